@@ -1,0 +1,103 @@
+// Builds selector-table entries from C++ member functions, so that an
+// operation can be sent by name with checked argument and result types.
+// Include only from .cpp files that define a class's tables:
+//
+//   static const ZQ_Method_Entry k_methods[] = {
+//     ZQ_METHOD("KOF_init", &KOF_Thing::KOF_init),
+//     ZQ_METHOD("set_KOF_kind:", &KOF_Thing::set_KOF_kind),
+//   };
+//   ZQ_DEFINE_CLASS(KOF_Thing, ZQ_Root, k_methods, {})
+#pragma once
+
+#include "foundation/core/zq_root.h"
+
+#include <type_traits>
+#include <utility>
+
+template <class T>
+constexpr char zq_type_code() {
+  using U = std::remove_cv_t<std::remove_reference_t<T>>;
+  if constexpr (std::is_void_v<U>) return 'v';
+  else if constexpr (std::is_same_v<U, bool> || std::is_same_v<U, uint8_t>) return 'C';
+  else if constexpr (std::is_same_v<U, int8_t> || std::is_same_v<U, char>) return 'c';
+  else if constexpr (std::is_same_v<U, int16_t>) return 's';
+  else if constexpr (std::is_same_v<U, uint16_t>) return 'S';
+  else if constexpr (std::is_same_v<U, int32_t>) return 'i';
+  else if constexpr (std::is_same_v<U, uint32_t>) return 'I';
+  else if constexpr (std::is_same_v<U, int64_t> || std::is_same_v<U, long long>) return 'q';
+  else if constexpr (std::is_same_v<U, uint64_t> || std::is_same_v<U, unsigned long long>) return 'Q';
+  else if constexpr (std::is_same_v<U, float>) return 'f';
+  else if constexpr (std::is_same_v<U, double>) return 'd';
+  else if constexpr (std::is_same_v<U, ZQ_Selector>) return ':';
+  else if constexpr (std::is_same_v<U, KOF_C_String>) return 'r';
+  else if constexpr (std::is_pointer_v<U>) {
+    using P = std::remove_cv_t<std::remove_pointer_t<U>>;
+    if constexpr (std::is_same_v<P, char>) return '*';
+    else if constexpr (std::is_same_v<P, ZQ_Class>) return '#';
+    else if constexpr (std::is_base_of_v<ZQ_Root, P>) return '@';
+    else return '^';
+  } else return '?';
+}
+
+template <auto F>
+struct zq_thunk;
+
+template <class C, class R, class... A, R (C::*F)(A...)>
+struct zq_thunk<F> {
+  static constexpr char types[] = {zq_type_code<R>(), zq_type_code<A>()..., 0};
+  template <size_t... I>
+  static void call(ZQ_Root *target, void *const *args, void *result, std::index_sequence<I...>) {
+    C *self = static_cast<C *>(target);
+    if constexpr (std::is_void_v<R>) {
+      (self->*F)(*static_cast<std::remove_reference_t<A> *>(args[I])...);
+      (void)result;
+    } else {
+      R value = (self->*F)(*static_cast<std::remove_reference_t<A> *>(args[I])...);
+      if (result) *static_cast<R *>(result) = value;
+    }
+  }
+  static void invoke(ZQ_Root *target, void *const *args, void *result) {
+    call(target, args, result, std::index_sequence_for<A...>{});
+  }
+};
+
+template <class C, class R, class... A, R (C::*F)(A...) const>
+struct zq_thunk<F> {
+  static constexpr char types[] = {zq_type_code<R>(), zq_type_code<A>()..., 0};
+  template <size_t... I>
+  static void call(ZQ_Root *target, void *const *args, void *result, std::index_sequence<I...>) {
+    const C *self = static_cast<const C *>(target);
+    if constexpr (std::is_void_v<R>) {
+      (self->*F)(*static_cast<std::remove_reference_t<A> *>(args[I])...);
+      (void)result;
+    } else {
+      R value = (self->*F)(*static_cast<std::remove_reference_t<A> *>(args[I])...);
+      if (result) *static_cast<R *>(result) = value;
+    }
+  }
+  static void invoke(ZQ_Root *target, void *const *args, void *result) {
+    call(target, args, result, std::index_sequence_for<A...>{});
+  }
+};
+
+// Class operations: static member functions; the target is ignored.
+template <class R, class... A, R (*F)(A...)>
+struct zq_thunk<F> {
+  static constexpr char types[] = {zq_type_code<R>(), zq_type_code<A>()..., 0};
+  template <size_t... I>
+  static void call(void *const *args, void *result, std::index_sequence<I...>) {
+    if constexpr (std::is_void_v<R>) {
+      F(*static_cast<std::remove_reference_t<A> *>(args[I])...);
+      (void)result;
+    } else {
+      R value = F(*static_cast<std::remove_reference_t<A> *>(args[I])...);
+      if (result) *static_cast<R *>(result) = value;
+    }
+  }
+  static void invoke(ZQ_Root *, void *const *args, void *result) {
+    call(args, result, std::index_sequence_for<A...>{});
+  }
+};
+
+#define ZQ_METHOD(selector_name, function) \
+  ZQ_Method_Entry { selector_name, zq_thunk<function>::types, &zq_thunk<function>::invoke }

@@ -1,0 +1,101 @@
+#include "foundation/core/zq_root.h"
+
+#include "foundation/core/zq_method.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+ZQ_Class *root_get_class() { return ZQ_Root::KOF_class_record(); }
+ZQ_Root *root_alloc() { return ZQ_Root::KOF_alloc(); }
+
+const ZQ_Method_Entry k_root_methods[] = {
+    ZQ_METHOD("KOF_init", &ZQ_Root::KOF_init),
+    ZQ_METHOD("get_KOF_class", &ZQ_Root::get_KOF_class),
+    ZQ_METHOD("KOF_responds_to_selector:", &ZQ_Root::KOF_responds_to_selector),
+    ZQ_METHOD("KOF_is_kind_of_class:", &ZQ_Root::KOF_is_kind_of_class),
+    ZQ_METHOD("KOF_perform_selector:", &ZQ_Root::KOF_perform_selector),
+    ZQ_METHOD("KOF_perform_selector:with_object:", &ZQ_Root::KOF_perform_selector_with_object),
+    ZQ_METHOD("KOF_retain", &ZQ_Root::KOF_retain),
+    ZQ_METHOD("KOF_release", &ZQ_Root::KOF_release),
+    ZQ_METHOD("KOF_autorelease", &ZQ_Root::KOF_autorelease),
+    ZQ_METHOD("KOF_copy_object", &ZQ_Root::KOF_copy_object),
+};
+
+const ZQ_Method_Entry k_root_class_methods[] = {
+    ZQ_METHOD("KOF_alloc", &root_alloc),
+    ZQ_METHOD("get_KOF_class", &root_get_class),
+};
+
+}  // namespace
+
+ZQ_Class *ZQ_Root::KOF_class_record() {
+  static ZQ_Class record("ZQ_Root", nullptr, []() -> ZQ_Root * { return new ZQ_Root; },
+                         ZQ_Method_List(k_root_methods), ZQ_Method_List(k_root_class_methods));
+  return &record;
+}
+
+static const ZQ_Class_Registrar zq_registrar_ZQ_Root(&ZQ_Root::KOF_class_record);
+
+ZQ_Class *ZQ_Root::get_KOF_class() const { return KOF_class_record(); }
+
+bool ZQ_Root::KOF_responds_to_selector(ZQ_Selector selector) const {
+  return get_KOF_class()->KOF_instances_respond_to_selector(selector);
+}
+
+bool ZQ_Root::KOF_is_kind_of_class(const ZQ_Class *cls) const {
+  return cls && get_KOF_class()->KOF_is_subclass_of_class(cls);
+}
+
+void ZQ_Root::KOF_perform_selector(ZQ_Selector selector) {
+  const ZQ_Method_Entry *e = get_KOF_class()->KOF_instance_method_for_selector(selector);
+  if (!e) return ZQ_report_unanswered_selector(selector, this, nullptr, "Object does not answer the selector, nothing performed.");
+  if (e->argument_count() != 0)
+    return ZQ_report_unanswered_selector(selector, this, nullptr, "Selector takes arguments, nothing performed.");
+  e->invoke(this, nullptr, nullptr);
+}
+
+void ZQ_Root::KOF_perform_selector_with_object(ZQ_Selector selector, ZQ_Root *object) {
+  const ZQ_Method_Entry *e = get_KOF_class()->KOF_instance_method_for_selector(selector);
+  if (!e) return ZQ_report_unanswered_selector(selector, this, nullptr, "Object does not answer the selector, nothing performed.");
+  if (e->argument_count() != 1 || e->argument_type(0) != '@')
+    return ZQ_report_unanswered_selector(selector, this, nullptr, "Selector does not take one object argument, nothing performed.");
+  void *args[1] = {&object};
+  e->invoke(this, args, nullptr);
+}
+
+ZQ_Root *ZQ_Root::KOF_copy_object() {
+  ZQ_report_unanswered_selector(ZQ_SEL("KOF_copy_object"), this, nullptr, "Class cannot be copied, no copy made.");
+  return nullptr;
+}
+
+void ZQ_Root::KOF_encode_with_coder(KOF_Keyed_Coder *) {}
+
+void ZQ_Root::KOF_decode_values_from_coder(KOF_Keyed_Coder *) {}
+
+ZQ_Root *ZQ_Root::KOF_decode_with_coder(KOF_Keyed_Coder *coder) {
+  KOF_decode_values_from_coder(coder);
+  return this;
+}
+
+ZQ_Root *ZQ_Root::KOF_init_and_decode_with_coder(KOF_Keyed_Coder *coder) {
+  ZQ_Root *object = KOF_init();
+  return object ? object->KOF_decode_with_coder(coder) : nullptr;
+}
+
+void ZQ_report_unanswered_selector(ZQ_Selector selector, const ZQ_Root *object,
+                                   const ZQ_Class *cls, const char *note) {
+  if (object) cls = object->get_KOF_class();
+  std::string line = "Need to implement selector: ";
+  if (selector) line.append(selector->name, selector->length);
+  line += " for object of class: ";
+  if (cls) line += cls->name;
+  line += ".";
+  if (note && *note) {
+    line += ' ';
+    line += note;
+  }
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}

@@ -1,0 +1,76 @@
+// The root class of every class of the system.
+#pragma once
+
+#include "foundation/core/zq_runtime.h"
+
+#include <atomic>
+
+class ZQ_Root {
+ public:
+  ZQ_Root() = default;
+  ZQ_Root(const ZQ_Root &) = delete;
+  ZQ_Root &operator=(const ZQ_Root &) = delete;
+
+  // Class side.
+  static ZQ_Class *KOF_class_record();
+  static ZQ_Root *KOF_alloc() { return new ZQ_Root; }
+
+  // The designated plain initialiser. Every override runs its superclass's
+  // KOF_init first, sets its own fields, creates what it owns and returns
+  // the receiver.
+  virtual ZQ_Root *KOF_init() { return this; }
+
+  virtual ZQ_Class *get_KOF_class() const;
+  bool KOF_responds_to_selector(ZQ_Selector selector) const;
+  bool KOF_is_kind_of_class(const ZQ_Class *cls) const;
+  bool KOF_is_member_of_class(const ZQ_Class *cls) const { return get_KOF_class() == cls; }
+  // Sends an operation with no argument / one object argument; the result
+  // is dropped. An operation the receiver does not answer, or one whose
+  // arguments do not fit, is reported and not sent.
+  void KOF_perform_selector(ZQ_Selector selector);
+  void KOF_perform_selector_with_object(ZQ_Selector selector, ZQ_Root *object);
+
+  // Reference counting: a new object has one reference, its creator's.
+  void KOF_retain() { reference_count_.fetch_add(1, std::memory_order_relaxed); }
+  void KOF_release() {
+    if (reference_count_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+  }
+  // Hands one reference to the innermost autorelease scope of the thread.
+  ZQ_Root *KOF_autorelease();
+  uint32_t get_KOF_retain_count() const { return reference_count_.load(std::memory_order_relaxed); }
+
+  // A new copy with one reference held by the caller. Classes that can be
+  // copied override it; the root reports and answers nil.
+  virtual ZQ_Root *KOF_copy_object();
+
+  // Archive protocol: an archived class writes each of its keys through the
+  // coder and reads them back with the same defaults.
+  virtual void KOF_encode_with_coder(KOF_Keyed_Coder *coder);
+  virtual void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder);
+  // Sends KOF_decode_values_from_coder: and answers the receiver.
+  virtual ZQ_Root *KOF_decode_with_coder(KOF_Keyed_Coder *coder);
+  // KOF_init, then KOF_decode_with_coder:.
+  ZQ_Root *KOF_init_and_decode_with_coder(KOF_Keyed_Coder *coder);
+
+ protected:
+  virtual ~ZQ_Root() = default;
+
+ private:
+  std::atomic<uint32_t> reference_count_{1};
+};
+
+// Releases and clears a held reference: ZQ_RELEASE(field).
+#define ZQ_RELEASE(p) do { if (p) { (p)->KOF_release(); (p) = nullptr; } } while (0)
+
+// Replaces a retained reference: retains the new object, then releases the old.
+template <class T>
+inline void ZQ_assign_retained(T *&field, T *object) {
+  if (object) object->KOF_retain();
+  if (field) field->KOF_release();
+  field = object;
+}
+
+// Reports that `selector` cannot be sent to `object` (or to the class `cls`
+// when object is nil) and why, in the console's report layout.
+void ZQ_report_unanswered_selector(ZQ_Selector selector, const ZQ_Root *object,
+                                   const ZQ_Class *cls, const char *note);

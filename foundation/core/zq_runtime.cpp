@@ -1,0 +1,211 @@
+#include "foundation/core/zq_runtime.h"
+
+#include "foundation/core/zq_root.h"
+
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// ---- Selectors ----------------------------------------------------------
+
+namespace {
+
+struct Selector_Table {
+  std::shared_mutex lock;
+  std::unordered_map<std::string_view, ZQ_Selector_Record *> by_name;
+};
+
+Selector_Table &selector_table() {
+  static Selector_Table *table = new Selector_Table;  // lives until exit
+  return *table;
+}
+
+}  // namespace
+
+extern "C" ZQ_Selector KOF_selector_from_name(const char *name) {
+  if (!name) return nullptr;
+  Selector_Table &table = selector_table();
+  std::string_view key(name);
+  {
+    std::shared_lock read(table.lock);
+    auto it = table.by_name.find(key);
+    if (it != table.by_name.end()) return it->second;
+  }
+  std::unique_lock write(table.lock);
+  auto it = table.by_name.find(key);
+  if (it != table.by_name.end()) return it->second;
+  char *copy = new char[key.size() + 1];
+  std::memcpy(copy, name, key.size() + 1);
+  auto *record = new ZQ_Selector_Record{copy, uint32_t(key.size())};
+  table.by_name.emplace(std::string_view(copy, key.size()), record);
+  return record;
+}
+
+// ---- Class registry -------------------------------------------------------
+
+namespace {
+
+struct Class_Registry {
+  std::shared_mutex lock;
+  std::unordered_map<std::string_view, ZQ_Class *> by_name;
+};
+
+Class_Registry &class_registry() {
+  static Class_Registry *registry = new Class_Registry;
+  return *registry;
+}
+
+}  // namespace
+
+ZQ_Class_Registrar::ZQ_Class_Registrar(ZQ_Class *(*record)()) {
+  ZQ_Class *cls = record();
+  Class_Registry &registry = class_registry();
+  std::unique_lock write(registry.lock);
+  registry.by_name[cls->name] = cls;
+}
+
+extern "C" ZQ_Class *KOF_class_from_name(const char *name) {
+  if (!name) return nullptr;
+  Class_Registry &registry = class_registry();
+  std::shared_lock read(registry.lock);
+  auto it = registry.by_name.find(std::string_view(name));
+  return it == registry.by_name.end() ? nullptr : it->second;
+}
+
+// ---- Class records ----------------------------------------------------------
+
+unsigned ZQ_Method_Entry::argument_count() const {
+  return unsigned(std::strlen(types)) - 1;
+}
+
+// The selector tables of a class and all its superclasses, flattened so that
+// a look-up is one hash probe. Built on first use.
+struct ZQ_Class_Tables {
+  std::unordered_map<ZQ_Selector, const ZQ_Method_Entry *> instance_side;
+  std::unordered_map<ZQ_Selector, const ZQ_Method_Entry *> class_side;
+};
+
+ZQ_Class::ZQ_Class(const char *class_name, ZQ_Class *super, ZQ_Factory make,
+                   ZQ_Method_List instance_list, ZQ_Method_List class_list)
+    : name(class_name), superclass(super), factory(make),
+      instance_methods(instance_list), class_methods(class_list) {}
+
+namespace {
+std::mutex &tables_lock() {
+  static std::mutex *lock = new std::mutex;
+  return *lock;
+}
+}  // namespace
+
+const ZQ_Class_Tables &ZQ_Class::tables() const {
+  // The pointer is published once under the lock and never changes after.
+  std::atomic_ref<ZQ_Class_Tables *> published(flattened_);
+  if (ZQ_Class_Tables *t = published.load(std::memory_order_acquire)) return *t;
+  std::lock_guard guard(tables_lock());
+  if (ZQ_Class_Tables *t = published.load(std::memory_order_relaxed)) return *t;
+  auto *t = new ZQ_Class_Tables;
+  std::vector<const ZQ_Class *> chain;
+  for (const ZQ_Class *c = this; c; c = c->superclass) chain.push_back(c);
+  // From the root down, so that a subclass's entry replaces its superclass's.
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const ZQ_Class *c = *it;
+    for (size_t i = 0; i < c->instance_methods.count; ++i) {
+      const ZQ_Method_Entry &e = c->instance_methods.entries[i];
+      t->instance_side[KOF_selector_from_name(e.name)] = &e;
+    }
+    for (size_t i = 0; i < c->class_methods.count; ++i) {
+      const ZQ_Method_Entry &e = c->class_methods.entries[i];
+      t->class_side[KOF_selector_from_name(e.name)] = &e;
+    }
+  }
+  published.store(t, std::memory_order_release);
+  return *t;
+}
+
+bool ZQ_Class::KOF_is_subclass_of_class(const ZQ_Class *other) const {
+  for (const ZQ_Class *c = this; c; c = c->superclass)
+    if (c == other) return true;
+  return false;
+}
+
+const ZQ_Method_Entry *ZQ_Class::KOF_instance_method_for_selector(ZQ_Selector selector) const {
+  if (!selector) return nullptr;
+  const auto &side = tables().instance_side;
+  auto it = side.find(selector);
+  return it == side.end() ? nullptr : it->second;
+}
+
+const ZQ_Method_Entry *ZQ_Class::KOF_class_method_for_selector(ZQ_Selector selector) const {
+  if (!selector) return nullptr;
+  const auto &side = tables().class_side;
+  auto it = side.find(selector);
+  return it == side.end() ? nullptr : it->second;
+}
+
+bool ZQ_Class::KOF_responds_to_selector(ZQ_Selector selector) const {
+  return KOF_class_method_for_selector(selector) != nullptr;
+}
+
+bool ZQ_Class::KOF_instances_respond_to_selector(ZQ_Selector selector) const {
+  return KOF_instance_method_for_selector(selector) != nullptr;
+}
+
+void ZQ_Class::KOF_perform_selector(ZQ_Selector selector) const {
+  const ZQ_Method_Entry *e = KOF_class_method_for_selector(selector);
+  if (!e) return ZQ_report_unanswered_selector(selector, nullptr, this, "Class does not answer the selector, nothing performed.");
+  if (e->argument_count() != 0)
+    return ZQ_report_unanswered_selector(selector, nullptr, this, "Selector takes arguments, nothing performed.");
+  e->invoke(nullptr, nullptr, nullptr);
+}
+
+void ZQ_Class::KOF_perform_selector_with_object(ZQ_Selector selector, ZQ_Root *object) const {
+  const ZQ_Method_Entry *e = KOF_class_method_for_selector(selector);
+  if (!e) return ZQ_report_unanswered_selector(selector, nullptr, this, "Class does not answer the selector, nothing performed.");
+  if (e->argument_count() != 1 || e->argument_type(0) != '@')
+    return ZQ_report_unanswered_selector(selector, nullptr, this, "Selector does not take one object argument, nothing performed.");
+  void *args[1] = {&object};
+  e->invoke(nullptr, args, nullptr);
+}
+
+// ---- Autorelease scopes -----------------------------------------------------
+
+namespace {
+
+struct Autorelease_Stack {
+  std::vector<ZQ_Root *> pending;
+  // Releases everything from `mark` on; objects released may autorelease
+  // further objects into the same scope, which are released too.
+  void drain_to(size_t mark) {
+    while (pending.size() > mark) {
+      ZQ_Root *object = pending.back();
+      pending.pop_back();
+      object->KOF_release();
+    }
+  }
+  ~Autorelease_Stack() { drain_to(0); }
+};
+
+Autorelease_Stack &autorelease_stack() {
+  thread_local Autorelease_Stack stack;
+  return stack;
+}
+
+}  // namespace
+
+ZQ_Autorelease_Scope::ZQ_Autorelease_Scope() : mark_(autorelease_stack().pending.size()) {}
+
+ZQ_Autorelease_Scope::~ZQ_Autorelease_Scope() { autorelease_stack().drain_to(mark_); }
+
+void ZQ_Autorelease_Scope::KOF_drain() { autorelease_stack().drain_to(mark_); }
+
+size_t ZQ_autorelease_pending_count() { return autorelease_stack().pending.size(); }
+
+ZQ_Root *ZQ_Root::KOF_autorelease() {
+  autorelease_stack().pending.push_back(this);
+  return this;
+}

@@ -1,0 +1,139 @@
+// The object runtime: interned selectors, class records with their
+// selector tables, look-up of classes by name and autorelease scopes.
+#pragma once
+
+#include "foundation/core/zq_types.h"
+
+#include <cstddef>
+
+// An interned selector name, spelled with its colons
+// ("KOF_perform_selector:with_object:"). Two selectors are the same
+// operation exactly when their pointers are equal.
+struct ZQ_Selector_Record {
+  const char *name;
+  uint32_t length;
+};
+
+// Interns a selector by name; never answers nil for a non-nil name.
+extern "C" ZQ_Selector KOF_selector_from_name(const char *name);
+// Finds a registered class by name; nil when no such class is loaded.
+extern "C" ZQ_Class *KOF_class_from_name(const char *name);
+
+// A selector interned once at its first use: ZQ_SEL("KOF_init").
+#define ZQ_SEL(text) ([]() -> ZQ_Selector {                      \
+  static const ZQ_Selector zq_sel_once = KOF_selector_from_name(text); \
+  return zq_sel_once; }())
+
+// Calls one operation with arguments given as addresses. `target` is the
+// receiving object (nil for a class operation); args[i] points at the i-th
+// argument of the type the entry's type string gives; the result is stored
+// at `result` when both are non-nil.
+typedef void (*ZQ_Invoke)(ZQ_Root *target, void *const *args, void *result);
+
+// One operation that may be sent by name. `types` spells the result type
+// then the argument types, one character each:
+//   v void  @ object  # class  : selector  c int8  C uint8 (bool)
+//   s int16 S uint16  i int32  I uint32    q int64 Q uint64
+//   f float d double  * char pointer  r KOF_C_String record  ^ other pointer
+//   ? any other type (cannot be called through a generic caller)
+struct ZQ_Method_Entry {
+  const char *name;
+  const char *types;
+  ZQ_Invoke invoke;
+
+  unsigned argument_count() const;
+  char result_type() const { return types[0]; }
+  char argument_type(unsigned i) const { return types[i + 1]; }
+};
+
+// A view on a static table of entries.
+struct ZQ_Method_List {
+  const ZQ_Method_Entry *entries = nullptr;
+  size_t count = 0;
+  constexpr ZQ_Method_List() = default;
+  template <size_t N>
+  constexpr ZQ_Method_List(const ZQ_Method_Entry (&table)[N]) : entries(table), count(N) {}
+};
+
+typedef ZQ_Root *(*ZQ_Factory)();
+
+struct ZQ_Class_Tables;
+
+// The record of one class: its name, superclass, factory and the operations
+// it lets callers send by name.
+struct ZQ_Class {
+  const char *name;
+  ZQ_Class *superclass;
+  ZQ_Factory factory;
+  ZQ_Method_List instance_methods;
+  ZQ_Method_List class_methods;
+
+  ZQ_Class(const char *name, ZQ_Class *superclass, ZQ_Factory factory,
+           ZQ_Method_List instance_methods, ZQ_Method_List class_methods);
+  ZQ_Class(const ZQ_Class &) = delete;
+  ZQ_Class &operator=(const ZQ_Class &) = delete;
+
+  // A new instance (count 1, not yet initialised with KOF_init).
+  ZQ_Root *KOF_alloc() const { return factory(); }
+  // Whether this class is `other` or one of its subclasses.
+  bool KOF_is_subclass_of_class(const ZQ_Class *other) const;
+  // Whether the class itself answers the operation (class operations).
+  bool KOF_responds_to_selector(ZQ_Selector selector) const;
+  // Whether instances of the class answer the operation.
+  bool KOF_instances_respond_to_selector(ZQ_Selector selector) const;
+  // The entry that answers `selector`, looked up through the superclasses;
+  // nil when none does.
+  const ZQ_Method_Entry *KOF_instance_method_for_selector(ZQ_Selector selector) const;
+  const ZQ_Method_Entry *KOF_class_method_for_selector(ZQ_Selector selector) const;
+  // Sends a class operation with no argument / one object argument.
+  void KOF_perform_selector(ZQ_Selector selector) const;
+  void KOF_perform_selector_with_object(ZQ_Selector selector, ZQ_Root *object) const;
+
+ private:
+  const ZQ_Class_Tables &tables() const;
+  mutable ZQ_Class_Tables *flattened_ = nullptr;
+};
+
+// Registers a class record by name when its library is loaded.
+struct ZQ_Class_Registrar {
+  explicit ZQ_Class_Registrar(ZQ_Class *(*record)());
+};
+
+// Declares a class's record inside its C++ class.
+#define ZQ_DECLARE_CLASS(Name)                     \
+ public:                                           \
+  static ZQ_Class *KOF_class_record();             \
+  ZQ_Class *get_KOF_class() const override;
+
+// Defines the record in the class's .cpp file and registers it.
+// The method lists are static ZQ_Method_Entry tables (see zq_method.h) or {}.
+#define ZQ_DEFINE_CLASS(Name, Super, InstanceMethods, ClassMethods)             \
+  ZQ_Class *Name::KOF_class_record() {                                          \
+    static ZQ_Class zq_record(#Name, Super::KOF_class_record(),                 \
+                              []() -> ZQ_Root * { return new Name; },           \
+                              ZQ_Method_List(InstanceMethods),                  \
+                              ZQ_Method_List(ClassMethods));                    \
+    return &zq_record;                                                          \
+  }                                                                             \
+  ZQ_Class *Name::get_KOF_class() const { return KOF_class_record(); }         \
+  static const ZQ_Class_Registrar zq_registrar_##Name(&Name::KOF_class_record);
+
+// An autorelease scope: objects sent KOF_autorelease while it is the
+// innermost scope of the thread are released when it ends. Scopes nest
+// strictly on one thread. Objects autoreleased outside any scope are
+// released when the thread ends.
+class ZQ_Autorelease_Scope {
+ public:
+  ZQ_Autorelease_Scope();
+  ~ZQ_Autorelease_Scope();
+  ZQ_Autorelease_Scope(const ZQ_Autorelease_Scope &) = delete;
+  ZQ_Autorelease_Scope &operator=(const ZQ_Autorelease_Scope &) = delete;
+  // Releases what was autoreleased in this scope so far; the scope stays open.
+  void KOF_drain();
+
+ private:
+  size_t mark_;
+};
+
+// Number of objects waiting in the autorelease scopes of this thread.
+size_t ZQ_autorelease_pending_count();

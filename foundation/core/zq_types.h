@@ -1,0 +1,40 @@
+// Small records and forward declarations shared by every library.
+#pragma once
+
+#include <cstdint>
+
+// A run of 8-bit characters handed over without a string object.
+// No terminator is implied: exactly `length` characters are meant.
+struct KOF_C_String {
+  const char *char_c_array;
+  uint32_t length;
+};
+
+// A moment (seconds since 1970) or a duration.
+struct KOF_Time_Value {
+  uint64_t second;
+  uint64_t nanosecond;
+};
+
+// Index meaning "not found" (and, in a string's table index, "not interned").
+constexpr uint32_t KOF_NOT_FOUND = 0xFFFFFFFFu;
+
+// A range argument: start index in the low 32 bits, inclusive end in the high 32.
+inline uint64_t KOF_make_range(uint32_t start, uint32_t end) {
+  return (uint64_t(end) << 32) | start;
+}
+
+class ZQ_Root;
+struct ZQ_Class;
+struct ZQ_Selector_Record;
+typedef const ZQ_Selector_Record *ZQ_Selector;
+
+class KOF_Keyed_Coder;
+class KOF_Collection;
+class KOF_Bytes;
+class KOF_String;
+class KOF_Widestring;
+class KOF_Stream;
+class KOF_Console;
+class KOF_Object_Array;
+class KOF_Unsigned_Array;
