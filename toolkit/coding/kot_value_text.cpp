@@ -1,0 +1,312 @@
+#include "toolkit/coding/kot_value_text.h"
+
+#include "toolkit/coding/kot_text_format.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+
+namespace {
+
+// The "C" locale for the floating-point readers, made once.
+locale_t c_locale() {
+  static locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  return locale;
+}
+
+size_t put(char *out, size_t at, const char *text) {
+  size_t n = std::strlen(text);
+  std::memcpy(out + at, text, n);
+  return at + n;
+}
+
+size_t skip_space(const char *text, size_t length, size_t p) {
+  while (p < length && KOT_is_text_space(static_cast<unsigned char>(text[p]))) ++p;
+  return p;
+}
+
+// Copies the run that a number may occupy, from `p` on, into a terminated
+// buffer; answers the number of characters copied.
+size_t copy_number(const char *text, size_t length, size_t p, char *buffer, size_t capacity) {
+  size_t n = 0;
+  while (p + n < length && n + 1 < capacity) {
+    char c = text[p + n];
+    if (c == '\0' || KOT_is_text_space(static_cast<unsigned char>(c)) || c == '"') break;
+    buffer[n] = c;
+    ++n;
+  }
+  buffer[n] = 0;
+  return n;
+}
+
+// One integer field starting at `p` (white space skipped first); on success
+// stores the value and the position after it.
+template <class T, class F>
+bool scan_integer(const char *text, size_t length, size_t *p, T *value, F convert) {
+  char buffer[64];
+  size_t start = skip_space(text, length, *p);
+  copy_number(text, length, start, buffer, sizeof buffer);
+  char *end = buffer;
+  T scanned = convert(buffer, &end);
+  if (end == buffer) return false;
+  *value = scanned;
+  *p = start + static_cast<size_t>(end - buffer);
+  return true;
+}
+
+bool scan_double_at(const char *text, size_t length, size_t *p, double *value) {
+  char buffer[512];
+  size_t start = skip_space(text, length, *p);
+  copy_number(text, length, start, buffer, sizeof buffer);
+  char *end = buffer;
+  double scanned = strtod_l(buffer, &end, c_locale());
+  if (end == buffer) return false;
+  *value = scanned;
+  *p = start + static_cast<size_t>(end - buffer);
+  return true;
+}
+
+bool scan_float_at(const char *text, size_t length, size_t *p, float *value) {
+  char buffer[512];
+  size_t start = skip_space(text, length, *p);
+  copy_number(text, length, start, buffer, sizeof buffer);
+  char *end = buffer;
+  float scanned = strtof_l(buffer, &end, c_locale());
+  if (end == buffer) return false;
+  *value = scanned;
+  *p = start + static_cast<size_t>(end - buffer);
+  return true;
+}
+
+int32_t to_int32(const char *b, char **e) { return static_cast<int32_t>(std::strtoll(b, e, 10)); }
+uint32_t to_uint32(const char *b, char **e) { return static_cast<uint32_t>(std::strtoul(b, e, 10)); }
+uint64_t to_uint64(const char *b, char **e) { return std::strtoull(b, e, 10); }
+uint64_t to_hex64(const char *b, char **e) { return std::strtoull(b, e, 16); }
+
+// Scans a quoted group field by field with `scan(text, length, &p, &field)`.
+template <class T, class F>
+unsigned scan_group(const char *text, size_t length, T *fields, unsigned count, F scan) {
+  if (length == 0 || text[0] != '"') return 0;
+  size_t p = 1;
+  unsigned stored = 0;
+  for (; stored < count; ++stored) {
+    if (!scan(text, length, &p, &fields[stored])) break;
+  }
+  return stored;
+}
+
+}  // namespace
+
+size_t KOT_write_int_text(char *out, int32_t value) {
+  return static_cast<size_t>(std::to_chars(out, out + 16, value).ptr - out);
+}
+
+size_t KOT_write_unsigned_text(char *out, uint64_t value) {
+  return static_cast<size_t>(std::to_chars(out, out + 24, value).ptr - out);
+}
+
+size_t KOT_write_hex_text(char *out, uint64_t value) {
+  return static_cast<size_t>(std::to_chars(out, out + 24, value, 16).ptr - out);
+}
+
+size_t KOT_write_double_text(char *out, double value) {
+  // %g in the C locale, 20 significant digits; no blank can occur inside.
+  return static_cast<size_t>(
+      std::to_chars(out, out + 64, value, std::chars_format::general, 20).ptr - out);
+}
+
+size_t KOT_write_bool_text(char *out, uint8_t value) { return put(out, 0, value ? "YES" : "NO"); }
+
+size_t KOT_write_unsigned_group_text(char *out, const uint64_t *fields, unsigned count) {
+  size_t n = 0;
+  out[n++] = '"';
+  for (unsigned i = 0; i < count; ++i) {
+    if (i) out[n++] = ' ';
+    n += KOT_write_unsigned_text(out + n, fields[i]);
+  }
+  out[n++] = '"';
+  return n;
+}
+
+size_t KOT_write_compact_double(char *out, double value) {
+  if (std::isinf(value)) return put(out, 0, "Inf");
+  if (std::isnan(value)) return put(out, 0, "NaN");
+  if (value == 0) return put(out, 0, "0");
+  double magnitude = std::fabs(value);
+  char *end;
+  if (magnitude < 1e-4 || magnitude >= 1e6) {
+    end = std::to_chars(out, out + 40, value, std::chars_format::scientific, 14).ptr;
+    // Drop the mantissa's trailing zeros and a bare point.
+    char *e = static_cast<char *>(std::memchr(out, 'e', static_cast<size_t>(end - out)));
+    char *m = e;
+    while (m > out && m[-1] == '0') --m;
+    if (m > out && m[-1] == '.') --m;
+    size_t exponent_length = static_cast<size_t>(end - e);
+    std::memmove(m, e, exponent_length);
+    return static_cast<size_t>(m - out) + exponent_length;
+  }
+  end = std::to_chars(out, out + 40, value, std::chars_format::fixed, magnitude < 1 ? 12 : 10).ptr;
+  if (std::memchr(out, '.', static_cast<size_t>(end - out))) {
+    while (end > out && end[-1] == '0') --end;
+    if (end > out && end[-1] == '.') --end;
+  }
+  if (end - out == 2 && out[0] == '-' && out[1] == '0') return put(out, 0, "0");
+  return static_cast<size_t>(end - out);
+}
+
+size_t KOT_write_double_group_text(char *out, const double *fields, unsigned count) {
+  size_t n = 0;
+  out[n++] = '"';
+  for (unsigned i = 0; i < count; ++i) {
+    if (i) out[n++] = ' ';
+    n += KOT_write_compact_double(out + n, fields[i]);
+  }
+  out[n++] = '"';
+  return n;
+}
+
+size_t KOT_write_byte_quad_text(char *out, const uint8_t bytes[4]) {
+  size_t n = 0;
+  for (int i = 0; i < 4; ++i) {
+    if (i) out[n++] = ' ';
+    out[n++] = static_cast<char>('0' + bytes[i] / 100);
+    out[n++] = static_cast<char>('0' + bytes[i] / 10 % 10);
+    out[n++] = static_cast<char>('0' + bytes[i] % 10);
+  }
+  return n;
+}
+
+size_t KOT_write_component_text(char *out, uint32_t type, const double components[5],
+                                uint32_t index) {
+  size_t n = KOT_write_unsigned_text(out, type);
+  for (int i = 0; i < 5; ++i) {
+    out[n++] = ' ';
+    char field[64];
+    size_t length = KOT_write_double_text(field, components[i]);
+    for (size_t pad = length; pad < 30; ++pad) out[n++] = ' ';
+    std::memcpy(out + n, field, length);
+    n += length;
+  }
+  out[n++] = ' ';
+  n += KOT_write_unsigned_text(out + n, index);
+  return n;
+}
+
+size_t KOT_byte_matrix_text_length(uint32_t rows, uint32_t columns) {
+  return size_t(rows) * (4 * size_t(columns) + 1) + 1;
+}
+
+void KOT_write_byte_matrix_text(char *out, const uint8_t *bytes, uint32_t rows, uint32_t columns) {
+  size_t n = 0;
+  for (uint32_t r = 0; r < rows; ++r) {
+    for (uint32_t c = 0; c < columns; ++c) {
+      uint8_t b = bytes[size_t(r) * columns + c];
+      out[n++] = static_cast<char>('0' + b / 100);
+      out[n++] = static_cast<char>('0' + b / 10 % 10);
+      out[n++] = static_cast<char>('0' + b % 10);
+      out[n++] = ' ';
+    }
+    out[n++] = '\n';
+  }
+  out[n] = '\n';
+}
+
+bool KOT_scan_int_text(const char *text, size_t length, int32_t *value) {
+  size_t p = 0;
+  return scan_integer(text, length, &p, value, to_int32);
+}
+
+bool KOT_scan_unsigned_text(const char *text, size_t length, uint32_t *value) {
+  size_t p = 0;
+  return scan_integer(text, length, &p, value, to_uint32);
+}
+
+bool KOT_scan_unsigned_long_text(const char *text, size_t length, uint64_t *value) {
+  size_t p = 0;
+  return scan_integer(text, length, &p, value, to_uint64);
+}
+
+bool KOT_scan_hex_text(const char *text, size_t length, uint64_t *value) {
+  size_t p = 0;
+  return scan_integer(text, length, &p, value, to_hex64);
+}
+
+bool KOT_scan_float_text(const char *text, size_t length, float *value) {
+  size_t p = 0;
+  return scan_float_at(text, length, &p, value);
+}
+
+bool KOT_scan_double_text(const char *text, size_t length, double *value) {
+  size_t p = 0;
+  return scan_double_at(text, length, &p, value);
+}
+
+uint8_t KOT_scan_bool_text(const char *text, size_t length) {
+  return length > 0 && (text[0] == '1' || text[0] == 'Y' || text[0] == 'y') ? 1 : 0;
+}
+
+unsigned KOT_scan_unsigned_group_text(const char *text, size_t length, uint32_t *fields,
+                                      unsigned count) {
+  return scan_group(text, length, fields, count,
+                    [](const char *t, size_t l, size_t *p, uint32_t *f) {
+                      return scan_integer(t, l, p, f, to_uint32);
+                    });
+}
+
+unsigned KOT_scan_unsigned_long_group_text(const char *text, size_t length, uint64_t *fields,
+                                           unsigned count) {
+  return scan_group(text, length, fields, count,
+                    [](const char *t, size_t l, size_t *p, uint64_t *f) {
+                      return scan_integer(t, l, p, f, to_uint64);
+                    });
+}
+
+unsigned KOT_scan_double_group_text(const char *text, size_t length, double *fields,
+                                    unsigned count) {
+  return scan_group(text, length, fields, count, scan_double_at);
+}
+
+unsigned KOT_scan_float_group_text(const char *text, size_t length, float *fields,
+                                   unsigned count) {
+  return scan_group(text, length, fields, count, scan_float_at);
+}
+
+void KOT_scan_byte_quad_text(const char *text, size_t length, uint8_t bytes[4]) {
+  uint32_t values[4] = {255, 255, 255, 255};
+  size_t p = 0;
+  for (int i = 0; i < 4; ++i)
+    if (!scan_integer(text, length, &p, &values[i], to_uint32)) break;
+  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(values[i]);
+}
+
+void KOT_scan_component_text(const char *text, size_t length, uint32_t *type,
+                             double components[5], uint32_t *index) {
+  uint32_t t = 0, x = 0xFFFFFFFFu;
+  double c[5] = {0, 0, 0, 0, 0};
+  size_t p = 0;
+  if (scan_integer(text, length, &p, &t, to_uint32)) {
+    int i = 0;
+    while (i < 5 && scan_double_at(text, length, &p, &c[i])) ++i;
+    if (i == 5) scan_integer(text, length, &p, &x, to_uint32);
+  }
+  *type = t;
+  for (int i = 0; i < 5; ++i) components[i] = c[i];
+  *index = x;
+}
+
+size_t KOT_scan_byte_matrix_text(const char *text, size_t length, uint8_t *bytes, size_t count) {
+  size_t p = 0, read = 0;
+  while (read < count) {
+    while (p < length && (text[p] < '0' || text[p] > '9')) ++p;
+    if (p >= length) break;
+    uint32_t value = 0;
+    while (p < length && text[p] >= '0' && text[p] <= '9') {
+      value = value * 10 + static_cast<uint32_t>(text[p] - '0');
+      ++p;
+    }
+    bytes[read++] = static_cast<uint8_t>(value);
+  }
+  return read;
+}
