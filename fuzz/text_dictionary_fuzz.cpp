@@ -1,6 +1,7 @@
 // Fuzzes the text dictionary parser on arbitrary bytes, then each nested
 // value that it delimits, as the nested coders would.
 #include "toolkit/coding/kot_text_format.h"
+#include "toolkit/coding/kot_value_text.h"
 
 #include <cstring>
 #include <string>
@@ -22,6 +23,30 @@ class Sink : public KOT_Text_Parse_Sink {
   }
 };
 
+// Every typed reader on the value, as the gets would run them.
+void scan_values(const char *v, size_t n) {
+  int32_t i = 0;
+  uint32_t u = 0, pair[2] = {0, 0}, type = 0, index = 0;
+  uint64_t l = 0, lpair[2] = {0, 0};
+  double d = 0, group[12] = {}, components[5] = {};
+  float f = 0, fgroup[6] = {};
+  uint8_t quad[4], matrix[64];
+  KOT_scan_int_text(v, n, &i);
+  KOT_scan_unsigned_text(v, n, &u);
+  KOT_scan_unsigned_long_text(v, n, &l);
+  KOT_scan_hex_text(v, n, &l);
+  KOT_scan_float_text(v, n, &f);
+  KOT_scan_double_text(v, n, &d);
+  KOT_scan_bool_text(v, n);
+  KOT_scan_unsigned_group_text(v, n, pair, 2);
+  KOT_scan_unsigned_long_group_text(v, n, lpair, 2);
+  KOT_scan_double_group_text(v, n, group, 12);
+  KOT_scan_float_group_text(v, n, fgroup, 6);
+  KOT_scan_byte_quad_text(v, n, quad);
+  KOT_scan_component_text(v, n, &type, components, &index);
+  KOT_scan_byte_matrix_text(v, n, matrix, sizeof matrix);
+}
+
 void parse(const char *data, size_t size, int depth) {
   Sink sink;
   KOT_parse_text_dictionary(data, size, depth & 1, &sink);
@@ -31,6 +56,7 @@ void parse(const char *data, size_t size, int depth) {
     if (!copy.empty() && copy[0] == '{' && depth < 4) parse(copy.data(), copy.size(), depth + 1);
     std::vector<char> plain(copy.size() + 1);
     KOT_unescape_text_value(copy.data(), copy.size(), plain.data());
+    scan_values(copy.data(), copy.size());
   }
 }
 
