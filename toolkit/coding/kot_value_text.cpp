@@ -310,3 +310,167 @@ size_t KOT_scan_byte_matrix_text(const char *text, size_t length, uint8_t *bytes
   }
   return read;
 }
+
+// ---------------------------------------------------------------------------
+// Value records by kind.
+
+#include "toolkit/coding/kot_coded_values.h"
+
+namespace {
+
+// Number of double or float fields of the grouped kinds; 0 for the others.
+unsigned double_fields(uint32_t kind) {
+  switch (kind) {
+    case KOT_VALUE_TRANSFORM: return 6;
+    case KOT_VALUE_RECT: case KOT_VALUE_BOX: return 4;
+    case KOT_VALUE_DOUBLE_PAIR: case KOT_VALUE_POINT: return 2;
+    case KOT_VALUE_TRANSFORM_3D: return 12;
+    case KOT_VALUE_BOX_3D: return 6;
+    case KOT_VALUE_POINT_3D: case KOT_VALUE_ANGLES_3D: return 3;
+    default: return 0;
+  }
+}
+
+unsigned float_fields(uint32_t kind) {
+  switch (kind) {
+    case KOT_VALUE_FLOAT_BOX: return 4;
+    case KOT_VALUE_FLOAT_POINT: return 2;
+    case KOT_VALUE_FLOAT_BOX_3D: return 6;
+    case KOT_VALUE_FLOAT_POINT_3D: return 3;
+    default: return 0;
+  }
+}
+
+static_assert(sizeof(KOT_Transform) == 6 * sizeof(double));
+static_assert(sizeof(KOT_Rectangle) == 4 * sizeof(double));
+static_assert(sizeof(KOT_Transform_3D) == 12 * sizeof(double));
+static_assert(sizeof(KOT_Box_3D) == 6 * sizeof(double));
+static_assert(sizeof(KOT_Angles_3D) == 3 * sizeof(double));
+static_assert(sizeof(KOT_Float_Box) == 4 * sizeof(float));
+static_assert(sizeof(KOT_Float_Box_3D) == 6 * sizeof(float));
+
+}  // namespace
+
+size_t KOT_write_value_text(uint32_t kind, const void *record, char *out) {
+  if (unsigned n = double_fields(kind)) {
+    double fields[12];
+    std::memcpy(fields, record, n * sizeof(double));
+    return KOT_write_double_group_text(out, fields, n);
+  }
+  if (unsigned n = float_fields(kind)) {
+    float narrow[6];
+    double fields[6];
+    std::memcpy(narrow, record, n * sizeof(float));
+    for (unsigned i = 0; i < n; ++i) fields[i] = narrow[i];
+    return KOT_write_double_group_text(out, fields, n);
+  }
+  switch (kind) {
+    case KOT_VALUE_INT: return KOT_write_int_text(out, *static_cast<const int32_t *>(record));
+    case KOT_VALUE_UNSIGNED:
+      return KOT_write_unsigned_text(out, *static_cast<const uint32_t *>(record));
+    case KOT_VALUE_UNSIGNED_LONG_LONG:
+      return KOT_write_unsigned_text(out, *static_cast<const uint64_t *>(record));
+    case KOT_VALUE_HEX_LONG: return KOT_write_hex_text(out, *static_cast<const uint64_t *>(record));
+    case KOT_VALUE_FLOAT: return KOT_write_double_text(out, *static_cast<const float *>(record));
+    case KOT_VALUE_DOUBLE: return KOT_write_double_text(out, *static_cast<const double *>(record));
+    case KOT_VALUE_BOOL: return KOT_write_bool_text(out, *static_cast<const uint8_t *>(record));
+    case KOT_VALUE_UNSIGNED_PAIR: {
+      auto *r = static_cast<const KOT_Unsigned_Pair *>(record);
+      uint64_t fields[2] = {r->dimension, r->unit};
+      return KOT_write_unsigned_group_text(out, fields, 2);
+    }
+    case KOT_VALUE_UNSIGNED_LONG_PAIR: {
+      auto *r = static_cast<const KOT_Unsigned_Long_Pair *>(record);
+      uint64_t fields[2] = {r->first, r->second};
+      return KOT_write_unsigned_group_text(out, fields, 2);
+    }
+    case KOT_VALUE_INDEX_PAIR: {
+      auto *r = static_cast<const KOT_Index_Pair *>(record);
+      uint64_t fields[2] = {r->index_1, r->index_2};
+      return KOT_write_unsigned_group_text(out, fields, 2);
+    }
+    case KOT_VALUE_BYTE_QUAD:
+      return KOT_write_byte_quad_text(out, static_cast<const KOT_Byte_Quad *>(record)->component);
+    case KOT_VALUE_COMPONENT_RECORD: {
+      auto *r = static_cast<const KOT_Component_Record *>(record);
+      double c[5] = {r->component_1, r->component_2, r->component_3, r->component_4, r->component_5};
+      return KOT_write_component_text(out, r->type, c, r->index);
+    }
+    default: return 0;
+  }
+}
+
+bool KOT_scan_value_text(uint32_t kind, const char *text, size_t length, void *record) {
+  if (unsigned n = double_fields(kind)) {
+    double fields[12];
+    std::memcpy(fields, record, n * sizeof(double));
+    KOT_scan_double_group_text(text, length, fields, n);
+    std::memcpy(record, fields, n * sizeof(double));
+    return true;
+  }
+  if (unsigned n = float_fields(kind)) {
+    float fields[6];
+    std::memcpy(fields, record, n * sizeof(float));
+    KOT_scan_float_group_text(text, length, fields, n);
+    std::memcpy(record, fields, n * sizeof(float));
+    return true;
+  }
+  switch (kind) {
+    case KOT_VALUE_INT: KOT_scan_int_text(text, length, static_cast<int32_t *>(record)); return true;
+    case KOT_VALUE_UNSIGNED:
+      KOT_scan_unsigned_text(text, length, static_cast<uint32_t *>(record));
+      return true;
+    case KOT_VALUE_UNSIGNED_LONG_LONG:
+      KOT_scan_unsigned_long_text(text, length, static_cast<uint64_t *>(record));
+      return true;
+    case KOT_VALUE_HEX_LONG:
+      KOT_scan_hex_text(text, length, static_cast<uint64_t *>(record));
+      return true;
+    case KOT_VALUE_FLOAT: KOT_scan_float_text(text, length, static_cast<float *>(record)); return true;
+    case KOT_VALUE_DOUBLE:
+      KOT_scan_double_text(text, length, static_cast<double *>(record));
+      return true;
+    case KOT_VALUE_BOOL:
+      *static_cast<uint8_t *>(record) = KOT_scan_bool_text(text, length);
+      return true;
+    case KOT_VALUE_UNSIGNED_PAIR: {
+      auto *r = static_cast<KOT_Unsigned_Pair *>(record);
+      uint32_t fields[2] = {r->dimension, r->unit};
+      KOT_scan_unsigned_group_text(text, length, fields, 2);
+      r->dimension = fields[0];
+      r->unit = fields[1];
+      return true;
+    }
+    case KOT_VALUE_UNSIGNED_LONG_PAIR: {
+      auto *r = static_cast<KOT_Unsigned_Long_Pair *>(record);
+      uint64_t fields[2] = {r->first, r->second};
+      KOT_scan_unsigned_long_group_text(text, length, fields, 2);
+      r->first = fields[0];
+      r->second = fields[1];
+      return true;
+    }
+    case KOT_VALUE_INDEX_PAIR: {
+      auto *r = static_cast<KOT_Index_Pair *>(record);
+      uint32_t fields[2] = {r->index_1, r->index_2};
+      KOT_scan_unsigned_group_text(text, length, fields, 2);
+      r->index_1 = fields[0];
+      r->index_2 = fields[1];
+      return true;
+    }
+    case KOT_VALUE_BYTE_QUAD:
+      KOT_scan_byte_quad_text(text, length, static_cast<KOT_Byte_Quad *>(record)->component);
+      return true;
+    case KOT_VALUE_COMPONENT_RECORD: {
+      auto *r = static_cast<KOT_Component_Record *>(record);
+      double c[5];
+      KOT_scan_component_text(text, length, &r->type, c, &r->index);
+      r->component_1 = c[0];
+      r->component_2 = c[1];
+      r->component_3 = c[2];
+      r->component_4 = c[3];
+      r->component_5 = c[4];
+      return true;
+    }
+    default: return false;
+  }
+}

@@ -70,3 +70,14 @@ void KOT_scan_component_text(const char *text, size_t length, uint32_t *type,
 // ended by a character that is not a digit) into `bytes` as low bytes.
 // Answers the number read.
 size_t KOT_scan_byte_matrix_text(const char *text, size_t length, uint8_t *bytes, size_t count);
+
+// The text form of a value record of one of the KOT_Value_Kind codes
+// (kot_coded_values.h): writes it into `out` (KOT_VALUE_TEXT_CAPACITY
+// characters) and answers the count.
+size_t KOT_write_value_text(uint32_t kind, const void *record, char *out);
+// Scans a stored text into the record of that kind, as the gets do: a
+// default value keeps its previous contents when the text does not scan, a
+// group keeps the fields that do not scan, the byte quad and the component
+// record start from their fixed initial values. Answers false for an
+// unknown kind.
+bool KOT_scan_value_text(uint32_t kind, const char *text, size_t length, void *record);
