@@ -83,8 +83,6 @@ ZQ_Root *ZQ_Root::KOF_init_and_decode_with_coder(KOF_Keyed_Coder *coder) {
   return object ? object->KOF_decode_with_coder(coder) : nullptr;
 }
 
-KOF_String_List *ZQ_Root::get_KOF_key_table() { return nullptr; }
-
 KOF_String *ZQ_Root::KOF_archive_class_name_for_coder(KOF_Keyed_Coder *) { return nullptr; }
 
 KOF_String *ZQ_Root::KOF_archive_preferred_class_name_for_coder(KOF_Keyed_Coder *) { return nullptr; }

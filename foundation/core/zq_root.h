@@ -51,8 +51,9 @@ class ZQ_Root {
   virtual ZQ_Root *KOF_decode_with_coder(KOF_Keyed_Coder *coder);
   // KOF_init, then KOF_decode_with_coder:.
   ZQ_Root *KOF_init_and_decode_with_coder(KOF_Keyed_Coder *coder);
-  // The class's archive keys, built once; nil for a class without keys.
-  virtual KOF_String_List *get_KOF_key_table();
+  // Class operation: the class's archive keys, built once; each archived
+  // class declares its own; nil for a class without keys.
+  static KOF_String_List *get_KOF_key_table() { return nullptr; }
   // A class name for the coder to write in place of the run-time one, and a
   // preferred class name to write as well; nil for none (the default). A
   // class answers them for itself by listing the class operations

@@ -116,3 +116,10 @@ void KOT_log_decodable_class_line(const char *line) {
   if (KOT_Class_Log_Handler handler = log_handler.load()) return handler(line);
   syslog(LOG_NOTICE, "%s", line);
 }
+
+#include "foundation/collections/kof_string.h"
+
+ZQ_Class *KOT_decodable_class_for_name(KOF_String *name) {
+  if (!name) return nullptr;
+  return KOT_decodable_class_for_characters_tolerant(name->characters, name->length);
+}
