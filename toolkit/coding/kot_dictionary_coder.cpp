@@ -881,10 +881,11 @@ ZQ_Class *KOT_Dictionary_Coder::KOT_decoded_class() {
 
 void KOT_Dictionary_Coder::KOF_encode_class_for_key(ZQ_Class *cls, KOF_String *key) {
   if (does_encode_class != 1) return;
-  KOF_String *name = KOT_new_archive_name_for_class(cls);
   KOF_String *value = KOT_append_key(key);
-  append(value, view(name));
-  name->KOF_release();
+  if (KOF_String *name = KOT_new_archive_name_for_class(cls)) {
+    append(value, view(name));
+    name->KOF_release();
+  }
 }
 
 ZQ_Class *KOT_Dictionary_Coder::KOF_decode_class_for_key_status(ZQ_Class *default_class,
@@ -952,9 +953,11 @@ void KOT_Dictionary_Coder::KOT_encode_root_pairs(ZQ_Root *object) {
   KOT_remove_all_pairs();
   encoding->set_KOF_length(0);
   if (!object) return;
-  KOF_String *name = KOT_new_archive_name_for_object(object);
-  append(KOT_append_key(KOT_archive_class_key()), view(name));
-  name->KOF_release();
+  KOF_String *value = KOT_append_key(KOT_archive_class_key());
+  if (KOF_String *name = KOT_new_archive_name_for_object(object)) {
+    append(value, view(name));
+    name->KOF_release();
+  }
   if (security_type == 0) {
     if (KOF_String *preferred = object->KOF_archive_preferred_class_name_for_coder(this)) {
       KOF_String *copy = new_string(128);
