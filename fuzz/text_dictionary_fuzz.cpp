@@ -1,8 +1,13 @@
-// Fuzzes the text dictionary parser on arbitrary bytes, then each nested
-// value that it delimits, as the nested coders would.
+// Fuzzes the text dictionary parser on arbitrary bytes, each nested value
+// it delimits, every typed value reader, and the text coder decoding the
+// bytes into an object that reads every kind of value and a nested object.
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_string.h"
+#include "toolkit/coding/kot_text_dictionary_coder.h"
 #include "toolkit/coding/kot_text_format.h"
 #include "toolkit/coding/kot_value_text.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -23,27 +28,13 @@ class Sink : public KOT_Text_Parse_Sink {
   }
 };
 
-// Every typed reader on the value, as the gets would run them.
 void scan_values(const char *v, size_t n) {
-  int32_t i = 0;
-  uint32_t u = 0, pair[2] = {0, 0}, type = 0, index = 0;
-  uint64_t l = 0, lpair[2] = {0, 0};
-  double d = 0, group[12] = {}, components[5] = {};
-  float f = 0, fgroup[6] = {};
-  uint8_t quad[4], matrix[64];
-  KOT_scan_int_text(v, n, &i);
-  KOT_scan_unsigned_text(v, n, &u);
-  KOT_scan_unsigned_long_text(v, n, &l);
-  KOT_scan_hex_text(v, n, &l);
-  KOT_scan_float_text(v, n, &f);
-  KOT_scan_double_text(v, n, &d);
-  KOT_scan_bool_text(v, n);
-  KOT_scan_unsigned_group_text(v, n, pair, 2);
-  KOT_scan_unsigned_long_group_text(v, n, lpair, 2);
-  KOT_scan_double_group_text(v, n, group, 12);
-  KOT_scan_float_group_text(v, n, fgroup, 6);
-  KOT_scan_byte_quad_text(v, n, quad);
-  KOT_scan_component_text(v, n, &type, components, &index);
+  alignas(8) unsigned char record[256];
+  for (uint32_t kind = KOT_VALUE_INT; kind <= KOT_VALUE_COMPONENT_RECORD; ++kind) {
+    std::memset(record, 0, sizeof record);
+    KOT_scan_value_text(kind, v, n, record);
+  }
+  uint8_t matrix[64];
   KOT_scan_byte_matrix_text(v, n, matrix, sizeof matrix);
 }
 
@@ -60,10 +51,72 @@ void parse(const char *data, size_t size, int depth) {
   }
 }
 
+KOF_String *key(const char *text) {
+  return (new KOF_String)->KOF_init_link_to_c_string(
+      KOF_C_String{text, static_cast<uint32_t>(std::strlen(text))});
+}
+
 }  // namespace
+
+// Reads one value of every kind under short keys, and a nested object.
+class ZQF_Fuzz_Object : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQF_Fuzz_Object)
+  ZQF_Fuzz_Object *child = nullptr;
+
+  void KOF_decode_values_from_coder(KOF_Keyed_Coder *keyed) override {
+    static KOF_String *k[8] = {key("a"), key("b"), key("c"), key("d"),
+                               key("e"), key("f"), key("g"), key("h")};
+    auto *coder = static_cast<KOT_Dictionary_Coder *>(keyed);
+    coder->KOF_prepare_nested_coder_for(this);
+    uint32_t status;
+    coder->KOF_decode_int_for_key_status(0, k[0], &status);
+    coder->KOF_decode_double_for_key_status(0, k[1], &status);
+    coder->KOF_decode_bool_for_key_status(0, k[2], &status);
+    KOF_String *s = coder->KOF_decode_string_for_key_status(nullptr, k[3], &status);
+    if (s) s->KOF_release();
+    s = coder->KOT_decode_escaped_string_for_key_status(nullptr, k[3], &status);
+    if (s) s->KOF_release();
+    KOT_Component_Record component;
+    coder->KOT_decode_component_record_for_key_status(&component, k[4], &status);
+    KOT_Transform_3D transform = {};
+    coder->KOT_decode_transform_3d_for_key_status(&transform, k[4], &status);
+    KOF_String *matrix = coder->KOT_decode_byte_matrix_rows_columns_for_key_status(nullptr, 3, 5, k[5], &status);
+    if (matrix) matrix->KOF_release();
+    KOF_Bytes *bytes = coder->KOT_decode_bytes_for_key_status(nullptr, k[6], &status);
+    if (bytes) bytes->KOF_release();
+    coder->KOF_decode_selector_for_key_status(nullptr, k[6], &status);
+    coder->KOF_decode_class_for_key_status(nullptr, k[6], &status);
+    if (!child) child = new ZQF_Fuzz_Object;
+    child = static_cast<ZQF_Fuzz_Object *>(coder->KOF_decode_object_for_key_status(child, k[7], &status));
+  }
+
+ protected:
+  ~ZQF_Fuzz_Object() override { ZQ_RELEASE(child); }
+};
+
+ZQ_DEFINE_CLASS(ZQF_Fuzz_Object, ZQ_Root, {}, {})
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  // The parser's delimiter lines go to standard output whatever the quiet flag.
+  if (!std::freopen("/dev/null", "w", stdout)) return 0;
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::vector<char> copy(data, data + size);
   parse(copy.data(), copy.size(), 0);
+
+  ZQ_Autorelease_Scope scope;
+  KOT_Encoding_Options_Record options = {};
+  options.does_keep_silent = 1;
+  options.security_type = 1;
+  auto *coder = (new KOT_Text_Dictionary_Coder)
+                    ->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, options);
+  KOF_String *bytes = (new KOF_String)->KOF_init_with_capacity(static_cast<uint32_t>(size));
+  if (size) bytes->KOF_copy_characters_length(copy.data(), static_cast<uint32_t>(size));
+  ZQ_Root *object = coder->KOT_decode_root_object_from_string(new ZQF_Fuzz_Object, bytes);
+  if (object) object->KOF_release();
+  bytes->KOF_release();
+  coder->KOF_release();
   return 0;
 }

@@ -920,6 +920,8 @@ KOT_Dictionary_Coder *KOT_Dictionary_Coder::KOF_prepare_nested_coder_for(ZQ_Root
 
 void KOT_Dictionary_Coder::KOF_encode_object_for_key(ZQ_Root *object, KOF_String *key) {
   if (!object) return;
+  if (level + 1 >= KOT_MAXIMUM_NESTING_LEVEL)
+    return report_fix(ZQ_SEL("KOF_encode_object:for_key:"), "Objects nest too deep, object not written.");
   KOT_Dictionary_Coder *nested = KOF_prepare_nested_coder_for(nullptr);
   nested->KOT_encode_root_object(object);
   KOF_String *value = KOT_append_key(key);
@@ -930,6 +932,11 @@ ZQ_Root *KOT_Dictionary_Coder::KOF_decode_object_for_key_status(ZQ_Root *object,
                                                                 uint32_t *status) {
   KOF_String *value = KOT_value_for_key_status(key, status);
   if (!value) return object;
+  if (level + 1 >= KOT_MAXIMUM_NESTING_LEVEL) {
+    report_fix(ZQ_SEL("KOF_decode_object:for_key:status:"), "Archive nests too deep, object not read.");
+    decode_failed = 1;
+    return object;
+  }
   // Decoders prepare the nested coder first; one that did not gets a fresh one.
   KOT_Dictionary_Coder *nested = nested_coder ? nested_coder : KOF_prepare_nested_coder_for(owner);
   return nested->KOT_decode_root_object_from_string(object, value);

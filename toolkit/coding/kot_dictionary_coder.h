@@ -45,6 +45,11 @@ struct KOT_Encoding_Options_Record {
   uint32_t security_type;
 };
 
+// The deepest nesting a coder writes or reads: a nested object at this
+// level is refused with a report (archives from outside cannot exhaust the
+// stack, and an object that contains itself cannot recurse forever).
+constexpr uint32_t KOT_MAXIMUM_NESTING_LEVEL = 512;
+
 // Reserved keys that the coder writes and reads itself.
 extern "C" {
 KOF_String *KOT_archive_class_key();

@@ -491,6 +491,30 @@ TEST_F(DictionaryCoder, TextCoderAndBaseCoderReadTheSameLists) {
   bytes->KOF_release();
 }
 
+TEST_F(DictionaryCoder, NestingDepthIsBoundedOnReadingAndWriting) {
+  std::string text = "{archive_class = \tZQT_Archive_Sample;\n}";
+  for (int i = 0; i < 600; ++i)
+    text = "{archive_class = \tZQT_Archive_Sample;\nchild = \t" + text + ";\n}";
+  ::testing::internal::CaptureStderr();
+  ZQ_Root *root = decode(text, text_options());
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Archive nests too deep, object not read."), std::string::npos);
+  ASSERT_NE(root, nullptr);
+  uint32_t depth = 0;
+  for (auto *s = static_cast<ZQT_Archive_Sample *>(root); s->child; s = s->child) ++depth;
+  EXPECT_EQ(depth, KOT_MAXIMUM_NESTING_LEVEL - 1);
+  root->KOF_release();
+  // An object that holds itself.
+  ZQT_Archive_Sample *loop = sample();
+  loop->child = loop;
+  ::testing::internal::CaptureStderr();
+  std::string written = encode(loop, text_options(2));
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("Objects nest too deep"), std::string::npos);
+  EXPECT_FALSE(written.empty());
+  loop->child = nullptr;
+  loop->KOF_release();
+}
+
 TEST_F(DictionaryCoder, ObjectPathSelectionMarksTheLevels) {
   ZQT_Archive_Sample *s = sample();
   s->child = sample();
