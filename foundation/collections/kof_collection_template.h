@@ -48,6 +48,12 @@ constexpr const char *k_end_before_start = "End index is less than start index i
 constexpr const char *k_count_beyond_data =
     "Binary contents hold fewer bytes than their count, no decode performed.";
 
+// Elements in a range (both ends included); 0 when the end is before the start.
+inline uint32_t range_count(uint64_t range) {
+  uint32_t start = KOF_range_start(range), end = KOF_range_end(range);
+  return end < start ? 0 : end - start + 1;
+}
+
 // ---- Storage ------------------------------------------------------------------
 
 // A usable minimum capacity (a minimum of 0 counts as 1).
@@ -472,7 +478,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
   }                                                                                 \
   Impl *Impl::KOF_##W##_init_link_to_range(Impl *other, uint64_t range) {           \
     return Impl::INIT_LINK(other->E + KOF_range_start(range),                       \
-                           KOF_range_end(range) - KOF_range_start(range) + 1);      \
+                           zq_collection::range_count(range));                      \
   }                                                                                 \
   Impl *Impl::KOF_##W##_init_with_elements_count(const T *source, uint32_t count) { \
     Impl::KOF_init_with_capacity(count);                                            \
@@ -492,8 +498,12 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
   }                                                                                 \
   uint32_t Impl::get_KOF_copy_capacity() const { return length; }                   \
   void Impl::KOF_truncate_to_length(uint32_t new_length) { length = new_length; }   \
-  void Impl::KOF_remove_last_elements(uint32_t count) { length -= count; }          \
-  void Impl::KOF_remove_last_element() { length -= 1; }                             \
+  void Impl::KOF_remove_last_elements(uint32_t count) {                            \
+    length = count < length ? length - count : 0;                                   \
+  }                                                                                 \
+  void Impl::KOF_remove_last_element() {                                            \
+    if (length) length -= 1;                                                        \
+  }                                                                                 \
   void Impl::KOF_remove_all_elements() { length = 0; }                              \
   Impl *Impl::KOF_##W##_set_link_to_count(T *source, uint32_t count) {              \
     E = source;                                                                     \
@@ -502,7 +512,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
   }                                                                                 \
   void Impl::KOF_##W##_set_link_to_range(Impl *other, uint64_t range) {             \
     E = other->E + KOF_range_start(range);                                          \
-    length = KOF_range_end(range) - KOF_range_start(range) + 1;                     \
+    length = zq_collection::range_count(range);                                     \
   }                                                                                 \
   void Impl::KOF_##W##_replace_storage_with_elements_count_capacity(                \
       const T *source, uint32_t count, uint32_t new_capacity) {                     \
@@ -555,6 +565,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
                             zq_collection::k_end_before_start);                     \
       return;                                                                       \
     }                                                                               \
+    if (end >= length) return;                                                      \
     std::memmove(E + start + 1, E + end + 1, size_t(length - end - 1) * sizeof(T));  \
     E[start] = value;                                                               \
     length -= end - start;                                                          \
@@ -576,6 +587,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
       E[i] = value;                                                                 \
   }                                                                                 \
   void Impl::KOF_remove_element_at_index(uint32_t index) {                          \
+    if (index >= length) return;                                                    \
     std::memmove(E + index, E + index + 1, size_t(length - index - 1) * sizeof(T));  \
     length -= 1;                                                                    \
   }                                                                                 \
@@ -586,6 +598,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
                             this, zq_collection::k_end_before_start);               \
       return;                                                                       \
     }                                                                               \
+    if (end >= length) return;                                                      \
     std::memmove(E + start, E + end + 1, size_t(length - end - 1) * sizeof(T));      \
     length -= end - start + 1;                                                      \
   }                                                                                 \
@@ -596,11 +609,13 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
     length = out;                                                                   \
   }                                                                                 \
   void Impl::KOF_swap_elements_at_and(uint32_t i, uint32_t j) {                     \
+    if (i >= length || j >= length) return;                                         \
     T t = E[i];                                                                     \
     E[i] = E[j];                                                                    \
     E[j] = t;                                                                       \
   }                                                                                 \
   void Impl::KOF_move_element_from_to(uint32_t from, uint32_t to) {                 \
+    if (from >= length || to >= length) return;                                     \
     zq_collection::move_element(E, from, to);                                       \
   }                                                                                 \
   void Impl::KOF_reverse() { zq_collection::reverse(E, length); }                   \
@@ -845,9 +860,9 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
                                  KOF_COLLECTION_SEL(W, "_copy_from:"));             \
   }                                                                                 \
   void Final::KOF_##W##_copy_from_range(Impl *other, uint64_t range) {              \
-    uint32_t start = KOF_range_start(range), end = KOF_range_end(range);            \
-    zq_collection::final_copy<T>({E, length, capacity, storage_mode}, other->E + start, \
-                                 end >= start ? end - start + 1 : 0, zq_minimum_##Final, \
+    zq_collection::final_copy<T>({E, length, capacity, storage_mode},               \
+                                 other->E + KOF_range_start(range),                 \
+                                 zq_collection::range_count(range), zq_minimum_##Final, \
                                  this, KOF_COLLECTION_SEL(W, "_copy_from:range:")); \
   }                                                                                 \
   void Final::COPY_ELEMENTS(const T *source, uint32_t count) {                      \
@@ -925,6 +940,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
       return zq_collection::report(zq_collection::k_fix_algorithm,                  \
                                    KOF_COLLECTION_SEL(W, "_insert_element:at_index:"), this, \
                                    "Cannot insert element through link, no insertion made."); \
+    if (index > length) return;                                                     \
     if (!zq_collection::grow_single<T>({E, length, capacity, storage_mode}, zq_minimum_##Final)) \
       return zq_collection::report(zq_collection::k_fix_algorithm,                  \
                                    KOF_COLLECTION_SEL(W, "_insert_element:at_index:"), this, \
@@ -939,6 +955,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
       return zq_collection::report(zq_collection::k_fix_algorithm,                  \
                                    KOF_COLLECTION_SEL(W, "_insert_array:at_index:"), this, \
                                    "Cannot insert array through link, no insertion made."); \
+    if (index > length) return;                                                     \
     uint32_t n = other->length;                                                     \
     zq_collection::Source<T> src(other->E, n, E, capacity);                         \
     if (!zq_collection::grow_multi<T>({E, length, capacity, storage_mode},          \
@@ -957,7 +974,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
       return zq_collection::report(zq_collection::k_fix_algorithm,                  \
                                    KOF_COLLECTION_SEL(W, "_replace_element_at_index:with_array:"), \
                                    this, k_note);                                   \
-    if (!other) return;                                                             \
+    if (!other || index >= length) return;                                          \
     uint32_t n = other->length;                                                     \
     if (n == 1) return KOF_##W##_replace_element_at_index_with(index, other->E[0]); \
     if (n == 0) return KOF_remove_element_at_index(index);                          \
@@ -984,6 +1001,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
       return zq_collection::report(zq_collection::k_fix_algorithm,                 \
                                    KOF_COLLECTION_SEL(W, "_replace_range:with_array:"), \
                                    this, zq_collection::k_end_before_start);        \
+    if (end >= length) return;                                                      \
     uint32_t k = end - start + 1;                                                   \
     zq_collection::Source<T> src(other->E, n, E, capacity);                         \
     if (k < n) {                                                                    \
