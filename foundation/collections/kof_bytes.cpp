@@ -50,7 +50,13 @@ KOF_COLLECTION_DEFINE_FINAL(KOF_Bytes, KOF_Bytes_Implementation, uint8_t, bytes,
 KOF_COLLECTION_DEFINE_FAST_APPEND(KOF_bytes_append, KOF_Bytes, uint8_t, elements)
 
 ZQ_DEFINE_CLASS(KOF_Bytes_Base, KOF_Collection, {}, {})
-ZQ_DEFINE_CLASS(KOF_Bytes_Implementation, KOF_Bytes_Base, {}, {})
-ZQ_DEFINE_CLASS(KOF_Bytes, KOF_Bytes_Implementation, {}, {})
+namespace {
+const ZQ_Method_Entry k_implementation_methods[] = {
+    KOF_COLLECTION_IMPLEMENTATION_METHODS(KOF_Bytes_Implementation, bytes)};
+const ZQ_Method_Entry k_final_methods[] = {KOF_COLLECTION_FINAL_METHODS(KOF_Bytes, bytes)};
+}  // namespace
+
+ZQ_DEFINE_CLASS(KOF_Bytes_Implementation, KOF_Bytes_Base, k_implementation_methods, {})
+ZQ_DEFINE_CLASS(KOF_Bytes, KOF_Bytes_Implementation, k_final_methods, {})
 
 extern "C" void KOF_bytes_class_setup(int32_t) {}

@@ -26,6 +26,7 @@
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/kof_stream.h"
+#include "foundation/core/zq_method.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/files/kof_binary_header.h"
 #include "foundation/files/kof_keyed_coder.h"
@@ -353,7 +354,7 @@ uint32_t replace_occurrences(Fields<T> f, const T *pattern_in, uint32_t n, const
 
 // Appends a count and the raw elements to a byte buffer string.
 template <class T>
-void write_binary(const T *e, uint32_t length, KOF_String *bytes) {
+void write_binary(const T *e, uint32_t length, KOF_String *bytes, const ZQ_Root *self) {
   if (!bytes) return;
   if (length == 0) {
     static const char k_zero[4] = {0, 0, 0, 0};
@@ -362,7 +363,11 @@ void write_binary(const T *e, uint32_t length, KOF_String *bytes) {
   }
   uint64_t total = uint64_t(length) * sizeof(T) + 4;
   uint32_t start = bytes->length;
-  if (total > 0xFFFFFFFFu - start) return;
+  if (total > 0xFFFFFFFFu - start) {
+    report(k_fix_algorithm, ZQ_SEL("KOF_write_binary_contents_to:"), self,
+           "Binary contents longer than a string can hold, nothing written.");
+    return;
+  }
   bytes->KOF_increase_length_by(uint32_t(total));
   if (bytes->length != start + total) return;  // refused (a link) or no storage
   uint32_t count = length;
@@ -414,6 +419,47 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
 }  // namespace zq_collection
 
 // ==== Definition macros ========================================================
+
+// Selector-table entries of the family operations that callers may send by
+// name: list them in the family's tables,
+//   const ZQ_Method_Entry k_impl_methods[] = {KOF_COLLECTION_IMPLEMENTATION_METHODS(Impl, W)};
+#define KOF_COLLECTION_IMPLEMENTATION_METHODS(Impl, W)                                   \
+  ZQ_METHOD("KOF_" #W "_element_at_index:", &Impl::KOF_##W##_element_at_index),         \
+      ZQ_METHOD("KOF_" #W "_first_element", &Impl::KOF_##W##_first_element),            \
+      ZQ_METHOD("KOF_" #W "_last_element", &Impl::KOF_##W##_last_element),              \
+      ZQ_METHOD("KOF_" #W "_set_element_at_index:to:", &Impl::KOF_##W##_set_element_at_index_to), \
+      ZQ_METHOD("KOF_" #W "_index_of_element:", &Impl::KOF_##W##_index_of_element),     \
+      ZQ_METHOD("KOF_" #W "_last_index_of_element:", &Impl::KOF_##W##_last_index_of_element), \
+      ZQ_METHOD("KOF_" #W "_ordered_find:", &Impl::KOF_##W##_ordered_find),             \
+      ZQ_METHOD("KOF_" #W "_fill_with:", &Impl::KOF_##W##_fill_with),                   \
+      ZQ_METHOD("KOF_" #W "_remove_occurrences_of:", &Impl::KOF_##W##_remove_occurrences_of), \
+      ZQ_METHOD("KOF_" #W "_replace_element:with_element:",                             \
+                &Impl::KOF_##W##_replace_element_with_element),                         \
+      ZQ_METHOD("KOF_" #W "_equals:", &Impl::KOF_##W##_equals),                         \
+      ZQ_METHOD("KOF_" #W "_minimum", &Impl::KOF_##W##_minimum),                        \
+      ZQ_METHOD("KOF_" #W "_maximum", &Impl::KOF_##W##_maximum),                        \
+      ZQ_METHOD("KOF_truncate_to_length:", &Impl::KOF_truncate_to_length),              \
+      ZQ_METHOD("KOF_remove_last_element", &Impl::KOF_remove_last_element),             \
+      ZQ_METHOD("KOF_swap_elements_at:and:", &Impl::KOF_swap_elements_at_and),          \
+      ZQ_METHOD("KOF_move_element_from:to:", &Impl::KOF_move_element_from_to),         \
+      ZQ_METHOD("KOF_reorder_by_index_array:", &Impl::KOF_reorder_by_index_array),      \
+      ZQ_METHOD("KOF_sort_ascending_with_index_array:",                                 \
+                &Impl::KOF_sort_ascending_with_index_array)
+
+#define KOF_COLLECTION_FINAL_METHODS(Final, W)                                           \
+  ZQ_METHOD("KOF_" #W "_set_to_element:", &Final::KOF_##W##_set_to_element),            \
+      ZQ_METHOD("KOF_" #W "_append_element:", &Final::KOF_##W##_append_element),        \
+      ZQ_METHOD("KOF_" #W "_append_array:", &Final::KOF_##W##_append_array),            \
+      ZQ_METHOD("KOF_" #W "_insert_element:at_index:", &Final::KOF_##W##_insert_element_at_index), \
+      ZQ_METHOD("KOF_" #W "_insert_array:at_index:", &Final::KOF_##W##_insert_array_at_index), \
+      ZQ_METHOD("KOF_" #W "_copy_from:", &Final::KOF_##W##_copy_from),                  \
+      ZQ_METHOD("KOF_" #W "_replace_occurrences_of:with:",                              \
+                &Final::KOF_##W##_replace_occurrences_of_with),                         \
+      ZQ_METHOD("KOF_trim_capacity", &Final::KOF_trim_capacity),                        \
+      ZQ_METHOD("KOF_resize_to_length:", &Final::KOF_resize_to_length),                 \
+      ZQ_METHOD("KOF_ensure_capacity:", &Final::KOF_ensure_capacity),                   \
+      ZQ_METHOD("KOF_ensure_capacity_for_more:", &Final::KOF_ensure_capacity_for_more), \
+      ZQ_METHOD("KOF_decode_binary_contents:swap:", &Final::KOF_decode_binary_contents_swap)
 
 #define KOF_COLLECTION_SEL(W, rest) ZQ_SEL("KOF_" #W rest)
 
@@ -724,7 +770,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
     Traits::write_text(text, E, length);                                            \
   }                                                                                 \
   void Impl::KOF_write_binary_contents_to(KOF_String *bytes) {                      \
-    zq_collection::write_binary(E, length, bytes);                                  \
+    zq_collection::write_binary(E, length, bytes, this);                            \
   }
 
 // ---- Final layer --------------------------------------------------------------
