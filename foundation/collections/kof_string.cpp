@@ -33,7 +33,7 @@ struct String_Traits {
     // The source may be the target itself: keep it aside while growing.
     std::string source(e, count);
     text->KOF_ensure_capacity_for_more(uint32_t(more));
-    if (uint64_t(text->capacity) < text->length + more) return;
+    if (text->KOF_is_link() || uint64_t(text->capacity) < text->length + more) return;
     char *out = text->characters + text->length;
     *out++ = '"';
     for (char c : source) {

@@ -21,7 +21,7 @@ struct Unsigned_Traits {
   // "{4294967295, 0}": room for 12 characters per element first.
   static void write_text(KOF_String *text, const T *e, uint32_t count) {
     text->KOF_ensure_capacity_for_more(uint32_t(std::min<uint64_t>(12ull * count, 0xFFFFFFFFu)));
-    if (uint64_t(text->capacity) < uint64_t(text->length) + 12ull * count) return;
+    if (text->KOF_is_link() || uint64_t(text->capacity) < uint64_t(text->length) + 12ull * count) return;
     char *out = text->characters + text->length;
     *out++ = '{';
     for (uint32_t i = 0; i < count; ++i) {

@@ -408,3 +408,18 @@ TEST(Bytes, OrderedSearchWithAFunctionReportsAnUnknownAnswer) {
   EXPECT_EQ(empty->KOF_bytes_ordered_find_or_insert_comparison_insert(9, compare, 1), 1u);
   EXPECT_EQ(values_of(empty), (std::vector<uint8_t>{4, 9}));
 }
+
+TEST(Bytes, ContentsAreNotWrittenIntoALinkedString) {
+  char buffer[8] = "abc";
+  Held<KOF_String> link((new KOF_String)->KOF_init_with_characters_length(buffer, 3));
+  Held<KOF_Bytes> a = bytes_of({1, 2, 3});
+  uint32_t before = console_count();
+  stderr_of([&] {
+    a->KOF_write_text_contents_to(link);
+    a->KOF_write_binary_contents_to(link);
+  });
+  EXPECT_EQ(console_count(), before + 2);
+  EXPECT_EQ(link->length, 3u);
+  EXPECT_STREQ(buffer, "abc");
+  EXPECT_EQ(buffer[4], 0);
+}
