@@ -21,7 +21,7 @@ struct Bytes_Traits {
   // "{a, ff, 0}": room for 6 characters per element first.
   static void write_text(KOF_String *text, const T *e, uint32_t count) {
     text->KOF_ensure_capacity_for_more(uint32_t(std::min<uint64_t>(6ull * count, 0xFFFFFFFFu)));
-    if (uint64_t(text->capacity) < uint64_t(text->length) + 6ull * count) return;
+    if (text->KOF_is_link() || uint64_t(text->capacity) < uint64_t(text->length) + 6ull * count) return;
     char *out = text->characters + text->length;
     *out++ = '{';
     for (uint32_t i = 0; i < count; ++i) {
@@ -50,7 +50,13 @@ KOF_COLLECTION_DEFINE_FINAL(KOF_Bytes, KOF_Bytes_Implementation, uint8_t, bytes,
 KOF_COLLECTION_DEFINE_FAST_APPEND(KOF_bytes_append, KOF_Bytes, uint8_t, elements)
 
 ZQ_DEFINE_CLASS(KOF_Bytes_Base, KOF_Collection, {}, {})
-ZQ_DEFINE_CLASS(KOF_Bytes_Implementation, KOF_Bytes_Base, {}, {})
-ZQ_DEFINE_CLASS(KOF_Bytes, KOF_Bytes_Implementation, {}, {})
+namespace {
+const ZQ_Method_Entry k_implementation_methods[] = {
+    KOF_COLLECTION_IMPLEMENTATION_METHODS(KOF_Bytes_Implementation, bytes)};
+const ZQ_Method_Entry k_final_methods[] = {KOF_COLLECTION_FINAL_METHODS(KOF_Bytes, bytes)};
+}  // namespace
+
+ZQ_DEFINE_CLASS(KOF_Bytes_Implementation, KOF_Bytes_Base, k_implementation_methods, {})
+ZQ_DEFINE_CLASS(KOF_Bytes, KOF_Bytes_Implementation, k_final_methods, {})
 
 extern "C" void KOF_bytes_class_setup(int32_t) {}

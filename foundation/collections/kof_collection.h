@@ -122,8 +122,7 @@ class KOF_Collection : public ZQ_Root {
   virtual uint32_t KOF_decode_binary_contents_swap(KOF_String *bytes, uint8_t swap);
   virtual uint32_t KOF_decode_text_contents(KOF_String *text);
 
-  // ---- Keyed coding ----
-  static KOF_Object_Array *get_KOF_key_table() { return nullptr; }
+  // ---- Keyed coding (the collections have no key table of their own) ----
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
 

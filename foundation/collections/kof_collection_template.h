@@ -26,6 +26,7 @@
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/kof_stream.h"
+#include "foundation/core/zq_method.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/files/kof_binary_header.h"
 #include "foundation/files/kof_keyed_coder.h"
@@ -47,6 +48,12 @@ constexpr const char *k_reallocate_failed = "Runtime error in reallocate macro";
 constexpr const char *k_end_before_start = "End index is less than start index in removal.";
 constexpr const char *k_count_beyond_data =
     "Binary contents hold fewer bytes than their count, no decode performed.";
+
+// Elements in a range (both ends included); 0 when the end is before the start.
+inline uint32_t range_count(uint64_t range) {
+  uint32_t start = KOF_range_start(range), end = KOF_range_end(range);
+  return end < start ? 0 : end - start + 1;
+}
 
 // ---- Storage ------------------------------------------------------------------
 
@@ -347,7 +354,7 @@ uint32_t replace_occurrences(Fields<T> f, const T *pattern_in, uint32_t n, const
 
 // Appends a count and the raw elements to a byte buffer string.
 template <class T>
-void write_binary(const T *e, uint32_t length, KOF_String *bytes) {
+void write_binary(const T *e, uint32_t length, KOF_String *bytes, const ZQ_Root *self) {
   if (!bytes) return;
   if (length == 0) {
     static const char k_zero[4] = {0, 0, 0, 0};
@@ -356,7 +363,11 @@ void write_binary(const T *e, uint32_t length, KOF_String *bytes) {
   }
   uint64_t total = uint64_t(length) * sizeof(T) + 4;
   uint32_t start = bytes->length;
-  if (total > 0xFFFFFFFFu - start) return;
+  if (total > 0xFFFFFFFFu - start) {
+    report(k_fix_algorithm, ZQ_SEL("KOF_write_binary_contents_to:"), self,
+           "Binary contents longer than a string can hold, nothing written.");
+    return;
+  }
   bytes->KOF_increase_length_by(uint32_t(total));
   if (bytes->length != start + total) return;  // refused (a link) or no storage
   uint32_t count = length;
@@ -408,6 +419,47 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
 }  // namespace zq_collection
 
 // ==== Definition macros ========================================================
+
+// Selector-table entries of the family operations that callers may send by
+// name: list them in the family's tables,
+//   const ZQ_Method_Entry k_impl_methods[] = {KOF_COLLECTION_IMPLEMENTATION_METHODS(Impl, W)};
+#define KOF_COLLECTION_IMPLEMENTATION_METHODS(Impl, W)                                   \
+  ZQ_METHOD("KOF_" #W "_element_at_index:", &Impl::KOF_##W##_element_at_index),         \
+      ZQ_METHOD("KOF_" #W "_first_element", &Impl::KOF_##W##_first_element),            \
+      ZQ_METHOD("KOF_" #W "_last_element", &Impl::KOF_##W##_last_element),              \
+      ZQ_METHOD("KOF_" #W "_set_element_at_index:to:", &Impl::KOF_##W##_set_element_at_index_to), \
+      ZQ_METHOD("KOF_" #W "_index_of_element:", &Impl::KOF_##W##_index_of_element),     \
+      ZQ_METHOD("KOF_" #W "_last_index_of_element:", &Impl::KOF_##W##_last_index_of_element), \
+      ZQ_METHOD("KOF_" #W "_ordered_find:", &Impl::KOF_##W##_ordered_find),             \
+      ZQ_METHOD("KOF_" #W "_fill_with:", &Impl::KOF_##W##_fill_with),                   \
+      ZQ_METHOD("KOF_" #W "_remove_occurrences_of:", &Impl::KOF_##W##_remove_occurrences_of), \
+      ZQ_METHOD("KOF_" #W "_replace_element:with_element:",                             \
+                &Impl::KOF_##W##_replace_element_with_element),                         \
+      ZQ_METHOD("KOF_" #W "_equals:", &Impl::KOF_##W##_equals),                         \
+      ZQ_METHOD("KOF_" #W "_minimum", &Impl::KOF_##W##_minimum),                        \
+      ZQ_METHOD("KOF_" #W "_maximum", &Impl::KOF_##W##_maximum),                        \
+      ZQ_METHOD("KOF_truncate_to_length:", &Impl::KOF_truncate_to_length),              \
+      ZQ_METHOD("KOF_remove_last_element", &Impl::KOF_remove_last_element),             \
+      ZQ_METHOD("KOF_swap_elements_at:and:", &Impl::KOF_swap_elements_at_and),          \
+      ZQ_METHOD("KOF_move_element_from:to:", &Impl::KOF_move_element_from_to),         \
+      ZQ_METHOD("KOF_reorder_by_index_array:", &Impl::KOF_reorder_by_index_array),      \
+      ZQ_METHOD("KOF_sort_ascending_with_index_array:",                                 \
+                &Impl::KOF_sort_ascending_with_index_array)
+
+#define KOF_COLLECTION_FINAL_METHODS(Final, W)                                           \
+  ZQ_METHOD("KOF_" #W "_set_to_element:", &Final::KOF_##W##_set_to_element),            \
+      ZQ_METHOD("KOF_" #W "_append_element:", &Final::KOF_##W##_append_element),        \
+      ZQ_METHOD("KOF_" #W "_append_array:", &Final::KOF_##W##_append_array),            \
+      ZQ_METHOD("KOF_" #W "_insert_element:at_index:", &Final::KOF_##W##_insert_element_at_index), \
+      ZQ_METHOD("KOF_" #W "_insert_array:at_index:", &Final::KOF_##W##_insert_array_at_index), \
+      ZQ_METHOD("KOF_" #W "_copy_from:", &Final::KOF_##W##_copy_from),                  \
+      ZQ_METHOD("KOF_" #W "_replace_occurrences_of:with:",                              \
+                &Final::KOF_##W##_replace_occurrences_of_with),                         \
+      ZQ_METHOD("KOF_trim_capacity", &Final::KOF_trim_capacity),                        \
+      ZQ_METHOD("KOF_resize_to_length:", &Final::KOF_resize_to_length),                 \
+      ZQ_METHOD("KOF_ensure_capacity:", &Final::KOF_ensure_capacity),                   \
+      ZQ_METHOD("KOF_ensure_capacity_for_more:", &Final::KOF_ensure_capacity_for_more), \
+      ZQ_METHOD("KOF_decode_binary_contents:swap:", &Final::KOF_decode_binary_contents_swap)
 
 #define KOF_COLLECTION_SEL(W, rest) ZQ_SEL("KOF_" #W rest)
 
@@ -472,7 +524,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
   }                                                                                 \
   Impl *Impl::KOF_##W##_init_link_to_range(Impl *other, uint64_t range) {           \
     return Impl::INIT_LINK(other->E + KOF_range_start(range),                       \
-                           KOF_range_end(range) - KOF_range_start(range) + 1);      \
+                           zq_collection::range_count(range));                      \
   }                                                                                 \
   Impl *Impl::KOF_##W##_init_with_elements_count(const T *source, uint32_t count) { \
     Impl::KOF_init_with_capacity(count);                                            \
@@ -492,8 +544,12 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
   }                                                                                 \
   uint32_t Impl::get_KOF_copy_capacity() const { return length; }                   \
   void Impl::KOF_truncate_to_length(uint32_t new_length) { length = new_length; }   \
-  void Impl::KOF_remove_last_elements(uint32_t count) { length -= count; }          \
-  void Impl::KOF_remove_last_element() { length -= 1; }                             \
+  void Impl::KOF_remove_last_elements(uint32_t count) {                            \
+    length = count < length ? length - count : 0;                                   \
+  }                                                                                 \
+  void Impl::KOF_remove_last_element() {                                            \
+    if (length) length -= 1;                                                        \
+  }                                                                                 \
   void Impl::KOF_remove_all_elements() { length = 0; }                              \
   Impl *Impl::KOF_##W##_set_link_to_count(T *source, uint32_t count) {              \
     E = source;                                                                     \
@@ -502,7 +558,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
   }                                                                                 \
   void Impl::KOF_##W##_set_link_to_range(Impl *other, uint64_t range) {             \
     E = other->E + KOF_range_start(range);                                          \
-    length = KOF_range_end(range) - KOF_range_start(range) + 1;                     \
+    length = zq_collection::range_count(range);                                     \
   }                                                                                 \
   void Impl::KOF_##W##_replace_storage_with_elements_count_capacity(                \
       const T *source, uint32_t count, uint32_t new_capacity) {                     \
@@ -555,6 +611,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
                             zq_collection::k_end_before_start);                     \
       return;                                                                       \
     }                                                                               \
+    if (end >= length) return;                                                      \
     std::memmove(E + start + 1, E + end + 1, size_t(length - end - 1) * sizeof(T));  \
     E[start] = value;                                                               \
     length -= end - start;                                                          \
@@ -576,6 +633,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
       E[i] = value;                                                                 \
   }                                                                                 \
   void Impl::KOF_remove_element_at_index(uint32_t index) {                          \
+    if (index >= length) return;                                                    \
     std::memmove(E + index, E + index + 1, size_t(length - index - 1) * sizeof(T));  \
     length -= 1;                                                                    \
   }                                                                                 \
@@ -586,6 +644,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
                             this, zq_collection::k_end_before_start);               \
       return;                                                                       \
     }                                                                               \
+    if (end >= length) return;                                                      \
     std::memmove(E + start, E + end + 1, size_t(length - end - 1) * sizeof(T));      \
     length -= end - start + 1;                                                      \
   }                                                                                 \
@@ -596,11 +655,13 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
     length = out;                                                                   \
   }                                                                                 \
   void Impl::KOF_swap_elements_at_and(uint32_t i, uint32_t j) {                     \
+    if (i >= length || j >= length) return;                                         \
     T t = E[i];                                                                     \
     E[i] = E[j];                                                                    \
     E[j] = t;                                                                       \
   }                                                                                 \
   void Impl::KOF_move_element_from_to(uint32_t from, uint32_t to) {                 \
+    if (from >= length || to >= length) return;                                     \
     zq_collection::move_element(E, from, to);                                       \
   }                                                                                 \
   void Impl::KOF_reverse() { zq_collection::reverse(E, length); }                   \
@@ -709,7 +770,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
     Traits::write_text(text, E, length);                                            \
   }                                                                                 \
   void Impl::KOF_write_binary_contents_to(KOF_String *bytes) {                      \
-    zq_collection::write_binary(E, length, bytes);                                  \
+    zq_collection::write_binary(E, length, bytes, this);                            \
   }
 
 // ---- Final layer --------------------------------------------------------------
@@ -845,9 +906,9 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
                                  KOF_COLLECTION_SEL(W, "_copy_from:"));             \
   }                                                                                 \
   void Final::KOF_##W##_copy_from_range(Impl *other, uint64_t range) {              \
-    uint32_t start = KOF_range_start(range), end = KOF_range_end(range);            \
-    zq_collection::final_copy<T>({E, length, capacity, storage_mode}, other->E + start, \
-                                 end >= start ? end - start + 1 : 0, zq_minimum_##Final, \
+    zq_collection::final_copy<T>({E, length, capacity, storage_mode},               \
+                                 other->E + KOF_range_start(range),                 \
+                                 zq_collection::range_count(range), zq_minimum_##Final, \
                                  this, KOF_COLLECTION_SEL(W, "_copy_from:range:")); \
   }                                                                                 \
   void Final::COPY_ELEMENTS(const T *source, uint32_t count) {                      \
@@ -925,6 +986,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
       return zq_collection::report(zq_collection::k_fix_algorithm,                  \
                                    KOF_COLLECTION_SEL(W, "_insert_element:at_index:"), this, \
                                    "Cannot insert element through link, no insertion made."); \
+    if (index > length) return;                                                     \
     if (!zq_collection::grow_single<T>({E, length, capacity, storage_mode}, zq_minimum_##Final)) \
       return zq_collection::report(zq_collection::k_fix_algorithm,                  \
                                    KOF_COLLECTION_SEL(W, "_insert_element:at_index:"), this, \
@@ -939,6 +1001,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
       return zq_collection::report(zq_collection::k_fix_algorithm,                  \
                                    KOF_COLLECTION_SEL(W, "_insert_array:at_index:"), this, \
                                    "Cannot insert array through link, no insertion made."); \
+    if (index > length) return;                                                     \
     uint32_t n = other->length;                                                     \
     zq_collection::Source<T> src(other->E, n, E, capacity);                         \
     if (!zq_collection::grow_multi<T>({E, length, capacity, storage_mode},          \
@@ -957,7 +1020,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
       return zq_collection::report(zq_collection::k_fix_algorithm,                  \
                                    KOF_COLLECTION_SEL(W, "_replace_element_at_index:with_array:"), \
                                    this, k_note);                                   \
-    if (!other) return;                                                             \
+    if (!other || index >= length) return;                                          \
     uint32_t n = other->length;                                                     \
     if (n == 1) return KOF_##W##_replace_element_at_index_with(index, other->E[0]); \
     if (n == 0) return KOF_remove_element_at_index(index);                          \
@@ -984,6 +1047,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
       return zq_collection::report(zq_collection::k_fix_algorithm,                 \
                                    KOF_COLLECTION_SEL(W, "_replace_range:with_array:"), \
                                    this, zq_collection::k_end_before_start);        \
+    if (end >= length) return;                                                      \
     uint32_t k = end - start + 1;                                                   \
     zq_collection::Source<T> src(other->E, n, E, capacity);                         \
     if (k < n) {                                                                    \

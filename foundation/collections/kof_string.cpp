@@ -33,7 +33,7 @@ struct String_Traits {
     // The source may be the target itself: keep it aside while growing.
     std::string source(e, count);
     text->KOF_ensure_capacity_for_more(uint32_t(more));
-    if (uint64_t(text->capacity) < text->length + more) return;
+    if (text->KOF_is_link() || uint64_t(text->capacity) < text->length + more) return;
     char *out = text->characters + text->length;
     *out++ = '"';
     for (char c : source) {
@@ -225,9 +225,39 @@ KOF_COLLECTION_DEFINE_FINAL(KOF_String, KOF_String_Implementation, char, string,
                             String_Traits)
 KOF_COLLECTION_DEFINE_FAST_APPEND(KOF_string_append, KOF_String, char, characters)
 
-ZQ_DEFINE_CLASS(KOF_String_Base, KOF_Collection, {}, {})
-ZQ_DEFINE_CLASS(KOF_String_Implementation, KOF_String_Base, {}, {})
-ZQ_DEFINE_CLASS(KOF_String, KOF_String_Implementation, {}, {})
+namespace {
+const ZQ_Method_Entry k_base_methods[] = {
+    ZQ_METHOD("get_KOF_table_index", &KOF_String_Base::get_KOF_table_index),
+    ZQ_METHOD("set_KOF_table_index:", &KOF_String_Base::set_KOF_table_index),
+};
+const ZQ_Method_Entry k_implementation_methods[] = {
+    KOF_COLLECTION_IMPLEMENTATION_METHODS(KOF_String_Implementation, string),
+    ZQ_METHOD("KOF_string_equals_ignoring_case:",
+              &KOF_String_Implementation::KOF_string_equals_ignoring_case),
+    ZQ_METHOD("KOF_string_compare:", &KOF_String_Implementation::KOF_string_compare),
+    ZQ_METHOD("KOF_string_compare_ignoring_case:",
+              &KOF_String_Implementation::KOF_string_compare_ignoring_case),
+    ZQ_METHOD("KOF_string_is_less_than:", &KOF_String_Implementation::KOF_string_is_less_than),
+    ZQ_METHOD("KOF_string_index_of_number_start",
+              &KOF_String_Implementation::KOF_string_index_of_number_start),
+    ZQ_METHOD("KOF_string_index_after_leading_number",
+              &KOF_String_Implementation::KOF_string_index_after_leading_number),
+    ZQ_METHOD("KOF_string_index_of_number_end",
+              &KOF_String_Implementation::KOF_string_index_of_number_end),
+    ZQ_METHOD("KOF_string_index_before_trailing_number",
+              &KOF_String_Implementation::KOF_string_index_before_trailing_number),
+};
+const ZQ_Method_Entry k_final_methods[] = {
+    KOF_COLLECTION_FINAL_METHODS(KOF_String, string),
+    ZQ_METHOD("KOF_copy_c_string:", &KOF_String::KOF_copy_c_string),
+    ZQ_METHOD("KOF_append_c_string:", &KOF_String::KOF_append_c_string),
+    ZQ_METHOD("KOF_null_terminate", &KOF_String::KOF_null_terminate),
+};
+}  // namespace
+
+ZQ_DEFINE_CLASS(KOF_String_Base, KOF_Collection, k_base_methods, {})
+ZQ_DEFINE_CLASS(KOF_String_Implementation, KOF_String_Base, k_implementation_methods, {})
+ZQ_DEFINE_CLASS(KOF_String, KOF_String_Implementation, k_final_methods, {})
 
 // ---- Links on records ---------------------------------------------------------
 

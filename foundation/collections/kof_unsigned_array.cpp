@@ -21,7 +21,7 @@ struct Unsigned_Traits {
   // "{4294967295, 0}": room for 12 characters per element first.
   static void write_text(KOF_String *text, const T *e, uint32_t count) {
     text->KOF_ensure_capacity_for_more(uint32_t(std::min<uint64_t>(12ull * count, 0xFFFFFFFFu)));
-    if (uint64_t(text->capacity) < uint64_t(text->length) + 12ull * count) return;
+    if (text->KOF_is_link() || uint64_t(text->capacity) < uint64_t(text->length) + 12ull * count) return;
     char *out = text->characters + text->length;
     *out++ = '{';
     for (uint32_t i = 0; i < count; ++i) {
@@ -50,8 +50,14 @@ KOF_COLLECTION_DEFINE_FINAL(KOF_Unsigned_Array, KOF_Unsigned_Array_Implementatio
 KOF_COLLECTION_DEFINE_FAST_APPEND(KOF_unsigned_array_append, KOF_Unsigned_Array, uint32_t, elements)
 
 ZQ_DEFINE_CLASS(KOF_Unsigned_Array_Base, KOF_Collection, {}, {})
-ZQ_DEFINE_CLASS(KOF_Unsigned_Array_Implementation, KOF_Unsigned_Array_Base, {}, {})
-ZQ_DEFINE_CLASS(KOF_Unsigned_Array, KOF_Unsigned_Array_Implementation, {}, {})
+namespace {
+const ZQ_Method_Entry k_implementation_methods[] = {
+    KOF_COLLECTION_IMPLEMENTATION_METHODS(KOF_Unsigned_Array_Implementation, unsigned_array)};
+const ZQ_Method_Entry k_final_methods[] = {KOF_COLLECTION_FINAL_METHODS(KOF_Unsigned_Array, unsigned_array)};
+}  // namespace
+
+ZQ_DEFINE_CLASS(KOF_Unsigned_Array_Implementation, KOF_Unsigned_Array_Base, k_implementation_methods, {})
+ZQ_DEFINE_CLASS(KOF_Unsigned_Array, KOF_Unsigned_Array_Implementation, k_final_methods, {})
 
 uint32_t KOF_Unsigned_Array_Implementation::KOF_unsigned_array_sum() const {
   uint32_t sum = 0;

@@ -341,3 +341,85 @@ TEST(UnsignedArray, BinaryContentsSwapEveryElement) {
   a->KOF_write_text_contents_to(text);
   EXPECT_EQ(string_of(text), "{1, 4294967294}");
 }
+
+TEST(Bytes, CopiesAndLinks) {
+  Held<KOF_Bytes> source = bytes_of({1, 2, 3, 4, 5});
+  Held<KOF_Bytes> copy(source->KOF_copy());
+  EXPECT_TRUE(copy->KOF_is_member_of_class(KOF_Bytes::KOF_class_record()));
+  EXPECT_EQ(values_of(copy), values_of(source));
+  EXPECT_NE(copy->elements, source->elements);
+  EXPECT_TRUE(copy->KOF_equals_contents_of(source));
+  EXPECT_TRUE(copy->KOF_bytes_equals(source));
+
+  Held<KOF_Bytes> of((new KOF_Bytes)->KOF_bytes_init_with_copy_of(source));
+  EXPECT_EQ(of->capacity, 16u);
+  EXPECT_EQ(values_of(of), values_of(source));
+
+  // A link on part of another array works in place and is never freed by itself.
+  Held<KOF_Bytes> part((new KOF_Bytes)->KOF_bytes_init_link_to_range(source, KOF_make_range(1, 3)));
+  EXPECT_EQ(values_of(part), (std::vector<uint8_t>{2, 3, 4}));
+  part->KOF_reverse();
+  EXPECT_EQ(values_of(source), (std::vector<uint8_t>{1, 4, 3, 2, 5}));
+  part->KOF_remove_element_at_index(0);
+  EXPECT_EQ(values_of(part), (std::vector<uint8_t>{3, 2}));
+
+  // The implementation class allocates exactly.
+  Held<KOF_Bytes_Implementation> plain(
+      (new KOF_Bytes_Implementation)->KOF_bytes_init_with_copy_of(source));
+  EXPECT_EQ(plain->get_KOF_copy_capacity(), 5u);
+  Held<KOF_Bytes_Implementation> sized((new KOF_Bytes_Implementation)->KOF_init());
+  EXPECT_EQ(sized->length, 16u);
+
+  Held<KOF_Bytes> other = bytes_of({9});
+  Held<KOF_Bytes> from_range((new KOF_Bytes)->KOF_init());
+  from_range->KOF_bytes_copy_from_range(source, KOF_make_range(3, 4));
+  EXPECT_EQ(values_of(from_range), (std::vector<uint8_t>{2, 5}));
+  from_range->KOF_copy_contents_of(other);
+  EXPECT_EQ(values_of(from_range), (std::vector<uint8_t>{9}));
+  Held<KOF_String> not_bytes((new KOF_String)->KOF_init());
+  from_range->KOF_copy_contents_of(not_bytes);  // another family: nothing
+  EXPECT_EQ(values_of(from_range), (std::vector<uint8_t>{9}));
+}
+
+TEST(Bytes, OrderedSearchWithAFunctionReportsAnUnknownAnswer) {
+  Held<KOF_Bytes> one = bytes_of({5});
+  auto unknown = [](const uint8_t *, const uint8_t *) -> int32_t { return 0; };
+  uint32_t before = console_count();
+  std::string err = stderr_of([&] {
+    EXPECT_EQ(one->KOF_bytes_ordered_find_comparison(5, unknown), KOF_NOT_FOUND);
+    EXPECT_EQ(one->KOF_bytes_ordered_find_nearest_comparison(5, unknown), 0u);
+    EXPECT_EQ(one->KOF_bytes_ordered_find_or_insert_comparison_insert(5, unknown, 1), 0u);
+  });
+  EXPECT_EQ(console_count(), before + 3);
+  EXPECT_NE(err.find("Warning: Ordered find stopped on unknown comparison."), std::string::npos);
+  EXPECT_NE(err.find("Warning: Ordered insert stopped on unknown comparison."), std::string::npos);
+  EXPECT_EQ(one->length, 1u);
+
+  Held<KOF_Bytes> sorted = bytes_of({1, 3, 5, 7, 9});
+  EXPECT_EQ(sorted->KOF_bytes_ordered_find_nearest(6), 3u);
+  EXPECT_EQ(sorted->KOF_bytes_ordered_find(9), 4u);
+  EXPECT_EQ(sorted->KOF_bytes_ordered_find(0), KOF_NOT_FOUND);
+  Held<KOF_Bytes> empty((new KOF_Bytes)->KOF_init());
+  auto compare = [](const uint8_t *x, const uint8_t *y) -> int32_t {
+    return *x == *y ? 1 : (*x < *y ? 2 : 3);
+  };
+  EXPECT_EQ(empty->KOF_bytes_ordered_find_or_insert_comparison_insert(4, compare, 0), KOF_NOT_FOUND);
+  EXPECT_EQ(empty->KOF_bytes_ordered_find_or_insert_comparison_insert(4, compare, 1), 0u);
+  EXPECT_EQ(empty->KOF_bytes_ordered_find_or_insert_comparison_insert(9, compare, 1), 1u);
+  EXPECT_EQ(values_of(empty), (std::vector<uint8_t>{4, 9}));
+}
+
+TEST(Bytes, ContentsAreNotWrittenIntoALinkedString) {
+  char buffer[8] = "abc";
+  Held<KOF_String> link((new KOF_String)->KOF_init_with_characters_length(buffer, 3));
+  Held<KOF_Bytes> a = bytes_of({1, 2, 3});
+  uint32_t before = console_count();
+  stderr_of([&] {
+    a->KOF_write_text_contents_to(link);
+    a->KOF_write_binary_contents_to(link);
+  });
+  EXPECT_EQ(console_count(), before + 2);
+  EXPECT_EQ(link->length, 3u);
+  EXPECT_STREQ(buffer, "abc");
+  EXPECT_EQ(buffer[4], 0);
+}

@@ -187,3 +187,24 @@ TEST(String, FastAppendAndArithmetic) {
   EXPECT_EQ(std::string(s->KOF_string_view()), "ifmmp");
   s->KOF_release();
 }
+
+TEST(String, OperationsCanBeSentByName) {
+  KOF_String *s = (new KOF_String)->KOF_init();
+  const ZQ_Method_Entry *append =
+      s->get_KOF_class()->KOF_instance_method_for_selector(KOF_selector_from_name("KOF_string_append_element:"));
+  ASSERT_NE(append, nullptr);
+  EXPECT_STREQ(append->types, "vc");
+  char c = 'x';
+  void *args[1] = {&c};
+  append->invoke(s, args, nullptr);
+  EXPECT_EQ(std::string(s->KOF_string_view()), "x");
+  const ZQ_Method_Entry *length =
+      s->get_KOF_class()->KOF_instance_method_for_selector(KOF_selector_from_name("get_KOF_length"));
+  ASSERT_NE(length, nullptr);
+  uint32_t n = 0;
+  length->invoke(s, nullptr, &n);
+  EXPECT_EQ(n, 1u);
+  EXPECT_TRUE(s->KOF_responds_to_selector(KOF_selector_from_name("KOF_print_to:")));
+  EXPECT_TRUE(s->KOF_responds_to_selector(KOF_selector_from_name("KOF_string_compare:")));
+  s->KOF_release();
+}
