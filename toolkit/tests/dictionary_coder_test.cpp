@@ -420,6 +420,30 @@ TEST_F(DictionaryCoder, SubstituteClassNamesOnlyUnderSecurityTypeZero) {
   renamed->KOF_release();
 }
 
+TEST_F(DictionaryCoder, ClassValuesAreWrittenAndResolvedByTheOptions) {
+  KOF_String *k = key("kind");
+  KOT_Dictionary_Coder *c = coder(text_options());
+  c->KOF_encode_class_for_key(KOT_Notice_Record::KOF_class_record(), k);
+  c->KOF_encode_class_for_key(ZQT_Archive_Sample::KOF_class_record(), k);
+  ASSERT_EQ(c->get_KOT_key_count(), 2u);
+  EXPECT_EQ(text_of(c->KOT_value_at(1)), "ZQT_Archive_Sample");
+  c->KOT_rewind_for_decoding();
+  uint32_t status;
+  EXPECT_EQ(c->KOF_decode_class_for_key_status(nullptr, k, &status), KOT_Notice_Record::KOF_class_record());
+  EXPECT_EQ(c->KOF_decode_class_for_key_status(nullptr, k, &status), ZQT_Archive_Sample::KOF_class_record());
+  // Off the list and refused: the default.
+  c->security_type = 1;
+  c->set_KOT_read_cursor(1);
+  EXPECT_EQ(c->KOF_decode_class_for_key_status(ZQ_Root::KOF_class_record(), k, &status),
+            ZQ_Root::KOF_class_record());
+  EXPECT_EQ(status, 1u);
+  // Without does_encode_class nothing is written.
+  c->does_encode_class = 0;
+  c->KOF_encode_class_for_key(KOT_Notice_Record::KOF_class_record(), k);
+  EXPECT_EQ(c->get_KOT_key_count(), 2u);
+  k->KOF_release();
+}
+
 TEST_F(DictionaryCoder, DecodingIntoAnObjectOfAnotherClass) {
   ZQT_Archive_Sample *s = sample();
   s->count = 4;
