@@ -763,6 +763,10 @@ KOF_String *KOT_Dictionary_Coder::KOT_decode_byte_matrix_rows_columns_for_key_st
     case 1: copy_into(matrix, value->characters, value->length); break;
     case 0: {
       matrix->KOF_resize_to_length(static_cast<uint32_t>(count));
+      if (matrix->length != count || (count && !matrix->characters)) {
+        decode_failed = 1;  // the string could not take the bytes (reported)
+        break;
+      }
       size_t read = KOT_scan_byte_matrix_text(value->characters, value->length,
                                               reinterpret_cast<uint8_t *>(matrix->characters),
                                               static_cast<size_t>(count));
@@ -1040,6 +1044,16 @@ void KOT_Dictionary_Coder::KOT_parse_text_archive(KOF_String *bytes) {
   read_cursor = 0;
   Coder_Sink sink(this);
   std::string_view text = view(bytes);
+  // Text held in this coder's own lists is copied first: the lists are
+  // refilled while the text is read.
+  std::string own_copy;
+  for (size_t i = 0; i < pairs->keys.size(); ++i) {
+    if (bytes == pairs->keys[i] || bytes == pairs->values[i]) {
+      own_copy.assign(text.data(), text.size());
+      text = own_copy;
+      break;
+    }
+  }
   KOT_Text_Parse_Result result =
       KOT_parse_text_dictionary(text.data(), text.size(), does_keep_silent != 0, &sink);
   if (result.is_empty) {

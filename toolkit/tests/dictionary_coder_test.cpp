@@ -511,6 +511,11 @@ TEST_F(DictionaryCoder, TextCoderAndBaseCoderReadTheSameLists) {
   EXPECT_EQ(text_of(base->KOT_value_at(2)), "{\n\td = \t2;\n\t}");
   // Values are NUL-terminated after reading.
   EXPECT_EQ(base->KOT_value_at(0)->characters[1], '\0');
+  // A coder may read a value of its own lists as an archive.
+  base->KOT_read_archive(base->KOT_value_at(2));
+  ASSERT_EQ(base->get_KOT_key_count(), 1u);
+  EXPECT_EQ(text_of(base->KOT_key_at(0)), "d");
+  EXPECT_EQ(text_of(base->KOT_value_at(0)), "2");
   plain->KOF_release();
   bytes->KOF_release();
 }
