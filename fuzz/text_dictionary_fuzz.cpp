@@ -102,9 +102,32 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   return 0;
 }
 
+// The bytes as a string value, written as the coder writes it inside a
+// nested object, must parse back to exactly the same bytes.
+void check_value_round_trip(const std::vector<char> &bytes) {
+  std::string value;
+  if (KOT_text_value_needs_escape(bytes.data(), bytes.size())) {
+    value.resize(KOT_escaped_text_value_length(bytes.data(), bytes.size()));
+    KOT_write_escaped_text_value(bytes.data(), bytes.size(), value.data());
+  } else {
+    value.assign(bytes.begin(), bytes.end());
+  }
+  std::string text = "\n{\nn = \t\n\t{\n\tv = \t" + value + ";\n\t};\n}";
+  Sink outer, inner;
+  KOT_parse_text_dictionary(text.data(), text.size(), true, &outer);
+  if (outer.values.size() != 1) __builtin_trap();
+  KOT_parse_text_dictionary(outer.values[0].data(), outer.values[0].size(), true, &inner);
+  if (inner.values.size() != 1) __builtin_trap();
+  const std::string &stored = inner.values[0];
+  std::string plain(stored.size(), '\0');
+  plain.resize(KOT_unescape_text_value(stored.data(), stored.size(), plain.data()));
+  if (plain != std::string(bytes.begin(), bytes.end())) __builtin_trap();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::vector<char> copy(data, data + size);
   parse(copy.data(), copy.size(), 0);
+  check_value_round_trip(copy);
 
   ZQ_Autorelease_Scope scope;
   KOT_Encoding_Options_Record options = {};

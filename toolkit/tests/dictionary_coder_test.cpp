@@ -169,6 +169,30 @@ TEST_F(DictionaryCoder, SampleRoundTripsThroughTheTextFormat) {
   s->KOF_release();
 }
 
+TEST_F(DictionaryCoder, StringsHoldingTheFormatsDelimitersReadBackUnchanged) {
+  const std::string samples[] = {"", "a = b", "x;y", "{", "}", "{}", "\"q\"", "\"", " lead", "\nline",
+                                 "tail ", "back\\", "\\}", "\"\\e\"", "a\n}\n;b",
+                                 std::string("nul\0;", 5), "\\\"", "= ; = ;"};
+  for (const std::string &text : samples) {
+    ZQT_Archive_Sample *s = sample();
+    s->title = owned(text);
+    s->child = sample();
+    s->child->title = owned(text);
+    auto *back = static_cast<ZQT_Archive_Sample *>(decode(encode(s, text_options(2)), text_options()));
+    ASSERT_NE(back, nullptr) << text;
+    EXPECT_EQ(text_of(back->title), text) << text;
+    ASSERT_NE(back->child, nullptr) << text;
+    EXPECT_EQ(text_of(back->child->title), text) << text;
+    back->KOF_release();
+    s->KOF_release();
+  }
+  // Values of existing archives that merely look quoted read as they stand.
+  auto *old = static_cast<ZQT_Archive_Sample *>(
+      decode("{archive_class = \tZQT_Archive_Sample;\ntitle = \t\"quoted\";\n}", text_options()));
+  EXPECT_EQ(text_of(old->title), "\"quoted\"");
+  old->KOF_release();
+}
+
 TEST_F(DictionaryCoder, DefaultsAreLeftOutUnlessEveryValueIsWrittenAndNaNIsAlwaysWritten) {
   ZQT_Archive_Sample *s = sample();
   KOT_Encoding_Options_Record o = text_options(2);
