@@ -902,9 +902,10 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
   void Final::KOF_##W##_replace_storage_with_elements_count_capacity(               \
       const T *source, uint32_t count, uint32_t new_capacity) {                     \
     if (new_capacity < count) new_capacity = count;                                 \
+    T *old = E;                                                                     \
     Impl::KOF_##W##_replace_storage_with_elements_count_capacity(source, count,     \
                                                                   new_capacity);    \
-    if (storage_mode == 0 && E && length == count) capacity = new_capacity ? new_capacity : 1; \
+    if (E != old) capacity = new_capacity ? new_capacity : 1; /* the new block */    \
   }                                                                                 \
   void Final::KOF_##W##_copy_from_capacity(Impl *other, uint32_t new_capacity) {    \
     Final::KOF_##W##_replace_storage_with_elements_count_capacity(other->E, other->length, \
