@@ -17,6 +17,7 @@
 // The abstract family base: the element access that the implementation gives.
 #define KOF_COLLECTION_BASE_MEMBERS(Base, T, W)                               \
  public:                                                                       \
+  typedef Base zq_family_base;                                                 \
   Base *KOF_init() override;                                                   \
   virtual T KOF_##W##_element_at_index(uint32_t index);                        \
   void KOF_print_to(KOF_Stream *stream) override;                              \

@@ -11,6 +11,7 @@
 //     static void print_element(KOF_Stream *, T);    // one element on a stream
 //     static void print_collection(KOF_Collection *, KOF_Stream *);  // whole
 //     static void write_text(KOF_String *, const T *, uint32_t count);  // count > 0
+//     static void init_base(Base *);  // optional: sets the family base's fields
 //   };
 //
 // and then expands, in this order:
@@ -53,6 +54,12 @@ constexpr const char *k_count_beyond_data =
 inline uint32_t range_count(uint64_t range) {
   uint32_t start = KOF_range_start(range), end = KOF_range_end(range);
   return end < start ? 0 : end - start + 1;
+}
+
+// Sets the family base's own fields when the traits say how.
+template <class Traits, class Base>
+void init_base(Base *base) {
+  if constexpr (requires { Traits::init_base(base); }) Traits::init_base(base);
 }
 
 // ---- Storage ------------------------------------------------------------------
@@ -467,6 +474,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
 #define KOF_COLLECTION_DEFINE_BASE(Base, T, W, Traits)                             \
   Base *Base::KOF_init() {                                                          \
     KOF_Collection::KOF_init();                                                     \
+    zq_collection::init_base<Traits>(this);                                         \
     return this;                                                                    \
   }                                                                                 \
   T Base::KOF_##W##_element_at_index(uint32_t) {                                    \
@@ -502,7 +510,8 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
     return Impl::KOF_init_with_length(zq_minimum_##Impl);                           \
   }                                                                                 \
   Impl *Impl::KOF_init_with_capacity(uint32_t count) {                              \
-    KOF_Collection::KOF_init();                                                     \
+    if (storage_mode == 0) std::free(E); /* a second initialisation */               \
+    zq_family_base::KOF_init();                                                     \
     length = 0;                                                                     \
     E = count ? zq_collection::reallocate<T>(nullptr, count) : nullptr;             \
     if (count && !E)                                                                \
@@ -516,7 +525,8 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
     return this;                                                                    \
   }                                                                                 \
   Impl *Impl::INIT_LINK(T *source, uint32_t count) {                                \
-    KOF_Collection::KOF_init();                                                     \
+    if (storage_mode == 0) std::free(E); /* a second initialisation */               \
+    zq_family_base::KOF_init();                                                     \
     storage_mode = KOF_STORAGE_LINK;                                                \
     E = source;                                                                     \
     length = count;                                                                 \
@@ -892,9 +902,10 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
   void Final::KOF_##W##_replace_storage_with_elements_count_capacity(               \
       const T *source, uint32_t count, uint32_t new_capacity) {                     \
     if (new_capacity < count) new_capacity = count;                                 \
+    T *old = E;                                                                     \
     Impl::KOF_##W##_replace_storage_with_elements_count_capacity(source, count,     \
                                                                   new_capacity);    \
-    if (storage_mode == 0 && E && length == count) capacity = new_capacity ? new_capacity : 1; \
+    if (E != old) capacity = new_capacity ? new_capacity : 1; /* the new block */    \
   }                                                                                 \
   void Final::KOF_##W##_copy_from_capacity(Impl *other, uint32_t new_capacity) {    \
     Final::KOF_##W##_replace_storage_with_elements_count_capacity(other->E, other->length, \

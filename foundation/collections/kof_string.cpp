@@ -18,6 +18,8 @@ struct String_Traits {
     return x == y ? 1 : (x < y ? 2 : 3);
   }
   static T swap(T value) { return value; }
+  // Every initialiser leaves the string not interned.
+  static void init_base(KOF_String_Base *base) { base->table_index = KOF_NOT_FOUND; }
   static void print_element(KOF_Stream *stream, T value) { stream->KOF_print_character(value); }
   static void print_collection(KOF_Collection *list, KOF_Stream *stream) {
     if (stream) stream->KOF_print_list(list);

@@ -370,6 +370,12 @@ TEST(Bytes, CopiesAndLinks) {
   Held<KOF_Bytes_Implementation> sized((new KOF_Bytes_Implementation)->KOF_init());
   EXPECT_EQ(sized->length, 16u);
 
+  // The storage replacements keep a final array's capacity equal to its block.
+  Held<KOF_Bytes> replaced = bytes_of({7});
+  replaced->KOF_bytes_copy_from_capacity(source, 40);
+  EXPECT_EQ(replaced->capacity, 40u);
+  EXPECT_EQ(values_of(replaced), values_of(source));
+
   Held<KOF_Bytes> other = bytes_of({9});
   Held<KOF_Bytes> from_range((new KOF_Bytes)->KOF_init());
   from_range->KOF_bytes_copy_from_range(source, KOF_make_range(3, 4));

@@ -208,3 +208,18 @@ TEST(String, OperationsCanBeSentByName) {
   EXPECT_TRUE(s->KOF_responds_to_selector(KOF_selector_from_name("KOF_string_compare:")));
   s->KOF_release();
 }
+
+TEST(String, EveryInitialiserLeavesTheStringNotInterned) {
+  KOF_String *s = (new KOF_String)->KOF_init();
+  s->set_KOF_table_index(7);
+  s->KOF_init_with_capacity(4);
+  EXPECT_EQ(s->get_KOF_table_index(), KOF_NOT_FOUND);
+  s->set_KOF_table_index(7);
+  char buffer[] = "ab";
+  s->KOF_init_with_characters_length(buffer, 2);
+  EXPECT_EQ(s->table_index, KOF_NOT_FOUND);
+  s->set_KOF_table_index(7);
+  s->KOF_copy_characters_length("xyz", 3);  // copies do not touch it
+  EXPECT_EQ(s->table_index, 7u);
+  s->KOF_release();
+}
