@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <clocale>
 #include <cmath>
 #include <string>
 
@@ -113,6 +114,32 @@ TEST(ValueText, GroupsAndRecordsFillInPlace) {
   EXPECT_EQ(type, 5u);
   EXPECT_EQ(components[0], 0);
   EXPECT_EQ(index, 0xFFFFFFFFu);
+}
+
+}  // namespace
+
+namespace {
+
+// Under a process locale with a decimal comma numbers still print and scan
+// with a point.
+TEST(ValueTextLocale, IndependentOfTheProcessLocale) {
+  std::string saved = std::setlocale(LC_ALL, nullptr);
+  if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "de_DE.utf8"))
+    GTEST_SKIP() << "no de_DE locale installed";
+  char buffer[KOT_VALUE_TEXT_CAPACITY];
+  std::string written(buffer, KOT_write_double_text(buffer, 2.5));
+  std::string compact(buffer, KOT_write_compact_double(buffer, 0.25));
+  double d = 0;
+  bool scanned = KOT_scan_double_text("2.5", 3, &d);
+  float f = 0;
+  bool scanned_float = KOT_scan_float_text("0.5", 3, &f);
+  std::setlocale(LC_ALL, saved.c_str());
+  EXPECT_EQ(written, "2.5");
+  EXPECT_EQ(compact, "0.25");
+  EXPECT_TRUE(scanned);
+  EXPECT_EQ(d, 2.5);
+  EXPECT_TRUE(scanned_float);
+  EXPECT_EQ(f, 0.5f);
 }
 
 }  // namespace
