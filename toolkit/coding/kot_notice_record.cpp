@@ -58,11 +58,24 @@ void KOT_format_notice_date(KOF_Time_Value date, char *out, size_t capacity) {
   time_t seconds = static_cast<time_t>(date.second);
   struct tm parts;
   localtime_r(&seconds, &parts);
-  int n = std::snprintf(out, capacity, "%d/%d/%d", parts.tm_mon + 1, parts.tm_mday,
-                        parts.tm_year + 1900);
-  if (n > 0 && (parts.tm_hour || parts.tm_min || parts.tm_sec) && size_t(n) < capacity)
-    std::snprintf(out + n, capacity - size_t(n), " %02d:%02d:%02d", parts.tm_hour, parts.tm_min,
-                  parts.tm_sec);
+  std::string text = std::to_string(parts.tm_mon + 1) + "/" + std::to_string(parts.tm_mday) + "/" +
+                     std::to_string(parts.tm_year + 1900);
+  bool midnight = !parts.tm_hour && !parts.tm_min && !parts.tm_sec;
+  if (!midnight) {
+    char clock[16];
+    std::snprintf(clock, sizeof clock, " %02d:%02d:%02d", parts.tm_hour, parts.tm_min, parts.tm_sec);
+    text += clock;
+  }
+  if (date.nanosecond) {
+    // The fraction of a second, up to 12 decimals, trailing zeros removed.
+    char fraction[32];
+    std::snprintf(fraction, sizeof fraction, "%.12f", double(date.nanosecond % 1000000000u) * 1e-9);
+    std::string f = fraction;  // "0.xxxxxxxxxxxx"
+    while (!f.empty() && f.back() == '0') f.pop_back();
+    if (!f.empty() && f.back() == '.') f.pop_back();
+    if (f.size() > 1) text += midnight ? " " + f : f.substr(1);
+  }
+  std::snprintf(out, capacity, "%s", text.c_str());
 }
 
 KOF_Time_Value KOT_parse_notice_date(const char *text, size_t length) {
@@ -70,9 +83,16 @@ KOF_Time_Value KOT_parse_notice_date(const char *text, size_t length) {
   size_t n = length < sizeof buffer - 1 ? length : sizeof buffer - 1;
   if (n) std::memcpy(buffer, text, n);
   buffer[n] = 0;
-  int month = 0, day = 0, year = 0, hours = 0, minutes = 0, seconds = 0;
-  std::sscanf(buffer, " %d / %d / %d %d : %d : %d", &month, &day, &year, &hours, &minutes, &seconds);
+  int month = 0, day = 0, year = 0, hours = 0, minutes = 0, seconds = 0, used = 0;
+  std::sscanf(buffer, " %d / %d / %d %d : %d : %d%n", &month, &day, &year, &hours, &minutes,
+              &seconds, &used);
   if (month <= 0 || day <= 0 || year <= 0) return KOF_Time_Value{0, 0};
+  uint64_t nanosecond = 0;
+  if (used > 0 && buffer[used] == '.') {
+    uint64_t scale = 100000000;
+    for (const char *p = buffer + used + 1; *p >= '0' && *p <= '9' && scale; ++p, scale /= 10)
+      nanosecond += uint64_t(*p - '0') * scale;
+  }
   struct tm parts = {};
   parts.tm_year = year - 1900;
   parts.tm_mon = month - 1;
@@ -82,7 +102,7 @@ KOF_Time_Value KOT_parse_notice_date(const char *text, size_t length) {
   parts.tm_sec = seconds;
   parts.tm_isdst = -1;
   time_t t = mktime(&parts);
-  return KOF_Time_Value{t < 0 ? 0u : static_cast<uint64_t>(t), 0};
+  return KOF_Time_Value{t < 0 ? 0u : static_cast<uint64_t>(t), nanosecond};
 }
 
 void KOT_Notice_Record::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {

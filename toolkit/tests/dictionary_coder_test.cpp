@@ -271,6 +271,7 @@ TEST_F(DictionaryCoder, RootArchivesCarryTheNoticeRecordNestedOnesDoNot) {
   KOT_Notice_Record *record = c->notice_record;
   c->KOT_encode_root_object(s);
   EXPECT_EQ(c->notice_record, record);
+  EXPECT_NE(text_of(c->KOT_value_at(1)), notice);  // a fresh date
   // The notice record class is on the list and linked: read without a log line.
   log_lines.clear();
   KOF_String *value = c->KOT_value_at(1);
@@ -652,6 +653,16 @@ TEST(NoticeRecord, VersionIsWrittenOnlyWhenNotOneAndReadsBack) {
   EXPECT_EQ(reader->KOT_decode_root_object_from_string(back, bytes), back);
   EXPECT_EQ(back->version, 3u);
   EXPECT_EQ(back->date.second, record->date.second);
+  EXPECT_NEAR(double(back->date.nanosecond), double(record->date.nanosecond), 1.0);
+  // The date's text form.
+  char text_form[64];
+  KOT_format_notice_date(KOF_Time_Value{1625389503, 250000000}, text_form, sizeof text_form);
+  EXPECT_STREQ(text_form, "7/4/2021 09:05:03.25");
+  KOF_Time_Value parsed = KOT_parse_notice_date(text_form, std::strlen(text_form));
+  EXPECT_EQ(parsed.second, 1625389503u);
+  EXPECT_EQ(parsed.nanosecond, 250000000u);
+  KOT_format_notice_date(KOF_Time_Value{1625356800, 0}, text_form, sizeof text_form);
+  EXPECT_STREQ(text_form, "7/4/2021");
   bytes->KOF_release();
   reader->KOF_release();
   back->KOF_release();
