@@ -428,6 +428,8 @@ void KOT_Dictionary_Coder::put_text(const char *characters, uint32_t length, KOF
   KOF_String *value = KOT_append_key(key);
   if (KOT_writes_text_values() && KOT_text_value_needs_escape(characters, length)) {
     size_t n = KOT_escaped_text_value_length(characters, length);
+    if (n > 0xFFFFFFFFu)
+      return report_fix(ZQ_SEL("KOF_encode_string:for_key:"), "Escaped text too long, value left empty.");
     value->KOF_ensure_capacity(static_cast<uint32_t>(n));
     std::string escaped(n, '\0');
     KOT_write_escaped_text_value(characters, length, escaped.data());
@@ -741,6 +743,8 @@ void KOT_Dictionary_Coder::KOT_encode_byte_matrix_rows_columns_for_key(KOF_Strin
   if (!matrix || matrix->length < count) {
     return report_fix(selector, "Matrix holds fewer bytes than rows times columns.");
   }
+  if (encoding_type == 0 && KOT_byte_matrix_text_length(rows, columns) > 0xFFFFFFFFu)
+    return report_fix(selector, "Matrix text too long, not written.");
   KOF_String *value = KOT_append_key(key);
   if (encoding_type == 1) return append(value, matrix->characters, static_cast<size_t>(count));
   std::string text(KOT_byte_matrix_text_length(rows, columns), '\0');
