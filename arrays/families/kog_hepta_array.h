@@ -19,3 +19,12 @@
 #undef KOG_WORDS
 #undef KOG_ELEMENT
 #undef KOG_VALUE
+
+extern "C" {
+// {type 0 (RGB), red, green, blue, alpha, 0, index all ones}.
+KOG_Color_Record KOG_make_rgba_color(double red, double green, double blue, double alpha);
+// Whether two records denote the same colour: the types match and so do
+// the components the type uses (RGB c0..c3, grey c0 and c1, others c0..c4);
+// the index is not compared.
+uint8_t KOG_colors_equal(const KOG_Color_Record *a, const KOG_Color_Record *b);
+}
