@@ -1,0 +1,25 @@
+// Lines of text for 3-D point arrays: "x y z" per point, one point a line.
+#pragma once
+
+#include "foundation/core/zq_root.h"
+
+class KOG_Point3D_Array;
+
+class KOG_Point3D_Array_Text_Codec : public ZQ_Root {
+  ZQ_DECLARE_CLASS(KOG_Point3D_Array_Text_Codec)
+
+  KOG_Point3D_Array_Text_Codec *KOF_init() override;
+
+  // Replaces the array's contents with the points read from `length`
+  // characters. Separator mode 3: commas separate numbers as well as white
+  // space; any other mode: white space only. Reading stops at the first
+  // token that is not a number; numbers that do not complete a point are
+  // dropped.
+  static void KOG_read_point3d_array_from_characters_length_into_separator(const char *characters, uint32_t length,
+                                                                           KOG_Point3D_Array *array, uint32_t separator);
+
+  // Set by the class set-up with mode 1 and by the instance initialiser.
+  static uint8_t get_KOG_initialized_flag();
+};
+
+extern "C" void KOG_point3d_array_text_codec_class_setup(int32_t mode);
