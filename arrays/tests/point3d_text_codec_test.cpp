@@ -1,3 +1,4 @@
+#include "arrays/core/kog_library.h"
 #include "arrays/families/kog_point3d_array.h"
 #include "arrays/text/kog_point3d_text_codec.h"
 
@@ -83,4 +84,13 @@ TEST(Point3DTextReader, IgnoresTheProcessLocaleAndRefusesLinks) {
   EXPECT_EQ(link->count, 0u);
   EXPECT_EQ(borrowed[0].x, 9);
   link->KOF_release();
+}
+
+TEST(Point3DTextCodec, LibraryStartUpSetsTheCodecFlag) {
+  KOG_initialize_library(0);
+  EXPECT_EQ(KOG_Point3D_Array_Text_Codec::get_KOG_initialized_flag(), 0);
+  KOG_initialize_library(1);
+  EXPECT_EQ(KOG_Point3D_Array_Text_Codec::get_KOG_initialized_flag(), 1);
+  EXPECT_EQ(KOF_class_from_name("KOG_Point3D_Array_Text_Codec"), KOG_Point3D_Array_Text_Codec::KOF_class_record());
+  EXPECT_EQ(KOF_class_from_name("KOG_Hepta_Array")->superclass->name, std::string("KOG_Hepta_Array_Algorithms"));
 }
