@@ -30,9 +30,8 @@ std::string stderr_of(const std::function<void()> &action) {
   return testing::internal::GetCapturedStderr();
 }
 
-uint32_t compare_x(const void *a, const void *b) {
-  double x = static_cast<const KOG_Point *>(a)->x, y = static_cast<const KOG_Point *>(b)->x;
-  return x == y ? 1 : x < y ? 2 : 3;
+int32_t compare_x(const KOG_Point *a, const KOG_Point *b) {
+  return a->x == b->x ? 1 : a->x < b->x ? 2 : 3;
 }
 
 }  // namespace
@@ -259,7 +258,7 @@ TEST(ValueArrayEdits, OrderedInsert) {
   EXPECT_EQ(a->count, 6u);
   EXPECT_EQ(a->KOG_ordered_insert_point_compare_insert_if_missing({8, 0}, compare_x, 0), KOF_NOT_FOUND);
   EXPECT_EQ(a->count, 6u);
-  auto unknown = [](const void *, const void *) -> uint32_t { return 0; };
+  auto unknown = [](const KOG_Point *, const KOG_Point *) -> int32_t { return 0; };
   auto *b = new_array({{1, 0}});
   std::string said = stderr_of([&] { EXPECT_EQ(b->KOG_ordered_insert_point_compare_insert_if_missing({2, 0}, unknown, 1), 0u); });
   EXPECT_NE(said.find("Warning: Ordered insert stopped on unknown comparison."), std::string::npos);
