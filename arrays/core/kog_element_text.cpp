@@ -29,7 +29,7 @@ char *fixed_text(char *out, double x, int n) {
   out += std::sprintf(out, "%lld", static_cast<long long>(s / scale));
   int64_t fraction = s % scale;
   if (fraction) {
-    char digits[16];
+    char digits[24];
     std::snprintf(digits, sizeof digits, "%0*lld", n, static_cast<long long>(fraction));
     int kept = n;
     while (kept > 0 && digits[kept - 1] == '0') --kept;

@@ -11,6 +11,10 @@ class KOG_Value_Array : public KOF_Collection {
 
   KOG_Value_Array *KOF_init() override;
 
+  // "List contents:\n", the array, "\n" on the shared stream; the elements
+  // are printed with the shared KOG_Array_Settings' formats.
+  void KOF_dump() override;
+
   // Size of one element in memory (0 for the root).
   virtual uint32_t get_KOG_element_size() const;
 };

@@ -141,6 +141,11 @@ TEST(ArraySettings, PrintsElementsThroughItsFormats) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "001 002 003 004<1.0;2.0>1-2001 002 003 004");
   EXPECT_EQ(printed, "{1 2, 3 4}");
 
+  testing::internal::CaptureStdout();
+  a->KOF_dump();
+  std::fflush(stdout);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "List contents:\n{1 2, 3 4}\n");
+
   // A plain stream has no element printers.
   testing::internal::CaptureStderr();
   a->KOF_print_element_at_index_to(0, KOF_Stream::get_KOF_shared_stream());
