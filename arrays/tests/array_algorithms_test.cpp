@@ -140,7 +140,12 @@ TEST(ValueArrayAlgorithms, RemovalAndRangeReplacement) {
   EXPECT_EQ(a->KOG_replace_point_with_point({3, 0}, {4, 0}), 2u);
   a->KOG_remove_point({4, 0});
   EXPECT_EQ(xs(a), (std::vector<double>{-2, 9}));
-  a->KOF_remove_all_elements();
+  a->KOF_truncate_to_length(5);  // never raises the count
+  EXPECT_EQ(a->count, 2u);
+  a->KOF_remove_last_elements(5);  // never below 0
+  EXPECT_EQ(a->count, 0u);
+  a->KOF_remove_last_element();
+  EXPECT_EQ(a->count, 0u);
   EXPECT_EQ(a->KOG_replace_point_with_point({3, 0}, {4, 0}), 0u);
   a->KOF_release();
 }
