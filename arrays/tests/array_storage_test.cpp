@@ -93,6 +93,17 @@ TEST(ValueArrayGrowth, BulkSizesCopyCapacityAndTrim) {
   EXPECT_EQ(a->capacity, 128u);
   a->KOF_release();
 
+  // The exact-allocation set-up keeps the recorded capacity true.
+  auto *exact = new_array();
+  exact->KOF_ensure_capacity(256);
+  KOG_Point run[2] = {{1, 1}, {2, 2}};
+  exact->KOG_set_points_count_capacity(run, 2, 2);
+  EXPECT_EQ(exact->capacity, 2u);
+  for (int i = 0; i < 3; ++i) exact->KOG_append_point({3, 3});
+  EXPECT_EQ(exact->count, 5u);
+  EXPECT_EQ(exact->elements[1].x, 2);
+  exact->KOF_release();
+
   // Setting to one point copes with a minimum of 0.
   KOG_Point_Array::set_KOF_minimum_capacity(0);
   auto *b = new_array();
