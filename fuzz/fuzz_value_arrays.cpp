@@ -13,20 +13,26 @@
 #include "arrays/families/kog_point_array.h"
 #include "arrays/families/kog_rect_array.h"
 #include "arrays/text/kog_point3d_text_codec.h"
+#include "foundation/collections/kof_string.h"
 
-#include <vector>
 
 namespace {
 
 template <class A>
 void decode(const uint8_t *data, uint32_t size, uint8_t swap) {
   auto *array = static_cast<A *>((new A)->KOF_init());
-  uint32_t used = array->KOG_decode_binary_bytes_length_swap(data, size, swap);
+  KOF_String *bytes = (new KOF_String)->KOF_init_with_characters_length(
+      const_cast<char *>(reinterpret_cast<const char *>(data)), size);
+  uint32_t used = array->KOF_decode_binary_contents_swap(bytes, swap);
   if (used > size) __builtin_trap();
-  // Write back and decode again: the contents must reproduce their size.
-  std::vector<uint8_t> again(array->get_KOG_binary_contents_size());
-  array->KOG_write_binary_contents_into(again.data());
-  if (used && again.size() != used) __builtin_trap();
+  // Written back, the contents reproduce their size; text contents fit.
+  KOF_String *again = (new KOF_String)->KOF_init();
+  array->KOF_write_binary_contents_to(again);
+  if (used && again->length != used) __builtin_trap();
+  again->set_KOF_length(0);
+  array->KOF_write_text_contents_to(again);
+  again->KOF_release();
+  bytes->KOF_release();
   array->KOF_release();
 }
 

@@ -105,11 +105,11 @@ static_assert(sizeof(KOG_Bezier_Segment) == 48 && sizeof(KOG_Rect) == 32);
 static_assert(sizeof(KOG_Float3) == 12 && sizeof(KOG_Point3D) == 24);
 static_assert(sizeof(KOG_Byte_Quad) == 4 && sizeof(KOG_Color_Record) == 56);
 
-// Three-way comparison used by ordered finds, ordered inserts and sorts.
-// Called with the sought (or later) element first and an element of the
-// array second; answers 1 equal, 2 first sorts before second, 3 first sorts
-// after second, anything else: not comparable.
-typedef uint32_t (*KOG_Compare_Function)(const void *first, const void *second);
+// Ordered finds, ordered inserts and sorts take the foundation's
+// comparison function, KOF_Compare_Function<element record>: called with
+// the sought (or later) element first and an element of the array second,
+// it answers 1 equal, 2 first sorts before second, 3 first sorts after
+// second, anything else: not comparable.
 
 // Storage modes of a value array.
 constexpr uint32_t KOG_STORAGE_OWNED = 0;

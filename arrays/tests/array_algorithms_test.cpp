@@ -23,18 +23,16 @@ std::vector<double> xs(const KOG_Point_Array *a) {
 }
 
 std::vector<uint32_t> g_probed;
-uint32_t compare_x(const void *a, const void *b) {
-  double x = static_cast<const KOG_Point *>(a)->x, y = static_cast<const KOG_Point *>(b)->x;
-  return x == y ? 1 : x < y ? 2 : 3;
+int32_t compare_x(const KOG_Point *a, const KOG_Point *b) {
+  return a->x == b->x ? 1 : a->x < b->x ? 2 : 3;
 }
 const KOG_Point *g_base = nullptr;
-uint32_t compare_x_recording(const void *a, const void *b) {
-  g_probed.push_back(uint32_t(static_cast<const KOG_Point *>(b) - g_base));
+int32_t compare_x_recording(const KOG_Point *a, const KOG_Point *b) {
+  g_probed.push_back(uint32_t(b - g_base));
   return compare_x(a, b);
 }
-uint32_t always(const void *, const void *, uint32_t result) { return result; }
-uint32_t always_after(const void *a, const void *b) { return always(a, b, 3); }
-uint32_t always_unknown(const void *a, const void *b) { return always(a, b, 0); }
+int32_t always_after(const KOG_Point *, const KOG_Point *) { return 3; }
+int32_t always_unknown(const KOG_Point *, const KOG_Point *) { return 0; }
 
 }  // namespace
 
@@ -142,7 +140,12 @@ TEST(ValueArrayAlgorithms, RemovalAndRangeReplacement) {
   EXPECT_EQ(a->KOG_replace_point_with_point({3, 0}, {4, 0}), 2u);
   a->KOG_remove_point({4, 0});
   EXPECT_EQ(xs(a), (std::vector<double>{-2, 9}));
-  a->KOF_remove_all_elements();
+  a->KOF_truncate_to_length(5);  // never raises the count
+  EXPECT_EQ(a->count, 2u);
+  a->KOF_remove_last_elements(5);  // never below 0
+  EXPECT_EQ(a->count, 0u);
+  a->KOF_remove_last_element();
+  EXPECT_EQ(a->count, 0u);
   EXPECT_EQ(a->KOG_replace_point_with_point({3, 0}, {4, 0}), 0u);
   a->KOF_release();
 }

@@ -30,9 +30,8 @@ std::string stderr_of(const std::function<void()> &action) {
   return testing::internal::GetCapturedStderr();
 }
 
-uint32_t compare_x(const void *a, const void *b) {
-  double x = static_cast<const KOG_Point *>(a)->x, y = static_cast<const KOG_Point *>(b)->x;
-  return x == y ? 1 : x < y ? 2 : 3;
+int32_t compare_x(const KOG_Point *a, const KOG_Point *b) {
+  return a->x == b->x ? 1 : a->x < b->x ? 2 : 3;
 }
 
 }  // namespace
@@ -93,6 +92,17 @@ TEST(ValueArrayGrowth, BulkSizesCopyCapacityAndTrim) {
   a->KOF_ensure_capacity_for_more(32);
   EXPECT_EQ(a->capacity, 128u);
   a->KOF_release();
+
+  // The exact-allocation set-up keeps the recorded capacity true.
+  auto *exact = new_array();
+  exact->KOF_ensure_capacity(256);
+  KOG_Point run[2] = {{1, 1}, {2, 2}};
+  exact->KOG_set_points_count_capacity(run, 2, 2);
+  EXPECT_EQ(exact->capacity, 2u);
+  for (int i = 0; i < 3; ++i) exact->KOG_append_point({3, 3});
+  EXPECT_EQ(exact->count, 5u);
+  EXPECT_EQ(exact->elements[1].x, 2);
+  exact->KOF_release();
 
   // Setting to one point copes with a minimum of 0.
   KOG_Point_Array::set_KOF_minimum_capacity(0);
@@ -259,7 +269,7 @@ TEST(ValueArrayEdits, OrderedInsert) {
   EXPECT_EQ(a->count, 6u);
   EXPECT_EQ(a->KOG_ordered_insert_point_compare_insert_if_missing({8, 0}, compare_x, 0), KOF_NOT_FOUND);
   EXPECT_EQ(a->count, 6u);
-  auto unknown = [](const void *, const void *) -> uint32_t { return 0; };
+  auto unknown = [](const KOG_Point *, const KOG_Point *) -> int32_t { return 0; };
   auto *b = new_array({{1, 0}});
   std::string said = stderr_of([&] { EXPECT_EQ(b->KOG_ordered_insert_point_compare_insert_if_missing({2, 0}, unknown, 1), 0u); });
   EXPECT_NE(said.find("Warning: Ordered insert stopped on unknown comparison."), std::string::npos);

@@ -1,6 +1,8 @@
 #include "arrays/text/kog_point3d_text_codec.h"
 
+#include "arrays/core/kog_element_text.h"
 #include "arrays/families/kog_point3d_array.h"
+#include "foundation/collections/kof_string.h"
 
 #include <clocale>
 #include <cstdlib>
@@ -64,6 +66,34 @@ void KOG_Point3D_Array_Text_Codec::KOG_read_point3d_array_from_characters_length
       return;
     KOG_point3d_array_append(array, p);
   }
+}
+
+void KOG_Point3D_Array_Text_Codec::KOG_write_point3d_array_to_string_separator(KOG_Point3D_Array *array,
+                                                                              KOF_String *text, uint32_t) {
+  if (array->count == 0) {
+    text->set_KOF_length(0);
+    return;
+  }
+  uint64_t room = uint64_t(array->count) * 60;
+  text->KOF_ensure_capacity(uint32_t(room < 0xFFFFFFFFu ? room : 0xFFFFFFFFu));
+  char line[96];
+  for (uint32_t i = 0; i < array->count; ++i) {
+    const KOG_Point3D &p = array->elements[i];
+    char *out = KOG_double_text(line, p.x);
+    *out++ = ' ';
+    out = KOG_double_text(out, p.y);
+    *out++ = ' ';
+    out = KOG_double_text(out, p.z);
+    if (i + 1 < array->count) *out++ = '\n';
+    text->KOF_append_characters_length(line, uint32_t(out - line));
+  }
+}
+
+void KOG_Point3D_Array_Text_Codec::KOG_read_point3d_array_from_into_separator(KOF_String *text,
+                                                                             KOG_Point3D_Array *array,
+                                                                             uint32_t separator) {
+  KOG_read_point3d_array_from_characters_length_into_separator(text ? text->characters : nullptr,
+                                                               text ? text->length : 0, array, separator);
 }
 
 extern "C" void KOG_point3d_array_text_codec_class_setup(int32_t mode) {

@@ -10,7 +10,15 @@ class KOG_Point3D_Array_Text_Codec : public ZQ_Root {
 
   KOG_Point3D_Array_Text_Codec *KOF_init() override;
 
-  // Replaces the array's contents with the points read from `length`
+  // Appends the points as text to the string: x, y and z separated by one
+  // blank, a line feed after every point but the last. An empty array
+  // empties the string. The separator mode is not used.
+  static void KOG_write_point3d_array_to_string_separator(KOG_Point3D_Array *array, KOF_String *text,
+                                                          uint32_t separator);
+  // Replaces the array's contents with the points read from the string.
+  static void KOG_read_point3d_array_from_into_separator(KOF_String *text, KOG_Point3D_Array *array,
+                                                         uint32_t separator);
+  // The same reading from `length`
   // characters. Separator mode 3: commas separate numbers as well as white
   // space; any other mode: white space only. Reading stops at the first
   // token that is not a number; numbers that do not complete a point are
