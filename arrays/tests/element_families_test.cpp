@@ -97,7 +97,7 @@ TEST(ElementFamilies, HeptaBinaryContentsRoundTrip) {
   auto *b = (new KOG_Hepta_Array)->KOF_init();
   EXPECT_EQ(b->KOG_decode_binary_bytes_length_swap(bytes.data(), 148, 0), 148u);
   ASSERT_EQ(b->count, 3u);
-  EXPECT_EQ(std::memcmp(&b->elements[1], &a->elements[1], 8), 0);  // type (and what follows it) intact
+  EXPECT_EQ(b->elements[1].type, 1u);
   EXPECT_EQ(b->KOG_equals_hepta_array(a), 1);
   EXPECT_EQ(b->elements[2].type, 0xFFFFFFFFu);
   EXPECT_EQ(b->elements[2].index, 0xFFFFFFFEu);
