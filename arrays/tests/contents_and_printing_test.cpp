@@ -21,6 +21,28 @@ namespace {
 
 KOF_String *new_string() { return (new KOF_String)->KOF_init(); }
 
+// Keeps one collection value as binary contents, as the dictionary coders do.
+class Binary_Value_Coder : public KOF_Keyed_Coder {
+ public:
+  KOF_String *value = (new KOF_String)->KOF_init();
+  Binary_Value_Coder *KOF_init() override {
+    KOF_Keyed_Coder::KOF_init();
+    return this;
+  }
+  void KOF_encode_collection(KOF_Collection *collection) override {
+    value->set_KOF_length(0);
+    collection->KOF_write_binary_contents_to(value);
+  }
+  KOF_Collection *KOF_decode_collection_status(KOF_Collection *collection, uint32_t *status) override {
+    collection->KOF_decode_binary_contents_swap(value, 0);
+    if (status) *status = 0;
+    return collection;
+  }
+
+ protected:
+  ~Binary_Value_Coder() override { value->KOF_release(); }
+};
+
 std::string text_of(KOF_String *s) { return std::string(s->KOF_string_view()); }
 
 KOG_Point_Array *two_points() {
@@ -111,12 +133,13 @@ TEST(ValueArrayContents, BinaryContentsThroughStrings) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find("KOF_decode_binary_contents:swap:"), std::string::npos);
   EXPECT_EQ(b->count, 2u);
 
-  // The null keyed coder archives nothing and leaves the array alone.
-  KOF_Keyed_Coder *coder = (new KOF_Keyed_Coder)->KOF_init();
-  b->KOF_encode_with_coder(coder);
-  b->KOF_decode_values_from_coder(coder);
-  EXPECT_EQ(b->count, 2u);
-  for (ZQ_Root *o : std::initializer_list<ZQ_Root *>{s, a, empty, zero, bytes, b, cut, coder}) o->KOF_release();
+  // A keyed coder archives the array as one value through its contents.
+  auto *coder = (new Binary_Value_Coder)->KOF_init();
+  a->KOF_encode_with_coder(coder);
+  EXPECT_EQ(coder->value->length, 36u);
+  auto *decoded = static_cast<KOG_Point_Array *>((new KOG_Point_Array)->KOF_init_and_decode_with_coder(coder));
+  EXPECT_EQ(decoded->KOG_equals_point_array(a), 1);
+  for (ZQ_Root *o : std::initializer_list<ZQ_Root *>{s, a, empty, zero, bytes, b, cut, coder, decoded}) o->KOF_release();
 }
 
 TEST(ArraySettings, PrintsElementsThroughItsFormats) {
