@@ -65,6 +65,24 @@ TEST(ValueArrayGrowth, NewArrayIsEmptyAndGrowsBy16ThenDoubles) {
   b->KOF_release();
 }
 
+TEST(ValueArrayGrowth, AlgorithmsClassAllocatesExactly) {
+  auto *plain = (new KOG_Point_Array_Algorithms)->KOF_init();
+  EXPECT_EQ(plain->count, 16u);  // the class's minimum, contents undefined
+  EXPECT_NE(plain->elements, nullptr);
+  plain->KOF_release();
+  KOG_Point run[3] = {{1, 0}, {2, 0}, {3, 0}};
+  auto *copy = (new KOG_Point_Array_Algorithms)->KOG_init_with_points_count(run, 3);
+  EXPECT_EQ(copy->get_KOF_copy_capacity(), 3u);
+  auto *again = (new KOG_Point_Array)->KOG_init_with_point_array(copy);
+  EXPECT_EQ(again->capacity, 3u);  // the algorithms class's copy capacity is its count
+  EXPECT_EQ(again->KOG_equals_point_array(copy), 1);
+  again->KOG_append_point({4, 0});
+  EXPECT_EQ(again->capacity, 16u);
+  auto *from_storage = (new KOG_Point_Array)->KOG_init_with_point_array(again);
+  EXPECT_EQ(from_storage->capacity, 16u);
+  for (ZQ_Root *o : std::initializer_list<ZQ_Root *>{copy, again, from_storage}) o->KOF_release();
+}
+
 TEST(ValueArrayGrowth, BulkSizesCopyCapacityAndTrim) {
   for (auto [length, capacity] : {std::pair{3u, 16u}, {16u, 16u}, {17u, 32u}, {0u, 16u}}) {
     auto *a = (new KOG_Point_Array)->KOF_init_with_length(length);
