@@ -87,7 +87,8 @@ class ZQF_Fuzz_Object : public ZQ_Root {
     coder->KOF_decode_selector_for_key_status(nullptr, k[6], &status);
     coder->KOF_decode_class_for_key_status(nullptr, k[6], &status);
     if (!child) child = new ZQF_Fuzz_Object;
-    child = static_cast<ZQF_Fuzz_Object *>(coder->KOF_decode_object_for_key_status(child, k[7], &status));
+    child = static_cast<ZQF_Fuzz_Object *>(coder->KOT_decode_object_of_class_for_key_status(
+        child, ZQF_Fuzz_Object::KOF_class_record(), k[7], &status));
   }
 
  protected:
@@ -138,6 +139,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   KOF_String *bytes = (new KOF_String)->KOF_init_with_capacity(static_cast<uint32_t>(size));
   if (size) bytes->KOF_copy_characters_length(copy.data(), static_cast<uint32_t>(size));
   ZQ_Root *object = coder->KOT_decode_root_object_from_string(new ZQF_Fuzz_Object, bytes);
+  if (object) object->KOF_release();
+  // Objects of the archived classes: any class on the decodable list that
+  // this process links may be made and decode itself from the bytes.
+  coder->set_KOT_does_decode_class(1);
+  object = coder->KOT_decode_root_object_from_string(nullptr, bytes);
   if (object) object->KOF_release();
   bytes->KOF_release();
   coder->KOF_release();

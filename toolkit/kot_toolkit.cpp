@@ -1,5 +1,6 @@
 #include "toolkit/kot_toolkit.h"
 
+#include "toolkit/coding/kot_coded_value_record.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
 #include "toolkit/coding/kot_notice_record.h"
 
@@ -12,5 +13,6 @@ extern "C" void KOT_initialize_toolkit(uint32_t once_code, uint32_t run_mode) {
     (void)run_mode;  // for the set-ups that depend on the run mode
     KOT_init_dictionary_coding(1);
     KOT_init_notice_record_class(1);
+    KOT_init_coded_value_record_class(1);
   });
 }

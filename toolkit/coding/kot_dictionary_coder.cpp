@@ -950,6 +950,18 @@ ZQ_Root *KOT_Dictionary_Coder::KOF_decode_object_for_key_status(ZQ_Root *object,
   return nested->KOT_decode_root_object_from_string(object, value);
 }
 
+ZQ_Root *KOT_Dictionary_Coder::KOT_decode_object_of_class_for_key_status(ZQ_Root *object,
+                                                                         ZQ_Class *cls,
+                                                                         KOF_String *key,
+                                                                         uint32_t *status) {
+  ZQ_Root *result = KOF_decode_object_for_key_status(object, key, status);
+  if (!result || !cls || result->KOF_is_kind_of_class(cls)) return result;
+  report_fix(ZQ_SEL("KOT_decode_object_of_class:for_key:status:"),
+             "Archived object is not of the expected class, object dropped.");
+  result->KOF_release();
+  return nullptr;
+}
+
 void KOT_Dictionary_Coder::KOT_select_object_path(ZQ_Root *const *path, uint32_t count) {
   if (path && count > level) {
     coding_purpose = 1001;

@@ -192,6 +192,12 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   KOT_Dictionary_Coder *KOF_prepare_nested_coder_for(ZQ_Root *object) override;
   void KOF_encode_object_for_key(ZQ_Root *object, KOF_String *key) override;
   ZQ_Root *KOF_decode_object_for_key_status(ZQ_Root *object, KOF_String *key, uint32_t *status) override;
+  // As KOF_decode_object:for_key:status:, but an object that is not of the
+  // class `cls` (or a subclass) is released with a report and nil is
+  // answered: archives from outside cannot hand a field an object of
+  // another type.
+  ZQ_Root *KOT_decode_object_of_class_for_key_status(ZQ_Root *object, ZQ_Class *cls,
+                                                     KOF_String *key, uint32_t *status);
   void KOF_encode_class_for_key(ZQ_Class *cls, KOF_String *key) override;
   ZQ_Class *KOF_decode_class_for_key_status(ZQ_Class *default_class, KOF_String *key,
                                             uint32_t *status) override;

@@ -671,3 +671,68 @@ TEST(NoticeRecord, VersionIsWrittenOnlyWhenNotOneAndReadsBack) {
 }
 
 }  // namespace
+
+#include "foundation/collections/kof_widestring.h"
+#include "toolkit/coding/kot_coded_value_record.h"
+
+namespace {
+
+std::string utf8_of(KOF_Widestring *w) { return w ? w->KOF_utf8_value() : ""; }
+
+KOF_Widestring *wide(const char *text) {
+  return (new KOF_Widestring)->KOF_init_from_utf8(text);
+}
+
+TEST(CodedValueRecord, ComposesAndRoundTrips) {
+  ZQ_Autorelease_Scope scope;
+  KOT_Coded_Value_Record *record = (new KOT_Coded_Value_Record)->KOF_init();
+  EXPECT_EQ(record->format_type, 1u);
+  record->prefix_text->KOF_set_from_utf8("(");
+  record->suffix_text->KOF_set_from_utf8(")");
+  KOF_Widestring *target = wide("");
+  KOF_Widestring *three = wide("3");
+  record->KOT_compose_text_value(target, three);
+  EXPECT_EQ(utf8_of(target), "(3)");
+
+  record->element_count = 12;
+  record->value_text->KOF_copy_characters_length("x = 1; {y}", 10);
+  KOT_Encoding_Options_Record o = text_options(2);
+  KOF_String *archive = owned("");
+  KOT_Text_Dictionary_Coder::KOT_encode_root_object_into_string_document_options(record, archive, nullptr, o);
+  EXPECT_NE(text_of(archive).find("element_count = \t12;"), std::string::npos);
+  EXPECT_NE(text_of(archive).find("prefix_text = \t\n\t{\n\tarchive_class = \tKOF_Widestring;"), std::string::npos);
+  auto read = [&o](ZQ_Root *into, KOF_String *bytes) {
+    auto *c = (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o);
+    ZQ_Root *object = c->KOT_decode_root_object_from_string(into, bytes);
+    c->KOF_release();
+    return static_cast<KOT_Coded_Value_Record *>(object);
+  };
+  KOT_Coded_Value_Record *back = read(nullptr, archive);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->get_KOF_class(), KOT_Coded_Value_Record::KOF_class_record());
+  EXPECT_EQ(back->element_count, 12u);
+  EXPECT_EQ(text_of(back->value_text), "x = 1; {y}");
+  ASSERT_NE(back->prefix_text, nullptr);
+  back->KOF_release();
+
+  // Without prefix_text the previous prefix stays; an object of another
+  // class under suffix_text is dropped for an empty wide string.
+  KOF_String *partial = owned(
+      "{archive_class = \tKOT_Coded_Value_Record;\nsuffix_text = \t{archive_class = \tKOT_Notice_Record;\n};\n}");
+  ::testing::internal::CaptureStderr();
+  KOT_Coded_Value_Record *into = read(record, partial);
+  std::string err = ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(into, record);
+  EXPECT_EQ(utf8_of(record->prefix_text), "(");
+  ASSERT_NE(record->suffix_text, nullptr);
+  EXPECT_EQ(record->suffix_text->get_KOF_class(), KOF_Widestring::KOF_class_record());
+  EXPECT_EQ(record->suffix_text->length, 0u);
+  EXPECT_NE(err.find("Archived object is not of the expected class"), std::string::npos);
+  partial->KOF_release();
+  archive->KOF_release();
+  three->KOF_release();
+  target->KOF_release();
+  record->KOF_release();
+}
+
+}  // namespace
