@@ -55,7 +55,8 @@ class ZQ_Root {
   // class declares its own; nil for a class without keys.
   static KOF_String_List *get_KOF_key_table() { return nullptr; }
   // A class name for the coder to write in place of the run-time one, and a
-  // preferred class name to write as well; nil for none (the default). A
+  // preferred class name to write as well; nil for none (the default). The
+  // string stays the object's (the coder copies it). A
   // class answers them for itself by listing the class operations
   // "KOF_archive_class_name_for_coder:" and
   // "KOF_archive_preferred_class_name_for_coder:" in its class table.
