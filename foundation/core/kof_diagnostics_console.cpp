@@ -138,11 +138,12 @@ void KOF_Diagnostics_Console::KOF_print_hex_format(uint32_t value, const char *f
   if (listener) hand_formatted(format, value);
 }
 
+// The console's name printers write through KOF_print_string:, which this
+// class hands to the listener too: the names are echoed here directly.
 void KOF_Diagnostics_Console::KOF_print_selector_name(ZQ_Selector selector) {
-  if (echoes) KOF_Console::KOF_print_selector_name(selector);
-  if (!listener) return;
   KOF_assign_selector_name(scratch_string, selector);
-  hand_scratch_to_listener();
+  if (echoes) KOF_Console::KOF_print_string(scratch_string);
+  if (listener) hand_scratch_to_listener();
 }
 
 void KOF_Diagnostics_Console::KOF_print_selector_name_format(ZQ_Selector selector,
@@ -154,10 +155,9 @@ void KOF_Diagnostics_Console::KOF_print_selector_name_format(ZQ_Selector selecto
 }
 
 void KOF_Diagnostics_Console::KOF_print_class_name(ZQ_Class *cls) {
-  if (echoes) KOF_Console::KOF_print_class_name(cls);
-  if (!listener) return;
   KOF_assign_class_name(scratch_string, cls);
-  hand_scratch_to_listener();
+  if (echoes) KOF_Console::KOF_print_string(scratch_string);
+  if (listener) hand_scratch_to_listener();
 }
 
 void KOF_Diagnostics_Console::KOF_print_class_name_format(ZQ_Class *cls, const char *format) {

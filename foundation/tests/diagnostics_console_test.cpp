@@ -37,15 +37,21 @@ TEST(Diagnostics_Console, HandsEachPieceAsWideText) {
   f.console->KOF_print_characters(KOF_C_String{"\xC3\xA9t\xC3\xA9", 5});
   f.console->KOF_print_character_format('x', "[%c]");
   f.console->KOF_print_double_format(0.5, "%.300f");  // longer than the reserve
+  f.console->KOF_print_selector_name(ZQ_SEL("KOF_s:"));
+  f.console->KOF_print_class_name(KOF_Diagnostics_Console::KOF_class_record());
   std::string err = testing::internal::GetCapturedStderr();
-  ASSERT_EQ(f.recorder->pieces.size(), 4u);
+  ASSERT_EQ(f.recorder->pieces.size(), 6u);
+  EXPECT_EQ(f.recorder->pieces[4], "KOF_s:");
+  EXPECT_EQ(f.recorder->pieces[5], "KOF_Diagnostics_Console");
+  EXPECT_EQ(err.substr(err.size() - 29), "KOF_s:KOF_Diagnostics_Console");
   EXPECT_EQ(f.recorder->pieces[0], "42");
   EXPECT_EQ(f.recorder->pieces[1], "\xC3\xA9t\xC3\xA9");
   EXPECT_EQ(f.recorder->pieces[2], "x");
   EXPECT_EQ(f.recorder->pieces[3].size(), 302u);
   EXPECT_EQ(err.substr(0, 12), "42\xC3\xA9t\xC3\xA9[x]0.");
   // The wide string holds UTF-16 units: U+00E9 is one cell.
-  EXPECT_EQ(f.console->get_KOF_target_widestring()->length, 302u);
+  f.console->KOF_print_characters(KOF_C_String{"\xC3\xA9", 2});
+  EXPECT_EQ(f.console->get_KOF_target_widestring()->length, 1u);
 }
 
 TEST(Diagnostics_Console, WithoutListenerOrEchoPrintsNothing) {

@@ -292,3 +292,38 @@ TEST(Bytes_List, FindsWholeContentsOnly) {
   list->KOF_write_text_contents_to(out);
   EXPECT_EQ(std::string(out->KOF_string_view()), "{{1, 2, 3}, {}}");
 }
+
+TEST(Pooled_Lists, SharedObjectArrayOperations) {
+  auto list = strings({"a", "b"});
+  KOF_String *first = list->KOF_object_array_element_at_index(0);
+  EXPECT_EQ(list->KOF_object_array_index_of_element(text("b")), 1u);
+  list->KOF_object_array_release_all();
+  EXPECT_EQ(list->length, 0u);
+  EXPECT_EQ(std::string(first->KOF_string_view()), "a");  // not emptied
+  list->KOF_object_array_append_element(text("c"));
+  EXPECT_EQ(list->elements[0], first);
+  EXPECT_EQ(items(list), std::vector<std::string>{"c"});
+
+  Held<KOF_Widestring_List> one((new KOF_Widestring_List)->KOF_init());
+  Held<KOF_Widestring> m((new KOF_Widestring)->KOF_init_from_utf8("m"));
+  Held<KOF_Widestring> z((new KOF_Widestring)->KOF_init_from_utf8("z"));
+  one->KOF_widestring_list_append_element(m);
+  EXPECT_EQ(one->KOF_widestring_list_ordered_find(m), 0u);
+  EXPECT_EQ(one->KOF_widestring_list_ordered_find(z), KOF_NOT_FOUND);
+  EXPECT_EQ(one->KOF_widestring_list_ordered_find_nearest(z), 0u);
+  EXPECT_EQ(one->KOF_widestring_list_ordered_find_nearest(m), 0u);
+}
+
+TEST(Pooled_Lists, ResizeAndTrimReleaseOnlyBeyondTheLength) {
+  Held<KOF_Bytes_List> list((new KOF_Bytes_List)->KOF_init_with_length(20));
+  EXPECT_EQ(list->capacity, 32u);
+  EXPECT_EQ(list->pooled_count, 32u);
+  list->KOF_resize_to_length(3);
+  EXPECT_EQ(list->pooled_count, 3u);
+  list->KOF_trim_capacity();
+  EXPECT_EQ(list->capacity, 16u);
+  list->KOF_resize_to_length(40);
+  EXPECT_EQ(list->length, 40u);
+  EXPECT_EQ(list->pooled_count, 40u);
+  EXPECT_EQ(list->capacity, 64u);
+}
