@@ -1,6 +1,7 @@
 #include "toolkit/coding/kot_coded_value_record.h"
 
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_method.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
@@ -10,16 +11,13 @@
 
 namespace {
 
-KOF_String *keys[4];
+const KOF_C_String k_key_records[4] = {
+    {"element_count", 13}, {"value_text", 10}, {"prefix_text", 11}, {"suffix_text", 11}};
+KOF_String_List *key_table;
 std::once_flag class_once;
 
 void class_setup() {
-  std::call_once(class_once, [] {
-    const char *names[4] = {"element_count", "value_text", "prefix_text", "suffix_text"};
-    for (int i = 0; i < 4; ++i)
-      keys[i] = (new KOF_String)->KOF_init_link_to_c_string(
-          KOF_C_String{names[i], static_cast<uint32_t>(std::strlen(names[i]))});
-  });
+  std::call_once(class_once, [] { key_table = KOF_string_list_from_records(k_key_records, 4); });
 }
 
 KOF_Widestring *new_widestring() { return (new KOF_Widestring)->KOF_init_with_capacity(0); }
@@ -46,7 +44,12 @@ KOF_Widestring *decode_widestring(KOF_Keyed_Coder *coder, KOF_Widestring *field,
 
 extern "C" KOF_String *KOT_coded_value_record_key(uint32_t index) {
   class_setup();
-  return index < 4 ? keys[index] : nullptr;
+  return key_table && index < key_table->length ? key_table->elements[index] : nullptr;
+}
+
+KOF_String_List *KOT_Coded_Value_Record::get_KOF_key_table() {
+  class_setup();
+  return key_table;
 }
 
 extern "C" void KOT_init_coded_value_record_class(int32_t mode) {

@@ -20,6 +20,9 @@ class KOT_Coded_Value_Record : public ZQ_Root {
   KOF_Widestring *prefix_text = nullptr;
   KOF_Widestring *suffix_text = nullptr;
 
+  // The keys, in order: element_count, value_text, prefix_text, suffix_text.
+  static KOF_String_List *get_KOF_key_table();
+
   KOT_Coded_Value_Record *KOF_init() override;
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
@@ -42,8 +45,7 @@ class KOT_Coded_Value_Record : public ZQ_Root {
   ~KOT_Coded_Value_Record() override;
 };
 
-// The record's archive keys, in order: element_count, value_text,
-// prefix_text, suffix_text.
+// Key `index` of the record's key table.
 extern "C" KOF_String *KOT_coded_value_record_key(uint32_t index);
 // Class set-up: with 1 builds the keys once.
 extern "C" void KOT_init_coded_value_record_class(int32_t mode);

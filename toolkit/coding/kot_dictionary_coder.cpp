@@ -2,6 +2,7 @@
 
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
 #include "toolkit/coding/kot_decodable_classes.h"
@@ -15,35 +16,14 @@
 #include <string>
 #include <vector>
 
-// The key and value lists: pooled strings, reused when the lists are emptied.
-struct KOT_Coder_Lists {
-  std::vector<KOF_String *> keys;
-  std::vector<KOF_String *> values;
-  uint32_t count = 0;
-
-  ~KOT_Coder_Lists() {
-    for (KOF_String *s : keys) s->KOF_release();
-    for (KOF_String *s : values) s->KOF_release();
-  }
-
-  // Appends an empty key and value (from the pool when it has some).
-  uint32_t add() {
-    if (count == keys.size()) {
-      keys.push_back((new KOF_String)->KOF_init_with_capacity(32));
-      values.push_back((new KOF_String)->KOF_init_with_capacity(32));
-    }
-    keys[count]->set_KOF_length(0);
-    values[count]->set_KOF_length(0);
-    return count++;
-  }
-};
-
 namespace {
 
 // ---- Class-wide data ----
 
 struct Class_Data {
   KOF_String *reserved[9];
+  // [array_note, array_element, array_new_elements]
+  KOF_String_List *object_array_keys;
   KOF_String *generic_warning;
   // User defaults not read yet: the debug switches are off.
   bool print_key_values = false;
@@ -72,6 +52,9 @@ void class_setup() {
         "array_new_elements"};
     Class_Data *data = new Class_Data();
     for (int i = 0; i < 9; ++i) data->reserved[i] = constant_string(names[i]);
+    const KOF_C_String array_keys[3] = {
+        {"array_note", 10}, {"array_element", 13}, {"array_new_elements", 18}};
+    data->object_array_keys = KOF_string_list_from_records(array_keys, 3);
     data->generic_warning = constant_string(
         "Warning: The encoding method was not overloaded. As a result a generic encoding has "
         "been made. All instance specific information has been lost.");
@@ -170,6 +153,7 @@ KOF_String *KOT_archive_error_string_key() { return data().reserved[k_archive_er
 KOF_String *KOT_array_note_key() { return data().reserved[k_array_note]; }
 KOF_String *KOT_array_element_key() { return data().reserved[k_array_element]; }
 KOF_String *KOT_array_new_elements_key() { return data().reserved[k_array_new_elements]; }
+KOF_String_List *KOT_object_array_key_table() { return data().object_array_keys; }
 
 void KOT_init_dictionary_coding(int32_t mode) {
   if (mode == 1) class_setup();
@@ -182,7 +166,8 @@ KOT_Dictionary_Coder *KOT_Dictionary_Coder::KOF_init() {
   KOF_Keyed_Coder::KOF_init();
   class_setup();
   if (!encoding) encoding = new_string(65536);
-  if (!pairs) pairs = new KOT_Coder_Lists;
+  if (!keys) keys = (new KOF_String_List)->KOF_init_with_capacity(1024);
+  if (!values) values = (new KOF_String_List)->KOF_init_with_capacity(1024);
   return this;
 }
 
@@ -212,8 +197,9 @@ KOT_Dictionary_Coder::KOT_init_with_level_document_owner_object_names_named_obje
 KOT_Dictionary_Coder::~KOT_Dictionary_Coder() {
   ZQ_RELEASE(nested_coder);
   ZQ_RELEASE(encoding);
-  delete pairs;
-  pairs = nullptr;
+  ZQ_RELEASE(keys);
+  ZQ_RELEASE(values);
+  ZQ_RELEASE(discarded_value);
   ZQ_RELEASE(notice_record);
   // The object-name lists and the file object are made by the array and
   // file operations of the coder, which release them when owned.
@@ -288,20 +274,28 @@ void KOT_Dictionary_Coder::report_fix(ZQ_Selector selector, const char *note) {
 // ---------------------------------------------------------------------------
 // Keys and values.
 
-uint32_t KOT_Dictionary_Coder::get_KOT_key_count() const { return pairs ? pairs->count : 0; }
+uint32_t KOT_Dictionary_Coder::get_KOT_key_count() const { return keys ? keys->length : 0; }
 
 KOF_String *KOT_Dictionary_Coder::KOT_key_at(uint32_t index) const {
-  return pairs && index < pairs->count ? pairs->keys[index] : nullptr;
+  return keys && index < keys->length ? keys->elements[index] : nullptr;
 }
 
 KOF_String *KOT_Dictionary_Coder::KOT_value_at(uint32_t index) const {
-  return pairs && index < pairs->count ? pairs->values[index] : nullptr;
+  return values && index < values->length ? values->elements[index] : nullptr;
 }
 
 KOF_String *KOT_Dictionary_Coder::KOT_append_key_characters(const char *characters, uint32_t length) {
-  uint32_t i = pairs->add();
-  append(pairs->keys[i], characters, length);
-  return pairs->values[i];
+  KOF_String *key = keys->KOF_append_c_string(KOF_C_String{characters, length});
+  KOF_String *value = key ? values->KOF_append_c_string(KOF_C_String{"", 0}) : nullptr;
+  if (!value) {
+    // The lists could not grow (reported by them); they keep equal lengths
+    // and the value goes to a scratch string that is dropped.
+    if (key) keys->KOF_remove_last_element();
+    if (!discarded_value) discarded_value = new_string(0);
+    discarded_value->set_KOF_length(0);
+    return discarded_value;
+  }
+  return value;
 }
 
 KOF_String *KOT_Dictionary_Coder::KOT_append_key(KOF_String *key) {
@@ -310,14 +304,16 @@ KOF_String *KOT_Dictionary_Coder::KOT_append_key(KOF_String *key) {
 }
 
 void KOT_Dictionary_Coder::KOT_remove_all_pairs() {
-  if (pairs) pairs->count = 0;
+  if (keys) keys->KOF_remove_all_elements();
+  if (values) values->KOF_remove_all_elements();
 }
 
 uint32_t KOT_Dictionary_Coder::KOT_index_of_key(KOF_String *key) {
-  if (!key || !pairs) return KOF_NOT_FOUND;
-  if (read_cursor < pairs->count && equal_bytes(pairs->keys[read_cursor], key)) return read_cursor;
-  for (uint32_t i = 0; i < pairs->count; ++i) {
-    if (equal_bytes(pairs->keys[i], key)) {
+  uint32_t count = get_KOT_key_count();
+  if (!key || !count) return KOF_NOT_FOUND;
+  if (read_cursor < count && equal_bytes(keys->elements[read_cursor], key)) return read_cursor;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (equal_bytes(keys->elements[i], key)) {
       read_cursor = i;
       return i;
     }
@@ -330,7 +326,7 @@ KOF_String *KOT_Dictionary_Coder::KOT_value_for_key_status(KOF_String *key, uint
   if (status) *status = i;
   if (i == KOF_NOT_FOUND) return nullptr;
   read_cursor = i + 1;
-  return pairs->values[i];
+  return values->elements[i];
 }
 
 void KOT_Dictionary_Coder::KOT_warn_backwards_key_archive(KOF_String *) {
@@ -856,24 +852,24 @@ ZQ_Class *KOT_Dictionary_Coder::KOT_decoded_class() {
   if (security_type == 0) {
     uint32_t i = KOF_NOT_FOUND;
     for (uint32_t k = 0; k < get_KOT_key_count(); ++k)
-      if (equal_bytes(pairs->keys[k], KOT_archive_preferred_class_key())) {
+      if (equal_bytes(keys->elements[k], KOT_archive_preferred_class_key())) {
         i = k;
         break;
       }
     if (i != KOF_NOT_FOUND) {
-      KOF_String *name = pairs->values[i];
+      KOF_String *name = values->elements[i];
       if (ZQ_Class *cls = listed_class(name)) return cls;
       if (ZQ_Class *cls = promiscuous_class(this, name)) return cls;
     }
   }
   uint32_t i = KOF_NOT_FOUND;
   for (uint32_t k = 0; k < get_KOT_key_count(); ++k)
-    if (equal_bytes(pairs->keys[k], KOT_archive_class_key())) {
+    if (equal_bytes(keys->elements[k], KOT_archive_class_key())) {
       i = k;
       break;
     }
   if (i == KOF_NOT_FOUND) return nullptr;
-  KOF_String *name = pairs->values[i];
+  KOF_String *name = values->elements[i];
   if (ZQ_Class *cls = listed_class(name)) return cls;
   if (security_type == 0) {
     if (ZQ_Class *cls = promiscuous_class(this, name)) return cls;
@@ -1016,9 +1012,9 @@ void KOT_Dictionary_Coder::KOT_write_text_archive(ZQ_Root *object) {
     std::string text = "DEBUG: ASCII Encoding key value pairs:\n\n";
     for (uint32_t i = 0; i < get_KOT_key_count(); ++i) {
       text += std::to_string(i) + " Key: ";
-      text += view(pairs->keys[i]);
+      text += view(keys->elements[i]);
       text += "\n    Value: ";
-      text += view(pairs->values[i]);
+      text += view(values->elements[i]);
       text += '\n';
     }
     print_out(text.data(), text.size());
@@ -1029,9 +1025,9 @@ void KOT_Dictionary_Coder::KOT_write_text_archive(ZQ_Root *object) {
   append(encoding, "{\n");
   for (uint32_t i = 0; i < get_KOT_key_count(); ++i) {
     append(encoding, tabs);
-    append(encoding, view(pairs->keys[i]));
+    append(encoding, view(keys->elements[i]));
     append(encoding, " = \t");
-    append(encoding, view(pairs->values[i]));
+    append(encoding, view(values->elements[i]));
     append(encoding, ";\n");
   }
   append(encoding, tabs);
@@ -1054,22 +1050,23 @@ void KOT_Dictionary_Coder::KOT_read_binary_archive(KOF_String *) {
 }
 
 void KOT_Dictionary_Coder::KOT_parse_text_archive(KOF_String *bytes) {
-  reading_kind = 0;
-  key_name_mode = 2;
-  KOT_remove_all_pairs();
-  read_cursor = 0;
-  Coder_Sink sink(this);
   std::string_view text = view(bytes);
   // Text held in this coder's own lists is copied first: the lists are
-  // refilled while the text is read.
+  // emptied and refilled while the text is read.
   std::string own_copy;
-  for (size_t i = 0; i < pairs->keys.size(); ++i) {
-    if (bytes == pairs->keys[i] || bytes == pairs->values[i]) {
+  for (uint32_t i = 0; i < keys->pooled_count || i < values->pooled_count; ++i) {
+    if ((i < keys->pooled_count && bytes == keys->elements[i]) ||
+        (i < values->pooled_count && bytes == values->elements[i])) {
       own_copy.assign(text.data(), text.size());
       text = own_copy;
       break;
     }
   }
+  reading_kind = 0;
+  key_name_mode = 2;
+  KOT_remove_all_pairs();
+  read_cursor = 0;
+  Coder_Sink sink(this);
   KOT_Text_Parse_Result result =
       KOT_parse_text_dictionary(text.data(), text.size(), does_keep_silent != 0, &sink);
   if (result.is_empty) {
@@ -1080,8 +1077,8 @@ void KOT_Dictionary_Coder::KOT_parse_text_archive(KOF_String *bytes) {
     parse_failed = result.did_fail;
   }
   for (uint32_t i = 0; i < get_KOT_key_count(); ++i) {
-    pairs->keys[i]->KOF_null_terminate();
-    pairs->values[i]->KOF_null_terminate();
+    keys->elements[i]->KOF_null_terminate();
+    values->elements[i]->KOF_null_terminate();
   }
 }
 
@@ -1115,9 +1112,9 @@ void KOT_Dictionary_Coder::print_read_pairs() {
   out += "\n\n";
   for (uint32_t i = 0; i < get_KOT_key_count(); ++i) {
     out += std::to_string(i) + " Key: ";
-    out += view(pairs->keys[i]);
+    out += view(keys->elements[i]);
     out += "\n    Value: ";
-    out += view(pairs->values[i]);
+    out += view(values->elements[i]);
     out += '\n';
   }
   print_out(out.data(), out.size());
@@ -1159,7 +1156,7 @@ void KOT_Dictionary_Coder::KOT_rewind_for_decoding() {
   byte_order_swapped = 0;
   is_empty = 0;
   for (uint32_t i = 0; i < get_KOT_key_count(); ++i) {
-    pairs->keys[i]->KOF_null_terminate();
-    pairs->values[i]->KOF_null_terminate();
+    keys->elements[i]->KOF_null_terminate();
+    values->elements[i]->KOF_null_terminate();
   }
 }

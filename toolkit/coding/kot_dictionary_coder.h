@@ -16,7 +16,6 @@
 class KOT_Notice_Record;
 class KOF_File;
 class KOF_Name_Table;
-struct KOT_Coder_Lists;
 
 // The options of a coder; copied into it, and into every nested coder.
 struct KOT_Encoding_Options_Record {
@@ -61,6 +60,8 @@ KOF_String *KOT_archive_error_string_key();
 KOF_String *KOT_array_note_key();
 KOF_String *KOT_array_element_key();
 KOF_String *KOT_array_new_elements_key();
+// The object-array key table: array_note, array_element, array_new_elements.
+KOF_String_List *KOT_object_array_key_table();
 }
 
 class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
@@ -98,9 +99,10 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   uint32_t read_cursor = 0;
   // The archive written by the root encoders (owned, capacity 65,536).
   KOF_String *encoding = nullptr;
-  // The key and value lists (owned; entry i of one belongs to entry i of
-  // the other). Reached through get_KOT_key_count / KOT_key_at / KOT_value_at.
-  KOT_Coder_Lists *pairs = nullptr;
+  // The key list and the value list (owned, capacity 1,024 each): entry i
+  // of one belongs to entry i of the other; same length always.
+  KOF_String_List *keys = nullptr;
+  KOF_String_List *values = nullptr;
   // Keys under which particular objects of arrays are written, and those
   // objects (owned unless shared through the sharing initialiser).
   KOF_String_List *object_names = nullptr;
@@ -352,12 +354,17 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   uint32_t get_KOT_read_cursor() const { return read_cursor; }
   void set_KOT_read_cursor(uint32_t value) { read_cursor = value; }
   KOF_String *get_KOT_encoding() const { return encoding; }
+  KOF_String_List *get_KOT_keys() const { return keys; }
+  KOF_String_List *get_KOT_values() const { return values; }
   KOF_String_List *get_KOT_object_names() const { return object_names; }
   KOF_Object_Array *get_KOT_named_objects() const { return named_objects; }
   KOF_File *get_KOT_file() const { return file; }
   uint32_t get_KOT_key_name_mode() const { return key_name_mode; }
 
  protected:
+  // Takes a value that the lists could not take (owned).
+  KOF_String *discarded_value = nullptr;
+
   ~KOT_Dictionary_Coder() override;
   // Appends the key and the value of a put in the coder's encoding type.
   void put_value(uint32_t kind, const void *record, KOF_String *key, ZQ_Selector selector);

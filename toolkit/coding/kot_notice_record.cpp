@@ -1,6 +1,7 @@
 #include "toolkit/coding/kot_notice_record.h"
 
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
 #include "foundation/core/zq_method.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
 
@@ -12,21 +13,18 @@
 
 namespace {
 
-KOF_String *keys[3];
+const KOF_C_String k_key_records[3] = {
+    {"notice_text", 11}, {"notice_date", 11}, {"notice_version", 14}};
+KOF_String_List *key_table;
 KOF_String *notice_text;
 std::once_flag class_once;
 
-KOF_String *constant(const char *text) {
-  return (new KOF_String)->KOF_init_link_to_c_string(
-      KOF_C_String{text, static_cast<uint32_t>(std::strlen(text))});
-}
-
 void class_setup() {
   std::call_once(class_once, [] {
-    keys[0] = constant("notice_text");
-    keys[1] = constant("notice_date");
-    keys[2] = constant("notice_version");
-    notice_text = constant("Quorvel archive. Written by the Quorvel toolkit.");
+    key_table = KOF_string_list_from_records(k_key_records, 3);
+    const char *text = "Quorvel archive. Written by the Quorvel toolkit.";
+    notice_text = (new KOF_String)->KOF_init_link_to_c_string(
+        KOF_C_String{text, static_cast<uint32_t>(std::strlen(text))});
   });
 }
 
@@ -34,7 +32,12 @@ void class_setup() {
 
 extern "C" KOF_String *KOT_notice_record_key(uint32_t index) {
   class_setup();
-  return index < 3 ? keys[index] : nullptr;
+  return key_table && index < key_table->length ? key_table->elements[index] : nullptr;
+}
+
+KOF_String_List *KOT_Notice_Record::get_KOF_key_table() {
+  class_setup();
+  return key_table;
 }
 
 extern "C" KOF_String *KOT_notice_text() {

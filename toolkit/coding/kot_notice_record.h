@@ -11,6 +11,9 @@ class KOT_Notice_Record : public ZQ_Root {
   KOF_Time_Value date = {0, 0};
   uint32_t version = 1;
 
+  // The keys, in order: notice_text, notice_date, notice_version.
+  static KOF_String_List *get_KOF_key_table();
+
   KOT_Notice_Record *KOF_init() override;
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
@@ -21,8 +24,7 @@ class KOT_Notice_Record : public ZQ_Root {
   void set_KOT_notice_version(uint32_t value) { version = value; }
 };
 
-// The notice record's archive keys, in order: notice_text, notice_date,
-// notice_version.
+// Key `index` of the notice record's key table.
 extern "C" KOF_String *KOT_notice_record_key(uint32_t index);
 // The maker's notice text written into every notice record.
 extern "C" KOF_String *KOT_notice_text();

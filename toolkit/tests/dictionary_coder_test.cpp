@@ -672,6 +672,7 @@ TEST(NoticeRecord, VersionIsWrittenOnlyWhenNotOneAndReadsBack) {
 
 }  // namespace
 
+#include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
 #include "toolkit/coding/kot_coded_value_record.h"
 
@@ -687,6 +688,11 @@ TEST(CodedValueRecord, ComposesAndRoundTrips) {
   ZQ_Autorelease_Scope scope;
   KOT_Coded_Value_Record *record = (new KOT_Coded_Value_Record)->KOF_init();
   EXPECT_EQ(record->format_type, 1u);
+  KOF_String_List *table = KOT_Coded_Value_Record::get_KOF_key_table();
+  ASSERT_EQ(table->length, 4u);
+  EXPECT_EQ(text_of(table->elements[2]), "prefix_text");
+  EXPECT_EQ(text_of(KOT_Notice_Record::get_KOF_key_table()->elements[1]), "notice_date");
+  EXPECT_EQ(text_of(KOT_object_array_key_table()->elements[2]), "array_new_elements");
   record->prefix_text->KOF_set_from_utf8("(");
   record->suffix_text->KOF_set_from_utf8(")");
   KOF_Widestring *target = wide("");
