@@ -12,7 +12,13 @@
 //     static void print_collection(KOF_Collection *, KOF_Stream *);  // whole
 //     static void write_text(KOF_String *, const T *, uint32_t count);  // count > 0
 //     static void init_base(Base *);  // optional: sets the family base's fields
+//     static T no_value();            // optional: the "nothing" result (T())
+//     static bool admits(T);          // optional: whether minimum and maximum
+//                                     // consider an element (all of them)
 //   };
+//
+// Elements compare equal under ==; integral and pointer elements are
+// compared a run at a time with memcmp (a floating-point NaN equals nothing).
 //
 // and then expands, in this order:
 //   KOF_COLLECTION_DEFINE_BASE(Base, T, W, Traits)
@@ -35,6 +41,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace zq_collection {
@@ -60,6 +67,30 @@ inline uint32_t range_count(uint64_t range) {
 template <class Traits, class Base>
 void init_base(Base *base) {
   if constexpr (requires { Traits::init_base(base); }) Traits::init_base(base);
+}
+
+template <class Traits>
+typename Traits::T no_value() {
+  if constexpr (requires { Traits::no_value(); }) return Traits::no_value();
+  else return typename Traits::T();
+}
+
+template <class Traits>
+bool admits(typename Traits::T value) {
+  if constexpr (requires { Traits::admits(value); }) return Traits::admits(value);
+  else return true;
+}
+
+// Element-wise equality of two runs (== for every element type).
+template <class T>
+bool same_elements(const T *a, const T *b, uint32_t n) {
+  if constexpr (std::is_integral_v<T> || std::is_pointer_v<T>) {
+    return n == 0 || std::memcmp(a, b, size_t(n) * sizeof(T)) == 0;
+  } else {
+    for (uint32_t i = 0; i < n; ++i)
+      if (!(a[i] == b[i])) return false;
+    return true;
+  }
 }
 
 // ---- Storage ------------------------------------------------------------------
@@ -244,7 +275,7 @@ template <class T>
 uint32_t index_of_run(const T *e, uint32_t length, const T *run, uint32_t n) {
   if (n == 0 || n > length || !run) return KOF_NOT_FOUND;
   for (uint32_t p = 0; p + n <= length; ++p)
-    if (std::memcmp(e + p, run, size_t(n) * sizeof(T)) == 0) return p;
+    if (same_elements(e + p, run, n)) return p;
   return KOF_NOT_FOUND;
 }
 
@@ -294,7 +325,7 @@ uint32_t replace_occurrences(Fields<T> f, const T *pattern_in, uint32_t n, const
   std::vector<T> replacement(replacement_in ? replacement_in : pattern_in,
                              (replacement_in ? replacement_in : pattern_in) + r);
   auto match_at = [&](uint32_t p) {
-    return std::memcmp(f.e + p, pattern.data(), size_t(n) * sizeof(T)) == 0;
+    return same_elements(f.e + p, pattern.data(), n);
   };
   uint32_t matches = 0;
   if (r == n) {
@@ -357,7 +388,30 @@ uint32_t replace_occurrences(Fields<T> f, const T *pattern_in, uint32_t n, const
   return matches;
 }
 
-// ---- Contents -----------------------------------------------------------------
+// ---- Contents ----
+
+// The text contents "{a, b, c}" of count > 0 elements, written in place
+// after asking the string for `width` characters per element (the widest
+// element text and its separator); `write(buffer, element)` writes one
+// element and answers the end. Nothing is written when no room was had.
+template <class T, class Write>
+void write_number_text(KOF_String *text, const T *e, uint32_t count, uint32_t width, Write write) {
+  uint64_t room = uint64_t(width) * count;
+  if (room > 0xFFFFFFFFu - uint64_t(text->length)) return;
+  text->KOF_ensure_capacity_for_more(uint32_t(room));
+  if (text->KOF_is_link() || uint64_t(text->capacity) < uint64_t(text->length) + room) return;
+  char *out = text->characters + text->length;
+  *out++ = '{';
+  for (uint32_t i = 0; i < count; ++i) {
+    if (i) {
+      *out++ = ',';
+      *out++ = ' ';
+    }
+    out = write(out, e[i]);
+  }
+  *out++ = '}';
+  text->length = uint32_t(out - text->characters);
+}
 
 // Appends a count and the raw elements to a byte buffer string.
 template <class T>
@@ -481,7 +535,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
     zq_collection::report(zq_collection::k_need_to_overload,                        \
                           KOF_COLLECTION_SEL(W, "_element_at_index:"), this,        \
                           "KOF_<T>_element_at_index: needs subclassing");           \
-    return T();                                                                     \
+    return zq_collection::no_value<Traits>();                                       \
   }                                                                                 \
   void Base::KOF_print_to(KOF_Stream *stream) { Traits::print_collection(this, stream); } \
   void Base::KOF_print_on(KOF_Stream *stream) { Traits::print_collection(this, stream); } \
@@ -739,7 +793,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
   }                                                                                 \
   uint8_t Impl::KOF_##W##_equals(Impl *other) const {                               \
     if (!other || other->length != length) return 0;                                \
-    return length == 0 || std::memcmp(E, other->E, size_t(length) * sizeof(T)) == 0; \
+    return zq_collection::same_elements(E, other->E, length);                       \
   }                                                                                 \
   uint8_t Impl::KOF_equals_contents_of(KOF_Collection *other) {                     \
     auto *o = dynamic_cast<Impl *>(other);                                          \
@@ -749,23 +803,30 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
     return 1;                                                                       \
   }                                                                                 \
   T Impl::KOF_##W##_minimum() const {                                               \
-    if (length == 0) return T();                                                    \
-    T m = E[0];                                                                     \
-    for (uint32_t i = 1; i < length; ++i)                                           \
-      if (Traits::compare(E[i], m) == 2) m = E[i];                                  \
+    uint32_t i = 0;                                                                 \
+    while (i < length && !zq_collection::admits<Traits>(E[i])) ++i;                 \
+    if (i == length) return zq_collection::no_value<Traits>();                      \
+    T m = E[i];                                                                     \
+    for (++i; i < length; ++i)                                                      \
+      if (zq_collection::admits<Traits>(E[i]) && Traits::compare(E[i], m) == 2) m = E[i]; \
     return m;                                                                       \
   }                                                                                 \
   T Impl::KOF_##W##_maximum() const {                                               \
-    if (length == 0) return T();                                                    \
-    T m = E[0];                                                                     \
-    for (uint32_t i = 1; i < length; ++i)                                           \
-      if (Traits::compare(E[i], m) == 3) m = E[i];                                  \
+    uint32_t i = 0;                                                                 \
+    while (i < length && !zq_collection::admits<Traits>(E[i])) ++i;                 \
+    if (i == length) return zq_collection::no_value<Traits>();                      \
+    T m = E[i];                                                                     \
+    for (++i; i < length; ++i)                                                      \
+      if (zq_collection::admits<Traits>(E[i]) && Traits::compare(E[i], m) == 3) m = E[i]; \
     return m;                                                                       \
   }                                                                                 \
   KOF_Min_Max<T> Impl::KOF_##W##_minimum_and_maximum() const {                      \
-    if (length == 0) return {T(), T()};                                             \
-    KOF_Min_Max<T> r{E[0], E[0]};                                                   \
-    for (uint32_t i = 1; i < length; ++i) {                                         \
+    uint32_t i = 0;                                                                 \
+    while (i < length && !zq_collection::admits<Traits>(E[i])) ++i;                 \
+    if (i == length) return {zq_collection::no_value<Traits>(), zq_collection::no_value<Traits>()}; \
+    KOF_Min_Max<T> r{E[i], E[i]};                                                   \
+    for (++i; i < length; ++i) {                                                    \
+      if (!zq_collection::admits<Traits>(E[i])) continue;                           \
       if (Traits::compare(E[i], r.maximum) == 3) r.maximum = E[i];                  \
       else if (Traits::compare(E[i], r.minimum) == 2) r.minimum = E[i];             \
     }                                                                               \
