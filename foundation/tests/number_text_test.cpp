@@ -70,8 +70,10 @@ TEST(NumberText, FixedAndFractionText) {
   EXPECT_EQ(fixed(12, 0.05), "0.05");
   EXPECT_EQ(fixed(12, 3), "3");
   EXPECT_EQ(fixed(12, -1.5), "-1.5");
-  // Beyond the integer path the value is still written in full.
-  EXPECT_EQ(fixed(12, 1e20), "100000000000000000000");
+  // Beyond the integer path: the exponent form, within the same buffer size.
+  EXPECT_EQ(fixed(12, 1e20), "1e+20");
+  EXPECT_EQ(fixed(0, -1.5e300), "-1.5e+300");
+  EXPECT_EQ(by_kind(1, 1e300), "1e+300");
   char buffer[32];
   EXPECT_EQ(std::string(buffer, KOF_fraction_to_text(buffer, 4, 0.25)), ".25");
   EXPECT_EQ(std::string(buffer, KOF_fraction_to_text(buffer, 2, 0.999)), "1");

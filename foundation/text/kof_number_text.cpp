@@ -157,16 +157,9 @@ extern "C" char *KOF_double_to_fixed_text(char *buffer, uint32_t decimals, doubl
   if (decimals > 14) decimals = 14;
   double scaled = std::floor(std::fabs(value) * k_powers_of_ten[decimals] + 0.5);
   if (scaled >= 9223372036854775808.0) {
-    // Beyond the integer path: the C formatter, trimmed the same way.
-    char scratch[400];
-    int n = format_c(scratch, sizeof scratch, "%.*f", int(decimals), std::fabs(value));
-    if (n < 0 || size_t(n) >= sizeof scratch) return write_text(buffer, "Err");
-    size_t kept = trim_decimals(scratch, size_t(n));
-    char *out = buffer;
-    if (value < 0) *out++ = '-';
-    std::memcpy(out, scratch, kept);
-    out[kept] = 0;
-    return out + kept;
+    // Beyond the integer path: the exponent form of the general real text,
+    // which stays within the same buffer size.
+    return exponent_text(buffer, 14, value);
   }
   uint64_t s = uint64_t(scaled);
   if (s == 0) return write_text(buffer, "0");

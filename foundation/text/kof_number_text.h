@@ -48,9 +48,10 @@ char *KOF_unsigned_long_to_hex_text(char *buffer, uint64_t value);
 
 // floor(|x| * 10^decimals + 0.5) written with as many of the `decimals`
 // (0 to 14) as it needs: "0" for a value that rounds to 0, no point when no
-// decimal remains, "0" before the point below 1 (0.05, 3, -1.5). Values whose
-// scaled magnitude reaches 2^63 are written by the C formatter and trimmed
-// alike; Inf and NaN as "Inf" and "NaN".
+// decimal remains, "0" before the point below 1 (0.05, 3, -1.5). A value whose
+// scaled magnitude reaches 2^63 is written in the exponent form of
+// QC_pretty_format_double; Inf and NaN as "Inf" and "NaN". At most 22
+// characters and the NUL.
 char *KOF_double_to_fixed_text(char *buffer, uint32_t decimals, double value);
 char *KOF_float_to_fixed_text(char *buffer, uint32_t decimals, float value);
 // The decimals of a value in 0 up to 1 after the point (".25"); a value that
