@@ -121,6 +121,6 @@ uint8_t KOF_is_ascii(const char *text, uint32_t length);
 // 1 when some byte has its high bit set or is a backslash, else 0.
 uint8_t KOF_needs_text_decoding(const char *text, uint32_t length);
 
-// Set-up entry of the module (the number formatter's key table).
+// Set-up entry of the conversions; there is nothing to build.
 void KOF_number_text_class_setup(int32_t mode);
 }
