@@ -12,7 +12,7 @@
 //     static void print_collection(KOF_Collection *, KOF_Stream *);  // whole
 //     static void write_text(KOF_String *, const T *, uint32_t count);  // count > 0
 //     static void init_base(Base *);  // optional: sets the family base's fields
-//     static T no_value();            // optional: the "nothing" result (T())
+//     static T missing_element();     // optional: the "nothing" result (T())
 //     static bool admits(T);          // optional: whether minimum and maximum
 //                                     // consider an element (all of them)
 //     // optional, for elements that are references (the object array):
@@ -75,85 +75,13 @@ void init_base(Base *base) {
   if constexpr (requires { Traits::init_base(base); }) Traits::init_base(base);
 }
 
-template <class Traits>
-typename Traits::T no_value() {
-  if constexpr (requires { Traits::no_value(); }) return Traits::no_value();
-  else return typename Traits::T();
-}
-
-template <class Traits>
-bool admits(typename Traits::T value) {
-  if constexpr (requires { Traits::admits(value); }) return Traits::admits(value);
-  else return true;
-}
-
-// Reference keeping of the families whose elements are references; nothing
-// for the others.
-template <class Traits>
-constexpr bool holds_references() {
-  return requires(KOF_Collection *c, typename Traits::T v) { Traits::store(c, v); };
-}
-
-template <class Traits>
-void store(KOF_Collection *self, typename Traits::T value) {
-  if constexpr (holds_references<Traits>()) Traits::store(self, value);
-}
-
-template <class Traits>
-void store_run(KOF_Collection *self, const typename Traits::T *e, uint32_t n) {
-  if constexpr (holds_references<Traits>())
-    for (uint32_t i = 0; i < n; ++i) Traits::store(self, e[i]);
-}
-
-template <class Traits>
-void drop_run(KOF_Collection *self, const typename Traits::T *e, uint32_t n) {
-  if constexpr (holds_references<Traits>())
-    for (uint32_t i = 0; i < n; ++i) Traits::drop(self, e[i]);
-}
-
-template <class Traits>
-void drop(KOF_Collection *self, typename Traits::T value) {
-  if constexpr (holds_references<Traits>()) Traits::drop(self, value);
-}
-
-template <class Traits>
-void adopt(KOF_Collection *self, KOF_Collection *source) {
-  if constexpr (holds_references<Traits>()) Traits::adopt(self, source);
-}
-
-template <class Traits>
-void copy_attributes(KOF_Collection *self, KOF_Collection *other) {
-  if constexpr (requires { Traits::copy_attributes(self, other); }) Traits::copy_attributes(self, other);
-}
-
-// Stores into a slot; in a reference family the slot's object takes the
-// other's contents instead and the slot keeps its object.
-template <class Traits>
-void set_element(typename Traits::T &slot, typename Traits::T value) {
-  if constexpr (holds_references<Traits>()) {
-    if (slot) slot->KOF_perform_selector_with_object(ZQ_SEL("KOF_copy_contents_of:"), value);
-  } else {
-    slot = value;
-  }
-}
-
-// New slots of a reference family hold nil until the caller fills them.
-template <class Traits>
-void clear_new(typename Traits::T *e, uint32_t from, uint32_t to) {
-  if constexpr (holds_references<Traits>())
-    for (uint32_t i = from; i < to; ++i) e[i] = nullptr;
-}
-
-// Element-wise equality of two runs (== for every element type).
-template <class T>
-bool same_elements(const T *a, const T *b, uint32_t n) {
-  if constexpr (std::is_integral_v<T> || std::is_pointer_v<T>) {
-    return n == 0 || std::memcmp(a, b, size_t(n) * sizeof(T)) == 0;
-  } else {
-    for (uint32_t i = 0; i < n; ++i)
-      if (!(a[i] == b[i])) return false;
-    return true;
-  }
+// The element a family answers where it has none to give (the abstract
+// base's element access, the minimum of an empty collection): T() unless the
+// traits name another.
+template <class Traits, class T>
+T missing_element() {
+  if constexpr (requires { Traits::missing_element(); }) return Traits::missing_element();
+  return T();
 }
 
 // ---- Storage ------------------------------------------------------------------
@@ -261,6 +189,83 @@ bool final_copy(Fields<T> f, const T *source, uint32_t n, uint32_t minimum,
   if (n) std::memmove(f.e, src.p, size_t(n) * sizeof(T));
   f.length = n;
   return true;
+}
+
+// ---- Element rules ----------------------------------------------------------
+
+template <class Traits>
+bool admits(typename Traits::T value) {
+  if constexpr (requires { Traits::admits(value); }) return Traits::admits(value);
+  else return true;
+}
+
+// Reference keeping of the families whose elements are references; nothing
+// for the others.
+template <class Traits>
+constexpr bool holds_references() {
+  return requires(KOF_Collection *c, typename Traits::T v) { Traits::store(c, v); };
+}
+
+template <class Traits>
+void store(KOF_Collection *self, typename Traits::T value) {
+  if constexpr (holds_references<Traits>()) Traits::store(self, value);
+}
+
+template <class Traits>
+void store_run(KOF_Collection *self, const typename Traits::T *e, uint32_t n) {
+  if constexpr (holds_references<Traits>())
+    for (uint32_t i = 0; i < n; ++i) Traits::store(self, e[i]);
+}
+
+template <class Traits>
+void drop_run(KOF_Collection *self, const typename Traits::T *e, uint32_t n) {
+  if constexpr (holds_references<Traits>())
+    for (uint32_t i = 0; i < n; ++i) Traits::drop(self, e[i]);
+}
+
+template <class Traits>
+void drop(KOF_Collection *self, typename Traits::T value) {
+  if constexpr (holds_references<Traits>()) Traits::drop(self, value);
+}
+
+template <class Traits>
+void adopt(KOF_Collection *self, KOF_Collection *source) {
+  if constexpr (holds_references<Traits>()) Traits::adopt(self, source);
+}
+
+template <class Traits>
+void copy_attributes(KOF_Collection *self, KOF_Collection *other) {
+  if constexpr (requires { Traits::copy_attributes(self, other); }) Traits::copy_attributes(self, other);
+}
+
+// Stores into a slot; in a reference family the slot's object takes the
+// other's contents instead and the slot keeps its object.
+template <class Traits>
+void set_element(typename Traits::T &slot, typename Traits::T value) {
+  if constexpr (holds_references<Traits>()) {
+    if (slot) slot->KOF_perform_selector_with_object(ZQ_SEL("KOF_copy_contents_of:"), value);
+  } else {
+    slot = value;
+  }
+}
+
+// New slots of a reference family hold nil until the caller fills them.
+template <class Traits>
+void clear_new(typename Traits::T *e, uint32_t from, uint32_t to) {
+  if constexpr (holds_references<Traits>())
+    for (uint32_t i = from; i < to; ++i) e[i] = nullptr;
+}
+
+// Element-wise equality of two runs (== for every element type).
+template <class T>
+bool same_elements(const T *a, const T *b, uint32_t n) {
+  if constexpr (std::is_integral_v<T> || std::is_pointer_v<T>) {
+    return n == 0 || std::memcmp(a, b, size_t(n) * sizeof(T)) == 0;
+  } else {
+    for (uint32_t i = 0; i < n; ++i)
+      if (!(a[i] == b[i])) return false;
+    return true;
+  }
 }
 
 // ---- Reordering ---------------------------------------------------------------
@@ -607,7 +612,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
     zq_collection::report(zq_collection::k_need_to_overload,                        \
                           KOF_COLLECTION_SEL(W, "_element_at_index:"), this,        \
                           "KOF_<T>_element_at_index: needs subclassing");           \
-    return zq_collection::no_value<Traits>();                                       \
+    return zq_collection::missing_element<Traits, T>();                             \
   }                                                                                 \
   void Base::KOF_print_to(KOF_Stream *stream) { Traits::print_collection(this, stream); } \
   void Base::KOF_print_on(KOF_Stream *stream) { Traits::print_collection(this, stream); } \
@@ -916,7 +921,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
   T Impl::KOF_##W##_minimum() const {                                               \
     uint32_t i = 0;                                                                 \
     while (i < length && !zq_collection::admits<Traits>(E[i])) ++i;                 \
-    if (i == length) return zq_collection::no_value<Traits>();                      \
+    if (i == length) return zq_collection::missing_element<Traits, T>();            \
     T m = E[i];                                                                     \
     for (++i; i < length; ++i)                                                      \
       if (zq_collection::admits<Traits>(E[i]) && Traits::compare(E[i], m) == 2) m = E[i]; \
@@ -925,7 +930,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
   T Impl::KOF_##W##_maximum() const {                                               \
     uint32_t i = 0;                                                                 \
     while (i < length && !zq_collection::admits<Traits>(E[i])) ++i;                 \
-    if (i == length) return zq_collection::no_value<Traits>();                      \
+    if (i == length) return zq_collection::missing_element<Traits, T>();            \
     T m = E[i];                                                                     \
     for (++i; i < length; ++i)                                                      \
       if (zq_collection::admits<Traits>(E[i]) && Traits::compare(E[i], m) == 3) m = E[i]; \
@@ -934,7 +939,10 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
   KOF_Min_Max<T> Impl::KOF_##W##_minimum_and_maximum() const {                      \
     uint32_t i = 0;                                                                 \
     while (i < length && !zq_collection::admits<Traits>(E[i])) ++i;                 \
-    if (i == length) return {zq_collection::no_value<Traits>(), zq_collection::no_value<Traits>()}; \
+    if (i == length) {                                                              \
+      T none = zq_collection::missing_element<Traits, T>();                         \
+      return {none, none};                                                          \
+    }                                                                               \
     KOF_Min_Max<T> r{E[i], E[i]};                                                   \
     for (++i; i < length; ++i) {                                                    \
       if (!zq_collection::admits<Traits>(E[i])) continue;                           \

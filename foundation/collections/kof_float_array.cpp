@@ -13,7 +13,7 @@ struct Float_Traits {
   // IEEE order: a comparison that involves a NaN counts as equal.
   static int32_t compare(T a, T b) { return a < b ? 2 : (a > b ? 3 : 1); }
   static T swap(T value) { return KOF_swap_float_bytes(value); }
-  static T no_value() { return std::numeric_limits<float>::quiet_NaN(); }
+  static T missing_element() { return std::numeric_limits<float>::quiet_NaN(); }
   static bool admits(T value) { return std::isfinite(value); }
   static void print_element(KOF_Stream *stream, T value) { stream->KOF_print_float(value); }
   static void print_collection(KOF_Collection *list, KOF_Stream *stream) {
