@@ -171,4 +171,8 @@ extern "C" void KOF_number_formatter_class_setup(int32_t mode) {
   if (mode == 1) build_key_table();
 }
 
+#else
+
+extern "C" void KOF_number_formatter_class_setup(int32_t) {}
+
 #endif
