@@ -1,8 +1,5 @@
 #include "foundation/text/kof_number_formatter.h"
 
-#if __has_include("foundation/collections/kof_widestring.h") && \
-    __has_include("foundation/collections/kof_string_list.h")
-
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
@@ -114,5 +111,3 @@ TEST(NumberFormatter, ArchivesThreeKeys) {
   EXPECT_EQ(g->get_KOF_notation(), 0u) << "the notation is not archived";
   coder->KOF_release();
 }
-
-#endif

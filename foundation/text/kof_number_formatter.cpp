@@ -1,10 +1,5 @@
 #include "foundation/text/kof_number_formatter.h"
 
-// The formatter writes into wide strings and keeps its keys in a string
-// list; it is built once those families are part of the library.
-#if __has_include("foundation/collections/kof_widestring.h") && \
-    __has_include("foundation/collections/kof_string_list.h")
-
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
@@ -170,9 +165,3 @@ void KOF_Number_Formatter::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) 
 extern "C" void KOF_number_formatter_class_setup(int32_t mode) {
   if (mode == 1) build_key_table();
 }
-
-#else
-
-extern "C" void KOF_number_formatter_class_setup(int32_t) {}
-
-#endif
