@@ -287,3 +287,45 @@ TEST_F(Object_Array_Test, PoppingALowerPoolFreesThePoolsAboveIt) {
   EXPECT_EQ(Counted::live, live - 1);
   EXPECT_EQ(KOF_Object_Pool::get_KOF_current_pool(), nullptr);
 }
+
+TEST_F(Object_Array_Test, EveryStoringOperationRetainsInModeTwo) {
+  Counted *a = make();
+  KOF_Object_Array *array = (new KOF_Object_Array)->KOF_init();
+  KOF_Object_Array *other = (new KOF_Object_Array)->KOF_init();
+  other->KOF_object_array_append_element(a);
+  other->KOF_object_array_append_element(a);
+  EXPECT_EQ(count_of(a), 3u);
+  array->KOF_object_array_set_to_element(a);              // +1
+  array->KOF_object_array_append_array(other);            // +2
+  array->KOF_object_array_insert_array_at_index(other, 1);  // +2
+  array->KOF_object_array_insert_element_at_index(a, 0);  // +1
+  EXPECT_EQ(count_of(a), 9u);
+  EXPECT_EQ(array->length, 6u);
+  // Two slots replaced by two: the old leave, the new come.
+  array->KOF_object_array_replace_range_with_array(KOF_make_range(0, 1), other);
+  EXPECT_EQ(count_of(a), 9u);
+  array->KOF_object_array_replace_element_at_index_with_array(0, other);  // -1 +2
+  EXPECT_EQ(count_of(a), 10u);
+  EXPECT_EQ(array->length, 7u);
+  array->KOF_truncate_to_length(2);
+  EXPECT_EQ(count_of(a), 5u);
+  array->KOF_release();
+  other->KOF_release();
+  EXPECT_EQ(count_of(a), 1u);
+  a->KOF_release();
+}
+
+TEST_F(Object_Array_Test, SettingAnElementCopiesContentsIntoIt) {
+  KOF_String *held = (new KOF_String)->KOF_init();
+  KOF_String *source = (new KOF_String)->KOF_init();
+  source->KOF_append_characters_length("abc", 3);
+  KOF_Object_Array *array = (new KOF_Object_Array)->KOF_init();
+  array->KOF_object_array_append_element(held);
+  array->KOF_object_array_set_element_at_index_to(0, source);
+  EXPECT_EQ(array->elements[0], held) << "the slot keeps its object";
+  EXPECT_EQ(held->KOF_string_view(), "abc");
+  EXPECT_EQ(count_of(source), 1u);
+  array->KOF_release();
+  held->KOF_release();
+  source->KOF_release();
+}
