@@ -606,7 +606,8 @@ uint8_t KOF_File::KOF_make_symbolic_link_at_to(KOF_String *link, KOF_String *tar
   KOF_Console *console = KOF_Console::get_KOF_shared_console();
   KOF_Stream *stream = KOF_Stream::get_KOF_shared_stream();
   std::string l, t;
-  bool usable = os_path(link, l) & os_path(target, t);
+  bool link_usable = os_path(link, l);
+  bool usable = os_path(target, t) && link_usable;
   struct stat st;
   if (usable && ::lstat(l.c_str(), &st) == 0) {
     if (!S_ISLNK(st.st_mode)) {
