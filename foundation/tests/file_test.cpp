@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -126,7 +125,9 @@ TEST_F(File_Test, PathBuilding) {
   EXPECT_EQ(path(), "/d/name.txt/name~");
   KOF_String *copy = file->KOF_copy_path();
   EXPECT_STREQ(copy->characters, "/d/name.txt/name~");
-  EXPECT_TRUE(file->KOF_is_same_path(string_of("/d/./x/../name.txt//name~/")));
+  KOF_String *same = string_of("/d/./x/../name.txt//name~/");
+  EXPECT_TRUE(file->KOF_is_same_path(same));
+  same->KOF_release();
   EXPECT_FALSE(file->KOF_is_same_path(d));
   for (KOF_String *s : {out, d, n, e, copy}) s->KOF_release();
 }
@@ -396,7 +397,21 @@ TEST_F(File_Test, UniquePathIsNameTimeAndExtension) {
   at("");
   KOF_String *n = string_of("n"), *e = string_of("e");
   file->KOF_make_unique_path_extension(n, e);
-  EXPECT_TRUE(std::regex_match(path(), std::regex(dir + "/n_[0-9a-f]+_[0-9a-f]+\\.e")));
+  // dir/n_<hex seconds>_<hex microseconds>.e
+  std::string made = path();
+  ASSERT_EQ(made.rfind(dir + "/n_", 0), 0u) << made;
+  std::string tail = made.substr(dir.size() + 3);
+  ASSERT_GE(tail.size(), 2u);
+  EXPECT_EQ(tail.substr(tail.size() - 2), ".e");
+  tail.resize(tail.size() - 2);
+  size_t underscore = tail.find('_');
+  ASSERT_NE(underscore, std::string::npos);
+  const std::string seconds = tail.substr(0, underscore), micros = tail.substr(underscore + 1);
+  const long long now = (long long)time(nullptr);
+  EXPECT_LE(std::llabs(std::stoll(seconds, nullptr, 16) - now), 5) << seconds;
+  EXPECT_FALSE(micros.empty());
+  EXPECT_EQ(micros.find_first_not_of("0123456789abcdef"), std::string::npos);
+  EXPECT_EQ(seconds.find_first_not_of("0123456789abcdef"), std::string::npos);
   EXPECT_EQ(file->path->characters[file->path->length], '\0');
   n->KOF_release();
   e->KOF_release();
