@@ -561,6 +561,8 @@ uint32_t KOF_File::local_create_directory_path() {
   // A path without '/' has no directory part: it is relative.
   std::string directory = last == std::string::npos ? p : p.substr(0, last);
   struct stat st;
+  // "/name": the directory part is the root, which is always there.
+  if (last == 0) return 2;
   if (last != std::string::npos && os_stat(directory, &st) == 0) return 2;
   if (directory.empty() ? last == std::string::npos : directory[0] != '/') {
     if (reports_errors)

@@ -168,6 +168,8 @@ TEST_F(File_Test, CreateDirectoryPathReportsEachLevel) {
   EXPECT_TRUE(exists(dir + "/x/y/z"));
   EXPECT_FALSE(exists(dir + "/x/y/z/file"));
   EXPECT_EQ(file->KOF_create_directory_path(), 2u);
+  file->KOF_set_path_text("/top_level_file");
+  EXPECT_EQ(file->KOF_create_directory_path(), 2u);
 
   file->KOF_set_path_text("rel/dir/file");
   std::string err = stderr_of([&] { EXPECT_EQ(file->KOF_create_directory_path(), 0u); });
