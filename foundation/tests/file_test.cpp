@@ -443,3 +443,24 @@ TEST_F(File_Test, ForwardingFollowsTheServiceKind) {
   destination->KOF_release();
   service->KOF_release();
 }
+
+TEST_F(File_Test, RightsOfAnotherUsersFileComeFromTheOtherFlags) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file away needs the superuser";
+  write_file(dir + "/theirs", "x");
+  ASSERT_EQ(::chown((dir + "/theirs").c_str(), 54321, 54321), 0);
+  ASSERT_EQ(::chmod((dir + "/theirs").c_str(), 0644), 0);
+  at("/theirs");
+  file->KOF_refresh_attributes();
+  EXPECT_EQ(file->owner_id, 54321);
+  EXPECT_EQ(file->may_read, 1);
+  EXPECT_EQ(file->may_write, 0);
+  EXPECT_EQ(file->may_execute, 0);
+  // Without details, the rights are not recomputed.
+  ASSERT_EQ(::chmod((dir + "/theirs").c_str(), 0600), 0);
+  file->set_KOF_keeps_details(0);
+  file->KOF_refresh_attributes();
+  EXPECT_EQ(file->may_read, 1);
+  file->set_KOF_keeps_details(1);
+  file->KOF_refresh_attributes();
+  EXPECT_EQ(file->may_read, 0);
+}
