@@ -2,6 +2,7 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/files/kof_file.h"
 #include "foundation/files/kof_file_service.h"
+#include "foundation/files/kof_keyed_coder.h"
 
 #include <gtest/gtest.h>
 
@@ -463,4 +464,41 @@ TEST_F(File_Test, RightsOfAnotherUsersFileComeFromTheOtherFlags) {
   file->set_KOF_keeps_details(1);
   file->KOF_refresh_attributes();
   EXPECT_EQ(file->may_read, 0);
+}
+
+namespace {
+// Keeps one string per key name, as a dictionary coder would.
+class Recording_Coder : public KOF_Keyed_Coder {
+ public:
+  std::string key, value;
+  void KOF_encode_string_for_key(KOF_String *text, KOF_String *k) override {
+    key = text_of(k);
+    value = text_of(text);
+  }
+  KOF_String *KOF_decode_string_for_key_status(KOF_String *, KOF_String *k, uint32_t *status) override {
+    if (text_of(k) != key) return nullptr;
+    *status = 0;
+    return static_cast<KOF_String *>(string_of(value)->KOF_autorelease());
+  }
+};
+}  // namespace
+
+TEST_F(File_Test, ArchivesItsPathUnderTheKeyPath) {
+  ZQ_Autorelease_Scope scope;
+  Recording_Coder *coder = new Recording_Coder;
+  coder->KOF_init();
+  file->KOF_set_path_text("/some/where");
+  file->KOF_encode_with_coder(coder);
+  EXPECT_EQ(coder->key, "path");
+  EXPECT_EQ(coder->value, "/some/where");
+  KOF_File *decoded = (new KOF_File)->KOF_init_and_decode_with_coder(coder);
+  EXPECT_EQ(text_of(decoded->path), "/some/where");
+  EXPECT_EQ(decoded->path->characters[decoded->path->length], '\0');
+  // A coder without the key leaves the path as it was.
+  KOF_Keyed_Coder *null_coder = (new KOF_Keyed_Coder)->KOF_init();
+  decoded->KOF_decode_with_coder(null_coder);
+  EXPECT_EQ(text_of(decoded->path), "/some/where");
+  decoded->KOF_release();
+  null_coder->KOF_release();
+  coder->KOF_release();
 }
