@@ -2,6 +2,7 @@
 
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/kof_stream.h"
 #include "foundation/core/zq_method.h"
@@ -30,12 +31,15 @@ std::once_flag g_setup_once;
 int32_t g_process_user_id = 0;
 int32_t g_process_group_id = 0;
 KOF_String *g_path_key = nullptr;
+KOF_String_List *g_key_table = nullptr;
 
 void class_setup() {
   std::call_once(g_setup_once, [] {
     g_process_user_id = int32_t(getuid());
     g_process_group_id = int32_t(getgid());
     g_path_key = (new KOF_String)->KOF_init_from_text_encoding_type("path", 2);
+    const KOF_C_String keys[] = {{"path", 4}};
+    g_key_table = KOF_string_list_from_records(keys, 1);
   });
 }
 
@@ -281,9 +285,9 @@ void KOF_File::KOF_get_option_flags(KOF_Option_Flags *f) const {
                         compressed,   reports_actions, reports_errors};
 }
 
-KOF_Collection *KOF_File::get_KOF_key_table() {
+KOF_String_List *KOF_File::get_KOF_key_table() {
   class_setup();
-  return nullptr;
+  return g_key_table;
 }
 
 void KOF_File::KOF_report_unimplemented(ZQ_Root *object) {

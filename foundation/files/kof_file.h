@@ -19,6 +19,7 @@
 #include "foundation/core/zq_root.h"
 
 class KOF_File_Service;
+class KOF_String_List;
 
 // The nine permission flags, owner read (0400) down to other execute (0001).
 struct KOF_Permission_Flags {
@@ -69,8 +70,8 @@ class KOF_File : public ZQ_Root {
   void KOF_set_option_flags(const KOF_Option_Flags *flags);
   void KOF_get_option_flags(KOF_Option_Flags *flags) const;
   static char get_KOF_path_separator() { return '/'; }
-  // The archive keys (the key "path"); nil until the string list is there.
-  static KOF_Collection *get_KOF_key_table();
+  // The archive keys: one, "path".
+  static KOF_String_List *get_KOF_key_table();
   static void KOF_report_unimplemented(ZQ_Root *object);
   uint8_t KOF_matches_object(ZQ_Root *) const { return 0; }
 

@@ -1,5 +1,6 @@
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
 #include "foundation/files/kof_file.h"
 #include "foundation/files/kof_file_service.h"
 #include "foundation/files/kof_keyed_coder.h"
@@ -96,6 +97,9 @@ TEST_F(File_Test, FreshObjectDefaults) {
   const uint8_t options[7] = {1, 1, 1, 1, 0, 0, 1};
   EXPECT_EQ(std::memcmp(&o, options, 7), 0);
   EXPECT_EQ(KOF_File::get_KOF_path_separator(), '/');
+  KOF_String_List *keys = KOF_File::get_KOF_key_table();
+  ASSERT_EQ(keys->length, 1u);
+  EXPECT_EQ(text_of(keys->elements[0]), "path");
 }
 
 TEST_F(File_Test, PathBuilding) {
