@@ -20,6 +20,7 @@ const ZQ_Method_Entry k_file_service_methods[] = {
     ZQ_METHOD("KOF_remove", &KOF_File_Service::KOF_remove),
     ZQ_METHOD("KOF_read_contents_into_string:", &KOF_File_Service::KOF_read_contents_into_string),
     ZQ_METHOD("KOF_read_contents_into_bytes:", &KOF_File_Service::KOF_read_contents_into_bytes),
+    ZQ_METHOD("KOF_write_contents:length:", &KOF_File_Service::KOF_write_contents_length),
     ZQ_METHOD("get_KOF_kind", &KOF_File_Service::get_KOF_kind),
     ZQ_METHOD("set_KOF_kind:", &KOF_File_Service::set_KOF_kind),
 };

@@ -506,3 +506,25 @@ TEST_F(File_Test, ArchivesItsPathUnderTheKeyPath) {
   null_coder->KOF_release();
   coder->KOF_release();
 }
+
+TEST(FileService, NullServicesAnswerWithoutDoingAnything) {
+  KOF_Directory_Service *service = (new KOF_Directory_Service)->KOF_init();
+  EXPECT_EQ(service->kind, 0u);
+  EXPECT_EQ(service->file, nullptr);
+  KOF_String *s = string_of("kept");
+  EXPECT_EQ(service->KOF_create_file(), 0u);
+  EXPECT_EQ(service->KOF_create_directory(), 0u);
+  EXPECT_EQ(service->KOF_create_directory_path(), 0u);
+  EXPECT_EQ(service->KOF_create_deep_directory(s), 0u);
+  EXPECT_EQ(service->KOF_copy_contents_to(s), 1);
+  EXPECT_EQ(service->KOF_copy_directory_to(s), 1);
+  EXPECT_EQ(service->KOF_move_to(s), 1);
+  EXPECT_EQ(service->KOF_remove(), 1);
+  EXPECT_EQ(service->KOF_write_contents_length("x", 1), 1);
+  service->KOF_read_contents_into_string(s);
+  EXPECT_EQ(text_of(s), "kept");
+  EXPECT_TRUE(service->KOF_responds_to_selector(ZQ_SEL("KOF_copy_directory_to:")));
+  EXPECT_TRUE(service->KOF_responds_to_selector(ZQ_SEL("KOF_write_contents:length:")));
+  s->KOF_release();
+  service->KOF_release();
+}
