@@ -1,6 +1,7 @@
 #include "toolkit/coding/kot_dictionary_coder.h"
 
 #include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/core/kof_console.h"
@@ -180,6 +181,11 @@ KOT_Dictionary_Coder *KOT_Dictionary_Coder::KOT_init_with_level_document_owner_o
   document = new_document;
   owner = new_owner;
   owns_named_object_lists = 1;
+  if (!object_names) object_names = (new KOF_String_List)->KOF_init_with_capacity(256);
+  if (!named_objects) {
+    named_objects = (new KOF_Object_Array)->KOF_init_with_capacity(256);
+    named_objects->set_KOF_ownership_mode(0);
+  }
   return this;
 }
 
@@ -188,6 +194,8 @@ KOT_Dictionary_Coder::KOT_init_with_level_document_owner_object_names_named_obje
     uint32_t new_level, ZQ_Root *new_document, ZQ_Root *new_owner, KOF_String_List *names,
     KOF_Object_Array *objects, const KOT_Encoding_Options_Record &options) {
   KOT_init_with_level_document_owner_options(new_level, new_document, new_owner, options);
+  ZQ_RELEASE(object_names);
+  ZQ_RELEASE(named_objects);
   object_names = names;
   named_objects = objects;
   owns_named_object_lists = 0;
@@ -201,8 +209,11 @@ KOT_Dictionary_Coder::~KOT_Dictionary_Coder() {
   ZQ_RELEASE(values);
   ZQ_RELEASE(discarded_value);
   ZQ_RELEASE(notice_record);
-  // The object-name lists and the file object are made by the array and
-  // file operations of the coder, which release them when owned.
+  if (owns_named_object_lists) {
+    ZQ_RELEASE(object_names);
+    ZQ_RELEASE(named_objects);
+  }
+  // The file object is made by the file operations of the coder.
 }
 
 KOT_Dictionary_Coder *KOT_Dictionary_Coder::KOT_new_coder_like_this() {
@@ -958,15 +969,15 @@ ZQ_Root *KOT_Dictionary_Coder::KOT_decode_object_of_class_for_key_status(ZQ_Root
   return nullptr;
 }
 
-void KOT_Dictionary_Coder::KOT_select_object_path(ZQ_Root *const *path, uint32_t count) {
-  if (path && count > level) {
+void KOT_Dictionary_Coder::KOT_select_object_path(KOF_Object_Array *path) {
+  if (path && path->length > level) {
     coding_purpose = 1001;
-    selected_object = path[level];
+    selected_object = path->elements[level];
   } else {
     coding_purpose = -1;
     selected_object = nullptr;
   }
-  if (nested_coder) nested_coder->KOT_select_object_path(path, count);
+  if (nested_coder) nested_coder->KOT_select_object_path(path);
 }
 
 // ---------------------------------------------------------------------------

@@ -203,8 +203,10 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   void KOF_encode_class_for_key(ZQ_Class *cls, KOF_String *key) override;
   ZQ_Class *KOF_decode_class_for_key_status(ZQ_Class *default_class, KOF_String *key,
                                             uint32_t *status) override;
-  // Marks this level and the nested levels with the objects of a path.
-  void KOT_select_object_path(ZQ_Root *const *path, uint32_t count);
+  // Marks this level and the nested levels with the objects of a path:
+  // coding purpose 1001 and the element at the level where the path is
+  // longer than the level, else -1 and nil.
+  void KOT_select_object_path(KOF_Object_Array *path);
 
   // ---- Typed puts and gets ----
   void KOF_encode_int_for_key_default(int32_t value, KOF_String *key, int32_t default_value) override;

@@ -1,5 +1,6 @@
 #include "toolkit/coding/kot_value_text.h"
 
+#include "foundation/text/kof_number_text.h"
 #include "toolkit/coding/kot_text_format.h"
 
 #include <charconv>
@@ -131,29 +132,7 @@ size_t KOT_write_unsigned_group_text(char *out, const uint64_t *fields, unsigned
 }
 
 size_t KOT_write_compact_double(char *out, double value) {
-  if (std::isinf(value)) return put(out, 0, "Inf");
-  if (std::isnan(value)) return put(out, 0, "NaN");
-  if (value == 0) return put(out, 0, "0");
-  double magnitude = std::fabs(value);
-  char *end;
-  if (magnitude < 1e-4 || magnitude >= 1e6) {
-    end = std::to_chars(out, out + 40, value, std::chars_format::scientific, 14).ptr;
-    // Drop the mantissa's trailing zeros and a bare point.
-    char *e = static_cast<char *>(std::memchr(out, 'e', static_cast<size_t>(end - out)));
-    char *m = e;
-    while (m > out && m[-1] == '0') --m;
-    if (m > out && m[-1] == '.') --m;
-    size_t exponent_length = static_cast<size_t>(end - e);
-    std::memmove(m, e, exponent_length);
-    return static_cast<size_t>(m - out) + exponent_length;
-  }
-  end = std::to_chars(out, out + 40, value, std::chars_format::fixed, magnitude < 1 ? 12 : 10).ptr;
-  if (std::memchr(out, '.', static_cast<size_t>(end - out))) {
-    while (end > out && end[-1] == '0') --end;
-    if (end > out && end[-1] == '.') --end;
-  }
-  if (end - out == 2 && out[0] == '-' && out[1] == '0') return put(out, 0, "0");
-  return static_cast<size_t>(end - out);
+  return static_cast<size_t>(QC_pretty_format_double(out, value) - out);
 }
 
 size_t KOT_write_double_group_text(char *out, const double *fields, unsigned count) {

@@ -28,10 +28,9 @@ size_t KOT_write_byte_quad_text(char *out, const uint8_t bytes[4]);
 // "%u %30.20g %30.20g %30.20g %30.20g %30.20g %u".
 size_t KOT_write_component_text(char *out, uint32_t type, const double components[5],
                                 uint32_t index);
-// The compact number form: "Inf", "NaN", "0", "%-.14e" with the trailing
-// zeros of the mantissa removed below 1e-4 and from 1e6, otherwise fixed
-// notation rounded to 12 decimals below 1 and 10 from 1, trailing zeros
-// and a bare point removed.
+// The foundation's compact number form (QC_pretty_format_double): "Inf",
+// "NaN", "0", the exponent form below 1e-4 and from 1e6, otherwise fixed
+// notation with up to 12 decimals below 1 and 10 from 1.
 size_t KOT_write_compact_double(char *out, double value);
 // Byte matrix: each byte as three digits and a blank, a line end after each
 // row, one more line end at the end: rows * (4 * columns + 1) + 1 characters.

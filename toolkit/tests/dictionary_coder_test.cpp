@@ -2,6 +2,7 @@
 // class, the text layout, the typed value texts, class resolution and the
 // reports.
 #include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_method.h"
 #include "toolkit/coding/kot_decodable_classes.h"
@@ -577,13 +578,17 @@ TEST_F(DictionaryCoder, ObjectPathSelectionMarksTheLevels) {
   c->KOT_encode_root_object(s);  // builds the chain of three coders
   ASSERT_NE(c->nested_coder, nullptr);
   ASSERT_NE(c->nested_coder->nested_coder, nullptr);
-  ZQ_Root *path[2] = {s, s->child};
-  c->KOT_select_object_path(path, 2);
+  KOF_Object_Array *path = (new KOF_Object_Array)->KOF_init_with_capacity(2);
+  path->KOF_object_array_append_element(s);
+  path->KOF_object_array_append_element(s->child);
+  c->KOT_select_object_path(path);
   EXPECT_EQ(c->coding_purpose, 1001);
   EXPECT_EQ(c->selected_object, s);
   EXPECT_EQ(c->nested_coder->coding_purpose, 1001);
   EXPECT_EQ(c->nested_coder->selected_object, s->child);
   EXPECT_EQ(c->nested_coder->nested_coder->coding_purpose, -1);
+  EXPECT_EQ(c->nested_coder->nested_coder->selected_object, nullptr);
+  path->KOF_release();
   s->KOF_release();
 }
 
