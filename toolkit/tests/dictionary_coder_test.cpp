@@ -95,6 +95,25 @@ class ZQT_Renamed_Sample : public ZQT_Archive_Sample {
 
 ZQ_DEFINE_CLASS(ZQT_Renamed_Sample, ZQT_Archive_Sample, {}, {})
 
+// A class whose class side names it for class values.
+class ZQT_Class_Named_Sample : public ZQT_Archive_Sample {
+  ZQ_DECLARE_CLASS(ZQT_Class_Named_Sample)
+};
+
+namespace {
+// The class side of "KOF_archive_class_name_for_coder:" (the instance side
+// is the virtual of the same name).
+KOF_String *class_named_archive_name(KOF_Keyed_Coder *) {
+  static KOF_String *name = key("ZQT_Substitute_Name");
+  return name;
+}
+const ZQ_Method_Entry k_class_named_class_methods[] = {
+    ZQ_METHOD("KOF_archive_class_name_for_coder:", &class_named_archive_name),
+};
+}  // namespace
+
+ZQ_DEFINE_CLASS(ZQT_Class_Named_Sample, ZQT_Archive_Sample, {}, k_class_named_class_methods)
+
 namespace {
 
 std::vector<std::string> log_lines;
@@ -463,10 +482,17 @@ TEST_F(DictionaryCoder, ClassValuesAreWrittenAndResolvedByTheOptions) {
   EXPECT_EQ(c->KOF_decode_class_for_key_status(ZQ_Root::KOF_class_record(), k, &status),
             ZQ_Root::KOF_class_record());
   EXPECT_EQ(status, 1u);
+  // A class that names itself on its class side, under security type 0 only.
+  c->security_type = 0;
+  c->KOF_encode_class_for_key(ZQT_Class_Named_Sample::KOF_class_record(), k);
+  EXPECT_EQ(text_of(c->KOT_value_at(2)), "ZQT_Substitute_Name");
+  c->security_type = 2;
+  c->KOF_encode_class_for_key(ZQT_Class_Named_Sample::KOF_class_record(), k);
+  EXPECT_EQ(text_of(c->KOT_value_at(3)), "ZQT_Class_Named_Sample");
   // Without does_encode_class nothing is written.
   c->does_encode_class = 0;
   c->KOF_encode_class_for_key(KOT_Notice_Record::KOF_class_record(), k);
-  EXPECT_EQ(c->get_KOT_key_count(), 2u);
+  EXPECT_EQ(c->get_KOT_key_count(), 4u);
   k->KOF_release();
 }
 
