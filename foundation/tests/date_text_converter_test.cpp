@@ -1,0 +1,100 @@
+#include "foundation/text/kof_date.h"
+#include "foundation/text/kof_date_text_converter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+class Date_Text_Reading : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    date = (new KOF_Date)->KOF_init();
+    converter = (new KOF_Date_Text_Converter)->KOF_init();
+    converter->set_KOF_date(date);
+  }
+  void TearDown() override {
+    converter->KOF_release();
+    date->KOF_release();
+  }
+  void read(const char *text) { converter->KOF_update_date_from_characters_length(text, std::strlen(text)); }
+  void expect_unset() {
+    EXPECT_EQ(date->get_KOF_year(), -1);
+    EXPECT_EQ(date->get_KOF_month(), -1);
+    EXPECT_EQ(date->get_KOF_day(), -1);
+    EXPECT_EQ(date->get_KOF_time_of_day().second, 4294967295u);
+    EXPECT_EQ(date->get_KOF_time_of_day().nanosecond, 4294967295u);
+  }
+  void expect_date(int32_t y, int32_t m, int32_t d, uint64_t second, uint64_t nanosecond = 0) {
+    EXPECT_EQ(date->get_KOF_year(), y);
+    EXPECT_EQ(date->get_KOF_month(), m);
+    EXPECT_EQ(date->get_KOF_day(), d);
+    EXPECT_EQ(date->get_KOF_time_of_day().second, second);
+    EXPECT_EQ(date->get_KOF_time_of_day().nanosecond, nanosecond);
+  }
+  KOF_Date *date = nullptr;
+  KOF_Date_Text_Converter *converter = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Date_Text_Reading, EmptyAndRefusedTextsLeaveTheUnsetDate) {
+  read("");
+  EXPECT_EQ(converter->get_KOF_conversion_form(), 0u);
+  EXPECT_EQ(converter->get_KOF_result_status(), 1u);
+  expect_unset();
+  for (const char *text : {"1/2/3/4", "1:2:3:4", "abc", "nan", "inf"}) {
+    date->KOF_set_date_time({2000, 1, 1}, {0, 0});
+    read(text);
+    EXPECT_EQ(converter->get_KOF_conversion_form(), 0u) << text;
+    EXPECT_EQ(converter->get_KOF_result_status(), 201u) << text;
+    expect_unset();
+  }
+}
+
+TEST_F(Date_Text_Reading, FormsAndStatuses) {
+  struct Case {
+    const char *text;
+    uint32_t form, status;
+  } cases[] = {
+      {"1609459200", 1, 0},     {"12/25/2020", 3, 0},       {"12/25/2020 10:30", 2, 0}, {"12/25/2020 3600", 2, 0},
+      {"10:30", 2, 1},          {"12/25", 3, 1},            {"12/25/2020 x", 3, 202},   {"a/b", 3, 202},
+      {" 12 / 25 / 2020 ", 3, 0}, {"12/25/2020 10:30:15.5 z", 2, 202}, {"12/", 3, 1}, {"12/25/2020 10:x", 2, 202},
+      {"12/25/2020 :30", 2, 201}, {"12/25/2020 10:30:", 2, 0},
+  };
+  for (const Case &c : cases) {
+    read(c.text);
+    EXPECT_EQ(converter->get_KOF_conversion_form(), c.form) << c.text;
+    EXPECT_EQ(converter->get_KOF_result_status(), c.status) << c.text;
+  }
+}
+
+TEST_F(Date_Text_Reading, DatesAndTimes) {
+  read("1609459200");
+  expect_date(2021, 1, 1, 0);
+  read("12/25/2020 10:30");
+  expect_date(2020, 12, 25, 37800);
+  read("12/25/2020 3600");
+  expect_date(2020, 12, 25, 3600);
+  read("2/30/2021");
+  EXPECT_EQ(converter->get_KOF_result_status(), 0u);
+  expect_date(2021, 3, 2, 0);
+  read("12/25/2020 10:30:15.25");
+  expect_date(2020, 12, 25, 37815, 250000000);
+  read("12/25/2020 -1:00");  // a negative time goes back into the day before
+  expect_date(2020, 12, 24, 23 * 3600);
+  read("12/25/2020 1e300");
+  EXPECT_EQ(converter->get_KOF_conversion_form(), 2u);
+  EXPECT_LT(date->get_KOF_time_of_day().second, 86400u);
+  read("10:30");
+  EXPECT_EQ(date->get_KOF_time_of_day().second, 37800u);
+}
+
+TEST(Date_Text_Converter, ReadingWithoutDateOnlyReports) {
+  KOF_Date_Text_Converter *converter = (new KOF_Date_Text_Converter)->KOF_init();
+  converter->KOF_update_date_from_characters_length("12/25/2020", 10);
+  EXPECT_EQ(converter->get_KOF_result_status(), 0u);
+  EXPECT_EQ(converter->get_KOF_shows_fraction(), 1u);
+  converter->KOF_release();
+}
