@@ -288,3 +288,15 @@ TEST(Calendar, DateTextFunctions) {
   EXPECT_EQ(QC_assign_seconds_from_gregorian_date_char_c_array("12/25/2020 10:30", 16, &seconds), 10u);
   EXPECT_DOUBLE_EQ(seconds, 1608854400);
 }
+
+TEST(Date, WritesWithAFormat) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  KOF_Date *date = make_date(2021, 2, 30, 13 * 3600 + 4 * 60 + 5);  // mktime normalises to March 2
+  char buffer[64];
+  uint32_t n = date->KOF_write_with_format(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S %b");
+  EXPECT_EQ(std::string(buffer, n), "2021-03-02 13:04:05 Mar");
+  EXPECT_EQ(date->KOF_write_with_format(buffer, sizeof buffer, ""), 0u);
+  EXPECT_EQ(date->KOF_write_with_format(buffer, 4, "%Y-%m"), 0u);  // does not fit
+  date->KOF_release();
+}

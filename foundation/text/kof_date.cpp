@@ -615,3 +615,22 @@ void KOF_Date::KOF_read_text(const char *text) {
   time_of_day.second = static_cast<uint64_t>(second);
   time_of_day.nanosecond = static_cast<uint64_t>(nanosecond);
 }
+
+uint32_t KOF_Date::KOF_write_with_format(char *buffer, uint32_t limit, const char *format) const {
+  if (!buffer || limit == 0 || !format || !*format) return 0;
+  struct tm broken_down;
+  std::memset(&broken_down, 0, sizeof broken_down);
+  const uint64_t second = time_of_day.second;
+  broken_down.tm_sec = static_cast<int>(second % 60);
+  broken_down.tm_min = static_cast<int>((second % 3600) / 60);
+  broken_down.tm_hour = static_cast<int>(second / 3600 > static_cast<uint64_t>(INT32_MAX) ? INT32_MAX : second / 3600);
+  broken_down.tm_mday = date.day;
+  broken_down.tm_mon = date.month - 1;
+  broken_down.tm_year = static_cast<int>(static_cast<int64_t>(date.year) - 1900 < INT32_MIN ? INT32_MIN : date.year - 1900LL);
+  broken_down.tm_isdst = -1;
+  mktime(&broken_down);
+  static locale_t c_locale = newlocale(LC_ALL_MASK, "C", (locale_t)0);
+  size_t n = c_locale ? strftime_l(buffer, limit, format, &broken_down, c_locale)
+                      : strftime(buffer, limit, format, &broken_down);
+  return static_cast<uint32_t>(n);
+}

@@ -78,6 +78,11 @@ class KOF_Date : public ZQ_Root {
   char *KOF_write_text(char *buffer, bool with_fraction) const;
   // Reads the built-in text form from a NUL-terminated run.
   void KOF_read_text(const char *text);
+  // Writes the date with a strftime format (C locale) into `buffer` of
+  // `limit` bytes: the date's fields in a broken-down time with the
+  // daylight-saving hint -1, normalised by mktime. Answers the number of
+  // characters written, 0 when the result is empty or does not fit.
+  uint32_t KOF_write_with_format(char *buffer, uint32_t limit, const char *format) const;
 
  private:
   void add_signed(uint32_t unit, uint32_t amount, bool subtract);
