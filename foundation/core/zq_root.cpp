@@ -1,9 +1,8 @@
 #include "foundation/core/zq_root.h"
 
+#include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
 
-#include <cstdio>
-#include <string>
 
 namespace {
 
@@ -86,16 +85,10 @@ ZQ_Root *ZQ_Root::KOF_init_and_decode_with_coder(KOF_Keyed_Coder *coder) {
 
 void ZQ_report_unanswered_selector(ZQ_Selector selector, const ZQ_Root *object,
                                    const ZQ_Class *cls, const char *note) {
-  if (object) cls = object->get_KOF_class();
-  std::string line = "Need to implement selector: ";
-  if (selector) line.append(selector->name, selector->length);
-  line += " for object of class: ";
-  if (cls) line += cls->name;
-  line += ".";
-  if (note && *note) {
-    line += ' ';
-    line += note;
-  }
-  line += '\n';
-  std::fwrite(line.data(), 1, line.size(), stderr);
+  // Through the shared console, so that the report is counted and can be silenced.
+  KOF_Console *console = KOF_Console::get_KOF_shared_console();
+  if (object) return console->KOF_report_need_to_implement_object_note(selector, object, KOF_note(note));
+  static const char k_opening[] = "Need to implement selector: ";
+  console->KOF_report_opening_selector_class_note(KOF_C_String{k_opening, sizeof k_opening - 1},
+                                                  selector, cls, KOF_note(note));
 }

@@ -1,0 +1,527 @@
+#include "foundation/collections/kof_string.h"
+
+#include "foundation/collections/kof_collection_template.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+struct String_Traits {
+  using T = char;
+  // Characters order as signed 8-bit values.
+  static int32_t compare(T a, T b) {
+    int8_t x = int8_t(a), y = int8_t(b);
+    return x == y ? 1 : (x < y ? 2 : 3);
+  }
+  static T swap(T value) { return value; }
+  // Every initialiser leaves the string not interned.
+  static void init_base(KOF_String_Base *base) { base->table_index = KOF_NOT_FOUND; }
+  static void print_element(KOF_Stream *stream, T value) { stream->KOF_print_character(value); }
+  static void print_collection(KOF_Collection *list, KOF_Stream *stream) {
+    if (stream) stream->KOF_print_list(list);
+  }
+  static void receive_collection(KOF_Collection *list, KOF_Stream *stream) {
+    if (stream) stream->KOF_receive_list(list);
+  }
+  // The characters quoted, a backslash before every double quote.
+  static void write_text(KOF_String *text, const T *e, uint32_t count) {
+    uint32_t quotes = uint32_t(std::count(e, e + count, '"'));
+    uint64_t more = uint64_t(count) + quotes + 2;
+    if (more > 0xFFFFFFFFu) return;
+    // The source may be the target itself: keep it aside while growing.
+    std::string source(e, count);
+    text->KOF_ensure_capacity_for_more(uint32_t(more));
+    if (text->KOF_is_link() || uint64_t(text->capacity) < text->length + more) return;
+    char *out = text->characters + text->length;
+    *out++ = '"';
+    for (char c : source) {
+      if (c == '"') *out++ = '\\';
+      *out++ = c;
+    }
+    *out++ = '"';
+    text->set_KOF_length(uint32_t(out - text->characters));
+  }
+};
+
+int fold(char c) {
+  int v = int8_t(c);
+  // The C library's classes take unsigned char values (or EOF).
+  unsigned char u = static_cast<unsigned char>(c);
+  return std::isupper(u) ? int8_t(std::tolower(u)) : v;
+}
+
+bool is_number_character(char c, bool with_upper_letters) {
+  switch (c) {
+    case '+': case '-': case '.': case 'e': case 'f': case 'g':
+      return true;
+    case 'E': case 'F': case 'G':
+      return with_upper_letters;
+    default:
+      return c >= '0' && c <= '9';
+  }
+}
+
+bool is_space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+bool starts_with_word(const char *p, uint32_t available, const char *word) {
+  uint32_t n = uint32_t(std::strlen(word));
+  if (available < n) return false;
+  for (uint32_t i = 0; i < n; ++i)
+    if (std::tolower(static_cast<unsigned char>(p[i])) != word[i]) return false;
+  return true;
+}
+
+// ---- UTF-8 / UTF-16 ---------------------------------------------------------
+
+// Decodes one UTF-8 sequence at text[i]; answers the code point and advances
+// i, or answers -1 for a malformed sequence.
+int32_t next_utf8(std::string_view text, size_t &i) {
+  unsigned char c = static_cast<unsigned char>(text[i]);
+  if (c < 0x80) return ++i, c;
+  int extra;
+  int32_t cp;
+  if ((c & 0xE0) == 0xC0) extra = 1, cp = c & 0x1F;
+  else if ((c & 0xF0) == 0xE0) extra = 2, cp = c & 0x0F;
+  else if ((c & 0xF8) == 0xF0) extra = 3, cp = c & 0x07;
+  else return -1;
+  if (i + extra >= text.size()) return -1;
+  for (int k = 1; k <= extra; ++k) {
+    unsigned char d = static_cast<unsigned char>(text[i + k]);
+    if ((d & 0xC0) != 0x80) return -1;
+    cp = (cp << 6) | (d & 0x3F);
+  }
+  static const int32_t k_least[4] = {0, 0x80, 0x800, 0x10000};
+  if (cp < k_least[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
+  i += extra + 1;
+  return cp;
+}
+
+void append_utf8(std::string &out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += char(cp);
+  } else if (cp < 0x800) {
+    out += char(0xC0 | (cp >> 6));
+    out += char(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += char(0xE0 | (cp >> 12));
+    out += char(0x80 | ((cp >> 6) & 0x3F));
+    out += char(0x80 | (cp & 0x3F));
+  } else {
+    out += char(0xF0 | (cp >> 18));
+    out += char(0x80 | ((cp >> 12) & 0x3F));
+    out += char(0x80 | ((cp >> 6) & 0x3F));
+    out += char(0x80 | (cp & 0x3F));
+  }
+}
+
+bool valid_utf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();)
+    if (next_utf8(text, i) < 0) return false;
+  return true;
+}
+
+void append_unit(std::string &out, uint16_t unit) {
+  out.append(reinterpret_cast<const char *>(&unit), 2);
+}
+
+// UTF-8 text in the type's encoding (lossy for ASCII: '?'; malformed UTF-8
+// input converts what it can, a malformed byte counting as '?').
+std::string encode(std::string_view text, uint32_t type) {
+  std::string out;
+  if (type == 2 || type == 4) {
+    if (valid_utf8(text)) return std::string(text);
+  }
+  if (type == 3) append_unit(out, 0xFEFF);
+  for (size_t i = 0; i < text.size();) {
+    int32_t cp = next_utf8(text, i);
+    if (cp < 0) {
+      cp = '?';
+      ++i;
+    }
+    if (type == 3) {
+      if (cp >= 0x10000) {
+        append_unit(out, uint16_t(0xD800 + ((cp - 0x10000) >> 10)));
+        append_unit(out, uint16_t(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+      } else {
+        append_unit(out, uint16_t(cp));
+      }
+    } else if (type == 2 || type == 4) {
+      append_utf8(out, uint32_t(cp));
+    } else {
+      out += cp < 0x80 ? char(cp) : '?';
+    }
+  }
+  return out;
+}
+
+// The characters in the type's encoding as UTF-8; NO when not valid.
+bool decode(std::string_view bytes, uint32_t type, std::string &out) {
+  out.clear();
+  switch (type) {
+    case 0:
+    case 1:
+      for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+      out.assign(bytes);
+      return true;
+    case 2:
+    case 4:
+      if (!valid_utf8(bytes)) return false;
+      out.assign(bytes);
+      return true;
+    case 3: {
+      if (bytes.size() % 2) return false;
+      bool swap = false;
+      size_t i = 0;
+      auto unit_at = [&](size_t k) {
+        uint16_t u;
+        std::memcpy(&u, bytes.data() + k, 2);
+        return swap ? uint16_t((u >> 8) | (u << 8)) : u;
+      };
+      if (bytes.size() >= 2) {
+        uint16_t first = unit_at(0);
+        if (first == 0xFEFF) i = 2;
+        else if (first == 0xFFFE) swap = true, i = 2;
+      }
+      for (; i < bytes.size(); i += 2) {
+        uint32_t u = unit_at(i);
+        if (u >= 0xD800 && u <= 0xDBFF) {
+          if (i + 4 > bytes.size()) return false;
+          uint32_t low = unit_at(i + 2);
+          if (low < 0xDC00 || low > 0xDFFF) return false;
+          u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
+          i += 2;
+        } else if (u >= 0xDC00 && u <= 0xDFFF) {
+          return false;
+        }
+        append_utf8(out, u);
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+std::string home_of_current_user() {
+  if (const char *home = std::getenv("HOME"); home && *home) return home;
+  struct passwd record, *found = nullptr;
+  char buffer[4096];
+  if (getpwuid_r(getuid(), &record, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir)
+    return found->pw_dir;
+  return std::string();
+}
+
+}  // namespace
+
+KOF_COLLECTION_DEFINE_BASE(KOF_String_Base, char, string, String_Traits)
+KOF_COLLECTION_DEFINE_IMPLEMENTATION(KOF_String_Implementation, char, string, characters,
+                                     KOF_init_with_characters_length, String_Traits)
+KOF_COLLECTION_DEFINE_FINAL(KOF_String, KOF_String_Implementation, char, string, characters,
+                            KOF_init_with_characters_length, KOF_copy_characters_length,
+                            KOF_append_characters_length, "KOF_append_characters:length:",
+                            String_Traits)
+KOF_COLLECTION_DEFINE_FAST_APPEND(KOF_string_append, KOF_String, char, characters)
+
+namespace {
+const ZQ_Method_Entry k_base_methods[] = {
+    ZQ_METHOD("get_KOF_table_index", &KOF_String_Base::get_KOF_table_index),
+    ZQ_METHOD("set_KOF_table_index:", &KOF_String_Base::set_KOF_table_index),
+};
+const ZQ_Method_Entry k_implementation_methods[] = {
+    KOF_COLLECTION_IMPLEMENTATION_METHODS(KOF_String_Implementation, string),
+    ZQ_METHOD("KOF_string_equals_ignoring_case:",
+              &KOF_String_Implementation::KOF_string_equals_ignoring_case),
+    ZQ_METHOD("KOF_string_compare:", &KOF_String_Implementation::KOF_string_compare),
+    ZQ_METHOD("KOF_string_compare_ignoring_case:",
+              &KOF_String_Implementation::KOF_string_compare_ignoring_case),
+    ZQ_METHOD("KOF_string_is_less_than:", &KOF_String_Implementation::KOF_string_is_less_than),
+    ZQ_METHOD("KOF_string_index_of_number_start",
+              &KOF_String_Implementation::KOF_string_index_of_number_start),
+    ZQ_METHOD("KOF_string_index_after_leading_number",
+              &KOF_String_Implementation::KOF_string_index_after_leading_number),
+    ZQ_METHOD("KOF_string_index_of_number_end",
+              &KOF_String_Implementation::KOF_string_index_of_number_end),
+    ZQ_METHOD("KOF_string_index_before_trailing_number",
+              &KOF_String_Implementation::KOF_string_index_before_trailing_number),
+};
+const ZQ_Method_Entry k_final_methods[] = {
+    KOF_COLLECTION_FINAL_METHODS(KOF_String, string),
+    ZQ_METHOD("KOF_copy_c_string:", &KOF_String::KOF_copy_c_string),
+    ZQ_METHOD("KOF_append_c_string:", &KOF_String::KOF_append_c_string),
+    ZQ_METHOD("KOF_null_terminate", &KOF_String::KOF_null_terminate),
+};
+}  // namespace
+
+ZQ_DEFINE_CLASS(KOF_String_Base, KOF_Collection, k_base_methods, {})
+ZQ_DEFINE_CLASS(KOF_String_Implementation, KOF_String_Base, k_implementation_methods, {})
+ZQ_DEFINE_CLASS(KOF_String, KOF_String_Implementation, k_final_methods, {})
+
+// ---- Links on records ---------------------------------------------------------
+
+KOF_String_Implementation *KOF_String_Implementation::KOF_init_link_to_c_string(KOF_C_String text) {
+  return KOF_String_Implementation::KOF_init_with_characters_length(
+      const_cast<char *>(text.char_c_array), text.length);
+}
+
+KOF_String_Implementation *KOF_String_Implementation::KOF_string_set_link_to_c_string(
+    KOF_C_String text) {
+  characters = const_cast<char *>(text.char_c_array);
+  length = text.length;
+  return this;
+}
+
+KOF_String *KOF_String::KOF_init_link_to_c_string(KOF_C_String text) {
+  return KOF_init_with_characters_length(const_cast<char *>(text.char_c_array), text.length);
+}
+
+// ---- Comparing ----------------------------------------------------------------
+
+uint8_t KOF_String_Implementation::KOF_string_equals_ignoring_case(
+    KOF_String_Implementation *other) const {
+  if (!other || other->length != length) return 0;
+  for (uint32_t i = 0; i < length; ++i)
+    if (fold(characters[i]) != fold(other->characters[i])) return 0;
+  return 1;
+}
+
+uint32_t KOF_String_Implementation::KOF_string_compare(KOF_String_Implementation *other) const {
+  uint32_t other_length = other ? other->length : 0;
+  uint32_t n = std::min(length, other_length);
+  int r = n ? std::memcmp(characters, other->characters, n) : 0;
+  if (r != 0) return r < 0 ? 2 : 3;
+  return length == other_length ? 1 : (length < other_length ? 2 : 3);
+}
+
+uint32_t KOF_String_Implementation::KOF_string_compare_ignoring_case(
+    KOF_String_Implementation *other) const {
+  uint32_t other_length = other ? other->length : 0;
+  uint32_t n = std::min(length, other_length);
+  for (uint32_t i = 0; i < n; ++i) {
+    int a = fold(characters[i]), b = fold(other->characters[i]);
+    if (a != b) return a < b ? 2 : 3;
+  }
+  return length == other_length ? 1 : (length < other_length ? 2 : 3);
+}
+
+uint8_t KOF_String_Implementation::KOF_string_is_less_than(KOF_String_Implementation *other) const {
+  return KOF_string_compare(other) == 2;
+}
+
+// ---- Number boundaries ------------------------------------------------------------
+
+uint32_t KOF_String_Implementation::KOF_string_index_of_number_start() const {
+  if (length == 0) return KOF_NOT_FOUND;
+  uint32_t i = 0;
+  while (i < length && is_space(characters[i])) ++i;
+  if (length - i >= 3 &&
+      (starts_with_word(characters + i, length - i, "inf") ||
+       starts_with_word(characters + i, length - i, "nan")))
+    return i;
+  for (; i < length; ++i)
+    if (is_number_character(characters[i], true)) return i;
+  return KOF_NOT_FOUND;
+}
+
+uint32_t KOF_String_Implementation::KOF_string_index_after_leading_number() const {
+  if (length == 0) return KOF_NOT_FOUND;
+  if (length >= 3) {
+    if (starts_with_word(characters, length, "infinity")) return 8;
+    if (starts_with_word(characters, length, "inf") || starts_with_word(characters, length, "nan"))
+      return 3;
+  }
+  for (uint32_t i = 0; i < length; ++i)
+    if (!is_number_character(characters[i], true)) return i;
+  return KOF_NOT_FOUND;
+}
+
+uint32_t KOF_String_Implementation::KOF_string_index_of_number_end() const {
+  if (length == 0) return KOF_NOT_FOUND;
+  uint32_t end = length;  // one past the last character that is not white space
+  while (end > 0 && is_space(characters[end - 1])) --end;
+  if (end == 0) return KOF_NOT_FOUND;
+  uint32_t p = end - 1;
+  char last = characters[p];
+  if (end >= 3) {
+    if ((last == 'f' || last == 'F') && starts_with_word(characters + end - 3, 3, "inf")) return p;
+    if ((last == 'n' || last == 'N') && starts_with_word(characters + end - 3, 3, "nan")) return p;
+  }
+  if (end >= 8 && (last == 'y' || last == 'Y') && starts_with_word(characters + end - 8, 8, "infinity"))
+    return p;
+  for (uint32_t i = end; i > 0; --i)
+    if (is_number_character(characters[i - 1], true)) return i - 1;
+  return KOF_NOT_FOUND;
+}
+
+uint32_t KOF_String_Implementation::KOF_string_index_before_trailing_number() const {
+  if (length == 0) return KOF_NOT_FOUND;
+  for (uint32_t i = length; i > 0; --i)
+    if (!is_number_character(characters[i - 1], false)) return i - 1;
+  return KOF_NOT_FOUND;
+}
+
+// ---- Arithmetic -------------------------------------------------------------------
+
+char KOF_String_Implementation::KOF_string_sum() const {
+  uint8_t sum = 0;
+  for (uint32_t i = 0; i < length; ++i) sum = uint8_t(sum + uint8_t(characters[i]));
+  return char(sum);
+}
+
+void KOF_String_Implementation::KOF_string_fill_ramp_step_start(char step, char start) {
+  for (uint32_t i = 0; i < length; ++i)
+    characters[i] = char(uint8_t(uint8_t(start) + uint8_t(step) * uint8_t(i)));
+}
+
+void KOF_String_Implementation::KOF_string_add_array(KOF_String_Implementation *other) {
+  if (!other) return;
+  uint32_t n = std::min(length, other->length);
+  for (uint32_t i = 0; i < n; ++i)
+    characters[i] = char(uint8_t(uint8_t(characters[i]) + uint8_t(other->characters[i])));
+}
+
+void KOF_String_Implementation::KOF_string_add_value(char value) {
+  for (uint32_t i = 0; i < length; ++i)
+    characters[i] = char(uint8_t(uint8_t(characters[i]) + uint8_t(value)));
+}
+
+KOF_String_Implementation *KOF_String_Implementation::KOF_string_sum_with(
+    KOF_String_Implementation *other) {
+  auto *sum = static_cast<KOF_String_Implementation *>(get_KOF_class()->KOF_alloc());
+  sum->KOF_init_with_length(length);
+  uint32_t n = std::min(sum->length, other ? other->length : 0u);
+  for (uint32_t i = 0; i < n; ++i)
+    sum->characters[i] = char(uint8_t(uint8_t(characters[i]) + uint8_t(other->characters[i])));
+  for (uint32_t i = n; i < sum->length; ++i) sum->characters[i] = characters[i];
+  sum->KOF_autorelease();
+  return sum;
+}
+
+// ---- UTF-8 text ---------------------------------------------------------------------
+
+bool KOF_String_Implementation::KOF_utf8_value_with_encoding_type(uint32_t encoding_type,
+                                                                  std::string &text) const {
+  return decode(KOF_string_view(), encoding_type, text);
+}
+
+std::string KOF_String_Implementation::KOF_utf8_value() const {
+  std::string text;
+  decode(KOF_string_view(), 2, text);
+  return text;
+}
+
+KOF_String *KOF_String::KOF_string_from_text_encoding_type(std::string_view text,
+                                                           uint32_t encoding_type) {
+  auto *string = (new KOF_String)->KOF_init_from_text_encoding_type(text, encoding_type);
+  string->KOF_autorelease();
+  return string;
+}
+
+KOF_String *KOF_String::KOF_init_from_text_encoding_type(std::string_view text,
+                                                         uint32_t encoding_type) {
+  std::string bytes = encode(text, encoding_type);
+  if (bytes.empty()) return KOF_init_with_length(0);
+  KOF_init_with_capacity(uint32_t(bytes.size()));
+  KOF_copy_characters_length(bytes.data(), uint32_t(bytes.size()));
+  return this;
+}
+
+void KOF_String::KOF_set_from_text_encoding_type(std::string_view text, uint32_t encoding_type) {
+  std::string bytes = encode(text, encoding_type);
+  if (bytes.empty()) return set_KOF_length(0);
+  KOF_copy_characters_length(bytes.data(), uint32_t(bytes.size()));
+}
+
+// ---- C text -------------------------------------------------------------------------
+
+void KOF_String::KOF_copy_c_string(KOF_C_String text) {
+  if (KOF_is_link())
+    return zq_collection::report(zq_collection::k_fix_algorithm, ZQ_SEL("KOF_copy_c_string:"), this,
+                                 "Cannot copy c string through link, no copy made.");
+  zq_collection::Source<char> src(text.char_c_array, text.length, characters, capacity);
+  if (!zq_collection::grow_multi<char>({characters, length, capacity, storage_mode}, text.length,
+                                       get_KOF_minimum_capacity()))
+    return zq_collection::report(zq_collection::k_fix_algorithm, ZQ_SEL("KOF_copy_c_string:"), this,
+                                 zq_collection::k_allocate_failed);
+  if (text.length) std::memcpy(characters, src.p, text.length);
+  length = text.length;
+}
+
+void KOF_String::KOF_append_c_string(KOF_C_String text) {
+  if (KOF_is_link())
+    return zq_collection::report(zq_collection::k_fix_algorithm, ZQ_SEL("KOF_append_c_string:"),
+                                 this, "Cannot append c string through link, no append made.");
+  zq_collection::Source<char> src(text.char_c_array, text.length, characters, capacity);
+  if (!zq_collection::grow_multi<char>({characters, length, capacity, storage_mode},
+                                       uint64_t(length) + text.length, get_KOF_minimum_capacity()))
+    return zq_collection::report(zq_collection::k_fix_algorithm, ZQ_SEL("KOF_append_c_string:"),
+                                 this, zq_collection::k_reallocate_failed);
+  if (text.length) std::memcpy(characters + length, src.p, text.length);
+  length += text.length;
+}
+
+void KOF_String::KOF_null_terminate() {
+  if (KOF_is_link())
+    return zq_collection::report(zq_collection::k_fix_algorithm, ZQ_SEL("KOF_null_terminate"), this,
+                                 "Cannot append null terminator through link, no append made.");
+  if (!zq_collection::grow_single<char>({characters, length, capacity, storage_mode},
+                                        get_KOF_minimum_capacity()))
+    return zq_collection::report(zq_collection::k_fix_algorithm, ZQ_SEL("KOF_null_terminate"), this,
+                                 zq_collection::k_reallocate_failed);
+  characters[length] = 0;
+}
+
+const char *KOF_String::KOF_c_text() {
+  if (KOF_is_link() || capacity <= length) {
+    if (KOF_is_link()) return nullptr;
+    KOF_null_terminate();
+    if (capacity <= length) return nullptr;
+  }
+  characters[length] = 0;
+  return characters;
+}
+
+// ---- Home folders -------------------------------------------------------------------
+
+void KOF_String::KOF_home_directory_into(KOF_String *path) {
+  if (!path) return;
+  path->KOF_set_from_text_encoding_type(home_of_current_user(), 4);
+  path->KOF_null_terminate();
+}
+
+void KOF_String::KOF_documents_directory_into(KOF_String *path) {
+  if (!path) return;
+  std::string folder;
+  if (const char *xdg = std::getenv("XDG_DOCUMENTS_DIR"); xdg && *xdg) folder = xdg;
+  else if (std::string home = home_of_current_user(); !home.empty()) folder = home + "/Documents";
+  if (!folder.empty()) path->KOF_set_from_text_encoding_type(folder, 4);
+  path->KOF_null_terminate();
+}
+
+void KOF_String::KOF_library_directory_into(KOF_String *path) {
+  if (!path) return;
+  std::string home = home_of_current_user();
+  if (!home.empty()) path->KOF_set_from_text_encoding_type(home + "/Library", 4);
+  path->KOF_null_terminate();
+}
+
+void KOF_String::KOF_home_directory_into_for_user(KOF_String *path, KOF_String *user) {
+  if (!path) return;
+  std::string home;
+  if (user && user->length) {
+    std::string name(user->characters, user->length);
+    struct passwd record, *found = nullptr;
+    char buffer[4096];
+    if (getpwnam_r(name.c_str(), &record, buffer, sizeof buffer, &found) == 0 && found &&
+        found->pw_dir)
+      home = found->pw_dir;
+  }
+  path->KOF_set_from_text_encoding_type(home, 4);
+  path->KOF_null_terminate();
+}
+
+extern "C" void KOF_string_class_setup(int32_t) {}

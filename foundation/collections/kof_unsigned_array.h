@@ -1,0 +1,46 @@
+// The unsigned array family (unsigned 32-bit elements, compared as unsigned):
+// the system's list of indices, counts and codes, and the index array that
+// every collection's reorder, scatter and index sorts take.
+#pragma once
+
+#include "foundation/collections/kof_collection_family.h"
+
+class KOF_Unsigned_Array_Base : public KOF_Collection {
+  ZQ_DECLARE_CLASS(KOF_Unsigned_Array_Base)
+  KOF_COLLECTION_BASE_MEMBERS(KOF_Unsigned_Array_Base, uint32_t, unsigned_array)
+};
+
+class KOF_Unsigned_Array_Implementation : public KOF_Unsigned_Array_Base {
+  ZQ_DECLARE_CLASS(KOF_Unsigned_Array_Implementation)
+  KOF_COLLECTION_IMPLEMENTATION_MEMBERS(KOF_Unsigned_Array_Implementation, uint32_t,
+                                        unsigned_array, elements,
+                                        get_KOF_unsigned_array_elements,
+                                        set_KOF_unsigned_array_elements,
+                                        KOF_unsigned_array_init_link_to_count)
+
+  // Arithmetic modulo 2^32.
+  uint32_t KOF_unsigned_array_sum() const;
+  // element i := start + step * i (step 1, start 0: the identity permutation).
+  void KOF_unsigned_array_fill_ramp_step_start(uint32_t step, uint32_t start);
+  void KOF_unsigned_array_add_array(KOF_Unsigned_Array_Implementation *other);
+  void KOF_unsigned_array_add_value(uint32_t value);
+  // A new autoreleased array of the receiver's class: receiver + other.
+  KOF_Unsigned_Array_Implementation *KOF_unsigned_array_sum_with(
+      KOF_Unsigned_Array_Implementation *other);
+};
+
+class KOF_Unsigned_Array : public KOF_Unsigned_Array_Implementation {
+  ZQ_DECLARE_CLASS(KOF_Unsigned_Array)
+  KOF_COLLECTION_FINAL_MEMBERS(KOF_Unsigned_Array, KOF_Unsigned_Array_Implementation, uint32_t,
+                               unsigned_array, KOF_unsigned_array_init_link_to_count,
+                               KOF_unsigned_array_copy_elements_count,
+                               KOF_unsigned_array_append_elements_count)
+};
+
+typedef KOF_Min_Max<uint32_t> KOF_Unsigned_Min_Max;
+
+extern "C" {
+// Appends one element without dispatch (see KOF_bytes_append).
+void KOF_unsigned_array_append(KOF_Unsigned_Array *array, uint32_t value);
+void KOF_unsigned_array_class_setup(int32_t mode);
+}

@@ -1,0 +1,230 @@
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_unsigned_array.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/core/kof_names.h"
+#include "foundation/core/kof_stream.h"
+#include "foundation/text/kof_number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstring>
+#include <string>
+
+namespace {
+
+template <class F>
+std::string stdout_of(F block) {
+  std::fflush(stdout);
+  testing::internal::CaptureStdout();
+  block();
+  std::fflush(stdout);
+  return testing::internal::GetCapturedStdout();
+}
+
+template <class F>
+std::string stderr_of(F block) {
+  testing::internal::CaptureStderr();
+  block();
+  return testing::internal::GetCapturedStderr();
+}
+
+// A fresh console (not the shared one) for layout tests.
+struct Fresh_Console {
+  KOF_Console *p = (new KOF_Console)->KOF_init();
+  ~Fresh_Console() { p->KOF_release(); }
+  KOF_Console *operator->() const { return p; }
+};
+
+}  // namespace
+
+TEST(Stream, DefaultFormatsPrintAsTheirTable) {
+  KOF_Stream *s = (new KOF_Stream)->KOF_init();
+  EXPECT_EQ(stdout_of([&] { s->KOF_print_byte(65); }), "'\\041'");
+  EXPECT_EQ(stdout_of([&] { s->KOF_print_hex(255); }), "000000FF");
+  EXPECT_EQ(stdout_of([&] { s->KOF_print_int(-7); }), "-7");
+  EXPECT_EQ(stdout_of([&] { s->KOF_print_double(0.1); }), "0.1");
+  EXPECT_EQ(stdout_of([&] { s->KOF_print_float(2.5f); }), "2.5");
+  EXPECT_EQ(stdout_of([&] { s->KOF_print_characters({"abcdef", 3}); }), "abc");
+  EXPECT_EQ(stdout_of([&] { s->KOF_print_characters({"abcdef", 0}); }), "");
+  KOF_String *ab = (new KOF_String)->KOF_string_init_with_elements_count("ab", 2);
+  EXPECT_EQ(stdout_of([&] { s->KOF_print_string_format(ab, "[%s]"); }), "[ab]");
+  EXPECT_EQ(stdout_of([&] { s->KOF_print_object(ab); }), "ab");
+  ab->KOF_release();
+  s->KOF_release();
+}
+
+TEST(Stream, NumbersPrintInTheCLocaleWhateverTheProcessLocale) {
+  const char *chosen = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+  if (!chosen) chosen = std::setlocale(LC_NUMERIC, "fr_FR.UTF-8");
+  if (!chosen) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  KOF_Stream *s = (new KOF_Stream)->KOF_init();
+  EXPECT_EQ(stdout_of([&] { s->KOF_print_double(2.5); }), "2.5");
+  std::setlocale(LC_NUMERIC, "C");
+  s->KOF_release();
+}
+
+TEST(Stream, DelimitedListsOfMixedValues) {
+  KOF_Stream *s = (new KOF_Stream)->KOF_init();
+  const uint8_t raw[] = {255, 10};
+  KOF_Bytes *bytes = (new KOF_Bytes)->KOF_bytes_init_with_elements_count(raw, 2);
+  EXPECT_EQ(stdout_of([&] { s->KOF_print_object(bytes); }), "{'\\0FF', '\\00A'}");
+  const uint32_t numbers[] = {1, 4294967295u, 3};
+  KOF_Unsigned_Array *list = (new KOF_Unsigned_Array)->KOF_unsigned_array_init_with_elements_count(numbers, 3);
+  EXPECT_EQ(stdout_of([&] { s->KOF_print_delimited_list(list); }), "{1, 4294967295, 3}");
+  s->set_KOF_list_separator({";", 1});
+  EXPECT_EQ(stdout_of([&] { s->KOF_print_delimited_list(list); }), "{1;4294967295;3}");
+  list->set_KOF_length(0);
+  EXPECT_EQ(stdout_of([&] { s->KOF_print_delimited_list(list); }), "{}");
+  EXPECT_EQ(stdout_of([&] { s->KOF_receive_list(list); }), "Need to implement KOF_receive_list:\n");
+  EXPECT_EQ(stdout_of([&] { bytes->KOF_dump(); }), "List contents:\n{'\\0FF', '\\00A'}\n");
+  list->KOF_release();
+  bytes->KOF_release();
+  s->KOF_release();
+}
+
+TEST(Stream, SharedStreamIsOneBaseStream) {
+  KOF_Stream *shared = KOF_Stream::get_KOF_shared_stream();
+  EXPECT_EQ(shared, KOF_Stream::get_KOF_shared_stream());
+  EXPECT_EQ(shared, KOF_Console::get_KOF_shared_stream());
+  EXPECT_TRUE(shared->KOF_is_member_of_class(KOF_Stream::KOF_class_record()));
+  EXPECT_NE(static_cast<KOF_Stream *>(KOF_Console::get_KOF_shared_console()), shared);
+}
+
+TEST(Console, ReportLayout) {
+  Fresh_Console console;
+  ZQ_Selector sel = KOF_selector_from_name("KOF_do:with:");
+  KOF_String *object = (new KOF_String)->KOF_init();
+  struct Case {
+    void (KOF_Console::*report)(ZQ_Selector, const ZQ_Root *, KOF_C_String);
+    const ZQ_Root *object;
+    KOF_C_String note;
+    const char *line;
+  } cases[] = {
+      {&KOF_Console::KOF_report_need_to_overload_object_note, object, KOF_note("Abstract."),
+       "Need to overload selector: KOF_do:with: for object of class: KOF_String. Abstract.\n"},
+      {&KOF_Console::KOF_report_need_to_implement_object_note, object, KOF_note(""),
+       "Need to implement selector: KOF_do:with: for object of class: KOF_String.\n"},
+      {&KOF_Console::KOF_report_need_to_fix_algorithm_object_note, nullptr, KOF_note("x"),
+       "Need to fix algorithm in selector: KOF_do:with: for object of class: . x\n"},
+      {&KOF_Console::KOF_report_algorithm_warning_object_note, object, KOF_C_String{"abcdef", 2},
+       "Warning for algorithm in selector: KOF_do:with: for object of class: KOF_String. ab\n"},
+  };
+  uint32_t n = 0;
+  for (const Case &c : cases) {
+    EXPECT_EQ(stderr_of([&] { (console.p->*c.report)(sel, c.object, c.note); }), c.line);
+    EXPECT_EQ(console->message_count, ++n);
+  }
+  EXPECT_EQ(stderr_of([&] { (console.p->*cases[0].report)(nullptr, object, KOF_note("")); }),
+            "Need to overload selector:  for object of class: KOF_String.\n");
+
+  console->set_KOF_printing_enabled(0);
+  EXPECT_EQ(stderr_of([&] { console->KOF_report_need_to_implement_object_note(sel, object, KOF_note("x")); }), "");
+  EXPECT_EQ(console->message_count, n + 2);
+  console->KOF_reset_message_count();
+  EXPECT_EQ(console->get_KOF_message_count(), 0u);
+  object->KOF_release();
+}
+
+TEST(Console, EnabledConsoleIsNilWhenSilenced) {
+  KOF_Console *shared = KOF_Console::get_KOF_shared_console();
+  EXPECT_EQ(KOF_Console::get_KOF_enabled_console(), shared);
+  shared->printing_enabled = 0;
+  EXPECT_EQ(KOF_Console::get_KOF_enabled_console(), nullptr);
+  shared->printing_enabled = 1;
+}
+
+TEST(Console, PrintsGoToStandardError) {
+  Fresh_Console console;
+  KOF_String *empty = (new KOF_String)->KOF_init();
+  std::string out;
+  std::string err = stderr_of([&] {
+    out = stdout_of([&] {
+      console->KOF_print_string(empty);
+      console->KOF_print_character('A');
+      console->KOF_print_hex(255);
+      console->KOF_print_selector_name(KOF_selector_from_name("KOF_x:"));
+      console->KOF_print_class_name_format(KOF_String::KOF_class_record(), "<%s>");
+    });
+  });
+  EXPECT_EQ(err, "A000000FFKOF_x:<KOF_String>");
+  EXPECT_EQ(out, "");
+  empty->KOF_release();
+}
+
+TEST(Console, RuntimeReportsAreCounted) {
+  KOF_Console *shared = KOF_Console::get_KOF_shared_console();
+  uint32_t before = shared->message_count;
+  ZQ_Root *root = (new ZQ_Root)->KOF_init();
+  ZQ_Root *copy = nullptr;
+  std::string err = stderr_of([&] { copy = root->KOF_copy_object(); });
+  EXPECT_EQ(copy, nullptr);
+  EXPECT_EQ(err,
+            "Need to implement selector: KOF_copy_object for object of class: ZQ_Root. "
+            "Class cannot be copied, no copy made.\n");
+  err = stderr_of([&] { ZQ_Root::KOF_class_record()->KOF_perform_selector(KOF_selector_from_name("zq_none")); });
+  EXPECT_EQ(err,
+            "Need to implement selector: zq_none for object of class: ZQ_Root. "
+            "Class does not answer the selector, nothing performed.\n");
+  EXPECT_EQ(shared->message_count, before + 2);
+  root->KOF_release();
+}
+
+TEST(Names, StringsAndLookUps) {
+  ZQ_Autorelease_Scope scope;
+  KOF_String *text = (new KOF_String)->KOF_string_init_with_elements_count("junk", 4);
+  KOF_assign_class_name(text, nullptr);
+  EXPECT_EQ(text->length, 0u);
+  KOF_assign_class_name(text, KOF_Bytes::KOF_class_record());
+  EXPECT_EQ(std::string(text->KOF_string_view()), "KOF_Bytes");
+  KOF_assign_selector_name(text, KOF_selector_from_name("KOF_a:b:"));
+  EXPECT_EQ(std::string(text->KOF_string_view()), "KOF_a:b:");
+
+  KOF_String *name = KOF_class_name_string(KOF_String::KOF_class_record());
+  EXPECT_EQ(std::string(name->KOF_string_view()), "KOF_String");
+  EXPECT_EQ(name->storage_mode, KOF_STORAGE_LINK);
+  EXPECT_EQ(KOF_class_name_string(nullptr), nullptr);
+  EXPECT_EQ(std::string(KOF_selector_name_string(KOF_selector_from_name("KOF_q:"))->KOF_string_view()),
+            "KOF_q:");
+  EXPECT_EQ(KOF_selector_name_string(nullptr), nullptr);
+
+  // Only length characters are read.
+  KOF_String *longer = (new KOF_String)->KOF_string_init_with_elements_count("KOF_BytesXYZ", 12);
+  longer->set_KOF_length(9);
+  EXPECT_EQ(KOF_class_from_string(longer), KOF_Bytes::KOF_class_record());
+  longer->set_KOF_length(12);
+  EXPECT_EQ(KOF_class_from_string(longer), nullptr);
+  KOF_String *with_zero = (new KOF_String)->KOF_string_init_with_elements_count("KOF_Bytes\0X", 11);
+  EXPECT_EQ(KOF_class_from_string(with_zero), nullptr);
+  longer->set_KOF_length(4);
+  EXPECT_EQ(KOF_selector_from_string(longer), KOF_selector_from_name("KOF_"));
+  with_zero->KOF_release();
+  longer->KOF_release();
+  text->KOF_release();
+}
+
+TEST(NumberText, IntegerWriters) {
+  char buffer[32];
+  struct Case {
+    char *(*write)(char *);
+    const char *text;
+  } cases[] = {
+      {[](char *b) { return KOF_int_to_text(b, 0); }, "0"},
+      {[](char *b) { return KOF_int_to_text(b, INT32_MIN); }, "-2147483648"},
+      {[](char *b) { return KOF_int_to_text(b, -5); }, "-5"},
+      {[](char *b) { return QC_pretty_format_unsigned(b, 4294967295u); }, "4294967295"},
+      {[](char *b) { return KOF_unsigned_long_to_text(b, 0); }, "0"},
+      {[](char *b) { return KOF_unsigned_long_to_text(b, UINT64_MAX); }, "18446744073709551615"},
+      {[](char *b) { return KOF_unsigned_to_hex_text(b, 0); }, "0"},
+      {[](char *b) { return KOF_unsigned_to_hex_text(b, 0xABCu); }, "abc"},
+      {[](char *b) { return KOF_unsigned_long_to_hex_text(b, 1ull << 32); }, "100000000"},
+      {[](char *b) { return KOF_unsigned_long_to_hex_text(b, 1ull << 31); }, "80000000"},
+  };
+  for (const Case &c : cases) {
+    std::memset(buffer, 'z', sizeof buffer);
+    char *end = c.write(buffer);
+    EXPECT_EQ(std::string(buffer, end), c.text);
+    EXPECT_EQ(*end, 0);
+  }
+}
