@@ -1,3 +1,6 @@
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/kof_stream.h"
+#include "foundation/tests/recording_coder.h"
 #include "foundation/text/kof_date.h"
 
 #include <gtest/gtest.h>
@@ -298,5 +301,73 @@ TEST(Date, WritesWithAFormat) {
   EXPECT_EQ(std::string(buffer, n), "2021-03-02 13:04:05 Mar");
   EXPECT_EQ(date->KOF_write_with_format(buffer, sizeof buffer, ""), 0u);
   EXPECT_EQ(date->KOF_write_with_format(buffer, 4, "%Y-%m"), 0u);  // does not fit
+  date->KOF_release();
+}
+
+TEST(Date, StringsAndStreams) {
+  KOF_Date *date = make_date(2021, 7, 4, 9 * 3600 + 5 * 60 + 3, 250000000);
+  KOF_String *text = (new KOF_String)->KOF_init();
+  date->KOF_format_into_string(text);
+  EXPECT_EQ(text->KOF_string_view(), "7/4/2021 09:05:03.25");
+  text->KOF_copy_characters_length("x", 1);
+  date->KOF_format_with_time_into_string(text);
+  EXPECT_EQ(text->KOF_string_view(), "7/4/2021 09:05:03.25");
+
+  KOF_Date *read = (new KOF_Date)->KOF_init();
+  // Not zero-terminated: the parse stops at the string's length.
+  text->KOF_copy_characters_length("2/30/2021 01:00:00.5999", 20);
+  read->KOF_parse_string(text);
+  expect_date(read, 2021, 3, 2, 3600, 500000000);
+  text->KOF_release();
+  read->KOF_release();
+  date->KOF_release();
+}
+
+namespace {
+// A stream that keeps what it is given.
+class Test_Capture_Stream : public KOF_Stream {
+ public:
+  std::string printed;
+  void KOF_print_characters(KOF_C_String text) override { printed.append(text.char_c_array, text.length); }
+};
+}  // namespace
+
+TEST(Date, PrintsWithTheStreamsFormat) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  auto *stream = new Test_Capture_Stream;
+  stream->KOF_init();
+  KOF_Date *date = make_date(2021, 7, 4, 3661);
+  date->KOF_print_to(stream);
+  EXPECT_EQ(stream->printed, "07/04/2021 01:01:01");
+  stream->printed.clear();
+  date->KOF_print_to_format(stream, "%Y");
+  EXPECT_EQ(stream->printed, "2021");
+  stream->printed.clear();
+  date->KOF_print_to_format(stream, "");
+  EXPECT_EQ(stream->printed, "");
+  date->KOF_release();
+  stream->KOF_release();
+}
+
+TEST(Date, ArchivesItsFiveKeys) {
+  KOF_Date *date = make_date(2021, 7, 4, 3661, 42);
+  auto *coder = new Test_Recording_Coder;
+  coder->KOF_init();
+  date->KOF_encode_with_coder(coder);
+  EXPECT_EQ(coder->keys(), "nanoseconds,seconds,day_of_month,month_of_year,year_number");
+  KOF_Date *copy = static_cast<KOF_Date *>((new KOF_Date)->KOF_init_and_decode_with_coder(coder));
+  expect_date(copy, 2021, 7, 4, 3661, 42);
+  // A coder without the keys leaves the current values.
+  auto *empty = new Test_Recording_Coder;
+  empty->KOF_init();
+  copy->KOF_decode_with_coder(empty);
+  expect_date(copy, 2021, 7, 4, 3661, 42);
+  KOF_String *const *keys = KOF_Date::get_KOF_key_table();
+  ASSERT_NE(keys, nullptr);
+  EXPECT_EQ(keys[4]->KOF_string_view(), "year_number");
+  empty->KOF_release();
+  coder->KOF_release();
+  copy->KOF_release();
   date->KOF_release();
 }

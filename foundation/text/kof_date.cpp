@@ -1,14 +1,20 @@
 #include "foundation/text/kof_date.h"
 
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/kof_stream.h"
 #include "foundation/core/zq_method.h"
+#include "foundation/files/kof_keyed_coder.h"
 
 #include <locale.h>
 #include <sys/time.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <mutex>
+#include <string>
 
 namespace {
 
@@ -138,11 +144,38 @@ const ZQ_Method_Entry k_date_methods[] = {
     ZQ_METHOD("KOF_subtract:units:", &KOF_Date::KOF_subtract_units),
     ZQ_METHOD("KOF_truncate_to_unit:", &KOF_Date::KOF_truncate_to_unit),
     ZQ_METHOD("KOF_round_up_to_unit:", &KOF_Date::KOF_round_up_to_unit),
+    ZQ_METHOD("KOF_print_to:", &KOF_Date::KOF_print_to),
+    ZQ_METHOD("KOF_print_to:format:", &KOF_Date::KOF_print_to_format),
+    ZQ_METHOD("KOF_format_into_string:", &KOF_Date::KOF_format_into_string),
+    ZQ_METHOD("KOF_format_with_time_into_string:", &KOF_Date::KOF_format_with_time_into_string),
+    ZQ_METHOD("KOF_parse_string:", &KOF_Date::KOF_parse_string),
 };
+
+const ZQ_Method_Entry k_date_class_methods[] = {
+    ZQ_METHOD("get_KOF_key_table", &KOF_Date::get_KOF_key_table),
+};
+
+std::once_flag g_date_once;
+KOF_String *g_date_keys[KOF_Date::KOF_KEY_COUNT] = {};
+std::atomic<bool> g_date_keys_built{false};
+
+void date_set_up() {
+  std::call_once(g_date_once, [] {
+    static const char *const names[KOF_Date::KOF_KEY_COUNT] = {"nanoseconds", "seconds", "day_of_month",
+                                                                "month_of_year", "year_number"};
+    for (uint32_t i = 0; i < KOF_Date::KOF_KEY_COUNT; ++i)
+      g_date_keys[i] = (new KOF_String)->KOF_init_from_text_encoding_type(names[i], 2);
+    g_date_keys_built.store(true, std::memory_order_release);
+  });
+}
 
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOF_Date, ZQ_Root, k_date_methods, {})
+extern "C" void KOF_date_class_setup(int32_t mode) {
+  if (mode == 1) date_set_up();
+}
+
+ZQ_DEFINE_CLASS(KOF_Date, ZQ_Root, k_date_methods, k_date_class_methods)
 
 // ---- exported C functions
 
@@ -254,6 +287,7 @@ extern "C" uint32_t QC_assign_seconds_from_gregorian_date_char_c_array(const cha
 
 KOF_Date *KOF_Date::KOF_init() {
   ZQ_Root::KOF_init();
+  date_set_up();
   date = KOF_Gregorian_Date{-4713, 1, 1};
   time_of_day = KOF_Time_Value{0, 0};
   julian_day = 0;
@@ -633,4 +667,82 @@ uint32_t KOF_Date::KOF_write_with_format(char *buffer, uint32_t limit, const cha
   size_t n = c_locale ? strftime_l(buffer, limit, format, &broken_down, c_locale)
                       : strftime(buffer, limit, format, &broken_down);
   return static_cast<uint32_t>(n);
+}
+
+void KOF_Date::KOF_print_to(KOF_Stream *stream) const {
+  if (stream) KOF_print_to_format(stream, stream->get_KOF_date_format());
+}
+
+void KOF_Date::KOF_print_to_format(KOF_Stream *stream, const char *format) const {
+  if (!stream || !format) return;
+  std::string buffer(std::strlen(format) + 2048, '\0');
+  uint32_t n = KOF_write_with_format(buffer.data(), 2048, format);
+  if (n > 0) stream->KOF_print_characters(KOF_C_String{buffer.data(), n});
+}
+
+void KOF_Date::KOF_format_into_string(KOF_String *string) const {
+  if (!string) return;
+  char buffer[1024];
+  char *end = KOF_write_text(buffer, true);
+  string->KOF_copy_characters_length(buffer, static_cast<uint32_t>(end - buffer));
+}
+
+void KOF_Date::KOF_format_with_time_into_string(ZQ_Root *string) const {
+  if (!string) return;
+  char buffer[1024];
+  char *end = KOF_write_text(buffer, true);
+  uint32_t length = static_cast<uint32_t>(end - buffer);
+  if (auto *characters = dynamic_cast<KOF_String *>(string)) {
+    characters->KOF_copy_characters_length(buffer, length);
+    return;
+  }
+  // Any other string: through its copy operation, sent by name.
+  ZQ_Selector copy = ZQ_SEL("KOF_copy_characters:length:");
+  const ZQ_Method_Entry *e = string->get_KOF_class()->KOF_instance_method_for_selector(copy);
+  if (!e || e->argument_count() != 2 || e->argument_type(0) != '*' || e->argument_type(1) != 'I') {
+    ZQ_report_unanswered_selector(copy, string, nullptr, "Date text needs a string target, nothing written.");
+    return;
+  }
+  const char *characters = buffer;
+  void *args[2] = {&characters, &length};
+  e->invoke(string, args, nullptr);
+}
+
+void KOF_Date::KOF_parse_string(KOF_String *string) {
+  if (!string) return;
+  std::string text(string->characters ? string->characters : "", string->characters ? string->length : 0);
+  KOF_read_text(text.c_str());
+}
+
+KOF_String *const *KOF_Date::get_KOF_key_table() {
+  return g_date_keys_built.load(std::memory_order_acquire) ? g_date_keys : nullptr;
+}
+
+void KOF_Date::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
+  if (!coder) return;
+  date_set_up();
+  coder->KOF_encode_unsigned_for_key_default(static_cast<uint32_t>(time_of_day.nanosecond), g_date_keys[0], 0);
+  coder->KOF_encode_unsigned_for_key_default(static_cast<uint32_t>(time_of_day.second), g_date_keys[1], 0);
+  coder->KOF_encode_int_for_key_default(date.day, g_date_keys[2], 0);
+  coder->KOF_encode_int_for_key_default(date.month, g_date_keys[3], 0);
+  coder->KOF_encode_int_for_key_default(date.year, g_date_keys[4], 0);
+}
+
+void KOF_Date::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
+  if (!coder) return;
+  date_set_up();
+  uint32_t status = 0;
+  time_of_day.nanosecond =
+      coder->KOF_decode_unsigned_for_key_status(static_cast<uint32_t>(time_of_day.nanosecond), g_date_keys[0], &status);
+  time_of_day.second =
+      coder->KOF_decode_unsigned_for_key_status(static_cast<uint32_t>(time_of_day.second), g_date_keys[1], &status);
+  date.day = coder->KOF_decode_int_for_key_status(date.day, g_date_keys[2], &status);
+  date.month = coder->KOF_decode_int_for_key_status(date.month, g_date_keys[3], &status);
+  date.year = coder->KOF_decode_int_for_key_status(date.year, g_date_keys[4], &status);
+  julian_day = QC_map_gregorian_date_to_julian_day(date);
+}
+
+KOF_Date *KOF_Date::KOF_decode_with_coder(KOF_Keyed_Coder *coder) {
+  KOF_decode_values_from_coder(coder);
+  return this;
 }

@@ -84,12 +84,35 @@ class KOF_Date : public ZQ_Root {
   // characters written, 0 when the result is empty or does not fit.
   uint32_t KOF_write_with_format(char *buffer, uint32_t limit, const char *format) const;
 
+  // Writes the date with the stream's date format / the given strftime
+  // format; nothing when the result is empty or longer than 2048 characters.
+  void KOF_print_to(KOF_Stream *stream) const;
+  void KOF_print_to_format(KOF_Stream *stream, const char *format) const;
+  // Replaces the string's contents with the built-in text form.
+  void KOF_format_into_string(KOF_String *string) const;
+  // The same text handed to any string that answers
+  // KOF_copy_characters:length: (character or wide string).
+  void KOF_format_with_time_into_string(ZQ_Root *string) const;
+  // Reads the built-in text form.
+  void KOF_parse_string(KOF_String *string);
+
+  // Archive keys "nanoseconds", "seconds", "day_of_month",
+  // "month_of_year", "year_number", in that order: nil until the class's
+  // set-up has run (first KOF_init or KOF_date_class_setup(1)).
+  static KOF_String *const *get_KOF_key_table();
+  static constexpr uint32_t KOF_KEY_COUNT = 5;
+  void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
+  void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
+  KOF_Date *KOF_decode_with_coder(KOF_Keyed_Coder *coder) override;
+
  private:
   void add_signed(uint32_t unit, uint32_t amount, bool subtract);
   void date_from_julian_day_of_fields();
 };
 
 extern "C" {
+// One-time set-up of the date class: with mode 1, builds its key table (once).
+void KOF_date_class_setup(int32_t mode);
 int32_t QC_map_gregorian_date_to_julian_day(KOF_Gregorian_Date date);
 KOF_Gregorian_Date QC_map_julian_day_to_gregorian_date(uint32_t julian_day);
 // Writes the date and time of `seconds` since 1970 ("9/9/2001 01:46:40",
