@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <clocale>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -370,4 +371,18 @@ TEST(Date, ArchivesItsFiveKeys) {
   coder->KOF_release();
   copy->KOF_release();
   date->KOF_release();
+}
+
+TEST(Calendar, TextIgnoresTheProcessLocale) {
+  const char *chosen = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+  if (!chosen) chosen = std::setlocale(LC_NUMERIC, "fr_FR.UTF-8");
+  if (!chosen) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  EXPECT_EQ(pretty(3661.5), "1/1/1970 01:01:01.5");
+  double seconds = 0;
+  EXPECT_EQ(QC_assign_seconds_from_gregorian_date_char_c_array("1/2/1970 01:00:01.5", 19, &seconds), 19u);
+  EXPECT_DOUBLE_EQ(seconds, 86400 + 3601.5);
+  KOF_Date *date = make_date(2021, 7, 4, 1, 500000000);
+  EXPECT_EQ(text_of(date), "7/4/2021 00:00:01.5");
+  date->KOF_release();
+  std::setlocale(LC_NUMERIC, "C");
 }

@@ -225,6 +225,7 @@ extern "C" char *QC_pretty_format_gregorian_date_from_seconds(char *buffer, doub
 
   char scratch[64];
   int n;
+  C_Locale_Scope c_locale;
   if (hour_written == 0 && minutes == 0 && seconds < 1e-6)
     n = std::snprintf(scratch, sizeof scratch, "%d/%d/%d", date.month, date.day, date.year);
   else if (seconds < 10)
