@@ -1,3 +1,5 @@
+#include "foundation/collections/kof_string.h"
+#include "foundation/tests/recording_coder.h"
 #include "foundation/text/kof_date.h"
 #include "foundation/text/kof_date_text_converter.h"
 
@@ -96,5 +98,87 @@ TEST(Date_Text_Converter, ReadingWithoutDateOnlyReports) {
   converter->KOF_update_date_from_characters_length("12/25/2020", 10);
   EXPECT_EQ(converter->get_KOF_result_status(), 0u);
   EXPECT_EQ(converter->get_KOF_shows_fraction(), 1u);
+  converter->KOF_release();
+}
+
+namespace {
+
+class Date_Text_Writing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    date = (new KOF_Date)->KOF_init();
+    converter = (new KOF_Date_Text_Converter)->KOF_init();
+    characters = (new KOF_String)->KOF_init();
+    converter->set_KOF_date(date);
+    converter->set_KOF_character_text(characters);
+  }
+  void TearDown() override {
+    converter->KOF_release();
+    date->KOF_release();
+    characters->KOF_release();
+  }
+  std::string write() {
+    converter->KOF_update_text_from_date();
+    EXPECT_EQ(converter->get_KOF_work_buffer()->KOF_string_view(), characters->KOF_string_view());
+    return std::string(characters->KOF_string_view());
+  }
+  void set_format(const char *text) { converter->get_KOF_format()->KOF_copy_characters_length(text, std::strlen(text)); }
+  KOF_Date *date = nullptr;
+  KOF_Date_Text_Converter *converter = nullptr;
+  KOF_String *characters = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Date_Text_Writing, BuiltInFormAndTheFractionFlag) {
+  date->KOF_set_date_time({2021, 7, 4}, {0, 250000000});
+  converter->set_KOF_shows_fraction(0);
+  EXPECT_EQ(write(), "7/4/2021");
+  EXPECT_EQ(converter->get_KOF_result_status(), 0u);
+  converter->set_KOF_shows_fraction(1);
+  EXPECT_EQ(write(), "7/4/2021 0.25");
+  date->KOF_set_date_time({2020, 12, 25}, {37800, 0});
+  EXPECT_EQ(write(), "12/25/2020 10:30:00");
+  // What is written reads back to the same date.
+  converter->KOF_update_date_from_characters_length(characters->characters, characters->length);
+  EXPECT_EQ(converter->get_KOF_conversion_form(), 2u);
+  EXPECT_EQ(converter->get_KOF_result_status(), 0u);
+  EXPECT_EQ(date->get_KOF_time_of_day().second, 37800u);
+}
+
+TEST_F(Date_Text_Writing, StrftimeFormat) {
+  date->KOF_set_date_time({2021, 3, 9}, {3600, 500000000});
+  set_format("%Y");
+  EXPECT_EQ(write(), "2021.5");
+  EXPECT_EQ(converter->get_KOF_result_status(), 0u);
+  converter->set_KOF_shows_fraction(0);
+  set_format("%d.%m.%Y %H:%M");
+  EXPECT_EQ(write(), "09.03.2021 01:00");
+  // A result longer than its room is no text at all, and no fraction either.
+  converter->set_KOF_shows_fraction(1);
+  set_format("%c%c%c%c%c%c%c%c%c%c%c%c");
+  EXPECT_EQ(write(), "");
+  EXPECT_EQ(converter->get_KOF_result_status(), 201u);
+}
+
+TEST(Date_Text_Converter, ArchivesFlagAndFormat) {
+  KOF_Date_Text_Converter *converter = (new KOF_Date_Text_Converter)->KOF_init();
+  converter->set_KOF_shows_fraction(0);
+  converter->get_KOF_format()->KOF_copy_characters_length("%Y", 2);
+  auto *coder = new Test_Recording_Coder;
+  coder->KOF_init();
+  converter->KOF_encode_with_coder(coder);
+  EXPECT_EQ(coder->keys(), "shows_fraction,format");
+  EXPECT_EQ(coder->nested_requests, 1);
+  KOF_Date_Text_Converter *copy =
+      static_cast<KOF_Date_Text_Converter *>((new KOF_Date_Text_Converter)->KOF_init_and_decode_with_coder(coder));
+  EXPECT_EQ(copy->get_KOF_shows_fraction(), 0u);
+  EXPECT_EQ(copy->get_KOF_format()->KOF_string_view(), "%Y");
+  EXPECT_EQ(coder->nested_requests, 2);
+  ASSERT_NE(KOF_Date_Text_Converter::get_KOF_key_table(), nullptr);
+  copy->KOF_release();
+  coder->KOF_release();
   converter->KOF_release();
 }

@@ -2,6 +2,7 @@
 // program (a "threadsafe" death test re-runs it), so that no earlier test
 // has already built the class-wide data.
 #include "foundation/text/kof_date.h"
+#include "foundation/text/kof_date_text_converter.h"
 #include "foundation/text/kof_units.h"
 
 #include <gtest/gtest.h>
@@ -54,4 +55,24 @@ TEST(SetUp, UnitsModeZeroBuildsNothingModeOneMarksTheTables) {
   });
   // A look-up is a first use too.
   expect_in_fresh_process([] { return KOF_unit_code_at_index(101, 41) == 503u && KOF_units_tables_available(); });
+}
+
+TEST(SetUp, ConverterModeZeroBuildsNothingModeOneTwiceBuildsOnce) {
+  expect_in_fresh_process([] {
+    KOF_date_text_converter_class_setup(0);
+    if (KOF_Date_Text_Converter::get_KOF_key_table() != nullptr) return false;
+    KOF_date_text_converter_class_setup(1);
+    KOF_String *const *first = KOF_Date_Text_Converter::get_KOF_key_table();
+    KOF_String *format_key = first ? first[1] : nullptr;
+    KOF_date_text_converter_class_setup(1);
+    KOF_Date_Text_Converter *converter = (new KOF_Date_Text_Converter)->KOF_init();
+    converter->KOF_release();
+    KOF_String *const *second = KOF_Date_Text_Converter::get_KOF_key_table();
+    return first != nullptr && second == first && second[1] == format_key;
+  });
+  expect_in_fresh_process([] {
+    KOF_Date_Text_Converter *converter = (new KOF_Date_Text_Converter)->KOF_init();
+    converter->KOF_release();
+    return KOF_Date_Text_Converter::get_KOF_key_table() != nullptr;
+  });
 }

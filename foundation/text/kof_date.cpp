@@ -747,3 +747,12 @@ KOF_Date *KOF_Date::KOF_decode_with_coder(KOF_Keyed_Coder *coder) {
   KOF_decode_values_from_coder(coder);
   return this;
 }
+
+char *KOF_Date::KOF_write_second_fraction(char *buffer, uint64_t nanosecond) {
+  *buffer = 0;
+  if (nanosecond == 0) return buffer;
+  double x = static_cast<double>(nanosecond) * 1e-9;
+  char *end = write_fraction(buffer, 12, x < 1 ? x : x - std::floor(x));
+  *end = 0;
+  return end;
+}

@@ -76,6 +76,10 @@ class KOF_Date : public ZQ_Root {
   // which holds at least 1024 characters; answers the end (a NUL is stored
   // there). Without `with_fraction` the nanoseconds are left out.
   char *KOF_write_text(char *buffer, bool with_fraction) const;
+  // Writes the fraction of a second that `nanosecond` makes, with up to 12
+  // decimals, the point and no leading zero (".25"); nothing when it is 0.
+  // Answers the end (a NUL is stored there).
+  static char *KOF_write_second_fraction(char *buffer, uint64_t nanosecond);
   // Reads the built-in text form from a NUL-terminated run.
   void KOF_read_text(const char *text);
   // Writes the date with a strftime format (C locale) into `buffer` of

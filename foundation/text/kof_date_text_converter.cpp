@@ -1,14 +1,19 @@
 #include "foundation/text/kof_date_text_converter.h"
 
+#include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_method.h"
+#include "foundation/files/kof_keyed_coder.h"
 #include "foundation/text/kof_date.h"
 
 #include <locale.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <mutex>
+#include <string>
 
 namespace {
 
@@ -62,19 +67,118 @@ struct Text_Reader {
   }
 };
 
+std::once_flag g_converter_once;
+KOF_String *g_converter_keys[KOF_Date_Text_Converter::KOF_KEY_COUNT] = {};
+std::atomic<bool> g_converter_keys_built{false};
+
+void converter_set_up() {
+  std::call_once(g_converter_once, [] {
+    g_converter_keys[0] = (new KOF_String)->KOF_init_from_text_encoding_type("shows_fraction", 2);
+    g_converter_keys[1] = (new KOF_String)->KOF_init_from_text_encoding_type("format", 2);
+    g_converter_keys_built.store(true, std::memory_order_release);
+  });
+}
+
+const ZQ_Method_Entry k_converter_methods[] = {
+    ZQ_METHOD("KOF_update_text_from_date", &KOF_Date_Text_Converter::KOF_update_text_from_date),
+    ZQ_METHOD("get_KOF_shows_fraction", &KOF_Date_Text_Converter::get_KOF_shows_fraction),
+    ZQ_METHOD("set_KOF_shows_fraction:", &KOF_Date_Text_Converter::set_KOF_shows_fraction),
+    ZQ_METHOD("get_KOF_character_text", &KOF_Date_Text_Converter::get_KOF_character_text),
+    ZQ_METHOD("set_KOF_character_text:", &KOF_Date_Text_Converter::set_KOF_character_text),
+    ZQ_METHOD("get_KOF_date", &KOF_Date_Text_Converter::get_KOF_date),
+    ZQ_METHOD("set_KOF_date:", &KOF_Date_Text_Converter::set_KOF_date),
+    ZQ_METHOD("get_KOF_format", &KOF_Date_Text_Converter::get_KOF_format),
+    ZQ_METHOD("get_KOF_conversion_form", &KOF_Date_Text_Converter::get_KOF_conversion_form),
+    ZQ_METHOD("get_KOF_result_status", &KOF_Date_Text_Converter::get_KOF_result_status),
+    ZQ_METHOD("get_KOF_work_buffer", &KOF_Date_Text_Converter::get_KOF_work_buffer),
+};
+
+const ZQ_Method_Entry k_converter_class_methods[] = {
+    ZQ_METHOD("get_KOF_key_table", &KOF_Date_Text_Converter::get_KOF_key_table),
+};
+
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOF_Date_Text_Converter, ZQ_Root, {}, {})
+extern "C" void KOF_date_text_converter_class_setup(int32_t mode) {
+  if (mode == 1) converter_set_up();
+}
+
+ZQ_DEFINE_CLASS(KOF_Date_Text_Converter, ZQ_Root, k_converter_methods, k_converter_class_methods)
 
 KOF_Date_Text_Converter *KOF_Date_Text_Converter::KOF_init() {
   ZQ_Root::KOF_init();
+  converter_set_up();
   shows_fraction = 1;
   conversion_form = 0;
   result_status = 0;
+  if (!format) format = (new KOF_String)->KOF_init_with_capacity(64);
+  if (!work_buffer) work_buffer = (new KOF_String)->KOF_init_with_capacity(64);
   return this;
 }
 
-KOF_Date_Text_Converter::~KOF_Date_Text_Converter() {}
+KOF_Date_Text_Converter::~KOF_Date_Text_Converter() {
+  ZQ_RELEASE(format);
+  ZQ_RELEASE(work_buffer);
+}
+
+KOF_String *const *KOF_Date_Text_Converter::get_KOF_key_table() {
+  return g_converter_keys_built.load(std::memory_order_acquire) ? g_converter_keys : nullptr;
+}
+
+void KOF_Date_Text_Converter::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
+  if (!coder) return;
+  converter_set_up();
+  coder->KOF_prepare_nested_coder_for(nullptr);
+  coder->KOF_encode_bool_for_key_default(shows_fraction, g_converter_keys[0], 1);
+  coder->KOF_encode_string_for_key(format, g_converter_keys[1]);
+}
+
+void KOF_Date_Text_Converter::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
+  if (!coder) return;
+  converter_set_up();
+  coder->KOF_prepare_nested_coder_for(nullptr);
+  uint32_t status = 0;
+  shows_fraction = coder->KOF_decode_bool_for_key_status(shows_fraction, g_converter_keys[0], &status);
+  coder->KOF_decode_string_for_key_status(format, g_converter_keys[1], &status);
+}
+
+KOF_Date_Text_Converter *KOF_Date_Text_Converter::KOF_decode_with_coder(KOF_Keyed_Coder *coder) {
+  KOF_decode_values_from_coder(coder);
+  return this;
+}
+
+void KOF_Date_Text_Converter::deliver_text(const char *characters, uint32_t length) {
+  if (work_buffer) work_buffer->KOF_copy_characters_length(characters, length);
+  if (character_text) character_text->KOF_copy_characters_length(characters, length);
+}
+
+void KOF_Date_Text_Converter::KOF_update_text_from_date() {
+  const uint32_t format_length = format ? format->length : 0;
+  if (!date) {
+    // Nothing to format: the texts are emptied and the failure reported.
+    deliver_text("", 0);
+    result_status = 201;
+    return;
+  }
+  if (format_length == 0) {
+    char buffer[1024];
+    char *end = date->KOF_write_text(buffer, shows_fraction == 1);
+    deliver_text(buffer, static_cast<uint32_t>(end - buffer));
+    result_status = 0;
+    return;
+  }
+  // The strftime result has room for the format's length + 255
+  // characters; the fraction of up to 13 characters goes beyond it.
+  std::string pattern(format->characters, format_length);
+  std::string buffer(static_cast<size_t>(format_length) + 256 + 16, '\0');
+  uint32_t length = date->KOF_write_with_format(buffer.data(), format_length + 255, pattern.c_str());
+  if (length > 0 && shows_fraction == 1 && date->get_KOF_time_of_day().nanosecond != 0) {
+    char *end = KOF_Date::KOF_write_second_fraction(buffer.data() + length, date->get_KOF_time_of_day().nanosecond);
+    length = static_cast<uint32_t>(end - buffer.data());
+  }
+  deliver_text(buffer.data(), length);
+  result_status = length > 0 ? 0 : 201;
+}
 
 void KOF_Date_Text_Converter::set_unset_date() {
   if (date) date->KOF_set_date_time(KOF_Gregorian_Date{-1, -1, -1}, KOF_Time_Value{4294967295u, 4294967295u});

@@ -63,11 +63,22 @@ class KOF_Date_Text_Converter : public ZQ_Root {
   KOF_String *get_KOF_work_buffer() const { return work_buffer; }
   KOF_Widestring *get_KOF_result_text() const { return result_text; }
 
+  // Archive keys "shows_fraction" and "format", in that order: nil until
+  // the class's set-up has run (first KOF_init or
+  // KOF_date_text_converter_class_setup(1)).
+  static KOF_String *const *get_KOF_key_table();
+  static constexpr uint32_t KOF_KEY_COUNT = 2;
+  void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
+  void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
+  KOF_Date_Text_Converter *KOF_decode_with_coder(KOF_Keyed_Coder *coder) override;
+
  protected:
   ~KOF_Date_Text_Converter() override;
 
  private:
   void set_unset_date();
+  // Hands the formatted characters to the text and the character text.
+  void deliver_text(const char *characters, uint32_t length);
 };
 
 // One-time set-up of the converter: with mode 1, builds its key table (once).
