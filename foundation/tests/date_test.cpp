@@ -78,6 +78,10 @@ TEST(Date, NewDateAndSecondsSince1970) {
   // A remainder that rounds up to a whole day moves to the next day.
   date->set_KOF_seconds_since_1970(-1e-12);
   EXPECT_LT(date->get_KOF_time_of_day().second, 86400u);
+  // Far beyond a 32-bit Julian day the date stops at the limit.
+  date->set_KOF_seconds_since_1970(1e300);
+  EXPECT_EQ(date->get_KOF_julian_day(), INT32_MAX);
+  EXPECT_LT(date->get_KOF_time_of_day().second, 86400u);
   date->KOF_release();
 }
 

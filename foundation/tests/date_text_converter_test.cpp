@@ -86,9 +86,11 @@ TEST_F(Date_Text_Reading, DatesAndTimes) {
   expect_date(2020, 12, 25, 37815, 250000000);
   read("12/25/2020 -1:00");  // a negative time goes back into the day before
   expect_date(2020, 12, 24, 23 * 3600);
-  read("12/25/2020 1e300");
-  EXPECT_EQ(converter->get_KOF_conversion_form(), 2u);
-  EXPECT_LT(date->get_KOF_time_of_day().second, 86400u);
+  for (const char *huge : {"12/25/2020 1e300", "12/25/2020 -1e300", "12/25/2020 -3.3e22", "1/1/1 99999999:0:0"}) {
+    read(huge);
+    EXPECT_EQ(converter->get_KOF_conversion_form(), 2u) << huge;
+    EXPECT_LT(date->get_KOF_time_of_day().second, 86400u) << huge;
+  }
   read("10:30");
   EXPECT_EQ(date->get_KOF_time_of_day().second, 37800u);
 }

@@ -351,8 +351,14 @@ void KOF_Date::set_KOF_julian_day(int32_t day) {
 
 void KOF_Date::set_KOF_seconds_since_1970(double s) {
   if (!std::isfinite(s)) return;
+  // Beyond the reach of a 32-bit Julian day the date stops at the limit.
+  const double latest = (static_cast<double>(INT32_MAX) - k_julian_day_1970) * 86400.0;
+  const double earliest = (static_cast<double>(INT32_MIN) - k_julian_day_1970) * 86400.0;
+  if (s > latest) s = latest;
+  if (s < earliest) s = earliest;
   double days = std::floor(s / 86400.0);
   double r = s - days * 86400.0;
+  if (r < 0) r = 0;
   double whole = std::floor(r);
   int64_t second = static_cast<int64_t>(whole);
   uint64_t nanosecond = static_cast<uint64_t>((r - whole) * 1e9);

@@ -297,8 +297,13 @@ void KOF_Date_Text_Converter::KOF_update_date_from_characters_length(const char 
 
   // Whole days of the time move the date, so that a negative or oversized
   // time of day never wraps the unsigned fields.
+  // Beyond the reach of a 32-bit Julian day the time is held at the limit.
+  const double limit = 4294967296.0 * 86400.0;
+  if (t > limit) t = limit;
+  if (t < -limit) t = -limit;
   double day_carry = std::floor(t / 86400.0);
   double rest = t - day_carry * 86400.0;
+  if (rest < 0) rest = 0;
   double whole = std::floor(rest);
   if (whole >= 86400.0) {
     whole -= 86400.0;
