@@ -1,4 +1,6 @@
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
+#include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_stream.h"
 #include "foundation/tests/recording_coder.h"
 #include "foundation/text/kof_date.h"
@@ -318,6 +320,11 @@ TEST(Date, StringsAndStreams) {
   date->KOF_format_with_time_into_string(text);
   EXPECT_EQ(text->KOF_string_view(), "7/4/2021 09:05:03.25");
 
+  KOF_Widestring *wide = (new KOF_Widestring)->KOF_init();
+  date->KOF_format_with_time_into_string(wide);
+  EXPECT_EQ(wide->KOF_utf8_value(), "7/4/2021 09:05:03.25");
+  wide->KOF_release();
+
   KOF_Date *read = (new KOF_Date)->KOF_init();
   // Not zero-terminated: the parse stops at the string's length.
   text->KOF_copy_characters_length("2/30/2021 01:00:00.5999", 20);
@@ -368,9 +375,10 @@ TEST(Date, ArchivesItsFiveKeys) {
   empty->KOF_init();
   copy->KOF_decode_with_coder(empty);
   expect_date(copy, 2021, 7, 4, 3661, 42);
-  KOF_String *const *keys = KOF_Date::get_KOF_key_table();
+  KOF_String_List *keys = KOF_Date::get_KOF_key_table();
   ASSERT_NE(keys, nullptr);
-  EXPECT_EQ(keys[4]->KOF_string_view(), "year_number");
+  ASSERT_EQ(keys->length, 5u);
+  EXPECT_EQ(keys->KOF_string_list_element_at_index(4)->KOF_string_view(), "year_number");
   empty->KOF_release();
   coder->KOF_release();
   copy->KOF_release();

@@ -1,4 +1,6 @@
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
+#include "foundation/collections/kof_widestring.h"
 #include "foundation/tests/recording_coder.h"
 #include "foundation/text/kof_date.h"
 #include "foundation/text/kof_date_text_converter.h"
@@ -180,7 +182,38 @@ TEST(Date_Text_Converter, ArchivesFlagAndFormat) {
   EXPECT_EQ(copy->get_KOF_format()->KOF_string_view(), "%Y");
   EXPECT_EQ(coder->nested_requests, 2);
   ASSERT_NE(KOF_Date_Text_Converter::get_KOF_key_table(), nullptr);
+  EXPECT_EQ(KOF_Date_Text_Converter::get_KOF_key_table()->length, 2u);
   copy->KOF_release();
   coder->KOF_release();
   converter->KOF_release();
+}
+
+TEST(Date_Text_Converter, WideTextBothWays) {
+  KOF_Date *date = (new KOF_Date)->KOF_init();
+  KOF_Date_Text_Converter *converter = (new KOF_Date_Text_Converter)->KOF_init();
+  KOF_Widestring *text = (new KOF_Widestring)->KOF_init();
+  converter->set_KOF_date(date);
+  converter->set_KOF_text(text);
+  text->KOF_set_from_utf8("12/25/2020 10:30");
+  converter->KOF_update_date_from_text();
+  EXPECT_EQ(converter->get_KOF_conversion_form(), 2u);
+  EXPECT_EQ(converter->get_KOF_result_status(), 0u);
+  EXPECT_EQ(date->get_KOF_time_of_day().second, 37800u);
+  EXPECT_EQ(date->get_KOF_day(), 25);
+  converter->KOF_update_text_from_date();
+  EXPECT_EQ(text->KOF_utf8_value(), "12/25/2020 10:30:00");
+  // A character past ASCII is trailing text, whatever its encoding.
+  text->KOF_set_from_utf8("12/25/2020 \u00e9");
+  converter->KOF_update_date_from_text();
+  EXPECT_EQ(converter->get_KOF_result_status(), 202u);
+  text->KOF_remove_all_elements();
+  converter->KOF_update_date_from_text();
+  EXPECT_EQ(converter->get_KOF_result_status(), 1u);
+  EXPECT_EQ(converter->get_KOF_conversion_form(), 0u);
+  EXPECT_EQ(date->get_KOF_year(), -1);
+  ASSERT_NE(converter->get_KOF_result_text(), nullptr);
+  EXPECT_EQ(converter->get_KOF_result_text()->length, 0u);
+  text->KOF_release();
+  converter->KOF_release();
+  date->KOF_release();
 }

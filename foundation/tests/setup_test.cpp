@@ -1,6 +1,8 @@
 // The one-time set-up entries. Each check runs in a fresh copy of the test
 // program (a "threadsafe" death test re-runs it), so that no earlier test
 // has already built the class-wide data.
+#include "foundation/collections/kof_string_list.h"
+#include "foundation/collections/kof_widestring.h"
 #include "foundation/text/kof_date.h"
 #include "foundation/text/kof_date_text_converter.h"
 #include "foundation/text/kof_units.h"
@@ -34,13 +36,14 @@ TEST(SetUp, DateModeZeroBuildsNothingAndFirstInitBuilds) {
 TEST(SetUp, DateModeOneTwiceBuildsOnce) {
   expect_in_fresh_process([] {
     KOF_date_class_setup(1);
-    KOF_String *const *first = KOF_Date::get_KOF_key_table();
-    KOF_String *year = first ? first[4] : nullptr;
+    KOF_String_List *first = KOF_Date::get_KOF_key_table();
+    KOF_String *year = first ? first->KOF_string_list_element_at_index(4) : nullptr;
     KOF_date_class_setup(1);
     KOF_Date *date = (new KOF_Date)->KOF_init();
     date->KOF_release();
-    KOF_String *const *second = KOF_Date::get_KOF_key_table();
-    return first != nullptr && second == first && second[4] == year;
+    KOF_String_List *second = KOF_Date::get_KOF_key_table();
+    return first != nullptr && second == first && second->length == 5 &&
+           second->KOF_string_list_element_at_index(4) == year;
   });
 }
 
@@ -62,17 +65,30 @@ TEST(SetUp, ConverterModeZeroBuildsNothingModeOneTwiceBuildsOnce) {
     KOF_date_text_converter_class_setup(0);
     if (KOF_Date_Text_Converter::get_KOF_key_table() != nullptr) return false;
     KOF_date_text_converter_class_setup(1);
-    KOF_String *const *first = KOF_Date_Text_Converter::get_KOF_key_table();
-    KOF_String *format_key = first ? first[1] : nullptr;
+    KOF_String_List *first = KOF_Date_Text_Converter::get_KOF_key_table();
+    KOF_String *format_key = first ? first->KOF_string_list_element_at_index(1) : nullptr;
     KOF_date_text_converter_class_setup(1);
     KOF_Date_Text_Converter *converter = (new KOF_Date_Text_Converter)->KOF_init();
     converter->KOF_release();
-    KOF_String *const *second = KOF_Date_Text_Converter::get_KOF_key_table();
-    return first != nullptr && second == first && second[1] == format_key;
+    KOF_String_List *second = KOF_Date_Text_Converter::get_KOF_key_table();
+    return first != nullptr && second == first && second->length == 2 &&
+           second->KOF_string_list_element_at_index(1) == format_key;
   });
   expect_in_fresh_process([] {
     KOF_Date_Text_Converter *converter = (new KOF_Date_Text_Converter)->KOF_init();
     converter->KOF_release();
     return KOF_Date_Text_Converter::get_KOF_key_table() != nullptr;
+  });
+}
+
+TEST(SetUp, UnitsObjectFindsItsTablesAfterSetUp) {
+  expect_in_fresh_process([] {
+    KOF_units_class_setup(1);
+    KOF_Units *units = (new KOF_Units)->KOF_init();
+    units->KOF_load_unit_names(1);
+    bool ok = KOF_units_tables_available() && units->KOF_unit_name(KOF_make_unit(3, 21)) != nullptr &&
+              units->KOF_unit_name(KOF_make_unit(3, 21))->length == 7;
+    units->KOF_release();
+    return ok;
   });
 }

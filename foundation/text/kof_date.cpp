@@ -1,6 +1,8 @@
 #include "foundation/text/kof_date.h"
 
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
+#include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_stream.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/files/kof_keyed_coder.h"
@@ -156,17 +158,21 @@ const ZQ_Method_Entry k_date_class_methods[] = {
 };
 
 std::once_flag g_date_once;
-KOF_String *g_date_keys[KOF_Date::KOF_KEY_COUNT] = {};
-std::atomic<bool> g_date_keys_built{false};
+std::atomic<KOF_String_List *> g_date_keys{nullptr};
+enum { k_key_nanoseconds, k_key_seconds, k_key_day, k_key_month, k_key_year };
 
 void date_set_up() {
   std::call_once(g_date_once, [] {
-    static const char *const names[KOF_Date::KOF_KEY_COUNT] = {"nanoseconds", "seconds", "day_of_month",
-                                                                "month_of_year", "year_number"};
-    for (uint32_t i = 0; i < KOF_Date::KOF_KEY_COUNT; ++i)
-      g_date_keys[i] = (new KOF_String)->KOF_init_from_text_encoding_type(names[i], 2);
-    g_date_keys_built.store(true, std::memory_order_release);
+    static const KOF_C_String records[] = {
+        {"nanoseconds", 11}, {"seconds", 7}, {"day_of_month", 12}, {"month_of_year", 13}, {"year_number", 11},
+    };
+    g_date_keys.store(KOF_string_list_from_records(records, 5), std::memory_order_release);
   });
+}
+
+KOF_String *date_key(int index) {
+  date_set_up();
+  return g_date_keys.load(std::memory_order_acquire)->KOF_string_list_element_at_index(index);
 }
 
 }  // namespace
@@ -703,6 +709,10 @@ void KOF_Date::KOF_format_with_time_into_string(ZQ_Root *string) const {
     characters->KOF_copy_characters_length(buffer, length);
     return;
   }
+  if (auto *wide = dynamic_cast<KOF_Widestring *>(string)) {
+    wide->KOF_copy_characters_length(buffer, length);
+    return;
+  }
   // Any other string: through its copy operation, sent by name.
   ZQ_Selector copy = ZQ_SEL("KOF_copy_characters:length:");
   const ZQ_Method_Entry *e = string->get_KOF_class()->KOF_instance_method_for_selector(copy);
@@ -721,31 +731,27 @@ void KOF_Date::KOF_parse_string(KOF_String *string) {
   KOF_read_text(text.c_str());
 }
 
-KOF_String *const *KOF_Date::get_KOF_key_table() {
-  return g_date_keys_built.load(std::memory_order_acquire) ? g_date_keys : nullptr;
-}
+KOF_String_List *KOF_Date::get_KOF_key_table() { return g_date_keys.load(std::memory_order_acquire); }
 
 void KOF_Date::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
   if (!coder) return;
-  date_set_up();
-  coder->KOF_encode_unsigned_for_key_default(static_cast<uint32_t>(time_of_day.nanosecond), g_date_keys[0], 0);
-  coder->KOF_encode_unsigned_for_key_default(static_cast<uint32_t>(time_of_day.second), g_date_keys[1], 0);
-  coder->KOF_encode_int_for_key_default(date.day, g_date_keys[2], 0);
-  coder->KOF_encode_int_for_key_default(date.month, g_date_keys[3], 0);
-  coder->KOF_encode_int_for_key_default(date.year, g_date_keys[4], 0);
+  coder->KOF_encode_unsigned_for_key_default(static_cast<uint32_t>(time_of_day.nanosecond), date_key(k_key_nanoseconds), 0);
+  coder->KOF_encode_unsigned_for_key_default(static_cast<uint32_t>(time_of_day.second), date_key(k_key_seconds), 0);
+  coder->KOF_encode_int_for_key_default(date.day, date_key(k_key_day), 0);
+  coder->KOF_encode_int_for_key_default(date.month, date_key(k_key_month), 0);
+  coder->KOF_encode_int_for_key_default(date.year, date_key(k_key_year), 0);
 }
 
 void KOF_Date::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   if (!coder) return;
-  date_set_up();
   uint32_t status = 0;
   time_of_day.nanosecond =
-      coder->KOF_decode_unsigned_for_key_status(static_cast<uint32_t>(time_of_day.nanosecond), g_date_keys[0], &status);
+      coder->KOF_decode_unsigned_for_key_status(static_cast<uint32_t>(time_of_day.nanosecond), date_key(k_key_nanoseconds), &status);
   time_of_day.second =
-      coder->KOF_decode_unsigned_for_key_status(static_cast<uint32_t>(time_of_day.second), g_date_keys[1], &status);
-  date.day = coder->KOF_decode_int_for_key_status(date.day, g_date_keys[2], &status);
-  date.month = coder->KOF_decode_int_for_key_status(date.month, g_date_keys[3], &status);
-  date.year = coder->KOF_decode_int_for_key_status(date.year, g_date_keys[4], &status);
+      coder->KOF_decode_unsigned_for_key_status(static_cast<uint32_t>(time_of_day.second), date_key(k_key_seconds), &status);
+  date.day = coder->KOF_decode_int_for_key_status(date.day, date_key(k_key_day), &status);
+  date.month = coder->KOF_decode_int_for_key_status(date.month, date_key(k_key_month), &status);
+  date.year = coder->KOF_decode_int_for_key_status(date.year, date_key(k_key_year), &status);
   julian_day = QC_map_gregorian_date_to_julian_day(date);
 }
 

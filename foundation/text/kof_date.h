@@ -5,6 +5,8 @@
 
 #include "foundation/core/zq_root.h"
 
+class KOF_String_List;
+
 // A calendar date; month 1-12 and day 1-31 when normalised, other values
 // are allowed between operations.
 struct KOF_Gregorian_Date {
@@ -103,8 +105,7 @@ class KOF_Date : public ZQ_Root {
   // Archive keys "nanoseconds", "seconds", "day_of_month",
   // "month_of_year", "year_number", in that order: nil until the class's
   // set-up has run (first KOF_init or KOF_date_class_setup(1)).
-  static KOF_String *const *get_KOF_key_table();
-  static constexpr uint32_t KOF_KEY_COUNT = 5;
+  static KOF_String_List *get_KOF_key_table();
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
   KOF_Date *KOF_decode_with_coder(KOF_Keyed_Coder *coder) override;

@@ -1,9 +1,12 @@
 #include "foundation/text/kof_date_text_converter.h"
 
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
+#include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/files/kof_keyed_coder.h"
 #include "foundation/text/kof_date.h"
+#include "foundation/text/kof_widestring_coders.h"
 
 #include <locale.h>
 #include <stdlib.h>
@@ -68,19 +71,26 @@ struct Text_Reader {
 };
 
 std::once_flag g_converter_once;
-KOF_String *g_converter_keys[KOF_Date_Text_Converter::KOF_KEY_COUNT] = {};
-std::atomic<bool> g_converter_keys_built{false};
+std::atomic<KOF_String_List *> g_converter_keys{nullptr};
 
 void converter_set_up() {
   std::call_once(g_converter_once, [] {
-    g_converter_keys[0] = (new KOF_String)->KOF_init_from_text_encoding_type("shows_fraction", 2);
-    g_converter_keys[1] = (new KOF_String)->KOF_init_from_text_encoding_type("format", 2);
-    g_converter_keys_built.store(true, std::memory_order_release);
+    static const KOF_C_String records[] = {{"shows_fraction", 14}, {"format", 6}};
+    g_converter_keys.store(KOF_string_list_from_records(records, 2), std::memory_order_release);
   });
+}
+
+KOF_String *converter_key(uint32_t index) {
+  converter_set_up();
+  return g_converter_keys.load(std::memory_order_acquire)->KOF_string_list_element_at_index(index);
 }
 
 const ZQ_Method_Entry k_converter_methods[] = {
     ZQ_METHOD("KOF_update_text_from_date", &KOF_Date_Text_Converter::KOF_update_text_from_date),
+    ZQ_METHOD("KOF_update_date_from_text", &KOF_Date_Text_Converter::KOF_update_date_from_text),
+    ZQ_METHOD("get_KOF_text", &KOF_Date_Text_Converter::get_KOF_text),
+    ZQ_METHOD("set_KOF_text:", &KOF_Date_Text_Converter::set_KOF_text),
+    ZQ_METHOD("get_KOF_result_text", &KOF_Date_Text_Converter::get_KOF_result_text),
     ZQ_METHOD("get_KOF_shows_fraction", &KOF_Date_Text_Converter::get_KOF_shows_fraction),
     ZQ_METHOD("set_KOF_shows_fraction:", &KOF_Date_Text_Converter::set_KOF_shows_fraction),
     ZQ_METHOD("get_KOF_character_text", &KOF_Date_Text_Converter::get_KOF_character_text),
@@ -113,33 +123,53 @@ KOF_Date_Text_Converter *KOF_Date_Text_Converter::KOF_init() {
   result_status = 0;
   if (!format) format = (new KOF_String)->KOF_init_with_capacity(64);
   if (!work_buffer) work_buffer = (new KOF_String)->KOF_init_with_capacity(64);
+  if (!result_text) result_text = (new KOF_Widestring)->KOF_init_with_capacity(256);
+  if (!encoder) encoder = (new KOF_Widestring_Encoder)->KOF_init();
   return this;
 }
 
 KOF_Date_Text_Converter::~KOF_Date_Text_Converter() {
   ZQ_RELEASE(format);
   ZQ_RELEASE(work_buffer);
+  ZQ_RELEASE(result_text);
+  ZQ_RELEASE(encoder);
 }
 
-KOF_String *const *KOF_Date_Text_Converter::get_KOF_key_table() {
-  return g_converter_keys_built.load(std::memory_order_acquire) ? g_converter_keys : nullptr;
+void KOF_Date_Text_Converter::KOF_update_date_from_text() {
+  if (!text || text->length == 0 || !work_buffer || !encoder) {
+    KOF_update_date_from_characters_length("", 0);
+    return;
+  }
+  encoder->set_KOF_target_string(work_buffer);
+  encoder->KOF_encode_widestring(text);
+  work_buffer->KOF_null_terminate();
+  // Text the encoder could not convert reads as nothing at all.
+  if (work_buffer->length == 0 || !work_buffer->characters) {
+    conversion_form = KOF_DATE_TEXT_NOTHING_READ;
+    result_status = 201;
+    set_unset_date();
+    return;
+  }
+  KOF_update_date_from_characters_length(work_buffer->characters, work_buffer->length);
+}
+
+KOF_String_List *KOF_Date_Text_Converter::get_KOF_key_table() {
+  return g_converter_keys.load(std::memory_order_acquire);
 }
 
 void KOF_Date_Text_Converter::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
   if (!coder) return;
-  converter_set_up();
   coder->KOF_prepare_nested_coder_for(nullptr);
-  coder->KOF_encode_bool_for_key_default(shows_fraction, g_converter_keys[0], 1);
-  coder->KOF_encode_string_for_key(format, g_converter_keys[1]);
+  coder->KOF_encode_bool_for_key_default(shows_fraction, converter_key(0), 1);
+  coder->KOF_encode_string_for_key(format, converter_key(1));
 }
 
 void KOF_Date_Text_Converter::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   if (!coder) return;
-  converter_set_up();
   coder->KOF_prepare_nested_coder_for(nullptr);
   uint32_t status = 0;
-  shows_fraction = coder->KOF_decode_bool_for_key_status(shows_fraction, g_converter_keys[0], &status);
-  coder->KOF_decode_string_for_key_status(format, g_converter_keys[1], &status);
+  shows_fraction = coder->KOF_decode_bool_for_key_status(shows_fraction, converter_key(0), &status);
+  coder->KOF_decode_string_for_key_status(format, converter_key(1), &status);
 }
 
 KOF_Date_Text_Converter *KOF_Date_Text_Converter::KOF_decode_with_coder(KOF_Keyed_Coder *coder) {
@@ -150,6 +180,7 @@ KOF_Date_Text_Converter *KOF_Date_Text_Converter::KOF_decode_with_coder(KOF_Keye
 void KOF_Date_Text_Converter::deliver_text(const char *characters, uint32_t length) {
   if (work_buffer) work_buffer->KOF_copy_characters_length(characters, length);
   if (character_text) character_text->KOF_copy_characters_length(characters, length);
+  if (text) text->KOF_copy_characters_length(characters, length);
 }
 
 void KOF_Date_Text_Converter::KOF_update_text_from_date() {

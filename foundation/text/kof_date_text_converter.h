@@ -66,8 +66,7 @@ class KOF_Date_Text_Converter : public ZQ_Root {
   // Archive keys "shows_fraction" and "format", in that order: nil until
   // the class's set-up has run (first KOF_init or
   // KOF_date_text_converter_class_setup(1)).
-  static KOF_String *const *get_KOF_key_table();
-  static constexpr uint32_t KOF_KEY_COUNT = 2;
+  static KOF_String_List *get_KOF_key_table();
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
   KOF_Date_Text_Converter *KOF_decode_with_coder(KOF_Keyed_Coder *coder) override;
