@@ -6,6 +6,7 @@
 #include "foundation/core/kof_stream.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/files/kof_keyed_coder.h"
+#include "foundation/text/kof_number_text.h"
 
 #include <locale.h>
 #include <sys/time.h>
@@ -47,59 +48,6 @@ int64_t floor_div(int64_t a, int64_t b) {
   int64_t q = a / b;
   if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
   return q;
-}
-
-// Fixed text with up to `decimals` decimals, trailing zeros dropped.
-char *write_fixed(char *out, int decimals, double x) {
-  double scale = std::pow(10.0, decimals);
-  double magnitude = std::floor(std::fabs(x) * scale + 0.5);
-  if (!(magnitude < 9.2e18)) magnitude = 9.2e18;
-  int64_t s = static_cast<int64_t>(magnitude);
-  if (s == 0) {
-    *out++ = '0';
-    *out = 0;
-    return out;
-  }
-  if (x < 0) *out++ = '-';
-  int64_t p = 1;
-  for (int i = 0; i < decimals; ++i) p *= 10;
-  out += std::snprintf(out, 24, "%lld", static_cast<long long>(s / p));
-  int64_t rest = s % p;
-  if (rest != 0) {
-    char digits[24];
-    std::snprintf(digits, sizeof digits, "%0*lld", decimals, static_cast<long long>(rest));
-    int n = decimals;
-    while (n > 0 && digits[n - 1] == '0') --n;
-    *out++ = '.';
-    std::memcpy(out, digits, n);
-    out += n;
-  }
-  *out = 0;
-  return out;
-}
-
-// The decimals of a fraction 0 <= x < 1 after the point (".25"); nothing
-// when it rounds to 0, "1" when it rounds to 1.
-char *write_fraction(char *out, int decimals, double x) {
-  int64_t p = 1;
-  for (int i = 0; i < decimals; ++i) p *= 10;
-  double scaled = std::floor(x * static_cast<double>(p) + 0.5);
-  if (!(scaled > 0)) return out;
-  int64_t s = scaled >= static_cast<double>(p) ? p : static_cast<int64_t>(scaled);
-  if (s == p) {
-    *out++ = '1';
-    *out = 0;
-    return out;
-  }
-  char digits[24];
-  std::snprintf(digits, sizeof digits, "%0*lld", decimals, static_cast<long long>(s));
-  int n = decimals;
-  while (n > 0 && digits[n - 1] == '0') --n;
-  *out++ = '.';
-  std::memcpy(out, digits, n);
-  out += n;
-  *out = 0;
-  return out;
 }
 
 int32_t weekday_of(int64_t julian_day) {
@@ -621,10 +569,10 @@ char *KOF_Date::KOF_write_text(char *buffer, bool with_fraction) const {
   if (with_fraction && time_of_day.nanosecond != 0) {
     const double x = static_cast<double>(time_of_day.nanosecond) * 1e-9;
     if (second != 0) {
-      out = write_fraction(out, 12, x < 1 ? x : x - std::floor(x));
+      out = KOF_fraction_to_text(out, 12, x < 1 ? x : x - std::floor(x));
     } else {
       *out++ = ' ';
-      out = write_fixed(out, 12, x);
+      out = KOF_double_to_fixed_text(out, 12, x);
     }
   }
   *out = 0;
@@ -764,7 +712,7 @@ char *KOF_Date::KOF_write_second_fraction(char *buffer, uint64_t nanosecond) {
   *buffer = 0;
   if (nanosecond == 0) return buffer;
   double x = static_cast<double>(nanosecond) * 1e-9;
-  char *end = write_fraction(buffer, 12, x < 1 ? x : x - std::floor(x));
+  char *end = KOF_fraction_to_text(buffer, 12, x < 1 ? x : x - std::floor(x));
   *end = 0;
   return end;
 }
