@@ -3,6 +3,7 @@
 // has already built the class-wide data.
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
+#include "foundation/core/kof_library.h"
 #include "foundation/text/kof_date.h"
 #include "foundation/text/kof_date_text_converter.h"
 #include "foundation/text/kof_units.h"
@@ -90,5 +91,21 @@ TEST(SetUp, UnitsObjectFindsItsTablesAfterSetUp) {
               units->KOF_unit_name(KOF_make_unit(3, 21))->length == 7;
     units->KOF_release();
     return ok;
+  });
+}
+
+TEST(SetUp, LibraryStartUpRunsEveryModuleOnceAndOnlyWithModeOne) {
+  expect_in_fresh_process([] {
+    KOF_initialize_library(0);
+    if (KOF_Date::get_KOF_key_table() || KOF_Date_Text_Converter::get_KOF_key_table() ||
+        KOF_units_tables_available())
+      return false;
+    KOF_initialize_library(1);
+    KOF_String_List *date_keys = KOF_Date::get_KOF_key_table();
+    KOF_String_List *converter_keys = KOF_Date_Text_Converter::get_KOF_key_table();
+    KOF_initialize_library(1);
+    return date_keys && converter_keys && KOF_units_tables_available() &&
+           KOF_Date::get_KOF_key_table() == date_keys &&
+           KOF_Date_Text_Converter::get_KOF_key_table() == converter_keys;
   });
 }
