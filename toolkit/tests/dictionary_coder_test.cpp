@@ -5,6 +5,7 @@
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_method.h"
+#include "foundation/text/kof_date.h"
 #include "toolkit/coding/kot_decodable_classes.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
 #include "toolkit/coding/kot_notice_record.h"
@@ -683,17 +684,13 @@ TEST(NoticeRecord, VersionIsWrittenOnlyWhenNotOneAndReadsBack) {
   KOF_String *bytes = owned(text);
   EXPECT_EQ(reader->KOT_decode_root_object_from_string(back, bytes), back);
   EXPECT_EQ(back->version, 3u);
-  EXPECT_EQ(back->date.second, record->date.second);
-  EXPECT_NEAR(double(back->date.nanosecond), double(record->date.nanosecond), 1.0);
-  // The date's text form.
-  char text_form[64];
-  KOT_format_notice_date(KOF_Time_Value{1625389503, 250000000}, text_form, sizeof text_form);
-  EXPECT_STREQ(text_form, "7/4/2021 09:05:03.25");
-  KOF_Time_Value parsed = KOT_parse_notice_date(text_form, std::strlen(text_form));
-  EXPECT_EQ(parsed.second, 1625389503u);
-  EXPECT_EQ(parsed.nanosecond, 250000000u);
-  KOT_format_notice_date(KOF_Time_Value{1625356800, 0}, text_form, sizeof text_form);
-  EXPECT_STREQ(text_form, "7/4/2021");
+  ASSERT_NE(back->date, nullptr);
+  EXPECT_NEAR(back->date->get_KOF_seconds_since_1970(), record->date->get_KOF_seconds_since_1970(), 1e-6);
+  // A date given to the record is kept by it.
+  KOF_Date *given = (new KOF_Date)->KOF_init();
+  back->set_KOT_notice_date(given);
+  given->KOF_release();
+  EXPECT_EQ(back->get_KOT_notice_date(), given);
   bytes->KOF_release();
   reader->KOF_release();
   back->KOF_release();
