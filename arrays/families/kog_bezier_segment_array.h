@@ -1,0 +1,27 @@
+// The value-array family of curve segments of three points:
+// KOG_Bezier_Segment_Array_Interface, KOG_Bezier_Segment_Array_Algorithms, KOG_Bezier_Segment_Array and KOG_bezier_segment_array_append.
+// Operation names are those of arrays/core/kog_array_family.inc with the
+// word "bezier_segment" (KOG_append_bezier_segment, KOG_index_of_bezier_segments_count, ...).
+#pragma once
+
+#include "arrays/core/kog_family_names.h"
+#include "arrays/core/kog_value_array.h"
+
+#define KOG_FAMILY KOG_Bezier_Segment_Array
+#define KOG_WORD bezier_segment
+#define KOG_WORDS bezier_segments
+#define KOG_ELEMENT KOG_Bezier_Segment
+#define KOG_VALUE KOG_Bezier_Segment
+#define KOG_ALGORITHMS_EXTRA \
+  /* Plane geometry on every point of a segment; the bounding box takes a */ \
+  /* segment part only when its second point is finite. */ \
+  void KOG_set_to_box_corners(KOG_Rect box); \
+  void KOG_apply_affine_transform(KOG_Affine_Transform transform); \
+  uint32_t KOG_bounding_box(KOG_Rect *box);
+#include "arrays/core/kog_array_family.inc"
+
+#undef KOG_FAMILY
+#undef KOG_WORD
+#undef KOG_WORDS
+#undef KOG_ELEMENT
+#undef KOG_VALUE
