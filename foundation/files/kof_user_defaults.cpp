@@ -262,23 +262,15 @@ KOF_Domain_Defaults *KOF_Domain_Defaults::KOF_init() {
   return this;
 }
 
+// The store changes the suite domain under its lock, so two writers never
+// lose each other's keys.
 void KOF_Domain_Defaults::ZQ_set_object_for_key(const KOF_Defaults_Value &value,
                                                  std::string_view key) {
-  KOF_Defaults_Domain domain;
-  zq_defaults::copy_domain(KOF_suite_name, domain);
-  auto found = domain.find(key);
-  if (found != domain.end()) found->second = value;
-  else domain.emplace(std::string(key), value);
-  zq_defaults::remove_domain(KOF_suite_name);
-  zq_defaults::replace_domain(KOF_suite_name, domain);
+  zq_defaults::set_value_for_key(KOF_suite_name, key, value);
 }
 
 void KOF_Domain_Defaults::ZQ_remove_object_for_key(std::string_view key) {
-  KOF_Defaults_Domain domain;
-  zq_defaults::copy_domain(KOF_suite_name, domain);
-  auto found = domain.find(key);
-  if (found != domain.end()) domain.erase(found);
-  zq_defaults::replace_domain(KOF_suite_name, domain);
+  zq_defaults::remove_value_for_key(KOF_suite_name, key);
 }
 
 void KOF_Domain_Defaults::ZQ_set_bool_for_key(bool value, std::string_view key) {

@@ -96,8 +96,7 @@ class KOF_Domain_Defaults : public KOF_User_Defaults {
 
   KOF_Domain_Defaults *KOF_init() override;
 
-  // Every write lands in the suite domain: the domain is copied, changed and
-  // stored back whole.
+  // Every write lands in the suite domain.
   void ZQ_set_object_for_key(const KOF_Defaults_Value &value, std::string_view key) override;
   void ZQ_remove_object_for_key(std::string_view key) override;
   // Booleans ("1"/"0"), integers cut to 32 bits and floats go in as number text.
