@@ -62,6 +62,15 @@ void init_base(Base *base) {
   if constexpr (requires { Traits::init_base(base); }) Traits::init_base(base);
 }
 
+// The element a family answers where it has none to give (the abstract
+// base's element access, the minimum of an empty collection): T() unless the
+// traits name another.
+template <class Traits, class T>
+T missing_element() {
+  if constexpr (requires { Traits::missing_element(); }) return Traits::missing_element();
+  return T();
+}
+
 // ---- Storage ------------------------------------------------------------------
 
 // A usable minimum capacity (a minimum of 0 counts as 1).
@@ -481,7 +490,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
     zq_collection::report(zq_collection::k_need_to_overload,                        \
                           KOF_COLLECTION_SEL(W, "_element_at_index:"), this,        \
                           "KOF_<T>_element_at_index: needs subclassing");           \
-    return T();                                                                     \
+    return zq_collection::missing_element<Traits, T>();                             \
   }                                                                                 \
   void Base::KOF_print_to(KOF_Stream *stream) { Traits::print_collection(this, stream); } \
   void Base::KOF_print_on(KOF_Stream *stream) { Traits::print_collection(this, stream); } \
@@ -749,21 +758,24 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
     return 1;                                                                       \
   }                                                                                 \
   T Impl::KOF_##W##_minimum() const {                                               \
-    if (length == 0) return T();                                                    \
+    if (length == 0) return zq_collection::missing_element<Traits, T>();            \
     T m = E[0];                                                                     \
     for (uint32_t i = 1; i < length; ++i)                                           \
       if (Traits::compare(E[i], m) == 2) m = E[i];                                  \
     return m;                                                                       \
   }                                                                                 \
   T Impl::KOF_##W##_maximum() const {                                               \
-    if (length == 0) return T();                                                    \
+    if (length == 0) return zq_collection::missing_element<Traits, T>();            \
     T m = E[0];                                                                     \
     for (uint32_t i = 1; i < length; ++i)                                           \
       if (Traits::compare(E[i], m) == 3) m = E[i];                                  \
     return m;                                                                       \
   }                                                                                 \
   KOF_Min_Max<T> Impl::KOF_##W##_minimum_and_maximum() const {                      \
-    if (length == 0) return {T(), T()};                                             \
+    if (length == 0) {                                                              \
+      T none = zq_collection::missing_element<Traits, T>();                         \
+      return {none, none};                                                          \
+    }                                                                               \
     KOF_Min_Max<T> r{E[0], E[0]};                                                   \
     for (uint32_t i = 1; i < length; ++i) {                                         \
       if (Traits::compare(E[i], r.maximum) == 3) r.maximum = E[i];                  \

@@ -47,10 +47,10 @@ class KOF_Console : public KOF_Stream {
   void KOF_print_object(ZQ_Root *object) override;
   void KOF_print_delimited_list(KOF_Collection *list) override;
 
-  void KOF_print_selector_name(ZQ_Selector selector);
-  void KOF_print_selector_name_format(ZQ_Selector selector, const char *format);
-  void KOF_print_class_name(ZQ_Class *cls);
-  void KOF_print_class_name_format(ZQ_Class *cls, const char *format);
+  virtual void KOF_print_selector_name(ZQ_Selector selector);
+  virtual void KOF_print_selector_name_format(ZQ_Selector selector, const char *format);
+  virtual void KOF_print_class_name(ZQ_Class *cls);
+  virtual void KOF_print_class_name_format(ZQ_Class *cls, const char *format);
 
   // The four reports: the operation concerned, the object whose class is
   // named (nil names no class) and a note (length 0 for none).

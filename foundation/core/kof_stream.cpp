@@ -40,6 +40,16 @@ int ZQ_print_c_locale(FILE *file, const char *format, ...) {
   return written;
 }
 
+int ZQ_format_c_locale(char *buffer, size_t size, const char *format, ...) {
+  if (!format) return 0;
+  C_Locale_Scope scope;
+  va_list arguments;
+  va_start(arguments, format);
+  int written = std::vsnprintf(buffer, size, format, arguments);
+  va_end(arguments);
+  return written;
+}
+
 int ZQ_scan_c_locale(FILE *file, const char *format, ...) {
   if (!file || !format) return 0;
   C_Locale_Scope scope;

@@ -123,5 +123,8 @@ class KOF_Receivable : public ZQ_Root {
 // comes from the caller; the arguments must match it.
 int ZQ_print_c_locale(FILE *file, const char *format, ...);
 int ZQ_scan_c_locale(FILE *file, const char *format, ...);
+// snprintf in the C locale: at most size - 1 characters and a NUL; answers
+// the length the whole text would have (as snprintf).
+int ZQ_format_c_locale(char *buffer, size_t size, const char *format, ...);
 
 extern "C" void KOF_stream_class_setup(int32_t mode);

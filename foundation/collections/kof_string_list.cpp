@@ -1,0 +1,95 @@
+#include "foundation/collections/kof_string_list.h"
+
+#include "foundation/collections/kof_pooled_list_template.h"
+#include "foundation/collections/kof_string.h"
+
+namespace {
+
+struct String_List_Traits {
+  using E = KOF_String;
+  static E *make() { return (new E)->KOF_init(); }
+  static E *make_unallocated() { return (new E)->KOF_init_unallocated(); }
+  static void copy(E *to, E *from) { to->KOF_string_copy_from(from); }
+  static bool equals(E *a, E *b) { return a->KOF_string_equals(b); }
+  static bool less(E *a, E *b) { return a->KOF_string_compare(b) == 2; }
+  static uint32_t compare(E *a, E *b) { return a->KOF_string_compare(b); }
+  static constexpr uint32_t cell_size = 1;
+};
+
+}  // namespace
+
+KOF_POOLED_LIST_DEFINE_BASE(KOF_String_List_Base, KOF_String, string_list)
+KOF_POOLED_LIST_DEFINE_IMPLEMENTATION(KOF_String_List_Implementation, KOF_String, string_list,
+                                      String_List_Traits)
+KOF_POOLED_LIST_DEFINE_ORDER(KOF_String_List_Implementation, KOF_String, string_list,
+                             String_List_Traits)
+KOF_POOLED_LIST_DEFINE_FINAL(KOF_String_List, KOF_String_List_Implementation, KOF_String,
+                             string_list, String_List_Traits)
+
+namespace {
+using Impl = KOF_String_List_Implementation;
+using Final = KOF_String_List;
+const ZQ_Method_Entry k_implementation_methods[] = {
+    ZQ_METHOD("KOF_string_list_element_at_index:", &Impl::KOF_string_list_element_at_index),
+    ZQ_METHOD("KOF_object_array_element_at_index:", &Impl::KOF_object_array_element_at_index),
+    ZQ_METHOD("KOF_string_list_index_of_element:", &Impl::KOF_string_list_index_of_element),
+    ZQ_METHOD("KOF_object_array_index_of_element:", &Impl::KOF_object_array_index_of_element),
+    ZQ_METHOD("KOF_string_list_replace_element_at_index:with:",
+              &Impl::KOF_string_list_replace_element_at_index_with),
+    ZQ_METHOD("KOF_string_list_fill_range:with:", &Impl::KOF_string_list_fill_range_with),
+    ZQ_METHOD("KOF_string_list_ordered_find:", &Impl::KOF_string_list_ordered_find),
+    ZQ_METHOD("KOF_string_list_equals:", &Impl::KOF_string_list_equals),
+    ZQ_METHOD("KOF_object_array_release_all", &Impl::KOF_object_array_release_all),
+    ZQ_METHOD("KOF_make_elements_perform:", &Impl::KOF_make_elements_perform),
+    ZQ_METHOD("KOF_make_elements_perform:with:", &Impl::KOF_make_elements_perform_with),
+    ZQ_METHOD("KOF_sort_ascending", &Impl::KOF_sort_ascending),
+    ZQ_METHOD("KOF_remove_element_at_index:", &Impl::KOF_remove_element_at_index),
+    ZQ_METHOD("KOF_remove_all_elements", &Impl::KOF_remove_all_elements),
+};
+const ZQ_Method_Entry k_final_methods[] = {
+    ZQ_METHOD("KOF_string_list_append_element:", &Final::KOF_string_list_append_element),
+    ZQ_METHOD("KOF_object_array_append_element:", &Final::KOF_object_array_append_element),
+    ZQ_METHOD("KOF_string_list_append_array:", &Final::KOF_string_list_append_array),
+    ZQ_METHOD("KOF_string_list_insert_element:at_index:",
+              &Final::KOF_string_list_insert_element_at_index),
+    ZQ_METHOD("KOF_string_list_insert_array:at_index:",
+              &Final::KOF_string_list_insert_array_at_index),
+    ZQ_METHOD("KOF_string_list_copy_from:", &Final::KOF_string_list_copy_from),
+    ZQ_METHOD("KOF_append_c_string:", &Final::KOF_append_c_string),
+    ZQ_METHOD("KOF_resize_to_length:", &Final::KOF_resize_to_length),
+    ZQ_METHOD("KOF_trim_capacity", &Final::KOF_trim_capacity),
+    ZQ_METHOD("KOF_decode_binary_contents:swap:", &Final::KOF_decode_binary_contents_swap),
+};
+}  // namespace
+
+ZQ_DEFINE_CLASS(KOF_String_List_Base, KOF_Collection, {}, {})
+ZQ_DEFINE_CLASS(KOF_String_List_Implementation, KOF_String_List_Base, k_implementation_methods, {})
+ZQ_DEFINE_CLASS(KOF_String_List, KOF_String_List_Implementation, k_final_methods, {})
+
+KOF_String *KOF_String_List::KOF_append_c_string(KOF_C_String text) {
+  KOF_String *element = zq_append_slot(ZQ_SEL("KOF_append_c_string:"));
+  if (element) element->KOF_copy_c_string(text);
+  return element;
+}
+
+extern "C" uint32_t KOF_string_list_find(KOF_String_List_Implementation *list, KOF_String *text) {
+  if (!list || !text) return KOF_NOT_FOUND;
+  for (uint32_t i = 0; i < list->length; ++i) {
+    KOF_String *e = list->elements[i];
+    if (e->length == text->length &&
+        (text->length == 0 || std::memcmp(e->characters, text->characters, text->length) == 0))
+      return i;
+  }
+  return KOF_NOT_FOUND;
+}
+
+extern "C" KOF_String_List *KOF_string_list_from_records(const KOF_C_String *records,
+                                                         uint32_t count) {
+  auto *list = (new KOF_String_List)->KOF_init_with_length(count);
+  if (list->length != count) return list;
+  for (uint32_t i = 0; i < count; ++i)
+    list->elements[i]->KOF_copy_characters_length(records[i].char_c_array, records[i].length);
+  return list;
+}
+
+extern "C" void KOF_string_list_class_setup(int32_t) {}

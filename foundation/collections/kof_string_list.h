@@ -1,0 +1,35 @@
+// The string list: a pooled list of character strings (see
+// kof_pooled_list_family.h), ordered by the strings' byte order.
+#pragma once
+
+#include "foundation/collections/kof_pooled_list_family.h"
+
+class KOF_String_List_Base : public KOF_Collection {
+  ZQ_DECLARE_CLASS(KOF_String_List_Base)
+  KOF_POOLED_LIST_BASE_MEMBERS(KOF_String_List_Base, KOF_String, string_list)
+};
+
+class KOF_String_List_Implementation : public KOF_String_List_Base {
+  ZQ_DECLARE_CLASS(KOF_String_List_Implementation)
+  KOF_POOLED_LIST_IMPLEMENTATION_MEMBERS(KOF_String_List_Implementation, KOF_String, string_list)
+  KOF_POOLED_LIST_ORDER_MEMBERS(KOF_String_List_Implementation, KOF_String, string_list)
+};
+
+class KOF_String_List : public KOF_String_List_Implementation {
+  ZQ_DECLARE_CLASS(KOF_String_List)
+  KOF_POOLED_LIST_FINAL_MEMBERS(KOF_String_List, KOF_String_List_Implementation, KOF_String,
+                                string_list)
+
+  // Appends one element holding the record's characters; answers that
+  // element (nil when refused).
+  KOF_String *KOF_append_c_string(KOF_C_String text);
+};
+
+extern "C" {
+// The index of the first element with the same length and bytes;
+// 0xFFFFFFFF when none.
+uint32_t KOF_string_list_find(KOF_String_List_Implementation *list, KOF_String *text);
+// A new list (owned by the caller) of `count` elements copied from the records.
+KOF_String_List *KOF_string_list_from_records(const KOF_C_String *records, uint32_t count);
+void KOF_string_list_class_setup(int32_t mode);
+}

@@ -1,0 +1,158 @@
+#include "foundation/files/kof_compression.h"
+
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_string.h"
+
+#include <zlib.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr uInt k_chunk = 16384;
+
+// Appends a chunk to either kind of target; false when the target could not
+// take it (a link, a length past 32 bits, or no memory).
+bool append_chunk(KOF_String *target, const unsigned char *bytes, uint32_t count) {
+  uint32_t before = target->length;
+  if (count > 0xFFFFFFFFu - before) return false;
+  target->KOF_append_characters_length(reinterpret_cast<const char *>(bytes), count);
+  return target->length == before + count;
+}
+
+bool append_chunk(KOF_Bytes *target, const unsigned char *bytes, uint32_t count) {
+  uint32_t before = target->length;
+  if (count > 0xFFFFFFFFu - before) return false;
+  target->KOF_bytes_append_elements_count(bytes, count);
+  return target->length == before + count;
+}
+
+template <class Target>
+int32_t compress_into(const void *source, uint32_t count, Target *target) {
+  if (count == 0) return Z_OK;
+  z_stream stream{};
+  int status = deflateInit(&stream, Z_DEFAULT_COMPRESSION);
+  if (status != Z_OK) return status;
+  unsigned char chunk[k_chunk];
+  stream.next_in = static_cast<Bytef *>(const_cast<void *>(source));
+  stream.avail_in = count;
+  do {
+    stream.next_out = chunk;
+    stream.avail_out = k_chunk;
+    status = deflate(&stream, Z_FINISH);
+    if (status == Z_STREAM_ERROR) {
+      std::fputs("compress error.\n", stderr);
+      deflateEnd(&stream);
+      return -1;
+    }
+    uint32_t produced = k_chunk - stream.avail_out;
+    if (!append_chunk(target, chunk, produced)) {
+      deflateEnd(&stream);
+      return Z_MEM_ERROR;
+    }
+  } while (stream.avail_out == 0 && status != Z_STREAM_END);
+  if (stream.avail_in != 0) {
+    std::fputs("compress error: did not use all of the input buffer.\n", stderr);
+    deflateEnd(&stream);
+    return -1;
+  }
+  if (status != Z_STREAM_END) {
+    std::fputs("compress error: did not compress to the end of the stream.\n", stderr);
+    deflateEnd(&stream);
+    return -1;
+  }
+  deflateEnd(&stream);
+  return Z_OK;
+}
+
+// The output grows only with what zlib actually produces from the input,
+// chunk by chunk; nothing in the stream sizes an allocation.
+template <class Target>
+int32_t decompress_into(const uint8_t *source, uint32_t count, Target *target) {
+  if (count == 0) return Z_OK;
+  z_stream stream{};
+  int status = inflateInit(&stream);
+  if (status != Z_OK) {
+    std::fputs("decompress error: stream is not OK.\n", stderr);
+    return status;
+  }
+  unsigned char chunk[k_chunk];
+  stream.next_in = const_cast<Bytef *>(source);
+  stream.avail_in = count;
+  do {
+    stream.next_out = chunk;
+    stream.avail_out = k_chunk;
+    status = inflate(&stream, Z_NO_FLUSH);
+    switch (status) {
+      case Z_STREAM_ERROR:
+        std::fputs("decompress error: stream is not OK.\n", stderr);
+        inflateEnd(&stream);
+        return Z_STREAM_ERROR;
+      case Z_NEED_DICT:
+        inflateEnd(&stream);
+        return Z_DATA_ERROR;
+      case Z_DATA_ERROR:
+      case Z_MEM_ERROR:
+        inflateEnd(&stream);
+        return status;
+      default:
+        break;
+    }
+    uint32_t produced = k_chunk - stream.avail_out;
+    if (!append_chunk(target, chunk, produced)) {
+      inflateEnd(&stream);
+      return Z_MEM_ERROR;
+    }
+  } while (stream.avail_out == 0 && status != Z_STREAM_END);
+  inflateEnd(&stream);
+  return status == Z_STREAM_END ? Z_OK : Z_DATA_ERROR;
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t KOF_compress_string_to_string(KOF_String_Implementation *source, KOF_String *target) {
+  return compress_into(source->characters, source->length, target);
+}
+
+int32_t KOF_compress_string_to_bytes(KOF_String_Implementation *source, KOF_Bytes *target) {
+  return compress_into(source->characters, source->length, target);
+}
+
+int32_t KOF_compress_bytes_to_bytes(KOF_Bytes_Implementation *source, KOF_Bytes *target) {
+  return compress_into(source->elements, source->length, target);
+}
+
+int32_t KOF_decompress_string_to_string(KOF_String_Implementation *source, uint32_t start,
+                                        KOF_String *target) {
+  if (start >= source->length) return Z_OK;
+  return decompress_into(reinterpret_cast<const uint8_t *>(source->characters) + start,
+                         source->length - start, target);
+}
+
+int32_t KOF_decompress_bytes_to_string(KOF_Bytes_Implementation *source, uint32_t start,
+                                       KOF_String *target) {
+  if (start >= source->length) return Z_OK;
+  return decompress_into(source->elements + start, source->length - start, target);
+}
+
+int32_t KOF_decompress_bytes_to_bytes(KOF_Bytes_Implementation *source, KOF_Bytes *target) {
+  return decompress_into(source->elements, source->length, target);
+}
+
+void KOF_print_zlib_error(int32_t code) {
+  std::fputs("zlib error: ", stderr);
+  switch (code) {
+    case Z_VERSION_ERROR: std::fputs("zlib version mismatch.\n", stderr); break;
+    case Z_MEM_ERROR: std::fputs("out of memory.\n", stderr); break;
+    case Z_DATA_ERROR: std::fputs("invalid or incomplete deflate data.\n", stderr); break;
+    case Z_STREAM_ERROR: std::fputs("invalid compression level.\n", stderr); break;
+    case Z_ERRNO: std::fputs("General error.\n", stderr); break;
+    default: break;
+  }
+}
+
+void KOF_compression_class_setup(int32_t) {}
+
+}  // extern "C"

@@ -1,0 +1,1027 @@
+#include "foundation/files/kof_file.h"
+
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/core/kof_stream.h"
+#include "foundation/core/zq_method.h"
+#include "foundation/files/kof_compression.h"
+#include "foundation/files/kof_file_service.h"
+#include "foundation/files/kof_keyed_coder.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+namespace {
+
+std::once_flag g_setup_once;
+int32_t g_process_user_id = 0;
+int32_t g_process_group_id = 0;
+KOF_String *g_path_key = nullptr;
+KOF_String_List *g_key_table = nullptr;
+
+void class_setup() {
+  std::call_once(g_setup_once, [] {
+    g_process_user_id = int32_t(getuid());
+    g_process_group_id = int32_t(getgid());
+    g_path_key = (new KOF_String)->KOF_init_from_text_encoding_type("path", 2);
+    const KOF_C_String keys[] = {{"path", 4}};
+    g_key_table = KOF_string_list_from_records(keys, 1);
+  });
+}
+
+// ---- Report lines: literal parts, paths and counts in one line ----
+
+void print_piece(KOF_Stream *stream, const char *text) { stream->KOF_print_characters(KOF_note(text)); }
+void print_piece(KOF_Stream *stream, KOF_String *text) { stream->KOF_print_string(text); }
+void print_piece(KOF_Stream *stream, const std::string &text) {
+  stream->KOF_print_characters(KOF_C_String{text.data(), uint32_t(text.size())});
+}
+void print_piece(KOF_Stream *stream, uint64_t count) {
+  if (count <= 0xFFFFFFFFu) return stream->KOF_print_unsigned(uint32_t(count));
+  print_piece(stream, std::to_string(count));
+}
+
+template <class... Pieces>
+void print_line(KOF_Stream *stream, const Pieces &...pieces) {
+  (print_piece(stream, pieces), ...);
+}
+
+std::string text_of(const KOF_String_Implementation *s) {
+  return s ? std::string(s->characters, s->length) : std::string();
+}
+
+// The path as the operating system takes it; false when it holds a zero
+// byte (the system would see a different, shorter path).
+bool os_path(const KOF_String_Implementation *s, std::string &out) {
+  out = text_of(s);
+  return out.find('\0') == std::string::npos;
+}
+
+int os_stat(const std::string &p, struct stat *st) {
+  if (p.find('\0') != std::string::npos) return errno = EINVAL, -1;
+  return ::stat(p.c_str(), st);
+}
+
+int os_lstat(const std::string &p, struct stat *st) {
+  if (p.find('\0') != std::string::npos) return errno = EINVAL, -1;
+  return ::lstat(p.c_str(), st);
+}
+
+void set_string(KOF_String *s, std::string_view text) {
+  s->KOF_copy_characters_length(text.data(), uint32_t(text.size()));
+}
+
+// Forwarding modes: -1 local only, 0 off, 2 the service only, 3 the service
+// first and then the local work.
+int forwarding_mode(const KOF_File *file) {
+  if (!file->file_service) return -1;
+  switch (file->file_service->kind) {
+    case 0: return 0;
+    case 2: return 2;
+    case 3: return 3;
+    default: return -1;
+  }
+}
+
+template <class Target>
+char *storage_of(Target *target);
+template <>
+char *storage_of<KOF_String>(KOF_String *target) { return target->characters; }
+template <>
+char *storage_of<KOF_Bytes>(KOF_Bytes *target) { return reinterpret_cast<char *>(target->elements); }
+
+int32_t decompress_into(KOF_String *source, KOF_String *target) {
+  return KOF_decompress_string_to_string(source, 0, target);
+}
+int32_t decompress_into(KOF_Bytes *source, KOF_Bytes *target) {
+  return KOF_decompress_bytes_to_bytes(source, target);
+}
+
+// Reads up to `count` bytes; answers the count read, or -1 on an error.
+int64_t read_fully(int fd, char *buffer, uint64_t count) {
+  uint64_t done = 0;
+  while (done < count) {
+    ssize_t n = ::read(fd, buffer + done, size_t(count - done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (n == 0) break;
+    done += uint64_t(n);
+  }
+  return int64_t(done);
+}
+
+// Writes all `count` bytes; answers the count written, or -1 on an error.
+int64_t write_fully(int fd, const char *buffer, uint64_t count) {
+  uint64_t done = 0;
+  while (done < count) {
+    ssize_t n = ::write(fd, buffer + done, size_t(count - done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (n == 0) break;
+    done += uint64_t(n);
+  }
+  return int64_t(done);
+}
+
+// Removes "." components, empty components and a trailing '/', expands a
+// leading "~", and resolves ".." lexically in absolute paths.
+std::string standardized_path(std::string p) {
+  if (!p.empty() && p[0] == '~' && (p.size() == 1 || p[1] == '/')) {
+    const char *home = std::getenv("HOME");
+    if (home && *home) p = std::string(home) + p.substr(1);
+  }
+  bool absolute = !p.empty() && p[0] == '/';
+  std::vector<std::string> parts;
+  size_t i = 0;
+  while (i <= p.size()) {
+    size_t j = p.find('/', i);
+    if (j == std::string::npos) j = p.size();
+    std::string part = p.substr(i, j - i);
+    if (part.empty() || part == ".") {
+    } else if (part == ".." && absolute) {
+      if (!parts.empty()) parts.pop_back();
+    } else {
+      parts.push_back(part);
+    }
+    i = j + 1;
+  }
+  std::string out = absolute ? "/" : "";
+  for (size_t k = 0; k < parts.size(); ++k) {
+    if (k) out += '/';
+    out += parts[k];
+  }
+  return out;
+}
+
+std::string hex_text(uint64_t value) {
+  char buffer[24];
+  std::snprintf(buffer, sizeof buffer, "%llx", static_cast<unsigned long long>(value));
+  return buffer;
+}
+
+const ZQ_Method_Entry k_file_methods[] = {
+    ZQ_METHOD("KOF_refresh_attributes", &KOF_File::KOF_refresh_attributes),
+    ZQ_METHOD("KOF_invalidate", &KOF_File::KOF_invalidate),
+    ZQ_METHOD("KOF_exists_now", &KOF_File::KOF_exists_now),
+    ZQ_METHOD("KOF_create_file", &KOF_File::KOF_create_file),
+    ZQ_METHOD("KOF_create_directory", &KOF_File::KOF_create_directory),
+    ZQ_METHOD("KOF_create_directory_path", &KOF_File::KOF_create_directory_path),
+    ZQ_METHOD("KOF_copy_contents_to:", &KOF_File::KOF_copy_contents_to),
+    ZQ_METHOD("KOF_move_to:", &KOF_File::KOF_move_to),
+    ZQ_METHOD("KOF_backstore", &KOF_File::KOF_backstore),
+    ZQ_METHOD("KOF_restore", &KOF_File::KOF_restore),
+    ZQ_METHOD("KOF_remove", &KOF_File::KOF_remove),
+    ZQ_METHOD("KOF_read_contents_into_string:", &KOF_File::KOF_read_contents_into_string),
+    ZQ_METHOD("KOF_read_contents_into_bytes:", &KOF_File::KOF_read_contents_into_bytes),
+    ZQ_METHOD("KOF_write_contents_from_string:", &KOF_File::KOF_write_contents_from_string),
+    ZQ_METHOD("KOF_write_contents_from_bytes:", &KOF_File::KOF_write_contents_from_bytes),
+    ZQ_METHOD("set_KOF_path:", &KOF_File::set_KOF_path),
+    ZQ_METHOD("get_KOF_path", &KOF_File::get_KOF_path),
+    ZQ_METHOD("KOF_append_path_component:", &KOF_File::KOF_append_path_component),
+    ZQ_METHOD("KOF_append_path_extension:", &KOF_File::KOF_append_path_extension),
+    ZQ_METHOD("KOF_remove_last_path_component", &KOF_File::KOF_remove_last_path_component),
+    ZQ_METHOD("get_KOF_exists", &KOF_File::get_KOF_exists),
+    ZQ_METHOD("get_KOF_size", &KOF_File::get_KOF_size),
+    ZQ_METHOD("get_KOF_compressed", &KOF_File::get_KOF_compressed),
+    ZQ_METHOD("set_KOF_compressed:", &KOF_File::set_KOF_compressed),
+};
+
+}  // namespace
+
+ZQ_DEFINE_CLASS(KOF_File, ZQ_Root, k_file_methods, {})
+
+extern "C" void KOF_file_class_setup(int32_t mode) {
+  if (mode == 1) class_setup();
+}
+
+int32_t KOF_File::get_KOF_process_user_id() {
+  class_setup();
+  return g_process_user_id;
+}
+
+int32_t KOF_File::get_KOF_process_group_id() {
+  class_setup();
+  return g_process_group_id;
+}
+
+// ---- Creation and settings ----
+
+KOF_File *KOF_File::KOF_init() {
+  ZQ_Root::KOF_init();
+  class_setup();
+  ZQ_RELEASE(path);
+  path = (new KOF_String)->KOF_init_with_capacity(1024);
+  exists = 0;
+  file_type = KOF_FILE_TYPE_OTHER;
+  KOF_Permission_Flags permissions{1, 1, 0, 0, 0, 0, 0, 0, 0};
+  KOF_set_permission_flags(&permissions);
+  size = 0;
+  access_time = modification_time = status_change_time = KOF_Time_Value{0, 0};
+  owner_id = g_process_user_id;
+  group_id = g_process_group_id;
+  may_read = may_write = may_execute = 0;
+  KOF_Option_Flags options{1, 1, 1, 1, 0, 0, 1};
+  KOF_set_option_flags(&options);
+  file_service = nullptr;
+  return this;
+}
+
+KOF_File *KOF_File::KOF_init_with_attributes_of(KOF_File *other) {
+  KOF_init();
+  exists = other->exists;
+  file_type = other->file_type;
+  KOF_Permission_Flags permissions;
+  other->KOF_get_permission_flags(&permissions);
+  KOF_set_permission_flags(&permissions);
+  may_read = other->may_read;
+  may_write = other->may_write;
+  may_execute = other->may_execute;
+  KOF_Option_Flags options;
+  other->KOF_get_option_flags(&options);
+  KOF_set_option_flags(&options);
+  file_service = other->file_service;
+  return this;
+}
+
+KOF_File::~KOF_File() { ZQ_RELEASE(path); }
+
+void KOF_File::KOF_set_permission_flags(const KOF_Permission_Flags *f) {
+  owner_read = f->owner_read, owner_write = f->owner_write, owner_execute = f->owner_execute;
+  group_read = f->group_read, group_write = f->group_write, group_execute = f->group_execute;
+  other_read = f->other_read, other_write = f->other_write, other_execute = f->other_execute;
+}
+
+void KOF_File::KOF_get_permission_flags(KOF_Permission_Flags *f) const {
+  *f = KOF_Permission_Flags{owner_read, owner_write, owner_execute, group_read,   group_write,
+                            group_execute, other_read, other_write, other_execute};
+}
+
+void KOF_File::KOF_set_option_flags(const KOF_Option_Flags *f) {
+  first_option = f->first_option, second_option = f->second_option, third_option = f->third_option;
+  keeps_details = f->keeps_details, compressed = f->compressed;
+  reports_actions = f->reports_actions, reports_errors = f->reports_errors;
+}
+
+void KOF_File::KOF_get_option_flags(KOF_Option_Flags *f) const {
+  *f = KOF_Option_Flags{first_option, second_option,   third_option,  keeps_details,
+                        compressed,   reports_actions, reports_errors};
+}
+
+KOF_String_List *KOF_File::get_KOF_key_table() {
+  class_setup();
+  return g_key_table;
+}
+
+void KOF_File::KOF_report_unimplemented(ZQ_Root *object) {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_implement_object_note(
+      ZQ_SEL("KOF_report_unimplemented:"), object, KOF_C_String{nullptr, 0});
+}
+
+// ---- Path building ----
+
+void KOF_File::set_KOF_path(KOF_String *value) {
+  if (value != path) set_string(path, text_of(value));
+  path->KOF_null_terminate();
+}
+
+void KOF_File::KOF_set_path_text(const char *text) {
+  set_string(path, text ? text : "");
+  path->KOF_null_terminate();
+}
+
+void KOF_File::KOF_set_path_component(KOF_String *directory, KOF_String *name) {
+  std::string joined = text_of(directory) + "/" + text_of(name);
+  set_string(path, joined);
+  path->KOF_null_terminate();
+}
+
+void KOF_File::KOF_append_path_component(KOF_String *component) {
+  std::string text = "/" + text_of(component);
+  path->KOF_append_characters_length(text.data(), uint32_t(text.size()));
+  path->KOF_null_terminate();
+}
+
+void KOF_File::KOF_append_path_extension(KOF_String *extension) {
+  std::string text = "." + text_of(extension);
+  path->KOF_append_characters_length(text.data(), uint32_t(text.size()));
+  path->KOF_null_terminate();
+}
+
+void KOF_File::KOF_append_backup_suffix() {
+  path->KOF_string_append_element('~');
+  path->KOF_null_terminate();
+}
+
+void KOF_File::KOF_remove_last_path_component() {
+  std::string_view text = path->KOF_string_view();
+  size_t slash = text.rfind('/');
+  if (slash == std::string_view::npos)
+    set_string(path, "/");
+  else
+    path->length = uint32_t(slash);
+  path->KOF_null_terminate();
+}
+
+void KOF_File::KOF_copy_parent_path_into(KOF_String *destination) const {
+  std::string text = text_of(path);
+  size_t slash = text.rfind('/');
+  set_string(destination, slash == std::string::npos ? std::string("/") : text.substr(0, slash));
+}
+
+void KOF_File::KOF_copy_last_path_component_into(KOF_String *destination) const {
+  std::string text = text_of(path);
+  size_t slash = text.rfind('/');
+  set_string(destination, slash == std::string::npos ? text : text.substr(slash + 1));
+}
+
+KOF_String *KOF_File::KOF_copy_path() const {
+  KOF_String *copy = (new KOF_String)->KOF_init_with_capacity(path->length + 1);
+  set_string(copy, path->KOF_string_view());
+  copy->KOF_null_terminate();
+  return copy;
+}
+
+// ---- Queries ----
+
+void KOF_File::KOF_refresh_attributes() {
+  int mode = forwarding_mode(this);
+  if (mode == 0) return;
+  if (mode == 2 || mode == 3) {
+    file_service->file = this;
+    return file_service->KOF_refresh_attributes();
+  }
+  local_refresh();
+}
+
+void KOF_File::local_refresh() {
+  struct stat st;
+  if (os_stat(text_of(path), &st) != 0) {
+    exists = 0;
+    size = 0;
+    return;
+  }
+  exists = 1;
+  if (S_ISDIR(st.st_mode)) file_type = KOF_FILE_TYPE_DIRECTORY;
+  else if (S_ISREG(st.st_mode)) file_type = KOF_FILE_TYPE_REGULAR;
+  else if (S_ISLNK(st.st_mode)) file_type = KOF_FILE_TYPE_LINK;
+  else file_type = KOF_FILE_TYPE_OTHER;
+  size = uint64_t(st.st_size);
+  if (!keeps_details) return;
+  mode_t m = st.st_mode;
+  owner_read = !!(m & 0400), owner_write = !!(m & 0200), owner_execute = !!(m & 0100);
+  group_read = !!(m & 0040), group_write = !!(m & 0020), group_execute = !!(m & 0010);
+  other_read = !!(m & 0004), other_write = !!(m & 0002), other_execute = !!(m & 0001);
+  access_time = KOF_Time_Value{uint64_t(st.st_atim.tv_sec), uint64_t(st.st_atim.tv_nsec)};
+  modification_time = KOF_Time_Value{uint64_t(st.st_mtim.tv_sec), uint64_t(st.st_mtim.tv_nsec)};
+  status_change_time = KOF_Time_Value{uint64_t(st.st_ctim.tv_sec), uint64_t(st.st_ctim.tv_nsec)};
+  owner_id = int32_t(st.st_uid);
+  group_id = int32_t(st.st_gid);
+  may_read = may_write = may_execute = 0;
+  if (owner_id == g_process_user_id) {
+    may_read = owner_read, may_write = owner_write, may_execute = owner_execute;
+  }
+  if (group_id == g_process_group_id) {
+    if (!may_read) may_read = group_read;
+    if (!may_write) may_write = group_write;
+    if (!may_execute) may_execute = group_execute;
+  }
+  if (!may_read) may_read = other_read;
+  if (!may_write) may_write = other_write;
+  if (!may_execute) may_execute = other_execute;
+}
+
+void KOF_File::KOF_invalidate() {
+  path->length = 0;
+  exists = 0;
+  size = 0;
+}
+
+uint8_t KOF_File::KOF_exists_now() const {
+  struct stat st;
+  return os_stat(text_of(path), &st) == 0;
+}
+
+uint8_t KOF_File::KOF_is_same_path(KOF_String *other) const {
+  return standardized_path(text_of(path)) == standardized_path(text_of(other));
+}
+
+uint8_t KOF_File::KOF_may_execute_write_read(uint8_t execute, uint8_t write, uint8_t read) const {
+  if (execute && !may_execute) return 0;
+  if (write && !may_write) return 0;
+  if (read && !may_read) return 0;
+  return 1;
+}
+
+uint8_t KOF_File::KOF_may_write_read(uint8_t write, uint8_t read) const {
+  return KOF_may_execute_write_read(0, write, read);
+}
+
+void KOF_File::KOF_resolve_link_target() {
+  if (file_type != KOF_FILE_TYPE_LINK) return;
+  std::string p;
+  if (!os_path(path, p)) return;
+  char buffer[1024];
+  ssize_t n = ::readlink(p.c_str(), buffer, sizeof buffer);
+  if (n <= 0) return;
+  set_string(path, std::string_view(buffer, size_t(n)));
+  path->KOF_null_terminate();
+}
+
+void KOF_File::KOF_make_unique_path_extension(KOF_String *name, KOF_String *extension) {
+  const uint32_t base = path->length;
+  std::string candidate;
+  for (int attempt = 0; attempt < 4096; ++attempt) {
+    struct timeval now;
+    gettimeofday(&now, nullptr);
+    candidate = "/" + text_of(name) + "_" + hex_text(uint64_t(now.tv_sec)) + "_" +
+                hex_text(uint64_t(now.tv_usec)) + "." + text_of(extension);
+    // The candidate goes into the path's own storage, after its characters.
+    path->length = base;
+    path->KOF_append_characters_length(candidate.data(), uint32_t(candidate.size()));
+    path->KOF_null_terminate();
+    if (path->length != base + candidate.size()) break;
+    struct stat st;
+    if (os_lstat(text_of(path), &st) != 0 && errno == ENOENT) return;
+  }
+  KOF_Console *console = KOF_Console::get_KOF_shared_console();
+  print_line(console,
+             "Maximum tries exceeded, the file name is not be unique. The last path name tried is:",
+             text_of(path).substr(0, base) + candidate, "\n");
+  path->length = 0;
+  path->KOF_null_terminate();
+}
+
+// ---- Creation ----
+
+uint32_t KOF_File::local_mode_word() const {
+  return (owner_read ? 0400u : 0) | (owner_write ? 0200u : 0) | (owner_execute ? 0100u : 0) |
+         (group_read ? 0040u : 0) | (group_write ? 0020u : 0) | (group_execute ? 0010u : 0) |
+         (other_read ? 0004u : 0) | (other_write ? 0002u : 0) | (other_execute ? 0001u : 0);
+}
+
+uint32_t KOF_File::KOF_create_file() {
+  switch (forwarding_mode(this)) {
+    case 0: return 0;
+    case 2: file_service->file = this; return file_service->KOF_create_file();
+    case 3: file_service->file = this; file_service->KOF_create_file(); break;
+    default: break;
+  }
+  return local_create_file();
+}
+
+uint32_t KOF_File::local_create_file() {
+  KOF_Console *console = KOF_Console::get_KOF_shared_console();
+  std::string p = text_of(path);
+  struct stat st;
+  if (os_stat(p, &st) == 0) return 2;
+  if (p.empty() || p[0] != '/') {
+    if (reports_errors) print_line(console, "Cannot make relative file: ", path, "\n");
+    return 0;
+  }
+  // O_EXCL: never follows a dangling link to create its target.
+  int fd = os_path(path, p) ? ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC, 0600) : -1;
+  if (fd < 0) {
+    if (reports_errors) print_line(console, "Error creating file with name: ", path, "\n");
+    return 0;
+  }
+  if (reports_actions)
+    print_line(KOF_Stream::get_KOF_shared_stream(), "Created file with name: ", path, "\n");
+  (void)::fchmod(fd, mode_t(local_mode_word()));
+  (void)!::fchown(fd, uid_t(owner_id), gid_t(group_id));
+  ::close(fd);
+  return 1;
+}
+
+uint32_t KOF_File::KOF_create_directory() {
+  switch (forwarding_mode(this)) {
+    case 0: return 0;
+    case 2: file_service->file = this; return file_service->KOF_create_directory();
+    case 3: file_service->file = this; file_service->KOF_create_directory(); break;
+    default: break;
+  }
+  return local_create_directory();
+}
+
+uint32_t KOF_File::local_create_directory() {
+  KOF_Console *console = KOF_Console::get_KOF_shared_console();
+  std::string p = text_of(path);
+  struct stat st;
+  if (os_stat(p, &st) == 0) return 2;
+  if (p.empty() || p[0] != '/') {
+    if (reports_errors) print_line(console, "Cannot make relative directory: ", path, "\n");
+    return 0;
+  }
+  mode_t mode = mode_t(0700 | (local_mode_word() & 077));
+  if (!os_path(path, p) || ::mkdir(p.c_str(), mode) != 0) {
+    int error = errno;
+    if (reports_errors) {
+      std::string reason;
+      if (error == ENOENT) reason = "A component of the path prefix does not exist.";
+      else if (error == ENOTDIR) reason = "A component of the path prefix is not a directory.";
+      else if (error == EEXIST) reason = "The named file exists.";
+      else reason = std::string(std::strerror(error)) + ".";
+      print_line(console, "Error creating directory with name: ", path, "; because: ", reason, "\n");
+    }
+    return 0;
+  }
+  if (reports_actions)
+    print_line(KOF_Stream::get_KOF_shared_stream(), "Created directory with name: ", path, "\n");
+  (void)!::chown(p.c_str(), uid_t(owner_id), gid_t(group_id));
+  return 1;
+}
+
+uint32_t KOF_File::KOF_create_directory_path() {
+  switch (forwarding_mode(this)) {
+    case 0: return 0;
+    case 2: file_service->file = this; return file_service->KOF_create_directory_path();
+    case 3: file_service->file = this; file_service->KOF_create_directory_path(); break;
+    default: break;
+  }
+  return local_create_directory_path();
+}
+
+uint32_t KOF_File::local_create_directory_path() {
+  KOF_Console *console = KOF_Console::get_KOF_shared_console();
+  std::string p = text_of(path);
+  size_t last = p.rfind('/');
+  // A path without '/' has no directory part: it is relative.
+  std::string directory = last == std::string::npos ? p : p.substr(0, last);
+  struct stat st;
+  // "/name": the directory part is the root, which is always there.
+  if (last == 0) return 2;
+  if (last != std::string::npos && os_stat(directory, &st) == 0) return 2;
+  if (directory.empty() ? last == std::string::npos : directory[0] != '/') {
+    if (reports_errors)
+      print_line(console, "Cannot make relative directory: ", directory, "\n");
+    return 0;
+  }
+  if (directory.find('\0') != std::string::npos) {
+    if (reports_errors) print_line(console, "Error creating level ", uint64_t(1), " partial path: ", directory, "\n");
+    return 0;
+  }
+  std::string work = directory;
+  if (work.empty() || work.back() != '/') work += '/';
+  // Walk back to the deepest prefix that exists (the root at the latest).
+  size_t start = 0;
+  for (size_t cut = work.size() - 1; cut > 0; cut = work.rfind('/', cut - 1)) {
+    if (os_stat(work.substr(0, cut), &st) == 0) {
+      start = cut;
+      break;
+    }
+  }
+  mode_t mode = mode_t(0700 | (local_mode_word() & 077));
+  uint64_t level = 0;
+  for (size_t cut = work.find('/', start + 1); cut != std::string::npos; cut = work.find('/', cut + 1)) {
+    std::string prefix = work.substr(0, cut);
+    if (prefix.empty()) continue;
+    ++level;
+    if (::mkdir(prefix.c_str(), mode) != 0) {
+      if (reports_errors)
+        print_line(console, "Error creating level ", level, " partial path: ", prefix, "\n");
+      return 0;
+    }
+    if (reports_actions)
+      print_line(KOF_Stream::get_KOF_shared_stream(), "Created level ", level, " partial path: ",
+                 prefix, "\n");
+    (void)!::chown(prefix.c_str(), uid_t(owner_id), gid_t(group_id));
+  }
+  return 1;
+}
+
+// ---- Links ----
+
+uint8_t KOF_File::KOF_make_symbolic_link_at_to(KOF_String *link, KOF_String *target) {
+  KOF_Console *console = KOF_Console::get_KOF_shared_console();
+  KOF_Stream *stream = KOF_Stream::get_KOF_shared_stream();
+  std::string l, t;
+  bool link_usable = os_path(link, l);
+  bool usable = os_path(target, t) && link_usable;
+  struct stat st;
+  if (usable && ::lstat(l.c_str(), &st) == 0) {
+    if (!S_ISLNK(st.st_mode)) {
+      if (reports_actions)
+        print_line(stream, "Cannot create a symbolic link entry over the regular file: ", link, "\n");
+      return 0;
+    }
+    if (::unlink(l.c_str()) != 0) {
+      if (reports_errors) print_line(console, "Error removing symbolic link entry: ", link, "\n");
+      return 0;
+    }
+    if (reports_actions) print_line(stream, "Removed symbolic link entry: ", link, "\n");
+  }
+  if (!usable || ::symlink(t.c_str(), l.c_str()) != 0) {
+    if (reports_errors) print_line(console, "Error making symbolic link: ", link, " -> ", target, "\n");
+    return 0;
+  }
+  if (reports_actions) print_line(stream, "Made symbolic link: ", link, " -> ", target, "\n");
+  return 1;
+}
+
+uint8_t KOF_File::KOF_make_symbolic_link_at(KOF_String *link) {
+  return KOF_make_symbolic_link_at_to(link, path);
+}
+
+uint8_t KOF_File::KOF_make_symbolic_link_to(KOF_String *target) {
+  return KOF_make_symbolic_link_at_to(path, target);
+}
+
+// ---- Copy, move, backstore, restore, remove ----
+
+uint8_t KOF_File::KOF_copy_contents_to(KOF_String *destination) {
+  switch (forwarding_mode(this)) {
+    case 0: return 0;
+    case 2: file_service->file = this; return file_service->KOF_copy_contents_to(destination);
+    case 3: file_service->file = this; file_service->KOF_copy_contents_to(destination); break;
+    default: break;
+  }
+  return local_copy_contents_to(destination);
+}
+
+uint8_t KOF_File::local_copy_contents_to(KOF_String *destination) {
+  KOF_Console *console = KOF_Console::get_KOF_shared_console();
+  std::string source_path, destination_path;
+  int source = os_path(path, source_path) ? ::open(source_path.c_str(), O_RDONLY) : -1;
+  if (source < 0) {
+    if (reports_errors)
+      print_line(console, "Error opening source file for copying: ", path, " -> ", destination, "\n");
+    return 0;
+  }
+  struct stat before, source_status;
+  bool usable = os_path(destination, destination_path);
+  bool existed = usable && ::stat(destination_path.c_str(), &before) == 0;
+  // Copying a file onto itself would truncate the source before reading it.
+  bool same = existed && ::fstat(source, &source_status) == 0 &&
+              before.st_dev == source_status.st_dev && before.st_ino == source_status.st_ino;
+  int target = usable && !same
+                   ? ::open(destination_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode_t(local_mode_word()))
+                   : -1;
+  if (target < 0) {
+    if (reports_errors) print_line(console, "Error copying to file: ", destination, "\n");
+    ::close(source);
+    return 0;
+  }
+  if (size != 0) {
+    // Read in bounded pieces: the cached size need not match the file.
+    const uint64_t piece = size < (uint64_t(1) << 20) ? size : (uint64_t(1) << 20);
+    std::string buffer(size_t(piece), '\0');
+    uint64_t read_total = 0, written_total = 0;
+    bool short_write = false;
+    while (read_total < size) {
+      uint64_t want = size - read_total < piece ? size - read_total : piece;
+      int64_t got = read_fully(source, buffer.data(), want);
+      if (got < 0) {
+        if (reports_errors) print_line(console, "Error copying contents from file: ", path, "\n");
+        ::close(source);
+        ::close(target);
+        ::unlink(destination_path.c_str());
+        return 0;
+      }
+      read_total += uint64_t(got);
+      int64_t put = write_fully(target, buffer.data(), uint64_t(got));
+      if (put < 0) {
+        if (reports_errors) print_line(console, "Error copying contents to file: ", destination, "\n");
+        ::close(source);
+        ::close(target);
+        ::unlink(destination_path.c_str());
+        return 0;
+      }
+      written_total += uint64_t(put);
+      if (put < got) short_write = true;
+      if (uint64_t(got) < want || short_write) break;
+    }
+    if (read_total < size && reports_errors)
+      print_line(console, "Warning: Discrepancy in actual length read ", read_total,
+                 " v.s. content size ", size, " while copying contents from file: ", path, "\n");
+    if (written_total < read_total && reports_errors)
+      print_line(console, "Warning: Discrepancy in actual length read ", read_total,
+                 " v.s. actual length written ", written_total, " while copying contents to file: ",
+                 destination, "\n");
+  }
+  ::close(source);
+  ::close(target);
+  if (existed || keeps_details) {
+    (void)::chmod(destination_path.c_str(), mode_t(local_mode_word()));
+    (void)!::chown(destination_path.c_str(), uid_t(owner_id), gid_t(group_id));
+  }
+  if (reports_actions)
+    print_line(KOF_Stream::get_KOF_shared_stream(), "Copied file: ", path, " to ", destination, "\n");
+  return 1;
+}
+
+uint8_t KOF_File::KOF_move_to(KOF_String *destination) {
+  switch (forwarding_mode(this)) {
+    case 0: return 0;
+    case 2: {
+      file_service->file = this;
+      uint8_t result = file_service->KOF_move_to(destination);
+      if (result == 1) set_KOF_path(destination);
+      return result;
+    }
+    case 3: file_service->file = this; file_service->KOF_move_to(destination); break;
+    default: break;
+  }
+  return local_move_to(destination);
+}
+
+uint8_t KOF_File::local_move_to(KOF_String *destination) {
+  std::string from, to;
+  if (!os_path(path, from) || !os_path(destination, to) || ::rename(from.c_str(), to.c_str()) != 0) {
+    if (reports_errors)
+      print_line(KOF_Console::get_KOF_shared_console(), "Error moving file: ", path, " to ",
+                 destination, "\n");
+    return 0;
+  }
+  if (reports_actions)
+    print_line(KOF_Stream::get_KOF_shared_stream(), "Moved file: ", path, " to ", destination, "\n");
+  set_KOF_path(destination);
+  return 1;
+}
+
+uint8_t KOF_File::KOF_backstore() {
+  switch (forwarding_mode(this)) {
+    case 0: return 0;
+    case 2:
+    case 3: {
+      KOF_String *backup = KOF_copy_path();
+      backup->KOF_string_append_element('~');
+      file_service->file = this;
+      uint8_t result = file_service->KOF_move_to(backup);
+      backup->KOF_release();
+      if (forwarding_mode(this) == 3) break;
+      if (result == 1) KOF_append_backup_suffix();
+      return result;
+    }
+    default: break;
+  }
+  return local_backstore();
+}
+
+uint8_t KOF_File::local_backstore() {
+  std::string from, to;
+  bool usable = os_path(path, from);
+  to = from + "~";
+  if (!usable || ::rename(from.c_str(), to.c_str()) != 0) {
+    if (reports_errors)
+      print_line(KOF_Console::get_KOF_shared_console(), "Error backstoring file: ", path, "\n");
+    return 0;
+  }
+  if (reports_actions)
+    print_line(KOF_Stream::get_KOF_shared_stream(), "Backstored file: ", path, "\n");
+  KOF_append_backup_suffix();
+  return 1;
+}
+
+uint8_t KOF_File::KOF_restore() {
+  std::string to;
+  bool usable = os_path(path, to);
+  std::string from = to + "~";
+  if (!usable || ::rename(from.c_str(), to.c_str()) != 0) {
+    if (reports_errors)
+      print_line(KOF_Console::get_KOF_shared_console(), "Error restoring file: ", path, "\n");
+    return 0;
+  }
+  if (reports_actions) print_line(KOF_Stream::get_KOF_shared_stream(), "Restored file: ", path, "\n");
+  return 1;
+}
+
+uint8_t KOF_File::KOF_remove() {
+  switch (forwarding_mode(this)) {
+    case 0: return 0;
+    case 2: file_service->file = this; return file_service->KOF_remove();
+    case 3: file_service->file = this; file_service->KOF_remove(); break;
+    default: break;
+  }
+  return local_remove();
+}
+
+uint8_t KOF_File::local_remove() {
+  std::string p;
+  if (!os_path(path, p) || std::remove(p.c_str()) != 0) {
+    if (reports_errors)
+      print_line(KOF_Console::get_KOF_shared_console(), "Error removing file: ", path, "\n");
+    return 0;
+  }
+  if (reports_actions) print_line(KOF_Stream::get_KOF_shared_stream(), "Removed file: ", path, "\n");
+  return 1;
+}
+
+uint8_t KOF_File::KOF_apply_permissions_and_owner() {
+  std::string p;
+  if (!os_path(path, p)) return 1;
+  mode_t mode = mode_t(local_mode_word());
+  if (!exists) {
+    int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW, mode);
+    if (fd >= 0) {
+      (void)::fchmod(fd, mode);
+      (void)!::fchown(fd, uid_t(owner_id), gid_t(group_id));
+      ::close(fd);
+      exists = 1;
+    }
+  } else if (keeps_details) {
+    (void)::chmod(p.c_str(), mode);
+    (void)!::chown(p.c_str(), uid_t(owner_id), gid_t(group_id));
+  }
+  return 1;
+}
+
+// ---- Whole-file contents ----
+
+void KOF_File::KOF_read_contents_into_string(KOF_String *destination) {
+  int mode = forwarding_mode(this);
+  if (mode == 0) return;
+  if (mode == 2 || mode == 3) {
+    file_service->file = this;
+    return file_service->KOF_read_contents_into_string(destination);
+  }
+  local_read_contents(destination);
+}
+
+void KOF_File::KOF_read_contents_into_bytes(KOF_Bytes *destination) {
+  int mode = forwarding_mode(this);
+  if (mode == 0) return;
+  if (mode == 2 || mode == 3) {
+    file_service->file = this;
+    return file_service->KOF_read_contents_into_bytes(destination);
+  }
+  local_read_contents(destination);
+}
+
+template <class Target>
+void KOF_File::local_read_contents(Target *destination) {
+  KOF_Console *console = KOF_Console::get_KOF_shared_console();
+  auto empty = [destination] {
+    if (!destination->KOF_is_link()) destination->length = 0;
+  };
+  std::string p;
+  int fd = os_path(path, p) ? ::open(p.c_str(), O_RDONLY) : -1;
+  if (fd < 0) {
+    if (reports_errors) print_line(console, "Error opening file: ", path, "\n");
+    return empty();
+  }
+  if (size == 0) {
+    if (reports_errors) print_line(console, "Error, zero content size for file: ", path, "\n");
+    ::close(fd);
+    return empty();
+  }
+  // A size the destination cannot hold, or a destination that cannot grow.
+  if (size > 0xFFFFFFFFu || destination->KOF_is_link()) {
+    if (reports_errors) print_line(console, "Error reading contents of file: ", path, "\n");
+    ::close(fd);
+    return empty();
+  }
+  Target *target = destination;
+  if (compressed) target = (new Target)->KOF_init_with_capacity(uint32_t(size));
+  target->KOF_resize_to_length(uint32_t(size));
+  int64_t got = target->length == size ? read_fully(fd, storage_of(target), size) : -1;
+  ::close(fd);
+  if (got < 0) {
+    if (reports_errors) print_line(console, "Error reading contents of file: ", path, "\n");
+    if (target != destination) target->KOF_release();
+    return empty();
+  }
+  if (uint64_t(got) < size) {
+    if (reports_errors)
+      print_line(console, "Warning: Discrepancy in actual length read ", uint64_t(got),
+                 " v.s. content size ", size, " while reading contents of file: ", path, "\n");
+    target->length = uint32_t(got);
+  }
+  if (!compressed) return;
+  int32_t status = decompress_into(target, destination);
+  target->KOF_release();
+  if (status != 0) {
+    if (reports_errors)
+      print_line(console, "Error: Decompress failed while reading contents of file: ", path, "\n");
+    empty();
+  }
+}
+
+uint8_t KOF_File::KOF_write_contents_from_string(KOF_String *text) {
+  return KOF_write_contents_length(text->characters, text->length);
+}
+
+uint8_t KOF_File::KOF_write_contents_from_bytes(KOF_Bytes *bytes) {
+  return KOF_write_contents_length(reinterpret_cast<const char *>(bytes->elements), bytes->length);
+}
+
+uint8_t KOF_File::KOF_write_contents_length(const char *characters, uint32_t length) {
+  switch (forwarding_mode(this)) {
+    case 0: return 0;
+    case 2: file_service->file = this; return file_service->KOF_write_contents_length(characters, length);
+    case 3: file_service->file = this; file_service->KOF_write_contents_length(characters, length); break;
+    default: break;
+  }
+  return local_write_contents(characters, length);
+}
+
+uint8_t KOF_File::local_write_contents(const char *characters, uint32_t length) {
+  KOF_Console *console = KOF_Console::get_KOF_shared_console();
+  // Compress first: a failure then leaves the file as it was.
+  KOF_Bytes *packed = nullptr;
+  if (compressed) {
+    KOF_Bytes *source = (new KOF_Bytes)->KOF_bytes_init_link_to_count(
+        reinterpret_cast<uint8_t *>(const_cast<char *>(characters)), length);
+    uint64_t room = uint64_t(length) * 10;
+    if (room > uint64_t(length) + 65536) room = uint64_t(length) + 65536;
+    packed = (new KOF_Bytes)->KOF_init_with_capacity(uint32_t(room < 0xFFFFFFFFu ? room : 0xFFFFFFFFu));
+    int32_t status = KOF_compress_bytes_to_bytes(source, packed);
+    source->KOF_release();
+    if (status != 0) {
+      if (reports_errors)
+        print_line(console, "Error: Compress failed before writing contents of file: ", path, "\n");
+      packed->KOF_release();
+      return 0;
+    }
+    characters = reinterpret_cast<const char *>(packed->elements);
+    length = packed->length;
+  }
+  auto fail = [&](const char *text, int fd, const std::string &temporary) -> uint8_t {
+    if (reports_errors) print_line(console, text, path, "\n");
+    if (fd >= 0) ::close(fd);
+    if (!temporary.empty()) ::unlink(temporary.c_str());
+    if (packed) packed->KOF_release();
+    return 0;
+  };
+  std::string target;
+  if (!os_path(path, target) || target.empty()) return fail("Error opening file: ", -1, "");
+  // Writing through a symbolic link writes the file it names, as an
+  // in-place write would.
+  struct stat status;
+  if (::lstat(target.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+    char *resolved = ::realpath(target.c_str(), nullptr);
+    if (resolved) {
+      target = resolved;
+      std::free(resolved);
+    }
+  }
+  size_t slash = target.rfind('/');
+  std::string temporary = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) +
+                          "." + target.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
+  int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return fail("Error opening file: ", -1, "");
+  // The new file takes the mode and owner of the one it replaces.
+  if (::stat(target.c_str(), &status) == 0) {
+    (void)::fchmod(fd, status.st_mode & 07777);
+    (void)!::fchown(fd, status.st_uid, status.st_gid);
+  } else {
+    (void)::fchmod(fd, mode_t(local_mode_word()));
+    (void)!::fchown(fd, uid_t(owner_id), gid_t(group_id));
+  }
+  int64_t written = write_fully(fd, characters, length);
+  if (written >= 0 && uint64_t(written) < length && reports_errors)
+    print_line(console, "Warning: Discrepancy in actual length written ", uint64_t(written),
+               " v.s. specified length ", uint64_t(length), " while writing contents to file: ",
+               path, "\n");
+  // A short file never replaces the old one.
+  if (written < 0 || uint64_t(written) < length || ::fsync(fd) != 0)
+    return fail("Error writing contents to file: ", fd, temporary);
+  if (::close(fd) != 0) return fail("Error writing contents to file: ", -1, temporary);
+  if (::rename(temporary.c_str(), target.c_str()) != 0)
+    return fail("Error writing contents to file: ", -1, temporary);
+  if (packed) packed->KOF_release();
+  return 1;
+}
+
+// ---- Archiving ----
+
+void KOF_File::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
+  class_setup();
+  coder->KOF_prepare_nested_coder_for(nullptr);
+  coder->KOF_encode_string_for_key(path, g_path_key);
+}
+
+void KOF_File::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
+  class_setup();
+  coder->KOF_prepare_nested_coder_for(nullptr);
+  uint32_t status = 0;
+  KOF_String *answer = coder->KOF_decode_string_for_key_status(path, g_path_key, &status);
+  if (answer && answer != path) set_KOF_path(answer);
+}
+
+KOF_File *KOF_File::KOF_decode_with_coder(KOF_Keyed_Coder *coder) {
+  KOF_decode_values_from_coder(coder);
+  return this;
+}
+
+KOF_File *KOF_File::KOF_init_and_decode_with_coder(KOF_Keyed_Coder *coder) {
+  class_setup();
+  KOF_init();
+  return KOF_decode_with_coder(coder);
+}
