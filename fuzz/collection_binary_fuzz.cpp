@@ -3,6 +3,11 @@
 // consumes at most the bytes given, and what it decoded writes back as the
 // same record.
 #include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_double_array.h"
+#include "foundation/collections/kof_float_array.h"
+#include "foundation/collections/kof_int_array.h"
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_pointer_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/core/kof_console.h"
@@ -43,6 +48,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   decode_into<KOF_Bytes>(exact, swap);
   decode_into<KOF_String>(exact, swap);
   decode_into<KOF_Unsigned_Array>(exact, swap);
+  decode_into<KOF_Int_Array>(exact, swap);
+  decode_into<KOF_Double_Array>(exact, swap);
+  decode_into<KOF_Float_Array>(exact, swap);
+  decode_into<KOF_Pointer_Array>(exact, swap);
+  // Object references cannot be decoded: only a record of count 0 is, and
+  // any other is answered with its 4 count bytes and the array kept.
+  KOF_Object_Array *objects = (new KOF_Object_Array)->KOF_init();
+  uint32_t used = objects->KOF_decode_binary_contents_swap(exact, swap);
+  if ((used != 0 && used != 4) || objects->length != 0) std::abort();
+  objects->KOF_release();
   exact->KOF_release();
   return 0;
 }

@@ -71,9 +71,9 @@
   T KOF_##W##_element_at_index_from_end(uint32_t index) const { return E[length - 1 - index]; } \
   T KOF_##W##_first_element() const { return E[0]; }                           \
   T KOF_##W##_last_element() const { return E[length - 1]; }                   \
-  void KOF_##W##_set_element_at_index_to(uint32_t index, T value) { E[index] = value; } \
+  void KOF_##W##_set_element_at_index_to(uint32_t index, T value);             \
   virtual void KOF_##W##_replace_element_at_index_with(uint32_t index, T value); \
-  void KOF_##W##_set_element_from_end_to(uint32_t index, T value) { E[length - 1 - index] = value; } \
+  void KOF_##W##_set_element_from_end_to(uint32_t index, T value);             \
                                                                                \
   void KOF_##W##_replace_range_with_element(uint64_t range, T value);          \
   uint32_t KOF_##W##_replace_element_with_element(T old_value, T new_value);   \

@@ -12,7 +12,19 @@
 //     static void print_collection(KOF_Collection *, KOF_Stream *);  // whole
 //     static void write_text(KOF_String *, const T *, uint32_t count);  // count > 0
 //     static void init_base(Base *);  // optional: sets the family base's fields
+//     static T missing_element();     // optional: the "nothing" result (T())
+//     static bool admits(T);          // optional: whether minimum and maximum
+//                                     // consider an element (all of them)
+//     // optional, for elements that are references (the object array):
+//     static void store(KOF_Collection *self, T);   // a reference put in a slot
+//     static void drop(KOF_Collection *self, T);    // one taken out for good
+//     // the receiver's elements were copied from `source` (nil: from a C run)
+//     static void adopt(KOF_Collection *self, KOF_Collection *source);
+//     static void copy_attributes(KOF_Collection *self, KOF_Collection *other);
 //   };
+//
+// Elements compare equal under ==; integral and pointer elements are
+// compared a run at a time with memcmp (a floating-point NaN equals nothing).
 //
 // and then expands, in this order:
 //   KOF_COLLECTION_DEFINE_BASE(Base, T, W, Traits)
@@ -35,6 +47,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace zq_collection {
@@ -178,6 +191,83 @@ bool final_copy(Fields<T> f, const T *source, uint32_t n, uint32_t minimum,
   return true;
 }
 
+// ---- Element rules ----------------------------------------------------------
+
+template <class Traits>
+bool admits(typename Traits::T value) {
+  if constexpr (requires { Traits::admits(value); }) return Traits::admits(value);
+  else return true;
+}
+
+// Reference keeping of the families whose elements are references; nothing
+// for the others.
+template <class Traits>
+constexpr bool holds_references() {
+  return requires(KOF_Collection *c, typename Traits::T v) { Traits::store(c, v); };
+}
+
+template <class Traits>
+void store(KOF_Collection *self, typename Traits::T value) {
+  if constexpr (holds_references<Traits>()) Traits::store(self, value);
+}
+
+template <class Traits>
+void store_run(KOF_Collection *self, const typename Traits::T *e, uint32_t n) {
+  if constexpr (holds_references<Traits>())
+    for (uint32_t i = 0; i < n; ++i) Traits::store(self, e[i]);
+}
+
+template <class Traits>
+void drop_run(KOF_Collection *self, const typename Traits::T *e, uint32_t n) {
+  if constexpr (holds_references<Traits>())
+    for (uint32_t i = 0; i < n; ++i) Traits::drop(self, e[i]);
+}
+
+template <class Traits>
+void drop(KOF_Collection *self, typename Traits::T value) {
+  if constexpr (holds_references<Traits>()) Traits::drop(self, value);
+}
+
+template <class Traits>
+void adopt(KOF_Collection *self, KOF_Collection *source) {
+  if constexpr (holds_references<Traits>()) Traits::adopt(self, source);
+}
+
+template <class Traits>
+void copy_attributes(KOF_Collection *self, KOF_Collection *other) {
+  if constexpr (requires { Traits::copy_attributes(self, other); }) Traits::copy_attributes(self, other);
+}
+
+// Stores into a slot; in a reference family the slot's object takes the
+// other's contents instead and the slot keeps its object.
+template <class Traits>
+void set_element(typename Traits::T &slot, typename Traits::T value) {
+  if constexpr (holds_references<Traits>()) {
+    if (slot) slot->KOF_perform_selector_with_object(ZQ_SEL("KOF_copy_contents_of:"), value);
+  } else {
+    slot = value;
+  }
+}
+
+// New slots of a reference family hold nil until the caller fills them.
+template <class Traits>
+void clear_new(typename Traits::T *e, uint32_t from, uint32_t to) {
+  if constexpr (holds_references<Traits>())
+    for (uint32_t i = from; i < to; ++i) e[i] = nullptr;
+}
+
+// Element-wise equality of two runs (== for every element type).
+template <class T>
+bool same_elements(const T *a, const T *b, uint32_t n) {
+  if constexpr (std::is_integral_v<T> || std::is_pointer_v<T>) {
+    return n == 0 || std::memcmp(a, b, size_t(n) * sizeof(T)) == 0;
+  } else {
+    for (uint32_t i = 0; i < n; ++i)
+      if (!(a[i] == b[i])) return false;
+    return true;
+  }
+}
+
 // ---- Reordering ---------------------------------------------------------------
 
 // Shell sort with gaps 1, 4, 13, 40, ...; `before(a, b)` tells whether a
@@ -253,7 +343,7 @@ template <class T>
 uint32_t index_of_run(const T *e, uint32_t length, const T *run, uint32_t n) {
   if (n == 0 || n > length || !run) return KOF_NOT_FOUND;
   for (uint32_t p = 0; p + n <= length; ++p)
-    if (std::memcmp(e + p, run, size_t(n) * sizeof(T)) == 0) return p;
+    if (same_elements(e + p, run, n)) return p;
   return KOF_NOT_FOUND;
 }
 
@@ -303,7 +393,7 @@ uint32_t replace_occurrences(Fields<T> f, const T *pattern_in, uint32_t n, const
   std::vector<T> replacement(replacement_in ? replacement_in : pattern_in,
                              (replacement_in ? replacement_in : pattern_in) + r);
   auto match_at = [&](uint32_t p) {
-    return std::memcmp(f.e + p, pattern.data(), size_t(n) * sizeof(T)) == 0;
+    return same_elements(f.e + p, pattern.data(), n);
   };
   uint32_t matches = 0;
   if (r == n) {
@@ -366,7 +456,30 @@ uint32_t replace_occurrences(Fields<T> f, const T *pattern_in, uint32_t n, const
   return matches;
 }
 
-// ---- Contents -----------------------------------------------------------------
+// ---- Contents ----
+
+// The text contents "{a, b, c}" of count > 0 elements, written in place
+// after asking the string for `width` characters per element (the widest
+// element text and its separator); `write(buffer, element)` writes one
+// element and answers the end. Nothing is written when no room was had.
+template <class T, class Write>
+void write_number_text(KOF_String *text, const T *e, uint32_t count, uint32_t width, Write write) {
+  uint64_t room = uint64_t(width) * count;
+  if (room > 0xFFFFFFFFu - uint64_t(text->length)) return;
+  text->KOF_ensure_capacity_for_more(uint32_t(room));
+  if (text->KOF_is_link() || uint64_t(text->capacity) < uint64_t(text->length) + room) return;
+  char *out = text->characters + text->length;
+  *out++ = '{';
+  for (uint32_t i = 0; i < count; ++i) {
+    if (i) {
+      *out++ = ',';
+      *out++ = ' ';
+    }
+    out = write(out, e[i]);
+  }
+  *out++ = '}';
+  text->length = uint32_t(out - text->characters);
+}
 
 // Appends a count and the raw elements to a byte buffer string.
 template <class T>
@@ -409,7 +522,16 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
   std::memcpy(&count, bytes->characters, 4);
   if (swap) count = KOF_swap_bytes_32(count);
   if (count == 0) {
+    // Emptied as by a removal: a reference family lets its references go.
+    if constexpr (holds_references<Traits>())
+      drop_run<Traits>(const_cast<KOF_Collection *>(static_cast<const KOF_Collection *>(self)), f.e,
+                       f.length);
     f.length = 0;
+    return 4;
+  }
+  if constexpr (holds_references<Traits>()) {
+    // References cannot be read back from bytes: only the empty record is.
+    std::fputs("decode binary ontents from string not done for id type.\n", stderr);
     return 4;
   }
   uint64_t size = uint64_t(count) * sizeof(T);
@@ -501,7 +623,9 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
   void Base::KOF_receive_from_string_stream(KOF_Stream *stream) {                   \
     Traits::receive_collection(this, stream);                                       \
   }                                                                                 \
-  void Base::KOF_copy_attributes_from(KOF_Collection *) {}
+  void Base::KOF_copy_attributes_from(KOF_Collection *other) {                    \
+    zq_collection::copy_attributes<Traits>(this, other);                            \
+  }
 
 // ---- Implementation layer -----------------------------------------------------
 #define KOF_COLLECTION_DEFINE_IMPLEMENTATION(Impl, T, W, E, INIT_LINK, Traits)      \
@@ -513,6 +637,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
     zq_minimum_##Impl = zq_collection::usable_minimum(value);                       \
   }                                                                                 \
   Impl::~Impl() {                                                                   \
+    zq_collection::drop_run<Traits>(this, E, length);                               \
     if (storage_mode == 0) std::free(E);                                            \
   }                                                                                 \
   Impl *Impl::KOF_init() {                                                          \
@@ -531,6 +656,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
   Impl *Impl::KOF_init_with_length(uint32_t count) {                                \
     Impl::KOF_init_with_capacity(count);                                            \
     length = E ? count : 0;                                                         \
+    zq_collection::clear_new<Traits>(E, 0, length);                                 \
     return this;                                                                    \
   }                                                                                 \
   Impl *Impl::INIT_LINK(T *source, uint32_t count) {                                \
@@ -539,6 +665,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
     storage_mode = KOF_STORAGE_LINK;                                                \
     E = source;                                                                     \
     length = count;                                                                 \
+    zq_collection::adopt<Traits>(this, nullptr); /* a link keeps no references */   \
     return this;                                                                    \
   }                                                                                 \
   Impl *Impl::KOF_##W##_init_link_to_range(Impl *other, uint64_t range) {           \
@@ -551,6 +678,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
       std::memcpy(E, source, size_t(count) * sizeof(T));                            \
       length = count;                                                               \
     }                                                                               \
+    zq_collection::adopt<Traits>(this, nullptr);                                    \
     return this;                                                                    \
   }                                                                                 \
   Impl *Impl::KOF_##W##_init_with_copy_of(Impl *other) {                            \
@@ -559,17 +687,27 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
       std::memcpy(E, other->E, size_t(other->length) * sizeof(T));                  \
       length = other->length;                                                       \
     }                                                                               \
+    zq_collection::adopt<Traits>(this, other);                                      \
     return this;                                                                    \
   }                                                                                 \
   uint32_t Impl::get_KOF_copy_capacity() const { return length; }                   \
-  void Impl::KOF_truncate_to_length(uint32_t new_length) { length = new_length; }   \
+  void Impl::KOF_truncate_to_length(uint32_t new_length) {                          \
+    if (new_length < length) zq_collection::drop_run<Traits>(this, E + new_length, length - new_length); \
+    length = new_length;                                                            \
+  }                                                                                 \
   void Impl::KOF_remove_last_elements(uint32_t count) {                            \
-    length = count < length ? length - count : 0;                                   \
+    uint32_t kept = count < length ? length - count : 0;                            \
+    zq_collection::drop_run<Traits>(this, E + kept, length - kept);                 \
+    length = kept;                                                                  \
   }                                                                                 \
   void Impl::KOF_remove_last_element() {                                            \
+    if (length) zq_collection::drop<Traits>(this, E[length - 1]);                   \
     if (length) length -= 1;                                                        \
   }                                                                                 \
-  void Impl::KOF_remove_all_elements() { length = 0; }                              \
+  void Impl::KOF_remove_all_elements() {                                            \
+    zq_collection::drop_run<Traits>(this, E, length);                               \
+    length = 0;                                                                     \
+  }                                                                                 \
   Impl *Impl::KOF_##W##_set_link_to_count(T *source, uint32_t count) {              \
     E = source;                                                                     \
     length = count;                                                                 \
@@ -594,10 +732,13 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
     storage_mode = 0;                                                               \
     E = block;                                                                      \
     length = count;                                                                 \
+    zq_collection::adopt<Traits>(this, nullptr);                                    \
   }                                                                                 \
   void Impl::KOF_##W##_copy_from_capacity(Impl *other, uint32_t new_capacity) {     \
+    T *old = E;                                                                     \
     Impl::KOF_##W##_replace_storage_with_elements_count_capacity(other->E, other->length, \
                                                                   new_capacity);    \
+    if (E != old) zq_collection::adopt<Traits>(this, other);                        \
   }                                                                                 \
   void Impl::KOF_##W##_copy_from(Impl *other) {                                     \
     Impl::KOF_##W##_copy_from_capacity(other, other->get_KOF_copy_capacity());      \
@@ -620,7 +761,15 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
                           "Need to implement");                                     \
   }                                                                                 \
   void Impl::KOF_##W##_replace_element_at_index_with(uint32_t index, T value) {     \
+    zq_collection::store<Traits>(this, value);                                      \
+    zq_collection::drop<Traits>(this, E[index]);                                    \
     E[index] = value;                                                               \
+  }                                                                                 \
+  void Impl::KOF_##W##_set_element_from_end_to(uint32_t index, T value) {           \
+    Impl::KOF_##W##_replace_element_at_index_with(length - 1 - index, value);      \
+  }                                                                                 \
+  void Impl::KOF_##W##_set_element_at_index_to(uint32_t index, T value) {           \
+    zq_collection::set_element<Traits>(E[index], value);                            \
   }                                                                                 \
   void Impl::KOF_##W##_replace_range_with_element(uint64_t range, T value) {        \
     uint32_t start = KOF_range_start(range), end = KOF_range_end(range);            \
@@ -631,11 +780,19 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
       return;                                                                       \
     }                                                                               \
     if (end >= length) return;                                                      \
+    zq_collection::drop_run<Traits>(this, E + start, end - start + 1);              \
     std::memmove(E + start + 1, E + end + 1, size_t(length - end - 1) * sizeof(T));  \
     E[start] = value;                                                               \
+    zq_collection::store<Traits>(this, value);                                      \
     length -= end - start;                                                          \
   }                                                                                 \
   uint32_t Impl::KOF_##W##_replace_element_with_element(T old_value, T new_value) { \
+    if constexpr (zq_collection::holds_references<Traits>()) {                      \
+      zq_collection::report(zq_collection::k_need_to_implement,                     \
+                            KOF_COLLECTION_SEL(W, "_replace_element:with_element:"), this, \
+                            "NOT IMPLEMENTED");                                     \
+      return 0;                                                                     \
+    }                                                                               \
     uint32_t count = 0;                                                             \
     for (uint32_t i = 0; i < length; ++i)                                           \
       if (E[i] == old_value) {                                                      \
@@ -645,14 +802,15 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
     return count;                                                                   \
   }                                                                                 \
   void Impl::KOF_##W##_fill_with(T value) {                                         \
-    for (uint32_t i = 0; i < length; ++i) E[i] = value;                             \
+    for (uint32_t i = 0; i < length; ++i) Impl::KOF_##W##_replace_element_at_index_with(i, value); \
   }                                                                                 \
   void Impl::KOF_##W##_fill_range_with(uint64_t range, T value) {                   \
     for (uint32_t i = KOF_range_start(range); i <= KOF_range_end(range) && i < length; ++i) \
-      E[i] = value;                                                                 \
+      Impl::KOF_##W##_replace_element_at_index_with(i, value);                     \
   }                                                                                 \
   void Impl::KOF_remove_element_at_index(uint32_t index) {                          \
     if (index >= length) return;                                                    \
+    zq_collection::drop<Traits>(this, E[index]);                                    \
     std::memmove(E + index, E + index + 1, size_t(length - index - 1) * sizeof(T));  \
     length -= 1;                                                                    \
   }                                                                                 \
@@ -664,13 +822,16 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
       return;                                                                       \
     }                                                                               \
     if (end >= length) return;                                                      \
+    zq_collection::drop_run<Traits>(this, E + start, end - start + 1);              \
     std::memmove(E + start, E + end + 1, size_t(length - end - 1) * sizeof(T));      \
     length -= end - start + 1;                                                      \
   }                                                                                 \
   void Impl::KOF_##W##_remove_occurrences_of(T value) {                             \
     uint32_t out = 0;                                                               \
-    for (uint32_t i = 0; i < length; ++i)                                           \
+    for (uint32_t i = 0; i < length; ++i) {                                         \
       if (!(E[i] == value)) E[out++] = E[i];                                        \
+      else zq_collection::drop<Traits>(this, E[i]);                                 \
+    }                                                                               \
     length = out;                                                                   \
   }                                                                                 \
   void Impl::KOF_swap_elements_at_and(uint32_t i, uint32_t j) {                     \
@@ -748,7 +909,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
   }                                                                                 \
   uint8_t Impl::KOF_##W##_equals(Impl *other) const {                               \
     if (!other || other->length != length) return 0;                                \
-    return length == 0 || std::memcmp(E, other->E, size_t(length) * sizeof(T)) == 0; \
+    return zq_collection::same_elements(E, other->E, length);                       \
   }                                                                                 \
   uint8_t Impl::KOF_equals_contents_of(KOF_Collection *other) {                     \
     auto *o = dynamic_cast<Impl *>(other);                                          \
@@ -758,26 +919,33 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
     return 1;                                                                       \
   }                                                                                 \
   T Impl::KOF_##W##_minimum() const {                                               \
-    if (length == 0) return zq_collection::missing_element<Traits, T>();            \
-    T m = E[0];                                                                     \
-    for (uint32_t i = 1; i < length; ++i)                                           \
-      if (Traits::compare(E[i], m) == 2) m = E[i];                                  \
+    uint32_t i = 0;                                                                 \
+    while (i < length && !zq_collection::admits<Traits>(E[i])) ++i;                 \
+    if (i == length) return zq_collection::missing_element<Traits, T>();            \
+    T m = E[i];                                                                     \
+    for (++i; i < length; ++i)                                                      \
+      if (zq_collection::admits<Traits>(E[i]) && Traits::compare(E[i], m) == 2) m = E[i]; \
     return m;                                                                       \
   }                                                                                 \
   T Impl::KOF_##W##_maximum() const {                                               \
-    if (length == 0) return zq_collection::missing_element<Traits, T>();            \
-    T m = E[0];                                                                     \
-    for (uint32_t i = 1; i < length; ++i)                                           \
-      if (Traits::compare(E[i], m) == 3) m = E[i];                                  \
+    uint32_t i = 0;                                                                 \
+    while (i < length && !zq_collection::admits<Traits>(E[i])) ++i;                 \
+    if (i == length) return zq_collection::missing_element<Traits, T>();            \
+    T m = E[i];                                                                     \
+    for (++i; i < length; ++i)                                                      \
+      if (zq_collection::admits<Traits>(E[i]) && Traits::compare(E[i], m) == 3) m = E[i]; \
     return m;                                                                       \
   }                                                                                 \
   KOF_Min_Max<T> Impl::KOF_##W##_minimum_and_maximum() const {                      \
-    if (length == 0) {                                                              \
+    uint32_t i = 0;                                                                 \
+    while (i < length && !zq_collection::admits<Traits>(E[i])) ++i;                 \
+    if (i == length) {                                                              \
       T none = zq_collection::missing_element<Traits, T>();                         \
       return {none, none};                                                          \
     }                                                                               \
-    KOF_Min_Max<T> r{E[0], E[0]};                                                   \
-    for (uint32_t i = 1; i < length; ++i) {                                         \
+    KOF_Min_Max<T> r{E[i], E[i]};                                                   \
+    for (++i; i < length; ++i) {                                                    \
+      if (!zq_collection::admits<Traits>(E[i])) continue;                           \
       if (Traits::compare(E[i], r.maximum) == 3) r.maximum = E[i];                  \
       else if (Traits::compare(E[i], r.minimum) == 2) r.minimum = E[i];             \
     }                                                                               \
@@ -792,6 +960,8 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
     Traits::write_text(text, E, length);                                            \
   }                                                                                 \
   void Impl::KOF_write_binary_contents_to(KOF_String *bytes) {                      \
+    /* references mean nothing outside the process: only an empty record */        \
+    if (zq_collection::holds_references<Traits>() && length) return;                \
     zq_collection::write_binary(E, length, bytes, this);                            \
   }
 
@@ -821,6 +991,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
     Impl::KOF_init_with_capacity(c);                                                \
     capacity = E ? c : 0;                                                           \
     length = E ? count : 0;                                                         \
+    zq_collection::clear_new<Traits>(E, 0, length);                                 \
     return this;                                                                    \
   }                                                                                 \
   Final *Final::KOF_init_unallocated() {                                            \
@@ -876,6 +1047,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
       return zq_collection::report(zq_collection::k_fix_algorithm,                  \
                                    ZQ_SEL("KOF_resize_to_length:"), this,           \
                                    zq_collection::k_allocate_failed);               \
+    zq_collection::clear_new<Traits>(E, length, new_length);                        \
     length = new_length;                                                            \
   }                                                                                 \
   void Final::KOF_increase_length_by(uint32_t count) {                              \
@@ -888,6 +1060,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
       return zq_collection::report(zq_collection::k_fix_algorithm,                  \
                                    ZQ_SEL("KOF_increase_length_by:"), this,         \
                                    zq_collection::k_reallocate_failed);             \
+    zq_collection::clear_new<Traits>(E, length, length + count);                    \
     length += count;                                                                \
   }                                                                                 \
   void Final::KOF_ensure_capacity(uint32_t count) {                                 \
@@ -920,24 +1093,29 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
     if (E != old) capacity = new_capacity ? new_capacity : 1; /* the new block */    \
   }                                                                                 \
   void Final::KOF_##W##_copy_from_capacity(Impl *other, uint32_t new_capacity) {    \
+    T *old = E;                                                                     \
     Final::KOF_##W##_replace_storage_with_elements_count_capacity(other->E, other->length, \
                                                                    new_capacity);   \
+    if (E != old) zq_collection::adopt<Traits>(this, other);                        \
   }                                                                                 \
   void Final::KOF_##W##_copy_from(Impl *other) {                                    \
-    zq_collection::final_copy<T>({E, length, capacity, storage_mode}, other->E,     \
-                                 other->length, zq_minimum_##Final, this,           \
-                                 KOF_COLLECTION_SEL(W, "_copy_from:"));             \
+    if (zq_collection::final_copy<T>({E, length, capacity, storage_mode}, other->E, \
+                                     other->length, zq_minimum_##Final, this,       \
+                                     KOF_COLLECTION_SEL(W, "_copy_from:")))         \
+      zq_collection::adopt<Traits>(this, other);                                    \
   }                                                                                 \
   void Final::KOF_##W##_copy_from_range(Impl *other, uint64_t range) {              \
-    zq_collection::final_copy<T>({E, length, capacity, storage_mode},               \
-                                 other->E + KOF_range_start(range),                 \
-                                 zq_collection::range_count(range), zq_minimum_##Final, \
-                                 this, KOF_COLLECTION_SEL(W, "_copy_from:range:")); \
+    if (zq_collection::final_copy<T>({E, length, capacity, storage_mode},           \
+                                     other->E + KOF_range_start(range),             \
+                                     zq_collection::range_count(range), zq_minimum_##Final, \
+                                     this, KOF_COLLECTION_SEL(W, "_copy_from:range:"))) \
+      zq_collection::adopt<Traits>(this, other);                                    \
   }                                                                                 \
   void Final::COPY_ELEMENTS(const T *source, uint32_t count) {                      \
-    zq_collection::final_copy<T>({E, length, capacity, storage_mode}, source, count, \
-                                 zq_minimum_##Final, this,                          \
-                                 KOF_COLLECTION_SEL(W, "_copy_elements:count:"));   \
+    if (zq_collection::final_copy<T>({E, length, capacity, storage_mode}, source, count, \
+                                     zq_minimum_##Final, this,                      \
+                                     KOF_COLLECTION_SEL(W, "_copy_elements:count:"))) \
+      zq_collection::adopt<Traits>(this, nullptr);                                  \
   }                                                                                 \
   void Final::KOF_copy_contents_of(KOF_Collection *other) {                         \
     if (auto *o = dynamic_cast<Impl *>(other)) Final::KOF_##W##_copy_from(o);       \
@@ -968,6 +1146,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
       capacity = c;                                                                 \
     }                                                                               \
     E[0] = value;                                                                   \
+    zq_collection::store<Traits>(this, value);                                      \
     length = 1;                                                                     \
   }                                                                                 \
   void Final::KOF_##W##_append_element(T value) {                                   \
@@ -979,6 +1158,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
       return zq_collection::report(zq_collection::k_fix_algorithm,                  \
                                    KOF_COLLECTION_SEL(W, "_append_element:"), this, \
                                    zq_collection::k_reallocate_failed);             \
+    zq_collection::store<Traits>(this, value);                                      \
     E[length++] = value;                                                            \
   }                                                                                 \
   void Final::KOF_##W##_append_array(Impl *other) {                                 \
@@ -1002,6 +1182,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
                                    ZQ_SEL(APPEND_ELEMENTS_NAME), this,              \
                                    zq_collection::k_reallocate_failed);             \
     std::memcpy(E + length, src.p, size_t(count) * sizeof(T));                      \
+    zq_collection::store_run<Traits>(this, E + length, count);                      \
     length += count;                                                                \
   }                                                                                 \
   void Final::KOF_##W##_insert_element_at_index(T value, uint32_t index) {          \
@@ -1016,6 +1197,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
                                    zq_collection::k_reallocate_failed);             \
     std::memmove(E + index + 1, E + index, size_t(length - index) * sizeof(T));      \
     E[index] = value;                                                               \
+    zq_collection::store<Traits>(this, value);                                      \
     length += 1;                                                                    \
   }                                                                                 \
   void Final::KOF_##W##_insert_array_at_index(Impl *other, uint32_t index) {        \
@@ -1034,6 +1216,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
                                    zq_collection::k_reallocate_failed);             \
     std::memmove(E + index + n, E + index, size_t(length - index) * sizeof(T));      \
     std::memcpy(E + index, src.p, size_t(n) * sizeof(T));                           \
+    zq_collection::store_run<Traits>(this, E + index, n);                           \
     length += n;                                                                    \
   }                                                                                 \
   void Final::KOF_##W##_replace_element_at_index_with_array(uint32_t index, Impl *other) { \
@@ -1053,8 +1236,10 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
       return zq_collection::report(zq_collection::k_fix_algorithm,                  \
                                    KOF_COLLECTION_SEL(W, "_replace_element_at_index:with_array:"), \
                                    this, zq_collection::k_reallocate_failed);       \
+    zq_collection::drop<Traits>(this, E[index]);                                    \
     std::memmove(E + index + n, E + index + 1, size_t(length - index - 1) * sizeof(T)); \
     std::memcpy(E + index, src.p, size_t(n) * sizeof(T));                           \
+    zq_collection::store_run<Traits>(this, E + index, n);                           \
     length += n - 1;                                                                \
   }                                                                                 \
   void Final::KOF_##W##_replace_range_with_array(uint64_t range, Impl *other) {     \
@@ -1080,9 +1265,11 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
                                      KOF_COLLECTION_SEL(W, "_replace_range:with_array:"), \
                                      this, zq_collection::k_reallocate_failed);     \
     }                                                                               \
+    zq_collection::drop_run<Traits>(this, E + start, k);                            \
     if (k != n)                                                                     \
       std::memmove(E + start + n, E + end + 1, size_t(length - end - 1) * sizeof(T)); \
     std::memcpy(E + start, src.p, size_t(n) * sizeof(T));                           \
+    zq_collection::store_run<Traits>(this, E + start, n);                           \
     length = length + n - k;                                                        \
   }                                                                                 \
   uint32_t Final::KOF_##W##_replace_occurrences_of_with(Impl *pattern, Impl *replacement) { \
@@ -1090,6 +1277,12 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
       zq_collection::report(zq_collection::k_fix_algorithm,                         \
                             KOF_COLLECTION_SEL(W, "_replace_occurrences_of:with:"), this, \
                             "Can not replace occurences through a link");           \
+      return 0;                                                                     \
+    }                                                                               \
+    if (zq_collection::holds_references<Traits>()) {                                \
+      zq_collection::report(zq_collection::k_need_to_implement,                     \
+                            KOF_COLLECTION_SEL(W, "_replace_occurrences_of:with:"), this, \
+                            "Not implemented");                                     \
       return 0;                                                                     \
     }                                                                               \
     if (!pattern || !replacement) return 0;                                         \
@@ -1140,6 +1333,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
     }                                                                               \
     std::memmove(E + at + 1, E + at, size_t(length - at) * sizeof(T));              \
     E[at] = value;                                                                  \
+    zq_collection::store<Traits>(this, value);                                      \
     length += 1;                                                                    \
     return at;                                                                      \
   }                                                                                 \

@@ -42,3 +42,587 @@ extern "C" char *KOF_unsigned_to_hex_text(char *buffer, uint32_t value) {
 extern "C" char *KOF_unsigned_long_to_hex_text(char *buffer, uint64_t value) {
   return write_digits(buffer, value, 16);
 }
+
+// ---- The C locale -----------------------------------------------------------------
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+
+namespace {
+
+locale_t c_locale() {
+  static locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+  return locale;
+}
+
+// snprintf under the C locale on this thread; answers the length the text
+// would have, -1 when the formatter fails.
+int format_c(char *buffer, size_t size, const char *format, ...) {
+  locale_t previous = c_locale() ? uselocale(c_locale()) : locale_t(0);
+  va_list arguments;
+  va_start(arguments, format);
+  int n = std::vsnprintf(buffer, size, format, arguments);
+  va_end(arguments);
+  if (previous) uselocale(previous);
+  return n;
+}
+
+const double k_powers_of_ten[15] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
+                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14};
+const uint64_t k_integer_powers[15] = {1ull,
+                                       10ull,
+                                       100ull,
+                                       1000ull,
+                                       10000ull,
+                                       100000ull,
+                                       1000000ull,
+                                       10000000ull,
+                                       100000000ull,
+                                       1000000000ull,
+                                       10000000000ull,
+                                       100000000000ull,
+                                       1000000000000ull,
+                                       10000000000000ull,
+                                       100000000000000ull};
+
+constexpr double k_e = 2.718281828459045;
+constexpr double k_pi = 3.141592653589793;
+constexpr double k_degrees_per_radian = 57.29577951308231;
+constexpr double k_radians_per_degree = 0.0174532925199433;
+
+char *write_text(char *buffer, const char *text) {
+  size_t n = std::strlen(text);
+  std::memcpy(buffer, text, n + 1);
+  return buffer + n;
+}
+
+// Removes zeros at the end of the decimals of buffer[0, n) and the point
+// when nothing follows it; answers the new length. A text without a point is
+// left alone.
+size_t trim_decimals(char *buffer, size_t n) {
+  if (!std::memchr(buffer, '.', n)) return n;
+  while (n > 0 && buffer[n - 1] == '0') --n;
+  if (n > 0 && buffer[n - 1] == '.') --n;
+  return n;
+}
+
+// A truncated value as unsigned 32 bits (modulo 2^32); 0 for NaN and
+// magnitudes beyond 64 bits.
+uint32_t truncated_unsigned(double value) {
+  if (!(std::fabs(value) < 9.2e18)) return 0;
+  return uint32_t(uint64_t(int64_t(value)));
+}
+
+// floor(x * 255 + 0.5), 0 for negative values, at most 255.
+uint32_t byte_value(double value) {
+  double b = std::floor(value * 255.0 + 0.5);
+  if (!(b > 0)) return 0;
+  return b > 255 ? 255u : uint32_t(b);
+}
+
+double percent_value(double value) {
+  double p = value * 100.0;
+  if (p < 0) return 0;
+  if (p > 100) return 100;
+  return p;  // NaN stays NaN
+}
+
+// The exponent form of printf ("%-.*e") with the mantissa's zeros trimmed.
+char *exponent_text(char *buffer, int decimals, double value) {
+  char scratch[64];
+  int n = format_c(scratch, sizeof scratch, "%-.*e", decimals, value);
+  if (n < 0 || size_t(n) >= sizeof scratch) return write_text(buffer, "Err");
+  char *e = std::strchr(scratch, 'e');
+  size_t mantissa = e ? size_t(e - scratch) : size_t(n);
+  size_t kept = trim_decimals(scratch, mantissa);
+  std::memcpy(buffer, scratch, kept);
+  size_t rest = size_t(n) - mantissa;
+  std::memcpy(buffer + kept, scratch + mantissa, rest + 1);
+  return buffer + kept + rest;
+}
+
+}  // namespace
+
+// ---- Real writers -------------------------------------------------------------------
+
+extern "C" char *KOF_double_to_fixed_text(char *buffer, uint32_t decimals, double value) {
+  if (std::isnan(value)) return write_text(buffer, "NaN");
+  if (std::isinf(value)) return write_text(buffer, "Inf");
+  if (decimals > 14) decimals = 14;
+  double scaled = std::floor(std::fabs(value) * k_powers_of_ten[decimals] + 0.5);
+  if (scaled >= 9223372036854775808.0) {
+    // Beyond the integer path: the exponent form of the general real text,
+    // which stays within the same buffer size.
+    return exponent_text(buffer, 14, value);
+  }
+  uint64_t s = uint64_t(scaled);
+  if (s == 0) return write_text(buffer, "0");
+  char *out = buffer;
+  if (value < 0) *out++ = '-';
+  uint64_t power = k_integer_powers[decimals];
+  out = write_digits(out, s / power, 10);
+  uint64_t fraction = s % power;
+  if (fraction) {
+    *out++ = '.';
+    for (uint32_t d = decimals; d > 0 && fraction; --d) {
+      power /= 10;
+      *out++ = char('0' + fraction / power);
+      fraction %= power;
+    }
+    *out = 0;
+  }
+  return out;
+}
+
+extern "C" char *KOF_float_to_fixed_text(char *buffer, uint32_t decimals, float value) {
+  return KOF_double_to_fixed_text(buffer, decimals, double(value));
+}
+
+extern "C" char *KOF_fraction_to_text(char *buffer, uint32_t decimals, double value) {
+  if (decimals > 14) decimals = 14;
+  double scaled = std::floor(value * k_powers_of_ten[decimals] + 0.5);
+  if (!(scaled > 0)) return buffer;  // nothing, not even a NUL
+  uint64_t power = k_integer_powers[decimals];
+  if (scaled >= double(power)) return write_text(buffer, "1");
+  uint64_t s = uint64_t(scaled);
+  char *out = buffer;
+  *out++ = '.';
+  for (uint32_t d = decimals; d > 0 && s; --d) {
+    power /= 10;
+    *out++ = char('0' + s / power);
+    s %= power;
+  }
+  *out = 0;
+  return out;
+}
+
+extern "C" char *QC_pretty_format_double(char *buffer, double value) {
+  if (std::isinf(value)) return write_text(buffer, "Inf");
+  if (std::isnan(value)) return write_text(buffer, "NaN");
+  if (value == 0) return write_text(buffer, "0");
+  double magnitude = std::fabs(value);
+  if (magnitude < 1e-4 || magnitude >= 1e6) return exponent_text(buffer, 14, value);
+  return KOF_double_to_fixed_text(buffer, magnitude < 1 ? 12 : 10, value);
+}
+
+extern "C" char *KOF_float_to_text(char *buffer, float value) {
+  if (std::isinf(value)) return write_text(buffer, "Inf");
+  if (std::isnan(value)) return write_text(buffer, "NaN");
+  if (value == 0) return write_text(buffer, "0");
+  float magnitude = std::fabs(value);
+  if (magnitude < 1e-4f || magnitude >= 1e6f) return exponent_text(buffer, 5, double(value));
+  return KOF_float_to_fixed_text(buffer, 4, value);
+}
+
+extern "C" char *KOF_value_to_text_by_kind(char *buffer, uint32_t kind, double value) {
+  switch (kind) {
+    case 1: return KOF_double_to_fixed_text(buffer, 12, value);
+    case 3: return write_digits(buffer, truncated_unsigned(value), 10);
+    case 4: return KOF_double_to_fixed_text(buffer, 12, percent_value(value));
+    case 10: return KOF_float_to_fixed_text(buffer, 4, float(percent_value(value)));
+    case 5: return write_digits(buffer, truncated_unsigned(value), 16);
+    case 6: return write_digits(buffer, byte_value(value), 16);
+    case 7: return write_digits(buffer, byte_value(value), 10);
+    case 8: return QC_pretty_format_double(buffer, value * k_degrees_per_radian);
+    case 9: return KOF_float_to_text(buffer, float(value));
+    case 11:
+      if (std::fabs(value - k_e) < 1e-12) return write_text(buffer, "e");
+      if (std::fabs(value - k_pi) < 1e-12) return write_text(buffer, "p");
+      return QC_pretty_format_double(buffer, value);
+    default: return QC_pretty_format_double(buffer, value);
+  }
+}
+
+extern "C" char *KOF_float_value_to_text_by_kind(char *buffer, uint32_t kind, float value) {
+  switch (kind) {
+    case 1: return KOF_float_to_fixed_text(buffer, 4, value);
+    case 4:
+    case 10: return KOF_float_to_fixed_text(buffer, 4, float(percent_value(value)));
+    case 3:
+    case 5:
+    case 6:
+    case 7:
+    case 9: return KOF_value_to_text_by_kind(buffer, kind, double(value));
+    case 11:
+      if (std::fabs(double(value) - k_e) < 1e-7) return write_text(buffer, "e");
+      if (std::fabs(double(value) - k_pi) < 1e-7) return write_text(buffer, "p");
+      return KOF_float_to_text(buffer, value);
+    default: return KOF_float_to_text(buffer, value);
+  }
+}
+
+// ---- Power notation -----------------------------------------------------------------
+
+namespace {
+
+// "%-20.*f"-style text in a 32-byte scratch with its blanks, then the zeros
+// of its decimals trimmed; -1 when it does not fit.
+int trimmed_fixed(char *scratch, int decimals, double value) {
+  int n = format_c(scratch, 32, "%-20.*f", decimals, value);
+  if (n < 0 || n >= 32) return -1;
+  while (n > 0 && scratch[n - 1] == ' ') --n;
+  return int(trim_decimals(scratch, size_t(n)));
+}
+
+char *write_failure(char *buffer, const char *text, uint32_t *status, KOF_Span *span) {
+  std::memcpy(buffer, text, 3);
+  if (status) *status = 0;
+  if (span) *span = KOF_Span{0, 0};
+  return buffer + 3;
+}
+
+}  // namespace
+
+extern "C" char *KOF_format_power_notation(char *buffer, uint32_t notation, uint32_t decimals,
+                                           uint32_t *status, KOF_Span *span, double value,
+                                           double base, double threshold) {
+  if (std::isinf(value)) return write_failure(buffer, "Inf", status, span);
+  if (std::isnan(value)) return write_failure(buffer, "NaN", status, span);
+  double magnitude = std::fabs(value);
+  double mantissa;
+  double exponent;
+  if (magnitude <= threshold * 1e-12) {
+    mantissa = 0;
+    exponent = 1;
+  } else if (notation == 2) {
+    exponent = std::ceil(std::log10(magnitude));
+    mantissa = 1;
+  } else if (notation == 1 || notation == 3 || notation == 4) {
+    exponent = std::ceil(std::log10(magnitude) / std::log10(base));
+    mantissa = magnitude / std::pow(base, exponent);
+  } else {
+    exponent = std::floor(std::log10(magnitude) / std::log10(base) + 1e-12);
+    mantissa = magnitude / std::pow(base, exponent);
+  }
+  if (!std::isfinite(exponent) || std::fabs(exponent) > 1e18 || decimals > 30)
+    return write_failure(buffer, "Err", status, span);
+
+  char mantissa_text[32];
+  int m = trimmed_fixed(mantissa_text, int(decimals), value < 0 ? -mantissa : mantissa);
+  if (m < 0) return write_failure(buffer, "Err", status, span);
+  // A negative value whose mantissa prints without a sign (0) keeps its "-".
+  if (value < 0 && mantissa_text[0] != '-') {
+    if (m + 1 >= 32) return write_failure(buffer, "Err", status, span);
+    std::memmove(mantissa_text + 1, mantissa_text, size_t(m));
+    mantissa_text[0] = '-';
+    ++m;
+  }
+
+  char base_text[32];
+  int b = 0;
+  switch (notation) {
+    case 0: b = trimmed_fixed(base_text, 6, base); break;
+    case 1: b = int(write_text(base_text, "2") - base_text); break;
+    case 2: b = int(write_text(base_text, "10") - base_text); break;
+    case 3: b = int(write_text(base_text, "e") - base_text); break;
+    case 4: b = int(write_text(base_text, "p") - base_text); break;
+    default: b = 0; break;
+  }
+  if (b < 0) return write_failure(buffer, "Err", status, span);
+
+  char exponent_text_buffer[32];
+  int x = format_c(exponent_text_buffer, sizeof exponent_text_buffer, "%ld", long(exponent));
+  if (x < 0 || x >= 32) return write_failure(buffer, "Err", status, span);
+  while (x > 0 && exponent_text_buffer[x - 1] == ' ') --x;
+
+  char *out = buffer;
+  std::memcpy(out, mantissa_text, size_t(m));
+  out += m;
+  *out++ = ' ';
+  std::memcpy(out, base_text, size_t(b));
+  out += b;
+  uint32_t first = uint32_t(out - buffer);
+  std::memcpy(out, exponent_text_buffer, size_t(x));
+  out += x;
+  if (span) *span = KOF_Span{first, x > 0 ? first + uint32_t(x) - 1 : first};
+  if (status) *status = 3;
+  return out;
+}
+
+extern "C" char *KOF_format_power_of_ten(char *buffer, uint32_t decimals, double value) {
+  return KOF_format_power_notation(buffer, 2, decimals, nullptr, nullptr, value, 10, 1e-12);
+}
+
+// ---- Value kinds ----------------------------------------------------------------------
+
+extern "C" double KOF_value_for_kind(uint32_t kind, double stored) {
+  switch (kind) {
+    case 3:
+    case 5: return double(truncated_unsigned(stored));
+    case 4:
+    case 10: return percent_value(stored);
+    case 6:
+    case 7: return double(byte_value(stored));
+    case 8: return stored * k_degrees_per_radian;
+    default: return stored;
+  }
+}
+
+extern "C" double KOF_value_from_kind(uint32_t kind, double shown) {
+  switch (kind) {
+    case 4:
+    case 10: return shown / 100.0;
+    case 6:
+    case 7: return shown / 255.0;
+    case 8: return shown * k_radians_per_degree;
+    default: return shown;
+  }
+}
+
+// ---- Parsers ------------------------------------------------------------------------------
+
+namespace {
+
+// The first 31 characters of a run, NUL-terminated.
+struct Scratch {
+  char text[32];
+  explicit Scratch(const char *source, uint32_t length) {
+    uint32_t n = length < 31 ? length : 31;
+    if (n) std::memcpy(text, source, n);
+    text[n] = 0;
+  }
+};
+
+template <class Read>
+uint32_t parse(const char *text, uint32_t length, Read read) {
+  if (length == 0 || !text) return 0;
+  Scratch scratch(text, length);
+  char *end = scratch.text;
+  read(scratch.text, &end);
+  return uint32_t(end - scratch.text);
+}
+
+bool valid_base(int32_t base) { return base == 0 || (base >= 2 && base <= 36); }
+
+// Whether the text (after white space) begins with a minus sign.
+bool negative_text(const char *text) {
+  while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
+  return *text == '-';
+}
+
+}  // namespace
+
+extern "C" uint32_t KOF_double_from_text(const char *text, uint32_t length, double *value) {
+  double v = 0;
+  uint32_t used = parse(text, length, [&](const char *s, char **end) { v = strtod_l(s, end, c_locale()); });
+  if (used && value) *value = v;
+  return used;
+}
+
+extern "C" uint32_t KOF_float_from_text(const char *text, uint32_t length, float *value) {
+  float v = 0;
+  uint32_t used = parse(text, length, [&](const char *s, char **end) { v = strtof_l(s, end, c_locale()); });
+  if (used && value) *value = v;
+  return used;
+}
+
+extern "C" uint32_t KOF_long_double_from_text(const char *text, uint32_t length, long double *value) {
+  double v = 0;
+  uint32_t used = parse(text, length, [&](const char *s, char **end) { v = strtod_l(s, end, c_locale()); });
+  if (used && value) *value = v;
+  return used;
+}
+
+extern "C" uint32_t KOF_long_from_text_base(const char *text, uint32_t length, int64_t *value,
+                                            int32_t base) {
+  if (!valid_base(base)) return 0;
+  long long v = 0;
+  uint32_t used = parse(text, length, [&](const char *s, char **end) { v = strtoll_l(s, end, base, c_locale()); });
+  if (used && value) *value = v;
+  return used;
+}
+
+extern "C" uint32_t KOF_unsigned_long_from_text_base(const char *text, uint32_t length,
+                                                     uint64_t *value, int32_t base) {
+  if (!valid_base(base)) return 0;
+  unsigned long long v = 0;
+  uint32_t used = parse(text, length, [&](const char *s, char **end) { v = strtoull_l(s, end, base, c_locale()); });
+  if (used && value) *value = v;
+  return used;
+}
+
+extern "C" uint32_t KOF_int_from_text_base(const char *text, uint32_t length, int32_t *value,
+                                           int32_t base) {
+  int64_t v = 0;
+  uint32_t used = KOF_long_from_text_base(text, length, &v, base);
+  if (used && value) *value = v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : int32_t(v));
+  return used;
+}
+
+extern "C" uint32_t KOF_unsigned_from_text_base(const char *text, uint32_t length, uint32_t *value,
+                                                int32_t base) {
+  uint64_t v = 0;
+  uint32_t used = KOF_unsigned_long_from_text_base(text, length, &v, base);
+  if (used && value) {
+    // A negated value wraps as the C conversion does; a large one is held at the top.
+    if (negative_text(Scratch(text, length).text)) *value = uint32_t(v);
+    else *value = v > 0xFFFFFFFFull ? 0xFFFFFFFFu : uint32_t(v);
+  }
+  return used;
+}
+
+extern "C" uint32_t KOF_int_from_text(const char *text, uint32_t length, int32_t *value) {
+  return KOF_int_from_text_base(text, length, value, 10);
+}
+
+extern "C" uint32_t KOF_unsigned_from_text(const char *text, uint32_t length, uint32_t *value) {
+  return KOF_unsigned_from_text_base(text, length, value, 10);
+}
+
+namespace {
+
+// Shared by the double and the float reader by kind; `Real` is the stored type.
+template <class Real, class Read>
+uint32_t from_text_by_kind(const char *text, uint32_t length, Real *value, uint32_t kind, Read read) {
+  Real v = 0;
+  switch (kind) {
+    case 4:
+    case 10: {
+      uint32_t used = read(text, length, &v);
+      if (used && value && v >= 0 && v <= 100) *value = Real(v / Real(100));
+      return used;
+    }
+    case 5:
+    case 6: {
+      uint32_t u = 0;
+      uint32_t used = KOF_unsigned_from_text_base(text, length, &u, 16);
+      if (used && value) *value = kind == 5 ? Real(u) : Real(double(u) / 255.0);
+      return used;
+    }
+    case 7: {
+      uint32_t used = read(text, length, &v);
+      if (used && value && v >= 0 && v <= 255) *value = Real(v / Real(255));
+      return used;
+    }
+    case 8: {
+      uint32_t used = read(text, length, &v);
+      if (used && value) {
+        const double two_pi = 2 * k_pi;
+        double r = double(v) * k_radians_per_degree;
+        if (r < 0) r = two_pi - std::fmod(-r, two_pi);
+        else if (r > two_pi) r = std::fmod(r, two_pi);
+        *value = Real(r);
+      }
+      return used;
+    }
+    case 11:
+      if (length == 1 && text) {
+        char c = text[0];
+        if (c == 'e' || c == 'E') {
+          if (value) *value = Real(k_e);
+          return 1;
+        }
+        if (c == 'p' || c == 'P') {
+          if (value) *value = Real(k_pi);
+          return 1;
+        }
+      }
+      [[fallthrough]];
+    default: {
+      uint32_t used = read(text, length, &v);
+      if (used && value) *value = v;
+      return used;
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" uint32_t KOF_double_from_text_by_kind(const char *text, uint32_t length, double *value,
+                                                 uint32_t kind) {
+  return from_text_by_kind<double>(text, length, value, kind, KOF_double_from_text);
+}
+
+extern "C" uint32_t KOF_float_from_text_by_kind(const char *text, uint32_t length, float *value,
+                                                uint32_t kind) {
+  return from_text_by_kind<float>(text, length, value, kind, KOF_float_from_text);
+}
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Whether the word (lower case) stands at `at`, in any case, and is followed
+// by the end of the run or white space.
+bool word_at(const char *text, uint32_t length, uint32_t at, const char *word) {
+  uint32_t n = uint32_t(std::strlen(word));
+  if (length - at < n) return false;
+  for (uint32_t i = 0; i < n; ++i) {
+    char c = text[at + i];
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    if (c != word[i]) return false;
+  }
+  return at + n == length || is_blank(text[at + n]);
+}
+
+}  // namespace
+
+extern "C" uint32_t KOF_find_number_start(const char *text, uint32_t length) {
+  if (!text) return length;
+  for (uint32_t i = 0; i < length; ++i) {
+    char c = text[i];
+    if (c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9')) return i;
+    if (word_at(text, length, i, "nan") || word_at(text, length, i, "inf") ||
+        word_at(text, length, i, "infinity"))
+      return i;
+  }
+  return length;
+}
+
+// ---- Runs of text -------------------------------------------------------------------------
+
+namespace {
+
+// 1 equal, 2 a before b, 3 a after b.
+int compare_runs(const char *a, uint32_t a_length, const char *b, uint32_t b_length) {
+  uint32_t n = a_length < b_length ? a_length : b_length;
+  int r = n ? std::memcmp(a, b, n) : 0;
+  if (r < 0) return 2;
+  if (r > 0) return 3;
+  if (a_length == b_length) return 1;
+  return a_length < b_length ? 2 : 3;
+}
+
+}  // namespace
+
+extern "C" int32_t KOF_sorted_name_table_find(const char *name, uint32_t name_length,
+                                              uint32_t count, const KOF_C_String *table) {
+  if (count == 0 || !table) return -1;
+  auto compare = [&](uint32_t i) {
+    return compare_runs(name, name_length, table[i].char_c_array, table[i].length);
+  };
+  if (count == 1) return compare(0) == 1 ? 0 : -1;
+  uint32_t low = 0, high = count - 1, probe = count / 2;
+  for (;;) {
+    int r = compare(probe);
+    if (r == 1) return int32_t(probe);
+    if (r == 2) {
+      if (probe == low) return -1;
+      high = probe - 1;
+    } else {
+      if (probe == high) return -1;
+      low = probe + 1;
+    }
+    probe = low + (high - low + 1) / 2;
+  }
+}
+
+extern "C" uint8_t KOF_is_ascii(const char *text, uint32_t length) {
+  for (uint32_t i = 0; i < length; ++i)
+    if (uint8_t(text[i]) & 0x80) return 0;
+  return 1;
+}
+
+extern "C" uint8_t KOF_needs_text_decoding(const char *text, uint32_t length) {
+  for (uint32_t i = 0; i < length; ++i)
+    if ((uint8_t(text[i]) & 0x80) || text[i] == '\\') return 1;
+  return 0;
+}
+
+extern "C" void KOF_number_text_class_setup(int32_t) {}

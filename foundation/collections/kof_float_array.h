@@ -1,0 +1,50 @@
+// The float array family (IEEE 754 binary32 elements). Equality is IEEE
+// equality (a NaN equals nothing, 0 equals -0); minimum and maximum skip the
+// elements that are not finite and answer NaN when none is left.
+#pragma once
+
+#include "foundation/collections/kof_collection_family.h"
+
+class KOF_Float_Array_Base : public KOF_Collection {
+  ZQ_DECLARE_CLASS(KOF_Float_Array_Base)
+  KOF_COLLECTION_BASE_MEMBERS(KOF_Float_Array_Base, float, float_array)
+};
+
+class KOF_Float_Array_Implementation : public KOF_Float_Array_Base {
+  ZQ_DECLARE_CLASS(KOF_Float_Array_Implementation)
+  KOF_COLLECTION_IMPLEMENTATION_MEMBERS(KOF_Float_Array_Implementation, float, float_array,
+                                        elements, get_KOF_float_array_elements,
+                                        set_KOF_float_array_elements,
+                                        KOF_float_array_init_link_to_count)
+
+  // Sum in index order from 0 (NaN and infinities propagate).
+  float KOF_float_array_sum() const;
+  // element c := step * c + start.
+  void KOF_float_array_fill_ramp_step_start(float step, float start);
+  // element i += other's element i, for the indices both arrays have.
+  void KOF_float_array_add_array(KOF_Float_Array_Implementation *other);
+  void KOF_float_array_add_value(float value);
+  // A new autoreleased array of the receiver's class: receiver + other.
+  KOF_Float_Array_Implementation *KOF_float_array_sum_with(KOF_Float_Array_Implementation *other);
+  // In-place radix-2 transform of the elements read as (real, imaginary)
+  // pairs, without scaling: X[k] = sum x[j] e^(+2 pi i d j k / N). The
+  // number of pairs must be a power of two (otherwise nothing changes); an
+  // odd last element is left alone.
+  void KOF_fast_fourier_transform(uint32_t direction);
+};
+
+class KOF_Float_Array : public KOF_Float_Array_Implementation {
+  ZQ_DECLARE_CLASS(KOF_Float_Array)
+  KOF_COLLECTION_FINAL_MEMBERS(KOF_Float_Array, KOF_Float_Array_Implementation, float,
+                               float_array, KOF_float_array_init_link_to_count,
+                               KOF_float_array_copy_elements_count,
+                               KOF_float_array_append_elements_count)
+};
+
+typedef KOF_Min_Max<float> KOF_Float_Min_Max;
+
+extern "C" {
+// Appends one element without dispatch (see KOF_bytes_append).
+void KOF_float_array_append(KOF_Float_Array *array, float value);
+void KOF_float_array_class_setup(int32_t mode);
+}

@@ -1,0 +1,43 @@
+// The int array family (signed 32-bit elements, compared as signed): the
+// same machinery as the unsigned array for signed values, with sums, ramps
+// and element-wise additions taken modulo 2^32.
+#pragma once
+
+#include "foundation/collections/kof_collection_family.h"
+
+class KOF_Int_Array_Base : public KOF_Collection {
+  ZQ_DECLARE_CLASS(KOF_Int_Array_Base)
+  KOF_COLLECTION_BASE_MEMBERS(KOF_Int_Array_Base, int32_t, int_array)
+};
+
+class KOF_Int_Array_Implementation : public KOF_Int_Array_Base {
+  ZQ_DECLARE_CLASS(KOF_Int_Array_Implementation)
+  KOF_COLLECTION_IMPLEMENTATION_MEMBERS(KOF_Int_Array_Implementation, int32_t, int_array, elements,
+                                        get_KOF_int_array_elements, set_KOF_int_array_elements,
+                                        KOF_int_array_init_link_to_count)
+
+  // Arithmetic modulo 2^32.
+  int32_t KOF_int_array_sum() const;
+  // element i := start + step * i.
+  void KOF_int_array_fill_ramp_step_start(int32_t step, int32_t start);
+  // element i += other's element i, for the indices both arrays have.
+  void KOF_int_array_add_array(KOF_Int_Array_Implementation *other);
+  void KOF_int_array_add_value(int32_t value);
+  // A new autoreleased array of the receiver's class: receiver + other.
+  KOF_Int_Array_Implementation *KOF_int_array_sum_with(KOF_Int_Array_Implementation *other);
+};
+
+class KOF_Int_Array : public KOF_Int_Array_Implementation {
+  ZQ_DECLARE_CLASS(KOF_Int_Array)
+  KOF_COLLECTION_FINAL_MEMBERS(KOF_Int_Array, KOF_Int_Array_Implementation, int32_t, int_array,
+                               KOF_int_array_init_link_to_count, KOF_int_array_copy_elements_count,
+                               KOF_int_array_append_elements_count)
+};
+
+typedef KOF_Min_Max<int32_t> KOF_Int_Min_Max;
+
+extern "C" {
+// Appends one element without dispatch (see KOF_bytes_append).
+void KOF_int_array_append(KOF_Int_Array *array, int32_t value);
+void KOF_int_array_class_setup(int32_t mode);
+}
