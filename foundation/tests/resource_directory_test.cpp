@@ -125,6 +125,15 @@ TEST_F(Resource_Directory_Test, CopyLeavesHiddenNamesOutAndCopiesLinksAsLinks) {
   std::string flat = root_ + "/flat";
   EXPECT_EQ(directory_->KOF_copy_directory_to(text(flat)), 1);
   EXPECT_EQ(names_in(flat), (std::vector<std::string>{".hidden", "a.txt", "link_to_folder"}));
+
+  // An existing destination keeps its mode while keeps details is on.
+  std::string existing = root_ + "/existing";
+  ASSERT_EQ(mkdir(existing.c_str(), 0751), 0);
+  chmod(existing.c_str(), 0751);
+  EXPECT_EQ(directory_->KOF_copy_directory_to(text(existing)), 1);
+  ASSERT_EQ(stat(existing.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0751u);
+  EXPECT_TRUE(exists(existing + "/a.txt"));
 }
 
 TEST_F(Resource_Directory_Test, CopyIntoItsOwnTreeStopsAtTheDestination) {
