@@ -361,6 +361,8 @@ namespace {
 struct Held_Domain {
   KOF_Defaults_Domain values;
   bool changed = false;
+  // The file is there but could not be read: it is never replaced.
+  bool unreadable = false;
 };
 
 // Files larger than this are not defaults files.
@@ -376,10 +378,15 @@ std::string domain_path(std::string_view domain) {
   return defaults_folder() + "/" + std::string(domain) + ".defaults";
 }
 
-void load(std::string_view domain, KOF_Defaults_Domain &values) {
+// Answers false when the file is there but cannot be read.
+bool load(std::string_view domain, KOF_Defaults_Domain &values) {
   std::string path = domain_path(domain);
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return;  // an absent domain is empty
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return true;  // an absent domain is empty
+    warn("KOF_synchronize", "Cannot read defaults file: " + path);
+    return false;
+  }
   struct stat info;
   std::string text;
   bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= k_largest_file;
@@ -394,11 +401,15 @@ void load(std::string_view domain, KOF_Defaults_Domain &values) {
     }
   }
   ::close(fd);
-  if (!ok) return warn("KOF_synchronize", "Cannot read defaults file: " + path);
+  if (!ok) {
+    warn("KOF_synchronize", "Cannot read defaults file: " + path);
+    return false;
+  }
   size_t refused = 0;
   parse_domain(text, values, refused);
   if (refused)
     warn("KOF_synchronize", "Skipped " + std::to_string(refused) + " unreadable lines of defaults file: " + path);
+  return true;
 }
 
 bool make_folder(const std::string &folder) {
@@ -451,7 +462,7 @@ struct Store {
     auto found = domains.find(name);
     if (found != domains.end()) return found->second;
     Held_Domain &held = domains[std::string(name)];
-    if (domain_name_is_valid(name)) load(name, held.values);
+    if (domain_name_is_valid(name)) held.unreadable = !load(name, held.values);
     return held;
   }
 
@@ -462,6 +473,11 @@ struct Store {
       // A domain that could not be written keeps its changes in memory.
       if (!domain_name_is_valid(name)) {
         warn("KOF_synchronize", "Defaults domain name cannot name a file: " + name);
+        ok = false;
+      } else if (held.unreadable) {
+        // Writing would replace settings that were never read.
+        warn("KOF_synchronize", "Defaults file could not be read, so it is not replaced: " +
+                                    domain_path(name));
         ok = false;
       } else if (save(name, held.values)) {
         held.changed = false;

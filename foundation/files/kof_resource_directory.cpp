@@ -526,6 +526,7 @@ uint8_t KOF_Resource_Directory::KOF_apply_permissions_and_owner() {
     report_error(this, "Updating nonexistent directory: ", path, "\n");
     return 0;
   }
+  exists = 1;  // so the file object's step changes it instead of making a file
   uint8_t result = KOF_File::KOF_apply_permissions_and_owner();
   bool read_all = walk(this, false, [&](const Entry &entry) {
     if (entry.is_link) return true;  // never changed through a link

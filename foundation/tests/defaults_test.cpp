@@ -199,6 +199,25 @@ TEST_F(Defaults_Test, FailedWriteIsReportedAndKeepsTheValues) {
   zq_defaults::forget_all();
 }
 
+TEST_F(Defaults_Test, AFileThatCannotBeReadIsNotReplaced) {
+  // The suite's file is a folder: it cannot be read, and must not be lost.
+  ASSERT_EQ(mkdir((folder_ + "/Quorvel").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir(suite_file().c_str(), 0700), 0);
+  std::ofstream(suite_file() + "/inside") << "x";
+  KOF_Console *console = KOF_Console::get_KOF_shared_console();
+  uint32_t printing = console->printing_enabled;
+  console->printing_enabled = 0;
+  uint32_t before = console->message_count;
+  KOF_Preferences *suite = KOF_Preferences::get_KOF_suite_preferences();
+  suite->KOF_set_integer_for_key(3, key("kept"));
+  suite->KOF_synchronize();
+  EXPECT_GE(console->message_count, before + 2);  // the read and the refused write
+  EXPECT_EQ(read_file(suite_file() + "/inside"), "x");
+  EXPECT_EQ(suite->KOF_integer_for_key(key("kept")), 3);
+  console->printing_enabled = printing;
+  zq_defaults::forget_all();
+}
+
 TEST(Defaults_Format, KeysAndValuesRoundTripAndLiesAreRefused) {
   KOF_Defaults_Domain domain;
   domain["key with space\nand newline\\"] = KOF_Defaults_Value::string(" lead\x01\x7f\xff");
