@@ -1,0 +1,718 @@
+#include "foundation/text/kof_date.h"
+
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/core/kof_stream.h"
+#include "foundation/core/zq_method.h"
+#include "foundation/files/kof_keyed_coder.h"
+#include "foundation/text/kof_number_text.h"
+
+#include <locale.h>
+#include <sys/time.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+#include <string>
+
+namespace {
+
+constexpr int32_t k_julian_day_1970 = 2440588;
+constexpr int64_t k_seconds_per_day = 86400;
+constexpr int64_t k_nanoseconds_per_second = 1000000000;
+
+// Runs the C scanner in the C locale whatever the process locale.
+class C_Locale_Scope {
+ public:
+  C_Locale_Scope() {
+    static locale_t c_locale = newlocale(LC_ALL_MASK, "C", (locale_t)0);
+    previous_ = c_locale ? uselocale(c_locale) : (locale_t)0;
+  }
+  ~C_Locale_Scope() {
+    if (previous_) uselocale(previous_);
+  }
+  C_Locale_Scope(const C_Locale_Scope &) = delete;
+  C_Locale_Scope &operator=(const C_Locale_Scope &) = delete;
+
+ private:
+  locale_t previous_;
+};
+
+bool is_c_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+int64_t floor_div(int64_t a, int64_t b) {
+  int64_t q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return q;
+}
+
+int32_t weekday_of(int64_t julian_day) {
+  int64_t w = (julian_day + 1) % 7;
+  return static_cast<int32_t>(w < 0 ? w + 7 : w);
+}
+
+int32_t julian_day_of(int32_t year, int32_t month, int32_t day) {
+  return QC_map_gregorian_date_to_julian_day(KOF_Gregorian_Date{year, month, day});
+}
+
+// The first Sunday on or after the given day.
+int64_t sunday_on_or_after(int64_t julian_day) {
+  while (weekday_of(julian_day) != 0) ++julian_day;
+  return julian_day;
+}
+
+int32_t clamp_to_int32(int64_t v) {
+  if (v > INT32_MAX) return INT32_MAX;
+  if (v < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(v);
+}
+
+const ZQ_Method_Entry k_date_methods[] = {
+    ZQ_METHOD("KOF_init_with_date_of:", &KOF_Date::KOF_init_with_date_of),
+    ZQ_METHOD("KOF_init_with_current_time", &KOF_Date::KOF_init_with_current_time),
+    ZQ_METHOD("get_KOF_year", &KOF_Date::get_KOF_year),
+    ZQ_METHOD("get_KOF_month", &KOF_Date::get_KOF_month),
+    ZQ_METHOD("get_KOF_day", &KOF_Date::get_KOF_day),
+    ZQ_METHOD("get_KOF_julian_day", &KOF_Date::get_KOF_julian_day),
+    ZQ_METHOD("set_KOF_julian_day_field:", &KOF_Date::set_KOF_julian_day_field),
+    ZQ_METHOD("KOF_set_to_current_time", &KOF_Date::KOF_set_to_current_time),
+    ZQ_METHOD("KOF_assign_date:", &KOF_Date::KOF_assign_date),
+    ZQ_METHOD("KOF_update_date_from_julian_day", &KOF_Date::KOF_update_date_from_julian_day),
+    ZQ_METHOD("set_KOF_julian_day:", &KOF_Date::set_KOF_julian_day),
+    ZQ_METHOD("set_KOF_seconds_since_1970:", &KOF_Date::set_KOF_seconds_since_1970),
+    ZQ_METHOD("get_KOF_seconds_since_1970", &KOF_Date::get_KOF_seconds_since_1970),
+    ZQ_METHOD("KOF_days_since:", &KOF_Date::KOF_days_since),
+    ZQ_METHOD("KOF_is_equal_to_date:", &KOF_Date::KOF_is_equal_to_date),
+    ZQ_METHOD("KOF_is_earlier_or_equal_to:", &KOF_Date::KOF_is_earlier_or_equal_to),
+    ZQ_METHOD("KOF_is_daylight_saving_time", &KOF_Date::KOF_is_daylight_saving_time),
+    ZQ_METHOD("KOF_fraction_between:and:", &KOF_Date::KOF_fraction_between_and),
+    ZQ_METHOD("KOF_add:units:", &KOF_Date::KOF_add_units),
+    ZQ_METHOD("KOF_subtract:units:", &KOF_Date::KOF_subtract_units),
+    ZQ_METHOD("KOF_truncate_to_unit:", &KOF_Date::KOF_truncate_to_unit),
+    ZQ_METHOD("KOF_round_up_to_unit:", &KOF_Date::KOF_round_up_to_unit),
+    ZQ_METHOD("KOF_print_to:", &KOF_Date::KOF_print_to),
+    ZQ_METHOD("KOF_print_to:format:", &KOF_Date::KOF_print_to_format),
+    ZQ_METHOD("KOF_format_into_string:", &KOF_Date::KOF_format_into_string),
+    ZQ_METHOD("KOF_format_with_time_into_string:", &KOF_Date::KOF_format_with_time_into_string),
+    ZQ_METHOD("KOF_parse_string:", &KOF_Date::KOF_parse_string),
+};
+
+const ZQ_Method_Entry k_date_class_methods[] = {
+    ZQ_METHOD("get_KOF_key_table", &KOF_Date::get_KOF_key_table),
+};
+
+std::once_flag g_date_once;
+std::atomic<KOF_String_List *> g_date_keys{nullptr};
+enum { k_key_nanoseconds, k_key_seconds, k_key_day, k_key_month, k_key_year };
+
+void date_set_up() {
+  std::call_once(g_date_once, [] {
+    static const KOF_C_String records[] = {
+        {"nanoseconds", 11}, {"seconds", 7}, {"day_of_month", 12}, {"month_of_year", 13}, {"year_number", 11},
+    };
+    g_date_keys.store(KOF_string_list_from_records(records, 5), std::memory_order_release);
+  });
+}
+
+KOF_String *date_key(int index) {
+  date_set_up();
+  return g_date_keys.load(std::memory_order_acquire)->KOF_string_list_element_at_index(index);
+}
+
+}  // namespace
+
+extern "C" void KOF_date_class_setup(int32_t mode) {
+  if (mode == 1) date_set_up();
+}
+
+ZQ_DEFINE_CLASS(KOF_Date, ZQ_Root, k_date_methods, k_date_class_methods)
+
+// ---- exported C functions
+
+extern "C" int32_t QC_map_gregorian_date_to_julian_day(KOF_Gregorian_Date d) {
+  // Fliegel and Van Flandern; every division truncates toward zero.
+  int64_t year = d.year, month = d.month, day = d.day;
+  int64_t a = (month - 14) / 12;
+  int64_t jd = day - 32075 + 1461 * (year + 4800 + a) / 4 + 367 * (month - 2 - 12 * a) / 12 -
+               3 * ((year + 4900 + a) / 100) / 4;
+  return static_cast<int32_t>(static_cast<uint32_t>(jd));
+}
+
+extern "C" KOF_Gregorian_Date QC_map_julian_day_to_gregorian_date(uint32_t julian_day) {
+  double l = static_cast<double>(julian_day) + 68569.0;
+  double n = std::floor(4.0 * l / 146097.0);
+  l = l - std::floor((146097.0 * n + 3.0) / 4.0);
+  double i = std::floor(4000.0 * (l + 1.0) / 1461001.0);
+  l = l - std::floor(1461.0 * i / 4.0) + 31.0;
+  double j = std::floor(80.0 * l / 2447.0);
+  double day = l - std::floor(2447.0 * j / 80.0);
+  l = std::floor(j / 11.0);
+  double month = j + 2.0 - 12.0 * l;
+  double year = 100.0 * (n - 49.0) + i + l;
+  return KOF_Gregorian_Date{static_cast<int32_t>(year), static_cast<int32_t>(month), static_cast<int32_t>(day)};
+}
+
+extern "C" char *QC_pretty_format_gregorian_date_from_seconds(char *buffer, double s) {
+  if (!buffer) return buffer;
+  buffer[0] = 0;
+  if (!std::isfinite(s)) return buffer;
+  double days = std::floor(s / 86400.0);
+  double r = s - days * 86400.0;
+  // Days beyond the reach of a 32-bit Julian day cannot be written.
+  if (days < -2440588.0 || days > 2000000000.0) return buffer;
+  unsigned hours = static_cast<unsigned>(r / 3600.0);
+  int64_t day_number = static_cast<int64_t>(days) + k_julian_day_1970;
+  unsigned hour_written = hours;
+  if (hours >= 24) {
+    day_number += 1;
+    hour_written = 0;
+  }
+  KOF_Gregorian_Date date = QC_map_julian_day_to_gregorian_date(static_cast<uint32_t>(day_number));
+  double minute_part = (r - hours * 3600.0) / 60.0;
+  unsigned minutes = minute_part > 0 ? static_cast<unsigned>(minute_part) : 0;
+  double seconds = r - minutes * 60.0 - hours * 3600.0;
+  if (seconds < 0) seconds = 0;
+
+  char scratch[64];
+  int n;
+  C_Locale_Scope c_locale;
+  if (hour_written == 0 && minutes == 0 && seconds < 1e-6)
+    n = std::snprintf(scratch, sizeof scratch, "%d/%d/%d", date.month, date.day, date.year);
+  else if (seconds < 10)
+    n = std::snprintf(scratch, sizeof scratch, "%d/%d/%d %02u:%02u:0%-#10.6f", date.month, date.day, date.year,
+                      hour_written, minutes, seconds);
+  else
+    n = std::snprintf(scratch, sizeof scratch, "%d/%d/%d %02u:%02u:%-#10.6f", date.month, date.day, date.year,
+                      hour_written, minutes, seconds);
+  if (n < 0 || n > 32) return buffer;
+  if (std::strchr(scratch, ':')) {
+    while (n > 0 && (scratch[n - 1] == ' ' || scratch[n - 1] == '0')) --n;
+    if (n > 0 && scratch[n - 1] == '.') --n;
+  }
+  std::memcpy(buffer, scratch, n);
+  buffer[n] = 0;
+  return buffer + n;
+}
+
+namespace {
+
+// The shared reader of the two exported date-text functions.
+uint32_t scan_date_text(const char *characters, uint32_t length, double *seconds) {
+  if (!characters || length == 0) return 0;
+  uint32_t blanks = 0;
+  while (blanks < length && is_c_space(characters[blanks])) ++blanks;
+  if (blanks == length) return 0;
+  char scratch[1024];
+  uint32_t count = length - blanks;
+  if (count > 1023) count = 1023;
+  std::memcpy(scratch, characters + blanks, count);
+  scratch[count] = 0;
+
+  C_Locale_Scope c_locale;
+  int month = 0, day = 0, year = 0, n = 0;
+  if (std::sscanf(scratch, "%d / %d / %d%n", &month, &day, &year, &n) != 3 || n <= 0) return 0;
+  int hours = 0, minutes = 0, m = 0;
+  double secs = 0;
+  bool has_time = std::sscanf(scratch + n, "%d : %d : %lf%n", &hours, &minutes, &secs, &m) == 3;
+  if (!has_time) m = 0;
+  if (seconds) {
+    double value = (static_cast<double>(julian_day_of(year, month, day)) - k_julian_day_1970) * 86400.0;
+    if (has_time) value += hours * 3600.0 + minutes * 60.0 + secs;
+    *seconds = value;
+  }
+  return blanks + static_cast<uint32_t>(n) + static_cast<uint32_t>(m);
+}
+
+}  // namespace
+
+extern "C" uint32_t QC_skip_valid_gregorian_date_char_c_array(const char *characters, uint32_t length) {
+  return scan_date_text(characters, length, nullptr);
+}
+
+extern "C" uint32_t QC_assign_seconds_from_gregorian_date_char_c_array(const char *characters, uint32_t length,
+                                                                       double *seconds) {
+  return scan_date_text(characters, length, seconds);
+}
+
+// ---- KOF_Date
+
+KOF_Date *KOF_Date::KOF_init() {
+  ZQ_Root::KOF_init();
+  date_set_up();
+  date = KOF_Gregorian_Date{-4713, 1, 1};
+  time_of_day = KOF_Time_Value{0, 0};
+  julian_day = 0;
+  return this;
+}
+
+KOF_Date *KOF_Date::KOF_init_with_date_time(KOF_Gregorian_Date new_date, KOF_Time_Value time) {
+  KOF_init();
+  KOF_set_date_time(new_date, time);
+  return this;
+}
+
+KOF_Date *KOF_Date::KOF_init_with_date_of(KOF_Date *other) {
+  KOF_init();
+  if (other) KOF_set_date_time(other->date, other->time_of_day);
+  return this;
+}
+
+KOF_Date *KOF_Date::KOF_init_with_current_time() {
+  KOF_init();
+  KOF_set_to_current_time();
+  return this;
+}
+
+void KOF_Date::KOF_set_to_current_time() {
+  struct timeval now;
+  gettimeofday(&now, nullptr);
+  time_t seconds = now.tv_sec;
+  struct tm local;
+  if (!localtime_r(&seconds, &local)) return;
+  date.year = local.tm_year + 1900;
+  date.month = local.tm_mon + 1;
+  date.day = local.tm_mday;
+  time_of_day.second = static_cast<uint64_t>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
+  time_of_day.nanosecond = static_cast<uint64_t>(now.tv_usec) * 1000u;
+  julian_day = QC_map_gregorian_date_to_julian_day(date);
+}
+
+void KOF_Date::KOF_assign_date(KOF_Date *other) {
+  if (!other) return;
+  date = other->date;
+  time_of_day = other->time_of_day;
+  julian_day = other->julian_day;
+}
+
+void KOF_Date::KOF_set_date_time(KOF_Gregorian_Date new_date, KOF_Time_Value time) {
+  date = new_date;
+  time_of_day = time;
+  julian_day = QC_map_gregorian_date_to_julian_day(date);
+}
+
+void KOF_Date::KOF_update_date_from_julian_day() {
+  date = QC_map_julian_day_to_gregorian_date(static_cast<uint32_t>(julian_day));
+}
+
+void KOF_Date::set_KOF_julian_day(int32_t day) {
+  julian_day = day;
+  KOF_update_date_from_julian_day();
+}
+
+void KOF_Date::set_KOF_seconds_since_1970(double s) {
+  if (!std::isfinite(s)) return;
+  // Beyond the reach of a 32-bit Julian day the date stops at the limit.
+  const double latest = (static_cast<double>(INT32_MAX) - k_julian_day_1970) * 86400.0;
+  const double earliest = (static_cast<double>(INT32_MIN) - k_julian_day_1970) * 86400.0;
+  if (s > latest) s = latest;
+  if (s < earliest) s = earliest;
+  double days = std::floor(s / 86400.0);
+  double r = s - days * 86400.0;
+  if (r < 0) r = 0;
+  double whole = std::floor(r);
+  int64_t second = static_cast<int64_t>(whole);
+  uint64_t nanosecond = static_cast<uint64_t>((r - whole) * 1e9);
+  if (nanosecond >= static_cast<uint64_t>(k_nanoseconds_per_second)) nanosecond = k_nanoseconds_per_second - 1;
+  // A remainder that rounds up to a whole day belongs to the next day.
+  if (second >= k_seconds_per_day) {
+    second -= k_seconds_per_day;
+    days += 1;
+  }
+  time_of_day.second = static_cast<uint64_t>(second);
+  time_of_day.nanosecond = nanosecond;
+  double day_number = days + k_julian_day_1970;
+  if (day_number > INT32_MAX) day_number = INT32_MAX;
+  if (day_number < INT32_MIN) day_number = INT32_MIN;
+  julian_day = static_cast<int32_t>(day_number);
+  KOF_update_date_from_julian_day();
+}
+
+double KOF_Date::get_KOF_seconds_since_1970() const {
+  return (static_cast<double>(julian_day) - k_julian_day_1970) * 86400.0 + static_cast<double>(time_of_day.second) +
+         static_cast<double>(time_of_day.nanosecond) * 1e-9;
+}
+
+int32_t KOF_Date::KOF_days_since(KOF_Date *other) const {
+  if (!other) return 0;
+  return static_cast<int32_t>(static_cast<uint32_t>(julian_day) - static_cast<uint32_t>(other->julian_day));
+}
+
+uint8_t KOF_Date::KOF_is_equal_to_date(KOF_Date *other) const {
+  return other && julian_day == other->julian_day && time_of_day.second == other->time_of_day.second &&
+         time_of_day.nanosecond == other->time_of_day.nanosecond;
+}
+
+uint8_t KOF_Date::KOF_is_earlier_or_equal_to(KOF_Date *other) const {
+  if (!other) return 0;
+  if (julian_day != other->julian_day) return julian_day < other->julian_day;
+  if (time_of_day.second != other->time_of_day.second) return time_of_day.second < other->time_of_day.second;
+  return time_of_day.nanosecond <= other->time_of_day.nanosecond;
+}
+
+uint8_t KOF_Date::KOF_is_daylight_saving_time() const {
+  const int32_t month = date.month;
+  const uint64_t second = time_of_day.second;
+  if (date.year <= 2006) {
+    if (month >= 5 && month <= 9) return 1;
+    if (month == 4) {
+      int64_t start = sunday_on_or_after(julian_day_of(date.year, 4, 1));
+      if (julian_day > start) return 1;
+      return julian_day == start && second >= 7200;
+    }
+    if (month == 10) {
+      int64_t november_first = julian_day_of(date.year, 11, 1);
+      int64_t end = november_first - 1;
+      while (weekday_of(end) != 0) --end;
+      if (julian_day < end) return 1;
+      return julian_day == end && second < 7200;
+    }
+    return 0;
+  }
+  if (month >= 4 && month <= 10) return 1;
+  if (month == 3) {
+    int64_t start = sunday_on_or_after(julian_day_of(date.year, 3, 1)) + 7;
+    if (julian_day > start) return 1;
+    return julian_day == start && second >= 7200;
+  }
+  if (month == 11) {
+    int64_t end = sunday_on_or_after(julian_day_of(date.year, 11, 1));
+    if (julian_day < end) return 1;
+    return julian_day == end && second < 7200;
+  }
+  return 0;
+}
+
+double KOF_Date::KOF_fraction_between_and(KOF_Date *a, KOF_Date *b) const {
+  if (!a || !b) return 0;
+  if (a->julian_day != b->julian_day) {
+    auto in_days = [](const KOF_Date *d) {
+      return static_cast<double>(d->julian_day) + static_cast<double>(d->time_of_day.second) / 86400.0;
+    };
+    double span = in_days(b) - in_days(a);
+    return (in_days(this) - in_days(a)) / span;
+  }
+  if (a->time_of_day.second == b->time_of_day.second && a->time_of_day.nanosecond == b->time_of_day.nanosecond)
+    return 0;
+  const int32_t base = a->julian_day;
+  auto in_seconds = [base](const KOF_Date *d) {
+    return (static_cast<double>(d->julian_day) - base) * 86400.0 + static_cast<double>(d->time_of_day.second) +
+           static_cast<double>(d->time_of_day.nanosecond) * 1e-9;
+  };
+  return (in_seconds(this) - in_seconds(a)) / (in_seconds(b) - in_seconds(a));
+}
+
+// Carries months outside 1-12 into the year, then takes the Julian day of
+// the fields and derives the fields back from it.
+void KOF_Date::date_from_julian_day_of_fields() {
+  int64_t month = date.month;
+  int64_t years = floor_div(month - 1, 12);
+  date.year = static_cast<int32_t>(static_cast<uint32_t>(date.year + years));
+  date.month = static_cast<int32_t>(month - 1 - years * 12 + 1);
+  julian_day = QC_map_gregorian_date_to_julian_day(date);
+  KOF_update_date_from_julian_day();
+}
+
+void KOF_Date::add_signed(uint32_t unit, uint32_t amount, bool subtract) {
+  uint32_t scaled = amount;
+  switch (unit) {
+    case KOF_TIME_UNIT_MICROSECOND: scaled = amount * 1000u; break;
+    case KOF_TIME_UNIT_MILLISECOND: scaled = amount * 1000000u; break;
+    case KOF_TIME_UNIT_MINUTE: scaled = amount * 60u; break;
+    case KOF_TIME_UNIT_HOUR: scaled = amount * 3600u; break;
+    case KOF_TIME_UNIT_WEEK: scaled = amount * 7u; break;
+    case KOF_TIME_UNIT_QUARTER: scaled = amount * 3u; break;
+    case KOF_TIME_UNIT_NANOSECOND:
+    case KOF_TIME_UNIT_SECOND:
+    case KOF_TIME_UNIT_DAY:
+    case KOF_TIME_UNIT_MONTH:
+    case KOF_TIME_UNIT_YEAR: break;
+    default: return;
+  }
+  const int64_t delta = subtract ? -static_cast<int64_t>(scaled) : static_cast<int64_t>(scaled);
+  // The time fields are carried in signed 64-bit; normalised fields always fit.
+  int64_t nanosecond = static_cast<int64_t>(time_of_day.nanosecond % static_cast<uint64_t>(INT64_MAX));
+  int64_t second = static_cast<int64_t>(time_of_day.second % static_cast<uint64_t>(INT64_MAX / 2));
+  int64_t day = date.day;
+  if (unit <= KOF_TIME_UNIT_MILLISECOND) nanosecond += delta;
+  else if (unit <= KOF_TIME_UNIT_HOUR) second += delta;
+  else if (unit <= KOF_TIME_UNIT_WEEK) day += delta;
+  else if (unit <= KOF_TIME_UNIT_QUARTER) date.month = static_cast<int32_t>(static_cast<uint32_t>(date.month + delta));
+  else date.year = static_cast<int32_t>(static_cast<uint32_t>(date.year + delta));
+
+  int64_t carry = floor_div(nanosecond, k_nanoseconds_per_second);
+  nanosecond -= carry * k_nanoseconds_per_second;
+  second += carry;
+  carry = floor_div(second, k_seconds_per_day);
+  second -= carry * k_seconds_per_day;
+  day += carry;
+  time_of_day.nanosecond = static_cast<uint64_t>(nanosecond);
+  time_of_day.second = static_cast<uint64_t>(second);
+  const bool day_changed = day != date.day;
+  date.day = static_cast<int32_t>(static_cast<uint64_t>(day));
+  if (day_changed || unit >= KOF_TIME_UNIT_DAY) date_from_julian_day_of_fields();
+}
+
+void KOF_Date::KOF_add_units(uint32_t unit, uint32_t amount) { add_signed(unit, amount, false); }
+
+void KOF_Date::KOF_subtract_units(uint32_t unit, uint32_t amount) { add_signed(unit, amount, true); }
+
+void KOF_Date::KOF_truncate_to_unit(uint32_t unit) {
+  switch (unit) {
+    case KOF_TIME_UNIT_SECOND:
+      time_of_day.nanosecond = 0;
+      return;
+    case KOF_TIME_UNIT_MINUTE:
+      time_of_day.nanosecond = 0;
+      time_of_day.second -= time_of_day.second % 60;
+      return;
+    case KOF_TIME_UNIT_HOUR:
+      time_of_day.nanosecond = 0;
+      time_of_day.second -= time_of_day.second % 3600;
+      return;
+    case KOF_TIME_UNIT_DAY:
+    case KOF_TIME_UNIT_WEEK:
+      break;
+    case KOF_TIME_UNIT_MONTH:
+      date.day = 1;
+      break;
+    case KOF_TIME_UNIT_QUARTER:
+      date.day = 1;
+      date.month = (date.month / 3) * 3;
+      break;
+    case KOF_TIME_UNIT_YEAR:
+      date.month = 1;
+      date.day = 1;
+      break;
+    default:
+      return;
+  }
+  time_of_day = KOF_Time_Value{0, 0};
+  date_from_julian_day_of_fields();
+}
+
+void KOF_Date::KOF_round_up_to_unit(uint32_t unit) {
+  uint64_t &second = time_of_day.second;
+  uint64_t &nanosecond = time_of_day.nanosecond;
+  auto clear_time = [this]() { time_of_day = KOF_Time_Value{0, 0}; };
+  switch (unit) {
+    case KOF_TIME_UNIT_SECOND:
+      if (nanosecond != 0) {
+        nanosecond = 0;
+        second += 1;
+      }
+      break;
+    case KOF_TIME_UNIT_MINUTE:
+    case KOF_TIME_UNIT_HOUR: {
+      const uint64_t step = unit == KOF_TIME_UNIT_MINUTE ? 60 : 3600;
+      if (second % step != 0 || nanosecond != 0) {
+        nanosecond = 0;
+        second = (second / step) * step + step;
+      }
+      break;
+    }
+    case KOF_TIME_UNIT_DAY:
+      if (second != 0 || nanosecond != 0) {
+        clear_time();
+        date.day += 1;
+      }
+      break;
+    case KOF_TIME_UNIT_WEEK:
+      clear_time();
+      break;
+    case KOF_TIME_UNIT_MONTH:
+      if (nanosecond != 0 || second != 0 || date.day > 1) {
+        clear_time();
+        date.day = 1;
+        date.month += 1;
+      }
+      break;
+    case KOF_TIME_UNIT_QUARTER:
+      if (nanosecond != 0 || second != 0 || date.day > 1 || date.month % 3 != 0) {
+        clear_time();
+        date.day = 1;
+        date.month = ((date.month + 3) / 3) * 3;
+      }
+      break;
+    case KOF_TIME_UNIT_YEAR:
+      if (nanosecond != 0 || second != 0 || date.day > 1 || date.month > 1) {
+        clear_time();
+        date.month = 1;
+        date.day = 1;
+        date.year += 1;
+      }
+      break;
+    default:
+      return;
+  }
+  if (second >= static_cast<uint64_t>(k_seconds_per_day)) {
+    second = 0;
+    date.day += 1;
+  }
+  date_from_julian_day_of_fields();
+}
+
+char *KOF_Date::KOF_write_text(char *buffer, bool with_fraction) const {
+  char *out = buffer;
+  out += std::snprintf(out, 40, "%d/%d/%d", date.month, date.day, date.year);
+  const uint64_t second = time_of_day.second;
+  if (second != 0) {
+    const uint64_t hours = second / 3600;
+    const uint64_t minutes = (second % 3600) / 60;
+    const uint64_t seconds = second % 60;
+    out += std::snprintf(out, 72, " %02llu:%02llu:%02llu", static_cast<unsigned long long>(hours),
+                         static_cast<unsigned long long>(minutes), static_cast<unsigned long long>(seconds));
+  }
+  if (with_fraction && time_of_day.nanosecond != 0) {
+    const double x = static_cast<double>(time_of_day.nanosecond) * 1e-9;
+    if (second != 0) {
+      out = KOF_fraction_to_text(out, 12, x < 1 ? x : x - std::floor(x));
+    } else {
+      *out++ = ' ';
+      out = KOF_double_to_fixed_text(out, 12, x);
+    }
+  }
+  *out = 0;
+  return out;
+}
+
+void KOF_Date::KOF_read_text(const char *text) {
+  if (!text) return;
+  int month = 0, day = 0, year = 0, hours = 0, minutes = 0, seconds = 0, fraction_at = -1;
+  {
+    C_Locale_Scope c_locale;
+    std::sscanf(text, " %d / %d / %d %d : %d : %d .%n", &month, &day, &year, &hours, &minutes, &seconds,
+                &fraction_at);
+  }
+  // The digits after the point are a decimal fraction of a second; past
+  // the ninth they are dropped.
+  int64_t nanosecond = 0;
+  if (fraction_at >= 0) {
+    const char *p = text + fraction_at;
+    while (is_c_space(*p)) ++p;
+    int64_t place = 100000000;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+      nanosecond += (*p - '0') * place;
+      place /= 10;
+    }
+  }
+  int64_t second = static_cast<int64_t>(hours) * 3600 + static_cast<int64_t>(minutes) * 60 + seconds;
+  // A negative or oversized time of day moves the date rather than
+  // wrapping the unsigned field.
+  int64_t day_carry = floor_div(second, k_seconds_per_day);
+  second -= day_carry * k_seconds_per_day;
+  int64_t day_number = static_cast<int64_t>(julian_day_of(year, month, day)) + day_carry;
+  julian_day = clamp_to_int32(day_number);
+  KOF_update_date_from_julian_day();
+  time_of_day.second = static_cast<uint64_t>(second);
+  time_of_day.nanosecond = static_cast<uint64_t>(nanosecond);
+}
+
+uint32_t KOF_Date::KOF_write_with_format(char *buffer, uint32_t limit, const char *format) const {
+  if (!buffer || limit == 0 || !format || !*format) return 0;
+  struct tm broken_down;
+  std::memset(&broken_down, 0, sizeof broken_down);
+  const uint64_t second = time_of_day.second;
+  broken_down.tm_sec = static_cast<int>(second % 60);
+  broken_down.tm_min = static_cast<int>((second % 3600) / 60);
+  broken_down.tm_hour = static_cast<int>(second / 3600 > static_cast<uint64_t>(INT32_MAX) ? INT32_MAX : second / 3600);
+  broken_down.tm_mday = date.day;
+  broken_down.tm_mon = date.month - 1;
+  broken_down.tm_year = static_cast<int>(static_cast<int64_t>(date.year) - 1900 < INT32_MIN ? INT32_MIN : date.year - 1900LL);
+  broken_down.tm_isdst = -1;
+  mktime(&broken_down);
+  static locale_t c_locale = newlocale(LC_ALL_MASK, "C", (locale_t)0);
+  size_t n = c_locale ? strftime_l(buffer, limit, format, &broken_down, c_locale)
+                      : strftime(buffer, limit, format, &broken_down);
+  return static_cast<uint32_t>(n);
+}
+
+void KOF_Date::KOF_print_to(KOF_Stream *stream) const {
+  if (stream) KOF_print_to_format(stream, stream->get_KOF_date_format());
+}
+
+void KOF_Date::KOF_print_to_format(KOF_Stream *stream, const char *format) const {
+  if (!stream || !format) return;
+  std::string buffer(std::strlen(format) + 2048, '\0');
+  uint32_t n = KOF_write_with_format(buffer.data(), 2048, format);
+  if (n > 0) stream->KOF_print_characters(KOF_C_String{buffer.data(), n});
+}
+
+void KOF_Date::KOF_format_into_string(KOF_String *string) const {
+  if (!string) return;
+  char buffer[1024];
+  char *end = KOF_write_text(buffer, true);
+  string->KOF_copy_characters_length(buffer, static_cast<uint32_t>(end - buffer));
+}
+
+void KOF_Date::KOF_format_with_time_into_string(ZQ_Root *string) const {
+  if (!string) return;
+  char buffer[1024];
+  char *end = KOF_write_text(buffer, true);
+  uint32_t length = static_cast<uint32_t>(end - buffer);
+  if (auto *characters = dynamic_cast<KOF_String *>(string)) {
+    characters->KOF_copy_characters_length(buffer, length);
+    return;
+  }
+  if (auto *wide = dynamic_cast<KOF_Widestring *>(string)) {
+    wide->KOF_copy_characters_length(buffer, length);
+    return;
+  }
+  // Any other string: through its copy operation, sent by name.
+  ZQ_Selector copy = ZQ_SEL("KOF_copy_characters:length:");
+  const ZQ_Method_Entry *e = string->get_KOF_class()->KOF_instance_method_for_selector(copy);
+  if (!e || e->argument_count() != 2 || e->argument_type(0) != '*' || e->argument_type(1) != 'I') {
+    ZQ_report_unanswered_selector(copy, string, nullptr, "Date text needs a string target, nothing written.");
+    return;
+  }
+  const char *characters = buffer;
+  void *args[2] = {&characters, &length};
+  e->invoke(string, args, nullptr);
+}
+
+void KOF_Date::KOF_parse_string(KOF_String *string) {
+  if (!string) return;
+  std::string text(string->characters ? string->characters : "", string->characters ? string->length : 0);
+  KOF_read_text(text.c_str());
+}
+
+KOF_String_List *KOF_Date::get_KOF_key_table() { return g_date_keys.load(std::memory_order_acquire); }
+
+void KOF_Date::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
+  if (!coder) return;
+  coder->KOF_encode_unsigned_for_key_default(static_cast<uint32_t>(time_of_day.nanosecond), date_key(k_key_nanoseconds), 0);
+  coder->KOF_encode_unsigned_for_key_default(static_cast<uint32_t>(time_of_day.second), date_key(k_key_seconds), 0);
+  coder->KOF_encode_int_for_key_default(date.day, date_key(k_key_day), 0);
+  coder->KOF_encode_int_for_key_default(date.month, date_key(k_key_month), 0);
+  coder->KOF_encode_int_for_key_default(date.year, date_key(k_key_year), 0);
+}
+
+void KOF_Date::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
+  if (!coder) return;
+  uint32_t status = 0;
+  time_of_day.nanosecond =
+      coder->KOF_decode_unsigned_for_key_status(static_cast<uint32_t>(time_of_day.nanosecond), date_key(k_key_nanoseconds), &status);
+  time_of_day.second =
+      coder->KOF_decode_unsigned_for_key_status(static_cast<uint32_t>(time_of_day.second), date_key(k_key_seconds), &status);
+  date.day = coder->KOF_decode_int_for_key_status(date.day, date_key(k_key_day), &status);
+  date.month = coder->KOF_decode_int_for_key_status(date.month, date_key(k_key_month), &status);
+  date.year = coder->KOF_decode_int_for_key_status(date.year, date_key(k_key_year), &status);
+  julian_day = QC_map_gregorian_date_to_julian_day(date);
+}
+
+KOF_Date *KOF_Date::KOF_decode_with_coder(KOF_Keyed_Coder *coder) {
+  KOF_decode_values_from_coder(coder);
+  return this;
+}
+
+char *KOF_Date::KOF_write_second_fraction(char *buffer, uint64_t nanosecond) {
+  *buffer = 0;
+  if (nanosecond == 0) return buffer;
+  double x = static_cast<double>(nanosecond) * 1e-9;
+  char *end = KOF_fraction_to_text(buffer, 12, x < 1 ? x : x - std::floor(x));
+  *end = 0;
+  return end;
+}
