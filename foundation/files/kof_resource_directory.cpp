@@ -298,7 +298,7 @@ KOF_Resource_Directory *KOF_Resource_Directory::KOF_prepare_subdirectory() {
 // ---- Access test ------------------------------------------------------------------
 
 uint8_t KOF_Resource_Directory::KOF_directory_may_execute_write_read(uint8_t execute, uint8_t write,
-                                                                    uint8_t read) const {
+                                                                    uint8_t read) {
   return KOF_File::KOF_may_execute_write_read(execute, write, read);
 }
 

@@ -46,9 +46,9 @@ class KOF_Resource_Directory : public KOF_File {
   KOF_Resource_Directory *KOF_prepare_subdirectory();
 
   // The rights test of the directory alone.
-  uint8_t KOF_directory_may_execute_write_read(uint8_t execute, uint8_t write, uint8_t read) const;
+  uint8_t KOF_directory_may_execute_write_read(uint8_t execute, uint8_t write, uint8_t read);
   // The rights test of the whole tree: execute is asked of directories only.
-  uint8_t KOF_may_execute_write_read(uint8_t execute, uint8_t write, uint8_t read);
+  uint8_t KOF_may_execute_write_read(uint8_t execute, uint8_t write, uint8_t read) override;
   // Makes an absolute path and every missing level above it: 0 failed,
   // 1 made, 2 already there. Paths of 1024 bytes or more are refused.
   virtual uint32_t KOF_create_deep_directory(KOF_String *directory_path);
@@ -58,7 +58,7 @@ class KOF_Resource_Directory : public KOF_File {
   // Removes the whole tree.
   uint8_t KOF_remove() override;
   // Re-applies permissions and owner to the directory and its tree.
-  uint8_t KOF_apply_permissions_and_owner();
+  uint8_t KOF_apply_permissions_and_owner() override;
   // Adds the names of the entries of the type to the record; a directory of
   // another type becomes a child record (when recursive) listed the same way.
   void KOF_list_entries_of_type_into(uint32_t file_type, KOF_Aggregate_Record *record);
