@@ -41,6 +41,12 @@ void KOF_date_text_converter_class_setup(int32_t);
 void KOF_units_class_setup(int32_t);
 void KOF_widestring_encoder_class_setup(int32_t);
 void KOF_widestring_decoder_class_setup(int32_t);
+void KOF_user_defaults_class_setup(int32_t);
+void KOF_domain_defaults_class_setup(int32_t);
+void KOF_preferences_class_setup(int32_t);
+void KOF_preferences_spare_setup(int32_t);
+void KOF_resource_directory_class_setup(int32_t);
+void KOF_object_registry_class_setup(int32_t);
 }
 
 namespace {
@@ -90,6 +96,12 @@ const Setup k_setups[] = {
     KOF_units_class_setup,
     KOF_widestring_encoder_class_setup,
     KOF_widestring_decoder_class_setup,
+    KOF_user_defaults_class_setup,
+    KOF_domain_defaults_class_setup,
+    KOF_preferences_class_setup,
+    KOF_preferences_spare_setup,
+    KOF_resource_directory_class_setup,
+    KOF_object_registry_class_setup,
 };
 
 }  // namespace

@@ -423,14 +423,14 @@ uint8_t KOF_File::KOF_is_same_path(KOF_String *other) const {
   return standardized_path(text_of(path)) == standardized_path(text_of(other));
 }
 
-uint8_t KOF_File::KOF_may_execute_write_read(uint8_t execute, uint8_t write, uint8_t read) const {
+uint8_t KOF_File::KOF_may_execute_write_read(uint8_t execute, uint8_t write, uint8_t read) {
   if (execute && !may_execute) return 0;
   if (write && !may_write) return 0;
   if (read && !may_read) return 0;
   return 1;
 }
 
-uint8_t KOF_File::KOF_may_write_read(uint8_t write, uint8_t read) const {
+uint8_t KOF_File::KOF_may_write_read(uint8_t write, uint8_t read) {
   return KOF_may_execute_write_read(0, write, read);
 }
 

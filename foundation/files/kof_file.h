@@ -96,8 +96,8 @@ class KOF_File : public ZQ_Root {
   void KOF_invalidate();
   uint8_t KOF_exists_now() const;
   uint8_t KOF_is_same_path(KOF_String *other) const;
-  uint8_t KOF_may_execute_write_read(uint8_t execute, uint8_t write, uint8_t read) const;
-  uint8_t KOF_may_write_read(uint8_t write, uint8_t read) const;
+  virtual uint8_t KOF_may_execute_write_read(uint8_t execute, uint8_t write, uint8_t read);
+  uint8_t KOF_may_write_read(uint8_t write, uint8_t read);
   void KOF_resolve_link_target();
   void KOF_make_unique_path_extension(KOF_String *name, KOF_String *extension);
 
@@ -114,7 +114,7 @@ class KOF_File : public ZQ_Root {
   virtual uint8_t KOF_backstore();
   uint8_t KOF_restore();
   virtual uint8_t KOF_remove();
-  uint8_t KOF_apply_permissions_and_owner();
+  virtual uint8_t KOF_apply_permissions_and_owner();
 
   // ---- Whole-file contents (reads use the cached size) ----
   virtual void KOF_read_contents_into_string(KOF_String *destination);

@@ -1,0 +1,582 @@
+#include "foundation/files/kof_defaults_store.h"
+
+#include "foundation/core/kof_console.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <pwd.h>
+#include <system_error>
+
+// ---- Values ------------------------------------------------------------------
+
+KOF_Defaults_Value KOF_Defaults_Value::string(std::string_view text) {
+  KOF_Defaults_Value value;
+  value.kind = k_string;
+  value.bytes.assign(text);
+  return value;
+}
+
+KOF_Defaults_Value KOF_Defaults_Value::data(const void *bytes, size_t length) {
+  KOF_Defaults_Value value;
+  value.kind = k_data;
+  if (length) value.bytes.assign(static_cast<const char *>(bytes), length);
+  return value;
+}
+
+KOF_Defaults_Value KOF_Defaults_Value::integer_number(int64_t number) {
+  KOF_Defaults_Value value;
+  value.kind = k_integer;
+  value.integer = number;
+  return value;
+}
+
+KOF_Defaults_Value KOF_Defaults_Value::real_number(double number) {
+  KOF_Defaults_Value value;
+  value.kind = k_real;
+  value.real = number;
+  return value;
+}
+
+KOF_Defaults_Value KOF_Defaults_Value::boolean_number(bool flag) {
+  KOF_Defaults_Value value;
+  value.kind = k_bool;
+  value.boolean = flag;
+  return value;
+}
+
+namespace {
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+std::string_view skip_spaces(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && is_space(text[i])) ++i;
+  return text.substr(i);
+}
+
+// Number text as the platform's string readings take it: leading spaces,
+// an optional sign, digits; whatever follows is ignored. Overflow saturates.
+int64_t text_integer(std::string_view text) {
+  text = skip_spaces(text);
+  bool negative = false;
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+    negative = text[0] == '-';
+    text.remove_prefix(1);
+  }
+  uint64_t magnitude = 0;
+  const uint64_t limit = negative ? uint64_t(INT64_MAX) + 1 : uint64_t(INT64_MAX);
+  for (char c : text) {
+    if (c < '0' || c > '9') break;
+    uint64_t digit = uint64_t(c - '0');
+    if (magnitude > (limit - digit) / 10) { magnitude = limit; break; }
+    magnitude = magnitude * 10 + digit;
+  }
+  if (negative) return magnitude == uint64_t(INT64_MAX) + 1 ? INT64_MIN : -int64_t(magnitude);
+  return int64_t(magnitude);
+}
+
+double text_double(std::string_view text) {
+  text = skip_spaces(text);
+  bool negative = false;
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+    negative = text[0] == '-';
+    text.remove_prefix(1);
+  }
+  double value = 0;
+  auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec == std::errc::result_out_of_range) {
+    // Too large reads as infinity, too small as zero.
+    size_t exponent = text.find_first_of("eE");
+    bool tiny = exponent != std::string_view::npos && exponent + 1 < text.size() &&
+                text[exponent + 1] == '-';
+    value = tiny ? 0.0 : HUGE_VAL;
+  } else if (result.ec != std::errc()) {
+    value = 0;
+  }
+  return negative ? -value : value;
+}
+
+// The boolean reading of text: true when, after spaces, a sign and leading
+// zeros, it begins with Y, y, T, t or a digit 1 to 9.
+bool text_bool(std::string_view text) {
+  text = skip_spaces(text);
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) text.remove_prefix(1);
+  while (!text.empty() && text[0] == '0') text.remove_prefix(1);
+  if (text.empty()) return false;
+  char c = text[0];
+  return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
+}
+
+}  // namespace
+
+bool KOF_Defaults_Value::as_bool() const {
+  switch (kind) {
+    case k_bool: return boolean;
+    case k_integer: return integer != 0;
+    case k_real: return real != 0;
+    case k_string: return text_bool(bytes);
+    case k_data: break;
+  }
+  return false;
+}
+
+int64_t KOF_Defaults_Value::as_integer() const {
+  switch (kind) {
+    case k_bool: return boolean ? 1 : 0;
+    case k_integer: return integer;
+    case k_real:
+      if (!(real == real)) return 0;
+      if (real >= 9223372036854775807.0) return INT64_MAX;
+      if (real <= -9223372036854775808.0) return INT64_MIN;
+      return int64_t(real);
+    case k_string: return text_integer(bytes);
+    case k_data: break;
+  }
+  return 0;
+}
+
+double KOF_Defaults_Value::as_double() const {
+  switch (kind) {
+    case k_bool: return boolean ? 1.0 : 0.0;
+    case k_integer: return double(integer);
+    case k_real: return real;
+    case k_string: return text_double(bytes);
+    case k_data: break;
+  }
+  return 0;
+}
+
+bool KOF_Defaults_Value::as_text(std::string &text) const {
+  switch (kind) {
+    case k_string: text = bytes; return true;
+    case k_bool: text = boolean ? "1" : "0"; return true;
+    case k_integer: text = std::to_string(integer); return true;
+    case k_real: text = zq_defaults::real_text(real); return true;
+    case k_data: break;
+  }
+  text.clear();
+  return false;
+}
+
+namespace zq_defaults {
+
+std::string real_text(double value) {
+  char buffer[64];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+std::string float_text(float value) {
+  char buffer[64];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+bool domain_name_is_valid(std::string_view name) {
+  if (name.empty() || name.size() > 200 || name[0] == '.') return false;
+  for (char c : name)
+    if (c == '/' || c == '\0') return false;
+  return true;
+}
+
+namespace {
+
+std::string home_folder() {
+  if (const char *home = std::getenv("HOME"); home && *home) return home;
+  struct passwd record, *found = nullptr;
+  char buffer[4096];
+  if (getpwuid_r(getuid(), &record, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir)
+    return found->pw_dir;
+  return std::string();
+}
+
+}  // namespace
+
+std::string defaults_folder() {
+  std::string config;
+  if (const char *xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') config = xdg;
+  else config = home_folder() + "/.config";
+  while (config.size() > 1 && config.back() == '/') config.pop_back();
+  return config + "/Quorvel";
+}
+
+// ---- Text form --------------------------------------------------------------------
+
+namespace {
+
+const char k_header[] = "# Quorvel defaults 1";
+const char k_hex[] = "0123456789abcdef";
+
+void append_escaped(std::string &out, std::string_view text) {
+  for (char c : text) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u <= 0x20 || u >= 0x7F || c == '\\') {
+      out += "\\x";
+      out += k_hex[u >> 4];
+      out += k_hex[u & 15];
+    } else {
+      out += c;
+    }
+  }
+}
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Reads an escaped field; false when an escape is cut short or malformed.
+bool read_escaped(std::string_view field, std::string &out) {
+  out.clear();
+  for (size_t i = 0; i < field.size(); ++i) {
+    char c = field[i];
+    if (c != '\\') { out += c; continue; }
+    if (field.size() - i < 4 || field[i + 1] != 'x') return false;
+    int high = hex_digit(field[i + 2]), low = hex_digit(field[i + 3]);
+    if (high < 0 || low < 0) return false;
+    out += char(high * 16 + low);
+    i += 3;
+  }
+  return true;
+}
+
+bool read_entry(std::string_view line, std::string &key, KOF_Defaults_Value &value) {
+  if (line.size() < 3 || line[1] != ' ') return false;
+  char kind = line[0];
+  std::string_view rest = line.substr(2);
+  size_t space = rest.find(' ');
+  if (space == std::string_view::npos) return false;
+  if (!read_escaped(rest.substr(0, space), key)) return false;
+  std::string_view field = rest.substr(space + 1);
+  switch (kind) {
+    case 's': {
+      std::string text;
+      if (!read_escaped(field, text)) return false;
+      value = KOF_Defaults_Value::string(text);
+      return true;
+    }
+    case 'x': {
+      if (field.size() % 2) return false;
+      std::string bytes;
+      bytes.reserve(field.size() / 2);
+      for (size_t i = 0; i < field.size(); i += 2) {
+        int high = hex_digit(field[i]), low = hex_digit(field[i + 1]);
+        if (high < 0 || low < 0) return false;
+        bytes += char(high * 16 + low);
+      }
+      value = KOF_Defaults_Value::data(bytes.data(), bytes.size());
+      return true;
+    }
+    case 'i': {
+      int64_t number = 0;
+      auto result = std::from_chars(field.data(), field.data() + field.size(), number);
+      if (result.ec != std::errc() || result.ptr != field.data() + field.size()) return false;
+      value = KOF_Defaults_Value::integer_number(number);
+      return true;
+    }
+    case 'r': {
+      double number = 0;
+      auto result = std::from_chars(field.data(), field.data() + field.size(), number);
+      if (result.ec != std::errc() || result.ptr != field.data() + field.size()) return false;
+      value = KOF_Defaults_Value::real_number(number);
+      return true;
+    }
+    case 'b':
+      if (field != "0" && field != "1") return false;
+      value = KOF_Defaults_Value::boolean_number(field == "1");
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+std::string format_domain(const KOF_Defaults_Domain &domain) {
+  std::string out = k_header;
+  out += '\n';
+  for (const auto &[key, value] : domain) {
+    switch (value.kind) {
+      case KOF_Defaults_Value::k_string: out += "s "; break;
+      case KOF_Defaults_Value::k_data: out += "x "; break;
+      case KOF_Defaults_Value::k_integer: out += "i "; break;
+      case KOF_Defaults_Value::k_real: out += "r "; break;
+      case KOF_Defaults_Value::k_bool: out += "b "; break;
+    }
+    append_escaped(out, key);
+    out += ' ';
+    switch (value.kind) {
+      case KOF_Defaults_Value::k_string: append_escaped(out, value.bytes); break;
+      case KOF_Defaults_Value::k_data:
+        for (char c : value.bytes) {
+          unsigned char u = static_cast<unsigned char>(c);
+          out += k_hex[u >> 4];
+          out += k_hex[u & 15];
+        }
+        break;
+      case KOF_Defaults_Value::k_integer: out += std::to_string(value.integer); break;
+      case KOF_Defaults_Value::k_real: out += real_text(value.real); break;
+      case KOF_Defaults_Value::k_bool: out += value.boolean ? '1' : '0'; break;
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+size_t parse_domain(std::string_view text, KOF_Defaults_Domain &domain, size_t &refused) {
+  size_t read = 0;
+  refused = 0;
+  std::string key;
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty() || line[0] == '#') continue;
+    KOF_Defaults_Value value;
+    if (read_entry(line, key, value)) {
+      domain[key] = std::move(value);
+      ++read;
+    } else {
+      ++refused;
+    }
+  }
+  return read;
+}
+
+// ---- The store --------------------------------------------------------------------
+
+namespace {
+
+struct Held_Domain {
+  KOF_Defaults_Domain values;
+  bool changed = false;
+  // The file is there but could not be read: it is never replaced.
+  bool unreadable = false;
+};
+
+// Files larger than this are not defaults files.
+constexpr off_t k_largest_file = 64 << 20;
+
+void warn(const char *selector, const std::string &note) {
+  KOF_Console::get_KOF_shared_console()->KOF_report_algorithm_warning_object_note(
+      KOF_selector_from_name(selector), nullptr,
+      KOF_C_String{note.data(), uint32_t(note.size())});
+}
+
+std::string domain_path(std::string_view domain) {
+  return defaults_folder() + "/" + std::string(domain) + ".defaults";
+}
+
+// Answers false when the file is there but cannot be read.
+bool load(std::string_view domain, KOF_Defaults_Domain &values) {
+  std::string path = domain_path(domain);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return true;  // an absent domain is empty
+    warn("KOF_synchronize", "Cannot read defaults file: " + path);
+    return false;
+  }
+  struct stat info;
+  std::string text;
+  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= k_largest_file;
+  if (ok) {
+    char buffer[65536];
+    for (;;) {
+      ssize_t got = ::read(fd, buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) { ok = got == 0; break; }
+      text.append(buffer, size_t(got));
+      if (text.size() > size_t(k_largest_file)) { ok = false; break; }
+    }
+  }
+  ::close(fd);
+  if (!ok) {
+    warn("KOF_synchronize", "Cannot read defaults file: " + path);
+    return false;
+  }
+  size_t refused = 0;
+  parse_domain(text, values, refused);
+  if (refused)
+    warn("KOF_synchronize", "Skipped " + std::to_string(refused) + " unreadable lines of defaults file: " + path);
+  return true;
+}
+
+bool make_folder(const std::string &folder) {
+  struct stat info;
+  if (::stat(folder.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
+  size_t slash = folder.rfind('/');
+  if (slash != std::string::npos && slash > 0 && !make_folder(folder.substr(0, slash))) return false;
+  return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+bool write_all(int fd, const std::string &text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return false;
+    done += size_t(wrote);
+  }
+  return true;
+}
+
+bool save(std::string_view domain, const KOF_Defaults_Domain &values) {
+  std::string folder = defaults_folder();
+  std::string path = domain_path(domain);
+  if (!make_folder(folder)) {
+    warn("KOF_synchronize", "Cannot make defaults folder: " + folder);
+    return false;
+  }
+  std::string temporary = path + ".XXXXXX";
+  int fd = ::mkstemp(temporary.data());
+  if (fd < 0) {
+    warn("KOF_synchronize", "Cannot write defaults file: " + path);
+    return false;
+  }
+  bool ok = ::fchmod(fd, 0600) == 0 && write_all(fd, format_domain(values)) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (ok) ok = ::rename(temporary.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    warn("KOF_synchronize", "Cannot write defaults file: " + path);
+  }
+  return ok;
+}
+
+struct Store {
+  std::mutex lock;
+  std::map<std::string, Held_Domain, std::less<>> domains;
+
+  Held_Domain &domain(std::string_view name) {
+    auto found = domains.find(name);
+    if (found != domains.end()) return found->second;
+    Held_Domain &held = domains[std::string(name)];
+    if (domain_name_is_valid(name)) held.unreadable = !load(name, held.values);
+    return held;
+  }
+
+  bool write_changes() {
+    bool ok = true;
+    for (auto &[name, held] : domains) {
+      if (!held.changed) continue;
+      // A domain that could not be written keeps its changes in memory.
+      if (!domain_name_is_valid(name)) {
+        warn("KOF_synchronize", "Defaults domain name cannot name a file: " + name);
+        ok = false;
+      } else if (held.unreadable) {
+        // Writing would replace settings that were never read.
+        warn("KOF_synchronize", "Defaults file could not be read, so it is not replaced: " +
+                                    domain_path(name));
+        ok = false;
+      } else if (save(name, held.values)) {
+        held.changed = false;
+      } else {
+        ok = false;
+      }
+    }
+    return ok;
+  }
+};
+
+void write_at_exit();
+
+Store &store() {
+  // Made on first use and never freed: the exit handler still needs it.
+  static Store *const shared = [] {
+    Store *made = new Store;
+    std::atexit(&write_at_exit);
+    return made;
+  }();
+  return *shared;
+}
+
+void write_at_exit() {
+  Store &s = store();
+  std::lock_guard<std::mutex> guard(s.lock);
+  s.write_changes();
+}
+
+}  // namespace
+
+bool value_for_key(std::string_view domain, std::string_view key, KOF_Defaults_Value &value) {
+  Store &s = store();
+  std::lock_guard<std::mutex> guard(s.lock);
+  Held_Domain &held = s.domain(domain);
+  auto found = held.values.find(key);
+  if (found == held.values.end()) return false;
+  value = found->second;
+  return true;
+}
+
+void set_value_for_key(std::string_view domain, std::string_view key, const KOF_Defaults_Value &value) {
+  Store &s = store();
+  std::lock_guard<std::mutex> guard(s.lock);
+  Held_Domain &held = s.domain(domain);
+  auto found = held.values.find(key);
+  if (found != held.values.end()) found->second = value;
+  else held.values.emplace(std::string(key), value);
+  held.changed = true;
+}
+
+void remove_value_for_key(std::string_view domain, std::string_view key) {
+  Store &s = store();
+  std::lock_guard<std::mutex> guard(s.lock);
+  Held_Domain &held = s.domain(domain);
+  auto found = held.values.find(key);
+  if (found == held.values.end()) return;
+  held.values.erase(found);
+  held.changed = true;
+}
+
+bool copy_domain(std::string_view domain, KOF_Defaults_Domain &contents) {
+  Store &s = store();
+  std::lock_guard<std::mutex> guard(s.lock);
+  Held_Domain &held = s.domain(domain);
+  contents = held.values;
+  return !held.values.empty();
+}
+
+void replace_domain(std::string_view domain, const KOF_Defaults_Domain &contents) {
+  Store &s = store();
+  std::lock_guard<std::mutex> guard(s.lock);
+  Held_Domain &held = s.domain(domain);
+  held.values = contents;
+  held.changed = true;
+}
+
+void remove_domain(std::string_view domain) {
+  Store &s = store();
+  std::lock_guard<std::mutex> guard(s.lock);
+  Held_Domain &held = s.domain(domain);
+  held.values.clear();
+  held.changed = true;
+}
+
+bool synchronize() {
+  Store &s = store();
+  std::lock_guard<std::mutex> guard(s.lock);
+  bool ok = s.write_changes();
+  // Read every written domain again on its next use, so changes made by
+  // other processes are seen.
+  std::erase_if(s.domains, [](const auto &entry) { return !entry.second.changed; });
+  return ok;
+}
+
+void forget_all() {
+  Store &s = store();
+  std::lock_guard<std::mutex> guard(s.lock);
+  s.domains.clear();
+}
+
+}  // namespace zq_defaults

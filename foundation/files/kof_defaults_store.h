@@ -1,0 +1,82 @@
+// The process's store of user defaults (included by .cpp files only).
+//
+// A domain is a named table of key -> value. Each persistent domain lives in
+// one file, <config>/Quorvel/<domain>.defaults, where <config> is
+// $XDG_CONFIG_HOME when it is an absolute path, else $HOME/.config. Domains
+// are read on first use and written by zq_defaults::synchronize (and once
+// more when the process exits), always to a temporary file beside the target
+// that is then renamed into place.
+//
+// File format: UTF-8 text, one entry a line, "<kind> <key> <value>", after
+// an optional first line "# Quorvel defaults 1". Kinds: 's' string, 'x' data
+// (lower-case hexadecimal pairs), 'i' signed 64-bit decimal integer, 'r' a
+// double in the shortest C-locale decimal form that reads back to the same
+// bits, 'b' boolean 0 or 1. In keys and strings every byte at or below the
+// space, at or above 0x7F, and the backslash is written "\xHH".
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+struct KOF_Defaults_Value {
+  enum Kind : uint8_t { k_string, k_data, k_integer, k_real, k_bool };
+  Kind kind = k_string;
+  std::string bytes;  // the string's UTF-8 text or the data's bytes
+  int64_t integer = 0;
+  double real = 0;
+  bool boolean = false;
+
+  static KOF_Defaults_Value string(std::string_view text);
+  static KOF_Defaults_Value data(const void *bytes, size_t length);
+  static KOF_Defaults_Value integer_number(int64_t value);
+  static KOF_Defaults_Value real_number(double value);
+  static KOF_Defaults_Value boolean_number(bool value);
+
+  // Readings that the typed getters use: numbers, booleans and number text
+  // all read back; data reads as 0 or false.
+  bool as_bool() const;
+  int64_t as_integer() const;
+  double as_double() const;
+  // A string's text, or a number's text; false for data.
+  bool as_text(std::string &text) const;
+};
+
+typedef std::map<std::string, KOF_Defaults_Value, std::less<>> KOF_Defaults_Domain;
+
+namespace zq_defaults {
+
+// The shortest C-locale text that reads back to the same double.
+std::string real_text(double value);
+std::string float_text(float value);
+
+// A domain name names a file: 1 to 200 bytes, no '/', no NUL, not
+// beginning with '.'.
+bool domain_name_is_valid(std::string_view name);
+// The folder that holds the domain files (without a final '/').
+std::string defaults_folder();
+
+// The text form of a domain, and its reading. Lines that cannot be read
+// are skipped and counted in `refused`; the answer is the number of entries read.
+std::string format_domain(const KOF_Defaults_Domain &domain);
+size_t parse_domain(std::string_view text, KOF_Defaults_Domain &domain, size_t &refused);
+
+// Look-up and change of one key in one domain.
+bool value_for_key(std::string_view domain, std::string_view key, KOF_Defaults_Value &value);
+void set_value_for_key(std::string_view domain, std::string_view key, const KOF_Defaults_Value &value);
+void remove_value_for_key(std::string_view domain, std::string_view key);
+
+// Whole-domain read and replace.
+bool copy_domain(std::string_view domain, KOF_Defaults_Domain &contents);
+void replace_domain(std::string_view domain, const KOF_Defaults_Domain &contents);
+void remove_domain(std::string_view domain);
+
+// Writes every changed domain; domains without changes are read again on
+// their next use. Answers false when a write failed (reported on the console).
+bool synchronize();
+// Drops every domain held in memory without writing (as if the process
+// had just started).
+void forget_all();
+
+}  // namespace zq_defaults

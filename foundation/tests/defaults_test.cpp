@@ -1,0 +1,331 @@
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/files/kof_defaults_store.h"
+#include "foundation/files/kof_preferences.h"
+#include "foundation/files/kof_user_defaults.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+KOF_String *key(const char *text) { return KOF_String::KOF_string_from_text_encoding_type(text, 2); }
+
+std::string read_file(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return buffer.str();
+}
+
+void remove_tree(const std::string &path) {
+  std::string command = "rm -rf '" + path + "'";
+  if (std::system(command.c_str()) != 0) ADD_FAILURE() << "cannot remove " << path;
+}
+
+// Points the configuration folder at a fresh temporary folder and starts
+// the store empty; the shared facades stay (they hold no values themselves).
+class Defaults_Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/zq_defaults_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+    setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
+    zq_defaults::forget_all();
+  }
+  void TearDown() override {
+    zq_defaults::forget_all();
+    remove_tree(folder_);
+    unsetenv("XDG_CONFIG_HOME");
+  }
+  std::string suite_file() const { return folder_ + "/Quorvel/Quorvel.defaults"; }
+  std::string application_file() const {
+    return folder_ + "/Quorvel/" + KOF_User_Defaults::ZQ_application_domain_name() + ".defaults";
+  }
+  static KOF_Defaults_Value suite_value(const char *name) {
+    KOF_Defaults_Domain domain;
+    zq_defaults::copy_domain(KOF_suite_name, domain);
+    auto found = domain.find(name);
+    EXPECT_NE(found, domain.end()) << name;
+    return found == domain.end() ? KOF_Defaults_Value() : found->second;
+  }
+
+  std::string folder_;
+  ZQ_Autorelease_Scope scope_;
+};
+
+TEST_F(Defaults_Test, SharedFacadesAreOneEachAndDistinct) {
+  KOF_Preferences *suite = KOF_Preferences::get_KOF_suite_preferences();
+  KOF_Preferences *standard = KOF_Preferences::get_KOF_standard_preferences();
+  EXPECT_EQ(suite, KOF_Preferences::get_KOF_suite_preferences());
+  EXPECT_EQ(standard, KOF_Preferences::get_KOF_standard_preferences());
+  EXPECT_NE(suite, standard);
+  EXPECT_EQ(suite->defaults, KOF_Domain_Defaults::get_KOF_suite_defaults());
+  EXPECT_EQ(standard->defaults, KOF_Standard_Defaults::get_KOF_standard_defaults());
+}
+
+TEST_F(Defaults_Test, SuiteWritesLandInTheSuiteDomainAsNumberText) {
+  KOF_Preferences *suite = KOF_Preferences::get_KOF_suite_preferences();
+  KOF_Preferences *standard = KOF_Preferences::get_KOF_standard_preferences();
+  suite->KOF_set_bool_for_key(1, key("flag"));
+  suite->KOF_set_integer_for_key(-5, key("count"));
+  suite->KOF_set_double_for_key(0.25, key("ratio"));
+
+  struct { const char *name; const char *text; } table[] = {
+      {"flag", "1"}, {"count", "-5"}, {"ratio", "0.25"}};
+  for (auto &row : table) {
+    KOF_Defaults_Value value = suite_value(row.name);
+    EXPECT_EQ(value.kind, KOF_Defaults_Value::k_string) << row.name;
+    EXPECT_EQ(value.bytes, row.text) << row.name;
+  }
+  EXPECT_EQ(suite->KOF_bool_for_key(key("flag")), 1);
+  EXPECT_EQ(suite->KOF_integer_for_key(key("count")), -5);
+  EXPECT_EQ(suite->KOF_double_for_key(key("ratio")), 0.25);
+  EXPECT_EQ(suite->KOF_double_for_key(key("absent")), 0.0);
+
+  // The application's own domain does not see the suite.
+  EXPECT_EQ(standard->KOF_bool_for_key(key("flag")), 0);
+  EXPECT_EQ(standard->KOF_integer_for_key(key("count")), 0);
+  EXPECT_EQ(standard->KOF_string_for_key(key("ratio")), nullptr);
+
+  // A standard write stays out of the suite domain; suite reads search the
+  // application's domain first.
+  standard->KOF_set_integer_for_key(12, key("count"));
+  EXPECT_EQ(suite_value("count").bytes, "-5");
+  EXPECT_EQ(standard->KOF_integer_for_key(key("count")), 12);
+  EXPECT_EQ(suite->KOF_integer_for_key(key("count")), 12);
+}
+
+TEST_F(Defaults_Test, StringsBytesAndRemoval) {
+  KOF_Preferences *suite = KOF_Preferences::get_KOF_suite_preferences();
+  auto *value = KOF_String::KOF_string_from_text_encoding_type("Grüße\tand a space", 2);
+  suite->KOF_set_string_for_key(value, key("greeting"));
+  KOF_String *back = suite->KOF_string_for_key(key("greeting"));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->KOF_utf8_value(), "Grüße\tand a space");
+
+  auto *destination = KOF_String::KOF_string_from_text_encoding_type("old text", 2);
+  suite->KOF_get_string_for_key(destination, key("absent"));
+  EXPECT_EQ(destination->length, 0u);
+  suite->KOF_get_string_for_key(destination, key("greeting"));
+  EXPECT_EQ(destination->KOF_utf8_value(), "Grüße\tand a space");
+
+  auto *bytes = (new KOF_Bytes)->KOF_init();
+  bytes->KOF_bytes_append_element(1);
+  bytes->KOF_bytes_append_element(0);
+  bytes->KOF_bytes_append_element(255);
+  suite->KOF_set_bytes_for_key(bytes, key("blob"));
+  bytes->elements[0] = 9;
+  KOF_Bytes *stored = suite->KOF_bytes_for_key(key("blob"));
+  ASSERT_NE(stored, nullptr);
+  EXPECT_NE(stored, bytes);
+  ASSERT_EQ(stored->length, 3u);
+  EXPECT_EQ(stored->elements[0], 1);
+  EXPECT_EQ(stored->elements[1], 0);
+  EXPECT_EQ(stored->elements[2], 255);
+  ZQ_Root *object = suite->KOF_object_for_key(key("blob"));
+  ASSERT_NE(object, nullptr);
+  EXPECT_TRUE(object->KOF_is_kind_of_class(KOF_Bytes::KOF_class_record()));
+  EXPECT_EQ(suite->KOF_bytes_for_key(key("greeting")), nullptr);  // not data
+  bytes->KOF_release();
+
+  suite->KOF_remove_object_for_key(key("blob"));
+  KOF_Defaults_Domain domain;
+  zq_defaults::copy_domain(KOF_suite_name, domain);
+  EXPECT_EQ(domain.count("blob"), 0u);
+  EXPECT_EQ(domain.count("greeting"), 1u);
+  EXPECT_EQ(suite->KOF_object_for_key(key("blob")), nullptr);
+}
+
+TEST_F(Defaults_Test, DoublesComeBackBitExactFromTheFile) {
+  KOF_Preferences *standard = KOF_Preferences::get_KOF_standard_preferences();
+  const double values[] = {0.1, 1.0 / 3.0, -0.0, 5e-324, 2.2250738585072009e-308, DBL_MAX,
+                           -123456789.125, 1e21, HUGE_VAL, -HUGE_VAL};
+  for (size_t i = 0; i < std::size(values); ++i)
+    standard->KOF_set_double_for_key(values[i], key(("d" + std::to_string(i)).c_str()));
+  standard->KOF_synchronize();
+  zq_defaults::forget_all();
+  for (size_t i = 0; i < std::size(values); ++i) {
+    double back = standard->KOF_double_for_key(key(("d" + std::to_string(i)).c_str()));
+    EXPECT_EQ(std::memcmp(&back, &values[i], sizeof back), 0) << values[i] << " came back as " << back;
+  }
+}
+
+TEST_F(Defaults_Test, FileIsWrittenWholeWithNoTemporaryLeft) {
+  KOF_Preferences *suite = KOF_Preferences::get_KOF_suite_preferences();
+  suite->KOF_set_integer_for_key(7, key("seven"));
+  suite->KOF_synchronize();
+  std::string text = read_file(suite_file());
+  EXPECT_NE(text.find("s seven 7\n"), std::string::npos) << text;
+  DIR *dir = opendir((folder_ + "/Quorvel").c_str());
+  ASSERT_NE(dir, nullptr);
+  std::vector<std::string> names;
+  while (dirent *entry = readdir(dir))
+    if (entry->d_name[0] != '.') names.push_back(entry->d_name);
+  closedir(dir);
+  EXPECT_EQ(names, std::vector<std::string>{"Quorvel.defaults"});
+}
+
+TEST_F(Defaults_Test, FailedWriteIsReportedAndKeepsTheValues) {
+  // The configuration folder is a plain file: nothing can be written.
+  std::string blocker = folder_ + "/not_a_folder";
+  std::ofstream(blocker) << "x";
+  setenv("XDG_CONFIG_HOME", blocker.c_str(), 1);
+  KOF_Console *console = KOF_Console::get_KOF_shared_console();
+  uint32_t printing = console->printing_enabled;
+  console->printing_enabled = 0;
+  uint32_t before = console->message_count;
+  KOF_Preferences *suite = KOF_Preferences::get_KOF_suite_preferences();
+  suite->KOF_set_integer_for_key(3, key("kept"));
+  suite->KOF_synchronize();
+  EXPECT_GT(console->message_count, before);
+  EXPECT_EQ(suite->KOF_integer_for_key(key("kept")), 3);
+  console->printing_enabled = printing;
+  zq_defaults::forget_all();
+}
+
+TEST_F(Defaults_Test, AFileThatCannotBeReadIsNotReplaced) {
+  // The suite's file is a folder: it cannot be read, and must not be lost.
+  ASSERT_EQ(mkdir((folder_ + "/Quorvel").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir(suite_file().c_str(), 0700), 0);
+  std::ofstream(suite_file() + "/inside") << "x";
+  KOF_Console *console = KOF_Console::get_KOF_shared_console();
+  uint32_t printing = console->printing_enabled;
+  console->printing_enabled = 0;
+  uint32_t before = console->message_count;
+  KOF_Preferences *suite = KOF_Preferences::get_KOF_suite_preferences();
+  suite->KOF_set_integer_for_key(3, key("kept"));
+  suite->KOF_synchronize();
+  EXPECT_GE(console->message_count, before + 2);  // the read and the refused write
+  EXPECT_EQ(read_file(suite_file() + "/inside"), "x");
+  EXPECT_EQ(suite->KOF_integer_for_key(key("kept")), 3);
+  console->printing_enabled = printing;
+  zq_defaults::forget_all();
+}
+
+TEST(Defaults_Format, KeysAndValuesRoundTripAndLiesAreRefused) {
+  KOF_Defaults_Domain domain;
+  domain["key with space\nand newline\\"] = KOF_Defaults_Value::string(" lead\x01\x7f\xff");
+  domain[""] = KOF_Defaults_Value::string("");
+  domain["data"] = KOF_Defaults_Value::data("\0\x10\xff", 3);
+  domain["int"] = KOF_Defaults_Value::integer_number(INT64_MIN);
+  domain["bool"] = KOF_Defaults_Value::boolean_number(true);
+  domain["real"] = KOF_Defaults_Value::real_number(0.1);
+  KOF_Defaults_Domain back;
+  size_t refused = 0;
+  EXPECT_EQ(zq_defaults::parse_domain(zq_defaults::format_domain(domain), back, refused), domain.size());
+  EXPECT_EQ(refused, 0u);
+  ASSERT_EQ(back.size(), domain.size());
+  for (auto &[name, value] : domain) {
+    const KOF_Defaults_Value &other = back[name];
+    EXPECT_EQ(other.kind, value.kind) << name;
+    EXPECT_EQ(other.bytes, value.bytes) << name;
+    EXPECT_EQ(other.integer, value.integer) << name;
+    EXPECT_EQ(other.real, value.real) << name;
+    EXPECT_EQ(other.boolean, value.boolean) << name;
+  }
+
+  const char *lies[] = {"s key \\x4",  "s key \\q41", "x key abc", "x key zz", "i key 99999999999999999999",
+                        "i key 12abc", "r key 1.5e", "b key 2",   "q key 1",  "s nospace",
+                        "s",           "s\\x41 1"};
+  for (const char *line : lies) {
+    KOF_Defaults_Domain out;
+    EXPECT_EQ(zq_defaults::parse_domain(line, out, refused), 0u) << line;
+    EXPECT_EQ(refused, 1u) << line;
+    EXPECT_TRUE(out.empty()) << line;
+  }
+}
+
+TEST(Defaults_Format, NumberTextReadings) {
+  struct { const char *text; bool flag; int64_t integer; double real; } table[] = {
+      {"1", true, 1, 1.0},         {"0", false, 0, 0.0},        {"YES", true, 0, 0.0},
+      {"true", true, 0, 0.0},      {"no", false, 0, 0.0},       {"  -5", true, -5, -5.0},
+      {"0.25", false, 0, 0.25},    {"007", true, 7, 7.0},       {"12abc", true, 12, 12.0},
+      {"99999999999999999999", true, INT64_MAX, 1e20},          {"", false, 0, 0.0},
+  };
+  for (auto &row : table) {
+    KOF_Defaults_Value value = KOF_Defaults_Value::string(row.text);
+    EXPECT_EQ(value.as_bool(), row.flag) << row.text;
+    EXPECT_EQ(value.as_integer(), row.integer) << row.text;
+    EXPECT_EQ(value.as_double(), row.real) << row.text;
+  }
+}
+
+TEST(Defaults_Hex, LowByteAndHexText) {
+  EXPECT_EQ(KOF_low_byte(0xFF), -1);
+  EXPECT_EQ(KOF_low_byte(0x17F), 127);
+  EXPECT_EQ(KOF_low_byte(-2), -2);
+  char buffer[16];
+  EXPECT_EQ(KOF_format_hex8(buffer, 255), 8);
+  EXPECT_STREQ(buffer, "000000FF");
+  KOF_format_hex8(buffer, -1);
+  EXPECT_STREQ(buffer, "FFFFFFFF");
+  int32_t value = 0;
+  EXPECT_EQ(KOF_parse_hex8(&value, "00ab12CD"), 1);
+  EXPECT_EQ(value, 0x00AB12CD);
+  EXPECT_EQ(KOF_parse_hex8(&value, "zz"), 0);
+  EXPECT_EQ(KOF_parse_hex8(&value, ""), -1);
+}
+
+// ---- Across a restart of the process -------------------------------------------
+// The writer runs this test program again with only the reader test and a
+// flag in the environment; the reader fails unless it finds the values.
+
+const char k_reader_flag[] = "ZQ_DEFAULTS_READER";
+
+TEST_F(Defaults_Test, ValuesSurviveARestartOfTheProcess) {
+  KOF_Preferences *suite = KOF_Preferences::get_KOF_suite_preferences();
+  KOF_Preferences *standard = KOF_Preferences::get_KOF_standard_preferences();
+  suite->KOF_set_bool_for_key(1, key("persist_flag"));
+  suite->KOF_set_integer_for_key(-5, key("persist_count"));
+  suite->KOF_set_double_for_key(0.25, key("persist_ratio"));
+  standard->KOF_set_bool_for_key(1, key("standard_flag"));
+  standard->KOF_set_double_for_key(0.1, key("standard_ratio"));
+  suite->KOF_synchronize();
+  standard->KOF_synchronize();
+  EXPECT_NE(read_file(application_file()).find("standard_flag"), std::string::npos);
+
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setenv(k_reader_flag, "1", 1);
+    const char *arguments[] = {"reader", "--gtest_filter=Defaults_Restart.Reader", nullptr};
+    execv("/proc/self/exe", const_cast<char *const *>(arguments));
+    _exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Reads in the configuration folder the writer's environment handed down.
+TEST(Defaults_Restart, Reader) {
+  if (!std::getenv(k_reader_flag)) GTEST_SKIP() << "run by ValuesSurviveARestartOfTheProcess";
+  ZQ_Autorelease_Scope scope;
+  KOF_Preferences *suite = KOF_Preferences::get_KOF_suite_preferences();
+  KOF_Preferences *standard = KOF_Preferences::get_KOF_standard_preferences();
+  EXPECT_EQ(suite->KOF_bool_for_key(key("persist_flag")), 1);
+  EXPECT_EQ(suite->KOF_integer_for_key(key("persist_count")), -5);
+  EXPECT_EQ(suite->KOF_double_for_key(key("persist_ratio")), 0.25);
+  EXPECT_EQ(standard->KOF_bool_for_key(key("persist_flag")), 0);
+  EXPECT_EQ(standard->KOF_bool_for_key(key("standard_flag")), 1);
+  EXPECT_EQ(standard->KOF_double_for_key(key("standard_ratio")), 0.1);
+}
+
+}  // namespace
