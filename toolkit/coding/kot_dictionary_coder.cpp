@@ -6,11 +6,13 @@
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
+#include "foundation/files/kof_preferences.h"
 #include "toolkit/coding/kot_decodable_classes.h"
 #include "toolkit/coding/kot_notice_record.h"
 #include "toolkit/coding/kot_text_format.h"
 #include "toolkit/coding/kot_value_text.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -26,9 +28,9 @@ struct Class_Data {
   // [array_note, array_element, array_new_elements]
   KOF_String_List *object_array_keys;
   KOF_String *generic_warning;
-  // User defaults not read yet: the debug switches are off.
-  bool print_key_values = false;
-  bool print_key_values_on_encoding = false;
+  // The debug switches of the standard user defaults.
+  std::atomic<bool> print_key_values{false};
+  std::atomic<bool> print_key_values_on_encoding{false};
 };
 
 enum {
@@ -59,6 +61,15 @@ void class_setup() {
     data->generic_warning = constant_string(
         "Warning: The encoding method was not overloaded. As a result a generic encoding has "
         "been made. All instance specific information has been lost.");
+    if (KOF_Preferences *preferences = KOF_Preferences::get_KOF_standard_preferences()) {
+      preferences->KOF_synchronize();
+      KOF_String *key = constant_string("KOT_print_key_values");
+      data->print_key_values = preferences->KOF_bool_for_key(key) != 0;
+      key->KOF_release();
+      key = constant_string("KOT_print_key_values_on_encoding");
+      data->print_key_values_on_encoding = preferences->KOF_bool_for_key(key) != 0;
+      key->KOF_release();
+    }
     KOT_build_decodable_class_tables();
     class_data = data;
   });
@@ -158,6 +169,11 @@ KOF_String_List *KOT_object_array_key_table() { return data().object_array_keys;
 
 void KOT_init_dictionary_coding(int32_t mode) {
   if (mode == 1) class_setup();
+}
+
+void KOT_set_dictionary_debug_prints(uint8_t on_reading, uint8_t on_encoding) {
+  data().print_key_values = on_reading != 0;
+  data().print_key_values_on_encoding = on_encoding != 0;
 }
 }
 

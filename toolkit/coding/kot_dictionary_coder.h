@@ -386,5 +386,10 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   virtual KOT_Dictionary_Coder *KOT_new_coder_like_this();
 };
 
-// Class set-up: with 1 builds the class-wide data once; other values do nothing.
+// Class set-up: with 1 builds the class-wide data once (reading the debug
+// switches KOT_print_key_values and KOT_print_key_values_on_encoding from
+// the standard user defaults); other values do nothing.
 extern "C" void KOT_init_dictionary_coding(int32_t mode);
+// Sets the two debug switches for the rest of the process: print the pairs
+// of every archive read / of every text archive written.
+extern "C" void KOT_set_dictionary_debug_prints(uint8_t on_reading, uint8_t on_encoding);

@@ -597,6 +597,30 @@ TEST_F(DictionaryCoder, NestingDepthIsBoundedOnReadingAndWriting) {
   loop->KOF_release();
 }
 
+TEST_F(DictionaryCoder, DebugPrintsShowThePairs) {
+  KOT_set_dictionary_debug_prints(1, 1);
+  ZQT_Archive_Sample *s = sample();
+  s->count = 2;
+  ::testing::internal::CaptureStdout();
+  std::string text = encode(s, text_options(2));
+  std::string written = ::testing::internal::GetCapturedStdout();
+  ::testing::internal::CaptureStdout();
+  ZQ_Root *back = decode(text, text_options());
+  std::string read = ::testing::internal::GetCapturedStdout();
+  KOT_set_dictionary_debug_prints(0, 0);
+  EXPECT_EQ(written,
+            "DEBUG: ASCII Encoding key value pairs:\n\n"
+            "0 Key: archive_class\n    Value: ZQT_Archive_Sample\n"
+            "1 Key: count\n    Value: 2\n");
+  EXPECT_EQ(read,
+            "DEBUG: Key value pairs for file:\n\n"
+            "0 Key: archive_class\n    Value: ZQT_Archive_Sample\n"
+            "1 Key: count\n    Value: 2\n");
+  ASSERT_NE(back, nullptr);
+  back->KOF_release();
+  s->KOF_release();
+}
+
 TEST_F(DictionaryCoder, ObjectPathSelectionMarksTheLevels) {
   ZQT_Archive_Sample *s = sample();
   s->child = sample();
