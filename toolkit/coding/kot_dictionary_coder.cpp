@@ -6,6 +6,7 @@
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
+#include "foundation/files/kof_file.h"
 #include "foundation/files/kof_preferences.h"
 #include "toolkit/coding/kot_decodable_classes.h"
 #include "toolkit/coding/kot_notice_record.h"
@@ -183,6 +184,9 @@ KOT_Dictionary_Coder *KOT_Dictionary_Coder::KOF_init() {
   KOF_Keyed_Coder::KOF_init();
   class_setup();
   if (!encoding) encoding = new_string(65536);
+  // The document's remote file service is handed to the file object by the
+  // file operations once documents exist.
+  if (!file) file = (new KOF_File)->KOF_init();
   if (!keys) keys = (new KOF_String_List)->KOF_init_with_capacity(1024);
   if (!values) values = (new KOF_String_List)->KOF_init_with_capacity(1024);
   return this;
@@ -224,12 +228,12 @@ KOT_Dictionary_Coder::~KOT_Dictionary_Coder() {
   ZQ_RELEASE(keys);
   ZQ_RELEASE(values);
   ZQ_RELEASE(discarded_value);
+  ZQ_RELEASE(file);
   ZQ_RELEASE(notice_record);
   if (owns_named_object_lists) {
     ZQ_RELEASE(object_names);
     ZQ_RELEASE(named_objects);
   }
-  // The file object is made by the file operations of the coder.
 }
 
 KOT_Dictionary_Coder *KOT_Dictionary_Coder::KOT_new_coder_like_this() {
@@ -945,6 +949,14 @@ KOT_Dictionary_Coder *KOT_Dictionary_Coder::KOF_prepare_nested_coder_for(ZQ_Root
   KOT_Dictionary_Coder *coder = KOT_new_coder_like_this();
   coder->KOT_init_with_level_document_owner_options(level + 1, document, object, options);
   coder->coding_purpose = coding_purpose;
+  if (file && coder->file) {
+    KOF_Permission_Flags permissions;
+    KOF_Option_Flags flags;
+    file->KOF_get_permission_flags(&permissions);
+    file->KOF_get_option_flags(&flags);
+    coder->file->KOF_set_permission_flags(&permissions);
+    coder->file->KOF_set_option_flags(&flags);
+  }
   nested_coder = coder;
   return coder;
 }
@@ -1135,7 +1147,7 @@ void KOT_Dictionary_Coder::KOT_read_archive(KOF_String *bytes) {
 void KOT_Dictionary_Coder::print_read_pairs() {
   if (!data().print_key_values) return;
   std::string out = "DEBUG: Key value pairs for file:";
-  // No file path is kept until the file operations are built.
+  if (file) out += view(file->get_KOF_path());
   out += "\n\n";
   for (uint32_t i = 0; i < get_KOT_key_count(); ++i) {
     out += std::to_string(i) + " Key: ";
