@@ -2,6 +2,8 @@
 // told on the point family (all families share one implementation).
 #include "arrays/families/kog_point_array.h"
 
+#include "foundation/tests/support/zq_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -24,12 +26,6 @@ std::vector<double> xs(const KOG_Point_Array_Algorithms *a) {
 }
 
 // Runs `action` and answers what it wrote to the standard error stream.
-std::string stderr_of(const std::function<void()> &action) {
-  testing::internal::CaptureStderr();
-  action();
-  return testing::internal::GetCapturedStderr();
-}
-
 int32_t compare_x(const KOG_Point *a, const KOG_Point *b) {
   return a->x == b->x ? 1 : a->x < b->x ? 2 : 3;
 }

@@ -207,14 +207,6 @@ bool decode(std::string_view bytes, uint32_t type, std::string &out) {
   }
 }
 
-std::string home_of_current_user() {
-  if (const char *home = std::getenv("HOME"); home && *home) return home;
-  struct passwd record, *found = nullptr;
-  char buffer[4096];
-  if (getpwuid_r(getuid(), &record, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir)
-    return found->pw_dir;
-  return std::string();
-}
 
 }  // namespace
 
@@ -489,7 +481,7 @@ const char *KOF_String::KOF_c_text() {
 
 void KOF_String::KOF_home_directory_into(KOF_String *path) {
   if (!path) return;
-  path->KOF_set_from_text_encoding_type(home_of_current_user(), 4);
+  path->KOF_set_from_text_encoding_type(KOF_current_user_home_folder(), 4);
   path->KOF_null_terminate();
 }
 
@@ -497,14 +489,14 @@ void KOF_String::KOF_documents_directory_into(KOF_String *path) {
   if (!path) return;
   std::string folder;
   if (const char *xdg = std::getenv("XDG_DOCUMENTS_DIR"); xdg && *xdg) folder = xdg;
-  else if (std::string home = home_of_current_user(); !home.empty()) folder = home + "/Documents";
+  else if (std::string home = KOF_current_user_home_folder(); !home.empty()) folder = home + "/Documents";
   if (!folder.empty()) path->KOF_set_from_text_encoding_type(folder, 4);
   path->KOF_null_terminate();
 }
 
 void KOF_String::KOF_library_directory_into(KOF_String *path) {
   if (!path) return;
-  std::string home = home_of_current_user();
+  std::string home = KOF_current_user_home_folder();
   if (!home.empty()) path->KOF_set_from_text_encoding_type(home + "/Library", 4);
   path->KOF_null_terminate();
 }
@@ -525,3 +517,12 @@ void KOF_String::KOF_home_directory_into_for_user(KOF_String *path, KOF_String *
 }
 
 extern "C" void KOF_string_class_setup(int32_t) {}
+
+std::string KOF_current_user_home_folder() {
+  if (const char *home = std::getenv("HOME"); home && *home) return home;
+  struct passwd record, *found = nullptr;
+  char buffer[4096];
+  if (getpwuid_r(getuid(), &record, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir)
+    return found->pw_dir;
+  return std::string();
+}

@@ -119,3 +119,7 @@ extern "C" {
 void KOF_string_append(KOF_String *string, char value);
 void KOF_string_class_setup(int32_t mode);
 }
+
+// The current user's home folder: $HOME when set, else the password entry's;
+// empty when neither is known.
+std::string KOF_current_user_home_folder();

@@ -1,5 +1,6 @@
 #include "foundation/files/kof_defaults_store.h"
 
+#include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
 
 #include <fcntl.h>
@@ -12,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <pwd.h>
 #include <system_error>
 
 // ---- Values ------------------------------------------------------------------
@@ -187,23 +187,11 @@ bool domain_name_is_valid(std::string_view name) {
   return true;
 }
 
-namespace {
-
-std::string home_folder() {
-  if (const char *home = std::getenv("HOME"); home && *home) return home;
-  struct passwd record, *found = nullptr;
-  char buffer[4096];
-  if (getpwuid_r(getuid(), &record, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir)
-    return found->pw_dir;
-  return std::string();
-}
-
-}  // namespace
 
 std::string defaults_folder() {
   std::string config;
   if (const char *xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') config = xdg;
-  else config = home_folder() + "/.config";
+  else config = KOF_current_user_home_folder() + "/.config";
   while (config.size() > 1 && config.back() == '/') config.pop_back();
   return config + "/Quorvel";
 }

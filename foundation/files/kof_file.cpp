@@ -145,8 +145,8 @@ int64_t write_fully(int fd, const char *buffer, uint64_t count) {
 // leading "~", and resolves ".." lexically in absolute paths.
 std::string standardized_path(std::string p) {
   if (!p.empty() && p[0] == '~' && (p.size() == 1 || p[1] == '/')) {
-    const char *home = std::getenv("HOME");
-    if (home && *home) p = std::string(home) + p.substr(1);
+    std::string home = KOF_current_user_home_folder();
+    if (!home.empty()) p = home + p.substr(1);
   }
   bool absolute = !p.empty() && p[0] == '/';
   std::vector<std::string> parts;

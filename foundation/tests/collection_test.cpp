@@ -3,6 +3,8 @@
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/core/kof_console.h"
 
+#include "foundation/tests/support/zq_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,16 +14,6 @@
 namespace {
 
 // Owns one reference to a new object and releases it at the end of the test.
-template <class T>
-struct Held {
-  T *p;
-  explicit Held(T *object) : p(object) {}
-  ~Held() { if (p) p->KOF_release(); }
-  Held(const Held &) = delete;
-  T *operator->() const { return p; }
-  operator T *() const { return p; }
-};
-
 Held<KOF_Bytes> bytes_of(std::vector<uint8_t> values) {
   return Held<KOF_Bytes>((new KOF_Bytes)->KOF_bytes_init_with_elements_count(values.data(),
                                                                              uint32_t(values.size())));
@@ -41,14 +33,6 @@ std::string string_of(const KOF_String_Implementation *s) { return std::string(s
 uint32_t console_count() { return KOF_Console::get_KOF_shared_console()->message_count; }
 
 // Captures standard error around a block.
-template <class F>
-std::string stderr_of(F block) {
-  testing::internal::CaptureStderr();
-  block();
-  std::fflush(stderr);
-  return testing::internal::GetCapturedStderr();
-}
-
 }  // namespace
 
 TEST(Bytes, InitialCapacitiesFollowTheGrowthRules) {

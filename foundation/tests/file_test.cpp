@@ -5,6 +5,8 @@
 #include "foundation/files/kof_file_service.h"
 #include "foundation/files/kof_keyed_coder.h"
 
+#include "foundation/tests/support/zq_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -41,23 +43,6 @@ void write_file(const std::string &path, const std::string &text) {
 bool exists(const std::string &path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
-}
-
-template <class F>
-std::string stdout_of(F block) {
-  std::fflush(stdout);
-  testing::internal::CaptureStdout();
-  block();
-  std::fflush(stdout);
-  return testing::internal::GetCapturedStdout();
-}
-
-template <class F>
-std::string stderr_of(F block) {
-  testing::internal::CaptureStderr();
-  block();
-  std::fflush(stderr);
-  return testing::internal::GetCapturedStderr();
 }
 
 // A temporary folder and a file object, both gone after the test.

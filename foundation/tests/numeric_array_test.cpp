@@ -7,6 +7,8 @@
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_runtime.h"
 
+#include "foundation/tests/support/zq_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,16 +21,6 @@ namespace {
 
 const double k_nan = std::numeric_limits<double>::quiet_NaN();
 const double k_inf = std::numeric_limits<double>::infinity();
-
-template <class T>
-struct Held {
-  T *p;
-  explicit Held(T *object) : p(object) {}
-  ~Held() { if (p) p->KOF_release(); }
-  Held(const Held &) = delete;
-  T *operator->() const { return p; }
-  operator T *() const { return p; }
-};
 
 Held<KOF_Double_Array> doubles(std::vector<double> v) {
   return Held<KOF_Double_Array>(

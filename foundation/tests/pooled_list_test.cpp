@@ -7,6 +7,8 @@
 #include "foundation/collections/kof_widestring_list.h"
 #include "foundation/core/kof_console.h"
 
+#include "foundation/tests/support/zq_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,15 +17,6 @@
 #include <vector>
 
 namespace {
-
-template <class T>
-struct Held {
-  T *p;
-  explicit Held(T *object) : p(object) {}
-  ~Held() { p->KOF_release(); }
-  T *operator->() const { return p; }
-  operator T *() const { return p; }
-};
 
 Held<KOF_String> text(std::string_view s) {
   return Held<KOF_String>(

@@ -6,6 +6,8 @@
 #include "foundation/core/kof_stream.h"
 #include "foundation/text/kof_number_text.h"
 
+#include "foundation/tests/support/zq_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -13,22 +15,6 @@
 #include <string>
 
 namespace {
-
-template <class F>
-std::string stdout_of(F block) {
-  std::fflush(stdout);
-  testing::internal::CaptureStdout();
-  block();
-  std::fflush(stdout);
-  return testing::internal::GetCapturedStdout();
-}
-
-template <class F>
-std::string stderr_of(F block) {
-  testing::internal::CaptureStderr();
-  block();
-  return testing::internal::GetCapturedStderr();
-}
 
 // A fresh console (not the shared one) for layout tests.
 struct Fresh_Console {

@@ -6,6 +6,8 @@
 #include "foundation/core/kof_file_streams.h"
 #include "foundation/core/kof_string_streams.h"
 
+#include "foundation/tests/support/zq_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -18,15 +20,6 @@
 #include <vector>
 
 namespace {
-
-template <class T>
-struct Held {
-  T *p;
-  explicit Held(T *object) : p(object) {}
-  ~Held() { p->KOF_release(); }
-  T *operator->() const { return p; }
-  operator T *() const { return p; }
-};
 
 Held<KOF_String> text(std::string_view s) {
   return Held<KOF_String>(

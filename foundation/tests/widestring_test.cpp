@@ -4,6 +4,8 @@
 #include "foundation/text/kof_text_codec.h"
 #include "foundation/text/kof_widestring_coders.h"
 
+#include "foundation/tests/support/zq_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,15 +13,6 @@
 #include <vector>
 
 namespace {
-
-template <class T>
-struct Held {
-  T *p;
-  explicit Held(T *object) : p(object) {}
-  ~Held() { p->KOF_release(); }
-  T *operator->() const { return p; }
-  operator T *() const { return p; }
-};
 
 Held<KOF_Widestring> wide(std::string_view utf8) {
   return Held<KOF_Widestring>((new KOF_Widestring)->KOF_init_from_utf8(utf8));
