@@ -427,17 +427,6 @@ bool KOT_Dictionary_Coder::KOT_read_value(uint32_t kind, KOF_String *value, void
   }
 }
 
-void KOT_Dictionary_Coder::KOT_write_binary_value(uint32_t, const void *, KOF_String *) {
-  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_implement_object_note(
-      ZQ_SEL("KOT_write_binary_value:record:value:"), this, KOF_note("Binary values not built."));
-}
-
-bool KOT_Dictionary_Coder::KOT_read_binary_value(uint32_t, KOF_String *, void *) {
-  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_implement_object_note(
-      ZQ_SEL("KOT_read_binary_value:value:record:"), this, KOF_note("Binary values not built."));
-  return false;
-}
-
 void KOT_Dictionary_Coder::put_value(uint32_t kind, const void *record, KOF_String *key,
                                      ZQ_Selector selector) {
   KOF_String *value = KOT_append_key(key);
@@ -1071,21 +1060,6 @@ void KOT_Dictionary_Coder::KOT_write_text_archive(ZQ_Root *object) {
   }
   append(encoding, tabs);
   append(encoding, "}");
-}
-
-void KOT_Dictionary_Coder::KOT_write_binary_archive(ZQ_Root *object) {
-  KOT_encode_root_pairs(object);
-  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_implement_object_note(
-      ZQ_SEL("KOT_write_binary_archive:"), this, KOF_note("Binary archives not built."));
-}
-
-void KOT_Dictionary_Coder::KOT_read_binary_archive(KOF_String *) {
-  KOT_remove_all_pairs();
-  read_cursor = 0;
-  reading_kind = 1;
-  is_empty = 1;
-  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_implement_object_note(
-      ZQ_SEL("KOT_read_binary_archive:"), this, KOF_note("Binary archives not built."));
 }
 
 void KOT_Dictionary_Coder::KOT_parse_text_archive(KOF_String *bytes) {

@@ -14,6 +14,7 @@
 #include "toolkit/coding/kot_coded_values.h"
 
 class KOT_Notice_Record;
+class KOT_Dictionary_Coder;
 class KOF_File;
 class KOF_Name_Table;
 
@@ -62,6 +63,17 @@ KOF_String *KOT_array_element_key();
 KOF_String *KOT_array_new_elements_key();
 // The object-array key table: array_note, array_element, array_new_elements.
 KOF_String_List *KOT_object_array_key_table();
+// Written after archive_contents in text archives: "l" (little-endian) or
+// "b", then the binary contents in hexadecimal.
+KOF_String *KOT_archive_contents_data_key();
+// The index of the key in the coder's key list or 0xFFFFFFFF: the read
+// cursor's key first (the cursor stays), else the first equal key (the
+// cursor moves to it).
+uint32_t KOT_coder_find_key(KOT_Dictionary_Coder *coder, KOF_String *key);
+// The largest body a compressed archive may inflate to (default 1 GiB);
+// a larger one is refused with a report.
+void KOT_set_maximum_inflated_size(uint64_t bytes);
+uint64_t KOT_get_maximum_inflated_size();
 }
 
 class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
@@ -171,8 +183,13 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   int64_t KOT_key_length_at(KOF_String *text, uint32_t position);
   int64_t KOT_value_length_at(KOF_String *text, uint32_t position);
 
-  // ---- Binary format (written by the binary archive code) ----
+  // ---- Binary format (kot_binary_archive.cpp) ----
   virtual void KOT_write_binary_archive(ZQ_Root *object);
+  // Lays the pairs already in the lists out as a binary archive in
+  // `encoding` (compressed at level 0 when the options say so).
+  void KOT_write_binary_pairs();
+  // Fills the lists from a binary archive; a truncated or corrupt archive
+  // is refused as a whole (empty lists, parse-failed flag, a report).
   virtual void KOT_read_binary_archive(KOF_String *bytes);
   // The binary form of one value record / its reading back.
   virtual void KOT_write_binary_value(uint32_t kind, const void *record, KOF_String *value);
@@ -281,6 +298,28 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   // rows * columns bytes, row after row.
   virtual void KOT_encode_byte_matrix_rows_columns_for_key(KOF_String *matrix, uint32_t rows, uint32_t columns, KOF_String *key);
   virtual KOF_String *KOT_decode_byte_matrix_rows_columns_for_key_status(KOF_String *matrix, uint32_t rows, uint32_t columns, KOF_String *key, uint32_t *status);
+
+  // ---- Arrays, lists and collections (kot_archive_collections.cpp) ----
+  // Elements under array_element (or their names), nil elements kept in place.
+  void KOF_encode_object_array(KOF_Object_Array *array) override;
+  // A string, wide-string or byte-array list, element by element.
+  void KOF_encode_list_elements(KOF_Collection *list);
+  void KOF_encode_object_list(KOF_Collection *list) override { KOF_encode_list_elements(list); }
+  // Fills the array from the array_element pairs; the array ends with as
+  // many elements as were read.
+  void KOF_decode_object_array_elements(KOF_Object_Array *array);
+  void KOF_decode_object_array_into(KOF_Object_Array *array) override {
+    KOF_decode_object_array_elements(array);
+  }
+  // The same for lists: elements that do not decode (or are not of the
+  // list's element class) are skipped.
+  void KOF_decode_list_elements(KOF_Collection *list);
+  void KOF_decode_object_list_into(KOF_Collection *list) override { KOF_decode_list_elements(list); }
+  // archive_contents: the binary contents, or the text contents followed
+  // by archive_contents_data (the exact contents, so text archives restore
+  // collections too).
+  void KOF_encode_collection(KOF_Collection *collection) override;
+  KOF_Collection *KOF_decode_collection_status(KOF_Collection *collection, uint32_t *status) override;
 
   // ---- Keys and values ----
   uint32_t get_KOT_key_count() const;

@@ -1,0 +1,34 @@
+// The dictionary coder fixed to the binary format: every put stores its
+// value as raw bytes in this machine's order, every get reads them back
+// (swapping fields when the archive came from the other byte order), and
+// archives are always written and read in the binary layout.
+#pragma once
+
+#include "toolkit/coding/kot_dictionary_coder.h"
+
+class KOT_Binary_Dictionary_Coder : public KOT_Dictionary_Coder {
+  ZQ_DECLARE_CLASS(KOT_Binary_Dictionary_Coder)
+
+  KOT_Binary_Dictionary_Coder *KOF_init() override;
+  KOT_Binary_Dictionary_Coder *KOT_init_with_level_document_owner_options(
+      uint32_t level, ZQ_Root *document, ZQ_Root *owner,
+      const KOT_Encoding_Options_Record &options) override;
+  // Class operation: a level-0 binary coder encodes the object into `string`.
+  static void KOT_encode_root_object_into_string_document_options(
+      ZQ_Root *object, KOF_String *string, ZQ_Root *document,
+      const KOT_Encoding_Options_Record &options);
+
+  // The binary archive; under an object path (coding purpose 1001) an
+  // object other than the selected one writes nothing.
+  void KOT_encode_root_object(ZQ_Root *object) override;
+  // Always the binary reader.
+  void KOT_read_archive(KOF_String *bytes) override;
+  // As the base's, without terminating keys and values.
+  void KOT_rewind_for_decoding() override;
+  void KOT_write_value(uint32_t kind, const void *record, KOF_String *value,
+                       ZQ_Selector selector) override;
+  bool KOT_read_value(uint32_t kind, KOF_String *value, void *record,
+                      ZQ_Selector selector) override;
+  bool KOT_writes_text_values() const override { return false; }
+  bool KOT_reads_text_values() const override { return false; }
+};
