@@ -1,0 +1,425 @@
+// The binary archive and the binary coder: the exact layout, byte order,
+// compression at the root, refusals of bad, truncated and inflating
+// archives, and the binary value forms.
+#include "foundation/collections/kof_string.h"
+#include "foundation/tests/support/zq_test_support.h"
+#include "toolkit/coding/kot_binary_dictionary_coder.h"
+#include "toolkit/coding/kot_decodable_classes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+KOF_String *key(const char *text) {
+  return (new KOF_String)->KOF_init_link_to_c_string(
+      KOF_C_String{text, static_cast<uint32_t>(std::strlen(text))});
+}
+
+KOF_String *owned(const std::string &text) {
+  KOF_String *s = (new KOF_String)->KOF_init_with_capacity(16);
+  if (!text.empty()) s->KOF_append_characters_length(text.data(), static_cast<uint32_t>(text.size()));
+  return s;
+}
+
+std::string text_of(const KOF_String *s) { return s ? std::string(s->characters, s->length) : ""; }
+
+KOT_Encoding_Options_Record binary_options(uint8_t compress = 0) {
+  KOT_Encoding_Options_Record o = {};
+  o.encoding_type = 1;
+  o.does_compress_encoding = compress;
+  o.does_decode_class = 1;
+  o.security_type = 0;  // the sample classes are not on the decodable list
+  return o;
+}
+
+// Sends the class registry's log lines nowhere for the life of the object.
+struct Quiet_Class_Log {
+  Quiet_Class_Log() { KOT_set_decodable_class_log_handler([](const char *) {}); }
+  ~Quiet_Class_Log() { KOT_set_decodable_class_log_handler(nullptr); }
+};
+
+KOT_Dictionary_Coder *binary_coder(const KOT_Encoding_Options_Record &o) {
+  return (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o);
+}
+
+uint32_t u32(const std::string &s, size_t at) {
+  uint32_t v;
+  std::memcpy(&v, s.data() + at, 4);
+  return v;
+}
+
+std::string le32(uint32_t v) { return std::string(reinterpret_cast<const char *>(&v), 4); }
+std::string be32(uint32_t v) { return le32(__builtin_bswap32(v)); }
+
+// A header in either byte order.
+std::string header(uint32_t coding, uint32_t archive, bool big = false) {
+  auto w = big ? be32 : le32;
+  return std::string("KOTXXXXXX External Binary Format") + w(0x50AB40CD) + w(coding) + w(archive) +
+         w(2) + w(1);
+}
+
+// Every numeric value record kind in one archived object.
+class ZQT_Binary_Sample : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Binary_Sample)
+
+  int32_t count = 0;
+  uint64_t big = 0;
+  float ratio = 0;
+  double scale = 0;
+  uint8_t flag = 0;
+  KOT_Unsigned_Pair pair = {0, 0};
+  KOT_Rectangle rect = {};
+  KOT_Transform_3D transform = {};
+  KOT_Float_Box_3D float_box = {};
+  KOT_Byte_Quad quad = {};
+  KOT_Component_Record component = {};
+  KOF_String *title = nullptr;
+  ZQT_Binary_Sample *child = nullptr;
+
+  static KOF_String *k(int i) {
+    static KOF_String *keys[] = {key("count"), key("big"),  key("ratio"), key("scale"),
+                                 key("flag"),  key("pair"), key("rect"),  key("transform"),
+                                 key("float_box"), key("quad"), key("component"), key("title"),
+                                 key("child")};
+    return keys[i];
+  }
+  ZQT_Binary_Sample *KOF_init() override {
+    ZQ_Root::KOF_init();
+    return this;
+  }
+  void KOF_encode_with_coder(KOF_Keyed_Coder *keyed) override {
+    auto *c = static_cast<KOT_Dictionary_Coder *>(keyed);
+    c->KOF_prepare_nested_coder_for(nullptr);
+    c->KOF_encode_int_for_key_default(count, k(0), 0);
+    c->KOT_encode_unsigned_long_long_for_key_default(big, k(1), 0);
+    c->KOF_encode_float_for_key_default(ratio, k(2), 0);
+    c->KOF_encode_double_for_key_default(scale, k(3), 0);
+    c->KOF_encode_bool_for_key_default(flag, k(4), 0);
+    c->KOT_encode_unsigned_pair_for_key_default(pair, k(5), KOT_Unsigned_Pair{0, 0});
+    c->KOT_encode_rect_for_key(&rect, k(6));
+    c->KOT_encode_transform_3d_for_key(&transform, k(7));
+    c->KOT_encode_float_box_3d_for_key(&float_box, k(8));
+    c->KOT_encode_byte_quad_for_key(&quad, k(9));
+    c->KOT_encode_component_record_for_key(&component, k(10));
+    if (title) c->KOF_encode_string_for_key(title, k(11));
+    c->KOF_encode_object_for_key(child, k(12));
+  }
+  void KOF_decode_values_from_coder(KOF_Keyed_Coder *keyed) override {
+    auto *c = static_cast<KOT_Dictionary_Coder *>(keyed);
+    c->KOF_prepare_nested_coder_for(this);
+    uint32_t s;
+    count = c->KOF_decode_int_for_key_status(count, k(0), &s);
+    big = c->KOT_decode_unsigned_long_long_for_key_status(big, k(1), &s);
+    ratio = c->KOF_decode_float_for_key_status(ratio, k(2), &s);
+    scale = c->KOF_decode_double_for_key_status(scale, k(3), &s);
+    flag = c->KOF_decode_bool_for_key_status(flag, k(4), &s);
+    pair = c->KOT_decode_unsigned_pair_for_key_status(pair, k(5), &s);
+    c->KOT_decode_rect_for_key_status(&rect, k(6), &s);
+    c->KOT_decode_transform_3d_for_key_status(&transform, k(7), &s);
+    c->KOT_decode_float_box_3d_for_key_status(&float_box, k(8), &s);
+    c->KOT_decode_byte_quad_for_key_status(&quad, k(9), &s);
+    c->KOT_decode_component_record_for_key_status(&component, k(10), &s);
+    title = c->KOF_decode_string_for_key_status(title, k(11), &s);
+    child = static_cast<ZQT_Binary_Sample *>(
+        c->KOT_decode_object_of_class_for_key_status(child, KOF_class_record(), k(12), &s));
+  }
+
+ protected:
+  ~ZQT_Binary_Sample() override {
+    ZQ_RELEASE(title);
+    ZQ_RELEASE(child);
+  }
+};
+
+ZQ_DEFINE_CLASS(ZQT_Binary_Sample, ZQ_Root, {}, {})
+
+ZQT_Binary_Sample *full_sample() {
+  auto *s = (new ZQT_Binary_Sample)->KOF_init();
+  s->count = -7;
+  s->big = 0x0102030405060708ull;
+  s->ratio = 0.25f;
+  s->scale = 0.1;
+  s->flag = 1;
+  s->pair = {3, 9};
+  s->rect = {{1.5, -2}, {3e300, NAN}};
+  for (int i = 0; i < 12; ++i) (&s->transform.a11)[i] = i * 1.25;
+  s->float_box = {{1, 2, 3}, {4, 5, 6.5f}};
+  s->quad = {{1, 22, 255, 0}};
+  s->component = {5, 1.5, 2.5, 3.5, 4.5, 5.5, 0xFFFFFFFEu};
+  s->title = owned("a; {title} \"quoted\"");
+  s->child = (new ZQT_Binary_Sample)->KOF_init();
+  s->child->count = 42;
+  return s;
+}
+
+void expect_same(ZQT_Binary_Sample *a, ZQT_Binary_Sample *b) {
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->count, b->count);
+  EXPECT_EQ(a->big, b->big);
+  EXPECT_EQ(a->ratio, b->ratio);
+  EXPECT_EQ(a->scale, b->scale);
+  EXPECT_EQ(a->flag, b->flag);
+  EXPECT_EQ(a->pair.dimension, b->pair.dimension);
+  EXPECT_EQ(a->pair.unit, b->pair.unit);
+  EXPECT_EQ(0, std::memcmp(&a->rect, &b->rect, sizeof a->rect));  // NaN included
+  EXPECT_EQ(0, std::memcmp(&a->transform, &b->transform, sizeof a->transform));
+  EXPECT_EQ(0, std::memcmp(&a->float_box, &b->float_box, sizeof a->float_box));
+  EXPECT_EQ(0, std::memcmp(&a->quad, &b->quad, sizeof a->quad));
+  EXPECT_EQ(a->component.type, b->component.type);
+  EXPECT_EQ(a->component.component_5, b->component.component_5);
+  EXPECT_EQ(a->component.index, b->component.index);
+  EXPECT_EQ(text_of(a->title), text_of(b->title));
+  ASSERT_EQ(!a->child, !b->child);
+  if (a->child) {
+    EXPECT_EQ(a->child->count, b->child->count);
+  }
+}
+
+}  // namespace
+
+TEST(BinaryArchive, BodyOfTwoPairsHasExactBytes) {
+  Held<KOT_Dictionary_Coder> c(binary_coder(binary_options()));
+  Held<KOF_String> a(key("a")), bb(key("bb"));
+  c->KOT_append_key(a)->KOF_append_characters_length("1", 1);
+  c->KOT_append_key(bb);
+  c->KOT_write_binary_pairs();
+  std::string archive = text_of(c->get_KOT_encoding());
+  ASSERT_EQ(archive.size(), 52u + 24u);
+  EXPECT_EQ(archive.substr(0, 52), header(1, 2));
+  const unsigned char body[24] = {2, 0, 0, 0, 1, 0, 0, 0, 'a', 1, 0, 0,   0, '1',
+                                  2, 0, 0, 0, 'b', 'b', 0, 0, 0, 0};
+  EXPECT_EQ(archive.substr(52), std::string(reinterpret_cast<const char *>(body), 24));
+}
+
+TEST(BinaryArchive, NilIs56BytesAndReadsAsEmpty) {
+  Quiet_Class_Log quiet;
+  Held<KOT_Dictionary_Coder> c(binary_coder(binary_options()));
+  c->KOT_encode_root_object(nullptr);
+  std::string archive = text_of(c->get_KOT_encoding());
+  EXPECT_EQ(archive, header(1, 2) + le32(0));
+
+  Held<KOF_String> bytes(owned(archive));
+  Held<KOT_Dictionary_Coder> r(binary_coder(binary_options()));
+  auto *given = (new ZQT_Binary_Sample)->KOF_init();
+  EXPECT_EQ(r->KOT_decode_root_object_from_string(given, bytes), nullptr);  // decodes classes: nil
+  EXPECT_EQ(r->is_empty, 1);
+  r->does_decode_class = 0;
+  Held<ZQT_Binary_Sample> kept((new ZQT_Binary_Sample)->KOF_init());
+  kept->KOF_retain();
+  EXPECT_EQ(r->KOT_decode_root_object_from_string(kept, bytes), kept.p);
+  kept->KOF_release();
+
+  // The base coder recognises the binary format text; 32 bytes or fewer are text.
+  KOT_Encoding_Options_Record text = binary_options();
+  text.encoding_type = 0;
+  Held<KOT_Dictionary_Coder> base(
+      (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, text));
+  base->KOT_read_archive(bytes);
+  EXPECT_EQ(base->reading_kind, 1u);
+  EXPECT_EQ(base->is_empty, 1);
+}
+
+TEST(BinaryArchive, EveryValueRoundTripsPlainAndCompressed) {
+  Quiet_Class_Log quiet;
+  Held<ZQT_Binary_Sample> sample(full_sample());
+  for (uint8_t compress : {0, 1}) {
+    Held<KOT_Dictionary_Coder> c(binary_coder(binary_options(compress)));
+    c->KOT_encode_root_object(sample);
+    std::string archive = text_of(c->get_KOT_encoding());
+    ASSERT_GT(archive.size(), 56u);
+    EXPECT_EQ(u32(archive, 36), compress ? 2u : 1u);
+
+    Held<KOF_String> bytes(owned(archive));
+    Held<KOT_Dictionary_Coder> r(binary_coder(binary_options()));
+    Held<ZQT_Binary_Sample> back(static_cast<ZQT_Binary_Sample *>(
+        r->KOT_decode_root_object_from_string(nullptr, bytes)));
+    expect_same(sample, back);
+    // The nested archive inside the root is plain.
+    uint32_t status;
+    KOF_String *nested = r->KOT_value_for_key_status(ZQT_Binary_Sample::k(12), &status);
+    ASSERT_NE(nested, nullptr);
+    EXPECT_EQ(u32(text_of(nested), 36), 1u);
+  }
+}
+
+TEST(BinaryArchive, ArchiveOfTheOtherByteOrderReadsBackEqual) {
+  Quiet_Class_Log quiet;
+  // Written by hand as a big-endian machine writes it.
+  auto pair = [](const std::string &k, const std::string &v) {
+    return be32(uint32_t(k.size())) + k + be32(uint32_t(v.size())) + v;
+  };
+  auto be64 = [](uint64_t v) {
+    v = __builtin_bswap64(v);
+    return std::string(reinterpret_cast<const char *>(&v), 8);
+  };
+  double d = 2.5;
+  uint64_t dbits;
+  std::memcpy(&dbits, &d, 8);
+  float f[4] = {1, 2, 3, 4.5f};
+  std::string floats;
+  for (float x : f) {
+    uint32_t bits;
+    std::memcpy(&bits, &x, 4);
+    floats += be32(bits);
+  }
+  std::string component = be32(6);
+  for (int i = 1; i <= 5; ++i) {
+    double x = i / 4.0;
+    uint64_t bits;
+    std::memcpy(&bits, &x, 8);
+    component += be64(bits);
+  }
+  component += be32(0xFFFFFFFFu);
+  std::string archive = header(1, 2, true) + be32(5) + pair("archive_class", "ZQT_Binary_Sample") +
+                        pair("count", be32(uint32_t(-7))) + pair("scale", be64(dbits)) +
+                        pair("rect", floats) + pair("component", component);
+  Held<KOF_String> bytes(owned(archive));
+  Held<KOT_Dictionary_Coder> r(binary_coder(binary_options()));
+  Held<ZQT_Binary_Sample> back(static_cast<ZQT_Binary_Sample *>(
+      r->KOT_decode_root_object_from_string(nullptr, bytes)));
+  EXPECT_EQ(r->byte_order_swapped, 1);
+  ASSERT_NE(back.p, nullptr);
+  EXPECT_EQ(back->count, -7);
+  EXPECT_EQ(back->scale, 2.5);
+  // A rectangle of four floats (older archives) reads as doubles.
+  EXPECT_EQ(back->rect.minimum.x, 1);
+  EXPECT_EQ(back->rect.maximum.y, 4.5);
+  EXPECT_EQ(back->component.type, 6u);
+  EXPECT_EQ(back->component.component_4, 1.0);
+  EXPECT_EQ(back->component.index, 0xFFFFFFFFu);
+}
+
+TEST(BinaryArchive, BadHeadersAreRefusedWithTheirMessages) {
+  struct Case {
+    std::string bytes;
+    const char *message;
+  } cases[] = {
+      {header(1, 3) + le32(0), "Archive type bits did not check out."},
+      {header(0, 2) + le32(0), "Coding type bits did not check out."},
+      {header(7, 2, true) + le32(0), "Coding type bits did not check out."},
+      {std::string(52, 'x') + le32(0), "Bad external file, data not read"},
+      {header(1, 2).substr(0, 40), "Bad external file, data not read"},
+      {header(2, 2) + "not a zlib stream", "Decoding from compressed archive failed."},
+  };
+  for (const Case &c : cases) {
+    Held<KOF_String> bytes(owned(c.bytes));
+    Held<KOT_Dictionary_Coder> r(binary_coder(binary_options()));
+    std::string err = stderr_of([&] { r->KOT_read_archive(bytes); });
+    EXPECT_NE(err.find(c.message), std::string::npos) << c.message << " / " << err;
+    EXPECT_EQ(r->get_KOT_key_count(), 0u);
+    EXPECT_EQ(r->is_empty, 0);
+    // Quiet coders stay quiet about headers.
+    r->does_keep_silent = 1;
+    if (std::strcmp(c.message, "Decoding from compressed archive failed.") != 0) {
+      EXPECT_EQ(stderr_of([&] { r->KOT_read_archive(bytes); }), "");
+    }
+  }
+}
+
+TEST(BinaryArchive, TruncatedAndLyingArchivesAreRefusedWhole) {
+  Held<ZQT_Binary_Sample> sample(full_sample());
+  Held<KOT_Dictionary_Coder> c(binary_coder(binary_options()));
+  c->KOT_encode_root_object(sample);
+  std::string archive = text_of(c->get_KOT_encoding());
+  Held<KOT_Dictionary_Coder> r(binary_coder(binary_options()));
+  for (size_t cut = 52; cut < archive.size(); cut += 3) {
+    // A string exactly as long as the cut, so that reading past it is caught.
+    Held<KOF_String> bytes((new KOF_String)->KOF_init_with_capacity(0));
+    bytes->KOF_append_characters_length(archive.data(), uint32_t(cut));
+    std::string err = stderr_of([&] { r->KOT_read_archive(bytes); });
+    EXPECT_NE(err.find("truncated or corrupt"), std::string::npos) << cut;
+    EXPECT_EQ(r->get_KOT_key_count(), 0u) << cut;
+    EXPECT_EQ(r->parse_failed, 1) << cut;
+  }
+  // A count that claims more pairs than the bytes can hold.
+  for (uint32_t count : {0xFFFFFFFFu, 0x10000000u, 3u}) {
+    Held<KOF_String> bytes(owned(header(1, 2) + le32(count) + le32(1) + "k" + le32(0)));
+    std::string err = stderr_of([&] { r->KOT_read_archive(bytes); });
+    EXPECT_NE(err.find("truncated or corrupt"), std::string::npos);
+    EXPECT_EQ(r->get_KOT_key_count(), 0u);
+  }
+  // A length that runs past the end.
+  Held<KOF_String> bytes(owned(header(1, 2) + le32(1) + le32(1) + "k" + le32(0x7FFFFFFF) + "v"));
+  stderr_of([&] { r->KOT_read_archive(bytes); });
+  EXPECT_EQ(r->get_KOT_key_count(), 0u);
+}
+
+TEST(BinaryArchive, InflationIsCapped) {
+  Held<KOT_Dictionary_Coder> c(binary_coder(binary_options(1)));
+  Held<KOF_String> k(key("zeros"));
+  c->KOT_append_key(k)->KOF_append_characters_length(std::string(200000, '\0').data(), 200000);
+  c->KOT_write_binary_pairs();
+  Held<KOF_String> bytes(owned(text_of(c->get_KOT_encoding())));
+  EXPECT_LT(bytes->length, 2000u);
+
+  uint64_t saved = KOT_get_maximum_inflated_size();
+  KOT_set_maximum_inflated_size(100000);
+  Held<KOT_Dictionary_Coder> r(binary_coder(binary_options()));
+  std::string err = stderr_of([&] { r->KOT_read_archive(bytes); });
+  EXPECT_NE(err.find("expands beyond 100000 bytes"), std::string::npos) << err;
+  EXPECT_EQ(r->get_KOT_key_count(), 0u);
+  KOT_set_maximum_inflated_size(saved);
+  r->KOT_read_archive(bytes);
+  ASSERT_EQ(r->get_KOT_key_count(), 1u);
+  EXPECT_EQ(r->KOT_value_at(0)->length, 200000u);
+
+  // A compressed archive nested below the root is read as plain, with a report.
+  Held<KOT_Dictionary_Coder> nested(binary_coder(binary_options()));
+  nested->level = 1;
+  Held<KOF_String> marked(owned(header(2, 2) + le32(0)));
+  err = stderr_of([&] { nested->KOT_read_archive(marked); });
+  EXPECT_NE(err.find("Compression set on non-root archive (will continue)."), std::string::npos);
+  EXPECT_EQ(nested->is_empty, 1);
+}
+
+TEST(BinaryCoder, ValueFormsAndKeyLookUp) {
+  Held<KOT_Dictionary_Coder> c(binary_coder(binary_options()));
+  Held<KOF_String> yes(key("yes")), lower(key("lower")), shortv(key("short")), rect(key("rect")),
+      absent(key("absent"));
+  c->KOF_encode_bool_for_key_default(1, yes, 0);
+  c->KOT_append_key(lower)->KOF_append_characters_length("y", 1);
+  c->KOT_append_key(shortv)->KOF_append_characters_length("ab", 2);
+  c->KOT_append_key(rect)->KOF_append_characters_length("12345", 5);
+  c->KOF_encode_int_for_key_default(5, absent, 5);  // equal to its default: not written
+  EXPECT_EQ(c->get_KOT_key_count(), 4u);
+  EXPECT_EQ(text_of(c->KOT_value_at(0)), "Y");
+  c->KOT_rewind_for_decoding();
+  uint32_t s;
+  EXPECT_EQ(c->KOF_decode_bool_for_key_status(0, yes, &s), 1);
+  EXPECT_EQ(s, 0u);
+  EXPECT_EQ(c->KOF_decode_bool_for_key_status(1, lower, &s), 0);  // only "Y" is YES
+  // A value shorter than its form is not read past its end: the default stays.
+  EXPECT_EQ(c->KOF_decode_int_for_key_status(9, shortv, &s), 9);
+  EXPECT_EQ(c->decode_failed, 1);
+  KOT_Rectangle r = {{1, 1}, {1, 1}};
+  std::string err = stderr_of([&] { c->KOT_decode_rect_for_key_status(&r, rect, &s); });
+  EXPECT_EQ(err, "KOT Rectangle Decode Error.\n");
+  EXPECT_EQ(r.maximum.y, 0);
+  EXPECT_EQ(c->KOF_decode_int_for_key_status(3, absent, &s), 3);
+  EXPECT_EQ(s, 0xFFFFFFFFu);
+
+  // The exported look-up: a key at the cursor leaves the cursor; one found
+  // by search moves it there.
+  c->read_cursor = 1;
+  EXPECT_EQ(KOT_coder_find_key(c, lower), 1u);
+  EXPECT_EQ(c->read_cursor, 1u);
+  EXPECT_EQ(KOT_coder_find_key(c, rect), 3u);
+  EXPECT_EQ(c->read_cursor, 3u);
+  EXPECT_EQ(KOT_coder_find_key(c, absent), 0xFFFFFFFFu);
+}
+
+TEST(BinaryCoder, ObjectPathWritesOnlyTheSelectedObject) {
+  Held<ZQT_Binary_Sample> sample(full_sample());
+  Held<KOT_Dictionary_Coder> c(binary_coder(binary_options()));
+  c->coding_purpose = 1001;
+  c->selected_object = sample->child;
+  c->KOT_encode_root_object(sample);
+  EXPECT_EQ(c->get_KOT_encoding()->length, 0u);
+  c->KOT_encode_root_object(sample->child);
+  EXPECT_GT(c->get_KOT_encoding()->length, 56u);
+}
