@@ -1,0 +1,229 @@
+// Key-name managers: ownership of entries, names and identifiers, and their
+// archives with and without a name table.
+#include "foundation/collections/kof_name_table.h"
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_index.h"
+#include "foundation/collections/kof_unsigned_array.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/collections/kof_widestring_list.h"
+#include "foundation/tests/support/zq_test_support.h"
+#include "toolkit/coding/kot_binary_dictionary_coder.h"
+#include "toolkit/coding/kot_decodable_classes.h"
+#include "toolkit/coding/kot_key_name_manager.h"
+#include "toolkit/coding/kot_text_dictionary_coder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+// Counts its destructions.
+class ZQT_Counted : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Counted)
+
+ public:
+  static int destroyed;
+
+ protected:
+  ~ZQT_Counted() override { ++destroyed; }
+};
+int ZQT_Counted::destroyed = 0;
+ZQ_DEFINE_CLASS(ZQT_Counted, ZQ_Root, {}, {})
+
+namespace {
+
+KOF_Widestring *wide(const char *text) { return (new KOF_Widestring)->KOF_init_from_utf8(text); }
+
+KOF_String *owned(const std::string &text) {
+  KOF_String *s = (new KOF_String)->KOF_init_with_capacity(16);
+  if (!text.empty()) s->KOF_append_characters_length(text.data(), static_cast<uint32_t>(text.size()));
+  return s;
+}
+
+std::string text_of(const KOF_String *s) { return s ? std::string(s->characters, s->length) : ""; }
+
+KOT_Encoding_Options_Record options(uint32_t type) {
+  KOT_Encoding_Options_Record o = {};
+  o.encoding_type = type;
+  o.does_decode_class = 1;
+  o.security_type = 2;
+  return o;
+}
+
+KOT_Dictionary_Coder *text_coder() {
+  return (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, options(0));
+}
+
+KOT_Dictionary_Coder *binary_coder() {
+  return (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, options(1));
+}
+
+std::vector<std::string> keys_of(KOT_Dictionary_Coder *c) {
+  std::vector<std::string> keys;
+  for (uint32_t i = 0; i < c->get_KOT_key_count(); ++i) keys.push_back(text_of(c->KOT_key_at(i)));
+  return keys;
+}
+
+}  // namespace
+
+TEST(KeyNameManager, OwnedEntriesAreDroppedOnceBorrowedNever) {
+  ZQT_Counted::destroyed = 0;
+  Held<KOT_Key_Name_Manager> m((new KOT_Key_Name_Manager)->KOF_init());
+  m->KOT_set_object_for_identifier((new ZQT_Counted)->KOF_init(), 4);
+  m->KOT_set_object_for_identifier((new ZQT_Counted)->KOF_init(), 4);
+  EXPECT_EQ(ZQT_Counted::destroyed, 1);
+  Held<ZQT_Counted> borrowed(static_cast<ZQT_Counted *>((new ZQT_Counted)->KOF_init()));
+  m->KOT_set_borrowed_object_for_identifier(borrowed, 4);
+  EXPECT_EQ(ZQT_Counted::destroyed, 2);
+  m->KOT_set_object_for_identifier((new ZQT_Counted)->KOF_init(), 4);  // over a borrowed entry
+  EXPECT_EQ(ZQT_Counted::destroyed, 2);
+  EXPECT_EQ(m->identifiers->length, 1u);
+  m->KOT_remove_object_for_identifier(9);  // absent: nothing
+  m->KOT_remove_object_for_identifier(4);
+  EXPECT_EQ(ZQT_Counted::destroyed, 3);
+  EXPECT_EQ(m->KOT_object_for_identifier(4), nullptr);
+}
+
+TEST(KeyNameManager, NamesAreInternedAndEqualNamesShareAnEntry) {
+  Held<KOF_Name_Table> table((new KOF_Name_Table)->KOF_init());
+  Held<KOT_Key_Name_Manager> m((new KOT_Key_Name_Manager)->KOF_init());
+  m->set_KOT_identifier_table(table);
+  Held<KOF_Widestring> a(wide("alpha")), b(wide("alpha")), c(wide("beta"));
+  m->KOT_set_object_for_name(owned("one"), a);
+  m->KOT_set_object_for_name(owned("two"), b);
+  m->KOT_set_object_for_name(wide("three"), c);
+  EXPECT_EQ(m->identifiers->length, 2u);
+  Held<KOF_Widestring> probe(wide("alpha"));
+  EXPECT_EQ(m->KOT_object_for_name(probe), nullptr);  // an index of -1 finds nothing
+  KOF_Widestring *stored = table->KOF_intern_name(probe);
+  EXPECT_EQ(text_of(m->KOT_string_for_identifier(stored->table_index)), "two");
+  EXPECT_EQ(m->KOT_object_for_name(stored), m->KOT_object_for_identifier(stored->table_index));
+  EXPECT_EQ(m->KOT_string_for_identifier(1), nullptr);  // a wide string, not a string
+  EXPECT_NE(m->KOT_widestring_for_identifier(1), nullptr);
+
+  // Interning a wide-string entry makes it the table's name; an empty one goes.
+  m->KOT_intern_value_for_identifier_in_table(1, table);
+  KOF_Widestring *entry = m->KOT_widestring_for_identifier(1);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry, table->get_KOF_list()->elements[entry->table_index]);
+  EXPECT_EQ(m->ownership_flags->elements[1], 1u);
+  m->KOT_set_object_for_identifier(wide(""), 7);
+  m->KOT_intern_value_for_identifier_in_table(7, table);
+  EXPECT_EQ(m->KOT_object_for_identifier(7), nullptr);
+
+  Held<KOF_String_Index> index((new KOF_String_Index)->KOF_init());
+  Held<KOT_Key_Name_Manager_Variant> v((new KOT_Key_Name_Manager_Variant)->KOF_init());
+  v->KOT_set_object_for_identifier(owned(""), 3);
+  v->KOT_intern_value_for_identifier_in_table(3, index);
+  EXPECT_NE(v->KOT_object_for_identifier(3), nullptr);  // the variant keeps an empty string
+}
+
+TEST(KeyNameManager, ArchivesIdentifiersWithACoderTableAndNamesWithout) {
+  Held<KOF_Name_Table> writer_table((new KOF_Name_Table)->KOF_init());
+  Held<KOT_Key_Name_Manager> m((new KOT_Key_Name_Manager)->KOF_init());
+  m->set_KOT_identifier_table(writer_table);
+  for (const char *name : {"zero", "one", "two"}) {
+    Held<KOF_Widestring> n(wide(name));
+    m->KOT_set_object_for_name(owned(std::string("value of ") + name), n);
+  }
+  m->KOT_set_borrowed_object_for_identifier(nullptr, 1);  // a nil, borrowed entry
+
+  for (bool with_table : {true, false}) {
+    Held<KOT_Dictionary_Coder> c(text_coder());
+    if (with_table) c->name_table = writer_table;
+    c->KOT_encode_root_object(m);
+    std::vector<std::string> keys = keys_of(c);
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "identifiers"), with_table ? 1 : 0);
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "identifier_names"), with_table ? 0 : 1);
+  }
+
+  // Names read through a table that interned them in another order map
+  // each object to the reader's identifier of its name.
+  for (bool binary : {false, true}) {
+    Held<KOT_Dictionary_Coder> c(binary ? binary_coder() : text_coder());
+    c->KOT_encode_root_object(m);
+    Held<KOF_String> bytes(owned(text_of(c->get_KOT_encoding())));
+    Held<KOF_Name_Table> reader_table((new KOF_Name_Table)->KOF_init());
+    for (const char *name : {"two", "x", "zero"}) {
+      Held<KOF_Widestring> n(wide(name));
+      reader_table->KOF_intern_name(n);
+    }
+    Held<KOT_Dictionary_Coder> r(binary ? binary_coder() : text_coder());
+    r->name_table = reader_table;
+    Held<KOT_Key_Name_Manager> back(static_cast<KOT_Key_Name_Manager *>(
+        r->KOT_decode_root_object_from_string(nullptr, bytes)));
+    ASSERT_NE(back.p, nullptr);
+    EXPECT_EQ(back->get_KOT_identifier_table(), reader_table.p);
+    EXPECT_EQ(text_of(back->KOT_string_for_identifier(0)), "value of two");
+    EXPECT_EQ(text_of(back->KOT_string_for_identifier(2)), "value of zero");
+    EXPECT_EQ(back->KOT_object_for_identifier(3), nullptr);  // "one": a nil entry
+    EXPECT_EQ(back->identifiers->elements[1], 3u);
+    // Decoded objects are the manager's.
+    EXPECT_EQ(back->ownership_flags->elements[0], 0u);
+  }
+}
+
+TEST(KeyNameManager, NamesWithoutATableAreReported) {
+  Held<KOF_String_Index> index((new KOF_String_Index)->KOF_init());
+  Held<KOT_Key_Name_Manager_Variant> v((new KOT_Key_Name_Manager_Variant)->KOF_init());
+  v->set_KOT_identifier_table(index);
+  Held<KOF_String> name(owned("key"));
+  v->KOT_set_object_for_name(owned("value"), name);
+  Held<KOF_String> other(owned("other"));
+  v->KOT_set_borrowed_object_for_identifier(other, 9);
+  Held<KOT_Dictionary_Coder> c(binary_coder());
+  c->KOT_encode_root_object(v);
+  Held<KOF_String> bytes(owned(text_of(c->get_KOT_encoding())));
+
+  Held<KOT_Dictionary_Coder> r(binary_coder());
+  KOT_Key_Name_Manager_Variant *back = nullptr;
+  std::string err = stderr_of([&] {
+    back = static_cast<KOT_Key_Name_Manager_Variant *>(r->KOT_decode_root_object_from_string(nullptr, bytes));
+  });
+  Held<KOT_Key_Name_Manager_Variant> held(back);
+  EXPECT_NE(err.find("Hey silly! I can't manage the dictionary keys because you didn't set the name manager!"),
+            std::string::npos);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->identifiers->length, 0u);  // no identifiers for those names: no entries
+  EXPECT_EQ(back->objects->length, 0u);
+
+  // With a string index on the coder, every entry read is owned.
+  Held<KOF_String_Index> reader_index((new KOF_String_Index)->KOF_init());
+  r->name_table = reinterpret_cast<KOF_Name_Table *>(reader_index.p);
+  Held<KOT_Key_Name_Manager_Variant> again(static_cast<KOT_Key_Name_Manager_Variant *>(
+      r->KOT_decode_root_object_from_string(nullptr, bytes)));
+  ASSERT_NE(again.p, nullptr);
+  ASSERT_EQ(again->identifiers->length, 2u);
+  for (uint32_t i = 0; i < 2; ++i) EXPECT_EQ(again->ownership_flags->elements[i], 0u);
+  EXPECT_EQ(text_of(again->KOT_string_for_identifier(0)), "value");
+  Held<KOF_String> text(owned("key"));
+  EXPECT_EQ(again->KOT_object_for_name_text(text), again->KOT_object_for_identifier(0));
+}
+
+TEST(KeyNameManager, ArraysOfDifferentLengthsAreCutToTheShortest) {
+  KOT_set_decodable_class_log_handler([](const char *) {});
+  const char *text =
+      "{ archive_class = KOT_Key_Name_Manager;\n"
+      " identifiers = { archive_class = KOF_Unsigned_Array; archive_contents = x;"
+      " archive_contents_data = l03000000010000000200000003000000; };\n"
+      " ownership_flags = { archive_class = KOF_Unsigned_Array; archive_contents = x;"
+      " archive_contents_data = l020000000100000001000000; };\n"
+      " objects = { archive_class = KOF_Object_Array;"
+      " array_element = { archive_class = KOF_String; archive_contents = x;"
+      " archive_contents_data = l0100000061; }; };\n"
+      "}";
+  Held<KOF_String> bytes(owned(text));
+  Held<KOT_Dictionary_Coder> r(text_coder());
+  Held<KOT_Key_Name_Manager> back(static_cast<KOT_Key_Name_Manager *>(
+      r->KOT_decode_root_object_from_string(nullptr, bytes)));
+  KOT_set_decodable_class_log_handler(nullptr);
+  ASSERT_NE(back.p, nullptr);
+  EXPECT_EQ(back->identifiers->length, 1u);
+  EXPECT_EQ(back->ownership_flags->length, 1u);
+  EXPECT_EQ(back->ownership_flags->elements[0], 0u);  // made by the decoding: owned
+  EXPECT_EQ(text_of(back->KOT_string_for_identifier(1)), "a");
+  EXPECT_EQ(back->KOT_object_for_identifier(2), nullptr);
+}
