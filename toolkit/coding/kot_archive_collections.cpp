@@ -109,6 +109,17 @@ void store_in_array(KOF_Object_Array *array, uint32_t index, ZQ_Root *object) {
   if (object && array->ownership_mode == 2) object->KOF_release();
 }
 
+// The elements of an archive at the deepest level are not read: archives
+// from outside cannot exhaust the stack.
+bool nests_too_deep(KOT_Dictionary_Coder *coder, ZQ_Selector selector) {
+  if (coder->level + 1 < KOT_MAXIMUM_NESTING_LEVEL) return false;
+  if (!coder->does_keep_silent)
+    KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
+        selector, coder, KOF_note("Archive nests too deep, elements not read."));
+  coder->decode_failed = 1;
+  return true;
+}
+
 }  // namespace
 
 extern "C" KOF_String *KOT_archive_contents_data_key() {
@@ -268,7 +279,7 @@ void KOT_Dictionary_Coder::KOF_encode_list_elements(KOF_Collection *list) {
 }
 
 void KOT_Dictionary_Coder::KOF_decode_object_array_elements(KOF_Object_Array *array) {
-  if (!array) return;
+  if (!array || nests_too_deep(this, ZQ_SEL("KOF_decode_object_array_elements:"))) return;
   KOT_Dictionary_Coder *nested = KOF_prepare_nested_coder_for(owner);
   uint32_t found;
   bool new_elements = KOF_decode_bool_for_key_status(0, KOT_array_new_elements_key(), &found) != 0;
@@ -341,7 +352,7 @@ void KOT_Dictionary_Coder::KOF_decode_object_array_elements(KOF_Object_Array *ar
 
 void KOT_Dictionary_Coder::KOF_decode_list_elements(KOF_Collection *list) {
   List_View view(list);
-  if (!view.valid()) return;
+  if (!view.valid() || nests_too_deep(this, ZQ_SEL("KOF_decode_list_elements:"))) return;
   KOT_Dictionary_Coder *nested = KOF_prepare_nested_coder_for(owner);
   uint32_t found;
   bool new_elements = KOF_decode_bool_for_key_status(0, KOT_array_new_elements_key(), &found) != 0;

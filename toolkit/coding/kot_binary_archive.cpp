@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -78,14 +79,13 @@ void write_body(char *out, KOF_String_List *keys, KOF_String_List *values, uint3
   }
 }
 
-// Inflates `count` bytes into `target`, never beyond `cap` bytes. Answers
-// 0, a zlib error code, or 1 when the cap was reached.
-int inflate_capped(const char *source, uint32_t count, KOF_String *target, uint64_t cap) {
+// Inflates `count` bytes into `out`, never beyond `cap` bytes. Answers 0,
+// a zlib error code, or 1 when the cap was reached.
+int inflate_capped(const char *source, uint32_t count, std::string &out, uint64_t cap) {
   z_stream stream{};
   if (inflateInit(&stream) != Z_OK) return Z_MEM_ERROR;
   stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(source));
   stream.avail_in = count;
-  std::string out;
   char chunk[16384];
   int status = Z_OK;
   while (status == Z_OK) {
@@ -107,8 +107,6 @@ int inflate_capped(const char *source, uint32_t count, KOF_String *target, uint6
   }
   inflateEnd(&stream);
   if (status != Z_STREAM_END) return status == Z_OK ? Z_DATA_ERROR : status;
-  if (!size_string(target, static_cast<uint32_t>(out.size()))) return Z_MEM_ERROR;
-  if (!out.empty()) std::memcpy(target->characters, out.data(), out.size());
   return 0;
 }
 
@@ -215,8 +213,18 @@ void KOT_Dictionary_Coder::KOT_write_binary_pairs() {
 void KOT_Dictionary_Coder::KOT_read_binary_archive(KOF_String *bytes) {
   ZQ_Selector selector = ZQ_SEL("KOT_read_binary_archive:");
   KOF_Console *console = KOF_Console::get_KOF_shared_console();
-  // The bytes may be one of this coder's own strings: keep them aside.
-  std::string source = bytes ? std::string(bytes->characters, bytes->length) : std::string();
+  // Bytes held in this coder's own lists are copied first: the lists are
+  // emptied and refilled while they are read.
+  std::string own_copy;
+  std::string_view source = bytes ? std::string_view(bytes->characters, bytes->length) : std::string_view();
+  for (uint32_t i = 0; bytes && (i < keys->pooled_count || i < values->pooled_count); ++i) {
+    if ((i < keys->pooled_count && bytes == keys->elements[i]) ||
+        (i < values->pooled_count && bytes == values->elements[i])) {
+      own_copy.assign(source.data(), source.size());
+      source = own_copy;
+      break;
+    }
+  }
   KOT_remove_all_pairs();
   read_cursor = 0;
   if (source.empty()) {
@@ -241,6 +249,7 @@ void KOT_Dictionary_Coder::KOT_read_binary_archive(KOF_String *bytes) {
     report_fix(selector, "Bad external file, data not read");
     return;
   }
+  byte_order_swapped = swapped ? 1 : 0;
   auto field = [&](uint32_t offset) {
     uint32_t v = load32(head + offset);
     return swapped ? swap32(v) : v;
@@ -262,22 +271,18 @@ void KOT_Dictionary_Coder::KOT_read_binary_archive(KOF_String *bytes) {
     body = head + k_header_size;
     remaining = source.size() - k_header_size;
   } else if (coding_type == 2) {
-    KOF_String *plain = (new KOF_String)->KOF_init_with_capacity(0);
     uint64_t cap = maximum_inflated_size;
     int status = inflate_capped(head + k_header_size,
-                                static_cast<uint32_t>(source.size() - k_header_size), plain, cap);
+                                static_cast<uint32_t>(source.size() - k_header_size), inflated, cap);
     if (status == 1) {
       std::string note = "Compressed archive expands beyond " + std::to_string(cap) +
                          " bytes, data not read.";
       console->KOF_report_need_to_fix_algorithm_object_note(selector, this, KOF_note(note.c_str()));
-    } else if (status != 0 || plain->length == 0) {
+    } else if (status != 0 || inflated.empty()) {
       console->KOF_report_need_to_fix_algorithm_object_note(
           selector, this, KOF_note("Decoding from compressed archive failed."));
-    } else {
-      inflated.assign(plain->characters, plain->length);
     }
-    plain->KOF_release();
-    if (inflated.empty()) return;
+    if (status != 0 || inflated.empty()) return;
     body = inflated.data();
     remaining = inflated.size();
   } else {
@@ -286,7 +291,6 @@ void KOT_Dictionary_Coder::KOT_read_binary_archive(KOF_String *bytes) {
   }
   reading_kind = 1;
   key_name_mode = header_key_name_mode;
-  byte_order_swapped = swapped ? 1 : 0;
 
   auto refuse = [&] {
     KOT_remove_all_pairs();

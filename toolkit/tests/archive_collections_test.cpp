@@ -312,3 +312,29 @@ TEST(ArchiveCollections, TextWithoutOrWithBadExactContents) {
     EXPECT_EQ(target->elements[0], 77);
   }
 }
+
+TEST(ArchiveCollections, ArraysNestedTooDeepAreNotRead) {
+  auto le32 = [](uint32_t v) { return std::string(reinterpret_cast<const char *>(&v), 4); };
+  auto pair = [&](const std::string &k, const std::string &v) {
+    return le32(uint32_t(k.size())) + k + le32(uint32_t(v.size())) + v;
+  };
+  std::string header = std::string("KOTXXXXXX External Binary Format") + le32(0x50AB40CD) + le32(1) +
+                       le32(2) + le32(2) + le32(1);
+  std::string archive = header + le32(1) + pair("archive_class", "KOF_Object_Array");
+  for (uint32_t i = 0; i < 2 * KOT_MAXIMUM_NESTING_LEVEL; ++i)
+    archive = header + le32(2) + pair("archive_class", "KOF_Object_Array") + pair("array_element", archive);
+  Held<KOF_String> bytes(owned(archive));
+  Held<KOT_Dictionary_Coder> r(make_coder(k_binary));
+  r->security_type = 2;
+  ZQ_Root *back = nullptr;
+  std::string err = stderr_of([&] { back = r->KOT_decode_root_object_from_string(nullptr, bytes); });
+  Held<ZQ_Root> held(back);
+  EXPECT_NE(err.find("Archive nests too deep, elements not read."), std::string::npos);
+  ASSERT_NE(back, nullptr);
+  // The levels above the limit were read.
+  uint32_t depth = 0;
+  for (ZQ_Root *o = back; o && static_cast<KOF_Object_Array *>(o)->length;
+       o = static_cast<KOF_Object_Array *>(o)->elements[0])
+    ++depth;
+  EXPECT_EQ(depth, KOT_MAXIMUM_NESTING_LEVEL - 1);
+}
