@@ -2,6 +2,7 @@
 
 #include "toolkit/coding/kot_coded_value_record.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
+#include "toolkit/coding/kot_key_name_manager.h"
 #include "toolkit/coding/kot_notice_record.h"
 
 #include <mutex>
@@ -14,5 +15,6 @@ extern "C" void KOT_initialize_toolkit(uint32_t once_code, uint32_t run_mode) {
     KOT_init_dictionary_coding(1);
     KOT_init_notice_record_class(1);
     KOT_init_coded_value_record_class(1);
+    KOT_key_name_manager_class_setup(1);
   });
 }
