@@ -621,6 +621,20 @@ TEST_F(DictionaryCoder, DebugPrintsShowThePairs) {
   s->KOF_release();
 }
 
+TEST_F(DictionaryCoder, GenericEncodingNoteIsPrintedWhenRead) {
+  KOT_Dictionary_Coder *c = coder(text_options(2));
+  c->KOT_note_generic_encoding();
+  ASSERT_EQ(c->get_KOT_key_count(), 1u);
+  EXPECT_EQ(text_of(c->KOT_key_at(0)), "archive_message");
+  KOF_String *text = owned("{archive_message = \t" + text_of(c->KOT_value_at(0)) + ";\n}");
+  ::testing::internal::CaptureStdout();
+  c->KOT_read_archive(text);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "Dictionary message:\nWarning: The encoding method was not overloaded. As a result a "
+            "generic encoding has been made. All instance specific information has been lost.\n");
+  text->KOF_release();
+}
+
 TEST_F(DictionaryCoder, ObjectPathSelectionMarksTheLevels) {
   ZQT_Archive_Sample *s = sample();
   s->child = sample();
