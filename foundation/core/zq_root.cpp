@@ -83,6 +83,16 @@ ZQ_Root *ZQ_Root::KOF_init_and_decode_with_coder(KOF_Keyed_Coder *coder) {
   return object ? object->KOF_decode_with_coder(coder) : nullptr;
 }
 
+KOF_String *ZQ_Root::KOF_archive_class_name_for_coder(KOF_Keyed_Coder *) { return nullptr; }
+
+KOF_String *ZQ_Root::KOF_archive_preferred_class_name_for_coder(KOF_Keyed_Coder *) { return nullptr; }
+
+ZQ_Root *ZQ_Root::KOT_decoded_instance_with(ZQ_Class *cls, KOF_Keyed_Coder *coder) {
+  if (!cls) return nullptr;
+  ZQ_Root *object = cls->KOF_alloc();
+  return object ? object->KOF_init_and_decode_with_coder(coder) : nullptr;
+}
+
 void ZQ_report_unanswered_selector(ZQ_Selector selector, const ZQ_Root *object,
                                    const ZQ_Class *cls, const char *note) {
   // Through the shared console, so that the report is counted and can be silenced.

@@ -51,6 +51,20 @@ class ZQ_Root {
   virtual ZQ_Root *KOF_decode_with_coder(KOF_Keyed_Coder *coder);
   // KOF_init, then KOF_decode_with_coder:.
   ZQ_Root *KOF_init_and_decode_with_coder(KOF_Keyed_Coder *coder);
+  // Class operation: the class's archive keys, built once; each archived
+  // class declares its own; nil for a class without keys.
+  static KOF_String_List *get_KOF_key_table() { return nullptr; }
+  // A class name for the coder to write in place of the run-time one, and a
+  // preferred class name to write as well; nil for none (the default). The
+  // string stays the object's (the coder copies it). A
+  // class answers them for itself by listing the class operations
+  // "KOF_archive_class_name_for_coder:" and
+  // "KOF_archive_preferred_class_name_for_coder:" in its class table.
+  virtual KOF_String *KOF_archive_class_name_for_coder(KOF_Keyed_Coder *coder);
+  virtual KOF_String *KOF_archive_preferred_class_name_for_coder(KOF_Keyed_Coder *coder);
+  // Class operation: a new instance of `cls` (one reference, the caller's)
+  // sent KOF_init_and_decode_with_coder:; nil for a nil class.
+  static ZQ_Root *KOT_decoded_instance_with(ZQ_Class *cls, KOF_Keyed_Coder *coder);
 
  protected:
   virtual ~ZQ_Root() = default;

@@ -33,6 +33,7 @@ class KOF_Keyed_Coder;
 class KOF_Collection;
 class KOF_Bytes;
 class KOF_String;
+class KOF_String_List;
 class KOF_Widestring;
 class KOF_Stream;
 class KOF_Console;

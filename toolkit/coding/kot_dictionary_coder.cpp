@@ -1,0 +1,1201 @@
+#include "toolkit/coding/kot_dictionary_coder.h"
+
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/core/zq_method.h"
+#include "foundation/files/kof_file.h"
+#include "foundation/files/kof_preferences.h"
+#include "toolkit/coding/kot_decodable_classes.h"
+#include "toolkit/coding/kot_notice_record.h"
+#include "toolkit/coding/kot_text_format.h"
+#include "toolkit/coding/kot_value_text.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ---- Class-wide data ----
+
+struct Class_Data {
+  KOF_String *reserved[9];
+  // [array_note, array_element, array_new_elements]
+  KOF_String_List *object_array_keys;
+  KOF_String *generic_warning;
+  // The debug switches of the standard user defaults.
+  std::atomic<bool> print_key_values{false};
+  std::atomic<bool> print_key_values_on_encoding{false};
+};
+
+enum {
+  k_archive_class, k_archive_preferred_class, k_archive_notice, k_archive_contents,
+  k_archive_message, k_archive_error_string, k_array_note, k_array_element,
+  k_array_new_elements
+};
+
+std::once_flag class_once;
+Class_Data *class_data = nullptr;
+
+KOF_String *constant_string(const char *text) {
+  return (new KOF_String)->KOF_init_link_to_c_string(
+      KOF_C_String{text, static_cast<uint32_t>(std::strlen(text))});
+}
+
+void class_setup() {
+  std::call_once(class_once, [] {
+    static const char *const names[9] = {
+        "archive_class", "archive_preferred_class", "archive_notice", "archive_contents",
+        "archive_message", "archive_error_string", "array_note", "array_element",
+        "array_new_elements"};
+    Class_Data *data = new Class_Data();
+    for (int i = 0; i < 9; ++i) data->reserved[i] = constant_string(names[i]);
+    const KOF_C_String array_keys[3] = {
+        {"array_note", 10}, {"array_element", 13}, {"array_new_elements", 18}};
+    data->object_array_keys = KOF_string_list_from_records(array_keys, 3);
+    data->generic_warning = constant_string(
+        "Warning: The encoding method was not overloaded. As a result a generic encoding has "
+        "been made. All instance specific information has been lost.");
+    if (KOF_Preferences *preferences = KOF_Preferences::get_KOF_standard_preferences()) {
+      preferences->KOF_synchronize();
+      KOF_String *key = constant_string("KOT_print_key_values");
+      data->print_key_values = preferences->KOF_bool_for_key(key) != 0;
+      key->KOF_release();
+      key = constant_string("KOT_print_key_values_on_encoding");
+      data->print_key_values_on_encoding = preferences->KOF_bool_for_key(key) != 0;
+      key->KOF_release();
+    }
+    KOT_build_decodable_class_tables();
+    class_data = data;
+  });
+}
+
+Class_Data &data() {
+  class_setup();
+  return *class_data;
+}
+
+// ---- Strings ----
+
+std::string_view view(const KOF_String *s) {
+  return s ? std::string_view(s->characters, s->length) : std::string_view();
+}
+
+bool equal_bytes(const KOF_String *a, const KOF_String *b) {
+  return a && b && a->length == b->length &&
+         (a->length == 0 || std::memcmp(a->characters, b->characters, a->length) == 0);
+}
+
+void append(KOF_String *s, const char *characters, size_t length) {
+  if (length) s->KOF_append_characters_length(characters, static_cast<uint32_t>(length));
+}
+
+void append(KOF_String *s, const char *text) { append(s, text, std::strlen(text)); }
+
+void append(KOF_String *s, std::string_view text) { append(s, text.data(), text.size()); }
+
+void copy_into(KOF_String *s, const char *characters, size_t length) {
+  s->set_KOF_length(0);
+  append(s, characters, length);
+}
+
+KOF_String *new_string(uint32_t capacity) {
+  return (new KOF_String)->KOF_init_with_capacity(capacity);
+}
+
+// Text of a value record written straight into the value string.
+void write_text_value(uint32_t kind, const void *record, KOF_String *value) {
+  char buffer[KOT_VALUE_TEXT_CAPACITY];
+  size_t n = KOT_write_value_text(kind, record, buffer);
+  copy_into(value, buffer, n);
+}
+
+// Appends the parsed pairs to a coder's lists.
+class Coder_Sink : public KOT_Text_Parse_Sink {
+ public:
+  explicit Coder_Sink(KOT_Dictionary_Coder *coder) : coder_(coder) {}
+  void KOT_text_entry(const char *key, size_t key_length, const char *value,
+                      size_t value_length) override {
+    KOF_String *v = coder_->KOT_append_key_characters(key, static_cast<uint32_t>(key_length));
+    append(v, value, value_length);
+  }
+  void KOT_text_print(const char *characters, size_t length) override {
+    KOF_Stream::get_KOF_shared_stream()->KOF_print_characters(
+        KOF_C_String{characters, static_cast<uint32_t>(length)});
+  }
+
+ private:
+  KOT_Dictionary_Coder *coder_;
+};
+
+const char k_binary_header_text[] = "KOTXXXXXX External Binary Format";
+
+// A class's own answer to a class-side archive-name operation, when its
+// class table lists one.
+KOF_String *class_side_name(ZQ_Class *cls, ZQ_Selector selector, KOF_Keyed_Coder *coder) {
+  const ZQ_Method_Entry *entry = cls ? cls->KOF_class_method_for_selector(selector) : nullptr;
+  if (!entry || entry->argument_count() != 1 || entry->argument_type(0) != '@' ||
+      entry->result_type() != '@')
+    return nullptr;
+  ZQ_Root *argument = coder;
+  void *args[1] = {&argument};
+  ZQ_Root *result = nullptr;
+  entry->invoke(nullptr, args, &result);
+  return result && result->KOF_is_kind_of_class(KOF_String::KOF_class_record())
+             ? static_cast<KOF_String *>(result)
+             : nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+extern "C" {
+KOF_String *KOT_archive_class_key() { return data().reserved[k_archive_class]; }
+KOF_String *KOT_archive_preferred_class_key() { return data().reserved[k_archive_preferred_class]; }
+KOF_String *KOT_archive_notice_key() { return data().reserved[k_archive_notice]; }
+KOF_String *KOT_archive_contents_key() { return data().reserved[k_archive_contents]; }
+KOF_String *KOT_archive_message_key() { return data().reserved[k_archive_message]; }
+KOF_String *KOT_archive_error_string_key() { return data().reserved[k_archive_error_string]; }
+KOF_String *KOT_array_note_key() { return data().reserved[k_array_note]; }
+KOF_String *KOT_array_element_key() { return data().reserved[k_array_element]; }
+KOF_String *KOT_array_new_elements_key() { return data().reserved[k_array_new_elements]; }
+KOF_String_List *KOT_object_array_key_table() { return data().object_array_keys; }
+
+void KOT_init_dictionary_coding(int32_t mode) {
+  if (mode == 1) class_setup();
+}
+
+void KOT_set_dictionary_debug_prints(uint8_t on_reading, uint8_t on_encoding) {
+  data().print_key_values = on_reading != 0;
+  data().print_key_values_on_encoding = on_encoding != 0;
+}
+}
+
+ZQ_DEFINE_CLASS(KOT_Dictionary_Coder, KOF_Keyed_Coder, {}, {})
+
+KOT_Dictionary_Coder *KOT_Dictionary_Coder::KOF_init() {
+  KOF_Keyed_Coder::KOF_init();
+  class_setup();
+  if (!encoding) encoding = new_string(65536);
+  // The document's remote file service is handed to the file object by the
+  // file operations once documents exist.
+  if (!file) file = (new KOF_File)->KOF_init();
+  if (!keys) keys = (new KOF_String_List)->KOF_init_with_capacity(1024);
+  if (!values) values = (new KOF_String_List)->KOF_init_with_capacity(1024);
+  return this;
+}
+
+KOT_Dictionary_Coder *KOT_Dictionary_Coder::KOT_init_with_level_document_owner_options(
+    uint32_t new_level, ZQ_Root *new_document, ZQ_Root *new_owner,
+    const KOT_Encoding_Options_Record &options) {
+  KOF_init();
+  KOT_set_options(options);
+  level = new_level;
+  document = new_document;
+  owner = new_owner;
+  owns_named_object_lists = 1;
+  if (!object_names) object_names = (new KOF_String_List)->KOF_init_with_capacity(256);
+  if (!named_objects) {
+    named_objects = (new KOF_Object_Array)->KOF_init_with_capacity(256);
+    named_objects->set_KOF_ownership_mode(0);
+  }
+  return this;
+}
+
+KOT_Dictionary_Coder *
+KOT_Dictionary_Coder::KOT_init_with_level_document_owner_object_names_named_objects_options(
+    uint32_t new_level, ZQ_Root *new_document, ZQ_Root *new_owner, KOF_String_List *names,
+    KOF_Object_Array *objects, const KOT_Encoding_Options_Record &options) {
+  KOT_init_with_level_document_owner_options(new_level, new_document, new_owner, options);
+  ZQ_RELEASE(object_names);
+  ZQ_RELEASE(named_objects);
+  object_names = names;
+  named_objects = objects;
+  owns_named_object_lists = 0;
+  return this;
+}
+
+KOT_Dictionary_Coder::~KOT_Dictionary_Coder() {
+  ZQ_RELEASE(nested_coder);
+  ZQ_RELEASE(encoding);
+  ZQ_RELEASE(keys);
+  ZQ_RELEASE(values);
+  ZQ_RELEASE(discarded_value);
+  ZQ_RELEASE(file);
+  ZQ_RELEASE(notice_record);
+  if (owns_named_object_lists) {
+    ZQ_RELEASE(object_names);
+    ZQ_RELEASE(named_objects);
+  }
+}
+
+KOT_Dictionary_Coder *KOT_Dictionary_Coder::KOT_new_coder_like_this() {
+  ZQ_Root *object = get_KOF_class()->KOF_alloc();
+  return static_cast<KOT_Dictionary_Coder *>(object);
+}
+
+void KOT_Dictionary_Coder::KOT_encode_root_object_into_string_document_options(
+    ZQ_Root *object, KOF_String *string, ZQ_Root *document,
+    const KOT_Encoding_Options_Record &options) {
+  auto *coder = (new KOT_Dictionary_Coder)
+                    ->KOT_init_with_level_document_owner_options(0, document, nullptr, options);
+  coder->KOT_encode_root_object(object);
+  if (string) copy_into(string, coder->encoding->characters, coder->encoding->length);
+  coder->KOF_release();
+}
+
+void KOT_Dictionary_Coder::KOT_set_options(const KOT_Encoding_Options_Record &o) {
+  encoding_type = o.encoding_type;
+  does_compress_encoding = o.does_compress_encoding;
+  does_expand_encoding = o.does_expand_encoding;
+  does_encode_any_value = o.does_encode_any_value;
+  does_encode_class = o.does_encode_class;
+  does_encode_expandings = o.does_encode_expandings;
+  does_encode_new_links = o.does_encode_new_links;
+  does_encode_key_index = o.does_encode_key_index;
+  does_encode_file_resources = o.does_encode_file_resources;
+  does_encode_history = o.does_encode_history;
+  does_decode_class = o.does_decode_class;
+  does_decode_delayed_expandings = o.does_decode_delayed_expandings;
+  does_check_decoded_values = o.does_check_decoded_values;
+  does_keep_silent = o.does_keep_silent;
+  security_type = o.security_type;
+}
+
+void KOT_Dictionary_Coder::KOT_get_options(KOT_Encoding_Options_Record *o) const {
+  if (!o) return;
+  o->encoding_type = encoding_type;
+  o->does_compress_encoding = does_compress_encoding;
+  o->does_expand_encoding = does_expand_encoding;
+  o->does_encode_any_value = does_encode_any_value;
+  o->does_encode_class = does_encode_class;
+  o->does_encode_expandings = does_encode_expandings;
+  o->does_encode_new_links = does_encode_new_links;
+  o->does_encode_key_index = does_encode_key_index;
+  o->does_encode_file_resources = does_encode_file_resources;
+  o->does_encode_history = does_encode_history;
+  o->does_decode_class = does_decode_class;
+  o->does_decode_delayed_expandings = does_decode_delayed_expandings;
+  o->does_check_decoded_values = does_check_decoded_values;
+  o->does_keep_silent = does_keep_silent;
+  o->security_type = security_type;
+}
+
+// ---------------------------------------------------------------------------
+// Output.
+
+void KOT_Dictionary_Coder::print_out(const char *characters, size_t length) {
+  KOF_Stream::get_KOF_shared_stream()->KOF_print_characters(
+      KOF_C_String{characters, static_cast<uint32_t>(length)});
+}
+
+void KOT_Dictionary_Coder::report_fix(ZQ_Selector selector, const char *note) {
+  if (does_keep_silent) return;
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
+      selector, this, KOF_note(note));
+}
+
+// ---------------------------------------------------------------------------
+// Keys and values.
+
+uint32_t KOT_Dictionary_Coder::get_KOT_key_count() const { return keys ? keys->length : 0; }
+
+KOF_String *KOT_Dictionary_Coder::KOT_key_at(uint32_t index) const {
+  return keys && index < keys->length ? keys->elements[index] : nullptr;
+}
+
+KOF_String *KOT_Dictionary_Coder::KOT_value_at(uint32_t index) const {
+  return values && index < values->length ? values->elements[index] : nullptr;
+}
+
+KOF_String *KOT_Dictionary_Coder::KOT_append_key_characters(const char *characters, uint32_t length) {
+  KOF_String *key = keys->KOF_append_c_string(KOF_C_String{characters, length});
+  KOF_String *value = key ? values->KOF_append_c_string(KOF_C_String{"", 0}) : nullptr;
+  if (!value) {
+    // The lists could not grow (reported by them); they keep equal lengths
+    // and the value goes to a scratch string that is dropped.
+    if (key) keys->KOF_remove_last_element();
+    if (!discarded_value) discarded_value = new_string(0);
+    discarded_value->set_KOF_length(0);
+    return discarded_value;
+  }
+  return value;
+}
+
+KOF_String *KOT_Dictionary_Coder::KOT_append_key(KOF_String *key) {
+  std::string_view k = view(key);
+  return KOT_append_key_characters(k.data(), static_cast<uint32_t>(k.size()));
+}
+
+void KOT_Dictionary_Coder::KOT_remove_all_pairs() {
+  if (keys) keys->KOF_remove_all_elements();
+  if (values) values->KOF_remove_all_elements();
+}
+
+uint32_t KOT_Dictionary_Coder::KOT_index_of_key(KOF_String *key) {
+  uint32_t count = get_KOT_key_count();
+  if (!key || !count) return KOF_NOT_FOUND;
+  if (read_cursor < count && equal_bytes(keys->elements[read_cursor], key)) return read_cursor;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (equal_bytes(keys->elements[i], key)) {
+      read_cursor = i;
+      return i;
+    }
+  }
+  return KOF_NOT_FOUND;
+}
+
+KOF_String *KOT_Dictionary_Coder::KOT_value_for_key_status(KOF_String *key, uint32_t *status) {
+  uint32_t i = KOT_index_of_key(key);
+  if (status) *status = i;
+  if (i == KOF_NOT_FOUND) return nullptr;
+  read_cursor = i + 1;
+  return values->elements[i];
+}
+
+void KOT_Dictionary_Coder::KOT_warn_backwards_key_archive(KOF_String *) {
+  if (key_name_mode != 1) return;
+  KOF_Console::get_KOF_shared_console()->KOF_print_characters(
+      KOF_note("Encountered a backwards key archive without a key name manager!.\n"));
+}
+
+void KOT_Dictionary_Coder::KOT_append_key_separator(KOF_String *string) {
+  if (!string) return;
+  if (key_name_mode == 1) return KOT_warn_backwards_key_archive(string);
+  append(string, "_");
+}
+
+void KOT_Dictionary_Coder::KOT_append_key_index_to_index(KOF_String *string, uint32_t index) {
+  if (!string) return;
+  std::string text = std::to_string(index);
+  if (key_name_mode == 1) {
+    KOT_warn_backwards_key_archive(string);
+  } else {
+    text.insert(text.begin(), '_');
+  }
+  append(string, text);
+  if (reading_kind == 0) string->KOF_null_terminate();
+}
+
+void KOT_Dictionary_Coder::KOT_append_underscored_index_to_index(KOF_String *string, uint32_t index) {
+  if (!string) return;
+  append(string, "_" + std::to_string(index));
+  if (encoding_type == 0) string->KOF_null_terminate();
+}
+
+void KOT_Dictionary_Coder::KOT_map_encoded_class_name(KOF_String *) {}
+
+void KOT_Dictionary_Coder::KOT_map_decoded_class_name(KOF_String *) {
+  if (key_name_mode == 1)
+    KOF_Console::get_KOF_shared_console()->KOF_print_characters(
+        KOF_note("Encountered a backwards key archive without a class name manager!.\n"));
+}
+
+void KOT_Dictionary_Coder::KOT_note_generic_encoding() {
+  KOF_String *value = KOT_append_key(KOT_archive_message_key());
+  append(value, view(data().generic_warning));
+}
+
+// ---------------------------------------------------------------------------
+// Value forms.
+
+void KOT_Dictionary_Coder::KOT_write_value(uint32_t kind, const void *record, KOF_String *value,
+                                           ZQ_Selector selector) {
+  switch (encoding_type) {
+    case 0: return write_text_value(kind, record, value);
+    case 1: return KOT_write_binary_value(kind, record, value);
+    default: return report_fix(selector, "Unidentified encoding type");
+  }
+}
+
+bool KOT_Dictionary_Coder::KOT_read_value(uint32_t kind, KOF_String *value, void *record,
+                                          ZQ_Selector selector) {
+  switch (reading_kind) {
+    case 0: return KOT_scan_value_text(kind, value->characters, value->length, record);
+    case 1: return KOT_read_binary_value(kind, value, record);
+    default:
+      report_fix(selector, "Unidentified decoding type");
+      decode_failed = 1;
+      return false;
+  }
+}
+
+void KOT_Dictionary_Coder::KOT_write_binary_value(uint32_t, const void *, KOF_String *) {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_implement_object_note(
+      ZQ_SEL("KOT_write_binary_value:record:value:"), this, KOF_note("Binary values not built."));
+}
+
+bool KOT_Dictionary_Coder::KOT_read_binary_value(uint32_t, KOF_String *, void *) {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_implement_object_note(
+      ZQ_SEL("KOT_read_binary_value:value:record:"), this, KOF_note("Binary values not built."));
+  return false;
+}
+
+void KOT_Dictionary_Coder::put_value(uint32_t kind, const void *record, KOF_String *key,
+                                     ZQ_Selector selector) {
+  KOF_String *value = KOT_append_key(key);
+  KOT_write_value(kind, record, value, selector);
+}
+
+bool KOT_Dictionary_Coder::get_value(uint32_t kind, void *record, KOF_String *key,
+                                     uint32_t *status, ZQ_Selector selector) {
+  KOF_String *value = KOT_value_for_key_status(key, status);
+  if (!value) return false;
+  return KOT_read_value(kind, value, record, selector);
+}
+
+void KOT_Dictionary_Coder::put_text(const char *characters, uint32_t length, KOF_String *key) {
+  KOF_String *value = KOT_append_key(key);
+  if (KOT_writes_text_values() && KOT_text_value_needs_escape(characters, length)) {
+    size_t n = KOT_escaped_text_value_length(characters, length);
+    if (n > 0xFFFFFFFFu)
+      return report_fix(ZQ_SEL("KOF_encode_string:for_key:"), "Escaped text too long, value left empty.");
+    value->KOF_ensure_capacity(static_cast<uint32_t>(n));
+    std::string escaped(n, '\0');
+    KOT_write_escaped_text_value(characters, length, escaped.data());
+    append(value, escaped);
+  } else {
+    append(value, characters, length);
+  }
+}
+
+void KOT_Dictionary_Coder::copy_stored_text(KOF_String *value, KOF_String *target) {
+  if (KOT_reads_text_values() && KOT_is_escaped_text_value(value->characters, value->length)) {
+    std::string plain(value->length, '\0');
+    plain.resize(KOT_unescape_text_value(value->characters, value->length, plain.data()));
+    copy_into(target, plain.data(), plain.size());
+  } else {
+    copy_into(target, value->characters, value->length);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Typed puts and gets.
+
+#define ZQ_PUT_WITH_DEFAULT(kind, name)                                            \
+  if (value == default_value && !does_encode_any_value) return;                    \
+  put_value(kind, &value, key, ZQ_SEL(name))
+
+#define ZQ_GET_WITH_DEFAULT(kind, name)                                            \
+  auto result = default_value;                                                     \
+  get_value(kind, &result, key, status, ZQ_SEL(name));                             \
+  return result
+
+void KOT_Dictionary_Coder::KOF_encode_int_for_key_default(int32_t value, KOF_String *key,
+                                                          int32_t default_value) {
+  ZQ_PUT_WITH_DEFAULT(KOT_VALUE_INT, "KOF_encode_int:for_key:default:");
+}
+
+int32_t KOT_Dictionary_Coder::KOF_decode_int_for_key_status(int32_t default_value, KOF_String *key,
+                                                            uint32_t *status) {
+  ZQ_GET_WITH_DEFAULT(KOT_VALUE_INT, "KOF_decode_int:for_key:status:");
+}
+
+void KOT_Dictionary_Coder::KOF_encode_unsigned_for_key_default(uint32_t value, KOF_String *key,
+                                                               uint32_t default_value) {
+  ZQ_PUT_WITH_DEFAULT(KOT_VALUE_UNSIGNED, "KOF_encode_unsigned:for_key:default:");
+}
+
+uint32_t KOT_Dictionary_Coder::KOF_decode_unsigned_for_key_status(uint32_t default_value,
+                                                                  KOF_String *key, uint32_t *status) {
+  ZQ_GET_WITH_DEFAULT(KOT_VALUE_UNSIGNED, "KOF_decode_unsigned:for_key:status:");
+}
+
+void KOT_Dictionary_Coder::KOF_encode_unsigned_int_for_key_default(uint32_t value, KOF_String *key,
+                                                                   uint32_t default_value) {
+  ZQ_PUT_WITH_DEFAULT(KOT_VALUE_UNSIGNED, "KOF_encode_unsigned_int:for_key:default:");
+}
+
+uint32_t KOT_Dictionary_Coder::KOF_decode_unsigned_int_for_key_status(uint32_t default_value,
+                                                                      KOF_String *key,
+                                                                      uint32_t *status) {
+  ZQ_GET_WITH_DEFAULT(KOT_VALUE_UNSIGNED, "KOF_decode_unsigned_int:for_key:status:");
+}
+
+void KOT_Dictionary_Coder::KOT_encode_unsigned_long_long_for_key_default(uint64_t value,
+                                                                         KOF_String *key,
+                                                                         uint64_t default_value) {
+  ZQ_PUT_WITH_DEFAULT(KOT_VALUE_UNSIGNED_LONG_LONG, "KOT_encode_unsigned_long_long:for_key:default:");
+}
+
+uint64_t KOT_Dictionary_Coder::KOT_decode_unsigned_long_long_for_key_status(uint64_t default_value,
+                                                                            KOF_String *key,
+                                                                            uint32_t *status) {
+  ZQ_GET_WITH_DEFAULT(KOT_VALUE_UNSIGNED_LONG_LONG, "KOT_decode_unsigned_long_long:for_key:status:");
+}
+
+uint64_t KOT_Dictionary_Coder::KOF_decode_unsigned_long_for_key_status(uint64_t default_value,
+                                                                       KOF_String *key,
+                                                                       uint32_t *status) {
+  ZQ_GET_WITH_DEFAULT(KOT_VALUE_UNSIGNED_LONG_LONG, "KOF_decode_unsigned_long:for_key:status:");
+}
+
+void KOT_Dictionary_Coder::KOT_encode_hex_unsigned_long_for_key(uint64_t value, KOF_String *key) {
+  put_value(KOT_VALUE_HEX_LONG, &value, key, ZQ_SEL("KOT_encode_hex_unsigned_long:for_key:"));
+}
+
+uint64_t KOT_Dictionary_Coder::KOF_decode_hex_unsigned_long_for_key_status(uint64_t default_value,
+                                                                           KOF_String *key,
+                                                                           uint32_t *status) {
+  ZQ_GET_WITH_DEFAULT(KOT_VALUE_HEX_LONG, "KOF_decode_hex_unsigned_long:for_key:status:");
+}
+
+void KOT_Dictionary_Coder::KOF_encode_float_for_key_default(float value, KOF_String *key,
+                                                            float default_value) {
+  // Numeric equality: NaN never equals its default and is always written.
+  ZQ_PUT_WITH_DEFAULT(KOT_VALUE_FLOAT, "KOF_encode_float:for_key:default:");
+}
+
+float KOT_Dictionary_Coder::KOF_decode_float_for_key_status(float default_value, KOF_String *key,
+                                                            uint32_t *status) {
+  ZQ_GET_WITH_DEFAULT(KOT_VALUE_FLOAT, "KOF_decode_float:for_key:status:");
+}
+
+void KOT_Dictionary_Coder::KOF_encode_double_for_key_default(double value, KOF_String *key,
+                                                             double default_value) {
+  ZQ_PUT_WITH_DEFAULT(KOT_VALUE_DOUBLE, "KOF_encode_double:for_key:default:");
+}
+
+double KOT_Dictionary_Coder::KOF_decode_double_for_key_status(double default_value,
+                                                              KOF_String *key, uint32_t *status) {
+  ZQ_GET_WITH_DEFAULT(KOT_VALUE_DOUBLE, "KOF_decode_double:for_key:status:");
+}
+
+void KOT_Dictionary_Coder::KOF_encode_bool_for_key_default(uint8_t value, KOF_String *key,
+                                                           uint8_t default_value) {
+  ZQ_PUT_WITH_DEFAULT(KOT_VALUE_BOOL, "KOF_encode_bool:for_key:default:");
+}
+
+uint8_t KOT_Dictionary_Coder::KOF_decode_bool_for_key_status(uint8_t default_value,
+                                                             KOF_String *key, uint32_t *status) {
+  ZQ_GET_WITH_DEFAULT(KOT_VALUE_BOOL, "KOF_decode_bool:for_key:status:");
+}
+
+void KOT_Dictionary_Coder::KOT_encode_unsigned_pair_for_key_default(
+    KOT_Unsigned_Pair value, KOF_String *key, KOT_Unsigned_Pair default_value) {
+  if (value.dimension == default_value.dimension && value.unit == default_value.unit &&
+      !does_encode_any_value)
+    return;
+  put_value(KOT_VALUE_UNSIGNED_PAIR, &value, key, ZQ_SEL("KOT_encode_unsigned_pair:for_key:default:"));
+}
+
+KOT_Unsigned_Pair KOT_Dictionary_Coder::KOT_decode_unsigned_pair_for_key_status(
+    KOT_Unsigned_Pair default_value, KOF_String *key, uint32_t *status) {
+  ZQ_GET_WITH_DEFAULT(KOT_VALUE_UNSIGNED_PAIR, "KOT_decode_unsigned_pair:for_key:status:");
+}
+
+void KOT_Dictionary_Coder::KOT_encode_unsigned_long_pair_for_key_default(
+    KOT_Unsigned_Long_Pair value, KOF_String *key, KOT_Unsigned_Long_Pair default_value) {
+  if (value.first == default_value.first && value.second == default_value.second &&
+      !does_encode_any_value)
+    return;
+  put_value(KOT_VALUE_UNSIGNED_LONG_PAIR, &value, key,
+            ZQ_SEL("KOT_encode_unsigned_long_pair:for_key:default:"));
+}
+
+KOT_Unsigned_Long_Pair KOT_Dictionary_Coder::KOT_decode_unsigned_long_pair_for_key_status(
+    KOT_Unsigned_Long_Pair default_value, KOF_String *key, uint32_t *status) {
+  ZQ_GET_WITH_DEFAULT(KOT_VALUE_UNSIGNED_LONG_PAIR, "KOT_decode_unsigned_long_pair:for_key:status:");
+}
+
+// Records without a default, written always and read in place.
+#define ZQ_RECORD_PAIR(Type, kind, put_name, get_name, put_selector, get_selector)        \
+  void KOT_Dictionary_Coder::put_name(const Type *value, KOF_String *key) {              \
+    if (!value) return;                                                                   \
+    put_value(kind, value, key, ZQ_SEL(put_selector));                                    \
+  }                                                                                       \
+  void KOT_Dictionary_Coder::get_name(Type *value, KOF_String *key, uint32_t *status) {  \
+    if (!value) {                                                                         \
+      KOT_value_for_key_status(key, status);                                              \
+      return;                                                                             \
+    }                                                                                     \
+    get_value(kind, value, key, status, ZQ_SEL(get_selector));                            \
+  }
+
+ZQ_RECORD_PAIR(KOT_Index_Pair, KOT_VALUE_INDEX_PAIR, KOT_encode_index_pair_for_key,
+               KOT_decode_index_pair_for_key_status, "KOT_encode_index_pair:for_key:",
+               "KOT_decode_index_pair:for_key:status:")
+ZQ_RECORD_PAIR(KOT_Transform, KOT_VALUE_TRANSFORM, KOT_encode_transform_for_key,
+               KOT_decode_transform_for_key_status, "KOT_encode_transform:for_key:",
+               "KOT_decode_transform:for_key:status:")
+ZQ_RECORD_PAIR(KOT_Rectangle, KOT_VALUE_RECT, KOT_encode_rect_for_key,
+               KOT_decode_rect_for_key_status, "KOT_encode_rect:for_key:",
+               "KOT_decode_rect:for_key:status:")
+ZQ_RECORD_PAIR(KOT_Point, KOT_VALUE_DOUBLE_PAIR, KOT_encode_double_pair_for_key,
+               KOT_decode_double_pair_for_key_status, "KOT_encode_double_pair:for_key:",
+               "KOT_decode_double_pair:for_key:status:")
+ZQ_RECORD_PAIR(KOT_Rectangle, KOT_VALUE_BOX, KOT_encode_box_for_key,
+               KOT_decode_box_for_key_status, "KOT_encode_box:for_key:",
+               "KOT_decode_box:for_key:status:")
+ZQ_RECORD_PAIR(KOT_Point, KOT_VALUE_POINT, KOT_encode_point_for_key,
+               KOT_decode_point_for_key_status, "KOT_encode_point:for_key:",
+               "KOT_decode_point:for_key:status:")
+ZQ_RECORD_PAIR(KOT_Float_Box, KOT_VALUE_FLOAT_BOX, KOT_encode_float_box_for_key,
+               KOT_decode_float_box_for_key_status, "KOT_encode_float_box:for_key:",
+               "KOT_decode_float_box:for_key:status:")
+ZQ_RECORD_PAIR(KOT_Float_Point, KOT_VALUE_FLOAT_POINT, KOT_encode_float_point_for_key,
+               KOT_decode_float_point_for_key_status, "KOT_encode_float_point:for_key:",
+               "KOT_decode_float_point:for_key:status:")
+ZQ_RECORD_PAIR(KOT_Transform_3D, KOT_VALUE_TRANSFORM_3D, KOT_encode_transform_3d_for_key,
+               KOT_decode_transform_3d_for_key_status, "KOT_encode_transform_3d:for_key:",
+               "KOT_decode_transform_3d:for_key:status:")
+ZQ_RECORD_PAIR(KOT_Box_3D, KOT_VALUE_BOX_3D, KOT_encode_box_3d_for_key,
+               KOT_decode_box_3d_for_key_status, "KOT_encode_box_3d:for_key:",
+               "KOT_decode_box_3d:for_key:status:")
+ZQ_RECORD_PAIR(KOT_Point_3D, KOT_VALUE_POINT_3D, KOT_encode_point_3d_for_key,
+               KOT_decode_point_3d_for_key_status, "KOT_encode_point_3d:for_key:",
+               "KOT_decode_point_3d:for_key:status:")
+ZQ_RECORD_PAIR(KOT_Angles_3D, KOT_VALUE_ANGLES_3D, KOT_encode_angles_3d_for_key,
+               KOT_decode_angles_3d_for_key_status, "KOT_encode_angles_3d:for_key:",
+               "KOT_decode_angles_3d:for_key:status:")
+ZQ_RECORD_PAIR(KOT_Float_Box_3D, KOT_VALUE_FLOAT_BOX_3D, KOT_encode_float_box_3d_for_key,
+               KOT_decode_float_box_3d_for_key_status, "KOT_encode_float_box_3d:for_key:",
+               "KOT_decode_float_box_3d:for_key:status:")
+ZQ_RECORD_PAIR(KOT_Float_Point_3D, KOT_VALUE_FLOAT_POINT_3D, KOT_encode_float_point_3d_for_key,
+               KOT_decode_float_point_3d_for_key_status, "KOT_encode_float_point_3d:for_key:",
+               "KOT_decode_float_point_3d:for_key:status:")
+ZQ_RECORD_PAIR(KOT_Byte_Quad, KOT_VALUE_BYTE_QUAD, KOT_encode_byte_quad_for_key,
+               KOT_decode_byte_quad_for_key_status, "KOT_encode_byte_quad:for_key:",
+               "KOT_decode_byte_quad:for_key:status:")
+ZQ_RECORD_PAIR(KOT_Component_Record, KOT_VALUE_COMPONENT_RECORD,
+               KOT_encode_component_record_for_key, KOT_decode_component_record_for_key_status,
+               "KOT_encode_component_record:for_key:", "KOT_decode_component_record:for_key:status:")
+
+// ---- Strings, bytes, selectors, byte matrices ----
+
+void KOT_Dictionary_Coder::KOF_encode_string_for_key(KOF_String *text, KOF_String *key) {
+  std::string_view t = view(text);
+  put_text(t.data(), static_cast<uint32_t>(t.size()), key);
+}
+
+KOF_String *KOT_Dictionary_Coder::KOF_decode_string_for_key_status(KOF_String *text,
+                                                                   KOF_String *key,
+                                                                   uint32_t *status) {
+  KOF_String *value = KOT_value_for_key_status(key, status);
+  if (!value) return text;
+  if (!text) text = new_string(value->length);
+  copy_stored_text(value, text);
+  return text;
+}
+
+void KOT_Dictionary_Coder::KOF_encode_c_string_for_key(KOF_C_String text, KOF_String *key) {
+  put_text(text.char_c_array, text.char_c_array ? text.length : 0, key);
+}
+
+void KOT_Dictionary_Coder::KOT_encode_escaped_string_for_key(KOF_String *text, KOF_String *key) {
+  std::string_view t = view(text);
+  if (encoding_type != 0) {
+    if (encoding_type != 1)
+      report_fix(ZQ_SEL("KOT_encode_escaped_string:for_key:"), "Unidentified encoding type");
+    KOF_String *value = KOT_append_key(key);
+    append(value, t);
+    return;
+  }
+  std::string escaped;
+  escaped.reserve(t.size() + 8);
+  for (char c : t) {
+    if (c == '"') escaped += '\\';
+    escaped += c;
+  }
+  put_text(escaped.data(), static_cast<uint32_t>(escaped.size()), key);
+}
+
+KOF_String *KOT_Dictionary_Coder::KOT_decode_escaped_string_for_key_status(KOF_String *text,
+                                                                           KOF_String *key,
+                                                                           uint32_t *status) {
+  KOF_String *value = KOT_value_for_key_status(key, status);
+  if (!value) return text;
+  if (!text) text = new_string(value->length);
+  copy_stored_text(value, text);
+  if (reading_kind == 0) {
+    std::string plain;
+    std::string_view stored = view(text);
+    plain.reserve(stored.size());
+    for (size_t i = 0; i < stored.size(); ++i) {
+      if (stored[i] == '\\' && i + 1 < stored.size() && stored[i + 1] == '"') continue;
+      plain += stored[i];
+    }
+    copy_into(text, plain.data(), plain.size());
+  }
+  return text;
+}
+
+void KOT_Dictionary_Coder::KOT_encode_bytes_for_key(KOF_Bytes *bytes, KOF_String *key) {
+  if (!bytes || encoding_type > 1) return;
+  put_text(reinterpret_cast<const char *>(bytes->elements), bytes->length, key);
+}
+
+KOF_Bytes *KOT_Dictionary_Coder::KOT_decode_bytes_for_key_status(KOF_Bytes *bytes, KOF_String *key,
+                                                                 uint32_t *status) {
+  KOF_String *value = KOT_value_for_key_status(key, status);
+  if (!value) return bytes;
+  KOF_String *plain = new_string(value->length);
+  copy_stored_text(value, plain);
+  if (!bytes) bytes = (new KOF_Bytes)->KOF_init_with_capacity(plain->length);
+  bytes->KOF_bytes_copy_elements_count(reinterpret_cast<const uint8_t *>(plain->characters),
+                                       plain->length);
+  plain->KOF_release();
+  return bytes;
+}
+
+void KOT_Dictionary_Coder::KOF_encode_selector_for_key(ZQ_Selector selector, KOF_String *key) {
+  KOF_String *value = KOT_append_key(key);
+  if (selector) append(value, selector->name, selector->length);
+}
+
+ZQ_Selector KOT_Dictionary_Coder::KOF_decode_selector_for_key_status(ZQ_Selector default_selector,
+                                                                     KOF_String *key,
+                                                                     uint32_t *status) {
+  KOF_String *value = KOT_value_for_key_status(key, status);
+  if (!value || value->length == 0) return default_selector;
+  std::string name(value->characters, value->length);
+  if (name.find('\0') != std::string::npos) return default_selector;
+  return KOF_selector_from_name(name.c_str());
+}
+
+void KOT_Dictionary_Coder::KOT_encode_byte_matrix_rows_columns_for_key(KOF_String *matrix,
+                                                                       uint32_t rows,
+                                                                       uint32_t columns,
+                                                                       KOF_String *key) {
+  ZQ_Selector selector = ZQ_SEL("KOT_encode_byte_matrix:rows:columns:for_key:");
+  uint64_t count = uint64_t(rows) * columns;
+  if (encoding_type > 1) return report_fix(selector, "Unidentified encoding type");
+  if (!matrix || matrix->length < count) {
+    return report_fix(selector, "Matrix holds fewer bytes than rows times columns.");
+  }
+  if (encoding_type == 0 && KOT_byte_matrix_text_length(rows, columns) > 0xFFFFFFFFu)
+    return report_fix(selector, "Matrix text too long, not written.");
+  KOF_String *value = KOT_append_key(key);
+  if (encoding_type == 1) return append(value, matrix->characters, static_cast<size_t>(count));
+  std::string text(KOT_byte_matrix_text_length(rows, columns), '\0');
+  KOT_write_byte_matrix_text(text.data(), reinterpret_cast<const uint8_t *>(matrix->characters),
+                             rows, columns);
+  append(value, text);
+}
+
+KOF_String *KOT_Dictionary_Coder::KOT_decode_byte_matrix_rows_columns_for_key_status(
+    KOF_String *matrix, uint32_t rows, uint32_t columns, KOF_String *key, uint32_t *status) {
+  KOF_String *value = KOT_value_for_key_status(key, status);
+  if (!value) return matrix;
+  uint64_t count = uint64_t(rows) * columns;
+  if (count > 0xFFFFFFFFu) {
+    decode_failed = 1;
+    return matrix;
+  }
+  if (!matrix) matrix = new_string(static_cast<uint32_t>(count));
+  switch (reading_kind) {
+    case 1: copy_into(matrix, value->characters, value->length); break;
+    case 0: {
+      matrix->KOF_resize_to_length(static_cast<uint32_t>(count));
+      if (matrix->length != count || (count && !matrix->characters)) {
+        decode_failed = 1;  // the string could not take the bytes (reported)
+        break;
+      }
+      size_t read = KOT_scan_byte_matrix_text(value->characters, value->length,
+                                              reinterpret_cast<uint8_t *>(matrix->characters),
+                                              static_cast<size_t>(count));
+      if (read < count) decode_failed = 1;
+      break;
+    }
+    default:
+      report_fix(ZQ_SEL("KOT_decode_byte_matrix:rows:columns:for_key:status:"),
+                 "Unidentified decoding type");
+      decode_failed = 1;
+  }
+  return matrix;
+}
+
+// ---------------------------------------------------------------------------
+// Class names.
+
+KOF_String *KOT_Dictionary_Coder::KOT_new_archive_name_for_object(ZQ_Root *object) {
+  if (!object) return nullptr;
+  if (security_type == 0) {
+    if (KOF_String *name = object->KOF_archive_class_name_for_coder(this)) {
+      KOF_String *copy = new_string(128);
+      copy_into(copy, name->characters, name->length);
+      KOT_map_encoded_class_name(copy);
+      return copy;
+    }
+  }
+  ZQ_Class *cls = object->get_KOF_class();
+  uint32_t index = KOT_decodable_index_of_class(cls);
+  KOF_String *name = new_string(128);
+  if (index != KOF_NOT_FOUND) {
+    const KOF_C_String &listed = KOT_decodable_class_names[index];
+    copy_into(name, listed.char_c_array, listed.length);
+    return name;
+  }
+  copy_into(name, cls->name, std::strlen(cls->name));
+  KOT_map_encoded_class_name(name);
+  return name;
+}
+
+KOF_String *KOT_Dictionary_Coder::KOT_new_archive_name_for_class(ZQ_Class *cls) {
+  if (!cls) return new_string(0);
+  if (security_type == 0) {
+    if (KOF_String *name = class_side_name(cls, ZQ_SEL("KOF_archive_class_name_for_coder:"), this)) {
+      KOF_String *copy = new_string(128);
+      copy_into(copy, name->characters, name->length);
+      KOT_map_encoded_class_name(copy);
+      return copy;
+    }
+  }
+  uint32_t index = KOT_decodable_index_of_class(cls);
+  KOF_String *name = new_string(128);
+  if (index != KOF_NOT_FOUND) {
+    const KOF_C_String &listed = KOT_decodable_class_names[index];
+    copy_into(name, listed.char_c_array, listed.length);
+    return name;
+  }
+  copy_into(name, cls->name, std::strlen(cls->name));
+  KOT_map_encoded_class_name(name);
+  return name;
+}
+
+namespace {
+
+// The run-time class of a name that is not on the decodable list (after
+// the decoded-name hook), with the log line.
+ZQ_Class *promiscuous_class(KOT_Dictionary_Coder *coder, KOF_String *stored) {
+  KOF_String *name = new_string(128);
+  copy_into(name, stored->characters, stored->length);
+  coder->KOT_map_decoded_class_name(name);
+  ZQ_Class *cls = KOT_decodable_class_for_characters_tolerant(name->characters, name->length);
+  name->KOF_release();
+  return cls;
+}
+
+ZQ_Class *listed_class(KOF_String *name) {
+  return KOT_decodable_class_at(KOT_decodable_name_index(name->characters, name->length));
+}
+
+}  // namespace
+
+ZQ_Class *KOT_Dictionary_Coder::KOT_decoded_class() {
+  if (security_type == 0) {
+    uint32_t i = KOF_NOT_FOUND;
+    for (uint32_t k = 0; k < get_KOT_key_count(); ++k)
+      if (equal_bytes(keys->elements[k], KOT_archive_preferred_class_key())) {
+        i = k;
+        break;
+      }
+    if (i != KOF_NOT_FOUND) {
+      KOF_String *name = values->elements[i];
+      if (ZQ_Class *cls = listed_class(name)) return cls;
+      if (ZQ_Class *cls = promiscuous_class(this, name)) return cls;
+    }
+  }
+  uint32_t i = KOF_NOT_FOUND;
+  for (uint32_t k = 0; k < get_KOT_key_count(); ++k)
+    if (equal_bytes(keys->elements[k], KOT_archive_class_key())) {
+      i = k;
+      break;
+    }
+  if (i == KOF_NOT_FOUND) return nullptr;
+  KOF_String *name = values->elements[i];
+  if (ZQ_Class *cls = listed_class(name)) return cls;
+  if (security_type == 0) {
+    if (ZQ_Class *cls = promiscuous_class(this, name)) return cls;
+  }
+  if (!does_keep_silent) {
+    std::string line = "Dictionary: Class named: \"";
+    line.append(name->characters, name->length);
+    line += "\" is not present in run time.\n";
+    print_out(line.data(), line.size());
+  }
+  return nullptr;
+}
+
+void KOT_Dictionary_Coder::KOF_encode_class_for_key(ZQ_Class *cls, KOF_String *key) {
+  if (does_encode_class != 1) return;
+  KOF_String *value = KOT_append_key(key);
+  if (KOF_String *name = KOT_new_archive_name_for_class(cls)) {
+    append(value, view(name));
+    name->KOF_release();
+  }
+}
+
+ZQ_Class *KOT_Dictionary_Coder::KOF_decode_class_for_key_status(ZQ_Class *default_class,
+                                                                KOF_String *key, uint32_t *status) {
+  KOF_String *value = KOT_value_for_key_status(key, status);
+  if (!value || does_decode_class != 1) return default_class;
+  if (ZQ_Class *cls = listed_class(value)) return cls;
+  if (security_type == 0) {
+    if (ZQ_Class *cls = promiscuous_class(this, value)) return cls;
+  }
+  return default_class;
+}
+
+// ---------------------------------------------------------------------------
+// Nested objects.
+
+KOT_Dictionary_Coder *KOT_Dictionary_Coder::KOF_prepare_nested_coder_for(ZQ_Root *object) {
+  if (nested_coder) {
+    nested_coder->owner = object;
+    nested_coder->document = document;
+    nested_coder->coding_purpose = coding_purpose;
+    return nested_coder;
+  }
+  KOT_Encoding_Options_Record options;
+  KOT_get_options(&options);
+  KOT_Dictionary_Coder *coder = KOT_new_coder_like_this();
+  coder->KOT_init_with_level_document_owner_options(level + 1, document, object, options);
+  coder->coding_purpose = coding_purpose;
+  if (file && coder->file) {
+    KOF_Permission_Flags permissions;
+    KOF_Option_Flags flags;
+    file->KOF_get_permission_flags(&permissions);
+    file->KOF_get_option_flags(&flags);
+    coder->file->KOF_set_permission_flags(&permissions);
+    coder->file->KOF_set_option_flags(&flags);
+  }
+  nested_coder = coder;
+  return coder;
+}
+
+void KOT_Dictionary_Coder::KOF_encode_object_for_key(ZQ_Root *object, KOF_String *key) {
+  if (!object) return;
+  if (level + 1 >= KOT_MAXIMUM_NESTING_LEVEL)
+    return report_fix(ZQ_SEL("KOF_encode_object:for_key:"), "Objects nest too deep, object not written.");
+  KOT_Dictionary_Coder *nested = KOF_prepare_nested_coder_for(nullptr);
+  nested->KOT_encode_root_object(object);
+  KOF_String *value = KOT_append_key(key);
+  append(value, view(nested->encoding));
+}
+
+ZQ_Root *KOT_Dictionary_Coder::KOF_decode_object_for_key_status(ZQ_Root *object, KOF_String *key,
+                                                                uint32_t *status) {
+  KOF_String *value = KOT_value_for_key_status(key, status);
+  if (!value) return object;
+  if (level + 1 >= KOT_MAXIMUM_NESTING_LEVEL) {
+    report_fix(ZQ_SEL("KOF_decode_object:for_key:status:"), "Archive nests too deep, object not read.");
+    decode_failed = 1;
+    return object;
+  }
+  // Decoders prepare the nested coder first; one that did not gets a fresh one.
+  KOT_Dictionary_Coder *nested = nested_coder ? nested_coder : KOF_prepare_nested_coder_for(owner);
+  return nested->KOT_decode_root_object_from_string(object, value);
+}
+
+ZQ_Root *KOT_Dictionary_Coder::KOT_decode_object_of_class_for_key_status(ZQ_Root *object,
+                                                                         ZQ_Class *cls,
+                                                                         KOF_String *key,
+                                                                         uint32_t *status) {
+  ZQ_Root *result = KOF_decode_object_for_key_status(object, key, status);
+  if (!result || !cls || result->KOF_is_kind_of_class(cls)) return result;
+  report_fix(ZQ_SEL("KOT_decode_object_of_class:for_key:status:"),
+             "Archived object is not of the expected class, object dropped.");
+  result->KOF_release();
+  return nullptr;
+}
+
+void KOT_Dictionary_Coder::KOT_select_object_path(KOF_Object_Array *path) {
+  if (path && path->length > level) {
+    coding_purpose = 1001;
+    selected_object = path->elements[level];
+  } else {
+    coding_purpose = -1;
+    selected_object = nullptr;
+  }
+  if (nested_coder) nested_coder->KOT_select_object_path(path);
+}
+
+// ---------------------------------------------------------------------------
+// Root encoding and decoding.
+
+void KOT_Dictionary_Coder::KOT_encode_root_pairs(ZQ_Root *object) {
+  KOT_remove_all_pairs();
+  encoding->set_KOF_length(0);
+  if (!object) return;
+  KOF_String *value = KOT_append_key(KOT_archive_class_key());
+  if (KOF_String *name = KOT_new_archive_name_for_object(object)) {
+    append(value, view(name));
+    name->KOF_release();
+  }
+  if (security_type == 0) {
+    if (KOF_String *preferred = object->KOF_archive_preferred_class_name_for_coder(this)) {
+      KOF_String *copy = new_string(128);
+      copy_into(copy, preferred->characters, preferred->length);
+      KOT_map_encoded_class_name(copy);
+      append(KOT_append_key(KOT_archive_preferred_class_key()), view(copy));
+      copy->KOF_release();
+    }
+  }
+  if (security_type != 2 && level == 0) {
+    if (!notice_record) notice_record = (new KOT_Notice_Record)->KOF_init();
+    KOF_encode_object_for_key(notice_record, KOT_archive_notice_key());
+  }
+  object->KOF_encode_with_coder(this);
+}
+
+void KOT_Dictionary_Coder::KOT_encode_root_object(ZQ_Root *object) {
+  switch (encoding_type) {
+    case 0: return KOT_write_text_archive(object);
+    case 1: return KOT_write_binary_archive(object);
+    default: return;
+  }
+}
+
+void KOT_Dictionary_Coder::KOT_write_text_archive(ZQ_Root *object) {
+  KOT_encode_root_pairs(object);
+  if (!object) return append(encoding, "{}");
+  if (data().print_key_values_on_encoding) {
+    std::string text = "DEBUG: ASCII Encoding key value pairs:\n\n";
+    for (uint32_t i = 0; i < get_KOT_key_count(); ++i) {
+      text += std::to_string(i) + " Key: ";
+      text += view(keys->elements[i]);
+      text += "\n    Value: ";
+      text += view(values->elements[i]);
+      text += '\n';
+    }
+    print_out(text.data(), text.size());
+  }
+  std::string tabs(level, '\t');
+  append(encoding, "\n");
+  append(encoding, tabs);
+  append(encoding, "{\n");
+  for (uint32_t i = 0; i < get_KOT_key_count(); ++i) {
+    append(encoding, tabs);
+    append(encoding, view(keys->elements[i]));
+    append(encoding, " = \t");
+    append(encoding, view(values->elements[i]));
+    append(encoding, ";\n");
+  }
+  append(encoding, tabs);
+  append(encoding, "}");
+}
+
+void KOT_Dictionary_Coder::KOT_write_binary_archive(ZQ_Root *object) {
+  KOT_encode_root_pairs(object);
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_implement_object_note(
+      ZQ_SEL("KOT_write_binary_archive:"), this, KOF_note("Binary archives not built."));
+}
+
+void KOT_Dictionary_Coder::KOT_read_binary_archive(KOF_String *) {
+  KOT_remove_all_pairs();
+  read_cursor = 0;
+  reading_kind = 1;
+  is_empty = 1;
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_implement_object_note(
+      ZQ_SEL("KOT_read_binary_archive:"), this, KOF_note("Binary archives not built."));
+}
+
+void KOT_Dictionary_Coder::KOT_parse_text_archive(KOF_String *bytes) {
+  std::string_view text = view(bytes);
+  // Text held in this coder's own lists is copied first: the lists are
+  // emptied and refilled while the text is read.
+  std::string own_copy;
+  for (uint32_t i = 0; i < keys->pooled_count || i < values->pooled_count; ++i) {
+    if ((i < keys->pooled_count && bytes == keys->elements[i]) ||
+        (i < values->pooled_count && bytes == values->elements[i])) {
+      own_copy.assign(text.data(), text.size());
+      text = own_copy;
+      break;
+    }
+  }
+  reading_kind = 0;
+  key_name_mode = 2;
+  KOT_remove_all_pairs();
+  read_cursor = 0;
+  Coder_Sink sink(this);
+  KOT_Text_Parse_Result result =
+      KOT_parse_text_dictionary(text.data(), text.size(), does_keep_silent != 0, &sink);
+  if (result.is_empty) {
+    is_empty = 1;
+  } else {
+    is_empty = 0;
+    decode_failed = 0;
+    parse_failed = result.did_fail;
+  }
+  for (uint32_t i = 0; i < get_KOT_key_count(); ++i) {
+    keys->elements[i]->KOF_null_terminate();
+    values->elements[i]->KOF_null_terminate();
+  }
+}
+
+int64_t KOT_Dictionary_Coder::KOT_key_length_at(KOF_String *text, uint32_t position) {
+  Coder_Sink sink(this);
+  std::string_view t = view(text);
+  return KOT_text_key_length_at(t.data(), t.size(), position, &sink);
+}
+
+int64_t KOT_Dictionary_Coder::KOT_value_length_at(KOF_String *text, uint32_t position) {
+  Coder_Sink sink(this);
+  std::string_view t = view(text);
+  return KOT_text_value_length_at(t.data(), t.size(), position, &sink);
+}
+
+void KOT_Dictionary_Coder::KOT_read_archive(KOF_String *bytes) {
+  std::string_view text = view(bytes);
+  constexpr size_t header = sizeof(k_binary_header_text) - 1;
+  if (text.size() > header && text.compare(0, header, k_binary_header_text) == 0) {
+    KOT_read_binary_archive(bytes);
+  } else {
+    KOT_parse_text_archive(bytes);
+  }
+  print_read_pairs();
+}
+
+void KOT_Dictionary_Coder::print_read_pairs() {
+  if (!data().print_key_values) return;
+  std::string out = "DEBUG: Key value pairs for file:";
+  if (file) out += view(file->get_KOF_path());
+  out += "\n\n";
+  for (uint32_t i = 0; i < get_KOT_key_count(); ++i) {
+    out += std::to_string(i) + " Key: ";
+    out += view(keys->elements[i]);
+    out += "\n    Value: ";
+    out += view(values->elements[i]);
+    out += '\n';
+  }
+  print_out(out.data(), out.size());
+}
+
+ZQ_Root *KOT_Dictionary_Coder::KOT_decode_root_object_from_string(ZQ_Root *object,
+                                                                  KOF_String *bytes) {
+  KOT_read_archive(bytes);
+  return KOT_decode_root_object_from_lists(object);
+}
+
+ZQ_Root *KOT_Dictionary_Coder::KOT_decode_root_object_from_lists(ZQ_Root *object) {
+  if (is_empty) {
+    if (does_decode_class == 1) {
+      if (object) object->KOF_release();
+      return nullptr;
+    }
+    return object;
+  }
+  if (get_KOT_key_count() == 0) return object;
+  if (object && does_decode_class != 1) return object->KOF_decode_with_coder(this);
+  ZQ_Class *cls = KOT_decoded_class();
+  if (object) {
+    if (!cls || cls == object->get_KOF_class()) return object->KOF_decode_with_coder(this);
+    object->KOF_release();
+    return ZQ_Root::KOT_decoded_instance_with(cls, this);
+  }
+  if (!cls) {
+    if (!does_keep_silent) print_out("Dictionary: Mandatory class key not found.\n", 43);
+    return nullptr;
+  }
+  return ZQ_Root::KOT_decoded_instance_with(cls, this);
+}
+
+void KOT_Dictionary_Coder::KOT_rewind_for_decoding() {
+  reading_kind = encoding_type;
+  parse_failed = 0;
+  decode_failed = 0;
+  byte_order_swapped = 0;
+  is_empty = 0;
+  for (uint32_t i = 0; i < get_KOT_key_count(); ++i) {
+    keys->elements[i]->KOF_null_terminate();
+    values->elements[i]->KOF_null_terminate();
+  }
+}

@@ -1,0 +1,395 @@
+// The dictionary coder: the keyed coder through which every archived object
+// writes and reads itself. An archive is an ordered list of (key, value)
+// pairs of byte strings; a value that is an object is a complete archive of
+// its own, made by a nested coder one level deeper. The pairs leave the
+// coder as text (the text dictionary format) or as a binary archive, chosen
+// by the options record the coder is made with.
+//
+// Ownership in the object operations: an object handed to a decode passes
+// its reference to the decode, and the object answered carries one
+// reference for the caller (the same object, or a new one that replaced it).
+#pragma once
+
+#include "foundation/files/kof_keyed_coder.h"
+#include "toolkit/coding/kot_coded_values.h"
+
+class KOT_Notice_Record;
+class KOF_File;
+class KOF_Name_Table;
+
+// The options of a coder; copied into it, and into every nested coder.
+struct KOT_Encoding_Options_Record {
+  // 0 text, 1 binary; any other value makes every put report and store an
+  // empty value, and root encoding write nothing.
+  uint32_t encoding_type;
+  uint8_t does_compress_encoding;
+  uint8_t does_expand_encoding;
+  // Puts write values equal to their defaults too.
+  uint8_t does_encode_any_value;
+  uint8_t does_encode_class;
+  uint8_t does_encode_expandings;
+  uint8_t does_encode_new_links;
+  uint8_t does_encode_key_index;
+  uint8_t does_encode_file_resources;
+  uint8_t does_encode_history;
+  // Decoding makes the object of the archived class.
+  uint8_t does_decode_class;
+  uint8_t does_decode_delayed_expandings;
+  uint8_t does_check_decoded_values;
+  // Suppresses the coder's reports.
+  uint8_t does_keep_silent;
+  // 0: objects may name their archive classes and decoding may make classes
+  // that are not on the decodable list; other values refuse both; 2 also
+  // leaves the notice record out of root archives.
+  uint32_t security_type;
+};
+
+// The deepest nesting a coder writes or reads: a nested object at this
+// level is refused with a report (archives from outside cannot exhaust the
+// stack, and an object that contains itself cannot recurse forever).
+constexpr uint32_t KOT_MAXIMUM_NESTING_LEVEL = 512;
+
+// Reserved keys that the coder writes and reads itself.
+extern "C" {
+KOF_String *KOT_archive_class_key();
+KOF_String *KOT_archive_preferred_class_key();
+KOF_String *KOT_archive_notice_key();
+KOF_String *KOT_archive_contents_key();
+KOF_String *KOT_archive_message_key();
+KOF_String *KOT_archive_error_string_key();
+KOF_String *KOT_array_note_key();
+KOF_String *KOT_array_element_key();
+KOF_String *KOT_array_new_elements_key();
+// The object-array key table: array_note, array_element, array_new_elements.
+KOF_String_List *KOT_object_array_key_table();
+}
+
+class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
+  ZQ_DECLARE_CLASS(KOT_Dictionary_Coder)
+
+  // ---- Options (the fields of KOT_Encoding_Options_Record, in order) ----
+  uint32_t encoding_type = 0;
+  uint8_t does_compress_encoding = 0;
+  uint8_t does_expand_encoding = 0;
+  uint8_t does_encode_any_value = 0;
+  uint8_t does_encode_class = 0;
+  uint8_t does_encode_expandings = 0;
+  uint8_t does_encode_new_links = 0;
+  uint8_t does_encode_key_index = 0;
+  uint8_t does_encode_file_resources = 0;
+  uint8_t does_encode_history = 0;
+  uint8_t does_decode_class = 0;
+  uint8_t does_decode_delayed_expandings = 0;
+  uint8_t does_check_decoded_values = 0;
+  uint8_t does_keep_silent = 0;
+  uint32_t security_type = 0;
+
+  // ---- State ----
+  // The document being read or written (not retained).
+  ZQ_Root *document = nullptr;
+  // The object on whose behalf this coder decodes (not retained).
+  ZQ_Root *owner = nullptr;
+  // Set by callers for the archived classes to read (not retained).
+  ZQ_Root *context_object = nullptr;
+  // Name table of the key-name managers for one nested operation (not retained).
+  KOF_Name_Table *name_table = nullptr;
+  // Why objects are being archived; -1 none, 1001 an object path is selected.
+  int32_t coding_purpose = -1;
+  // Index of the key expected to be read next.
+  uint32_t read_cursor = 0;
+  // The archive written by the root encoders (owned, capacity 65,536).
+  KOF_String *encoding = nullptr;
+  // The key list and the value list (owned, capacity 1,024 each): entry i
+  // of one belongs to entry i of the other; same length always.
+  KOF_String_List *keys = nullptr;
+  KOF_String_List *values = nullptr;
+  // Keys under which particular objects of arrays are written, and those
+  // objects (owned unless shared through the sharing initialiser).
+  KOF_String_List *object_names = nullptr;
+  KOF_Object_Array *named_objects = nullptr;
+  // The file object of the file and link operations.
+  KOF_File *file = nullptr;
+  // 2 current archives, 1 a backwards key archive, 3 as 2.
+  uint32_t key_name_mode = 2;
+  // How gets read values: 0 text, 1 binary.
+  uint32_t reading_kind = 0;
+  uint8_t owns_named_object_lists = 1;
+  // A text archive could not be parsed to its end.
+  uint8_t parse_failed = 0;
+  // A get met an unknown reading kind or an incomplete byte matrix.
+  uint8_t decode_failed = 0;
+  // The binary archive read was written in the other byte order.
+  uint8_t byte_order_swapped = 0;
+  // The archive read holds no pairs.
+  uint8_t is_empty = 0;
+  // Nesting depth: 0 for the root archive.
+  uint32_t level = 0;
+  // The coder of the objects one level deeper (owned; made on first need).
+  KOT_Dictionary_Coder *nested_coder = nullptr;
+  // The object of this level under coding purpose 1001 (not retained).
+  ZQ_Root *selected_object = nullptr;
+  // Written under archive_notice at the root (owned; made on first need).
+  KOT_Notice_Record *notice_record = nullptr;
+
+  // ---- Creation ----
+  KOT_Dictionary_Coder *KOF_init() override;
+  virtual KOT_Dictionary_Coder *KOT_init_with_level_document_owner_options(
+      uint32_t level, ZQ_Root *document, ZQ_Root *owner, const KOT_Encoding_Options_Record &options);
+  // The same, using the two given lists as object names and named objects
+  // without owning them.
+  virtual KOT_Dictionary_Coder *KOT_init_with_level_document_owner_object_names_named_objects_options(
+      uint32_t level, ZQ_Root *document, ZQ_Root *owner, KOF_String_List *object_names,
+      KOF_Object_Array *named_objects, const KOT_Encoding_Options_Record &options);
+  // Class operation: a level-0 coder encodes the object; its archive is
+  // copied into `string`.
+  static void KOT_encode_root_object_into_string_document_options(
+      ZQ_Root *object, KOF_String *string, ZQ_Root *document,
+      const KOT_Encoding_Options_Record &options);
+
+  // ---- Root encoding and decoding ----
+  // Text (type 0) or binary (type 1) archive of the object into `encoding`.
+  virtual void KOT_encode_root_object(ZQ_Root *object);
+  // KOT_read_archive: then KOT_decode_root_object_from_lists:.
+  virtual ZQ_Root *KOT_decode_root_object_from_string(ZQ_Root *object, KOF_String *bytes);
+  // Fills the lists from the bytes: binary reader when they begin with the
+  // binary header text, text parser otherwise.
+  virtual void KOT_read_archive(KOF_String *bytes);
+  virtual ZQ_Root *KOT_decode_root_object_from_lists(ZQ_Root *object);
+  // Makes the lists just written readable by this coder.
+  virtual void KOT_rewind_for_decoding();
+  // Encodes the object as the root of this coder into the pairs (class
+  // name, preferred class name, notice, the object's own puts); both
+  // writers begin with it.
+  void KOT_encode_root_pairs(ZQ_Root *object);
+  // The class an archive just read names, or nil (with the reports).
+  ZQ_Class *KOT_decoded_class();
+
+  // ---- Text format ----
+  virtual void KOT_write_text_archive(ZQ_Root *object);
+  virtual void KOT_parse_text_archive(KOF_String *bytes);
+  // Length of the key / value at a position of `text`, or -1.
+  int64_t KOT_key_length_at(KOF_String *text, uint32_t position);
+  int64_t KOT_value_length_at(KOF_String *text, uint32_t position);
+
+  // ---- Binary format (written by the binary archive code) ----
+  virtual void KOT_write_binary_archive(ZQ_Root *object);
+  virtual void KOT_read_binary_archive(KOF_String *bytes);
+  // The binary form of one value record / its reading back.
+  virtual void KOT_write_binary_value(uint32_t kind, const void *record, KOF_String *value);
+  virtual bool KOT_read_binary_value(uint32_t kind, KOF_String *value, void *record);
+
+  // ---- Value forms by encoding type and reading kind ----
+  // Writes a value record in the coder's encoding type (reports an unknown one).
+  virtual void KOT_write_value(uint32_t kind, const void *record, KOF_String *value,
+                               ZQ_Selector selector);
+  // Reads a value record by the reading kind; NO, with the report and the
+  // decode-failed flag, for an unknown kind.
+  virtual bool KOT_read_value(uint32_t kind, KOF_String *value, void *record, ZQ_Selector selector);
+  // Whether string values are written / read in the text form (with the
+  // escaped form for values holding the format's delimiters).
+  virtual bool KOT_writes_text_values() const { return encoding_type == 0; }
+  virtual bool KOT_reads_text_values() const { return reading_kind == 0; }
+
+  // ---- Nested objects ----
+  KOT_Dictionary_Coder *KOF_prepare_nested_coder_for(ZQ_Root *object) override;
+  void KOF_encode_object_for_key(ZQ_Root *object, KOF_String *key) override;
+  ZQ_Root *KOF_decode_object_for_key_status(ZQ_Root *object, KOF_String *key, uint32_t *status) override;
+  // As KOF_decode_object:for_key:status:, but an object that is not of the
+  // class `cls` (or a subclass) is released with a report and nil is
+  // answered: archives from outside cannot hand a field an object of
+  // another type.
+  ZQ_Root *KOT_decode_object_of_class_for_key_status(ZQ_Root *object, ZQ_Class *cls,
+                                                     KOF_String *key, uint32_t *status);
+  void KOF_encode_class_for_key(ZQ_Class *cls, KOF_String *key) override;
+  ZQ_Class *KOF_decode_class_for_key_status(ZQ_Class *default_class, KOF_String *key,
+                                            uint32_t *status) override;
+  // Marks this level and the nested levels with the objects of a path:
+  // coding purpose 1001 and the element at the level where the path is
+  // longer than the level, else -1 and nil.
+  void KOT_select_object_path(KOF_Object_Array *path);
+
+  // ---- Typed puts and gets ----
+  void KOF_encode_int_for_key_default(int32_t value, KOF_String *key, int32_t default_value) override;
+  int32_t KOF_decode_int_for_key_status(int32_t default_value, KOF_String *key, uint32_t *status) override;
+  void KOF_encode_unsigned_for_key_default(uint32_t value, KOF_String *key, uint32_t default_value) override;
+  uint32_t KOF_decode_unsigned_for_key_status(uint32_t default_value, KOF_String *key, uint32_t *status) override;
+  void KOF_encode_unsigned_int_for_key_default(uint32_t value, KOF_String *key, uint32_t default_value) override;
+  uint32_t KOF_decode_unsigned_int_for_key_status(uint32_t default_value, KOF_String *key, uint32_t *status) override;
+  virtual void KOT_encode_unsigned_long_long_for_key_default(uint64_t value, KOF_String *key, uint64_t default_value);
+  virtual uint64_t KOT_decode_unsigned_long_long_for_key_status(uint64_t default_value, KOF_String *key, uint32_t *status);
+  uint64_t KOF_decode_unsigned_long_for_key_status(uint64_t default_value, KOF_String *key, uint32_t *status) override;
+  virtual void KOT_encode_hex_unsigned_long_for_key(uint64_t value, KOF_String *key);
+  virtual uint64_t KOF_decode_hex_unsigned_long_for_key_status(uint64_t default_value, KOF_String *key, uint32_t *status);
+  void KOF_encode_float_for_key_default(float value, KOF_String *key, float default_value) override;
+  float KOF_decode_float_for_key_status(float default_value, KOF_String *key, uint32_t *status) override;
+  void KOF_encode_double_for_key_default(double value, KOF_String *key, double default_value) override;
+  double KOF_decode_double_for_key_status(double default_value, KOF_String *key, uint32_t *status) override;
+  void KOF_encode_bool_for_key_default(uint8_t value, KOF_String *key, uint8_t default_value) override;
+  uint8_t KOF_decode_bool_for_key_status(uint8_t default_value, KOF_String *key, uint32_t *status) override;
+
+  virtual void KOT_encode_unsigned_pair_for_key_default(KOT_Unsigned_Pair value, KOF_String *key, KOT_Unsigned_Pair default_value);
+  virtual KOT_Unsigned_Pair KOT_decode_unsigned_pair_for_key_status(KOT_Unsigned_Pair default_value, KOF_String *key, uint32_t *status);
+  virtual void KOT_encode_unsigned_long_pair_for_key_default(KOT_Unsigned_Long_Pair value, KOF_String *key, KOT_Unsigned_Long_Pair default_value);
+  virtual KOT_Unsigned_Long_Pair KOT_decode_unsigned_long_pair_for_key_status(KOT_Unsigned_Long_Pair default_value, KOF_String *key, uint32_t *status);
+
+  // Records filled in place: left as they were when the key is absent.
+  virtual void KOT_encode_index_pair_for_key(const KOT_Index_Pair *value, KOF_String *key);
+  virtual void KOT_decode_index_pair_for_key_status(KOT_Index_Pair *value, KOF_String *key, uint32_t *status);
+  virtual void KOT_encode_transform_for_key(const KOT_Transform *value, KOF_String *key);
+  virtual void KOT_decode_transform_for_key_status(KOT_Transform *value, KOF_String *key, uint32_t *status);
+  virtual void KOT_encode_rect_for_key(const KOT_Rectangle *value, KOF_String *key);
+  virtual void KOT_decode_rect_for_key_status(KOT_Rectangle *value, KOF_String *key, uint32_t *status);
+  virtual void KOT_encode_double_pair_for_key(const KOT_Point *value, KOF_String *key);
+  virtual void KOT_decode_double_pair_for_key_status(KOT_Point *value, KOF_String *key, uint32_t *status);
+  virtual void KOT_encode_box_for_key(const KOT_Rectangle *value, KOF_String *key);
+  virtual void KOT_decode_box_for_key_status(KOT_Rectangle *value, KOF_String *key, uint32_t *status);
+  virtual void KOT_encode_point_for_key(const KOT_Point *value, KOF_String *key);
+  virtual void KOT_decode_point_for_key_status(KOT_Point *value, KOF_String *key, uint32_t *status);
+  virtual void KOT_encode_float_box_for_key(const KOT_Float_Box *value, KOF_String *key);
+  virtual void KOT_decode_float_box_for_key_status(KOT_Float_Box *value, KOF_String *key, uint32_t *status);
+  virtual void KOT_encode_float_point_for_key(const KOT_Float_Point *value, KOF_String *key);
+  virtual void KOT_decode_float_point_for_key_status(KOT_Float_Point *value, KOF_String *key, uint32_t *status);
+  virtual void KOT_encode_transform_3d_for_key(const KOT_Transform_3D *value, KOF_String *key);
+  virtual void KOT_decode_transform_3d_for_key_status(KOT_Transform_3D *value, KOF_String *key, uint32_t *status);
+  virtual void KOT_encode_box_3d_for_key(const KOT_Box_3D *value, KOF_String *key);
+  virtual void KOT_decode_box_3d_for_key_status(KOT_Box_3D *value, KOF_String *key, uint32_t *status);
+  virtual void KOT_encode_point_3d_for_key(const KOT_Point_3D *value, KOF_String *key);
+  virtual void KOT_decode_point_3d_for_key_status(KOT_Point_3D *value, KOF_String *key, uint32_t *status);
+  virtual void KOT_encode_angles_3d_for_key(const KOT_Angles_3D *value, KOF_String *key);
+  virtual void KOT_decode_angles_3d_for_key_status(KOT_Angles_3D *value, KOF_String *key, uint32_t *status);
+  virtual void KOT_encode_float_box_3d_for_key(const KOT_Float_Box_3D *value, KOF_String *key);
+  virtual void KOT_decode_float_box_3d_for_key_status(KOT_Float_Box_3D *value, KOF_String *key, uint32_t *status);
+  virtual void KOT_encode_float_point_3d_for_key(const KOT_Float_Point_3D *value, KOF_String *key);
+  virtual void KOT_decode_float_point_3d_for_key_status(KOT_Float_Point_3D *value, KOF_String *key, uint32_t *status);
+  virtual void KOT_encode_byte_quad_for_key(const KOT_Byte_Quad *value, KOF_String *key);
+  virtual void KOT_decode_byte_quad_for_key_status(KOT_Byte_Quad *value, KOF_String *key, uint32_t *status);
+  // Read back: fields first set to type 0, components 0, index 0xFFFFFFFF.
+  virtual void KOT_encode_component_record_for_key(const KOT_Component_Record *value, KOF_String *key);
+  virtual void KOT_decode_component_record_for_key_status(KOT_Component_Record *value, KOF_String *key, uint32_t *status);
+
+  void KOF_encode_string_for_key(KOF_String *text, KOF_String *key) override;
+  // Into `text` (a new string when nil); `text` itself when the key is absent.
+  KOF_String *KOF_decode_string_for_key_status(KOF_String *text, KOF_String *key, uint32_t *status) override;
+  void KOF_encode_c_string_for_key(KOF_C_String text, KOF_String *key) override;
+  // Every double quote preceded by a backslash (text archives).
+  virtual void KOT_encode_escaped_string_for_key(KOF_String *text, KOF_String *key);
+  virtual KOF_String *KOT_decode_escaped_string_for_key_status(KOF_String *text, KOF_String *key, uint32_t *status);
+  virtual void KOT_encode_bytes_for_key(KOF_Bytes *bytes, KOF_String *key);
+  virtual KOF_Bytes *KOT_decode_bytes_for_key_status(KOF_Bytes *bytes, KOF_String *key, uint32_t *status);
+  void KOF_encode_selector_for_key(ZQ_Selector selector, KOF_String *key) override;
+  ZQ_Selector KOF_decode_selector_for_key_status(ZQ_Selector default_selector, KOF_String *key, uint32_t *status) override;
+  // rows * columns bytes, row after row.
+  virtual void KOT_encode_byte_matrix_rows_columns_for_key(KOF_String *matrix, uint32_t rows, uint32_t columns, KOF_String *key);
+  virtual KOF_String *KOT_decode_byte_matrix_rows_columns_for_key_status(KOF_String *matrix, uint32_t rows, uint32_t columns, KOF_String *key, uint32_t *status);
+
+  // ---- Keys and values ----
+  uint32_t get_KOT_key_count() const;
+  KOF_String *KOT_key_at(uint32_t index) const;
+  KOF_String *KOT_value_at(uint32_t index) const;
+  // Appends a copy of the key and a new empty value, which is answered.
+  KOF_String *KOT_append_key(KOF_String *key);
+  KOF_String *KOT_append_key_characters(const char *characters, uint32_t length);
+  void KOT_remove_all_pairs();
+  // The key's index or 0xFFFFFFFF: the read cursor's key first (the cursor
+  // stays on a hit), else the first equal key (the cursor moves to it).
+  uint32_t KOT_index_of_key(KOF_String *key);
+  // The stored value itself (not a copy) or nil; the cursor moves past it.
+  KOF_String *KOT_value_for_key_status(KOF_String *key, uint32_t *status);
+  void KOT_append_key_separator(KOF_String *string);
+  void KOT_append_key_index_to_index(KOF_String *string, uint32_t index);
+  void KOT_append_underscored_index_to_index(KOF_String *string, uint32_t index);
+  void KOT_warn_backwards_key_archive(KOF_String *string);
+  // Hooks applied to class names written from classes / resolved outside
+  // the decodable list.
+  virtual void KOT_map_encoded_class_name(KOF_String *name);
+  virtual void KOT_map_decoded_class_name(KOF_String *name);
+  // Appends archive_message with the generic-encoding warning.
+  void KOT_note_generic_encoding();
+  void KOT_get_options(KOT_Encoding_Options_Record *options) const;
+  void KOT_set_options(const KOT_Encoding_Options_Record &options);
+  // The name written for an object's / a class's class (a new string the
+  // caller releases).
+  KOF_String *KOT_new_archive_name_for_object(ZQ_Root *object);
+  KOF_String *KOT_new_archive_name_for_class(ZQ_Class *cls);
+
+  // ---- Accessors ----
+  uint32_t get_KOT_encoding_type() const { return encoding_type; }
+  void set_KOT_encoding_type(uint32_t value) { encoding_type = value; }
+  uint8_t get_KOT_does_compress_encoding() const { return does_compress_encoding; }
+  void set_KOT_does_compress_encoding(uint8_t value) { does_compress_encoding = value; }
+  uint8_t get_KOT_does_expand_encoding() const { return does_expand_encoding; }
+  void set_KOT_does_expand_encoding(uint8_t value) { does_expand_encoding = value; }
+  uint8_t get_KOT_does_encode_any_value() const { return does_encode_any_value; }
+  void set_KOT_does_encode_any_value(uint8_t value) { does_encode_any_value = value; }
+  uint8_t get_KOT_does_encode_class() const { return does_encode_class; }
+  void set_KOT_does_encode_class(uint8_t value) { does_encode_class = value; }
+  uint8_t get_KOT_does_encode_expandings() const { return does_encode_expandings; }
+  void set_KOT_does_encode_expandings(uint8_t value) { does_encode_expandings = value; }
+  uint8_t get_KOT_does_encode_new_links() const { return does_encode_new_links; }
+  void set_KOT_does_encode_new_links(uint8_t value) { does_encode_new_links = value; }
+  uint8_t get_KOT_does_encode_key_index() const { return does_encode_key_index; }
+  void set_KOT_does_encode_key_index(uint8_t value) { does_encode_key_index = value; }
+  uint8_t get_KOT_does_encode_file_resources() const { return does_encode_file_resources; }
+  void set_KOT_does_encode_file_resources(uint8_t value) { does_encode_file_resources = value; }
+  uint8_t get_KOT_does_encode_history() const { return does_encode_history; }
+  void set_KOT_does_encode_history(uint8_t value) { does_encode_history = value; }
+  uint8_t get_KOT_does_decode_class() const { return does_decode_class; }
+  void set_KOT_does_decode_class(uint8_t value) { does_decode_class = value; }
+  uint8_t get_KOT_does_decode_delayed_expandings() const { return does_decode_delayed_expandings; }
+  void set_KOT_does_decode_delayed_expandings(uint8_t value) { does_decode_delayed_expandings = value; }
+  uint8_t get_KOT_does_check_decoded_values() const { return does_check_decoded_values; }
+  void set_KOT_does_check_decoded_values(uint8_t value) { does_check_decoded_values = value; }
+  uint8_t get_KOT_does_keep_silent() const { return does_keep_silent; }
+  void set_KOT_does_keep_silent(uint8_t value) { does_keep_silent = value; }
+  uint32_t get_KOT_security_type() const { return security_type; }
+  void set_KOT_security_type(uint32_t value) { security_type = value; }
+  ZQ_Root *get_KOT_document() const { return document; }
+  void set_KOT_document(ZQ_Root *value) { document = value; }
+  ZQ_Root *get_KOT_owner() const { return owner; }
+  void set_KOT_owner(ZQ_Root *value) { owner = value; }
+  ZQ_Root *get_KOT_context() const { return context_object; }
+  void set_KOT_context(ZQ_Root *value) { context_object = value; }
+  KOF_Name_Table *get_KOT_coder_name_table() const { return name_table; }
+  void set_KOT_coder_name_table(KOF_Name_Table *value) { name_table = value; }
+  int32_t get_KOT_coding_purpose() const { return coding_purpose; }
+  void set_KOT_coding_purpose(int32_t value) { coding_purpose = value; }
+  uint32_t get_KOT_read_cursor() const { return read_cursor; }
+  void set_KOT_read_cursor(uint32_t value) { read_cursor = value; }
+  KOF_String *get_KOT_encoding() const { return encoding; }
+  KOF_String_List *get_KOT_keys() const { return keys; }
+  KOF_String_List *get_KOT_values() const { return values; }
+  KOF_String_List *get_KOT_object_names() const { return object_names; }
+  KOF_Object_Array *get_KOT_named_objects() const { return named_objects; }
+  KOF_File *get_KOT_file() const { return file; }
+  uint32_t get_KOT_key_name_mode() const { return key_name_mode; }
+
+ protected:
+  // Takes a value that the lists could not take (owned).
+  KOF_String *discarded_value = nullptr;
+
+  ~KOT_Dictionary_Coder() override;
+  // Appends the key and the value of a put in the coder's encoding type.
+  void put_value(uint32_t kind, const void *record, KOF_String *key, ZQ_Selector selector);
+  // Finds the key and reads the value into the record; NO when absent or
+  // unreadable (the record then keeps what it held).
+  bool get_value(uint32_t kind, void *record, KOF_String *key, uint32_t *status, ZQ_Selector selector);
+  // Appends a string-like value: escaped when text values need it.
+  void put_text(const char *characters, uint32_t length, KOF_String *key);
+  // The plain text of a stored string-like value into `target`.
+  void copy_stored_text(KOF_String *value, KOF_String *target);
+  // Prints on standard output (the shared stream).
+  void print_out(const char *characters, size_t length);
+  void report_fix(ZQ_Selector selector, const char *note);
+  // The debug print of the pairs just read (when the debug switch is on).
+  void print_read_pairs();
+  // A new coder of this coder's class for a nested level or a sibling.
+  virtual KOT_Dictionary_Coder *KOT_new_coder_like_this();
+};
+
+// Class set-up: with 1 builds the class-wide data once (reading the debug
+// switches KOT_print_key_values and KOT_print_key_values_on_encoding from
+// the standard user defaults); other values do nothing.
+extern "C" void KOT_init_dictionary_coding(int32_t mode);
+// Sets the two debug switches for the rest of the process: print the pairs
+// of every archive read / of every text archive written.
+extern "C" void KOT_set_dictionary_debug_prints(uint8_t on_reading, uint8_t on_encoding);

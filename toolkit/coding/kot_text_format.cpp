@@ -1,0 +1,295 @@
+#include "toolkit/coding/kot_text_format.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+void print(KOT_Text_Parse_Sink *sink, const char *text) {
+  if (sink) sink->KOT_text_print(text, std::strlen(text));
+}
+
+size_t skip_space(const char *text, size_t length, size_t p) {
+  while (p < length && KOT_is_text_space(static_cast<unsigned char>(text[p]))) ++p;
+  return p;
+}
+
+size_t find_byte(const char *text, size_t length, size_t from, char c) {
+  if (from >= length) return KOT_TEXT_NONE;
+  const void *hit = std::memchr(text + from, c, length - from);
+  return hit ? static_cast<size_t>(static_cast<const char *>(hit) - text) : KOT_TEXT_NONE;
+}
+
+bool same(const char *a, size_t a_length, const char *b) {
+  size_t b_length = std::strlen(b);
+  return a_length == b_length && std::memcmp(a, b, b_length) == 0;
+}
+
+// Reads the entries; keeps the first values of the keys the reports need.
+class Parser {
+ public:
+  Parser(const char *text, size_t length, bool quiet, KOT_Text_Parse_Sink *sink)
+      : text_(text), length_(length), quiet_(quiet), sink_(sink) {}
+
+  KOT_Text_Parse_Result run() {
+    KOT_Text_Parse_Result result = {0, 0, 0};
+    if (length_ == 0) {
+      result.is_empty = 1;
+      return result;
+    }
+    size_t p = skip_space(text_, length_, 0);
+    if (p < length_ && text_[p] == '{') {
+      ++p;
+    } else if (!quiet_) {
+      print(sink_, "Dictionary: Top-most bracket missing.\n");
+    }
+    p = skip_space(text_, length_, p);
+    if (p < length_ && text_[p] == '}') {
+      result.is_empty = 1;
+      return result;
+    }
+    result.did_fail = read_entries(p) ? 0 : 1;
+    result.entry_count = count_;
+    if (message_) {
+      print(sink_, "Dictionary message:\n");
+      sink_->KOT_text_print(message_, message_length_);
+      print(sink_, "\n");
+    }
+    return result;
+  }
+
+ private:
+  bool read_entries(size_t p) {
+    while (p < length_ && text_[p] != '}') {
+      int64_t key_length = KOT_text_key_length_at(text_, length_, p, sink_);
+      if (key_length < 0) return fail("Key length could not be determined", p);
+      const char *key = text_ + p;
+      p = skip_space(text_, length_, p + static_cast<size_t>(key_length));
+      if (p >= length_ || text_[p] != '=') return fail("Intervening = missing", p);
+      p = skip_space(text_, length_, p + 1);
+      int64_t value_length = KOT_text_value_length_at(text_, length_, p, sink_);
+      if (value_length < 0) return fail("Length of value could not be determined", p);
+      const char *value = text_ + p;
+      add(key, static_cast<size_t>(key_length), value, static_cast<size_t>(value_length));
+      p = skip_space(text_, length_, p + static_cast<size_t>(value_length));
+      if (p >= length_ || text_[p] != ';') return fail("semicolon terminator not found", p);
+      ++p;
+      size_t line_end = find_byte(text_, length_, p, '\n');
+      if (line_end != KOT_TEXT_NONE) p = line_end + 1;
+      p = skip_space(text_, length_, p);
+    }
+    return true;
+  }
+
+  void add(const char *key, size_t key_length, const char *value, size_t value_length) {
+    if (sink_) sink_->KOT_text_entry(key, key_length, value, value_length);
+    ++count_;
+    if (!message_ && same(key, key_length, "archive_message")) {
+      message_ = value;
+      message_length_ = value_length;
+    }
+    if (!error_string_ && same(key, key_length, "archive_error_string")) {
+      error_string_ = value;
+      error_string_length_ = value_length;
+    }
+  }
+
+  bool fail(const char *message, size_t at) {
+    if (quiet_ || !sink_) return false;
+    std::string line = "Dictionary: ";
+    line += message;
+    line += " at index: ";
+    line += std::to_string(at);
+    line += ", extract:\"";
+    size_t n = at < length_ ? length_ - at : 0;
+    if (n > 20) n = 20;
+    line.append(text_ + at, n);
+    line += "\"\n";
+    if (error_string_) {
+      line += "Error string:";
+      line.append(error_string_, error_string_length_);
+      line += '\n';
+    }
+    sink_->KOT_text_print(line.data(), line.size());
+    return false;
+  }
+
+  const char *text_;
+  size_t length_;
+  bool quiet_;
+  KOT_Text_Parse_Sink *sink_;
+  uint32_t count_ = 0;
+  const char *message_ = nullptr;
+  size_t message_length_ = 0;
+  const char *error_string_ = nullptr;
+  size_t error_string_length_ = 0;
+};
+
+}  // namespace
+
+KOT_Text_Parse_Result KOT_parse_text_dictionary(const char *text, size_t length, bool quiet,
+                                                KOT_Text_Parse_Sink *sink) {
+  if (!text) length = 0;
+  return Parser(text, length, quiet, sink).run();
+}
+
+size_t KOT_find_closing_quote(const char *text, size_t length, size_t open) {
+  for (size_t i = open + 1; i < length; ++i)
+    if (text[i] == '"' && text[i - 1] != '\\') return i + 1;
+  return KOT_TEXT_NONE;
+}
+
+size_t KOT_find_closing_bracket(const char *text, size_t length, size_t open) {
+  uint64_t level = 1;
+  for (size_t i = open + 1; i < length; ++i) {
+    char c = text[i];
+    if (c != '{' && c != '}') continue;
+    if (text[i - 1] == '\\') continue;
+    if (c == '{') {
+      ++level;
+    } else if (level == 1) {
+      return i + 1;
+    } else {
+      --level;
+    }
+  }
+  return KOT_TEXT_NONE;
+}
+
+int64_t KOT_text_key_length_at(const char *text, size_t length, size_t position,
+                               KOT_Text_Parse_Sink *sink) {
+  if (position >= length) {
+    print(sink, "Dictionary: no raw equal sign delimiter (hard parse error).\n");
+    return -1;
+  }
+  if (text[position] == '"') {
+    size_t end = KOT_find_closing_quote(text, length, position);
+    if (end == KOT_TEXT_NONE) {
+      print(sink, "Dictionary: no raw end quote delimiter (hard parse error).\n");
+      return -1;
+    }
+    return static_cast<int64_t>(end - position);
+  }
+  size_t equal = find_byte(text, length, position, '=');
+  if (equal == KOT_TEXT_NONE) {
+    print(sink, "Dictionary: no raw equal sign delimiter (hard parse error).\n");
+    return -1;
+  }
+  size_t end = equal;
+  while (end > position && KOT_is_text_space(static_cast<unsigned char>(text[end - 1]))) --end;
+  return static_cast<int64_t>(end - position);
+}
+
+int64_t KOT_text_value_length_at(const char *text, size_t length, size_t position,
+                                 KOT_Text_Parse_Sink *sink) {
+  if (position < length && text[position] == '{') {
+    size_t end = KOT_find_closing_bracket(text, length, position);
+    if (end == KOT_TEXT_NONE) {
+      print(sink, "Dictionary: bracket level did not go to 0.\n");
+      return -1;
+    }
+    return static_cast<int64_t>(end - position);
+  }
+  if (position < length && text[position] == '"') {
+    size_t end = KOT_find_closing_quote(text, length, position);
+    if (end == KOT_TEXT_NONE) {
+      print(sink, "Dictionary: no raw end quote delimiter (hard parse error).\n");
+      return -1;
+    }
+    return static_cast<int64_t>(end - position);
+  }
+  size_t semicolon = find_byte(text, length, position, ';');
+  if (semicolon == KOT_TEXT_NONE) {
+    print(sink, "Dictionary: no raw semicolon delimiter (hard parse error).\n");
+    return -1;
+  }
+  return static_cast<int64_t>(semicolon - position);
+}
+
+// ---------------------------------------------------------------------------
+// Escaped string values.
+
+namespace {
+
+const char k_mark[] = "\"\\e";  // opening quote and mark
+constexpr size_t k_mark_length = 3;
+
+char escape_letter(char c) {
+  switch (c) {
+    case '"': return 'q';
+    case '{': return 'o';
+    case '}': return 'c';
+    case '\\': return 'b';
+    default: return 0;
+  }
+}
+
+char unescape_letter(char c) {
+  switch (c) {
+    case 'q': return '"';
+    case 'o': return '{';
+    case 'c': return '}';
+    case 'b': return '\\';
+    default: return c;
+  }
+}
+
+}  // namespace
+
+bool KOT_is_escaped_text_value(const char *characters, size_t length) {
+  return length >= k_mark_length + 1 && std::memcmp(characters, k_mark, k_mark_length) == 0 &&
+         characters[length - 1] == '"';
+}
+
+bool KOT_text_value_needs_escape(const char *characters, size_t length) {
+  if (length == 0) return false;
+  unsigned char first = static_cast<unsigned char>(characters[0]);
+  if (KOT_is_text_space(first) || first == '"' || first == '{') return true;
+  for (size_t i = 0; i < length; ++i) {
+    char c = characters[i];
+    if (c == ';' || c == '{' || c == '}') return true;
+  }
+  return false;
+}
+
+size_t KOT_escaped_text_value_length(const char *characters, size_t length) {
+  size_t n = k_mark_length + 1;
+  for (size_t i = 0; i < length; ++i) n += escape_letter(characters[i]) ? 2 : 1;
+  return n;
+}
+
+size_t KOT_write_escaped_text_value(const char *characters, size_t length, char *out) {
+  char *p = out;
+  std::memcpy(p, k_mark, k_mark_length);
+  p += k_mark_length;
+  for (size_t i = 0; i < length; ++i) {
+    char letter = escape_letter(characters[i]);
+    if (letter) {
+      *p++ = '\\';
+      *p++ = letter;
+    } else {
+      *p++ = characters[i];
+    }
+  }
+  *p++ = '"';
+  return static_cast<size_t>(p - out);
+}
+
+size_t KOT_unescape_text_value(const char *characters, size_t length, char *out) {
+  if (!KOT_is_escaped_text_value(characters, length)) {
+    if (length) std::memcpy(out, characters, length);
+    return length;
+  }
+  const char *p = characters + k_mark_length;
+  const char *end = characters + length - 1;
+  char *o = out;
+  while (p < end) {
+    if (*p == '\\' && p + 1 < end) {
+      *o++ = unescape_letter(p[1]);
+      p += 2;
+    } else {
+      *o++ = *p++;
+    }
+  }
+  return static_cast<size_t>(o - out);
+}

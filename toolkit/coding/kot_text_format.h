@@ -1,0 +1,78 @@
+// The text dictionary format on raw bytes: the parser that splits an
+// archive into its (key, value) pairs, the delimiter searches it uses, the
+// layout the text writer produces, and the escaped form of string values
+// that hold the format's own delimiters.
+//
+// Every function takes the text with its length and never reads at or past
+// that length, whatever the bytes (a NUL byte is an ordinary character).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// "Not found" for the delimiter searches.
+constexpr size_t KOT_TEXT_NONE = ~size_t(0);
+
+// Receives what the parser finds, in order.
+class KOT_Text_Parse_Sink {
+ public:
+  virtual ~KOT_Text_Parse_Sink() = default;
+  // One (key, value) pair; the characters lie inside the parsed text.
+  virtual void KOT_text_entry(const char *key, size_t key_length, const char *value,
+                              size_t value_length) = 0;
+  // Text for standard output (syntax reports, delimiter lines, messages).
+  virtual void KOT_text_print(const char *characters, size_t length) = 0;
+};
+
+// The outcome of one parse.
+struct KOT_Text_Parse_Result {
+  uint8_t is_empty;        // the archive holds no pairs ("" or "{}")
+  uint8_t did_fail;        // a syntax error stopped the parse before the end
+  uint32_t entry_count;    // pairs handed to the sink
+};
+
+// Parses an archive. `quiet` suppresses the syntax reports and the missing
+// top-level brace report; the delimiter-search lines and the archive's
+// own message are printed all the same.
+KOT_Text_Parse_Result KOT_parse_text_dictionary(const char *text, size_t length, bool quiet,
+                                                KOT_Text_Parse_Sink *sink);
+
+// Position just after the double quote that closes the one at `open`
+// (the first later quote not preceded by a backslash), or KOT_TEXT_NONE.
+size_t KOT_find_closing_quote(const char *text, size_t length, size_t open);
+// Position just after the brace that matches the one at `open` (braces
+// preceded by a backslash do not count; quotes are not considered), or
+// KOT_TEXT_NONE.
+size_t KOT_find_closing_bracket(const char *text, size_t length, size_t open);
+// Length of the key / value that begins at `position`, or -1. The lines of
+// the failed delimiter searches go to `sink` when it is not nil.
+int64_t KOT_text_key_length_at(const char *text, size_t length, size_t position,
+                               KOT_Text_Parse_Sink *sink);
+int64_t KOT_text_value_length_at(const char *text, size_t length, size_t position,
+                                 KOT_Text_Parse_Sink *sink);
+
+// White space as the C library classifies it in the "C" locale.
+inline bool KOT_is_text_space(unsigned char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Escaped string values. A string value is written as it stands when the
+// parser gives it back unchanged at any nesting level. Otherwise (it holds
+// ";", "{" or "}", begins with white space or a double quote, or begins with
+// the escape mark) it is written as a double quote, the mark "\e", the text
+// with each double quote, "{", "}" and backslash replaced by "\q", "\o",
+// "\c" and "\b", and a closing double quote. The escaped text holds no
+// quote, no brace and no backslash that is not followed by a letter, so
+// quote and brace counting pass over it at every level.
+bool KOT_text_value_needs_escape(const char *characters, size_t length);
+// Length of the escaped form of the text.
+size_t KOT_escaped_text_value_length(const char *characters, size_t length);
+// Writes the escaped form into `out`, which has room for
+// KOT_escaped_text_value_length(...) characters; answers the count written.
+size_t KOT_write_escaped_text_value(const char *characters, size_t length, char *out);
+// Whether a stored value is in the escaped form.
+bool KOT_is_escaped_text_value(const char *characters, size_t length);
+// Writes the plain text of an escaped value into `out` (room for `length`
+// characters is enough); answers the count written. An unknown escape
+// letter stands for itself.
+size_t KOT_unescape_text_value(const char *characters, size_t length, char *out);

@@ -1,0 +1,455 @@
+#include "toolkit/coding/kot_value_text.h"
+
+#include "foundation/text/kof_number_text.h"
+#include "toolkit/coding/kot_text_format.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+
+namespace {
+
+// The "C" locale for the floating-point readers, made once.
+locale_t c_locale() {
+  static locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  return locale;
+}
+
+size_t put(char *out, size_t at, const char *text) {
+  size_t n = std::strlen(text);
+  std::memcpy(out + at, text, n);
+  return at + n;
+}
+
+size_t skip_space(const char *text, size_t length, size_t p) {
+  while (p < length && KOT_is_text_space(static_cast<unsigned char>(text[p]))) ++p;
+  return p;
+}
+
+// Copies the run that a number may occupy, from `p` on, into a terminated
+// buffer; answers the number of characters copied.
+size_t copy_number(const char *text, size_t length, size_t p, char *buffer, size_t capacity) {
+  size_t n = 0;
+  while (p + n < length && n + 1 < capacity) {
+    char c = text[p + n];
+    if (c == '\0' || KOT_is_text_space(static_cast<unsigned char>(c)) || c == '"') break;
+    buffer[n] = c;
+    ++n;
+  }
+  buffer[n] = 0;
+  return n;
+}
+
+// One integer field starting at `p` (white space skipped first); on success
+// stores the value and the position after it.
+template <class T, class F>
+bool scan_integer(const char *text, size_t length, size_t *p, T *value, F convert) {
+  char buffer[64];
+  size_t start = skip_space(text, length, *p);
+  copy_number(text, length, start, buffer, sizeof buffer);
+  char *end = buffer;
+  T scanned = convert(buffer, &end);
+  if (end == buffer) return false;
+  *value = scanned;
+  *p = start + static_cast<size_t>(end - buffer);
+  return true;
+}
+
+bool scan_double_at(const char *text, size_t length, size_t *p, double *value) {
+  char buffer[512];
+  size_t start = skip_space(text, length, *p);
+  copy_number(text, length, start, buffer, sizeof buffer);
+  char *end = buffer;
+  double scanned = strtod_l(buffer, &end, c_locale());
+  if (end == buffer) return false;
+  *value = scanned;
+  *p = start + static_cast<size_t>(end - buffer);
+  return true;
+}
+
+bool scan_float_at(const char *text, size_t length, size_t *p, float *value) {
+  char buffer[512];
+  size_t start = skip_space(text, length, *p);
+  copy_number(text, length, start, buffer, sizeof buffer);
+  char *end = buffer;
+  float scanned = strtof_l(buffer, &end, c_locale());
+  if (end == buffer) return false;
+  *value = scanned;
+  *p = start + static_cast<size_t>(end - buffer);
+  return true;
+}
+
+int32_t to_int32(const char *b, char **e) { return static_cast<int32_t>(std::strtoll(b, e, 10)); }
+uint32_t to_uint32(const char *b, char **e) { return static_cast<uint32_t>(std::strtoul(b, e, 10)); }
+uint64_t to_uint64(const char *b, char **e) { return std::strtoull(b, e, 10); }
+uint64_t to_hex64(const char *b, char **e) { return std::strtoull(b, e, 16); }
+
+// Scans a quoted group field by field with `scan(text, length, &p, &field)`.
+template <class T, class F>
+unsigned scan_group(const char *text, size_t length, T *fields, unsigned count, F scan) {
+  if (length == 0 || text[0] != '"') return 0;
+  size_t p = 1;
+  unsigned stored = 0;
+  for (; stored < count; ++stored) {
+    if (!scan(text, length, &p, &fields[stored])) break;
+  }
+  return stored;
+}
+
+}  // namespace
+
+size_t KOT_write_int_text(char *out, int32_t value) {
+  return static_cast<size_t>(std::to_chars(out, out + 16, value).ptr - out);
+}
+
+size_t KOT_write_unsigned_text(char *out, uint64_t value) {
+  return static_cast<size_t>(std::to_chars(out, out + 24, value).ptr - out);
+}
+
+size_t KOT_write_hex_text(char *out, uint64_t value) {
+  return static_cast<size_t>(std::to_chars(out, out + 24, value, 16).ptr - out);
+}
+
+size_t KOT_write_double_text(char *out, double value) {
+  // %g in the C locale, 20 significant digits; no blank can occur inside.
+  return static_cast<size_t>(
+      std::to_chars(out, out + 64, value, std::chars_format::general, 20).ptr - out);
+}
+
+size_t KOT_write_bool_text(char *out, uint8_t value) { return put(out, 0, value ? "YES" : "NO"); }
+
+size_t KOT_write_unsigned_group_text(char *out, const uint64_t *fields, unsigned count) {
+  size_t n = 0;
+  out[n++] = '"';
+  for (unsigned i = 0; i < count; ++i) {
+    if (i) out[n++] = ' ';
+    n += KOT_write_unsigned_text(out + n, fields[i]);
+  }
+  out[n++] = '"';
+  return n;
+}
+
+size_t KOT_write_compact_double(char *out, double value) {
+  return static_cast<size_t>(QC_pretty_format_double(out, value) - out);
+}
+
+size_t KOT_write_double_group_text(char *out, const double *fields, unsigned count) {
+  size_t n = 0;
+  out[n++] = '"';
+  for (unsigned i = 0; i < count; ++i) {
+    if (i) out[n++] = ' ';
+    n += KOT_write_compact_double(out + n, fields[i]);
+  }
+  out[n++] = '"';
+  return n;
+}
+
+size_t KOT_write_byte_quad_text(char *out, const uint8_t bytes[4]) {
+  size_t n = 0;
+  for (int i = 0; i < 4; ++i) {
+    if (i) out[n++] = ' ';
+    out[n++] = static_cast<char>('0' + bytes[i] / 100);
+    out[n++] = static_cast<char>('0' + bytes[i] / 10 % 10);
+    out[n++] = static_cast<char>('0' + bytes[i] % 10);
+  }
+  return n;
+}
+
+size_t KOT_write_component_text(char *out, uint32_t type, const double components[5],
+                                uint32_t index) {
+  size_t n = KOT_write_unsigned_text(out, type);
+  for (int i = 0; i < 5; ++i) {
+    out[n++] = ' ';
+    char field[64];
+    size_t length = KOT_write_double_text(field, components[i]);
+    for (size_t pad = length; pad < 30; ++pad) out[n++] = ' ';
+    std::memcpy(out + n, field, length);
+    n += length;
+  }
+  out[n++] = ' ';
+  n += KOT_write_unsigned_text(out + n, index);
+  return n;
+}
+
+size_t KOT_byte_matrix_text_length(uint32_t rows, uint32_t columns) {
+  return size_t(rows) * (4 * size_t(columns) + 1) + 1;
+}
+
+void KOT_write_byte_matrix_text(char *out, const uint8_t *bytes, uint32_t rows, uint32_t columns) {
+  size_t n = 0;
+  for (uint32_t r = 0; r < rows; ++r) {
+    for (uint32_t c = 0; c < columns; ++c) {
+      uint8_t b = bytes[size_t(r) * columns + c];
+      out[n++] = static_cast<char>('0' + b / 100);
+      out[n++] = static_cast<char>('0' + b / 10 % 10);
+      out[n++] = static_cast<char>('0' + b % 10);
+      out[n++] = ' ';
+    }
+    out[n++] = '\n';
+  }
+  out[n] = '\n';
+}
+
+bool KOT_scan_int_text(const char *text, size_t length, int32_t *value) {
+  size_t p = 0;
+  return scan_integer(text, length, &p, value, to_int32);
+}
+
+bool KOT_scan_unsigned_text(const char *text, size_t length, uint32_t *value) {
+  size_t p = 0;
+  return scan_integer(text, length, &p, value, to_uint32);
+}
+
+bool KOT_scan_unsigned_long_text(const char *text, size_t length, uint64_t *value) {
+  size_t p = 0;
+  return scan_integer(text, length, &p, value, to_uint64);
+}
+
+bool KOT_scan_hex_text(const char *text, size_t length, uint64_t *value) {
+  size_t p = 0;
+  return scan_integer(text, length, &p, value, to_hex64);
+}
+
+bool KOT_scan_float_text(const char *text, size_t length, float *value) {
+  size_t p = 0;
+  return scan_float_at(text, length, &p, value);
+}
+
+bool KOT_scan_double_text(const char *text, size_t length, double *value) {
+  size_t p = 0;
+  return scan_double_at(text, length, &p, value);
+}
+
+uint8_t KOT_scan_bool_text(const char *text, size_t length) {
+  return length > 0 && (text[0] == '1' || text[0] == 'Y' || text[0] == 'y') ? 1 : 0;
+}
+
+unsigned KOT_scan_unsigned_group_text(const char *text, size_t length, uint32_t *fields,
+                                      unsigned count) {
+  return scan_group(text, length, fields, count,
+                    [](const char *t, size_t l, size_t *p, uint32_t *f) {
+                      return scan_integer(t, l, p, f, to_uint32);
+                    });
+}
+
+unsigned KOT_scan_unsigned_long_group_text(const char *text, size_t length, uint64_t *fields,
+                                           unsigned count) {
+  return scan_group(text, length, fields, count,
+                    [](const char *t, size_t l, size_t *p, uint64_t *f) {
+                      return scan_integer(t, l, p, f, to_uint64);
+                    });
+}
+
+unsigned KOT_scan_double_group_text(const char *text, size_t length, double *fields,
+                                    unsigned count) {
+  return scan_group(text, length, fields, count, scan_double_at);
+}
+
+unsigned KOT_scan_float_group_text(const char *text, size_t length, float *fields,
+                                   unsigned count) {
+  return scan_group(text, length, fields, count, scan_float_at);
+}
+
+void KOT_scan_byte_quad_text(const char *text, size_t length, uint8_t bytes[4]) {
+  uint32_t values[4] = {255, 255, 255, 255};
+  size_t p = 0;
+  for (int i = 0; i < 4; ++i)
+    if (!scan_integer(text, length, &p, &values[i], to_uint32)) break;
+  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(values[i]);
+}
+
+void KOT_scan_component_text(const char *text, size_t length, uint32_t *type,
+                             double components[5], uint32_t *index) {
+  uint32_t t = 0, x = 0xFFFFFFFFu;
+  double c[5] = {0, 0, 0, 0, 0};
+  size_t p = 0;
+  if (scan_integer(text, length, &p, &t, to_uint32)) {
+    int i = 0;
+    while (i < 5 && scan_double_at(text, length, &p, &c[i])) ++i;
+    if (i == 5) scan_integer(text, length, &p, &x, to_uint32);
+  }
+  *type = t;
+  for (int i = 0; i < 5; ++i) components[i] = c[i];
+  *index = x;
+}
+
+size_t KOT_scan_byte_matrix_text(const char *text, size_t length, uint8_t *bytes, size_t count) {
+  size_t p = 0, read = 0;
+  while (read < count) {
+    while (p < length && (text[p] < '0' || text[p] > '9')) ++p;
+    if (p >= length) break;
+    uint32_t value = 0;
+    while (p < length && text[p] >= '0' && text[p] <= '9') {
+      value = value * 10 + static_cast<uint32_t>(text[p] - '0');
+      ++p;
+    }
+    bytes[read++] = static_cast<uint8_t>(value);
+  }
+  return read;
+}
+
+// ---------------------------------------------------------------------------
+// Value records by kind.
+
+#include "toolkit/coding/kot_coded_values.h"
+
+namespace {
+
+// Number of double or float fields of the grouped kinds; 0 for the others.
+unsigned double_fields(uint32_t kind) {
+  switch (kind) {
+    case KOT_VALUE_TRANSFORM: return 6;
+    case KOT_VALUE_RECT: case KOT_VALUE_BOX: return 4;
+    case KOT_VALUE_DOUBLE_PAIR: case KOT_VALUE_POINT: return 2;
+    case KOT_VALUE_TRANSFORM_3D: return 12;
+    case KOT_VALUE_BOX_3D: return 6;
+    case KOT_VALUE_POINT_3D: case KOT_VALUE_ANGLES_3D: return 3;
+    default: return 0;
+  }
+}
+
+unsigned float_fields(uint32_t kind) {
+  switch (kind) {
+    case KOT_VALUE_FLOAT_BOX: return 4;
+    case KOT_VALUE_FLOAT_POINT: return 2;
+    case KOT_VALUE_FLOAT_BOX_3D: return 6;
+    case KOT_VALUE_FLOAT_POINT_3D: return 3;
+    default: return 0;
+  }
+}
+
+static_assert(sizeof(KOT_Transform) == 6 * sizeof(double));
+static_assert(sizeof(KOT_Rectangle) == 4 * sizeof(double));
+static_assert(sizeof(KOT_Transform_3D) == 12 * sizeof(double));
+static_assert(sizeof(KOT_Box_3D) == 6 * sizeof(double));
+static_assert(sizeof(KOT_Angles_3D) == 3 * sizeof(double));
+static_assert(sizeof(KOT_Float_Box) == 4 * sizeof(float));
+static_assert(sizeof(KOT_Float_Box_3D) == 6 * sizeof(float));
+
+}  // namespace
+
+size_t KOT_write_value_text(uint32_t kind, const void *record, char *out) {
+  if (unsigned n = double_fields(kind)) {
+    double fields[12];
+    std::memcpy(fields, record, n * sizeof(double));
+    return KOT_write_double_group_text(out, fields, n);
+  }
+  if (unsigned n = float_fields(kind)) {
+    float narrow[6];
+    double fields[6];
+    std::memcpy(narrow, record, n * sizeof(float));
+    for (unsigned i = 0; i < n; ++i) fields[i] = narrow[i];
+    return KOT_write_double_group_text(out, fields, n);
+  }
+  switch (kind) {
+    case KOT_VALUE_INT: return KOT_write_int_text(out, *static_cast<const int32_t *>(record));
+    case KOT_VALUE_UNSIGNED:
+      return KOT_write_unsigned_text(out, *static_cast<const uint32_t *>(record));
+    case KOT_VALUE_UNSIGNED_LONG_LONG:
+      return KOT_write_unsigned_text(out, *static_cast<const uint64_t *>(record));
+    case KOT_VALUE_HEX_LONG: return KOT_write_hex_text(out, *static_cast<const uint64_t *>(record));
+    case KOT_VALUE_FLOAT: return KOT_write_double_text(out, *static_cast<const float *>(record));
+    case KOT_VALUE_DOUBLE: return KOT_write_double_text(out, *static_cast<const double *>(record));
+    case KOT_VALUE_BOOL: return KOT_write_bool_text(out, *static_cast<const uint8_t *>(record));
+    case KOT_VALUE_UNSIGNED_PAIR: {
+      auto *r = static_cast<const KOT_Unsigned_Pair *>(record);
+      uint64_t fields[2] = {r->dimension, r->unit};
+      return KOT_write_unsigned_group_text(out, fields, 2);
+    }
+    case KOT_VALUE_UNSIGNED_LONG_PAIR: {
+      auto *r = static_cast<const KOT_Unsigned_Long_Pair *>(record);
+      uint64_t fields[2] = {r->first, r->second};
+      return KOT_write_unsigned_group_text(out, fields, 2);
+    }
+    case KOT_VALUE_INDEX_PAIR: {
+      auto *r = static_cast<const KOT_Index_Pair *>(record);
+      uint64_t fields[2] = {r->index_1, r->index_2};
+      return KOT_write_unsigned_group_text(out, fields, 2);
+    }
+    case KOT_VALUE_BYTE_QUAD:
+      return KOT_write_byte_quad_text(out, static_cast<const KOT_Byte_Quad *>(record)->component);
+    case KOT_VALUE_COMPONENT_RECORD: {
+      auto *r = static_cast<const KOT_Component_Record *>(record);
+      double c[5] = {r->component_1, r->component_2, r->component_3, r->component_4, r->component_5};
+      return KOT_write_component_text(out, r->type, c, r->index);
+    }
+    default: return 0;
+  }
+}
+
+bool KOT_scan_value_text(uint32_t kind, const char *text, size_t length, void *record) {
+  if (unsigned n = double_fields(kind)) {
+    double fields[12];
+    std::memcpy(fields, record, n * sizeof(double));
+    KOT_scan_double_group_text(text, length, fields, n);
+    std::memcpy(record, fields, n * sizeof(double));
+    return true;
+  }
+  if (unsigned n = float_fields(kind)) {
+    float fields[6];
+    std::memcpy(fields, record, n * sizeof(float));
+    KOT_scan_float_group_text(text, length, fields, n);
+    std::memcpy(record, fields, n * sizeof(float));
+    return true;
+  }
+  switch (kind) {
+    case KOT_VALUE_INT: KOT_scan_int_text(text, length, static_cast<int32_t *>(record)); return true;
+    case KOT_VALUE_UNSIGNED:
+      KOT_scan_unsigned_text(text, length, static_cast<uint32_t *>(record));
+      return true;
+    case KOT_VALUE_UNSIGNED_LONG_LONG:
+      KOT_scan_unsigned_long_text(text, length, static_cast<uint64_t *>(record));
+      return true;
+    case KOT_VALUE_HEX_LONG:
+      KOT_scan_hex_text(text, length, static_cast<uint64_t *>(record));
+      return true;
+    case KOT_VALUE_FLOAT: KOT_scan_float_text(text, length, static_cast<float *>(record)); return true;
+    case KOT_VALUE_DOUBLE:
+      KOT_scan_double_text(text, length, static_cast<double *>(record));
+      return true;
+    case KOT_VALUE_BOOL:
+      *static_cast<uint8_t *>(record) = KOT_scan_bool_text(text, length);
+      return true;
+    case KOT_VALUE_UNSIGNED_PAIR: {
+      auto *r = static_cast<KOT_Unsigned_Pair *>(record);
+      uint32_t fields[2] = {r->dimension, r->unit};
+      KOT_scan_unsigned_group_text(text, length, fields, 2);
+      r->dimension = fields[0];
+      r->unit = fields[1];
+      return true;
+    }
+    case KOT_VALUE_UNSIGNED_LONG_PAIR: {
+      auto *r = static_cast<KOT_Unsigned_Long_Pair *>(record);
+      uint64_t fields[2] = {r->first, r->second};
+      KOT_scan_unsigned_long_group_text(text, length, fields, 2);
+      r->first = fields[0];
+      r->second = fields[1];
+      return true;
+    }
+    case KOT_VALUE_INDEX_PAIR: {
+      auto *r = static_cast<KOT_Index_Pair *>(record);
+      uint32_t fields[2] = {r->index_1, r->index_2};
+      KOT_scan_unsigned_group_text(text, length, fields, 2);
+      r->index_1 = fields[0];
+      r->index_2 = fields[1];
+      return true;
+    }
+    case KOT_VALUE_BYTE_QUAD:
+      KOT_scan_byte_quad_text(text, length, static_cast<KOT_Byte_Quad *>(record)->component);
+      return true;
+    case KOT_VALUE_COMPONENT_RECORD: {
+      auto *r = static_cast<KOT_Component_Record *>(record);
+      double c[5];
+      KOT_scan_component_text(text, length, &r->type, c, &r->index);
+      r->component_1 = c[0];
+      r->component_2 = c[1];
+      r->component_3 = c[2];
+      r->component_4 = c[3];
+      r->component_5 = c[4];
+      return true;
+    }
+    default: return false;
+  }
+}

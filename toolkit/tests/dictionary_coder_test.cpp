@@ -1,0 +1,810 @@
+// The dictionary coder and the text coder: archives of a small archived
+// class, the text layout, the typed value texts, class resolution and the
+// reports.
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/zq_method.h"
+#include "foundation/text/kof_date.h"
+#include "toolkit/coding/kot_decodable_classes.h"
+#include "toolkit/coding/kot_dictionary_coder.h"
+#include "toolkit/coding/kot_notice_record.h"
+#include "toolkit/coding/kot_text_dictionary_coder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+KOF_String *key(const char *text) {
+  return (new KOF_String)->KOF_init_link_to_c_string(
+      KOF_C_String{text, static_cast<uint32_t>(std::strlen(text))});
+}
+
+KOF_String *owned(const std::string &text) {
+  KOF_String *s = (new KOF_String)->KOF_init_with_capacity(16);
+  if (!text.empty()) s->KOF_copy_characters_length(text.data(), static_cast<uint32_t>(text.size()));
+  return s;
+}
+
+std::string text_of(const KOF_String *s) { return s ? std::string(s->characters, s->length) : ""; }
+
+}  // namespace
+
+// An archived class with an int, a double, a boolean, a string and a nested
+// object of its own class.
+class ZQT_Archive_Sample : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Archive_Sample)
+
+  int32_t count = 0;
+  double scale = 1.0;
+  uint8_t visible = 1;
+  KOF_String *title = nullptr;
+  ZQT_Archive_Sample *child = nullptr;
+
+  static KOF_String *k(int i) {
+    static KOF_String *keys[5] = {key("count"), key("scale"), key("visible"), key("title"),
+                                  key("child")};
+    return keys[i];
+  }
+
+  ZQT_Archive_Sample *KOF_init() override {
+    ZQ_Root::KOF_init();
+    return this;
+  }
+  void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override {
+    coder->KOF_prepare_nested_coder_for(nullptr);
+    coder->KOF_encode_int_for_key_default(count, k(0), 0);
+    coder->KOF_encode_double_for_key_default(scale, k(1), 1.0);
+    coder->KOF_encode_bool_for_key_default(visible, k(2), 1);
+    if (title) coder->KOF_encode_string_for_key(title, k(3));
+    coder->KOF_encode_object_for_key(child, k(4));
+  }
+  void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override {
+    coder->KOF_prepare_nested_coder_for(this);
+    uint32_t status;
+    count = coder->KOF_decode_int_for_key_status(count, k(0), &status);
+    scale = coder->KOF_decode_double_for_key_status(scale, k(1), &status);
+    visible = coder->KOF_decode_bool_for_key_status(visible, k(2), &status);
+    title = coder->KOF_decode_string_for_key_status(title, k(3), &status);
+    child = static_cast<ZQT_Archive_Sample *>(coder->KOF_decode_object_for_key_status(child, k(4), &status));
+  }
+
+ protected:
+  ~ZQT_Archive_Sample() override {
+    ZQ_RELEASE(title);
+    ZQ_RELEASE(child);
+  }
+};
+
+ZQ_DEFINE_CLASS(ZQT_Archive_Sample, ZQ_Root, {}, {})
+
+// A class that archives under a substitute name.
+class ZQT_Renamed_Sample : public ZQT_Archive_Sample {
+  ZQ_DECLARE_CLASS(ZQT_Renamed_Sample)
+  KOF_String *KOF_archive_class_name_for_coder(KOF_Keyed_Coder *) override {
+    static KOF_String *name = key("ZQT_Archive_Sample");
+    return name;
+  }
+};
+
+ZQ_DEFINE_CLASS(ZQT_Renamed_Sample, ZQT_Archive_Sample, {}, {})
+
+// A class whose class side names it for class values.
+class ZQT_Class_Named_Sample : public ZQT_Archive_Sample {
+  ZQ_DECLARE_CLASS(ZQT_Class_Named_Sample)
+};
+
+namespace {
+// The class side of "KOF_archive_class_name_for_coder:" (the instance side
+// is the virtual of the same name).
+KOF_String *class_named_archive_name(KOF_Keyed_Coder *) {
+  static KOF_String *name = key("ZQT_Substitute_Name");
+  return name;
+}
+const ZQ_Method_Entry k_class_named_class_methods[] = {
+    ZQ_METHOD("KOF_archive_class_name_for_coder:", &class_named_archive_name),
+};
+}  // namespace
+
+ZQ_DEFINE_CLASS(ZQT_Class_Named_Sample, ZQT_Archive_Sample, {}, k_class_named_class_methods)
+
+namespace {
+
+std::vector<std::string> log_lines;
+void capture_log(const char *line) { log_lines.push_back(line); }
+
+KOT_Encoding_Options_Record text_options(uint32_t security = 0) {
+  KOT_Encoding_Options_Record o = {};
+  o.encoding_type = 0;
+  o.does_encode_class = 1;
+  o.does_decode_class = 1;
+  o.security_type = security;
+  return o;
+}
+
+class DictionaryCoder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    log_lines.clear();
+    KOT_set_decodable_class_log_handler(capture_log);
+  }
+  void TearDown() override { KOT_set_decodable_class_log_handler(nullptr); }
+
+  KOT_Dictionary_Coder *coder(const KOT_Encoding_Options_Record &o) {
+    auto *c = (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o);
+    c->KOF_autorelease();
+    return c;
+  }
+  std::string encode(ZQ_Root *object, const KOT_Encoding_Options_Record &o) {
+    KOF_String *s = owned("");
+    KOT_Text_Dictionary_Coder::KOT_encode_root_object_into_string_document_options(object, s, nullptr, o);
+    std::string text = text_of(s);
+    s->KOF_release();
+    return text;
+  }
+  ZQ_Root *decode(const std::string &text, const KOT_Encoding_Options_Record &o, ZQ_Root *into = nullptr) {
+    KOF_String *s = owned(text);
+    ZQ_Root *object = coder(o)->KOT_decode_root_object_from_string(into, s);
+    s->KOF_release();
+    return object;
+  }
+  ZQ_Autorelease_Scope scope_;
+};
+
+ZQT_Archive_Sample *sample() { return (new ZQT_Archive_Sample)->KOF_init(); }
+
+TEST_F(DictionaryCoder, SampleRoundTripsThroughTheTextFormat) {
+  ZQT_Archive_Sample *s = sample();
+  s->count = -5;
+  s->scale = 0.1;
+  s->visible = 0;
+  s->title = owned("plain title");
+  s->child = sample();
+  s->child->count = 7;
+  // Delimiters of the format inside a nested string value.
+  s->child->title = owned(" lead; {braces} \"quotes\" \\ end\\");
+  std::string text = encode(s, text_options());
+
+  auto *back = static_cast<ZQT_Archive_Sample *>(decode(text, text_options()));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->get_KOF_class(), ZQT_Archive_Sample::KOF_class_record());
+  EXPECT_EQ(back->count, -5);
+  EXPECT_EQ(back->scale, 0.1);
+  EXPECT_EQ(back->visible, 0);
+  EXPECT_EQ(text_of(back->title), "plain title");
+  ASSERT_NE(back->child, nullptr);
+  EXPECT_EQ(back->child->count, 7);
+  EXPECT_EQ(back->child->scale, 1.0);
+  EXPECT_EQ(text_of(back->child->title), " lead; {braces} \"quotes\" \\ end\\");
+  EXPECT_EQ(back->child->child, nullptr);
+  // The test class is not on the decodable list: made under security type 0 with a log line.
+  EXPECT_EQ(log_lines, std::vector<std::string>(2, "Promiscuous dictionary class: ZQT_Archive_Sample"));
+  back->KOF_release();
+  s->KOF_release();
+}
+
+TEST_F(DictionaryCoder, StringsHoldingTheFormatsDelimitersReadBackUnchanged) {
+  const std::string samples[] = {"", "a = b", "x;y", "{", "}", "{}", "\"q\"", "\"", " lead", "\nline",
+                                 "tail ", "back\\", "\\}", "\"\\e\"", "a\n}\n;b",
+                                 std::string("nul\0;", 5), "\\\"", "= ; = ;"};
+  for (const std::string &text : samples) {
+    ZQT_Archive_Sample *s = sample();
+    s->title = owned(text);
+    s->child = sample();
+    s->child->title = owned(text);
+    auto *back = static_cast<ZQT_Archive_Sample *>(decode(encode(s, text_options(2)), text_options()));
+    ASSERT_NE(back, nullptr) << text;
+    EXPECT_EQ(text_of(back->title), text) << text;
+    ASSERT_NE(back->child, nullptr) << text;
+    EXPECT_EQ(text_of(back->child->title), text) << text;
+    back->KOF_release();
+    s->KOF_release();
+  }
+  // Values of existing archives that merely look quoted read as they stand.
+  auto *old = static_cast<ZQT_Archive_Sample *>(
+      decode("{archive_class = \tZQT_Archive_Sample;\ntitle = \t\"quoted\";\n}", text_options()));
+  EXPECT_EQ(text_of(old->title), "\"quoted\"");
+  old->KOF_release();
+}
+
+TEST_F(DictionaryCoder, DefaultsAreLeftOutUnlessEveryValueIsWrittenAndNaNIsAlwaysWritten) {
+  ZQT_Archive_Sample *s = sample();
+  KOT_Encoding_Options_Record o = text_options(2);
+  EXPECT_EQ(encode(s, o), "\n{\narchive_class = \tZQT_Archive_Sample;\n}");
+  o.does_encode_any_value = 1;
+  EXPECT_EQ(encode(s, o),
+            "\n{\narchive_class = \tZQT_Archive_Sample;\ncount = \t0;\nscale = \t1;\nvisible = \tYES;\n}");
+  o.does_encode_any_value = 0;
+  KOT_Dictionary_Coder *c = coder(o);
+  KOF_String *k = key("nan");
+  c->KOF_encode_double_for_key_default(NAN, k, NAN);
+  c->KOF_encode_float_for_key_default(NAN, k, NAN);
+  c->KOF_encode_double_for_key_default(2.0, k, 2.0);
+  ASSERT_EQ(c->get_KOT_key_count(), 2u);
+  EXPECT_EQ(text_of(c->KOT_value_at(0)), "nan");
+  // A missing key answers the caller's default and -1.
+  c->KOT_rewind_for_decoding();
+  uint32_t status = 0;
+  KOF_String *absent = key("absent");
+  EXPECT_EQ(c->KOF_decode_int_for_key_status(42, absent, &status), 42);
+  EXPECT_EQ(status, KOF_NOT_FOUND);
+  absent->KOF_release();
+  k->KOF_release();
+  s->KOF_release();
+}
+
+TEST_F(DictionaryCoder, NilAndTheNestingLayout) {
+  EXPECT_EQ(encode(nullptr, text_options()), "{}");
+  EXPECT_EQ(decode("{}", text_options()), nullptr);
+  // With class decoding off the given object comes back unchanged.
+  ZQT_Archive_Sample *given = sample();
+  KOT_Encoding_Options_Record no_class = text_options();
+  no_class.does_decode_class = 0;
+  EXPECT_EQ(decode("{}", no_class, given), given);
+
+  ZQT_Archive_Sample *s = sample();
+  s->count = 3;
+  s->child = sample();
+  s->child->count = 5;
+  s->child->child = sample();
+  s->child->child->visible = 0;
+  EXPECT_EQ(encode(s, text_options(2)),
+            "\n{\n"
+            "archive_class = \tZQT_Archive_Sample;\n"
+            "count = \t3;\n"
+            "child = \t\n"
+            "\t{\n"
+            "\tarchive_class = \tZQT_Archive_Sample;\n"
+            "\tcount = \t5;\n"
+            "\tchild = \t\n"
+            "\t\t{\n"
+            "\t\tarchive_class = \tZQT_Archive_Sample;\n"
+            "\t\tvisible = \tNO;\n"
+            "\t\t};\n"
+            "\t};\n"
+            "}");
+  s->KOF_release();
+  given->KOF_release();
+}
+
+TEST_F(DictionaryCoder, RootArchivesCarryTheNoticeRecordNestedOnesDoNot) {
+  ZQT_Archive_Sample *s = sample();
+  s->child = sample();
+  KOT_Dictionary_Coder *c = coder(text_options());
+  c->KOT_encode_root_object(s);
+  ASSERT_GE(c->get_KOT_key_count(), 3u);
+  EXPECT_EQ(text_of(c->KOT_key_at(0)), "archive_class");
+  EXPECT_EQ(text_of(c->KOT_key_at(1)), "archive_notice");
+  std::string notice = text_of(c->KOT_value_at(1));
+  EXPECT_NE(notice.find("\tarchive_class = \tKOT_Notice_Record;\n\tnotice_date = \t"), std::string::npos);
+  EXPECT_EQ(notice.find("notice_version"), std::string::npos);  // version 1 is the default
+  EXPECT_NE(notice.find("\tnotice_text = \t"), std::string::npos);
+  std::string child = text_of(c->KOT_value_at(c->get_KOT_key_count() - 1));
+  EXPECT_EQ(child.find("archive_notice"), std::string::npos);
+  // The same record is written again by the next root encoding.
+  KOT_Notice_Record *record = c->notice_record;
+  c->KOT_encode_root_object(s);
+  EXPECT_EQ(c->notice_record, record);
+  EXPECT_NE(text_of(c->KOT_value_at(1)), notice);  // a fresh date
+  // The notice record class is on the list and linked: read without a log line.
+  log_lines.clear();
+  KOF_String *value = c->KOT_value_at(1);
+  ZQ_Root *back = c->KOF_prepare_nested_coder_for(nullptr)->KOT_decode_root_object_from_string(nullptr, value);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->get_KOF_class(), KOT_Notice_Record::KOF_class_record());
+  EXPECT_TRUE(log_lines.empty());
+  back->KOF_release();
+  s->KOF_release();
+}
+
+TEST_F(DictionaryCoder, TypedValueTextsAndTheirReadingBack) {
+  KOT_Encoding_Options_Record o = text_options();
+  o.does_encode_any_value = 1;
+  KOT_Dictionary_Coder *c = coder(o);
+  KOF_String *k = key("k");
+  c->KOF_encode_double_for_key_default(0.1, k, 0);
+  c->KOF_encode_double_for_key_default(1e300, k, 0);
+  c->KOF_encode_float_for_key_default(0.5f, k, 0);
+  c->KOF_encode_bool_for_key_default(1, k, 0);
+  KOT_Point point = {0, 2.5};
+  c->KOT_encode_point_for_key(&point, k);
+  KOT_Point small = {1e-5, 3e6};
+  c->KOT_encode_double_pair_for_key(&small, k);
+  KOT_Byte_Quad quad = {{1, 22, 255, 0}};
+  c->KOT_encode_byte_quad_for_key(&quad, k);
+  c->KOT_encode_unsigned_pair_for_key_default(KOT_Unsigned_Pair{3, 17}, k, KOT_Unsigned_Pair{0, 0});
+  c->KOT_encode_hex_unsigned_long_for_key(0xbeef, k);
+  KOT_Rectangle rect = {{1, 2}, {3.5, -4}};
+  c->KOT_encode_rect_for_key(&rect, k);
+  KOF_String *matrix = owned(std::string("\x01\x02\x03\x04\x05\xc8", 6));
+  c->KOT_encode_byte_matrix_rows_columns_for_key(matrix, 2, 3, k);
+  c->KOF_encode_selector_for_key(ZQ_SEL("KOF_init"), k);
+  c->KOF_encode_int_for_key_default(-12, k, 0);
+  c->KOT_encode_unsigned_long_long_for_key_default(18446744073709551615ull, k, 0);
+  const char *expected[] = {"0.10000000000000000555", "1.0000000000000000525e+300", "0.5", "YES",
+                            "\"0 2.5\"", "\"1e-05 3e+06\"", "001 022 255 000", "\"3 17\"", "beef",
+                            "\"1 2 3.5 -4\"", "001 002 003 \n004 005 200 \n\n", "KOF_init", "-12",
+                            "18446744073709551615"};
+  ASSERT_EQ(c->get_KOT_key_count(), std::size(expected));
+  for (uint32_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(text_of(c->KOT_value_at(i)), expected[i]);
+
+  // Read back in writing order: every key is found at the cursor.
+  c->KOT_rewind_for_decoding();
+  c->set_KOT_read_cursor(0);
+  uint32_t status = 0;
+  EXPECT_EQ(c->KOF_decode_double_for_key_status(0, k, &status), 0.1);
+  EXPECT_EQ(status, 0u);
+  EXPECT_EQ(c->KOF_decode_double_for_key_status(0, k, &status), 1e300);
+  EXPECT_EQ(status, 1u);
+  EXPECT_EQ(c->KOF_decode_float_for_key_status(0, k, &status), 0.5f);
+  EXPECT_EQ(c->KOF_decode_bool_for_key_status(0, k, &status), 1);
+  KOT_Point p = {9, 9};
+  c->KOT_decode_point_for_key_status(&p, k, &status);
+  EXPECT_EQ(p.x, 0);
+  EXPECT_EQ(p.y, 2.5);
+  c->KOT_decode_double_pair_for_key_status(&p, k, &status);
+  EXPECT_EQ(p.x, 1e-5);
+  KOT_Byte_Quad q = {};
+  c->KOT_decode_byte_quad_for_key_status(&q, k, &status);
+  EXPECT_EQ(q.component[1], 22);
+  KOT_Unsigned_Pair up = c->KOT_decode_unsigned_pair_for_key_status(KOT_Unsigned_Pair{0, 0}, k, &status);
+  EXPECT_EQ(up.unit, 17u);
+  EXPECT_EQ(c->KOF_decode_hex_unsigned_long_for_key_status(0, k, &status), 0xbeefu);
+  KOT_Rectangle r = {};
+  c->KOT_decode_rect_for_key_status(&r, k, &status);
+  EXPECT_EQ(r.maximum.y, -4);
+  KOF_String *m = c->KOT_decode_byte_matrix_rows_columns_for_key_status(nullptr, 2, 3, k, &status);
+  EXPECT_EQ(text_of(m), text_of(matrix));
+  EXPECT_EQ(c->decode_failed, 0);
+  EXPECT_EQ(c->KOF_decode_selector_for_key_status(nullptr, k, &status), ZQ_SEL("KOF_init"));
+  EXPECT_EQ(c->KOF_decode_int_for_key_status(0, k, &status), -12);
+  EXPECT_EQ(c->KOT_decode_unsigned_long_long_for_key_status(0, k, &status), 18446744073709551615ull);
+  EXPECT_EQ(status, 13u);
+  m->KOF_release();
+  matrix->KOF_release();
+  k->KOF_release();
+}
+
+TEST_F(DictionaryCoder, ReadCursorAndSearch) {
+  KOT_Dictionary_Coder *c = coder(text_options());
+  KOF_String *a = key("a"), *b = key("b");
+  c->KOF_encode_int_for_key_default(1, a, 0);
+  c->KOF_encode_int_for_key_default(2, b, 0);
+  c->KOF_encode_int_for_key_default(3, a, 0);
+  c->KOT_rewind_for_decoding();
+  uint32_t status;
+  // Out of order: found by search.
+  EXPECT_EQ(c->KOF_decode_int_for_key_status(0, b, &status), 2);
+  EXPECT_EQ(status, 1u);
+  EXPECT_EQ(c->KOF_decode_int_for_key_status(0, a, &status), 3);  // the cursor stands on it
+  c->set_KOT_read_cursor(0);
+  EXPECT_EQ(c->KOF_decode_int_for_key_status(0, a, &status), 1);
+  EXPECT_EQ(c->KOF_decode_int_for_key_status(0, b, &status), 2);
+  EXPECT_EQ(c->KOF_decode_int_for_key_status(0, a, &status), 3);
+  EXPECT_EQ(status, 2u);
+  // A search finds the first occurrence.
+  c->set_KOT_read_cursor(1);
+  EXPECT_EQ(c->KOT_index_of_key(a), 0u);
+  // Escaped-string pairs: every double quote gets a backslash and back.
+  KOF_String *quoted = owned("say \"hi\"");
+  c->KOT_encode_escaped_string_for_key(quoted, a);
+  EXPECT_EQ(text_of(c->KOT_value_at(3)), "say \\\"hi\\\"");
+  c->set_KOT_read_cursor(3);
+  KOF_String *plain = c->KOT_decode_escaped_string_for_key_status(nullptr, a, &status);
+  EXPECT_EQ(text_of(plain), "say \"hi\"");
+  plain->KOF_release();
+  quoted->KOF_release();
+  a->KOF_release();
+  b->KOF_release();
+}
+
+TEST_F(DictionaryCoder, MissingSemicolonIsReportedWithIndexAndExtract) {
+  ::testing::internal::CaptureStdout();
+  ZQ_Root *object = decode("{\narchive_class = \tZQT_Archive_Sample;\ncount = \t4\n}", text_options());
+  std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out,
+            "Dictionary: no raw semicolon delimiter (hard parse error).\n"
+            "Dictionary: Length of value could not be determined at index: 48, extract:\"4\n}\"\n");
+  // The pairs before the error are decoded.
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(static_cast<ZQT_Archive_Sample *>(object)->count, 0);
+  object->KOF_release();
+
+  KOT_Dictionary_Coder *c = coder(text_options());
+  KOF_String *bad = owned("{\na = \t\"1\" x;\n}");
+  ::testing::internal::CaptureStdout();
+  c->KOT_read_archive(bad);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "Dictionary: semicolon terminator not found at index: 11, extract:\"x;\n}\"\n");
+  EXPECT_EQ(c->parse_failed, 1);
+  EXPECT_EQ(c->get_KOT_key_count(), 1u);
+  bad->KOF_release();
+}
+
+TEST_F(DictionaryCoder, ClassesOffTheListAreRefusedUnderANonZeroSecurityType) {
+  ZQT_Archive_Sample *s = sample();
+  s->count = 9;
+  std::string text = encode(s, text_options(1));
+  ::testing::internal::CaptureStdout();
+  ZQ_Root *refused = decode(text, text_options(1));
+  std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(refused, nullptr);
+  EXPECT_EQ(out,
+            "Dictionary: Class named: \"ZQT_Archive_Sample\" is not present in run time.\n"
+            "Dictionary: Mandatory class key not found.\n");
+  EXPECT_TRUE(log_lines.empty());
+  // Quiet: refused without a word.
+  KOT_Encoding_Options_Record quiet = text_options(1);
+  quiet.does_keep_silent = 1;
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(decode(text, quiet), nullptr);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  // A name of no class at all, under security type 0.
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(decode("{archive_class = \tZQT_No_Such_Class;\n}", text_options()), nullptr);
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(log_lines.back(), "Nonexistent dictionary class: ZQT_No_Such_Class");
+  s->KOF_release();
+}
+
+TEST_F(DictionaryCoder, SubstituteClassNamesOnlyUnderSecurityTypeZero) {
+  ZQ_Root *renamed = (new ZQT_Renamed_Sample)->KOF_init();
+  EXPECT_NE(encode(renamed, text_options(2)).find("archive_class = \tZQT_Renamed_Sample;"), std::string::npos);
+  KOT_Encoding_Options_Record o = text_options(0);
+  std::string text = encode(renamed, o);
+  EXPECT_NE(text.find("archive_class = \tZQT_Archive_Sample;"), std::string::npos);
+  ZQ_Root *back = decode(text, o);
+  EXPECT_EQ(back->get_KOF_class(), ZQT_Archive_Sample::KOF_class_record());
+  back->KOF_release();
+  renamed->KOF_release();
+}
+
+TEST_F(DictionaryCoder, ClassValuesAreWrittenAndResolvedByTheOptions) {
+  KOF_String *k = key("kind");
+  KOT_Dictionary_Coder *c = coder(text_options());
+  c->KOF_encode_class_for_key(KOT_Notice_Record::KOF_class_record(), k);
+  c->KOF_encode_class_for_key(ZQT_Archive_Sample::KOF_class_record(), k);
+  ASSERT_EQ(c->get_KOT_key_count(), 2u);
+  EXPECT_EQ(text_of(c->KOT_value_at(1)), "ZQT_Archive_Sample");
+  c->KOT_rewind_for_decoding();
+  uint32_t status;
+  EXPECT_EQ(c->KOF_decode_class_for_key_status(nullptr, k, &status), KOT_Notice_Record::KOF_class_record());
+  EXPECT_EQ(c->KOF_decode_class_for_key_status(nullptr, k, &status), ZQT_Archive_Sample::KOF_class_record());
+  // Off the list and refused: the default.
+  c->security_type = 1;
+  c->set_KOT_read_cursor(1);
+  EXPECT_EQ(c->KOF_decode_class_for_key_status(ZQ_Root::KOF_class_record(), k, &status),
+            ZQ_Root::KOF_class_record());
+  EXPECT_EQ(status, 1u);
+  // A class that names itself on its class side, under security type 0 only.
+  c->security_type = 0;
+  c->KOF_encode_class_for_key(ZQT_Class_Named_Sample::KOF_class_record(), k);
+  EXPECT_EQ(text_of(c->KOT_value_at(2)), "ZQT_Substitute_Name");
+  c->security_type = 2;
+  c->KOF_encode_class_for_key(ZQT_Class_Named_Sample::KOF_class_record(), k);
+  EXPECT_EQ(text_of(c->KOT_value_at(3)), "ZQT_Class_Named_Sample");
+  // Without does_encode_class nothing is written.
+  c->does_encode_class = 0;
+  c->KOF_encode_class_for_key(KOT_Notice_Record::KOF_class_record(), k);
+  EXPECT_EQ(c->get_KOT_key_count(), 4u);
+  k->KOF_release();
+}
+
+TEST_F(DictionaryCoder, DecodingIntoAnObjectOfAnotherClass) {
+  ZQT_Archive_Sample *s = sample();
+  s->count = 4;
+  std::string text = encode(s, text_options());
+  // Class decoding on: the given object is released, a new one made.
+  ZQ_Root *other = (new ZQT_Renamed_Sample)->KOF_init();
+  ZQ_Root *made = decode(text, text_options(), other);
+  EXPECT_EQ(made->get_KOF_class(), ZQT_Archive_Sample::KOF_class_record());
+  made->KOF_release();
+  // Class decoding off: the given object decodes the pairs itself.
+  KOT_Encoding_Options_Record o = text_options();
+  o.does_decode_class = 0;
+  other = (new ZQT_Renamed_Sample)->KOF_init();
+  EXPECT_EQ(decode(text, o, other), other);
+  EXPECT_EQ(static_cast<ZQT_Archive_Sample *>(other)->count, 4);
+  other->KOF_release();
+  s->KOF_release();
+}
+
+TEST_F(DictionaryCoder, UnknownEncodingTypeReportsAndKeepsTheKey) {
+  KOT_Encoding_Options_Record o = text_options();
+  o.encoding_type = 7;
+  KOT_Dictionary_Coder *c = coder(o);
+  KOF_String *k = key("k");
+  ::testing::internal::CaptureStderr();
+  c->KOF_encode_int_for_key_default(5, k, 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Need to fix algorithm in selector: KOF_encode_int:for_key:default: for object of class: "
+            "KOT_Dictionary_Coder. Unidentified encoding type\n");
+  ASSERT_EQ(c->get_KOT_key_count(), 1u);
+  EXPECT_EQ(c->KOT_value_at(0)->length, 0u);
+  c->set_KOT_does_keep_silent(1);
+  ::testing::internal::CaptureStderr();
+  c->KOF_encode_int_for_key_default(5, k, 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  // Reading kinds other than 0 and 1 fail the decode and answer the default.
+  c->set_KOT_does_keep_silent(0);
+  c->reading_kind = 9;
+  ::testing::internal::CaptureStderr();
+  uint32_t status;
+  EXPECT_EQ(c->KOF_decode_int_for_key_status(3, k, &status), 3);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("Unidentified decoding type"), std::string::npos);
+  EXPECT_EQ(c->decode_failed, 1);
+  // Root encoding under an unknown type writes nothing.
+  ZQT_Archive_Sample *s = sample();
+  c->KOT_encode_root_object(s);
+  EXPECT_EQ(c->encoding->length, 0u);
+  s->KOF_release();
+  k->KOF_release();
+}
+
+TEST_F(DictionaryCoder, TextCoderAndBaseCoderReadTheSameLists) {
+  std::string text = "{\na = \t1;\nb = \t\"x;y\";\nc = \t\n\t{\n\td = \t2;\n\t};\n}";
+  KOF_String *bytes = owned(text);
+  KOT_Dictionary_Coder *base = coder(text_options());
+  auto *plain = (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, text_options());
+  base->KOT_read_archive(bytes);
+  plain->KOT_read_archive(bytes);
+  ASSERT_EQ(base->get_KOT_key_count(), 3u);
+  ASSERT_EQ(plain->get_KOT_key_count(), 3u);
+  for (uint32_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(text_of(base->KOT_key_at(i)), text_of(plain->KOT_key_at(i)));
+    EXPECT_EQ(text_of(base->KOT_value_at(i)), text_of(plain->KOT_value_at(i)));
+  }
+  EXPECT_EQ(text_of(base->KOT_value_at(2)), "{\n\td = \t2;\n\t}");
+  // Values are NUL-terminated after reading.
+  EXPECT_EQ(base->KOT_value_at(0)->characters[1], '\0');
+  // A coder may read a value of its own lists as an archive.
+  base->KOT_read_archive(base->KOT_value_at(2));
+  ASSERT_EQ(base->get_KOT_key_count(), 1u);
+  EXPECT_EQ(text_of(base->KOT_key_at(0)), "d");
+  EXPECT_EQ(text_of(base->KOT_value_at(0)), "2");
+  plain->KOF_release();
+  bytes->KOF_release();
+}
+
+TEST_F(DictionaryCoder, NestingDepthIsBoundedOnReadingAndWriting) {
+  std::string text = "{archive_class = \tZQT_Archive_Sample;\n}";
+  for (int i = 0; i < 600; ++i)
+    text = "{archive_class = \tZQT_Archive_Sample;\nchild = \t" + text + ";\n}";
+  ::testing::internal::CaptureStderr();
+  ZQ_Root *root = decode(text, text_options());
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Archive nests too deep, object not read."), std::string::npos);
+  ASSERT_NE(root, nullptr);
+  uint32_t depth = 0;
+  for (auto *s = static_cast<ZQT_Archive_Sample *>(root); s->child; s = s->child) ++depth;
+  EXPECT_EQ(depth, KOT_MAXIMUM_NESTING_LEVEL - 1);
+  root->KOF_release();
+  // An object that holds itself.
+  ZQT_Archive_Sample *loop = sample();
+  loop->child = loop;
+  ::testing::internal::CaptureStderr();
+  std::string written = encode(loop, text_options(2));
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("Objects nest too deep"), std::string::npos);
+  EXPECT_FALSE(written.empty());
+  loop->child = nullptr;
+  loop->KOF_release();
+}
+
+TEST_F(DictionaryCoder, DebugPrintsShowThePairs) {
+  KOT_set_dictionary_debug_prints(1, 1);
+  ZQT_Archive_Sample *s = sample();
+  s->count = 2;
+  ::testing::internal::CaptureStdout();
+  std::string text = encode(s, text_options(2));
+  std::string written = ::testing::internal::GetCapturedStdout();
+  ::testing::internal::CaptureStdout();
+  ZQ_Root *back = decode(text, text_options());
+  std::string read = ::testing::internal::GetCapturedStdout();
+  KOT_set_dictionary_debug_prints(0, 0);
+  EXPECT_EQ(written,
+            "DEBUG: ASCII Encoding key value pairs:\n\n"
+            "0 Key: archive_class\n    Value: ZQT_Archive_Sample\n"
+            "1 Key: count\n    Value: 2\n");
+  EXPECT_EQ(read,
+            "DEBUG: Key value pairs for file:\n\n"
+            "0 Key: archive_class\n    Value: ZQT_Archive_Sample\n"
+            "1 Key: count\n    Value: 2\n");
+  ASSERT_NE(back, nullptr);
+  back->KOF_release();
+  s->KOF_release();
+}
+
+TEST_F(DictionaryCoder, GenericEncodingNoteIsPrintedWhenRead) {
+  KOT_Dictionary_Coder *c = coder(text_options(2));
+  c->KOT_note_generic_encoding();
+  ASSERT_EQ(c->get_KOT_key_count(), 1u);
+  EXPECT_EQ(text_of(c->KOT_key_at(0)), "archive_message");
+  KOF_String *text = owned("{archive_message = \t" + text_of(c->KOT_value_at(0)) + ";\n}");
+  ::testing::internal::CaptureStdout();
+  c->KOT_read_archive(text);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "Dictionary message:\nWarning: The encoding method was not overloaded. As a result a "
+            "generic encoding has been made. All instance specific information has been lost.\n");
+  text->KOF_release();
+}
+
+TEST_F(DictionaryCoder, ObjectPathSelectionMarksTheLevels) {
+  ZQT_Archive_Sample *s = sample();
+  s->child = sample();
+  s->child->child = sample();
+  KOT_Dictionary_Coder *c = coder(text_options());
+  c->KOT_encode_root_object(s);  // builds the chain of three coders
+  ASSERT_NE(c->nested_coder, nullptr);
+  ASSERT_NE(c->nested_coder->nested_coder, nullptr);
+  KOF_Object_Array *path = (new KOF_Object_Array)->KOF_init_with_capacity(2);
+  path->KOF_object_array_append_element(s);
+  path->KOF_object_array_append_element(s->child);
+  c->KOT_select_object_path(path);
+  EXPECT_EQ(c->coding_purpose, 1001);
+  EXPECT_EQ(c->selected_object, s);
+  EXPECT_EQ(c->nested_coder->coding_purpose, 1001);
+  EXPECT_EQ(c->nested_coder->selected_object, s->child);
+  EXPECT_EQ(c->nested_coder->nested_coder->coding_purpose, -1);
+  EXPECT_EQ(c->nested_coder->nested_coder->selected_object, nullptr);
+  path->KOF_release();
+  s->KOF_release();
+}
+
+TEST_F(DictionaryCoder, KeyIndexesFollowTheKeyNameMode) {
+  KOT_Dictionary_Coder *c = coder(text_options());
+  KOF_String *s = owned("name");
+  c->KOT_append_key_index_to_index(s, 7);
+  EXPECT_EQ(text_of(s), "name_7");
+  c->key_name_mode = 1;
+  ::testing::internal::CaptureStderr();
+  c->KOT_append_key_index_to_index(s, 7);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Encountered a backwards key archive without a key name manager!.\n");
+  EXPECT_EQ(text_of(s), "name_77");
+  s->KOF_release();
+}
+
+TEST(DecodableClasses, TableIsSortedAndLookupsFollowTheList) {
+  for (uint32_t i = 1; i < KOT_decodable_class_name_count; ++i) {
+    std::string a(KOT_decodable_class_names[i - 1].char_c_array, KOT_decodable_class_names[i - 1].length);
+    std::string b(KOT_decodable_class_names[i].char_c_array, KOT_decodable_class_names[i].length);
+    ASSERT_LT(a, b);
+  }
+  EXPECT_EQ(KOT_decodable_class_name_count, 479u);
+  log_lines.clear();
+  KOT_set_decodable_class_log_handler(capture_log);
+  EXPECT_EQ(KOT_decodable_class_for_characters("KOT_Notice_Record", 17), KOT_Notice_Record::KOF_class_record());
+  EXPECT_EQ(KOT_decodable_class_for_characters_tolerant("KOT_Notice_Record", 17),
+            KOT_Notice_Record::KOF_class_record());
+  EXPECT_TRUE(log_lines.empty());
+  // One character short or long is another name.
+  EXPECT_EQ(KOT_decodable_name_index("KOT_Notice_Recor", 16), KOF_NOT_FOUND);
+  EXPECT_EQ(KOT_decodable_name_index("KOT_Notice_Records", 18), KOF_NOT_FOUND);
+  EXPECT_EQ(KOT_decodable_class_for_characters("ZQT_Archive_Sample", 18), nullptr);
+  EXPECT_EQ(KOT_decodable_class_for_characters_tolerant("ZQT_Archive_Sample", 18),
+            ZQT_Archive_Sample::KOF_class_record());
+  // Listed but not linked.
+  EXPECT_NE(KOT_decodable_name_index("EXWS_State", 10), KOF_NOT_FOUND);
+  EXPECT_EQ(KOT_decodable_class_for_characters("EXWS_State", 10), nullptr);
+  EXPECT_EQ(KOT_decodable_class_for_characters_tolerant("EXWS_State", 10), nullptr);
+  EXPECT_EQ(log_lines, (std::vector<std::string>{
+                           "Promiscuous dictionary class name entry (ZQT_Archive_Sample) denied",
+                           "Promiscuous dictionary class: ZQT_Archive_Sample",
+                           "Promiscuous dictionary class name entry (EXWS_State) denied",
+                           "Nonexistent dictionary class: EXWS_State"}));
+  EXPECT_EQ(KOT_decodable_index_of_class(KOT_Notice_Record::KOF_class_record()),
+            KOT_decodable_name_index("KOT_Notice_Record", 17));
+  EXPECT_EQ(KOT_decodable_index_of_class(ZQT_Archive_Sample::KOF_class_record()), KOF_NOT_FOUND);
+  KOT_set_decodable_class_log_handler(nullptr);
+}
+
+TEST(NoticeRecord, VersionIsWrittenOnlyWhenNotOneAndReadsBack) {
+  ZQ_Autorelease_Scope scope;
+  setenv("TZ", "UTC", 1);
+  tzset();
+  KOT_Notice_Record *record = (new KOT_Notice_Record)->KOF_init();
+  record->version = 3;
+  auto *c = (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(1, nullptr, nullptr, text_options());
+  c->KOT_encode_root_object(record);
+  std::string text = text_of(c->encoding);
+  EXPECT_NE(text.find("notice_version = \t3;"), std::string::npos);
+  KOT_Notice_Record *back = (new KOT_Notice_Record)->KOF_init();
+  KOT_Encoding_Options_Record o = text_options();
+  o.does_decode_class = 0;
+  auto *reader = (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o);
+  KOF_String *bytes = owned(text);
+  EXPECT_EQ(reader->KOT_decode_root_object_from_string(back, bytes), back);
+  EXPECT_EQ(back->version, 3u);
+  ASSERT_NE(back->date, nullptr);
+  EXPECT_NEAR(back->date->get_KOF_seconds_since_1970(), record->date->get_KOF_seconds_since_1970(), 1e-6);
+  // A date given to the record is kept by it.
+  KOF_Date *given = (new KOF_Date)->KOF_init();
+  back->set_KOT_notice_date(given);
+  given->KOF_release();
+  EXPECT_EQ(back->get_KOT_notice_date(), given);
+  bytes->KOF_release();
+  reader->KOF_release();
+  back->KOF_release();
+  c->KOF_release();
+  record->KOF_release();
+}
+
+}  // namespace
+
+#include "foundation/collections/kof_string_list.h"
+#include "foundation/collections/kof_widestring.h"
+#include "toolkit/coding/kot_coded_value_record.h"
+
+namespace {
+
+std::string utf8_of(KOF_Widestring *w) { return w ? w->KOF_utf8_value() : ""; }
+
+KOF_Widestring *wide(const char *text) {
+  return (new KOF_Widestring)->KOF_init_from_utf8(text);
+}
+
+TEST(CodedValueRecord, ComposesAndRoundTrips) {
+  ZQ_Autorelease_Scope scope;
+  KOT_Coded_Value_Record *record = (new KOT_Coded_Value_Record)->KOF_init();
+  EXPECT_EQ(record->format_type, 1u);
+  KOF_String_List *table = KOT_Coded_Value_Record::get_KOF_key_table();
+  ASSERT_EQ(table->length, 4u);
+  EXPECT_EQ(text_of(table->elements[2]), "prefix_text");
+  EXPECT_EQ(text_of(KOT_Notice_Record::get_KOF_key_table()->elements[1]), "notice_date");
+  EXPECT_EQ(text_of(KOT_object_array_key_table()->elements[2]), "array_new_elements");
+  record->prefix_text->KOF_set_from_utf8("(");
+  record->suffix_text->KOF_set_from_utf8(")");
+  KOF_Widestring *target = wide("");
+  KOF_Widestring *three = wide("3");
+  record->KOT_compose_text_value(target, three);
+  EXPECT_EQ(utf8_of(target), "(3)");
+
+  record->element_count = 12;
+  record->value_text->KOF_copy_characters_length("x = 1; {y}", 10);
+  KOT_Encoding_Options_Record o = text_options(2);
+  KOF_String *archive = owned("");
+  KOT_Text_Dictionary_Coder::KOT_encode_root_object_into_string_document_options(record, archive, nullptr, o);
+  EXPECT_NE(text_of(archive).find("element_count = \t12;"), std::string::npos);
+  EXPECT_NE(text_of(archive).find("prefix_text = \t\n\t{\n\tarchive_class = \tKOF_Widestring;"), std::string::npos);
+  auto read = [&o](ZQ_Root *into, KOF_String *bytes) {
+    auto *c = (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o);
+    ZQ_Root *object = c->KOT_decode_root_object_from_string(into, bytes);
+    c->KOF_release();
+    return static_cast<KOT_Coded_Value_Record *>(object);
+  };
+  KOT_Coded_Value_Record *back = read(nullptr, archive);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->get_KOF_class(), KOT_Coded_Value_Record::KOF_class_record());
+  EXPECT_EQ(back->element_count, 12u);
+  EXPECT_EQ(text_of(back->value_text), "x = 1; {y}");
+  ASSERT_NE(back->prefix_text, nullptr);
+  back->KOF_release();
+
+  // Without prefix_text the previous prefix stays; an object of another
+  // class under suffix_text is dropped for an empty wide string.
+  KOF_String *partial = owned(
+      "{archive_class = \tKOT_Coded_Value_Record;\nsuffix_text = \t{archive_class = \tKOT_Notice_Record;\n};\n}");
+  ::testing::internal::CaptureStderr();
+  KOT_Coded_Value_Record *into = read(record, partial);
+  std::string err = ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(into, record);
+  EXPECT_EQ(utf8_of(record->prefix_text), "(");
+  ASSERT_NE(record->suffix_text, nullptr);
+  EXPECT_EQ(record->suffix_text->get_KOF_class(), KOF_Widestring::KOF_class_record());
+  EXPECT_EQ(record->suffix_text->length, 0u);
+  EXPECT_NE(err.find("Archived object is not of the expected class"), std::string::npos);
+  partial->KOF_release();
+  archive->KOF_release();
+  three->KOF_release();
+  target->KOF_release();
+  record->KOF_release();
+}
+
+}  // namespace
