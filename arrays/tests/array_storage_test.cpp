@@ -157,10 +157,10 @@ TEST(ValueArrayLink, GrowingOperationsAreRefusedWithTheirNotes) {
       {[&](KOG_Point_Array *a) { EXPECT_EQ(a->KOG_decode_binary_bytes_length_swap(bytes, 4, 0), 0u); },
        "Cannot decode binary contents through link, no decode performed."},
   };
-  for (const auto &[action, note] : cases) {
+  for (const auto &one_case : cases) {
     auto *a = (new KOG_Point_Array)->KOG_init_linked_to_points_count(borrowed, 3);
-    std::string said = stderr_of([&] { action(a); });
-    EXPECT_NE(said.find(note), std::string::npos) << said;
+    std::string said = stderr_of([&] { one_case.first(a); });
+    EXPECT_NE(said.find(one_case.second), std::string::npos) << said;
     EXPECT_EQ(a->elements, borrowed);
     EXPECT_EQ(a->count, 3u);
     EXPECT_EQ(a->capacity, KOG_LINK_CAPACITY);
