@@ -338,3 +338,43 @@ TEST(ArchiveCollections, ArraysNestedTooDeepAreNotRead) {
     ++depth;
   EXPECT_EQ(depth, KOT_MAXIMUM_NESTING_LEVEL - 1);
 }
+
+TEST(ArchiveCollections, NamedObjectsAreWrittenAndReadUnderTheirNames) {
+  Held<KOF_String_List> names((new KOF_String_List)->KOF_init());
+  Held<KOF_String> name(owned("favourite"));
+  names->KOF_string_list_append_element(name);
+  Held<KOF_Object_Array> named((new KOF_Object_Array)->KOF_init());
+  named->set_KOF_ownership_mode(0);
+  Held<KOF_String> special(owned("special"));
+  KOF_object_array_append(named, special);
+
+  Held<KOF_Object_Array> array((new KOF_Object_Array)->KOF_init());
+  Held<KOF_String> plain(owned("plain"));
+  KOF_object_array_append(array, plain);
+  KOF_object_array_append(array, special);
+
+  KOT_Encoding_Options_Record o = options(1);
+  o.security_type = 2;
+  Held<KOT_Dictionary_Coder> c((new KOT_Binary_Dictionary_Coder)
+                                   ->KOT_init_with_level_document_owner_object_names_named_objects_options(
+                                       0, nullptr, nullptr, names, named, o));
+  c->KOT_encode_root_object(array);
+  ASSERT_EQ(c->get_KOT_key_count(), 3u);
+  EXPECT_EQ(text_of(c->KOT_key_at(1)), "array_element");
+  EXPECT_EQ(text_of(c->KOT_key_at(2)), "favourite");
+  Held<KOF_String> bytes(owned(text_of(c->get_KOT_encoding())));
+
+  // Read back into an array that holds the named object elsewhere: the
+  // named object decodes in place and stays where it is.
+  special->set_KOF_length(0);
+  Held<KOF_Object_Array> target((new KOF_Object_Array)->KOF_init());
+  KOF_object_array_append(target, special);
+  c->does_decode_class = 0;
+  target->KOF_retain();
+  EXPECT_EQ(c->KOT_decode_root_object_from_string(target, bytes), target.p);
+  target->KOF_release();
+  EXPECT_EQ(text_of(special), "special");
+  ASSERT_EQ(target->length, 2u);
+  EXPECT_EQ(target->elements[0], special.p);
+  EXPECT_EQ(text_of(static_cast<KOF_String *>(target->elements[1])), "plain");
+}
