@@ -165,7 +165,10 @@ T *exactly(ZQ_Root *object) {
 
 template <class N>
 void set_for_name(typename N::Manager *m, ZQ_Root *object, typename N::Name *name) {
-  if (!name) return;
+  if (!name) {
+    if (object) object->KOF_release();  // the reference handed over is not kept
+    return;
+  }
   uint32_t identifier = name->table_index;
   if (identifier == KOF_NOT_FOUND) {
     typename N::Name *interned = m->name_table ? N::intern(m->name_table, name) : nullptr;
