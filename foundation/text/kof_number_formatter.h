@@ -51,7 +51,7 @@ class KOF_Number_Formatter : public ZQ_Root {
   KOF_Widestring *get_KOF_result_text() const { return result_text; }
 
   // Archive: "decimals", "exponent_base", "zero_threshold" (not the notation).
-  KOF_String_List *get_KOF_key_table();
+  static KOF_String_List *get_KOF_key_table();
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
 
