@@ -116,6 +116,31 @@ void write_text_value(uint32_t kind, const void *record, KOF_String *value) {
   copy_into(value, buffer, n);
 }
 
+// The debug lines of a coder's pairs: index, key and value of each.
+void append_pair_lines(std::string &out, const KOT_Dictionary_Coder *coder) {
+  for (uint32_t i = 0; i < coder->get_KOT_key_count(); ++i) {
+    out += std::to_string(i) + " Key: ";
+    out += view(coder->KOT_key_at(i));
+    out += "\n    Value: ";
+    out += view(coder->KOT_value_at(i));
+    out += '\n';
+  }
+}
+
+void null_terminate_pairs(KOT_Dictionary_Coder *coder) {
+  for (uint32_t i = 0; i < coder->get_KOT_key_count(); ++i) {
+    coder->KOT_key_at(i)->KOF_null_terminate();
+    coder->KOT_value_at(i)->KOF_null_terminate();
+  }
+}
+
+// The index of the first key equal to `key` (the read cursor untouched).
+uint32_t first_index_of_key(const KOT_Dictionary_Coder *coder, KOF_String *key) {
+  for (uint32_t i = 0; i < coder->get_KOT_key_count(); ++i)
+    if (equal_bytes(coder->KOT_key_at(i), key)) return i;
+  return KOF_NOT_FOUND;
+}
+
 // Appends the parsed pairs to a coder's lists.
 class Coder_Sink : public KOT_Text_Parse_Sink {
  public:
@@ -251,41 +276,36 @@ void KOT_Dictionary_Coder::KOT_encode_root_object_into_string_document_options(
   coder->KOF_release();
 }
 
+namespace {
+
+// Copies the option fields between the options record and a coder, either way.
+template <class From, class To>
+void copy_options(const From &from, To &to) {
+  to.encoding_type = from.encoding_type;
+  to.does_compress_encoding = from.does_compress_encoding;
+  to.does_expand_encoding = from.does_expand_encoding;
+  to.does_encode_any_value = from.does_encode_any_value;
+  to.does_encode_class = from.does_encode_class;
+  to.does_encode_expandings = from.does_encode_expandings;
+  to.does_encode_new_links = from.does_encode_new_links;
+  to.does_encode_key_index = from.does_encode_key_index;
+  to.does_encode_file_resources = from.does_encode_file_resources;
+  to.does_encode_history = from.does_encode_history;
+  to.does_decode_class = from.does_decode_class;
+  to.does_decode_delayed_expandings = from.does_decode_delayed_expandings;
+  to.does_check_decoded_values = from.does_check_decoded_values;
+  to.does_keep_silent = from.does_keep_silent;
+  to.security_type = from.security_type;
+}
+
+}  // namespace
+
 void KOT_Dictionary_Coder::KOT_set_options(const KOT_Encoding_Options_Record &o) {
-  encoding_type = o.encoding_type;
-  does_compress_encoding = o.does_compress_encoding;
-  does_expand_encoding = o.does_expand_encoding;
-  does_encode_any_value = o.does_encode_any_value;
-  does_encode_class = o.does_encode_class;
-  does_encode_expandings = o.does_encode_expandings;
-  does_encode_new_links = o.does_encode_new_links;
-  does_encode_key_index = o.does_encode_key_index;
-  does_encode_file_resources = o.does_encode_file_resources;
-  does_encode_history = o.does_encode_history;
-  does_decode_class = o.does_decode_class;
-  does_decode_delayed_expandings = o.does_decode_delayed_expandings;
-  does_check_decoded_values = o.does_check_decoded_values;
-  does_keep_silent = o.does_keep_silent;
-  security_type = o.security_type;
+  copy_options(o, *this);
 }
 
 void KOT_Dictionary_Coder::KOT_get_options(KOT_Encoding_Options_Record *o) const {
-  if (!o) return;
-  o->encoding_type = encoding_type;
-  o->does_compress_encoding = does_compress_encoding;
-  o->does_expand_encoding = does_expand_encoding;
-  o->does_encode_any_value = does_encode_any_value;
-  o->does_encode_class = does_encode_class;
-  o->does_encode_expandings = does_encode_expandings;
-  o->does_encode_new_links = does_encode_new_links;
-  o->does_encode_key_index = does_encode_key_index;
-  o->does_encode_file_resources = does_encode_file_resources;
-  o->does_encode_history = does_encode_history;
-  o->does_decode_class = does_decode_class;
-  o->does_decode_delayed_expandings = does_decode_delayed_expandings;
-  o->does_check_decoded_values = does_check_decoded_values;
-  o->does_keep_silent = does_keep_silent;
-  o->security_type = security_type;
+  if (o) copy_options(*this, *o);
 }
 
 // ---------------------------------------------------------------------------
@@ -468,58 +488,79 @@ void KOT_Dictionary_Coder::copy_stored_text(KOF_String *value, KOF_String *targe
 // ---------------------------------------------------------------------------
 // Typed puts and gets.
 
-#define ZQ_PUT_WITH_DEFAULT(kind, name)                                            \
-  if (value == default_value && !does_encode_any_value) return;                    \
-  put_value(kind, &value, key, ZQ_SEL(name))
+namespace {
+
+// Whether a put's value equals its default (numerically: NaN never does).
+template <class T>
+bool same_value(T a, T b) {
+  return a == b;
+}
+
+bool same_value(KOT_Unsigned_Pair a, KOT_Unsigned_Pair b) {
+  return a.dimension == b.dimension && a.unit == b.unit;
+}
+
+bool same_value(KOT_Unsigned_Long_Pair a, KOT_Unsigned_Long_Pair b) {
+  return a.first == b.first && a.second == b.second;
+}
+
+}  // namespace
 
 #define ZQ_GET_WITH_DEFAULT(kind, name)                                            \
   auto result = default_value;                                                     \
   get_value(kind, &result, key, status, ZQ_SEL(name));                             \
   return result
 
-void KOT_Dictionary_Coder::KOF_encode_int_for_key_default(int32_t value, KOF_String *key,
-                                                          int32_t default_value) {
-  ZQ_PUT_WITH_DEFAULT(KOT_VALUE_INT, "KOF_encode_int:for_key:default:");
-}
+// Values with a default: a put equal to its default writes nothing (unless
+// every value is written), a get of an absent or unreadable key answers the
+// default.
+#define ZQ_DEFAULTED_PAIR(Type, kind, put_name, get_name, put_selector, get_selector)     \
+  void KOT_Dictionary_Coder::put_name(Type value, KOF_String *key, Type default_value) { \
+    if (same_value(value, default_value) && !does_encode_any_value) return;              \
+    put_value(kind, &value, key, ZQ_SEL(put_selector));                                  \
+  }                                                                                      \
+  Type KOT_Dictionary_Coder::get_name(Type default_value, KOF_String *key,               \
+                                      uint32_t *status) {                                \
+    ZQ_GET_WITH_DEFAULT(kind, get_selector);                                             \
+  }
 
-int32_t KOT_Dictionary_Coder::KOF_decode_int_for_key_status(int32_t default_value, KOF_String *key,
-                                                            uint32_t *status) {
-  ZQ_GET_WITH_DEFAULT(KOT_VALUE_INT, "KOF_decode_int:for_key:status:");
-}
+ZQ_DEFAULTED_PAIR(int32_t, KOT_VALUE_INT, KOF_encode_int_for_key_default,
+                  KOF_decode_int_for_key_status, "KOF_encode_int:for_key:default:",
+                  "KOF_decode_int:for_key:status:")
+ZQ_DEFAULTED_PAIR(uint32_t, KOT_VALUE_UNSIGNED, KOF_encode_unsigned_for_key_default,
+                  KOF_decode_unsigned_for_key_status, "KOF_encode_unsigned:for_key:default:",
+                  "KOF_decode_unsigned:for_key:status:")
+ZQ_DEFAULTED_PAIR(uint32_t, KOT_VALUE_UNSIGNED, KOF_encode_unsigned_int_for_key_default,
+                  KOF_decode_unsigned_int_for_key_status,
+                  "KOF_encode_unsigned_int:for_key:default:",
+                  "KOF_decode_unsigned_int:for_key:status:")
+ZQ_DEFAULTED_PAIR(uint64_t, KOT_VALUE_UNSIGNED_LONG_LONG,
+                  KOT_encode_unsigned_long_long_for_key_default,
+                  KOT_decode_unsigned_long_long_for_key_status,
+                  "KOT_encode_unsigned_long_long:for_key:default:",
+                  "KOT_decode_unsigned_long_long:for_key:status:")
+// Numeric equality: NaN never equals its default and is always written.
+ZQ_DEFAULTED_PAIR(float, KOT_VALUE_FLOAT, KOF_encode_float_for_key_default,
+                  KOF_decode_float_for_key_status, "KOF_encode_float:for_key:default:",
+                  "KOF_decode_float:for_key:status:")
+ZQ_DEFAULTED_PAIR(double, KOT_VALUE_DOUBLE, KOF_encode_double_for_key_default,
+                  KOF_decode_double_for_key_status, "KOF_encode_double:for_key:default:",
+                  "KOF_decode_double:for_key:status:")
+ZQ_DEFAULTED_PAIR(uint8_t, KOT_VALUE_BOOL, KOF_encode_bool_for_key_default,
+                  KOF_decode_bool_for_key_status, "KOF_encode_bool:for_key:default:",
+                  "KOF_decode_bool:for_key:status:")
+ZQ_DEFAULTED_PAIR(KOT_Unsigned_Pair, KOT_VALUE_UNSIGNED_PAIR,
+                  KOT_encode_unsigned_pair_for_key_default,
+                  KOT_decode_unsigned_pair_for_key_status,
+                  "KOT_encode_unsigned_pair:for_key:default:",
+                  "KOT_decode_unsigned_pair:for_key:status:")
+ZQ_DEFAULTED_PAIR(KOT_Unsigned_Long_Pair, KOT_VALUE_UNSIGNED_LONG_PAIR,
+                  KOT_encode_unsigned_long_pair_for_key_default,
+                  KOT_decode_unsigned_long_pair_for_key_status,
+                  "KOT_encode_unsigned_long_pair:for_key:default:",
+                  "KOT_decode_unsigned_long_pair:for_key:status:")
 
-void KOT_Dictionary_Coder::KOF_encode_unsigned_for_key_default(uint32_t value, KOF_String *key,
-                                                               uint32_t default_value) {
-  ZQ_PUT_WITH_DEFAULT(KOT_VALUE_UNSIGNED, "KOF_encode_unsigned:for_key:default:");
-}
-
-uint32_t KOT_Dictionary_Coder::KOF_decode_unsigned_for_key_status(uint32_t default_value,
-                                                                  KOF_String *key, uint32_t *status) {
-  ZQ_GET_WITH_DEFAULT(KOT_VALUE_UNSIGNED, "KOF_decode_unsigned:for_key:status:");
-}
-
-void KOT_Dictionary_Coder::KOF_encode_unsigned_int_for_key_default(uint32_t value, KOF_String *key,
-                                                                   uint32_t default_value) {
-  ZQ_PUT_WITH_DEFAULT(KOT_VALUE_UNSIGNED, "KOF_encode_unsigned_int:for_key:default:");
-}
-
-uint32_t KOT_Dictionary_Coder::KOF_decode_unsigned_int_for_key_status(uint32_t default_value,
-                                                                      KOF_String *key,
-                                                                      uint32_t *status) {
-  ZQ_GET_WITH_DEFAULT(KOT_VALUE_UNSIGNED, "KOF_decode_unsigned_int:for_key:status:");
-}
-
-void KOT_Dictionary_Coder::KOT_encode_unsigned_long_long_for_key_default(uint64_t value,
-                                                                         KOF_String *key,
-                                                                         uint64_t default_value) {
-  ZQ_PUT_WITH_DEFAULT(KOT_VALUE_UNSIGNED_LONG_LONG, "KOT_encode_unsigned_long_long:for_key:default:");
-}
-
-uint64_t KOT_Dictionary_Coder::KOT_decode_unsigned_long_long_for_key_status(uint64_t default_value,
-                                                                            KOF_String *key,
-                                                                            uint32_t *status) {
-  ZQ_GET_WITH_DEFAULT(KOT_VALUE_UNSIGNED_LONG_LONG, "KOT_decode_unsigned_long_long:for_key:status:");
-}
-
+// Reads the unsigned long long form (there is no put of its own).
 uint64_t KOT_Dictionary_Coder::KOF_decode_unsigned_long_for_key_status(uint64_t default_value,
                                                                        KOF_String *key,
                                                                        uint32_t *status) {
@@ -534,64 +575,6 @@ uint64_t KOT_Dictionary_Coder::KOF_decode_hex_unsigned_long_for_key_status(uint6
                                                                            KOF_String *key,
                                                                            uint32_t *status) {
   ZQ_GET_WITH_DEFAULT(KOT_VALUE_HEX_LONG, "KOF_decode_hex_unsigned_long:for_key:status:");
-}
-
-void KOT_Dictionary_Coder::KOF_encode_float_for_key_default(float value, KOF_String *key,
-                                                            float default_value) {
-  // Numeric equality: NaN never equals its default and is always written.
-  ZQ_PUT_WITH_DEFAULT(KOT_VALUE_FLOAT, "KOF_encode_float:for_key:default:");
-}
-
-float KOT_Dictionary_Coder::KOF_decode_float_for_key_status(float default_value, KOF_String *key,
-                                                            uint32_t *status) {
-  ZQ_GET_WITH_DEFAULT(KOT_VALUE_FLOAT, "KOF_decode_float:for_key:status:");
-}
-
-void KOT_Dictionary_Coder::KOF_encode_double_for_key_default(double value, KOF_String *key,
-                                                             double default_value) {
-  ZQ_PUT_WITH_DEFAULT(KOT_VALUE_DOUBLE, "KOF_encode_double:for_key:default:");
-}
-
-double KOT_Dictionary_Coder::KOF_decode_double_for_key_status(double default_value,
-                                                              KOF_String *key, uint32_t *status) {
-  ZQ_GET_WITH_DEFAULT(KOT_VALUE_DOUBLE, "KOF_decode_double:for_key:status:");
-}
-
-void KOT_Dictionary_Coder::KOF_encode_bool_for_key_default(uint8_t value, KOF_String *key,
-                                                           uint8_t default_value) {
-  ZQ_PUT_WITH_DEFAULT(KOT_VALUE_BOOL, "KOF_encode_bool:for_key:default:");
-}
-
-uint8_t KOT_Dictionary_Coder::KOF_decode_bool_for_key_status(uint8_t default_value,
-                                                             KOF_String *key, uint32_t *status) {
-  ZQ_GET_WITH_DEFAULT(KOT_VALUE_BOOL, "KOF_decode_bool:for_key:status:");
-}
-
-void KOT_Dictionary_Coder::KOT_encode_unsigned_pair_for_key_default(
-    KOT_Unsigned_Pair value, KOF_String *key, KOT_Unsigned_Pair default_value) {
-  if (value.dimension == default_value.dimension && value.unit == default_value.unit &&
-      !does_encode_any_value)
-    return;
-  put_value(KOT_VALUE_UNSIGNED_PAIR, &value, key, ZQ_SEL("KOT_encode_unsigned_pair:for_key:default:"));
-}
-
-KOT_Unsigned_Pair KOT_Dictionary_Coder::KOT_decode_unsigned_pair_for_key_status(
-    KOT_Unsigned_Pair default_value, KOF_String *key, uint32_t *status) {
-  ZQ_GET_WITH_DEFAULT(KOT_VALUE_UNSIGNED_PAIR, "KOT_decode_unsigned_pair:for_key:status:");
-}
-
-void KOT_Dictionary_Coder::KOT_encode_unsigned_long_pair_for_key_default(
-    KOT_Unsigned_Long_Pair value, KOF_String *key, KOT_Unsigned_Long_Pair default_value) {
-  if (value.first == default_value.first && value.second == default_value.second &&
-      !does_encode_any_value)
-    return;
-  put_value(KOT_VALUE_UNSIGNED_LONG_PAIR, &value, key,
-            ZQ_SEL("KOT_encode_unsigned_long_pair:for_key:default:"));
-}
-
-KOT_Unsigned_Long_Pair KOT_Dictionary_Coder::KOT_decode_unsigned_long_pair_for_key_status(
-    KOT_Unsigned_Long_Pair default_value, KOF_String *key, uint32_t *status) {
-  ZQ_GET_WITH_DEFAULT(KOT_VALUE_UNSIGNED_LONG_PAIR, "KOT_decode_unsigned_long_pair:for_key:status:");
 }
 
 // Records without a default, written always and read in place.
@@ -804,49 +787,45 @@ KOF_String *KOT_Dictionary_Coder::KOT_decode_byte_matrix_rows_columns_for_key_st
 // ---------------------------------------------------------------------------
 // Class names.
 
+namespace {
+
+// A new copy of a class name, passed through the coder's encoded-name hook.
+KOF_String *new_mapped_name(KOT_Dictionary_Coder *coder, const char *characters, size_t length) {
+  KOF_String *name = new_string(128);
+  copy_into(name, characters, length);
+  coder->KOT_map_encoded_class_name(name);
+  return name;
+}
+
+// The name written for a class: its decodable-list name as listed, else its
+// run-time name through the hook.
+KOF_String *new_written_class_name(KOT_Dictionary_Coder *coder, ZQ_Class *cls) {
+  uint32_t index = KOT_decodable_index_of_class(cls);
+  if (index == KOF_NOT_FOUND) return new_mapped_name(coder, cls->name, std::strlen(cls->name));
+  const KOF_C_String &listed = KOT_decodable_class_names[index];
+  KOF_String *name = new_string(128);
+  copy_into(name, listed.char_c_array, listed.length);
+  return name;
+}
+
+}  // namespace
+
 KOF_String *KOT_Dictionary_Coder::KOT_new_archive_name_for_object(ZQ_Root *object) {
   if (!object) return nullptr;
   if (security_type == 0) {
-    if (KOF_String *name = object->KOF_archive_class_name_for_coder(this)) {
-      KOF_String *copy = new_string(128);
-      copy_into(copy, name->characters, name->length);
-      KOT_map_encoded_class_name(copy);
-      return copy;
-    }
+    if (KOF_String *name = object->KOF_archive_class_name_for_coder(this))
+      return new_mapped_name(this, name->characters, name->length);
   }
-  ZQ_Class *cls = object->get_KOF_class();
-  uint32_t index = KOT_decodable_index_of_class(cls);
-  KOF_String *name = new_string(128);
-  if (index != KOF_NOT_FOUND) {
-    const KOF_C_String &listed = KOT_decodable_class_names[index];
-    copy_into(name, listed.char_c_array, listed.length);
-    return name;
-  }
-  copy_into(name, cls->name, std::strlen(cls->name));
-  KOT_map_encoded_class_name(name);
-  return name;
+  return new_written_class_name(this, object->get_KOF_class());
 }
 
 KOF_String *KOT_Dictionary_Coder::KOT_new_archive_name_for_class(ZQ_Class *cls) {
   if (!cls) return new_string(0);
   if (security_type == 0) {
-    if (KOF_String *name = class_side_name(cls, ZQ_SEL("KOF_archive_class_name_for_coder:"), this)) {
-      KOF_String *copy = new_string(128);
-      copy_into(copy, name->characters, name->length);
-      KOT_map_encoded_class_name(copy);
-      return copy;
-    }
+    if (KOF_String *name = class_side_name(cls, ZQ_SEL("KOF_archive_class_name_for_coder:"), this))
+      return new_mapped_name(this, name->characters, name->length);
   }
-  uint32_t index = KOT_decodable_index_of_class(cls);
-  KOF_String *name = new_string(128);
-  if (index != KOF_NOT_FOUND) {
-    const KOF_C_String &listed = KOT_decodable_class_names[index];
-    copy_into(name, listed.char_c_array, listed.length);
-    return name;
-  }
-  copy_into(name, cls->name, std::strlen(cls->name));
-  KOT_map_encoded_class_name(name);
-  return name;
+  return new_written_class_name(this, cls);
 }
 
 namespace {
@@ -870,24 +849,14 @@ ZQ_Class *listed_class(KOF_String *name) {
 
 ZQ_Class *KOT_Dictionary_Coder::KOT_decoded_class() {
   if (security_type == 0) {
-    uint32_t i = KOF_NOT_FOUND;
-    for (uint32_t k = 0; k < get_KOT_key_count(); ++k)
-      if (equal_bytes(keys->elements[k], KOT_archive_preferred_class_key())) {
-        i = k;
-        break;
-      }
+    uint32_t i = first_index_of_key(this, KOT_archive_preferred_class_key());
     if (i != KOF_NOT_FOUND) {
       KOF_String *name = values->elements[i];
       if (ZQ_Class *cls = listed_class(name)) return cls;
       if (ZQ_Class *cls = promiscuous_class(this, name)) return cls;
     }
   }
-  uint32_t i = KOF_NOT_FOUND;
-  for (uint32_t k = 0; k < get_KOT_key_count(); ++k)
-    if (equal_bytes(keys->elements[k], KOT_archive_class_key())) {
-      i = k;
-      break;
-    }
+  uint32_t i = first_index_of_key(this, KOT_archive_class_key());
   if (i == KOF_NOT_FOUND) return nullptr;
   KOF_String *name = values->elements[i];
   if (ZQ_Class *cls = listed_class(name)) return cls;
@@ -1011,9 +980,7 @@ void KOT_Dictionary_Coder::KOT_encode_root_pairs(ZQ_Root *object) {
   }
   if (security_type == 0) {
     if (KOF_String *preferred = object->KOF_archive_preferred_class_name_for_coder(this)) {
-      KOF_String *copy = new_string(128);
-      copy_into(copy, preferred->characters, preferred->length);
-      KOT_map_encoded_class_name(copy);
+      KOF_String *copy = new_mapped_name(this, preferred->characters, preferred->length);
       append(KOT_append_key(KOT_archive_preferred_class_key()), view(copy));
       copy->KOF_release();
     }
@@ -1038,13 +1005,7 @@ void KOT_Dictionary_Coder::KOT_write_text_archive(ZQ_Root *object) {
   if (!object) return append(encoding, "{}");
   if (data().print_key_values_on_encoding) {
     std::string text = "DEBUG: ASCII Encoding key value pairs:\n\n";
-    for (uint32_t i = 0; i < get_KOT_key_count(); ++i) {
-      text += std::to_string(i) + " Key: ";
-      text += view(keys->elements[i]);
-      text += "\n    Value: ";
-      text += view(values->elements[i]);
-      text += '\n';
-    }
+    append_pair_lines(text, this);
     print_out(text.data(), text.size());
   }
   std::string tabs(level, '\t');
@@ -1089,10 +1050,7 @@ void KOT_Dictionary_Coder::KOT_parse_text_archive(KOF_String *bytes) {
     decode_failed = 0;
     parse_failed = result.did_fail;
   }
-  for (uint32_t i = 0; i < get_KOT_key_count(); ++i) {
-    keys->elements[i]->KOF_null_terminate();
-    values->elements[i]->KOF_null_terminate();
-  }
+  null_terminate_pairs(this);
 }
 
 int64_t KOT_Dictionary_Coder::KOT_key_length_at(KOF_String *text, uint32_t position) {
@@ -1123,13 +1081,7 @@ void KOT_Dictionary_Coder::print_read_pairs() {
   std::string out = "DEBUG: Key value pairs for file:";
   if (file) out += view(file->get_KOF_path());
   out += "\n\n";
-  for (uint32_t i = 0; i < get_KOT_key_count(); ++i) {
-    out += std::to_string(i) + " Key: ";
-    out += view(keys->elements[i]);
-    out += "\n    Value: ";
-    out += view(values->elements[i]);
-    out += '\n';
-  }
+  append_pair_lines(out, this);
   print_out(out.data(), out.size());
 }
 
@@ -1168,8 +1120,5 @@ void KOT_Dictionary_Coder::KOT_rewind_for_decoding() {
   decode_failed = 0;
   byte_order_swapped = 0;
   is_empty = 0;
-  for (uint32_t i = 0; i < get_KOT_key_count(); ++i) {
-    keys->elements[i]->KOF_null_terminate();
-    values->elements[i]->KOF_null_terminate();
-  }
+  null_terminate_pairs(this);
 }
