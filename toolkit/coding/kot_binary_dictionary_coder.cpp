@@ -1,14 +1,12 @@
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 
-#include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_method.h"
 
 ZQ_DEFINE_CLASS(KOT_Binary_Dictionary_Coder, KOT_Dictionary_Coder, {}, {})
 
 KOT_Binary_Dictionary_Coder *KOT_Binary_Dictionary_Coder::KOF_init() {
   KOT_Dictionary_Coder::KOF_init();
-  encoding_type = 1;
-  reading_kind = 1;
+  fix_format(1);
   return this;
 }
 
@@ -17,23 +15,14 @@ KOT_Binary_Dictionary_Coder *KOT_Binary_Dictionary_Coder::KOT_init_with_level_do
     const KOT_Encoding_Options_Record &options) {
   KOT_Dictionary_Coder::KOT_init_with_level_document_owner_options(new_level, new_document,
                                                                   new_owner, options);
-  encoding_type = 1;
-  reading_kind = 1;
+  fix_format(1);
   return this;
 }
 
 void KOT_Binary_Dictionary_Coder::KOT_encode_root_object_into_string_document_options(
     ZQ_Root *object, KOF_String *string, ZQ_Root *document,
     const KOT_Encoding_Options_Record &options) {
-  auto *coder = (new KOT_Binary_Dictionary_Coder)
-                    ->KOT_init_with_level_document_owner_options(0, document, nullptr, options);
-  coder->KOT_encode_root_object(object);
-  if (string) {
-    string->set_KOF_length(0);
-    if (coder->encoding->length)
-      string->KOF_append_characters_length(coder->encoding->characters, coder->encoding->length);
-  }
-  coder->KOF_release();
+  encode_root_with_new_coder(new KOT_Binary_Dictionary_Coder, object, string, document, options);
 }
 
 void KOT_Binary_Dictionary_Coder::KOT_encode_root_object(ZQ_Root *object) {
@@ -47,11 +36,7 @@ void KOT_Binary_Dictionary_Coder::KOT_read_archive(KOF_String *bytes) {
 }
 
 void KOT_Binary_Dictionary_Coder::KOT_rewind_for_decoding() {
-  reading_kind = 1;
-  parse_failed = 0;
-  decode_failed = 0;
-  byte_order_swapped = 0;
-  is_empty = 0;
+  reset_read_state(1);
 }
 
 void KOT_Binary_Dictionary_Coder::KOT_write_value(uint32_t kind, const void *record,

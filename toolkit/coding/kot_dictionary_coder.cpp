@@ -109,13 +109,6 @@ KOF_String *new_string(uint32_t capacity) {
   return (new KOF_String)->KOF_init_with_capacity(capacity);
 }
 
-// Text of a value record written straight into the value string.
-void write_text_value(uint32_t kind, const void *record, KOF_String *value) {
-  char buffer[KOT_VALUE_TEXT_CAPACITY];
-  size_t n = KOT_write_value_text(kind, record, buffer);
-  copy_into(value, buffer, n);
-}
-
 // The debug lines of a coder's pairs: index, key and value of each.
 void append_pair_lines(std::string &out, const KOT_Dictionary_Coder *coder) {
   for (uint32_t i = 0; i < coder->get_KOT_key_count(); ++i) {
@@ -269,8 +262,13 @@ KOT_Dictionary_Coder *KOT_Dictionary_Coder::KOT_new_coder_like_this() {
 void KOT_Dictionary_Coder::KOT_encode_root_object_into_string_document_options(
     ZQ_Root *object, KOF_String *string, ZQ_Root *document,
     const KOT_Encoding_Options_Record &options) {
-  auto *coder = (new KOT_Dictionary_Coder)
-                    ->KOT_init_with_level_document_owner_options(0, document, nullptr, options);
+  encode_root_with_new_coder(new KOT_Dictionary_Coder, object, string, document, options);
+}
+
+void KOT_Dictionary_Coder::encode_root_with_new_coder(KOT_Dictionary_Coder *coder, ZQ_Root *object,
+                                                      KOF_String *string, ZQ_Root *document,
+                                                      const KOT_Encoding_Options_Record &options) {
+  coder->KOT_init_with_level_document_owner_options(0, document, nullptr, options);
   coder->KOT_encode_root_object(object);
   if (string) copy_into(string, coder->encoding->characters, coder->encoding->length);
   coder->KOF_release();
@@ -426,6 +424,16 @@ void KOT_Dictionary_Coder::KOT_note_generic_encoding() {
 // ---------------------------------------------------------------------------
 // Value forms.
 
+void KOT_Dictionary_Coder::write_text_value(uint32_t kind, const void *record, KOF_String *value) {
+  char buffer[KOT_VALUE_TEXT_CAPACITY];
+  size_t n = KOT_write_value_text(kind, record, buffer);
+  copy_into(value, buffer, n);
+}
+
+bool KOT_Dictionary_Coder::read_text_value(uint32_t kind, KOF_String *value, void *record) {
+  return KOT_scan_value_text(kind, value->characters, value->length, record);
+}
+
 void KOT_Dictionary_Coder::KOT_write_value(uint32_t kind, const void *record, KOF_String *value,
                                            ZQ_Selector selector) {
   switch (encoding_type) {
@@ -438,7 +446,7 @@ void KOT_Dictionary_Coder::KOT_write_value(uint32_t kind, const void *record, KO
 bool KOT_Dictionary_Coder::KOT_read_value(uint32_t kind, KOF_String *value, void *record,
                                           ZQ_Selector selector) {
   switch (reading_kind) {
-    case 0: return KOT_scan_value_text(kind, value->characters, value->length, record);
+    case 0: return read_text_value(kind, value, record);
     case 1: return KOT_read_binary_value(kind, value, record);
     default:
       report_fix(selector, "Unidentified decoding type");
@@ -1114,11 +1122,15 @@ ZQ_Root *KOT_Dictionary_Coder::KOT_decode_root_object_from_lists(ZQ_Root *object
   return ZQ_Root::KOT_decoded_instance_with(cls, this);
 }
 
-void KOT_Dictionary_Coder::KOT_rewind_for_decoding() {
-  reading_kind = encoding_type;
+void KOT_Dictionary_Coder::reset_read_state(uint32_t kind) {
+  reading_kind = kind;
   parse_failed = 0;
   decode_failed = 0;
   byte_order_swapped = 0;
   is_empty = 0;
+}
+
+void KOT_Dictionary_Coder::KOT_rewind_for_decoding() {
+  reset_read_state(encoding_type);
   null_terminate_pairs(this);
 }

@@ -423,6 +423,22 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   void print_read_pairs();
   // A new coder of this coder's class for a nested level or a sibling.
   virtual KOT_Dictionary_Coder *KOT_new_coder_like_this();
+  // Reads values by `kind` from now on, with the read flags cleared.
+  void reset_read_state(uint32_t kind);
+  // Fixes the coder to one format (0 text, 1 binary) for writing and reading.
+  void fix_format(uint32_t type) {
+    encoding_type = type;
+    reading_kind = type;
+  }
+  // The class operations' body: the given new coder, made a level-0 coder,
+  // encodes the object; its archive is copied into `string` and the coder
+  // released.
+  static void encode_root_with_new_coder(KOT_Dictionary_Coder *coder, ZQ_Root *object,
+                                         KOF_String *string, ZQ_Root *document,
+                                         const KOT_Encoding_Options_Record &options);
+  // The text form of a value record into `value` / read back from it.
+  static void write_text_value(uint32_t kind, const void *record, KOF_String *value);
+  static bool read_text_value(uint32_t kind, KOF_String *value, void *record);
 };
 
 // Class set-up: with 1 builds the class-wide data once (reading the debug
