@@ -690,10 +690,11 @@ void KOT_Dictionary_Coder::KOT_encode_escaped_string_for_key(KOF_String *text, K
 KOF_String *KOT_Dictionary_Coder::KOT_decode_escaped_string_for_key_status(KOF_String *text,
                                                                            KOF_String *key,
                                                                            uint32_t *status) {
-  KOF_String *value = KOT_value_for_key_status(key, status);
-  if (!value) return text;
-  if (!text) text = new_string(value->length);
-  copy_stored_text(value, text);
+  // The plain string read first (this class's own, not an override).
+  uint32_t index = KOF_NOT_FOUND;
+  text = KOT_Dictionary_Coder::KOF_decode_string_for_key_status(text, key, &index);
+  if (status) *status = index;
+  if (index == KOF_NOT_FOUND) return text;
   if (reading_kind == 0) {
     std::string plain;
     std::string_view stored = view(text);
