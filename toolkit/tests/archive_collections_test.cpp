@@ -5,38 +5,15 @@
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
-#include "foundation/tests/support/zq_test_support.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
-#include "toolkit/coding/kot_decodable_classes.h"
 #include "toolkit/coding/kot_text_dictionary_coder.h"
+#include "toolkit/tests/support/kot_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
-
-namespace {
-
-KOF_String *key(const char *text) {
-  return (new KOF_String)->KOF_init_link_to_c_string(
-      KOF_C_String{text, static_cast<uint32_t>(std::strlen(text))});
-}
-
-KOF_String *owned(const std::string &text) {
-  KOF_String *s = (new KOF_String)->KOF_init_with_capacity(16);
-  if (!text.empty()) s->KOF_append_characters_length(text.data(), static_cast<uint32_t>(text.size()));
-  return s;
-}
-
-std::string text_of(const KOF_String *s) { return s ? std::string(s->characters, s->length) : ""; }
-
-struct Quiet_Class_Log {
-  Quiet_Class_Log() { KOT_set_decodable_class_log_handler([](const char *) {}); }
-  ~Quiet_Class_Log() { KOT_set_decodable_class_log_handler(nullptr); }
-};
-
-}  // namespace
 
 // Holds one of each kind of container.
 class ZQT_Container_Sample : public ZQ_Root {
@@ -113,13 +90,13 @@ enum Coder_Kind { k_text, k_base_text, k_binary, k_base_binary_compressed };
 KOT_Dictionary_Coder *make_coder(Coder_Kind kind) {
   switch (kind) {
     case k_text:
-      return (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, options(0));
+      return new_root_coder<KOT_Text_Dictionary_Coder>(options(0));
     case k_binary:
-      return (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, options(1));
+      return new_root_coder<KOT_Binary_Dictionary_Coder>(options(1));
     case k_base_text:
-      return (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, options(0));
+      return new_root_coder<KOT_Dictionary_Coder>(options(0));
     default:
-      return (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, options(1, 1));
+      return new_root_coder<KOT_Dictionary_Coder>(options(1, 1));
   }
 }
 

@@ -2,9 +2,8 @@
 // compression at the root, refusals of bad, truncated and inflating
 // archives, and the binary value forms.
 #include "foundation/collections/kof_string.h"
-#include "foundation/tests/support/zq_test_support.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
-#include "toolkit/coding/kot_decodable_classes.h"
+#include "toolkit/tests/support/kot_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -15,19 +14,6 @@
 
 namespace {
 
-KOF_String *key(const char *text) {
-  return (new KOF_String)->KOF_init_link_to_c_string(
-      KOF_C_String{text, static_cast<uint32_t>(std::strlen(text))});
-}
-
-KOF_String *owned(const std::string &text) {
-  KOF_String *s = (new KOF_String)->KOF_init_with_capacity(16);
-  if (!text.empty()) s->KOF_append_characters_length(text.data(), static_cast<uint32_t>(text.size()));
-  return s;
-}
-
-std::string text_of(const KOF_String *s) { return s ? std::string(s->characters, s->length) : ""; }
-
 KOT_Encoding_Options_Record binary_options(uint8_t compress = 0) {
   KOT_Encoding_Options_Record o = {};
   o.encoding_type = 1;
@@ -37,14 +23,8 @@ KOT_Encoding_Options_Record binary_options(uint8_t compress = 0) {
   return o;
 }
 
-// Sends the class registry's log lines nowhere for the life of the object.
-struct Quiet_Class_Log {
-  Quiet_Class_Log() { KOT_set_decodable_class_log_handler([](const char *) {}); }
-  ~Quiet_Class_Log() { KOT_set_decodable_class_log_handler(nullptr); }
-};
-
 KOT_Dictionary_Coder *binary_coder(const KOT_Encoding_Options_Record &o) {
-  return (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o);
+  return new_root_coder<KOT_Binary_Dictionary_Coder>(o);
 }
 
 uint32_t u32(const std::string &s, size_t at) {

@@ -10,6 +10,7 @@
 #include "toolkit/coding/kot_dictionary_coder.h"
 #include "toolkit/coding/kot_notice_record.h"
 #include "toolkit/coding/kot_text_dictionary_coder.h"
+#include "toolkit/tests/support/kot_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -19,23 +20,6 @@
 #include <ctime>
 #include <string>
 #include <vector>
-
-namespace {
-
-KOF_String *key(const char *text) {
-  return (new KOF_String)->KOF_init_link_to_c_string(
-      KOF_C_String{text, static_cast<uint32_t>(std::strlen(text))});
-}
-
-KOF_String *owned(const std::string &text) {
-  KOF_String *s = (new KOF_String)->KOF_init_with_capacity(16);
-  if (!text.empty()) s->KOF_copy_characters_length(text.data(), static_cast<uint32_t>(text.size()));
-  return s;
-}
-
-std::string text_of(const KOF_String *s) { return s ? std::string(s->characters, s->length) : ""; }
-
-}  // namespace
 
 // An archived class with an int, a double, a boolean, a string and a nested
 // object of its own class.
@@ -138,7 +122,7 @@ class DictionaryCoder : public ::testing::Test {
   void TearDown() override { KOT_set_decodable_class_log_handler(nullptr); }
 
   KOT_Dictionary_Coder *coder(const KOT_Encoding_Options_Record &o) {
-    auto *c = (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o);
+    KOT_Dictionary_Coder *c = new_root_coder<KOT_Dictionary_Coder>(o);
     c->KOF_autorelease();
     return c;
   }
@@ -406,9 +390,10 @@ TEST_F(DictionaryCoder, ReadCursorAndSearch) {
 }
 
 TEST_F(DictionaryCoder, MissingSemicolonIsReportedWithIndexAndExtract) {
-  ::testing::internal::CaptureStdout();
-  ZQ_Root *object = decode("{\narchive_class = \tZQT_Archive_Sample;\ncount = \t4\n}", text_options());
-  std::string out = ::testing::internal::GetCapturedStdout();
+  ZQ_Root *object = nullptr;
+  std::string out = stdout_of([&] {
+    object = decode("{\narchive_class = \tZQT_Archive_Sample;\ncount = \t4\n}", text_options());
+  });
   EXPECT_EQ(out,
             "Dictionary: no raw semicolon delimiter (hard parse error).\n"
             "Dictionary: Length of value could not be determined at index: 48, extract:\"4\n}\"\n");
@@ -419,9 +404,7 @@ TEST_F(DictionaryCoder, MissingSemicolonIsReportedWithIndexAndExtract) {
 
   KOT_Dictionary_Coder *c = coder(text_options());
   KOF_String *bad = owned("{\na = \t\"1\" x;\n}");
-  ::testing::internal::CaptureStdout();
-  c->KOT_read_archive(bad);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(stdout_of([&] { c->KOT_read_archive(bad); }),
             "Dictionary: semicolon terminator not found at index: 11, extract:\"x;\n}\"\n");
   EXPECT_EQ(c->parse_failed, 1);
   EXPECT_EQ(c->get_KOT_key_count(), 1u);
@@ -432,9 +415,8 @@ TEST_F(DictionaryCoder, ClassesOffTheListAreRefusedUnderANonZeroSecurityType) {
   ZQT_Archive_Sample *s = sample();
   s->count = 9;
   std::string text = encode(s, text_options(1));
-  ::testing::internal::CaptureStdout();
-  ZQ_Root *refused = decode(text, text_options(1));
-  std::string out = ::testing::internal::GetCapturedStdout();
+  ZQ_Root *refused = nullptr;
+  std::string out = stdout_of([&] { refused = decode(text, text_options(1)); });
   EXPECT_EQ(refused, nullptr);
   EXPECT_EQ(out,
             "Dictionary: Class named: \"ZQT_Archive_Sample\" is not present in run time.\n"
@@ -443,13 +425,11 @@ TEST_F(DictionaryCoder, ClassesOffTheListAreRefusedUnderANonZeroSecurityType) {
   // Quiet: refused without a word.
   KOT_Encoding_Options_Record quiet = text_options(1);
   quiet.does_keep_silent = 1;
-  ::testing::internal::CaptureStdout();
-  EXPECT_EQ(decode(text, quiet), nullptr);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(stdout_of([&] { EXPECT_EQ(decode(text, quiet), nullptr); }), "");
   // A name of no class at all, under security type 0.
-  ::testing::internal::CaptureStdout();
-  EXPECT_EQ(decode("{archive_class = \tZQT_No_Such_Class;\n}", text_options()), nullptr);
-  ::testing::internal::GetCapturedStdout();
+  stdout_of([&] {
+    EXPECT_EQ(decode("{archive_class = \tZQT_No_Such_Class;\n}", text_options()), nullptr);
+  });
   EXPECT_EQ(log_lines.back(), "Nonexistent dictionary class: ZQT_No_Such_Class");
   s->KOF_release();
 }
@@ -521,24 +501,19 @@ TEST_F(DictionaryCoder, UnknownEncodingTypeReportsAndKeepsTheKey) {
   o.encoding_type = 7;
   KOT_Dictionary_Coder *c = coder(o);
   KOF_String *k = key("k");
-  ::testing::internal::CaptureStderr();
-  c->KOF_encode_int_for_key_default(5, k, 0);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(stderr_of([&] { c->KOF_encode_int_for_key_default(5, k, 0); }),
             "Need to fix algorithm in selector: KOF_encode_int:for_key:default: for object of class: "
             "KOT_Dictionary_Coder. Unidentified encoding type\n");
   ASSERT_EQ(c->get_KOT_key_count(), 1u);
   EXPECT_EQ(c->KOT_value_at(0)->length, 0u);
   c->set_KOT_does_keep_silent(1);
-  ::testing::internal::CaptureStderr();
-  c->KOF_encode_int_for_key_default(5, k, 0);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(stderr_of([&] { c->KOF_encode_int_for_key_default(5, k, 0); }), "");
   // Reading kinds other than 0 and 1 fail the decode and answer the default.
   c->set_KOT_does_keep_silent(0);
   c->reading_kind = 9;
-  ::testing::internal::CaptureStderr();
   uint32_t status;
-  EXPECT_EQ(c->KOF_decode_int_for_key_status(3, k, &status), 3);
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find("Unidentified decoding type"), std::string::npos);
+  std::string err = stderr_of([&] { EXPECT_EQ(c->KOF_decode_int_for_key_status(3, k, &status), 3); });
+  EXPECT_NE(err.find("Unidentified decoding type"), std::string::npos);
   EXPECT_EQ(c->decode_failed, 1);
   // Root encoding under an unknown type writes nothing.
   ZQT_Archive_Sample *s = sample();
@@ -552,7 +527,7 @@ TEST_F(DictionaryCoder, TextCoderAndBaseCoderReadTheSameLists) {
   std::string text = "{\na = \t1;\nb = \t\"x;y\";\nc = \t\n\t{\n\td = \t2;\n\t};\n}";
   KOF_String *bytes = owned(text);
   KOT_Dictionary_Coder *base = coder(text_options());
-  auto *plain = (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, text_options());
+  KOT_Dictionary_Coder *plain = new_root_coder<KOT_Text_Dictionary_Coder>(text_options());
   base->KOT_read_archive(bytes);
   plain->KOT_read_archive(bytes);
   ASSERT_EQ(base->get_KOT_key_count(), 3u);
@@ -577,9 +552,8 @@ TEST_F(DictionaryCoder, NestingDepthIsBoundedOnReadingAndWriting) {
   std::string text = "{archive_class = \tZQT_Archive_Sample;\n}";
   for (int i = 0; i < 600; ++i)
     text = "{archive_class = \tZQT_Archive_Sample;\nchild = \t" + text + ";\n}";
-  ::testing::internal::CaptureStderr();
-  ZQ_Root *root = decode(text, text_options());
-  std::string err = ::testing::internal::GetCapturedStderr();
+  ZQ_Root *root = nullptr;
+  std::string err = stderr_of([&] { root = decode(text, text_options()); });
   EXPECT_NE(err.find("Archive nests too deep, object not read."), std::string::npos);
   ASSERT_NE(root, nullptr);
   uint32_t depth = 0;
@@ -589,9 +563,9 @@ TEST_F(DictionaryCoder, NestingDepthIsBoundedOnReadingAndWriting) {
   // An object that holds itself.
   ZQT_Archive_Sample *loop = sample();
   loop->child = loop;
-  ::testing::internal::CaptureStderr();
-  std::string written = encode(loop, text_options(2));
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find("Objects nest too deep"), std::string::npos);
+  std::string written;
+  err = stderr_of([&] { written = encode(loop, text_options(2)); });
+  EXPECT_NE(err.find("Objects nest too deep"), std::string::npos);
   EXPECT_FALSE(written.empty());
   loop->child = nullptr;
   loop->KOF_release();
@@ -601,12 +575,10 @@ TEST_F(DictionaryCoder, DebugPrintsShowThePairs) {
   KOT_set_dictionary_debug_prints(1, 1);
   ZQT_Archive_Sample *s = sample();
   s->count = 2;
-  ::testing::internal::CaptureStdout();
-  std::string text = encode(s, text_options(2));
-  std::string written = ::testing::internal::GetCapturedStdout();
-  ::testing::internal::CaptureStdout();
-  ZQ_Root *back = decode(text, text_options());
-  std::string read = ::testing::internal::GetCapturedStdout();
+  std::string text;
+  std::string written = stdout_of([&] { text = encode(s, text_options(2)); });
+  ZQ_Root *back = nullptr;
+  std::string read = stdout_of([&] { back = decode(text, text_options()); });
   KOT_set_dictionary_debug_prints(0, 0);
   EXPECT_EQ(written,
             "DEBUG: ASCII Encoding key value pairs:\n\n"
@@ -627,9 +599,7 @@ TEST_F(DictionaryCoder, GenericEncodingNoteIsPrintedWhenRead) {
   ASSERT_EQ(c->get_KOT_key_count(), 1u);
   EXPECT_EQ(text_of(c->KOT_key_at(0)), "archive_message");
   KOF_String *text = owned("{archive_message = \t" + text_of(c->KOT_value_at(0)) + ";\n}");
-  ::testing::internal::CaptureStdout();
-  c->KOT_read_archive(text);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(stdout_of([&] { c->KOT_read_archive(text); }),
             "Dictionary message:\nWarning: The encoding method was not overloaded. As a result a "
             "generic encoding has been made. All instance specific information has been lost.\n");
   text->KOF_release();
@@ -663,9 +633,7 @@ TEST_F(DictionaryCoder, KeyIndexesFollowTheKeyNameMode) {
   c->KOT_append_key_index_to_index(s, 7);
   EXPECT_EQ(text_of(s), "name_7");
   c->key_name_mode = 1;
-  ::testing::internal::CaptureStderr();
-  c->KOT_append_key_index_to_index(s, 7);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(stderr_of([&] { c->KOT_append_key_index_to_index(s, 7); }),
             "Encountered a backwards key archive without a key name manager!.\n");
   EXPECT_EQ(text_of(s), "name_77");
   s->KOF_release();
@@ -774,7 +742,7 @@ TEST(CodedValueRecord, ComposesAndRoundTrips) {
   EXPECT_NE(text_of(archive).find("element_count = \t12;"), std::string::npos);
   EXPECT_NE(text_of(archive).find("prefix_text = \t\n\t{\n\tarchive_class = \tKOF_Widestring;"), std::string::npos);
   auto read = [&o](ZQ_Root *into, KOF_String *bytes) {
-    auto *c = (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o);
+    KOT_Dictionary_Coder *c = new_root_coder<KOT_Dictionary_Coder>(o);
     ZQ_Root *object = c->KOT_decode_root_object_from_string(into, bytes);
     c->KOF_release();
     return static_cast<KOT_Coded_Value_Record *>(object);
@@ -791,9 +759,8 @@ TEST(CodedValueRecord, ComposesAndRoundTrips) {
   // class under suffix_text is dropped for an empty wide string.
   KOF_String *partial = owned(
       "{archive_class = \tKOT_Coded_Value_Record;\nsuffix_text = \t{archive_class = \tKOT_Notice_Record;\n};\n}");
-  ::testing::internal::CaptureStderr();
-  KOT_Coded_Value_Record *into = read(record, partial);
-  std::string err = ::testing::internal::GetCapturedStderr();
+  KOT_Coded_Value_Record *into = nullptr;
+  std::string err = stderr_of([&] { into = read(record, partial); });
   ASSERT_EQ(into, record);
   EXPECT_EQ(utf8_of(record->prefix_text), "(");
   ASSERT_NE(record->suffix_text, nullptr);

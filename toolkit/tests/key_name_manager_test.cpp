@@ -7,11 +7,11 @@
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"
-#include "foundation/tests/support/zq_test_support.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_decodable_classes.h"
 #include "toolkit/coding/kot_key_name_manager.h"
 #include "toolkit/coding/kot_text_dictionary_coder.h"
+#include "toolkit/tests/support/kot_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -37,14 +37,6 @@ namespace {
 
 KOF_Widestring *wide(const char *text) { return (new KOF_Widestring)->KOF_init_from_utf8(text); }
 
-KOF_String *owned(const std::string &text) {
-  KOF_String *s = (new KOF_String)->KOF_init_with_capacity(16);
-  if (!text.empty()) s->KOF_append_characters_length(text.data(), static_cast<uint32_t>(text.size()));
-  return s;
-}
-
-std::string text_of(const KOF_String *s) { return s ? std::string(s->characters, s->length) : ""; }
-
 KOT_Encoding_Options_Record options(uint32_t type) {
   KOT_Encoding_Options_Record o = {};
   o.encoding_type = type;
@@ -54,11 +46,11 @@ KOT_Encoding_Options_Record options(uint32_t type) {
 }
 
 KOT_Dictionary_Coder *text_coder() {
-  return (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, options(0));
+  return new_root_coder<KOT_Text_Dictionary_Coder>(options(0));
 }
 
 KOT_Dictionary_Coder *binary_coder() {
-  return (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, options(1));
+  return new_root_coder<KOT_Binary_Dictionary_Coder>(options(1));
 }
 
 std::vector<std::string> keys_of(KOT_Dictionary_Coder *c) {
