@@ -1,8 +1,7 @@
 // Fuzzes the text dictionary parser on arbitrary bytes, each nested value
 // it delimits, every typed value reader, and the text coder decoding the
 // bytes into an object that reads every kind of value and a nested object.
-#include "foundation/collections/kof_bytes.h"
-#include "foundation/collections/kof_string.h"
+#include "fuzz/coder_fuzz_support.h"
 #include "toolkit/coding/kot_text_dictionary_coder.h"
 #include "toolkit/coding/kot_text_format.h"
 #include "toolkit/coding/kot_value_text.h"
@@ -51,11 +50,6 @@ void parse(const char *data, size_t size, int depth) {
   }
 }
 
-KOF_String *key(const char *text) {
-  return (new KOF_String)->KOF_init_link_to_c_string(
-      KOF_C_String{text, static_cast<uint32_t>(std::strlen(text))});
-}
-
 }  // namespace
 
 // Reads one value of every kind under short keys, and a nested object.
@@ -64,31 +58,11 @@ class ZQF_Fuzz_Object : public ZQ_Root {
   ZQF_Fuzz_Object *child = nullptr;
 
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *keyed) override {
-    static KOF_String *k[8] = {key("a"), key("b"), key("c"), key("d"),
-                               key("e"), key("f"), key("g"), key("h")};
     auto *coder = static_cast<KOT_Dictionary_Coder *>(keyed);
     coder->KOF_prepare_nested_coder_for(this);
-    uint32_t status;
-    coder->KOF_decode_int_for_key_status(0, k[0], &status);
-    coder->KOF_decode_double_for_key_status(0, k[1], &status);
-    coder->KOF_decode_bool_for_key_status(0, k[2], &status);
-    KOF_String *s = coder->KOF_decode_string_for_key_status(nullptr, k[3], &status);
-    if (s) s->KOF_release();
-    s = coder->KOT_decode_escaped_string_for_key_status(nullptr, k[3], &status);
-    if (s) s->KOF_release();
-    KOT_Component_Record component;
-    coder->KOT_decode_component_record_for_key_status(&component, k[4], &status);
-    KOT_Transform_3D transform = {};
-    coder->KOT_decode_transform_3d_for_key_status(&transform, k[4], &status);
-    KOF_String *matrix = coder->KOT_decode_byte_matrix_rows_columns_for_key_status(nullptr, 3, 5, k[5], &status);
-    if (matrix) matrix->KOF_release();
-    KOF_Bytes *bytes = coder->KOT_decode_bytes_for_key_status(nullptr, k[6], &status);
-    if (bytes) bytes->KOF_release();
-    coder->KOF_decode_selector_for_key_status(nullptr, k[6], &status);
-    coder->KOF_decode_class_for_key_status(nullptr, k[6], &status);
+    read_every_value(coder, {/*escaped_string=*/true, /*rect=*/false});
     if (!child) child = new ZQF_Fuzz_Object;
-    child = static_cast<ZQF_Fuzz_Object *>(coder->KOT_decode_object_of_class_for_key_status(
-        child, ZQF_Fuzz_Object::KOF_class_record(), k[7], &status));
+    read_object_field(coder, child, fuzz_key(7));
   }
 
  protected:
@@ -136,8 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   options.security_type = 1;
   auto *coder = (new KOT_Text_Dictionary_Coder)
                     ->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, options);
-  KOF_String *bytes = (new KOF_String)->KOF_init_with_capacity(static_cast<uint32_t>(size));
-  if (size) bytes->KOF_copy_characters_length(copy.data(), static_cast<uint32_t>(size));
+  KOF_String *bytes = exact_string_of(copy);
   ZQ_Root *object = coder->KOT_decode_root_object_from_string(new ZQF_Fuzz_Object, bytes);
   if (object) object->KOF_release();
   // Objects of the archived classes: any class on the decodable list that
