@@ -278,6 +278,24 @@ void KOT_Dictionary_Coder::KOF_encode_list_elements(KOF_Collection *list) {
     KOF_encode_object_for_key(view.element(i), KOT_array_element_key());
 }
 
+namespace {
+
+// The element at `index` decodes the value itself; an object answered in
+// its place takes the slot.
+void decode_into_element(KOF_Object_Array *array, uint32_t index, KOT_Dictionary_Coder *nested,
+                         KOF_String *value) {
+  ZQ_Root *element = array->elements[index];
+  if (element) element->KOF_retain();
+  ZQ_Root *result = nested->KOT_decode_root_object_from_string(element, value);
+  if (result == element) {
+    if (element) element->KOF_release();
+  } else {
+    store_in_array(array, index, result);
+  }
+}
+
+}  // namespace
+
 void KOT_Dictionary_Coder::KOF_decode_object_array_elements(KOF_Object_Array *array) {
   if (!array || nests_too_deep(this, ZQ_SEL("KOF_decode_object_array_elements:"))) return;
   KOT_Dictionary_Coder *nested = KOF_prepare_nested_coder_for(owner);
@@ -296,28 +314,14 @@ void KOT_Dictionary_Coder::KOF_decode_object_array_elements(KOF_Object_Array *ar
       if (i >= array->length || new_elements) {
         store_in_array(array, array->length, nested->KOT_decode_root_object_from_string(nullptr, value));
       } else {
-        ZQ_Root *element = array->elements[i];
-        if (element) element->KOF_retain();
-        ZQ_Root *result = nested->KOT_decode_root_object_from_string(element, value);
-        if (result == element) {
-          if (element) element->KOF_release();
-        } else {
-          store_in_array(array, i, result);
-        }
+        decode_into_element(array, i, nested, value);
       }
       ++i;
       continue;
     }
     if (is_element) {
       if (j < array->length) {
-        ZQ_Root *element = array->elements[j];
-        if (element) element->KOF_retain();
-        ZQ_Root *result = nested->KOT_decode_root_object_from_string(element, value);
-        if (result == element) {
-          if (element) element->KOF_release();
-        } else {
-          store_in_array(array, j, result);
-        }
+        decode_into_element(array, j, nested, value);
       } else {
         store_in_array(array, array->length, nested->KOT_decode_root_object_from_string(nullptr, value));
       }

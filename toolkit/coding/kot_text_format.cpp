@@ -125,6 +125,16 @@ class Parser {
   size_t error_string_length_ = 0;
 };
 
+// Length of the quoted text at `position` (a quote there), or -1 with the report.
+int64_t quoted_length(const char *text, size_t length, size_t position, KOT_Text_Parse_Sink *sink) {
+  size_t end = KOT_find_closing_quote(text, length, position);
+  if (end == KOT_TEXT_NONE) {
+    print(sink, "Dictionary: no raw end quote delimiter (hard parse error).\n");
+    return -1;
+  }
+  return static_cast<int64_t>(end - position);
+}
+
 }  // namespace
 
 KOT_Text_Parse_Result KOT_parse_text_dictionary(const char *text, size_t length, bool quiet,
@@ -162,14 +172,7 @@ int64_t KOT_text_key_length_at(const char *text, size_t length, size_t position,
     print(sink, "Dictionary: no raw equal sign delimiter (hard parse error).\n");
     return -1;
   }
-  if (text[position] == '"') {
-    size_t end = KOT_find_closing_quote(text, length, position);
-    if (end == KOT_TEXT_NONE) {
-      print(sink, "Dictionary: no raw end quote delimiter (hard parse error).\n");
-      return -1;
-    }
-    return static_cast<int64_t>(end - position);
-  }
+  if (text[position] == '"') return quoted_length(text, length, position, sink);
   size_t equal = find_byte(text, length, position, '=');
   if (equal == KOT_TEXT_NONE) {
     print(sink, "Dictionary: no raw equal sign delimiter (hard parse error).\n");
@@ -190,14 +193,8 @@ int64_t KOT_text_value_length_at(const char *text, size_t length, size_t positio
     }
     return static_cast<int64_t>(end - position);
   }
-  if (position < length && text[position] == '"') {
-    size_t end = KOT_find_closing_quote(text, length, position);
-    if (end == KOT_TEXT_NONE) {
-      print(sink, "Dictionary: no raw end quote delimiter (hard parse error).\n");
-      return -1;
-    }
-    return static_cast<int64_t>(end - position);
-  }
+  if (position < length && text[position] == '"')
+    return quoted_length(text, length, position, sink);
   size_t semicolon = find_byte(text, length, position, ';');
   if (semicolon == KOT_TEXT_NONE) {
     print(sink, "Dictionary: no raw semicolon delimiter (hard parse error).\n");

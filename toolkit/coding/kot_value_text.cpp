@@ -42,11 +42,12 @@ size_t copy_number(const char *text, size_t length, size_t p, char *buffer, size
   return n;
 }
 
-// One integer field starting at `p` (white space skipped first); on success
-// stores the value and the position after it.
-template <class T, class F>
-bool scan_integer(const char *text, size_t length, size_t *p, T *value, F convert) {
-  char buffer[64];
+// One number field starting at `p` (white space skipped first), read from
+// a copy of at most `N` - 1 characters; on success stores the value and the
+// position after it.
+template <size_t N, class T, class F>
+bool scan_number(const char *text, size_t length, size_t *p, T *value, F convert) {
+  char buffer[N];
   size_t start = skip_space(text, length, *p);
   copy_number(text, length, start, buffer, sizeof buffer);
   char *end = buffer;
@@ -57,28 +58,19 @@ bool scan_integer(const char *text, size_t length, size_t *p, T *value, F conver
   return true;
 }
 
+template <class T, class F>
+bool scan_integer(const char *text, size_t length, size_t *p, T *value, F convert) {
+  return scan_number<64>(text, length, p, value, convert);
+}
+
 bool scan_double_at(const char *text, size_t length, size_t *p, double *value) {
-  char buffer[512];
-  size_t start = skip_space(text, length, *p);
-  copy_number(text, length, start, buffer, sizeof buffer);
-  char *end = buffer;
-  double scanned = strtod_l(buffer, &end, c_locale());
-  if (end == buffer) return false;
-  *value = scanned;
-  *p = start + static_cast<size_t>(end - buffer);
-  return true;
+  return scan_number<512>(text, length, p, value,
+                          [](const char *b, char **e) { return strtod_l(b, e, c_locale()); });
 }
 
 bool scan_float_at(const char *text, size_t length, size_t *p, float *value) {
-  char buffer[512];
-  size_t start = skip_space(text, length, *p);
-  copy_number(text, length, start, buffer, sizeof buffer);
-  char *end = buffer;
-  float scanned = strtof_l(buffer, &end, c_locale());
-  if (end == buffer) return false;
-  *value = scanned;
-  *p = start + static_cast<size_t>(end - buffer);
-  return true;
+  return scan_number<512>(text, length, p, value,
+                          [](const char *b, char **e) { return strtof_l(b, e, c_locale()); });
 }
 
 int32_t to_int32(const char *b, char **e) { return static_cast<int32_t>(std::strtoll(b, e, 10)); }
