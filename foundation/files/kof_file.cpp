@@ -8,6 +8,7 @@
 #include "foundation/core/zq_method.h"
 #include "foundation/files/kof_compression.h"
 #include "foundation/files/kof_file_service.h"
+#include "foundation/files/kof_file_support.h"
 #include "foundation/files/kof_keyed_coder.h"
 
 #include <cerrno>
@@ -24,6 +25,8 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
+
+using namespace kof_file_support;
 
 namespace {
 
@@ -43,34 +46,6 @@ void class_setup() {
   });
 }
 
-// ---- Report lines: literal parts, paths and counts in one line ----
-
-void print_piece(KOF_Stream *stream, const char *text) { stream->KOF_print_characters(KOF_note(text)); }
-void print_piece(KOF_Stream *stream, KOF_String *text) { stream->KOF_print_string(text); }
-void print_piece(KOF_Stream *stream, const std::string &text) {
-  stream->KOF_print_characters(KOF_C_String{text.data(), uint32_t(text.size())});
-}
-void print_piece(KOF_Stream *stream, uint64_t count) {
-  if (count <= 0xFFFFFFFFu) return stream->KOF_print_unsigned(uint32_t(count));
-  print_piece(stream, std::to_string(count));
-}
-
-template <class... Pieces>
-void print_line(KOF_Stream *stream, const Pieces &...pieces) {
-  (print_piece(stream, pieces), ...);
-}
-
-std::string text_of(const KOF_String_Implementation *s) {
-  return s ? std::string(s->characters, s->length) : std::string();
-}
-
-// The path as the operating system takes it; false when it holds a zero
-// byte (the system would see a different, shorter path).
-bool os_path(const KOF_String_Implementation *s, std::string &out) {
-  out = text_of(s);
-  return out.find('\0') == std::string::npos;
-}
-
 int os_stat(const std::string &p, struct stat *st) {
   if (p.find('\0') != std::string::npos) return errno = EINVAL, -1;
   return ::stat(p.c_str(), st);
@@ -85,16 +60,11 @@ void set_string(KOF_String *s, std::string_view text) {
   s->KOF_copy_characters_length(text.data(), uint32_t(text.size()));
 }
 
-// Forwarding modes: -1 local only, 0 off, 2 the service only, 3 the service
-// first and then the local work.
-int forwarding_mode(const KOF_File *file) {
-  if (!file->file_service) return -1;
-  switch (file->file_service->kind) {
-    case 0: return 0;
-    case 2: return 2;
-    case 3: return 3;
-    default: return -1;
-  }
+// Refreshes and reads take one answer: under mode 3 the service's answer
+// stands and the local version does not run.
+int single_answer_mode(const KOF_File *file) {
+  int mode = forwarding_mode(file);
+  return mode == 3 ? 2 : mode;
 }
 
 template <class Target>
@@ -362,13 +332,8 @@ KOF_String *KOF_File::KOF_copy_path() const {
 // ---- Queries ----
 
 void KOF_File::KOF_refresh_attributes() {
-  int mode = forwarding_mode(this);
-  if (mode == 0) return;
-  if (mode == 2 || mode == 3) {
-    file_service->file = this;
-    return file_service->KOF_refresh_attributes();
-  }
-  local_refresh();
+  forward_operation(single_answer_mode(this), this, file_service, &KOF_File_Service::KOF_refresh_attributes,
+                    &KOF_File::local_refresh);
 }
 
 void KOF_File::local_refresh() {
@@ -471,20 +436,9 @@ void KOF_File::KOF_make_unique_path_extension(KOF_String *name, KOF_String *exte
 
 // ---- Creation ----
 
-uint32_t KOF_File::local_mode_word() const {
-  return (owner_read ? 0400u : 0) | (owner_write ? 0200u : 0) | (owner_execute ? 0100u : 0) |
-         (group_read ? 0040u : 0) | (group_write ? 0020u : 0) | (group_execute ? 0010u : 0) |
-         (other_read ? 0004u : 0) | (other_write ? 0002u : 0) | (other_execute ? 0001u : 0);
-}
-
 uint32_t KOF_File::KOF_create_file() {
-  switch (forwarding_mode(this)) {
-    case 0: return 0;
-    case 2: file_service->file = this; return file_service->KOF_create_file();
-    case 3: file_service->file = this; file_service->KOF_create_file(); break;
-    default: break;
-  }
-  return local_create_file();
+  return forward_operation(forwarding_mode(this), this, file_service, &KOF_File_Service::KOF_create_file,
+                           &KOF_File::local_create_file);
 }
 
 uint32_t KOF_File::local_create_file() {
@@ -504,20 +458,15 @@ uint32_t KOF_File::local_create_file() {
   }
   if (reports_actions)
     print_line(KOF_Stream::get_KOF_shared_stream(), "Created file with name: ", path, "\n");
-  (void)::fchmod(fd, mode_t(local_mode_word()));
+  (void)::fchmod(fd, mode_t(mode_word(this)));
   (void)!::fchown(fd, uid_t(owner_id), gid_t(group_id));
   ::close(fd);
   return 1;
 }
 
 uint32_t KOF_File::KOF_create_directory() {
-  switch (forwarding_mode(this)) {
-    case 0: return 0;
-    case 2: file_service->file = this; return file_service->KOF_create_directory();
-    case 3: file_service->file = this; file_service->KOF_create_directory(); break;
-    default: break;
-  }
-  return local_create_directory();
+  return forward_operation(forwarding_mode(this), this, file_service, &KOF_File_Service::KOF_create_directory,
+                           &KOF_File::local_create_directory);
 }
 
 uint32_t KOF_File::local_create_directory() {
@@ -529,7 +478,7 @@ uint32_t KOF_File::local_create_directory() {
     if (reports_errors) print_line(console, "Cannot make relative directory: ", path, "\n");
     return 0;
   }
-  mode_t mode = mode_t(0700 | (local_mode_word() & 077));
+  mode_t mode = mode_t(0700 | (mode_word(this) & 077));
   if (!os_path(path, p) || ::mkdir(p.c_str(), mode) != 0) {
     int error = errno;
     if (reports_errors) {
@@ -549,13 +498,9 @@ uint32_t KOF_File::local_create_directory() {
 }
 
 uint32_t KOF_File::KOF_create_directory_path() {
-  switch (forwarding_mode(this)) {
-    case 0: return 0;
-    case 2: file_service->file = this; return file_service->KOF_create_directory_path();
-    case 3: file_service->file = this; file_service->KOF_create_directory_path(); break;
-    default: break;
-  }
-  return local_create_directory_path();
+  return forward_operation(forwarding_mode(this), this, file_service,
+                           &KOF_File_Service::KOF_create_directory_path,
+                           &KOF_File::local_create_directory_path);
 }
 
 uint32_t KOF_File::local_create_directory_path() {
@@ -587,7 +532,7 @@ uint32_t KOF_File::local_create_directory_path() {
       break;
     }
   }
-  mode_t mode = mode_t(0700 | (local_mode_word() & 077));
+  mode_t mode = mode_t(0700 | (mode_word(this) & 077));
   uint64_t level = 0;
   for (size_t cut = work.find('/', start + 1); cut != std::string::npos; cut = work.find('/', cut + 1)) {
     std::string prefix = work.substr(0, cut);
@@ -646,13 +591,8 @@ uint8_t KOF_File::KOF_make_symbolic_link_to(KOF_String *target) {
 // ---- Copy, move, backstore, restore, remove ----
 
 uint8_t KOF_File::KOF_copy_contents_to(KOF_String *destination) {
-  switch (forwarding_mode(this)) {
-    case 0: return 0;
-    case 2: file_service->file = this; return file_service->KOF_copy_contents_to(destination);
-    case 3: file_service->file = this; file_service->KOF_copy_contents_to(destination); break;
-    default: break;
-  }
-  return local_copy_contents_to(destination);
+  return forward_operation(forwarding_mode(this), this, file_service, &KOF_File_Service::KOF_copy_contents_to,
+                           &KOF_File::local_copy_contents_to, destination);
 }
 
 uint8_t KOF_File::local_copy_contents_to(KOF_String *destination) {
@@ -671,7 +611,7 @@ uint8_t KOF_File::local_copy_contents_to(KOF_String *destination) {
   bool same = existed && ::fstat(source, &source_status) == 0 &&
               before.st_dev == source_status.st_dev && before.st_ino == source_status.st_ino;
   int target = usable && !same
-                   ? ::open(destination_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode_t(local_mode_word()))
+                   ? ::open(destination_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode_t(mode_word(this)))
                    : -1;
   if (target < 0) {
     if (reports_errors) print_line(console, "Error copying to file: ", destination, "\n");
@@ -718,7 +658,7 @@ uint8_t KOF_File::local_copy_contents_to(KOF_String *destination) {
   ::close(source);
   ::close(target);
   if (existed || keeps_details) {
-    (void)::chmod(destination_path.c_str(), mode_t(local_mode_word()));
+    (void)::chmod(destination_path.c_str(), mode_t(mode_word(this)));
     (void)!::chown(destination_path.c_str(), uid_t(owner_id), gid_t(group_id));
   }
   if (reports_actions)
@@ -727,18 +667,12 @@ uint8_t KOF_File::local_copy_contents_to(KOF_String *destination) {
 }
 
 uint8_t KOF_File::KOF_move_to(KOF_String *destination) {
-  switch (forwarding_mode(this)) {
-    case 0: return 0;
-    case 2: {
-      file_service->file = this;
-      uint8_t result = file_service->KOF_move_to(destination);
-      if (result == 1) set_KOF_path(destination);
-      return result;
-    }
-    case 3: file_service->file = this; file_service->KOF_move_to(destination); break;
-    default: break;
-  }
-  return local_move_to(destination);
+  const int mode = forwarding_mode(this);
+  uint8_t result = forward_operation(mode, this, file_service, &KOF_File_Service::KOF_move_to,
+                                     &KOF_File::local_move_to, destination);
+  // Moved by the service alone: the path follows the file.
+  if (mode == 2 && result == 1) set_KOF_path(destination);
+  return result;
 }
 
 uint8_t KOF_File::local_move_to(KOF_String *destination) {
@@ -803,13 +737,8 @@ uint8_t KOF_File::KOF_restore() {
 }
 
 uint8_t KOF_File::KOF_remove() {
-  switch (forwarding_mode(this)) {
-    case 0: return 0;
-    case 2: file_service->file = this; return file_service->KOF_remove();
-    case 3: file_service->file = this; file_service->KOF_remove(); break;
-    default: break;
-  }
-  return local_remove();
+  return forward_operation(forwarding_mode(this), this, file_service, &KOF_File_Service::KOF_remove,
+                           &KOF_File::local_remove);
 }
 
 uint8_t KOF_File::local_remove() {
@@ -826,7 +755,7 @@ uint8_t KOF_File::local_remove() {
 uint8_t KOF_File::KOF_apply_permissions_and_owner() {
   std::string p;
   if (!os_path(path, p)) return 1;
-  mode_t mode = mode_t(local_mode_word());
+  mode_t mode = mode_t(mode_word(this));
   if (!exists) {
     int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW, mode);
     if (fd >= 0) {
@@ -845,23 +774,15 @@ uint8_t KOF_File::KOF_apply_permissions_and_owner() {
 // ---- Whole-file contents ----
 
 void KOF_File::KOF_read_contents_into_string(KOF_String *destination) {
-  int mode = forwarding_mode(this);
-  if (mode == 0) return;
-  if (mode == 2 || mode == 3) {
-    file_service->file = this;
-    return file_service->KOF_read_contents_into_string(destination);
-  }
-  local_read_contents(destination);
+  forward_operation(single_answer_mode(this), this, file_service,
+                    &KOF_File_Service::KOF_read_contents_into_string,
+                    &KOF_File::local_read_contents<KOF_String>, destination);
 }
 
 void KOF_File::KOF_read_contents_into_bytes(KOF_Bytes *destination) {
-  int mode = forwarding_mode(this);
-  if (mode == 0) return;
-  if (mode == 2 || mode == 3) {
-    file_service->file = this;
-    return file_service->KOF_read_contents_into_bytes(destination);
-  }
-  local_read_contents(destination);
+  forward_operation(single_answer_mode(this), this, file_service,
+                    &KOF_File_Service::KOF_read_contents_into_bytes,
+                    &KOF_File::local_read_contents<KOF_Bytes>, destination);
 }
 
 template <class Target>
@@ -922,13 +843,9 @@ uint8_t KOF_File::KOF_write_contents_from_bytes(KOF_Bytes *bytes) {
 }
 
 uint8_t KOF_File::KOF_write_contents_length(const char *characters, uint32_t length) {
-  switch (forwarding_mode(this)) {
-    case 0: return 0;
-    case 2: file_service->file = this; return file_service->KOF_write_contents_length(characters, length);
-    case 3: file_service->file = this; file_service->KOF_write_contents_length(characters, length); break;
-    default: break;
-  }
-  return local_write_contents(characters, length);
+  return forward_operation(forwarding_mode(this), this, file_service,
+                           &KOF_File_Service::KOF_write_contents_length,
+                           &KOF_File::local_write_contents, characters, length);
 }
 
 uint8_t KOF_File::local_write_contents(const char *characters, uint32_t length) {
@@ -981,7 +898,7 @@ uint8_t KOF_File::local_write_contents(const char *characters, uint32_t length) 
     (void)::fchmod(fd, status.st_mode & 07777);
     (void)!::fchown(fd, status.st_uid, status.st_gid);
   } else {
-    (void)::fchmod(fd, mode_t(local_mode_word()));
+    (void)::fchmod(fd, mode_t(mode_word(this)));
     (void)!::fchown(fd, uid_t(owner_id), gid_t(group_id));
   }
   int64_t written = write_fully(fd, characters, length);
