@@ -494,11 +494,13 @@ uint32_t replace_occurrences(Fields<T> f, const T *pattern_in, uint32_t n, const
 
 // The text contents "{a, b, c}" of count > 0 elements, written in place
 // after asking the string for `width` characters per element (the widest
-// element text and its separator); `write(buffer, element)` writes one
-// element and answers the end. Nothing is written when no room was had.
+// element text and its separator) and `extra` more; `write(buffer, element)`
+// writes one element and answers the end. Nothing is written when no room
+// was had.
 template <class T, class Write>
-void write_number_text(KOF_String *text, const T *e, uint32_t count, uint32_t width, Write write) {
-  uint64_t room = uint64_t(width) * count;
+void write_number_text(KOF_String *text, const T *e, uint32_t count, uint32_t width, Write write,
+                       uint32_t extra = 0) {
+  uint64_t room = uint64_t(width) * count + extra;
   if (room > 0xFFFFFFFFu - uint64_t(text->length)) return;
   text->KOF_ensure_capacity_for_more(uint32_t(room));
   if (text->KOF_is_link() || uint64_t(text->capacity) < uint64_t(text->length) + room) return;
