@@ -81,11 +81,14 @@ int32_t decompress_into(KOF_Bytes *source, KOF_Bytes *target) {
   return KOF_decompress_bytes_to_bytes(source, target);
 }
 
-// Reads up to `count` bytes; answers the count read, or -1 on an error.
-int64_t read_fully(int fd, char *buffer, uint64_t count) {
+// Moves up to `count` bytes with `transfer` (read or write), again after an
+// interruption, until done or the other side has no more; answers the count
+// moved, or -1 on an error.
+template <class Buffer, class Transfer>
+int64_t transfer_fully(int fd, Buffer *buffer, uint64_t count, Transfer transfer) {
   uint64_t done = 0;
   while (done < count) {
-    ssize_t n = ::read(fd, buffer + done, size_t(count - done));
+    ssize_t n = transfer(fd, buffer + done, size_t(count - done));
     if (n < 0) {
       if (errno == EINTR) continue;
       return -1;
@@ -96,19 +99,23 @@ int64_t read_fully(int fd, char *buffer, uint64_t count) {
   return int64_t(done);
 }
 
-// Writes all `count` bytes; answers the count written, or -1 on an error.
+int64_t read_fully(int fd, char *buffer, uint64_t count) { return transfer_fully(fd, buffer, count, ::read); }
+
 int64_t write_fully(int fd, const char *buffer, uint64_t count) {
-  uint64_t done = 0;
-  while (done < count) {
-    ssize_t n = ::write(fd, buffer + done, size_t(count - done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
-    if (n == 0) break;
-    done += uint64_t(n);
+  return transfer_fully(fd, buffer, count, ::write);
+}
+
+// Before making the file's own path: 2 when something is there already, 0
+// (reported) when the path is relative, 1 to go on.
+uint32_t creation_check(const KOF_File *file, const char *relative_report) {
+  std::string p = text_of(file->path);
+  struct stat st;
+  if (os_stat(p, &st) == 0) return 2;
+  if (p.empty() || p[0] != '/') {
+    report_error(file, relative_report, file->path, "\n");
+    return 0;
   }
-  return int64_t(done);
+  return 1;
 }
 
 // Removes "." components, empty components and a trailing '/', expands a
@@ -443,13 +450,8 @@ uint32_t KOF_File::KOF_create_file() {
 
 uint32_t KOF_File::local_create_file() {
   KOF_Console *console = KOF_Console::get_KOF_shared_console();
-  std::string p = text_of(path);
-  struct stat st;
-  if (os_stat(p, &st) == 0) return 2;
-  if (p.empty() || p[0] != '/') {
-    if (reports_errors) print_line(console, "Cannot make relative file: ", path, "\n");
-    return 0;
-  }
+  if (uint32_t checked = creation_check(this, "Cannot make relative file: "); checked != 1) return checked;
+  std::string p;
   // O_EXCL: never follows a dangling link to create its target.
   int fd = os_path(path, p) ? ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC, 0600) : -1;
   if (fd < 0) {
@@ -471,13 +473,9 @@ uint32_t KOF_File::KOF_create_directory() {
 
 uint32_t KOF_File::local_create_directory() {
   KOF_Console *console = KOF_Console::get_KOF_shared_console();
-  std::string p = text_of(path);
-  struct stat st;
-  if (os_stat(p, &st) == 0) return 2;
-  if (p.empty() || p[0] != '/') {
-    if (reports_errors) print_line(console, "Cannot make relative directory: ", path, "\n");
-    return 0;
-  }
+  if (uint32_t checked = creation_check(this, "Cannot make relative directory: "); checked != 1)
+    return checked;
+  std::string p;
   mode_t mode = mode_t(0700 | (mode_word(this) & 077));
   if (!os_path(path, p) || ::mkdir(p.c_str(), mode) != 0) {
     int error = errno;
