@@ -105,6 +105,23 @@ int64_t write_fully(int fd, const char *buffer, uint64_t count) {
   return transfer_fully(fd, buffer, count, ::write);
 }
 
+// Renames the file at its path to its backup path (the path and '~'), or
+// back from there when `restore`; the failure or the action is reported
+// with the text given.
+uint8_t move_backup(const KOF_File *file, bool restore, const char *error_text, const char *action_text) {
+  std::string p;
+  bool usable = os_path(file->path, p);
+  std::string backup = p + "~";
+  const std::string &from = restore ? backup : p;
+  const std::string &to = restore ? p : backup;
+  if (!usable || ::rename(from.c_str(), to.c_str()) != 0) {
+    report_error(file, error_text, file->path, "\n");
+    return 0;
+  }
+  report_action(file, action_text, file->path, "\n");
+  return 1;
+}
+
 // Before making the file's own path: 2 when something is there already, 0
 // (reported) when the path is relative, 1 to go on.
 uint32_t creation_check(const KOF_File *file, const char *relative_report) {
@@ -707,31 +724,13 @@ uint8_t KOF_File::KOF_backstore() {
 }
 
 uint8_t KOF_File::local_backstore() {
-  std::string from, to;
-  bool usable = os_path(path, from);
-  to = from + "~";
-  if (!usable || ::rename(from.c_str(), to.c_str()) != 0) {
-    if (reports_errors)
-      print_line(KOF_Console::get_KOF_shared_console(), "Error backstoring file: ", path, "\n");
-    return 0;
-  }
-  if (reports_actions)
-    print_line(KOF_Stream::get_KOF_shared_stream(), "Backstored file: ", path, "\n");
+  if (!move_backup(this, false, "Error backstoring file: ", "Backstored file: ")) return 0;
   KOF_append_backup_suffix();
   return 1;
 }
 
 uint8_t KOF_File::KOF_restore() {
-  std::string to;
-  bool usable = os_path(path, to);
-  std::string from = to + "~";
-  if (!usable || ::rename(from.c_str(), to.c_str()) != 0) {
-    if (reports_errors)
-      print_line(KOF_Console::get_KOF_shared_console(), "Error restoring file: ", path, "\n");
-    return 0;
-  }
-  if (reports_actions) print_line(KOF_Stream::get_KOF_shared_stream(), "Restored file: ", path, "\n");
-  return 1;
+  return move_backup(this, true, "Error restoring file: ", "Restored file: ");
 }
 
 uint8_t KOF_File::KOF_remove() {
