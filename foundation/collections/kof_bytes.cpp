@@ -20,21 +20,7 @@ struct Bytes_Traits {
   }
   // "{a, ff, 0}": room for 6 characters per element first.
   static void write_text(KOF_String *text, const T *e, uint32_t count) {
-    text->KOF_ensure_capacity_for_more(uint32_t(std::min<uint64_t>(6ull * count, 0xFFFFFFFFu)));
-    if (text->KOF_is_link() || uint64_t(text->capacity) < uint64_t(text->length) + 6ull * count) return;
-    char *out = text->characters + text->length;
-    *out++ = '{';
-    for (uint32_t i = 0; i < count; ++i) {
-      if (i) {
-        *out++ = ',';
-        *out++ = ' ';
-      }
-      char digits[12];
-      char *end = KOF_unsigned_to_hex_text(digits, e[i]);
-      for (char *d = digits; d < end; ++d) *out++ = *d;
-    }
-    *out++ = '}';
-    text->length = uint32_t(out - text->characters);
+    zq_collection::write_number_text(text, e, count, 6, KOF_unsigned_to_hex_text);
   }
 };
 

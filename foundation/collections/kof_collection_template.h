@@ -382,6 +382,40 @@ uint32_t binary_search(const T *e, uint32_t length, T value, Compare compare, bo
   return nearest ? p : KOF_NOT_FOUND;
 }
 
+// Where a value stands in a collection sorted by `compare(value, element)`
+// (1 equal, 2 before, 3 after): `found` with `at` the index of an equal
+// element, `insert` with `at` the index it would be inserted at, or
+// `unknown` when the element of a one-element collection compares as 0.
+enum class Ordered_Place { unknown, found, insert };
+
+template <class T, class Compare>
+Ordered_Place ordered_place(const T *e, uint32_t length, T value, Compare compare, uint32_t &at) {
+  at = 0;
+  if (length == 1) {
+    int32_t r = compare(&value, &e[0]);
+    if (r == 0) return Ordered_Place::unknown;
+    if (r == 1) return Ordered_Place::found;
+    at = r == 3 ? 1 : 0;
+  } else if (length > 1) {
+    uint32_t lo = 0, hi = length - 1, p = length / 2;
+    for (;;) {
+      int32_t r = compare(&value, &e[p]);
+      if (r == 3) {
+        if (p == hi) { at = p + 1; break; }
+        lo = p + 1;
+      } else if (r == 2) {
+        if (p == lo) { at = p; break; }
+        hi = p - 1;
+      } else {
+        at = p;
+        return Ordered_Place::found;
+      }
+      p = lo + (hi - lo + 1) / 2;
+    }
+  }
+  return Ordered_Place::insert;
+}
+
 // ---- Replacing occurrences ----------------------------------------------------
 
 // Answers the number of matches; NO in *ok when storage could not be had.
@@ -460,11 +494,13 @@ uint32_t replace_occurrences(Fields<T> f, const T *pattern_in, uint32_t n, const
 
 // The text contents "{a, b, c}" of count > 0 elements, written in place
 // after asking the string for `width` characters per element (the widest
-// element text and its separator); `write(buffer, element)` writes one
-// element and answers the end. Nothing is written when no room was had.
+// element text and its separator) and `extra` more; `write(buffer, element)`
+// writes one element and answers the end. Nothing is written when no room
+// was had.
 template <class T, class Write>
-void write_number_text(KOF_String *text, const T *e, uint32_t count, uint32_t width, Write write) {
-  uint64_t room = uint64_t(width) * count;
+void write_number_text(KOF_String *text, const T *e, uint32_t count, uint32_t width, Write write,
+                       uint32_t extra = 0) {
+  uint64_t room = uint64_t(width) * count + extra;
   if (room > 0xFFFFFFFFu - uint64_t(text->length)) return;
   text->KOF_ensure_capacity_for_more(uint32_t(room));
   if (text->KOF_is_link() || uint64_t(text->capacity) < uint64_t(text->length) + room) return;
@@ -1295,30 +1331,13 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
       T value, KOF_Compare_Function<T> function, uint8_t insert) {                  \
     ZQ_Selector selector = KOF_COLLECTION_SEL(W, "_ordered_find_or_insert:comparison:insert:"); \
     uint32_t at = 0;                                                                \
-    if (length == 1) {                                                              \
-      int32_t r = function(&value, &E[0]);                                          \
-      if (r == 0) {                                                                 \
+    switch (zq_collection::ordered_place(E, length, value, function, at)) {         \
+      case zq_collection::Ordered_Place::unknown:                                   \
         zq_collection::report(zq_collection::k_fix_algorithm, selector, this,       \
                               "Warning: Ordered insert stopped on unknown comparison."); \
         return 0;                                                                   \
-      }                                                                             \
-      if (r == 1) return 0;                                                         \
-      at = r == 3 ? 1 : 0;                                                          \
-    } else if (length > 1) {                                                        \
-      uint32_t lo = 0, hi = length - 1, p = length / 2;                             \
-      for (;;) {                                                                    \
-        int32_t r = function(&value, &E[p]);                                        \
-        if (r == 3) {                                                               \
-          if (p == hi) { at = p + 1; break; }                                       \
-          lo = p + 1;                                                               \
-        } else if (r == 2) {                                                        \
-          if (p == lo) { at = p; break; }                                           \
-          hi = p - 1;                                                               \
-        } else {                                                                    \
-          return p;                                                                 \
-        }                                                                           \
-        p = lo + (hi - lo + 1) / 2;                                                 \
-      }                                                                             \
+      case zq_collection::Ordered_Place::found: return at;                          \
+      case zq_collection::Ordered_Place::insert: break;                             \
     }                                                                               \
     if (!insert) return KOF_NOT_FOUND;                                              \
     if (KOF_is_link()) {                                                            \

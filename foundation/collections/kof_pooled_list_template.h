@@ -758,30 +758,13 @@ inline uint64_t measure_records(const char *bytes, uint64_t available, uint32_t 
       E *value, KOF_Compare_Function<E *> function, uint8_t insert) {               \
     ZQ_Selector selector = KOF_POOLED_SEL(W, "_ordered_find_or_insert:comparison:insert:"); \
     uint32_t at = 0;                                                                \
-    if (length == 1) {                                                              \
-      int32_t r = function(&value, &elements[0]);                                   \
-      if (r == 0) {                                                                 \
+    switch (zq_collection::ordered_place(elements, length, value, function, at)) {  \
+      case zq_collection::Ordered_Place::unknown:                                   \
         zq_pooled::report(zq_pooled::k_fix_algorithm, selector, this,               \
                           "Warning: Ordered insert stopped on unknown comparison."); \
         return 0;                                                                   \
-      }                                                                             \
-      if (r == 1) return 0;                                                         \
-      at = r == 3 ? 1 : 0;                                                          \
-    } else if (length > 1) {                                                        \
-      uint32_t lo = 0, hi = length - 1, p = length / 2;                             \
-      for (;;) {                                                                    \
-        int32_t r = function(&value, &elements[p]);                                 \
-        if (r == 3) {                                                               \
-          if (p == hi) { at = p + 1; break; }                                       \
-          lo = p + 1;                                                               \
-        } else if (r == 2) {                                                        \
-          if (p == lo) { at = p; break; }                                           \
-          hi = p - 1;                                                               \
-        } else {                                                                    \
-          return p;                                                                 \
-        }                                                                           \
-        p = lo + (hi - lo + 1) / 2;                                                 \
-      }                                                                             \
+      case zq_collection::Ordered_Place::found: return at;                          \
+      case zq_collection::Ordered_Place::insert: break;                             \
     }                                                                               \
     if (!insert) return KOF_NOT_FOUND;                                              \
     KOF_POOLED_LIST_REFUSE_ON_LINK(selector, "Cannot insert element through link, no insertion made.", \

@@ -1,6 +1,7 @@
 #include "foundation/collections/kof_string.h"
 
 #include "foundation/collections/kof_collection_template.h"
+#include "foundation/text/kof_text_codec.h"
 
 #include <algorithm>
 #include <cctype>
@@ -75,138 +76,48 @@ bool starts_with_word(const char *p, uint32_t available, const char *word) {
   return true;
 }
 
-// ---- UTF-8 / UTF-16 ---------------------------------------------------------
-
-// Decodes one UTF-8 sequence at text[i]; answers the code point and advances
-// i, or answers -1 for a malformed sequence.
-int32_t next_utf8(std::string_view text, size_t &i) {
-  unsigned char c = static_cast<unsigned char>(text[i]);
-  if (c < 0x80) return ++i, c;
-  int extra;
-  int32_t cp;
-  if ((c & 0xE0) == 0xC0) extra = 1, cp = c & 0x1F;
-  else if ((c & 0xF0) == 0xE0) extra = 2, cp = c & 0x0F;
-  else if ((c & 0xF8) == 0xF0) extra = 3, cp = c & 0x07;
-  else return -1;
-  if (i + extra >= text.size()) return -1;
-  for (int k = 1; k <= extra; ++k) {
-    unsigned char d = static_cast<unsigned char>(text[i + k]);
-    if ((d & 0xC0) != 0x80) return -1;
-    cp = (cp << 6) | (d & 0x3F);
-  }
-  static const int32_t k_least[4] = {0, 0x80, 0x800, 0x10000};
-  if (cp < k_least[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
-  i += extra + 1;
-  return cp;
-}
-
-void append_utf8(std::string &out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += char(cp);
-  } else if (cp < 0x800) {
-    out += char(0xC0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += char(0xE0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  } else {
-    out += char(0xF0 | (cp >> 18));
-    out += char(0x80 | ((cp >> 12) & 0x3F));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  }
-}
+// ---- Text in the encoding types ------------------------------------------------
+// Types 0 and 1 are ASCII, 2 UTF-8, 3 UTF-16 (see kof_text_codec.h); the
+// string also takes 4 as UTF-8, and any other type as ASCII when encoding.
 
 bool valid_utf8(std::string_view text) {
   for (size_t i = 0; i < text.size();)
-    if (next_utf8(text, i) < 0) return false;
+    if (KOF_utf8_next_code_point(text.data(), text.size(), i) < 0) return false;
   return true;
-}
-
-void append_unit(std::string &out, uint16_t unit) {
-  out.append(reinterpret_cast<const char *>(&unit), 2);
 }
 
 // UTF-8 text in the type's encoding (lossy for ASCII: '?'; malformed UTF-8
 // input converts what it can, a malformed byte counting as '?').
 std::string encode(std::string_view text, uint32_t type) {
-  std::string out;
-  if (type == 2 || type == 4) {
-    if (valid_utf8(text)) return std::string(text);
-  }
-  if (type == 3) append_unit(out, 0xFEFF);
+  const bool utf8 = type == 2 || type == 4;
+  if (utf8 && valid_utf8(text)) return std::string(text);
+  std::u16string units;
   for (size_t i = 0; i < text.size();) {
-    int32_t cp = next_utf8(text, i);
+    int32_t cp = KOF_utf8_next_code_point(text.data(), text.size(), i);
     if (cp < 0) {
       cp = '?';
       ++i;
     }
-    if (type == 3) {
-      if (cp >= 0x10000) {
-        append_unit(out, uint16_t(0xD800 + ((cp - 0x10000) >> 10)));
-        append_unit(out, uint16_t(0xDC00 + ((cp - 0x10000) & 0x3FF)));
-      } else {
-        append_unit(out, uint16_t(cp));
-      }
-    } else if (type == 2 || type == 4) {
-      append_utf8(out, uint32_t(cp));
-    } else {
-      out += cp < 0x80 ? char(cp) : '?';
-    }
+    KOF_utf16_append_code_point(units, uint32_t(cp));
   }
+  std::string out;
+  KOF_encode_utf16_to_bytes(units.data(), units.size(), utf8 ? 2 : type == 3 ? 3 : 0, out);
   return out;
 }
 
 // The characters in the type's encoding as UTF-8; NO when not valid.
 bool decode(std::string_view bytes, uint32_t type, std::string &out) {
   out.clear();
-  switch (type) {
-    case 0:
-    case 1:
-      for (char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-      out.assign(bytes);
-      return true;
-    case 2:
-    case 4:
-      if (!valid_utf8(bytes)) return false;
-      out.assign(bytes);
-      return true;
-    case 3: {
-      if (bytes.size() % 2) return false;
-      bool swap = false;
-      size_t i = 0;
-      auto unit_at = [&](size_t k) {
-        uint16_t u;
-        std::memcpy(&u, bytes.data() + k, 2);
-        return swap ? uint16_t((u >> 8) | (u << 8)) : u;
-      };
-      if (bytes.size() >= 2) {
-        uint16_t first = unit_at(0);
-        if (first == 0xFEFF) i = 2;
-        else if (first == 0xFFFE) swap = true, i = 2;
-      }
-      for (; i < bytes.size(); i += 2) {
-        uint32_t u = unit_at(i);
-        if (u >= 0xD800 && u <= 0xDBFF) {
-          if (i + 4 > bytes.size()) return false;
-          uint32_t low = unit_at(i + 2);
-          if (low < 0xDC00 || low > 0xDFFF) return false;
-          u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
-          i += 2;
-        } else if (u >= 0xDC00 && u <= 0xDFFF) {
-          return false;
-        }
-        append_utf8(out, u);
-      }
-      return true;
-    }
-    default:
-      return false;
+  if (type == 2 || type == 4) {
+    if (!valid_utf8(bytes)) return false;
+    out.assign(bytes);
+    return true;
   }
+  std::u16string units;
+  if (!KOF_decode_bytes_to_utf16(bytes.data(), bytes.size(), type, units)) return false;
+  KOF_utf16_to_utf8(units.data(), units.size(), out);
+  return true;
 }
-
 
 }  // namespace
 

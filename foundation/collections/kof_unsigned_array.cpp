@@ -20,21 +20,7 @@ struct Unsigned_Traits {
   }
   // "{4294967295, 0}": room for 12 characters per element first.
   static void write_text(KOF_String *text, const T *e, uint32_t count) {
-    text->KOF_ensure_capacity_for_more(uint32_t(std::min<uint64_t>(12ull * count, 0xFFFFFFFFu)));
-    if (text->KOF_is_link() || uint64_t(text->capacity) < uint64_t(text->length) + 12ull * count) return;
-    char *out = text->characters + text->length;
-    *out++ = '{';
-    for (uint32_t i = 0; i < count; ++i) {
-      if (i) {
-        *out++ = ',';
-        *out++ = ' ';
-      }
-      char digits[12];
-      char *end = QC_pretty_format_unsigned(digits, e[i]);
-      for (char *d = digits; d < end; ++d) *out++ = *d;
-    }
-    *out++ = '}';
-    text->length = uint32_t(out - text->characters);
+    zq_collection::write_number_text(text, e, count, 12, QC_pretty_format_unsigned);
   }
 };
 

@@ -23,23 +23,7 @@ struct Widestring_Traits {
   }
   // "{48, 69}": room for 10 characters per cell first.
   static void write_text(KOF_String *text, const T *e, uint32_t count) {
-    uint64_t more = 10ull * count + 2;
-    if (more > 0xFFFFFFFFu) return;
-    text->KOF_ensure_capacity_for_more(uint32_t(more));
-    if (text->KOF_is_link() || uint64_t(text->capacity) < uint64_t(text->length) + more) return;
-    char *out = text->characters + text->length;
-    *out++ = '{';
-    for (uint32_t i = 0; i < count; ++i) {
-      if (i) {
-        *out++ = ',';
-        *out++ = ' ';
-      }
-      char digits[12];
-      char *end = KOF_unsigned_to_hex_text(digits, e[i]);
-      for (char *d = digits; d < end; ++d) *out++ = *d;
-    }
-    *out++ = '}';
-    text->length = uint32_t(out - text->characters);
+    zq_collection::write_number_text(text, e, count, 10, KOF_unsigned_to_hex_text, 2);
   }
 };
 

@@ -13,17 +13,6 @@ namespace {
 
 KOF_String *g_default_directory = nullptr;
 
-// A format that stores at double width ("%g" reads a float).
-std::string double_width(const char *format) {
-  std::string f = format ? format : "%lg";
-  size_t percent = f.find('%');
-  if (percent != std::string::npos && f.find('l', percent) == std::string::npos) {
-    size_t conversion = f.find_first_of("eEfFgGaA", percent);
-    if (conversion != std::string::npos) f.insert(conversion, 1, 'l');
-  }
-  return f;
-}
-
 const ZQ_Method_Entry k_file_stream_methods[] = {
     ZQ_METHOD("KOF_init_for_reading_path:", &KOF_File_Stream::KOF_init_for_reading_path),
     ZQ_METHOD("KOF_init_for_writing_path:", &KOF_File_Stream::KOF_init_for_writing_path),
@@ -238,24 +227,19 @@ void KOF_File_Stream::KOF_print_pointer_format(const void *value, const char *fo
 }
 
 void KOF_File_Stream::KOF_receive_double_format(double *value, const char *format) {
-  double read = 0;
-  if (value && ZQ_scan_c_locale(file_handle, double_width(format).c_str(), &read) == 1) *value = read;
+  ZQ_receive_c_locale(file_handle, format, value);
 }
 void KOF_File_Stream::KOF_receive_int_format(int32_t *value, const char *format) {
-  int32_t read = 0;
-  if (value && ZQ_scan_c_locale(file_handle, format, &read) == 1) *value = read;
+  ZQ_receive_c_locale(file_handle, format, value);
 }
 void KOF_File_Stream::KOF_receive_unsigned_format(uint32_t *value, const char *format) {
-  uint32_t read = 0;
-  if (value && ZQ_scan_c_locale(file_handle, format, &read) == 1) *value = read;
+  ZQ_receive_c_locale(file_handle, format, value);
 }
 void KOF_File_Stream::KOF_receive_float_format(float *value, const char *format) {
-  float read = 0;
-  if (value && ZQ_scan_c_locale(file_handle, format, &read) == 1) *value = read;
+  ZQ_receive_c_locale(file_handle, format, value);
 }
 void KOF_File_Stream::KOF_receive_character_format(char *value, const char *format) {
-  char read = 0;
-  if (value && ZQ_scan_c_locale(file_handle, format, &read) == 1) *value = read;
+  ZQ_receive_c_locale(file_handle, format, value);
 }
 
 // ---- Binary file stream ------------------------------------------------------------------

@@ -60,6 +60,43 @@ int ZQ_scan_c_locale(FILE *file, const char *format, ...) {
   return read;
 }
 
+namespace {
+
+// A format that stores at double width ("%g" reads a float).
+std::string double_width(const char *format) {
+  std::string f = format ? format : "%lg";
+  size_t percent = f.find('%');
+  if (percent != std::string::npos && f.find('l', percent) == std::string::npos) {
+    size_t conversion = f.find_first_of("eEfFgGaA", percent);
+    if (conversion != std::string::npos) f.insert(conversion, 1, 'l');
+  }
+  return f;
+}
+
+template <class V>
+void receive_value(FILE *file, const char *format, V *value) {
+  V read = 0;
+  if (value && ZQ_scan_c_locale(file, format, &read) == 1) *value = read;
+}
+
+}  // namespace
+
+void ZQ_receive_c_locale(FILE *file, const char *format, double *value) {
+  receive_value(file, double_width(format).c_str(), value);
+}
+void ZQ_receive_c_locale(FILE *file, const char *format, int32_t *value) {
+  receive_value(file, format, value);
+}
+void ZQ_receive_c_locale(FILE *file, const char *format, uint32_t *value) {
+  receive_value(file, format, value);
+}
+void ZQ_receive_c_locale(FILE *file, const char *format, float *value) {
+  receive_value(file, format, value);
+}
+void ZQ_receive_c_locale(FILE *file, const char *format, char *value) {
+  receive_value(file, format, value);
+}
+
 // ---- Stream ---------------------------------------------------------------------
 
 namespace {
@@ -89,17 +126,6 @@ ZQ_Root *shared_stream_for_class() { return KOF_Stream::get_KOF_shared_stream();
 const ZQ_Method_Entry k_stream_class_methods[] = {
     ZQ_METHOD("get_KOF_shared_stream", &shared_stream_for_class),
 };
-
-// A format that stores at double width ("%g" reads a float).
-std::string double_width(const char *format) {
-  std::string f = format ? format : "%lg";
-  size_t percent = f.find('%');
-  if (percent != std::string::npos && f.find('l', percent) == std::string::npos) {
-    size_t conversion = f.find_first_of("eEfFgGaA", percent);
-    if (conversion != std::string::npos) f.insert(conversion, 1, 'l');
-  }
-  return f;
-}
 
 }  // namespace
 
@@ -163,8 +189,7 @@ void KOF_Stream::KOF_print_double_format(double value, const char *format) {
 }
 void KOF_Stream::KOF_receive_double(double *value) { KOF_receive_double_format(value, double_format); }
 void KOF_Stream::KOF_receive_double_format(double *value, const char *format) {
-  double read = 0;
-  if (value && ZQ_scan_c_locale(stdin, double_width(format).c_str(), &read) == 1) *value = read;
+  ZQ_receive_c_locale(stdin, format, value);
 }
 
 void KOF_Stream::KOF_print_int(int32_t value) { KOF_print_int_format(value, int_format); }
@@ -173,8 +198,7 @@ void KOF_Stream::KOF_print_int_format(int32_t value, const char *format) {
 }
 void KOF_Stream::KOF_receive_int(int32_t *value) { KOF_receive_int_format(value, int_format); }
 void KOF_Stream::KOF_receive_int_format(int32_t *value, const char *format) {
-  int32_t read = 0;
-  if (value && ZQ_scan_c_locale(stdin, format, &read) == 1) *value = read;
+  ZQ_receive_c_locale(stdin, format, value);
 }
 
 void KOF_Stream::KOF_print_unsigned(uint32_t value) { KOF_print_unsigned_format(value, unsigned_format); }
@@ -185,8 +209,7 @@ void KOF_Stream::KOF_receive_unsigned(uint32_t *value) {
   KOF_receive_unsigned_format(value, unsigned_format);
 }
 void KOF_Stream::KOF_receive_unsigned_format(uint32_t *value, const char *format) {
-  uint32_t read = 0;
-  if (value && ZQ_scan_c_locale(stdin, format, &read) == 1) *value = read;
+  ZQ_receive_c_locale(stdin, format, value);
 }
 
 void KOF_Stream::KOF_print_float(float value) { KOF_print_float_format(value, float_format); }
@@ -195,8 +218,7 @@ void KOF_Stream::KOF_print_float_format(float value, const char *format) {
 }
 void KOF_Stream::KOF_receive_float(float *value) { KOF_receive_float_format(value, float_format); }
 void KOF_Stream::KOF_receive_float_format(float *value, const char *format) {
-  float read = 0;
-  if (value && ZQ_scan_c_locale(stdin, format, &read) == 1) *value = read;
+  ZQ_receive_c_locale(stdin, format, value);
 }
 
 void KOF_Stream::KOF_print_character(char value) {
@@ -209,8 +231,7 @@ void KOF_Stream::KOF_receive_character(char *value) {
   KOF_receive_character_format(value, character_format);
 }
 void KOF_Stream::KOF_receive_character_format(char *value, const char *format) {
-  char read = 0;
-  if (value && ZQ_scan_c_locale(stdin, format, &read) == 1) *value = read;
+  ZQ_receive_c_locale(stdin, format, value);
 }
 
 void KOF_Stream::KOF_print_byte(uint8_t value) { KOF_print_byte_format(value, byte_format); }

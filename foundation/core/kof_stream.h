@@ -126,5 +126,13 @@ int ZQ_scan_c_locale(FILE *file, const char *format, ...);
 // snprintf in the C locale: at most size - 1 characters and a NUL; answers
 // the length the whole text would have (as snprintf).
 int ZQ_format_c_locale(char *buffer, size_t size, const char *format, ...);
+// Reads one value through the format in the C locale; the value is set only
+// when one was read. A double is read at double width whatever the format's
+// length ("%g" reads a double; no format reads "%lg").
+void ZQ_receive_c_locale(FILE *file, const char *format, double *value);
+void ZQ_receive_c_locale(FILE *file, const char *format, int32_t *value);
+void ZQ_receive_c_locale(FILE *file, const char *format, uint32_t *value);
+void ZQ_receive_c_locale(FILE *file, const char *format, float *value);
+void ZQ_receive_c_locale(FILE *file, const char *format, char *value);
 
 extern "C" void KOF_stream_class_setup(int32_t mode);

@@ -39,44 +39,41 @@ constexpr char zq_type_code() {
   } else return '?';
 }
 
+// Reads the arguments from `args` (a pointer to each, in order), calls
+// `function` with them and stores its result, when it has one, at `result`,
+// when that is given.
+template <class R, class... A, class Function, size_t... I>
+void zq_call_with_arguments(Function function, void *const *args, void *result,
+                            std::index_sequence<I...>) {
+  if constexpr (std::is_void_v<R>) {
+    function(*static_cast<std::remove_reference_t<A> *>(args[I])...);
+    (void)result;
+  } else {
+    R value = function(*static_cast<std::remove_reference_t<A> *>(args[I])...);
+    if (result) *static_cast<R *>(result) = value;
+  }
+}
+
 template <auto F>
 struct zq_thunk;
 
 template <class C, class R, class... A, R (C::*F)(A...)>
 struct zq_thunk<F> {
   static constexpr char types[] = {zq_type_code<R>(), zq_type_code<A>()..., 0};
-  template <size_t... I>
-  static void call(ZQ_Root *target, void *const *args, void *result, std::index_sequence<I...>) {
-    C *self = static_cast<C *>(target);
-    if constexpr (std::is_void_v<R>) {
-      (self->*F)(*static_cast<std::remove_reference_t<A> *>(args[I])...);
-      (void)result;
-    } else {
-      R value = (self->*F)(*static_cast<std::remove_reference_t<A> *>(args[I])...);
-      if (result) *static_cast<R *>(result) = value;
-    }
-  }
   static void invoke(ZQ_Root *target, void *const *args, void *result) {
-    call(target, args, result, std::index_sequence_for<A...>{});
+    C *self = static_cast<C *>(target);
+    zq_call_with_arguments<R, A...>([self](auto &...a) -> R { return (self->*F)(a...); }, args,
+                                    result, std::index_sequence_for<A...>{});
   }
 };
 
 template <class C, class R, class... A, R (C::*F)(A...) const>
 struct zq_thunk<F> {
   static constexpr char types[] = {zq_type_code<R>(), zq_type_code<A>()..., 0};
-  template <size_t... I>
-  static void call(ZQ_Root *target, void *const *args, void *result, std::index_sequence<I...>) {
-    const C *self = static_cast<const C *>(target);
-    if constexpr (std::is_void_v<R>) {
-      (self->*F)(*static_cast<std::remove_reference_t<A> *>(args[I])...);
-      (void)result;
-    } else {
-      R value = (self->*F)(*static_cast<std::remove_reference_t<A> *>(args[I])...);
-      if (result) *static_cast<R *>(result) = value;
-    }
-  }
   static void invoke(ZQ_Root *target, void *const *args, void *result) {
-    call(target, args, result, std::index_sequence_for<A...>{});
+    const C *self = static_cast<const C *>(target);
+    zq_call_with_arguments<R, A...>([self](auto &...a) -> R { return (self->*F)(a...); }, args,
+                                    result, std::index_sequence_for<A...>{});
   }
 };
 
@@ -84,18 +81,8 @@ struct zq_thunk<F> {
 template <class R, class... A, R (*F)(A...)>
 struct zq_thunk<F> {
   static constexpr char types[] = {zq_type_code<R>(), zq_type_code<A>()..., 0};
-  template <size_t... I>
-  static void call(void *const *args, void *result, std::index_sequence<I...>) {
-    if constexpr (std::is_void_v<R>) {
-      F(*static_cast<std::remove_reference_t<A> *>(args[I])...);
-      (void)result;
-    } else {
-      R value = F(*static_cast<std::remove_reference_t<A> *>(args[I])...);
-      if (result) *static_cast<R *>(result) = value;
-    }
-  }
   static void invoke(ZQ_Root *, void *const *args, void *result) {
-    call(args, result, std::index_sequence_for<A...>{});
+    zq_call_with_arguments<R, A...>(F, args, result, std::index_sequence_for<A...>{});
   }
 };
 

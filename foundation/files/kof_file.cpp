@@ -8,6 +8,7 @@
 #include "foundation/core/zq_method.h"
 #include "foundation/files/kof_compression.h"
 #include "foundation/files/kof_file_service.h"
+#include "foundation/files/kof_file_support.h"
 #include "foundation/files/kof_keyed_coder.h"
 
 #include <cerrno>
@@ -24,6 +25,8 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
+
+using namespace kof_file_support;
 
 namespace {
 
@@ -43,34 +46,6 @@ void class_setup() {
   });
 }
 
-// ---- Report lines: literal parts, paths and counts in one line ----
-
-void print_piece(KOF_Stream *stream, const char *text) { stream->KOF_print_characters(KOF_note(text)); }
-void print_piece(KOF_Stream *stream, KOF_String *text) { stream->KOF_print_string(text); }
-void print_piece(KOF_Stream *stream, const std::string &text) {
-  stream->KOF_print_characters(KOF_C_String{text.data(), uint32_t(text.size())});
-}
-void print_piece(KOF_Stream *stream, uint64_t count) {
-  if (count <= 0xFFFFFFFFu) return stream->KOF_print_unsigned(uint32_t(count));
-  print_piece(stream, std::to_string(count));
-}
-
-template <class... Pieces>
-void print_line(KOF_Stream *stream, const Pieces &...pieces) {
-  (print_piece(stream, pieces), ...);
-}
-
-std::string text_of(const KOF_String_Implementation *s) {
-  return s ? std::string(s->characters, s->length) : std::string();
-}
-
-// The path as the operating system takes it; false when it holds a zero
-// byte (the system would see a different, shorter path).
-bool os_path(const KOF_String_Implementation *s, std::string &out) {
-  out = text_of(s);
-  return out.find('\0') == std::string::npos;
-}
-
 int os_stat(const std::string &p, struct stat *st) {
   if (p.find('\0') != std::string::npos) return errno = EINVAL, -1;
   return ::stat(p.c_str(), st);
@@ -85,16 +60,11 @@ void set_string(KOF_String *s, std::string_view text) {
   s->KOF_copy_characters_length(text.data(), uint32_t(text.size()));
 }
 
-// Forwarding modes: -1 local only, 0 off, 2 the service only, 3 the service
-// first and then the local work.
-int forwarding_mode(const KOF_File *file) {
-  if (!file->file_service) return -1;
-  switch (file->file_service->kind) {
-    case 0: return 0;
-    case 2: return 2;
-    case 3: return 3;
-    default: return -1;
-  }
+// Refreshes and reads take one answer: under mode 3 the service's answer
+// stands and the local version does not run.
+int single_answer_mode(const KOF_File *file) {
+  int mode = forwarding_mode(file);
+  return mode == 3 ? 2 : mode;
 }
 
 template <class Target>
@@ -111,11 +81,14 @@ int32_t decompress_into(KOF_Bytes *source, KOF_Bytes *target) {
   return KOF_decompress_bytes_to_bytes(source, target);
 }
 
-// Reads up to `count` bytes; answers the count read, or -1 on an error.
-int64_t read_fully(int fd, char *buffer, uint64_t count) {
+// Moves up to `count` bytes with `transfer` (read or write), again after an
+// interruption, until done or the other side has no more; answers the count
+// moved, or -1 on an error.
+template <class Buffer, class Transfer>
+int64_t transfer_fully(int fd, Buffer *buffer, uint64_t count, Transfer transfer) {
   uint64_t done = 0;
   while (done < count) {
-    ssize_t n = ::read(fd, buffer + done, size_t(count - done));
+    ssize_t n = transfer(fd, buffer + done, size_t(count - done));
     if (n < 0) {
       if (errno == EINTR) continue;
       return -1;
@@ -126,19 +99,40 @@ int64_t read_fully(int fd, char *buffer, uint64_t count) {
   return int64_t(done);
 }
 
-// Writes all `count` bytes; answers the count written, or -1 on an error.
+int64_t read_fully(int fd, char *buffer, uint64_t count) { return transfer_fully(fd, buffer, count, ::read); }
+
 int64_t write_fully(int fd, const char *buffer, uint64_t count) {
-  uint64_t done = 0;
-  while (done < count) {
-    ssize_t n = ::write(fd, buffer + done, size_t(count - done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
-    if (n == 0) break;
-    done += uint64_t(n);
+  return transfer_fully(fd, buffer, count, ::write);
+}
+
+// Renames the file at its path to its backup path (the path and '~'), or
+// back from there when `restore`; the failure or the action is reported
+// with the text given.
+uint8_t move_backup(const KOF_File *file, bool restore, const char *error_text, const char *action_text) {
+  std::string p;
+  bool usable = os_path(file->path, p);
+  std::string backup = p + "~";
+  const std::string &from = restore ? backup : p;
+  const std::string &to = restore ? p : backup;
+  if (!usable || ::rename(from.c_str(), to.c_str()) != 0) {
+    report_error(file, error_text, file->path, "\n");
+    return 0;
   }
-  return int64_t(done);
+  report_action(file, action_text, file->path, "\n");
+  return 1;
+}
+
+// Before making the file's own path: 2 when something is there already, 0
+// (reported) when the path is relative, 1 to go on.
+uint32_t creation_check(const KOF_File *file, const char *relative_report) {
+  std::string p = text_of(file->path);
+  struct stat st;
+  if (os_stat(p, &st) == 0) return 2;
+  if (p.empty() || p[0] != '/') {
+    report_error(file, relative_report, file->path, "\n");
+    return 0;
+  }
+  return 1;
 }
 
 // Removes "." components, empty components and a trailing '/', expands a
@@ -362,13 +356,8 @@ KOF_String *KOF_File::KOF_copy_path() const {
 // ---- Queries ----
 
 void KOF_File::KOF_refresh_attributes() {
-  int mode = forwarding_mode(this);
-  if (mode == 0) return;
-  if (mode == 2 || mode == 3) {
-    file_service->file = this;
-    return file_service->KOF_refresh_attributes();
-  }
-  local_refresh();
+  forward_operation(single_answer_mode(this), this, file_service, &KOF_File_Service::KOF_refresh_attributes,
+                    &KOF_File::local_refresh);
 }
 
 void KOF_File::local_refresh() {
@@ -471,31 +460,15 @@ void KOF_File::KOF_make_unique_path_extension(KOF_String *name, KOF_String *exte
 
 // ---- Creation ----
 
-uint32_t KOF_File::local_mode_word() const {
-  return (owner_read ? 0400u : 0) | (owner_write ? 0200u : 0) | (owner_execute ? 0100u : 0) |
-         (group_read ? 0040u : 0) | (group_write ? 0020u : 0) | (group_execute ? 0010u : 0) |
-         (other_read ? 0004u : 0) | (other_write ? 0002u : 0) | (other_execute ? 0001u : 0);
-}
-
 uint32_t KOF_File::KOF_create_file() {
-  switch (forwarding_mode(this)) {
-    case 0: return 0;
-    case 2: file_service->file = this; return file_service->KOF_create_file();
-    case 3: file_service->file = this; file_service->KOF_create_file(); break;
-    default: break;
-  }
-  return local_create_file();
+  return forward_operation(forwarding_mode(this), this, file_service, &KOF_File_Service::KOF_create_file,
+                           &KOF_File::local_create_file);
 }
 
 uint32_t KOF_File::local_create_file() {
   KOF_Console *console = KOF_Console::get_KOF_shared_console();
-  std::string p = text_of(path);
-  struct stat st;
-  if (os_stat(p, &st) == 0) return 2;
-  if (p.empty() || p[0] != '/') {
-    if (reports_errors) print_line(console, "Cannot make relative file: ", path, "\n");
-    return 0;
-  }
+  if (uint32_t checked = creation_check(this, "Cannot make relative file: "); checked != 1) return checked;
+  std::string p;
   // O_EXCL: never follows a dangling link to create its target.
   int fd = os_path(path, p) ? ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC, 0600) : -1;
   if (fd < 0) {
@@ -504,32 +477,23 @@ uint32_t KOF_File::local_create_file() {
   }
   if (reports_actions)
     print_line(KOF_Stream::get_KOF_shared_stream(), "Created file with name: ", path, "\n");
-  (void)::fchmod(fd, mode_t(local_mode_word()));
+  (void)::fchmod(fd, mode_t(mode_word(this)));
   (void)!::fchown(fd, uid_t(owner_id), gid_t(group_id));
   ::close(fd);
   return 1;
 }
 
 uint32_t KOF_File::KOF_create_directory() {
-  switch (forwarding_mode(this)) {
-    case 0: return 0;
-    case 2: file_service->file = this; return file_service->KOF_create_directory();
-    case 3: file_service->file = this; file_service->KOF_create_directory(); break;
-    default: break;
-  }
-  return local_create_directory();
+  return forward_operation(forwarding_mode(this), this, file_service, &KOF_File_Service::KOF_create_directory,
+                           &KOF_File::local_create_directory);
 }
 
 uint32_t KOF_File::local_create_directory() {
   KOF_Console *console = KOF_Console::get_KOF_shared_console();
-  std::string p = text_of(path);
-  struct stat st;
-  if (os_stat(p, &st) == 0) return 2;
-  if (p.empty() || p[0] != '/') {
-    if (reports_errors) print_line(console, "Cannot make relative directory: ", path, "\n");
-    return 0;
-  }
-  mode_t mode = mode_t(0700 | (local_mode_word() & 077));
+  if (uint32_t checked = creation_check(this, "Cannot make relative directory: "); checked != 1)
+    return checked;
+  std::string p;
+  mode_t mode = mode_t(0700 | (mode_word(this) & 077));
   if (!os_path(path, p) || ::mkdir(p.c_str(), mode) != 0) {
     int error = errno;
     if (reports_errors) {
@@ -549,13 +513,9 @@ uint32_t KOF_File::local_create_directory() {
 }
 
 uint32_t KOF_File::KOF_create_directory_path() {
-  switch (forwarding_mode(this)) {
-    case 0: return 0;
-    case 2: file_service->file = this; return file_service->KOF_create_directory_path();
-    case 3: file_service->file = this; file_service->KOF_create_directory_path(); break;
-    default: break;
-  }
-  return local_create_directory_path();
+  return forward_operation(forwarding_mode(this), this, file_service,
+                           &KOF_File_Service::KOF_create_directory_path,
+                           &KOF_File::local_create_directory_path);
 }
 
 uint32_t KOF_File::local_create_directory_path() {
@@ -587,7 +547,7 @@ uint32_t KOF_File::local_create_directory_path() {
       break;
     }
   }
-  mode_t mode = mode_t(0700 | (local_mode_word() & 077));
+  mode_t mode = mode_t(0700 | (mode_word(this) & 077));
   uint64_t level = 0;
   for (size_t cut = work.find('/', start + 1); cut != std::string::npos; cut = work.find('/', cut + 1)) {
     std::string prefix = work.substr(0, cut);
@@ -646,13 +606,8 @@ uint8_t KOF_File::KOF_make_symbolic_link_to(KOF_String *target) {
 // ---- Copy, move, backstore, restore, remove ----
 
 uint8_t KOF_File::KOF_copy_contents_to(KOF_String *destination) {
-  switch (forwarding_mode(this)) {
-    case 0: return 0;
-    case 2: file_service->file = this; return file_service->KOF_copy_contents_to(destination);
-    case 3: file_service->file = this; file_service->KOF_copy_contents_to(destination); break;
-    default: break;
-  }
-  return local_copy_contents_to(destination);
+  return forward_operation(forwarding_mode(this), this, file_service, &KOF_File_Service::KOF_copy_contents_to,
+                           &KOF_File::local_copy_contents_to, destination);
 }
 
 uint8_t KOF_File::local_copy_contents_to(KOF_String *destination) {
@@ -671,7 +626,7 @@ uint8_t KOF_File::local_copy_contents_to(KOF_String *destination) {
   bool same = existed && ::fstat(source, &source_status) == 0 &&
               before.st_dev == source_status.st_dev && before.st_ino == source_status.st_ino;
   int target = usable && !same
-                   ? ::open(destination_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode_t(local_mode_word()))
+                   ? ::open(destination_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode_t(mode_word(this)))
                    : -1;
   if (target < 0) {
     if (reports_errors) print_line(console, "Error copying to file: ", destination, "\n");
@@ -718,7 +673,7 @@ uint8_t KOF_File::local_copy_contents_to(KOF_String *destination) {
   ::close(source);
   ::close(target);
   if (existed || keeps_details) {
-    (void)::chmod(destination_path.c_str(), mode_t(local_mode_word()));
+    (void)::chmod(destination_path.c_str(), mode_t(mode_word(this)));
     (void)!::chown(destination_path.c_str(), uid_t(owner_id), gid_t(group_id));
   }
   if (reports_actions)
@@ -727,18 +682,12 @@ uint8_t KOF_File::local_copy_contents_to(KOF_String *destination) {
 }
 
 uint8_t KOF_File::KOF_move_to(KOF_String *destination) {
-  switch (forwarding_mode(this)) {
-    case 0: return 0;
-    case 2: {
-      file_service->file = this;
-      uint8_t result = file_service->KOF_move_to(destination);
-      if (result == 1) set_KOF_path(destination);
-      return result;
-    }
-    case 3: file_service->file = this; file_service->KOF_move_to(destination); break;
-    default: break;
-  }
-  return local_move_to(destination);
+  const int mode = forwarding_mode(this);
+  uint8_t result = forward_operation(mode, this, file_service, &KOF_File_Service::KOF_move_to,
+                                     &KOF_File::local_move_to, destination);
+  // Moved by the service alone: the path follows the file.
+  if (mode == 2 && result == 1) set_KOF_path(destination);
+  return result;
 }
 
 uint8_t KOF_File::local_move_to(KOF_String *destination) {
@@ -775,41 +724,18 @@ uint8_t KOF_File::KOF_backstore() {
 }
 
 uint8_t KOF_File::local_backstore() {
-  std::string from, to;
-  bool usable = os_path(path, from);
-  to = from + "~";
-  if (!usable || ::rename(from.c_str(), to.c_str()) != 0) {
-    if (reports_errors)
-      print_line(KOF_Console::get_KOF_shared_console(), "Error backstoring file: ", path, "\n");
-    return 0;
-  }
-  if (reports_actions)
-    print_line(KOF_Stream::get_KOF_shared_stream(), "Backstored file: ", path, "\n");
+  if (!move_backup(this, false, "Error backstoring file: ", "Backstored file: ")) return 0;
   KOF_append_backup_suffix();
   return 1;
 }
 
 uint8_t KOF_File::KOF_restore() {
-  std::string to;
-  bool usable = os_path(path, to);
-  std::string from = to + "~";
-  if (!usable || ::rename(from.c_str(), to.c_str()) != 0) {
-    if (reports_errors)
-      print_line(KOF_Console::get_KOF_shared_console(), "Error restoring file: ", path, "\n");
-    return 0;
-  }
-  if (reports_actions) print_line(KOF_Stream::get_KOF_shared_stream(), "Restored file: ", path, "\n");
-  return 1;
+  return move_backup(this, true, "Error restoring file: ", "Restored file: ");
 }
 
 uint8_t KOF_File::KOF_remove() {
-  switch (forwarding_mode(this)) {
-    case 0: return 0;
-    case 2: file_service->file = this; return file_service->KOF_remove();
-    case 3: file_service->file = this; file_service->KOF_remove(); break;
-    default: break;
-  }
-  return local_remove();
+  return forward_operation(forwarding_mode(this), this, file_service, &KOF_File_Service::KOF_remove,
+                           &KOF_File::local_remove);
 }
 
 uint8_t KOF_File::local_remove() {
@@ -826,7 +752,7 @@ uint8_t KOF_File::local_remove() {
 uint8_t KOF_File::KOF_apply_permissions_and_owner() {
   std::string p;
   if (!os_path(path, p)) return 1;
-  mode_t mode = mode_t(local_mode_word());
+  mode_t mode = mode_t(mode_word(this));
   if (!exists) {
     int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW, mode);
     if (fd >= 0) {
@@ -845,23 +771,15 @@ uint8_t KOF_File::KOF_apply_permissions_and_owner() {
 // ---- Whole-file contents ----
 
 void KOF_File::KOF_read_contents_into_string(KOF_String *destination) {
-  int mode = forwarding_mode(this);
-  if (mode == 0) return;
-  if (mode == 2 || mode == 3) {
-    file_service->file = this;
-    return file_service->KOF_read_contents_into_string(destination);
-  }
-  local_read_contents(destination);
+  forward_operation(single_answer_mode(this), this, file_service,
+                    &KOF_File_Service::KOF_read_contents_into_string,
+                    &KOF_File::local_read_contents<KOF_String>, destination);
 }
 
 void KOF_File::KOF_read_contents_into_bytes(KOF_Bytes *destination) {
-  int mode = forwarding_mode(this);
-  if (mode == 0) return;
-  if (mode == 2 || mode == 3) {
-    file_service->file = this;
-    return file_service->KOF_read_contents_into_bytes(destination);
-  }
-  local_read_contents(destination);
+  forward_operation(single_answer_mode(this), this, file_service,
+                    &KOF_File_Service::KOF_read_contents_into_bytes,
+                    &KOF_File::local_read_contents<KOF_Bytes>, destination);
 }
 
 template <class Target>
@@ -922,13 +840,9 @@ uint8_t KOF_File::KOF_write_contents_from_bytes(KOF_Bytes *bytes) {
 }
 
 uint8_t KOF_File::KOF_write_contents_length(const char *characters, uint32_t length) {
-  switch (forwarding_mode(this)) {
-    case 0: return 0;
-    case 2: file_service->file = this; return file_service->KOF_write_contents_length(characters, length);
-    case 3: file_service->file = this; file_service->KOF_write_contents_length(characters, length); break;
-    default: break;
-  }
-  return local_write_contents(characters, length);
+  return forward_operation(forwarding_mode(this), this, file_service,
+                           &KOF_File_Service::KOF_write_contents_length,
+                           &KOF_File::local_write_contents, characters, length);
 }
 
 uint8_t KOF_File::local_write_contents(const char *characters, uint32_t length) {
@@ -981,7 +895,7 @@ uint8_t KOF_File::local_write_contents(const char *characters, uint32_t length) 
     (void)::fchmod(fd, status.st_mode & 07777);
     (void)!::fchown(fd, status.st_uid, status.st_gid);
   } else {
-    (void)::fchmod(fd, mode_t(local_mode_word()));
+    (void)::fchmod(fd, mode_t(mode_word(this)));
     (void)!::fchown(fd, uid_t(owner_id), gid_t(group_id));
   }
   int64_t written = write_fully(fd, characters, length);

@@ -195,7 +195,6 @@ class KOF_File : public ZQ_Root {
   ~KOF_File() override;
 
  private:
-  uint32_t local_mode_word() const;
   void local_refresh();
   uint32_t local_create_file();
   uint32_t local_create_directory();

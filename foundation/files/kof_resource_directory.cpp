@@ -5,6 +5,7 @@
 #include "foundation/core/kof_stream.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/files/kof_file_service.h"
+#include "foundation/files/kof_file_support.h"
 #include "foundation/files/kof_preferences.h"
 #include "foundation/text/kof_aggregate_record.h"
 
@@ -19,45 +20,13 @@
 #include <string>
 #include <string_view>
 
+using namespace kof_file_support;
+
 namespace {
-
-// ---- Report lines -----------------------------------------------------------------
-
-void print_piece(KOF_Stream *stream, const char *text) { stream->KOF_print_characters(KOF_note(text)); }
-void print_piece(KOF_Stream *stream, KOF_String *text) { stream->KOF_print_string(text); }
-void print_piece(KOF_Stream *stream, const std::string &text) {
-  stream->KOF_print_characters(KOF_C_String{text.data(), uint32_t(text.size())});
-}
-void print_piece(KOF_Stream *stream, uint32_t count) { stream->KOF_print_unsigned(count); }
-
-template <class... Pieces>
-void print_line(KOF_Stream *stream, const Pieces &...pieces) {
-  (print_piece(stream, pieces), ...);
-}
-
-template <class... Pieces>
-void report_action(const KOF_File *file, const Pieces &...pieces) {
-  if (file->reports_actions) print_line(KOF_Stream::get_KOF_shared_stream(), pieces...);
-}
-
-template <class... Pieces>
-void report_error(const KOF_File *file, const Pieces &...pieces) {
-  if (file->reports_errors) print_line(KOF_Console::get_KOF_shared_console(), pieces...);
-}
 
 template <class... Pieces>
 void report_error_on_stream(const KOF_File *file, const Pieces &...pieces) {
   if (file->reports_errors) print_line(KOF_Stream::get_KOF_shared_stream(), pieces...);
-}
-
-std::string text_of(const KOF_String_Implementation *s) {
-  return s ? std::string(s->characters, s->length) : std::string();
-}
-
-// The path as the system takes it; false when it holds a zero byte.
-bool os_path(const KOF_String_Implementation *s, std::string &out) {
-  out = text_of(s);
-  return out.find('\0') == std::string::npos;
 }
 
 bool status_of(const KOF_String_Implementation *s, struct stat *info) {
@@ -65,28 +34,12 @@ bool status_of(const KOF_String_Implementation *s, struct stat *info) {
   return os_path(s, p) && ::stat(p.c_str(), info) == 0;
 }
 
-mode_t mode_of(const KOF_File *f) {
-  return mode_t((f->owner_read ? 0400 : 0) | (f->owner_write ? 0200 : 0) | (f->owner_execute ? 0100 : 0) |
-                (f->group_read ? 040 : 0) | (f->group_write ? 020 : 0) | (f->group_execute ? 010 : 0) |
-                (f->other_read ? 04 : 0) | (f->other_write ? 02 : 0) | (f->other_execute ? 01 : 0));
-}
+mode_t mode_of(const KOF_File *f) { return mode_t(mode_word(f)); }
 
-// Forwarding modes: -1 local only, 0 off, 2 the service only, 3 the service
-// first and then the local work.
-int forwarding_mode(const KOF_File *file) {
-  if (!file->file_service) return -1;
-  switch (file->file_service->kind) {
-    case 0: return 0;
-    case 2: return 2;
-    case 3: return 3;
-    default: return -1;
-  }
-}
-
+// The file's service when it also serves directory trees, else null.
 KOF_Directory_Service *directory_service(KOF_File *file) {
   KOF_File_Service *service = file->file_service;
-  service->file = file;
-  if (!service->KOF_is_kind_of_class(KOF_Directory_Service::KOF_class_record())) return nullptr;
+  if (!service || !service->KOF_is_kind_of_class(KOF_Directory_Service::KOF_class_record())) return nullptr;
   return static_cast<KOF_Directory_Service *>(service);
 }
 
@@ -327,19 +280,9 @@ uint8_t KOF_Resource_Directory::KOF_may_execute_write_read(uint8_t execute, uint
 // ---- Deep creation ----------------------------------------------------------------
 
 uint32_t KOF_Resource_Directory::KOF_create_deep_directory(KOF_String *directory_path) {
-  switch (forwarding_mode(this)) {
-    case 0: return 0;
-    case 2: {
-      KOF_Directory_Service *service = directory_service(this);
-      return service ? service->KOF_create_deep_directory(directory_path) : 0;
-    }
-    case 3:
-      if (KOF_Directory_Service *service = directory_service(this))
-        service->KOF_create_deep_directory(directory_path);
-      break;
-    default: break;
-  }
-  return local_create_deep_directory(directory_path);
+  return forward_operation(forwarding_mode(this), this, directory_service(this),
+                           &KOF_Directory_Service::KOF_create_deep_directory,
+                           &KOF_Resource_Directory::local_create_deep_directory, directory_path);
 }
 
 uint32_t KOF_Resource_Directory::local_create_deep_directory(KOF_String *directory_path) {
@@ -381,18 +324,12 @@ uint32_t KOF_Resource_Directory::local_create_deep_directory(KOF_String *directo
 // ---- Tree copy --------------------------------------------------------------------
 
 uint8_t KOF_Resource_Directory::KOF_copy_directory_to(KOF_String *destination) {
-  switch (forwarding_mode(this)) {
-    case 0: return 0;
-    case 2: {
-      KOF_Directory_Service *service = directory_service(this);
-      return service ? service->KOF_copy_directory_to(destination) : 0;
-    }
-    case 3:
-      if (KOF_Directory_Service *service = directory_service(this)) service->KOF_copy_directory_to(destination);
-      break;
-    default: break;
-  }
-  return local_copy_directory_to(destination, 0, 0);
+  // The top call of a copy has no destination to guard yet.
+  auto local_version = [](KOF_Resource_Directory *self, KOF_String *to) {
+    return self->local_copy_directory_to(to, 0, 0);
+  };
+  return forward_operation(forwarding_mode(this), this, directory_service(this),
+                           &KOF_Directory_Service::KOF_copy_directory_to, local_version, destination);
 }
 
 uint8_t KOF_Resource_Directory::local_copy_directory_to(KOF_String *destination, uint64_t guard_device,
@@ -473,13 +410,8 @@ uint8_t KOF_Resource_Directory::local_copy_directory_to(KOF_String *destination,
 // ---- Tree removal -----------------------------------------------------------------
 
 uint8_t KOF_Resource_Directory::KOF_remove() {
-  switch (forwarding_mode(this)) {
-    case 0: return 0;
-    case 2: file_service->file = this; return file_service->KOF_remove();
-    case 3: file_service->file = this; file_service->KOF_remove(); break;
-    default: break;
-  }
-  return local_remove();
+  return forward_operation(forwarding_mode(this), this, file_service, &KOF_File_Service::KOF_remove,
+                           &KOF_Resource_Directory::local_remove);
 }
 
 uint8_t KOF_Resource_Directory::local_remove() {

@@ -7,34 +7,6 @@ namespace {
 bool is_high(uint32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool is_low(uint32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
-void append_code_point(std::u16string &units, uint32_t cp) {
-  if (cp >= 0x10000) {
-    cp -= 0x10000;
-    units += char16_t(0xD800 + (cp >> 10));
-    units += char16_t(0xDC00 + (cp & 0x3FF));
-  } else {
-    units += char16_t(cp);
-  }
-}
-
-void append_utf8(std::string &out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += char(cp);
-  } else if (cp < 0x800) {
-    out += char(0xC0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += char(0xE0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  } else {
-    out += char(0xF0 | (cp >> 18));
-    out += char(0x80 | ((cp >> 12) & 0x3F));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  }
-}
-
 // The code point at units[i] (a surrogate pair counts as one), advancing i;
 // an unpaired surrogate gives the substitute.
 uint32_t next_code_point(const char16_t *units, size_t count, size_t &i) {
@@ -80,33 +52,62 @@ bool utf16_bytes_to_units(const char *bytes, size_t count, std::u16string &units
 
 }  // namespace
 
+int32_t KOF_utf8_next_code_point(const char *bytes, size_t count, size_t &i) {
+  unsigned char c = static_cast<unsigned char>(bytes[i]);
+  if (c < 0x80) return ++i, c;
+  size_t extra;
+  int32_t cp;
+  if ((c & 0xE0) == 0xC0) extra = 1, cp = c & 0x1F;
+  else if ((c & 0xF0) == 0xE0) extra = 2, cp = c & 0x0F;
+  else if ((c & 0xF8) == 0xF0) extra = 3, cp = c & 0x07;
+  else return -1;
+  // The whole sequence must lie within the input.
+  if (extra > count - i - 1) return -1;
+  for (size_t k = 1; k <= extra; ++k) {
+    unsigned char d = static_cast<unsigned char>(bytes[i + k]);
+    if ((d & 0xC0) != 0x80) return -1;
+    cp = (cp << 6) | (d & 0x3F);
+  }
+  static const int32_t k_least[4] = {0, 0x80, 0x800, 0x10000};
+  if (cp < k_least[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
+  i += extra + 1;
+  return cp;
+}
+
+void KOF_utf8_append_code_point(std::string &out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += char(cp);
+  } else if (cp < 0x800) {
+    out += char(0xC0 | (cp >> 6));
+    out += char(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += char(0xE0 | (cp >> 12));
+    out += char(0x80 | ((cp >> 6) & 0x3F));
+    out += char(0x80 | (cp & 0x3F));
+  } else {
+    out += char(0xF0 | (cp >> 18));
+    out += char(0x80 | ((cp >> 12) & 0x3F));
+    out += char(0x80 | ((cp >> 6) & 0x3F));
+    out += char(0x80 | (cp & 0x3F));
+  }
+}
+
+void KOF_utf16_append_code_point(std::u16string &units, uint32_t cp) {
+  if (cp >= 0x10000) {
+    cp -= 0x10000;
+    units += char16_t(0xD800 + (cp >> 10));
+    units += char16_t(0xDC00 + (cp & 0x3FF));
+  } else {
+    units += char16_t(cp);
+  }
+}
+
 bool KOF_utf8_to_utf16(const char *bytes, size_t count, std::u16string &units) {
   units.clear();
-  static const uint32_t k_least[4] = {0, 0x80, 0x800, 0x10000};
   for (size_t i = 0; i < count;) {
-    unsigned char c = static_cast<unsigned char>(bytes[i]);
-    if (c < 0x80) {
-      units += char16_t(c);
-      ++i;
-      continue;
-    }
-    size_t extra;
-    uint32_t cp;
-    if ((c & 0xE0) == 0xC0) extra = 1, cp = c & 0x1F;
-    else if ((c & 0xF0) == 0xE0) extra = 2, cp = c & 0x0F;
-    else if ((c & 0xF8) == 0xF0) extra = 3, cp = c & 0x07;
-    else return units.clear(), false;
-    // The whole sequence must lie within the input.
-    if (extra > count - i - 1) return units.clear(), false;
-    for (size_t k = 1; k <= extra; ++k) {
-      unsigned char d = static_cast<unsigned char>(bytes[i + k]);
-      if ((d & 0xC0) != 0x80) return units.clear(), false;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    if (cp < k_least[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-      return units.clear(), false;
-    append_code_point(units, cp);
-    i += extra + 1;
+    int32_t cp = KOF_utf8_next_code_point(bytes, count, i);
+    if (cp < 0) return units.clear(), false;
+    KOF_utf16_append_code_point(units, uint32_t(cp));
   }
   return true;
 }
@@ -114,7 +115,7 @@ bool KOF_utf8_to_utf16(const char *bytes, size_t count, std::u16string &units) {
 void KOF_utf16_to_utf8(const char16_t *units, size_t count, std::string &bytes) {
   bytes.clear();
   bytes.reserve(count);
-  for (size_t i = 0; i < count;) append_utf8(bytes, next_code_point(units, count, i));
+  for (size_t i = 0; i < count;) KOF_utf8_append_code_point(bytes, next_code_point(units, count, i));
 }
 
 bool KOF_decode_bytes_to_utf16(const char *bytes, size_t count, uint32_t encoding_index,

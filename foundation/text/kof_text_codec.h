@@ -29,6 +29,19 @@ bool KOF_decode_bytes_to_utf16(const char *bytes, size_t count, uint32_t encodin
 void KOF_encode_utf16_to_bytes(const char16_t *units, size_t count, uint32_t encoding_index,
                                std::string &bytes);
 
+// ---- Code points ----
+
+// Decodes the strict UTF-8 sequence at bytes[i] (i < count): answers its
+// code point and advances i past it, or answers -1 with i unchanged for a
+// malformed sequence (see KOF_utf8_to_utf16).
+int32_t KOF_utf8_next_code_point(const char *bytes, size_t count, size_t &i);
+// Appends the UTF-8 sequence of a code point up to U+10FFFF.
+void KOF_utf8_append_code_point(std::string &bytes, uint32_t code_point);
+// Appends the UTF-16 unit (or surrogate pair) of a code point up to U+10FFFF.
+void KOF_utf16_append_code_point(std::u16string &units, uint32_t code_point);
+
+// ---- Whole texts ----
+
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF,
 // no sequence cut by the end of the input.
 bool KOF_utf8_to_utf16(const char *bytes, size_t count, std::u16string &units);
