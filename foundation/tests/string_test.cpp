@@ -155,8 +155,20 @@ TEST(String, Utf8Conversions) {
   s->KOF_release();
 
   Text bad("\xC3");
+  text = "stale";
   EXPECT_FALSE(bad->KOF_utf8_value_with_encoding_type(2, text));
+  EXPECT_EQ(text, "");
   EXPECT_EQ(bad->KOF_utf8_value(), "");
+
+  // UTF-16 that fails after a good unit leaves nothing half-decoded:
+  // 'h', then a high surrogate followed by a plain unit.
+  const char16_t units[] = {u'h', 0xD800, u'x'};
+  KOF_String *cut = (new KOF_String)->KOF_string_init_with_elements_count(
+      reinterpret_cast<const char *>(units), uint32_t(sizeof units));
+  text = "stale";
+  EXPECT_FALSE(cut->KOF_utf8_value_with_encoding_type(3, text));
+  EXPECT_EQ(text, "");
+  cut->KOF_release();
 }
 
 TEST(String, HomeFoldersAreTerminated) {
