@@ -125,8 +125,16 @@ TEST(TextDictionaryParser, ArchiveMessageAndErrorString) {
 TEST(TextDictionaryParser, NeverReadsPastTheEndOfTruncatedText) {
   std::string text =
       "\n{\nkey = \t\n\t{\n\tinner_key = \t5;\n\t};\ns = \t\"\\e\\qa\\b\";\n\"q\\\"k\" = \"v\";\n}";
-  for (size_t n = 0; n <= text.size(); ++n) parse(text.substr(0, n));
-  for (size_t n = 0; n <= text.size(); ++n) parse(text.substr(n));
+  // The whole text is good; every cut of it is read inside its own bytes
+  // (the sanitizer job fails on any read past them) and never yields more
+  // pairs than the whole.
+  Parsed whole = parse(text);
+  ASSERT_FALSE(whole.result.did_fail);
+  ASSERT_EQ(whole.sink.pairs.size(), 3u);
+  for (size_t n = 0; n <= text.size(); ++n) {
+    EXPECT_LE(parse(text.substr(0, n)).sink.pairs.size(), 3u) << n;
+    EXPECT_LE(parse(text.substr(n)).sink.pairs.size(), 3u) << n;
+  }
 }
 
 TEST(TextEscapedValues, ValuesThatWouldNotReadBackAreEscapedAndRoundTrip) {
