@@ -1,5 +1,7 @@
 #include "arrays/text/kog_point3d_text_codec.h"
 
+#include "foundation/core/kof_c_locale.h"
+
 #include "arrays/core/kog_element_text.h"
 #include "arrays/families/kog_point3d_array.h"
 #include "foundation/collections/kof_string.h"
@@ -20,11 +22,6 @@ constexpr uint32_t k_token_limit = 255;
 // White space as the C locale classes it.
 inline bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-locale_t c_locale() {
-  static locale_t locale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
-  return locale;
-}
-
 // Reads the next number at *at; false when the next token is not one.
 bool read_number(const char *characters, uint32_t length, uint32_t *at, bool commas, double *value) {
   auto separator = [commas](char c) { return is_space(c) || (commas && c == ','); };
@@ -36,7 +33,7 @@ bool read_number(const char *characters, uint32_t length, uint32_t *at, bool com
   token[n] = 0;
   *at = i;
   char *end = token;
-  double number = strtod_l(token, &end, c_locale());
+  double number = strtod_l(token, &end, KOF_c_locale());
   if (end == token) return false;
   *value = number;
   return true;

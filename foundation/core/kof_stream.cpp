@@ -1,5 +1,7 @@
 #include "foundation/core/kof_stream.h"
 
+#include "foundation/core/kof_c_locale.h"
+
 #include "foundation/collections/kof_collection.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_method.h"
@@ -14,25 +16,11 @@
 
 namespace {
 
-locale_t c_locale() {
-  static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
-  return locale;
-}
-
-// Switches the calling thread to the C locale for its lifetime.
-struct C_Locale_Scope {
-  locale_t previous;
-  C_Locale_Scope() : previous(c_locale() ? uselocale(c_locale()) : locale_t(0)) {}
-  ~C_Locale_Scope() {
-    if (previous) uselocale(previous);
-  }
-};
-
 }  // namespace
 
 int ZQ_print_c_locale(FILE *file, const char *format, ...) {
   if (!file || !format) return 0;
-  C_Locale_Scope scope;
+  KOF_C_Locale_Scope scope;
   va_list arguments;
   va_start(arguments, format);
   int written = std::vfprintf(file, format, arguments);
@@ -40,19 +28,9 @@ int ZQ_print_c_locale(FILE *file, const char *format, ...) {
   return written;
 }
 
-int ZQ_format_c_locale(char *buffer, size_t size, const char *format, ...) {
-  if (!format) return 0;
-  C_Locale_Scope scope;
-  va_list arguments;
-  va_start(arguments, format);
-  int written = std::vsnprintf(buffer, size, format, arguments);
-  va_end(arguments);
-  return written;
-}
-
 int ZQ_scan_c_locale(FILE *file, const char *format, ...) {
   if (!file || !format) return 0;
-  C_Locale_Scope scope;
+  KOF_C_Locale_Scope scope;
   va_list arguments;
   va_start(arguments, format);
   int read = std::vfscanf(file, format, arguments);

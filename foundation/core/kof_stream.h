@@ -8,6 +8,7 @@
 // Numbers print in the C locale whatever the process locale.
 #pragma once
 
+#include "foundation/core/kof_c_locale.h"
 #include "foundation/core/zq_root.h"
 
 #include <cstdio>
@@ -123,9 +124,6 @@ class KOF_Receivable : public ZQ_Root {
 // comes from the caller; the arguments must match it.
 int ZQ_print_c_locale(FILE *file, const char *format, ...);
 int ZQ_scan_c_locale(FILE *file, const char *format, ...);
-// snprintf in the C locale: at most size - 1 characters and a NUL; answers
-// the length the whole text would have (as snprintf).
-int ZQ_format_c_locale(char *buffer, size_t size, const char *format, ...);
 // Reads one value through the format in the C locale; the value is set only
 // when one was read. A double is read at double width whatever the format's
 // length ("%g" reads a double; no format reads "%lg").

@@ -1,5 +1,7 @@
 #include "foundation/text/kof_date.h"
 
+#include "foundation/core/kof_c_locale.h"
+
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
@@ -24,23 +26,6 @@ namespace {
 constexpr int32_t k_julian_day_1970 = 2440588;
 constexpr int64_t k_seconds_per_day = 86400;
 constexpr int64_t k_nanoseconds_per_second = 1000000000;
-
-// Runs the C scanner in the C locale whatever the process locale.
-class C_Locale_Scope {
- public:
-  C_Locale_Scope() {
-    static locale_t c_locale = newlocale(LC_ALL_MASK, "C", (locale_t)0);
-    previous_ = c_locale ? uselocale(c_locale) : (locale_t)0;
-  }
-  ~C_Locale_Scope() {
-    if (previous_) uselocale(previous_);
-  }
-  C_Locale_Scope(const C_Locale_Scope &) = delete;
-  C_Locale_Scope &operator=(const C_Locale_Scope &) = delete;
-
- private:
-  locale_t previous_;
-};
 
 bool is_c_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -179,7 +164,7 @@ extern "C" char *QC_pretty_format_gregorian_date_from_seconds(char *buffer, doub
 
   char scratch[64];
   int n;
-  C_Locale_Scope c_locale;
+  KOF_C_Locale_Scope c_locale;
   if (hour_written == 0 && minutes == 0 && seconds < 1e-6)
     n = std::snprintf(scratch, sizeof scratch, "%d/%d/%d", date.month, date.day, date.year);
   else if (seconds < 10)
@@ -212,7 +197,7 @@ uint32_t scan_date_text(const char *characters, uint32_t length, double *seconds
   std::memcpy(scratch, characters + blanks, count);
   scratch[count] = 0;
 
-  C_Locale_Scope c_locale;
+  KOF_C_Locale_Scope c_locale;
   int month = 0, day = 0, year = 0, n = 0;
   if (std::sscanf(scratch, "%d / %d / %d%n", &month, &day, &year, &n) != 3 || n <= 0) return 0;
   int hours = 0, minutes = 0, m = 0;
@@ -583,7 +568,7 @@ void KOF_Date::KOF_read_text(const char *text) {
   if (!text) return;
   int month = 0, day = 0, year = 0, hours = 0, minutes = 0, seconds = 0, fraction_at = -1;
   {
-    C_Locale_Scope c_locale;
+    KOF_C_Locale_Scope c_locale;
     std::sscanf(text, " %d / %d / %d %d : %d : %d .%n", &month, &day, &year, &hours, &minutes, &seconds,
                 &fraction_at);
   }
@@ -624,7 +609,7 @@ uint32_t KOF_Date::KOF_write_with_format(char *buffer, uint32_t limit, const cha
   broken_down.tm_year = static_cast<int>(static_cast<int64_t>(date.year) - 1900 < INT32_MIN ? INT32_MIN : date.year - 1900LL);
   broken_down.tm_isdst = -1;
   mktime(&broken_down);
-  static locale_t c_locale = newlocale(LC_ALL_MASK, "C", (locale_t)0);
+  locale_t c_locale = KOF_c_locale();
   size_t n = c_locale ? strftime_l(buffer, limit, format, &broken_down, c_locale)
                       : strftime(buffer, limit, format, &broken_down);
   return static_cast<uint32_t>(n);

@@ -1,5 +1,7 @@
 #include "foundation/text/kof_date_text_converter.h"
 
+#include "foundation/core/kof_c_locale.h"
+
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
@@ -19,11 +21,6 @@
 #include <string>
 
 namespace {
-
-locale_t c_locale() {
-  static locale_t locale = newlocale(LC_ALL_MASK, "C", (locale_t)0);
-  return locale;
-}
 
 bool is_c_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -50,7 +47,7 @@ struct Text_Reader {
     if (at_end()) return false;
     char *end = nullptr;
     errno = 0;
-    long v = strtol_l(start + position, &end, 10, c_locale());
+    long v = strtol_l(start + position, &end, 10, KOF_c_locale());
     if (end == start + position) return false;
     if (v > INT32_MAX) v = INT32_MAX;
     if (v < INT32_MIN) v = INT32_MIN;
@@ -62,7 +59,7 @@ struct Text_Reader {
   bool read_real(double *value) {
     if (at_end()) return false;
     char *end = nullptr;
-    double v = strtod_l(start + position, &end, c_locale());
+    double v = strtod_l(start + position, &end, KOF_c_locale());
     if (end == start + position || !std::isfinite(v)) return false;
     *value = v;
     position = static_cast<uint32_t>(end - start);

@@ -1,5 +1,7 @@
 #include "foundation/text/kof_number_formatter.h"
 
+#include "foundation/core/kof_c_locale.h"
+
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
@@ -50,10 +52,7 @@ const ZQ_Method_Entry k_formatter_methods[] = {
 // printf's "%-20.*f" in the C locale into a 64-byte scratch, trailing blanks
 // removed; -1 when the text does not fit (63 characters).
 int fixed_text(char *scratch, uint32_t decimals, double value) {
-  static locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
-  locale_t previous = c_locale ? uselocale(c_locale) : locale_t(0);
-  int n = decimals > 60 ? -1 : std::snprintf(scratch, 64, "%-20.*f", int(decimals), value);
-  if (previous) uselocale(previous);
+  int n = decimals > 60 ? -1 : ZQ_format_c_locale(scratch, 64, "%-20.*f", int(decimals), value);
   if (n < 0 || n >= 64) return -1;
   while (n > 0 && scratch[n - 1] == ' ') --n;
   return n;

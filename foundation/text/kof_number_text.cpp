@@ -1,5 +1,7 @@
 #include "foundation/text/kof_number_text.h"
 
+#include "foundation/core/kof_c_locale.h"
+
 namespace {
 
 // Writes the digits of `value` in `base` (most significant first) and a NUL.
@@ -55,23 +57,6 @@ extern "C" char *KOF_unsigned_long_to_hex_text(char *buffer, uint64_t value) {
 #include <locale.h>
 
 namespace {
-
-locale_t c_locale() {
-  static locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
-  return locale;
-}
-
-// snprintf under the C locale on this thread; answers the length the text
-// would have, -1 when the formatter fails.
-int format_c(char *buffer, size_t size, const char *format, ...) {
-  locale_t previous = c_locale() ? uselocale(c_locale()) : locale_t(0);
-  va_list arguments;
-  va_start(arguments, format);
-  int n = std::vsnprintf(buffer, size, format, arguments);
-  va_end(arguments);
-  if (previous) uselocale(previous);
-  return n;
-}
 
 const double k_powers_of_ten[15] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14};
@@ -136,7 +121,7 @@ double percent_value(double value) {
 // The exponent form of printf ("%-.*e") with the mantissa's zeros trimmed.
 char *exponent_text(char *buffer, int decimals, double value) {
   char scratch[64];
-  int n = format_c(scratch, sizeof scratch, "%-.*e", decimals, value);
+  int n = ZQ_format_c_locale(scratch, sizeof scratch, "%-.*e", decimals, value);
   if (n < 0 || size_t(n) >= sizeof scratch) return write_text(buffer, "Err");
   char *e = std::strchr(scratch, 'e');
   size_t mantissa = e ? size_t(e - scratch) : size_t(n);
@@ -264,7 +249,7 @@ namespace {
 // "%-20.*f"-style text in a 32-byte scratch with its blanks, then the zeros
 // of its decimals trimmed; -1 when it does not fit.
 int trimmed_fixed(char *scratch, int decimals, double value) {
-  int n = format_c(scratch, 32, "%-20.*f", decimals, value);
+  int n = ZQ_format_c_locale(scratch, 32, "%-20.*f", decimals, value);
   if (n < 0 || n >= 32) return -1;
   while (n > 0 && scratch[n - 1] == ' ') --n;
   return int(trim_decimals(scratch, size_t(n)));
@@ -327,7 +312,7 @@ extern "C" char *KOF_format_power_notation(char *buffer, uint32_t notation, uint
   if (b < 0) return write_failure(buffer, "Err", status, span);
 
   char exponent_text_buffer[32];
-  int x = format_c(exponent_text_buffer, sizeof exponent_text_buffer, "%ld", long(exponent));
+  int x = ZQ_format_c_locale(exponent_text_buffer, sizeof exponent_text_buffer, "%ld", long(exponent));
   if (x < 0 || x >= 32) return write_failure(buffer, "Err", status, span);
   while (x > 0 && exponent_text_buffer[x - 1] == ' ') --x;
 
@@ -410,21 +395,21 @@ bool negative_text(const char *text) {
 
 extern "C" uint32_t KOF_double_from_text(const char *text, uint32_t length, double *value) {
   double v = 0;
-  uint32_t used = parse(text, length, [&](const char *s, char **end) { v = strtod_l(s, end, c_locale()); });
+  uint32_t used = parse(text, length, [&](const char *s, char **end) { v = strtod_l(s, end, KOF_c_locale()); });
   if (used && value) *value = v;
   return used;
 }
 
 extern "C" uint32_t KOF_float_from_text(const char *text, uint32_t length, float *value) {
   float v = 0;
-  uint32_t used = parse(text, length, [&](const char *s, char **end) { v = strtof_l(s, end, c_locale()); });
+  uint32_t used = parse(text, length, [&](const char *s, char **end) { v = strtof_l(s, end, KOF_c_locale()); });
   if (used && value) *value = v;
   return used;
 }
 
 extern "C" uint32_t KOF_long_double_from_text(const char *text, uint32_t length, long double *value) {
   double v = 0;
-  uint32_t used = parse(text, length, [&](const char *s, char **end) { v = strtod_l(s, end, c_locale()); });
+  uint32_t used = parse(text, length, [&](const char *s, char **end) { v = strtod_l(s, end, KOF_c_locale()); });
   if (used && value) *value = v;
   return used;
 }
@@ -433,7 +418,7 @@ extern "C" uint32_t KOF_long_from_text_base(const char *text, uint32_t length, i
                                             int32_t base) {
   if (!valid_base(base)) return 0;
   long long v = 0;
-  uint32_t used = parse(text, length, [&](const char *s, char **end) { v = strtoll_l(s, end, base, c_locale()); });
+  uint32_t used = parse(text, length, [&](const char *s, char **end) { v = strtoll_l(s, end, base, KOF_c_locale()); });
   if (used && value) *value = v;
   return used;
 }
@@ -442,7 +427,7 @@ extern "C" uint32_t KOF_unsigned_long_from_text_base(const char *text, uint32_t 
                                                      uint64_t *value, int32_t base) {
   if (!valid_base(base)) return 0;
   unsigned long long v = 0;
-  uint32_t used = parse(text, length, [&](const char *s, char **end) { v = strtoull_l(s, end, base, c_locale()); });
+  uint32_t used = parse(text, length, [&](const char *s, char **end) { v = strtoull_l(s, end, base, KOF_c_locale()); });
   if (used && value) *value = v;
   return used;
 }

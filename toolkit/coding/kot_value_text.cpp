@@ -1,5 +1,7 @@
 #include "toolkit/coding/kot_value_text.h"
 
+#include "foundation/core/kof_c_locale.h"
+
 #include "foundation/text/kof_number_text.h"
 #include "toolkit/coding/kot_text_format.h"
 
@@ -10,12 +12,6 @@
 #include <locale.h>
 
 namespace {
-
-// The "C" locale for the floating-point readers, made once.
-locale_t c_locale() {
-  static locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-  return locale;
-}
 
 size_t put(char *out, size_t at, const char *text) {
   size_t n = std::strlen(text);
@@ -65,12 +61,12 @@ bool scan_integer(const char *text, size_t length, size_t *p, T *value, F conver
 
 bool scan_double_at(const char *text, size_t length, size_t *p, double *value) {
   return scan_number<512>(text, length, p, value,
-                          [](const char *b, char **e) { return strtod_l(b, e, c_locale()); });
+                          [](const char *b, char **e) { return strtod_l(b, e, KOF_c_locale()); });
 }
 
 bool scan_float_at(const char *text, size_t length, size_t *p, float *value) {
   return scan_number<512>(text, length, p, value,
-                          [](const char *b, char **e) { return strtof_l(b, e, c_locale()); });
+                          [](const char *b, char **e) { return strtof_l(b, e, KOF_c_locale()); });
 }
 
 int32_t to_int32(const char *b, char **e) { return static_cast<int32_t>(std::strtoll(b, e, 10)); }
