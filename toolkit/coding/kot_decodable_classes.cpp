@@ -1,13 +1,13 @@
 #include "toolkit/coding/kot_decodable_classes.h"
 
 #include "foundation/core/zq_runtime.h"
+#include "platform/log/zqp_system_log.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
 #include <string>
-#include <syslog.h>
 #include <vector>
 
 namespace {
@@ -24,7 +24,6 @@ Tables &tables() {
 }
 
 std::once_flag tables_once;
-std::atomic<KOT_Class_Log_Handler> log_handler{nullptr};
 
 int compare_names(const char *a, uint32_t a_length, const char *b, uint32_t b_length) {
   int c = std::memcmp(a, b, std::min(a_length, b_length));
@@ -109,12 +108,11 @@ ZQ_Class *KOT_decodable_class_for_characters(const char *characters, uint32_t le
 }
 
 void KOT_set_decodable_class_log_handler(KOT_Class_Log_Handler handler) {
-  log_handler.store(handler);
+  ZQP_set_system_log_sink(handler);
 }
 
 void KOT_log_decodable_class_line(const char *line) {
-  if (KOT_Class_Log_Handler handler = log_handler.load()) return handler(line);
-  syslog(LOG_NOTICE, "%s", line);
+  ZQP_system_log(line);
 }
 
 #include "foundation/collections/kof_string.h"
