@@ -1,6 +1,6 @@
 #include "arrays/text/kog_point3d_text_codec.h"
 
-#include "foundation/core/kof_c_locale.h"
+#include "foundation/base/kof_c_locale.h"
 
 #include "arrays/core/kog_element_text.h"
 #include "arrays/families/kog_point3d_array.h"

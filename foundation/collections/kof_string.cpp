@@ -1,7 +1,7 @@
 #include "foundation/collections/kof_string.h"
 
 #include "foundation/collections/kof_collection_template.h"
-#include "foundation/text/kof_text_codec.h"
+#include "foundation/base/kof_text_codec.h"
 
 #include <algorithm>
 #include <cctype>

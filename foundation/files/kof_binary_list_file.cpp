@@ -1,7 +1,7 @@
 #include "foundation/files/kof_binary_list_file.h"
 
 #include "foundation/collections/kof_string.h"
-#include "foundation/files/kof_binary_header.h"
+#include "foundation/base/kof_binary_header.h"
 #include "foundation/files/kof_file.h"
 
 #include <cstring>

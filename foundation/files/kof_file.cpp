@@ -8,8 +8,8 @@
 #include "foundation/core/zq_method.h"
 #include "foundation/files/kof_compression.h"
 #include "foundation/files/kof_file_service.h"
-#include "foundation/files/kof_file_support.h"
-#include "foundation/files/kof_keyed_coder.h"
+#include "foundation/files/internal/kof_file_support.h"
+#include "foundation/core/kof_keyed_coder.h"
 
 #include <cerrno>
 #include <climits>

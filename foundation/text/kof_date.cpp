@@ -1,14 +1,14 @@
 #include "foundation/text/kof_date.h"
 
-#include "foundation/core/kof_c_locale.h"
+#include "foundation/base/kof_c_locale.h"
 
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_stream.h"
 #include "foundation/core/zq_method.h"
-#include "foundation/files/kof_keyed_coder.h"
-#include "foundation/text/kof_number_text.h"
+#include "foundation/core/kof_keyed_coder.h"
+#include "foundation/base/kof_number_text.h"
 
 #include <locale.h>
 #include <sys/time.h>

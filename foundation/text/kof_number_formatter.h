@@ -9,7 +9,7 @@
 #pragma once
 
 #include "foundation/core/zq_root.h"
-#include "foundation/text/kof_number_text.h"
+#include "foundation/base/kof_number_text.h"
 
 class KOF_String_List;
 

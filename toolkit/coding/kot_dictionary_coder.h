@@ -10,7 +10,7 @@
 // reference for the caller (the same object, or a new one that replaced it).
 #pragma once
 
-#include "foundation/files/kof_keyed_coder.h"
+#include "foundation/core/kof_keyed_coder.h"
 #include "toolkit/coding/kot_coded_values.h"
 
 class KOT_Notice_Record;

@@ -1,9 +1,9 @@
 #include "toolkit/coding/kot_key_name_manager.h"
 
-#include "foundation/collections/kof_name_table.h"
+#include "foundation/tables/kof_name_table.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
-#include "foundation/collections/kof_string_index.h"
+#include "foundation/tables/kof_string_index.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/collections/kof_widestring.h"

@@ -1,8 +1,8 @@
 #include "toolkit/coding/kot_value_text.h"
 
-#include "foundation/core/kof_c_locale.h"
+#include "foundation/base/kof_c_locale.h"
 
-#include "foundation/text/kof_number_text.h"
+#include "foundation/base/kof_number_text.h"
 #include "toolkit/coding/kot_text_format.h"
 
 #include <charconv>
