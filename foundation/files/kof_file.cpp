@@ -64,7 +64,7 @@ void set_string(KOF_String *s, std::string_view text) {
 // stands and the local version does not run.
 int single_answer_mode(const KOF_File *file) {
   int mode = forwarding_mode(file);
-  return mode == 3 ? 2 : mode;
+  return mode == KOF_FORWARD_SERVICE_THEN_LOCAL ? KOF_FORWARD_SERVICE_ONLY : mode;
 }
 
 template <class Target>
@@ -686,7 +686,7 @@ uint8_t KOF_File::KOF_move_to(KOF_String *destination) {
   uint8_t result = forward_operation(mode, this, file_service, &KOF_File_Service::KOF_move_to,
                                      &KOF_File::local_move_to, destination);
   // Moved by the service alone: the path follows the file.
-  if (mode == 2 && result == 1) set_KOF_path(destination);
+  if (mode == KOF_FORWARD_SERVICE_ONLY && result == 1) set_KOF_path(destination);
   return result;
 }
 
@@ -706,15 +706,15 @@ uint8_t KOF_File::local_move_to(KOF_String *destination) {
 
 uint8_t KOF_File::KOF_backstore() {
   switch (forwarding_mode(this)) {
-    case 0: return 0;
-    case 2:
-    case 3: {
+    case KOF_FORWARD_OFF: return 0;
+    case KOF_FORWARD_SERVICE_ONLY:
+    case KOF_FORWARD_SERVICE_THEN_LOCAL: {
       KOF_String *backup = KOF_copy_path();
       backup->KOF_string_append_element('~');
       file_service->file = this;
       uint8_t result = file_service->KOF_move_to(backup);
       backup->KOF_release();
-      if (forwarding_mode(this) == 3) break;
+      if (forwarding_mode(this) == KOF_FORWARD_SERVICE_THEN_LOCAL) break;
       if (result == 1) KOF_append_backup_suffix();
       return result;
     }
