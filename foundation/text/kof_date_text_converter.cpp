@@ -1,6 +1,6 @@
 #include "foundation/text/kof_date_text_converter.h"
 
-#include "foundation/base/kof_c_locale.h"
+#include "foundation/base/kof_text_cursor.h"
 
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
@@ -22,47 +22,29 @@
 
 namespace {
 
-bool is_c_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+// The converter's reads over the shared C-locale cursor: integers kept
+// within 32 bits, reals finite (infinities and NaN count as unreadable).
+struct Text_Reader : KOF_Text_Cursor {
+  using KOF_Text_Cursor::KOF_Text_Cursor;
 
-// A cursor over a NUL-terminated UTF-8 run of known length.
-struct Text_Reader {
-  const char *start;
-  uint32_t length;
-  uint32_t position = 0;
-
-  bool at_end() const { return position >= length; }
-  void skip_blanks() {
-    while (position < length && is_c_space(start[position])) ++position;
-  }
-  bool take(char c) {
-    if (position < length && start[position] == c) {
-      ++position;
-      return true;
-    }
-    return false;
-  }
-  // A base-10 integer (leading blanks and a sign accepted), kept within
-  // 32 bits; false when nothing could be read.
+  void skip_blanks() { skip_spaces(); }
   bool read_int(int32_t *value) {
-    if (at_end()) return false;
-    char *end = nullptr;
-    errno = 0;
-    long v = strtol_l(start + position, &end, 10, KOF_c_locale());
-    if (end == start + position) return false;
+    int64_t v = 0;
+    if (at_end() || !KOF_Text_Cursor::read_int(&v)) return false;
     if (v > INT32_MAX) v = INT32_MAX;
     if (v < INT32_MIN) v = INT32_MIN;
     *value = static_cast<int32_t>(v);
-    position = static_cast<uint32_t>(end - start);
     return true;
   }
-  // A finite real; infinities and NaN count as unreadable.
   bool read_real(double *value) {
-    if (at_end()) return false;
-    char *end = nullptr;
-    double v = strtod_l(start + position, &end, KOF_c_locale());
-    if (end == start + position || !std::isfinite(v)) return false;
+    size_t at = position();
+    double v = 0;
+    if (at_end() || !read_double(&v)) return false;
+    if (!std::isfinite(v)) {
+      set_position(at);
+      return false;
+    }
     *value = v;
-    position = static_cast<uint32_t>(end - start);
     return true;
   }
 };
