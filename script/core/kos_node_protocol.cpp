@@ -2,6 +2,7 @@
 #include "script/core/xbi_context.h"
 #include "script/core/rtk_type.h"
 #include "script/core/kom_context_state.h"
+#include "script/core/kos_storage_frame.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_object_array.h"
 
@@ -119,6 +120,30 @@ KOS_Node_Protocol *KOS_Node_Protocol::KOS_variable_named(KOF_String *) {
   KOS_report_need_to_overload(ZQ_SEL("KOS_variable_named:"));
   return nullptr;
 }
+uint8_t KOS_Node_Protocol::KOS_choice_for_keyword(KOF_String *) {
+  KOS_report_need_to_overload(ZQ_SEL("KOS_choice_for_keyword:"));
+  return 0;
+}
+KOS_Node_Protocol *KOS_Node_Protocol::KOS_value_node_for_keyword(KOF_String *) {
+  KOS_report_need_to_overload(ZQ_SEL("KOS_value_node_for_keyword:"));
+  return nullptr;
+}
+KOS_Node_Protocol *KOS_Node_Protocol::KOS_symbol_named_by_node(KOS_Node_Protocol *) {
+  KOS_report_need_to_overload(ZQ_SEL("KOS_symbol_named_by_node:"));
+  return nullptr;
+}
+KOS_Storage_Frame *KOS_Node_Protocol::get_KOS_symbol_storage() {
+  KOS_report_need_to_overload(ZQ_SEL("get_KOS_symbol_storage"));
+  return nullptr;
+}
+uint32_t KOS_Node_Protocol::get_KOS_storage_offset() {
+  KOS_report_need_to_overload(ZQ_SEL("get_KOS_storage_offset"));
+  return 0;
+}
+KOF_String *KOS_Node_Protocol::KOS_template_class_name() {
+  KOS_report_need_to_overload(ZQ_SEL("KOS_template_class_name"));
+  return nullptr;
+}
 KOF_String *KOS_Node_Protocol::KOS_prototype_selector_string() {
   KOS_report_need_to_overload(ZQ_SEL("KOS_prototype_selector_string"));
   return nullptr;
@@ -168,6 +193,12 @@ static const ZQ_Method_Entry k_node_protocol_methods[] = {
     ZQ_METHOD("set_KOS_superclass_declaration:", &KOS_Node_Protocol::set_KOS_superclass_declaration),
     ZQ_METHOD("KOS_remove_declarations", &KOS_Node_Protocol::KOS_remove_declarations),
     ZQ_METHOD("KOS_variable_named:", &KOS_Node_Protocol::KOS_variable_named),
+    ZQ_METHOD("KOS_choice_for_keyword:", &KOS_Node_Protocol::KOS_choice_for_keyword),
+    ZQ_METHOD("KOS_value_node_for_keyword:", &KOS_Node_Protocol::KOS_value_node_for_keyword),
+    ZQ_METHOD("KOS_symbol_named_by_node:", &KOS_Node_Protocol::KOS_symbol_named_by_node),
+    ZQ_METHOD("get_KOS_symbol_storage", &KOS_Node_Protocol::get_KOS_symbol_storage),
+    ZQ_METHOD("get_KOS_storage_offset", &KOS_Node_Protocol::get_KOS_storage_offset),
+    ZQ_METHOD("KOS_template_class_name", &KOS_Node_Protocol::KOS_template_class_name),
     ZQ_METHOD("KOS_prototype_selector_string", &KOS_Node_Protocol::KOS_prototype_selector_string),
     ZQ_METHOD("KOS_prototype_return_type", &KOS_Node_Protocol::KOS_prototype_return_type),
     ZQ_METHOD("KOS_prototype_arguments", &KOS_Node_Protocol::KOS_prototype_arguments),
@@ -202,7 +233,12 @@ void KOM_Session_Part::KOS_preprocess_into_from(KOF_String *, KOF_String *, uint
   KOS_report_need_to_overload(ZQ_SEL("KOS_preprocess:into:from:"));
 }
 
+void KOM_Session_Part::KOS_expand_template_text(KOF_String *) {
+  KOS_report_need_to_overload(ZQ_SEL("KOS_expand_template_text:"));
+}
+
 static const ZQ_Method_Entry k_session_part_methods[] = {
+    ZQ_METHOD("KOS_expand_template_text:", &KOM_Session_Part::KOS_expand_template_text),
     ZQ_METHOD("KOM_init_with_context:", &KOM_Session_Part::KOM_init_with_context),
     ZQ_METHOD("KOS_reset_documentation", &KOM_Session_Part::KOS_reset_documentation),
     ZQ_METHOD("KOS_append_class_name:", &KOM_Session_Part::KOS_append_class_name),

@@ -11,6 +11,7 @@
 class KOM_Context_State;
 class RTK_Type;
 class XBI_Context;
+class KOS_Storage_Frame;
 
 class KOS_Node_Protocol : public ZQ_Root {
   ZQ_DECLARE_CLASS(KOS_Node_Protocol)
@@ -64,6 +65,19 @@ class KOS_Node_Protocol : public ZQ_Root {
   virtual void KOS_remove_declarations();
   virtual KOS_Node_Protocol *KOS_variable_named(KOF_String *name);
 
+  // Keyword look-ups of attribute lists.
+  virtual uint8_t KOS_choice_for_keyword(KOF_String *keyword);
+  virtual KOS_Node_Protocol *KOS_value_node_for_keyword(KOF_String *keyword);
+
+  // Scopes and symbols: the declared symbol a name node refers to, and the
+  // symbol's storage frame and the offset of its value there.
+  virtual KOS_Node_Protocol *KOS_symbol_named_by_node(KOS_Node_Protocol *node);
+  virtual KOS_Storage_Frame *get_KOS_symbol_storage();
+  virtual uint32_t get_KOS_storage_offset();
+  // A block: the name of the class declaration that encloses it (what
+  // "<C>" stands for in template identifiers); nil when none.
+  virtual KOF_String *KOS_template_class_name();
+
   // Method prototypes: the selector text, the return type (nil for none)
   // and the argument nodes; an argument's label node and type node.
   virtual KOF_String *KOS_prototype_selector_string();
@@ -93,6 +107,8 @@ class KOM_Session_Part : public ZQ_Root {
   // the first directive into the output.
   virtual KOS_Node_Protocol *get_KOS_directive_block();
   virtual void KOS_preprocess_into_from(KOF_String *source, KOF_String *output, uint32_t position);
+  // Alias database: rewrites the template markers of a text in place.
+  virtual void KOS_expand_template_text(KOF_String *text);
 
  protected:
   void KOS_report_need_to_overload(ZQ_Selector selector) const;

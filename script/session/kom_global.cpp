@@ -47,11 +47,9 @@ bool role_is_required(KOM_Part_Role role) {
 // A new node of the expression role, not yet initialised. Without a loaded
 // node class the protocol's stand-in answers, reporting what it cannot do.
 KOS_Node_Protocol *new_expression() {
-  if (ZQ_Class *cls = KOM_Global::KOM_class_for_part(KOM_Part_Role::expression)) {
-    ZQ_Root *object = cls->KOF_alloc();
-    if (auto *node = dynamic_cast<KOS_Node_Protocol *>(object)) return node;
-    object->KOF_release();
-  }
+  ZQ_Class *cls = KOM_Global::KOM_class_for_part(KOM_Part_Role::expression);
+  if (cls && cls->KOF_is_subclass_of_class(KOS_Node_Protocol::KOF_class_record()))
+    return static_cast<KOS_Node_Protocol *>(cls->KOF_alloc());
   return new KOS_Node_Protocol;
 }
 
@@ -59,12 +57,11 @@ KOS_Node_Protocol *new_expression() {
 // optional part whose class is not loaded.
 KOM_Session_Part *new_part(KOM_Part_Role role, KOM_Context_State *context) {
   KOM_Session_Part *part = nullptr;
-  if (ZQ_Class *cls = KOM_Global::KOM_class_for_part(role)) {
-    ZQ_Root *object = cls->KOF_alloc();
-    part = dynamic_cast<KOM_Session_Part *>(object);
-    if (!part) object->KOF_release();
-  }
-  if (!part && role_is_required(role)) part = new KOM_Session_Part;
+  ZQ_Class *cls = KOM_Global::KOM_class_for_part(role);
+  if (cls && cls->KOF_is_subclass_of_class(KOM_Session_Part::KOF_class_record()))
+    part = static_cast<KOM_Session_Part *>(cls->KOF_alloc());
+  else if (role_is_required(role))
+    part = new KOM_Session_Part;
   return part ? part->KOM_init_with_context(context) : nullptr;
 }
 
