@@ -144,6 +144,14 @@ KOF_String *KOS_Node_Protocol::KOS_template_class_name() {
   KOS_report_need_to_overload(ZQ_SEL("KOS_template_class_name"));
   return nullptr;
 }
+uint32_t KOS_Node_Protocol::get_KOS_declaration_mode() {
+  KOS_report_need_to_overload(ZQ_SEL("get_KOS_declaration_mode"));
+  return 0;
+}
+uint32_t KOS_Node_Protocol::get_KOS_declaration_phase() {
+  KOS_report_need_to_overload(ZQ_SEL("get_KOS_declaration_phase"));
+  return 0;
+}
 KOF_String *KOS_Node_Protocol::KOS_prototype_selector_string() {
   KOS_report_need_to_overload(ZQ_SEL("KOS_prototype_selector_string"));
   return nullptr;
@@ -199,6 +207,8 @@ static const ZQ_Method_Entry k_node_protocol_methods[] = {
     ZQ_METHOD("get_KOS_symbol_storage", &KOS_Node_Protocol::get_KOS_symbol_storage),
     ZQ_METHOD("get_KOS_storage_offset", &KOS_Node_Protocol::get_KOS_storage_offset),
     ZQ_METHOD("KOS_template_class_name", &KOS_Node_Protocol::KOS_template_class_name),
+    ZQ_METHOD("get_KOS_declaration_mode", &KOS_Node_Protocol::get_KOS_declaration_mode),
+    ZQ_METHOD("get_KOS_declaration_phase", &KOS_Node_Protocol::get_KOS_declaration_phase),
     ZQ_METHOD("KOS_prototype_selector_string", &KOS_Node_Protocol::KOS_prototype_selector_string),
     ZQ_METHOD("KOS_prototype_return_type", &KOS_Node_Protocol::KOS_prototype_return_type),
     ZQ_METHOD("KOS_prototype_arguments", &KOS_Node_Protocol::KOS_prototype_arguments),

@@ -77,6 +77,10 @@ class KOS_Node_Protocol : public ZQ_Root {
   // A block: the name of the class declaration that encloses it (what
   // "<C>" stands for in template identifiers); nil when none.
   virtual KOF_String *KOS_template_class_name();
+  // A directive block: its declaration mode (2 declaring, 3 after
+  // "typedef", 4 method declaration) and declaration phase.
+  virtual uint32_t get_KOS_declaration_mode();
+  virtual uint32_t get_KOS_declaration_phase();
 
   // Method prototypes: the selector text, the return type (nil for none)
   // and the argument nodes; an argument's label node and type node.
