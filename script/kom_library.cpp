@@ -9,6 +9,7 @@
 #include "script/parser/kos_constant.h"
 #include "script/parser/kos_identifier.h"
 #include "script/parser/kos_node.h"
+#include "script/parser/kos_operation.h"
 #include "script/parser/kos_scanner.h"
 #include "script/parser/kos_token.h"
 #include "script/session/kom_global.h"
@@ -60,6 +61,15 @@ const Class_Setup k_setups[] = {
     &KOS_long_double_constant_class_setup,
     &KOS_unsigned_int_constant_class_setup,
     &KOS_unsigned_long_constant_class_setup,
+    &KOS_operation_class_setup,
+    &KOS_unary_operation_class_setup,
+    &KOS_binary_operation_class_setup,
+    &KOS_op_add_class_setup,
+    &KOS_op_arithmetic_negate_class_setup,
+    &KOS_op_divide_class_setup,
+    &KOS_op_multiply_class_setup,
+    &KOS_op_remainder_class_setup,
+    &KOS_op_subtract_class_setup,
     &KOS_attribute_block_class_setup,
     &KOS_attributed_block_class_setup,
     &RTK_type_method_class_setup,
