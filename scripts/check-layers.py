@@ -33,17 +33,23 @@ LIBRARIES = {
                     "threads", "files", "tables"]),
     "arrays": ("Quorvel_KOG", ["Quorvel_KOF"],
                ["core", "families", "text", "geometry"]),
-    "script": ("Quorvel_KOM", ["Quorvel_KOF"], None),
+    "script": ("Quorvel_KOM", ["Quorvel_KOF"], ["core", "parser", "session"]),
     "toolkit": ("Quorvel_KOT", ["Quorvel_KOF", "Quorvel_Platform"],
                 ["coding", "kit", "model", "documents", "online"]),
     "engine": ("Quorvel_HK", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOT",
                               "Quorvel_Platform"], None),
     "net/client": ("QuorvelCode", [], None),
     "net/server": ("Quorvel_NEV", ["Quorvel_KOF", "QuorvelCode"], None),
-    # Programs beside the libraries: what their CMakeLists link.
-    "bench": ("Quorvel_bench", ["Quorvel_KOF", "Quorvel_KOG"], None),
-    "fuzz": ("fuzzers", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOT"], None),
+    # Programs beside the libraries: each links what its CMakeLists names,
+    # so together they may reach every library (CMake checks each program).
+    "bench": ("Quorvel_bench", None, None),
+    "fuzz": ("fuzzers", None, None),
 }
+
+# The programs beside the libraries reach every library's headers.
+for _folder in ("bench", "fuzz"):
+    _target, _, _order = LIBRARIES[_folder]
+    LIBRARIES[_folder] = (_target, [t for t, links, _ in LIBRARIES.values() if links is not None], _order)
 
 # Extra libraries a library's test program links (its tests/CMakeLists.txt).
 TEST_LINKS = {

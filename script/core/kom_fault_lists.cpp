@@ -1,0 +1,376 @@
+#include "script/core/kom_fault_lists.h"
+#include "foundation/collections/kof_object_array.h"
+
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/zq_method.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_preferences.h"
+#include "script/core/kom_class_setup.h"
+#include "script/core/kom_context_state.h"
+#include "script/core/kos_node_protocol.h"
+#include "script/core/rtk_type.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::once_flag g_kos_setup;
+std::once_flag g_xbi_setup;
+uint32_t g_kos_default_threshold = 0;
+uint32_t g_xbi_default_threshold = 0;
+
+uint32_t read_threshold_default(const char *key) {
+  ZQ_Ref<KOF_String> name((new KOF_String)->KOF_init_from_text_encoding_type(key, 2));
+  int32_t value = KOF_Preferences::get_KOF_standard_preferences()->KOF_integer_for_key(name.get());
+  return value > 0 ? uint32_t(value) : 0;
+}
+
+void kos_setup() { g_kos_default_threshold = read_threshold_default("KOS_threshold_fault_message_type"); }
+void xbi_setup() { g_xbi_default_threshold = read_threshold_default("XBI_threshold_fault_message_type"); }
+
+void append_string(std::string &out, KOF_String *s) {
+  if (s && s->length) out.append(s->characters, s->length);
+}
+
+std::string class_name_of(const ZQ_Root *object) {
+  if (!object) return "No Node Given";
+  return object->get_KOF_class()->name;
+}
+
+std::string package_name(KOM_Context_State *context) {
+  if (context && context->current_package) {
+    KOS_Node_Protocol *name = context->current_package->KOS_name_node();
+    KOF_String *text = name ? name->KOS_normal_form_string() : nullptr;
+    if (text && text->length) return std::string(text->characters, text->length);
+  }
+  return "NO PACKAGE";
+}
+
+// The opening of a line: severity, package and, from severity 4 on, the
+// bracketed class and method.
+std::string line_opening(KOM_Context_State *context, uint32_t severity, const ZQ_Root *object,
+                         ZQ_Selector selector) {
+  std::string line = KOM_fault_severity_name(severity);
+  line += ":(";
+  line += package_name(context);
+  line += ") ";
+  if (severity >= KOM_SEVERITY_ALGORITHM_ERROR) {
+    line += "[";
+    line += class_name_of(object);
+    line += " ";
+    if (selector) line.append(selector->name, selector->length);
+    line += "]: ";
+  }
+  return line;
+}
+
+// Prints, records and calls the hook for a report that passed the
+// threshold. `tail` is the node or token part after the message.
+void finish_report(KOM_Fault_Recorder *list, std::string line, const char *message,
+                   uint32_t length, const std::string &tail) {
+  line.append(message, length);
+  line += tail;
+  line += "\n";
+  list->KOM_print_fault_characters_length(line.data(), uint32_t(line.size()));
+  if (list->record_mode == KOM_RECORD_FULL_LINE) {
+    list->text->KOF_append_characters_length(line.data(), uint32_t(line.size()));
+  } else if (list->record_mode == KOM_RECORD_MESSAGE) {
+    if (list->count > 1) KOF_string_append(list->text, '\n');
+    list->text->KOF_append_characters_length(message, length);
+    list->text->KOF_append_characters_length(tail.data(), uint32_t(tail.size()));
+  }
+  list->KOM_fault_added();
+}
+
+std::string quoted_part(const char *opening, KOF_String *text, const char *closing) {
+  std::string part = opening;
+  part += "\"";
+  append_string(part, text);
+  part += "\"";
+  part += closing;
+  return part;
+}
+
+}  // namespace
+
+const char *KOM_fault_severity_name(uint32_t severity) {
+  static const char *const names[] = {"ANY", "NOTICE", "WARNING", "ERROR", "ALGORITHM ERROR",
+                                      "CRITICAL"};
+  return severity <= KOM_SEVERITY_CRITICAL ? names[severity] : "UNSPECIFIED";
+}
+
+KOM_Fault_Recorder *KOM_Fault_Recorder::KOM_init_with_context_threshold(KOM_Context_State *owner,
+                                                                        uint32_t default_threshold) {
+  KOF_Console::KOF_init();
+  context = owner;
+  record_mode = KOM_RECORD_NOTHING;
+  threshold = default_threshold != 0 ? default_threshold : KOM_THRESHOLD_NONE_PASS;
+  if (owner && owner->protective_security != 0) set_KOF_printing_enabled(0);
+  if (owner && !owner->continue_after_resolution_faults && !owner->continue_after_syntax_faults) {
+    record_mode = KOM_RECORD_MESSAGE;
+    threshold = 1;
+  }
+  succeeded = 1;
+  count = 0;
+  text = (new KOF_String)->KOF_init_with_capacity(1024);
+  return this;
+}
+
+KOM_Fault_Recorder::~KOM_Fault_Recorder() { ZQ_RELEASE(text); }
+
+void KOM_Fault_Recorder::KOM_reset_record() {
+  succeeded = 1;
+  count = 0;
+  text->length = 0;
+}
+
+void KOM_Fault_Recorder::KOM_add_fault_record(const char *message, uint32_t length,
+                                              uint32_t severity, KOS_Node_Protocol *node,
+                                              ZQ_Root *object, ZQ_Selector selector) {
+  ++count;
+  if (severity < threshold) return;
+  std::string tail;
+  if (node) tail = quoted_part(" ; Node = ", node->KOS_normal_form_string(), "");
+  finish_report(this, line_opening(context, severity, object, selector), message, length, tail);
+}
+
+void KOM_Fault_Recorder::KOM_add_token_fault_record(const char *message, uint32_t length,
+                                                    uint32_t severity, KOS_Node_Protocol *token,
+                                                    ZQ_Selector selector, uint8_t symbol) {
+  ++count;
+  if (severity < threshold) return;
+  KOF_String *shown = nullptr;
+  if (token) shown = symbol ? token->get_KOS_token_symbol() : token->get_KOS_token_text();
+  finish_report(this, line_opening(context, severity, token, selector), message, length,
+                quoted_part(" (", shown, ")"));
+}
+
+void KOM_Fault_Recorder::KOM_report_unresolved_record(KOS_Node_Protocol *operation,
+                                                      ZQ_Selector selector, uint8_t binary) {
+  if (threshold >= KOM_SEVERITY_CRITICAL) {
+    ++count;
+    return;
+  }
+  auto type_name = [](KOS_Node_Protocol *operand) {
+    if (!operand) return std::string("(NONE)");
+    std::string name;
+    RTK_Type *type = operand->get_KOS_type();
+    if (type) append_string(name, type->RTK_name);
+    return name;
+  };
+  std::string message = "Operation \"";
+  KOF_C_String name = operation ? operation->KOS_operation_name_text() : KOF_C_String{"", 0};
+  KOF_C_String symbol = operation ? operation->KOS_operation_symbol_text() : KOF_C_String{"", 0};
+  message.append(name.char_c_array, name.length);
+  message += "\" (";
+  message.append(symbol.char_c_array, symbol.length);
+  KOS_Node_Protocol *left = operation ? operation->get_KOS_operand() : nullptr;
+  if (binary) {
+    KOS_Node_Protocol *right = operation ? operation->get_KOS_right_operand() : nullptr;
+    message += ") does not resolve for types \"" + type_name(left) + "\" and \"" +
+               type_name(right) + "\". [";
+  } else {
+    message += ") does not resolve for type \"" + type_name(left) + "\". [";
+  }
+  if (operation) append_string(message, operation->KOS_normal_form_string());
+  message += "]";
+  KOM_add_fault_record(message.data(), uint32_t(message.size()), KOM_SEVERITY_ALGORITHM_ERROR,
+                       nullptr, operation, selector);
+}
+
+void KOM_Fault_Recorder::KOM_print_fault_characters_length(const char *characters,
+                                                           uint32_t length) {
+  if (context && context->protective_security != 0) return;
+  std::fwrite(characters, 1, length, stderr);
+}
+
+void KOM_Fault_Recorder::KOM_print_fault_object(ZQ_Root *object) { KOF_print_object(object); }
+
+void KOM_Fault_Recorder::KOM_print_fault_string(KOF_String *string) {
+  if (string && string->length) std::fwrite(string->characters, 1, string->length, stderr);
+}
+
+void KOM_Fault_Recorder::KOM_fault_text_append_length(const char *characters, uint32_t length) {
+  text->KOF_append_characters_length(characters, length);
+}
+
+void KOM_Fault_Recorder::KOM_fault_text_append_string(KOF_String *string) {
+  if (string) text->KOF_append_characters_length(string->characters, string->length);
+}
+
+void KOM_Fault_Recorder::KOM_fault_added() {}
+
+static const ZQ_Method_Entry k_recorder_methods[] = {
+    ZQ_METHOD("KOM_init_with_context:threshold:", &KOM_Fault_Recorder::KOM_init_with_context_threshold),
+    ZQ_METHOD("KOM_reset_record", &KOM_Fault_Recorder::KOM_reset_record),
+    ZQ_METHOD("KOM_print_fault_characters:length:", &KOM_Fault_Recorder::KOM_print_fault_characters_length),
+    ZQ_METHOD("KOM_print_fault_object:", &KOM_Fault_Recorder::KOM_print_fault_object),
+    ZQ_METHOD("KOM_print_fault_string:", &KOM_Fault_Recorder::KOM_print_fault_string),
+    ZQ_METHOD("KOM_fault_text_append:length:", &KOM_Fault_Recorder::KOM_fault_text_append_length),
+    ZQ_METHOD("KOM_fault_text_append_string:", &KOM_Fault_Recorder::KOM_fault_text_append_string),
+    ZQ_METHOD("KOM_fault_added", &KOM_Fault_Recorder::KOM_fault_added),
+};
+ZQ_DEFINE_CLASS(KOM_Fault_Recorder, KOF_Console, k_recorder_methods, {})
+
+// The compiler list.
+
+KOS_Fault_List *KOS_Fault_List::KOS_init_with_context(KOM_Context_State *owner) {
+  KOM_init_with_context_threshold(owner, get_KOS_default_threshold());
+  return this;
+}
+
+uint32_t KOS_Fault_List::get_KOS_default_threshold() {
+  KOS_fault_list_class_setup(1);
+  return g_kos_default_threshold;
+}
+
+void KOS_Fault_List::KOM_add_fault_quoting_node_severity_node_object_selector(
+    const char *message, uint32_t length, uint32_t severity, KOS_Node_Protocol *node,
+    ZQ_Root *object, ZQ_Selector selector) {
+  auto *reporter = dynamic_cast<KOS_Node_Protocol *>(object);
+  std::string quoted(message, length);
+  if (reporter) quoted += quoted_part(" (", reporter->KOS_normal_form_string(), ")");
+  KOM_add_fault_record(quoted.data(), uint32_t(quoted.size()), severity, node, object, selector);
+}
+
+void KOS_Fault_List::KOM_add_token_text_fault_severity_node_token_selector(
+    const char *message, uint32_t length, uint32_t severity, KOS_Node_Protocol *,
+    KOS_Node_Protocol *token, ZQ_Selector selector) {
+  KOM_add_token_fault_record(message, length, severity, token, selector, 0);
+}
+
+void KOS_Fault_List::KOM_add_token_symbol_fault_severity_node_token_selector(
+    const char *message, uint32_t length, uint32_t severity, KOS_Node_Protocol *,
+    KOS_Node_Protocol *token, ZQ_Selector selector) {
+  KOM_add_token_fault_record(message, length, severity, token, selector, 1);
+}
+
+static const ZQ_Method_Entry k_kos_methods[] = {
+    ZQ_METHOD("KOS_init_with_context:", &KOS_Fault_List::KOS_init_with_context),
+    ZQ_METHOD("KOM_reset_faults", &KOS_Fault_List::KOM_reset_faults),
+    ZQ_METHOD("KOM_add_fault:severity:node:object:selector:",
+              &KOS_Fault_List::KOM_add_fault_severity_node_object_selector),
+    ZQ_METHOD("KOM_add_fault_quoting_node:severity:node:object:selector:",
+              &KOS_Fault_List::KOM_add_fault_quoting_node_severity_node_object_selector),
+    ZQ_METHOD("KOM_add_token_text_fault:severity:node:token:selector:",
+              &KOS_Fault_List::KOM_add_token_text_fault_severity_node_token_selector),
+    ZQ_METHOD("KOM_add_token_symbol_fault:severity:node:token:selector:",
+              &KOS_Fault_List::KOM_add_token_symbol_fault_severity_node_token_selector),
+    ZQ_METHOD("KOM_report_unresolved_unary_operation:selector:",
+              &KOS_Fault_List::KOM_report_unresolved_unary_operation_selector),
+    ZQ_METHOD("KOM_report_unresolved_binary_operation:selector:",
+              &KOS_Fault_List::KOM_report_unresolved_binary_operation_selector),
+    ZQ_METHOD("get_KOM_parse_succeeded", &KOS_Fault_List::get_KOM_parse_succeeded),
+    ZQ_METHOD("set_KOM_parse_succeeded:", &KOS_Fault_List::set_KOM_parse_succeeded),
+    ZQ_METHOD("get_KOM_fault_threshold", &KOS_Fault_List::get_KOM_fault_threshold),
+    ZQ_METHOD("set_KOM_fault_threshold:", &KOS_Fault_List::set_KOM_fault_threshold),
+    ZQ_METHOD("get_KOM_record_mode", &KOS_Fault_List::get_KOM_record_mode),
+    ZQ_METHOD("set_KOM_record_mode:", &KOS_Fault_List::set_KOM_record_mode),
+    ZQ_METHOD("get_KOM_fault_count", &KOS_Fault_List::get_KOM_fault_count),
+    ZQ_METHOD("get_KOM_fault_text", &KOS_Fault_List::get_KOM_fault_text),
+    ZQ_METHOD("get_KOS_context", &KOS_Fault_List::get_KOS_context),
+};
+static const ZQ_Method_Entry k_kos_class_methods[] = {
+    ZQ_METHOD("get_KOS_default_threshold", &KOS_Fault_List::get_KOS_default_threshold),
+};
+ZQ_DEFINE_CLASS(KOS_Fault_List, KOM_Fault_Recorder, k_kos_methods, k_kos_class_methods)
+
+// The run-time list.
+
+XBI_Fault_List *XBI_Fault_List::XBI_init_with_context(KOM_Context_State *owner) {
+  KOM_init_with_context_threshold(owner, get_XBI_default_threshold());
+  return this;
+}
+
+uint32_t XBI_Fault_List::get_XBI_default_threshold() {
+  XBI_fault_list_class_setup(1);
+  return g_xbi_default_threshold;
+}
+
+void XBI_Fault_List::XBI_add_fault_quoting_node_severity_node_object_selector(
+    const char *message, uint32_t length, uint32_t severity, KOS_Node_Protocol *node,
+    ZQ_Root *object, ZQ_Selector selector) {
+  auto *reporter = dynamic_cast<KOS_Node_Protocol *>(object);
+  std::string quoted(message, length);
+  if (reporter) quoted += quoted_part(" (", reporter->KOS_normal_form_string(), ")");
+  KOM_add_fault_record(quoted.data(), uint32_t(quoted.size()), severity, node, object, selector);
+}
+
+void XBI_Fault_List::XBI_add_token_text_fault_severity_node_token_selector(
+    const char *message, uint32_t length, uint32_t severity, KOS_Node_Protocol *,
+    KOS_Node_Protocol *token, ZQ_Selector selector) {
+  KOM_add_token_fault_record(message, length, severity, token, selector, 0);
+}
+
+void XBI_Fault_List::XBI_add_token_symbol_fault_severity_node_token_selector(
+    const char *message, uint32_t length, uint32_t severity, KOS_Node_Protocol *,
+    KOS_Node_Protocol *token, ZQ_Selector selector) {
+  KOM_add_token_fault_record(message, length, severity, token, selector, 1);
+}
+
+void XBI_Fault_List::XBI_report_value_loading_error_selector(KOS_Node_Protocol *node,
+                                                             ZQ_Selector selector) {
+  static const char k_message[] = "Identifier value loading error.";
+  KOM_add_fault_record(k_message, sizeof(k_message) - 1, KOM_SEVERITY_ALGORITHM_ERROR, node,
+                       nullptr, selector);
+}
+
+static const ZQ_Method_Entry k_xbi_methods[] = {
+    ZQ_METHOD("XBI_init_with_context:", &XBI_Fault_List::XBI_init_with_context),
+    ZQ_METHOD("XBI_reset", &XBI_Fault_List::XBI_reset),
+    ZQ_METHOD("XBI_add_fault:severity:node:object:selector:",
+              &XBI_Fault_List::XBI_add_fault_severity_node_object_selector),
+    ZQ_METHOD("XBI_add_fault_quoting_node:severity:node:object:selector:",
+              &XBI_Fault_List::XBI_add_fault_quoting_node_severity_node_object_selector),
+    ZQ_METHOD("XBI_add_token_text_fault:severity:node:token:selector:",
+              &XBI_Fault_List::XBI_add_token_text_fault_severity_node_token_selector),
+    ZQ_METHOD("XBI_add_token_symbol_fault:severity:node:token:selector:",
+              &XBI_Fault_List::XBI_add_token_symbol_fault_severity_node_token_selector),
+    ZQ_METHOD("XBI_report_unresolved_unary_operation:selector:",
+              &XBI_Fault_List::XBI_report_unresolved_unary_operation_selector),
+    ZQ_METHOD("XBI_report_unresolved_binary_operation:selector:",
+              &XBI_Fault_List::XBI_report_unresolved_binary_operation_selector),
+    ZQ_METHOD("XBI_report_value_loading_error:selector:",
+              &XBI_Fault_List::XBI_report_value_loading_error_selector),
+    ZQ_METHOD("XBI_print_fault_characters:length:", &XBI_Fault_List::XBI_print_fault_characters_length),
+    ZQ_METHOD("XBI_print_fault_object:", &XBI_Fault_List::XBI_print_fault_object),
+    ZQ_METHOD("XBI_print_fault_string:", &XBI_Fault_List::XBI_print_fault_string),
+    ZQ_METHOD("get_XBI_evaluation_succeeded", &XBI_Fault_List::get_XBI_evaluation_succeeded),
+    ZQ_METHOD("set_XBI_evaluation_succeeded:", &XBI_Fault_List::set_XBI_evaluation_succeeded),
+    ZQ_METHOD("get_XBI_fault_threshold", &XBI_Fault_List::get_XBI_fault_threshold),
+    ZQ_METHOD("set_XBI_fault_threshold:", &XBI_Fault_List::set_XBI_fault_threshold),
+    ZQ_METHOD("get_XBI_record_mode", &XBI_Fault_List::get_XBI_record_mode),
+    ZQ_METHOD("set_XBI_record_mode:", &XBI_Fault_List::set_XBI_record_mode),
+    ZQ_METHOD("get_XBI_fault_count", &XBI_Fault_List::get_XBI_fault_count),
+    ZQ_METHOD("get_XBI_fault_text", &XBI_Fault_List::get_XBI_fault_text),
+    ZQ_METHOD("get_XBI_context", &XBI_Fault_List::get_XBI_context),
+};
+static const ZQ_Method_Entry k_xbi_class_methods[] = {
+    ZQ_METHOD("get_XBI_default_threshold", &XBI_Fault_List::get_XBI_default_threshold),
+};
+ZQ_DEFINE_CLASS(XBI_Fault_List, KOM_Fault_Recorder, k_xbi_methods, k_xbi_class_methods)
+
+extern "C" void KOS_fault_list_class_setup(uint32_t mode) {
+  KOM_class_setup_once(mode, g_kos_setup, &kos_setup);
+}
+extern "C" void XBI_fault_list_class_setup(uint32_t mode) {
+  KOM_class_setup_once(mode, g_xbi_setup, &xbi_setup);
+}
+
+void KOM_compiler_fault(KOM_Context_State *context, const char *message, uint32_t severity,
+                        KOS_Node_Protocol *node, ZQ_Root *object, ZQ_Selector selector) {
+  KOS_Fault_List *list = context ? context->get_KOM_compiler_faults() : nullptr;
+  if (list)
+    list->KOM_add_fault_severity_node_object_selector(message, uint32_t(std::strlen(message)),
+                                                      severity, node, object, selector);
+}
+
+void KOM_runtime_fault(KOM_Context_State *context, const char *message, uint32_t severity,
+                       KOS_Node_Protocol *node, ZQ_Root *object, ZQ_Selector selector) {
+  XBI_Fault_List *list = context ? context->get_KOM_runtime_faults() : nullptr;
+  if (list)
+    list->XBI_add_fault_severity_node_object_selector(message, uint32_t(std::strlen(message)),
+                                                      severity, node, object, selector);
+}

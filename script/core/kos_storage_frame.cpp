@@ -1,0 +1,24 @@
+#include "script/core/kos_storage_frame.h"
+
+#include "foundation/core/zq_method.h"
+
+#include <cstdlib>
+
+KOS_Storage_Frame *KOS_Storage_Frame::KOS_init_with_size(uint32_t size) {
+  KOF_init();
+  KOS_bytes = size ? static_cast<uint8_t *>(std::calloc(size, 1)) : nullptr;
+  KOS_size = KOS_bytes ? size : 0;
+  return this;
+}
+
+KOS_Storage_Frame::~KOS_Storage_Frame() { std::free(KOS_bytes); }
+
+uint8_t *KOS_Storage_Frame::KOS_bytes_at(uint32_t offset, uint32_t width) const {
+  if (!KOS_bytes || offset > KOS_size || width > KOS_size - offset) return nullptr;
+  return KOS_bytes + offset;
+}
+
+static const ZQ_Method_Entry k_frame_methods[] = {
+    ZQ_METHOD("KOS_init_with_size:", &KOS_Storage_Frame::KOS_init_with_size),
+};
+ZQ_DEFINE_CLASS(KOS_Storage_Frame, ZQ_Root, k_frame_methods, {})

@@ -1,0 +1,172 @@
+#include "script/core/rtk_register.h"
+
+#include <ffi.h>
+
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+template <class T>
+T read_as(const RTK_Register *r) {
+  T value;
+  std::memcpy(&value, r->RTK_register_value.RTK_bytes, sizeof(T));
+  return value;
+}
+
+// The word naming a non-value code in the double-value and native-store
+// diagnostics; nil for codes those routines handle.
+const char *diagnostic_word(uint32_t code) {
+  switch (code) {
+    case RTK_R_COMPLEX: return "complex";
+    case RTK_R_OTHER: return "other";
+    case RTK_R_UNKNOWN: return "unknown";
+    case RTK_R_ERROR: return "error";
+    default: return "unaccounted for";
+  }
+}
+
+}  // namespace
+
+void RTK_reset_register(RTK_Register *r) {
+  std::memset(static_cast<void *>(r), 0, sizeof(*r));
+  r->RTK_register_type = RTK_R_UNSET;
+}
+
+extern "C" int RTK_print_register(const RTK_Register *r) {
+  // Unsigned codes print unsigned and the two short codes print numbers:
+  // a short is a number in this language, never a character.
+  switch (r->RTK_register_type) {
+    case RTK_R_VOID: return std::fprintf(stderr, "void:");
+    case RTK_R_CHAR: return std::fprintf(stderr, "char: %c", int(read_as<int8_t>(r)));
+    case RTK_R_UCHAR: return std::fprintf(stderr, "unsigned char: %c", unsigned(read_as<uint8_t>(r)));
+    case RTK_R_SHORT: return std::fprintf(stderr, "short: %d", int(read_as<int16_t>(r)));
+    case RTK_R_USHORT: return std::fprintf(stderr, "unsigned short: %u", unsigned(read_as<uint16_t>(r)));
+    case RTK_R_INT: return std::fprintf(stderr, "int: %d", read_as<int32_t>(r));
+    case RTK_R_UNSIGNED: return std::fprintf(stderr, "unsigned: %u", read_as<uint32_t>(r));
+    case RTK_R_LONG: return std::fprintf(stderr, "long: %lld", (long long)read_as<int64_t>(r));
+    case RTK_R_ULONG:
+      return std::fprintf(stderr, "unsigned long: %llu", (unsigned long long)read_as<uint64_t>(r));
+    case RTK_R_LONGLONG: return std::fprintf(stderr, "long long: %lld", (long long)read_as<int64_t>(r));
+    case RTK_R_ULONGLONG:
+      return std::fprintf(stderr, "unsigned long long: %llu", (unsigned long long)read_as<uint64_t>(r));
+    case RTK_R_FLOAT: return std::fprintf(stderr, "float: %g", double(read_as<float>(r)));
+    case RTK_R_DOUBLE: return std::fprintf(stderr, "double: %g", read_as<double>(r));
+    case RTK_R_LONGDOUBLE: return std::fprintf(stderr, "long double: %Lg", read_as<long double>(r));
+    case RTK_R_POINTER: return std::fprintf(stderr, "pointer: %llx", (unsigned long long)read_as<uint64_t>(r));
+    case RTK_R_ID: return std::fprintf(stderr, "id: %llx", (unsigned long long)read_as<uint64_t>(r));
+    case RTK_R_COMPLEX: return std::fprintf(stderr, "complex:");
+    case RTK_R_OTHER: return std::fprintf(stderr, "other");
+    case RTK_R_UNKNOWN: return std::fprintf(stderr, "unknown");
+    case RTK_R_ERROR: return std::fprintf(stderr, "error");
+    case RTK_R_FUNCTION:
+      return std::fprintf(stderr, "function: %llx", (unsigned long long)read_as<uint64_t>(r));
+    default: return std::fprintf(stderr, "unaccounted for");
+  }
+}
+
+extern "C" int RTK_is_register_true(const RTK_Register *r) {
+  switch (r->RTK_register_type) {
+    case RTK_R_CHAR:
+    case RTK_R_UCHAR: return read_as<uint8_t>(r) != 0;
+    case RTK_R_SHORT:
+    case RTK_R_USHORT: return read_as<uint16_t>(r) != 0;
+    case RTK_R_INT:
+    case RTK_R_UNSIGNED: return read_as<uint32_t>(r) != 0;
+    case RTK_R_LONG:
+    case RTK_R_ULONG:
+    case RTK_R_LONGLONG:
+    case RTK_R_ULONGLONG:
+    case RTK_R_POINTER:
+    case RTK_R_ID:
+    case RTK_R_FUNCTION: return read_as<uint64_t>(r) != 0;
+    // Unequal to zero: a NaN is true, both zeros are false.
+    case RTK_R_FLOAT: return read_as<float>(r) != 0.0f;
+    case RTK_R_DOUBLE: return read_as<double>(r) != 0.0;
+    case RTK_R_LONGDOUBLE: return read_as<long double>(r) != 0.0L;
+    case RTK_R_COMPLEX:
+      std::fputs("complex RTK_is_register_true not implemented\n", stderr);
+      return 0;
+    case RTK_R_ERROR:
+      std::fputs("RTK_is_register_true error\n", stderr);
+      return 0;
+    default: return 0;
+  }
+}
+
+extern "C" double RTK_register_double_value(const RTK_Register *r) {
+  switch (r->RTK_register_type) {
+    case RTK_R_CHAR: return read_as<int8_t>(r);
+    case RTK_R_UCHAR: return read_as<uint8_t>(r);
+    case RTK_R_SHORT: return read_as<int16_t>(r);
+    case RTK_R_USHORT: return read_as<uint16_t>(r);
+    case RTK_R_INT: return read_as<int32_t>(r);
+    case RTK_R_UNSIGNED: return read_as<uint32_t>(r);
+    case RTK_R_LONG:
+    case RTK_R_LONGLONG: return double(read_as<int64_t>(r));
+    case RTK_R_ULONG:
+    case RTK_R_ULONGLONG: return double(read_as<uint64_t>(r));
+    case RTK_R_FLOAT: return read_as<float>(r);
+    case RTK_R_DOUBLE: return read_as<double>(r);
+    case RTK_R_LONGDOUBLE: return double(read_as<long double>(r));
+    case RTK_R_VOID:
+    case RTK_R_POINTER:
+    case RTK_R_ID: return 0.0;
+    default:
+      std::printf("R DOUBLE VALUE: ERROR %s\n", diagnostic_word(r->RTK_register_type));
+      return 0.0;
+  }
+}
+
+extern "C" _ffi_type *RTK_register_ffi_type(uint32_t code) {
+  switch (code) {
+    case RTK_R_CHAR: return &ffi_type_sint8;
+    case RTK_R_UCHAR: return &ffi_type_uint8;
+    case RTK_R_SHORT: return &ffi_type_sint16;
+    case RTK_R_USHORT: return &ffi_type_uint16;
+    case RTK_R_INT: return &ffi_type_sint32;
+    case RTK_R_UNSIGNED: return &ffi_type_uint32;
+    case RTK_R_LONG:
+    case RTK_R_LONGLONG: return &ffi_type_sint64;
+    case RTK_R_ULONG:
+    case RTK_R_ULONGLONG: return &ffi_type_uint64;
+    case RTK_R_FLOAT: return &ffi_type_float;
+    case RTK_R_DOUBLE: return &ffi_type_double;
+    case RTK_R_LONGDOUBLE: return &ffi_type_longdouble;
+    case RTK_R_POINTER:
+    case RTK_R_ID:
+    case RTK_R_FUNCTION: return &ffi_type_pointer;
+    default: return &ffi_type_void;
+  }
+}
+
+extern "C" void RTK_assign_register_from_native(RTK_Register *r, const void *address) {
+  size_t width = 0;
+  switch (r->RTK_register_type) {
+    case RTK_R_VOID: return;
+    case RTK_R_CHAR:
+    case RTK_R_UCHAR: width = 1; break;
+    case RTK_R_SHORT:
+    case RTK_R_USHORT: width = 2; break;
+    case RTK_R_INT:
+    case RTK_R_UNSIGNED:
+    case RTK_R_FLOAT: width = 4; break;
+    case RTK_R_LONG:
+    case RTK_R_ULONG:
+    case RTK_R_LONGLONG:
+    case RTK_R_ULONGLONG:
+    case RTK_R_DOUBLE:
+    case RTK_R_POINTER:
+    case RTK_R_ID: width = 8; break;
+    case RTK_R_LONGDOUBLE: width = std::numeric_limits<long double>::digits == 64 ? 10 : sizeof(long double); break;
+    default:
+      std::printf("FFI ASSIGN: ERROR %s\n", diagnostic_word(r->RTK_register_type));
+      return;
+  }
+  std::memcpy(r->RTK_register_value.RTK_bytes, address, width);
+}
+
+extern "C" void RTK_clear_register_value(RTK_Register *r) {
+  std::memset(r->RTK_register_value.RTK_bytes, 0, sizeof(r->RTK_register_value.RTK_bytes));
+}

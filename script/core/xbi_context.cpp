@@ -1,0 +1,158 @@
+#include "script/core/xbi_context.h"
+#include "script/core/kos_node_protocol.h"
+
+#include "foundation/core/zq_method.h"
+#include "script/core/kom_class_setup.h"
+#include "script/core/kom_context_state.h"
+#include "script/core/kom_fault_lists.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+std::once_flag g_context_setup, g_variant_setup;
+}
+
+XBI_Context *XBI_Context::XBI_init_with_script_context(KOM_Context_State *context) {
+  KOF_init();
+  XBI_context_class_setup(1);
+  XBI_script_context = context;
+  XBI_current_register = &XBI_result_register;
+  XBI_reset_registers();
+  return this;
+}
+
+void XBI_Context::XBI_reset_registers() {
+  RTK_reset_register(&XBI_result_register);
+  RTK_reset_register(&XBI_spare_register_a);
+  RTK_reset_register(&XBI_spare_register_b);
+}
+
+void XBI_Context::XBI_report_unresolved_unary_operation_thread(KOS_Node_Protocol *node,
+                                                               XBI_Context *) {
+  XBI_Fault_List *list = XBI_script_context ? XBI_script_context->get_KOM_runtime_faults() : nullptr;
+  if (list)
+    list->XBI_report_unresolved_unary_operation_selector(
+        node, ZQ_SEL("XBI_report_unresolved_unary_operation:thread:"));
+}
+
+void XBI_Context::XBI_report_unresolved_binary_operation_thread(KOS_Node_Protocol *node,
+                                                                XBI_Context *) {
+  XBI_Fault_List *list = XBI_script_context ? XBI_script_context->get_KOM_runtime_faults() : nullptr;
+  if (list)
+    list->XBI_report_unresolved_binary_operation_selector(
+        node, ZQ_SEL("XBI_report_unresolved_binary_operation:thread:"));
+}
+
+uint8_t XBI_Context::XBI_report_identifier_load_fault_thread(KOS_Node_Protocol *node,
+                                                             XBI_Context *) {
+  XBI_Fault_List *list = XBI_script_context ? XBI_script_context->get_KOM_runtime_faults() : nullptr;
+  if (list)
+    list->XBI_report_value_loading_error_selector(node,
+                                                  ZQ_SEL("XBI_report_identifier_load_fault:thread:"));
+  return 0;
+}
+
+static const ZQ_Method_Entry k_context_methods[] = {
+    ZQ_METHOD("XBI_init_with_script_context:", &XBI_Context::XBI_init_with_script_context),
+    ZQ_METHOD("XBI_reset_registers", &XBI_Context::XBI_reset_registers),
+    ZQ_METHOD("get_XBI_script_context", &XBI_Context::get_XBI_script_context),
+    ZQ_METHOD("get_XBI_current_register", &XBI_Context::get_XBI_current_register),
+    ZQ_METHOD("XBI_report_unresolved_unary_operation:thread:",
+              &XBI_Context::XBI_report_unresolved_unary_operation_thread),
+    ZQ_METHOD("XBI_report_unresolved_binary_operation:thread:",
+              &XBI_Context::XBI_report_unresolved_binary_operation_thread),
+    ZQ_METHOD("XBI_report_identifier_load_fault:thread:",
+              &XBI_Context::XBI_report_identifier_load_fault_thread),
+};
+ZQ_DEFINE_CLASS(XBI_Context, ZQ_Root, k_context_methods, {})
+
+XBI_Context_Variant *XBI_Context_Variant::XBI_init_with_script_context(KOM_Context_State *context) {
+  XBI_Context::XBI_init_with_script_context(context);
+  XBI_context_variant_class_setup(1);
+  return this;
+}
+
+uint8_t XBI_Context_Variant::XBI_report_identifier_load_fault_thread(KOS_Node_Protocol *,
+                                                                     XBI_Context *) {
+  RTK_clear_register_value(&XBI_result_register);
+  XBI_result_register.RTK_register_type = RTK_R_INT;
+  XBI_result_register.RTK_register_value.RTK_int = 0;
+  return 1;
+}
+
+static const ZQ_Method_Entry k_variant_methods[] = {
+    ZQ_METHOD("XBI_init_with_script_context:", &XBI_Context_Variant::XBI_init_with_script_context),
+    ZQ_METHOD("XBI_report_identifier_load_fault:thread:",
+              &XBI_Context_Variant::XBI_report_identifier_load_fault_thread),
+};
+ZQ_DEFINE_CLASS(XBI_Context_Variant, XBI_Context, k_variant_methods, {})
+
+extern "C" void XBI_context_class_setup(uint32_t mode) {
+  KOM_class_setup_once(mode, g_context_setup, nullptr);
+}
+extern "C" void XBI_context_variant_class_setup(uint32_t mode) {
+  KOM_class_setup_once(mode, g_variant_setup, nullptr);
+}
+
+// ---- Test fixture ----
+
+XBI_Bind *XBI_Bind::KOF_alloc() {
+  auto *bind = new XBI_Bind;
+  std::puts("Called: +[XBI_Bind alloc]");
+  return bind;
+}
+XBI_Bind *XBI_Bind::KOF_init() {
+  ZQ_Root::KOF_init();
+  std::puts("Called: -[XBI_Bind init]");
+  return this;
+}
+XBI_Bind::~XBI_Bind() { std::puts("Called: -[XBI_Bind dealloc]"); }
+void XBI_Bind::XBI_test() { std::puts("Called: -[XBI_Bind XBI_test]"); }
+void XBI_Bind::XBI_test_with_int1_int2(int32_t a, int32_t b) {
+  std::printf("Called: -[XBI_Bind XBI_test_with_int1:%d int2:%d]\n", a, b);
+}
+void XBI_Bind::XBI_test_with_double1_double2(double a, double b) {
+  std::printf("Called: -[XBI_Bind XBI_test_with_double1:%g double2:%g]\n", a, b);
+}
+XBI_Bind *XBI_Bind::XBI_test_with_return_int1_int2(int32_t a, int32_t b) {
+  std::printf("Called: -[XBI_Bind XBI_test_with_return_int1:%d int2:%d]\n", a, b);
+  return this;
+}
+XBI_Bind *XBI_Bind::XBI_test_with_return() {
+  std::puts("Called: -[XBI_Bind XBI_test_with_return]");
+  return this;
+}
+void XBI_Bind::XBI_class_test() { std::puts("Called: +[XBI_Bind XBI_test]"); }
+void XBI_Bind::XBI_class_test_with_int1_int2(int32_t a, int32_t b) {
+  std::printf("Called: +[XBI_Bind XBI_test_with_int1:%d int2:%d]\n", a, b);
+}
+void XBI_Bind::XBI_class_test_with_double1_double2(double a, double b) {
+  std::printf("Called: +[XBI_Bind XBI_test_with_double1:%g double2:%g]\n", a, b);
+}
+ZQ_Class *XBI_Bind::XBI_class_test_with_return_int1_int2(int32_t a, int32_t b) {
+  std::printf("Called: +[XBI_Bind XBI_test_with_return_int1:%d int2:%d]\n", a, b);
+  return KOF_class_record();
+}
+ZQ_Class *XBI_Bind::XBI_class_test_with_return() {
+  std::puts("Called: +[XBI_Bind XBI_test_with_return]");
+  return KOF_class_record();
+}
+
+static const ZQ_Method_Entry k_bind_methods[] = {
+    ZQ_METHOD("KOF_init", &XBI_Bind::KOF_init),
+    ZQ_METHOD("XBI_test", &XBI_Bind::XBI_test),
+    ZQ_METHOD("XBI_test_with_int1:int2:", &XBI_Bind::XBI_test_with_int1_int2),
+    ZQ_METHOD("XBI_test_with_double1:double2:", &XBI_Bind::XBI_test_with_double1_double2),
+    ZQ_METHOD("XBI_test_with_return_int1:int2:", &XBI_Bind::XBI_test_with_return_int1_int2),
+    ZQ_METHOD("XBI_test_with_return", &XBI_Bind::XBI_test_with_return),
+};
+static const ZQ_Method_Entry k_bind_class_methods[] = {
+    ZQ_METHOD("KOF_alloc", &XBI_Bind::KOF_alloc),
+    ZQ_METHOD("XBI_test", &XBI_Bind::XBI_class_test),
+    ZQ_METHOD("XBI_test_with_int1:int2:", &XBI_Bind::XBI_class_test_with_int1_int2),
+    ZQ_METHOD("XBI_test_with_double1:double2:", &XBI_Bind::XBI_class_test_with_double1_double2),
+    ZQ_METHOD("XBI_test_with_return_int1:int2:", &XBI_Bind::XBI_class_test_with_return_int1_int2),
+    ZQ_METHOD("XBI_test_with_return", &XBI_Bind::XBI_class_test_with_return),
+};
+ZQ_DEFINE_CLASS(XBI_Bind, ZQ_Root, k_bind_methods, k_bind_class_methods)

@@ -1,0 +1,71 @@
+// The run-time interface context: the object every node evaluation
+// receives. It carries the result register that evaluation writes and
+// forwards run-time faults to its script context's run-time fault list.
+#pragma once
+
+#include "foundation/core/zq_root.h"
+#include "script/core/rtk_register.h"
+
+class KOM_Context_State;
+class KOS_Node_Protocol;
+
+class XBI_Context : public ZQ_Root {
+  ZQ_DECLARE_CLASS(XBI_Context)
+
+  KOM_Context_State *XBI_script_context = nullptr;  // not owned
+  RTK_Register *XBI_current_register = nullptr;     // always the result register
+  RTK_Register XBI_result_register{};
+  RTK_Register XBI_spare_register_a{};
+  RTK_Register XBI_spare_register_b{};
+
+  // Keeps the script context; the three registers start unset (code 22).
+  virtual XBI_Context *XBI_init_with_script_context(KOM_Context_State *context);
+  // Zeroes the three registers and sets their codes to 22.
+  void XBI_reset_registers();
+  KOM_Context_State *get_XBI_script_context() const { return XBI_script_context; }
+  RTK_Register *get_XBI_current_register() const { return XBI_current_register; }
+
+  // Forwarded to the script context's run-time fault list.
+  void XBI_report_unresolved_unary_operation_thread(KOS_Node_Protocol *node, XBI_Context *thread);
+  void XBI_report_unresolved_binary_operation_thread(KOS_Node_Protocol *node, XBI_Context *thread);
+  // Reports "Identifier value loading error." and answers NO, so that the
+  // identifier's evaluation fails.
+  virtual uint8_t XBI_report_identifier_load_fault_thread(KOS_Node_Protocol *node,
+                                                          XBI_Context *thread);
+};
+
+// The context on which preprocessor conditions run: an undefined
+// identifier evaluates to the int 0 without a fault.
+class XBI_Context_Variant : public XBI_Context {
+  ZQ_DECLARE_CLASS(XBI_Context_Variant)
+
+  XBI_Context_Variant *XBI_init_with_script_context(KOM_Context_State *context) override;
+  uint8_t XBI_report_identifier_load_fault_thread(KOS_Node_Protocol *node,
+                                                  XBI_Context *thread) override;
+};
+
+// A test fixture: each operation prints one line naming itself on standard
+// output ("+[" for the class form, "-[" for the instance form).
+class XBI_Bind : public ZQ_Root {
+  ZQ_DECLARE_CLASS(XBI_Bind)
+
+  static XBI_Bind *KOF_alloc();
+  XBI_Bind *KOF_init() override;
+  void XBI_test();
+  void XBI_test_with_int1_int2(int32_t a, int32_t b);
+  void XBI_test_with_double1_double2(double a, double b);
+  XBI_Bind *XBI_test_with_return_int1_int2(int32_t a, int32_t b);
+  XBI_Bind *XBI_test_with_return();
+  // The class forms (listed under the same selectors in the class table).
+  static void XBI_class_test();
+  static void XBI_class_test_with_int1_int2(int32_t a, int32_t b);
+  static void XBI_class_test_with_double1_double2(double a, double b);
+  static ZQ_Class *XBI_class_test_with_return_int1_int2(int32_t a, int32_t b);
+  static ZQ_Class *XBI_class_test_with_return();
+
+ protected:
+  ~XBI_Bind() override;
+};
+
+extern "C" void XBI_context_class_setup(uint32_t mode);
+extern "C" void XBI_context_variant_class_setup(uint32_t mode);

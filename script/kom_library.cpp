@@ -1,0 +1,86 @@
+#include "script/kom_library.h"
+
+#include "script/core/kom_fault_lists.h"
+#include "script/core/rtk_type.h"
+#include "script/core/rtk_type_composite.h"
+#include "script/core/rtk_type_database.h"
+#include "script/core/rtk_type_derived.h"
+#include "script/core/xbi_context.h"
+#include "script/parser/kos_constant.h"
+#include "script/parser/kos_identifier.h"
+#include "script/parser/kos_node.h"
+#include "script/parser/kos_operation.h"
+#include "script/parser/kos_scanner.h"
+#include "script/parser/kos_token.h"
+#include "script/session/kom_global.h"
+#include "script/session/kos_attribute_block.h"
+
+namespace {
+
+typedef void (*Class_Setup)(uint32_t mode);
+
+void node_class_setup(uint32_t mode) { KOS_prepare_node_class(int32_t(mode)); }
+void node_support_setup(uint32_t mode) { KOS_prepare_node_support(int32_t(mode)); }
+void scanner_setup(uint32_t mode) { KOS_prepare_scanner(int32_t(mode)); }
+
+// In the library's start-up order; a class that lands later takes its
+// place in this list.
+const Class_Setup k_setups[] = {
+    &node_support_setup,
+    &scanner_setup,
+    &KOS_fault_list_class_setup,
+    &XBI_fault_list_class_setup,
+    &RTK_type_class_setup,
+    &RTK_type_database_class_setup,
+    &KOS_execution_thread_class_setup,
+    &XBI_context_class_setup,
+    &node_class_setup,
+    &KOS_token_class_setup,
+    &RTK_type_class_class_setup,
+    &RTK_type_composition_class_setup,
+    &RTK_type_enumeration_class_setup,
+    &RTK_type_composite_class_setup,
+    &KOS_filler_token_class_setup,
+    &KOS_keyword_class_setup,
+    &KOS_terminator_token_class_setup,
+    &KOS_grouping_token_class_setup,
+    &KOS_identifier_class_setup,
+    &KOS_common_identifier_class_setup,
+    &KOS_reserved_word_class_setup,
+    &KOS_type_identifier_class_setup,
+    &KOS_type_name_token_class_setup,
+    &KOS_operator_token_class_setup,
+    &KOS_constant_class_setup,
+    &KOS_character_constant_class_setup,
+    &KOS_string_constant_class_setup,
+    &KOS_numeric_constant_class_setup,
+    &KOS_int_constant_class_setup,
+    &KOS_double_constant_class_setup,
+    &KOS_float_constant_class_setup,
+    &KOS_long_constant_class_setup,
+    &KOS_long_double_constant_class_setup,
+    &KOS_unsigned_int_constant_class_setup,
+    &KOS_unsigned_long_constant_class_setup,
+    &KOS_operation_class_setup,
+    &KOS_unary_operation_class_setup,
+    &KOS_binary_operation_class_setup,
+    &KOS_op_add_class_setup,
+    &KOS_op_arithmetic_negate_class_setup,
+    &KOS_op_divide_class_setup,
+    &KOS_op_multiply_class_setup,
+    &KOS_op_remainder_class_setup,
+    &KOS_op_subtract_class_setup,
+    &KOS_attribute_block_class_setup,
+    &KOS_attributed_block_class_setup,
+    &RTK_type_method_class_setup,
+    &XBI_context_variant_class_setup,
+    &KOS_preprocess_thread_class_setup,
+    &KOM_global_class_setup,
+    &KOS_token_variant_a_class_setup,
+};
+
+}  // namespace
+
+extern "C" void KOM_library_start(uint32_t mode) {
+  for (Class_Setup setup : k_setups) setup(mode);
+}

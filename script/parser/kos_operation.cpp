@@ -1,0 +1,407 @@
+#include "script/parser/kos_operation.h"
+
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/zq_method.h"
+#include "script/core/kom_class_setup.h"
+#include "script/core/kom_context_state.h"
+#include "script/core/kom_fault_lists.h"
+#include "script/core/kos_syntax_kinds.h"
+#include "script/core/rtk_type.h"
+#include "script/core/xbi_context.h"
+
+#include <atomic>
+
+namespace {
+
+// The class of each operator kind 6 to 51, by name; a kind whose class is
+// not loaded gets the base of its span.
+const char *const k_operation_class_names[46] = {
+    "KOS_OP_Direct_Select", "KOS_OP_Indirect_Select", "KOS_OP_Post_Decrement", "KOS_OP_Post_Increment",
+    "KOS_OP_Pre_Decrement", "KOS_OP_Pre_Increment", "KOS_OP_Bitwise_Not", "KOS_OP_Logical_Not",
+    "KOS_OP_Arithmetic_Negate", "KOS_OP_Address_Of", "KOS_OP_Indirection", "KOS_OP_Remainder",
+    "KOS_OP_Divide", "KOS_OP_Multiply", "KOS_OP_Subtract", "KOS_OP_Add", "KOS_OP_Shift_Right",
+    "KOS_OP_Shift_Left", "KOS_OP_Greater_Than", "KOS_OP_Less_Than", "KOS_OP_Greater_Than_Equal_To",
+    "KOS_OP_Less_Than_Equal_To", "KOS_OP_Not_Equal_To", "KOS_OP_Equals_To", "KOS_OP_Bitwise_And",
+    "KOS_OP_Bitwise_Xor", "KOS_OP_Bitwise_Or", "KOS_OP_Logical_And", "KOS_OP_Logical_Or", "",
+    "", "KOS_OP_Assign", "KOS_OP_Assign_Add", "KOS_OP_Assign_Subtract", "KOS_OP_Assign_Multiply",
+    "KOS_OP_Assign_Divide", "KOS_OP_Assign_Remainder", "KOS_OP_Assign_Bitwise_Or",
+    "KOS_OP_Assign_Bitwise_Xor", "KOS_OP_Assign_Bitwise_And", "KOS_OP_Assign_Shift_Right",
+    "KOS_OP_Assign_Shift_Left", "KOS_OP_Evaluate", "KOS_OP_Type_Conversion", "KOS_OP_Size_Of",
+    "KOS_OP_Associate",
+};
+
+std::once_flag g_classes_once;
+ZQ_Class *g_classes[46] = {};
+
+void resolve_operation_classes() {
+  for (uint32_t i = 0; i < 46; ++i) {
+    ZQ_Class *cls = k_operation_class_names[i][0] ? KOF_class_from_name(k_operation_class_names[i]) : nullptr;
+    if (!cls || !cls->KOF_is_subclass_of_class(KOS_Operation::KOF_class_record())) {
+      const uint32_t span = KOS_syntax_kind_table[i + 6].span;
+      cls = span == 1 ? KOS_Unary_Operation::KOF_class_record()
+            : span == 2 ? KOS_Binary_Operation::KOF_class_record()
+                        : KOS_Operation::KOF_class_record();
+    }
+    g_classes[i] = cls;
+  }
+}
+
+bool is_error(XBI_Context *thread) { return thread->XBI_current_register->RTK_register_type == RTK_R_ERROR; }
+
+}  // namespace
+
+// ---- Operation ----
+
+KOS_Operation *KOS_Operation::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Node::KOS_init_with_context(context);
+  KOS_operation_class_setup(1);
+  KOS_node_class = KOS_NODE_CONTAINER;
+  KOS_operator_position = 0;
+  KOS_evaluates_by_subclass = 0;
+  if (!KOS_subnodes) {
+    KOS_subnodes = (new KOF_Object_Array)->KOF_init_with_capacity(4);
+    KOS_subnodes->set_KOF_ownership_mode(0);
+  }
+  return this;
+}
+
+KOS_Operation::~KOS_Operation() {
+  if (KOS_subnodes) {
+    for (uint32_t i = 0; i < KOS_subnodes->length; ++i)
+      if (KOS_subnodes->elements[i]) KOS_subnodes->elements[i]->KOF_release();
+    KOS_subnodes->KOF_release();
+  }
+  ZQ_RELEASE(normal_form);
+}
+
+void KOS_Operation::KOS_add_subnode(KOS_Node_Protocol *node) {
+  if (node) KOF_object_array_append(KOS_subnodes, node);
+}
+
+uint8_t KOS_Operation::KOS_resolve_operand_types() {
+  for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
+    auto *node = dynamic_cast<KOS_Node *>(KOS_subnodes->elements[i]);
+    if (!node || node->KOS_type != RTK_type_deferred) continue;
+    const ZQ_Selector selector = ZQ_SEL("KOS_resolve_operand_types");
+    if (node->KOS_resolve_type()) {
+      KOM_compiler_fault(KOS_context,
+                         "COMPATIBILITY OPERATION: Resolved the operand type when it should have been "
+                         "resolved at a higher precedence level in precedence related processing.",
+                         KOM_SEVERITY_CRITICAL, node, this, selector);
+    } else {
+      KOM_compiler_fault(KOS_context,
+                         "COMPATIBILITY OPERATION: Unable to resolve the operand type when it should have "
+                         "been resolved at a higher precedence level in precedence related processing.",
+                         KOM_SEVERITY_CRITICAL, node, this, selector);
+      return 0;
+    }
+  }
+  return 1;
+}
+
+uint8_t KOS_Operation::KOS_resolve_type() {
+  if (KOS_type == RTK_type_deferred) {
+    auto *token = KOS_operator_position < KOS_subnodes->length
+                      ? dynamic_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[KOS_operator_position])
+                      : nullptr;
+    KOM_compiler_fault(KOS_context, "Operation Needs to be subclassed.", KOM_SEVERITY_CRITICAL, token, this,
+                       ZQ_SEL("KOS_resolve_type"));
+  }
+  KOS_resolve_operand_types();
+  return 1;
+}
+
+uint8_t KOS_Operation::KOS_execute_node_with_thread(XBI_Context *thread) {
+  KOM_runtime_fault(KOS_context, "Needs to be defined in a subclass.", KOM_SEVERITY_CRITICAL, nullptr, this,
+                    ZQ_SEL("KOS_execute_node_with_thread:"));
+  thread->XBI_current_register->RTK_register_type = RTK_R_ERROR;
+  return 0;
+}
+
+void KOS_Operation::KOS_write_source_text(KOF_String *output) {
+  KOS_Node *previous = nullptr;
+  for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
+    auto *node = dynamic_cast<KOS_Node *>(KOS_subnodes->elements[i]);
+    if (!node || node->KOS_node_class == KOS_NODE_FILLER) continue;
+    if (previous) {
+      const uint32_t after = previous->get_KOS_trailing_spacing(), before = node->get_KOS_leading_spacing();
+      if (after == KOS_SPACING_ALWAYS || before == KOS_SPACING_ALWAYS ||
+          (after == KOS_SPACING_WORD && before == KOS_SPACING_WORD) || dynamic_cast<KOS_Binary_Operation *>(this))
+        output->KOF_append_characters_length(" ", 1);
+    }
+    node->KOS_write_source_text(output);
+    previous = node;
+  }
+}
+
+KOF_String *KOS_Operation::KOS_normal_form_string() {
+  if (!normal_form) normal_form = (new KOF_String)->KOF_init_with_capacity(32);
+  normal_form->length = 0;
+  KOS_write_source_text(normal_form);
+  return normal_form;
+}
+
+ZQ_Class *KOS_Operation::KOS_operation_class_for_kind(uint32_t kind) {
+  std::call_once(g_classes_once, &resolve_operation_classes);
+  return kind >= 6 && kind <= 51 ? g_classes[kind - 6] : KOS_Operation::KOF_class_record();
+}
+
+KOS_Operation *KOS_Operation::KOS_operation_for_nodes_kind_parent(KOF_Object_Array *nodes, uint32_t kind,
+                                                                  KOS_Node_Protocol *parent) {
+  KOM_Context_State *context = parent ? parent->get_KOS_context() : nullptr;
+  auto *last = nodes && nodes->length ? dynamic_cast<KOS_Node *>(nodes->elements[nodes->length - 1]) : nullptr;
+  const ZQ_Selector selector = ZQ_SEL("KOS_operation_for_nodes:kind:parent:");
+  if (last && last->KOS_syntax_kind == KOS_SK_STATEMENT_TERMINATOR) {
+    KOM_compiler_fault(context, "Operation truncated statement.", KOM_SEVERITY_ALGORITHM_ERROR, last, nullptr,
+                       selector);
+    return nullptr;
+  }
+  if (kind < 6 || kind > 51)
+    KOM_compiler_fault(context, "Dynamic operation classes not yet supported.", KOM_SEVERITY_CRITICAL, nullptr,
+                       nullptr, selector);
+  ZQ_Class *cls = KOS_operation_class_for_kind(kind);
+  auto *operation = static_cast<KOS_Operation *>(cls->KOF_alloc());
+  operation->KOS_init_with_parent(parent);
+  operation->KOS_syntax_kind = kind;
+  return operation;
+}
+
+static const ZQ_Method_Entry k_operation_methods[] = {
+    ZQ_METHOD("KOS_add_subnode:", &KOS_Operation::KOS_add_subnode),
+    ZQ_METHOD("get_KOS_subnodes", &KOS_Operation::get_KOS_subnodes),
+    ZQ_METHOD("KOS_resolve_operand_types", &KOS_Operation::KOS_resolve_operand_types),
+    ZQ_METHOD("KOS_resolve_type", &KOS_Operation::KOS_resolve_type),
+    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Operation::KOS_execute_node_with_thread),
+    ZQ_METHOD("KOS_normal_form_string", &KOS_Operation::KOS_normal_form_string),
+    ZQ_METHOD("get_KOS_operator_position", &KOS_Operation::get_KOS_operator_position),
+    ZQ_METHOD("set_KOS_operator_position:", &KOS_Operation::set_KOS_operator_position),
+    ZQ_METHOD("get_KOS_evaluates_by_subclass", &KOS_Operation::get_KOS_evaluates_by_subclass),
+    ZQ_METHOD("set_KOS_evaluates_by_subclass:", &KOS_Operation::set_KOS_evaluates_by_subclass),
+};
+static const ZQ_Method_Entry k_operation_class_methods[] = {
+    ZQ_METHOD("KOS_operation_for_nodes:kind:parent:", &KOS_Operation::KOS_operation_for_nodes_kind_parent),
+};
+ZQ_DEFINE_CLASS(KOS_Operation, KOS_Node, k_operation_methods, k_operation_class_methods)
+
+// ---- Binary ----
+
+KOS_Binary_Operation *KOS_Binary_Operation::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Operation::KOS_init_with_context(context);
+  KOS_binary_operation_class_setup(1);
+  KOS_left_operand = KOS_right_operand = nullptr;
+  KOS_left_converter = KOS_right_converter = nullptr;
+  KOS_result_function = nullptr;
+  KOS_space_before_operator = KOS_space_after_operator = 1;
+  return this;
+}
+
+bool KOS_Binary_Operation::KOS_bind_operands() {
+  if (KOS_subnodes->length == 0) return false;
+  KOS_left_operand = dynamic_cast<KOS_Node *>(KOS_subnodes->elements[0]);
+  KOS_right_operand = dynamic_cast<KOS_Node *>(KOS_subnodes->elements[KOS_subnodes->length - 1]);
+  if (!KOS_left_operand || KOS_left_operand == KOS_right_operand) {
+    KOM_compiler_fault(KOS_context, "Missing operand.", KOM_SEVERITY_ALGORITHM_ERROR, KOS_left_operand, this,
+                       ZQ_SEL("KOS_resolve_type"));
+    return false;
+  }
+  return true;
+}
+
+KOS_Binary_Result_Function KOS_Binary_Operation::KOS_result_function_for(int32_t) { return nullptr; }
+
+RTK_Type *KOS_Binary_Operation::KOS_result_type_for(int32_t common_u_type) {
+  return RTK_Type::RTK_type_from_u_type(common_u_type);
+}
+
+uint8_t KOS_Binary_Operation::KOS_resolve_type() {
+  if (KOS_type != RTK_type_deferred) return 1;
+  if (get_KOF_class() == KOS_Binary_Operation::KOF_class_record()) {
+    KOM_compiler_fault(KOS_context, "Operation Needs to be subclassed.", KOM_SEVERITY_CRITICAL, nullptr, this,
+                       ZQ_SEL("KOS_resolve_type"));
+    return KOS_check_fault_answer();
+  }
+  if (!KOS_resolve_operand_types()) return 0;
+  if (!KOS_bind_operands()) return 0;
+  RTK_Type *left = KOS_left_operand->KOS_type, *right = KOS_right_operand->KOS_type;
+  const uint32_t left_code = left ? uint32_t(left->RTK_r_type) : RTK_R_UNKNOWN;
+  const uint32_t right_code = right ? uint32_t(right->RTK_r_type) : RTK_R_UNKNOWN;
+  const int32_t common = RTK_r_f_binary[RTK_u_type_of_code(left_code)][RTK_u_type_of_code(right_code)];
+  KOS_left_converter = RTK_conversion_function(left_code, right_code);
+  KOS_right_converter = RTK_conversion_function(right_code, left_code);
+  KOS_Binary_Result_Function function = common >= 1 && common <= 9 ? KOS_result_function_for(common) : nullptr;
+  if (function) {
+    KOS_result_function = function;
+    KOS_type = KOS_result_type_for(common);
+  } else if (KOS_context) {
+    if (KOS_Fault_List *list = KOS_context->get_KOM_compiler_faults())
+      list->KOM_report_unresolved_binary_operation_selector(this, ZQ_SEL("KOS_resolve_type"));
+  }
+  return 1;
+}
+
+uint8_t KOS_Binary_Operation::KOS_evaluate_by_subclass_with_thread(XBI_Context *thread) {
+  KOM_runtime_fault(KOS_context, "Needs to be defined in a subclass.", KOM_SEVERITY_CRITICAL, nullptr, this,
+                    ZQ_SEL("KOS_evaluate_by_subclass_with_thread:"));
+  thread->XBI_current_register->RTK_register_type = RTK_R_ERROR;
+  return 0;
+}
+
+void KOS_Binary_Operation::KOS_report_failed_result(XBI_Context *thread) {
+  thread->XBI_report_unresolved_binary_operation_thread(this, thread);
+}
+
+uint8_t KOS_Binary_Operation::KOS_execute_node_with_thread(XBI_Context *thread) {
+  if (KOS_evaluates_by_subclass) return KOS_evaluate_by_subclass_with_thread(thread);
+  RTK_Register *r = thread->XBI_current_register;
+  if (!KOS_result_function || !KOS_left_operand || !KOS_right_operand) {
+    thread->XBI_report_unresolved_binary_operation_thread(this, thread);
+    r->RTK_register_type = RTK_R_ERROR;
+    return 0;
+  }
+  if (!KOS_left_operand->KOS_execute_node_with_thread(thread) || is_error(thread)) return 0;
+  RTK_Register left = *r;
+  if (!KOS_right_operand->KOS_execute_node_with_thread(thread) || is_error(thread)) return 0;
+  RTK_Register right = *r;
+  if (KOS_left_converter) KOS_left_converter(&left);
+  if (KOS_right_converter) KOS_right_converter(&right);
+  KOS_result_function(r, &left, &right);
+  if (r->RTK_register_type != RTK_R_ERROR) return 1;
+  KOS_report_failed_result(thread);
+  return 0;
+}
+
+static const ZQ_Method_Entry k_binary_methods[] = {
+    ZQ_METHOD("KOS_resolve_type", &KOS_Binary_Operation::KOS_resolve_type),
+    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Binary_Operation::KOS_execute_node_with_thread),
+    ZQ_METHOD("KOS_evaluate_by_subclass_with_thread:", &KOS_Binary_Operation::KOS_evaluate_by_subclass_with_thread),
+    ZQ_METHOD("get_KOS_operand", &KOS_Binary_Operation::get_KOS_operand),
+    ZQ_METHOD("get_KOS_right_operand", &KOS_Binary_Operation::get_KOS_right_operand),
+    ZQ_METHOD("KOS_operation_name_text", &KOS_Binary_Operation::KOS_operation_name_text),
+    ZQ_METHOD("KOS_operation_symbol_text", &KOS_Binary_Operation::KOS_operation_symbol_text),
+};
+ZQ_DEFINE_CLASS(KOS_Binary_Operation, KOS_Operation, k_binary_methods, {})
+
+// ---- Unary ----
+
+KOS_Unary_Operation *KOS_Unary_Operation::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Operation::KOS_init_with_context(context);
+  KOS_unary_operation_class_setup(1);
+  KOS_operand = nullptr;
+  KOS_converter = nullptr;
+  KOS_result_function = nullptr;
+  return this;
+}
+
+KOS_Unary_Result_Function KOS_Unary_Operation::KOS_result_function_for(uint32_t) { return nullptr; }
+
+uint8_t KOS_Unary_Operation::KOS_resolve_type() {
+  if (KOS_type != RTK_type_deferred) return 1;
+  if (!KOS_resolve_operand_types()) return 0;
+  KOS_operand = KOS_subnodes->length ? dynamic_cast<KOS_Node *>(KOS_subnodes->elements[KOS_subnodes->length - 1])
+                                     : nullptr;
+  if (!KOS_operand) return 0;
+  KOS_type = KOS_operand->KOS_type;  // unary operators do not promote
+  const uint32_t code = KOS_type ? uint32_t(KOS_type->RTK_r_type) : RTK_R_UNKNOWN;
+  KOS_result_function = KOS_result_function_for(code);
+  if (!KOS_result_function && KOS_context && KOS_context->interface_context)
+    KOS_context->interface_context->XBI_report_unresolved_unary_operation_thread(this, KOS_context->interface_context);
+  return 1;
+}
+
+uint8_t KOS_Unary_Operation::KOS_execute_node_with_thread(XBI_Context *thread) {
+  RTK_Register *r = thread->XBI_current_register;
+  if (!KOS_result_function || !KOS_operand) {
+    thread->XBI_report_unresolved_unary_operation_thread(this, thread);
+    r->RTK_register_type = RTK_R_ERROR;
+    return 0;
+  }
+  if (!KOS_operand->KOS_execute_node_with_thread(thread) || is_error(thread)) return 0;
+  RTK_Register operand = *r;
+  if (KOS_converter) KOS_converter(&operand);
+  KOS_result_function(r, &operand);
+  if (r->RTK_register_type != RTK_R_ERROR) return 1;
+  thread->XBI_report_unresolved_unary_operation_thread(this, thread);
+  return 0;
+}
+
+static const ZQ_Method_Entry k_unary_methods[] = {
+    ZQ_METHOD("KOS_resolve_type", &KOS_Unary_Operation::KOS_resolve_type),
+    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Unary_Operation::KOS_execute_node_with_thread),
+    ZQ_METHOD("get_KOS_operand", &KOS_Unary_Operation::get_KOS_operand),
+    ZQ_METHOD("KOS_operation_name_text", &KOS_Unary_Operation::KOS_operation_name_text),
+    ZQ_METHOD("KOS_operation_symbol_text", &KOS_Unary_Operation::KOS_operation_symbol_text),
+};
+ZQ_DEFINE_CLASS(KOS_Unary_Operation, KOS_Operation, k_unary_methods, {})
+
+// ---- Arithmetic operators ----
+
+ZQ_DEFINE_CLASS(KOS_OP_Add, KOS_Binary_Operation, {}, {})
+ZQ_DEFINE_CLASS(KOS_OP_Subtract, KOS_Binary_Operation, {}, {})
+ZQ_DEFINE_CLASS(KOS_OP_Multiply, KOS_Binary_Operation, {}, {})
+
+namespace {
+// Integer division and remainder: a zero divisor, or the most negative
+// value by -1, leaves code 19 from the result function.
+void report_undefined_division(KOS_Binary_Operation *operation, XBI_Context *thread) {
+  KOM_runtime_fault(thread->XBI_script_context,
+                    "Integer division by zero, or of the most negative value by -1, has no result.",
+                    KOM_SEVERITY_ALGORITHM_ERROR, operation, operation, ZQ_SEL("KOS_execute_node_with_thread:"));
+}
+}  // namespace
+
+void KOS_OP_Divide::KOS_report_failed_result(XBI_Context *thread) { report_undefined_division(this, thread); }
+ZQ_DEFINE_CLASS(KOS_OP_Divide, KOS_Binary_Operation, {}, {})
+
+void KOS_OP_Remainder::KOS_report_failed_result(XBI_Context *thread) { report_undefined_division(this, thread); }
+
+uint8_t KOS_OP_Remainder::KOS_resolve_type() {
+  if (KOS_type != RTK_type_deferred) return 1;
+  if (!KOS_resolve_operand_types()) return 0;
+  if (!KOS_bind_operands()) return 0;
+  RTK_Type *left = KOS_left_operand->KOS_type, *right = KOS_right_operand->KOS_type;
+  const uint32_t left_code = left ? uint32_t(left->RTK_r_type) : RTK_R_UNKNOWN;
+  const uint32_t right_code = right ? uint32_t(right->RTK_r_type) : RTK_R_UNKNOWN;
+  const int32_t common = RTK_r_f_binary[RTK_u_type_of_code(left_code)][RTK_u_type_of_code(right_code)];
+  KOS_left_converter = RTK_conversion_function(left_code, right_code);
+  KOS_right_converter = RTK_conversion_function(right_code, left_code);
+  const bool left_whole = left && left->RTK_arithmetic_type == RTK_ARITHMETIC_WHOLE;
+  const bool right_whole = right && right->RTK_arithmetic_type == RTK_ARITHMETIC_WHOLE;
+  const ZQ_Selector selector = ZQ_SEL("KOS_resolve_type");
+  KOS_Fault_List *list = KOS_context ? KOS_context->get_KOM_compiler_faults() : nullptr;
+  if (!left_whole) {
+    KOM_compiler_fault(KOS_context, "Remainder with non-whole-number left operand", KOM_SEVERITY_ALGORITHM_ERROR,
+                       KOS_left_operand, this, selector);
+    if (list) list->KOM_report_unresolved_binary_operation_selector(this, selector);
+    if (right_whole) return 1;
+  } else if (right_whole && common >= 1 && common <= 4) {
+    KOS_result_function = KOS_result_function_for(common);
+    KOS_type = RTK_Type::RTK_type_from_u_type(common);
+    return 1;
+  }
+  KOM_compiler_fault(KOS_context, "Remainder with non-whole-number right operand", KOM_SEVERITY_ALGORITHM_ERROR,
+                     KOS_right_operand, this, selector);
+  if (list) list->KOM_report_unresolved_binary_operation_selector(this, selector);
+  return 1;
+}
+
+static const ZQ_Method_Entry k_remainder_methods[] = {
+    ZQ_METHOD("KOS_resolve_type", &KOS_OP_Remainder::KOS_resolve_type),
+};
+ZQ_DEFINE_CLASS(KOS_OP_Remainder, KOS_Binary_Operation, k_remainder_methods, {})
+ZQ_DEFINE_CLASS(KOS_OP_Arithmetic_Negate, KOS_Unary_Operation, {}, {})
+
+extern "C" {
+void KOS_operation_class_setup(uint32_t mode) {
+  KOM_mark_class_set_up<KOS_Operation>(mode);
+  if (mode == 1) std::call_once(g_classes_once, &resolve_operation_classes);
+}
+void KOS_binary_operation_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Binary_Operation>(mode); }
+void KOS_unary_operation_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Unary_Operation>(mode); }
+void KOS_op_add_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_OP_Add>(mode); }
+void KOS_op_subtract_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_OP_Subtract>(mode); }
+void KOS_op_multiply_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_OP_Multiply>(mode); }
+void KOS_op_divide_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_OP_Divide>(mode); }
+void KOS_op_remainder_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_OP_Remainder>(mode); }
+void KOS_op_arithmetic_negate_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_OP_Arithmetic_Negate>(mode); }
+}

@@ -1,0 +1,162 @@
+// Operation nodes: the node an operator span reduces to. An operation
+// resolves its type once (converters to the common type and one result
+// function from its operator's table) and then evaluates without any type
+// test. Until the expression container lands, an operation keeps its own
+// subnode list (operands and operator token), which it owns.
+#pragma once
+
+#include "script/core/kos_arithmetic.h"
+#include "script/core/rtk_conversions.h"
+#include "script/parser/kos_node.h"
+
+class KOS_Operation : public KOS_Node {
+  ZQ_DECLARE_CLASS(KOS_Operation)
+
+  uint32_t KOS_operator_position = 0;
+  uint8_t KOS_evaluates_by_subclass = 0;
+  KOF_Object_Array *KOS_subnodes = nullptr;  // owned; releases its subnodes
+
+  KOS_Operation *KOS_init_with_context(KOM_Context_State *context) override;
+  void KOS_add_subnode(KOS_Node_Protocol *node) override;
+  KOF_Object_Array *get_KOS_subnodes() override { return KOS_subnodes; }
+  // Resolves every subnode whose type is still deferred.
+  uint8_t KOS_resolve_operand_types();
+  uint8_t KOS_resolve_type() override;
+  uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
+  KOS_Node_Protocol *KOS_declarator_identifier(KOS_Node_Protocol *) override { return nullptr; }
+  KOF_String *KOS_normal_form_string() override;
+  void KOS_write_source_text(KOF_String *output) override;
+  uint32_t get_KOS_operator_position() const { return KOS_operator_position; }
+  void set_KOS_operator_position(uint32_t value) { KOS_operator_position = value; }
+  uint8_t get_KOS_evaluates_by_subclass() const { return KOS_evaluates_by_subclass; }
+  void set_KOS_evaluates_by_subclass(uint8_t value) { KOS_evaluates_by_subclass = value; }
+
+  // A new operation node of the kind's class under the parent (the span's
+  // nodes are added by the caller); nil for a span ending in ";".
+  static KOS_Operation *KOS_operation_for_nodes_kind_parent(KOF_Object_Array *nodes, uint32_t kind,
+                                                            KOS_Node_Protocol *parent);
+  // The class made for an operator kind 6 to 51.
+  static ZQ_Class *KOS_operation_class_for_kind(uint32_t kind);
+
+ protected:
+  ~KOS_Operation() override;
+
+ private:
+  KOF_String *normal_form = nullptr;  // owned cache
+};
+
+class KOS_Binary_Operation : public KOS_Operation {
+  ZQ_DECLARE_CLASS(KOS_Binary_Operation)
+
+  KOS_Node *KOS_left_operand = nullptr;   // in the subnode list
+  KOS_Node *KOS_right_operand = nullptr;
+  RTK_Converter KOS_left_converter = nullptr;
+  RTK_Converter KOS_right_converter = nullptr;
+  KOS_Binary_Result_Function KOS_result_function = nullptr;  // nil: undefined
+  uint8_t KOS_space_before_operator = 1;
+  uint8_t KOS_space_after_operator = 1;
+
+  KOS_Binary_Operation *KOS_init_with_context(KOM_Context_State *context) override;
+  uint8_t KOS_resolve_type() override;
+  uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
+  virtual uint8_t KOS_evaluate_by_subclass_with_thread(XBI_Context *thread);
+  KOS_Node_Protocol *get_KOS_operand() override { return KOS_left_operand; }
+  KOS_Node_Protocol *get_KOS_right_operand() override { return KOS_right_operand; }
+  KOF_C_String KOS_operation_name_text() override { return {"Generic Binary Operation", 24}; }
+  KOF_C_String KOS_operation_symbol_text() override { return {"binary", 6}; }
+
+ protected:
+  // The first and last subnodes; "Missing operand." when they are one.
+  bool KOS_bind_operands();
+  // The operator's function for a common u-type (nil: none) and the type
+  // of its result.
+  virtual KOS_Binary_Result_Function KOS_result_function_for(int32_t common_u_type);
+  virtual RTK_Type *KOS_result_type_for(int32_t common_u_type);
+  // Reports a code 19 the result function left (the unresolved report by
+  // default).
+  virtual void KOS_report_failed_result(XBI_Context *thread);
+};
+
+class KOS_Unary_Operation : public KOS_Operation {
+  ZQ_DECLARE_CLASS(KOS_Unary_Operation)
+
+  KOS_Node *KOS_operand = nullptr;
+  RTK_Converter KOS_converter = nullptr;
+  KOS_Unary_Result_Function KOS_result_function = nullptr;  // nil: undefined
+
+  KOS_Unary_Operation *KOS_init_with_context(KOM_Context_State *context) override;
+  uint8_t KOS_resolve_type() override;
+  uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
+  KOS_Node_Protocol *get_KOS_operand() override { return KOS_operand; }
+  KOS_Node_Protocol *get_KOS_right_operand() override { return nullptr; }
+  KOF_C_String KOS_operation_name_text() override { return {"Generic Unary Operation", 23}; }
+  KOF_C_String KOS_operation_symbol_text() override { return {"unary", 5}; }
+  uint32_t get_KOS_leading_spacing() override { return KOS_SPACING_NONE; }
+
+ protected:
+  virtual KOS_Unary_Result_Function KOS_result_function_for(uint32_t code);
+};
+
+// The arithmetic operators.
+class KOS_OP_Add : public KOS_Binary_Operation {
+  ZQ_DECLARE_CLASS(KOS_OP_Add)
+  KOF_C_String KOS_operation_name_text() override { return {"Addition", 8}; }
+  KOF_C_String KOS_operation_symbol_text() override { return {"+", 1}; }
+ protected:
+  KOS_Binary_Result_Function KOS_result_function_for(int32_t u) override { return KOS_add_result_function(u); }
+};
+
+class KOS_OP_Subtract : public KOS_Binary_Operation {
+  ZQ_DECLARE_CLASS(KOS_OP_Subtract)
+  KOF_C_String KOS_operation_name_text() override { return {"Subtraction", 11}; }
+  KOF_C_String KOS_operation_symbol_text() override { return {"-", 1}; }
+ protected:
+  KOS_Binary_Result_Function KOS_result_function_for(int32_t u) override { return KOS_subtract_result_function(u); }
+};
+
+class KOS_OP_Multiply : public KOS_Binary_Operation {
+  ZQ_DECLARE_CLASS(KOS_OP_Multiply)
+  KOF_C_String KOS_operation_name_text() override { return {"Multiplication", 14}; }
+  KOF_C_String KOS_operation_symbol_text() override { return {"*", 1}; }
+ protected:
+  KOS_Binary_Result_Function KOS_result_function_for(int32_t u) override { return KOS_multiply_result_function(u); }
+};
+
+class KOS_OP_Divide : public KOS_Binary_Operation {
+  ZQ_DECLARE_CLASS(KOS_OP_Divide)
+  KOF_C_String KOS_operation_name_text() override { return {"Division", 8}; }
+  KOF_C_String KOS_operation_symbol_text() override { return {"/", 1}; }
+ protected:
+  KOS_Binary_Result_Function KOS_result_function_for(int32_t u) override { return KOS_divide_result_function(u); }
+  void KOS_report_failed_result(XBI_Context *thread) override;
+};
+
+class KOS_OP_Remainder : public KOS_Binary_Operation {
+  ZQ_DECLARE_CLASS(KOS_OP_Remainder)
+  uint8_t KOS_resolve_type() override;
+  KOF_C_String KOS_operation_name_text() override { return {"Remainder", 9}; }
+  KOF_C_String KOS_operation_symbol_text() override { return {"%", 1}; }
+ protected:
+  KOS_Binary_Result_Function KOS_result_function_for(int32_t u) override { return KOS_remainder_result_function(u); }
+  void KOS_report_failed_result(XBI_Context *thread) override;
+};
+
+class KOS_OP_Arithmetic_Negate : public KOS_Unary_Operation {
+  ZQ_DECLARE_CLASS(KOS_OP_Arithmetic_Negate)
+  KOF_C_String KOS_operation_name_text() override { return {"Arithmetic Negate", 17}; }
+  KOF_C_String KOS_operation_symbol_text() override { return {"-", 1}; }
+ protected:
+  KOS_Unary_Result_Function KOS_result_function_for(uint32_t code) override { return KOS_negate_result_function(code); }
+};
+
+extern "C" {
+void KOS_operation_class_setup(uint32_t mode);
+void KOS_binary_operation_class_setup(uint32_t mode);
+void KOS_unary_operation_class_setup(uint32_t mode);
+void KOS_op_add_class_setup(uint32_t mode);
+void KOS_op_subtract_class_setup(uint32_t mode);
+void KOS_op_multiply_class_setup(uint32_t mode);
+void KOS_op_divide_class_setup(uint32_t mode);
+void KOS_op_remainder_class_setup(uint32_t mode);
+void KOS_op_arithmetic_negate_class_setup(uint32_t mode);
+}

@@ -1,0 +1,319 @@
+#include "script/session/kom_global.h"
+
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/threads/kof_thread.h"
+#include "foundation/core/zq_method.h"
+#include "foundation/core/zq_ref.h"
+#include "script/core/kom_class_setup.h"
+#include "script/core/kom_fault_lists.h"
+#include "script/core/kos_node_protocol.h"
+#include "script/core/rtk_type.h"
+#include "script/core/rtk_type_database.h"
+#include "script/core/xbi_context.h"
+#include "script/session/kom_directive_search.h"
+
+#include <atomic>
+#include <cstring>
+
+extern "C" {
+uint32_t KOM_mode = 2;
+}
+
+const char KOM_builtin_declaration_text[] =
+    "@@class(access = public, collection = KOF) KOF_Global:ZQ_Root @@end";
+static_assert(sizeof(KOM_builtin_declaration_text) - 1 == 67);
+
+namespace {
+
+std::once_flag g_setup;
+KOF_Lock *g_session_lock = nullptr;
+
+constexpr uint32_t k_role_count = uint32_t(KOM_Part_Role::count);
+const char *const k_role_class_names[k_role_count] = {
+    "KOS_Expression",        "KOS_Execution_Thread", "KOS_Preprocess_Thread",
+    "KOS_Preprocessor",      "KOS_Contents_Documentation_Writer",
+    "KOS_Documentation_Helper", "KOS_Collection_Paths", "KOS_Alias_Database",
+};
+std::atomic<ZQ_Class *> g_role_classes[k_role_count] = {};
+
+void make_session_lock() { g_session_lock = (new KOF_Lock)->KOF_init(); }
+
+bool role_is_required(KOM_Part_Role role) {
+  return role == KOM_Part_Role::expression || role == KOM_Part_Role::execution_thread ||
+         role == KOM_Part_Role::preprocess_thread || role == KOM_Part_Role::preprocessor;
+}
+
+// A new node of the expression role, not yet initialised. Without a loaded
+// node class the protocol's stand-in answers, reporting what it cannot do.
+KOS_Node_Protocol *new_expression() {
+  ZQ_Class *cls = KOM_Global::KOM_class_for_part(KOM_Part_Role::expression);
+  if (cls && cls->KOF_is_subclass_of_class(KOS_Node_Protocol::KOF_class_record()))
+    return static_cast<KOS_Node_Protocol *>(cls->KOF_alloc());
+  return new KOS_Node_Protocol;
+}
+
+// A new session part of the role, initialised with the context; nil for an
+// optional part whose class is not loaded.
+KOM_Session_Part *new_part(KOM_Part_Role role, KOM_Context_State *context) {
+  KOM_Session_Part *part = nullptr;
+  ZQ_Class *cls = KOM_Global::KOM_class_for_part(role);
+  if (cls && cls->KOF_is_subclass_of_class(KOM_Session_Part::KOF_class_record()))
+    part = static_cast<KOM_Session_Part *>(cls->KOF_alloc());
+  else if (role_is_required(role))
+    part = new KOM_Session_Part;
+  return part ? part->KOM_init_with_context(context) : nullptr;
+}
+
+bool same_symbol(KOS_Node_Protocol *a, KOS_Node_Protocol *b) {
+  KOF_String *x = a ? a->get_KOS_token_symbol() : nullptr;
+  KOF_String *y = b ? b->get_KOS_token_symbol() : nullptr;
+  return x && y && x->length == y->length &&
+         (x->length == 0 || std::memcmp(x->characters, y->characters, x->length) == 0);
+}
+
+}  // namespace
+
+extern "C" void KOM_global_class_setup(uint32_t mode) {
+  KOM_class_setup_once(mode, g_setup, &make_session_lock);
+}
+
+KOF_Lock *KOM_Global::get_KOM_session_lock() {
+  KOM_global_class_setup(1);
+  return g_session_lock;
+}
+
+void KOM_Global::KOM_set_class_for_part(KOM_Part_Role role, ZQ_Class *cls) {
+  if (uint32_t(role) < k_role_count) g_role_classes[uint32_t(role)].store(cls);
+}
+
+ZQ_Class *KOM_Global::KOM_class_for_part(KOM_Part_Role role) {
+  const uint32_t index = uint32_t(role);
+  if (index >= k_role_count) return nullptr;
+  if (ZQ_Class *cls = g_role_classes[index].load()) return cls;
+  return KOF_class_from_name(k_role_class_names[index]);
+}
+
+KOM_Global *KOM_Global::KOM_init_with_context_mode(ZQ_Root *facility, uint32_t mode) {
+  KOM_global_class_setup(1);
+  KOM_Context_State::KOM_init_with_context_mode(facility, mode);
+  translation_target = KOM_TARGET_PACKAGE_SOURCES;
+  if (mode == KOM_MODE_TRANSLATOR) {
+    documentation_helper = new_part(KOM_Part_Role::documentation_helper, this);
+    collection_paths = new_part(KOM_Part_Role::collection_paths, this);
+    alias_database = new_part(KOM_Part_Role::alias_database, this);
+    protective_security = 0;
+    continue_after_resolution_faults = 1;
+    continue_after_syntax_faults = 1;
+  } else {
+    protective_security = 1;
+    continue_after_resolution_faults = 0;
+    continue_after_syntax_faults = 0;
+  }
+  RTK_type_database = (new RTK_Type_Database)->RTK_init_as_system_database();
+  RTK_method_type_database = (new RTK_Type_Database)->RTK_init();
+  interface_context = (new XBI_Context)->XBI_init_with_script_context(this);
+  interface_context_variant = (new XBI_Context_Variant)->XBI_init_with_script_context(this);
+  class_declarations = (new KOF_Object_Array)->KOF_init_with_capacity(32);
+  class_declarations->set_KOF_ownership_mode(0);
+  parse_builtin_declaration();
+  documentation_writer = new_part(KOM_Part_Role::documentation_writer, this);
+  if (documentation_writer) documentation_writer->KOS_append_class_name(KOF_C_String{"KOM_Global", 10});
+  current_documentation_writer = documentation_writer;
+  caller_object = nullptr;
+  return this;
+}
+
+void KOM_Global::parse_builtin_declaration() {
+  ZQ_Ref<KOS_Node_Protocol> builder(new_expression());
+  builder->KOS_init_with_context(this);
+  ZQ_Ref<KOF_String> text((new KOF_String)->KOF_string_init_with_elements_count(
+      KOM_builtin_declaration_text, uint32_t(sizeof(KOM_builtin_declaration_text) - 1)));
+  if (!builder->KOS_parse_string(text.get())) return;
+  KOF_Object_Array *subnodes = builder->get_KOS_subnodes();
+  if (!subnodes || subnodes->length == 0) return;
+  // The first subnode survives the builder as the global declaration;
+  // the builder's array is emptied so that it does not release it, and
+  // anything else the builder made is released here.
+  global_declaration = dynamic_cast<KOS_Node_Protocol *>(subnodes->elements[0]);
+  if (!global_declaration && subnodes->elements[0]) subnodes->elements[0]->KOF_release();
+  for (uint32_t i = 1; i < subnodes->length; ++i)
+    if (subnodes->elements[i]) subnodes->elements[i]->KOF_release();
+  subnodes->length = 0;
+}
+
+void KOM_Global::reset_scope_fields() {
+  current_block = global_declaration;
+  current_directive_block = global_declaration;
+  current_class = global_declaration;
+  current_package = nullptr;
+  current_documentation_writer = documentation_writer;
+}
+
+KOM_Global::~KOM_Global() {
+  KOM_reset();
+  ZQ_RELEASE(documentation_writer);
+  ZQ_RELEASE(alias_database);
+  ZQ_RELEASE(documentation_helper);
+  ZQ_RELEASE(collection_paths);
+  ZQ_RELEASE(RTK_type_database);
+  ZQ_RELEASE(RTK_method_type_database);
+  ZQ_RELEASE(interface_context);
+  ZQ_RELEASE(interface_context_variant);
+  ZQ_RELEASE(compiler_faults);
+  ZQ_RELEASE(runtime_faults);
+  ZQ_RELEASE(class_declarations);
+}
+
+void KOM_Global::KOM_reset() {
+  if (documentation_writer) documentation_writer->KOS_reset_documentation();
+  if (class_declarations) class_declarations->KOF_remove_all_elements();
+  ZQ_RELEASE(root_node);
+  if (global_declaration) {
+    global_declaration->KOS_remove_declarations();
+    ZQ_RELEASE(global_declaration);
+  }
+  current_class = nullptr;
+  current_directive_block = nullptr;
+  current_block = nullptr;
+  current_package = nullptr;
+  current_documentation_writer = documentation_writer;
+  if (RTK_type_database) RTK_type_database->RTK_reset();
+  if (RTK_method_type_database) RTK_method_type_database->RTK_reset();
+  if (collection_paths) collection_paths->KOS_forget_imports();
+  if (compiler_faults) compiler_faults->KOM_reset_faults();
+  if (runtime_faults) runtime_faults->XBI_reset();
+}
+
+void KOM_Global::KOM_reset_with_builtin_declaration() {
+  KOM_reset();
+  parse_builtin_declaration();
+  caller_object = nullptr;
+}
+
+KOF_String *KOM_Global::KOM_preprocess_text(KOF_String *source) {
+  if (!source || source->length == 0 || !source->characters) return nullptr;
+  const uint32_t position = KOM_find_directive(source->characters, source->length);
+  if (position == 0xFFFFFFFFu) return nullptr;
+  KOF_String *output = (new KOF_String)->KOF_init_with_capacity(1024);
+  KOM_Session_Part *saved_preprocessor = preprocessor;
+  KOM_Session_Part *saved_thread = execution_thread;
+  KOS_Node_Protocol *saved_block = current_directive_block;
+  ZQ_Ref<KOM_Session_Part> running(new_part(KOM_Part_Role::preprocessor, this));
+  ZQ_Ref<KOM_Session_Part> thread(new_part(KOM_Part_Role::preprocess_thread, this));
+  preprocessor = running.get();
+  execution_thread = thread.get();
+  current_directive_block = running->get_KOS_directive_block();
+  running->KOS_preprocess_into_from(source, output, position);
+  preprocessor = saved_preprocessor;
+  execution_thread = saved_thread;
+  current_directive_block = saved_block;
+  return output;
+}
+
+void KOM_Global::KOM_set_mode(uint32_t) {}
+
+uint8_t KOM_Global::KOM_execute_text(KOF_String *source) {
+  if (!global_declaration) {
+    // A plain reset leaves no global declaration: executing then would
+    // build a tree without its root scope.
+    KOM_compiler_fault(this, "No global declaration: reset with the built-in declaration first.",
+                       KOM_SEVERITY_CRITICAL, nullptr, this, ZQ_SEL("KOM_execute_text:"));
+    if (compiler_faults) compiler_faults->set_KOM_parse_succeeded(0);
+    return 0;
+  }
+  ZQ_Ref<KOM_Session_Part> thread(new_part(KOM_Part_Role::execution_thread, this));
+  execution_thread = thread.get();
+  reset_scope_fields();
+  primary_package = nullptr;
+  ZQ_RELEASE(root_node);
+  root_node = new_expression()->KOS_init_with_parent(global_declaration);
+  KOS_Node_Protocol *body = new_expression()->KOS_init_with_parent(root_node);
+  root_node->KOS_add_subnode(body);
+  uint8_t result = 0;
+  if (source) result = body->KOS_parse_string(source) ? 1 : 0;
+  if (compiler_faults) compiler_faults->set_KOM_parse_succeeded(result);
+  execution_thread = nullptr;
+  reset_scope_fields();
+  return result;
+}
+
+uint8_t KOM_Global::KOM_execute_node(XBI_Context *thread) {
+  reset_scope_fields();
+  uint8_t result = 0;
+  if (root_node && thread) result = root_node->KOS_execute_node_with_thread(thread) ? 1 : 0;
+  if (runtime_faults) runtime_faults->set_XBI_evaluation_succeeded(result);
+  return result && thread->XBI_current_register->RTK_register_type != RTK_R_ERROR;
+}
+
+void KOM_Global::KOM_register_class_declaration(KOS_Node_Protocol *declaration) {
+  if (!declaration || !class_declarations) return;
+  if (KOS_Node_Protocol *superclass = declaration->get_KOS_superclass_name_token()) {
+    for (uint32_t i = 0; i < class_declarations->length; ++i) {
+      auto *registered = dynamic_cast<KOS_Node_Protocol *>(class_declarations->elements[i]);
+      if (registered && same_symbol(registered->get_KOS_class_name_token(), superclass)) {
+        declaration->set_KOS_superclass_declaration(registered);
+        break;
+      }
+    }
+  }
+  KOF_object_array_append(class_declarations, declaration);
+}
+
+KOS_Node_Protocol *KOM_Global::KOM_instance_variable_for_type_named(RTK_Type *type,
+                                                                    KOF_String *name) {
+  if (!type || !type->RTK_is_a_typed_object_pointer()) return nullptr;
+  // The pointed-to type of a typed object pointer is its root (two
+  // mappings), which the composition answers without making a new type.
+  RTK_Type *inverse = type->RTK_root_type();
+  if (!inverse || inverse == type) return nullptr;
+  KOF_String *class_name = inverse->RTK_name;
+  if (!class_name || class_name->length == 0) {
+    KOM_compiler_fault(this, "The inverse class name is empty", KOM_SEVERITY_CRITICAL, nullptr,
+                       this, ZQ_SEL("KOM_instance_variable_for_type:named:"));
+    return nullptr;
+  }
+  for (uint32_t i = 0; class_declarations && i < class_declarations->length; ++i) {
+    auto *registered = dynamic_cast<KOS_Node_Protocol *>(class_declarations->elements[i]);
+    KOS_Node_Protocol *token = registered ? registered->get_KOS_class_name_token() : nullptr;
+    KOF_String *symbol = token ? token->get_KOS_token_symbol() : nullptr;
+    if (symbol && symbol->length == class_name->length &&
+        std::memcmp(symbol->characters, class_name->characters, symbol->length) == 0)
+      return registered->KOS_variable_named(name);
+  }
+  return nullptr;
+}
+
+KOS_Fault_List *KOM_Global::get_KOM_compiler_faults() {
+  if (!compiler_faults) compiler_faults = (new KOS_Fault_List)->KOS_init_with_context(this);
+  return compiler_faults;
+}
+
+XBI_Fault_List *KOM_Global::get_KOM_runtime_faults() {
+  if (!runtime_faults) runtime_faults = (new XBI_Fault_List)->XBI_init_with_context(this);
+  return runtime_faults;
+}
+
+ZQ_Root *KOM_Global::KOM_find_declaration(KOF_String *name) {
+  reset_scope_fields();
+  return root_node ? root_node->KOS_find_declaration(name) : nullptr;
+}
+
+static const ZQ_Method_Entry k_global_methods[] = {
+    ZQ_METHOD("KOM_init_with_context:mode:", &KOM_Global::KOM_init_with_context_mode),
+    ZQ_METHOD("KOM_reset", &KOM_Global::KOM_reset),
+    ZQ_METHOD("KOM_reset_with_builtin_declaration", &KOM_Global::KOM_reset_with_builtin_declaration),
+    ZQ_METHOD("KOM_preprocess_text:", &KOM_Global::KOM_preprocess_text),
+    ZQ_METHOD("KOM_set_mode:", &KOM_Global::KOM_set_mode),
+    ZQ_METHOD("KOM_execute_text:", &KOM_Global::KOM_execute_text),
+    ZQ_METHOD("KOM_execute_node:", &KOM_Global::KOM_execute_node),
+    ZQ_METHOD("KOM_register_class_declaration:", &KOM_Global::KOM_register_class_declaration),
+    ZQ_METHOD("KOM_instance_variable_for_type:named:", &KOM_Global::KOM_instance_variable_for_type_named),
+    ZQ_METHOD("get_KOM_compiler_faults", &KOM_Global::get_KOM_compiler_faults),
+    ZQ_METHOD("get_KOM_runtime_faults", &KOM_Global::get_KOM_runtime_faults),
+    ZQ_METHOD("KOM_find_declaration:", &KOM_Global::KOM_find_declaration),
+};
+static const ZQ_Method_Entry k_global_class_methods[] = {
+    ZQ_METHOD("get_KOM_session_lock", &KOM_Global::get_KOM_session_lock),
+};
+ZQ_DEFINE_CLASS(KOM_Global, KOM_Context_State, k_global_methods, k_global_class_methods)

@@ -1,0 +1,80 @@
+// The script context: the session object of the scripting language. Every
+// library that runs a formula or a program makes one, resets it with the
+// built-in declaration, preprocesses the text when a line begins with "#",
+// executes the text (parse and declare) and then evaluates the parsed tree
+// as often as it needs a value:
+//
+//   KOM_Global *g = (new KOM_Global)->KOM_init_with_context_mode(nullptr, 1);
+//   g->KOM_reset_with_builtin_declaration();
+//   KOF_String *pre = g->KOM_preprocess_text(source);
+//   g->KOM_set_mode(KOM_mode);
+//   uint8_t compiled = g->KOM_execute_text(pre ? pre : source);
+//   if (pre) pre->KOF_release();
+//   uint8_t ok = g->KOM_execute_node(g->get_KOM_interface_context());
+#pragma once
+
+#include "script/core/kom_context_state.h"
+
+class KOF_Lock;
+
+// The objects a context makes by class: each role's class is the one
+// registered under its name when that class is loaded, or one set with
+// KOM_set_class_for_part (tests set doubles).
+enum class KOM_Part_Role : uint32_t {
+  expression = 0,           // "KOS_Expression": builders and root nodes
+  execution_thread,         // "KOS_Execution_Thread"
+  preprocess_thread,        // "KOS_Preprocess_Thread"
+  preprocessor,             // "KOS_Preprocessor"
+  documentation_writer,     // "KOS_Contents_Documentation_Writer"
+  documentation_helper,     // "KOS_Documentation_Helper"
+  collection_paths,         // "KOS_Collection_Paths"
+  alias_database,           // "KOS_Alias_Database"
+  count
+};
+
+// What KOM_set_mode: is given by callers; 2 at load.
+extern "C" uint32_t KOM_mode;
+
+// The built-in declaration parsed at creation and at every reset with
+// declaration (67 characters).
+extern const char KOM_builtin_declaration_text[];
+
+class KOM_Global : public KOM_Context_State {
+  ZQ_DECLARE_CLASS(KOM_Global)
+
+  // Mode 2 translator (no protection, continues past faults); any other
+  // value interpreter (protective security 1, stops at faults).
+  KOM_Global *KOM_init_with_context_mode(ZQ_Root *facility, uint32_t mode) override;
+  // Clears what runs left behind (the global declaration included).
+  void KOM_reset() override;
+  void KOM_reset_with_builtin_declaration() override;
+  // A new string (the caller's) with the preprocessed text; nil when the
+  // text is empty or has no directive.
+  KOF_String *KOM_preprocess_text(KOF_String *source) override;
+  void KOM_set_mode(uint32_t mode) override;
+  // Parses and declares the text under a new root node.
+  uint8_t KOM_execute_text(KOF_String *source) override;
+  // YES when the root evaluated and left no error (code 19) in the
+  // interface context's result register.
+  uint8_t KOM_execute_node(XBI_Context *thread) override;
+  void KOM_register_class_declaration(KOS_Node_Protocol *declaration) override;
+  KOS_Node_Protocol *KOM_instance_variable_for_type_named(RTK_Type *type, KOF_String *name) override;
+  KOS_Fault_List *get_KOM_compiler_faults() override;
+  XBI_Fault_List *get_KOM_runtime_faults() override;
+  ZQ_Root *KOM_find_declaration(KOF_String *name) override;
+
+  // Class operations.
+  // The one session lock of the process (a foundation lock).
+  static KOF_Lock *get_KOM_session_lock();
+  static void KOM_set_class_for_part(KOM_Part_Role role, ZQ_Class *cls);
+  static ZQ_Class *KOM_class_for_part(KOM_Part_Role role);
+
+ protected:
+  ~KOM_Global() override;
+
+ private:
+  void parse_builtin_declaration();
+  void reset_scope_fields();
+};
+
+extern "C" void KOM_global_class_setup(uint32_t mode);

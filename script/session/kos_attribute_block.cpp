@@ -1,0 +1,363 @@
+#include "script/session/kos_attribute_block.h"
+
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/zq_method.h"
+#include "foundation/core/zq_ref.h"
+#include "script/core/kom_class_setup.h"
+#include "script/core/kom_context_state.h"
+#include "script/core/kom_fault_lists.h"
+#include "script/parser/kos_identifier.h"
+
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+KOF_String *word(const char *text) {
+  return (new KOF_String)->KOF_init_link_to_c_string(KOF_C_String{text, uint32_t(std::strlen(text))});
+}
+
+bool text_is(KOF_String *s, std::string_view text) {
+  return s && s->length == text.size() && std::memcmp(s->characters, text.data(), text.size()) == 0;
+}
+
+// The index of a keyword value's text in the word list, or -1.
+int32_t index_in(KOS_Keyword *value, std::initializer_list<const char *> words) {
+  int32_t i = 0;
+  for (const char *w : words) {
+    if (text_is(value->KOS_token_string, w)) return i;
+    ++i;
+  }
+  return -1;
+}
+
+void release_all(KOF_Object_Array *array) {
+  if (!array) return;
+  for (uint32_t i = 0; i < array->length; ++i)
+    if (array->elements[i]) array->elements[i]->KOF_release();
+  array->length = 0;
+}
+
+void append_string(KOF_String *output, KOF_String *text) {
+  if (output && text && text->length) output->KOF_append_characters_length(text->characters, text->length);
+}
+
+}  // namespace
+
+// ---- Attribute list ----
+
+KOS_Attribute_Block *KOS_Attribute_Block::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Node::KOS_init_with_context(context);
+  KOS_attribute_block_class_setup(1);
+  KOS_node_class = KOS_NODE_CONTAINER;
+  KOS_is_prefix_part = 0;
+  if (!KOS_subnodes) {
+    KOS_subnodes = (new KOF_Object_Array)->KOF_init_with_capacity(8);
+    KOS_subnodes->set_KOF_ownership_mode(0);
+  }
+  return this;
+}
+
+KOS_Attribute_Block::~KOS_Attribute_Block() {
+  release_all(KOS_subnodes);
+  ZQ_RELEASE(KOS_subnodes);
+  ZQ_RELEASE(normal_form);
+}
+
+void KOS_Attribute_Block::KOS_add_subnode(KOS_Node_Protocol *node) {
+  if (node) KOF_object_array_append(KOS_subnodes, node);
+}
+
+uint32_t KOS_Attribute_Block::KOS_item_count() {
+  // Items at 1, 3, 5, ... between the two parentheses.
+  return KOS_subnodes->length >= 3 ? (KOS_subnodes->length - 1) / 2 : 0;
+}
+
+KOS_Node_Protocol *KOS_Attribute_Block::KOS_item_at(uint32_t index) {
+  const uint32_t position = 1 + 2 * index;
+  if (position + 1 >= KOS_subnodes->length) return nullptr;
+  return dynamic_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[position]);
+}
+
+KOS_Node_Protocol *KOS_Attribute_Block::KOS_value_node_for_keyword(KOF_String *keyword) {
+  for (uint32_t i = 0; i < KOS_item_count(); ++i) {
+    KOS_Node_Protocol *item = KOS_item_at(i);
+    if (KOS_Node_Protocol *value = item ? item->KOS_value_node_for_keyword(keyword) : nullptr) return value;
+  }
+  return nullptr;
+}
+
+uint8_t KOS_Attribute_Block::KOS_choice_for_keyword(KOF_String *keyword) {
+  for (uint32_t i = 0; i < KOS_item_count(); ++i) {
+    KOS_Node_Protocol *item = KOS_item_at(i);
+    if (item && item->KOS_choice_for_keyword(keyword)) return 1;
+  }
+  return 0;
+}
+
+void KOS_Attribute_Block::KOS_parse_attributes() {
+  // A value counts only when it is a single word (a keyword token).
+  auto value_of = [this](const char *name) -> KOS_Keyword * {
+    ZQ_Ref<KOF_String> key(word(name));
+    auto *value = dynamic_cast<KOS_Keyword *>(KOS_value_node_for_keyword(key.get()));
+    // A bare word answers itself: that is no value of the attribute.
+    return value && !text_is(value->KOS_token_string, name) ? value : nullptr;
+  };
+  auto chosen = [this](const char *name) {
+    ZQ_Ref<KOF_String> key(word(name));
+    return KOS_choice_for_keyword(key.get()) != 0;
+  };
+  KOS_Keyword *value = value_of("type");
+  KOS_type_attribute = value ? index_in(value, {"action", "general", "getter", "outlet", "setter"}) : -1;
+
+  if ((value = value_of("access"))) {
+    const int32_t i = index_in(value, {"private", "protected", "public"});
+    KOS_access = i >= 0 ? i : KOS_ACCESS_PUBLIC;
+  } else {
+    KOS_access = chosen("private") ? KOS_ACCESS_PRIVATE : chosen("protected") ? KOS_ACCESS_PROTECTED
+                                                                               : KOS_ACCESS_PUBLIC;
+  }
+
+  if ((value = value_of("scope"))) {
+    KOS_scope = text_is(value->KOS_token_string, "class") ? KOS_SCOPE_CLASS : KOS_SCOPE_INSTANCE;
+  } else {
+    KOS_scope = KOS_SCOPE_UNSPECIFIED;
+    if (chosen("class")) KOS_scope = KOS_SCOPE_CLASS;
+    if (chosen("instance")) KOS_scope = KOS_SCOPE_INSTANCE;
+  }
+
+  if ((value = value_of("casttime"))) {
+    KOS_casttime = index_in(value, {"compile", "indirection", "inline", "run"});
+  } else {
+    KOS_casttime = chosen("cloakable") ? KOS_CASTTIME_RUN
+                   : chosen("noncloakable") ? KOS_CASTTIME_COMPILE
+                                            : KOS_CASTTIME_UNSPECIFIED;
+  }
+
+  if ((value = value_of("logging"))) {
+    const int32_t i = index_in(value, {"all", "none"});
+    KOS_logging = i >= 0 ? i : KOS_LOGGING_NONE;
+  }
+
+  if (KOS_type_attribute == -1) {
+    if ((value = value_of("collection"))) KOS_collection = value;
+    if ((value = value_of("encoding"))) KOS_encoding = value;
+    if ((value = value_of("description"))) KOS_description = value;
+  }
+}
+
+uint8_t KOS_Attribute_Block::KOS_finish_parse() {
+  if (KOS_item_count() > 0) KOS_parse_attributes();
+  return 1;
+}
+
+void KOS_Attribute_Block::KOS_inherit_attributes_from(KOS_Attribute_Block *other) {
+  if (!other) return;
+  if (other->KOS_type_attribute != -1) KOS_type_attribute = other->KOS_type_attribute;
+  if (other->KOS_access != -1) KOS_access = other->KOS_access;
+  if (other->KOS_casttime != -1) KOS_casttime = other->KOS_casttime;
+  if (other->KOS_logging != -1) KOS_logging = other->KOS_logging;
+  if (other->KOS_scope != 0) KOS_scope = other->KOS_scope;
+  if (other->KOS_collection) KOS_collection = other->KOS_collection;
+  if (other->KOS_encoding) KOS_encoding = other->KOS_encoding;
+  if (other->KOS_description) KOS_description = other->KOS_description;
+}
+
+void KOS_Attribute_Block::write_items(KOF_String *output, bool straight) {
+  const uint32_t count = KOS_item_count();
+  auto *open = dynamic_cast<KOS_Node *>(KOS_subnodes->length ? KOS_subnodes->elements[0] : nullptr);
+  auto *close = dynamic_cast<KOS_Node *>(KOS_subnodes->length ? KOS_subnodes->elements[KOS_subnodes->length - 1]
+                                                              : nullptr);
+  if (!straight || count == 0) {
+    if (!straight) {
+      output->KOF_append_characters_length("(", 1);
+      for (uint32_t i = 0; i < count; ++i) {
+        if (i) output->KOF_append_characters_length(", ", 2);
+        if (auto *item = dynamic_cast<KOS_Node *>(KOS_item_at(i))) item->KOS_write_source_text(output);
+      }
+      output->KOF_append_characters_length(")", 1);
+      return;
+    }
+    for (uint32_t i = 0; i < KOS_subnodes->length; ++i)
+      if (auto *node = dynamic_cast<KOS_Node *>(KOS_subnodes->elements[i])) node->KOS_write_straight_text(output);
+    return;
+  }
+  // The straight translation drops what only steers the translator:
+  // preprocess_only always; content when a package item exists and
+  // preprocess_only is not a true choice.
+  ZQ_Ref<KOF_String> preprocess_only(word("preprocess_only")), content(word("content")),
+      package(word("package"));
+  int32_t preprocess_item = -1, content_item = -1, package_item = -1;
+  for (uint32_t i = 0; i < count; ++i) {
+    KOS_Node_Protocol *item = KOS_item_at(i);
+    if (!item) continue;
+    if (preprocess_item < 0 && item->KOS_value_node_for_keyword(preprocess_only.get())) {
+      preprocess_item = int32_t(i);
+      continue;
+    }
+    if (content_item < 0 && item->KOS_value_node_for_keyword(content.get())) content_item = int32_t(i);
+    if (package_item < 0 && item->KOS_value_node_for_keyword(package.get())) package_item = int32_t(i);
+  }
+  const bool preprocess_chosen =
+      preprocess_item >= 0 && KOS_item_at(uint32_t(preprocess_item))->KOS_choice_for_keyword(preprocess_only.get());
+  const bool drop_content = content_item >= 0 && package_item >= 0 && !preprocess_chosen;
+  if (open) open->KOS_write_straight_text(output);
+  bool first = true;
+  KOS_Node *separator = nullptr;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (int32_t(i) == preprocess_item || (drop_content && int32_t(i) == content_item)) continue;
+    if (!first && separator) separator->KOS_write_straight_text(output);
+    if (auto *item = dynamic_cast<KOS_Node *>(KOS_item_at(i))) item->KOS_write_straight_text(output);
+    first = false;
+    const uint32_t after = 2 + 2 * i;
+    separator = after + 1 < KOS_subnodes->length ? dynamic_cast<KOS_Node *>(KOS_subnodes->elements[after]) : nullptr;
+  }
+  if (close) close->KOS_write_straight_text(output);
+}
+
+void KOS_Attribute_Block::KOS_write_straight_text(KOF_String *output) { if (output) write_items(output, true); }
+void KOS_Attribute_Block::KOS_write_interface_text(KOF_String *output) { if (output) write_items(output, false); }
+void KOS_Attribute_Block::KOS_write_source_text(KOF_String *output) { if (output) write_items(output, false); }
+void KOS_Attribute_Block::KOS_write_implementation_text(KOF_String *output) {
+  if (output) write_items(output, false);
+}
+
+KOF_String *KOS_Attribute_Block::KOS_normal_form_string() {
+  if (!normal_form) normal_form = (new KOF_String)->KOF_init_with_capacity(32);
+  normal_form->length = 0;
+  write_items(normal_form, false);
+  return normal_form;
+}
+
+static const ZQ_Method_Entry k_attribute_methods[] = {
+    ZQ_METHOD("KOS_add_subnode:", &KOS_Attribute_Block::KOS_add_subnode),
+    ZQ_METHOD("get_KOS_subnodes", &KOS_Attribute_Block::get_KOS_subnodes),
+    ZQ_METHOD("KOS_value_node_for_keyword:", &KOS_Attribute_Block::KOS_value_node_for_keyword),
+    ZQ_METHOD("KOS_choice_for_keyword:", &KOS_Attribute_Block::KOS_choice_for_keyword),
+    ZQ_METHOD("KOS_parse_attributes", &KOS_Attribute_Block::KOS_parse_attributes),
+    ZQ_METHOD("KOS_finish_parse", &KOS_Attribute_Block::KOS_finish_parse),
+    ZQ_METHOD("KOS_inherit_attributes_from:", &KOS_Attribute_Block::KOS_inherit_attributes_from),
+    ZQ_METHOD("KOS_write_straight_text:", &KOS_Attribute_Block::KOS_write_straight_text),
+    ZQ_METHOD("get_KOS_type_attribute", &KOS_Attribute_Block::get_KOS_type_attribute),
+    ZQ_METHOD("get_KOS_access", &KOS_Attribute_Block::get_KOS_access),
+    ZQ_METHOD("get_KOS_scope", &KOS_Attribute_Block::get_KOS_scope),
+    ZQ_METHOD("get_KOS_casttime", &KOS_Attribute_Block::get_KOS_casttime),
+    ZQ_METHOD("get_KOS_logging", &KOS_Attribute_Block::get_KOS_logging),
+    ZQ_METHOD("get_KOS_collection", &KOS_Attribute_Block::get_KOS_collection),
+    ZQ_METHOD("get_KOS_encoding", &KOS_Attribute_Block::get_KOS_encoding),
+    ZQ_METHOD("get_KOS_description", &KOS_Attribute_Block::get_KOS_description),
+};
+ZQ_DEFINE_CLASS(KOS_Attribute_Block, KOS_Node, k_attribute_methods, {})
+
+// ---- Attributed block ----
+
+KOS_Attributed_Block *KOS_Attributed_Block::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Node::KOS_init_with_context(context);
+  KOS_attributed_block_class_setup(1);
+  KOS_node_class = KOS_NODE_CONTAINER;
+  if (!KOS_body) {
+    KOS_body = (new KOF_Object_Array)->KOF_init_with_capacity(8);
+    KOS_body->set_KOF_ownership_mode(0);
+  }
+  return this;
+}
+
+KOS_Attributed_Block::~KOS_Attributed_Block() {
+  release_all(KOS_body);
+  ZQ_RELEASE(KOS_body);
+  ZQ_RELEASE(KOS_attribute_block);
+}
+
+void KOS_Attributed_Block::KOS_set_head_attribute_block_enclosing(uint8_t has_head, KOS_Attribute_Block *list,
+                                                                  KOS_Attributed_Block *enclosing) {
+  KOS_has_head = has_head;
+  ZQ_assign_retained(KOS_attribute_block, list);
+  KOS_enclosing_block = enclosing;
+}
+
+void KOS_Attributed_Block::KOS_add_body_node(KOS_Node_Protocol *node) {
+  if (node) KOF_object_array_append(KOS_body, node);
+}
+
+int32_t KOS_Attributed_Block::KOS_inherited_access() {
+  if (KOS_attribute_block && KOS_attribute_block->KOS_access != KOS_ACCESS_NONE)
+    return KOS_attribute_block->KOS_access;
+  // A head without a list (only a class declaration has one) reads the
+  // access of the missing list: private.
+  if (KOS_has_head && !KOS_attribute_block) return KOS_ACCESS_PRIVATE;
+  return KOS_enclosing_block ? KOS_enclosing_block->KOS_inherited_access() : KOS_ACCESS_NONE;
+}
+
+KOS_Node_Protocol *KOS_Attributed_Block::KOS_inherited_collection() {
+  if (KOS_attribute_block && KOS_attribute_block->KOS_collection) return KOS_attribute_block->KOS_collection;
+  return KOS_enclosing_block ? KOS_enclosing_block->KOS_inherited_collection() : nullptr;
+}
+
+KOS_Node_Protocol *KOS_Attributed_Block::KOS_inherited_value_node_for_keyword(KOF_String *keyword) {
+  if (KOS_attribute_block)
+    if (KOS_Node_Protocol *value = KOS_attribute_block->KOS_value_node_for_keyword(keyword)) return value;
+  return KOS_enclosing_block ? KOS_enclosing_block->KOS_inherited_value_node_for_keyword(keyword) : nullptr;
+}
+
+bool KOS_Attributed_Block::is_private() const {
+  return KOS_attribute_block && KOS_attribute_block->KOS_access == KOS_ACCESS_PRIVATE;
+}
+
+void KOS_Attributed_Block::write_body(KOF_String *output, bool header) {
+  if (KOS_body->length == 0) {
+    KOM_compiler_fault(KOS_context, "Encountered no subnodes in an expression. Will continue.",
+                       KOM_SEVERITY_ALGORITHM_ERROR, nullptr, this,
+                       header ? ZQ_SEL("KOS_write_objc_header:") : ZQ_SEL("KOS_write_objc_source:"));
+    return;
+  }
+  KOS_Node *previous = nullptr;
+  for (uint32_t i = 0; i < KOS_body->length; ++i) {
+    auto *node = dynamic_cast<KOS_Node *>(KOS_body->elements[i]);
+    if (!node) continue;
+    if (previous) {
+      const uint32_t after = previous->get_KOS_trailing_spacing(), before = node->get_KOS_leading_spacing();
+      if (after == KOS_SPACING_ALWAYS || before == KOS_SPACING_ALWAYS ||
+          (after == KOS_SPACING_WORD && before == KOS_SPACING_WORD))
+        output->KOF_append_characters_length(" ", 1);
+    }
+    if (header) node->KOS_write_interface_text(output);
+    else node->KOS_write_implementation_text(output);
+    previous = node;
+  }
+}
+
+void KOS_Attributed_Block::KOS_write_interface_text(KOF_String *output) {
+  if (!output || is_private()) return;
+  output->KOF_append_characters_length("\n@@attributed", 13);
+  if (KOS_attribute_block) append_string(output, KOS_attribute_block->KOS_normal_form_string());
+  output->KOF_append_characters_length("\n\n", 2);
+  for (uint32_t i = 0; i < KOS_body->length; ++i)
+    if (auto *node = dynamic_cast<KOS_Node *>(KOS_body->elements[i])) node->KOS_write_interface_text(output);
+  output->KOF_append_characters_length("\n@@end\n\n", 8);
+}
+
+void KOS_Attributed_Block::KOS_write_objc_header_text(KOF_String *output) {
+  if (output && !is_private()) write_body(output, true);
+}
+
+void KOS_Attributed_Block::KOS_write_implementation_text(KOF_String *output) {
+  if (output) write_body(output, false);
+}
+
+static const ZQ_Method_Entry k_attributed_methods[] = {
+    ZQ_METHOD("KOS_add_body_node:", &KOS_Attributed_Block::KOS_add_body_node),
+    ZQ_METHOD("get_KOS_attribute_block", &KOS_Attributed_Block::get_KOS_attribute_block),
+    ZQ_METHOD("KOS_inherited_access", &KOS_Attributed_Block::KOS_inherited_access),
+    ZQ_METHOD("KOS_inherited_collection", &KOS_Attributed_Block::KOS_inherited_collection),
+    ZQ_METHOD("KOS_inherited_value_node_for_keyword:", &KOS_Attributed_Block::KOS_inherited_value_node_for_keyword),
+    ZQ_METHOD("KOS_write_interface_text:", &KOS_Attributed_Block::KOS_write_interface_text),
+    ZQ_METHOD("KOS_write_objc_header_text:", &KOS_Attributed_Block::KOS_write_objc_header_text),
+    ZQ_METHOD("KOS_write_implementation_text:", &KOS_Attributed_Block::KOS_write_implementation_text),
+};
+ZQ_DEFINE_CLASS(KOS_Attributed_Block, KOS_Node, k_attributed_methods, {})
+
+extern "C" void KOS_attribute_block_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Attribute_Block>(mode); }
+extern "C" void KOS_attributed_block_class_setup(uint32_t mode) {
+  KOM_mark_class_set_up<KOS_Attributed_Block>(mode);
+}

@@ -1,0 +1,218 @@
+// Attribute lists: decoding, look-ups by name, inheritance along the chain
+// of enclosing blocks, and the straight translation.
+#include "foundation/collections/kof_string.h"
+#include "foundation/tests/support/zq_test_support.h"
+#include "script/core/kos_syntax_kinds.h"
+#include "script/parser/kos_constant.h"
+#include "script/parser/kos_identifier.h"
+#include "script/parser/kos_scanner.h"
+#include "script/parser/kos_token.h"
+#include "script/session/kom_global.h"
+#include "script/session/kos_attribute_block.h"
+#include "script/tests/support/kom_test_doubles.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// An associate pair "word = value": answers its value for its word; a true
+// choice when the value is the token "YES".
+class Pair_Double : public KOS_Node {
+ public:
+  KOS_Token *left = nullptr;
+  KOS_Token *right = nullptr;
+  KOS_Node_Protocol *KOS_value_node_for_keyword(KOF_String *keyword) override {
+    return left->KOS_token_equals_string(keyword) ? right : nullptr;
+  }
+  uint8_t KOS_choice_for_keyword(KOF_String *keyword) override {
+    return left->KOS_token_equals_string(keyword) && right->KOS_token_equals_bytes_length("YES", 3);
+  }
+  void KOS_write_straight_text(KOF_String *output) override {
+    left->KOS_write_straight_text(output);
+    output->KOF_append_characters_length(" =", 2);
+    right->KOS_write_straight_text(output);
+  }
+  void KOS_write_source_text(KOF_String *output) override {
+    left->KOS_write_source_text(output);
+    output->KOF_append_characters_length(" = ", 3);
+    right->KOS_write_source_text(output);
+  }
+  ~Pair_Double() override {
+    ZQ_RELEASE(left);
+    ZQ_RELEASE(right);
+  }
+};
+
+struct Fixture {
+  KOM_Global *g;
+  Fixture() { g = (new KOM_Global)->KOM_init_with_context_mode(nullptr, KOM_MODE_INTERPRETER); }
+  ~Fixture() { g->KOF_release(); }
+
+  KOS_Token *formed(KOS_Token *token, const std::string &text) {
+    Held<KOF_String> source(zq_string(text));
+    token->KOS_form_node_from_string(source);
+    return token;
+  }
+  KOS_Token *keyword(KOS_Node *parent, const std::string &text) {
+    return formed(KOS_Keyword::KOS_keyword_with_parent_token_class_text(parent, KOS_TC_IDENTIFIER, nullptr), text);
+  }
+  KOS_Token *grouping(KOS_Node *parent, const std::string &text) {
+    auto *token = new KOS_Grouping_Token;
+    token->KOS_init_with_parent(parent);
+    return formed(token, text);
+  }
+  KOS_Token *operator_token(KOS_Node *parent, const std::string &text) {
+    auto *token = new KOS_Operator_Token;
+    token->KOS_init_with_parent(parent);
+    token->KOS_syntax_kind = KOS_SK_COMMA_SEPARATOR;
+    return formed(token, text);
+  }
+
+  // A list from items written "word" or "word=value" (a value in double
+  // quotes becomes a string constant), decoded.
+  KOS_Attribute_Block *list(const std::vector<std::string> &items) {
+    auto *block = (new KOS_Attribute_Block)->KOS_init_with_context(g);
+    block->KOS_add_subnode(grouping(block, "("));
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (i) block->KOS_add_subnode(operator_token(block, ", "));
+      const std::string &item = items[i];
+      const size_t equals = item.find('=');
+      if (equals == std::string::npos) {
+        block->KOS_add_subnode(keyword(block, item));
+        continue;
+      }
+      auto *pair = new Pair_Double;
+      pair->KOS_init_with_parent(block);
+      pair->left = keyword(pair, item.substr(0, equals));
+      const std::string value = item.substr(equals + 1);
+      if (!value.empty() && value[0] == '"') {
+        auto *constant = new KOS_String_Constant;
+        constant->KOS_init_with_parent(pair);
+        pair->right = formed(constant, " " + value);
+      } else {
+        pair->right = keyword(pair, " " + value);
+      }
+      block->KOS_add_subnode(pair);
+    }
+    block->KOS_add_subnode(grouping(block, ")"));
+    block->KOS_finish_parse();
+    return block;
+  }
+};
+
+TEST(Attributes, Decoding) {
+  Fixture f;
+  struct Case {
+    std::vector<std::string> items;
+    int32_t type, access, scope, casttime, logging;
+  } cases[] = {
+      {{"access=secret"}, -1, 2, 0, -1, 1},
+      {{"private", "protected"}, -1, 0, 0, -1, 1},
+      {{"access=protected", "private"}, -1, 1, 0, -1, 1},
+      {{"protected"}, -1, 1, 0, -1, 1},
+      {{"type=getters"}, -1, 2, 0, -1, 1},
+      {{"type=setter"}, 4, 2, 0, -1, 1},
+      {{"logging=some"}, -1, 2, 0, -1, 1},
+      {{"logging=all"}, -1, 2, 0, -1, 0},
+      {{"class", "instance"}, -1, 2, 2, -1, 1},
+      {{"scope=instance"}, -1, 2, 2, -1, 1},
+      {{"scope=anything"}, -1, 2, 2, -1, 1},
+      {{"scope=class"}, -1, 2, 1, -1, 1},
+      {{"casttime=inline"}, -1, 2, 0, 2, 1},
+      {{"casttime=\"inline\""}, -1, 2, 0, -1, 1},
+      {{"cloakable"}, -1, 2, 0, 3, 1},
+      {{"noncloakable"}, -1, 2, 0, 0, 1},
+  };
+  for (const Case &c : cases) {
+    Held<KOS_Attribute_Block> list(f.list(c.items));
+    const std::string name = c.items[0];
+    EXPECT_EQ(list->get_KOS_type_attribute(), c.type) << name;
+    EXPECT_EQ(list->get_KOS_access(), c.access) << name;
+    EXPECT_EQ(list->get_KOS_scope(), c.scope) << name;
+    EXPECT_EQ(list->get_KOS_casttime(), c.casttime) << name;
+    EXPECT_EQ(list->get_KOS_logging(), c.logging) << name;
+  }
+  // An empty list is not decoded.
+  Held<KOS_Attribute_Block> empty(f.list({}));
+  EXPECT_EQ(empty->get_KOS_scope(), 0);
+  EXPECT_EQ(empty->get_KOS_access(), -1);
+  EXPECT_EQ(empty->KOS_item_count(), 0u);
+}
+
+TEST(Attributes, CollectionOnlyWithoutType) {
+  Fixture f;
+  Held<KOS_Attribute_Block> typed(f.list({"type=getter", "collection=KOF"}));
+  EXPECT_EQ(typed->get_KOS_collection(), nullptr);
+  Held<KOS_Attribute_Block> plain(f.list({"collection=KOF"}));
+  ASSERT_NE(plain->get_KOS_collection(), nullptr);
+  EXPECT_EQ(zq_text(plain->get_KOS_collection()->get_KOS_token_string()), "KOF");
+}
+
+TEST(Attributes, LookUpsByName) {
+  Fixture f;
+  Held<KOS_Attribute_Block> list(f.list({"flag=YES", "other=NO", "lower=yes", "bare"}));
+  auto choice = [&](const char *word) {
+    Held<KOF_String> key(zq_string(word));
+    return list->KOS_choice_for_keyword(key) != 0;
+  };
+  EXPECT_TRUE(choice("flag"));
+  EXPECT_TRUE(choice("bare"));
+  EXPECT_FALSE(choice("other"));
+  EXPECT_FALSE(choice("lower"));
+  EXPECT_FALSE(choice("missing"));
+  Held<KOF_String> other(zq_string("other"));
+  ASSERT_NE(list->KOS_value_node_for_keyword(other), nullptr);
+  EXPECT_EQ(zq_text(list->KOS_value_node_for_keyword(other)->get_KOS_token_string()), "NO");
+  Held<KOS_Attribute_Block> empty(f.list({}));
+  EXPECT_EQ(empty->KOS_value_node_for_keyword(other), nullptr);
+  EXPECT_FALSE(empty->KOS_choice_for_keyword(other));
+}
+
+TEST(Attributes, InheritanceAlongEnclosingBlocks) {
+  Fixture f;
+  Held<KOS_Attribute_Block> private_list(f.list({"access=private", "collection=KOF"}));
+  Held<KOS_Attribute_Block> unspecified(f.list({"scope=class"}));
+  unspecified->KOS_access = KOS_ACCESS_NONE;
+  Held<KOS_Attributed_Block> outer((new KOS_Attributed_Block)->KOS_init_with_context(f.g));
+  outer->KOS_set_head_attribute_block_enclosing(1, private_list, nullptr);
+  Held<KOS_Attributed_Block> inner((new KOS_Attributed_Block)->KOS_init_with_context(f.g));
+  inner->KOS_set_head_attribute_block_enclosing(1, unspecified, outer);
+  EXPECT_EQ(inner->KOS_inherited_access(), KOS_ACCESS_PRIVATE);
+  ASSERT_NE(inner->KOS_inherited_collection(), nullptr);
+  Held<KOF_String> scope(zq_string("scope"));
+  EXPECT_NE(inner->KOS_inherited_value_node_for_keyword(scope), nullptr);
+  // A class head without a list reads access 0, whatever encloses it.
+  Held<KOS_Attribute_Block> public_list(f.list({"public"}));
+  outer->KOS_set_head_attribute_block_enclosing(1, public_list, nullptr);
+  Held<KOS_Attributed_Block> bare((new KOS_Attributed_Block)->KOS_init_with_context(f.g));
+  bare->KOS_set_head_attribute_block_enclosing(1, nullptr, outer);
+  EXPECT_EQ(bare->KOS_inherited_access(), KOS_ACCESS_PRIVATE);
+  Held<KOS_Attributed_Block> headless((new KOS_Attributed_Block)->KOS_init_with_context(f.g));
+  EXPECT_EQ(headless->KOS_inherited_access(), KOS_ACCESS_NONE);
+
+  // Merging a list into another.
+  Held<KOS_Attribute_Block> target(f.list({"access=public", "logging=all"}));
+  target->KOS_inherit_attributes_from(private_list);
+  EXPECT_EQ(target->get_KOS_access(), KOS_ACCESS_PRIVATE);
+  EXPECT_EQ(target->get_KOS_logging(), KOS_LOGGING_NONE);
+  EXPECT_NE(target->get_KOS_collection(), nullptr);
+}
+
+TEST(Attributes, StraightTranslationDropsTranslatorWords) {
+  Fixture f;
+  auto straight = [&](const std::vector<std::string> &items) {
+    Held<KOS_Attribute_Block> list(f.list(items));
+    Held<KOF_String> out((new KOF_String)->KOF_init_with_capacity(64));
+    list->KOS_write_straight_text(out);
+    return zq_text(out);
+  };
+  EXPECT_EQ(straight({"package=P", "content=C", "collection=K"}), "(package = P, collection = K)");
+  EXPECT_EQ(straight({"package=P", "content=C", "preprocess_only"}), "(package = P, content = C)");
+  EXPECT_EQ(straight({"package=P", "content=C", "preprocess_only=NO"}), "(package = P)");
+  EXPECT_EQ(straight({}), "()");
+  Held<KOS_Attribute_Block> list(f.list({"access=public", "x"}));
+  EXPECT_EQ(zq_text(list->KOS_normal_form_string()), "(access = public, x)");
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// Operation nodes over constant operands: resolution picks converters and a
+// result function once, evaluation leaves the value (or code 19 with a
+// report) in the interface context's register.
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/tests/support/zq_test_support.h"
+#include "script/core/kom_fault_lists.h"
+#include "script/core/kos_syntax_kinds.h"
+#include "script/core/rtk_type.h"
+#include "script/core/xbi_context.h"
+#include "script/parser/kos_constant.h"
+#include "script/parser/kos_operation.h"
+#include "script/parser/kos_scanner.h"
+#include "script/parser/kos_token.h"
+#include "script/session/kom_global.h"
+#include "script/tests/support/kom_test_doubles.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+struct Fixture {
+  KOM_Global *g;
+  KOS_Node *root;
+  Fixture() {
+    g = (new KOM_Global)->KOM_init_with_context_mode(nullptr, KOM_MODE_INTERPRETER);
+    g->protective_security = 0;
+    root = (new KOS_Node)->KOS_init_with_context(g);
+  }
+  ~Fixture() {
+    root->KOF_release();
+    g->KOF_release();
+  }
+
+  KOS_Token *constant(KOS_Node *parent, const std::string &text) {
+    uint32_t kind = 0, token_class = 0;
+    KOS_scan_token(text.data(), text.data() + text.size(), &kind, &token_class);
+    KOS_Token *token = KOS_Numeric_Constant::KOS_numeric_constant_with_parent_kind(parent, token_class);
+    Held<KOF_String> source(zq_string(text));
+    token->KOS_form_node_from_string(source);
+    return token;
+  }
+
+  // "left op right" (or "op operand" with an empty left) as an operation
+  // node, resolved.
+  KOS_Operation *operation(uint32_t kind, const std::string &left, const std::string &right,
+                           uint8_t *resolved = nullptr) {
+    KOS_Operation *node = KOS_Operation::KOS_operation_for_nodes_kind_parent(nullptr, kind, root);
+    if (!left.empty()) node->KOS_add_subnode(constant(node, left));
+    auto *token = new KOS_Operator_Token;
+    token->KOS_init_with_parent(node);
+    const KOS_Syntax_Kind_Record &record = KOS_syntax_kind_record(kind);
+    Held<KOF_String> symbol(zq_string(std::string(record.text, record.text_length)));
+    token->KOS_form_node_from_string(symbol);
+    token->KOS_syntax_kind = kind;
+    node->KOS_add_subnode(token);
+    node->KOS_add_subnode(constant(node, right));
+    node->KOS_operator_position = left.empty() ? 0 : 1;
+    const uint8_t ok = node->KOS_resolve_type();
+    if (resolved) *resolved = ok;
+    return node;
+  }
+
+  RTK_Register run(KOS_Node *node, uint8_t *answer = nullptr) {
+    XBI_Context *c = g->interface_context;
+    c->XBI_reset_registers();
+    const uint8_t ok = node->KOS_execute_node_with_thread(c);
+    if (answer) *answer = ok;
+    return c->XBI_result_register;
+  }
+};
+
+TEST(Operations, ClassesByKind) {
+  EXPECT_EQ(KOS_Operation::KOS_operation_class_for_kind(KOS_SK_ADD), KOS_OP_Add::KOF_class_record());
+  EXPECT_EQ(KOS_Operation::KOS_operation_class_for_kind(KOS_SK_ARITHMETIC_NEGATE),
+            KOS_OP_Arithmetic_Negate::KOF_class_record());
+  // Operators whose classes are not loaded get the base of their span.
+  EXPECT_EQ(KOS_Operation::KOS_operation_class_for_kind(KOS_SK_SHIFT_LEFT), KOS_Binary_Operation::KOF_class_record());
+  EXPECT_EQ(KOS_Operation::KOS_operation_class_for_kind(KOS_SK_LOGICAL_NOT), KOS_Unary_Operation::KOF_class_record());
+  EXPECT_EQ(KOS_Operation::KOS_operation_class_for_kind(KOS_SK_CONDITIONAL), KOS_Operation::KOF_class_record());
+}
+
+TEST(Operations, ArithmeticResults) {
+  Fixture f;
+  struct Case {
+    uint32_t kind;
+    const char *left, *right;
+    uint32_t code;
+    double value;
+  } cases[] = {
+      {KOS_SK_DIVIDE, "7", "2", RTK_R_INT, 3},         {KOS_SK_DIVIDE, "7.0", "2", RTK_R_DOUBLE, 3.5},
+      {KOS_SK_REMAINDER, "7", "2", RTK_R_INT, 1},      {KOS_SK_ADD, "1", "2.5", RTK_R_DOUBLE, 3.5},
+      {KOS_SK_SUBTRACT, "10", "4", RTK_R_INT, 6},      {KOS_SK_MULTIPLY, "6", "7", RTK_R_INT, 42},
+      {KOS_SK_ADD, "2147483647", "1", RTK_R_INT, -2147483648.0},  // wraps
+      {KOS_SK_ADD, "4294967295u", "1u", RTK_R_UNSIGNED, 0},
+  };
+  for (const Case &c : cases) {
+    Held<KOS_Operation> op(f.operation(c.kind, c.left, c.right));
+    RTK_Register r = f.run(op);
+    EXPECT_EQ(r.RTK_register_type, c.code) << c.left << " " << c.kind << " " << c.right;
+    EXPECT_EQ(RTK_register_double_value(&r), c.value) << c.left << " " << c.kind << " " << c.right;
+  }
+  Held<KOS_Operation> neg(f.operation(KOS_SK_ARITHMETIC_NEGATE, "", "7"));
+  EXPECT_EQ(f.run(neg).RTK_register_value.RTK_int, -7);
+  Held<KOS_Operation> inf(f.operation(KOS_SK_DIVIDE, "1.0", "0.0"));
+  RTK_Register r = f.run(inf);
+  EXPECT_TRUE(std::isinf(r.RTK_register_value.RTK_double));
+  EXPECT_EQ(zq_text(inf->KOS_normal_form_string()), "1.0 / 0.0");
+}
+
+TEST(Operations, UndefinedDivisionsReportAndLeaveAnError) {
+  Fixture f;
+  for (uint32_t kind : {uint32_t(KOS_SK_DIVIDE), uint32_t(KOS_SK_REMAINDER)}) {
+    Held<KOS_Operation> op(f.operation(kind, "5", "0"));
+    uint8_t answer = 1;
+    std::string shown = stderr_of([&] { EXPECT_EQ(f.run(op, &answer).RTK_register_type, uint32_t(RTK_R_ERROR)); });
+    EXPECT_FALSE(answer);
+    EXPECT_NE(shown.find("Integer division by zero"), std::string::npos);
+  }
+}
+
+TEST(Operations, RemainderNeedsWholeNumbers) {
+  Fixture f;
+  uint8_t resolved = 0;
+  std::string shown;
+  KOS_Operation *op = nullptr;
+  shown = stderr_of([&] { op = f.operation(KOS_SK_REMAINDER, "5.5", "2", &resolved); });
+  Held<KOS_Operation> held(op);
+  EXPECT_TRUE(resolved);
+  EXPECT_EQ(op->KOS_type, RTK_type_deferred);
+  EXPECT_NE(shown.find("Remainder with non-whole-number left operand"), std::string::npos);
+  EXPECT_NE(shown.find("Operation \"Remainder\" (%) does not resolve for types \"double\" and \"int\""),
+            std::string::npos);
+  uint8_t answer = 1;
+  stderr_of([&] { EXPECT_EQ(f.run(op, &answer).RTK_register_type, uint32_t(RTK_R_ERROR)); });
+  EXPECT_FALSE(answer);
+  shown = stderr_of([&] { Held<KOS_Operation> right(f.operation(KOS_SK_REMAINDER, "5", "2.0")); });
+  EXPECT_NE(shown.find("Remainder with non-whole-number right operand"), std::string::npos);
+}
+
+TEST(Operations, MissingOperandAndTruncatedSpans) {
+  Fixture f;
+  KOS_Operation *op = KOS_Operation::KOS_operation_for_nodes_kind_parent(nullptr, KOS_SK_ADD, f.root);
+  op->KOS_add_subnode(f.constant(op, "1"));
+  std::string shown = stderr_of([&] { EXPECT_FALSE(op->KOS_resolve_type()); });
+  EXPECT_NE(shown.find("Missing operand."), std::string::npos);
+  EXPECT_EQ(op->KOS_type, RTK_type_deferred);
+  op->KOF_release();
+
+  Held<KOF_Object_Array> span((new KOF_Object_Array)->KOF_init_with_capacity(2));
+  auto *terminator = new KOS_Terminator_Token;
+  terminator->KOS_init_with_parent(f.root);
+  terminator->KOS_syntax_kind = KOS_SK_STATEMENT_TERMINATOR;
+  KOF_object_array_append(span, terminator);
+  terminator->KOF_release();  // the array retains it
+  shown = stderr_of([&] { EXPECT_EQ(KOS_Operation::KOS_operation_for_nodes_kind_parent(span, KOS_SK_ADD, f.root), nullptr); });
+  EXPECT_NE(shown.find("Operation truncated statement."), std::string::npos);
+}
+
+}  // namespace
