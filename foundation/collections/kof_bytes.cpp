@@ -1,6 +1,6 @@
 #include "foundation/collections/kof_bytes.h"
 
-#include "foundation/collections/kof_collection_template.h"
+#include "foundation/collections/internal/kof_collection_algorithms.h"
 #include "foundation/text/kof_number_text.h"
 
 #include <algorithm>
@@ -26,23 +26,25 @@ struct Bytes_Traits {
 
 }  // namespace
 
-KOF_COLLECTION_DEFINE_BASE(KOF_Bytes_Base, uint8_t, bytes, Bytes_Traits)
-KOF_COLLECTION_DEFINE_IMPLEMENTATION(KOF_Bytes_Implementation, uint8_t, bytes, elements,
-                                     KOF_bytes_init_link_to_count, Bytes_Traits)
-KOF_COLLECTION_DEFINE_FINAL(KOF_Bytes, KOF_Bytes_Implementation, uint8_t, bytes, elements,
-                            KOF_bytes_init_link_to_count, KOF_bytes_copy_elements_count,
-                            KOF_bytes_append_elements_count, "KOF_bytes_append_elements:count:",
-                            Bytes_Traits)
-KOF_COLLECTION_DEFINE_FAST_APPEND(KOF_bytes_append, KOF_Bytes, uint8_t, elements)
+#define KOF_FAMILY KOF_Bytes
+#define KOF_FAMILY_WORD bytes
+#define KOF_FAMILY_ELEMENT uint8_t
+#define KOF_FAMILY_TRAITS Bytes_Traits
+#include "foundation/collections/internal/kof_collection_family_impl.inc"
 
 ZQ_DEFINE_CLASS(KOF_Bytes_Base, KOF_Collection, {}, {})
 namespace {
 const ZQ_Method_Entry k_implementation_methods[] = {
-    KOF_COLLECTION_IMPLEMENTATION_METHODS(KOF_Bytes_Implementation, bytes)};
-const ZQ_Method_Entry k_final_methods[] = {KOF_COLLECTION_FINAL_METHODS(KOF_Bytes, bytes)};
+#include "foundation/collections/internal/kof_collection_implementation_methods.inc"
+};
+const ZQ_Method_Entry k_final_methods[] = {
+#include "foundation/collections/internal/kof_collection_final_methods.inc"
+};
 }  // namespace
 
 ZQ_DEFINE_CLASS(KOF_Bytes_Implementation, KOF_Bytes_Base, k_implementation_methods, {})
 ZQ_DEFINE_CLASS(KOF_Bytes, KOF_Bytes_Implementation, k_final_methods, {})
+
+#include "foundation/collections/kof_family_end.inc"
 
 extern "C" void KOF_bytes_class_setup(int32_t) {}

@@ -1,6 +1,6 @@
 #include "foundation/collections/kof_double_array.h"
 
-#include "foundation/collections/kof_collection_template.h"
+#include "foundation/collections/internal/kof_collection_algorithms.h"
 #include "foundation/text/kof_number_text.h"
 
 #include <cmath>
@@ -29,28 +29,28 @@ struct Double_Traits {
 
 }  // namespace
 
-KOF_COLLECTION_DEFINE_BASE(KOF_Double_Array_Base, double, double_array, Double_Traits)
-KOF_COLLECTION_DEFINE_IMPLEMENTATION(KOF_Double_Array_Implementation, double, double_array, elements,
-                                     KOF_double_array_init_link_to_count, Double_Traits)
-KOF_COLLECTION_DEFINE_FINAL(KOF_Double_Array, KOF_Double_Array_Implementation, double, double_array,
-                            elements, KOF_double_array_init_link_to_count,
-                            KOF_double_array_copy_elements_count,
-                            KOF_double_array_append_elements_count,
-                            "KOF_double_array_append_elements:count:", Double_Traits)
-KOF_COLLECTION_DEFINE_FAST_APPEND(KOF_double_array_append, KOF_Double_Array, double, elements)
+#define KOF_FAMILY KOF_Double_Array
+#define KOF_FAMILY_WORD double_array
+#define KOF_FAMILY_ELEMENT double
+#define KOF_FAMILY_TRAITS Double_Traits
+#include "foundation/collections/internal/kof_collection_family_impl.inc"
 
 ZQ_DEFINE_CLASS(KOF_Double_Array_Base, KOF_Collection, {}, {})
 namespace {
 const ZQ_Method_Entry k_implementation_methods[] = {
-    KOF_COLLECTION_IMPLEMENTATION_METHODS(KOF_Double_Array_Implementation, double_array),
+#include "foundation/collections/internal/kof_collection_implementation_methods.inc"
     ZQ_METHOD("KOF_double_array_sum", &KOF_Double_Array_Implementation::KOF_double_array_sum),
     ZQ_METHOD("KOF_double_array_add_value:", &KOF_Double_Array_Implementation::KOF_double_array_add_value),
     ZQ_METHOD("KOF_fast_fourier_transform:", &KOF_Double_Array_Implementation::KOF_fast_fourier_transform)};
-const ZQ_Method_Entry k_final_methods[] = {KOF_COLLECTION_FINAL_METHODS(KOF_Double_Array, double_array)};
+const ZQ_Method_Entry k_final_methods[] = {
+#include "foundation/collections/internal/kof_collection_final_methods.inc"
+};
 }  // namespace
 
 ZQ_DEFINE_CLASS(KOF_Double_Array_Implementation, KOF_Double_Array_Base, k_implementation_methods, {})
 ZQ_DEFINE_CLASS(KOF_Double_Array, KOF_Double_Array_Implementation, k_final_methods, {})
+
+#include "foundation/collections/kof_family_end.inc"
 
 double KOF_Double_Array_Implementation::KOF_double_array_sum() const {
   double sum = 0;

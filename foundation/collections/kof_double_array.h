@@ -3,19 +3,21 @@
 // elements that are not finite and answer NaN when none is left.
 #pragma once
 
-#include "foundation/collections/kof_collection_family.h"
+#include "foundation/collections/kof_collection.h"
+#include "foundation/collections/kof_family_names.h"
+
+#define KOF_FAMILY KOF_Double_Array
+#define KOF_FAMILY_WORD double_array
+#define KOF_FAMILY_ELEMENT double
 
 class KOF_Double_Array_Base : public KOF_Collection {
   ZQ_DECLARE_CLASS(KOF_Double_Array_Base)
-  KOF_COLLECTION_BASE_MEMBERS(KOF_Double_Array_Base, double, double_array)
+#include "foundation/collections/kof_collection_base_members.inc"
 };
 
 class KOF_Double_Array_Implementation : public KOF_Double_Array_Base {
   ZQ_DECLARE_CLASS(KOF_Double_Array_Implementation)
-  KOF_COLLECTION_IMPLEMENTATION_MEMBERS(KOF_Double_Array_Implementation, double, double_array,
-                                        elements, get_KOF_double_array_elements,
-                                        set_KOF_double_array_elements,
-                                        KOF_double_array_init_link_to_count)
+#include "foundation/collections/kof_collection_implementation_members.inc"
 
   // Sum in index order from 0 (NaN and infinities propagate).
   double KOF_double_array_sum() const;
@@ -35,11 +37,10 @@ class KOF_Double_Array_Implementation : public KOF_Double_Array_Base {
 
 class KOF_Double_Array : public KOF_Double_Array_Implementation {
   ZQ_DECLARE_CLASS(KOF_Double_Array)
-  KOF_COLLECTION_FINAL_MEMBERS(KOF_Double_Array, KOF_Double_Array_Implementation, double,
-                               double_array, KOF_double_array_init_link_to_count,
-                               KOF_double_array_copy_elements_count,
-                               KOF_double_array_append_elements_count)
+#include "foundation/collections/kof_collection_final_members.inc"
 };
+
+#include "foundation/collections/kof_family_end.inc"
 
 typedef KOF_Min_Max<double> KOF_Double_Min_Max;
 

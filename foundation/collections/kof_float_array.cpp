@@ -1,6 +1,6 @@
 #include "foundation/collections/kof_float_array.h"
 
-#include "foundation/collections/kof_collection_template.h"
+#include "foundation/collections/internal/kof_collection_algorithms.h"
 #include "foundation/text/kof_number_text.h"
 
 #include <cmath>
@@ -29,28 +29,28 @@ struct Float_Traits {
 
 }  // namespace
 
-KOF_COLLECTION_DEFINE_BASE(KOF_Float_Array_Base, float, float_array, Float_Traits)
-KOF_COLLECTION_DEFINE_IMPLEMENTATION(KOF_Float_Array_Implementation, float, float_array, elements,
-                                     KOF_float_array_init_link_to_count, Float_Traits)
-KOF_COLLECTION_DEFINE_FINAL(KOF_Float_Array, KOF_Float_Array_Implementation, float, float_array,
-                            elements, KOF_float_array_init_link_to_count,
-                            KOF_float_array_copy_elements_count,
-                            KOF_float_array_append_elements_count,
-                            "KOF_float_array_append_elements:count:", Float_Traits)
-KOF_COLLECTION_DEFINE_FAST_APPEND(KOF_float_array_append, KOF_Float_Array, float, elements)
+#define KOF_FAMILY KOF_Float_Array
+#define KOF_FAMILY_WORD float_array
+#define KOF_FAMILY_ELEMENT float
+#define KOF_FAMILY_TRAITS Float_Traits
+#include "foundation/collections/internal/kof_collection_family_impl.inc"
 
 ZQ_DEFINE_CLASS(KOF_Float_Array_Base, KOF_Collection, {}, {})
 namespace {
 const ZQ_Method_Entry k_implementation_methods[] = {
-    KOF_COLLECTION_IMPLEMENTATION_METHODS(KOF_Float_Array_Implementation, float_array),
+#include "foundation/collections/internal/kof_collection_implementation_methods.inc"
     ZQ_METHOD("KOF_float_array_sum", &KOF_Float_Array_Implementation::KOF_float_array_sum),
     ZQ_METHOD("KOF_float_array_add_value:", &KOF_Float_Array_Implementation::KOF_float_array_add_value),
     ZQ_METHOD("KOF_fast_fourier_transform:", &KOF_Float_Array_Implementation::KOF_fast_fourier_transform)};
-const ZQ_Method_Entry k_final_methods[] = {KOF_COLLECTION_FINAL_METHODS(KOF_Float_Array, float_array)};
+const ZQ_Method_Entry k_final_methods[] = {
+#include "foundation/collections/internal/kof_collection_final_methods.inc"
+};
 }  // namespace
 
 ZQ_DEFINE_CLASS(KOF_Float_Array_Implementation, KOF_Float_Array_Base, k_implementation_methods, {})
 ZQ_DEFINE_CLASS(KOF_Float_Array, KOF_Float_Array_Implementation, k_final_methods, {})
+
+#include "foundation/collections/kof_family_end.inc"
 
 float KOF_Float_Array_Implementation::KOF_float_array_sum() const {
   float sum = 0;

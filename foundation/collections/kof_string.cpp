@@ -1,6 +1,6 @@
 #include "foundation/collections/kof_string.h"
 
-#include "foundation/collections/kof_collection_template.h"
+#include "foundation/collections/internal/kof_collection_algorithms.h"
 #include "foundation/text/kof_text_codec.h"
 
 #include <algorithm>
@@ -121,14 +121,18 @@ bool decode(std::string_view bytes, uint32_t type, std::string &out) {
 
 }  // namespace
 
-KOF_COLLECTION_DEFINE_BASE(KOF_String_Base, char, string, String_Traits)
-KOF_COLLECTION_DEFINE_IMPLEMENTATION(KOF_String_Implementation, char, string, characters,
-                                     KOF_init_with_characters_length, String_Traits)
-KOF_COLLECTION_DEFINE_FINAL(KOF_String, KOF_String_Implementation, char, string, characters,
-                            KOF_init_with_characters_length, KOF_copy_characters_length,
-                            KOF_append_characters_length, "KOF_append_characters:length:",
-                            String_Traits)
-KOF_COLLECTION_DEFINE_FAST_APPEND(KOF_string_append, KOF_String, char, characters)
+#define KOF_FAMILY KOF_String
+#define KOF_FAMILY_WORD string
+#define KOF_FAMILY_ELEMENT char
+#define KOF_FAMILY_TRAITS String_Traits
+#define KOF_FAMILY_ELEMENTS characters
+#define KOF_FAMILY_GET_ELEMENTS get_KOF_characters
+#define KOF_FAMILY_SET_ELEMENTS set_KOF_characters
+#define KOF_FAMILY_INIT_LINK KOF_init_with_characters_length
+#define KOF_FAMILY_COPY_ELEMENTS KOF_copy_characters_length
+#define KOF_FAMILY_APPEND_ELEMENTS KOF_append_characters_length
+#define KOF_FAMILY_APPEND_ELEMENTS_SELECTOR "KOF_append_characters:length:"
+#include "foundation/collections/internal/kof_collection_family_impl.inc"
 
 namespace {
 const ZQ_Method_Entry k_base_methods[] = {
@@ -136,7 +140,7 @@ const ZQ_Method_Entry k_base_methods[] = {
     ZQ_METHOD("set_KOF_table_index:", &KOF_String_Base::set_KOF_table_index),
 };
 const ZQ_Method_Entry k_implementation_methods[] = {
-    KOF_COLLECTION_IMPLEMENTATION_METHODS(KOF_String_Implementation, string),
+#include "foundation/collections/internal/kof_collection_implementation_methods.inc"
     ZQ_METHOD("KOF_string_equals_ignoring_case:",
               &KOF_String_Implementation::KOF_string_equals_ignoring_case),
     ZQ_METHOD("KOF_string_compare:", &KOF_String_Implementation::KOF_string_compare),
@@ -153,7 +157,7 @@ const ZQ_Method_Entry k_implementation_methods[] = {
               &KOF_String_Implementation::KOF_string_index_before_trailing_number),
 };
 const ZQ_Method_Entry k_final_methods[] = {
-    KOF_COLLECTION_FINAL_METHODS(KOF_String, string),
+#include "foundation/collections/internal/kof_collection_final_methods.inc"
     ZQ_METHOD("KOF_copy_c_string:", &KOF_String::KOF_copy_c_string),
     ZQ_METHOD("KOF_append_c_string:", &KOF_String::KOF_append_c_string),
     ZQ_METHOD("KOF_null_terminate", &KOF_String::KOF_null_terminate),
@@ -163,6 +167,8 @@ const ZQ_Method_Entry k_final_methods[] = {
 ZQ_DEFINE_CLASS(KOF_String_Base, KOF_Collection, k_base_methods, {})
 ZQ_DEFINE_CLASS(KOF_String_Implementation, KOF_String_Base, k_implementation_methods, {})
 ZQ_DEFINE_CLASS(KOF_String, KOF_String_Implementation, k_final_methods, {})
+
+#include "foundation/collections/kof_family_end.inc"
 
 // ---- Links on records ---------------------------------------------------------
 

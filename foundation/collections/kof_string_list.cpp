@@ -1,6 +1,6 @@
 #include "foundation/collections/kof_string_list.h"
 
-#include "foundation/collections/kof_pooled_list_template.h"
+#include "foundation/collections/internal/kof_pooled_list_algorithms.h"
 #include "foundation/collections/kof_string.h"
 
 namespace {
@@ -18,17 +18,14 @@ struct String_List_Traits {
 
 }  // namespace
 
-KOF_POOLED_LIST_DEFINE_BASE(KOF_String_List_Base, KOF_String, string_list)
-KOF_POOLED_LIST_DEFINE_IMPLEMENTATION(KOF_String_List_Implementation, KOF_String, string_list,
-                                      String_List_Traits)
-KOF_POOLED_LIST_DEFINE_ORDER(KOF_String_List_Implementation, KOF_String, string_list,
-                             String_List_Traits)
-KOF_POOLED_LIST_DEFINE_FINAL(KOF_String_List, KOF_String_List_Implementation, KOF_String,
-                             string_list, String_List_Traits)
+#define KOF_FAMILY KOF_String_List
+#define KOF_FAMILY_WORD string_list
+#define KOF_FAMILY_ELEMENT KOF_String
+#define KOF_FAMILY_TRAITS String_List_Traits
+#include "foundation/collections/internal/kof_pooled_list_family_impl.inc"
+#include "foundation/collections/internal/kof_pooled_list_order_impl.inc"
 
 namespace {
-using Impl = KOF_String_List_Implementation;
-using Final = KOF_String_List;
 const ZQ_Method_Entry k_implementation_methods[] = {
     ZQ_METHOD("KOF_string_list_element_at_index:", &Impl::KOF_string_list_element_at_index),
     ZQ_METHOD("KOF_object_array_element_at_index:", &Impl::KOF_object_array_element_at_index),
@@ -65,6 +62,8 @@ const ZQ_Method_Entry k_final_methods[] = {
 ZQ_DEFINE_CLASS(KOF_String_List_Base, KOF_Collection, {}, {})
 ZQ_DEFINE_CLASS(KOF_String_List_Implementation, KOF_String_List_Base, k_implementation_methods, {})
 ZQ_DEFINE_CLASS(KOF_String_List, KOF_String_List_Implementation, k_final_methods, {})
+
+#include "foundation/collections/kof_family_end.inc"
 
 KOF_String *KOF_String_List::KOF_append_c_string(KOF_C_String text) {
   KOF_String *element = zq_append_slot(ZQ_SEL("KOF_append_c_string:"));

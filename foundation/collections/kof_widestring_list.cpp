@@ -1,6 +1,6 @@
 #include "foundation/collections/kof_widestring_list.h"
 
-#include "foundation/collections/kof_pooled_list_template.h"
+#include "foundation/collections/internal/kof_pooled_list_algorithms.h"
 #include "foundation/collections/kof_widestring.h"
 
 namespace {
@@ -18,17 +18,14 @@ struct Widestring_List_Traits {
 
 }  // namespace
 
-KOF_POOLED_LIST_DEFINE_BASE(KOF_Widestring_List_Base, KOF_Widestring, widestring_list)
-KOF_POOLED_LIST_DEFINE_IMPLEMENTATION(KOF_Widestring_List_Implementation, KOF_Widestring, widestring_list,
-                                      Widestring_List_Traits)
-KOF_POOLED_LIST_DEFINE_ORDER(KOF_Widestring_List_Implementation, KOF_Widestring, widestring_list,
-                             Widestring_List_Traits)
-KOF_POOLED_LIST_DEFINE_FINAL(KOF_Widestring_List, KOF_Widestring_List_Implementation, KOF_Widestring,
-                             widestring_list, Widestring_List_Traits)
+#define KOF_FAMILY KOF_Widestring_List
+#define KOF_FAMILY_WORD widestring_list
+#define KOF_FAMILY_ELEMENT KOF_Widestring
+#define KOF_FAMILY_TRAITS Widestring_List_Traits
+#include "foundation/collections/internal/kof_pooled_list_family_impl.inc"
+#include "foundation/collections/internal/kof_pooled_list_order_impl.inc"
 
 namespace {
-using Impl = KOF_Widestring_List_Implementation;
-using Final = KOF_Widestring_List;
 const ZQ_Method_Entry k_implementation_methods[] = {
     ZQ_METHOD("KOF_widestring_list_element_at_index:", &Impl::KOF_widestring_list_element_at_index),
     ZQ_METHOD("KOF_object_array_element_at_index:", &Impl::KOF_object_array_element_at_index),
@@ -64,6 +61,8 @@ const ZQ_Method_Entry k_final_methods[] = {
 ZQ_DEFINE_CLASS(KOF_Widestring_List_Base, KOF_Collection, {}, {})
 ZQ_DEFINE_CLASS(KOF_Widestring_List_Implementation, KOF_Widestring_List_Base, k_implementation_methods, {})
 ZQ_DEFINE_CLASS(KOF_Widestring_List, KOF_Widestring_List_Implementation, k_final_methods, {})
+
+#include "foundation/collections/kof_family_end.inc"
 
 extern "C" uint32_t KOF_widestring_list_find(KOF_Widestring_List_Implementation *list,
                                              KOF_Widestring *text) {
