@@ -12,12 +12,6 @@ struct Bytes_Traits {
   static int32_t compare(T a, T b) { return a == b ? 1 : (a < b ? 2 : 3); }
   static T swap(T value) { return value; }
   static void print_element(KOF_Stream *stream, T value) { stream->KOF_print_byte(value); }
-  static void print_collection(KOF_Collection *list, KOF_Stream *stream) {
-    if (stream) stream->KOF_print_delimited_list(list);
-  }
-  static void receive_collection(KOF_Collection *list, KOF_Stream *stream) {
-    if (stream) stream->KOF_receive_delimited_list(list);
-  }
   // "{a, ff, 0}": room for 6 characters per element first.
   static void write_text(KOF_String *text, const T *e, uint32_t count) {
     zq_collection::write_number_text(text, e, count, 6, KOF_unsigned_to_hex_text);

@@ -1,6 +1,9 @@
 // The double array family (IEEE 754 binary64 elements). Equality is IEEE
 // equality (a NaN equals nothing, 0 equals -0); minimum and maximum skip the
-// elements that are not finite and answer NaN when none is left.
+// elements that are not finite and answer NaN when none is left. The
+// arithmetic (kof_real_array_members.inc) computes in the element type:
+// KOF_double_array_sum, _fill_ramp_step_start, _add_array, _add_value,
+// _sum_with and KOF_fast_fourier_transform.
 #pragma once
 
 #include "foundation/collections/kof_collection.h"
@@ -18,21 +21,7 @@ class KOF_Double_Array_Base : public KOF_Collection {
 class KOF_Double_Array_Implementation : public KOF_Double_Array_Base {
   ZQ_DECLARE_CLASS(KOF_Double_Array_Implementation)
 #include "foundation/collections/kof_collection_implementation_members.inc"
-
-  // Sum in index order from 0 (NaN and infinities propagate).
-  double KOF_double_array_sum() const;
-  // element c := step * c + start.
-  void KOF_double_array_fill_ramp_step_start(double step, double start);
-  // element i += other's element i, for the indices both arrays have.
-  void KOF_double_array_add_array(KOF_Double_Array_Implementation *other);
-  void KOF_double_array_add_value(double value);
-  // A new autoreleased array of the receiver's class: receiver + other.
-  KOF_Double_Array_Implementation *KOF_double_array_sum_with(KOF_Double_Array_Implementation *other);
-  // In-place radix-2 transform of the elements read as (real, imaginary)
-  // pairs, without scaling: X[k] = sum x[j] e^(+2 pi i d j k / N). The
-  // number of pairs must be a power of two (otherwise nothing changes); an
-  // odd last element is left alone.
-  void KOF_fast_fourier_transform(uint32_t direction);
+#include "foundation/collections/kof_real_array_members.inc"
 };
 
 class KOF_Double_Array : public KOF_Double_Array_Implementation {

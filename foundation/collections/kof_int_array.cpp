@@ -10,12 +10,6 @@ struct Int_Traits {
   static int32_t compare(T a, T b) { return a == b ? 1 : (a < b ? 2 : 3); }
   static T swap(T value) { return KOF_swap_bytes_32_signed(value); }
   static void print_element(KOF_Stream *stream, T value) { stream->KOF_print_int(value); }
-  static void print_collection(KOF_Collection *list, KOF_Stream *stream) {
-    if (stream) stream->KOF_print_delimited_list(list);
-  }
-  static void receive_collection(KOF_Collection *list, KOF_Stream *stream) {
-    if (stream) stream->KOF_receive_delimited_list(list);
-  }
   // "{-2147483648, 0}": 13 characters per element.
   static void write_text(KOF_String *text, const T *e, uint32_t count) {
     zq_collection::write_number_text(text, e, count, 13, KOF_int_to_text);

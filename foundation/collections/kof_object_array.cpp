@@ -13,12 +13,6 @@ struct Object_Traits {
   }
   static T swap(T value) { return value; }
   static void print_element(KOF_Stream *stream, T value) { stream->KOF_print_object(value); }
-  static void print_collection(KOF_Collection *list, KOF_Stream *stream) {
-    if (stream) stream->KOF_print_delimited_list(list);
-  }
-  static void receive_collection(KOF_Collection *list, KOF_Stream *stream) {
-    if (stream) stream->KOF_receive_delimited_list(list);
-  }
   // References have no text: only the empty array writes "{}".
   static void write_text(KOF_String *, const T *, uint32_t) {}
   static void init_base(KOF_Object_Array_Base *base) { base->ownership_mode = 2; }

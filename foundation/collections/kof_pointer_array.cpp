@@ -15,12 +15,6 @@ struct Pointer_Traits {
     return reinterpret_cast<T>(uintptr_t(KOF_swap_bytes_64(uint64_t(reinterpret_cast<uintptr_t>(value)))));
   }
   static void print_element(KOF_Stream *stream, T value) { stream->KOF_print_pointer(value); }
-  static void print_collection(KOF_Collection *list, KOF_Stream *stream) {
-    if (stream) stream->KOF_print_delimited_list(list);
-  }
-  static void receive_collection(KOF_Collection *list, KOF_Stream *stream) {
-    if (stream) stream->KOF_receive_delimited_list(list);
-  }
   // "{0, 7ffd12345678}": 16 digits and the separator per element.
   static void write_text(KOF_String *text, const T *e, uint32_t count) {
     zq_collection::write_number_text(text, e, count, 18, [](char *out, T value) {

@@ -12,12 +12,6 @@ struct Unsigned_Traits {
   static int32_t compare(T a, T b) { return a == b ? 1 : (a < b ? 2 : 3); }
   static T swap(T value) { return KOF_swap_bytes_32(value); }
   static void print_element(KOF_Stream *stream, T value) { stream->KOF_print_unsigned(value); }
-  static void print_collection(KOF_Collection *list, KOF_Stream *stream) {
-    if (stream) stream->KOF_print_delimited_list(list);
-  }
-  static void receive_collection(KOF_Collection *list, KOF_Stream *stream) {
-    if (stream) stream->KOF_receive_delimited_list(list);
-  }
   // "{4294967295, 0}": room for 12 characters per element first.
   static void write_text(KOF_String *text, const T *e, uint32_t count) {
     zq_collection::write_number_text(text, e, count, 12, QC_pretty_format_unsigned);

@@ -15,12 +15,6 @@ struct Widestring_Traits {
   static T missing_element() { return KOF_NOT_FOUND; }
   static void init_base(KOF_Widestring_Base *base) { base->table_index = KOF_NOT_FOUND; }
   static void print_element(KOF_Stream *stream, T value) { stream->KOF_print_hex(value); }
-  static void print_collection(KOF_Collection *list, KOF_Stream *stream) {
-    if (stream) stream->KOF_print_delimited_list(list);
-  }
-  static void receive_collection(KOF_Collection *list, KOF_Stream *stream) {
-    if (stream) stream->KOF_receive_delimited_list(list);
-  }
   // "{48, 69}": room for 10 characters per cell first.
   static void write_text(KOF_String *text, const T *e, uint32_t count) {
     zq_collection::write_number_text(text, e, count, 10, KOF_unsigned_to_hex_text, 2);

@@ -11,7 +11,9 @@
 //     static int32_t compare(T a, T b);
 //     static T swap(T value);                        // byte reversal
 //     static void print_element(KOF_Stream *, T);    // one element on a stream
-//     static void print_collection(KOF_Collection *, KOF_Stream *);  // whole
+//     // optional: the whole collection on a stream and back (the stream's
+//     // delimited list unless the traits say otherwise)
+//     static void print_collection(KOF_Collection *, KOF_Stream *);
 //     static void receive_collection(KOF_Collection *, KOF_Stream *);
 //     static void write_text(KOF_String *, const T *, uint32_t count);  // count > 0
 //     static void init_base(Base *);  // optional: sets the family base's fields
@@ -80,6 +82,23 @@ template <class Traits, class T>
 T missing_element() {
   if constexpr (requires { Traits::missing_element(); }) return Traits::missing_element();
   return T();
+}
+
+// The whole collection on a stream: the traits' way, else as a delimited list.
+template <class Traits>
+void print_collection(KOF_Collection *self, KOF_Stream *stream) {
+  if constexpr (requires { Traits::print_collection(self, stream); })
+    Traits::print_collection(self, stream);
+  else if (stream)
+    stream->KOF_print_delimited_list(self);
+}
+
+template <class Traits>
+void receive_collection(KOF_Collection *self, KOF_Stream *stream) {
+  if constexpr (requires { Traits::receive_collection(self, stream); })
+    Traits::receive_collection(self, stream);
+  else if (stream)
+    stream->KOF_receive_delimited_list(self);
 }
 
 // ---- Storage ------------------------------------------------------------------
