@@ -121,17 +121,8 @@ bool decode(std::string_view bytes, uint32_t type, std::string &out) {
 
 }  // namespace
 
-#define KOF_FAMILY KOF_String
-#define KOF_FAMILY_WORD string
-#define KOF_FAMILY_ELEMENT char
+#include "foundation/collections/kof_string_family_names.inc"
 #define KOF_FAMILY_TRAITS String_Traits
-#define KOF_FAMILY_ELEMENTS characters
-#define KOF_FAMILY_GET_ELEMENTS get_KOF_characters
-#define KOF_FAMILY_SET_ELEMENTS set_KOF_characters
-#define KOF_FAMILY_INIT_LINK KOF_init_with_characters_length
-#define KOF_FAMILY_COPY_ELEMENTS KOF_copy_characters_length
-#define KOF_FAMILY_APPEND_ELEMENTS KOF_append_characters_length
-#define KOF_FAMILY_APPEND_ELEMENTS_SELECTOR "KOF_append_characters:length:"
 #include "foundation/collections/internal/kof_collection_family_impl.inc"
 
 namespace {

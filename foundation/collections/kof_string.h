@@ -23,15 +23,7 @@
 
 class KOF_String_Implementation;
 
-#define KOF_FAMILY KOF_String
-#define KOF_FAMILY_WORD string
-#define KOF_FAMILY_ELEMENT char
-#define KOF_FAMILY_ELEMENTS characters
-#define KOF_FAMILY_GET_ELEMENTS get_KOF_characters
-#define KOF_FAMILY_SET_ELEMENTS set_KOF_characters
-#define KOF_FAMILY_INIT_LINK KOF_init_with_characters_length
-#define KOF_FAMILY_COPY_ELEMENTS KOF_copy_characters_length
-#define KOF_FAMILY_APPEND_ELEMENTS KOF_append_characters_length
+#include "foundation/collections/kof_string_family_names.inc"
 
 class KOF_String_Base : public KOF_Collection {
   ZQ_DECLARE_CLASS(KOF_String_Base)
