@@ -3,26 +3,29 @@
 // compared and printed as unsigned (0 to 255).
 #pragma once
 
-#include "foundation/collections/kof_collection_family.h"
+#include "foundation/collections/kof_collection.h"
+#include "foundation/collections/kof_family_names.h"
+
+#define KOF_FAMILY KOF_Bytes
+#define KOF_FAMILY_WORD bytes
+#define KOF_FAMILY_ELEMENT uint8_t
 
 class KOF_Bytes_Base : public KOF_Collection {
   ZQ_DECLARE_CLASS(KOF_Bytes_Base)
-  KOF_COLLECTION_BASE_MEMBERS(KOF_Bytes_Base, uint8_t, bytes)
+#include "foundation/collections/kof_collection_base_members.inc"
 };
 
 class KOF_Bytes_Implementation : public KOF_Bytes_Base {
   ZQ_DECLARE_CLASS(KOF_Bytes_Implementation)
-  KOF_COLLECTION_IMPLEMENTATION_MEMBERS(KOF_Bytes_Implementation, uint8_t, bytes, elements,
-                                        get_KOF_bytes_elements, set_KOF_bytes_elements,
-                                        KOF_bytes_init_link_to_count)
+#include "foundation/collections/kof_collection_implementation_members.inc"
 };
 
 class KOF_Bytes : public KOF_Bytes_Implementation {
   ZQ_DECLARE_CLASS(KOF_Bytes)
-  KOF_COLLECTION_FINAL_MEMBERS(KOF_Bytes, KOF_Bytes_Implementation, uint8_t, bytes,
-                               KOF_bytes_init_link_to_count, KOF_bytes_copy_elements_count,
-                               KOF_bytes_append_elements_count)
+#include "foundation/collections/kof_collection_final_members.inc"
 };
+
+#include "foundation/collections/kof_family_end.inc"
 
 typedef KOF_Min_Max<uint8_t> KOF_Bytes_Min_Max;
 

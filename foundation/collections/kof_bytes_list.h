@@ -1,25 +1,31 @@
 // The byte-array list: a pooled list of byte arrays (see
-// kof_pooled_list_family.h). Byte arrays have no order of their own: the
+// kof_pooled_list_implementation_members.inc). Byte arrays have no order of their own: the
 // list sorts and searches in order only through a comparison function.
 #pragma once
 
-#include "foundation/collections/kof_pooled_list_family.h"
+#include "foundation/collections/kof_collection.h"
+#include "foundation/collections/kof_family_names.h"
+
+#define KOF_FAMILY KOF_Bytes_List
+#define KOF_FAMILY_WORD bytes_list
+#define KOF_FAMILY_ELEMENT KOF_Bytes
 
 class KOF_Bytes_List_Base : public KOF_Collection {
   ZQ_DECLARE_CLASS(KOF_Bytes_List_Base)
-  KOF_POOLED_LIST_BASE_MEMBERS(KOF_Bytes_List_Base, KOF_Bytes, bytes_list)
+#include "foundation/collections/kof_pooled_list_base_members.inc"
 };
 
 class KOF_Bytes_List_Implementation : public KOF_Bytes_List_Base {
   ZQ_DECLARE_CLASS(KOF_Bytes_List_Implementation)
-  KOF_POOLED_LIST_IMPLEMENTATION_MEMBERS(KOF_Bytes_List_Implementation, KOF_Bytes, bytes_list)
+#include "foundation/collections/kof_pooled_list_implementation_members.inc"
 };
 
 class KOF_Bytes_List : public KOF_Bytes_List_Implementation {
   ZQ_DECLARE_CLASS(KOF_Bytes_List)
-  KOF_POOLED_LIST_FINAL_MEMBERS(KOF_Bytes_List, KOF_Bytes_List_Implementation, KOF_Bytes,
-                                bytes_list)
+#include "foundation/collections/kof_pooled_list_final_members.inc"
 };
+
+#include "foundation/collections/kof_family_end.inc"
 
 extern "C" {
 // The index of the first element with the same length and bytes;

@@ -1,6 +1,6 @@
 #include "foundation/collections/kof_collection.h"
 
-#include "foundation/collections/kof_collection_template.h"
+#include "foundation/collections/internal/kof_collection_algorithms.h"
 #include "foundation/core/zq_method.h"
 
 #include <cstring>

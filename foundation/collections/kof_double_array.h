@@ -1,45 +1,35 @@
 // The double array family (IEEE 754 binary64 elements). Equality is IEEE
 // equality (a NaN equals nothing, 0 equals -0); minimum and maximum skip the
-// elements that are not finite and answer NaN when none is left.
+// elements that are not finite and answer NaN when none is left. The
+// arithmetic (kof_real_array_members.inc) computes in the element type:
+// KOF_double_array_sum, _fill_ramp_step_start, _add_array, _add_value,
+// _sum_with and KOF_fast_fourier_transform.
 #pragma once
 
-#include "foundation/collections/kof_collection_family.h"
+#include "foundation/collections/kof_collection.h"
+#include "foundation/collections/kof_family_names.h"
+
+#define KOF_FAMILY KOF_Double_Array
+#define KOF_FAMILY_WORD double_array
+#define KOF_FAMILY_ELEMENT double
 
 class KOF_Double_Array_Base : public KOF_Collection {
   ZQ_DECLARE_CLASS(KOF_Double_Array_Base)
-  KOF_COLLECTION_BASE_MEMBERS(KOF_Double_Array_Base, double, double_array)
+#include "foundation/collections/kof_collection_base_members.inc"
 };
 
 class KOF_Double_Array_Implementation : public KOF_Double_Array_Base {
   ZQ_DECLARE_CLASS(KOF_Double_Array_Implementation)
-  KOF_COLLECTION_IMPLEMENTATION_MEMBERS(KOF_Double_Array_Implementation, double, double_array,
-                                        elements, get_KOF_double_array_elements,
-                                        set_KOF_double_array_elements,
-                                        KOF_double_array_init_link_to_count)
-
-  // Sum in index order from 0 (NaN and infinities propagate).
-  double KOF_double_array_sum() const;
-  // element c := step * c + start.
-  void KOF_double_array_fill_ramp_step_start(double step, double start);
-  // element i += other's element i, for the indices both arrays have.
-  void KOF_double_array_add_array(KOF_Double_Array_Implementation *other);
-  void KOF_double_array_add_value(double value);
-  // A new autoreleased array of the receiver's class: receiver + other.
-  KOF_Double_Array_Implementation *KOF_double_array_sum_with(KOF_Double_Array_Implementation *other);
-  // In-place radix-2 transform of the elements read as (real, imaginary)
-  // pairs, without scaling: X[k] = sum x[j] e^(+2 pi i d j k / N). The
-  // number of pairs must be a power of two (otherwise nothing changes); an
-  // odd last element is left alone.
-  void KOF_fast_fourier_transform(uint32_t direction);
+#include "foundation/collections/kof_collection_implementation_members.inc"
+#include "foundation/collections/kof_real_array_members.inc"
 };
 
 class KOF_Double_Array : public KOF_Double_Array_Implementation {
   ZQ_DECLARE_CLASS(KOF_Double_Array)
-  KOF_COLLECTION_FINAL_MEMBERS(KOF_Double_Array, KOF_Double_Array_Implementation, double,
-                               double_array, KOF_double_array_init_link_to_count,
-                               KOF_double_array_copy_elements_count,
-                               KOF_double_array_append_elements_count)
+#include "foundation/collections/kof_collection_final_members.inc"
 };
+
+#include "foundation/collections/kof_family_end.inc"
 
 typedef KOF_Min_Max<double> KOF_Double_Min_Max;
 

@@ -1,6 +1,6 @@
 #include "foundation/collections/kof_int_array.h"
 
-#include "foundation/collections/kof_collection_template.h"
+#include "foundation/collections/internal/kof_collection_algorithms.h"
 #include "foundation/base/kof_number_text.h"
 
 namespace {
@@ -10,12 +10,6 @@ struct Int_Traits {
   static int32_t compare(T a, T b) { return a == b ? 1 : (a < b ? 2 : 3); }
   static T swap(T value) { return KOF_swap_bytes_32_signed(value); }
   static void print_element(KOF_Stream *stream, T value) { stream->KOF_print_int(value); }
-  static void print_collection(KOF_Collection *list, KOF_Stream *stream) {
-    if (stream) stream->KOF_print_delimited_list(list);
-  }
-  static void receive_collection(KOF_Collection *list, KOF_Stream *stream) {
-    if (stream) stream->KOF_receive_delimited_list(list);
-  }
   // "{-2147483648, 0}": 13 characters per element.
   static void write_text(KOF_String *text, const T *e, uint32_t count) {
     zq_collection::write_number_text(text, e, count, 13, KOF_int_to_text);
@@ -24,22 +18,21 @@ struct Int_Traits {
 
 }  // namespace
 
-KOF_COLLECTION_DEFINE_BASE(KOF_Int_Array_Base, int32_t, int_array, Int_Traits)
-KOF_COLLECTION_DEFINE_IMPLEMENTATION(KOF_Int_Array_Implementation, int32_t, int_array, elements,
-                                     KOF_int_array_init_link_to_count, Int_Traits)
-KOF_COLLECTION_DEFINE_FINAL(KOF_Int_Array, KOF_Int_Array_Implementation, int32_t, int_array, elements,
-                            KOF_int_array_init_link_to_count, KOF_int_array_copy_elements_count,
-                            KOF_int_array_append_elements_count, "KOF_int_array_append_elements:count:",
-                            Int_Traits)
-KOF_COLLECTION_DEFINE_FAST_APPEND(KOF_int_array_append, KOF_Int_Array, int32_t, elements)
+#define KOF_FAMILY KOF_Int_Array
+#define KOF_FAMILY_WORD int_array
+#define KOF_FAMILY_ELEMENT int32_t
+#define KOF_FAMILY_TRAITS Int_Traits
+#include "foundation/collections/internal/kof_collection_family_impl.inc"
 
 ZQ_DEFINE_CLASS(KOF_Int_Array_Base, KOF_Collection, {}, {})
 namespace {
 const ZQ_Method_Entry k_implementation_methods[] = {
-    KOF_COLLECTION_IMPLEMENTATION_METHODS(KOF_Int_Array_Implementation, int_array),
+#include "foundation/collections/internal/kof_collection_implementation_methods.inc"
     ZQ_METHOD("KOF_int_array_sum", &KOF_Int_Array_Implementation::KOF_int_array_sum),
     ZQ_METHOD("KOF_int_array_add_value:", &KOF_Int_Array_Implementation::KOF_int_array_add_value)};
-const ZQ_Method_Entry k_final_methods[] = {KOF_COLLECTION_FINAL_METHODS(KOF_Int_Array, int_array)};
+const ZQ_Method_Entry k_final_methods[] = {
+#include "foundation/collections/internal/kof_collection_final_methods.inc"
+};
 
 // Signed arithmetic modulo 2^32 (no signed overflow).
 inline int32_t wrap_add(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
@@ -48,6 +41,8 @@ inline int32_t wrap_add(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uin
 
 ZQ_DEFINE_CLASS(KOF_Int_Array_Implementation, KOF_Int_Array_Base, k_implementation_methods, {})
 ZQ_DEFINE_CLASS(KOF_Int_Array, KOF_Int_Array_Implementation, k_final_methods, {})
+
+#include "foundation/collections/kof_family_end.inc"
 
 int32_t KOF_Int_Array_Implementation::KOF_int_array_sum() const {
   uint32_t sum = 0;

@@ -3,18 +3,21 @@
 // and element-wise additions taken modulo 2^32.
 #pragma once
 
-#include "foundation/collections/kof_collection_family.h"
+#include "foundation/collections/kof_collection.h"
+#include "foundation/collections/kof_family_names.h"
+
+#define KOF_FAMILY KOF_Int_Array
+#define KOF_FAMILY_WORD int_array
+#define KOF_FAMILY_ELEMENT int32_t
 
 class KOF_Int_Array_Base : public KOF_Collection {
   ZQ_DECLARE_CLASS(KOF_Int_Array_Base)
-  KOF_COLLECTION_BASE_MEMBERS(KOF_Int_Array_Base, int32_t, int_array)
+#include "foundation/collections/kof_collection_base_members.inc"
 };
 
 class KOF_Int_Array_Implementation : public KOF_Int_Array_Base {
   ZQ_DECLARE_CLASS(KOF_Int_Array_Implementation)
-  KOF_COLLECTION_IMPLEMENTATION_MEMBERS(KOF_Int_Array_Implementation, int32_t, int_array, elements,
-                                        get_KOF_int_array_elements, set_KOF_int_array_elements,
-                                        KOF_int_array_init_link_to_count)
+#include "foundation/collections/kof_collection_implementation_members.inc"
 
   // Arithmetic modulo 2^32.
   int32_t KOF_int_array_sum() const;
@@ -29,10 +32,10 @@ class KOF_Int_Array_Implementation : public KOF_Int_Array_Base {
 
 class KOF_Int_Array : public KOF_Int_Array_Implementation {
   ZQ_DECLARE_CLASS(KOF_Int_Array)
-  KOF_COLLECTION_FINAL_MEMBERS(KOF_Int_Array, KOF_Int_Array_Implementation, int32_t, int_array,
-                               KOF_int_array_init_link_to_count, KOF_int_array_copy_elements_count,
-                               KOF_int_array_append_elements_count)
+#include "foundation/collections/kof_collection_final_members.inc"
 };
+
+#include "foundation/collections/kof_family_end.inc"
 
 typedef KOF_Min_Max<int32_t> KOF_Int_Min_Max;
 

@@ -1,6 +1,6 @@
 #include "foundation/collections/kof_object_array.h"
 
-#include "foundation/collections/kof_collection_template.h"
+#include "foundation/collections/internal/kof_collection_algorithms.h"
 
 namespace {
 
@@ -13,12 +13,6 @@ struct Object_Traits {
   }
   static T swap(T value) { return value; }
   static void print_element(KOF_Stream *stream, T value) { stream->KOF_print_object(value); }
-  static void print_collection(KOF_Collection *list, KOF_Stream *stream) {
-    if (stream) stream->KOF_print_delimited_list(list);
-  }
-  static void receive_collection(KOF_Collection *list, KOF_Stream *stream) {
-    if (stream) stream->KOF_receive_delimited_list(list);
-  }
   // References have no text: only the empty array writes "{}".
   static void write_text(KOF_String *, const T *, uint32_t) {}
   static void init_base(KOF_Object_Array_Base *base) { base->ownership_mode = 2; }
@@ -47,33 +41,35 @@ struct Object_Traits {
 
 }  // namespace
 
-KOF_COLLECTION_DEFINE_BASE(KOF_Object_Array_Base, KOF_Object_Reference, object_array, Object_Traits)
-KOF_COLLECTION_DEFINE_IMPLEMENTATION(KOF_Object_Array_Implementation, KOF_Object_Reference, object_array,
-                                     elements, KOF_object_array_init_link_to_count, Object_Traits)
-KOF_COLLECTION_DEFINE_FINAL(KOF_Object_Array, KOF_Object_Array_Implementation, KOF_Object_Reference,
-                            object_array, elements, KOF_object_array_init_link_to_count,
-                            KOF_object_array_copy_elements_count,
-                            KOF_object_array_append_elements_count,
-                            "KOF_object_array_append_elements:count:", Object_Traits)
+#define KOF_FAMILY KOF_Object_Array
+#define KOF_FAMILY_WORD object_array
+#define KOF_FAMILY_ELEMENT KOF_Object_Reference
+#define KOF_FAMILY_TRAITS Object_Traits
+#define KOF_FAMILY_OWN_FAST_APPEND
+#include "foundation/collections/internal/kof_collection_family_impl.inc"
 
 namespace {
 const ZQ_Method_Entry k_base_methods[] = {
     ZQ_METHOD("get_KOF_ownership_mode", &KOF_Object_Array_Base::get_KOF_ownership_mode),
     ZQ_METHOD("set_KOF_ownership_mode:", &KOF_Object_Array_Base::set_KOF_ownership_mode)};
 const ZQ_Method_Entry k_implementation_methods[] = {
-    KOF_COLLECTION_IMPLEMENTATION_METHODS(KOF_Object_Array_Implementation, object_array),
+#include "foundation/collections/internal/kof_collection_implementation_methods.inc"
     ZQ_METHOD("KOF_object_array_release_all", &KOF_Object_Array_Implementation::KOF_object_array_release_all),
     ZQ_METHOD("KOF_object_array_fill_with_copies_of:",
               &KOF_Object_Array_Implementation::KOF_object_array_fill_with_copies_of),
     ZQ_METHOD("KOF_make_elements_perform:", &KOF_Object_Array_Implementation::KOF_make_elements_perform),
     ZQ_METHOD("KOF_make_elements_perform:with:",
               &KOF_Object_Array_Implementation::KOF_make_elements_perform_with)};
-const ZQ_Method_Entry k_final_methods[] = {KOF_COLLECTION_FINAL_METHODS(KOF_Object_Array, object_array)};
+const ZQ_Method_Entry k_final_methods[] = {
+#include "foundation/collections/internal/kof_collection_final_methods.inc"
+};
 }  // namespace
 
 ZQ_DEFINE_CLASS(KOF_Object_Array_Base, KOF_Collection, k_base_methods, {})
 ZQ_DEFINE_CLASS(KOF_Object_Array_Implementation, KOF_Object_Array_Base, k_implementation_methods, {})
 ZQ_DEFINE_CLASS(KOF_Object_Array, KOF_Object_Array_Implementation, k_final_methods, {})
+
+#include "foundation/collections/kof_family_end.inc"
 
 void KOF_Object_Array_Implementation::KOF_object_array_release_all() {
   for (uint32_t i = 0; i < length; ++i)

@@ -11,15 +11,20 @@
 // and links, are in mode 0.
 #pragma once
 
-#include "foundation/collections/kof_collection_family.h"
+#include "foundation/collections/kof_collection.h"
+#include "foundation/collections/kof_family_names.h"
 
 // The element: one object reference (a name, so that it reads well in the
 // template's "const T *").
 typedef ZQ_Root *KOF_Object_Reference;
 
+#define KOF_FAMILY KOF_Object_Array
+#define KOF_FAMILY_WORD object_array
+#define KOF_FAMILY_ELEMENT KOF_Object_Reference
+
 class KOF_Object_Array_Base : public KOF_Collection {
   ZQ_DECLARE_CLASS(KOF_Object_Array_Base)
-  KOF_COLLECTION_BASE_MEMBERS(KOF_Object_Array_Base, KOF_Object_Reference, object_array)
+#include "foundation/collections/kof_collection_base_members.inc"
 
   uint32_t ownership_mode = 2;
 
@@ -29,10 +34,7 @@ class KOF_Object_Array_Base : public KOF_Collection {
 
 class KOF_Object_Array_Implementation : public KOF_Object_Array_Base {
   ZQ_DECLARE_CLASS(KOF_Object_Array_Implementation)
-  KOF_COLLECTION_IMPLEMENTATION_MEMBERS(KOF_Object_Array_Implementation, KOF_Object_Reference,
-                                        object_array, elements, get_KOF_object_array_elements,
-                                        set_KOF_object_array_elements,
-                                        KOF_object_array_init_link_to_count)
+#include "foundation/collections/kof_collection_implementation_members.inc"
 
   // Releases every element whatever the mode; the length becomes 0.
   void KOF_object_array_release_all();
@@ -51,17 +53,15 @@ class KOF_Object_Array_Implementation : public KOF_Object_Array_Base {
 
 class KOF_Object_Array : public KOF_Object_Array_Implementation {
   ZQ_DECLARE_CLASS(KOF_Object_Array)
-  KOF_COLLECTION_FINAL_MEMBERS(KOF_Object_Array, KOF_Object_Array_Implementation,
-                               KOF_Object_Reference, object_array,
-                               KOF_object_array_init_link_to_count,
-                               KOF_object_array_copy_elements_count,
-                               KOF_object_array_append_elements_count)
+#include "foundation/collections/kof_collection_final_members.inc"
 
   // The coder writes and reads the elements (KOF_encode_object_array:,
   // KOF_decode_object_array_into:).
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
 };
+
+#include "foundation/collections/kof_family_end.inc"
 
 typedef KOF_Min_Max<KOF_Object_Reference> KOF_Object_Min_Max;
 

@@ -3,32 +3,33 @@
 // addresses (null first).
 #pragma once
 
-#include "foundation/collections/kof_collection_family.h"
+#include "foundation/collections/kof_collection.h"
+#include "foundation/collections/kof_family_names.h"
 
 // The element: one untyped address (a name, so that it reads well in the
 // template's "const T *").
 typedef void *KOF_Pointer;
 
+#define KOF_FAMILY KOF_Pointer_Array
+#define KOF_FAMILY_WORD pointer_array
+#define KOF_FAMILY_ELEMENT KOF_Pointer
+
 class KOF_Pointer_Array_Base : public KOF_Collection {
   ZQ_DECLARE_CLASS(KOF_Pointer_Array_Base)
-  KOF_COLLECTION_BASE_MEMBERS(KOF_Pointer_Array_Base, KOF_Pointer, pointer_array)
+#include "foundation/collections/kof_collection_base_members.inc"
 };
 
 class KOF_Pointer_Array_Implementation : public KOF_Pointer_Array_Base {
   ZQ_DECLARE_CLASS(KOF_Pointer_Array_Implementation)
-  KOF_COLLECTION_IMPLEMENTATION_MEMBERS(KOF_Pointer_Array_Implementation, KOF_Pointer, pointer_array,
-                                        elements, get_KOF_pointer_array_elements,
-                                        set_KOF_pointer_array_elements,
-                                        KOF_pointer_array_init_link_to_count)
+#include "foundation/collections/kof_collection_implementation_members.inc"
 };
 
 class KOF_Pointer_Array : public KOF_Pointer_Array_Implementation {
   ZQ_DECLARE_CLASS(KOF_Pointer_Array)
-  KOF_COLLECTION_FINAL_MEMBERS(KOF_Pointer_Array, KOF_Pointer_Array_Implementation, KOF_Pointer,
-                               pointer_array, KOF_pointer_array_init_link_to_count,
-                               KOF_pointer_array_copy_elements_count,
-                               KOF_pointer_array_append_elements_count)
+#include "foundation/collections/kof_collection_final_members.inc"
 };
+
+#include "foundation/collections/kof_family_end.inc"
 
 typedef KOF_Min_Max<KOF_Pointer> KOF_Pointer_Min_Max;
 

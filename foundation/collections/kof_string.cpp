@@ -1,6 +1,6 @@
 #include "foundation/collections/kof_string.h"
 
-#include "foundation/collections/kof_collection_template.h"
+#include "foundation/collections/internal/kof_collection_algorithms.h"
 #include "foundation/base/kof_text_codec.h"
 #include "foundation/base/kof_text_cursor.h"
 
@@ -122,14 +122,9 @@ bool decode(std::string_view bytes, uint32_t type, std::string &out) {
 
 }  // namespace
 
-KOF_COLLECTION_DEFINE_BASE(KOF_String_Base, char, string, String_Traits)
-KOF_COLLECTION_DEFINE_IMPLEMENTATION(KOF_String_Implementation, char, string, characters,
-                                     KOF_init_with_characters_length, String_Traits)
-KOF_COLLECTION_DEFINE_FINAL(KOF_String, KOF_String_Implementation, char, string, characters,
-                            KOF_init_with_characters_length, KOF_copy_characters_length,
-                            KOF_append_characters_length, "KOF_append_characters:length:",
-                            String_Traits)
-KOF_COLLECTION_DEFINE_FAST_APPEND(KOF_string_append, KOF_String, char, characters)
+#include "foundation/collections/kof_string_family_names.inc"
+#define KOF_FAMILY_TRAITS String_Traits
+#include "foundation/collections/internal/kof_collection_family_impl.inc"
 
 namespace {
 const ZQ_Method_Entry k_base_methods[] = {
@@ -137,7 +132,7 @@ const ZQ_Method_Entry k_base_methods[] = {
     ZQ_METHOD("set_KOF_table_index:", &KOF_String_Base::set_KOF_table_index),
 };
 const ZQ_Method_Entry k_implementation_methods[] = {
-    KOF_COLLECTION_IMPLEMENTATION_METHODS(KOF_String_Implementation, string),
+#include "foundation/collections/internal/kof_collection_implementation_methods.inc"
     ZQ_METHOD("KOF_string_equals_ignoring_case:",
               &KOF_String_Implementation::KOF_string_equals_ignoring_case),
     ZQ_METHOD("KOF_string_compare:", &KOF_String_Implementation::KOF_string_compare),
@@ -154,7 +149,7 @@ const ZQ_Method_Entry k_implementation_methods[] = {
               &KOF_String_Implementation::KOF_string_index_before_trailing_number),
 };
 const ZQ_Method_Entry k_final_methods[] = {
-    KOF_COLLECTION_FINAL_METHODS(KOF_String, string),
+#include "foundation/collections/internal/kof_collection_final_methods.inc"
     ZQ_METHOD("KOF_copy_c_string:", &KOF_String::KOF_copy_c_string),
     ZQ_METHOD("KOF_append_c_string:", &KOF_String::KOF_append_c_string),
     ZQ_METHOD("KOF_null_terminate", &KOF_String::KOF_null_terminate),
@@ -164,6 +159,8 @@ const ZQ_Method_Entry k_final_methods[] = {
 ZQ_DEFINE_CLASS(KOF_String_Base, KOF_Collection, k_base_methods, {})
 ZQ_DEFINE_CLASS(KOF_String_Implementation, KOF_String_Base, k_implementation_methods, {})
 ZQ_DEFINE_CLASS(KOF_String, KOF_String_Implementation, k_final_methods, {})
+
+#include "foundation/collections/kof_family_end.inc"
 
 // ---- Links on records ---------------------------------------------------------
 

@@ -15,12 +15,15 @@
 // machine's byte order preceded by a byte-order mark.
 #pragma once
 
-#include "foundation/collections/kof_collection_family.h"
+#include "foundation/collections/kof_collection.h"
+#include "foundation/collections/kof_family_names.h"
 
 #include <string>
 #include <string_view>
 
 class KOF_String_Implementation;
+
+#include "foundation/collections/kof_string_family_names.inc"
 
 class KOF_String_Base : public KOF_Collection {
   ZQ_DECLARE_CLASS(KOF_String_Base)
@@ -28,7 +31,7 @@ class KOF_String_Base : public KOF_Collection {
   // Index in the string index; 0xFFFFFFFF when not interned.
   uint32_t table_index = KOF_NOT_FOUND;
 
-  KOF_COLLECTION_BASE_MEMBERS(KOF_String_Base, char, string)
+#include "foundation/collections/kof_collection_base_members.inc"
 
   uint32_t get_KOF_table_index() const { return table_index; }
   void set_KOF_table_index(uint32_t index) { table_index = index; }
@@ -36,9 +39,7 @@ class KOF_String_Base : public KOF_Collection {
 
 class KOF_String_Implementation : public KOF_String_Base {
   ZQ_DECLARE_CLASS(KOF_String_Implementation)
-  KOF_COLLECTION_IMPLEMENTATION_MEMBERS(KOF_String_Implementation, char, string, characters,
-                                        get_KOF_characters, set_KOF_characters,
-                                        KOF_init_with_characters_length)
+#include "foundation/collections/kof_collection_implementation_members.inc"
 
   // A link on the record's characters (mode 10000).
   virtual KOF_String_Implementation *KOF_init_link_to_c_string(KOF_C_String text);
@@ -80,9 +81,7 @@ class KOF_String_Implementation : public KOF_String_Base {
 
 class KOF_String : public KOF_String_Implementation {
   ZQ_DECLARE_CLASS(KOF_String)
-  KOF_COLLECTION_FINAL_MEMBERS(KOF_String, KOF_String_Implementation, char, string,
-                               KOF_init_with_characters_length, KOF_copy_characters_length,
-                               KOF_append_characters_length)
+#include "foundation/collections/kof_collection_final_members.inc"
 
   KOF_String *KOF_init_link_to_c_string(KOF_C_String text) override;
   void KOF_copy_c_string(KOF_C_String text);
@@ -111,6 +110,8 @@ class KOF_String : public KOF_String_Implementation {
   // An unknown user gives an empty string.
   static void KOF_home_directory_into_for_user(KOF_String *path, KOF_String *user);
 };
+
+#include "foundation/collections/kof_family_end.inc"
 
 typedef KOF_Min_Max<char> KOF_String_Min_Max;
 

@@ -3,20 +3,21 @@
 // every collection's reorder, scatter and index sorts take.
 #pragma once
 
-#include "foundation/collections/kof_collection_family.h"
+#include "foundation/collections/kof_collection.h"
+#include "foundation/collections/kof_family_names.h"
+
+#define KOF_FAMILY KOF_Unsigned_Array
+#define KOF_FAMILY_WORD unsigned_array
+#define KOF_FAMILY_ELEMENT uint32_t
 
 class KOF_Unsigned_Array_Base : public KOF_Collection {
   ZQ_DECLARE_CLASS(KOF_Unsigned_Array_Base)
-  KOF_COLLECTION_BASE_MEMBERS(KOF_Unsigned_Array_Base, uint32_t, unsigned_array)
+#include "foundation/collections/kof_collection_base_members.inc"
 };
 
 class KOF_Unsigned_Array_Implementation : public KOF_Unsigned_Array_Base {
   ZQ_DECLARE_CLASS(KOF_Unsigned_Array_Implementation)
-  KOF_COLLECTION_IMPLEMENTATION_MEMBERS(KOF_Unsigned_Array_Implementation, uint32_t,
-                                        unsigned_array, elements,
-                                        get_KOF_unsigned_array_elements,
-                                        set_KOF_unsigned_array_elements,
-                                        KOF_unsigned_array_init_link_to_count)
+#include "foundation/collections/kof_collection_implementation_members.inc"
 
   // Arithmetic modulo 2^32.
   uint32_t KOF_unsigned_array_sum() const;
@@ -31,11 +32,10 @@ class KOF_Unsigned_Array_Implementation : public KOF_Unsigned_Array_Base {
 
 class KOF_Unsigned_Array : public KOF_Unsigned_Array_Implementation {
   ZQ_DECLARE_CLASS(KOF_Unsigned_Array)
-  KOF_COLLECTION_FINAL_MEMBERS(KOF_Unsigned_Array, KOF_Unsigned_Array_Implementation, uint32_t,
-                               unsigned_array, KOF_unsigned_array_init_link_to_count,
-                               KOF_unsigned_array_copy_elements_count,
-                               KOF_unsigned_array_append_elements_count)
+#include "foundation/collections/kof_collection_final_members.inc"
 };
+
+#include "foundation/collections/kof_family_end.inc"
 
 typedef KOF_Min_Max<uint32_t> KOF_Unsigned_Min_Max;
 

@@ -1,6 +1,6 @@
 #include "foundation/collections/kof_widestring.h"
 
-#include "foundation/collections/kof_collection_template.h"
+#include "foundation/collections/internal/kof_collection_algorithms.h"
 #include "foundation/base/kof_number_text.h"
 #include "foundation/base/kof_text_codec.h"
 
@@ -15,12 +15,6 @@ struct Widestring_Traits {
   static T missing_element() { return KOF_NOT_FOUND; }
   static void init_base(KOF_Widestring_Base *base) { base->table_index = KOF_NOT_FOUND; }
   static void print_element(KOF_Stream *stream, T value) { stream->KOF_print_hex(value); }
-  static void print_collection(KOF_Collection *list, KOF_Stream *stream) {
-    if (stream) stream->KOF_print_delimited_list(list);
-  }
-  static void receive_collection(KOF_Collection *list, KOF_Stream *stream) {
-    if (stream) stream->KOF_receive_delimited_list(list);
-  }
   // "{48, 69}": room for 10 characters per cell first.
   static void write_text(KOF_String *text, const T *e, uint32_t count) {
     zq_collection::write_number_text(text, e, count, 10, KOF_unsigned_to_hex_text, 2);
@@ -47,15 +41,12 @@ struct Byte_Source {
 
 }  // namespace
 
-KOF_COLLECTION_DEFINE_BASE(KOF_Widestring_Base, uint32_t, widestring, Widestring_Traits)
-KOF_COLLECTION_DEFINE_IMPLEMENTATION(KOF_Widestring_Implementation, uint32_t, widestring, characters,
-                                     KOF_widestring_init_link_to_count, Widestring_Traits)
-KOF_COLLECTION_DEFINE_FINAL(KOF_Widestring, KOF_Widestring_Implementation, uint32_t, widestring,
-                            characters, KOF_widestring_init_link_to_count,
-                            KOF_widestring_copy_elements_count,
-                            KOF_widestring_append_elements_count,
-                            "KOF_widestring_append_elements:count:", Widestring_Traits)
-KOF_COLLECTION_DEFINE_FAST_APPEND(KOF_widestring_append, KOF_Widestring, uint32_t, characters)
+#define KOF_FAMILY KOF_Widestring
+#define KOF_FAMILY_WORD widestring
+#define KOF_FAMILY_ELEMENT uint32_t
+#define KOF_FAMILY_TRAITS Widestring_Traits
+#define KOF_FAMILY_ELEMENTS characters
+#include "foundation/collections/internal/kof_collection_family_impl.inc"
 
 namespace {
 const ZQ_Method_Entry k_base_methods[] = {
@@ -63,13 +54,13 @@ const ZQ_Method_Entry k_base_methods[] = {
     ZQ_METHOD("set_KOF_table_index:", &KOF_Widestring_Base::set_KOF_table_index),
 };
 const ZQ_Method_Entry k_implementation_methods[] = {
-    KOF_COLLECTION_IMPLEMENTATION_METHODS(KOF_Widestring_Implementation, widestring),
+#include "foundation/collections/internal/kof_collection_implementation_methods.inc"
     ZQ_METHOD("KOF_widestring_is_less_than:",
               &KOF_Widestring_Implementation::KOF_widestring_is_less_than),
     ZQ_METHOD("KOF_widestring_compare:", &KOF_Widestring_Implementation::KOF_widestring_compare),
 };
 const ZQ_Method_Entry k_final_methods[] = {
-    KOF_COLLECTION_FINAL_METHODS(KOF_Widestring, widestring),
+#include "foundation/collections/internal/kof_collection_final_methods.inc"
     ZQ_METHOD("KOF_copy_c_string:", &KOF_Widestring::KOF_copy_c_string),
     ZQ_METHOD("KOF_append_c_string:", &KOF_Widestring::KOF_append_c_string),
 };
@@ -78,6 +69,8 @@ const ZQ_Method_Entry k_final_methods[] = {
 ZQ_DEFINE_CLASS(KOF_Widestring_Base, KOF_Collection, k_base_methods, {})
 ZQ_DEFINE_CLASS(KOF_Widestring_Implementation, KOF_Widestring_Base, k_implementation_methods, {})
 ZQ_DEFINE_CLASS(KOF_Widestring, KOF_Widestring_Implementation, k_final_methods, {})
+
+#include "foundation/collections/kof_family_end.inc"
 
 // ---- 8-bit text -------------------------------------------------------------------
 

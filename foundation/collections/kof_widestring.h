@@ -12,10 +12,16 @@
 // unsigned values.
 #pragma once
 
-#include "foundation/collections/kof_collection_family.h"
+#include "foundation/collections/kof_collection.h"
+#include "foundation/collections/kof_family_names.h"
 
 #include <string>
 #include <string_view>
+
+#define KOF_FAMILY KOF_Widestring
+#define KOF_FAMILY_WORD widestring
+#define KOF_FAMILY_ELEMENT uint32_t
+#define KOF_FAMILY_ELEMENTS characters
 
 class KOF_Widestring_Base : public KOF_Collection {
   ZQ_DECLARE_CLASS(KOF_Widestring_Base)
@@ -23,7 +29,7 @@ class KOF_Widestring_Base : public KOF_Collection {
   // Index in the name table; 0xFFFFFFFF when not interned.
   uint32_t table_index = KOF_NOT_FOUND;
 
-  KOF_COLLECTION_BASE_MEMBERS(KOF_Widestring_Base, uint32_t, widestring)
+#include "foundation/collections/kof_collection_base_members.inc"
 
   uint32_t get_KOF_table_index() const { return table_index; }
   void set_KOF_table_index(uint32_t index) { table_index = index; }
@@ -31,10 +37,7 @@ class KOF_Widestring_Base : public KOF_Collection {
 
 class KOF_Widestring_Implementation : public KOF_Widestring_Base {
   ZQ_DECLARE_CLASS(KOF_Widestring_Implementation)
-  KOF_COLLECTION_IMPLEMENTATION_MEMBERS(KOF_Widestring_Implementation, uint32_t, widestring,
-                                        characters, get_KOF_widestring_elements,
-                                        set_KOF_widestring_elements,
-                                        KOF_widestring_init_link_to_count)
+#include "foundation/collections/kof_collection_implementation_members.inc"
 
   // An owned string of exactly `count` cells widened from the bytes.
   virtual KOF_Widestring_Implementation *KOF_init_with_characters_length(const char *text,
@@ -54,10 +57,7 @@ class KOF_Widestring_Implementation : public KOF_Widestring_Base {
 
 class KOF_Widestring : public KOF_Widestring_Implementation {
   ZQ_DECLARE_CLASS(KOF_Widestring)
-  KOF_COLLECTION_FINAL_MEMBERS(KOF_Widestring, KOF_Widestring_Implementation, uint32_t,
-                               widestring, KOF_widestring_init_link_to_count,
-                               KOF_widestring_copy_elements_count,
-                               KOF_widestring_append_elements_count)
+#include "foundation/collections/kof_collection_final_members.inc"
 
   KOF_Widestring *KOF_init_with_characters_length(const char *text, uint32_t count) override;
   // Widens the record's bytes (never a link on them).
@@ -77,6 +77,8 @@ class KOF_Widestring : public KOF_Widestring_Implementation {
   KOF_Widestring *KOF_init_from_utf8(std::string_view text);
   void KOF_set_from_utf8(std::string_view text);
 };
+
+#include "foundation/collections/kof_family_end.inc"
 
 typedef KOF_Min_Max<uint32_t> KOF_Widestring_Min_Max;
 

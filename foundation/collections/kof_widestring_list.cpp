@@ -1,6 +1,6 @@
 #include "foundation/collections/kof_widestring_list.h"
 
-#include "foundation/collections/kof_pooled_list_template.h"
+#include "foundation/collections/internal/kof_pooled_list_algorithms.h"
 #include "foundation/collections/kof_widestring.h"
 
 namespace {
@@ -18,52 +18,28 @@ struct Widestring_List_Traits {
 
 }  // namespace
 
-KOF_POOLED_LIST_DEFINE_BASE(KOF_Widestring_List_Base, KOF_Widestring, widestring_list)
-KOF_POOLED_LIST_DEFINE_IMPLEMENTATION(KOF_Widestring_List_Implementation, KOF_Widestring, widestring_list,
-                                      Widestring_List_Traits)
-KOF_POOLED_LIST_DEFINE_ORDER(KOF_Widestring_List_Implementation, KOF_Widestring, widestring_list,
-                             Widestring_List_Traits)
-KOF_POOLED_LIST_DEFINE_FINAL(KOF_Widestring_List, KOF_Widestring_List_Implementation, KOF_Widestring,
-                             widestring_list, Widestring_List_Traits)
+#define KOF_FAMILY KOF_Widestring_List
+#define KOF_FAMILY_WORD widestring_list
+#define KOF_FAMILY_ELEMENT KOF_Widestring
+#define KOF_FAMILY_TRAITS Widestring_List_Traits
+#include "foundation/collections/internal/kof_pooled_list_family_impl.inc"
+#include "foundation/collections/internal/kof_pooled_list_order_impl.inc"
 
 namespace {
-using Impl = KOF_Widestring_List_Implementation;
-using Final = KOF_Widestring_List;
 const ZQ_Method_Entry k_implementation_methods[] = {
-    ZQ_METHOD("KOF_widestring_list_element_at_index:", &Impl::KOF_widestring_list_element_at_index),
-    ZQ_METHOD("KOF_object_array_element_at_index:", &Impl::KOF_object_array_element_at_index),
-    ZQ_METHOD("KOF_widestring_list_index_of_element:", &Impl::KOF_widestring_list_index_of_element),
-    ZQ_METHOD("KOF_object_array_index_of_element:", &Impl::KOF_object_array_index_of_element),
-    ZQ_METHOD("KOF_widestring_list_replace_element_at_index:with:",
-              &Impl::KOF_widestring_list_replace_element_at_index_with),
-    ZQ_METHOD("KOF_widestring_list_fill_range:with:", &Impl::KOF_widestring_list_fill_range_with),
-    ZQ_METHOD("KOF_widestring_list_ordered_find:", &Impl::KOF_widestring_list_ordered_find),
-    ZQ_METHOD("KOF_widestring_list_equals:", &Impl::KOF_widestring_list_equals),
-    ZQ_METHOD("KOF_object_array_release_all", &Impl::KOF_object_array_release_all),
-    ZQ_METHOD("KOF_make_elements_perform:", &Impl::KOF_make_elements_perform),
-    ZQ_METHOD("KOF_make_elements_perform:with:", &Impl::KOF_make_elements_perform_with),
-    ZQ_METHOD("KOF_sort_ascending", &Impl::KOF_sort_ascending),
-    ZQ_METHOD("KOF_remove_element_at_index:", &Impl::KOF_remove_element_at_index),
-    ZQ_METHOD("KOF_remove_all_elements", &Impl::KOF_remove_all_elements),
+#include "foundation/collections/internal/kof_pooled_list_implementation_methods.inc"
+#include "foundation/collections/internal/kof_pooled_list_order_methods.inc"
 };
 const ZQ_Method_Entry k_final_methods[] = {
-    ZQ_METHOD("KOF_widestring_list_append_element:", &Final::KOF_widestring_list_append_element),
-    ZQ_METHOD("KOF_object_array_append_element:", &Final::KOF_object_array_append_element),
-    ZQ_METHOD("KOF_widestring_list_append_array:", &Final::KOF_widestring_list_append_array),
-    ZQ_METHOD("KOF_widestring_list_insert_element:at_index:",
-              &Final::KOF_widestring_list_insert_element_at_index),
-    ZQ_METHOD("KOF_widestring_list_insert_array:at_index:",
-              &Final::KOF_widestring_list_insert_array_at_index),
-    ZQ_METHOD("KOF_widestring_list_copy_from:", &Final::KOF_widestring_list_copy_from),
-    ZQ_METHOD("KOF_resize_to_length:", &Final::KOF_resize_to_length),
-    ZQ_METHOD("KOF_trim_capacity", &Final::KOF_trim_capacity),
-    ZQ_METHOD("KOF_decode_binary_contents:swap:", &Final::KOF_decode_binary_contents_swap),
+#include "foundation/collections/internal/kof_pooled_list_final_methods.inc"
 };
 }  // namespace
 
 ZQ_DEFINE_CLASS(KOF_Widestring_List_Base, KOF_Collection, {}, {})
 ZQ_DEFINE_CLASS(KOF_Widestring_List_Implementation, KOF_Widestring_List_Base, k_implementation_methods, {})
 ZQ_DEFINE_CLASS(KOF_Widestring_List, KOF_Widestring_List_Implementation, k_final_methods, {})
+
+#include "foundation/collections/kof_family_end.inc"
 
 extern "C" uint32_t KOF_widestring_list_find(KOF_Widestring_List_Implementation *list,
                                              KOF_Widestring *text) {

@@ -1,27 +1,31 @@
 // The wide-string list: a pooled list of wide strings (see
-// kof_pooled_list_family.h), ordered by unsigned cells.
+// kof_pooled_list_implementation_members.inc), ordered by unsigned cells.
 #pragma once
 
-#include "foundation/collections/kof_pooled_list_family.h"
+#include "foundation/collections/kof_collection.h"
+#include "foundation/collections/kof_family_names.h"
+
+#define KOF_FAMILY KOF_Widestring_List
+#define KOF_FAMILY_WORD widestring_list
+#define KOF_FAMILY_ELEMENT KOF_Widestring
 
 class KOF_Widestring_List_Base : public KOF_Collection {
   ZQ_DECLARE_CLASS(KOF_Widestring_List_Base)
-  KOF_POOLED_LIST_BASE_MEMBERS(KOF_Widestring_List_Base, KOF_Widestring, widestring_list)
+#include "foundation/collections/kof_pooled_list_base_members.inc"
 };
 
 class KOF_Widestring_List_Implementation : public KOF_Widestring_List_Base {
   ZQ_DECLARE_CLASS(KOF_Widestring_List_Implementation)
-  KOF_POOLED_LIST_IMPLEMENTATION_MEMBERS(KOF_Widestring_List_Implementation, KOF_Widestring,
-                                         widestring_list)
-  KOF_POOLED_LIST_ORDER_MEMBERS(KOF_Widestring_List_Implementation, KOF_Widestring,
-                                widestring_list)
+#include "foundation/collections/kof_pooled_list_implementation_members.inc"
+#include "foundation/collections/kof_pooled_list_order_members.inc"
 };
 
 class KOF_Widestring_List : public KOF_Widestring_List_Implementation {
   ZQ_DECLARE_CLASS(KOF_Widestring_List)
-  KOF_POOLED_LIST_FINAL_MEMBERS(KOF_Widestring_List, KOF_Widestring_List_Implementation,
-                                KOF_Widestring, widestring_list)
+#include "foundation/collections/kof_pooled_list_final_members.inc"
 };
+
+#include "foundation/collections/kof_family_end.inc"
 
 extern "C" {
 // The index of the first element equal to the wide string; 0xFFFFFFFF when none.

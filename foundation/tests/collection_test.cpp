@@ -1,7 +1,14 @@
 #include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_bytes_list.h"
+#include "foundation/collections/kof_double_array.h"
+#include "foundation/collections/kof_float_array.h"
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string_list.h"
+#include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/core/kof_console.h"
+#include "foundation/core/zq_runtime.h"
 
 #include "foundation/tests/support/zq_test_support.h"
 
@@ -412,4 +419,50 @@ TEST(Bytes, ContentsAreNotWrittenIntoALinkedString) {
   EXPECT_EQ(link->length, 3u);
   EXPECT_STREQ(buffer, "abc");
   EXPECT_EQ(buffer[4], 0);
+}
+
+// Every family lists its operations under its own word, so that a caller with
+// only a name reaches the right one (and only that one).
+TEST(CollectionFamilies, FamilyOperationsCanBeSentByName) {
+  Held<KOF_Bytes> bytes((new KOF_Bytes)->KOF_init());
+  Held<KOF_String> string((new KOF_String)->KOF_init());
+  Held<KOF_Widestring> wide((new KOF_Widestring)->KOF_init());
+  Held<KOF_Double_Array> doubles((new KOF_Double_Array)->KOF_init());
+  Held<KOF_Float_Array> floats((new KOF_Float_Array)->KOF_init());
+  Held<KOF_Object_Array> objects((new KOF_Object_Array)->KOF_init());
+  Held<KOF_String_List> strings((new KOF_String_List)->KOF_init());
+  Held<KOF_Bytes_List> byte_lists((new KOF_Bytes_List)->KOF_init());
+  const struct {
+    ZQ_Root *object;
+    const char *name;
+    bool answers;
+  } cases[] = {
+      {bytes, "KOF_bytes_append_element:", true},
+      {bytes, "KOF_bytes_index_of_element:", true},
+      {bytes, "KOF_bytes_replace_occurrences_of:with:", true},
+      {bytes, "KOF_sort_ascending_with_index_array:", true},
+      {bytes, "KOF_string_append_element:", false},
+      {string, "KOF_string_set_element_at_index:to:", true},
+      {string, "KOF_string_insert_array:at_index:", true},
+      {string, "KOF_null_terminate", true},
+      {wide, "KOF_widestring_ordered_find:", true},
+      {wide, "KOF_copy_c_string:", true},
+      {doubles, "KOF_double_array_sum", true},
+      {doubles, "KOF_double_array_minimum", true},
+      {doubles, "KOF_fast_fourier_transform:", true},
+      {floats, "KOF_float_array_add_value:", true},
+      {floats, "KOF_float_array_decode_binary_contents:swap:", false},
+      {floats, "KOF_decode_binary_contents:swap:", true},
+      {floats, "KOF_double_array_sum", false},
+      {objects, "KOF_object_array_append_element:", true},
+      {objects, "KOF_make_elements_perform:with:", true},
+      {strings, "KOF_string_list_ordered_find:", true},
+      {strings, "KOF_object_array_append_element:", true},
+      {strings, "KOF_append_c_string:", true},
+      {byte_lists, "KOF_bytes_list_insert_array:at_index:", true},
+      {byte_lists, "KOF_bytes_list_ordered_find:", false},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(c.object->KOF_responds_to_selector(KOF_selector_from_name(c.name)), c.answers)
+        << c.object->get_KOF_class()->name << " " << c.name;
 }

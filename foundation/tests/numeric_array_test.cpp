@@ -27,6 +27,11 @@ Held<KOF_Double_Array> doubles(std::vector<double> v) {
       (new KOF_Double_Array)->KOF_double_array_init_with_elements_count(v.data(), uint32_t(v.size())));
 }
 
+Held<KOF_Float_Array> floats(std::vector<float> v) {
+  return Held<KOF_Float_Array>(
+      (new KOF_Float_Array)->KOF_float_array_init_with_elements_count(v.data(), uint32_t(v.size())));
+}
+
 Held<KOF_Int_Array> ints(std::vector<int32_t> v) {
   return Held<KOF_Int_Array>(
       (new KOF_Int_Array)->KOF_int_array_init_with_elements_count(v.data(), uint32_t(v.size())));
@@ -121,6 +126,28 @@ TEST(DoubleArray, SumsRampsAndAdditions) {
   f->KOF_float_array_fill_ramp_step_start(0.25f, -1);
   EXPECT_EQ(values_of(f.p), (std::vector<float>{-1, -0.75f, -0.5f}));
   EXPECT_EQ(f->KOF_float_array_sum(), -2.25f);
+}
+
+TEST(RealArrays, ArithmeticKeepsTheElementPrecisionAndTheShorterLength) {
+  // 2^24 + 1 + 1: single precision loses each 1 (ties to even), double keeps both.
+  EXPECT_EQ(doubles({16777216, 1, 1})->KOF_double_array_sum(), 16777218.0);
+  EXPECT_EQ(floats({16777216, 1, 1})->KOF_float_array_sum(), 16777216.0f);
+
+  auto f = floats({1, 2, 3});
+  f->KOF_float_array_add_array(floats({10, 20}));
+  f->KOF_float_array_add_array(nullptr);
+  f->KOF_float_array_add_value(0.5f);
+  EXPECT_EQ(values_of(f.p), (std::vector<float>{11.5f, 22.5f, 3.5f}));
+  auto d = doubles({1, 2});
+  d->KOF_double_array_add_array(doubles({1, 1, 1}));
+  EXPECT_EQ(values_of(d.p), (std::vector<double>{2, 3}));
+
+  ZQ_Autorelease_Scope scope;
+  auto *sum = f->KOF_float_array_sum_with(floats({1}));
+  EXPECT_EQ(sum->get_KOF_class(), KOF_Float_Array::KOF_class_record());
+  EXPECT_EQ(values_of(sum), (std::vector<float>{12.5f, 22.5f, 3.5f}));
+  EXPECT_EQ(values_of(f->KOF_float_array_sum_with(nullptr)), values_of(f.p));
+  EXPECT_EQ(values_of(d->KOF_double_array_sum_with(nullptr)), values_of(d.p));
 }
 
 TEST(DoubleArray, FastFourierTransform) {

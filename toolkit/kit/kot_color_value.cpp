@@ -4,7 +4,7 @@
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/core/kof_stream.h"
 #include "foundation/core/zq_method.h"
-#include "foundation/files/kof_keyed_coder.h"
+#include "foundation/core/kof_keyed_coder.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,0 @@
-// Forwarding header: this header moved to foundation/base/kof_number_text.h. It stays only
-// while the collection templates still name the old place; include the new
-// path in new code. The layering check reads it as the header it forwards to.
-#pragma once
-#include "foundation/base/kof_number_text.h"
