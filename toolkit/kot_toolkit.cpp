@@ -9,6 +9,10 @@
 #include "toolkit/kit/koi_object.h"
 #include "toolkit/kit/kot_color_table.h"
 #include "toolkit/kit/kot_color_value.h"
+#include "toolkit/kit/kot_bundle_loader.h"
+#include "toolkit/kit/kot_component_registry.h"
+#include "toolkit/kit/kot_font.h"
+#include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/kit/kot_run_loop.h"
 #include "toolkit/model/editors/kot_editor_information.h"
@@ -27,7 +31,9 @@ struct Step {
 };
 
 // In groups: facade base; root archive defaults; dictionary coding;
-// colours and fonts; validators; run loop; facades; object model.
+// colours and fonts; validators; run loop; services; facades; object
+// model; graphics with editors; documents and the user facility; late
+// classes.
 // Classes that come later insert their set-ups at their group's place.
 const Step k_steps[] = {
     // 1 facade base
@@ -41,6 +47,9 @@ const Step k_steps[] = {
     {"KOT_Color_Value", KOT_color_value_class_setup, nullptr},
     // 7 colours and fonts
     {"KOT_Color_Table", KOT_color_table_class_setup, nullptr},
+    {"KOT_Font", KOT_init_font, nullptr},
+    {"KOT_Font_Cover", KOT_init_font_cover, nullptr},
+    {"KOT_Font_Family_Set", KOT_init_font_family_set, nullptr},
     // 8 validators
     {"KOT_Coded_Value_Record", KOT_init_coded_value_record_class, nullptr},
     // 9 run loop
@@ -53,10 +62,19 @@ const Step k_steps[] = {
     {"KOT_Event_Record", KOT_event_record_class_setup, nullptr},
     {"KOT_Run_Loop_Source_Variant", KOT_run_loop_source_variant_class_setup, nullptr},
     {"KOT_Application_Event_Loop", KOT_application_event_loop_class_setup, nullptr},
+    // 10 services
+    {"KOT_Bundle_Loader", KOT_init_bundle_loader, nullptr},
     // 11 facades
     {"KOI_Facades", KOI_facades_class_setup, nullptr},
     // 13 object model
     {"KOT_Editor_Information", nullptr, KOT_init_editor_information},
+    // 15 graphics with editors and selectors
+    {"KOT_Component_Registry", KOT_init_component_registry, nullptr},
+    // 20 documents and the user facility
+    {"KOT_User_Facility", KOT_init_user_facility_class, nullptr},
+    {"KOT_Server_User_Facility", KOT_init_user_facility, nullptr},
+    // 22 selector panels and late classes
+    {"KOTN_Font_Manager", KOTN_init_font_manager, nullptr},
 };
 
 constexpr uint32_t k_step_count = sizeof(k_steps) / sizeof(k_steps[0]);
