@@ -256,16 +256,13 @@ uint8_t KOT_Font::KOT_fit_text_into_mode_kind_width_max_width(KOF_Widestring *so
           break;
         }
       }
-      if (mode == 7) {
-        if (!exceeded) return copy_all();
-        if (e == 0) return empty();
-        emit(e - 1, n - 1);
-        return finish();
-      }
-      // Mode 9 names no "nothing exceeded" case: the whole text stays.
+      // The kept tail starts after the character that made the sum
+      // exceed, so the result fits the width (as the cuts from the start
+      // do); a text where nothing exceeded stays whole.
       if (!exceeded) return copy_all();
-      out.push_back(0x2026);
-      emit(e, n - 1);
+      if (mode == 9) out.push_back(0x2026);
+      emit(e + 1, n - 1);
+      if (out.empty()) return empty();
       return finish();
     }
     case 2: case 4: {  // from the middle
