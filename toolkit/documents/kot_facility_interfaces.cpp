@@ -10,6 +10,8 @@ void need_to_overload(ZQ_Selector selector, const ZQ_Root *object) {
       selector, object, KOF_note("This method always needs to be overloaded."));
 }
 ZQ_Class *inspector_implementation_class;
+ZQ_Class *manager_implementation_class;
+ZQ_Class *companion_implementation_class;
 
 const ZQ_Method_Entry k_editor_methods[] = {
     ZQ_METHOD("KOT_init_with_user_facility:index:", &KOT_Editor_Interface::KOT_init_with_user_facility_index),
@@ -35,6 +37,14 @@ const ZQ_Method_Entry k_manager_methods[] = {
     ZQ_METHOD("KOT_broadcast_interface_theme", &KOT_Document_Manager_Interface::KOT_broadcast_interface_theme),
     ZQ_METHOD("KOTN_release_all_documents", &KOT_Document_Manager_Interface::KOTN_release_all_documents),
 };
+const ZQ_Method_Entry k_manager_class_methods[] = {
+    ZQ_METHOD("get_KOT_implementation_class", &KOT_Document_Manager_Interface::get_KOT_implementation_class),
+    ZQ_METHOD("set_KOT_implementation_class:", &KOT_Document_Manager_Interface::set_KOT_implementation_class),
+};
+const ZQ_Method_Entry k_companion_class_methods[] = {
+    ZQ_METHOD("get_KOT_implementation_class", &KOT_Application_Companion_Interface::get_KOT_implementation_class),
+    ZQ_METHOD("set_KOT_implementation_class:", &KOT_Application_Companion_Interface::set_KOT_implementation_class),
+};
 const ZQ_Method_Entry k_cursor_methods[] = {
     ZQ_METHOD("KOT_cursor_of_kind:", &KOT_Cursor_Set_Interface::KOT_cursor_of_kind),
 };
@@ -45,9 +55,9 @@ const ZQ_Method_Entry k_companion_methods[] = {
 
 ZQ_DEFINE_CLASS(KOT_Editor_Interface, ZQ_Root, k_editor_methods, {})
 ZQ_DEFINE_CLASS(KOT_Inspector_Controller_Interface, ZQ_Root, k_inspector_methods, k_inspector_class_methods)
-ZQ_DEFINE_CLASS(KOT_Document_Manager_Interface, ZQ_Root, k_manager_methods, {})
+ZQ_DEFINE_CLASS(KOT_Document_Manager_Interface, ZQ_Root, k_manager_methods, k_manager_class_methods)
 ZQ_DEFINE_CLASS(KOT_Cursor_Set_Interface, ZQ_Root, k_cursor_methods, {})
-ZQ_DEFINE_CLASS(KOT_Application_Companion_Interface, ZQ_Root, k_companion_methods, {})
+ZQ_DEFINE_CLASS(KOT_Application_Companion_Interface, ZQ_Root, k_companion_methods, k_companion_class_methods)
 
 KOT_Editor_Interface *KOT_Editor_Interface::KOT_init_with_user_facility_index(KOF_Index_Record *, uint32_t) {
   ZQ_Root::KOF_init();
@@ -106,4 +116,16 @@ ZQ_Root *KOT_Cursor_Set_Interface::KOT_cursor_of_kind(uint32_t) {
 ZQ_Root *KOT_Application_Companion_Interface::get_KOT_application_edit_object() {
   need_to_overload(ZQ_SEL("get_KOT_application_edit_object"), this);
   return nullptr;
+}
+
+ZQ_Class *KOT_Document_Manager_Interface::get_KOT_implementation_class() {
+  return manager_implementation_class ? manager_implementation_class : KOF_class_record();
+}
+void KOT_Document_Manager_Interface::set_KOT_implementation_class(ZQ_Class *cls) { manager_implementation_class = cls; }
+
+ZQ_Class *KOT_Application_Companion_Interface::get_KOT_implementation_class() {
+  return companion_implementation_class ? companion_implementation_class : KOF_class_record();
+}
+void KOT_Application_Companion_Interface::set_KOT_implementation_class(ZQ_Class *cls) {
+  companion_implementation_class = cls;
 }

@@ -38,6 +38,10 @@ class KOT_Document_Manager_Interface : public ZQ_Root {
   virtual void KOT_broadcast_color_state(ZQ_Root *state);
   virtual void KOT_broadcast_interface_theme();
   virtual void KOTN_release_all_documents();
+  // The class facilities make their document managers of (this class
+  // until the application registers its own).
+  static ZQ_Class *get_KOT_implementation_class();
+  static void set_KOT_implementation_class(ZQ_Class *cls);
 };
 
 class KOT_Cursor_Set_Interface : public ZQ_Root {
@@ -48,4 +52,6 @@ class KOT_Cursor_Set_Interface : public ZQ_Root {
 class KOT_Application_Companion_Interface : public ZQ_Root {
   ZQ_DECLARE_CLASS(KOT_Application_Companion_Interface)
   virtual ZQ_Root *get_KOT_application_edit_object();
+  static ZQ_Class *get_KOT_implementation_class();
+  static void set_KOT_implementation_class(ZQ_Class *cls);
 };

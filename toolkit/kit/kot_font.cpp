@@ -110,6 +110,9 @@ namespace {
 const ZQ_Method_Entry k_font_methods[] = {
     ZQ_METHOD("KOT_text_bounds:", &KOT_Font::KOT_text_bounds),
     ZQ_METHOD("KOT_width_of_text:", &KOT_Font::KOT_width_of_text),
+    ZQ_METHOD("KOT_bounds_of_text:", &KOT_Font::KOT_text_bounds),
+    ZQ_METHOD("KOT_size_of_text:", &KOT_Font::KOT_size_of_text),
+    ZQ_METHOD("KOT_size_of_widestring:", &KOT_Font::KOT_size_of_widestring),
     ZQ_METHOD("KOT_fit_text:into:mode:kind:width:max_width:", &KOT_Font::KOT_fit_text_into_mode_kind_width_max_width),
     ZQ_METHOD("get_KOT_family_index", &KOT_Font::get_KOT_family_index),
     ZQ_METHOD("get_KOT_member_index", &KOT_Font::get_KOT_member_index),
@@ -130,6 +133,7 @@ const ZQ_Method_Entry k_font_methods[] = {
 const ZQ_Method_Entry k_font_class_methods[] = {
     ZQ_METHOD("get_KOF_key_table", &KOT_Font::get_KOF_key_table),
     ZQ_METHOD("KOT_decoded_font_with:", &KOT_Font::KOT_decoded_font_with),
+    ZQ_METHOD("KOT_decoded_instance_with:", &KOT_Font::KOT_decoded_font_with),
 };
 }  // namespace
 
@@ -182,6 +186,11 @@ void KOT_Font::KOT_text_bounds(KOF_Widestring *text, double *rectangle) {
 }
 
 double KOT_Font::KOT_width_of_text(KOF_Widestring *text) { return ZQP_font_text_width(platform_font, utf8_of(text)); }
+
+KOT_Point KOT_Font::KOT_size_of_text(KOF_Widestring *text) {
+  return KOT_Point{ZQP_font_text_width(platform_font, utf8_of(text)),
+                   ZQP_font_ascender(platform_font) - ZQP_font_descender(platform_font)};
+}
 
 void KOT_Font::make_width_table() {
   if (width_table) return;
@@ -344,7 +353,15 @@ void KOT_Font::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   family_index = member_index = 0xFFFFFFFFu;
 }
 
-ZQ_Root *KOT_Font::KOF_decode_with_coder(KOF_Keyed_Coder *coder) { return KOT_decoded_font_with(coder); }
+ZQ_Root *KOT_Font::KOF_decode_with_coder(KOF_Keyed_Coder *coder) {
+  KOT_Font *shared = KOT_decoded_font_with(coder);
+  if (cover) return shared;  // a shared font answers the cover's font of the archive
+  // A new object made to decode into: the caller takes the shared font
+  // (with a reference of its own) in its place.
+  if (shared) shared->KOF_retain();
+  KOF_release();
+  return shared;
+}
 
 KOT_Font *KOT_Font::KOT_decoded_font_with(KOF_Keyed_Coder *coder) {
   if (!coder) return nullptr;

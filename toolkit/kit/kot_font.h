@@ -7,6 +7,7 @@
 #pragma once
 
 #include "foundation/core/zq_root.h"
+#include "toolkit/coding/kot_coded_values.h"
 
 class KOF_Index_Record;
 class KOF_String_List;
@@ -56,6 +57,9 @@ class KOT_Font : public ZQ_Root {
   // (0, descender) to (width, ascender).
   virtual void KOT_text_bounds(KOF_Widestring *text, double *rectangle);
   virtual double KOT_width_of_text(KOF_Widestring *text);
+  // Width and line height (ascender plus descent) of the text.
+  virtual KOT_Point KOT_size_of_text(KOF_Widestring *text);
+  KOT_Point KOT_size_of_widestring(KOF_Widestring *text) { return KOT_size_of_text(text); }
   // Shortens `source` into `result` to fit `max_width`; YES when shortened.
   virtual uint8_t KOT_fit_text_into_mode_kind_width_max_width(KOF_Widestring *source, KOF_Widestring *result,
                                                                uint32_t mode, uint32_t kind, float width,

@@ -8,6 +8,7 @@
 #include "foundation/collections/kof_widestring_list.h"
 #include "foundation/core/zq_method.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
+#include "toolkit/coding/kot_text_dictionary_coder.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/kit/kot_color_table.h"
@@ -265,6 +266,16 @@ TEST(Fonts, CoverSharesFontsAndFitsText) {
   std::string report = stderr_of([&] { EXPECT_EQ(cover->KOT_font_named_utf8_size("Futura", 12), nullptr); });
   EXPECT_NE(report.find("Did not retrieve font cover."), std::string::npos);
 
+  const KOT_Point size = a->KOT_size_of_text(nullptr);
+  EXPECT_EQ(size.x, 0);
+  EXPECT_GT(size.y, 14 * 0.9);
+  double bounds[4];
+  Held<KOF_Widestring> word((new KOF_Widestring)->KOF_init_from_utf8("Quorvel"));
+  a->KOT_text_bounds(word, bounds);
+  EXPECT_LT(bounds[1], 0);
+  EXPECT_NEAR(bounds[2], a->KOT_width_of_text(word), 1e-9);
+  EXPECT_GT(bounds[2], 14 * 2);
+
   // "abcdef" where three characters and the ellipsis fit.
   KOT_Font *font = cover->KOT_font_named_utf8_size("Courier", 10);
   ASSERT_NE(font, nullptr);
@@ -291,6 +302,46 @@ TEST(Fonts, CoverSharesFontsAndFitsText) {
   // Text that fits is copied unchanged.
   EXPECT_EQ(font->KOT_fit_text_into_mode_kind_width_max_width(text, result, 10, 0, w, w + 1), 0);
   EXPECT_EQ(utf8(result), "abcdef");
+}
+
+KOT_Font *round_trip(KOT_Font *font, std::string *archive) {
+  KOT_Encoding_Options_Record o = {};
+  o.does_encode_class = 1;
+  o.does_decode_class = 1;
+  KOF_String *s = owned("");
+  KOT_Text_Dictionary_Coder::KOT_encode_root_object_into_string_document_options(font, s, nullptr, o);
+  *archive = text_of(s);
+  KOT_Dictionary_Coder *coder = new_root_coder<KOT_Dictionary_Coder>(o);
+  auto *back = static_cast<KOT_Font *>(coder->KOT_decode_root_object_from_string(nullptr, s));
+  coder->KOF_release();
+  s->KOF_release();
+  return back;
+}
+
+TEST(Fonts, ArchivesDecodeToTheSharedFont) {
+  KOT_User_Facility *shared = KOT_User_Facility::KOT_shared_user_facility_of_kind(1);
+  KOT_Font *font = shared->get_KOT_font_cover()->KOT_font_named_utf8_size("Times", 18);
+  ASSERT_NE(font, nullptr);
+  std::string archive;
+  KOT_Font *back = round_trip(font, &archive);
+  EXPECT_NE(archive.find("font_name = \tTimes;"), std::string::npos) << archive;
+  EXPECT_EQ(back, font);
+  if (back) back->KOF_release();  // the decoder's reference
+  // An archive without a name falls back to the default family at its size.
+  KOT_Encoding_Options_Record o = {};
+  o.does_decode_class = 1;
+  KOF_String *s = owned("{archive_class = \tKOT_Font;\nfont_size = \t18;\n}");
+  KOT_Dictionary_Coder *coder = new_root_coder<KOT_Dictionary_Coder>(o);
+  KOT_Font *fallback = nullptr;
+  std::string report = stderr_of([&] { fallback = static_cast<KOT_Font *>(coder->KOT_decode_root_object_from_string(nullptr, s)); });
+  EXPECT_NE(report.find("Font name does not exist, using default."), std::string::npos);
+  ASSERT_NE(fallback, nullptr);
+  EXPECT_EQ(fallback, shared->get_KOT_font_cover()->KOT_font_named_utf8_size("HelveticaNeue", 18));
+  fallback->KOF_release();
+  coder->KOF_release();
+  s->KOF_release();
+  KOT_User_Facility::KOT_shared_user_facility_of_kind(1001);
+  shared->KOF_release();
 }
 
 TEST(Fonts, ScriptManagerStepsThroughNames) {
