@@ -360,3 +360,7 @@ TEST(Fonts, ScriptManagerStepsThroughNames) {
 }
 
 }  // namespace
+
+// fontconfig keeps its configuration and caches for the life of the
+// process; the leak checker of sanitizer builds is told so.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
