@@ -674,9 +674,40 @@ const ZQ_Method_Entry k_manager_methods[] = {
     ZQ_METHOD("set_KOTN_script_context:", &KOTN_Font_Manager::set_KOTN_script_context),
     ZQ_METHOD("get_KOTN_filtered_families", &KOTN_Font_Manager::get_KOTN_filtered_families),
 };
+const ZQ_Method_Entry k_manager_class_methods[] = {
+    ZQ_METHOD("KOTN_font_manager_for_script:graphic:", &KOTN_Font_Manager::KOTN_font_manager_for_script_graphic),
+};
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOTN_Font_Manager, ZQ_Root, k_manager_methods, {})
+ZQ_DEFINE_CLASS(KOTN_Font_Manager, ZQ_Root, k_manager_methods, k_manager_class_methods)
+
+namespace {
+ZQ_Root *answer(ZQ_Root *object, ZQ_Selector selector) {
+  if (!object) return nullptr;
+  const ZQ_Method_Entry *e = object->get_KOF_class()->KOF_instance_method_for_selector(selector);
+  if (!e || std::strcmp(e->types, "@") != 0) return nullptr;
+  ZQ_Root *result = nullptr;
+  e->invoke(object, nullptr, &result);
+  return result;
+}
+}  // namespace
+
+KOTN_Font_Manager *KOTN_Font_Manager::KOTN_font_manager_for_script_graphic(ZQ_Root *graphic, ZQ_Root *context) {
+  ZQ_Root *owner = answer(graphic, ZQ_SEL("get_KOT_owner_graphic"));
+  ZQ_Root *widget = answer(owner, ZQ_SEL("get_KOT_widget"));
+  ZQ_Root *layer = answer(widget, ZQ_SEL("get_KOT_page_layer"));
+  ZQ_Root *document = answer(layer, ZQ_SEL("get_KOT_document"));
+  auto *facility = dynamic_cast<KOF_Index_Record *>(answer(document, ZQ_SEL("get_KOT_user_facility")));
+  KOT_Font_Family_Set *set = family_set_of(facility);
+  if (!set) return nullptr;
+  if (!set->font_manager) {
+    KOTN_Font_Manager *manager = (new KOTN_Font_Manager)->KOTN_init_with_font_family_set(set);
+    set->set_KOT_font_manager(manager);
+    manager->KOF_release();
+  }
+  set->font_manager->set_KOTN_script_context(context);
+  return set->font_manager;
+}
 
 KOTN_Font_Manager *KOTN_Font_Manager::KOF_init() {
   ZQ_Root::KOF_init();

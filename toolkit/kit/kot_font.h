@@ -174,6 +174,13 @@ class KOTN_Font_Manager : public ZQ_Root {
 
   KOTN_Font_Manager *KOF_init() override;
   virtual KOTN_Font_Manager *KOTN_init_with_font_family_set(KOT_Font_Family_Set *set);
+  // Class operation, the toolkit's half of the script call: the manager of
+  // the facility whose document shows `graphic` (the script state's
+  // graphic: get_KOT_owner_graphic, get_KOT_widget, get_KOT_page_layer,
+  // get_KOT_document, get_KOT_user_facility, each answered by name), made
+  // and stored in its family set when missing; records the context. Nil
+  // when the chain breaks.
+  static KOTN_Font_Manager *KOTN_font_manager_for_script_graphic(ZQ_Root *graphic, ZQ_Root *context);
   uint32_t numberOfFonts();
   KOF_Widestring *fontName();
   KOF_Widestring *nextFontName();

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 // A facility subclass that forces the remote kind.
 class ZQT_Remote_Facility : public KOT_User_Facility {
@@ -63,6 +64,23 @@ class ZQT_Inspector : public KOT_Inspector_Controller_Interface {
   ZQ_Root *get_KOT_main_editor() override { return main_editor; }
 };
 ZQ_DEFINE_CLASS(ZQT_Inspector, KOT_Inspector_Controller_Interface, {}, {})
+
+// A chain of doubles from a script's graphic to its facility.
+class ZQT_Link : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Link)
+ public:
+  ZQ_Root *next = nullptr;
+  ZQ_Root *get_next() { return next; }
+};
+namespace {
+const ZQ_Method_Entry k_link_methods[] = {
+    ZQ_METHOD("get_KOT_owner_graphic", &ZQT_Link::get_next), ZQ_METHOD("get_KOT_widget", &ZQT_Link::get_next),
+    ZQ_METHOD("get_KOT_page_layer", &ZQT_Link::get_next),    ZQ_METHOD("get_KOT_document", &ZQT_Link::get_next),
+    ZQ_METHOD("get_KOT_user_facility", &ZQT_Link::get_next),
+};
+}  // namespace
+ZQ_DEFINE_CLASS(ZQT_Link, ZQ_Root, k_link_methods, {})
+
 
 namespace {
 
@@ -342,6 +360,23 @@ TEST(Fonts, ArchivesDecodeToTheSharedFont) {
   s->KOF_release();
   KOT_User_Facility::KOT_shared_user_facility_of_kind(1001);
   shared->KOF_release();
+}
+
+
+TEST(Fonts, ScriptsFindTheManagerOfTheirDocumentsFacility) {
+  Held<KOT_User_Facility> f(remote(2));
+  std::vector<Held<ZQT_Link>> chain;
+  for (int i = 0; i < 5; ++i) chain.emplace_back(new ZQT_Link);
+  for (int i = 0; i < 4; ++i) chain[i]->next = chain[i + 1];
+  chain[4]->next = f;
+  Held<ZQ_Root> context((new ZQ_Root)->KOF_init());
+  KOTN_Font_Manager *m = KOTN_Font_Manager::KOTN_font_manager_for_script_graphic(chain[0], context);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(f->get_KOT_font_family_set()->get_KOT_font_manager(), m);
+  EXPECT_EQ(m->get_KOTN_script_context(), context.p);
+  EXPECT_EQ(KOTN_Font_Manager::KOTN_font_manager_for_script_graphic(chain[0], nullptr), m);
+  chain[2]->next = nullptr;
+  EXPECT_EQ(KOTN_Font_Manager::KOTN_font_manager_for_script_graphic(chain[0], nullptr), nullptr);
 }
 
 TEST(Fonts, ScriptManagerStepsThroughNames) {
