@@ -317,6 +317,17 @@ TEST(Fonts, CoverSharesFontsAndFitsText) {
   EXPECT_LE(font->KOT_width_of_text(result), limit);
   EXPECT_EQ(font->KOT_fit_text_into_mode_kind_width_max_width(text, result, 3, 0, w, limit), 1);
   EXPECT_EQ(utf8(result).find("\u2026"), 0u);
+  // Every mode on short and long texts and tight widths stays within the
+  // text plus its ellipses.
+  for (const char *sample : {"a", "ab", "abc", "abcdefghij", "\u00e9t\u00e9 \u4e2d\u6587 abc"}) {
+    Held<KOF_Widestring> s((new KOF_Widestring)->KOF_init_from_utf8(sample));
+    const float sw = static_cast<float>(font->KOT_width_of_text(s));
+    for (uint32_t mode = 0; mode <= 12; ++mode)
+      for (float m : {0.0f, one, 2.5f * one, sw}) {
+        font->KOT_fit_text_into_mode_kind_width_max_width(s, result, mode, mode % 4, sw, m);
+        EXPECT_LE(result->length, s->length + 2) << sample << " mode " << mode;
+      }
+  }
   // Text that fits is copied unchanged.
   EXPECT_EQ(font->KOT_fit_text_into_mode_kind_width_max_width(text, result, 10, 0, w, w + 1), 0);
   EXPECT_EQ(utf8(result), "abcdef");
