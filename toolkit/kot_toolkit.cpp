@@ -1,20 +1,107 @@
 #include "toolkit/kot_toolkit.h"
 
+#include "toolkit/coding/kot_once.h"
 #include "toolkit/coding/kot_coded_value_record.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
 #include "toolkit/coding/kot_key_name_manager.h"
 #include "toolkit/coding/kot_notice_record.h"
+#include "toolkit/kit/koi_facades.h"
+#include "toolkit/kit/koi_object.h"
+#include "toolkit/kit/kot_color_table.h"
+#include "toolkit/kit/kot_color_value.h"
+#include "toolkit/kit/kot_bundle_loader.h"
+#include "toolkit/kit/kot_component_registry.h"
+#include "toolkit/kit/kot_font.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/kot_event_record.h"
+#include "toolkit/kit/kot_run_loop.h"
+#include "toolkit/model/editors/kot_editor_information.h"
 
-#include <mutex>
+namespace {
 
-extern "C" void KOT_initialize_toolkit(uint32_t once_code, uint32_t run_mode) {
-  static std::once_flag once;
-  if (once_code != 1) return;
-  std::call_once(once, [run_mode] {
-    (void)run_mode;  // for the set-ups that depend on the run mode
-    KOT_init_dictionary_coding(1);
-    KOT_init_notice_record_class(1);
-    KOT_init_coded_value_record_class(1);
-    KOT_key_name_manager_class_setup(1);
-  });
+typedef void (*Setup)(int32_t command);
+typedef void (*Mode_Setup)(int32_t command, int32_t run_mode);
+
+// One set-up of the start-up: `name` is the name of its flag when it has
+// one of the toolkit's named flags.
+struct Step {
+  const char *name;
+  Setup setup;
+  Mode_Setup mode_setup;
+};
+
+// In groups: facade base; root archive defaults; dictionary coding;
+// colours and fonts; validators; run loop; services; facades; object
+// model; graphics with editors; documents and the user facility; late
+// classes.
+// Classes that come later insert their set-ups at their group's place.
+const Step k_steps[] = {
+    // 1 facade base
+    {"KOI_Object", KOI_object_class_setup, nullptr},
+    // 5 root-class archive defaults
+    {"KOT_Archive_Defaults", KOT_archive_defaults_class_setup, nullptr},
+    // 6 dictionary coding
+    {"KOT_Dictionary_Coder", KOT_init_dictionary_coding, nullptr},
+    {"KOT_Notice_Record", KOT_init_notice_record_class, nullptr},
+    {"KOT_Key_Name_Manager", KOT_key_name_manager_class_setup, nullptr},
+    {"KOT_Color_Value", KOT_color_value_class_setup, nullptr},
+    // 7 colours and fonts
+    {"KOT_Color_Table", KOT_color_table_class_setup, nullptr},
+    {"KOT_Font", KOT_init_font, nullptr},
+    {"KOT_Font_Cover", KOT_init_font_cover, nullptr},
+    {"KOT_Font_Family_Set", KOT_init_font_family_set, nullptr},
+    // 8 validators
+    {"KOT_Coded_Value_Record", KOT_init_coded_value_record_class, nullptr},
+    // 9 run loop
+    {"KOT_Event_Source", KOT_event_source_class_setup, nullptr},
+    {"KOT_Run_Loop_Source", KOT_run_loop_source_class_setup, nullptr},
+    {"KOT_Timer_Category", KOT_timer_category_class_setup, nullptr},
+    {"KOT_Run_Loop_Port_Source", KOT_run_loop_port_source_class_setup, nullptr},
+    {"KOT_Socket_Port_Source", KOT_socket_port_source_class_setup, nullptr},
+    {"KOT_Run_Loop_Driver", KOT_run_loop_driver_class_setup, nullptr},
+    {"KOT_Event_Record", KOT_event_record_class_setup, nullptr},
+    {"KOT_Run_Loop_Source_Variant", KOT_run_loop_source_variant_class_setup, nullptr},
+    {"KOT_Application_Event_Loop", KOT_application_event_loop_class_setup, nullptr},
+    // 10 services
+    {"KOT_Bundle_Loader", KOT_init_bundle_loader, nullptr},
+    // 11 facades
+    {"KOI_Facades", KOI_facades_class_setup, nullptr},
+    // 13 object model
+    {"KOT_Editor_Information", nullptr, KOT_init_editor_information},
+    // 15 graphics with editors and selectors
+    {"KOT_Component_Registry", KOT_init_component_registry, nullptr},
+    // 20 documents and the user facility
+    {"KOT_User_Facility", KOT_init_user_facility_class, nullptr},
+    {"KOT_Server_User_Facility", KOT_init_user_facility, nullptr},
+    // 22 selector panels and late classes
+    {"KOTN_Font_Manager", KOTN_init_font_manager, nullptr},
+};
+
+constexpr uint32_t k_step_count = sizeof(k_steps) / sizeof(k_steps[0]);
+
+}  // namespace
+
+extern "C" {
+
+void KOT_start_toolkit(int32_t command, int32_t run_mode) {
+  for (const Step &step : k_steps) {
+    if (step.setup) step.setup(command);
+    else step.mode_setup(command, run_mode);
+  }
+}
+
+void KOT_initialize_toolkit(uint32_t once_code, uint32_t run_mode) {
+  KOT_start_toolkit(static_cast<int32_t>(once_code), static_cast<int32_t>(run_mode));
+}
+
+uint32_t KOT_start_up_step_count(void) { return k_step_count; }
+
+const char *KOT_start_up_step_name(uint32_t index) { return index < k_step_count ? k_steps[index].name : nullptr; }
+
+int32_t KOT_start_up_step_runs(uint32_t index) {
+  if (index >= k_step_count) return -1;
+  KOT_Once *once = KOT_Once::named(k_steps[index].name);
+  return once ? static_cast<int32_t>(once->runs.load()) : -1;
+}
+
 }

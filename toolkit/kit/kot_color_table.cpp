@@ -6,10 +6,13 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"
 #include "foundation/core/zq_method.h"
+#include "toolkit/coding/kot_once.h"
 
 #include <cstring>
 
 namespace {
+
+KOT_Once table_once("KOT_Color_Table");
 
 struct Entry {
   const char *name;
@@ -416,4 +419,8 @@ KOT_Color_Value *KOT_Color_Table::KOT_interface_color(KOT_Interface_Color entry)
 
 KOT_Color_Record *KOT_Color_Table::KOT_interface_record(KOT_Interface_Color entry) {
   return entry < interface.count ? &interface.records[entry] : nullptr;
+}
+
+extern "C" void KOT_color_table_class_setup(int32_t command) {
+  if (command == 1) KOT_run_once(table_once, [] {});
 }

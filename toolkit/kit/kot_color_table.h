@@ -131,3 +131,6 @@ class KOT_Color_Table : public ZQ_Root {
  protected:
   ~KOT_Color_Table() override;
 };
+
+// Class set-up (1: run once; the table keeps no class-wide data).
+extern "C" void KOT_color_table_class_setup(int32_t command);

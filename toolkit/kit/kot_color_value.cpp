@@ -5,11 +5,11 @@
 #include "foundation/core/kof_stream.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/core/kof_keyed_coder.h"
+#include "toolkit/coding/kot_once.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <mutex>
 
 namespace {
 
@@ -52,10 +52,10 @@ const KOF_C_String k_key_records[8] = {{"color_type", 10},       {"color_compone
                                        {"color_component_4", 17}, {"color_component_5", 17},
                                        {"color_index_type", 16},  {"color_index", 11}};
 KOF_String_List *key_table;
-std::once_flag class_once;
+KOT_Once class_once("KOT_Color_Value");
 
 void class_setup() {
-  std::call_once(class_once, [] { key_table = KOF_string_list_from_records(k_key_records, 8); });
+  KOT_run_once(class_once, [] { key_table = KOF_string_list_from_records(k_key_records, 8); });
 }
 
 KOF_String *key_at(uint32_t i) { return key_table->elements[i]; }

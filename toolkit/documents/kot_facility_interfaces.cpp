@@ -1,0 +1,131 @@
+#include "toolkit/documents/kot_facility_interfaces.h"
+
+#include "foundation/core/kof_console.h"
+#include "foundation/core/kof_index_record.h"
+#include "foundation/core/zq_method.h"
+
+namespace {
+void need_to_overload(ZQ_Selector selector, const ZQ_Root *object) {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
+      selector, object, KOF_note("This method always needs to be overloaded."));
+}
+ZQ_Class *inspector_implementation_class;
+ZQ_Class *manager_implementation_class;
+ZQ_Class *companion_implementation_class;
+
+const ZQ_Method_Entry k_editor_methods[] = {
+    ZQ_METHOD("KOT_init_with_user_facility:index:", &KOT_Editor_Interface::KOT_init_with_user_facility_index),
+    ZQ_METHOD("get_KOT_owner", &KOT_Editor_Interface::get_KOT_owner),
+    ZQ_METHOD("set_KOT_owner:", &KOT_Editor_Interface::set_KOT_owner),
+    ZQ_METHOD("set_KOT_editor_flag:", &KOT_Editor_Interface::set_KOT_editor_flag),
+    ZQ_METHOD("set_KOT_editor_auxiliary:", &KOT_Editor_Interface::set_KOT_editor_auxiliary),
+    ZQ_METHOD("get_KOT_edited_object", &KOT_Editor_Interface::get_KOT_edited_object),
+    ZQ_METHOD("KOT_release_edited_object:", &KOT_Editor_Interface::KOT_release_edited_object),
+    ZQ_METHOD("KOTN_load_preferences", &KOT_Editor_Interface::KOTN_load_preferences),
+};
+const ZQ_Method_Entry k_inspector_methods[] = {
+    ZQ_METHOD("KOT_init_with_user_facility:index:",
+              &KOT_Inspector_Controller_Interface::KOT_init_with_user_facility_index),
+    ZQ_METHOD("get_KOT_main_editor", &KOT_Inspector_Controller_Interface::get_KOT_main_editor),
+};
+const ZQ_Method_Entry k_inspector_class_methods[] = {
+    ZQ_METHOD("get_KOT_implementation_class", &KOT_Inspector_Controller_Interface::get_KOT_implementation_class),
+    ZQ_METHOD("set_KOT_implementation_class:", &KOT_Inspector_Controller_Interface::set_KOT_implementation_class),
+};
+const ZQ_Method_Entry k_manager_methods[] = {
+    ZQ_METHOD("KOT_broadcast_color_state:", &KOT_Document_Manager_Interface::KOT_broadcast_color_state),
+    ZQ_METHOD("KOT_broadcast_interface_theme", &KOT_Document_Manager_Interface::KOT_broadcast_interface_theme),
+    ZQ_METHOD("KOTN_release_all_documents", &KOT_Document_Manager_Interface::KOTN_release_all_documents),
+};
+const ZQ_Method_Entry k_manager_class_methods[] = {
+    ZQ_METHOD("get_KOT_implementation_class", &KOT_Document_Manager_Interface::get_KOT_implementation_class),
+    ZQ_METHOD("set_KOT_implementation_class:", &KOT_Document_Manager_Interface::set_KOT_implementation_class),
+};
+const ZQ_Method_Entry k_companion_class_methods[] = {
+    ZQ_METHOD("get_KOT_implementation_class", &KOT_Application_Companion_Interface::get_KOT_implementation_class),
+    ZQ_METHOD("set_KOT_implementation_class:", &KOT_Application_Companion_Interface::set_KOT_implementation_class),
+};
+const ZQ_Method_Entry k_cursor_methods[] = {
+    ZQ_METHOD("KOT_cursor_of_kind:", &KOT_Cursor_Set_Interface::KOT_cursor_of_kind),
+};
+const ZQ_Method_Entry k_companion_methods[] = {
+    ZQ_METHOD("get_KOT_application_edit_object", &KOT_Application_Companion_Interface::get_KOT_application_edit_object),
+};
+}  // namespace
+
+ZQ_DEFINE_CLASS(KOT_Editor_Interface, ZQ_Root, k_editor_methods, {})
+ZQ_DEFINE_CLASS(KOT_Inspector_Controller_Interface, ZQ_Root, k_inspector_methods, k_inspector_class_methods)
+ZQ_DEFINE_CLASS(KOT_Document_Manager_Interface, ZQ_Root, k_manager_methods, k_manager_class_methods)
+ZQ_DEFINE_CLASS(KOT_Cursor_Set_Interface, ZQ_Root, k_cursor_methods, {})
+ZQ_DEFINE_CLASS(KOT_Application_Companion_Interface, ZQ_Root, k_companion_methods, k_companion_class_methods)
+
+KOT_Editor_Interface *KOT_Editor_Interface::KOT_init_with_user_facility_index(KOF_Index_Record *, uint32_t) {
+  ZQ_Root::KOF_init();
+  need_to_overload(ZQ_SEL("KOT_init_with_user_facility:index:"), this);
+  return this;
+}
+ZQ_Root *KOT_Editor_Interface::get_KOT_owner() {
+  need_to_overload(ZQ_SEL("get_KOT_owner"), this);
+  return nullptr;
+}
+void KOT_Editor_Interface::set_KOT_owner(ZQ_Root *) { need_to_overload(ZQ_SEL("set_KOT_owner:"), this); }
+void KOT_Editor_Interface::set_KOT_editor_flag(uint8_t) { need_to_overload(ZQ_SEL("set_KOT_editor_flag:"), this); }
+void KOT_Editor_Interface::set_KOT_editor_auxiliary(ZQ_Root *) {
+  need_to_overload(ZQ_SEL("set_KOT_editor_auxiliary:"), this);
+}
+ZQ_Root *KOT_Editor_Interface::get_KOT_edited_object() {
+  need_to_overload(ZQ_SEL("get_KOT_edited_object"), this);
+  return nullptr;
+}
+void KOT_Editor_Interface::KOT_release_edited_object(ZQ_Root *) {
+  need_to_overload(ZQ_SEL("KOT_release_edited_object:"), this);
+}
+
+KOT_Inspector_Controller_Interface *KOT_Inspector_Controller_Interface::KOT_init_with_user_facility_index(
+    KOF_Index_Record *, uint32_t) {
+  ZQ_Root::KOF_init();
+  need_to_overload(ZQ_SEL("KOT_init_with_user_facility:index:"), this);
+  return this;
+}
+ZQ_Root *KOT_Inspector_Controller_Interface::get_KOT_main_editor() {
+  need_to_overload(ZQ_SEL("get_KOT_main_editor"), this);
+  return nullptr;
+}
+ZQ_Class *KOT_Inspector_Controller_Interface::get_KOT_implementation_class() {
+  return inspector_implementation_class ? inspector_implementation_class : KOF_class_record();
+}
+void KOT_Inspector_Controller_Interface::set_KOT_implementation_class(ZQ_Class *cls) {
+  inspector_implementation_class = cls;
+}
+
+void KOT_Document_Manager_Interface::KOT_broadcast_color_state(ZQ_Root *) {
+  need_to_overload(ZQ_SEL("KOT_broadcast_color_state:"), this);
+}
+void KOT_Document_Manager_Interface::KOT_broadcast_interface_theme() {
+  need_to_overload(ZQ_SEL("KOT_broadcast_interface_theme"), this);
+}
+void KOT_Document_Manager_Interface::KOTN_release_all_documents() {
+  need_to_overload(ZQ_SEL("KOTN_release_all_documents"), this);
+}
+
+ZQ_Root *KOT_Cursor_Set_Interface::KOT_cursor_of_kind(uint32_t) {
+  need_to_overload(ZQ_SEL("KOT_cursor_of_kind:"), this);
+  return nullptr;
+}
+
+ZQ_Root *KOT_Application_Companion_Interface::get_KOT_application_edit_object() {
+  need_to_overload(ZQ_SEL("get_KOT_application_edit_object"), this);
+  return nullptr;
+}
+
+ZQ_Class *KOT_Document_Manager_Interface::get_KOT_implementation_class() {
+  return manager_implementation_class ? manager_implementation_class : KOF_class_record();
+}
+void KOT_Document_Manager_Interface::set_KOT_implementation_class(ZQ_Class *cls) { manager_implementation_class = cls; }
+
+ZQ_Class *KOT_Application_Companion_Interface::get_KOT_implementation_class() {
+  return companion_implementation_class ? companion_implementation_class : KOF_class_record();
+}
+void KOT_Application_Companion_Interface::set_KOT_implementation_class(ZQ_Class *cls) {
+  companion_implementation_class = cls;
+}

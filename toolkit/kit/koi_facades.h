@@ -1,0 +1,253 @@
+// The facade classes whose operations later parts of the kit fill in.
+// Each exposes its own model class; the view and responder facades have
+// files of their own (koi_view.h).
+#pragma once
+
+#include "toolkit/kit/koi_view.h"
+
+class KOI_Window : public KOI_Responder {
+  ZQ_DECLARE_CLASS(KOI_Window)
+  KOI_Window *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+};
+
+class KOI_Box : public KOI_View {
+  ZQ_DECLARE_CLASS(KOI_Box)
+  KOI_Box *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+};
+
+class KOI_Control : public KOI_View {
+  ZQ_DECLARE_CLASS(KOI_Control)
+  KOI_Control *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+};
+
+class KOI_Image_View : public KOI_View {
+  ZQ_DECLARE_CLASS(KOI_Image_View)
+  KOI_Image_View *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+};
+
+class KOI_Progress_Indicator : public KOI_View {
+  ZQ_DECLARE_CLASS(KOI_Progress_Indicator)
+  KOI_Progress_Indicator *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+};
+
+class KOI_Scroll_View : public KOI_View {
+  ZQ_DECLARE_CLASS(KOI_Scroll_View)
+  KOI_Scroll_View *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+  // The scroll view class used when it hosts controls.
+  static ZQ_Class *KOI_control_exposed_class();
+};
+
+class KOI_Tab_View : public KOI_View {
+  ZQ_DECLARE_CLASS(KOI_Tab_View)
+  KOI_Tab_View *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+};
+
+class KOI_Text : public KOI_View {
+  ZQ_DECLARE_CLASS(KOI_Text)
+  KOI_Text *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+};
+
+class KOI_Web_View : public KOI_View {
+  ZQ_DECLARE_CLASS(KOI_Web_View)
+  KOI_Web_View *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+};
+
+class KOI_Label : public KOI_View {
+  ZQ_DECLARE_CLASS(KOI_Label)
+  KOI_Label *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+};
+
+class KOI_Text_View : public KOI_Text {
+  ZQ_DECLARE_CLASS(KOI_Text_View)
+  KOI_Text_View *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+};
+
+class KOI_Scroll_Text_View : public KOI_Scroll_View {
+  ZQ_DECLARE_CLASS(KOI_Scroll_Text_View)
+  KOI_Scroll_Text_View *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+};
+
+class KOI_Button : public KOI_Control {
+  ZQ_DECLARE_CLASS(KOI_Button)
+  KOI_Button *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+};
+
+class KOI_Color_Well : public KOI_Control {
+  ZQ_DECLARE_CLASS(KOI_Color_Well)
+  KOI_Color_Well *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+};
+
+class KOI_Matrix : public KOI_Control {
+  ZQ_DECLARE_CLASS(KOI_Matrix)
+  KOI_Matrix *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+};
+
+class KOI_Scroller : public KOI_Control {
+  ZQ_DECLARE_CLASS(KOI_Scroller)
+  KOI_Scroller *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+};
+
+class KOI_Slider : public KOI_Control {
+  ZQ_DECLARE_CLASS(KOI_Slider)
+  KOI_Slider *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+};
+
+class KOI_Text_Field : public KOI_Control {
+  ZQ_DECLARE_CLASS(KOI_Text_Field)
+  KOI_Text_Field *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+  // The text field class that hides its contents.
+  static ZQ_Class *KOI_secure_exposed_class();
+};
+
+class KOI_Segmented_Control : public KOI_Control {
+  ZQ_DECLARE_CLASS(KOI_Segmented_Control)
+  KOI_Segmented_Control *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+};
+
+class KOI_Stepper : public KOI_Control {
+  ZQ_DECLARE_CLASS(KOI_Stepper)
+  KOI_Stepper *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+};
+
+class KOI_Pop_Up_Button : public KOI_Button {
+  ZQ_DECLARE_CLASS(KOI_Pop_Up_Button)
+  KOI_Pop_Up_Button *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+};
+
+class KOI_Secure_Text_Field : public KOI_Text_Field {
+  ZQ_DECLARE_CLASS(KOI_Secure_Text_Field)
+  KOI_Secure_Text_Field *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+};
+
+class KOI_Document_Window : public KOI_Window {
+  ZQ_DECLARE_CLASS(KOI_Document_Window)
+  KOI_Document_Window *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+};
+
+class KOI_Panel : public KOI_Window {
+  ZQ_DECLARE_CLASS(KOI_Panel)
+  KOI_Panel *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+};
+
+class KOI_Color_Panel : public KOI_Panel {
+  ZQ_DECLARE_CLASS(KOI_Color_Panel)
+  KOI_Color_Panel *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+};
+
+class KOI_Cell : public KOI_Object {
+  ZQ_DECLARE_CLASS(KOI_Cell)
+  KOI_Cell *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+};
+
+class KOI_Action_Cell : public KOI_Cell {
+  ZQ_DECLARE_CLASS(KOI_Action_Cell)
+  KOI_Action_Cell *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+};
+
+class KOI_Button_Cell : public KOI_Action_Cell {
+  ZQ_DECLARE_CLASS(KOI_Button_Cell)
+  KOI_Button_Cell *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+};
+
+class KOI_Text_Field_Cell : public KOI_Action_Cell {
+  ZQ_DECLARE_CLASS(KOI_Text_Field_Cell)
+  KOI_Text_Field_Cell *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+};
+
+class KOI_Menu_Item_Cell : public KOI_Button_Cell {
+  ZQ_DECLARE_CLASS(KOI_Menu_Item_Cell)
+  KOI_Menu_Item_Cell *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+};
+
+class KOI_Pop_Up_Button_Cell : public KOI_Menu_Item_Cell {
+  ZQ_DECLARE_CLASS(KOI_Pop_Up_Button_Cell)
+  KOI_Pop_Up_Button_Cell *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+};
+
+class KOI_Alert : public KOI_Object {
+  ZQ_DECLARE_CLASS(KOI_Alert)
+  KOI_Alert *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+};
+
+class KOI_Color : public KOI_Object {
+  ZQ_DECLARE_CLASS(KOI_Color)
+  KOI_Color *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+};
+
+class KOI_Cursor : public KOI_Object {
+  ZQ_DECLARE_CLASS(KOI_Cursor)
+  KOI_Cursor *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+};
+
+class KOI_Image : public KOI_Object {
+  ZQ_DECLARE_CLASS(KOI_Image)
+  KOI_Image *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+};
+
+class KOI_Menu : public KOI_Object {
+  ZQ_DECLARE_CLASS(KOI_Menu)
+  KOI_Menu *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+};
+
+class KOI_Menu_Item : public KOI_Object {
+  ZQ_DECLARE_CLASS(KOI_Menu_Item)
+  KOI_Menu_Item *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+};
+
+class KOI_Notification : public KOI_Object {
+  ZQ_DECLARE_CLASS(KOI_Notification)
+  KOI_Notification *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+};
+
+class KOI_Page_Layout : public KOI_Object {
+  ZQ_DECLARE_CLASS(KOI_Page_Layout)
+  KOI_Page_Layout *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+};
+
+class KOI_Screen : public KOI_Object {
+  ZQ_DECLARE_CLASS(KOI_Screen)
+  KOI_Screen *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+};
+
+// Set-up of the facades (they keep no class-wide data).
+extern "C" void KOI_facades_class_setup(int32_t command);

@@ -1,0 +1,263 @@
+#include "toolkit/kit/kot_bundle_loader.h"
+
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/core/kof_index_record.h"
+#include "foundation/core/zq_method.h"
+#include "foundation/files/kof_file.h"
+#include "foundation/files/kof_preferences.h"
+#include "foundation/files/kof_resource_directory.h"
+#include "platform/ui/layout/zqp_bundle.h"
+#include "toolkit/coding/kot_once.h"
+#include "toolkit/coding/kot_dictionary_coder.h"
+#include "toolkit/kit/kot_layout_reader.h"
+
+#include <cstring>
+
+namespace {
+
+KOT_Once loader_once("KOT_Bundle_Loader");
+KOF_String *frameworks_directory;
+KOT_Bundle_Loader *shared_loader;
+
+std::string text_of(const KOF_String *s) { return s ? std::string(s->characters, s->length) : std::string(); }
+
+KOF_String *new_string(const std::string &text) {
+  KOF_String *s = (new KOF_String)->KOF_init_with_capacity(static_cast<uint32_t>(text.size()) + 1);
+  if (!text.empty()) s->KOF_append_characters_length(text.data(), static_cast<uint32_t>(text.size()));
+  return s;
+}
+
+// The root from the suite preference, else the resources folder's Bundles.
+void compute_frameworks_directory() {
+  if (frameworks_directory) return;
+  KOF_String *setting = new_string("");
+  KOF_String *key = new_string("KOT_path_for_bundles");
+  if (KOF_Preferences *p = KOF_Preferences::get_KOF_suite_preferences()) p->KOF_get_string_for_key(setting, key);
+  key->KOF_release();
+  std::string root = text_of(setting);
+  setting->KOF_release();
+  if (root.empty()) root = text_of(KOF_Resource_Directory::get_KOF_resources_path()) + "/Bundles";
+  frameworks_directory = new_string(root);
+  ZQP_bundle_set_resources_root(root);
+}
+
+const ZQ_Method_Entry k_methods[] = {
+    ZQ_METHOD("KOT_init_with_user_facility:", &KOT_Bundle_Loader::KOT_init_with_user_facility),
+    ZQ_METHOD("KOT_init_for_class:", &KOT_Bundle_Loader::KOT_init_for_class),
+    ZQ_METHOD("KOT_init_with_user_facility:class:", &KOT_Bundle_Loader::KOT_init_with_user_facility_class),
+    ZQ_METHOD("KOT_init_with_user_facility:bundle_name:", &KOT_Bundle_Loader::KOT_init_with_user_facility_bundle_name),
+    ZQ_METHOD("get_KOT_bundle_name", &KOT_Bundle_Loader::get_KOT_bundle_name),
+    ZQ_METHOD("get_KOT_bundle_path", &KOT_Bundle_Loader::get_KOT_bundle_path),
+    ZQ_METHOD("get_KOT_user_facility", &KOT_Bundle_Loader::get_KOT_user_facility),
+    ZQ_METHOD("KOT_path_for_book_resource:in_directory:", &KOT_Bundle_Loader::KOT_path_for_book_resource_in_directory),
+    ZQ_METHOD("KOT_get_path:for_resource:of_type:in_directory:",
+              &KOT_Bundle_Loader::KOT_get_path_for_resource_of_type_in_directory),
+    ZQ_METHOD("KOT_get_resource_file:named:", &KOT_Bundle_Loader::KOT_get_resource_file_named),
+    ZQ_METHOD("get_KOT_preferred_localizations", &KOT_Bundle_Loader::get_KOT_preferred_localizations),
+    ZQ_METHOD("KOT_load_nib_named:in_directory:owner:", &KOT_Bundle_Loader::KOT_load_nib_named_in_directory_owner),
+    ZQ_METHOD("KOT_load_nib_named:owner:", &KOT_Bundle_Loader::KOT_load_nib_named_owner),
+    ZQ_METHOD("KOT_load_nib_named_characters:owner:", &KOT_Bundle_Loader::KOT_load_nib_named_characters_owner),
+    ZQ_METHOD("KOT_localize_string:key:table:", &KOT_Bundle_Loader::KOT_localize_string_key_table),
+    ZQ_METHOD("get_KOT_top_level_objects", &KOT_Bundle_Loader::get_KOT_top_level_objects),
+};
+const ZQ_Method_Entry k_class_methods[] = {
+    ZQ_METHOD("KOT_frameworks_directory", &KOT_Bundle_Loader::KOT_frameworks_directory),
+    ZQ_METHOD("KOT_set_frameworks_directory:", &KOT_Bundle_Loader::KOT_set_frameworks_directory),
+    ZQ_METHOD("get_KOT_shared_bundle_loader", &KOT_Bundle_Loader::get_KOT_shared_bundle_loader),
+};
+
+}  // namespace
+
+extern "C" void KOT_init_bundle_loader(int32_t command) {
+  if (command == 1) KOT_run_once(loader_once, [] { compute_frameworks_directory(); });
+}
+
+ZQ_DEFINE_CLASS(KOT_Bundle_Loader, ZQ_Root, k_methods, k_class_methods)
+
+KOF_String *KOT_Bundle_Loader::KOT_frameworks_directory() {
+  KOT_init_bundle_loader(1);
+  return frameworks_directory;
+}
+
+void KOT_Bundle_Loader::KOT_set_frameworks_directory(KOF_String *path) {
+  KOT_init_bundle_loader(1);
+  ZQ_RELEASE(frameworks_directory);
+  frameworks_directory = new_string(text_of(path));
+  ZQP_bundle_set_resources_root(text_of(path));
+}
+
+KOT_Bundle_Loader *KOT_Bundle_Loader::get_KOT_shared_bundle_loader() {
+  if (!shared_loader) shared_loader = (new KOT_Bundle_Loader)->KOT_init_with_user_facility(nullptr);
+  return shared_loader;
+}
+
+void KOT_Bundle_Loader::open_named(const std::string &name) {
+  KOT_init_bundle_loader(1);
+  ZQ_RELEASE(bundle_name);
+  ZQ_RELEASE(bundle_path);
+  ZQ_RELEASE(localizations);
+  bundle_name = new_string(name);
+  const std::string path = ZQP_bundle_path(name);
+  bundle_path = new_string(path);
+  has_bundle = path.empty() ? 0 : 1;
+  if (!top_level_objects) top_level_objects = (new KOF_Object_Array)->KOF_init();
+}
+
+KOT_Bundle_Loader *KOT_Bundle_Loader::KOT_init_with_user_facility(KOF_Index_Record *facility) {
+  ZQ_Root::KOF_init();
+  user_facility = facility;
+  open_named("main");
+  return this;
+}
+
+KOT_Bundle_Loader *KOT_Bundle_Loader::KOT_init_for_class(ZQ_Class *cls) {
+  ZQ_Root::KOF_init();
+  user_facility = nullptr;
+  open_named(cls ? ZQP_bundle_name_of_address(cls) : "");
+  return this;
+}
+
+KOT_Bundle_Loader *KOT_Bundle_Loader::KOT_init_with_user_facility_class(KOF_Index_Record *facility, ZQ_Class *cls) {
+  KOT_init_for_class(cls);
+  user_facility = facility;
+  return this;
+}
+
+KOT_Bundle_Loader *KOT_Bundle_Loader::KOT_init_with_user_facility_bundle_name(KOF_Index_Record *facility,
+                                                                              KOF_String *name) {
+  ZQ_Root::KOF_init();
+  user_facility = facility;
+  open_named(text_of(name));
+  return this;
+}
+
+KOT_Bundle_Loader::~KOT_Bundle_Loader() {
+  ZQ_RELEASE(bundle_name);
+  ZQ_RELEASE(bundle_path);
+  ZQ_RELEASE(localizations);
+  ZQ_RELEASE(top_level_objects);
+}
+
+KOF_String *KOT_Bundle_Loader::KOT_path_for_book_resource_in_directory(KOF_String *name, KOF_String *subdirectory) {
+  if (!has_bundle || !name) return nullptr;
+  const std::string path =
+      ZQP_bundle_path_for_resource(text_of(bundle_path), text_of(name), "zqibook", text_of(subdirectory));
+  if (path.empty()) return nullptr;
+  KOF_String *s = new_string(path);
+  s->KOF_autorelease();
+  return s;
+}
+
+void KOT_Bundle_Loader::KOT_get_path_for_resource_of_type_in_directory(KOF_File *file, KOF_String *name,
+                                                                       KOF_String *type, KOF_String *subdirectory) {
+  if (!has_bundle || !file) return;
+  const std::string path =
+      ZQP_bundle_path_for_resource(text_of(bundle_path), text_of(name), text_of(type), text_of(subdirectory));
+  if (path.empty()) {
+    file->KOF_invalidate();
+    return;
+  }
+  file->KOF_set_path_text(path.c_str());
+  file->KOF_refresh_attributes();
+}
+
+void KOT_Bundle_Loader::KOT_get_resource_file_named(KOF_File *file, KOF_String *name) {
+  if (!has_bundle || !file) return;
+  std::string path = ZQP_bundle_resources_path(text_of(bundle_path));
+  const std::string component = text_of(name);
+  if (name) {
+    if (component.empty() || component == "." || component == ".." || component.find('/') != std::string::npos ||
+        component.find('\0') != std::string::npos) {
+      file->KOF_invalidate();
+      return;
+    }
+    path += "/" + component;
+  }
+  file->KOF_set_path_text(path.c_str());
+  file->KOF_refresh_attributes();
+  if (!file->get_KOF_exists()) file->KOF_invalidate();
+}
+
+KOF_String_List *KOT_Bundle_Loader::get_KOT_preferred_localizations() {
+  if (localizations) return localizations;
+  localizations = (new KOF_String_List)->KOF_init();
+  if (!has_bundle) return localizations;
+  for (const std::string &language : ZQP_preferred_localizations()) {
+    KOF_String *s = new_string(language);
+    localizations->KOF_string_list_append_element(s);
+    s->KOF_release();
+  }
+  return localizations;
+}
+
+uint8_t KOT_Bundle_Loader::load(const std::string &name, const std::string &subdirectory, bool with_directory,
+                                ZQ_Root *owner) {
+  bool loaded = false;
+  if (has_bundle) {
+    const std::string path = ZQP_bundle_path_for_resource(text_of(bundle_path), name, "nib", subdirectory);
+    if (!path.empty()) {
+      KOF_File *file = (new KOF_File)->KOF_init();
+      file->KOF_set_path_text(path.c_str());
+      file->KOF_refresh_attributes();
+      KOF_String *bytes = new_string("");
+      if (file->get_KOF_exists() && (file->KOF_read_contents_into_string(bytes), bytes->length > 0)) {
+        KOF_Object_Array *made = (new KOF_Object_Array)->KOF_init();
+        loaded = KOT_instantiate_layout(bytes, owner, made) != 0;
+        if (loaded) top_level_objects->KOF_object_array_append_array(made);
+        made->KOF_release();
+      }
+      bytes->KOF_release();
+      file->KOF_release();
+    }
+  }
+  if (!loaded) {
+    std::string line = "Could not load nib named: " + name;
+    if (with_directory) line += " in subdirectory: " + subdirectory;
+    line += "\n";
+    KOF_Console::get_KOF_shared_console()->KOF_print_characters(
+        KOF_C_String{line.c_str(), static_cast<uint32_t>(line.size())});
+  }
+  return loaded ? 1 : 0;
+}
+
+uint8_t KOT_Bundle_Loader::KOT_load_nib_named_in_directory_owner(KOF_String *name, KOF_String *subdirectory,
+                                                                ZQ_Root *owner) {
+  return load(text_of(name), text_of(subdirectory), true, owner);
+}
+
+uint8_t KOT_Bundle_Loader::KOT_load_nib_named_owner(KOF_String *name, ZQ_Root *owner) {
+  return load(text_of(name), "", false, owner);
+}
+
+uint8_t KOT_Bundle_Loader::KOT_load_nib_named_characters_owner(const char *name, ZQ_Root *owner) {
+  return load(name ? name : "", "", false, owner);
+}
+
+void KOT_Bundle_Loader::KOT_localize_string_key_table(KOF_String *string, KOF_String *key, KOF_String *table) {
+  if (!has_bundle || !string || !key) return;
+  const std::string table_name = table && table->length ? text_of(table) : "Localizable";
+  const std::string path = ZQP_bundle_path_for_resource(text_of(bundle_path), table_name, "strings", "");
+  if (path.empty()) return;
+  KOF_File *file = (new KOF_File)->KOF_init();
+  file->KOF_set_path_text(path.c_str());
+  file->KOF_refresh_attributes();
+  KOF_String *bytes = new_string("");
+  if (file->get_KOF_exists() && (file->KOF_read_contents_into_string(bytes), bytes->length > 0)) {
+    KOT_Encoding_Options_Record options = {};
+    auto *coder = (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, options);
+    coder->KOT_read_archive(bytes);
+    uint32_t status = 0;
+    if (!coder->parse_failed) {
+      KOF_String *value = (new KOF_String)->KOF_init_with_capacity(32);
+      coder->KOF_decode_string_for_key_status(value, key, &status);
+      if (status != KOF_NOT_FOUND) string->KOF_copy_characters_length(value->characters, value->length);
+      value->KOF_release();
+    }
+    coder->KOF_release();
+  }
+  bytes->KOF_release();
+  file->KOF_release();
+}

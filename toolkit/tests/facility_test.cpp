@@ -1,0 +1,412 @@
+// The user facility: the shared facility, loaders, editors, inspector
+// controllers, prototype slots and resources; and the facility's fonts.
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_pointer_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/collections/kof_widestring_list.h"
+#include "foundation/core/zq_method.h"
+#include "toolkit/documents/kot_facility_interfaces.h"
+#include "toolkit/coding/kot_text_dictionary_coder.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/kot_bundle_loader.h"
+#include "toolkit/kit/kot_color_table.h"
+#include "toolkit/kit/kot_font.h"
+#include "toolkit/tests/support/kot_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// A facility subclass that forces the remote kind.
+class ZQT_Remote_Facility : public KOT_User_Facility {
+  ZQ_DECLARE_CLASS(ZQT_Remote_Facility)
+ public:
+  KOT_User_Facility *KOT_init_with_kind(uint32_t) override { return KOT_User_Facility::KOT_init_with_kind(2); }
+};
+ZQ_DEFINE_CLASS(ZQT_Remote_Facility, KOT_User_Facility, {}, {})
+
+// Doubles of an editor and an inspector controller.
+class ZQT_Editor : public KOT_Editor_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Editor)
+ public:
+  uint32_t index = 0;
+  ZQ_Root *owner = nullptr, *edited = nullptr, *auxiliary = nullptr;
+  uint8_t flag = 1;
+  int preferences_loaded = 0;
+  KOT_Editor_Interface *KOT_init_with_user_facility_index(KOF_Index_Record *, uint32_t i) override {
+    ZQ_Root::KOF_init();
+    index = i;
+    return this;
+  }
+  ZQ_Root *get_KOT_owner() override { return owner; }
+  void set_KOT_owner(ZQ_Root *o) override { owner = o; }
+  void set_KOT_editor_flag(uint8_t f) override { flag = f; }
+  void set_KOT_editor_auxiliary(ZQ_Root *a) override { auxiliary = a; }
+  ZQ_Root *get_KOT_edited_object() override { return edited; }
+  void KOT_release_edited_object(ZQ_Root *) override { edited = nullptr; }
+  void KOTN_load_preferences() override { ++preferences_loaded; }
+};
+ZQ_DEFINE_CLASS(ZQT_Editor, KOT_Editor_Interface, {}, {})
+
+class ZQT_Inspector : public KOT_Inspector_Controller_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Inspector)
+ public:
+  uint32_t index = 0;
+  ZQ_Root *main_editor = nullptr;
+  KOT_Inspector_Controller_Interface *KOT_init_with_user_facility_index(KOF_Index_Record *, uint32_t i) override {
+    ZQ_Root::KOF_init();
+    index = i;
+    return this;
+  }
+  ZQ_Root *get_KOT_main_editor() override { return main_editor; }
+};
+ZQ_DEFINE_CLASS(ZQT_Inspector, KOT_Inspector_Controller_Interface, {}, {})
+
+// A chain of doubles from a script's graphic to its facility.
+class ZQT_Link : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Link)
+ public:
+  ZQ_Root *next = nullptr;
+  ZQ_Root *get_next() { return next; }
+};
+namespace {
+const ZQ_Method_Entry k_link_methods[] = {
+    ZQ_METHOD("get_KOT_owner_graphic", &ZQT_Link::get_next), ZQ_METHOD("get_KOT_widget", &ZQT_Link::get_next),
+    ZQ_METHOD("get_KOT_page_layer", &ZQT_Link::get_next),    ZQ_METHOD("get_KOT_document", &ZQT_Link::get_next),
+    ZQ_METHOD("get_KOT_user_facility", &ZQT_Link::get_next),
+};
+}  // namespace
+ZQ_DEFINE_CLASS(ZQT_Link, ZQ_Root, k_link_methods, {})
+
+
+namespace {
+
+KOT_User_Facility *facility(uint32_t kind) {
+  auto *f = (new KOT_User_Facility)->KOT_init_with_kind(kind);
+  f->KOT_prepare_resources_mode(f->get_KOF_system_type(), f->get_KOF_units_mode());
+  return f;
+}
+
+TEST(UserFacility, SharedFacilityIsKeptUntilForgotten) {
+  std::string report = stderr_of([] {
+    KOT_User_Facility *first = KOT_User_Facility::KOT_shared_user_facility_of_kind(1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(KOT_User_Facility::KOT_shared_user_facility_of_kind(5), first);
+    EXPECT_EQ(KOT_User_Facility::KOT_shared_user_facility_of_kind(1001), nullptr);
+    KOT_User_Facility *second = KOT_User_Facility::KOT_shared_user_facility_of_kind(1);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->get_KOF_kind(), 1u);
+    EXPECT_EQ(second->get_KOT_selector_mode(), 2u);
+    KOT_User_Facility::KOT_shared_user_facility_of_kind(1001);
+    first->KOF_release();
+    second->KOF_release();
+  });
+  EXPECT_EQ(report, "");
+  // A subclass that forces the remote kind is reported, yet kept.
+  report = stderr_of([] {
+    KOT_User_Facility *f =
+        KOT_User_Facility::KOT_shared_user_facility_of_class_kind(ZQT_Remote_Facility::KOF_class_record(), 1);
+    EXPECT_EQ(KOT_User_Facility::get_KOT_shared_user_facility(), f);
+    KOT_User_Facility::KOT_shared_user_facility_of_kind(1001);
+    f->KOF_release();
+  });
+  EXPECT_NE(report.find("A non-local user facility can not be a shared local user facility."), std::string::npos);
+}
+
+TEST(UserFacility, LoadersFollowTheirSortedBundleNames) {
+  Held<KOT_User_Facility> all(facility(5));
+  ASSERT_NE(all->get_KOT_nib_loaders(), nullptr);
+  ASSERT_EQ(all->get_KOT_nib_loaders()->length, 11u);
+  for (uint32_t i = 0; i < 11; ++i) EXPECT_NE(all->get_KOT_nib_loaders()->elements[i], nullptr) << i;
+  EXPECT_NE(all->get_KOT_default_nib_loader(), nullptr);
+
+  Held<KOT_User_Facility> local(facility(1));
+  EXPECT_EQ(local->get_KOT_nib_loaders(), nullptr);
+  KOF_String *kot = owned("Quorvel_KOT");
+  KOT_Bundle_Loader *kot_loader = local->KOT_nib_loader_for_bundle(kot);
+  ASSERT_NE(kot_loader, nullptr);
+  EXPECT_EQ(text_of(kot_loader->get_KOT_bundle_name()), "Quorvel_KOT");
+  // A class name outside the eleven joins the sorted names; the loaders follow.
+  KOF_String *class_name = owned("KOI_View");
+  KOT_Bundle_Loader *class_loader = local->KOT_nib_loader_for_bundle(class_name);
+  ASSERT_NE(class_loader, nullptr);
+  EXPECT_EQ(local->get_KOT_bundle_names()->length, 12u);
+  EXPECT_EQ(text_of(local->get_KOT_bundle_names()->elements[0]), "KOI_View");
+  EXPECT_EQ(local->KOT_nib_loader_for_bundle(kot), kot_loader);
+  EXPECT_EQ(local->KOT_nib_loader_for_bundle(class_name), class_loader);
+  KOF_String *nothing = owned("No_Such_Class_Or_Bundle");
+  EXPECT_EQ(local->KOT_nib_loader_for_bundle(nothing), nullptr);
+  for (KOF_String *s : {kot, class_name, nothing}) s->KOF_release();
+}
+
+TEST(UserFacility, EditorsAreReusedPerOwner) {
+  Held<KOT_User_Facility> f(facility(3));
+  EXPECT_EQ(f->KOT_editor_array_for_class_create(ZQT_Editor::KOF_class_record(), 1), nullptr);  // no class list
+  f->editor_classes = (new KOF_Pointer_Array)->KOF_init();
+  Held<ZQ_Root> owner_a((new ZQ_Root)->KOF_init()), owner_b((new ZQ_Root)->KOF_init()),
+      owner_c((new ZQ_Root)->KOF_init());
+  auto *a = static_cast<ZQT_Editor *>(f->KOT_editor_of_class_for_object(ZQT_Editor::KOF_class_record(), owner_a));
+  auto *b = static_cast<ZQT_Editor *>(f->KOT_editor_of_class_for_object(ZQT_Editor::KOF_class_record(), owner_b));
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(a->index, 0u);
+  EXPECT_EQ(b->index, 1u);
+  EXPECT_EQ(a->preferences_loaded, 1);
+  EXPECT_EQ(f->KOT_editor_of_class_for_object(ZQT_Editor::KOF_class_record(), owner_a), a);
+  a->owner = nullptr;
+  a->flag = 1;
+  a->auxiliary = owner_a;
+  b->flag = 1;
+  EXPECT_EQ(f->KOT_editor_of_class_for_object(ZQT_Editor::KOF_class_record(), owner_c), a);
+  EXPECT_EQ(a->owner, owner_c.p);
+  EXPECT_EQ(a->flag, 0);
+  EXPECT_EQ(a->auxiliary, nullptr);
+  EXPECT_EQ(b->flag, 1);
+  b->edited = owner_a;
+  f->KOT_detach_editors_from_object(owner_a);
+  EXPECT_EQ(b->edited, nullptr);
+  std::string report = stderr_of([&] { EXPECT_EQ(f->KOT_editor_of_class_for_object(nullptr, owner_a), nullptr); });
+  EXPECT_NE(report.find("You must assign an editor class."), std::string::npos);
+}
+
+TEST(UserFacility, InspectorControllersAndPrototypeSlots) {
+  KOT_Inspector_Controller_Interface::set_KOT_implementation_class(ZQT_Inspector::KOF_class_record());
+  Held<KOT_User_Facility> f(facility(1));
+  auto *first = static_cast<ZQT_Inspector *>(f->KOT_inspector_controller_reusing_for(nullptr, nullptr));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->index, 1u);
+  // A free controller is reused; a busy one is passed over.
+  EXPECT_EQ(f->KOT_inspector_controller_reusing_for(nullptr, nullptr), first);
+  Held<ZQT_Editor> editor(new ZQT_Editor);
+  Held<ZQ_Root> object((new ZQ_Root)->KOF_init());
+  editor->edited = object;
+  first->main_editor = editor;
+  auto *second = static_cast<ZQT_Inspector *>(f->KOT_inspector_controller_reusing_for(nullptr, nullptr));
+  EXPECT_EQ(second->index, 2u);
+  // The candidate whose main editor edits the object is kept though another is free.
+  EXPECT_EQ(f->KOT_inspector_controller_reusing_for(first, object), first);
+  KOT_Inspector_Controller_Interface::set_KOT_implementation_class(nullptr);
+
+  f->prototype_keys = (new KOF_Pointer_Array)->KOF_init_with_capacity(128);
+  f->prototype_lists = (new KOF_Object_Array)->KOF_init_with_capacity(128);
+  KOF_Object_Array *list = f->KOT_prototype_list_for_class(ZQT_Editor::KOF_class_record());
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->length, 32u);
+  Held<ZQ_Root> prototype((new ZQ_Root)->KOF_init());
+  KOF_object_array_set(list, 31, prototype);
+  EXPECT_EQ(f->KOT_prototype_for_class_variant(ZQT_Editor::KOF_class_record(), 31), prototype.p);
+  EXPECT_EQ(f->KOT_prototype_for_class_variant(ZQT_Editor::KOF_class_record(), 32), nullptr);
+  EXPECT_EQ(f->KOT_prototype_list_for_class(ZQT_Inspector::KOF_class_record()) == list, false);
+  EXPECT_EQ(f->KOT_prototype_list_for_class(ZQT_Editor::KOF_class_record()), list);
+}
+
+TEST(UserFacility, ResourcesAndAbstractOperations) {
+  Held<KOT_User_Facility> f((new KOT_User_Facility)->KOT_init_with_kind(3));
+  f->KOT_prepare_resources_mode(0xFFFFFFFFu, 0xFFFFFFFFu);
+  EXPECT_EQ(f->get_KOF_units_mode(), 1u);
+  KOT_Font_Family_Set *set = f->get_KOT_font_family_set();
+  ASSERT_NE(set, nullptr);
+  ASSERT_NE(f->get_KOT_color_table(), nullptr);
+  f->KOT_prepare_resources_mode(0xFFFFFFFFu, 1);
+  EXPECT_EQ(f->get_KOT_font_family_set(), set);
+  f->KOT_prepare_resources_mode(2, 1);
+  EXPECT_NE(f->get_KOT_font_family_set(), nullptr);
+  EXPECT_EQ(f->get_KOF_system_type(), 2u);
+  std::string report = stderr_of([&] { EXPECT_EQ(f->KOT_open_url(nullptr), 0); });
+  EXPECT_NE(report.find("This method always needs to be overloaded."), std::string::npos);
+  EXPECT_EQ(f->KOT_try_lock_facility(), 1);
+
+  Held<KOT_Server_User_Facility> server(
+      static_cast<KOT_Server_User_Facility *>((new KOT_Server_User_Facility)->KOT_init_with_kind(3)));
+  EXPECT_EQ(server->get_KOF_system_type(), 0u);
+  server->KOT_prepare_resources_mode(0, 0);
+  EXPECT_NE(server->get_KOT_font_family_set(), nullptr);
+  EXPECT_NE(server->get_KOT_font_cover(), nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Fonts.
+
+std::string utf8(const KOF_Widestring *s) { return s ? s->KOF_utf8_value() : "<nil>"; }
+
+KOT_User_Facility *remote(uint32_t system_type) {
+  auto *f = (new KOT_User_Facility)->KOT_init_with_kind(2);
+  f->KOT_prepare_resources_mode(system_type, 1);
+  return f;
+}
+
+TEST(Fonts, RemoteFacilitiesRewriteNamesOntoTheirFamilies) {
+  Held<KOT_User_Facility> f(remote(2));
+  KOT_Font_Family_Set *set = f->get_KOT_font_family_set();
+  EXPECT_EQ(set->get_KOT_font_names()->length, 192u);
+  EXPECT_EQ(set->get_KOT_family_names()->length, 16u);
+  EXPECT_EQ(utf8(set->get_KOT_family_names()->elements[15]), "Veranda");
+  struct Case { const char *in, *out; bool same; };
+  const Case cases[] = {
+      {"Helvetica-Bold", "Helvetica-Bold", true}, {"Futura", "Helvetica-Normal", false},
+      {"Futura-Regular", "Helvetica-Normal", false}, {"Futura-Heavy", "Helvetica", false},
+      {"Menlo-Italic", "Menlo-Italic", false},    {"courier new-bolditalic", "courier new-bolditalic", true},
+      {"Times New Roman-Heavy", "Times New Roman", false},
+  };
+  for (const Case &c : cases) {
+    Held<KOF_Widestring> in((new KOF_Widestring)->KOF_init_from_utf8(c.in));
+    Held<KOF_Widestring> out((new KOF_Widestring)->KOF_init());
+    EXPECT_EQ(set->KOT_resolve_font_name_into(in, out), c.same ? 1 : 0) << c.in;
+    EXPECT_EQ(utf8(out), c.out) << c.in;
+  }
+  Held<KOF_Widestring> family((new KOF_Widestring)->KOF_init_from_utf8("Georgia"));
+  set->KOT_load_members_of_family(family);
+  EXPECT_EQ(set->get_KOT_member_names()->length, 12u);
+  EXPECT_EQ(utf8(set->get_KOT_member_display_names()->elements[4]), "Bold Italic");
+
+  Held<KOT_User_Facility> free_type(remote(5));
+  KOT_Font_Family_Set *set5 = free_type->get_KOT_font_family_set();
+  Held<KOF_Widestring> helvetica((new KOF_Widestring)->KOF_init_from_utf8("Helvetica"));
+  Held<KOF_Widestring> out((new KOF_Widestring)->KOF_init());
+  EXPECT_EQ(set5->KOT_resolve_font_name_into(helvetica, out), 0);
+  EXPECT_EQ(utf8(out), "FreeSans-Normal");
+}
+
+TEST(Fonts, CoverSharesFontsAndFitsText) {
+  Held<KOT_User_Facility> f(facility(1));
+  KOT_Font_Cover *cover = f->get_KOT_font_cover();
+  ASSERT_NE(cover, nullptr);
+  ASSERT_NE(cover->get_KOT_default_font(), nullptr);
+  EXPECT_EQ(utf8(cover->get_KOT_default_font()->get_KOT_family_name()), "FreeSans");
+  ASSERT_NE(cover->get_KOT_fixed_font(), nullptr);
+  KOT_Font *a = cover->KOT_font_named_utf8_size("Times", 14);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(cover->KOT_font_named_utf8_size("Times", 14), a);
+  EXPECT_NE(cover->KOT_font_named_utf8_size("Times", 15), a);
+  std::string report = stderr_of([&] { EXPECT_EQ(cover->KOT_font_named_utf8_size("Futura", 12), nullptr); });
+  EXPECT_NE(report.find("Did not retrieve font cover."), std::string::npos);
+
+  const KOT_Point size = a->KOT_size_of_text(nullptr);
+  EXPECT_EQ(size.x, 0);
+  EXPECT_GT(size.y, 14 * 0.9);
+  double bounds[4];
+  Held<KOF_Widestring> word((new KOF_Widestring)->KOF_init_from_utf8("Quorvel"));
+  a->KOT_text_bounds(word, bounds);
+  EXPECT_LT(bounds[1], 0);
+  EXPECT_NEAR(bounds[2], a->KOT_width_of_text(word), 1e-9);
+  EXPECT_GT(bounds[2], 14 * 2);
+
+  // "abcdef" where three characters and the ellipsis fit.
+  KOT_Font *font = cover->KOT_font_named_utf8_size("Courier", 10);
+  ASSERT_NE(font, nullptr);
+  Held<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8("abcdef"));
+  Held<KOF_Widestring> result((new KOF_Widestring)->KOF_init());
+  const float w = static_cast<float>(font->KOT_width_of_text(text));
+  const float one = w / 6;
+  font->KOT_fit_text_into_mode_kind_width_max_width(text, result, 10, 0, w, 0);  // builds the width table
+  const float limit = 3 * one + font->ellipsis_width + one / 2;
+  EXPECT_EQ(font->KOT_fit_text_into_mode_kind_width_max_width(text, result, 10, 0, w, limit), 1);
+  EXPECT_EQ(utf8(result), "abc\u2026");
+  EXPECT_EQ(font->KOT_fit_text_into_mode_kind_width_max_width(text, result, 0, 0, w, limit), 0);
+  EXPECT_EQ(utf8(result), "abcdef");
+  EXPECT_EQ(font->KOT_fit_text_into_mode_kind_width_max_width(text, result, 1, 0, w, limit), 1);
+  EXPECT_EQ(utf8(result), "abcd");
+  // Cuts from the end keep a tail that fits.
+  EXPECT_EQ(font->KOT_fit_text_into_mode_kind_width_max_width(text, result, 7, 0, w, 3.5f * one), 1);
+  EXPECT_EQ(utf8(result), "def");
+  EXPECT_EQ(font->KOT_fit_text_into_mode_kind_width_max_width(text, result, 9, 0, w, limit), 1);
+  EXPECT_EQ(utf8(result), "\u2026def");
+  EXPECT_LE(font->KOT_width_of_text(result), limit);
+  EXPECT_EQ(font->KOT_fit_text_into_mode_kind_width_max_width(text, result, 3, 0, w, limit), 1);
+  EXPECT_EQ(utf8(result).find("\u2026"), 0u);
+  // Every mode on short and long texts and tight widths stays within the
+  // text plus its ellipses.
+  for (const char *sample : {"a", "ab", "abc", "abcdefghij", "\u00e9t\u00e9 \u4e2d\u6587 abc"}) {
+    Held<KOF_Widestring> s((new KOF_Widestring)->KOF_init_from_utf8(sample));
+    const float sw = static_cast<float>(font->KOT_width_of_text(s));
+    for (uint32_t mode = 0; mode <= 12; ++mode)
+      for (float m : {0.0f, one, 2.5f * one, sw}) {
+        font->KOT_fit_text_into_mode_kind_width_max_width(s, result, mode, mode % 4, sw, m);
+        EXPECT_LE(result->length, s->length + 2) << sample << " mode " << mode;
+      }
+  }
+  // Text that fits is copied unchanged.
+  EXPECT_EQ(font->KOT_fit_text_into_mode_kind_width_max_width(text, result, 10, 0, w, w + 1), 0);
+  EXPECT_EQ(utf8(result), "abcdef");
+}
+
+KOT_Font *round_trip(KOT_Font *font, std::string *archive) {
+  KOT_Encoding_Options_Record o = {};
+  o.does_encode_class = 1;
+  o.does_decode_class = 1;
+  KOF_String *s = owned("");
+  KOT_Text_Dictionary_Coder::KOT_encode_root_object_into_string_document_options(font, s, nullptr, o);
+  *archive = text_of(s);
+  KOT_Dictionary_Coder *coder = new_root_coder<KOT_Dictionary_Coder>(o);
+  auto *back = static_cast<KOT_Font *>(coder->KOT_decode_root_object_from_string(nullptr, s));
+  coder->KOF_release();
+  s->KOF_release();
+  return back;
+}
+
+TEST(Fonts, ArchivesDecodeToTheSharedFont) {
+  KOT_User_Facility *shared = KOT_User_Facility::KOT_shared_user_facility_of_kind(1);
+  KOT_Font *font = shared->get_KOT_font_cover()->KOT_font_named_utf8_size("Times", 18);
+  ASSERT_NE(font, nullptr);
+  std::string archive;
+  KOT_Font *back = round_trip(font, &archive);
+  EXPECT_NE(archive.find("font_name = \tTimes;"), std::string::npos) << archive;
+  EXPECT_EQ(back, font);
+  if (back) back->KOF_release();  // the decoder's reference
+  // An archive without a name falls back to the default family at its size.
+  KOT_Encoding_Options_Record o = {};
+  o.does_decode_class = 1;
+  KOF_String *s = owned("{archive_class = \tKOT_Font;\nfont_size = \t18;\n}");
+  KOT_Dictionary_Coder *coder = new_root_coder<KOT_Dictionary_Coder>(o);
+  KOT_Font *fallback = nullptr;
+  std::string report = stderr_of([&] { fallback = static_cast<KOT_Font *>(coder->KOT_decode_root_object_from_string(nullptr, s)); });
+  EXPECT_NE(report.find("Font name does not exist, using default."), std::string::npos);
+  ASSERT_NE(fallback, nullptr);
+  EXPECT_EQ(fallback, shared->get_KOT_font_cover()->KOT_font_named_utf8_size("HelveticaNeue", 18));
+  fallback->KOF_release();
+  coder->KOF_release();
+  s->KOF_release();
+  KOT_User_Facility::KOT_shared_user_facility_of_kind(1001);
+  shared->KOF_release();
+}
+
+
+TEST(Fonts, ScriptsFindTheManagerOfTheirDocumentsFacility) {
+  Held<KOT_User_Facility> f(remote(2));
+  std::vector<Held<ZQT_Link>> chain;
+  for (int i = 0; i < 5; ++i) chain.emplace_back(new ZQT_Link);
+  for (int i = 0; i < 4; ++i) chain[i]->next = chain[i + 1];
+  chain[4]->next = f;
+  Held<ZQ_Root> context((new ZQ_Root)->KOF_init());
+  KOTN_Font_Manager *m = KOTN_Font_Manager::KOTN_font_manager_for_script_graphic(chain[0], context);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(f->get_KOT_font_family_set()->get_KOT_font_manager(), m);
+  EXPECT_EQ(m->get_KOTN_script_context(), context.p);
+  EXPECT_EQ(KOTN_Font_Manager::KOTN_font_manager_for_script_graphic(chain[0], nullptr), m);
+  chain[2]->next = nullptr;
+  EXPECT_EQ(KOTN_Font_Manager::KOTN_font_manager_for_script_graphic(chain[0], nullptr), nullptr);
+}
+
+TEST(Fonts, ScriptManagerStepsThroughNames) {
+  Held<KOT_User_Facility> f(remote(2));
+  Held<KOTN_Font_Manager> m((new KOTN_Font_Manager)->KOTN_init_with_font_family_set(f->get_KOT_font_family_set()));
+  EXPECT_EQ(m->numberOfFonts(), 192u);
+  EXPECT_EQ(utf8(m->fontName()), "Arial");
+  EXPECT_EQ(utf8(m->nextFontName()), "Arial-Italic");
+  m->font_index = 191;
+  EXPECT_EQ(m->nextFontName(), nullptr);
+  EXPECT_EQ(utf8(m->nextFontName()), "Arial-Italic");
+  Held<KOF_Widestring> filter((new KOF_Widestring)->KOF_init_from_utf8("times"));
+  m->KOTN_filter_families(filter);
+  EXPECT_EQ(m->numberOfFamilies(), 2u);
+  EXPECT_EQ(m->typefaceNameForCurrentFamily(), nullptr);
+}
+
+}  // namespace
+
+// fontconfig keeps its configuration and caches for the life of the
+// process; the leak checker of sanitizer builds is told so.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
