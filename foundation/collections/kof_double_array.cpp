@@ -23,7 +23,7 @@ struct Double_Traits {
     if (stream) stream->KOF_receive_delimited_list(list);
   }
   static void write_text(KOF_String *text, const T *e, uint32_t count) {
-    zq_collection::write_number_text(text, e, count, 32, QC_pretty_format_double);
+    zq_collection::write_number_text(text, e, count, 32, KOF_double_to_exact_text);
   }
 };
 

@@ -279,6 +279,23 @@ TEST(Calendar, PrettyFormatFromSeconds) {
   EXPECT_EQ(QC_pretty_format_gregorian_date_from_seconds(buffer, std::nan("")), buffer);
 }
 
+TEST(Calendar, PrettyFormatCarriesItsRounding) {
+  const struct {
+    double seconds;
+    const char *text;
+  } cases[] = {
+      {9.9999999, "1/1/1970 00:00:10"},
+      {59.9999999, "1/1/1970 00:01:00"},
+      {3599.9999999, "1/1/1970 01:00:00"},
+      {86399.9999999, "1/2/1970"},
+      {-0.0000001, "1/1/1970"},
+      {9.9999994, "1/1/1970 00:00:09.999999"},
+      {0.000001, "1/1/1970 00:00:00.000001"},
+      {86399.5, "1/1/1970 23:59:59.5"},
+  };
+  for (const auto &c : cases) EXPECT_EQ(pretty(c.seconds), c.text) << c.seconds;
+}
+
 TEST(Calendar, DateTextFunctions) {
   const char *t = "  12/25/2020 10:30";
   EXPECT_EQ(QC_skip_valid_gregorian_date_char_c_array(t, 18), 12u);

@@ -149,35 +149,35 @@ extern "C" char *QC_pretty_format_gregorian_date_from_seconds(char *buffer, doub
   double r = s - days * 86400.0;
   // Days beyond the reach of a 32-bit Julian day cannot be written.
   if (days < -2440588.0 || days > 2000000000.0) return buffer;
-  unsigned hours = static_cast<unsigned>(r / 3600.0);
+  // The time of day is rounded to the microseconds written first, so a
+  // value just below a whole second, minute, hour or day carries into it.
+  constexpr int64_t k_micro_per_day = 86400000000;
+  int64_t micro = std::llround(r * 1e6);
+  if (micro < 0) micro = 0;
   int64_t day_number = static_cast<int64_t>(days) + k_julian_day_1970;
-  unsigned hour_written = hours;
-  if (hours >= 24) {
+  if (micro >= k_micro_per_day) {
     day_number += 1;
-    hour_written = 0;
+    micro -= k_micro_per_day;
   }
   KOF_Gregorian_Date date = QC_map_julian_day_to_gregorian_date(static_cast<uint32_t>(day_number));
-  double minute_part = (r - hours * 3600.0) / 60.0;
-  unsigned minutes = minute_part > 0 ? static_cast<unsigned>(minute_part) : 0;
-  double seconds = r - minutes * 60.0 - hours * 3600.0;
-  if (seconds < 0) seconds = 0;
+  const unsigned hours = static_cast<unsigned>(micro / 3600000000);
+  const unsigned minutes = static_cast<unsigned>(micro / 60000000 % 60);
+  const unsigned seconds = static_cast<unsigned>(micro / 1000000 % 60);
+  const unsigned fraction = static_cast<unsigned>(micro % 1000000);
 
   char scratch[64];
   int n;
   KOF_C_Locale_Scope c_locale;
-  if (hour_written == 0 && minutes == 0 && seconds < 1e-6)
+  if (micro == 0) {
     n = std::snprintf(scratch, sizeof scratch, "%d/%d/%d", date.month, date.day, date.year);
-  else if (seconds < 10)
-    n = std::snprintf(scratch, sizeof scratch, "%d/%d/%d %02u:%02u:0%-#10.6f", date.month, date.day, date.year,
-                      hour_written, minutes, seconds);
-  else
-    n = std::snprintf(scratch, sizeof scratch, "%d/%d/%d %02u:%02u:%-#10.6f", date.month, date.day, date.year,
-                      hour_written, minutes, seconds);
-  if (n < 0 || n > 32) return buffer;
-  if (std::strchr(scratch, ':')) {
-    while (n > 0 && (scratch[n - 1] == ' ' || scratch[n - 1] == '0')) --n;
+  } else {
+    n = std::snprintf(scratch, sizeof scratch, "%d/%d/%d %02u:%02u:%02u.%06u", date.month, date.day,
+                      date.year, hours, minutes, seconds, fraction);
+    // Zeros at the end of the fraction go, and the point when none remains.
+    while (n > 0 && scratch[n - 1] == '0') --n;
     if (n > 0 && scratch[n - 1] == '.') --n;
   }
+  if (n < 0 || n > 32) return buffer;
   std::memcpy(buffer, scratch, n);
   buffer[n] = 0;
   return buffer + n;

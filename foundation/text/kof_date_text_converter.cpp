@@ -8,6 +8,7 @@
 #include "foundation/core/zq_method.h"
 #include "foundation/files/kof_keyed_coder.h"
 #include "foundation/text/kof_date.h"
+#include "foundation/text/kof_number_text.h"
 #include "foundation/text/kof_widestring_coders.h"
 
 #include <locale.h>
@@ -42,27 +43,22 @@ struct Text_Reader {
     return false;
   }
   // A base-10 integer (leading blanks and a sign accepted), kept within
-  // 32 bits; false when nothing could be read.
+  // 32 bits; false when nothing could be read. Only the run is read.
   bool read_int(int32_t *value) {
     if (at_end()) return false;
-    char *end = nullptr;
-    errno = 0;
-    long v = strtol_l(start + position, &end, 10, KOF_c_locale());
-    if (end == start + position) return false;
-    if (v > INT32_MAX) v = INT32_MAX;
-    if (v < INT32_MIN) v = INT32_MIN;
-    *value = static_cast<int32_t>(v);
-    position = static_cast<uint32_t>(end - start);
+    uint32_t used = KOF_int_from_text(start + position, length - position, value);
+    if (used == 0) return false;
+    position += used;
     return true;
   }
   // A finite real; infinities and NaN count as unreadable.
   bool read_real(double *value) {
     if (at_end()) return false;
-    char *end = nullptr;
-    double v = strtod_l(start + position, &end, KOF_c_locale());
-    if (end == start + position || !std::isfinite(v)) return false;
+    double v = 0;
+    uint32_t used = KOF_double_from_text(start + position, length - position, &v);
+    if (used == 0 || !std::isfinite(v)) return false;
     *value = v;
-    position = static_cast<uint32_t>(end - start);
+    position += used;
     return true;
   }
 };

@@ -103,8 +103,10 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   ZQ_Root *owner = nullptr;
   // Set by callers for the archived classes to read (not retained).
   ZQ_Root *context_object = nullptr;
-  // Name table of the key-name managers for one nested operation (not retained).
-  KOF_Name_Table *name_table = nullptr;
+  // Name table of the key-name managers for one nested operation (not
+  // retained): any object; the managers take it when it is the kind of
+  // table they use (a name table, or a string index for the variant).
+  ZQ_Root *name_table = nullptr;
   // Why objects are being archived; -1 none, 1001 an object path is selected.
   int32_t coding_purpose = -1;
   // Index of the key expected to be read next.
@@ -388,8 +390,8 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   void set_KOT_owner(ZQ_Root *value) { owner = value; }
   ZQ_Root *get_KOT_context() const { return context_object; }
   void set_KOT_context(ZQ_Root *value) { context_object = value; }
-  KOF_Name_Table *get_KOT_coder_name_table() const { return name_table; }
-  void set_KOT_coder_name_table(KOF_Name_Table *value) { name_table = value; }
+  ZQ_Root *get_KOT_coder_name_table() const { return name_table; }
+  void set_KOT_coder_name_table(ZQ_Root *value) { name_table = value; }
   int32_t get_KOT_coding_purpose() const { return coding_purpose; }
   void set_KOT_coding_purpose(int32_t value) { coding_purpose = value; }
   uint32_t get_KOT_read_cursor() const { return read_cursor; }

@@ -24,55 +24,51 @@ size_t skip_space(const char *text, size_t length, size_t p) {
   return p;
 }
 
-// Copies the run that a number may occupy, from `p` on, into a terminated
-// buffer; answers the number of characters copied.
-size_t copy_number(const char *text, size_t length, size_t p, char *buffer, size_t capacity) {
-  size_t n = 0;
-  while (p + n < length && n + 1 < capacity) {
-    char c = text[p + n];
-    if (c == '\0' || KOT_is_text_space(static_cast<unsigned char>(c)) || c == '"') break;
-    buffer[n] = c;
-    ++n;
-  }
-  buffer[n] = 0;
-  return n;
-}
-
-// One number field starting at `p` (white space skipped first), read from
-// a copy of at most `N` - 1 characters; on success stores the value and the
-// position after it.
-template <size_t N, class T, class F>
-bool scan_number(const char *text, size_t length, size_t *p, T *value, F convert) {
-  char buffer[N];
+// One number field starting at `p` (white space skipped first), read by
+// one of the foundation's readers within the run; on success stores the
+// value and the position after it.
+template <class T, class F>
+bool scan_number(const char *text, size_t length, size_t *p, T *value, F read) {
   size_t start = skip_space(text, length, *p);
-  copy_number(text, length, start, buffer, sizeof buffer);
-  char *end = buffer;
-  T scanned = convert(buffer, &end);
-  if (end == buffer) return false;
+  if (start >= length) return false;
+  size_t rest = length - start;
+  uint32_t run = rest > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(rest);
+  T scanned{};
+  uint32_t used = read(text + start, run, &scanned);
+  if (used == 0) return false;
   *value = scanned;
-  *p = start + static_cast<size_t>(end - buffer);
+  *p = start + used;
   return true;
 }
 
 template <class T, class F>
-bool scan_integer(const char *text, size_t length, size_t *p, T *value, F convert) {
-  return scan_number<64>(text, length, p, value, convert);
+bool scan_integer(const char *text, size_t length, size_t *p, T *value, F read) {
+  return scan_number(text, length, p, value, read);
 }
 
 bool scan_double_at(const char *text, size_t length, size_t *p, double *value) {
-  return scan_number<512>(text, length, p, value,
-                          [](const char *b, char **e) { return strtod_l(b, e, KOF_c_locale()); });
+  return scan_number(text, length, p, value, KOF_double_from_text);
 }
 
 bool scan_float_at(const char *text, size_t length, size_t *p, float *value) {
-  return scan_number<512>(text, length, p, value,
-                          [](const char *b, char **e) { return strtof_l(b, e, KOF_c_locale()); });
+  return scan_number(text, length, p, value, KOF_float_from_text);
 }
 
-int32_t to_int32(const char *b, char **e) { return static_cast<int32_t>(std::strtoll(b, e, 10)); }
-uint32_t to_uint32(const char *b, char **e) { return static_cast<uint32_t>(std::strtoul(b, e, 10)); }
-uint64_t to_uint64(const char *b, char **e) { return std::strtoull(b, e, 10); }
-uint64_t to_hex64(const char *b, char **e) { return std::strtoull(b, e, 16); }
+// Integers wrap to their field as the C conversions do.
+uint32_t to_int32(const char *b, uint32_t n, int32_t *v) {
+  int64_t w = 0;
+  uint32_t used = KOF_long_from_text_base(b, n, &w, 10);
+  if (used) *v = static_cast<int32_t>(w);
+  return used;
+}
+uint32_t to_uint32(const char *b, uint32_t n, uint32_t *v) {
+  uint64_t w = 0;
+  uint32_t used = KOF_unsigned_long_from_text_base(b, n, &w, 10);
+  if (used) *v = static_cast<uint32_t>(w);
+  return used;
+}
+uint32_t to_uint64(const char *b, uint32_t n, uint64_t *v) { return KOF_unsigned_long_from_text_base(b, n, v, 10); }
+uint32_t to_hex64(const char *b, uint32_t n, uint64_t *v) { return KOF_unsigned_long_from_text_base(b, n, v, 16); }
 
 // Scans a quoted group field by field with `scan(text, length, &p, &field)`.
 template <class T, class F>
@@ -120,7 +116,7 @@ size_t KOT_write_unsigned_group_text(char *out, const uint64_t *fields, unsigned
 }
 
 size_t KOT_write_compact_double(char *out, double value) {
-  return static_cast<size_t>(QC_pretty_format_double(out, value) - out);
+  return static_cast<size_t>(KOF_double_to_exact_text(out, value) - out);
 }
 
 size_t KOT_write_double_group_text(char *out, const double *fields, unsigned count) {

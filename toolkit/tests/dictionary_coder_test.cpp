@@ -645,7 +645,7 @@ TEST(DecodableClasses, TableIsSortedAndLookupsFollowTheList) {
     std::string b(KOT_decodable_class_names[i].char_c_array, KOT_decodable_class_names[i].length);
     ASSERT_LT(a, b);
   }
-  EXPECT_EQ(KOT_decodable_class_name_count, 479u);
+  EXPECT_EQ(KOT_decodable_class_name_count, 483u);
   log_lines.clear();
   KOT_set_decodable_class_log_handler(capture_log);
   EXPECT_EQ(KOT_decodable_class_for_characters("KOT_Notice_Record", 17), KOT_Notice_Record::KOF_class_record());
