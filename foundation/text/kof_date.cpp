@@ -564,14 +564,61 @@ char *KOF_Date::KOF_write_text(char *buffer, bool with_fraction) const {
   return out;
 }
 
+namespace {
+
+// The fields of " m / d / y h : m : s ." read in order as far as they
+// match (fields not reached stay 0); false when a number does not fit in
+// 32 bits. `fraction_at` receives the offset after the point when every
+// field and the point matched.
+bool scan_date_fields(const char *text, int fields[6], int *fraction_at) {
+  const char *p = text;
+  auto skip = [&] {
+    while (is_c_space(*p)) ++p;
+  };
+  auto number = [&](int *out) -> int {  // 1 read, 0 no number, -1 does not fit
+    skip();
+    const char *q = p;
+    bool negative = false;
+    if (*q == '+' || *q == '-') negative = *q++ == '-';
+    if (*q < '0' || *q > '9') return 0;
+    int64_t v = 0;
+    for (; *q >= '0' && *q <= '9'; ++q) {
+      v = v * 10 + (*q - '0');
+      if (v > int64_t(INT32_MAX) + 1) return -1;
+    }
+    if (negative) v = -v;
+    if (v > INT32_MAX || v < INT32_MIN) return -1;
+    *out = int(v);
+    p = q;
+    return 1;
+  };
+  auto literal = [&](char c) {
+    skip();
+    if (*p != c) return false;
+    ++p;
+    return true;
+  };
+  const char separators[6] = {0, '/', '/', 0, ':', ':'};
+  for (int i = 0; i < 6; ++i) {
+    if (separators[i] && !literal(separators[i])) return true;
+    int r = number(&fields[i]);
+    if (r < 0) return false;
+    if (r == 0) return true;
+  }
+  if (literal('.')) *fraction_at = int(p - text);
+  return true;
+}
+
+}  // namespace
+
 void KOF_Date::KOF_read_text(const char *text) {
   if (!text) return;
-  int month = 0, day = 0, year = 0, hours = 0, minutes = 0, seconds = 0, fraction_at = -1;
-  {
-    KOF_C_Locale_Scope c_locale;
-    std::sscanf(text, " %d / %d / %d %d : %d : %d .%n", &month, &day, &year, &hours, &minutes, &seconds,
-                &fraction_at);
-  }
+  int fields[6] = {0, 0, 0, 0, 0, 0};
+  int fraction_at = -1;
+  // A number that does not fit leaves the date as it was.
+  if (!scan_date_fields(text, fields, &fraction_at)) return;
+  int month = fields[0], day = fields[1], year = fields[2];
+  int hours = fields[3], minutes = fields[4], seconds = fields[5];
   // The digits after the point are a decimal fraction of a second; past
   // the ninth they are dropped.
   int64_t nanosecond = 0;

@@ -14,6 +14,7 @@
 #include "toolkit/coding/kot_value_text.h"
 
 #include <atomic>
+#include <new>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -924,6 +925,7 @@ KOT_Dictionary_Coder *KOT_Dictionary_Coder::KOF_prepare_nested_coder_for(ZQ_Root
     coder->file->KOF_set_permission_flags(&permissions);
     coder->file->KOF_set_option_flags(&flags);
   }
+  coder->budget_parent_ = this;
   nested_coder = coder;
   return coder;
 }
@@ -1049,11 +1051,21 @@ void KOT_Dictionary_Coder::KOT_parse_text_archive(KOF_String *bytes) {
   key_name_mode = 2;
   KOT_remove_all_pairs();
   read_cursor = 0;
+  // Every entry ends in a semicolon: their count bounds the pairs.
+  uint64_t entries = 0;
+  for (const char *p = text.data(), *end = p + text.size();
+       (p = static_cast<const char *>(p < end ? std::memchr(p, ';', size_t(end - p)) : nullptr)); ++p)
+    ++entries;
+  if (!charge_archive_budget(text.size(), entries, ZQ_SEL("KOT_parse_text_archive:"))) {
+    is_empty = 0;
+    return;
+  }
   Coder_Sink sink(this);
   KOT_Text_Parse_Result result =
       KOT_parse_text_dictionary(text.data(), text.size(), does_keep_silent != 0, &sink);
   if (result.is_empty) {
     is_empty = 1;
+    parse_failed = 0;
   } else {
     is_empty = 0;
     decode_failed = 0;
@@ -1096,7 +1108,20 @@ void KOT_Dictionary_Coder::print_read_pairs() {
 
 ZQ_Root *KOT_Dictionary_Coder::KOT_decode_root_object_from_string(ZQ_Root *object,
                                                                   KOF_String *bytes) {
-  KOT_read_archive(bytes);
+  try {
+    KOT_read_archive(bytes);
+  } catch (const std::bad_alloc &) {
+    KOT_remove_all_pairs();
+    parse_failed = 1;
+    KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
+        ZQ_SEL("KOT_decode_root_object_from_string:"), this,
+        KOF_note("Not enough memory to read the archive, data not read."));
+  }
+  // A refused archive builds nothing: the caller sees nil and parse_failed.
+  if (parse_failed) {
+    if (object) object->KOF_release();
+    return nullptr;
+  }
   return KOT_decode_root_object_from_lists(object);
 }
 

@@ -74,6 +74,12 @@ uint32_t KOT_coder_find_key(KOT_Dictionary_Coder *coder, KOF_String *key);
 // a larger one is refused with a report.
 void KOT_set_maximum_inflated_size(uint64_t bytes);
 uint64_t KOT_get_maximum_inflated_size();
+// The memory budget of one archive read, nested levels included (default
+// 512 MiB): the bytes of the pairs held by the reading coder and the
+// coders above it, plus a fixed overhead per pair. An archive that would
+// pass it is refused with a report before anything is reserved.
+void KOT_set_archive_memory_budget(uint64_t bytes);
+uint64_t KOT_get_archive_memory_budget();
 }
 
 class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
@@ -441,6 +447,16 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   // The text form of a value record into `value` / read back from it.
   static void write_text_value(uint32_t kind, const void *record, KOF_String *value);
   static bool read_text_value(uint32_t kind, KOF_String *value, void *record);
+  // Charges a read of `pairs` pairs over `bytes` bytes to the archive
+  // memory budget shared with the coders above; NO (reported, the read
+  // failed) when it would pass the budget.
+  bool charge_archive_budget(uint64_t bytes, uint64_t pairs, ZQ_Selector selector);
+
+ private:
+  // The coder one level up (not retained: it owns this one) and the
+  // budget charged by this coder's current read.
+  KOT_Dictionary_Coder *budget_parent_ = nullptr;
+  uint64_t budget_held_ = 0;
 };
 
 // Class set-up: with 1 builds the class-wide data once (reading the debug

@@ -397,10 +397,8 @@ TEST_F(DictionaryCoder, MissingSemicolonIsReportedWithIndexAndExtract) {
   EXPECT_EQ(out,
             "Dictionary: no raw semicolon delimiter (hard parse error).\n"
             "Dictionary: Length of value could not be determined at index: 48, extract:\"4\n}\"\n");
-  // The pairs before the error are decoded.
-  ASSERT_NE(object, nullptr);
-  EXPECT_EQ(static_cast<ZQT_Archive_Sample *>(object)->count, 0);
-  object->KOF_release();
+  // A text that fails to parse builds nothing.
+  EXPECT_EQ(object, nullptr);
 
   KOT_Dictionary_Coder *c = coder(text_options());
   KOF_String *bad = owned("{\na = \t\"1\" x;\n}");
