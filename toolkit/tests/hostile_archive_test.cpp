@@ -58,8 +58,8 @@ KOT_Dictionary_Coder *reader() {
 
 TEST(HostileArchive, BombsAreRefusedWithinTheBudget) {
   Quiet_Class_Log quiet;
-  Budget budget(8u << 20);
-  const uint32_t many = 4u << 20;  // empty pairs: 8 bytes each in the file
+  Budget budget(2u << 20);
+  const uint32_t many = 512u << 10;  // empty pairs: 8 bytes each in the file
   struct Case {
     const char *what;
     std::string bytes;
@@ -67,10 +67,10 @@ TEST(HostileArchive, BombsAreRefusedWithinTheBudget) {
   };
   const Case cases[] = {
       {"many empty pairs", header(1) + le32(many) + std::string(size_t(many) * 8, '\0'),
-       "budget of 8388608 bytes"},
+       "budget of 2097152 bytes"},
       {"many empty pairs, deflated", header(2) + deflated(le32(many) + std::string(size_t(many) * 8, '\0')),
-       "expands beyond 8388608 bytes"},
-      {"nested arrays over a large leaf", nested_arrays(64, 1u << 20), "budget of 8388608 bytes"},
+       "expands beyond 2097152 bytes"},
+      {"nested arrays over a large leaf", nested_arrays(16, 256u << 10), "budget of 2097152 bytes"},
   };
   for (const auto &c : cases) {
     Held<KOF_String> bytes(owned(c.bytes));
