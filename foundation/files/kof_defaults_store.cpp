@@ -369,7 +369,9 @@ std::string domain_path(std::string_view domain) {
 // Answers false when the file is there but cannot be read.
 bool load(std::string_view domain, KOF_Defaults_Domain &values) {
   std::string path = domain_path(domain);
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without blocking (a FIFO would wait for a writer for good) and
+  // not through a final link's special file: the type is checked first.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return true;  // an absent domain is empty
     warn("KOF_synchronize", "Cannot read defaults file: " + path);
@@ -379,6 +381,8 @@ bool load(std::string_view domain, KOF_Defaults_Domain &values) {
   std::string text;
   bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= k_largest_file;
   if (ok) {
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     char buffer[65536];
     for (;;) {
       ssize_t got = ::read(fd, buffer, sizeof buffer);

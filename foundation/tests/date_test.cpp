@@ -296,6 +296,21 @@ TEST(Calendar, PrettyFormatCarriesItsRounding) {
   for (const auto &c : cases) EXPECT_EQ(pretty(c.seconds), c.text) << c.seconds;
 }
 
+TEST(Calendar, ReadTextRefusesNumbersThatDoNotFit) {
+  const char *texts[] = {"99999999999/1/2020", "1/99999999999/2020", "1/1/2020 99999999999:00:00",
+                         "1/1/-99999999999"};
+  for (const char *text : texts) {
+    KOF_Date *date = (new KOF_Date)->KOF_init();
+    date->KOF_read_text("3/4/2021 05:06:07");
+    date->KOF_read_text(text);
+    EXPECT_EQ(date->get_KOF_year(), 2021) << text;
+    EXPECT_EQ(date->get_KOF_month(), 3) << text;
+    EXPECT_EQ(date->get_KOF_day(), 4) << text;
+    EXPECT_EQ(date->get_KOF_time_of_day().second, 5u * 3600 + 6 * 60 + 7) << text;
+    date->KOF_release();
+  }
+}
+
 TEST(Calendar, DateTextFunctions) {
   const char *t = "  12/25/2020 10:30";
   EXPECT_EQ(QC_skip_valid_gregorian_date_char_c_array(t, 18), 12u);

@@ -329,3 +329,22 @@ TEST(Defaults_Restart, Reader) {
 }
 
 }  // namespace
+
+TEST_F(Defaults_Test, AFileThatIsNotARegularFileIsRefusedWithoutWaiting) {
+  // A FIFO in place of the suite's file: opening it blocking would wait for
+  // a writer for good. It is refused, reported, and left as it is.
+  ASSERT_EQ(mkdir((folder_ + "/Quorvel").c_str(), 0700), 0);
+  ASSERT_EQ(mkfifo(suite_file().c_str(), 0600), 0);
+  KOF_Console *console = KOF_Console::get_KOF_shared_console();
+  uint32_t printing = console->printing_enabled;
+  console->printing_enabled = 0;
+  uint32_t before = console->message_count;
+  KOF_Preferences *suite = KOF_Preferences::get_KOF_suite_preferences();
+  EXPECT_EQ(suite->KOF_integer_for_key(key("absent")), 0);
+  EXPECT_GE(console->message_count, before + 1);
+  struct stat info;
+  ASSERT_EQ(lstat(suite_file().c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  console->printing_enabled = printing;
+  zq_defaults::forget_all();
+}
