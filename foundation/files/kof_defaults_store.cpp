@@ -3,7 +3,9 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <system_error>
 
 // ---- Values ------------------------------------------------------------------
@@ -349,6 +352,11 @@ namespace {
 struct Held_Domain {
   KOF_Defaults_Domain values;
   bool changed = false;
+  // The keys this process set or removed since the domain was last
+  // written, and whether it replaced the domain as a whole: a save merges
+  // only those into what the file holds by then.
+  std::set<std::string, std::less<>> touched;
+  bool replaced = false;
   // The file is there but could not be read: it is never replaced.
   bool unreadable = false;
 };
@@ -423,27 +431,101 @@ bool write_all(int fd, const std::string &text) {
   return true;
 }
 
-bool save(std::string_view domain, const KOF_Defaults_Domain &values) {
+// Holds an exclusive lock across processes on one domain while it lives
+// (a hidden lock file beside the domain's file, ".<domain>.defaults.lock").
+class Domain_File_Lock {
+ public:
+  explicit Domain_File_Lock(const std::string &lock_path) {
+    fd_ = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd_ < 0) return;
+    while (::flock(fd_, LOCK_EX) != 0) {
+      if (errno != EINTR) {
+        ::close(fd_);
+        fd_ = -1;
+        return;
+      }
+    }
+  }
+  ~Domain_File_Lock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+  }
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+// Temporaries of this domain's file left by writers that were stopped
+// before their rename. Called under the domain's lock, when no other
+// writer of the domain can have one open.
+void remove_stale_temporaries(const std::string &folder, std::string_view domain) {
+  std::string prefix = std::string(domain) + ".defaults.";
+  DIR *dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (dirent *entry = ::readdir(dir)) {
+    std::string_view name = entry->d_name;
+    if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix) continue;
+    ::unlinkat(::dirfd(dir), entry->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
+// Writes the text into the domain's file through a temporary beside it,
+// then syncs the folder so that the new name survives a power loss.
+bool write_domain_file(const std::string &folder, const std::string &path, const std::string &text) {
+  std::string temporary = path + ".XXXXXX";
+  int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return false;
+  bool ok = ::fchmod(fd, 0600) == 0 && write_all(fd, text) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (ok) ok = ::rename(temporary.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder_fd >= 0) {
+    ::fsync(folder_fd);
+    ::close(folder_fd);
+  }
+  return true;
+}
+
+// Saves the domain under its lock: the file is read again and only this
+// process's changes are applied to it, so that processes writing different
+// keys of one domain lose none. `held` then holds what was written.
+bool save(std::string_view domain, Held_Domain &held) {
   std::string folder = defaults_folder();
   std::string path = domain_path(domain);
   if (!make_folder(folder)) {
     warn("KOF_synchronize", "Cannot make defaults folder: " + folder);
     return false;
   }
-  std::string temporary = path + ".XXXXXX";
-  int fd = ::mkstemp(temporary.data());
-  if (fd < 0) {
+  Domain_File_Lock lock(folder + "/." + std::string(domain) + ".defaults.lock");
+  if (!lock.held()) {
+    warn("KOF_synchronize", "Cannot lock defaults file: " + path);
+    return false;
+  }
+  remove_stale_temporaries(folder, domain);
+  KOF_Defaults_Domain merged;
+  if (held.replaced) {
+    merged = held.values;
+  } else {
+    if (!load(domain, merged)) return false;  // reported; the file is not replaced
+    for (const std::string &key : held.touched) {
+      auto mine = held.values.find(key);
+      if (mine != held.values.end()) merged[key] = mine->second;
+      else merged.erase(key);
+    }
+  }
+  if (!write_domain_file(folder, path, format_domain(merged))) {
     warn("KOF_synchronize", "Cannot write defaults file: " + path);
     return false;
   }
-  bool ok = ::fchmod(fd, 0600) == 0 && write_all(fd, format_domain(values)) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temporary.c_str());
-    warn("KOF_synchronize", "Cannot write defaults file: " + path);
-  }
-  return ok;
+  held.values = std::move(merged);
+  held.touched.clear();
+  held.replaced = false;
+  return true;
 }
 
 struct Store {
@@ -471,7 +553,7 @@ struct Store {
         warn("KOF_synchronize", "Defaults file could not be read, so it is not replaced: " +
                                     domain_path(name));
         ok = false;
-      } else if (save(name, held.values)) {
+      } else if (save(name, held)) {
         held.changed = false;
       } else {
         ok = false;
@@ -518,6 +600,7 @@ void set_value_for_key(std::string_view domain, std::string_view key, const KOF_
   auto found = held.values.find(key);
   if (found != held.values.end()) found->second = value;
   else held.values.emplace(std::string(key), value);
+  held.touched.emplace(key);
   held.changed = true;
 }
 
@@ -528,6 +611,7 @@ void remove_value_for_key(std::string_view domain, std::string_view key) {
   auto found = held.values.find(key);
   if (found == held.values.end()) return;
   held.values.erase(found);
+  held.touched.emplace(key);
   held.changed = true;
 }
 
@@ -544,6 +628,7 @@ void replace_domain(std::string_view domain, const KOF_Defaults_Domain &contents
   std::lock_guard<std::mutex> guard(s.lock);
   Held_Domain &held = s.domain(domain);
   held.values = contents;
+  held.replaced = true;
   held.changed = true;
 }
 
@@ -552,6 +637,7 @@ void remove_domain(std::string_view domain) {
   std::lock_guard<std::mutex> guard(s.lock);
   Held_Domain &held = s.domain(domain);
   held.values.clear();
+  held.replaced = true;
   held.changed = true;
 }
 

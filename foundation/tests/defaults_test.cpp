@@ -348,3 +348,56 @@ TEST_F(Defaults_Test, AFileThatIsNotARegularFileIsRefusedWithoutWaiting) {
   console->printing_enabled = printing;
   zq_defaults::forget_all();
 }
+
+TEST_F(Defaults_Test, ProcessesWritingDifferentKeysLoseNone) {
+  // Each process sets its own keys and saves after every one, as programs
+  // that share the suite domain do. Every key must be in the file after.
+  const int keys_per_process = 12;
+  for (int processes : {2, 4}) {
+    SCOPED_TRACE(processes);
+    zq_defaults::forget_all();
+    std::string domain = "Shared" + std::to_string(processes);
+    std::vector<pid_t> children;
+    for (int p = 0; p < processes; ++p) {
+      pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        zq_defaults::forget_all();
+        bool ok = true;
+        for (int k = 0; k < keys_per_process; ++k) {
+          std::string key_name = "p" + std::to_string(p) + "_k" + std::to_string(k);
+          zq_defaults::set_value_for_key(domain, key_name, KOF_Defaults_Value::integer_number(k));
+          ok = zq_defaults::synchronize() && ok;
+        }
+        _exit(ok ? 0 : 1);
+      }
+      children.push_back(child);
+    }
+    for (pid_t child : children) {
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    zq_defaults::forget_all();
+    KOF_Defaults_Domain read;
+    zq_defaults::copy_domain(domain, read);
+    EXPECT_EQ(read.size(), size_t(processes * keys_per_process));
+    for (int p = 0; p < processes; ++p)
+      for (int k = 0; k < keys_per_process; ++k) {
+        auto found = read.find("p" + std::to_string(p) + "_k" + std::to_string(k));
+        ASSERT_NE(found, read.end()) << p << " " << k;
+        EXPECT_EQ(found->second.as_integer(), k);
+      }
+  }
+}
+
+TEST_F(Defaults_Test, StaleTemporariesGoOnTheNextWrite) {
+  ASSERT_EQ(mkdir((folder_ + "/Quorvel").c_str(), 0700), 0);
+  const std::string stale = suite_file() + ".AbC123";
+  std::ofstream(stale) << "left by a writer that was stopped";
+  zq_defaults::set_value_for_key(KOF_suite_name, "key", KOF_Defaults_Value::integer_number(1));
+  ASSERT_TRUE(zq_defaults::synchronize());
+  struct stat info;
+  EXPECT_NE(lstat(stale.c_str(), &info), 0);
+  EXPECT_EQ(lstat((folder_ + "/Quorvel/Other.defaults.AbC123").c_str(), &info), -1);
+}
