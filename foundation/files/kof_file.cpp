@@ -621,13 +621,36 @@ uint8_t KOF_File::local_copy_contents_to(KOF_String *destination) {
   }
   struct stat before, source_status;
   bool usable = os_path(destination, destination_path);
-  bool existed = usable && ::stat(destination_path.c_str(), &before) == 0;
+  // A link at the destination is never followed: a new file is made with
+  // O_EXCL, a regular file is opened without following, and anything else
+  // there (a link, planted or not) is replaced through a temporary file
+  // renamed over it.
+  bool existed = usable && ::lstat(destination_path.c_str(), &before) == 0;
   // Copying a file onto itself would truncate the source before reading it.
   bool same = existed && ::fstat(source, &source_status) == 0 &&
               before.st_dev == source_status.st_dev && before.st_ino == source_status.st_ino;
-  int target = usable && !same
-                   ? ::open(destination_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode_t(mode_word(this)))
-                   : -1;
+  std::string temporary;
+  int target = -1;
+  if (usable && !same) {
+    if (!existed) {
+      target = ::open(destination_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      mode_t(mode_word(this)));
+    } else if (S_ISREG(before.st_mode)) {
+      target = ::open(destination_path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    } else if (!S_ISDIR(before.st_mode)) {
+      temporary = destination_path + ".XXXXXX";
+      target = ::mkstemp(temporary.data());
+      if (target >= 0) (void)::fchmod(target, mode_t(mode_word(this)));
+    }
+  }
+  // The name the copy ends under; a temporary is renamed there at the end.
+  auto finish_target = [&](bool keep) {
+    if (temporary.empty()) return keep;
+    if (keep && ::rename(temporary.c_str(), destination_path.c_str()) == 0) return true;
+    ::unlink(temporary.c_str());
+    return false;
+  };
+  const std::string &written_path = temporary.empty() ? destination_path : temporary;
   if (target < 0) {
     if (reports_errors) print_line(console, "Error copying to file: ", destination, "\n");
     ::close(source);
@@ -646,7 +669,7 @@ uint8_t KOF_File::local_copy_contents_to(KOF_String *destination) {
         if (reports_errors) print_line(console, "Error copying contents from file: ", path, "\n");
         ::close(source);
         ::close(target);
-        ::unlink(destination_path.c_str());
+        ::unlink(written_path.c_str());
         return 0;
       }
       read_total += uint64_t(got);
@@ -655,7 +678,7 @@ uint8_t KOF_File::local_copy_contents_to(KOF_String *destination) {
         if (reports_errors) print_line(console, "Error copying contents to file: ", destination, "\n");
         ::close(source);
         ::close(target);
-        ::unlink(destination_path.c_str());
+        ::unlink(written_path.c_str());
         return 0;
       }
       written_total += uint64_t(put);
@@ -670,11 +693,16 @@ uint8_t KOF_File::local_copy_contents_to(KOF_String *destination) {
                  " v.s. actual length written ", written_total, " while copying contents to file: ",
                  destination, "\n");
   }
+  // Mode and owner are set on the open file, never through a name.
+  if (existed || keeps_details) {
+    (void)::fchmod(target, mode_t(mode_word(this)));
+    (void)!::fchown(target, uid_t(owner_id), gid_t(group_id));
+  }
   ::close(source);
   ::close(target);
-  if (existed || keeps_details) {
-    (void)::chmod(destination_path.c_str(), mode_t(mode_word(this)));
-    (void)!::chown(destination_path.c_str(), uid_t(owner_id), gid_t(group_id));
+  if (!finish_target(true)) {
+    if (reports_errors) print_line(console, "Error copying to file: ", destination, "\n");
+    return 0;
   }
   if (reports_actions)
     print_line(KOF_Stream::get_KOF_shared_stream(), "Copied file: ", path, " to ", destination, "\n");

@@ -35,18 +35,16 @@ std::string program_domain_name() {
 
 std::string key_text(KOF_String *key) { return key ? key->KOF_utf8_value() : std::string(); }
 
-uint8_t g_user_defaults_set_up = 0;
-uint8_t g_domain_defaults_set_up = 0;
+// The set-ups may run from the library start-up on several threads at once.
+std::once_flag g_user_defaults_once;
+std::once_flag g_domain_defaults_once;
 
 void set_up_user_defaults() {
-  if (g_user_defaults_set_up) return;
-  g_user_defaults_set_up = 1;
-  (void)KOF_User_Defaults::ZQ_application_domain_name();
+  std::call_once(g_user_defaults_once, [] { (void)KOF_User_Defaults::ZQ_application_domain_name(); });
 }
 
 void set_up_domain_defaults() {
-  if (g_domain_defaults_set_up) return;
-  g_domain_defaults_set_up = 1;
+  std::call_once(g_domain_defaults_once, [] {});
 }
 
 ZQ_Root *standard_defaults_for_class() { return KOF_User_Defaults::get_KOF_standard_defaults(); }
