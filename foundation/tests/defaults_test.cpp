@@ -1,9 +1,11 @@
 #include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/files/kof_defaults_store.h"
 #include "foundation/files/kof_preferences.h"
 #include "foundation/files/kof_user_defaults.h"
+#include "foundation/tests/support/zq_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -249,6 +251,77 @@ TEST(Defaults_Format, KeysAndValuesRoundTripAndLiesAreRefused) {
     EXPECT_EQ(refused, 1u) << line;
     EXPECT_TRUE(out.empty()) << line;
   }
+}
+
+TEST(Defaults_Format, ArraysAndDictionariesNestWithEveryValueKind) {
+  using V = KOF_Defaults_Value;
+  auto every_kind = [] {
+    return std::vector<V>{V::string("a (b) c\\d"), V::string(""), V::data("\0\xff(", 3), V::data("", 0),
+                          V::integer_number(INT64_MIN), V::real_number(-0.0), V::real_number(0.1 + 0.2),
+                          V::boolean_number(true), V::boolean_number(false)};
+  };
+  std::vector<V> nested = every_kind();
+  nested.push_back(V::array({}));
+  nested.push_back(V::dictionary({}));
+  nested.push_back(V::array(every_kind()));
+  nested.push_back(V::dictionary({{"", V::string("empty key")}, {"k (1)", V::array(every_kind())},
+                                  {"deep", V::dictionary({{"x", V::array({V::array({V::integer_number(1)})})}})}}));
+  KOF_Defaults_Domain domain;
+  domain["array"] = V::array(nested);
+  domain["dictionary"] = V::dictionary({{"list", V::array(nested)}, {"one", V::integer_number(1)}});
+  domain["empty array"] = V::array({});
+  domain["plain"] = V::string("after the composites");
+  KOF_Defaults_Domain back;
+  size_t refused = 0;
+  EXPECT_EQ(zq_defaults::parse_domain(zq_defaults::format_domain(domain), back, refused), domain.size());
+  EXPECT_EQ(refused, 0u);
+  EXPECT_TRUE(back == domain);
+
+  // Malformed composites are refused line by line; nesting is bounded.
+  std::string deep_ok = "a key ";
+  std::string deep_bad = "a key ";
+  for (int i = 0; i < 64; ++i) deep_ok += i ? "a(" : "(";
+  for (int i = 0; i < 64; ++i) deep_ok += ")";
+  for (int i = 0; i < 65; ++i) deep_bad += i ? "a(" : "(";
+  for (int i = 0; i < 65; ++i) deep_bad += ")";
+  const std::string lies[] = {"a key (", "a key (i1", "a key (i1 )", "a key (q1)", "a key (i1)x",
+                              "d key (i1)", "d key (kx)", "d key (kx i1 ky)", "a key i1", deep_bad};
+  for (const std::string &line : lies) {
+    KOF_Defaults_Domain out;
+    EXPECT_EQ(zq_defaults::parse_domain(line, out, refused), 0u) << line;
+    EXPECT_EQ(refused, 1u) << line;
+  }
+  KOF_Defaults_Domain out;
+  EXPECT_EQ(zq_defaults::parse_domain(deep_ok, out, refused), 1u);
+}
+
+TEST_F(Defaults_Test, ArraysAreStoredAndReadBackAsObjects) {
+  Held<KOF_Object_Array> array((new KOF_Object_Array)->KOF_init());
+  Held<KOF_String> text((new KOF_String)->KOF_init_from_text_encoding_type("words", 2));
+  Held<KOF_Bytes> bytes((new KOF_Bytes)->KOF_init_with_length(2));
+  bytes->elements[0] = 0;
+  bytes->elements[1] = 0xFF;
+  Held<KOF_Object_Array> inner((new KOF_Object_Array)->KOF_init());
+  KOF_object_array_append(inner, text);
+  KOF_object_array_append(array, text);
+  KOF_object_array_append(array, bytes);
+  KOF_object_array_append(array, inner);
+  KOF_Preferences *suite = KOF_Preferences::get_KOF_suite_preferences();
+  suite->KOF_set_object_for_key(array, key("list"));
+  ASSERT_TRUE(zq_defaults::synchronize());
+  zq_defaults::forget_all();
+  ZQ_Root *back = suite->KOF_object_for_key(key("list"));
+  ASSERT_NE(back, nullptr);
+  ASSERT_TRUE(back->KOF_is_kind_of_class(KOF_Object_Array::KOF_class_record()));
+  auto *list = static_cast<KOF_Object_Array *>(back);
+  ASSERT_EQ(list->length, 3u);
+  ASSERT_TRUE(list->elements[0]->KOF_is_kind_of_class(KOF_String::KOF_class_record()));
+  EXPECT_EQ(static_cast<KOF_String *>(list->elements[0])->KOF_utf8_value(), "words");
+  ASSERT_TRUE(list->elements[1]->KOF_is_kind_of_class(KOF_Bytes::KOF_class_record()));
+  EXPECT_EQ(static_cast<KOF_Bytes *>(list->elements[1])->length, 2u);
+  EXPECT_EQ(static_cast<KOF_Bytes *>(list->elements[1])->elements[1], 0xFF);
+  ASSERT_TRUE(list->elements[2]->KOF_is_kind_of_class(KOF_Object_Array::KOF_class_record()));
+  EXPECT_EQ(static_cast<KOF_Object_Array *>(list->elements[2])->length, 1u);
 }
 
 TEST(Defaults_Format, NumberTextReadings) {
