@@ -914,10 +914,19 @@ uint8_t KOF_File::local_write_contents(const char *characters, uint32_t length) 
     }
   }
   size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
   std::string temporary = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) +
                           "." + target.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
-  int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return fail("Error opening file: ", -1, "");
+  // The new contents go into an unnamed file in the target's folder, so a
+  // write stopped on the way leaves nothing behind; it gets a name only
+  // once it is complete. Where the file system has no unnamed files, a
+  // named temporary is used instead.
+  int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  const bool unnamed = fd >= 0;
+  if (!unnamed) {
+    fd = ::mkstemp(temporary.data());
+    if (fd < 0) return fail("Error opening file: ", -1, "");
+  }
   // The new file takes the mode and owner of the one it replaces.
   if (::stat(target.c_str(), &status) == 0) {
     (void)::fchmod(fd, status.st_mode & 07777);
@@ -933,10 +942,32 @@ uint8_t KOF_File::local_write_contents(const char *characters, uint32_t length) 
                path, "\n");
   // A short file never replaces the old one.
   if (written < 0 || uint64_t(written) < length || ::fsync(fd) != 0)
-    return fail("Error writing contents to file: ", fd, temporary);
+    return fail("Error writing contents to file: ", fd, unnamed ? std::string() : temporary);
+  if (unnamed) {
+    // Named under a fresh temporary name, then renamed over the target.
+    std::string descriptor = "/proc/self/fd/" + std::to_string(fd);
+    bool linked = false;
+    for (int attempt = 0; attempt < 100 && !linked; ++attempt) {
+      std::string name = temporary.substr(0, temporary.size() - 6) + std::to_string(::getpid()) + "_" +
+                         std::to_string(attempt);
+      if (::linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        temporary = name;
+        linked = true;
+      } else if (errno != EEXIST) {
+        break;
+      }
+    }
+    if (!linked) return fail("Error writing contents to file: ", fd, "");
+  }
   if (::close(fd) != 0) return fail("Error writing contents to file: ", -1, temporary);
   if (::rename(temporary.c_str(), target.c_str()) != 0)
     return fail("Error writing contents to file: ", -1, temporary);
+  // The folder is synced so that a power loss keeps the new name.
+  int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder_fd >= 0) {
+    (void)::fsync(folder_fd);
+    ::close(folder_fd);
+  }
   if (packed) packed->KOF_release();
   return 1;
 }
