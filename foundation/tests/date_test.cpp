@@ -309,6 +309,11 @@ TEST(Calendar, ReadTextRefusesNumbersThatDoNotFit) {
     EXPECT_EQ(date->get_KOF_time_of_day().second, 5u * 3600 + 6 * 60 + 7) << text;
     date->KOF_release();
   }
+  // The exported readers take such a text for no date; the hour is no
+  // time, so only the date is read.
+  EXPECT_EQ(QC_skip_valid_gregorian_date_char_c_array(texts[0], uint32_t(std::strlen(texts[0]))), 0u);
+  EXPECT_EQ(QC_skip_valid_gregorian_date_char_c_array(texts[1], uint32_t(std::strlen(texts[1]))), 0u);
+  EXPECT_EQ(QC_skip_valid_gregorian_date_char_c_array(texts[2], uint32_t(std::strlen(texts[2]))), 8u);
 }
 
 TEST(Calendar, DateTextFunctions) {

@@ -197,19 +197,53 @@ uint32_t scan_date_text(const char *characters, uint32_t length, double *seconds
   std::memcpy(scratch, characters + blanks, count);
   scratch[count] = 0;
 
-  KOF_C_Locale_Scope c_locale;
-  int month = 0, day = 0, year = 0, n = 0;
-  if (std::sscanf(scratch, "%d / %d / %d%n", &month, &day, &year, &n) != 3 || n <= 0) return 0;
-  int hours = 0, minutes = 0, m = 0;
+  // "m / d / y", then optionally " h : m : s" (s a real); a number that
+  // does not fit in 32 bits reads as no date.
+  const char *p = scratch;
+  auto skip = [&] {
+    while (is_c_space(*p)) ++p;
+  };
+  auto integer = [&](int *out) {
+    skip();
+    const char *q = p;
+    bool negative = false;
+    if (*q == '+' || *q == '-') negative = *q++ == '-';
+    if (*q < '0' || *q > '9') return false;
+    int64_t v = 0;
+    for (; *q >= '0' && *q <= '9'; ++q) {
+      v = v * 10 + (*q - '0');
+      if (v > int64_t(INT32_MAX) + 1) return false;
+    }
+    if (negative) v = -v;
+    if (v > INT32_MAX || v < INT32_MIN) return false;
+    *out = int(v);
+    p = q;
+    return true;
+  };
+  auto literal = [&](char c) {
+    skip();
+    if (*p != c) return false;
+    ++p;
+    return true;
+  };
+  int month = 0, day = 0, year = 0;
+  if (!integer(&month) || !literal('/') || !integer(&day) || !literal('/') || !integer(&year)) return 0;
+  const uint32_t n = static_cast<uint32_t>(p - scratch);
+  int hours = 0, minutes = 0;
   double secs = 0;
-  bool has_time = std::sscanf(scratch + n, "%d : %d : %lf%n", &hours, &minutes, &secs, &m) == 3;
-  if (!has_time) m = 0;
+  uint32_t m = 0;
+  bool has_time = integer(&hours) && literal(':') && integer(&minutes) && literal(':');
+  if (has_time) {
+    uint32_t used = KOF_double_from_text(p, count - uint32_t(p - scratch), &secs);
+    has_time = used > 0;
+    if (has_time) m = static_cast<uint32_t>(p + used - scratch) - n;
+  }
   if (seconds) {
     double value = (static_cast<double>(julian_day_of(year, month, day)) - k_julian_day_1970) * 86400.0;
     if (has_time) value += hours * 3600.0 + minutes * 60.0 + secs;
     *seconds = value;
   }
-  return blanks + static_cast<uint32_t>(n) + static_cast<uint32_t>(m);
+  return blanks + n + m;
 }
 
 }  // namespace
