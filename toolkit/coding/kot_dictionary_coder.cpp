@@ -1089,12 +1089,24 @@ int64_t KOT_Dictionary_Coder::KOT_value_length_at(KOF_String *text, uint32_t pos
 void KOT_Dictionary_Coder::KOT_read_archive(KOF_String *bytes) {
   std::string_view text = view(bytes);
   constexpr size_t header = sizeof(k_binary_header_text) - 1;
-  if (text.size() > header && text.compare(0, header, k_binary_header_text) == 0) {
-    KOT_read_binary_archive(bytes);
-  } else {
-    KOT_parse_text_archive(bytes);
+  try {
+    if (text.size() > header && text.compare(0, header, k_binary_header_text) == 0) {
+      KOT_read_binary_archive(bytes);
+    } else {
+      KOT_parse_text_archive(bytes);
+    }
+  } catch (const std::bad_alloc &) {
+    refuse_for_memory();
+    return;
   }
   print_read_pairs();
+}
+
+void KOT_Dictionary_Coder::refuse_for_memory() {
+  KOT_remove_all_pairs();
+  parse_failed = 1;
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
+      ZQ_SEL("KOT_read_archive:"), this, KOF_note("Not enough memory to read the archive, data not read."));
 }
 
 void KOT_Dictionary_Coder::print_read_pairs() {
@@ -1111,11 +1123,7 @@ ZQ_Root *KOT_Dictionary_Coder::KOT_decode_root_object_from_string(ZQ_Root *objec
   try {
     KOT_read_archive(bytes);
   } catch (const std::bad_alloc &) {
-    KOT_remove_all_pairs();
-    parse_failed = 1;
-    KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
-        ZQ_SEL("KOT_decode_root_object_from_string:"), this,
-        KOF_note("Not enough memory to read the archive, data not read."));
+    refuse_for_memory();
   }
   // A refused archive builds nothing: the caller sees nil and parse_failed.
   if (parse_failed) {

@@ -451,6 +451,8 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   // memory budget shared with the coders above; NO (reported, the read
   // failed) when it would pass the budget.
   bool charge_archive_budget(uint64_t bytes, uint64_t pairs, ZQ_Selector selector);
+  // Ends a read whose allocation failed: no pairs, parse_failed, a report.
+  void refuse_for_memory();
 
  private:
   // The coder one level up (not retained: it owns this one) and the
