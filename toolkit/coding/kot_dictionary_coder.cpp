@@ -1125,11 +1125,9 @@ ZQ_Root *KOT_Dictionary_Coder::KOT_decode_root_object_from_string(ZQ_Root *objec
   } catch (const std::bad_alloc &) {
     refuse_for_memory();
   }
-  // A refused archive builds nothing: the caller sees nil and parse_failed.
-  if (parse_failed) {
-    if (object) object->KOF_release();
-    return nullptr;
-  }
+  // A refused archive builds nothing and decodes nothing: an object handed
+  // in comes back as it was, else the caller sees nil; parse_failed is set.
+  if (parse_failed) return object;
   return KOT_decode_root_object_from_lists(object);
 }
 

@@ -397,8 +397,17 @@ TEST_F(DictionaryCoder, MissingSemicolonIsReportedWithIndexAndExtract) {
   EXPECT_EQ(out,
             "Dictionary: no raw semicolon delimiter (hard parse error).\n"
             "Dictionary: Length of value could not be determined at index: 48, extract:\"4\n}\"\n");
-  // A text that fails to parse builds nothing.
+  // A text that fails to parse builds nothing, and an object handed in
+  // comes back as it was.
   EXPECT_EQ(object, nullptr);
+  auto *kept = (new ZQT_Archive_Sample)->KOF_init();
+  kept->count = 9;
+  stdout_of([&] {
+    object = decode("{\narchive_class = \tZQT_Archive_Sample;\ncount = \t4;\nx = 1\n}", text_options(), kept);
+  });
+  EXPECT_EQ(object, kept);
+  EXPECT_EQ(kept->count, 9);
+  kept->KOF_release();
 
   KOT_Dictionary_Coder *c = coder(text_options());
   KOF_String *bad = owned("{\na = \t\"1\" x;\n}");
