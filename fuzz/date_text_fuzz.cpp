@@ -21,13 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   char pretty[33];
   QC_pretty_format_gregorian_date_from_seconds(pretty, seconds);
 
-  // The converter and the date read zero-terminated text.
+  // The converter reads only within the length (the exact-size copy); the
+  // date's own reader takes zero-terminated text.
   std::vector<char> terminated(data, data + size);
   terminated.push_back(0);
   KOF_Date *date = (new KOF_Date)->KOF_init();
   KOF_Date_Text_Converter *converter = (new KOF_Date_Text_Converter)->KOF_init();
   converter->set_KOF_date(date);
-  converter->KOF_update_date_from_characters_length(terminated.data(), length);
+  converter->KOF_update_date_from_characters_length(text, length);
   if (converter->get_KOF_result_status() != 0 && converter->get_KOF_result_status() != 1 &&
       converter->get_KOF_result_status() != 201 && converter->get_KOF_result_status() != 202)
     std::abort();

@@ -31,6 +31,23 @@ void decode(const uint8_t *data, uint32_t size, uint8_t swap) {
   if (used && again->length != used) __builtin_trap();
   again->set_KOF_length(0);
   array->KOF_write_text_contents_to(again);
+  // The text contents read back to the same binary contents.
+  auto *copy = static_cast<A *>((new A)->KOF_init());
+  if (copy->KOF_decode_text_contents(again) == 0) __builtin_trap();
+  KOF_String *first = (new KOF_String)->KOF_init();
+  KOF_String *second = (new KOF_String)->KOF_init();
+  array->KOF_write_binary_contents_to(first);
+  copy->KOF_write_binary_contents_to(second);
+  if (first->length != second->length) __builtin_trap();
+  first->KOF_release();
+  second->KOF_release();
+  copy->KOF_release();
+  // The input read as text contents too.
+  again->set_KOF_length(0);
+  again->KOF_append_characters_length(reinterpret_cast<const char *>(data), size);
+  copy = static_cast<A *>((new A)->KOF_init());
+  copy->KOF_decode_text_contents(again);
+  copy->KOF_release();
   again->KOF_release();
   bytes->KOF_release();
   array->KOF_release();

@@ -1,7 +1,7 @@
 // Fuzzes the number parsers: the first byte picks a value kind and a base,
 // the rest is the text. A parser reads only the characters it is given
 // (AddressSanitizer sees any read past the exact-size copy), answers at most
-// 31 of them, and writes its out value only when it answers a count. What
+// that many, and writes its out value only when it answers a count. What
 // was read prints back through the writers without overflowing their
 // documented buffer sizes.
 #include "foundation/base/kof_number_text.h"
@@ -35,27 +35,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const double d_sentinel = 1234.5;
   double d = d_sentinel;
   uint32_t used = KOF_double_from_text(p, n, &d);
-  check(used <= 31 && used <= n && untouched_on_failure(used, d, d_sentinel));
+  check(used <= n && untouched_on_failure(used, d, d_sentinel));
   float f = 1234.5f;
   used = KOF_float_from_text(p, n, &f);
-  check(used <= 31 && used <= n);
+  check(used <= n);
   long double ld = 0;
-  check(KOF_long_double_from_text(p, n, &ld) <= 31);
+  check(KOF_long_double_from_text(p, n, &ld) <= n);
   int32_t i = 0;
-  check(KOF_int_from_text(p, n, &i) <= 31);
-  check(KOF_int_from_text_base(p, n, &i, base) <= 31);
+  check(KOF_int_from_text(p, n, &i) <= n);
+  check(KOF_int_from_text_base(p, n, &i, base) <= n);
   uint32_t u = 0;
-  check(KOF_unsigned_from_text(p, n, &u) <= 31);
-  check(KOF_unsigned_from_text_base(p, n, &u, base) <= 31);
+  check(KOF_unsigned_from_text(p, n, &u) <= n);
+  check(KOF_unsigned_from_text_base(p, n, &u, base) <= n);
   int64_t l = 0;
-  check(KOF_long_from_text_base(p, n, &l, base) <= 31);
+  check(KOF_long_from_text_base(p, n, &l, base) <= n);
   uint64_t ul = 0;
-  check(KOF_unsigned_long_from_text_base(p, n, &ul, base) <= 31);
+  check(KOF_unsigned_long_from_text_base(p, n, &ul, base) <= n);
   d = d_sentinel;
   used = KOF_double_from_text_by_kind(p, n, &d, kind);
-  check(used <= 31 && used <= n);
+  check(used <= n);
   used = KOF_float_from_text_by_kind(p, n, &f, kind);
-  check(used <= 31 && used <= n);
+  check(used <= n);
   check(KOF_find_number_start(p, n) <= n);
   KOF_is_ascii(p, n);
   KOF_needs_text_decoding(p, n);
@@ -68,6 +68,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   check(KOF_format_power_notation(buffer, kind % 5, uint32_t(u % 12), nullptr, nullptr, d,
                                   1 + std::fabs(double(f)), 1e-12) - buffer <= 94);
   check(KOF_double_to_fixed_text(buffer, u % 15, d) - buffer <= 22);
+  // The exact texts read back to the same value.
+  char *end = KOF_double_to_exact_text(buffer, d);
+  check(end - buffer <= 24);
+  double back = 0;
+  check(KOF_double_from_text(buffer, uint32_t(end - buffer), &back) == uint32_t(end - buffer));
+  check((std::isnan(back) && std::isnan(d)) || std::memcmp(&back, &d, sizeof d) == 0);
+  end = KOF_float_to_exact_text(buffer, f);
+  check(end - buffer <= 15);
+  float float_back = 0;
+  check(KOF_float_from_text(buffer, uint32_t(end - buffer), &float_back) == uint32_t(end - buffer));
+  check((std::isnan(float_back) && std::isnan(f)) || std::memcmp(&float_back, &f, sizeof f) == 0);
   check(KOF_value_to_text_by_kind(buffer, kind, d) - buffer <= 22);
   return 0;
 }

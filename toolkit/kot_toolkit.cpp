@@ -1,5 +1,7 @@
 #include "toolkit/kot_toolkit.h"
 
+#include "arrays/kog_library.h"
+
 #include "toolkit/coding/kot_once.h"
 #include "toolkit/coding/kot_coded_value_record.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
@@ -30,6 +32,8 @@ struct Step {
   Mode_Setup mode_setup;
 };
 
+void start_value_arrays(int32_t command) { KOG_initialize_library(uint32_t(command)); }
+
 // In groups: facade base; root archive defaults; dictionary coding;
 // colours and fonts; validators; run loop; services; facades; object
 // model; graphics with editors; documents and the user facility; late
@@ -40,7 +44,8 @@ const Step k_steps[] = {
     {"KOI_Object", KOI_object_class_setup, nullptr},
     // 5 root-class archive defaults
     {"KOT_Archive_Defaults", KOT_archive_defaults_class_setup, nullptr},
-    // 6 dictionary coding
+    // 6 dictionary coding (value arrays first: archives hold them)
+    {"KOG_Value_Arrays", start_value_arrays, nullptr},
     {"KOT_Dictionary_Coder", KOT_init_dictionary_coding, nullptr},
     {"KOT_Notice_Record", KOT_init_notice_record_class, nullptr},
     {"KOT_Key_Name_Manager", KOT_key_name_manager_class_setup, nullptr},

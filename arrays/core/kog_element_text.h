@@ -24,6 +24,23 @@ char *KOG_write_element_text(char *out, const KOG_Point3D &e);
 char *KOG_write_element_text(char *out, const KOG_Byte_Quad &e);
 char *KOG_write_element_text(char *out, const KOG_Color_Record &e);
 
+// The white space of element texts (the C set).
+inline bool KOG_is_text_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Reads one element from its text (the numbers in field order separated by
+// white space, nothing else but white space around them); false when the
+// text is not such an element. The element is written only on success.
+bool KOG_read_element_text(const char *text, uint32_t length, KOG_Point *e);
+bool KOG_read_element_text(const char *text, uint32_t length, KOG_Float_Point *e);
+bool KOG_read_element_text(const char *text, uint32_t length, KOG_Float_Point_Pair *e);
+bool KOG_read_element_text(const char *text, uint32_t length, KOG_Float_Bezier_Segment *e);
+bool KOG_read_element_text(const char *text, uint32_t length, KOG_Bezier_Segment *e);
+bool KOG_read_element_text(const char *text, uint32_t length, KOG_Rect *e);
+bool KOG_read_element_text(const char *text, uint32_t length, KOG_Float3 *e);
+bool KOG_read_element_text(const char *text, uint32_t length, KOG_Point3D *e);
+bool KOG_read_element_text(const char *text, uint32_t length, KOG_Byte_Quad *e);
+bool KOG_read_element_text(const char *text, uint32_t length, KOG_Color_Record *e);
+
 // Bytes reserved per element when writing text contents.
 template <class E> struct KOG_Element_Text;
 template <> struct KOG_Element_Text<KOG_Point> { static constexpr uint32_t reserve = 64; };

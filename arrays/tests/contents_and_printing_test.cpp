@@ -69,7 +69,7 @@ TEST(ValueArrayContents, TextContents) {
   for (KOG_Point p : {KOG_Point{0.5, -2.5}, {1e6, 1e-5}, {INFINITY, NAN}, {-0.0, 123456.789}, {0.1 + 0.2, 1.0 / 3}})
     mixed->KOG_append_point(p);
   mixed->KOF_write_text_contents_to(s);
-  EXPECT_EQ(text_of(s), "{0.5 -2.5, 1e+06 1e-05, Inf NaN, 0 123456.789, 0.3 0.333333333333}");
+  EXPECT_EQ(text_of(s), "{0.5 -2.5, 1e+06 1e-05, Inf NaN, -0 123456.789, 0.30000000000000004 0.3333333333333333}");
 
   s->set_KOF_length(0);
   auto *floats = (new KOG_Float_Point_Array)->KOF_init();
@@ -90,10 +90,6 @@ TEST(ValueArrayContents, TextContents) {
   quads->KOF_write_text_contents_to(s);
   EXPECT_EQ(text_of(s), "{0 255 10 7, 0 0 0 0}");
 
-  // Text is not read back.
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(a->KOF_decode_text_contents(s), 0u);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("Not implemented"), std::string::npos);
   for (ZQ_Root *o : std::initializer_list<ZQ_Root *>{s, a, empty, mixed, floats, colours, quads}) o->KOF_release();
 }
 

@@ -48,6 +48,7 @@ extern "C" char *KOF_unsigned_long_to_hex_text(char *buffer, uint64_t value) {
 // ---- The C locale -----------------------------------------------------------------
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdarg>
@@ -55,6 +56,8 @@ extern "C" char *KOF_unsigned_long_to_hex_text(char *buffer, uint64_t value) {
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -205,6 +208,37 @@ extern "C" char *KOF_float_to_text(char *buffer, float value) {
   return KOF_float_to_fixed_text(buffer, 4, value);
 }
 
+namespace {
+
+template <class Real>
+bool same_value(Real a, Real b) {
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The general form when it reads back exactly, else the shortest exact text.
+template <class Real, class Pretty, class Read>
+char *exact_text(char *buffer, Real value, Pretty pretty, Read read) {
+  char *end = pretty(buffer, value);
+  Real back = 0;
+  if (read(buffer, uint32_t(end - buffer), &back) == uint32_t(end - buffer) && same_value(back, value))
+    return end;
+  // Shortest round trip; the C locale by construction.
+  end = std::to_chars(buffer, buffer + 32, value).ptr;
+  *end = 0;
+  return end;
+}
+
+}  // namespace
+
+extern "C" char *KOF_double_to_exact_text(char *buffer, double value) {
+  return exact_text(buffer, value, QC_pretty_format_double, KOF_double_from_text);
+}
+
+extern "C" char *KOF_float_to_exact_text(char *buffer, float value) {
+  return exact_text(buffer, value, KOF_float_to_text, KOF_float_from_text);
+}
+
 extern "C" char *KOF_value_to_text_by_kind(char *buffer, uint32_t kind, double value) {
   switch (kind) {
     case 1: return KOF_double_to_fixed_text(buffer, 12, value);
@@ -234,6 +268,7 @@ extern "C" char *KOF_float_value_to_text_by_kind(char *buffer, uint32_t kind, fl
     case 6:
     case 7:
     case 9: return KOF_value_to_text_by_kind(buffer, kind, double(value));
+    case 8: return KOF_float_to_text(buffer, float(double(value) * k_degrees_per_radian));
     case 11:
       if (std::fabs(double(value) - k_e) < 1e-7) return write_text(buffer, "e");
       if (std::fabs(double(value) - k_pi) < 1e-7) return write_text(buffer, "p");
@@ -364,31 +399,59 @@ extern "C" double KOF_value_from_kind(uint32_t kind, double shown) {
 
 namespace {
 
-// The first 31 characters of a run, NUL-terminated.
-struct Scratch {
-  char text[32];
-  explicit Scratch(const char *source, uint32_t length) {
-    uint32_t n = length < 31 ? length : 31;
-    if (n) std::memcpy(text, source, n);
-    text[n] = 0;
+bool is_c_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Characters a number can be written with: digits, letters (exponents,
+// hexadecimal digits, "inf", "nan"), signs, the point, and the brackets of
+// "nan(...)".
+bool is_number_character(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '+' ||
+         c == '-' || c == '.' || c == '(' || c == ')' || c == '_';
+}
+
+// The whole token a C reader may consume from the front of a run (leading
+// white space, then the characters of a number), NUL-terminated. Short
+// tokens stay on the stack; a longer one is copied whole, never cut.
+class Token {
+ public:
+  Token(const char *source, uint32_t length) {
+    small_[0] = 0;
+    uint32_t n = 0;
+    while (n < length && is_c_space(source[n])) ++n;
+    while (n < length && is_number_character(source[n])) ++n;
+    if (n >= sizeof small_) {
+      large_.reset(new (std::nothrow) char[size_t(n) + 1]);
+      if (!large_) return;  // no memory: reads as no number
+      text_ = large_.get();
+    }
+    if (n) std::memcpy(text_, source, n);
+    text_[n] = 0;
   }
+  char *text() { return text_; }
+
+ private:
+  char small_[64];
+  std::unique_ptr<char[]> large_;
+  char *text_ = small_;
 };
 
 template <class Read>
 uint32_t parse(const char *text, uint32_t length, Read read) {
   if (length == 0 || !text) return 0;
-  Scratch scratch(text, length);
-  char *end = scratch.text;
-  read(scratch.text, &end);
-  return uint32_t(end - scratch.text);
+  Token token(text, length);
+  char *start = token.text();
+  char *end = start;
+  read(start, &end);
+  return uint32_t(end - start);
 }
 
 bool valid_base(int32_t base) { return base == 0 || (base >= 2 && base <= 36); }
 
-// Whether the text (after white space) begins with a minus sign.
-bool negative_text(const char *text) {
-  while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
-  return *text == '-';
+// Whether the run (after white space) begins with a minus sign.
+bool negative_text(const char *text, uint32_t length) {
+  uint32_t i = 0;
+  while (i < length && is_c_space(text[i])) ++i;
+  return i < length && text[i] == '-';
 }
 
 }  // namespace
@@ -446,7 +509,7 @@ extern "C" uint32_t KOF_unsigned_from_text_base(const char *text, uint32_t lengt
   uint32_t used = KOF_unsigned_long_from_text_base(text, length, &v, base);
   if (used && value) {
     // A negated value wraps as the C conversion does; a large one is held at the top.
-    if (negative_text(Scratch(text, length).text)) *value = uint32_t(v);
+    if (negative_text(text, length)) *value = uint32_t(v);
     else *value = v > 0xFFFFFFFFull ? 0xFFFFFFFFu : uint32_t(v);
   }
   return used;

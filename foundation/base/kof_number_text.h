@@ -7,7 +7,8 @@
 // Parsers read a number from the front of a run of characters (pointer and
 // length), store it through the out pointer and answer the number of
 // characters used; they answer 0 and leave the out value alone when no
-// number could be read. At most the first 31 characters are looked at.
+// number could be read. The whole number is read, however long, and no
+// character at or past the length is looked at.
 //
 // Value display kinds (unsigned codes): 1 fixed text with up to 12 decimals,
 // 3 unsigned decimal, 4 and 10 percent, 5 hexadecimal, 6 byte in
@@ -63,6 +64,12 @@ char *KOF_fraction_to_text(char *buffer, uint32_t decimals, double value);
 char *QC_pretty_format_double(char *buffer, double value);
 // The same for a float: exponent form with 5 decimals, fixed text with 4.
 char *KOF_float_to_text(char *buffer, float value);
+// Exact forms for texts that are read back: the general real text (or the
+// float text) when it reads back to the same bits (any NaN counts as NaN),
+// else the shortest C-locale text that does ("-0", "0.30000000000000004",
+// "-inf"). At most 24 characters (15 for the float) and the NUL.
+char *KOF_double_to_exact_text(char *buffer, double value);
+char *KOF_float_to_exact_text(char *buffer, float value);
 // The text of a value shown by its display kind.
 char *KOF_value_to_text_by_kind(char *buffer, uint32_t kind, double value);
 char *KOF_float_value_to_text_by_kind(char *buffer, uint32_t kind, float value);

@@ -11,7 +11,7 @@ struct Double_Traits : zq_real_array::Order<double> {
   static T swap(T value) { return KOF_swap_double_bytes(value); }
   static void print_element(KOF_Stream *stream, T value) { stream->KOF_print_double(value); }
   static void write_text(KOF_String *text, const T *e, uint32_t count) {
-    zq_collection::write_number_text(text, e, count, 32, QC_pretty_format_double);
+    zq_collection::write_number_text(text, e, count, 32, KOF_double_to_exact_text);
   }
 };
 

@@ -11,7 +11,7 @@ struct Float_Traits : zq_real_array::Order<float> {
   static T swap(T value) { return KOF_swap_float_bytes(value); }
   static void print_element(KOF_Stream *stream, T value) { stream->KOF_print_float(value); }
   static void write_text(KOF_String *text, const T *e, uint32_t count) {
-    zq_collection::write_number_text(text, e, count, 32, KOF_float_to_text);
+    zq_collection::write_number_text(text, e, count, 32, KOF_float_to_exact_text);
   }
 };
 

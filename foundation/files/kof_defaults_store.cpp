@@ -5,16 +5,20 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <system_error>
 
 // ---- Values ------------------------------------------------------------------
@@ -52,6 +56,42 @@ KOF_Defaults_Value KOF_Defaults_Value::boolean_number(bool flag) {
   value.kind = k_bool;
   value.boolean = flag;
   return value;
+}
+
+KOF_Defaults_Value KOF_Defaults_Value::array(std::vector<KOF_Defaults_Value> items) {
+  KOF_Defaults_Value value;
+  value.kind = k_array;
+  value.items = std::move(items);
+  return value;
+}
+
+KOF_Defaults_Value KOF_Defaults_Value::dictionary(
+    std::vector<std::pair<std::string, KOF_Defaults_Value>> entries) {
+  KOF_Defaults_Value value;
+  value.kind = k_dictionary;
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const auto &a, const auto &b) { return a.first < b.first; });
+  for (auto &entry : entries) {
+    if (!value.entries.empty() && value.entries.back().first == entry.first)
+      value.entries.back().second = std::move(entry.second);
+    else
+      value.entries.push_back(std::move(entry));
+  }
+  return value;
+}
+
+bool KOF_Defaults_Value::operator==(const KOF_Defaults_Value &other) const {
+  if (kind != other.kind) return false;
+  switch (kind) {
+    case k_string:
+    case k_data: return bytes == other.bytes;
+    case k_integer: return integer == other.integer;
+    case k_real: return std::memcmp(&real, &other.real, sizeof real) == 0;
+    case k_bool: return boolean == other.boolean;
+    case k_array: return items == other.items;
+    case k_dictionary: return entries == other.entries;
+  }
+  return false;
 }
 
 namespace {
@@ -123,7 +163,7 @@ bool KOF_Defaults_Value::as_bool() const {
     case k_integer: return integer != 0;
     case k_real: return real != 0;
     case k_string: return text_bool(bytes);
-    case k_data: break;
+    default: break;
   }
   return false;
 }
@@ -138,7 +178,7 @@ int64_t KOF_Defaults_Value::as_integer() const {
       if (real <= -9223372036854775808.0) return INT64_MIN;
       return int64_t(real);
     case k_string: return text_integer(bytes);
-    case k_data: break;
+    default: break;
   }
   return 0;
 }
@@ -149,7 +189,7 @@ double KOF_Defaults_Value::as_double() const {
     case k_integer: return double(integer);
     case k_real: return real;
     case k_string: return text_double(bytes);
-    case k_data: break;
+    default: break;
   }
   return 0;
 }
@@ -160,7 +200,7 @@ bool KOF_Defaults_Value::as_text(std::string &text) const {
     case k_bool: text = boolean ? "1" : "0"; return true;
     case k_integer: text = std::to_string(integer); return true;
     case k_real: text = zq_defaults::real_text(real); return true;
-    case k_data: break;
+    default: break;
   }
   text.clear();
   return false;
@@ -203,10 +243,11 @@ namespace {
 const char k_header[] = "# Quorvel defaults 1";
 const char k_hex[] = "0123456789abcdef";
 
-void append_escaped(std::string &out, std::string_view text) {
+// Inside the items of arrays and dictionaries the brackets are escaped too.
+void append_escaped(std::string &out, std::string_view text, bool in_item = false) {
   for (char c : text) {
     unsigned char u = static_cast<unsigned char>(c);
-    if (u <= 0x20 || u >= 0x7F || c == '\\') {
+    if (u <= 0x20 || u >= 0x7F || c == '\\' || (in_item && (c == '(' || c == ')'))) {
       out += "\\x";
       out += k_hex[u >> 4];
       out += k_hex[u & 15];
@@ -238,14 +279,8 @@ bool read_escaped(std::string_view field, std::string &out) {
   return true;
 }
 
-bool read_entry(std::string_view line, std::string &key, KOF_Defaults_Value &value) {
-  if (line.size() < 3 || line[1] != ' ') return false;
-  char kind = line[0];
-  std::string_view rest = line.substr(2);
-  size_t space = rest.find(' ');
-  if (space == std::string_view::npos) return false;
-  if (!read_escaped(rest.substr(0, space), key)) return false;
-  std::string_view field = rest.substr(space + 1);
+// A value of one of the plain kinds from its field.
+bool read_plain(char kind, std::string_view field, KOF_Defaults_Value &value) {
   switch (kind) {
     case 's': {
       std::string text;
@@ -288,34 +323,133 @@ bool read_entry(std::string_view line, std::string &key, KOF_Defaults_Value &val
   }
 }
 
+constexpr int k_deepest_nesting = 64;
+
+// Reads "(" items ")" of an array ('a') or dictionary ('d') from `at`.
+bool read_composite(char kind, std::string_view text, size_t &at, int depth, KOF_Defaults_Value &value);
+
+// One item at `at`: its kind letter and its value, ending before a blank,
+// a ")" or the end.
+bool read_item(std::string_view text, size_t &at, int depth, KOF_Defaults_Value &value) {
+  if (at >= text.size()) return false;
+  char kind = text[at++];
+  if (kind == 'a' || kind == 'd') return read_composite(kind, text, at, depth + 1, value);
+  size_t end = at;
+  while (end < text.size() && text[end] != ' ' && text[end] != ')') ++end;
+  bool ok = read_plain(kind, text.substr(at, end - at), value);
+  at = end;
+  return ok;
+}
+
+bool read_composite(char kind, std::string_view text, size_t &at, int depth, KOF_Defaults_Value &value) {
+  if (depth > k_deepest_nesting || at >= text.size() || text[at] != '(') return false;
+  ++at;
+  std::vector<KOF_Defaults_Value> items;
+  std::vector<std::pair<std::string, KOF_Defaults_Value>> entries;
+  bool first = true;
+  while (at < text.size() && text[at] != ')') {
+    if (!first && text[at++] != ' ') return false;
+    first = false;
+    if (kind == 'd') {
+      if (at >= text.size() || text[at] != 'k') return false;
+      size_t end = ++at;
+      while (end < text.size() && text[end] != ' ' && text[end] != ')') ++end;
+      std::string key;
+      if (!read_escaped(text.substr(at, end - at), key) || end >= text.size() || text[end] != ' ') return false;
+      at = end + 1;
+      KOF_Defaults_Value item;
+      if (!read_item(text, at, depth, item)) return false;
+      entries.emplace_back(std::move(key), std::move(item));
+    } else {
+      KOF_Defaults_Value item;
+      if (!read_item(text, at, depth, item)) return false;
+      items.push_back(std::move(item));
+    }
+  }
+  if (at >= text.size()) return false;  // no closing bracket
+  ++at;
+  value = kind == 'd' ? KOF_Defaults_Value::dictionary(std::move(entries))
+                      : KOF_Defaults_Value::array(std::move(items));
+  return true;
+}
+
+bool read_entry(std::string_view line, std::string &key, KOF_Defaults_Value &value) {
+  if (line.size() < 3 || line[1] != ' ') return false;
+  char kind = line[0];
+  std::string_view rest = line.substr(2);
+  size_t space = rest.find(' ');
+  if (space == std::string_view::npos) return false;
+  if (!read_escaped(rest.substr(0, space), key)) return false;
+  std::string_view field = rest.substr(space + 1);
+  if (kind == 'a' || kind == 'd') {
+    size_t at = 0;
+    return read_composite(kind, field, at, 1, value) && at == field.size();
+  }
+  return read_plain(kind, field, value);
+}
+
+char kind_letter(KOF_Defaults_Value::Kind kind) {
+  switch (kind) {
+    case KOF_Defaults_Value::k_string: return 's';
+    case KOF_Defaults_Value::k_data: return 'x';
+    case KOF_Defaults_Value::k_integer: return 'i';
+    case KOF_Defaults_Value::k_real: return 'r';
+    case KOF_Defaults_Value::k_bool: return 'b';
+    case KOF_Defaults_Value::k_array: return 'a';
+    case KOF_Defaults_Value::k_dictionary: return 'd';
+  }
+  return 's';
+}
+
+// The text of a value after its kind letter.
+void append_value(std::string &out, const KOF_Defaults_Value &value, bool in_item) {
+  switch (value.kind) {
+    case KOF_Defaults_Value::k_string: append_escaped(out, value.bytes, in_item); break;
+    case KOF_Defaults_Value::k_data:
+      for (char c : value.bytes) {
+        unsigned char u = static_cast<unsigned char>(c);
+        out += k_hex[u >> 4];
+        out += k_hex[u & 15];
+      }
+      break;
+    case KOF_Defaults_Value::k_integer: out += std::to_string(value.integer); break;
+    case KOF_Defaults_Value::k_real: out += zq_defaults::real_text(value.real); break;
+    case KOF_Defaults_Value::k_bool: out += value.boolean ? '1' : '0'; break;
+    case KOF_Defaults_Value::k_array:
+      out += '(';
+      for (size_t i = 0; i < value.items.size(); ++i) {
+        if (i) out += ' ';
+        out += kind_letter(value.items[i].kind);
+        append_value(out, value.items[i], true);
+      }
+      out += ')';
+      break;
+    case KOF_Defaults_Value::k_dictionary:
+      out += '(';
+      for (size_t i = 0; i < value.entries.size(); ++i) {
+        if (i) out += ' ';
+        out += 'k';
+        append_escaped(out, value.entries[i].first, true);
+        out += ' ';
+        out += kind_letter(value.entries[i].second.kind);
+        append_value(out, value.entries[i].second, true);
+      }
+      out += ')';
+      break;
+  }
+}
+
 }  // namespace
 
 std::string format_domain(const KOF_Defaults_Domain &domain) {
   std::string out = k_header;
   out += '\n';
   for (const auto &[key, value] : domain) {
-    switch (value.kind) {
-      case KOF_Defaults_Value::k_string: out += "s "; break;
-      case KOF_Defaults_Value::k_data: out += "x "; break;
-      case KOF_Defaults_Value::k_integer: out += "i "; break;
-      case KOF_Defaults_Value::k_real: out += "r "; break;
-      case KOF_Defaults_Value::k_bool: out += "b "; break;
-    }
+    out += kind_letter(value.kind);
+    out += ' ';
     append_escaped(out, key);
     out += ' ';
-    switch (value.kind) {
-      case KOF_Defaults_Value::k_string: append_escaped(out, value.bytes); break;
-      case KOF_Defaults_Value::k_data:
-        for (char c : value.bytes) {
-          unsigned char u = static_cast<unsigned char>(c);
-          out += k_hex[u >> 4];
-          out += k_hex[u & 15];
-        }
-        break;
-      case KOF_Defaults_Value::k_integer: out += std::to_string(value.integer); break;
-      case KOF_Defaults_Value::k_real: out += real_text(value.real); break;
-      case KOF_Defaults_Value::k_bool: out += value.boolean ? '1' : '0'; break;
-    }
+    append_value(out, value, false);
     out += '\n';
   }
   return out;
@@ -349,6 +483,11 @@ namespace {
 struct Held_Domain {
   KOF_Defaults_Domain values;
   bool changed = false;
+  // The keys this process set or removed since the domain was last
+  // written, and whether it replaced the domain as a whole: a save merges
+  // only those into what the file holds by then.
+  std::set<std::string, std::less<>> touched;
+  bool replaced = false;
   // The file is there but could not be read: it is never replaced.
   bool unreadable = false;
 };
@@ -369,7 +508,9 @@ std::string domain_path(std::string_view domain) {
 // Answers false when the file is there but cannot be read.
 bool load(std::string_view domain, KOF_Defaults_Domain &values) {
   std::string path = domain_path(domain);
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without blocking (a FIFO would wait for a writer for good) and
+  // not through a final link's special file: the type is checked first.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return true;  // an absent domain is empty
     warn("KOF_synchronize", "Cannot read defaults file: " + path);
@@ -379,6 +520,8 @@ bool load(std::string_view domain, KOF_Defaults_Domain &values) {
   std::string text;
   bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= k_largest_file;
   if (ok) {
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     char buffer[65536];
     for (;;) {
       ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -419,27 +562,101 @@ bool write_all(int fd, const std::string &text) {
   return true;
 }
 
-bool save(std::string_view domain, const KOF_Defaults_Domain &values) {
+// Holds an exclusive lock across processes on one domain while it lives
+// (a hidden lock file beside the domain's file, ".<domain>.defaults.lock").
+class Domain_File_Lock {
+ public:
+  explicit Domain_File_Lock(const std::string &lock_path) {
+    fd_ = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd_ < 0) return;
+    while (::flock(fd_, LOCK_EX) != 0) {
+      if (errno != EINTR) {
+        ::close(fd_);
+        fd_ = -1;
+        return;
+      }
+    }
+  }
+  ~Domain_File_Lock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+  }
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+// Temporaries of this domain's file left by writers that were stopped
+// before their rename. Called under the domain's lock, when no other
+// writer of the domain can have one open.
+void remove_stale_temporaries(const std::string &folder, std::string_view domain) {
+  std::string prefix = std::string(domain) + ".defaults.";
+  DIR *dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (dirent *entry = ::readdir(dir)) {
+    std::string_view name = entry->d_name;
+    if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix) continue;
+    ::unlinkat(::dirfd(dir), entry->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
+// Writes the text into the domain's file through a temporary beside it,
+// then syncs the folder so that the new name survives a power loss.
+bool write_domain_file(const std::string &folder, const std::string &path, const std::string &text) {
+  std::string temporary = path + ".XXXXXX";
+  int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return false;
+  bool ok = ::fchmod(fd, 0600) == 0 && write_all(fd, text) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (ok) ok = ::rename(temporary.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder_fd >= 0) {
+    ::fsync(folder_fd);
+    ::close(folder_fd);
+  }
+  return true;
+}
+
+// Saves the domain under its lock: the file is read again and only this
+// process's changes are applied to it, so that processes writing different
+// keys of one domain lose none. `held` then holds what was written.
+bool save(std::string_view domain, Held_Domain &held) {
   std::string folder = defaults_folder();
   std::string path = domain_path(domain);
   if (!make_folder(folder)) {
     warn("KOF_synchronize", "Cannot make defaults folder: " + folder);
     return false;
   }
-  std::string temporary = path + ".XXXXXX";
-  int fd = ::mkstemp(temporary.data());
-  if (fd < 0) {
+  Domain_File_Lock lock(folder + "/." + std::string(domain) + ".defaults.lock");
+  if (!lock.held()) {
+    warn("KOF_synchronize", "Cannot lock defaults file: " + path);
+    return false;
+  }
+  remove_stale_temporaries(folder, domain);
+  KOF_Defaults_Domain merged;
+  if (held.replaced) {
+    merged = held.values;
+  } else {
+    if (!load(domain, merged)) return false;  // reported; the file is not replaced
+    for (const std::string &key : held.touched) {
+      auto mine = held.values.find(key);
+      if (mine != held.values.end()) merged[key] = mine->second;
+      else merged.erase(key);
+    }
+  }
+  if (!write_domain_file(folder, path, format_domain(merged))) {
     warn("KOF_synchronize", "Cannot write defaults file: " + path);
     return false;
   }
-  bool ok = ::fchmod(fd, 0600) == 0 && write_all(fd, format_domain(values)) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temporary.c_str());
-    warn("KOF_synchronize", "Cannot write defaults file: " + path);
-  }
-  return ok;
+  held.values = std::move(merged);
+  held.touched.clear();
+  held.replaced = false;
+  return true;
 }
 
 struct Store {
@@ -467,7 +684,7 @@ struct Store {
         warn("KOF_synchronize", "Defaults file could not be read, so it is not replaced: " +
                                     domain_path(name));
         ok = false;
-      } else if (save(name, held.values)) {
+      } else if (save(name, held)) {
         held.changed = false;
       } else {
         ok = false;
@@ -514,6 +731,7 @@ void set_value_for_key(std::string_view domain, std::string_view key, const KOF_
   auto found = held.values.find(key);
   if (found != held.values.end()) found->second = value;
   else held.values.emplace(std::string(key), value);
+  held.touched.emplace(key);
   held.changed = true;
 }
 
@@ -524,6 +742,7 @@ void remove_value_for_key(std::string_view domain, std::string_view key) {
   auto found = held.values.find(key);
   if (found == held.values.end()) return;
   held.values.erase(found);
+  held.touched.emplace(key);
   held.changed = true;
 }
 
@@ -540,6 +759,7 @@ void replace_domain(std::string_view domain, const KOF_Defaults_Domain &contents
   std::lock_guard<std::mutex> guard(s.lock);
   Held_Domain &held = s.domain(domain);
   held.values = contents;
+  held.replaced = true;
   held.changed = true;
 }
 
@@ -548,6 +768,7 @@ void remove_domain(std::string_view domain) {
   std::lock_guard<std::mutex> guard(s.lock);
   Held_Domain &held = s.domain(domain);
   held.values.clear();
+  held.replaced = true;
   held.changed = true;
 }
 

@@ -11,28 +11,45 @@
 // an optional first line "# Quorvel defaults 1". Kinds: 's' string, 'x' data
 // (lower-case hexadecimal pairs), 'i' signed 64-bit decimal integer, 'r' a
 // double in the shortest C-locale decimal form that reads back to the same
-// bits, 'b' boolean 0 or 1. In keys and strings every byte at or below the
-// space, at or above 0x7F, and the backslash is written "\xHH".
+// bits, 'b' boolean 0 or 1, 'a' an array and 'd' a dictionary. In keys and
+// strings every byte at or below the space, at or above 0x7F, and the
+// backslash is written "\xHH".
+//
+// An array's value is "(" and its items separated by one blank, then ")";
+// a dictionary's the same with each entry as a key item and a value item.
+// An item is its kind letter followed at once by its value ("s" and the
+// escaped text, "x" hexadecimal pairs, "i", "r", "b", "a(...)", "d(...)"),
+// a key item "k" and the escaped key; inside items "(" and ")" are escaped
+// too. Nesting deeper than 64 levels is refused when read.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 struct KOF_Defaults_Value {
-  enum Kind : uint8_t { k_string, k_data, k_integer, k_real, k_bool };
+  enum Kind : uint8_t { k_string, k_data, k_integer, k_real, k_bool, k_array, k_dictionary };
   Kind kind = k_string;
   std::string bytes;  // the string's UTF-8 text or the data's bytes
   int64_t integer = 0;
   double real = 0;
   bool boolean = false;
+  std::vector<KOF_Defaults_Value> items;  // an array's values
+  // A dictionary's entries, sorted by key, keys unique.
+  std::vector<std::pair<std::string, KOF_Defaults_Value>> entries;
 
   static KOF_Defaults_Value string(std::string_view text);
   static KOF_Defaults_Value data(const void *bytes, size_t length);
   static KOF_Defaults_Value integer_number(int64_t value);
   static KOF_Defaults_Value real_number(double value);
   static KOF_Defaults_Value boolean_number(bool value);
+  static KOF_Defaults_Value array(std::vector<KOF_Defaults_Value> items);
+  // Later entries of a key replace earlier ones.
+  static KOF_Defaults_Value dictionary(std::vector<std::pair<std::string, KOF_Defaults_Value>> entries);
+  bool operator==(const KOF_Defaults_Value &other) const;
 
   // Readings that the typed getters use: numbers, booleans and number text
   // all read back; data reads as 0 or false.

@@ -622,13 +622,36 @@ uint8_t KOF_File::local_copy_contents_to(KOF_String *destination) {
   }
   struct stat before, source_status;
   bool usable = os_path(destination, destination_path);
-  bool existed = usable && ::stat(destination_path.c_str(), &before) == 0;
+  // A link at the destination is never followed: a new file is made with
+  // O_EXCL, a regular file is opened without following, and anything else
+  // there (a link, planted or not) is replaced through a temporary file
+  // renamed over it.
+  bool existed = usable && ::lstat(destination_path.c_str(), &before) == 0;
   // Copying a file onto itself would truncate the source before reading it.
   bool same = existed && ::fstat(source, &source_status) == 0 &&
               before.st_dev == source_status.st_dev && before.st_ino == source_status.st_ino;
-  int target = usable && !same
-                   ? ::open(destination_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode_t(mode_word(this)))
-                   : -1;
+  std::string temporary;
+  int target = -1;
+  if (usable && !same) {
+    if (!existed) {
+      target = ::open(destination_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      mode_t(mode_word(this)));
+    } else if (S_ISREG(before.st_mode)) {
+      target = ::open(destination_path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    } else if (!S_ISDIR(before.st_mode)) {
+      temporary = destination_path + ".XXXXXX";
+      target = ::mkstemp(temporary.data());
+      if (target >= 0) (void)::fchmod(target, mode_t(mode_word(this)));
+    }
+  }
+  // The name the copy ends under; a temporary is renamed there at the end.
+  auto finish_target = [&](bool keep) {
+    if (temporary.empty()) return keep;
+    if (keep && ::rename(temporary.c_str(), destination_path.c_str()) == 0) return true;
+    ::unlink(temporary.c_str());
+    return false;
+  };
+  const std::string &written_path = temporary.empty() ? destination_path : temporary;
   if (target < 0) {
     if (reports_errors) print_line(console, "Error copying to file: ", destination, "\n");
     ::close(source);
@@ -647,7 +670,7 @@ uint8_t KOF_File::local_copy_contents_to(KOF_String *destination) {
         if (reports_errors) print_line(console, "Error copying contents from file: ", path, "\n");
         ::close(source);
         ::close(target);
-        ::unlink(destination_path.c_str());
+        ::unlink(written_path.c_str());
         return 0;
       }
       read_total += uint64_t(got);
@@ -656,7 +679,7 @@ uint8_t KOF_File::local_copy_contents_to(KOF_String *destination) {
         if (reports_errors) print_line(console, "Error copying contents to file: ", destination, "\n");
         ::close(source);
         ::close(target);
-        ::unlink(destination_path.c_str());
+        ::unlink(written_path.c_str());
         return 0;
       }
       written_total += uint64_t(put);
@@ -671,11 +694,16 @@ uint8_t KOF_File::local_copy_contents_to(KOF_String *destination) {
                  " v.s. actual length written ", written_total, " while copying contents to file: ",
                  destination, "\n");
   }
+  // Mode and owner are set on the open file, never through a name.
+  if (existed || keeps_details) {
+    (void)::fchmod(target, mode_t(mode_word(this)));
+    (void)!::fchown(target, uid_t(owner_id), gid_t(group_id));
+  }
   ::close(source);
   ::close(target);
-  if (existed || keeps_details) {
-    (void)::chmod(destination_path.c_str(), mode_t(mode_word(this)));
-    (void)!::chown(destination_path.c_str(), uid_t(owner_id), gid_t(group_id));
+  if (!finish_target(true)) {
+    if (reports_errors) print_line(console, "Error copying to file: ", destination, "\n");
+    return 0;
   }
   if (reports_actions)
     print_line(KOF_Stream::get_KOF_shared_stream(), "Copied file: ", path, " to ", destination, "\n");
@@ -883,10 +911,19 @@ uint8_t KOF_File::local_write_contents(const char *characters, uint32_t length) 
     }
   }
   size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
   std::string temporary = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) +
                           "." + target.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
-  int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return fail("Error opening file: ", -1, "");
+  // The new contents go into an unnamed file in the target's folder, so a
+  // write stopped on the way leaves nothing behind; it gets a name only
+  // once it is complete. Where the file system has no unnamed files, a
+  // named temporary is used instead.
+  int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  const bool unnamed = fd >= 0;
+  if (!unnamed) {
+    fd = ::mkstemp(temporary.data());
+    if (fd < 0) return fail("Error opening file: ", -1, "");
+  }
   // The new file takes the mode and owner of the one it replaces.
   if (::stat(target.c_str(), &status) == 0) {
     (void)::fchmod(fd, status.st_mode & 07777);
@@ -902,10 +939,32 @@ uint8_t KOF_File::local_write_contents(const char *characters, uint32_t length) 
                path, "\n");
   // A short file never replaces the old one.
   if (written < 0 || uint64_t(written) < length || ::fsync(fd) != 0)
-    return fail("Error writing contents to file: ", fd, temporary);
+    return fail("Error writing contents to file: ", fd, unnamed ? std::string() : temporary);
+  if (unnamed) {
+    // Named under a fresh temporary name, then renamed over the target.
+    std::string descriptor = "/proc/self/fd/" + std::to_string(fd);
+    bool linked = false;
+    for (int attempt = 0; attempt < 100 && !linked; ++attempt) {
+      std::string name = temporary.substr(0, temporary.size() - 6) + std::to_string(::getpid()) + "_" +
+                         std::to_string(attempt);
+      if (::linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        temporary = name;
+        linked = true;
+      } else if (errno != EEXIST) {
+        break;
+      }
+    }
+    if (!linked) return fail("Error writing contents to file: ", fd, "");
+  }
   if (::close(fd) != 0) return fail("Error writing contents to file: ", -1, temporary);
   if (::rename(temporary.c_str(), target.c_str()) != 0)
     return fail("Error writing contents to file: ", -1, temporary);
+  // The folder is synced so that a power loss keeps the new name.
+  int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder_fd >= 0) {
+    (void)::fsync(folder_fd);
+    ::close(folder_fd);
+  }
   return 1;
 }
 

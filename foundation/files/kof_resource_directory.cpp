@@ -344,7 +344,13 @@ uint8_t KOF_Resource_Directory::local_copy_directory_to(KOF_String *destination,
     report_error_on_stream(this, "Error creating deep destination directory: ", destination, "\n");
     return 0;
   }
-  if (::stat(target.c_str(), &info) != 0) {
+  // A destination folder that is a link is refused: the copy would land
+  // wherever the link points.
+  if (::lstat(target.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+    report_error_on_stream(this, "Error copying to a destination that is a symbolic link: ", destination, "\n");
+    return 0;
+  }
+  if (::lstat(target.c_str(), &info) != 0) {
     if (make_directory(target, this)) {
       report_action(this, "Created destination directory: ", destination, "\n");
     } else if (local_create_deep_directory(destination) == 0) {
@@ -356,7 +362,7 @@ uint8_t KOF_Resource_Directory::local_copy_directory_to(KOF_String *destination,
     (void)::chmod(target.c_str(), mode_of(this));
     (void)!::chown(target.c_str(), uid_t(owner_id), gid_t(group_id));
   }
-  if (::stat(target.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+  if (::lstat(target.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
     report_error_on_stream(this, "Error creating deep destination directory: ", destination, "\n");
     return 0;
   }

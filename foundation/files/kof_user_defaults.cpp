@@ -1,6 +1,7 @@
 #include "foundation/files/kof_user_defaults.h"
 
 #include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
@@ -35,18 +36,16 @@ std::string program_domain_name() {
 
 std::string key_text(KOF_String *key) { return key ? key->KOF_utf8_value() : std::string(); }
 
-uint8_t g_user_defaults_set_up = 0;
-uint8_t g_domain_defaults_set_up = 0;
+// The set-ups may run from the library start-up on several threads at once.
+std::once_flag g_user_defaults_once;
+std::once_flag g_domain_defaults_once;
 
 void set_up_user_defaults() {
-  if (g_user_defaults_set_up) return;
-  g_user_defaults_set_up = 1;
-  (void)KOF_User_Defaults::ZQ_application_domain_name();
+  std::call_once(g_user_defaults_once, [] { (void)KOF_User_Defaults::ZQ_application_domain_name(); });
 }
 
 void set_up_domain_defaults() {
-  if (g_domain_defaults_set_up) return;
-  g_domain_defaults_set_up = 1;
+  std::call_once(g_domain_defaults_once, [] {});
 }
 
 ZQ_Root *standard_defaults_for_class() { return KOF_User_Defaults::get_KOF_standard_defaults(); }
@@ -195,13 +194,69 @@ double KOF_User_Defaults::KOF_double_for_key(KOF_String *key) {
   return ZQ_value_for_key(key_text(key), value) ? value.as_double() : 0.0;
 }
 
+namespace {
+
+// A new object for a stored value (one reference for the caller): data as
+// a byte array, an array as an object array that retains its elements,
+// a dictionary as nil (it has no object form here), anything else as text.
+ZQ_Root *new_object_for_value(const KOF_Defaults_Value &value) {
+  switch (value.kind) {
+    case KOF_Defaults_Value::k_data: {
+      auto *bytes = (new KOF_Bytes)->KOF_init_with_length(uint32_t(value.bytes.size()));
+      if (!value.bytes.empty()) std::memcpy(bytes->elements, value.bytes.data(), value.bytes.size());
+      return bytes;
+    }
+    case KOF_Defaults_Value::k_array: {
+      auto *array = (new KOF_Object_Array)->KOF_init();
+      array->ownership_mode = 2;
+      for (const KOF_Defaults_Value &item : value.items) {
+        ZQ_Root *element = new_object_for_value(item);
+        KOF_object_array_append(array, element);
+        if (element) element->KOF_release();
+      }
+      return array;
+    }
+    case KOF_Defaults_Value::k_dictionary: return nullptr;
+    default: {
+      std::string text;
+      value.as_text(text);
+      return (new KOF_String)->KOF_init_from_text_encoding_type(text, 2);
+    }
+  }
+}
+
+// The stored form of an object: strings, byte arrays and object arrays of
+// those (nested); false for anything else.
+bool value_for_object(ZQ_Root *object, KOF_Defaults_Value &value, int depth = 0) {
+  if (!object || depth > 64) return false;
+  if (object->KOF_is_kind_of_class(KOF_Bytes_Implementation::KOF_class_record())) {
+    auto *bytes = static_cast<KOF_Bytes_Implementation *>(object);
+    value = KOF_Defaults_Value::data(bytes->elements, bytes->length);
+    return true;
+  }
+  if (object->KOF_is_kind_of_class(KOF_String_Implementation::KOF_class_record())) {
+    value = KOF_Defaults_Value::string(static_cast<KOF_String_Implementation *>(object)->KOF_utf8_value());
+    return true;
+  }
+  if (object->KOF_is_kind_of_class(KOF_Object_Array_Implementation::KOF_class_record())) {
+    auto *array = static_cast<KOF_Object_Array_Implementation *>(object);
+    std::vector<KOF_Defaults_Value> items(array->length);
+    for (uint32_t i = 0; i < array->length; ++i)
+      if (!value_for_object(array->elements[i], items[i], depth + 1)) return false;
+    value = KOF_Defaults_Value::array(std::move(items));
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 ZQ_Root *KOF_User_Defaults::KOF_object_for_key(KOF_String *key) {
   KOF_Defaults_Value value;
   if (!ZQ_value_for_key(key_text(key), value)) return nullptr;
-  if (value.kind == KOF_Defaults_Value::k_data) return KOF_bytes_for_key(key);
-  std::string text;
-  value.as_text(text);
-  return KOF_String::KOF_string_from_text_encoding_type(text, 2);
+  ZQ_Root *object = new_object_for_value(value);
+  if (object) object->KOF_autorelease();
+  return object;
 }
 
 KOF_Bytes *KOF_User_Defaults::KOF_bytes_for_key(KOF_String *key) {
@@ -220,15 +275,11 @@ void KOF_User_Defaults::KOF_set_double_for_key(double value, KOF_String *key) {
 
 void KOF_User_Defaults::KOF_set_object_for_key(ZQ_Root *object, KOF_String *key) {
   if (!object) return ZQ_remove_object_for_key(key_text(key));
-  if (object->KOF_is_kind_of_class(KOF_Bytes_Implementation::KOF_class_record()))
-    return KOF_set_bytes_for_key(static_cast<KOF_Bytes *>(object), key);
-  if (object->KOF_is_kind_of_class(KOF_String_Implementation::KOF_class_record())) {
-    auto *text = static_cast<KOF_String_Implementation *>(object);
-    return ZQ_set_object_for_key(KOF_Defaults_Value::string(text->KOF_utf8_value()), key_text(key));
-  }
+  KOF_Defaults_Value value;
+  if (value_for_object(object, value)) return ZQ_set_object_for_key(value, key_text(key));
   KOF_Console::get_KOF_shared_console()->KOF_report_algorithm_warning_object_note(
       ZQ_SEL("KOF_set_object:for_key:"), object,
-      KOF_note("Only strings and byte arrays can be stored in the defaults, nothing stored."));
+      KOF_note("Only strings, byte arrays and arrays of those can be stored in the defaults, nothing stored."));
 }
 
 void KOF_User_Defaults::KOF_set_bytes_for_key(KOF_Bytes *value, KOF_String *key) {

@@ -64,16 +64,19 @@ class KOF_User_Defaults : public ZQ_Root {
   virtual void KOF_set_string_for_key(KOF_String *value, KOF_String *key);
   // 0 when absent; number text reads back.
   virtual double KOF_double_for_key(KOF_String *key);
-  // A new autoreleased KOF_Bytes for data, a new autoreleased KOF_String for
-  // a string or a number's text; nil when absent.
+  // A new autoreleased KOF_Bytes for data, a new autoreleased
+  // KOF_Object_Array (retaining) for an array, with its items made the same
+  // way, a new autoreleased KOF_String for a string or a number's text; nil
+  // when absent or for a dictionary (read those with ZQ_value_for_key).
   virtual ZQ_Root *KOF_object_for_key(KOF_String *key);
   // A new autoreleased byte array holding a copy of the stored data; nil
   // when absent or when the value is not data.
   virtual KOF_Bytes *KOF_bytes_for_key(KOF_String *key);
   // Stores the shortest text that reads back to the same double.
   virtual void KOF_set_double_for_key(double value, KOF_String *key);
-  // Stores a byte array (as data) or a string; nil removes the key; any other
-  // object is refused with a report.
+  // Stores a byte array (as data), a string, or an object array of those
+  // (nested arrays too); nil removes the key; any other object is refused
+  // with a report.
   virtual void KOF_set_object_for_key(ZQ_Root *object, KOF_String *key);
   // Stores a copy of the array's bytes.
   virtual void KOF_set_bytes_for_key(KOF_Bytes *value, KOF_String *key);

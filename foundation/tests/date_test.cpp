@@ -279,6 +279,43 @@ TEST(Calendar, PrettyFormatFromSeconds) {
   EXPECT_EQ(QC_pretty_format_gregorian_date_from_seconds(buffer, std::nan("")), buffer);
 }
 
+TEST(Calendar, PrettyFormatCarriesItsRounding) {
+  const struct {
+    double seconds;
+    const char *text;
+  } cases[] = {
+      {9.9999999, "1/1/1970 00:00:10"},
+      {59.9999999, "1/1/1970 00:01:00"},
+      {3599.9999999, "1/1/1970 01:00:00"},
+      {86399.9999999, "1/2/1970"},
+      {-0.0000001, "1/1/1970"},
+      {9.9999994, "1/1/1970 00:00:09.999999"},
+      {0.000001, "1/1/1970 00:00:00.000001"},
+      {86399.5, "1/1/1970 23:59:59.5"},
+  };
+  for (const auto &c : cases) EXPECT_EQ(pretty(c.seconds), c.text) << c.seconds;
+}
+
+TEST(Calendar, ReadTextRefusesNumbersThatDoNotFit) {
+  const char *texts[] = {"99999999999/1/2020", "1/99999999999/2020", "1/1/2020 99999999999:00:00",
+                         "1/1/-99999999999"};
+  for (const char *text : texts) {
+    KOF_Date *date = (new KOF_Date)->KOF_init();
+    date->KOF_read_text("3/4/2021 05:06:07");
+    date->KOF_read_text(text);
+    EXPECT_EQ(date->get_KOF_year(), 2021) << text;
+    EXPECT_EQ(date->get_KOF_month(), 3) << text;
+    EXPECT_EQ(date->get_KOF_day(), 4) << text;
+    EXPECT_EQ(date->get_KOF_time_of_day().second, 5u * 3600 + 6 * 60 + 7) << text;
+    date->KOF_release();
+  }
+  // The exported readers take such a text for no date; the hour is no
+  // time, so only the date is read.
+  EXPECT_EQ(QC_skip_valid_gregorian_date_char_c_array(texts[0], uint32_t(std::strlen(texts[0]))), 0u);
+  EXPECT_EQ(QC_skip_valid_gregorian_date_char_c_array(texts[1], uint32_t(std::strlen(texts[1]))), 0u);
+  EXPECT_EQ(QC_skip_valid_gregorian_date_char_c_array(texts[2], uint32_t(std::strlen(texts[2]))), 8u);
+}
+
 TEST(Calendar, DateTextFunctions) {
   const char *t = "  12/25/2020 10:30";
   EXPECT_EQ(QC_skip_valid_gregorian_date_char_c_array(t, 18), 12u);

@@ -217,3 +217,21 @@ TEST(Date_Text_Converter, WideTextBothWays) {
   converter->KOF_release();
   date->KOF_release();
 }
+
+TEST_F(Date_Text_Reading, OnlyTheGivenLengthIsRead) {
+  // Digits right after the run must not extend its last number.
+  const struct {
+    const char *text;
+    uint32_t length;
+    int32_t y, m, d;
+    uint64_t second;
+  } cases[] = {
+      {"12/25/2020 10:30:009999", 19, 2020, 12, 25, 37800},
+      {"12/25/2020 10:3099", 16, 2020, 12, 25, 37800},
+      {"12/25/20201", 10, 2020, 12, 25, 0},
+  };
+  for (const auto &c : cases) {
+    converter->KOF_update_date_from_characters_length(c.text, c.length);
+    expect_date(c.y, c.m, c.d, c.second);
+  }
+}

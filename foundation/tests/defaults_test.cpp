@@ -1,9 +1,11 @@
 #include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/files/kof_defaults_store.h"
 #include "foundation/files/kof_preferences.h"
 #include "foundation/files/kof_user_defaults.h"
+#include "foundation/tests/support/zq_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -251,6 +253,77 @@ TEST(Defaults_Format, KeysAndValuesRoundTripAndLiesAreRefused) {
   }
 }
 
+TEST(Defaults_Format, ArraysAndDictionariesNestWithEveryValueKind) {
+  using V = KOF_Defaults_Value;
+  auto every_kind = [] {
+    return std::vector<V>{V::string("a (b) c\\d"), V::string(""), V::data("\0\xff(", 3), V::data("", 0),
+                          V::integer_number(INT64_MIN), V::real_number(-0.0), V::real_number(0.1 + 0.2),
+                          V::boolean_number(true), V::boolean_number(false)};
+  };
+  std::vector<V> nested = every_kind();
+  nested.push_back(V::array({}));
+  nested.push_back(V::dictionary({}));
+  nested.push_back(V::array(every_kind()));
+  nested.push_back(V::dictionary({{"", V::string("empty key")}, {"k (1)", V::array(every_kind())},
+                                  {"deep", V::dictionary({{"x", V::array({V::array({V::integer_number(1)})})}})}}));
+  KOF_Defaults_Domain domain;
+  domain["array"] = V::array(nested);
+  domain["dictionary"] = V::dictionary({{"list", V::array(nested)}, {"one", V::integer_number(1)}});
+  domain["empty array"] = V::array({});
+  domain["plain"] = V::string("after the composites");
+  KOF_Defaults_Domain back;
+  size_t refused = 0;
+  EXPECT_EQ(zq_defaults::parse_domain(zq_defaults::format_domain(domain), back, refused), domain.size());
+  EXPECT_EQ(refused, 0u);
+  EXPECT_TRUE(back == domain);
+
+  // Malformed composites are refused line by line; nesting is bounded.
+  std::string deep_ok = "a key ";
+  std::string deep_bad = "a key ";
+  for (int i = 0; i < 64; ++i) deep_ok += i ? "a(" : "(";
+  for (int i = 0; i < 64; ++i) deep_ok += ")";
+  for (int i = 0; i < 65; ++i) deep_bad += i ? "a(" : "(";
+  for (int i = 0; i < 65; ++i) deep_bad += ")";
+  const std::string lies[] = {"a key (", "a key (i1", "a key (i1 )", "a key (q1)", "a key (i1)x",
+                              "d key (i1)", "d key (kx)", "d key (kx i1 ky)", "a key i1", deep_bad};
+  for (const std::string &line : lies) {
+    KOF_Defaults_Domain out;
+    EXPECT_EQ(zq_defaults::parse_domain(line, out, refused), 0u) << line;
+    EXPECT_EQ(refused, 1u) << line;
+  }
+  KOF_Defaults_Domain out;
+  EXPECT_EQ(zq_defaults::parse_domain(deep_ok, out, refused), 1u);
+}
+
+TEST_F(Defaults_Test, ArraysAreStoredAndReadBackAsObjects) {
+  Held<KOF_Object_Array> array((new KOF_Object_Array)->KOF_init());
+  Held<KOF_String> text((new KOF_String)->KOF_init_from_text_encoding_type("words", 2));
+  Held<KOF_Bytes> bytes((new KOF_Bytes)->KOF_init_with_length(2));
+  bytes->elements[0] = 0;
+  bytes->elements[1] = 0xFF;
+  Held<KOF_Object_Array> inner((new KOF_Object_Array)->KOF_init());
+  KOF_object_array_append(inner, text);
+  KOF_object_array_append(array, text);
+  KOF_object_array_append(array, bytes);
+  KOF_object_array_append(array, inner);
+  KOF_Preferences *suite = KOF_Preferences::get_KOF_suite_preferences();
+  suite->KOF_set_object_for_key(array, key("list"));
+  ASSERT_TRUE(zq_defaults::synchronize());
+  zq_defaults::forget_all();
+  ZQ_Root *back = suite->KOF_object_for_key(key("list"));
+  ASSERT_NE(back, nullptr);
+  ASSERT_TRUE(back->KOF_is_kind_of_class(KOF_Object_Array::KOF_class_record()));
+  auto *list = static_cast<KOF_Object_Array *>(back);
+  ASSERT_EQ(list->length, 3u);
+  ASSERT_TRUE(list->elements[0]->KOF_is_kind_of_class(KOF_String::KOF_class_record()));
+  EXPECT_EQ(static_cast<KOF_String *>(list->elements[0])->KOF_utf8_value(), "words");
+  ASSERT_TRUE(list->elements[1]->KOF_is_kind_of_class(KOF_Bytes::KOF_class_record()));
+  EXPECT_EQ(static_cast<KOF_Bytes *>(list->elements[1])->length, 2u);
+  EXPECT_EQ(static_cast<KOF_Bytes *>(list->elements[1])->elements[1], 0xFF);
+  ASSERT_TRUE(list->elements[2]->KOF_is_kind_of_class(KOF_Object_Array::KOF_class_record()));
+  EXPECT_EQ(static_cast<KOF_Object_Array *>(list->elements[2])->length, 1u);
+}
+
 TEST(Defaults_Format, NumberTextReadings) {
   struct { const char *text; bool flag; int64_t integer; double real; } table[] = {
       {"1", true, 1, 1.0},         {"0", false, 0, 0.0},        {"YES", true, 0, 0.0},
@@ -329,3 +402,75 @@ TEST(Defaults_Restart, Reader) {
 }
 
 }  // namespace
+
+TEST_F(Defaults_Test, AFileThatIsNotARegularFileIsRefusedWithoutWaiting) {
+  // A FIFO in place of the suite's file: opening it blocking would wait for
+  // a writer for good. It is refused, reported, and left as it is.
+  ASSERT_EQ(mkdir((folder_ + "/Quorvel").c_str(), 0700), 0);
+  ASSERT_EQ(mkfifo(suite_file().c_str(), 0600), 0);
+  KOF_Console *console = KOF_Console::get_KOF_shared_console();
+  uint32_t printing = console->printing_enabled;
+  console->printing_enabled = 0;
+  uint32_t before = console->message_count;
+  KOF_Preferences *suite = KOF_Preferences::get_KOF_suite_preferences();
+  EXPECT_EQ(suite->KOF_integer_for_key(key("absent")), 0);
+  EXPECT_GE(console->message_count, before + 1);
+  struct stat info;
+  ASSERT_EQ(lstat(suite_file().c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  console->printing_enabled = printing;
+  zq_defaults::forget_all();
+}
+
+TEST_F(Defaults_Test, ProcessesWritingDifferentKeysLoseNone) {
+  // Each process sets its own keys and saves after every one, as programs
+  // that share the suite domain do. Every key must be in the file after.
+  const int keys_per_process = 12;
+  for (int processes : {2, 4}) {
+    SCOPED_TRACE(processes);
+    zq_defaults::forget_all();
+    std::string domain = "Shared" + std::to_string(processes);
+    std::vector<pid_t> children;
+    for (int p = 0; p < processes; ++p) {
+      pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        zq_defaults::forget_all();
+        bool ok = true;
+        for (int k = 0; k < keys_per_process; ++k) {
+          std::string key_name = "p" + std::to_string(p) + "_k" + std::to_string(k);
+          zq_defaults::set_value_for_key(domain, key_name, KOF_Defaults_Value::integer_number(k));
+          ok = zq_defaults::synchronize() && ok;
+        }
+        _exit(ok ? 0 : 1);
+      }
+      children.push_back(child);
+    }
+    for (pid_t child : children) {
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    zq_defaults::forget_all();
+    KOF_Defaults_Domain read;
+    zq_defaults::copy_domain(domain, read);
+    EXPECT_EQ(read.size(), size_t(processes * keys_per_process));
+    for (int p = 0; p < processes; ++p)
+      for (int k = 0; k < keys_per_process; ++k) {
+        auto found = read.find("p" + std::to_string(p) + "_k" + std::to_string(k));
+        ASSERT_NE(found, read.end()) << p << " " << k;
+        EXPECT_EQ(found->second.as_integer(), k);
+      }
+  }
+}
+
+TEST_F(Defaults_Test, StaleTemporariesGoOnTheNextWrite) {
+  ASSERT_EQ(mkdir((folder_ + "/Quorvel").c_str(), 0700), 0);
+  const std::string stale = suite_file() + ".AbC123";
+  std::ofstream(stale) << "left by a writer that was stopped";
+  zq_defaults::set_value_for_key(KOF_suite_name, "key", KOF_Defaults_Value::integer_number(1));
+  ASSERT_TRUE(zq_defaults::synchronize());
+  struct stat info;
+  EXPECT_NE(lstat(stale.c_str(), &info), 0);
+  EXPECT_EQ(lstat((folder_ + "/Quorvel/Other.defaults.AbC123").c_str(), &info), -1);
+}

@@ -8,6 +8,7 @@
 #include "foundation/tests/support/zq_test_support.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -512,4 +513,28 @@ TEST(FileService, NullServicesAnswerWithoutDoingAnything) {
   EXPECT_TRUE(service->KOF_responds_to_selector(ZQ_SEL("KOF_write_contents:length:")));
   s->KOF_release();
   service->KOF_release();
+}
+
+TEST_F(File_Test, KilledWritesLeaveNothingBesideTheTarget) {
+  at("/target");
+  write_file(dir + "/target", "old");
+  const std::string big(8u << 20, 'z');
+  // Writers stopped by SIGKILL at different moments of their writes.
+  for (int trial = 0; trial < 12; ++trial) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      KOF_File *writer = (new KOF_File)->KOF_init();
+      writer->set_KOF_path(string_of(dir + "/target"));
+      for (;;) writer->KOF_write_contents_length(big.data(), uint32_t(big.size()));
+    }
+    ::usleep(useconds_t(2000 + trial * 3000));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+  }
+  // Only the target is there, old or new but whole.
+  EXPECT_EQ(std::system(("test $(ls -A '" + dir + "' | wc -l) -eq 1").c_str()), 0);
+  std::string contents = read_file(dir + "/target");
+  EXPECT_TRUE(contents == "old" || contents == big) << contents.size();
 }

@@ -106,10 +106,10 @@ TEST(NumberText, ParsersAnswerTheCharactersUsed) {
   EXPECT_EQ(KOF_double_from_text("abc", 3, &d), 0u);
   EXPECT_EQ(d, -1) << "nothing stored on failure";
   EXPECT_EQ(KOF_double_from_text("12", 0, &d), 0u);
-  // Only the first 31 characters of a long number are read.
+  // A long number is read whole.
   std::string forty(40, '1');
-  EXPECT_EQ(KOF_double_from_text(forty.data(), 40, &d), 31u);
-  EXPECT_DOUBLE_EQ(d, 1111111111111111111111111111111.0);
+  EXPECT_EQ(KOF_double_from_text(forty.data(), 40, &d), 40u);
+  EXPECT_DOUBLE_EQ(d, 1111111111111111111111111111111111111111.0);
   // The length bounds the read: no character past it is looked at.
   EXPECT_EQ(KOF_double_from_text("12345", 2, &d), 2u);
   EXPECT_EQ(d, 12);

@@ -177,7 +177,10 @@ TEST(DoubleArray, FastFourierTransform) {
 
 TEST(DoubleArray, TextAndBinaryContents) {
   EXPECT_EQ(text_contents(doubles({}).p, "x"), "x{}");
-  EXPECT_EQ(text_contents(doubles({0.1 + 0.2, 1e6}).p), "{0.3, 1e+06}");
+  // Texts read back to the same bits: the short form where it does, else
+  // the shortest exact text.
+  EXPECT_EQ(text_contents(doubles({0.1 + 0.2, 1e6, 0.3, -0.0, 1e-310}).p),
+            "{0.30000000000000004, 1e+06, 0.3, -0, 9.99999999999997e-311}");
   Held<KOF_Float_Array> f((new KOF_Float_Array)->KOF_init());
   f->KOF_float_array_append_element(0.5f);
   f->KOF_float_array_append_element(1e7f);

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,11 @@ KOF_String *text(const std::string &t) { return KOF_String::KOF_string_from_text
 
 void write_file(const std::string &path, const std::string &contents) {
   std::ofstream(path, std::ios::binary) << contents;
+}
+
+std::string read_file(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 bool exists(const std::string &path) {
@@ -257,3 +263,40 @@ TEST(Well_Known_Folders, MappedToTheUsersFolders) {
 }
 
 }  // namespace
+
+TEST_F(Resource_Directory_Test, CopyNeverFollowsALinkAtTheDestination) {
+  point_at(tree_);
+  directory_->includes_hidden = 0;
+  struct Case {
+    const char *what;
+    std::string planted_link;  // in the destination, before the copy
+    std::string link_target;   // outside the tree
+    bool copies;               // the copy answers 1
+  };
+  const Case cases[] = {
+      {"a file link", "a.txt", outside_ + "/kept.txt", true},
+      {"a folder link", "sub", outside_, false},
+      {"a dangling file link", "a.txt", outside_ + "/made.txt", true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string copy = root_ + "/copy_" + std::to_string(&c - cases);
+    ASSERT_EQ(mkdir(copy.c_str(), 0755), 0);
+    ASSERT_EQ(symlink(c.link_target.c_str(), (copy + "/" + c.planted_link).c_str()), 0);
+    EXPECT_EQ(directory_->KOF_copy_directory_to(text(copy)), c.copies ? 1 : 0);
+    // Nothing outside the tree changed or appeared.
+    EXPECT_EQ(read_file(outside_ + "/kept.txt"), "keep me");
+    EXPECT_EQ(names_in(outside_), std::vector<std::string>{"kept.txt"});
+    struct stat info;
+    ASSERT_EQ(lstat((copy + "/a.txt").c_str(), &info), 0);
+    if (c.planted_link == "a.txt") {
+      EXPECT_TRUE(S_ISREG(info.st_mode));
+      EXPECT_EQ(read_file(copy + "/a.txt"), "alpha");
+    }
+  }
+  // A destination folder that is itself a link is refused.
+  std::string linked = root_ + "/linked_destination";
+  ASSERT_EQ(symlink(outside_.c_str(), linked.c_str()), 0);
+  EXPECT_EQ(directory_->KOF_copy_directory_to(text(linked)), 0);
+  EXPECT_EQ(names_in(outside_), std::vector<std::string>{"kept.txt"});
+}

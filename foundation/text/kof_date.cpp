@@ -33,9 +33,10 @@ bool is_c_space(char c) { return KOF_is_c_space(c); }
 
 // An int as scanf's %d reads it (white space and a sign first; the long
 // value cut to int).
+// A number that does not fit in 32 bits reads as no number.
 bool read_c_int(KOF_Text_Cursor &in, int *value) {
   int64_t v = 0;
-  if (!in.read_int(&v)) return false;
+  if (!in.read_int(&v) || v > INT32_MAX || v < INT32_MIN) return false;
   *value = static_cast<int>(v);
   return true;
 }
@@ -166,35 +167,35 @@ extern "C" char *QC_pretty_format_gregorian_date_from_seconds(char *buffer, doub
   double r = s - days * 86400.0;
   // Days beyond the reach of a 32-bit Julian day cannot be written.
   if (days < -2440588.0 || days > 2000000000.0) return buffer;
-  unsigned hours = static_cast<unsigned>(r / 3600.0);
+  // The time of day is rounded to the microseconds written first, so a
+  // value just below a whole second, minute, hour or day carries into it.
+  constexpr int64_t k_micro_per_day = 86400000000;
+  int64_t micro = std::llround(r * 1e6);
+  if (micro < 0) micro = 0;
   int64_t day_number = static_cast<int64_t>(days) + k_julian_day_1970;
-  unsigned hour_written = hours;
-  if (hours >= 24) {
+  if (micro >= k_micro_per_day) {
     day_number += 1;
-    hour_written = 0;
+    micro -= k_micro_per_day;
   }
   KOF_Gregorian_Date date = QC_map_julian_day_to_gregorian_date(static_cast<uint32_t>(day_number));
-  double minute_part = (r - hours * 3600.0) / 60.0;
-  unsigned minutes = minute_part > 0 ? static_cast<unsigned>(minute_part) : 0;
-  double seconds = r - minutes * 60.0 - hours * 3600.0;
-  if (seconds < 0) seconds = 0;
+  const unsigned hours = static_cast<unsigned>(micro / 3600000000);
+  const unsigned minutes = static_cast<unsigned>(micro / 60000000 % 60);
+  const unsigned seconds = static_cast<unsigned>(micro / 1000000 % 60);
+  const unsigned fraction = static_cast<unsigned>(micro % 1000000);
 
   char scratch[64];
   int n;
   KOF_C_Locale_Scope c_locale;
-  if (hour_written == 0 && minutes == 0 && seconds < 1e-6)
+  if (micro == 0) {
     n = std::snprintf(scratch, sizeof scratch, "%d/%d/%d", date.month, date.day, date.year);
-  else if (seconds < 10)
-    n = std::snprintf(scratch, sizeof scratch, "%d/%d/%d %02u:%02u:0%-#10.6f", date.month, date.day, date.year,
-                      hour_written, minutes, seconds);
-  else
-    n = std::snprintf(scratch, sizeof scratch, "%d/%d/%d %02u:%02u:%-#10.6f", date.month, date.day, date.year,
-                      hour_written, minutes, seconds);
-  if (n < 0 || n > 32) return buffer;
-  if (std::strchr(scratch, ':')) {
-    while (n > 0 && (scratch[n - 1] == ' ' || scratch[n - 1] == '0')) --n;
+  } else {
+    n = std::snprintf(scratch, sizeof scratch, "%d/%d/%d %02u:%02u:%02u.%06u", date.month, date.day,
+                      date.year, hours, minutes, seconds, fraction);
+    // Zeros at the end of the fraction go, and the point when none remains.
+    while (n > 0 && scratch[n - 1] == '0') --n;
     if (n > 0 && scratch[n - 1] == '.') --n;
   }
+  if (n < 0 || n > 32) return buffer;
   std::memcpy(buffer, scratch, n);
   buffer[n] = 0;
   return buffer + n;
@@ -230,7 +231,7 @@ uint32_t scan_date_text(const char *characters, uint32_t length, double *seconds
     if (has_time) value += hours * 3600.0 + minutes * 60.0 + secs;
     *seconds = value;
   }
-  return blanks + static_cast<uint32_t>(n) + static_cast<uint32_t>(m);
+  return blanks + n + m;
 }
 
 }  // namespace
@@ -585,17 +586,63 @@ char *KOF_Date::KOF_write_text(char *buffer, bool with_fraction) const {
   return out;
 }
 
+namespace {
+
+// The fields of " m / d / y h : m : s ." read in order as far as they
+// match (fields not reached stay 0); false when a number does not fit in
+// 32 bits. `fraction_at` receives the offset after the point when every
+// field and the point matched.
+bool scan_date_fields(const char *text, int fields[6], int *fraction_at) {
+  const char *p = text;
+  auto skip = [&] {
+    while (is_c_space(*p)) ++p;
+  };
+  auto number = [&](int *out) -> int {  // 1 read, 0 no number, -1 does not fit
+    skip();
+    const char *q = p;
+    bool negative = false;
+    if (*q == '+' || *q == '-') negative = *q++ == '-';
+    if (*q < '0' || *q > '9') return 0;
+    int64_t v = 0;
+    for (; *q >= '0' && *q <= '9'; ++q) {
+      v = v * 10 + (*q - '0');
+      if (v > int64_t(INT32_MAX) + 1) return -1;
+    }
+    if (negative) v = -v;
+    if (v > INT32_MAX || v < INT32_MIN) return -1;
+    *out = int(v);
+    p = q;
+    return 1;
+  };
+  auto literal = [&](char c) {
+    skip();
+    if (*p != c) return false;
+    ++p;
+    return true;
+  };
+  const char separators[6] = {0, '/', '/', 0, ':', ':'};
+  for (int i = 0; i < 6; ++i) {
+    if (separators[i] && !literal(separators[i])) return true;
+    int r = number(&fields[i]);
+    if (r < 0) return false;
+    if (r == 0) return true;
+  }
+  if (literal('.')) *fraction_at = int(p - text);
+  return true;
+}
+
+}  // namespace
+
 void KOF_Date::KOF_read_text(const char *text) {
   if (!text) return;
-  int month = 0, day = 0, year = 0, hours = 0, minutes = 0, seconds = 0, fraction_at = -1;
+  int fields[6] = {0, 0, 0, 0, 0, 0};
+  int fraction_at = -1;
   // "month / day / year hours : minutes : seconds ." with the fields read
-  // so far kept when the text stops early.
-  KOF_Text_Cursor in(text, std::strlen(text));
-  if (read_c_int(in, &month) && take_after_spaces(in, '/') && read_c_int(in, &day) &&
-      take_after_spaces(in, '/') && read_c_int(in, &year) && read_c_int(in, &hours) &&
-      take_after_spaces(in, ':') && read_c_int(in, &minutes) && take_after_spaces(in, ':') &&
-      read_c_int(in, &seconds) && take_after_spaces(in, '.'))
-    fraction_at = static_cast<int>(in.position());
+  // so far kept when the text stops early; a number that does not fit in
+  // 32 bits leaves the date as it was.
+  if (!scan_date_fields(text, fields, &fraction_at)) return;
+  int month = fields[0], day = fields[1], year = fields[2];
+  int hours = fields[3], minutes = fields[4], seconds = fields[5];
   // The digits after the point are a decimal fraction of a second; past
   // the ninth they are dropped.
   int64_t nanosecond = 0;

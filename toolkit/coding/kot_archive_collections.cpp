@@ -5,9 +5,13 @@
 // objects); a nil element keeps its position with an empty value (binary)
 // or "{}" (text). Lists do the same with their element objects. A typed
 // collection writes its whole contents as one value under archive_contents:
-// the binary contents in binary archives; in text archives the readable
-// text contents, followed by archive_contents_data, the exact binary
-// contents in hexadecimal, from which text archives restore the collection.
+// the binary contents in binary archives; in text archives the text the
+// collection writes itself ("{1 2, 3 4}", "\"ab\"") when the text
+// dictionary reads it back as it stands, else its escaped form. Value
+// arrays read that text back exactly; the foundation's collections are
+// followed by archive_contents_data, the exact binary contents in
+// hexadecimal, from which text archives restore them (and older archives
+// of any collection still are).
 #include "toolkit/coding/kot_dictionary_coder.h"
 
 #include "foundation/collections/kof_bytes.h"
@@ -18,6 +22,8 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"
 #include "foundation/core/kof_console.h"
+#include "toolkit/coding/kot_text_format.h"
+#include "arrays/core/kog_value_array.h"
 
 #include <cstring>
 #include <mutex>
@@ -120,6 +126,18 @@ bool nests_too_deep(KOT_Dictionary_Coder *coder, ZQ_Selector selector) {
   return true;
 }
 
+// Whether the text dictionary reads a collection's text back as one value
+// exactly as it stands: closed by its last character, brace-delimited or
+// quote-delimited without braces (which an enclosing archive would count)
+// and not in the escaped form.
+bool reads_back_as_is(const char *text, uint32_t length) {
+  if (length < 2) return false;
+  if (text[0] == '{') return KOT_find_closing_bracket(text, length, 0) == length;
+  if (text[0] != '"' || KOT_is_escaped_text_value(text, length)) return false;
+  if (std::memchr(text, '{', length) || std::memchr(text, '}', length)) return false;
+  return KOT_find_closing_quote(text, length, 0) == length;
+}
+
 }  // namespace
 
 extern "C" KOF_String *KOT_archive_contents_data_key() {
@@ -149,7 +167,16 @@ void KOT_Dictionary_Coder::KOF_encode_collection(KOF_Collection *collection) {
   }
   KOF_String *scratch = (new KOF_String)->KOF_init_with_capacity(256);
   collection->KOF_write_text_contents_to(scratch);
-  put_text(scratch->characters, scratch->length, KOT_archive_contents_key());
+  if (reads_back_as_is(scratch->characters, scratch->length))
+    KOT_append_key(KOT_archive_contents_key())
+        ->KOF_append_characters_length(scratch->characters, scratch->length);
+  else
+    put_text(scratch->characters, scratch->length, KOT_archive_contents_key());
+  // Value arrays read their own text back exactly: nothing more is needed.
+  if (collection->KOF_is_kind_of_class(KOG_Value_Array::KOF_class_record())) {
+    scratch->KOF_release();
+    return;
+  }
   scratch->set_KOF_length(0);
   collection->KOF_write_binary_contents_to(scratch);
   uint64_t hex_length = 1 + 2ull * scratch->length;

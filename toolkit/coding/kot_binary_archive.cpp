@@ -34,6 +34,11 @@ constexpr char k_format_text[] = "KOTXXXXXX External Binary Format";
 static_assert(sizeof(k_format_text) - 1 == 32, "format text is 32 characters");
 
 std::atomic<uint64_t> maximum_inflated_size{uint64_t(1) << 30};
+std::atomic<uint64_t> archive_memory_budget{uint64_t(512) << 20};
+
+// What a pair costs beside its characters: two string objects and their
+// list slots.
+constexpr uint64_t k_pair_overhead = 2 * (sizeof(KOF_String) + 2 * sizeof(void *));
 
 uint32_t swap32(uint32_t v) { return __builtin_bswap32(v); }
 uint64_t swap64(uint64_t v) { return __builtin_bswap64(v); }
@@ -172,6 +177,31 @@ extern "C" void KOT_set_maximum_inflated_size(uint64_t bytes) {
 
 extern "C" uint64_t KOT_get_maximum_inflated_size() { return maximum_inflated_size; }
 
+extern "C" void KOT_set_archive_memory_budget(uint64_t bytes) { archive_memory_budget = bytes; }
+
+extern "C" uint64_t KOT_get_archive_memory_budget() { return archive_memory_budget; }
+
+bool KOT_Dictionary_Coder::charge_archive_budget(uint64_t bytes, uint64_t pairs, ZQ_Selector selector) {
+  budget_held_ = 0;
+  uint64_t above = 0;
+  for (KOT_Dictionary_Coder *c = budget_parent_; c; c = c->budget_parent_) above += c->budget_held_;
+  uint64_t budget = archive_memory_budget;
+  uint64_t cost = bytes;
+  bool fits = pairs <= (budget / k_pair_overhead) && (cost += pairs * k_pair_overhead) <= budget &&
+              above <= budget - cost;
+  if (!fits) {
+    KOT_remove_all_pairs();
+    parse_failed = 1;
+    std::string note = "Archive needs more memory than its budget of " + std::to_string(budget) +
+                       " bytes, data not read.";
+    KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
+        selector, this, KOF_note(note.c_str()));
+    return false;
+  }
+  budget_held_ = cost;
+  return true;
+}
+
 // ---------------------------------------------------------------------------
 // Writing.
 
@@ -234,10 +264,15 @@ void KOT_Dictionary_Coder::KOT_read_binary_archive(KOF_String *bytes) {
     return;
   }
   is_empty = 0;
-  if (source.size() < k_header_size) {
-    report_fix(selector, "Bad external file, data not read");
-    return;
-  }
+  parse_failed = 0;
+  decode_failed = 0;
+  // A refused archive is a failure the caller sees, whatever the quiet flag.
+  auto bad_file = [&] {
+    parse_failed = 1;
+    console->KOF_report_need_to_fix_algorithm_object_note(selector, this,
+                                                          KOF_note("Bad external file, data not read"));
+  };
+  if (source.size() < k_header_size) return bad_file();
   const char *head = source.data();
   uint32_t magic = load32(head + 32);
   bool swapped;
@@ -246,8 +281,7 @@ void KOT_Dictionary_Coder::KOT_read_binary_archive(KOF_String *bytes) {
   } else if (swap32(magic) == k_magic) {
     swapped = true;
   } else {
-    report_fix(selector, "Bad external file, data not read");
-    return;
+    return bad_file();
   }
   byte_order_swapped = swapped ? 1 : 0;
   auto field = [&](uint32_t offset) {
@@ -258,6 +292,7 @@ void KOT_Dictionary_Coder::KOT_read_binary_archive(KOF_String *bytes) {
   uint32_t archive_type = field(40);
   uint32_t header_key_name_mode = field(44);
   if (archive_type != 2) {
+    parse_failed = 1;
     report_fix(selector, "Archive type bits did not check out.");
     return;
   }
@@ -272,6 +307,7 @@ void KOT_Dictionary_Coder::KOT_read_binary_archive(KOF_String *bytes) {
     remaining = source.size() - k_header_size;
   } else if (coding_type == 2) {
     uint64_t cap = maximum_inflated_size;
+    if (cap > archive_memory_budget) cap = archive_memory_budget;
     int status = inflate_capped(head + k_header_size,
                                 static_cast<uint32_t>(source.size() - k_header_size), inflated, cap);
     if (status == 1) {
@@ -282,10 +318,14 @@ void KOT_Dictionary_Coder::KOT_read_binary_archive(KOF_String *bytes) {
       console->KOF_report_need_to_fix_algorithm_object_note(
           selector, this, KOF_note("Decoding from compressed archive failed."));
     }
-    if (status != 0 || inflated.empty()) return;
+    if (status != 0 || inflated.empty()) {
+      parse_failed = 1;
+      return;
+    }
     body = inflated.data();
     remaining = inflated.size();
   } else {
+    parse_failed = 1;
     report_fix(selector, "Coding type bits did not check out.");
     return;
   }
@@ -306,14 +346,22 @@ void KOT_Dictionary_Coder::KOT_read_binary_archive(KOF_String *bytes) {
     remaining -= 4;
     return true;
   };
+  // Bytes after the body are no part of the archive: reported, not read.
+  auto report_left_over = [&] {
+    if (remaining == 0) return;
+    std::string note = std::to_string(remaining) + " bytes left over after the archive's body, not read.";
+    console->KOF_report_need_to_fix_algorithm_object_note(selector, this, KOF_note(note.c_str()));
+  };
   uint32_t count;
   if (!take32(&count)) return refuse();
   if (count == 0) {
     is_empty = 1;
-    return;
+    return report_left_over();
   }
   // Every pair takes at least its two lengths.
   if (uint64_t(count) * 8 > remaining) return refuse();
+  // Nothing is reserved before the pairs are known to fit the budget.
+  if (!charge_archive_budget(remaining, count, selector)) return;
   keys->KOF_ensure_capacity(count);
   values->KOF_ensure_capacity(count);
   is_empty = 0;
@@ -332,6 +380,7 @@ void KOT_Dictionary_Coder::KOT_read_binary_archive(KOF_String *bytes) {
     body += value_length;
     remaining -= value_length;
   }
+  report_left_over();
   if (key_name_mode == 1)
     console->KOF_print_characters(
         KOF_note("Encountered a backwards key archive without a key name manager!.\n"));

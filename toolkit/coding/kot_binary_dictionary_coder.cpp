@@ -1,5 +1,7 @@
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 
+#include <new>
+
 #include "foundation/core/zq_method.h"
 
 ZQ_DEFINE_CLASS(KOT_Binary_Dictionary_Coder, KOT_Dictionary_Coder, {}, {})
@@ -31,7 +33,13 @@ void KOT_Binary_Dictionary_Coder::KOT_encode_root_object(ZQ_Root *object) {
 }
 
 void KOT_Binary_Dictionary_Coder::KOT_read_archive(KOF_String *bytes) {
-  KOT_read_binary_archive(bytes);
+  try {
+    KOT_read_binary_archive(bytes);
+  } catch (const std::bad_alloc &) {
+    // An allocation failure anywhere in the reader is a failed read.
+    refuse_for_memory();
+    return;
+  }
   print_read_pairs();
 }
 

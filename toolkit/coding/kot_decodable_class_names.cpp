@@ -349,6 +349,9 @@ const KOF_C_String KOT_decodable_class_names[] = {
     ZQ_NAME("KOF_Widestring_List_Implementation"),
     ZQ_NAME("KOG_Bezier_Segment_Array"),
     ZQ_NAME("KOG_Bezier_Segment_Array_Algorithms"),
+    // Added: the byte-quad family is archived under this name.
+    ZQ_NAME("KOG_Byte_Quad_Array"),
+    ZQ_NAME("KOG_Byte_Quad_Array_Algorithms"),
     ZQ_NAME("KOG_Double_Pair_Array"),
     ZQ_NAME("KOG_Double_Pair_Array_Algorithms"),
     ZQ_NAME("KOG_Float3_Array"),
@@ -357,6 +360,9 @@ const KOF_C_String KOT_decodable_class_names[] = {
     ZQ_NAME("KOG_Float_Bezier_Segment_Array_Algorithms"),
     ZQ_NAME("KOG_Float_Point_Array"),
     ZQ_NAME("KOG_Float_Point_Array_Algorithms"),
+    // Added: the float point-pair family is archived under this name.
+    ZQ_NAME("KOG_Float_Point_Pair_Array"),
+    ZQ_NAME("KOG_Float_Point_Pair_Array_Algorithms"),
     ZQ_NAME("KOG_Hepta_Array"),
     ZQ_NAME("KOG_Hepta_Array_Algorithms"),
     ZQ_NAME("KOG_Int_Array"),

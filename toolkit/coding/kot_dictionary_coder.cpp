@@ -14,6 +14,7 @@
 #include "toolkit/coding/kot_value_text.h"
 
 #include <atomic>
+#include <new>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -894,6 +895,7 @@ KOT_Dictionary_Coder *KOT_Dictionary_Coder::KOF_prepare_nested_coder_for(ZQ_Root
     coder->file->KOF_set_permission_flags(&permissions);
     coder->file->KOF_set_option_flags(&flags);
   }
+  coder->budget_parent_ = this;
   nested_coder = coder;
   return coder;
 }
@@ -1019,11 +1021,21 @@ void KOT_Dictionary_Coder::KOT_parse_text_archive(KOF_String *bytes) {
   key_name_mode = 2;
   KOT_remove_all_pairs();
   read_cursor = 0;
+  // Every entry ends in a semicolon: their count bounds the pairs.
+  uint64_t entries = 0;
+  for (const char *p = text.data(), *end = p + text.size();
+       (p = static_cast<const char *>(p < end ? std::memchr(p, ';', size_t(end - p)) : nullptr)); ++p)
+    ++entries;
+  if (!charge_archive_budget(text.size(), entries, ZQ_SEL("KOT_parse_text_archive:"))) {
+    is_empty = 0;
+    return;
+  }
   Coder_Sink sink(this);
   KOT_Text_Parse_Result result =
       KOT_parse_text_dictionary(text.data(), text.size(), does_keep_silent != 0, &sink);
   if (result.is_empty) {
     is_empty = 1;
+    parse_failed = 0;
   } else {
     is_empty = 0;
     decode_failed = 0;
@@ -1047,12 +1059,24 @@ int64_t KOT_Dictionary_Coder::KOT_value_length_at(KOF_String *text, uint32_t pos
 void KOT_Dictionary_Coder::KOT_read_archive(KOF_String *bytes) {
   std::string_view text = view(bytes);
   constexpr size_t header = sizeof(k_binary_header_text) - 1;
-  if (text.size() > header && text.compare(0, header, k_binary_header_text) == 0) {
-    KOT_read_binary_archive(bytes);
-  } else {
-    KOT_parse_text_archive(bytes);
+  try {
+    if (text.size() > header && text.compare(0, header, k_binary_header_text) == 0) {
+      KOT_read_binary_archive(bytes);
+    } else {
+      KOT_parse_text_archive(bytes);
+    }
+  } catch (const std::bad_alloc &) {
+    refuse_for_memory();
+    return;
   }
   print_read_pairs();
+}
+
+void KOT_Dictionary_Coder::refuse_for_memory() {
+  KOT_remove_all_pairs();
+  parse_failed = 1;
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
+      ZQ_SEL("KOT_read_archive:"), this, KOF_note("Not enough memory to read the archive, data not read."));
 }
 
 void KOT_Dictionary_Coder::print_read_pairs() {
@@ -1066,7 +1090,14 @@ void KOT_Dictionary_Coder::print_read_pairs() {
 
 ZQ_Root *KOT_Dictionary_Coder::KOT_decode_root_object_from_string(ZQ_Root *object,
                                                                   KOF_String *bytes) {
-  KOT_read_archive(bytes);
+  try {
+    KOT_read_archive(bytes);
+  } catch (const std::bad_alloc &) {
+    refuse_for_memory();
+  }
+  // A refused archive builds nothing and decodes nothing: an object handed
+  // in comes back as it was, else the caller sees nil; parse_failed is set.
+  if (parse_failed) return object;
   return KOT_decode_root_object_from_lists(object);
 }
 

@@ -80,6 +80,12 @@ uint32_t KOT_coder_find_key(KOT_Dictionary_Coder *coder, KOF_String *key);
 // a larger one is refused with a report.
 void KOT_set_maximum_inflated_size(uint64_t bytes);
 uint64_t KOT_get_maximum_inflated_size();
+// The memory budget of one archive read, nested levels included (default
+// 512 MiB): the bytes of the pairs held by the reading coder and the
+// coders above it, plus a fixed overhead per pair. An archive that would
+// pass it is refused with a report before anything is reserved.
+void KOT_set_archive_memory_budget(uint64_t bytes);
+uint64_t KOT_get_archive_memory_budget();
 }
 
 class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
@@ -109,8 +115,10 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   ZQ_Root *owner = nullptr;
   // Set by callers for the archived classes to read (not retained).
   ZQ_Root *context_object = nullptr;
-  // Name table of the key-name managers for one nested operation (not retained).
-  KOF_Name_Table *name_table = nullptr;
+  // Name table of the key-name managers for one nested operation (not
+  // retained): any object; the managers take it when it is the kind of
+  // table they use (a name table, or a string index for the variant).
+  ZQ_Root *name_table = nullptr;
   // Why objects are being archived (a KOT_Coding_Purpose).
   int32_t coding_purpose = KOT_CODING_PURPOSE_NONE;
   // Index of the key expected to be read next.
@@ -394,8 +402,8 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   void set_KOT_owner(ZQ_Root *value) { owner = value; }
   ZQ_Root *get_KOT_context() const { return context_object; }
   void set_KOT_context(ZQ_Root *value) { context_object = value; }
-  KOF_Name_Table *get_KOT_coder_name_table() const { return name_table; }
-  void set_KOT_coder_name_table(KOF_Name_Table *value) { name_table = value; }
+  ZQ_Root *get_KOT_coder_name_table() const { return name_table; }
+  void set_KOT_coder_name_table(ZQ_Root *value) { name_table = value; }
   int32_t get_KOT_coding_purpose() const { return coding_purpose; }
   void set_KOT_coding_purpose(int32_t value) { coding_purpose = value; }
   uint32_t get_KOT_read_cursor() const { return read_cursor; }
@@ -457,6 +465,18 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   // The text form of a value record into `value` / read back from it.
   static void write_text_value(uint32_t kind, const void *record, KOF_String *value);
   static bool read_text_value(uint32_t kind, KOF_String *value, void *record);
+  // Charges a read of `pairs` pairs over `bytes` bytes to the archive
+  // memory budget shared with the coders above; NO (reported, the read
+  // failed) when it would pass the budget.
+  bool charge_archive_budget(uint64_t bytes, uint64_t pairs, ZQ_Selector selector);
+  // Ends a read whose allocation failed: no pairs, parse_failed, a report.
+  void refuse_for_memory();
+
+ private:
+  // The coder one level up (not retained: it owns this one) and the
+  // budget charged by this coder's current read.
+  KOT_Dictionary_Coder *budget_parent_ = nullptr;
+  uint64_t budget_held_ = 0;
 };
 
 // Class set-up: with 1 builds the class-wide data once (reading the debug

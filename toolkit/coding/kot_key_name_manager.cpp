@@ -213,7 +213,7 @@ ZQ_Root *decode_typed(KOF_Keyed_Coder *coder, ZQ_Root *field, ZQ_Class *cls, int
 
 ZQ_Root *coder_name_table(KOF_Keyed_Coder *coder) {
   if (!coder || !coder->KOF_is_kind_of_class(KOT_Dictionary_Coder::KOF_class_record())) return nullptr;
-  return reinterpret_cast<ZQ_Root *>(static_cast<KOT_Dictionary_Coder *>(coder)->name_table);
+  return static_cast<KOT_Dictionary_Coder *>(coder)->name_table;
 }
 
 template <class N>

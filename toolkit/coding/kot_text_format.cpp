@@ -74,8 +74,16 @@ class Parser {
       p = skip_space(text_, length_, p + static_cast<size_t>(value_length));
       if (p >= length_ || text_[p] != ';') return fail("semicolon terminator not found", p);
       ++p;
-      size_t line_end = find_byte(text_, length_, p, '\n');
-      if (line_end != KOT_TEXT_NONE) p = line_end + 1;
+      // The rest of the line is skipped. The next line end is looked up
+      // only once p has passed the last one found, so the search stays
+      // linear in the input also when it is one long line.
+      if (p > next_line_end_ || next_line_end_ == 0) {
+        if (!no_more_line_ends_) {
+          next_line_end_ = find_byte(text_, length_, p, '\n');
+          if (next_line_end_ == KOT_TEXT_NONE) no_more_line_ends_ = true;
+        }
+      }
+      if (!no_more_line_ends_ && next_line_end_ >= p) p = next_line_end_ + 1;
       p = skip_space(text_, length_, p);
     }
     return true;
@@ -119,6 +127,8 @@ class Parser {
   bool quiet_;
   KOT_Text_Parse_Sink *sink_;
   uint32_t count_ = 0;
+  size_t next_line_end_ = 0;
+  bool no_more_line_ends_ = false;
   const char *message_ = nullptr;
   size_t message_length_ = 0;
   const char *error_string_ = nullptr;

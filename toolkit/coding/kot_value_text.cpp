@@ -104,7 +104,7 @@ size_t KOT_write_unsigned_group_text(char *out, const uint64_t *fields, unsigned
 }
 
 size_t KOT_write_compact_double(char *out, double value) {
-  return static_cast<size_t>(QC_pretty_format_double(out, value) - out);
+  return static_cast<size_t>(KOF_double_to_exact_text(out, value) - out);
 }
 
 size_t KOT_write_double_group_text(char *out, const double *fields, unsigned count) {

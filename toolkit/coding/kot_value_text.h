@@ -30,7 +30,8 @@ size_t KOT_write_component_text(char *out, uint32_t type, const double component
                                 uint32_t index);
 // The foundation's compact number form (QC_pretty_format_double): "Inf",
 // "NaN", "0", the exponent form below 1e-4 and from 1e6, otherwise fixed
-// notation with up to 12 decimals below 1 and 10 from 1.
+// notation with up to 12 decimals below 1 and 10 from 1; a value that form
+// would not read back exactly gets the shortest text that does.
 size_t KOT_write_compact_double(char *out, double value);
 // Byte matrix: each byte as three digits and a blank, a line end after each
 // row, one more line end at the end: rows * (4 * columns + 1) + 1 characters.

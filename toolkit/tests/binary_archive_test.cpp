@@ -293,10 +293,16 @@ TEST(BinaryArchive, BadHeadersAreRefusedWithTheirMessages) {
     EXPECT_NE(err.find(c.message), std::string::npos) << c.message << " / " << err;
     EXPECT_EQ(r->get_KOT_key_count(), 0u);
     EXPECT_EQ(r->is_empty, 0);
-    // Quiet coders stay quiet about headers.
+    EXPECT_EQ(r->parse_failed, 1) << c.message;  // a refused archive is a visible failure
+    // Quiet coders stay quiet about header bits, never about a bad file.
     r->does_keep_silent = 1;
-    if (std::strcmp(c.message, "Decoding from compressed archive failed.") != 0) {
-      EXPECT_EQ(stderr_of([&] { r->KOT_read_archive(bytes); }), "");
+    r->parse_failed = 0;
+    std::string quiet = stderr_of([&] { r->KOT_read_archive(bytes); });
+    EXPECT_EQ(r->parse_failed, 1) << c.message;
+    if (std::strcmp(c.message, "Bad external file, data not read") == 0) {
+      EXPECT_NE(quiet.find(c.message), std::string::npos);
+    } else if (std::strcmp(c.message, "Decoding from compressed archive failed.") != 0) {
+      EXPECT_EQ(quiet, "");
     }
   }
 }

@@ -397,10 +397,17 @@ TEST_F(DictionaryCoder, MissingSemicolonIsReportedWithIndexAndExtract) {
   EXPECT_EQ(out,
             "Dictionary: no raw semicolon delimiter (hard parse error).\n"
             "Dictionary: Length of value could not be determined at index: 48, extract:\"4\n}\"\n");
-  // The pairs before the error are decoded.
-  ASSERT_NE(object, nullptr);
-  EXPECT_EQ(static_cast<ZQT_Archive_Sample *>(object)->count, 0);
-  object->KOF_release();
+  // A text that fails to parse builds nothing, and an object handed in
+  // comes back as it was.
+  EXPECT_EQ(object, nullptr);
+  auto *kept = (new ZQT_Archive_Sample)->KOF_init();
+  kept->count = 9;
+  stdout_of([&] {
+    object = decode("{\narchive_class = \tZQT_Archive_Sample;\ncount = \t4;\nx = 1\n}", text_options(), kept);
+  });
+  EXPECT_EQ(object, kept);
+  EXPECT_EQ(kept->count, 9);
+  kept->KOF_release();
 
   KOT_Dictionary_Coder *c = coder(text_options());
   KOF_String *bad = owned("{\na = \t\"1\" x;\n}");
@@ -645,7 +652,7 @@ TEST(DecodableClasses, TableIsSortedAndLookupsFollowTheList) {
     std::string b(KOT_decodable_class_names[i].char_c_array, KOT_decodable_class_names[i].length);
     ASSERT_LT(a, b);
   }
-  EXPECT_EQ(KOT_decodable_class_name_count, 479u);
+  EXPECT_EQ(KOT_decodable_class_name_count, 483u);
   log_lines.clear();
   KOT_set_decodable_class_log_handler(capture_log);
   EXPECT_EQ(KOT_decodable_class_for_characters("KOT_Notice_Record", 17), KOT_Notice_Record::KOF_class_record());

@@ -184,7 +184,7 @@ TEST(KeyNameManager, NamesWithoutATableAreReported) {
 
   // With a string index on the coder, every entry read is owned.
   Held<KOF_String_Index> reader_index((new KOF_String_Index)->KOF_init());
-  r->name_table = reinterpret_cast<KOF_Name_Table *>(reader_index.p);
+  r->name_table = reader_index.p;  // the coder takes any object as its table
   Held<KOT_Key_Name_Manager_Variant> again(static_cast<KOT_Key_Name_Manager_Variant *>(
       r->KOT_decode_root_object_from_string(nullptr, bytes)));
   ASSERT_NE(again.p, nullptr);

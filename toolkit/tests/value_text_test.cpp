@@ -34,7 +34,8 @@ TEST(ValueText, CompactNumbersAndQuotedGroups) {
     double value;
     const char *text;
   } cases[] = {{0, "0"},         {2.5, "2.5"},           {1e-5, "1e-05"},   {3e6, "3e+06"},
-               {-1.25e-7, "-1.25e-07"}, {1.0 / 3, "0.333333333333"}, {100, "100"},
+               {-1.25e-7, "-1.25e-07"}, {1.0 / 3, "0.3333333333333333"}, {100, "100"},
+               {0.25, "0.25"}, {-0.0, "-0"}, {-INFINITY, "-inf"}, {0.1 + 0.2, "0.30000000000000004"},
                {123456.123456789, "123456.123456789"}, {INFINITY, "Inf"}, {NAN, "NaN"},
                {-1e-13, "-1e-13"}};
   for (auto &c : cases) EXPECT_EQ(text(KOT_write_compact_double, c.value), c.text) << c.value;
