@@ -12,6 +12,7 @@
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_graphic_name_part.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
+#include "toolkit/model/parts/kot_palette_resolver.h"
 #include "toolkit/model/view/kot_view_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 
@@ -26,6 +27,7 @@ extern "C" void KOT_initialize_toolkit(uint32_t once_code, uint32_t run_mode) {
     KOT_init_notice_record_class(1);
     KOT_init_coded_value_record_class(1);
     KOT_key_name_manager_class_setup(1);
+    KOT_palette_resolver_class_setup(1);
     // The object model.
     KOT_edit_object_class_setup(1);
     KOT_arranger_class_setup(1);

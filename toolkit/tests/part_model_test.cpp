@@ -177,7 +177,7 @@ ZQ_DEFINE_CLASS(ZQT_Page_Layer, KOT_Page_Layer, {}, {})
 // ---- Edit object ------------------------------------------------------------
 
 TEST(EditObject, NameTableStateAndOwnershipInTheArchive) {
-  Held<KOT_Edit_Object> o((new KOT_Edit_Object)->KOF_init());
+  Held<KOT_Edit_Object> o((new KOT_Edit_Object)->KOT_init_with_master(nullptr));
   EXPECT_EQ(o->list_index, 0xFFFFFFFFu);
   EXPECT_EQ(o->is_owned, 1);
   // An empty table is written as state 2 without the table.
@@ -217,7 +217,8 @@ TEST(EditObject, NamesAreReadByTheirNamesAndOldArchivesWithoutTheStateStillRead)
   // class name), read back in a view whose table gives the names other
   // identifiers.
   std::string text = encode(o, TEXT).bytes;
-  EXPECT_NE(text.find("KOW_standard_class_name"), std::string::npos);
+  EXPECT_NE(text.find("identifier_names"), std::string::npos);
+  EXPECT_EQ(text.find("identifiers ="), std::string::npos);
   EXPECT_NE(text.find("archive_class = \tKOT_Edit_Object;"), std::string::npos);
 
   Held<KOT_View_Master> other((new KOT_View_Master)->KOF_init());
@@ -244,7 +245,7 @@ TEST(EditObject, NamesAreReadByTheirNamesAndOldArchivesWithoutTheStateStillRead)
 // ---- Bounds part ------------------------------------------------------------
 
 TEST(BoundsPart, NewRectanglesAndTheCacheStates) {
-  Held<KOT_Graphic_Bounds_Part> b((new KOT_Graphic_Bounds_Part)->KOF_init());
+  Held<KOT_Graphic_Bounds_Part> b((new KOT_Graphic_Bounds_Part)->KOT_init_with_master(nullptr));
   const KOT_Rectangle unit = {{0, 0}, {1, 1}};
   EXPECT_TRUE(same(b->bounds.reference, unit));
   EXPECT_TRUE(same(b->bounds.frame, unit));
@@ -277,7 +278,7 @@ TEST(BoundsPart, NewRectanglesAndTheCacheStates) {
 }
 
 TEST(BoundsPart, CachedImageIsDrawnIntoTheGraphicRectangleOnlyWhenValid) {
-  Held<KOT_Graphic_Bounds_Part> b((new KOT_Graphic_Bounds_Part)->KOF_init());
+  Held<KOT_Graphic_Bounds_Part> b((new KOT_Graphic_Bounds_Part)->KOT_init_with_master(nullptr));
   Held<ZQT_Drawing> context(new ZQT_Drawing);
   EXPECT_EQ(b->KOT_draw_cached_image_flag(context, 1), 0);
   b->bounds.graphic = {{5, 6}, {45, 36}};
@@ -297,7 +298,7 @@ TEST(BoundsPart, CachedImageIsDrawnIntoTheGraphicRectangleOnlyWhenValid) {
 }
 
 TEST(BoundsPart, UnionWidensFourRectanglesAndNaNNeverWins) {
-  Held<KOT_Graphic_Bounds_Part> b((new KOT_Graphic_Bounds_Part)->KOF_init());
+  Held<KOT_Graphic_Bounds_Part> b((new KOT_Graphic_Bounds_Part)->KOT_init_with_master(nullptr));
   b->bounds.reference = {{-100, -100}, {100, 100}};
   b->bounds.frame = {{-1, 2}, {3, 9}};
   b->bounds.graphic = {{NAN, 0}, {20, NAN}};
@@ -370,7 +371,7 @@ TEST(NamePart, DecodingReinternsTheNameSoTheGraphicIsFoundAfterLoading) {
 }
 
 TEST(DrawPart, FlagsAreArchivedInTheirOrderOnlyWhenNotDefault) {
-  Held<KOT_Graphic_Draw> d((new KOT_Graphic_Draw)->KOF_init());
+  Held<KOT_Graphic_Draw> d((new KOT_Graphic_Draw)->KOT_init_with_master(nullptr));
   const char *flags[] = {"does_draw", "does_print", "does_draw_locally", "does_draw_when_networked",
                          "is_excluded_from_network"};
   Archive fresh = encode(d, TEXT);
@@ -404,8 +405,8 @@ TEST(DrawPart, FlagsAreArchivedInTheirOrderOnlyWhenNotDefault) {
 }
 
 TEST(AbstractOperations, ReportWithTheirNotesAndDoNothing) {
-  Held<KOT_Graphic_Draw> d((new KOT_Graphic_Draw)->KOF_init());
-  Held<KOT_Graphic_Source> s((new KOT_Graphic_Source)->KOF_init());
+  Held<KOT_Graphic_Draw> d((new KOT_Graphic_Draw)->KOT_init_with_master(nullptr));
+  Held<KOT_Graphic_Source> s((new KOT_Graphic_Source)->KOT_init_with_master(nullptr));
   std::string err = stderr_of([&] {
     d->HK_draw_in_context(nullptr);
     d->KOT_update_drawing_data();
@@ -487,7 +488,9 @@ TEST(GraphicMaster, RunModeAndControlSwitchDecideTheEditAndControlParts) {
     EXPECT_EQ(m->container_part != nullptr, c.container);
     EXPECT_EQ(m->edit_part != nullptr, c.edit) << c.run_mode;
     EXPECT_EQ(m->control_part != nullptr, c.control_part) << c.control;
-    if (m->edit_part) EXPECT_EQ(m->edit_part->master, m.p);
+    if (m->edit_part) {
+      EXPECT_EQ(m->edit_part->master, m.p);
+    }
   }
   KOT_set_run_mode(0);
   KOT_set_control_parts_enabled(0);
@@ -502,7 +505,7 @@ TEST(GraphicMaster, RunModeAndControlSwitchDecideTheEditAndControlParts) {
 TEST(GraphicMaster, SlotsRefuseAPartOfAnotherClass) {
   Reports reports;
   Held<KOT_Graphic_Master> m((new KOT_Graphic_Master)->KOF_init());
-  Held<KOT_Graphic_Draw> d((new KOT_Graphic_Draw)->KOF_init());
+  Held<KOT_Graphic_Draw> d((new KOT_Graphic_Draw)->KOT_init_with_master(nullptr));
   EXPECT_EQ(m->KOT_set_part_for_slot(KOT_SLOT_BOUNDS, d), 0);
   EXPECT_EQ(m->KOT_set_part_for_slot(KOT_SLOT_ATTRIBUTES, d), 0);
   EXPECT_EQ(m->bounds_part, nullptr);
@@ -607,7 +610,7 @@ TEST(GraphicMaster, AnArchivedObjectOfAnotherClassNeverLandsInASlot) {
 
 TEST(GraphicMaster, ReleasesOwnedPartsAndTheOnesDecodingHandedIt) {
   ZQT_Counted_Draw::destroyed = 0;
-  auto *shared = static_cast<ZQT_Counted_Draw *>((new ZQT_Counted_Draw)->KOF_init());
+  auto *shared = static_cast<ZQT_Counted_Draw *>((new ZQT_Counted_Draw)->KOT_init_with_master(nullptr));
   shared->is_owned = 0;
   {
     Held<KOT_Graphic_Master> m((new KOT_Graphic_Master)->KOF_init());

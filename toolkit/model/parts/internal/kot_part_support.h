@@ -3,6 +3,11 @@
 // need-to-overload report.
 #pragma once
 
+#include "foundation/collections/kof_name_table.h"
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
+#include "foundation/files/kof_keyed_coder.h"
 #include "foundation/core/zq_root.h"
 
 #include <cstddef>
