@@ -344,6 +344,15 @@ TEST(NamePart, WidgetNameDescriptionAndLookUpByName) {
   EXPECT_EQ(n->get_HK_name(), entry);
   EXPECT_EQ(utf8(entry), "second text");
   EXPECT_EQ(n->name_table->objects->length, 1u);
+
+  // The master is archived under the name part's widget class names.
+  EXPECT_EQ(m->KOF_archive_class_name_for_coder(nullptr), nullptr);
+  n->name_table->KOT_set_object_for_identifier(owned("HK_Label"), view->get_KOT_widget_standard_class_name_key());
+  n->name_table->KOT_set_object_for_identifier(owned("HK_Text"), view->get_KOT_widget_preferred_class_name_key());
+  EXPECT_EQ(text_of(m->KOF_archive_class_name_for_coder(nullptr)), "HK_Label");
+  EXPECT_EQ(text_of(m->KOF_archive_preferred_class_name_for_coder(nullptr)), "HK_Text");
+  m->widget = nullptr;
+  EXPECT_EQ(m->KOF_archive_class_name_for_coder(nullptr), nullptr);
 }
 
 TEST(NamePart, DecodingReinternsTheNameSoTheGraphicIsFoundAfterLoading) {
