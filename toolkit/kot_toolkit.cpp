@@ -18,6 +18,17 @@
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/kit/kot_run_loop.h"
 #include "toolkit/model/editors/kot_editor_information.h"
+#include "toolkit/model/parts/kot_arranger.h"
+#include "toolkit/model/parts/kot_edit_object.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
+#include "toolkit/model/parts/kot_graphic_container.h"
+#include "toolkit/model/parts/kot_graphic_draw.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_graphic_name_part.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
+#include "toolkit/model/parts/kot_palette_resolver.h"
+#include "toolkit/model/view/kot_view_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
 
 namespace {
 
@@ -52,6 +63,7 @@ const Step k_steps[] = {
     {"KOT_Color_Value", KOT_color_value_class_setup, nullptr},
     // 7 colours and fonts
     {"KOT_Color_Table", KOT_color_table_class_setup, nullptr},
+    {"KOT_Palette_Resolver", KOT_palette_resolver_class_setup, nullptr},
     {"KOT_Font", KOT_init_font, nullptr},
     {"KOT_Font_Cover", KOT_init_font_cover, nullptr},
     {"KOT_Font_Family_Set", KOT_init_font_family_set, nullptr},
@@ -73,6 +85,16 @@ const Step k_steps[] = {
     {"KOI_Facades", KOI_facades_class_setup, nullptr},
     // 13 object model
     {"KOT_Editor_Information", nullptr, KOT_init_editor_information},
+    {"KOT_Edit_Object", KOT_edit_object_class_setup, nullptr},
+    {"KOT_Arranger", KOT_arranger_class_setup, nullptr},
+    {"KOT_Graphic_Master", KOT_graphic_master_class_setup, nullptr},
+    {"KOT_Graphic_Bounds_Part", KOT_graphic_bounds_part_class_setup, nullptr},
+    {"KOT_Graphic_Name_Part", KOT_graphic_name_part_class_setup, nullptr},
+    {"KOT_Graphic_Source", KOT_graphic_source_class_setup, nullptr},
+    {"KOT_Graphic_Draw", KOT_graphic_draw_class_setup, nullptr},
+    {"KOT_Graphic_Container", KOT_graphic_container_class_setup, nullptr},
+    {"KOT_View_Layer", KOT_view_layer_class_setup, nullptr},
+    {"KOT_View_Master", KOT_view_master_class_setup, nullptr},
     // 15 graphics with editors and selectors
     {"KOT_Component_Registry", KOT_init_component_registry, nullptr},
     // 20 documents and the user facility

@@ -49,8 +49,10 @@ class ZQ_Root {
   virtual void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder);
   // Sends KOF_decode_values_from_coder: and answers the receiver.
   virtual ZQ_Root *KOF_decode_with_coder(KOF_Keyed_Coder *coder);
-  // KOF_init, then KOF_decode_with_coder:.
-  ZQ_Root *KOF_init_and_decode_with_coder(KOF_Keyed_Coder *coder);
+  // KOF_init, then KOF_decode_with_coder:. Classes whose decoded objects
+  // need more than the plain initialiser (an owner taken from the coder)
+  // override it.
+  virtual ZQ_Root *KOF_init_and_decode_with_coder(KOF_Keyed_Coder *coder);
   // Class operation: the class's archive keys, built once; each archived
   // class declares its own; nil for a class without keys.
   static KOF_String_List *get_KOF_key_table() { return nullptr; }

@@ -127,7 +127,7 @@ class KOF_File : public ZQ_Root {
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
   KOF_File *KOF_decode_with_coder(KOF_Keyed_Coder *coder) override;
-  KOF_File *KOF_init_and_decode_with_coder(KOF_Keyed_Coder *coder);
+  KOF_File *KOF_init_and_decode_with_coder(KOF_Keyed_Coder *coder) override;
 
   // ---- Accessors ----
   uint8_t get_KOF_exists() const { return exists; }
