@@ -34,8 +34,9 @@ TEST(PageViewRequest, QueryFieldsAreEscapedNamesAndNumbersToo) {
             "http://h/zentrac.dru?dru_version=1&image_output_type=1010&v=%27%2B%7E-_.!*(),\xC3"
             "&a%26b%3D=x&d=1.5e%2B06&e=");
   EXPECT_EQ(r->get_KOT_field_count(), 6u);
+  std::string query = text_of(r->get_KOT_body());
   r->KOT_end_body();  // nothing for a query
-  EXPECT_EQ(r->get_KOT_body()->length, 104u);
+  EXPECT_EQ(text_of(r->get_KOT_body()), query);
 }
 
 TEST(PageViewRequest, MultipartBodyLayoutAndBoundaryRefusal) {
