@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -114,6 +115,12 @@ void NEV_unescape(KOF_String *text) { unescape(text, false); }
 void NEV_unescape_form(KOF_String *text) { unescape(text, true); }
 }
 
+// A hit is checked against the stored string itself, so an index that was
+// emptied or changed behind the cache's back is searched again.
+struct NEV_Request_Input_String::Key_Cache {
+  std::unordered_map<std::string, KOF_String *> stored;
+};
+
 ZQ_DEFINE_CLASS(NEV_Request_Input_String, ZQ_Root, k_methods, {})
 
 NEV_Request_Input_String *NEV_Request_Input_String::KOF_init() { return NEV_init_with_server(nullptr); }
@@ -134,6 +141,8 @@ NEV_Request_Input_String *NEV_Request_Input_String::NEV_init_with_server(ZQ_Root
   string_index = (new KOF_String_Index)->KOF_init();
   registry = (new KOF_Object_Registry)->KOF_init_with_string_index(string_index);
   key_probe_ = (new KOF_String)->KOF_init_with_characters_length(nullptr, 0);
+  delete key_cache_;
+  key_cache_ = new Key_Cache;
   auto intern = [this](const char *name) {
     ZQ_Ref<KOF_String> text((new KOF_String)->KOF_string_init_with_elements_count(name, uint32_t(std::strlen(name))));
     return string_index->KOF_intern_string(text.get());
@@ -149,6 +158,7 @@ NEV_Request_Input_String::~NEV_Request_Input_String() {
   ZQ_RELEASE(components);
   ZQ_RELEASE(string_index);
   ZQ_RELEASE(key_probe_);
+  delete key_cache_;
   ZQ_RELEASE(subclass_object);
   ZQ_RELEASE(include_folder);
   ZQ_RELEASE(url_fetcher);
@@ -302,9 +312,19 @@ void NEV_Request_Input_String::add_pair(const char *key, uint32_t key_length, co
 
 void NEV_Request_Input_String::register_pair(const char *key, uint32_t key_length, const char *value,
                                              uint32_t value_length) {
-  key_probe_->KOF_string_set_link_to_c_string(KOF_C_String{key, key_length});
-  KOF_String *stored = string_index->KOF_intern_string(key_probe_);
-  if (!stored) return;
+  KOF_String *stored;
+  std::string key_text(key, key_length);
+  auto cached = key_cache_->stored.find(key_text);
+  if (cached != key_cache_->stored.end() && cached->second->length == key_length &&
+      cached->second->table_index != KOF_NOT_FOUND &&
+      std::memcmp(cached->second->characters, key, key_length) == 0) {
+    stored = cached->second;
+  } else {
+    key_probe_->KOF_string_set_link_to_c_string(KOF_C_String{key, key_length});
+    stored = string_index->KOF_intern_string(key_probe_);
+    if (!stored) return;
+    key_cache_->stored[std::move(key_text)] = stored;
+  }
   KOF_String *text = (new KOF_String)->KOF_string_init_with_elements_count(value, value_length);
   registry->KOF_register_owned_key(text, stored->table_index);
 }

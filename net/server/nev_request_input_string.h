@@ -128,6 +128,10 @@ class NEV_Request_Input_String : public ZQ_Root {
 
   // A link string re-pointed at each key while it is interned.
   KOF_String *key_probe_ = nullptr;
+  // Key text -> the index's stored string, so a key seen before is not
+  // searched for again in the index.
+  struct Key_Cache;
+  Key_Cache *key_cache_ = nullptr;
 };
 
 extern "C" {
