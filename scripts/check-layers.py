@@ -34,7 +34,7 @@ LIBRARIES = {
     "arrays": ("Quorvel_KOG", ["Quorvel_KOF"],
                ["core", "families", "text", "geometry"]),
     "script": ("Quorvel_KOM", ["Quorvel_KOF"], ["core", "parser", "session"]),
-    "toolkit": ("Quorvel_KOT", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_Platform"],
+    "toolkit": ("Quorvel_KOT", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_Platform", "QuorvelCode"],
                 ["coding", "kit", "model", "documents", "online"]),
     "engine": ("Quorvel_HK", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOT",
                               "Quorvel_Platform"], None),

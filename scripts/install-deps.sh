@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libffi-dev
   libpango1.0-dev fontconfig fonts-freefont-ttf fonts-dejavu-core
+  libcurl4-openssl-dev
 )
 
 missing=()

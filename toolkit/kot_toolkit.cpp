@@ -7,6 +7,11 @@
 #include "toolkit/coding/kot_dictionary_coder.h"
 #include "toolkit/coding/kot_key_name_manager.h"
 #include "toolkit/coding/kot_notice_record.h"
+#include "toolkit/coding/kot_copy_service.h"
+#include "toolkit/coding/validators/kot_date_validator.h"
+#include "toolkit/coding/validators/kot_number_validator.h"
+#include "toolkit/coding/validators/kot_string_validator.h"
+#include "toolkit/online/zqpublic_file.h"
 #include "toolkit/kit/koi_facades.h"
 #include "toolkit/kit/koi_object.h"
 #include "toolkit/kit/kot_color_table.h"
@@ -43,6 +48,10 @@ struct Step {
   Mode_Setup mode_setup;
 };
 
+void start_public_file(int32_t command) {
+  if (command == 1) KOT_init_public_file_class();
+}
+
 void start_value_arrays(int32_t command) { KOG_initialize_library(uint32_t(command)); }
 
 // In groups: facade base; root archive defaults; dictionary coding;
@@ -68,6 +77,9 @@ const Step k_steps[] = {
     {"KOT_Font_Cover", KOT_init_font_cover, nullptr},
     {"KOT_Font_Family_Set", KOT_init_font_family_set, nullptr},
     // 8 validators
+    {"KOT_String_Validator", KOT_string_validator_class_setup, nullptr},
+    {"KOT_Number_Validator", KOT_number_validator_class_setup, nullptr},
+    {"KOT_Date_Validator", KOT_date_validator_class_setup, nullptr},
     {"KOT_Coded_Value_Record", KOT_init_coded_value_record_class, nullptr},
     // 9 run loop
     {"KOT_Event_Source", KOT_event_source_class_setup, nullptr},
@@ -81,6 +93,7 @@ const Step k_steps[] = {
     {"KOT_Application_Event_Loop", KOT_application_event_loop_class_setup, nullptr},
     // 10 services
     {"KOT_Bundle_Loader", KOT_init_bundle_loader, nullptr},
+    {"KOT_Copy_Service", KOT_copy_service_class_setup, nullptr},
     // 11 facades
     {"KOI_Facades", KOI_facades_class_setup, nullptr},
     // 13 object model
@@ -100,6 +113,8 @@ const Step k_steps[] = {
     // 20 documents and the user facility
     {"KOT_User_Facility", KOT_init_user_facility_class, nullptr},
     {"KOT_Server_User_Facility", KOT_init_user_facility, nullptr},
+    // 21 public classes
+    {"ZQPUBLIC_File", start_public_file, nullptr},
     // 22 selector panels and late classes
     {"KOTN_Font_Manager", KOTN_init_font_manager, nullptr},
 };

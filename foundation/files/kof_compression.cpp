@@ -66,9 +66,12 @@ int32_t compress_into(const void *source, uint32_t count, Target *target) {
 }
 
 // The output grows only with what zlib actually produces from the input,
-// chunk by chunk; nothing in the stream sizes an allocation.
+// chunk by chunk; nothing in the stream sizes an allocation. Appending more
+// than `maximum` bytes ends the work with Z_BUF_ERROR.
 template <class Target>
-int32_t decompress_into(const uint8_t *source, uint32_t count, Target *target) {
+int32_t decompress_into(const uint8_t *source, uint32_t count, Target *target,
+                        uint64_t maximum = UINT64_MAX) {
+  uint64_t appended = 0;
   if (count == 0) return Z_OK;
   z_stream stream{};
   int status = inflateInit(&stream);
@@ -99,6 +102,11 @@ int32_t decompress_into(const uint8_t *source, uint32_t count, Target *target) {
         break;
     }
     uint32_t produced = k_chunk - stream.avail_out;
+    appended += produced;
+    if (appended > maximum) {
+      inflateEnd(&stream);
+      return Z_BUF_ERROR;
+    }
     if (!append_chunk(target, chunk, produced)) {
       inflateEnd(&stream);
       return Z_MEM_ERROR;
@@ -129,6 +137,13 @@ int32_t KOF_decompress_string_to_string(KOF_String_Implementation *source, uint3
   if (start >= source->length) return Z_OK;
   return decompress_into(reinterpret_cast<const uint8_t *>(source->characters) + start,
                          source->length - start, target);
+}
+
+int32_t KOF_decompress_string_to_string_capped(KOF_String_Implementation *source, uint32_t start,
+                                               KOF_String *target, uint64_t maximum) {
+  if (start >= source->length) return Z_OK;
+  return decompress_into(reinterpret_cast<const uint8_t *>(source->characters) + start,
+                         source->length - start, target, maximum);
 }
 
 int32_t KOF_decompress_bytes_to_string(KOF_Bytes_Implementation *source, uint32_t start,

@@ -25,6 +25,10 @@ int32_t KOF_compress_bytes_to_bytes(KOF_Bytes_Implementation *source, KOF_Bytes 
 // From `start` to the end of the source; a start at or past the end gives 0.
 int32_t KOF_decompress_string_to_string(KOF_String_Implementation *source, uint32_t start,
                                         KOF_String *target);
+// The same, ending with -5 (and what was appended so far) once the
+// expanded bytes would pass `maximum`.
+int32_t KOF_decompress_string_to_string_capped(KOF_String_Implementation *source, uint32_t start,
+                                               KOF_String *target, uint64_t maximum);
 int32_t KOF_decompress_bytes_to_string(KOF_Bytes_Implementation *source, uint32_t start,
                                        KOF_String *target);
 int32_t KOF_decompress_bytes_to_bytes(KOF_Bytes_Implementation *source, KOF_Bytes *target);

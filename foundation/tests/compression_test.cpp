@@ -160,3 +160,23 @@ TEST(Compression, ZlibErrorTexts) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), text) << code;
   }
 }
+
+TEST(Compression, CappedExpansionStopsPastItsLimit) {
+  const std::string text(100000, 'z');
+  KOF_String *source = string_of(text);
+  KOF_String *packed = (new KOF_String)->KOF_init();
+  ASSERT_EQ(KOF_compress_string_to_string(source, packed), 0);
+  // Prefixed bytes are skipped by the start offset.
+  KOF_String *prefixed = string_of("1111");
+  prefixed->KOF_append_characters_length(packed->characters, packed->length);
+
+  KOF_String *exact = (new KOF_String)->KOF_init();
+  EXPECT_EQ(KOF_decompress_string_to_string_capped(prefixed, 4, exact, text.size()), 0);
+  EXPECT_EQ(text_of(exact), text);
+
+  KOF_String *short_target = string_of("ab");
+  EXPECT_EQ(KOF_decompress_string_to_string_capped(prefixed, 4, short_target, 50000), -5);
+  // The limit counts only what this call appends.
+  EXPECT_LE(short_target->length, 2u + 50000u);
+  for (KOF_String *s : {source, packed, prefixed, exact, short_target}) s->KOF_release();
+}

@@ -1,0 +1,158 @@
+// The socket packet layer: the connection record and the exported functions
+// through which every process of the system talks over stream sockets
+// (Unix-domain, or TCP over IPv4 or IPv6). Plain C over BSD sockets; it
+// keeps no objects and links no other library of the system.
+//
+// A packet is a 20-byte header (the magic 0x50AB40CD as one 64-bit integer,
+// the packet type, the constant 1 and the payload length, all in the
+// writer's byte order) followed by the payload.
+#pragma once
+
+#include <stdint.h>
+#include <stdio.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+enum {
+  QC_PACKET_MAGIC = 0x50AB40CDu,
+  QC_PACKET_MAGIC_SWAPPED = 0xCD40AB50u,
+  QC_PACKET_HEADER_SIZE = 20,
+  // Payloads announced above this are refused.
+  QC_MAXIMUM_PAYLOAD_LENGTH = 300000000,
+  QC_HOST_CAPACITY = 1024,
+  // A Unix-domain socket path holds at most this many characters.
+  QC_MAXIMUM_SOCKET_PATH_LENGTH = 103,
+  QC_DEFAULT_BASE_PORT = 9877
+};
+
+// Record kinds: they choose the defaults QC_connection_init sets.
+typedef enum {
+  QC_KIND_PLAIN = 1,
+  QC_KIND_TIMED = 2,
+  QC_KIND_TIMED_WITH_PROGRESS = 3
+} QC_Connection_Kind;
+
+// Connection types, derived from the host text.
+typedef enum {
+  QC_CONNECTION_NONE = 0,
+  QC_CONNECTION_UNIX_PATH = 1,
+  QC_CONNECTION_UNIX_LOCAL = 2,
+  QC_CONNECTION_IPV4_LOCALHOST = 3,
+  QC_CONNECTION_IPV4 = 4,
+  QC_CONNECTION_IPV6_LOCALHOST = 5,
+  QC_CONNECTION_IPV6 = 6
+} QC_Connection_Type;
+
+typedef enum {
+  QC_PACKET_REQUEST = 1,
+  QC_PACKET_REQUEST_KEEP_OPEN = 2,
+  QC_PACKET_ONE_SHOT = 3,
+  QC_PACKET_KEEP_ALIVE = 4,
+  QC_PACKET_CLOSE = 5,
+  QC_PACKET_FAILED_READ = 2000
+} QC_Packet_Type;
+
+typedef enum {
+  QC_BYTE_ORDER_UNKNOWN = 0,
+  QC_BYTE_ORDER_SAME = 1,
+  QC_BYTE_ORDER_SWAPPED = 2
+} QC_Byte_Order;
+
+// What a progress callback answers to stop the transfer.
+enum { QC_PROGRESS_STOP = 2 };
+
+typedef struct QC_Connection QC_Connection;
+typedef int32_t (*QC_Progress_Callback)(QC_Connection *connection);
+
+struct QC_Connection {
+  uint32_t kind;
+  int32_t socket;  // -1 when not connected
+  uint32_t ip_version;  // 1 IPv4, any other value IPv6
+  char host[QC_HOST_CAPACITY];
+  uint32_t base_port;
+  char *name;  // owned; set by a successful connect, freed on close
+  uint32_t nonblocking;
+  int32_t receive_timeout_seconds;  // -1: none
+  uint32_t receive_timeout_microseconds;
+  uint32_t read_pause_unit;  // microseconds
+  uint32_t read_retries;
+  int32_t send_timeout_seconds;  // -1: none; also bounds a connect
+  uint32_t send_timeout_microseconds;
+  uint32_t write_pause_unit;
+  uint32_t write_retries;
+  uint32_t byte_order;  // QC_Byte_Order, set by a packet read
+  int32_t length;  // to write, or read; -1 after a failed write or raw read
+  uint8_t *payload;  // bytes to write, or the read buffer (nil: the read allocates)
+  uint32_t payload_owned;  // 1: the read allocated the payload; the caller frees it
+  uint32_t packet_type;
+  uint8_t terminator;  // a raw read ends on this byte
+  QC_Progress_Callback progress_callback;  // kind 3 only
+  void *callback_context;
+  uint32_t read_calls;
+  uint32_t write_calls;
+  uint32_t bytes_written;
+  uint32_t bytes_read;
+  // Size of a caller's read buffer given in payload; a packet longer than
+  // it is refused.
+  uint32_t payload_capacity;
+};
+
+// Process-wide report settings: 0 silent, 1 errors (the start), 2 notices
+// as well. Warnings print at every level. A nil stream means standard error.
+extern int32_t QC_report_level;
+extern FILE *QC_report_stream;
+
+void QC_connection_init(QC_Connection *connection, uint32_t kind);
+uint32_t QC_connection_type(const QC_Connection *connection);
+
+// Connects to the first reachable channel of first..last (inclusive).
+void QC_connect_channels(QC_Connection *connection, int32_t first, int32_t last);
+void QC_connect(QC_Connection *connection, int32_t count);
+void QC_connect_first_channel(QC_Connection *connection);
+
+void QC_write_packet(QC_Connection *connection);
+void QC_read_packet(QC_Connection *connection);
+void QC_write_raw(QC_Connection *connection);
+void QC_read_raw(QC_Connection *connection);
+// Reads a packet into the buffer (at most capacity - 1 bytes) and ends it
+// with a NUL; a failed read closes the socket.
+void QC_read_packet_text(QC_Connection *connection, char *buffer, uint32_t capacity);
+void QC_send_request(QC_Connection *connection, const uint8_t *bytes, int32_t length);
+void QC_send_keep_alive(QC_Connection *connection);
+void QC_close_connection(QC_Connection *connection);
+// Closes and frees a heap-allocated record (malloc).
+void EX_terminate_connection(QC_Connection *connection);
+
+// Channels a server offers and a client tries; computed once.
+uint32_t QC_channel_count(void);
+// The channel count for that many processors (3 to 33).
+uint32_t QC_channel_count_for_processors(long processors);
+
+// The socket folder: first line of the configuration file under home, else
+// the fallback, else "/var/tmp".
+void QC_configure_socket_folder(const char *home, const char *fallback);
+const char *QC_socket_folder(void);
+// The path of the configuration file below a home folder.
+const char *QC_socket_folder_configuration_path(void);
+// The reverse-domain identifier at the start of local socket-file names.
+void QC_set_socket_identifier(const char *identifier);
+const char *QC_socket_identifier(void);
+// The socket-file path of a channel for types 1 and 2 into path (capacity
+// bytes); 0 when the type has no file or the path would not fit the
+// Unix-domain address.
+int32_t QC_socket_path_for_channel(const QC_Connection *connection, int32_t channel, char *path,
+                                   uint32_t capacity);
+// The user's temporary folder: $XDG_RUNTIME_DIR when absolute, else "/tmp".
+const char *QC_user_temporary_folder(void);
+
+// The broken-pipe handler the connect step installs.
+void QC_signal_handler(int signal_number);
+
+// The client library's start-up: mode 1 runs the one-time set-up once.
+void QC_start_library(int32_t mode);
+
+#ifdef __cplusplus
+}
+#endif

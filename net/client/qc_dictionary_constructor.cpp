@@ -1,0 +1,107 @@
+#include "net/client/qc_dictionary_constructor.h"
+
+#include "net/client/internal/qc_number_text.h"
+#include "net/client/qc_input_string_constructor.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+constexpr uint32_t k_initial_allocation = 65536;
+}
+
+QuorvelCodeDictionaryConstructor::QuorvelCodeDictionaryConstructor() {
+  component_bytes_ = static_cast<uint8_t *>(std::malloc(k_initial_allocation));
+  if (component_bytes_) component_bytes_allocation_length_ = k_initial_allocation;
+  QC_reset();
+}
+
+QuorvelCodeDictionaryConstructor::~QuorvelCodeDictionaryConstructor() {
+  std::free(component_bytes_);
+  std::free(working_bytes_);
+}
+
+void QuorvelCodeDictionaryConstructor::QC_reset() {
+  number_of_components_ = 0;
+  component_bytes_length_ = 4;
+  if (component_bytes_) std::memset(component_bytes_, 0, 4);
+}
+
+void QuorvelCodeDictionaryConstructor::put_uint32(uint32_t value) {
+  std::memcpy(component_bytes_ + component_bytes_length_, &value, 4);
+  component_bytes_length_ += 4;
+}
+
+void QuorvelCodeDictionaryConstructor::append_pair(const char *key, const char *value, uint32_t value_length) {
+  uint32_t key_length = uint32_t(std::strlen(key));
+  uint64_t body = uint64_t(key_length) + value_length + 8;
+  uint64_t needed = uint64_t(component_bytes_length_) + body + 8;
+  if (needed > 0xFFFFFFFFu) return;
+  if (needed > component_bytes_allocation_length_) {
+    // Grows at least twofold, so a long run of appends copies little.
+    uint64_t grown = uint64_t(component_bytes_allocation_length_) * 2;
+    if (grown < needed + 8) grown = needed + 8;
+    if (grown > 0xFFFFFFFFu) grown = needed;
+    auto *more = static_cast<uint8_t *>(std::realloc(component_bytes_, size_t(grown)));
+    if (!more) return;
+    component_bytes_ = more;
+    component_bytes_allocation_length_ = uint32_t(grown);
+  }
+  put_uint32(QC_COMPONENT_PAIR);
+  put_uint32(uint32_t(body));
+  put_uint32(key_length);
+  std::memcpy(component_bytes_ + component_bytes_length_, key, key_length);
+  component_bytes_length_ += key_length;
+  put_uint32(value_length);
+  if (value_length) std::memcpy(component_bytes_ + component_bytes_length_, value, value_length);
+  component_bytes_length_ += value_length;
+  ++number_of_components_;
+}
+
+void QuorvelCodeDictionaryConstructor::QC_append_key_string_value(const char *key, const char *value,
+                                                                  uint32_t length) {
+  if (key && value) append_pair(key, value, length);
+}
+
+void QuorvelCodeDictionaryConstructor::QC_append_key_data_value(const char *key, const uint8_t *data,
+                                                                uint32_t length) {
+  if (key && data && length) append_pair(key, reinterpret_cast<const char *>(data), length);
+}
+
+void QuorvelCodeDictionaryConstructor::QC_append_key_char_c_array_value_length(const char *key,
+                                                                               const char *bytes,
+                                                                               uint32_t length) {
+  if (key && bytes) append_pair(key, bytes, length);
+}
+
+void QuorvelCodeDictionaryConstructor::QC_append_key_unsigned_value(const char *key, uint32_t value) {
+  if (!key) return;
+  char text[32];
+  append_pair(key, text, qc_number_text::write_unsigned(text, value));
+}
+
+void QuorvelCodeDictionaryConstructor::QC_append_key_double_value(const char *key, double value) {
+  if (!key) return;
+  char text[32];
+  append_pair(key, text, qc_number_text::write_general(text, value));
+}
+
+const uint8_t *QuorvelCodeDictionaryConstructor::QC_updated_component_data(uint32_t *length) {
+  if (!component_bytes_) {
+    if (length) *length = 0;
+    return nullptr;
+  }
+  std::memcpy(component_bytes_, &number_of_components_, 4);
+  if (length) *length = component_bytes_length_;
+  return component_bytes_;
+}
+
+uint8_t *QuorvelCodeDictionaryConstructor::QC_working_bytes_with_length(uint32_t n) {
+  if (n > working_bytes_allocation_length_ || !working_bytes_) {
+    auto *more = static_cast<uint8_t *>(std::realloc(working_bytes_, n ? n : 1));
+    if (!more) return nullptr;
+    working_bytes_ = more;
+    working_bytes_allocation_length_ = n;
+  }
+  return working_bytes_;
+}

@@ -1,0 +1,126 @@
+#include "net/client/qc_input_string_constructor.h"
+
+#include "net/client/internal/qc_number_text.h"
+#include "net/client/qc_data.h"
+
+#include <atomic>
+#include <cstring>
+
+namespace {
+
+std::atomic<uint8_t> g_interface_builder_plugin{0};
+
+// One binary component: kind, body length, body.
+void append_component(QC_Data *data, uint32_t kind, const char *body, uint32_t length) {
+  data->append_uint32(kind);
+  data->append_uint32(length);
+  data->append(body, length);
+}
+
+}  // namespace
+
+QC_Input_String_Constructor::QC_Input_String_Constructor() : component_data_(new QC_Data(1024)) {}
+
+QC_Input_String_Constructor::~QC_Input_String_Constructor() { delete component_data_; }
+
+uint8_t QC_Input_String_Constructor::get_QC_is_interface_builder_plugin() { return g_interface_builder_plugin; }
+
+void QC_Input_String_Constructor::set_QC_is_interface_builder_plugin(uint8_t flag) {
+  g_interface_builder_plugin = flag;
+}
+
+bool QC_Input_String_Constructor::writes_text() const {
+  return input_string_type_ == QC_INPUT_STRING_TEXT || g_interface_builder_plugin;
+}
+
+void QC_Input_String_Constructor::QC_reset() {
+  number_of_components_ = 0;
+  component_data_->remove_all();
+}
+
+void QC_Input_String_Constructor::append_value(const char *text, uint32_t length) {
+  if (writes_text()) {
+    if (number_of_components_) component_data_->append("&", 1);
+    component_data_->append(text, length);
+  } else {
+    append_component(component_data_, QC_COMPONENT_VALUE, text, length);
+  }
+  ++number_of_components_;
+}
+
+void QC_Input_String_Constructor::append_pair(const char *key, uint32_t key_length, const char *value,
+                                              uint32_t value_length) {
+  if (writes_text()) {
+    if (number_of_components_) component_data_->append("&", 1);
+    component_data_->append(key, key_length);
+    component_data_->append("=", 1);
+    component_data_->append(value, value_length);
+  } else if (uint64_t(key_length) + value_length + 8 <= 0xFFFFFFFFu) {
+    component_data_->append_uint32(QC_COMPONENT_PAIR);
+    component_data_->append_uint32(key_length + value_length + 8);
+    component_data_->append_uint32(key_length);
+    component_data_->append(key, key_length);
+    component_data_->append_uint32(value_length);
+    component_data_->append(value, value_length);
+  } else {
+    return;
+  }
+  ++number_of_components_;
+}
+
+void QC_Input_String_Constructor::QC_append_string_value(const char *text, uint32_t length) {
+  if (text) append_value(text, length);
+}
+
+void QC_Input_String_Constructor::QC_append_char_c_string_value(const char *text) {
+  if (text) append_value(text, uint32_t(std::strlen(text)));
+}
+
+void QC_Input_String_Constructor::QC_append_unsigned_value(uint32_t value) {
+  char text[32];
+  append_value(text, qc_number_text::write_unsigned(text, value));
+}
+
+void QC_Input_String_Constructor::QC_append_key_string_value(const char *key, const char *value,
+                                                             uint32_t length) {
+  if (!key || !value) return;
+  append_pair(key, uint32_t(std::strlen(key)), value, length);
+}
+
+void QC_Input_String_Constructor::QC_append_key_unsigned_value(const char *key, uint32_t value) {
+  if (!key) return;
+  char text[32];
+  append_pair(key, uint32_t(std::strlen(key)), text, qc_number_text::write_unsigned(text, value));
+}
+
+QC_Data *QC_Input_String_Constructor::QC_query_data_with_image_output_type_type_c_string_width_height(
+    uint32_t output_type, const char *maker, float width, float height) {
+  const char *name = maker ? maker : "";
+  char type_text[32];
+  uint32_t type_length = qc_number_text::write_unsigned(type_text, output_type);
+  char size_text[80];
+  uint32_t size_length = qc_number_text::write_fixed(size_text, width);
+  size_text[size_length++] = ',';
+  size_length += qc_number_text::write_fixed(size_text + size_length, height);
+
+  uint32_t data_length = component_data_->length();
+  auto *query = new QC_Data(data_length <= 0xFFFFFFFFu - 256 ? data_length + 256 : data_length);
+  if (writes_text()) {
+    query->append("1&d&", 4);
+    query->append_text(name);
+    query->append("&", 1);
+    query->append(type_text, type_length);
+    query->append("&", 1);
+    query->append(size_text, size_length);
+    query->append("&", 1);
+  } else {
+    query->append_uint32(number_of_components_ + 5);
+    append_component(query, QC_COMPONENT_VALUE, "1", 1);
+    append_component(query, QC_COMPONENT_VALUE, "d", 1);
+    append_component(query, QC_COMPONENT_VALUE, name, uint32_t(std::strlen(name)));
+    append_component(query, QC_COMPONENT_VALUE, type_text, type_length);
+    append_component(query, QC_COMPONENT_VALUE, size_text, size_length);
+  }
+  query->append(component_data_->bytes(), data_length);
+  return query;
+}

@@ -1,0 +1,244 @@
+#include "net/server/nev_http_response_header.h"
+
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/base/kof_c_locale.h"
+#include "foundation/core/zq_method.h"
+#include "net/server/nev_request_input_string.h"
+
+#include <time.h>
+
+#include <charconv>
+#include <cstring>
+
+namespace {
+
+const ZQ_Method_Entry k_methods[] = {
+    ZQ_METHOD("NEV_build_response", &NEV_HTTP_Response_Header::NEV_build_response),
+    ZQ_METHOD("get_NEV_no_cache", &NEV_HTTP_Response_Header::get_NEV_no_cache),
+    ZQ_METHOD("set_NEV_no_cache:", &NEV_HTTP_Response_Header::set_NEV_no_cache),
+    ZQ_METHOD("get_NEV_content_type", &NEV_HTTP_Response_Header::get_NEV_content_type),
+    ZQ_METHOD("set_NEV_content_type:", &NEV_HTTP_Response_Header::set_NEV_content_type),
+    ZQ_METHOD("get_NEV_content_encoding", &NEV_HTTP_Response_Header::get_NEV_content_encoding),
+    ZQ_METHOD("set_NEV_content_encoding:", &NEV_HTTP_Response_Header::set_NEV_content_encoding),
+    ZQ_METHOD("get_NEV_method_code", &NEV_HTTP_Response_Header::get_NEV_method_code),
+    ZQ_METHOD("set_NEV_method_code:", &NEV_HTTP_Response_Header::set_NEV_method_code),
+    ZQ_METHOD("get_NEV_expiration_seconds", &NEV_HTTP_Response_Header::get_NEV_expiration_seconds),
+    ZQ_METHOD("set_NEV_expiration_seconds:", &NEV_HTTP_Response_Header::set_NEV_expiration_seconds),
+    ZQ_METHOD("get_NEV_status", &NEV_HTTP_Response_Header::get_NEV_status),
+    ZQ_METHOD("set_NEV_status:", &NEV_HTTP_Response_Header::set_NEV_status),
+    ZQ_METHOD("get_NEV_keep_alive_timeout", &NEV_HTTP_Response_Header::get_NEV_keep_alive_timeout),
+    ZQ_METHOD("set_NEV_keep_alive_timeout:", &NEV_HTTP_Response_Header::set_NEV_keep_alive_timeout),
+    ZQ_METHOD("get_NEV_keep_alive_maximum", &NEV_HTTP_Response_Header::get_NEV_keep_alive_maximum),
+    ZQ_METHOD("set_NEV_keep_alive_maximum:", &NEV_HTTP_Response_Header::set_NEV_keep_alive_maximum),
+    ZQ_METHOD("get_NEV_body", &NEV_HTTP_Response_Header::get_NEV_body),
+    ZQ_METHOD("set_NEV_body:", &NEV_HTTP_Response_Header::set_NEV_body),
+    ZQ_METHOD("get_NEV_body_length", &NEV_HTTP_Response_Header::get_NEV_body_length),
+    ZQ_METHOD("set_NEV_body_length:", &NEV_HTTP_Response_Header::set_NEV_body_length),
+    ZQ_METHOD("get_NEV_output", &NEV_HTTP_Response_Header::get_NEV_output),
+    ZQ_METHOD("set_NEV_output:", &NEV_HTTP_Response_Header::set_NEV_output),
+    ZQ_METHOD("get_NEV_location", &NEV_HTTP_Response_Header::get_NEV_location),
+};
+
+const ZQ_Method_Entry k_class_methods[] = {
+    ZQ_METHOD("NEV_content_type_text:", &NEV_HTTP_Response_Header::NEV_content_type_text),
+};
+
+// Content-Type lines by code, 1 to 11.
+const char *const k_content_types[] = {
+    nullptr,
+    "Content-Type: image/png",
+    "Content-Type: application/pdf",
+    "Content-Type: text/html",
+    "Content-Type: image/jpeg",
+    "Content-Type: text/plain",
+    "Content-Type: application/zqidefinition",
+    "Content-Type: image/gif",
+    "Content-Type: image/svg+xml",
+    "Content-Type: application/xhtml+xml",
+    "Content-Type: application/html",
+    "Content-Type: application/octet-stream",
+};
+
+// Standard reason phrases of the statuses written with their own code.
+struct Reason {
+  uint32_t code;
+  const char *phrase;
+};
+const Reason k_reasons[] = {
+    {200, "OK"},
+    {201, "Created"},
+    {202, "Accepted"},
+    {204, "No Content"},
+    {206, "Partial Content"},
+    {301, "Moved Permanently"},
+    {302, "Found"},
+    {303, "See Other"},
+    {304, "Not Modified"},
+    {307, "Temporary Redirect"},
+    {308, "Permanent Redirect"},
+    {400, "Bad Request"},
+    {401, "Unauthorized"},
+    {403, "Forbidden"},
+    {404, "Not Found"},
+    {405, "Method Not Allowed"},
+    {408, "Request Timeout"},
+    {409, "Conflict"},
+    {410, "Gone"},
+    {413, "Content Too Large"},
+    {414, "URI Too Long"},
+    {415, "Unsupported Media Type"},
+    {429, "Too Many Requests"},
+    {500, "Internal Server Error"},
+    {501, "Not Implemented"},
+    {502, "Bad Gateway"},
+    {503, "Service Unavailable"},
+    {504, "Gateway Timeout"},
+};
+
+void append(KOF_Bytes *out, const char *text, size_t length) {
+  out->KOF_bytes_append_elements_count(reinterpret_cast<const uint8_t *>(text), uint32_t(length));
+}
+
+void append(KOF_Bytes *out, const char *text) { append(out, text, std::strlen(text)); }
+
+void append_line(KOF_Bytes *out, const char *text) {
+  append(out, text);
+  append(out, "\n", 1);
+}
+
+void append_unsigned(KOF_Bytes *out, uint64_t value) {
+  char digits[24];
+  auto result = std::to_chars(digits, digits + sizeof digits, value);
+  append(out, digits, size_t(result.ptr - digits));
+}
+
+// "%a, %d %b %Y %H:%M:%S GMT" with English names whatever the locale.
+void append_http_date(KOF_Bytes *out, time_t when) {
+  struct tm fields;
+  char text[64];
+  if (!gmtime_r(&when, &fields)) return;
+  size_t n = strftime_l(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &fields, KOF_c_locale());
+  append(out, text, n);
+}
+
+// A location that could end the header line early is not written.
+bool usable_location(const KOF_String *location) {
+  if (!location || location->length == 0) return false;
+  for (uint32_t i = 0; i < location->length; ++i) {
+    char c = location->characters[i];
+    if (c == '\r' || c == '\n' || c == 0) return false;
+  }
+  return true;
+}
+
+void append_status_line(KOF_Bytes *out, uint32_t status, const KOF_String *location) {
+  if (status == NEV_STATUS_SEE_OTHER) {
+    if (!usable_location(location)) {
+      append_line(out, "HTTP/1.1 404 Not Found");
+      return;
+    }
+    append_line(out, "HTTP/1.1 303 See Other");
+    append(out, "Location: ");
+    append(out, location->characters, location->length);
+    append(out, "\n", 1);
+    return;
+  }
+  const char *phrase = nullptr;
+  for (const Reason &reason : k_reasons)
+    if (reason.code == status) phrase = reason.phrase;
+  if (!phrase) {
+    // A code outside the table keeps its class: an unknown failure is never "200 OK".
+    if (status < 100 || status > 599) {
+      append_line(out, "HTTP/1.1 500 Internal Server Error");
+      return;
+    }
+    phrase = status >= 500 ? "Server Error" : status >= 400 ? "Client Error" : status >= 300 ? "Redirection"
+             : status >= 200                                                                 ? "Success"
+                                                                                             : "Informational";
+  }
+  append(out, "HTTP/1.1 ");
+  append_unsigned(out, status);
+  append(out, " ");
+  append_line(out, phrase);
+}
+
+}  // namespace
+
+ZQ_DEFINE_CLASS(NEV_HTTP_Response_Header, ZQ_Root, k_methods, k_class_methods)
+
+NEV_HTTP_Response_Header *NEV_HTTP_Response_Header::KOF_init() {
+  ZQ_Root::KOF_init();
+  no_cache = 0;
+  content_type = NEV_CONTENT_NONE;
+  content_encoding = NEV_ENCODING_IDENTITY;
+  method_code = 0;
+  expiration_seconds = 0;
+  status = NEV_STATUS_OK;
+  keep_alive_timeout = 5;
+  keep_alive_maximum = 1000;
+  body = nullptr;
+  body_length = 0;
+  ZQ_RELEASE(output);
+  ZQ_RELEASE(location);
+  location = (new KOF_String)->KOF_init();
+  return this;
+}
+
+NEV_HTTP_Response_Header::~NEV_HTTP_Response_Header() {
+  ZQ_RELEASE(output);
+  ZQ_RELEASE(location);
+}
+
+void NEV_HTTP_Response_Header::set_NEV_output(KOF_Bytes *bytes) { ZQ_assign_retained(output, bytes); }
+
+const char *NEV_HTTP_Response_Header::NEV_content_type_text(uint32_t code) {
+  if (code == 0 || code >= sizeof k_content_types / sizeof k_content_types[0]) return nullptr;
+  return k_content_types[code];
+}
+
+void NEV_HTTP_Response_Header::NEV_build_response() {
+  if (!output) return;
+  KOF_Bytes *out = output;
+  out->KOF_remove_all_elements();
+  uint64_t room = uint64_t(body_length) + 4096;
+  out->KOF_ensure_capacity(room > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(room));
+
+  append_status_line(out, status, location);
+  if (no_cache) {
+    for (const char *line : {"Cache-Control: private", "Cache-Control: no-cache", "Cache-Control: no-store",
+                             "Cache-Control: must-revalidate", "Cache-Control: max-age=0", "Pragma: no-cache"})
+      append_line(out, line);
+  }
+  // One reading of the clock for Date, Last-Modified and Expires.
+  time_t now = time(nullptr);
+  append(out, "Date: ");
+  append_http_date(out, now);
+  append(out, "\n", 1);
+  append_line(out, "Server: Apache/2.4.52 (ZQI)");
+  append(out, "Last-Modified: ");
+  append_http_date(out, now);
+  append(out, "\n", 1);
+  if (const char *type = NEV_content_type_text(content_type)) append_line(out, type);
+  append_line(out, content_encoding == NEV_ENCODING_DEFLATE ? "Content-Encoding: deflate"
+                                                            : "Content-Encoding: identity");
+  bool headers_only = method_code == NEV_METHOD_HEADERS_ONLY;
+  if (!headers_only) {
+    append(out, "Content-Length: ");
+    append_unsigned(out, body_length);
+    append(out, "\n", 1);
+  }
+  append(out, "Expires: ");
+  append_http_date(out, now + time_t(expiration_seconds));
+  append(out, "\n", 1);
+  if (keep_alive_timeout != 0) {
+    append_line(out, "Connection: Keep-Alive");
+    append(out, "Keep-Alive: timeout=");
+    append_unsigned(out, keep_alive_timeout);
+    append(out, ", max=");
+    append_unsigned(out, keep_alive_maximum);
+    append(out, "\n", 1);
+  }
+  append(out, "\n", 1);
+  if (!headers_only && body && body_length) append(out, reinterpret_cast<const char *>(body), body_length);
+}

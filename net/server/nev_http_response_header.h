@@ -1,0 +1,93 @@
+// The HTTP/1.1 response of the page-view server: status line, header lines
+// (each ending in a single line feed), a blank line and the body, built
+// into a byte string from a handful of settings.
+#pragma once
+
+#include "foundation/core/zq_root.h"
+
+class KOF_Bytes;
+
+// Content-Type codes.
+enum NEV_Content_Type : uint32_t {
+  NEV_CONTENT_NONE = 0,
+  NEV_CONTENT_PNG = 1,
+  NEV_CONTENT_PDF = 2,
+  NEV_CONTENT_HTML = 3,
+  NEV_CONTENT_JPEG = 4,
+  NEV_CONTENT_PLAIN_TEXT = 5,
+  NEV_CONTENT_DEFINITION = 6,
+  NEV_CONTENT_GIF = 7,
+  NEV_CONTENT_SVG = 8,
+  NEV_CONTENT_XHTML = 9,
+  NEV_CONTENT_APPLICATION_HTML = 10,
+  NEV_CONTENT_OCTET_STREAM = 11
+};
+
+enum NEV_Content_Encoding : uint32_t {
+  NEV_ENCODING_IDENTITY = 0,
+  NEV_ENCODING_DEFLATE = 1
+};
+
+enum NEV_HTTP_Status : uint32_t {
+  NEV_STATUS_OK = 200,
+  NEV_STATUS_NO_CONTENT = 204,
+  NEV_STATUS_SEE_OTHER = 303,
+  NEV_STATUS_NOT_FOUND = 404,
+  NEV_STATUS_INTERNAL_ERROR = 500
+};
+
+class NEV_HTTP_Response_Header : public ZQ_Root {
+  ZQ_DECLARE_CLASS(NEV_HTTP_Response_Header)
+
+  uint32_t no_cache = 0;
+  uint32_t content_type = NEV_CONTENT_NONE;
+  uint32_t content_encoding = NEV_ENCODING_IDENTITY;
+  // 3 (headers only) leaves out Content-Length and the body.
+  int32_t method_code = 0;
+  uint32_t expiration_seconds = 0;
+  uint32_t status = NEV_STATUS_OK;
+  uint32_t keep_alive_timeout = 5;
+  uint32_t keep_alive_maximum = 1000;
+  // Owned by the caller.
+  const uint8_t *body = nullptr;
+  uint32_t body_length = 0;
+  // Receives the response (retained).
+  KOF_Bytes *output = nullptr;
+  // Target of a 303 reply; the caller writes into it.
+  KOF_String *location = nullptr;
+
+  NEV_HTTP_Response_Header *KOF_init() override;
+
+  // Replaces the output's contents with the response.
+  void NEV_build_response();
+
+  // The Content-Type line's text of a code; nil for codes without one.
+  static const char *NEV_content_type_text(uint32_t code);
+
+  uint32_t get_NEV_no_cache() const { return no_cache; }
+  void set_NEV_no_cache(uint32_t value) { no_cache = value; }
+  uint32_t get_NEV_content_type() const { return content_type; }
+  void set_NEV_content_type(uint32_t value) { content_type = value; }
+  uint32_t get_NEV_content_encoding() const { return content_encoding; }
+  void set_NEV_content_encoding(uint32_t value) { content_encoding = value; }
+  int32_t get_NEV_method_code() const { return method_code; }
+  void set_NEV_method_code(int32_t value) { method_code = value; }
+  uint32_t get_NEV_expiration_seconds() const { return expiration_seconds; }
+  void set_NEV_expiration_seconds(uint32_t value) { expiration_seconds = value; }
+  uint32_t get_NEV_status() const { return status; }
+  void set_NEV_status(uint32_t value) { status = value; }
+  uint32_t get_NEV_keep_alive_timeout() const { return keep_alive_timeout; }
+  void set_NEV_keep_alive_timeout(uint32_t value) { keep_alive_timeout = value; }
+  uint32_t get_NEV_keep_alive_maximum() const { return keep_alive_maximum; }
+  void set_NEV_keep_alive_maximum(uint32_t value) { keep_alive_maximum = value; }
+  const uint8_t *get_NEV_body() const { return body; }
+  void set_NEV_body(const uint8_t *bytes) { body = bytes; }
+  uint32_t get_NEV_body_length() const { return body_length; }
+  void set_NEV_body_length(uint32_t length) { body_length = length; }
+  KOF_Bytes *get_NEV_output() const { return output; }
+  void set_NEV_output(KOF_Bytes *bytes);
+  KOF_String *get_NEV_location() const { return location; }
+
+ protected:
+  ~NEV_HTTP_Response_Header() override;
+};

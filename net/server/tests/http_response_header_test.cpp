@@ -1,0 +1,209 @@
+// The HTTP response header: status lines, header lines in order, dates in
+// English and the body.
+#include "net/server/nev_http_response_header.h"
+
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_string.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstring>
+#include <ctime>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Header_Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    header_ = (new NEV_HTTP_Response_Header)->KOF_init();
+    output_ = (new KOF_Bytes)->KOF_init();
+    header_->set_NEV_output(output_);
+  }
+  void TearDown() override {
+    header_->KOF_release();
+    output_->KOF_release();
+  }
+  std::string build() {
+    header_->NEV_build_response();
+    return std::string(reinterpret_cast<const char *>(output_->elements), output_->length);
+  }
+  // The header lines (up to the blank line).
+  std::vector<std::string> lines() {
+    std::string text = build();
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (;;) {
+      size_t end = text.find('\n', start);
+      if (end == std::string::npos || end == start) break;
+      out.push_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+    return out;
+  }
+  static std::string after(const std::string &line, const std::string &prefix) {
+    return line.compare(0, prefix.size(), prefix) == 0 ? line.substr(prefix.size()) : std::string("<missing>");
+  }
+
+  NEV_HTTP_Response_Header *header_ = nullptr;
+  KOF_Bytes *output_ = nullptr;
+};
+
+TEST_F(Header_Test, ImageReplyMatchesTheExample) {
+  std::string body(1234, 'b');
+  header_->set_NEV_content_type(NEV_CONTENT_PNG);
+  header_->set_NEV_body(reinterpret_cast<const uint8_t *>(body.data()));
+  header_->set_NEV_body_length(uint32_t(body.size()));
+  std::string text = build();
+  size_t blank = text.find("\n\n");
+  ASSERT_NE(blank, std::string::npos);
+  EXPECT_EQ(text.substr(blank + 2), body);
+  EXPECT_EQ(text.find("\n\n", blank + 1), std::string::npos);
+
+  std::vector<std::string> l = lines();
+  ASSERT_EQ(l.size(), 10u);
+  EXPECT_EQ(l[0], "HTTP/1.1 200 OK");
+  std::string date = after(l[1], "Date: ");
+  EXPECT_TRUE(std::regex_match(date, std::regex(R"((Mon|Tue|Wed|Thu|Fri|Sat|Sun), \d\d )"
+                                                R"((Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) \d{4} )"
+                                                R"(\d\d:\d\d:\d\d GMT)")))
+      << date;
+  EXPECT_EQ(l[2], "Server: Apache/2.4.52 (ZQI)");
+  EXPECT_EQ(after(l[3], "Last-Modified: "), date);
+  EXPECT_EQ(l[4], "Content-Type: image/png");
+  EXPECT_EQ(l[5], "Content-Encoding: identity");
+  EXPECT_EQ(l[6], "Content-Length: 1234");
+  EXPECT_EQ(after(l[7], "Expires: "), date);
+  EXPECT_EQ(l[8], "Connection: Keep-Alive");
+  EXPECT_EQ(l[9], "Keep-Alive: timeout=5, max=1000");
+  EXPECT_EQ(text.find('\r'), std::string::npos);
+}
+
+TEST_F(Header_Test, StatusLines) {
+  struct Row {
+    uint32_t status;
+    const char *location;
+    std::vector<std::string> first;
+  } rows[] = {
+      {303, "/login", {"HTTP/1.1 303 See Other", "Location: /login"}},
+      {303, "", {"HTTP/1.1 404 Not Found"}},
+      {303, "/a\r\nSet-Cookie: x=1", {"HTTP/1.1 404 Not Found"}},
+      {204, "", {"HTTP/1.1 204 No Content"}},
+      {404, "", {"HTTP/1.1 404 Not Found"}},
+      {500, "", {"HTTP/1.1 500 Internal Server Error"}},
+      {503, "", {"HTTP/1.1 503 Service Unavailable"}},
+      {299, "", {"HTTP/1.1 299 Success"}},
+      {0, "", {"HTTP/1.1 500 Internal Server Error"}},
+      {200, "/ignored", {"HTTP/1.1 200 OK"}},
+  };
+  for (const Row &row : rows) {
+    header_->set_NEV_status(row.status);
+    KOF_String *location = header_->get_NEV_location();
+    location->KOF_remove_all_elements();
+    location->KOF_append_characters_length(row.location, uint32_t(std::strlen(row.location)));
+    std::vector<std::string> l = lines();
+    ASSERT_GE(l.size(), row.first.size() + 1);
+    for (size_t i = 0; i < row.first.size(); ++i) EXPECT_EQ(l[i], row.first[i]) << row.status;
+    EXPECT_EQ(l[row.first.size()].compare(0, 6, "Date: "), 0) << row.status;
+  }
+}
+
+TEST_F(Header_Test, HeadersOnlyLeaveOutLengthAndBody) {
+  const uint8_t body[] = {'x', 'y'};
+  header_->set_NEV_body(body);
+  header_->set_NEV_body_length(2);
+  header_->set_NEV_method_code(3);
+  std::string text = build();
+  EXPECT_EQ(text.find("Content-Length"), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 2), "\n\n");
+
+  header_->set_NEV_method_code(2);
+  text = build();
+  EXPECT_NE(text.find("\nContent-Length: 2\n"), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 4), "\n\nxy");
+}
+
+TEST_F(Header_Test, ContentTypeCodes) {
+  const char *expected[] = {nullptr,
+                            "image/png",
+                            "application/pdf",
+                            "text/html",
+                            "image/jpeg",
+                            "text/plain",
+                            "application/zqidefinition",
+                            "image/gif",
+                            "image/svg+xml",
+                            "application/xhtml+xml",
+                            "application/html",
+                            "application/octet-stream",
+                            nullptr};
+  for (uint32_t code = 0; code <= 12; ++code) {
+    header_->set_NEV_content_type(code);
+    std::string text = build();
+    size_t at = text.find("Content-Type: ");
+    if (!expected[code]) {
+      EXPECT_EQ(at, std::string::npos) << code;
+    } else {
+      EXPECT_NE(text.find(std::string("\nContent-Type: ") + expected[code] + "\n"), std::string::npos) << code;
+    }
+  }
+}
+
+TEST_F(Header_Test, CachingAndKeepAliveLines) {
+  header_->set_NEV_no_cache(1);
+  header_->set_NEV_keep_alive_timeout(0);
+  header_->set_NEV_content_encoding(NEV_ENCODING_DEFLATE);
+  std::vector<std::string> l = lines();
+  std::vector<std::string> expected_cache = {"Cache-Control: private",         "Cache-Control: no-cache",
+                                             "Cache-Control: no-store",        "Cache-Control: must-revalidate",
+                                             "Cache-Control: max-age=0",       "Pragma: no-cache"};
+  ASSERT_GE(l.size(), 7u);
+  EXPECT_EQ(std::vector<std::string>(l.begin() + 1, l.begin() + 7), expected_cache);
+  std::string all;
+  for (const std::string &line : l) all += line + "\n";
+  EXPECT_NE(all.find("Content-Encoding: deflate\n"), std::string::npos);
+  EXPECT_EQ(all.find("Keep-Alive"), std::string::npos);
+
+  header_->set_NEV_keep_alive_timeout(15);
+  header_->set_NEV_keep_alive_maximum(7);
+  all = build();
+  EXPECT_NE(all.find("Connection: Keep-Alive\nKeep-Alive: timeout=15, max=7\n\n"), std::string::npos);
+}
+
+time_t parse_http_date(const std::string &text) {
+  struct tm fields {};
+  if (!strptime(text.c_str(), "%a, %d %b %Y %H:%M:%S GMT", &fields)) return 0;
+  return timegm(&fields);
+}
+
+TEST_F(Header_Test, ExpiresFollowsTheExpiration) {
+  header_->set_NEV_expiration_seconds(3600);
+  std::vector<std::string> l = lines();
+  time_t date = parse_http_date(after(l[1], "Date: "));
+  time_t expires = 0;
+  for (const std::string &line : l)
+    if (line.compare(0, 9, "Expires: ") == 0) expires = parse_http_date(line.substr(9));
+  ASSERT_NE(date, 0);
+  EXPECT_EQ(expires - date, 3600);
+}
+
+TEST_F(Header_Test, DatesStayEnglishUnderAnotherLocale) {
+  const char *previous = std::setlocale(LC_ALL, nullptr);
+  std::string saved = previous ? previous : "C";
+  if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+  std::vector<std::string> l = lines();
+  std::setlocale(LC_ALL, saved.c_str());
+  EXPECT_TRUE(std::regex_search(l[1], std::regex("^Date: (Mon|Tue|Wed|Thu|Fri|Sat|Sun), ")))
+      << l[1];
+}
+
+TEST_F(Header_Test, ResponseReplacesWhatTheOutputHeld) {
+  output_->KOF_bytes_append_elements_count(reinterpret_cast<const uint8_t *>("old"), 3);
+  std::string text = build();
+  EXPECT_EQ(text.compare(0, 15, "HTTP/1.1 200 OK"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+#include "platform/web/zqp_http_client.h"
+
+#include <curl/curl.h>
+
+#include <cstring>
+#include <strings.h>
+
+namespace {
+std::atomic<uint64_t> reply_cap{256ull << 20};
+
+void global_init() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+}  // namespace
+
+extern "C" {
+void ZQP_set_http_reply_cap(uint64_t bytes) { reply_cap.store(bytes ? bytes : (256ull << 20)); }
+uint64_t ZQP_http_reply_cap(void) { return reply_cap.load(); }
+
+int ZQP_http_address_is_allowed(const char *url) {
+  return url && (strncasecmp(url, "http://", 7) == 0 || strncasecmp(url, "https://", 8) == 0);
+}
+}
+
+size_t zqp_http_write(char *data, size_t size, size_t count, void *context) {
+  auto *task = static_cast<ZQP_Http_Task *>(context);
+  size_t bytes = size * count;
+  std::lock_guard<std::mutex> lock(task->mutex_);
+  if (task->body_.size() + bytes > task->cap_) {
+    task->over_cap_ = true;
+    return 0;  // ends the transfer with a write error
+  }
+  task->body_.append(data, bytes);
+  task->received_.store(task->body_.size());
+  return bytes;
+}
+
+int zqp_http_progress(void *context, int64_t, int64_t, int64_t, int64_t) {
+  return static_cast<ZQP_Http_Task *>(context)->cancel_requested_.load() ? 1 : 0;
+}
+
+std::shared_ptr<ZQP_Http_Task> ZQP_Http_Task::start(const ZQP_Http_Request &request) {
+  std::shared_ptr<ZQP_Http_Task> task(new ZQP_Http_Task);
+  task->cap_ = request.maximum_reply_bytes ? request.maximum_reply_bytes : ZQP_http_reply_cap();
+  if (!ZQP_http_address_is_allowed(request.url.c_str())) {
+    task->error_ = "Only http and https addresses are fetched.";
+    task->state_.store(ZQP_HTTP_FAILED);
+    return task;
+  }
+  task->thread_ = std::thread(&ZQP_Http_Task::run, task.get(), request);
+  return task;
+}
+
+ZQP_Http_Task::~ZQP_Http_Task() {
+  cancel_requested_.store(true);
+  if (thread_.joinable()) thread_.join();
+}
+
+void ZQP_Http_Task::cancel() {
+  cancel_requested_.store(true);
+  ZQP_Http_State running = ZQP_HTTP_RUNNING;
+  state_.compare_exchange_strong(running, ZQP_HTTP_CANCELLED);
+}
+
+void ZQP_Http_Task::join() {
+  if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
+}
+
+long ZQP_Http_Task::status_code() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return status_;
+}
+
+std::string ZQP_Http_Task::error() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return error_;
+}
+
+std::string ZQP_Http_Task::body() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return body_;
+}
+
+void ZQP_Http_Task::run(ZQP_Http_Request request) {
+  global_init();
+  CURL *curl = curl_easy_init();
+  if (!curl) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    error_ = "The HTTP client could not start.";
+    state_.store(ZQP_HTTP_FAILED);
+    return;
+  }
+  curl_slist *headers = nullptr;
+  for (const std::string &h : request.headers) headers = curl_slist_append(headers, h.c_str());
+  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, zqp_http_write);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, zqp_http_progress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+  if (request.timeout_seconds > 0)
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(request.timeout_seconds * 1000));
+  if (request.method == "POST") {
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+  } else {
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+  }
+  CURLcode result = curl_easy_perform(curl);
+  long status = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  curl_slist_free_all(headers);
+  curl_easy_cleanup(curl);
+  std::lock_guard<std::mutex> lock(mutex_);
+  status_ = status;
+  if (result == CURLE_OK) {
+    ZQP_Http_State running = ZQP_HTTP_RUNNING;
+    state_.compare_exchange_strong(running, ZQP_HTTP_FINISHED);
+    return;
+  }
+  error_ = over_cap_ ? "The reply is larger than the reply-size cap." : curl_easy_strerror(result);
+  body_.clear();
+  ZQP_Http_State running = ZQP_HTTP_RUNNING;
+  state_.compare_exchange_strong(running, cancel_requested_.load() ? ZQP_HTTP_CANCELLED : ZQP_HTTP_FAILED);
+}

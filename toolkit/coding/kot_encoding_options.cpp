@@ -1,0 +1,193 @@
+#include "toolkit/coding/kot_encoding_options.h"
+
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/core/zq_method.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_user_defaults.h"
+#include "toolkit/coding/kot_binary_dictionary_coder.h"
+#include "toolkit/coding/kot_copy_service.h"
+
+#include <cstring>
+
+namespace {
+
+// The six records, field by field, in purpose order.
+const KOT_Encoding_Options_Record k_records[KOT_ENCODING_PURPOSE_COUNT] = {
+    // type compress expand any class expandings new_links key_index file_res history
+    // decode_class delayed check silent security
+    {1, 1, 1, 1, 1, 1, 0, 1, 0, 1, 1, 1, 1, 0, 0},  // document
+    {1, 0, 0, 1, 1, 1, 0, 1, 0, 0, 1, 0, 1, 0, 0},  // definition
+    {1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0},  // editing
+    {0, 0, 0, 1, 1, 1, 0, 1, 0, 0, 1, 0, 1, 0, 0},  // text
+    {1, 0, 0, 1, 1, 1, 0, 1, 1, 0, 1, 0, 0, 0, 0},  // copy
+    {1, 0, 0, 1, 1, 1, 0, 1, 1, 0, 1, 0, 0, 0, 2},  // replica
+};
+
+// Sends an operation without arguments that answers `R`, by name; false
+// when the receiver does not answer it with that result type.
+template <class R>
+bool send_for(ZQ_Root *receiver, const char *name, char type, R *result) {
+  if (!receiver) return false;
+  const ZQ_Method_Entry *entry =
+      receiver->get_KOF_class()->KOF_instance_method_for_selector(KOF_selector_from_name(name));
+  if (!entry || entry->result_type() != type || entry->argument_count() != 0) return false;
+  entry->invoke(receiver, nullptr, result);
+  return true;
+}
+
+uint32_t facility_type(ZQ_Root *facility) {
+  uint32_t type = 0;
+  return send_for(facility, "get_KOT_type_code", 'I', &type) ? type : 0;
+}
+
+KOT_Binary_Dictionary_Coder *new_binary_coder(const KOT_Encoding_Options_Record &options, ZQ_Root *document,
+                                              ZQ_Root *owner) {
+  auto *coder = new KOT_Binary_Dictionary_Coder;
+  coder->KOT_init_with_level_document_owner_options(0, document, owner, options);
+  return coder;
+}
+
+using EO = KOT_Encoding_Options;
+const ZQ_Method_Entry k_methods[] = {
+    ZQ_METHOD("KOT_init_with_user_facility:", &EO::KOT_init_with_user_facility),
+    ZQ_METHOD("get_KOT_user_facility", &EO::get_KOT_user_facility),
+    ZQ_METHOD("get_KOT_document_options", &EO::get_KOT_document_options),
+    ZQ_METHOD("get_KOT_definition_options", &EO::get_KOT_definition_options),
+    ZQ_METHOD("get_KOT_editing_options", &EO::get_KOT_editing_options),
+    ZQ_METHOD("get_KOT_text_options", &EO::get_KOT_text_options),
+    ZQ_METHOD("get_KOT_copy_options", &EO::get_KOT_copy_options),
+    ZQ_METHOD("get_KOT_replica_options", &EO::get_KOT_replica_options),
+    ZQ_METHOD("get_KOT_replica_coder", &EO::get_KOT_replica_coder),
+    ZQ_METHOD("get_KOT_copy_coder", &EO::get_KOT_copy_coder),
+    ZQ_METHOD("get_KOT_history_coder", &EO::get_KOT_history_coder),
+    ZQ_METHOD("KOT_decode_object_from_data:document:owner:", &EO::KOT_decode_object_from_data_document_owner),
+    ZQ_METHOD("KOT_decode_object_from_binary_data:document:owner:",
+              &EO::KOT_decode_object_from_binary_data_document_owner),
+    ZQ_METHOD("KOT_replicate_object:document:owner:", &EO::KOT_replicate_object_document_owner),
+    ZQ_METHOD("KOT_copy_object:document:owner:", &EO::KOT_copy_object_document_owner),
+    ZQ_METHOD("KOT_copy_object:document:context:", &EO::KOT_copy_object_document_context),
+    ZQ_METHOD("KOT_new_coder_holding_object:document:owner:", &EO::KOT_new_coder_holding_object_document_owner),
+    ZQ_METHOD("KOT_send_object_to_application:document:", &EO::KOT_send_object_to_application_document),
+};
+
+}  // namespace
+
+ZQ_DEFINE_CLASS(KOT_Encoding_Options, ZQ_Root, k_methods, {})
+
+extern "C" KOT_Encoding_Options_Record KOT_encoding_options_record_for(uint32_t purpose) {
+  return purpose < KOT_ENCODING_PURPOSE_COUNT ? k_records[purpose] : KOT_Encoding_Options_Record{};
+}
+
+KOT_Encoding_Options *KOT_Encoding_Options::KOF_init() { return KOT_init_with_user_facility(nullptr); }
+
+KOT_Encoding_Options *KOT_Encoding_Options::KOT_init_with_user_facility(ZQ_Root *facility) {
+  ZQ_Root::KOF_init();
+  user_facility = facility;
+  std::memcpy(records, k_records, sizeof records);
+  const uint32_t type = facility_type(facility);
+  if (type == KOT_FACILITY_LOCAL) {
+    KOF_User_Defaults *defaults = KOF_User_Defaults::get_KOF_standard_defaults();
+    defaults->KOF_synchronize();
+    ZQ_Ref<KOF_String> key((new KOF_String)->KOF_init_link_to_c_string({"KOT_document_dictionary_ascii_encoding", 38}));
+    if (defaults->KOF_bool_for_key(key.get())) records[KOT_ENCODING_DOCUMENT].encoding_type = 0;
+  }
+  if (!replica_coder) replica_coder = new_binary_coder(records[KOT_ENCODING_REPLICA], nullptr, nullptr);
+  if (!copy_coder) copy_coder = new_binary_coder(records[KOT_ENCODING_COPY], nullptr, nullptr);
+  if (!history_coder && (type == KOT_FACILITY_LOCAL || type == KOT_FACILITY_SERVER))
+    history_coder = new_binary_coder(records[KOT_ENCODING_COPY], nullptr, nullptr);
+  return this;
+}
+
+KOT_Encoding_Options::~KOT_Encoding_Options() {
+  ZQ_RELEASE(replica_coder);
+  ZQ_RELEASE(copy_coder);
+  ZQ_RELEASE(history_coder);
+}
+
+ZQ_Root *KOT_Encoding_Options::KOT_decode_object_from_data_document_owner(KOF_String *data, ZQ_Root *document,
+                                                                          ZQ_Root *owner) {
+  if (!data) return nullptr;
+  ZQ_Ref<KOT_Dictionary_Coder> coder((new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
+      0, document, owner, records[KOT_ENCODING_DEFINITION]));
+  return coder->KOT_decode_root_object_from_string(nullptr, data);
+}
+
+ZQ_Root *KOT_Encoding_Options::KOT_decode_object_from_binary_data_document_owner(KOF_String *data,
+                                                                                 ZQ_Root *document,
+                                                                                 ZQ_Root *owner) {
+  if (!data) return nullptr;
+  ZQ_Ref<KOT_Binary_Dictionary_Coder> coder(new_binary_coder(records[KOT_ENCODING_DEFINITION], document, owner));
+  return coder->KOT_decode_root_object_from_string(nullptr, data);
+}
+
+ZQ_Root *KOT_Encoding_Options::duplicate(KOT_Binary_Dictionary_Coder *coder, ZQ_Root *object, ZQ_Root *document,
+                                         ZQ_Root *owner) {
+  if (!object || !coder) return nullptr;
+  coder->set_KOT_document(document);
+  coder->set_KOT_owner(owner);
+  coder->KOT_encode_root_object(object);
+  coder->KOT_rewind_for_decoding();
+  return ZQ_Root::KOT_decoded_instance_with(object->get_KOF_class(), coder);
+}
+
+ZQ_Root *KOT_Encoding_Options::KOT_replicate_object_document_owner(ZQ_Root *object, ZQ_Root *document,
+                                                                   ZQ_Root *owner) {
+  return duplicate(replica_coder, object, document, owner);
+}
+
+ZQ_Root *KOT_Encoding_Options::KOT_copy_object_document_owner(ZQ_Root *object, ZQ_Root *document, ZQ_Root *owner) {
+  return duplicate(copy_coder, object, document, owner);
+}
+
+ZQ_Root *KOT_Encoding_Options::KOT_copy_object_document_context(ZQ_Root *object, ZQ_Root *document,
+                                                                ZQ_Root *context) {
+  copy_coder->set_KOT_context(context);
+  ZQ_Root *copy = duplicate(copy_coder, object, document, nullptr);
+  copy_coder->set_KOT_context(nullptr);
+  return copy;
+}
+
+KOT_Binary_Dictionary_Coder *KOT_Encoding_Options::KOT_new_coder_holding_object_document_owner(ZQ_Root *object,
+                                                                                              ZQ_Root *document,
+                                                                                              ZQ_Root *owner) {
+  KOT_Binary_Dictionary_Coder *coder = new_binary_coder(records[KOT_ENCODING_COPY], document, owner);
+  coder->KOT_encode_root_object(object);
+  coder->KOT_rewind_for_decoding();
+  return coder;
+}
+
+uint8_t KOT_Encoding_Options::KOT_send_object_to_application_document(ZQ_Root *object, ZQ_Root *document) {
+  copy_coder->set_KOT_document(document);
+  copy_coder->set_KOT_owner(nullptr);
+  copy_coder->KOT_encode_root_object(object);
+  KOF_String *encoding = copy_coder->get_KOT_encoding();
+  if (!encoding || encoding->length == 0) {
+    if (!copy_coder->get_KOT_does_keep_silent()) {
+      static const char k_line[] = "Cannot encode encoding object to copy service.\n";
+      KOF_Console::get_KOF_shared_console()->KOF_print_characters({k_line, uint32_t(sizeof k_line - 1)});
+    }
+    return 0;
+  }
+  ZQ_Root *manager = nullptr;
+  if (send_for(user_facility, "get_KOT_graphic_document_manager", '@', &manager) && manager) {
+    const ZQ_Method_Entry *open = manager->get_KOF_class()->KOF_instance_method_for_selector(
+        KOF_selector_from_name("HK_new_document_from_definition:"));
+    if (open && open->result_type() == '@' && open->argument_count() == 1 && open->argument_type(0) == '@') {
+      ZQ_Ref<KOF_String> copy((new KOF_String)->KOF_init_with_capacity(encoding->length + 1));
+      copy->KOF_copy_characters_length(encoding->characters, encoding->length);
+      KOF_String *argument = copy.get();
+      void *args[] = {&argument};
+      ZQ_Root *opened = nullptr;
+      open->invoke(manager, args, &opened);
+      if (opened) return 1;
+    }
+  }
+  KOT_Copy_Service *service = KOT_Copy_Service::get_KOT_general_copy_service();
+  service->KOT_declare_only_type_index(KOT_COPY_TYPE_DEFINITION);
+  service->KOT_offer_types_with_provider_context(nullptr, nullptr);
+  service->KOT_write_data_of_type_index(encoding, KOT_COPY_TYPE_DEFINITION);
+  KOT_Copy_Service_Contents_File *contents = KOT_Copy_Service_Contents_File::get_KOT_shared_copy_contents_file();
+  return contents->KOT_open_file_with_default_application(
+      KOT_Copy_Service_Contents_File::KOT_copy_service_contents_path());
+}

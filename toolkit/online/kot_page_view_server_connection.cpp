@@ -1,0 +1,476 @@
+#include "toolkit/online/kot_page_view_server_connection.h"
+
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/core/zq_method.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_compression.h"
+#include "foundation/files/kof_file.h"
+#include "toolkit/online/kot_http_transport.h"
+#include "toolkit/online/kot_server_request.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+// The socket layer's request: the same fields as a query, without an
+// address, sent as the payload of one packet.
+class KOT_Socket_Server_Request : public KOT_Page_View_Server_Request {
+  ZQ_DECLARE_CLASS(KOT_Socket_Server_Request)
+
+  KOF_String *get_KOT_payload() override { return get_KOT_body(); }
+  void KOT_begin_body(uint32_t) override {
+    get_KOT_address()->KOF_remove_all_elements();
+    KOT_Page_View_Server_Request::KOT_begin_body(KOT_REQUEST_QUERY);
+    // The query form without an address begins with "?": the packet does not.
+    KOF_String *body = get_KOT_body();
+    if (body->length && body->characters[0] == '?') {
+      std::string rest(body->characters + 1, body->length - 1);
+      body->KOF_copy_characters_length(rest.data(), uint32_t(rest.size()));
+    }
+  }
+};
+
+namespace {
+
+const char k_pass[] = "Pass";
+
+std::string text_of(const KOF_String *s) { return s && s->length ? std::string(s->characters, s->length) : std::string(); }
+
+void set_text(KOF_String *s, const std::string &text) { s->KOF_copy_characters_length(text.data(), uint32_t(text.size())); }
+
+void add(KOT_Server_Request *r, const char *name, const std::string &value) {
+  r->KOT_add_field_value(name, uint32_t(std::strlen(name)), value.data(), uint32_t(value.size()));
+}
+
+void add(KOT_Server_Request *r, const char *name, KOF_String *value) {
+  r->KOT_add_field_string(name, uint32_t(std::strlen(name)), value);
+}
+
+using PC = KOT_Page_View_Server_Connection;
+const ZQ_Method_Entry k_methods[] = {
+    ZQ_METHOD("KOT_open_connection", &PC::KOT_open_connection),
+    ZQ_METHOD("KOT_begin_session", &PC::KOT_begin_session),
+    ZQ_METHOD("KOT_end_session", &PC::KOT_end_session),
+    ZQ_METHOD("KOT_new_request:", &PC::KOT_new_request),
+    ZQ_METHOD("KOT_send_request", &PC::KOT_send_request),
+    ZQ_METHOD("KOT_copy_reply_to_string:", &PC::KOT_copy_reply_to_string),
+    ZQ_METHOD("KOT_copy_reply_to_bytes:", &PC::KOT_copy_reply_to_bytes),
+    ZQ_METHOD("KOT_begin_monitoring:", &PC::KOT_begin_monitoring),
+    ZQ_METHOD("KOT_end_monitoring", &PC::KOT_end_monitoring),
+    ZQ_METHOD("KOT_check_transfer:", &PC::KOT_check_transfer),
+    ZQ_METHOD("KOF_refresh_attributes", &PC::KOF_refresh_attributes),
+    ZQ_METHOD("KOF_create_file", &PC::KOF_create_file),
+    ZQ_METHOD("KOF_create_directory", &PC::KOF_create_directory),
+    ZQ_METHOD("KOF_create_directory_path", &PC::KOF_create_directory_path),
+    ZQ_METHOD("KOF_copy_contents_to:", &PC::KOF_copy_contents_to),
+    ZQ_METHOD("KOF_move_to:", &PC::KOF_move_to),
+    ZQ_METHOD("KOF_remove", &PC::KOF_remove),
+    ZQ_METHOD("KOF_read_contents_into_string:", &PC::KOF_read_contents_into_string),
+    ZQ_METHOD("KOF_read_contents_into_bytes:", &PC::KOF_read_contents_into_bytes),
+    ZQ_METHOD("KOF_write_contents:length:", &PC::KOF_write_contents_length),
+    ZQ_METHOD("get_KOT_connection_type", &PC::get_KOT_connection_type),
+    ZQ_METHOD("set_KOT_connection_type:", &PC::set_KOT_connection_type),
+    ZQ_METHOD("get_KOT_root_length", &PC::get_KOT_root_length),
+    ZQ_METHOD("set_KOT_root_length:", &PC::set_KOT_root_length),
+    ZQ_METHOD("get_KOT_document_name", &PC::get_KOT_document_name),
+    ZQ_METHOD("get_KOT_user_name", &PC::get_KOT_user_name),
+    ZQ_METHOD("get_KOT_password", &PC::get_KOT_password),
+    ZQ_METHOD("get_KOT_token", &PC::get_KOT_token),
+    ZQ_METHOD("get_KOT_socket_address", &PC::get_KOT_socket_address),
+    ZQ_METHOD("get_KOT_host", &PC::get_KOT_host),
+    ZQ_METHOD("get_KOT_request_builder", &PC::get_KOT_request_builder),
+    ZQ_METHOD("get_KOT_failed", &PC::get_KOT_failed),
+};
+
+using DC = KOT_Page_View_Server_Directory_Connection;
+const ZQ_Method_Entry k_directory_methods[] = {
+    ZQ_METHOD("KOF_make_relative_directory_path:", &DC::KOF_make_relative_directory_path),
+    ZQ_METHOD("KOF_copy_directory_to:", &DC::KOF_copy_directory_to),
+    ZQ_METHOD("KOF_remove", &DC::KOF_remove),
+};
+
+void report_not_implemented(const char *selector, ZQ_Root *object, KOF_File *file) {
+  KOF_Console *console = KOF_Console::get_KOF_shared_console();
+  console->KOF_report_need_to_implement_object_note(KOF_selector_from_name(selector), object, KOF_note(""));
+  std::string line = (file ? text_of(file->get_KOF_path()) : std::string()) + "\n";
+  console->KOF_print_characters({line.data(), uint32_t(line.size())});
+}
+
+}  // namespace
+
+ZQ_DEFINE_CLASS(KOT_Socket_Server_Request, KOT_Page_View_Server_Request, {}, {})
+ZQ_DEFINE_CLASS(KOT_Page_View_Server_Connection, KOF_File_Service, k_methods, {})
+ZQ_DEFINE_CLASS(KOT_Page_View_Server_Directory_Connection, KOT_Page_View_Server_Connection, k_directory_methods, {})
+
+extern "C" int32_t KOT_transfer_callback(QC_Connection *record) {
+  auto *object = record ? static_cast<ZQ_Root *>(record->callback_context) : nullptr;
+  if (!object) return 1;
+  const ZQ_Method_Entry *check =
+      object->get_KOF_class()->KOF_instance_method_for_selector(ZQ_SEL("KOT_check_transfer:"));
+  if (!check || check->argument_count() != 1 || check->result_type() != 'I') return 1;
+  uint32_t answer = 1;
+  void *args[] = {&record};
+  check->invoke(object, args, &answer);
+  return int32_t(answer);
+}
+
+extern "C" uint8_t KOT_parse_refresh_reply(const char *reply, uint32_t length, uint32_t *file_type, uint64_t *size) {
+  *file_type = 0;
+  *size = 0;
+  if (!reply || length < 3 || reply[0] == '0') return 0;
+  *file_type = (reply[1] >= '1' && reply[1] <= '3') ? uint32_t(reply[1] - '0') : 0;
+  uint64_t value = 0;
+  for (uint32_t i = 2; i < length && i < 2 + 31; ++i) {
+    char c = reply[i];
+    uint32_t digit;
+    if (c >= '0' && c <= '9') digit = uint32_t(c - '0');
+    else if (c >= 'a' && c <= 'f') digit = uint32_t(c - 'a' + 10);
+    else break;
+    if (value > (UINT64_MAX >> 4)) break;  // more digits would not fit
+    value = (value << 4) | digit;
+  }
+  *size = value;
+  return 1;
+}
+
+KOT_Page_View_Server_Connection *KOT_Page_View_Server_Connection::KOF_init() {
+  KOF_File_Service::KOF_init();
+  for (KOF_String **s : {&document_name, &user_name, &password, &token, &socket_address, &host})
+    if (!*s) *s = (new KOF_String)->KOF_init();
+  QC_connection_init(&socket_record, QC_KIND_TIMED_WITH_PROGRESS);
+  socket_record.progress_callback = KOT_transfer_callback;
+  socket_record.callback_context = this;
+  return this;
+}
+
+KOT_Page_View_Server_Connection::~KOT_Page_View_Server_Connection() {
+  if (socket_record.socket >= 0) QC_close_connection(&socket_record);
+  for (KOF_String **s : {&document_name, &user_name, &password, &token, &socket_address, &host}) ZQ_RELEASE(*s);
+  ZQ_RELEASE(request_builder);
+  if (transport) transport->KOT_cancel_session();
+  ZQ_RELEASE(transport);
+}
+
+void KOT_Page_View_Server_Connection::report_fix(const char *selector, const char *note) {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
+      KOF_selector_from_name(selector), this, KOF_note(note));
+}
+
+void KOT_Page_View_Server_Connection::KOT_open_connection() {
+  if (is_http()) {
+    if (!transport || !request_builder ||
+        !request_builder->KOF_is_kind_of_class(KOT_Page_View_Server_Request::KOF_class_record()) ||
+        request_builder->KOF_is_kind_of_class(KOT_Socket_Server_Request::KOF_class_record())) {
+      ZQ_RELEASE(request_builder);
+      request_builder = (new KOT_Page_View_Server_Request)->KOF_init();
+    }
+    auto *builder = static_cast<KOT_Page_View_Server_Request *>(request_builder);
+    std::string address = std::string(connection_type == KOT_CONNECTION_HTTP ? "http://" : "https://") +
+                          text_of(host) + "/zentrac.dru";
+    set_text(builder->get_KOT_address(), address);
+    if (!transport) transport = (new KOT_HTTP_Transport)->KOT_init_with_transfer_record(&socket_record);
+    transport->set_KOT_request(builder);
+  } else if (is_socket()) {
+    if (socket_record.socket >= 0) {
+      report_fix("KOT_open_connection", "Persistent connection is not allowed.");
+      QC_close_connection(&socket_record);
+    }
+    std::string address = text_of(socket_address);
+    if (address.size() >= QC_HOST_CAPACITY) address.clear();  // too long for the record: refused
+    std::memcpy(socket_record.host, address.c_str(), address.size() + 1);
+    if (transport) {
+      transport->KOT_cancel_session();
+      ZQ_RELEASE(transport);
+      ZQ_RELEASE(request_builder);
+    }
+    if (!request_builder) {
+      auto *builder = new KOT_Socket_Server_Request;
+      builder->KOF_init();
+      request_builder = builder;
+    }
+  }
+}
+
+void KOT_Page_View_Server_Connection::KOT_begin_session() {
+  failed = 0;
+  if (is_http()) {
+    if (transport) transport->KOT_begin_session();
+  } else if (is_socket()) {
+    if (socket_record.socket < 0) QC_connect_first_channel(&socket_record);
+    if (socket_record.socket < 0) report_fix("KOT_begin_session", "Connection is invalid.");
+  }
+}
+
+void KOT_Page_View_Server_Connection::KOT_end_session() {
+  if (is_http()) {
+    if (transport) transport->KOT_end_session();
+  } else if (is_socket() && socket_record.socket >= 0) {
+    QC_close_connection(&socket_record);
+  }
+}
+
+KOT_Server_Request *KOT_Page_View_Server_Connection::KOT_new_request(uint32_t kind) {
+  if (!request_builder) return nullptr;
+  request_builder->KOT_begin_body(kind);
+  add(request_builder, "image_maker", "file");
+  add(request_builder, "username", user_name);
+  add(request_builder, "password", password);
+  add(request_builder, "token", token);
+  return request_builder;
+}
+
+uint8_t KOT_Page_View_Server_Connection::KOT_send_request() {
+  if (is_http()) {
+    if (!transport) return 0;
+    if (transport->KOT_send_request()) return 1;
+    failed = 1;
+    return 0;
+  }
+  if (!is_socket()) return 0;
+  if (socket_record.socket < 0) {
+    report_fix("KOT_send_request", "Connection not initialized.");
+    return 0;
+  }
+  KOF_String *payload = request_builder ? request_builder->get_KOT_payload() : nullptr;
+  socket_record.packet_type = QC_PACKET_REQUEST_KEEP_OPEN;
+  socket_record.payload = payload ? reinterpret_cast<uint8_t *>(payload->characters) : nullptr;
+  socket_record.payload_owned = 0;
+  socket_record.length = payload ? int32_t(payload->length) : 0;
+  QC_write_packet(&socket_record);
+  socket_record.payload = nullptr;
+  if (failed) return 0;
+  if (socket_record.length == -1) {
+    report_fix("KOT_send_request", "Transmission failed.");
+    failed = 1;
+    return 0;
+  }
+  return 1;
+}
+
+namespace {
+// Reads one reply packet: its inflated content into `target`; false (and
+// the failed flag) when the transfer was cancelled.
+template <class Target>
+bool receive_reply(QC_Connection *record, uint8_t *failed, Target *target,
+                   int32_t (*inflate)(KOF_Bytes_Implementation *, Target *)) {
+  record->payload = nullptr;
+  record->payload_owned = 0;
+  record->payload_capacity = 0;
+  QC_read_packet(record);
+  bool ok = record->packet_type != QC_PACKET_FAILED_READ;
+  if (!ok) *failed = 1;
+  if (ok && target) {
+    if (record->payload && record->length > 0) {
+      ZQ_Ref<KOF_Bytes> packed((new KOF_Bytes)->KOF_init_with_capacity(uint32_t(record->length)));
+      packed->KOF_bytes_copy_elements_count(record->payload, uint32_t(record->length));
+      target->KOF_remove_all_elements();
+      inflate(packed.get(), target);
+    } else {
+      target->KOF_remove_all_elements();
+    }
+  }
+  if (record->payload_owned) std::free(record->payload);
+  record->payload = nullptr;
+  record->payload_owned = 0;
+  return ok;
+}
+
+int32_t inflate_to_string(KOF_Bytes_Implementation *source, KOF_String *target) {
+  return KOF_decompress_bytes_to_string(source, 0, target);
+}
+int32_t inflate_to_bytes(KOF_Bytes_Implementation *source, KOF_Bytes *target) {
+  return KOF_decompress_bytes_to_bytes(source, target);
+}
+}  // namespace
+
+void KOT_Page_View_Server_Connection::KOT_copy_reply_to_string(KOF_String *string) {
+  if (is_http()) {
+    if (transport) transport->KOT_copy_reply_to_string(string);
+  } else if (is_socket()) {
+    receive_reply(&socket_record, &failed, string, inflate_to_string);
+  }
+}
+
+void KOT_Page_View_Server_Connection::KOT_copy_reply_to_bytes(KOF_Bytes *bytes) {
+  if (is_http()) {
+    if (transport) transport->KOT_copy_reply_to_bytes(bytes);
+  } else if (is_socket()) {
+    receive_reply(&socket_record, &failed, failed ? static_cast<KOF_Bytes *>(nullptr) : bytes, inflate_to_bytes);
+  }
+}
+
+void KOT_Page_View_Server_Connection::KOT_begin_monitoring(ZQ_Root *callback_object) {
+  failed = 0;
+  if (!is_http() && !is_socket()) return;
+  socket_record.kind = QC_KIND_TIMED_WITH_PROGRESS;
+  socket_record.progress_callback = KOT_transfer_callback;
+  socket_record.callback_context = callback_object ? callback_object : this;
+  socket_record.read_calls = socket_record.write_calls = 0;
+  socket_record.bytes_written = socket_record.bytes_read = 0;
+}
+
+void KOT_Page_View_Server_Connection::KOT_end_monitoring() {
+  failed = 0;
+  if (!is_http() && !is_socket()) return;
+  socket_record.kind = 0;
+  socket_record.progress_callback = nullptr;
+  socket_record.callback_context = nullptr;
+}
+
+uint32_t KOT_Page_View_Server_Connection::KOT_check_transfer(QC_Connection *) { return failed ? 2 : 1; }
+
+// ---- File operations ----------------------------------------------------------------
+
+bool KOT_Page_View_Server_Connection::remote_path(KOF_String *local, std::string *remote) const {
+  if (!local || local->length <= root_length) return false;
+  std::string path(local->characters, local->length);
+  *remote = root_length + 1 <= path.size() ? path.substr(root_length + 1) : std::string();
+  return true;
+}
+
+bool KOT_Page_View_Server_Connection::file_command(const char *command, const std::string &path,
+                                                   const std::string *to_path, KOF_String *reply) {
+  KOT_Server_Request *r = KOT_new_request(KOT_REQUEST_QUERY);
+  if (!r) return false;
+  add(r, "document_name", document_name);
+  if (command) {
+    add(r, "operation", "file");
+    add(r, "command", command);
+  }
+  add(r, "path", path);
+  if (to_path) add(r, "to_path", *to_path);
+  r->KOT_end_body();
+  if (!KOT_send_request()) return false;
+  KOT_copy_reply_to_string(reply);
+  return true;
+}
+
+void KOT_Page_View_Server_Connection::KOF_refresh_attributes() {
+  if (!file) return;
+  KOF_String *local = file->get_KOF_path();
+  uint8_t exists = 0;
+  uint32_t type = 0;
+  uint64_t size = 0;
+  std::string path;
+  if (!failed && remote_path(local, &path)) {
+    ZQ_Ref<KOF_String> reply((new KOF_String)->KOF_init_with_capacity(128));
+    if (file_command("updatefromfilesystem", path, nullptr, reply.get()))
+      exists = KOT_parse_refresh_reply(reply->characters, reply->length, &type, &size);
+    for (auto set : {&KOF_File::set_KOF_owner_read, &KOF_File::set_KOF_owner_write, &KOF_File::set_KOF_owner_execute,
+                     &KOF_File::set_KOF_group_read, &KOF_File::set_KOF_group_write, &KOF_File::set_KOF_group_execute,
+                     &KOF_File::set_KOF_other_read, &KOF_File::set_KOF_other_write, &KOF_File::set_KOF_other_execute})
+      (file->*set)(1);
+  } else if (!failed && local && local->length == root_length) {
+    exists = 1;
+    type = 3;
+  }
+  if (!exists) type = 0, size = 0;
+  file->set_KOF_exists(exists);
+  file->set_KOF_file_type(type);
+  file->set_KOF_size(size);
+}
+
+uint32_t KOT_Page_View_Server_Connection::KOF_create_file() {
+  report_not_implemented("KOF_create_file", this, file);
+  return failed ? 0 : 1;
+}
+
+uint32_t KOT_Page_View_Server_Connection::KOF_create_directory() {
+  if (failed || !file) return 0;
+  KOF_String *local = file->get_KOF_path();
+  if (local && local->length == root_length) return 2;
+  std::string path;
+  if (!remote_path(local, &path)) return 0;
+  ZQ_Ref<KOF_String> reply((new KOF_String)->KOF_init_with_capacity(32));
+  if (!file_command("makedirectory", path, nullptr, reply.get()) || reply->length == 0) return 0;
+  return reply->characters[0] == '1' ? 1 : reply->characters[0] == '2' ? 2 : 0;
+}
+
+uint32_t KOT_Page_View_Server_Connection::KOF_create_directory_path() {
+  if (failed || !file) return 0;
+  KOF_String *local = file->get_KOF_path();
+  if (local && local->length == root_length) return 2;
+  std::string path;
+  if (!remote_path(local, &path)) return 0;
+  ZQ_Ref<KOF_String> reply((new KOF_String)->KOF_init_with_capacity(32));
+  if (!file_command("makedeepdirectoryroot", path, nullptr, reply.get()) || reply->length == 0) return 0;
+  return reply->characters[0] == '1' ? 1 : reply->characters[0] == '2' ? 2 : 0;
+}
+
+uint8_t KOT_Page_View_Server_Connection::KOF_copy_contents_to(KOF_String *destination) {
+  std::string path, to_path;
+  if (failed || !file || !remote_path(file->get_KOF_path(), &path) || !remote_path(destination, &to_path)) return 0;
+  ZQ_Ref<KOF_String> reply((new KOF_String)->KOF_init());
+  return file_command("copy", path, &to_path, reply.get()) && text_of(reply.get()) == k_pass;
+}
+
+uint8_t KOT_Page_View_Server_Connection::KOF_move_to(KOF_String *destination) {
+  std::string path, to_path;
+  if (failed || !file || !remote_path(file->get_KOF_path(), &path) || !remote_path(destination, &to_path)) return 0;
+  ZQ_Ref<KOF_String> reply((new KOF_String)->KOF_init());
+  return file_command("move", path, &to_path, reply.get()) && text_of(reply.get()) == k_pass;
+}
+
+uint8_t KOT_Page_View_Server_Connection::KOF_remove() {
+  std::string path;
+  if (failed || !file || !remote_path(file->get_KOF_path(), &path)) return 0;
+  ZQ_Ref<KOF_String> reply((new KOF_String)->KOF_init());
+  return file_command("remove", path, nullptr, reply.get()) && text_of(reply.get()) == k_pass;
+}
+
+void KOT_Page_View_Server_Connection::KOF_read_contents_into_string(KOF_String *destination) {
+  std::string path;
+  if (failed || !file || !destination || !remote_path(file->get_KOF_path(), &path)) return;
+  if (!file_command(nullptr, path, nullptr, destination)) {
+    destination->KOF_remove_all_elements();
+    file->set_KOF_size(0);
+    return;
+  }
+  file->set_KOF_size(destination->length);
+}
+
+void KOT_Page_View_Server_Connection::KOF_read_contents_into_bytes(KOF_Bytes *destination) {
+  std::string path;
+  if (failed || !file || !destination || !remote_path(file->get_KOF_path(), &path)) return;
+  ZQ_Ref<KOF_String> reply((new KOF_String)->KOF_init());
+  if (!file_command(nullptr, path, nullptr, reply.get())) {
+    destination->KOF_remove_all_elements();
+    file->set_KOF_size(0);
+    return;
+  }
+  destination->KOF_bytes_copy_elements_count(reinterpret_cast<const uint8_t *>(reply->characters), reply->length);
+  file->set_KOF_size(destination->length);
+}
+
+uint8_t KOT_Page_View_Server_Connection::KOF_write_contents_length(const char *characters, uint32_t length) {
+  std::string path;
+  if (failed || !file || !remote_path(file->get_KOF_path(), &path)) return 0;
+  KOT_Server_Request *r = KOT_new_request(KOT_REQUEST_MULTIPART);
+  if (!r) return 0;
+  add(r, "document_name", document_name);
+  add(r, "path", path);
+  r->KOT_add_file_field_bytes_length("bytes", 5, reinterpret_cast<const uint8_t *>(characters), length);
+  r->KOT_end_body();
+  // A write whose transfer failed is a failed write.
+  if (!KOT_send_request()) return 0;
+  ZQ_Ref<KOF_String> reply((new KOF_String)->KOF_init());
+  KOT_copy_reply_to_string(reply.get());
+  return failed ? 0 : 1;
+}
+
+uint8_t KOT_Page_View_Server_Directory_Connection::KOF_make_relative_directory_path(KOF_String *) {
+  report_not_implemented("KOF_make_relative_directory_path:", this, file);
+  return 1;
+}
+
+uint8_t KOT_Page_View_Server_Directory_Connection::KOF_copy_directory_to(KOF_String *) {
+  report_not_implemented("KOF_copy_directory_to:", this, file);
+  return 1;
+}
+
+uint8_t KOT_Page_View_Server_Directory_Connection::KOF_remove() {
+  report_not_implemented("KOF_remove", this, file);
+  return 1;
+}

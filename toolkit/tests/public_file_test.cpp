@@ -1,0 +1,102 @@
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/files/kof_file.h"
+#include "toolkit/model/public/zqpublic_values.h"
+#include "toolkit/online/zqpublic_file.h"
+#include "toolkit/tests/support/kot_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+ZQPUBLIC_String *text(const std::string &value) {
+  auto *s = (new ZQPUBLIC_String)->KOF_init();
+  s->copyCString(value.c_str());
+  return s;
+}
+
+ZQPUBLIC_Bytes *bytes(const std::string &value) {
+  auto *b = new ZQPUBLIC_Bytes;
+  b->KOF_init();
+  Held<KOF_Bytes> array((new KOF_Bytes)->KOF_init());
+  for (char c : value) KOF_bytes_append(array, uint8_t(c));
+  b->set_KOT_bytes_value(array);
+  return b;
+}
+
+std::string contents(ZQPUBLIC_Bytes *b) {
+  KOF_Bytes *v = b->get_KOT_bytes_value();
+  return std::string(reinterpret_cast<const char *>(v->elements), v->length);
+}
+
+// A users folder with the accounts alice ("secret"), bob ("secret\n" on
+// file) and carol (an empty password file).
+class PublicFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char folder[] = "/tmp/zqt-users-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    users_ = folder;
+    for (auto [user, password] : {std::pair<const char *, const char *>{"alice", "secret"},
+                                  {"bob", "secret\n"}, {"carol", ""}}) {
+      mkdir((users_ + "/" + user).c_str(), 0700);
+      std::ofstream(users_ + "/" + user + "/password.txt") << password;
+    }
+    Held<KOF_String> path(owned(users_));
+    ZQPUBLIC_File::KOT_set_users_folder(path);
+  }
+  void TearDown() override { std::system(("rm -rf " + users_).c_str()); }
+  std::string users_;
+};
+
+}  // namespace
+
+TEST_F(PublicFile, AnAccountFileIsWrittenAndReadOnceThePasswordMatches) {
+  Held<ZQPUBLIC_File> file((new ZQPUBLIC_File)->KOF_init());
+  Held<ZQPUBLIC_String> path(text("pages/one.txt")), book(text("report")), user(text("alice")),
+      password(text("secret"));
+  file->updateToPath_documentName_username_password(path, book, user, password);
+  EXPECT_TRUE(file->get_KOT_is_authorised());
+  EXPECT_EQ(text_of(file->get_KOT_public_file_object()->get_KOF_path()),
+            users_ + "/alice/report.zqibook/pages/one.txt");
+  Held<ZQPUBLIC_Bytes> data(bytes("page bytes")), back(bytes("old"));
+  file->createFileWithContentBytes(data);  // makes the missing folders
+  file->readFileContentToBytes(back);
+  EXPECT_EQ(contents(back), "page bytes");
+}
+
+TEST_F(PublicFile, WrongOrEmptyPasswordsAndEscapingNamesAreRefused) {
+  struct Case {
+    const char *user, *book, *path, *password, *report;
+  } cases[] = {
+      {"bob", "b", "x.txt", "secret", "Password for account \"bob\" is invalid.\n"},  // exact compare
+      {"carol", "b", "x.txt", "", "Password for account \"carol\" is invalid.\n"},   // empty: no login
+      {"dave", "b", "x.txt", "pw", "Password file for account \"dave\" does not exist.\n"},
+      {"../x", "b", "x.txt", "secret", "user name"},
+      {"alice", "b/..", "x.txt", "secret", "book name"},
+      {"alice", "b", "../../bob/password.txt", "secret", "leaves the book"},
+      {"alice", "b", "/etc/passwd", "secret", "leaves the book"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.user) + " " + c.book + " " + c.path);
+    Held<ZQPUBLIC_File> file((new ZQPUBLIC_File)->KOF_init());
+    Held<ZQPUBLIC_String> path(text(c.path)), book(text(c.book)), user(text(c.user)), password(text(c.password));
+    std::string err = stderr_of([&] { file->updateToPath_documentName_username_password(path, book, user, password); });
+    EXPECT_NE(err.find(c.report), std::string::npos) << err;
+    EXPECT_FALSE(file->get_KOT_is_authorised());
+    Held<ZQPUBLIC_Bytes> back(bytes("old"));
+    file->readFileContentToBytes(back);
+    EXPECT_EQ(contents(back), "");
+    // A plain path makes the object authorised again.
+    Held<ZQPUBLIC_String> plain(text(users_ + "/alice/password.txt"));
+    file->updateToPath(plain);
+    EXPECT_TRUE(file->get_KOT_is_authorised());
+  }
+}

@@ -1,0 +1,275 @@
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
+#include "toolkit/coding/kot_text_dictionary_coder.h"
+#include "toolkit/coding/validators/kot_date_validator.h"
+#include "toolkit/coding/validators/kot_number_validator.h"
+#include "toolkit/coding/validators/kot_string_validator.h"
+#include "toolkit/tests/support/kot_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+KOF_Widestring *wide(const std::string &utf8) {
+  KOF_Widestring *w = (new KOF_Widestring)->KOF_init();
+  w->KOF_set_from_utf8(utf8);
+  return w;
+}
+
+std::string utf8(const KOF_Widestring *w) { return w ? w->KOF_utf8_value() : "<nil>"; }
+
+KOT_Number_Validator *number_validator(uint32_t kind) {
+  return (new KOT_Number_Validator)->KOF_init_with_value_kind(kind);
+}
+
+constexpr uint32_t k_all = 0xFFFFFFFFu;
+constexpr double k_pi = 3.14159265358979323846;
+
+struct Validation_Case {
+  uint32_t kind;
+  uint32_t flags;
+  const char *input;
+  uint32_t status;
+  const char *result;  // the result text after validation
+};
+
+}  // namespace
+
+TEST(NumberValidator, ValidatesByKindAndFlags) {
+  const uint32_t no_negative = k_all & ~8u;
+  const Validation_Case cases[] = {
+      {4, no_negative, "50", 0, "50"},
+      {4, no_negative, "150", 201, "150"},
+      {4, no_negative, ".", 1, "."},
+      {4, no_negative, "  .", 201, "  ."},
+      {0, k_all, "1.5e", 0, "1.5"},
+      {0, k_all, "1.5x", 202, "1.5x"},
+      {0, k_all, "1e5", 0, "100000"},
+      {0, k_all, "-", 1, "-"},
+      {0, no_negative, "-", 201, "-"},
+      {0, no_negative, "-3", 201, "-3"},
+      {0, k_all & ~16u, "0", 1, "0"},
+      {0, k_all, "na", 1, "na"},
+      {0, k_all & ~1u, "na", 201, "na"},
+      {0, k_all, "in", 1, "in"},
+      {0, k_all & ~2u, "in", 201, "in"},
+      {0, k_all, "inf", 0, "Inf"},
+      {0, k_all & ~2u, "inf", 201, "Inf"},
+      {0, k_all, "infi", 202, "infi"},
+      {0, k_all, "nan", 0, "NaN"},
+      {0, k_all & ~1u, "nan", 201, "NaN"},
+      {0, k_all, "nanx", 202, "nanx"},
+      {0, k_all, "xyz", 201, "xyz"},
+      {0, k_all, "", 0, "NaN"},
+      {0, k_all & ~1u, "", 203, ""},
+      {11, k_all, "p", 0, "\xCF\x80"},
+      {11, k_all, "\xCF\x80", 0, "\xCF\x80"},
+      {11, k_all, "e", 0, "e"},
+      {11, k_all, "pi", 201, "pi"},
+      {3, no_negative, "12", 0, "12"},
+      {3, no_negative, "-5", 201, "-5"},  // never wrapped to 4294967291
+      {5, no_negative, "-5", 201, "-5"},
+      {5, no_negative, "ff", 0, "ff"},
+      {6, no_negative, "ff", 0, "ff"},
+      {6, no_negative, "100", 201, "100"},
+      {7, no_negative, "256", 201, "256"},
+      {7, no_negative, "255", 0, "255"},
+  };
+  for (const Validation_Case &c : cases) {
+    SCOPED_TRACE(std::string("kind ") + std::to_string(c.kind) + " input '" + c.input + "'");
+    Held<KOT_Number_Validator> v(number_validator(c.kind));
+    v->set_KOT_acceptance_flags(c.flags);
+    Held<KOF_Widestring> input(wide(c.input));
+    EXPECT_EQ(v->KOT_validate_input_context(input, nullptr), c.status);
+    EXPECT_EQ(v->get_KOF_result_status(), c.status);
+    EXPECT_EQ(utf8(v->get_KOF_result_text()), c.result);
+  }
+}
+
+TEST(NumberValidator, StoredValuesByKind) {
+  struct Case {
+    uint32_t kind;
+    const char *input;
+    double stored;
+  } cases[] = {
+      {4, "50", 0.5},     {10, "25", 0.25},       {6, "ff", 1.0},
+      {7, "51", 0.2},     {11, "p", k_pi},        {8, "-90", 2 * k_pi - k_pi / 2},
+      {8, "450", k_pi / 2}, {5, "1f", 31},        {2, "3", 3},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.input);
+    Held<KOT_Number_Validator> v(number_validator(c.kind));
+    Held<KOF_Widestring> input(wide(c.input));
+    EXPECT_NEAR(v->KOT_double_value_of_input(input), c.stored, 1e-9);
+    EXPECT_EQ(v->get_KOF_result_status(), 0u);
+    EXPECT_NEAR(v->KOT_float_value_of_input(input), c.stored, 1e-5);
+  }
+  Held<KOT_Number_Validator> v(number_validator(0));
+  v->set_KOT_acceptance_flags(k_all & ~1u);
+  Held<KOF_Widestring> empty(wide("")), trailing(wide("3x"));
+  EXPECT_TRUE(std::isnan(v->KOT_double_value_of_input(empty)));
+  EXPECT_EQ(v->get_KOF_result_status(), 201u);
+  EXPECT_TRUE(std::isnan(v->KOT_double_value_of_input(trailing)));
+  EXPECT_EQ(v->get_KOF_result_status(), 201u);
+  EXPECT_EQ(v->KOT_int_value_of_input(trailing), -1);
+  Held<KOF_Widestring> seven(wide("7"));
+  v->set_KOT_scale(2.5);
+  EXPECT_EQ(v->KOT_int_value_of_input(seven), 17);  // truncated 17.5
+  EXPECT_EQ(v->get_KOF_result_status(), 0u);
+}
+
+TEST(NumberValidator, FormatsValuesAndNonFiniteByFlags) {
+  Held<KOT_Number_Validator> v(number_validator(0));
+  v->KOT_format_double(NAN);
+  EXPECT_EQ(utf8(v->get_KOF_result_text()), "NaN");
+  EXPECT_EQ(v->get_KOF_result_status(), 0u);
+  v->KOT_format_float(NAN);  // floats never accept NaN
+  EXPECT_EQ(v->get_KOF_result_status(), 201u);
+  v->KOT_format_int(-1);
+  EXPECT_EQ(utf8(v->get_KOF_result_text()), "NaN");
+  EXPECT_EQ(v->get_KOF_result_status(), 201u);
+
+  struct Case {
+    uint32_t kind;
+    double value;
+    const char *text;
+  } cases[] = {
+      {1, 0.125, "0.125"}, {4, 1.5, "100"},  {4, -0.2, "0"}, {5, 255.9, "ff"}, {5, -3, "0"},
+      {6, 0.5, "80"},      {7, 2.0, "255"},  {8, k_pi, "180"}, {11, k_pi, "\xCF\x80"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    Held<KOT_Number_Validator> k(number_validator(c.kind));
+    k->KOT_format_double(c.value);
+    EXPECT_EQ(utf8(k->get_KOF_result_text()), c.text);
+    EXPECT_EQ(k->get_KOF_result_status(), 0u);
+  }
+}
+
+TEST(NumberValidator, AdviceExplainsTheLastStatus) {
+  struct Case {
+    uint32_t kind;
+    const char *input;
+    const char *advice;
+  } cases[] = {
+      {3, "-5", "The input must be positive. Enter a positive whole number"},
+      {0, ",", "Numbers do not accept delimiters such as a comma. Enter a valid decimal number or NaN."},
+      {0, "1.5x", "The input must not have trailing extraneous characters; but is valid otherwise."},
+      {5, "12", "The input must be a hexidecimal number."},
+      {0, "", "The input must be a decimal number."},  // empty reads as a valid NaN
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.input);
+    Held<KOT_Number_Validator> v(number_validator(c.kind));
+    Held<KOF_Widestring> input(wide(c.input)), advice(wide(""));
+    v->KOT_validate_input_context(input, nullptr);
+    v->KOT_write_input_advice_into_context(advice, nullptr);
+    EXPECT_EQ(utf8(advice), c.advice);
+  }
+}
+
+TEST(NumberValidator, TableColumnScalesStoredTexts) {
+  Held<KOT_Number_Validator> v(number_validator(0));
+  v->set_KOT_scale(2);
+  v->set_KOT_offset(1);
+  v->get_KOT_prefix_text()->KOF_set_from_utf8("$");
+  v->get_KOT_suffix_text()->KOF_set_from_utf8(" m");
+  Held<KOF_Widestring> stored(wide("3")), out(wide("")), blank(wide("")), word(wide("abc"));
+  v->KOT_compose_text_value(out, stored);
+  EXPECT_EQ(utf8(out), "$7 m");
+  v->KOT_compose_text_value(out, blank);
+  v->KOT_compose_text_value(out, word);
+  EXPECT_EQ(utf8(out), "$7 m");  // nothing for an empty or non-number text
+  Held<KOF_Widestring> entered(wide("7"));
+  v->KOT_set_stored_text_from_entered_text(stored, entered);
+  EXPECT_EQ(utf8(stored), "3");
+  v->KOT_set_stored_text_from_entered_text(stored, word);
+  EXPECT_EQ(utf8(stored), "3");  // not a number: unchanged
+  v->set_KOT_scale(0);
+  v->KOT_set_stored_text_from_entered_text(stored, entered);
+  EXPECT_EQ(utf8(stored), "");
+}
+
+TEST(NumberValidator, ArchiveRoundTripKeepsDisplaySettings) {
+  Quiet_Class_Log quiet;
+  Held<KOT_Number_Validator> v(number_validator(4));
+  v->set_KOT_display_style(2);
+  v->set_KOT_scale(3.25);
+  v->set_KOT_offset(-1);
+  v->get_KOT_prefix_text()->KOF_set_from_utf8("\xE2\x82\xAC ");
+  KOT_Encoding_Options_Record o = {};
+  o.does_decode_class = 1;
+  Held<KOT_Dictionary_Coder> writer(new_root_coder<KOT_Text_Dictionary_Coder>(o));
+  writer->KOT_encode_root_object(v);
+  Held<KOF_String> bytes(owned(text_of(writer->get_KOT_encoding())));
+  Held<KOT_Dictionary_Coder> reader(new_root_coder<KOT_Text_Dictionary_Coder>(o));
+  Held<KOT_Number_Validator> back(
+      static_cast<KOT_Number_Validator *>(reader->KOT_decode_root_object_from_string(nullptr, bytes)));
+  ASSERT_NE(back.p, nullptr);
+  ASSERT_TRUE(back->KOF_is_kind_of_class(KOT_Number_Validator::KOF_class_record()));
+  EXPECT_EQ(back->get_KOT_display_style(), 2u);
+  EXPECT_EQ(back->get_KOT_scale(), 3.25);
+  EXPECT_EQ(back->get_KOT_offset(), -1);
+  EXPECT_EQ(utf8(back->get_KOT_prefix_text()), "\xE2\x82\xAC ");
+  EXPECT_EQ(back->get_KOT_dimension_unit().kind, 1001u);
+  EXPECT_EQ(back->get_KOT_dimension_unit().code, 7u);
+}
+
+TEST(DateValidator, NormalisesRefusesAndAdvises) {
+  setenv("TZ", "UTC", 1);
+  Held<KOT_Date_Validator> v((new KOT_Date_Validator)->KOF_init());
+  Held<KOF_Widestring> date(wide("3/4/2021")), trailing(wide("3/4/2021 x")), empty(wide("")),
+      advice(wide(""));
+  EXPECT_EQ(v->KOT_validate_input_context(date, nullptr), 0u);
+  std::string normalised = utf8(v->get_KOF_result_text());
+  EXPECT_NE(normalised.find("2021"), std::string::npos);
+  Held<KOF_Widestring> again(wide(normalised));
+  EXPECT_EQ(v->KOT_validate_input_context(again, nullptr), 0u);  // the normal form reads back
+  EXPECT_EQ(utf8(v->get_KOF_result_text()), normalised);
+  EXPECT_EQ(v->KOT_validate_input_context(trailing, nullptr), 202u);
+  EXPECT_EQ(utf8(v->get_KOF_result_text()), "3/4/2021 x");
+  EXPECT_EQ(v->KOT_validate_input_context(empty, nullptr), 1u);
+  v->KOT_write_input_advice_into_context(advice, nullptr);
+  EXPECT_EQ(utf8(advice), "The input is partial.");
+  EXPECT_EQ(v->KOT_validate_input_context(nullptr, nullptr), 201u);
+  EXPECT_EQ(v->get_KOF_date(), nullptr);  // detached after every call
+  EXPECT_EQ(v->get_KOF_text(), nullptr);
+}
+
+TEST(DateValidator, QuarterDigitAndConversions) {
+  setenv("TZ", "UTC", 1);
+  Held<KOT_Date_Validator> v((new KOT_Date_Validator)->KOF_init());
+  v->set_KOT_inserts_quarter(1);
+  v->get_KOT_prefix_text()->KOF_set_from_utf8("Q");
+  Held<KOF_Widestring> august(wide("8/15/2021")), out(wide("")), word(wide("abc"));
+  v->KOT_compose_text_value(out, august);
+  EXPECT_EQ(utf8(out).substr(0, 2), "Q3");
+  EXPECT_EQ(v->KOT_unsigned_value_of_input(word), 0xFFFFFFFFu);
+  EXPECT_TRUE(std::isnan(v->KOT_double_value_of_input(word)));
+  Held<KOF_Widestring> epoch_day(wide("1/2/1970"));
+  EXPECT_EQ(v->KOT_unsigned_value_of_input(epoch_day), 86400u);
+}
+
+TEST(StringValidator, AcceptsAnyTextAndReadsNumbersOnDemand) {
+  Held<KOT_String_Validator> full((new KOT_String_Validator)->KOF_init());
+  Held<KOT_String_Validator_Variant> plain((new KOT_String_Validator_Variant)->KOF_init());
+  Held<KOF_Widestring> empty(wide("")), digits(wide("12abc")), word(wide("abc"));
+  EXPECT_EQ(full->KOT_validate_input_context(empty, nullptr), 0u);
+  EXPECT_EQ(utf8(full->get_KOF_result_text()), "");
+  EXPECT_EQ(full->KOT_validate_input_context(nullptr, nullptr), 203u);
+  EXPECT_EQ(plain->KOT_validate_input_context(nullptr, nullptr), 1u);
+  EXPECT_EQ(full->KOT_double_value_of_input(digits), 12.0);
+  EXPECT_TRUE(std::isnan(full->KOT_double_value_of_input(word)));
+  EXPECT_EQ(full->KOT_unsigned_value_of_input(word), 0xFFFFFFFFu);
+  EXPECT_EQ(full->get_KOF_result_status(), 203u);  // conversions leave the status alone
+
+  plain->get_KOT_prefix_text()->KOF_set_from_utf8("$");
+  Held<KOF_Widestring> five(wide("5")), out(wide(""));
+  plain->KOT_compose_text_value(out, five);
+  plain->KOT_compose_text_value(out, empty);
+  EXPECT_EQ(utf8(out), "$5");
+}
