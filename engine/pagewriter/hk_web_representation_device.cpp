@@ -22,8 +22,11 @@ constexpr uint32_t k_document_room = 524288;
 
 KOF_String *new_string(uint32_t room) { return (new KOF_String)->KOF_init_with_capacity(room); }
 
-KOF_String *linked_text(const char *text) {
-  return (new KOF_String)->KOF_init_link_to_c_string(KOF_C_String{text, static_cast<uint32_t>(std::strlen(text))});
+// An owned string holding the text, which callers may replace.
+KOF_String *owned_text(const char *text) {
+  KOF_String *s = new_string(32);
+  s->KOF_append_c_string(KOF_C_String{text, static_cast<uint32_t>(std::strlen(text))});
+  return s;
 }
 
 constexpr const char k_style_block[] =
@@ -130,8 +133,8 @@ void HK_Web_Representation_Device::HK_init_fields(KOF_String *output) {
   write_namespaces = 1;
   integer_scale = 0;
   fraction_digits = 1;
-  title = linked_text("Untitled");
-  description = linked_text("SVG representation by ZQI");
+  title = owned_text("Untitled");
+  description = owned_text("SVG representation by ZQI");
   form_action = new_string(16);
   reserved_text = new_string(16);
   token = new_string(16);
@@ -139,7 +142,7 @@ void HK_Web_Representation_Device::HK_init_fields(KOF_String *output) {
   path_data = new_string(4096);
   graphic_marks = (new KOF_Bytes)->KOF_init_with_capacity(128);
   graphic_stack = (new KOF_Object_Array)->KOF_init_with_capacity(128);
-  font_family = linked_text("Helvetica");
+  font_family = owned_text("Helvetica");
   const KOF_C_String fallbacks[4] = {{"Helvetica", 9}, {"Arial", 5}, {"FreeSans", 8}, {"sans-serif", 10}};
   font_fallbacks = KOF_string_list_from_records(fallbacks, 4);
   text_transform = new_string(512);
