@@ -32,7 +32,7 @@ bool is_identity(const KOT_Affine &t) {
 
 // Opaque black in effect, whatever the colour type: the fill SVG draws by
 // default.
-bool is_opaque_black(const HK_Color_Record &record, KOF_String_List *names) {
+bool is_opaque_black(const KOT_Color_Record &record, KOF_String_List *names) {
   char text[64];
   char *end = HK_write_svg_color(text, record, names);
   return end - text == 4 && std::memcmp(text, "#000", 4) == 0;
@@ -262,7 +262,7 @@ void HK_Web_Representation_Device::HK_write_clip(bool even_odd) {
   path_element_count = 0;
 }
 
-void HK_Web_Representation_Device::HK_write_gradient(bool radial, HK_Color *start_color, HK_Color *end_color,
+void HK_Web_Representation_Device::HK_write_gradient(bool radial, KOT_Color_Value *start_color, KOT_Color_Value *end_color,
                                                      uint32_t rule) {
   if (!path_element_count) return;
   ++gradient_count;
@@ -306,13 +306,13 @@ void HK_Web_Representation_Device::HK_clip_to_path() { HK_write_clip(false); }
 void HK_Web_Representation_Device::HK_eo_clip_to_path() { HK_write_clip(true); }
 
 void HK_Web_Representation_Device::HK_fill_linear_gradient_end_color_rule_kind_start_end_period(
-    HK_Color *start_color, HK_Color *end_color, uint32_t rule, uint32_t, KOG_Float_Point, KOG_Float_Point,
+    KOT_Color_Value *start_color, KOT_Color_Value *end_color, uint32_t rule, uint32_t, KOG_Float_Point, KOG_Float_Point,
     float) {
   HK_write_gradient(false, start_color, end_color, rule);
 }
 
 void HK_Web_Representation_Device::HK_fill_radial_gradient_end_color_rule_kind_center_end_center_radius_period(
-    HK_Color *start_color, HK_Color *end_color, uint32_t rule, uint32_t, KOG_Float_Point, KOG_Float_Point, float,
+    KOT_Color_Value *start_color, KOT_Color_Value *end_color, uint32_t rule, uint32_t, KOG_Float_Point, KOG_Float_Point, float,
     float) {
   HK_write_gradient(true, start_color, end_color, rule);
 }

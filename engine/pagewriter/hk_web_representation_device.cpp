@@ -60,10 +60,10 @@ uint32_t channel_byte(float c) {
 
 // ---- Colour text ------------------------------------------------------------
 
-extern "C" char *HK_write_svg_color(char *d, HK_Color_Record record, KOF_String_List *color_names) {
+extern "C" char *HK_write_svg_color(char *d, KOT_Color_Record record, KOF_String_List *color_names) {
   if (record.index_type == 3 && color_names) {
-    if (record.index < color_names->length && color_names->elements[record.index]) {
-      KOF_String *name = color_names->elements[record.index];
+    if (static_cast<uint32_t>(record.index) < color_names->length && color_names->elements[static_cast<uint32_t>(record.index)]) {
+      KOF_String *name = color_names->elements[static_cast<uint32_t>(record.index)];
       for (uint32_t i = 0; i < name->length; ++i) {
         const char c = name->characters[i];
         const char *entity = c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;"
@@ -78,9 +78,9 @@ extern "C" char *HK_write_svg_color(char *d, HK_Color_Record record, KOF_String_
       }
       return d;
     }
-    if (record.index >= color_names->length) std::fputs("SVG color name out of bounds\n", stderr);
+    if (static_cast<uint32_t>(record.index) >= color_names->length) std::fputs("SVG color name out of bounds\n", stderr);
   }
-  const HK_Color_Record rgb = HK_color_record_to_rgb(record);
+  const KOT_Color_Record rgb = HK_color_record_to_rgb(record);
   const uint32_t r = channel_byte(rgb.component_1), g = channel_byte(rgb.component_2),
                  b = channel_byte(rgb.component_3), a = channel_byte(rgb.component_4);
   static const char hex[] = "0123456789abcdef";
@@ -111,7 +111,7 @@ extern "C" char *HK_write_svg_color(char *d, HK_Color_Record record, KOF_String_
   return d;
 }
 
-extern "C" char *HK_write_svg_color_value(char *d, HK_Color *color, KOF_String_List *color_names) {
+extern "C" char *HK_write_svg_color_value(char *d, KOT_Color_Value *color, KOF_String_List *color_names) {
   return HK_write_svg_color(d, color ? HK_color_record(color) : HK_opaque_black(), color_names);
 }
 
@@ -214,11 +214,11 @@ void HK_Web_Representation_Device::HK_append_escaped(const char *text, uint32_t 
   HK_append_markup_escaped(document_text, text, length);
 }
 
-void HK_Web_Representation_Device::HK_write_color(const HK_Color_Record &record) {
+void HK_Web_Representation_Device::HK_write_color(const KOT_Color_Record &record) {
   uint32_t room = 64;
-  if (record.index_type == 3 && color_names && record.index < color_names->length &&
-      color_names->elements[record.index])
-    room += 6 * color_names->elements[record.index]->length;
+  if (record.index_type == 3 && color_names && static_cast<uint32_t>(record.index) < color_names->length &&
+      color_names->elements[static_cast<uint32_t>(record.index)])
+    room += 6 * color_names->elements[static_cast<uint32_t>(record.index)]->length;
   document_text->KOF_ensure_capacity_for_more(room);
   char *start = document_text->characters + document_text->length;
   char *end = HK_write_svg_color(start, record, color_names);
@@ -340,17 +340,17 @@ void HK_Web_Representation_Device::HK_set_miter_limit(float limit) { miter_limit
 
 namespace {
 // The gray of a depth-effect pass for a colour.
-HK_Color_Record shadow_record(const HK_Color_Record &given, const HK_Drawing_Context *c) {
+KOT_Color_Record shadow_record(const KOT_Color_Record &given, const HK_Drawing_Context *c) {
   float alpha = HK_color_record_alpha(&given);
   if (alpha < 0) alpha = 1;
   const float s = c->depth_opacity, n = c->depth_pass_count;
   float g = 1 - (1 - s) * alpha;
   if (n != 0) g = (static_cast<float>(c->depth_pass) / n) * (1 - g) * alpha + g;
-  return HK_Color_Record{0, g, g, g, 1, 0, given.index_type, given.index};
+  return KOT_Color_Record{0, g, g, g, 1, 0, given.index_type, given.index};
 }
 }  // namespace
 
-void HK_Web_Representation_Device::HK_set_stroke_color(HK_Color *color) {
+void HK_Web_Representation_Device::HK_set_stroke_color(KOT_Color_Value *color) {
   if (!color) return;
   if (depth_pass != -1) {
     HK_set_color_record(stroke_color, shadow_record(HK_color_record(color), this));
@@ -358,7 +358,7 @@ void HK_Web_Representation_Device::HK_set_stroke_color(HK_Color *color) {
     HK_set_color_record(stroke_color, HK_color_record(color));
   }
 }
-void HK_Web_Representation_Device::HK_set_fill_color(HK_Color *color) {
+void HK_Web_Representation_Device::HK_set_fill_color(KOT_Color_Value *color) {
   if (!color) return;
   if (depth_pass != -1) {
     HK_set_color_record(fill_color, shadow_record(HK_color_record(color), this));
@@ -366,13 +366,13 @@ void HK_Web_Representation_Device::HK_set_fill_color(HK_Color *color) {
     HK_set_color_record(fill_color, HK_color_record(color));
   }
 }
-void HK_Web_Representation_Device::HK_set_stroke_color_value(const HK_Color_Record *record) {
+void HK_Web_Representation_Device::HK_set_stroke_color_value(const KOT_Color_Record *record) {
   if (record) HK_set_color_record(stroke_color, *record);
 }
-void HK_Web_Representation_Device::HK_set_fill_color_value(const HK_Color_Record *record) {
+void HK_Web_Representation_Device::HK_set_fill_color_value(const KOT_Color_Record *record) {
   if (record) HK_set_color_record(fill_color, *record);
 }
-void HK_Web_Representation_Device::HK_set_text_color(HK_Color *color) {
+void HK_Web_Representation_Device::HK_set_text_color(KOT_Color_Value *color) {
   if (color && !text_color->KOT_is_equal_to_color(color)) HK_set_color_record(text_color, HK_color_record(color));
 }
 
@@ -456,14 +456,14 @@ void HK_Web_Representation_Device::HK_restore_graphics_state() {
 void HK_Web_Representation_Device::HK_set_stroke_color_components(uint32_t type, double c1, double c2,
                                                                   double c3, double c4, double c5, uint32_t,
                                                                   uint32_t index) {
-  HK_Color_Record record{type,
+  KOT_Color_Record record{static_cast<int32_t>(type),
                          static_cast<float>(c1),
                          static_cast<float>(c2),
                          static_cast<float>(c3),
                          static_cast<float>(c4),
                          static_cast<float>(c5),
                          0,
-                         index};
+                         static_cast<int32_t>(index)};
   HK_set_color_record(stroke_color, record);
 }
 

@@ -89,11 +89,11 @@ class HK_Web_Representation_Device : public HK_Drawing_Context {
   void HK_set_line_join(uint32_t join) override;
   void HK_set_line_width(float width) override;
   void HK_set_miter_limit(float limit) override;
-  void HK_set_stroke_color(HK_Color *color) override;
-  void HK_set_fill_color(HK_Color *color) override;
-  void HK_set_stroke_color_value(const HK_Color_Record *record) override;
-  void HK_set_fill_color_value(const HK_Color_Record *record) override;
-  void HK_set_text_color(HK_Color *color) override;
+  void HK_set_stroke_color(KOT_Color_Value *color) override;
+  void HK_set_fill_color(KOT_Color_Value *color) override;
+  void HK_set_stroke_color_value(const KOT_Color_Record *record) override;
+  void HK_set_fill_color_value(const KOT_Color_Record *record) override;
+  void HK_set_text_color(KOT_Color_Value *color) override;
   void HK_set_line_dash_phase(KOF_Float_Array *pattern, float phase) override;
   virtual void HK_bind_current_context();
   virtual void HK_apply_page_scaling();
@@ -131,12 +131,12 @@ class HK_Web_Representation_Device : public HK_Drawing_Context {
   void HK_eo_fill_and_stroke_path() override;
   void HK_clip_to_path() override;
   void HK_eo_clip_to_path() override;
-  void HK_fill_linear_gradient_end_color_rule_kind_start_end_period(HK_Color *start_color, HK_Color *end_color,
+  void HK_fill_linear_gradient_end_color_rule_kind_start_end_period(KOT_Color_Value *start_color, KOT_Color_Value *end_color,
                                                                     uint32_t rule, uint32_t kind,
                                                                     KOG_Float_Point start, KOG_Float_Point end,
                                                                     float period) override;
   void HK_fill_radial_gradient_end_color_rule_kind_center_end_center_radius_period(
-      HK_Color *start_color, HK_Color *end_color, uint32_t rule, uint32_t kind, KOG_Float_Point center,
+      KOT_Color_Value *start_color, KOT_Color_Value *end_color, uint32_t rule, uint32_t kind, KOG_Float_Point center,
       KOG_Float_Point end_center, float radius, float period) override;
 
   // ---- Accessors ----
@@ -182,7 +182,7 @@ class HK_Web_Representation_Device : public HK_Drawing_Context {
   // " transform=\"matrix(...)\"" unless the transform is the identity.
   void HK_write_transform_attribute(const KOT_Affine &t);
   // The colour text of a record (room reserved here).
-  void HK_write_color(const HK_Color_Record &record);
+  void HK_write_color(const KOT_Color_Record &record);
   // Folds a pending path undo into the transform.
   void HK_after_paint();
 
@@ -193,7 +193,7 @@ class HK_Web_Representation_Device : public HK_Drawing_Context {
   void HK_write_fill(bool even_odd);
   void HK_write_fill_and_stroke(bool even_odd);
   void HK_write_clip(bool even_odd);
-  void HK_write_gradient(bool radial, HK_Color *start_color, HK_Color *end_color, uint32_t rule);
+  void HK_write_gradient(bool radial, KOT_Color_Value *start_color, KOT_Color_Value *end_color, uint32_t rule);
   // Writes n "</g>" closings.
   void HK_close_groups(uint32_t n);
 };
@@ -201,8 +201,8 @@ class HK_Web_Representation_Device : public HK_Drawing_Context {
 extern "C" {
 // Colour text: a named colour's name (index type 3 with a name list), else
 // "#rgb", "#rrggbb" or "rgba(r,g,b,a)". Room for the text is the caller's.
-char *HK_write_svg_color(char *destination, HK_Color_Record record, KOF_String_List *color_names);
-char *HK_write_svg_color_value(char *destination, HK_Color *color, KOF_String_List *color_names);
+char *HK_write_svg_color(char *destination, KOT_Color_Record record, KOF_String_List *color_names);
+char *HK_write_svg_color_value(char *destination, KOT_Color_Value *color, KOF_String_List *color_names);
 // Appends " stroke-dasharray=..." for patterns of at least two entries.
 void HK_write_svg_dash_array(KOF_Float_Array *dash, KOF_String *output, uint32_t digits);
 void HK_web_representation_device_class_setup(int32_t phase);

@@ -160,19 +160,19 @@ void HK_Drawing_Context::HK_set_line_join(uint32_t join) { line_join = join; }
 void HK_Drawing_Context::HK_set_line_width(float width) { line_width = width; }
 void HK_Drawing_Context::HK_set_miter_limit(float limit) { miter_limit = limit; }
 
-void HK_Drawing_Context::HK_set_stroke_color(HK_Color *color) {
+void HK_Drawing_Context::HK_set_stroke_color(KOT_Color_Value *color) {
   if (color) HK_set_color_record(stroke_color, HK_color_record(color));
 }
-void HK_Drawing_Context::HK_set_stroke_color_value(const HK_Color_Record *record) {
+void HK_Drawing_Context::HK_set_stroke_color_value(const KOT_Color_Record *record) {
   if (record) HK_set_color_record(stroke_color, *record);
 }
-void HK_Drawing_Context::HK_set_fill_color(HK_Color *color) {
+void HK_Drawing_Context::HK_set_fill_color(KOT_Color_Value *color) {
   if (color) HK_set_color_record(fill_color, HK_color_record(color));
 }
-void HK_Drawing_Context::HK_set_fill_color_value(const HK_Color_Record *record) {
+void HK_Drawing_Context::HK_set_fill_color_value(const KOT_Color_Record *record) {
   if (record) HK_set_color_record(fill_color, *record);
 }
-void HK_Drawing_Context::HK_set_text_color(HK_Color *color) {
+void HK_Drawing_Context::HK_set_text_color(KOT_Color_Value *color) {
   if (!color) return;
   HK_set_color_record(text_color, HK_color_record(color));
   HK_drop_text_attributes();
@@ -224,14 +224,14 @@ void HK_Drawing_Context::HK_restore_graphics_state() {
 void HK_Drawing_Context::HK_set_stroke_color_components(uint32_t type, double c1, double c2, double c3,
                                                         double c4, double c5, uint32_t,
                                                         uint32_t index) {
-  HK_Color_Record record{type,
+  KOT_Color_Record record{static_cast<int32_t>(type),
                          static_cast<float>(c1),
                          static_cast<float>(c2),
                          static_cast<float>(c3),
                          static_cast<float>(c4),
                          static_cast<float>(c5),
                          0,
-                         index};
+                         static_cast<int32_t>(index)};
   HK_set_color_record(stroke_color, record);
 }
 
@@ -301,9 +301,9 @@ void HK_Drawing_Context::HK_eo_fill_and_stroke_path() {}
 void HK_Drawing_Context::HK_clip_to_path() {}
 void HK_Drawing_Context::HK_eo_clip_to_path() {}
 void HK_Drawing_Context::HK_fill_linear_gradient_end_color_rule_kind_start_end_period(
-    HK_Color *, HK_Color *, uint32_t, uint32_t, KOG_Float_Point, KOG_Float_Point, float) {}
+    KOT_Color_Value *, KOT_Color_Value *, uint32_t, uint32_t, KOG_Float_Point, KOG_Float_Point, float) {}
 void HK_Drawing_Context::HK_fill_radial_gradient_end_color_rule_kind_center_end_center_radius_period(
-    HK_Color *, HK_Color *, uint32_t, uint32_t, KOG_Float_Point, KOG_Float_Point, float, float) {}
+    KOT_Color_Value *, KOT_Color_Value *, uint32_t, uint32_t, KOG_Float_Point, KOG_Float_Point, float, float) {}
 
 void HK_Drawing_Context::HK_add_path_elements_points(KOF_Unsigned_Array *codes, KOF_Float_Array *values) {
   if (!codes) return;
@@ -363,13 +363,13 @@ void HK_Drawing_Context::set_HK_default_dash(KOF_Float_Array *pattern) {
   else
     default_dash->length = 0;
 }
-void HK_Drawing_Context::set_HK_default_stroke_color(HK_Color *color) {
+void HK_Drawing_Context::set_HK_default_stroke_color(KOT_Color_Value *color) {
   if (color) HK_set_color_record(default_stroke_color, HK_color_record(color));
 }
-void HK_Drawing_Context::set_HK_default_fill_color(HK_Color *color) {
+void HK_Drawing_Context::set_HK_default_fill_color(KOT_Color_Value *color) {
   if (color) HK_set_color_record(default_fill_color, HK_color_record(color));
 }
-void HK_Drawing_Context::set_HK_default_text_color(HK_Color *color) {
+void HK_Drawing_Context::set_HK_default_text_color(KOT_Color_Value *color) {
   if (color) HK_set_color_record(default_text_color, HK_color_record(color));
 }
 

@@ -61,9 +61,9 @@ class HK_Drawing_Context : public KOT_Image_Data {
   uint32_t default_line_join = 0;
   KOF_Float_Array *default_dash = nullptr;
   float default_dash_phase = 0;
-  HK_Color *default_stroke_color = nullptr;
-  HK_Color *default_fill_color = nullptr;
-  HK_Color *default_text_color = nullptr;
+  KOT_Color_Value *default_stroke_color = nullptr;
+  KOT_Color_Value *default_fill_color = nullptr;
+  KOT_Color_Value *default_text_color = nullptr;
   uint8_t shows_edit_marks = 1;
   uint32_t render_purpose = 1;
   uint8_t gradient_fill_active = 0;
@@ -76,9 +76,9 @@ class HK_Drawing_Context : public KOT_Image_Data {
   float depth_pass_count = 0;
   float depth_opacity = 0;
   HK_Text_Escaper_Interface *text_escaper = nullptr;  // not owned here
-  HK_Color *stroke_color = nullptr;
-  HK_Color *fill_color = nullptr;
-  HK_Color *text_color = nullptr;
+  KOT_Color_Value *stroke_color = nullptr;
+  KOT_Color_Value *fill_color = nullptr;
+  KOT_Color_Value *text_color = nullptr;
   KOG_Float_Point text_position = {0, 0};
   KOT_Affine transform = KOT_identity_affine();
   KOT_Affine inverse_transform = KOT_identity_affine();
@@ -110,11 +110,11 @@ class HK_Drawing_Context : public KOT_Image_Data {
   virtual void HK_set_line_join(uint32_t join);
   virtual void HK_set_line_width(float width);
   virtual void HK_set_miter_limit(float limit);
-  virtual void HK_set_stroke_color(HK_Color *color);
-  virtual void HK_set_stroke_color_value(const HK_Color_Record *record);
-  virtual void HK_set_fill_color(HK_Color *color);
-  virtual void HK_set_fill_color_value(const HK_Color_Record *record);
-  virtual void HK_set_text_color(HK_Color *color);
+  virtual void HK_set_stroke_color(KOT_Color_Value *color);
+  virtual void HK_set_stroke_color_value(const KOT_Color_Record *record);
+  virtual void HK_set_fill_color(KOT_Color_Value *color);
+  virtual void HK_set_fill_color_value(const KOT_Color_Record *record);
+  virtual void HK_set_text_color(KOT_Color_Value *color);
   virtual void HK_set_line_dash_phase(KOF_Float_Array *pattern, float phase);
   virtual void HK_reset_graphics_state();
   virtual void HK_flush();
@@ -175,10 +175,10 @@ class HK_Drawing_Context : public KOT_Image_Data {
   virtual void HK_clip_to_path();
   virtual void HK_eo_clip_to_path();
   virtual void HK_fill_linear_gradient_end_color_rule_kind_start_end_period(
-      HK_Color *start_color, HK_Color *end_color, uint32_t rule, uint32_t kind, KOG_Float_Point start,
+      KOT_Color_Value *start_color, KOT_Color_Value *end_color, uint32_t rule, uint32_t kind, KOG_Float_Point start,
       KOG_Float_Point end, float period);
   virtual void HK_fill_radial_gradient_end_color_rule_kind_center_end_center_radius_period(
-      HK_Color *start_color, HK_Color *end_color, uint32_t rule, uint32_t kind, KOG_Float_Point center,
+      KOT_Color_Value *start_color, KOT_Color_Value *end_color, uint32_t rule, uint32_t kind, KOG_Float_Point center,
       KOG_Float_Point end_center, float radius, float period);
   // Replays the codes through the element and paint operations of the
   // receiver; a code whose values are not all there ends the replay.
@@ -210,12 +210,12 @@ class HK_Drawing_Context : public KOT_Image_Data {
   void set_HK_default_dash(KOF_Float_Array *pattern);
   float get_HK_default_dash_phase() const { return default_dash_phase; }
   void set_HK_default_dash_phase(float phase) { default_dash_phase = phase; }
-  HK_Color *get_HK_default_stroke_color() const { return default_stroke_color; }
-  void set_HK_default_stroke_color(HK_Color *color);
-  HK_Color *get_HK_default_fill_color() const { return default_fill_color; }
-  void set_HK_default_fill_color(HK_Color *color);
-  HK_Color *get_HK_default_text_color() const { return default_text_color; }
-  void set_HK_default_text_color(HK_Color *color);
+  KOT_Color_Value *get_HK_default_stroke_color() const { return default_stroke_color; }
+  void set_HK_default_stroke_color(KOT_Color_Value *color);
+  KOT_Color_Value *get_HK_default_fill_color() const { return default_fill_color; }
+  void set_HK_default_fill_color(KOT_Color_Value *color);
+  KOT_Color_Value *get_HK_default_text_color() const { return default_text_color; }
+  void set_HK_default_text_color(KOT_Color_Value *color);
   uint8_t get_HK_shows_edit_marks() const { return shows_edit_marks; }
   void set_HK_shows_edit_marks(uint8_t flag) { shows_edit_marks = flag; }
   uint32_t get_HK_render_purpose() const { return render_purpose; }
@@ -239,9 +239,9 @@ class HK_Drawing_Context : public KOT_Image_Data {
   float get_HK_depth_opacity() const { return depth_opacity; }
   void set_HK_depth_opacity(float opacity) { depth_opacity = opacity; }
   HK_Text_Escaper_Interface *get_HK_text_escaper() const { return text_escaper; }
-  HK_Color *get_HK_stroke_color() const { return stroke_color; }
-  HK_Color *get_HK_fill_color() const { return fill_color; }
-  HK_Color *get_HK_text_color() const { return text_color; }
+  KOT_Color_Value *get_HK_stroke_color() const { return stroke_color; }
+  KOT_Color_Value *get_HK_fill_color() const { return fill_color; }
+  KOT_Color_Value *get_HK_text_color() const { return text_color; }
 
   // Read-only views used by draw parts and tests.
   KOT_Affine get_HK_transform() const { return transform; }

@@ -66,15 +66,15 @@ void HK_Recording_Context::HK_set_miter_limit(float limit) {
   HK_Drawing_Context::HK_set_miter_limit(limit);
   HK_note("set_miter_limit %g", limit);
 }
-void HK_Recording_Context::HK_set_stroke_color(HK_Color *color) {
+void HK_Recording_Context::HK_set_stroke_color(KOT_Color_Value *color) {
   HK_Drawing_Context::HK_set_stroke_color(color);
-  const HK_Color_Record &r = HK_color_record(stroke_color);
+  const KOT_Color_Record &r = HK_color_record(stroke_color);
   HK_note("set_stroke_color %u %g %g %g %g", r.type, r.component_1, r.component_2, r.component_3,
           r.component_4);
 }
-void HK_Recording_Context::HK_set_fill_color(HK_Color *color) {
+void HK_Recording_Context::HK_set_fill_color(KOT_Color_Value *color) {
   HK_Drawing_Context::HK_set_fill_color(color);
-  const HK_Color_Record &r = HK_color_record(fill_color);
+  const KOT_Color_Record &r = HK_color_record(fill_color);
   HK_note("set_fill_color %u %g %g %g %g", r.type, r.component_1, r.component_2, r.component_3,
           r.component_4);
 }

@@ -22,8 +22,8 @@ class HK_Recording_Context : public HK_Drawing_Context {
   void HK_set_line_join(uint32_t join) override;
   void HK_set_line_width(float width) override;
   void HK_set_miter_limit(float limit) override;
-  void HK_set_stroke_color(HK_Color *color) override;
-  void HK_set_fill_color(HK_Color *color) override;
+  void HK_set_stroke_color(KOT_Color_Value *color) override;
+  void HK_set_fill_color(KOT_Color_Value *color) override;
   void HK_set_line_dash_phase(KOF_Float_Array *pattern, float phase) override;
   void HK_reset_graphics_state() override;
   void HK_clear_bounds() override;

@@ -28,7 +28,7 @@ TEST(DrawingContext, FreshContextHoldsItsDefaults) {
   EXPECT_EQ(c->culling, 1);
   EXPECT_EQ(c->builds_image_caches, 1);
   // Six separate colour objects, each opaque black.
-  HK_Color *colors[6] = {c->default_stroke_color, c->default_fill_color, c->default_text_color,
+  KOT_Color_Value *colors[6] = {c->default_stroke_color, c->default_fill_color, c->default_text_color,
                          c->stroke_color, c->fill_color, c->text_color};
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(HK_color_record(colors[i]).component_4, 1.0f);
@@ -89,7 +89,7 @@ TEST(DrawingContext, CodeListsReplayOnlyDrawnElements) {
 
 TEST(DrawingContext, RestoreBringsColoursBackAndKeepsLineWidth) {
   Recording r;
-  Held<HK_Color> red((new HK_Color)->KOT_init_with_red_green_blue_alpha(1, 0, 0, 1));
+  Held<KOT_Color_Value> red((new KOT_Color_Value)->KOT_init_with_red_green_blue_alpha(1, 0, 0, 1));
   r.c->set_HK_default_antialiasing(0);
   r.c->HK_set_antialiasing(1);
   r.c->HK_save_graphics_state();
@@ -144,7 +144,7 @@ TEST(DrawingContext, DashAndStrokeComponentSetters) {
   c->HK_set_line_dash_phase(nullptr, 0);
   EXPECT_EQ(c->dash->length, 0u);
   c->HK_set_stroke_color_components(2, 0.5, 0.25, 0, 0, 0, 7, 9);
-  const HK_Color_Record &s = HK_color_record(c->stroke_color);
+  const KOT_Color_Record &s = HK_color_record(c->stroke_color);
   EXPECT_EQ(s.type, 2u);
   EXPECT_EQ(s.component_2, 0.25f);
   EXPECT_EQ(s.index_type, 0u);

@@ -4,6 +4,7 @@
 #include "engine/render/hk_device_helper.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_string_list.h"
+#include "toolkit/kit/kot_color_table.h"
 
 #include <expat.h>
 #include <gtest/gtest.h>
@@ -38,8 +39,8 @@ struct Page {
   }
 };
 
-HK_Color *rgba(float r, float g, float b, float a) {
-  return (new HK_Color)->KOT_init_with_red_green_blue_alpha(r, g, b, a);
+KOT_Color_Value *rgba(float r, float g, float b, float a) {
+  return (new KOT_Color_Value)->KOT_init_with_red_green_blue_alpha(r, g, b, a);
 }
 
 void square(Writer *w) {
@@ -99,22 +100,29 @@ TEST(SvgDocument, TitleAndDescriptionAreEscaped) {
 }
 
 TEST(SvgColor, NumericAndNamedForms) {
-  auto text = [](HK_Color_Record r, KOF_String_List *names) {
+  auto text = [](KOT_Color_Record r, KOF_String_List *names) {
     char buffer[128];
     char *end = HK_write_svg_color(buffer, r, names);
     return std::string(buffer, end);
   };
-  EXPECT_EQ(text({0, 1, 0, 0, 1, 0, 0, ~0u}, nullptr), "#f00");
-  EXPECT_EQ(text({0, 0.5f, 0.5f, 0.5f, 1, 0, 0, ~0u}, nullptr), "#808080");
-  EXPECT_EQ(text({0, 1, 0, 0, 0.5f, 0, 0, ~0u}, nullptr), "rgba(255,0,0,.5)");
-  EXPECT_EQ(text({0, 0.2f, 0.4f, 0.6f, 0.25f, 0, 0, ~0u}, nullptr), "rgba(51,102,153,.25)");
-  EXPECT_EQ(text({2, 1, 1, 0, 0, 0, 0, ~0u}, nullptr), "#fff");  // gray
-  EXPECT_EQ(text({0, 0x11 / 255.f, 0xee / 255.f, 0x77 / 255.f, 1, 0, 0, ~0u}, nullptr), "#1e7");
+  EXPECT_EQ(text({0, 1, 0, 0, 1, 0, 0, -1}, nullptr), "#f00");
+  EXPECT_EQ(text({0, 0.5f, 0.5f, 0.5f, 1, 0, 0, -1}, nullptr), "#808080");
+  EXPECT_EQ(text({0, 1, 0, 0, 0.5f, 0, 0, -1}, nullptr), "rgba(255,0,0,.5)");
+  EXPECT_EQ(text({0, 0.2f, 0.4f, 0.6f, 0.25f, 0, 0, -1}, nullptr), "rgba(51,102,153,.25)");
+  EXPECT_EQ(text({2, 1, 1, 0, 0, 0, 0, -1}, nullptr), "#fff");  // gray
+  EXPECT_EQ(text({0, 0x11 / 255.f, 0xee / 255.f, 0x77 / 255.f, 1, 0, 0, -1}, nullptr), "#1e7");
   const KOF_C_String records[2] = {{"red", 3}, {"navy", 4}};
   Held<KOF_String_List> names(KOF_string_list_from_records(records, 2));
   EXPECT_EQ(text({0, 0, 0, 0.5f, 1, 0, 3, 1}, names), "navy");
   // No list: the numeric form.
   EXPECT_EQ(text({0, 0, 0, 0.5f, 1, 0, 3, 1}, nullptr), "#000080");
+  // The colour table's SVG palette: each record names its CSS name.
+  Held<KOT_Color_Table> table((new KOT_Color_Table)->KOF_init());
+  ASSERT_GT(table->svg.count, 0u);
+  const KOT_Color_Record named = table->svg.records[0];
+  ASSERT_EQ(named.index_type, 3);
+  KOF_String *css = table->get_KOT_svg_css_names()->elements[0];
+  EXPECT_EQ(text(named, table->get_KOT_svg_css_names()), std::string(css->characters, css->length));
   std::string err = stderr_of([&] { EXPECT_EQ(text({0, 1, 1, 1, 1, 0, 3, 9}, names), "#fff"); });
   EXPECT_EQ(err, "SVG color name out of bounds\n");
 }
@@ -127,7 +135,7 @@ TEST(SvgPaths, PathTextAndStrokes) {
   page.w->HK_close_path();
   EXPECT_EQ(text_of(page.w->path_data), "M12.5 3 L40 3.3 Z ");
 
-  Held<HK_Color> red(rgba(1, 0, 0, 1));
+  Held<KOT_Color_Value> red(rgba(1, 0, 0, 1));
   page.w->HK_set_stroke_color(red);
   page.w->HK_set_line_width(2);
   page.w->HK_begin_path();
@@ -200,18 +208,18 @@ TEST(SvgPaths, SegmentwiseCurveAndPathUndo) {
 
 TEST(SvgFills, FillsClipsAndGradients) {
   Page page;
-  Held<HK_Color> red(rgba(1, 0, 0, 1));
+  Held<KOT_Color_Value> red(rgba(1, 0, 0, 1));
   page.w->HK_set_fill_color(red);
   square(page.w);
   EXPECT_EQ(page.written([&] { page.w->HK_fill_path(); }), "<path d=\"M0 0 L10 0 L10 10 Z\" fill=\"#f00\"/>");
 
   // Opaque black in any colour type is SVG's default; half-alpha black is not.
-  const HK_Color_Record gray_black{2, 0, 1, 0, 0, 0, 0, ~0u};
+  const KOT_Color_Record gray_black{2, 0, 1, 0, 0, 0, 0, -1};
   page.w->HK_set_fill_color_value(&gray_black);
   square(page.w);
   EXPECT_EQ(page.written([&] { page.w->HK_eo_fill_path(); }),
             "<path d=\"M0 0 L10 0 L10 10 Z\" fill-rule=\"evenodd\"/>");
-  Held<HK_Color> dim(rgba(0, 0, 0, 0.5f));
+  Held<KOT_Color_Value> dim(rgba(0, 0, 0, 0.5f));
   page.w->HK_set_fill_color(dim);
   square(page.w);
   EXPECT_NE(page.written([&] { page.w->HK_fill_and_stroke_path(); }).find(" fill=\"rgba(0,0,0,.5)\" stroke=\"#000\""),
@@ -315,11 +323,11 @@ TEST(SvgWriter, StateCopiesAndShadowPasses) {
   b.w->depth_pass = 1;
   b.w->depth_pass_count = 0;
   b.w->depth_opacity = 0.5f;
-  Held<HK_Color> red(rgba(1, 0, 0, 1));
+  Held<KOT_Color_Value> red(rgba(1, 0, 0, 1));
   b.w->HK_set_stroke_color(red);
   b.w->HK_set_line_width(2);
   b.w->HK_set_line_cap(0);
-  const HK_Color_Record &s = HK_color_record(b.w->stroke_color);
+  const KOT_Color_Record &s = HK_color_record(b.w->stroke_color);
   EXPECT_EQ(s.component_1, 0.5f);
   EXPECT_EQ(s.component_2, 0.5f);
   EXPECT_EQ(b.w->line_width, 4.0f);
