@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libffi-dev
+  libexpat1-dev libcairo2-dev
 )
 
 missing=()

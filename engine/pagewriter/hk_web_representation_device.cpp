@@ -122,7 +122,6 @@ void HK_Web_Representation_Device::HK_init_fields(KOF_String *output) {
   if (!text_escaper) text_escaper = (new HK_Markup_Text_Escaper)->KOF_init();
   output_kind = 4;
   paint_pass_mode = 2;
-  culling = culling;  // unchanged
   representation_flag = 1;
   document_text = output;
   finish_script = new_string(4096);
