@@ -322,58 +322,66 @@ void HK_Coordinate_Mapping::HK_map_points_filtered_into_tolerance(KOG_Point_Arra
   if (output->count != n) return;
   Filter_Output out{output, 0, false, data_to_view.a11, data_to_view.a22, data_to_view.tx, data_to_view.ty};
 
+  // Points are followed by index: the scan copies no records.
   out.emit(P[0]);
-  KOG_Point L = P[0];
+  uint32_t L = 0;
   double w = P[0].y;
   bool o = true;
-  KOG_Point A = P[1], m = P[1], M = P[1], q = P[1];
+  uint32_t A = 1, m = 1, M = 1, q = 1;
+  double m_y = P[1].y, M_y = P[1].y, A_x = P[1].x;
   uint32_t i = 2;
+  const uint32_t last_index = n - 1;
   while (i < n) {
-    const KOG_Point B = P[i];
-    const bool last = i == n - 1;
-    if (B.y < m.y)
-      m = B;
-    else if (B.y > M.y)
-      M = B;
-    if (!((B.x - A.x >= D && M.y - m.y >= E) || last)) {
-      q = B;
+    const double bx = P[i].x, by = P[i].y;
+    if (by < m_y) {
+      m = i;
+      m_y = by;
+    } else if (by > M_y) {
+      M = i;
+      M_y = by;
+    }
+    if (!((bx - A_x >= D && M_y - m_y >= E) || i == last_index)) {
+      q = i;
       ++i;
       continue;
     }
-    const bool far = std::fabs(A.y - w) > E;
+    const uint32_t B = i;
+    const bool far = std::fabs(P[A].y - w) > E;
     double level;
-    if (M.x != m.x) {
-      // first and second extreme in x order
-      const KOG_Point &first = M.x > m.x ? m : M;
-      const KOG_Point &second = M.x > m.x ? M : m;
+    if (P[M].x != P[m].x) {
+      // The two extremes in x order.
+      const uint32_t first = P[M].x > P[m].x ? m : M;
+      const uint32_t second = P[M].x > P[m].x ? M : m;
       if (far) {
-        if (!o) out.emit(L);
-        const bool a_emitted = first.x - A.x > D;
-        if (a_emitted) out.emit(A);
-        if (!(a_emitted && first.x <= A.x)) out.emit(first);
+        if (!o) out.emit(P[L]);
+        const bool a_emitted = P[first].x - A_x > D;
+        if (a_emitted) out.emit(P[A]);
+        if (!(a_emitted && P[first].x <= A_x)) out.emit(P[first]);
       } else {
-        out.emit(first);
+        out.emit(P[first]);
       }
-      if (first.x < q.x && q.x < second.x && std::fabs(second.y - q.y) > E) out.emit(q);
-      out.emit(second);
-      o = B.x == second.x;
-      level = second.y;
+      if (P[first].x < P[q].x && P[q].x < P[second].x && std::fabs(P[second].y - P[q].y) > E) out.emit(P[q]);
+      out.emit(P[second]);
+      o = bx == P[second].x;
+      level = P[second].y;
     } else {
-      if (far && !o) out.emit(L);
-      if (B.x - A.x > D) out.emit(A);
-      out.emit(B);
+      if (far && !o) out.emit(P[L]);
+      if (bx - A_x > D) out.emit(P[A]);
+      out.emit(P[B]);
       o = true;
-      level = B.y;
+      level = by;
     }
-    if (last) {
-      if (!o) out.emit(B);
+    if (B == last_index) {
+      if (!o) out.emit(P[B]);
       break;
     }
-    const KOG_Point N = P[i + 1];
+    const uint32_t N = B + 1;
     A = m = M = q = N;
+    m_y = M_y = P[N].y;
+    A_x = P[N].x;
     L = B;
-    if (i + 1 == n - 1) {
-      out.emit(N);
+    if (N == last_index) {
+      out.emit(P[N]);
       break;
     }
     w = level;

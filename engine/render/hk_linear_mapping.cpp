@@ -170,11 +170,23 @@ void HK_Linear_Mapping::HK_unwarp_segments_into(KOG_Bezier_Segment_Array *in, KO
   hk_warp::segments(in, out, [this](KOG_Point &p) { HK_unwarp(p); });
 }
 void HK_Linear_Mapping::HK_map_points_to_view_into(KOG_Point_Array *in, KOG_Float_Point_Array *out) {
-  const HK_Axis_Scale xs = x_scale, ys = y_scale;
-  hk_warp::points_to_view(data_to_view, in, out, [xs, ys](KOG_Point &p) {
-    p.x = warp_value(xs, p.x);
-    p.y = warp_value(ys, p.y);
-  });
+  if (!out) return;
+  const uint32_t n = in ? in->count : 0;
+  out->KOF_resize_to_length(n);
+  if (out->count != n || n == 0) return;
+  // The warp folded into the view map: a11 (m x + b) + tx = (a11 m) x + (a11 b + tx).
+  const KOT_Affine &t = data_to_view;
+  const double ax = t.a11 * x_scale.m, bx = t.a11 * x_scale.b + t.tx;
+  const double ay = t.a22 * y_scale.m, by = t.a22 * y_scale.b + t.ty;
+  const bool abs_x = x_scale.threshold_minimum_type == 1, abs_y = y_scale.threshold_minimum_type == 1;
+  if (abs_x && abs_y)
+    hk_warp::folded_to_view<true, true>(in->elements, n, out->elements, ax, bx, ay, by);
+  else if (abs_x)
+    hk_warp::folded_to_view<true, false>(in->elements, n, out->elements, ax, bx, ay, by);
+  else if (abs_y)
+    hk_warp::folded_to_view<false, true>(in->elements, n, out->elements, ax, bx, ay, by);
+  else
+    hk_warp::folded_to_view<false, false>(in->elements, n, out->elements, ax, bx, ay, by);
 }
 void HK_Linear_Mapping::HK_map_segments_to_view_into(KOG_Bezier_Segment_Array *in,
                                                      KOG_Float_Bezier_Segment_Array *out) {

@@ -9,6 +9,8 @@
 #include "arrays/families/kog_point_array.h"
 #include "toolkit/model/image/kot_geometry_records.h"
 
+#include <cmath>
+
 namespace hk_warp {
 
 template <class F>
@@ -82,6 +84,18 @@ void points_from_view(const KOT_Affine &m, KOG_Float_Point_Array *in, KOG_Point_
     KOG_Point p{m.a11 * in->elements[i].x + m.tx, m.a22 * in->elements[i].y + m.ty};
     unwarp(p);
     out->elements[i] = p;
+  }
+}
+
+// x' = ax * x + bx (x made absolute first when AbsX), the same for y: a
+// linear warp folded into the view map, one loop without dispatch.
+template <bool AbsX, bool AbsY>
+void folded_to_view(const KOG_Point *in, uint32_t n, KOG_Float_Point *out, double ax, double bx, double ay,
+                    double by) {
+  for (uint32_t i = 0; i < n; ++i) {
+    const double x = AbsX ? std::fabs(in[i].x) : in[i].x;
+    const double y = AbsY ? std::fabs(in[i].y) : in[i].y;
+    out[i] = KOG_Float_Point{static_cast<float>(ax * x + bx), static_cast<float>(ay * y + by)};
   }
 }
 
