@@ -72,6 +72,7 @@ TEST(SvgDocument, HeadStyleAndTail) {
                              "<g transform=\"matrix(1 0 0 -1 0 300)\">\n");
   std::string tail = page.written([&] { page.w->HK_end_page(); });
   EXPECT_EQ(tail, "</g>\n</svg>\n");
+  EXPECT_TRUE(well_formed(page.text()));
 
   // Served, with namespaces, no flip, zero-size bounds.
   Page served(0, 0);
