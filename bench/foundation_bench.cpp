@@ -5,7 +5,7 @@
 #include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_root.h"
-#include "foundation/text/kof_number_text.h"
+#include "foundation/base/kof_number_text.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 // whole file. A read either refuses (nothing changed) or leaves a table
 // whose entries carry their positions as table indices and that writes
 // back as a record of the same size.
-#include "foundation/collections/kof_name_table.h"
+#include "foundation/tables/kof_name_table.h"
 #include "foundation/collections/kof_string.h"
-#include "foundation/collections/kof_string_index.h"
+#include "foundation/tables/kof_string_index.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"

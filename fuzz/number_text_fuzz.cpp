@@ -4,7 +4,7 @@
 // 31 of them, and writes its out value only when it answers a count. What
 // was read prints back through the writers without overflowing their
 // documented buffer sizes.
-#include "foundation/text/kof_number_text.h"
+#include "foundation/base/kof_number_text.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -8,8 +8,8 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"
 #include "foundation/core/kof_console.h"
-#include "foundation/text/kof_text_codec.h"
-#include "foundation/text/kof_widestring_coders.h"
+#include "foundation/base/kof_text_codec.h"
+#include "foundation/streams/kof_widestring_coders.h"
 
 #include <cstdlib>
 #include <cstring>

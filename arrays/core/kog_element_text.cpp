@@ -1,6 +1,6 @@
 #include "arrays/core/kog_element_text.h"
 
-#include "foundation/text/kof_number_text.h"
+#include "foundation/base/kof_number_text.h"
 
 #include <clocale>
 #include <cmath>

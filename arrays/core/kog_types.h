@@ -3,7 +3,7 @@
 // given; other libraries read them directly.
 #pragma once
 
-#include "foundation/core/zq_types.h"
+#include "foundation/base/zq_types.h"
 
 #include <cstdint>
 

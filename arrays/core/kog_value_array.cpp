@@ -1,6 +1,6 @@
 #include "arrays/core/kog_value_array.h"
 
-#include "arrays/text/kog_array_settings.h"
+#include "arrays/core/kog_array_settings.h"
 
 #include <cstdio>
 

@@ -5,10 +5,10 @@
 #include "arrays/families/kog_hepta_array.h"
 #include "arrays/families/kog_point3d_array.h"
 #include "arrays/families/kog_point_array.h"
-#include "arrays/text/kog_array_settings.h"
+#include "arrays/core/kog_array_settings.h"
 #include "arrays/text/kog_point3d_text_codec.h"
 #include "foundation/collections/kof_string.h"
-#include "foundation/files/kof_keyed_coder.h"
+#include "foundation/core/kof_keyed_coder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "arrays/core/kog_library.h"
+#include "arrays/kog_library.h"
 #include "arrays/families/kog_point3d_array.h"
 #include "arrays/text/kog_point3d_text_codec.h"
 

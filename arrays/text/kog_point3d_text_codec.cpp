@@ -1,6 +1,6 @@
 #include "arrays/text/kog_point3d_text_codec.h"
 
-#include "foundation/core/kof_c_locale.h"
+#include "foundation/base/kof_text_cursor.h"
 
 #include "arrays/core/kog_element_text.h"
 #include "arrays/families/kog_point3d_array.h"
@@ -19,24 +19,17 @@ uint8_t g_initialized = 0;
 
 constexpr uint32_t k_token_limit = 255;
 
-// White space as the C locale classes it.
-inline bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
-// Reads the next number at *at; false when the next token is not one.
+// Reads the next number at *at (after white space, and commas when they
+// separate); false when the next token is not one.
 bool read_number(const char *characters, uint32_t length, uint32_t *at, bool commas, double *value) {
-  auto separator = [commas](char c) { return is_space(c) || (commas && c == ','); };
-  uint32_t i = *at;
-  while (i < length && separator(characters[i])) ++i;
+  KOF_Text_Cursor in(characters, length, *at);
+  const char separator = commas ? ',' : '\0';
+  in.skip_spaces(separator);
   char token[k_token_limit + 1];
-  uint32_t n = 0;
-  while (i < length && n < k_token_limit && !separator(characters[i])) token[n++] = characters[i++];
-  token[n] = 0;
-  *at = i;
-  char *end = token;
-  double number = strtod_l(token, &end, KOF_c_locale());
-  if (end == token) return false;
-  *value = number;
-  return true;
+  size_t n = in.take_token(token, sizeof token, separator);
+  *at = static_cast<uint32_t>(in.position());
+  KOF_Text_Cursor number(token, n);
+  return number.read_double(value);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_float_array.h"
 #include "foundation/collections/kof_unsigned_array.h"
-#include "foundation/core/kof_c_locale.h"
+#include "foundation/base/kof_c_locale.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/kof_stream.h"
 #include "foundation/collections/kof_string_list.h"

@@ -4,7 +4,7 @@
 #include "arrays/families/kog_float_point_array.h"
 #include "foundation/collections/kof_float_array.h"
 #include "foundation/collections/kof_string.h"
-#include "foundation/core/kof_c_locale.h"
+#include "foundation/base/kof_c_locale.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/core/zq_method.h"
 

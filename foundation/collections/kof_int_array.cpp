@@ -1,7 +1,7 @@
 #include "foundation/collections/kof_int_array.h"
 
 #include "foundation/collections/kof_collection_template.h"
-#include "foundation/text/kof_number_text.h"
+#include "foundation/base/kof_number_text.h"
 
 namespace {
 

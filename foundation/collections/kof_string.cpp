@@ -1,7 +1,8 @@
 #include "foundation/collections/kof_string.h"
 
 #include "foundation/collections/kof_collection_template.h"
-#include "foundation/text/kof_text_codec.h"
+#include "foundation/base/kof_text_codec.h"
+#include "foundation/base/kof_text_cursor.h"
 
 #include <algorithm>
 #include <cctype>
@@ -66,7 +67,7 @@ bool is_number_character(char c, bool with_upper_letters) {
   }
 }
 
-bool is_space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool is_space(char c) { return KOF_is_c_space(c); }
 
 bool starts_with_word(const char *p, uint32_t available, const char *word) {
   uint32_t n = uint32_t(std::strlen(word));

@@ -1,8 +1,8 @@
 #include "foundation/collections/kof_widestring.h"
 
 #include "foundation/collections/kof_collection_template.h"
-#include "foundation/text/kof_number_text.h"
-#include "foundation/text/kof_text_codec.h"
+#include "foundation/base/kof_number_text.h"
+#include "foundation/base/kof_text_codec.h"
 
 #include <algorithm>
 

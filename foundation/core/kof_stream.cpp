@@ -1,6 +1,6 @@
 #include "foundation/core/kof_stream.h"
 
-#include "foundation/core/kof_c_locale.h"
+#include "foundation/base/kof_c_locale.h"
 
 #include "foundation/collections/kof_collection.h"
 #include "foundation/collections/kof_string.h"

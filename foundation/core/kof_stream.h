@@ -8,7 +8,7 @@
 // Numbers print in the C locale whatever the process locale.
 #pragma once
 
-#include "foundation/core/kof_c_locale.h"
+#include "foundation/base/kof_c_locale.h"
 #include "foundation/core/zq_root.h"
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 // selector tables, look-up of classes by name and autorelease scopes.
 #pragma once
 
-#include "foundation/core/zq_types.h"
+#include "foundation/base/zq_types.h"
 
 #include <cstddef>
 

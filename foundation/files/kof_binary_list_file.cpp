@@ -1,7 +1,8 @@
 #include "foundation/files/kof_binary_list_file.h"
+#include "foundation/core/zq_ref.h"
 
 #include "foundation/collections/kof_string.h"
-#include "foundation/files/kof_binary_header.h"
+#include "foundation/base/kof_binary_header.h"
 #include "foundation/files/kof_file.h"
 
 #include <cstring>
@@ -31,27 +32,19 @@ uint32_t KOF_binary_list_record_size(const char *bytes, uint32_t length, uint8_t
 
 KOF_String *KOF_read_binary_list_file(KOF_File *file, uint8_t *swap) {
   *swap = 0;
-  KOF_String *contents = (new KOF_String)->KOF_init_with_capacity(0);
-  file->KOF_read_contents_into_string(contents);
-  if (contents->length < KOF_BINARY_HEADER_SIZE) {
-    contents->KOF_release();
-    return nullptr;
-  }
+  ZQ_Ref<KOF_String> contents((new KOF_String)->KOF_init_with_capacity(0));
+  file->KOF_read_contents_into_string(contents.get());
+  if (contents->length < KOF_BINARY_HEADER_SIZE) return nullptr;
   KOF_check_binary_header(reinterpret_cast<const uint8_t *>(contents->characters), swap);
-  return contents;
+  return contents.take();
 }
 
 uint8_t KOF_write_binary_list_file(KOF_File *file, KOF_Collection *list, uint32_t capacity) {
   if (capacity < KOF_BINARY_HEADER_SIZE) capacity = KOF_BINARY_HEADER_SIZE;
-  KOF_String *contents = (new KOF_String)->KOF_init_with_capacity(capacity);
-  if (contents->capacity < KOF_BINARY_HEADER_SIZE) {
-    contents->KOF_release();
-    return 0;
-  }
+  ZQ_Ref<KOF_String> contents((new KOF_String)->KOF_init_with_capacity(capacity));
+  if (contents->capacity < KOF_BINARY_HEADER_SIZE) return 0;
   KOF_write_binary_header(reinterpret_cast<uint8_t *>(contents->characters));
   contents->length = KOF_BINARY_HEADER_SIZE;
-  list->KOF_write_binary_contents_to(contents);
-  uint8_t result = file->KOF_write_contents_from_string(contents);
-  contents->KOF_release();
-  return result;
+  list->KOF_write_binary_contents_to(contents.get());
+  return file->KOF_write_contents_from_string(contents.get());
 }

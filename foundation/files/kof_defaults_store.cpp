@@ -1,5 +1,7 @@
 #include "foundation/files/kof_defaults_store.h"
 
+#include "foundation/base/kof_text_cursor.h"
+
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
 
@@ -54,12 +56,10 @@ KOF_Defaults_Value KOF_Defaults_Value::boolean_number(bool flag) {
 
 namespace {
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
 std::string_view skip_spaces(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && is_space(text[i])) ++i;
-  return text.substr(i);
+  KOF_Text_Cursor in(text.data(), text.size());
+  in.skip_spaces();
+  return text.substr(in.position());
 }
 
 // Number text as the platform's string readings take it: leading spaces,

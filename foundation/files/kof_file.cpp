@@ -1,4 +1,5 @@
 #include "foundation/files/kof_file.h"
+#include "foundation/core/zq_ref.h"
 
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string.h"
@@ -8,8 +9,8 @@
 #include "foundation/core/zq_method.h"
 #include "foundation/files/kof_compression.h"
 #include "foundation/files/kof_file_service.h"
-#include "foundation/files/kof_file_support.h"
-#include "foundation/files/kof_keyed_coder.h"
+#include "foundation/files/internal/kof_file_support.h"
+#include "foundation/core/kof_keyed_coder.h"
 
 #include <cerrno>
 #include <climits>
@@ -64,7 +65,7 @@ void set_string(KOF_String *s, std::string_view text) {
 // stands and the local version does not run.
 int single_answer_mode(const KOF_File *file) {
   int mode = forwarding_mode(file);
-  return mode == 3 ? 2 : mode;
+  return mode == KOF_FORWARD_SERVICE_THEN_LOCAL ? KOF_FORWARD_SERVICE_ONLY : mode;
 }
 
 template <class Target>
@@ -686,7 +687,7 @@ uint8_t KOF_File::KOF_move_to(KOF_String *destination) {
   uint8_t result = forward_operation(mode, this, file_service, &KOF_File_Service::KOF_move_to,
                                      &KOF_File::local_move_to, destination);
   // Moved by the service alone: the path follows the file.
-  if (mode == 2 && result == 1) set_KOF_path(destination);
+  if (mode == KOF_FORWARD_SERVICE_ONLY && result == 1) set_KOF_path(destination);
   return result;
 }
 
@@ -706,15 +707,15 @@ uint8_t KOF_File::local_move_to(KOF_String *destination) {
 
 uint8_t KOF_File::KOF_backstore() {
   switch (forwarding_mode(this)) {
-    case 0: return 0;
-    case 2:
-    case 3: {
+    case KOF_FORWARD_OFF: return 0;
+    case KOF_FORWARD_SERVICE_ONLY:
+    case KOF_FORWARD_SERVICE_THEN_LOCAL: {
       KOF_String *backup = KOF_copy_path();
       backup->KOF_string_append_element('~');
       file_service->file = this;
       uint8_t result = file_service->KOF_move_to(backup);
       backup->KOF_release();
-      if (forwarding_mode(this) == 3) break;
+      if (forwarding_mode(this) == KOF_FORWARD_SERVICE_THEN_LOCAL) break;
       if (result == 1) KOF_append_backup_suffix();
       return result;
     }
@@ -848,19 +849,16 @@ uint8_t KOF_File::KOF_write_contents_length(const char *characters, uint32_t len
 uint8_t KOF_File::local_write_contents(const char *characters, uint32_t length) {
   KOF_Console *console = KOF_Console::get_KOF_shared_console();
   // Compress first: a failure then leaves the file as it was.
-  KOF_Bytes *packed = nullptr;
+  ZQ_Ref<KOF_Bytes> packed;
   if (compressed) {
-    KOF_Bytes *source = (new KOF_Bytes)->KOF_bytes_init_link_to_count(
-        reinterpret_cast<uint8_t *>(const_cast<char *>(characters)), length);
+    ZQ_Ref<KOF_Bytes> source((new KOF_Bytes)->KOF_bytes_init_link_to_count(
+        reinterpret_cast<uint8_t *>(const_cast<char *>(characters)), length));
     uint64_t room = uint64_t(length) * 10;
     if (room > uint64_t(length) + 65536) room = uint64_t(length) + 65536;
-    packed = (new KOF_Bytes)->KOF_init_with_capacity(uint32_t(room < 0xFFFFFFFFu ? room : 0xFFFFFFFFu));
-    int32_t status = KOF_compress_bytes_to_bytes(source, packed);
-    source->KOF_release();
-    if (status != 0) {
+    packed.reset((new KOF_Bytes)->KOF_init_with_capacity(uint32_t(room < 0xFFFFFFFFu ? room : 0xFFFFFFFFu)));
+    if (KOF_compress_bytes_to_bytes(source.get(), packed.get()) != 0) {
       if (reports_errors)
         print_line(console, "Error: Compress failed before writing contents of file: ", path, "\n");
-      packed->KOF_release();
       return 0;
     }
     characters = reinterpret_cast<const char *>(packed->elements);
@@ -870,7 +868,6 @@ uint8_t KOF_File::local_write_contents(const char *characters, uint32_t length) 
     if (reports_errors) print_line(console, text, path, "\n");
     if (fd >= 0) ::close(fd);
     if (!temporary.empty()) ::unlink(temporary.c_str());
-    if (packed) packed->KOF_release();
     return 0;
   };
   std::string target;
@@ -909,7 +906,6 @@ uint8_t KOF_File::local_write_contents(const char *characters, uint32_t length) 
   if (::close(fd) != 0) return fail("Error writing contents to file: ", -1, temporary);
   if (::rename(temporary.c_str(), target.c_str()) != 0)
     return fail("Error writing contents to file: ", -1, temporary);
-  if (packed) packed->KOF_release();
   return 1;
 }
 

@@ -12,6 +12,14 @@
 
 class KOF_File;
 
+// A file service's `kind`, read by the file object as its forwarding mode.
+enum KOF_Forwarding_Mode : int {
+  KOF_FORWARD_LOCAL_ONLY = -1,      // no service, or a kind not listed here
+  KOF_FORWARD_OFF = 0,              // forwarded operations answer 0
+  KOF_FORWARD_SERVICE_ONLY = 2,     // the service's answer
+  KOF_FORWARD_SERVICE_THEN_LOCAL = 3,  // the service first, then the local work
+};
+
 class KOF_File_Service : public ZQ_Root {
   ZQ_DECLARE_CLASS(KOF_File_Service)
 

@@ -5,7 +5,7 @@
 #include "foundation/core/kof_stream.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/files/kof_file_service.h"
-#include "foundation/files/kof_file_support.h"
+#include "foundation/files/internal/kof_file_support.h"
 #include "foundation/files/kof_preferences.h"
 #include "foundation/text/kof_aggregate_record.h"
 

@@ -1,5 +1,5 @@
-#include "foundation/files/kof_binary_header.h"
-#include "foundation/files/kof_keyed_coder.h"
+#include "foundation/base/kof_binary_header.h"
+#include "foundation/core/kof_keyed_coder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string.h"
-#include "foundation/files/kof_binary_header.h"
+#include "foundation/base/kof_binary_header.h"
 #include "foundation/files/kof_binary_list_file.h"
 #include "foundation/files/kof_file.h"
 

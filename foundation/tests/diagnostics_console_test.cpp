@@ -1,6 +1,6 @@
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/collections/kof_widestring.h"
-#include "foundation/core/kof_diagnostics_console.h"
+#include "foundation/streams/kof_diagnostics_console.h"
 
 #include <gtest/gtest.h>
 

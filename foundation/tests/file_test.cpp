@@ -3,7 +3,7 @@
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/files/kof_file.h"
 #include "foundation/files/kof_file_service.h"
-#include "foundation/files/kof_keyed_coder.h"
+#include "foundation/core/kof_keyed_coder.h"
 
 #include "foundation/tests/support/zq_test_support.h"
 

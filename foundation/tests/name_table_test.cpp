@@ -1,6 +1,6 @@
-#include "foundation/collections/kof_name_table.h"
+#include "foundation/tables/kof_name_table.h"
 #include "foundation/collections/kof_string.h"
-#include "foundation/collections/kof_string_index.h"
+#include "foundation/tables/kof_string_index.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/collections/kof_widestring.h"

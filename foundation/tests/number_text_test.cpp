@@ -1,4 +1,4 @@
-#include "foundation/text/kof_number_text.h"
+#include "foundation/base/kof_number_text.h"
 
 #include <gtest/gtest.h>
 

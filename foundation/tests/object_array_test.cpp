@@ -1,7 +1,7 @@
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
-#include "foundation/core/kof_object_pool.h"
+#include "foundation/collections/kof_object_pool.h"
 #include "foundation/core/zq_method.h"
 
 #include <gtest/gtest.h>

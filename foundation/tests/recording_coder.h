@@ -4,7 +4,7 @@
 #pragma once
 
 #include "foundation/collections/kof_string.h"
-#include "foundation/files/kof_keyed_coder.h"
+#include "foundation/core/kof_keyed_coder.h"
 
 #include <string>
 #include <vector>

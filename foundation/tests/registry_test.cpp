@@ -1,11 +1,11 @@
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
-#include "foundation/collections/kof_string_index.h"
+#include "foundation/tables/kof_string_index.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/text/kof_aggregate_record.h"
-#include "foundation/text/kof_object_registry.h"
+#include "foundation/tables/kof_object_registry.h"
 
 #include <gtest/gtest.h>
 

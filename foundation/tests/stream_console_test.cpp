@@ -4,7 +4,7 @@
 #include "foundation/core/kof_console.h"
 #include "foundation/core/kof_names.h"
 #include "foundation/core/kof_stream.h"
-#include "foundation/text/kof_number_text.h"
+#include "foundation/base/kof_number_text.h"
 
 #include "foundation/tests/support/zq_test_support.h"
 

@@ -3,8 +3,8 @@
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
-#include "foundation/core/kof_file_streams.h"
-#include "foundation/core/kof_string_streams.h"
+#include "foundation/streams/kof_file_streams.h"
+#include "foundation/streams/kof_string_streams.h"
 
 #include "foundation/tests/support/zq_test_support.h"
 

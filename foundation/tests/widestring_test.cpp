@@ -1,8 +1,8 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
-#include "foundation/text/kof_text_codec.h"
-#include "foundation/text/kof_widestring_coders.h"
+#include "foundation/base/kof_text_codec.h"
+#include "foundation/streams/kof_widestring_coders.h"
 
 #include "foundation/tests/support/zq_test_support.h"
 

@@ -1,14 +1,16 @@
 #include "foundation/text/kof_date.h"
 
-#include "foundation/core/kof_c_locale.h"
+#include "foundation/base/kof_text_cursor.h"
+
+#include "foundation/base/kof_c_locale.h"
 
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_stream.h"
 #include "foundation/core/zq_method.h"
-#include "foundation/files/kof_keyed_coder.h"
-#include "foundation/text/kof_number_text.h"
+#include "foundation/core/kof_keyed_coder.h"
+#include "foundation/base/kof_number_text.h"
 
 #include <locale.h>
 #include <sys/time.h>
@@ -27,7 +29,22 @@ constexpr int32_t k_julian_day_1970 = 2440588;
 constexpr int64_t k_seconds_per_day = 86400;
 constexpr int64_t k_nanoseconds_per_second = 1000000000;
 
-bool is_c_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool is_c_space(char c) { return KOF_is_c_space(c); }
+
+// An int as scanf's %d reads it (white space and a sign first; the long
+// value cut to int).
+bool read_c_int(KOF_Text_Cursor &in, int *value) {
+  int64_t v = 0;
+  if (!in.read_int(&v)) return false;
+  *value = static_cast<int>(v);
+  return true;
+}
+
+// A literal after optional white space, as a scanf format's " c" matches it.
+bool take_after_spaces(KOF_Text_Cursor &in, char c) {
+  in.skip_spaces();
+  return in.take(c);
+}
 
 int64_t floor_div(int64_t a, int64_t b) {
   int64_t q = a / b;
@@ -197,13 +214,17 @@ uint32_t scan_date_text(const char *characters, uint32_t length, double *seconds
   std::memcpy(scratch, characters + blanks, count);
   scratch[count] = 0;
 
-  KOF_C_Locale_Scope c_locale;
-  int month = 0, day = 0, year = 0, n = 0;
-  if (std::sscanf(scratch, "%d / %d / %d%n", &month, &day, &year, &n) != 3 || n <= 0) return 0;
-  int hours = 0, minutes = 0, m = 0;
+  // "month / day / year", then optionally "hours : minutes : seconds".
+  KOF_Text_Cursor in(scratch, count);
+  int month = 0, day = 0, year = 0, hours = 0, minutes = 0;
+  if (!(read_c_int(in, &month) && take_after_spaces(in, '/') && read_c_int(in, &day) &&
+        take_after_spaces(in, '/') && read_c_int(in, &year)))
+    return 0;
+  const size_t n = in.position();
   double secs = 0;
-  bool has_time = std::sscanf(scratch + n, "%d : %d : %lf%n", &hours, &minutes, &secs, &m) == 3;
-  if (!has_time) m = 0;
+  bool has_time = read_c_int(in, &hours) && take_after_spaces(in, ':') && read_c_int(in, &minutes) &&
+                  take_after_spaces(in, ':') && in.read_double(&secs);
+  const size_t m = has_time ? in.position() - n : 0;
   if (seconds) {
     double value = (static_cast<double>(julian_day_of(year, month, day)) - k_julian_day_1970) * 86400.0;
     if (has_time) value += hours * 3600.0 + minutes * 60.0 + secs;
@@ -567,11 +588,14 @@ char *KOF_Date::KOF_write_text(char *buffer, bool with_fraction) const {
 void KOF_Date::KOF_read_text(const char *text) {
   if (!text) return;
   int month = 0, day = 0, year = 0, hours = 0, minutes = 0, seconds = 0, fraction_at = -1;
-  {
-    KOF_C_Locale_Scope c_locale;
-    std::sscanf(text, " %d / %d / %d %d : %d : %d .%n", &month, &day, &year, &hours, &minutes, &seconds,
-                &fraction_at);
-  }
+  // "month / day / year hours : minutes : seconds ." with the fields read
+  // so far kept when the text stops early.
+  KOF_Text_Cursor in(text, std::strlen(text));
+  if (read_c_int(in, &month) && take_after_spaces(in, '/') && read_c_int(in, &day) &&
+      take_after_spaces(in, '/') && read_c_int(in, &year) && read_c_int(in, &hours) &&
+      take_after_spaces(in, ':') && read_c_int(in, &minutes) && take_after_spaces(in, ':') &&
+      read_c_int(in, &seconds) && take_after_spaces(in, '.'))
+    fraction_at = static_cast<int>(in.position());
   // The digits after the point are a decimal fraction of a second; past
   // the ninth they are dropped.
   int64_t nanosecond = 0;

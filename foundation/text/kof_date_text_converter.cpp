@@ -1,14 +1,14 @@
 #include "foundation/text/kof_date_text_converter.h"
 
-#include "foundation/core/kof_c_locale.h"
+#include "foundation/base/kof_text_cursor.h"
 
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_method.h"
-#include "foundation/files/kof_keyed_coder.h"
+#include "foundation/core/kof_keyed_coder.h"
 #include "foundation/text/kof_date.h"
-#include "foundation/text/kof_widestring_coders.h"
+#include "foundation/streams/kof_widestring_coders.h"
 
 #include <locale.h>
 #include <stdlib.h>
@@ -22,47 +22,29 @@
 
 namespace {
 
-bool is_c_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+// The converter's reads over the shared C-locale cursor: integers kept
+// within 32 bits, reals finite (infinities and NaN count as unreadable).
+struct Text_Reader : KOF_Text_Cursor {
+  using KOF_Text_Cursor::KOF_Text_Cursor;
 
-// A cursor over a NUL-terminated UTF-8 run of known length.
-struct Text_Reader {
-  const char *start;
-  uint32_t length;
-  uint32_t position = 0;
-
-  bool at_end() const { return position >= length; }
-  void skip_blanks() {
-    while (position < length && is_c_space(start[position])) ++position;
-  }
-  bool take(char c) {
-    if (position < length && start[position] == c) {
-      ++position;
-      return true;
-    }
-    return false;
-  }
-  // A base-10 integer (leading blanks and a sign accepted), kept within
-  // 32 bits; false when nothing could be read.
+  void skip_blanks() { skip_spaces(); }
   bool read_int(int32_t *value) {
-    if (at_end()) return false;
-    char *end = nullptr;
-    errno = 0;
-    long v = strtol_l(start + position, &end, 10, KOF_c_locale());
-    if (end == start + position) return false;
+    int64_t v = 0;
+    if (at_end() || !KOF_Text_Cursor::read_int(&v)) return false;
     if (v > INT32_MAX) v = INT32_MAX;
     if (v < INT32_MIN) v = INT32_MIN;
     *value = static_cast<int32_t>(v);
-    position = static_cast<uint32_t>(end - start);
     return true;
   }
-  // A finite real; infinities and NaN count as unreadable.
   bool read_real(double *value) {
-    if (at_end()) return false;
-    char *end = nullptr;
-    double v = strtod_l(start + position, &end, KOF_c_locale());
-    if (end == start + position || !std::isfinite(v)) return false;
+    size_t at = position();
+    double v = 0;
+    if (at_end() || !read_double(&v)) return false;
+    if (!std::isfinite(v)) {
+      set_position(at);
+      return false;
+    }
     *value = v;
-    position = static_cast<uint32_t>(end - start);
     return true;
   }
 };
@@ -117,7 +99,7 @@ KOF_Date_Text_Converter *KOF_Date_Text_Converter::KOF_init() {
   converter_set_up();
   shows_fraction = 1;
   conversion_form = 0;
-  result_status = 0;
+  result_status = KOF_RESULT_SUCCESS;
   if (!format) format = (new KOF_String)->KOF_init_with_capacity(64);
   if (!work_buffer) work_buffer = (new KOF_String)->KOF_init_with_capacity(64);
   if (!result_text) result_text = (new KOF_Widestring)->KOF_init_with_capacity(256);
@@ -143,7 +125,7 @@ void KOF_Date_Text_Converter::KOF_update_date_from_text() {
   // Text the encoder could not convert reads as nothing at all.
   if (work_buffer->length == 0 || !work_buffer->characters) {
     conversion_form = KOF_DATE_TEXT_NOTHING_READ;
-    result_status = 201;
+    result_status = KOF_RESULT_UNREADABLE;
     set_unset_date();
     return;
   }
@@ -185,14 +167,14 @@ void KOF_Date_Text_Converter::KOF_update_text_from_date() {
   if (!date) {
     // Nothing to format: the texts are emptied and the failure reported.
     deliver_text("", 0);
-    result_status = 201;
+    result_status = KOF_RESULT_UNREADABLE;
     return;
   }
   if (format_length == 0) {
     char buffer[1024];
     char *end = date->KOF_write_text(buffer, shows_fraction == 1);
     deliver_text(buffer, static_cast<uint32_t>(end - buffer));
-    result_status = 0;
+    result_status = KOF_RESULT_SUCCESS;
     return;
   }
   // The strftime result has room for the format's length + 255
@@ -205,7 +187,7 @@ void KOF_Date_Text_Converter::KOF_update_text_from_date() {
     length = static_cast<uint32_t>(end - buffer.data());
   }
   deliver_text(buffer.data(), length);
-  result_status = length > 0 ? 0 : 201;
+  result_status = length > 0 ? KOF_RESULT_SUCCESS : KOF_RESULT_UNREADABLE;
 }
 
 void KOF_Date_Text_Converter::set_unset_date() {
@@ -215,7 +197,7 @@ void KOF_Date_Text_Converter::set_unset_date() {
 void KOF_Date_Text_Converter::KOF_update_date_from_characters_length(const char *characters, uint32_t length) {
   if (!characters || length == 0) {
     conversion_form = KOF_DATE_TEXT_NOTHING_READ;
-    result_status = 1;
+    result_status = KOF_RESULT_INCOMPLETE;
     set_unset_date();
     return;
   }
@@ -230,18 +212,18 @@ void KOF_Date_Text_Converter::KOF_update_date_from_characters_length(const char 
     double seconds = 0;
     if (in.read_real(&seconds)) {
       conversion_form = KOF_DATE_TEXT_SECONDS;
-      result_status = 0;
+      result_status = KOF_RESULT_SUCCESS;
       if (date) date->set_KOF_seconds_since_1970(seconds);
     } else {
       conversion_form = KOF_DATE_TEXT_NOTHING_READ;
-      result_status = 201;
+      result_status = KOF_RESULT_UNREADABLE;
       set_unset_date();
     }
     return;
   }
   if (slashes > 2 || colons > 2) {
     conversion_form = KOF_DATE_TEXT_NOTHING_READ;
-    result_status = 201;
+    result_status = KOF_RESULT_UNREADABLE;
     set_unset_date();
     return;
   }
@@ -255,19 +237,19 @@ void KOF_Date_Text_Converter::KOF_update_date_from_characters_length(const char 
   bool date_failed = false;
   if (slashes > 0) {
     if (in.read_int(&month)) ++numbers;
-    else status = 201;
+    else status = KOF_RESULT_UNREADABLE;
     in.skip_blanks();
     if (in.take('/')) {
       in.skip_blanks();
       if (!in.at_end()) {
         if (in.read_int(&day)) ++numbers;
-        else status = 201;
+        else status = KOF_RESULT_UNREADABLE;
         in.skip_blanks();
         if (in.take('/')) {
           in.skip_blanks();
           if (!in.at_end()) {
             if (in.read_int(&year)) ++numbers;
-            else status = 201;
+            else status = KOF_RESULT_UNREADABLE;
             in.skip_blanks();
           }
         }
@@ -282,19 +264,19 @@ void KOF_Date_Text_Converter::KOF_update_date_from_characters_length(const char 
       double seconds = 0;
       int k = 0;
       if (in.read_int(&hours)) k = 1;
-      else status = 201;
+      else status = KOF_RESULT_UNREADABLE;
       in.skip_blanks();
       if (in.take(':')) {
         in.skip_blanks();
         if (!in.at_end()) {
           if (in.read_int(&minutes)) ++k;
-          else status = 201;
+          else status = KOF_RESULT_UNREADABLE;
           in.skip_blanks();
           if (in.take(':')) {
             in.skip_blanks();
             if (!in.at_end()) {
               if (in.read_real(&seconds)) ++k;
-              else status = 201;
+              else status = KOF_RESULT_UNREADABLE;
             }
           }
         }
@@ -309,7 +291,7 @@ void KOF_Date_Text_Converter::KOF_update_date_from_characters_length(const char 
         if (in.read_real(&t)) {
           form = KOF_DATE_TEXT_DATE_AND_TIME;
         } else {
-          status = 201;
+          status = KOF_RESULT_UNREADABLE;
           t = 0;
         }
       }
@@ -318,7 +300,7 @@ void KOF_Date_Text_Converter::KOF_update_date_from_characters_length(const char 
 
   if (numbers == 3 && status == 1) status = 0;
   in.skip_blanks();
-  if (!in.at_end()) status = 202;
+  if (!in.at_end()) status = KOF_RESULT_TRAILING_CHARACTERS;
   conversion_form = form;
   result_status = status;
   if (!date) return;

@@ -4,6 +4,7 @@
 // alone) back into the date, reporting what it read and how it went.
 #pragma once
 
+#include "foundation/base/kof_result_status.h"
 #include "foundation/core/zq_root.h"
 
 class KOF_Date;
@@ -32,7 +33,7 @@ class KOF_Date_Text_Converter : public ZQ_Root {
   // A strftime format, owned; empty means the built-in form.
   KOF_String *format = nullptr;
   uint32_t conversion_form = 0;
-  // 0 success, 1 empty or incomplete, 201 unreadable, 202 trailing characters.
+  // A KOF_Result_Status: success, incomplete, unreadable, trailing characters.
   uint32_t result_status = 0;
   KOF_String *work_buffer = nullptr;
   // Owned; written by subclasses and callers, never by this class.

@@ -1,12 +1,12 @@
 #include "foundation/text/kof_number_formatter.h"
 
-#include "foundation/core/kof_c_locale.h"
+#include "foundation/base/kof_c_locale.h"
 
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_method.h"
-#include "foundation/files/kof_keyed_coder.h"
+#include "foundation/core/kof_keyed_coder.h"
 
 #include <cmath>
 #include <cstdio>
@@ -82,10 +82,10 @@ void KOF_Number_Formatter::KOF_format_value(double value) {
   if (std::isinf(value) || std::isnan(value)) {
     set_result(std::isnan(value) ? "NaN" : "Inf", 3);
     conversion_form = 0;
-    result_status = 201;
+    result_status = KOF_RESULT_UNREADABLE;
     return;
   }
-  result_status = 0;
+  result_status = KOF_RESULT_SUCCESS;
   double magnitude = std::fabs(value);
   char buffer[128];
   char *end;
@@ -107,7 +107,7 @@ void KOF_Number_Formatter::KOF_format_value(double value) {
 void KOF_Number_Formatter::KOF_format_fixed(double value) {
   exponent_span = {0, 0};
   conversion_form = 0;
-  result_status = 201;
+  result_status = KOF_RESULT_UNREADABLE;
   if (std::isinf(value) || std::isnan(value)) {
     set_result(std::isnan(value) ? "NaN" : "Inf", 3);
     return;
@@ -120,7 +120,7 @@ void KOF_Number_Formatter::KOF_format_fixed(double value) {
   }
   set_result(scratch, uint32_t(n));
   conversion_form = 2;
-  result_status = 0;
+  result_status = KOF_RESULT_SUCCESS;
 }
 
 void KOF_Number_Formatter::KOF_format_in_power_notation(double value) {
@@ -129,11 +129,11 @@ void KOF_Number_Formatter::KOF_format_in_power_notation(double value) {
                                         value, exponent_base, zero_threshold);
   uint32_t length = uint32_t(end - buffer);
   if (length == 0) {
-    result_status = 201;
+    result_status = KOF_RESULT_UNREADABLE;
     set_result("", 0);
     return;
   }
-  result_status = 0;
+  result_status = KOF_RESULT_SUCCESS;
   set_result(buffer, length);
   // The letter before the exponent stands for pi: written as U+03C0.
   if (notation == 4 && conversion_form == 3 && result_text && exponent_span.start >= 1 &&

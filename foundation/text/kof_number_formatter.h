@@ -4,12 +4,14 @@
 // same operations as the date-text converter's and the validators'.
 //
 // Conversion forms: 0 none (Inf, NaN, failure), 1 zero, 2 fixed, 3 power
-// notation (the exponent span is meaningful only then). Status: 0 success,
-// 201 a value that cannot be written.
+// notation (the exponent span is meaningful only then). Status
+// (KOF_Result_Status): success, or unreadable for a value that cannot be
+// written.
 #pragma once
 
+#include "foundation/base/kof_result_status.h"
 #include "foundation/core/zq_root.h"
-#include "foundation/text/kof_number_text.h"
+#include "foundation/base/kof_number_text.h"
 
 class KOF_String_List;
 

@@ -201,16 +201,32 @@ constexpr KOF_Unit_Table table(uint32_t kind, const Unit_Row (&rows)[N]) {
 }  // namespace
 
 const KOF_Unit_Kind_Row KOF_unit_kind_rows[KOF_UNIT_KIND_COUNT] = {
-    {0, "No Dimension"}, {1, "Length"},  {2, "Weight"},    {3, "Temperature"}, {4, "Time"},
-    {101, "Currency"},   {201, "Angle"}, {1001, "Uno"},    {1002, "Byte"},     {9002, "Histogram"},
-    {9003, "Categorical"}, {31, "Electrical Potential"},
+    {KOF_UNIT_KIND_NONE, "No Dimension"},
+    {KOF_UNIT_KIND_LENGTH, "Length"},
+    {KOF_UNIT_KIND_WEIGHT, "Weight"},
+    {KOF_UNIT_KIND_TEMPERATURE, "Temperature"},
+    {KOF_UNIT_KIND_TIME, "Time"},
+    {KOF_UNIT_KIND_CURRENCY, "Currency"},
+    {KOF_UNIT_KIND_ANGLE, "Angle"},
+    {KOF_UNIT_KIND_UNO, "Uno"},
+    {KOF_UNIT_KIND_BYTE, "Byte"},
+    {KOF_UNIT_KIND_HISTOGRAM, "Histogram"},
+    {KOF_UNIT_KIND_CATEGORICAL, "Categorical"},
+    {KOF_UNIT_KIND_ELECTRICAL_POTENTIAL, "Electrical Potential"},
 };
 
 const KOF_Unit_Table KOF_unit_tables[KOF_UNIT_TABLE_COUNT] = {
-    table(1, k_rows_length),      table(2, k_rows_weight),       table(3, k_rows_temperature),
-    table(4, k_rows_time),        table(101, k_rows_currency),   table(201, k_rows_angle),
-    table(1001, k_rows_uno),      table(1002, k_rows_byte),      table(9002, k_rows_histogram),
-    table(9003, k_rows_categorical), table(31, k_rows_electrical_potential),
+    table(KOF_UNIT_KIND_LENGTH, k_rows_length),
+    table(KOF_UNIT_KIND_WEIGHT, k_rows_weight),
+    table(KOF_UNIT_KIND_TEMPERATURE, k_rows_temperature),
+    table(KOF_UNIT_KIND_TIME, k_rows_time),
+    table(KOF_UNIT_KIND_CURRENCY, k_rows_currency),
+    table(KOF_UNIT_KIND_ANGLE, k_rows_angle),
+    table(KOF_UNIT_KIND_UNO, k_rows_uno),
+    table(KOF_UNIT_KIND_BYTE, k_rows_byte),
+    table(KOF_UNIT_KIND_HISTOGRAM, k_rows_histogram),
+    table(KOF_UNIT_KIND_CATEGORICAL, k_rows_categorical),
+    table(KOF_UNIT_KIND_ELECTRICAL_POTENTIAL, k_rows_electrical_potential),
     table(KOF_UNIT_KIND_LAYOUT, k_rows_layout),
 };
 

@@ -25,8 +25,20 @@ struct KOF_Unit_Table {
 
 constexpr uint32_t KOF_UNIT_KIND_COUNT = 12;
 constexpr uint32_t KOF_UNIT_TABLE_COUNT = 12;
-constexpr uint32_t KOF_UNIT_KIND_LAYOUT = 10001;
+// The kind codes of the system.
+constexpr uint32_t KOF_UNIT_KIND_NONE = 0;
+constexpr uint32_t KOF_UNIT_KIND_LENGTH = 1;
+constexpr uint32_t KOF_UNIT_KIND_WEIGHT = 2;
+constexpr uint32_t KOF_UNIT_KIND_TEMPERATURE = 3;
+constexpr uint32_t KOF_UNIT_KIND_TIME = 4;
+constexpr uint32_t KOF_UNIT_KIND_ELECTRICAL_POTENTIAL = 31;
 constexpr uint32_t KOF_UNIT_KIND_CURRENCY = 101;
+constexpr uint32_t KOF_UNIT_KIND_ANGLE = 201;
+constexpr uint32_t KOF_UNIT_KIND_UNO = 1001;
+constexpr uint32_t KOF_UNIT_KIND_BYTE = 1002;
+constexpr uint32_t KOF_UNIT_KIND_HISTOGRAM = 9002;
+constexpr uint32_t KOF_UNIT_KIND_CATEGORICAL = 9003;
+constexpr uint32_t KOF_UNIT_KIND_LAYOUT = 10001;
 
 // The kind table: {kind code, name}, twelve rows.
 struct KOF_Unit_Kind_Row {

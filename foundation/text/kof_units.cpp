@@ -252,7 +252,7 @@ extern "C" int32_t KOF_unit_index_in_kind(KOF_Unit unit) {
   if (!table) return -1;
   for (uint32_t row = 0; row < table->count; ++row)
     if (table->rows[row].code == unit.code) return static_cast<int32_t>(row);
-  return (unit.kind == 1001 || unit.kind == 1002) ? 0 : -1;
+  return (unit.kind == KOF_UNIT_KIND_UNO || unit.kind == KOF_UNIT_KIND_BYTE) ? 0 : -1;
 }
 
 extern "C" uint32_t KOF_unit_code_at_index(uint32_t kind, uint32_t row) {

@@ -1,4 +1,5 @@
 // The binary archive of the dictionary coder and the binary forms of its
+#include "foundation/core/zq_ref.h"
 // values.
 //
 // Layout: a 52-byte header (32 characters of format text, the magic number,
@@ -192,14 +193,13 @@ void KOT_Dictionary_Coder::KOT_write_binary_pairs() {
     return;
   }
   if (does_compress_encoding == 1 && level == 0) {
-    KOF_String *plain = (new KOF_String)->KOF_init_with_capacity(0);
-    if (size_string(plain, static_cast<uint32_t>(body)) && size_string(encoding, k_header_size)) {
+    ZQ_Ref<KOF_String> plain((new KOF_String)->KOF_init_with_capacity(0));
+    if (size_string(plain.get(), static_cast<uint32_t>(body)) && size_string(encoding, k_header_size)) {
       write_body(plain->characters, keys, values, count);
       write_header(encoding->characters, 2);
-      int32_t status = KOF_compress_string_to_string(plain, encoding);
+      int32_t status = KOF_compress_string_to_string(plain.get(), encoding);
       if (status != 0) KOF_print_zlib_error(status);
     }
-    plain->KOF_release();
     return;
   }
   if (!size_string(encoding, static_cast<uint32_t>(body + k_header_size))) return;

@@ -26,7 +26,7 @@ void KOT_Binary_Dictionary_Coder::KOT_encode_root_object_into_string_document_op
 }
 
 void KOT_Binary_Dictionary_Coder::KOT_encode_root_object(ZQ_Root *object) {
-  if (coding_purpose == 1001 && object != selected_object) return;
+  if (coding_purpose == KOT_CODING_PURPOSE_OBJECT_PATH && object != selected_object) return;
   KOT_write_binary_archive(object);
 }
 

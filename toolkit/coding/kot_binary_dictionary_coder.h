@@ -18,7 +18,7 @@ class KOT_Binary_Dictionary_Coder : public KOT_Dictionary_Coder {
       ZQ_Root *object, KOF_String *string, ZQ_Root *document,
       const KOT_Encoding_Options_Record &options);
 
-  // The binary archive; under an object path (coding purpose 1001) an
+  // The binary archive; under an object path (coding purpose KOT_CODING_PURPOSE_OBJECT_PATH) an
   // object other than the selected one writes nothing.
   void KOT_encode_root_object(ZQ_Root *object) override;
   // Always the binary reader.

@@ -6,7 +6,7 @@
 // lines go to the system log (or to the handler a test installs).
 #pragma once
 
-#include "foundation/core/zq_types.h"
+#include "foundation/base/zq_types.h"
 
 // The sorted name table and its length.
 extern const KOF_C_String KOT_decodable_class_names[];

@@ -24,8 +24,22 @@ namespace {
 
 // ---- Class-wide data ----
 
+// Indices of the reserved keys, and their texts, from one list.
+enum Reserved_Key {
+#define KOT_RESERVED_KEY(name) k_##name,
+#include "toolkit/coding/internal/kot_reserved_keys.def"
+#undef KOT_RESERVED_KEY
+  k_reserved_key_count
+};
+
+const char *const k_reserved_key_names[k_reserved_key_count] = {
+#define KOT_RESERVED_KEY(name) #name,
+#include "toolkit/coding/internal/kot_reserved_keys.def"
+#undef KOT_RESERVED_KEY
+};
+
 struct Class_Data {
-  KOF_String *reserved[9];
+  KOF_String *reserved[k_reserved_key_count];
   // [array_note, array_element, array_new_elements]
   KOF_String_List *object_array_keys;
   KOF_String *generic_warning;
@@ -34,11 +48,6 @@ struct Class_Data {
   std::atomic<bool> print_key_values_on_encoding{false};
 };
 
-enum {
-  k_archive_class, k_archive_preferred_class, k_archive_notice, k_archive_contents,
-  k_archive_message, k_archive_error_string, k_array_note, k_array_element,
-  k_array_new_elements
-};
 
 std::once_flag class_once;
 Class_Data *class_data = nullptr;
@@ -50,14 +59,14 @@ KOF_String *constant_string(const char *text) {
 
 void class_setup() {
   std::call_once(class_once, [] {
-    static const char *const names[9] = {
-        "archive_class", "archive_preferred_class", "archive_notice", "archive_contents",
-        "archive_message", "archive_error_string", "array_note", "array_element",
-        "array_new_elements"};
     Class_Data *data = new Class_Data();
-    for (int i = 0; i < 9; ++i) data->reserved[i] = constant_string(names[i]);
-    const KOF_C_String array_keys[3] = {
-        {"array_note", 10}, {"array_element", 13}, {"array_new_elements", 18}};
+    for (int i = 0; i < k_reserved_key_count; ++i)
+      data->reserved[i] = constant_string(k_reserved_key_names[i]);
+    KOF_C_String array_keys[3];
+    for (int i = 0; i < 3; ++i) {
+      const char *name = k_reserved_key_names[k_array_note + i];
+      array_keys[i] = KOF_C_String{name, static_cast<uint32_t>(std::strlen(name))};
+    }
     data->object_array_keys = KOF_string_list_from_records(array_keys, 3);
     data->generic_warning = constant_string(
         "Warning: The encoding method was not overloaded. As a result a generic encoding has "
@@ -514,139 +523,100 @@ bool same_value(KOT_Unsigned_Long_Pair a, KOT_Unsigned_Long_Pair b) {
 
 }  // namespace
 
-#define ZQ_GET_WITH_DEFAULT(kind, name)                                            \
-  auto result = default_value;                                                     \
-  get_value(kind, &result, key, status, ZQ_SEL(name));                             \
-  return result
+template <class T>
+void KOT_Dictionary_Coder::put_unless_default(uint32_t kind, T value, T default_value,
+                                              KOF_String *key, ZQ_Selector selector) {
+  if (same_value(value, default_value) && !does_encode_any_value) return;
+  put_value(kind, &value, key, selector);
+}
+
+template <class T>
+T KOT_Dictionary_Coder::get_or_default(uint32_t kind, T default_value, KOF_String *key,
+                                       uint32_t *status, ZQ_Selector selector) {
+  T result = default_value;
+  get_value(kind, &result, key, status, selector);
+  return result;
+}
+
+void KOT_Dictionary_Coder::put_record(uint32_t kind, const void *value, KOF_String *key,
+                                      ZQ_Selector selector) {
+  if (!value) return;
+  put_value(kind, value, key, selector);
+}
+
+void KOT_Dictionary_Coder::get_record(uint32_t kind, void *value, KOF_String *key,
+                                      uint32_t *status, ZQ_Selector selector) {
+  if (!value) {
+    KOT_value_for_key_status(key, status);
+    return;
+  }
+  get_value(kind, value, key, status, selector);
+}
 
 // Values with a default: a put equal to its default writes nothing (unless
-// every value is written), a get of an absent or unreadable key answers the
-// default.
-#define ZQ_DEFAULTED_PAIR(Type, kind, put_name, get_name, put_selector, get_selector)     \
-  void KOT_Dictionary_Coder::put_name(Type value, KOF_String *key, Type default_value) { \
-    if (same_value(value, default_value) && !does_encode_any_value) return;              \
-    put_value(kind, &value, key, ZQ_SEL(put_selector));                                  \
-  }                                                                                      \
-  Type KOT_Dictionary_Coder::get_name(Type default_value, KOF_String *key,               \
-                                      uint32_t *status) {                                \
-    ZQ_GET_WITH_DEFAULT(kind, get_selector);                                             \
-  }
+// every value is written; numeric equality, so NaN is always written), a get
+// of an absent or unreadable key answers the default. One line per type.
+// clang-format off
+void KOT_Dictionary_Coder::KOF_encode_int_for_key_default(int32_t value, KOF_String *key, int32_t default_value) { put_unless_default(KOT_VALUE_INT, value, default_value, key, ZQ_SEL("KOF_encode_int:for_key:default:")); }
+int32_t KOT_Dictionary_Coder::KOF_decode_int_for_key_status(int32_t default_value, KOF_String *key, uint32_t *status) { return get_or_default(KOT_VALUE_INT, default_value, key, status, ZQ_SEL("KOF_decode_int:for_key:status:")); }
+void KOT_Dictionary_Coder::KOF_encode_unsigned_for_key_default(uint32_t value, KOF_String *key, uint32_t default_value) { put_unless_default(KOT_VALUE_UNSIGNED, value, default_value, key, ZQ_SEL("KOF_encode_unsigned:for_key:default:")); }
+uint32_t KOT_Dictionary_Coder::KOF_decode_unsigned_for_key_status(uint32_t default_value, KOF_String *key, uint32_t *status) { return get_or_default(KOT_VALUE_UNSIGNED, default_value, key, status, ZQ_SEL("KOF_decode_unsigned:for_key:status:")); }
+void KOT_Dictionary_Coder::KOF_encode_unsigned_int_for_key_default(uint32_t value, KOF_String *key, uint32_t default_value) { put_unless_default(KOT_VALUE_UNSIGNED, value, default_value, key, ZQ_SEL("KOF_encode_unsigned_int:for_key:default:")); }
+uint32_t KOT_Dictionary_Coder::KOF_decode_unsigned_int_for_key_status(uint32_t default_value, KOF_String *key, uint32_t *status) { return get_or_default(KOT_VALUE_UNSIGNED, default_value, key, status, ZQ_SEL("KOF_decode_unsigned_int:for_key:status:")); }
+void KOT_Dictionary_Coder::KOT_encode_unsigned_long_long_for_key_default(uint64_t value, KOF_String *key, uint64_t default_value) { put_unless_default(KOT_VALUE_UNSIGNED_LONG_LONG, value, default_value, key, ZQ_SEL("KOT_encode_unsigned_long_long:for_key:default:")); }
+uint64_t KOT_Dictionary_Coder::KOT_decode_unsigned_long_long_for_key_status(uint64_t default_value, KOF_String *key, uint32_t *status) { return get_or_default(KOT_VALUE_UNSIGNED_LONG_LONG, default_value, key, status, ZQ_SEL("KOT_decode_unsigned_long_long:for_key:status:")); }
+void KOT_Dictionary_Coder::KOF_encode_float_for_key_default(float value, KOF_String *key, float default_value) { put_unless_default(KOT_VALUE_FLOAT, value, default_value, key, ZQ_SEL("KOF_encode_float:for_key:default:")); }
+float KOT_Dictionary_Coder::KOF_decode_float_for_key_status(float default_value, KOF_String *key, uint32_t *status) { return get_or_default(KOT_VALUE_FLOAT, default_value, key, status, ZQ_SEL("KOF_decode_float:for_key:status:")); }
+void KOT_Dictionary_Coder::KOF_encode_double_for_key_default(double value, KOF_String *key, double default_value) { put_unless_default(KOT_VALUE_DOUBLE, value, default_value, key, ZQ_SEL("KOF_encode_double:for_key:default:")); }
+double KOT_Dictionary_Coder::KOF_decode_double_for_key_status(double default_value, KOF_String *key, uint32_t *status) { return get_or_default(KOT_VALUE_DOUBLE, default_value, key, status, ZQ_SEL("KOF_decode_double:for_key:status:")); }
+void KOT_Dictionary_Coder::KOF_encode_bool_for_key_default(uint8_t value, KOF_String *key, uint8_t default_value) { put_unless_default(KOT_VALUE_BOOL, value, default_value, key, ZQ_SEL("KOF_encode_bool:for_key:default:")); }
+uint8_t KOT_Dictionary_Coder::KOF_decode_bool_for_key_status(uint8_t default_value, KOF_String *key, uint32_t *status) { return get_or_default(KOT_VALUE_BOOL, default_value, key, status, ZQ_SEL("KOF_decode_bool:for_key:status:")); }
+void KOT_Dictionary_Coder::KOT_encode_unsigned_pair_for_key_default(KOT_Unsigned_Pair value, KOF_String *key, KOT_Unsigned_Pair default_value) { put_unless_default(KOT_VALUE_UNSIGNED_PAIR, value, default_value, key, ZQ_SEL("KOT_encode_unsigned_pair:for_key:default:")); }
+KOT_Unsigned_Pair KOT_Dictionary_Coder::KOT_decode_unsigned_pair_for_key_status(KOT_Unsigned_Pair default_value, KOF_String *key, uint32_t *status) { return get_or_default(KOT_VALUE_UNSIGNED_PAIR, default_value, key, status, ZQ_SEL("KOT_decode_unsigned_pair:for_key:status:")); }
+void KOT_Dictionary_Coder::KOT_encode_unsigned_long_pair_for_key_default(KOT_Unsigned_Long_Pair value, KOF_String *key, KOT_Unsigned_Long_Pair default_value) { put_unless_default(KOT_VALUE_UNSIGNED_LONG_PAIR, value, default_value, key, ZQ_SEL("KOT_encode_unsigned_long_pair:for_key:default:")); }
+KOT_Unsigned_Long_Pair KOT_Dictionary_Coder::KOT_decode_unsigned_long_pair_for_key_status(KOT_Unsigned_Long_Pair default_value, KOF_String *key, uint32_t *status) { return get_or_default(KOT_VALUE_UNSIGNED_LONG_PAIR, default_value, key, status, ZQ_SEL("KOT_decode_unsigned_long_pair:for_key:status:")); }
 
-ZQ_DEFAULTED_PAIR(int32_t, KOT_VALUE_INT, KOF_encode_int_for_key_default,
-                  KOF_decode_int_for_key_status, "KOF_encode_int:for_key:default:",
-                  "KOF_decode_int:for_key:status:")
-ZQ_DEFAULTED_PAIR(uint32_t, KOT_VALUE_UNSIGNED, KOF_encode_unsigned_for_key_default,
-                  KOF_decode_unsigned_for_key_status, "KOF_encode_unsigned:for_key:default:",
-                  "KOF_decode_unsigned:for_key:status:")
-ZQ_DEFAULTED_PAIR(uint32_t, KOT_VALUE_UNSIGNED, KOF_encode_unsigned_int_for_key_default,
-                  KOF_decode_unsigned_int_for_key_status,
-                  "KOF_encode_unsigned_int:for_key:default:",
-                  "KOF_decode_unsigned_int:for_key:status:")
-ZQ_DEFAULTED_PAIR(uint64_t, KOT_VALUE_UNSIGNED_LONG_LONG,
-                  KOT_encode_unsigned_long_long_for_key_default,
-                  KOT_decode_unsigned_long_long_for_key_status,
-                  "KOT_encode_unsigned_long_long:for_key:default:",
-                  "KOT_decode_unsigned_long_long:for_key:status:")
-// Numeric equality: NaN never equals its default and is always written.
-ZQ_DEFAULTED_PAIR(float, KOT_VALUE_FLOAT, KOF_encode_float_for_key_default,
-                  KOF_decode_float_for_key_status, "KOF_encode_float:for_key:default:",
-                  "KOF_decode_float:for_key:status:")
-ZQ_DEFAULTED_PAIR(double, KOT_VALUE_DOUBLE, KOF_encode_double_for_key_default,
-                  KOF_decode_double_for_key_status, "KOF_encode_double:for_key:default:",
-                  "KOF_decode_double:for_key:status:")
-ZQ_DEFAULTED_PAIR(uint8_t, KOT_VALUE_BOOL, KOF_encode_bool_for_key_default,
-                  KOF_decode_bool_for_key_status, "KOF_encode_bool:for_key:default:",
-                  "KOF_decode_bool:for_key:status:")
-ZQ_DEFAULTED_PAIR(KOT_Unsigned_Pair, KOT_VALUE_UNSIGNED_PAIR,
-                  KOT_encode_unsigned_pair_for_key_default,
-                  KOT_decode_unsigned_pair_for_key_status,
-                  "KOT_encode_unsigned_pair:for_key:default:",
-                  "KOT_decode_unsigned_pair:for_key:status:")
-ZQ_DEFAULTED_PAIR(KOT_Unsigned_Long_Pair, KOT_VALUE_UNSIGNED_LONG_PAIR,
-                  KOT_encode_unsigned_long_pair_for_key_default,
-                  KOT_decode_unsigned_long_pair_for_key_status,
-                  "KOT_encode_unsigned_long_pair:for_key:default:",
-                  "KOT_decode_unsigned_long_pair:for_key:status:")
+// The unsigned long long form read under its other name (no put of its own),
+// and the hexadecimal unsigned long.
+uint64_t KOT_Dictionary_Coder::KOF_decode_unsigned_long_for_key_status(uint64_t default_value, KOF_String *key, uint32_t *status) { return get_or_default<uint64_t>(KOT_VALUE_UNSIGNED_LONG_LONG, default_value, key, status, ZQ_SEL("KOF_decode_unsigned_long:for_key:status:")); }
+void KOT_Dictionary_Coder::KOT_encode_hex_unsigned_long_for_key(uint64_t value, KOF_String *key) { put_value(KOT_VALUE_HEX_LONG, &value, key, ZQ_SEL("KOT_encode_hex_unsigned_long:for_key:")); }
+uint64_t KOT_Dictionary_Coder::KOF_decode_hex_unsigned_long_for_key_status(uint64_t default_value, KOF_String *key, uint32_t *status) { return get_or_default<uint64_t>(KOT_VALUE_HEX_LONG, default_value, key, status, ZQ_SEL("KOF_decode_hex_unsigned_long:for_key:status:")); }
 
-// Reads the unsigned long long form (there is no put of its own).
-uint64_t KOT_Dictionary_Coder::KOF_decode_unsigned_long_for_key_status(uint64_t default_value,
-                                                                       KOF_String *key,
-                                                                       uint32_t *status) {
-  ZQ_GET_WITH_DEFAULT(KOT_VALUE_UNSIGNED_LONG_LONG, "KOF_decode_unsigned_long:for_key:status:");
-}
-
-void KOT_Dictionary_Coder::KOT_encode_hex_unsigned_long_for_key(uint64_t value, KOF_String *key) {
-  put_value(KOT_VALUE_HEX_LONG, &value, key, ZQ_SEL("KOT_encode_hex_unsigned_long:for_key:"));
-}
-
-uint64_t KOT_Dictionary_Coder::KOF_decode_hex_unsigned_long_for_key_status(uint64_t default_value,
-                                                                           KOF_String *key,
-                                                                           uint32_t *status) {
-  ZQ_GET_WITH_DEFAULT(KOT_VALUE_HEX_LONG, "KOF_decode_hex_unsigned_long:for_key:status:");
-}
-
-// Records without a default, written always and read in place.
-#define ZQ_RECORD_PAIR(Type, kind, put_name, get_name, put_selector, get_selector)        \
-  void KOT_Dictionary_Coder::put_name(const Type *value, KOF_String *key) {              \
-    if (!value) return;                                                                   \
-    put_value(kind, value, key, ZQ_SEL(put_selector));                                    \
-  }                                                                                       \
-  void KOT_Dictionary_Coder::get_name(Type *value, KOF_String *key, uint32_t *status) {  \
-    if (!value) {                                                                         \
-      KOT_value_for_key_status(key, status);                                              \
-      return;                                                                             \
-    }                                                                                     \
-    get_value(kind, value, key, status, ZQ_SEL(get_selector));                            \
-  }
-
-ZQ_RECORD_PAIR(KOT_Index_Pair, KOT_VALUE_INDEX_PAIR, KOT_encode_index_pair_for_key,
-               KOT_decode_index_pair_for_key_status, "KOT_encode_index_pair:for_key:",
-               "KOT_decode_index_pair:for_key:status:")
-ZQ_RECORD_PAIR(KOT_Transform, KOT_VALUE_TRANSFORM, KOT_encode_transform_for_key,
-               KOT_decode_transform_for_key_status, "KOT_encode_transform:for_key:",
-               "KOT_decode_transform:for_key:status:")
-ZQ_RECORD_PAIR(KOT_Rectangle, KOT_VALUE_RECT, KOT_encode_rect_for_key,
-               KOT_decode_rect_for_key_status, "KOT_encode_rect:for_key:",
-               "KOT_decode_rect:for_key:status:")
-ZQ_RECORD_PAIR(KOT_Point, KOT_VALUE_DOUBLE_PAIR, KOT_encode_double_pair_for_key,
-               KOT_decode_double_pair_for_key_status, "KOT_encode_double_pair:for_key:",
-               "KOT_decode_double_pair:for_key:status:")
-ZQ_RECORD_PAIR(KOT_Rectangle, KOT_VALUE_BOX, KOT_encode_box_for_key,
-               KOT_decode_box_for_key_status, "KOT_encode_box:for_key:",
-               "KOT_decode_box:for_key:status:")
-ZQ_RECORD_PAIR(KOT_Point, KOT_VALUE_POINT, KOT_encode_point_for_key,
-               KOT_decode_point_for_key_status, "KOT_encode_point:for_key:",
-               "KOT_decode_point:for_key:status:")
-ZQ_RECORD_PAIR(KOT_Float_Box, KOT_VALUE_FLOAT_BOX, KOT_encode_float_box_for_key,
-               KOT_decode_float_box_for_key_status, "KOT_encode_float_box:for_key:",
-               "KOT_decode_float_box:for_key:status:")
-ZQ_RECORD_PAIR(KOT_Float_Point, KOT_VALUE_FLOAT_POINT, KOT_encode_float_point_for_key,
-               KOT_decode_float_point_for_key_status, "KOT_encode_float_point:for_key:",
-               "KOT_decode_float_point:for_key:status:")
-ZQ_RECORD_PAIR(KOT_Transform_3D, KOT_VALUE_TRANSFORM_3D, KOT_encode_transform_3d_for_key,
-               KOT_decode_transform_3d_for_key_status, "KOT_encode_transform_3d:for_key:",
-               "KOT_decode_transform_3d:for_key:status:")
-ZQ_RECORD_PAIR(KOT_Box_3D, KOT_VALUE_BOX_3D, KOT_encode_box_3d_for_key,
-               KOT_decode_box_3d_for_key_status, "KOT_encode_box_3d:for_key:",
-               "KOT_decode_box_3d:for_key:status:")
-ZQ_RECORD_PAIR(KOT_Point_3D, KOT_VALUE_POINT_3D, KOT_encode_point_3d_for_key,
-               KOT_decode_point_3d_for_key_status, "KOT_encode_point_3d:for_key:",
-               "KOT_decode_point_3d:for_key:status:")
-ZQ_RECORD_PAIR(KOT_Angles_3D, KOT_VALUE_ANGLES_3D, KOT_encode_angles_3d_for_key,
-               KOT_decode_angles_3d_for_key_status, "KOT_encode_angles_3d:for_key:",
-               "KOT_decode_angles_3d:for_key:status:")
-ZQ_RECORD_PAIR(KOT_Float_Box_3D, KOT_VALUE_FLOAT_BOX_3D, KOT_encode_float_box_3d_for_key,
-               KOT_decode_float_box_3d_for_key_status, "KOT_encode_float_box_3d:for_key:",
-               "KOT_decode_float_box_3d:for_key:status:")
-ZQ_RECORD_PAIR(KOT_Float_Point_3D, KOT_VALUE_FLOAT_POINT_3D, KOT_encode_float_point_3d_for_key,
-               KOT_decode_float_point_3d_for_key_status, "KOT_encode_float_point_3d:for_key:",
-               "KOT_decode_float_point_3d:for_key:status:")
-ZQ_RECORD_PAIR(KOT_Byte_Quad, KOT_VALUE_BYTE_QUAD, KOT_encode_byte_quad_for_key,
-               KOT_decode_byte_quad_for_key_status, "KOT_encode_byte_quad:for_key:",
-               "KOT_decode_byte_quad:for_key:status:")
-ZQ_RECORD_PAIR(KOT_Component_Record, KOT_VALUE_COMPONENT_RECORD,
-               KOT_encode_component_record_for_key, KOT_decode_component_record_for_key_status,
-               "KOT_encode_component_record:for_key:", "KOT_decode_component_record:for_key:status:")
+// Records without a default, written always and read in place (a nil record
+// is not written; a get into nil only looks the key up).
+void KOT_Dictionary_Coder::KOT_encode_index_pair_for_key(const KOT_Index_Pair *value, KOF_String *key) { put_record(KOT_VALUE_INDEX_PAIR, value, key, ZQ_SEL("KOT_encode_index_pair:for_key:")); }
+void KOT_Dictionary_Coder::KOT_decode_index_pair_for_key_status(KOT_Index_Pair *value, KOF_String *key, uint32_t *status) { get_record(KOT_VALUE_INDEX_PAIR, value, key, status, ZQ_SEL("KOT_decode_index_pair:for_key:status:")); }
+void KOT_Dictionary_Coder::KOT_encode_transform_for_key(const KOT_Transform *value, KOF_String *key) { put_record(KOT_VALUE_TRANSFORM, value, key, ZQ_SEL("KOT_encode_transform:for_key:")); }
+void KOT_Dictionary_Coder::KOT_decode_transform_for_key_status(KOT_Transform *value, KOF_String *key, uint32_t *status) { get_record(KOT_VALUE_TRANSFORM, value, key, status, ZQ_SEL("KOT_decode_transform:for_key:status:")); }
+void KOT_Dictionary_Coder::KOT_encode_rect_for_key(const KOT_Rectangle *value, KOF_String *key) { put_record(KOT_VALUE_RECT, value, key, ZQ_SEL("KOT_encode_rect:for_key:")); }
+void KOT_Dictionary_Coder::KOT_decode_rect_for_key_status(KOT_Rectangle *value, KOF_String *key, uint32_t *status) { get_record(KOT_VALUE_RECT, value, key, status, ZQ_SEL("KOT_decode_rect:for_key:status:")); }
+void KOT_Dictionary_Coder::KOT_encode_double_pair_for_key(const KOT_Point *value, KOF_String *key) { put_record(KOT_VALUE_DOUBLE_PAIR, value, key, ZQ_SEL("KOT_encode_double_pair:for_key:")); }
+void KOT_Dictionary_Coder::KOT_decode_double_pair_for_key_status(KOT_Point *value, KOF_String *key, uint32_t *status) { get_record(KOT_VALUE_DOUBLE_PAIR, value, key, status, ZQ_SEL("KOT_decode_double_pair:for_key:status:")); }
+void KOT_Dictionary_Coder::KOT_encode_box_for_key(const KOT_Rectangle *value, KOF_String *key) { put_record(KOT_VALUE_BOX, value, key, ZQ_SEL("KOT_encode_box:for_key:")); }
+void KOT_Dictionary_Coder::KOT_decode_box_for_key_status(KOT_Rectangle *value, KOF_String *key, uint32_t *status) { get_record(KOT_VALUE_BOX, value, key, status, ZQ_SEL("KOT_decode_box:for_key:status:")); }
+void KOT_Dictionary_Coder::KOT_encode_point_for_key(const KOT_Point *value, KOF_String *key) { put_record(KOT_VALUE_POINT, value, key, ZQ_SEL("KOT_encode_point:for_key:")); }
+void KOT_Dictionary_Coder::KOT_decode_point_for_key_status(KOT_Point *value, KOF_String *key, uint32_t *status) { get_record(KOT_VALUE_POINT, value, key, status, ZQ_SEL("KOT_decode_point:for_key:status:")); }
+void KOT_Dictionary_Coder::KOT_encode_float_box_for_key(const KOT_Float_Box *value, KOF_String *key) { put_record(KOT_VALUE_FLOAT_BOX, value, key, ZQ_SEL("KOT_encode_float_box:for_key:")); }
+void KOT_Dictionary_Coder::KOT_decode_float_box_for_key_status(KOT_Float_Box *value, KOF_String *key, uint32_t *status) { get_record(KOT_VALUE_FLOAT_BOX, value, key, status, ZQ_SEL("KOT_decode_float_box:for_key:status:")); }
+void KOT_Dictionary_Coder::KOT_encode_float_point_for_key(const KOT_Float_Point *value, KOF_String *key) { put_record(KOT_VALUE_FLOAT_POINT, value, key, ZQ_SEL("KOT_encode_float_point:for_key:")); }
+void KOT_Dictionary_Coder::KOT_decode_float_point_for_key_status(KOT_Float_Point *value, KOF_String *key, uint32_t *status) { get_record(KOT_VALUE_FLOAT_POINT, value, key, status, ZQ_SEL("KOT_decode_float_point:for_key:status:")); }
+void KOT_Dictionary_Coder::KOT_encode_transform_3d_for_key(const KOT_Transform_3D *value, KOF_String *key) { put_record(KOT_VALUE_TRANSFORM_3D, value, key, ZQ_SEL("KOT_encode_transform_3d:for_key:")); }
+void KOT_Dictionary_Coder::KOT_decode_transform_3d_for_key_status(KOT_Transform_3D *value, KOF_String *key, uint32_t *status) { get_record(KOT_VALUE_TRANSFORM_3D, value, key, status, ZQ_SEL("KOT_decode_transform_3d:for_key:status:")); }
+void KOT_Dictionary_Coder::KOT_encode_box_3d_for_key(const KOT_Box_3D *value, KOF_String *key) { put_record(KOT_VALUE_BOX_3D, value, key, ZQ_SEL("KOT_encode_box_3d:for_key:")); }
+void KOT_Dictionary_Coder::KOT_decode_box_3d_for_key_status(KOT_Box_3D *value, KOF_String *key, uint32_t *status) { get_record(KOT_VALUE_BOX_3D, value, key, status, ZQ_SEL("KOT_decode_box_3d:for_key:status:")); }
+void KOT_Dictionary_Coder::KOT_encode_point_3d_for_key(const KOT_Point_3D *value, KOF_String *key) { put_record(KOT_VALUE_POINT_3D, value, key, ZQ_SEL("KOT_encode_point_3d:for_key:")); }
+void KOT_Dictionary_Coder::KOT_decode_point_3d_for_key_status(KOT_Point_3D *value, KOF_String *key, uint32_t *status) { get_record(KOT_VALUE_POINT_3D, value, key, status, ZQ_SEL("KOT_decode_point_3d:for_key:status:")); }
+void KOT_Dictionary_Coder::KOT_encode_angles_3d_for_key(const KOT_Angles_3D *value, KOF_String *key) { put_record(KOT_VALUE_ANGLES_3D, value, key, ZQ_SEL("KOT_encode_angles_3d:for_key:")); }
+void KOT_Dictionary_Coder::KOT_decode_angles_3d_for_key_status(KOT_Angles_3D *value, KOF_String *key, uint32_t *status) { get_record(KOT_VALUE_ANGLES_3D, value, key, status, ZQ_SEL("KOT_decode_angles_3d:for_key:status:")); }
+void KOT_Dictionary_Coder::KOT_encode_float_box_3d_for_key(const KOT_Float_Box_3D *value, KOF_String *key) { put_record(KOT_VALUE_FLOAT_BOX_3D, value, key, ZQ_SEL("KOT_encode_float_box_3d:for_key:")); }
+void KOT_Dictionary_Coder::KOT_decode_float_box_3d_for_key_status(KOT_Float_Box_3D *value, KOF_String *key, uint32_t *status) { get_record(KOT_VALUE_FLOAT_BOX_3D, value, key, status, ZQ_SEL("KOT_decode_float_box_3d:for_key:status:")); }
+void KOT_Dictionary_Coder::KOT_encode_float_point_3d_for_key(const KOT_Float_Point_3D *value, KOF_String *key) { put_record(KOT_VALUE_FLOAT_POINT_3D, value, key, ZQ_SEL("KOT_encode_float_point_3d:for_key:")); }
+void KOT_Dictionary_Coder::KOT_decode_float_point_3d_for_key_status(KOT_Float_Point_3D *value, KOF_String *key, uint32_t *status) { get_record(KOT_VALUE_FLOAT_POINT_3D, value, key, status, ZQ_SEL("KOT_decode_float_point_3d:for_key:status:")); }
+void KOT_Dictionary_Coder::KOT_encode_byte_quad_for_key(const KOT_Byte_Quad *value, KOF_String *key) { put_record(KOT_VALUE_BYTE_QUAD, value, key, ZQ_SEL("KOT_encode_byte_quad:for_key:")); }
+void KOT_Dictionary_Coder::KOT_decode_byte_quad_for_key_status(KOT_Byte_Quad *value, KOF_String *key, uint32_t *status) { get_record(KOT_VALUE_BYTE_QUAD, value, key, status, ZQ_SEL("KOT_decode_byte_quad:for_key:status:")); }
+void KOT_Dictionary_Coder::KOT_encode_component_record_for_key(const KOT_Component_Record *value, KOF_String *key) { put_record(KOT_VALUE_COMPONENT_RECORD, value, key, ZQ_SEL("KOT_encode_component_record:for_key:")); }
+void KOT_Dictionary_Coder::KOT_decode_component_record_for_key_status(KOT_Component_Record *value, KOF_String *key, uint32_t *status) { get_record(KOT_VALUE_COMPONENT_RECORD, value, key, status, ZQ_SEL("KOT_decode_component_record:for_key:status:")); }
+// clang-format on
 
 // ---- Strings, bytes, selectors, byte matrices ----
 
@@ -966,10 +936,10 @@ ZQ_Root *KOT_Dictionary_Coder::KOT_decode_object_of_class_for_key_status(ZQ_Root
 
 void KOT_Dictionary_Coder::KOT_select_object_path(KOF_Object_Array *path) {
   if (path && path->length > level) {
-    coding_purpose = 1001;
+    coding_purpose = KOT_CODING_PURPOSE_OBJECT_PATH;
     selected_object = path->elements[level];
   } else {
-    coding_purpose = -1;
+    coding_purpose = KOT_CODING_PURPOSE_NONE;
     selected_object = nullptr;
   }
   if (nested_coder) nested_coder->KOT_select_object_path(path);

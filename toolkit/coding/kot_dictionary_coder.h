@@ -10,10 +10,16 @@
 // reference for the caller (the same object, or a new one that replaced it).
 #pragma once
 
-#include "foundation/files/kof_keyed_coder.h"
+#include "foundation/core/kof_keyed_coder.h"
 #include "toolkit/coding/kot_coded_values.h"
 
 class KOT_Notice_Record;
+// Why an archive is being written.
+enum KOT_Coding_Purpose : int32_t {
+  KOT_CODING_PURPOSE_NONE = -1,
+  KOT_CODING_PURPOSE_OBJECT_PATH = 1001,  // only the objects along a selected path
+};
+
 class KOT_Dictionary_Coder;
 class KOF_File;
 class KOF_Name_Table;
@@ -105,8 +111,8 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   ZQ_Root *context_object = nullptr;
   // Name table of the key-name managers for one nested operation (not retained).
   KOF_Name_Table *name_table = nullptr;
-  // Why objects are being archived; -1 none, 1001 an object path is selected.
-  int32_t coding_purpose = -1;
+  // Why objects are being archived (a KOT_Coding_Purpose).
+  int32_t coding_purpose = KOT_CODING_PURPOSE_NONE;
   // Index of the key expected to be read next.
   uint32_t read_cursor = 0;
   // The archive written by the root encoders (owned, capacity 65,536).
@@ -138,7 +144,7 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   uint32_t level = 0;
   // The coder of the objects one level deeper (owned; made on first need).
   KOT_Dictionary_Coder *nested_coder = nullptr;
-  // The object of this level under coding purpose 1001 (not retained).
+  // The object of this level under coding purpose KOT_CODING_PURPOSE_OBJECT_PATH (not retained).
   ZQ_Root *selected_object = nullptr;
   // Written under archive_notice at the root (owned; made on first need).
   KOT_Notice_Record *notice_record = nullptr;
@@ -221,7 +227,7 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   ZQ_Class *KOF_decode_class_for_key_status(ZQ_Class *default_class, KOF_String *key,
                                             uint32_t *status) override;
   // Marks this level and the nested levels with the objects of a path:
-  // coding purpose 1001 and the element at the level where the path is
+  // coding purpose KOT_CODING_PURPOSE_OBJECT_PATH and the element at the level where the path is
   // longer than the level, else -1 and nil.
   void KOT_select_object_path(KOF_Object_Array *path);
 
@@ -412,6 +418,18 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   // Finds the key and reads the value into the record; NO when absent or
   // unreadable (the record then keeps what it held).
   bool get_value(uint32_t kind, void *record, KOF_String *key, uint32_t *status, ZQ_Selector selector);
+  // The typed entry points' shared bodies: a value with a default (put only
+  // when it differs or every value is written; get answers the default when
+  // absent) and a record read and written in place.
+  template <class T>
+  void put_unless_default(uint32_t kind, T value, T default_value, KOF_String *key,
+                          ZQ_Selector selector);
+  template <class T>
+  T get_or_default(uint32_t kind, T default_value, KOF_String *key, uint32_t *status,
+                   ZQ_Selector selector);
+  void put_record(uint32_t kind, const void *value, KOF_String *key, ZQ_Selector selector);
+  void get_record(uint32_t kind, void *value, KOF_String *key, uint32_t *status,
+                  ZQ_Selector selector);
   // Appends a string-like value: escaped when text values need it.
   void put_text(const char *characters, uint32_t length, KOF_String *key);
   // The plain text of a stored string-like value into `target`.

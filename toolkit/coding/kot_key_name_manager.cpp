@@ -1,9 +1,10 @@
 #include "toolkit/coding/kot_key_name_manager.h"
+#include "foundation/core/zq_ref.h"
 
-#include "foundation/collections/kof_name_table.h"
+#include "foundation/tables/kof_name_table.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
-#include "foundation/collections/kof_string_index.h"
+#include "foundation/tables/kof_string_index.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/collections/kof_widestring.h"
@@ -223,15 +224,13 @@ void encode(typename N::Manager *m, KOF_Keyed_Coder *coder) {
     // Without any table to name them, the identifiers are written as they are.
     coder->KOF_encode_object_for_key(m->identifiers, key(k_identifiers));
   } else {
-    auto *names = (new typename N::List)->KOF_init_with_capacity(n);
-    auto *empty = (new typename N::Name)->KOF_init();
+    ZQ_Ref<typename N::List> names((new typename N::List)->KOF_init_with_capacity(n));
+    ZQ_Ref<typename N::Name> empty((new typename N::Name)->KOF_init());
     for (uint32_t i = 0; i < n; ++i) {
       typename N::Name *name = N::name_at(m->name_table, m->identifiers->elements[i]);
-      N::append(names, name ? name : empty);  // positions are kept
+      N::append(names.get(), name ? name : empty.get());  // positions are kept
     }
-    coder->KOF_encode_object_for_key(names, key(k_identifier_names));
-    empty->KOF_release();
-    names->KOF_release();
+    coder->KOF_encode_object_for_key(names.get(), key(k_identifier_names));
   }
   coder->KOF_encode_object_for_key(m->ownership_flags, key(k_ownership_flags));
   coder->KOF_encode_object_for_key(m->objects, key(k_objects));

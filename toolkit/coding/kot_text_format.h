@@ -7,6 +7,8 @@
 // that length, whatever the bytes (a NUL byte is an ordinary character).
 #pragma once
 
+#include "foundation/base/kof_text_cursor.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -53,7 +55,7 @@ int64_t KOT_text_value_length_at(const char *text, size_t length, size_t positio
 
 // White space as the C library classifies it in the "C" locale.
 inline bool KOT_is_text_space(unsigned char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
+  return KOF_is_c_space(static_cast<char>(c));
 }
 
 // Escaped string values. A string value is written as it stands when the

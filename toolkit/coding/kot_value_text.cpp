@@ -1,8 +1,8 @@
 #include "toolkit/coding/kot_value_text.h"
 
-#include "foundation/core/kof_c_locale.h"
+#include "foundation/base/kof_text_cursor.h"
 
-#include "foundation/text/kof_number_text.h"
+#include "foundation/base/kof_number_text.h"
 #include "toolkit/coding/kot_text_format.h"
 
 #include <charconv>
@@ -19,60 +19,44 @@ size_t put(char *out, size_t at, const char *text) {
   return at + n;
 }
 
-size_t skip_space(const char *text, size_t length, size_t p) {
-  while (p < length && KOT_is_text_space(static_cast<unsigned char>(text[p]))) ++p;
-  return p;
-}
-
-// Copies the run that a number may occupy, from `p` on, into a terminated
-// buffer; answers the number of characters copied.
-size_t copy_number(const char *text, size_t length, size_t p, char *buffer, size_t capacity) {
-  size_t n = 0;
-  while (p + n < length && n + 1 < capacity) {
-    char c = text[p + n];
-    if (c == '\0' || KOT_is_text_space(static_cast<unsigned char>(c)) || c == '"') break;
-    buffer[n] = c;
-    ++n;
-  }
-  buffer[n] = 0;
-  return n;
-}
-
-// One number field starting at `p` (white space skipped first), read from
-// a copy of at most `N` - 1 characters; on success stores the value and the
-// position after it.
-template <size_t N, class T, class F>
-bool scan_number(const char *text, size_t length, size_t *p, T *value, F convert) {
-  char buffer[N];
-  size_t start = skip_space(text, length, *p);
-  copy_number(text, length, start, buffer, sizeof buffer);
-  char *end = buffer;
-  T scanned = convert(buffer, &end);
-  if (end == buffer) return false;
-  *value = scanned;
-  *p = start + static_cast<size_t>(end - buffer);
+// One number field starting at `p`, read through the C-locale cursor
+// (white space skipped first); on success stores the value and moves `*p`
+// past it. Integers are read from at most 63 characters, reals from 511.
+template <class T, class F>
+bool scan_integer(const char *text, size_t length, size_t *p, T *value, F read) {
+  KOF_Text_Cursor in(text, length, *p);
+  in.skip_spaces();
+  if (!read(in, value)) return false;
+  *p = in.position();
   return true;
 }
 
-template <class T, class F>
-bool scan_integer(const char *text, size_t length, size_t *p, T *value, F convert) {
-  return scan_number<64>(text, length, p, value, convert);
-}
-
 bool scan_double_at(const char *text, size_t length, size_t *p, double *value) {
-  return scan_number<512>(text, length, p, value,
-                          [](const char *b, char **e) { return strtod_l(b, e, KOF_c_locale()); });
+  return scan_integer(text, length, p, value,
+                      [](KOF_Text_Cursor &in, double *v) { return in.read_double(v, 511); });
 }
 
 bool scan_float_at(const char *text, size_t length, size_t *p, float *value) {
-  return scan_number<512>(text, length, p, value,
-                          [](const char *b, char **e) { return strtof_l(b, e, KOF_c_locale()); });
+  return scan_integer(text, length, p, value,
+                      [](KOF_Text_Cursor &in, float *v) { return in.read_float(v, 511); });
 }
 
-int32_t to_int32(const char *b, char **e) { return static_cast<int32_t>(std::strtoll(b, e, 10)); }
-uint32_t to_uint32(const char *b, char **e) { return static_cast<uint32_t>(std::strtoul(b, e, 10)); }
-uint64_t to_uint64(const char *b, char **e) { return std::strtoull(b, e, 10); }
-uint64_t to_hex64(const char *b, char **e) { return std::strtoull(b, e, 16); }
+bool to_int32(KOF_Text_Cursor &in, int32_t *value) {
+  int64_t v = 0;
+  if (!in.read_int(&v, 10, 63)) return false;
+  *value = static_cast<int32_t>(v);
+  return true;
+}
+
+bool to_uint32(KOF_Text_Cursor &in, uint32_t *value) {
+  uint64_t v = 0;
+  if (!in.read_unsigned(&v, 10, 63)) return false;
+  *value = static_cast<uint32_t>(v);
+  return true;
+}
+
+bool to_uint64(KOF_Text_Cursor &in, uint64_t *value) { return in.read_unsigned(value, 10, 63); }
+bool to_hex64(KOF_Text_Cursor &in, uint64_t *value) { return in.read_unsigned(value, 16, 63); }
 
 // Scans a quoted group field by field with `scan(text, length, &p, &field)`.
 template <class T, class F>

@@ -1,9 +1,9 @@
 // Key-name managers: ownership of entries, names and identifiers, and their
 // archives with and without a name table.
-#include "foundation/collections/kof_name_table.h"
+#include "foundation/tables/kof_name_table.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
-#include "foundation/collections/kof_string_index.h"
+#include "foundation/tables/kof_string_index.h"
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"

@@ -1,4 +1,4 @@
-#include "foundation/files/kof_binary_header.h"
+#include "foundation/base/kof_binary_header.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "foundation/core/kof_object_pool.h"
+#include "foundation/collections/kof_object_pool.h"
 
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/core/zq_method.h"

@@ -1,4 +1,4 @@
-#include "foundation/text/kof_text_codec.h"
+#include "foundation/base/kof_text_codec.h"
 
 #include <cstring>
 

@@ -1,10 +1,10 @@
-#include "foundation/core/kof_diagnostics_console.h"
+#include "foundation/streams/kof_diagnostics_console.h"
 
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_names.h"
 #include "foundation/core/zq_method.h"
-#include "foundation/text/kof_widestring_coders.h"
+#include "foundation/streams/kof_widestring_coders.h"
 
 #include <cstring>
 

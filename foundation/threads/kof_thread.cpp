@@ -1,4 +1,4 @@
-#include "foundation/core/kof_thread.h"
+#include "foundation/threads/kof_thread.h"
 
 #include "foundation/core/zq_method.h"
 #include "foundation/text/kof_date.h"

@@ -1,4 +1,4 @@
-#include "foundation/core/kof_string_streams.h"
+#include "foundation/streams/kof_string_streams.h"
 
 #include "foundation/collections/kof_collection.h"
 #include "foundation/collections/kof_string.h"

@@ -1,9 +1,9 @@
-#include "foundation/core/kof_file_streams.h"
+#include "foundation/streams/kof_file_streams.h"
 
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
-#include "foundation/files/kof_binary_header.h"
+#include "foundation/base/kof_binary_header.h"
 
 #include <cstring>
 #include <string>

@@ -1,4 +1,4 @@
-#include "foundation/files/kof_keyed_coder.h"
+#include "foundation/core/kof_keyed_coder.h"
 
 #include "foundation/core/zq_method.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/core/kof_c_locale.h"
+#include "foundation/base/kof_c_locale.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "foundation/text/kof_number_text.h"
+#include "foundation/base/kof_number_text.h"
 
-#include "foundation/core/kof_c_locale.h"
+#include "foundation/base/kof_c_locale.h"
 
 namespace {
 

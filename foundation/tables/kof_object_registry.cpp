@@ -1,8 +1,8 @@
-#include "foundation/text/kof_object_registry.h"
+#include "foundation/tables/kof_object_registry.h"
 
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
-#include "foundation/collections/kof_string_index.h"
+#include "foundation/tables/kof_string_index.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/core/zq_method.h"

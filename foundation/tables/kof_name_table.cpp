@@ -1,4 +1,4 @@
-#include "foundation/collections/kof_name_table.h"
+#include "foundation/tables/kof_name_table.h"
 
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_unsigned_array.h"
@@ -6,7 +6,7 @@
 #include "foundation/collections/kof_widestring_list.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
-#include "foundation/files/kof_binary_header.h"
+#include "foundation/base/kof_binary_header.h"
 #include "foundation/files/kof_binary_list_file.h"
 #include "foundation/files/kof_file.h"
 

@@ -71,12 +71,12 @@ inline uint32_t mode_word(const KOF_File *f) {
 // Forwarding modes: -1 local only, 0 off, 2 the service only, 3 the service
 // first and then the local work.
 inline int forwarding_mode(const KOF_File *file) {
-  if (!file->file_service) return -1;
+  if (!file->file_service) return KOF_FORWARD_LOCAL_ONLY;
   switch (file->file_service->kind) {
-    case 0: return 0;
-    case 2: return 2;
-    case 3: return 3;
-    default: return -1;
+    case KOF_FORWARD_OFF: return KOF_FORWARD_OFF;
+    case KOF_FORWARD_SERVICE_ONLY: return KOF_FORWARD_SERVICE_ONLY;
+    case KOF_FORWARD_SERVICE_THEN_LOCAL: return KOF_FORWARD_SERVICE_THEN_LOCAL;
+    default: return KOF_FORWARD_LOCAL_ONLY;
   }
 }
 
@@ -91,10 +91,10 @@ inline int forwarding_mode(const KOF_File *file) {
 template <class Service, class Result, class... Params, class Owner, class Local, class... Args>
 Result forward_operation(int mode, Owner *file, Service *service, Result (Service::*service_version)(Params...),
                          Local local_version, Args... args) {
-  if (mode == 0) return Result();
-  if (mode == 2 || mode == 3) {
+  if (mode == KOF_FORWARD_OFF) return Result();
+  if (mode == KOF_FORWARD_SERVICE_ONLY || mode == KOF_FORWARD_SERVICE_THEN_LOCAL) {
     file->file_service->file = file;
-    if (mode == 2) {
+    if (mode == KOF_FORWARD_SERVICE_ONLY) {
       if (!service) return Result();
       return (service->*service_version)(args...);
     }

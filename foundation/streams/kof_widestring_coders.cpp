@@ -1,9 +1,9 @@
-#include "foundation/text/kof_widestring_coders.h"
+#include "foundation/streams/kof_widestring_coders.h"
 
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_method.h"
-#include "foundation/text/kof_text_codec.h"
+#include "foundation/base/kof_text_codec.h"
 
 namespace {
 

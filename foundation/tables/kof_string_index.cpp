@@ -1,11 +1,11 @@
-#include "foundation/collections/kof_string_index.h"
+#include "foundation/tables/kof_string_index.h"
 
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
-#include "foundation/files/kof_binary_header.h"
+#include "foundation/base/kof_binary_header.h"
 #include "foundation/files/kof_binary_list_file.h"
 #include "foundation/files/kof_file.h"
 

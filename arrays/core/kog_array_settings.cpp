@@ -1,4 +1,4 @@
-#include "arrays/text/kog_array_settings.h"
+#include "arrays/core/kog_array_settings.h"
 
 #include "arrays/core/kog_element_text.h"
 #include "foundation/core/zq_method.h"

@@ -1,0 +1,77 @@
+#include "foundation/base/kof_text_cursor.h"
+
+#include "foundation/base/kof_c_locale.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+bool KOF_Text_Cursor::take(char c) {
+  if (at_end() || text_[position_] != c) return false;
+  ++position_;
+  return true;
+}
+
+void KOF_Text_Cursor::skip_spaces(char also) {
+  while (!at_end() && (KOF_is_c_space(text_[position_]) || (also && text_[position_] == also)))
+    ++position_;
+}
+
+size_t KOF_Text_Cursor::take_token(char *buffer, size_t capacity, char also) {
+  size_t n = 0;
+  while (!at_end() && n + 1 < capacity) {
+    char c = text_[position_];
+    if (KOF_is_c_space(c) || (also && c == also)) break;
+    buffer[n++] = c;
+    ++position_;
+  }
+  if (capacity > 0) buffer[n] = 0;
+  return n;
+}
+
+// The C functions need a terminator: the run from the position (up to a NUL
+// or `limit` characters) is copied into a terminated buffer first.
+template <class T, class Convert>
+bool KOF_Text_Cursor::read_number(T *value, size_t limit, Convert convert) {
+  size_t available = remaining();
+  if (limit && limit < available) available = limit;
+  const char *start = here();
+  const void *nul = available ? std::memchr(start, 0, available) : nullptr;
+  if (nul) available = static_cast<size_t>(static_cast<const char *>(nul) - start);
+  char small[128];
+  std::string large;
+  char *buffer = small;
+  if (available >= sizeof small) {
+    large.assign(start, available);
+    buffer = large.data();
+  } else {
+    if (available) std::memcpy(small, start, available);
+    small[available] = 0;
+  }
+  char *end = buffer;
+  T scanned = convert(buffer, &end);
+  if (end == buffer) return false;
+  *value = scanned;
+  position_ += static_cast<size_t>(end - buffer);
+  return true;
+}
+
+bool KOF_Text_Cursor::read_int(int64_t *value, int base, size_t limit) {
+  return read_number(value, limit, [base](const char *b, char **e) {
+    return static_cast<int64_t>(strtoll_l(b, e, base, KOF_c_locale()));
+  });
+}
+
+bool KOF_Text_Cursor::read_unsigned(uint64_t *value, int base, size_t limit) {
+  return read_number(value, limit, [base](const char *b, char **e) {
+    return static_cast<uint64_t>(strtoull_l(b, e, base, KOF_c_locale()));
+  });
+}
+
+bool KOF_Text_Cursor::read_double(double *value, size_t limit) {
+  return read_number(value, limit, [](const char *b, char **e) { return strtod_l(b, e, KOF_c_locale()); });
+}
+
+bool KOF_Text_Cursor::read_float(float *value, size_t limit) {
+  return read_number(value, limit, [](const char *b, char **e) { return strtof_l(b, e, KOF_c_locale()); });
+}
