@@ -37,7 +37,7 @@ LIBRARIES = {
     "toolkit": ("Quorvel_KOT", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_Platform", "QuorvelCode"],
                 ["coding", "kit", "model", "documents", "online"]),
     "engine": ("Quorvel_HK", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOT",
-                              "Quorvel_Platform"], None),
+                              "Quorvel_Platform"], ["render", "pagewriter"]),
     "net/client": ("QuorvelCode", [], None),
     "net/server": ("Quorvel_NEV", ["Quorvel_KOF", "QuorvelCode"], None),
     # Programs beside the libraries: each links what its CMakeLists names,

@@ -9,6 +9,7 @@ packages=(
   zlib1g-dev libffi-dev
   libpango1.0-dev fontconfig fonts-freefont-ttf fonts-dejavu-core
   libcurl4-openssl-dev
+  libexpat1-dev libcairo2-dev
 )
 
 missing=()

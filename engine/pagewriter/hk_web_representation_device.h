@@ -1,0 +1,209 @@
+// The drawing context that writes SVG text instead of pixels: the document
+// frame (head, style block, title, description, the page group), the
+// graphics state kept as attributes of the painted elements, path data,
+// strokes, fills, clip groups and two-colour gradients. Every text value
+// put into markup is escaped; every document it writes is well formed
+// (clip groups are closed by restores and at the end of the page).
+#pragma once
+
+#include "engine/render/hk_drawing_context.h"
+
+class KOF_Bytes;
+class KOF_Unsigned_Array;
+
+typedef char *(*HK_Float_Text_Writer)(char *destination, uint32_t parameter, float value);
+typedef char *(*HK_Double_Text_Writer)(char *destination, uint32_t parameter, double value);
+
+// Frame kinds of the frame stack.
+enum HK_Frame_Kind : uint32_t {
+  HK_FRAME_XHTML = 0,
+  HK_FRAME_SVG = 1,
+  HK_FRAME_XHTML_IN_SVG = 2,
+};
+
+class HK_Web_Representation_Device : public HK_Drawing_Context {
+  ZQ_DECLARE_CLASS(HK_Web_Representation_Device)
+
+  // Fields in their fixed order.
+  KOF_String *document_text = nullptr;
+  KOF_String *finish_script = nullptr;
+  uint32_t served_page = 0;
+  uint32_t scroll_option = 1;
+  int32_t channel = -1;
+  uint8_t flip_y = 1;
+  uint8_t write_namespaces = 1;
+  uint32_t integer_scale = 0;
+  uint32_t fraction_digits = 1;
+  ZQ_Root *document = nullptr;        // not owned
+  ZQ_Root *user_facility = nullptr;   // not owned
+  KOF_String_List *color_names = nullptr;  // not owned
+  KOF_String *title = nullptr;
+  KOF_String *description = nullptr;
+  KOF_String *form_action = nullptr;
+  KOF_String *reserved_text = nullptr;
+  KOF_String *token = nullptr;
+  KOF_String *document_name = nullptr;
+  uint32_t gradient_count = 0;
+  uint32_t clip_count = 0;
+  uint8_t autofocus_requested = 0;
+  KOF_String *path_data = nullptr;
+  uint32_t open_group_count = 0;
+  KOT_Affine path_transform = KOT_identity_affine();
+  KOF_Bytes *graphic_marks = nullptr;
+  KOF_Object_Array *graphic_stack = nullptr;
+  KOF_String *font_family = nullptr;
+  uint32_t font_weight = 0;
+  uint32_t font_style = 0;
+  int32_t font_size = 12;
+  uint8_t default_font_family = 1;
+  KOF_String_List *font_fallbacks = nullptr;
+  KOF_String *text_transform = nullptr;
+  uint8_t owns_document_text = 1;
+  KOF_Bytes *graphic_view_stack = nullptr;
+  KOF_Bytes *scaled_frame_stack = nullptr;
+  KOF_Unsigned_Array *frame_kind_stack = nullptr;
+  uint8_t path_undo_pending = 0;
+  KOT_Affine path_undo_transform = KOT_identity_affine();
+  uint32_t timer_count = 0;
+  uint32_t number_parameter = 1;
+  HK_Float_Text_Writer coordinate_writer = nullptr;
+  HK_Double_Text_Writer translation_writer = nullptr;
+  // The full open-group count of each saved level (the saved states keep
+  // only its low byte).
+  KOF_Unsigned_Array *saved_group_counts = nullptr;
+
+  // ---- Creation ----
+  HK_Web_Representation_Device *KOF_init() override;
+  // Appends to the caller's string, which it neither retains nor frees.
+  HK_Web_Representation_Device *HK_init_with_output_string(KOF_String *output);
+
+  // ---- Drawing-context operations ----
+  void HK_copy_settings_from(HK_Drawing_Context *other) override;
+  void HK_copy_colors_from(HK_Drawing_Context *other) override;
+  virtual void KOT_begin_graphic(ZQ_Root *graphic);
+  virtual void KOT_end_graphic();
+  void HK_begin_page() override;
+  void HK_end_page() override;
+  void HK_set_antialiasing(uint8_t flag) override;
+  void HK_set_line_cap(uint32_t cap) override;
+  void HK_set_line_join(uint32_t join) override;
+  void HK_set_line_width(float width) override;
+  void HK_set_miter_limit(float limit) override;
+  void HK_set_stroke_color(KOT_Color_Value *color) override;
+  void HK_set_fill_color(KOT_Color_Value *color) override;
+  void HK_set_stroke_color_value(const KOT_Color_Record *record) override;
+  void HK_set_fill_color_value(const KOT_Color_Record *record) override;
+  void HK_set_text_color(KOT_Color_Value *color) override;
+  void HK_set_line_dash_phase(KOF_Float_Array *pattern, float phase) override;
+  virtual void HK_bind_current_context();
+  virtual void HK_apply_page_scaling();
+  virtual void HK_close_device();
+  void HK_reset_graphics_state() override;
+  void HK_flush() override;
+  void HK_synchronize() override;
+  // Owning writers empty their text; appending writers report and keep it.
+  void HK_clear_bounds() override;
+  void HK_save_graphics_state() override;
+  void HK_restore_graphics_state() override;
+  void HK_set_stroke_color_components(uint32_t type, double c1, double c2, double c3, double c4, double c5,
+                                      uint32_t index_type, uint32_t index) override;
+  void HK_translate(KOG_Point delta) override;
+  void HK_scale(KOG_Point factors) override;
+  void HK_scale_about(double sx, double sy, double tx, double ty) override;
+  void HK_concat_transform(KOT_Affine g) override;
+  void HK_concat_path_transform(KOT_Affine g) override;
+  void HK_set_path_undo_transform(KOT_Affine g) override;
+  void HK_clip_to_bounds() override;
+
+  // ---- Paths ----
+  void HK_begin_path() override;
+  void HK_move_to(KOG_Float_Point point) override;
+  void HK_line_to(KOG_Float_Point point) override;
+  void HK_curve_to_control1_control2(KOG_Float_Point control1, KOG_Float_Point control2,
+                                     KOG_Float_Point end) override;
+  void HK_close_path() override;
+  void HK_stroke_path() override;
+  void HK_reset_path_count() override;
+  void HK_perform_paint_code(uint32_t code) override;
+  void HK_fill_path() override;
+  void HK_eo_fill_path() override;
+  void HK_fill_and_stroke_path() override;
+  void HK_eo_fill_and_stroke_path() override;
+  void HK_clip_to_path() override;
+  void HK_eo_clip_to_path() override;
+  void HK_fill_linear_gradient_end_color_rule_kind_start_end_period(KOT_Color_Value *start_color, KOT_Color_Value *end_color,
+                                                                    uint32_t rule, uint32_t kind,
+                                                                    KOG_Float_Point start, KOG_Float_Point end,
+                                                                    float period) override;
+  void HK_fill_radial_gradient_end_color_rule_kind_center_end_center_radius_period(
+      KOT_Color_Value *start_color, KOT_Color_Value *end_color, uint32_t rule, uint32_t kind, KOG_Float_Point center,
+      KOG_Float_Point end_center, float radius, float period) override;
+
+  // ---- Accessors ----
+  KOF_String *get_HK_representation() const { return document_text; }
+  KOF_String *get_HK_finish_script() const { return finish_script; }
+  uint32_t get_HK_served_page() const { return served_page; }
+  void set_HK_served_page(uint32_t value) { served_page = value; }
+  uint32_t get_HK_scroll_option() const { return scroll_option; }
+  void set_HK_scroll_option(uint32_t value) { scroll_option = value; }
+  int32_t get_HK_channel() const { return channel; }
+  void set_HK_channel(int32_t value) { channel = value; }
+  uint8_t get_HK_flip_y() const { return flip_y; }
+  void set_HK_flip_y(uint8_t value) { flip_y = value; }
+  uint8_t get_HK_write_namespaces() const { return write_namespaces; }
+  void set_HK_write_namespaces(uint8_t value) { write_namespaces = value; }
+  uint32_t get_HK_integer_scale() const { return integer_scale; }
+  void set_HK_integer_scale(uint32_t value) { integer_scale = value; }
+  uint32_t get_HK_fraction_digits() const { return fraction_digits; }
+  void set_HK_fraction_digits(uint32_t value) { fraction_digits = value; }
+  ZQ_Root *get_HK_document() const { return document; }
+  void set_HK_document(ZQ_Root *value) { document = value; }
+  ZQ_Root *get_HK_user_facility() const { return user_facility; }
+  void set_HK_user_facility(ZQ_Root *value) { user_facility = value; }
+  KOF_String_List *get_HK_color_names() const { return color_names; }
+  void set_HK_color_names(KOF_String_List *value) { color_names = value; }
+  KOF_String *get_HK_title() const { return title; }
+  KOF_String *get_HK_description() const { return description; }
+  KOF_String *get_HK_form_action() const { return form_action; }
+  KOF_String *get_HK_reserved_text() const { return reserved_text; }
+  KOF_String *get_HK_token() const { return token; }
+  KOF_String *get_HK_document_name() const { return document_name; }
+  uint32_t get_HK_gradient_count() const { return gradient_count; }
+  uint32_t get_HK_clip_count() const { return clip_count; }
+  uint8_t get_HK_autofocus_requested() const { return autofocus_requested; }
+
+  // ---- Shared pieces of the painting operations ----
+  // Appends text to the document.
+  void HK_append_text(const char *text, uint32_t length);
+  // Appends escaped text to the document.
+  void HK_append_escaped(const char *text, uint32_t length);
+  // " stroke=..." " stroke-width=..." " stroke-linecap=..." dash array.
+  void HK_write_stroke_attributes();
+  // " transform=\"matrix(...)\"" unless the transform is the identity.
+  void HK_write_transform_attribute(const KOT_Affine &t);
+  // The colour text of a record (room reserved here).
+  void HK_write_color(const KOT_Color_Record &record);
+  // Folds a pending path undo into the transform.
+  void HK_after_paint();
+
+ protected:
+  ~HK_Web_Representation_Device() override;
+  // The shared part of both initialisers.
+  void HK_init_fields(KOF_String *output);
+  void HK_write_fill(bool even_odd);
+  void HK_write_fill_and_stroke(bool even_odd);
+  void HK_write_clip(bool even_odd);
+  void HK_write_gradient(bool radial, KOT_Color_Value *start_color, KOT_Color_Value *end_color, uint32_t rule);
+  // Writes n "</g>" closings.
+  void HK_close_groups(uint32_t n);
+};
+
+extern "C" {
+// Colour text: a named colour's name (index type 3 with a name list), else
+// "#rgb", "#rrggbb" or "rgba(r,g,b,a)". Room for the text is the caller's.
+char *HK_write_svg_color(char *destination, KOT_Color_Record record, KOF_String_List *color_names);
+char *HK_write_svg_color_value(char *destination, KOT_Color_Value *color, KOF_String_List *color_names);
+// Appends " stroke-dasharray=..." for patterns of at least two entries.
+void HK_write_svg_dash_array(KOF_Float_Array *dash, KOF_String *output, uint32_t digits);
+void HK_web_representation_device_class_setup(int32_t phase);
+}

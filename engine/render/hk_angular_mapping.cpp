@@ -1,0 +1,201 @@
+#include "engine/render/hk_angular_mapping.h"
+
+#include "engine/render/hk_coordinate_value_writer.h"
+#include "engine/render/internal/hk_warp_loops.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/collections/kof_string_list.h"
+#include "foundation/core/kof_keyed_coder.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/text/kof_units.h"
+#include "foundation/core/zq_method.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr double k_two_pi = 6.283185307179586;
+constexpr double k_pi = 3.141592653589793;
+constexpr HK_Axis_Scale k_x_default = {HK_DEGREE_FACTOR, 0, 0};
+constexpr HK_Axis_Scale k_y_default = {1, 0, 1};
+}  // namespace
+
+HK_Angular_Mapping *HK_Angular_Mapping::KOF_init() {
+  HK_Coordinate_Mapping::KOF_init();
+  hk_axis_scale_archive::keys();
+  x_scale = k_x_default;
+  y_scale = k_y_default;
+  radius_origin = 0;
+  warp_kind = HK_WARP_DATA_POINTS;
+  x_unit = KOF_Unit{201, 8};
+  return this;
+}
+
+void HK_Angular_Mapping::set_HK_x_axis_scale(HK_Axis_Scale scale) {
+  if (HK_axis_scale_usable(scale, this, ZQ_SEL("set_HK_x_axis_scale:"))) x_scale = scale;
+}
+void HK_Angular_Mapping::set_HK_y_axis_scale(HK_Axis_Scale scale) {
+  if (HK_axis_scale_usable(scale, this, ZQ_SEL("set_HK_y_axis_scale:"))) y_scale = scale;
+}
+
+void HK_Angular_Mapping::HK_warp(KOG_Point &p) const {
+  double theta = std::fmod(x_scale.m * p.x + x_scale.b, k_two_pi);
+  if (theta > k_pi) theta -= k_two_pi;
+  const double rho = y_scale.m * p.y + y_scale.b - radius_origin;
+  p.x = rho * std::cos(theta) + 0.0;
+  p.y = rho * std::sin(theta) + 0.0;
+}
+
+void HK_Angular_Mapping::HK_unwarp(KOG_Point &p) const {
+  double phi = std::atan2(p.y, p.x);
+  if (phi < 0) phi += k_two_pi;
+  const double distance = std::sqrt(p.x * p.x + p.y * p.y);
+  p.x = (phi - x_scale.b) / x_scale.m;
+  // The inverse of the warp's radius (m r + b - r0): with the default
+  // scale it is distance + r0.
+  p.y = (distance - y_scale.b + radius_origin) / y_scale.m;
+}
+
+void HK_Angular_Mapping::HK_set_data_rect(KOG_Rect r) {
+  radius_origin = r.first.y;
+  const double d = r.second.y - r.first.y;
+  HK_Coordinate_Mapping::HK_set_data_rect(KOG_Rect{{-d, -d}, {d, d}});
+}
+
+void HK_Angular_Mapping::HK_copy_x_mapping(HK_Coordinate_Mapping *other) {
+  HK_Axis_Scale x, y;
+  if (!HK_copy_axis_scales_of(other, &x, &y)) {
+    HK_axis_scale_usable(HK_Axis_Scale{0, 0, 0}, this, ZQ_SEL("HK_copy_x_mapping:"));
+    return;
+  }
+  if (HK_axis_scale_usable(x, this, ZQ_SEL("HK_copy_x_mapping:"))) x_scale = x;
+  x_unit = other->x_unit;
+}
+
+void HK_Angular_Mapping::HK_copy_y_mapping(HK_Coordinate_Mapping *other) {
+  HK_Axis_Scale x, y;
+  if (!HK_copy_axis_scales_of(other, &x, &y)) {
+    HK_axis_scale_usable(HK_Axis_Scale{0, 0, 0}, this, ZQ_SEL("HK_copy_y_mapping:"));
+    return;
+  }
+  if (HK_axis_scale_usable(y, this, ZQ_SEL("HK_copy_y_mapping:"))) y_scale = y;
+  y_unit = other->y_unit;
+}
+
+void HK_Angular_Mapping::HK_warp_point_mode(KOG_Point *p, uint32_t mode) {
+  if (mode == 1)
+    HK_unwarp(*p);
+  else
+    HK_warp(*p);
+}
+
+void HK_Angular_Mapping::HK_unwarp_rect(KOG_Rect *r) {
+  double largest = 0;
+  const KOG_Point corners[4] = {r->first, {r->second.x, r->first.y}, r->second, {r->first.x, r->second.y}};
+  for (int i = 0; i < 4; ++i) {
+    KOG_Point p = corners[i];
+    HK_unwarp(p);
+    largest = i == 0 ? p.y : std::max(largest, p.y);
+  }
+  *r = KOG_Rect{{0, 0}, {360, largest}};
+}
+
+void HK_Angular_Mapping::HK_point_from_device_mode(KOG_Point *p, uint32_t mode) {
+  HK_point_from_device(p);
+  if (mode == 1) HK_unwarp(*p);
+}
+void HK_Angular_Mapping::HK_point_from_view_mode(KOG_Point *p, uint32_t mode) {
+  HK_point_from_view(p);
+  if (mode == 1) HK_unwarp(*p);
+}
+
+void HK_Angular_Mapping::HK_warp_data_points_into(KOG_Point_Array *in, KOG_Point_Array *out) {
+  hk_warp::points(in, out, [this](KOG_Point &p) { HK_warp(p); });
+}
+void HK_Angular_Mapping::HK_unwarp_data_points_into(KOG_Point_Array *in, KOG_Point_Array *out) {
+  hk_warp::points(in, out, [this](KOG_Point &p) { HK_unwarp(p); });
+}
+void HK_Angular_Mapping::HK_warp_segments_into(KOG_Bezier_Segment_Array *in, KOG_Bezier_Segment_Array *out) {
+  hk_warp::segments(in, out, [this](KOG_Point &p) { HK_warp(p); });
+}
+void HK_Angular_Mapping::HK_unwarp_segments_into(KOG_Bezier_Segment_Array *in, KOG_Bezier_Segment_Array *out) {
+  hk_warp::segments(in, out, [this](KOG_Point &p) { HK_unwarp(p); });
+}
+void HK_Angular_Mapping::HK_map_points_to_view_into(KOG_Point_Array *in, KOG_Float_Point_Array *out) {
+  hk_warp::points_to_view(data_to_view, in, out, [this](KOG_Point &p) { HK_warp(p); });
+}
+void HK_Angular_Mapping::HK_map_segments_to_view_into(KOG_Bezier_Segment_Array *in,
+                                                      KOG_Float_Bezier_Segment_Array *out) {
+  hk_warp::segments_to_view(data_to_view, in, out, [this](KOG_Point &p) { HK_warp(p); });
+}
+void HK_Angular_Mapping::HK_map_points_from_view_into(KOG_Float_Point_Array *in, KOG_Point_Array *out) {
+  hk_warp::points_from_view(view_to_data, in, out, [this](KOG_Point &p) { HK_unwarp(p); });
+}
+void HK_Angular_Mapping::HK_map_points_filtered_into_tolerance(KOG_Point_Array *in, KOG_Float_Point_Array *out,
+                                                               double) {
+  HK_map_points_to_view_into(in, out);
+}
+
+KOF_String_List *HK_Angular_Mapping::get_KOF_key_table() { return hk_axis_scale_archive::keys(); }
+
+void HK_Angular_Mapping::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
+  HK_Coordinate_Mapping::KOF_encode_with_coder(coder);
+  hk_axis_scale_archive::encode(coder, x_scale, y_scale, k_x_default, k_y_default);
+}
+
+void HK_Angular_Mapping::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
+  HK_Coordinate_Mapping::KOF_decode_values_from_coder(coder);
+  hk_axis_scale_archive::decode(coder, x_scale, y_scale, this);
+  if (x_unit.kind == 201 && x_unit.code == 8) {
+    x_scale.m = HK_DEGREE_FACTOR;
+    x_scale.b = 0;
+  }
+}
+
+HK_Coordinate_Value_Writer *HK_Angular_Mapping::HK_make_value_writer() {
+  HK_Coordinate_Value_Writer *writer = (new HK_Coordinate_Value_Writer)->KOF_init();
+  const uint32_t theta = 0x03B8, r = 'R';
+  HK_set_widestring_cells(writer->x_axis_name, &theta, 1);
+  HK_set_widestring_cells(writer->y_axis_name, &r, 1);
+  return writer;
+}
+
+extern "C" void HK_angular_mapping_class_setup(int32_t phase) {
+  if (phase == 1) hk_axis_scale_archive::keys();
+}
+
+namespace {
+using C = HK_Angular_Mapping;
+const ZQ_Method_Entry k_methods[] = {
+    ZQ_METHOD("KOF_init", &C::KOF_init),
+    ZQ_METHOD("get_HK_x_axis_scale", &C::get_HK_x_axis_scale),
+    ZQ_METHOD("set_HK_x_axis_scale:", &C::set_HK_x_axis_scale),
+    ZQ_METHOD("get_HK_y_axis_scale", &C::get_HK_y_axis_scale),
+    ZQ_METHOD("set_HK_y_axis_scale:", &C::set_HK_y_axis_scale),
+    ZQ_METHOD("get_HK_radius_origin", &C::get_HK_radius_origin),
+    ZQ_METHOD("set_HK_radius_origin:", &C::set_HK_radius_origin),
+    ZQ_METHOD("HK_set_data_rect:", &C::HK_set_data_rect),
+    ZQ_METHOD("HK_copy_x_mapping:", &C::HK_copy_x_mapping),
+    ZQ_METHOD("HK_copy_y_mapping:", &C::HK_copy_y_mapping),
+    ZQ_METHOD("HK_warp_point:mode:", &C::HK_warp_point_mode),
+    ZQ_METHOD("HK_unwarp_rect:", &C::HK_unwarp_rect),
+    ZQ_METHOD("HK_point_from_device:mode:", &C::HK_point_from_device_mode),
+    ZQ_METHOD("HK_point_from_view:mode:", &C::HK_point_from_view_mode),
+    ZQ_METHOD("HK_warp_data_points:into:", &C::HK_warp_data_points_into),
+    ZQ_METHOD("HK_unwarp_data_points:into:", &C::HK_unwarp_data_points_into),
+    ZQ_METHOD("HK_warp_segments:into:", &C::HK_warp_segments_into),
+    ZQ_METHOD("HK_unwarp_segments:into:", &C::HK_unwarp_segments_into),
+    ZQ_METHOD("HK_map_points_to_view:into:", &C::HK_map_points_to_view_into),
+    ZQ_METHOD("HK_map_segments_to_view:into:", &C::HK_map_segments_to_view_into),
+    ZQ_METHOD("HK_map_points_from_view:into:", &C::HK_map_points_from_view_into),
+    ZQ_METHOD("HK_map_points_filtered:into:tolerance:", &C::HK_map_points_filtered_into_tolerance),
+    ZQ_METHOD("KOF_encode_with_coder:", &C::KOF_encode_with_coder),
+    ZQ_METHOD("KOF_decode_values_from_coder:", &C::KOF_decode_values_from_coder),
+};
+const ZQ_Method_Entry k_class_methods[] = {
+    ZQ_METHOD("HK_x_scale_type", &C::HK_x_scale_type),
+    ZQ_METHOD("HK_y_scale_type", &C::HK_y_scale_type),
+    ZQ_METHOD("get_KOF_key_table", &C::get_KOF_key_table),
+};
+}  // namespace
+
+ZQ_DEFINE_CLASS(HK_Angular_Mapping, HK_Coordinate_Mapping, k_methods, k_class_methods)

@@ -1,0 +1,63 @@
+// The mapping of polar graphs: data points are (angle, radius) pairs that
+// the warp turns into plane coordinates around the origin, the radius
+// origin drawn at the centre.
+#pragma once
+
+#include "engine/render/hk_linear_mapping.h"
+
+// The angle factor: one degree in radians as the suite writes it.
+constexpr double HK_DEGREE_FACTOR = 0.0174532925199433;
+
+class HK_Angular_Mapping : public HK_Coordinate_Mapping {
+  ZQ_DECLARE_CLASS(HK_Angular_Mapping)
+
+  HK_Axis_Scale x_scale = {HK_DEGREE_FACTOR, 0, 0};
+  HK_Axis_Scale y_scale = {1, 0, 1};
+  double radius_origin = 0;
+
+  HK_Angular_Mapping *KOF_init() override;
+  static uint32_t HK_x_scale_type() { return HK_SCALE_LINEAR; }
+  static uint32_t HK_y_scale_type() { return HK_SCALE_LINEAR; }
+
+  HK_Axis_Scale get_HK_x_axis_scale() const { return x_scale; }
+  void set_HK_x_axis_scale(HK_Axis_Scale scale);
+  HK_Axis_Scale get_HK_y_axis_scale() const { return y_scale; }
+  void set_HK_y_axis_scale(HK_Axis_Scale scale);
+  double get_HK_radius_origin() const { return radius_origin; }
+  void set_HK_radius_origin(double origin) { radius_origin = origin; }
+
+  // (first angle, smallest radius, last angle, largest radius): the data
+  // rectangle becomes the square of twice the radius span around 0.
+  void HK_set_data_rect(KOG_Rect rect) override;
+  void HK_copy_x_mapping(HK_Coordinate_Mapping *other) override;
+  void HK_copy_y_mapping(HK_Coordinate_Mapping *other) override;
+  void HK_warp_point_mode(KOG_Point *point, uint32_t mode) override;
+  void HK_unwarp_rect(KOG_Rect *rect) override;
+  void HK_point_from_device_mode(KOG_Point *point, uint32_t mode) override;
+  void HK_point_from_view_mode(KOG_Point *point, uint32_t mode) override;
+  void HK_warp_data_points_into(KOG_Point_Array *points, KOG_Point_Array *output) override;
+  void HK_unwarp_data_points_into(KOG_Point_Array *points, KOG_Point_Array *output) override;
+  void HK_warp_segments_into(KOG_Bezier_Segment_Array *segments, KOG_Bezier_Segment_Array *output) override;
+  void HK_unwarp_segments_into(KOG_Bezier_Segment_Array *segments, KOG_Bezier_Segment_Array *output) override;
+  void HK_map_points_to_view_into(KOG_Point_Array *points, KOG_Float_Point_Array *output) override;
+  void HK_map_segments_to_view_into(KOG_Bezier_Segment_Array *segments,
+                                    KOG_Float_Bezier_Segment_Array *output) override;
+  void HK_map_points_from_view_into(KOG_Float_Point_Array *points, KOG_Point_Array *output) override;
+  // No filtering: the same as HK_map_points_to_view:into:.
+  void HK_map_points_filtered_into_tolerance(KOG_Point_Array *points, KOG_Float_Point_Array *output,
+                                             double tolerance) override;
+
+  static KOF_String_List *get_KOF_key_table();
+  void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
+  void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
+
+  // (angle, radius) -> plane, and back. The unwarp is the warp's inverse
+  // for every radius scale.
+  void HK_warp(KOG_Point &p) const;
+  void HK_unwarp(KOG_Point &p) const;
+
+ protected:
+  HK_Coordinate_Value_Writer *HK_make_value_writer() override;
+};
+
+extern "C" void HK_angular_mapping_class_setup(int32_t phase);

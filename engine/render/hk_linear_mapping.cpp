@@ -1,0 +1,287 @@
+#include "engine/render/hk_linear_mapping.h"
+
+#include "engine/render/hk_angular_mapping.h"
+#include "engine/render/hk_coordinate_value_writer.h"
+#include "engine/render/internal/hk_archive_support.h"
+#include "engine/render/internal/hk_warp_loops.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/collections/kof_string_list.h"
+#include "foundation/core/kof_keyed_coder.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/text/kof_units.h"
+#include "foundation/core/zq_method.h"
+
+#include <cmath>
+
+bool HK_axis_scale_usable(const HK_Axis_Scale &scale, ZQ_Root *object, ZQ_Selector selector) {
+  if (scale.m != 0 && std::isfinite(scale.m) && std::isfinite(scale.b)) return true;
+  KOF_Console::get_KOF_shared_console()->KOF_report_algorithm_warning_object_note(
+      selector, object, KOF_note("Zero or non-finite axis scale refused."));
+  return false;
+}
+
+namespace hk_axis_scale_archive {
+
+namespace {
+std::once_flag once;
+KOF_String_List *table = nullptr;
+}  // namespace
+
+KOF_String_List *keys() {
+  std::call_once(once, [] {
+    static const char *const names[] = {"x_m", "x_b", "x_threshold_minimum_type",
+                                        "y_m", "y_b", "y_threshold_minimum_type"};
+    table = hk_archive::make_key_table(names, 6);
+  });
+  return table;
+}
+
+void encode(KOF_Keyed_Coder *coder, const HK_Axis_Scale &x, const HK_Axis_Scale &y, const HK_Axis_Scale &xd,
+            const HK_Axis_Scale &yd) {
+  KOF_String **k = keys()->elements;
+  coder->KOF_encode_double_for_key_default(x.m, k[0], xd.m);
+  coder->KOF_encode_double_for_key_default(x.b, k[1], xd.b);
+  coder->KOF_encode_unsigned_for_key_default(static_cast<uint32_t>(x.threshold_minimum_type), k[2],
+                                             static_cast<uint32_t>(xd.threshold_minimum_type));
+  coder->KOF_encode_double_for_key_default(y.m, k[3], yd.m);
+  coder->KOF_encode_double_for_key_default(y.b, k[4], yd.b);
+  coder->KOF_encode_unsigned_for_key_default(static_cast<uint32_t>(y.threshold_minimum_type), k[5],
+                                             static_cast<uint32_t>(yd.threshold_minimum_type));
+}
+
+void decode(KOF_Keyed_Coder *coder, HK_Axis_Scale &x, HK_Axis_Scale &y, ZQ_Root *object) {
+  KOF_String **k = keys()->elements;
+  uint32_t status = 0;
+  for (int axis = 0; axis < 2; ++axis) {
+    HK_Axis_Scale &s = axis == 0 ? x : y;
+    HK_Axis_Scale read = s;
+    read.m = coder->KOF_decode_double_for_key_status(s.m, k[3 * axis], &status);
+    read.b = coder->KOF_decode_double_for_key_status(s.b, k[3 * axis + 1], &status);
+    read.threshold_minimum_type = static_cast<int8_t>(coder->KOF_decode_unsigned_for_key_status(
+        static_cast<uint32_t>(s.threshold_minimum_type), k[3 * axis + 2], &status));
+    if (HK_axis_scale_usable(read, object, ZQ_SEL("KOF_decode_values_from_coder:")))
+      s = read;
+    else
+      s.threshold_minimum_type = read.threshold_minimum_type;
+  }
+}
+
+}  // namespace hk_axis_scale_archive
+
+namespace {
+inline double warp_value(const HK_Axis_Scale &s, double v) {
+  return s.m * (s.threshold_minimum_type == 1 ? std::fabs(v) : v) + s.b;
+}
+inline double unwarp_value(const HK_Axis_Scale &s, double v) { return (v - s.b) / s.m; }
+}  // namespace
+
+HK_Linear_Mapping *HK_Linear_Mapping::KOF_init() {
+  HK_Coordinate_Mapping::KOF_init();
+  hk_axis_scale_archive::keys();
+  x_scale = y_scale = HK_Axis_Scale{1, 0, 0};
+  warp_kind = HK_WARP_DATA_POINTS;
+  return this;
+}
+
+void HK_Linear_Mapping::set_HK_x_axis_scale(HK_Axis_Scale scale) {
+  if (HK_axis_scale_usable(scale, this, ZQ_SEL("set_HK_x_axis_scale:"))) x_scale = scale;
+}
+void HK_Linear_Mapping::set_HK_y_axis_scale(HK_Axis_Scale scale) {
+  if (HK_axis_scale_usable(scale, this, ZQ_SEL("set_HK_y_axis_scale:"))) y_scale = scale;
+}
+
+void HK_Linear_Mapping::HK_warp(KOG_Point &p) const {
+  p.x = warp_value(x_scale, p.x);
+  p.y = warp_value(y_scale, p.y);
+}
+void HK_Linear_Mapping::HK_unwarp(KOG_Point &p) const {
+  p.x = unwarp_value(x_scale, p.x);
+  p.y = unwarp_value(y_scale, p.y);
+}
+
+void HK_Linear_Mapping::HK_set_data_rect(KOG_Rect r) {
+  if (x_scale.threshold_minimum_type == 1) {
+    r.first.x = std::fabs(r.first.x);
+    r.second.x = std::fabs(r.second.x);
+  }
+  if (y_scale.threshold_minimum_type == 1) {
+    r.first.y = std::fabs(r.first.y);
+    r.second.y = std::fabs(r.second.y);
+  }
+  HK_Coordinate_Mapping::HK_set_data_rect(r);
+}
+
+namespace {
+// The scale records of a linear or angular mapping (both keep them first).
+bool scales_of(HK_Coordinate_Mapping *other, HK_Axis_Scale *x, HK_Axis_Scale *y);
+}  // namespace
+
+void HK_Linear_Mapping::HK_copy_x_mapping(HK_Coordinate_Mapping *other) {
+  HK_Axis_Scale x, y;
+  if (!scales_of(other, &x, &y)) {
+    HK_axis_scale_usable(HK_Axis_Scale{0, 0, 0}, this, ZQ_SEL("HK_copy_x_mapping:"));
+    return;
+  }
+  if (HK_axis_scale_usable(x, this, ZQ_SEL("HK_copy_x_mapping:"))) x_scale = x;
+  x_unit = other->x_unit;
+}
+
+void HK_Linear_Mapping::HK_copy_y_mapping(HK_Coordinate_Mapping *other) {
+  HK_Axis_Scale x, y;
+  if (!scales_of(other, &x, &y)) {
+    HK_axis_scale_usable(HK_Axis_Scale{0, 0, 0}, this, ZQ_SEL("HK_copy_y_mapping:"));
+    return;
+  }
+  if (HK_axis_scale_usable(y, this, ZQ_SEL("HK_copy_y_mapping:"))) y_scale = y;
+  y_unit = other->y_unit;
+}
+
+void HK_Linear_Mapping::HK_warp_point_mode(KOG_Point *p, uint32_t mode) {
+  if (mode == 1)
+    HK_unwarp(*p);
+  else
+    HK_warp(*p);
+}
+
+void HK_Linear_Mapping::HK_unwarp_rect(KOG_Rect *r) {
+  HK_unwarp(r->first);
+  HK_unwarp(r->second);
+}
+
+void HK_Linear_Mapping::HK_point_from_device_mode(KOG_Point *p, uint32_t mode) {
+  HK_point_from_device(p);
+  if (mode == 1) HK_unwarp(*p);
+}
+void HK_Linear_Mapping::HK_point_from_view_mode(KOG_Point *p, uint32_t mode) {
+  HK_point_from_view(p);
+  if (mode == 1) HK_unwarp(*p);
+}
+
+void HK_Linear_Mapping::HK_warp_data_points_into(KOG_Point_Array *in, KOG_Point_Array *out) {
+  hk_warp::points(in, out, [this](KOG_Point &p) { HK_warp(p); });
+}
+void HK_Linear_Mapping::HK_unwarp_data_points_into(KOG_Point_Array *in, KOG_Point_Array *out) {
+  hk_warp::points(in, out, [this](KOG_Point &p) { HK_unwarp(p); });
+}
+void HK_Linear_Mapping::HK_warp_segments_into(KOG_Bezier_Segment_Array *in, KOG_Bezier_Segment_Array *out) {
+  hk_warp::segments(in, out, [this](KOG_Point &p) { HK_warp(p); });
+}
+void HK_Linear_Mapping::HK_unwarp_segments_into(KOG_Bezier_Segment_Array *in, KOG_Bezier_Segment_Array *out) {
+  hk_warp::segments(in, out, [this](KOG_Point &p) { HK_unwarp(p); });
+}
+void HK_Linear_Mapping::HK_map_points_to_view_into(KOG_Point_Array *in, KOG_Float_Point_Array *out) {
+  if (!out) return;
+  const uint32_t n = in ? in->count : 0;
+  out->KOF_resize_to_length(n);
+  if (out->count != n || n == 0) return;
+  // The warp folded into the view map: a11 (m x + b) + tx = (a11 m) x + (a11 b + tx).
+  const KOT_Affine &t = data_to_view;
+  const double ax = t.a11 * x_scale.m, bx = t.a11 * x_scale.b + t.tx;
+  const double ay = t.a22 * y_scale.m, by = t.a22 * y_scale.b + t.ty;
+  const bool abs_x = x_scale.threshold_minimum_type == 1, abs_y = y_scale.threshold_minimum_type == 1;
+  if (abs_x && abs_y)
+    hk_warp::folded_to_view<true, true>(in->elements, n, out->elements, ax, bx, ay, by);
+  else if (abs_x)
+    hk_warp::folded_to_view<true, false>(in->elements, n, out->elements, ax, bx, ay, by);
+  else if (abs_y)
+    hk_warp::folded_to_view<false, true>(in->elements, n, out->elements, ax, bx, ay, by);
+  else
+    hk_warp::folded_to_view<false, false>(in->elements, n, out->elements, ax, bx, ay, by);
+}
+void HK_Linear_Mapping::HK_map_segments_to_view_into(KOG_Bezier_Segment_Array *in,
+                                                     KOG_Float_Bezier_Segment_Array *out) {
+  hk_warp::segments_to_view(data_to_view, in, out, [this](KOG_Point &p) { HK_warp(p); });
+}
+void HK_Linear_Mapping::HK_map_points_from_view_into(KOG_Float_Point_Array *in, KOG_Point_Array *out) {
+  hk_warp::points_from_view(view_to_data, in, out, [this](KOG_Point &p) { HK_unwarp(p); });
+}
+
+KOF_String_List *HK_Linear_Mapping::get_KOF_key_table() { return hk_axis_scale_archive::keys(); }
+
+void HK_Linear_Mapping::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
+  HK_Coordinate_Mapping::KOF_encode_with_coder(coder);
+  hk_axis_scale_archive::encode(coder, x_scale, y_scale, HK_Axis_Scale{1, 0, 0}, HK_Axis_Scale{1, 0, 0});
+}
+
+void HK_Linear_Mapping::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
+  HK_Coordinate_Mapping::KOF_decode_values_from_coder(coder);
+  hk_axis_scale_archive::decode(coder, x_scale, y_scale, this);
+}
+
+HK_Coordinate_Mapping_Variant *HK_Coordinate_Mapping_Variant::KOF_init() {
+  HK_Linear_Mapping::KOF_init();
+  x_unit = KOF_Unit{4, 4};
+  return this;
+}
+
+HK_Coordinate_Value_Writer *HK_Coordinate_Mapping_Variant::HK_make_value_writer() {
+  return (new HK_Date_Coordinate_Value_Writer)->KOF_init();
+}
+
+extern "C" void HK_linear_mapping_class_setup(int32_t phase) {
+  if (phase == 1) hk_axis_scale_archive::keys();
+}
+extern "C" void HK_coordinate_mapping_variant_class_setup(int32_t) {}
+
+namespace {
+using C = HK_Linear_Mapping;
+const ZQ_Method_Entry k_methods[] = {
+    ZQ_METHOD("KOF_init", &C::KOF_init),
+    ZQ_METHOD("get_HK_x_axis_scale", &C::get_HK_x_axis_scale),
+    ZQ_METHOD("set_HK_x_axis_scale:", &C::set_HK_x_axis_scale),
+    ZQ_METHOD("get_HK_y_axis_scale", &C::get_HK_y_axis_scale),
+    ZQ_METHOD("set_HK_y_axis_scale:", &C::set_HK_y_axis_scale),
+    ZQ_METHOD("HK_set_data_rect:", &C::HK_set_data_rect),
+    ZQ_METHOD("HK_copy_x_mapping:", &C::HK_copy_x_mapping),
+    ZQ_METHOD("HK_copy_y_mapping:", &C::HK_copy_y_mapping),
+    ZQ_METHOD("HK_warp_point:mode:", &C::HK_warp_point_mode),
+    ZQ_METHOD("HK_unwarp_rect:", &C::HK_unwarp_rect),
+    ZQ_METHOD("HK_point_from_device:mode:", &C::HK_point_from_device_mode),
+    ZQ_METHOD("HK_point_from_view:mode:", &C::HK_point_from_view_mode),
+    ZQ_METHOD("HK_warp_data_points:into:", &C::HK_warp_data_points_into),
+    ZQ_METHOD("HK_unwarp_data_points:into:", &C::HK_unwarp_data_points_into),
+    ZQ_METHOD("HK_warp_segments:into:", &C::HK_warp_segments_into),
+    ZQ_METHOD("HK_unwarp_segments:into:", &C::HK_unwarp_segments_into),
+    ZQ_METHOD("HK_map_points_to_view:into:", &C::HK_map_points_to_view_into),
+    ZQ_METHOD("HK_map_segments_to_view:into:", &C::HK_map_segments_to_view_into),
+    ZQ_METHOD("HK_map_points_from_view:into:", &C::HK_map_points_from_view_into),
+    ZQ_METHOD("KOF_encode_with_coder:", &C::KOF_encode_with_coder),
+    ZQ_METHOD("KOF_decode_values_from_coder:", &C::KOF_decode_values_from_coder),
+};
+const ZQ_Method_Entry k_class_methods[] = {
+    ZQ_METHOD("HK_x_scale_type", &C::HK_x_scale_type),
+    ZQ_METHOD("HK_y_scale_type", &C::HK_y_scale_type),
+    ZQ_METHOD("get_KOF_key_table", &C::get_KOF_key_table),
+};
+const ZQ_Method_Entry k_variant_methods[] = {
+    ZQ_METHOD("KOF_init", &HK_Coordinate_Mapping_Variant::KOF_init),
+};
+const ZQ_Method_Entry k_variant_class_methods[] = {
+    ZQ_METHOD("HK_x_scale_type", &HK_Coordinate_Mapping_Variant::HK_x_scale_type),
+    ZQ_METHOD("HK_y_scale_type", &HK_Coordinate_Mapping_Variant::HK_y_scale_type),
+};
+}  // namespace
+
+ZQ_DEFINE_CLASS(HK_Linear_Mapping, HK_Coordinate_Mapping, k_methods, k_class_methods)
+ZQ_DEFINE_CLASS(HK_Coordinate_Mapping_Variant, HK_Linear_Mapping, k_variant_methods, k_variant_class_methods)
+
+
+namespace {
+bool scales_of(HK_Coordinate_Mapping *other, HK_Axis_Scale *x, HK_Axis_Scale *y) {
+  if (auto *linear = dynamic_cast<HK_Linear_Mapping *>(other)) {
+    *x = linear->x_scale;
+    *y = linear->y_scale;
+    return true;
+  }
+  if (auto *angular = dynamic_cast<HK_Angular_Mapping *>(other)) {
+    *x = angular->x_scale;
+    *y = angular->y_scale;
+    return true;
+  }
+  return false;
+}
+}  // namespace
+
+bool HK_copy_axis_scales_of(HK_Coordinate_Mapping *other, HK_Axis_Scale *x, HK_Axis_Scale *y) {
+  return scales_of(other, x, y);
+}
