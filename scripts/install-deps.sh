@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libffi-dev
   libcurl4-openssl-dev
+  libexpat1-dev
 )
 
 missing=()
