@@ -265,7 +265,8 @@ static const ZQ_Method_Entry k_z_methods[] = {
     ZQ_METHOD("EX_z_minimum", &EX_Z_Values_Data::get_EX_z_minimum),
     ZQ_METHOD("EX_z_maximum", &EX_Z_Values_Data::get_EX_z_maximum),
 };
-ZQ_DEFINE_CLASS(EX_Z_Values_Data, EX_Scalars_Data, k_z_methods, {})
+// Shares the value storage of the scalars in C++; by class it is a data set of its own.
+ZQ_DEFINE_CLASS(EX_Z_Values_Data, EX_Data, k_z_methods, {})
 
 // ---------------------------------------------------------------------------
 // Density.
@@ -386,7 +387,8 @@ static const ZQ_Method_Entry k_density_methods[] = {
     ZQ_METHOD("EX_z_length", &EX_Density_Data::get_EX_z_length),
     ZQ_METHOD("setEX_z_length:", &EX_Density_Data::set_EX_z_length),
 };
-ZQ_DEFINE_CLASS(EX_Density_Data, EX_Scalars_Data, k_density_methods, {})
+// Shares the value storage of the scalars in C++; by class it is a data set of its own.
+ZQ_DEFINE_CLASS(EX_Density_Data, EX_Data, k_density_methods, {})
 
 // ---------------------------------------------------------------------------
 // Labels and map names.
@@ -534,4 +536,5 @@ void EX_Map_Data::EX_append_to_constructor(EX_Dictionary_Constructor *) {}
 static const ZQ_Method_Entry k_map_methods[] = {
     ZQ_METHOD("KOF_init", &EX_Map_Data::KOF_init),
 };
-ZQ_DEFINE_CLASS(EX_Map_Data, EX_Labels_Data, k_map_methods, {})
+// Shares the list of texts of the labels in C++; by class it is a data set of its own.
+ZQ_DEFINE_CLASS(EX_Map_Data, EX_Data, k_map_methods, {})

@@ -89,6 +89,8 @@ TEST(Values, InsertAndRemoveOnlyExistingRows) {
 
 TEST(Values, GridRowLabelsAndTheirZeroLengthFallback) {
   Held<EX_Z_Values_Data> z((new EX_Z_Values_Data)->KOF_init());
+  EXPECT_FALSE(z->KOF_is_kind_of_class(EX_Scalars_Data::KOF_class_record()));
+  EXPECT_TRUE(z->KOF_is_kind_of_class(EX_Data::KOF_class_record()));
   z->EX_make_example_points();
   EXPECT_EQ(text_of(z->EX_data_index_string_at_index(26)), "X Index: 2/25 ; Y Index: 2/40 ");
   read(z, "5 4 3");
