@@ -216,6 +216,10 @@ TEST_F(Project_Folder, SaveAndLoadUnderTheProjectsDataFolder) {
   std::ofstream(root / "Data" / "Alpha" / "Bad.data") << "not an archive";
   Held<EX_Data> fresh(EX_Data::EX_new_data_with_file_name(EX_Scalars_Data::KOF_class_record(), str("Bad")));
   EXPECT_EQ(fresh->EX_points_count, 10u);
+  // A data-set name that would leave the folder is neither read nor written.
+  Held<EX_Data> outside(EX_Data::EX_new_data_with_file_name(EX_Scalars_Data::KOF_class_record(), str("../Escaped")));
+  outside->EX_save_to_file();
+  EXPECT_FALSE(fs::exists(root / "Data" / "Escaped.data"));
 }
 
 TEST_F(Project_Folder, NamesThatAreNotSingleNamesAreRefusedBeforeAnyFolderIsTouched) {

@@ -1,6 +1,7 @@
 // Fetching against a local HTTP server: property list or text, the end of
 // every fetch (404, a malformed URL, a silent server in virtual time), the
 // array's element fetches, a picked file, and the animation timer.
+#include "platform/plist/zqp_plist.h"
 #include "platform/tests/support/zqp_test_http_server.h"
 #include "platform/ui/zqp_clock.h"
 #include "tasks/data/ex_array_data.h"
@@ -216,4 +217,30 @@ TEST(Animation, OneTimerHoweverOftenStartedAndTicksInVirtualTime) {
   EX_drain_main_queue();
   EXPECT_FALSE(f.data->EX_is_fetching());
   ZQP_clock_use_real_time();
+}
+
+TEST(Fetch, PropertyListReplacesTheArraysElementsAndTheBarsLabels) {
+  std::string plist =
+      "<?xml version=\"1.0\"?><plist><dict><key>data_1</key><string>1 2</string>"
+      "<key>data_4</key><string>3 4 5</string><key>label_2</key><string>Second</string>"
+      "<key>grid_x_length</key><integer>4</integer></dict></plist>";
+  Held<EX_Fetch_Dictionary> dictionary(
+      (new EX_Fetch_Dictionary)->EX_init_with_plist(ZQP_parse_plist(plist.data(), plist.size())));
+  ASSERT_TRUE(dictionary.p);
+  Held<EX_Bar_Data> bar((new EX_Bar_Data)->KOF_init());
+  bar->set_EX_factory_class(EX_Scalars_Data::KOF_class_record());
+  bar->EX_update_to_selected_array_index(1);
+  bar->EX_update_to_selected_array_index(3);
+  bar->EX_update_from_fetch_dictionary(dictionary);
+  EXPECT_EQ(bar->EX_data_c_array[1], nullptr);
+  ASSERT_TRUE(bar->EX_data_c_array[0] && bar->EX_data_c_array[3]);
+  EXPECT_EQ(bar->EX_data_c_array[0]->EX_points_count, 2u);
+  EXPECT_EQ(bar->EX_data_c_array[3]->EX_points_count, 3u);
+  ASSERT_TRUE(bar->EX_labels_data);
+  EXPECT_EQ(bar->EX_labels_data->EX_points_count, 100u);
+  EXPECT_EQ(text_of(bar->EX_labels_data->EX_data_string_for_index(1)), "Second");
+  EXPECT_EQ(text_of(bar->EX_labels_data->EX_data_string_for_index(0)), "");
+  Held<EX_Z_Values_Data> z((new EX_Z_Values_Data)->KOF_init());
+  z->EX_update_from_fetch_dictionary(dictionary);
+  EXPECT_EQ(z->EX_x_length, 4u);
 }
