@@ -39,6 +39,8 @@ LIBRARIES = {
     "engine": ("Quorvel_HK", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOT",
                               "Quorvel_Platform"], ["render", "pagewriter"]),
     "net/client": ("QuorvelCode", [], None),
+    "tasks": ("Quorvel_Chart_Tasks", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOT", "Quorvel_Platform"],
+              None),
     "net/server": ("Quorvel_NEV", ["Quorvel_KOF", "QuorvelCode"], None),
     # Programs beside the libraries: each links what its CMakeLists names,
     # so together they may reach every library (CMake checks each program).

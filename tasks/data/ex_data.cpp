@@ -1,0 +1,743 @@
+#include "tasks/data/ex_data.h"
+
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/core/zq_method.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_path_confinement.h"
+#include "platform/plist/zqp_plist.h"
+#include "platform/ui/zqp_clock.h"
+#include "platform/web/zqp_http_client.h"
+#include "tasks/data/ex_fetch_dictionary.h"
+#include "tasks/data/ex_main_queue.h"
+#include "tasks/data/ex_protocols.h"
+#include "tasks/internal/ex_data_coder.h"
+#include "tasks/internal/ex_text.h"
+#include "tasks/project/ex_project.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------------------
+// The data files' coder.
+
+EX_Data_Coder *EX_Data_Coder::EX_new_root_coder() {
+  KOT_Encoding_Options_Record o = {};
+  o.encoding_type = 1;
+  o.does_encode_class = 1;
+  o.does_decode_class = 1;
+  o.does_keep_silent = 1;
+  o.security_type = 2;  // no archive names of the objects' own, no notice record
+  return static_cast<EX_Data_Coder *>(
+      (new EX_Data_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
+}
+
+ZQ_Root *EX_Data_Coder::KOT_decode_root_object_from_lists(ZQ_Root *object) {
+  if (object) object->KOF_release();  // decoding always starts from a fresh object
+  if (is_empty || get_KOT_key_count() == 0) return nullptr;
+  uint32_t status = 0;
+  KOF_String *name = KOT_value_for_key_status(KOT_archive_class_key(), &status);
+  ZQ_Class *cls = nullptr;
+  if (name && name->length > 0 && name->length < 256) {
+    std::string text(name->characters, name->length);
+    if (text.find('\0') == std::string::npos) cls = KOF_class_from_name(text.c_str());
+  }
+  if (!cls || !cls->KOF_is_subclass_of_class(EX_Data::KOF_class_record())) {
+    KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
+        ZQ_SEL("KOT_decode_root_object_from_lists:"), this,
+        KOF_note("Archived class is not a chart-task data set, object not read."));
+    decode_failed = 1;
+    return nullptr;
+  }
+  return ZQ_Root::KOT_decoded_instance_with(cls, this);
+}
+
+ZQ_DEFINE_CLASS(EX_Data_Coder, KOT_Binary_Dictionary_Coder, {}, {})
+
+// ---------------------------------------------------------------------------
+// Keys and class-wide state.
+
+KOF_String *EX_data_key(const char *text) {
+  // Interned once per text for the life of the process.
+  static std::mutex mutex;
+  static std::map<std::string, KOF_String *> *keys = new std::map<std::string, KOF_String *>;
+  std::lock_guard<std::mutex> lock(mutex);
+  auto &slot = (*keys)[text];
+  if (!slot) slot = ex_new_string(text);
+  return slot;
+}
+
+namespace {
+
+struct Project_State {
+  std::mutex mutex;
+  std::string file_name = "Unassigned";
+  std::string data_directory;  // empty: not cached
+};
+Project_State &project_state() {
+  static Project_State *s = new Project_State;
+  return *s;
+}
+
+uint64_t g_reply_cap = 64ull << 20;
+
+const char *kInfo =
+    "Data must be well formed numbers which are separated by a blank (no commas or other types of "
+    "delimiters).";
+
+void report_refused(const char *selector, const char *note) {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
+      KOF_selector_from_name(selector), nullptr, KOF_note(note));
+}
+
+// Writes the bytes to a temporary file beside the path and renames it into place.
+bool write_file_atomically(const std::string &path, std::string_view bytes) {
+  std::string temporary = path + ".tmp";
+  FILE *f = std::fopen(temporary.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  ok = (std::fclose(f) == 0) && ok;
+  if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool read_file(const std::string &path, std::string *bytes, uint64_t cap) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return false;
+  uint64_t size = fs::file_size(path, ec);
+  if (ec || size > cap) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream out;
+  out << in.rdbuf();
+  *bytes = out.str();
+  return true;
+}
+
+// The standard reason phrase of an HTTP status, lower case.
+const char *http_status_text(int64_t code) {
+  switch (code) {
+    case 201: return "created";
+    case 204: return "no content";
+    case 301: return "moved permanently";
+    case 302: return "found";
+    case 400: return "bad request";
+    case 401: return "unauthorized";
+    case 403: return "forbidden";
+    case 404: return "not found";
+    case 408: return "request timed out";
+    case 500: return "internal server error";
+    case 502: return "bad gateway";
+    case 503: return "service unavailable";
+    default:
+      if (code >= 200 && code < 300) return "success";
+      if (code >= 300 && code < 400) return "redirected";
+      if (code >= 400 && code < 500) return "client error";
+      return "server error";
+  }
+}
+
+}  // namespace
+
+// The fetch in progress: the received bytes and the response fields.
+struct EX_Fetch_State {
+  std::string bytes;
+  std::string base_url;
+  std::shared_ptr<ZQP_Http_Task> task;
+  double deadline = 0;
+  bool ended = false;
+};
+
+void EX_set_fetch_reply_cap(uint64_t bytes) { g_reply_cap = bytes ? bytes : (64ull << 20); }
+uint64_t EX_fetch_reply_cap() { return g_reply_cap; }
+
+// ---------------------------------------------------------------------------
+// Creation.
+
+EX_Data::~EX_Data() {
+  EX_stop_animation();
+  if (fetch_ && fetch_->task) fetch_->task->cancel();
+  ZQ_RELEASE(EX_file_name);
+  ZQ_RELEASE(EX_description_string);
+  ZQ_RELEASE(EX_fetch_url_string);
+  ZQ_RELEASE(EX_fetch_bookmark_data);
+  ZQ_RELEASE(EX_fetch_security_scoped_url);
+}
+
+EX_Data *EX_Data::KOF_init() {
+  ZQ_Root::KOF_init();
+  if (!EX_file_name) EX_file_name = ex_new_string("Default");
+  if (!EX_description_string) EX_description_string = ex_new_string("Data");
+  if (!EX_fetch_url_string) EX_fetch_url_string = ex_new_string("");
+  return this;
+}
+
+EX_Data *EX_Data::EX_init_with_file_name(KOF_String *name) {
+  EX_file_name = ex_new_string(ex_view(name));
+  return KOF_init();
+}
+
+void EX_Data::EX_reset_unarchived_state() {
+  EX_allocation_count = 128;
+  EX_y_axis_index = EX_NO_INDEX;
+  EX_child_index = EX_NO_INDEX;
+  std::memset(EX_dictionary_key, 0, sizeof EX_dictionary_key);
+  fetch_.reset();
+  EX_fetch_status_code = 0;
+  EX_animation_value = 0;
+  EX_timer = 0;
+}
+
+void EX_Data::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
+  coder->KOF_prepare_nested_coder_for(nullptr);
+  coder->KOF_encode_string_for_key(EX_file_name, EX_data_key("EX_file_name"));
+  coder->KOF_encode_string_for_key(EX_description_string, EX_data_key("EX_description_string"));
+  coder->KOF_encode_string_for_key(EX_fetch_url_string, EX_data_key("EX_fetch_url_string"));
+  if (EX_fetch_bookmark_data)
+    coder->KOF_encode_string_for_key(EX_fetch_bookmark_data, EX_data_key("EX_fetch_bookmark_data"));
+  coder->KOF_encode_int_for_key_default(int32_t(EX_points_count), EX_data_key("EX_points_count"), 0);
+  coder->KOF_encode_bool_for_key_default(EX_does_make_example_points, EX_data_key("EX_does_make_example_points"), 0);
+  coder->KOF_encode_bool_for_key_default(EX_does_fetch_during_animation,
+                                         EX_data_key("EX_does_fetch_during_animation"), 0);
+  coder->KOF_encode_bool_for_key_default(EX_does_fetch_during_appearance,
+                                         EX_data_key("EX_does_fetch_during_appearance"), 0);
+  coder->KOF_encode_bool_for_key_default(EX_does_animate, EX_data_key("EX_does_animate"), 0);
+  coder->KOF_encode_double_for_key_default(EX_animation_seconds_interval,
+                                           EX_data_key("EX_animation_seconds_interval"), 0);
+}
+
+void EX_Data::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
+  coder->KOF_prepare_nested_coder_for(this);
+  uint32_t s;
+  ex_set_string(EX_file_name, "Default");
+  ex_set_string(EX_description_string, "Data");
+  ex_set_string(EX_fetch_url_string, "");
+  coder->KOF_decode_string_for_key_status(EX_file_name, EX_data_key("EX_file_name"), &s);
+  coder->KOF_decode_string_for_key_status(EX_description_string, EX_data_key("EX_description_string"), &s);
+  coder->KOF_decode_string_for_key_status(EX_fetch_url_string, EX_data_key("EX_fetch_url_string"), &s);
+  ZQ_RELEASE(EX_fetch_bookmark_data);
+  EX_fetch_bookmark_data = coder->KOF_decode_string_for_key_status(nullptr, EX_data_key("EX_fetch_bookmark_data"), &s);
+  EX_points_count = uint32_t(coder->KOF_decode_int_for_key_status(0, EX_data_key("EX_points_count"), &s));
+  EX_does_make_example_points = coder->KOF_decode_bool_for_key_status(0, EX_data_key("EX_does_make_example_points"), &s);
+  EX_does_fetch_during_animation =
+      coder->KOF_decode_bool_for_key_status(0, EX_data_key("EX_does_fetch_during_animation"), &s);
+  EX_does_fetch_during_appearance =
+      coder->KOF_decode_bool_for_key_status(0, EX_data_key("EX_does_fetch_during_appearance"), &s);
+  EX_does_animate = coder->KOF_decode_bool_for_key_status(0, EX_data_key("EX_does_animate"), &s);
+  EX_animation_seconds_interval =
+      coder->KOF_decode_double_for_key_status(0, EX_data_key("EX_animation_seconds_interval"), &s);
+  EX_reset_unarchived_state();
+}
+
+// ---------------------------------------------------------------------------
+// Class operations: project folders, loading and saving.
+
+void EX_Data::EX_update_to_project_reference(EX_Project_Reference *reference) {
+  Project_State &p = project_state();
+  std::lock_guard<std::mutex> lock(p.mutex);
+  p.data_directory.clear();
+  p.file_name = reference ? std::string(ex_view(reference->get_EX_file_name())) : "Unassigned";
+}
+
+KOF_String *EX_Data::EX_current_project_file_name() {
+  Project_State &p = project_state();
+  std::lock_guard<std::mutex> lock(p.mutex);
+  return ex_autoreleased_string(p.file_name);
+}
+
+KOF_String *EX_Data::EX_current_project_data_directory() {
+  Project_State &p = project_state();
+  std::string name;
+  {
+    std::lock_guard<std::mutex> lock(p.mutex);
+    if (!p.data_directory.empty()) return ex_autoreleased_string(p.data_directory);
+    name = p.file_name;
+  }
+  EX_Root_Directory_Preferences *root_preferences = EX_Root_Directory_Preferences::EX_shared();
+  KOF_String *root = root_preferences ? root_preferences->EX_root_data_directory() : nullptr;
+  if (!root || root->length == 0) return nullptr;
+  // The project's name is one path component; anything else makes no folder.
+  if (!KOF_is_confined_name(name)) {
+    report_refused("EX_current_project_data_directory", "Project file name is not a single name, no data folder.");
+    return nullptr;
+  }
+  std::string path;
+  path = KOF_confined_path(std::string(ex_view(root)), name);
+  if (path.empty()) return nullptr;
+  std::error_code ec;
+  if (!fs::exists(path, ec)) {
+    fs::create_directories(path, ec);
+    if (ec || !fs::is_directory(path, ec)) return nullptr;
+  }
+  std::lock_guard<std::mutex> lock(p.mutex);
+  p.data_directory = path;
+  return ex_autoreleased_string(path);
+}
+
+namespace {
+// The path of "<name>.data" in the project's data folder, or empty.
+std::string data_file_path(KOF_String *name) {
+  std::string file(ex_view(name));
+  file += ".data";
+  if (!KOF_is_confined_name(file)) return "";
+  KOF_String *folder = EX_Data::EX_current_project_data_directory();
+  if (!folder) return "";
+  std::string path;
+  path = KOF_confined_path(std::string(ex_view(folder)), file);
+  if (path.empty()) return "";
+  return path;
+}
+}  // namespace
+
+KOF_String *EX_Data::EX_new_archive_of(EX_Data *data) {
+  ZQ_Ref<EX_Data_Coder> coder(EX_Data_Coder::EX_new_root_coder());
+  coder->KOT_encode_root_object(data);
+  std::string_view bytes = ex_view(coder->get_KOT_encoding());
+  return ex_new_string(bytes);
+}
+
+EX_Data *EX_Data::EX_new_data_from_archive(KOF_String *bytes) {
+  if (!bytes) return nullptr;
+  ZQ_Ref<EX_Data_Coder> coder(EX_Data_Coder::EX_new_root_coder());
+  ZQ_Root *object = coder->KOT_decode_root_object_from_string(nullptr, bytes);
+  if (object && !object->KOF_is_kind_of_class(EX_Data::KOF_class_record())) {
+    object->KOF_release();
+    return nullptr;
+  }
+  return static_cast<EX_Data *>(object);
+}
+
+EX_Data *EX_Data::EX_new_data_with_file_name(ZQ_Class *cls, KOF_String *name) {
+  if (!cls || !cls->KOF_is_subclass_of_class(EX_Data::KOF_class_record())) cls = EX_Data::KOF_class_record();
+  std::string path = data_file_path(name);
+  std::string bytes;
+  if (!path.empty() && read_file(path, &bytes, 1ull << 30)) {
+    ZQ_Ref<KOF_String> archive(ex_new_string(bytes));
+    if (EX_Data *data = EX_new_data_from_archive(archive.get())) {
+      ex_set_string(data->EX_file_name, ex_view(name));
+      data->EX_update_from_dependent_variables();
+      return data;
+    }
+  }
+  auto *data = static_cast<EX_Data *>(cls->KOF_alloc());
+  data->EX_init_with_file_name(name);
+  data->EX_make_example_points();
+  return data;
+}
+
+void EX_Data::EX_delete_data_for_project_file_name(KOF_String *project_file_name) {
+  std::string name(ex_view(project_file_name));
+  // Refused before any folder is touched: a separator, "..", NUL or an empty name.
+  if (!KOF_is_confined_name(name)) {
+    report_refused("EX_delete_data_for_project_file_name:", "Project file name is not a single name, nothing removed.");
+    return;
+  }
+  EX_Root_Directory_Preferences *root_preferences = EX_Root_Directory_Preferences::EX_shared();
+  KOF_String *root = root_preferences ? root_preferences->EX_root_data_directory() : nullptr;
+  if (!root || root->length == 0) return;
+  std::string path;
+  path = KOF_confined_path(std::string(ex_view(root)), name);
+  if (path.empty()) return;
+  std::error_code ec;
+  if (fs::is_symlink(path, ec)) {
+    fs::remove(path, ec);  // the link only, never what it leads to
+    return;
+  }
+  if (fs::exists(path, ec)) fs::remove_all(path, ec);
+  Project_State &p = project_state();
+  std::lock_guard<std::mutex> lock(p.mutex);
+  if (p.data_directory == path) p.data_directory.clear();
+}
+
+void EX_Data::EX_save_to_file() {
+  std::string path = data_file_path(EX_file_name);
+  if (path.empty()) return;
+  ZQ_Ref<KOF_String> archive(EX_new_archive_of(this));
+  write_file_atomically(path, ex_view(archive.get()));
+}
+
+// ---------------------------------------------------------------------------
+// Row and text defaults.
+
+KOF_String *EX_Data::EX_data_info_string() { return ex_autoreleased_string(kInfo); }
+uint32_t EX_Data::EX_array_index_from_string(KOF_String *) { return EX_NO_INDEX; }
+KOF_String *EX_Data::EX_string_from_array_index(uint32_t) { return ex_autoreleased_string("all"); }
+void EX_Data::EX_reallocate_for_length(uint32_t) {}
+void EX_Data::EX_update_from_dependent_variables() {}
+void EX_Data::EX_make_example_points() {}
+void EX_Data::EX_clear() { EX_points_count = 0; }
+void EX_Data::EX_reset() {
+  EX_clear();
+  EX_y_axis_index = EX_NO_INDEX;
+  EX_make_example_points();
+}
+EX_Data *EX_Data::EX_selected_data() { return this; }
+void EX_Data::EX_remove_data_at_index(uint32_t) {}
+void EX_Data::EX_insert_data_at_index(uint32_t) {}
+KOF_String *EX_Data::EX_data_string_for_index(uint32_t) { return nullptr; }
+KOF_String *EX_Data::EX_description_string_for_index_type(uint32_t row, uint32_t) {
+  return EX_data_string_for_index(row);
+}
+KOF_String *EX_Data::EX_data_index_string_at_index(uint32_t row) {
+  return ex_autoreleased_string("Index " + std::to_string(uint64_t(row) + 1) + " out of " +
+                                std::to_string(EX_points_count));
+}
+uint8_t EX_Data::EX_is_valid_data_string(KOF_String *) { return 0; }
+void EX_Data::EX_update_data_at_index_using_string(uint32_t, KOF_String *) {}
+void EX_Data::EX_append_data_using_string(KOF_String *text) {
+  uint32_t row = EX_points_count;
+  EX_points_count = row + 1;
+  EX_update_data_at_index_using_string(row, text);
+}
+KOF_String *EX_Data::EX_data_string_representation() { return ex_autoreleased_string("Not Implemented"); }
+void EX_Data::EX_update_from_c_string_length(const char *, uint32_t) {}
+void EX_Data::EX_update_from_fetch_dictionary(EX_Fetch_Dictionary *) {}
+KOF_String *EX_Data::EX_data_string() { return nullptr; }
+void EX_Data::EX_append_to_constructor_with_key(EX_Dictionary_Constructor *, const char *) {}
+
+void EX_Data::EX_chart_code_key(char key[32]) const {
+  if (EX_child_index == EX_NO_INDEX) {
+    std::snprintf(key, 32, "data_values");
+  } else if (EX_dictionary_key[0]) {
+    std::memcpy(key, EX_dictionary_key, 32);
+    key[31] = 0;
+  } else {
+    std::snprintf(key, 32, "data_%u", EX_child_index + 1);
+  }
+}
+
+void EX_Data::EX_append_to_constructor(EX_Dictionary_Constructor *constructor) {
+  char key[32];
+  EX_chart_code_key(key);
+  EX_append_to_constructor_with_key(constructor, key);
+}
+
+KOF_String *EX_Data::EX_fetch_result_string() {
+  return ex_autoreleased_string(std::to_string(EX_points_count) + " data points");
+}
+
+void EX_Data::set_EX_dictionary_key(const char *key) {
+  std::memset(EX_dictionary_key, 0, sizeof EX_dictionary_key);
+  if (key) std::strncpy(EX_dictionary_key, key, sizeof EX_dictionary_key - 1);
+}
+void EX_Data::set_EX_fetch_url_string(KOF_String *s) { ex_set_string(EX_fetch_url_string, ex_view(s)); }
+void EX_Data::set_EX_file_name(KOF_String *s) { ex_set_string(EX_file_name, ex_view(s)); }
+void EX_Data::set_EX_description_string(KOF_String *s) { ex_set_string(EX_description_string, ex_view(s)); }
+
+// ---------------------------------------------------------------------------
+// Fetching.
+
+uint8_t EX_Data::EX_has_valid_url() { return EX_fetch_url_string && EX_fetch_url_string->length > 0; }
+uint8_t EX_Data::EX_is_security_scoped_url() { return EX_fetch_bookmark_data != nullptr; }
+uint8_t EX_Data::EX_is_fetching() const { return fetch_ != nullptr; }
+const std::string *EX_Data::EX_fetch_bytes() const { return fetch_ ? &fetch_->bytes : nullptr; }
+
+void EX_Data::EX_log_to_fetch_controller(const std::string &line) {
+  if (!EX_fetch_controller) return;
+  ZQ_Ref<KOF_String> text(ex_new_string(line));
+  EX_fetch_controller->EX_append_log_string(text.get());
+}
+
+void EX_Data::EX_update_to_new_fetch_file_url(KOF_String *path) {
+  ZQ_RELEASE(EX_fetch_security_scoped_url);
+  if (path) {
+    ZQ_RELEASE(EX_fetch_bookmark_data);
+    EX_fetch_bookmark_data = ex_new_string(ex_view(path));
+  }
+  if (!EX_fetch_bookmark_data) return;
+  std::error_code ec;
+  fs::path resolved = fs::canonical(std::string(ex_view(EX_fetch_bookmark_data)), ec);
+  if (ec || !fs::is_regular_file(resolved, ec)) return;
+  EX_fetch_security_scoped_url = ex_new_string(resolved.string());
+}
+
+void EX_Data::EX_dereference_fetch_file_url() {
+  ZQ_RELEASE(EX_fetch_security_scoped_url);
+  ZQ_RELEASE(EX_fetch_bookmark_data);
+}
+
+void EX_Data::end_fetch_state() { fetch_.reset(); }
+
+void EX_Data::EX_perform_fetch() {
+  if (fetch_) return;
+  fetch_ = std::make_shared<EX_Fetch_State>();
+  EX_fetch_status_code = 0;
+  std::string url(ex_view(EX_fetch_url_string));
+  if (EX_fetch_bookmark_data && !EX_fetch_security_scoped_url) EX_update_to_new_fetch_file_url(nullptr);
+
+  // A file the user picked: read from its path record, the only file a
+  // fetch may read.
+  if (url.rfind("file://", 0) == 0) {
+    std::string path = url.substr(7);
+    std::error_code ec;
+    fs::path resolved = fs::canonical(path, ec);
+    if (!ec && EX_fetch_security_scoped_url && resolved.string() == ex_view(EX_fetch_security_scoped_url) &&
+        read_file(resolved.string(), &fetch_->bytes, g_reply_cap)) {
+      fetch_->base_url = url;
+      KOF_retain();
+      EX_post_to_main_queue([this] {
+        EX_finish_data_session();
+        KOF_release();
+      });
+      return;
+    }
+  }
+  if (url.empty() || !ZQP_http_address_is_allowed(url.c_str())) {
+    // No request can be made. The fetch still ends with the end notice, so
+    // the fetch controller is never left waiting.
+    fetch_.reset();
+    EX_fetch_status_code = EX_FETCH_STATUS_FAILED;
+    if (EX_fetch_controller) {
+      EX_log_to_fetch_controller("Session failed with error: unsupported URL " + url);
+      if (!EX_data_parent) EX_fetch_controller->EX_fetch_ended();
+      EX_fetch_controller = nullptr;
+    }
+    if (EX_data_parent) EX_data_parent->EX_connection_did_finish_loading_for_subdata(this);
+    return;
+  }
+  ZQP_Http_Request request;
+  request.url = url;
+  request.headers.push_back("Cache-Control: no-cache");
+  request.headers.push_back("Pragma: no-cache");
+  request.timeout_seconds = EX_FETCH_TIMEOUT_SECONDS;
+  request.maximum_reply_bytes = g_reply_cap;
+  std::shared_ptr<EX_Fetch_State> state = fetch_;
+  state->base_url = url;
+  state->deadline = ZQP_clock_now() + EX_FETCH_TIMEOUT_SECONDS;
+  state->task = ZQP_Http_Task::start(request);
+  KOF_retain();  // the data set lives until its fetch has ended
+  EX_add_main_queue_poll([this, state]() -> bool {
+    if (fetch_ != state) {  // the fetch was dropped meanwhile
+      state->task->cancel();
+      KOF_release();
+      return false;
+    }
+    ZQP_Http_State s = state->task->state();
+    if (s == ZQP_HTTP_RUNNING) {
+      if (ZQP_clock_now() < state->deadline) return true;
+      state->task->cancel();
+      EX_post_to_main_queue([this, state] {
+        if (fetch_ == state) {
+          ZQ_Ref<KOF_String> error(ex_new_string("The request timed out. " + state->base_url));
+          EX_finish_data_session_with_error(error.get());
+        }
+        KOF_release();
+      });
+      return false;
+    }
+    if (s == ZQP_HTTP_FINISHED) {
+      state->bytes = state->task->body();
+      EX_fetch_status_code = state->task->status_code();
+      EX_post_to_main_queue([this, state] {
+        if (fetch_ == state) EX_finish_data_session();
+        KOF_release();
+      });
+    } else {
+      std::string why = state->task->error();
+      EX_post_to_main_queue([this, state, why] {
+        if (fetch_ == state) {
+          ZQ_Ref<KOF_String> error(ex_new_string(why + " " + state->base_url));
+          EX_finish_data_session_with_error(error.get());
+        }
+        KOF_release();
+      });
+    }
+    return false;
+  });
+}
+
+void EX_Data::EX_finish_data_session() {
+  if (!fetch_) {
+    if (EX_fetch_controller) {
+      EX_log_to_fetch_controller("Fetch was unable to rendezvous with data.");
+      if (!EX_data_parent) {
+        EX_fetch_status_code = EX_FETCH_STATUS_FAILED;
+        EX_fetch_controller->EX_fetch_ended();
+      }
+    }
+    EX_fetch_controller = nullptr;
+    return;
+  }
+  if (EX_fetch_status_code != EX_FETCH_STATUS_NOT_FOUND) EX_update_using_fetch_data();
+  end_fetch_state();
+  if (EX_fetch_controller) {
+    std::string line;
+    int64_t code = EX_fetch_status_code;
+    if (code == 0 || code == EX_FETCH_STATUS_HTTP_OK) {
+      line = "Got " + std::string(ex_view(EX_fetch_result_string())) + ".";
+      EX_fetch_status_code = EX_FETCH_STATUS_OK;
+    } else if (code == EX_FETCH_STATUS_NOT_FOUND) {
+      line = "The URL was not found on the server.";
+      EX_fetch_status_code = EX_FETCH_STATUS_FAILED;
+    } else {
+      line = "Got " + std::string(ex_view(EX_fetch_result_string())) + ". (" + http_status_text(code) + ").";
+      EX_fetch_status_code = EX_FETCH_STATUS_FAILED;
+    }
+    EX_log_to_fetch_controller(line);
+    if (!EX_data_parent) EX_fetch_controller->EX_fetch_ended();
+    EX_fetch_controller = nullptr;
+  }
+  if (EX_data_parent) {
+    EX_data_parent->EX_connection_did_finish_loading_for_subdata(this);
+  } else if (EX_manager) {
+    EX_manager->EX_update_from_data();
+  }
+}
+
+void EX_Data::EX_finish_data_session_with_error(KOF_String *error) {
+  EX_fetch_status_code = EX_FETCH_STATUS_FAILED;
+  if (EX_fetch_controller) {
+    EX_log_to_fetch_controller("Session failed with error: " + std::string(ex_view(error)));
+    if (!EX_data_parent) EX_fetch_controller->EX_fetch_ended();
+  }
+  if (EX_data_parent) EX_data_parent->EX_connection_did_finish_loading_for_subdata(this);
+  end_fetch_state();
+  EX_fetch_controller = nullptr;
+}
+
+void EX_Data::EX_update_using_fetch_data() {
+  if (!fetch_ || fetch_->bytes.empty()) return;
+  const std::string &b = fetch_->bytes;
+  if (b.size() >= 5) {
+    size_t at = 0;
+    while (at < b.size() && (b[at] == ' ' || b[at] == '\t' || b[at] == '\n')) ++at;
+    if (b.compare(at, 5, "<?xml") == 0) {
+      std::string error;
+      // The blanks before the declaration are not part of the XML text.
+      auto root = ZQP_parse_plist(b.data() + at, b.size() - at, &error);
+      if (!root) {
+        EX_log_to_fetch_controller(error);
+        return;
+      }
+      ZQ_Ref<EX_Fetch_Dictionary> dictionary((new EX_Fetch_Dictionary)->EX_init_with_plist(std::move(root)));
+      if (dictionary && EX_manager) EX_manager->EX_update_from_fetch_dictionary(dictionary.get());
+      return;
+    }
+  }
+  EX_update_from_c_string_length(b.data(), uint32_t(b.size() > 0xFFFFFFFFu ? 0xFFFFFFFFu : b.size()));
+}
+
+void EX_Data::EX_connection_did_finish_loading_for_subdata(EX_Data *) {}
+
+// ---------------------------------------------------------------------------
+// Animation.
+
+void EX_Data::EX_start_animation() {
+  if (EX_timer || !EX_does_animate) return;
+  EX_timer = EX_schedule_repeating_timer(EX_animation_seconds_interval,
+                                         [this] { EX_perform_animation_step(EX_timer); });
+}
+
+void EX_Data::EX_stop_animation() {
+  if (EX_timer) EX_invalidate_timer(EX_timer);
+  EX_timer = 0;
+}
+
+void EX_Data::EX_perform_animation_step(uint64_t) {
+  if (!EX_does_fetch_during_animation) {
+    EX_increment_animation_value();
+    if (EX_manager) EX_manager->EX_update_from_data();
+  } else if (!fetch_) {
+    EX_perform_fetch();
+  }
+}
+
+void EX_Data::EX_increment_animation_value() { EX_animation_value += 1; }
+
+// ---------------------------------------------------------------------------
+
+static const ZQ_Method_Entry k_methods[] = {
+    ZQ_METHOD("KOF_init", &EX_Data::KOF_init),
+    ZQ_METHOD("EX_init_with_file_name:", &EX_Data::EX_init_with_file_name),
+    ZQ_METHOD("EX_data_info_string", &EX_Data::EX_data_info_string),
+    ZQ_METHOD("EX_array_index_from_string:", &EX_Data::EX_array_index_from_string),
+    ZQ_METHOD("EX_string_from_array_index:", &EX_Data::EX_string_from_array_index),
+    ZQ_METHOD("EX_reallocate_for_length:", &EX_Data::EX_reallocate_for_length),
+    ZQ_METHOD("EX_update_from_dependent_variables", &EX_Data::EX_update_from_dependent_variables),
+    ZQ_METHOD("EX_make_example_points", &EX_Data::EX_make_example_points),
+    ZQ_METHOD("EX_clear", &EX_Data::EX_clear),
+    ZQ_METHOD("EX_reset", &EX_Data::EX_reset),
+    ZQ_METHOD("EX_selected_data", &EX_Data::EX_selected_data),
+    ZQ_METHOD("EX_save_to_file", &EX_Data::EX_save_to_file),
+    ZQ_METHOD("EX_remove_data_at_index:", &EX_Data::EX_remove_data_at_index),
+    ZQ_METHOD("EX_insert_data_at_index:", &EX_Data::EX_insert_data_at_index),
+    ZQ_METHOD("EX_data_string_for_index:", &EX_Data::EX_data_string_for_index),
+    ZQ_METHOD("EX_description_string_for_index:type:", &EX_Data::EX_description_string_for_index_type),
+    ZQ_METHOD("EX_data_index_string_at_index:", &EX_Data::EX_data_index_string_at_index),
+    ZQ_METHOD("EX_is_valid_data_string:", &EX_Data::EX_is_valid_data_string),
+    ZQ_METHOD("EX_update_data_at_index:using_string:", &EX_Data::EX_update_data_at_index_using_string),
+    ZQ_METHOD("EX_append_data_using_string:", &EX_Data::EX_append_data_using_string),
+    ZQ_METHOD("EX_data_string_representation", &EX_Data::EX_data_string_representation),
+    ZQ_METHOD("EX_update_from_c_string:length:", &EX_Data::EX_update_from_c_string_length),
+    ZQ_METHOD("EX_update_from_fetch_dictionary:", &EX_Data::EX_update_from_fetch_dictionary),
+    ZQ_METHOD("EX_update_using_fetch_data", &EX_Data::EX_update_using_fetch_data),
+    ZQ_METHOD("EX_data_string", &EX_Data::EX_data_string),
+    ZQ_METHOD("EX_append_to_constructor:with_key:", &EX_Data::EX_append_to_constructor_with_key),
+    ZQ_METHOD("EX_append_to_constructor:", &EX_Data::EX_append_to_constructor),
+    ZQ_METHOD("EX_fetch_result_string", &EX_Data::EX_fetch_result_string),
+    ZQ_METHOD("EX_finish_data_session_with_error:", &EX_Data::EX_finish_data_session_with_error),
+    ZQ_METHOD("EX_finish_data_session", &EX_Data::EX_finish_data_session),
+    ZQ_METHOD("EX_update_to_new_fetch_file_url:", &EX_Data::EX_update_to_new_fetch_file_url),
+    ZQ_METHOD("EX_dereference_fetch_file_url", &EX_Data::EX_dereference_fetch_file_url),
+    ZQ_METHOD("EX_has_valid_url", &EX_Data::EX_has_valid_url),
+    ZQ_METHOD("EX_is_security_scoped_url", &EX_Data::EX_is_security_scoped_url),
+    ZQ_METHOD("EX_perform_fetch", &EX_Data::EX_perform_fetch),
+    ZQ_METHOD("EX_perform_animation_step:", &EX_Data::EX_perform_animation_step),
+    ZQ_METHOD("EX_start_animation", &EX_Data::EX_start_animation),
+    ZQ_METHOD("EX_stop_animation", &EX_Data::EX_stop_animation),
+    ZQ_METHOD("EX_increment_animation_value", &EX_Data::EX_increment_animation_value),
+    ZQ_METHOD("EX_connection_did_finish_loading_for_subdata:", &EX_Data::EX_connection_did_finish_loading_for_subdata),
+    ZQ_METHOD("EX_fetch_controller", &EX_Data::get_EX_fetch_controller),
+    ZQ_METHOD("setEX_fetch_controller:", &EX_Data::set_EX_fetch_controller),
+    ZQ_METHOD("EX_manager", &EX_Data::get_EX_manager),
+    ZQ_METHOD("setEX_manager:", &EX_Data::set_EX_manager),
+    ZQ_METHOD("EX_data_parent", &EX_Data::get_EX_data_parent),
+    ZQ_METHOD("setEX_data_parent:", &EX_Data::set_EX_data_parent),
+    ZQ_METHOD("EX_fetch_url_string", &EX_Data::get_EX_fetch_url_string),
+    ZQ_METHOD("setEX_fetch_url_string:", &EX_Data::set_EX_fetch_url_string),
+    ZQ_METHOD("EX_file_name", &EX_Data::get_EX_file_name),
+    ZQ_METHOD("setEX_file_name:", &EX_Data::set_EX_file_name),
+    ZQ_METHOD("EX_description_string", &EX_Data::get_EX_description_string),
+    ZQ_METHOD("setEX_description_string:", &EX_Data::set_EX_description_string),
+    ZQ_METHOD("EX_points_count", &EX_Data::get_EX_points_count),
+    ZQ_METHOD("setEX_points_count:", &EX_Data::set_EX_points_count),
+    ZQ_METHOD("EX_y_axis_index", &EX_Data::get_EX_y_axis_index),
+    ZQ_METHOD("setEX_y_axis_index:", &EX_Data::set_EX_y_axis_index),
+    ZQ_METHOD("EX_child_index", &EX_Data::get_EX_child_index),
+    ZQ_METHOD("setEX_child_index:", &EX_Data::set_EX_child_index),
+    ZQ_METHOD("EX_dictionary_key", &EX_Data::get_EX_dictionary_key),
+    ZQ_METHOD("setEX_dictionary_key:", &EX_Data::set_EX_dictionary_key),
+    ZQ_METHOD("EX_does_make_example_points", &EX_Data::get_EX_does_make_example_points),
+    ZQ_METHOD("setEX_does_make_example_points:", &EX_Data::set_EX_does_make_example_points),
+    ZQ_METHOD("EX_animation_value", &EX_Data::get_EX_animation_value),
+    ZQ_METHOD("setEX_animation_value:", &EX_Data::set_EX_animation_value),
+    ZQ_METHOD("EX_does_animate", &EX_Data::get_EX_does_animate),
+    ZQ_METHOD("setEX_does_animate:", &EX_Data::set_EX_does_animate),
+    ZQ_METHOD("EX_animation_seconds_interval", &EX_Data::get_EX_animation_seconds_interval),
+    ZQ_METHOD("setEX_animation_seconds_interval:", &EX_Data::set_EX_animation_seconds_interval),
+    ZQ_METHOD("EX_does_fetch_during_animation", &EX_Data::get_EX_does_fetch_during_animation),
+    ZQ_METHOD("setEX_does_fetch_during_animation:", &EX_Data::set_EX_does_fetch_during_animation),
+    ZQ_METHOD("EX_does_fetch_during_appearance", &EX_Data::get_EX_does_fetch_during_appearance),
+    ZQ_METHOD("setEX_does_fetch_during_appearance:", &EX_Data::set_EX_does_fetch_during_appearance),
+    ZQ_METHOD("EX_timer", &EX_Data::get_EX_timer),
+    ZQ_METHOD("EX_fetch_status_code", &EX_Data::get_EX_fetch_status_code),
+    ZQ_METHOD("setEX_fetch_status_code:", &EX_Data::set_EX_fetch_status_code),
+};
+static const ZQ_Method_Entry k_class_methods[] = {
+    ZQ_METHOD("EX_update_to_project_reference:", &EX_Data::EX_update_to_project_reference),
+    ZQ_METHOD("EX_current_project_data_directory", &EX_Data::EX_current_project_data_directory),
+    ZQ_METHOD("EX_new_data_of_class:with_file_name:", &EX_Data::EX_new_data_with_file_name),
+    ZQ_METHOD("EX_delete_data_for_project_file_name:", &EX_Data::EX_delete_data_for_project_file_name),
+};
+ZQ_DEFINE_CLASS(EX_Data, ZQ_Root, k_methods, k_class_methods)

@@ -1,0 +1,96 @@
+// Doubles and helpers shared by the chart tasks' tests.
+#pragma once
+
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/kof_console.h"
+#include "platform/log/zqp_system_log.h"
+#include "tasks/data/ex_data.h"
+#include "tasks/data/ex_protocols.h"
+#include "tasks/internal/ex_text.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+// Holds one reference and releases it at scope end.
+template <class T>
+struct Held {
+  T *p;
+  explicit Held(T *object) : p(object) {}
+  ~Held() {
+    if (p) p->KOF_release();
+  }
+  Held(const Held &) = delete;
+  T *operator->() const { return p; }
+  operator T *() const { return p; }
+};
+
+inline std::string text_of(KOF_String *s) { return std::string(ex_view(s)); }
+inline KOF_String *str(const std::string &text) { return ex_autoreleased_string(text); }
+
+// The system log lines written while the object lives.
+struct Log_Capture {
+  static std::vector<std::string> &lines() {
+    static std::vector<std::string> l;
+    return l;
+  }
+  Log_Capture() {
+    lines().clear();
+    ZQP_set_system_log_sink([](const char *line) { lines().push_back(line); });
+  }
+  ~Log_Capture() { ZQP_set_system_log_sink(nullptr); }
+};
+
+// Console reports counted and not printed while the object lives.
+struct Quiet_Console {
+  uint32_t enabled, start;
+  Quiet_Console() {
+    auto *c = KOF_Console::get_KOF_shared_console();
+    enabled = c->get_KOF_printing_enabled();
+    start = c->get_KOF_message_count();
+    c->set_KOF_printing_enabled(0);
+  }
+  ~Quiet_Console() { KOF_Console::get_KOF_shared_console()->set_KOF_printing_enabled(enabled); }
+  uint32_t reports() const { return KOF_Console::get_KOF_shared_console()->get_KOF_message_count() - start; }
+};
+
+class Test_Manager : public EX_Chart_Task_View_Controller {
+ public:
+  ZQ_Class *get_KOF_class() const override { return EX_Chart_Task_View_Controller::KOF_class_record(); }
+  int updates = 0;
+  std::vector<EX_Fetch_Dictionary *> dictionaries;
+  EX_Data *data = nullptr;
+  void EX_update_from_data() override { ++updates; }
+  void EX_update_from_fetch_dictionary(EX_Fetch_Dictionary *d) override {
+    dictionaries.push_back(d);
+    if (data) data->EX_update_from_fetch_dictionary(d);
+  }
+};
+
+class Test_Fetch_Controller : public EX_Fetch_View_Controller {
+ public:
+  ZQ_Class *get_KOF_class() const override { return EX_Fetch_View_Controller::KOF_class_record(); }
+  std::vector<std::string> log;
+  int ended = 0;
+  void EX_append_log_string(KOF_String *line) override { log.push_back(text_of(line)); }
+  void EX_fetch_ended() override { ++ended; }
+};
+
+class Test_Constructor : public EX_Dictionary_Constructor {
+ public:
+  ZQ_Class *get_KOF_class() const override { return EX_Dictionary_Constructor::KOF_class_record(); }
+  std::vector<std::pair<std::string, std::string>> entries;
+  void QC_append_key_char_c_array_value_length(const char *key, const char *value, uint32_t length) override {
+    entries.emplace_back(key, std::string(value, length));
+  }
+  void QC_append_key_string_value(const char *key, KOF_String *value) override {
+    entries.emplace_back(key, text_of(value));
+  }
+};
+
+class Test_Root_Preferences : public EX_Root_Directory_Preferences {
+ public:
+  ZQ_Class *get_KOF_class() const override { return EX_Root_Directory_Preferences::KOF_class_record(); }
+  std::string root;
+  KOF_String *EX_root_data_directory() override { return root.empty() ? nullptr : str(root); }
+};

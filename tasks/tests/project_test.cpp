@@ -1,0 +1,120 @@
+// The project's task table (bound by name to task controller doubles),
+// task controllers made once, opening and closing, and the project reference.
+#include "foundation/core/zq_method.h"
+#include "tasks/internal/ex_data_coder.h"
+#include "tasks/project/ex_project.h"
+#include "tasks/tests/ex_test_support.h"
+
+#include <gtest/gtest.h>
+
+// Doubles of two of the ten task controller classes; the others are absent.
+class EX_Bar_Task_View_Controller : public EX_Chart_Task_View_Controller {
+  ZQ_DECLARE_CLASS(EX_Bar_Task_View_Controller)
+  EX_Project *project = nullptr;
+  int dereferenced = 0;
+  static KOF_String *EX_display_title() { return str("Set Of Scalars"); }
+  static EX_Bar_Task_View_Controller *EX_shared() {
+    static auto *shared = static_cast<EX_Bar_Task_View_Controller *>(
+        (new EX_Bar_Task_View_Controller)->EX_Chart_Task_View_Controller::KOF_init());
+    return shared;
+  }
+  void setEX_project(EX_Project *p) override { project = p; }
+  void EX_dereference_project() override { ++dereferenced; }
+};
+static const ZQ_Method_Entry k_bar_class_methods[] = {
+    ZQ_METHOD("EX_display_title", &EX_Bar_Task_View_Controller::EX_display_title),
+    ZQ_METHOD("EX_shared", &EX_Bar_Task_View_Controller::EX_shared),
+};
+ZQ_DEFINE_CLASS(EX_Bar_Task_View_Controller, EX_Chart_Task_View_Controller, {}, k_bar_class_methods)
+
+class EX_Histograms_Task_View_Controller : public EX_Chart_Task_View_Controller {
+  ZQ_DECLARE_CLASS(EX_Histograms_Task_View_Controller)
+  static KOF_String *EX_display_title() { return str("Histograms"); }
+};
+static const ZQ_Method_Entry k_histograms_class_methods[] = {
+    ZQ_METHOD("EX_display_title", &EX_Histograms_Task_View_Controller::EX_display_title),
+};
+ZQ_DEFINE_CLASS(EX_Histograms_Task_View_Controller, EX_Chart_Task_View_Controller, {}, k_histograms_class_methods)
+
+TEST(Project, TaskTableIsFilledByTheFirstProject) {
+  EXPECT_EQ(EX_Project::EX_task_count(), 0u);
+  EXPECT_EQ(EX_Project::EX_task_class_at_index(0), nullptr);
+  EXPECT_EQ(text_of(EX_Project::EX_task_title_at_index(0)), "Project Preferences");
+  Held<EX_Project> project((new EX_Project)->KOF_init());
+  EXPECT_EQ(EX_Project::EX_task_count(), 10u);
+  EXPECT_EQ(EX_Project::EX_task_class_at_index(0), EX_Bar_Task_View_Controller::KOF_class_record());
+  EXPECT_EQ(EX_Project::EX_task_class_at_index(9), EX_Histograms_Task_View_Controller::KOF_class_record());
+  EXPECT_EQ(EX_Project::EX_task_class_at_index(1), nullptr);  // not loaded
+  EXPECT_EQ(EX_Project::EX_task_class_at_index(10), nullptr);
+  EXPECT_EQ(text_of(EX_Project::EX_task_title_at_index(0)), "Set Of Scalars");
+  EXPECT_EQ(text_of(EX_Project::EX_task_title_at_index(9)), "Histograms");
+  EXPECT_EQ(text_of(EX_Project::EX_task_title_at_index(10)), "Project Preferences");
+  EXPECT_EQ(EX_Project::EX_task_title_at_index(11), nullptr);
+}
+
+TEST(Project, ControllersAreMadeOnceAndDereferencedOnClose) {
+  Held<EX_Project> project((new EX_Project)->KOF_init());
+  ZQ_Class *bar = EX_Bar_Task_View_Controller::KOF_class_record();
+  EXPECT_EQ(project->EX_index_for_view_controller_class_subname(bar, nullptr), 0u);
+  EXPECT_EQ(project->EX_index_for_view_controller_class_subname(EX_Project::KOF_class_record(), nullptr), 999999u);
+  auto *first = static_cast<EX_Bar_Task_View_Controller *>(project->EX_task_controller_with_class(bar));
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->project, project.p);
+  EXPECT_EQ(project->EX_task_controller_with_class(bar), first);
+  EXPECT_EQ(project->EX_task_controller_with_class(EX_Project::KOF_class_record()), nullptr);
+  // A class without a shared controller gives none.
+  EXPECT_EQ(project->EX_task_controller_with_class(EX_Histograms_Task_View_Controller::KOF_class_record()), nullptr);
+  Held<EX_Project_Reference> reference((new EX_Project_Reference)->KOF_init());
+  ex_set_string(reference->EX_file_name, "Beta");
+  project->EX_update_to_project_reference(reference);
+  EXPECT_EQ(text_of(EX_Data::EX_current_project_file_name()), "Beta");
+  int before = first->dereferenced;
+  project->EX_dereference_project();
+  EXPECT_EQ(first->dereferenced, before + 1);
+  EXPECT_EQ(project->get_EX_project_preferences(), nullptr);
+  EX_Data::EX_update_to_project_reference(nullptr);
+}
+
+TEST(Project, ReferenceReadsUnassignedForAMissingShortName) {
+  Held<EX_Project_Reference> reference((new EX_Project_Reference)->KOF_init());
+  EXPECT_EQ(text_of(reference->EX_short_name), "Unassigned");
+  ex_set_string(reference->EX_file_name, "Gamma");
+  ex_set_string(reference->EX_short_name, "G");
+  // Project references are not data sets: written and read with a coder of
+  // the toolkit's own, outside the data files.
+  KOT_Encoding_Options_Record o = {};
+  o.encoding_type = 1;
+  o.does_encode_class = 1;
+  o.does_decode_class = 1;
+  o.does_keep_silent = 1;
+  Held<KOT_Dictionary_Coder> writer(
+      (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
+  writer->KOT_encode_root_object(reference);
+  Held<KOF_String> bytes(ex_new_string(text_of(writer->get_KOT_encoding())));
+  o.does_decode_class = 0;  // read into the object given
+  Held<KOT_Dictionary_Coder> reader(
+      (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
+  Held<EX_Project_Reference> fresh((new EX_Project_Reference)->KOF_init());
+  fresh->KOF_retain();
+  auto *back = static_cast<EX_Project_Reference *>(
+      reader->KOT_decode_root_object_from_string(fresh.p, bytes));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(text_of(back->EX_file_name), "Gamma");
+  EXPECT_EQ(text_of(back->EX_short_name), "G");
+  back->KOF_release();
+  EXPECT_EQ(EX_Splicing::EX_shared(), EX_Splicing::EX_shared());
+}
+
+TEST(Protocols, AbstractBasesReportNeedToOverloadAndAnswerNothing) {
+  Quiet_Console quiet;
+  Held<EX_Fetch_View_Controller> tool((new EX_Fetch_View_Controller)->KOF_init());
+  tool->EX_fetch_ended();
+  Held<EX_Graph_Preferences> preferences((new EX_Graph_Preferences)->KOF_init());
+  EXPECT_EQ(preferences->EX_bin_width(), 0);
+  Held<EX_Root_Directory_Preferences> root((new EX_Root_Directory_Preferences)->KOF_init());
+  EXPECT_EQ(root->EX_root_data_directory(), nullptr);
+  EXPECT_EQ(quiet.reports(), 3u);
+  // Without a shared root-folder object there is no data folder.
+  EX_Root_Directory_Preferences::EX_set_shared(nullptr);
+  EXPECT_EQ(EX_Data::EX_current_project_data_directory(), nullptr);
+}
