@@ -1,0 +1,212 @@
+// Program text through the script context: building (tokens, blocks,
+// statements, operator reduction), the build faults, evaluation of the
+// arithmetic operators and the nesting bound.
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/tests/support/zq_test_support.h"
+#include "script/core/kom_fault_lists.h"
+#include "script/core/rtk_register.h"
+#include "script/core/xbi_context.h"
+#include "script/parser/kos_expression.h"
+#include "script/parser/kos_operation.h"
+#include "script/session/kom_global.h"
+#include "script/tests/support/kom_test_doubles.h"
+
+#include <climits>
+#include <cmath>
+#include <string>
+
+namespace {
+
+struct Context {
+  KOM_Global *g;
+  Context() {
+    g = (new KOM_Global)->KOM_init_with_context_mode(nullptr, KOM_MODE_INTERPRETER);
+    g->KOM_reset_with_builtin_declaration();
+  }
+  ~Context() { g->KOF_release(); }
+
+  // Compiles the text the documented way; the answer of execute text.
+  bool compile(const std::string &text) {
+    g->KOM_reset_with_builtin_declaration();
+    Held<KOF_String> source(zq_string(text));
+    KOF_String *pre = g->KOM_preprocess_text(source);
+    g->KOM_set_mode(KOM_mode);
+    const bool ok = g->KOM_execute_text(pre ? pre : source.p);
+    if (pre) pre->KOF_release();
+    return ok;
+  }
+  // Evaluates the last compiled tree; the answer of execute node.
+  bool evaluate(RTK_Register *result) {
+    XBI_Context *c = g->interface_context;
+    c->XBI_reset_registers();
+    const bool ok = g->KOM_execute_node(c);
+    *result = c->XBI_result_register;
+    return ok;
+  }
+  std::string compiler_faults() { return zq_text(g->get_KOM_compiler_faults()->get_KOM_fault_text()); }
+  std::string runtime_faults() { return zq_text(g->get_KOM_runtime_faults()->get_XBI_fault_text()); }
+  // The first statement's significant node of the compiled text.
+  KOS_Node *first_node() {
+    auto *root = dynamic_cast<KOS_Expression *>(g->root_node);
+    auto *body = dynamic_cast<KOS_Expression *>(root->KOS_subnodes->elements[0]);
+    auto *statement = dynamic_cast<KOS_Statement *>(body->KOS_subnodes->elements[0]);
+    return statement ? dynamic_cast<KOS_Node *>(statement->KOS_subnodes->elements[0]) : nullptr;
+  }
+};
+
+size_t count_of(const std::string &text, const std::string &part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST(Expressions, BuiltinDeclarationIsTheGlobalScope) {
+  Context c;
+  auto *declaration = dynamic_cast<KOS_Directive_Block *>(c.g->global_declaration);
+  ASSERT_NE(declaration, nullptr);
+  EXPECT_EQ(zq_text(declaration->get_KOS_class_name_token()->get_KOS_token_symbol()), "KOF_Global");
+  EXPECT_EQ(zq_text(declaration->get_KOS_superclass_name_token()->get_KOS_token_symbol()), "ZQ_Root");
+  EXPECT_EQ(declaration->get_KOS_declaration_mode(), 2u);
+}
+
+TEST(Expressions, FormulasEvaluateThroughTheContext) {
+  Context c;
+  struct Case {
+    const char *text;
+    uint32_t code;
+    double value;
+  } cases[] = {
+      {"7/2", RTK_R_INT, 3},
+      {"-7/2", RTK_R_INT, -3},
+      {"7.0/2", RTK_R_DOUBLE, 3.5},
+      {"-7%2", RTK_R_INT, -1},
+      {"'d' + 'd'", RTK_R_INT, 200},
+      {"8 - 4 - 2", RTK_R_INT, 2},  // left to right
+      {"2 + 3 * 4", RTK_R_INT, 14},
+      {"(2 + 3) * 4", RTK_R_INT, 20},
+      {"100 / 10 / 5", RTK_R_INT, 2},
+      {"-(-3)", RTK_R_INT, 3},
+      {"- - 3", RTK_R_INT, 3},  // prefix operators group right to left
+      {"2 * -3", RTK_R_INT, -6},
+      {"2147483647 + 1", RTK_R_INT, -2147483648.0},
+      {"1; 2; 3;", RTK_R_INT, 3},  // the last statement's value
+      {"{ 1; 2 }", RTK_R_INT, 2},
+      {"/* note */ 6 * 7 // end", RTK_R_INT, 42},
+  };
+  for (const Case &k : cases) {
+    ASSERT_TRUE(c.compile(k.text)) << k.text << "\n" << c.compiler_faults();
+    RTK_Register r{};
+    EXPECT_TRUE(c.evaluate(&r)) << k.text;
+    EXPECT_EQ(r.RTK_register_type, k.code) << k.text;
+    EXPECT_EQ(RTK_register_double_value(&r), k.value) << k.text;
+  }
+  ASSERT_TRUE(c.compile("1.0/0.0"));
+  RTK_Register r{};
+  EXPECT_TRUE(c.evaluate(&r));
+  EXPECT_TRUE(std::isinf(r.RTK_register_value.RTK_double) && r.RTK_register_value.RTK_double > 0);
+}
+
+TEST(Expressions, SubtractionFoldsLeftToRight) {
+  Context c;
+  ASSERT_TRUE(c.compile("9 - 5 - 3"));
+  auto *outer = dynamic_cast<KOS_OP_Subtract *>(c.first_node());
+  ASSERT_NE(outer, nullptr);
+  auto *left = dynamic_cast<KOS_OP_Subtract *>(outer->KOS_left_operand);
+  ASSERT_NE(left, nullptr);
+  EXPECT_EQ(zq_text(left->KOS_normal_form_string()), "9 - 5");
+  EXPECT_EQ(zq_text(outer->KOS_right_operand->KOS_normal_form_string()), "3");
+}
+
+TEST(Expressions, UndefinedResultsLeaveCode19AndExecuteNodeAnswersNo) {
+  Context c;
+  for (const char *text : {"1/0", "1%0", "(-2147483647 - 1) / -1", "(-2147483647 - 1) % -1",
+                           "(-9223372036854775807L - 1L) / -1L"}) {
+    ASSERT_TRUE(c.compile(text)) << text << "\n" << c.compiler_faults();
+    RTK_Register r{};
+    EXPECT_FALSE(c.evaluate(&r)) << text;
+    EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_ERROR)) << text;
+    EXPECT_NE(c.runtime_faults().find("Integer division by zero"), std::string::npos) << text;
+  }
+  c.compile("5.5 % 2");
+  EXPECT_NE(c.compiler_faults().find("Remainder with non-whole-number left operand"), std::string::npos);
+  RTK_Register r{};
+  EXPECT_FALSE(c.evaluate(&r));
+  EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_ERROR));
+}
+
+TEST(Expressions, BuildFaults) {
+  Context c;
+  struct Case {
+    const char *text;
+    const char *fault;
+  } cases[] = {
+      {"a ? b : c", "span == 3 not implemented."},
+      {"a +", "Ouch! not enough nodes to satisfy operator span!"},
+      {"* 2 +", "Ouch! not enough nodes to satisfy operator span!"},
+      {"}", "Block did not close properly"},
+      {"1 + 2 }", "Block did not close properly"},
+      {"(1 + 2", "Block did not close properly"},
+      {"1 + 2)", "Block did not close properly"},
+      {"{ 1; ", "Block did not close properly"},
+      {"(1; 2)", "Block did not close properly"},
+      {"a b c;", "Extraneous nodes in statement."},
+      {"a b", "Extraneous nodes in unterminated statement."},
+      {"()", "Empty parentheses."},
+  };
+  for (const Case &k : cases) {
+    std::string printed = stdout_of([&] { EXPECT_FALSE(c.compile(k.text)) << k.text; });
+    EXPECT_NE(c.compiler_faults().find(k.fault), std::string::npos) << k.text << "\n" << c.compiler_faults();
+  }
+  c.compile("a b c;");
+  EXPECT_NE(c.compiler_faults().find("Node = \"b\""), std::string::npos) << c.compiler_faults();
+  std::string printed = stdout_of([&] { c.compile("}"); });
+  EXPECT_NE(printed.find("block separator start name:}"), std::string::npos);
+}
+
+// Deeper text than the bound fails with one fault, and never overflows the
+// stack while building, evaluating or releasing.
+TEST(Expressions, NestingIsBounded) {
+  Context c;
+  const std::string fault = "Nesting deeper than 256 levels.";
+  const std::string deep_parentheses = std::string(100000, '(') + "1" + std::string(100000, ')');
+  EXPECT_FALSE(c.compile(deep_parentheses));
+  EXPECT_EQ(count_of(c.compiler_faults(), fault), 1u) << c.compiler_faults();
+
+  std::string chain = "1";
+  for (int i = 0; i < 100000; ++i) chain += "+1";
+  EXPECT_FALSE(c.compile(chain));
+  EXPECT_EQ(count_of(c.compiler_faults(), fault), 1u);
+
+  EXPECT_FALSE(c.compile(std::string(100000, '{')));
+  EXPECT_EQ(count_of(c.compiler_faults(), fault), 1u);
+
+  std::string negations(100000, '-');
+  for (size_t i = 1; i < negations.size(); i += 2) negations[i] = ' ';
+  EXPECT_FALSE(c.compile(negations + "1"));
+  EXPECT_EQ(count_of(c.compiler_faults(), fault), 1u);
+
+  // Within the bound everything builds and evaluates.
+  const std::string fits = std::string(200, '(') + "1" + std::string(200, ')');
+  ASSERT_TRUE(c.compile(fits)) << c.compiler_faults();
+  RTK_Register r{};
+  EXPECT_TRUE(c.evaluate(&r));
+  EXPECT_EQ(r.RTK_register_value.RTK_int, 1);
+  std::string sum = "0";
+  for (int i = 0; i < 200; ++i) sum += "+1";
+  ASSERT_TRUE(c.compile(sum));
+  EXPECT_TRUE(c.evaluate(&r));
+  EXPECT_EQ(r.RTK_register_value.RTK_int, 200);
+}
+
+TEST(Expressions, ManyStatementsBuildFlat) {
+  Context c;
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += "1 + 2 * 3;\n";
+  ASSERT_TRUE(c.compile(text));
+  RTK_Register r{};
+  EXPECT_TRUE(c.evaluate(&r));
+  EXPECT_EQ(r.RTK_register_value.RTK_int, 7);
+}
+
+}  // namespace
