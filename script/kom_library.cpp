@@ -8,6 +8,7 @@
 #include "script/core/xbi_context.h"
 #include "script/parser/kos_constant.h"
 #include "script/parser/kos_expression.h"
+#include "script/parser/kos_form.h"
 #include "script/parser/kos_identifier.h"
 #include "script/parser/kos_node.h"
 #include "script/parser/kos_operation.h"
@@ -82,6 +83,7 @@ const Class_Setup k_setups[] = {
     &KOS_block_class_setup,
     &KOS_directive_block_class_setup,
     &KOS_statement_class_setup,
+    &KOS_form_class_setup,
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "script/core/rtk_type.h"
 #include "script/core/xbi_context.h"
 #include "script/parser/kos_constant.h"
+#include "script/parser/kos_form.h"
 #include "script/parser/kos_identifier.h"
 #include "script/parser/kos_operation.h"
 #include "script/parser/kos_scanner.h"
@@ -390,13 +391,26 @@ class Builder {
     frame.pending.clear();
     uint32_t height = 0;
     KOS_Block *block = pop(closer, &height);
-    frames_.back().pending.push_back(Item{block, height});
-    if (height > KOS_MAXIMUM_NESTING) {
-      KOM_compiler_fault(context_, k_depth_fault, KOM_SEVERITY_ALGORITHM_ERROR, nullptr, block,
-                         ZQ_SEL("KOS_form_node_from_string:"));
-      return false;
-    }
-    return block->KOS_resolve_type() != 0;
+    std::vector<Item> &outer = frames_.back().pending;
+    outer.push_back(Item{block, height});
+    if (height > KOS_MAXIMUM_NESTING) return depth_fault(block);
+    const bool call = outer.size() >= 2 && dynamic_cast<KOS_Common_Identifier *>(outer[outer.size() - 2].node);
+    if (!call) return block->KOS_resolve_type() != 0;
+    // A name before a parenthesis: the call form of the two.
+    Item callee = outer[outer.size() - 2];
+    outer.resize(outer.size() - 2);
+    KOS_Form *form = KOS_Form::KOS_form_for_kind_prefix_body(KOS_FORM_FUNCTION_CALL, callee.node, block,
+                                                             frames_.back().container);
+    const uint32_t form_height = (callee.height > height ? callee.height : height) + 1;
+    outer.push_back(Item{form, form_height});
+    if (form_height > KOS_MAXIMUM_NESTING) return depth_fault(form);
+    return true;
+  }
+
+  bool depth_fault(KOS_Node *node) {
+    KOM_compiler_fault(context_, k_depth_fault, KOM_SEVERITY_ALGORITHM_ERROR, nullptr, node,
+                       ZQ_SEL("KOS_form_node_from_string:"));
+    return false;
   }
 
   bool close_brace(KOS_Node *closer) {
@@ -415,7 +429,7 @@ class Builder {
   }
 
   // A brace or directive block at the start of a statement stands alone;
-  // elsewhere it is one of the statement's nodes.
+  // after a head it is the body of a form.
   bool place_block(KOS_Block *block, uint32_t height) {
     Frame &outer = frames_.back();
     if (outer.kind == FRAME_DIRECTIVE || outer.pending.empty()) {
@@ -424,7 +438,26 @@ class Builder {
       if (height > outer.height) outer.height = height;
       return true;
     }
-    outer.pending.push_back(Item{block, height});
+    // A head before a brace block: the form of the two stands as one
+    // statement (control forms, definitions).
+    auto *prefix = new KOS_Expression;
+    prefix->KOS_init_with_parent(outer.container);
+    uint32_t prefix_height = 0;
+    for (Item &item : outer.pending) {
+      item.node->KOS_parent = prefix;
+      prefix->KOS_add_subnode(item.node);
+      if (item.height > prefix_height) prefix_height = item.height;
+    }
+    KOS_Node *head = outer.pending.front().node;
+    prefix->KOS_source_start = head->KOS_source_start;
+    prefix->KOS_source_length = block->KOS_source_start - head->KOS_source_start;
+    outer.pending.clear();
+    KOS_Form *form = KOS_Form::KOS_form_for_kind_prefix_body(KOS_Form::KOS_form_kind_for_head(head), prefix,
+                                                             block, outer.container);
+    outer.container->KOS_add_subnode(form);
+    const uint32_t form_height = (prefix_height + 1 > height ? prefix_height + 1 : height) + 1;
+    if (form_height > outer.height) outer.height = form_height;
+    if (form_height > KOS_MAXIMUM_NESTING) return depth_fault(form);
     return true;
   }
 

@@ -3,11 +3,14 @@
 // arithmetic operators and the nesting bound.
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/core/kof_console.h"
+#include "script/core/rtk_type.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "script/core/kom_fault_lists.h"
 #include "script/core/rtk_register.h"
 #include "script/core/xbi_context.h"
 #include "script/parser/kos_expression.h"
+#include "script/parser/kos_form.h"
 #include "script/parser/kos_operation.h"
 #include "script/session/kom_global.h"
 #include "script/tests/support/kom_test_doubles.h"
@@ -15,6 +18,28 @@
 #include <climits>
 #include <cmath>
 #include <string>
+
+// A call form that evaluates to 42, and a control form that checks.
+class Call_Double : public KOS_Form {
+  ZQ_DECLARE_CLASS(Call_Double)
+  uint8_t KOS_resolve_type() override {
+    KOS_type = RTK_type_int;
+    return 1;
+  }
+  uint8_t KOS_verify_node() override { return 1; }
+  uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override {
+    thread->XBI_current_register->RTK_register_type = RTK_R_INT;
+    thread->XBI_current_register->RTK_register_value.RTK_int = 42;
+    return 1;
+  }
+};
+ZQ_DEFINE_CLASS(Call_Double, KOS_Form, {}, {})
+
+class Control_Double : public KOS_Form {
+  ZQ_DECLARE_CLASS(Control_Double)
+  uint8_t KOS_verify_node() override { return 1; }
+};
+ZQ_DEFINE_CLASS(Control_Double, KOS_Form, {}, {})
 
 namespace {
 
@@ -207,6 +232,50 @@ TEST(Expressions, ManyStatementsBuildFlat) {
   RTK_Register r{};
   EXPECT_TRUE(c.evaluate(&r));
   EXPECT_EQ(r.RTK_register_value.RTK_int, 7);
+}
+
+}  // namespace
+
+namespace {
+
+// Forms whose classes are not loaded report that they need overloading and
+// fail the build; the factory makes the class set for the kind.
+TEST(Forms, FactoryChoosesTheClassOfTheKind) {
+  Context c;
+  KOF_Console *console = KOF_Console::get_KOF_shared_console();
+  for (const char *text : {"f(1)", "1 + f(2)", "while (1) { 2; }", "if (1) { 2; }", "int main() { 1; }"}) {
+    const uint32_t reports = console->message_count;
+    EXPECT_FALSE(c.compile(text)) << text;
+    EXPECT_GT(console->message_count, reports) << text;
+  }
+  EXPECT_EQ(KOS_Form::KOS_form_class_for_kind(KOS_FORM_IF), KOS_Form::KOF_class_record());
+
+  KOS_Form::KOS_set_class_for_form_kind(KOS_FORM_FUNCTION_CALL, Call_Double::KOF_class_record());
+  KOS_Form::KOS_set_class_for_form_kind(KOS_FORM_IF, Control_Double::KOF_class_record());
+  ASSERT_TRUE(c.compile("f(1) + 1")) << c.compiler_faults();
+  auto *sum = dynamic_cast<KOS_OP_Add *>(c.first_node());
+  ASSERT_NE(sum, nullptr);
+  auto *call = dynamic_cast<Call_Double *>(sum->KOS_left_operand);
+  ASSERT_NE(call, nullptr);
+  EXPECT_EQ(call->KOS_form_kind, uint32_t(KOS_FORM_FUNCTION_CALL));
+  EXPECT_EQ(zq_text(call->KOS_prefix()->KOS_normal_form_string()), "f");
+  auto *arguments = dynamic_cast<KOS_Block *>(call->get_KOS_body());
+  ASSERT_NE(arguments, nullptr);
+  EXPECT_TRUE(arguments->KOS_is_parenthesis);
+  RTK_Register r{};
+  EXPECT_TRUE(c.evaluate(&r));
+  EXPECT_EQ(r.RTK_register_value.RTK_int, 43);
+
+  ASSERT_TRUE(c.compile("if (1) { 2; }")) << c.compiler_faults();
+  auto *root = dynamic_cast<KOS_Expression *>(c.g->root_node);
+  auto *body = dynamic_cast<KOS_Expression *>(root->KOS_subnodes->elements[0]);
+  auto *form = dynamic_cast<Control_Double *>(body->KOS_subnodes->elements[0]);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->KOS_form_kind, uint32_t(KOS_FORM_IF));
+  EXPECT_EQ(zq_text(form->KOS_prefix()->KOS_normal_form_string()), "if(1)");
+  EXPECT_TRUE(dynamic_cast<KOS_Block *>(form->get_KOS_body())->KOS_is_brace_body);
+  KOS_Form::KOS_set_class_for_form_kind(KOS_FORM_FUNCTION_CALL, nullptr);
+  KOS_Form::KOS_set_class_for_form_kind(KOS_FORM_IF, nullptr);
 }
 
 }  // namespace
