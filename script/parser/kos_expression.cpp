@@ -7,6 +7,7 @@
 #include "script/core/kom_class_setup.h"
 #include "script/core/kom_context_state.h"
 #include "script/core/kom_fault_lists.h"
+#include "script/core/kos_storage_frame.h"
 #include "script/core/kos_syntax_kinds.h"
 #include "script/core/rtk_type.h"
 #include "script/core/xbi_context.h"
@@ -296,6 +297,14 @@ class Builder {
   const char *end_;
   std::vector<Frame> frames_;
 
+  // The innermost directive block being built, else the context's current
+  // one.
+  KOS_Directive_Block *enclosing_scope() {
+    for (size_t i = frames_.size(); i-- > 1;)
+      if (frames_[i].kind == FRAME_DIRECTIVE) return static_cast<KOS_Directive_Block *>(frames_[i].container);
+    return context_ ? dynamic_cast<KOS_Directive_Block *>(context_->current_directive_block) : nullptr;
+  }
+
   bool unclosed(const std::string &opening) {
     KOM_compiler_fault(context_, "Block did not close properly", KOM_SEVERITY_ALGORITHM_ERROR, nullptr, top_,
                        ZQ_SEL("KOS_form_node_from_string:"));
@@ -358,6 +367,8 @@ class Builder {
     }
     KOS_Block *block = kind == FRAME_DIRECTIVE ? new KOS_Directive_Block : new KOS_Block;
     block->KOS_init_with_parent(frames_.back().container);
+    if (auto *scope = dynamic_cast<KOS_Directive_Block *>(block))
+      scope->KOS_enclosing_directive_block = enclosing_scope();
     block->KOS_is_parenthesis = kind == FRAME_PARENTHESIS;
     block->KOS_source_start = opener->KOS_source_start;
     opener->KOS_parent = block;
@@ -548,11 +559,32 @@ uint8_t KOS_Expression::KOS_resolve_type() {
   return 1;
 }
 
+namespace {
+
+// Checks a node and, for an operation (which checks only itself), its
+// operands.
+bool verify_subtree(KOS_Node *node, KOM_Context_State *context) {
+  if (!node->KOS_verify_node()) return false;
+  auto *operation = dynamic_cast<KOS_Operation *>(node);
+  KOF_Object_Array *subnodes = operation ? operation->KOS_subnodes : nullptr;
+  bool answer = true;
+  for (uint32_t i = 0; subnodes && i < subnodes->length; ++i) {
+    KOS_Node *subnode = node_at(subnodes, i);
+    if (subnode && !verify_subtree(subnode, context)) {
+      answer = false;
+      if (!context || !context->continue_after_syntax_faults) return false;
+    }
+  }
+  return answer;
+}
+
+}  // namespace
+
 uint8_t KOS_Expression::KOS_verify_node() {
   uint8_t answer = 1;
   for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
     KOS_Node *node = node_at(KOS_subnodes, i);
-    if (node && !node->KOS_verify_node()) {
+    if (node && !verify_subtree(node, KOS_context)) {
       answer = 0;
       if (!KOS_context || !KOS_context->continue_after_syntax_faults) return 0;
     }
@@ -696,10 +728,64 @@ KOS_Directive_Block *KOS_Directive_Block::KOS_init_with_context(KOM_Context_Stat
   KOS_directive_block_class_setup(1);
   KOS_syntax_kind = KOS_SK_COMPLEX;
   KOS_type = RTK_type_none;
+  if (!KOS_declarations) {
+    KOS_declarations = (new KOF_Object_Array)->KOF_init_with_capacity(64);
+    KOS_declarations->set_KOF_ownership_mode(0);
+  }
   return this;
 }
 
+KOS_Directive_Block::~KOS_Directive_Block() {
+  ZQ_RELEASE(KOS_declarations);
+  ZQ_RELEASE(KOS_frame);
+}
+
 uint8_t KOS_Directive_Block::KOS_execute_node_with_thread(XBI_Context *) { return 1; }
+
+void KOS_Directive_Block::KOS_add_declaration(KOS_Node_Protocol *declaration) {
+  if (declaration) KOF_object_array_append(KOS_declarations, declaration);
+}
+
+void KOS_Directive_Block::KOS_remove_declarations() { KOS_declarations->length = 0; }
+
+namespace {
+
+bool same_text(KOF_String *a, KOF_String *b) {
+  return a && b && a->length == b->length && std::memcmp(a->characters, b->characters, a->length) == 0;
+}
+
+}  // namespace
+
+KOS_Node_Protocol *KOS_Directive_Block::KOS_symbol_named_by_node(KOS_Node_Protocol *node) {
+  KOF_String *name = node ? node->get_KOS_token_string() : nullptr;
+  if (!name) return nullptr;
+  for (KOS_Directive_Block *scope = this; scope; scope = scope->KOS_enclosing_directive_block) {
+    if (KOS_Node_Protocol *found = scope->KOS_variable_named(name)) return found;
+  }
+  return nullptr;
+}
+
+KOS_Node_Protocol *KOS_Directive_Block::KOS_variable_named(KOF_String *name) {
+  for (uint32_t i = KOS_declarations->length; i-- > 0;) {
+    auto *declaration = dynamic_cast<KOS_Node_Protocol *>(KOS_declarations->elements[i]);
+    KOS_Node_Protocol *name_node = declaration ? declaration->KOS_name_node() : nullptr;
+    if (name_node && same_text(name_node->get_KOS_token_string(), name)) return declaration;
+  }
+  return nullptr;
+}
+
+uint32_t KOS_Directive_Block::KOS_reserve_storage(uint32_t size, uint32_t alignment) {
+  if (KOS_frame || alignment == 0 || alignment > 16 || (alignment & (alignment - 1)) != 0) return 0xFFFFFFFFu;
+  const uint64_t offset = (uint64_t(KOS_frame_size) + alignment - 1) & ~uint64_t(alignment - 1);
+  if (offset + size > KOS_MAXIMUM_FRAME_SIZE) return 0xFFFFFFFFu;
+  KOS_frame_size = uint32_t(offset + size);
+  return uint32_t(offset);
+}
+
+KOS_Storage_Frame *KOS_Directive_Block::KOS_allocate_frame() {
+  if (!KOS_frame) KOS_frame = (new KOS_Storage_Frame)->KOS_init_with_size(KOS_frame_size);
+  return KOS_frame;
+}
 
 void KOS_Directive_Block::KOS_note_names() {
   KOS_class_name_token = nullptr;
@@ -746,8 +832,15 @@ static const ZQ_Method_Entry k_directive_block_methods[] = {
     ZQ_METHOD("get_KOS_class_name_token", &KOS_Directive_Block::get_KOS_class_name_token),
     ZQ_METHOD("get_KOS_superclass_name_token", &KOS_Directive_Block::get_KOS_superclass_name_token),
     ZQ_METHOD("set_KOS_superclass_declaration:", &KOS_Directive_Block::set_KOS_superclass_declaration),
+    ZQ_METHOD("KOS_add_declaration:", &KOS_Directive_Block::KOS_add_declaration),
     ZQ_METHOD("KOS_remove_declarations", &KOS_Directive_Block::KOS_remove_declarations),
     ZQ_METHOD("KOS_variable_named:", &KOS_Directive_Block::KOS_variable_named),
+    ZQ_METHOD("KOS_reserve_storage:alignment:", &KOS_Directive_Block::KOS_reserve_storage),
+    ZQ_METHOD("KOS_allocate_frame", &KOS_Directive_Block::KOS_allocate_frame),
+    ZQ_METHOD("get_KOS_symbol_storage", &KOS_Directive_Block::get_KOS_symbol_storage),
+    ZQ_METHOD("KOS_reset_declaration_mode", &KOS_Directive_Block::KOS_reset_declaration_mode),
+    ZQ_METHOD("set_KOS_declaration_mode:", &KOS_Directive_Block::set_KOS_declaration_mode),
+    ZQ_METHOD("set_KOS_declaration_phase:", &KOS_Directive_Block::set_KOS_declaration_phase),
     ZQ_METHOD("KOS_symbol_named_by_node:", &KOS_Directive_Block::KOS_symbol_named_by_node),
     ZQ_METHOD("KOS_find_declaration:", &KOS_Directive_Block::KOS_find_declaration),
     ZQ_METHOD("KOS_template_class_name", &KOS_Directive_Block::KOS_template_class_name),

@@ -17,9 +17,13 @@
 
 #include "script/parser/kos_node.h"
 
+class KOS_Storage_Frame;
+
 constexpr uint32_t KOS_MAXIMUM_NESTING = 256;
 // Texts longer than this are refused before any work (one compiler fault).
 constexpr uint32_t KOS_MAXIMUM_TEXT_LENGTH = 64u * 1024u * 1024u;
+// The largest storage frame of one scope.
+constexpr uint32_t KOS_MAXIMUM_FRAME_SIZE = 1024u * 1024u;
 
 // How a statement ended.
 enum KOS_Termination_Mode : uint32_t {
@@ -75,14 +79,22 @@ class KOS_Block : public KOS_Expression {
   void set_KOS_is_parenthesis(uint8_t value) { KOS_is_parenthesis = value; }
 };
 
-// A declaration scope ("@@class ... @@end"). Its class name and superclass
-// name are the first two names outside its attribute list. It declares no
-// symbols yet: every look-up answers nil.
+// A declaration scope ("@@class ... @@end"). It lists the declarations
+// made in it (not retained: they are nodes of the tree) and answers the
+// symbol look-ups of identifiers, continuing in the enclosing scope; its
+// variables live in one storage frame, allocated once their sizes are
+// reserved. Its class name and superclass name are the first two names
+// outside its attribute list.
 class KOS_Directive_Block : public KOS_Block {
   ZQ_DECLARE_CLASS(KOS_Directive_Block)
 
-  uint32_t KOS_declaration_mode = 2;  // declaring
+  uint32_t KOS_declaration_mode = 2;  // 0 statement start, 1 statement scope, 2 declaring, 3 typedef, 4 method
   uint32_t KOS_declaration_phase = 0;
+  uint32_t KOS_default_mode = 2;
+  uint32_t KOS_frame_size = 0;
+  KOS_Storage_Frame *KOS_frame = nullptr;  // owned; nil until allocated
+  KOS_Directive_Block *KOS_enclosing_directive_block = nullptr;  // not retained
+  KOF_Object_Array *KOS_declarations = nullptr;  // not retaining
   KOS_Node *KOS_class_name_token = nullptr;       // in the subnodes
   KOS_Node *KOS_superclass_name_token = nullptr;  // in the subnodes
   KOS_Node_Protocol *KOS_superclass_declaration = nullptr;  // not retained
@@ -99,13 +111,30 @@ class KOS_Directive_Block : public KOS_Block {
   void set_KOS_superclass_declaration(KOS_Node_Protocol *declaration) override {
     KOS_superclass_declaration = declaration;
   }
-  void KOS_remove_declarations() override {}
-  KOS_Node_Protocol *KOS_variable_named(KOF_String *) override { return nullptr; }
-  KOS_Node_Protocol *KOS_symbol_named_by_node(KOS_Node_Protocol *) override { return nullptr; }
+  // Declarations: a declaration answers its name node (KOS_name_node).
+  void KOS_add_declaration(KOS_Node_Protocol *declaration);
+  void KOS_remove_declarations() override;
+  // The declaration named like the node's token string, here or in an
+  // enclosing scope; nil when none.
+  KOS_Node_Protocol *KOS_symbol_named_by_node(KOS_Node_Protocol *node) override;
+  KOS_Node_Protocol *KOS_variable_named(KOF_String *name) override;
+  // Reserves `size` bytes aligned to `alignment` (a power of two up to 16)
+  // in the frame and answers their offset; 0xFFFFFFFF once the frame is
+  // allocated, or past the frame limit (1 MB).
+  uint32_t KOS_reserve_storage(uint32_t size, uint32_t alignment);
+  // Allocates the zeroed frame of the reserved size (once).
+  KOS_Storage_Frame *KOS_allocate_frame();
+  KOS_Storage_Frame *get_KOS_symbol_storage() override { return KOS_frame; }
+  void KOS_reset_declaration_mode() { KOS_declaration_mode = KOS_default_mode; KOS_declaration_phase = 0; }
   ZQ_Root *KOS_find_declaration(KOF_String *name) override;
   KOF_String *KOS_template_class_name() override;
   uint32_t get_KOS_declaration_mode() override { return KOS_declaration_mode; }
   uint32_t get_KOS_declaration_phase() override { return KOS_declaration_phase; }
+  void set_KOS_declaration_mode(uint32_t value) { KOS_declaration_mode = value; }
+  void set_KOS_declaration_phase(uint32_t value) { KOS_declaration_phase = value; }
+
+ protected:
+  ~KOS_Directive_Block() override;
 };
 
 class KOS_Statement : public KOS_Expression {

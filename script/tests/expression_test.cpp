@@ -7,6 +7,7 @@
 #include "script/core/rtk_type.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "script/core/kom_fault_lists.h"
+#include "script/core/kos_storage_frame.h"
 #include "script/core/rtk_register.h"
 #include "script/core/xbi_context.h"
 #include "script/parser/kos_expression.h"
@@ -17,6 +18,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 // A call form that evaluates to 42, and a control form that checks.
@@ -40,6 +42,21 @@ class Control_Double : public KOS_Form {
   uint8_t KOS_verify_node() override { return 1; }
 };
 ZQ_DEFINE_CLASS(Control_Double, KOS_Form, {}, {})
+
+// A declared variable: its name, type int and place in a storage frame.
+class Variable_Double : public KOS_Node {
+  ZQ_DECLARE_CLASS(Variable_Double)
+  Token_Double *name = nullptr;
+  KOS_Storage_Frame *frame = nullptr;
+  uint32_t offset = 0;
+  KOS_Node_Protocol *KOS_name_node() override { return name; }
+  KOS_Storage_Frame *get_KOS_symbol_storage() override { return frame; }
+  uint32_t get_KOS_storage_offset() override { return offset; }
+
+ protected:
+  ~Variable_Double() override { ZQ_RELEASE(name); }
+};
+ZQ_DEFINE_CLASS(Variable_Double, KOS_Node, {}, {})
 
 namespace {
 
@@ -276,6 +293,60 @@ TEST(Forms, FactoryChoosesTheClassOfTheKind) {
   EXPECT_TRUE(dynamic_cast<KOS_Block *>(form->get_KOS_body())->KOS_is_brace_body);
   KOS_Form::KOS_set_class_for_form_kind(KOS_FORM_FUNCTION_CALL, nullptr);
   KOS_Form::KOS_set_class_for_form_kind(KOS_FORM_IF, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Identifiers bind to the declarations of the current scope (and of the
+// scopes around it) and load from the scope's storage frame.
+TEST(Scopes, IdentifiersBindToDeclarationsAndTheirFrame) {
+  Context c;
+  auto *scope = dynamic_cast<KOS_Directive_Block *>(c.g->global_declaration);
+  ASSERT_NE(scope, nullptr);
+  EXPECT_EQ(scope->KOS_reserve_storage(1, 1), 0u);
+  EXPECT_EQ(scope->KOS_reserve_storage(4, 4), 4u);  // aligned
+  EXPECT_EQ(scope->KOS_reserve_storage(4, 3), 0xFFFFFFFFu);
+  EXPECT_EQ(scope->KOS_reserve_storage(KOS_MAXIMUM_FRAME_SIZE, 1), 0xFFFFFFFFu);
+  KOS_Storage_Frame *frame = scope->KOS_allocate_frame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->KOS_size, 8u);
+  EXPECT_EQ(scope->KOS_reserve_storage(4, 4), 0xFFFFFFFFu);  // the frame is made
+  const int32_t value = 21;
+  std::memcpy(frame->KOS_bytes_at(4, 4), &value, 4);
+
+  auto *x = new Variable_Double;
+  x->KOS_init_with_context(c.g);
+  x->KOS_type = RTK_type_int;
+  x->name = Token_Double::make(c.g, "x");
+  x->frame = frame;
+  x->offset = 4;
+  scope->KOS_add_declaration(x);
+
+  Held<KOF_String> formula(zq_string("x * 2"));
+  ASSERT_TRUE(c.g->KOM_execute_text(formula)) << c.compiler_faults();
+  RTK_Register r{};
+  EXPECT_TRUE(c.evaluate(&r));
+  EXPECT_EQ(r.RTK_register_value.RTK_int, 42);
+
+  Held<KOF_String> undeclared(zq_string("y * 2"));
+  EXPECT_FALSE(c.g->KOM_execute_text(undeclared));
+  EXPECT_NE(c.compiler_faults().find("Identifier not previously defined."), std::string::npos);
+
+  // A scope built inside looks outwards.
+  Held<KOF_String> inner_text(zq_string("@@class B:A @@end"));
+  ASSERT_TRUE(c.g->KOM_execute_text(inner_text)) << c.compiler_faults();
+  auto *root = dynamic_cast<KOS_Expression *>(c.g->root_node);
+  auto *body = dynamic_cast<KOS_Expression *>(root->KOS_subnodes->elements[0]);
+  auto *inner = dynamic_cast<KOS_Directive_Block *>(body->KOS_subnodes->elements[0]);
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner->KOS_enclosing_directive_block, scope);
+  Held<Token_Double> probe(Token_Double::make(c.g, "x"));
+  EXPECT_EQ(inner->KOS_symbol_named_by_node(probe), x);
+  scope->KOS_remove_declarations();
+  EXPECT_EQ(inner->KOS_symbol_named_by_node(probe), nullptr);
+  x->KOF_release();
 }
 
 }  // namespace
