@@ -19,6 +19,7 @@
 #include "script/parser/kos_token.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -131,26 +132,29 @@ bool resolve_item(Item &item) {
   return item.node->KOS_resolve_type() != 0;
 }
 
-// Makes the operation of the kind over items [a, b], with the operator at
-// `position` in the run, and puts it in their place. The operation owns the
-// run even when it fails to resolve.
-bool reduce_run(std::vector<Item> &items, size_t a, size_t b, uint32_t kind, uint32_t position,
-                KOS_Node_Protocol *parent, KOM_Context_State *context) {
-  for (size_t k = a; k <= b; ++k)
-    if (!resolve_item(items[k])) return false;
+// Makes the operation of the kind over the run (operator at `position`)
+// and answers it as one item in *made. The operation owns the run even
+// when it fails to resolve; when no operation is made the run is handed
+// back in *made's place (made->node nil).
+bool make_operation(std::vector<Item> &run, uint32_t kind, uint32_t position, KOS_Node_Protocol *parent,
+                    KOM_Context_State *context, Item *made) {
+  *made = Item{nullptr, 0};
+  for (Item &item : run)
+    if (!resolve_item(item)) return false;
   KOS_Operation *operation = KOS_Operation::KOS_operation_for_nodes_kind_parent(nullptr, kind, parent);
   if (!operation) return false;
   uint32_t height = 0;
-  for (size_t k = a; k <= b; ++k) {
-    items[k].node->KOS_parent = operation;
-    operation->KOS_add_subnode(items[k].node);
-    if (items[k].height > height) height = items[k].height;
+  for (Item &item : run) {
+    item.node->KOS_parent = operation;
+    operation->KOS_add_subnode(item.node);
+    if (item.height > height) height = item.height;
   }
-  operation->KOS_source_start = items[a].node->KOS_source_start;
-  const uint32_t end = items[b].node->KOS_source_start + items[b].node->KOS_source_length;
+  KOS_Node *first = run.front().node, *last = run.back().node;
+  operation->KOS_source_start = first->KOS_source_start;
+  const uint32_t end = last->KOS_source_start + last->KOS_source_length;
   operation->KOS_source_length = end > operation->KOS_source_start ? end - operation->KOS_source_start : 0;
-  items.erase(items.begin() + ptrdiff_t(a) + 1, items.begin() + ptrdiff_t(b) + 1);
-  items[a] = Item{operation, height + 1};
+  run.clear();
+  *made = Item{operation, height + 1};
   if (height + 1 > KOS_MAXIMUM_NESTING) {
     KOM_compiler_fault(context, k_depth_fault, KOM_SEVERITY_ALGORITHM_ERROR, nullptr, operation,
                        ZQ_SEL("KOS_reduce_operators"));
@@ -170,60 +174,81 @@ void span_three(KOM_Context_State *context, KOS_Node *token) {
                      ZQ_SEL("KOS_reduce_from_level:"));
 }
 
-bool operand_at(const std::vector<Item> &items, size_t i) {
-  return i < items.size() && !is_operator_token(items[i].node);
-}
+bool is_operand(const Item &item) { return !is_operator_token(item.node); }
 
-// One level, left to right.
-bool reduce_left_to_right(std::vector<Item> &items, uint32_t level, KOS_Node_Protocol *parent,
-                          KOM_Context_State *context) {
-  size_t i = 0;
-  while (i < items.size()) {
-    KOS_Node *node = items[i].node;
+// One level in one pass: the finished nodes collect in `done` (in reading
+// order), so each reduction costs only its own nodes. Left to right reads
+// the items forwards; right to left reads them backwards and collects in
+// reverse. Whatever happens, every node ends up back in `items`.
+bool reduce_level(std::vector<Item> &items, uint32_t level, bool right_to_left, KOS_Node_Protocol *parent,
+                  KOM_Context_State *context) {
+  std::vector<Item> done;
+  done.reserve(items.size());
+  const size_t n = items.size();
+  size_t taken = 0;  // items consumed from the reading end
+  auto at = [&](size_t k) -> Item & { return items[right_to_left ? n - 1 - k : k]; };
+  bool ok = true;
+  while (taken < n) {
+    Item current = at(taken);
+    KOS_Node *node = current.node;
     const KOS_Syntax_Kind_Record &record = KOS_syntax_kind_record(node->KOS_syntax_kind);
-    if (!is_operator_token(node) || record.precedence != level) {
-      ++i;
+    if (!is_operator_token(node) || record.precedence != level || record.span == 0) {
+      done.push_back(current);
+      ++taken;
       continue;
     }
+    if (record.span == 3) {
+      span_three(context, node);
+      ok = false;
+      break;
+    }
     const uint32_t kind = node->KOS_syntax_kind;
-    if (record.span == 1) {  // postfix
-      if (i == 0 || !operand_at(items, i - 1)) return not_enough_nodes(context, node), false;
-      if (!reduce_run(items, i - 1, i, kind, 1, parent, context)) return false;
-      continue;  // the new node sits at i - 1; i now names the next one
+    std::vector<Item> run;
+    uint32_t position = 1;
+    if (record.span == 1 && !right_to_left) {  // postfix: the operand before
+      if (done.empty() || !is_operand(done.back())) {
+        not_enough_nodes(context, node);
+        ok = false;
+        break;
+      }
+      run = {done.back(), current};
+      done.pop_back();
+      taken += 1;
+    } else if (record.span == 1) {  // prefix: the operand after, read already
+      if (done.empty() || !is_operand(done.back())) {
+        not_enough_nodes(context, node);
+        ok = false;
+        break;
+      }
+      run = {current, done.back()};
+      done.pop_back();
+      position = 0;
+      taken += 1;
+    } else {  // binary: one operand read already, the other next
+      const bool other = taken + 1 < n && is_operand(at(taken + 1));
+      if (done.empty() || !is_operand(done.back()) || !other) {
+        not_enough_nodes(context, node);
+        ok = false;
+        break;
+      }
+      Item before = done.back(), after = at(taken + 1);
+      done.pop_back();
+      run = right_to_left ? std::vector<Item>{after, current, before} : std::vector<Item>{before, current, after};
+      taken += 2;
     }
-    if (record.span == 2) {
-      if (i == 0 || !operand_at(items, i - 1) || !operand_at(items, i + 1))
-        return not_enough_nodes(context, node), false;
-      if (!reduce_run(items, i - 1, i + 1, kind, 1, parent, context)) return false;
-      continue;
+    Item made{};
+    const bool reduced = make_operation(run, kind, position, parent, context, &made);
+    if (made.node) done.push_back(made);
+    for (Item &left : run) done.push_back(left);  // not adopted
+    if (!reduced) {
+      ok = false;
+      break;
     }
-    if (record.span == 3) return span_three(context, node), false;
-    ++i;
   }
-  return true;
-}
-
-// One level, right to left (unary prefix, conditional, assignment).
-bool reduce_right_to_left(std::vector<Item> &items, uint32_t level, KOS_Node_Protocol *parent,
-                          KOM_Context_State *context) {
-  for (size_t i = items.size(); i-- > 0;) {
-    KOS_Node *node = items[i].node;
-    const KOS_Syntax_Kind_Record &record = KOS_syntax_kind_record(node->KOS_syntax_kind);
-    if (!is_operator_token(node) || record.precedence != level) continue;
-    const uint32_t kind = node->KOS_syntax_kind;
-    if (record.span == 1) {  // prefix
-      if (!operand_at(items, i + 1)) return not_enough_nodes(context, node), false;
-      if (!reduce_run(items, i, i + 1, kind, 0, parent, context)) return false;
-    } else if (record.span == 2) {
-      if (i == 0 || !operand_at(items, i - 1) || !operand_at(items, i + 1))
-        return not_enough_nodes(context, node), false;
-      if (!reduce_run(items, i - 1, i + 1, kind, 1, parent, context)) return false;
-      --i;
-    } else if (record.span == 3) {
-      return span_three(context, node), false;
-    }
-  }
-  return true;
+  for (; taken < n; ++taken) done.push_back(at(taken));
+  if (right_to_left) std::reverse(done.begin(), done.end());
+  items.swap(done);
+  return ok;
 }
 
 // Reduces the operators of a statement's nodes from precedence 16 down to
@@ -232,9 +257,7 @@ bool reduce_operators(std::vector<Item> &items, KOS_Node_Protocol *parent, KOM_C
   disambiguate(items);
   for (uint32_t level = 16; level >= 1; --level) {
     const bool right_to_left = level == 2 || level == 3 || level == 14;
-    const bool ok = right_to_left ? reduce_right_to_left(items, level, parent, context)
-                                  : reduce_left_to_right(items, level, parent, context);
-    if (!ok) return false;
+    if (!reduce_level(items, level, right_to_left, parent, context)) return false;
   }
   for (Item &item : items)
     if (!is_operator_token(item.node) && !resolve_item(item)) return false;

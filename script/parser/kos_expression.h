@@ -21,7 +21,7 @@ class KOS_Storage_Frame;
 
 constexpr uint32_t KOS_MAXIMUM_NESTING = 256;
 // Texts longer than this are refused before any work (one compiler fault).
-constexpr uint32_t KOS_MAXIMUM_TEXT_LENGTH = 64u * 1024u * 1024u;
+constexpr uint32_t KOS_MAXIMUM_TEXT_LENGTH = 16u * 1024u * 1024u;
 // The largest storage frame of one scope.
 constexpr uint32_t KOS_MAXIMUM_FRAME_SIZE = 1024u * 1024u;
 

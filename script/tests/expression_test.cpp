@@ -228,6 +228,9 @@ TEST(Expressions, NestingIsBounded) {
   EXPECT_FALSE(c.compile(negations + "1"));
   EXPECT_EQ(count_of(c.compiler_faults(), fault), 1u);
 
+  EXPECT_FALSE(c.compile(std::string(KOS_MAXIMUM_TEXT_LENGTH + 1, ' ')));
+  EXPECT_NE(c.compiler_faults().find("Program text too long."), std::string::npos);
+
   // Within the bound everything builds and evaluates.
   const std::string fits = std::string(200, '(') + "1" + std::string(200, ')');
   ASSERT_TRUE(c.compile(fits)) << c.compiler_faults();
