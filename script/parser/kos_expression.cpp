@@ -273,6 +273,8 @@ struct Frame {
   KOS_Expression *container;  // the top frame's is the building expression (not owned)
   std::vector<Item> pending;  // the current statement's nodes (owned)
   uint32_t height;            // of the finished content
+  KOS_Expression *attributes = nullptr;  // a directive's attribute list being read
+  uint32_t attribute_depth = 0;
 };
 
 class Builder {
@@ -344,6 +346,30 @@ class Builder {
     if (!token) return false;
     const char c = *p;
     const bool single = q - p == 1;
+    if (frame.kind == FRAME_DIRECTIVE && token_class == KOS_TC_GROUPING && single &&
+        (frame.attributes || (c == '(' && frame.container->KOS_subnodes->length == 1))) {
+      // The attribute list right after the directive word.
+      if (!frame.attributes) {
+        auto *list = new KOS_Block_Attributes;
+        list->KOS_init_with_parent(frame.container);
+        list->KOS_source_start = token->KOS_source_start;
+        frame.container->KOS_add_subnode(list);
+        frame.attributes = list;
+      }
+      token->KOS_parent = frame.attributes;
+      frame.attributes->KOS_add_subnode(token);
+      if (c == '(') ++frame.attribute_depth;
+      if (c == ')' && --frame.attribute_depth == 0) {
+        frame.attributes->KOS_source_length = uint32_t(q - base_) - frame.attributes->KOS_source_start;
+        frame.attributes = nullptr;
+      }
+      return true;
+    }
+    if (frame.kind == FRAME_DIRECTIVE && frame.attributes && token_class != KOS_TC_DIRECTIVE_WORD) {
+      token->KOS_parent = frame.attributes;
+      frame.attributes->KOS_add_subnode(token);
+      return true;
+    }
     if (frame.kind == FRAME_DIRECTIVE) {
       if (token_class == KOS_TC_DIRECTIVE_WORD && is_word(p, q, "@@end")) return close_directive(token);
       if (token_class == KOS_TC_DIRECTIVE_WORD && is_word(p, q, "@@class")) return open(FRAME_DIRECTIVE, token);
@@ -872,6 +898,23 @@ static const ZQ_Method_Entry k_directive_block_methods[] = {
 };
 ZQ_DEFINE_CLASS(KOS_Directive_Block, KOS_Block, k_directive_block_methods, {})
 
+// ---- Block attributes ----
+
+KOS_Block_Attributes *KOS_Block_Attributes::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Expression::KOS_init_with_context(context);
+  KOS_block_attributes_class_setup(1);
+  KOS_syntax_kind = KOS_SK_COMPLEX;
+  return this;
+}
+
+static const ZQ_Method_Entry k_block_attributes_methods[] = {
+    ZQ_METHOD("KOS_init_with_context:", &KOS_Block_Attributes::KOS_init_with_context),
+    ZQ_METHOD("KOS_resolve_type", &KOS_Block_Attributes::KOS_resolve_type),
+    ZQ_METHOD("KOS_verify_node", &KOS_Block_Attributes::KOS_verify_node),
+    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Block_Attributes::KOS_execute_node_with_thread),
+};
+ZQ_DEFINE_CLASS(KOS_Block_Attributes, KOS_Expression, k_block_attributes_methods, {})
+
 // ---- Statement ----
 
 KOS_Statement *KOS_Statement::KOS_init_with_context(KOM_Context_State *context) {
@@ -926,5 +969,6 @@ extern "C" {
 void KOS_expression_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Expression>(mode); }
 void KOS_block_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Block>(mode); }
 void KOS_directive_block_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Directive_Block>(mode); }
+void KOS_block_attributes_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Block_Attributes>(mode); }
 void KOS_statement_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Statement>(mode); }
 }

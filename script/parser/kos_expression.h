@@ -6,6 +6,7 @@
 //   KOS_Expression                 container; owns its subnodes
 //     KOS_Block                    "( ... )" (an operand) and "{ ... }"
 //       KOS_Directive_Block        "@@class ... @@end": a declaration scope
+//     KOS_Block_Attributes         its attribute list
 //     KOS_Statement                one statement, terminated by ";" or not
 //
 // Nesting is bounded: blocks, parentheses and operations together nest at
@@ -137,6 +138,16 @@ class KOS_Directive_Block : public KOS_Block {
   ~KOS_Directive_Block() override;
 };
 
+// The parenthesised attribute list after a directive word, as written
+// ("(access = public, collection = KOF)"); the session decodes it.
+class KOS_Block_Attributes : public KOS_Expression {
+  ZQ_DECLARE_CLASS(KOS_Block_Attributes)
+  KOS_Block_Attributes *KOS_init_with_context(KOM_Context_State *context) override;
+  uint8_t KOS_resolve_type() override { return 1; }
+  uint8_t KOS_verify_node() override { return 1; }
+  uint8_t KOS_execute_node_with_thread(XBI_Context *) override { return 1; }
+};
+
 class KOS_Statement : public KOS_Expression {
   ZQ_DECLARE_CLASS(KOS_Statement)
 
@@ -158,5 +169,6 @@ extern "C" {
 void KOS_expression_class_setup(uint32_t mode);
 void KOS_block_class_setup(uint32_t mode);
 void KOS_directive_block_class_setup(uint32_t mode);
+void KOS_block_attributes_class_setup(uint32_t mode);
 void KOS_statement_class_setup(uint32_t mode);
 }

@@ -110,6 +110,11 @@ TEST(Expressions, BuiltinDeclarationIsTheGlobalScope) {
   EXPECT_EQ(zq_text(declaration->get_KOS_class_name_token()->get_KOS_token_symbol()), "KOF_Global");
   EXPECT_EQ(zq_text(declaration->get_KOS_superclass_name_token()->get_KOS_token_symbol()), "ZQ_Root");
   EXPECT_EQ(declaration->get_KOS_declaration_mode(), 2u);
+  // "@@class", the attribute list, the two names and ":", "@@end".
+  auto *attributes = dynamic_cast<KOS_Block_Attributes *>(declaration->KOS_subnodes->elements[1]);
+  ASSERT_NE(attributes, nullptr);
+  EXPECT_EQ(attributes->KOS_subnodes->length, 9u);  // ( access = public , collection = KOF )
+  EXPECT_EQ(declaration->KOS_subnodes->length, 6u);
 }
 
 TEST(Expressions, FormulasEvaluateThroughTheContext) {
