@@ -4,6 +4,7 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
+#include "foundation/core/zq_runtime.h"
 #include "script/core/kom_class_setup.h"
 #include "script/core/kom_context_state.h"
 #include "script/core/kom_fault_lists.h"
@@ -521,32 +522,47 @@ class Builder {
     return true;
   }
 
+  // The first node after the qualifier words.
+  static KOS_Node *first_content(const std::vector<Item> &items) {
+    static const char *const qualifiers[] = {"auto", "const", "extern", "register", "static"};
+    for (const Item &item : items) {
+      auto *token = dynamic_cast<KOS_Token *>(item.node);
+      KOF_String *text = token ? token->get_KOS_token_string() : nullptr;
+      bool qualifier = false;
+      for (const char *word : qualifiers)
+        if (text && text->length == std::strlen(word) && std::memcmp(text->characters, word, text->length) == 0)
+          qualifier = true;
+      if (!qualifier) return item.node;
+    }
+    return nullptr;
+  }
+
   // Groups the pending nodes (and the terminator, if any) into a statement.
   bool end_statement(Frame &frame, KOS_Node *terminator) {
     if (frame.pending.empty() && !terminator) return true;
-    if (!reduce_operators(frame.pending, frame.container, context_)) {
+    KOS_Node *head = frame.pending.empty() ? nullptr : first_content(frame.pending);
+    ZQ_Ref<KOS_Statement> statement(KOS_Statement::KOS_new_statement_for_head_parent(head, frame.container));
+    statement->KOS_termination_mode = terminator ? KOS_TERMINATION_SEMICOLON : KOS_TERMINATION_NONE;
+    if (!reduce_operators(frame.pending, statement.get(), context_)) {
       if (terminator) terminator->KOF_release();
       return false;
     }
-    auto *statement = new KOS_Statement;
-    statement->KOS_init_with_parent(frame.container);
-    statement->KOS_termination_mode = terminator ? KOS_TERMINATION_SEMICOLON : KOS_TERMINATION_NONE;
     uint32_t height = 0;
     for (Item &item : frame.pending) {
-      item.node->KOS_parent = statement;
+      item.node->KOS_parent = statement.get();
       statement->KOS_add_subnode(item.node);
       if (item.height > height) height = item.height;
     }
     frame.pending.clear();
     if (terminator) {
-      terminator->KOS_parent = statement;
+      terminator->KOS_parent = statement.get();
       statement->KOS_add_subnode(terminator);
     }
     KOS_Node *first = node_at(statement->KOS_subnodes, 0);
     KOS_Node *last = node_at(statement->KOS_subnodes, statement->KOS_subnodes->length - 1);
     statement->KOS_source_start = first->KOS_source_start;
     statement->KOS_source_length = last->KOS_source_start + last->KOS_source_length - first->KOS_source_start;
-    frame.container->KOS_add_subnode(statement);
+    frame.container->KOS_add_subnode(statement.take());
     if (height + 1 > frame.height) frame.height = height + 1;
     return true;
   }
@@ -942,6 +958,10 @@ uint8_t KOS_Statement::KOS_check_termination() {
 }
 
 uint8_t KOS_Statement::KOS_verify_node() {
+  if (KOS_missing_class_name) {
+    KOS_report_need_to_overload(ZQ_SEL("KOS_verify_node"));
+    return 0;
+  }
   if (!KOS_check_termination()) return 0;
   return KOS_Expression::KOS_verify_node();
 }
@@ -954,6 +974,61 @@ uint8_t KOS_Statement::KOS_execute_node_with_thread(XBI_Context *thread) {
   return 1;
 }
 
+namespace {
+
+struct Statement_Head {
+  const char *word;
+  const char *class_name;
+};
+const Statement_Head k_statement_heads[] = {
+    {"return", "KOS_Return_Statement"},      {"typedef", "KOS_Typedef_Declaration"},
+    {"@@line", "KOS_Translation_Statement"}, {"else", "KOS_Else_Form"},
+    {"enum", "KOS_Accessor_Synthesizer"},    {"struct", "KOS_Accessor_Synthesizer"},
+    {"union", "KOS_Accessor_Synthesizer"},
+};
+
+}  // namespace
+
+const char *KOS_Statement::KOS_statement_class_name_for_head(KOS_Node *head) {
+  if (dynamic_cast<KOS_Type_Identifier *>(head)) return "KOS_Accessor_Synthesizer";
+  auto *token = dynamic_cast<KOS_Token *>(head);
+  KOF_String *text = token ? token->get_KOS_token_string() : nullptr;
+  if (!text) return nullptr;
+  for (const Statement_Head &entry : k_statement_heads)
+    if (text->length == std::strlen(entry.word) && std::memcmp(text->characters, entry.word, text->length) == 0)
+      return entry.class_name;
+  return nullptr;
+}
+
+KOS_Statement *KOS_Statement::KOS_new_statement_for_head_parent(KOS_Node *head, KOS_Node_Protocol *parent) {
+  const char *name = KOS_statement_class_name_for_head(head);
+  ZQ_Class *cls = name ? KOF_class_from_name(name) : nullptr;
+  const bool loaded = cls && cls->KOF_is_subclass_of_class(KOS_Statement::KOF_class_record());
+  auto *statement = loaded ? static_cast<KOS_Statement *>(cls->KOF_alloc()) : new KOS_Statement;
+  statement->KOS_init_with_parent(parent);
+  if (name && !loaded) statement->KOS_missing_class_name = name;
+  return statement;
+}
+
+KOS_Statement *KOS_Statement::KOS_new_statement_for_nodes_parent(KOF_Object_Array *nodes, KOS_Node_Protocol *parent) {
+  if (!nodes || nodes->length == 0) return nullptr;
+  std::vector<Item> items;
+  for (uint32_t i = 0; i < nodes->length; ++i)
+    if (KOS_Node *node = node_at(nodes, i)) items.push_back(Item{node, 1});
+  KOS_Node *head = nullptr;
+  for (const Item &item : items)
+    if (!is_terminator(item.node)) {
+      head = item.node;
+      break;
+    }
+  KOS_Statement *statement = KOS_new_statement_for_head_parent(head, parent);
+  KOS_Node *last = node_at(nodes, nodes->length - 1);
+  statement->KOS_termination_mode = last && last->KOS_syntax_kind == KOS_SK_STATEMENT_TERMINATOR
+                                        ? KOS_TERMINATION_SEMICOLON
+                                        : KOS_TERMINATION_NONE;
+  return statement;
+}
+
 static const ZQ_Method_Entry k_statement_methods[] = {
     ZQ_METHOD("KOS_init_with_context:", &KOS_Statement::KOS_init_with_context),
     ZQ_METHOD("KOS_is_statement_part", &KOS_Statement::KOS_is_statement_part),
@@ -963,7 +1038,12 @@ static const ZQ_Method_Entry k_statement_methods[] = {
     ZQ_METHOD("get_KOS_termination_mode", &KOS_Statement::get_KOS_termination_mode),
     ZQ_METHOD("set_KOS_termination_mode:", &KOS_Statement::set_KOS_termination_mode),
 };
-ZQ_DEFINE_CLASS(KOS_Statement, KOS_Expression, k_statement_methods, {})
+static const ZQ_Method_Entry k_statement_class_methods[] = {
+    ZQ_METHOD("KOS_new_statement_for_nodes:parent:", &KOS_Statement::KOS_new_statement_for_nodes_parent),
+    ZQ_METHOD("KOS_new_statement_for_head:parent:", &KOS_Statement::KOS_new_statement_for_head_parent),
+    ZQ_METHOD("KOS_statement_class_name_for_head:", &KOS_Statement::KOS_statement_class_name_for_head),
+};
+ZQ_DEFINE_CLASS(KOS_Statement, KOS_Expression, k_statement_methods, k_statement_class_methods)
 
 extern "C" {
 void KOS_expression_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Expression>(mode); }

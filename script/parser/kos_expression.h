@@ -29,7 +29,9 @@ constexpr uint32_t KOS_MAXIMUM_FRAME_SIZE = 1024u * 1024u;
 // How a statement ended.
 enum KOS_Termination_Mode : uint32_t {
   KOS_TERMINATION_NONE = 0,       // the text ended without ";"
-  KOS_TERMINATION_SEMICOLON = 1,  // ";"
+  KOS_TERMINATION_LABEL = 1,      // a label's ":"
+  KOS_TERMINATION_SEMICOLON = 2,  // ";"
+  KOS_TERMINATION_BRACE = 3,      // a brace block
 };
 
 class KOS_Expression : public KOS_Node {
@@ -151,7 +153,10 @@ class KOS_Block_Attributes : public KOS_Expression {
 class KOS_Statement : public KOS_Expression {
   ZQ_DECLARE_CLASS(KOS_Statement)
 
-  uint32_t KOS_termination_mode = KOS_TERMINATION_SEMICOLON;
+  uint32_t KOS_termination_mode = KOS_TERMINATION_NONE;
+  // The class the statement factory chose when that class is not loaded
+  // (this statement stands in for it); nil otherwise.
+  const char *KOS_missing_class_name = nullptr;
 
   KOS_Statement *KOS_init_with_context(KOM_Context_State *context) override;
   uint8_t KOS_is_statement_part() override { return 1; }
@@ -163,6 +168,21 @@ class KOS_Statement : public KOS_Expression {
   uint8_t KOS_check_termination();
   uint32_t get_KOS_termination_mode() const { return KOS_termination_mode; }
   void set_KOS_termination_mode(uint32_t value) { KOS_termination_mode = value; }
+
+  // The statement factory: a new statement under the parent for the
+  // statement's nodes (before reduction). The head picks the class:
+  // "return" "KOS_Return_Statement", "typedef" "KOS_Typedef_Declaration",
+  // "@@line" "KOS_Translation_Statement", "else" "KOS_Else_Form", "enum",
+  // "struct", "union" or a type name "KOS_Accessor_Synthesizer"; anything
+  // else a plain statement. A chosen class that is not loaded gets a plain
+  // statement standing in for it, whose check sends the need-to-overload
+  // report and fails.
+  static KOS_Statement *KOS_new_statement_for_nodes_parent(KOF_Object_Array *nodes, KOS_Node_Protocol *parent);
+  // The same for the statement's head node alone.
+  static KOS_Statement *KOS_new_statement_for_head_parent(KOS_Node *head, KOS_Node_Protocol *parent);
+  // The class name the factory chooses for a head node; nil for a plain
+  // statement.
+  static const char *KOS_statement_class_name_for_head(KOS_Node *head);
 };
 
 extern "C" {

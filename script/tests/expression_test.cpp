@@ -358,3 +358,43 @@ TEST(Scopes, IdentifiersBindToDeclarationsAndTheirFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// The statement factory: a head whose class is not loaded stands in with a
+// plain statement that reports it needs overloading; termination modes.
+TEST(Statements, FactoryAndTerminationModes) {
+  Context c;
+  KOF_Console *console = KOF_Console::get_KOF_shared_console();
+  struct Head {
+    const char *text, *class_name;
+  } heads[] = {{"return 1;", "KOS_Return_Statement"},
+               {"typedef int number;", "KOS_Typedef_Declaration"},
+               {"static int x;", "KOS_Accessor_Synthesizer"},
+               {"struct s;", "KOS_Accessor_Synthesizer"}};
+  for (const Head &h : heads) {
+    const uint32_t reports = console->message_count;
+    EXPECT_FALSE(c.compile(h.text)) << h.text;
+    EXPECT_GT(console->message_count, reports) << h.text;
+    auto *root = dynamic_cast<KOS_Expression *>(c.g->root_node);
+    auto *body = dynamic_cast<KOS_Expression *>(root->KOS_subnodes->elements[0]);
+    auto *statement = body->KOS_subnodes->length ? dynamic_cast<KOS_Statement *>(body->KOS_subnodes->elements[0]) : nullptr;
+    ASSERT_NE(statement, nullptr) << h.text;
+    EXPECT_STREQ(statement->KOS_missing_class_name, h.class_name) << h.text;
+  }
+  struct Case {
+    const char *text;
+    uint32_t mode;
+  } cases[] = {{"1;", KOS_TERMINATION_SEMICOLON}, {"1", KOS_TERMINATION_NONE}};
+  for (const Case &k : cases) {
+    ASSERT_TRUE(c.compile(k.text));
+    auto *root = dynamic_cast<KOS_Expression *>(c.g->root_node);
+    auto *body = dynamic_cast<KOS_Expression *>(root->KOS_subnodes->elements[0]);
+    auto *statement = dynamic_cast<KOS_Statement *>(body->KOS_subnodes->elements[0]);
+    ASSERT_NE(statement, nullptr);
+    EXPECT_EQ(statement->get_KOS_termination_mode(), k.mode) << k.text;
+    EXPECT_EQ(statement->KOS_missing_class_name, nullptr);
+  }
+}
+
+}  // namespace
