@@ -967,6 +967,11 @@ uint8_t KOS_Statement::KOS_verify_node() {
 }
 
 uint8_t KOS_Statement::KOS_execute_node_with_thread(XBI_Context *thread) {
+  if (KOS_missing_class_name) {
+    KOS_report_need_to_overload(ZQ_SEL("KOS_execute_node_with_thread:"));
+    thread->XBI_current_register->RTK_register_type = RTK_R_ERROR;
+    return 0;
+  }
   for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
     KOS_Node *node = node_at(KOS_subnodes, i);
     if (node && !is_terminator(node)) return node->KOS_execute_node_with_thread(thread);

@@ -381,6 +381,9 @@ TEST(Statements, FactoryAndTerminationModes) {
     auto *statement = body->KOS_subnodes->length ? dynamic_cast<KOS_Statement *>(body->KOS_subnodes->elements[0]) : nullptr;
     ASSERT_NE(statement, nullptr) << h.text;
     EXPECT_STREQ(statement->KOS_missing_class_name, h.class_name) << h.text;
+    RTK_Register r{};
+    EXPECT_FALSE(c.evaluate(&r)) << h.text;  // the stand-in never runs
+    EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_ERROR)) << h.text;
   }
   struct Case {
     const char *text;
