@@ -1050,10 +1050,45 @@ static const ZQ_Method_Entry k_statement_class_methods[] = {
 };
 ZQ_DEFINE_CLASS(KOS_Statement, KOS_Expression, k_statement_methods, k_statement_class_methods)
 
+// ---- Statement variant ----
+
+KOS_Statement_Variant *KOS_Statement_Variant::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Statement::KOS_init_with_context(context);
+  KOS_statement_variant_class_setup(1);
+  return this;
+}
+
+KOS_Node *KOS_Statement_Variant::KOS_first_significant_subnode() {
+  for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
+    KOS_Node *node = node_at(KOS_subnodes, i);
+    if (node && node->KOS_node_class != KOS_NODE_FILLER && !is_terminator(node)) return node;
+  }
+  return nullptr;
+}
+
+uint8_t KOS_Statement_Variant::KOS_choice_for_keyword(KOF_String *keyword) {
+  KOS_Node *node = KOS_first_significant_subnode();
+  return node ? node->KOS_choice_for_keyword(keyword) : 0;
+}
+
+KOS_Node_Protocol *KOS_Statement_Variant::KOS_value_node_for_keyword(KOF_String *keyword) {
+  KOS_Node *node = KOS_first_significant_subnode();
+  return node ? node->KOS_value_node_for_keyword(keyword) : nullptr;
+}
+
+static const ZQ_Method_Entry k_statement_variant_methods[] = {
+    ZQ_METHOD("KOS_init_with_context:", &KOS_Statement_Variant::KOS_init_with_context),
+    ZQ_METHOD("KOS_choice_for_keyword:", &KOS_Statement_Variant::KOS_choice_for_keyword),
+    ZQ_METHOD("KOS_value_node_for_keyword:", &KOS_Statement_Variant::KOS_value_node_for_keyword),
+    ZQ_METHOD("KOS_first_significant_subnode", &KOS_Statement_Variant::KOS_first_significant_subnode),
+};
+ZQ_DEFINE_CLASS(KOS_Statement_Variant, KOS_Statement, k_statement_variant_methods, {})
+
 extern "C" {
 void KOS_expression_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Expression>(mode); }
 void KOS_block_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Block>(mode); }
 void KOS_directive_block_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Directive_Block>(mode); }
 void KOS_block_attributes_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Block_Attributes>(mode); }
 void KOS_statement_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Statement>(mode); }
+void KOS_statement_variant_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Statement_Variant>(mode); }
 }

@@ -185,10 +185,23 @@ class KOS_Statement : public KOS_Expression {
   static const char *KOS_statement_class_name_for_head(KOS_Node *head);
 };
 
+// One item "keyword = value" of an attribute list: keyword look-ups go to
+// its first significant node (the associate operation once reduced); an
+// empty item answers 0 and nil.
+class KOS_Statement_Variant : public KOS_Statement {
+  ZQ_DECLARE_CLASS(KOS_Statement_Variant)
+  KOS_Statement_Variant *KOS_init_with_context(KOM_Context_State *context) override;
+  uint8_t KOS_choice_for_keyword(KOF_String *keyword) override;
+  KOS_Node_Protocol *KOS_value_node_for_keyword(KOF_String *keyword) override;
+  // The first node that is not a filler or terminator; nil when none.
+  KOS_Node *KOS_first_significant_subnode();
+};
+
 extern "C" {
 void KOS_expression_class_setup(uint32_t mode);
 void KOS_block_class_setup(uint32_t mode);
 void KOS_directive_block_class_setup(uint32_t mode);
 void KOS_block_attributes_class_setup(uint32_t mode);
 void KOS_statement_class_setup(uint32_t mode);
+void KOS_statement_variant_class_setup(uint32_t mode);
 }

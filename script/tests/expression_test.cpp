@@ -13,6 +13,7 @@
 #include "script/parser/kos_expression.h"
 #include "script/parser/kos_form.h"
 #include "script/parser/kos_operation.h"
+#include "script/parser/kos_token.h"
 #include "script/session/kom_global.h"
 #include "script/tests/support/kom_test_doubles.h"
 
@@ -57,6 +58,16 @@ class Variable_Double : public KOS_Node {
   ~Variable_Double() override { ZQ_RELEASE(name); }
 };
 ZQ_DEFINE_CLASS(Variable_Double, KOS_Node, {}, {})
+
+// An item that answers keyword look-ups for one keyword.
+class Keyword_Double : public KOS_Node {
+  ZQ_DECLARE_CLASS(Keyword_Double)
+  uint8_t KOS_choice_for_keyword(KOF_String *keyword) override { return zq_text(keyword) == "public" ? 7 : 0; }
+  KOS_Node_Protocol *KOS_value_node_for_keyword(KOF_String *keyword) override {
+    return zq_text(keyword) == "public" ? this : nullptr;
+  }
+};
+ZQ_DEFINE_CLASS(Keyword_Double, KOS_Node, {}, {})
 
 namespace {
 
@@ -398,6 +409,29 @@ TEST(Statements, FactoryAndTerminationModes) {
     EXPECT_EQ(statement->get_KOS_termination_mode(), k.mode) << k.text;
     EXPECT_EQ(statement->KOS_missing_class_name, nullptr);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Statements, VariantPassesKeywordLookUpsToItsItem) {
+  Context c;
+  auto *variant = new KOS_Statement_Variant;
+  variant->KOS_init_with_context(c.g);
+  Held<KOF_String> keyword(zq_string("public")), other(zq_string("private"));
+  EXPECT_EQ(variant->KOS_choice_for_keyword(keyword), 0);  // empty
+  EXPECT_EQ(variant->KOS_value_node_for_keyword(keyword), nullptr);
+  auto *terminator = new KOS_Terminator_Token;
+  terminator->KOS_init_with_parent(variant);
+  variant->KOS_add_subnode(terminator);
+  auto *item = new Keyword_Double;
+  item->KOS_init_with_parent(variant);
+  variant->KOS_add_subnode(item);
+  EXPECT_EQ(variant->KOS_choice_for_keyword(keyword), 7);
+  EXPECT_EQ(variant->KOS_value_node_for_keyword(keyword), item);
+  EXPECT_EQ(variant->KOS_choice_for_keyword(other), 0);
+  variant->KOF_release();
 }
 
 }  // namespace
