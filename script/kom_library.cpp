@@ -7,6 +7,8 @@
 #include "script/core/rtk_type_derived.h"
 #include "script/core/xbi_context.h"
 #include "script/parser/kos_constant.h"
+#include "script/parser/kos_expression.h"
+#include "script/parser/kos_form.h"
 #include "script/parser/kos_identifier.h"
 #include "script/parser/kos_node.h"
 #include "script/parser/kos_operation.h"
@@ -77,6 +79,13 @@ const Class_Setup k_setups[] = {
     &KOS_preprocess_thread_class_setup,
     &KOM_global_class_setup,
     &KOS_token_variant_a_class_setup,
+    &KOS_expression_class_setup,
+    &KOS_block_class_setup,
+    &KOS_directive_block_class_setup,
+    &KOS_block_attributes_class_setup,
+    &KOS_statement_class_setup,
+    &KOS_statement_variant_class_setup,
+    &KOS_form_class_setup,
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_method.h"
+#include "foundation/core/zq_runtime.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "script/core/kom_class_setup.h"
 #include "script/core/kom_fault_lists.h"
@@ -192,12 +193,20 @@ TEST(ScriptContext, ResetsAndReleases) {
 }
 
 TEST(ScriptContext, WithoutNodeClassesTheProtocolReports) {
-  Fixture f(KOM_MODE_INTERPRETER, false);
-  EXPECT_EQ(f.g->global_declaration, nullptr);
+  // The expression role set to the protocol base stands for a library
+  // without its node classes.
+  KOM_Global::KOM_set_class_for_part(KOM_Part_Role::expression, KOS_Node_Protocol::KOF_class_record());
   KOF_Console *console = KOF_Console::get_KOF_shared_console();
   const uint32_t reports = console->message_count;
-  Fixture g(KOM_MODE_INTERPRETER, false);
+  Fixture f(KOM_MODE_INTERPRETER, false);
+  EXPECT_EQ(f.g->global_declaration, nullptr);
   EXPECT_GT(console->message_count, reports);  // KOS_parse_string: needs overloading
+}
+
+TEST(ScriptContext, TheLoadedExpressionClassBuildsTheGlobalDeclaration) {
+  Fixture f(KOM_MODE_INTERPRETER, false);
+  EXPECT_EQ(KOM_Global::KOM_class_for_part(KOM_Part_Role::expression), KOF_class_from_name("KOS_Expression"));
+  EXPECT_NE(f.g->global_declaration, nullptr);
 }
 
 TEST(ScriptContext, Preprocessing) {

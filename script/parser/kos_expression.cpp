@@ -1,0 +1,1094 @@
+#include "script/parser/kos_expression.h"
+
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/zq_method.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/core/zq_runtime.h"
+#include "script/core/kom_class_setup.h"
+#include "script/core/kom_context_state.h"
+#include "script/core/kom_fault_lists.h"
+#include "script/core/kos_storage_frame.h"
+#include "script/core/kos_syntax_kinds.h"
+#include "script/core/rtk_type.h"
+#include "script/core/xbi_context.h"
+#include "script/parser/kos_constant.h"
+#include "script/parser/kos_form.h"
+#include "script/parser/kos_identifier.h"
+#include "script/parser/kos_operation.h"
+#include "script/parser/kos_scanner.h"
+#include "script/parser/kos_token.h"
+
+#include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char k_depth_fault[] = "Nesting deeper than 256 levels.";
+static_assert(KOS_MAXIMUM_NESTING == 256, "the depth fault names the bound");
+
+KOS_Node *node_at(KOF_Object_Array *array, uint32_t i) {
+  return i < array->length ? dynamic_cast<KOS_Node *>(array->elements[i]) : nullptr;
+}
+
+bool is_operator_token(KOS_Node *node) { return dynamic_cast<KOS_Operator_Token *>(node) != nullptr; }
+
+bool is_terminator(KOS_Node *node) { return dynamic_cast<KOS_Terminator_Token *>(node) != nullptr; }
+
+bool is_grouping(KOS_Node *node) { return dynamic_cast<KOS_Grouping_Token *>(node) != nullptr; }
+
+// A node of the tree under construction, with the nesting height of the
+// subtree it heads.
+struct Item {
+  KOS_Node *node;
+  uint32_t height;
+};
+
+void release_items(std::vector<Item> &items) {
+  for (Item &item : items)
+    if (item.node) item.node->KOF_release();
+  items.clear();
+}
+
+// ---- Tokenising ----
+
+// A new, formed token for the scanned text; nil (with a fault) when the
+// text forms no token.
+KOS_Node *make_token(KOS_Node_Protocol *parent, KOM_Context_State *context, const char *base, const char *p,
+                     const char *q, uint32_t kind, uint32_t token_class) {
+  ZQ_Ref<KOF_String> text((new KOF_String)->KOF_string_init_with_elements_count(p, uint32_t(q - p)));
+  KOS_Token *token = nullptr;
+  switch (token_class) {
+    case KOS_TC_OPERATOR: token = new KOS_Operator_Token; break;
+    case KOS_TC_STATEMENT_TERMINATOR:
+    case KOS_TC_TERMINATOR: token = new KOS_Terminator_Token; break;
+    case KOS_TC_GROUPING: token = new KOS_Grouping_Token; break;
+    case KOS_TC_IDENTIFIER:
+    case KOS_TC_RESERVED:
+    case KOS_TC_DIRECTIVE_WORD:
+    case KOS_TC_TYPE_WORD:
+    case KOS_TC_TEMPLATE_IDENTIFIER:
+      token = KOS_Identifier::KOS_identifier_node_with_parent_token_class_text(parent, token_class, text.get());
+      break;
+    case KOS_TC_KEYWORD:
+      token = KOS_Keyword::KOS_keyword_with_parent_token_class_text(parent, token_class, text.get());
+      break;
+    case KOS_TC_CHARACTER: token = new KOS_Character_Constant; break;
+    case KOS_TC_STRING: token = new KOS_String_Constant; break;
+    default:
+      if (token_class >= KOS_TC_NUMERIC_GENERAL)
+        token = KOS_Numeric_Constant::KOS_numeric_constant_with_parent_kind(parent, token_class);
+      break;
+  }
+  if (!token) {
+    KOM_compiler_fault(context, "Unrecognised token.", KOM_SEVERITY_ALGORITHM_ERROR, nullptr, nullptr,
+                       ZQ_SEL("KOS_form_node_from_string:"));
+    return nullptr;
+  }
+  if (!token->KOS_context) token->KOS_init_with_parent(parent);
+  token->KOS_parent = parent;
+  if (kind < KOS_SYNTAX_KIND_COUNT && token_class != KOS_TC_RESERVED && token_class != KOS_TC_DIRECTIVE_WORD &&
+      token_class != KOS_TC_TYPE_WORD)
+    token->KOS_syntax_kind = kind;
+  token->KOS_source_start = uint32_t(p - base);
+  token->KOS_source_length = uint32_t(q - p);
+  if (!token->KOS_form_node_from_string(text.get())) {
+    token->KOF_release();
+    return nullptr;
+  }
+  return token;
+}
+
+// ---- Reduction ----
+
+// Operators written alike: the kind an operator token takes after an
+// operand (binary or postfix) and where no operand precedes it (prefix).
+void disambiguate(std::vector<Item> &items) {
+  for (size_t i = 0; i < items.size(); ++i) {
+    KOS_Node *node = items[i].node;
+    if (!is_operator_token(node)) continue;
+    const bool after_operand = i > 0 && !is_operator_token(items[i - 1].node);
+    uint32_t &kind = node->KOS_syntax_kind;
+    switch (kind) {
+      case KOS_SK_ARITHMETIC_NEGATE:
+      case KOS_SK_SUBTRACT: kind = after_operand ? KOS_SK_SUBTRACT : KOS_SK_ARITHMETIC_NEGATE; break;
+      case KOS_SK_ADDRESS_OF:
+      case KOS_SK_BITWISE_AND: kind = after_operand ? KOS_SK_BITWISE_AND : KOS_SK_ADDRESS_OF; break;
+      case KOS_SK_INDIRECTION:
+      case KOS_SK_MULTIPLY: kind = after_operand ? KOS_SK_MULTIPLY : KOS_SK_INDIRECTION; break;
+      case KOS_SK_POST_DECREMENT:
+      case KOS_SK_PRE_DECREMENT: kind = after_operand ? KOS_SK_POST_DECREMENT : KOS_SK_PRE_DECREMENT; break;
+      case KOS_SK_POST_INCREMENT:
+      case KOS_SK_PRE_INCREMENT: kind = after_operand ? KOS_SK_POST_INCREMENT : KOS_SK_PRE_INCREMENT; break;
+      default: break;
+    }
+  }
+}
+
+bool resolve_item(Item &item) {
+  if (item.node->KOS_type != RTK_type_deferred) return true;
+  return item.node->KOS_resolve_type() != 0;
+}
+
+// Makes the operation of the kind over the run (operator at `position`)
+// and answers it as one item in *made. The operation owns the run even
+// when it fails to resolve; when no operation is made the run is handed
+// back in *made's place (made->node nil).
+bool make_operation(std::vector<Item> &run, uint32_t kind, uint32_t position, KOS_Node_Protocol *parent,
+                    KOM_Context_State *context, Item *made) {
+  *made = Item{nullptr, 0};
+  for (Item &item : run)
+    if (!resolve_item(item)) return false;
+  KOS_Operation *operation = KOS_Operation::KOS_operation_for_nodes_kind_parent(nullptr, kind, parent);
+  if (!operation) return false;
+  uint32_t height = 0;
+  for (Item &item : run) {
+    item.node->KOS_parent = operation;
+    operation->KOS_add_subnode(item.node);
+    if (item.height > height) height = item.height;
+  }
+  KOS_Node *first = run.front().node, *last = run.back().node;
+  operation->KOS_source_start = first->KOS_source_start;
+  const uint32_t end = last->KOS_source_start + last->KOS_source_length;
+  operation->KOS_source_length = end > operation->KOS_source_start ? end - operation->KOS_source_start : 0;
+  run.clear();
+  *made = Item{operation, height + 1};
+  if (height + 1 > KOS_MAXIMUM_NESTING) {
+    KOM_compiler_fault(context, k_depth_fault, KOM_SEVERITY_ALGORITHM_ERROR, nullptr, operation,
+                       ZQ_SEL("KOS_reduce_operators"));
+    return false;
+  }
+  operation->KOS_operator_position = position;
+  return operation->KOS_resolve_type() != 0;
+}
+
+void not_enough_nodes(KOM_Context_State *context, KOS_Node *token) {
+  KOM_compiler_fault(context, "Ouch! not enough nodes to satisfy operator span!", KOM_SEVERITY_ALGORITHM_ERROR,
+                     token, nullptr, ZQ_SEL("KOS_reduce_from_level:"));
+}
+
+void span_three(KOM_Context_State *context, KOS_Node *token) {
+  KOM_compiler_fault(context, "span == 3 not implemented.", KOM_SEVERITY_CRITICAL, token, nullptr,
+                     ZQ_SEL("KOS_reduce_from_level:"));
+}
+
+bool is_operand(const Item &item) { return !is_operator_token(item.node); }
+
+// One level in one pass: the finished nodes collect in `done` (in reading
+// order), so each reduction costs only its own nodes. Left to right reads
+// the items forwards; right to left reads them backwards and collects in
+// reverse. Whatever happens, every node ends up back in `items`.
+bool reduce_level(std::vector<Item> &items, uint32_t level, bool right_to_left, KOS_Node_Protocol *parent,
+                  KOM_Context_State *context) {
+  std::vector<Item> done;
+  done.reserve(items.size());
+  const size_t n = items.size();
+  size_t taken = 0;  // items consumed from the reading end
+  auto at = [&](size_t k) -> Item & { return items[right_to_left ? n - 1 - k : k]; };
+  bool ok = true;
+  while (taken < n) {
+    Item current = at(taken);
+    KOS_Node *node = current.node;
+    const KOS_Syntax_Kind_Record &record = KOS_syntax_kind_record(node->KOS_syntax_kind);
+    if (!is_operator_token(node) || record.precedence != level || record.span == 0) {
+      done.push_back(current);
+      ++taken;
+      continue;
+    }
+    if (record.span == 3) {
+      span_three(context, node);
+      ok = false;
+      break;
+    }
+    const uint32_t kind = node->KOS_syntax_kind;
+    std::vector<Item> run;
+    uint32_t position = 1;
+    if (record.span == 1 && !right_to_left) {  // postfix: the operand before
+      if (done.empty() || !is_operand(done.back())) {
+        not_enough_nodes(context, node);
+        ok = false;
+        break;
+      }
+      run = {done.back(), current};
+      done.pop_back();
+      taken += 1;
+    } else if (record.span == 1) {  // prefix: the operand after, read already
+      if (done.empty() || !is_operand(done.back())) {
+        not_enough_nodes(context, node);
+        ok = false;
+        break;
+      }
+      run = {current, done.back()};
+      done.pop_back();
+      position = 0;
+      taken += 1;
+    } else {  // binary: one operand read already, the other next
+      const bool other = taken + 1 < n && is_operand(at(taken + 1));
+      if (done.empty() || !is_operand(done.back()) || !other) {
+        not_enough_nodes(context, node);
+        ok = false;
+        break;
+      }
+      Item before = done.back(), after = at(taken + 1);
+      done.pop_back();
+      run = right_to_left ? std::vector<Item>{after, current, before} : std::vector<Item>{before, current, after};
+      taken += 2;
+    }
+    Item made{};
+    const bool reduced = make_operation(run, kind, position, parent, context, &made);
+    if (made.node) done.push_back(made);
+    for (Item &left : run) done.push_back(left);  // not adopted
+    if (!reduced) {
+      ok = false;
+      break;
+    }
+  }
+  for (; taken < n; ++taken) done.push_back(at(taken));
+  if (right_to_left) std::reverse(done.begin(), done.end());
+  items.swap(done);
+  return ok;
+}
+
+// Reduces the operators of a statement's nodes from precedence 16 down to
+// 1; operands keep their place.
+bool reduce_operators(std::vector<Item> &items, KOS_Node_Protocol *parent, KOM_Context_State *context) {
+  disambiguate(items);
+  for (uint32_t level = 16; level >= 1; --level) {
+    const bool right_to_left = level == 2 || level == 3 || level == 14;
+    if (!reduce_level(items, level, right_to_left, parent, context)) return false;
+  }
+  for (Item &item : items)
+    if (!is_operator_token(item.node) && !resolve_item(item)) return false;
+  return true;
+}
+
+// ---- Block scan and statement grouping ----
+
+enum Frame_Kind { FRAME_TOP, FRAME_BRACE, FRAME_PARENTHESIS, FRAME_DIRECTIVE };
+
+struct Frame {
+  Frame_Kind kind;
+  KOS_Expression *container;  // the top frame's is the building expression (not owned)
+  std::vector<Item> pending;  // the current statement's nodes (owned)
+  uint32_t height;            // of the finished content
+  KOS_Expression *attributes = nullptr;  // a directive's attribute list being read
+  uint32_t attribute_depth = 0;
+};
+
+class Builder {
+ public:
+  Builder(KOS_Expression *top, const char *base, uint32_t length)
+      : top_(top), context_(top->KOS_context), base_(base), end_(base + length) {
+    frames_.push_back(Frame{FRAME_TOP, top, {}, 0});
+  }
+  ~Builder() {
+    for (size_t i = frames_.size(); i-- > 0;) {
+      release_items(frames_[i].pending);
+      if (i > 0) frames_[i].container->KOF_release();
+    }
+  }
+
+  bool run() {
+    const char *p = base_;
+    for (;;) {
+      uint32_t white = 1;
+      p = KOS_skip_white_and_comments(p, end_, &white);
+      if (p >= end_) break;
+      uint32_t kind = KOS_SK_UNKNOWN, token_class = KOS_TC_UNRECOGNISED;
+      const char *q = KOS_scan_token(p, end_, &kind, &token_class);
+      if (!q || q <= p || q > end_) {
+        KOM_compiler_fault(context_, "Unrecognised token.", KOM_SEVERITY_ALGORITHM_ERROR, nullptr, top_,
+                           ZQ_SEL("KOS_form_node_from_string:"));
+        return false;
+      }
+      if (!take(p, q, kind, token_class)) return false;
+      p = q;
+    }
+    if (frames_.size() > 1) {
+      const Frame &open = frames_.back();
+      KOS_Node *opener = node_at(open.container->KOS_subnodes, 0);
+      KOF_String *text = opener ? opener->KOS_normal_form_string() : nullptr;
+      return unclosed(text ? std::string(text->characters, text->length) : std::string());
+    }
+    return end_statement(frames_.back(), nullptr);
+  }
+
+ private:
+  KOS_Expression *top_;
+  KOM_Context_State *context_;
+  const char *base_;
+  const char *end_;
+  std::vector<Frame> frames_;
+
+  // The innermost directive block being built, else the context's current
+  // one.
+  KOS_Directive_Block *enclosing_scope() {
+    for (size_t i = frames_.size(); i-- > 1;)
+      if (frames_[i].kind == FRAME_DIRECTIVE) return static_cast<KOS_Directive_Block *>(frames_[i].container);
+    return context_ ? dynamic_cast<KOS_Directive_Block *>(context_->current_directive_block) : nullptr;
+  }
+
+  bool unclosed(const std::string &opening) {
+    KOM_compiler_fault(context_, "Block did not close properly", KOM_SEVERITY_ALGORITHM_ERROR, nullptr, top_,
+                       ZQ_SEL("KOS_form_node_from_string:"));
+    if (opening.empty())
+      std::printf("block separator start name is NULL\n");
+    else
+      std::printf("block separator start name:%s\n", opening.c_str());
+    return false;
+  }
+
+  bool take(const char *p, const char *q, uint32_t kind, uint32_t token_class) {
+    Frame &frame = frames_.back();
+    KOS_Node *token = make_token(frame.container, context_, base_, p, q, kind, token_class);
+    if (!token) return false;
+    const char c = *p;
+    const bool single = q - p == 1;
+    if (frame.kind == FRAME_DIRECTIVE && token_class == KOS_TC_GROUPING && single &&
+        (frame.attributes || (c == '(' && frame.container->KOS_subnodes->length == 1))) {
+      // The attribute list right after the directive word.
+      if (!frame.attributes) {
+        auto *list = new KOS_Block_Attributes;
+        list->KOS_init_with_parent(frame.container);
+        list->KOS_source_start = token->KOS_source_start;
+        frame.container->KOS_add_subnode(list);
+        frame.attributes = list;
+      }
+      token->KOS_parent = frame.attributes;
+      frame.attributes->KOS_add_subnode(token);
+      if (c == '(') ++frame.attribute_depth;
+      if (c == ')' && --frame.attribute_depth == 0) {
+        frame.attributes->KOS_source_length = uint32_t(q - base_) - frame.attributes->KOS_source_start;
+        frame.attributes = nullptr;
+      }
+      return true;
+    }
+    if (frame.kind == FRAME_DIRECTIVE && frame.attributes && token_class != KOS_TC_DIRECTIVE_WORD) {
+      token->KOS_parent = frame.attributes;
+      frame.attributes->KOS_add_subnode(token);
+      return true;
+    }
+    if (frame.kind == FRAME_DIRECTIVE) {
+      if (token_class == KOS_TC_DIRECTIVE_WORD && is_word(p, q, "@@end")) return close_directive(token);
+      if (token_class == KOS_TC_DIRECTIVE_WORD && is_word(p, q, "@@class")) return open(FRAME_DIRECTIVE, token);
+      frame.container->KOS_add_subnode(token);
+      return true;
+    }
+    if (token_class == KOS_TC_DIRECTIVE_WORD && is_word(p, q, "@@class")) {
+      if (!end_statement(frame, nullptr)) return token->KOF_release(), false;
+      return open(FRAME_DIRECTIVE, token);
+    }
+    if (token_class == KOS_TC_DIRECTIVE_WORD && is_word(p, q, "@@end")) {
+      token->KOF_release();
+      return unclosed("@@end");
+    }
+    if (token_class == KOS_TC_GROUPING && single && c == '(') return open(FRAME_PARENTHESIS, token);
+    if (token_class == KOS_TC_GROUPING && single && c == '{') return open(FRAME_BRACE, token);
+    if (token_class == KOS_TC_GROUPING && single && c == ')') {
+      if (frame.kind != FRAME_PARENTHESIS) return token->KOF_release(), unclosed(")");
+      return close_parenthesis(token);
+    }
+    if (token_class == KOS_TC_GROUPING && single && c == '}') {
+      if (frame.kind != FRAME_BRACE) return token->KOF_release(), unclosed("}");
+      return close_brace(token);
+    }
+    if (token_class == KOS_TC_STATEMENT_TERMINATOR) {
+      if (frame.kind == FRAME_PARENTHESIS) return token->KOF_release(), unclosed("(");
+      return end_statement(frame, token);
+    }
+    frame.pending.push_back(Item{token, 1});
+    return true;
+  }
+
+  static bool is_word(const char *p, const char *q, const char *word) {
+    const size_t n = std::strlen(word);
+    return size_t(q - p) == n && std::memcmp(p, word, n) == 0;
+  }
+
+  bool open(Frame_Kind kind, KOS_Node *opener) {
+    if (frames_.size() > KOS_MAXIMUM_NESTING) {
+      opener->KOF_release();
+      KOM_compiler_fault(context_, k_depth_fault, KOM_SEVERITY_ALGORITHM_ERROR, nullptr, top_,
+                         ZQ_SEL("KOS_form_node_from_string:"));
+      return false;
+    }
+    KOS_Block *block = kind == FRAME_DIRECTIVE ? new KOS_Directive_Block : new KOS_Block;
+    block->KOS_init_with_parent(frames_.back().container);
+    if (auto *scope = dynamic_cast<KOS_Directive_Block *>(block))
+      scope->KOS_enclosing_directive_block = enclosing_scope();
+    block->KOS_is_parenthesis = kind == FRAME_PARENTHESIS;
+    block->KOS_source_start = opener->KOS_source_start;
+    opener->KOS_parent = block;
+    block->KOS_add_subnode(opener);
+    frames_.push_back(Frame{kind, block, {}, 0});
+    return true;
+  }
+
+  // Pops the innermost frame; its block (with the closer added) is the
+  // caller's, with its nesting height.
+  KOS_Block *pop(KOS_Node *closer, uint32_t *height) {
+    Frame frame = std::move(frames_.back());
+    frames_.pop_back();
+    auto *block = static_cast<KOS_Block *>(frame.container);
+    closer->KOS_parent = block;
+    block->KOS_add_subnode(closer);
+    const uint32_t end = closer->KOS_source_start + closer->KOS_source_length;
+    block->KOS_source_length = end - block->KOS_source_start;
+    *height = frame.height + 1;
+    return block;
+  }
+
+  bool close_parenthesis(KOS_Node *closer) {
+    Frame &frame = frames_.back();
+    if (!reduce_operators(frame.pending, frame.container, context_)) return closer->KOF_release(), false;
+    for (Item &item : frame.pending) {
+      item.node->KOS_parent = frame.container;
+      frame.container->KOS_add_subnode(item.node);
+      if (item.height > frame.height) frame.height = item.height;
+    }
+    frame.pending.clear();
+    uint32_t height = 0;
+    KOS_Block *block = pop(closer, &height);
+    std::vector<Item> &outer = frames_.back().pending;
+    outer.push_back(Item{block, height});
+    if (height > KOS_MAXIMUM_NESTING) return depth_fault(block);
+    const bool call = outer.size() >= 2 && dynamic_cast<KOS_Common_Identifier *>(outer[outer.size() - 2].node);
+    if (!call) return block->KOS_resolve_type() != 0;
+    // A name before a parenthesis: the call form of the two.
+    Item callee = outer[outer.size() - 2];
+    outer.resize(outer.size() - 2);
+    KOS_Form *form = KOS_Form::KOS_form_for_kind_prefix_body(KOS_FORM_FUNCTION_CALL, callee.node, block,
+                                                             frames_.back().container);
+    const uint32_t form_height = (callee.height > height ? callee.height : height) + 1;
+    outer.push_back(Item{form, form_height});
+    if (form_height > KOS_MAXIMUM_NESTING) return depth_fault(form);
+    return true;
+  }
+
+  bool depth_fault(KOS_Node *node) {
+    KOM_compiler_fault(context_, k_depth_fault, KOM_SEVERITY_ALGORITHM_ERROR, nullptr, node,
+                       ZQ_SEL("KOS_form_node_from_string:"));
+    return false;
+  }
+
+  bool close_brace(KOS_Node *closer) {
+    if (!end_statement(frames_.back(), nullptr)) return closer->KOF_release(), false;
+    uint32_t height = 0;
+    KOS_Block *block = pop(closer, &height);
+    block->KOS_is_brace_body = 1;
+    return place_block(block, height);
+  }
+
+  bool close_directive(KOS_Node *closer) {
+    uint32_t height = 0;
+    auto *block = static_cast<KOS_Directive_Block *>(pop(closer, &height));
+    block->KOS_note_names();
+    return place_block(block, height);
+  }
+
+  // A brace or directive block at the start of a statement stands alone;
+  // after a head it is the body of a form.
+  bool place_block(KOS_Block *block, uint32_t height) {
+    Frame &outer = frames_.back();
+    if (outer.kind == FRAME_DIRECTIVE || outer.pending.empty()) {
+      block->KOS_parent = outer.container;
+      outer.container->KOS_add_subnode(block);
+      if (height > outer.height) outer.height = height;
+      return true;
+    }
+    // A head before a brace block: the form of the two stands as one
+    // statement (control forms, definitions).
+    auto *prefix = new KOS_Expression;
+    prefix->KOS_init_with_parent(outer.container);
+    uint32_t prefix_height = 0;
+    for (Item &item : outer.pending) {
+      item.node->KOS_parent = prefix;
+      prefix->KOS_add_subnode(item.node);
+      if (item.height > prefix_height) prefix_height = item.height;
+    }
+    KOS_Node *head = outer.pending.front().node;
+    prefix->KOS_source_start = head->KOS_source_start;
+    prefix->KOS_source_length = block->KOS_source_start - head->KOS_source_start;
+    outer.pending.clear();
+    KOS_Form *form = KOS_Form::KOS_form_for_kind_prefix_body(KOS_Form::KOS_form_kind_for_head(head), prefix,
+                                                             block, outer.container);
+    outer.container->KOS_add_subnode(form);
+    const uint32_t form_height = (prefix_height + 1 > height ? prefix_height + 1 : height) + 1;
+    if (form_height > outer.height) outer.height = form_height;
+    if (form_height > KOS_MAXIMUM_NESTING) return depth_fault(form);
+    return true;
+  }
+
+  // The first node after the qualifier words.
+  static KOS_Node *first_content(const std::vector<Item> &items) {
+    static const char *const qualifiers[] = {"auto", "const", "extern", "register", "static"};
+    for (const Item &item : items) {
+      auto *token = dynamic_cast<KOS_Token *>(item.node);
+      KOF_String *text = token ? token->get_KOS_token_string() : nullptr;
+      bool qualifier = false;
+      for (const char *word : qualifiers)
+        if (text && text->length == std::strlen(word) && std::memcmp(text->characters, word, text->length) == 0)
+          qualifier = true;
+      if (!qualifier) return item.node;
+    }
+    return nullptr;
+  }
+
+  // Groups the pending nodes (and the terminator, if any) into a statement.
+  bool end_statement(Frame &frame, KOS_Node *terminator) {
+    if (frame.pending.empty() && !terminator) return true;
+    KOS_Node *head = frame.pending.empty() ? nullptr : first_content(frame.pending);
+    ZQ_Ref<KOS_Statement> statement(KOS_Statement::KOS_new_statement_for_head_parent(head, frame.container));
+    statement->KOS_termination_mode = terminator ? KOS_TERMINATION_SEMICOLON : KOS_TERMINATION_NONE;
+    if (!reduce_operators(frame.pending, statement.get(), context_)) {
+      if (terminator) terminator->KOF_release();
+      return false;
+    }
+    uint32_t height = 0;
+    for (Item &item : frame.pending) {
+      item.node->KOS_parent = statement.get();
+      statement->KOS_add_subnode(item.node);
+      if (item.height > height) height = item.height;
+    }
+    frame.pending.clear();
+    if (terminator) {
+      terminator->KOS_parent = statement.get();
+      statement->KOS_add_subnode(terminator);
+    }
+    KOS_Node *first = node_at(statement->KOS_subnodes, 0);
+    KOS_Node *last = node_at(statement->KOS_subnodes, statement->KOS_subnodes->length - 1);
+    statement->KOS_source_start = first->KOS_source_start;
+    statement->KOS_source_length = last->KOS_source_start + last->KOS_source_length - first->KOS_source_start;
+    frame.container->KOS_add_subnode(statement.take());
+    if (height + 1 > frame.height) frame.height = height + 1;
+    return true;
+  }
+};
+
+}  // namespace
+
+// ---- Expression ----
+
+KOS_Expression *KOS_Expression::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Node::KOS_init_with_context(context);
+  KOS_expression_class_setup(1);
+  KOS_node_class = KOS_NODE_CONTAINER;
+  KOS_syntax_kind = KOS_SK_ROOT;
+  KOS_type = RTK_type_none;
+  if (!KOS_subnodes) {
+    KOS_subnodes = (new KOF_Object_Array)->KOF_init_with_capacity(4);
+    KOS_subnodes->set_KOF_ownership_mode(0);
+  }
+  return this;
+}
+
+KOS_Expression::~KOS_Expression() {
+  if (KOS_subnodes) {
+    for (uint32_t i = 0; i < KOS_subnodes->length; ++i)
+      if (KOS_subnodes->elements[i]) KOS_subnodes->elements[i]->KOF_release();
+    KOS_subnodes->KOF_release();
+  }
+  ZQ_RELEASE(normal_form);
+}
+
+void KOS_Expression::KOS_add_subnode(KOS_Node_Protocol *node) {
+  if (node) KOF_object_array_append(KOS_subnodes, node);
+}
+
+uint8_t KOS_Expression::KOS_parse_string(KOF_String *text) {
+  if (!KOS_form_node_from_string(text)) return 0;
+  return KOS_verify_node();
+}
+
+uint8_t KOS_Expression::KOS_form_node_from_string(KOF_String *text) {
+  if (!text || !text->characters || text->length == 0) return 1;
+  if (text->length > KOS_MAXIMUM_TEXT_LENGTH) {
+    KOM_compiler_fault(KOS_context, "Program text too long.", KOM_SEVERITY_ALGORITHM_ERROR, nullptr, this,
+                       ZQ_SEL("KOS_form_node_from_string:"));
+    return 0;
+  }
+  KOS_source_start = 0;
+  KOS_source_length = text->length;
+  Builder builder(this, text->characters, text->length);
+  return builder.run() ? 1 : 0;
+}
+
+uint8_t KOS_Expression::KOS_resolve_type() {
+  for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
+    KOS_Node *node = node_at(KOS_subnodes, i);
+    if (node && node->KOS_type == RTK_type_deferred && !node->KOS_resolve_type()) return 0;
+  }
+  return 1;
+}
+
+namespace {
+
+// Checks a node and, for an operation (which checks only itself), its
+// operands.
+bool verify_subtree(KOS_Node *node, KOM_Context_State *context) {
+  if (!node->KOS_verify_node()) return false;
+  auto *operation = dynamic_cast<KOS_Operation *>(node);
+  KOF_Object_Array *subnodes = operation ? operation->KOS_subnodes : nullptr;
+  bool answer = true;
+  for (uint32_t i = 0; subnodes && i < subnodes->length; ++i) {
+    KOS_Node *subnode = node_at(subnodes, i);
+    if (subnode && !verify_subtree(subnode, context)) {
+      answer = false;
+      if (!context || !context->continue_after_syntax_faults) return false;
+    }
+  }
+  return answer;
+}
+
+}  // namespace
+
+uint8_t KOS_Expression::KOS_verify_node() {
+  uint8_t answer = 1;
+  for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
+    KOS_Node *node = node_at(KOS_subnodes, i);
+    if (node && !verify_subtree(node, KOS_context)) {
+      answer = 0;
+      if (!KOS_context || !KOS_context->continue_after_syntax_faults) return 0;
+    }
+  }
+  return answer;
+}
+
+uint8_t KOS_Expression::KOS_execute_node_with_thread(XBI_Context *thread) {
+  for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
+    KOS_Node *node = node_at(KOS_subnodes, i);
+    if (node && !node->KOS_execute_node_with_thread(thread)) return 0;
+  }
+  return 1;
+}
+
+ZQ_Root *KOS_Expression::KOS_find_declaration(KOF_String *name) {
+  for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
+    auto *node = dynamic_cast<KOS_Expression *>(KOS_subnodes->elements[i]);
+    if (!node) continue;
+    if (ZQ_Root *found = node->KOS_find_declaration(name)) return found;
+  }
+  return nullptr;
+}
+
+KOS_Node_Protocol *KOS_Expression::KOS_symbol_named_by_node(KOS_Node_Protocol *node) {
+  return KOS_parent ? KOS_parent->KOS_symbol_named_by_node(node) : nullptr;
+}
+
+KOF_String *KOS_Expression::KOS_normal_form_string() {
+  if (!normal_form) normal_form = (new KOF_String)->KOF_init_with_capacity(32);
+  normal_form->length = 0;
+  KOS_write_source_text(normal_form);
+  return normal_form;
+}
+
+void KOS_Expression::KOS_write_source_text(KOF_String *output) {
+  KOS_Node *previous = nullptr;
+  for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
+    KOS_Node *node = node_at(KOS_subnodes, i);
+    if (!node) continue;
+    if (previous) {
+      const uint32_t after = previous->get_KOS_trailing_spacing(), before = node->get_KOS_leading_spacing();
+      if (after == KOS_SPACING_ALWAYS || before == KOS_SPACING_ALWAYS ||
+          (after == KOS_SPACING_WORD && before == KOS_SPACING_WORD))
+        output->KOF_append_characters_length(" ", 1);
+    }
+    node->KOS_write_source_text(output);
+    previous = node;
+  }
+}
+
+void KOS_Expression::KOS_write_trace(KOF_String *output) {
+  for (uint32_t i = 0; i < KOS_subnodes->length; ++i)
+    if (KOS_Node *node = node_at(KOS_subnodes, i)) node->KOS_write_trace(output);
+}
+
+uint32_t KOS_Expression::get_KOS_leading_spacing() {
+  KOS_Node *first = node_at(KOS_subnodes, 0);
+  return first ? first->get_KOS_leading_spacing() : KOS_SPACING_NONE;
+}
+
+uint32_t KOS_Expression::get_KOS_trailing_spacing() {
+  KOS_Node *last = KOS_subnodes->length ? node_at(KOS_subnodes, KOS_subnodes->length - 1) : nullptr;
+  return last ? last->get_KOS_trailing_spacing() : KOS_SPACING_NONE;
+}
+
+static const ZQ_Method_Entry k_expression_methods[] = {
+    ZQ_METHOD("KOS_init_with_context:", &KOS_Expression::KOS_init_with_context),
+    ZQ_METHOD("KOS_add_subnode:", &KOS_Expression::KOS_add_subnode),
+    ZQ_METHOD("get_KOS_subnodes", &KOS_Expression::get_KOS_subnodes),
+    ZQ_METHOD("KOS_parse_string:", &KOS_Expression::KOS_parse_string),
+    ZQ_METHOD("KOS_form_node_from_string:", &KOS_Expression::KOS_form_node_from_string),
+    ZQ_METHOD("KOS_resolve_type", &KOS_Expression::KOS_resolve_type),
+    ZQ_METHOD("KOS_verify_node", &KOS_Expression::KOS_verify_node),
+    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Expression::KOS_execute_node_with_thread),
+    ZQ_METHOD("KOS_find_declaration:", &KOS_Expression::KOS_find_declaration),
+    ZQ_METHOD("KOS_symbol_named_by_node:", &KOS_Expression::KOS_symbol_named_by_node),
+    ZQ_METHOD("KOS_normal_form_string", &KOS_Expression::KOS_normal_form_string),
+    ZQ_METHOD("KOS_write_source_text:", &KOS_Expression::KOS_write_source_text),
+    ZQ_METHOD("KOS_write_trace:", &KOS_Expression::KOS_write_trace),
+    ZQ_METHOD("get_KOS_leading_spacing", &KOS_Expression::get_KOS_leading_spacing),
+    ZQ_METHOD("get_KOS_trailing_spacing", &KOS_Expression::get_KOS_trailing_spacing),
+};
+ZQ_DEFINE_CLASS(KOS_Expression, KOS_Node, k_expression_methods, {})
+
+// ---- Block ----
+
+KOS_Block *KOS_Block::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Expression::KOS_init_with_context(context);
+  KOS_block_class_setup(1);
+  KOS_syntax_kind = KOS_SK_PARENTHESES;
+  KOS_type = RTK_type_deferred;
+  return this;
+}
+
+KOS_Node *KOS_Block::KOS_inner_node() {
+  if (!KOS_is_parenthesis) return nullptr;
+  for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
+    KOS_Node *node = node_at(KOS_subnodes, i);
+    if (node && !is_grouping(node)) return node;
+  }
+  return nullptr;
+}
+
+uint8_t KOS_Block::KOS_resolve_type() {
+  if (!KOS_is_parenthesis) {
+    KOS_type = RTK_type_none;
+    return KOS_Expression::KOS_resolve_type();
+  }
+  KOS_Node *inner = KOS_inner_node();
+  if (!inner) {
+    KOM_compiler_fault(KOS_context, "Empty parentheses.", KOM_SEVERITY_ALGORITHM_ERROR, this, this,
+                       ZQ_SEL("KOS_resolve_type"));
+    return 0;
+  }
+  if (inner->KOS_type == RTK_type_deferred && !inner->KOS_resolve_type()) return 0;
+  KOS_type = inner->KOS_type;
+  return 1;
+}
+
+uint8_t KOS_Block::KOS_execute_node_with_thread(XBI_Context *thread) {
+  if (!KOS_is_parenthesis) return KOS_Expression::KOS_execute_node_with_thread(thread);
+  KOS_Node *inner = KOS_inner_node();
+  return inner ? inner->KOS_execute_node_with_thread(thread) : 0;
+}
+
+static const ZQ_Method_Entry k_block_methods[] = {
+    ZQ_METHOD("KOS_init_with_context:", &KOS_Block::KOS_init_with_context),
+    ZQ_METHOD("KOS_resolve_type", &KOS_Block::KOS_resolve_type),
+    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Block::KOS_execute_node_with_thread),
+    ZQ_METHOD("KOS_inner_node", &KOS_Block::KOS_inner_node),
+    ZQ_METHOD("get_KOS_is_parenthesis", &KOS_Block::get_KOS_is_parenthesis),
+    ZQ_METHOD("set_KOS_is_parenthesis:", &KOS_Block::set_KOS_is_parenthesis),
+};
+ZQ_DEFINE_CLASS(KOS_Block, KOS_Expression, k_block_methods, {})
+
+// ---- Directive block ----
+
+KOS_Directive_Block *KOS_Directive_Block::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Block::KOS_init_with_context(context);
+  KOS_directive_block_class_setup(1);
+  KOS_syntax_kind = KOS_SK_COMPLEX;
+  KOS_type = RTK_type_none;
+  if (!KOS_declarations) {
+    KOS_declarations = (new KOF_Object_Array)->KOF_init_with_capacity(64);
+    KOS_declarations->set_KOF_ownership_mode(0);
+  }
+  return this;
+}
+
+KOS_Directive_Block::~KOS_Directive_Block() {
+  ZQ_RELEASE(KOS_declarations);
+  ZQ_RELEASE(KOS_frame);
+}
+
+uint8_t KOS_Directive_Block::KOS_execute_node_with_thread(XBI_Context *) { return 1; }
+
+void KOS_Directive_Block::KOS_add_declaration(KOS_Node_Protocol *declaration) {
+  if (declaration) KOF_object_array_append(KOS_declarations, declaration);
+}
+
+void KOS_Directive_Block::KOS_remove_declarations() { KOS_declarations->length = 0; }
+
+namespace {
+
+bool same_text(KOF_String *a, KOF_String *b) {
+  return a && b && a->length == b->length && std::memcmp(a->characters, b->characters, a->length) == 0;
+}
+
+}  // namespace
+
+KOS_Node_Protocol *KOS_Directive_Block::KOS_symbol_named_by_node(KOS_Node_Protocol *node) {
+  KOF_String *name = node ? node->get_KOS_token_string() : nullptr;
+  if (!name) return nullptr;
+  for (KOS_Directive_Block *scope = this; scope; scope = scope->KOS_enclosing_directive_block) {
+    if (KOS_Node_Protocol *found = scope->KOS_variable_named(name)) return found;
+  }
+  return nullptr;
+}
+
+KOS_Node_Protocol *KOS_Directive_Block::KOS_variable_named(KOF_String *name) {
+  for (uint32_t i = KOS_declarations->length; i-- > 0;) {
+    auto *declaration = dynamic_cast<KOS_Node_Protocol *>(KOS_declarations->elements[i]);
+    KOS_Node_Protocol *name_node = declaration ? declaration->KOS_name_node() : nullptr;
+    if (name_node && same_text(name_node->get_KOS_token_string(), name)) return declaration;
+  }
+  return nullptr;
+}
+
+uint32_t KOS_Directive_Block::KOS_reserve_storage(uint32_t size, uint32_t alignment) {
+  if (KOS_frame || alignment == 0 || alignment > 16 || (alignment & (alignment - 1)) != 0) return 0xFFFFFFFFu;
+  const uint64_t offset = (uint64_t(KOS_frame_size) + alignment - 1) & ~uint64_t(alignment - 1);
+  if (offset + size > KOS_MAXIMUM_FRAME_SIZE) return 0xFFFFFFFFu;
+  KOS_frame_size = uint32_t(offset + size);
+  return uint32_t(offset);
+}
+
+KOS_Storage_Frame *KOS_Directive_Block::KOS_allocate_frame() {
+  if (!KOS_frame) KOS_frame = (new KOS_Storage_Frame)->KOS_init_with_size(KOS_frame_size);
+  return KOS_frame;
+}
+
+void KOS_Directive_Block::KOS_note_names() {
+  KOS_class_name_token = nullptr;
+  KOS_superclass_name_token = nullptr;
+  int32_t depth = 0;
+  for (uint32_t i = 1; i < KOS_subnodes->length; ++i) {
+    auto *token = dynamic_cast<KOS_Grouping_Token *>(KOS_subnodes->elements[i]);
+    if (token) {
+      const uint32_t code = token->KOS_grouping_code;
+      if (code == KOS_GROUPING_OPEN_PARENTHESIS) ++depth;
+      if (code == KOS_GROUPING_CLOSE_PARENTHESIS) --depth;
+      continue;
+    }
+    auto *name = dynamic_cast<KOS_Identifier *>(KOS_subnodes->elements[i]);
+    if (depth != 0 || !name) continue;
+    if (!KOS_class_name_token) {
+      KOS_class_name_token = name;
+    } else {
+      KOS_superclass_name_token = name;
+      return;
+    }
+  }
+}
+
+ZQ_Root *KOS_Directive_Block::KOS_find_declaration(KOF_String *name) {
+  KOF_String *symbol = KOS_class_name_token ? KOS_class_name_token->get_KOS_token_symbol() : nullptr;
+  if (symbol && name && symbol->length == name->length &&
+      std::memcmp(symbol->characters, name->characters, name->length) == 0)
+    return this;
+  return KOS_Expression::KOS_find_declaration(name);
+}
+
+KOF_String *KOS_Directive_Block::KOS_template_class_name() {
+  return KOS_class_name_token ? KOS_class_name_token->get_KOS_token_symbol() : nullptr;
+}
+
+static const ZQ_Method_Entry k_directive_block_methods[] = {
+    ZQ_METHOD("KOS_init_with_context:", &KOS_Directive_Block::KOS_init_with_context),
+    ZQ_METHOD("KOS_is_declaration", &KOS_Directive_Block::KOS_is_declaration),
+    ZQ_METHOD("KOS_resolve_type", &KOS_Directive_Block::KOS_resolve_type),
+    ZQ_METHOD("KOS_verify_node", &KOS_Directive_Block::KOS_verify_node),
+    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Directive_Block::KOS_execute_node_with_thread),
+    ZQ_METHOD("KOS_note_names", &KOS_Directive_Block::KOS_note_names),
+    ZQ_METHOD("get_KOS_class_name_token", &KOS_Directive_Block::get_KOS_class_name_token),
+    ZQ_METHOD("get_KOS_superclass_name_token", &KOS_Directive_Block::get_KOS_superclass_name_token),
+    ZQ_METHOD("set_KOS_superclass_declaration:", &KOS_Directive_Block::set_KOS_superclass_declaration),
+    ZQ_METHOD("KOS_add_declaration:", &KOS_Directive_Block::KOS_add_declaration),
+    ZQ_METHOD("KOS_remove_declarations", &KOS_Directive_Block::KOS_remove_declarations),
+    ZQ_METHOD("KOS_variable_named:", &KOS_Directive_Block::KOS_variable_named),
+    ZQ_METHOD("KOS_reserve_storage:alignment:", &KOS_Directive_Block::KOS_reserve_storage),
+    ZQ_METHOD("KOS_allocate_frame", &KOS_Directive_Block::KOS_allocate_frame),
+    ZQ_METHOD("get_KOS_symbol_storage", &KOS_Directive_Block::get_KOS_symbol_storage),
+    ZQ_METHOD("KOS_reset_declaration_mode", &KOS_Directive_Block::KOS_reset_declaration_mode),
+    ZQ_METHOD("set_KOS_declaration_mode:", &KOS_Directive_Block::set_KOS_declaration_mode),
+    ZQ_METHOD("set_KOS_declaration_phase:", &KOS_Directive_Block::set_KOS_declaration_phase),
+    ZQ_METHOD("KOS_symbol_named_by_node:", &KOS_Directive_Block::KOS_symbol_named_by_node),
+    ZQ_METHOD("KOS_find_declaration:", &KOS_Directive_Block::KOS_find_declaration),
+    ZQ_METHOD("KOS_template_class_name", &KOS_Directive_Block::KOS_template_class_name),
+    ZQ_METHOD("get_KOS_declaration_mode", &KOS_Directive_Block::get_KOS_declaration_mode),
+    ZQ_METHOD("get_KOS_declaration_phase", &KOS_Directive_Block::get_KOS_declaration_phase),
+};
+ZQ_DEFINE_CLASS(KOS_Directive_Block, KOS_Block, k_directive_block_methods, {})
+
+// ---- Block attributes ----
+
+KOS_Block_Attributes *KOS_Block_Attributes::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Expression::KOS_init_with_context(context);
+  KOS_block_attributes_class_setup(1);
+  KOS_syntax_kind = KOS_SK_COMPLEX;
+  return this;
+}
+
+static const ZQ_Method_Entry k_block_attributes_methods[] = {
+    ZQ_METHOD("KOS_init_with_context:", &KOS_Block_Attributes::KOS_init_with_context),
+    ZQ_METHOD("KOS_resolve_type", &KOS_Block_Attributes::KOS_resolve_type),
+    ZQ_METHOD("KOS_verify_node", &KOS_Block_Attributes::KOS_verify_node),
+    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Block_Attributes::KOS_execute_node_with_thread),
+};
+ZQ_DEFINE_CLASS(KOS_Block_Attributes, KOS_Expression, k_block_attributes_methods, {})
+
+// ---- Statement ----
+
+KOS_Statement *KOS_Statement::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Expression::KOS_init_with_context(context);
+  KOS_statement_class_setup(1);
+  KOS_syntax_kind = KOS_SK_COMPLEX;
+  return this;
+}
+
+uint8_t KOS_Statement::KOS_check_termination() {
+  uint32_t significant = 0;
+  KOS_Node *named = nullptr;
+  for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
+    KOS_Node *node = node_at(KOS_subnodes, i);
+    if (!node || is_terminator(node)) continue;
+    ++significant;
+    if (significant == 2) named = node;
+  }
+  if (significant < 2) return 1;
+  const char *message = KOS_termination_mode == KOS_TERMINATION_SEMICOLON
+                            ? "Extraneous nodes in statement."
+                            : "Extraneous nodes in unterminated statement.";
+  KOM_compiler_fault(KOS_context, message, KOM_SEVERITY_ALGORITHM_ERROR, named, this, ZQ_SEL("KOS_verify_node"));
+  return 0;
+}
+
+uint8_t KOS_Statement::KOS_verify_node() {
+  if (KOS_missing_class_name) {
+    KOS_report_need_to_overload(ZQ_SEL("KOS_verify_node"));
+    return 0;
+  }
+  if (!KOS_check_termination()) return 0;
+  return KOS_Expression::KOS_verify_node();
+}
+
+uint8_t KOS_Statement::KOS_execute_node_with_thread(XBI_Context *thread) {
+  if (KOS_missing_class_name) {
+    KOS_report_need_to_overload(ZQ_SEL("KOS_execute_node_with_thread:"));
+    thread->XBI_current_register->RTK_register_type = RTK_R_ERROR;
+    return 0;
+  }
+  for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
+    KOS_Node *node = node_at(KOS_subnodes, i);
+    if (node && !is_terminator(node)) return node->KOS_execute_node_with_thread(thread);
+  }
+  return 1;
+}
+
+namespace {
+
+struct Statement_Head {
+  const char *word;
+  const char *class_name;
+};
+const Statement_Head k_statement_heads[] = {
+    {"return", "KOS_Return_Statement"},      {"typedef", "KOS_Typedef_Declaration"},
+    {"@@line", "KOS_Translation_Statement"}, {"else", "KOS_Else_Form"},
+    {"enum", "KOS_Accessor_Synthesizer"},    {"struct", "KOS_Accessor_Synthesizer"},
+    {"union", "KOS_Accessor_Synthesizer"},
+};
+
+}  // namespace
+
+const char *KOS_Statement::KOS_statement_class_name_for_head(KOS_Node *head) {
+  if (dynamic_cast<KOS_Type_Identifier *>(head)) return "KOS_Accessor_Synthesizer";
+  auto *token = dynamic_cast<KOS_Token *>(head);
+  KOF_String *text = token ? token->get_KOS_token_string() : nullptr;
+  if (!text) return nullptr;
+  for (const Statement_Head &entry : k_statement_heads)
+    if (text->length == std::strlen(entry.word) && std::memcmp(text->characters, entry.word, text->length) == 0)
+      return entry.class_name;
+  return nullptr;
+}
+
+KOS_Statement *KOS_Statement::KOS_new_statement_for_head_parent(KOS_Node *head, KOS_Node_Protocol *parent) {
+  const char *name = KOS_statement_class_name_for_head(head);
+  ZQ_Class *cls = name ? KOF_class_from_name(name) : nullptr;
+  const bool loaded = cls && cls->KOF_is_subclass_of_class(KOS_Statement::KOF_class_record());
+  auto *statement = loaded ? static_cast<KOS_Statement *>(cls->KOF_alloc()) : new KOS_Statement;
+  statement->KOS_init_with_parent(parent);
+  if (name && !loaded) statement->KOS_missing_class_name = name;
+  return statement;
+}
+
+KOS_Statement *KOS_Statement::KOS_new_statement_for_nodes_parent(KOF_Object_Array *nodes, KOS_Node_Protocol *parent) {
+  if (!nodes || nodes->length == 0) return nullptr;
+  std::vector<Item> items;
+  for (uint32_t i = 0; i < nodes->length; ++i)
+    if (KOS_Node *node = node_at(nodes, i)) items.push_back(Item{node, 1});
+  KOS_Node *head = nullptr;
+  for (const Item &item : items)
+    if (!is_terminator(item.node)) {
+      head = item.node;
+      break;
+    }
+  KOS_Statement *statement = KOS_new_statement_for_head_parent(head, parent);
+  KOS_Node *last = node_at(nodes, nodes->length - 1);
+  statement->KOS_termination_mode = last && last->KOS_syntax_kind == KOS_SK_STATEMENT_TERMINATOR
+                                        ? KOS_TERMINATION_SEMICOLON
+                                        : KOS_TERMINATION_NONE;
+  return statement;
+}
+
+static const ZQ_Method_Entry k_statement_methods[] = {
+    ZQ_METHOD("KOS_init_with_context:", &KOS_Statement::KOS_init_with_context),
+    ZQ_METHOD("KOS_is_statement_part", &KOS_Statement::KOS_is_statement_part),
+    ZQ_METHOD("KOS_verify_node", &KOS_Statement::KOS_verify_node),
+    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Statement::KOS_execute_node_with_thread),
+    ZQ_METHOD("KOS_check_termination", &KOS_Statement::KOS_check_termination),
+    ZQ_METHOD("get_KOS_termination_mode", &KOS_Statement::get_KOS_termination_mode),
+    ZQ_METHOD("set_KOS_termination_mode:", &KOS_Statement::set_KOS_termination_mode),
+};
+static const ZQ_Method_Entry k_statement_class_methods[] = {
+    ZQ_METHOD("KOS_new_statement_for_nodes:parent:", &KOS_Statement::KOS_new_statement_for_nodes_parent),
+    ZQ_METHOD("KOS_new_statement_for_head:parent:", &KOS_Statement::KOS_new_statement_for_head_parent),
+    ZQ_METHOD("KOS_statement_class_name_for_head:", &KOS_Statement::KOS_statement_class_name_for_head),
+};
+ZQ_DEFINE_CLASS(KOS_Statement, KOS_Expression, k_statement_methods, k_statement_class_methods)
+
+// ---- Statement variant ----
+
+KOS_Statement_Variant *KOS_Statement_Variant::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Statement::KOS_init_with_context(context);
+  KOS_statement_variant_class_setup(1);
+  return this;
+}
+
+KOS_Node *KOS_Statement_Variant::KOS_first_significant_subnode() {
+  for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
+    KOS_Node *node = node_at(KOS_subnodes, i);
+    if (node && node->KOS_node_class != KOS_NODE_FILLER && !is_terminator(node)) return node;
+  }
+  return nullptr;
+}
+
+uint8_t KOS_Statement_Variant::KOS_choice_for_keyword(KOF_String *keyword) {
+  KOS_Node *node = KOS_first_significant_subnode();
+  return node ? node->KOS_choice_for_keyword(keyword) : 0;
+}
+
+KOS_Node_Protocol *KOS_Statement_Variant::KOS_value_node_for_keyword(KOF_String *keyword) {
+  KOS_Node *node = KOS_first_significant_subnode();
+  return node ? node->KOS_value_node_for_keyword(keyword) : nullptr;
+}
+
+static const ZQ_Method_Entry k_statement_variant_methods[] = {
+    ZQ_METHOD("KOS_init_with_context:", &KOS_Statement_Variant::KOS_init_with_context),
+    ZQ_METHOD("KOS_choice_for_keyword:", &KOS_Statement_Variant::KOS_choice_for_keyword),
+    ZQ_METHOD("KOS_value_node_for_keyword:", &KOS_Statement_Variant::KOS_value_node_for_keyword),
+    ZQ_METHOD("KOS_first_significant_subnode", &KOS_Statement_Variant::KOS_first_significant_subnode),
+};
+ZQ_DEFINE_CLASS(KOS_Statement_Variant, KOS_Statement, k_statement_variant_methods, {})
+
+extern "C" {
+void KOS_expression_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Expression>(mode); }
+void KOS_block_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Block>(mode); }
+void KOS_directive_block_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Directive_Block>(mode); }
+void KOS_block_attributes_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Block_Attributes>(mode); }
+void KOS_statement_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Statement>(mode); }
+void KOS_statement_variant_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Statement_Variant>(mode); }
+}

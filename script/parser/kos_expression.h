@@ -1,0 +1,207 @@
+// Expressions: the containers program text is built into. An expression
+// turns its text into a tree in four passes (tokenising, block scan,
+// statement grouping, operator reduction by precedence), then checks the
+// tree once; evaluation walks it without building anything.
+//
+//   KOS_Expression                 container; owns its subnodes
+//     KOS_Block                    "( ... )" (an operand) and "{ ... }"
+//       KOS_Directive_Block        "@@class ... @@end": a declaration scope
+//     KOS_Block_Attributes         its attribute list
+//     KOS_Statement                one statement, terminated by ";" or not
+//
+// Nesting is bounded: blocks, parentheses and operations together nest at
+// most KOS_MAXIMUM_NESTING deep. Deeper text fails with one compiler fault
+// ("Nesting deeper than 256 levels."); building keeps its own stack, and
+// every walk over a built tree (checks, evaluation, release) is therefore
+// bounded by the same depth.
+#pragma once
+
+#include "script/parser/kos_node.h"
+
+class KOS_Storage_Frame;
+
+constexpr uint32_t KOS_MAXIMUM_NESTING = 256;
+// Texts longer than this are refused before any work (one compiler fault).
+constexpr uint32_t KOS_MAXIMUM_TEXT_LENGTH = 16u * 1024u * 1024u;
+// The largest storage frame of one scope.
+constexpr uint32_t KOS_MAXIMUM_FRAME_SIZE = 1024u * 1024u;
+
+// How a statement ended.
+enum KOS_Termination_Mode : uint32_t {
+  KOS_TERMINATION_NONE = 0,       // the text ended without ";"
+  KOS_TERMINATION_LABEL = 1,      // a label's ":"
+  KOS_TERMINATION_SEMICOLON = 2,  // ";"
+  KOS_TERMINATION_BRACE = 3,      // a brace block
+};
+
+class KOS_Expression : public KOS_Node {
+  ZQ_DECLARE_CLASS(KOS_Expression)
+
+  KOF_Object_Array *KOS_subnodes = nullptr;  // owned; releases its subnodes
+
+  KOS_Expression *KOS_init_with_context(KOM_Context_State *context) override;
+  void KOS_add_subnode(KOS_Node_Protocol *node) override;
+  KOF_Object_Array *get_KOS_subnodes() override { return KOS_subnodes; }
+  // Builds the tree from the text, then checks it: YES when both succeed.
+  uint8_t KOS_parse_string(KOF_String *text) override;
+  // Builds the tree (the four passes) under this expression.
+  uint8_t KOS_form_node_from_string(KOF_String *text) override;
+  uint8_t KOS_resolve_type() override;
+  uint8_t KOS_verify_node() override;
+  // Evaluates the subnodes in order; the last one's value stays in the
+  // register. Stops at the first that fails.
+  uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
+  ZQ_Root *KOS_find_declaration(KOF_String *name) override;
+  KOS_Node_Protocol *KOS_symbol_named_by_node(KOS_Node_Protocol *node) override;
+  KOF_String *KOS_normal_form_string() override;
+  void KOS_write_source_text(KOF_String *output) override;
+  void KOS_write_trace(KOF_String *output) override;
+  uint32_t get_KOS_leading_spacing() override;
+  uint32_t get_KOS_trailing_spacing() override;
+
+ protected:
+  ~KOS_Expression() override;
+
+ private:
+  KOF_String *normal_form = nullptr;  // owned cache
+};
+
+// "( ... )" holds one reduced operand between its grouping tokens and
+// evaluates to it; "{ ... }" holds statements.
+class KOS_Block : public KOS_Expression {
+  ZQ_DECLARE_CLASS(KOS_Block)
+
+  uint8_t KOS_is_parenthesis = 0;
+
+  KOS_Block *KOS_init_with_context(KOM_Context_State *context) override;
+  uint8_t KOS_resolve_type() override;
+  uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
+  // The operand between the parentheses; nil for a brace block.
+  KOS_Node *KOS_inner_node();
+  uint8_t get_KOS_is_parenthesis() const { return KOS_is_parenthesis; }
+  void set_KOS_is_parenthesis(uint8_t value) { KOS_is_parenthesis = value; }
+};
+
+// A declaration scope ("@@class ... @@end"). It lists the declarations
+// made in it (not retained: they are nodes of the tree) and answers the
+// symbol look-ups of identifiers, continuing in the enclosing scope; its
+// variables live in one storage frame, allocated once their sizes are
+// reserved. Its class name and superclass name are the first two names
+// outside its attribute list.
+class KOS_Directive_Block : public KOS_Block {
+  ZQ_DECLARE_CLASS(KOS_Directive_Block)
+
+  uint32_t KOS_declaration_mode = 2;  // 0 statement start, 1 statement scope, 2 declaring, 3 typedef, 4 method
+  uint32_t KOS_declaration_phase = 0;
+  uint32_t KOS_default_mode = 2;
+  uint32_t KOS_frame_size = 0;
+  KOS_Storage_Frame *KOS_frame = nullptr;  // owned; nil until allocated
+  KOS_Directive_Block *KOS_enclosing_directive_block = nullptr;  // not retained
+  KOF_Object_Array *KOS_declarations = nullptr;  // not retaining
+  KOS_Node *KOS_class_name_token = nullptr;       // in the subnodes
+  KOS_Node *KOS_superclass_name_token = nullptr;  // in the subnodes
+  KOS_Node_Protocol *KOS_superclass_declaration = nullptr;  // not retained
+
+  KOS_Directive_Block *KOS_init_with_context(KOM_Context_State *context) override;
+  uint8_t KOS_is_declaration() override { return 1; }
+  uint8_t KOS_resolve_type() override { return 1; }
+  uint8_t KOS_verify_node() override { return 1; }
+  uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
+  // Notes the class name and superclass name tokens.
+  void KOS_note_names();
+  KOS_Node_Protocol *get_KOS_class_name_token() override { return KOS_class_name_token; }
+  KOS_Node_Protocol *get_KOS_superclass_name_token() override { return KOS_superclass_name_token; }
+  void set_KOS_superclass_declaration(KOS_Node_Protocol *declaration) override {
+    KOS_superclass_declaration = declaration;
+  }
+  // Declarations: a declaration answers its name node (KOS_name_node).
+  void KOS_add_declaration(KOS_Node_Protocol *declaration);
+  void KOS_remove_declarations() override;
+  // The declaration named like the node's token string, here or in an
+  // enclosing scope; nil when none.
+  KOS_Node_Protocol *KOS_symbol_named_by_node(KOS_Node_Protocol *node) override;
+  KOS_Node_Protocol *KOS_variable_named(KOF_String *name) override;
+  // Reserves `size` bytes aligned to `alignment` (a power of two up to 16)
+  // in the frame and answers their offset; 0xFFFFFFFF once the frame is
+  // allocated, or past the frame limit (1 MB).
+  uint32_t KOS_reserve_storage(uint32_t size, uint32_t alignment);
+  // Allocates the zeroed frame of the reserved size (once).
+  KOS_Storage_Frame *KOS_allocate_frame();
+  KOS_Storage_Frame *get_KOS_symbol_storage() override { return KOS_frame; }
+  void KOS_reset_declaration_mode() { KOS_declaration_mode = KOS_default_mode; KOS_declaration_phase = 0; }
+  ZQ_Root *KOS_find_declaration(KOF_String *name) override;
+  KOF_String *KOS_template_class_name() override;
+  uint32_t get_KOS_declaration_mode() override { return KOS_declaration_mode; }
+  uint32_t get_KOS_declaration_phase() override { return KOS_declaration_phase; }
+  void set_KOS_declaration_mode(uint32_t value) { KOS_declaration_mode = value; }
+  void set_KOS_declaration_phase(uint32_t value) { KOS_declaration_phase = value; }
+
+ protected:
+  ~KOS_Directive_Block() override;
+};
+
+// The parenthesised attribute list after a directive word, as written
+// ("(access = public, collection = KOF)"); the session decodes it.
+class KOS_Block_Attributes : public KOS_Expression {
+  ZQ_DECLARE_CLASS(KOS_Block_Attributes)
+  KOS_Block_Attributes *KOS_init_with_context(KOM_Context_State *context) override;
+  uint8_t KOS_resolve_type() override { return 1; }
+  uint8_t KOS_verify_node() override { return 1; }
+  uint8_t KOS_execute_node_with_thread(XBI_Context *) override { return 1; }
+};
+
+class KOS_Statement : public KOS_Expression {
+  ZQ_DECLARE_CLASS(KOS_Statement)
+
+  uint32_t KOS_termination_mode = KOS_TERMINATION_NONE;
+  // The class the statement factory chose when that class is not loaded
+  // (this statement stands in for it); nil otherwise.
+  const char *KOS_missing_class_name = nullptr;
+
+  KOS_Statement *KOS_init_with_context(KOM_Context_State *context) override;
+  uint8_t KOS_is_statement_part() override { return 1; }
+  // The termination check, then the subnodes' checks.
+  uint8_t KOS_verify_node() override;
+  // Evaluates its one significant node; an empty statement does nothing.
+  uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
+  // The termination check alone: at most one significant node.
+  uint8_t KOS_check_termination();
+  uint32_t get_KOS_termination_mode() const { return KOS_termination_mode; }
+  void set_KOS_termination_mode(uint32_t value) { KOS_termination_mode = value; }
+
+  // The statement factory: a new statement under the parent for the
+  // statement's nodes (before reduction). The head picks the class:
+  // "return" "KOS_Return_Statement", "typedef" "KOS_Typedef_Declaration",
+  // "@@line" "KOS_Translation_Statement", "else" "KOS_Else_Form", "enum",
+  // "struct", "union" or a type name "KOS_Accessor_Synthesizer"; anything
+  // else a plain statement. A chosen class that is not loaded gets a plain
+  // statement standing in for it, whose check sends the need-to-overload
+  // report and fails.
+  static KOS_Statement *KOS_new_statement_for_nodes_parent(KOF_Object_Array *nodes, KOS_Node_Protocol *parent);
+  // The same for the statement's head node alone.
+  static KOS_Statement *KOS_new_statement_for_head_parent(KOS_Node *head, KOS_Node_Protocol *parent);
+  // The class name the factory chooses for a head node; nil for a plain
+  // statement.
+  static const char *KOS_statement_class_name_for_head(KOS_Node *head);
+};
+
+// One item "keyword = value" of an attribute list: keyword look-ups go to
+// its first significant node (the associate operation once reduced); an
+// empty item answers 0 and nil.
+class KOS_Statement_Variant : public KOS_Statement {
+  ZQ_DECLARE_CLASS(KOS_Statement_Variant)
+  KOS_Statement_Variant *KOS_init_with_context(KOM_Context_State *context) override;
+  uint8_t KOS_choice_for_keyword(KOF_String *keyword) override;
+  KOS_Node_Protocol *KOS_value_node_for_keyword(KOF_String *keyword) override;
+  // The first node that is not a filler or terminator; nil when none.
+  KOS_Node *KOS_first_significant_subnode();
+};
+
+extern "C" {
+void KOS_expression_class_setup(uint32_t mode);
+void KOS_block_class_setup(uint32_t mode);
+void KOS_directive_block_class_setup(uint32_t mode);
+void KOS_block_attributes_class_setup(uint32_t mode);
+void KOS_statement_class_setup(uint32_t mode);
+void KOS_statement_variant_class_setup(uint32_t mode);
+}
