@@ -358,10 +358,17 @@ void KOT_Page_View_Server_Connection::KOF_refresh_attributes() {
     ZQ_Ref<KOF_String> reply((new KOF_String)->KOF_init_with_capacity(128));
     if (file_command("updatefromfilesystem", path, nullptr, reply.get()))
       exists = KOT_parse_refresh_reply(reply->characters, reply->length, &type, &size);
-    for (auto set : {&KOF_File::set_KOF_owner_read, &KOF_File::set_KOF_owner_write, &KOF_File::set_KOF_owner_execute,
-                     &KOF_File::set_KOF_group_read, &KOF_File::set_KOF_group_write, &KOF_File::set_KOF_group_execute,
-                     &KOF_File::set_KOF_other_read, &KOF_File::set_KOF_other_write, &KOF_File::set_KOF_other_execute})
-      (file->*set)(1);
+    // Whatever the reply, everyone may read, write and execute.
+    KOF_File *target = file;
+    target->set_KOF_owner_read(1);
+    target->set_KOF_owner_write(1);
+    target->set_KOF_owner_execute(1);
+    target->set_KOF_group_read(1);
+    target->set_KOF_group_write(1);
+    target->set_KOF_group_execute(1);
+    target->set_KOF_other_read(1);
+    target->set_KOF_other_write(1);
+    target->set_KOF_other_execute(1);
   } else if (!failed && local && local->length == root_length) {
     exists = 1;
     type = 3;
