@@ -69,6 +69,16 @@ ZQ_Class_Registrar::ZQ_Class_Registrar(ZQ_Class *(*record)()) {
   registry.by_name[cls->name] = cls;
 }
 
+void ZQ_for_each_class(void (*visit)(ZQ_Class *cls, void *context), void *context) {
+  std::vector<ZQ_Class *> classes;
+  {
+    Class_Registry &registry = class_registry();
+    std::shared_lock read(registry.lock);
+    for (const auto &[name, cls] : registry.by_name) classes.push_back(cls);
+  }
+  for (ZQ_Class *cls : classes) visit(cls, context);
+}
+
 extern "C" ZQ_Class *KOF_class_from_name(const char *name) {
   if (!name) return nullptr;
   Class_Registry &registry = class_registry();
@@ -91,9 +101,11 @@ struct ZQ_Class_Tables {
 };
 
 ZQ_Class::ZQ_Class(const char *class_name, ZQ_Class *super, ZQ_Factory make,
-                   ZQ_Method_List instance_list, ZQ_Method_List class_list)
+                   ZQ_Method_List instance_list, ZQ_Method_List class_list,
+                   const ZQ_Generated_Methods *generated)
     : name(class_name), superclass(super), factory(make),
-      instance_methods(instance_list), class_methods(class_list) {}
+      instance_methods(instance_list), class_methods(class_list),
+      generated_methods(generated) {}
 
 namespace {
 std::mutex &tables_lock() {
@@ -111,17 +123,21 @@ const ZQ_Class_Tables &ZQ_Class::tables() const {
   auto *t = new ZQ_Class_Tables;
   std::vector<const ZQ_Class *> chain;
   for (const ZQ_Class *c = this; c; c = c->superclass) chain.push_back(c);
-  // From the root down, so that a subclass's entry replaces its superclass's.
+  auto add = [](std::unordered_map<ZQ_Selector, const ZQ_Method_Entry *> &side,
+                const ZQ_Method_List &list) {
+    for (size_t i = 0; i < list.count; ++i)
+      side[KOF_selector_from_name(list.entries[i].name)] = &list.entries[i];
+  };
+  // From the root down, so that a subclass's entry replaces its superclass's;
+  // within a class the hand-written entries come after the generated ones.
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     const ZQ_Class *c = *it;
-    for (size_t i = 0; i < c->instance_methods.count; ++i) {
-      const ZQ_Method_Entry &e = c->instance_methods.entries[i];
-      t->instance_side[KOF_selector_from_name(e.name)] = &e;
+    if (c->generated_methods) {
+      add(t->instance_side, c->generated_methods->instance_methods);
+      add(t->class_side, c->generated_methods->class_methods);
     }
-    for (size_t i = 0; i < c->class_methods.count; ++i) {
-      const ZQ_Method_Entry &e = c->class_methods.entries[i];
-      t->class_side[KOF_selector_from_name(e.name)] = &e;
-    }
+    add(t->instance_side, c->instance_methods);
+    add(t->class_side, c->class_methods);
   }
   published.store(t, std::memory_order_release);
   return *t;
@@ -170,6 +186,21 @@ void ZQ_Class::KOF_perform_selector_with_object(ZQ_Selector selector, ZQ_Root *o
     return ZQ_report_unanswered_selector(selector, nullptr, this, "Selector does not take one object argument, nothing performed.");
   void *args[1] = {&object};
   e->invoke(nullptr, args, nullptr);
+}
+
+bool ZQ_Class::KOF_perform_selector_with_arguments(ZQ_Selector selector, const char *types,
+                                                   void *const *args, void *result) const {
+  const ZQ_Method_Entry *e = KOF_class_method_for_selector(selector);
+  if (!e) {
+    ZQ_report_unanswered_selector(selector, nullptr, this, "Class does not answer the selector, nothing performed.");
+    return false;
+  }
+  if (!types || std::strcmp(types, e->types) != 0) {
+    ZQ_report_unanswered_selector(selector, nullptr, this, "Arguments do not fit the selector, nothing performed.");
+    return false;
+  }
+  e->invoke(nullptr, args, result);
+  return true;
 }
 
 // ---- Autorelease scopes -----------------------------------------------------
