@@ -39,6 +39,7 @@ constexpr char zq_type_code() {
     else return '^';
   } else if constexpr (std::is_class_v<U> && std::is_trivially_copyable_v<U>)
     return ZQ_Record_Type_Letter<U>::value;
+  else if constexpr (std::is_class_v<U>) return '$';
   else return '?';
 }
 

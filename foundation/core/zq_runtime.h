@@ -37,6 +37,7 @@ typedef void (*ZQ_Invoke)(ZQ_Root *target, void *const *args, void *result);
 //   f float d double  * char pointer  r KOF_C_String record  ^ other pointer
 //   P point (two doubles)  p float point  R rectangle (two points)
 //   T 3-D point  { any other plain record, passed by address like the rest
+//   $ a C++ library value (std::string, ...), for callers written in C++
 //   ? a type a generic caller cannot hand over (never in a generated table)
 struct ZQ_Method_Entry {
   const char *name;
