@@ -2,6 +2,7 @@
 
 #include "foundation/core/zq_root.h"
 
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -93,11 +94,46 @@ unsigned ZQ_Method_Entry::argument_count() const {
   return unsigned(std::strlen(types)) - 1;
 }
 
+// One side (instance or class) of a flattened table: open addressing over
+// the selector pointers, a power-of-two number of slots at most half full,
+// so that a look-up is a multiply, a shift and usually one compare.
+struct ZQ_Selector_Side {
+  struct Slot {
+    ZQ_Selector key = nullptr;
+    const ZQ_Method_Entry *entry = nullptr;
+  };
+  std::vector<Slot> slots;
+  unsigned shift = 64;
+
+  static size_t hash(ZQ_Selector key, unsigned shift) {
+    return size_t((uint64_t(reinterpret_cast<uintptr_t>(key)) * 0x9E3779B97F4A7C15ull) >> shift);
+  }
+  void fill(const std::unordered_map<ZQ_Selector, const ZQ_Method_Entry *> &from) {
+    unsigned bits = 3;
+    while ((size_t(1) << bits) < from.size() * 2) ++bits;
+    slots.assign(size_t(1) << bits, Slot{});
+    shift = 64 - bits;
+    size_t mask = slots.size() - 1;
+    for (const auto &[key, entry] : from) {
+      size_t i = hash(key, shift);
+      while (slots[i].key) i = (i + 1) & mask;
+      slots[i] = Slot{key, entry};
+    }
+  }
+  const ZQ_Method_Entry *find(ZQ_Selector key) const {
+    size_t mask = slots.size() - 1;
+    for (size_t i = hash(key, shift);; i = (i + 1) & mask) {
+      if (slots[i].key == key) return slots[i].entry;
+      if (!slots[i].key) return nullptr;
+    }
+  }
+};
+
 // The selector tables of a class and all its superclasses, flattened so that
-// a look-up is one hash probe. Built on first use.
+// a look-up is one probe. Built on first use.
 struct ZQ_Class_Tables {
-  std::unordered_map<ZQ_Selector, const ZQ_Method_Entry *> instance_side;
-  std::unordered_map<ZQ_Selector, const ZQ_Method_Entry *> class_side;
+  ZQ_Selector_Side instance_side;
+  ZQ_Selector_Side class_side;
 };
 
 ZQ_Class::ZQ_Class(const char *class_name, ZQ_Class *super, ZQ_Factory make,
@@ -121,6 +157,7 @@ const ZQ_Class_Tables &ZQ_Class::tables() const {
   std::lock_guard guard(tables_lock());
   if (ZQ_Class_Tables *t = published.load(std::memory_order_relaxed)) return *t;
   auto *t = new ZQ_Class_Tables;
+  std::unordered_map<ZQ_Selector, const ZQ_Method_Entry *> instance_side, class_side;
   std::vector<const ZQ_Class *> chain;
   for (const ZQ_Class *c = this; c; c = c->superclass) chain.push_back(c);
   auto add = [](std::unordered_map<ZQ_Selector, const ZQ_Method_Entry *> &side,
@@ -133,12 +170,14 @@ const ZQ_Class_Tables &ZQ_Class::tables() const {
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     const ZQ_Class *c = *it;
     if (c->generated_methods) {
-      add(t->instance_side, c->generated_methods->instance_methods);
-      add(t->class_side, c->generated_methods->class_methods);
+      add(instance_side, c->generated_methods->instance_methods);
+      add(class_side, c->generated_methods->class_methods);
     }
-    add(t->instance_side, c->instance_methods);
-    add(t->class_side, c->class_methods);
+    add(instance_side, c->instance_methods);
+    add(class_side, c->class_methods);
   }
+  t->instance_side.fill(instance_side);
+  t->class_side.fill(class_side);
   published.store(t, std::memory_order_release);
   return *t;
 }
@@ -151,16 +190,12 @@ bool ZQ_Class::KOF_is_subclass_of_class(const ZQ_Class *other) const {
 
 const ZQ_Method_Entry *ZQ_Class::KOF_instance_method_for_selector(ZQ_Selector selector) const {
   if (!selector) return nullptr;
-  const auto &side = tables().instance_side;
-  auto it = side.find(selector);
-  return it == side.end() ? nullptr : it->second;
+  return tables().instance_side.find(selector);
 }
 
 const ZQ_Method_Entry *ZQ_Class::KOF_class_method_for_selector(ZQ_Selector selector) const {
   if (!selector) return nullptr;
-  const auto &side = tables().class_side;
-  auto it = side.find(selector);
-  return it == side.end() ? nullptr : it->second;
+  return tables().class_side.find(selector);
 }
 
 bool ZQ_Class::KOF_responds_to_selector(ZQ_Selector selector) const {
