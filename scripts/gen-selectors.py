@@ -12,8 +12,8 @@ capitals and an underscore (KOF_init, KOT_decoded_instance_with), or an
 accessor (get_KOF_length, set_KOF_path). Its selector puts the colons back:
 one per argument, the last at the end. Where an argument's colon goes inside
 the name is learnt from the hand-written entries of the project (ZQ_METHOD
-lines); otherwise the name is split before a joining word (with, for, at,
-...) and, failing that, before the last words.
+lines); otherwise the places are weighed by the words around them (words
+that usually begin or end a part of a selector).
 
 The headers are read through the compiler's preprocessor, so member files
 included inside class bodies and name-pasting macros are seen as the
@@ -29,6 +29,7 @@ the library's selector-table test fails while the list is not empty.
 """
 
 import argparse
+import itertools
 import os
 import re
 import subprocess
@@ -36,9 +37,10 @@ import sys
 
 NAME_RULE = re.compile(r'^(?:get_|set_)?[A-Z][A-Z0-9]*_[A-Za-z0-9_]*$')
 SPECIFIERS = {'static', 'virtual', 'inline', 'constexpr', 'explicit', 'consteval', '[[nodiscard]]'}
-JOINING_WORDS = {'with', 'for', 'at', 'from', 'to', 'in', 'into', 'by', 'of', 'and', 'on',
-                 'as', 'using', 'length', 'count', 'default', 'time', 'range',
-                 'mode', 'size', 'options'}
+# How often a word begins / ends a part of a selector in the system's names:
+# the weights of the places an inner colon can go.
+PART_STARTS = {'for': 112, 'with': 104, 'count': 91, 'to': 67, 'at': 53, 'range': 38, 'capacity': 36, 'comparison': 33, 'action': 33, 'status': 30, 'in': 26, 'document': 25, 'into': 25, 'from': 24, 'format': 20, 'owner': 19, 'length': 18, 'mode': 18, 'kind': 17, 'default': 15, 'context': 15, 'name': 14, 'type': 13, 'of': 13, 'named': 13, 'size': 12, 'selector': 12, 'target': 12, 'insert': 12, 'function': 11, 'object': 11, 'key': 10, 'sender': 10, 'start': 10, 'index': 9, 'unit': 9, 'text': 9, 'graphic': 8, 'window': 8, 'using': 8}
+PART_ENDS = {'elements': 57, 'to': 54, 'index': 49, 'key': 45, 'from': 45, 'object': 40, 'range': 40, 'type': 35, 'array': 34, 'document': 26, 'text': 25, 'element': 23, 'named': 20, 'string': 19, 'name': 18, 'target': 18, 'action': 18, 'of': 17, 'point': 17, 'for': 15, 'image': 14, 'count': 14, 'widestring': 14, 'view': 13, 'end': 13, 'mode': 12, 'title': 12, 'unit': 12, 'at': 12, 'insert': 12, 'comparison': 12, 'class': 12, 'owner': 12, 'size': 11, 'nearest': 11, 'find': 11, 'message': 10, 'kind': 10, 'path': 10, 'into': 10}
 
 
 def underscore_form(selector):
@@ -91,25 +93,20 @@ def selector_for(name, argc, exact, suffixes):
             return name[:-len(tail)] + sel_tail
     if argc == 1:
         return name + ':'
-    # Split before joining words, from the right, keeping the first word
-    # (prefix and verb) in the first part.
+    # The places with the most weight (a word that begins the part after it,
+    # a word that ends the part before it); of equal weights the rightmost.
+    # The first part keeps the prefix and the first word.
     words = name.split('_')
     start = 3 if name.startswith(('get_', 'set_')) else 2
-    cuts = []
-    for i in range(len(words) - 1, start - 1, -1):
-        if len(cuts) == argc - 1:
-            break
-        # "at_index": the part starts at the first of adjacent joining words.
-        if words[i] in JOINING_WORDS and words[i - 1] not in JOINING_WORDS:
-            cuts.append(i)
-    if len(cuts) < argc - 1:
-        for i in range(len(words) - 1, start - 1, -1):
-            if len(cuts) == argc - 1:
-                break
-            if i not in cuts:
-                cuts.append(i)
-    if len(cuts) < argc - 1:
+    if len(words) > start and words[start - 1] == 'init':
+        start += 1  # KOF_init_with_date:time:
+    places = range(start, len(words))
+    if len(places) < argc - 1:
         return None
+    best = max(itertools.combinations(places, argc - 1),
+               key=lambda cuts: (sum(PART_STARTS.get(words[p], 0) + PART_ENDS.get(words[p - 1], 0)
+                                     for p in cuts), cuts))
+    cuts = set(best)
     out = words[0]
     for i in range(1, len(words)):
         out += (':' if i in cuts else '_') + words[i]
