@@ -67,6 +67,12 @@ TEST(SelectorTables, DateAndStringAnswerEveryOperation) {
   // A class operation is answered on the class side only.
   EXPECT_TRUE(date_class->KOF_responds_to_selector(ZQ_SEL("KOF_class_record")));
   EXPECT_FALSE(date_class->KOF_instances_respond_to_selector(ZQ_SEL("KOF_class_record")));
+  ZQ_Class *answered = nullptr;
+  EXPECT_TRUE(date_class->KOF_perform_selector_with_arguments(ZQ_SEL("KOF_class_record"), "#", nullptr, &answered));
+  EXPECT_EQ(answered, date_class);
+  stderr_of([&] {
+    EXPECT_FALSE(date_class->KOF_perform_selector_with_arguments(ZQ_SEL("KOF_class_record"), "@", nullptr, &answered));
+  });
   EXPECT_TRUE(KOF_class_from_name("KOF_String")->KOF_instances_respond_to_selector(ZQ_SEL("KOF_copy_characters:length:")));
   // An operation the subclass overrides is found once, on the subclass.
   const ZQ_Method_Entry *init = date_class->KOF_instance_method_for_selector(ZQ_SEL("KOF_init"));
