@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libffi-dev
   libpango1.0-dev fontconfig fonts-freefont-ttf fonts-dejavu-core

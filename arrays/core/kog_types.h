@@ -124,3 +124,9 @@ inline uint32_t KOG_range_last(uint64_t range) { return uint32_t(range >> 32); }
 
 class KOG_Value_Array;
 class KOG_Array_Settings;
+
+// Type letters of the records that operations sent by name take or answer.
+template <> struct ZQ_Record_Type_Letter<KOG_Point> { static constexpr char value = 'P'; };
+template <> struct ZQ_Record_Type_Letter<KOG_Float_Point> { static constexpr char value = 'p'; };
+template <> struct ZQ_Record_Type_Letter<KOG_Rect> { static constexpr char value = 'R'; };
+template <> struct ZQ_Record_Type_Letter<KOG_Point3D> { static constexpr char value = 'T'; };

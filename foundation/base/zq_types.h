@@ -16,6 +16,14 @@ struct KOF_Time_Value {
   uint64_t nanosecond;
 };
 
+// The type letter of a plain record passed by value through a selector
+// table's thunks: '{' unless the record's header names it ('P' point,
+// 'p' float point, 'R' rectangle, 'T' 3-D point).
+template <class T>
+struct ZQ_Record_Type_Letter {
+  static constexpr char value = '{';
+};
+
 // Index meaning "not found" (and, in a string's table index, "not interned").
 constexpr uint32_t KOF_NOT_FOUND = 0xFFFFFFFFu;
 

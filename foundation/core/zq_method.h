@@ -18,6 +18,7 @@ template <class T>
 constexpr char zq_type_code() {
   using U = std::remove_cv_t<std::remove_reference_t<T>>;
   if constexpr (std::is_void_v<U>) return 'v';
+  else if constexpr (std::is_enum_v<U>) return zq_type_code<std::underlying_type_t<U>>();
   else if constexpr (std::is_same_v<U, bool> || std::is_same_v<U, uint8_t>) return 'C';
   else if constexpr (std::is_same_v<U, int8_t> || std::is_same_v<U, char>) return 'c';
   else if constexpr (std::is_same_v<U, int16_t>) return 's';
@@ -34,9 +35,23 @@ constexpr char zq_type_code() {
     using P = std::remove_cv_t<std::remove_pointer_t<U>>;
     if constexpr (std::is_same_v<P, char>) return '*';
     else if constexpr (std::is_same_v<P, ZQ_Class>) return '#';
+    // A type only declared where the table is built cannot be a known
+    // object type there: it is handed over as a plain pointer.
+    else if constexpr (!requires { sizeof(P); }) return '^';
     else if constexpr (std::is_base_of_v<ZQ_Root, P>) return '@';
     else return '^';
-  } else return '?';
+  } else if constexpr (std::is_class_v<U> && std::is_trivially_copyable_v<U>)
+    return ZQ_Record_Type_Letter<U>::value;
+  else if constexpr (std::is_class_v<U>) return '$';
+  else return '?';
+}
+
+// The letter of a result: a reference result is handed over as the address
+// of what it refers to.
+template <class R>
+constexpr char zq_result_code() {
+  if constexpr (std::is_reference_v<R>) return '^';
+  else return zq_type_code<R>();
 }
 
 // Reads the arguments from `args` (a pointer to each, in order), calls
@@ -48,6 +63,9 @@ void zq_call_with_arguments(Function function, void *const *args, void *result,
   if constexpr (std::is_void_v<R>) {
     function(*static_cast<std::remove_reference_t<A> *>(args[I])...);
     (void)result;
+  } else if constexpr (std::is_reference_v<R>) {
+    auto *address = &function(*static_cast<std::remove_reference_t<A> *>(args[I])...);
+    if (result) *static_cast<decltype(address) *>(result) = address;
   } else {
     R value = function(*static_cast<std::remove_reference_t<A> *>(args[I])...);
     if (result) *static_cast<R *>(result) = value;
@@ -59,7 +77,7 @@ struct zq_thunk;
 
 template <class C, class R, class... A, R (C::*F)(A...)>
 struct zq_thunk<F> {
-  static constexpr char types[] = {zq_type_code<R>(), zq_type_code<A>()..., 0};
+  static constexpr char types[] = {zq_result_code<R>(), zq_type_code<A>()..., 0};
   static void invoke(ZQ_Root *target, void *const *args, void *result) {
     C *self = static_cast<C *>(target);
     zq_call_with_arguments<R, A...>([self](auto &...a) -> R { return (self->*F)(a...); }, args,
@@ -69,7 +87,7 @@ struct zq_thunk<F> {
 
 template <class C, class R, class... A, R (C::*F)(A...) const>
 struct zq_thunk<F> {
-  static constexpr char types[] = {zq_type_code<R>(), zq_type_code<A>()..., 0};
+  static constexpr char types[] = {zq_result_code<R>(), zq_type_code<A>()..., 0};
   static void invoke(ZQ_Root *target, void *const *args, void *result) {
     const C *self = static_cast<const C *>(target);
     zq_call_with_arguments<R, A...>([self](auto &...a) -> R { return (self->*F)(a...); }, args,
@@ -80,7 +98,7 @@ struct zq_thunk<F> {
 // Class operations: static member functions; the target is ignored.
 template <class R, class... A, R (*F)(A...)>
 struct zq_thunk<F> {
-  static constexpr char types[] = {zq_type_code<R>(), zq_type_code<A>()..., 0};
+  static constexpr char types[] = {zq_result_code<R>(), zq_type_code<A>()..., 0};
   static void invoke(ZQ_Root *, void *const *args, void *result) {
     zq_call_with_arguments<R, A...>(F, args, result, std::index_sequence_for<A...>{});
   }

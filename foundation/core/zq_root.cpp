@@ -16,6 +16,7 @@ const ZQ_Method_Entry k_root_methods[] = {
     ZQ_METHOD("KOF_is_kind_of_class:", &ZQ_Root::KOF_is_kind_of_class),
     ZQ_METHOD("KOF_perform_selector:", &ZQ_Root::KOF_perform_selector),
     ZQ_METHOD("KOF_perform_selector:with_object:", &ZQ_Root::KOF_perform_selector_with_object),
+    ZQ_METHOD("KOF_perform_selector:with_arguments:", &ZQ_Root::KOF_perform_selector_with_arguments),
     ZQ_METHOD("KOF_retain", &ZQ_Root::KOF_retain),
     ZQ_METHOD("KOF_release", &ZQ_Root::KOF_release),
     ZQ_METHOD("KOF_autorelease", &ZQ_Root::KOF_autorelease),
@@ -29,9 +30,12 @@ const ZQ_Method_Entry k_root_class_methods[] = {
 
 }  // namespace
 
+extern "C" const ZQ_Generated_Methods zq_generated_methods_ZQ_Root __attribute__((weak));
+
 ZQ_Class *ZQ_Root::KOF_class_record() {
   static ZQ_Class record("ZQ_Root", nullptr, []() -> ZQ_Root * { return new ZQ_Root; },
-                         ZQ_Method_List(k_root_methods), ZQ_Method_List(k_root_class_methods));
+                         ZQ_Method_List(k_root_methods), ZQ_Method_List(k_root_class_methods),
+                         &zq_generated_methods_ZQ_Root);
   return &record;
 }
 
@@ -62,6 +66,25 @@ void ZQ_Root::KOF_perform_selector_with_object(ZQ_Selector selector, ZQ_Root *ob
     return ZQ_report_unanswered_selector(selector, this, nullptr, "Selector does not take one object argument, nothing performed.");
   void *args[1] = {&object};
   e->invoke(this, args, nullptr);
+}
+
+bool ZQ_Root::KOF_perform_selector_with_arguments(ZQ_Selector selector, const char *types,
+                                                  void *const *args, void *result) {
+  const ZQ_Method_Entry *e = get_KOF_class()->KOF_instance_method_for_selector(selector);
+  if (!e) {
+    ZQ_report_unanswered_selector(selector, this, nullptr, "Object does not answer the selector, nothing performed.");
+    return false;
+  }
+  // The type strings are short; comparing them is the whole check.
+  const char *a = types, *b = e->types;
+  if (a)
+    while (*a && *a == *b) ++a, ++b;
+  if (!a || *a != *b) {
+    ZQ_report_unanswered_selector(selector, this, nullptr, "Arguments do not fit the selector, nothing performed.");
+    return false;
+  }
+  e->invoke(this, args, result);
+  return true;
 }
 
 ZQ_Root *ZQ_Root::KOF_copy_object() {

@@ -29,6 +29,13 @@ class ZQ_Root {
   // arguments do not fit, is reported and not sent.
   void KOF_perform_selector(ZQ_Selector selector);
   void KOF_perform_selector_with_object(ZQ_Selector selector, ZQ_Root *object);
+  // Sends any operation by name. `types` spells the result and argument
+  // types as the caller holds them (the letters of ZQ_Method_Entry);
+  // args[i] points at the i-th argument; the result is stored at `result`
+  // when it is given. An operation the receiver does not answer, or whose
+  // type string differs from `types`, is reported and not sent (NO).
+  bool KOF_perform_selector_with_arguments(ZQ_Selector selector, const char *types,
+                                           void *const *args, void *result);
 
   // Reference counting: a new object has one reference, its creator's.
   void KOF_retain() { reference_count_.fetch_add(1, std::memory_order_relaxed); }

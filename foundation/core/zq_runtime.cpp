@@ -2,6 +2,7 @@
 
 #include "foundation/core/zq_root.h"
 
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -69,6 +70,16 @@ ZQ_Class_Registrar::ZQ_Class_Registrar(ZQ_Class *(*record)()) {
   registry.by_name[cls->name] = cls;
 }
 
+void ZQ_for_each_class(void (*visit)(ZQ_Class *cls, void *context), void *context) {
+  std::vector<ZQ_Class *> classes;
+  {
+    Class_Registry &registry = class_registry();
+    std::shared_lock read(registry.lock);
+    for (const auto &[name, cls] : registry.by_name) classes.push_back(cls);
+  }
+  for (ZQ_Class *cls : classes) visit(cls, context);
+}
+
 extern "C" ZQ_Class *KOF_class_from_name(const char *name) {
   if (!name) return nullptr;
   Class_Registry &registry = class_registry();
@@ -83,17 +94,54 @@ unsigned ZQ_Method_Entry::argument_count() const {
   return unsigned(std::strlen(types)) - 1;
 }
 
+// One side (instance or class) of a flattened table: open addressing over
+// the selector pointers, a power-of-two number of slots at most half full,
+// so that a look-up is a multiply, a shift and usually one compare.
+struct ZQ_Selector_Side {
+  struct Slot {
+    ZQ_Selector key = nullptr;
+    const ZQ_Method_Entry *entry = nullptr;
+  };
+  std::vector<Slot> slots;
+  unsigned shift = 64;
+
+  static size_t hash(ZQ_Selector key, unsigned shift) {
+    return size_t((uint64_t(reinterpret_cast<uintptr_t>(key)) * 0x9E3779B97F4A7C15ull) >> shift);
+  }
+  void fill(const std::unordered_map<ZQ_Selector, const ZQ_Method_Entry *> &from) {
+    unsigned bits = 3;
+    while ((size_t(1) << bits) < from.size() * 2) ++bits;
+    slots.assign(size_t(1) << bits, Slot{});
+    shift = 64 - bits;
+    size_t mask = slots.size() - 1;
+    for (const auto &[key, entry] : from) {
+      size_t i = hash(key, shift);
+      while (slots[i].key) i = (i + 1) & mask;
+      slots[i] = Slot{key, entry};
+    }
+  }
+  const ZQ_Method_Entry *find(ZQ_Selector key) const {
+    size_t mask = slots.size() - 1;
+    for (size_t i = hash(key, shift);; i = (i + 1) & mask) {
+      if (slots[i].key == key) return slots[i].entry;
+      if (!slots[i].key) return nullptr;
+    }
+  }
+};
+
 // The selector tables of a class and all its superclasses, flattened so that
-// a look-up is one hash probe. Built on first use.
+// a look-up is one probe. Built on first use.
 struct ZQ_Class_Tables {
-  std::unordered_map<ZQ_Selector, const ZQ_Method_Entry *> instance_side;
-  std::unordered_map<ZQ_Selector, const ZQ_Method_Entry *> class_side;
+  ZQ_Selector_Side instance_side;
+  ZQ_Selector_Side class_side;
 };
 
 ZQ_Class::ZQ_Class(const char *class_name, ZQ_Class *super, ZQ_Factory make,
-                   ZQ_Method_List instance_list, ZQ_Method_List class_list)
+                   ZQ_Method_List instance_list, ZQ_Method_List class_list,
+                   const ZQ_Generated_Methods *generated)
     : name(class_name), superclass(super), factory(make),
-      instance_methods(instance_list), class_methods(class_list) {}
+      instance_methods(instance_list), class_methods(class_list),
+      generated_methods(generated) {}
 
 namespace {
 std::mutex &tables_lock() {
@@ -109,20 +157,27 @@ const ZQ_Class_Tables &ZQ_Class::tables() const {
   std::lock_guard guard(tables_lock());
   if (ZQ_Class_Tables *t = published.load(std::memory_order_relaxed)) return *t;
   auto *t = new ZQ_Class_Tables;
+  std::unordered_map<ZQ_Selector, const ZQ_Method_Entry *> instance_side, class_side;
   std::vector<const ZQ_Class *> chain;
   for (const ZQ_Class *c = this; c; c = c->superclass) chain.push_back(c);
-  // From the root down, so that a subclass's entry replaces its superclass's.
+  auto add = [](std::unordered_map<ZQ_Selector, const ZQ_Method_Entry *> &side,
+                const ZQ_Method_List &list) {
+    for (size_t i = 0; i < list.count; ++i)
+      side[KOF_selector_from_name(list.entries[i].name)] = &list.entries[i];
+  };
+  // From the root down, so that a subclass's entry replaces its superclass's;
+  // within a class the hand-written entries come after the generated ones.
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     const ZQ_Class *c = *it;
-    for (size_t i = 0; i < c->instance_methods.count; ++i) {
-      const ZQ_Method_Entry &e = c->instance_methods.entries[i];
-      t->instance_side[KOF_selector_from_name(e.name)] = &e;
+    if (c->generated_methods) {
+      add(instance_side, c->generated_methods->instance_methods);
+      add(class_side, c->generated_methods->class_methods);
     }
-    for (size_t i = 0; i < c->class_methods.count; ++i) {
-      const ZQ_Method_Entry &e = c->class_methods.entries[i];
-      t->class_side[KOF_selector_from_name(e.name)] = &e;
-    }
+    add(instance_side, c->instance_methods);
+    add(class_side, c->class_methods);
   }
+  t->instance_side.fill(instance_side);
+  t->class_side.fill(class_side);
   published.store(t, std::memory_order_release);
   return *t;
 }
@@ -135,16 +190,12 @@ bool ZQ_Class::KOF_is_subclass_of_class(const ZQ_Class *other) const {
 
 const ZQ_Method_Entry *ZQ_Class::KOF_instance_method_for_selector(ZQ_Selector selector) const {
   if (!selector) return nullptr;
-  const auto &side = tables().instance_side;
-  auto it = side.find(selector);
-  return it == side.end() ? nullptr : it->second;
+  return tables().instance_side.find(selector);
 }
 
 const ZQ_Method_Entry *ZQ_Class::KOF_class_method_for_selector(ZQ_Selector selector) const {
   if (!selector) return nullptr;
-  const auto &side = tables().class_side;
-  auto it = side.find(selector);
-  return it == side.end() ? nullptr : it->second;
+  return tables().class_side.find(selector);
 }
 
 bool ZQ_Class::KOF_responds_to_selector(ZQ_Selector selector) const {
@@ -170,6 +221,21 @@ void ZQ_Class::KOF_perform_selector_with_object(ZQ_Selector selector, ZQ_Root *o
     return ZQ_report_unanswered_selector(selector, nullptr, this, "Selector does not take one object argument, nothing performed.");
   void *args[1] = {&object};
   e->invoke(nullptr, args, nullptr);
+}
+
+bool ZQ_Class::KOF_perform_selector_with_arguments(ZQ_Selector selector, const char *types,
+                                                   void *const *args, void *result) const {
+  const ZQ_Method_Entry *e = KOF_class_method_for_selector(selector);
+  if (!e) {
+    ZQ_report_unanswered_selector(selector, nullptr, this, "Class does not answer the selector, nothing performed.");
+    return false;
+  }
+  if (!types || std::strcmp(types, e->types) != 0) {
+    ZQ_report_unanswered_selector(selector, nullptr, this, "Arguments do not fit the selector, nothing performed.");
+    return false;
+  }
+  e->invoke(nullptr, args, result);
+  return true;
 }
 
 // ---- Autorelease scopes -----------------------------------------------------

@@ -35,7 +35,10 @@ typedef void (*ZQ_Invoke)(ZQ_Root *target, void *const *args, void *result);
 //   v void  @ object  # class  : selector  c int8  C uint8 (bool)
 //   s int16 S uint16  i int32  I uint32    q int64 Q uint64
 //   f float d double  * char pointer  r KOF_C_String record  ^ other pointer
-//   ? any other type (cannot be called through a generic caller)
+//   P point (two doubles)  p float point  R rectangle (two points)
+//   T 3-D point  { any other plain record, passed by address like the rest
+//   $ a C++ library value (std::string, ...), for callers written in C++
+//   ? a type a generic caller cannot hand over (never in a generated table)
 struct ZQ_Method_Entry {
   const char *name;
   const char *types;
@@ -57,6 +60,14 @@ struct ZQ_Method_List {
 
 typedef ZQ_Root *(*ZQ_Factory)();
 
+// The operations a library's build writes for a class from its header
+// (every public operation member), found by the class's record when it is
+// defined. A class the generator has not seen has none (weak symbol).
+struct ZQ_Generated_Methods {
+  ZQ_Method_List instance_methods;
+  ZQ_Method_List class_methods;
+};
+
 struct ZQ_Class_Tables;
 
 // The record of one class: its name, superclass, factory and the operations
@@ -67,9 +78,13 @@ struct ZQ_Class {
   ZQ_Factory factory;
   ZQ_Method_List instance_methods;
   ZQ_Method_List class_methods;
+  // The generated lists; nil when the class has none. Hand-written entries
+  // of the same selector take precedence over generated ones.
+  const ZQ_Generated_Methods *generated_methods;
 
   ZQ_Class(const char *name, ZQ_Class *superclass, ZQ_Factory factory,
-           ZQ_Method_List instance_methods, ZQ_Method_List class_methods);
+           ZQ_Method_List instance_methods, ZQ_Method_List class_methods,
+           const ZQ_Generated_Methods *generated = nullptr);
   ZQ_Class(const ZQ_Class &) = delete;
   ZQ_Class &operator=(const ZQ_Class &) = delete;
 
@@ -88,6 +103,10 @@ struct ZQ_Class {
   // Sends a class operation with no argument / one object argument.
   void KOF_perform_selector(ZQ_Selector selector) const;
   void KOF_perform_selector_with_object(ZQ_Selector selector, ZQ_Root *object) const;
+  // Sends a class operation with arguments given by address (see
+  // ZQ_Root::KOF_perform_selector_with_arguments).
+  bool KOF_perform_selector_with_arguments(ZQ_Selector selector, const char *types,
+                                           void *const *args, void *result) const;
 
  private:
   const ZQ_Class_Tables &tables() const;
@@ -99,6 +118,9 @@ struct ZQ_Class_Registrar {
   explicit ZQ_Class_Registrar(ZQ_Class *(*record)());
 };
 
+// Calls `visit` with every registered class, in no set order.
+void ZQ_for_each_class(void (*visit)(ZQ_Class *cls, void *context), void *context);
+
 // Declares a class's record inside its C++ class.
 #define ZQ_DECLARE_CLASS(Name)                     \
  public:                                           \
@@ -107,12 +129,17 @@ struct ZQ_Class_Registrar {
 
 // Defines the record in the class's .cpp file and registers it.
 // The method lists are static ZQ_Method_Entry tables (see zq_method.h) or {}.
+// It also finds the class's generated lists, zq_generated_methods_<Name>,
+// written by the library's build (weak: absent for a class not generated).
 #define ZQ_DEFINE_CLASS(Name, Super, InstanceMethods, ClassMethods)             \
+  extern "C" const ZQ_Generated_Methods zq_generated_methods_##Name             \
+      __attribute__((weak));                                                    \
   ZQ_Class *Name::KOF_class_record() {                                          \
     static ZQ_Class zq_record(#Name, Super::KOF_class_record(),                 \
                               []() -> ZQ_Root * { return new Name; },           \
                               ZQ_Method_List(InstanceMethods),                  \
-                              ZQ_Method_List(ClassMethods));                    \
+                              ZQ_Method_List(ClassMethods),                     \
+                              &zq_generated_methods_##Name);                    \
     return &zq_record;                                                          \
   }                                                                             \
   ZQ_Class *Name::get_KOF_class() const { return KOF_class_record(); }         \

@@ -25,10 +25,13 @@ class KOT_Binary_Dictionary_Coder : public KOT_Dictionary_Coder {
   void KOT_read_archive(KOF_String *bytes) override;
   // As the base's, without terminating keys and values.
   void KOT_rewind_for_decoding() override;
+ protected:
+  // Dispatch within the coder family only (not operations sent by name).
   void KOT_write_value(uint32_t kind, const void *record, KOF_String *value,
                        ZQ_Selector selector) override;
   bool KOT_read_value(uint32_t kind, KOF_String *value, void *record,
                       ZQ_Selector selector) override;
+ public:
   bool KOT_writes_text_values() const override { return false; }
   bool KOT_reads_text_values() const override { return false; }
 };

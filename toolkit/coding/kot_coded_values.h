@@ -3,6 +3,8 @@
 // Fields are in the order of the archived forms.
 #pragma once
 
+#include "foundation/base/zq_types.h"
+
 #include <cstdint>
 
 struct KOT_Unsigned_Pair {
@@ -107,3 +109,9 @@ enum KOT_Value_Kind : uint32_t {
   KOT_VALUE_BYTE_QUAD,             // KOT_Byte_Quad
   KOT_VALUE_COMPONENT_RECORD,      // KOT_Component_Record
 };
+
+// Type letters of the records that operations sent by name take or answer.
+template <> struct ZQ_Record_Type_Letter<KOT_Point> { static constexpr char value = 'P'; };
+template <> struct ZQ_Record_Type_Letter<KOT_Float_Point> { static constexpr char value = 'p'; };
+template <> struct ZQ_Record_Type_Letter<KOT_Rectangle> { static constexpr char value = 'R'; };
+template <> struct ZQ_Record_Type_Letter<KOT_Point_3D> { static constexpr char value = 'T'; };

@@ -211,11 +211,14 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
 
   // ---- Value forms by encoding type and reading kind ----
   // Writes a value record in the coder's encoding type (reports an unknown one).
+ protected:
+  // Dispatch within the coder family only (not operations sent by name).
   virtual void KOT_write_value(uint32_t kind, const void *record, KOF_String *value,
                                ZQ_Selector selector);
   // Reads a value record by the reading kind; NO, with the report and the
   // decode-failed flag, for an unknown kind.
   virtual bool KOT_read_value(uint32_t kind, KOF_String *value, void *record, ZQ_Selector selector);
+ public:
   // Whether string values are written / read in the text form (with the
   // escaped form for values holding the format's delimiters).
   virtual bool KOT_writes_text_values() const { return encoding_type == 0; }

@@ -94,7 +94,7 @@ KOT_Encoding_Options *KOT_Encoding_Options::KOT_init_with_user_facility(ZQ_Root 
   }
   if (!replica_coder) replica_coder = new_binary_coder(records[KOT_ENCODING_REPLICA], nullptr, nullptr);
   if (!copy_coder) copy_coder = new_binary_coder(records[KOT_ENCODING_COPY], nullptr, nullptr);
-  if (!history_coder && (type == KOT_FACILITY_LOCAL || type == KOT_FACILITY_SERVER))
+  if (!history_coder && (type == KOT_FACILITY_LOCAL || type == KOT_FACILITY_REMOTE))
     history_coder = new_binary_coder(records[KOT_ENCODING_COPY], nullptr, nullptr);
   return this;
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "toolkit/coding/kot_dictionary_coder.h"
+#include "toolkit/coding/kot_facility_kinds.h"
 
 class KOT_Binary_Dictionary_Coder;
 
@@ -25,11 +26,6 @@ enum KOT_Encoding_Purpose : uint32_t {
   KOT_ENCODING_PURPOSE_COUNT,
 };
 
-// User facility type codes.
-enum KOT_User_Facility_Type : uint32_t {
-  KOT_FACILITY_LOCAL = 1,
-  KOT_FACILITY_SERVER = 2,
-};
 
 class KOT_Encoding_Options : public ZQ_Root {
   ZQ_DECLARE_CLASS(KOT_Encoding_Options)

@@ -19,10 +19,13 @@ class KOT_Text_Dictionary_Coder : public KOT_Dictionary_Coder {
 
   void KOT_encode_root_object(ZQ_Root *object) override;
   void KOT_read_archive(KOF_String *bytes) override;
+ protected:
+  // Dispatch within the coder family only (not operations sent by name).
   void KOT_write_value(uint32_t kind, const void *record, KOF_String *value,
                        ZQ_Selector selector) override;
   bool KOT_read_value(uint32_t kind, KOF_String *value, void *record,
                       ZQ_Selector selector) override;
+ public:
   bool KOT_writes_text_values() const override { return true; }
   bool KOT_reads_text_values() const override { return true; }
 };

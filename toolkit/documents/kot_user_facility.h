@@ -6,6 +6,8 @@
 // windows, documents or web users subclass it and fill their fields.
 #pragma once
 
+#include "toolkit/coding/kot_facility_kinds.h"
+
 #include "foundation/core/kof_index_record.h"
 
 class KOF_Object_Array;
@@ -22,15 +24,7 @@ class KOT_Font_Cover;
 class KOT_Font_Family_Set;
 class KOT_Inspector_Controller_Interface;
 
-// Facility kinds.
-enum KOT_Facility_Kind : uint32_t {
-  KOT_FACILITY_LOCAL = 1,
-  KOT_FACILITY_REMOTE = 2,
-  KOT_FACILITY_RENDERER = 3,
-  KOT_FACILITY_ACQUISITION = 4,
-  KOT_FACILITY_ALL_BUNDLES = 5,
-  KOT_FACILITY_FORGET_SHARED = 1001,
-};
+// Facility kinds: KOT_Facility_Kind (toolkit/coding/kot_facility_kinds.h).
 
 class KOT_User_Facility : public KOF_Index_Record {
   ZQ_DECLARE_CLASS(KOT_User_Facility)

@@ -14,24 +14,6 @@
 #include <cstring>
 #include <string>
 
-// The socket layer's request: the same fields as a query, without an
-// address, sent as the payload of one packet.
-class KOT_Socket_Server_Request : public KOT_Page_View_Server_Request {
-  ZQ_DECLARE_CLASS(KOT_Socket_Server_Request)
-
-  KOF_String *get_KOT_payload() override { return get_KOT_body(); }
-  void KOT_begin_body(uint32_t) override {
-    get_KOT_address()->KOF_remove_all_elements();
-    KOT_Page_View_Server_Request::KOT_begin_body(KOT_REQUEST_QUERY);
-    // The query form without an address begins with "?": the packet does not.
-    KOF_String *body = get_KOT_body();
-    if (body->length && body->characters[0] == '?') {
-      std::string rest(body->characters + 1, body->length - 1);
-      body->KOF_copy_characters_length(rest.data(), uint32_t(rest.size()));
-    }
-  }
-};
-
 namespace {
 
 const char k_pass[] = "Pass";
@@ -41,11 +23,11 @@ std::string text_of(const KOF_String *s) { return s && s->length ? std::string(s
 void set_text(KOF_String *s, const std::string &text) { s->KOF_copy_characters_length(text.data(), uint32_t(text.size())); }
 
 void add(KOT_Server_Request *r, const char *name, const std::string &value) {
-  r->KOT_add_field_value(name, uint32_t(std::strlen(name)), value.data(), uint32_t(value.size()));
+  r->KOT_add_field_value({name, uint32_t(std::strlen(name))}, {value.data(), uint32_t(value.size())});
 }
 
 void add(KOT_Server_Request *r, const char *name, KOF_String *value) {
-  r->KOT_add_field_string(name, uint32_t(std::strlen(name)), value);
+  r->KOT_add_field_string({name, uint32_t(std::strlen(name))}, value);
 }
 
 using PC = KOT_Page_View_Server_Connection;
@@ -102,6 +84,18 @@ void report_not_implemented(const char *selector, ZQ_Root *object, KOF_File *fil
 
 ZQ_DEFINE_CLASS(KOT_Socket_Server_Request, KOT_Page_View_Server_Request, {}, {})
 ZQ_DEFINE_CLASS(KOT_Page_View_Server_Connection, KOF_File_Service, k_methods, {})
+
+KOF_String *KOT_Socket_Server_Request::get_KOT_payload() { return get_KOT_body(); }
+
+void KOT_Socket_Server_Request::KOT_begin_body(uint32_t) {
+  get_KOT_address()->KOF_remove_all_elements();
+  KOT_Page_View_Server_Request::KOT_begin_body(KOT_REQUEST_QUERY);
+  KOF_String *body = get_KOT_body();
+  if (body->length && body->characters[0] == '?') {
+    std::string rest(body->characters + 1, body->length - 1);
+    body->KOF_copy_characters_length(rest.data(), uint32_t(rest.size()));
+  }
+}
 ZQ_DEFINE_CLASS(KOT_Page_View_Server_Directory_Connection, KOT_Page_View_Server_Connection, k_directory_methods, {})
 
 extern "C" int32_t KOT_transfer_callback(QC_Connection *record) {
@@ -458,7 +452,7 @@ uint8_t KOT_Page_View_Server_Connection::KOF_write_contents_length(const char *c
   if (!r) return 0;
   add(r, "document_name", document_name);
   add(r, "path", path);
-  r->KOT_add_file_field_bytes_length("bytes", 5, reinterpret_cast<const uint8_t *>(characters), length);
+  r->KOT_add_file_field_bytes_length({"bytes", 5}, reinterpret_cast<const uint8_t *>(characters), length);
   r->KOT_end_body();
   // A write whose transfer failed is a failed write.
   if (!KOT_send_request()) return 0;

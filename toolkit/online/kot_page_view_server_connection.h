@@ -8,6 +8,7 @@
 
 #include "foundation/files/kof_file_service.h"
 #include "net/client/qc_connection.h"
+#include "toolkit/online/kot_server_request.h"
 
 class KOF_Bytes;
 class KOT_HTTP_Transport;
@@ -113,9 +114,15 @@ class KOT_Page_View_Server_Directory_Connection : public KOT_Page_View_Server_Co
   uint8_t KOF_remove() override;
 };
 
-// The socket request builder: the fields as one query text, sent as the
-// payload of one packet.
-class KOT_Socket_Server_Request;
+// The socket layer's request: the same fields as a query, without an
+// address, sent as the payload of one packet.
+class KOT_Socket_Server_Request : public KOT_Page_View_Server_Request {
+  ZQ_DECLARE_CLASS(KOT_Socket_Server_Request)
+
+  KOF_String *get_KOT_payload() override;
+  // A query body without the address and its "?".
+  void KOT_begin_body(uint32_t kind) override;
+};
 
 extern "C" {
 // The record's progress callback: the callback object's

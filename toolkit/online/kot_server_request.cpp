@@ -70,14 +70,14 @@ extern "C" void KOT_append_query_escaped(KOF_String *target, const char *text, u
 
 void KOT_Server_Request::KOT_begin_body(uint32_t) {}
 void KOT_Server_Request::KOT_end_body() {}
-void KOT_Server_Request::KOT_add_field_string(const char *, uint32_t, KOF_String *) {}
-void KOT_Server_Request::KOT_add_field_value(const char *, uint32_t, const char *, uint32_t) {}
-void KOT_Server_Request::KOT_add_field_characters_length(const char *, uint32_t, const char *, uint32_t) {}
-void KOT_Server_Request::KOT_add_field_unsigned(const char *, uint32_t, uint32_t) {}
-void KOT_Server_Request::KOT_add_field_double(const char *, uint32_t, double) {}
-void KOT_Server_Request::KOT_add_file_field_string(const char *, uint32_t, KOF_String *) {}
-void KOT_Server_Request::KOT_add_file_field_bytes(const char *, uint32_t, KOF_Bytes *) {}
-void KOT_Server_Request::KOT_add_file_field_bytes_length(const char *, uint32_t, const uint8_t *, uint32_t) {}
+void KOT_Server_Request::KOT_add_field_string(KOF_C_String, KOF_String *) {}
+void KOT_Server_Request::KOT_add_field_value(KOF_C_String, KOF_C_String) {}
+void KOT_Server_Request::KOT_add_field_characters_length(KOF_C_String, const char *, uint32_t) {}
+void KOT_Server_Request::KOT_add_field_unsigned(KOF_C_String, uint32_t) {}
+void KOT_Server_Request::KOT_add_field_double(KOF_C_String, double) {}
+void KOT_Server_Request::KOT_add_file_field_string(KOF_C_String, KOF_String *) {}
+void KOT_Server_Request::KOT_add_file_field_bytes(KOF_C_String, KOF_Bytes *) {}
+void KOT_Server_Request::KOT_add_file_field_bytes_length(KOF_C_String, const uint8_t *, uint32_t) {}
 KOF_String *KOT_Server_Request::get_KOT_payload() { return nullptr; }
 
 // ---- The page-view builder -----------------------------------------------------------
@@ -109,8 +109,8 @@ void KOT_Page_View_Server_Request::KOT_begin_body(uint32_t kind) {
     request_kind = KOT_REQUEST_NONE;
   }
   field_count = 0;
-  KOT_add_field_value("dru_version", 11, "1", 1);
-  KOT_add_field_value("image_output_type", 17, "1010", 4);
+  KOT_add_field_value({"dru_version", 11}, {"1", 1});
+  KOT_add_field_value({"image_output_type", 17}, {"1010", 4});
 }
 
 void KOT_Page_View_Server_Request::KOT_end_body() {
@@ -126,9 +126,8 @@ void KOT_Page_View_Server_Request::append_escaped(const char *text, uint32_t len
   body->KOF_append_characters_length(escape_buffer->characters, escape_buffer->length);
 }
 
-void KOT_Page_View_Server_Request::add_field(const char *name, uint32_t name_length, const char *value,
+void KOT_Page_View_Server_Request::add_field(KOF_C_String name, const char *value,
                                              uint32_t value_length, bool is_file) {
-  if (!name) name_length = 0;
   if (request_kind == KOT_REQUEST_MULTIPART) {
     // A value holding the boundary would end the part early: it is refused.
     std::string_view bytes(value, value_length);
@@ -141,58 +140,53 @@ void KOT_Page_View_Server_Request::add_field(const char *name, uint32_t name_len
     append(body, "--");
     append(body, KOT_multipart_boundary);
     append(body, "\r\nContent-Disposition: form-data; name=\"");
-    append_escaped(name, name_length);
+    append_escaped(name.char_c_array, name.char_c_array ? name.length : 0);
     append(body, is_file ? "\"\r\nContent-Type:application/octet-stream\r\n\r\n"
                          : "\"\r\nContent-Type:text/plain\r\n\r\n");
     body->KOF_append_characters_length(value, value_length);
     append(body, "\r\n");
   } else if (request_kind == KOT_REQUEST_QUERY) {
     if (field_count != 0) append(body, "&");
-    append_escaped(name, name_length);
+    append_escaped(name.char_c_array, name.char_c_array ? name.length : 0);
     append(body, "=");
     append_escaped(value, value_length);
   }
   ++field_count;
 }
 
-void KOT_Page_View_Server_Request::KOT_add_field_string(const char *name, uint32_t name_length, KOF_String *value) {
-  if (value) add_field(name, name_length, value->characters, value->length, false);
+void KOT_Page_View_Server_Request::KOT_add_field_string(KOF_C_String name, KOF_String *value) {
+  if (value) add_field(name, value->characters, value->length, false);
 }
 
-void KOT_Page_View_Server_Request::KOT_add_field_value(const char *name, uint32_t name_length, const char *value,
-                                                       uint32_t value_length) {
-  if (value) add_field(name, name_length, value, value_length, false);
+void KOT_Page_View_Server_Request::KOT_add_field_value(KOF_C_String name, KOF_C_String value) {
+  if (value.char_c_array) add_field(name, value.char_c_array, value.length, false);
 }
 
-void KOT_Page_View_Server_Request::KOT_add_field_characters_length(const char *name, uint32_t name_length,
-                                                                   const char *characters, uint32_t length) {
-  if (characters) add_field(name, name_length, characters, length, false);
+void KOT_Page_View_Server_Request::KOT_add_field_characters_length(KOF_C_String name, const char *characters, uint32_t length) {
+  if (characters) add_field(name, characters, length, false);
 }
 
-void KOT_Page_View_Server_Request::KOT_add_field_unsigned(const char *name, uint32_t name_length, uint32_t value) {
+void KOT_Page_View_Server_Request::KOT_add_field_unsigned(KOF_C_String name, uint32_t value) {
   char text[16];
   char *end = QC_pretty_format_unsigned(text, value);
-  add_field(name, name_length, text, uint32_t(end - text), false);
+  add_field(name, text, uint32_t(end - text), false);
 }
 
-void KOT_Page_View_Server_Request::KOT_add_field_double(const char *name, uint32_t name_length, double value) {
+void KOT_Page_View_Server_Request::KOT_add_field_double(KOF_C_String name, double value) {
   char text[32];
   char *end = QC_pretty_format_double(text, value);
-  add_field(name, name_length, text, uint32_t(end - text), false);
+  add_field(name, text, uint32_t(end - text), false);
 }
 
-void KOT_Page_View_Server_Request::KOT_add_file_field_string(const char *name, uint32_t name_length,
-                                                             KOF_String *value) {
-  if (value) add_field(name, name_length, value->characters, value->length, true);
+void KOT_Page_View_Server_Request::KOT_add_file_field_string(KOF_C_String name, KOF_String *value) {
+  if (value) add_field(name, value->characters, value->length, true);
 }
 
-void KOT_Page_View_Server_Request::KOT_add_file_field_bytes(const char *name, uint32_t name_length,
-                                                            KOF_Bytes *value) {
+void KOT_Page_View_Server_Request::KOT_add_file_field_bytes(KOF_C_String name, KOF_Bytes *value) {
   if (value)
-    add_field(name, name_length, reinterpret_cast<const char *>(value->elements), value->length, true);
+    add_field(name, reinterpret_cast<const char *>(value->elements), value->length, true);
 }
 
-void KOT_Page_View_Server_Request::KOT_add_file_field_bytes_length(const char *name, uint32_t name_length,
-                                                                   const uint8_t *bytes, uint32_t length) {
-  if (bytes) add_field(name, name_length, reinterpret_cast<const char *>(bytes), length, true);
+void KOT_Page_View_Server_Request::KOT_add_file_field_bytes_length(KOF_C_String name, const uint8_t *bytes, uint32_t length) {
+  if (bytes) add_field(name, reinterpret_cast<const char *>(bytes), length, true);
 }

@@ -25,17 +25,14 @@ class KOT_Server_Request : public ZQ_Root {
 
   virtual void KOT_begin_body(uint32_t kind);
   virtual void KOT_end_body();
-  virtual void KOT_add_field_string(const char *name, uint32_t name_length, KOF_String *value);
-  virtual void KOT_add_field_value(const char *name, uint32_t name_length, const char *value,
-                                   uint32_t value_length);
-  virtual void KOT_add_field_characters_length(const char *name, uint32_t name_length,
-                                               const char *characters, uint32_t length);
-  virtual void KOT_add_field_unsigned(const char *name, uint32_t name_length, uint32_t value);
-  virtual void KOT_add_field_double(const char *name, uint32_t name_length, double value);
-  virtual void KOT_add_file_field_string(const char *name, uint32_t name_length, KOF_String *value);
-  virtual void KOT_add_file_field_bytes(const char *name, uint32_t name_length, KOF_Bytes *value);
-  virtual void KOT_add_file_field_bytes_length(const char *name, uint32_t name_length,
-                                               const uint8_t *bytes, uint32_t length);
+  virtual void KOT_add_field_string(KOF_C_String name, KOF_String *value);
+  virtual void KOT_add_field_value(KOF_C_String name, KOF_C_String value);
+  virtual void KOT_add_field_characters_length(KOF_C_String name, const char *characters, uint32_t length);
+  virtual void KOT_add_field_unsigned(KOF_C_String name, uint32_t value);
+  virtual void KOT_add_field_double(KOF_C_String name, double value);
+  virtual void KOT_add_file_field_string(KOF_C_String name, KOF_String *value);
+  virtual void KOT_add_file_field_bytes(KOF_C_String name, KOF_Bytes *value);
+  virtual void KOT_add_file_field_bytes_length(KOF_C_String name, const uint8_t *bytes, uint32_t length);
   // Bytes sent as one packet by builders with a binary payload; nil here.
   virtual KOF_String *get_KOT_payload();
   uint32_t get_KOT_field_count() const { return field_count; }
@@ -56,16 +53,15 @@ class KOT_Page_View_Server_Request : public KOT_Server_Request {
   void KOT_begin_body(uint32_t kind) override;
   // Multipart: appends the closing delimiter.
   void KOT_end_body() override;
-  void KOT_add_field_string(const char *name, uint32_t name_length, KOF_String *value) override;
-  void KOT_add_field_value(const char *name, uint32_t name_length, const char *value,
-                           uint32_t value_length) override;
-  void KOT_add_field_characters_length(const char *name, uint32_t name_length, const char *characters,
+  void KOT_add_field_string(KOF_C_String name, KOF_String *value) override;
+  void KOT_add_field_value(KOF_C_String name, KOF_C_String value) override;
+  void KOT_add_field_characters_length(KOF_C_String name, const char *characters,
                                        uint32_t length) override;
-  void KOT_add_field_unsigned(const char *name, uint32_t name_length, uint32_t value) override;
-  void KOT_add_field_double(const char *name, uint32_t name_length, double value) override;
-  void KOT_add_file_field_string(const char *name, uint32_t name_length, KOF_String *value) override;
-  void KOT_add_file_field_bytes(const char *name, uint32_t name_length, KOF_Bytes *value) override;
-  void KOT_add_file_field_bytes_length(const char *name, uint32_t name_length, const uint8_t *bytes,
+  void KOT_add_field_unsigned(KOF_C_String name, uint32_t value) override;
+  void KOT_add_field_double(KOF_C_String name, double value) override;
+  void KOT_add_file_field_string(KOF_C_String name, KOF_String *value) override;
+  void KOT_add_file_field_bytes(KOF_C_String name, KOF_Bytes *value) override;
+  void KOT_add_file_field_bytes_length(KOF_C_String name, const uint8_t *bytes,
                                        uint32_t length) override;
 
   uint32_t get_KOT_request_kind() const { return request_kind; }
@@ -79,8 +75,7 @@ class KOT_Page_View_Server_Request : public KOT_Server_Request {
  private:
   // Appends one field in the layout of the current kind; `is_file` picks
   // the multipart part type.
-  void add_field(const char *name, uint32_t name_length, const char *value, uint32_t value_length,
-                 bool is_file);
+  void add_field(KOF_C_String name, const char *value, uint32_t value_length, bool is_file);
   void append_escaped(const char *text, uint32_t length);
 };
 

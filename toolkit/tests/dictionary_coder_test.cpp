@@ -782,3 +782,30 @@ TEST(CodedValueRecord, ComposesAndRoundTrips) {
 }
 
 }  // namespace
+
+// Operations sent by name reach the coder as a direct call does, structure
+// arguments included.
+TEST_F(DictionaryCoder, PerformByNameWritesTheKey) {
+  KOT_Dictionary_Coder *c = coder(text_options());
+  KOF_String *k = key("width");
+  int32_t value = 41, default_value = 0;
+  void *args[] = {&value, &k, &default_value};
+  ASSERT_TRUE(c->KOF_responds_to_selector(ZQ_SEL("KOF_encode_int:for_key:default:")));
+  EXPECT_TRUE(c->KOF_perform_selector_with_arguments(ZQ_SEL("KOF_encode_int:for_key:default:"), "vi@i", args,
+                                                     nullptr));
+  ASSERT_EQ(c->get_KOT_key_count(), 1u);
+  EXPECT_EQ(text_of(c->KOT_key_at(0)), "width");
+  EXPECT_EQ(text_of(c->KOT_value_at(0)), "41");
+
+  // A rectangle handed over by address; the result read back by name too.
+  KOT_Rectangle rect = {{1, 2}, {3.5, -4}};
+  const KOT_Rectangle *rect_address = &rect;
+  void *rect_args[] = {&rect_address, &k};
+  EXPECT_TRUE(c->KOF_perform_selector_with_arguments(ZQ_SEL("KOT_encode_rect:for_key:"), "v^@", rect_args, nullptr));
+  ASSERT_EQ(c->get_KOT_key_count(), 2u);
+  EXPECT_EQ(text_of(c->KOT_value_at(1)), "\"1 2 3.5 -4\"");
+  uint32_t count = 0;
+  EXPECT_TRUE(c->KOF_perform_selector_with_arguments(ZQ_SEL("get_KOT_key_count"), "I", nullptr, &count));
+  EXPECT_EQ(count, 2u);
+  k->KOF_release();
+}

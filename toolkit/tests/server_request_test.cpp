@@ -14,7 +14,7 @@ KOT_Page_View_Server_Request *builder(const char *address) {
   return r;
 }
 void add(KOT_Page_View_Server_Request *r, const char *name, const std::string &value) {
-  r->KOT_add_field_value(name, uint32_t(std::strlen(name)), value.data(), uint32_t(value.size()));
+  r->KOT_add_field_value({name, uint32_t(std::strlen(name))}, {value.data(), uint32_t(value.size())});
 }
 }  // namespace
 
@@ -27,8 +27,8 @@ TEST(PageViewRequest, QueryFieldsAreEscapedNamesAndNumbersToo) {
   r->KOT_begin_body(KOT_REQUEST_QUERY);
   add(r, "v", "'+~-_.!*(),\xC3");
   add(r, "a&b=", "x");
-  r->KOT_add_field_double("d", 1, 1.5e6);
-  r->KOT_add_field_string("nil", 3, nullptr);  // skipped, not counted
+  r->KOT_add_field_double({"d", 1}, 1.5e6);
+  r->KOT_add_field_string({"nil", 3}, nullptr);  // skipped, not counted
   add(r, "e", "");
   EXPECT_EQ(text_of(r->get_KOT_body()),
             "http://h/zentrac.dru?dru_version=1&image_output_type=1010&v=%27%2B%7E-_.!*(),\xC3"
@@ -43,7 +43,7 @@ TEST(PageViewRequest, MultipartBodyLayoutAndBoundaryRefusal) {
   Held<KOT_Page_View_Server_Request> r(builder("https://h/zentrac.dru"));
   r->KOT_begin_body(KOT_REQUEST_MULTIPART);
   const uint8_t bytes[] = {0, 1, 2};
-  r->KOT_add_file_field_bytes_length("bytes", 5, bytes, 3);
+  r->KOT_add_file_field_bytes_length({"bytes", 5}, bytes, 3);
   std::string err = stderr_of([&] { add(r, "bad", std::string("x--ZQI_Ud8tXFaO3m4Po")); });
   EXPECT_NE(err.find("multipart boundary"), std::string::npos);
   EXPECT_EQ(r->get_KOT_field_count(), 3u);  // the refused field does not count
