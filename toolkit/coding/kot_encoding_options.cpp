@@ -3,6 +3,7 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
+#include "toolkit/coding/kot_send_by_name.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_user_defaults.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
@@ -24,21 +25,9 @@ const KOT_Encoding_Options_Record k_records[KOT_ENCODING_PURPOSE_COUNT] = {
     {1, 0, 0, 1, 1, 1, 0, 1, 1, 0, 1, 0, 0, 0, 2},  // replica
 };
 
-// Sends an operation without arguments that answers `R`, by name; false
-// when the receiver does not answer it with that result type.
-template <class R>
-bool send_for(ZQ_Root *receiver, const char *name, char type, R *result) {
-  if (!receiver) return false;
-  const ZQ_Method_Entry *entry =
-      receiver->get_KOF_class()->KOF_instance_method_for_selector(KOF_selector_from_name(name));
-  if (!entry || entry->result_type() != type || entry->argument_count() != 0) return false;
-  entry->invoke(receiver, nullptr, result);
-  return true;
-}
-
 uint32_t facility_type(ZQ_Root *facility) {
   uint32_t type = 0;
-  return send_for(facility, "get_KOT_type_code", 'I', &type) ? type : 0;
+  return KOT_send_for(facility, "get_KOT_type_code", 'I', &type) ? type : 0;
 }
 
 KOT_Binary_Dictionary_Coder *new_binary_coder(const KOT_Encoding_Options_Record &options, ZQ_Root *document,
@@ -170,7 +159,7 @@ uint8_t KOT_Encoding_Options::KOT_send_object_to_application_document(ZQ_Root *o
     return 0;
   }
   ZQ_Root *manager = nullptr;
-  if (send_for(user_facility, "get_KOT_graphic_document_manager", '@', &manager) && manager) {
+  if (KOT_send_for(user_facility, "get_KOT_graphic_document_manager", '@', &manager) && manager) {
     const ZQ_Method_Entry *open = manager->get_KOF_class()->KOF_instance_method_for_selector(
         KOF_selector_from_name("HK_new_document_from_definition:"));
     if (open && open->result_type() == '@' && open->argument_count() == 1 && open->argument_type(0) == '@') {

@@ -4,6 +4,7 @@
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
+#include "toolkit/coding/kot_send_by_name.h"
 #include "foundation/core/kof_keyed_coder.h"
 #include "toolkit/coding/kot_encoding_options.h"
 #include "toolkit/online/kot_page_view_server_connection.h"
@@ -21,18 +22,6 @@ KOF_String *on_server_key() {
     key_table = KOF_string_list_from_records(k_keys, 1);
   });
   return key_table->elements[0];
-}
-
-// Sends an operation without arguments by name; false when the receiver
-// does not answer it with a result of the type.
-template <class R>
-bool send_for(ZQ_Root *receiver, const char *name, char type, R *result) {
-  if (!receiver) return false;
-  const ZQ_Method_Entry *entry =
-      receiver->get_KOF_class()->KOF_instance_method_for_selector(KOF_selector_from_name(name));
-  if (!entry || entry->result_type() != type || entry->argument_count() != 0) return false;
-  entry->invoke(receiver, nullptr, result);
-  return true;
 }
 
 void copy_into(KOF_String *target, KOF_String *source) {
@@ -119,7 +108,7 @@ void KOT_Server_Transfer::KOT_bind_connection_mode_user_facility(KOT_Page_View_S
                                                                  uint32_t mode, ZQ_Root *facility) {
   connection = bound;
   ZQ_Root *edit_part = nullptr;
-  send_for(facility, "get_KOT_edit_part", '@', &edit_part);
+  KOT_send_for(facility, "get_KOT_edit_part", '@', &edit_part);
   KOT_Login_State *login =
       edit_part && edit_part->KOF_is_kind_of_class(KOT_Login_State::KOF_class_record())
           ? static_cast<KOT_Login_State *>(edit_part)
@@ -147,7 +136,7 @@ void KOT_Server_Transfer::KOT_bind_connection_mode_user_facility(KOT_Page_View_S
   }
   if (mode == KOT_SERVICE_AUTOMATIC) {
     uint32_t type = 0;
-    send_for(facility, "get_KOT_type_code", 'I', &type);
+    KOT_send_for(facility, "get_KOT_type_code", 'I', &type);
     const bool remote = on_server && connection_type != 0;
     if (type == 5) mode = KOT_SERVICE_REFUSED;
     else if (type == KOT_FACILITY_LOCAL) mode = remote ? KOT_SERVICE_REMOTE_THEN_LOCAL : KOT_SERVICE_LOCAL;
