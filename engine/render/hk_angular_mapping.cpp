@@ -62,23 +62,11 @@ void HK_Angular_Mapping::HK_set_data_rect(KOG_Rect r) {
 }
 
 void HK_Angular_Mapping::HK_copy_x_mapping(HK_Coordinate_Mapping *other) {
-  HK_Axis_Scale x, y;
-  if (!HK_copy_axis_scales_of(other, &x, &y)) {
-    HK_axis_scale_usable(HK_Axis_Scale{0, 0, 0}, this, ZQ_SEL("HK_copy_x_mapping:"));
-    return;
-  }
-  if (HK_axis_scale_usable(x, this, ZQ_SEL("HK_copy_x_mapping:"))) x_scale = x;
-  x_unit = other->x_unit;
+  HK_copy_axis_of(other, true, &x_scale, &x_unit, this, ZQ_SEL("HK_copy_x_mapping:"));
 }
 
 void HK_Angular_Mapping::HK_copy_y_mapping(HK_Coordinate_Mapping *other) {
-  HK_Axis_Scale x, y;
-  if (!HK_copy_axis_scales_of(other, &x, &y)) {
-    HK_axis_scale_usable(HK_Axis_Scale{0, 0, 0}, this, ZQ_SEL("HK_copy_y_mapping:"));
-    return;
-  }
-  if (HK_axis_scale_usable(y, this, ZQ_SEL("HK_copy_y_mapping:"))) y_scale = y;
-  y_unit = other->y_unit;
+  HK_copy_axis_of(other, false, &y_scale, &y_unit, this, ZQ_SEL("HK_copy_y_mapping:"));
 }
 
 void HK_Angular_Mapping::HK_warp_point_mode(KOG_Point *p, uint32_t mode) {

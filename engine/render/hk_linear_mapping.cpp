@@ -112,28 +112,14 @@ void HK_Linear_Mapping::HK_set_data_rect(KOG_Rect r) {
 }
 
 namespace {
-// The scale records of a linear or angular mapping (both keep them first).
-bool scales_of(HK_Coordinate_Mapping *other, HK_Axis_Scale *x, HK_Axis_Scale *y);
 }  // namespace
 
 void HK_Linear_Mapping::HK_copy_x_mapping(HK_Coordinate_Mapping *other) {
-  HK_Axis_Scale x, y;
-  if (!scales_of(other, &x, &y)) {
-    HK_axis_scale_usable(HK_Axis_Scale{0, 0, 0}, this, ZQ_SEL("HK_copy_x_mapping:"));
-    return;
-  }
-  if (HK_axis_scale_usable(x, this, ZQ_SEL("HK_copy_x_mapping:"))) x_scale = x;
-  x_unit = other->x_unit;
+  HK_copy_axis_of(other, true, &x_scale, &x_unit, this, ZQ_SEL("HK_copy_x_mapping:"));
 }
 
 void HK_Linear_Mapping::HK_copy_y_mapping(HK_Coordinate_Mapping *other) {
-  HK_Axis_Scale x, y;
-  if (!scales_of(other, &x, &y)) {
-    HK_axis_scale_usable(HK_Axis_Scale{0, 0, 0}, this, ZQ_SEL("HK_copy_y_mapping:"));
-    return;
-  }
-  if (HK_axis_scale_usable(y, this, ZQ_SEL("HK_copy_y_mapping:"))) y_scale = y;
-  y_unit = other->y_unit;
+  HK_copy_axis_of(other, false, &y_scale, &y_unit, this, ZQ_SEL("HK_copy_y_mapping:"));
 }
 
 void HK_Linear_Mapping::HK_warp_point_mode(KOG_Point *p, uint32_t mode) {
@@ -266,8 +252,7 @@ ZQ_DEFINE_CLASS(HK_Linear_Mapping, HK_Coordinate_Mapping, k_methods, k_class_met
 ZQ_DEFINE_CLASS(HK_Coordinate_Mapping_Variant, HK_Linear_Mapping, k_variant_methods, k_variant_class_methods)
 
 
-namespace {
-bool scales_of(HK_Coordinate_Mapping *other, HK_Axis_Scale *x, HK_Axis_Scale *y) {
+bool HK_copy_axis_scales_of(HK_Coordinate_Mapping *other, HK_Axis_Scale *x, HK_Axis_Scale *y) {
   if (auto *linear = dynamic_cast<HK_Linear_Mapping *>(other)) {
     *x = linear->x_scale;
     *y = linear->y_scale;
@@ -280,8 +265,14 @@ bool scales_of(HK_Coordinate_Mapping *other, HK_Axis_Scale *x, HK_Axis_Scale *y)
   }
   return false;
 }
-}  // namespace
 
-bool HK_copy_axis_scales_of(HK_Coordinate_Mapping *other, HK_Axis_Scale *x, HK_Axis_Scale *y) {
-  return scales_of(other, x, y);
+void HK_copy_axis_of(HK_Coordinate_Mapping *other, bool x_axis, HK_Axis_Scale *scale, KOF_Unit *unit,
+                     ZQ_Root *object, ZQ_Selector selector) {
+  HK_Axis_Scale x, y;
+  if (!HK_copy_axis_scales_of(other, &x, &y)) {
+    HK_axis_scale_usable(HK_Axis_Scale{0, 0, 0}, object, selector);
+    return;
+  }
+  if (HK_axis_scale_usable(x_axis ? x : y, object, selector)) *scale = x_axis ? x : y;
+  *unit = x_axis ? other->x_unit : other->y_unit;
 }

@@ -21,6 +21,13 @@ bool HK_axis_scale_usable(const HK_Axis_Scale &scale, ZQ_Root *object, ZQ_Select
 // The two scale records of a linear or angular mapping; NO for others.
 bool HK_copy_axis_scales_of(HK_Coordinate_Mapping *other, HK_Axis_Scale *x, HK_Axis_Scale *y);
 
+// Copies one axis (x when `x_axis`) of another linear or angular mapping
+// into `scale` and `unit`: a mapping of another kind, or an unusable
+// scale, is refused with a report on behalf of `object` (the unit of a
+// usable mapping is still taken).
+void HK_copy_axis_of(HK_Coordinate_Mapping *other, bool x_axis, HK_Axis_Scale *scale, KOF_Unit *unit,
+                     ZQ_Root *object, ZQ_Selector selector);
+
 class HK_Linear_Mapping : public HK_Coordinate_Mapping {
   ZQ_DECLARE_CLASS(HK_Linear_Mapping)
 
