@@ -79,14 +79,18 @@ void EX_Scalars_Data::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
   ex_encode_doubles(coder, values_key(), values_.data(), EX_points_count);
 }
 
-void EX_Scalars_Data::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
-  EX_Data::KOF_decode_values_from_coder(coder);
+void EX_Scalars_Data::decode_values(KOF_Keyed_Coder *coder) {
   std::vector<double> v;
   ex_decode_doubles(coder, values_key(), EX_points_count, defect_line(), &v);
   EX_points_count = uint32_t(v.size());
   EX_allocation_count = ex_capacity_for(EX_points_count);
   values_.assign(EX_allocation_count, 0.0);
   if (!v.empty()) std::memcpy(values_.data(), v.data(), v.size() * sizeof(double));
+}
+
+void EX_Scalars_Data::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
+  EX_Data::KOF_decode_values_from_coder(coder);
+  decode_values(coder);
 }
 
 KOF_String *EX_Scalars_Data::EX_data_info_string() { return ex_autoreleased_string(kInfoScalar); }
@@ -195,12 +199,7 @@ void EX_Z_Values_Data::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   uint32_t s;
   EX_x_length = uint32_t(coder->KOF_decode_int_for_key_status(0, EX_data_key("EX_x_length"), &s));
   EX_y_length = uint32_t(coder->KOF_decode_int_for_key_status(0, EX_data_key("EX_y_length"), &s));
-  std::vector<double> v;
-  ex_decode_doubles(coder, values_key(), EX_points_count, defect_line(), &v);
-  EX_points_count = uint32_t(v.size());
-  EX_allocation_count = ex_capacity_for(EX_points_count);
-  values_.assign(EX_allocation_count, 0.0);
-  if (!v.empty()) std::memcpy(values_.data(), v.data(), v.size() * sizeof(double));
+  decode_values(coder);
 }
 
 void EX_Z_Values_Data::EX_make_example_points() {
@@ -290,12 +289,7 @@ void EX_Density_Data::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   EX_x_length = uint32_t(coder->KOF_decode_int_for_key_status(0, EX_data_key("EX_x_length"), &s));
   EX_y_length = uint32_t(coder->KOF_decode_int_for_key_status(0, EX_data_key("EX_y_length"), &s));
   EX_z_length = uint32_t(coder->KOF_decode_int_for_key_status(0, EX_data_key("EX_z_length"), &s));
-  std::vector<double> v;
-  ex_decode_doubles(coder, values_key(), EX_points_count, defect_line(), &v);
-  EX_points_count = uint32_t(v.size());
-  EX_allocation_count = ex_capacity_for(EX_points_count);
-  values_.assign(EX_allocation_count, 0.0);
-  if (!v.empty()) std::memcpy(values_.data(), v.data(), v.size() * sizeof(double));
+  decode_values(coder);
 }
 
 KOF_String *EX_Density_Data::EX_data_info_string() { return ex_autoreleased_string(kInfoDensity); }

@@ -39,6 +39,8 @@ class EX_Scalars_Data : public EX_Data {
   virtual const char *defect_line() const { return "Data scalars archive defective"; }
   // The smallest and largest of the values (both 0 with none).
   void value_limits(double *minimum, double *maximum) const;
+  // Reads the archived values into fresh storage (count and capacity follow).
+  void decode_values(KOF_Keyed_Coder *coder);
   std::vector<double> values_;
 };
 
