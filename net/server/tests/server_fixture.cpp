@@ -25,6 +25,24 @@ void Test_Echo_Delegate::NEV_process_client(NEV_Server_Client_Record *client) {
   if (client->input_bytes)
     request.assign(reinterpret_cast<const char *>(client->input_bytes->elements), client->input_bytes->length);
   std::string body = "echo:" + request;
+  // A chart-code client's request: canned replies by query text.
+  if (request.size() >= 128 && request[0] == '1' && request[1] == '1' && request[2] == 2) {
+    std::string query = request.substr(128);
+    std::string reply;
+    if (query == "nodelim") reply = "HTTP/1.1 200 OK\nContent-Length: 3\nabc";
+    else if (query == "beyond") reply = "HTTP/1.1 200 OK\nContent-Length: 10\n\nabc";
+    else {
+      if (query == "plain") body = "abc";
+      else if (query == "png") body = test_png();
+      else body = query;
+      reply = "HTTP/1.1 200 OK\nContent-Length: " + std::to_string(body.size()) + "\n\n" + body;
+    }
+    client->set_NEV_output_bytes((new KOF_Bytes)->KOF_bytes_init_with_elements_count(
+        reinterpret_cast<const uint8_t *>(reply.data()), uint32_t(reply.size())));
+    ++counters.processed;
+    --counters.processing;
+    return;
+  }
   if (request.rfind("sleep:", 0) == 0) {
     int ms = atoi(request.c_str() + 6);
     for (int waited = 0; waited < ms && !cancelled; waited += 10) std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -40,6 +58,12 @@ void Test_Echo_Delegate::NEV_process_client(NEV_Server_Client_Record *client) {
       reinterpret_cast<const uint8_t *>(reply.data()), uint32_t(reply.size())));
   ++counters.processed;
   --counters.processing;
+}
+
+std::string test_png() {
+  static const uint8_t bytes[24] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13,
+                                    'I',  'H', 'D', 'R', 0,    0,    0,    140,  0, 0, 0, 150};
+  return std::string(reinterpret_cast<const char *>(bytes), sizeof bytes);
 }
 
 bool wait_until(const std::function<bool()> &condition, double seconds) {

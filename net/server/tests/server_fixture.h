@@ -36,6 +36,8 @@ struct Test_Counters {
   std::atomic<int> finished_after_cancel{0};
 };
 Test_Counters &test_counters();
+// A 24-byte PNG head of a 140 x 150 image.
+std::string test_png();
 
 // Waits until the condition holds, at most `seconds`.
 bool wait_until(const std::function<bool()> &condition, double seconds);
