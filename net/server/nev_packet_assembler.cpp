@@ -1,4 +1,4 @@
-#include "net/server/internal/nev_packet_assembler.h"
+#include "net/server/nev_packet_assembler.h"
 
 #include "net/client/qc_connection.h"
 

@@ -8,7 +8,7 @@
 #include "foundation/threads/kof_thread.h"
 #include "net/client/qc_connection.h"
 #include "net/server/internal/nev_clock.h"
-#include "net/server/internal/nev_packet_assembler.h"
+#include "net/server/nev_packet_assembler.h"
 #include "net/server/nev_client_state_delegate.h"
 #include "net/server/nev_server_client_record.h"
 #include "net/server/nev_server_service.h"
