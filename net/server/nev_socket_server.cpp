@@ -42,6 +42,9 @@ constexpr int k_listen_backlog = 1024;
 // The longest the loop waits when it has nothing to do: a stop from another
 // thread also wakes it through the wake pipe, so this only bounds a lost wake.
 constexpr double k_idle_wait_seconds = 0.5;
+// How long after handing a request to a delegate the loop keeps looking
+// without sleeping.
+constexpr double k_spin_seconds = 0.0002;
 
 }  // namespace
 
@@ -63,6 +66,7 @@ struct NEV_Socket_Server_Inner {
   int wake_pipe[2] = {-1, -1};
   std::string unix_prefix;  // type 1 socket files: "<prefix>.<number>_<uid>.socket"
   uint32_t started_this_pass = 0;
+  double spin_until = 0;
   uint32_t idle_counter = 0;
   std::vector<uint8_t> read_buffer = std::vector<uint8_t>(64 * 1024);
   uint8_t readable[NEV_MAXIMUM_CLIENTS] = {};
@@ -381,14 +385,12 @@ void send_reply(NEV_Socket_Server *server, int descriptor, NEV_Server_Client_Rec
   connection.length = int32_t(output->length);
   connection.packet_type = QC_PACKET_REQUEST_KEEP_OPEN;
   report(server, 2, false, "Client: %d ; %s with length: %u.", descriptor, what, unsigned(output->length));
-  // The descriptor is non-blocking: wait for room with poll while writing.
-  int flags = fcntl(descriptor, F_GETFL, 0);
-  fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
+  // The descriptor is non-blocking: a full send buffer is waited out by
+  // the packet layer's retry pauses.
   if (record->raw_reply)
     QC_write_raw(&connection);
   else
     QC_write_packet(&connection);
-  fcntl(descriptor, F_SETFL, flags);
 }
 
 }  // namespace
@@ -589,6 +591,7 @@ void NEV_Socket_Server::assign_delegate(uint32_t slot, NEV_Server_Client_Record 
     ++inner->started_this_pass;
   }
   delegate->NEV_wake();
+  inner->spin_until = NEV_now() + k_spin_seconds;
   ++pass_activity;
 }
 
@@ -837,8 +840,14 @@ void NEV_Socket_Server::NEV_run() {
     double wait = has_work ? std::max(select_timeout, idle_wait(inner->idle_counter)) : k_idle_wait_seconds;
     if (has_work && maximum_delegates != 0 && NEV_running_delegate_count() != 0 && wait > 0.001)
       wait = 0.001;  // a delegate's finish also wakes the loop; this only bounds a lost wake
-    int timeout_ms = int(wait * 1000.0 + 0.999);
-    int ready = poll(waits.data(), nfds_t(waits.size()), timeout_ms);
+    // Just after a hand-over the loop looks again at once for a short
+    // while: a quick reply then goes out without a sleep and a wake-up.
+    bool spinning = NEV_now() < inner->spin_until;
+    if (spinning) wait = 0;
+    timespec limit;
+    limit.tv_sec = time_t(wait);
+    limit.tv_nsec = long((wait - double(limit.tv_sec)) * 1e9);
+    int ready = ppoll(waits.data(), nfds_t(waits.size()), &limit, nullptr);
     if (ready < 0) {
       if (errno != EINTR) report(this, 1, true, "Error (%d) on select: %s", int(waits.size()), strerror(errno));
       ready = 0;
