@@ -92,7 +92,12 @@ QC_Boot_Strap_Protocol *QC_Boot_Strap_Protocol::KOF_init() {
   return this;
 }
 
-ZQ_Root *QC_Boot_Strap_Protocol::EX_internal_tarnel_quisp_server() { return nullptr; }
+ZQ_Root *QC_Boot_Strap_Protocol::EX_internal_tarnel_quisp_server() {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
+      ZQ_SEL("EX_internal_tarnel_quisp_server"), nullptr,
+      KOF_note("The Quorvel framework's boot-strap class starts the internal server."));
+  return nullptr;
+}
 
 // ---- the view
 

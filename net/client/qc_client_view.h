@@ -39,7 +39,8 @@ class QC_Drawing_Context : public ZQ_Root {
 
 // The declaration of the outside framework's boot-strap class: its one
 // class operation starts a page-view server inside this process and answers
-// a marker object (none here).
+// a marker object. The base reports that the operation must be
+// overloaded and answers nil.
 class QC_Boot_Strap_Protocol : public ZQ_Root {
   ZQ_DECLARE_CLASS(QC_Boot_Strap_Protocol)
   QC_Boot_Strap_Protocol *KOF_init() override;
