@@ -57,21 +57,6 @@ KOI_Control *KOI_Control::KOF_init() {
 ZQ_Class *KOI_Control::KOI_exposed_class() { return KOF_class_record(); }
 
 namespace {
-const ZQ_Method_Entry k_KOI_Image_View_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Image_View::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Image_View, KOI_View, {}, k_KOI_Image_View_class_methods)
-
-KOI_Image_View *KOI_Image_View::KOF_init() {
-  KOI_View::KOF_init();
-  return this;
-}
-
-ZQ_Class *KOI_Image_View::KOI_exposed_class() { return KOF_class_record(); }
-
-namespace {
 const ZQ_Method_Entry k_KOI_Progress_Indicator_class_methods[] = {
     ZQ_METHOD("KOI_exposed_class", &KOI_Progress_Indicator::KOI_exposed_class),
 };
@@ -526,21 +511,6 @@ KOI_Cursor *KOI_Cursor::KOF_init() {
 }
 
 ZQ_Class *KOI_Cursor::KOI_exposed_class() { return KOF_class_record(); }
-
-namespace {
-const ZQ_Method_Entry k_KOI_Image_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Image::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Image, KOI_Object, {}, k_KOI_Image_class_methods)
-
-KOI_Image *KOI_Image::KOF_init() {
-  KOI_Object::KOF_init();
-  return this;
-}
-
-ZQ_Class *KOI_Image::KOI_exposed_class() { return KOF_class_record(); }
 
 namespace {
 const ZQ_Method_Entry k_KOI_Menu_class_methods[] = {

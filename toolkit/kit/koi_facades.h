@@ -3,6 +3,7 @@
 // files of their own (koi_view.h).
 #pragma once
 
+#include "toolkit/kit/koi_image.h"
 #include "toolkit/kit/koi_view.h"
 
 class KOI_Window : public KOI_Responder {
@@ -20,12 +21,6 @@ class KOI_Box : public KOI_View {
 class KOI_Control : public KOI_View {
   ZQ_DECLARE_CLASS(KOI_Control)
   KOI_Control *KOF_init() override;
-  static ZQ_Class *KOI_exposed_class();
-};
-
-class KOI_Image_View : public KOI_View {
-  ZQ_DECLARE_CLASS(KOI_Image_View)
-  KOI_Image_View *KOF_init() override;
   static ZQ_Class *KOI_exposed_class();
 };
 
@@ -210,12 +205,6 @@ class KOI_Color : public KOI_Object {
 class KOI_Cursor : public KOI_Object {
   ZQ_DECLARE_CLASS(KOI_Cursor)
   KOI_Cursor *KOF_init() override;
-  static ZQ_Class *KOI_exposed_class();
-};
-
-class KOI_Image : public KOI_Object {
-  ZQ_DECLARE_CLASS(KOI_Image)
-  KOI_Image *KOF_init() override;
   static ZQ_Class *KOI_exposed_class();
 };
 
