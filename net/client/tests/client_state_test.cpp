@@ -5,6 +5,7 @@
 #include "net/client/qc_client_exchange.h"
 #include "net/client/qc_client_state.h"
 #include "net/client/qc_image.h"
+#include "platform/images/zqp_images.h"
 
 #include <gtest/gtest.h>
 
@@ -55,28 +56,27 @@ TEST(ReplyBody, IsTakenByContentLengthAfterTheBlankLine) {
   }
 }
 
-TEST(ImageDecoding, ReadsThePixelSizeOfPngAndTiff) {
-  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                              0,    0,   0,   140, 0,    0,    0,    150};
-  QC_Image *image = QC_decode_image(png.data(), uint32_t(png.size()));
-  ASSERT_NE(image, nullptr);
-  EXPECT_EQ(image->width, 140);
-  EXPECT_EQ(image->height, 150);
-  EXPECT_EQ(image->format, uint32_t(QC_IMAGE_PNG));
-  image->KOF_release();
-  // Little-endian TIFF with width 3 (short) and height 2 (long).
-  std::vector<uint8_t> tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, 2, 0, 0, 1, 3, 0, 1, 0, 0, 0, 3, 0, 0, 0,
-                               1,   1,   4,  0, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0};
-  image = QC_decode_image(tiff.data(), uint32_t(tiff.size()));
-  ASSERT_NE(image, nullptr);
-  EXPECT_EQ(image->width, 3);
-  EXPECT_EQ(image->height, 2);
-  image->KOF_release();
-  // A directory that points past the bytes, or no image at all.
-  tiff[4] = 200;
-  EXPECT_EQ(QC_decode_image(tiff.data(), uint32_t(tiff.size())), nullptr);
+TEST(ImageDecoding, GoesThroughThePlatformReaders) {
+  ZQP_Bitmap bitmap;
+  bitmap.width = 3;
+  bitmap.height = 2;
+  bitmap.pixels.assign(3 * 2 * 4, 0x7F);
+  for (ZQP_Image_Format kind : {ZQP_IMAGE_PNG, ZQP_IMAGE_TIFF}) {
+    SCOPED_TRACE(int(kind));
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ZQP_image_write(bitmap, kind, ZQP_Image_Write_Options(), &bytes));
+    QC_Image *image = QC_decode_image(bytes.data(), uint32_t(bytes.size()));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->width, 3);
+    EXPECT_EQ(image->height, 2);
+    EXPECT_EQ(image->format, uint32_t(kind == ZQP_IMAGE_PNG ? QC_IMAGE_PNG : QC_IMAGE_TIFF));
+    ASSERT_NE(image->pixels, nullptr);
+    EXPECT_EQ(image->pixels->length, 24u);
+    image->KOF_release();
+    // Cut short, the bytes decode to nothing.
+    EXPECT_EQ(QC_decode_image(bytes.data(), uint32_t(bytes.size() / 2)), nullptr);
+  }
   EXPECT_EQ(QC_decode_image(reinterpret_cast<const uint8_t *>("abc"), 3), nullptr);
-  EXPECT_EQ(QC_decode_image(png.data(), 20), nullptr);
 }
 
 TEST_F(Client_State_Test, StartsWithTheInternalServerAndDesignerModeOff) {

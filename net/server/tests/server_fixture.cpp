@@ -1,5 +1,7 @@
 #include "server_fixture.h"
 
+#include "platform/images/zqp_images.h"
+
 #include <poll.h>
 #include <stdlib.h>
 #include <string.h>
@@ -61,9 +63,13 @@ void Test_Echo_Delegate::NEV_process_client(NEV_Server_Client_Record *client) {
 }
 
 std::string test_png() {
-  static const uint8_t bytes[24] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13,
-                                    'I',  'H', 'D', 'R', 0,    0,    0,    140,  0, 0, 0, 150};
-  return std::string(reinterpret_cast<const char *>(bytes), sizeof bytes);
+  ZQP_Bitmap bitmap;
+  bitmap.width = 140;
+  bitmap.height = 150;
+  bitmap.pixels.assign(size_t(140) * 150 * 4, 0xFF);
+  std::vector<uint8_t> bytes;
+  ZQP_image_write(bitmap, ZQP_IMAGE_PNG, ZQP_Image_Write_Options(), &bytes);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 bool wait_until(const std::function<bool()> &condition, double seconds) {

@@ -36,7 +36,7 @@ struct Test_Counters {
   std::atomic<int> finished_after_cancel{0};
 };
 Test_Counters &test_counters();
-// A 24-byte PNG head of a 140 x 150 image.
+// A white 140 x 150 PNG image.
 std::string test_png();
 
 // Waits until the condition holds, at most `seconds`.
