@@ -775,6 +775,8 @@ void NEV_Socket_Server::release_finished_delegates() {
     }
     for (uint32_t slot = 0; slot < client_high_water_mark; ++slot)
       if (inner->clients[slot] && inner->clients[slot]->delegate == delegate) inner->clients[slot]->delegate = nullptr;
+    for (auto *record : inner->detached)
+      if (record->delegate == delegate) record->delegate = nullptr;
     delegate->KOF_release();
   }
 }
