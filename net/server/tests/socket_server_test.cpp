@@ -205,12 +205,14 @@ TEST_F(Server_Test, TwoDelegatesAPassAndAThirdRequestWaits) {
     EXPECT_EQ(connection.length, int32_t(std::string("HTTP/1.1 200 OK\nContent-Length: 14\n\necho:sleep:200").size()));
     free(connection.payload);
     connection.payload = nullptr;
-    QC_close_connection(&connection);
   }
   EXPECT_EQ(test_counters().processed.load(), 3);
-  // No pass started more than two threads.
+  // Three threads served the three connections (each keeps its delegate),
+  // yet no pass started more than two: the third request waited a pass.
+  EXPECT_EQ(server->NEV_running_delegate_count(), 3u);
   EXPECT_LE(server->get_NEV_maximum_peak(), 2u);
   EXPECT_GE(server->get_NEV_maximum_peak(), 1u);
+  for (auto &connection : connections) QC_close_connection(&connection);
 }
 
 TEST_F(Server_Test, StaleRequestIsClosedAndItsThreadEnds) {
