@@ -205,3 +205,14 @@ TEST_F(View_Test, InternalServerIsStartedOnceThroughTheBootStrap) {
   EXPECT_EQ(EX_Boot_Strap::calls, 1);
   EXPECT_NE(QuorvelCodeClientView::QC_internal_server_marker(), nullptr);
 }
+
+TEST(ClientViewInterfaces, BasesReportThatTheyMustBeOverloaded) {
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(QC_Boot_Strap_Protocol::EX_internal_tarnel_quisp_server(), nullptr);
+  auto *context = (new QC_Drawing_Context)->KOF_init();
+  context->QC_fill_rect_with_white({0, 0, 1, 1});
+  context->KOF_release();
+  std::string errors = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(errors.find("Need to overload selector: EX_internal_tarnel_quisp_server"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("Need to overload selector: QC_fill_rect_with_white:"), std::string::npos) << errors;
+}
