@@ -38,10 +38,15 @@ LIBRARIES = {
                 ["coding", "kit", "model", "documents", "online"]),
     "engine": ("Quorvel_HK", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOT",
                               "Quorvel_Platform"], ["render", "pagewriter"]),
-    "net/client": ("QuorvelCode", [], None),
+    # The packet layer and query builders use no project library; the client
+    # state and client view are classes of the object model (foundation)
+    # and time, draw and open files through the platform layer.
+    "net/client": ("QuorvelCode", ["Quorvel_KOF", "Quorvel_Platform"], None),
     "tasks": ("Quorvel_Chart_Tasks", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOT", "Quorvel_Platform"],
               None),
-    "net/server": ("Quorvel_NEV", ["Quorvel_KOF", "QuorvelCode"], None),
+    # The server application object goes over the platform's headless
+    # event queue and run loop.
+    "net/server": ("Quorvel_NEV", ["Quorvel_KOF", "QuorvelCode", "Quorvel_Platform"], None),
     # Programs beside the libraries: each links what its CMakeLists names,
     # so together they may reach every library (CMake checks each program).
     "bench": ("Quorvel_bench", None, None),

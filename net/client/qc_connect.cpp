@@ -3,6 +3,10 @@
 #include "net/client/internal/qc_report.h"
 #include "net/client/qc_connection.h"
 
+// The set-ups of the client classes (qc_client_state.h, qc_client_view.h).
+extern "C" void QC_client_state_class_setup(int32_t mode);
+extern "C" void QC_client_view_class_setup(int32_t mode);
+
 #include <arpa/inet.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -378,10 +382,18 @@ const char *QC_user_temporary_folder(void) {
   return "/tmp";
 }
 
+const char *QC_internal_server_address(void) {
+  static thread_local char address[QC_HOST_CAPACITY];
+  snprintf(address, sizeof address, "%s/%s", QC_user_temporary_folder(), QC_socket_identifier());
+  return address;
+}
+
 void QC_start_library(int32_t mode) {
   static std::once_flag once;
   if (mode != 1) return;
   std::call_once(once, [] { QC_configure_socket_folder(getenv("HOME"), QC_user_temporary_folder()); });
+  QC_client_state_class_setup(mode);
+  QC_client_view_class_setup(mode);
 }
 
 }  // extern "C"

@@ -147,6 +147,11 @@ int32_t QC_socket_path_for_channel(const QC_Connection *connection, int32_t chan
 // The user's temporary folder: $XDG_RUNTIME_DIR when absolute, else "/tmp".
 const char *QC_user_temporary_folder(void);
 
+// The internal server's address: the user's temporary folder, a slash and
+// the socket identifier. It is a type-1 host whose socket files are those
+// of an in-process type-1 server.
+const char *QC_internal_server_address(void);
+
 // The broken-pipe handler the connect step installs.
 void QC_signal_handler(int signal_number);
 

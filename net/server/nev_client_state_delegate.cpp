@@ -1,0 +1,123 @@
+#include "net/server/nev_client_state_delegate.h"
+
+#include "foundation/core/kof_console.h"
+#include "foundation/core/zq_runtime.h"
+#include "foundation/text/kof_date.h"
+#include "net/server/internal/nev_semaphore.h"
+#include "net/server/nev_server_client_record.h"
+#include "net/server/nev_socket_server.h"
+
+#include <stdio.h>
+
+namespace {
+
+// How long an idle delegate thread waits before it looks whether it was
+// told to end.
+constexpr double k_wait_seconds = 1.0;
+
+}  // namespace
+
+ZQ_DEFINE_CLASS(NEV_Client_State_Delegate, ZQ_Root, {}, {})
+
+NEV_Client_State_Delegate *NEV_Client_State_Delegate::KOF_init() {
+  ZQ_Root::KOF_init();
+  if (!sync) sync = new NEV_Delegate_Sync;
+  if (!clock) clock = (new KOF_Date)->KOF_init_with_current_time();
+  return this;
+}
+
+NEV_Client_State_Delegate *NEV_Client_State_Delegate::NEV_init_with_server(NEV_Socket_Server *owner) {
+  KOF_init();
+  server = owner;
+  return this;
+}
+
+NEV_Client_State_Delegate::~NEV_Client_State_Delegate() {
+  delete sync;
+  if (clock) clock->KOF_release();
+}
+
+void NEV_Client_State_Delegate::NEV_wake() { sync->signal(); }
+
+void NEV_Client_State_Delegate::NEV_end_thread() {
+  __atomic_store_n(&ending, 1u, __ATOMIC_RELEASE);
+  sync->signal();
+}
+
+NEV_Server_Client_Record *NEV_Client_State_Delegate::get_NEV_record() {
+  std::lock_guard<std::mutex> hold(sync->lock);
+  return record;
+}
+
+void NEV_Client_State_Delegate::set_NEV_record(NEV_Server_Client_Record *value) {
+  std::lock_guard<std::mutex> hold(sync->lock);
+  record = value;
+}
+
+uint8_t NEV_Client_State_Delegate::NEV_exchange_record_expecting(NEV_Server_Client_Record *client,
+                                                                NEV_Server_Client_Record *expected) {
+  std::lock_guard<std::mutex> hold(sync->lock);
+  bool held = record == expected;
+  if (held || !expected) record = client;
+  return held;
+}
+
+void NEV_Client_State_Delegate::NEV_run_delegate_thread(ZQ_Root *) {
+  for (;;) {
+    bool woken = sync->wait_for(k_wait_seconds);
+    if (__atomic_load_n(&ending, __ATOMIC_ACQUIRE)) break;
+    if (!woken) continue;
+    ZQ_Autorelease_Scope scope;
+    NEV_Server_Client_Record *client;
+    {
+      std::lock_guard<std::mutex> hold(sync->lock);
+      client = record;
+      // Kept alive while processed, even when the server gives it up.
+      if (client) client->KOF_retain();
+    }
+    if (!client) continue;
+    uint32_t disposition = client->disposition;
+    if (__atomic_load_n(&client->status, __ATOMIC_ACQUIRE) == NEV_STATUS_QUEUED) {
+      __atomic_store_n(&client->status, uint32_t(NEV_STATUS_PROCESSING), __ATOMIC_RELEASE);
+      NEV_process_client(client);
+      bool still_held;
+      {
+        std::lock_guard<std::mutex> hold(sync->lock);
+        still_held = record == client;
+        if (still_held) {
+          // A record the stale check took away is left as it is.
+          __atomic_store_n(&client->status, uint32_t(NEV_STATUS_FINISHED), __ATOMIC_RELEASE);
+          record = nullptr;
+        }
+      }
+      if (still_held && server) server->NEV_wake_loop();
+    }
+    client->KOF_release();
+    if (disposition == NEV_DISPOSITION_END_THREAD || disposition == NEV_DISPOSITION_ABANDONED) break;
+    // Abandoned as stale: this thread ends rather than wait for work that
+    // will never come to it.
+    if (cancelled) break;
+  }
+  if (server && server->report_level >= 2) {
+    printf("Exiting delegate processing thread.\n");
+    fflush(stdout);
+  }
+  {
+    std::lock_guard<std::mutex> hold(sync->lock);
+    record = nullptr;
+  }
+  __atomic_store_n(&running, 0u, __ATOMIC_RELEASE);
+  if (server) server->NEV_add_finished_delegate(this);
+}
+
+void NEV_Client_State_Delegate::NEV_process_client(NEV_Server_Client_Record *) {
+  int32_t level = server ? server->report_level : 1;
+  if (level >= 2) {
+    printf("Processing client state\n");
+    fflush(stdout);
+  }
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
+      ZQ_SEL("NEV_process_client:"), this,
+      KOF_note("Using empty process call. Need to overload for functionality."));
+  if (level >= 1) fprintf(stderr, "Finished processing client state.\n");
+}

@@ -1,0 +1,27 @@
+// Collects one client's bytes as they arrive until a whole packet is there,
+// so that the server's loop never waits on one client. The header is
+// checked before its length is trusted.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct NEV_Packet_Assembler {
+  enum Outcome : uint32_t {
+    NEED_MORE = 0,   // no whole packet yet
+    PACKET = 1,      // type, order and payload describe one packet
+    BAD_INPUT = 2,   // not a packet (no magic) or a length above the limit
+  };
+
+  std::vector<uint8_t> pending;
+  uint32_t type = 0;
+  uint32_t order = 0;
+  std::vector<uint8_t> payload;
+
+  // Adds bytes received; then call next() until it answers NEED_MORE.
+  void add(const uint8_t *bytes, size_t count);
+  // Takes the next whole packet out of the pending bytes.
+  Outcome next();
+  void clear();
+};

@@ -1,0 +1,940 @@
+#include "net/server/nev_socket_server.h"
+
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/core/zq_runtime.h"
+#include "foundation/text/kof_date.h"
+#include "foundation/threads/kof_thread.h"
+#include "net/client/qc_connection.h"
+#include "net/server/internal/nev_clock.h"
+#include "net/server/nev_packet_assembler.h"
+#include "net/server/nev_client_state_delegate.h"
+#include "net/server/nev_server_client_record.h"
+#include "net/server/nev_server_service.h"
+
+#include <arpa/inet.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr unsigned k_version_major = 12, k_version_minor = 16, k_version_patch = 8;
+constexpr int k_buffer_length = 128000;
+constexpr int k_listen_backlog = 1024;
+// The longest the loop waits when it has nothing to do: a stop from another
+// thread also wakes it through the wake pipe, so this only bounds a lost wake.
+constexpr double k_idle_wait_seconds = 0.5;
+// How long after handing a request to a delegate the loop keeps looking
+// without sleeping.
+constexpr double k_spin_seconds = 0.0002;
+
+}  // namespace
+
+double NEV_now() {
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+struct NEV_Socket_Server_Inner {
+  NEV_Server_Client_Record *clients[NEV_MAXIMUM_CLIENTS] = {};  // retained
+  int descriptors[NEV_MAXIMUM_CLIENTS];
+  std::unique_ptr<NEV_Packet_Assembler> assemblers[NEV_MAXIMUM_CLIENTS];
+  std::vector<NEV_Server_Client_Record *> detached;  // retained
+  std::vector<NEV_Client_State_Delegate *> idle;     // retained by the server
+  std::vector<NEV_Client_State_Delegate *> running;  // retained: delegates with a thread
+  std::mutex finished_lock;
+  std::vector<NEV_Client_State_Delegate *> finished;  // retained
+  int wake_pipe[2] = {-1, -1};
+  std::string unix_prefix;  // type 1 socket files: "<prefix>.<number>_<uid>.socket"
+  uint32_t started_this_pass = 0;
+  double spin_until = 0;
+  uint32_t idle_counter = 0;
+  std::vector<uint8_t> read_buffer = std::vector<uint8_t>(64 * 1024);
+  uint8_t readable[NEV_MAXIMUM_CLIENTS] = {};
+  // 1 after the peer closed while a delegate still works on its request.
+  uint8_t closed_for_reading[NEV_MAXIMUM_CLIENTS] = {};
+
+  NEV_Socket_Server_Inner() {
+    for (int &d : descriptors) d = -1;
+  }
+};
+
+ZQ_DEFINE_CLASS(NEV_Socket_Server, ZQ_Root, {}, {})
+
+extern "C" void NEV_start_library(int32_t) {}
+
+NEV_Socket_Server *NEV_Socket_Server::KOF_init() {
+  ZQ_Root::KOF_init();
+  inner = new NEV_Socket_Server_Inner;
+  channel_count = QC_channel_count();
+  delegate_class = NEV_Client_State_Delegate::KOF_class_record();
+  name = (new KOF_String)->KOF_string_init_with_elements_count("NEV Server", 10);
+  clock = (new KOF_Date)->KOF_init_with_current_time();
+  finished_delegates_lock = (new KOF_Lock)->KOF_init();
+  run_state_lock = (new KOF_Lock)->KOF_init();
+  statistics_lock = (new KOF_Lock)->KOF_init();
+  if (pipe2(inner->wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) inner->wake_pipe[0] = inner->wake_pipe[1] = -1;
+  inner->unix_prefix = QC_internal_server_address();
+  return this;
+}
+
+NEV_Socket_Server::~NEV_Socket_Server() {
+  if (inner) {
+    for (uint32_t slot = 0; slot < NEV_MAXIMUM_CLIENTS; ++slot) {
+      if (inner->descriptors[slot] >= 0) close(inner->descriptors[slot]);
+      if (inner->clients[slot]) inner->clients[slot]->KOF_release();
+    }
+    for (auto *record : inner->detached) record->KOF_release();
+    for (auto *delegate : inner->idle) {
+      delegate->NEV_end_thread();
+      delegate->KOF_release();
+    }
+    for (auto *delegate : inner->running) {
+      delegate->NEV_end_thread();
+      delegate->KOF_release();
+    }
+    for (auto *delegate : inner->finished) delegate->KOF_release();
+    if (inner->wake_pipe[0] >= 0) close(inner->wake_pipe[0]);
+    if (inner->wake_pipe[1] >= 0) close(inner->wake_pipe[1]);
+    delete inner;
+  }
+  if (listening_socket >= 0) close(listening_socket);
+  if (processor) processor->KOF_release();
+  if (service) service->KOF_release();
+  if (extension) extension->KOF_release();
+  if (name) name->KOF_release();
+  if (clock) clock->KOF_release();
+  if (finished_delegates_lock) finished_delegates_lock->KOF_release();
+  if (run_state_lock) run_state_lock->KOF_release();
+  if (statistics_lock) statistics_lock->KOF_release();
+}
+
+// ---- reports
+
+void NEV_Socket_Server::NEV_report_prefix_into(char *buffer, uint32_t capacity) {
+  std::string_view text = name ? name->KOF_string_view() : std::string_view();
+  snprintf(buffer, capacity, "%.*s %d: ", int(text.size()), text.data(), int(channel + 1));
+}
+
+namespace {
+
+// One report line after the server's prefix: errors to standard error,
+// notices to standard output.
+void report(NEV_Socket_Server *server, int32_t minimum_level, bool error, const char *format, ...)
+    __attribute__((format(printf, 4, 5)));
+void report(NEV_Socket_Server *server, int32_t minimum_level, bool error, const char *format, ...) {
+  if (server->report_level < minimum_level) return;
+  char prefix[512];
+  server->NEV_report_prefix_into(prefix, sizeof prefix);
+  char line[2048];
+  va_list arguments;
+  va_start(arguments, format);
+  vsnprintf(line, sizeof line, format, arguments);
+  va_end(arguments);
+  FILE *out = error ? stderr : stdout;
+  fprintf(out, "%s%s\n", prefix, line);
+  fflush(out);
+}
+
+uint32_t load_status(NEV_Server_Client_Record *record) {
+  return __atomic_load_n(&record->status, __ATOMIC_ACQUIRE);
+}
+
+void store_status(NEV_Server_Client_Record *record, uint32_t status) {
+  __atomic_store_n(&record->status, status, __ATOMIC_RELEASE);
+}
+
+int family_of_type(uint32_t type) {
+  if (type <= 2) return AF_UNIX;
+  return type <= 4 ? AF_INET : AF_INET6;
+}
+
+}  // namespace
+
+// ---- accessors with references
+
+void NEV_Socket_Server::set_NEV_processor(ZQ_Root *value) {
+  if (value) value->KOF_retain();
+  if (processor) processor->KOF_release();
+  processor = value;
+}
+
+void NEV_Socket_Server::set_NEV_service(NEV_Server_Service *value) {
+  if (value) value->KOF_retain();
+  if (service) service->KOF_release();
+  service = value;
+}
+
+void NEV_Socket_Server::set_NEV_extension(ZQ_Root *value) {
+  if (value) value->KOF_retain();
+  if (extension) extension->KOF_release();
+  extension = value;
+}
+
+void NEV_Socket_Server::set_NEV_unix_prefix(const char *prefix) { inner->unix_prefix = prefix ? prefix : ""; }
+
+const char *NEV_Socket_Server::get_NEV_unix_prefix() { return inner->unix_prefix.c_str(); }
+
+// ---- listening
+
+namespace {
+
+// The socket-file path of a channel for the Unix types; empty when none.
+std::string socket_path(NEV_Socket_Server *server, const std::string &prefix, uint32_t offset) {
+  QC_Connection connection;
+  QC_connection_init(&connection, QC_KIND_PLAIN);
+  const char *host = server->server_type == QC_CONNECTION_UNIX_PATH ? prefix.c_str() : "local";
+  snprintf(connection.host, sizeof connection.host, "%s", host);
+  connection.base_port = server->base_port;
+  char path[QC_HOST_CAPACITY + 64];
+  if (!QC_socket_path_for_channel(&connection, int32_t(offset), path, sizeof path)) return std::string();
+  return path;
+}
+
+}  // namespace
+
+uint8_t NEV_Socket_Server::NEV_open_listening_socket() {
+  if (listening_socket >= 0) return 1;
+  int family = family_of_type(server_type);
+  int descriptor = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (descriptor < 0) {
+    report(this, 1, true, "Error on listening socket: %s.", strerror(errno));
+    return 0;
+  }
+  int on = 1, length = k_buffer_length;
+  if (setsockopt(descriptor, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0)
+    report(this, 1, true, "Error (%d) setting listening socket options: %s", descriptor, strerror(errno));
+  if (setsockopt(descriptor, SOL_SOCKET, SO_SNDBUF, &length, sizeof length) != 0)
+    report(this, 1, true, "Error (%d) setting send buffer length listening socket options: %s", descriptor,
+           strerror(errno));
+  if (setsockopt(descriptor, SOL_SOCKET, SO_RCVBUF, &length, sizeof length) != 0)
+    report(this, 1, true, "Error (%d) setting receive buffer length listening socket options: %s", descriptor,
+           strerror(errno));
+  if (family != AF_UNIX && setsockopt(descriptor, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on) != 0)
+    report(this, 1, true, "Error (%d) setting nodelay listening socket options: %s", descriptor, strerror(errno));
+  if (family == AF_INET6) setsockopt(descriptor, IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on);
+  QC_configure_socket_folder(getenv("HOME"), QC_user_temporary_folder());
+
+  int bound = -1, last_error = 0;
+  for (uint32_t k = 0; k < channel_count && bound < 0; ++k) {
+    uint32_t number = base_port + k;
+    int result;
+    if (family == AF_UNIX) {
+      std::string path = socket_path(this, inner->unix_prefix, k);
+      if (path.empty()) {
+        last_error = ENAMETOOLONG;
+        continue;
+      }
+      sockaddr_un address = {};
+      address.sun_family = AF_UNIX;
+      memcpy(address.sun_path, path.c_str(), path.size() + 1);
+      // A file of that name is removed only when it is a socket of ours.
+      struct stat info;
+      if (server_type == QC_CONNECTION_UNIX_PATH && lstat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode) &&
+          info.st_uid == getuid())
+        unlink(path.c_str());
+      // Made 0600 from the start: only this user's processes may connect.
+      mode_t previous = umask(0177);
+      result = bind(descriptor, reinterpret_cast<sockaddr *>(&address), socklen_t(sizeof address));
+      umask(previous);
+      if (result == 0) chmod(path.c_str(), 0600);
+    } else if (family == AF_INET) {
+      sockaddr_in address = {};
+      address.sin_family = AF_INET;
+      address.sin_addr.s_addr = htonl(INADDR_ANY);
+      address.sin_port = htons(uint16_t(number));
+      result = bind(descriptor, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    } else {
+      sockaddr_in6 address = {};
+      address.sin6_family = AF_INET6;
+      address.sin6_addr = in6addr_any;
+      address.sin6_port = htons(uint16_t(number));
+      result = bind(descriptor, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    }
+    if (result == 0 && listen(descriptor, k_listen_backlog) == 0) {
+      bound = int(k);
+    } else {
+      last_error = errno;
+    }
+  }
+  if (bound < 0) {
+    if (family == AF_UNIX)
+      report(this, 1, true,
+             "Error (%d) binding with channel maximum: %d. Most likely you already have servers running on all "
+             "allowed channels. (%s). Consult directory:%s",
+             descriptor, int(channel_count), strerror(last_error), QC_socket_folder());
+    else
+      report(this, 1, true,
+             "Error (%d) binding with channel maximum: %d. Most likely you already have servers running on all "
+             "allowed channels. (%s). Consult port #%d",
+             descriptor, int(channel_count), strerror(last_error), int(base_port));
+    close(descriptor);
+    return 0;
+  }
+  int flags = fcntl(descriptor, F_GETFL, 0);
+  fcntl(descriptor, F_SETFL, flags | O_NONBLOCK);
+  channel = uint32_t(bound);
+  listening_socket = descriptor;
+  client_high_water_mark = 0;
+  return 1;
+}
+
+// ---- accepting
+
+namespace {
+
+void note_peer(NEV_Server_Client_Record *record, int descriptor, int family, const sockaddr_storage &address) {
+  record->is_same_user_peer = 0;
+  record->is_loopback_peer = 0;
+  if (family == AF_UNIX) {
+    ucred credentials = {};
+    socklen_t size = sizeof credentials;
+    if (getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 && credentials.uid == getuid())
+      record->is_same_user_peer = 1;
+  } else if (family == AF_INET) {
+    auto *in = reinterpret_cast<const sockaddr_in *>(&address);
+    record->is_loopback_peer = (ntohl(in->sin_addr.s_addr) >> 24) == 127;
+  } else {
+    auto *in6 = reinterpret_cast<const sockaddr_in6 *>(&address);
+    bool mapped_loopback = IN6_IS_ADDR_V4MAPPED(&in6->sin6_addr) && in6->sin6_addr.s6_addr[12] == 127;
+    record->is_loopback_peer = IN6_IS_ADDR_LOOPBACK(&in6->sin6_addr) || mapped_loopback;
+  }
+}
+
+}  // namespace
+
+void NEV_Socket_Server::NEV_accept_client() {
+  if (listening_socket < 0) return;
+  // Takes every waiting connection of this pass.
+  for (;;) {
+    sockaddr_storage address = {};
+    socklen_t size = sizeof address;
+    int descriptor = accept4(listening_socket, reinterpret_cast<sockaddr *>(&address), &size, SOCK_CLOEXEC);
+    if (descriptor < 0) {
+      int error = errno;
+      if (error == EAGAIN || error == EWOULDBLOCK || error == EINTR || error == ECONNABORTED) return;
+      report(this, 1, true, "Error accepting client: %s", strerror(error));
+      if (exits_on_failure) run_state = NEV_RUN_STATE_STOPPING;
+      return;
+    }
+    report(this, 2, false, "Client: %d ; Adding new client.", descriptor);
+    uint32_t slot = 0;
+    while (slot < NEV_MAXIMUM_CLIENTS && inner->clients[slot] && inner->clients[slot]->state != NEV_CLIENT_FREE)
+      ++slot;
+    if (slot == NEV_MAXIMUM_CLIENTS) {
+      report(this, 1, true, "Too many clients. Only %d are allowed.", int(NEV_MAXIMUM_CLIENTS));
+      close(descriptor);  // refused clients learn it at once
+      continue;
+    }
+    if (inner->descriptors[slot] >= 0) {
+      report(this, 1, true, "The available client at index %d already has a valid file descripter.", int(slot));
+      close(inner->descriptors[slot]);
+    }
+    timeval one_second = {1, 0};
+    setsockopt(descriptor, SOL_SOCKET, SO_RCVTIMEO, &one_second, sizeof one_second);
+    setsockopt(descriptor, SOL_SOCKET, SO_SNDTIMEO, &one_second, sizeof one_second);
+    int flags = fcntl(descriptor, F_GETFL, 0);
+    if (flags < 0 || fcntl(descriptor, F_SETFL, flags | O_NONBLOCK) != 0)
+      report(this, 1, true, "Client: %d ; Cannot set nonblocking.", descriptor);
+    NEV_Server_Client_Record *record = inner->clients[slot];
+    if (!record) {
+      record = (new NEV_Server_Client_Record)->NEV_init_with_index(int32_t(slot));
+      inner->clients[slot] = record;
+    } else {
+      record->state = NEV_CLIENT_CONNECTED;
+      record->request_time = record->activity_time = NEV_now();
+    }
+    note_peer(record, descriptor, family_of_type(server_type), address);
+    inner->descriptors[slot] = descriptor;
+    if (!inner->assemblers[slot]) inner->assemblers[slot] = std::make_unique<NEV_Packet_Assembler>();
+    inner->assemblers[slot]->clear();
+    client_high_water_mark = std::max(client_high_water_mark, slot + 1);
+  }
+}
+
+// ---- sending and closing
+
+namespace {
+
+void send_reply(NEV_Socket_Server *server, int descriptor, NEV_Server_Client_Record *record, const char *what) {
+  KOF_Bytes *output = record->output_bytes;
+  if (!output) return;
+  QC_Connection connection;
+  QC_connection_init(&connection, QC_KIND_PLAIN);
+  connection.socket = descriptor;
+  connection.payload = output->elements;
+  connection.length = int32_t(output->length);
+  connection.packet_type = QC_PACKET_REQUEST_KEEP_OPEN;
+  report(server, 2, false, "Client: %d ; %s with length: %u.", descriptor, what, unsigned(output->length));
+  // The descriptor is non-blocking: a full send buffer is waited out by
+  // the packet layer's retry pauses.
+  if (record->raw_reply)
+    QC_write_raw(&connection);
+  else
+    QC_write_packet(&connection);
+}
+
+}  // namespace
+
+void NEV_Socket_Server::close_slot(uint32_t slot, bool release_record) {
+  int descriptor = inner->descriptors[slot];
+  if (descriptor >= 0) close(descriptor);
+  inner->descriptors[slot] = -1;
+  inner->closed_for_reading[slot] = 0;
+  if (inner->assemblers[slot]) inner->assemblers[slot]->clear();
+  if (release_record && inner->clients[slot]) {
+    inner->clients[slot]->KOF_release();
+    inner->clients[slot] = nullptr;
+  }
+}
+
+void NEV_Socket_Server::recompute_high_water_mark() {
+  uint32_t mark = 0;
+  for (uint32_t slot = 0; slot < client_high_water_mark; ++slot)
+    if (inner->clients[slot] || inner->descriptors[slot] >= 0) mark = slot + 1;
+  client_high_water_mark = mark;
+}
+
+// ---- reading
+
+void NEV_Socket_Server::read_slot(uint32_t slot) {
+  int descriptor = inner->descriptors[slot];
+  NEV_Packet_Assembler &assembler = *inner->assemblers[slot];
+  bool ended = false;
+  for (;;) {
+    ssize_t got = recv(descriptor, inner->read_buffer.data(), inner->read_buffer.size(), 0);
+    if (got > 0) {
+      assembler.add(inner->read_buffer.data(), size_t(got));
+      if (size_t(got) < inner->read_buffer.size()) break;
+      continue;
+    }
+    if (got == 0) ended = true;
+    else if (errno == EINTR) continue;
+    else if (errno != EAGAIN && errno != EWOULDBLOCK) ended = true;
+    break;
+  }
+  for (;;) {
+    NEV_Packet_Assembler::Outcome outcome = assembler.next();
+    if (outcome == NEV_Packet_Assembler::NEED_MORE) break;
+    uint32_t type = outcome == NEV_Packet_Assembler::PACKET ? assembler.type : uint32_t(QC_PACKET_FAILED_READ);
+    uint32_t length = outcome == NEV_Packet_Assembler::PACKET ? uint32_t(assembler.payload.size()) : 0;
+    if (type == QC_PACKET_KEEP_ALIVE) report(this, 2, false, "Client: %d ; Received keep alive instruction.", descriptor);
+    else if (type == QC_PACKET_CLOSE) report(this, 2, false, "Client: %d ; Received close instruction.", descriptor);
+    else if (type == QC_PACKET_FAILED_READ) report(this, 2, false, "Client: %d ; Received read error.", descriptor);
+    else report(this, 2, false, "Client: %d ; Received with length: %u.", descriptor, length);
+    if (length == 0) type = QC_PACKET_CLOSE;
+    if (!handle_packet(slot, type, assembler))
+      return;  // the slot was closed
+  }
+  if (ended) handle_packet(slot, QC_PACKET_CLOSE, assembler);
+}
+
+// Answers false when the slot's connection was closed.
+bool NEV_Socket_Server::handle_packet(uint32_t slot, uint32_t type, NEV_Packet_Assembler &assembler) {
+  int descriptor = inner->descriptors[slot];
+  double now = NEV_now();
+  NEV_Server_Client_Record *record = inner->clients[slot];
+  if ((type >= QC_PACKET_REQUEST && type <= QC_PACKET_KEEP_ALIVE) && !record) {
+    record = (new NEV_Server_Client_Record)->NEV_init_with_index(int32_t(slot));
+    inner->clients[slot] = record;
+  }
+  if (type >= QC_PACKET_REQUEST && type <= QC_PACKET_ONE_SHOT) {
+    uint32_t status = load_status(record);
+    if (maximum_delegates != 0 && (status == NEV_STATUS_QUEUED || status == NEV_STATUS_PROCESSING ||
+                                   status == NEV_STATUS_READY)) {
+      // A request before the reply of the previous one: the connection does
+      // not keep to request-reply; the request in progress is not disturbed.
+      report(this, 1, true, "Client: %d ; NOTICE: Request arrived before the previous reply; ignored.", descriptor);
+      return true;
+    }
+    record->NEV_reset_for_request(0);
+    record->NEV_take_input_bytes_count_order(assembler.payload.data(), uint32_t(assembler.payload.size()),
+                                             assembler.order);
+    record->request_time = record->activity_time = now;
+    if (maximum_delegates != 0) {
+      record->state = type == QC_PACKET_ONE_SHOT ? NEV_CLIENT_ONE_SHOT : NEV_CLIENT_PERSISTENT;
+      store_status(record, NEV_STATUS_READY);
+      return true;
+    }
+    record->state = type == QC_PACKET_ONE_SHOT ? NEV_CLIENT_ONE_SHOT : NEV_CLIENT_PERSISTENT;
+    ++pass_activity;
+    if (processor) {
+      NEV_Client_State_Delegate *inline_processor =
+          processor->KOF_is_kind_of_class(NEV_Client_State_Delegate::KOF_class_record())
+              ? static_cast<NEV_Client_State_Delegate *>(processor)
+              : nullptr;
+      if (inline_processor) inline_processor->NEV_process_client(record);
+    }
+    if (record->output_bytes) send_reply(this, descriptor, record, "Sending");
+    ++total_requests;
+    if (record->state == NEV_CLIENT_ONE_SHOT) {
+      report(this, 2, false, "Client: %d ; Removing one-shot client.", descriptor);
+      record->NEV_reset_for_request(1);
+      close_slot(slot, false);
+      return false;
+    }
+    return true;
+  }
+  if (type == QC_PACKET_KEEP_ALIVE) {
+    record->activity_time = now;
+    return true;
+  }
+  if (type == QC_PACKET_CLOSE || type == QC_PACKET_FAILED_READ) {
+    if (maximum_delegates != 0 && record) {
+      if (record->state != NEV_CLIENT_DETACHED) {
+        record->state = NEV_CLIENT_DEAD;
+        uint32_t status = load_status(record);
+        // A record a delegate still works on is finished by the stale
+        // check or the delegate; the rest are closed at the rendezvous.
+        if (status != NEV_STATUS_QUEUED && status != NEV_STATUS_PROCESSING) store_status(record, NEV_STATUS_FINISHED);
+      }
+      // No more reading from a peer that has gone.
+      if (inner->descriptors[slot] >= 0) shutdown(inner->descriptors[slot], SHUT_RD);
+      inner->assemblers[slot]->clear();
+      inner->closed_for_reading[slot] = 1;
+      return false;
+    }
+    report(this, 2, false, "Client: %d ; Removing client.", descriptor);
+    ++pass_activity;
+    close_slot(slot, true);
+    return false;
+  }
+  return true;  // other types are ignored
+}
+
+void NEV_Socket_Server::NEV_read_clients() {
+  for (uint32_t slot = 0; slot < client_high_water_mark; ++slot) {
+    if (inner->descriptors[slot] < 0 || !inner->readable[slot] || inner->closed_for_reading[slot]) continue;
+    read_slot(slot);
+  }
+}
+
+// ---- delegates
+
+NEV_Client_State_Delegate *NEV_Socket_Server::new_delegate() {
+  ZQ_Class *cls = delegate_class ? delegate_class : NEV_Client_State_Delegate::KOF_class_record();
+  ZQ_Root *object = cls->KOF_alloc();
+  if (!object->KOF_is_kind_of_class(NEV_Client_State_Delegate::KOF_class_record())) {
+    object->KOF_release();
+    report(this, 1, true, "ERROR: The delegate class is not a client state delegate; using the base class.");
+    object = NEV_Client_State_Delegate::KOF_class_record()->KOF_alloc();
+  }
+  return static_cast<NEV_Client_State_Delegate *>(object)->NEV_init_with_server(this);
+}
+
+void NEV_Socket_Server::give_back_delegate(NEV_Server_Client_Record *record) {
+  NEV_Client_State_Delegate *delegate = record->delegate;
+  record->delegate = nullptr;
+  if (!delegate) return;
+  delegate->NEV_exchange_record_expecting(nullptr, record);
+  auto &running = inner->running;
+  auto found = std::find(running.begin(), running.end(), delegate);
+  if (found == running.end()) return;  // already ended or given back
+  if (!delegate->running) return;       // its thread ended; the finished list has it
+  inner->idle.push_back(delegate);
+  running.erase(found);
+}
+
+void NEV_Socket_Server::assign_delegate(uint32_t slot, NEV_Server_Client_Record *record) {
+  if (inner->started_this_pass >= maximum_delegates) return;  // stays ready for the next pass
+  NEV_Client_State_Delegate *delegate = record->delegate;
+  if (delegate && !delegate->running) {
+    // Its thread ended (a disposition ended it); serve with another.
+    record->delegate = nullptr;
+    delegate = nullptr;
+  }
+  if (delegate) {
+    report(this, 2, true, "Client: %d ; Reusing existing client state delegate.", inner->descriptors[slot]);
+  }
+  while (!delegate && !inner->idle.empty()) {
+    delegate = inner->idle.back();
+    inner->idle.pop_back();
+    if (!delegate->running) {
+      // Its thread ended after it came back; the finished list has it.
+      delegate->KOF_release();
+      delegate = nullptr;
+      continue;
+    }
+    inner->running.push_back(delegate);
+  }
+  if (delegate) {
+  } else {
+    delegate = new_delegate();
+    inner->running.push_back(delegate);
+  }
+  store_status(record, NEV_STATUS_QUEUED);
+  record->delegate = delegate;
+  delegate->NEV_exchange_record_expecting(record, nullptr);
+  if (!delegate->running) {
+    delegate->running = 1;
+    delegate->cancelled = 0;
+    KOF_Thread::KOF_detach_selector_to_target_with_object(ZQ_SEL("NEV_run_delegate_thread:"), delegate, this);
+    ++inner->started_this_pass;
+  }
+  delegate->NEV_wake();
+  inner->spin_until = NEV_now() + k_spin_seconds;
+  ++pass_activity;
+}
+
+void NEV_Socket_Server::NEV_rendezvous_delegates() {
+  double now = NEV_now();
+  for (uint32_t slot = 0; slot < client_high_water_mark; ++slot) {
+    NEV_Server_Client_Record *record = inner->clients[slot];
+    if (!record) continue;
+    int descriptor = inner->descriptors[slot];
+    uint32_t status = load_status(record);
+    if (status == NEV_STATUS_READY) {
+      assign_delegate(slot, record);
+      continue;
+    }
+    if (status == NEV_STATUS_PROCESSING || status == NEV_STATUS_QUEUED) {
+      if (now - record->request_time > stale_seconds || now - record->activity_time > hung_seconds) {
+        report(this, 1, true, "Client: %d ; NOTICE: Encountered stale client, setting to dead client.", descriptor);
+        NEV_Client_State_Delegate *delegate = record->delegate;
+        if (delegate && delegate->NEV_exchange_record_expecting(nullptr, record)) {
+          delegate->cancelled = 1;
+        }
+        // The delegate ends its thread once its processing returns; the
+        // server keeps it until then (it is in the running list).
+        record->delegate = nullptr;
+        store_status(record, NEV_STATUS_FINISHED);
+        record->state = NEV_CLIENT_DEAD;
+        record->disposition = NEV_DISPOSITION_ABANDONED;
+        pass_processing_level = std::max(pass_processing_level, record->processing_level);
+        ++pass_activity;
+        status = NEV_STATUS_FINISHED;
+      } else {
+        continue;
+      }
+    }
+    if (status != NEV_STATUS_FINISHED && status != NEV_STATUS_FINISHED_DETACH) continue;
+    if (record->index != int32_t(slot))
+      report(this, 1, true, "Client: %d ; NOTICE: The reverse key is out of synch.", descriptor);
+    if (descriptor >= 0 && (record->state == NEV_CLIENT_PERSISTENT || record->state == NEV_CLIENT_ONE_SHOT)) {
+      if (record->output_bytes) send_reply(this, descriptor, record, "Rendezvous sending");
+      pass_processing_level = std::max(pass_processing_level, record->processing_level);
+      ++total_requests;
+      ++pass_activity;
+    }
+    if (!keeps_delegates_with_clients) {
+      if (!record->delegate && record->state != NEV_CLIENT_DEAD)
+        report(this, 1, true,
+               "Client: %d ; ERROR: Encountered a client state without a delegate. That means there will be a "
+               "delegate and thread leak.",
+               descriptor);
+      give_back_delegate(record);
+    }
+    if (status == NEV_STATUS_FINISHED_DETACH) {
+      // The connection stays; its next request gets a new record.
+      give_back_delegate(record);
+      record->index = -1;
+      store_status(record, NEV_STATUS_IDLE);
+      record->state = NEV_CLIENT_DETACHED;
+      inner->detached.push_back(record);
+      inner->clients[slot] = nullptr;
+      continue;
+    }
+    store_status(record, NEV_STATUS_IDLE);
+    if (record->state == NEV_CLIENT_DEAD || record->state == NEV_CLIENT_ONE_SHOT) {
+      if (record->state == NEV_CLIENT_DEAD)
+        report(this, 2, false, "Client: %d ; Rendezvous removing dead client.", descriptor);
+      else
+        report(this, 2, false, "Client: %d ; Rendezvous removing one-shot client.", descriptor);
+      if (keeps_delegates_with_clients) give_back_delegate(record);
+      inner->closed_for_reading[slot] = 0;
+      close_slot(slot, true);
+    }
+  }
+  // Detached records whose work is over give their delegate back.
+  auto &detached = inner->detached;
+  for (size_t i = 0; i < detached.size();) {
+    NEV_Server_Client_Record *record = detached[i];
+    if (record->state == NEV_CLIENT_DEAD || (record->state == NEV_CLIENT_DETACHED && load_status(record) == NEV_STATUS_FINISHED)) {
+      give_back_delegate(record);
+      record->KOF_release();
+      detached.erase(detached.begin() + long(i));
+    } else {
+      ++i;
+    }
+  }
+  recompute_high_water_mark();
+  peak_delegates = std::max(peak_delegates, inner->started_this_pass);
+  maximum_peak = std::max(maximum_peak, peak_delegates);
+}
+
+void NEV_Socket_Server::NEV_remove_stale_clients() {
+  double now = NEV_now();
+  for (uint32_t slot = 0; slot < client_high_water_mark; ++slot) {
+    NEV_Server_Client_Record *record = inner->clients[slot];
+    if (!record || record->state == NEV_CLIENT_FREE) continue;
+    int descriptor = inner->descriptors[slot];
+    if (now - record->request_time > stale_seconds)
+      report(this, 1, true, "Client: %d ; NOTICE: Removing stale client.", descriptor);
+    else if (now - record->activity_time > hung_seconds)
+      report(this, 1, true, "Client: %d ; NOTICE: Removing hung client.", descriptor);
+    else
+      continue;
+    store_status(record, NEV_STATUS_IDLE);
+    close_slot(slot, true);
+    ++pass_activity;
+  }
+  recompute_high_water_mark();
+  auto &detached = inner->detached;
+  for (size_t i = 0; i < detached.size();) {
+    NEV_Server_Client_Record *record = detached[i];
+    bool stale = now - record->request_time > stale_seconds;
+    bool hung = !stale && now - record->activity_time > hung_seconds;
+    if (stale || hung) {
+      report(this, 1, true, stale ? "Client Index: %d ; NOTICE: Removing stale detached client."
+                                  : "Client Index: %d ; NOTICE: Removing hung detached client.",
+             int(i));
+      record->KOF_release();
+      detached.erase(detached.begin() + long(i));
+    } else {
+      ++i;
+    }
+  }
+}
+
+void NEV_Socket_Server::NEV_report_statistics() {
+  if (report_level < 2) return;
+  double now = NEV_now();
+  if (now - last_statistics_time <= 10.0) return;
+  statistics_lock->KOF_lock();
+  ++report_count;
+  std::string_view text = name ? name->KOF_string_view() : std::string_view();
+  if (maximum_delegates != 0)
+    printf("%.*s %d: %d (%d requests, %d peak delegates). Totals: (%d requests, %d maximum delegates, %d seconds).\n",
+           int(text.size()), text.data(), int(channel + 1), int(report_count), int(total_requests - previous_total),
+           int(peak_delegates), int(total_requests), int(maximum_peak), int(now - start_time));
+  else
+    printf("%.*s %d: %d (%d requests). Totals: (%d requests, %d seconds).\n", int(text.size()), text.data(),
+           int(channel + 1), int(report_count), int(total_requests - previous_total), int(total_requests),
+           int(now - start_time));
+  fflush(stdout);
+  last_peak = peak_delegates;
+  last_statistics_time = now;
+  previous_total = total_requests;
+  inner->idle_counter = 0;
+  peak_delegates = 0;
+  statistics_lock->KOF_unlock();
+}
+
+// ---- the loop
+
+void NEV_Socket_Server::NEV_wake_loop() {
+  if (inner->wake_pipe[1] >= 0) {
+    char byte = 1;
+    ssize_t ignored = write(inner->wake_pipe[1], &byte, 1);
+    (void)ignored;
+  }
+}
+
+void NEV_Socket_Server::NEV_add_finished_delegate(NEV_Client_State_Delegate *delegate) {
+  {
+    std::lock_guard<std::mutex> hold(inner->finished_lock);
+    delegate->KOF_retain();
+    inner->finished.push_back(delegate);
+  }
+  NEV_wake_loop();
+}
+
+void NEV_Socket_Server::release_finished_delegates() {
+  std::vector<NEV_Client_State_Delegate *> ended;
+  {
+    std::lock_guard<std::mutex> hold(inner->finished_lock);
+    ended.swap(inner->finished);
+  }
+  for (auto *delegate : ended) {
+    // The server's own reference goes with it, wherever it was kept.
+    for (auto *list : {&inner->running, &inner->idle}) {
+      auto found = std::find(list->begin(), list->end(), delegate);
+      if (found != list->end()) {
+        list->erase(found);
+        delegate->KOF_release();
+      }
+    }
+    for (uint32_t slot = 0; slot < client_high_water_mark; ++slot)
+      if (inner->clients[slot] && inner->clients[slot]->delegate == delegate) inner->clients[slot]->delegate = nullptr;
+    for (auto *record : inner->detached)
+      if (record->delegate == delegate) record->delegate = nullptr;
+    delegate->KOF_release();
+  }
+}
+
+namespace {
+
+// The wait of an idle pass: grows stepwise so an idle server costs almost
+// nothing; a ready descriptor or a wake ends it at once.
+double idle_wait(uint32_t idle_passes) {
+  if (idle_passes <= 100000) return 0;
+  if (idle_passes <= 110000) return 0.001;
+  if (idle_passes <= 111000) return 0.1;
+  return 0.5;
+}
+
+}  // namespace
+
+void NEV_Socket_Server::NEV_run() {
+  run_state = NEV_RUN_STATE_RUNNING;
+  has_ended = 0;
+  if (!NEV_open_listening_socket()) {
+    // Nothing to wait on: the loop ends at once.
+    run_state = NEV_RUN_STATE_STOPPING;
+    has_ended = 1;
+    return;
+  }
+  std::string_view text = name ? name->KOF_string_view() : std::string_view();
+  if (report_level >= 2) {
+    printf("%.*s: Version %u.%u.%u; Starting client acquisition for channel %d.\n", int(text.size()), text.data(),
+           k_version_major, k_version_minor, k_version_patch, int(channel + 1));
+    fflush(stdout);
+  }
+  inner->idle_counter = 0;
+  total_requests = previous_total = peak_delegates = maximum_peak = last_peak = report_count = 0;
+  start_time = last_statistics_time = NEV_now();
+  std::vector<pollfd> waits;
+  std::vector<uint32_t> slots;
+  auto *scope = new ZQ_Autorelease_Scope;
+  for (uint64_t pass = 1;; ++pass) {
+    if (pass % 1000 == 0) {
+      delete scope;
+      scope = new ZQ_Autorelease_Scope;
+    }
+    if (maximum_delegates != 0) release_finished_delegates();
+    NEV_report_statistics();
+    if (service) service->NEV_is_due();
+
+    waits.clear();
+    slots.clear();
+    waits.push_back({inner->wake_pipe[0], POLLIN, 0});
+    run_state_lock->KOF_lock();
+    int listening = listening_socket;
+    run_state_lock->KOF_unlock();
+    if (listening >= 0) waits.push_back({listening, POLLIN, 0});
+    size_t first_client = waits.size();
+    for (uint32_t slot = 0; slot < client_high_water_mark; ++slot) {
+      inner->readable[slot] = 0;
+      if (inner->descriptors[slot] < 0 || inner->closed_for_reading[slot]) continue;
+      waits.push_back({inner->descriptors[slot], POLLIN, 0});
+      slots.push_back(slot);
+    }
+    bool has_work = service || client_high_water_mark != 0;
+    double wait = has_work ? std::max(select_timeout, idle_wait(inner->idle_counter)) : k_idle_wait_seconds;
+    if (has_work && maximum_delegates != 0 && NEV_running_delegate_count() != 0 && wait > 0.001)
+      wait = 0.001;  // a delegate's finish also wakes the loop; this only bounds a lost wake
+    // Just after a hand-over the loop looks again at once for a short
+    // while: a quick reply then goes out without a sleep and a wake-up.
+    bool spinning = NEV_now() < inner->spin_until;
+    if (spinning) wait = 0;
+    timespec limit;
+    limit.tv_sec = time_t(wait);
+    limit.tv_nsec = long((wait - double(limit.tv_sec)) * 1e9);
+    int ready = ppoll(waits.data(), nfds_t(waits.size()), &limit, nullptr);
+    if (ready < 0) {
+      if (errno != EINTR) report(this, 1, true, "Error (%d) on select: %s", int(waits.size()), strerror(errno));
+      ready = 0;
+    }
+    if (ready > 0 && (waits[0].revents & POLLIN)) {
+      char drain[64];
+      while (read(inner->wake_pipe[0], drain, sizeof drain) > 0) {
+      }
+    }
+    pass_activity = 0;
+    pass_processing_level = 0;
+    inner->started_this_pass = 0;
+    run_state_lock->KOF_lock();
+    uint32_t state = run_state;
+    bool accept_ready = listening >= 0 && waits.size() > 1 && (waits[1].revents & POLLIN);
+    if (state == NEV_RUN_STATE_RUNNING && accept_ready) NEV_accept_client();
+    run_state_lock->KOF_unlock();
+    if (state != NEV_RUN_STATE_RUNNING) break;
+    if (ready > 0) {
+      for (size_t i = first_client; i < waits.size(); ++i)
+        if (waits[i].revents & (POLLIN | POLLHUP | POLLERR)) inner->readable[slots[i - first_client]] = 1;
+      NEV_read_clients();
+    }
+    if (maximum_delegates != 0)
+      NEV_rendezvous_delegates();
+    else
+      NEV_remove_stale_clients();
+    if (pass_activity != 0) inner->idle_counter = 0;
+    else ++inner->idle_counter;
+    idle_passes = inner->idle_counter;
+  }
+  // Ends every delegate thread that waits for work.
+  for (auto *list : {&inner->idle, &inner->running})
+    for (auto *delegate : *list) delegate->NEV_end_thread();
+  for (auto *delegate : inner->idle) delegate->KOF_release();
+  inner->idle.clear();
+  release_finished_delegates();
+  delete scope;
+  report(this, 2, false, "Terminated.");
+  has_ended = 1;
+}
+
+void NEV_Socket_Server::NEV_run_server_thread(ZQ_Root *) {
+  {
+    ZQ_Autorelease_Scope scope;
+    NEV_run();
+  }
+  report(this, 1, true, "Exiting server thread.");
+}
+
+void NEV_Socket_Server::NEV_stop() {
+  run_state_lock->KOF_lock();
+  run_state = NEV_RUN_STATE_STOPPING;
+  bool was_listening = listening_socket >= 0;
+  if (was_listening) close(listening_socket);
+  listening_socket = -1;
+  // Only the socket file this server bound is removed: the other channels
+  // may belong to servers still running.
+  if (was_listening && (server_type == QC_CONNECTION_UNIX_PATH || server_type == QC_CONNECTION_UNIX_LOCAL)) {
+    std::string path = socket_path(this, inner->unix_prefix, channel);
+    struct stat info;
+    if (!path.empty() && lstat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode) && info.st_uid == getuid())
+      unlink(path.c_str());
+  }
+  run_state_lock->KOF_unlock();
+  NEV_wake_loop();
+}
+
+// ---- counts
+
+uint32_t NEV_Socket_Server::NEV_client_count() {
+  uint32_t count = 0;
+  for (uint32_t slot = 0; slot < NEV_MAXIMUM_CLIENTS; ++slot) count += inner->descriptors[slot] >= 0;
+  return count;
+}
+
+uint32_t NEV_Socket_Server::NEV_idle_delegate_count() { return uint32_t(inner->idle.size()); }
+
+uint32_t NEV_Socket_Server::NEV_running_delegate_count() { return uint32_t(inner->running.size()); }
+
+uint32_t NEV_Socket_Server::NEV_finished_delegate_count() {
+  std::lock_guard<std::mutex> hold(inner->finished_lock);
+  return uint32_t(inner->finished.size());
+}
+
+NEV_Server_Client_Record *NEV_Socket_Server::NEV_client_at_slot(uint32_t slot) {
+  return slot < NEV_MAXIMUM_CLIENTS ? inner->clients[slot] : nullptr;
+}

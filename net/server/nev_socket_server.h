@@ -1,0 +1,165 @@
+// The request server: listens on one channel (a Unix-domain socket file or
+// a TCP port derived from the base port), accepts up to 1,024 clients,
+// collects their request packets without ever waiting on one of them, and
+// hands each request to a delegate thread or processes it inline, then
+// sends the reply as a packet. Requests and replies are opaque bytes here.
+#pragma once
+
+#include "foundation/core/zq_root.h"
+
+class KOF_Date;
+class KOF_Lock;
+class KOF_String;
+class NEV_Client_State_Delegate;
+class NEV_Server_Client_Record;
+class NEV_Server_Service;
+struct NEV_Packet_Assembler;
+struct NEV_Socket_Server_Inner;
+
+enum : uint32_t {
+  NEV_MAXIMUM_CLIENTS = 1024,
+  NEV_DEFAULT_BASE_PORT = 9877,
+  NEV_RUN_STATE_RUNNING = 1,
+  NEV_RUN_STATE_STOPPING = 2,
+};
+
+class NEV_Socket_Server : public ZQ_Root {
+  ZQ_DECLARE_CLASS(NEV_Socket_Server)
+
+  uint32_t base_port = NEV_DEFAULT_BASE_PORT;
+  ZQ_Root *processor = nullptr;  // retained; inline processing when maximum_delegates is 0
+  uint32_t channel_count = 3;
+  uint32_t channel = 0;
+  uint32_t server_type = 1;
+  uint32_t maximum_delegates = 32;
+  uint32_t keeps_delegates_with_clients = 1;
+  volatile uint32_t run_state = NEV_RUN_STATE_RUNNING;
+  ZQ_Class *delegate_class = nullptr;
+  double select_timeout = 0.00001;
+  double stale_seconds = 240.0;
+  double hung_seconds = 1000000.0;
+  int32_t report_level = 1;
+  // Kept for owners that set it: a socket failure is reported and ends the
+  // loop; it never ends the process.
+  uint32_t exits_on_failure = 1;
+  KOF_String *name = nullptr;  // owned, changed in place by owners
+  KOF_Date *clock = nullptr;   // owned
+  NEV_Server_Service *service = nullptr;  // retained
+  ZQ_Root *extension = nullptr;            // retained, a subclass's slot
+  KOF_Lock *finished_delegates_lock = nullptr;
+  KOF_Lock *run_state_lock = nullptr;
+  KOF_Lock *statistics_lock = nullptr;
+  int32_t listening_socket = -1;
+  uint32_t client_high_water_mark = 0;
+  double start_time = 0;
+  double last_statistics_time = 0;
+  // Statistics (read under the statistics lock).
+  uint32_t pass_activity = 0;
+  uint32_t report_count = 0;
+  uint32_t idle_passes = 0;
+  uint32_t previous_total = 0;
+  uint32_t total_requests = 0;
+  uint32_t peak_delegates = 0;
+  uint32_t maximum_peak = 0;
+  uint32_t last_peak = 0;
+  uint32_t pass_processing_level = 0;
+  // 1 once NEV_run has left its loop.
+  volatile uint32_t has_ended = 0;
+
+  NEV_Socket_Server *KOF_init() override;
+
+  // Thread entry for owners: runs the loop inside an autorelease scope.
+  virtual void NEV_run_server_thread(ZQ_Root *argument);
+  // Blocks in the loop until NEV_stop.
+  virtual void NEV_run();
+  // From any thread.
+  virtual void NEV_stop();
+  // Binds the first free channel; YES when a listening socket is open.
+  virtual uint8_t NEV_open_listening_socket();
+  virtual void NEV_accept_client();
+  virtual void NEV_read_clients();
+  virtual void NEV_rendezvous_delegates();
+  virtual void NEV_remove_stale_clients();
+  virtual void NEV_report_statistics();
+  // Wakes the loop from its wait (delegates call it when they finish).
+  void NEV_wake_loop();
+  // Puts an ended delegate on the finished list (its thread's last step).
+  void NEV_add_finished_delegate(NEV_Client_State_Delegate *delegate);
+  // The report prefix "<name> <channel + 1>: " into buffer.
+  void NEV_report_prefix_into(char *buffer, uint32_t capacity);
+
+  // Counts for owners and tests.
+  uint32_t NEV_client_count();
+  uint32_t NEV_idle_delegate_count();
+  uint32_t NEV_finished_delegate_count();
+  uint32_t NEV_running_delegate_count();
+  NEV_Server_Client_Record *NEV_client_at_slot(uint32_t slot);
+
+  // Accessors.
+  uint32_t get_NEV_base_port() { return base_port; }
+  void set_NEV_base_port(uint32_t value) { base_port = value; }
+  int32_t get_NEV_report_level() { return report_level; }
+  void set_NEV_report_level(int32_t value) { report_level = value; }
+  uint32_t get_NEV_exits_on_failure() { return exits_on_failure; }
+  void set_NEV_exits_on_failure(uint32_t value) { exits_on_failure = value; }
+  uint32_t get_NEV_channel_count() { return channel_count; }
+  void set_NEV_channel_count(uint32_t value) { channel_count = value; }
+  uint32_t get_NEV_channel() { return channel; }
+  void set_NEV_channel(uint32_t value) { channel = value; }
+  uint32_t get_NEV_server_type() { return server_type; }
+  void set_NEV_server_type(uint32_t value) { server_type = value; }
+  uint32_t get_NEV_maximum_delegates() { return maximum_delegates; }
+  void set_NEV_maximum_delegates(uint32_t value) { maximum_delegates = value; }
+  uint32_t get_NEV_keeps_delegates_with_clients() { return keeps_delegates_with_clients; }
+  void set_NEV_keeps_delegates_with_clients(uint32_t value) { keeps_delegates_with_clients = value; }
+  ZQ_Class *get_NEV_delegate_class() { return delegate_class; }
+  void set_NEV_delegate_class(ZQ_Class *value) { delegate_class = value; }
+  ZQ_Root *get_NEV_processor() { return processor; }
+  void set_NEV_processor(ZQ_Root *value);
+  double get_NEV_select_timeout() { return select_timeout; }
+  void set_NEV_select_timeout(double value) { select_timeout = value; }
+  double get_NEV_stale_seconds() { return stale_seconds; }
+  void set_NEV_stale_seconds(double value) { stale_seconds = value; }
+  double get_NEV_hung_seconds() { return hung_seconds; }
+  void set_NEV_hung_seconds(double value) { hung_seconds = value; }
+  NEV_Server_Service *get_NEV_service() { return service; }
+  void set_NEV_service(NEV_Server_Service *value);
+  ZQ_Root *get_NEV_extension() { return extension; }
+  void set_NEV_extension(ZQ_Root *value);
+  KOF_Lock *get_NEV_finished_delegates_lock() { return finished_delegates_lock; }
+  KOF_String *get_NEV_name() { return name; }
+  KOF_Lock *get_NEV_statistics_lock() { return statistics_lock; }
+  uint32_t get_NEV_run_state() { return run_state; }
+  uint32_t get_NEV_has_ended() { return has_ended; }
+  uint32_t get_NEV_total_requests() { return total_requests; }
+  uint32_t get_NEV_peak_delegates() { return peak_delegates; }
+  uint32_t get_NEV_maximum_peak() { return maximum_peak; }
+  uint32_t get_NEV_report_count() { return report_count; }
+  uint32_t get_NEV_idle_passes() { return idle_passes; }
+  uint32_t get_NEV_previous_total() { return previous_total; }
+  uint32_t get_NEV_last_peak() { return last_peak; }
+  uint32_t get_NEV_pass_activity() { return pass_activity; }
+  uint32_t get_NEV_pass_processing_level() { return pass_processing_level; }
+  int32_t get_NEV_listening_socket() { return listening_socket; }
+  // Type-1 socket files are "<prefix>.<number>_<uid>.socket"; the prefix is
+  // the internal server address unless set.
+  const char *get_NEV_unix_prefix();
+  void set_NEV_unix_prefix(const char *prefix);
+
+ protected:
+  ~NEV_Socket_Server() override;
+  NEV_Socket_Server_Inner *inner = nullptr;
+
+ private:
+  void close_slot(uint32_t slot, bool release_record);
+  void recompute_high_water_mark();
+  void read_slot(uint32_t slot);
+  bool handle_packet(uint32_t slot, uint32_t type, NEV_Packet_Assembler &assembler);
+  NEV_Client_State_Delegate *new_delegate();
+  void give_back_delegate(NEV_Server_Client_Record *record);
+  void assign_delegate(uint32_t slot, NEV_Server_Client_Record *record);
+  void release_finished_delegates();
+};
+
+// The library's start-up; its classes need no one-time set-up.
+extern "C" void NEV_start_library(int32_t mode);

@@ -1,0 +1,64 @@
+// Shared pieces of the socket server tests: a temporary folder the Unix
+// sockets live in, a test delegate that answers canned HTTP replies, a
+// server started on its own thread, and a small blocking packet client.
+// Every wait has a time-out.
+#pragma once
+
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/core/zq_runtime.h"
+#include "foundation/threads/kof_thread.h"
+#include "net/client/qc_connection.h"
+#include "net/server/nev_client_state_delegate.h"
+#include "net/server/nev_server_client_record.h"
+#include "net/server/nev_socket_server.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+// Answers "HTTP/1.1 200 OK\nContent-Length: n\n\n<body>" where the body is
+// "echo:<request>"; a request "sleep:<ms>" sleeps first (in 10 ms steps,
+// stopping when cancelled); "close" asks for the connection to close after
+// the reply; "peer" answers the peer facts.
+class Test_Echo_Delegate : public NEV_Client_State_Delegate {
+  ZQ_DECLARE_CLASS(Test_Echo_Delegate)
+  void NEV_process_client(NEV_Server_Client_Record *client) override;
+};
+
+struct Test_Counters {
+  std::atomic<int> processing{0};
+  std::atomic<int> most_at_once{0};
+  std::atomic<int> processed{0};
+  std::atomic<int> finished_after_cancel{0};
+};
+Test_Counters &test_counters();
+// A white 140 x 150 PNG image.
+std::string test_png();
+
+// Waits until the condition holds, at most `seconds`.
+bool wait_until(const std::function<bool()> &condition, double seconds);
+
+class Server_Test : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // A server of the type on the base port, set up with the delegate class
+  // (or inline with a test processor when maximum delegates is 0).
+  NEV_Socket_Server *make_server(uint32_t type, uint32_t base_port, uint32_t maximum_delegates);
+  // Runs the server on its own thread and waits until it listens.
+  bool start(NEV_Socket_Server *server);
+  // A connection to the server (kind 2, 5 s time-outs); -1 socket on failure.
+  QC_Connection connect_to(NEV_Socket_Server *server);
+  // Sends a packet and reads the reply's payload ("<none>" when none came).
+  static std::string exchange(QC_Connection *connection, uint32_t type, const std::string &payload);
+  // True when the peer closes the connection within `seconds`.
+  static bool closed_by_peer(int descriptor, double seconds);
+
+  std::string folder;
+  NEV_Socket_Server *server = nullptr;
+  NEV_Socket_Server *second = nullptr;
+};
