@@ -9,6 +9,7 @@
 #include "script/parser/kos_constant.h"
 #include "script/parser/kos_expression.h"
 #include "script/parser/kos_form.h"
+#include "script/parser/kos_function_call.h"
 #include "script/parser/kos_identifier.h"
 #include "script/parser/kos_node.h"
 #include "script/parser/kos_operation.h"
@@ -86,6 +87,7 @@ const Class_Setup k_setups[] = {
     &KOS_statement_class_setup,
     &KOS_statement_variant_class_setup,
     &KOS_form_class_setup,
+    &KOS_function_call_class_setup,
 };
 
 }  // namespace

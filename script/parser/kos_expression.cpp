@@ -265,6 +265,31 @@ bool reduce_operators(std::vector<Item> &items, KOS_Node_Protocol *parent, KOM_C
   return true;
 }
 
+// Reduces each comma-separated argument of a call on its own; the commas
+// stay between them as separators.
+bool reduce_arguments(std::vector<Item> &items, KOS_Node_Protocol *parent, KOM_Context_State *context) {
+  std::vector<Item> done, segment;
+  done.reserve(items.size());
+  bool ok = true;
+  auto flush = [&]() {
+    if (ok && !segment.empty() && !reduce_operators(segment, parent, context)) ok = false;
+    for (Item &item : segment) done.push_back(item);
+    segment.clear();
+  };
+  for (Item &item : items) {
+    if (is_operator_token(item.node) && item.node->KOS_syntax_kind == KOS_SK_COMMA_OPERATOR) {
+      flush();
+      item.node->KOS_syntax_kind = KOS_SK_COMMA_SEPARATOR;
+      done.push_back(item);
+    } else {
+      segment.push_back(item);
+    }
+  }
+  flush();
+  items.swap(done);
+  return ok;
+}
+
 // ---- Block scan and statement grouping ----
 
 enum Frame_Kind { FRAME_TOP, FRAME_BRACE, FRAME_PARENTHESIS, FRAME_DIRECTIVE };
@@ -443,7 +468,13 @@ class Builder {
 
   bool close_parenthesis(KOS_Node *closer) {
     Frame &frame = frames_.back();
-    if (!reduce_operators(frame.pending, frame.container, context_)) return closer->KOF_release(), false;
+    // After a name the parentheses hold a call's arguments: the commas
+    // separate them and each argument reduces on its own.
+    const std::vector<Item> &before = frames_[frames_.size() - 2].pending;
+    const bool arguments = !before.empty() && dynamic_cast<KOS_Common_Identifier *>(before.back().node);
+    const bool reduced = arguments ? reduce_arguments(frame.pending, frame.container, context_)
+                                   : reduce_operators(frame.pending, frame.container, context_);
+    if (!reduced) return closer->KOF_release(), false;
     for (Item &item : frame.pending) {
       item.node->KOS_parent = frame.container;
       frame.container->KOS_add_subnode(item.node);

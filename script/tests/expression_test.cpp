@@ -279,7 +279,10 @@ namespace {
 TEST(Forms, FactoryChoosesTheClassOfTheKind) {
   Context c;
   KOF_Console *console = KOF_Console::get_KOF_shared_console();
-  for (const char *text : {"f(1)", "1 + f(2)", "while (1) { 2; }", "if (1) { 2; }", "int main() { 1; }"}) {
+  // Calls have their class (KOS_Function_Call); the control forms and
+  // definitions still stand on the base.
+  EXPECT_EQ(KOS_Form::KOS_form_class_for_kind(KOS_FORM_FUNCTION_CALL), KOF_class_from_name("KOS_Function_Call"));
+  for (const char *text : {"while (1) { 2; }", "if (1) { 2; }", "int main() { 1; }"}) {
     const uint32_t reports = console->message_count;
     EXPECT_FALSE(c.compile(text)) << text;
     EXPECT_GT(console->message_count, reports) << text;
