@@ -11,6 +11,7 @@
 #include "script/parser/kos_form.h"
 #include "script/parser/kos_function_call.h"
 #include "script/parser/kos_identifier.h"
+#include "script/parser/kos_method_call.h"
 #include "script/parser/kos_node.h"
 #include "script/parser/kos_operation.h"
 #include "script/parser/kos_scanner.h"
@@ -88,6 +89,7 @@ const Class_Setup k_setups[] = {
     &KOS_statement_variant_class_setup,
     &KOS_form_class_setup,
     &KOS_function_call_class_setup,
+    &KOS_method_call_class_setup,
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "script/core/xbi_context.h"
 #include "script/parser/kos_constant.h"
 #include "script/parser/kos_form.h"
+#include "script/parser/kos_method_call.h"
 #include "script/parser/kos_identifier.h"
 #include "script/parser/kos_operation.h"
 #include "script/parser/kos_scanner.h"
@@ -292,7 +293,7 @@ bool reduce_arguments(std::vector<Item> &items, KOS_Node_Protocol *parent, KOM_C
 
 // ---- Block scan and statement grouping ----
 
-enum Frame_Kind { FRAME_TOP, FRAME_BRACE, FRAME_PARENTHESIS, FRAME_DIRECTIVE };
+enum Frame_Kind { FRAME_TOP, FRAME_BRACE, FRAME_PARENTHESIS, FRAME_DIRECTIVE, FRAME_BRACKET };
 
 struct Frame {
   Frame_Kind kind;
@@ -301,6 +302,7 @@ struct Frame {
   uint32_t height;            // of the finished content
   KOS_Expression *attributes = nullptr;  // a directive's attribute list being read
   uint32_t attribute_depth = 0;
+  uint32_t open_subscripts = 0;  // "[" after an operand, not yet closed
 };
 
 class Builder {
@@ -420,8 +422,22 @@ class Builder {
       if (frame.kind != FRAME_BRACE) return token->KOF_release(), unclosed("}");
       return close_brace(token);
     }
+    if (token_class == KOS_TC_GROUPING && single && c == '[') {
+      // After an operand "[" is a subscript; elsewhere it opens a send.
+      const bool after_operand = !frame.pending.empty() && !is_operator_token(frame.pending.back().node);
+      if (!after_operand) return open(FRAME_BRACKET, token);
+      ++frame.open_subscripts;
+    }
+    if (token_class == KOS_TC_GROUPING && single && c == ']') {
+      if (frame.open_subscripts) {
+        --frame.open_subscripts;
+      } else if (frame.kind == FRAME_BRACKET) {
+        return close_bracket(token);
+      }
+    }
     if (token_class == KOS_TC_STATEMENT_TERMINATOR) {
       if (frame.kind == FRAME_PARENTHESIS) return token->KOF_release(), unclosed("(");
+      if (frame.kind == FRAME_BRACKET) return token->KOF_release(), unclosed("[");
       return end_statement(frame, token);
     }
     frame.pending.push_back(Item{token, 1});
@@ -440,7 +456,9 @@ class Builder {
                          ZQ_SEL("KOS_form_node_from_string:"));
       return false;
     }
-    KOS_Block *block = kind == FRAME_DIRECTIVE ? new KOS_Directive_Block : new KOS_Block;
+    KOS_Block *block = kind == FRAME_DIRECTIVE ? new KOS_Directive_Block
+                       : kind == FRAME_BRACKET    ? new KOS_Method_Call
+                                                  : new KOS_Block;
     block->KOS_init_with_parent(frames_.back().container);
     if (auto *scope = dynamic_cast<KOS_Directive_Block *>(block))
       scope->KOS_enclosing_directive_block = enclosing_scope();
@@ -497,6 +515,28 @@ class Builder {
     outer.push_back(Item{form, form_height});
     if (form_height > KOS_MAXIMUM_NESTING) return depth_fault(form);
     return true;
+  }
+
+  // "]" of a send: the colons become method-part separators, the inside
+  // reduces as one run, and the send finishes (receiver, selector,
+  // arguments, prototype).
+  bool close_bracket(KOS_Node *closer) {
+    Frame &frame = frames_.back();
+    for (Item &item : frame.pending)
+      if (is_operator_token(item.node) && item.node->KOS_syntax_kind == KOS_SK_CONDITIONAL_ELSE)
+        item.node->KOS_syntax_kind = KOS_SK_METHOD_SEPARATOR;
+    if (!reduce_operators(frame.pending, frame.container, context_)) return closer->KOF_release(), false;
+    for (Item &item : frame.pending) {
+      item.node->KOS_parent = frame.container;
+      frame.container->KOS_add_subnode(item.node);
+      if (item.height > frame.height) frame.height = item.height;
+    }
+    frame.pending.clear();
+    uint32_t height = 0;
+    auto *send = static_cast<KOS_Method_Call *>(pop(closer, &height));
+    frames_.back().pending.push_back(Item{send, height});
+    if (height > KOS_MAXIMUM_NESTING) return depth_fault(send);
+    return send->KOS_finish_node() != 0 && send->KOS_resolve_type() != 0;
   }
 
   bool depth_fault(KOS_Node *node) {
