@@ -18,6 +18,7 @@
 #include "script/parser/kos_token.h"
 #include "script/session/kom_global.h"
 #include "script/session/kos_attribute_block.h"
+#include "script/session/kos_method_argument.h"
 
 namespace {
 
@@ -90,6 +91,9 @@ const Class_Setup k_setups[] = {
     &KOS_form_class_setup,
     &KOS_function_call_class_setup,
     &KOS_method_call_class_setup,
+    &KOS_method_argument_class_setup,
+    &KOS_method_body_class_setup,
+    &KOS_documentation_helper_class_setup,
 };
 
 }  // namespace
