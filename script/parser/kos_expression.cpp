@@ -728,9 +728,12 @@ uint8_t KOS_Expression::KOS_verify_node() {
   return answer;
 }
 
+// Evaluation runs once per iteration of a script's work: the subnodes are
+// reached through the node protocol every one of them answers, without a
+// type test.
 uint8_t KOS_Expression::KOS_execute_node_with_thread(XBI_Context *thread) {
   for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
-    KOS_Node *node = node_at(KOS_subnodes, i);
+    auto *node = static_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[i]);
     if (node && !node->KOS_execute_node_with_thread(thread)) return 0;
   }
   return 1;
@@ -843,8 +846,13 @@ uint8_t KOS_Block::KOS_resolve_type() {
 
 uint8_t KOS_Block::KOS_execute_node_with_thread(XBI_Context *thread) {
   if (!KOS_is_parenthesis) return KOS_Expression::KOS_execute_node_with_thread(thread);
-  KOS_Node *inner = KOS_inner_node();
-  return inner ? inner->KOS_execute_node_with_thread(thread) : 0;
+  // "(" operand ")": the operand, found without a type test.
+  const ZQ_Class *grouping = KOS_Grouping_Token::KOF_class_record();
+  for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
+    auto *node = static_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[i]);
+    if (node && node->get_KOF_class() != grouping) return node->KOS_execute_node_with_thread(thread);
+  }
+  return 0;
 }
 
 static const ZQ_Method_Entry k_block_methods[] = {
@@ -1043,9 +1051,10 @@ uint8_t KOS_Statement::KOS_execute_node_with_thread(XBI_Context *thread) {
     thread->XBI_current_register->RTK_register_type = RTK_R_ERROR;
     return 0;
   }
+  const ZQ_Class *terminator = KOS_Terminator_Token::KOF_class_record();
   for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
-    KOS_Node *node = node_at(KOS_subnodes, i);
-    if (node && !is_terminator(node)) return node->KOS_execute_node_with_thread(thread);
+    auto *node = static_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[i]);
+    if (node && node->get_KOF_class() != terminator) return node->KOS_execute_node_with_thread(thread);
   }
   return 1;
 }

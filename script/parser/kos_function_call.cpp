@@ -54,6 +54,15 @@ KOS_Function_Call *KOS_Function_Call::KOS_init_with_context(KOM_Context_State *c
   return this;
 }
 
+KOS_Function_Call::~KOS_Function_Call() { ZQ_RELEASE(KOS_arguments); }
+
+// The checked argument nodes (the check lists them); evaluation reads
+// them without a type test.
+KOS_Node *KOS_Function_Call::argument(uint32_t index) const {
+  return KOS_arguments && index < KOS_arguments->length ? static_cast<KOS_Node *>(KOS_arguments->elements[index])
+                                                        : nullptr;
+}
+
 KOS_Node *KOS_Function_Call::argument_at(uint32_t position) {
   auto *body = dynamic_cast<KOS_Expression *>(KOS_body);
   if (!body || position >= body->KOS_subnodes->length) return nullptr;
@@ -136,16 +145,22 @@ uint8_t KOS_Function_Call::KOS_verify_node() {
   KOS_bind_function();
   if (!KOS_check_arguments()) return 0;
   const uint32_t arguments = KOS_argument_count();
+  if (!KOS_arguments) {
+    KOS_arguments = (new KOF_Object_Array)->KOF_init_with_capacity(arguments ? arguments : 1);
+    KOS_arguments->set_KOF_ownership_mode(0);
+  }
+  KOS_arguments->length = 0;
   for (uint32_t a = 0; a < arguments; ++a) {
     KOS_Node *node = argument_at(k_leading_skip + 2 * a);
-    if (node && !node->KOS_verify_node()) return 0;
+    if (!node || !node->KOS_verify_node()) return 0;
+    KOF_object_array_append(KOS_arguments, node);
   }
   return 1;
 }
 
 uint8_t KOS_Function_Call::run_special(XBI_Context *thread) {
   RTK_Register *r = thread->XBI_current_register;
-  KOS_Node *first = argument_at(k_leading_skip);
+  KOS_Node *first = argument(0);
   if (!first || !first->KOS_execute_node_with_thread(thread)) return 0;
   const double x = RTK_register_double_value(r);
   double result = 0;
@@ -157,7 +172,7 @@ uint8_t KOS_Function_Call::run_special(XBI_Context *thread) {
       return 0;
     }
   } else {
-    KOS_Node *second = argument_at(k_leading_skip + 2);
+    KOS_Node *second = argument(1);
     if (!second || !second->KOS_execute_node_with_thread(thread)) return 0;
     const double y = RTK_register_double_value(r);
     if (KOS_function_index != 2) {
@@ -182,12 +197,25 @@ uint8_t KOS_Function_Call::run_foreign_call(XBI_Context *thread) {
     return 0;
   }
   const bool is_printf = KOS_function_kind == RTK_FUNCTION_PRINTF;
-  const uint32_t count = KOS_argument_count();
-  std::vector<RTK_Register> copies(count ? count : 1);
-  std::vector<ffi_type *> types(count ? count : 1);
-  std::vector<void *> values(count ? count : 1);
+  const uint32_t count = KOS_arguments ? uint32_t(KOS_arguments->length) : 0;
+  // Small calls use the stack; longer ones the heap.
+  constexpr uint32_t k_inline = 16;
+  RTK_Register inline_copies[k_inline];
+  ffi_type *inline_types[k_inline];
+  void *inline_values[k_inline];
+  std::vector<RTK_Register> heap_copies;
+  std::vector<ffi_type *> heap_types;
+  std::vector<void *> heap_values;
+  if (count > k_inline) {
+    heap_copies.resize(count);
+    heap_types.resize(count);
+    heap_values.resize(count);
+  }
+  RTK_Register *copies = count > k_inline ? heap_copies.data() : inline_copies;
+  ffi_type **types = count > k_inline ? heap_types.data() : inline_types;
+  void **values = count > k_inline ? heap_values.data() : inline_values;
   for (uint32_t a = 0; a < count; ++a) {
-    KOS_Node *node = argument_at(k_leading_skip + 2 * a);
+    KOS_Node *node = argument(a);
     if (!node || !node->KOS_execute_node_with_thread(thread)) return 0;
     RTK_Register &copy = copies[a];
     copy = *r;
@@ -217,15 +245,15 @@ uint8_t KOS_Function_Call::run_foreign_call(XBI_Context *thread) {
   const uint32_t result_code = is_printf ? uint32_t(RTK_R_INT) : uint32_t(KOS_type->RTK_r_type);
   ffi_type *result_type = is_printf ? &ffi_type_sint32 : RTK_register_ffi_type(result_code);
   ffi_cif cif;
-  const ffi_status status = is_printf ? ffi_prep_cif_var(&cif, FFI_DEFAULT_ABI, 1, count, result_type, types.data())
-                                      : ffi_prep_cif(&cif, FFI_DEFAULT_ABI, count, result_type, types.data());
+  const ffi_status status = is_printf ? ffi_prep_cif_var(&cif, FFI_DEFAULT_ABI, 1, count, result_type, types)
+                                      : ffi_prep_cif(&cif, FFI_DEFAULT_ABI, count, result_type, types);
   if (status != FFI_OK) {
     KOM_runtime_fault(KOS_context, "Error executing function call.", KOM_SEVERITY_CRITICAL, this, this, selector);
     fail(r);
     return 0;
   }
   alignas(16) unsigned char result[32] = {};
-  ffi_call(&cif, KOS_function_address, result, values.data());
+  ffi_call(&cif, KOS_function_address, result, values);
   if (KOS_type == RTK_type_void && !is_printf) {
     r->RTK_register_type = RTK_R_VOID;
     RTK_clear_register_value(r);
@@ -270,7 +298,7 @@ uint8_t KOS_Function_Call::KOS_execute_node_with_thread(XBI_Context *thread) {
   }
   switch (KOS_function_kind) {
     case RTK_FUNCTION_MATH_1: {
-      KOS_Node *first = argument_at(k_leading_skip);
+      KOS_Node *first = argument(0);
       if (!first || !first->KOS_execute_node_with_thread(thread)) return 0;
       const double value = reinterpret_cast<Math_1>(KOS_function_address)(RTK_register_double_value(r));
       RTK_clear_register_value(r);
@@ -279,8 +307,8 @@ uint8_t KOS_Function_Call::KOS_execute_node_with_thread(XBI_Context *thread) {
       return 1;
     }
     case RTK_FUNCTION_MATH_2: {
-      KOS_Node *first = argument_at(k_leading_skip);
-      KOS_Node *second = argument_at(k_leading_skip + 2);
+      KOS_Node *first = argument(0);
+      KOS_Node *second = argument(1);
       if (!first || !first->KOS_execute_node_with_thread(thread)) return 0;
       const double x = RTK_register_double_value(r);
       if (!second || !second->KOS_execute_node_with_thread(thread)) return 0;

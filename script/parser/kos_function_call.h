@@ -17,6 +17,7 @@ class KOS_Function_Call : public KOS_Form {
   uint32_t KOS_function_kind = RTK_FUNCTION_NOT_FOUND;
   int32_t KOS_function_index = -1;
   uint8_t KOS_is_bound = 0;
+  KOF_Object_Array *KOS_arguments = nullptr;  // owned, not retaining: the argument nodes, in order
 
   KOS_Function_Call *KOS_init_with_context(KOM_Context_State *context) override;
   // Finds the name node, binds it and sets the call's type: double for
@@ -40,8 +41,12 @@ class KOS_Function_Call : public KOS_Form {
   uint32_t get_KOS_function_kind() const { return KOS_function_kind; }
   int32_t get_KOS_function_index() const { return KOS_function_index; }
 
+ protected:
+  ~KOS_Function_Call() override;
+
  private:
   KOS_Node *argument_at(uint32_t position);
+  KOS_Node *argument(uint32_t index) const;
   uint8_t run_foreign_call(XBI_Context *thread);
   uint8_t run_special(XBI_Context *thread);
 };

@@ -481,7 +481,7 @@ uint8_t KOS_Method_Call::KOS_execute_node_with_thread(XBI_Context *thread) {
     if (types[1] != '@') return fail_send(thread, "Error executing method call.", KOM_SEVERITY_CRITICAL);
   } else {
     for (uint32_t a = 0; a < n; ++a) {
-      KOS_Node *node = subnode(KOS_argument_nodes, a);
+      auto *node = static_cast<KOS_Node *>(KOS_argument_nodes->elements[a]);  // finishing put only nodes here
       if (!node || !node->KOS_execute_node_with_thread(thread)) return fail_send(thread, nullptr, 0);
       copies[a] = *r;
       if (canonical_code(copies[a].RTK_register_type) != code_for_letter(types[a + 1]))
