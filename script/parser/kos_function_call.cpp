@@ -19,6 +19,16 @@
 #include <cstring>
 #include <vector>
 
+// A prepared foreign call and the argument codes it was prepared for.
+struct KOS_Call_Description {
+  static constexpr uint32_t k_codes = 16;
+  ffi_cif cif;
+  ffi_type *types[k_codes];
+  uint32_t codes[k_codes];
+  uint32_t count = 0;
+  bool ready = false;  // prepared successfully for these codes
+};
+
 namespace {
 
 // The first argument stands after the opening parenthesis.
@@ -54,7 +64,10 @@ KOS_Function_Call *KOS_Function_Call::KOS_init_with_context(KOM_Context_State *c
   return this;
 }
 
-KOS_Function_Call::~KOS_Function_Call() { ZQ_RELEASE(KOS_arguments); }
+KOS_Function_Call::~KOS_Function_Call() {
+  ZQ_RELEASE(KOS_arguments);
+  delete prepared_;
+}
 
 // The checked argument nodes (the check lists them); evaluation reads
 // them without a type test.
@@ -244,16 +257,37 @@ uint8_t KOS_Function_Call::run_foreign_call(XBI_Context *thread) {
   }
   const uint32_t result_code = is_printf ? uint32_t(RTK_R_INT) : uint32_t(KOS_type->RTK_r_type);
   ffi_type *result_type = is_printf ? &ffi_type_sint32 : RTK_register_ffi_type(result_code);
-  ffi_cif cif;
-  const ffi_status status = is_printf ? ffi_prep_cif_var(&cif, FFI_DEFAULT_ABI, 1, count, result_type, types)
-                                      : ffi_prep_cif(&cif, FFI_DEFAULT_ABI, count, result_type, types);
+  // Reuse the description prepared for the same argument codes.
+  bool reuse = prepared_ && prepared_->ready && prepared_->count == count;
+  for (uint32_t a = 0; reuse && a < count; ++a) reuse = prepared_->codes[a] == copies[a].RTK_register_type;
+  ffi_cif local_cif;
+  ffi_cif *cif = &local_cif;
+  ffi_status status = FFI_OK;
+  if (reuse) {
+    cif = &prepared_->cif;
+  } else if (count <= KOS_Call_Description::k_codes) {
+    if (!prepared_) prepared_ = new KOS_Call_Description;
+    prepared_->ready = false;  // valid again only once prepared
+    prepared_->count = count;
+    for (uint32_t a = 0; a < count; ++a) {
+      prepared_->types[a] = types[a];
+      prepared_->codes[a] = copies[a].RTK_register_type;
+    }
+    cif = &prepared_->cif;
+    status = is_printf ? ffi_prep_cif_var(cif, FFI_DEFAULT_ABI, 1, count, result_type, prepared_->types)
+                       : ffi_prep_cif(cif, FFI_DEFAULT_ABI, count, result_type, prepared_->types);
+    prepared_->ready = status == FFI_OK;
+  } else {
+    status = is_printf ? ffi_prep_cif_var(cif, FFI_DEFAULT_ABI, 1, count, result_type, types)
+                       : ffi_prep_cif(cif, FFI_DEFAULT_ABI, count, result_type, types);
+  }
   if (status != FFI_OK) {
     KOM_runtime_fault(KOS_context, "Error executing function call.", KOM_SEVERITY_CRITICAL, this, this, selector);
     fail(r);
     return 0;
   }
   alignas(16) unsigned char result[32] = {};
-  ffi_call(&cif, KOS_function_address, result, values);
+  ffi_call(cif, KOS_function_address, result, values);
   if (KOS_type == RTK_type_void && !is_printf) {
     r->RTK_register_type = RTK_R_VOID;
     RTK_clear_register_value(r);

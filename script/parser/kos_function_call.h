@@ -9,6 +9,8 @@
 #include "script/core/rtk_callables.h"
 #include "script/parser/kos_form.h"
 
+struct KOS_Call_Description;
+
 class KOS_Function_Call : public KOS_Form {
   ZQ_DECLARE_CLASS(KOS_Function_Call)
 
@@ -45,6 +47,9 @@ class KOS_Function_Call : public KOS_Form {
   ~KOS_Function_Call() override;
 
  private:
+  // The prepared foreign call of the last argument types, reused while
+  // the arguments keep those types; owned.
+  KOS_Call_Description *prepared_ = nullptr;
   KOS_Node *argument_at(uint32_t position);
   KOS_Node *argument(uint32_t index) const;
   uint8_t run_foreign_call(XBI_Context *thread);
