@@ -10,6 +10,7 @@ packages=(
   libpango1.0-dev fontconfig fonts-freefont-ttf fonts-dejavu-core
   libcurl4-openssl-dev
   libexpat1-dev libcairo2-dev
+  lua5.4
 )
 
 missing=()
