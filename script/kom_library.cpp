@@ -16,6 +16,9 @@
 #include "script/parser/kos_token.h"
 #include "script/session/kom_global.h"
 #include "script/session/kos_attribute_block.h"
+#include "script/session/kos_class_declaration.h"
+#include "script/session/kos_documentation_block.h"
+#include "script/session/kos_method_declaration.h"
 
 namespace {
 
@@ -86,6 +89,11 @@ const Class_Setup k_setups[] = {
     &KOS_statement_class_setup,
     &KOS_statement_variant_class_setup,
     &KOS_form_class_setup,
+    &KOS_method_type_block_class_setup,
+    &KOS_method_declaration_class_setup,
+    &KOS_documentation_block_class_setup,
+    &KOS_documentation_record_class_setup,
+    &KOS_class_declaration_class_setup,
 };
 
 }  // namespace
