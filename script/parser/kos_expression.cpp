@@ -13,6 +13,7 @@
 #include "script/core/rtk_type.h"
 #include "script/core/xbi_context.h"
 #include "script/parser/kos_constant.h"
+#include "script/parser/kos_declaration.h"
 #include "script/parser/kos_form.h"
 #include "script/parser/kos_identifier.h"
 #include "script/parser/kos_operation.h"
@@ -278,6 +279,7 @@ struct Frame {
   uint32_t height;            // of the finished content
   KOS_Expression *attributes = nullptr;  // a directive's attribute list being read
   uint32_t attribute_depth = 0;
+  bool members = false;  // a structure's member list: declarations get no storage
 };
 
 class Builder {
@@ -331,7 +333,10 @@ class Builder {
   // one.
   KOS_Directive_Block *enclosing_scope() {
     for (size_t i = frames_.size(); i-- > 1;)
-      if (frames_[i].kind == FRAME_DIRECTIVE) return static_cast<KOS_Directive_Block *>(frames_[i].container);
+      if (frames_[i].kind == FRAME_DIRECTIVE) {
+        auto *block = static_cast<KOS_Directive_Block *>(frames_[i].container);
+        if (block->KOS_is_scope()) return block;
+      }
     return context_ ? dynamic_cast<KOS_Directive_Block *>(context_->current_directive_block) : nullptr;
   }
 
@@ -407,7 +412,15 @@ class Builder {
     }
     if (frame.pending.empty() && starts_method(frame, token, p, q)) return method_header(frame, token, p);
     if (token_class == KOS_TC_GROUPING && single && c == '(') return open(FRAME_PARENTHESIS, token);
-    if (token_class == KOS_TC_GROUPING && single && c == '{') return open(FRAME_BRACE, token);
+    if (token_class == KOS_TC_GROUPING && single && c == '{') {
+      KOS_Node *head = frame.pending.empty() ? nullptr : first_content(frame.pending);
+      auto *word = dynamic_cast<KOS_Token *>(head);
+      const bool members = word && (word->KOS_token_equals_bytes_length("struct", 6) ||
+                                    word->KOS_token_equals_bytes_length("union", 5));
+      if (!open(FRAME_BRACE, token)) return false;
+      frames_.back().members = members;
+      return true;
+    }
     if (token_class == KOS_TC_GROUPING && single && c == ')') {
       if (frame.kind != FRAME_PARENTHESIS) return token->KOF_release(), unclosed(")");
       return close_parenthesis(token);
@@ -677,6 +690,7 @@ class Builder {
     KOS_Form *form = KOS_Form::KOS_form_for_kind_prefix_body(KOS_Form::KOS_form_kind_for_head(head), prefix,
                                                              block, outer.container);
     outer.container->KOS_add_subnode(form);
+    if (!form->KOS_finish_form() && !(context_ && context_->continue_after_syntax_faults)) return false;
     const uint32_t form_height = (prefix_height + 1 > height ? prefix_height + 1 : height) + 1;
     if (form_height > outer.height) outer.height = form_height;
     if (form_height > KOS_MAXIMUM_NESTING) return depth_fault(form);
@@ -698,12 +712,89 @@ class Builder {
     return nullptr;
   }
 
+  // A type word of a declaration's head: a type word or type name, a
+  // reserved word, or the tag after "struct", "union" or "enum".
+  static bool is_head_word(KOS_Node *node, KOS_Node *previous) {
+    if (dynamic_cast<KOS_Type_Identifier *>(node) || dynamic_cast<KOS_Reserved_Word *>(node)) return true;
+    auto *tag = dynamic_cast<KOS_Token *>(previous);
+    return tag && dynamic_cast<KOS_Identifier *>(node) &&
+           (tag->KOS_token_equals_bytes_length("struct", 6) || tag->KOS_token_equals_bytes_length("union", 5) ||
+            tag->KOS_token_equals_bytes_length("enum", 4));
+  }
+
+  static bool is_comma(KOS_Node *node) {
+    auto *token = dynamic_cast<KOS_Operator_Token *>(node);
+    return token && token->KOS_token_equals_bytes_length(",", 1);
+  }
+
+  static bool is_star(KOS_Node *node) {
+    auto *token = dynamic_cast<KOS_Operator_Token *>(node);
+    return token && token->KOS_token_equals_bytes_length("*", 1);
+  }
+
+  // A declaration: its head words, then each comma-separated declarator
+  // ("*"s, the name, an optional initialiser), whose name is declared
+  // before the declarator is reduced.
+  bool end_declaration(Frame &frame, ZQ_Ref<KOS_Statement> &held, KOS_Node *terminator) {
+    auto *declaration = static_cast<KOS_Type_Root_Declaration *>(held.get());
+    std::vector<Item> items = std::move(frame.pending);
+    frame.pending.clear();
+    auto adopt = [&](KOS_Node *node) {
+      node->KOS_parent = declaration;
+      declaration->KOS_add_subnode(node);
+    };
+    size_t at = 0;
+    KOS_Node *previous = nullptr;
+    while (at < items.size() && is_head_word(items[at].node, previous)) {
+      previous = items[at].node;
+      adopt(items[at++].node);
+    }
+    declaration->KOS_parse_type_root();
+    KOS_Directive_Block *scope = frame.members ? nullptr : enclosing_scope();
+    uint32_t height = 1;
+    bool ok = true;
+    while (at < items.size()) {
+      uint32_t depth = 0;
+      while (at < items.size() && is_star(items[at].node)) {
+        ++depth;
+        adopt(items[at++].node);
+      }
+      std::vector<Item> run;
+      while (at < items.size() && !is_comma(items[at].node)) run.push_back(items[at++]);
+      if (!run.empty()) declaration->KOS_declare_symbol_depth_scope(run.front().node, depth, scope);
+      if (ok && !reduce_operators(run, declaration, context_)) ok = false;
+      for (Item &item : run) {
+        if (item.height > height) height = item.height;
+        adopt(item.node);
+      }
+      if (at < items.size()) {
+        KOS_Node *comma = items[at++].node;
+        comma->KOS_syntax_kind = KOS_SK_COMMA_SEPARATOR;
+        adopt(comma);
+      }
+    }
+    if (terminator) adopt(terminator);
+    if (declaration->KOS_subnodes->length) {
+      KOS_Node *first = node_at(declaration->KOS_subnodes, 0);
+      KOS_Node *last = node_at(declaration->KOS_subnodes, declaration->KOS_subnodes->length - 1);
+      declaration->KOS_source_start = first->KOS_source_start;
+      declaration->KOS_source_length = last->KOS_source_start + last->KOS_source_length - first->KOS_source_start;
+    }
+    frame.container->KOS_add_subnode(held.take());
+    if (height + 1 > frame.height) frame.height = height + 1;
+    if (!ok) return false;
+    return declaration->KOS_finish_statement() || (context_ && context_->continue_after_syntax_faults);
+  }
+
   // Groups the pending nodes (and the terminator, if any) into a statement.
   bool end_statement(Frame &frame, KOS_Node *terminator) {
     if (frame.pending.empty() && !terminator) return true;
     KOS_Node *head = frame.pending.empty() ? nullptr : first_content(frame.pending);
     ZQ_Ref<KOS_Statement> statement(KOS_Statement::KOS_new_statement_for_head_parent(head, frame.container));
     statement->KOS_termination_mode = terminator ? KOS_TERMINATION_SEMICOLON : KOS_TERMINATION_NONE;
+    if (auto *declaration = dynamic_cast<KOS_Type_Root_Declaration *>(statement.get());
+        declaration && declaration->KOS_splits_declarators())
+      return end_declaration(frame, statement, terminator);
     if (!reduce_operators(frame.pending, statement.get(), context_)) {
       if (terminator) terminator->KOF_release();
       return false;
@@ -1015,6 +1106,16 @@ uint32_t KOS_Directive_Block::KOS_reserve_storage(uint32_t size, uint32_t alignm
   return uint32_t(offset);
 }
 
+uint32_t KOS_Directive_Block::KOS_declare_storage(uint32_t size, uint32_t alignment) {
+  if (alignment == 0 || alignment > 16 || (alignment & (alignment - 1)) != 0) return 0xFFFFFFFFu;
+  const uint64_t offset = (uint64_t(KOS_frame_size) + alignment - 1) & ~uint64_t(alignment - 1);
+  if (offset + size > KOS_MAXIMUM_FRAME_SIZE) return 0xFFFFFFFFu;
+  KOS_allocate_frame();
+  if (!KOS_frame->KOS_grow_to_size(uint32_t(offset + size))) return 0xFFFFFFFFu;
+  KOS_frame_size = uint32_t(offset + size);
+  return uint32_t(offset);
+}
+
 KOS_Storage_Frame *KOS_Directive_Block::KOS_allocate_frame() {
   if (!KOS_frame) KOS_frame = (new KOS_Storage_Frame)->KOS_init_with_size(KOS_frame_size);
   return KOS_frame;
@@ -1070,6 +1171,7 @@ static const ZQ_Method_Entry k_directive_block_methods[] = {
     ZQ_METHOD("KOS_variable_named:", &KOS_Directive_Block::KOS_variable_named),
     ZQ_METHOD("KOS_reserve_storage:alignment:", &KOS_Directive_Block::KOS_reserve_storage),
     ZQ_METHOD("KOS_allocate_frame", &KOS_Directive_Block::KOS_allocate_frame),
+    ZQ_METHOD("KOS_declare_storage:alignment:", &KOS_Directive_Block::KOS_declare_storage),
     ZQ_METHOD("get_KOS_symbol_storage", &KOS_Directive_Block::get_KOS_symbol_storage),
     ZQ_METHOD("KOS_reset_declaration_mode", &KOS_Directive_Block::KOS_reset_declaration_mode),
     ZQ_METHOD("set_KOS_declaration_mode:", &KOS_Directive_Block::set_KOS_declaration_mode),

@@ -116,6 +116,9 @@ class KOS_Directive_Block : public KOS_Block {
   virtual uint8_t KOS_head_wants_token(KOS_Node *token);
   virtual void KOS_head_complete();
   virtual void KOS_block_closed();
+  // Whether declarations inside are its own (a variables block's belong
+  // to the enclosing scope).
+  virtual uint8_t KOS_is_scope() { return 1; }
   // Whether "+" and "-" at a statement start begin method prototypes.
   virtual uint8_t KOS_accepts_method_prototypes() { return 0; }
   uint8_t KOS_is_declaration() override { return 1; }
@@ -140,6 +143,9 @@ class KOS_Directive_Block : public KOS_Block {
   // in the frame and answers their offset; 0xFFFFFFFF once the frame is
   // allocated, or past the frame limit (1 MB).
   uint32_t KOS_reserve_storage(uint32_t size, uint32_t alignment);
+  // Reserves storage for a declared variable, growing the frame when it
+  // is already made; 0xFFFFFFFF past the frame limit.
+  uint32_t KOS_declare_storage(uint32_t size, uint32_t alignment);
   // Allocates the zeroed frame of the reserved size (once).
   KOS_Storage_Frame *KOS_allocate_frame();
   KOS_Storage_Frame *get_KOS_symbol_storage() override { return KOS_frame; }
@@ -181,6 +187,9 @@ class KOS_Statement : public KOS_Expression {
   // Run by the builder once the statement holds its nodes (declarations
   // declare their names here, so later statements find them).
   virtual uint8_t KOS_finish_statement() { return 1; }
+  // Declarations: the builder splits them at commas and hands over their
+  // names before each declarator is reduced.
+  virtual uint8_t KOS_splits_declarators() { return 0; }
   // The termination check, then the subnodes' checks.
   uint8_t KOS_verify_node() override;
   // Evaluates its one significant node; an empty statement does nothing.
