@@ -559,7 +559,7 @@ class Builder {
       }
       if (list_end == list_start) return word->KOF_release(), unclosed("@@documentation");
     }
-    const char *body = list_end;
+    const char *body = list_end == list_start ? after : list_end;
     const char *close = nullptr;
     for (const char *r = body; r + 5 <= end_; ++r)
       if (std::memcmp(r, "@@end", 5) == 0 && (r + 5 == end_ || !is_word_character(r[5]))) {
