@@ -165,7 +165,7 @@ uint8_t KOS_Function_Call::KOS_verify_node() {
   KOS_arguments->length = 0;
   for (uint32_t a = 0; a < arguments; ++a) {
     KOS_Node *node = argument_at(k_leading_skip + 2 * a);
-    if (!node || !node->KOS_verify_node()) return 0;
+    if (!node || !KOS_verify_subtree(node, KOS_context)) return 0;
     KOF_object_array_append(KOS_arguments, node);
   }
   return 1;

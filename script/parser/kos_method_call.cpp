@@ -363,10 +363,10 @@ uint8_t KOS_Method_Call::KOS_resolve_type() {
 }
 
 uint8_t KOS_Method_Call::KOS_verify_node() {
-  if (KOS_receiver_node && !KOS_receiver_is_class && !KOS_receiver_node->KOS_verify_node()) return 0;
+  if (KOS_receiver_node && !KOS_receiver_is_class && !KOS_verify_subtree(KOS_receiver_node, KOS_context)) return 0;
   for (uint32_t a = 0; a < KOS_argument_nodes->length; ++a) {
     KOS_Node *argument = subnode(KOS_argument_nodes, a);
-    if (argument && !argument->KOS_verify_node()) return 0;
+    if (argument && !KOS_verify_subtree(argument, KOS_context)) return 0;
   }
   return 1;
 }

@@ -4,21 +4,20 @@
 // runs the body and hands a return value back through a pointer. Also the
 // C function head and intros of translated methods.
 //
-// The method declaration (its own class) cuts its header into one
-// KOS_Method_Argument per ":" and calls the writers below for its parts.
+// The method declaration cuts its header into one KOS_Method_Argument per
+// ":" (made by class name) and the writers below write its parts.
 #pragma once
 
-#include "script/parser/kos_expression.h"
+#include "script/session/kos_method_declaration.h"
 
-class KOS_Keyword;
 class KOS_Common_Identifier;
 
 // One piece of a method header: [selector part] ":" [(type)] symbol.
 class KOS_Method_Argument : public KOS_Expression {
   ZQ_DECLARE_CLASS(KOS_Method_Argument)
 
-  KOS_Keyword *KOS_selector_part = nullptr;               // in the subnodes
-  KOS_Node_Protocol *KOS_argument_type = nullptr;         // the type's declaration statement
+  KOS_Node *KOS_selector_part = nullptr;                  // in the subnodes; the word before ":"
+  KOS_Method_Type_Block *KOS_argument_type = nullptr;     // in the subnodes
   KOS_Common_Identifier *KOS_argument_symbol = nullptr;   // in the subnodes
 
   KOS_Method_Argument *KOS_init_with_context(KOM_Context_State *context) override;
@@ -28,13 +27,17 @@ class KOS_Method_Argument : public KOS_Expression {
   // "TYPE SYMBOL = va_arg(ZQRT_ap, TYPE);\n" for the C function intro.
   void KOS_write_standard_intro(KOF_String *output);
   // "<b>part</b>:(TYPE)<i>symbol</i> " in the HTML signature.
-  void KOS_write_html_signature_part(KOF_String *output);
-  // The argument's row of the HTML argument table (row 1 is light grey).
-  void KOS_write_html_argument_row_into(uint32_t row, KOF_String *output);
+  void KOS_write_html_signature_part(KOF_String *output) override;
+  // The argument's row of the HTML argument table (odd rows light grey).
+  void KOS_write_html_argument_row_into(int32_t row, KOF_String *output) override;
+  uint8_t KOS_resolve_type() override { return 1; }
+  uint8_t KOS_verify_node() override { return 1; }
+  // The argument protocol of the method type: the selector part, and the
+  // type block (resolved) or, without one, the symbol typed id.
   KOS_Node_Protocol *KOS_argument_label_node() override;
-  KOS_Node_Protocol *KOS_argument_type_node() override { return KOS_argument_type; }
-  KOS_Keyword *get_KOS_selector_part() const { return KOS_selector_part; }
-  KOS_Node_Protocol *get_KOS_argument_type() const { return KOS_argument_type; }
+  KOS_Node_Protocol *KOS_argument_type_node() override;
+  KOS_Node *get_KOS_selector_part() const { return KOS_selector_part; }
+  KOS_Method_Type_Block *get_KOS_argument_type() const { return KOS_argument_type; }
   KOS_Common_Identifier *get_KOS_argument_symbol() const { return KOS_argument_symbol; }
 };
 
@@ -47,10 +50,8 @@ class KOS_Method_Body : public KOS_Directive_Block {
   // The block's translation, then "\n\n".
   void KOS_write_objc_header(KOF_String *output);
   void KOS_write_objc_source(KOF_String *output);
-  // The body inside the argument interface of `method` (a method
-  // declaration, which writes the unpacking through its
-  // "KOS_write_argument_unpacking:" operation).
-  void KOS_write_with_argument_interface_for(KOF_String *output, KOS_Node_Protocol *method);
+  // The body inside the argument interface of `method`.
+  void KOS_write_with_argument_interface_for(KOF_String *output, KOS_Method_Declaration *method);
 };
 
 // Tells the return statement that it is written inside an argument
@@ -68,33 +69,26 @@ class KOS_Documentation_Helper : public KOM_Session_Part {
   void set_KOS_interface_method(KOS_Node_Protocol *method) { KOS_interface_method = method; }
 };
 
-// Method scopes of the argument-interface head.
-enum KOS_Method_Scope : uint32_t {
-  KOS_METHOD_SCOPE_INSTANCE = 1,  // "- (void)"
-  KOS_METHOD_SCOPE_CLASS = 2,     // "+ (void)"
-};
-
 // The fixed texts of the C function intro.
 extern const char KOS_intro_with_arguments[];     // 124 characters
 extern const char KOS_intro_without_arguments[];  // 54 characters
 extern const char KOS_intro_method_body[];        // 131 characters
 
-// The writers a method declaration runs for its translations. `context`
-// takes the reports (compiler list).
+// The writers of a method declaration's argument interface and C function
+// form (reports go to the declaration's compiler list). No translator
+// entry calls them yet: they serve a translator that generates argument
+// interfaces.
 // "+ (void)" / "- (void)", the interface selector, "(va_list)XBI_args".
-void KOS_write_argument_interface_header(KOM_Context_State *context, KOF_String *output, uint32_t scope,
-                                         KOF_String *interface_selector);
+void KOS_write_argument_interface_header(KOS_Method_Declaration *method, KOF_String *output);
 // The return slot (unless the return type is void) and one va_arg local
-// per argument (KOS_Method_Argument nodes).
-void KOS_write_argument_unpacking(KOM_Context_State *context, KOF_String *output, RTK_Type *return_type,
-                                  KOF_Object_Array *arguments);
+// per argument.
+void KOS_write_argument_unpacking(KOS_Method_Declaration *method, KOF_String *output);
 // "static void NAME(ZQRTInstance mySelf, ...)\n".
-void KOS_write_function_header(KOF_String *output, KOF_String *function_name);
+void KOS_write_function_header(KOS_Method_Declaration *method, KOF_String *output);
 // The intro of a translated method: the argument popping (when the method
 // has arguments or a return type block) or the no-argument trace, then the
-// instance-value set-up.
-void KOS_write_standard_intro(KOF_String *output, KOF_String *class_name, KOF_String *function_name,
-                              bool with_arguments, KOF_Object_Array *subnodes);
+// instance-value set-up. `class_name` is the current class's name.
+void KOS_write_standard_intro(KOS_Method_Declaration *method, KOF_String *class_name, KOF_String *output);
 
 extern "C" {
 void KOS_method_argument_class_setup(uint32_t mode);

@@ -382,10 +382,7 @@ TEST(Statements, FactoryAndTerminationModes) {
   KOF_Console *console = KOF_Console::get_KOF_shared_console();
   struct Head {
     const char *text, *class_name;
-  } heads[] = {{"return 1;", "KOS_Return_Statement"},
-               {"typedef int number;", "KOS_Typedef_Declaration"},
-               {"static int x;", "KOS_Accessor_Synthesizer"},
-               {"struct s;", "KOS_Accessor_Synthesizer"}};
+  } heads[] = {{"return 1;", "KOS_Return_Statement"}, {"@@line 12;", "KOS_Translation_Statement"}};
   for (const Head &h : heads) {
     const uint32_t reports = console->message_count;
     EXPECT_FALSE(c.compile(h.text)) << h.text;

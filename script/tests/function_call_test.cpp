@@ -66,6 +66,7 @@ TEST(FunctionCalls, MathAndSpecialFunctions) {
       {"log2(8)", std::log10(8.0) / 0.3010299956639812},
       {"root(27, 3)", std::pow(27.0, 1.0 / 3.0)},
       {"factorial(3) * 2", 12.0},
+      {"double d = 16.0; sqrt(d) + pow(d * 1, 0.5)", 8.0},  // variables and operations as arguments
   };
   for (const Case &k : cases) {
     ASSERT_TRUE(s.compile(k.text)) << k.text << "\n" << s.compiler_faults();

@@ -194,6 +194,20 @@ TEST(MethodCalls, SendsThroughTheSelectorTables) {
   EXPECT_EQ(Send_Target::shared()->bumps, before + 3);
 }
 
+TEST(MethodCalls, VariablesAsReceiversAndArguments) {
+  Script s;
+  RTK_Register r{};
+  ASSERT_TRUE(s.compile("id t = [Send_Target shared]; int a = 20; [t setX: a y: a + 2]; [t total]"))
+      << s.compiler_faults();
+  ASSERT_TRUE(s.evaluate(&r)) << s.runtime_faults();
+  EXPECT_EQ(r.RTK_register_value.RTK_int, 42 + Send_Target::shared()->bumps);
+  ASSERT_TRUE(s.compile("[[Send_Target shared] half: 2.0 * 3]")) << s.compiler_faults();
+  ASSERT_TRUE(s.evaluate(&r));
+  EXPECT_EQ(r.RTK_register_value.RTK_double, 3.0);
+  ASSERT_TRUE(s.compile("id t = [Send_Target none]; [t bump]")) << s.compiler_faults();
+  EXPECT_TRUE(s.evaluate(&r));  // nil receiver: nothing sent
+}
+
 TEST(MethodCalls, TypeMismatchesAreRefusedNotSent) {
   Script s;
   RTK_Register r{};
