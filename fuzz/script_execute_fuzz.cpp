@@ -13,7 +13,10 @@ namespace {
 
 KOM_Global *context() {
   static KOM_Global *g = [] {
+    // An interpreter context runs under protective security: calls reach
+    // only the built-in and special functions, never the process's own.
     auto *made = (new KOM_Global)->KOM_init_with_context_mode(nullptr, KOM_MODE_INTERPRETER);
+    made->protective_security = 1;
     return made;
   }();
   return g;

@@ -6,16 +6,25 @@
 #include "script/core/rtk_type_database.h"
 #include "script/core/rtk_type_derived.h"
 #include "script/core/xbi_context.h"
+#include "script/parser/kos_assignment.h"
 #include "script/parser/kos_constant.h"
+#include "script/parser/kos_declaration.h"
 #include "script/parser/kos_expression.h"
 #include "script/parser/kos_form.h"
+#include "script/parser/kos_function_call.h"
 #include "script/parser/kos_identifier.h"
+#include "script/parser/kos_method_call.h"
 #include "script/parser/kos_node.h"
 #include "script/parser/kos_operation.h"
 #include "script/parser/kos_scanner.h"
 #include "script/parser/kos_token.h"
 #include "script/session/kom_global.h"
 #include "script/session/kos_attribute_block.h"
+#include "script/session/kos_class_declaration.h"
+#include "script/session/kos_documentation_block.h"
+#include "script/session/kos_method_argument.h"
+#include "script/session/kos_method_declaration.h"
+#include "script/session/kos_variables_block.h"
 
 namespace {
 
@@ -72,6 +81,7 @@ const Class_Setup k_setups[] = {
     &KOS_op_multiply_class_setup,
     &KOS_op_remainder_class_setup,
     &KOS_op_subtract_class_setup,
+    &KOS_assignment_class_setup,
     &KOS_attribute_block_class_setup,
     &KOS_attributed_block_class_setup,
     &RTK_type_method_class_setup,
@@ -86,6 +96,21 @@ const Class_Setup k_setups[] = {
     &KOS_statement_class_setup,
     &KOS_statement_variant_class_setup,
     &KOS_form_class_setup,
+    &KOS_type_root_declaration_class_setup,
+    &KOS_typedef_declaration_class_setup,
+    &KOS_struct_declaration_class_setup,
+    &KOS_method_type_block_class_setup,
+    &KOS_method_declaration_class_setup,
+    &KOS_documentation_block_class_setup,
+    &KOS_documentation_record_class_setup,
+    &KOS_class_declaration_class_setup,
+    &KOS_accessor_synthesizer_class_setup,
+    &KOS_variables_block_class_setup,
+    &KOS_function_call_class_setup,
+    &KOS_method_call_class_setup,
+    &KOS_method_argument_class_setup,
+    &KOS_method_body_class_setup,
+    &KOS_documentation_helper_class_setup,
 };
 
 }  // namespace

@@ -12,6 +12,7 @@ packages=(
   libexpat1-dev libcairo2-dev
   libpng-dev libjpeg62-turbo-dev libtiff-dev libgif-dev libpoppler-glib-dev
   poppler-utils
+  lua5.4
 )
 
 missing=()

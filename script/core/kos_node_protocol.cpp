@@ -173,6 +173,13 @@ KOS_Node_Protocol *KOS_Node_Protocol::KOS_argument_type_node() {
   return nullptr;
 }
 
+void KOS_Node_Protocol::KOS_write_html_signature_part(KOF_String *) {
+  KOS_report_need_to_overload(ZQ_SEL("KOS_write_html_signature_part:"));
+}
+void KOS_Node_Protocol::KOS_write_html_argument_row_into(int32_t, KOF_String *) {
+  KOS_report_need_to_overload(ZQ_SEL("KOS_write_html_argument_row:into:"));
+}
+
 static const ZQ_Method_Entry k_node_protocol_methods[] = {
     ZQ_METHOD("KOS_init_with_context:", &KOS_Node_Protocol::KOS_init_with_context),
     ZQ_METHOD("KOS_init_with_parent:", &KOS_Node_Protocol::KOS_init_with_parent),
@@ -214,6 +221,8 @@ static const ZQ_Method_Entry k_node_protocol_methods[] = {
     ZQ_METHOD("KOS_prototype_arguments", &KOS_Node_Protocol::KOS_prototype_arguments),
     ZQ_METHOD("KOS_argument_label_node", &KOS_Node_Protocol::KOS_argument_label_node),
     ZQ_METHOD("KOS_argument_type_node", &KOS_Node_Protocol::KOS_argument_type_node),
+    ZQ_METHOD("KOS_write_html_signature_part:", &KOS_Node_Protocol::KOS_write_html_signature_part),
+    ZQ_METHOD("KOS_write_html_argument_row:into:", &KOS_Node_Protocol::KOS_write_html_argument_row_into),
 };
 ZQ_DEFINE_CLASS(KOS_Node_Protocol, ZQ_Root, k_node_protocol_methods, {})
 

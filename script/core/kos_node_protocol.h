@@ -89,6 +89,10 @@ class KOS_Node_Protocol : public ZQ_Root {
   virtual KOF_Object_Array *KOS_prototype_arguments();
   virtual KOS_Node_Protocol *KOS_argument_label_node();
   virtual KOS_Node_Protocol *KOS_argument_type_node();
+  // An argument's part of a method's HTML signature, and its row (row
+  // number, output) in the argument-description table.
+  virtual void KOS_write_html_signature_part(KOF_String *output);
+  virtual void KOS_write_html_argument_row_into(int32_t row, KOF_String *output);
 
  protected:
   // Sends the need-to-overload report for `selector` on the shared console.

@@ -3,6 +3,7 @@
 #include "foundation/core/zq_method.h"
 
 #include <cstdlib>
+#include <cstring>
 
 KOS_Storage_Frame *KOS_Storage_Frame::KOS_init_with_size(uint32_t size) {
   KOF_init();
@@ -13,6 +14,16 @@ KOS_Storage_Frame *KOS_Storage_Frame::KOS_init_with_size(uint32_t size) {
 
 KOS_Storage_Frame::~KOS_Storage_Frame() { std::free(KOS_bytes); }
 
+uint8_t KOS_Storage_Frame::KOS_grow_to_size(uint32_t size) {
+  if (size <= KOS_size) return 1;
+  auto *bytes = static_cast<uint8_t *>(std::realloc(KOS_bytes, size));
+  if (!bytes) return 0;
+  std::memset(bytes + KOS_size, 0, size - KOS_size);
+  KOS_bytes = bytes;
+  KOS_size = size;
+  return 1;
+}
+
 uint8_t *KOS_Storage_Frame::KOS_bytes_at(uint32_t offset, uint32_t width) const {
   if (!KOS_bytes || offset > KOS_size || width > KOS_size - offset) return nullptr;
   return KOS_bytes + offset;
@@ -20,5 +31,6 @@ uint8_t *KOS_Storage_Frame::KOS_bytes_at(uint32_t offset, uint32_t width) const 
 
 static const ZQ_Method_Entry k_frame_methods[] = {
     ZQ_METHOD("KOS_init_with_size:", &KOS_Storage_Frame::KOS_init_with_size),
+    ZQ_METHOD("KOS_grow_to_size:", &KOS_Storage_Frame::KOS_grow_to_size),
 };
 ZQ_DEFINE_CLASS(KOS_Storage_Frame, ZQ_Root, k_frame_methods, {})

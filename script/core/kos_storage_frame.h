@@ -12,6 +12,9 @@ class KOS_Storage_Frame : public ZQ_Root {
 
   // A zeroed frame of `size` bytes (nil bytes for 0).
   KOS_Storage_Frame *KOS_init_with_size(uint32_t size);
+  // Grows the frame to `size` bytes (the new bytes zeroed); NO when the
+  // memory cannot be had. A frame never shrinks.
+  uint8_t KOS_grow_to_size(uint32_t size);
   // The `width` bytes at `offset`, or nil when they do not lie inside.
   uint8_t *KOS_bytes_at(uint32_t offset, uint32_t width) const;
 

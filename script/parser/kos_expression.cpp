@@ -13,7 +13,9 @@
 #include "script/core/rtk_type.h"
 #include "script/core/xbi_context.h"
 #include "script/parser/kos_constant.h"
+#include "script/parser/kos_declaration.h"
 #include "script/parser/kos_form.h"
+#include "script/parser/kos_method_call.h"
 #include "script/parser/kos_identifier.h"
 #include "script/parser/kos_operation.h"
 #include "script/parser/kos_scanner.h"
@@ -55,9 +57,9 @@ void release_items(std::vector<Item> &items) {
 
 // ---- Tokenising ----
 
-// A new, formed token for the scanned text; nil (with a fault) when the
-// text forms no token.
-KOS_Node *make_token(KOS_Node_Protocol *parent, KOM_Context_State *context, const char *base, const char *p,
+}  // namespace
+
+KOS_Node *KOS_new_token_for_text(KOS_Node_Protocol *parent, KOM_Context_State *context, const char *base, const char *p,
                      const char *q, uint32_t kind, uint32_t token_class) {
   ZQ_Ref<KOF_String> text((new KOF_String)->KOF_string_init_with_elements_count(p, uint32_t(q - p)));
   KOS_Token *token = nullptr;
@@ -101,6 +103,8 @@ KOS_Node *make_token(KOS_Node_Protocol *parent, KOM_Context_State *context, cons
   }
   return token;
 }
+
+namespace {
 
 // ---- Reduction ----
 
@@ -265,9 +269,34 @@ bool reduce_operators(std::vector<Item> &items, KOS_Node_Protocol *parent, KOM_C
   return true;
 }
 
+// Reduces each comma-separated argument of a call on its own; the commas
+// stay between them as separators.
+bool reduce_arguments(std::vector<Item> &items, KOS_Node_Protocol *parent, KOM_Context_State *context) {
+  std::vector<Item> done, segment;
+  done.reserve(items.size());
+  bool ok = true;
+  auto flush = [&]() {
+    if (ok && !segment.empty() && !reduce_operators(segment, parent, context)) ok = false;
+    for (Item &item : segment) done.push_back(item);
+    segment.clear();
+  };
+  for (Item &item : items) {
+    if (is_operator_token(item.node) && item.node->KOS_syntax_kind == KOS_SK_COMMA_OPERATOR) {
+      flush();
+      item.node->KOS_syntax_kind = KOS_SK_COMMA_SEPARATOR;
+      done.push_back(item);
+    } else {
+      segment.push_back(item);
+    }
+  }
+  flush();
+  items.swap(done);
+  return ok;
+}
+
 // ---- Block scan and statement grouping ----
 
-enum Frame_Kind { FRAME_TOP, FRAME_BRACE, FRAME_PARENTHESIS, FRAME_DIRECTIVE };
+enum Frame_Kind { FRAME_TOP, FRAME_BRACE, FRAME_PARENTHESIS, FRAME_DIRECTIVE, FRAME_BRACKET };
 
 struct Frame {
   Frame_Kind kind;
@@ -276,6 +305,8 @@ struct Frame {
   uint32_t height;            // of the finished content
   KOS_Expression *attributes = nullptr;  // a directive's attribute list being read
   uint32_t attribute_depth = 0;
+  bool members = false;  // a structure's member list: declarations get no storage
+  uint32_t open_subscripts = 0;  // "[" after an operand, not yet closed
 };
 
 class Builder {
@@ -304,8 +335,9 @@ class Builder {
                            ZQ_SEL("KOS_form_node_from_string:"));
         return false;
       }
+      resume_ = nullptr;
       if (!take(p, q, kind, token_class)) return false;
-      p = q;
+      p = resume_ ? resume_ : q;
     }
     if (frames_.size() > 1) {
       const Frame &open = frames_.back();
@@ -321,13 +353,17 @@ class Builder {
   KOM_Context_State *context_;
   const char *base_;
   const char *end_;
+  const char *resume_ = nullptr;  // where scanning goes on after a token that read ahead
   std::vector<Frame> frames_;
 
   // The innermost directive block being built, else the context's current
   // one.
   KOS_Directive_Block *enclosing_scope() {
     for (size_t i = frames_.size(); i-- > 1;)
-      if (frames_[i].kind == FRAME_DIRECTIVE) return static_cast<KOS_Directive_Block *>(frames_[i].container);
+      if (frames_[i].kind == FRAME_DIRECTIVE) {
+        auto *block = static_cast<KOS_Directive_Block *>(frames_[i].container);
+        if (block->KOS_is_scope()) return block;
+      }
     return context_ ? dynamic_cast<KOS_Directive_Block *>(context_->current_directive_block) : nullptr;
   }
 
@@ -343,7 +379,7 @@ class Builder {
 
   bool take(const char *p, const char *q, uint32_t kind, uint32_t token_class) {
     Frame &frame = frames_.back();
-    KOS_Node *token = make_token(frame.container, context_, base_, p, q, kind, token_class);
+    KOS_Node *token = KOS_new_token_for_text(frame.container, context_, base_, p, q, kind, token_class);
     if (!token) return false;
     const char c = *p;
     const bool single = q - p == 1;
@@ -371,22 +407,47 @@ class Builder {
       frame.attributes->KOS_add_subnode(token);
       return true;
     }
+    const bool directive_word = token_class == KOS_TC_DIRECTIVE_WORD;
     if (frame.kind == FRAME_DIRECTIVE) {
-      if (token_class == KOS_TC_DIRECTIVE_WORD && is_word(p, q, "@@end")) return close_directive(token);
-      if (token_class == KOS_TC_DIRECTIVE_WORD && is_word(p, q, "@@class")) return open(FRAME_DIRECTIVE, token);
-      frame.container->KOS_add_subnode(token);
-      return true;
+      auto *block = static_cast<KOS_Directive_Block *>(frame.container);
+      if (directive_word && is_word(p, q, "@@end")) return close_directive(token);
+      if (!block->KOS_head_done) {
+        if (directive_word && is_word(p, q, "@@class")) return open(FRAME_DIRECTIVE, token, "KOS_Class_Declaration");
+        if (block->KOS_head_wants_token(token)) {
+          frame.container->KOS_add_subnode(token);
+          return true;
+        }
+        block->KOS_head_done = 1;
+        block->KOS_head_complete();
+      }
     }
-    if (token_class == KOS_TC_DIRECTIVE_WORD && is_word(p, q, "@@class")) {
+    if (directive_word && is_word(p, q, "@@class")) {
       if (!end_statement(frame, nullptr)) return token->KOF_release(), false;
-      return open(FRAME_DIRECTIVE, token);
+      return open(FRAME_DIRECTIVE, token, "KOS_Class_Declaration");
     }
-    if (token_class == KOS_TC_DIRECTIVE_WORD && is_word(p, q, "@@end")) {
+    if (directive_word && is_word(p, q, "@@variables")) {
+      if (!end_statement(frame, nullptr)) return token->KOF_release(), false;
+      return open(FRAME_DIRECTIVE, token, "KOS_Variables_Block");
+    }
+    if (directive_word && is_word(p, q, "@@documentation")) {
+      if (!end_statement(frame, nullptr)) return token->KOF_release(), false;
+      return documentation(token, q);
+    }
+    if (directive_word && is_word(p, q, "@@end")) {
       token->KOF_release();
       return unclosed("@@end");
     }
+    if (frame.pending.empty() && starts_method(frame, token, p, q)) return method_header(frame, token, p);
     if (token_class == KOS_TC_GROUPING && single && c == '(') return open(FRAME_PARENTHESIS, token);
-    if (token_class == KOS_TC_GROUPING && single && c == '{') return open(FRAME_BRACE, token);
+    if (token_class == KOS_TC_GROUPING && single && c == '{') {
+      KOS_Node *head = frame.pending.empty() ? nullptr : first_content(frame.pending);
+      auto *word = dynamic_cast<KOS_Token *>(head);
+      const bool members = word && (word->KOS_token_equals_bytes_length("struct", 6) ||
+                                    word->KOS_token_equals_bytes_length("union", 5));
+      if (!open(FRAME_BRACE, token)) return false;
+      frames_.back().members = members;
+      return true;
+    }
     if (token_class == KOS_TC_GROUPING && single && c == ')') {
       if (frame.kind != FRAME_PARENTHESIS) return token->KOF_release(), unclosed(")");
       return close_parenthesis(token);
@@ -395,8 +456,22 @@ class Builder {
       if (frame.kind != FRAME_BRACE) return token->KOF_release(), unclosed("}");
       return close_brace(token);
     }
+    if (token_class == KOS_TC_GROUPING && single && c == '[') {
+      // After an operand "[" is a subscript; elsewhere it opens a send.
+      const bool after_operand = !frame.pending.empty() && !is_operator_token(frame.pending.back().node);
+      if (!after_operand) return open(FRAME_BRACKET, token);
+      ++frame.open_subscripts;
+    }
+    if (token_class == KOS_TC_GROUPING && single && c == ']') {
+      if (frame.open_subscripts) {
+        --frame.open_subscripts;
+      } else if (frame.kind == FRAME_BRACKET) {
+        return close_bracket(token);
+      }
+    }
     if (token_class == KOS_TC_STATEMENT_TERMINATOR) {
       if (frame.kind == FRAME_PARENTHESIS) return token->KOF_release(), unclosed("(");
+      if (frame.kind == FRAME_BRACKET) return token->KOF_release(), unclosed("[");
       return end_statement(frame, token);
     }
     frame.pending.push_back(Item{token, 1});
@@ -408,14 +483,16 @@ class Builder {
     return size_t(q - p) == n && std::memcmp(p, word, n) == 0;
   }
 
-  bool open(Frame_Kind kind, KOS_Node *opener) {
+  bool open(Frame_Kind kind, KOS_Node *opener, const char *directive_class = nullptr) {
     if (frames_.size() > KOS_MAXIMUM_NESTING) {
       opener->KOF_release();
       KOM_compiler_fault(context_, k_depth_fault, KOM_SEVERITY_ALGORITHM_ERROR, nullptr, top_,
                          ZQ_SEL("KOS_form_node_from_string:"));
       return false;
     }
-    KOS_Block *block = kind == FRAME_DIRECTIVE ? new KOS_Directive_Block : new KOS_Block;
+    KOS_Block *block = kind == FRAME_DIRECTIVE ? new_directive_block(directive_class)
+                       : kind == FRAME_BRACKET    ? new KOS_Method_Call
+                                                  : new KOS_Block;
     block->KOS_init_with_parent(frames_.back().container);
     if (auto *scope = dynamic_cast<KOS_Directive_Block *>(block))
       scope->KOS_enclosing_directive_block = enclosing_scope();
@@ -443,7 +520,13 @@ class Builder {
 
   bool close_parenthesis(KOS_Node *closer) {
     Frame &frame = frames_.back();
-    if (!reduce_operators(frame.pending, frame.container, context_)) return closer->KOF_release(), false;
+    // After a name the parentheses hold a call's arguments: the commas
+    // separate them and each argument reduces on its own.
+    const std::vector<Item> &before = frames_[frames_.size() - 2].pending;
+    const bool arguments = !before.empty() && dynamic_cast<KOS_Common_Identifier *>(before.back().node);
+    const bool reduced = arguments ? reduce_arguments(frame.pending, frame.container, context_)
+                                   : reduce_operators(frame.pending, frame.container, context_);
+    if (!reduced) return closer->KOF_release(), false;
     for (Item &item : frame.pending) {
       item.node->KOS_parent = frame.container;
       frame.container->KOS_add_subnode(item.node);
@@ -468,6 +551,28 @@ class Builder {
     return true;
   }
 
+  // "]" of a send: the colons become method-part separators, the inside
+  // reduces as one run, and the send finishes (receiver, selector,
+  // arguments, prototype).
+  bool close_bracket(KOS_Node *closer) {
+    Frame &frame = frames_.back();
+    for (Item &item : frame.pending)
+      if (is_operator_token(item.node) && item.node->KOS_syntax_kind == KOS_SK_CONDITIONAL_ELSE)
+        item.node->KOS_syntax_kind = KOS_SK_METHOD_SEPARATOR;
+    if (!reduce_operators(frame.pending, frame.container, context_)) return closer->KOF_release(), false;
+    for (Item &item : frame.pending) {
+      item.node->KOS_parent = frame.container;
+      frame.container->KOS_add_subnode(item.node);
+      if (item.height > frame.height) frame.height = item.height;
+    }
+    frame.pending.clear();
+    uint32_t height = 0;
+    auto *send = static_cast<KOS_Method_Call *>(pop(closer, &height));
+    frames_.back().pending.push_back(Item{send, height});
+    if (height > KOS_MAXIMUM_NESTING) return depth_fault(send);
+    return send->KOS_finish_node() != 0 && send->KOS_resolve_type() != 0;
+  }
+
   bool depth_fault(KOS_Node *node) {
     KOM_compiler_fault(context_, k_depth_fault, KOM_SEVERITY_ALGORITHM_ERROR, nullptr, node,
                        ZQ_SEL("KOS_form_node_from_string:"));
@@ -483,10 +588,140 @@ class Builder {
   }
 
   bool close_directive(KOS_Node *closer) {
+    auto *open_block = static_cast<KOS_Directive_Block *>(frames_.back().container);
+    if (open_block->KOS_head_done && !end_statement(frames_.back(), nullptr)) return closer->KOF_release(), false;
+    if (!open_block->KOS_head_done) {
+      open_block->KOS_head_done = 1;
+      open_block->KOS_head_complete();
+    }
     uint32_t height = 0;
     auto *block = static_cast<KOS_Directive_Block *>(pop(closer, &height));
-    block->KOS_note_names();
-    return place_block(block, height);
+    block->KOS_block_closed();
+    // A directive block always stands alone.
+    Frame &outer = frames_.back();
+    block->KOS_parent = outer.container;
+    outer.container->KOS_add_subnode(block);
+    if (height > outer.height) outer.height = height;
+    return true;
+  }
+
+  // The directive block of the class registered under the name (a plain
+  // directive block when none is loaded).
+  static KOS_Directive_Block *new_directive_block(const char *name) {
+    ZQ_Class *cls = name ? KOF_class_from_name(name) : nullptr;
+    if (cls && cls->KOF_is_subclass_of_class(KOS_Directive_Block::KOF_class_record()))
+      return static_cast<KOS_Directive_Block *>(cls->KOF_alloc());
+    return new KOS_Directive_Block;
+  }
+
+  // "@@documentation (list) raw text @@end": the text is kept as written.
+  bool documentation(KOS_Node *word, const char *after) {
+    const char *p = after;
+    while (p < end_ && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')) ++p;
+    const char *list_start = p, *list_end = p;
+    if (p < end_ && *p == '(') {
+      int depth = 0;
+      for (const char *r = p; r < end_; ++r) {
+        if (*r == '(') ++depth;
+        if (*r == ')' && --depth == 0) {
+          list_end = r + 1;
+          break;
+        }
+      }
+      if (list_end == list_start) return word->KOF_release(), unclosed("@@documentation");
+    }
+    const char *body = list_end == list_start ? after : list_end;
+    const char *close = nullptr;
+    for (const char *r = body; r + 5 <= end_; ++r)
+      if (std::memcmp(r, "@@end", 5) == 0 && (r + 5 == end_ || !is_word_character(r[5]))) {
+        close = r;
+        break;
+      }
+    if (!close) return word->KOF_release(), unclosed("@@documentation");
+    Frame &frame = frames_.back();
+    KOS_Block *block = new_documentation_block(frame.container);
+    ZQ_Ref<KOF_String> list((new KOF_String)->KOF_string_init_with_elements_count(list_start, uint32_t(list_end - list_start)));
+    ZQ_Ref<KOF_String> text((new KOF_String)->KOF_string_init_with_elements_count(body, uint32_t(close - body)));
+    block->KOS_source_start = word->KOS_source_start;
+    block->KOS_source_length = uint32_t(close + 5 - base_) - word->KOS_source_start;
+    word->KOS_parent = block;
+    block->KOS_add_subnode(word);
+    block->KOS_take_raw_text(list.get(), text.get());
+    frame.container->KOS_add_subnode(block);
+    resume_ = close + 5;
+    return true;
+  }
+
+  static bool is_word_character(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+  }
+
+  static KOS_Block *new_documentation_block(KOS_Node_Protocol *parent) {
+    ZQ_Class *cls = KOF_class_from_name("KOS_Documentation_Block");
+    KOS_Block *block = cls && cls->KOF_is_subclass_of_class(KOS_Block::KOF_class_record())
+                           ? static_cast<KOS_Block *>(cls->KOF_alloc())
+                           : new KOS_Block;
+    block->KOS_init_with_parent(parent);
+    return block;
+  }
+
+  // A method word at a statement start: "@@cmethod", "@@imethod" and
+  // "@@method" anywhere, "+" and "-" in a class body.
+  static bool starts_method(const Frame &frame, KOS_Node *token, const char *p, const char *q) {
+    if (is_word(p, q, "@@method") || is_word(p, q, "@@imethod") || is_word(p, q, "@@cmethod")) return true;
+    if (!is_word(p, q, "+") && !is_word(p, q, "-")) return false;
+    auto *block = dynamic_cast<KOS_Directive_Block *>(frame.container);
+    (void)token;
+    return block && block->KOS_accepts_method_prototypes();
+  }
+
+  // The method header from its word to the first ";" (a prototype, one
+  // statement) or "{" (the header of a definition, whose body follows) at
+  // parenthesis depth 0; the declaration reads the text itself.
+  bool method_header(Frame &frame, KOS_Node *word, const char *p) {
+    ZQ_Class *cls = KOF_class_from_name("KOS_Method_Declaration");
+    if (!cls || !cls->KOF_is_subclass_of_class(KOS_Statement::KOF_class_record())) {
+      frame.pending.push_back(Item{word, 1});
+      return true;
+    }
+    const char *r = p, *stop = nullptr;
+    int depth = 0;
+    while (r < end_) {
+      uint32_t white = 1;
+      r = KOS_skip_white_and_comments(r, end_, &white);
+      if (r >= end_) break;
+      uint32_t kind = KOS_SK_UNKNOWN, token_class = KOS_TC_UNRECOGNISED;
+      const char *next = KOS_scan_token(r, end_, &kind, &token_class);
+      if (!next || next <= r || next > end_) break;
+      if (next - r == 1 && *r == '(') ++depth;
+      if (next - r == 1 && *r == ')') --depth;
+      if (depth <= 0 && next - r == 1 && (*r == ';' || *r == '{')) {
+        stop = r;
+        break;
+      }
+      r = next;
+    }
+    const bool prototype = stop && *stop == ';';
+    const char *header_end = !stop ? end_ : prototype ? stop + 1 : stop;
+    auto *statement = static_cast<KOS_Statement *>(cls->KOF_alloc());
+    statement->KOS_init_with_parent(frame.container);
+    statement->KOS_source_start = word->KOS_source_start;
+    statement->KOS_source_length = uint32_t(header_end - p);
+    word->KOF_release();
+    ZQ_Ref<KOF_String> text((new KOF_String)->KOF_string_init_with_elements_count(p, uint32_t(header_end - p)));
+    if (!statement->KOS_form_node_from_string(text.get()) && context_ && !context_->continue_after_syntax_faults) {
+      statement->KOF_release();
+      return false;
+    }
+    resume_ = header_end;
+    statement->KOS_finish_statement();
+    if (stop && !prototype) {
+      frame.pending.push_back(Item{statement, 1});
+      return true;
+    }
+    frame.container->KOS_add_subnode(statement);
+    if (frame.height < 1) frame.height = 1;
+    return true;
   }
 
   // A brace or directive block at the start of a statement stands alone;
@@ -497,6 +732,16 @@ class Builder {
       block->KOS_parent = outer.container;
       outer.container->KOS_add_subnode(block);
       if (height > outer.height) outer.height = height;
+      return true;
+    }
+    // A method header before a brace block: the method definition.
+    if (auto *header = dynamic_cast<KOS_Statement *>(outer.pending.front().node);
+        header && outer.pending.size() == 1 && header->KOS_reads_own_text()) {
+      outer.pending.clear();
+      KOS_Form *form = KOS_Form::KOS_form_for_kind_prefix_body(KOS_FORM_METHOD_DECLARATION, header, block,
+                                                               outer.container);
+      outer.container->KOS_add_subnode(form);
+      if (height + 1 > outer.height) outer.height = height + 1;
       return true;
     }
     // A head before a brace block: the form of the two stands as one
@@ -516,6 +761,7 @@ class Builder {
     KOS_Form *form = KOS_Form::KOS_form_for_kind_prefix_body(KOS_Form::KOS_form_kind_for_head(head), prefix,
                                                              block, outer.container);
     outer.container->KOS_add_subnode(form);
+    if (!form->KOS_finish_form() && !(context_ && context_->continue_after_syntax_faults)) return false;
     const uint32_t form_height = (prefix_height + 1 > height ? prefix_height + 1 : height) + 1;
     if (form_height > outer.height) outer.height = form_height;
     if (form_height > KOS_MAXIMUM_NESTING) return depth_fault(form);
@@ -537,12 +783,89 @@ class Builder {
     return nullptr;
   }
 
+  // A type word of a declaration's head: a type word or type name, a
+  // reserved word, or the tag after "struct", "union" or "enum".
+  static bool is_head_word(KOS_Node *node, KOS_Node *previous) {
+    if (dynamic_cast<KOS_Type_Identifier *>(node) || dynamic_cast<KOS_Reserved_Word *>(node)) return true;
+    auto *tag = dynamic_cast<KOS_Token *>(previous);
+    return tag && dynamic_cast<KOS_Identifier *>(node) &&
+           (tag->KOS_token_equals_bytes_length("struct", 6) || tag->KOS_token_equals_bytes_length("union", 5) ||
+            tag->KOS_token_equals_bytes_length("enum", 4));
+  }
+
+  static bool is_comma(KOS_Node *node) {
+    auto *token = dynamic_cast<KOS_Operator_Token *>(node);
+    return token && token->KOS_token_equals_bytes_length(",", 1);
+  }
+
+  static bool is_star(KOS_Node *node) {
+    auto *token = dynamic_cast<KOS_Operator_Token *>(node);
+    return token && token->KOS_token_equals_bytes_length("*", 1);
+  }
+
+  // A declaration: its head words, then each comma-separated declarator
+  // ("*"s, the name, an optional initialiser), whose name is declared
+  // before the declarator is reduced.
+  bool end_declaration(Frame &frame, ZQ_Ref<KOS_Statement> &held, KOS_Node *terminator) {
+    auto *declaration = static_cast<KOS_Type_Root_Declaration *>(held.get());
+    std::vector<Item> items = std::move(frame.pending);
+    frame.pending.clear();
+    auto adopt = [&](KOS_Node *node) {
+      node->KOS_parent = declaration;
+      declaration->KOS_add_subnode(node);
+    };
+    size_t at = 0;
+    KOS_Node *previous = nullptr;
+    while (at < items.size() && is_head_word(items[at].node, previous)) {
+      previous = items[at].node;
+      adopt(items[at++].node);
+    }
+    declaration->KOS_parse_type_root();
+    KOS_Directive_Block *scope = frame.members ? nullptr : enclosing_scope();
+    uint32_t height = 1;
+    bool ok = true;
+    while (at < items.size()) {
+      uint32_t depth = 0;
+      while (at < items.size() && is_star(items[at].node)) {
+        ++depth;
+        adopt(items[at++].node);
+      }
+      std::vector<Item> run;
+      while (at < items.size() && !is_comma(items[at].node)) run.push_back(items[at++]);
+      if (!run.empty()) declaration->KOS_declare_symbol_depth_scope(run.front().node, depth, scope);
+      if (ok && !reduce_operators(run, declaration, context_)) ok = false;
+      for (Item &item : run) {
+        if (item.height > height) height = item.height;
+        adopt(item.node);
+      }
+      if (at < items.size()) {
+        KOS_Node *comma = items[at++].node;
+        comma->KOS_syntax_kind = KOS_SK_COMMA_SEPARATOR;
+        adopt(comma);
+      }
+    }
+    if (terminator) adopt(terminator);
+    if (declaration->KOS_subnodes->length) {
+      KOS_Node *first = node_at(declaration->KOS_subnodes, 0);
+      KOS_Node *last = node_at(declaration->KOS_subnodes, declaration->KOS_subnodes->length - 1);
+      declaration->KOS_source_start = first->KOS_source_start;
+      declaration->KOS_source_length = last->KOS_source_start + last->KOS_source_length - first->KOS_source_start;
+    }
+    frame.container->KOS_add_subnode(held.take());
+    if (height + 1 > frame.height) frame.height = height + 1;
+    if (!ok) return false;
+    return declaration->KOS_finish_statement() || (context_ && context_->continue_after_syntax_faults);
+  }
+
   // Groups the pending nodes (and the terminator, if any) into a statement.
   bool end_statement(Frame &frame, KOS_Node *terminator) {
     if (frame.pending.empty() && !terminator) return true;
     KOS_Node *head = frame.pending.empty() ? nullptr : first_content(frame.pending);
     ZQ_Ref<KOS_Statement> statement(KOS_Statement::KOS_new_statement_for_head_parent(head, frame.container));
     statement->KOS_termination_mode = terminator ? KOS_TERMINATION_SEMICOLON : KOS_TERMINATION_NONE;
+    if (auto *declaration = dynamic_cast<KOS_Type_Root_Declaration *>(statement.get());
+        declaration && declaration->KOS_splits_declarators())
+      return end_declaration(frame, statement, terminator);
     if (!reduce_operators(frame.pending, statement.get(), context_)) {
       if (terminator) terminator->KOF_release();
       return false;
@@ -562,9 +885,10 @@ class Builder {
     KOS_Node *last = node_at(statement->KOS_subnodes, statement->KOS_subnodes->length - 1);
     statement->KOS_source_start = first->KOS_source_start;
     statement->KOS_source_length = last->KOS_source_start + last->KOS_source_length - first->KOS_source_start;
-    frame.container->KOS_add_subnode(statement.take());
+    KOS_Statement *made = statement.take();
+    frame.container->KOS_add_subnode(made);
     if (height + 1 > frame.height) frame.height = height + 1;
-    return true;
+    return made->KOS_finish_statement() || (context_ && context_->continue_after_syntax_faults);
   }
 };
 
@@ -624,18 +948,16 @@ uint8_t KOS_Expression::KOS_resolve_type() {
   return 1;
 }
 
-namespace {
-
 // Checks a node and, for an operation (which checks only itself), its
 // operands.
-bool verify_subtree(KOS_Node *node, KOM_Context_State *context) {
+bool KOS_verify_subtree(KOS_Node *node, KOM_Context_State *context) {
   if (!node->KOS_verify_node()) return false;
   auto *operation = dynamic_cast<KOS_Operation *>(node);
   KOF_Object_Array *subnodes = operation ? operation->KOS_subnodes : nullptr;
   bool answer = true;
   for (uint32_t i = 0; subnodes && i < subnodes->length; ++i) {
     KOS_Node *subnode = node_at(subnodes, i);
-    if (subnode && !verify_subtree(subnode, context)) {
+    if (subnode && !KOS_verify_subtree(subnode, context)) {
       answer = false;
       if (!context || !context->continue_after_syntax_faults) return false;
     }
@@ -643,13 +965,11 @@ bool verify_subtree(KOS_Node *node, KOM_Context_State *context) {
   return answer;
 }
 
-}  // namespace
-
 uint8_t KOS_Expression::KOS_verify_node() {
   uint8_t answer = 1;
   for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
     KOS_Node *node = node_at(KOS_subnodes, i);
-    if (node && !verify_subtree(node, KOS_context)) {
+    if (node && !KOS_verify_subtree(node, KOS_context)) {
       answer = 0;
       if (!KOS_context || !KOS_context->continue_after_syntax_faults) return 0;
     }
@@ -657,9 +977,12 @@ uint8_t KOS_Expression::KOS_verify_node() {
   return answer;
 }
 
+// Evaluation runs once per iteration of a script's work: the subnodes are
+// reached through the node protocol every one of them answers, without a
+// type test.
 uint8_t KOS_Expression::KOS_execute_node_with_thread(XBI_Context *thread) {
   for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
-    KOS_Node *node = node_at(KOS_subnodes, i);
+    auto *node = static_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[i]);
     if (node && !node->KOS_execute_node_with_thread(thread)) return 0;
   }
   return 1;
@@ -745,6 +1068,8 @@ KOS_Block *KOS_Block::KOS_init_with_context(KOM_Context_State *context) {
   return this;
 }
 
+void KOS_Block::KOS_take_raw_text(KOF_String *, KOF_String *) {}
+
 KOS_Node *KOS_Block::KOS_inner_node() {
   if (!KOS_is_parenthesis) return nullptr;
   for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
@@ -772,8 +1097,13 @@ uint8_t KOS_Block::KOS_resolve_type() {
 
 uint8_t KOS_Block::KOS_execute_node_with_thread(XBI_Context *thread) {
   if (!KOS_is_parenthesis) return KOS_Expression::KOS_execute_node_with_thread(thread);
-  KOS_Node *inner = KOS_inner_node();
-  return inner ? inner->KOS_execute_node_with_thread(thread) : 0;
+  // "(" operand ")": the operand, found without a type test.
+  const ZQ_Class *grouping = KOS_Grouping_Token::KOF_class_record();
+  for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
+    auto *node = static_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[i]);
+    if (node && node->get_KOF_class() != grouping) return node->KOS_execute_node_with_thread(thread);
+  }
+  return 0;
 }
 
 static const ZQ_Method_Entry k_block_methods[] = {
@@ -806,6 +1136,10 @@ KOS_Directive_Block::~KOS_Directive_Block() {
 }
 
 uint8_t KOS_Directive_Block::KOS_execute_node_with_thread(XBI_Context *) { return 1; }
+
+uint8_t KOS_Directive_Block::KOS_head_wants_token(KOS_Node *) { return 1; }
+void KOS_Directive_Block::KOS_head_complete() {}
+void KOS_Directive_Block::KOS_block_closed() { KOS_note_names(); }
 
 void KOS_Directive_Block::KOS_add_declaration(KOS_Node_Protocol *declaration) {
   if (declaration) KOF_object_array_append(KOS_declarations, declaration);
@@ -843,6 +1177,16 @@ uint32_t KOS_Directive_Block::KOS_reserve_storage(uint32_t size, uint32_t alignm
   if (KOS_frame || alignment == 0 || alignment > 16 || (alignment & (alignment - 1)) != 0) return 0xFFFFFFFFu;
   const uint64_t offset = (uint64_t(KOS_frame_size) + alignment - 1) & ~uint64_t(alignment - 1);
   if (offset + size > KOS_MAXIMUM_FRAME_SIZE) return 0xFFFFFFFFu;
+  KOS_frame_size = uint32_t(offset + size);
+  return uint32_t(offset);
+}
+
+uint32_t KOS_Directive_Block::KOS_declare_storage(uint32_t size, uint32_t alignment) {
+  if (alignment == 0 || alignment > 16 || (alignment & (alignment - 1)) != 0) return 0xFFFFFFFFu;
+  const uint64_t offset = (uint64_t(KOS_frame_size) + alignment - 1) & ~uint64_t(alignment - 1);
+  if (offset + size > KOS_MAXIMUM_FRAME_SIZE) return 0xFFFFFFFFu;
+  KOS_allocate_frame();
+  if (!KOS_frame->KOS_grow_to_size(uint32_t(offset + size))) return 0xFFFFFFFFu;
   KOS_frame_size = uint32_t(offset + size);
   return uint32_t(offset);
 }
@@ -902,6 +1246,7 @@ static const ZQ_Method_Entry k_directive_block_methods[] = {
     ZQ_METHOD("KOS_variable_named:", &KOS_Directive_Block::KOS_variable_named),
     ZQ_METHOD("KOS_reserve_storage:alignment:", &KOS_Directive_Block::KOS_reserve_storage),
     ZQ_METHOD("KOS_allocate_frame", &KOS_Directive_Block::KOS_allocate_frame),
+    ZQ_METHOD("KOS_declare_storage:alignment:", &KOS_Directive_Block::KOS_declare_storage),
     ZQ_METHOD("get_KOS_symbol_storage", &KOS_Directive_Block::get_KOS_symbol_storage),
     ZQ_METHOD("KOS_reset_declaration_mode", &KOS_Directive_Block::KOS_reset_declaration_mode),
     ZQ_METHOD("set_KOS_declaration_mode:", &KOS_Directive_Block::set_KOS_declaration_mode),
@@ -972,9 +1317,10 @@ uint8_t KOS_Statement::KOS_execute_node_with_thread(XBI_Context *thread) {
     thread->XBI_current_register->RTK_register_type = RTK_R_ERROR;
     return 0;
   }
+  const ZQ_Class *terminator = KOS_Terminator_Token::KOF_class_record();
   for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
-    KOS_Node *node = node_at(KOS_subnodes, i);
-    if (node && !is_terminator(node)) return node->KOS_execute_node_with_thread(thread);
+    auto *node = static_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[i]);
+    if (node && node->get_KOF_class() != terminator) return node->KOS_execute_node_with_thread(thread);
   }
   return 1;
 }

@@ -26,6 +26,11 @@ constexpr uint32_t KOS_MAXIMUM_TEXT_LENGTH = 16u * 1024u * 1024u;
 // The largest storage frame of one scope.
 constexpr uint32_t KOS_MAXIMUM_FRAME_SIZE = 1024u * 1024u;
 
+// Checks a node and, when it is an operation (which checks only itself),
+// its operands, down the tree; with the context's tolerance it goes on
+// past a failing part.
+bool KOS_verify_subtree(KOS_Node *node, KOM_Context_State *context);
+
 // How a statement ended.
 enum KOS_Termination_Mode : uint32_t {
   KOS_TERMINATION_NONE = 0,       // the text ended without ";"
@@ -78,6 +83,10 @@ class KOS_Block : public KOS_Expression {
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
   // The operand between the parentheses; nil for a brace block.
   KOS_Node *KOS_inner_node();
+  // Blocks whose body is raw text ("@@documentation"): the attribute
+  // list's text as written ("(...)", may be empty) and the body's text.
+  // A plain block keeps neither.
+  virtual void KOS_take_raw_text(KOF_String *attributes, KOF_String *text);
   uint8_t get_KOS_is_parenthesis() const { return KOS_is_parenthesis; }
   void set_KOS_is_parenthesis(uint8_t value) { KOS_is_parenthesis = value; }
 };
@@ -101,8 +110,22 @@ class KOS_Directive_Block : public KOS_Block {
   KOS_Node *KOS_class_name_token = nullptr;       // in the subnodes
   KOS_Node *KOS_superclass_name_token = nullptr;  // in the subnodes
   KOS_Node_Protocol *KOS_superclass_declaration = nullptr;  // not retained
+  uint8_t KOS_head_done = 0;  // the builder has passed the head
 
   KOS_Directive_Block *KOS_init_with_context(KOM_Context_State *context) override;
+  // The builder's passes. While the head is read each token after the
+  // attribute list is offered here: YES keeps it in the head (a plain
+  // directive block keeps everything as written), NO ends the head and the
+  // token starts the body, which is grouped into statements. Then the head
+  // is complete, and at "@@end" the block is closed.
+  virtual uint8_t KOS_head_wants_token(KOS_Node *token);
+  virtual void KOS_head_complete();
+  virtual void KOS_block_closed();
+  // Whether declarations inside are its own (a variables block's belong
+  // to the enclosing scope).
+  virtual uint8_t KOS_is_scope() { return 1; }
+  // Whether "+" and "-" at a statement start begin method prototypes.
+  virtual uint8_t KOS_accepts_method_prototypes() { return 0; }
   uint8_t KOS_is_declaration() override { return 1; }
   uint8_t KOS_resolve_type() override { return 1; }
   uint8_t KOS_verify_node() override { return 1; }
@@ -125,6 +148,9 @@ class KOS_Directive_Block : public KOS_Block {
   // in the frame and answers their offset; 0xFFFFFFFF once the frame is
   // allocated, or past the frame limit (1 MB).
   uint32_t KOS_reserve_storage(uint32_t size, uint32_t alignment);
+  // Reserves storage for a declared variable, growing the frame when it
+  // is already made; 0xFFFFFFFF past the frame limit.
+  uint32_t KOS_declare_storage(uint32_t size, uint32_t alignment);
   // Allocates the zeroed frame of the reserved size (once).
   KOS_Storage_Frame *KOS_allocate_frame();
   KOS_Storage_Frame *get_KOS_symbol_storage() override { return KOS_frame; }
@@ -160,6 +186,15 @@ class KOS_Statement : public KOS_Expression {
 
   KOS_Statement *KOS_init_with_context(KOM_Context_State *context) override;
   uint8_t KOS_is_statement_part() override { return 1; }
+  // Statements that read their own text (method headers): the builder
+  // hands them the text of their range rather than reduced nodes.
+  virtual uint8_t KOS_reads_own_text() { return 0; }
+  // Run by the builder once the statement holds its nodes (declarations
+  // declare their names here, so later statements find them).
+  virtual uint8_t KOS_finish_statement() { return 1; }
+  // Declarations: the builder splits them at commas and hands over their
+  // names before each declarator is reduced.
+  virtual uint8_t KOS_splits_declarators() { return 0; }
   // The termination check, then the subnodes' checks.
   uint8_t KOS_verify_node() override;
   // Evaluates its one significant node; an empty statement does nothing.
@@ -196,6 +231,12 @@ class KOS_Statement_Variant : public KOS_Statement {
   // The first node that is not a filler or terminator; nil when none.
   KOS_Node *KOS_first_significant_subnode();
 };
+
+// A new, formed token under the parent for the scanned text [p, q) of
+// `base` (kind and token class as the scanner answered them); nil, with a
+// compiler fault, when the text forms no token.
+KOS_Node *KOS_new_token_for_text(KOS_Node_Protocol *parent, KOM_Context_State *context, const char *base,
+                                 const char *p, const char *q, uint32_t kind, uint32_t token_class);
 
 extern "C" {
 void KOS_expression_class_setup(uint32_t mode);

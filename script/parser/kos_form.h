@@ -37,6 +37,9 @@ class KOS_Form : public KOS_Expression {
   uint8_t KOS_resolve_type() override;
   uint8_t KOS_verify_node() override;
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
+  // Run by the builder once the form holds its prefix and body (type
+  // declarations register their types here).
+  virtual uint8_t KOS_finish_form() { return 1; }
   // The prefix (first subnode) and the body.
   KOS_Node *KOS_prefix();
   KOS_Node *get_KOS_body() const { return KOS_body; }

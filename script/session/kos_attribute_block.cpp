@@ -10,6 +10,141 @@
 #include "script/parser/kos_identifier.h"
 
 #include <cstring>
+#include <vector>
+
+#include "script/core/kos_syntax_kinds.h"
+#include "script/parser/kos_scanner.h"
+#include "script/parser/kos_token.h"
+
+namespace {
+
+void append_text(KOF_String *output, const char *text) {
+  if (output) output->KOF_append_characters_length(text, uint32_t(std::strlen(text)));
+}
+void append_text(KOF_String *output, KOF_String *text) {
+  if (output && text && text->length) output->KOF_append_characters_length(text->characters, text->length);
+}
+
+// "word = value" in an attribute list: answers its value for its word.
+class Attribute_Pair : public KOS_Node {
+ public:
+  KOS_Token *left = nullptr;   // owned
+  KOS_Token *right = nullptr;  // owned
+  KOS_Node_Protocol *KOS_value_node_for_keyword(KOF_String *keyword) override {
+    return left && left->KOS_token_equals_string(keyword) ? right : nullptr;
+  }
+  uint8_t KOS_choice_for_keyword(KOF_String *keyword) override {
+    return left && right && left->KOS_token_equals_string(keyword) && right->KOS_token_equals_bytes_length("YES", 3);
+  }
+  void KOS_write_straight_text(KOF_String *output) override { write(output); }
+  void KOS_write_source_text(KOF_String *output) override { write(output); }
+  void KOS_write_interface_text(KOF_String *output) override { write(output); }
+  void KOS_write_implementation_text(KOF_String *output) override { write(output); }
+
+ protected:
+  ~Attribute_Pair() override {
+    ZQ_RELEASE(left);
+    ZQ_RELEASE(right);
+  }
+
+ private:
+  void write(KOF_String *output) {
+    if (left) append_text(output, left->get_KOS_token_string());
+    append_text(output, " = ");
+    if (right) append_text(output, right->get_KOS_token_string());
+  }
+};
+
+KOS_Token *keyword_token(KOS_Node_Protocol *parent, const char *p, const char *q) {
+  ZQ_Ref<KOF_String> text((new KOF_String)->KOF_string_init_with_elements_count(p, uint32_t(q - p)));
+  KOS_Token *token = KOS_Keyword::KOS_keyword_with_parent_token_class_text(parent, KOS_TC_IDENTIFIER, nullptr);
+  if (!token) return nullptr;
+  token->KOS_form_node_from_string(text.get());
+  return token;
+}
+
+KOS_Token *grouping_token(KOS_Node_Protocol *parent, const char *text) {
+  auto *token = new KOS_Grouping_Token;
+  token->KOS_init_with_parent(parent);
+  ZQ_Ref<KOF_String> s((new KOF_String)->KOF_string_init_with_elements_count(text, uint32_t(std::strlen(text))));
+  token->KOS_form_node_from_string(s.get());
+  return token;
+}
+
+struct Scanned {
+  const char *p, *q;
+  uint32_t kind, token_class;
+};
+
+// The attribute list of the scanned words between its parentheses.
+KOS_Attribute_Block *attribute_list(KOS_Node_Protocol *parent, const std::vector<Scanned> &words) {
+  KOM_Context_State *context = parent ? parent->get_KOS_context() : nullptr;
+  auto *list = (new KOS_Attribute_Block)->KOS_init_with_context(context);
+  list->KOS_parent = parent;
+  list->KOS_add_subnode(grouping_token(list, "("));
+  std::vector<std::vector<Scanned>> items(1);
+  for (const Scanned &s : words) {
+    if (s.q - s.p == 1 && *s.p == ',') items.emplace_back();
+    else items.back().push_back(s);
+  }
+  bool first = true;
+  for (const std::vector<Scanned> &item : items) {
+    if (item.empty()) continue;
+    if (!first) {
+      auto *comma = new KOS_Operator_Token;
+      comma->KOS_init_with_parent(list);
+      comma->KOS_syntax_kind = KOS_SK_COMMA_SEPARATOR;
+      ZQ_Ref<KOF_String> text((new KOF_String)->KOF_string_init_with_elements_count(", ", 2));
+      comma->KOS_form_node_from_string(text.get());
+      list->KOS_add_subnode(comma);
+    }
+    first = false;
+    if (item.size() >= 3 && item[1].q - item[1].p == 1 && *item[1].p == '=') {
+      auto *pair = new Attribute_Pair;
+      pair->KOS_init_with_parent(list);
+      pair->left = keyword_token(pair, item[0].p, item[0].q);
+      pair->right = keyword_token(pair, item[2].p, item.back().q);
+      list->KOS_add_subnode(pair);
+    } else {
+      list->KOS_add_subnode(keyword_token(list, item[0].p, item.back().q));
+    }
+  }
+  list->KOS_add_subnode(grouping_token(list, ")"));
+  list->KOS_finish_parse();
+  return list;
+}
+
+
+}  // namespace
+
+KOS_Attribute_Block *KOS_Attribute_Block::KOS_attribute_block_from_text_parent(KOF_String *text,
+                                                                              KOS_Node_Protocol *parent) {
+  std::vector<Scanned> words;
+  const char *p = text ? text->characters : nullptr, *end = p ? p + text->length : nullptr;
+  int32_t depth = 0;
+  bool opened = false;
+  while (p && p < end) {
+    uint32_t white = 1;
+    p = KOS_skip_white_and_comments(p, end, &white);
+    if (p >= end) break;
+    uint32_t kind = KOS_SK_UNKNOWN, token_class = KOS_TC_UNRECOGNISED;
+    const char *q = KOS_scan_token(p, end, &kind, &token_class);
+    if (!q || q <= p || q > end) break;
+    const bool one = q - p == 1;
+    if (one && *p == '(') {
+      if (depth++ == 0 && !opened) {
+        opened = true;
+        p = q;
+        continue;
+      }
+    } else if (one && *p == ')') {
+      if (--depth == 0) break;
+    }
+    words.push_back(Scanned{p, q, kind, token_class});
+    p = q;
+  }
+  return attribute_list(parent, words);
+}
 #include <string_view>
 
 namespace {
@@ -248,7 +383,10 @@ static const ZQ_Method_Entry k_attribute_methods[] = {
     ZQ_METHOD("get_KOS_encoding", &KOS_Attribute_Block::get_KOS_encoding),
     ZQ_METHOD("get_KOS_description", &KOS_Attribute_Block::get_KOS_description),
 };
-ZQ_DEFINE_CLASS(KOS_Attribute_Block, KOS_Node, k_attribute_methods, {})
+static const ZQ_Method_Entry k_attribute_class_methods[] = {
+    ZQ_METHOD("KOS_attribute_block_from_text:parent:", &KOS_Attribute_Block::KOS_attribute_block_from_text_parent),
+};
+ZQ_DEFINE_CLASS(KOS_Attribute_Block, KOS_Node, k_attribute_methods, k_attribute_class_methods)
 
 // ---- Attributed block ----
 

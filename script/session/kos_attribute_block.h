@@ -61,6 +61,9 @@ class KOS_Attribute_Block : public KOS_Node {
   KOF_Object_Array *KOS_subnodes = nullptr;  // owned; releases its subnodes
 
   KOS_Attribute_Block *KOS_init_with_context(KOM_Context_State *context) override;
+  // A decoded list under the parent from its text "(item, word = value,
+  // ...)": a bare word item is a keyword, a pair answers its value.
+  static KOS_Attribute_Block *KOS_attribute_block_from_text_parent(KOF_String *text, KOS_Node_Protocol *parent);
   void KOS_add_subnode(KOS_Node_Protocol *node) override;
   KOF_Object_Array *get_KOS_subnodes() override { return KOS_subnodes; }
   uint32_t KOS_item_count();

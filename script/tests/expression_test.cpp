@@ -279,7 +279,10 @@ namespace {
 TEST(Forms, FactoryChoosesTheClassOfTheKind) {
   Context c;
   KOF_Console *console = KOF_Console::get_KOF_shared_console();
-  for (const char *text : {"f(1)", "1 + f(2)", "while (1) { 2; }", "if (1) { 2; }", "int main() { 1; }"}) {
+  // Calls have their class (KOS_Function_Call); the control forms and
+  // definitions still stand on the base.
+  EXPECT_EQ(KOS_Form::KOS_form_class_for_kind(KOS_FORM_FUNCTION_CALL), KOF_class_from_name("KOS_Function_Call"));
+  for (const char *text : {"while (1) { 2; }", "if (1) { 2; }", "int main() { 1; }"}) {
     const uint32_t reports = console->message_count;
     EXPECT_FALSE(c.compile(text)) << text;
     EXPECT_GT(console->message_count, reports) << text;
@@ -379,10 +382,7 @@ TEST(Statements, FactoryAndTerminationModes) {
   KOF_Console *console = KOF_Console::get_KOF_shared_console();
   struct Head {
     const char *text, *class_name;
-  } heads[] = {{"return 1;", "KOS_Return_Statement"},
-               {"typedef int number;", "KOS_Typedef_Declaration"},
-               {"static int x;", "KOS_Accessor_Synthesizer"},
-               {"struct s;", "KOS_Accessor_Synthesizer"}};
+  } heads[] = {{"return 1;", "KOS_Return_Statement"}, {"@@line 12;", "KOS_Translation_Statement"}};
   for (const Head &h : heads) {
     const uint32_t reports = console->message_count;
     EXPECT_FALSE(c.compile(h.text)) << h.text;

@@ -1,0 +1,196 @@
+// Running scripts: the interpreter beside Lua 5.4 and CPython 3, each peer
+// run as its own process (/usr/bin/lua5.4, /usr/bin/python3) in the same
+// run, timing itself around the work so that start-up is left out.
+// Prints each time (best of 3) and the ratios; the goal is to be faster
+// than CPython and within 2x of Lua on each line.
+//
+//   loops    nested loops of int and double arithmetic (1000 x 1000)
+//   calls    fib(27) in the peers; the interpreter makes the same 635,621
+//            calls through its call path (a process function through
+//            libffi), since function bodies are translator material
+//   strings  200,000 appends of "abc" to a string object by sends (three
+//            per append: the buffer, the piece and the append itself)
+//   sends    1,000,000 sends to a test object
+//
+// The interpreter has no loop forms yet: its loops are driven by this
+// program, which evaluates the compiled body (one statement, its calls
+// and sends) once per iteration through the context's execute node.
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/zq_method.h"
+#include "script/core/rtk_type.h"
+#include "script/core/rtk_type_composite.h"
+#include "script/core/rtk_type_database.h"
+#include "script/core/xbi_context.h"
+#include "script/kom_library.h"
+#include "script/session/kom_global.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+// What the scripts call and send to.
+extern "C" __attribute__((visibility("default"), used)) int zq_bench_step(int n, int k) { return n - k; }
+
+// A string object that appends another by a send.
+class Bench_Text : public KOF_String {
+  ZQ_DECLARE_CLASS(Bench_Text)
+ public:
+  void append(KOF_String *piece) { KOF_append_c_string(piece->KOF_c_string()); }
+};
+static const ZQ_Method_Entry k_text_methods[] = {
+    ZQ_METHOD("append:", &Bench_Text::append),
+};
+ZQ_DEFINE_CLASS(Bench_Text, KOF_String, k_text_methods, {})
+
+class Bench_Target : public ZQ_Root {
+  ZQ_DECLARE_CLASS(Bench_Target)
+ public:
+  static inline long ticks = 0;
+  static void tick() { ++ticks; }
+  static Bench_Text *buffer() {
+    static Bench_Text *text = static_cast<Bench_Text *>((new Bench_Text)->KOF_init_with_capacity(16));
+    return text;
+  }
+  static KOF_String *piece() {
+    static KOF_String *text = (new KOF_String)->KOF_string_init_with_elements_count("abc", 3);
+    return text;
+  }
+};
+static const ZQ_Method_Entry k_bench_class_methods[] = {
+    ZQ_METHOD("tick", &Bench_Target::tick),
+    ZQ_METHOD("buffer", &Bench_Target::buffer),
+    ZQ_METHOD("piece", &Bench_Target::piece),
+};
+ZQ_DEFINE_CLASS(Bench_Target, ZQ_Root, {}, k_bench_class_methods)
+
+namespace {
+
+constexpr long k_calls = 635621;  // the calls fib(27) makes
+constexpr long k_appends = 200000;
+constexpr long k_sends = 1000000;
+
+struct Peer_Programs {
+  const char *loops, *calls, *strings, *sends;
+};
+
+const Peer_Programs k_lua = {
+    "local t=os.clock() local s=0 local d=0.0 for i=1,1000 do for j=1,1000 do s=(s+i*j)%1000003 d=d+i*0.5-j*0.25 "
+    "end end print(os.clock()-t)",
+    "local function fib(n) if n<2 then return n end return fib(n-1)+fib(n-2) end local t=os.clock() fib(27) "
+    "print(os.clock()-t)",
+    "local t=os.clock() local p={} for i=1,200000 do p[#p+1]='abc' end local s=table.concat(p) "
+    "print(os.clock()-t)",
+    "local o={n=0} function o:tick() self.n=self.n+1 end local t=os.clock() for i=1,1000000 do o:tick() end "
+    "print(os.clock()-t)",
+};
+
+const Peer_Programs k_python = {
+    "import time\nt=time.perf_counter()\ns=0\nd=0.0\nfor i in range(1,1001):\n for j in range(1,1001):\n"
+    "  s=(s+i*j)%1000003\n  d=d+i*0.5-j*0.25\nprint(time.perf_counter()-t)",
+    "import time\ndef fib(n):\n return n if n<2 else fib(n-1)+fib(n-2)\nt=time.perf_counter()\nfib(27)\n"
+    "print(time.perf_counter()-t)",
+    "import time\nt=time.perf_counter()\np=[]\nfor i in range(200000):\n p.append('abc')\ns=''.join(p)\n"
+    "print(time.perf_counter()-t)",
+    "import time\nclass O:\n def __init__(self): self.n=0\n def tick(self): self.n+=1\no=O()\n"
+    "t=time.perf_counter()\nfor i in range(1000000):\n o.tick()\nprint(time.perf_counter()-t)",
+};
+
+// Runs a peer program as its own process; its printed time, or -1.
+// ZQ_BENCH_NO_PEERS=1 leaves the peers out (profiling the interpreter).
+double run_peer(const char *interpreter, const char *flag, const char *program) {
+  if (std::getenv("ZQ_BENCH_NO_PEERS")) return -1;
+  const std::string path = std::string("/tmp/zq_script_run_bench_") + std::to_string(getpid()) + ".txt";
+  FILE *file = std::fopen(path.c_str(), "w");
+  if (!file) return -1;
+  std::fputs(program, file);
+  std::fclose(file);
+  const std::string command = std::string(interpreter) + " " + flag + " " + path;
+  double best = -1;
+  for (int round = 0; round < 3; ++round) {
+    FILE *pipe = popen(command.c_str(), "r");
+    if (!pipe) break;
+    double seconds = -1;
+    if (std::fscanf(pipe, "%lf", &seconds) != 1) seconds = -1;
+    pclose(pipe);
+    if (seconds >= 0 && (best < 0 || seconds < best)) best = seconds;
+  }
+  std::remove(path.c_str());
+  return best;
+}
+
+struct Interpreter {
+  KOM_Global *g = (new KOM_Global)->KOM_init_with_context_mode(nullptr, KOM_MODE_INTERPRETER);
+  ~Interpreter() { g->KOF_release(); }
+
+  bool compile(const char *text) {
+    g->KOM_reset_with_builtin_declaration();
+    for (const char *selector : {"buffer", "piece"}) {
+      auto *method = (new RTK_Type_Method)->RTK_init_from_method_prototype(nullptr);
+      const KOF_C_String name{selector, uint32_t(std::strlen(selector))};
+      method->RTK_name->KOF_copy_c_string(name);
+      method->RTK_pattern->KOF_copy_c_string(name);
+      method->RTK_add_component_named("", 0, RTK_type_id);
+      g->RTK_method_type_database->RTK_append_base_type(method);
+    }
+    KOF_String *source = (new KOF_String)->KOF_string_init_with_elements_count(text, uint32_t(std::strlen(text)));
+    const bool ok = g->KOM_execute_text(source);
+    source->KOF_release();
+    if (!ok) std::fprintf(stderr, "does not compile: %s\n", text);
+    return ok;
+  }
+
+  // Best of 3 of `count` evaluations of the compiled text; -1 on a fault.
+  double run(long outer, long inner) {
+    XBI_Context *thread = g->interface_context;
+    double best = -1;
+    for (int round = 0; round < 3; ++round) {
+      const auto start = std::chrono::steady_clock::now();
+      for (long i = 0; i < outer; ++i)
+        for (long j = 0; j < inner; ++j)
+          if (!g->KOM_execute_node(thread)) return -1;
+      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+      if (best < 0 || took.count() < best) best = took.count();
+    }
+    return best;
+  }
+};
+
+void print_line(const char *name, double ours, double lua, double python) {
+  auto ratio = [](double a, double b) { return a > 0 && b > 0 ? a / b : 0.0; };
+  std::printf("%-8s  interpreter %8.4f s   lua5.4 %8.4f s   python3 %8.4f s   vs lua %5.2fx   vs python %5.2fx\n",
+              name, ours, lua, python, ratio(ours, lua), ratio(ours, python));
+}
+
+}  // namespace
+
+int main() {
+  KOM_library_start(1);
+  Interpreter script;
+  // The local translator mode runs unprotected: process functions may be called.
+  script.g->protective_security = 0;
+
+  script.compile("(1000 * 999 + 7) % 1000003 + 500 * 0.5 - 999 * 0.25");
+  const double loops = script.run(1000, 1000);
+  print_line("loops", loops, run_peer("/usr/bin/lua5.4", "", k_lua.loops),
+             run_peer("/usr/bin/python3", "", k_python.loops));
+
+  script.compile("zq_bench_step(27, 1)");
+  const double calls = script.run(1, k_calls);
+  print_line("calls", calls, run_peer("/usr/bin/lua5.4", "", k_lua.calls),
+             run_peer("/usr/bin/python3", "", k_python.calls));
+
+  script.compile("[[Bench_Target buffer] append: [Bench_Target piece]]");
+  const double strings = script.run(1, k_appends);
+  print_line("strings", strings, run_peer("/usr/bin/lua5.4", "", k_lua.strings),
+             run_peer("/usr/bin/python3", "", k_python.strings));
+
+  script.compile("[Bench_Target tick]");
+  const double sends = script.run(1, k_sends);
+  print_line("sends", sends, run_peer("/usr/bin/lua5.4", "", k_lua.sends),
+             run_peer("/usr/bin/python3", "", k_python.sends));
+  std::printf("(appended %u characters, %ld ticks)\n", unsigned(Bench_Target::buffer()->length), Bench_Target::ticks);
+  return 0;
+}

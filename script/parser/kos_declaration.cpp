@@ -1,0 +1,265 @@
+#include "script/parser/kos_declaration.h"
+
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/zq_method.h"
+#include "script/core/kom_class_setup.h"
+#include "script/core/kom_context_state.h"
+#include "script/core/kom_fault_lists.h"
+#include "script/core/kos_storage_frame.h"
+#include "script/core/rtk_register.h"
+#include "script/core/rtk_type.h"
+#include "script/core/rtk_type_composite.h"
+#include "script/core/rtk_type_database.h"
+#include "script/core/xbi_context.h"
+#include "script/parser/kos_identifier.h"
+#include "script/parser/kos_operation.h"
+#include "script/parser/kos_token.h"
+#include "script/parser/kos_type_words.h"
+
+#include <cstring>
+
+namespace {
+
+KOF_Object_Array *new_list() {
+  auto *list = (new KOF_Object_Array)->KOF_init_with_capacity(8);
+  list->set_KOF_ownership_mode(0);
+  return list;
+}
+
+bool text_is(KOF_String *text, const char *word) {
+  return text && text->length == std::strlen(word) && std::memcmp(text->characters, word, text->length) == 0;
+}
+
+uint32_t alignment_of(RTK_Type *) {
+  return 1;  // variables are packed: each starts where the previous one ends
+}
+
+[[maybe_unused]] uint32_t natural_alignment_of(RTK_Type *type) {
+  const uint32_t size = type ? type->RTK_byte_size : 1;
+  uint32_t alignment = 1;
+  while (alignment < size && alignment < 16) alignment <<= 1;
+  return alignment;
+}
+
+}  // namespace
+
+// ---- Type-root declaration ----
+
+KOS_Type_Root_Declaration *KOS_Type_Root_Declaration::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Statement::KOS_init_with_context(context);
+  KOS_type_root_declaration_class_setup(1);
+  KOS_type = RTK_type_none;
+  if (!KOS_symbols) {
+    KOS_symbols = new_list();
+    KOS_symbol_types = new_list();
+  }
+  return this;
+}
+
+KOS_Type_Root_Declaration::~KOS_Type_Root_Declaration() {
+  if (KOS_scope) {
+    // The names leave the scope with the statement.
+    KOF_Object_Array *list = KOS_scope->KOS_declarations;
+    for (uint32_t i = 0; i < KOS_symbols->length; ++i)
+      for (uint32_t j = list ? list->length : 0; j-- > 0;)
+        if (list->elements[j] == KOS_symbols->elements[i]) {
+          for (uint32_t m = j; m + 1 < list->length; ++m) list->elements[m] = list->elements[m + 1];
+          --list->length;
+          break;
+        }
+    KOS_scope->KOF_release();
+  }
+  ZQ_RELEASE(KOS_symbols);
+  ZQ_RELEASE(KOS_symbol_types);
+}
+
+uint8_t KOS_Type_Root_Declaration::KOS_parse_type_root() {
+  KOS_Type_Words words;
+  bool tagged = false;
+  for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
+    auto *token = dynamic_cast<KOS_Token *>(KOS_subnodes->elements[i]);
+    KOF_String *text = token ? token->get_KOS_token_string() : nullptr;
+    if (!text) continue;
+    if (text_is(text, "static")) KOS_storage_kind = KOS_STORAGE_STATIC;
+    if (text_is(text, "static") || text_is(text, "extern") || text_is(text, "auto") || text_is(text, "register") ||
+        text_is(text, "typedef"))
+      continue;
+    if (text_is(text, "struct") || text_is(text, "union") || text_is(text, "enum")) tagged = true;
+    KOS_type_words_add(&words, text->characters, text->length);
+  }
+  KOS_base_type = KOS_type_for_words(&words, KOS_context);
+  if (!KOS_base_type) {
+    KOM_compiler_fault(KOS_context, tagged ? "Undefined structure, union or enumeration." : "Unrecognized type.",
+                       KOM_SEVERITY_ERROR, nullptr, this, ZQ_SEL("KOS_parse_type_root"));
+    KOS_base_type = RTK_type_unknown;
+    return 0;
+  }
+  return 1;
+}
+
+RTK_Type *KOS_Type_Root_Declaration::KOS_type_at_depth(uint32_t depth) {
+  if (depth == 0 || !KOS_base_type) return KOS_base_type;
+  const int32_t code = KOS_base_type->RTK_r_type;
+  return code == RTK_R_ID || code == RTK_R_CLASS ? RTK_type_id : RTK_type_pointer;
+}
+
+uint8_t KOS_Type_Root_Declaration::KOS_declare_symbol_depth_scope(KOS_Node *name, uint32_t depth,
+                                                                  KOS_Directive_Block *scope) {
+  auto *identifier = dynamic_cast<KOS_Common_Identifier *>(name);
+  ++KOS_declarator_count;
+  if (!identifier) {
+    KOM_compiler_fault(KOS_context, "Declarator is not an identifier.", KOM_SEVERITY_ERROR, name, this,
+                       ZQ_SEL("KOS_declare_symbol:depth:scope:"));
+    return 0;
+  }
+  RTK_Type *type = KOS_type_at_depth(depth);
+  identifier->KOS_type = type;
+  identifier->KOS_is_being_declared = 1;
+  KOF_object_array_append(KOS_symbols, identifier);
+  KOF_object_array_append(KOS_symbol_types, type);
+  if (!scope) return 1;  // a structure member: no storage of its own
+  const uint32_t size = type && type->RTK_byte_size ? type->RTK_byte_size : 1;
+  const uint32_t offset = scope->KOS_declare_storage(size, alignment_of(type));
+  if (offset == 0xFFFFFFFFu) {
+    KOM_compiler_fault(KOS_context, "Storage frame is full.", KOM_SEVERITY_ERROR, name, this,
+                       ZQ_SEL("KOS_declare_symbol:depth:scope:"));
+    return 0;
+  }
+  identifier->KOS_symbol_storage = scope->get_KOS_symbol_storage();
+  identifier->KOS_storage_offset = offset;
+  if (!KOS_scope) {
+    scope->KOF_retain();
+    KOS_scope = scope;
+  }
+  scope->KOS_add_declaration(identifier);
+  return 1;
+}
+
+uint8_t KOS_Type_Root_Declaration::KOS_verify_node() {
+  if (KOS_missing_class_name) return KOS_Statement::KOS_verify_node();
+  return KOS_Expression::KOS_verify_node();
+}
+
+uint8_t KOS_Type_Root_Declaration::KOS_execute_node_with_thread(XBI_Context *thread) {
+  for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
+    auto *operation = dynamic_cast<KOS_Operation *>(KOS_subnodes->elements[i]);
+    if (!operation) continue;
+    if (!operation->KOS_execute_node_with_thread(thread)) return 0;
+    if (thread->XBI_current_register->RTK_register_type == RTK_R_ERROR) return 0;
+  }
+  return 1;
+}
+
+KOS_Node_Protocol *KOS_Type_Root_Declaration::KOS_symbol_named(KOF_String *name) {
+  for (uint32_t i = 0; name && i < KOS_symbols->length; ++i) {
+    auto *symbol = dynamic_cast<KOS_Node_Protocol *>(KOS_symbols->elements[i]);
+    KOF_String *text = symbol ? symbol->get_KOS_token_string() : nullptr;
+    if (text && text->length == name->length && std::memcmp(text->characters, name->characters, name->length) == 0)
+      return symbol;
+  }
+  return nullptr;
+}
+
+KOS_Node_Protocol *KOS_Type_Root_Declaration::KOS_symbol_named_by_node(KOS_Node_Protocol *node) {
+  return node ? KOS_symbol_named(node->get_KOS_token_string()) : nullptr;
+}
+
+RTK_Type *KOS_Type_Root_Declaration::get_KOS_first_declared_type() {
+  return KOS_symbol_types->length ? static_cast<RTK_Type *>(KOS_symbol_types->elements[0]) : nullptr;
+}
+
+static const ZQ_Method_Entry k_root_methods[] = {
+    ZQ_METHOD("KOS_init_with_context:", &KOS_Type_Root_Declaration::KOS_init_with_context),
+    ZQ_METHOD("KOS_is_declaration", &KOS_Type_Root_Declaration::KOS_is_declaration),
+    ZQ_METHOD("KOS_parse_type_root", &KOS_Type_Root_Declaration::KOS_parse_type_root),
+    ZQ_METHOD("KOS_declare_symbol:depth:scope:", &KOS_Type_Root_Declaration::KOS_declare_symbol_depth_scope),
+    ZQ_METHOD("KOS_splits_declarators", &KOS_Type_Root_Declaration::KOS_splits_declarators),
+    ZQ_METHOD("KOS_verify_node", &KOS_Type_Root_Declaration::KOS_verify_node),
+    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Type_Root_Declaration::KOS_execute_node_with_thread),
+    ZQ_METHOD("KOS_symbol_named:", &KOS_Type_Root_Declaration::KOS_symbol_named),
+    ZQ_METHOD("KOS_symbol_named_by_node:", &KOS_Type_Root_Declaration::KOS_symbol_named_by_node),
+    ZQ_METHOD("get_KOS_symbols", &KOS_Type_Root_Declaration::get_KOS_symbols),
+    ZQ_METHOD("get_KOS_base_type", &KOS_Type_Root_Declaration::get_KOS_base_type),
+    ZQ_METHOD("get_KOS_first_declared_type", &KOS_Type_Root_Declaration::get_KOS_first_declared_type),
+    ZQ_METHOD("get_KOS_storage_class", &KOS_Type_Root_Declaration::get_KOS_storage_class),
+    ZQ_METHOD("set_KOS_storage_class:", &KOS_Type_Root_Declaration::set_KOS_storage_class),
+};
+ZQ_DEFINE_CLASS(KOS_Type_Root_Declaration, KOS_Statement, k_root_methods, {})
+
+// ---- Typedef ----
+
+uint8_t KOS_Typedef_Declaration::KOS_declare_symbol_depth_scope(KOS_Node *name, uint32_t depth,
+                                                                KOS_Directive_Block *) {
+  ++KOS_declarator_count;
+  KOF_String *text = name ? name->get_KOS_token_string() : nullptr;
+  RTK_Type *type = KOS_type_at_depth(depth);
+  RTK_Type_Database *database = KOS_context ? KOS_context->get_RTK_type_database() : nullptr;
+  if (!text || !type || !database) return 0;
+  RTK_Type *named = (new RTK_Type)->RTK_init_base_type_from_type(type);
+  named->RTK_name->KOF_string_copy_from(text);
+  named->RTK_pattern->KOF_string_copy_from(text);
+  database->RTK_append_base_type(named);
+  name->KOS_type = RTK_type_defines_a_type;
+  if (auto *identifier = dynamic_cast<KOS_Common_Identifier *>(name)) identifier->KOS_is_being_declared = 1;
+  KOF_object_array_append(KOS_symbols, name);
+  KOF_object_array_append(KOS_symbol_types, named);
+  return 1;
+}
+
+static const ZQ_Method_Entry k_typedef_methods[] = {
+    ZQ_METHOD("KOS_declare_symbol:depth:scope:", &KOS_Typedef_Declaration::KOS_declare_symbol_depth_scope),
+};
+ZQ_DEFINE_CLASS(KOS_Typedef_Declaration, KOS_Type_Root_Declaration, k_typedef_methods, {})
+
+// ---- Struct ----
+
+KOS_Struct_Declaration *KOS_Struct_Declaration::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Form::KOS_init_with_context(context);
+  KOS_struct_declaration_class_setup(1);
+  KOS_type = RTK_type_defines_a_type;
+  return this;
+}
+
+uint8_t KOS_Struct_Declaration::KOS_finish_form() {
+  auto *prefix = dynamic_cast<KOS_Expression *>(KOS_prefix());
+  KOS_tag = nullptr;
+  for (uint32_t i = 1; prefix && i < prefix->KOS_subnodes->length && !KOS_tag; ++i)
+    if (auto *token = dynamic_cast<KOS_Identifier *>(prefix->KOS_subnodes->elements[i])) KOS_tag = token;
+  auto *composite = new RTK_Type_Composite;
+  composite->KOF_init();
+  RTK_type_composite_class_setup(1);
+  if (KOF_String *tag = KOS_tag ? KOS_tag->get_KOS_token_string() : nullptr) {
+    composite->RTK_name->KOF_string_copy_from(tag);
+    composite->RTK_pattern->KOF_string_copy_from(tag);
+  }
+  composite->RTK_r_type = RTK_R_OTHER;
+  auto *body = dynamic_cast<KOS_Expression *>(KOS_body);
+  for (uint32_t i = 0; body && i < body->KOS_subnodes->length; ++i)
+    if (auto *member = dynamic_cast<KOS_Type_Root_Declaration *>(body->KOS_subnodes->elements[i]))
+      composite->RTK_add_components_using_symbols(member->KOS_symbols);
+  KOS_defined_type = composite;
+  if (RTK_Type_Database *database = KOS_context ? KOS_context->get_RTK_type_database() : nullptr) {
+    database->RTK_append_base_type(composite);
+  } else {
+    composite->KOF_autorelease();
+  }
+  return 1;
+}
+
+static const ZQ_Method_Entry k_struct_methods[] = {
+    ZQ_METHOD("KOS_init_with_context:", &KOS_Struct_Declaration::KOS_init_with_context),
+    ZQ_METHOD("KOS_finish_form", &KOS_Struct_Declaration::KOS_finish_form),
+    ZQ_METHOD("get_KOS_defined_type", &KOS_Struct_Declaration::get_KOS_defined_type),
+};
+ZQ_DEFINE_CLASS(KOS_Struct_Declaration, KOS_Form, k_struct_methods, {})
+
+extern "C" void KOS_type_root_declaration_class_setup(uint32_t mode) {
+  KOM_mark_class_set_up<KOS_Type_Root_Declaration>(mode);
+}
+extern "C" void KOS_typedef_declaration_class_setup(uint32_t mode) {
+  KOM_mark_class_set_up<KOS_Typedef_Declaration>(mode);
+}
+extern "C" void KOS_struct_declaration_class_setup(uint32_t mode) {
+  KOM_mark_class_set_up<KOS_Struct_Declaration>(mode);
+}

@@ -1,0 +1,91 @@
+// Declarations: a run of type words (in any order, with storage-class
+// words) and comma-separated declarators, each a name with optional "*"
+// before it and an optional initialiser ("int a, *b = 0;"). The builder
+// hands the declaration its type words, then each declarator's name
+// before the declarator is reduced, so that the name is known to the
+// initialiser and to every later statement. Variables get storage in their
+// scope's frame; typedef names enter the context's type database.
+//
+//   KOS_Type_Root_Declaration      the statement; registers nothing itself
+//     KOS_Typedef_Declaration      "typedef double real;"
+//     (KOS_Accessor_Synthesizer)   variables, in the session folder
+//   KOS_Struct_Declaration         "struct tag { members }": a composite type
+#pragma once
+
+#include "script/parser/kos_form.h"
+
+class KOS_Common_Identifier;
+class KOS_Directive_Block;
+
+enum KOS_Storage_Kind : uint32_t {
+  KOS_STORAGE_STATIC = 0,
+  KOS_STORAGE_AUTOMATIC = 2,
+};
+
+class KOS_Type_Root_Declaration : public KOS_Statement {
+  ZQ_DECLARE_CLASS(KOS_Type_Root_Declaration)
+
+  RTK_Type *KOS_base_type = nullptr;         // not owned
+  KOF_Object_Array *KOS_symbols = nullptr;   // owned, not retaining: declared names in order
+  KOF_Object_Array *KOS_symbol_types = nullptr;  // owned, not retaining: each name's type
+  uint32_t KOS_declarator_count = 0;
+  uint32_t KOS_storage_kind = KOS_STORAGE_AUTOMATIC;
+  // The scope the names were declared in (retained, so that the names can
+  // leave it when the statement goes); nil for structure members.
+  KOS_Directive_Block *KOS_scope = nullptr;
+
+  KOS_Type_Root_Declaration *KOS_init_with_context(KOM_Context_State *context) override;
+  uint8_t KOS_is_declaration() override { return 1; }
+  // The builder's steps: the type words (and storage-class words) are the
+  // subnodes added so far; then each declarator's name with its pointer
+  // depth, in the scope (nil: members of a structure).
+  virtual uint8_t KOS_parse_type_root();
+  virtual uint8_t KOS_declare_symbol_depth_scope(KOS_Node *name, uint32_t depth, KOS_Directive_Block *scope);
+  uint8_t KOS_splits_declarators() override { return 1; }
+  uint8_t KOS_verify_node() override;
+  uint8_t KOS_resolve_type() override { return 1; }
+  // Runs the initialisers in order.
+  uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
+  // The declared name of that text; nil when none.
+  KOS_Node_Protocol *KOS_symbol_named(KOF_String *name);
+  KOS_Node_Protocol *KOS_symbol_named_by_node(KOS_Node_Protocol *node) override;
+  KOF_Object_Array *get_KOS_symbols() const { return KOS_symbols; }
+  RTK_Type *get_KOS_base_type() const { return KOS_base_type; }
+  RTK_Type *get_KOS_first_declared_type();
+  uint32_t get_KOS_storage_class() const { return KOS_storage_kind; }
+  void set_KOS_storage_class(uint32_t value) { KOS_storage_kind = value; }
+
+ protected:
+  ~KOS_Type_Root_Declaration() override;
+  // The type of a declarator of that pointer depth (the base type at 0).
+  RTK_Type *KOS_type_at_depth(uint32_t depth);
+};
+
+class KOS_Typedef_Declaration : public KOS_Type_Root_Declaration {
+  ZQ_DECLARE_CLASS(KOS_Typedef_Declaration)
+  // Each name becomes a type of the context's type database: a named copy
+  // of the declarator's type.
+  uint8_t KOS_declare_symbol_depth_scope(KOS_Node *name, uint32_t depth, KOS_Directive_Block *scope) override;
+  uint8_t KOS_execute_node_with_thread(XBI_Context *) override { return 1; }
+};
+
+// "struct tag { members };": the members' names and types make a packed
+// composite type named by the tag, entered in the context's type database.
+class KOS_Struct_Declaration : public KOS_Form {
+  ZQ_DECLARE_CLASS(KOS_Struct_Declaration)
+  RTK_Type *KOS_defined_type = nullptr;  // held by the type database
+  KOS_Node *KOS_tag = nullptr;           // in the prefix
+  KOS_Struct_Declaration *KOS_init_with_context(KOM_Context_State *context) override;
+  uint8_t KOS_finish_form() override;
+  uint8_t KOS_is_declaration() override { return 1; }
+  uint8_t KOS_resolve_type() override { return 1; }
+  uint8_t KOS_verify_node() override { return 1; }
+  uint8_t KOS_execute_node_with_thread(XBI_Context *) override { return 1; }
+  RTK_Type *get_KOS_defined_type() override { return KOS_defined_type; }
+};
+
+extern "C" {
+void KOS_type_root_declaration_class_setup(uint32_t mode);
+void KOS_typedef_declaration_class_setup(uint32_t mode);
+void KOS_struct_declaration_class_setup(uint32_t mode);
+}

@@ -1,0 +1,377 @@
+#include "script/parser/kos_function_call.h"
+
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/zq_method.h"
+#include "script/core/kom_class_setup.h"
+#include "script/core/kom_context_state.h"
+#include "script/core/kom_fault_lists.h"
+#include "script/core/kos_syntax_kinds.h"
+#include "script/core/rtk_register.h"
+#include "script/core/rtk_type.h"
+#include "script/core/xbi_context.h"
+#include "script/parser/kos_identifier.h"
+#include "script/parser/kos_scanner.h"
+
+#include <ffi.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+// A prepared foreign call and the argument codes it was prepared for.
+struct KOS_Call_Description {
+  static constexpr uint32_t k_codes = 16;
+  ffi_cif cif;
+  ffi_type *types[k_codes];
+  uint32_t codes[k_codes];
+  uint32_t count = 0;
+  bool ready = false;  // prepared successfully for these codes
+};
+
+namespace {
+
+// The first argument stands after the opening parenthesis.
+constexpr uint32_t k_leading_skip = 1;
+const char k_incorrect_arguments[] = "Incorrect arguments for function call";
+
+typedef double (*Math_1)(double);
+typedef double (*Math_2)(double, double);
+
+bool is_comma(KOS_Node *node) { return node && node->KOS_syntax_kind == KOS_SK_COMMA_SEPARATOR; }
+
+// factorial: the argument rounded to a whole number in 0...50; 0! is 1.
+bool factorial(double t, double *result) {
+  if (!(t >= 0 && t <= 50)) return false;
+  const uint32_t n = uint32_t(std::floor(t + 0.5));
+  double value = 1;
+  for (uint32_t k = 2; k <= n; ++k) value *= k;
+  *result = value;
+  return true;
+}
+
+void fail(RTK_Register *r) {
+  r->RTK_register_type = RTK_R_ERROR;
+}
+
+}  // namespace
+
+KOS_Function_Call *KOS_Function_Call::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Form::KOS_init_with_context(context);
+  KOS_function_call_class_setup(1);
+  KOS_syntax_kind = KOS_SK_CALL;
+  KOS_form_kind = KOS_FORM_FUNCTION_CALL;
+  return this;
+}
+
+KOS_Function_Call::~KOS_Function_Call() {
+  ZQ_RELEASE(KOS_arguments);
+  delete prepared_;
+}
+
+// The checked argument nodes (the check lists them); evaluation reads
+// them without a type test.
+KOS_Node *KOS_Function_Call::argument(uint32_t index) const {
+  return KOS_arguments && index < KOS_arguments->length ? static_cast<KOS_Node *>(KOS_arguments->elements[index])
+                                                        : nullptr;
+}
+
+KOS_Node *KOS_Function_Call::argument_at(uint32_t position) {
+  auto *body = dynamic_cast<KOS_Expression *>(KOS_body);
+  if (!body || position >= body->KOS_subnodes->length) return nullptr;
+  return dynamic_cast<KOS_Node *>(body->KOS_subnodes->elements[position]);
+}
+
+uint32_t KOS_Function_Call::KOS_argument_count() {
+  auto *body = dynamic_cast<KOS_Expression *>(KOS_body);
+  const uint32_t count = body ? uint32_t(body->KOS_subnodes->length) : 0;
+  // "(" a "," b ... ")": 2n + 1 nodes for n arguments.
+  return count > k_leading_skip + 1 ? (count - k_leading_skip) / 2 : 0;
+}
+
+void KOS_Function_Call::KOS_bind_function() {
+  if (KOS_is_bound) return;
+  KOS_is_bound = 1;
+  if (!KOS_name_node) {
+    auto *prefix = dynamic_cast<KOS_Expression *>(KOS_prefix());
+    KOS_Node *first = prefix ? nullptr : KOS_prefix();
+    for (size_t i = 0; prefix && i < prefix->KOS_subnodes->length && !first; ++i) {
+      auto *node = dynamic_cast<KOS_Node *>(prefix->KOS_subnodes->elements[i]);
+      if (node && node->KOS_node_class != KOS_NODE_FILLER) first = node;
+    }
+    KOS_name_node = first;
+  }
+  auto *name = dynamic_cast<KOS_Common_Identifier *>(KOS_name_node);
+  KOF_String *text = name ? name->get_KOS_token_string() : nullptr;
+  if (!name || name->KOS_token_class != KOS_TC_IDENTIFIER ||
+      name->KOS_identifier_category != KOS_CATEGORY_COMMON || !text || !text->characters)
+    return;  // not a plain name: never looked up
+  const uint32_t security = KOS_context ? KOS_context->protective_security : 1;
+  KOS_function_index = int32_t(RTK_callable_lookup(text->characters, uint32_t(text->length),
+                                                   &KOS_function_address, &KOS_function_kind, security));
+}
+
+uint8_t KOS_Function_Call::KOS_resolve_type() {
+  if (KOS_type != RTK_type_deferred) return 1;
+  KOS_bind_function();
+  switch (KOS_function_kind) {
+    case RTK_FUNCTION_MATH_1:
+    case RTK_FUNCTION_MATH_2:
+    case RTK_FUNCTION_SPECIAL_1:
+    case RTK_FUNCTION_SPECIAL_2: KOS_type = RTK_type_double; break;
+    case RTK_FUNCTION_PRINTF: KOS_type = RTK_type_int; break;
+    default: {
+      RTK_Type *named = KOS_name_node ? KOS_name_node->KOS_type : nullptr;
+      KOS_type = !named || named == RTK_type_not_resolvable || named == RTK_type_deferred ? RTK_type_int : named;
+    }
+  }
+  return 1;
+}
+
+uint8_t KOS_Function_Call::KOS_check_arguments() {
+  auto *body = dynamic_cast<KOS_Expression *>(KOS_body);
+  const uint32_t count = body ? uint32_t(body->KOS_subnodes->length) : 0;
+  bool sound = count >= k_leading_skip + 1;
+  // Arguments at the odd positions, commas between them.
+  for (uint32_t p = k_leading_skip; sound && p + 1 < count; ++p) {
+    const bool separator_place = (p - k_leading_skip) % 2 == 1;
+    if (is_comma(argument_at(p)) != separator_place) sound = false;
+  }
+  if (sound && count > k_leading_skip + 1 && (count - k_leading_skip) % 2 == 1) sound = false;  // a trailing comma
+  const uint32_t arguments = KOS_argument_count();
+  switch (KOS_function_kind) {
+    case RTK_FUNCTION_PRINTF:
+    case RTK_FUNCTION_MATH_1:
+    case RTK_FUNCTION_SPECIAL_1: sound = sound && arguments >= 1; break;
+    case RTK_FUNCTION_MATH_2:
+    case RTK_FUNCTION_SPECIAL_2: sound = sound && arguments >= 2; break;
+    default: break;
+  }
+  if (sound) return 1;
+  KOM_compiler_fault(KOS_context, k_incorrect_arguments, KOM_SEVERITY_ALGORITHM_ERROR, KOS_name_node, this,
+                     ZQ_SEL("KOS_verify_node"));
+  return 0;
+}
+
+uint8_t KOS_Function_Call::KOS_verify_node() {
+  if (KOS_type == RTK_type_deferred) KOS_resolve_type();
+  KOS_bind_function();
+  if (!KOS_check_arguments()) return 0;
+  const uint32_t arguments = KOS_argument_count();
+  if (!KOS_arguments) {
+    KOS_arguments = (new KOF_Object_Array)->KOF_init_with_capacity(arguments ? arguments : 1);
+    KOS_arguments->set_KOF_ownership_mode(0);
+  }
+  KOS_arguments->length = 0;
+  for (uint32_t a = 0; a < arguments; ++a) {
+    KOS_Node *node = argument_at(k_leading_skip + 2 * a);
+    if (!node || !KOS_verify_subtree(node, KOS_context)) return 0;
+    KOF_object_array_append(KOS_arguments, node);
+  }
+  return 1;
+}
+
+uint8_t KOS_Function_Call::run_special(XBI_Context *thread) {
+  RTK_Register *r = thread->XBI_current_register;
+  KOS_Node *first = argument(0);
+  if (!first || !first->KOS_execute_node_with_thread(thread)) return 0;
+  const double x = RTK_register_double_value(r);
+  double result = 0;
+  if (KOS_function_kind == RTK_FUNCTION_SPECIAL_1) {
+    if (KOS_function_index == 1) {
+      result = std::log10(x) / 0.3010299956639812;
+    } else if (KOS_function_index != 0 || !factorial(x, &result)) {
+      fail(r);
+      return 0;
+    }
+  } else {
+    KOS_Node *second = argument(1);
+    if (!second || !second->KOS_execute_node_with_thread(thread)) return 0;
+    const double y = RTK_register_double_value(r);
+    if (KOS_function_index != 2) {
+      fail(r);
+      return 0;
+    }
+    result = std::pow(x, 1.0 / y);
+  }
+  RTK_clear_register_value(r);
+  r->RTK_register_type = RTK_R_DOUBLE;
+  r->RTK_register_value.RTK_double = result;
+  return 1;
+}
+
+uint8_t KOS_Function_Call::run_foreign_call(XBI_Context *thread) {
+  RTK_Register *r = thread->XBI_current_register;
+  const ZQ_Selector selector = ZQ_SEL("KOS_execute_node_with_thread:");
+  if (!KOS_context || KOS_context->protective_security) {
+    KOM_runtime_fault(KOS_context, "Attempted to execute unanauthorized function.", KOM_SEVERITY_CRITICAL, this,
+                      this, selector);
+    fail(r);
+    return 0;
+  }
+  const bool is_printf = KOS_function_kind == RTK_FUNCTION_PRINTF;
+  const uint32_t count = KOS_arguments ? uint32_t(KOS_arguments->length) : 0;
+  // Small calls use the stack; longer ones the heap.
+  constexpr uint32_t k_inline = 16;
+  RTK_Register inline_copies[k_inline];
+  ffi_type *inline_types[k_inline];
+  void *inline_values[k_inline];
+  std::vector<RTK_Register> heap_copies;
+  std::vector<ffi_type *> heap_types;
+  std::vector<void *> heap_values;
+  if (count > k_inline) {
+    heap_copies.resize(count);
+    heap_types.resize(count);
+    heap_values.resize(count);
+  }
+  RTK_Register *copies = count > k_inline ? heap_copies.data() : inline_copies;
+  ffi_type **types = count > k_inline ? heap_types.data() : inline_types;
+  void **values = count > k_inline ? heap_values.data() : inline_values;
+  for (uint32_t a = 0; a < count; ++a) {
+    KOS_Node *node = argument(a);
+    if (!node || !node->KOS_execute_node_with_thread(thread)) return 0;
+    RTK_Register &copy = copies[a];
+    copy = *r;
+    uint32_t code = copy.RTK_register_type;
+    if (is_printf && a > 0) {
+      // The variable arguments take C's promotions: float to double, the
+      // narrow whole numbers to int.
+      if (code == RTK_R_FLOAT) {
+        copy.RTK_register_value.RTK_double = copy.RTK_register_value.RTK_float;
+        code = copy.RTK_register_type = RTK_R_DOUBLE;
+      } else if (code >= RTK_R_CHAR && code <= RTK_R_USHORT) {
+        copy.RTK_register_value.RTK_int = int32_t(RTK_register_double_value(&copy));
+        code = copy.RTK_register_type = RTK_R_INT;
+      }
+    }
+    ffi_type *type = RTK_register_ffi_type(code);
+    // A format must be a character pointer; no argument is passed as void.
+    const bool refused = type == &ffi_type_void || (is_printf && a == 0 && code != RTK_R_POINTER);
+    if (refused) {
+      KOM_runtime_fault(KOS_context, "Error executing function call.", KOM_SEVERITY_CRITICAL, this, this, selector);
+      fail(r);
+      return 0;
+    }
+    types[a] = type;
+    values[a] = &copy.RTK_register_value;
+  }
+  const uint32_t result_code = is_printf ? uint32_t(RTK_R_INT) : uint32_t(KOS_type->RTK_r_type);
+  ffi_type *result_type = is_printf ? &ffi_type_sint32 : RTK_register_ffi_type(result_code);
+  // Reuse the description prepared for the same argument codes.
+  bool reuse = prepared_ && prepared_->ready && prepared_->count == count;
+  for (uint32_t a = 0; reuse && a < count; ++a) reuse = prepared_->codes[a] == copies[a].RTK_register_type;
+  ffi_cif local_cif;
+  ffi_cif *cif = &local_cif;
+  ffi_status status = FFI_OK;
+  if (reuse) {
+    cif = &prepared_->cif;
+  } else if (count <= KOS_Call_Description::k_codes) {
+    if (!prepared_) prepared_ = new KOS_Call_Description;
+    prepared_->ready = false;  // valid again only once prepared
+    prepared_->count = count;
+    for (uint32_t a = 0; a < count; ++a) {
+      prepared_->types[a] = types[a];
+      prepared_->codes[a] = copies[a].RTK_register_type;
+    }
+    cif = &prepared_->cif;
+    status = is_printf ? ffi_prep_cif_var(cif, FFI_DEFAULT_ABI, 1, count, result_type, prepared_->types)
+                       : ffi_prep_cif(cif, FFI_DEFAULT_ABI, count, result_type, prepared_->types);
+    prepared_->ready = status == FFI_OK;
+  } else {
+    status = is_printf ? ffi_prep_cif_var(cif, FFI_DEFAULT_ABI, 1, count, result_type, types)
+                       : ffi_prep_cif(cif, FFI_DEFAULT_ABI, count, result_type, types);
+  }
+  if (status != FFI_OK) {
+    KOM_runtime_fault(KOS_context, "Error executing function call.", KOM_SEVERITY_CRITICAL, this, this, selector);
+    fail(r);
+    return 0;
+  }
+  alignas(16) unsigned char result[32] = {};
+  ffi_call(cif, KOS_function_address, result, values);
+  if (KOS_type == RTK_type_void && !is_printf) {
+    r->RTK_register_type = RTK_R_VOID;
+    RTK_clear_register_value(r);
+    return 1;
+  }
+  r->RTK_register_type = result_code;
+  RTK_clear_register_value(r);
+  // libffi widens a narrow whole-number result to a full register word.
+  if (result_code >= RTK_R_CHAR && result_code <= RTK_R_UNSIGNED) {
+    const ffi_arg word = *reinterpret_cast<ffi_arg *>(result);
+    const int32_t narrow = int32_t(word);
+    switch (result_code) {
+      case RTK_R_CHAR: r->RTK_register_value.RTK_char = int8_t(narrow); break;
+      case RTK_R_UCHAR: r->RTK_register_value.RTK_uchar = uint8_t(narrow); break;
+      case RTK_R_SHORT: r->RTK_register_value.RTK_short = int16_t(narrow); break;
+      case RTK_R_USHORT: r->RTK_register_value.RTK_ushort = uint16_t(narrow); break;
+      default: r->RTK_register_value.RTK_int = narrow; break;
+    }
+    return 1;
+  }
+  RTK_assign_register_from_native(r, result);
+  return 1;
+}
+
+uint8_t KOS_Function_Call::KOS_execute_node_with_thread(XBI_Context *thread) {
+  RTK_Register *r = thread->XBI_current_register;
+  const ZQ_Selector selector = ZQ_SEL("KOS_execute_node_with_thread:");
+  const char *refusal = nullptr;
+  switch (KOS_function_kind) {
+    case RTK_FUNCTION_SPECIAL_1:
+    case RTK_FUNCTION_SPECIAL_2:
+      if (KOS_function_index == -1) refusal = "Unrecognized script function encountered";
+      break;
+    case RTK_FUNCTION_NOT_FOUND: refusal = "Error function encountered"; break;
+    default:
+      if (!KOS_function_address) refusal = "Function not available";
+  }
+  if (refusal) {
+    KOM_runtime_fault(KOS_context, refusal, KOM_SEVERITY_CRITICAL, this, this, selector);
+    fail(r);
+    return 0;
+  }
+  switch (KOS_function_kind) {
+    case RTK_FUNCTION_MATH_1: {
+      KOS_Node *first = argument(0);
+      if (!first || !first->KOS_execute_node_with_thread(thread)) return 0;
+      const double value = reinterpret_cast<Math_1>(KOS_function_address)(RTK_register_double_value(r));
+      RTK_clear_register_value(r);
+      r->RTK_register_type = RTK_R_DOUBLE;
+      r->RTK_register_value.RTK_double = value;
+      return 1;
+    }
+    case RTK_FUNCTION_MATH_2: {
+      KOS_Node *first = argument(0);
+      KOS_Node *second = argument(1);
+      if (!first || !first->KOS_execute_node_with_thread(thread)) return 0;
+      const double x = RTK_register_double_value(r);
+      if (!second || !second->KOS_execute_node_with_thread(thread)) return 0;
+      const double y = RTK_register_double_value(r);
+      const double value = reinterpret_cast<Math_2>(KOS_function_address)(x, y);
+      RTK_clear_register_value(r);
+      r->RTK_register_type = RTK_R_DOUBLE;
+      r->RTK_register_value.RTK_double = value;
+      return 1;
+    }
+    case RTK_FUNCTION_SPECIAL_1:
+    case RTK_FUNCTION_SPECIAL_2: return run_special(thread);
+    default: return run_foreign_call(thread);
+  }
+}
+
+static const ZQ_Method_Entry k_function_call_methods[] = {
+    ZQ_METHOD("KOS_init_with_context:", &KOS_Function_Call::KOS_init_with_context),
+    ZQ_METHOD("KOS_resolve_type", &KOS_Function_Call::KOS_resolve_type),
+    ZQ_METHOD("KOS_verify_node", &KOS_Function_Call::KOS_verify_node),
+    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Function_Call::KOS_execute_node_with_thread),
+    ZQ_METHOD("get_KOS_leading_spacing", &KOS_Function_Call::get_KOS_leading_spacing),
+    ZQ_METHOD("KOS_bind_function", &KOS_Function_Call::KOS_bind_function),
+    ZQ_METHOD("KOS_check_arguments", &KOS_Function_Call::KOS_check_arguments),
+    ZQ_METHOD("KOS_argument_count", &KOS_Function_Call::KOS_argument_count),
+    ZQ_METHOD("get_KOS_name_node", &KOS_Function_Call::get_KOS_name_node),
+    ZQ_METHOD("get_KOS_function_kind", &KOS_Function_Call::get_KOS_function_kind),
+    ZQ_METHOD("get_KOS_function_index", &KOS_Function_Call::get_KOS_function_index),
+};
+ZQ_DEFINE_CLASS(KOS_Function_Call, KOS_Form, k_function_call_methods, {})
+
+extern "C" void KOS_function_call_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Function_Call>(mode); }

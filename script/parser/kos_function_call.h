@@ -1,0 +1,59 @@
+// Function calls: a name followed by a parenthesised argument list. The
+// name binds once, after parsing, to a built-in math function or printf,
+// a special function of the language, or (outside protective security) a
+// function the running process exports; execution evaluates the arguments
+// into registers and calls the function, directly for the math functions
+// and through libffi for the others.
+#pragma once
+
+#include "script/core/rtk_callables.h"
+#include "script/parser/kos_form.h"
+
+struct KOS_Call_Description;
+
+class KOS_Function_Call : public KOS_Form {
+  ZQ_DECLARE_CLASS(KOS_Function_Call)
+
+  KOS_Node *KOS_name_node = nullptr;  // in the prefix; not owned
+  RTK_Function KOS_function_address = nullptr;
+  uint32_t KOS_function_kind = RTK_FUNCTION_NOT_FOUND;
+  int32_t KOS_function_index = -1;
+  uint8_t KOS_is_bound = 0;
+  KOF_Object_Array *KOS_arguments = nullptr;  // owned, not retaining: the argument nodes, in order
+
+  KOS_Function_Call *KOS_init_with_context(KOM_Context_State *context) override;
+  // Finds the name node, binds it and sets the call's type: double for
+  // the math and special functions, int for printf, else the name's type
+  // (int when that cannot be resolved).
+  uint8_t KOS_resolve_type() override;
+  // Binds the name (once), checks the argument list and then the
+  // arguments themselves (never the function's name, which is no variable).
+  uint8_t KOS_verify_node() override;
+  uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
+  uint32_t get_KOS_leading_spacing() override { return 1; }
+  // Binding alone (also run by the check).
+  void KOS_bind_function();
+  // The argument-list check: the shape (arguments separated by commas)
+  // and, for the math, special and printf calls, how many arguments they
+  // read. Reports "Incorrect arguments for function call".
+  uint8_t KOS_check_arguments();
+  // The number of arguments written between the parentheses.
+  uint32_t KOS_argument_count();
+  KOS_Node *get_KOS_name_node() const { return KOS_name_node; }
+  uint32_t get_KOS_function_kind() const { return KOS_function_kind; }
+  int32_t get_KOS_function_index() const { return KOS_function_index; }
+
+ protected:
+  ~KOS_Function_Call() override;
+
+ private:
+  // The prepared foreign call of the last argument types, reused while
+  // the arguments keep those types; owned.
+  KOS_Call_Description *prepared_ = nullptr;
+  KOS_Node *argument_at(uint32_t position);
+  KOS_Node *argument(uint32_t index) const;
+  uint8_t run_foreign_call(XBI_Context *thread);
+  uint8_t run_special(XBI_Context *thread);
+};
+
+extern "C" void KOS_function_call_class_setup(uint32_t mode);

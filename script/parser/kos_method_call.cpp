@@ -1,0 +1,572 @@
+#include "script/parser/kos_method_call.h"
+
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/kof_names.h"
+#include "foundation/core/zq_method.h"
+#include "script/core/kom_class_setup.h"
+#include "script/core/kom_context_state.h"
+#include "script/core/kom_fault_lists.h"
+#include "script/core/kos_syntax_kinds.h"
+#include "script/core/rtk_callables.h"
+#include "script/core/rtk_register.h"
+#include "script/core/rtk_type.h"
+#include "script/core/rtk_type_composite.h"
+#include "script/core/rtk_type_database.h"
+#include "script/core/xbi_context.h"
+#include "script/parser/kos_constant.h"
+#include "script/parser/kos_identifier.h"
+#include "script/parser/kos_scanner.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+struct Script_Class {
+  const char *script_name;
+  const char *class_name;
+};
+
+// Sorted by script name (byte order).
+const Script_Class k_script_classes[KOS_SCRIPT_CLASS_COUNT] = {
+    {"Adapter", "ZQPUBLIC_Adapter"},
+    {"Button", "ZQPUBLIC_Button"},
+    {"Bytes", "ZQPUBLIC_Bytes"},
+    {"Circle", "ZQPUBLIC_Circle"},
+    {"ColorPointMap", "ZQPUBLIC_ColorPointMap"},
+    {"ColorWell", "ZQPUBLIC_ColorWell"},
+    {"Control", "ZQPUBLIC_Control"},
+    {"CubicBezier", "ZQPUBLIC_CubicBezier"},
+    {"Curve", "ZQPUBLIC_Curve"},
+    {"DataTable", "ZQPUBLIC_DataTable"},
+    {"Dial", "ZQPUBLIC_Dial"},
+    {"File", "ZQPUBLIC_File"},
+    {"Formatter", "ZQPUBLIC_Formatter"},
+    {"FormulaContext", "ZQPUBLIC_FormulaContext"},
+    {"Function", "ZQPUBLIC_Function"},
+    {"Graph", "ZQPUBLIC_Graph"},
+    {"Graphic", "ZQPUBLIC_Graphic"},
+    {"GraphicAdapter", "ZQPUBLIC_GraphicAdapter"},
+    {"Group", "ZQPUBLIC_Group"},
+    {"GroupControl", "ZQPUBLIC_GroupControl"},
+    {"HKDN_Table_UI", "HKDN_Table_UI"},
+    {"HKFN_Graphic_Navigator_Cell_State", "HKFN_Graphic_Navigator_Cell_State"},
+    {"HKFN_Graphic_Selector_Cell_State", "HKFN_Graphic_Selector_Cell_State"},
+    {"Image", "ZQPUBLIC_Image"},
+    {"Label", "ZQPUBLIC_Label"},
+    {"Layer", "ZQPUBLIC_Layer"},
+    {"Line", "ZQPUBLIC_Line"},
+    {"Menu", "ZQPUBLIC_Menu"},
+    {"MultipleCoordinateGraph", "ZQPUBLIC_MultipleCoordinateGraph"},
+    {"Path", "ZQPUBLIC_Path"},
+    {"PerspectiveGraph", "ZQPUBLIC_PerspectiveGraph"},
+    {"PerspectivePolygons", "ZQPUBLIC_PerspectivePolygons"},
+    {"PerspectiveScatter", "ZQPUBLIC_PerspectiveScatter"},
+    {"PerspectiveSurface", "ZQPUBLIC_PerspectiveSurface"},
+    {"PerspectiveVolume", "ZQPUBLIC_PerspectiveVolume"},
+    {"PointMap", "ZQPUBLIC_PointMap"},
+    {"Polygon", "ZQPUBLIC_Polygon"},
+    {"ProgressIndicator", "ZQPUBLIC_ProgressIndicator"},
+    {"QuorvelCodeTableController", "QuorvelCodeTableController"},
+    {"Rectangle", "ZQPUBLIC_Rectangle"},
+    {"Scatter", "ZQPUBLIC_Scatter"},
+    {"SingleCoordinateGraph", "ZQPUBLIC_SingleCoordinateGraph"},
+    {"Slider", "ZQPUBLIC_Slider"},
+    {"State", "ZQPUBLIC_State"},
+    {"Stepper", "ZQPUBLIC_Stepper"},
+    {"String", "ZQPUBLIC_String"},
+    {"StripChart", "ZQPUBLIC_StripChart"},
+    {"StripChartSpectrum", "ZQPUBLIC_StripChartSpectrum"},
+    {"Table", "ZQPUBLIC_Table"},
+    {"Trajectory", "ZQPUBLIC_Trajectory"},
+    {"Widestring", "ZQPUBLIC_Widestring"},
+};
+
+struct Script_Method {
+  const char *script_selector;
+  const char *sent_selector;
+};
+
+// Sorted by script selector, in the order of KOS_Script_Method.
+const Script_Method k_script_methods[KOS_SCRIPT_METHOD_COUNT] = {
+    {"append", "ZQPUBLIC_append:"},
+    {"init", "ZQPUBLIC_init:"},
+    {"insert", "ZQPUBLIC_insert:"},
+    {"register:withName:", "ZQPUBLIC_register:with_name:"},
+    {"registerWidgetWithName:", "ZQPUBLIC_register_widget_with_name:"},
+    {"stored", "ZQPUBLIC_stored:"},
+    {"userFacilities", "ZQPUBLIC_user_facilities:"},
+};
+
+// The three name tables, built once by the class set-up: the script
+// class names, the script method names and the full class names (sorted,
+// with the table index of each sorted position).
+struct Name_Tables {
+  const char *script_class_words[KOS_SCRIPT_CLASS_COUNT];
+  const char *script_method_words[KOS_SCRIPT_METHOD_COUNT];
+  const char *full_class_words[KOS_SCRIPT_CLASS_COUNT];
+  uint32_t full_class_index[KOS_SCRIPT_CLASS_COUNT];
+  ZQ_Selector sent_selectors[KOS_SCRIPT_METHOD_COUNT];
+};
+
+Name_Tables *build_tables() {
+  static Name_Tables tables;
+  for (uint32_t i = 0; i < KOS_SCRIPT_CLASS_COUNT; ++i) {
+    tables.script_class_words[i] = k_script_classes[i].script_name;
+    tables.full_class_index[i] = i;
+  }
+  for (uint32_t i = 0; i < KOS_SCRIPT_METHOD_COUNT; ++i) {
+    tables.script_method_words[i] = k_script_methods[i].script_selector;
+    tables.sent_selectors[i] = KOF_selector_from_name(k_script_methods[i].sent_selector);
+  }
+  // Insertion sort of the full names (51 entries, once).
+  for (uint32_t i = 1; i < KOS_SCRIPT_CLASS_COUNT; ++i) {
+    const uint32_t index = tables.full_class_index[i];
+    uint32_t j = i;
+    for (; j > 0 && std::strcmp(k_script_classes[tables.full_class_index[j - 1]].class_name,
+                                k_script_classes[index].class_name) > 0;
+         --j)
+      tables.full_class_index[j] = tables.full_class_index[j - 1];
+    tables.full_class_index[j] = index;
+  }
+  for (uint32_t i = 0; i < KOS_SCRIPT_CLASS_COUNT; ++i)
+    tables.full_class_words[i] = k_script_classes[tables.full_class_index[i]].class_name;
+  return &tables;
+}
+
+const Name_Tables &tables() {
+  static Name_Tables *made = build_tables();
+  return *made;
+}
+
+KOS_Node *subnode(KOF_Object_Array *array, uint32_t i) {
+  return array && i < array->length ? dynamic_cast<KOS_Node *>(array->elements[i]) : nullptr;
+}
+
+bool is_filler(KOS_Node *node) { return node && node->KOS_node_class == KOS_NODE_FILLER; }
+
+// A selector part: a reserved word or a common identifier.
+bool is_part(KOS_Node *node) {
+  auto *identifier = dynamic_cast<KOS_Identifier *>(node);
+  if (!identifier || identifier->KOS_node_class != KOS_NODE_TOKEN) return false;
+  return identifier->KOS_identifier_category == KOS_CATEGORY_RESERVED_WORD ||
+         identifier->KOS_identifier_category == KOS_CATEGORY_COMMON;
+}
+
+bool is_separator(KOS_Node *node) { return node && node->KOS_syntax_kind == KOS_SK_METHOD_SEPARATOR; }
+
+// The register code a type letter of a thunk takes; 0xFFFFFFFF for a
+// letter a script value cannot stand for.
+uint32_t code_for_letter(char letter) {
+  switch (letter) {
+    case 'c': return RTK_R_CHAR;
+    case 'C': return RTK_R_UCHAR;
+    case 's': return RTK_R_SHORT;
+    case 'S': return RTK_R_USHORT;
+    case 'i': return RTK_R_INT;
+    case 'I': return RTK_R_UNSIGNED;
+    case 'q': return RTK_R_LONG;
+    case 'Q': return RTK_R_ULONG;
+    case 'f': return RTK_R_FLOAT;
+    case 'd': return RTK_R_DOUBLE;
+    case '*':
+    case '^': return RTK_R_POINTER;
+    case '@': return RTK_R_ID;
+    case '#': return RTK_R_CLASS;
+    case 'v': return RTK_R_VOID;
+    default: return 0xFFFFFFFFu;
+  }
+}
+
+// Codes of one width and sign are one letter: long and long long alike.
+uint32_t canonical_code(uint32_t code) {
+  if (code == RTK_R_LONGLONG) return RTK_R_LONG;
+  if (code == RTK_R_ULONGLONG) return RTK_R_ULONG;
+  return code;
+}
+
+}  // namespace
+
+ZQ_Class *KOS_Method_Call::KOS_script_class_named(const char *characters, uint32_t length, uint8_t *listed) {
+  const uint32_t index =
+      RTK_search_word_table(tables().script_class_words, KOS_SCRIPT_CLASS_COUNT, characters, length);
+  if (listed) *listed = index != 0xFFFFFFFFu;
+  return index == 0xFFFFFFFFu ? nullptr : KOF_class_from_name(k_script_classes[index].class_name);
+}
+
+int32_t KOS_Method_Call::KOS_script_method_index(const char *characters, uint32_t length) {
+  const uint32_t index =
+      RTK_search_word_table(tables().script_method_words, KOS_SCRIPT_METHOD_COUNT, characters, length);
+  return index == 0xFFFFFFFFu ? -1 : int32_t(index);
+}
+
+KOS_Method_Call *KOS_Method_Call::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Block::KOS_init_with_context(context);
+  KOS_method_call_class_setup(1);
+  KOS_syntax_kind = KOS_SK_MESSAGE;
+  KOS_type = RTK_type_deferred;
+  if (!KOS_argument_nodes) {
+    KOS_argument_nodes = (new KOF_Object_Array)->KOF_init_with_capacity(KOS_METHOD_CALL_MAXIMUM_PARTS);
+    KOS_argument_nodes->set_KOF_ownership_mode(0);
+    KOS_selector_parts = (new KOF_Object_Array)->KOF_init_with_capacity(KOS_METHOD_CALL_MAXIMUM_PARTS);
+    KOS_selector_parts->set_KOF_ownership_mode(0);
+    KOS_selector_name = (new KOF_String)->KOF_init_with_capacity(1024);
+  }
+  return this;
+}
+
+KOS_Method_Call::~KOS_Method_Call() {
+  ZQ_RELEASE(KOS_argument_nodes);
+  ZQ_RELEASE(KOS_selector_parts);
+  ZQ_RELEASE(KOS_selector_name);
+}
+
+void KOS_Method_Call::KOS_mark_separators() {
+  for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
+    KOS_Node *node = subnode(KOS_subnodes, i);
+    if (node && node->KOS_syntax_kind == KOS_SK_CONDITIONAL_ELSE) node->KOS_syntax_kind = KOS_SK_METHOD_SEPARATOR;
+  }
+}
+
+uint8_t KOS_Method_Call::scan_selector(uint32_t i, uint32_t end) {
+  const ZQ_Selector selector = ZQ_SEL("KOS_finish_node");
+  auto skip = [&](uint32_t k) { return k < end && is_filler(subnode(KOS_subnodes, k)) ? k + 1 : k; };
+  auto append_part = [&](KOS_Node *part) {
+    KOF_object_array_append(KOS_selector_parts, part);
+    if (KOF_String *text = part ? part->get_KOS_token_string() : nullptr) KOS_selector_name->KOF_append_c_string(text->KOF_c_string());
+  };
+  auto premature = [&](uint32_t k) {
+    if (k < end)
+      KOM_compiler_fault(KOS_context, "Premature decoding of method call arguments", KOM_SEVERITY_ALGORITHM_ERROR,
+                         subnode(KOS_subnodes, k), this, selector);
+    return uint8_t(1);
+  };
+  i = skip(i);
+  KOS_Node *node = subnode(KOS_subnodes, i);
+  if (i >= end || !node) {
+    KOM_compiler_fault(KOS_context, "Mandatory method name not encountered", KOM_SEVERITY_ALGORITHM_ERROR, nullptr,
+                       this, selector);
+    return KOS_context ? KOS_context->continue_after_syntax_faults : 0;
+  }
+  if (!is_part(node)) return premature(i);
+  append_part(node);
+  ++i;
+  if (i >= end) return 1;  // unary
+  for (;;) {
+    // A colon, then the argument.
+    i = skip(i);
+    KOS_Node *colon = subnode(KOS_subnodes, i);
+    if (i >= end || !is_separator(colon)) {
+      KOM_compiler_fault(KOS_context, "Did not find mandatory : separator", KOM_SEVERITY_ALGORITHM_ERROR, colon,
+                         this, selector);
+      return 1;
+    }
+    KOS_selector_name->KOF_append_c_string(KOF_C_String{":", 1});
+    i = skip(i + 1);
+    KOS_Node *argument = subnode(KOS_subnodes, i);
+    if (i >= end || !argument || is_separator(argument)) {
+      KOM_compiler_fault(KOS_context, "Argument not found", KOM_SEVERITY_ALGORITHM_ERROR, colon, this, selector);
+      return 1;
+    }
+    if (KOS_argument_nodes->length >= KOS_METHOD_CALL_MAXIMUM_PARTS) return premature(i);
+    KOF_object_array_append(KOS_argument_nodes, argument);
+    ++i;
+    if (i >= end) return 1;
+    i = skip(i);
+    if (i >= end) return 1;
+    KOS_Node *next = subnode(KOS_subnodes, i);
+    if (is_part(next)) {
+      append_part(next);
+      ++i;
+      if (i >= end) {
+        KOM_compiler_fault(KOS_context, "Did not find mandatory : separator", KOM_SEVERITY_ALGORITHM_ERROR, next,
+                           this, selector);
+        return 1;
+      }
+    } else if (is_separator(next)) {
+      KOF_object_array_append(KOS_selector_parts, nullptr);  // an absent part: "set::"
+    } else {
+      return premature(i);
+    }
+  }
+}
+
+uint8_t KOS_Method_Call::KOS_finish_node() {
+  const ZQ_Selector selector = ZQ_SEL("KOS_finish_node");
+  const uint8_t go_on = KOS_context ? KOS_context->continue_after_syntax_faults : 0;
+  const uint32_t count = uint32_t(KOS_subnodes->length);
+  // The inner nodes lie between the brackets.
+  const uint32_t begin = 1, end = count > 1 ? count - 1 : 1;
+  KOS_receiver_node = nullptr;
+  KOS_receiver_class = nullptr;
+  KOS_receiver_is_class = 0;
+  KOS_argument_nodes->length = 0;
+  KOS_selector_parts->length = 0;
+  KOS_selector_name->length = 0;
+  KOS_method_prototype = nullptr;
+  if (begin >= end) {
+    KOM_compiler_fault(KOS_context, "Method call without any body nodes?", KOM_SEVERITY_CRITICAL, nullptr, this,
+                       selector);
+    return go_on;
+  }
+  uint32_t i = begin;
+  if (is_filler(subnode(KOS_subnodes, i))) ++i;
+  KOS_Node *receiver = i < end ? subnode(KOS_subnodes, i) : nullptr;
+  if (!receiver) {
+    KOM_compiler_fault(KOS_context, "No receiver encountered in method call", KOM_SEVERITY_ALGORITHM_ERROR,
+                       subnode(KOS_subnodes, begin), this, selector);
+    return go_on;
+  }
+  KOS_receiver_node = receiver;
+  const uint32_t security = KOS_context ? KOS_context->protective_security : 1;
+  auto *identifier = dynamic_cast<KOS_Identifier *>(receiver);
+  const uint32_t category = identifier ? identifier->KOS_identifier_category : KOS_CATEGORY_UNKNOWN;
+  KOF_String *name = identifier ? identifier->get_KOS_token_string() : nullptr;
+  RTK_Type *type = receiver->KOS_type;
+  if (type && type != RTK_type_deferred && type->RTK_is_an_object_pointer() &&
+      category != KOS_CATEGORY_COMMON_TYPE) {
+    KOS_receiver_is_class = 0;
+  } else if (name && (category == KOS_CATEGORY_COMMON || category == KOS_CATEGORY_COMMON_TYPE)) {
+    uint8_t listed = 0;
+    ZQ_Class *cls = KOS_script_class_named(name->characters, uint32_t(name->length), &listed);
+    if (listed) {
+      KOS_receiver_class = cls;
+      KOS_receiver_is_class = 1;
+    } else if (!security) {
+      const std::string text(name->characters, name->length);
+      KOS_receiver_class = KOF_class_from_name(text.c_str());
+      KOS_receiver_is_class = category == KOS_CATEGORY_COMMON_TYPE || KOS_receiver_class;
+    } else {
+      KOS_receiver_is_class = category == KOS_CATEGORY_COMMON_TYPE;
+    }
+  } else {
+    KOM_compiler_fault(KOS_context, "Receiver of method call is not an object pointer type (will continue)!",
+                       KOM_SEVERITY_ALGORITHM_ERROR, nullptr, this, selector);
+  }
+  const uint8_t scanned = scan_selector(i + 1, end);
+  if (!KOS_selector_parts->length) return scanned;
+  // The prototype, from the context's method type database.
+  RTK_Type_Database *database = KOS_context ? KOS_context->RTK_method_type_database : nullptr;
+  RTK_Type *found = database ? database->RTK_type_with_name(KOS_selector_name) : nullptr;
+  KOS_method_prototype = dynamic_cast<RTK_Type_Method *>(found);
+  if (KOS_method_prototype) {
+    RTK_Type *result = KOS_method_prototype->RTK_return_type();
+    KOS_type = result ? result : RTK_type_void;
+  }
+  return 1;
+}
+
+uint8_t KOS_Method_Call::KOS_resolve_type() {
+  if (KOS_type == RTK_type_deferred) KOS_type = KOS_method_prototype ? KOS_type : RTK_type_void;
+  return 1;
+}
+
+uint8_t KOS_Method_Call::KOS_verify_node() {
+  if (KOS_receiver_node && !KOS_receiver_is_class && !KOS_verify_subtree(KOS_receiver_node, KOS_context)) return 0;
+  for (uint32_t a = 0; a < KOS_argument_nodes->length; ++a) {
+    KOS_Node *argument = subnode(KOS_argument_nodes, a);
+    if (argument && !KOS_verify_subtree(argument, KOS_context)) return 0;
+  }
+  return 1;
+}
+
+uint8_t KOS_Method_Call::fail_send(XBI_Context *thread, const char *message, uint32_t severity) {
+  if (message)
+    KOM_runtime_fault(KOS_context, message, severity, this, this, ZQ_SEL("KOS_execute_node_with_thread:"));
+  RTK_Register *r = thread->XBI_current_register;
+  r->RTK_register_type = RTK_R_ERROR;
+  RTK_clear_register_value(r);
+  return 0;
+}
+
+uint8_t KOS_Method_Call::KOS_execute_node_with_thread(XBI_Context *thread) {
+  RTK_Register *r = thread->XBI_current_register;
+  const uint32_t n = uint32_t(KOS_argument_nodes->length);
+  if (!KOS_selector_parts->length || !KOS_receiver_node) return fail_send(thread, nullptr, 0);
+  // 1. The script method name, decided once.
+  if (KOS_special_index == KOS_SCRIPT_METHOD_UNDECIDED) {
+    int32_t index = KOS_SCRIPT_METHOD_NONE;
+    if (KOS_context && KOS_context->caller_object) {
+      index = KOS_script_method_index(KOS_selector_name->characters, uint32_t(KOS_selector_name->length));
+      auto is_string = [&](uint32_t a) { return dynamic_cast<KOS_String_Constant *>(subnode(KOS_argument_nodes, a)); };
+      const bool fits = index == KOS_SCRIPT_METHOD_REGISTER_WITH_NAME ? n == 2 && is_string(1)
+                        : index == KOS_SCRIPT_METHOD_REGISTER_WIDGET_WITH_NAME ? n == 1 && is_string(0)
+                                                                               : n == 0;
+      if (!fits) index = KOS_SCRIPT_METHOD_NONE;
+    }
+    KOS_special_index = index;
+  }
+  // 2. The receiver.
+  ZQ_Root *object = nullptr;
+  const ZQ_Class *cls = nullptr;
+  if (KOS_receiver_class) {
+    cls = KOS_receiver_class;
+  } else if (KOS_receiver_is_class) {
+    return fail_send(thread, "Receiver class not in runtime", KOM_SEVERITY_ALGORITHM_ERROR);
+  } else {
+    KOS_Node *node = KOS_special_index == KOS_SCRIPT_METHOD_REGISTER_WITH_NAME ? subnode(KOS_argument_nodes, 0)
+                                                                              : KOS_receiver_node;
+    if (!node->KOS_execute_node_with_thread(thread) || r->RTK_register_type != RTK_R_ID)
+      return fail_send(thread, "Receiver is not of type id", KOM_SEVERITY_ALGORITHM_ERROR);
+    object = static_cast<ZQ_Root *>(r->RTK_register_value.RTK_object);
+    if (!object) {
+      RTK_clear_register_value(r);  // a send to nil does nothing
+      return 1;
+    }
+  }
+  const bool class_side = !object;
+  const ZQ_Class *receiver_class = class_side ? cls : object->get_KOF_class();
+  // 3. The selector, and the receiver's entry for it: every send asks the
+  // receiver's class, so a stored selector is never sent to a receiver
+  // that does not answer it.
+  const ZQ_Method_Entry *entry = nullptr;
+  if (receiver_class == cached_class_ && class_side == cached_for_class_side_ && cached_entry_) {
+    entry = cached_entry_;
+  } else {
+    auto entry_for = [&](ZQ_Selector sel) {
+      return class_side ? receiver_class->KOF_class_method_for_selector(sel)
+                        : receiver_class->KOF_instance_method_for_selector(sel);
+    };
+    if (KOS_special_index >= 0 && !KOS_selector) {
+      ZQ_Selector sent = tables().sent_selectors[KOS_special_index];
+      if (entry_for(sent)) KOS_selector = sent;
+      else KOS_special_index = KOS_SCRIPT_METHOD_NONE;
+    }
+    if (!KOS_selector) {
+      KOS_special_index = KOS_SCRIPT_METHOD_NONE;
+      KOS_selector = KOF_selector_from_string(KOS_selector_name);
+    }
+    entry = entry_for(KOS_selector);
+    if (!entry) {
+      std::string text = "Receiver of class: ";
+      text += receiver_class->name;
+      text += " does not respond to method: ";
+      text.append(KOS_selector_name->characters, KOS_selector_name->length);
+      return fail_send(thread, text.c_str(), KOM_SEVERITY_ALGORITHM_ERROR);
+    }
+    cached_class_ = receiver_class;
+    cached_for_class_side_ = class_side;
+    cached_entry_ = entry;
+  }
+  // 4. The arguments, checked against the thunk's type string.
+  const uint32_t sent_count = KOS_special_index == KOS_SCRIPT_METHOD_REGISTER_WITH_NAME ? 2
+                              : KOS_special_index >= 0                                  ? 1
+                                                                                        : n;
+  const char *types = entry->types;
+  if (entry->argument_count() != sent_count) return fail_send(thread, "Error executing method call.", KOM_SEVERITY_CRITICAL);
+  RTK_Register copies[KOS_METHOD_CALL_MAXIMUM_PARTS];
+  void *arguments[KOS_METHOD_CALL_MAXIMUM_PARTS];
+  ZQ_Root *target = object;
+  if (KOS_special_index == KOS_SCRIPT_METHOD_REGISTER_WIDGET_WITH_NAME ||
+      KOS_special_index == KOS_SCRIPT_METHOD_REGISTER_WITH_NAME) {
+    auto *constant = static_cast<KOS_String_Constant *>(subnode(KOS_argument_nodes, n - 1));
+    uint32_t k = 0;
+    if (KOS_special_index == KOS_SCRIPT_METHOD_REGISTER_WITH_NAME) {
+      if (!KOS_receiver_node->KOS_execute_node_with_thread(thread) || r->RTK_register_type != RTK_R_ID)
+        return fail_send(thread, nullptr, 0);
+      copies[k] = *r;
+      arguments[k] = &copies[k].RTK_register_value;
+      ++k;
+    }
+    copies[k].RTK_register_type = RTK_R_ID;
+    copies[k].RTK_register_value.RTK_object = constant->get_KOS_decoded_string();
+    arguments[k] = &copies[k].RTK_register_value;
+    for (uint32_t a = 0; a <= k; ++a)
+      if (types[a + 1] != '@') return fail_send(thread, "Error executing method call.", KOM_SEVERITY_CRITICAL);
+  } else if (KOS_special_index >= 0) {
+    copies[0].RTK_register_type = RTK_R_ID;
+    copies[0].RTK_register_value.RTK_object = KOS_context;
+    arguments[0] = &copies[0].RTK_register_value;
+    if (types[1] != '@') return fail_send(thread, "Error executing method call.", KOM_SEVERITY_CRITICAL);
+  } else {
+    for (uint32_t a = 0; a < n; ++a) {
+      auto *node = static_cast<KOS_Node *>(KOS_argument_nodes->elements[a]);  // finishing put only nodes here
+      if (!node || !node->KOS_execute_node_with_thread(thread)) return fail_send(thread, nullptr, 0);
+      copies[a] = *r;
+      if (canonical_code(copies[a].RTK_register_type) != code_for_letter(types[a + 1]))
+        return fail_send(thread, "Error executing method call.", KOM_SEVERITY_CRITICAL);
+      arguments[a] = &copies[a].RTK_register_value;
+    }
+  }
+  // 5. The result: the prototype's return type, void without one.
+  RTK_Type *result_type = KOS_method_prototype ? KOS_method_prototype->RTK_return_type() : nullptr;
+  const uint32_t result_code =
+      KOS_special_index == KOS_SCRIPT_METHOD_REGISTER_WITH_NAME || !result_type || result_type == RTK_type_void
+          ? uint32_t(RTK_R_VOID)
+          : uint32_t(result_type->RTK_r_type);
+  if (result_code != RTK_R_VOID && canonical_code(result_code) != code_for_letter(types[0]))
+    return fail_send(thread, "Error executing method call.", KOM_SEVERITY_CRITICAL);
+  RTK_Register_Value result{};
+  entry->invoke(target, arguments, result_code == RTK_R_VOID ? nullptr : &result);
+  r->RTK_register_type = result_code;
+  r->RTK_register_value = result;
+  return 1;
+}
+
+void KOS_Method_Call::KOS_write_implementation_text(KOF_String *output) {
+  const ZQ_Selector selector = ZQ_SEL("KOS_write_implementation_text:");
+  if (!KOS_receiver_node) {
+    KOM_compiler_fault(KOS_context, "Method call without a receiver", KOM_SEVERITY_ALGORITHM_ERROR, nullptr, this,
+                       selector);
+    return;
+  }
+  if (!KOS_selector_parts->length) {
+    KOM_compiler_fault(KOS_context, "Method call without a name", KOM_SEVERITY_ALGORITHM_ERROR, nullptr, this,
+                       selector);
+    return;
+  }
+  output->KOF_append_c_string(KOF_C_String{"[", 1});
+  KOS_receiver_node->KOS_write_implementation_text(output);
+  if (!KOS_argument_nodes->length) {
+    output->KOF_append_c_string(KOF_C_String{" ", 1});
+    if (KOS_Node *part = subnode(KOS_selector_parts, 0)) part->KOS_write_implementation_text(output);
+  }
+  for (uint32_t a = 0; a < KOS_argument_nodes->length; ++a) {
+    output->KOF_append_c_string(KOF_C_String{" ", 1});
+    if (KOS_Node *part = subnode(KOS_selector_parts, a)) part->KOS_write_implementation_text(output);
+    output->KOF_append_c_string(KOF_C_String{":", 1});
+    if (KOS_Node *argument = subnode(KOS_argument_nodes, a)) argument->KOS_write_implementation_text(output);
+  }
+  output->KOF_append_c_string(KOF_C_String{"]", 1});
+}
+
+static const ZQ_Method_Entry k_method_call_methods[] = {
+    ZQ_METHOD("KOS_init_with_context:", &KOS_Method_Call::KOS_init_with_context),
+    ZQ_METHOD("KOS_mark_separators", &KOS_Method_Call::KOS_mark_separators),
+    ZQ_METHOD("KOS_finish_node", &KOS_Method_Call::KOS_finish_node),
+    ZQ_METHOD("KOS_resolve_type", &KOS_Method_Call::KOS_resolve_type),
+    ZQ_METHOD("KOS_verify_node", &KOS_Method_Call::KOS_verify_node),
+    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Method_Call::KOS_execute_node_with_thread),
+    ZQ_METHOD("KOS_write_implementation_text:", &KOS_Method_Call::KOS_write_implementation_text),
+    ZQ_METHOD("get_KOS_receiver_node", &KOS_Method_Call::get_KOS_receiver_node),
+    ZQ_METHOD("get_KOS_receiver_class", &KOS_Method_Call::get_KOS_receiver_class),
+    ZQ_METHOD("get_KOS_argument_nodes", &KOS_Method_Call::get_KOS_argument_nodes),
+    ZQ_METHOD("get_KOS_selector_parts", &KOS_Method_Call::get_KOS_selector_parts),
+    ZQ_METHOD("get_KOS_selector_name", &KOS_Method_Call::get_KOS_selector_name),
+    ZQ_METHOD("get_KOS_method_prototype", &KOS_Method_Call::get_KOS_method_prototype),
+    ZQ_METHOD("get_KOS_special_index", &KOS_Method_Call::get_KOS_special_index),
+    ZQ_METHOD("get_KOS_receiver_is_class", &KOS_Method_Call::get_KOS_receiver_is_class),
+};
+static const ZQ_Method_Entry k_method_call_class_methods[] = {
+    ZQ_METHOD("KOS_script_class_named:length:listed:", &KOS_Method_Call::KOS_script_class_named),
+    ZQ_METHOD("KOS_script_method_index:length:", &KOS_Method_Call::KOS_script_method_index),
+};
+ZQ_DEFINE_CLASS(KOS_Method_Call, KOS_Block, k_method_call_methods, k_method_call_class_methods)
+
+extern "C" void KOS_method_call_class_setup(uint32_t mode) {
+  static std::once_flag flag;
+  KOM_class_setup_once(mode, flag, [] { tables(); });
+}
+
+extern "C" ZQ_Class *KOS_cached_class_named(KOF_String *name) {
+  if (!name || !name->characters) return nullptr;
+  const std::string text(name->characters, name->length);
+  if (text.find('\0') != std::string::npos) return nullptr;
+  const uint32_t sorted =
+      RTK_search_word_table(tables().full_class_words, KOS_SCRIPT_CLASS_COUNT, name->characters, uint32_t(name->length));
+  if (sorted != 0xFFFFFFFFu) {
+    if (ZQ_Class *cls = KOF_class_from_name(k_script_classes[tables().full_class_index[sorted]].class_name)) return cls;
+  }
+  return KOF_class_from_name(text.c_str());
+}

@@ -1,0 +1,96 @@
+// Message sends: "[receiver name]" and "[receiver part: argument ...]".
+// Finishing finds the receiver (an object-valued expression or a class
+// named in the script), assembles the selector name and the argument
+// nodes and looks the prototype up in the context's method type database;
+// execution evaluates the receiver and the arguments into registers and
+// sends the operation through the receiver's selector table and its typed
+// thunk, after checking that the receiver answers it and that the
+// argument and result types fit the thunk's type string.
+#pragma once
+
+#include "script/parser/kos_expression.h"
+
+struct ZQ_Method_Entry;
+class RTK_Type_Method;
+
+// The seven script method names sent as the public classes' context
+// operations when the script runs for a host object.
+enum KOS_Script_Method : int32_t {
+  KOS_SCRIPT_METHOD_NONE = -1,
+  KOS_SCRIPT_METHOD_APPEND = 0,
+  KOS_SCRIPT_METHOD_INIT = 1,
+  KOS_SCRIPT_METHOD_INSERT = 2,
+  KOS_SCRIPT_METHOD_REGISTER_WITH_NAME = 3,
+  KOS_SCRIPT_METHOD_REGISTER_WIDGET_WITH_NAME = 4,
+  KOS_SCRIPT_METHOD_STORED = 5,
+  KOS_SCRIPT_METHOD_USER_FACILITIES = 6,
+  KOS_SCRIPT_METHOD_COUNT = 7,
+  KOS_SCRIPT_METHOD_UNDECIDED = 101,
+};
+
+constexpr uint32_t KOS_SCRIPT_CLASS_COUNT = 51;
+constexpr uint32_t KOS_METHOD_CALL_MAXIMUM_PARTS = 24;
+
+class KOS_Method_Call : public KOS_Block {
+  ZQ_DECLARE_CLASS(KOS_Method_Call)
+
+  KOS_Node *KOS_receiver_node = nullptr;         // in the subnodes
+  ZQ_Class *KOS_receiver_class = nullptr;
+  KOF_Object_Array *KOS_argument_nodes = nullptr;  // owned, not retaining
+  KOF_Object_Array *KOS_selector_parts = nullptr;  // owned, not retaining; nil for an absent part
+  KOF_String *KOS_selector_name = nullptr;         // owned
+  RTK_Type_Method *KOS_method_prototype = nullptr; // in the context's method type database
+  int32_t KOS_special_index = KOS_SCRIPT_METHOD_UNDECIDED;
+  ZQ_Selector KOS_selector = nullptr;              // stored at the first resolution
+  uint8_t KOS_receiver_is_class = 0;
+
+  KOS_Method_Call *KOS_init_with_context(KOM_Context_State *context) override;
+  // Marks the colons inside the brackets as method-part separators, so
+  // that they are never read as the conditional's ":".
+  void KOS_mark_separators();
+  // Receiver, selector, arguments and prototype; reports what is missing.
+  // Answers YES, or the context's continue flag when no send can be made.
+  uint8_t KOS_finish_node();
+  uint8_t KOS_resolve_type() override;
+  // Checks the receiver (unless it names a class) and the arguments; the
+  // selector parts are names of the operation, never variables.
+  uint8_t KOS_verify_node() override;
+  uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
+  // The plain form "[receiver part: argument ...]".
+  void KOS_write_implementation_text(KOF_String *output) override;
+
+  KOS_Node *get_KOS_receiver_node() const { return KOS_receiver_node; }
+  ZQ_Class *get_KOS_receiver_class() const { return KOS_receiver_class; }
+  KOF_Object_Array *get_KOS_argument_nodes() const { return KOS_argument_nodes; }
+  KOF_Object_Array *get_KOS_selector_parts() const { return KOS_selector_parts; }
+  KOF_String *get_KOS_selector_name() const { return KOS_selector_name; }
+  RTK_Type_Method *get_KOS_method_prototype() const { return KOS_method_prototype; }
+  int32_t get_KOS_special_index() const { return KOS_special_index; }
+  uint8_t get_KOS_receiver_is_class() const { return KOS_receiver_is_class; }
+
+  // The class a script class name stands for ("Graph" for
+  // ZQPUBLIC_Graph), looked up when asked: nil for a name outside the
+  // table and for a class not loaded yet. *listed tells whether the name
+  // is in the table.
+  static ZQ_Class *KOS_script_class_named(const char *characters, uint32_t length, uint8_t *listed);
+  // The index of a whole selector name among the script method names; -1.
+  static int32_t KOS_script_method_index(const char *characters, uint32_t length);
+
+ protected:
+  ~KOS_Method_Call() override;
+
+ private:
+  const ZQ_Method_Entry *cached_entry_ = nullptr;  // the entry for cached_class_
+  const ZQ_Class *cached_class_ = nullptr;
+  bool cached_for_class_side_ = false;
+  uint8_t scan_selector(uint32_t first, uint32_t end);
+  uint8_t fail_send(XBI_Context *thread, const char *message, uint32_t severity);
+};
+
+extern "C" {
+void KOS_method_call_class_setup(uint32_t mode);
+// The class of a full class name: the script class table's class when
+// the name is one of its classes and that class is loaded, else the
+// runtime's look-up by name; nil for an unknown name.
+ZQ_Class *KOS_cached_class_named(KOF_String *name);
+}

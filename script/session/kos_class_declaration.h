@@ -1,0 +1,85 @@
+// Class declarations: "@@class (attributes) Name : Superclass ... @@end"
+// (or a category "@@class () Name (Category) ... @@end"). The declaration
+// checks its head, registers the class with the script context, is the
+// scope of the names used inside it (its own declarations, then up the
+// superclass chain, then outside) and collects the class's variables
+// blocks and methods as they declare themselves.
+#pragma once
+
+#include "script/parser/kos_expression.h"
+
+class KOS_Attribute_Block;
+class KOS_Documentation_Record;
+class RTK_Type_Class;
+
+constexpr uint32_t KOS_BLOCK_CLASS = 25;
+
+class KOS_Class_Declaration : public KOS_Directive_Block {
+  ZQ_DECLARE_CLASS(KOS_Class_Declaration)
+
+  KOS_Node *KOS_name_token = nullptr;        // in the subnodes
+  KOS_Node *KOS_superclass_token = nullptr;  // in the subnodes
+  KOS_Node *KOS_category = nullptr;          // in the subnodes
+  KOS_Documentation_Record *KOS_class_documentation = nullptr;  // not retained
+  KOF_Object_Array *KOS_variables_blocks = nullptr;              // owned lists, not retaining
+  KOF_Object_Array *KOS_run_time_instance_methods = nullptr;
+  KOF_Object_Array *KOS_compile_time_instance_methods = nullptr;
+  KOF_Object_Array *KOS_class_methods = nullptr;
+  uint8_t KOS_is_implementation = 0;
+  uint8_t KOS_is_category = 0;
+  RTK_Type_Class *KOS_class_type = nullptr;  // held by the type database
+  KOS_Attribute_Block *KOS_attribute_block = nullptr;  // retained; nil without a list
+  int32_t KOS_output_position = -1;
+  // The current class before this one became current (restored at close).
+  KOS_Node_Protocol *KOS_previous_class = nullptr;
+  uint8_t KOS_is_current = 0;
+
+  KOS_Class_Declaration *KOS_init_with_context(KOM_Context_State *context) override;
+  // The builder's passes: the head read (checks and registration; the
+  // class becomes current), then the close (the previous class returns).
+  uint8_t KOS_head_wants_token(KOS_Node *token) override;
+  void KOS_head_complete() override;
+  void KOS_block_closed() override;
+  uint8_t KOS_accepts_method_prototypes() override { return 1; }
+  // Measures the head text after the directive word: the length of the
+  // head, 0 (with a report) when it does not follow the grammar.
+  uint32_t KOS_find_attribute_extent(KOF_String *text);
+  // Checks the head subnodes; YES when the class was registered.
+  uint8_t KOS_parse_head();
+
+  void KOS_add_variables_block(KOS_Node_Protocol *block);
+  void KOS_add_instance_method(KOS_Node_Protocol *method);
+  void KOS_add_class_method(KOS_Node_Protocol *method);
+  // Own declarations, then up the superclass chain (each without its
+  // enclosing scope; a cycle is cut), then the enclosing scope.
+  KOS_Node_Protocol *KOS_symbol_named_by_node(KOS_Node_Protocol *node) override;
+  KOS_Node_Protocol *KOS_variable_named(KOF_String *name) override;
+
+  KOS_Node_Protocol *get_KOS_class_name_token() override { return KOS_name_token; }
+  KOS_Node_Protocol *get_KOS_superclass_name_token() override { return KOS_superclass_token; }
+  void set_KOS_superclass_declaration(KOS_Node_Protocol *declaration) override;
+  KOS_Node_Protocol *get_KOS_superclass_declaration() const { return KOS_superclass_declaration; }
+  KOF_String *get_KOS_class_name();
+  KOF_String *get_KOS_superclass_name();
+  KOS_Node *get_KOS_category() const { return KOS_category; }
+  KOS_Documentation_Record *get_KOS_class_documentation() const { return KOS_class_documentation; }
+  void set_KOS_class_documentation(KOS_Documentation_Record *record) { KOS_class_documentation = record; }
+  uint8_t KOS_is_a_category() const { return KOS_is_category; }
+  KOS_Attribute_Block *get_KOS_attribute_block() const { return KOS_attribute_block; }
+  // Access of the class's own list; 0 (private) without a list.
+  int32_t get_KOS_access() const;
+  KOF_Object_Array *get_KOS_variables_blocks() const { return KOS_variables_blocks; }
+  KOF_Object_Array *get_KOS_run_time_instance_methods() const { return KOS_run_time_instance_methods; }
+  KOF_Object_Array *get_KOS_compile_time_instance_methods() const { return KOS_compile_time_instance_methods; }
+  KOF_Object_Array *get_KOS_class_methods() const { return KOS_class_methods; }
+  int32_t get_KOS_output_position() override { return KOS_output_position; }
+  void set_KOS_output_position(int32_t value) { KOS_output_position = value; }
+
+ protected:
+  ~KOS_Class_Declaration() override;
+
+ private:
+  KOS_Node_Protocol *own_symbol(KOS_Node_Protocol *node);
+};
+
+extern "C" void KOS_class_declaration_class_setup(uint32_t mode);

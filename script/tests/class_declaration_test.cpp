@@ -1,0 +1,206 @@
+// The "@@" layer through the script context: class heads and their
+// checks, registration and the superclass chain, variables blocks with
+// their accessors and outputs, documentation blocks and their queries.
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/tests/support/zq_test_support.h"
+#include "script/core/kom_fault_lists.h"
+#include "script/parser/kos_expression.h"
+#include "script/session/kom_global.h"
+#include "script/session/kos_class_declaration.h"
+#include "script/session/kos_documentation_block.h"
+#include "script/session/kos_method_declaration.h"
+#include "script/session/kos_variables_block.h"
+#include "script/tests/support/kom_test_doubles.h"
+
+#include <string>
+
+namespace {
+
+struct Translator {
+  KOM_Global *g;
+  Translator() {
+    g = (new KOM_Global)->KOM_init_with_context_mode(nullptr, KOM_MODE_TRANSLATOR);
+    g->protective_security = 1;  // quiet
+  }
+  ~Translator() { g->KOF_release(); }
+  bool compile(const std::string &text) {
+    g->KOM_reset_with_builtin_declaration();
+    KOS_Fault_List *list = g->get_KOM_compiler_faults();
+    list->threshold = 1;
+    list->record_mode = KOM_RECORD_MESSAGE;
+    Held<KOF_String> source(zq_string(text));
+    return g->KOM_execute_text(source);
+  }
+  std::string faults() { return zq_text(g->get_KOM_compiler_faults()->get_KOM_fault_text()); }
+  KOS_Expression *body() {
+    auto *root = dynamic_cast<KOS_Expression *>(g->root_node);
+    return dynamic_cast<KOS_Expression *>(root->KOS_subnodes->elements[0]);
+  }
+  template <class T>
+  T *top(uint32_t i) {
+    KOF_Object_Array *nodes = body()->KOS_subnodes;
+    return i < nodes->length ? dynamic_cast<T *>(nodes->elements[i]) : nullptr;
+  }
+};
+
+template <class Writer>
+std::string written(Writer writer) {
+  Held<KOF_String> out(zq_string(""));
+  writer(out.p);
+  return zq_text(out.p);
+}
+
+TEST(ClassDeclarations, HeadsAndRegistration) {
+  Translator t;
+  ASSERT_TRUE(t.compile("@@class(access = public) Bar : ZQ_Root @@end @@class() Foo : Bar @@end")) << t.faults();
+  auto *bar = t.top<KOS_Class_Declaration>(0);
+  auto *foo = t.top<KOS_Class_Declaration>(1);
+  ASSERT_NE(foo, nullptr);
+  EXPECT_EQ(zq_text(foo->get_KOS_class_name()), "Foo");
+  EXPECT_EQ(foo->get_KOS_superclass_declaration(), bar);
+  EXPECT_EQ(bar->get_KOS_access(), 2);
+
+  struct Case {
+    const char *text, *report;
+    bool registered;
+  } cases[] = {
+      {"@@class Foo Bar @@end", "Class parameter does not include Class:Superclass ':' delimeter", false},
+      {"@@class 3 : Bar @@end", "Class name is not an identifier.", false},
+      {"@@class Foo (Extras) @@end", "Class:Superclass delimiter (:) not found", false},
+      {"@@class () Foo (Extras) @@end", "", true},
+      {"@@class Foo : @@end", "Superclass name not found", false},
+      {"@@class Plain : ZQ_Root @@end", "", true},
+  };
+  for (const Case &c : cases) {
+    t.compile(c.text);
+    if (*c.report) EXPECT_NE(t.faults().find(c.report), std::string::npos) << c.text << t.faults();
+    else EXPECT_EQ(t.faults(), "") << c.text;
+    auto *cls = t.top<KOS_Class_Declaration>(0);
+    ASSERT_NE(cls, nullptr) << c.text;
+    EXPECT_EQ(cls->get_KOS_class_name() != nullptr, c.registered) << c.text;
+  }
+  t.compile("@@class () Foo (Extras) @@end");
+  EXPECT_EQ(t.top<KOS_Class_Declaration>(0)->KOS_is_a_category(), 1);
+  // Without an attribute list a class reads access 0.
+  t.compile("@@class Plain : ZQ_Root @@end");
+  EXPECT_EQ(t.top<KOS_Class_Declaration>(0)->get_KOS_access(), 0);
+  // Measuring a head text.
+  Held<KOS_Class_Declaration> probe((new KOS_Class_Declaration)->KOS_init_with_context(t.g));
+  Held<KOF_String> good(zq_string(" (access = public) Foo : Bar rest")), bad(zq_string(" Foo Bar"));
+  EXPECT_EQ(probe->KOS_find_attribute_extent(good), 28u);
+  EXPECT_EQ(probe->KOS_find_attribute_extent(bad), 0u);
+}
+
+TEST(ClassDeclarations, SuperclassCycleIsRefused) {
+  Translator t;
+  Held<KOS_Class_Declaration> a((new KOS_Class_Declaration)->KOS_init_with_context(t.g));
+  Held<KOS_Class_Declaration> b((new KOS_Class_Declaration)->KOS_init_with_context(t.g));
+  b->set_KOS_superclass_declaration(a);
+  a->set_KOS_superclass_declaration(b);  // would close a cycle
+  EXPECT_EQ(a->get_KOS_superclass_declaration(), nullptr);
+  a->set_KOS_superclass_declaration(a);
+  EXPECT_EQ(a->get_KOS_superclass_declaration(), nullptr);
+  Held<Token_Double> name(Token_Double::make(t.g, "missing"));
+  EXPECT_EQ(b->KOS_symbol_named_by_node(name), nullptr);  // the walk ends
+}
+
+TEST(VariablesBlocks, AccessAndScopeDecideTheOutputs) {
+  Translator t;
+  struct Case {
+    const char *head;
+    const char *section;       // instance-variable section
+    uint32_t accessors;
+    const char *source;        // source output
+  } cases[] = {
+      {"@@variables(access = private)", "\n@protected\nint count;\n", 0, ""},
+      {"@@variables", "\n@public\nint count;\n", 2, ""},
+      {"@@variables(access = protected)", "\n@public\nint count;\n", 1, ""},
+      {"@@variables(scope = class)", "", 2, "static int count;\n"},
+  };
+  for (const Case &c : cases) {
+    const std::string text = std::string("@@class(access = public) Foo : ZQ_Root ") + c.head + " int count; @@end @@end";
+    t.compile(text);
+    auto *cls = t.top<KOS_Class_Declaration>(0);
+    ASSERT_NE(cls, nullptr) << text;
+    ASSERT_EQ(cls->get_KOS_variables_blocks()->length, 1u) << text << t.faults();
+    auto *block = dynamic_cast<KOS_Variables_Block *>(cls->get_KOS_variables_blocks()->elements[0]);
+    EXPECT_EQ(written([&](KOF_String *o) { block->KOS_write_instance_variable_section(o); }), c.section) << c.head;
+    EXPECT_EQ(block->get_KOS_accessors()->length, c.accessors) << c.head;
+    EXPECT_EQ(written([&](KOF_String *o) { block->KOS_write_implementation_text(o); }), c.source) << c.head;
+  }
+  // The accessors are methods of the class: getter and setter.
+  t.compile("@@class(access = public) Foo : ZQ_Root @@variables int count; @@end @@end");
+  auto *cls = t.top<KOS_Class_Declaration>(0);
+  auto *block = dynamic_cast<KOS_Variables_Block *>(cls->get_KOS_variables_blocks()->elements[0]);
+  Held<KOF_String> getter(zq_string("get_count")), setter(zq_string("set_count:"));
+  ASSERT_NE(block->KOS_variable_named(getter), nullptr);
+  EXPECT_NE(block->KOS_variable_named(setter), nullptr);
+  EXPECT_EQ(cls->get_KOS_compile_time_instance_methods()->length, 2u);  // casttime indirection
+  // Indirection accessors are written inside the class's header section.
+  t.g->current_class = cls;
+  cls->set_KOS_output_position(2);
+  const std::string prototypes = written([&](KOF_String *o) { block->KOS_write_accessor_prototypes(o); });
+  cls->set_KOS_output_position(-1);
+  EXPECT_NE(prototypes.find("- (int)get_count;\n"), std::string::npos) << prototypes;
+  EXPECT_NE(prototypes.find("- (void) set_count:(int)a_value;\n"), std::string::npos) << prototypes;
+}
+
+TEST(VariablesBlocks, SynthesizedTexts) {
+  Held<KOF_String> type(zq_string("NSString *")), name(zq_string("title")), cls(zq_string("Foo"));
+  Held<KOF_String> getter(zq_string("")), setter(zq_string(""));
+  KOS_Accessor_Synthesizer::KOS_getter_text(getter, false, true, type, name, cls, true);
+  KOS_Accessor_Synthesizer::KOS_setter_text(setter, false, type, name, cls, true);
+  const std::string g = zq_text(getter), s = zq_text(setter);
+  EXPECT_EQ(g.rfind("@@method(type=getter, access=public, scope=instance, casttime=indirection, read_only) (NSString "
+                    "*)get_title\n{\n",
+                    0),
+            0u)
+      << g;
+  EXPECT_NE(g.find("variable = return, maintains_reference)"), std::string::npos);
+  EXPECT_NE(g.find("<A HREF=\"#Foo_set_title_\"><B>set_title:</B></A>"), std::string::npos);
+  EXPECT_NE(s.find("</B>. <I>a_value</I> is never retained by this simple accessor method.\n@@end\n"),
+            std::string::npos)
+      << s;
+  EXPECT_NE(s.find("<A HREF=\"#Foo_get_title\"><B>get_title</B></A>"), std::string::npos);
+  // Getter only: no see-also documentation; the class variant's blank.
+  Held<KOF_String> only(zq_string(""));
+  KOS_Accessor_Synthesizer::KOS_getter_text(only, true, false, type, name, cls, false);
+  EXPECT_EQ(zq_text(only).find("see_also"), std::string::npos);
+  EXPECT_NE(zq_text(only).find("title </B>class variable value."), std::string::npos);
+}
+
+TEST(DocumentationBlocks, QueriesAndOutputs) {
+  Translator t;
+  ASSERT_TRUE(t.compile("@@class(access = public) Foo : ZQ_Root\n"
+                        "@@documentation(encoding = html, description = overview) First. @@end\n"
+                        "@@documentation(encoding = html, description = overview) Second. @@end\n"
+                        "@@documentation(variable = a_value, encoding = html) The value. @@end\n"
+                        "@@documentation(encoding = ASCII, description = proprietary_notice)Notice@@end\n"
+                        "@@documentation(encoding = ascii, description = proprietary_notice)Quiet@@end\n"
+                        "@@documentation Bare @@end\n"
+                        "@@end"))
+      << t.faults();
+  auto *cls = t.top<KOS_Class_Declaration>(0);
+  KOS_Documentation_Block *overview = KOS_overview_documentation_in(cls);
+  ASSERT_NE(overview, nullptr);
+  EXPECT_EQ(written([&](KOF_String *o) { overview->KOS_write_documentation(o); }), " First. ");
+  Held<KOF_String> a_value(zq_string("a_value")), other(zq_string("other"));
+  EXPECT_NE(KOS_documentation_for_variable_in(cls, a_value), nullptr);
+  EXPECT_EQ(KOS_documentation_for_variable_in(cls, other), nullptr);
+  std::vector<KOS_Documentation_Block *> blocks;
+  for (uint32_t i = 0; i < cls->KOS_subnodes->length; ++i)
+    if (auto *d = dynamic_cast<KOS_Documentation_Block *>(cls->KOS_subnodes->elements[i])) blocks.push_back(d);
+  ASSERT_EQ(blocks.size(), 6u);
+  EXPECT_EQ(written([&](KOF_String *o) { blocks[3]->KOS_write_objc_header_text(o); }),
+            "#ifdef KOM_DOCUMENTATION\n--->Start Of Proprietary Notice\n\nNotice\n--->End Of Proprietary Notice\n#endif\n\n");
+  EXPECT_EQ(written([&](KOF_String *o) { blocks[3]->KOS_write_implementation_text(o); }),
+            "#ifdef KOM_DOCUMENTATION\n--->Start Of Proprietary Notice:\n\nNotice\n--->End Of Proprietary "
+            "Notice\n#endif\n\n");
+  EXPECT_EQ(written([&](KOF_String *o) { blocks[4]->KOS_write_objc_header_text(o); }), "");
+  EXPECT_EQ(written([&](KOF_String *o) { blocks[4]->KOS_write_interface_text(o); }), "");
+  EXPECT_EQ(blocks[5]->KOS_overview_documentation(), nullptr);
+  EXPECT_EQ(written([&](KOF_String *o) { blocks[5]->KOS_write_documentation(o); }), " Bare ");
+}
+
+}  // namespace

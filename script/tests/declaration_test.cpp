@@ -1,0 +1,213 @@
+// Declarations and assignment through the script context: type words in
+// any order, storage, initialisers, typedef names, structures, the eleven
+// assignment operators with their store-back and their faults.
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
+#include "foundation/tests/support/zq_test_support.h"
+#include "script/core/kom_fault_lists.h"
+#include "script/core/rtk_register.h"
+#include "script/core/rtk_type.h"
+#include "script/core/rtk_type_composite.h"
+#include "script/core/rtk_type_database.h"
+#include "script/core/xbi_context.h"
+#include "script/parser/kos_assignment.h"
+#include "script/parser/kos_declaration.h"
+#include "script/parser/kos_type_words.h"
+#include "script/session/kom_global.h"
+#include "script/tests/support/kom_test_doubles.h"
+
+#include <climits>
+#include <cstring>
+#include <string>
+
+namespace {
+
+struct Script {
+  KOM_Global *g;
+  Script() {
+    g = (new KOM_Global)->KOM_init_with_context_mode(nullptr, KOM_MODE_INTERPRETER);
+    g->KOM_reset_with_builtin_declaration();
+  }
+  ~Script() { g->KOF_release(); }
+  bool compile(const std::string &text) {
+    g->KOM_reset_with_builtin_declaration();
+    Held<KOF_String> source(zq_string(text));
+    return g->KOM_execute_text(source);
+  }
+  bool run(RTK_Register *result) {
+    XBI_Context *c = g->interface_context;
+    c->XBI_reset_registers();
+    const bool ok = g->KOM_execute_node(c);
+    *result = c->XBI_result_register;
+    return ok;
+  }
+  std::string compiler_faults() { return zq_text(g->get_KOM_compiler_faults()->get_KOM_fault_text()); }
+  std::string runtime_faults() { return zq_text(g->get_KOM_runtime_faults()->get_XBI_fault_text()); }
+};
+
+RTK_Type *type_of(const char *words) {
+  KOS_Type_Words w;
+  std::string text(words);
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    if (end > at) KOS_type_words_add(&w, text.c_str() + at, uint32_t(end - at));
+    at = end + 1;
+  }
+  return KOS_type_for_words(&w, nullptr);
+}
+
+TEST(Declarations, TypeWordsCombineInAnyOrder) {
+  RTK_Type::RTK_prebuild_system_types();
+  struct Case {
+    const char *words;
+    RTK_Type *type;
+  } cases[] = {
+      {"char unsigned", RTK_type_uchar},        {"unsigned char", RTK_type_uchar},
+      {"unsigned long long", RTK_type_ulonglong}, {"long unsigned long", RTK_type_ulonglong},
+      {"long long", RTK_type_longlong},          {"unsigned long int", RTK_type_ulong},
+      {"unsigned", RTK_type_unsigned},           {"signed", RTK_type_int},
+      {"short int unsigned", RTK_type_ushort},  {"long double", RTK_type_longdouble},
+      {"int *", RTK_type_pointer},               {"id", RTK_type_id},
+      {"short double", nullptr},                 {"int int", nullptr},
+      {"unsigned float", nullptr},               {"long long long", nullptr},
+  };
+  for (const Case &c : cases) EXPECT_EQ(type_of(c.words), c.type) << c.words;
+}
+
+// Declare, assign, read back: the value the last statement leaves.
+TEST(Declarations, AssignmentStoresInTheLeftType) {
+  Script s;
+  struct Case {
+    const char *text;
+    uint32_t code;
+    long double value;
+  } cases[] = {
+      {"char c; c = 300; c;", RTK_R_CHAR, 44},
+      {"char c; c = 3.9; c;", RTK_R_CHAR, 3},
+      {"char c; c = -3.9; c;", RTK_R_CHAR, -3},
+      {"int i; i = 7; i /= 2; i;", RTK_R_INT, 3},
+      {"int i; i = 7; i /= 2.0; i;", RTK_R_INT, 3},
+      {"int i; i = 7; i *= 1.5; i;", RTK_R_INT, 10},
+      {"unsigned u; u = 7; u /= -1; u;", RTK_R_UNSIGNED, 0},
+      {"int i; i = -1; i /= 2u; i;", RTK_R_INT, 2147483647},
+      {"unsigned char c; c = 200; c += 100; c;", RTK_R_UCHAR, 44},
+      {"long l; l = -8; l >>= 1; l;", RTK_R_LONG, -4},
+      {"unsigned long l; l = 8; l >>= 1; l;", RTK_R_ULONG, 4},
+      {"int i; i = 1; i <<= 33; i;", RTK_R_INT, 2},
+      {"int i; i = 7; i %= 4; i;", RTK_R_INT, 3},
+      {"int i; i = 12; i &= 10; i |= 1; i ^= 2; i;", RTK_R_INT, 11},
+      {"int i = 5, j = i + 1; j;", RTK_R_INT, 6},
+      {"double d; d = 1; d -= 0.25; d;", RTK_R_DOUBLE, 0.75},
+      {"unsigned long long x; x = 0; x -= 1; x;", RTK_R_ULONGLONG, 18446744073709551615.0L},
+      {"int i; i = 2147483647; i += 1; i;", RTK_R_INT, -2147483648.0L},
+      {"char c; c = 5; c = 300;", RTK_R_CHAR, 44},  // the assignment's own value
+  };
+  for (const Case &c : cases) {
+    ASSERT_TRUE(s.compile(c.text)) << c.text << s.compiler_faults();
+    RTK_Register r{};
+    ASSERT_TRUE(s.run(&r)) << c.text << s.runtime_faults();
+    EXPECT_EQ(r.RTK_register_type, c.code) << c.text;
+    long double value = 0;
+    switch (r.RTK_register_type) {
+      case RTK_R_CHAR: value = r.RTK_register_value.RTK_char; break;
+      case RTK_R_UCHAR: value = r.RTK_register_value.RTK_uchar; break;
+      case RTK_R_INT: value = r.RTK_register_value.RTK_int; break;
+      case RTK_R_UNSIGNED: value = r.RTK_register_value.RTK_unsigned; break;
+      case RTK_R_LONG: value = r.RTK_register_value.RTK_long; break;
+      case RTK_R_ULONG:
+      case RTK_R_ULONGLONG: value = r.RTK_register_value.RTK_ulong; break;
+      case RTK_R_DOUBLE: value = r.RTK_register_value.RTK_double; break;
+    }
+    EXPECT_EQ(value, c.value) << c.text;
+  }
+}
+
+TEST(Declarations, UndefinedIntegerDivisionFailsWithAReport) {
+  Script s;
+  for (const char *text : {"int i; i = 7; i /= 0;", "int i; i = 7; i %= 0;", "int i; i = -2147483647 - 1; i /= -1;",
+                           "long l; l = -9223372036854775807 - 1; l %= -1;"}) {
+    ASSERT_TRUE(s.compile(text)) << text << s.compiler_faults();
+    RTK_Register r{};
+    EXPECT_FALSE(s.run(&r)) << text;
+    EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_ERROR)) << text;
+    EXPECT_NE(s.runtime_faults().find("Integer division by zero, or of the most negative value by -1, has no result."),
+              std::string::npos)
+        << text;
+  }
+}
+
+TEST(Declarations, AssignmentFaults) {
+  Script s;
+  s.compile("5 = 3;");
+  EXPECT_NE(s.compiler_faults().find("Cannot assign to a non-lvalue node."), std::string::npos) << s.compiler_faults();
+  s.compile("5 += 3;");
+  EXPECT_NE(s.compiler_faults().find("Cannot assign-add to a non-lvalue node."), std::string::npos);
+  s.compile("double d; d &= 1;");
+  EXPECT_NE(s.compiler_faults().find("Assign-Bitwise-And with non-whole-number left operand"), std::string::npos)
+      << s.compiler_faults();
+  s.compile("int i; i ^= 1.5;");
+  EXPECT_NE(s.compiler_faults().find("Assign-Bitwise-XOr with non-whole-number right operand"), std::string::npos)
+      << s.compiler_faults();
+  // Id and pointer copy their word; id from pointer is no assignment.
+  EXPECT_NE(KOS_assignment_pair_function(KOS_ASSIGN, RTK_R_ID, RTK_R_ID), nullptr);
+  EXPECT_NE(KOS_assignment_pair_function(KOS_ASSIGN, RTK_R_POINTER, RTK_R_POINTER), nullptr);
+  EXPECT_EQ(KOS_assignment_pair_function(KOS_ASSIGN, RTK_R_ID, RTK_R_POINTER), nullptr);
+  EXPECT_EQ(KOS_assignment_pair_function(KOS_ASSIGN_ADD, RTK_R_ID, RTK_R_ID), nullptr);
+  EXPECT_EQ(KOS_assignment_left_code_function(KOS_ASSIGN_REMAINDER, RTK_R_DOUBLE), nullptr);
+}
+
+TEST(Declarations, DeclaredTypesAndNames) {
+  Script s;
+  ASSERT_TRUE(s.compile("char unsigned c; unsigned long long x; static int a, *p; x;")) << s.compiler_faults();
+  auto *root = dynamic_cast<KOS_Expression *>(s.g->root_node);
+  auto *body = dynamic_cast<KOS_Expression *>(root->KOS_subnodes->elements[0]);
+  auto declaration = [&](uint32_t i) { return dynamic_cast<KOS_Type_Root_Declaration *>(body->KOS_subnodes->elements[i]); };
+  ASSERT_NE(declaration(0), nullptr);
+  EXPECT_EQ(declaration(0)->get_KOS_first_declared_type(), RTK_type_uchar);
+  EXPECT_EQ(declaration(1)->get_KOS_first_declared_type(), RTK_type_ulonglong);
+  auto *both = declaration(2);
+  ASSERT_EQ(both->get_KOS_symbols()->length, 2u);
+  EXPECT_EQ(both->get_KOS_storage_class(), uint32_t(KOS_STORAGE_STATIC));
+  EXPECT_EQ(dynamic_cast<KOS_Node *>(both->get_KOS_symbols()->elements[1])->KOS_type, RTK_type_pointer);
+  RTK_Register r{};
+  ASSERT_TRUE(s.run(&r));
+  EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_ULONGLONG));
+  // A second text starts over: the names of the first are gone.
+  EXPECT_FALSE(s.compile("c;"));
+  EXPECT_NE(s.compiler_faults().find("Identifier not previously defined."), std::string::npos);
+}
+
+TEST(Declarations, TypedefAndStructure) {
+  Script s;
+  ASSERT_TRUE(s.compile("typedef double real; real r; r = 7; r /= 2; r;")) << s.compiler_faults();
+  RTK_Type *real = s.g->get_RTK_type_database()->RTK_type_with_name_characters("real", 4);
+  ASSERT_NE(real, nullptr);
+  EXPECT_EQ(real->RTK_r_type, int32_t(RTK_R_DOUBLE));
+  EXPECT_EQ(real->RTK_byte_size, 8u);
+  RTK_Register r{};
+  ASSERT_TRUE(s.run(&r));
+  EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_DOUBLE));
+  EXPECT_EQ(r.RTK_register_value.RTK_double, 3.5);
+
+  ASSERT_TRUE(s.compile("struct s {int a; double b;}; struct s v; int after; after = 3; after;"))
+      << s.compiler_faults();
+  auto *type = dynamic_cast<RTK_Type_Composite *>(s.g->get_RTK_type_database()->RTK_type_with_name_characters("s", 1));
+  ASSERT_NE(type, nullptr);
+  ASSERT_EQ(type->get_RTK_component_types()->length, 2u);
+  EXPECT_EQ(type->get_RTK_component_types()->elements[0], RTK_type_int);
+  EXPECT_EQ(type->get_RTK_component_types()->elements[1], RTK_type_double);
+  EXPECT_EQ(type->RTK_byte_size, 12u);  // packed
+  Held<KOF_String> a(zq_string("a")), b(zq_string("b"));
+  EXPECT_EQ(type->RTK_component_type_named(a), RTK_type_int);
+  EXPECT_EQ(type->RTK_component_type_named(b), RTK_type_double);
+  // The members are no variables of the scope.
+  EXPECT_FALSE(s.compile("struct t {int member;}; member;"));
+  ASSERT_TRUE(s.compile("struct s {int a; double b;}; struct s v; int after; after = 3; after;"));
+  ASSERT_TRUE(s.run(&r));
+  EXPECT_EQ(r.RTK_register_value.RTK_int, 3);
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// Function calls through the script context: binding to the built-in,
+// special and process tables, the argument check, direct math calls,
+// printf and foreign calls through libffi, and protective security.
+#include "foundation/collections/kof_string.h"
+#include "foundation/tests/support/zq_test_support.h"
+#include "script/core/kom_fault_lists.h"
+#include "script/core/rtk_register.h"
+#include "script/core/xbi_context.h"
+#include "script/parser/kos_function_call.h"
+#include "script/session/kom_global.h"
+#include "script/tests/support/kom_test_doubles.h"
+
+#include <cmath>
+#include <string>
+
+// Exported functions of the test program, found by the process look-up.
+extern "C" __attribute__((visibility("default"), used)) long zq_test_sum3(int a, long b, double c) {
+  return a + b + long(c);
+}
+
+namespace {
+
+struct Script {
+  KOM_Global *g;
+  explicit Script(uint32_t security = 0) {
+    g = (new KOM_Global)->KOM_init_with_context_mode(nullptr, KOM_MODE_INTERPRETER);
+    g->protective_security = security;
+  }
+  ~Script() { g->KOF_release(); }
+  bool compile(const std::string &text) {
+    g->KOM_reset_with_builtin_declaration();
+    Held<KOF_String> source(zq_string(text));
+    g->KOM_set_mode(KOM_mode);
+    return g->KOM_execute_text(source.p);
+  }
+  bool evaluate(RTK_Register *result) {
+    XBI_Context *c = g->interface_context;
+    c->XBI_reset_registers();
+    const bool ok = g->KOM_execute_node(c);
+    *result = c->XBI_result_register;
+    return ok;
+  }
+  std::string compiler_faults() { return zq_text(g->get_KOM_compiler_faults()->get_KOM_fault_text()); }
+  std::string runtime_faults() { return zq_text(g->get_KOM_runtime_faults()->get_XBI_fault_text()); }
+};
+
+}  // namespace
+
+TEST(FunctionCalls, MathAndSpecialFunctions) {
+  Script s;
+  struct Case {
+    const char *text;
+    double value;
+  } cases[] = {
+      {"sqrt(16.0) + 1", 5.0},
+      {"sin(0)", 0.0},
+      {"sin(1, 2)", std::sin(1.0)},  // only the first argument is read
+      {"atan2(1, 1)", std::atan2(1.0, 1.0)},
+      {"pow(2, 10)", 1024.0},
+      {"fmod(7.5, 2)", 1.5},
+      {"factorial(0)", 1.0},
+      {"factorial(1)", 1.0},
+      {"factorial(2.4)", 2.0},
+      {"factorial(2.5)", 6.0},
+      {"factorial(5)", 120.0},
+      {"log2(8)", std::log10(8.0) / 0.3010299956639812},
+      {"root(27, 3)", std::pow(27.0, 1.0 / 3.0)},
+      {"factorial(3) * 2", 12.0},
+      {"double d = 16.0; sqrt(d) + pow(d * 1, 0.5)", 8.0},  // variables and operations as arguments
+  };
+  for (const Case &k : cases) {
+    ASSERT_TRUE(s.compile(k.text)) << k.text << "\n" << s.compiler_faults();
+    RTK_Register r{};
+    ASSERT_TRUE(s.evaluate(&r)) << k.text << "\n" << s.runtime_faults();
+    EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_DOUBLE)) << k.text;
+    EXPECT_DOUBLE_EQ(r.RTK_register_value.RTK_double, k.value) << k.text;
+  }
+  double fifty = 1;
+  for (int k = 2; k <= 50; ++k) fifty *= k;
+  ASSERT_TRUE(s.compile("factorial(50)"));
+  RTK_Register r{};
+  ASSERT_TRUE(s.evaluate(&r));
+  EXPECT_EQ(r.RTK_register_value.RTK_double, fifty);
+  ASSERT_TRUE(s.compile("log2(0)"));
+  ASSERT_TRUE(s.evaluate(&r));
+  EXPECT_TRUE(std::isinf(r.RTK_register_value.RTK_double) && r.RTK_register_value.RTK_double < 0);
+}
+
+TEST(FunctionCalls, FactorialOutsideItsDomainFailsWithoutAMessage) {
+  Script s;
+  for (const char *text : {"factorial(50.2)", "factorial(-0.1)"}) {
+    ASSERT_TRUE(s.compile(text)) << text;
+    RTK_Register r{};
+    EXPECT_FALSE(s.evaluate(&r)) << text;
+    EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_ERROR)) << text;
+    EXPECT_EQ(s.runtime_faults(), "") << text;
+  }
+}
+
+TEST(FunctionCalls, CallsThatReadMissingArgumentsAreRefusedAtTheCheck) {
+  Script s;
+  for (const char *text : {"sin()", "atan2(1)", "atan2(1,)", "root(8)", "factorial()", "printf()", "sqrt(1 2)"}) {
+    EXPECT_FALSE(s.compile(text)) << text;
+    EXPECT_NE(s.compiler_faults().find("Incorrect arguments for function call"), std::string::npos) << text;
+  }
+}
+
+TEST(FunctionCalls, UnknownNameFailsAtRunTime) {
+  Script s;
+  ASSERT_TRUE(s.compile("zq_no_such_function_anywhere(1)")) << s.compiler_faults();
+  RTK_Register r{};
+  std::string err = stderr_of([&] { EXPECT_FALSE(s.evaluate(&r)); });
+  EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_ERROR));
+  EXPECT_NE(s.runtime_faults().find("Error function encountered"), std::string::npos);
+}
+
+TEST(FunctionCalls, PrintfPrintsAndAnswersTheCount) {
+  Script s;
+  ASSERT_TRUE(s.compile("printf(\"%d\\n\", 42)")) << s.compiler_faults();
+  RTK_Register r{};
+  bool ok = false;
+  const std::string out = stdout_of([&] { ok = s.evaluate(&r); });
+  ASSERT_TRUE(ok) << s.runtime_faults();
+  EXPECT_EQ(out, "42\n");
+  EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_INT));
+  EXPECT_EQ(r.RTK_register_value.RTK_int, 3);
+  // Promotions: a double and a character through the variable part.
+  ASSERT_TRUE(s.compile("printf(\"%.1f %c %s\", 2.5, 'x', \"ok\")")) << s.compiler_faults();
+  const std::string mixed = stdout_of([&] { ok = s.evaluate(&r); });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(mixed, "2.5 x ok");
+  // A format that is no string is refused, not passed.
+  ASSERT_TRUE(s.compile("printf(42)"));
+  EXPECT_FALSE(s.evaluate(&r));
+  EXPECT_NE(s.runtime_faults().find("Error executing function call."), std::string::npos);
+}
+
+TEST(FunctionCalls, ProcessFunctionsThroughLibffi) {
+  Script s;
+  ASSERT_TRUE(s.compile("zq_test_sum3(1, 2L, 3.9)")) << s.compiler_faults();
+  RTK_Register r{};
+  ASSERT_TRUE(s.evaluate(&r)) << s.runtime_faults();
+  EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_INT));  // the name has no declared type
+  EXPECT_EQ(r.RTK_register_value.RTK_int, 6);
+  ASSERT_TRUE(s.compile("zq_test_sum3(-4, 1L, 0.5)"));
+  ASSERT_TRUE(s.evaluate(&r));
+  EXPECT_EQ(r.RTK_register_value.RTK_int, -3);
+}
+
+TEST(FunctionCalls, ProtectiveSecurityRunsOnlyTheTables) {
+  Script s(1);
+  RTK_Register r{};
+  ASSERT_TRUE(s.compile("sqrt(2)"));
+  ASSERT_TRUE(s.evaluate(&r));
+  EXPECT_DOUBLE_EQ(r.RTK_register_value.RTK_double, std::sqrt(2.0));
+  ASSERT_TRUE(s.compile("root(8, 3)"));
+  ASSERT_TRUE(s.evaluate(&r));
+  EXPECT_DOUBLE_EQ(r.RTK_register_value.RTK_double, 2.0);
+  ASSERT_TRUE(s.compile("printf(\"%d\\n\", 42)"));
+  bool ok = true;
+  const std::string out = stdout_of([&] { ok = s.evaluate(&r); });
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(out, "");
+  EXPECT_NE(s.runtime_faults().find("Attempted to execute unanauthorized function."), std::string::npos);
+  // A process function is never looked up under protection.
+  ASSERT_TRUE(s.compile("zq_test_sum3(1, 2L, 3.0)"));
+  EXPECT_FALSE(s.evaluate(&r));
+  // A context switched into protection after binding refuses the call.
+  Script open;
+  ASSERT_TRUE(open.compile("zq_test_sum3(1, 2L, 3.0)"));
+  open.g->protective_security = 1;
+  EXPECT_FALSE(open.evaluate(&r));
+  EXPECT_NE(open.runtime_faults().find("Attempted to execute unanauthorized function."), std::string::npos);
+}

@@ -1,0 +1,301 @@
+// Message sends through the script context: the selector scan, receiver
+// kinds, prototypes from the method type database, sends through the
+// selector tables with their type checks, and the script class and
+// method names.
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/zq_method.h"
+#include "foundation/tests/support/zq_test_support.h"
+#include "script/core/kom_fault_lists.h"
+#include "script/core/rtk_register.h"
+#include "script/core/rtk_type.h"
+#include "script/core/rtk_type_composite.h"
+#include "script/core/rtk_type_database.h"
+#include "script/core/xbi_context.h"
+#include "script/parser/kos_method_call.h"
+#include "script/session/kom_global.h"
+#include "script/tests/support/kom_test_doubles.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+// The object scripts send to.
+class Send_Target : public ZQ_Root {
+  ZQ_DECLARE_CLASS(Send_Target)
+ public:
+  int32_t x = 0, y = 0, bumps = 0;
+  void set_x_y(int32_t a, int32_t b) { x = a, y = b; }
+  void bump() { ++bumps; }
+  int32_t total() { return x + y + bumps; }
+  double half(double value) { return value / 2; }
+  static Send_Target *shared() {
+    static Send_Target *one = new Send_Target;
+    return one;
+  }
+  static Send_Target *none() { return nullptr; }
+  // Answers the shared target, then an object that cannot bump, in turn.
+  static ZQ_Root *alternate();
+};
+static const ZQ_Method_Entry k_target_methods[] = {
+    ZQ_METHOD("setX:y:", &Send_Target::set_x_y),
+    ZQ_METHOD("set::", &Send_Target::set_x_y),
+    ZQ_METHOD("bump", &Send_Target::bump),
+    ZQ_METHOD("total", &Send_Target::total),
+    ZQ_METHOD("half:", &Send_Target::half),
+};
+static const ZQ_Method_Entry k_target_class_methods[] = {
+    ZQ_METHOD("shared", &Send_Target::shared),
+    ZQ_METHOD("none", &Send_Target::none),
+    ZQ_METHOD("alternate", &Send_Target::alternate),
+};
+ZQ_DEFINE_CLASS(Send_Target, ZQ_Root, k_target_methods, k_target_class_methods)
+
+class Mute_Target : public ZQ_Root {
+  ZQ_DECLARE_CLASS(Mute_Target)
+};
+ZQ_DEFINE_CLASS(Mute_Target, ZQ_Root, {}, {})
+
+ZQ_Root *Send_Target::alternate() {
+  static Mute_Target *mute = new Mute_Target;
+  static int turn = 0;
+  return turn++ % 2 ? static_cast<ZQ_Root *>(mute) : shared();
+}
+
+// A public graphic class of a later wave, as a double registered by name.
+class ZQPUBLIC_Graphic : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQPUBLIC_Graphic)
+ public:
+  static inline ZQ_Root *appended_for = nullptr;
+  static void ZQPUBLIC_append(ZQ_Root *context) { appended_for = context; }
+};
+static const ZQ_Method_Entry k_graphic_class_methods[] = {
+    ZQ_METHOD("ZQPUBLIC_append:", &ZQPUBLIC_Graphic::ZQPUBLIC_append),
+};
+ZQ_DEFINE_CLASS(ZQPUBLIC_Graphic, ZQ_Root, {}, k_graphic_class_methods)
+
+namespace {
+
+struct Prototype {
+  const char *selector;
+  RTK_Type *result;
+};
+
+struct Script {
+  KOM_Global *g;
+  std::vector<Prototype> prototypes;
+  explicit Script(uint32_t security = 0) {
+    g = (new KOM_Global)->KOM_init_with_context_mode(nullptr, KOM_MODE_INTERPRETER);
+    g->protective_security = security;
+    prototypes = {{"shared", RTK_type_id}, {"none", RTK_type_id}, {"alternate", RTK_type_id},
+                  {"total", RTK_type_int}, {"half:", RTK_type_double}};
+  }
+  ~Script() { g->KOF_release(); }
+  bool compile(const std::string &text) {
+    g->KOM_reset_with_builtin_declaration();
+    for (const Prototype &p : prototypes) {
+      auto *method = (new RTK_Type_Method)->RTK_init_from_method_prototype(nullptr);
+      const KOF_C_String name{p.selector, uint32_t(std::strlen(p.selector))};
+      method->RTK_name->KOF_copy_c_string(name);
+      method->RTK_pattern->KOF_copy_c_string(name);
+      method->RTK_add_component_named("", 0, p.result);
+      g->RTK_method_type_database->RTK_append_base_type(method);
+    }
+    Held<KOF_String> source(zq_string(text));
+    g->KOM_set_mode(KOM_mode);
+    return g->KOM_execute_text(source.p);
+  }
+  bool evaluate(RTK_Register *result) {
+    XBI_Context *c = g->interface_context;
+    c->XBI_reset_registers();
+    const bool ok = g->KOM_execute_node(c);
+    *result = c->XBI_result_register;
+    return ok;
+  }
+  KOS_Method_Call *first_send() {
+    auto first = [](ZQ_Root *node) -> ZQ_Root * {
+      auto *e = dynamic_cast<KOS_Expression *>(node);
+      return e && e->KOS_subnodes->length ? e->KOS_subnodes->elements[0] : nullptr;
+    };
+    return dynamic_cast<KOS_Method_Call *>(first(first(first(g->root_node))));
+  }
+  std::string compiler_faults() { return zq_text(g->get_KOM_compiler_faults()->get_KOM_fault_text()); }
+  std::string runtime_faults() { return zq_text(g->get_KOM_runtime_faults()->get_XBI_fault_text()); }
+};
+
+}  // namespace
+
+TEST(MethodCalls, SelectorScan) {
+  Script s;
+  struct Case {
+    const char *text;
+    const char *selector;
+    uint32_t arguments;
+    const char *fault;  // "" when none
+  } cases[] = {
+      {"[Send_Target shared]", "shared", 0, ""},
+      {"[[Send_Target shared] setX: 1 y: 2]", "setX:y:", 2, ""},
+      {"[[Send_Target shared] set: 1 : 2]", "set::", 2, ""},
+      {"[[Send_Target shared] half: 1.5 * 2]", "half:", 1, ""},
+      {"[[Send_Target shared] setX 1]", "setX", 0, "Did not find mandatory : separator"},
+      {"[[Send_Target shared] setX: ]", "setX:", 0, "Argument not found"},
+      {"[[Send_Target shared] 5]", "", 0, "Premature decoding of method call arguments"},
+      {"[[Send_Target shared]]", "", 0, "Mandatory method name not encountered"},
+  };
+  for (const Case &k : cases) {
+    const bool built = s.compile(k.text);
+    if (*k.fault) {
+      EXPECT_NE(s.compiler_faults().find(k.fault), std::string::npos) << k.text << "\n" << s.compiler_faults();
+    }
+    if (!built && *k.fault) continue;  // an interpreter context stops at a send without a name
+    KOS_Method_Call *send = s.first_send();
+    ASSERT_NE(send, nullptr) << k.text << "\n" << s.compiler_faults();
+    EXPECT_EQ(zq_text(send->get_KOS_selector_name()), k.selector) << k.text;
+    EXPECT_EQ(send->get_KOS_argument_nodes()->length, k.arguments) << k.text;
+    if (!*k.fault) {
+      EXPECT_EQ(s.compiler_faults(), "") << k.text;
+    }
+  }
+  s.compile("[[Send_Target shared] set: 1 : 2]");
+  KOF_Object_Array *parts = s.first_send()->get_KOS_selector_parts();
+  ASSERT_EQ(parts->length, 2u);
+  EXPECT_NE(parts->elements[0], nullptr);
+  EXPECT_EQ(parts->elements[1], nullptr);  // the absent part
+  // The plain written form.
+  Held<KOF_String> out(zq_string(""));
+  s.compile("[[Send_Target shared] setX: 1 y: 2]");
+  s.first_send()->KOS_write_implementation_text(out.p);
+  EXPECT_EQ(zq_text(out.p), "[[Send_Target shared] setX:1 y:2]");
+}
+
+TEST(MethodCalls, SendsThroughTheSelectorTables) {
+  Script s;
+  RTK_Register r{};
+  ASSERT_TRUE(s.compile("[[Send_Target shared] setX: 3 y: 4]")) << s.compiler_faults();
+  ASSERT_TRUE(s.evaluate(&r)) << s.runtime_faults();
+  EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_VOID));  // no prototype: void
+  EXPECT_EQ(Send_Target::shared()->x, 3);
+  EXPECT_EQ(Send_Target::shared()->y, 4);
+  ASSERT_TRUE(s.compile("[[Send_Target shared] set: 5 : 6]"));
+  ASSERT_TRUE(s.evaluate(&r));
+  EXPECT_EQ(Send_Target::shared()->x, 5);
+  ASSERT_TRUE(s.compile("[[Send_Target shared] total] + 1")) << s.compiler_faults();
+  ASSERT_TRUE(s.evaluate(&r));
+  EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_INT));
+  EXPECT_EQ(r.RTK_register_value.RTK_int, 5 + 6 + Send_Target::shared()->bumps + 1);
+  ASSERT_TRUE(s.compile("[[Send_Target shared] half: 5.0]"));
+  ASSERT_TRUE(s.evaluate(&r));
+  EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_DOUBLE));
+  EXPECT_EQ(r.RTK_register_value.RTK_double, 2.5);
+  // One compiled send, run many times.
+  const int before = Send_Target::shared()->bumps;
+  ASSERT_TRUE(s.compile("[[Send_Target shared] bump]"));
+  for (int k = 0; k < 3; ++k) ASSERT_TRUE(s.evaluate(&r));
+  EXPECT_EQ(Send_Target::shared()->bumps, before + 3);
+}
+
+TEST(MethodCalls, VariablesAsReceiversAndArguments) {
+  Script s;
+  RTK_Register r{};
+  ASSERT_TRUE(s.compile("id t = [Send_Target shared]; int a = 20; [t setX: a y: a + 2]; [t total]"))
+      << s.compiler_faults();
+  ASSERT_TRUE(s.evaluate(&r)) << s.runtime_faults();
+  EXPECT_EQ(r.RTK_register_value.RTK_int, 42 + Send_Target::shared()->bumps);
+  ASSERT_TRUE(s.compile("[[Send_Target shared] half: 2.0 * 3]")) << s.compiler_faults();
+  ASSERT_TRUE(s.evaluate(&r));
+  EXPECT_EQ(r.RTK_register_value.RTK_double, 3.0);
+  ASSERT_TRUE(s.compile("id t = [Send_Target none]; [t bump]")) << s.compiler_faults();
+  EXPECT_TRUE(s.evaluate(&r));  // nil receiver: nothing sent
+}
+
+TEST(MethodCalls, TypeMismatchesAreRefusedNotSent) {
+  Script s;
+  RTK_Register r{};
+  Send_Target::shared()->x = 0;
+  for (const char *text : {"[[Send_Target shared] setX: 1.5 y: 2]", "[[Send_Target shared] half: 3]"}) {
+    ASSERT_TRUE(s.compile(text)) << text;
+    EXPECT_FALSE(s.evaluate(&r)) << text;
+    EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_ERROR)) << text;
+    EXPECT_NE(s.runtime_faults().find("Error executing method call."), std::string::npos) << text;
+  }
+  EXPECT_EQ(Send_Target::shared()->x, 0);
+  // A prototype whose result the thunk does not give.
+  s.prototypes.push_back({"bump", RTK_type_double});
+  ASSERT_TRUE(s.compile("[[Send_Target shared] bump]"));
+  EXPECT_FALSE(s.evaluate(&r));
+}
+
+TEST(MethodCalls, NilAndUnansweringReceivers) {
+  Script s;
+  RTK_Register r{};
+  ASSERT_TRUE(s.compile("[[Send_Target none] bump]"));
+  ASSERT_TRUE(s.evaluate(&r));
+  EXPECT_EQ(r.RTK_register_value.RTK_object, nullptr);
+  EXPECT_EQ(s.runtime_faults(), "");
+
+  ASSERT_TRUE(s.compile("[[Send_Target shared] fly]"));
+  EXPECT_FALSE(s.evaluate(&r));
+  EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_ERROR));
+  EXPECT_NE(s.runtime_faults().find("Receiver of class: Send_Target does not respond to method: fly"),
+            std::string::npos);
+
+  // The selector stored at the first send is not sent to a later receiver
+  // that lacks it.
+  ASSERT_TRUE(s.compile("[[Send_Target alternate] bump]"));
+  const int before = Send_Target::shared()->bumps;
+  int sent = 0;
+  for (int k = 0; k < 4; ++k) sent += s.evaluate(&r);
+  EXPECT_EQ(sent, 2);
+  EXPECT_EQ(Send_Target::shared()->bumps, before + 2);
+  EXPECT_NE(s.runtime_faults().find("Receiver of class: Mute_Target does not respond to method: bump"),
+            std::string::npos);
+
+  ASSERT_TRUE(s.compile("[1 bump]"));
+  EXPECT_NE(s.compiler_faults().find("Receiver of method call is not an object pointer type (will continue)!"),
+            std::string::npos);
+  EXPECT_FALSE(s.evaluate(&r));
+  EXPECT_NE(s.runtime_faults().find("Receiver is not of type id"), std::string::npos);
+}
+
+TEST(MethodCalls, ScriptClassNamesAndProtectiveSecurity) {
+  uint8_t listed = 0;
+  EXPECT_EQ(KOS_Method_Call::KOS_script_class_named("Graphic", 7, &listed), ZQPUBLIC_Graphic::KOF_class_record());
+  EXPECT_TRUE(listed);
+  EXPECT_EQ(KOS_Method_Call::KOS_script_class_named("Graph", 5, &listed), nullptr);  // not loaded yet
+  EXPECT_TRUE(listed);
+  EXPECT_EQ(KOS_Method_Call::KOS_script_class_named("Send_Target", 11, &listed), nullptr);
+  EXPECT_FALSE(listed);
+  EXPECT_EQ(KOS_Method_Call::KOS_script_method_index("register:withName:", 18), 3);
+  EXPECT_EQ(KOS_Method_Call::KOS_script_method_index("append:", 7), -1);
+
+  Script guarded(1);
+  RTK_Register r{};
+  // A name outside the script table is no class under protection.
+  guarded.compile("[Send_Target shared]");
+  EXPECT_NE(guarded.compiler_faults().find("Identifier not previously defined."), std::string::npos);
+  // A script class name still is; one not loaded fails at run time.
+  ASSERT_TRUE(guarded.compile("[Graph new]"));
+  EXPECT_FALSE(guarded.evaluate(&r));
+  EXPECT_NE(guarded.runtime_faults().find("Receiver class not in runtime"), std::string::npos);
+
+  // With a host object, "append" sends the public class operation with
+  // the script context; without one, the plain selector.
+  Held<ZQ_Root> host(new ZQ_Root);
+  ZQPUBLIC_Graphic::appended_for = nullptr;
+  ASSERT_TRUE(guarded.compile("[Graphic append]"));
+  guarded.g->caller_object = host.p;  // a reset clears the host
+  ASSERT_TRUE(guarded.evaluate(&r)) << guarded.runtime_faults();
+  EXPECT_EQ(ZQPUBLIC_Graphic::appended_for, guarded.g);
+  guarded.g->caller_object = nullptr;
+  ASSERT_TRUE(guarded.compile("[Graphic append]"));
+  EXPECT_FALSE(guarded.evaluate(&r));
+  EXPECT_NE(guarded.runtime_faults().find("does not respond to method: append"), std::string::npos);
+}
+
+TEST(MethodCalls, CachedClassNamedAnswersAsTheRuntime) {
+  for (const char *name : {"ZQPUBLIC_Graphic", "Send_Target", "KOS_Method_Call", "ZQPUBLIC_Graph", "No_Such_Class"}) {
+    Held<KOF_String> text(zq_string(name));
+    EXPECT_EQ(KOS_cached_class_named(text.p), KOF_class_from_name(name)) << name;
+  }
+  EXPECT_EQ(KOS_cached_class_named(nullptr), nullptr);
+}
