@@ -7,6 +7,7 @@
 #include "script/core/rtk_type_derived.h"
 #include "script/core/xbi_context.h"
 #include "script/parser/kos_assignment.h"
+#include "script/parser/kos_comparison.h"
 #include "script/parser/kos_constant.h"
 #include "script/parser/kos_declaration.h"
 #include "script/parser/kos_expression.h"
@@ -79,6 +80,7 @@ const Class_Setup k_setups[] = {
     &KOS_op_remainder_class_setup,
     &KOS_op_subtract_class_setup,
     &KOS_assignment_class_setup,
+    &KOS_comparison_class_setup,
     &KOS_attribute_block_class_setup,
     &KOS_attributed_block_class_setup,
     &RTK_type_method_class_setup,
