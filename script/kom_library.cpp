@@ -16,6 +16,7 @@
 #include "script/parser/kos_identifier.h"
 #include "script/parser/kos_node.h"
 #include "script/parser/kos_operation.h"
+#include "script/parser/kos_operator_misc.h"
 #include "script/parser/kos_scanner.h"
 #include "script/parser/kos_token.h"
 #include "script/session/kom_global.h"
@@ -82,6 +83,7 @@ const Class_Setup k_setups[] = {
     &KOS_op_subtract_class_setup,
     &KOS_assignment_class_setup,
     &KOS_comparison_class_setup,
+    &KOS_operator_misc_class_setup,
     &KOS_attribute_block_class_setup,
     &KOS_attributed_block_class_setup,
     &RTK_type_method_class_setup,

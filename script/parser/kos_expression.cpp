@@ -63,6 +63,12 @@ KOS_Node *KOS_new_token_for_text(KOS_Node_Protocol *parent, KOM_Context_State *c
                      const char *q, uint32_t kind, uint32_t token_class) {
   ZQ_Ref<KOF_String> text((new KOF_String)->KOF_string_init_with_elements_count(p, uint32_t(q - p)));
   KOS_Token *token = nullptr;
+  // "sizeof" is the prefix operator of its kind.
+  if ((token_class == KOS_TC_RESERVED || token_class == KOS_TC_IDENTIFIER) && q - p == 6 &&
+      std::memcmp(p, "sizeof", 6) == 0) {
+    token_class = KOS_TC_OPERATOR;
+    kind = KOS_SK_SIZE_OF;
+  }
   switch (token_class) {
     case KOS_TC_OPERATOR: token = new KOS_Operator_Token; break;
     case KOS_TC_STATEMENT_TERMINATOR:

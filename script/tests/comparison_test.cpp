@@ -9,6 +9,7 @@
 #include "script/core/xbi_context.h"
 #include "script/parser/kos_comparison.h"
 #include "script/parser/kos_form.h"
+#include "script/parser/kos_operator_misc.h"
 #include "script/session/kom_global.h"
 #include "script/tests/support/kom_test_doubles.h"
 
@@ -166,6 +167,70 @@ TEST(Comparisons, StructureEquality) {
   XBI_Context *c = g->interface_context;
   c->XBI_reset_registers();
   EXPECT_EQ(eq->KOS_execute_node_with_thread(c), 0);
+  g->KOF_release();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StepAndOtherOperators, ResultsAndStoreBack) {
+  Script s;
+  struct Case {
+    const char *text;
+    uint32_t code;
+    double value;
+  } cases[] = {
+      {"int i = 5; i++;", RTK_R_INT, 5},       {"int i = 5; i++; i;", RTK_R_INT, 6},
+      {"int i = 5; ++i;", RTK_R_INT, 6},       {"int i = 5; ++i; i;", RTK_R_INT, 6},
+      {"int i = 5; i--;", RTK_R_INT, 5},       {"int i = 5; i--; i;", RTK_R_INT, 4},
+      {"int i = 5; --i;", RTK_R_INT, 4},       {"double d = 0.5; d++; d;", RTK_R_DOUBLE, 1.5},
+      {"char c = 127; ++c;", RTK_R_CHAR, -128}, {"char c = 127; c++; c;", RTK_R_CHAR, -128},
+      {"double d; sizeof d;", RTK_R_UNSIGNED, 8}, {"char c; sizeof c;", RTK_R_UNSIGNED, 1},
+      {"int a = 1, b = 2; a = 7, b;", RTK_R_INT, 2},
+  };
+  for (const Case &c : cases) {
+    ASSERT_TRUE(s.compile(c.text)) << c.text << s.compiler_faults();
+    RTK_Register r{};
+    ASSERT_TRUE(s.run(&r)) << c.text;
+    EXPECT_EQ(r.RTK_register_type, c.code) << c.text;
+    EXPECT_EQ(RTK_register_double_value(&r), c.value) << c.text;
+  }
+  // sizeof never runs its operand.
+  ASSERT_TRUE(s.compile("int i = 5; sizeof i++; i;"));
+  RTK_Register r{};
+  ASSERT_TRUE(s.run(&r));
+  EXPECT_EQ(r.RTK_register_value.RTK_int, 5);
+  s.compile("5++;");
+  EXPECT_NE(s.compiler_faults().find("Cannot assign to a non-lvalue node."), std::string::npos);
+}
+
+TEST(StepAndOtherOperators, ProtectiveModeRefusals) {
+  Script s;  // an interpreter context: protective security
+  s.g->protective_security = 1;
+  struct Case {
+    const char *text, *report;
+  } cases[] = {
+      {"int p; p->x;", "Indirect select not allowed during protective security"},
+      {"struct s {int x;}; struct s v; v.x;", "Direct select not allowed during protective security"},
+      {"int x; &x;", "Indirections not allowed during protective security"},
+      {"int p; *p;", "Indirection not allowed during protective security"},
+  };
+  for (const Case &c : cases) {
+    EXPECT_FALSE(s.compile(c.text)) << c.text;
+    EXPECT_NE(s.compiler_faults().find(c.report), std::string::npos) << c.text << s.compiler_faults();
+  }
+  // Without protection a selection resolves to the component's type and
+  // evaluating it is not implemented.
+  KOM_Global *g = (new KOM_Global)->KOM_init_with_context_mode(nullptr, KOM_MODE_TRANSLATOR);
+  g->KOM_reset_with_builtin_declaration();
+  Held<KOF_String> text(zq_string("struct s {int x; double y;}; struct s v; v.y;"));
+  EXPECT_TRUE(g->KOM_execute_text(text));
+  auto *root = dynamic_cast<KOS_Expression *>(g->root_node);
+  auto *body = dynamic_cast<KOS_Expression *>(root->KOS_subnodes->elements[0]);
+  auto *statement = dynamic_cast<KOS_Statement *>(body->KOS_subnodes->elements[body->KOS_subnodes->length - 1]);
+  auto *select = dynamic_cast<KOS_Node *>(statement->KOS_subnodes->elements[0]);
+  EXPECT_EQ(select->KOS_type, RTK_type_double);
   g->KOF_release();
 }
 

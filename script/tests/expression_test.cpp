@@ -201,7 +201,7 @@ TEST(Expressions, BuildFaults) {
   } cases[] = {
       {"a ? b : c", "span == 3 not implemented."},
       {"a +", "Ouch! not enough nodes to satisfy operator span!"},
-      {"* 2 +", "Ouch! not enough nodes to satisfy operator span!"},
+      {"- 2 +", "Ouch! not enough nodes to satisfy operator span!"},
       {"}", "Block did not close properly"},
       {"1 + 2 }", "Block did not close properly"},
       {"(1 + 2", "Block did not close properly"},
