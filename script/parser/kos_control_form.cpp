@@ -424,4 +424,40 @@ static const ZQ_Method_Entry k_return_methods[] = {
 };
 ZQ_DEFINE_CLASS(KOS_Return_Statement, KOS_Statement, k_return_methods, {})
 
+// ---- Method definition ----
+
+KOS_Form_Variant_B *KOS_Form_Variant_B::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Form::KOS_init_with_context(context);
+  KOS_control_form_class_setup(1);
+  KOS_type = RTK_type_none;
+  KOS_is_prefix_part = 0;
+  KOS_head_included = 0;
+  return this;
+}
+
+uint8_t KOS_Form_Variant_B::KOS_verify_node() {
+  if (!KOS_Expression::KOS_verify_node()) return 0;
+  KOS_method_declaration = KOS_subnodes->length ? dynamic_cast<KOS_Node *>(KOS_subnodes->elements[0]) : nullptr;
+  return 1;
+}
+
+void KOS_Form_Variant_B::KOS_write_implementation_text(KOF_String *output) {
+  auto *declaration = KOS_subnodes->length ? dynamic_cast<KOS_Node *>(KOS_subnodes->elements[0]) : nullptr;
+  if (!declaration) return;
+  declaration->KOS_write_implementation_text(output);
+  append(output, "\n");
+  if (KOS_body && KOS_body != declaration) KOS_body->KOS_write_implementation_text(output);
+}
+
+static const ZQ_Method_Entry k_variant_b_methods[] = {
+    ZQ_METHOD("KOS_init_with_context:", &KOS_Form_Variant_B::KOS_init_with_context),
+    ZQ_METHOD("KOS_verify_node", &KOS_Form_Variant_B::KOS_verify_node),
+    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Form_Variant_B::KOS_execute_node_with_thread),
+    ZQ_METHOD("KOS_write_implementation_text:", &KOS_Form_Variant_B::KOS_write_implementation_text),
+    ZQ_METHOD("get_KOS_method_declaration", &KOS_Form_Variant_B::get_KOS_method_declaration),
+    ZQ_METHOD("get_KOS_declared_symbol", &KOS_Form_Variant_B::get_KOS_declared_symbol),
+    ZQ_METHOD("set_KOS_declared_symbol:", &KOS_Form_Variant_B::set_KOS_declared_symbol),
+};
+ZQ_DEFINE_CLASS(KOS_Form_Variant_B, KOS_Form, k_variant_b_methods, {})
+
 extern "C" void KOS_control_form_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Attaching_Form>(mode); }

@@ -133,4 +133,21 @@ class KOS_Return_Statement : public KOS_Statement {
   void KOS_write_xbi_return_type(KOF_String *output, RTK_Type *type);
 };
 
+// A method declaration and its body (the definition form of kind 2):
+// checked as its parts; a definition is not run where it stands.
+class KOS_Form_Variant_B : public KOS_Form {
+  ZQ_DECLARE_CLASS(KOS_Form_Variant_B)
+  KOS_Node *KOS_method_declaration = nullptr;  // subnode 0, once checked
+  KOS_Node_Protocol *KOS_declared_symbol = nullptr;  // not retained
+  KOS_Form_Variant_B *KOS_init_with_context(KOM_Context_State *context) override;
+  uint8_t KOS_resolve_type() override { return 1; }
+  uint8_t KOS_verify_node() override;
+  uint8_t KOS_execute_node_with_thread(XBI_Context *) override { return 1; }
+  // The declaration's source text, a line feed and the body's.
+  void KOS_write_implementation_text(KOF_String *output) override;
+  KOS_Node *get_KOS_method_declaration() const { return KOS_method_declaration; }
+  KOS_Node_Protocol *get_KOS_declared_symbol() const { return KOS_declared_symbol; }
+  void set_KOS_declared_symbol(KOS_Node_Protocol *symbol) { KOS_declared_symbol = symbol; }
+};
+
 extern "C" void KOS_control_form_class_setup(uint32_t mode);
