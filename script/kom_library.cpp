@@ -7,7 +7,9 @@
 #include "script/core/rtk_type_derived.h"
 #include "script/core/xbi_context.h"
 #include "script/parser/kos_assignment.h"
+#include "script/parser/kos_comparison.h"
 #include "script/parser/kos_constant.h"
+#include "script/parser/kos_control_form.h"
 #include "script/parser/kos_declaration.h"
 #include "script/parser/kos_expression.h"
 #include "script/parser/kos_form.h"
@@ -16,6 +18,7 @@
 #include "script/parser/kos_method_call.h"
 #include "script/parser/kos_node.h"
 #include "script/parser/kos_operation.h"
+#include "script/parser/kos_operator_misc.h"
 #include "script/parser/kos_scanner.h"
 #include "script/parser/kos_token.h"
 #include "script/session/kom_global.h"
@@ -82,6 +85,8 @@ const Class_Setup k_setups[] = {
     &KOS_op_remainder_class_setup,
     &KOS_op_subtract_class_setup,
     &KOS_assignment_class_setup,
+    &KOS_comparison_class_setup,
+    &KOS_operator_misc_class_setup,
     &KOS_attribute_block_class_setup,
     &KOS_attributed_block_class_setup,
     &RTK_type_method_class_setup,
@@ -99,6 +104,7 @@ const Class_Setup k_setups[] = {
     &KOS_type_root_declaration_class_setup,
     &KOS_typedef_declaration_class_setup,
     &KOS_struct_declaration_class_setup,
+    &KOS_control_form_class_setup,
     &KOS_method_type_block_class_setup,
     &KOS_method_declaration_class_setup,
     &KOS_documentation_block_class_setup,

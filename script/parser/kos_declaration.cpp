@@ -128,7 +128,21 @@ uint8_t KOS_Type_Root_Declaration::KOS_declare_symbol_depth_scope(KOS_Node *name
   }
   identifier->KOS_symbol_storage = scope->get_KOS_symbol_storage();
   identifier->KOS_storage_offset = offset;
-  if (!KOS_scope) {
+  // A scope that owns the statement (a class above it) goes with it. Any
+  // other scope, the global declaration above all (the tree's nominal
+  // parent, which outlives it), is held until the statement unregisters
+  // its names when it goes.
+  // The walk ends at the tree's root: parent links above it are not kept.
+  KOS_Node_Protocol *top = KOS_context ? KOS_context->root_node : nullptr;
+  KOS_Node_Protocol *global = KOS_context ? KOS_context->global_declaration : nullptr;
+  bool ancestor = false;
+  for (KOS_Node_Protocol *node = KOS_parent; node && !ancestor && node != global;) {
+    ancestor = node == scope;
+    if (node == top) break;
+    auto *parent_node = dynamic_cast<KOS_Node *>(node);
+    node = parent_node ? parent_node->KOS_parent : nullptr;
+  }
+  if (!KOS_scope && !ancestor) {
     scope->KOF_retain();
     KOS_scope = scope;
   }

@@ -13,6 +13,7 @@
 #include "script/core/rtk_type.h"
 #include "script/core/xbi_context.h"
 #include "script/parser/kos_constant.h"
+#include "script/parser/kos_control_form.h"
 #include "script/parser/kos_declaration.h"
 #include "script/parser/kos_form.h"
 #include "script/parser/kos_method_call.h"
@@ -63,6 +64,12 @@ KOS_Node *KOS_new_token_for_text(KOS_Node_Protocol *parent, KOM_Context_State *c
                      const char *q, uint32_t kind, uint32_t token_class) {
   ZQ_Ref<KOF_String> text((new KOF_String)->KOF_string_init_with_elements_count(p, uint32_t(q - p)));
   KOS_Token *token = nullptr;
+  // "sizeof" is the prefix operator of its kind.
+  if ((token_class == KOS_TC_RESERVED || token_class == KOS_TC_IDENTIFIER) && q - p == 6 &&
+      std::memcmp(p, "sizeof", 6) == 0) {
+    token_class = KOS_TC_OPERATOR;
+    kind = KOS_SK_SIZE_OF;
+  }
   switch (token_class) {
     case KOS_TC_OPERATOR: token = new KOS_Operator_Token; break;
     case KOS_TC_STATEMENT_TERMINATOR:
@@ -307,17 +314,29 @@ struct Frame {
   uint32_t attribute_depth = 0;
   bool members = false;  // a structure's member list: declarations get no storage
   uint32_t open_subscripts = 0;  // "[" after an operand, not yet closed
+  bool for_header = false;  // the group after "for": parts at ";"
+  uint32_t semicolons = 0;
+  // Forms and labels waiting for the node after them (an else is already
+  // adopted by its if form: it is not handed on when complete).
+  struct Awaiting {
+    KOS_Expression *node;
+    bool adopted;
+  };
+  std::vector<Awaiting> awaiting;
+  KOS_If_Form *last_if = nullptr;  // the if form an "else" attaches to
 };
 
 class Builder {
  public:
   Builder(KOS_Expression *top, const char *base, uint32_t length)
       : top_(top), context_(top->KOS_context), base_(base), end_(base + length) {
-    frames_.push_back(Frame{FRAME_TOP, top, {}, 0});
+    frames_.push_back(new_frame(FRAME_TOP, top));
   }
   ~Builder() {
     for (size_t i = frames_.size(); i-- > 0;) {
       release_items(frames_[i].pending);
+      for (Frame::Awaiting &w : frames_[i].awaiting)
+        if (!w.adopted) w.node->KOF_release();
       if (i > 0) frames_[i].container->KOF_release();
     }
   }
@@ -345,7 +364,8 @@ class Builder {
       KOF_String *text = opener ? opener->KOS_normal_form_string() : nullptr;
       return unclosed(text ? std::string(text->characters, text->length) : std::string());
     }
-    return end_statement(frames_.back(), nullptr);
+    if (!end_statement(frames_.back(), nullptr)) return false;
+    return frames_.back().awaiting.empty() || flush_awaiting(frames_.back());
   }
 
  private:
@@ -354,6 +374,7 @@ class Builder {
   const char *base_;
   const char *end_;
   const char *resume_ = nullptr;  // where scanning goes on after a token that read ahead
+  size_t awaiting_total_ = 0;     // waiting forms of all frames
   std::vector<Frame> frames_;
 
   // The innermost directive block being built, else the context's current
@@ -438,7 +459,17 @@ class Builder {
       return unclosed("@@end");
     }
     if (frame.pending.empty() && starts_method(frame, token, p, q)) return method_header(frame, token, p);
-    if (token_class == KOS_TC_GROUPING && single && c == '(') return open(FRAME_PARENTHESIS, token);
+    if (token_class == KOS_TC_GROUPING && single && c == '(') {
+      const bool for_header = frame.pending.size() == 1 && word_is(frame.pending[0].node, "for");
+      if (!open(FRAME_PARENTHESIS, token, nullptr, for_header)) return false;
+      frames_.back().for_header = for_header;
+      return true;
+    }
+    if (frame.pending.empty() && dynamic_cast<KOS_Reserved_Word *>(token) && word_is(token, "else"))
+      return else_form(frame, token);
+    if (token_class == KOS_TC_OPERATOR && single && c == ':' && frame.kind != FRAME_PARENTHESIS &&
+        label(frame, token))
+      return true;
     if (token_class == KOS_TC_GROUPING && single && c == '{') {
       KOS_Node *head = frame.pending.empty() ? nullptr : first_content(frame.pending);
       auto *word = dynamic_cast<KOS_Token *>(head);
@@ -470,6 +501,13 @@ class Builder {
       }
     }
     if (token_class == KOS_TC_STATEMENT_TERMINATOR) {
+      if (frame.kind == FRAME_PARENTHESIS && frame.for_header) {
+        for_part(frame);
+        ++frame.semicolons;
+        token->KOS_parent = frame.container;
+        frame.container->KOS_add_subnode(token);
+        return true;
+      }
       if (frame.kind == FRAME_PARENTHESIS) return token->KOF_release(), unclosed("(");
       if (frame.kind == FRAME_BRACKET) return token->KOF_release(), unclosed("[");
       return end_statement(frame, token);
@@ -483,7 +521,7 @@ class Builder {
     return size_t(q - p) == n && std::memcmp(p, word, n) == 0;
   }
 
-  bool open(Frame_Kind kind, KOS_Node *opener, const char *directive_class = nullptr) {
+  bool open(Frame_Kind kind, KOS_Node *opener, const char *directive_class = nullptr, bool for_header = false) {
     if (frames_.size() > KOS_MAXIMUM_NESTING) {
       opener->KOF_release();
       KOM_compiler_fault(context_, k_depth_fault, KOM_SEVERITY_ALGORITHM_ERROR, nullptr, top_,
@@ -492,6 +530,7 @@ class Builder {
     }
     KOS_Block *block = kind == FRAME_DIRECTIVE ? new_directive_block(directive_class)
                        : kind == FRAME_BRACKET    ? new KOS_Method_Call
+                       : for_header               ? new KOS_For_Statement
                                                   : new KOS_Block;
     block->KOS_init_with_parent(frames_.back().container);
     if (auto *scope = dynamic_cast<KOS_Directive_Block *>(block))
@@ -500,7 +539,7 @@ class Builder {
     block->KOS_source_start = opener->KOS_source_start;
     opener->KOS_parent = block;
     block->KOS_add_subnode(opener);
-    frames_.push_back(Frame{kind, block, {}, 0});
+    frames_.push_back(new_frame(kind, block));
     return true;
   }
 
@@ -520,10 +559,15 @@ class Builder {
 
   bool close_parenthesis(KOS_Node *closer) {
     Frame &frame = frames_.back();
+    if (frame.for_header) {
+      for_part(frame);
+      static_cast<KOS_For_Statement *>(frame.container)->KOS_semicolons = frame.semicolons;
+    }
     // After a name the parentheses hold a call's arguments: the commas
     // separate them and each argument reduces on its own.
     const std::vector<Item> &before = frames_[frames_.size() - 2].pending;
-    const bool arguments = !before.empty() && dynamic_cast<KOS_Common_Identifier *>(before.back().node);
+    const bool arguments = !frame.for_header && !before.empty() &&
+                           dynamic_cast<KOS_Common_Identifier *>(before.back().node);
     const bool reduced = arguments ? reduce_arguments(frame.pending, frame.container, context_)
                                    : reduce_operators(frame.pending, frame.container, context_);
     if (!reduced) return closer->KOF_release(), false;
@@ -538,6 +582,7 @@ class Builder {
     std::vector<Item> &outer = frames_.back().pending;
     outer.push_back(Item{block, height});
     if (height > KOS_MAXIMUM_NESTING) return depth_fault(block);
+    if (const int made = control_form(frames_.back())) return made > 0;
     const bool call = outer.size() >= 2 && dynamic_cast<KOS_Common_Identifier *>(outer[outer.size() - 2].node);
     if (!call) return block->KOS_resolve_type() != 0;
     // A name before a parenthesis: the call form of the two.
@@ -581,6 +626,7 @@ class Builder {
 
   bool close_brace(KOS_Node *closer) {
     if (!end_statement(frames_.back(), nullptr)) return closer->KOF_release(), false;
+    if (!frames_.back().awaiting.empty() && !flush_awaiting(frames_.back())) return closer->KOF_release(), false;
     uint32_t height = 0;
     KOS_Block *block = pop(closer, &height);
     block->KOS_is_brace_body = 1;
@@ -590,6 +636,7 @@ class Builder {
   bool close_directive(KOS_Node *closer) {
     auto *open_block = static_cast<KOS_Directive_Block *>(frames_.back().container);
     if (open_block->KOS_head_done && !end_statement(frames_.back(), nullptr)) return closer->KOF_release(), false;
+    if (!frames_.back().awaiting.empty() && !flush_awaiting(frames_.back())) return closer->KOF_release(), false;
     if (!open_block->KOS_head_done) {
       open_block->KOS_head_done = 1;
       open_block->KOS_head_complete();
@@ -600,9 +647,180 @@ class Builder {
     // A directive block always stands alone.
     Frame &outer = frames_.back();
     block->KOS_parent = outer.container;
-    outer.container->KOS_add_subnode(block);
     if (height > outer.height) outer.height = height;
+    return deliver(outer, block);
+  }
+
+  // A finished unit of the frame (statement, block, form): the innermost
+  // waiting form or label takes it as its body, and a form made complete
+  // so is handed on the same way; what nothing waits for joins the list.
+  bool deliver(Frame &frame, KOS_Node *unit) {
+    KOS_Node *node = unit;
+    while (!frame.awaiting.empty()) {
+      Frame::Awaiting w = frame.awaiting.back();
+      frame.awaiting.pop_back();
+      --awaiting_total_;
+      attach(w.node, node);
+      auto *if_form = dynamic_cast<KOS_If_Form *>(w.node);
+      if (if_form && !dynamic_cast<KOS_If_Form *>(node)) frame.last_if = if_form;
+      if (w.adopted) return true;
+      node = w.node;
+    }
+    node->KOS_parent = frame.container;
+    frame.container->KOS_add_subnode(node);
+    if (!dynamic_cast<KOS_If_Form *>(node)) frame.last_if = nullptr;
     return true;
+  }
+
+  static void attach(KOS_Expression *waiting, KOS_Node *node) {
+    if (auto *form = dynamic_cast<KOS_Attaching_Form *>(waiting)) form->KOS_attach_following_node(node);
+    else if (auto *other = dynamic_cast<KOS_Else_Form *>(waiting)) other->KOS_attach_following_node(node);
+    else if (auto *label = dynamic_cast<KOS_Label_Statement *>(waiting)) label->KOS_attach_following_node(node);
+  }
+
+  bool await(Frame &frame, KOS_Expression *node, bool adopted) {
+    if (frames_.size() + awaiting_total_ >= KOS_MAXIMUM_NESTING) {
+      if (!adopted) node->KOF_release();
+      return depth_fault(nullptr);
+    }
+    frame.awaiting.push_back(Frame::Awaiting{node, adopted});
+    ++awaiting_total_;
+    return true;
+  }
+
+  // At the end of a frame, forms still waiting have no body.
+  bool flush_awaiting(Frame &frame) {
+    while (!frame.awaiting.empty()) {
+      Frame::Awaiting w = frame.awaiting.back();
+      frame.awaiting.pop_back();
+      --awaiting_total_;
+      const char *message = "Label does not have a statement to jump to.";
+      if (auto *form = dynamic_cast<KOS_Attaching_Form *>(w.node)) message = form->KOS_missing_body_message();
+      if (dynamic_cast<KOS_Else_Form *>(w.node)) message = "Else-form does not have a node to execute.";
+      KOM_compiler_fault(context_, message, KOM_SEVERITY_ALGORITHM_ERROR, nullptr, w.node,
+                         ZQ_SEL("KOS_attach_following_node:at_index:"));
+      if (w.adopted) continue;
+      if (!deliver(frame, w.node)) return false;
+    }
+    return context_ && context_->continue_after_syntax_faults;
+  }
+
+  static Frame new_frame(Frame_Kind kind, KOS_Expression *container) {
+    Frame frame;
+    frame.kind = kind;
+    frame.container = container;
+    frame.height = 0;
+    return frame;
+  }
+
+  static bool word_is(KOS_Node *node, const char *word) {
+    auto *token = dynamic_cast<KOS_Token *>(node);
+    return token && token->KOS_token_equals_bytes_length(word, uint32_t(std::strlen(word)));
+  }
+
+  // "if", "for", "while" or "switch" before the group just closed: the
+  // control form of the two, waiting for its body.
+  // 0 when the pending nodes make no control form, 1 when they made one,
+  // -1 when making it failed.
+  int control_form(Frame &frame) {
+    std::vector<Item> &pending = frame.pending;
+    if (pending.size() != 2) return 0;
+    KOS_Node *word = pending[0].node;
+    uint32_t kind = KOS_FORM_NONE;
+    if (word_is(word, "if")) kind = KOS_FORM_IF;
+    else if (word_is(word, "for")) kind = KOS_FORM_FOR;
+    else if (word_is(word, "while")) kind = KOS_FORM_WHILE;
+    else if (word_is(word, "switch")) kind = KOS_FORM_SWITCH;
+    if (kind == KOS_FORM_NONE || !dynamic_cast<KOS_Reserved_Word *>(word)) return 0;
+    auto *prefix = new KOS_Expression;
+    prefix->KOS_init_with_parent(frame.container);
+    word->KOS_parent = prefix;
+    prefix->KOS_add_subnode(word);
+    prefix->KOS_source_start = word->KOS_source_start;
+    prefix->KOS_source_length = word->KOS_source_length;
+    KOS_Node *group = pending[1].node;
+    pending.clear();
+    KOS_Form *form = KOS_Form::KOS_form_for_kind_prefix_body(kind, prefix, group, frame.container);
+    if (!dynamic_cast<KOS_Attaching_Form *>(form)) return deliver(frame, form) ? 1 : -1;
+    return await(frame, form, false) ? 1 : -1;
+  }
+
+  // "else" at a statement start: attaches to the nearest if form.
+  bool else_form(Frame &frame, KOS_Node *word) {
+    KOS_If_Form *target = frame.last_if;
+    KOS_Statement *statement = KOS_Statement::KOS_new_statement_for_head_parent(word, frame.container);
+    auto *form = dynamic_cast<KOS_Else_Form *>(statement);
+    if (!form || !target) {
+      // No if form to belong to: an ordinary statement of its own.
+      statement->KOF_release();
+      frame.pending.push_back(Item{word, 1});
+      return true;
+    }
+    word->KOS_parent = form;
+    form->KOS_add_subnode(word);
+    form->KOS_source_start = word->KOS_source_start;
+    // An else-if chain grows one level per "else": bounded like any nesting.
+    uint32_t depth = 0;
+    for (KOS_Node_Protocol *p = target; p && p != frame.container && depth <= KOS_MAXIMUM_NESTING;
+         p = static_cast<KOS_Node *>(p)->KOS_parent)
+      ++depth;
+    if (depth + frames_.size() + awaiting_total_ >= KOS_MAXIMUM_NESTING) {
+      form->KOF_release();
+      return depth_fault(target);
+    }
+    target->KOS_attach_else(form);
+    frame.last_if = nullptr;
+    return await(frame, form, true);
+  }
+
+  // "name:", "case value:" or "default:" before a ":" at a statement start.
+  bool label(Frame &frame, KOS_Node *colon) {
+    std::vector<Item> &pending = frame.pending;
+    KOS_Node *head = pending.empty() ? nullptr : pending.front().node;
+    const bool keyword = word_is(head, "case") || word_is(head, "default");
+    const bool name = pending.size() == 1 && dynamic_cast<KOS_Common_Identifier *>(head);
+    if (!keyword && !name) return false;
+    for (const Item &item : pending)
+      if (word_is(item.node, "?")) return false;
+    KOS_Label_Statement *statement = KOS_Label_Statement::KOS_new_label_for_head_parent(head, frame.container);
+    if (auto *label_name = dynamic_cast<KOS_Common_Identifier *>(head)) label_name->KOS_is_being_declared = 1;
+    std::vector<Item> value(pending.begin() + 1, pending.end());
+    pending.resize(1);
+    if (!value.empty() && !reduce_operators(value, statement, context_)) {
+      release_items(value);
+      statement->KOF_release();
+      return false;
+    }
+    for (Item *item : {&pending[0]}) {
+      item->node->KOS_parent = statement;
+      statement->KOS_add_subnode(item->node);
+    }
+    for (Item &item : value) {
+      item.node->KOS_parent = statement;
+      statement->KOS_add_subnode(item.node);
+    }
+    pending.clear();
+    colon->KOS_syntax_kind = KOS_SK_LABEL_TERMINATOR;
+    colon->KOS_parent = statement;
+    statement->KOS_add_subnode(colon);
+    statement->KOS_source_start = head->KOS_source_start;
+    return await(frame, statement, false);
+  }
+
+  // A part of the for header, ended by ";" or ")".
+  void for_part(Frame &frame) {
+    auto *part = new KOS_Expression;
+    part->KOS_init_with_parent(frame.container);
+    if (reduce_operators(frame.pending, part, context_)) {
+      for (Item &item : frame.pending) {
+        item.node->KOS_parent = part;
+        part->KOS_add_subnode(item.node);
+        if (item.height + 1 > frame.height) frame.height = item.height + 1;
+      }
+      frame.pending.clear();
+    }
+    release_items(frame.pending);
+    frame.container->KOS_add_subnode(part);
   }
 
   // The directive block of the class registered under the name (a plain
@@ -647,9 +865,8 @@ class Builder {
     word->KOS_parent = block;
     block->KOS_add_subnode(word);
     block->KOS_take_raw_text(list.get(), text.get());
-    frame.container->KOS_add_subnode(block);
     resume_ = close + 5;
-    return true;
+    return deliver(frame, block);
   }
 
   static bool is_word_character(char c) {
@@ -719,9 +936,8 @@ class Builder {
       frame.pending.push_back(Item{statement, 1});
       return true;
     }
-    frame.container->KOS_add_subnode(statement);
     if (frame.height < 1) frame.height = 1;
-    return true;
+    return deliver(frame, statement);
   }
 
   // A brace or directive block at the start of a statement stands alone;
@@ -730,9 +946,8 @@ class Builder {
     Frame &outer = frames_.back();
     if (outer.kind == FRAME_DIRECTIVE || outer.pending.empty()) {
       block->KOS_parent = outer.container;
-      outer.container->KOS_add_subnode(block);
       if (height > outer.height) outer.height = height;
-      return true;
+      return deliver(outer, block);
     }
     // A method header before a brace block: the method definition.
     if (auto *header = dynamic_cast<KOS_Statement *>(outer.pending.front().node);
@@ -740,9 +955,8 @@ class Builder {
       outer.pending.clear();
       KOS_Form *form = KOS_Form::KOS_form_for_kind_prefix_body(KOS_FORM_METHOD_DECLARATION, header, block,
                                                                outer.container);
-      outer.container->KOS_add_subnode(form);
       if (height + 1 > outer.height) outer.height = height + 1;
-      return true;
+      return deliver(outer, form);
     }
     // A head before a brace block: the form of the two stands as one
     // statement (control forms, definitions).
@@ -760,7 +974,7 @@ class Builder {
     outer.pending.clear();
     KOS_Form *form = KOS_Form::KOS_form_for_kind_prefix_body(KOS_Form::KOS_form_kind_for_head(head), prefix,
                                                              block, outer.container);
-    outer.container->KOS_add_subnode(form);
+    if (!deliver(outer, form)) return false;
     if (!form->KOS_finish_form() && !(context_ && context_->continue_after_syntax_faults)) return false;
     const uint32_t form_height = (prefix_height + 1 > height ? prefix_height + 1 : height) + 1;
     if (form_height > outer.height) outer.height = form_height;
@@ -851,9 +1065,8 @@ class Builder {
       declaration->KOS_source_start = first->KOS_source_start;
       declaration->KOS_source_length = last->KOS_source_start + last->KOS_source_length - first->KOS_source_start;
     }
-    frame.container->KOS_add_subnode(held.take());
     if (height + 1 > frame.height) frame.height = height + 1;
-    if (!ok) return false;
+    if (!deliver(frame, held.take()) || !ok) return false;
     return declaration->KOS_finish_statement() || (context_ && context_->continue_after_syntax_faults);
   }
 
@@ -886,8 +1099,8 @@ class Builder {
     statement->KOS_source_start = first->KOS_source_start;
     statement->KOS_source_length = last->KOS_source_start + last->KOS_source_length - first->KOS_source_start;
     KOS_Statement *made = statement.take();
-    frame.container->KOS_add_subnode(made);
     if (height + 1 > frame.height) frame.height = height + 1;
+    if (!deliver(frame, made)) return false;
     return made->KOS_finish_statement() || (context_ && context_->continue_after_syntax_faults);
   }
 };
@@ -1302,11 +1515,23 @@ uint8_t KOS_Statement::KOS_check_termination() {
   return 0;
 }
 
+namespace {
+
+// "goto label;" and "do statement;": words without control behaviour.
+bool starts_with_word(KOF_Object_Array *nodes, const char *word) {
+  auto *head = nodes->length ? dynamic_cast<KOS_Reserved_Word *>(nodes->elements[0]) : nullptr;
+  return head && head->KOS_token_equals_bytes_length(word, uint32_t(std::strlen(word)));
+}
+
+}  // namespace
+
 uint8_t KOS_Statement::KOS_verify_node() {
   if (KOS_missing_class_name) {
     KOS_report_need_to_overload(ZQ_SEL("KOS_verify_node"));
     return 0;
   }
+  if (starts_with_word(KOS_subnodes, "goto")) return 1;  // the label is not looked up
+  if (starts_with_word(KOS_subnodes, "do")) return KOS_Expression::KOS_verify_node();
   if (!KOS_check_termination()) return 0;
   return KOS_Expression::KOS_verify_node();
 }
@@ -1316,6 +1541,15 @@ uint8_t KOS_Statement::KOS_execute_node_with_thread(XBI_Context *thread) {
     KOS_report_need_to_overload(ZQ_SEL("KOS_execute_node_with_thread:"));
     thread->XBI_current_register->RTK_register_type = RTK_R_ERROR;
     return 0;
+  }
+  if (starts_with_word(KOS_subnodes, "goto")) return 1;
+  if (starts_with_word(KOS_subnodes, "do")) {
+    // "do" does nothing; the statement after it runs where it stands.
+    for (uint32_t i = 1; i < KOS_subnodes->length; ++i) {
+      KOS_Node *node = node_at(KOS_subnodes, i);
+      if (node && !is_terminator(node) && !node->KOS_execute_node_with_thread(thread)) return 0;
+    }
+    return 1;
   }
   const ZQ_Class *terminator = KOS_Terminator_Token::KOF_class_record();
   for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {

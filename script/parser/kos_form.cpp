@@ -25,7 +25,7 @@ const char *const k_form_class_names[KOS_FORM_KIND_COUNT] = {
     "KOS_For_Form",                // 3
     "KOS_If_Form",                 // 4
     "",                            // 5
-    "",                            // 6: while is the plain form
+    "KOS_Attaching_Form",          // 6: while runs its parts once
     "KOS_Switch_Form",             // 7
     "KOS_Struct_Declaration",      // 8
     "KOS_Function_Definition",     // 9

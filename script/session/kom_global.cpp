@@ -12,6 +12,7 @@
 #include "script/core/rtk_type_database.h"
 #include "script/core/xbi_context.h"
 #include "script/session/kom_directive_search.h"
+#include "script/session/kos_class_declaration.h"
 
 #include <atomic>
 #include <cstring>
@@ -165,9 +166,28 @@ KOM_Global::~KOM_Global() {
   ZQ_RELEASE(class_declarations);
 }
 
+void KOM_Global::forget_root_nodes() {
+  // The classes, methods and variables blocks of the last text go with its
+  // tree: the lists that outlive it (the registry, the global class's
+  // lists) keep nothing of it.
+  if (class_declarations) {
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < class_declarations->length; ++i)
+      if (class_declarations->elements[i] == global_declaration)
+        class_declarations->elements[kept++] = class_declarations->elements[i];
+    class_declarations->length = kept;
+  }
+  if (auto *global = dynamic_cast<KOS_Class_Declaration *>(global_declaration)) {
+    for (KOF_Object_Array *list : {global->KOS_variables_blocks, global->KOS_run_time_instance_methods,
+                                   global->KOS_compile_time_instance_methods, global->KOS_class_methods})
+      if (list) list->length = 0;
+  }
+}
+
 void KOM_Global::KOM_reset() {
   if (documentation_writer) documentation_writer->KOS_reset_documentation();
   if (class_declarations) class_declarations->KOF_remove_all_elements();
+  forget_root_nodes();
   ZQ_RELEASE(root_node);
   if (global_declaration) {
     global_declaration->KOS_remove_declarations();
@@ -226,6 +246,7 @@ uint8_t KOM_Global::KOM_execute_text(KOF_String *source) {
   execution_thread = thread.get();
   reset_scope_fields();
   primary_package = nullptr;
+  forget_root_nodes();
   ZQ_RELEASE(root_node);
   root_node = new_expression()->KOS_init_with_parent(global_declaration);
   KOS_Node_Protocol *body = new_expression()->KOS_init_with_parent(root_node);

@@ -75,6 +75,7 @@ class KOM_Global : public KOM_Context_State {
  private:
   void parse_builtin_declaration();
   void reset_scope_fields();
+  void forget_root_nodes();
 };
 
 extern "C" void KOM_global_class_setup(uint32_t mode);

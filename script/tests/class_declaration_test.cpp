@@ -204,3 +204,24 @@ TEST(DocumentationBlocks, QueriesAndOutputs) {
 }
 
 }  // namespace
+
+namespace {
+
+// A second text without a reset: the classes and accessors of the first are
+// gone with its tree, and nothing keeps pointing at them.
+TEST(ClassDeclarations, ASecondTextForgetsTheFirst) {
+  Translator t;
+  ASSERT_TRUE(t.compile("@@class(access = public) Bar : ZQ_Root @@end @@variables int top; @@end"));
+  auto *global = dynamic_cast<KOS_Class_Declaration *>(t.g->global_declaration);
+  ASSERT_NE(global, nullptr);
+  EXPECT_EQ(global->get_KOS_variables_blocks()->length, 1u);
+  Held<KOF_String> second(zq_string("@@class() Foo : Bar @@end"));
+  ASSERT_TRUE(t.g->KOM_execute_text(second));
+  auto *foo = t.top<KOS_Class_Declaration>(0);
+  ASSERT_NE(foo, nullptr);
+  EXPECT_EQ(foo->get_KOS_superclass_declaration(), nullptr);
+  EXPECT_EQ(global->get_KOS_variables_blocks()->length, 0u);
+  EXPECT_EQ(global->get_KOS_compile_time_instance_methods()->length, 0u);
+}
+
+}  // namespace

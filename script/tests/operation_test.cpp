@@ -9,6 +9,7 @@
 #include "script/core/rtk_type.h"
 #include "script/core/xbi_context.h"
 #include "script/parser/kos_constant.h"
+#include "script/parser/kos_comparison.h"
 #include "script/parser/kos_operation.h"
 #include "script/parser/kos_scanner.h"
 #include "script/parser/kos_token.h"
@@ -75,9 +76,9 @@ TEST(Operations, ClassesByKind) {
   EXPECT_EQ(KOS_Operation::KOS_operation_class_for_kind(KOS_SK_ADD), KOS_OP_Add::KOF_class_record());
   EXPECT_EQ(KOS_Operation::KOS_operation_class_for_kind(KOS_SK_ARITHMETIC_NEGATE),
             KOS_OP_Arithmetic_Negate::KOF_class_record());
-  // Operators whose classes are not loaded get the base of their span.
-  EXPECT_EQ(KOS_Operation::KOS_operation_class_for_kind(KOS_SK_SHIFT_LEFT), KOS_Binary_Operation::KOF_class_record());
-  EXPECT_EQ(KOS_Operation::KOS_operation_class_for_kind(KOS_SK_LOGICAL_NOT), KOS_Unary_Operation::KOF_class_record());
+  EXPECT_EQ(KOS_Operation::KOS_operation_class_for_kind(KOS_SK_SHIFT_LEFT), KOS_OP_Shift_Left::KOF_class_record());
+  EXPECT_EQ(KOS_Operation::KOS_operation_class_for_kind(KOS_SK_LOGICAL_NOT), KOS_OP_Logical_Not::KOF_class_record());
+  // An operator whose class is not loaded gets the base of its span.
   EXPECT_EQ(KOS_Operation::KOS_operation_class_for_kind(KOS_SK_CONDITIONAL), KOS_Operation::KOF_class_record());
 }
 

@@ -1,0 +1,157 @@
+// The operators that answer truth values and the whole-number operators:
+// orderings and equalities (an int 1 or 0, comparing in the common type:
+// unsigned slots unsigned, floating slots as IEEE 754), the short-circuit
+// && and ||, the logical not, the bitwise and, or, exclusive or and
+// complement, and the shifts (the count taken modulo the slot's width,
+// right shifts arithmetic for signed slots and logical for unsigned ones).
+// Whole-number operators refuse other operands at resolution; the node then
+// fails with code 19 when evaluated.
+#pragma once
+
+#include "script/parser/kos_operation.h"
+
+// Orderings and equalities: the node's type is int whether or not the pair
+// has a result function.
+class KOS_Comparison_Operation : public KOS_Binary_Operation {
+  ZQ_DECLARE_CLASS(KOS_Comparison_Operation)
+  uint8_t KOS_resolve_type() override;
+
+ protected:
+  RTK_Type *KOS_result_type_for(int32_t) override;
+  // The relation's index in the comparison tables (0 <, 1 >, 2 <=, 3 >=,
+  // 4 ==, 5 !=).
+  virtual uint32_t KOS_relation() { return 0; }
+  KOS_Binary_Result_Function KOS_result_function_for(int32_t common_u_type) override;
+};
+
+class KOS_OP_Less_Than : public KOS_Comparison_Operation {
+  ZQ_DECLARE_CLASS(KOS_OP_Less_Than)
+  KOF_C_String KOS_operation_name_text() override { return {"Less Than", 9}; }
+  KOF_C_String KOS_operation_symbol_text() override { return {"<", 1}; }
+ protected:
+  uint32_t KOS_relation() override { return 0; }
+};
+class KOS_OP_Greater_Than : public KOS_Comparison_Operation {
+  ZQ_DECLARE_CLASS(KOS_OP_Greater_Than)
+  KOF_C_String KOS_operation_name_text() override { return {"Greater Than", 12}; }
+  KOF_C_String KOS_operation_symbol_text() override { return {">", 1}; }
+ protected:
+  uint32_t KOS_relation() override { return 1; }
+};
+class KOS_OP_Less_Than_Equal_To : public KOS_Comparison_Operation {
+  ZQ_DECLARE_CLASS(KOS_OP_Less_Than_Equal_To)
+  KOF_C_String KOS_operation_name_text() override { return {"Less Than Equal To", 18}; }
+  KOF_C_String KOS_operation_symbol_text() override { return {"<=", 2}; }
+ protected:
+  uint32_t KOS_relation() override { return 2; }
+};
+class KOS_OP_Greater_Than_Equal_To : public KOS_Comparison_Operation {
+  ZQ_DECLARE_CLASS(KOS_OP_Greater_Than_Equal_To)
+  KOF_C_String KOS_operation_name_text() override { return {"Greater Than Equal To", 21}; }
+  KOF_C_String KOS_operation_symbol_text() override { return {">=", 2}; }
+ protected:
+  uint32_t KOS_relation() override { return 3; }
+};
+
+// == and !=: two structures of one type compare by subclass (the
+// interpreter reports "Not implemented"; the translator writes the
+// component-wise expansion).
+class KOS_Equality_Operation : public KOS_Comparison_Operation {
+  ZQ_DECLARE_CLASS(KOS_Equality_Operation)
+  uint8_t KOS_resolve_type() override;
+  uint8_t KOS_evaluate_by_subclass_with_thread(XBI_Context *thread) override;
+  void KOS_write_implementation_text(KOF_String *output) override;
+  // The expansion of a nested structure component.
+  void KOS_write_struct_comparison_with_component_type_into(KOF_String *left_prefix, KOF_String *right_prefix,
+                                                            RTK_Type *type, KOF_String *output);
+};
+class KOS_OP_Equals_To : public KOS_Equality_Operation {
+  ZQ_DECLARE_CLASS(KOS_OP_Equals_To)
+  KOF_C_String KOS_operation_name_text() override { return {"Equals To", 9}; }
+  KOF_C_String KOS_operation_symbol_text() override { return {"==", 2}; }
+ protected:
+  uint32_t KOS_relation() override { return 4; }
+};
+class KOS_OP_Not_Equal_To : public KOS_Equality_Operation {
+  ZQ_DECLARE_CLASS(KOS_OP_Not_Equal_To)
+  KOF_C_String KOS_operation_name_text() override { return {"Not Equal To", 12}; }
+  KOF_C_String KOS_operation_symbol_text() override { return {"!=", 2}; }
+ protected:
+  uint32_t KOS_relation() override { return 5; }
+};
+
+// && and ||: short-circuit, an int 1 or 0.
+class KOS_Logical_Operation : public KOS_Binary_Operation {
+  ZQ_DECLARE_CLASS(KOS_Logical_Operation)
+  uint8_t KOS_resolve_type() override;
+  uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
+  // Whether a true left operand decides (||) rather than a false one (&&).
+  virtual uint8_t KOS_is_or() { return 0; }
+};
+class KOS_OP_Logical_And : public KOS_Logical_Operation {
+  ZQ_DECLARE_CLASS(KOS_OP_Logical_And)
+  KOF_C_String KOS_operation_name_text() override { return {"Logical And", 11}; }
+  KOF_C_String KOS_operation_symbol_text() override { return {"&&", 2}; }
+};
+class KOS_OP_Logical_Or : public KOS_Logical_Operation {
+  ZQ_DECLARE_CLASS(KOS_OP_Logical_Or)
+  uint8_t KOS_is_or() override { return 1; }
+  KOF_C_String KOS_operation_name_text() override { return {"Logical Or", 10}; }
+  KOF_C_String KOS_operation_symbol_text() override { return {"||", 2}; }
+};
+
+class KOS_OP_Logical_Not : public KOS_Unary_Operation {
+  ZQ_DECLARE_CLASS(KOS_OP_Logical_Not)
+  KOF_C_String KOS_operation_name_text() override { return {"Logical Not", 11}; }
+  KOF_C_String KOS_operation_symbol_text() override { return {"!", 1}; }
+ protected:
+  KOS_Unary_Result_Function KOS_result_function_for(uint32_t code) override;
+};
+
+// &, |, ^, <<, >>: whole numbers only.
+class KOS_Whole_Number_Operation : public KOS_Binary_Operation {
+  ZQ_DECLARE_CLASS(KOS_Whole_Number_Operation)
+  uint8_t KOS_resolve_type() override;
+  // 0 &, 1 |, 2 ^, 3 <<, 4 >>.
+  virtual uint32_t KOS_bit_operation() { return 0; }
+};
+class KOS_OP_Bitwise_And : public KOS_Whole_Number_Operation {
+  ZQ_DECLARE_CLASS(KOS_OP_Bitwise_And)
+  uint32_t KOS_bit_operation() override { return 0; }
+  KOF_C_String KOS_operation_name_text() override { return {"Bitwise And", 11}; }
+  KOF_C_String KOS_operation_symbol_text() override { return {"&", 1}; }
+};
+class KOS_OP_Bitwise_Or : public KOS_Whole_Number_Operation {
+  ZQ_DECLARE_CLASS(KOS_OP_Bitwise_Or)
+  uint32_t KOS_bit_operation() override { return 1; }
+  KOF_C_String KOS_operation_name_text() override { return {"Bitwise Or", 10}; }
+  KOF_C_String KOS_operation_symbol_text() override { return {"|", 1}; }
+};
+class KOS_OP_Bitwise_Xor : public KOS_Whole_Number_Operation {
+  ZQ_DECLARE_CLASS(KOS_OP_Bitwise_Xor)
+  uint32_t KOS_bit_operation() override { return 2; }
+  KOF_C_String KOS_operation_name_text() override { return {"Bitwise XOr", 11}; }
+  KOF_C_String KOS_operation_symbol_text() override { return {"^", 1}; }
+};
+class KOS_OP_Shift_Left : public KOS_Whole_Number_Operation {
+  ZQ_DECLARE_CLASS(KOS_OP_Shift_Left)
+  uint32_t KOS_bit_operation() override { return 3; }
+  KOF_C_String KOS_operation_name_text() override { return {"Shift Left", 10}; }
+  KOF_C_String KOS_operation_symbol_text() override { return {"<<", 2}; }
+};
+class KOS_OP_Shift_Right : public KOS_Whole_Number_Operation {
+  ZQ_DECLARE_CLASS(KOS_OP_Shift_Right)
+  uint32_t KOS_bit_operation() override { return 4; }
+  KOF_C_String KOS_operation_name_text() override { return {"Shift Right", 11}; }
+  KOF_C_String KOS_operation_symbol_text() override { return {">>", 2}; }
+};
+
+class KOS_OP_Bitwise_Not : public KOS_Unary_Operation {
+  ZQ_DECLARE_CLASS(KOS_OP_Bitwise_Not)
+  KOF_C_String KOS_operation_name_text() override { return {"Bitwise Not", 11}; }
+  KOF_C_String KOS_operation_symbol_text() override { return {"~", 1}; }
+ protected:
+  KOS_Unary_Result_Function KOS_result_function_for(uint32_t code) override;
+};
+
+extern "C" void KOS_comparison_class_setup(uint32_t mode);

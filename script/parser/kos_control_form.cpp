@@ -1,0 +1,463 @@
+#include "script/parser/kos_control_form.h"
+
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/zq_method.h"
+#include "script/core/kom_class_setup.h"
+#include "script/core/kom_context_state.h"
+#include "script/core/kom_fault_lists.h"
+#include "script/core/rtk_register.h"
+#include "script/core/rtk_type.h"
+#include "script/core/xbi_context.h"
+#include "script/parser/kos_identifier.h"
+#include "script/parser/kos_operation.h"
+#include "script/parser/kos_token.h"
+
+#include <atomic>
+#include <cstring>
+#include <string>
+
+namespace {
+
+bool failed(XBI_Context *thread) { return thread->XBI_current_register->RTK_register_type == RTK_R_ERROR; }
+
+void adopt(KOS_Expression *owner, KOS_Node *node) {
+  if (!node) return;
+  node->KOS_parent = owner;
+  node->KOS_depth = owner->KOS_depth + 1;
+  owner->KOS_add_subnode(node);
+}
+
+void append(KOF_String *output, const char *text) {
+  if (output) output->KOF_append_characters_length(text, uint32_t(std::strlen(text)));
+}
+
+std::atomic<KOS_Switch_Form *> g_current_switch{nullptr};
+
+}  // namespace
+
+// ---- Attaching forms ----
+
+KOS_Attaching_Form *KOS_Attaching_Form::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Form::KOS_init_with_context(context);
+  KOS_control_form_class_setup(1);
+  KOS_type = RTK_type_none;
+  KOS_is_prefix_part = 0;
+  return this;
+}
+
+void KOS_Attaching_Form::KOS_attach_following_node(KOS_Node *node) {
+  if (KOS_attached_body || !node) return;
+  adopt(this, node);
+  KOS_attached_body = node;
+}
+
+uint8_t KOS_Attaching_Form::KOS_verify_node() { return KOS_Expression::KOS_verify_node(); }
+
+uint8_t KOS_Attaching_Form::KOS_execute_node_with_thread(XBI_Context *thread) {
+  return KOS_Expression::KOS_execute_node_with_thread(thread);
+}
+
+static const ZQ_Method_Entry k_attaching_methods[] = {
+    ZQ_METHOD("KOS_init_with_context:", &KOS_Attaching_Form::KOS_init_with_context),
+    ZQ_METHOD("KOS_attach_following_node:", &KOS_Attaching_Form::KOS_attach_following_node),
+    ZQ_METHOD("KOS_missing_body_message", &KOS_Attaching_Form::KOS_missing_body_message),
+    ZQ_METHOD("KOS_verify_node", &KOS_Attaching_Form::KOS_verify_node),
+    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Attaching_Form::KOS_execute_node_with_thread),
+};
+ZQ_DEFINE_CLASS(KOS_Attaching_Form, KOS_Form, k_attaching_methods, {})
+
+// ---- If ----
+
+void KOS_If_Form::KOS_attach_following_node(KOS_Node *node) {
+  KOS_Attaching_Form::KOS_attach_following_node(node);
+  KOS_then_node = KOS_attached_body;
+}
+
+void KOS_If_Form::KOS_attach_else(KOS_Node *else_form) {
+  if (KOS_else_node || !else_form) return;
+  adopt(this, else_form);
+  KOS_else_node = else_form;
+}
+
+uint8_t KOS_If_Form::KOS_execute_node_with_thread(XBI_Context *thread) {
+  RTK_Register *r = thread->XBI_current_register;
+  auto *condition = KOS_subnodes->length > 1 ? dynamic_cast<KOS_Node *>(KOS_subnodes->elements[1]) : nullptr;
+  if (condition) {
+    if (!condition->KOS_execute_node_with_thread(thread) || failed(thread)) return 0;
+    if (RTK_is_register_true(r)) return KOS_then_node ? KOS_then_node->KOS_execute_node_with_thread(thread) : 1;
+  }
+  return KOS_else_node ? KOS_else_node->KOS_execute_node_with_thread(thread) : 1;
+}
+
+static const ZQ_Method_Entry k_if_methods[] = {
+    ZQ_METHOD("KOS_attach_following_node:", &KOS_If_Form::KOS_attach_following_node),
+    ZQ_METHOD("KOS_attach_else:", &KOS_If_Form::KOS_attach_else),
+    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_If_Form::KOS_execute_node_with_thread),
+};
+ZQ_DEFINE_CLASS(KOS_If_Form, KOS_Attaching_Form, k_if_methods, {})
+
+// ---- Else ----
+
+KOS_Else_Form *KOS_Else_Form::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Statement::KOS_init_with_context(context);
+  KOS_control_form_class_setup(1);
+  KOS_type = RTK_type_none;
+  return this;
+}
+
+void KOS_Else_Form::KOS_attach_following_node(KOS_Node *node) {
+  if (KOS_else_body || !node) return;
+  adopt(this, node);
+  KOS_else_body = node;
+}
+
+uint8_t KOS_Else_Form::KOS_execute_node_with_thread(XBI_Context *thread) {
+  return KOS_Expression::KOS_execute_node_with_thread(thread);
+}
+
+void KOS_Else_Form::KOS_write_interface_text(KOF_String *output) {
+  KOM_compiler_fault(KOS_context, "Unexpected use of method.", KOM_SEVERITY_CRITICAL, nullptr, this,
+                     ZQ_SEL("KOS_write_interface_text:"));
+  KOS_Expression::KOS_write_interface_text(output);
+}
+
+static const ZQ_Method_Entry k_else_methods[] = {
+    ZQ_METHOD("KOS_init_with_context:", &KOS_Else_Form::KOS_init_with_context),
+    ZQ_METHOD("KOS_attach_following_node:", &KOS_Else_Form::KOS_attach_following_node),
+    ZQ_METHOD("KOS_verify_node", &KOS_Else_Form::KOS_verify_node),
+    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Else_Form::KOS_execute_node_with_thread),
+    ZQ_METHOD("KOS_write_interface_text:", &KOS_Else_Form::KOS_write_interface_text),
+};
+ZQ_DEFINE_CLASS(KOS_Else_Form, KOS_Statement, k_else_methods, {})
+
+// ---- For ----
+
+KOS_For_Statement *KOS_For_Statement::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Block::KOS_init_with_context(context);
+  KOS_control_form_class_setup(1);
+  KOS_is_parenthesis = 1;
+  KOS_type = RTK_type_none;
+  return this;
+}
+
+uint8_t KOS_For_Statement::KOS_verify_node() {
+  if (!KOS_Expression::KOS_verify_node()) return 0;
+  const uint32_t n = KOS_subnodes->length;
+  auto part = [this](uint32_t i) { return dynamic_cast<KOS_Node *>(KOS_subnodes->elements[i]); };
+  KOS_init_node = n > 1 ? part(1) : nullptr;
+  KOS_condition_node = n > 3 && KOS_semicolons >= 1 ? part(3) : nullptr;
+  KOS_step_node = n > 5 && KOS_semicolons >= 2 ? part(5) : nullptr;
+  if (KOS_semicolons != 2)
+    KOM_compiler_fault(KOS_context, "For statement: Incorrect number of iterator-nodes.", KOM_SEVERITY_ALGORITHM_ERROR,
+                       nullptr, this, ZQ_SEL("KOS_verify_node"));
+  if (n <= 1) {
+    KOM_compiler_fault(KOS_context, "Malformed for block (start grouping token not found)",
+                       KOM_SEVERITY_ALGORITHM_ERROR, this, this, ZQ_SEL("KOS_verify_node"));
+    return 0;
+  }
+  if (KOS_semicolons < 2) {
+    KOM_compiler_fault(KOS_context, "Malformed for block (first semicolon not found)", KOM_SEVERITY_ALGORITHM_ERROR,
+                       this, this, ZQ_SEL("KOS_verify_node"));
+    return 0;
+  }
+  return 1;
+}
+
+static const ZQ_Method_Entry k_for_statement_methods[] = {
+    ZQ_METHOD("KOS_init_with_context:", &KOS_For_Statement::KOS_init_with_context),
+    ZQ_METHOD("KOS_verify_node", &KOS_For_Statement::KOS_verify_node),
+    ZQ_METHOD("get_KOS_init_node", &KOS_For_Statement::get_KOS_init_node),
+    ZQ_METHOD("get_KOS_condition_node", &KOS_For_Statement::get_KOS_condition_node),
+    ZQ_METHOD("get_KOS_step_node", &KOS_For_Statement::get_KOS_step_node),
+};
+ZQ_DEFINE_CLASS(KOS_For_Statement, KOS_Block, k_for_statement_methods, {})
+
+uint8_t KOS_For_Form::KOS_execute_node_with_thread(XBI_Context *thread) {
+  RTK_Register *r = thread->XBI_current_register;
+  auto *header = KOS_subnodes->length > 1 ? dynamic_cast<KOS_For_Statement *>(KOS_subnodes->elements[1]) : nullptr;
+  if (!header || !header->KOS_init_node || !header->KOS_condition_node || !header->KOS_step_node) return 0;
+  if (!header->KOS_init_node->KOS_execute_node_with_thread(thread) || failed(thread)) return 0;
+  for (;;) {
+    // An empty condition leaves nothing true in the register: the loop ends.
+    r->RTK_register_type = RTK_R_UNSET;
+    if (!header->KOS_condition_node->KOS_execute_node_with_thread(thread) || failed(thread)) return 0;
+    if (!RTK_is_register_true(r)) return 1;
+    if (KOS_attached_body && (!KOS_attached_body->KOS_execute_node_with_thread(thread) || failed(thread))) return 0;
+    if (!header->KOS_step_node->KOS_execute_node_with_thread(thread) || failed(thread)) return 0;
+  }
+}
+
+static const ZQ_Method_Entry k_for_methods[] = {
+    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_For_Form::KOS_execute_node_with_thread),
+};
+ZQ_DEFINE_CLASS(KOS_For_Form, KOS_Attaching_Form, k_for_methods, {})
+
+// ---- Switch ----
+
+KOS_Switch_Form *KOS_Switch_Form::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Attaching_Form::KOS_init_with_context(context);
+  if (!KOS_case_labels) {
+    KOS_case_labels = (new KOF_Object_Array)->KOF_init_with_capacity(16);
+    KOS_case_labels->set_KOF_ownership_mode(0);
+  }
+  return this;
+}
+
+KOS_Switch_Form::~KOS_Switch_Form() { ZQ_RELEASE(KOS_case_labels); }
+
+KOS_Switch_Form *KOS_Switch_Form::KOS_current_switch() { return g_current_switch.load(); }
+void KOS_Switch_Form::set_KOS_current_switch(KOS_Switch_Form *form) { g_current_switch.store(form); }
+
+void KOS_Switch_Form::KOS_add_case_label(KOS_Node *label) {
+  if (label) KOF_object_array_append(KOS_case_labels, label);
+}
+
+uint8_t KOS_Switch_Form::KOS_verify_node() {
+  KOS_Switch_Form *previous = KOS_current_switch();
+  set_KOS_current_switch(this);
+  KOS_case_labels->length = 0;
+  KOS_default_label = nullptr;
+  const uint8_t result = KOS_Attaching_Form::KOS_verify_node();
+  set_KOS_current_switch(previous);
+  return result;
+}
+
+static const ZQ_Method_Entry k_switch_methods[] = {
+    ZQ_METHOD("KOS_init_with_context:", &KOS_Switch_Form::KOS_init_with_context),
+    ZQ_METHOD("KOS_verify_node", &KOS_Switch_Form::KOS_verify_node),
+    ZQ_METHOD("set_KOS_default_label:", &KOS_Switch_Form::set_KOS_default_label),
+    ZQ_METHOD("KOS_add_case_label:", &KOS_Switch_Form::KOS_add_case_label),
+    ZQ_METHOD("get_KOS_case_labels", &KOS_Switch_Form::get_KOS_case_labels),
+    ZQ_METHOD("get_KOS_default_label", &KOS_Switch_Form::get_KOS_default_label),
+};
+static const ZQ_Method_Entry k_switch_class_methods[] = {
+    ZQ_METHOD("KOS_current_switch", &KOS_Switch_Form::KOS_current_switch),
+    ZQ_METHOD("set_KOS_current_switch:", &KOS_Switch_Form::set_KOS_current_switch),
+};
+ZQ_DEFINE_CLASS(KOS_Switch_Form, KOS_Attaching_Form, k_switch_methods, k_switch_class_methods)
+
+// ---- Labels ----
+
+KOS_Label_Statement *KOS_Label_Statement::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Statement::KOS_init_with_context(context);
+  KOS_control_form_class_setup(1);
+  KOS_type = RTK_type_none;
+  KOS_termination_mode = KOS_TERMINATION_LABEL;
+  return this;
+}
+
+void KOS_Label_Statement::KOS_attach_following_node(KOS_Node *node) {
+  if (KOS_labelled_statement || !node) return;
+  adopt(this, node);
+  KOS_labelled_statement = node;
+}
+
+uint8_t KOS_Label_Statement::KOS_verify_node() {
+  // The label word (and a case value) and the labelled statement.
+  return KOS_Expression::KOS_verify_node();
+}
+
+uint8_t KOS_Label_Statement::KOS_execute_node_with_thread(XBI_Context *thread) {
+  return KOS_labelled_statement ? KOS_labelled_statement->KOS_execute_node_with_thread(thread) : 0;
+}
+
+KOS_Label_Statement *KOS_Label_Statement::KOS_new_label_for_head_parent(KOS_Node *head, KOS_Node_Protocol *parent) {
+  auto *token = dynamic_cast<KOS_Token *>(head);
+  KOS_Label_Statement *label = nullptr;
+  if (token && token->KOS_token_equals_bytes_length("case", 4)) label = new KOS_Case_Label;
+  else if (token && token->KOS_token_equals_bytes_length("default", 7)) label = new KOS_Default_Label;
+  else label = new KOS_Label_Statement;
+  label->KOS_init_with_parent(parent);
+  return label;
+}
+
+static const ZQ_Method_Entry k_label_methods[] = {
+    ZQ_METHOD("KOS_init_with_context:", &KOS_Label_Statement::KOS_init_with_context),
+    ZQ_METHOD("KOS_attach_following_node:", &KOS_Label_Statement::KOS_attach_following_node),
+    ZQ_METHOD("KOS_verify_node", &KOS_Label_Statement::KOS_verify_node),
+    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Label_Statement::KOS_execute_node_with_thread),
+};
+static const ZQ_Method_Entry k_label_class_methods[] = {
+    ZQ_METHOD("KOS_new_label_for_head:parent:", &KOS_Label_Statement::KOS_new_label_for_head_parent),
+};
+ZQ_DEFINE_CLASS(KOS_Label_Statement, KOS_Statement, k_label_methods, k_label_class_methods)
+
+uint8_t KOS_Case_Label::KOS_verify_node() {
+  // The value after "case": a constant.
+  KOS_case_value = KOS_subnodes->length > 1 ? dynamic_cast<KOS_Node *>(KOS_subnodes->elements[1]) : nullptr;
+  if (!KOS_case_value || KOS_case_value == KOS_labelled_statement ||
+      dynamic_cast<KOS_Terminator_Token *>(KOS_case_value)) {
+    KOM_compiler_fault(KOS_context, "Truncated after case keyword.", KOM_SEVERITY_ALGORITHM_ERROR, nullptr, this,
+                       ZQ_SEL("KOS_verify_node"));
+    return KOS_context ? KOS_context->continue_after_resolution_faults : 0;
+  }
+  if (!KOS_case_value->KOS_is_constant) {
+    KOM_compiler_fault(KOS_context, "Case value is not a constant node.", KOM_SEVERITY_ALGORITHM_ERROR, nullptr, this,
+                       ZQ_SEL("KOS_verify_node"));
+    if (!(KOS_context && KOS_context->continue_after_resolution_faults)) return 0;
+  }
+  if (KOS_Switch_Form *current = KOS_Switch_Form::KOS_current_switch()) current->KOS_add_case_label(this);
+  return KOS_Label_Statement::KOS_verify_node();
+}
+static const ZQ_Method_Entry k_case_methods[] = {
+    ZQ_METHOD("KOS_verify_node", &KOS_Case_Label::KOS_verify_node),
+};
+ZQ_DEFINE_CLASS(KOS_Case_Label, KOS_Label_Statement, k_case_methods, {})
+
+uint8_t KOS_Default_Label::KOS_verify_node() {
+  if (KOS_Switch_Form *current = KOS_Switch_Form::KOS_current_switch()) current->set_KOS_default_label(this);
+  return KOS_Label_Statement::KOS_verify_node();
+}
+static const ZQ_Method_Entry k_default_methods[] = {
+    ZQ_METHOD("KOS_verify_node", &KOS_Default_Label::KOS_verify_node),
+};
+ZQ_DEFINE_CLASS(KOS_Default_Label, KOS_Label_Statement, k_default_methods, {})
+
+// ---- Return ----
+
+KOS_Return_Statement *KOS_Return_Statement::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Statement::KOS_init_with_context(context);
+  KOS_control_form_class_setup(1);
+  return this;
+}
+
+uint8_t KOS_Return_Statement::KOS_execute_node_with_thread(XBI_Context *thread) {
+  // The value is run (its effects happen) but not kept.
+  uint8_t result = 1;
+  for (uint32_t i = 1; i < KOS_subnodes->length && result; ++i) {
+    auto *node = dynamic_cast<KOS_Node *>(KOS_subnodes->elements[i]);
+    if (node && !dynamic_cast<KOS_Terminator_Token *>(node)) result = node->KOS_execute_node_with_thread(thread);
+  }
+  if (result) thread->XBI_current_register->RTK_register_type = RTK_R_UNSET;
+  KOM_runtime_fault(thread->XBI_script_context, "Need to pop the function off a return statement!!!",
+                    KOM_SEVERITY_CRITICAL, nullptr, this, ZQ_SEL("KOS_execute_node_with_thread:"));
+  return result;
+}
+
+void KOS_Return_Statement::KOS_write_interface_text(KOF_String *output) {
+  KOM_compiler_fault(KOS_context, "Unexpected use of method.", KOM_SEVERITY_CRITICAL, nullptr, this,
+                     ZQ_SEL("KOS_write_interface_text:"));
+  KOS_Expression::KOS_write_interface_text(output);
+}
+
+namespace {
+
+// The value's nodes (after the word, before a terminator) in the source
+// translation, one blank where the spacing rule asks for it; the first
+// node's index or -1 when the word is missing (reported).
+void write_value(KOS_Return_Statement *statement, KOF_String *output, bool *empty, bool *word_missing) {
+  KOF_Object_Array *nodes = statement->KOS_subnodes;
+  *empty = true;
+  *word_missing = false;
+  auto *word = nodes->length ? dynamic_cast<KOS_Reserved_Word *>(nodes->elements[0]) : nullptr;
+  if (!word) {
+    *word_missing = true;
+    return;
+  }
+  KOS_Node *previous = nullptr;
+  for (uint32_t i = 1; i < nodes->length; ++i) {
+    auto *node = dynamic_cast<KOS_Node *>(nodes->elements[i]);
+    if (!node || dynamic_cast<KOS_Terminator_Token *>(node) || dynamic_cast<KOS_Filler_Token *>(node)) continue;
+    if (*empty) *empty = false;
+    if (previous) {
+      const uint32_t after = previous->get_KOS_trailing_spacing(), before = node->get_KOS_leading_spacing();
+      if (after == KOS_SPACING_ALWAYS || before == KOS_SPACING_ALWAYS ||
+          (after == KOS_SPACING_WORD && before == KOS_SPACING_WORD))
+        append(output, " ");
+    }
+    // Operations write their translation as their source text.
+    if (output && dynamic_cast<KOS_Operation *>(node)) node->KOS_write_source_text(output);
+    else if (output) node->KOS_write_implementation_text(output);
+    previous = node;
+  }
+}
+
+}  // namespace
+
+void KOS_Return_Statement::KOS_write_implementation_text(KOF_String *output) {
+  if (!KOS_subnodes->length) return;
+  bool empty = true, missing = false;
+  write_value(this, nullptr, &empty, &missing);
+  if (missing) {
+    KOM_compiler_fault(KOS_context, "Expected return node is not present", KOM_SEVERITY_CRITICAL,
+                       dynamic_cast<KOS_Node *>(KOS_subnodes->elements[0]), this,
+                       ZQ_SEL("KOS_write_implementation_text:"));
+    return;
+  }
+  if (empty) {
+    append(output, "return;\n");
+    return;
+  }
+  append(output, "return ");
+  write_value(this, output, &empty, &missing);
+  if (KOS_termination_mode == KOS_TERMINATION_SEMICOLON) append(output, ";\n");
+}
+
+void KOS_Return_Statement::KOS_write_xbi_return_type(KOF_String *output, RTK_Type *type) {
+  bool empty = true, missing = false;
+  write_value(this, nullptr, &empty, &missing);
+  if (missing) {
+    KOM_compiler_fault(KOS_context, "Expected return node is not present", KOM_SEVERITY_CRITICAL, nullptr, this,
+                       ZQ_SEL("KOS_write_xbi_return:"));
+    return;
+  }
+  if (empty || !type || type == RTK_type_void) {
+    append(output, "return;\n");
+    return;
+  }
+  append(output, "{XBI_return_value = (");
+  write_value(this, output, &empty, &missing);
+  append(output, "); memcpy(XBI_return_pointer, &XBI_return_value, sizeof(");
+  append(output, std::to_string(type->RTK_byte_size).c_str());
+  append(output, ")); return;}");
+  if (KOS_termination_mode == KOS_TERMINATION_SEMICOLON) append(output, "\n");
+}
+
+static const ZQ_Method_Entry k_return_methods[] = {
+    ZQ_METHOD("KOS_init_with_context:", &KOS_Return_Statement::KOS_init_with_context),
+    ZQ_METHOD("KOS_verify_node", &KOS_Return_Statement::KOS_verify_node),
+    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Return_Statement::KOS_execute_node_with_thread),
+    ZQ_METHOD("KOS_write_interface_text:", &KOS_Return_Statement::KOS_write_interface_text),
+    ZQ_METHOD("KOS_write_implementation_text:", &KOS_Return_Statement::KOS_write_implementation_text),
+    ZQ_METHOD("KOS_write_xbi_return:type:", &KOS_Return_Statement::KOS_write_xbi_return_type),
+};
+ZQ_DEFINE_CLASS(KOS_Return_Statement, KOS_Statement, k_return_methods, {})
+
+// ---- Method definition ----
+
+KOS_Form_Variant_B *KOS_Form_Variant_B::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Form::KOS_init_with_context(context);
+  KOS_control_form_class_setup(1);
+  KOS_type = RTK_type_none;
+  KOS_is_prefix_part = 0;
+  KOS_head_included = 0;
+  return this;
+}
+
+uint8_t KOS_Form_Variant_B::KOS_verify_node() {
+  if (!KOS_Expression::KOS_verify_node()) return 0;
+  KOS_method_declaration = KOS_subnodes->length ? dynamic_cast<KOS_Node *>(KOS_subnodes->elements[0]) : nullptr;
+  return 1;
+}
+
+void KOS_Form_Variant_B::KOS_write_implementation_text(KOF_String *output) {
+  auto *declaration = KOS_subnodes->length ? dynamic_cast<KOS_Node *>(KOS_subnodes->elements[0]) : nullptr;
+  if (!declaration) return;
+  declaration->KOS_write_implementation_text(output);
+  append(output, "\n");
+  if (KOS_body && KOS_body != declaration) KOS_body->KOS_write_implementation_text(output);
+}
+
+static const ZQ_Method_Entry k_variant_b_methods[] = {
+    ZQ_METHOD("KOS_init_with_context:", &KOS_Form_Variant_B::KOS_init_with_context),
+    ZQ_METHOD("KOS_verify_node", &KOS_Form_Variant_B::KOS_verify_node),
+    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Form_Variant_B::KOS_execute_node_with_thread),
+    ZQ_METHOD("KOS_write_implementation_text:", &KOS_Form_Variant_B::KOS_write_implementation_text),
+    ZQ_METHOD("get_KOS_method_declaration", &KOS_Form_Variant_B::get_KOS_method_declaration),
+    ZQ_METHOD("get_KOS_declared_symbol", &KOS_Form_Variant_B::get_KOS_declared_symbol),
+    ZQ_METHOD("set_KOS_declared_symbol:", &KOS_Form_Variant_B::set_KOS_declared_symbol),
+};
+ZQ_DEFINE_CLASS(KOS_Form_Variant_B, KOS_Form, k_variant_b_methods, {})
+
+extern "C" void KOS_control_form_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Attaching_Form>(mode); }

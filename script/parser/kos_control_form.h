@@ -1,0 +1,153 @@
+// Control forms. The builder makes a form as soon as a control word
+// ("if", "for", "while", "switch") is followed by its parenthesis group;
+// the form then takes the following statement, block or form as its body
+// (its "attach"), an "else" attaches to the nearest if form that has a
+// then-node, and a label takes the statement after it.
+//
+// The control behaviour is deliberately simple: "for" is the only loop
+// (no iteration limit; an empty condition ends it at once), "while" runs
+// its parts once, break / continue / do / goto do nothing, a switch runs
+// its parts in order (each label running its statement where it stands),
+// and "return" reports that it cannot leave the function and execution
+// goes on with the next statement.
+#pragma once
+
+#include "script/parser/kos_form.h"
+
+// The forms that take the node after them.
+class KOS_Attaching_Form : public KOS_Form {
+  ZQ_DECLARE_CLASS(KOS_Attaching_Form)
+  KOS_Node *KOS_attached_body = nullptr;  // a subnode
+  KOS_Attaching_Form *KOS_init_with_context(KOM_Context_State *context) override;
+  // Adopts the node as the body.
+  virtual void KOS_attach_following_node(KOS_Node *node);
+  // The fault when nothing follows.
+  virtual const char *KOS_missing_body_message() { return "Form does not have a node to execute."; }
+  uint8_t KOS_resolve_type() override { return 1; }
+  uint8_t KOS_verify_node() override;
+  // The parts in order (the keyword part, the group, the body).
+  uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
+};
+
+class KOS_Else_Form;
+
+class KOS_If_Form : public KOS_Attaching_Form {
+  ZQ_DECLARE_CLASS(KOS_If_Form)
+  KOS_Node *KOS_then_node = nullptr;  // a subnode
+  KOS_Node *KOS_else_node = nullptr;  // a subnode (an else form)
+  void KOS_attach_following_node(KOS_Node *node) override;
+  void KOS_attach_else(KOS_Node *else_form);
+  const char *KOS_missing_body_message() override { return "If-form does not have a node to execute."; }
+  uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
+};
+
+// "else" and its body; a statement of its own that its if form adopts.
+class KOS_Else_Form : public KOS_Statement {
+  ZQ_DECLARE_CLASS(KOS_Else_Form)
+  KOS_Node *KOS_else_body = nullptr;  // a subnode
+  KOS_Else_Form *KOS_init_with_context(KOM_Context_State *context) override;
+  void KOS_attach_following_node(KOS_Node *node);
+  uint8_t KOS_verify_node() override { return KOS_Expression::KOS_verify_node(); }
+  uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
+  void KOS_write_interface_text(KOF_String *output) override;
+};
+
+// The for header "( init ; condition ; step )": three part containers
+// between the parentheses and the two ";".
+class KOS_For_Statement : public KOS_Block {
+  ZQ_DECLARE_CLASS(KOS_For_Statement)
+  KOS_Node *KOS_init_node = nullptr;       // subnodes
+  KOS_Node *KOS_condition_node = nullptr;
+  KOS_Node *KOS_step_node = nullptr;
+  uint32_t KOS_semicolons = 0;
+  KOS_For_Statement *KOS_init_with_context(KOM_Context_State *context) override;
+  uint8_t KOS_resolve_type() override { return 1; }
+  // Takes the parts; a header without its two ";" is malformed.
+  uint8_t KOS_verify_node() override;
+  KOS_Node *get_KOS_init_node() const { return KOS_init_node; }
+  KOS_Node *get_KOS_condition_node() const { return KOS_condition_node; }
+  KOS_Node *get_KOS_step_node() const { return KOS_step_node; }
+};
+
+class KOS_For_Form : public KOS_Attaching_Form {
+  ZQ_DECLARE_CLASS(KOS_For_Form)
+  const char *KOS_missing_body_message() override { return "For-form does not have a node to loop over."; }
+  uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
+};
+
+class KOS_Switch_Form : public KOS_Attaching_Form {
+  ZQ_DECLARE_CLASS(KOS_Switch_Form)
+  KOS_Node *KOS_default_label = nullptr;    // in the body
+  KOF_Object_Array *KOS_case_labels = nullptr;  // owned, not retaining
+  KOS_Switch_Form *KOS_init_with_context(KOM_Context_State *context) override;
+  const char *KOS_missing_body_message() override { return "Switch-form does not have a node to switch upon."; }
+  // The labels of the body register with the switch being checked.
+  uint8_t KOS_verify_node() override;
+  static KOS_Switch_Form *KOS_current_switch();
+  static void set_KOS_current_switch(KOS_Switch_Form *form);
+  void set_KOS_default_label(KOS_Node *label) { KOS_default_label = label; }
+  void KOS_add_case_label(KOS_Node *label);
+  KOF_Object_Array *get_KOS_case_labels() const { return KOS_case_labels; }
+  KOS_Node *get_KOS_default_label() const { return KOS_default_label; }
+
+ protected:
+  ~KOS_Switch_Form() override;
+};
+
+// "name:", "case value:" and "default:": the label runs the statement it
+// takes where it stands.
+class KOS_Label_Statement : public KOS_Statement {
+  ZQ_DECLARE_CLASS(KOS_Label_Statement)
+  KOS_Node *KOS_labelled_statement = nullptr;  // a subnode
+  KOS_Label_Statement *KOS_init_with_context(KOM_Context_State *context) override;
+  void KOS_attach_following_node(KOS_Node *node);
+  uint8_t KOS_verify_node() override;
+  uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
+  // The label class for a head word: "case", "default" or any other.
+  static KOS_Label_Statement *KOS_new_label_for_head_parent(KOS_Node *head, KOS_Node_Protocol *parent);
+};
+
+class KOS_Case_Label : public KOS_Label_Statement {
+  ZQ_DECLARE_CLASS(KOS_Case_Label)
+  KOS_Node *KOS_case_value = nullptr;
+  uint8_t KOS_verify_node() override;
+};
+
+class KOS_Default_Label : public KOS_Label_Statement {
+  ZQ_DECLARE_CLASS(KOS_Default_Label)
+  uint8_t KOS_verify_node() override;
+};
+
+class KOS_Return_Statement : public KOS_Statement {
+  ZQ_DECLARE_CLASS(KOS_Return_Statement)
+  KOS_Return_Statement *KOS_init_with_context(KOM_Context_State *context) override;
+  uint8_t KOS_verify_node() override { return KOS_Expression::KOS_verify_node(); }
+  // Runs the value, then reports that the function cannot be left; the
+  // run goes on.
+  uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
+  void KOS_write_interface_text(KOF_String *output) override;
+  // "return;\n" or "return VALUE" (and a line feed after ";").
+  void KOS_write_implementation_text(KOF_String *output) override;
+  // The return through the run-time interface's return pointer, for a
+  // return type of that byte size (void: "return;\n").
+  void KOS_write_xbi_return_type(KOF_String *output, RTK_Type *type);
+};
+
+// A method declaration and its body (the definition form of kind 2):
+// checked as its parts; a definition is not run where it stands.
+class KOS_Form_Variant_B : public KOS_Form {
+  ZQ_DECLARE_CLASS(KOS_Form_Variant_B)
+  KOS_Node *KOS_method_declaration = nullptr;  // subnode 0, once checked
+  KOS_Node_Protocol *KOS_declared_symbol = nullptr;  // not retained
+  KOS_Form_Variant_B *KOS_init_with_context(KOM_Context_State *context) override;
+  uint8_t KOS_resolve_type() override { return 1; }
+  uint8_t KOS_verify_node() override;
+  uint8_t KOS_execute_node_with_thread(XBI_Context *) override { return 1; }
+  // The declaration's source text, a line feed and the body's.
+  void KOS_write_implementation_text(KOF_String *output) override;
+  KOS_Node *get_KOS_method_declaration() const { return KOS_method_declaration; }
+  KOS_Node_Protocol *get_KOS_declared_symbol() const { return KOS_declared_symbol; }
+  void set_KOS_declared_symbol(KOS_Node_Protocol *symbol) { KOS_declared_symbol = symbol; }
+};
+
+extern "C" void KOS_control_form_class_setup(uint32_t mode);

@@ -1,0 +1,149 @@
+// Control forms through the script context: for loops, if / else chains,
+// while, switch and labels, return, and the words that do nothing.
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/tests/support/zq_test_support.h"
+#include "script/core/kom_fault_lists.h"
+#include "script/core/rtk_register.h"
+#include "script/core/rtk_type.h"
+#include "script/core/xbi_context.h"
+#include "script/parser/kos_control_form.h"
+#include "script/session/kom_global.h"
+#include "script/tests/support/kom_test_doubles.h"
+
+#include <string>
+
+namespace {
+
+struct Script {
+  KOM_Global *g;
+  explicit Script(uint32_t mode = KOM_MODE_INTERPRETER) {
+    g = (new KOM_Global)->KOM_init_with_context_mode(nullptr, mode);
+    g->protective_security = 1;
+    g->KOM_reset_with_builtin_declaration();
+  }
+  ~Script() { g->KOF_release(); }
+  bool compile(const std::string &text) {
+    g->KOM_reset_with_builtin_declaration();
+    Held<KOF_String> source(zq_string(text));
+    return g->KOM_execute_text(source);
+  }
+  bool run(RTK_Register *result) {
+    XBI_Context *c = g->interface_context;
+    c->XBI_reset_registers();
+    const bool ok = g->KOM_execute_node(c);
+    *result = c->XBI_result_register;
+    return ok;
+  }
+  std::string compiler_faults() { return zq_text(g->get_KOM_compiler_faults()->get_KOM_fault_text()); }
+  std::string runtime_faults() { return zq_text(g->get_KOM_runtime_faults()->get_XBI_fault_text()); }
+};
+
+// Each text leaves an int in n, read by its last statement.
+TEST(ControlForms, RunsAsDesigned) {
+  Script s;
+  struct Case {
+    const char *text;
+    int32_t n;
+  } cases[] = {
+      {"int n = 0; int i; for (i = 0; i < 3; i = i + 1) n = n + 1; n;", 3},
+      {"int n = 0; int i; for (i = 0; i < 3; i += 1) { n += 10; } n;", 30},
+      {"int n = 0; int i; for (i = 0; i < 3; i += 1) { break; n += 1; } n;", 3},  // break does nothing
+      {"int n = 0; int i; for (i = 0; i < 3; i += 1) { continue; n += 1; } n;", 3},
+      {"int n = 0; int i; for (i = 0; i < 2; i += 1) for (n = n; n < 5; n += 1) 0; n;", 5},
+      {"int n = 0; int i; for (i = 0; 0; i += 1) n = 9; n;", 0},
+      {"int n = 0; for (n = 4; ; n += 1) 0; n;", 4},  // an empty condition ends the loop at once
+      {"int n = 0; if (1) n = 1; else n = 2; n;", 1},
+      {"int n = 0; if (0) n = 1; else n = 2; n;", 2},
+      {"int n = 0; int x = 2; if (x == 1) n = 1; else if (x == 2) n = 2; else n = 3; n;", 2},
+      {"int n = 0; int x = 5; if (x == 1) n = 1; else if (x == 2) n = 2; else n = 3; n;", 3},
+      {"int n = 0; int x = 1; if (x == 1) { n = 1; } else if (x == 2) { n = 2; } else { n = 3; } n;", 1},
+      {"int n = 0; if (1) if (0) n = 1; else n = 2; n;", 2},  // else with the nearest if
+      {"int n = 0; if (0) if (1) n = 1; else n = 2; n;", 0},
+      {"int x = 0; while (1) x = x + 1; x;", 1},  // runs its parts once
+      {"int x = 0; while (0) x = x + 1; x;", 1},
+      {"int n = 0; switch (3) { case 1: n += 1; case 2: n += 2; default: n += 4; } n;", 7},
+      {"int n = 0; here: n = 5; n;", 5},
+      {"int n = 0; goto here; do; n = 8; n;", 8},
+      {"int n = 0; do n = 6; n;", 6},
+  };
+  for (const Case &c : cases) {
+    ASSERT_TRUE(s.compile(c.text)) << c.text << s.compiler_faults();
+    RTK_Register r{};
+    ASSERT_TRUE(s.run(&r)) << c.text << s.runtime_faults();
+    EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_INT)) << c.text;
+    EXPECT_EQ(r.RTK_register_value.RTK_int, c.n) << c.text;
+  }
+}
+
+TEST(ControlForms, ReturnReportsAndGoesOn) {
+  Script s;
+  ASSERT_TRUE(s.compile("int n = 1; return n + 1; n = 7; n;")) << s.compiler_faults();
+  RTK_Register r{};
+  ASSERT_TRUE(s.run(&r));
+  EXPECT_EQ(r.RTK_register_value.RTK_int, 7);
+  EXPECT_NE(s.runtime_faults().find("Need to pop the function off a return statement!!!"), std::string::npos);
+}
+
+TEST(ControlForms, MalformedForHeaders) {
+  Script s;
+  EXPECT_FALSE(s.compile("int i; for (i = 0; i < 3) i;"));
+  EXPECT_NE(s.compiler_faults().find("Malformed for block (first semicolon not found)"), std::string::npos)
+      << s.compiler_faults();
+  EXPECT_FALSE(s.compile("int i; for (i = 0) i;"));
+  EXPECT_NE(s.compiler_faults().find("Malformed for block (first semicolon not found)"), std::string::npos);
+  EXPECT_FALSE(s.compile("int i; for (i = 0; i < 3; i += 1)"));
+  EXPECT_NE(s.compiler_faults().find("For-form does not have a node to loop over."), std::string::npos)
+      << s.compiler_faults();
+  EXPECT_FALSE(s.compile("if (1)"));
+  EXPECT_NE(s.compiler_faults().find("If-form does not have a node to execute."), std::string::npos);
+}
+
+TEST(ControlForms, SwitchCollectsItsLabels) {
+  Script s;
+  ASSERT_TRUE(s.compile("int n; switch (n) { case 1: n = 1; case 2: n = 2; default: n = 0; }")) << s.compiler_faults();
+  auto *root = dynamic_cast<KOS_Expression *>(s.g->root_node);
+  auto *body = dynamic_cast<KOS_Expression *>(root->KOS_subnodes->elements[0]);
+  auto *form = dynamic_cast<KOS_Switch_Form *>(body->KOS_subnodes->elements[1]);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->get_KOS_case_labels()->length, 2u);
+  EXPECT_NE(form->get_KOS_default_label(), nullptr);
+  EXPECT_FALSE(s.compile("int n; switch (n) { case n: n = 1; }"));
+  EXPECT_NE(s.compiler_faults().find("Case value is not a constant node."), std::string::npos);
+}
+
+TEST(ControlForms, ReturnTranslations) {
+  Script s(KOM_MODE_TRANSLATOR);
+  ASSERT_TRUE(s.compile("int x; return x + 1; return;")) << s.compiler_faults();
+  auto *root = dynamic_cast<KOS_Expression *>(s.g->root_node);
+  auto *body = dynamic_cast<KOS_Expression *>(root->KOS_subnodes->elements[0]);
+  auto *value = dynamic_cast<KOS_Return_Statement *>(body->KOS_subnodes->elements[1]);
+  auto *empty = dynamic_cast<KOS_Return_Statement *>(body->KOS_subnodes->elements[2]);
+  ASSERT_NE(value, nullptr);
+  ASSERT_NE(empty, nullptr);
+  Held<KOF_String> a(zq_string("")), b(zq_string("")), c(zq_string("")), d(zq_string(""));
+  value->KOS_write_implementation_text(a);
+  empty->KOS_write_implementation_text(b);
+  value->KOS_write_xbi_return_type(c, RTK_type_double);
+  value->KOS_write_xbi_return_type(d, RTK_type_void);
+  EXPECT_EQ(zq_text(a), "return x + 1;\n");
+  EXPECT_EQ(zq_text(b), "return;\n");
+  EXPECT_EQ(zq_text(c),
+            "{XBI_return_value = (x + 1); memcpy(XBI_return_pointer, &XBI_return_value, sizeof(8)); return;}\n");
+  EXPECT_EQ(zq_text(d), "return;\n");
+}
+
+// Deep chains stay within the nesting bound.
+TEST(ControlForms, DeepChainsAreBounded) {
+  Script s;
+  std::string ifs;
+  for (int i = 0; i < 2000; ++i) ifs += "if (1) ";
+  EXPECT_FALSE(s.compile(ifs + "1;"));
+  EXPECT_NE(s.compiler_faults().find("Nesting deeper than 256 levels."), std::string::npos);
+  std::string chain = "int n; if (0) n = 0;";
+  for (int i = 0; i < 2000; ++i) chain += " else if (0) n = 0;";
+  EXPECT_FALSE(s.compile(chain));
+  EXPECT_NE(s.compiler_faults().find("Nesting deeper than 256 levels."), std::string::npos);
+}
+
+}  // namespace
