@@ -9,16 +9,20 @@
 namespace {
 
 // The options the undo history's coder uses: the editing options of the
-// document's user facility, binary when there is none.
+// document's user facility, binary when there is none. Values equal to
+// their defaults are written too, so that every archived value moves.
 KOT_Encoding_Options_Record history_options(ZQ_Root *document) {
   KOT_Encoding_Options_Record options = {};
   options.encoding_type = 1;
   options.does_keep_silent = 1;
+  options.does_encode_class = 1;
+  options.does_decode_class = 1;
   ZQ_Root *facility = nullptr, *encoding = nullptr;
   if (KOT_send_for(document, "get_KOT_user_facility", '@', &facility) &&
       KOT_send_for(facility, "get_KOT_encoding_options", '@', &encoding)) {
     if (auto *o = dynamic_cast<KOT_Encoding_Options *>(encoding)) options = *o->get_KOT_editing_options();
   }
+  options.does_encode_any_value = 1;
   return options;
 }
 

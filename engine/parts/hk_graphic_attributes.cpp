@@ -470,3 +470,6 @@ void HK_Graphic_Style_Attributes::KOF_decode_values_from_coder(KOF_Keyed_Coder *
 extern "C" void HK_graphic_attributes_class_setup(int32_t mode) {
   if (mode == 1) tables();
 }
+
+ZQ_DEFINE_CLASS(HK_Graphic_Attributes, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(HK_Graphic_Style_Attributes, HK_Graphic_Attributes, {}, {})
