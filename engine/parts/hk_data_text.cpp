@@ -16,13 +16,15 @@ KOT_Encoding_Options_Record history_options(ZQ_Root *document) {
   options.encoding_type = 1;
   options.does_keep_silent = 1;
   options.does_encode_class = 1;
-  options.does_decode_class = 1;
   ZQ_Root *facility = nullptr, *encoding = nullptr;
   if (KOT_send_for(document, "get_KOT_user_facility", '@', &facility) &&
       KOT_send_for(facility, "get_KOT_encoding_options", '@', &encoding)) {
     if (auto *o = dynamic_cast<KOT_Encoding_Options *>(encoding)) options = *o->get_KOT_editing_options();
   }
   options.does_encode_any_value = 1;
+  // The values go into the existing graphics whatever class the archive
+  // names: neither graphic is ever replaced or released by the coder.
+  options.does_decode_class = 0;
   return options;
 }
 
