@@ -88,6 +88,9 @@ HK_Class_Information *HK_Class_Information::KOF_init() {
   defaults();
   if (!KOT_Class_Information_Interface::KOF_init()) return nullptr;
   attributes_type = HK_ATTRIBUTES_FROM_RECORD;
+  ZQ_RELEASE(bundle_name);
+  for (KOF_String *&name : names) ZQ_RELEASE(name);
+  for (ZQ_Class *&cls : classes) cls = nullptr;
   return this;
 }
 
