@@ -6,6 +6,8 @@
 #include "engine/parts/hk_kind_table.h"
 #include "engine/parts/hk_part_seams.h"
 #include "engine/tests/support/hk_test_support.h"
+#include "foundation/core/zq_method.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"
@@ -118,4 +120,72 @@ TEST(KindDescriptor, GraphicEditClassDescriptorAndResources) {
   EXPECT_TRUE(std::filesystem::is_regular_file(k_resources / "selection_images" / (name + ".png"))) << k_resources;
   EXPECT_TRUE(std::filesystem::is_regular_file(k_resources / "selection_images_dark" / (name + ".png")));
   EXPECT_TRUE(std::filesystem::is_regular_file(k_resources / "Help" / text_of(d->get_HK_help_page_path())));
+}
+
+namespace {
+
+// The chain from a graphic's widget to the user facility, and an editor
+// class that notes what it is asked to show.
+ZQ_Root *shown_object = nullptr;
+ZQ_Root *shown_facility = nullptr;
+
+class ZQT_Editor : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Editor)
+ public:
+  static void KOT_show_object_with_user_facility(ZQ_Root *object, ZQ_Root *facility) {
+    shown_object = object;
+    shown_facility = facility;
+  }
+};
+const ZQ_Method_Entry k_editor_class_methods[] = {
+    ZQ_METHOD("KOT_show_object:with_user_facility:", &ZQT_Editor::KOT_show_object_with_user_facility),
+};
+ZQ_DEFINE_CLASS(ZQT_Editor, ZQ_Root, {}, k_editor_class_methods)
+
+class ZQT_Chain : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Chain)
+ public:
+  ZQ_Root *next = nullptr;
+  ZQ_Root *get_KOT_page_layer() { return next; }
+  ZQ_Root *get_KOT_document() { return next; }
+  ZQ_Root *get_KOT_user_facility() { return next; }
+};
+const ZQ_Method_Entry k_chain_methods[] = {
+    ZQ_METHOD("get_KOT_page_layer", &ZQT_Chain::get_KOT_page_layer),
+    ZQ_METHOD("get_KOT_document", &ZQT_Chain::get_KOT_document),
+    ZQ_METHOD("get_KOT_user_facility", &ZQT_Chain::get_KOT_user_facility),
+};
+ZQ_DEFINE_CLASS(ZQT_Chain, ZQ_Root, k_chain_methods, {})
+
+}  // namespace
+
+TEST(KindDescriptor, OpensTheResolvedEditorThroughTheUserFacility) {
+  Quiet_Log quiet;
+  Held<HK_Kind_Descriptor> d((new HK_Kind_Descriptor)->HK_init_with_bundle_name_length_variant_count("Quorvel_HK", 10, 2));
+  Held<KOT_Graphic_Master> g((new KOT_Graphic_Master)->KOF_init());
+  {
+    Console_Reports reports;
+    d->HK_open_editor_for_variant(g, 0);  // no editor class cached: nothing
+    EXPECT_EQ(reports.count(), 0u);
+  }
+  d->editor_class_names->elements[0]->KOF_append_characters_length("ZQT_Editor", 10);
+  EXPECT_EQ(d->HK_editor_class_at(0), ZQT_Editor::KOF_class_record());
+  {
+    Console_Reports reports;
+    d->HK_open_editor_for_variant(g, 0);  // no user facility
+    EXPECT_EQ(reports.count(), 1u);
+    d->HK_open_editor_for_variant(g, 5);  // out of range
+    EXPECT_EQ(reports.count(), 1u);
+  }
+  Held<ZQT_Chain> facility(static_cast<ZQT_Chain *>((new ZQT_Chain)->KOF_init()));
+  Held<ZQT_Chain> document(static_cast<ZQT_Chain *>((new ZQT_Chain)->KOF_init()));
+  Held<ZQT_Chain> layer(static_cast<ZQT_Chain *>((new ZQT_Chain)->KOF_init()));
+  Held<ZQT_Chain> widget(static_cast<ZQT_Chain *>((new ZQT_Chain)->KOF_init()));
+  document->next = facility;
+  layer->next = document;
+  widget->next = layer;
+  g->widget = widget;
+  d->HK_open_editor_for_variant(g, 0);
+  EXPECT_EQ(shown_object, static_cast<ZQ_Root *>(g.p));
+  EXPECT_EQ(shown_facility, static_cast<ZQ_Root *>(facility.p));
 }
