@@ -2,6 +2,13 @@
 
 #include "engine/pagewriter/hk_markup_text_escaper.h"
 #include "engine/pagewriter/hk_web_representation_device.h"
+#include "engine/parts/hk_class_information.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "engine/parts/hk_graphic_draw.h"
+#include "engine/parts/hk_graphic_edit.h"
+#include "engine/parts/hk_graphic_master.h"
+#include "engine/parts/hk_graphic_parts.h"
+#include "engine/parts/hk_kind_descriptor.h"
 #include "engine/render/hk_angular_mapping.h"
 #include "engine/render/hk_coordinate_value_writer.h"
 #include "engine/render/hk_device_helper.h"
@@ -14,9 +21,11 @@
 
 namespace {
 
-// A set-up entry and whether it also receives the run mode.
+// A set-up entry: one that takes the phase only, or one that also takes
+// the run mode.
 struct Setup {
-  void (*phase_only)(int32_t);
+  void (*phase_only)(int32_t) = nullptr;
+  void (*with_run_mode)(int32_t, uint32_t) = nullptr;
 };
 
 // The engine's classes in their start-up order; each engine part adds its
@@ -34,15 +43,24 @@ const Setup k_setups[] = {
     {HK_angular_mapping_class_setup},
     {HK_position_readout_class_setup},
     {HK_web_representation_device_class_setup},
+    {HK_class_information_class_setup},
+    {HK_graphic_parts_class_setup},
+    {HK_graphic_attributes_class_setup},
+    {HK_graphic_draw_class_setup},
+    {HK_kind_descriptor_class_setup},
+    {nullptr, HK_graphic_edit_class_setup},
+    {HK_graphic_master_class_setup},
 };
 
 }  // namespace
 
 extern "C" void HK_initialize_library(uint32_t phase, uint32_t run_mode) {
-  (void)run_mode;  // for the set-ups that depend on it
   if (phase != 1) return;
   static std::once_flag once;
-  std::call_once(once, [] {
-    for (const Setup &setup : k_setups) setup.phase_only(1);
+  std::call_once(once, [run_mode] {
+    for (const Setup &setup : k_setups) {
+      if (setup.phase_only) setup.phase_only(1);
+      if (setup.with_run_mode) setup.with_run_mode(1, run_mode);
+    }
   });
 }

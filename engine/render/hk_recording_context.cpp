@@ -88,6 +88,15 @@ void HK_Recording_Context::HK_reset_graphics_state() {
   HK_note("reset_graphics_state");
 }
 void HK_Recording_Context::HK_clear_bounds() { HK_note("clear_bounds"); }
+void HK_Recording_Context::HK_fill_linear_gradient_end_color_rule_kind_start_end_period(
+    KOT_Color_Value *, KOT_Color_Value *, uint32_t, uint32_t kind, KOG_Float_Point start, KOG_Float_Point end, float) {
+  HK_note("linear %u %g %g %g %g", kind, start.x, start.y, end.x, end.y);
+}
+void HK_Recording_Context::HK_fill_radial_gradient_end_color_rule_kind_center_end_center_radius_period(
+    KOT_Color_Value *, KOT_Color_Value *, uint32_t, uint32_t kind, KOG_Float_Point center, KOG_Float_Point, float radius,
+    float) {
+  HK_note("radial %u %g %g %g", kind, center.x, center.y, radius);
+}
 void HK_Recording_Context::HK_save_graphics_state() {
   HK_Drawing_Context::HK_save_graphics_state();
   HK_note("save");

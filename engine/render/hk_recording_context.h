@@ -54,6 +54,15 @@ class HK_Recording_Context : public HK_Drawing_Context {
   void HK_eo_fill_and_stroke_path() override;
   void HK_clip_to_path() override;
   void HK_eo_clip_to_path() override;
+  // "linear <kind> <start x> <start y> <end x> <end y>" and
+  // "radial <kind> <centre x> <centre y> <radius>".
+  void HK_fill_linear_gradient_end_color_rule_kind_start_end_period(KOT_Color_Value *start_color,
+                                                                    KOT_Color_Value *end_color, uint32_t rule,
+                                                                    uint32_t kind, KOG_Float_Point start,
+                                                                    KOG_Float_Point end, float period) override;
+  void HK_fill_radial_gradient_end_color_rule_kind_center_end_center_radius_period(
+      KOT_Color_Value *start_color, KOT_Color_Value *end_color, uint32_t rule, uint32_t kind, KOG_Float_Point center,
+      KOG_Float_Point end_center, float radius, float period) override;
   void HK_set_font(HK_Font_Interface *new_font) override;
   void HK_set_text_position(KOG_Float_Point position) override;
 

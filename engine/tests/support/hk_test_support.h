@@ -6,6 +6,9 @@
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/tests/support/zq_test_support.h"
+#include "toolkit/coding/kot_decodable_classes.h"
+
+#include <cstring>
 
 #include <initializer_list>
 #include <string>
@@ -33,3 +36,16 @@ struct Console_Reports {
   ~Console_Reports() { console->printing_enabled = printing; }
   uint32_t count() const { return console->message_count - start; }
 };
+
+// Sends the class registry's log lines nowhere while it lives.
+struct Quiet_Log {
+  Quiet_Log() { KOT_set_decodable_class_log_handler([](const char *) {}); }
+  ~Quiet_Log() { KOT_set_decodable_class_log_handler(nullptr); }
+};
+
+// A new string holding the text.
+inline KOF_String *key(const char *text) {
+  KOF_String *s = (new KOF_String)->KOF_init_with_capacity(16);
+  s->KOF_append_characters_length(text, static_cast<uint32_t>(std::strlen(text)));
+  return s;
+}

@@ -64,7 +64,9 @@ class KOT_Graphic_Master : public ZQ_Root {
   // coder's context object) the widget and owning graph are the
   // attachment's; then the archive is read.
   ZQ_Root *KOF_init_and_decode_with_coder(KOF_Keyed_Coder *coder) override;
-  void KOT_move_to_owner_graphic(KOT_Graphic_Master *owner);
+  // Takes the new owner and its widget; the engine's masters then re-bind
+  // their draw part.
+  virtual void KOT_move_to_owner_graphic(KOT_Graphic_Master *owner);
 
   // list_index, is_active, then the eight parts.
   static KOF_String_List *get_KOF_key_table();

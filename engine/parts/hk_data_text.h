@@ -1,0 +1,37 @@
+// The base of the data-text coders: an object bound to one graphic that
+// writes the graphic's data as editable text and reads it back (each
+// kind's coder fills both in), and exchanges the archived state of two
+// graphics of one kind.
+#pragma once
+
+#include "foundation/core/zq_root.h"
+
+class KOF_String;
+class KOT_Graphic_Bounds_Part;
+class KOT_Graphic_Container;
+class KOT_Graphic_Draw;
+class KOT_Graphic_Edit;
+class KOT_Graphic_Master;
+class KOT_Graphic_Source;
+
+class HK_Data_Text : public ZQ_Root {
+  ZQ_DECLARE_CLASS(HK_Data_Text)
+
+  // None retained.
+  KOT_Graphic_Master *graphic = nullptr;
+  KOT_Graphic_Bounds_Part *bounds_part = nullptr;
+  KOT_Graphic_Source *source_part = nullptr;
+  KOT_Graphic_Draw *draw_part = nullptr;
+  KOT_Graphic_Container *container_part = nullptr;
+  KOT_Graphic_Edit *edit_part = nullptr;
+
+  HK_Data_Text *KOF_init() override;
+  HK_Data_Text *HK_init_with_graphic(KOT_Graphic_Master *graphic);
+  // The graphic and five of its parts; nil unbinds all six.
+  void HK_bind_to_graphic(KOT_Graphic_Master *graphic);
+  // Nothing in the base.
+  virtual void HK_write_data_text(KOF_String *text);
+  virtual void HK_read_data_text(KOF_String *text);
+  // Swaps the archived state of the bound graphic and `other`.
+  void HK_exchange_contents_with(KOT_Graphic_Master *other);
+};

@@ -1,0 +1,191 @@
+// Kind descriptors from the kind table: titles, identifiers, tool texts,
+// image paths, editor names by run mode, images through a loader double,
+// and the engine's selection-image and help-page resources.
+#include "engine/parts/hk_graphic_edit.h"
+#include "engine/parts/hk_kind_descriptor.h"
+#include "engine/parts/hk_kind_table.h"
+#include "engine/parts/hk_part_seams.h"
+#include "engine/tests/support/hk_test_support.h"
+#include "foundation/core/zq_method.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "foundation/collections/kof_string_list.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/collections/kof_widestring_list.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string utf8(KOF_Widestring *s) { return s ? s->KOF_utf8_value() : "(nil)"; }
+
+HK_Kind_Descriptor *describe(const char *edit_class, uint32_t run_mode) {
+  return HK_describe_kind(edit_class, 1, run_mode);
+}
+
+// Answers an object for every image asked for and notes the requests.
+struct Loader_Double : HK_Image_Loader_Interface {
+  std::vector<std::string> requests;
+  ZQ_Root *KOI_image_from_name_resource_name_collection(KOF_String *name, KOF_String *collection,
+                                                        ZQ_Root *) override {
+    requests.push_back(text_of(collection) + "/" + text_of(name));
+    return (new ZQ_Root)->KOF_init();
+  }
+};
+
+const std::filesystem::path k_resources = std::filesystem::path(ZQ_TEST_DATA_DIR).parent_path().parent_path() / "resources" /
+                                          "Bundles" / "Quorvel_HK" / "Resources";
+
+}  // namespace
+
+TEST(KindDescriptor, CircleTextsAndImagePaths) {
+  Console_Reports reports;
+  Held<HK_Kind_Descriptor> d(describe("HK_Circle_Edit", 1));
+  ASSERT_NE(d.p, nullptr);
+  EXPECT_EQ(utf8(d->HK_title_at(0)), "Circle");
+  EXPECT_EQ(utf8(d->HK_identifier_at(0)), "Circle (Ellipse, etc.)");
+  EXPECT_EQ(utf8(d->HK_tool_description_at(0)), "Select To Create A\nCircle, Ellipse, Wedge Section, etc.");
+  EXPECT_EQ(text_of(d->HK_image_path_for_at(0, 0)), "/sio/HKB_Circle.png");
+  EXPECT_EQ(text_of(d->HK_image_path_for_at(0, HK_THEME_DARK)), "/sid/HKB_Circle.png");
+  EXPECT_EQ(text_of(d->get_HK_help_page_path()), "BasicGraphics/Circle/index.html");
+  EXPECT_EQ(text_of(d->get_HK_bundle_name()), "Quorvel_HK");
+  EXPECT_EQ(reports.count(), 0u);
+}
+
+TEST(KindDescriptor, TextsMadeFromTitlesAndOutOfRangeDefaults) {
+  Held<HK_Kind_Descriptor> label(describe("HK_Label_Edit", 1));
+  EXPECT_EQ(utf8(label->HK_tool_description_at(0)), "Select To Create A\nLabel.");
+  EXPECT_EQ(utf8(label->HK_identifier_at(0)), "Label");
+  EXPECT_EQ(utf8(label->HK_title_at(1)), "Graphic");
+  EXPECT_EQ(utf8(label->HK_identifier_at(7)), "Graphic");
+  EXPECT_EQ(utf8(label->HK_tool_description_at(1)), "Click To Create A\nGraphic Of This Type.");
+  EXPECT_EQ(label->HK_image_path_for_at(1, 0), nullptr);
+  EXPECT_EQ(label->HK_editor_class_at(1), nullptr);
+  Held<HK_Kind_Descriptor> graph(describe("HK_Single_Coordinate_Graph_Edit", 1));
+  EXPECT_EQ(graph->get_HK_variant_count(), 8u);
+  EXPECT_EQ(utf8(graph->HK_identifier_at(1)), "X-Log Single Coordinate Graph");
+  EXPECT_EQ(utf8(graph->HK_tool_description_at(1)), "Select To Create A\nX-Log Single Coordinate Graph.");
+  EXPECT_EQ(utf8(graph->HK_identifier_at(2)), "Simple Semi-Log Graph");
+  EXPECT_EQ(text_of(graph->HK_image_path_for_at(1, 0)), "/sio/HKA_Single_Coordinate_Graph_1.png");
+  EXPECT_EQ(text_of(graph->HK_image_path_for_at(7, HK_THEME_DARK)), "/sid/HKA_Single_Coordinate_Graph_7.png");
+  EXPECT_EQ(utf8(graph->HK_title_at(8)), "Graphic");
+}
+
+TEST(KindDescriptor, EditorNamesOnlyInRunModeTwo) {
+  Quiet_Log quiet;
+  Console_Reports reports;
+  Held<HK_Kind_Descriptor> one(describe("HK_Circle_Edit", 1));
+  EXPECT_EQ(one->get_HK_editor_class_names()->length, 1u);
+  EXPECT_EQ(one->get_HK_editor_class_names()->elements[0]->length, 0u);
+  EXPECT_EQ(one->HK_editor_class_at(0), nullptr);
+  Held<HK_Kind_Descriptor> two(describe("HK_Multiple_Coordinate_Graph_Edit", 2));
+  EXPECT_EQ(text_of(two->get_HK_editor_class_names()->elements[2]), "ACQR_Strip_Chart_Inspector");
+  EXPECT_EQ(two->HK_editor_class_at(2), nullptr);  // not part of this program
+}
+
+TEST(KindDescriptor, SecondSelectionImageNameServesTheSelector) {
+  Held<HK_Kind_Descriptor> layer(describe("HK_Layer_Edit", 1));
+  EXPECT_EQ(text_of(layer->HK_selector_image_path_for_at(0, 0)), "/sio/HKF_Selection.png");
+  EXPECT_EQ(text_of(layer->HK_image_path_for_at(0, 0)), "/sio/HKB_Layer.png");
+  Loader_Double loader;
+  HK_set_image_loader(&loader);
+  ZQ_Root *image = layer->HK_set_selection_image_at(0, HK_THEME_DARK);
+  EXPECT_NE(image, nullptr);
+  EXPECT_EQ(layer->HK_set_selection_image_at(0, HK_THEME_DARK), image);  // cached
+  layer->HK_set_selection_image_name_at(0, 0);
+  HK_set_image_loader(nullptr);
+  EXPECT_EQ(loader.requests, (std::vector<std::string>{"selection_images_dark/HKF_Selection", "selection_images/HKB_Layer"}));
+}
+
+TEST(KindDescriptor, EmptySelectionImageNameIsReported) {
+  Console_Reports reports;
+  Held<HK_Kind_Descriptor> d((new HK_Kind_Descriptor)->HK_init_with_bundle_name_length_variant_count("Quorvel_HK", 10, 2));
+  d->HK_finish_descriptor(1);
+  EXPECT_EQ(reports.count(), 1u);
+  EXPECT_EQ(d->HK_image_path_for_at(0, 0), nullptr);
+  Held<HK_Kind_Descriptor> big((new HK_Kind_Descriptor)->HK_init_with_bundle_name_length_variant_count("Quorvel_HK", 10, 40));
+  EXPECT_EQ(big->get_HK_variant_count(), 36u);
+}
+
+TEST(KindDescriptor, GraphicEditClassDescriptorAndResources) {
+  HK_Kind_Descriptor *d = HK_Graphic_Edit::HK_kind_descriptor();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d, HK_Graphic_Edit::HK_kind_descriptor());
+  EXPECT_EQ(text_of(HK_Graphic_Edit::HK_help_page()), "BasicGraphics/Introduction/index.html");
+  EXPECT_EQ(HK_Graphic_Edit::HK_drag_create_restriction(), 0u);
+  const std::string name = text_of(d->get_HK_selection_image_name());
+  EXPECT_TRUE(std::filesystem::is_regular_file(k_resources / "selection_images" / (name + ".png"))) << k_resources;
+  EXPECT_TRUE(std::filesystem::is_regular_file(k_resources / "selection_images_dark" / (name + ".png")));
+  EXPECT_TRUE(std::filesystem::is_regular_file(k_resources / "Help" / text_of(d->get_HK_help_page_path())));
+}
+
+namespace {
+
+// The chain from a graphic's widget to the user facility, and an editor
+// class that notes what it is asked to show.
+ZQ_Root *shown_object = nullptr;
+ZQ_Root *shown_facility = nullptr;
+
+class ZQT_Editor : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Editor)
+ public:
+  static void KOT_show_object_with_user_facility(ZQ_Root *object, ZQ_Root *facility) {
+    shown_object = object;
+    shown_facility = facility;
+  }
+};
+const ZQ_Method_Entry k_editor_class_methods[] = {
+    ZQ_METHOD("KOT_show_object:with_user_facility:", &ZQT_Editor::KOT_show_object_with_user_facility),
+};
+ZQ_DEFINE_CLASS(ZQT_Editor, ZQ_Root, {}, k_editor_class_methods)
+
+class ZQT_Chain : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Chain)
+ public:
+  ZQ_Root *next = nullptr;
+  ZQ_Root *get_KOT_page_layer() { return next; }
+  ZQ_Root *get_KOT_document() { return next; }
+  ZQ_Root *get_KOT_user_facility() { return next; }
+};
+const ZQ_Method_Entry k_chain_methods[] = {
+    ZQ_METHOD("get_KOT_page_layer", &ZQT_Chain::get_KOT_page_layer),
+    ZQ_METHOD("get_KOT_document", &ZQT_Chain::get_KOT_document),
+    ZQ_METHOD("get_KOT_user_facility", &ZQT_Chain::get_KOT_user_facility),
+};
+ZQ_DEFINE_CLASS(ZQT_Chain, ZQ_Root, k_chain_methods, {})
+
+}  // namespace
+
+TEST(KindDescriptor, OpensTheResolvedEditorThroughTheUserFacility) {
+  Quiet_Log quiet;
+  Held<HK_Kind_Descriptor> d((new HK_Kind_Descriptor)->HK_init_with_bundle_name_length_variant_count("Quorvel_HK", 10, 2));
+  Held<KOT_Graphic_Master> g((new KOT_Graphic_Master)->KOF_init());
+  {
+    Console_Reports reports;
+    d->HK_open_editor_for_variant(g, 0);  // no editor class cached: nothing
+    EXPECT_EQ(reports.count(), 0u);
+  }
+  d->editor_class_names->elements[0]->KOF_append_characters_length("ZQT_Editor", 10);
+  EXPECT_EQ(d->HK_editor_class_at(0), ZQT_Editor::KOF_class_record());
+  {
+    Console_Reports reports;
+    d->HK_open_editor_for_variant(g, 0);  // no user facility
+    EXPECT_EQ(reports.count(), 1u);
+    d->HK_open_editor_for_variant(g, 5);  // out of range
+    EXPECT_EQ(reports.count(), 1u);
+  }
+  Held<ZQT_Chain> facility(static_cast<ZQT_Chain *>((new ZQT_Chain)->KOF_init()));
+  Held<ZQT_Chain> document(static_cast<ZQT_Chain *>((new ZQT_Chain)->KOF_init()));
+  Held<ZQT_Chain> layer(static_cast<ZQT_Chain *>((new ZQT_Chain)->KOF_init()));
+  Held<ZQT_Chain> widget(static_cast<ZQT_Chain *>((new ZQT_Chain)->KOF_init()));
+  document->next = facility;
+  layer->next = document;
+  widget->next = layer;
+  g->widget = widget;
+  d->HK_open_editor_for_variant(g, 0);
+  EXPECT_EQ(shown_object, static_cast<ZQ_Root *>(g.p));
+  EXPECT_EQ(shown_facility, static_cast<ZQ_Root *>(facility.p));
+}

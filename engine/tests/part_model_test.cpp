@@ -1,0 +1,433 @@
+// Graphic masters made by class-information records: which parts a record
+// installs by run mode and switches, its defaults and failures, the
+// twelve-key archive, the script-part fix-up on decoding, re-parenting
+// under a container double, the public object and the data-text coder.
+#include "engine/parts/hk_class_information.h"
+#include "engine/parts/hk_data_text.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "engine/parts/hk_graphic_draw.h"
+#include "engine/parts/hk_graphic_edit.h"
+#include "engine/parts/hk_graphic_master.h"
+#include "engine/parts/hk_graphic_parts.h"
+#include "engine/parts/hk_graphic_reference.h"
+#include "engine/parts/hk_part_seams.h"
+#include "engine/render/hk_linear_mapping.h"
+#include "engine/tests/support/hk_test_support.h"
+#include "foundation/collections/kof_string_list.h"
+#include "foundation/core/zq_method.h"
+#include "script/session/kom_public_classes.h"
+#include "toolkit/coding/kot_binary_dictionary_coder.h"
+#include "toolkit/coding/kot_decodable_classes.h"
+#include "toolkit/coding/kot_text_dictionary_coder.h"
+#include "toolkit/model/parts/kot_graphic_script.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// A script part that holds a public object.
+class ZQT_Script_Part : public KOT_Graphic_Script, public HK_Script_Part_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Script_Part)
+ public:
+  ZQ_Root *object = nullptr;
+  ZQ_Root *get_KOT_public_object() override { return object; }
+  void set_KOT_public_object(ZQ_Root *value) override { object = value; }
+
+ protected:
+  ~ZQT_Script_Part() override { ZQ_RELEASE(object); }
+};
+ZQ_DEFINE_CLASS(ZQT_Script_Part, KOT_Graphic_Script, {}, {})
+
+// A public object that notes its master and whether the edit part's drag
+// type was cleared while it was made.
+int public_objects_made = 0;
+uint32_t drag_type_seen = 99;
+class ZQT_Public : public ZQ_Root, public HK_Public_Object_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Public)
+ public:
+  ZQ_Root *master = nullptr;
+  ZQ_Root *init_HK_with_master(ZQ_Root *m) override {
+    KOF_init();
+    master = m;
+    ++public_objects_made;
+    auto *edit = dynamic_cast<HK_Graphic_Edit *>(static_cast<KOT_Graphic_Master *>(m)->edit_part);
+    drag_type_seen = edit ? edit->drag_type : 99;
+    return this;
+  }
+  void HK_ensure_event_qualifier() override {}
+};
+ZQ_DEFINE_CLASS(ZQT_Public, ZQ_Root, {}, {})
+
+// A container draw part offering two subcoordinates.
+class ZQT_Layer_Draw : public HK_Graphic_Draw, public HK_Subcoordinate_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Layer_Draw)
+ public:
+  HK_Coordinate_Mapping *mappings[2] = {};
+  int32_t current = 1;
+  int32_t get_HK_current_subcoordinate_index() override { return current; }
+  HK_Coordinate_Mapping *HK_subcoordinate_at_index(int32_t index) override {
+    return index >= 0 && index < 2 ? mappings[index] : nullptr;
+  }
+};
+ZQ_DEFINE_CLASS(ZQT_Layer_Draw, HK_Graphic_Draw, {}, {})
+
+// A master class whose record names the test script part, a missing edit
+// class and the test public class.
+class ZQT_Kind : public HK_Graphic_Master {
+  ZQ_DECLARE_CLASS(ZQT_Kind)
+ public:
+  static HK_Class_Information *information;
+  static HK_Class_Information *HK_class_information() { return information; }
+};
+HK_Class_Information *ZQT_Kind::information = nullptr;
+const ZQ_Method_Entry k_kind_class_methods[] = {
+    ZQ_METHOD("HK_class_information", &ZQT_Kind::HK_class_information),
+};
+ZQ_DEFINE_CLASS(ZQT_Kind, HK_Graphic_Master, {}, k_kind_class_methods)
+
+// A layer-like master whose draw part offers subcoordinates.
+class ZQT_Layer : public HK_Graphic_Master {
+  ZQ_DECLARE_CLASS(ZQT_Layer)
+ public:
+  static HK_Class_Information *information;
+  static HK_Class_Information *HK_class_information() { return information; }
+};
+HK_Class_Information *ZQT_Layer::information = nullptr;
+const ZQ_Method_Entry k_layer_class_methods[] = {
+    ZQ_METHOD("HK_class_information", &ZQT_Layer::HK_class_information),
+};
+ZQ_DEFINE_CLASS(ZQT_Layer, HK_Graphic_Master, {}, k_layer_class_methods)
+
+HK_Class_Name_Entry entry(const char *name) {
+  return HK_Class_Name_Entry{name, name ? static_cast<int32_t>(std::strlen(name)) : 0};
+}
+
+// A record from eleven names (nil for an empty entry), built in a run mode.
+HK_Class_Information *record(std::initializer_list<const char *> names, int32_t run_mode, int32_t count = 11) {
+  HK_Class_Name_Entry table[12] = {};
+  int i = 0;
+  for (const char *n : names) table[i++] = entry(n);
+  KOT_set_run_mode(run_mode);
+  auto *r = (new HK_Class_Information)->HK_init_with_count_class_names_bundle_length(count, table, "Quorvel_HK", 10);
+  KOT_set_run_mode(0);
+  return r;
+}
+
+struct Quiet {
+  Console_Reports reports;
+  Quiet_Log log;
+};
+
+}  // namespace
+
+TEST(ClassInformation, OnlyTheRequiredEntriesInRunModeZeroGiveTheDefaultParts) {
+  Quiet quiet;
+  Held<HK_Class_Information> info(record({"HK_Graphic_Master", "HK_Graphic_Source", "HK_Graphic_Draw", nullptr,
+                                          nullptr, nullptr, nullptr, "HK_Graphic_Edit"},
+                                         0));
+  Held<KOT_Graphic_Master> g(info->HK_new_graphic_with_parent(nullptr));
+  ASSERT_NE(g.p, nullptr);
+  EXPECT_EQ(g->get_KOF_class(), HK_Graphic_Master::KOF_class_record());
+  EXPECT_EQ(g->bounds_part->get_KOF_class(), HK_Graphic_Bounds_Part::KOF_class_record());
+  EXPECT_EQ(g->name_part->get_KOF_class(), HK_Graphic_Name_Part::KOF_class_record());
+  EXPECT_EQ(g->source_part->get_KOF_class(), HK_Graphic_Source::KOF_class_record());
+  EXPECT_EQ(g->draw_part->get_KOF_class(), HK_Graphic_Draw::KOF_class_record());
+  EXPECT_EQ(g->container_part->get_KOF_class(), HK_Graphic_Container::KOF_class_record());
+  EXPECT_EQ(g->script_part, nullptr);
+  EXPECT_EQ(g->edit_part, nullptr);
+  EXPECT_EQ(g->control_part, nullptr);
+  EXPECT_EQ(info->get_HK_edit_class_name(), nullptr);
+  EXPECT_EQ(info->get_HK_attributes_class(), HK_Graphic_Style_Attributes::KOF_class_record());
+  EXPECT_EQ(text_of(info->get_HK_bundle_name()), "Quorvel_HK");
+  EXPECT_EQ(info->get_HK_attributes_type(), HK_ATTRIBUTES_FROM_RECORD);
+  for (KOT_Edit_Object *part : {static_cast<KOT_Edit_Object *>(g->bounds_part),
+                                static_cast<KOT_Edit_Object *>(g->draw_part),
+                                static_cast<KOT_Edit_Object *>(g->container_part)})
+    EXPECT_EQ(part->master, g.p);
+}
+
+TEST(ClassInformation, EditEntryResolvesOnlyInANonZeroRunMode) {
+  Quiet quiet;
+  struct Case {
+    const char *edit;
+    int32_t run_mode;
+    ZQ_Class *expected;
+  } cases[] = {{"HK_No_Such_Edit", 1, HK_Graphic_Edit::KOF_class_record()},
+               {"HK_No_Such_Edit", 0, nullptr},
+               {nullptr, 1, nullptr},
+               {"HK_Graphic_Edit", 2, HK_Graphic_Edit::KOF_class_record()},
+               // A name of a class that is no edit part is never installed as one.
+               {"HK_Graphic_Master", 1, HK_Graphic_Edit::KOF_class_record()}};
+  for (const Case &c : cases) {
+    Held<HK_Class_Information> info(record(
+        {"HK_Graphic_Master", "HK_Graphic_Source", "HK_Graphic_Draw", nullptr, nullptr, nullptr, nullptr, c.edit},
+        c.run_mode));
+    EXPECT_EQ(info->get_HK_edit_class(), c.expected) << (c.edit ? c.edit : "(empty)") << " " << c.run_mode;
+    Held<KOT_Graphic_Master> g(info->HK_new_graphic_with_parent(nullptr));
+    EXPECT_EQ(g->edit_part != nullptr, c.expected != nullptr);
+  }
+}
+
+TEST(ClassInformation, BasicCreationInstallsFourPartsWhateverTheRecordNames) {
+  Quiet quiet;
+  Held<HK_Class_Information> info(record({"HK_Graphic_Master", "HK_Graphic_Source", "HK_Graphic_Draw", nullptr,
+                                          nullptr, "HK_Graphic_Container", "ZQT_Script_Part", "HK_Graphic_Edit"},
+                                         1));
+  Held<KOT_Graphic_Master> g(info->HK_new_basic_graphic_with_widget(nullptr));
+  EXPECT_NE(g->bounds_part, nullptr);
+  EXPECT_NE(g->name_part, nullptr);
+  EXPECT_NE(g->source_part, nullptr);
+  EXPECT_NE(g->draw_part, nullptr);
+  EXPECT_EQ(g->container_part, nullptr);
+  EXPECT_EQ(g->script_part, nullptr);
+  EXPECT_EQ(g->edit_part, nullptr);
+  Held<KOT_Graphic_Master> full(info->HK_new_graphic_with_parent(nullptr));
+  EXPECT_NE(full->script_part, nullptr);
+  EXPECT_NE(full->edit_part, nullptr);
+}
+
+TEST(ClassInformation, AWrongCountReportsPrintsTheMasterAndCreatesNothing) {
+  Console_Reports reports;
+  Quiet_Log log;
+  std::fflush(stderr);
+  testing::internal::CaptureStderr();
+  Held<HK_Class_Information> info(record({"HK_Graphic_Master", "HK_Graphic_Source", "HK_Graphic_Draw"}, 1, 12));
+  std::fflush(stderr);
+  const std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_NE(printed.find("master class: HK_Graphic_Master\n"), std::string::npos) << printed;
+  EXPECT_EQ(reports.count(), 1u);
+  EXPECT_EQ(info->get_HK_master_class(), nullptr);
+  EXPECT_EQ(info->get_HK_master_class_name(), nullptr);
+  EXPECT_EQ(info->HK_new_graphic_with_parent(nullptr), nullptr);
+  EXPECT_EQ(info->HK_new_basic_graphic_with_widget(nullptr), nullptr);
+}
+
+TEST(ClassInformation, AttributesTypeChoosesTheRecordClass) {
+  Quiet quiet;
+  Held<HK_Class_Information> info(record({"HK_Graphic_Master", "HK_Graphic_Source", "HK_Graphic_Draw", nullptr,
+                                          nullptr, nullptr, nullptr, nullptr, nullptr, "HK_Graphic_Attributes"},
+                                         0));
+  struct Case {
+    uint32_t type;
+    ZQ_Class *expected;
+  } cases[] = {{0, nullptr},
+               {1, HK_Graphic_Attributes::KOF_class_record()},
+               {2, HK_Graphic_Style_Attributes::KOF_class_record()},
+               {3, nullptr},  // the image-bounds record comes with the image graphic
+               {10001, HK_Graphic_Attributes::KOF_class_record()}};
+  for (const Case &c : cases) {
+    info->set_HK_attributes_type(c.type);
+    Held<HK_Graphic_Draw> draw((new HK_Graphic_Draw)->KOT_init_with_master(nullptr));
+    info->HK_attach_attributes_to(draw);
+    ZQ_Class *made = draw->attributes ? draw->attributes->get_KOF_class() : nullptr;
+    EXPECT_EQ(made, c.expected) << c.type;
+    if (draw->attributes) {
+      EXPECT_EQ(draw->attributes->draw_part, draw.p);
+    }
+  }
+}
+
+TEST(ClassInformation, RecordArchivesTwelveNamesAndReadsBackNoClasses) {
+  Quiet quiet;
+  Held<HK_Class_Information> info(record({"HK_Graphic_Master", "HK_Graphic_Source", "HK_Graphic_Draw", nullptr,
+                                          nullptr, "HK_Graphic_Container", nullptr, "HK_Graphic_Edit", nullptr,
+                                          nullptr, "ZQT_Public"},
+                                         1));
+  for (uint32_t type : {0u, 1u}) {
+    KOT_Encoding_Options_Record o = {};
+    o.encoding_type = type;
+    o.does_decode_class = 1;
+    o.security_type = 2;
+    KOT_Dictionary_Coder *writer =
+        type ? static_cast<KOT_Dictionary_Coder *>(new KOT_Binary_Dictionary_Coder)
+             : static_cast<KOT_Dictionary_Coder *>(new KOT_Text_Dictionary_Coder);
+    Held<KOT_Dictionary_Coder> w(writer->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
+    w->KOT_encode_root_object(info);
+    if (type == 0) {
+      const std::string text = text_of(w->get_KOT_encoding());
+      EXPECT_LT(text.find("bundle_name"), text.find("master_class_name")) << text;
+      EXPECT_LT(text.find("container_class_name"), text.find("edit_class_name")) << text;
+      EXPECT_EQ(text.find("script_class_name"), std::string::npos) << text;
+    }
+    Held<HK_Class_Information> back((new HK_Class_Information)->KOF_init());
+    Held<KOT_Dictionary_Coder> r(
+        (type ? static_cast<KOT_Dictionary_Coder *>(new KOT_Binary_Dictionary_Coder)
+              : static_cast<KOT_Dictionary_Coder *>(new KOT_Text_Dictionary_Coder))
+            ->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
+    r->KOT_decode_root_object_from_string(back, w->get_KOT_encoding());
+    EXPECT_EQ(text_of(back->get_HK_bundle_name()), "Quorvel_HK");
+    EXPECT_EQ(text_of(back->get_HK_master_class_name()), "HK_Graphic_Master");
+    EXPECT_EQ(text_of(back->get_HK_container_class_name()), "HK_Graphic_Container");
+    EXPECT_EQ(text_of(back->get_HK_edit_class_name()), "HK_Graphic_Edit");
+    EXPECT_EQ(text_of(back->get_HK_public_class_name()), "ZQT_Public");
+    EXPECT_EQ(back->get_HK_script_class_name(), nullptr);
+    EXPECT_EQ(back->get_HK_master_class(), nullptr);
+    EXPECT_EQ(back->get_HK_container_class(), nullptr);
+    EXPECT_EQ(back->get_HK_attributes_type(), 0u);
+    EXPECT_EQ(back->HK_new_graphic_with_parent(nullptr), nullptr);
+  }
+}
+
+TEST(ClassInformation, PublicObjectIsMadeOnceAndTheDragTypeIsKept) {
+  Quiet quiet;
+  Held<HK_Class_Information> info(record({"ZQT_Kind", "HK_Graphic_Source", "HK_Graphic_Draw", nullptr, nullptr,
+                                          nullptr, "ZQT_Script_Part", "HK_Graphic_Edit", nullptr, nullptr,
+                                          "ZQT_Public"},
+                                         1));
+  EXPECT_EQ(info->get_HK_public_class(), ZQT_Public::KOF_class_record());
+  Held<KOT_Graphic_Master> g(info->HK_new_graphic_with_parent(nullptr));
+  auto *edit = static_cast<HK_Graphic_Edit *>(g->edit_part);
+  edit->drag_type = 5;
+  public_objects_made = 0;
+  info->HK_attach_public_object(g);
+  info->HK_attach_public_object(g);
+  EXPECT_EQ(public_objects_made, 1);
+  EXPECT_EQ(drag_type_seen, 0u);
+  EXPECT_EQ(edit->drag_type, 5u);
+  auto *made = dynamic_cast<ZQT_Public *>(g->script_part->get_KOT_public_object());
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->master, g.p);
+}
+
+TEST(ClassInformation, PublicClassLookUpFindsLoadedClassesOnly) {
+  Quiet quiet;
+  Held<KOF_String> present(key("ZQT_Public"));
+  Held<KOF_String> absent(key("ZQPUBLIC_No_Such_Class"));
+  EXPECT_EQ(KOM_public_class_named(present), ZQT_Public::KOF_class_record());
+  EXPECT_EQ(KOM_public_class_named(absent), nullptr);
+  EXPECT_EQ(KOM_public_class_named(nullptr), nullptr);
+}
+
+TEST(GraphicMaster, PlainRecordAndContainerKind) {
+  Quiet quiet;
+  HK_Class_Information *info = HK_Graphic_Master::HK_class_information();
+  EXPECT_EQ(info, HK_class_information_of(HK_Graphic_Master::KOF_class_record()));
+  EXPECT_EQ(text_of(info->get_HK_draw_class_name()), "HK_Graphic_Draw");
+  EXPECT_EQ(text_of(info->get_HK_public_class_name()), "ZQPUBLIC_Graphic");
+  Held<KOT_Graphic_Master> g(info->HK_new_graphic_with_widget(nullptr));
+  EXPECT_EQ(static_cast<HK_Graphic_Master *>(g.p)->get_HK_container_kind(), 0u);
+  // The default parts' key tables are distinct objects naming one key.
+  KOF_String_List *tables[] = {HK_Graphic_Master::get_KOF_key_table(), HK_Graphic_Name_Part::get_KOF_key_table(),
+                               HK_Graphic_Container::get_KOF_key_table(), HK_Graphic_Source::get_KOF_key_table()};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(tables[i]->length, 1u);
+    EXPECT_EQ(text_of(tables[i]->elements[0]), "placeholder");
+    for (int j = 0; j < i; ++j) EXPECT_NE(tables[i], tables[j]);
+  }
+}
+
+TEST(GraphicMaster, DecodingAddsTheKindsScriptPartWhenTheArchiveHasNone) {
+  Quiet quiet;
+  ZQT_Kind::information = record({"ZQT_Kind", "HK_Graphic_Source", "HK_Graphic_Draw", nullptr, nullptr, nullptr,
+                                  "ZQT_Script_Part"},
+                                 0);
+  Held<KOT_Graphic_Master> g(ZQT_Kind::information->HK_new_basic_graphic_with_widget(nullptr));
+  ASSERT_EQ(g->script_part, nullptr);
+  KOT_Encoding_Options_Record o = {};
+  o.does_decode_class = 1;
+  o.security_type = 2;
+  Held<KOT_Dictionary_Coder> w((new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
+  w->KOT_encode_root_object(g);
+  Held<KOT_Graphic_Master> back((new ZQT_Kind)->KOT_init_with_owner_graphic(nullptr));
+  Held<KOT_Dictionary_Coder> r((new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
+  r->KOT_decode_root_object_from_string(back, w->get_KOT_encoding());
+  ASSERT_NE(back->script_part, nullptr);
+  EXPECT_EQ(back->script_part->get_KOF_class(), ZQT_Script_Part::KOF_class_record());
+  EXPECT_EQ(back->script_part->master, back.p);
+  // Read again: the script part it now holds is kept.
+  KOT_Graphic_Script *kept = back->script_part;
+  Held<KOT_Dictionary_Coder> r2((new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
+  r2->KOT_decode_root_object_from_string(back, w->get_KOT_encoding());
+  EXPECT_EQ(back->script_part, kept);
+  ZQT_Kind::information->KOF_release();
+  ZQT_Kind::information = nullptr;
+}
+
+TEST(GraphicMaster, MovingUnderALayerTakesItsCurrentSubcoordinate) {
+  Quiet quiet;
+  ZQT_Layer::information = record({"ZQT_Layer", "HK_Graphic_Source", "ZQT_Layer_Draw"}, 0);
+  Held<HK_Linear_Mapping> m0((new HK_Linear_Mapping)->KOF_init());
+  Held<HK_Linear_Mapping> m1((new HK_Linear_Mapping)->KOF_init());
+  Held<KOT_Graphic_Master> layer(ZQT_Layer::information->HK_new_graphic_with_widget(nullptr));
+  auto *layer_draw = static_cast<ZQT_Layer_Draw *>(layer->draw_part);
+  layer_draw->mappings[0] = m0;
+  layer_draw->mappings[1] = m1;
+  Held<KOT_Graphic_Master> child(HK_Graphic_Master::HK_class_information()->HK_new_graphic_with_parent(layer));
+  auto *draw = static_cast<HK_Graphic_Draw *>(child->draw_part);
+  EXPECT_EQ(draw->subcoordinate_index, 1);
+  EXPECT_EQ(draw->coordinate_mapping, static_cast<HK_Coordinate_Mapping *>(m1.p));
+  Held<KOT_Graphic_Master> root(HK_Graphic_Master::HK_class_information()->HK_new_graphic_with_widget(nullptr));
+  auto *root_draw = static_cast<HK_Graphic_Draw *>(root->draw_part);
+  EXPECT_EQ(root_draw->subcoordinate_index, -1);
+  EXPECT_EQ(root_draw->coordinate_mapping, nullptr);
+  layer_draw->current = 0;
+  root->KOT_move_to_owner_graphic(layer);
+  EXPECT_EQ(root->owner_graphic, layer.p);
+  EXPECT_EQ(root_draw->subcoordinate_index, 0);
+  EXPECT_EQ(root_draw->coordinate_mapping, static_cast<HK_Coordinate_Mapping *>(m0.p));
+  // Under an owner whose draw part offers no subcoordinates: a report.
+  Console_Reports reports;
+  Held<KOT_Graphic_Master> grandchild(HK_Graphic_Master::HK_class_information()->HK_new_graphic_with_parent(child));
+  EXPECT_EQ(reports.count(), 1u);
+  ZQT_Layer::information->KOF_release();
+  ZQT_Layer::information = nullptr;
+}
+
+TEST(DataText, BindsToAGraphicAndExchangesArchivedState) {
+  Quiet quiet;
+  HK_Class_Information *info = HK_Graphic_Master::HK_class_information();
+  Held<KOT_Graphic_Master> a(info->HK_new_graphic_with_widget(nullptr));
+  Held<KOT_Graphic_Master> b(info->HK_new_graphic_with_widget(nullptr));
+  Held<HK_Data_Text> coder((new HK_Data_Text)->HK_init_with_graphic(a));
+  EXPECT_EQ(coder->bounds_part, a->bounds_part);
+  EXPECT_EQ(coder->source_part, a->source_part);
+  EXPECT_EQ(coder->draw_part, a->draw_part);
+  EXPECT_EQ(coder->container_part, a->container_part);
+  EXPECT_EQ(coder->edit_part, nullptr);
+  Held<KOF_String> text(key("unchanged"));
+  coder->HK_write_data_text(text);
+  coder->HK_read_data_text(text);
+  EXPECT_EQ(text_of(text), "unchanged");
+  auto *attributes_a = static_cast<HK_Graphic_Draw *>(a->draw_part)->attributes;
+  auto *attributes_b = static_cast<HK_Graphic_Draw *>(b->draw_part)->attributes;
+  ASSERT_NE(attributes_a, nullptr);
+  attributes_a->line_width = 3;
+  attributes_b->fill_mode = 2;
+  a->is_active = 0;
+  coder->HK_exchange_contents_with(b);
+  EXPECT_EQ(attributes_b->line_width, 3.0f);
+  EXPECT_EQ(attributes_b->fill_mode, 0u);
+  EXPECT_EQ(attributes_a->fill_mode, 2u);
+  EXPECT_EQ(attributes_a->line_width, 1.0f);
+  EXPECT_EQ(b->is_active, 0);
+  EXPECT_EQ(a->is_active, 1);
+  coder->HK_exchange_contents_with(a);
+  EXPECT_EQ(attributes_a->fill_mode, 2u);
+  coder->HK_bind_to_graphic(nullptr);
+  EXPECT_EQ(coder->graphic, nullptr);
+  EXPECT_EQ(coder->draw_part, nullptr);
+}
+
+TEST(GraphicReference, BaseIsNeutralAndDecodesUnderItsHolder) {
+  Quiet quiet;
+  Held<KOT_Graphic_Master> g(HK_Graphic_Master::HK_class_information()->HK_new_graphic_with_widget(nullptr));
+  Held<HK_Graphic_Reference> r((new HK_Graphic_Reference)->HK_init_with_graphic(g));
+  EXPECT_EQ(r->holder_part, g->source_part);
+  EXPECT_EQ(r->get_HK_is_identity(), 1);
+  EXPECT_EQ(r->HK_will_change_list_index(), 0);
+  r->HK_geometry_will_update();
+  r->HK_did_change_list_indices();
+  EXPECT_EQ(r->reference_state, 0u);
+  KOT_Encoding_Options_Record o = {};
+  o.does_decode_class = 1;
+  o.security_type = 2;
+  Held<KOT_Dictionary_Coder> c((new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, g->source_part, o));
+  ZQ_Root *decoded = (new HK_Graphic_Reference)->KOF_init_and_decode_with_coder(c);
+  Held<HK_Graphic_Reference> d(static_cast<HK_Graphic_Reference *>(decoded));
+  EXPECT_EQ(d->holder_part, g->source_part);
+  EXPECT_EQ(d->graphic, g.p);
+}
