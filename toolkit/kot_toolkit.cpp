@@ -19,7 +19,13 @@
 #include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/kit/kot_component_registry.h"
 #include "toolkit/kit/kot_font.h"
+#include "toolkit/documents/kot_controls_holder.h"
+#include "toolkit/documents/kot_document.h"
+#include "toolkit/documents/kot_document_folder.h"
+#include "toolkit/documents/kot_document_link.h"
+#include "toolkit/documents/kot_document_seams.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/online/kot_document_account_seam.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/kit/kot_run_loop.h"
 #include "toolkit/model/editors/kot_editor_information.h"
@@ -113,6 +119,12 @@ const Step k_steps[] = {
     // 20 documents and the user facility
     {"KOT_User_Facility", KOT_init_user_facility_class, nullptr},
     {"KOT_Server_User_Facility", KOT_init_user_facility, nullptr},
+    {"KOT_Document_Seams", KOT_document_seams_class_setup, nullptr},
+    {"KOT_Document_Account_Seam", KOT_install_document_account_seam, nullptr},
+    {"KOT_Document_Folder", KOT_document_folder_class_setup, nullptr},
+    {"KOT_Document_Link", KOT_document_link_class_setup, nullptr},
+    {"KOT_Controls_Holder", KOT_controls_holder_class_setup, nullptr},
+    {"KOT_Document", KOT_document_class_setup, nullptr},
     // 21 public classes
     {"ZQPUBLIC_File", start_public_file, nullptr},
     // 22 selector panels and late classes
