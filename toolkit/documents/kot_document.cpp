@@ -11,6 +11,7 @@
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_encoding_options.h"
 #include "toolkit/coding/kot_once.h"
+#include "toolkit/coding/kot_text_dictionary_coder.h"
 #include "toolkit/documents/kot_document_folder.h"
 #include "toolkit/documents/kot_document_seams.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
@@ -137,6 +138,32 @@ uint8_t commit_staging(const std::string &staging, const std::string &target) {
   return ::rename(staging.c_str(), target.c_str()) == 0;
 }
 
+// Decodes the root object of a book file: binary archives first, and text
+// archives (books written in the text format) when the binary reader
+// finds nothing.
+ZQ_Root *decode_book_file(ZQ_Root *object, KOF_String *path, ZQ_Root *document, ZQ_Root *owner,
+                          const KOT_Encoding_Options_Record &options) {
+  ZQ_Ref<KOT_Dictionary_Coder> coder(
+      (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, document, owner, options));
+  if (object) object->KOF_retain();
+  ZQ_Root *result = KOT_coder_decode_root_object_from_path(coder.get(), object, path);
+  if (result && result != object) {
+    if (object) object->KOF_release();
+    return result;
+  }
+  if (result) {
+    // The same object back: decoded when the archive held pairs.
+    if (coder->get_KOT_key_count() > 0) return result;
+    result->KOF_release();
+  }
+  KOT_Encoding_Options_Record text_options = options;
+  text_options.encoding_type = 0;
+  ZQ_Ref<KOT_Dictionary_Coder> text_coder(
+      (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, document, owner, text_options));
+  if (object) object->KOF_retain();
+  return KOT_coder_decode_root_object_from_path(text_coder.get(), object, path);
+}
+
 bool is_kind_of(ZQ_Root *object, ZQ_Class *cls) { return object && cls && object->KOF_is_kind_of_class(cls); }
 
 KOT_Encoding_Options_Record document_record_of(KOT_User_Facility *facility) {
@@ -250,10 +277,8 @@ KOT_Document *KOT_Document::KOTN_decode_document_path_kind_mode(KOT_Document_Man
       manager ? dynamic_cast<KOT_User_Facility *>(manager->get_KOT_user_facility()) : nullptr;
   KOT_Encoding_Options_Record options = document_record_of(facility);
   if (type == KOT_WINDOW_TYPE_POPOVER_TEMPLATE || type == KOT_WINDOW_TYPE_RESTRICTED) options.security_type = 2;
-  ZQ_Ref<KOT_Dictionary_Coder> coder(
-      (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, manager, options));
   ZQ_Ref<KOF_String> path(folder->KOF_copy_path());
-  ZQ_Root *result = KOT_coder_decode_root_object_from_path(coder.get(), nullptr, path.get());
+  ZQ_Root *result = decode_book_file(nullptr, path.get(), nullptr, manager, options);
   auto *document = dynamic_cast<KOT_Document *>(result);
   if (!document) {
     if (result) result->KOF_release();
@@ -444,6 +469,14 @@ KOT_Layer_Manager *KOT_Document::load_or_make_page(uint32_t page, uint8_t clear_
       page_coder = (new KOT_Binary_Dictionary_Coder)
                        ->KOT_init_with_level_document_owner_options(0, this, this, KOTN_reading_options());
     ZQ_Root *decoded = KOT_coder_decode_root_object_from_link(page_coder, nullptr, page_link);
+    if (!decoded) {
+      // A page of a book written in the text format.
+      KOT_Encoding_Options_Record text_options = KOTN_reading_options();
+      text_options.encoding_type = 0;
+      ZQ_Ref<KOT_Dictionary_Coder> text_coder(
+          (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, this, this, text_options));
+      decoded = KOT_coder_decode_root_object_from_link(text_coder.get(), nullptr, page_link);
+    }
     if (is_kind_of(decoded, KOT_Layer_Manager::KOF_class_record())) record = static_cast<KOT_Layer_Manager *>(decoded);
     else if (decoded) decoded->KOF_release();
   }
@@ -725,6 +758,9 @@ uint8_t KOT_Document::KOTN_write_document_to(KOF_String *target) {
     }
   };
 
+  // A book outside the backstore is archived with its saved-path flag set.
+  const uint8_t saved_flag = has_saved_path;
+  if (!is_in_backstore || !staging.empty()) has_saved_path = 1;
   uint8_t ok = 1;
   if (does_expand_pages) {
     ok = KOTN_write_format_file();
@@ -737,6 +773,7 @@ uint8_t KOT_Document::KOTN_write_document_to(KOF_String *target) {
          !encode_failed_;
   }
   if (!ok) {
+    has_saved_path = saved_flag;
     console("Error writing document with path: " + text(main_path.get()) + "\n");
     put_back();
     if (!staging.empty()) {
@@ -751,6 +788,7 @@ uint8_t KOT_Document::KOTN_write_document_to(KOF_String *target) {
 
   if (!staging.empty()) {
     if (!commit_staging(staging, final_target)) {
+      has_saved_path = saved_flag;
       console("Cannot move book to final target.\n");
       console("From document path: " + source + "\n");
       console("To document path: " + final_target + "\n");
@@ -777,7 +815,8 @@ uint8_t KOT_Document::KOTN_write_document_to(KOF_String *target) {
     document_folder->KOTN_set_path_in_base(view_name.get());
     document_folder->KOF_refresh_attributes();
     if (document_folder->get_KOF_exists()) document_folder->KOF_remove();
-    for (uint32_t k = 0; k <= highest_page_number; ++k) document_folder->KOTN_remove_page_overlay(k, 0);
+    uint32_t last = highest_page_number < KOT_MAXIMUM_PAGE_NUMBER ? highest_page_number : KOT_MAXIMUM_PAGE_NUMBER;
+    for (uint32_t k = 0; k <= last; ++k) document_folder->KOTN_remove_page_overlay(k, 0);
   }
   remove_backstored_paths(1);
   if (!is_in_backstore) {
@@ -986,15 +1025,11 @@ uint8_t KOT_Document::KOTN_retrieve_inline_document(KOF_String *path) {
   KOTN_release_pages();
   does_backstore_released_links = 1;
   document_folder->KOTN_set_book_path(path);
-  ZQ_Ref<KOT_Dictionary_Coder> coder((new KOT_Binary_Dictionary_Coder)
-                                         ->KOT_init_with_level_document_owner_options(0, nullptr, document_manager,
-                                                                                      KOTN_reading_options()));
   document_folder->KOTN_reset_to_book();
   ZQ_Ref<KOF_String> main_name(new_text("document.zqidefinition"));
   document_folder->KOTN_set_path_in_base(main_name.get());
   ZQ_Ref<KOF_String> main_path(document_folder->KOF_copy_path());
-  KOF_retain();
-  ZQ_Root *result = KOT_coder_decode_root_object_from_path(coder.get(), this, main_path.get());
+  ZQ_Root *result = decode_book_file(this, main_path.get(), nullptr, document_manager, KOTN_reading_options());
   if (result != this) {
     console("Error retrieving inline-document from path :\n" + text(path) + "\n");
     if (result) result->KOF_release();

@@ -187,7 +187,10 @@ class KOT_Document : public KOT_Controls_Holder {
   uint32_t get_KOTN_caution_notice() const { return caution_notice; }
   void set_KOTN_caution_notice(uint32_t value) { caution_notice = value; }
   uint32_t get_KOTN_highest_page_number() const { return highest_page_number; }
-  void set_KOTN_highest_page_number(uint32_t value) { highest_page_number = value; }
+  // Bounded by the page limit.
+  void set_KOTN_highest_page_number(uint32_t value) {
+    highest_page_number = value < KOT_MAXIMUM_PAGE_NUMBER ? value : KOT_MAXIMUM_PAGE_NUMBER;
+  }
   ZQ_Root *get_KOTN_server_transfer() const { return server_transfer; }
   void set_KOTN_server_transfer(ZQ_Root *value);
   uint8_t get_KOTN_is_in_backstore() const { return is_in_backstore; }
