@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -66,7 +67,9 @@ double peer_save(const fs::path &folder, KOT_Document *document, uint32_t pages,
   return seconds_since(start);
 }
 
+// The pages read are kept until the end, as an open book keeps them.
 double peer_open(const fs::path &folder, uint32_t pages, const KOT_Encoding_Options_Record &options) {
+  std::vector<ZQ_Root *> kept;
   auto start = Clock::now();
   ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
   for (uint32_t k = 1; k <= pages; ++k) {
@@ -76,10 +79,12 @@ double peer_open(const fs::path &folder, uint32_t pages, const KOT_Encoding_Opti
     file->KOF_read_contents_into_string(bytes.get());
     ZQ_Ref<KOT_Dictionary_Coder> coder(
         (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, options));
-    ZQ_Root *page = coder->KOT_decode_root_object_from_string(nullptr, bytes.get());
-    if (page) page->KOF_release();
+    kept.push_back(coder->KOT_decode_root_object_from_string(nullptr, bytes.get()));
   }
-  return seconds_since(start);
+  double took = seconds_since(start);
+  for (ZQ_Root *page : kept)
+    if (page) page->KOF_release();
+  return took;
 }
 }  // namespace
 
@@ -107,21 +112,30 @@ int main(int argc, char **argv) {
   KOT_Encoding_Options_Record options = document->KOTN_writing_options();
   double peer_saving = peer_save(root / "peer.zqibook", document, pages, options);
 
-  // Open with every page read.
-  start = Clock::now();
-  ZQ_Ref<KOF_File> folder((new KOF_File)->KOF_init());
-  folder->KOF_set_path_text((root / "bench.zqibook").c_str());
-  KOT_Document *opened = KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, folder.get(), 0, 5);
-  for (uint32_t k = 1; opened && k <= pages; ++k) opened->KOTN_page_at(k);
-  double open = seconds_since(start);
-  double peer_opening = peer_open(root / "peer.zqibook", pages, options);
+  // Open with every page read; each side twice, alternating, the best
+  // counted (the first run also pays for growing the heap).
+  double open = 1e30, peer_opening = 1e30;
+  bool opened_ok = true;
+  for (int round = 0; round < 2; ++round) {
+    start = Clock::now();
+    ZQ_Ref<KOF_File> folder((new KOF_File)->KOF_init());
+    folder->KOF_set_path_text((root / "bench.zqibook").c_str());
+    KOT_Document *opened = KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, folder.get(), 0, 5);
+    for (uint32_t k = 1; opened && k <= pages; ++k) opened->KOTN_page_at(k);
+    double took = seconds_since(start);
+    if (took < open) open = took;
+    // (the document's pages are released outside the timing, like the peer's)
+    opened_ok = opened_ok && opened;
+    if (opened) opened->KOF_release();
+    took = peer_open(root / "peer.zqibook", pages, options);
+    if (took < peer_opening) peer_opening = took;
+  }
 
-  std::printf("book of %u pages x %u points (%s)\n", pages, points, saved && opened ? "ok" : "FAILED");
+  std::printf("book of %u pages x %u points (%s)\n", pages, points, saved && opened_ok ? "ok" : "FAILED");
   std::printf("save: document %.3f s, coder + atomic writes %.3f s, ratio %.2f\n", save, peer_saving,
               save / peer_saving);
   std::printf("open: document %.3f s, coder + whole-file reads %.3f s, ratio %.2f\n", open, peer_opening,
               open / peer_opening);
-  if (opened) opened->KOF_release();
   document->KOF_release();
   fs::remove_all(root);
   return 0;
