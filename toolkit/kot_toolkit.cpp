@@ -13,6 +13,8 @@
 #include "toolkit/coding/validators/kot_string_validator.h"
 #include "toolkit/online/zqpublic_file.h"
 #include "toolkit/kit/koi_facades.h"
+#include "toolkit/kit/koi_text.h"
+#include "toolkit/kit/kot_drawing_device.h"
 #include "toolkit/kit/koi_object.h"
 #include "toolkit/kit/kot_color_table.h"
 #include "toolkit/kit/kot_color_value.h"
@@ -97,7 +99,9 @@ const Step k_steps[] = {
     // 11 facades
     {"KOI_Facades", KOI_facades_class_setup, nullptr},
     {"KOI_Image", KOI_image_class_setup, nullptr},
+    {"KOT_Drawing_Device", KOT_drawing_device_class_setup, nullptr},
     {"KOI_Control", KOI_control_class_setup, nullptr},
+    {"KOI_Text", KOI_text_class_setup, nullptr},
     // 13 object model
     {"KOT_Editor_Information", nullptr, KOT_init_editor_information},
     {"KOT_Edit_Object", KOT_edit_object_class_setup, nullptr},

@@ -8,6 +8,7 @@
 #include "platform/ui/zqp_control_state.h"
 #include "toolkit/kit/koi_cell.h"
 #include "toolkit/kit/koi_control.h"
+#include "toolkit/kit/koi_text.h"
 
 class KOF_Object_Array;
 
@@ -105,4 +106,24 @@ class KOT_Native_Box : public KOI_Box {
   ZQ_DECLARE_CLASS(KOT_Native_Box)
  public:
   KOT_Native_Box *KOF_init() override;
+};
+
+// The window system's text view: text in UTF-16 units, the range scrolled
+// to visible and the selection kept in the native state.
+class KOT_Native_Text : public KOI_Text {
+  ZQ_DECLARE_CLASS(KOT_Native_Text)
+ public:
+  KOT_Native_Text *KOF_init() override;
+  ZQP_Control_State native;
+
+  // Text out as ASCII (lossy) and as new wide strings, one cell per unit.
+  KOF_String *KOI_string() override;
+  KOF_Widestring *KOI_widestring() override;
+  void KOI_update_to_string(KOF_String *text) override;
+  void KOI_update_to_widestring(KOF_Widestring *text) override;
+  void KOI_append_string(KOF_String *text) override;
+  void KOI_scroll_to_interval(KOF_Interval interval) override;
+  void KOI_make_selection_visible() override;
+  uint32_t get_KOI_text_alignment_type() override;
+  void set_KOI_text_alignment_type(uint32_t value) override;
 };
