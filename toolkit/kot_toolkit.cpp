@@ -15,6 +15,7 @@
 #include "toolkit/kit/koi_facades.h"
 #include "toolkit/kit/koi_text.h"
 #include "toolkit/kit/kot_drawing_device.h"
+#include "toolkit/kit/kot_image_export_converter.h"
 #include "toolkit/kit/koi_object.h"
 #include "toolkit/kit/kot_color_table.h"
 #include "toolkit/kit/kot_color_value.h"
@@ -100,6 +101,7 @@ const Step k_steps[] = {
     {"KOI_Facades", KOI_facades_class_setup, nullptr},
     {"KOI_Image", KOI_image_class_setup, nullptr},
     {"KOT_Drawing_Device", KOT_drawing_device_class_setup, nullptr},
+    {"KOT_Image_Export_Converter", KOT_image_export_converter_class_setup, nullptr},
     {"KOI_Control", KOI_control_class_setup, nullptr},
     {"KOI_Text", KOI_text_class_setup, nullptr},
     // 13 object model
