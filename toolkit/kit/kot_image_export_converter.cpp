@@ -219,12 +219,14 @@ void KOT_Image_Export_Converter::KOT_make_format_4_data() {
   KOT_convert_native_image();
 }
 
-void KOT_Image_Export_Converter::KOT_log_bitmap_information(uint32_t bits_per_sample, uint32_t samples_per_pixel,
-                                                            uint8_t has_alpha, uint8_t is_planar,
-                                                            const char *color_space_name,
-                                                            uint32_t bits_per_pixel) {
+void KOT_Image_Export_Converter::KOT_log_bitmap_information(const KOT_Bitmap_Information *information) {
+  if (!information) return;
+  uint32_t bits_per_sample = information->bits_per_sample, samples_per_pixel = information->samples_per_pixel;
+  uint8_t has_alpha = information->has_alpha, is_planar = information->is_planar;
+  const char *color_space_name = information->color_space_name;
+  uint32_t bits_per_pixel = information->bits_per_pixel;
   char line[256];
-  print_line("Image Information:");
+  print_line("Image Information:\n");
   std::snprintf(line, sizeof line, "Bits per sample: %d\n", int(bits_per_sample));
   print_line(line);
   std::snprintf(line, sizeof line, "Samples per pixel: %d\n", int(samples_per_pixel));
@@ -266,7 +268,8 @@ void KOT_Image_Export_Converter::KOT_convert_native_image() {
   } else if (destination_color_space == KOT_DESTINATION_CMYK) {
     if (bitmap.layout != ZQP_PIXELS_RGBA) {
       print_line("Can not convert from native image\n");
-      KOT_log_bitmap_information(8, 4, 0, 0, "DeviceCMYKColorSpace", 32);
+      KOT_Bitmap_Information information = {8, 4, 0, 0, "DeviceCMYK", 32};
+      KOT_log_bitmap_information(&information);
       empty(output);
       return;
     }

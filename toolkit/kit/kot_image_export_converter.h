@@ -12,6 +12,16 @@ class KOF_String_List;
 class KOT_Color_Value;
 struct ZQP_Bitmap;
 
+// What a failed bitmap check prints about the bitmap.
+struct KOT_Bitmap_Information {
+  uint32_t bits_per_sample;
+  uint32_t samples_per_pixel;
+  uint8_t has_alpha;
+  uint8_t is_planar;
+  const char *color_space_name;
+  uint32_t bits_per_pixel;
+};
+
 // Conversion types (KOT_run_conversion).
 enum KOT_Conversion_Type : int32_t {
   KOT_CONVERSION_TEXT_DICTIONARY = 1,
@@ -94,9 +104,7 @@ class KOT_Image_Export_Converter : public ZQ_Root {
   // the output is left empty when any step fails.
   virtual void KOT_convert_native_image();
   // Prints the bitmap's layout after a failed check.
-  static void KOT_log_bitmap_information(uint32_t bits_per_sample, uint32_t samples_per_pixel, uint8_t has_alpha,
-                                         uint8_t is_planar, const char *color_space_name,
-                                         uint32_t bits_per_pixel);
+  static void KOT_log_bitmap_information(const KOT_Bitmap_Information *information);
 
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;

@@ -11,6 +11,7 @@
 #include "foundation/core/zq_runtime.h"
 #include "platform/graphics/zqp_graphics.h"
 #include "platform/images/zqp_images.h"
+#include "platform/log/zqp_system_log.h"
 #include "toolkit/coding/kot_text_dictionary_coder.h"
 #include "toolkit/kit/kot_color_value.h"
 #include "toolkit/kit/kot_image_export_converter.h"
@@ -156,6 +157,17 @@ TEST(ExportConverter, FailedStepsLeaveAnEmptyOutput) {
   Held<KOT_Image_Export_Converter> base((new KOT_Image_Export_Converter)->KOT_init_with_user_facility(nullptr));
   std::string hook = stderr_of([&] { base->KOT_run_conversion(); });
   EXPECT_NE(hook.find("KOT_make_native_image_into:"), std::string::npos);
+}
+
+TEST(ExportConverter, BitmapInformationGoesToStandardOutputAndTheSystemLog) {
+  static std::string logged;
+  ZQP_set_system_log_sink([](const char *line) { logged += line; });
+  KOT_Bitmap_Information information = {8, 3, 0, 1, "DeviceRGB", 24};
+  std::string printed = stdout_of([&] { KOT_Image_Export_Converter::KOT_log_bitmap_information(&information); });
+  ZQP_set_system_log_sink(nullptr);
+  EXPECT_EQ(printed, "Image Information:\nBits per sample: 8\nSamples per pixel: 3\nHas alpha: 0\nIs planar: 1\n"
+                     "Bits per pixel: 24\n");
+  EXPECT_EQ(logged, "Color space name: DeviceRGB (8, 3, 0)\n");
 }
 
 TEST(ExportConverter, SettingsArchiveInSixKeys) {
