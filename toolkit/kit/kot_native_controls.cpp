@@ -29,6 +29,7 @@ ZQ_DEFINE_CLASS(KOT_Native_Button_Cell, KOI_Button_Cell, {}, {})
 ZQ_DEFINE_CLASS(KOT_Native_Text_Field_Cell, KOI_Text_Field_Cell, {}, {})
 ZQ_DEFINE_CLASS(KOT_Native_Box, KOI_Box, {}, {})
 ZQ_DEFINE_CLASS(KOT_Native_Text, KOI_Text, {}, {})
+ZQ_DEFINE_CLASS(KOT_Plain_Formatted_Text_Field, KOI_Label, {}, {})
 
 namespace {
 const ZQ_Method_Entry k_matrix_methods[] = {
@@ -214,4 +215,37 @@ void KOT_Native_Text::KOI_make_selection_visible() {
 uint32_t KOT_Native_Text::get_KOI_text_alignment_type() { return KOI_alignment_code_for_native(native.alignment); }
 void KOT_Native_Text::set_KOI_text_alignment_type(uint32_t value) {
   native.alignment = KOI_native_alignment_for_code(value);
+}
+
+// ---- Plain label ----
+
+KOT_Plain_Formatted_Text_Field *KOT_Plain_Formatted_Text_Field::KOF_init() {
+  KOI_Label::KOF_init();
+  native.draws_background = false;
+  native.editable = false;
+  native.selectable = false;
+  native.bordered = false;
+  native.bezel_style = 0;
+  return this;
+}
+
+KOF_String *KOT_Plain_Formatted_Text_Field::KOI_string_value() { return kot_native::ascii_string(native); }
+KOF_Widestring *KOT_Plain_Formatted_Text_Field::KOI_widestring_value() { return kot_native::widestring(native); }
+void KOT_Plain_Formatted_Text_Field::KOI_update_to_string_value(KOF_String *text) {
+  kot_native::set_ascii(native, text);
+}
+void KOT_Plain_Formatted_Text_Field::KOI_update_to_widestring_value(KOF_Widestring *text) {
+  kot_native::set_widestring(native, text);
+}
+uint32_t KOT_Plain_Formatted_Text_Field::get_KOI_text_alignment_type() {
+  return KOI_alignment_code_for_native(native.alignment);
+}
+void KOT_Plain_Formatted_Text_Field::set_KOI_text_alignment_type(uint32_t value) {
+  native.alignment = KOI_native_alignment_for_code(value);
+}
+uint32_t KOT_Plain_Formatted_Text_Field::get_KOI_line_break_type() {
+  return KOI_line_break_code_for_native(native.line_break_mode);
+}
+void KOT_Plain_Formatted_Text_Field::set_KOI_line_break_type(uint32_t value) {
+  native.line_break_mode = KOI_native_line_break_for_code(value);
 }
