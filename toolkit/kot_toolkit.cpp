@@ -13,6 +13,9 @@
 #include "toolkit/coding/validators/kot_string_validator.h"
 #include "toolkit/online/zqpublic_file.h"
 #include "toolkit/kit/koi_facades.h"
+#include "toolkit/kit/koi_text.h"
+#include "toolkit/kit/kot_drawing_device.h"
+#include "toolkit/kit/kot_image_export_converter.h"
 #include "toolkit/kit/koi_object.h"
 #include "toolkit/kit/kot_color_table.h"
 #include "toolkit/kit/kot_color_value.h"
@@ -102,6 +105,11 @@ const Step k_steps[] = {
     {"KOT_Copy_Service", KOT_copy_service_class_setup, nullptr},
     // 11 facades
     {"KOI_Facades", KOI_facades_class_setup, nullptr},
+    {"KOI_Image", KOI_image_class_setup, nullptr},
+    {"KOT_Drawing_Device", KOT_drawing_device_class_setup, nullptr},
+    {"KOT_Image_Export_Converter", KOT_image_export_converter_class_setup, nullptr},
+    {"KOI_Control", KOI_control_class_setup, nullptr},
+    {"KOI_Text", KOI_text_class_setup, nullptr},
     // 13 object model
     {"KOT_Editor_Information", nullptr, KOT_init_editor_information},
     {"KOT_Edit_Object", KOT_edit_object_class_setup, nullptr},

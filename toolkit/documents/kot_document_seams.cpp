@@ -2,7 +2,10 @@
 
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/core/zq_ref.h"
 #include "toolkit/coding/kot_once.h"
+#include "toolkit/kit/koi_image.h"
 
 #include <atomic>
 
@@ -51,9 +54,12 @@ extern "C" void KOT_document_seams_class_setup(int32_t mode) {
 }
 
 uint8_t KOT_bytes_are_image(const uint8_t *bytes, uint64_t length) {
-  KOT_Image_Detector detector = image_detector.load();
-  if (!detector || !bytes || length == 0) return 0;
-  return detector(bytes, length) ? 1 : 0;
+  if (!bytes || length == 0 || length > 0xFFFFFFFFu) return 0;
+  if (KOT_Image_Detector detector = image_detector.load()) return detector(bytes, length) ? 1 : 0;
+  // The kit's detection by the leading bytes.
+  ZQ_Ref<KOF_Bytes> held(static_cast<KOF_Bytes *>(
+      (new KOF_Bytes)->KOF_bytes_init_with_elements_count(bytes, static_cast<uint32_t>(length))));
+  return KOT_image_type_for_bytes(held.get()) != KOT_IMAGE_TYPE_NONE;
 }
 
 void KOT_set_image_detector(KOT_Image_Detector detector) { image_detector.store(detector); }

@@ -16,8 +16,8 @@ class KOF_String;
 
 // ---- Image detection ----
 // Whether the bytes are an image the system can load (an absolute link's
-// target travels inside the book only then). Answers NO until a detector
-// is installed.
+// target travels inside the book only then): the kit's detection by the
+// leading bytes, or the detector installed (tests).
 uint8_t KOT_bytes_are_image(const uint8_t *bytes, uint64_t length);
 typedef uint8_t (*KOT_Image_Detector)(const uint8_t *bytes, uint64_t length);
 void KOT_set_image_detector(KOT_Image_Detector detector);

@@ -311,7 +311,9 @@ TEST_F(Books, FileResourcesEmbedOnlyImagesFromOutside) {
   EXPECT_EQ(data_after_round_trip(root / "picture.png").substr(1, 3), "PNG");
   EXPECT_EQ(data_after_round_trip(root / "notes.txt"), "<none>");
   KOT_set_image_detector(nullptr);
-  EXPECT_EQ(data_after_round_trip(root / "picture.png"), "<none>");
+  // The kit's own detection.
+  EXPECT_EQ(data_after_round_trip(root / "picture.png").substr(1, 3), "PNG");
+  EXPECT_EQ(data_after_round_trip(root / "notes.txt"), "<none>");
 }
 
 // ---- Saving ----
