@@ -13,13 +13,22 @@
 #include "toolkit/coding/validators/kot_string_validator.h"
 #include "toolkit/online/zqpublic_file.h"
 #include "toolkit/kit/koi_facades.h"
+#include "toolkit/kit/koi_text.h"
+#include "toolkit/kit/kot_drawing_device.h"
+#include "toolkit/kit/kot_image_export_converter.h"
 #include "toolkit/kit/koi_object.h"
 #include "toolkit/kit/kot_color_table.h"
 #include "toolkit/kit/kot_color_value.h"
 #include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/kit/kot_component_registry.h"
 #include "toolkit/kit/kot_font.h"
+#include "toolkit/documents/kot_controls_holder.h"
+#include "toolkit/documents/kot_document.h"
+#include "toolkit/documents/kot_document_folder.h"
+#include "toolkit/documents/kot_document_link.h"
+#include "toolkit/documents/kot_document_seams.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/online/kot_document_account_seam.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/kit/kot_run_loop.h"
 #include "toolkit/model/editors/kot_editor_information.h"
@@ -97,7 +106,10 @@ const Step k_steps[] = {
     // 11 facades
     {"KOI_Facades", KOI_facades_class_setup, nullptr},
     {"KOI_Image", KOI_image_class_setup, nullptr},
+    {"KOT_Drawing_Device", KOT_drawing_device_class_setup, nullptr},
+    {"KOT_Image_Export_Converter", KOT_image_export_converter_class_setup, nullptr},
     {"KOI_Control", KOI_control_class_setup, nullptr},
+    {"KOI_Text", KOI_text_class_setup, nullptr},
     // 13 object model
     {"KOT_Editor_Information", nullptr, KOT_init_editor_information},
     {"KOT_Edit_Object", KOT_edit_object_class_setup, nullptr},
@@ -115,6 +127,12 @@ const Step k_steps[] = {
     // 20 documents and the user facility
     {"KOT_User_Facility", KOT_init_user_facility_class, nullptr},
     {"KOT_Server_User_Facility", KOT_init_user_facility, nullptr},
+    {"KOT_Document_Seams", KOT_document_seams_class_setup, nullptr},
+    {"KOT_Document_Account_Seam", KOT_install_document_account_seam, nullptr},
+    {"KOT_Document_Folder", KOT_document_folder_class_setup, nullptr},
+    {"KOT_Document_Link", KOT_document_link_class_setup, nullptr},
+    {"KOT_Controls_Holder", KOT_controls_holder_class_setup, nullptr},
+    {"KOT_Document", KOT_document_class_setup, nullptr},
     // 21 public classes
     {"ZQPUBLIC_File", start_public_file, nullptr},
     // 22 selector panels and late classes

@@ -3,10 +3,14 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <string>
+
+#include "platform/text/zqp_fonts.h"
 
 struct ZQP_Image {
   std::atomic<int32_t> count{1};
@@ -14,6 +18,7 @@ struct ZQP_Image {
 };
 
 struct ZQP_Graphics_Device {
+  std::atomic<int32_t> count{1};
   cairo_surface_t *surface = nullptr;
   cairo_t *context = nullptr;
 };
@@ -149,8 +154,25 @@ ZQP_Graphics_Device *ZQP_graphics_device_create(cairo_surface_t *surface) {
   return device;
 }
 
-void ZQP_graphics_device_destroy(ZQP_Graphics_Device *device) {
-  if (!device) return;
+ZQP_Graphics_Device *ZQP_graphics_device_retain(ZQP_Graphics_Device *device) {
+  if (device) device->count.fetch_add(1);
+  return device;
+}
+
+namespace {
+thread_local ZQP_Graphics_Device *t_current_device = nullptr;
+}  // namespace
+
+ZQP_Graphics_Device *ZQP_graphics_device_current() { return t_current_device; }
+void ZQP_graphics_device_set_current(ZQP_Graphics_Device *device) { t_current_device = device; }
+
+void ZQP_graphics_device_synchronize(ZQP_Graphics_Device *device) {
+  if (device) cairo_surface_flush(device->surface);
+}
+
+void ZQP_graphics_device_release(ZQP_Graphics_Device *device) {
+  if (!device || device->count.fetch_sub(1) != 1) return;
+  if (t_current_device == device) t_current_device = nullptr;
   cairo_destroy(device->context);
   cairo_surface_destroy(device->surface);
   delete device;
@@ -185,4 +207,35 @@ void ZQP_draw_image_in_rectangle(cairo_t *context, const ZQP_Image *image, doubl
   cairo_clip(context);
   cairo_paint_with_alpha(context, std::clamp(fraction, 0.0, 1.0));
   cairo_restore(context);
+}
+
+void ZQP_draw_text(cairo_t *context, const char *utf8, size_t length, double x, double y, double width,
+                   double height, const ZQP_Text_Style &style) {
+  if (!context || !utf8 || length == 0 || length > 0x7FFFFFFF || !(width > 0) || !(height > 0)) return;
+  std::string family = ZQP_font_alias(style.font_name ? style.font_name : "Helvetica");
+  PangoLayout *layout = pango_cairo_create_layout(context);
+  PangoFontDescription *font = pango_font_description_new();
+  pango_font_description_set_family(font, family.c_str());
+  pango_font_description_set_absolute_size(font, std::max(1.0, style.font_size) * PANGO_SCALE);
+  pango_layout_set_font_description(layout, font);
+  pango_font_description_free(font);
+  pango_layout_set_text(layout, utf8, int(length));
+  static const PangoAlignment alignments[] = {PANGO_ALIGN_LEFT, PANGO_ALIGN_RIGHT, PANGO_ALIGN_CENTER,
+                                              PANGO_ALIGN_LEFT};
+  pango_layout_set_alignment(layout, alignments[style.alignment >= 0 && style.alignment <= 3 ? style.alignment : 0]);
+  pango_layout_set_justify(layout, style.alignment == 3);
+  if (style.wrap == 2) {
+    pango_layout_set_width(layout, -1);
+  } else {
+    pango_layout_set_width(layout, int(width * PANGO_SCALE));
+    pango_layout_set_wrap(layout, style.wrap == 1 ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD);
+  }
+  cairo_save(context);
+  cairo_rectangle(context, x, y, width, height);
+  cairo_clip(context);
+  cairo_set_source_rgba(context, style.red, style.green, style.blue, style.alpha);
+  cairo_move_to(context, x, y);
+  pango_cairo_show_layout(context, layout);
+  cairo_restore(context);
+  g_object_unref(layout);
 }

@@ -49,19 +49,40 @@ void ZQP_surface_destroy(cairo_surface_t *surface);
 
 // ---- The device holder ----
 
-// Holds a drawing context on a surface (both referenced while it lives).
+// Holds a drawing context on a surface (both referenced while it lives);
+// counted like images: a new holder has count 1.
 struct ZQP_Graphics_Device;
 
 ZQP_Graphics_Device *ZQP_graphics_device_create(cairo_surface_t *surface);
-void ZQP_graphics_device_destroy(ZQP_Graphics_Device *device);
+ZQP_Graphics_Device *ZQP_graphics_device_retain(ZQP_Graphics_Device *device);
+void ZQP_graphics_device_release(ZQP_Graphics_Device *device);
 cairo_t *ZQP_graphics_device_context(ZQP_Graphics_Device *device);
 cairo_surface_t *ZQP_graphics_device_surface(ZQP_Graphics_Device *device);
+// Makes drawn work reach the surface now (flushes it).
+void ZQP_graphics_device_synchronize(ZQP_Graphics_Device *device);
+// The thread's current device (nil when none); setting does not retain it.
+ZQP_Graphics_Device *ZQP_graphics_device_current();
+void ZQP_graphics_device_set_current(ZQP_Graphics_Device *device);
 
 // Cairo compositing operator of a composite code (1 copy, 2 source over,
 // 3 source in, 4 source out, 5 source atop, 6 destination over,
 // 7 destination in, 8 destination out, 9 destination atop, 10 exclusive or;
 // every other code clear).
 int ZQP_cairo_operator_for_composite(int32_t code);
+
+// Lays out UTF-8 text with pango in the rectangle (x, y, width, height):
+// the font is a document font name (aliases apply) at a size in points;
+// alignment 0 left, 1 right, 2 center, 3 justified; wrap 0 at words,
+// 1 at characters, 2 clip in one line. Colour components are 0 to 1.
+struct ZQP_Text_Style {
+  const char *font_name = "Helvetica";
+  double font_size = 12;
+  int32_t alignment = 0;
+  int32_t wrap = 0;
+  double red = 0, green = 0, blue = 0, alpha = 1;
+};
+void ZQP_draw_text(cairo_t *context, const char *utf8, size_t length, double x, double y, double width,
+                   double height, const ZQP_Text_Style &style);
 
 // Draws the whole image scaled into the rectangle (x, y, width, height) with
 // the composite code and the alpha fraction.

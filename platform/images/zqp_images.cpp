@@ -446,21 +446,61 @@ bool gif_read(const uint8_t *bytes, size_t length, ZQP_Bitmap *out, std::string 
     DGifCloseFile(gif, &code);
     return true;
   }
-  if (DGifSlurp(gif) != GIF_OK || gif->ImageCount < 1) {
-    DGifCloseFile(gif, &code);
-    return fail(error, "unreadable GIF data");
-  }
-  const SavedImage &image = gif->SavedImages[0];
-  const ColorMapObject *map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
-  long left = image.ImageDesc.Left, top = image.ImageDesc.Top;
-  long frame_width = image.ImageDesc.Width, frame_height = image.ImageDesc.Height;
-  if (!map || frame_width < 0 || frame_height < 0 || !image.RasterBits) {
-    DGifCloseFile(gif, &code);
-    return fail(error, "unreadable GIF data");
-  }
+  // The first picture, read record by record so its size is checked before
+  // anything is allocated for it.
   int transparent = -1;
-  GraphicsControlBlock control;
-  if (DGifSavedExtensionToGCB(gif, 0, &control) == GIF_OK) transparent = control.TransparentColor;
+  GifRecordType record;
+  for (;;) {
+    if (DGifGetRecordType(gif, &record) != GIF_OK || record == TERMINATE_RECORD_TYPE) {
+      DGifCloseFile(gif, &code);
+      return fail(error, "unreadable GIF data");
+    }
+    if (record == EXTENSION_RECORD_TYPE) {
+      int function = 0;
+      GifByteType *extension = nullptr;
+      if (DGifGetExtension(gif, &function, &extension) != GIF_OK) {
+        DGifCloseFile(gif, &code);
+        return fail(error, "unreadable GIF data");
+      }
+      if (function == GRAPHICS_EXT_FUNC_CODE && extension && extension[0] >= 4) {
+        GraphicsControlBlock control;
+        if (DGifExtensionToGCB(extension[0], extension + 1, &control) == GIF_OK)
+          transparent = control.TransparentColor;
+      }
+      while (extension) {
+        if (DGifGetExtensionNext(gif, &extension) != GIF_OK) {
+          DGifCloseFile(gif, &code);
+          return fail(error, "unreadable GIF data");
+        }
+      }
+      continue;
+    }
+    if (record == IMAGE_DESC_RECORD_TYPE) break;
+  }
+  if (DGifGetImageDesc(gif) != GIF_OK) {
+    DGifCloseFile(gif, &code);
+    return fail(error, "unreadable GIF data");
+  }
+  const GifImageDesc &desc = gif->Image;
+  const ColorMapObject *map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
+  long left = desc.Left, top = desc.Top, frame_width = desc.Width, frame_height = desc.Height;
+  if (!map || !size_allowed(uint64_t(std::max(0L, frame_width)), uint64_t(std::max(0L, frame_height)))) {
+    DGifCloseFile(gif, &code);
+    return fail(error, "unreadable GIF data");
+  }
+  std::vector<GifPixelType> raster(size_t(frame_width) * size_t(frame_height));
+  // Interlaced pictures arrive in four passes of rows.
+  static const int offsets[4] = {0, 4, 2, 1}, steps[4] = {8, 8, 4, 2};
+  int passes = desc.Interlace ? 4 : 1;
+  for (int pass = 0; pass < passes; ++pass) {
+    int first = desc.Interlace ? offsets[pass] : 0, step = desc.Interlace ? steps[pass] : 1;
+    for (long y = first; y < frame_height; y += step) {
+      if (DGifGetLine(gif, raster.data() + size_t(y) * size_t(frame_width), int(frame_width)) != GIF_OK) {
+        DGifCloseFile(gif, &code);
+        return fail(error, "unreadable GIF data");
+      }
+    }
+  }
   start_bitmap(out, width, height, ZQP_PIXELS_RGBA);
   for (long y = 0; y < frame_height; ++y) {
     long row = top + y;
@@ -468,7 +508,7 @@ bool gif_read(const uint8_t *bytes, size_t length, ZQP_Bitmap *out, std::string 
     for (long x = 0; x < frame_width; ++x) {
       long column = left + x;
       if (column < 0 || column >= long(width)) continue;
-      int index = image.RasterBits[size_t(y) * size_t(frame_width) + size_t(x)];
+      int index = raster[size_t(y) * size_t(frame_width) + size_t(x)];
       uint8_t *p = out->pixels.data() + (size_t(row) * width + size_t(column)) * 4;
       if (index == transparent || index >= map->ColorCount) continue;
       const GifColorType &color = map->Colors[index];

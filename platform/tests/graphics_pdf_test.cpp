@@ -17,7 +17,7 @@ std::vector<uint8_t> half_red_pdf(double width, double height) {
   cairo_set_source_rgb(context, 1, 0, 0);
   cairo_rectangle(context, 0, 0, width / 2, height);
   cairo_fill(context);
-  ZQP_graphics_device_destroy(device);
+  ZQP_graphics_device_release(device);
   ZQP_surface_finish(surface);
   ZQP_surface_destroy(surface);
   return bytes;
@@ -78,10 +78,37 @@ TEST(Graphics, ImagesDrawScaledWithTheirCompositeAndFraction) {
   ASSERT_TRUE(ZQP_pixel_surface_read(surface, &drawn));
   EXPECT_EQ(pixel(drawn, 2, 5)[3], 0);
   EXPECT_NEAR(pixel(drawn, 17, 5)[3], 128, 2);
-  ZQP_graphics_device_destroy(device);
+  ZQP_graphics_device_release(device);
   ZQP_surface_destroy(surface);
   ZQP_image_release(image);
   EXPECT_EQ(ZQP_pixel_surface_create(0, 5), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Graphics, TextIsDrawnInsideItsRectangle) {
+  cairo_surface_t *surface = ZQP_pixel_surface_create(80, 30);
+  ZQP_Graphics_Device *device = ZQP_graphics_device_create(surface);
+  ZQP_Text_Style style;
+  style.font_size = 14;
+  ZQP_draw_text(ZQP_graphics_device_context(device), "Hello", 5, 10, 5, 60, 20, style);
+  ZQP_Bitmap drawn;
+  ASSERT_TRUE(ZQP_pixel_surface_read(surface, &drawn));
+  int inside = 0, outside = 0;
+  for (uint32_t y = 0; y < 30; ++y)
+    for (uint32_t x = 0; x < 80; ++x) {
+      bool in = x >= 10 && x < 70 && y >= 5 && y < 25;
+      (in ? inside : outside) += pixel(drawn, x, y)[3] > 0;
+    }
+  EXPECT_GT(inside, 20);
+  EXPECT_EQ(outside, 0);
+  ZQP_graphics_device_set_current(device);
+  EXPECT_EQ(ZQP_graphics_device_current(), device);
+  ZQP_graphics_device_release(device);
+  EXPECT_EQ(ZQP_graphics_device_current(), nullptr);  // a freed device is no longer current
+  ZQP_surface_destroy(surface);
 }
 
 }  // namespace

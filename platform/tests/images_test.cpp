@@ -126,6 +126,14 @@ TEST(Images, DamagedAndOversizedInputIsRefused) {
     ZQP_set_image_pixel_limit(old);
     EXPECT_TRUE(ZQP_image_read(bytes.data(), bytes.size(), format, &back)) << format;
   }
+  // A 1 x 1 screen whose picture claims 65535 x 65535 pixels: refused before
+  // anything is allocated for it.
+  const uint8_t huge_frame[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255,
+                                0x2C, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 2, 2, 0x4C, 0x01, 0, 0x3B};
+  ZQP_Bitmap frame;
+  std::string why;
+  EXPECT_FALSE(ZQP_image_read(huge_frame, sizeof huge_frame, ZQP_IMAGE_GIF, &frame, &why));
+  EXPECT_FALSE(why.empty());
   const uint8_t junk[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
   ZQP_Bitmap back;
   EXPECT_FALSE(ZQP_image_read_any(junk, sizeof junk, &back));

@@ -46,6 +46,12 @@ struct ZQP_Control_State {
   bool selectable = true;
   bool draws_background = true;
   bool allows_empty_selection = true;
+  // Text views: the range last scrolled to visible and the selection, in
+  // UTF-16 units.
+  uint32_t visible_location = 0;
+  uint32_t visible_length = 0;
+  uint32_t selected_location = 0;
+  uint32_t selected_length = 0;
   // Matrices: the cell grid and the selection (-1 none).
   int32_t rows = 0;
   int32_t columns = 0;

@@ -1,6 +1,8 @@
 #include "toolkit/documents/kot_facility_interfaces.h"
 
+#include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
+#include "foundation/files/kof_file.h"
 #include "foundation/core/kof_index_record.h"
 #include "foundation/core/zq_method.h"
 
@@ -106,6 +108,60 @@ void KOT_Document_Manager_Interface::KOT_broadcast_interface_theme() {
 }
 void KOT_Document_Manager_Interface::KOTN_release_all_documents() {
   need_to_overload(ZQ_SEL("KOTN_release_all_documents"), this);
+}
+
+KOT_Document_Manager_Interface::~KOT_Document_Manager_Interface() {
+  if (manager_file) manager_file->KOF_release();
+  if (save_as_panel) save_as_panel->KOF_release();
+  if (extension) extension->KOF_release();
+}
+void KOT_Document_Manager_Interface::set_KOT_file(KOF_File *file) {
+  if (file) file->KOF_retain();
+  if (manager_file) manager_file->KOF_release();
+  manager_file = file;
+}
+void KOT_Document_Manager_Interface::set_KOTN_save_as_panel(ZQ_Root *panel) {
+  if (panel) panel->KOF_retain();
+  if (save_as_panel) save_as_panel->KOF_release();
+  save_as_panel = panel;
+}
+KOF_String *KOT_Document_Manager_Interface::get_KOTN_document_extension() {
+  if (!extension) {
+    extension = (new KOF_String)->KOF_init_with_capacity(16);
+    extension->KOF_copy_c_string(KOF_note("zqibook"));
+    extension->KOF_null_terminate();
+  }
+  return extension;
+}
+void KOT_Document_Manager_Interface::set_KOTN_document_extension(KOF_String *value) {
+  if (value) value->KOF_retain();
+  if (extension) extension->KOF_release();
+  extension = value;
+}
+ZQ_Root *KOT_Document_Manager_Interface::get_KOT_user_facility() {
+  need_to_overload(ZQ_SEL("get_KOT_user_facility"), this);
+  return nullptr;
+}
+int32_t KOT_Document_Manager_Interface::get_KOTN_documents_made() {
+  need_to_overload(ZQ_SEL("get_KOTN_documents_made"), this);
+  return 0;
+}
+void KOT_Document_Manager_Interface::KOTN_prepare_save_as_panel() {
+  need_to_overload(ZQ_SEL("KOTN_prepare_save_as_panel"), this);
+}
+void KOT_Document_Manager_Interface::KOTN_note_saved_panel(ZQ_Root *) {
+  need_to_overload(ZQ_SEL("KOTN_note_saved_panel:"), this);
+}
+uint32_t KOT_Document_Manager_Interface::KOTN_next_untitled_number() {
+  need_to_overload(ZQ_SEL("KOTN_next_untitled_number"), this);
+  return 0;
+}
+void KOT_Document_Manager_Interface::KOTN_make_unique_backstore_path() {
+  need_to_overload(ZQ_SEL("KOTN_make_unique_backstore_path"), this);
+}
+uint32_t KOT_Document_Manager_Interface::KOTN_check_book_quiet_level(KOF_File *, uint32_t) {
+  need_to_overload(ZQ_SEL("KOTN_check_book:quiet_level:"), this);
+  return 0;
 }
 
 ZQ_Root *KOT_Cursor_Set_Interface::KOT_cursor_of_kind(uint32_t) {

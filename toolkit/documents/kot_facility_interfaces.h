@@ -8,6 +8,8 @@
 #include "foundation/core/zq_root.h"
 
 class KOF_Index_Record;
+class KOF_File;
+class KOF_String;
 
 class KOT_Editor_Interface : public ZQ_Root {
   ZQ_DECLARE_CLASS(KOT_Editor_Interface)
@@ -35,6 +37,22 @@ class KOT_Inspector_Controller_Interface : public ZQ_Root {
 
 class KOT_Document_Manager_Interface : public ZQ_Root {
   ZQ_DECLARE_CLASS(KOT_Document_Manager_Interface)
+  // ---- What documents ask of their manager ----
+  // The manager's file object (a new unique backstore path is left in it).
+  KOF_File *get_KOT_file() const { return manager_file; }
+  void set_KOT_file(KOF_File *file);
+  ZQ_Root *get_KOTN_save_as_panel() const { return save_as_panel; }
+  void set_KOTN_save_as_panel(ZQ_Root *panel);
+  // The book extension ("zqibook" until set).
+  KOF_String *get_KOTN_document_extension();
+  void set_KOTN_document_extension(KOF_String *extension);
+  virtual ZQ_Root *get_KOT_user_facility();
+  virtual int32_t get_KOTN_documents_made();
+  virtual void KOTN_prepare_save_as_panel();
+  virtual void KOTN_note_saved_panel(ZQ_Root *panel);
+  virtual uint32_t KOTN_next_untitled_number();
+  virtual void KOTN_make_unique_backstore_path();
+  virtual uint32_t KOTN_check_book_quiet_level(KOF_File *file, uint32_t quiet_level);
   virtual void KOT_broadcast_color_state(ZQ_Root *state);
   virtual void KOT_broadcast_interface_theme();
   virtual void KOTN_release_all_documents();
@@ -42,6 +60,14 @@ class KOT_Document_Manager_Interface : public ZQ_Root {
   // until the application registers its own).
   static ZQ_Class *get_KOT_implementation_class();
   static void set_KOT_implementation_class(ZQ_Class *cls);
+
+ protected:
+  ~KOT_Document_Manager_Interface() override;
+
+ private:
+  KOF_File *manager_file = nullptr;     // owned
+  ZQ_Root *save_as_panel = nullptr;     // owned
+  KOF_String *extension = nullptr;      // owned
 };
 
 class KOT_Cursor_Set_Interface : public ZQ_Root {

@@ -75,21 +75,6 @@ KOI_Tab_View *KOI_Tab_View::KOF_init() {
 ZQ_Class *KOI_Tab_View::KOI_exposed_class() { return KOF_class_record(); }
 
 namespace {
-const ZQ_Method_Entry k_KOI_Text_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Text::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Text, KOI_View, {}, k_KOI_Text_class_methods)
-
-KOI_Text *KOI_Text::KOF_init() {
-  KOI_View::KOF_init();
-  return this;
-}
-
-ZQ_Class *KOI_Text::KOI_exposed_class() { return KOF_class_record(); }
-
-namespace {
 const ZQ_Method_Entry k_KOI_Web_View_class_methods[] = {
     ZQ_METHOD("KOI_exposed_class", &KOI_Web_View::KOI_exposed_class),
 };
@@ -103,51 +88,6 @@ KOI_Web_View *KOI_Web_View::KOF_init() {
 }
 
 ZQ_Class *KOI_Web_View::KOI_exposed_class() { return KOF_class_record(); }
-
-namespace {
-const ZQ_Method_Entry k_KOI_Label_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Label::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Label, KOI_View, {}, k_KOI_Label_class_methods)
-
-KOI_Label *KOI_Label::KOF_init() {
-  KOI_View::KOF_init();
-  return this;
-}
-
-ZQ_Class *KOI_Label::KOI_exposed_class() { return KOF_class_record(); }
-
-namespace {
-const ZQ_Method_Entry k_KOI_Text_View_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Text_View::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Text_View, KOI_Text, {}, k_KOI_Text_View_class_methods)
-
-KOI_Text_View *KOI_Text_View::KOF_init() {
-  KOI_Text::KOF_init();
-  return this;
-}
-
-ZQ_Class *KOI_Text_View::KOI_exposed_class() { return KOF_class_record(); }
-
-namespace {
-const ZQ_Method_Entry k_KOI_Scroll_Text_View_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Scroll_Text_View::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Scroll_Text_View, KOI_Scroll_View, {}, k_KOI_Scroll_Text_View_class_methods)
-
-KOI_Scroll_Text_View *KOI_Scroll_Text_View::KOF_init() {
-  KOI_Scroll_View::KOF_init();
-  return this;
-}
-
-ZQ_Class *KOI_Scroll_Text_View::KOI_exposed_class() { return KOF_class_record(); }
 
 namespace {
 const ZQ_Method_Entry k_KOI_Color_Well_class_methods[] = {

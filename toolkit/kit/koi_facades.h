@@ -34,33 +34,9 @@ class KOI_Tab_View : public KOI_View {
   static ZQ_Class *KOI_exposed_class();
 };
 
-class KOI_Text : public KOI_View {
-  ZQ_DECLARE_CLASS(KOI_Text)
-  KOI_Text *KOF_init() override;
-  static ZQ_Class *KOI_exposed_class();
-};
-
 class KOI_Web_View : public KOI_View {
   ZQ_DECLARE_CLASS(KOI_Web_View)
   KOI_Web_View *KOF_init() override;
-  static ZQ_Class *KOI_exposed_class();
-};
-
-class KOI_Label : public KOI_View {
-  ZQ_DECLARE_CLASS(KOI_Label)
-  KOI_Label *KOF_init() override;
-  static ZQ_Class *KOI_exposed_class();
-};
-
-class KOI_Text_View : public KOI_Text {
-  ZQ_DECLARE_CLASS(KOI_Text_View)
-  KOI_Text_View *KOF_init() override;
-  static ZQ_Class *KOI_exposed_class();
-};
-
-class KOI_Scroll_Text_View : public KOI_Scroll_View {
-  ZQ_DECLARE_CLASS(KOI_Scroll_Text_View)
-  KOI_Scroll_Text_View *KOF_init() override;
   static ZQ_Class *KOI_exposed_class();
 };
 

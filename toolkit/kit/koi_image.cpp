@@ -318,7 +318,7 @@ void KOI_Image_View::KOI_draw_using_context(KOT_Drawing_Device_Interface *contex
   KOI_does_need_displayed = 0;
   if (KOI_is_hidden || !context) return;
   if (!(KOI_frame.minimum.x < KOI_frame.maximum.x) || !(KOI_frame.minimum.y < KOI_frame.maximum.y)) return;
-  context->KOT_begin_embedded_view_name_flags_frame_bounds(this, nullptr, 2, KOI_frame, KOI_bounds);
+  context->KOT_begin_embedded_view_kind_color_frame_bounds(this, 2, nullptr, KOI_frame, KOI_bounds);
   context->KOT_draw_image_composite_type_in_rectangle(KOI_image, 0, KOI_bounds);
-  context->KOT_end_embedded_view(this);
+  context->KOT_end_embedded_view_kind(this, 2);
 }

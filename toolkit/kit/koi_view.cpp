@@ -88,6 +88,9 @@ const ZQ_Method_Entry k_device_methods[] = {
     ZQ_METHOD("KOT_end_embedded_view:", &KOT_Drawing_Device_Interface::KOT_end_embedded_view),
     ZQ_METHOD("KOT_draw_image:composite_type:in_rectangle:",
               &KOT_Drawing_Device_Interface::KOT_draw_image_composite_type_in_rectangle),
+    ZQ_METHOD("KOT_begin_embedded_view:kind:color:frame:bounds:",
+              &KOT_Drawing_Device_Interface::KOT_begin_embedded_view_kind_color_frame_bounds),
+    ZQ_METHOD("KOT_end_embedded_view:kind:", &KOT_Drawing_Device_Interface::KOT_end_embedded_view_kind),
 };
 void need_to_overload(ZQ_Selector selector, const ZQ_Root *object) {
   KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
@@ -105,6 +108,20 @@ void KOT_Drawing_Device_Interface::KOT_begin_embedded_view_name_flags_frame_boun
 
 void KOT_Drawing_Device_Interface::KOT_end_embedded_view(ZQ_Root *) {
   need_to_overload(ZQ_SEL("KOT_end_embedded_view:"), this);
+}
+
+void KOT_Drawing_Device_Interface::KOT_begin_embedded_view_kind_color_frame_bounds(ZQ_Root *view, uint32_t kind,
+                                                                                   ZQ_Root *, KOT_Rectangle frame,
+                                                                                   KOT_Rectangle bounds) {
+  KOT_begin_embedded_view_name_flags_frame_bounds(view, nullptr, kind, frame, bounds);
+}
+
+void KOT_Drawing_Device_Interface::KOT_end_embedded_view_kind(ZQ_Root *view, uint32_t) {
+  KOT_end_embedded_view(view);
+}
+
+void KOT_Drawing_Device_Interface::KOT_draw_view_content(ZQ_Root *) {
+  need_to_overload(ZQ_SEL("KOT_draw_view_content:"), this);
 }
 
 void KOT_Drawing_Device_Interface::KOT_draw_image_composite_type_in_rectangle(KOI_Image *, int32_t,

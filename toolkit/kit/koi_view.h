@@ -39,6 +39,14 @@ class KOT_Drawing_Device_Interface : public ZQ_Root {
   // Draws a facade image (KOI_Image) scaled into the rectangle.
   virtual void KOT_draw_image_composite_type_in_rectangle(KOI_Image *image, int32_t composite,
                                                           KOT_Rectangle rectangle);
+  // Embedded views with their kind (2 labels and image views, 3 text) and
+  // the background colour (a KOT_Color_Value, or nil for none). Here they
+  // forward to the operations above (name nil, the kind as flags).
+  virtual void KOT_begin_embedded_view_kind_color_frame_bounds(ZQ_Root *view, uint32_t kind, ZQ_Root *color,
+                                                              KOT_Rectangle frame, KOT_Rectangle bounds);
+  virtual void KOT_end_embedded_view_kind(ZQ_Root *view, uint32_t kind);
+  // Draws a text facade's contents (text and label facades).
+  virtual void KOT_draw_view_content(ZQ_Root *view);
 };
 
 class KOI_Responder : public KOI_Object {

@@ -6,6 +6,7 @@
 #include "foundation/core/zq_method.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
 #include "toolkit/kit/koi_facades.h"
+#include "toolkit/kit/koi_text.h"
 #include "toolkit/kit/koi_view.h"
 
 #include <cstdlib>

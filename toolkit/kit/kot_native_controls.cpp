@@ -1,6 +1,7 @@
 #include "toolkit/kit/kot_native_controls.h"
 
 #include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_method.h"
 #include "toolkit/kit/internal/kot_native_values.h"
@@ -27,6 +28,8 @@ ZQ_DEFINE_CLASS(KOT_Native_Cell, KOI_Cell, {}, {})
 ZQ_DEFINE_CLASS(KOT_Native_Button_Cell, KOI_Button_Cell, {}, {})
 ZQ_DEFINE_CLASS(KOT_Native_Text_Field_Cell, KOI_Text_Field_Cell, {}, {})
 ZQ_DEFINE_CLASS(KOT_Native_Box, KOI_Box, {}, {})
+ZQ_DEFINE_CLASS(KOT_Native_Text, KOI_Text, {}, {})
+ZQ_DEFINE_CLASS(KOT_Plain_Formatted_Text_Field, KOI_Label, {}, {})
 
 namespace {
 const ZQ_Method_Entry k_matrix_methods[] = {
@@ -179,3 +182,70 @@ ZQ_Root *KOT_Native_Matrix::KOI_selected_entry() {
 }
 
 void KOT_Native_Matrix::KOI_deselect_all_entries() { native.selected_row = native.selected_column = -1; }
+
+// ---- Text ----
+
+KOT_Native_Text *KOT_Native_Text::KOF_init() {
+  KOI_Text::KOF_init();
+  return this;
+}
+
+KOF_String *KOT_Native_Text::KOI_string() { return kot_native::ascii_string(native); }
+KOF_Widestring *KOT_Native_Text::KOI_widestring() { return kot_native::widestring(native); }
+void KOT_Native_Text::KOI_update_to_string(KOF_String *text) { kot_native::set_ascii(native, text); }
+void KOT_Native_Text::KOI_update_to_widestring(KOF_Widestring *text) { kot_native::set_widestring(native, text); }
+
+void KOT_Native_Text::KOI_append_string(KOF_String *text) {
+  if (!text) return;
+  for (uint32_t i = 0; i < text->length; ++i) native.text += char16_t(uint8_t(text->characters[i]));
+}
+
+void KOT_Native_Text::KOI_scroll_to_interval(KOF_Interval interval) {
+  KOT_Index_Pair range = KOI_range_for_interval(interval, uint32_t(native.text.size()));
+  native.visible_location = range.index_1;
+  native.visible_length = range.index_2;
+}
+
+void KOT_Native_Text::KOI_make_selection_visible() {
+  if (native.selected_length == 0) return;
+  native.visible_location = native.selected_location;
+  native.visible_length = native.selected_length;
+}
+
+uint32_t KOT_Native_Text::get_KOI_text_alignment_type() { return KOI_alignment_code_for_native(native.alignment); }
+void KOT_Native_Text::set_KOI_text_alignment_type(uint32_t value) {
+  native.alignment = KOI_native_alignment_for_code(value);
+}
+
+// ---- Plain label ----
+
+KOT_Plain_Formatted_Text_Field *KOT_Plain_Formatted_Text_Field::KOF_init() {
+  KOI_Label::KOF_init();
+  native.draws_background = false;
+  native.editable = false;
+  native.selectable = false;
+  native.bordered = false;
+  native.bezel_style = 0;
+  return this;
+}
+
+KOF_String *KOT_Plain_Formatted_Text_Field::KOI_string_value() { return kot_native::ascii_string(native); }
+KOF_Widestring *KOT_Plain_Formatted_Text_Field::KOI_widestring_value() { return kot_native::widestring(native); }
+void KOT_Plain_Formatted_Text_Field::KOI_update_to_string_value(KOF_String *text) {
+  kot_native::set_ascii(native, text);
+}
+void KOT_Plain_Formatted_Text_Field::KOI_update_to_widestring_value(KOF_Widestring *text) {
+  kot_native::set_widestring(native, text);
+}
+uint32_t KOT_Plain_Formatted_Text_Field::get_KOI_text_alignment_type() {
+  return KOI_alignment_code_for_native(native.alignment);
+}
+void KOT_Plain_Formatted_Text_Field::set_KOI_text_alignment_type(uint32_t value) {
+  native.alignment = KOI_native_alignment_for_code(value);
+}
+uint32_t KOT_Plain_Formatted_Text_Field::get_KOI_line_break_type() {
+  return KOI_line_break_code_for_native(native.line_break_mode);
+}
+void KOT_Plain_Formatted_Text_Field::set_KOI_line_break_type(uint32_t value) {
+  native.line_break_mode = KOI_native_line_break_for_code(value);
+}

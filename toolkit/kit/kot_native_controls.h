@@ -8,6 +8,7 @@
 #include "platform/ui/zqp_control_state.h"
 #include "toolkit/kit/koi_cell.h"
 #include "toolkit/kit/koi_control.h"
+#include "toolkit/kit/koi_text.h"
 
 class KOF_Object_Array;
 
@@ -105,4 +106,50 @@ class KOT_Native_Box : public KOI_Box {
   ZQ_DECLARE_CLASS(KOT_Native_Box)
  public:
   KOT_Native_Box *KOF_init() override;
+};
+
+// The window system's text view: text in UTF-16 units, the range scrolled
+// to visible and the selection kept in the native state.
+class KOT_Native_Text : public KOI_Text {
+  ZQ_DECLARE_CLASS(KOT_Native_Text)
+ public:
+  KOT_Native_Text *KOF_init() override;
+  ZQP_Control_State native;
+
+  // Text out as ASCII (lossy) and as new wide strings, one cell per unit.
+  KOF_String *KOI_string() override;
+  KOF_Widestring *KOI_widestring() override;
+  void KOI_update_to_string(KOF_String *text) override;
+  void KOI_update_to_widestring(KOF_Widestring *text) override;
+  void KOI_append_string(KOF_String *text) override;
+  void KOI_scroll_to_interval(KOF_Interval interval) override;
+  void KOI_make_selection_visible() override;
+  uint32_t get_KOI_text_alignment_type() override;
+  void set_KOI_text_alignment_type(uint32_t value) override;
+};
+
+// The window system's plain label (a text field without background,
+// editing, selection, bezel or border): alignment and line breaking in the
+// window system's codes; it keeps no line count.
+class KOT_Plain_Formatted_Text_Field : public KOI_Label {
+  ZQ_DECLARE_CLASS(KOT_Plain_Formatted_Text_Field)
+ public:
+  KOT_Plain_Formatted_Text_Field *KOF_init() override;
+  ZQP_Control_State native;
+
+  KOF_String *KOI_string_value() override;
+  KOF_Widestring *KOI_widestring_value() override;
+  void KOI_update_to_string_value(KOF_String *text) override;
+  void KOI_update_to_widestring_value(KOF_Widestring *text) override;
+  void KOI_empty() override { native.text.clear(); }
+  uint32_t get_KOI_text_alignment_type() override;
+  void set_KOI_text_alignment_type(uint32_t value) override;
+  uint32_t get_KOI_line_break_type() override;
+  void set_KOI_line_break_type(uint32_t value) override;
+  uint32_t get_KOI_number_of_lines() override { return 0; }
+  void set_KOI_number_of_lines(uint32_t) override {}
+  uint8_t get_KOI_is_bordered() override { return native.bordered; }
+  void set_KOI_is_bordered(uint8_t value) override { native.bordered = value; }
+  uint8_t get_KOI_does_draw_background() override { return native.draws_background; }
+  void set_KOI_does_draw_background(uint8_t value) override { native.draws_background = value; }
 };

@@ -97,6 +97,17 @@ TEST(ControlCodes, AlignmentAndLineBreaks) {
   EXPECT_EQ(native->native.line_break_mode, ZQP_BREAK_WORD_WRAP);
   native->native.line_break_mode = 6;
   EXPECT_EQ(native->get_KOI_line_break_type(), 0u);
+
+  Held<KOT_Plain_Formatted_Text_Field> label((new KOT_Plain_Formatted_Text_Field)->KOF_init());
+  EXPECT_EQ(label->get_KOI_does_draw_background(), 0);
+  label->set_KOI_line_break_type(0);
+  EXPECT_EQ(label->native.line_break_mode, ZQP_BREAK_WORD_WRAP);
+  label->set_KOI_line_break_type(6);
+  EXPECT_EQ(label->native.line_break_mode, ZQP_BREAK_TRUNCATE_MIDDLE);
+  label->set_KOI_number_of_lines(3);
+  EXPECT_EQ(label->get_KOI_number_of_lines(), 0u);
+  label->set_KOI_text_alignment_type(0);
+  EXPECT_EQ(label->get_KOI_text_alignment_type(), 1u);
 }
 
 TEST(Controls, NativeValuesGoThroughTheText) {

@@ -1,0 +1,276 @@
+#include "toolkit/documents/kot_controls_holder.h"
+
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/files/kof_file_service.h"
+#include "toolkit/coding/kot_coded_values.h"
+#include "toolkit/coding/kot_once.h"
+#include "toolkit/documents/kot_document.h"
+#include "toolkit/documents/kot_document_seams.h"
+#include "toolkit/documents/kot_facility_interfaces.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/kot_event_record.h"
+
+namespace {
+KOT_Once holder_once("KOT_Controls_Holder");
+
+uint32_t first_character(KOT_Event_Record *record) {
+  if (!record || !record->characters || record->characters->length == 0) return 0;
+  return record->characters->characters[0];
+}
+
+// The facility's response kind for a print request.
+constexpr uint32_t k_response_print = 5;
+}  // namespace
+
+ZQ_DEFINE_CLASS(KOT_Controls_Holder, KOT_Link_Owner, {}, {})
+ZQ_DEFINE_CLASS(KOT_Standalone_Controls_Holder, KOT_Controls_Holder, {}, {})
+ZQ_DEFINE_CLASS(KOT_Document_Edit_Object, KOT_Edit_Object, {}, {})
+
+extern "C" void KOT_controls_holder_class_setup(int32_t mode) {
+  if (mode != 1) return;
+  KOT_run_once(holder_once, [] {});
+}
+
+uint32_t KOT_page_zone_for(const KOT_Rectangle &frame, const KOT_Point &p) {
+  double x0 = frame.minimum.x, y0 = frame.minimum.y, x1 = frame.maximum.x, y1 = frame.maximum.y;
+  double w = x1 - x0, h = y1 - y0;
+  if (p.x >= x0 && p.x <= x0 + 0.25 * w && p.y >= y0 + 0.5 * h && p.y <= y1) return KOT_PAGE_ZONE_PREVIOUS;
+  if (p.x >= x0 + 0.75 * w && p.x <= x1 && p.y >= y0 + 0.5 * h && p.y <= y1) return KOT_PAGE_ZONE_NEXT;
+  if (p.x >= x0 + 0.25 * w && p.x <= x1 - 0.25 * w && p.y >= y0 && p.y <= y1 - 0.75 * h)
+    return KOT_PAGE_ZONE_LEAVE_FULL_SCREEN;
+  return KOT_PAGE_ZONE_NONE;
+}
+
+// ---- Controls holder ----
+KOT_Controls_Holder *KOT_Controls_Holder::KOF_init() {
+  KOT_Link_Owner::KOF_init();
+  window_type = KOT_WINDOW_TYPE_HOLDER_DEFAULT;
+  is_read_only = 1;
+  unique_counter = 1024;
+  return this;
+}
+
+KOT_Controls_Holder *KOT_Controls_Holder::KOT_init_with_user_facility(KOT_User_Facility *facility) {
+  KOT_Controls_Holder::KOF_init();
+  user_facility = facility;
+  return this;
+}
+
+KOT_Controls_Holder *KOT_Controls_Holder::KOT_init_with_document_manager_is_managed(
+    KOT_Document_Manager_Interface *manager, uint8_t managed) {
+  KOT_Controls_Holder::KOF_init();
+  if (manager) {
+    document_manager = manager;
+    user_facility = dynamic_cast<KOT_User_Facility *>(manager->get_KOT_user_facility());
+  }
+  is_managed = managed;
+  return this;
+}
+
+uint32_t KOT_Controls_Holder::KOTN_facility_kind() const {
+  return user_facility ? user_facility->get_KOF_system_type() : static_cast<uint32_t>(KOT_FACILITY_LOCAL);
+}
+
+// ---- Standalone holder ----
+KOT_Standalone_Controls_Holder *KOT_Standalone_Controls_Holder::KOT_init_with_user_facility(
+    KOT_User_Facility *facility) {
+  KOT_Controls_Holder::KOT_init_with_user_facility(facility);
+  window_type = KOT_WINDOW_TYPE_STANDALONE;
+  // The holder's own event loop: made by the run loop's class when it is
+  // linked in (reached by name: the kit sits beside this folder).
+  if (ZQ_Class *loop_class = KOF_class_from_name("KOT_Application_Event_Loop")) event_loop = loop_class->KOF_alloc()->KOF_init();
+  if (facility) {
+    cursor_set = facility->cursor_set;
+    image_helper = facility->image_helper;
+  }
+  return this;
+}
+
+KOT_Standalone_Controls_Holder::~KOT_Standalone_Controls_Holder() {
+  if (event_loop) event_loop->KOF_release();
+}
+
+// ---- Document edit object ----
+KOT_Document_Edit_Object *KOT_Document_Edit_Object::KOT_init_with_master(ZQ_Root *new_master) {
+  KOT_Edit_Object::KOT_init_with_master(new_master);
+  attached_editor = nullptr;
+  edit_mode = 0;
+  inspector_page = 1001;
+  pressed_key = 0;
+  return this;
+}
+
+ZQ_Root *KOT_Document_Edit_Object::KOT_editor_for_inspector(ZQ_Root *) {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
+      KOF_selector_from_name("KOT_editor_for_inspector:"), this, KOF_note("Documents do not have inspectors.\n"));
+  return nullptr;
+}
+
+KOT_Document *KOT_Document_Edit_Object::document_master() const { return dynamic_cast<KOT_Document *>(master); }
+
+void KOT_Document_Edit_Object::step_to(KOT_Document *document, uint32_t page, KOT_Event_Record *record) {
+  document->KOTN_page_at(page);
+  if (const KOT_Account_Transfer_Seam *seam = KOT_account_transfer_seam())
+    if (document->server_transfer && seam->end) seam->end(document->server_transfer);
+  document->KOTN_show_page(page);
+  document->KOTN_page_did_change();
+  if (record) record->is_handled = 1;
+}
+
+uint8_t KOT_Document_Edit_Object::KOT_window_mouse_down_using_record(KOT_Event_Record *record) {
+  KOT_Document *document = document_master();
+  if (!document || !record || !document->KOTN_is_full_screen()) return 0;
+  // The content frame is the window's; without a window the page frame.
+  KOT_Rectangle frame = document->window_frame;
+  if (KOT_page_zone_for(frame, record->location) == KOT_PAGE_ZONE_NONE) return 0;
+  record->is_handled = 1;
+  return 1;
+}
+
+uint8_t KOT_Document_Edit_Object::KOT_window_mouse_up_using_record(KOT_Event_Record *record) {
+  KOT_Document *document = document_master();
+  if (!document || !record || !document->KOTN_is_full_screen()) return 0;
+  uint32_t c = document->KOTN_current_page_number();
+  uint32_t h = document->highest_page_number;
+  switch (KOT_page_zone_for(document->window_frame, record->location)) {
+    case KOT_PAGE_ZONE_PREVIOUS:
+      if (c >= 2) step_to(document, c - 1, record);
+      return 1;
+    case KOT_PAGE_ZONE_NEXT:
+      if (c < h) step_to(document, c + 1, record);
+      return 1;
+    case KOT_PAGE_ZONE_LEAVE_FULL_SCREEN:
+      record->is_handled = 1;
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+void KOT_Document_Edit_Object::KOT_window_key_down_using_record(KOT_Event_Record *record) {
+  pressed_key = 0;
+  KOT_Document *document = document_master();
+  uint32_t key = first_character(record);
+  if (!document || key == 0) return;
+  const bool full = document->KOTN_is_full_screen();
+  const bool repeat = record->is_repeat != 0;
+  const uint32_t c = document->KOTN_current_page_number();
+  const uint32_t h = document->highest_page_number;
+  const bool remote = document->KOTN_facility_kind() == KOT_FACILITY_REMOTE;
+  auto take = [&] {
+    pressed_key = key;
+    record->is_handled = 1;
+  };
+  switch (key) {
+    case KOT_KEY_UP_ARROW:
+      if (!full) return;
+      [[fallthrough]];
+    case KOT_KEY_PAGE_UP: {
+      uint32_t limit = (full || repeat) ? h : KOT_MAXIMUM_PAGE_NUMBER;
+      if (c < limit) {
+        pressed_key = key;
+        step_to(document, c + 1, record);
+      }
+      return;
+    }
+    case KOT_KEY_DOWN_ARROW:
+      if (!full) return;
+      [[fallthrough]];
+    case KOT_KEY_PAGE_DOWN: {
+      uint32_t floor = (full || repeat) ? 1 : 0;
+      if (c > floor) {
+        pressed_key = key;
+        step_to(document, c - 1, record);
+      }
+      return;
+    }
+    case KOT_KEY_HOME:
+      if (c != 1) take();
+      return;
+    case KOT_KEY_END:
+      if (c != h) take();
+      return;
+    case KOT_KEY_ESCAPE:
+      if (full) take();
+      return;
+    case KOT_KEY_HELP:
+      if (remote && !full) take();
+      return;
+    default:
+      return;
+  }
+}
+
+void KOT_Document_Edit_Object::KOT_window_key_up_using_record(KOT_Event_Record *record) {
+  KOT_Document *document = document_master();
+  uint32_t key = first_character(record);
+  if (!document || key == 0 || record->is_repeat) return;
+  const bool full = document->KOTN_is_full_screen();
+  const uint32_t c = document->KOTN_current_page_number();
+  const uint32_t h = document->highest_page_number;
+  const bool remote = document->KOTN_facility_kind() == KOT_FACILITY_REMOTE;
+  switch (key) {
+    case KOT_KEY_UP_ARROW:
+    case KOT_KEY_DOWN_ARROW:
+    case KOT_KEY_LEFT_ARROW:
+    case KOT_KEY_RIGHT_ARROW:
+    case KOT_KEY_PAGE_UP:
+    case KOT_KEY_PAGE_DOWN:
+      if (key == pressed_key) record->is_handled = 1;
+      break;
+    case KOT_KEY_ESCAPE:
+      if (full) record->is_handled = 1;
+      break;
+    case KOT_KEY_HOME:
+      if (c != 1) step_to(document, 1, record);
+      break;
+    case KOT_KEY_END:
+      if (c != h) step_to(document, h, record);
+      break;
+    case KOT_KEY_PRINT_SCREEN:
+    case KOT_KEY_PRINT:
+      if (remote && !full && document->user_facility) {
+        document->user_facility->set_KOT_response_kind(k_response_print);
+        record->is_handled = 1;
+      }
+      break;
+    case KOT_KEY_HELP:
+      if (remote && !full && document->user_facility) {
+        KOF_String *address = (new KOF_String)->KOF_init_with_capacity(64);
+        address->KOF_copy_c_string(KOF_note("https://www.quorvel.com/manual/index.html"));
+        address->KOF_null_terminate();
+        document->user_facility->KOT_open_url(address);
+        address->KOF_release();
+        record->is_handled = 1;
+      }
+      break;
+    default:
+      break;
+  }
+  pressed_key = 0;
+}
+
+void KOT_Document_Edit_Object::KOT_window_perform_key_equivalent_using_record(KOT_Event_Record *record) {
+  KOT_Document *document = document_master();
+  uint32_t key = first_character(record);
+  if (!document || key == 0 || record->is_repeat || document->KOTN_is_full_screen()) return;
+  if (document->KOTN_facility_kind() != KOT_FACILITY_REMOTE) return;
+  const KOT_Account_Transfer_Seam *seam = KOT_account_transfer_seam();
+  switch (key) {
+    case 's':
+      if (seam && document->server_transfer && seam->is_active(document->server_transfer) && document->is_changed &&
+          document->has_saved_path && document->KOTN_save_to_account()) {
+        record->is_handled = 1;
+        document->KOTN_clear_changed_mark();
+      }
+      break;
+    case 'p':
+      if (document->user_facility) document->user_facility->set_KOT_response_kind(k_response_print);
+      record->is_handled = 1;
+      break;
+    default:
+      break;
+  }
+}

@@ -1,0 +1,1288 @@
+#include "toolkit/documents/kot_document.h"
+
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/core/kof_stream.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_file_service.h"
+#include "foundation/files/kof_resource_directory.h"
+#include "toolkit/coding/kot_binary_dictionary_coder.h"
+#include "toolkit/coding/kot_encoding_options.h"
+#include "toolkit/coding/kot_once.h"
+#include "toolkit/coding/kot_text_dictionary_coder.h"
+#include "toolkit/documents/kot_document_folder.h"
+#include "toolkit/documents/kot_document_seams.h"
+#include "toolkit/documents/kot_facility_interfaces.h"
+#include "toolkit/documents/kot_user_facility.h"
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+struct KOT_Page_List {
+  std::vector<KOT_Layer_Manager *> slots;
+};
+
+namespace {
+KOT_Once document_once("KOT_Document");
+KOF_String_List *document_keys = nullptr;
+std::once_flag keys_once;
+std::string default_backstore;
+std::mutex default_backstore_lock;
+
+KOF_String *key_at(uint32_t index) { return document_keys->elements[index]; }
+
+void build_keys() {
+  std::call_once(keys_once, [] {
+    static const char *const k_names[KOT_DOCUMENT_KEY_COUNT] = {
+        "KOT_document_window_type",   "KOT_document_unique_counter", "KOT_document_name",
+        "KOT_document_window_frame",  "KOT_document_auto_save",      "KOT_document_caution_notice",
+        "KOT_document_saved_path",    "KOT_document_current_page",   "KOT_document_highest_page",
+        "KOT_document_page_class",    "KOT_document_full_screen",    "KOT_document_print_info",
+        "KOT_document_unique_names",  "KOT_document_page",           "KOT_document_page_view_link",
+        "KOT_document_page_widget",   "KOT_document_has_page_view",  "KOT_document_server_transfer",
+    };
+    KOF_C_String records[KOT_DOCUMENT_KEY_COUNT];
+    for (uint32_t i = 0; i < KOT_DOCUMENT_KEY_COUNT; ++i)
+      records[i] = KOF_C_String{k_names[i], static_cast<uint32_t>(std::char_traits<char>::length(k_names[i]))};
+    document_keys = KOF_string_list_from_records(records, KOT_DOCUMENT_KEY_COUNT);
+  });
+}
+
+std::string text(const KOF_String *s) { return s ? std::string(s->characters, s->length) : std::string(); }
+
+KOF_String *new_text(std::string_view value) {
+  KOF_String *s = (new KOF_String)->KOF_init_with_capacity(static_cast<uint32_t>(value.size() + 16));
+  if (!value.empty()) s->KOF_copy_c_string(KOF_C_String{value.data(), static_cast<uint32_t>(value.size())});
+  s->KOF_null_terminate();
+  return s;
+}
+
+void console(const std::string &line) {
+  KOF_Console::get_KOF_shared_console()->KOF_print_characters(
+      KOF_C_String{line.c_str(), static_cast<uint32_t>(line.size())});
+}
+
+void out(const std::string &line) {
+  KOF_Stream::get_KOF_shared_stream()->KOF_print_characters(
+      KOF_C_String{line.c_str(), static_cast<uint32_t>(line.size())});
+}
+
+void need_to_overload(const ZQ_Root *object, const char *name) {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
+      KOF_selector_from_name(name), object, KOF_note("This method always needs to be overloaded."));
+}
+
+// The folder's page and overlay, put back by restore().
+struct Folder_Place {
+  int32_t page;
+  uint32_t overlay;
+};
+Folder_Place place_of(KOT_Document_Folder *folder) {
+  return Folder_Place{folder->get_KOTN_page_number(), folder->get_KOTN_overlay_number()};
+}
+void restore(KOT_Document_Folder *folder, Folder_Place place) {
+  if (place.page >= 0) {
+    folder->KOTN_set_page_overlay(static_cast<uint32_t>(place.page), place.overlay);
+  } else {
+    folder->KOTN_reset_to_book();
+    folder->set_KOTN_page_number(-1);
+    folder->set_KOTN_overlay_number(place.overlay);
+  }
+}
+
+std::string parent_of(const std::string &path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Removes a whole tree (a failed save-as staging folder or an old book).
+uint8_t remove_tree(const std::string &path) {
+  ZQ_Ref<KOF_Resource_Directory> tree((new KOF_Resource_Directory)->KOF_init());
+  tree->KOF_set_path_text(path.c_str());
+  tree->KOF_refresh_attributes();
+  if (!tree->get_KOF_exists()) return 1;
+  return tree->KOF_remove();
+}
+
+// A new name beside `target` for a book being built.
+std::string staging_path_for(const std::string &target) {
+  static std::atomic<uint32_t> counter{0};
+  std::string parent = parent_of(target);
+  std::string base = target.substr(target.find_last_of('/') + 1);
+  char suffix[64];
+  std::snprintf(suffix, sizeof suffix, ".saving_%x_%u", static_cast<unsigned>(::getpid()), counter.fetch_add(1));
+  return parent + "/." + base + suffix;
+}
+
+// Swaps the built book into place: exchanged atomically with a book that
+// is there (then the old one, now at the staging name, is removed), or
+// renamed when nothing is there.
+uint8_t commit_staging(const std::string &staging, const std::string &target) {
+  struct stat info {};
+  if (::lstat(target.c_str(), &info) == 0) {
+    if (::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) return 0;
+    remove_tree(staging);
+    return 1;
+  }
+  return ::rename(staging.c_str(), target.c_str()) == 0;
+}
+
+// Decodes the root object of a book file: binary archives first, and text
+// archives (books written in the text format) when the binary reader
+// finds nothing.
+ZQ_Root *decode_book_file(ZQ_Root *object, KOF_String *path, ZQ_Root *document, ZQ_Root *owner,
+                          const KOT_Encoding_Options_Record &options) {
+  ZQ_Ref<KOT_Dictionary_Coder> coder(
+      (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, document, owner, options));
+  if (object) object->KOF_retain();
+  ZQ_Root *result = KOT_coder_decode_root_object_from_path(coder.get(), object, path);
+  if (result && result != object) {
+    if (object) object->KOF_release();
+    return result;
+  }
+  if (result) {
+    // The same object back: decoded when the archive held pairs.
+    if (coder->get_KOT_key_count() > 0) return result;
+    result->KOF_release();
+  }
+  KOT_Encoding_Options_Record text_options = options;
+  text_options.encoding_type = 0;
+  ZQ_Ref<KOT_Dictionary_Coder> text_coder(
+      (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, document, owner, text_options));
+  if (object) object->KOF_retain();
+  return KOT_coder_decode_root_object_from_path(text_coder.get(), object, path);
+}
+
+bool is_kind_of(ZQ_Root *object, ZQ_Class *cls) { return object && cls && object->KOF_is_kind_of_class(cls); }
+
+KOT_Encoding_Options_Record document_record_of(KOT_User_Facility *facility) {
+  if (facility)
+    if (auto *options = dynamic_cast<KOT_Encoding_Options *>(facility->get_KOT_encoding_options()))
+      return *options->get_KOT_document_options();
+  return KOT_encoding_options_record_for(KOT_ENCODING_DOCUMENT);
+}
+}  // namespace
+
+ZQ_DEFINE_CLASS(KOT_Document, KOT_Controls_Holder, {}, {})
+
+extern "C" void KOT_document_class_setup(int32_t mode) {
+  if (mode != 1) return;
+  KOT_run_once(document_once, [] { build_keys(); });
+}
+
+void KOT_Document::set_KOTN_default_backstore_directory(KOF_String *path) {
+  std::lock_guard<std::mutex> hold(default_backstore_lock);
+  default_backstore = text(path);
+}
+
+KOF_String_List *KOT_Document::get_KOF_key_table() {
+  build_keys();
+  return document_keys;
+}
+
+// ---- Creation ----
+KOT_Document *KOT_Document::KOF_init() {
+  KOT_init_with_document_manager_is_managed(nullptr, 0);
+  serial_number = -1;
+  return this;
+}
+
+KOT_Document *KOT_Document::KOT_init_with_document_manager_is_managed(KOT_Document_Manager_Interface *manager,
+                                                                     uint8_t managed) {
+  build_keys();
+  KOT_Controls_Holder::KOT_init_with_document_manager_is_managed(manager, managed);
+  is_read_only = 0;
+  serial_number = manager ? manager->get_KOTN_documents_made() : 0;
+  has_saved_path = is_in_backstore = is_changed = 0;
+  does_expand_pages = does_backstore_released_links = 1;
+  does_auto_save = 0;
+  caution_notice = 1;
+  ZQ_Ref<KOT_Document_Folder> folder((new KOT_Document_Folder)->KOF_init());
+  folder->set_KOTN_document(this);
+  set_KOTN_document_folder(folder.get());
+  ZQ_Ref<KOF_File> spare((new KOF_File)->KOF_init());
+  set_KOTN_link_file(spare.get());
+  if (KOTN_facility_kind() == KOT_FACILITY_REMOTE)
+    if (const KOT_Account_Transfer_Seam *seam = KOT_account_transfer_seam()) server_transfer = seam->new_transfer();
+  edit_part = (new KOT_Document_Edit_Object)->KOT_init_with_master(this);
+  page_class = KOT_Layer_Manager::KOF_class_record();
+  current_page = nullptr;
+  highest_page_number = 1;
+  ZQ_Ref<KOF_String> page_name(new_text("page.zqidefinition"));
+  page_link = (new KOT_Document_Link)->KOTN_init_with_owner_document_target(this, this, page_name.get());
+  name = new_text("");
+  window_frame = KOT_Rectangle{{0, 0}, {400, 400}};
+  return this;
+}
+
+KOT_Document *KOT_Document::KOTN_create_document_for_placement_window_type(KOT_Document_Manager_Interface *manager,
+                                                                          uint32_t placement, uint32_t type) {
+  return KOTN_create_document_of_class_for_placement_window_type(KOF_class_record(), manager, placement, type);
+}
+
+KOT_Document *KOT_Document::KOTN_create_document_of_class_for_placement_window_type(
+    ZQ_Class *cls, KOT_Document_Manager_Interface *manager, uint32_t placement, uint32_t type) {
+  KOT_document_class_setup(1);
+  ZQ_Root *made = cls ? cls->KOF_alloc() : nullptr;
+  auto *document = dynamic_cast<KOT_Document *>(made);
+  if (!document) {
+    if (made) made->KOF_release();
+    console("Error creating document, no action taken\n");
+    return nullptr;
+  }
+  if (manager) document->KOT_init_with_document_manager_is_managed(manager, 1);
+  else document->KOF_init();
+  document->window_type = type;
+  document->KOTN_set_window_type_display(type, 0);
+  if (!document->KOTN_write_document_to(nullptr)) {
+    console("Document backstore error. File name is: " + text(document->document_folder->get_KOF_path()) + "\n");
+    if (KOT_Settings_Window_Interface *settings =
+            KOT_Settings_Window_Interface::KOT_shared_settings_window_for(document->user_facility))
+      settings->KOT_show_settings(nullptr);
+  }
+  if (!KOT_window_type_is_windowless(type) && document->KOTN_facility_kind() == KOT_FACILITY_LOCAL) {
+    document->KOTN_reset_to_untitled();
+    if (ZQ_Class *titles = KOT_Document_Titles_Interface::get_KOT_implementation_class()) {
+      ZQ_Ref<ZQ_Root> made_titles(titles->KOF_alloc()->KOF_init());
+      if (auto *t = dynamic_cast<KOT_Document_Titles_Interface *>(made_titles.get())) {
+        t->KOTN_place_window_for(placement, document);
+        t->KOTN_reset_first_responder_for(document);
+      }
+    }
+  }
+  return document;
+}
+
+KOT_Document *KOT_Document::KOTN_decode_document_path_kind_mode(KOT_Document_Manager_Interface *manager,
+                                                                KOF_File *folder, uint32_t placement,
+                                                                uint32_t type) {
+  KOT_document_class_setup(1);
+  if (!folder) return nullptr;
+  ZQ_Ref<KOF_String> component(new_text("document"));
+  ZQ_Ref<KOF_String> extension(new_text("zqidefinition"));
+  folder->KOF_append_path_component(component.get());
+  folder->KOF_append_path_extension(extension.get());
+  KOT_User_Facility *facility =
+      manager ? dynamic_cast<KOT_User_Facility *>(manager->get_KOT_user_facility()) : nullptr;
+  KOT_Encoding_Options_Record options = document_record_of(facility);
+  if (type == KOT_WINDOW_TYPE_POPOVER_TEMPLATE || type == KOT_WINDOW_TYPE_RESTRICTED) options.security_type = 2;
+  ZQ_Ref<KOF_String> path(folder->KOF_copy_path());
+  ZQ_Root *result = decode_book_file(nullptr, path.get(), nullptr, manager, options);
+  auto *document = dynamic_cast<KOT_Document *>(result);
+  if (!document) {
+    if (result) result->KOF_release();
+    console("Error decoding document with path: " + text(path.get()) + ", no action taken.\n");
+    return nullptr;
+  }
+  int32_t saved = document->document_folder->get_KOTN_page_number();
+  document->KOTN_show_page(0);
+  if (saved > 0) document->KOTN_show_page(static_cast<uint32_t>(saved));
+  document->window_type = type;
+  document->KOTN_set_window_type_display(type, 0);
+  if (!KOT_window_type_is_windowless(type) && document->KOTN_facility_kind() == KOT_FACILITY_LOCAL) {
+    if (ZQ_Class *titles = KOT_Document_Titles_Interface::get_KOT_implementation_class()) {
+      ZQ_Ref<ZQ_Root> made_titles(titles->KOF_alloc()->KOF_init());
+      if (auto *t = dynamic_cast<KOT_Document_Titles_Interface *>(made_titles.get())) {
+        t->KOTN_place_window_for(placement, document);
+        t->KOTN_reset_first_responder_for(document);
+      }
+    }
+    document->update_window_title();
+  }
+  return document;
+}
+
+KOT_Document::~KOT_Document() {
+  // Released links leave their files alone from here on.
+  does_backstore_released_links = 0;
+  release_page_records();
+  if (edit_part) edit_part->KOF_release();
+  if (full_screen_controller) full_screen_controller->KOF_release();
+  if (page_view_link) page_view_link->KOF_release();
+  if (page_link) page_link->KOF_release();
+  if (server_transfer) server_transfer->KOF_release();
+  delete pages;
+  if (dictionary_path) dictionary_path->KOF_release();
+  if (is_in_backstore && document_folder) document_folder->KOTN_remove_book();
+  if (name) name->KOF_release();
+  if (backstored_paths) backstored_paths->KOF_release();
+  if (bookmark_access) bookmark_access->KOF_release();
+  if (server_connection) server_connection->KOF_release();
+  if (page_coder) page_coder->KOF_release();
+  if (resource_directory) resource_directory->KOF_release();
+  if (window_title) window_title->KOF_release();
+  delete options_override_;
+}
+
+void KOT_Document::release_page_records() {
+  if (!pages) return;
+  for (KOT_Layer_Manager *&record : pages->slots) {
+    if (record) record->KOF_release();
+    record = nullptr;
+  }
+  pages->slots.clear();
+  current_page = nullptr;
+}
+
+// ---- Accessors with ownership ----
+void KOT_Document::set_KOTN_server_transfer(ZQ_Root *value) {
+  if (value) value->KOF_retain();
+  if (server_transfer) server_transfer->KOF_release();
+  server_transfer = value;
+}
+
+void KOT_Document::set_KOTN_name(KOF_String *value) {
+  KOF_String *copy = new_text(text(value));
+  if (name) name->KOF_release();
+  name = copy;
+}
+
+void KOT_Document::set_KOTN_dictionary_path(KOF_String *value) {
+  if (dictionary_path) dictionary_path->KOF_release();
+  dictionary_path = (value && value->length) ? new_text(text(value)) : nullptr;
+}
+
+void KOT_Document::set_KOTN_page_class(ZQ_Class *value) {
+  if (value && value->KOF_is_subclass_of_class(KOT_Layer_Manager::KOF_class_record())) page_class = value;
+}
+
+uint32_t KOT_Document::get_KOTN_page_count() const { return pages ? static_cast<uint32_t>(pages->slots.size()) : 0; }
+
+KOT_Layer_Manager *KOT_Document::get_KOTN_loaded_page(uint32_t page) const {
+  return pages && page < pages->slots.size() ? pages->slots[page] : nullptr;
+}
+
+void KOT_Document::KOTN_note_backstored_path(KOF_String *path) {
+  out("DEBUG WARNING: API change: backstored link files are removed at the next save.\n");
+  if (!backstored_paths) backstored_paths = static_cast<KOF_String_List *>((new KOF_String_List)->KOF_init_with_capacity(128));
+  std::string t = text(path);
+  backstored_paths->KOF_append_c_string(KOF_C_String{t.data(), static_cast<uint32_t>(t.size())});
+}
+
+KOF_Resource_Directory *KOT_Document::directory() {
+  if (!resource_directory) {
+    resource_directory = (new KOF_Resource_Directory)->KOF_init();
+    KOF_Permission_Flags rights{1, 1, 1, 1, 0, 1, 0, 0, 0};
+    resource_directory->KOF_set_permission_flags(&rights);
+    KOF_Option_Flags flags{1, 0, 0, 1, 0, 0, 1};
+    resource_directory->KOF_set_option_flags(&flags);
+  }
+  return resource_directory;
+}
+
+// ---- Options ----
+void KOT_Document::KOTN_set_options_override(const KOT_Encoding_Options_Record *options) {
+  delete options_override_;
+  options_override_ = options ? new KOT_Encoding_Options_Record(*options) : nullptr;
+}
+
+KOT_Encoding_Options_Record KOT_Document::KOTN_writing_options() {
+  return options_override_ ? *options_override_ : document_record_of(user_facility);
+}
+
+KOT_Encoding_Options_Record KOT_Document::KOTN_reading_options() { return KOTN_writing_options(); }
+
+// ---- Abstract operations ----
+void KOT_Document::KOTN_set_window_type_display(uint32_t, uint8_t) {
+  need_to_overload(this, "KOTN_set_window_type:display:");
+}
+void KOT_Document::KOTN_write_to_dictionary_path(KOF_String *) {
+  need_to_overload(this, "KOTN_write_to_dictionary_path:");
+}
+ZQ_Root *KOT_Document::KOTN_pdf_representation() { return need_to_overload(this, "KOTN_pdf_representation"), nullptr; }
+void KOT_Document::HK_fit_window_to_page() { need_to_overload(this, "HK_fit_window_to_page"); }
+void KOT_Document::HK_center_page() { need_to_overload(this, "HK_center_page"); }
+void KOT_Document::KOTN_export_document() { need_to_overload(this, "KOTN_export_document"); }
+void KOT_Document::KOTN_import_document() { need_to_overload(this, "KOTN_import_document"); }
+void KOT_Document::KOTN_retrieve_document() { need_to_overload(this, "KOTN_retrieve_document"); }
+void KOT_Document::KOTN_hide_ruler(uint8_t) { need_to_overload(this, "KOTN_hide_ruler:"); }
+
+// ---- Titles ----
+void KOT_Document::set_title_text(const char *value) {
+  if (window_title) window_title->KOF_release();
+  window_title = new_text(value);
+  if (ZQ_Class *titles = KOT_Document_Titles_Interface::get_KOT_implementation_class()) {
+    ZQ_Ref<ZQ_Root> made(titles->KOF_alloc()->KOF_init());
+    if (auto *t = dynamic_cast<KOT_Document_Titles_Interface *>(made.get()))
+      t->KOTN_set_window_title_for(window_title, this);
+  }
+}
+
+void KOT_Document::update_window_title() {
+  if (ZQ_Class *titles = KOT_Document_Titles_Interface::get_KOT_implementation_class()) {
+    ZQ_Ref<ZQ_Root> made(titles->KOF_alloc()->KOF_init());
+    if (auto *t = dynamic_cast<KOT_Document_Titles_Interface *>(made.get())) t->KOTN_update_window_title_for(this);
+    return;
+  }
+  set_title_text(text(name).c_str());
+}
+
+void KOT_Document::KOTN_reset_to_untitled() {
+  is_changed = 0;
+  has_saved_path = 0;
+  std::string untitled = "Untitled";
+  if (document_manager) {
+    uint32_t number = document_manager->KOTN_next_untitled_number();
+    if (number) untitled += "-" + std::to_string(number);
+  }
+  ZQ_Ref<KOF_String> value(new_text(untitled));
+  set_KOTN_name(value.get());
+}
+
+// ---- Pages ----
+uint32_t KOT_Document::KOTN_current_page_number() const {
+  int32_t page = document_folder ? document_folder->get_KOTN_page_number() : -1;
+  return page < 0 ? 0 : static_cast<uint32_t>(page);
+}
+
+void KOT_Document::grow_pages(uint32_t count) {
+  if (!pages) pages = new KOT_Page_List;
+  if (pages->slots.size() < count) pages->slots.resize(count, nullptr);
+}
+
+KOT_Layer_Manager *KOT_Document::new_page_record() {
+  ZQ_Class *cls = page_class ? page_class : KOT_Layer_Manager::KOF_class_record();
+  ZQ_Root *made = cls->KOF_alloc();
+  auto *record = dynamic_cast<KOT_Layer_Manager *>(made);
+  if (!record) {
+    if (made) made->KOF_release();
+    record = new KOT_Layer_Manager;
+  }
+  return record->KOT_init_with_document(this);
+}
+
+KOT_Layer_Manager *KOT_Document::load_or_make_page(uint32_t page, uint8_t clear_new_changed) {
+  KOT_Layer_Manager *record = nullptr;
+  if (page_link->KOTN_test_link_file()) {
+    if (!page_coder)
+      page_coder = (new KOT_Binary_Dictionary_Coder)
+                       ->KOT_init_with_level_document_owner_options(0, this, this, KOTN_reading_options());
+    ZQ_Root *decoded = KOT_coder_decode_root_object_from_link(page_coder, nullptr, page_link);
+    if (!decoded) {
+      // A page of a book written in the text format.
+      KOT_Encoding_Options_Record text_options = KOTN_reading_options();
+      text_options.encoding_type = 0;
+      ZQ_Ref<KOT_Dictionary_Coder> text_coder(
+          (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, this, this, text_options));
+      decoded = KOT_coder_decode_root_object_from_link(text_coder.get(), nullptr, page_link);
+    }
+    if (is_kind_of(decoded, KOT_Layer_Manager::KOF_class_record())) record = static_cast<KOT_Layer_Manager *>(decoded);
+    else if (decoded) decoded->KOF_release();
+  }
+  if (!record) {
+    record = new_page_record();
+    if (clear_new_changed) record->set_KOTN_is_changed(0);
+  }
+  (void)page;
+  return record;
+}
+
+void KOT_Document::KOTN_show_page(uint32_t page) {
+  if (page > KOT_MAXIMUM_PAGE_NUMBER) return;
+  if (!pages) grow_pages(page < 32 ? 32 : page + 32);
+  else if (pages->slots.size() < page + 1) grow_pages(page + 32);
+  int32_t previous = document_folder->get_KOTN_page_number();
+  if (page != 0 && previous == 0 && pages->slots[0]) pages->slots[0]->KOTN_background_will_hide();
+  document_folder->KOTN_set_page_overlay(page, 0);
+  if (!pages->slots[page]) pages->slots[page] = load_or_make_page(page, 0);
+  current_page = pages->slots[page];
+  KOTN_update_folder_page();
+}
+
+KOT_Layer_Manager *KOT_Document::KOTN_page_at(uint32_t page) {
+  if (page > KOT_MAXIMUM_PAGE_NUMBER) return nullptr;
+  if (highest_page_number < page) highest_page_number = page;
+  grow_pages(highest_page_number + 1);
+  if (pages->slots[page]) return pages->slots[page];
+  const KOT_Account_Transfer_Seam *seam = KOT_account_transfer_seam();
+  if (seam && server_transfer && seam->is_active(server_transfer) && server_connection) {
+    seam->set_root_length(server_connection, document_folder->get_KOTN_book_path_length());
+    seam->bind(server_transfer, server_connection, KOT_TRANSFER_MODE_BY_FACILITY, user_facility);
+  }
+  Folder_Place place = place_of(document_folder);
+  document_folder->KOTN_set_page_overlay(page, 0);
+  pages->slots[page] = load_or_make_page(page, 1);
+  restore(document_folder, place);
+  return pages->slots[page];
+}
+
+void KOT_Document::KOTN_show_previous_page(ZQ_Root *) {
+  uint32_t current = KOTN_current_page_number();
+  if (current != 0) KOTN_show_page(current - 1);
+}
+
+void KOT_Document::KOTN_show_next_page(ZQ_Root *) { KOTN_show_page(KOTN_current_page_number() + 1); }
+
+void KOT_Document::KOTN_page_did_change() {
+  uint32_t current = KOTN_current_page_number();
+  if (highest_page_number < current) highest_page_number = current;
+  if (current_page && current_page->get_KOTN_is_changed() && !is_changed && !is_read_only) is_changed = 1;
+}
+
+void KOT_Document::KOTN_update_folder_page() {
+  document_folder->KOTN_set_page_overlay(KOTN_current_page_number(), 1);
+}
+
+void KOT_Document::KOTN_release_pages() {
+  Folder_Place place = place_of(document_folder);
+  if (pages) {
+    for (size_t k = 0; k < pages->slots.size(); ++k) {
+      if (!pages->slots[k]) continue;
+      document_folder->KOTN_set_page_overlay(static_cast<uint32_t>(k), 0);
+      pages->slots[k]->KOF_release();
+      pages->slots[k] = nullptr;
+    }
+    pages->slots.clear();
+  }
+  current_page = nullptr;
+  restore(document_folder, place);
+}
+
+void KOT_Document::KOTN_mark_all_pages_changed(uint8_t load_missing) {
+  if (!pages) return;
+  const KOT_Account_Transfer_Seam *seam = KOT_account_transfer_seam();
+  uint8_t was_active = (seam && server_transfer) ? seam->is_active(server_transfer) : 0;
+  if (load_missing && seam && server_transfer) seam->set_active(server_transfer, 0);
+  size_t count = pages->slots.size();
+  for (size_t k = 0; k < count; ++k) {
+    KOT_Layer_Manager *record = pages->slots[k];
+    if (!record && load_missing) record = KOTN_page_at(static_cast<uint32_t>(k));
+    if (record) record->set_KOTN_is_changed(1);
+  }
+  if (load_missing && seam && server_transfer) seam->set_active(server_transfer, was_active);
+}
+
+void KOT_Document::KOTN_set_base_folder(KOF_String *folder_name) { document_folder->KOTN_set_base_folder(folder_name); }
+
+// ---- Changes ----
+void KOT_Document::KOTN_mark_changed() {
+  if (is_read_only) return;
+  if (does_auto_save && has_saved_path && !is_in_backstore) {
+    is_changed = 1;
+    if (current_page) current_page->set_KOTN_is_changed(1);
+    ZQ_Ref<KOF_String> book(new_text(text(document_folder->get_KOTN_book_path())));
+    KOTN_write_document_to(book.get());
+    return;
+  }
+  if (!is_changed) is_changed = 1;
+  if (current_page) current_page->set_KOTN_is_changed(1);
+}
+
+void KOT_Document::KOTN_mark_changed_quietly() {
+  if (is_read_only) return;
+  if (!is_changed) is_changed = 1;
+  if (current_page) current_page->set_KOTN_is_changed(1);
+}
+
+void KOT_Document::KOTN_clear_changed_mark() {
+  is_changed = 0;
+  if (current_page) current_page->set_KOTN_is_changed(0);
+}
+
+// ---- Writing ----
+uint8_t KOT_Document::KOTN_write_format_file() {
+  KOF_String *extension = document_manager ? document_manager->get_KOTN_document_extension() : nullptr;
+  ZQ_Ref<KOF_String> fallback(new_text("zqibook"));
+  return document_folder->KOTN_write_skeleton_extension(extension ? extension : fallback.get());
+}
+
+uint8_t KOT_Document::make_backstore_path() {
+  if (document_manager) {
+    document_manager->KOTN_make_unique_backstore_path();
+    KOF_File *file = document_manager->get_KOT_file();
+    if (!file || !file->get_KOF_path() || file->get_KOF_path()->length == 0) return 0;
+    ZQ_Ref<KOF_String> path(new_text(text(file->get_KOF_path())));
+    document_folder->KOTN_set_book_path(path.get());
+    return 1;
+  }
+  std::string directory;
+  {
+    std::lock_guard<std::mutex> hold(default_backstore_lock);
+    directory = default_backstore;
+  }
+  if (directory.empty()) directory = text(KOF_Resource_Directory::get_KOF_temporary_directory_path());
+  while (directory.size() > 1 && directory.back() == '/') directory.pop_back();
+  ZQ_Ref<KOF_String> root(new_text(directory));
+  ZQ_Ref<KOF_String> stem(new_text("Untitled"));
+  ZQ_Ref<KOF_String> extension(new_text("zqibook"));
+  document_folder->KOTN_set_book_path(root.get());
+  document_folder->KOTN_make_unique_path_in_base_extension(stem.get(), extension.get());
+  ZQ_Ref<KOF_String> unique(document_folder->KOF_copy_path());
+  document_folder->KOTN_set_book_path(unique.get());
+  return unique->length > 0;
+}
+
+uint32_t KOT_Document::check_book(KOF_File *file, uint32_t quiet_level) {
+  if (document_manager) return document_manager->KOTN_check_book_quiet_level(file, quiet_level);
+  return KOT_Document_Folder::KOTN_check_book_quiet_level(file, quiet_level);
+}
+
+uint8_t KOT_Document::KOTN_book_is_valid() {
+  document_folder->KOTN_reset_to_book();
+  document_folder->KOF_refresh_attributes();
+  return check_book(document_folder, 0) == KOT_BOOK_CHECK_IS_BOOK;
+}
+
+void KOT_Document::remove_backstored_paths(uint8_t with_title) {
+  if (!backstored_paths || backstored_paths->length == 0) return;
+  if (with_title) set_title_text("Cleaning backstore");
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  for (uint32_t i = 0; i < backstored_paths->length; ++i) {
+    file->set_KOF_path(backstored_paths->elements[i]);
+    file->KOF_refresh_attributes();
+    if (file->get_KOF_exists()) file->KOF_remove();
+  }
+  backstored_paths->KOF_remove_all_elements();
+}
+
+uint8_t KOT_Document::KOTN_write_document_to(KOF_String *target) {
+  Folder_Place place = place_of(document_folder);
+  const uint32_t kind = KOTN_facility_kind();
+  const KOT_Account_Transfer_Seam *seam = KOT_account_transfer_seam();
+  KOF_File_Service *saved_connection = server_connection;
+  KOF_File_Service *saved_folder_service = document_folder->get_KOF_file_service();
+  std::string source = text(document_folder->get_KOTN_book_path());
+  // Save as builds the new book beside its target first.
+  std::string staging, final_target;
+
+  if (!target && source.empty()) {
+    is_in_backstore = 1;
+    if (!make_backstore_path() || !KOTN_write_format_file()) {
+      console("Unable to prepare the backstore document directory named: " +
+              text(document_folder->get_KOTN_book_path()) + "\n");
+      remove_tree(text(document_folder->get_KOTN_book_path()));
+      return 0;
+    }
+    restore(document_folder, place);
+  } else if (!target) {
+    if (!is_changed) return 0;
+  } else if (kind == KOT_FACILITY_LOCAL) {
+    std::string wanted = text(target);
+    if (wanted != source) {
+      document_folder->set_KOF_file_service(nullptr);
+      server_connection = nullptr;
+      final_target = wanted;
+      // The same checks as a copy: a valid book to copy, and no other kind
+      // of file at the target.
+      uint8_t ok = 0;
+      document_folder->KOTN_reset_to_book();
+      document_folder->KOF_refresh_attributes();
+      if (wanted.empty()) {
+        console("Cannot move document to an blank location.\n");
+      } else if (check_book(document_folder, 2) != KOT_BOOK_CHECK_IS_BOOK) {
+        console("The current document path is not valid. No attempt to copy it or modify the target document will "
+                "be made. The folder names are:\n");
+        console("From document path: " + source + "\n");
+        console("To document path: " + wanted + "\n");
+      } else {
+        ZQ_Ref<KOF_String> wanted_text(new_text(wanted));
+        if (KOT_Document_Folder::KOTN_check_book_path_quiet_level(wanted_text.get(), 3) == KOT_BOOK_CHECK_NOT_BOOK) {
+          console("The target directory is not a valid file and will not be overwritten. No attempt to modify it "
+                  "will be made. The name is:\n" + wanted + "\n");
+        } else {
+          staging = staging_path_for(wanted);
+          KOF_Resource_Directory *tree = directory();
+          ZQ_Ref<KOF_String> parent(new_text(parent_of(wanted)));
+          ZQ_Ref<KOF_String> staging_text(new_text(staging));
+          tree->KOF_create_deep_directory(parent.get());
+          ZQ_Ref<KOF_String> source_text(new_text(source));
+          tree->set_KOF_path(source_text.get());
+          tree->KOF_refresh_attributes();
+          ok = tree->KOF_copy_directory_to(staging_text.get());
+          if (!ok) {
+            remove_tree(staging);
+            staging.clear();
+            console("Cannot move book to final target.\n");
+            console("From document path: " + source + "\n");
+            console("To document path: " + wanted + "\n");
+          }
+        }
+      }
+      document_folder->set_KOF_file_service(saved_folder_service);
+      server_connection = saved_connection;
+      if (!ok) {
+        console("Unable to move backstore from the document directory named: " + source + "\n");
+        restore(document_folder, place);
+        return 0;
+      }
+      ZQ_Ref<KOF_String> staging_text(new_text(staging));
+      document_folder->KOTN_set_book_path(staging_text.get());
+      KOTN_update_folder_page();
+      place = place_of(document_folder);
+    }
+  } else {
+    document_folder->KOTN_set_book_path(target);
+    KOTN_update_folder_page();
+    place = place_of(document_folder);
+  }
+
+  set_title_text("Saving");
+  set_title_text("Saving Main Dictionaries");
+  document_folder->KOTN_reset_to_book();
+  ZQ_Ref<KOF_String> main_name(new_text("document.zqidefinition"));
+  document_folder->KOTN_set_path_in_base(main_name.get());
+  ZQ_Ref<KOF_String> main_path(document_folder->KOF_copy_path());
+  KOT_Encoding_Options_Record options = KOTN_writing_options();
+  options.does_expand_encoding = does_expand_pages;
+
+  const uint8_t active = (seam && server_transfer) ? seam->is_active(server_transfer) : 0;
+  if (active) {
+    if (seam->needs_full_write(server_transfer)) KOTN_mark_all_pages_changed(server_connection ? 0 : 1);
+    if (!server_connection) {
+      server_connection = seam->new_connection();
+      document_folder->set_KOF_file_service(server_connection);
+    }
+    seam->set_root_length(server_connection, document_folder->get_KOTN_book_path_length());
+    seam->bind(server_transfer, server_connection, KOT_TRANSFER_MODE_BY_FACILITY, user_facility);
+  } else if (kind == KOT_FACILITY_LOCAL) {
+    document_folder->set_KOF_file_service(nullptr);
+    server_connection = nullptr;
+  }
+  auto put_back = [&] {
+    if (active) {
+      seam->end(server_transfer);
+    } else if (kind == KOT_FACILITY_LOCAL) {
+      server_connection = saved_connection;
+      document_folder->set_KOF_file_service(saved_folder_service);
+    }
+  };
+
+  // A book outside the backstore is archived with its saved-path flag set.
+  const uint8_t saved_flag = has_saved_path;
+  if (!is_in_backstore || !staging.empty()) has_saved_path = 1;
+  uint8_t ok = 1;
+  if (does_expand_pages) {
+    ok = KOTN_write_format_file();
+    restore(document_folder, place);
+  }
+  if (ok) {
+    encode_failed_ = 0;
+    ok = KOT_encode_root_object_to_file(KOT_Binary_Dictionary_Coder::KOF_class_record(), this, main_path.get(), this,
+                                        options) &&
+         !encode_failed_;
+  }
+  if (!ok) {
+    has_saved_path = saved_flag;
+    console("Error writing document with path: " + text(main_path.get()) + "\n");
+    put_back();
+    if (!staging.empty()) {
+      remove_tree(staging);
+      ZQ_Ref<KOF_String> source_text(new_text(source));
+      document_folder->KOTN_set_book_path(source_text.get());
+    }
+    restore(document_folder, place);
+    return 0;
+  }
+  if (active) seam->set_needs_full_write(server_transfer, 0);
+
+  if (!staging.empty()) {
+    if (!commit_staging(staging, final_target)) {
+      has_saved_path = saved_flag;
+      console("Cannot move book to final target.\n");
+      console("From document path: " + source + "\n");
+      console("To document path: " + final_target + "\n");
+      remove_tree(staging);
+      ZQ_Ref<KOF_String> source_text(new_text(source));
+      document_folder->KOTN_set_book_path(source_text.get());
+      put_back();
+      restore(document_folder, place);
+      return 0;
+    }
+    ZQ_Ref<KOF_String> final_text(new_text(final_target));
+    document_folder->KOTN_set_book_path(final_text.get());
+    KOTN_update_folder_page();
+    if (is_in_backstore && !remove_tree(source)) console("Error removing backstore book after moving document.\n");
+    is_in_backstore = 0;
+    // The backstored files were those of the book left behind.
+    if (backstored_paths) backstored_paths->KOF_remove_all_elements();
+    place = place_of(document_folder);
+  }
+
+  if (!does_expand_pages) {
+    document_folder->KOTN_reset_to_book();
+    ZQ_Ref<KOF_String> view_name(new_text("page_view.zqidefinition"));
+    document_folder->KOTN_set_path_in_base(view_name.get());
+    document_folder->KOF_refresh_attributes();
+    if (document_folder->get_KOF_exists()) document_folder->KOF_remove();
+    uint32_t last = highest_page_number < KOT_MAXIMUM_PAGE_NUMBER ? highest_page_number : KOT_MAXIMUM_PAGE_NUMBER;
+    for (uint32_t k = 0; k <= last; ++k) document_folder->KOTN_remove_page_overlay(k, 0);
+  }
+  remove_backstored_paths(1);
+  if (!is_in_backstore) {
+    has_saved_path = 1;
+    is_changed = 0;
+  }
+  update_window_title();
+  put_back();
+  restore(document_folder, place);
+  return 1;
+}
+
+uint8_t KOT_Document::KOTN_save_document() {
+  if (KOTN_facility_kind() != KOT_FACILITY_LOCAL) return KOTN_save_to_account();
+  if (has_saved_path) {
+    ZQ_Ref<KOF_String> book(new_text(text(document_folder->get_KOTN_book_path())));
+    KOF_Resource_Directory *tree = directory();
+    tree->set_KOF_path(book.get());
+    tree->KOF_refresh_attributes();
+    if (tree->KOF_may_execute_write_read(1, 1, 1)) {
+      document_folder->KOTN_reset_to_book();
+      return KOTN_write_document_to(book.get());
+    }
+    ZQ_Ref<KOF_String> title(new_text("Permission Denied"));
+    ZQ_Ref<KOF_String> message(new_text(
+        "At least one component of the document cannot be accessed. Check ownership and write permission settings "
+        "of the document named: " +
+        text(book.get())));
+    ZQ_Ref<KOF_String> button(new_text("Do Not Save The Document"));
+    KOT_Alert_Sheet_Interface::KOT_shared_alert_sheet()
+        ->KOI_begin_alert_sheet_with_title_message_default_button_title_alternate_button_title_other_button_title_window_result(
+            title.get(), message.get(), button.get(), nullptr, nullptr, window, nullptr);
+    return 0;
+  }
+  if (!document_manager) return 0;
+  document_manager->KOTN_prepare_save_as_panel();
+  auto *panel = dynamic_cast<KOT_Save_Panel_Interface *>(document_manager->get_KOTN_save_as_panel());
+  if (!panel) return 0;
+  panel->set_KOT_completion_target(this);
+  panel->set_KOT_file_name(name);
+  panel->KOT_run_save_panel_for_holder(this);
+  return 0;
+}
+
+void KOT_Document::KOTN_save_document_as() {
+  uint8_t changed = is_changed, saved = has_saved_path;
+  is_changed = 1;
+  has_saved_path = 0;
+  KOTN_save_document();
+  if (!has_saved_path) {
+    is_changed = changed;
+    has_saved_path = saved;
+  }
+}
+
+uint8_t KOT_Document::KOTN_save_as_panel_did_end(KOT_Save_Panel_Interface *panel) {
+  if (!panel || panel->get_KOT_result_code() == 0) return 0;
+  KOF_String *chosen = panel->get_KOT_chosen_path();
+  if (!chosen || chosen->length == 0) return 0;
+  ZQ_Ref<KOF_String> chosen_copy(new_text(text(chosen)));
+  if (!KOTN_write_document_to(chosen_copy.get())) return 0;
+  if (document_manager) document_manager->KOTN_note_saved_panel(panel);
+  return 1;
+}
+
+uint8_t KOT_Document::KOTN_save_to_account() {
+  const KOT_Account_Transfer_Seam *seam = KOT_account_transfer_seam();
+  if (!is_changed || !seam || !server_transfer) return 0;
+  Folder_Place place = place_of(document_folder);
+  document_folder->KOTN_reset_to_book();
+  ZQ_Ref<KOF_String> main_name(new_text("document.zqidefinition"));
+  document_folder->KOTN_set_path_in_base(main_name.get());
+  ZQ_Ref<KOF_String> main_path(document_folder->KOF_copy_path());
+  KOT_Encoding_Options_Record options = KOTN_writing_options();
+  options.does_expand_encoding = does_expand_pages;
+  if (seam->needs_full_write(server_transfer)) KOTN_mark_all_pages_changed(0);
+  if (!server_connection) {
+    server_connection = seam->new_connection();
+    seam->set_connection_mode(server_connection, KOTN_facility_kind() == KOT_FACILITY_LOCAL
+                                                     ? KOT_TRANSFER_MODE_REMOTE_AND_LOCAL
+                                                     : KOT_TRANSFER_MODE_REMOTE);
+  }
+  document_folder->set_KOF_file_service(server_connection);
+  seam->set_root_length(server_connection, document_folder->get_KOTN_book_path_length());
+  seam->bind(server_transfer, server_connection, KOT_TRANSFER_MODE_REMOTE, user_facility);
+  encode_failed_ = 0;
+  uint8_t ok = KOT_encode_root_object_to_file(KOT_Binary_Dictionary_Coder::KOF_class_record(), this, main_path.get(),
+                                              this, options) &&
+               !encode_failed_;
+  if (ok) {
+    has_saved_path = 1;
+    is_changed = 0;
+    seam->set_needs_full_write(server_transfer, 0);
+    remove_backstored_paths(0);
+  }
+  seam->end(server_transfer);
+  restore(document_folder, place);
+  return ok;
+}
+
+void KOT_Document::KOTN_save_to_dictionary() {
+  if (!dictionary_path || dictionary_path->length == 0) KOTN_export_document();
+  else KOTN_write_to_dictionary_path(dictionary_path);
+}
+
+uint8_t KOT_Document::KOTN_move_book_to_backstore() {
+  std::string book = text(document_folder->get_KOTN_book_path());
+  if (book.empty()) {
+    out("Cannot backstore a document that is not on the file system.\n");
+    return 0;
+  }
+  std::string saved_book = book;
+  if (!make_backstore_path()) {
+    ZQ_Ref<KOF_String> back(new_text(saved_book));
+    document_folder->KOTN_set_book_path(back.get());
+    console("Cannot move book to backstore.\n");
+    return 0;
+  }
+  std::string backstore = text(document_folder->get_KOTN_book_path());
+  ZQ_Ref<KOF_String> back(new_text(saved_book));
+  document_folder->KOTN_set_book_path(back.get());
+  KOF_Resource_Directory *tree = directory();
+  ZQ_Ref<KOF_String> parent(new_text(parent_of(backstore)));
+  tree->KOF_create_deep_directory(parent.get());
+  std::string staging = staging_path_for(backstore);
+  ZQ_Ref<KOF_String> staging_text(new_text(staging));
+  tree->set_KOF_path(back.get());
+  tree->KOF_refresh_attributes();
+  if (tree->KOF_copy_directory_to(staging_text.get()) && ::rename(staging.c_str(), backstore.c_str()) == 0) {
+    ZQ_Ref<KOF_String> moved(new_text(backstore));
+    document_folder->KOTN_set_book_path(moved.get());
+    KOTN_update_folder_page();
+    return 1;
+  }
+  remove_tree(staging);
+  console("Cannot move book to backstore.\n");
+  return 0;
+}
+
+uint8_t KOT_Document::KOTN_forget_saved_path() {
+  if (!KOTN_move_book_to_backstore()) return 0;
+  has_saved_path = 0;
+  return 1;
+}
+
+uint8_t KOT_Document::KOTN_copy_book_to(KOF_String *target) {
+  if (!target) {
+    console("Cannot move document to an unnamed location.\n");
+    return 0;
+  }
+  if (target->length == 0) {
+    console("Cannot move document to an blank location.\n");
+    return 0;
+  }
+  std::string wanted = text(target);
+  std::string source = text(document_folder->get_KOTN_book_path());
+  if (wanted == source) return 1;
+  document_folder->KOTN_reset_to_book();
+  document_folder->KOF_refresh_attributes();
+  if (check_book(document_folder, 2) != KOT_BOOK_CHECK_IS_BOOK) {
+    console("The current document path is not valid. No attempt to copy it or modify the target document will be "
+            "made. The folder names are:\n");
+    console("From document path: " + source + "\n");
+    console("To document path: " + wanted + "\n");
+    return 0;
+  }
+  if (KOT_Document_Folder::KOTN_check_book_path_quiet_level(target, 2) == KOT_BOOK_CHECK_NOT_BOOK) {
+    console("The target directory is not a valid file and will not be overwritten. No attempt to modify it will be "
+            "made. The name is:\n" +
+            wanted + "\n");
+    return 0;
+  }
+  KOF_Resource_Directory *tree = directory();
+  ZQ_Ref<KOF_String> parent(new_text(parent_of(wanted)));
+  tree->KOF_create_deep_directory(parent.get());
+  std::string staging = staging_path_for(wanted);
+  ZQ_Ref<KOF_String> staging_text(new_text(staging));
+  ZQ_Ref<KOF_String> source_text(new_text(source));
+  tree->set_KOF_path(source_text.get());
+  tree->KOF_refresh_attributes();
+  if (!tree->KOF_copy_directory_to(staging_text.get()) || !commit_staging(staging, wanted)) {
+    remove_tree(staging);
+    console("Cannot move book to final target.\n");
+    console("From document path: " + source + "\n");
+    console("To document path: " + wanted + "\n");
+    return 0;
+  }
+  document_folder->KOTN_set_book_path(target);
+  KOTN_update_folder_page();
+  if (is_in_backstore && !remove_tree(source)) console("Error removing backstore book after moving document.\n");
+  is_in_backstore = 0;
+  return 1;
+}
+
+void KOT_Document::KOTN_retrieve_saved_document() {
+  ZQ_Ref<KOF_String> book(new_text(text(document_folder->get_KOTN_book_path())));
+  KOTN_retrieve_inline_document(book.get());
+}
+
+uint8_t KOT_Document::KOTN_retrieve_inline_document(KOF_String *path) {
+  if (!does_expand_pages) {
+    console("Can not retrieve from a inline archive of pages.\n");
+    return 0;
+  }
+  does_backstore_released_links = 0;
+  KOTN_release_pages();
+  does_backstore_released_links = 1;
+  document_folder->KOTN_set_book_path(path);
+  document_folder->KOTN_reset_to_book();
+  ZQ_Ref<KOF_String> main_name(new_text("document.zqidefinition"));
+  document_folder->KOTN_set_path_in_base(main_name.get());
+  ZQ_Ref<KOF_String> main_path(document_folder->KOF_copy_path());
+  ZQ_Root *result = decode_book_file(this, main_path.get(), nullptr, document_manager, KOTN_reading_options());
+  if (result != this) {
+    console("Error retrieving inline-document from path :\n" + text(path) + "\n");
+    if (result) result->KOF_release();
+    return 0;
+  }
+  KOF_release();
+  int32_t saved = document_folder->get_KOTN_page_number();
+  KOTN_show_page(0);
+  if (saved > 0) KOTN_show_page(static_cast<uint32_t>(saved));
+  is_changed = 0;
+  has_saved_path = 1;
+  update_window_title();
+  return 1;
+}
+
+uint8_t KOT_Document::KOTN_retrieve_from_account() {
+  const KOT_Account_Transfer_Seam *seam = KOT_account_transfer_seam();
+  if (!seam || !server_transfer || !seam->is_active(server_transfer)) {
+    console("Can not retrieve from inactive account.\n");
+    return 0;
+  }
+  if (!does_expand_pages) {
+    console("Can not retrieve from a inline archive of pages.\n");
+    return 0;
+  }
+  does_backstore_released_links = 0;
+  KOTN_release_pages();
+  does_backstore_released_links = 1;
+  if (!server_connection) {
+    server_connection = seam->new_connection();
+    document_folder->set_KOF_file_service(server_connection);
+  }
+  seam->set_root_length(server_connection, document_folder->get_KOTN_book_path_length());
+  seam->bind(server_transfer, server_connection, KOT_TRANSFER_MODE_REMOTE, user_facility);
+  ZQ_Ref<KOT_Dictionary_Coder> coder((new KOT_Binary_Dictionary_Coder)
+                                         ->KOT_init_with_level_document_owner_options(0, this, document_manager,
+                                                                                      KOTN_reading_options()));
+  document_folder->KOTN_reset_to_book();
+  ZQ_Ref<KOF_String> main_name(new_text("document.zqidefinition"));
+  document_folder->KOTN_set_path_in_base(main_name.get());
+  ZQ_Ref<KOF_String> main_path(document_folder->KOF_copy_path());
+  KOF_retain();
+  ZQ_Root *result = KOT_coder_decode_root_object_from_path(coder.get(), this, main_path.get());
+  uint8_t ok = result == this;
+  if (!ok) {
+    console("Error retrieving inline-document from account.\n");
+    if (result) result->KOF_release();
+  } else {
+    KOF_release();
+    int32_t saved = document_folder->get_KOTN_page_number();
+    KOTN_show_page(0);
+    if (saved > 0) KOTN_show_page(static_cast<uint32_t>(saved));
+  }
+  seam->end(server_transfer);
+  seam->set_needs_full_write(server_transfer, 0);
+  if (ok) {
+    is_changed = 0;
+    has_saved_path = 1;
+    is_in_backstore = 0;
+  }
+  return ok;
+}
+
+void KOT_Document::KOTN_bind_server_connection() {
+  const KOT_Account_Transfer_Seam *seam = KOT_account_transfer_seam();
+  if (!seam || !server_transfer || !server_connection || !seam->is_active(server_transfer)) return;
+  seam->set_root_length(server_connection, document_folder->get_KOTN_book_path_length());
+  seam->bind(server_transfer, server_connection, KOT_TRANSFER_MODE_BY_FACILITY, user_facility);
+}
+
+// ---- Archive ----
+void KOT_Document::KOF_encode_with_coder(KOF_Keyed_Coder *keyed) {
+  auto *coder = dynamic_cast<KOT_Dictionary_Coder *>(keyed);
+  if (!coder) return;
+  build_keys();
+  coder->KOF_prepare_nested_coder_for(nullptr);
+  does_backstore_released_links = 0;
+  Folder_Place place = place_of(document_folder);
+  uint32_t unique_names = document_folder->get_KOTN_unique_counter();
+  const uint8_t expand = coder->get_KOT_does_expand_encoding();
+  if (KOTN_facility_kind() == KOT_FACILITY_LOCAL) {
+    document_folder->KOTN_reset_to_book();
+    if (!directory()->KOF_create_deep_directory(document_folder->get_KOTN_book_path()))
+      console("Can not make document directory: " + text(document_folder->get_KOTN_book_path()) + "\n");
+  }
+  coder->KOF_encode_unsigned_for_key_default(window_type, key_at(KOT_DOCUMENT_KEY_WINDOW_TYPE), 500);
+  coder->KOT_encode_unsigned_long_long_for_key_default(unique_counter, key_at(KOT_DOCUMENT_KEY_UNIQUE_COUNTER),
+                                                       unique_counter + 1);
+  if (page_view_link && page_view_link->KOTN_is_absolute()) {
+    coder->KOF_encode_object_for_key(page_view_link, key_at(KOT_DOCUMENT_KEY_PAGE_VIEW_LINK));
+  } else if (expand) {
+    if (!page_view_link || coder->get_KOT_does_encode_new_links()) {
+      if (page_view_link) page_view_link->KOF_release();
+      ZQ_Ref<KOF_String> view_name(new_text("page_view.zqidefinition"));
+      page_view_link = (new KOT_Document_Link)->KOTN_init_with_owner_document_target(this, this, view_name.get());
+    }
+    coder->KOF_encode_object_for_key(page_view_link, key_at(KOT_DOCUMENT_KEY_PAGE_VIEW_LINK));
+    if (page_widget) {
+      document_folder->KOTN_reset_to_book();
+      if (!KOT_coder_encode_object_to_link(coder, page_widget, page_view_link)) encode_failed_ = 1;
+    }
+  } else if (page_widget) {
+    coder->KOF_encode_object_for_key(page_widget, key_at(KOT_DOCUMENT_KEY_PAGE_WIDGET));
+  }
+  coder->KOF_encode_string_for_key(name, key_at(KOT_DOCUMENT_KEY_NAME));
+  coder->KOT_encode_rect_for_key(&window_frame, key_at(KOT_DOCUMENT_KEY_WINDOW_FRAME));
+  coder->KOF_encode_bool_for_key_default(does_auto_save, key_at(KOT_DOCUMENT_KEY_AUTO_SAVE), 0);
+  coder->KOF_encode_unsigned_for_key_default(caution_notice, key_at(KOT_DOCUMENT_KEY_CAUTION_NOTICE), 1);
+  coder->KOF_encode_bool_for_key_default(has_saved_path, key_at(KOT_DOCUMENT_KEY_SAVED_PATH), 0);
+  uint32_t current = place.page < 0 ? 1 : static_cast<uint32_t>(place.page);
+  coder->KOF_encode_unsigned_for_key_default(current, key_at(KOT_DOCUMENT_KEY_CURRENT_PAGE), 1);
+  coder->KOF_encode_unsigned_for_key_default(highest_page_number, key_at(KOT_DOCUMENT_KEY_HIGHEST_PAGE), 1);
+  coder->KOF_encode_class_for_key(page_class, key_at(KOT_DOCUMENT_KEY_PAGE_CLASS));
+  coder->KOF_encode_unsigned_for_key_default(unique_names, key_at(KOT_DOCUMENT_KEY_UNIQUE_NAME_COUNTER), 0);
+  if (full_screen_controller)
+    coder->KOF_encode_object_for_key(full_screen_controller, key_at(KOT_DOCUMENT_KEY_FULL_SCREEN));
+  if (print_info) coder->KOF_encode_object_for_key(print_info, key_at(KOT_DOCUMENT_KEY_PRINT_INFO));
+  if (server_transfer) coder->KOF_encode_object_for_key(server_transfer, key_at(KOT_DOCUMENT_KEY_SERVER_TRANSFER));
+
+  if (pages && !pages->slots.empty()) {
+    std::string prefix = text(key_at(KOT_DOCUMENT_KEY_PAGE_PREFIX));
+    for (size_t k = 0; k < pages->slots.size(); ++k) {
+      KOT_Layer_Manager *record = pages->slots[k];
+      if (!record) continue;
+      const uint32_t page = static_cast<uint32_t>(k);
+      if (expand) {
+        bool has_title = record->get_KOT_title_string() && record->get_KOT_title_string()->length > 0;
+        if (has_title || record->KOTN_has_content()) {
+          if (!record->get_KOTN_is_changed()) continue;
+          document_folder->KOTN_set_page_overlay(page, 0);
+          if (!document_folder->KOF_create_directory() ||
+              !KOT_coder_encode_object_to_link(coder, record, page_link))
+            encode_failed_ = 1;
+        } else if (!is_in_backstore) {
+          document_folder->KOTN_remove_page_overlay(page, 0);
+        }
+      } else {
+        document_folder->KOTN_set_page_overlay(page, 0);
+        std::string page_key = prefix + "_" + std::to_string(page);
+        ZQ_Ref<KOF_String> key(new_text(page_key));
+        coder->KOF_encode_object_for_key(record, key.get());
+      }
+    }
+    // The changed flags clear only once the whole book was written.
+    if (!encode_failed_)
+      for (KOT_Layer_Manager *record : pages->slots)
+        if (record) record->set_KOTN_is_changed(0);
+  }
+  restore(document_folder, place);
+  does_backstore_released_links = 1;
+}
+
+void KOT_Document::KOF_decode_values_from_coder(KOF_Keyed_Coder *keyed) {
+  auto *coder = dynamic_cast<KOT_Dictionary_Coder *>(keyed);
+  if (!coder) return;
+  build_keys();
+  does_backstore_released_links = 0;
+  has_saved_path = 1;
+  is_changed = 0;
+  KOF_File *read_from = coder->get_KOT_file();
+  if (read_from && read_from->get_KOF_path() && read_from->get_KOF_path()->length) {
+    ZQ_Ref<KOF_String> holder(new_text(parent_of(text(read_from->get_KOF_path()))));
+    document_folder->KOTN_set_book_path(holder.get());
+  }
+  uint32_t status = 0;
+  window_type = coder->KOF_decode_unsigned_for_key_status(500, key_at(KOT_DOCUMENT_KEY_WINDOW_TYPE), &status);
+  unique_counter =
+      coder->KOT_decode_unsigned_long_long_for_key_status(unique_counter, key_at(KOT_DOCUMENT_KEY_UNIQUE_COUNTER), &status);
+  coder->KOF_prepare_nested_coder_for(this);
+  uint8_t has_view_link = coder->KOF_decode_bool_for_key_status(1, key_at(KOT_DOCUMENT_KEY_HAS_PAGE_VIEW_LINK), &status);
+  if (page_view_link) {
+    page_view_link->KOF_release();
+    page_view_link = nullptr;
+  }
+  if (has_view_link)
+    page_view_link = static_cast<KOT_Document_Link *>(coder->KOT_decode_object_of_class_for_key_status(
+        nullptr, KOT_Document_Link::KOF_class_record(), key_at(KOT_DOCUMENT_KEY_PAGE_VIEW_LINK), &status));
+  does_expand_pages = page_view_link ? 1 : 0;
+  coder->set_KOT_does_expand_encoding(does_expand_pages);
+  if (does_expand_pages) {
+    document_folder->KOTN_reset_to_book();
+    // The widget is the subclass's: it is read into the one it made.
+    if (page_widget && !page_view_link->KOTN_is_absolute() && page_view_link->KOTN_test_link_file()) {
+      ZQ_Ref<KOT_Dictionary_Coder> view_coder((new KOT_Binary_Dictionary_Coder)
+                                                  ->KOT_init_with_level_document_owner_options(
+                                                      0, this, nullptr, KOTN_reading_options()));
+      page_widget->KOF_retain();
+      ZQ_Root *read = KOT_coder_decode_root_object_from_link(view_coder.get(), page_widget, page_view_link);
+      if (read) read->KOF_release();
+    }
+  } else if (page_widget) {
+    page_widget->KOF_retain();
+    ZQ_Root *read = coder->KOF_decode_object_for_key_status(page_widget, key_at(KOT_DOCUMENT_KEY_PAGE_WIDGET), &status);
+    if (read) read->KOF_release();
+  }
+  coder->KOF_decode_string_for_key_status(name, key_at(KOT_DOCUMENT_KEY_NAME), &status);
+  coder->KOT_decode_rect_for_key_status(&window_frame, key_at(KOT_DOCUMENT_KEY_WINDOW_FRAME), &status);
+  does_auto_save = coder->KOF_decode_bool_for_key_status(0, key_at(KOT_DOCUMENT_KEY_AUTO_SAVE), &status) ? 1 : 0;
+  caution_notice = coder->KOF_decode_unsigned_for_key_status(1, key_at(KOT_DOCUMENT_KEY_CAUTION_NOTICE), &status);
+  has_saved_path = coder->KOF_decode_bool_for_key_status(0, key_at(KOT_DOCUMENT_KEY_SAVED_PATH), &status) ? 1 : 0;
+  int32_t previous = document_folder->get_KOTN_page_number();
+  uint32_t current = coder->KOF_decode_unsigned_for_key_status(previous < 0 ? 1 : static_cast<uint32_t>(previous),
+                                                               key_at(KOT_DOCUMENT_KEY_CURRENT_PAGE), &status);
+  highest_page_number = coder->KOF_decode_unsigned_for_key_status(1, key_at(KOT_DOCUMENT_KEY_HIGHEST_PAGE), &status);
+  // Page numbers from a file are bounded before any list is sized by them.
+  if (highest_page_number > KOT_MAXIMUM_PAGE_NUMBER) highest_page_number = KOT_MAXIMUM_PAGE_NUMBER;
+  if (current > highest_page_number) current = highest_page_number;
+  document_folder->set_KOTN_unique_counter(
+      coder->KOF_decode_unsigned_for_key_status(0, key_at(KOT_DOCUMENT_KEY_UNIQUE_NAME_COUNTER), &status));
+  ZQ_Class *decoded_class = coder->KOF_decode_class_for_key_status(KOT_Layer_Manager::KOF_class_record(),
+                                                                   key_at(KOT_DOCUMENT_KEY_PAGE_CLASS), &status);
+  set_KOTN_page_class(decoded_class);
+  if (ZQ_Class *transfer_class = KOF_class_from_name("KOT_Server_Transfer")) {
+    ZQ_Root *transfer = coder->KOT_decode_object_of_class_for_key_status(nullptr, transfer_class,
+                                                                         key_at(KOT_DOCUMENT_KEY_SERVER_TRANSFER), &status);
+    if (transfer) {
+      if (server_transfer) server_transfer->KOF_release();
+      server_transfer = transfer;
+    }
+  }
+  if (!does_expand_pages) {
+    grow_pages(highest_page_number + 1);
+    std::string prefix = text(key_at(KOT_DOCUMENT_KEY_PAGE_PREFIX));
+    for (uint32_t k = 0; k <= highest_page_number; ++k) {
+      document_folder->KOTN_set_page_overlay(k, 0);
+      ZQ_Ref<KOF_String> key(new_text(prefix + "_" + std::to_string(k)));
+      KOT_Layer_Manager *slot = pages->slots[k];
+      if (slot) slot->KOF_retain();
+      ZQ_Root *read = coder->KOT_decode_object_of_class_for_key_status(slot, page_class, key.get(), &status);
+      if (read && read != slot) {
+        if (slot) slot->KOF_release();
+        pages->slots[k] = static_cast<KOT_Layer_Manager *>(read);
+      } else if (read) {
+        read->KOF_release();
+      }
+    }
+  }
+  document_folder->KOTN_set_page_overlay(current, 0);
+  does_backstore_released_links = 1;
+}
+
+KOT_Document *KOT_Document::KOF_init_and_decode_with_coder(KOF_Keyed_Coder *keyed) {
+  auto *coder = dynamic_cast<KOT_Dictionary_Coder *>(keyed);
+  auto *manager = coder ? dynamic_cast<KOT_Document_Manager_Interface *>(coder->get_KOT_owner()) : nullptr;
+  if (manager) {
+    KOT_init_with_document_manager_is_managed(manager, 1);
+  } else {
+    KOF_init();
+    if (coder)
+      if (auto *holder = dynamic_cast<KOT_Controls_Holder *>(coder->get_KOT_document()))
+        user_facility = holder->user_facility;
+  }
+  if (coder) coder->set_KOT_document(this);
+  KOF_decode_values_from_coder(keyed);
+  return this;
+}

@@ -1,0 +1,240 @@
+// The document: the abstract base of every document, a book of numbered
+// pages (page 0 the background page) shown one at a time. It owns the book
+// folder, the page records, the edit object and the changed and saved
+// state; it writes, saves, copies and re-reads its book, and archives
+// itself under 18 keys with its pages either in their own files (expanded,
+// the default) or inline in the main dictionary.
+//
+// Saving is careful with what is on disk: every file is written to a
+// temporary beside it and renamed into place; the changed mark clears only
+// after the whole book was encoded and written; a failed encode or write
+// answers NO; save as builds the new book completely beside the target
+// before the book there is swapped out.
+//
+// The graph engine's document subclasses this and supplies the window,
+// page widget and the operations this base reports as needing overload.
+#pragma once
+
+#include "toolkit/coding/kot_coded_values.h"
+#include "toolkit/coding/kot_dictionary_coder.h"
+#include "toolkit/documents/kot_controls_holder.h"
+
+class KOF_Resource_Directory;
+class KOT_Binary_Dictionary_Coder;
+class KOT_Save_Panel_Interface;
+struct KOT_Page_List;
+
+// The 18 archive keys, in table order.
+enum KOT_Document_Key : uint32_t {
+  KOT_DOCUMENT_KEY_WINDOW_TYPE,
+  KOT_DOCUMENT_KEY_UNIQUE_COUNTER,
+  KOT_DOCUMENT_KEY_NAME,
+  KOT_DOCUMENT_KEY_WINDOW_FRAME,
+  KOT_DOCUMENT_KEY_AUTO_SAVE,
+  KOT_DOCUMENT_KEY_CAUTION_NOTICE,
+  KOT_DOCUMENT_KEY_SAVED_PATH,
+  KOT_DOCUMENT_KEY_CURRENT_PAGE,
+  KOT_DOCUMENT_KEY_HIGHEST_PAGE,
+  KOT_DOCUMENT_KEY_PAGE_CLASS,
+  KOT_DOCUMENT_KEY_FULL_SCREEN,
+  KOT_DOCUMENT_KEY_PRINT_INFO,
+  KOT_DOCUMENT_KEY_UNIQUE_NAME_COUNTER,
+  KOT_DOCUMENT_KEY_PAGE_PREFIX,
+  KOT_DOCUMENT_KEY_PAGE_VIEW_LINK,
+  KOT_DOCUMENT_KEY_PAGE_WIDGET,
+  KOT_DOCUMENT_KEY_HAS_PAGE_VIEW_LINK,
+  KOT_DOCUMENT_KEY_SERVER_TRANSFER,
+  KOT_DOCUMENT_KEY_COUNT,
+};
+
+// Connection modes bound through the account transfer.
+enum KOT_Transfer_Mode : uint32_t {
+  KOT_TRANSFER_MODE_REMOTE = 2,
+  KOT_TRANSFER_MODE_REMOTE_AND_LOCAL = 3,
+  KOT_TRANSFER_MODE_BY_FACILITY = 4,
+};
+
+class KOT_Document : public KOT_Controls_Holder {
+  ZQ_DECLARE_CLASS(KOT_Document)
+
+  ZQ_Root *inspector_controller = nullptr;
+  uint8_t does_auto_save = 0;
+  uint32_t caution_notice = 1;
+  ZQ_Root *server_transfer = nullptr;  // owned
+  uint32_t highest_page_number = 1;
+  ZQ_Root *widget = nullptr;
+  KOT_Document_Edit_Object *edit_part = nullptr;  // owned
+  uint8_t has_saved_path = 0;
+  uint8_t is_changed = 0;
+  uint8_t does_expand_pages = 1;
+  uint8_t does_backstore_released_links = 1;
+  ZQ_Root *bookmark_access = nullptr;  // owned
+  ZQ_Root *auxiliary_object = nullptr;
+  int32_t serial_number = -1;
+  double auxiliary_value_1 = 0, auxiliary_value_2 = 0;
+  KOF_String *name = nullptr;          // owned
+  KOF_String *window_title = nullptr;  // owned
+  // Index = page number; nil slots are pages not loaded. Each owned.
+  KOT_Page_List *pages = nullptr;
+  KOT_Layer_Manager *current_page = nullptr;
+  KOT_Document_Link *page_link = nullptr;  // owned
+  KOF_String *dictionary_path = nullptr;   // owned
+  // link_file: the link owner's field.
+  ZQ_Root *attachment_list = nullptr;
+  ZQ_Root *full_screen_controller = nullptr;  // owned
+  uint8_t is_in_backstore = 0;
+  KOT_Rectangle window_frame{{0, 0}, {400, 400}};
+  KOF_Resource_Directory *resource_directory = nullptr;  // owned
+  KOT_Dictionary_Coder *page_coder = nullptr;            // owned
+  KOF_String_List *backstored_paths = nullptr;           // owned
+  KOT_Document_Link *page_view_link = nullptr;           // owned
+  ZQ_Class *page_class = nullptr;
+
+  // ---- Class operations ----
+  static KOT_Document *KOTN_create_document_for_placement_window_type(KOT_Document_Manager_Interface *manager,
+                                                                     uint32_t placement, uint32_t type);
+  // The same for a subclass (the engine's document).
+  static KOT_Document *KOTN_create_document_of_class_for_placement_window_type(
+      ZQ_Class *cls, KOT_Document_Manager_Interface *manager, uint32_t placement, uint32_t type);
+  static KOT_Document *KOTN_decode_document_path_kind_mode(KOT_Document_Manager_Interface *manager,
+                                                           KOF_File *folder, uint32_t placement, uint32_t type);
+  static KOF_String_List *get_KOF_key_table();
+  // Where books without a manager are placed before their first save
+  // (default: the temporary folder).
+  static void set_KOTN_default_backstore_directory(KOF_String *path);
+
+  // ---- Creation ----
+  KOT_Document *KOF_init() override;
+  KOT_Document *KOT_init_with_document_manager_is_managed(KOT_Document_Manager_Interface *manager,
+                                                         uint8_t managed) override;
+
+  // ---- Links ----
+  uint8_t KOTN_owns_link(ZQ_Root *) override { return does_backstore_released_links; }
+  void KOTN_note_backstored_path(KOF_String *path) override;
+
+  // ---- Abstract operations (the engine's document provides them) ----
+  virtual void KOTN_set_window_type_display(uint32_t type, uint8_t display);
+  virtual void KOTN_write_to_dictionary_path(KOF_String *path);
+  virtual ZQ_Root *KOTN_pdf_representation();
+  virtual void HK_fit_window_to_page();
+  virtual void HK_center_page();
+  virtual void KOTN_export_document();
+  virtual void KOTN_import_document();
+  virtual void KOTN_retrieve_document();
+  virtual void KOTN_hide_ruler(uint8_t hide);
+  // Whether a full-screen session runs (no full screen in the base).
+  virtual uint8_t KOTN_is_full_screen() { return 0; }
+
+  // ---- Pages ----
+  virtual void KOTN_show_page(uint32_t page);
+  KOT_Layer_Manager *KOTN_page_at(uint32_t page);
+  void KOTN_show_previous_page(ZQ_Root *sender);
+  void KOTN_show_next_page(ZQ_Root *sender);
+  virtual void KOTN_page_did_change();
+  virtual void KOTN_update_folder_page();
+  void KOTN_release_pages();
+  void KOTN_mark_all_pages_changed(uint8_t load_missing);
+  void KOTN_set_base_folder(KOF_String *name);
+  uint32_t KOTN_current_page_number() const;
+
+  // ---- Changes ----
+  void KOTN_mark_changed() override;
+  void KOTN_mark_changed_quietly();
+  void KOTN_clear_changed_mark();
+  uint8_t KOTN_has_unsaved_changes() const { return is_changed; }
+  void KOTN_reset_to_untitled();
+
+  // ---- Writing and saving ----
+  uint8_t KOTN_write_format_file();
+  uint8_t KOTN_write_document_to(KOF_String *path);
+  uint8_t KOTN_save_document();
+  void KOTN_save_document_as();
+  uint8_t KOTN_save_as_panel_did_end(KOT_Save_Panel_Interface *panel);
+  uint8_t KOTN_save_to_account();
+  void KOTN_save_to_dictionary();
+  uint8_t KOTN_move_book_to_backstore();
+  uint8_t KOTN_forget_saved_path();
+  uint8_t KOTN_copy_book_to(KOF_String *target);
+  void KOTN_retrieve_saved_document();
+  uint8_t KOTN_retrieve_inline_document(KOF_String *path);
+  uint8_t KOTN_retrieve_from_account();
+  void KOTN_bind_server_connection();
+  // Whether the folder's book check answers "a book" (quiet level 0).
+  uint8_t KOTN_book_is_valid();
+
+  // ---- Archive ----
+  void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
+  void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
+  KOT_Document *KOF_init_and_decode_with_coder(KOF_Keyed_Coder *coder) override;
+
+  // ---- Options of the book's coders: the facility's document record (or
+  // the default one), unless set here.
+  KOT_Encoding_Options_Record KOTN_writing_options();
+  KOT_Encoding_Options_Record KOTN_reading_options();
+  void KOTN_set_options_override(const KOT_Encoding_Options_Record *options);
+
+  // ---- Accessors ----
+  uint8_t get_KOTN_is_changed() const { return is_changed; }
+  void set_KOTN_is_changed(uint8_t value) { is_changed = value; }
+  uint8_t get_KOTN_has_saved_path() const { return has_saved_path; }
+  void set_KOTN_has_saved_path(uint8_t value) { has_saved_path = value; }
+  uint8_t get_KOTN_does_expand_pages() const { return does_expand_pages; }
+  void set_KOTN_does_expand_pages(uint8_t value) { does_expand_pages = value; }
+  uint8_t get_KOTN_does_backstore_released_links() const { return does_backstore_released_links; }
+  void set_KOTN_does_backstore_released_links(uint8_t value) { does_backstore_released_links = value; }
+  uint8_t get_KOTN_does_auto_save() const { return does_auto_save; }
+  void set_KOTN_does_auto_save(uint8_t value) { does_auto_save = value; }
+  uint32_t get_KOTN_caution_notice() const { return caution_notice; }
+  void set_KOTN_caution_notice(uint32_t value) { caution_notice = value; }
+  uint32_t get_KOTN_highest_page_number() const { return highest_page_number; }
+  // Bounded by the page limit.
+  void set_KOTN_highest_page_number(uint32_t value) {
+    highest_page_number = value < KOT_MAXIMUM_PAGE_NUMBER ? value : KOT_MAXIMUM_PAGE_NUMBER;
+  }
+  ZQ_Root *get_KOTN_server_transfer() const { return server_transfer; }
+  void set_KOTN_server_transfer(ZQ_Root *value);
+  uint8_t get_KOTN_is_in_backstore() const { return is_in_backstore; }
+  int32_t get_KOTN_serial_number() const { return serial_number; }
+  void set_KOTN_serial_number(int32_t value) { serial_number = value; }
+  ZQ_Root *get_KOTN_auxiliary_object() const { return auxiliary_object; }
+  void set_KOTN_auxiliary_object(ZQ_Root *value) { auxiliary_object = value; }
+  double get_KOTN_auxiliary_value_1() const { return auxiliary_value_1; }
+  void set_KOTN_auxiliary_value_1(double value) { auxiliary_value_1 = value; }
+  double get_KOTN_auxiliary_value_2() const { return auxiliary_value_2; }
+  void set_KOTN_auxiliary_value_2(double value) { auxiliary_value_2 = value; }
+  ZQ_Root *get_KOT_widget() const { return widget; }
+  void set_KOT_widget(ZQ_Root *value) { widget = value; }
+  KOT_Document_Edit_Object *get_KOT_edit_part() const { return edit_part; }
+  KOF_String *get_KOTN_name() const { return name; }
+  void set_KOTN_name(KOF_String *value);
+  KOF_String *get_KOTN_window_title() const { return window_title; }
+  KOT_Layer_Manager *get_KOTN_current_page() const { return current_page; }
+  uint32_t get_KOTN_page_count() const;
+  KOT_Layer_Manager *get_KOTN_loaded_page(uint32_t page) const;
+  KOT_Document_Link *get_KOTN_page_link() const { return page_link; }
+  KOT_Document_Link *get_KOTN_page_view_link() const { return page_view_link; }
+  KOF_String *get_KOTN_dictionary_path() const { return dictionary_path; }
+  void set_KOTN_dictionary_path(KOF_String *value);
+  ZQ_Class *get_KOTN_page_class() const { return page_class; }
+  void set_KOTN_page_class(ZQ_Class *value);
+
+ protected:
+  ~KOT_Document() override;
+
+ private:
+  KOT_Encoding_Options_Record *options_override_ = nullptr;
+  // A write of the current encode failed (a page or the page view).
+  uint8_t encode_failed_ = 0;
+  void grow_pages(uint32_t count);
+  KOT_Layer_Manager *load_or_make_page(uint32_t page, uint8_t clear_new_changed);
+  KOT_Layer_Manager *new_page_record();
+  void set_title_text(const char *text);
+  void update_window_title();
+  uint8_t make_backstore_path();
+  uint32_t check_book(KOF_File *file, uint32_t quiet_level);
+  KOF_Resource_Directory *directory();
+  void remove_backstored_paths(uint8_t with_title);
+  void release_page_records();
+};
+
+extern "C" void KOT_document_class_setup(int32_t mode);

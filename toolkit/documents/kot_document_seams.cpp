@@ -1,0 +1,140 @@
+#include "toolkit/documents/kot_document_seams.h"
+
+#include "foundation/core/kof_console.h"
+#include "foundation/core/zq_method.h"
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/core/zq_ref.h"
+#include "toolkit/coding/kot_once.h"
+#include "toolkit/kit/koi_image.h"
+
+#include <atomic>
+
+namespace {
+KOT_Once seams_once("KOT_Document_Seams");
+std::atomic<KOT_Image_Detector> image_detector{nullptr};
+std::atomic<const KOT_Account_Transfer_Seam *> account_seam{nullptr};
+ZQ_Class *alert_class;
+ZQ_Class *settings_class;
+ZQ_Class *titles_class;
+
+void need_to_overload(const ZQ_Root *object, const char *name) {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
+      KOF_selector_from_name(name), object, KOF_note("This method always needs to be overloaded."));
+}
+
+template <class T>
+T *make_of(ZQ_Class *cls) {
+  ZQ_Class *use = cls ? cls : T::KOF_class_record();
+  ZQ_Root *made = use->KOF_alloc();
+  T *typed = dynamic_cast<T *>(made);
+  if (!typed) {
+    if (made) made->KOF_release();
+    return nullptr;
+  }
+  typed->KOF_init();
+  return typed;
+}
+
+const ZQ_Method_Entry k_alert_methods[] = {
+    ZQ_METHOD("KOI_begin_alert_sheet_with_title:message:default_button_title:alternate_button_title:"
+              "other_button_title:window:result:",
+              &KOT_Alert_Sheet_Interface::
+                  KOI_begin_alert_sheet_with_title_message_default_button_title_alternate_button_title_other_button_title_window_result),
+};
+}  // namespace
+
+ZQ_DEFINE_CLASS(KOT_Alert_Sheet_Interface, ZQ_Root, k_alert_methods, {})
+ZQ_DEFINE_CLASS(KOT_Save_Panel_Interface, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(KOT_Settings_Window_Interface, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(KOT_Document_Titles_Interface, ZQ_Root, {}, {})
+
+extern "C" void KOT_document_seams_class_setup(int32_t mode) {
+  if (mode != 1) return;
+  KOT_run_once(seams_once, [] {});
+}
+
+uint8_t KOT_bytes_are_image(const uint8_t *bytes, uint64_t length) {
+  if (!bytes || length == 0 || length > 0xFFFFFFFFu) return 0;
+  if (KOT_Image_Detector detector = image_detector.load()) return detector(bytes, length) ? 1 : 0;
+  // The kit's detection by the leading bytes.
+  ZQ_Ref<KOF_Bytes> held(static_cast<KOF_Bytes *>(
+      (new KOF_Bytes)->KOF_bytes_init_with_elements_count(bytes, static_cast<uint32_t>(length))));
+  return KOT_image_type_for_bytes(held.get()) != KOT_IMAGE_TYPE_NONE;
+}
+
+void KOT_set_image_detector(KOT_Image_Detector detector) { image_detector.store(detector); }
+
+const KOT_Account_Transfer_Seam *KOT_account_transfer_seam() { return account_seam.load(); }
+void KOT_set_account_transfer_seam(const KOT_Account_Transfer_Seam *seam) { account_seam.store(seam); }
+
+// ---- Alert sheets ----
+uint32_t KOT_Alert_Sheet_Interface::
+    KOI_begin_alert_sheet_with_title_message_default_button_title_alternate_button_title_other_button_title_window_result(
+        KOF_String *, KOF_String *, KOF_String *, KOF_String *, KOF_String *, ZQ_Root *, ZQ_Root *) {
+  need_to_overload(this,
+                   "KOI_begin_alert_sheet_with_title:message:default_button_title:alternate_button_title:"
+                   "other_button_title:window:result:");
+  return 0;
+}
+KOT_Alert_Sheet_Interface *KOT_Alert_Sheet_Interface::KOT_shared_alert_sheet() {
+  static KOT_Alert_Sheet_Interface *shared = nullptr;
+  static ZQ_Class *made_of = nullptr;
+  if (!shared || made_of != alert_class) {
+    if (shared) shared->KOF_release();
+    shared = make_of<KOT_Alert_Sheet_Interface>(alert_class);
+    made_of = alert_class;
+  }
+  return shared;
+}
+ZQ_Class *KOT_Alert_Sheet_Interface::get_KOT_implementation_class() { return alert_class; }
+void KOT_Alert_Sheet_Interface::set_KOT_implementation_class(ZQ_Class *cls) { alert_class = cls; }
+
+// ---- Save panel ----
+uint32_t KOT_Save_Panel_Interface::get_KOT_result_code() { return need_to_overload(this, "get_KOT_result_code"), 0; }
+KOF_String *KOT_Save_Panel_Interface::get_KOT_chosen_path() {
+  return need_to_overload(this, "get_KOT_chosen_path"), nullptr;
+}
+KOF_String *KOT_Save_Panel_Interface::get_KOT_chosen_directory() {
+  return need_to_overload(this, "get_KOT_chosen_directory"), nullptr;
+}
+void KOT_Save_Panel_Interface::set_KOT_completion_target(ZQ_Root *) {
+  need_to_overload(this, "set_KOT_completion_target:");
+}
+void KOT_Save_Panel_Interface::set_KOT_file_name(KOF_String *) { need_to_overload(this, "set_KOT_file_name:"); }
+void KOT_Save_Panel_Interface::KOT_run_save_panel_for_holder(ZQ_Root *) {
+  need_to_overload(this, "KOT_run_save_panel_for_holder:");
+}
+
+// ---- Settings window ----
+void KOT_Settings_Window_Interface::KOT_show_settings(ZQ_Root *) { need_to_overload(this, "KOT_show_settings:"); }
+KOT_Settings_Window_Interface *KOT_Settings_Window_Interface::KOT_shared_settings_window_for(ZQ_Root *) {
+  static KOT_Settings_Window_Interface *shared = nullptr;
+  static ZQ_Class *made_of = nullptr;
+  if (!shared || made_of != settings_class) {
+    if (shared) shared->KOF_release();
+    shared = make_of<KOT_Settings_Window_Interface>(settings_class);
+    made_of = settings_class;
+  }
+  return shared;
+}
+ZQ_Class *KOT_Settings_Window_Interface::get_KOT_implementation_class() { return settings_class; }
+void KOT_Settings_Window_Interface::set_KOT_implementation_class(ZQ_Class *cls) { settings_class = cls; }
+
+// ---- Titles ----
+void KOT_Document_Titles_Interface::KOTN_update_window_title_for(ZQ_Root *) {
+  need_to_overload(this, "KOTN_update_window_title_for:");
+}
+void KOT_Document_Titles_Interface::KOTN_set_window_title_for(KOF_String *, ZQ_Root *) {
+  need_to_overload(this, "KOTN_set_window_title:for:");
+}
+void KOT_Document_Titles_Interface::KOTN_set_name_for(KOF_String *, ZQ_Root *) {
+  need_to_overload(this, "KOTN_set_name:for:");
+}
+void KOT_Document_Titles_Interface::KOTN_place_window_for(uint32_t, ZQ_Root *) {
+  need_to_overload(this, "KOTN_place_window:for:");
+}
+void KOT_Document_Titles_Interface::KOTN_reset_first_responder_for(ZQ_Root *) {
+  need_to_overload(this, "KOTN_reset_first_responder_for:");
+}
+ZQ_Class *KOT_Document_Titles_Interface::get_KOT_implementation_class() { return titles_class; }
+void KOT_Document_Titles_Interface::set_KOT_implementation_class(ZQ_Class *cls) { titles_class = cls; }

@@ -1,0 +1,141 @@
+#include "toolkit/kit/kot_drawing_device.h"
+
+#include "foundation/core/zq_method.h"
+#include "platform/graphics/zqp_graphics.h"
+#include "toolkit/coding/kot_once.h"
+#include "toolkit/coding/kot_send_by_name.h"
+#include "toolkit/kit/koi_image.h"
+
+namespace {
+KOT_Once device_once("KOT_Drawing_Device");
+
+const ZQ_Method_Entry k_device_methods[] = {
+    ZQ_METHOD("KOT_draw_image:composite_type:fraction:using_mapping:",
+              &KOT_Drawing_Device::KOT_draw_image_composite_type_fraction_using_mapping),
+    ZQ_METHOD("KOT_draw_cached_image_of:composite_type:in_rectangle:",
+              &KOT_Drawing_Device::KOT_draw_cached_image_of_composite_type_in_rectangle),
+    ZQ_METHOD("KOT_draw_cg_image:data_type:composite_type:size:in_rectangle:",
+              &KOT_Drawing_Device::KOT_draw_cg_image_data_type_composite_type_size_in_rectangle),
+    ZQ_METHOD("KOT_draw_cg_image:data_type:composite_type:size:fraction:using_mapping:",
+              &KOT_Drawing_Device::KOT_draw_cg_image_data_type_composite_type_size_fraction_using_mapping),
+    ZQ_METHOD("KOT_draw_representation:composite_type:size:fraction:using_mapping:",
+              &KOT_Drawing_Device::KOT_draw_representation_composite_type_size_fraction_using_mapping),
+    ZQ_METHOD("KOT_draw_layer:dimmed:in_rectangle:", &KOT_Drawing_Device::KOT_draw_layer_dimmed_in_rectangle),
+    ZQ_METHOD("KOT_begin_scrolling_view:frame:bounds:offset:",
+              &KOT_Drawing_Device::KOT_begin_scrolling_view_frame_bounds_offset),
+    ZQ_METHOD("KOT_begin_overflow_block:kind:color:frame:bounds:",
+              &KOT_Drawing_Device::KOT_begin_overflow_block_kind_color_frame_bounds),
+};
+const ZQ_Method_Entry k_helper_class_methods[] = {
+    ZQ_METHOD("KOT_helper_for_current_context", &KOT_Graphics_Context_Helper::KOT_helper_for_current_context),
+    ZQ_METHOD("KOT_helper_for_window:", &KOT_Graphics_Context_Helper::KOT_helper_for_window),
+};
+}  // namespace
+
+extern "C" void KOT_drawing_device_class_setup(int32_t command) {
+  if (command == 1) KOT_run_once(device_once, [] {});
+}
+
+ZQ_DEFINE_CLASS(KOT_Drawing_Device, KOT_Drawing_Device_Interface, k_device_methods, {})
+
+KOT_Drawing_Device *KOT_Drawing_Device::KOF_init() {
+  KOT_Drawing_Device_Interface::KOF_init();
+  return this;
+}
+
+uint8_t KOT_Drawing_Device::KOT_rect_is_visible(KOT_Rectangle r) {
+  if (does_clip != 1) return 1;
+  double cx0 = clip_rectangle.minimum.x, cy0 = clip_rectangle.minimum.y;
+  double cx1 = clip_rectangle.maximum.x, cy1 = clip_rectangle.maximum.y;
+  if (r.minimum.x > cx1 || cx0 > r.maximum.x || r.minimum.y > cy1 || cy0 > r.maximum.y) return 0;
+  return 1;
+}
+
+uint8_t KOT_Drawing_Device::KOT_graphic_is_visible(ZQ_Root *graphic) {
+  ZQ_Root *bounds_part = nullptr;
+  KOT_Rectangle rectangle{};
+  if (!KOT_send_for(graphic, "get_KOT_bounds_part", '@', &bounds_part) || !bounds_part ||
+      !KOT_send_for(bounds_part, "get_KOT_graphic_rectangle", 'R', &rectangle))
+    return 1;
+  return KOT_rect_is_visible(rectangle);
+}
+
+void KOT_Drawing_Device::KOT_copy_device_settings_from(KOT_Drawing_Device *device) {
+  if (!device) return;
+  clip_rectangle = device->clip_rectangle;
+  does_clip = device->does_clip;
+  does_write_groups = device->does_write_groups;
+  does_dim_layers = device->does_dim_layers;
+  does_inline_views = device->does_inline_views;
+  does_use_cached_images = device->does_use_cached_images;
+  is_screen_device = device->is_screen_device;
+}
+
+void KOT_Drawing_Device::KOT_draw_image_composite_type_in_rectangle(KOI_Image *image, int32_t composite,
+                                                                    KOT_Rectangle rectangle) {
+  if (!image) return;
+  KOT_draw_cg_image_data_type_composite_type_size_in_rectangle(image->KOI_cg_image(), image->get_KOI_data_type(),
+                                                               composite, image->get_KOI_length(), rectangle);
+}
+
+void KOT_Drawing_Device::KOT_draw_image_composite_type_fraction_using_mapping(KOI_Image *image, int32_t composite,
+                                                                              double fraction,
+                                                                              KOT_Transform mapping) {
+  if (!image) return;
+  KOT_draw_cg_image_data_type_composite_type_size_fraction_using_mapping(
+      image->KOI_cg_image(), image->get_KOI_data_type(), composite, image->get_KOI_length(), fraction, mapping);
+}
+
+void KOT_Drawing_Device::KOT_draw_cached_image_of_composite_type_in_rectangle(ZQ_Root *owner, int32_t composite,
+                                                                              KOT_Rectangle rectangle) {
+  void *cached = nullptr;
+  if (!KOT_send_for(owner, "get_KOT_cached_image", '^', &cached)) return;
+  auto *image = static_cast<ZQP_Image *>(cached);
+  KOT_Point size = {double(ZQP_image_pixel_width(image)), double(ZQP_image_pixel_height(image))};
+  KOT_draw_cg_image_data_type_composite_type_size_in_rectangle(image, KOT_IMAGE_TYPE_IN_MEMORY, composite, size,
+                                                               rectangle);
+}
+
+// ---------------------------------------------------------------------------
+// KOT_Graphics_Context_Helper
+
+ZQ_DEFINE_CLASS(KOT_Graphics_Context_Helper, ZQ_Root, {}, k_helper_class_methods)
+
+KOT_Graphics_Context_Helper *KOT_Graphics_Context_Helper::KOF_init() {
+  ZQ_Root::KOF_init();
+  return this;
+}
+
+KOT_Graphics_Context_Helper::~KOT_Graphics_Context_Helper() { ZQP_graphics_device_release(context); }
+
+KOT_Graphics_Context_Helper *KOT_Graphics_Context_Helper::KOT_helper_for_current_context() {
+  auto *helper = (new KOT_Graphics_Context_Helper)->KOT_init_with_current_context();
+  helper->KOF_autorelease();
+  return helper;
+}
+
+KOT_Graphics_Context_Helper *KOT_Graphics_Context_Helper::KOT_helper_for_window(ZQ_Root *window) {
+  void *device = nullptr;
+  if (!KOT_send_for(window, "get_KOT_graphics_device", '^', &device) || !device) return nullptr;
+  return (new KOT_Graphics_Context_Helper)->KOT_init_with_device(static_cast<ZQP_Graphics_Device *>(device));
+}
+
+KOT_Graphics_Context_Helper *KOT_Graphics_Context_Helper::KOT_init_with_current_context() {
+  return KOT_init_with_device(ZQP_graphics_device_current());
+}
+
+KOT_Graphics_Context_Helper *KOT_Graphics_Context_Helper::KOT_init_with_window(ZQ_Root *window) {
+  void *device = nullptr;
+  KOT_send_for(window, "get_KOT_graphics_device", '^', &device);
+  return KOT_init_with_device(static_cast<ZQP_Graphics_Device *>(device));
+}
+
+KOT_Graphics_Context_Helper *KOT_Graphics_Context_Helper::KOT_init_with_device(ZQP_Graphics_Device *device) {
+  KOF_init();
+  context = ZQP_graphics_device_retain(device);
+  return this;
+}
+
+void KOT_Graphics_Context_Helper::KOT_synchronize() {
+  if (context) ZQP_graphics_device_synchronize(context);
+}

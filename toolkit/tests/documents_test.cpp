@@ -1,0 +1,754 @@
+// Books: the folder layout and check, links and their safe targets, the
+// document's creation, saving, save as, copying and archive, and page
+// navigation by keys.
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/files/kof_file.h"
+#include "toolkit/coding/kot_binary_dictionary_coder.h"
+#include "toolkit/coding/kot_coder_files.h"
+#include "toolkit/coding/kot_encoding_options.h"
+#include "toolkit/coding/kot_text_dictionary_coder.h"
+#include "toolkit/documents/kot_controls_holder.h"
+#include "toolkit/documents/kot_document.h"
+#include "toolkit/documents/kot_document_folder.h"
+#include "toolkit/documents/kot_document_link.h"
+#include "toolkit/documents/kot_document_seams.h"
+#include "toolkit/documents/kot_facility_interfaces.h"
+#include "toolkit/kit/kot_event_record.h"
+#include "toolkit/kot_toolkit.h"
+#include "toolkit/tests/support/kot_points_page.h"
+#include "toolkit/tests/support/kot_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read_file(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void write_file(const fs::path &path, const std::string &bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// A fresh folder per test, with the toolkit started and the backstore in it.
+class Books : public ::testing::Test {
+ protected:
+  fs::path root;
+  Quiet_Class_Log quiet;
+
+  void SetUp() override {
+    KOT_start_toolkit(1, 0);
+    char pattern[] = "/tmp/books_test_XXXXXX";
+    root = ::mkdtemp(pattern);
+    fs::create_directories(root / "backstore");
+    Held<KOF_String> backstore(owned((root / "backstore").string()));
+    KOT_Document::set_KOTN_default_backstore_directory(backstore);
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  // A new document with the test page class (quietly: the base reports
+  // its abstract window operation).
+  KOT_Document *new_document() {
+    KOT_Document *document = nullptr;
+    stderr_of([&] { document = KOT_Document::KOTN_create_document_for_placement_window_type(nullptr, 0, 5); });
+    document->set_KOTN_page_class(ZQT_Points_Page::KOF_class_record());
+    return document;
+  }
+
+  static ZQT_Points_Page *page_of(KOT_Document *document, uint32_t page) {
+    return dynamic_cast<ZQT_Points_Page *>(document->KOTN_page_at(page));
+  }
+
+  static std::string book_of(KOT_Document *document) {
+    return text_of(document->get_KOTN_document_folder()->get_KOTN_book_path());
+  }
+
+  // Opens the book at `path` (nil on failure).
+  static KOT_Document *open_book(const std::string &path) {
+    Held<KOF_File> folder((new KOF_File)->KOF_init());
+    folder->KOF_set_path_text(path.c_str());
+    KOT_Document *document = nullptr;
+    stderr_of([&] { document = KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, folder, 0, 5); });
+    return document;
+  }
+};
+
+// ---- The folder ----
+
+TEST_F(Books, FolderNamesPagesOverlaysAndFilesInTheBase) {
+  Held<KOT_Document_Folder> folder((new KOT_Document_Folder)->KOF_init());
+  Held<KOF_String> book(owned("/b/x.zqibook"));
+  folder->KOTN_set_book_path(book);
+  folder->KOTN_set_page_overlay(12, 0);
+  EXPECT_EQ(text_of(folder->get_KOF_path()), "/b/x.zqibook/page12.page");
+  folder->KOTN_set_page_overlay(12, 3);
+  EXPECT_EQ(text_of(folder->get_KOF_path()), "/b/x.zqibook/page12.page/overlay3.layer");
+  folder->KOTN_set_page_overlay(12, 0);
+  Held<KOF_String> name(owned("page.zqidefinition"));
+  folder->KOTN_set_path_in_base(name);
+  EXPECT_EQ(text_of(folder->get_KOF_path()), "/b/x.zqibook/page12.page/page.zqidefinition");
+  Held<KOF_String> stem(owned("main_layer"));
+  Held<KOF_String> extension(owned("zqidefinition"));
+  folder->KOTN_set_path_in_base_extension(stem, extension);
+  EXPECT_EQ(text_of(folder->get_KOF_path()), "/b/x.zqibook/page12.page/main_layer.zqidefinition");
+  folder->KOTN_reset_to_book();
+  EXPECT_EQ(text_of(folder->get_KOF_path()), "/b/x.zqibook");
+}
+
+TEST_F(Books, UniqueNamesInOneBaseDiffer) {
+  Held<KOT_Document_Folder> folder((new KOT_Document_Folder)->KOF_init());
+  Held<KOF_String> book(owned(root.string()));
+  folder->KOTN_set_book_path(book);
+  Held<KOF_String> stem(owned("Untitled"));
+  Held<KOF_String> extension(owned("zqibook"));
+  folder->KOTN_make_unique_path_in_base_extension(stem, extension);
+  std::string first = text_of(folder->get_KOF_path());
+  folder->KOTN_make_unique_path_in_base_extension(stem, extension);
+  std::string second = text_of(folder->get_KOF_path());
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first.rfind(root.string() + "/Untitled_", 0), 0u);
+  EXPECT_EQ(folder->get_KOTN_unique_counter(), 3u);
+}
+
+TEST_F(Books, NewDocumentWritesTheSkeletonIntoTheBackstore) {
+  Held<KOT_Document> document(new_document());
+  fs::path book = book_of(document);
+  EXPECT_EQ(book.parent_path(), root / "backstore");
+  EXPECT_EQ(read_file(book / "format"), std::string("Quorvel Book\nversion = 1.0\ntype = 2\n"));
+  EXPECT_EQ(read_file(book / "format").size(), 36u);
+  EXPECT_EQ(read_file(book / "zqibook.zqibook"), "Handle");
+  EXPECT_TRUE(fs::exists(book / "page1.page" / "format"));
+  EXPECT_TRUE(document->get_KOTN_is_in_backstore());
+  EXPECT_FALSE(document->get_KOTN_has_saved_path());
+  // A book still in the backstore goes with its document.
+  document->KOF_release();
+  document.p = nullptr;
+  EXPECT_FALSE(fs::exists(book));
+}
+
+TEST_F(Books, BookCheckAnswersAndQuietLevels) {
+  fs::create_directories(root / "b");
+  struct Case {
+    const char *format;  // nil: no format file
+    uint32_t expected;
+    const char *message;
+  };
+  const Case cases[] = {
+      {"Quorvel Book", 0, ""},
+      {"Quorvel Book\nversion = 1.0\ntype = 2\n", 0, ""},
+      {" Quorvel Book", 2, "Format file contents does not check; name: "},
+      {"Quorvel Boo", 2, "Format file contents does not check; name: "},
+      {"", 2, "Format file contents does not check; name: "},
+      {nullptr, 2, "Format file cannot be read; name: "},
+  };
+  for (const Case &c : cases) {
+    fs::remove(root / "b" / "format");
+    if (c.format) write_file(root / "b" / "format", c.format);
+    Held<KOF_String> path(owned((root / "b").string()));
+    uint32_t answer = 9;
+    std::string printed = stdout_of([&] { answer = KOT_Document_Folder::KOTN_check_book_path_quiet_level(path, 2); });
+    EXPECT_EQ(answer, c.expected) << (c.format ? c.format : "(none)");
+    if (*c.message) EXPECT_EQ(printed, c.message + (root / "b" / "format").string() + "\n");
+    else EXPECT_EQ(printed, "");
+    printed = stdout_of([&] { KOT_Document_Folder::KOTN_check_book_path_quiet_level(path, 3); });
+    EXPECT_EQ(printed, "");
+  }
+  write_file(root / "plain", "Quorvel Book");
+  Held<KOF_String> plain(owned((root / "plain").string()));
+  uint32_t answer = 9;
+  std::string printed = stdout_of([&] { answer = KOT_Document_Folder::KOTN_check_book_path_quiet_level(plain, 0); });
+  EXPECT_EQ(answer, 2u);
+  EXPECT_EQ(printed, "Document folder is not a directory structure; name: " + (root / "plain").string() + "\n");
+  EXPECT_EQ(stdout_of([&] { KOT_Document_Folder::KOTN_check_book_path_quiet_level(plain, 2); }), "");
+  Held<KOF_String> missing(owned((root / "missing").string()));
+  printed = stdout_of([&] { answer = KOT_Document_Folder::KOTN_check_book_path_quiet_level(missing, 1); });
+  EXPECT_EQ(answer, 1u);
+  EXPECT_EQ(printed, "Document folder does not exist; name: " + (root / "missing").string() + "\n");
+}
+
+TEST_F(Books, RemovingPagesAndBooks) {
+  Held<KOT_Document> document(new_document());
+  fs::path book = book_of(document);
+  fs::create_directories(book / "page0.page" / "overlay1.layer");
+  document->get_KOTN_document_folder()->KOTN_remove_page_overlay(0, 0);
+  EXPECT_FALSE(fs::exists(book / "page0.page"));
+  std::string printed = stderr_of([&] { document->get_KOTN_document_folder()->KOTN_remove_page_overlay(7, 0); });
+  EXPECT_EQ(printed, "");
+  document->get_KOTN_document_folder()->KOTN_remove_book();
+  EXPECT_FALSE(fs::exists(book));
+}
+
+// ---- Links ----
+
+TEST_F(Books, RelativeTargetsStayInsideTheBook) {
+  Held<KOT_Document> document(new_document());
+  fs::path book = book_of(document);
+  fs::create_directories(root / "outside");
+  write_file(root / "x", "secret");
+  fs::create_directory_symlink(root / "outside", book / "escape");
+  const char *refused[] = {"../x", "page1.page/../../x", "/x", "~/x", "escape/y", ""};
+  for (const char *target : refused) {
+    Held<KOF_String> name(owned(target));
+    Held<KOT_Document_Link> link((new KOT_Document_Link)->KOTN_init_with_owner_document_target(nullptr, document, name));
+    link->KOTN_add_reference();
+    document->get_KOTN_document_folder()->KOTN_reset_to_book();
+    Held<KOF_File> file((new KOF_File)->KOF_init());
+    EXPECT_FALSE(link->KOTN_copy_link_path_into(file)) << target;
+    EXPECT_EQ(link->KOTN_link_target_file(), nullptr) << target;
+  }
+  Held<KOF_String> inside(owned("./page1.page/format"));
+  Held<KOT_Document_Link> link((new KOT_Document_Link)->KOTN_init_with_owner_document_target(nullptr, document, inside));
+  link->KOTN_add_reference();
+  document->get_KOTN_document_folder()->KOTN_reset_to_book();
+  Held<KOF_File> file((new KOF_File)->KOF_init());
+  ASSERT_TRUE(link->KOTN_copy_link_path_into(file));
+  EXPECT_EQ(text_of(file->get_KOF_path()), (book / "page1.page" / "format").string());
+}
+
+TEST_F(Books, DecodedDefinitionTargetsAreRenamed) {
+  struct Case {
+    const char *target, *expected;
+  } cases[] = {{"page.definition", "page.zqidefinition"}, {".definition", ".definition"}, {"a.zqidefinition", "a.zqidefinition"}};
+  for (const Case &c : cases) {
+    Held<KOF_String> name(owned(c.target));
+    Held<KOT_Document_Link> link((new KOT_Document_Link)->KOTN_init_with_owner_document_target(nullptr, nullptr, name));
+    Held<KOF_String> archive((new KOF_String)->KOF_init_with_capacity(64));
+    KOT_Encoding_Options_Record options = KOT_encoding_options_record_for(KOT_ENCODING_DOCUMENT);
+    KOT_Binary_Dictionary_Coder::KOT_encode_root_object_into_string_document_options(link, archive, nullptr, options);
+    Held<KOT_Dictionary_Coder> coder(new_root_coder<KOT_Binary_Dictionary_Coder>(options));
+    ZQ_Root *read = coder->KOT_decode_root_object_from_string(nullptr, archive);
+    auto *decoded = dynamic_cast<KOT_Document_Link *>(read);
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(text_of(decoded->get_KOTN_link_target()), c.expected);
+    EXPECT_EQ(decoded->get_KOTN_link_kind(), 1u);
+    read->KOF_release();
+  }
+}
+
+TEST_F(Books, ReleasedLinksMoveTheirFilesAsideUntilTheNextSave) {
+  Held<KOT_Document> document(new_document());
+  fs::path book = book_of(document);
+  write_file(book / "a.zqidefinition", "A");
+  write_file(book / "b.zqidefinition", "B");
+  document->get_KOTN_document_folder()->KOTN_reset_to_book();
+  {
+    Held<KOF_String> name(owned("a.zqidefinition"));
+    auto *link = (new KOT_Document_Link)->KOTN_init_with_owner_document_target(nullptr, document, name);
+    stdout_of([&] { link->KOF_release(); });
+  }
+  EXPECT_FALSE(fs::exists(book / "a.zqidefinition"));
+  EXPECT_TRUE(fs::exists(book / "a.zqidefinition~"));
+  {
+    Held<KOF_String> name(owned("b.zqidefinition"));
+    auto *link = (new KOT_Document_Link)->KOTN_init_with_owner_document_target(nullptr, document, name);
+    link->KOTN_add_reference();
+    link->KOF_release();
+  }
+  EXPECT_TRUE(fs::exists(book / "b.zqidefinition"));
+  // A "~" copy counts as the file and is restored when found.
+  Held<KOF_String> name(owned("a.zqidefinition"));
+  Held<KOT_Document_Link> link((new KOT_Document_Link)->KOTN_init_with_owner_document_target(nullptr, document, name));
+  link->KOTN_add_reference();
+  document->get_KOTN_document_folder()->KOTN_reset_to_book();
+  EXPECT_TRUE(link->KOTN_test_link_file());
+  document->get_KOTN_document_folder()->KOTN_reset_to_book();
+  EXPECT_NE(link->KOTN_find_link_file(), nullptr);
+  EXPECT_EQ(read_file(book / "a.zqidefinition"), "A");
+}
+
+uint8_t png_only(const uint8_t *bytes, uint64_t length) {
+  return length >= 4 && bytes[0] == 0x89 && bytes[1] == 'P' && bytes[2] == 'N' && bytes[3] == 'G';
+}
+
+TEST_F(Books, FileResourcesEmbedOnlyImagesFromOutside) {
+  Held<KOT_Document> document(new_document());
+  write_file(root / "picture.png", std::string("\x89PNG\r\n\x1a\n", 8) + "pixels");
+  write_file(root / "notes.txt", "private");
+  KOT_Encoding_Options_Record options = KOT_encoding_options_record_for(KOT_ENCODING_DOCUMENT);
+  options.does_encode_file_resources = 1;
+  auto data_after_round_trip = [&](const fs::path &target) {
+    Held<KOF_String> path(owned(target.string()));
+    Held<KOT_Document_Link> link((new KOT_Document_Link)->KOTN_init_with_owner_document(nullptr, document));
+    link->set_KOTN_absolute_target(path);
+    Held<KOF_String> archive((new KOF_String)->KOF_init_with_capacity(64));
+    KOT_Binary_Dictionary_Coder::KOT_encode_root_object_into_string_document_options(link, archive, document, options);
+    Held<KOT_Dictionary_Coder> coder(new_root_coder<KOT_Binary_Dictionary_Coder>(options));
+    ZQ_Root *read = coder->KOT_decode_root_object_from_string(nullptr, archive);
+    auto *decoded = dynamic_cast<KOT_Document_Link *>(read);
+    std::string data = decoded && decoded->get_KOTN_link_data()
+                           ? std::string(reinterpret_cast<char *>(decoded->get_KOTN_link_data()->elements),
+                                         decoded->get_KOTN_link_data()->length)
+                           : "<none>";
+    if (read) read->KOF_release();
+    return data;
+  };
+  KOT_set_image_detector(png_only);
+  EXPECT_EQ(data_after_round_trip(root / "picture.png").substr(1, 3), "PNG");
+  EXPECT_EQ(data_after_round_trip(root / "notes.txt"), "<none>");
+  KOT_set_image_detector(nullptr);
+  // The kit's own detection.
+  EXPECT_EQ(data_after_round_trip(root / "picture.png").substr(1, 3), "PNG");
+  EXPECT_EQ(data_after_round_trip(root / "notes.txt"), "<none>");
+}
+
+// ---- Saving ----
+
+TEST_F(Books, SavingAnUnchangedDocumentAnswersNo) {
+  Held<KOT_Document> document(new_document());
+  Held<KOF_String> target(owned((root / "saved.zqibook").string()));
+  ASSERT_TRUE(document->KOTN_write_document_to(target));
+  EXPECT_FALSE(document->get_KOTN_is_changed());
+  EXPECT_TRUE(document->get_KOTN_has_saved_path());
+  auto stamp = fs::last_write_time(root / "saved.zqibook" / "document.zqidefinition");
+  EXPECT_FALSE(document->KOTN_write_document_to(nullptr));
+  EXPECT_EQ(fs::last_write_time(root / "saved.zqibook" / "document.zqidefinition"), stamp);
+}
+
+TEST_F(Books, SaveAsMovesTheBookOutOfTheBackstoreAndItOpens) {
+  Held<KOT_Document> document(new_document());
+  fs::path backstore = book_of(document);
+  for (uint32_t k = 1; k <= 3; ++k) {
+    page_of(document, k)->ZQT_fill(k, 100);
+    page_of(document, k)->set_KOTN_is_changed(1);
+  }
+  document->KOTN_mark_changed();
+  Held<KOF_String> target(owned((root / "saved.zqibook").string()));
+  ASSERT_TRUE(document->KOTN_write_document_to(target));
+  EXPECT_FALSE(fs::exists(backstore));
+  EXPECT_FALSE(document->get_KOTN_is_in_backstore());
+  EXPECT_TRUE(fs::exists(root / "saved.zqibook" / "page3.page" / "page.zqidefinition"));
+  EXPECT_EQ(document->get_KOTN_highest_page_number(), 3u);
+  // No staging folder is left beside the target.
+  size_t entries = 0;
+  for (auto &entry : fs::directory_iterator(root)) entries += entry.path().filename().string()[0] == '.';
+  EXPECT_EQ(entries, 0u);
+
+  Held<KOT_Document> reopened(open_book((root / "saved.zqibook").string()));
+  ASSERT_NE(reopened.p, nullptr);
+  EXPECT_EQ(reopened->get_KOTN_highest_page_number(), 3u);
+  EXPECT_TRUE(reopened->get_KOTN_has_saved_path());
+  EXPECT_EQ(book_of(reopened), (root / "saved.zqibook").string());
+  for (uint32_t k = 1; k <= 3; ++k) {
+    ZQT_Points_Page *page = page_of(reopened, k);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->generation, k);
+    EXPECT_EQ(page->points.size(), 200u);
+    EXPECT_TRUE(page->ZQT_is_whole());
+  }
+  // Saved elsewhere: the book stays when its document goes.
+  reopened->KOF_release();
+  reopened.p = nullptr;
+  EXPECT_TRUE(fs::exists(root / "saved.zqibook" / "format"));
+}
+
+TEST_F(Books, AFailingEncodeIsReportedAndKeepsTheChangedMark) {
+  Held<KOT_Document> document(new_document());
+  Held<KOF_String> target(owned((root / "saved.zqibook").string()));
+  ASSERT_TRUE(document->KOTN_write_document_to(target));
+  // A page whose folder cannot be made fails the encode part way.
+  fs::remove_all(root / "saved.zqibook" / "page2.page");
+  write_file(root / "saved.zqibook" / "page2.page", "in the way");
+  page_of(document, 2)->ZQT_fill(1, 10);
+  page_of(document, 2)->set_KOTN_is_changed(1);
+  document->KOTN_mark_changed();
+  uint8_t ok = 1;
+  std::string printed = stderr_of([&] { ok = document->KOTN_write_document_to(nullptr); });
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(document->get_KOTN_is_changed());
+  EXPECT_TRUE(page_of(document, 2)->get_KOTN_is_changed());
+  EXPECT_NE(printed.find("Error writing document with path: "), std::string::npos);
+  fs::remove(root / "saved.zqibook" / "page2.page");
+  EXPECT_TRUE(document->KOTN_write_document_to(nullptr));
+  EXPECT_FALSE(document->get_KOTN_is_changed());
+  EXPECT_TRUE(fs::exists(root / "saved.zqibook" / "page2.page" / "page.zqidefinition"));
+}
+
+TEST_F(Books, AFailingWriteIsReportedAndKeepsTheChangedMark) {
+  Held<KOT_Document> document(new_document());
+  Held<KOF_String> target(owned((root / "saved.zqibook").string()));
+  ASSERT_TRUE(document->KOTN_write_document_to(target));
+  fs::remove(root / "saved.zqibook" / "document.zqidefinition");
+  fs::create_directories(root / "saved.zqibook" / "document.zqidefinition" / "blocker");
+  document->KOTN_mark_changed();
+  uint8_t ok = 1;
+  stderr_of([&] { ok = document->KOTN_write_document_to(nullptr); });
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(document->get_KOTN_is_changed());
+}
+
+TEST_F(Books, SaveAsOverABookWhoseCopyFailsLeavesThatBookIntact) {
+  Held<KOT_Document> old_one(new_document());
+  Held<KOF_String> target(owned((root / "existing.zqibook").string()));
+  page_of(old_one, 1)->ZQT_fill(41, 10);
+  page_of(old_one, 1)->set_KOTN_is_changed(1);
+  old_one->KOTN_mark_changed();
+  ASSERT_TRUE(old_one->KOTN_write_document_to(target));
+  std::string before = read_file(root / "existing.zqibook" / "page1.page" / "page.zqidefinition");
+  ASSERT_FALSE(before.empty());
+
+  Held<KOT_Document> document(new_document());
+  // A socket in the book cannot be copied: the copy fails part way.
+  fs::path socket_path = fs::path(book_of(document)) / "page1.page" / "socket";
+  int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socket_path.c_str());
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+  document->KOTN_mark_changed();
+  uint8_t ok = 1;
+  stderr_of([&] { ok = document->KOTN_write_document_to(target); });
+  ::close(fd);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(read_file(root / "existing.zqibook" / "page1.page" / "page.zqidefinition"), before);
+  EXPECT_EQ(read_file(root / "existing.zqibook" / "format").substr(0, 12), "Quorvel Book");
+  EXPECT_TRUE(document->get_KOTN_is_in_backstore());
+  size_t hidden = 0;
+  for (auto &entry : fs::directory_iterator(root)) hidden += entry.path().filename().string()[0] == '.';
+  EXPECT_EQ(hidden, 0u);
+}
+
+TEST_F(Books, SaveAsOverABookReplacesItAndRefusesOtherFiles) {
+  Held<KOT_Document> old_one(new_document());
+  Held<KOF_String> target(owned((root / "existing.zqibook").string()));
+  page_of(old_one, 2)->ZQT_fill(2, 10);
+  page_of(old_one, 2)->set_KOTN_is_changed(1);
+  old_one->KOTN_mark_changed();
+  ASSERT_TRUE(old_one->KOTN_write_document_to(target));
+
+  Held<KOT_Document> document(new_document());
+  page_of(document, 1)->ZQT_fill(7, 10);
+  page_of(document, 1)->set_KOTN_is_changed(1);
+  document->KOTN_mark_changed();
+  ASSERT_TRUE(document->KOTN_write_document_to(target));
+  EXPECT_FALSE(fs::exists(root / "existing.zqibook" / "page2.page" / "page.zqidefinition"));
+  EXPECT_TRUE(fs::exists(root / "existing.zqibook" / "page1.page" / "page.zqidefinition"));
+
+  write_file(root / "not_a_book", "x");
+  Held<KOT_Document> third(new_document());
+  third->KOTN_mark_changed();
+  Held<KOF_String> plain(owned((root / "not_a_book").string()));
+  uint8_t ok = 1;
+  std::string printed = stderr_of([&] { ok = third->KOTN_write_document_to(plain); });
+  EXPECT_FALSE(ok);
+  EXPECT_NE(printed.find("The target directory is not a valid file"), std::string::npos);
+  EXPECT_EQ(read_file(root / "not_a_book"), "x");
+}
+
+TEST_F(Books, CopyToItsOwnPathTouchesNothingAndBadTargetsAreRefused) {
+  Held<KOT_Document> document(new_document());
+  Held<KOF_String> same(owned(book_of(document)));
+  EXPECT_TRUE(document->KOTN_copy_book_to(same));
+  std::string printed = stderr_of([&] {
+    EXPECT_FALSE(document->KOTN_copy_book_to(nullptr));
+    Held<KOF_String> blank(owned(""));
+    EXPECT_FALSE(document->KOTN_copy_book_to(blank));
+  });
+  EXPECT_NE(printed.find("Cannot move document to an unnamed location.\n"), std::string::npos);
+  EXPECT_NE(printed.find("Cannot move document to an blank location.\n"), std::string::npos);
+}
+
+TEST_F(Books, PagesStoredInlineLeaveNoPageFoldersAndReadBack) {
+  Held<KOT_Document> document(new_document());
+  document->set_KOTN_does_expand_pages(0);
+  for (uint32_t k = 1; k <= 2; ++k) page_of(document, k)->ZQT_fill(10 + k, 50);
+  document->KOTN_mark_changed();
+  Held<KOF_String> target(owned((root / "inline.zqibook").string()));
+  ASSERT_TRUE(document->KOTN_write_document_to(target));
+  EXPECT_FALSE(fs::exists(root / "inline.zqibook" / "page1.page"));
+  EXPECT_FALSE(fs::exists(root / "inline.zqibook" / "page_view.zqidefinition"));
+  Held<KOT_Document> reopened(open_book((root / "inline.zqibook").string()));
+  ASSERT_NE(reopened.p, nullptr);
+  EXPECT_FALSE(reopened->get_KOTN_does_expand_pages());
+  ZQT_Points_Page *page = dynamic_cast<ZQT_Points_Page *>(reopened->get_KOTN_loaded_page(2));
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->generation, 12u);
+  EXPECT_TRUE(page->ZQT_is_whole());
+  std::string printed = stderr_of([&] { reopened->KOTN_retrieve_saved_document(); });
+  EXPECT_EQ(printed, "Can not retrieve from a inline archive of pages.\n");
+}
+
+TEST_F(Books, TextBooksStillOpen) {
+  Held<KOT_Document> document(new_document());
+  Held<KOF_String> target(owned((root / "text.zqibook").string()));
+  ASSERT_TRUE(document->KOTN_write_document_to(target));
+  Held<KOF_String> name(owned("a name"));
+  document->set_KOTN_name(name);
+  KOT_Encoding_Options_Record options = document->KOTN_writing_options();
+  options.encoding_type = 0;
+  Held<KOF_String> main(owned((root / "text.zqibook" / "document.zqidefinition").string()));
+  ASSERT_TRUE(KOT_encode_root_object_to_file(KOT_Text_Dictionary_Coder::KOF_class_record(), document, main, document,
+                                             options));
+  ASSERT_NE(read_file(root / "text.zqibook" / "document.zqidefinition").find("a name"), std::string::npos);
+  Held<KOT_Document> reopened(open_book((root / "text.zqibook").string()));
+  ASSERT_NE(reopened.p, nullptr);
+  EXPECT_EQ(text_of(reopened->get_KOTN_name()), "a name");
+}
+
+TEST_F(Books, ArchivesFromOutsideCannotSizePageListsWithoutBound) {
+  Held<KOT_Document> document(new_document());
+  document->highest_page_number = 4000000000u;
+  document->set_KOTN_does_expand_pages(0);
+  document->KOTN_mark_changed();
+  Held<KOF_String> target(owned((root / "huge.zqibook").string()));
+  ASSERT_TRUE(document->KOTN_write_document_to(target));
+  Held<KOT_Document> reopened(open_book((root / "huge.zqibook").string()));
+  ASSERT_NE(reopened.p, nullptr);
+  EXPECT_LE(reopened->get_KOTN_highest_page_number(), KOT_MAXIMUM_PAGE_NUMBER);
+}
+
+// ---- Pages and keys ----
+
+TEST_F(Books, ShowingPagesGrowsTheListAndPageAtLeavesTheFolderAlone) {
+  Held<KOT_Document> document(new_document());
+  EXPECT_EQ(document->get_KOTN_page_count(), 0u);
+  document->KOTN_show_page(0);
+  EXPECT_EQ(document->get_KOTN_page_count(), 32u);
+  document->KOTN_show_page(40);
+  EXPECT_EQ(document->get_KOTN_page_count(), 72u);
+  document->KOTN_show_page(4);
+  int32_t page = document->get_KOTN_document_folder()->get_KOTN_page_number();
+  uint32_t overlay = document->get_KOTN_document_folder()->get_KOTN_overlay_number();
+  document->set_KOTN_highest_page_number(4);
+  document->KOTN_page_at(9);
+  EXPECT_EQ(document->get_KOTN_highest_page_number(), 9u);
+  EXPECT_EQ(document->get_KOTN_document_folder()->get_KOTN_page_number(), page);
+  EXPECT_EQ(document->get_KOTN_document_folder()->get_KOTN_overlay_number(), overlay);
+  document->KOTN_show_page(0);
+  document->KOTN_show_previous_page(nullptr);
+  EXPECT_EQ(document->KOTN_current_page_number(), 0u);
+}
+
+KOT_Event_Record *key_record(uint32_t type, uint32_t character, uint8_t repeat) {
+  return (new KOT_Event_Record)
+      ->KOT_init_with_type_modifier_flags_character_character_ignoring_modifiers_is_repeat_key_code(
+          type, 0, character, character, repeat, 0);
+}
+
+TEST_F(Books, PageKeysStepThroughTheBook) {
+  Held<KOT_Document> document(new_document());
+  KOT_Document_Edit_Object *edit = document->get_KOT_edit_part();
+  const uint32_t key_down = 10, key_up = 11;
+  struct Case {
+    uint32_t from, highest, key;
+    uint8_t repeat;
+    uint32_t expected;
+    bool handled;
+  } cases[] = {
+      {24999, 24999, KOT_KEY_PAGE_UP, 0, 25000, true},
+      {25000, 25000, KOT_KEY_PAGE_UP, 0, 25000, false},
+      {3, 3, KOT_KEY_PAGE_UP, 1, 3, false},
+      {2, 3, KOT_KEY_PAGE_UP, 1, 3, true},
+      {1, 3, KOT_KEY_PAGE_DOWN, 0, 0, true},
+      {1, 3, KOT_KEY_PAGE_DOWN, 1, 1, false},
+      {2, 3, KOT_KEY_UP_ARROW, 0, 2, false},
+      {1, 3, KOT_KEY_HOME, 0, 1, false},
+      {3, 3, KOT_KEY_END, 0, 3, false},
+  };
+  for (const Case &c : cases) {
+    document->set_KOTN_highest_page_number(c.highest);
+    document->KOTN_show_page(c.from);
+    Held<KOT_Event_Record> record(key_record(key_down, c.key, c.repeat));
+    edit->KOT_window_key_down_using_record(record);
+    EXPECT_EQ(document->KOTN_current_page_number(), c.expected) << c.key << " from " << c.from;
+    EXPECT_EQ(record->is_handled != 0, c.handled) << c.key << " from " << c.from;
+  }
+  // Home and End step at key-up.
+  document->set_KOTN_highest_page_number(5);
+  document->KOTN_show_page(3);
+  Held<KOT_Event_Record> down(key_record(key_down, KOT_KEY_END, 0));
+  edit->KOT_window_key_down_using_record(down);
+  EXPECT_TRUE(down->is_handled);
+  EXPECT_EQ(document->KOTN_current_page_number(), 3u);
+  Held<KOT_Event_Record> up(key_record(key_up, KOT_KEY_END, 0));
+  edit->KOT_window_key_up_using_record(up);
+  EXPECT_EQ(document->KOTN_current_page_number(), 5u);
+  Held<KOT_Event_Record> mouse(key_record(1, 0, 0));
+  EXPECT_FALSE(edit->KOT_window_mouse_up_using_record(mouse));
+}
+
+TEST(Book_Zones, FullScreenMouseZones) {
+  KOT_Rectangle frame{{0, 0}, {400, 200}};
+  struct Case {
+    double x, y;
+    uint32_t zone;
+  } cases[] = {{10, 190, KOT_PAGE_ZONE_PREVIOUS}, {390, 150, KOT_PAGE_ZONE_NEXT}, {200, 10, KOT_PAGE_ZONE_LEAVE_FULL_SCREEN},
+               {200, 150, KOT_PAGE_ZONE_NONE},    {10, 10, KOT_PAGE_ZONE_NONE}};
+  for (const Case &c : cases) EXPECT_EQ(KOT_page_zone_for(frame, KOT_Point{c.x, c.y}), c.zone) << c.x << "," << c.y;
+}
+
+TEST(Book_Holders, UniqueNumbersAndTheStandaloneHolder) {
+  Held<KOT_Controls_Holder> holder((new KOT_Controls_Holder)->KOF_init());
+  EXPECT_EQ(holder->KOT_next_unique_number(), 1025u);
+  EXPECT_EQ(holder->KOT_next_unique_number(), 1026u);
+  EXPECT_EQ(holder->get_KOTN_window_type(), 500u);
+  Held<KOT_Standalone_Controls_Holder> standalone(
+      static_cast<KOT_Standalone_Controls_Holder *>((new KOT_Standalone_Controls_Holder)->KOT_init_with_user_facility(nullptr)));
+  EXPECT_EQ(standalone->get_KOTN_window_type(), 3u);
+}
+
+// ---- Interfaces of later parts, with doubles ----
+
+class ZQT_Panel : public KOT_Save_Panel_Interface {
+ public:
+  std::string chosen;
+  ZQ_Root *target = nullptr;
+  int runs = 0;
+  uint32_t get_KOT_result_code() override { return 1; }
+  KOF_String *get_KOT_chosen_path() override {
+    if (!path) path = owned(chosen);
+    return path;
+  }
+  void set_KOT_completion_target(ZQ_Root *t) override { target = t; }
+  void set_KOT_file_name(KOF_String *) override {}
+  void KOT_run_save_panel_for_holder(ZQ_Root *) override { ++runs; }
+  KOF_String *path = nullptr;
+  ~ZQT_Panel() override {
+    if (path) path->KOF_release();
+  }
+};
+
+class ZQT_Manager : public KOT_Document_Manager_Interface {
+ public:
+  int prepared = 0, noted = 0;
+  ZQ_Root *get_KOT_user_facility() override { return nullptr; }
+  int32_t get_KOTN_documents_made() override { return 7; }
+  void KOTN_prepare_save_as_panel() override { ++prepared; }
+  void KOTN_note_saved_panel(ZQ_Root *) override { ++noted; }
+  uint32_t KOTN_next_untitled_number() override { return 2; }
+  void KOTN_make_unique_backstore_path() override {
+    static int n = 0;
+    Held<KOF_File> file((new KOF_File)->KOF_init());
+    file->KOF_set_path_text((backstore + "/book" + std::to_string(++n) + ".zqibook").c_str());
+    set_KOT_file(file);
+  }
+  uint32_t KOTN_check_book_quiet_level(KOF_File *file, uint32_t quiet) override {
+    return KOT_Document_Folder::KOTN_check_book_quiet_level(file, quiet);
+  }
+  std::string backstore;
+};
+
+TEST_F(Books, SaveGoesThroughTheManagersPanelAndNotesTheSavedPanel) {
+  auto *manager = new ZQT_Manager;
+  manager->KOF_init();
+  manager->backstore = (root / "backstore").string();
+  auto *panel = new ZQT_Panel;
+  panel->KOF_init();
+  panel->chosen = (root / "chosen.zqibook").string();
+  manager->set_KOTN_save_as_panel(panel);
+  KOT_Document *made = nullptr;
+  stderr_of([&] { made = KOT_Document::KOTN_create_document_for_placement_window_type(manager, 0, 5); });
+  Held<KOT_Document> document(made);
+  EXPECT_EQ(document->get_KOTN_serial_number(), 7);
+  EXPECT_EQ(book_of(document).rfind((root / "backstore" / "book").string(), 0), 0u);
+  document->KOTN_save_document_as();
+  EXPECT_EQ(manager->prepared, 1);
+  EXPECT_EQ(panel->runs, 1);
+  EXPECT_EQ(panel->target, document.p);
+  EXPECT_FALSE(document->get_KOTN_has_saved_path());
+  EXPECT_TRUE(document->KOTN_save_as_panel_did_end(panel));
+  EXPECT_EQ(manager->noted, 1);
+  EXPECT_TRUE(fs::exists(root / "chosen.zqibook" / "document.zqidefinition"));
+  EXPECT_EQ(book_of(document), (root / "chosen.zqibook").string());
+  document->KOF_release();
+  document.p = nullptr;
+  panel->KOF_release();
+  manager->KOF_release();
+}
+
+TEST_F(Books, InterfaceBasesReportTheNeedToOverload) {
+  Held<KOT_Alert_Sheet_Interface> sheet(static_cast<KOT_Alert_Sheet_Interface *>((new KOT_Alert_Sheet_Interface)->KOF_init()));
+  std::string printed = stderr_of([&] {
+    sheet->KOI_begin_alert_sheet_with_title_message_default_button_title_alternate_button_title_other_button_title_window_result(
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  });
+  EXPECT_NE(printed.find("KOI_begin_alert_sheet_with_title:message:default_button_title:alternate_button_title:"
+                         "other_button_title:window:result:"),
+            std::string::npos);
+  Held<KOT_Document_Manager_Interface> manager(
+      static_cast<KOT_Document_Manager_Interface *>((new KOT_Document_Manager_Interface)->KOF_init()));
+  printed = stderr_of([&] { manager->KOTN_make_unique_backstore_path(); });
+  EXPECT_NE(printed.find("KOTN_make_unique_backstore_path"), std::string::npos);
+}
+
+// ---- A save killed at random moments ----
+
+TEST_F(Books, ASaveKilledAtRandomMomentsAlwaysLeavesABookThatOpens) {
+  const uint32_t page_count = 40, points = 10000;
+  fs::path book = root / "killed.zqibook";
+  {
+    Held<KOT_Document> document(new_document());
+    for (uint32_t k = 1; k <= page_count; ++k) {
+      page_of(document, k)->ZQT_fill(1, points);
+      page_of(document, k)->set_KOTN_is_changed(1);
+    }
+    document->KOTN_mark_changed();
+    Held<KOF_String> target(owned(book.string()));
+    ASSERT_TRUE(document->KOTN_write_document_to(target));
+  }
+  std::mt19937 random(12345);
+  for (int round = 0; round < 6; ++round) {
+    std::fflush(nullptr);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int null_fd = ::open("/dev/null", O_WRONLY);
+      ::dup2(null_fd, 1);
+      ::dup2(null_fd, 2);
+      KOT_Document *document = open_book(book.string());
+      if (!document) ::_exit(3);
+      for (uint32_t generation = 2;; ++generation) {
+        for (uint32_t k = 1; k <= page_count; ++k) {
+          ZQT_Points_Page *page = page_of(document, k);
+          if (!page) ::_exit(4);
+          page->ZQT_fill(generation, points);
+          page->set_KOTN_is_changed(1);
+        }
+        document->KOTN_mark_changed();
+        document->KOTN_write_document_to(nullptr);
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20 + random() % 300));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << WEXITSTATUS(status);
+
+    Held<KOT_Document> reopened(open_book(book.string()));
+    ASSERT_NE(reopened.p, nullptr) << "round " << round;
+    EXPECT_EQ(reopened->get_KOTN_highest_page_number(), page_count);
+    for (uint32_t k = 1; k <= page_count; ++k) {
+      ZQT_Points_Page *page = page_of(reopened, k);
+      ASSERT_NE(page, nullptr);
+      ASSERT_EQ(page->points.size(), size_t(points) * 2) << "round " << round << " page " << k;
+      EXPECT_TRUE(page->ZQT_is_whole()) << "round " << round << " page " << k;
+    }
+    // Temporaries of the killed write may stay; they never replace a file.
+  }
+}
+
+}  // namespace
