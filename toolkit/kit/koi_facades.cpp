@@ -12,21 +12,6 @@ extern "C" void KOI_facades_class_setup(int32_t command) {
 }
 
 namespace {
-const ZQ_Method_Entry k_KOI_Window_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Window::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Window, KOI_Responder, {}, k_KOI_Window_class_methods)
-
-KOI_Window *KOI_Window::KOF_init() {
-  KOI_Responder::KOF_init();
-  return this;
-}
-
-ZQ_Class *KOI_Window::KOI_exposed_class() { return KOF_class_record(); }
-
-namespace {
 const ZQ_Method_Entry k_KOI_Box_class_methods[] = {
     ZQ_METHOD("KOI_exposed_class", &KOI_Box::KOI_exposed_class),
 };
@@ -348,21 +333,6 @@ KOI_Secure_Text_Field *KOI_Secure_Text_Field::KOF_init() {
 ZQ_Class *KOI_Secure_Text_Field::KOI_exposed_class() { return KOI_Text_Field::KOI_secure_exposed_class(); }
 
 namespace {
-const ZQ_Method_Entry k_KOI_Document_Window_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Document_Window::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Document_Window, KOI_Window, {}, k_KOI_Document_Window_class_methods)
-
-KOI_Document_Window *KOI_Document_Window::KOF_init() {
-  KOI_Window::KOF_init();
-  return this;
-}
-
-ZQ_Class *KOI_Document_Window::KOI_exposed_class() { return KOF_class_record(); }
-
-namespace {
 const ZQ_Method_Entry k_KOI_Panel_class_methods[] = {
     ZQ_METHOD("KOI_exposed_class", &KOI_Panel::KOI_exposed_class),
 };
@@ -483,21 +453,6 @@ KOI_Pop_Up_Button_Cell *KOI_Pop_Up_Button_Cell::KOF_init() {
 ZQ_Class *KOI_Pop_Up_Button_Cell::KOI_exposed_class() { return KOF_class_record(); }
 
 namespace {
-const ZQ_Method_Entry k_KOI_Alert_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Alert::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Alert, KOI_Object, {}, k_KOI_Alert_class_methods)
-
-KOI_Alert *KOI_Alert::KOF_init() {
-  KOI_Object::KOF_init();
-  return this;
-}
-
-ZQ_Class *KOI_Alert::KOI_exposed_class() { return KOF_class_record(); }
-
-namespace {
 const ZQ_Method_Entry k_KOI_Color_class_methods[] = {
     ZQ_METHOD("KOI_exposed_class", &KOI_Color::KOI_exposed_class),
 };
@@ -602,17 +557,3 @@ KOI_Page_Layout *KOI_Page_Layout::KOF_init() {
 
 ZQ_Class *KOI_Page_Layout::KOI_exposed_class() { return KOF_class_record(); }
 
-namespace {
-const ZQ_Method_Entry k_KOI_Screen_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Screen::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Screen, KOI_Object, {}, k_KOI_Screen_class_methods)
-
-KOI_Screen *KOI_Screen::KOF_init() {
-  KOI_Object::KOF_init();
-  return this;
-}
-
-ZQ_Class *KOI_Screen::KOI_exposed_class() { return KOF_class_record(); }

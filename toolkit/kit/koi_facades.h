@@ -3,13 +3,9 @@
 // files of their own (koi_view.h).
 #pragma once
 
+#include "toolkit/kit/koi_alert.h"
 #include "toolkit/kit/koi_view.h"
-
-class KOI_Window : public KOI_Responder {
-  ZQ_DECLARE_CLASS(KOI_Window)
-  KOI_Window *KOF_init() override;
-  static ZQ_Class *KOI_exposed_class();
-};
+#include "toolkit/kit/koi_window.h"
 
 class KOI_Box : public KOI_View {
   ZQ_DECLARE_CLASS(KOI_Box)
@@ -141,12 +137,6 @@ class KOI_Secure_Text_Field : public KOI_Text_Field {
   static ZQ_Class *KOI_exposed_class();
 };
 
-class KOI_Document_Window : public KOI_Window {
-  ZQ_DECLARE_CLASS(KOI_Document_Window)
-  KOI_Document_Window *KOF_init() override;
-  static ZQ_Class *KOI_exposed_class();
-};
-
 class KOI_Panel : public KOI_Window {
   ZQ_DECLARE_CLASS(KOI_Panel)
   KOI_Panel *KOF_init() override;
@@ -195,12 +185,6 @@ class KOI_Pop_Up_Button_Cell : public KOI_Menu_Item_Cell {
   static ZQ_Class *KOI_exposed_class();
 };
 
-class KOI_Alert : public KOI_Object {
-  ZQ_DECLARE_CLASS(KOI_Alert)
-  KOI_Alert *KOF_init() override;
-  static ZQ_Class *KOI_exposed_class();
-};
-
 class KOI_Color : public KOI_Object {
   ZQ_DECLARE_CLASS(KOI_Color)
   KOI_Color *KOF_init() override;
@@ -240,12 +224,6 @@ class KOI_Notification : public KOI_Object {
 class KOI_Page_Layout : public KOI_Object {
   ZQ_DECLARE_CLASS(KOI_Page_Layout)
   KOI_Page_Layout *KOF_init() override;
-  static ZQ_Class *KOI_exposed_class();
-};
-
-class KOI_Screen : public KOI_Object {
-  ZQ_DECLARE_CLASS(KOI_Screen)
-  KOI_Screen *KOF_init() override;
   static ZQ_Class *KOI_exposed_class();
 };
 
