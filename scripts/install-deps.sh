@@ -10,6 +10,8 @@ packages=(
   libpango1.0-dev fontconfig fonts-freefont-ttf fonts-dejavu-core
   libcurl4-openssl-dev
   libexpat1-dev libcairo2-dev
+  libpng-dev libjpeg62-turbo-dev libtiff-dev libgif-dev libpoppler-glib-dev
+  poppler-utils
 )
 
 missing=()

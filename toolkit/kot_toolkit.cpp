@@ -96,6 +96,8 @@ const Step k_steps[] = {
     {"KOT_Copy_Service", KOT_copy_service_class_setup, nullptr},
     // 11 facades
     {"KOI_Facades", KOI_facades_class_setup, nullptr},
+    {"KOI_Image", KOI_image_class_setup, nullptr},
+    {"KOI_Control", KOI_control_class_setup, nullptr},
     // 13 object model
     {"KOT_Editor_Information", nullptr, KOT_init_editor_information},
     {"KOT_Edit_Object", KOT_edit_object_class_setup, nullptr},

@@ -12,51 +12,6 @@ extern "C" void KOI_facades_class_setup(int32_t command) {
 }
 
 namespace {
-const ZQ_Method_Entry k_KOI_Box_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Box::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Box, KOI_View, {}, k_KOI_Box_class_methods)
-
-KOI_Box *KOI_Box::KOF_init() {
-  KOI_View::KOF_init();
-  return this;
-}
-
-ZQ_Class *KOI_Box::KOI_exposed_class() { return KOF_class_record(); }
-
-namespace {
-const ZQ_Method_Entry k_KOI_Control_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Control::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Control, KOI_View, {}, k_KOI_Control_class_methods)
-
-KOI_Control *KOI_Control::KOF_init() {
-  KOI_View::KOF_init();
-  return this;
-}
-
-ZQ_Class *KOI_Control::KOI_exposed_class() { return KOF_class_record(); }
-
-namespace {
-const ZQ_Method_Entry k_KOI_Image_View_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Image_View::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Image_View, KOI_View, {}, k_KOI_Image_View_class_methods)
-
-KOI_Image_View *KOI_Image_View::KOF_init() {
-  KOI_View::KOF_init();
-  return this;
-}
-
-ZQ_Class *KOI_Image_View::KOI_exposed_class() { return KOF_class_record(); }
-
-namespace {
 const ZQ_Method_Entry k_KOI_Progress_Indicator_class_methods[] = {
     ZQ_METHOD("KOI_exposed_class", &KOI_Progress_Indicator::KOI_exposed_class),
 };
@@ -180,21 +135,6 @@ KOI_Scroll_Text_View *KOI_Scroll_Text_View::KOF_init() {
 ZQ_Class *KOI_Scroll_Text_View::KOI_exposed_class() { return KOF_class_record(); }
 
 namespace {
-const ZQ_Method_Entry k_KOI_Button_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Button::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Button, KOI_Control, {}, k_KOI_Button_class_methods)
-
-KOI_Button *KOI_Button::KOF_init() {
-  KOI_Control::KOF_init();
-  return this;
-}
-
-ZQ_Class *KOI_Button::KOI_exposed_class() { return KOF_class_record(); }
-
-namespace {
 const ZQ_Method_Entry k_KOI_Color_Well_class_methods[] = {
     ZQ_METHOD("KOI_exposed_class", &KOI_Color_Well::KOI_exposed_class),
 };
@@ -208,21 +148,6 @@ KOI_Color_Well *KOI_Color_Well::KOF_init() {
 }
 
 ZQ_Class *KOI_Color_Well::KOI_exposed_class() { return KOF_class_record(); }
-
-namespace {
-const ZQ_Method_Entry k_KOI_Matrix_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Matrix::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Matrix, KOI_Control, {}, k_KOI_Matrix_class_methods)
-
-KOI_Matrix *KOI_Matrix::KOF_init() {
-  KOI_Control::KOF_init();
-  return this;
-}
-
-ZQ_Class *KOI_Matrix::KOI_exposed_class() { return KOF_class_record(); }
 
 namespace {
 const ZQ_Method_Entry k_KOI_Scroller_class_methods[] = {
@@ -363,66 +288,6 @@ KOI_Color_Panel *KOI_Color_Panel::KOF_init() {
 ZQ_Class *KOI_Color_Panel::KOI_exposed_class() { return KOF_class_record(); }
 
 namespace {
-const ZQ_Method_Entry k_KOI_Cell_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Cell::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Cell, KOI_Object, {}, k_KOI_Cell_class_methods)
-
-KOI_Cell *KOI_Cell::KOF_init() {
-  KOI_Object::KOF_init();
-  return this;
-}
-
-ZQ_Class *KOI_Cell::KOI_exposed_class() { return KOF_class_record(); }
-
-namespace {
-const ZQ_Method_Entry k_KOI_Action_Cell_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Action_Cell::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Action_Cell, KOI_Cell, {}, k_KOI_Action_Cell_class_methods)
-
-KOI_Action_Cell *KOI_Action_Cell::KOF_init() {
-  KOI_Cell::KOF_init();
-  return this;
-}
-
-ZQ_Class *KOI_Action_Cell::KOI_exposed_class() { return KOF_class_record(); }
-
-namespace {
-const ZQ_Method_Entry k_KOI_Button_Cell_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Button_Cell::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Button_Cell, KOI_Action_Cell, {}, k_KOI_Button_Cell_class_methods)
-
-KOI_Button_Cell *KOI_Button_Cell::KOF_init() {
-  KOI_Action_Cell::KOF_init();
-  return this;
-}
-
-ZQ_Class *KOI_Button_Cell::KOI_exposed_class() { return KOF_class_record(); }
-
-namespace {
-const ZQ_Method_Entry k_KOI_Text_Field_Cell_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Text_Field_Cell::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Text_Field_Cell, KOI_Action_Cell, {}, k_KOI_Text_Field_Cell_class_methods)
-
-KOI_Text_Field_Cell *KOI_Text_Field_Cell::KOF_init() {
-  KOI_Action_Cell::KOF_init();
-  return this;
-}
-
-ZQ_Class *KOI_Text_Field_Cell::KOI_exposed_class() { return KOF_class_record(); }
-
-namespace {
 const ZQ_Method_Entry k_KOI_Menu_Item_Cell_class_methods[] = {
     ZQ_METHOD("KOI_exposed_class", &KOI_Menu_Item_Cell::KOI_exposed_class),
 };
@@ -481,21 +346,6 @@ KOI_Cursor *KOI_Cursor::KOF_init() {
 }
 
 ZQ_Class *KOI_Cursor::KOI_exposed_class() { return KOF_class_record(); }
-
-namespace {
-const ZQ_Method_Entry k_KOI_Image_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Image::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Image, KOI_Object, {}, k_KOI_Image_class_methods)
-
-KOI_Image *KOI_Image::KOF_init() {
-  KOI_Object::KOF_init();
-  return this;
-}
-
-ZQ_Class *KOI_Image::KOI_exposed_class() { return KOF_class_record(); }
 
 namespace {
 const ZQ_Method_Entry k_KOI_Menu_class_methods[] = {

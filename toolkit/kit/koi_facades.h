@@ -4,26 +4,11 @@
 #pragma once
 
 #include "toolkit/kit/koi_alert.h"
+#include "toolkit/kit/koi_cell.h"
+#include "toolkit/kit/koi_control.h"
+#include "toolkit/kit/koi_image.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/koi_window.h"
-
-class KOI_Box : public KOI_View {
-  ZQ_DECLARE_CLASS(KOI_Box)
-  KOI_Box *KOF_init() override;
-  static ZQ_Class *KOI_exposed_class();
-};
-
-class KOI_Control : public KOI_View {
-  ZQ_DECLARE_CLASS(KOI_Control)
-  KOI_Control *KOF_init() override;
-  static ZQ_Class *KOI_exposed_class();
-};
-
-class KOI_Image_View : public KOI_View {
-  ZQ_DECLARE_CLASS(KOI_Image_View)
-  KOI_Image_View *KOF_init() override;
-  static ZQ_Class *KOI_exposed_class();
-};
 
 class KOI_Progress_Indicator : public KOI_View {
   ZQ_DECLARE_CLASS(KOI_Progress_Indicator)
@@ -75,21 +60,9 @@ class KOI_Scroll_Text_View : public KOI_Scroll_View {
   static ZQ_Class *KOI_exposed_class();
 };
 
-class KOI_Button : public KOI_Control {
-  ZQ_DECLARE_CLASS(KOI_Button)
-  KOI_Button *KOF_init() override;
-  static ZQ_Class *KOI_exposed_class();
-};
-
 class KOI_Color_Well : public KOI_Control {
   ZQ_DECLARE_CLASS(KOI_Color_Well)
   KOI_Color_Well *KOF_init() override;
-  static ZQ_Class *KOI_exposed_class();
-};
-
-class KOI_Matrix : public KOI_Control {
-  ZQ_DECLARE_CLASS(KOI_Matrix)
-  KOI_Matrix *KOF_init() override;
   static ZQ_Class *KOI_exposed_class();
 };
 
@@ -149,30 +122,6 @@ class KOI_Color_Panel : public KOI_Panel {
   static ZQ_Class *KOI_exposed_class();
 };
 
-class KOI_Cell : public KOI_Object {
-  ZQ_DECLARE_CLASS(KOI_Cell)
-  KOI_Cell *KOF_init() override;
-  static ZQ_Class *KOI_exposed_class();
-};
-
-class KOI_Action_Cell : public KOI_Cell {
-  ZQ_DECLARE_CLASS(KOI_Action_Cell)
-  KOI_Action_Cell *KOF_init() override;
-  static ZQ_Class *KOI_exposed_class();
-};
-
-class KOI_Button_Cell : public KOI_Action_Cell {
-  ZQ_DECLARE_CLASS(KOI_Button_Cell)
-  KOI_Button_Cell *KOF_init() override;
-  static ZQ_Class *KOI_exposed_class();
-};
-
-class KOI_Text_Field_Cell : public KOI_Action_Cell {
-  ZQ_DECLARE_CLASS(KOI_Text_Field_Cell)
-  KOI_Text_Field_Cell *KOF_init() override;
-  static ZQ_Class *KOI_exposed_class();
-};
-
 class KOI_Menu_Item_Cell : public KOI_Button_Cell {
   ZQ_DECLARE_CLASS(KOI_Menu_Item_Cell)
   KOI_Menu_Item_Cell *KOF_init() override;
@@ -194,12 +143,6 @@ class KOI_Color : public KOI_Object {
 class KOI_Cursor : public KOI_Object {
   ZQ_DECLARE_CLASS(KOI_Cursor)
   KOI_Cursor *KOF_init() override;
-  static ZQ_Class *KOI_exposed_class();
-};
-
-class KOI_Image : public KOI_Object {
-  ZQ_DECLARE_CLASS(KOI_Image)
-  KOI_Image *KOF_init() override;
   static ZQ_Class *KOI_exposed_class();
 };
 

@@ -86,6 +86,8 @@ const ZQ_Method_Entry k_device_methods[] = {
     ZQ_METHOD("KOT_begin_embedded_view:name:flags:frame:bounds:",
               &KOT_Drawing_Device_Interface::KOT_begin_embedded_view_name_flags_frame_bounds),
     ZQ_METHOD("KOT_end_embedded_view:", &KOT_Drawing_Device_Interface::KOT_end_embedded_view),
+    ZQ_METHOD("KOT_draw_image:composite_type:in_rectangle:",
+              &KOT_Drawing_Device_Interface::KOT_draw_image_composite_type_in_rectangle),
 };
 void need_to_overload(ZQ_Selector selector, const ZQ_Root *object) {
   KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
@@ -121,6 +123,11 @@ void KOT_Drawing_Device_Interface::KOT_begin_overflow_block_color_frame_bounds_d
 
 void KOT_Drawing_Device_Interface::KOT_end_overflow_block() {
   need_to_overload(ZQ_SEL("KOT_end_overflow_block"), this);
+}
+
+void KOT_Drawing_Device_Interface::KOT_draw_image_composite_type_in_rectangle(KOI_Image *, int32_t,
+                                                                              KOT_Rectangle) {
+  need_to_overload(ZQ_SEL("KOT_draw_image:composite_type:in_rectangle:"), this);
 }
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@ class KOF_Object_Array;
 class KOF_String;
 class KOF_Widestring;
 class KOT_Event_Record;
+class KOI_Image;
 class KOI_View;
 
 // p -> (p.x * sx + tx, p.y * sy + ty).
@@ -45,6 +46,9 @@ class KOT_Drawing_Device_Interface : public ZQ_Root {
                                                                           KOT_Rectangle frame, KOT_Rectangle bounds,
                                                                           KOT_Rectangle document_frame);
   virtual void KOT_end_overflow_block();
+  // Draws a facade image (KOI_Image) scaled into the rectangle.
+  virtual void KOT_draw_image_composite_type_in_rectangle(KOI_Image *image, int32_t composite,
+                                                          KOT_Rectangle rectangle);
 };
 
 class KOI_Responder : public KOI_Object {

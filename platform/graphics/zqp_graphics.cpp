@@ -1,0 +1,188 @@
+// Images, surfaces and the device holder on cairo.
+#include "platform/graphics/zqp_graphics.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+struct ZQP_Image {
+  std::atomic<int32_t> count{1};
+  cairo_surface_t *surface = nullptr;
+};
+
+struct ZQP_Graphics_Device {
+  cairo_surface_t *surface = nullptr;
+  cairo_t *context = nullptr;
+};
+
+namespace {
+
+// Premultiplied native-endian ARGB words from RGBA bytes.
+void fill_surface(cairo_surface_t *surface, const ZQP_Bitmap &bitmap) {
+  cairo_surface_flush(surface);
+  uint8_t *data = cairo_image_surface_get_data(surface);
+  int stride = cairo_image_surface_get_stride(surface);
+  for (uint32_t y = 0; y < bitmap.height; ++y) {
+    auto *row = reinterpret_cast<uint32_t *>(data + size_t(y) * stride);
+    const uint8_t *p = bitmap.pixels.data() + size_t(y) * bitmap.bytes_per_row();
+    for (uint32_t x = 0; x < bitmap.width; ++x, p += 4) {
+      uint32_t a = p[3];
+      uint32_t r = (p[0] * a + 127) / 255, g = (p[1] * a + 127) / 255, b = (p[2] * a + 127) / 255;
+      row[x] = a << 24 | r << 16 | g << 8 | b;
+    }
+  }
+  cairo_surface_mark_dirty(surface);
+}
+
+cairo_status_t append_to_vector(void *closure, const unsigned char *data, unsigned int length) {
+  auto *sink = static_cast<std::vector<uint8_t> *>(closure);
+  sink->insert(sink->end(), data, data + length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+ZQP_Image *ZQP_image_from_bitmap(const ZQP_Bitmap &bitmap) {
+  if (bitmap.layout != ZQP_PIXELS_RGBA || bitmap.pixels.size() < size_t(bitmap.width) * bitmap.height * 4)
+    return nullptr;
+  cairo_surface_t *surface = ZQP_pixel_surface_create(bitmap.width, bitmap.height);
+  if (!surface) return nullptr;
+  fill_surface(surface, bitmap);
+  auto *image = new ZQP_Image;
+  image->surface = surface;
+  return image;
+}
+
+ZQP_Image *ZQP_image_from_file_bytes(const uint8_t *bytes, size_t length, ZQP_Image_Format format) {
+  ZQP_Bitmap bitmap;
+  if (!ZQP_image_read(bytes, length, format, &bitmap)) return nullptr;
+  return ZQP_image_from_bitmap(bitmap);
+}
+
+ZQP_Image *ZQP_image_retain(ZQP_Image *image) {
+  if (image) image->count.fetch_add(1);
+  return image;
+}
+
+void ZQP_image_release(ZQP_Image *image) {
+  if (!image || image->count.fetch_sub(1) != 1) return;
+  cairo_surface_destroy(image->surface);
+  delete image;
+}
+
+uint32_t ZQP_image_pixel_width(const ZQP_Image *image) {
+  return image ? uint32_t(cairo_image_surface_get_width(image->surface)) : 0;
+}
+uint32_t ZQP_image_pixel_height(const ZQP_Image *image) {
+  return image ? uint32_t(cairo_image_surface_get_height(image->surface)) : 0;
+}
+cairo_surface_t *ZQP_image_surface(const ZQP_Image *image) { return image ? image->surface : nullptr; }
+
+cairo_surface_t *ZQP_pixel_surface_create(uint32_t width, uint32_t height) {
+  if (width == 0 || height == 0 || width > 32767 || height > 32767) return nullptr;
+  uint64_t limit = ZQP_set_image_pixel_limit(0);
+  ZQP_set_image_pixel_limit(limit);
+  if (uint64_t(width) * height > limit) return nullptr;
+  cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width), int(height));
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return nullptr;
+  }
+  return surface;
+}
+
+bool ZQP_pixel_surface_read(cairo_surface_t *surface, ZQP_Bitmap *out) {
+  if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32)
+    return false;
+  cairo_surface_flush(surface);
+  uint32_t width = uint32_t(cairo_image_surface_get_width(surface));
+  uint32_t height = uint32_t(cairo_image_surface_get_height(surface));
+  const uint8_t *data = cairo_image_surface_get_data(surface);
+  int stride = cairo_image_surface_get_stride(surface);
+  out->width = width;
+  out->height = height;
+  out->layout = ZQP_PIXELS_RGBA;
+  out->pixels.resize(size_t(width) * height * 4);
+  for (uint32_t y = 0; y < height; ++y) {
+    auto *row = reinterpret_cast<const uint32_t *>(data + size_t(y) * stride);
+    uint8_t *p = out->pixels.data() + size_t(y) * width * 4;
+    for (uint32_t x = 0; x < width; ++x, p += 4) {
+      uint32_t word = row[x];
+      uint32_t a = word >> 24, r = word >> 16 & 0xFF, g = word >> 8 & 0xFF, b = word & 0xFF;
+      if (a != 0 && a != 255) {
+        r = std::min(255u, (r * 255 + a / 2) / a);
+        g = std::min(255u, (g * 255 + a / 2) / a);
+        b = std::min(255u, (b * 255 + a / 2) / a);
+      }
+      p[0] = uint8_t(r), p[1] = uint8_t(g), p[2] = uint8_t(b), p[3] = uint8_t(a);
+    }
+  }
+  return true;
+}
+
+cairo_surface_t *ZQP_pdf_surface_create(double width, double height, std::vector<uint8_t> *sink) {
+  if (!sink || !(width > 0) || !(height > 0)) return nullptr;
+  cairo_surface_t *surface = cairo_pdf_surface_create_for_stream(append_to_vector, sink, width, height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return nullptr;
+  }
+  return surface;
+}
+
+void ZQP_surface_finish(cairo_surface_t *surface) {
+  if (surface) cairo_surface_finish(surface);
+}
+void ZQP_surface_destroy(cairo_surface_t *surface) {
+  if (surface) cairo_surface_destroy(surface);
+}
+
+ZQP_Graphics_Device *ZQP_graphics_device_create(cairo_surface_t *surface) {
+  if (!surface) return nullptr;
+  auto *device = new ZQP_Graphics_Device;
+  device->surface = cairo_surface_reference(surface);
+  device->context = cairo_create(surface);
+  return device;
+}
+
+void ZQP_graphics_device_destroy(ZQP_Graphics_Device *device) {
+  if (!device) return;
+  cairo_destroy(device->context);
+  cairo_surface_destroy(device->surface);
+  delete device;
+}
+
+cairo_t *ZQP_graphics_device_context(ZQP_Graphics_Device *device) { return device ? device->context : nullptr; }
+cairo_surface_t *ZQP_graphics_device_surface(ZQP_Graphics_Device *device) {
+  return device ? device->surface : nullptr;
+}
+
+int ZQP_cairo_operator_for_composite(int32_t code) {
+  static const cairo_operator_t operators[] = {
+      CAIRO_OPERATOR_CLEAR,    CAIRO_OPERATOR_SOURCE,   CAIRO_OPERATOR_OVER,     CAIRO_OPERATOR_IN,
+      CAIRO_OPERATOR_OUT,      CAIRO_OPERATOR_ATOP,     CAIRO_OPERATOR_DEST_OVER, CAIRO_OPERATOR_DEST_IN,
+      CAIRO_OPERATOR_DEST_OUT, CAIRO_OPERATOR_DEST_ATOP, CAIRO_OPERATOR_XOR,
+  };
+  return code >= 1 && code <= 10 ? operators[code] : CAIRO_OPERATOR_CLEAR;
+}
+
+void ZQP_draw_image_in_rectangle(cairo_t *context, const ZQP_Image *image, double x, double y, double width,
+                                 double height, int32_t composite, double fraction) {
+  if (!context || !image || !(width > 0) || !(height > 0)) return;
+  double w = ZQP_image_pixel_width(image), h = ZQP_image_pixel_height(image);
+  cairo_save(context);
+  cairo_translate(context, x, y);
+  cairo_scale(context, width / w, height / h);
+  cairo_set_source_surface(context, image->surface, 0, 0);
+  // Edge pixels are repeated outward so a scaled image keeps sharp edges.
+  cairo_pattern_set_extend(cairo_get_source(context), CAIRO_EXTEND_PAD);
+  cairo_set_operator(context, cairo_operator_t(ZQP_cairo_operator_for_composite(composite)));
+  cairo_rectangle(context, 0, 0, w, h);
+  cairo_clip(context);
+  cairo_paint_with_alpha(context, std::clamp(fraction, 0.0, 1.0));
+  cairo_restore(context);
+}

@@ -1,0 +1,69 @@
+// The drawing layer of the platform, on cairo. Three things only:
+// - images: a decoded picture with a reference count (a cairo image surface
+//   underneath), made from a bitmap or from image file bytes;
+// - surfaces: pixel surfaces (read back as bitmaps) and PDF surfaces that
+//   write their file into a byte vector;
+// - the device holder: a drawing context on a surface, which the toolkit's
+//   drawing devices and the engine's drawing context draw through.
+// Coordinates are those of cairo: y grows downwards from the top left.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/images/zqp_images.h"
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+
+// ---- Images ----
+
+struct ZQP_Image;
+
+// A new image (count 1) with the bitmap's pixels (RGBA only), or nil.
+ZQP_Image *ZQP_image_from_bitmap(const ZQP_Bitmap &bitmap);
+// Decodes file bytes of the format; nil when they do not decode.
+ZQP_Image *ZQP_image_from_file_bytes(const uint8_t *bytes, size_t length, ZQP_Image_Format format);
+ZQP_Image *ZQP_image_retain(ZQP_Image *image);
+void ZQP_image_release(ZQP_Image *image);
+uint32_t ZQP_image_pixel_width(const ZQP_Image *image);
+uint32_t ZQP_image_pixel_height(const ZQP_Image *image);
+// The image's cairo surface (owned by the image).
+cairo_surface_t *ZQP_image_surface(const ZQP_Image *image);
+
+// ---- Surfaces ----
+
+// A cleared (transparent) 32-bit pixel surface; nil for a size of 0 or one
+// beyond the image pixel limit. The caller destroys it.
+cairo_surface_t *ZQP_pixel_surface_create(uint32_t width, uint32_t height);
+// The pixels of a pixel surface as an RGBA bitmap (colours no longer
+// multiplied by alpha); false for any other surface.
+bool ZQP_pixel_surface_read(cairo_surface_t *surface, ZQP_Bitmap *out);
+// A PDF surface of one page size in points whose file bytes are appended to
+// `sink` as cairo writes them; the file is complete after
+// ZQP_surface_finish. The sink must outlive the surface.
+cairo_surface_t *ZQP_pdf_surface_create(double width, double height, std::vector<uint8_t> *sink);
+void ZQP_surface_finish(cairo_surface_t *surface);
+void ZQP_surface_destroy(cairo_surface_t *surface);
+
+// ---- The device holder ----
+
+// Holds a drawing context on a surface (both referenced while it lives).
+struct ZQP_Graphics_Device;
+
+ZQP_Graphics_Device *ZQP_graphics_device_create(cairo_surface_t *surface);
+void ZQP_graphics_device_destroy(ZQP_Graphics_Device *device);
+cairo_t *ZQP_graphics_device_context(ZQP_Graphics_Device *device);
+cairo_surface_t *ZQP_graphics_device_surface(ZQP_Graphics_Device *device);
+
+// Cairo compositing operator of a composite code (1 copy, 2 source over,
+// 3 source in, 4 source out, 5 source atop, 6 destination over,
+// 7 destination in, 8 destination out, 9 destination atop, 10 exclusive or;
+// every other code clear).
+int ZQP_cairo_operator_for_composite(int32_t code);
+
+// Draws the whole image scaled into the rectangle (x, y, width, height) with
+// the composite code and the alpha fraction.
+void ZQP_draw_image_in_rectangle(cairo_t *context, const ZQP_Image *image, double x, double y, double width,
+                                 double height, int32_t composite, double fraction);

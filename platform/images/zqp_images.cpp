@@ -1,0 +1,612 @@
+// PNG, JPEG, TIFF and GIF on their Debian libraries, from and to memory.
+#include "platform/images/zqp_images.h"
+
+#include <gif_lib.h>
+#include <jpeglib.h>
+#include <png.h>
+#include <tiffio.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <csetjmp>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+namespace {
+
+std::atomic<uint64_t> g_pixel_limit{uint64_t(1) << 28};
+
+bool fail(std::string *error, const char *why) {
+  if (error) *error = why;
+  return false;
+}
+
+bool size_allowed(uint64_t width, uint64_t height) {
+  return width > 0 && height > 0 && width <= 0x3FFFFFFF / 4 && height <= 0x3FFFFFFF &&
+         width * height <= g_pixel_limit.load();
+}
+
+void start_bitmap(ZQP_Bitmap *out, uint32_t width, uint32_t height, ZQP_Pixel_Layout layout) {
+  out->width = width;
+  out->height = height;
+  out->layout = layout;
+  out->x_resolution = out->y_resolution = 0;
+  out->pixels.assign(size_t(width) * height * 4, 0);
+}
+
+// ---- PNG ----
+
+struct Png_Reader {
+  const uint8_t *bytes;
+  size_t length;
+  size_t offset;
+};
+
+void png_read_from_memory(png_structp png, png_bytep data, png_size_t count) {
+  auto *reader = static_cast<Png_Reader *>(png_get_io_ptr(png));
+  if (count > reader->length - reader->offset) png_error(png, "truncated");
+  memcpy(data, reader->bytes + reader->offset, count);
+  reader->offset += count;
+}
+
+void png_silent_warning(png_structp, png_const_charp) {}
+void png_error_jump(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+bool png_read(const uint8_t *bytes, size_t length, ZQP_Bitmap *out, std::string *error, bool size_only,
+              uint32_t *width_out, uint32_t *height_out) {
+  if (length < 8 || png_sig_cmp(bytes, 0, 8) != 0) return fail(error, "not a PNG file");
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_error_jump, png_silent_warning);
+  if (!png) return fail(error, "out of memory");
+  png_infop info = png_create_info_struct(png);
+  Png_Reader reader{bytes, length, 0};
+  std::vector<png_bytep> rows;
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    return fail(error, "unreadable PNG data");
+  }
+  png_set_read_fn(png, &reader, png_read_from_memory);
+  png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
+  png_read_info(png, info);
+  uint32_t width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+  if (!size_allowed(width, height)) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return fail(error, "PNG picture too large");
+  }
+  if (size_only) {
+    *width_out = width;
+    *height_out = height;
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+  }
+  int color_type = png_get_color_type(png, info);
+  png_set_expand(png);
+  png_set_strip_16(png);
+  if (color_type == PNG_COLOR_TYPE_GRAY || color_type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != size_t(width) * 4) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return fail(error, "unexpected PNG layout");
+  }
+  start_bitmap(out, width, height, ZQP_PIXELS_RGBA);
+  rows.resize(height);
+  for (uint32_t y = 0; y < height; ++y) rows[y] = out->pixels.data() + size_t(y) * width * 4;
+  png_read_image(png, rows.data());
+  png_uint_32 x_ppu = 0, y_ppu = 0;
+  int unit = 0;
+  if (png_get_pHYs(png, info, &x_ppu, &y_ppu, &unit) && unit == PNG_RESOLUTION_METER) {
+    out->x_resolution = x_ppu * 0.0254;
+    out->y_resolution = y_ppu * 0.0254;
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+void png_write_to_vector(png_structp png, png_bytep data, png_size_t count) {
+  auto *out = static_cast<std::vector<uint8_t> *>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + count);
+}
+void png_flush_nothing(png_structp) {}
+
+bool png_write(const ZQP_Bitmap &bitmap, std::vector<uint8_t> *out, std::string *error) {
+  if (bitmap.layout != ZQP_PIXELS_RGBA) return fail(error, "PNG takes RGBA pixels only");
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_error_jump, png_silent_warning);
+  if (!png) return fail(error, "out of memory");
+  png_infop info = png_create_info_struct(png);
+  std::vector<png_bytep> rows(bitmap.height);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    return fail(error, "PNG writing failed");
+  }
+  out->clear();
+  png_set_write_fn(png, out, png_write_to_vector, png_flush_nothing);
+  png_set_IHDR(png, info, bitmap.width, bitmap.height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (bitmap.x_resolution > 0 && bitmap.y_resolution > 0)
+    png_set_pHYs(png, info, png_uint_32(std::lround(bitmap.x_resolution / 0.0254)),
+                 png_uint_32(std::lround(bitmap.y_resolution / 0.0254)), PNG_RESOLUTION_METER);
+  png_set_compression_level(png, 6);
+  png_write_info(png, info);
+  for (uint32_t y = 0; y < bitmap.height; ++y)
+    rows[y] = const_cast<png_bytep>(bitmap.pixels.data() + size_t(y) * bitmap.bytes_per_row());
+  png_write_image(png, rows.data());
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+// ---- JPEG ----
+
+struct Jpeg_Error {
+  jpeg_error_mgr manager;
+  jmp_buf jump;
+};
+
+void jpeg_error_exit(j_common_ptr info) { longjmp(reinterpret_cast<Jpeg_Error *>(info->err)->jump, 1); }
+void jpeg_no_message(j_common_ptr) {}
+
+void jpeg_density(ZQP_Bitmap *out, int unit, double x, double y) {
+  if (unit == 1) {
+    out->x_resolution = x;
+    out->y_resolution = y;
+  } else if (unit == 2) {
+    out->x_resolution = x * 2.54;
+    out->y_resolution = y * 2.54;
+  }
+}
+
+bool jpeg_read(const uint8_t *bytes, size_t length, ZQP_Bitmap *out, std::string *error, bool size_only,
+               uint32_t *width_out, uint32_t *height_out) {
+  if (length < 3 || bytes[0] != 0xFF || bytes[1] != 0xD8) return fail(error, "not a JPEG file");
+  jpeg_decompress_struct info;
+  Jpeg_Error err;
+  info.err = jpeg_std_error(&err.manager);
+  err.manager.error_exit = jpeg_error_exit;
+  err.manager.output_message = jpeg_no_message;
+  std::vector<uint8_t> row;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&info);
+    return fail(error, "unreadable JPEG data");
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, bytes, static_cast<unsigned long>(length));
+  jpeg_read_header(&info, TRUE);
+  if (!size_allowed(info.image_width, info.image_height)) {
+    jpeg_destroy_decompress(&info);
+    return fail(error, "JPEG picture too large");
+  }
+  if (size_only) {
+    *width_out = info.image_width;
+    *height_out = info.image_height;
+    jpeg_destroy_decompress(&info);
+    return true;
+  }
+  bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+  info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+  jpeg_start_decompress(&info);
+  start_bitmap(out, info.output_width, info.output_height, ZQP_PIXELS_RGBA);
+  jpeg_density(out, info.density_unit, info.X_density, info.Y_density);
+  // Adobe writes CMYK JPEGs inverted.
+  bool inverted = cmyk && info.saw_Adobe_marker;
+  while (info.output_scanline < info.output_height) {
+    uint8_t *line = out->pixels.data() + size_t(info.output_scanline) * out->bytes_per_row();
+    JSAMPROW rows[1] = {line};
+    jpeg_read_scanlines(&info, rows, 1);
+    if (cmyk) {
+      for (uint32_t x = 0; x < info.output_width; ++x) {
+        uint8_t *p = line + size_t(x) * 4;
+        int c = p[0], m = p[1], y = p[2], k = p[3];
+        if (inverted) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+        p[0] = uint8_t((255 - c) * (255 - k) / 255);
+        p[1] = uint8_t((255 - m) * (255 - k) / 255);
+        p[2] = uint8_t((255 - y) * (255 - k) / 255);
+        p[3] = 255;
+      }
+    }
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return true;
+}
+
+bool jpeg_write(const ZQP_Bitmap &bitmap, const ZQP_Image_Write_Options &options, std::vector<uint8_t> *out,
+                std::string *error) {
+  jpeg_compress_struct info;
+  Jpeg_Error err;
+  info.err = jpeg_std_error(&err.manager);
+  err.manager.error_exit = jpeg_error_exit;
+  err.manager.output_message = jpeg_no_message;
+  unsigned char *buffer = nullptr;
+  unsigned long size = 0;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_compress(&info);
+    free(buffer);
+    return fail(error, "JPEG writing failed");
+  }
+  jpeg_create_compress(&info);
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = bitmap.width;
+  info.image_height = bitmap.height;
+  info.input_components = 4;
+  info.in_color_space = bitmap.layout == ZQP_PIXELS_CMYK ? JCS_CMYK : JCS_EXT_RGBX;
+  jpeg_set_defaults(&info);
+  if (options.compression_factor > 0)
+    jpeg_set_quality(&info, std::clamp(int(std::lround(options.compression_factor * 100)), 1, 100), TRUE);
+  if (bitmap.x_resolution > 0 && bitmap.y_resolution > 0) {
+    info.write_JFIF_header = TRUE;
+    info.density_unit = 1;
+    info.X_density = uint16_t(std::clamp(std::lround(bitmap.x_resolution), 1L, 65535L));
+    info.Y_density = uint16_t(std::clamp(std::lround(bitmap.y_resolution), 1L, 65535L));
+  }
+  jpeg_start_compress(&info, TRUE);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW rows[1] = {const_cast<JSAMPROW>(bitmap.pixels.data() + size_t(info.next_scanline) * bitmap.bytes_per_row())};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  out->assign(buffer, buffer + size);
+  jpeg_destroy_compress(&info);
+  free(buffer);
+  return true;
+}
+
+// ---- TIFF ----
+
+struct Tiff_Memory {
+  std::vector<uint8_t> *writable = nullptr;
+  const uint8_t *bytes = nullptr;
+  size_t length = 0;
+  size_t offset = 0;
+};
+
+tmsize_t tiff_read(thandle_t handle, void *data, tmsize_t count) {
+  auto *m = static_cast<Tiff_Memory *>(handle);
+  size_t length = m->writable ? m->writable->size() : m->length;
+  const uint8_t *bytes = m->writable ? m->writable->data() : m->bytes;
+  if (count < 0 || m->offset >= length) return 0;
+  size_t n = std::min(size_t(count), length - m->offset);
+  memcpy(data, bytes + m->offset, n);
+  m->offset += n;
+  return tmsize_t(n);
+}
+
+tmsize_t tiff_write(thandle_t handle, void *data, tmsize_t count) {
+  auto *m = static_cast<Tiff_Memory *>(handle);
+  if (!m->writable || count < 0) return -1;
+  if (m->offset + size_t(count) > m->writable->size()) m->writable->resize(m->offset + size_t(count));
+  memcpy(m->writable->data() + m->offset, data, size_t(count));
+  m->offset += size_t(count);
+  return count;
+}
+
+toff_t tiff_seek(thandle_t handle, toff_t offset, int whence) {
+  auto *m = static_cast<Tiff_Memory *>(handle);
+  size_t length = m->writable ? m->writable->size() : m->length;
+  uint64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? m->offset : length;
+  uint64_t target = base + offset;
+  if (target > (uint64_t(1) << 40)) return toff_t(-1);
+  if (!m->writable && target > length) target = length;
+  m->offset = size_t(target);
+  return m->offset;
+}
+
+int tiff_close(thandle_t) { return 0; }
+toff_t tiff_size(thandle_t handle) {
+  auto *m = static_cast<Tiff_Memory *>(handle);
+  return m->writable ? m->writable->size() : m->length;
+}
+int tiff_map(thandle_t, void **, toff_t *) { return 0; }
+void tiff_unmap(thandle_t, void *, toff_t) {}
+int tiff_quiet(TIFF *, void *, const char *, const char *, va_list) { return 1; }
+
+TIFF *tiff_open(Tiff_Memory *memory, const char *mode) {
+  TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
+  TIFFOpenOptionsSetErrorHandlerExtR(options, tiff_quiet, nullptr);
+  TIFFOpenOptionsSetWarningHandlerExtR(options, tiff_quiet, nullptr);
+  TIFF *tiff = TIFFClientOpenExt("memory", mode, memory, tiff_read, tiff_write, tiff_seek, tiff_close, tiff_size,
+                                 tiff_map, tiff_unmap, options);
+  TIFFOpenOptionsFree(options);
+  return tiff;
+}
+
+bool tiff_read_image(const uint8_t *bytes, size_t length, ZQP_Bitmap *out, std::string *error, bool size_only,
+                     uint32_t *width_out, uint32_t *height_out) {
+  if (length < 8) return fail(error, "not a TIFF file");
+  Tiff_Memory memory;
+  memory.bytes = bytes;
+  memory.length = length;
+  TIFF *tiff = tiff_open(&memory, "rm");
+  if (!tiff) return fail(error, "unreadable TIFF data");
+  uint32_t width = 0, height = 0;
+  TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+  TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+  if (!size_allowed(width, height)) {
+    TIFFClose(tiff);
+    return fail(error, "TIFF picture too large");
+  }
+  if (size_only) {
+    *width_out = width;
+    *height_out = height;
+    TIFFClose(tiff);
+    return true;
+  }
+  char message[1024];
+  if (!TIFFRGBAImageOK(tiff, message)) {
+    TIFFClose(tiff);
+    return fail(error, "unsupported TIFF layout");
+  }
+  start_bitmap(out, width, height, ZQP_PIXELS_RGBA);
+  auto *raster = reinterpret_cast<uint32_t *>(out->pixels.data());
+  if (!TIFFReadRGBAImageOriented(tiff, width, height, raster, ORIENTATION_TOPLEFT, 0)) {
+    TIFFClose(tiff);
+    return fail(error, "unreadable TIFF data");
+  }
+  // The raster holds premultiplied ABGR words; un-premultiply into RGBA bytes.
+  for (size_t i = 0; i < size_t(width) * height; ++i) {
+    uint32_t word = raster[i];
+    uint8_t r = TIFFGetR(word), g = TIFFGetG(word), b = TIFFGetB(word), a = TIFFGetA(word);
+    uint8_t *p = out->pixels.data() + i * 4;
+    if (a != 0 && a != 255) {
+      r = uint8_t(std::min(255, r * 255 / a));
+      g = uint8_t(std::min(255, g * 255 / a));
+      b = uint8_t(std::min(255, b * 255 / a));
+    }
+    p[0] = r, p[1] = g, p[2] = b, p[3] = a;
+  }
+  float x = 0, y = 0;
+  uint16_t unit = RESUNIT_INCH;
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_RESOLUTIONUNIT, &unit);
+  if (TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &x) && TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &y) && x > 0 &&
+      y > 0 && std::isfinite(x) && std::isfinite(y)) {
+    double scale = unit == RESUNIT_CENTIMETER ? 2.54 : unit == RESUNIT_INCH ? 1.0 : 0.0;
+    out->x_resolution = x * scale;
+    out->y_resolution = y * scale;
+  }
+  TIFFClose(tiff);
+  return true;
+}
+
+bool tiff_write_image(const ZQP_Bitmap &bitmap, std::vector<uint8_t> *out, std::string *error) {
+  out->clear();
+  Tiff_Memory memory;
+  memory.writable = out;
+  TIFF *tiff = tiff_open(&memory, "w");
+  if (!tiff) return fail(error, "TIFF writing failed");
+  bool cmyk = bitmap.layout == ZQP_PIXELS_CMYK;
+  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, bitmap.width);
+  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, bitmap.height);
+  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 4);
+  TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+  TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+  if (cmyk) {
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
+    TIFFSetField(tiff, TIFFTAG_INKSET, INKSET_CMYK);
+  } else {
+    uint16_t extra[1] = {EXTRASAMPLE_UNASSALPHA};
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
+  }
+  if (bitmap.x_resolution > 0 && bitmap.y_resolution > 0) {
+    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, float(bitmap.x_resolution));
+    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, float(bitmap.y_resolution));
+  }
+  TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
+  bool ok = true;
+  for (uint32_t y = 0; y < bitmap.height && ok; ++y)
+    ok = TIFFWriteScanline(tiff, const_cast<uint8_t *>(bitmap.pixels.data() + size_t(y) * bitmap.bytes_per_row()),
+                           y, 0) >= 0;
+  TIFFClose(tiff);
+  if (!ok) {
+    out->clear();
+    return fail(error, "TIFF writing failed");
+  }
+  return true;
+}
+
+// ---- GIF ----
+
+struct Gif_Reader {
+  const uint8_t *bytes;
+  size_t length;
+  size_t offset;
+};
+
+int gif_read_from_memory(GifFileType *gif, GifByteType *data, int count) {
+  auto *reader = static_cast<Gif_Reader *>(gif->UserData);
+  if (count <= 0) return 0;
+  size_t n = std::min(size_t(count), reader->length - reader->offset);
+  memcpy(data, reader->bytes + reader->offset, n);
+  reader->offset += n;
+  return int(n);
+}
+
+bool gif_read(const uint8_t *bytes, size_t length, ZQP_Bitmap *out, std::string *error, bool size_only,
+              uint32_t *width_out, uint32_t *height_out) {
+  if (length < 6 || memcmp(bytes, "GIF", 3) != 0) return fail(error, "not a GIF file");
+  Gif_Reader reader{bytes, length, 0};
+  int code = 0;
+  GifFileType *gif = DGifOpen(&reader, gif_read_from_memory, &code);
+  if (!gif) return fail(error, "unreadable GIF data");
+  uint32_t width = uint32_t(std::max(0, gif->SWidth)), height = uint32_t(std::max(0, gif->SHeight));
+  if (!size_allowed(width, height)) {
+    DGifCloseFile(gif, &code);
+    return fail(error, "GIF picture too large");
+  }
+  if (size_only) {
+    *width_out = width;
+    *height_out = height;
+    DGifCloseFile(gif, &code);
+    return true;
+  }
+  if (DGifSlurp(gif) != GIF_OK || gif->ImageCount < 1) {
+    DGifCloseFile(gif, &code);
+    return fail(error, "unreadable GIF data");
+  }
+  const SavedImage &image = gif->SavedImages[0];
+  const ColorMapObject *map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
+  long left = image.ImageDesc.Left, top = image.ImageDesc.Top;
+  long frame_width = image.ImageDesc.Width, frame_height = image.ImageDesc.Height;
+  if (!map || frame_width < 0 || frame_height < 0 || !image.RasterBits) {
+    DGifCloseFile(gif, &code);
+    return fail(error, "unreadable GIF data");
+  }
+  int transparent = -1;
+  GraphicsControlBlock control;
+  if (DGifSavedExtensionToGCB(gif, 0, &control) == GIF_OK) transparent = control.TransparentColor;
+  start_bitmap(out, width, height, ZQP_PIXELS_RGBA);
+  for (long y = 0; y < frame_height; ++y) {
+    long row = top + y;
+    if (row < 0 || row >= long(height)) continue;
+    for (long x = 0; x < frame_width; ++x) {
+      long column = left + x;
+      if (column < 0 || column >= long(width)) continue;
+      int index = image.RasterBits[size_t(y) * size_t(frame_width) + size_t(x)];
+      uint8_t *p = out->pixels.data() + (size_t(row) * width + size_t(column)) * 4;
+      if (index == transparent || index >= map->ColorCount) continue;
+      const GifColorType &color = map->Colors[index];
+      p[0] = color.Red, p[1] = color.Green, p[2] = color.Blue, p[3] = 255;
+    }
+  }
+  DGifCloseFile(gif, &code);
+  return true;
+}
+
+int gif_write_to_vector(GifFileType *gif, const GifByteType *data, int count) {
+  auto *out = static_cast<std::vector<uint8_t> *>(gif->UserData);
+  out->insert(out->end(), data, data + count);
+  return count;
+}
+
+bool gif_write(const ZQP_Bitmap &bitmap, std::vector<uint8_t> *out, std::string *error) {
+  if (bitmap.layout != ZQP_PIXELS_RGBA) return fail(error, "GIF takes RGBA pixels only");
+  if (bitmap.width > 0xFFFF || bitmap.height > 0xFFFF) return fail(error, "GIF picture too large");
+  // Exact palette when the picture has at most 255 opaque colours, else a
+  // 6 x 7 x 6 colour cube; index 255 is transparent.
+  size_t count = size_t(bitmap.width) * bitmap.height;
+  std::vector<GifByteType> indices(count);
+  std::map<uint32_t, int> palette;
+  bool exact = true;
+  for (size_t i = 0; i < count && exact; ++i) {
+    const uint8_t *p = bitmap.pixels.data() + i * 4;
+    if (p[3] < 128) continue;
+    uint32_t key = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    if (palette.emplace(key, int(palette.size())).second && palette.size() > 255) exact = false;
+  }
+  ColorMapObject *map = GifMakeMapObject(256, nullptr);
+  if (!map) return fail(error, "out of memory");
+  if (exact) {
+    for (auto &[key, index] : palette)
+      map->Colors[index] = {GifByteType(key >> 16), GifByteType(key >> 8), GifByteType(key)};
+  } else {
+    for (int r = 0; r < 6; ++r)
+      for (int g = 0; g < 7; ++g)
+        for (int b = 0; b < 6; ++b)
+          map->Colors[(r * 7 + g) * 6 + b] = {GifByteType(r * 51), GifByteType(g * 255 / 6), GifByteType(b * 51)};
+  }
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t *p = bitmap.pixels.data() + i * 4;
+    if (p[3] < 128) {
+      indices[i] = 255;
+    } else if (exact) {
+      indices[i] = GifByteType(palette[uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]]);
+    } else {
+      int r = (p[0] * 5 + 127) / 255, g = (p[1] * 6 + 127) / 255, b = (p[2] * 5 + 127) / 255;
+      indices[i] = GifByteType((r * 7 + g) * 6 + b);
+    }
+  }
+  out->clear();
+  int code = 0;
+  GifFileType *gif = EGifOpen(out, gif_write_to_vector, &code);
+  if (!gif) {
+    GifFreeMapObject(map);
+    return fail(error, "GIF writing failed");
+  }
+  bool ok = EGifPutScreenDesc(gif, int(bitmap.width), int(bitmap.height), 8, 0, map) == GIF_OK;
+  GraphicsControlBlock control = {DISPOSAL_UNSPECIFIED, false, 0, 255};
+  GifByteType extension[4];
+  EGifGCBToExtension(&control, extension);
+  ok = ok && EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK;
+  ok = ok && EGifPutImageDesc(gif, 0, 0, int(bitmap.width), int(bitmap.height), false, nullptr) == GIF_OK;
+  for (uint32_t y = 0; y < bitmap.height && ok; ++y)
+    ok = EGifPutLine(gif, indices.data() + size_t(y) * bitmap.width, int(bitmap.width)) == GIF_OK;
+  if (EGifCloseFile(gif, &code) != GIF_OK) ok = false;
+  GifFreeMapObject(map);
+  if (!ok) {
+    out->clear();
+    return fail(error, "GIF writing failed");
+  }
+  return true;
+}
+
+bool read_dispatch(const uint8_t *bytes, size_t length, ZQP_Image_Format format, ZQP_Bitmap *out,
+                   std::string *error, bool size_only, uint32_t *width, uint32_t *height) {
+  if (!bytes) return fail(error, "no bytes");
+  switch (format) {
+    case ZQP_IMAGE_PNG: return png_read(bytes, length, out, error, size_only, width, height);
+    case ZQP_IMAGE_JPEG: return jpeg_read(bytes, length, out, error, size_only, width, height);
+    case ZQP_IMAGE_TIFF: return tiff_read_image(bytes, length, out, error, size_only, width, height);
+    case ZQP_IMAGE_GIF: return gif_read(bytes, length, out, error, size_only, width, height);
+  }
+  return fail(error, "unknown image format");
+}
+
+}  // namespace
+
+double ZQP_Bitmap::point_width() const { return x_resolution > 0 ? width * 72.0 / x_resolution : width; }
+double ZQP_Bitmap::point_height() const { return y_resolution > 0 ? height * 72.0 / y_resolution : height; }
+
+uint64_t ZQP_set_image_pixel_limit(uint64_t pixels) { return g_pixel_limit.exchange(pixels); }
+
+bool ZQP_image_read(const uint8_t *bytes, size_t length, ZQP_Image_Format format, ZQP_Bitmap *out,
+                    std::string *error) {
+  ZQP_Bitmap bitmap;
+  if (!read_dispatch(bytes, length, format, &bitmap, error, false, nullptr, nullptr)) return false;
+  *out = std::move(bitmap);
+  return true;
+}
+
+bool ZQP_image_read_size(const uint8_t *bytes, size_t length, ZQP_Image_Format format, uint32_t *width,
+                         uint32_t *height) {
+  uint32_t w = 0, h = 0;
+  if (!read_dispatch(bytes, length, format, nullptr, nullptr, true, &w, &h)) return false;
+  *width = w;
+  *height = h;
+  return true;
+}
+
+bool ZQP_image_read_any(const uint8_t *bytes, size_t length, ZQP_Bitmap *out, std::string *error,
+                        ZQP_Image_Format *format) {
+  ZQP_Image_Format guess;
+  if (!bytes || length < 4) return fail(error, "not an image file");
+  if (length >= 8 && bytes[0] == 0x89 && memcmp(bytes + 1, "PNG", 3) == 0) guess = ZQP_IMAGE_PNG;
+  else if (bytes[0] == 0xFF && bytes[1] == 0xD8) guess = ZQP_IMAGE_JPEG;
+  else if (memcmp(bytes, "GIF8", 4) == 0) guess = ZQP_IMAGE_GIF;
+  else if (memcmp(bytes, "II*", 4) == 0 || memcmp(bytes, "MM\0*", 4) == 0 || memcmp(bytes, "II+", 4) == 0 ||
+           memcmp(bytes, "MM\0+", 4) == 0)
+    guess = ZQP_IMAGE_TIFF;
+  else
+    return fail(error, "not an image file");
+  if (format) *format = guess;
+  return ZQP_image_read(bytes, length, guess, out, error);
+}
+
+bool ZQP_image_write(const ZQP_Bitmap &bitmap, ZQP_Image_Format format, const ZQP_Image_Write_Options &options,
+                     std::vector<uint8_t> *out, std::string *error) {
+  if (bitmap.width == 0 || bitmap.height == 0 || bitmap.pixels.size() < size_t(bitmap.width) * bitmap.height * 4)
+    return fail(error, "bitmap without pixels");
+  switch (format) {
+    case ZQP_IMAGE_PNG: return png_write(bitmap, out, error);
+    case ZQP_IMAGE_JPEG: return jpeg_write(bitmap, options, out, error);
+    case ZQP_IMAGE_TIFF: return tiff_write_image(bitmap, out, error);
+    case ZQP_IMAGE_GIF: return gif_write(bitmap, out, error);
+  }
+  return fail(error, "unknown image format");
+}

@@ -1,0 +1,68 @@
+// Image files of the platform layer: PNG, JPEG, TIFF and GIF read into and
+// written from one plain pixel buffer, on libpng, libjpeg-turbo, libtiff and
+// giflib. Every reader works on bytes in memory, checks the picture's size
+// against the pixel limit before it allocates, and answers false (with a
+// reason) for anything it cannot read; nothing is thrown.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum ZQP_Image_Format : uint32_t {
+  ZQP_IMAGE_PNG = 1,
+  ZQP_IMAGE_JPEG = 2,
+  ZQP_IMAGE_TIFF = 3,
+  ZQP_IMAGE_GIF = 4,
+};
+
+enum ZQP_Pixel_Layout : uint32_t {
+  // Red, green, blue, alpha bytes; colours not multiplied by alpha.
+  ZQP_PIXELS_RGBA = 0,
+  // Cyan, magenta, yellow, black bytes; no alpha.
+  ZQP_PIXELS_CMYK = 1,
+};
+
+// Pixels in rows from the top, 4 bytes per pixel, rows of 4 * width bytes.
+struct ZQP_Bitmap {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  ZQP_Pixel_Layout layout = ZQP_PIXELS_RGBA;
+  // Dots per inch across and down; 0 when the file records none.
+  double x_resolution = 0;
+  double y_resolution = 0;
+  std::vector<uint8_t> pixels;
+
+  size_t bytes_per_row() const { return size_t(width) * 4; }
+  // The size in points at the recorded resolution (72 dpi when none).
+  double point_width() const;
+  double point_height() const;
+};
+
+struct ZQP_Image_Write_Options {
+  // JPEG only: 0 (smallest) to 1 (best); the quality is 100 * factor,
+  // at least 1, and 0 means the library's default quality (75).
+  float compression_factor = 0;
+};
+
+// The largest picture any reader accepts (width times height); default
+// 1 << 28 pixels. Returns the previous limit.
+uint64_t ZQP_set_image_pixel_limit(uint64_t pixels);
+
+bool ZQP_image_read(const uint8_t *bytes, size_t length, ZQP_Image_Format format, ZQP_Bitmap *out,
+                    std::string *error = nullptr);
+// Tries every format the leading bytes suggest (PNG, JPEG, GIF, TIFF).
+bool ZQP_image_read_any(const uint8_t *bytes, size_t length, ZQP_Bitmap *out, std::string *error = nullptr,
+                        ZQP_Image_Format *format = nullptr);
+// Reads only the pixel size (cheap: no pixels are decoded where the format
+// allows).
+bool ZQP_image_read_size(const uint8_t *bytes, size_t length, ZQP_Image_Format format, uint32_t *width,
+                         uint32_t *height);
+
+// Writes the bitmap; the file records its resolution. TIFF is written with
+// LZW compression; CMYK bitmaps can be written as TIFF and JPEG only; GIF
+// keeps up to 256 colours (more are reduced to a colour cube) and treats
+// alpha below 128 as transparent.
+bool ZQP_image_write(const ZQP_Bitmap &bitmap, ZQP_Image_Format format, const ZQP_Image_Write_Options &options,
+                     std::vector<uint8_t> *out, std::string *error = nullptr);

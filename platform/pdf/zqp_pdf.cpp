@@ -1,0 +1,83 @@
+// PDF rasterising through poppler-glib.
+#include "platform/pdf/zqp_pdf.h"
+
+#include <cairo.h>
+#include <poppler.h>
+
+#include <cmath>
+
+#include "platform/graphics/zqp_graphics.h"
+
+namespace {
+
+bool fail(std::string *error, const char *why) {
+  if (error) *error = why;
+  return false;
+}
+
+// The first page of the bytes (referenced) and its document, or nil.
+PopplerPage *open_first_page(const uint8_t *bytes, size_t length, PopplerDocument **document_out) {
+  if (!bytes || length < 5 || length > 0x7FFFFFFF) return nullptr;
+  GBytes *data = g_bytes_new(bytes, length);
+  GError *error = nullptr;
+  PopplerDocument *document = poppler_document_new_from_bytes(data, nullptr, &error);
+  g_bytes_unref(data);
+  if (!document) {
+    if (error) g_error_free(error);
+    return nullptr;
+  }
+  if (poppler_document_get_n_pages(document) < 1) {
+    g_object_unref(document);
+    return nullptr;
+  }
+  PopplerPage *page = poppler_document_get_page(document, 0);
+  if (!page) {
+    g_object_unref(document);
+    return nullptr;
+  }
+  *document_out = document;
+  return page;
+}
+
+}  // namespace
+
+bool ZQP_pdf_page_size(const uint8_t *bytes, size_t length, double *width, double *height) {
+  PopplerDocument *document = nullptr;
+  PopplerPage *page = open_first_page(bytes, length, &document);
+  if (!page) return false;
+  poppler_page_get_size(page, width, height);
+  g_object_unref(page);
+  g_object_unref(document);
+  return true;
+}
+
+bool ZQP_pdf_rasterize(const uint8_t *bytes, size_t length, double resolution, ZQP_Bitmap *out,
+                       std::string *error) {
+  if (!(resolution > 0) || !std::isfinite(resolution)) return fail(error, "resolution must be positive");
+  PopplerDocument *document = nullptr;
+  PopplerPage *page = open_first_page(bytes, length, &document);
+  if (!page) return fail(error, "not a readable PDF document");
+  double width = 0, height = 0;
+  poppler_page_get_size(page, &width, &height);
+  double scale = resolution / 72.0;
+  double pixel_width = std::ceil(width * scale - 1e-6), pixel_height = std::ceil(height * scale - 1e-6);
+  cairo_surface_t *surface = nullptr;
+  if (pixel_width >= 1 && pixel_height >= 1 && pixel_width < 32768 && pixel_height < 32768)
+    surface = ZQP_pixel_surface_create(uint32_t(pixel_width), uint32_t(pixel_height));
+  if (!surface) {
+    g_object_unref(page);
+    g_object_unref(document);
+    return fail(error, "page too large to rasterise");
+  }
+  cairo_t *context = cairo_create(surface);
+  cairo_scale(context, scale, scale);
+  poppler_page_render(page, context);
+  cairo_destroy(context);
+  g_object_unref(page);
+  g_object_unref(document);
+  bool ok = ZQP_pixel_surface_read(surface, out);
+  cairo_surface_destroy(surface);
+  if (!ok) return fail(error, "rasterising failed");
+  out->x_resolution = out->y_resolution = resolution;
+  return true;
+}

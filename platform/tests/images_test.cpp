@@ -1,0 +1,134 @@
+// Image files: each format written and read back with its pixels and its
+// resolution, TIFF written with LZW, and damaged or oversized input refused.
+#include <gtest/gtest.h>
+#include <tiffio.h>
+
+#include <cstring>
+
+#include "platform/images/zqp_images.h"
+
+namespace {
+
+ZQP_Bitmap sample(uint32_t width, uint32_t height, double dpi) {
+  ZQP_Bitmap bitmap;
+  bitmap.width = width;
+  bitmap.height = height;
+  bitmap.x_resolution = bitmap.y_resolution = dpi;
+  bitmap.pixels.resize(size_t(width) * height * 4);
+  for (uint32_t y = 0; y < height; ++y)
+    for (uint32_t x = 0; x < width; ++x) {
+      uint8_t *p = bitmap.pixels.data() + (size_t(y) * width + x) * 4;
+      bool left = x < width / 2;
+      p[0] = left ? 255 : 0, p[1] = 0, p[2] = left ? 0 : 255, p[3] = y == 0 && x == 0 ? 0 : 255;
+    }
+  return bitmap;
+}
+
+const uint8_t *pixel(const ZQP_Bitmap &bitmap, uint32_t x, uint32_t y) {
+  return bitmap.pixels.data() + (size_t(y) * bitmap.width + x) * 4;
+}
+
+struct Format_Case {
+  ZQP_Image_Format format;
+  bool lossy;
+  bool keeps_alpha;
+  bool keeps_resolution;
+};
+
+class ImageRoundTrip : public testing::TestWithParam<Format_Case> {};
+
+TEST_P(ImageRoundTrip, PixelsAndResolutionSurvive) {
+  Format_Case c = GetParam();
+  ZQP_Bitmap bitmap = sample(40, 20, 144);
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(ZQP_image_write(bitmap, c.format, {}, &bytes));
+  ZQP_Bitmap back;
+  ZQP_Image_Format found;
+  ASSERT_TRUE(ZQP_image_read_any(bytes.data(), bytes.size(), &back, nullptr, &found));
+  EXPECT_EQ(found, c.format);
+  ASSERT_EQ(back.width, 40u);
+  ASSERT_EQ(back.height, 20u);
+  int tolerance = c.lossy ? 24 : 0;
+  EXPECT_NEAR(pixel(back, 5, 10)[0], 255, tolerance);
+  EXPECT_NEAR(pixel(back, 5, 10)[2], 0, tolerance);
+  EXPECT_NEAR(pixel(back, 35, 10)[0], 0, tolerance);
+  EXPECT_NEAR(pixel(back, 35, 10)[2], 255, tolerance);
+  if (c.keeps_alpha) {
+    EXPECT_EQ(pixel(back, 0, 0)[3], 0);
+  }
+  if (c.keeps_resolution) {
+    EXPECT_NEAR(back.x_resolution, 144, 0.1);
+    EXPECT_NEAR(back.point_width(), 20, 0.01);
+    EXPECT_NEAR(back.point_height(), 10, 0.01);
+  }
+  uint32_t w = 0, h = 0;
+  ASSERT_TRUE(ZQP_image_read_size(bytes.data(), bytes.size(), c.format, &w, &h));
+  EXPECT_EQ(w, 40u);
+  EXPECT_EQ(h, 20u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ImageRoundTrip,
+                         testing::Values(Format_Case{ZQP_IMAGE_PNG, false, true, true},
+                                         Format_Case{ZQP_IMAGE_JPEG, true, false, true},
+                                         Format_Case{ZQP_IMAGE_TIFF, false, true, true},
+                                         Format_Case{ZQP_IMAGE_GIF, false, true, false}));
+
+tmsize_t read_memory(thandle_t h, void *d, tmsize_t n) {
+  auto *v = static_cast<std::pair<const std::vector<uint8_t> *, size_t> *>(h);
+  size_t k = std::min(size_t(n), v->first->size() - v->second);
+  memcpy(d, v->first->data() + v->second, k);
+  v->second += k;
+  return tmsize_t(k);
+}
+tmsize_t write_none(thandle_t, void *, tmsize_t) { return -1; }
+toff_t seek_memory(thandle_t h, toff_t o, int w) {
+  auto *v = static_cast<std::pair<const std::vector<uint8_t> *, size_t> *>(h);
+  v->second = w == SEEK_SET ? o : w == SEEK_CUR ? v->second + o : v->first->size() + o;
+  return v->second;
+}
+int close_none(thandle_t) { return 0; }
+toff_t size_memory(thandle_t h) { return static_cast<std::pair<const std::vector<uint8_t> *, size_t> *>(h)->first->size(); }
+
+TEST(Images, TiffIsLzwAndCmykIsSeparated) {
+  ZQP_Bitmap bitmap = sample(8, 8, 72);
+  bitmap.layout = ZQP_PIXELS_CMYK;
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(ZQP_image_write(bitmap, ZQP_IMAGE_TIFF, {}, &bytes));
+  std::pair<const std::vector<uint8_t> *, size_t> memory{&bytes, 0};
+  TIFF *tiff = TIFFClientOpen("t", "r", &memory, read_memory, write_none, seek_memory, close_none, size_memory,
+                              nullptr, nullptr);
+  ASSERT_NE(tiff, nullptr);
+  uint16_t compression = 0, photometric = 0;
+  TIFFGetField(tiff, TIFFTAG_COMPRESSION, &compression);
+  TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric);
+  EXPECT_EQ(compression, COMPRESSION_LZW);
+  EXPECT_EQ(photometric, PHOTOMETRIC_SEPARATED);
+  TIFFClose(tiff);
+  // PNG and GIF have no CMYK form.
+  EXPECT_FALSE(ZQP_image_write(bitmap, ZQP_IMAGE_PNG, {}, &bytes));
+}
+
+TEST(Images, DamagedAndOversizedInputIsRefused) {
+  ZQP_Bitmap bitmap = sample(64, 64, 0);
+  for (ZQP_Image_Format format : {ZQP_IMAGE_PNG, ZQP_IMAGE_JPEG, ZQP_IMAGE_TIFF, ZQP_IMAGE_GIF}) {
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ZQP_image_write(bitmap, format, {}, &bytes));
+    ZQP_Bitmap back;
+    std::string error;
+    EXPECT_FALSE(ZQP_image_read(bytes.data(), 20, format, &back, &error)) << format;
+    EXPECT_FALSE(error.empty());
+    // A JPEG cut short is shown as far as it goes, as viewers do.
+    if (format != ZQP_IMAGE_JPEG) {
+      EXPECT_FALSE(ZQP_image_read(bytes.data(), bytes.size() / 3, format, &back)) << format;
+    }
+    uint64_t old = ZQP_set_image_pixel_limit(64 * 63);
+    EXPECT_FALSE(ZQP_image_read(bytes.data(), bytes.size(), format, &back)) << format;
+    ZQP_set_image_pixel_limit(old);
+    EXPECT_TRUE(ZQP_image_read(bytes.data(), bytes.size(), format, &back)) << format;
+  }
+  const uint8_t junk[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  ZQP_Bitmap back;
+  EXPECT_FALSE(ZQP_image_read_any(junk, sizeof junk, &back));
+}
+
+}  // namespace

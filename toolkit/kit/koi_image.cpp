@@ -1,0 +1,324 @@
+#include "toolkit/kit/koi_image.h"
+
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+#include "foundation/base/kof_number_text.h"
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/zq_method.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_file.h"
+#include "platform/graphics/zqp_graphics.h"
+#include "toolkit/coding/kot_once.h"
+#include "toolkit/kit/kot_bundle_loader.h"
+
+namespace {
+
+KOT_Once image_once("KOI_Image");
+
+KOF_String *owned_copy(KOF_C_String text) {
+  KOF_String *string = (new KOF_String)->KOF_init();
+  string->KOF_copy_c_string(text);
+  return string;
+}
+KOF_String *g_png_type = nullptr;
+KOF_String *g_jpg_type = nullptr;
+
+void make_resource_types() {
+  KOT_run_once(image_once, [] {
+    g_png_type = owned_copy(KOF_C_String{"png", 3});
+    g_jpg_type = owned_copy(KOF_C_String{"jpg", 3});
+  });
+}
+
+const uint8_t k_png_signature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
+
+bool begins(const uint8_t *bytes, uint32_t length, const void *prefix, uint32_t prefix_length) {
+  return length >= prefix_length && memcmp(bytes, prefix, prefix_length) == 0;
+}
+
+bool is_png(const uint8_t *b, uint32_t n) { return n > 8 && begins(b, n, k_png_signature, 8); }
+bool is_svg(const uint8_t *b, uint32_t n) { return n >= 5 && begins(b, n, "<svg", 4); }
+bool is_pdf(const uint8_t *b, uint32_t n) { return n >= 6 && begins(b, n, "%PDF-", 5); }
+
+bool is_name_character(uint8_t c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+         c == ':' || c == '.';
+}
+
+// The value of the first attribute named exactly `keyword`: after the name,
+// up to and including the next "=", blanks, an optional double quote, then
+// a decimal number (units end it). 0 when there is none.
+double svg_attribute(std::string_view text, std::string_view keyword) {
+  size_t at = 0;
+  for (;;) {
+    at = text.find(keyword, at);
+    if (at == std::string_view::npos) return 0;
+    bool starts_name = at == 0 || !is_name_character(uint8_t(text[at - 1]));
+    size_t end = at + keyword.size();
+    bool ends_name = end >= text.size() || !is_name_character(uint8_t(text[end]));
+    if (starts_name && ends_name) break;
+    at = end;
+  }
+  size_t i = text.find('=', at + keyword.size());
+  i = i == std::string_view::npos ? text.size() : i + 1;
+  while (i < text.size() && text[i] == ' ') ++i;
+  if (i < text.size() && text[i] == '"') ++i;
+  double value = 0;
+  uint32_t count = uint32_t(std::min<size_t>(31, text.size() - i));
+  if (count == 0 || KOF_double_from_text(text.data() + i, count, &value) == 0 || !std::isfinite(value)) return 0;
+  return value;
+}
+
+ZQP_Image *decode(const uint8_t *bytes, uint32_t length, ZQP_Image_Format format) {
+  return ZQP_image_from_file_bytes(bytes, length, format);
+}
+
+}  // namespace
+
+extern "C" int32_t KOT_image_type_for_path(KOF_String *path) {
+  if (!path) return 0;
+  std::string_view text = path->KOF_string_view();
+  size_t dot = text.rfind('.');
+  if (dot == std::string_view::npos || dot + 1 == text.size()) return 0;
+  std::string_view extension = text.substr(dot + 1);
+  static const struct {
+    const char *extension;
+    int32_t type;
+  } table[] = {{"gif", 4}, {"jpeg", 2}, {"jpg", 2}, {"pdf", 5}, {"png", 3}, {"svg", 6}, {"tiff", 1}};
+  for (const auto &entry : table)
+    if (extension == entry.extension) return entry.type;
+  return 0;
+}
+
+extern "C" int32_t KOT_image_type_for_bytes(KOF_Bytes *bytes) {
+  if (!bytes || !bytes->elements) return 0;
+  const uint8_t *b = bytes->elements;
+  uint32_t n = bytes->length;
+  if (n >= 3 && b[0] == 0xFF && b[1] == 0xD8) return KOT_IMAGE_TYPE_JPEG;
+  if (is_svg(b, n)) return KOT_IMAGE_TYPE_SVG;
+  if (n >= 7 && begins(b, n, "GIF89a", 6)) return KOT_IMAGE_TYPE_GIF;
+  if (is_pdf(b, n)) return KOT_IMAGE_TYPE_PDF;
+  if (is_png(b, n)) return KOT_IMAGE_TYPE_PNG;
+  return KOT_IMAGE_TYPE_NONE;
+}
+
+extern "C" void KOT_svg_declared_size(const uint8_t *bytes, uint32_t length, double *width, double *height) {
+  std::string_view text(reinterpret_cast<const char *>(bytes), bytes ? length : 0);
+  *width = svg_attribute(text, "width");
+  *height = svg_attribute(text, "height");
+}
+
+extern "C" void KOI_image_class_setup(int32_t command) {
+  if (command == 1) make_resource_types();
+}
+
+// ---------------------------------------------------------------------------
+// KOI_Image
+
+namespace {
+const ZQ_Method_Entry k_KOI_Image_class_methods[] = {
+    ZQ_METHOD("KOI_exposed_class", &KOI_Image::KOI_exposed_class),
+    ZQ_METHOD("KOI_image_from_name:resource_name:collection:",
+              &KOI_Image::KOI_image_from_name_resource_name_collection),
+    ZQ_METHOD("KOI_image_from_name:resource_name:collection_name:user_facilities:",
+              &KOI_Image::KOI_image_from_name_resource_name_collection_name_user_facilities),
+};
+const ZQ_Method_Entry k_KOI_Image_methods[] = {
+    ZQ_METHOD("KOI_init_with_bytes:type:", &KOI_Image::KOI_init_with_bytes_type),
+    ZQ_METHOD("KOI_init_with_cg_image:scale:", &KOI_Image::KOI_init_with_cg_image_scale),
+    ZQ_METHOD("KOI_init_with_size:", &KOI_Image::KOI_init_with_size),
+    ZQ_METHOD("KOI_draw_in_rectangle:using_composite_type:fraction:",
+              &KOI_Image::KOI_draw_in_rectangle_using_composite_type_fraction),
+    ZQ_METHOD("KOI_draw_to_point:from_rectangle:using_composite_type:fraction:",
+              &KOI_Image::KOI_draw_to_point_from_rectangle_using_composite_type_fraction),
+    ZQ_METHOD("KOI_draw_to_point:using_composite_type:fraction:",
+              &KOI_Image::KOI_draw_to_point_using_composite_type_fraction),
+    ZQ_METHOD("KOI_draw_using_linear_mapping:composite_type:fraction:",
+              &KOI_Image::KOI_draw_using_linear_mapping_composite_type_fraction),
+};
+}  // namespace
+
+ZQ_DEFINE_CLASS(KOI_Image, KOI_Object, k_KOI_Image_methods, k_KOI_Image_class_methods)
+
+KOI_Image *KOI_Image::KOF_init() {
+  KOI_Object::KOF_init();
+  return this;
+}
+
+KOI_Image::~KOI_Image() {
+  if (KOI_data && KOI_is_data_retained) ZQP_image_release(KOI_data);
+  if (KOI_data_bytes) KOI_data_bytes->KOF_release();
+  if (KOI_name) KOI_name->KOF_release();
+  if (KOI_draw_context_bytes) KOI_draw_context_bytes->KOF_release();
+}
+
+ZQ_Class *KOI_Image::KOI_exposed_class() { return KOF_class_record(); }
+
+KOI_Image *KOI_Image::KOI_image_with_name(KOF_String *) { return nullptr; }
+
+KOI_Image *KOI_Image::KOI_image_from_name_resource_name_collection(KOF_String *name, KOF_String *resource_name,
+                                                                   KOT_Bundle_Loader *collection) {
+  if (!name || !collection) return nullptr;
+  make_resource_types();
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  collection->KOT_get_path_for_resource_of_type_in_directory(file.get(), name, g_png_type, resource_name);
+  if (!file->exists) collection->KOT_get_path_for_resource_of_type_in_directory(file.get(), name, g_jpg_type,
+                                                                               resource_name);
+  if (!file->exists) return nullptr;
+  return (new KOI_Image)->KOI_init_with_contents_of_file_manager(file.get());
+}
+
+KOI_Image *KOI_Image::KOI_image_from_name_resource_name_collection_name_user_facilities(
+    KOF_String *name, KOF_String *resource_name, KOF_String *collection_name, ZQ_Root *user_facility) {
+  if (!user_facility) return nullptr;
+  ZQ_Root *loader = nullptr;
+  void *args[] = {&collection_name};
+  if (!user_facility->KOF_perform_selector_with_arguments(ZQ_SEL("KOT_nib_loader_for_bundle:"), "@@", args,
+                                                          &loader))
+    return nullptr;
+  auto *collection = dynamic_cast<KOT_Bundle_Loader *>(loader);
+  return collection ? KOI_image_from_name_resource_name_collection(name, resource_name, collection) : nullptr;
+}
+
+KOI_Image *KOI_Image::KOI_init_with_size(double width, double height) {
+  KOF_init();
+  KOI_length = {width, height};
+  return this;
+}
+
+KOI_Image *KOI_Image::KOI_init_with_contents_of_path(KOF_String *path) {
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->set_KOF_path(path);
+  file->KOF_refresh_attributes();
+  return KOI_init_with_contents_of_file_manager(file.get());
+}
+
+KOI_Image *KOI_Image::KOI_init_with_contents_of_file_manager(KOF_File *file) {
+  KOF_init();
+  if (!file || file->size == 0 || file->size >= 0xFFFFFFFFu) return finish_loading(nullptr, 0);
+  ZQ_Ref<KOF_Bytes> bytes((new KOF_Bytes)->KOF_init_with_capacity(uint32_t(file->size)));
+  file->KOF_read_contents_into_bytes(bytes.get());
+  if (bytes->length == 0) return finish_loading(nullptr, 0);
+  return finish_loading(bytes.take(), KOT_image_type_for_path(file->get_KOF_path()));
+}
+
+KOI_Image *KOI_Image::KOI_init_with_bytes_type(KOF_Bytes *bytes, int32_t type) {
+  KOF_init();
+  if (!bytes || bytes->length == 0) return finish_loading(nullptr, 0);
+  KOF_Bytes *copy = (new KOF_Bytes)->KOF_init_with_length(bytes->length);
+  memcpy(copy->elements, bytes->elements, bytes->length);
+  return finish_loading(copy, type);
+}
+
+// Takes over `bytes` (nil: type 0).
+KOI_Image *KOI_Image::finish_loading(KOF_Bytes *bytes, int32_t hint) {
+  int32_t type = KOT_IMAGE_TYPE_NONE;
+  ZQP_Image *image = nullptr;
+  if (bytes) {
+    const uint8_t *b = bytes->elements;
+    uint32_t n = bytes->length;
+    if (hint == KOT_IMAGE_TYPE_JPEG && (image = decode(b, n, ZQP_IMAGE_JPEG))) type = KOT_IMAGE_TYPE_JPEG;
+    else if (hint == KOT_IMAGE_TYPE_PNG && is_png(b, n) && (image = decode(b, n, ZQP_IMAGE_PNG)))
+      type = KOT_IMAGE_TYPE_PNG;
+    else if (hint == KOT_IMAGE_TYPE_PDF && is_pdf(b, n)) type = KOT_IMAGE_TYPE_PDF;
+    else if (hint == KOT_IMAGE_TYPE_SVG && is_svg(b, n)) type = KOT_IMAGE_TYPE_SVG;
+    if (type == KOT_IMAGE_TYPE_NONE) {
+      if (is_svg(b, n)) type = KOT_IMAGE_TYPE_SVG;
+      else if (is_pdf(b, n)) type = KOT_IMAGE_TYPE_PDF;
+    }
+    if (type == KOT_IMAGE_TYPE_NONE) {
+      if (is_png(b, n) && (image = decode(b, n, ZQP_IMAGE_PNG))) type = KOT_IMAGE_TYPE_PNG;
+      else if ((image = decode(b, n, ZQP_IMAGE_JPEG))) type = KOT_IMAGE_TYPE_JPEG;
+    }
+  }
+  if (KOI_name) KOI_name->KOF_release();
+  KOI_name = nullptr;
+  if (KOI_draw_context_bytes) KOI_draw_context_bytes->KOF_release();
+  KOI_draw_context_bytes = nullptr;
+  KOI_does_scale_when_resized = 0;
+  KOI_data_type = type;
+  KOI_data = image;
+  if (type == KOT_IMAGE_TYPE_NONE) {
+    if (bytes) bytes->KOF_release();
+    KOI_data_bytes = nullptr;
+    KOI_is_data_retained = 0;
+    KOI_length = {0, 0};
+    return this;
+  }
+  KOI_data_bytes = bytes;
+  KOI_is_data_retained = 1;
+  if (image) KOI_length = {double(ZQP_image_pixel_width(image)), double(ZQP_image_pixel_height(image))};
+  else if (type == KOT_IMAGE_TYPE_PDF) KOI_length = {100, 100};
+  else KOT_svg_declared_size(bytes->elements, bytes->length, &KOI_length.x, &KOI_length.y);
+  return this;
+}
+
+KOI_Image *KOI_Image::KOI_init_with_cg_image_scale(ZQP_Image *image, double) {
+  KOF_init();
+  KOI_data = ZQP_image_retain(image);
+  KOI_data_type = KOT_IMAGE_TYPE_IN_MEMORY;
+  KOI_is_data_retained = 1;
+  KOI_does_scale_when_resized = 0;
+  KOI_length = {double(ZQP_image_pixel_width(image)), double(ZQP_image_pixel_height(image))};
+  return this;
+}
+
+void KOI_Image::set_KOI_draw_context_bytes(KOF_Bytes *bytes) {
+  if (KOI_draw_context_bytes == bytes) return;
+  if (KOI_draw_context_bytes) KOI_draw_context_bytes->KOF_release();
+  KOI_draw_context_bytes = bytes;
+}
+
+void KOI_Image::KOI_update_to_name(KOF_String *name) {
+  KOF_C_String text = name ? name->KOF_c_string() : KOF_C_String{"", 0};
+  if (KOI_name) KOI_name->KOF_copy_c_string(text);
+  else KOI_name = owned_copy(text);
+}
+
+// ---------------------------------------------------------------------------
+// KOI_Image_View
+
+namespace {
+const ZQ_Method_Entry k_KOI_Image_View_class_methods[] = {
+    ZQ_METHOD("KOI_exposed_class", &KOI_Image_View::KOI_exposed_class),
+};
+}  // namespace
+
+ZQ_DEFINE_CLASS(KOI_Image_View, KOI_View, {}, k_KOI_Image_View_class_methods)
+
+KOI_Image_View *KOI_Image_View::KOF_init() {
+  KOI_View::KOF_init();
+  return this;
+}
+
+KOI_Image_View::~KOI_Image_View() {
+  if (KOI_image) KOI_image->KOF_release();
+}
+
+ZQ_Class *KOI_Image_View::KOI_exposed_class() { return KOF_class_record(); }
+
+void KOI_Image_View::KOI_update_using_image(KOI_Image *image) {
+  if (image == KOI_image) return;
+  if (image) image->KOF_retain();
+  if (KOI_image) KOI_image->KOF_release();
+  KOI_image = image;
+}
+
+void KOI_Image_View::KOI_center_at_point(double x, double y) {
+  float width = float(KOI_frame.maximum.x - KOI_frame.minimum.x);
+  float height = float(KOI_frame.maximum.y - KOI_frame.minimum.y);
+  KOT_Point origin = {std::floor(x - width / 2.0), std::floor(y - height / 2.0)};
+  KOI_update_to_frame({origin, {origin.x + width, origin.y + height}});
+}
+
+void KOI_Image_View::KOI_draw_using_context(KOT_Drawing_Device_Interface *context) {
+  KOI_does_need_displayed = 0;
+  if (KOI_is_hidden || !context) return;
+  if (!(KOI_frame.minimum.x < KOI_frame.maximum.x) || !(KOI_frame.minimum.y < KOI_frame.maximum.y)) return;
+  context->KOT_begin_embedded_view_name_flags_frame_bounds(this, nullptr, 2, KOI_frame, KOI_bounds);
+  context->KOT_draw_image_composite_type_in_rectangle(KOI_image, 0, KOI_bounds);
+  context->KOT_end_embedded_view(this);
+}

@@ -1,0 +1,119 @@
+// Images of the interface kit: the image type codes and the two detection
+// functions, the image facade KOI_Image (decodes PNG and JPEG itself, keeps
+// PDF and SVG as bytes and reads an SVG's declared size) and the image view
+// facade KOI_Image_View.
+#pragma once
+
+#include "toolkit/kit/koi_view.h"
+
+class KOF_Bytes;
+class KOF_File;
+class KOF_String;
+class KOT_Bundle_Loader;
+struct ZQP_Image;
+
+// Image type codes.
+enum KOT_Image_Type : int32_t {
+  KOT_IMAGE_TYPE_NONE = 0,
+  KOT_IMAGE_TYPE_TIFF = 1,
+  KOT_IMAGE_TYPE_JPEG = 2,
+  KOT_IMAGE_TYPE_PNG = 3,
+  KOT_IMAGE_TYPE_GIF = 4,
+  KOT_IMAGE_TYPE_PDF = 5,
+  KOT_IMAGE_TYPE_SVG = 6,
+  KOT_IMAGE_TYPE_IN_MEMORY = 1001,  // a decoded image handed over, no file form
+};
+
+extern "C" {
+// The type of a path by its extension (case-sensitive, after the last ".").
+int32_t KOT_image_type_for_path(KOF_String *path);
+// The type of file bytes by their leading bytes (TIFF only by extension).
+int32_t KOT_image_type_for_bytes(KOF_Bytes *bytes);
+// The declared width and height of SVG text (0 where missing); the
+// attribute names are matched whole.
+void KOT_svg_declared_size(const uint8_t *bytes, uint32_t length, double *width, double *height);
+void KOI_image_class_setup(int32_t command);
+}
+
+class KOI_Image : public KOI_Object {
+  ZQ_DECLARE_CLASS(KOI_Image)
+
+  ZQP_Image *KOI_data = nullptr;          // the decoded image (types 2, 3, 1001)
+  KOF_Bytes *KOI_data_bytes = nullptr;    // owned
+  int32_t KOI_data_type = 0;
+  uint8_t KOI_is_data_retained = 0;
+  uint8_t KOI_does_scale_when_resized = 0;
+  KOT_Point KOI_length = {0, 0};  // width, height
+  KOF_String *KOI_name = nullptr;                // owned
+  KOF_Bytes *KOI_draw_context_bytes = nullptr;   // owned
+
+  KOI_Image *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+  // No images are registered by name on this platform: nil.
+  static KOI_Image *KOI_image_with_name(KOF_String *name);
+  // A new image (owned by the caller) of the resource `name` of type "png",
+  // else "jpg", in the subfolder of the collection; nil when neither exists.
+  static KOI_Image *KOI_image_from_name_resource_name_collection(KOF_String *name, KOF_String *resource_name,
+                                                                 KOT_Bundle_Loader *collection);
+  // As above with the collection the user facility loads by name.
+  static KOI_Image *KOI_image_from_name_resource_name_collection_name_user_facilities(
+      KOF_String *name, KOF_String *resource_name, KOF_String *collection_name, ZQ_Root *user_facility);
+
+  virtual KOI_Image *KOI_init_with_size(double width, double height);
+  virtual KOI_Image *KOI_init_with_contents_of_path(KOF_String *path);
+  virtual KOI_Image *KOI_init_with_contents_of_file_manager(KOF_File *file);
+  virtual KOI_Image *KOI_init_with_bytes_type(KOF_Bytes *bytes, int32_t type);
+  virtual KOI_Image *KOI_init_with_cg_image_scale(ZQP_Image *image, double scale);
+
+  virtual ZQP_Image *KOI_cg_image() { return KOI_data; }
+  virtual KOT_Point get_KOI_length() { return KOI_length; }
+  virtual void KOI_update_to_length(KOT_Point) {}
+  virtual int32_t get_KOI_data_type() { return KOI_data_type; }
+  virtual KOF_Bytes *get_KOI_data_bytes() { return KOI_data_bytes; }
+  virtual uint8_t get_KOI_is_data_retained() { return KOI_is_data_retained; }
+  virtual void set_KOI_is_data_retained(uint8_t value) { KOI_is_data_retained = value; }
+  virtual uint8_t get_KOI_does_scale_when_resized() { return KOI_does_scale_when_resized; }
+  virtual void set_KOI_does_scale_when_resized(uint8_t value) { KOI_does_scale_when_resized = value; }
+  virtual KOF_Bytes *get_KOI_draw_context_bytes() { return KOI_draw_context_bytes; }
+  // Takes over the caller's reference.
+  virtual void set_KOI_draw_context_bytes(KOF_Bytes *bytes);
+  virtual KOF_String *get_KOI_name() { return KOI_name; }
+  virtual void KOI_update_to_name(KOF_String *name);
+  virtual void KOI_lock_focus() {}
+  virtual void KOI_unlock_focus() {}
+  virtual void KOI_add_representation(ZQ_Root *) {}
+  virtual void KOI_draw_in_rectangle_using_composite_type_fraction(KOT_Rectangle, int32_t, double) {}
+  virtual void KOI_draw_to_point_from_rectangle_using_composite_type_fraction(KOT_Point, KOT_Rectangle, int32_t,
+                                                                              double) {}
+  virtual void KOI_draw_to_point_using_composite_type_fraction(KOT_Point, int32_t, double) {}
+  virtual void KOI_draw_using_linear_mapping_composite_type_fraction(KOT_Transform, int32_t, double) {}
+
+ protected:
+  ~KOI_Image() override;
+  KOI_Image *finish_loading(KOF_Bytes *bytes, int32_t hint);
+};
+
+class KOI_Image_View : public KOI_View {
+  ZQ_DECLARE_CLASS(KOI_Image_View)
+
+  KOI_Image *KOI_image = nullptr;  // owned
+  uint8_t KOI_can_edit = 0;
+  int32_t KOI_image_scaling_type = 0;
+
+  KOI_Image_View *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+
+  virtual KOI_Image *get_KOI_image() { return KOI_image; }
+  // Takes the new image (retained) and gives up the old one.
+  virtual void KOI_update_using_image(KOI_Image *image);
+  virtual void set_KOI_image(KOI_Image *image) { KOI_update_using_image(image); }
+  virtual uint8_t get_KOI_can_edit() { return KOI_can_edit; }
+  virtual void set_KOI_can_edit(uint8_t value) { KOI_can_edit = value; }
+  virtual int32_t get_KOI_image_scaling_type() { return KOI_image_scaling_type; }
+  virtual void set_KOI_image_scaling_type(int32_t value) { KOI_image_scaling_type = value; }
+  virtual void KOI_center_at_point(double x, double y);
+  void KOI_draw_using_context(KOT_Drawing_Device_Interface *context) override;
+
+ protected:
+  ~KOI_Image_View() override;
+};

@@ -1,0 +1,211 @@
+// Image types, the image facade's loading and the image view.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "foundation/collections/kof_bytes.h"
+#include "platform/graphics/zqp_graphics.h"
+#include "platform/images/zqp_images.h"
+#include "toolkit/kit/koi_image.h"
+#include "toolkit/tests/support/kot_test_support.h"
+
+namespace {
+
+KOF_Bytes *bytes_of(const std::vector<uint8_t> &data) {
+  KOF_Bytes *bytes = (new KOF_Bytes)->KOF_init_with_length(uint32_t(data.size()));
+  if (!data.empty()) memcpy(bytes->elements, data.data(), data.size());
+  return bytes;
+}
+
+std::vector<uint8_t> text_bytes(const std::string &text) { return {text.begin(), text.end()}; }
+
+std::vector<uint8_t> encoded(ZQP_Image_Format format, uint32_t width, uint32_t height) {
+  ZQP_Bitmap bitmap;
+  bitmap.width = width;
+  bitmap.height = height;
+  bitmap.pixels.assign(size_t(width) * height * 4, 200);
+  std::vector<uint8_t> out;
+  EXPECT_TRUE(ZQP_image_write(bitmap, format, {}, &out));
+  return out;
+}
+
+TEST(ImageTypes, ByPath) {
+  const struct {
+    const char *path;
+    int32_t type;
+  } cases[] = {{"a/b.png", 3},  {"x.PNG", 0}, {"x.tar.gz", 0}, {"x.jpeg", 2}, {"x.jpg", 2}, {"x.", 0},
+               {"noextension", 0}, {"x.tiff", 1}, {"x.tif", 0}, {"x.gif", 4}, {"x.pdf", 5}, {"x.svg", 6}};
+  for (const auto &c : cases) {
+    Held<KOF_String> path(owned(c.path));
+    EXPECT_EQ(KOT_image_type_for_path(path), c.type) << c.path;
+  }
+  EXPECT_EQ(KOT_image_type_for_path(nullptr), 0);
+}
+
+TEST(ImageTypes, ByLeadingBytes) {
+  const std::vector<uint8_t> png_signature = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
+  std::vector<uint8_t> png_and_one = png_signature;
+  png_and_one.push_back(0);
+  const struct {
+    std::vector<uint8_t> bytes;
+    int32_t type;
+  } cases[] = {
+      {{0xFF, 0xD8}, 0},           {{0xFF, 0xD8, 0xFF}, 2},     {png_signature, 0},
+      {png_and_one, 3},            {text_bytes("GIF87a1"), 0},  {text_bytes("GIF89a1"), 4},
+      {text_bytes("GIF89a"), 0},   {text_bytes("%PDF-"), 0},    {text_bytes("%PDF-1"), 5},
+      {text_bytes("<svg "), 6},    {text_bytes("<svg"), 0},     {text_bytes("II*\0abcd"), 0},
+      {{}, 0},
+  };
+  for (const auto &c : cases) {
+    Held<KOF_Bytes> bytes(bytes_of(c.bytes));
+    EXPECT_EQ(KOT_image_type_for_bytes(bytes), c.type) << std::string(c.bytes.begin(), c.bytes.end());
+  }
+}
+
+TEST(ImageTypes, SvgDeclaredSizeMatchesWholeAttributeNames) {
+  const struct {
+    const char *text;
+    double width, height;
+  } cases[] = {
+      {"<svg width=\"120px\" height='80'>", 120, 0},
+      {"<svg><path stroke-width=\"3\"/> width=\"50\" height=\"20\"", 50, 20},
+      {"<svg style=\"stroke-width: 4\" width = \"7.5\" height=9>", 7.5, 9},
+      {"<svg viewBox=\"0 0 10 10\">", 0, 0},
+      {"<svg width", 0, 0},
+      {"<svg line-height=\"4\" data-width=\"5\" height=\"2e1\">", 0, 20},
+  };
+  for (const auto &c : cases) {
+    double width = -1, height = -1;
+    KOT_svg_declared_size(reinterpret_cast<const uint8_t *>(c.text), uint32_t(strlen(c.text)), &width, &height);
+    EXPECT_EQ(width, c.width) << c.text;
+    EXPECT_EQ(height, c.height) << c.text;
+  }
+}
+
+class ImageLoading : public testing::Test {
+ protected:
+  std::string folder = testing::TempDir();
+  std::string write(const std::string &name, const std::vector<uint8_t> &data) {
+    std::string path = folder + "/" + name;
+    FILE *f = fopen(path.c_str(), "wb");
+    fwrite(data.data(), 1, data.size(), f);
+    fclose(f);
+    return path;
+  }
+  KOI_Image *load_path(const std::string &path) {
+    Held<KOF_String> p(owned(path));
+    return (new KOI_Image)->KOI_init_with_contents_of_path(p);
+  }
+};
+
+TEST_F(ImageLoading, ContentDecidesWhenTheHintFails) {
+  Held<KOI_Image> png(load_path(write("a.png", encoded(ZQP_IMAGE_PNG, 7, 5))));
+  EXPECT_EQ(png->get_KOI_data_type(), 3);
+  EXPECT_EQ(png->get_KOI_length().x, 7);
+  EXPECT_EQ(png->get_KOI_length().y, 5);
+  ASSERT_NE(png->KOI_cg_image(), nullptr);
+  EXPECT_TRUE(png->get_KOI_is_data_retained());
+  Held<KOI_Image> jpeg_named_png(load_path(write("b.png", encoded(ZQP_IMAGE_JPEG, 9, 4))));
+  EXPECT_EQ(jpeg_named_png->get_KOI_data_type(), 2);
+  EXPECT_EQ(jpeg_named_png->get_KOI_length().x, 9);
+  ASSERT_NE(jpeg_named_png->get_KOI_data_bytes(), nullptr);
+  // GIF and TIFF stay unknown in the facade; an empty file too.
+  for (auto [name, format] : {std::pair{"c.gif", ZQP_IMAGE_GIF}, std::pair{"d.tiff", ZQP_IMAGE_TIFF}}) {
+    Held<KOI_Image> image(load_path(write(name, encoded(format, 3, 3))));
+    EXPECT_EQ(image->get_KOI_data_type(), 0) << name;
+    EXPECT_EQ(image->get_KOI_data_bytes(), nullptr);
+    EXPECT_EQ(image->get_KOI_length().x, 0);
+    EXPECT_FALSE(image->get_KOI_is_data_retained());
+  }
+  Held<KOI_Image> empty(load_path(write("e.png", {})));
+  EXPECT_EQ(empty->get_KOI_data_type(), 0);
+  Held<KOI_Image> missing(load_path(folder + "/none.png"));
+  EXPECT_EQ(missing->get_KOI_data_type(), 0);
+}
+
+TEST_F(ImageLoading, SvgAndPdfStayBytes) {
+  Held<KOI_Image> svg(load_path(write("x.svg", text_bytes("<svg width=\"120px\" height='80'></svg>"))));
+  EXPECT_EQ(svg->get_KOI_data_type(), 6);
+  EXPECT_EQ(svg->get_KOI_length().x, 120);
+  EXPECT_EQ(svg->get_KOI_length().y, 0);
+  EXPECT_EQ(svg->KOI_cg_image(), nullptr);
+  Held<KOF_Bytes> pdf_bytes(bytes_of(text_bytes("%PDF-1.4 whatever")));
+  Held<KOI_Image> pdf((new KOI_Image)->KOI_init_with_bytes_type(pdf_bytes, 0));
+  EXPECT_EQ(pdf->get_KOI_data_type(), 5);
+  EXPECT_EQ(pdf->get_KOI_length().x, 100);
+  EXPECT_EQ(pdf->get_KOI_length().y, 100);
+  ASSERT_NE(pdf->get_KOI_data_bytes(), pdf_bytes.p);  // a copy is kept
+  EXPECT_EQ(pdf->get_KOI_data_bytes()->length, pdf_bytes->length);
+  Held<KOF_Bytes> junk(bytes_of(text_bytes("hello there")));
+  Held<KOI_Image> unknown((new KOI_Image)->KOI_init_with_bytes_type(junk, 3));
+  EXPECT_EQ(unknown->get_KOI_data_type(), 0);
+}
+
+TEST(Image, MemoryImagesNamesAndTheDrawCache) {
+  ZQP_Bitmap bitmap;
+  bitmap.width = 4;
+  bitmap.height = 2;
+  bitmap.pixels.assign(32, 255);
+  ZQP_Image *native = ZQP_image_from_bitmap(bitmap);
+  Held<KOI_Image> image((new KOI_Image)->KOI_init_with_cg_image_scale(native, 2));
+  ZQP_image_release(native);  // the facade keeps its own reference
+  EXPECT_EQ(image->get_KOI_data_type(), 1001);
+  EXPECT_EQ(image->get_KOI_length().x, 4);
+  EXPECT_EQ(ZQP_image_pixel_width(image->KOI_cg_image()), 4u);
+  Held<KOF_String> name(owned("first"));
+  image->KOI_update_to_name(name);
+  Held<KOF_String> other(owned("second"));
+  image->KOI_update_to_name(other);
+  EXPECT_EQ(text_of(image->get_KOI_name()), "second");
+  EXPECT_NE(image->get_KOI_name(), other.p);
+  image->set_KOI_draw_context_bytes(bytes_of(text_bytes("cache")));
+  EXPECT_EQ(image->get_KOI_draw_context_bytes()->length, 5u);
+  Held<KOI_Image> sized((new KOI_Image)->KOI_init_with_size(30, 40));
+  EXPECT_EQ(sized->get_KOI_length().y, 40);
+  EXPECT_EQ(sized->get_KOI_data_type(), 0);
+}
+
+// Records what an image view asks of its device.
+class ZQT_Image_Recording_Device : public KOT_Drawing_Device_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Image_Recording_Device)
+ public:
+  std::vector<std::string> calls;
+  void KOT_begin_embedded_view_name_flags_frame_bounds(ZQ_Root *, KOF_String *, uint32_t flags, KOT_Rectangle,
+                                                      KOT_Rectangle) override {
+    calls.push_back("begin " + std::to_string(flags));
+  }
+  void KOT_end_embedded_view(ZQ_Root *) override { calls.push_back("end"); }
+  void KOT_draw_image_composite_type_in_rectangle(KOI_Image *, int32_t composite, KOT_Rectangle r) override {
+    calls.push_back("image " + std::to_string(composite) + " " + std::to_string(int(r.maximum.x)));
+  }
+};
+
+}  // namespace
+
+ZQ_DEFINE_CLASS(ZQT_Image_Recording_Device, KOT_Drawing_Device_Interface, {}, {})
+
+namespace {
+
+TEST(ImageView, CentresAndDrawsItsImageInItsBounds) {
+  Held<KOI_Image_View> view(static_cast<KOI_Image_View *>((new KOI_Image_View)->KOI_init_with_frame({{0, 0}, {11, 6}})));
+  view->KOI_center_at_point(50, 50);
+  EXPECT_EQ(view->get_KOI_frame().minimum.x, 44);  // floor(50 - 5.5)
+  EXPECT_EQ(view->get_KOI_frame().minimum.y, 47);
+  EXPECT_EQ(view->get_KOI_frame().maximum.x, 55);
+  Held<KOI_Image> image((new KOI_Image)->KOI_init_with_size(1, 1));
+  view->set_KOI_image(image);
+  EXPECT_EQ(view->get_KOI_image(), image.p);
+  Held<ZQT_Image_Recording_Device> device(new ZQT_Image_Recording_Device);
+  view->set_KOI_does_need_displayed(1);
+  view->KOI_draw_using_context(device);
+  EXPECT_EQ(device->calls, (std::vector<std::string>{"begin 2", "image 0 11", "end"}));
+  EXPECT_FALSE(view->get_KOI_does_need_displayed());
+  view->set_KOI_is_hidden(1);
+  view->KOI_draw_using_context(device);
+  EXPECT_EQ(device->calls.size(), 3u);
+}
+
+}  // namespace
