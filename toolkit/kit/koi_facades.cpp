@@ -27,24 +27,6 @@ KOI_Progress_Indicator *KOI_Progress_Indicator::KOF_init() {
 ZQ_Class *KOI_Progress_Indicator::KOI_exposed_class() { return KOF_class_record(); }
 
 namespace {
-const ZQ_Method_Entry k_KOI_Scroll_View_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Scroll_View::KOI_exposed_class),
-    ZQ_METHOD("KOI_control_exposed_class", &KOI_Scroll_View::KOI_control_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Scroll_View, KOI_View, {}, k_KOI_Scroll_View_class_methods)
-
-KOI_Scroll_View *KOI_Scroll_View::KOF_init() {
-  KOI_View::KOF_init();
-  return this;
-}
-
-ZQ_Class *KOI_Scroll_View::KOI_exposed_class() { return KOF_class_record(); }
-
-ZQ_Class *KOI_Scroll_View::KOI_control_exposed_class() { return KOF_class_record(); }
-
-namespace {
 const ZQ_Method_Entry k_KOI_Tab_View_class_methods[] = {
     ZQ_METHOD("KOI_exposed_class", &KOI_Tab_View::KOI_exposed_class),
 };
@@ -148,21 +130,6 @@ KOI_Color_Well *KOI_Color_Well::KOF_init() {
 }
 
 ZQ_Class *KOI_Color_Well::KOI_exposed_class() { return KOF_class_record(); }
-
-namespace {
-const ZQ_Method_Entry k_KOI_Scroller_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Scroller::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Scroller, KOI_Control, {}, k_KOI_Scroller_class_methods)
-
-KOI_Scroller *KOI_Scroller::KOF_init() {
-  KOI_Control::KOF_init();
-  return this;
-}
-
-ZQ_Class *KOI_Scroller::KOI_exposed_class() { return KOF_class_record(); }
 
 namespace {
 const ZQ_Method_Entry k_KOI_Slider_class_methods[] = {

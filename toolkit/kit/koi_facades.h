@@ -7,6 +7,7 @@
 #include "toolkit/kit/koi_cell.h"
 #include "toolkit/kit/koi_control.h"
 #include "toolkit/kit/koi_image.h"
+#include "toolkit/kit/koi_scroll_view.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/koi_window.h"
 
@@ -14,14 +15,6 @@ class KOI_Progress_Indicator : public KOI_View {
   ZQ_DECLARE_CLASS(KOI_Progress_Indicator)
   KOI_Progress_Indicator *KOF_init() override;
   static ZQ_Class *KOI_exposed_class();
-};
-
-class KOI_Scroll_View : public KOI_View {
-  ZQ_DECLARE_CLASS(KOI_Scroll_View)
-  KOI_Scroll_View *KOF_init() override;
-  static ZQ_Class *KOI_exposed_class();
-  // The scroll view class used when it hosts controls.
-  static ZQ_Class *KOI_control_exposed_class();
 };
 
 class KOI_Tab_View : public KOI_View {
@@ -63,12 +56,6 @@ class KOI_Scroll_Text_View : public KOI_Scroll_View {
 class KOI_Color_Well : public KOI_Control {
   ZQ_DECLARE_CLASS(KOI_Color_Well)
   KOI_Color_Well *KOF_init() override;
-  static ZQ_Class *KOI_exposed_class();
-};
-
-class KOI_Scroller : public KOI_Control {
-  ZQ_DECLARE_CLASS(KOI_Scroller)
-  KOI_Scroller *KOF_init() override;
   static ZQ_Class *KOI_exposed_class();
 };
 
