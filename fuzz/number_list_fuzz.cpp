@@ -8,6 +8,7 @@
 #include "foundation/collections/kof_widestring.h"
 #include "toolkit/coding/validators/kot_number_list_validator.h"
 #include "toolkit/coding/validators/kot_number_validator.h"
+#include "toolkit/kit/koi_text_field.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +38,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   auto *message = (new KOF_String)->KOF_init();
   v->KOT_append_validation_message_to_for_control(message, nullptr);
   if (message->length == 0) std::abort();
+  // The field's readings of the same text, without and with a formatter.
+  auto *field = (new KOI_Text_Field)->KOI_init_with_frame({{0, 0}, {10, 10}});
+  field->KOI_update_to_widestring_value(input);
+  field->KOI_integer_value();
+  field->KOI_unsigned_value();
+  field->KOI_float_value();
+  field->KOI_double_value();
+  field->set_KOI_formatter(v->get_KOT_element_validators()->length ? v->get_KOT_element_validators()->elements[0] : nullptr);
+  field->KOI_integer_value();
+  field->KOI_double_value();
+  field->set_KOI_formatter(nullptr);
+  field->KOF_release();
   message->KOF_release();
   input->KOF_release();
   v->KOF_release();

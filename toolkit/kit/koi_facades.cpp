@@ -147,24 +147,6 @@ KOI_Slider *KOI_Slider::KOF_init() {
 ZQ_Class *KOI_Slider::KOI_exposed_class() { return KOF_class_record(); }
 
 namespace {
-const ZQ_Method_Entry k_KOI_Text_Field_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Text_Field::KOI_exposed_class),
-    ZQ_METHOD("KOI_secure_exposed_class", &KOI_Text_Field::KOI_secure_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Text_Field, KOI_Control, {}, k_KOI_Text_Field_class_methods)
-
-KOI_Text_Field *KOI_Text_Field::KOF_init() {
-  KOI_Control::KOF_init();
-  return this;
-}
-
-ZQ_Class *KOI_Text_Field::KOI_exposed_class() { return KOF_class_record(); }
-
-ZQ_Class *KOI_Text_Field::KOI_secure_exposed_class() { return KOI_Secure_Text_Field::KOF_class_record(); }
-
-namespace {
 const ZQ_Method_Entry k_KOI_Segmented_Control_class_methods[] = {
     ZQ_METHOD("KOI_exposed_class", &KOI_Segmented_Control::KOI_exposed_class),
 };
@@ -208,21 +190,6 @@ KOI_Pop_Up_Button *KOI_Pop_Up_Button::KOF_init() {
 }
 
 ZQ_Class *KOI_Pop_Up_Button::KOI_exposed_class() { return KOF_class_record(); }
-
-namespace {
-const ZQ_Method_Entry k_KOI_Secure_Text_Field_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Secure_Text_Field::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Secure_Text_Field, KOI_Text_Field, {}, k_KOI_Secure_Text_Field_class_methods)
-
-KOI_Secure_Text_Field *KOI_Secure_Text_Field::KOF_init() {
-  KOI_Text_Field::KOF_init();
-  return this;
-}
-
-ZQ_Class *KOI_Secure_Text_Field::KOI_exposed_class() { return KOI_Text_Field::KOI_secure_exposed_class(); }
 
 namespace {
 const ZQ_Method_Entry k_KOI_Panel_class_methods[] = {

@@ -8,6 +8,7 @@
 #include "toolkit/kit/koi_control.h"
 #include "toolkit/kit/koi_image.h"
 #include "toolkit/kit/koi_scroll_view.h"
+#include "toolkit/kit/koi_text_field.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/koi_window.h"
 
@@ -65,14 +66,6 @@ class KOI_Slider : public KOI_Control {
   static ZQ_Class *KOI_exposed_class();
 };
 
-class KOI_Text_Field : public KOI_Control {
-  ZQ_DECLARE_CLASS(KOI_Text_Field)
-  KOI_Text_Field *KOF_init() override;
-  static ZQ_Class *KOI_exposed_class();
-  // The text field class that hides its contents.
-  static ZQ_Class *KOI_secure_exposed_class();
-};
-
 class KOI_Segmented_Control : public KOI_Control {
   ZQ_DECLARE_CLASS(KOI_Segmented_Control)
   KOI_Segmented_Control *KOF_init() override;
@@ -88,12 +81,6 @@ class KOI_Stepper : public KOI_Control {
 class KOI_Pop_Up_Button : public KOI_Button {
   ZQ_DECLARE_CLASS(KOI_Pop_Up_Button)
   KOI_Pop_Up_Button *KOF_init() override;
-  static ZQ_Class *KOI_exposed_class();
-};
-
-class KOI_Secure_Text_Field : public KOI_Text_Field {
-  ZQ_DECLARE_CLASS(KOI_Secure_Text_Field)
-  KOI_Secure_Text_Field *KOF_init() override;
   static ZQ_Class *KOI_exposed_class();
 };
 
