@@ -122,7 +122,8 @@ TEST_F(Alerts, SheetOnAWindowThatGoesAwayEndsClosed) {
     ZQP_alert_queue_answer(1);
     ZQP_alert_begin_sheet(ZQP_Alert{}, &window, [&](int64_t r) { got.push_back(r); });
   }
-  ZQP_Run_Loop::current().run_mode_before(ZQP_MODE_DEFAULT, 0);
+  EXPECT_EQ(got, std::vector<int64_t>{ZQP_ALERT_CLOSED});  // with the window
+  ZQP_Run_Loop::current().run_mode_before(ZQP_MODE_DEFAULT, 0);  // and only once
   EXPECT_EQ(got, std::vector<int64_t>{ZQP_ALERT_CLOSED});
   EXPECT_EQ(ZQP_alert_pending_answers(), 1u);  // the answer was not used
 }

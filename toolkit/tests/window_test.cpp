@@ -147,6 +147,16 @@ TEST(Window, SheetResponsesBecomeAnswers) {
   }
   EXPECT_EQ(target->codes, (std::vector<uint32_t>{0, 2, 1, 3, 0}));
   EXPECT_EQ(target->contexts[0], parent.p);
+  // A window that goes away ends its sheet without a button, once.
+  Held<KOT_Platform_Window> sheet(platform_window());
+  KOT_Platform_Window *short_lived = platform_window();
+  short_lived->KOI_begin_sheet_target_action_context(sheet, target, ZQ_SEL("ZQT_answer:"), nullptr);
+  EXPECT_EQ(sheet->get_KOF_retain_count(), 2u);  // kept while shown
+  short_lived->KOF_release();
+  EXPECT_EQ(target->codes.back(), 0u);
+  EXPECT_EQ(target->codes.size(), 6u);
+  EXPECT_EQ(sheet->get_KOF_retain_count(), 1u);
+  EXPECT_FALSE(sheet->get_KOI_is_sheet());
 }
 
 ZQP_Native_Event event_of(uint32_t type, double x, char32_t c = 0, uint64_t modifiers = 0) {

@@ -62,9 +62,13 @@ void ZQP_alert_begin_sheet(const ZQP_Alert &alert, ZQP_Window *window, std::func
   auto shown = std::make_shared<ZQP_Alert>(shown_form(alert));
   auto panel = std::make_shared<ZQP_Window>(ZQP_Frame{0, 0, 420, 150}, ZQP_STYLE_TITLED);
   auto done = std::make_shared<std::function<void(int64_t)>>(std::move(completion));
+  // Runs once: the sheet may end with its window before the loop's pass.
   auto finish = [shown, done](int64_t response) {
+    if (!*done) return;
+    auto completion = std::move(*done);
+    *done = nullptr;
     record(*shown, true, response);
-    if (*done) (*done)(response);
+    completion(response);
   };
   if (window) window->begin_sheet(panel.get(), finish);
   // The user's answer arrives at the next pass of the loop. A window that

@@ -18,7 +18,14 @@ ZQP_Window_List &ZQP_Window_List::shared() {
 ZQP_Window::ZQP_Window(ZQP_Frame f, uint32_t mask) : frame(f), style_mask(mask & ZQP_STYLE_KEPT) {}
 
 ZQP_Window::~ZQP_Window() {
-  if (attached_sheet_) attached_sheet_->sheet_parent_ = nullptr;
+  if (attached_sheet_) {
+    // The sheet ends closed, without a button, with its window.
+    attached_sheet_->sheet_parent_ = nullptr;
+    attached_sheet_ = nullptr;
+    auto completion = std::move(sheet_completion_);
+    sheet_completion_ = nullptr;
+    if (completion) completion(0);
+  }
   if (sheet_parent_ && sheet_parent_->attached_sheet_ == this) {
     sheet_parent_->attached_sheet_ = nullptr;
     sheet_parent_->sheet_completion_ = nullptr;

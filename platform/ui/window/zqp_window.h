@@ -99,7 +99,7 @@ class ZQP_Window {
   // false (and nothing changes) when one is attached already.
   bool begin_sheet(ZQP_Window *sheet, std::function<void(int64_t)> completion);
   // Ends the attached sheet with the response (no-op when `sheet` is not
-  // attached here).
+  // attached here). A window that goes away ends its sheet with 0.
   void end_sheet(ZQP_Window *sheet, int64_t response);
 
  private:
