@@ -9,6 +9,7 @@
 #include "toolkit/coding/kot_notice_record.h"
 #include "toolkit/coding/kot_copy_service.h"
 #include "toolkit/coding/validators/kot_date_validator.h"
+#include "toolkit/coding/validators/kot_number_list_validator.h"
 #include "toolkit/coding/validators/kot_number_validator.h"
 #include "toolkit/coding/validators/kot_string_validator.h"
 #include "toolkit/online/zqpublic_file.h"
@@ -27,8 +28,12 @@
 #include "toolkit/documents/kot_document_folder.h"
 #include "toolkit/documents/kot_document_link.h"
 #include "toolkit/documents/kot_document_seams.h"
+#include "toolkit/documents/kot_facility_timer_task.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/kot_answer_callback.h"
+#include "toolkit/kit/kot_notification_center.h"
 #include "toolkit/online/kot_document_account_seam.h"
+#include "toolkit/online/kot_thread_messenger.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/kit/kot_run_loop.h"
 #include "toolkit/model/editors/kot_editor_information.h"
@@ -90,6 +95,7 @@ const Step k_steps[] = {
     {"KOT_Number_Validator", KOT_number_validator_class_setup, nullptr},
     {"KOT_Date_Validator", KOT_date_validator_class_setup, nullptr},
     {"KOT_Coded_Value_Record", KOT_init_coded_value_record_class, nullptr},
+    {"KOT_Number_List_Validator", KOT_number_list_validator_class_setup, nullptr},
     // 9 run loop
     {"KOT_Event_Source", KOT_event_source_class_setup, nullptr},
     {"KOT_Run_Loop_Source", KOT_run_loop_source_class_setup, nullptr},
@@ -100,6 +106,9 @@ const Step k_steps[] = {
     {"KOT_Event_Record", KOT_event_record_class_setup, nullptr},
     {"KOT_Run_Loop_Source_Variant", KOT_run_loop_source_variant_class_setup, nullptr},
     {"KOT_Application_Event_Loop", KOT_application_event_loop_class_setup, nullptr},
+    // messengers, answers and notifications
+    {"KOT_Answer_Callback", KOT_answer_callback_class_setup, nullptr},
+    {"KOT_Notification_Observer", KOT_notification_observer_class_setup, nullptr},
     // 10 services
     {"KOT_Bundle_Loader", KOT_init_bundle_loader, nullptr},
     {"KOT_Copy_Service", KOT_copy_service_class_setup, nullptr},
@@ -110,6 +119,10 @@ const Step k_steps[] = {
     {"KOT_Image_Export_Converter", KOT_image_export_converter_class_setup, nullptr},
     {"KOI_Control", KOI_control_class_setup, nullptr},
     {"KOI_Text", KOI_text_class_setup, nullptr},
+    {"KOI_Window", KOI_window_class_setup, nullptr},
+    {"KOI_Alert", KOI_alert_class_setup, nullptr},
+    {"KOI_Scroll_View", KOI_scroll_view_class_setup, nullptr},
+    {"KOI_Text_Field", KOI_text_field_class_setup, nullptr},
     // 13 object model
     {"KOT_Editor_Information", nullptr, KOT_init_editor_information},
     {"KOT_Edit_Object", KOT_edit_object_class_setup, nullptr},
@@ -133,6 +146,8 @@ const Step k_steps[] = {
     {"KOT_Document_Link", KOT_document_link_class_setup, nullptr},
     {"KOT_Controls_Holder", KOT_controls_holder_class_setup, nullptr},
     {"KOT_Document", KOT_document_class_setup, nullptr},
+    {"KOT_Facility_Timer_Task", KOT_facility_timer_task_class_setup, nullptr},
+    {"KOT_Thread_Messenger", KOT_thread_messenger_class_setup, nullptr},
     // 21 public classes
     {"ZQPUBLIC_File", start_public_file, nullptr},
     // 22 selector panels and late classes

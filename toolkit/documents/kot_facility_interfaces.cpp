@@ -164,6 +164,16 @@ uint32_t KOT_Document_Manager_Interface::KOTN_check_book_quiet_level(KOF_File *,
   return 0;
 }
 
+ZQ_Root *KOT_Document_Manager_Interface::get_KOTN_current_document() {
+  need_to_overload(ZQ_SEL("get_KOTN_current_document"), this);
+  return nullptr;
+}
+
+ZQ_Root *KOT_Document_Manager_Interface::KOTN_new_default_document() {
+  need_to_overload(ZQ_SEL("KOTN_new_default_document"), this);
+  return nullptr;
+}
+
 ZQ_Root *KOT_Cursor_Set_Interface::KOT_cursor_of_kind(uint32_t) {
   need_to_overload(ZQ_SEL("KOT_cursor_of_kind:"), this);
   return nullptr;

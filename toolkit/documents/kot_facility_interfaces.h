@@ -56,6 +56,9 @@ class KOT_Document_Manager_Interface : public ZQ_Root {
   virtual void KOT_broadcast_color_state(ZQ_Root *state);
   virtual void KOT_broadcast_interface_theme();
   virtual void KOTN_release_all_documents();
+  // The document in front (nil when none) and a new default document.
+  virtual ZQ_Root *get_KOTN_current_document();
+  virtual ZQ_Root *KOTN_new_default_document();
   // The class facilities make their document managers of (this class
   // until the application registers its own).
   static ZQ_Class *get_KOT_implementation_class();

@@ -12,21 +12,6 @@ extern "C" void KOI_facades_class_setup(int32_t command) {
 }
 
 namespace {
-const ZQ_Method_Entry k_KOI_Window_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Window::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Window, KOI_Responder, {}, k_KOI_Window_class_methods)
-
-KOI_Window *KOI_Window::KOF_init() {
-  KOI_Responder::KOF_init();
-  return this;
-}
-
-ZQ_Class *KOI_Window::KOI_exposed_class() { return KOF_class_record(); }
-
-namespace {
 const ZQ_Method_Entry k_KOI_Progress_Indicator_class_methods[] = {
     ZQ_METHOD("KOI_exposed_class", &KOI_Progress_Indicator::KOI_exposed_class),
 };
@@ -40,24 +25,6 @@ KOI_Progress_Indicator *KOI_Progress_Indicator::KOF_init() {
 }
 
 ZQ_Class *KOI_Progress_Indicator::KOI_exposed_class() { return KOF_class_record(); }
-
-namespace {
-const ZQ_Method_Entry k_KOI_Scroll_View_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Scroll_View::KOI_exposed_class),
-    ZQ_METHOD("KOI_control_exposed_class", &KOI_Scroll_View::KOI_control_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Scroll_View, KOI_View, {}, k_KOI_Scroll_View_class_methods)
-
-KOI_Scroll_View *KOI_Scroll_View::KOF_init() {
-  KOI_View::KOF_init();
-  return this;
-}
-
-ZQ_Class *KOI_Scroll_View::KOI_exposed_class() { return KOF_class_record(); }
-
-ZQ_Class *KOI_Scroll_View::KOI_control_exposed_class() { return KOF_class_record(); }
 
 namespace {
 const ZQ_Method_Entry k_KOI_Tab_View_class_methods[] = {
@@ -105,21 +72,6 @@ KOI_Color_Well *KOI_Color_Well::KOF_init() {
 ZQ_Class *KOI_Color_Well::KOI_exposed_class() { return KOF_class_record(); }
 
 namespace {
-const ZQ_Method_Entry k_KOI_Scroller_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Scroller::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Scroller, KOI_Control, {}, k_KOI_Scroller_class_methods)
-
-KOI_Scroller *KOI_Scroller::KOF_init() {
-  KOI_Control::KOF_init();
-  return this;
-}
-
-ZQ_Class *KOI_Scroller::KOI_exposed_class() { return KOF_class_record(); }
-
-namespace {
 const ZQ_Method_Entry k_KOI_Slider_class_methods[] = {
     ZQ_METHOD("KOI_exposed_class", &KOI_Slider::KOI_exposed_class),
 };
@@ -133,24 +85,6 @@ KOI_Slider *KOI_Slider::KOF_init() {
 }
 
 ZQ_Class *KOI_Slider::KOI_exposed_class() { return KOF_class_record(); }
-
-namespace {
-const ZQ_Method_Entry k_KOI_Text_Field_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Text_Field::KOI_exposed_class),
-    ZQ_METHOD("KOI_secure_exposed_class", &KOI_Text_Field::KOI_secure_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Text_Field, KOI_Control, {}, k_KOI_Text_Field_class_methods)
-
-KOI_Text_Field *KOI_Text_Field::KOF_init() {
-  KOI_Control::KOF_init();
-  return this;
-}
-
-ZQ_Class *KOI_Text_Field::KOI_exposed_class() { return KOF_class_record(); }
-
-ZQ_Class *KOI_Text_Field::KOI_secure_exposed_class() { return KOI_Secure_Text_Field::KOF_class_record(); }
 
 namespace {
 const ZQ_Method_Entry k_KOI_Segmented_Control_class_methods[] = {
@@ -196,36 +130,6 @@ KOI_Pop_Up_Button *KOI_Pop_Up_Button::KOF_init() {
 }
 
 ZQ_Class *KOI_Pop_Up_Button::KOI_exposed_class() { return KOF_class_record(); }
-
-namespace {
-const ZQ_Method_Entry k_KOI_Secure_Text_Field_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Secure_Text_Field::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Secure_Text_Field, KOI_Text_Field, {}, k_KOI_Secure_Text_Field_class_methods)
-
-KOI_Secure_Text_Field *KOI_Secure_Text_Field::KOF_init() {
-  KOI_Text_Field::KOF_init();
-  return this;
-}
-
-ZQ_Class *KOI_Secure_Text_Field::KOI_exposed_class() { return KOI_Text_Field::KOI_secure_exposed_class(); }
-
-namespace {
-const ZQ_Method_Entry k_KOI_Document_Window_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Document_Window::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Document_Window, KOI_Window, {}, k_KOI_Document_Window_class_methods)
-
-KOI_Document_Window *KOI_Document_Window::KOF_init() {
-  KOI_Window::KOF_init();
-  return this;
-}
-
-ZQ_Class *KOI_Document_Window::KOI_exposed_class() { return KOF_class_record(); }
 
 namespace {
 const ZQ_Method_Entry k_KOI_Panel_class_methods[] = {
@@ -286,21 +190,6 @@ KOI_Pop_Up_Button_Cell *KOI_Pop_Up_Button_Cell::KOF_init() {
 }
 
 ZQ_Class *KOI_Pop_Up_Button_Cell::KOI_exposed_class() { return KOF_class_record(); }
-
-namespace {
-const ZQ_Method_Entry k_KOI_Alert_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Alert::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Alert, KOI_Object, {}, k_KOI_Alert_class_methods)
-
-KOI_Alert *KOI_Alert::KOF_init() {
-  KOI_Object::KOF_init();
-  return this;
-}
-
-ZQ_Class *KOI_Alert::KOI_exposed_class() { return KOF_class_record(); }
 
 namespace {
 const ZQ_Method_Entry k_KOI_Color_class_methods[] = {
@@ -392,17 +281,3 @@ KOI_Page_Layout *KOI_Page_Layout::KOF_init() {
 
 ZQ_Class *KOI_Page_Layout::KOI_exposed_class() { return KOF_class_record(); }
 
-namespace {
-const ZQ_Method_Entry k_KOI_Screen_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Screen::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Screen, KOI_Object, {}, k_KOI_Screen_class_methods)
-
-KOI_Screen *KOI_Screen::KOF_init() {
-  KOI_Object::KOF_init();
-  return this;
-}
-
-ZQ_Class *KOI_Screen::KOI_exposed_class() { return KOF_class_record(); }

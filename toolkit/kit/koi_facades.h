@@ -3,29 +3,19 @@
 // files of their own (koi_view.h).
 #pragma once
 
+#include "toolkit/kit/koi_alert.h"
 #include "toolkit/kit/koi_cell.h"
 #include "toolkit/kit/koi_control.h"
 #include "toolkit/kit/koi_image.h"
+#include "toolkit/kit/koi_scroll_view.h"
+#include "toolkit/kit/koi_text_field.h"
 #include "toolkit/kit/koi_view.h"
-
-class KOI_Window : public KOI_Responder {
-  ZQ_DECLARE_CLASS(KOI_Window)
-  KOI_Window *KOF_init() override;
-  static ZQ_Class *KOI_exposed_class();
-};
+#include "toolkit/kit/koi_window.h"
 
 class KOI_Progress_Indicator : public KOI_View {
   ZQ_DECLARE_CLASS(KOI_Progress_Indicator)
   KOI_Progress_Indicator *KOF_init() override;
   static ZQ_Class *KOI_exposed_class();
-};
-
-class KOI_Scroll_View : public KOI_View {
-  ZQ_DECLARE_CLASS(KOI_Scroll_View)
-  KOI_Scroll_View *KOF_init() override;
-  static ZQ_Class *KOI_exposed_class();
-  // The scroll view class used when it hosts controls.
-  static ZQ_Class *KOI_control_exposed_class();
 };
 
 class KOI_Tab_View : public KOI_View {
@@ -46,24 +36,10 @@ class KOI_Color_Well : public KOI_Control {
   static ZQ_Class *KOI_exposed_class();
 };
 
-class KOI_Scroller : public KOI_Control {
-  ZQ_DECLARE_CLASS(KOI_Scroller)
-  KOI_Scroller *KOF_init() override;
-  static ZQ_Class *KOI_exposed_class();
-};
-
 class KOI_Slider : public KOI_Control {
   ZQ_DECLARE_CLASS(KOI_Slider)
   KOI_Slider *KOF_init() override;
   static ZQ_Class *KOI_exposed_class();
-};
-
-class KOI_Text_Field : public KOI_Control {
-  ZQ_DECLARE_CLASS(KOI_Text_Field)
-  KOI_Text_Field *KOF_init() override;
-  static ZQ_Class *KOI_exposed_class();
-  // The text field class that hides its contents.
-  static ZQ_Class *KOI_secure_exposed_class();
 };
 
 class KOI_Segmented_Control : public KOI_Control {
@@ -81,18 +57,6 @@ class KOI_Stepper : public KOI_Control {
 class KOI_Pop_Up_Button : public KOI_Button {
   ZQ_DECLARE_CLASS(KOI_Pop_Up_Button)
   KOI_Pop_Up_Button *KOF_init() override;
-  static ZQ_Class *KOI_exposed_class();
-};
-
-class KOI_Secure_Text_Field : public KOI_Text_Field {
-  ZQ_DECLARE_CLASS(KOI_Secure_Text_Field)
-  KOI_Secure_Text_Field *KOF_init() override;
-  static ZQ_Class *KOI_exposed_class();
-};
-
-class KOI_Document_Window : public KOI_Window {
-  ZQ_DECLARE_CLASS(KOI_Document_Window)
-  KOI_Document_Window *KOF_init() override;
   static ZQ_Class *KOI_exposed_class();
 };
 
@@ -117,12 +81,6 @@ class KOI_Menu_Item_Cell : public KOI_Button_Cell {
 class KOI_Pop_Up_Button_Cell : public KOI_Menu_Item_Cell {
   ZQ_DECLARE_CLASS(KOI_Pop_Up_Button_Cell)
   KOI_Pop_Up_Button_Cell *KOF_init() override;
-  static ZQ_Class *KOI_exposed_class();
-};
-
-class KOI_Alert : public KOI_Object {
-  ZQ_DECLARE_CLASS(KOI_Alert)
-  KOI_Alert *KOF_init() override;
   static ZQ_Class *KOI_exposed_class();
 };
 
@@ -159,12 +117,6 @@ class KOI_Notification : public KOI_Object {
 class KOI_Page_Layout : public KOI_Object {
   ZQ_DECLARE_CLASS(KOI_Page_Layout)
   KOI_Page_Layout *KOF_init() override;
-  static ZQ_Class *KOI_exposed_class();
-};
-
-class KOI_Screen : public KOI_Object {
-  ZQ_DECLARE_CLASS(KOI_Screen)
-  KOI_Screen *KOF_init() override;
   static ZQ_Class *KOI_exposed_class();
 };
 

@@ -245,9 +245,10 @@ KOI_Scroll_Text_View *KOI_Scroll_Text_View::KOF_init() {
   return this;
 }
 
-KOI_View *KOI_Scroll_Text_View::KOI_init_with_frame(KOT_Rectangle frame) {
-  KOI_View::KOI_init_with_frame(frame);
-  KOI_Scroll_Text_View::KOF_init();
+KOI_Scroll_Text_View *KOI_Scroll_Text_View::KOI_init_with_frame(KOT_Rectangle frame) {
+  // The scroll view's set-up runs this class's KOF_init, which makes the
+  // text and hands it over as the document view.
+  KOI_Scroll_View::KOI_init_with_frame(frame);
   document_text->KOI_update_to_frame(frame);
   return this;
 }

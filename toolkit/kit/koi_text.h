@@ -7,6 +7,7 @@
 #pragma once
 
 #include "toolkit/kit/koi_facades.h"
+#include "toolkit/kit/koi_scroll_view.h"
 
 class KOF_File;
 class KOF_String;
@@ -104,7 +105,7 @@ class KOI_Scroll_Text_View : public KOI_Scroll_View {
   KOI_Text_View *document_text = nullptr;  // owned
 
   KOI_Scroll_Text_View *KOF_init() override;
-  KOI_View *KOI_init_with_frame(KOT_Rectangle frame) override;
+  KOI_Scroll_Text_View *KOI_init_with_frame(KOT_Rectangle frame) override;
   static ZQ_Class *KOI_exposed_class();
   // The document view: the scroll view's (KOI_document_view) when it
   // answers one, else the text view made at initialisation.

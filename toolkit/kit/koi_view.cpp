@@ -124,6 +124,24 @@ void KOT_Drawing_Device_Interface::KOT_draw_view_content(ZQ_Root *) {
   need_to_overload(ZQ_SEL("KOT_draw_view_content:"), this);
 }
 
+void KOT_Drawing_Device_Interface::KOT_begin_scrolling_view_color_frame_bounds(ZQ_Root *, ZQ_Root *, KOT_Rectangle,
+                                                                               KOT_Rectangle) {
+  need_to_overload(ZQ_SEL("KOT_begin_scrolling_view:color:frame:bounds:"), this);
+}
+
+void KOT_Drawing_Device_Interface::KOT_end_scrolling_view(ZQ_Root *) {
+  need_to_overload(ZQ_SEL("KOT_end_scrolling_view:"), this);
+}
+
+void KOT_Drawing_Device_Interface::KOT_begin_overflow_block_color_frame_bounds_document_frame(
+    ZQ_Root *, ZQ_Root *, KOT_Rectangle, KOT_Rectangle, KOT_Rectangle) {
+  need_to_overload(ZQ_SEL("KOT_begin_overflow_block:color:frame:bounds:document_frame:"), this);
+}
+
+void KOT_Drawing_Device_Interface::KOT_end_overflow_block() {
+  need_to_overload(ZQ_SEL("KOT_end_overflow_block"), this);
+}
+
 void KOT_Drawing_Device_Interface::KOT_draw_image_composite_type_in_rectangle(KOI_Image *, int32_t,
                                                                               KOT_Rectangle) {
   need_to_overload(ZQ_SEL("KOT_draw_image:composite_type:in_rectangle:"), this);

@@ -36,6 +36,16 @@ class KOT_Drawing_Device_Interface : public ZQ_Root {
   virtual void KOT_begin_embedded_view_name_flags_frame_bounds(ZQ_Root *view, KOF_String *name, uint32_t flags,
                                                               KOT_Rectangle frame, KOT_Rectangle bounds);
   virtual void KOT_end_embedded_view(ZQ_Root *view);
+  // A window's content drawn over its background colour (nil: none).
+  virtual void KOT_begin_scrolling_view_color_frame_bounds(ZQ_Root *view, ZQ_Root *color, KOT_Rectangle frame,
+                                                           KOT_Rectangle bounds);
+  virtual void KOT_end_scrolling_view(ZQ_Root *view);
+  // A scrolled block: the scroll view's frame and bounds and the document
+  // view's frame (zero without a document view).
+  virtual void KOT_begin_overflow_block_color_frame_bounds_document_frame(ZQ_Root *view, ZQ_Root *color,
+                                                                          KOT_Rectangle frame, KOT_Rectangle bounds,
+                                                                          KOT_Rectangle document_frame);
+  virtual void KOT_end_overflow_block();
   // Draws a facade image (KOI_Image) scaled into the rectangle.
   virtual void KOT_draw_image_composite_type_in_rectangle(KOI_Image *image, int32_t composite,
                                                           KOT_Rectangle rectangle);

@@ -1,0 +1,67 @@
+// The alert facade and the three alert forms every library asks the user
+// through: a modal alert, a sheet that answers later through an answer
+// callback, and a sheet that blocks its caller until answered. Buttons
+// are numbered 1, 2, 3 from the first title given; an alert closed
+// without a button (or ended by the system) answers 0.
+#pragma once
+
+#include "toolkit/kit/koi_object.h"
+
+class KOF_String;
+class KOI_Window;
+class KOT_Answer_Callback;
+
+class KOI_Alert : public KOI_Object {
+  ZQ_DECLARE_CLASS(KOI_Alert)
+
+  uint32_t KOI_alert_style = 0;  // 0 warning, 1 informational, 2 critical
+  ZQ_Root *KOI_accessory_view = nullptr;  // not owned
+  uint8_t KOI_does_show_help = 0;
+  KOF_String *KOI_help_anchor = nullptr;  // owned
+  ZQ_Root *KOI_icon = nullptr;      // not owned
+  ZQ_Root *KOI_delegate = nullptr;  // not owned
+
+  KOI_Alert *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+
+  // Titles and messages are foundation strings or wide strings; nil
+  // leaves a part out (a nil button title adds no button).
+  static uint32_t KOI_run_alert_with_title_message_default_button_title_alternate_button_title_other_button_title(
+      ZQ_Root *title, ZQ_Root *message, ZQ_Root *default_title, ZQ_Root *alternate_title, ZQ_Root *other_title);
+  // Returns at once; the callback (kept until the sheet ends) receives
+  // the answer in its result code and then its action, exactly once.
+  static void
+  KOI_begin_alert_sheet_with_title_message_default_button_title_alternate_button_title_other_button_title_window_result(
+      ZQ_Root *title, ZQ_Root *message, ZQ_Root *default_title, ZQ_Root *alternate_title, ZQ_Root *other_title,
+      KOI_Window *window, KOT_Answer_Callback *callback);
+  // Returns after the sheet ended and its completion ran.
+  static uint32_t
+  KOI_run_alert_sheet_with_title_message_default_button_title_alternate_button_title_other_button_title_window(
+      ZQ_Root *title, ZQ_Root *message, ZQ_Root *default_title, ZQ_Root *alternate_title, ZQ_Root *other_title,
+      KOI_Window *window);
+  // Sheet-end handler: stores the answer in the callback, sends its
+  // action and releases the alert; without a callback nothing happens.
+  static void KOI_alert_did_end_return_code_callback(ZQ_Root *alert, int64_t code, KOT_Answer_Callback *callback);
+  // Ends the blocking sheet's modal wait.
+  static void KOI_stop_modal(ZQ_Root *object);
+  static ZQ_Root *KOI_alert_with_error(ZQ_Root *error);
+
+  virtual uint32_t KOI_run_modal() { return 0; }
+  uint32_t get_KOI_alert_style() { return KOI_alert_style; }
+  void set_KOI_alert_style(uint32_t value) { KOI_alert_style = value; }
+  ZQ_Root *get_KOI_accessory_view() { return KOI_accessory_view; }
+  void set_KOI_accessory_view(ZQ_Root *value) { KOI_accessory_view = value; }
+  uint8_t get_KOI_does_show_help() { return KOI_does_show_help; }
+  void set_KOI_does_show_help(uint8_t value) { KOI_does_show_help = value; }
+  KOF_String *get_KOI_help_anchor() { return KOI_help_anchor; }
+  void set_KOI_help_anchor(KOF_String *value);
+  ZQ_Root *get_KOI_icon() { return KOI_icon; }
+  void set_KOI_icon(ZQ_Root *value) { KOI_icon = value; }
+  ZQ_Root *get_KOI_delegate() { return KOI_delegate; }
+  void set_KOI_delegate(ZQ_Root *value) { KOI_delegate = value; }
+
+ protected:
+  ~KOI_Alert() override;
+};
+
+extern "C" void KOI_alert_class_setup(int32_t command);

@@ -1,0 +1,307 @@
+// Windows, the screen, sheets, borderless and overlay windows, alerts and
+// their answers.
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/core/zq_method.h"
+#include "platform/ui/window/zqp_alert.h"
+#include "platform/ui/window/zqp_window.h"
+#include "platform/ui/zqp_native_event.h"
+#include "platform/ui/zqp_run_loop.h"
+#include "toolkit/kit/koi_alert.h"
+#include "toolkit/kit/koi_window.h"
+#include "toolkit/kit/kot_answer_callback.h"
+#include "toolkit/kit/kot_event_record.h"
+#include "toolkit/tests/support/kot_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+// Records every answer it is sent, with the result code at that moment.
+class ZQT_Answer_Target : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Answer_Target)
+ public:
+  std::vector<uint32_t> codes;
+  std::vector<ZQ_Root *> contexts;
+  void answer(ZQ_Root *object) {
+    auto *callback = dynamic_cast<KOT_Answer_Callback *>(object);
+    codes.push_back(callback ? callback->get_KOT_result_code() : 999);
+    contexts.push_back(callback ? callback->get_KOT_context() : nullptr);
+  }
+};
+namespace {
+const ZQ_Method_Entry k_target_methods[] = {ZQ_METHOD("ZQT_answer:", &ZQT_Answer_Target::answer)};
+}  // namespace
+ZQ_DEFINE_CLASS(ZQT_Answer_Target, ZQ_Root, k_target_methods, {})
+
+// A presenter whose panel occupies the left half of the overlay, and a
+// panel whose selector manager counts dismissals.
+class ZQT_Panel : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Panel)
+ public:
+  int dismissed = 0;
+  ZQ_Root *manager() { return this; }
+  void dismiss(ZQ_Root *) { ++dismissed; }
+};
+namespace {
+const ZQ_Method_Entry k_panel_methods[] = {ZQ_METHOD("get_KOT_selector_manager", &ZQT_Panel::manager),
+                                           ZQ_METHOD("KOT_dismiss_selector:", &ZQT_Panel::dismiss)};
+}  // namespace
+ZQ_DEFINE_CLASS(ZQT_Panel, ZQ_Root, k_panel_methods, {})
+
+class ZQT_Presenter : public KOT_Selector_Presenter_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Presenter)
+ public:
+  ZQT_Panel *panel = nullptr;
+  ZQ_Root *get_KOT_presented_panel() override { return panel; }
+  ZQ_Root *KOT_hit_view_for_event(KOT_Event_Record *record) override {
+    return record && record->native_event && record->native_event->event->x < 50 ? panel : nullptr;
+  }
+};
+ZQ_DEFINE_CLASS(ZQT_Presenter, KOT_Selector_Presenter_Interface, {}, {})
+
+namespace {
+
+KOT_Platform_Window *platform_window(uint32_t mask = 15) {
+  return static_cast<KOT_Platform_Window *>(
+      (new KOT_Platform_Window)
+          ->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer({{10, 20}, {410, 320}}, mask, 2, 0));
+}
+
+TEST(Window, LevelStyleAndAnimationTables) {
+  Held<KOT_Platform_Window> w(platform_window(0xFFFF));
+  EXPECT_EQ(w->get_KOT_style_mask(), 0x400Fu);
+  const uint32_t set[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  const int32_t level[] = {0, 3, 3, 3, 24, 25, 20, 8, 101, 1000, 0};
+  const uint32_t back[] = {0, 1, 1, 1, 4, 5, 6, 7, 8, 9, 0};
+  for (size_t i = 0; i < std::size(set); ++i) {
+    w->set_KOI_window_level_type(set[i]);
+    EXPECT_EQ(w->get_KOT_platform_window()->level, level[i]) << set[i];
+    EXPECT_EQ(w->get_KOI_window_level_type(), back[i]) << set[i];
+  }
+  w->set_KOI_animation_behavior(7);
+  EXPECT_EQ(w->get_KOI_animation_behavior(), 0u);
+  w->set_KOI_animation_behavior(5);
+  EXPECT_EQ(w->get_KOI_animation_behavior(), 5u);
+  // The model window keeps the code it is given.
+  Held<KOI_Window> model((new KOI_Window)->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(
+      {{0, 0}, {10, 10}}, 0xFFFF, 2, 0));
+  model->set_KOI_window_level_type(2);
+  EXPECT_EQ(model->get_KOI_window_level_type(), 2u);
+}
+
+TEST(Window, ModelContentSizeFirstResponderAndScreen) {
+  Held<KOI_Window> w((new KOI_Window)->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(
+      {{5, 7}, {105, 57}}, 1, 2, 0));
+  EXPECT_EQ(w->get_KOI_content_view()->get_KOI_auto_resizing_mask(), 18u);
+  EXPECT_EQ(w->get_KOI_content_view()->get_KOI_window(), w.p);
+  w->KOI_update_to_content_size(300, 200);
+  const KOT_Rectangle f = w->get_KOI_content_view()->get_KOI_frame();
+  EXPECT_EQ(f.maximum.x, 300);
+  EXPECT_EQ(f.maximum.y, 200);
+  EXPECT_EQ(w->get_KOI_frame().minimum.x, 5);
+  EXPECT_EQ(w->get_KOI_frame().maximum.x, 305);
+  Held<KOI_View> willing((new KOI_View)->KOI_init_with_frame({{0, 0}, {1, 1}}));
+  EXPECT_EQ(w->KOI_update_to_first_responder(willing), 1);
+  EXPECT_EQ(w->get_KOI_first_responder(), willing.p);
+  struct Refuser : KOI_View {
+    uint8_t KOI_become_first_responder() override { return 0; }
+  };
+  Held<KOI_View> refuser((new Refuser)->KOI_init_with_frame({{0, 0}, {1, 1}}));
+  EXPECT_EQ(w->KOI_update_to_first_responder(refuser), 0);
+  EXPECT_EQ(w->get_KOI_first_responder(), willing.p);
+  EXPECT_EQ(w->KOI_update_to_first_responder(nullptr), 1);
+  EXPECT_EQ(w->get_KOI_first_responder(), w.p);
+  const KOT_Rectangle screen = KOI_Screen::KOI_main_screen()->get_KOI_frame();
+  EXPECT_EQ(screen.maximum.x, 1440);
+  EXPECT_EQ(screen.maximum.y, 900);
+}
+
+TEST(Window, KeyMainAndReleaseOnClose) {
+  Held<KOT_Platform_Window> a(platform_window());
+  a->KOI_make_key_and_order_front();
+  a->KOI_make_main_window();
+  EXPECT_TRUE(a->get_KOI_is_visible() && a->get_KOI_is_key() && a->get_KOI_is_main());
+  a->KOI_order_out();
+  EXPECT_FALSE(a->get_KOI_is_visible() || a->get_KOI_is_key());
+  KOT_Platform_Window *b = platform_window();  // releases itself when closed
+  b->KOF_retain();
+  b->KOI_close();
+  EXPECT_EQ(b->get_KOF_retain_count(), 1u);
+  b->KOF_release();
+}
+
+TEST(Window, SheetResponsesBecomeAnswers) {
+  Held<KOT_Platform_Window> parent(platform_window());
+  Held<ZQT_Answer_Target> target(new ZQT_Answer_Target);
+  target->KOF_init();
+  const int64_t responses[] = {1000, -1001, -1000, -1002, 0};
+  for (int64_t response : responses) {
+    Held<KOT_Platform_Window> sheet(platform_window());
+    parent->KOI_begin_sheet_target_action_context(sheet, target, ZQ_SEL("ZQT_answer:"), parent);
+    EXPECT_EQ(parent->get_KOI_attached_sheet(), sheet.p);
+    EXPECT_TRUE(sheet->get_KOI_is_sheet());
+    parent->KOI_end_sheet_return_code(sheet, response);
+    parent->KOI_end_sheet_return_code(sheet, response);  // already ended
+    EXPECT_EQ(parent->get_KOI_attached_sheet(), nullptr);
+  }
+  EXPECT_EQ(target->codes, (std::vector<uint32_t>{0, 2, 1, 3, 0}));
+  EXPECT_EQ(target->contexts[0], parent.p);
+  // A window that goes away ends its sheet without a button, once.
+  Held<KOT_Platform_Window> sheet(platform_window());
+  KOT_Platform_Window *short_lived = platform_window();
+  short_lived->KOI_begin_sheet_target_action_context(sheet, target, ZQ_SEL("ZQT_answer:"), nullptr);
+  EXPECT_EQ(sheet->get_KOF_retain_count(), 2u);  // kept while shown
+  short_lived->KOF_release();
+  EXPECT_EQ(target->codes.back(), 0u);
+  EXPECT_EQ(target->codes.size(), 6u);
+  EXPECT_EQ(sheet->get_KOF_retain_count(), 1u);
+  EXPECT_FALSE(sheet->get_KOI_is_sheet());
+}
+
+ZQP_Native_Event event_of(uint32_t type, double x, char32_t c = 0, uint64_t modifiers = 0) {
+  ZQP_Native_Event e;
+  e.type = type;
+  e.x = x;
+  e.modifier_flags = modifiers;
+  if (c) e.characters = e.characters_ignoring_modifiers = std::u32string(1, c);
+  return e;
+}
+
+TEST(Window, BorderlessWindowIgnoresInputAndNeverLeads) {
+  Held<KOT_Borderless_Window> w(static_cast<KOT_Borderless_Window *>(
+      (new KOT_Borderless_Window)
+          ->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer({{0, 0}, {50, 50}}, 15, 2, 0)));
+  int delivered = 0;
+  w->get_KOT_platform_window()->event_handler = [&](const ZQP_Native_Event &) { ++delivered; };
+  EXPECT_EQ(w->get_KOT_style_mask(), 0u);
+  EXPECT_EQ(w->get_KOI_window_level_type(), 1u);
+  w->KOI_make_key_and_order_front();
+  w->KOI_make_main_window();
+  EXPECT_FALSE(w->get_KOI_is_key() || w->get_KOI_is_main());
+  EXPECT_FALSE(w->get_KOI_can_become_key_window());
+  w->get_KOT_platform_window()->send_event(event_of(ZQP_EVENT_LEFT_MOUSE_DOWN, 1));
+  EXPECT_EQ(delivered, 0);
+}
+
+TEST(Window, OverlayDismissesOnOutsideClickEscapeAndCommandW) {
+  Held<ZQT_Panel> panel(new ZQT_Panel);
+  panel->KOF_init();
+  Held<ZQT_Presenter> presenter(new ZQT_Presenter);
+  presenter->KOF_init();
+  presenter->panel = panel;
+  Held<KOT_Overlay_Window> w((new KOT_Overlay_Window)->KOT_init_with_owner_size(presenter, 100, 100));
+  std::vector<uint32_t> delivered;
+  w->get_KOT_platform_window()->event_handler = [&](const ZQP_Native_Event &e) { delivered.push_back(e.type); };
+  EXPECT_FALSE(w->get_KOI_can_become_key_window());
+  w->KOT_set_presentation_mode(1);
+  EXPECT_TRUE(w->get_KOI_can_become_key_window());
+  ZQP_Window *layer = w->get_KOT_platform_window();
+  layer->send_event(event_of(ZQP_EVENT_LEFT_MOUSE_DOWN, 10));   // on the panel
+  layer->send_event(event_of(ZQP_EVENT_LEFT_MOUSE_DOWN, 80));   // outside: dismissed
+  layer->send_event(event_of(ZQP_EVENT_MOUSE_MOVED, 80));       // dropped
+  layer->send_event(event_of(ZQP_EVENT_KEY_DOWN, 0, U'w'));     // plain w: delivered
+  layer->send_event(event_of(ZQP_EVENT_KEY_DOWN, 0, U'w', ZQP_MODIFIER_COMMAND));
+  layer->send_event(event_of(ZQP_EVENT_KEY_DOWN, 0, 27));
+  EXPECT_EQ(panel->dismissed, 3);
+  EXPECT_EQ(delivered, (std::vector<uint32_t>{ZQP_EVENT_LEFT_MOUSE_DOWN, ZQP_EVENT_KEY_DOWN}));
+  Held<KOF_String> name(owned("overlay"));
+  w->KOI_update_to_registration_name(name);
+  EXPECT_EQ(w->KOI_object_with_registration_name(name), w.p);
+}
+
+class Alerts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ZQP_alert_clear_answers();
+    ZQP_alert_clear_history();
+  }
+  void TearDown() override { ZQP_alert_clear_answers(); }
+  Held<KOF_String> title{owned("Revert?")}, message{owned("Changes are lost.")};
+  Held<KOF_String> one{owned("Revert")}, two{owned("Cancel")}, three{owned("Other")};
+};
+
+TEST_F(Alerts, ModalAnswersByButtonAndClosedGivesZero) {
+  ZQP_alert_queue_answer(1);
+  EXPECT_EQ(KOI_Alert::KOI_run_alert_with_title_message_default_button_title_alternate_button_title_other_button_title(
+                title, message, nullptr, two, nullptr),
+            1u);
+  auto shown = ZQP_alert_history();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].alert.buttons, std::vector<std::string>{"Cancel"});
+  EXPECT_EQ(shown[0].alert.message_text, "Revert?");
+  EXPECT_EQ(shown[0].alert.informative_text, "Changes are lost.");
+  ZQP_alert_queue_answer(3);
+  EXPECT_EQ(KOI_Alert::KOI_run_alert_with_title_message_default_button_title_alternate_button_title_other_button_title(
+                title, message, one, two, three),
+            3u);
+  // Closed without a button, or nothing queued: 0, never the first button.
+  ZQP_alert_queue_answer(0);
+  EXPECT_EQ(KOI_Alert::KOI_run_alert_with_title_message_default_button_title_alternate_button_title_other_button_title(
+                title, message, one, two, three),
+            0u);
+  EXPECT_EQ(KOI_Alert::KOI_run_alert_with_title_message_default_button_title_alternate_button_title_other_button_title(
+                title, message, one, two, three),
+            0u);
+  Held<KOF_Widestring> wide((new KOF_Widestring)->KOF_init_from_utf8("Wide"));
+  KOI_Alert::KOI_run_alert_with_title_message_default_button_title_alternate_button_title_other_button_title(
+      wide, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(ZQP_alert_history().back().alert.message_text, "Wide");
+}
+
+TEST_F(Alerts, SheetCallbackGetsExactlyOneCallWithItsAnswer) {
+  Held<KOT_Platform_Window> window(platform_window());
+  Held<ZQT_Answer_Target> target(new ZQT_Answer_Target);
+  target->KOF_init();
+  Held<KOT_Answer_Callback> callback((new KOT_Answer_Callback)->KOT_init_with_target_action(target, ZQ_SEL("ZQT_answer:")));
+  ZQP_alert_queue_answer(3);
+  KOI_Alert::
+      KOI_begin_alert_sheet_with_title_message_default_button_title_alternate_button_title_other_button_title_window_result(
+          title, message, one, two, three, window, callback);
+  EXPECT_TRUE(target->codes.empty());  // answers later
+  EXPECT_NE(window->get_KOT_platform_window()->attached_sheet(), nullptr);  // the alert panel
+  for (int i = 0; i < 3; ++i) ZQP_Run_Loop::current().run_mode_before(ZQP_MODE_DEFAULT, 0);
+  EXPECT_EQ(target->codes, std::vector<uint32_t>{3});
+  EXPECT_EQ(callback->get_KOT_result_code(), 3u);
+  EXPECT_EQ(callback->get_KOF_retain_count(), 1u);  // the completion let go
+  // No answer queued: closed, answer 0, still exactly one call.
+  KOI_Alert::
+      KOI_begin_alert_sheet_with_title_message_default_button_title_alternate_button_title_other_button_title_window_result(
+          title, message, one, two, nullptr, window, callback);
+  for (int i = 0; i < 3; ++i) ZQP_Run_Loop::current().run_mode_before(ZQP_MODE_DEFAULT, 0);
+  EXPECT_EQ(target->codes, (std::vector<uint32_t>{3, 0}));
+  EXPECT_TRUE(ZQP_alert_history().back().as_sheet);
+}
+
+TEST_F(Alerts, BlockingSheetReturnsAfterItsCompletionAndNeverHangs) {
+  Held<KOT_Platform_Window> window(platform_window());
+  ZQP_alert_queue_answer(2);
+  EXPECT_EQ(KOI_Alert::
+                KOI_run_alert_sheet_with_title_message_default_button_title_alternate_button_title_other_button_title_window(
+                    title, message, one, two, nullptr, window),
+            2u);
+  EXPECT_EQ(window->get_KOI_attached_sheet(), nullptr);
+  EXPECT_EQ(ZQP_alert_history().size(), 1u);  // recorded by the completion before returning
+  EXPECT_EQ(KOI_Alert::
+                KOI_run_alert_sheet_with_title_message_default_button_title_alternate_button_title_other_button_title_window(
+                    title, message, one, two, nullptr, window),
+            0u);
+  // A model window has no layer window: the sheet ends closed.
+  Held<KOI_Window> model((new KOI_Window)->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(
+      {{0, 0}, {10, 10}}, 1, 2, 0));
+  ZQP_alert_queue_answer(1);
+  EXPECT_EQ(KOI_Alert::
+                KOI_run_alert_sheet_with_title_message_default_button_title_alternate_button_title_other_button_title_window(
+                    title, nullptr, one, nullptr, nullptr, model),
+            0u);
+}
+
+TEST(AnswerCodes, SheetAndAlertTables) {
+  EXPECT_EQ(KOT_answer_of_sheet_response(1000), 0u);
+  EXPECT_EQ(KOT_answer_of_sheet_response(-1001), 2u);
+  EXPECT_EQ(KOT_answer_of_alert_response(1002), 3u);
+  EXPECT_EQ(KOT_answer_of_alert_response(-1000), 0u);
+  EXPECT_EQ(KOT_answer_of_alert_response(999), 0u);
+}
+
+}  // namespace
