@@ -91,7 +91,7 @@ class ImageLoading : public testing::Test {
   std::string write(const std::string &name, const std::vector<uint8_t> &data) {
     std::string path = folder + "/" + name;
     FILE *f = fopen(path.c_str(), "wb");
-    fwrite(data.data(), 1, data.size(), f);
+    if (!data.empty()) fwrite(data.data(), 1, data.size(), f);
     fclose(f);
     return path;
   }
