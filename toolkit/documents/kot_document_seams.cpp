@@ -3,9 +3,13 @@
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/coding/kot_once.h"
+#include "toolkit/kit/koi_alert.h"
 #include "toolkit/kit/koi_image.h"
+#include "toolkit/kit/koi_window.h"
+#include "toolkit/kit/kot_answer_callback.h"
 
 #include <atomic>
 
@@ -44,13 +48,16 @@ const ZQ_Method_Entry k_alert_methods[] = {
 }  // namespace
 
 ZQ_DEFINE_CLASS(KOT_Alert_Sheet_Interface, ZQ_Root, k_alert_methods, {})
+ZQ_DEFINE_CLASS(KOT_Kit_Alert_Sheet, KOT_Alert_Sheet_Interface, {}, {})
 ZQ_DEFINE_CLASS(KOT_Save_Panel_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(KOT_Settings_Window_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(KOT_Document_Titles_Interface, ZQ_Root, {}, {})
 
 extern "C" void KOT_document_seams_class_setup(int32_t mode) {
   if (mode != 1) return;
-  KOT_run_once(seams_once, [] {});
+  KOT_run_once(seams_once, [] {
+    if (!alert_class) alert_class = KOT_Kit_Alert_Sheet::KOF_class_record();
+  });
 }
 
 uint8_t KOT_bytes_are_image(const uint8_t *bytes, uint64_t length) {
@@ -76,6 +83,17 @@ uint32_t KOT_Alert_Sheet_Interface::
                    "other_button_title:window:result:");
   return 0;
 }
+uint32_t KOT_Kit_Alert_Sheet::
+    KOI_begin_alert_sheet_with_title_message_default_button_title_alternate_button_title_other_button_title_window_result(
+        KOF_String *title, KOF_String *message, KOF_String *default_title, KOF_String *alternate_title,
+        KOF_String *other_title, ZQ_Root *window, ZQ_Root *result) {
+  KOI_Alert::
+      KOI_begin_alert_sheet_with_title_message_default_button_title_alternate_button_title_other_button_title_window_result(
+          title, message, default_title, alternate_title, other_title, dynamic_cast<KOI_Window *>(window),
+          dynamic_cast<KOT_Answer_Callback *>(result));
+  return 1;
+}
+
 KOT_Alert_Sheet_Interface *KOT_Alert_Sheet_Interface::KOT_shared_alert_sheet() {
   static KOT_Alert_Sheet_Interface *shared = nullptr;
   static ZQ_Class *made_of = nullptr;

@@ -55,6 +55,17 @@ class KOT_Alert_Sheet_Interface : public ZQ_Root {
   static void set_KOT_implementation_class(ZQ_Class *cls);
 };
 
+// The kit's alert as the documents' sheet maker: the window must be a
+// KOI_Window and the result, when given, a KOT_Answer_Callback. The
+// start-up registers it as the implementation class.
+class KOT_Kit_Alert_Sheet : public KOT_Alert_Sheet_Interface {
+  ZQ_DECLARE_CLASS(KOT_Kit_Alert_Sheet)
+  uint32_t
+  KOI_begin_alert_sheet_with_title_message_default_button_title_alternate_button_title_other_button_title_window_result(
+      KOF_String *title, KOF_String *message, KOF_String *default_title, KOF_String *alternate_title,
+      KOF_String *other_title, ZQ_Root *window, ZQ_Root *result) override;
+};
+
 // ---- Save panel (the open and save panels) ----
 class KOT_Save_Panel_Interface : public ZQ_Root {
   ZQ_DECLARE_CLASS(KOT_Save_Panel_Interface)
