@@ -15,8 +15,8 @@ const std::vector<std::string_view> &table() {
   static std::once_flag once;
   static std::vector<std::string_view> names;
   std::call_once(once, [] {
-#define KOM_PUBLIC_CLASS(name) names.emplace_back(#name);
-#include "script/session/kom_public_class_names.def"
+#define KOM_PUBLIC_CLASS(script_word, class_name) names.emplace_back(#class_name);
+#include "script/core/kom_public_class_names.def"
 #undef KOM_PUBLIC_CLASS
     std::sort(names.begin(), names.end());
   });

@@ -14,6 +14,7 @@
 #include "script/core/xbi_context.h"
 #include "script/parser/kos_method_call.h"
 #include "script/session/kom_global.h"
+#include "script/session/kom_public_classes.h"
 #include "script/tests/support/kom_test_doubles.h"
 
 #include <cstring>
@@ -265,6 +266,14 @@ TEST(MethodCalls, ScriptClassNamesAndProtectiveSecurity) {
   EXPECT_TRUE(listed);
   EXPECT_EQ(KOS_Method_Call::KOS_script_class_named("Send_Target", 11, &listed), nullptr);
   EXPECT_FALSE(listed);
+  // The engine's public-class table is the same list, by class name.
+  EXPECT_EQ(KOM_public_class_name_count(), KOS_SCRIPT_CLASS_COUNT);
+  for (const char *name : {"ZQPUBLIC_Graphic", "ZQPUBLIC_Widestring", "ZQPUBLIC_Adapter"}) {
+    Held<KOF_String> text(zq_string(name));
+    EXPECT_TRUE(KOM_is_public_class_name(text.p)) << name;
+  }
+  Held<KOF_String> script_word(zq_string("Graphic"));
+  EXPECT_FALSE(KOM_is_public_class_name(script_word.p));
   EXPECT_EQ(KOS_Method_Call::KOS_script_method_index("register:withName:", 18), 3);
   EXPECT_EQ(KOS_Method_Call::KOS_script_method_index("append:", 7), -1);
 
