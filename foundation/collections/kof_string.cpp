@@ -55,6 +55,10 @@ struct String_Traits {
     auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     while (start < end && space(t[start])) ++start;
     while (end > start && space(t[end - 1])) --end;
+    if (end - start == 2 && t[start] == '{' && t[start + 1] == '}') {  // the empty string
+      out->clear();
+      return true;
+    }
     if (end - start < 2 || t[start] != '"' || t[end - 1] != '"') return false;
     std::vector<T> characters;
     characters.reserve(end - start - 2);
