@@ -38,7 +38,7 @@
 namespace {
 
 int g_repeats = 5;
-volatile uint64_t g_sink = 0;
+uint64_t g_sink = 0;
 
 // The best of `g_repeats` runs of `work`, in milliseconds.
 double best_ms(const std::function<void()> &work) {
@@ -120,7 +120,7 @@ ZQB_Node *make_tree(int level, std::mt19937_64 &random) {
     node->children = (new KOF_Object_Array)->KOF_init();
     for (int i = 0; i < k_branching[level]; ++i) {
       ZQB_Node *child = make_tree(level + 1, random);
-      node->children->KOF_append_element(child);
+      KOF_object_array_append(node->children, child);
       child->KOF_release();
     }
   }
@@ -467,5 +467,6 @@ int main(int argc, char **argv) {
   sort_rows();
   append_rows();
   inflate_rows();
-  return g_sink == 42 ? 1 : 0;
+  std::printf("(checksum %llu)\n", static_cast<unsigned long long>(g_sink));
+  return 0;
 }
