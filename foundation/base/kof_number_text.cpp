@@ -2,10 +2,38 @@
 
 #include "foundation/base/kof_c_locale.h"
 
+#include <charconv>
+#include <cstring>
+
 namespace {
 
 // Writes the digits of `value` in `base` (most significant first) and a NUL.
 char *write_digits(char *buffer, uint64_t value, unsigned base) {
+  if (base == 10) {
+    // Two digits a step from a pair table (the decimal writers are hot).
+    static const char k_pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    char reversed[24];
+    char *r = reversed + sizeof reversed;
+    while (value >= 100) {
+      unsigned pair = unsigned(value % 100);
+      value /= 100;
+      *--r = k_pairs[2 * pair + 1];
+      *--r = k_pairs[2 * pair];
+    }
+    if (value >= 10) {
+      *--r = k_pairs[2 * value + 1];
+      *--r = k_pairs[2 * value];
+    } else {
+      *--r = char('0' + value);
+    }
+    size_t n = size_t(reversed + sizeof reversed - r);
+    std::memcpy(buffer, r, n);
+    buffer[n] = 0;
+    return buffer + n;
+  }
   static const char k_digits[] = "0123456789abcdef";
   char reversed[24];
   unsigned n = 0;
@@ -124,8 +152,13 @@ double percent_value(double value) {
 // The exponent form of printf ("%-.*e") with the mantissa's zeros trimmed.
 char *exponent_text(char *buffer, int decimals, double value) {
   char scratch[64];
-  int n = ZQ_format_c_locale(scratch, sizeof scratch, "%-.*e", decimals, value);
-  if (n < 0 || size_t(n) >= sizeof scratch) return write_text(buffer, "Err");
+  // to_chars writes what printf's "%.*e" writes (the same digits, the
+  // exponent's sign and at least two exponent digits), without a locale.
+  std::to_chars_result written =
+      std::to_chars(scratch, scratch + sizeof scratch - 1, value, std::chars_format::scientific, decimals);
+  if (written.ec != std::errc()) return write_text(buffer, "Err");
+  int n = int(written.ptr - scratch);
+  *written.ptr = 0;
   char *e = std::strchr(scratch, 'e');
   size_t mantissa = e ? size_t(e - scratch) : size_t(n);
   size_t kept = trim_decimals(scratch, mantissa);
@@ -456,7 +489,39 @@ bool negative_text(const char *text, uint32_t length) {
 
 }  // namespace
 
+namespace {
+
+// The common decimal forms ([space][sign]digits[.digits][e[sign]digits])
+// through from_chars, which rounds as strtod does and needs neither a copy
+// nor a locale. Anything else (hexadecimal, inf, nan, out of range, a
+// lone point) answers 0 and goes the general way.
+template <class Real>
+uint32_t decimal_from_chars(const char *text, uint32_t length, Real *value) {
+  if (!text) return 0;
+  uint32_t i = 0;
+  while (i < length && is_c_space(text[i])) ++i;
+  bool negative = false;
+  if (i < length && (text[i] == '-' || text[i] == '+')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  if (i >= length) return 0;
+  char first = text[i];
+  if (!((first >= '0' && first <= '9') || first == '.')) return 0;
+  if (first == '0' && i + 1 < length && (text[i + 1] == 'x' || text[i + 1] == 'X')) return 0;
+  Real v = 0;
+  std::from_chars_result read = std::from_chars(text + i, text + length, v, std::chars_format::general);
+  if (read.ec != std::errc()) return 0;
+  // strtod would read on into a hexadecimal or special form only after
+  // "0x", "inf" or "nan", excluded above; the characters read are the same.
+  if (value) *value = negative ? -v : v;
+  return uint32_t(read.ptr - text);
+}
+
+}  // namespace
+
 extern "C" uint32_t KOF_double_from_text(const char *text, uint32_t length, double *value) {
+  if (uint32_t used = decimal_from_chars(text, length, value)) return used;
   double v = 0;
   uint32_t used = parse(text, length, [&](const char *s, char **end) { v = strtod_l(s, end, KOF_c_locale()); });
   if (used && value) *value = v;
@@ -464,6 +529,7 @@ extern "C" uint32_t KOF_double_from_text(const char *text, uint32_t length, doub
 }
 
 extern "C" uint32_t KOF_float_from_text(const char *text, uint32_t length, float *value) {
+  if (uint32_t used = decimal_from_chars(text, length, value)) return used;
   float v = 0;
   uint32_t used = parse(text, length, [&](const char *s, char **end) { v = strtof_l(s, end, KOF_c_locale()); });
   if (used && value) *value = v;

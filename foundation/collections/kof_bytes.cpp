@@ -16,6 +16,11 @@ struct Bytes_Traits {
   static void write_text(KOF_String *text, const T *e, uint32_t count) {
     zq_collection::write_number_text(text, e, count, 6, KOF_unsigned_to_hex_text);
   }
+  static bool read_text(const char *t, uint32_t n, std::vector<T> *out) {
+    return zq_collection::read_number_text(t, n, out, [](const char *c, uint32_t k, T *v) {
+      return zq_collection::read_unsigned_element(c, k, v, 16, 0xFF);
+    });
+  }
 };
 
 }  // namespace

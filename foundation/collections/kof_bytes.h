@@ -32,7 +32,17 @@ typedef KOF_Min_Max<uint8_t> KOF_Bytes_Min_Max;
 extern "C" {
 // Appends one element without dispatch. A link is refused with a message on
 // standard error; a full array grows to 16, then doubles.
-void KOF_bytes_append(KOF_Bytes *array, uint8_t value);
+void KOF_bytes_append_growing(KOF_Bytes *array, uint8_t value);
 // Set-up entry of the module; there is nothing to build.
 void KOF_bytes_class_setup(int32_t mode);
+}
+
+// The common case inline (room left, own storage); the call out of line
+// only grows, or refuses a link.
+inline void KOF_bytes_append(KOF_Bytes *array, uint8_t value) {
+  if (array && array->length < array->capacity && array->storage_mode <= KOF_STORAGE_LAST_OWNED_MODE) {
+    array->elements[array->length++] = value;
+    return;
+  }
+  KOF_bytes_append_growing(array, value);
 }

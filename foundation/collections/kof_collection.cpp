@@ -3,6 +3,7 @@
 #include "foundation/collections/internal/kof_collection_algorithms.h"
 #include "foundation/core/zq_method.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace zq_collection {
@@ -185,3 +186,10 @@ void KOF_Collection::KOF_reserved_collection_operation(ZQ_Root *) {
 }
 
 extern "C" void KOF_collection_class_setup(int32_t) {}
+
+namespace {
+std::atomic<uint64_t> list_memory_budget{256ull << 20};
+}
+
+extern "C" void KOF_set_list_memory_budget(uint64_t bytes) { list_memory_budget = bytes; }
+extern "C" uint64_t KOF_get_list_memory_budget(void) { return list_memory_budget; }

@@ -39,6 +39,18 @@ struct KOF_Min_Max {
 
 class KOF_Unsigned_Array_Implementation;
 
+extern "C" {
+// The memory budget of one list read from binary contents (default
+// 256 MiB): the record's bytes plus KOF_LIST_ELEMENT_OVERHEAD for each
+// element object. A list that would pass it is refused with a report
+// before anything is made, so a small record of many empty elements
+// cannot cost a hundred times its size.
+void KOF_set_list_memory_budget(uint64_t bytes);
+uint64_t KOF_get_list_memory_budget(void);
+}
+// An element object of a list, its slot and the allocator's share.
+constexpr uint64_t KOF_LIST_ELEMENT_OVERHEAD = 128;
+
 class KOF_Collection : public ZQ_Root {
   ZQ_DECLARE_CLASS(KOF_Collection)
 
@@ -121,6 +133,9 @@ class KOF_Collection : public ZQ_Root {
   // not fit the bytes given).
   virtual uint32_t KOF_decode_binary_contents_swap(KOF_String *bytes, uint8_t swap);
   virtual uint32_t KOF_decode_text_contents(KOF_String *text);
+  // Whether KOF_decode_text_contents reads back exactly what
+  // KOF_write_text_contents_to writes (archives then need nothing more).
+  virtual uint8_t KOF_reads_text_contents() const { return 0; }
 
   // ---- Keyed coding (the collections have no key table of their own) ----
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;

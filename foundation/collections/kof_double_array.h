@@ -35,8 +35,18 @@ typedef KOF_Min_Max<double> KOF_Double_Min_Max;
 
 extern "C" {
 // Appends one element without dispatch (see KOF_bytes_append).
-void KOF_double_array_append(KOF_Double_Array *array, double value);
+void KOF_double_array_append_growing(KOF_Double_Array *array, double value);
 // 0 accepted (below 100), 1 accepted with a warning (100 to 199), 2 rejected.
 uint32_t KOF_validation_severity(uint32_t status);
 void KOF_double_array_class_setup(int32_t mode);
+}
+
+// The common case inline (room left, own storage); the call out of line
+// only grows, or refuses a link.
+inline void KOF_double_array_append(KOF_Double_Array *array, double value) {
+  if (array && array->length < array->capacity && array->storage_mode <= KOF_STORAGE_LAST_OWNED_MODE) {
+    array->elements[array->length++] = value;
+    return;
+  }
+  KOF_double_array_append_growing(array, value);
 }

@@ -35,6 +35,16 @@ typedef KOF_Min_Max<float> KOF_Float_Min_Max;
 
 extern "C" {
 // Appends one element without dispatch (see KOF_bytes_append).
-void KOF_float_array_append(KOF_Float_Array *array, float value);
+void KOF_float_array_append_growing(KOF_Float_Array *array, float value);
 void KOF_float_array_class_setup(int32_t mode);
+}
+
+// The common case inline (room left, own storage); the call out of line
+// only grows, or refuses a link.
+inline void KOF_float_array_append(KOF_Float_Array *array, float value) {
+  if (array && array->length < array->capacity && array->storage_mode <= KOF_STORAGE_LAST_OWNED_MODE) {
+    array->elements[array->length++] = value;
+    return;
+  }
+  KOF_float_array_append_growing(array, value);
 }

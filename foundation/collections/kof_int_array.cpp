@@ -14,6 +14,15 @@ struct Int_Traits {
   static void write_text(KOF_String *text, const T *e, uint32_t count) {
     zq_collection::write_number_text(text, e, count, 13, KOF_int_to_text);
   }
+  static bool read_text(const char *t, uint32_t n, std::vector<T> *out) {
+    return zq_collection::read_number_text(t, n, out, [](const char *c, uint32_t k, T *v) {
+      int64_t value = 0;
+      if (KOF_long_from_text_base(c, k, &value, 10) != k || value < INT32_MIN || value > INT32_MAX)
+        return false;
+      *v = T(value);
+      return true;
+    });
+  }
 };
 
 }  // namespace

@@ -41,6 +41,16 @@ typedef KOF_Min_Max<int32_t> KOF_Int_Min_Max;
 
 extern "C" {
 // Appends one element without dispatch (see KOF_bytes_append).
-void KOF_int_array_append(KOF_Int_Array *array, int32_t value);
+void KOF_int_array_append_growing(KOF_Int_Array *array, int32_t value);
 void KOF_int_array_class_setup(int32_t mode);
+}
+
+// The common case inline (room left, own storage); the call out of line
+// only grows, or refuses a link.
+inline void KOF_int_array_append(KOF_Int_Array *array, int32_t value) {
+  if (array && array->length < array->capacity && array->storage_mode <= KOF_STORAGE_LAST_OWNED_MODE) {
+    array->elements[array->length++] = value;
+    return;
+  }
+  KOF_int_array_append_growing(array, value);
 }

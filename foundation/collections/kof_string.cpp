@@ -47,6 +47,29 @@ struct String_Traits {
     *out++ = '"';
     text->set_KOF_length(uint32_t(out - text->characters));
   }
+  // Reads back what write_text writes: a double quote, the characters with
+  // a backslash before each double quote, a double quote (white space
+  // around it allowed).
+  static bool read_text(const char *t, uint32_t n, std::vector<T> *out) {
+    uint32_t start = 0, end = n;
+    auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (start < end && space(t[start])) ++start;
+    while (end > start && space(t[end - 1])) --end;
+    if (end - start == 2 && t[start] == '{' && t[start + 1] == '}') {  // the empty string
+      out->clear();
+      return true;
+    }
+    if (end - start < 2 || t[start] != '"' || t[end - 1] != '"') return false;
+    std::vector<T> characters;
+    characters.reserve(end - start - 2);
+    for (uint32_t i = start + 1; i + 1 < end; ++i) {
+      if (t[i] == '\\' && i + 2 < end && t[i + 1] == '"') ++i;
+      else if (t[i] == '"') return false;  // a quote the writer would have marked
+      characters.push_back(t[i]);
+    }
+    out->swap(characters);
+    return true;
+  }
 };
 
 int fold(char c) {

@@ -117,8 +117,18 @@ typedef KOF_Min_Max<char> KOF_String_Min_Max;
 
 extern "C" {
 // Appends one character without dispatch (see KOF_bytes_append).
-void KOF_string_append(KOF_String *string, char value);
+void KOF_string_append_growing(KOF_String *string, char value);
 void KOF_string_class_setup(int32_t mode);
+}
+
+// The common case inline (room left, own storage); the call out of line
+// only grows, or refuses a link.
+inline void KOF_string_append(KOF_String *string, char value) {
+  if (string && string->length < string->capacity && string->storage_mode <= KOF_STORAGE_LAST_OWNED_MODE) {
+    string->characters[string->length++] = value;
+    return;
+  }
+  KOF_string_append_growing(string, value);
 }
 
 // The current user's home folder: $HOME when set, else the password entry's;

@@ -16,6 +16,11 @@ struct Unsigned_Traits {
   static void write_text(KOF_String *text, const T *e, uint32_t count) {
     zq_collection::write_number_text(text, e, count, 12, QC_pretty_format_unsigned);
   }
+  static bool read_text(const char *t, uint32_t n, std::vector<T> *out) {
+    return zq_collection::read_number_text(t, n, out, [](const char *c, uint32_t k, T *v) {
+      return zq_collection::read_unsigned_element(c, k, v, 10, 0xFFFFFFFFu);
+    });
+  }
 };
 
 }  // namespace

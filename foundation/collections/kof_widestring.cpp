@@ -19,6 +19,11 @@ struct Widestring_Traits {
   static void write_text(KOF_String *text, const T *e, uint32_t count) {
     zq_collection::write_number_text(text, e, count, 10, KOF_unsigned_to_hex_text, 2);
   }
+  static bool read_text(const char *t, uint32_t n, std::vector<T> *out) {
+    return zq_collection::read_number_text(t, n, out, [](const char *c, uint32_t k, T *v) {
+      return zq_collection::read_unsigned_element(c, k, v, 16, 0xFFFFFFFFu);
+    });
+  }
 };
 
 // Each byte read as signed and stored as its 32-bit sign extension.

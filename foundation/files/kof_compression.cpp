@@ -5,6 +5,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -65,12 +66,30 @@ int32_t compress_into(const void *source, uint32_t count, Target *target) {
   return Z_OK;
 }
 
-// The output grows only with what zlib actually produces from the input,
-// chunk by chunk; nothing in the stream sizes an allocation. Appending more
-// than `maximum` bytes ends the work with Z_BUF_ERROR.
+// The target's free storage at its end, and the committing of bytes
+// written there (either kind of target).
+char *free_tail(KOF_String *target) { return target->characters + target->length; }
+unsigned char *free_tail(KOF_Bytes *target) { return target->elements + target->length; }
+
+// Makes room for `room` more elements; false when the target cannot take
+// them (a link, a length past 32 bits, or no memory).
+template <class Target>
+bool make_room(Target *target, uint64_t room) {
+  if (target->KOF_is_link()) return false;
+  if (room > 0xFFFFFFFFu - target->length) return false;
+  target->KOF_ensure_capacity_for_more(uint32_t(room));
+  return target->capacity >= target->length + room;
+}
+
+// Inflates straight into the target's storage: one call when `expected`
+// (the inflated size, 0 when unknown) is right; otherwise the room doubles
+// from what the input suggests. The room is taken only as zlib fills it,
+// and never past `maximum` + 1, so nothing in the stream sizes an
+// allocation beyond the cap. Appending more than `maximum` bytes ends the
+// work with Z_BUF_ERROR.
 template <class Target>
 int32_t decompress_into(const uint8_t *source, uint32_t count, Target *target,
-                        uint64_t maximum = UINT64_MAX) {
+                        uint64_t maximum = UINT64_MAX, uint64_t expected = 0) {
   uint64_t appended = 0;
   if (count == 0) return Z_OK;
   z_stream stream{};
@@ -79,12 +98,18 @@ int32_t decompress_into(const uint8_t *source, uint32_t count, Target *target,
     std::fputs("decompress error: stream is not OK.\n", stderr);
     return status;
   }
-  unsigned char chunk[k_chunk];
   stream.next_in = const_cast<Bytef *>(source);
   stream.avail_in = count;
-  do {
-    stream.next_out = chunk;
-    stream.avail_out = k_chunk;
+  uint64_t room = expected ? expected : std::max<uint64_t>(k_chunk, uint64_t(count) * 4);
+  for (;;) {
+    if (maximum != UINT64_MAX && room > maximum - appended + 1) room = maximum - appended + 1;
+    if (room > 0x40000000u) room = 0x40000000u;  // one call of zlib's output at most
+    if (!make_room(target, room)) {
+      inflateEnd(&stream);
+      return Z_MEM_ERROR;
+    }
+    stream.next_out = reinterpret_cast<Bytef *>(free_tail(target));
+    stream.avail_out = uInt(room);
     status = inflate(&stream, Z_NO_FLUSH);
     switch (status) {
       case Z_STREAM_ERROR:
@@ -101,17 +126,17 @@ int32_t decompress_into(const uint8_t *source, uint32_t count, Target *target,
       default:
         break;
     }
-    uint32_t produced = k_chunk - stream.avail_out;
+    uint32_t produced = uint32_t(room - stream.avail_out);
     appended += produced;
+    target->length += produced;
     if (appended > maximum) {
+      target->length -= uint32_t(appended - maximum);  // nothing past the cap is kept
       inflateEnd(&stream);
       return Z_BUF_ERROR;
     }
-    if (!append_chunk(target, chunk, produced)) {
-      inflateEnd(&stream);
-      return Z_MEM_ERROR;
-    }
-  } while (stream.avail_out == 0 && status != Z_STREAM_END);
+    if (status == Z_STREAM_END || stream.avail_out != 0) break;
+    room = std::max<uint64_t>(room, target->length);  // doubling
+  }
   inflateEnd(&stream);
   return status == Z_STREAM_END ? Z_OK : Z_DATA_ERROR;
 }
@@ -144,6 +169,13 @@ int32_t KOF_decompress_string_to_string_capped(KOF_String_Implementation *source
   if (start >= source->length) return Z_OK;
   return decompress_into(reinterpret_cast<const uint8_t *>(source->characters) + start,
                          source->length - start, target, maximum);
+}
+
+int32_t KOF_decompress_string_to_string_sized(KOF_String_Implementation *source, uint32_t start,
+                                              KOF_String *target, uint32_t size) {
+  if (start >= source->length) return Z_OK;
+  return decompress_into(reinterpret_cast<const uint8_t *>(source->characters) + start,
+                         source->length - start, target, UINT64_MAX, size ? uint64_t(size) + 1 : 0);
 }
 
 int32_t KOF_decompress_bytes_to_string(KOF_Bytes_Implementation *source, uint32_t start,

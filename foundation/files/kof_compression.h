@@ -29,6 +29,11 @@ int32_t KOF_decompress_string_to_string(KOF_String_Implementation *source, uint3
 // expanded bytes would pass `maximum`.
 int32_t KOF_decompress_string_to_string_capped(KOF_String_Implementation *source, uint32_t start,
                                                KOF_String *target, uint64_t maximum);
+// The same when the expanded size is known: the target takes room for it
+// once and the stream is inflated in one call (a stream that holds more
+// still reads whole, the room then doubling).
+int32_t KOF_decompress_string_to_string_sized(KOF_String_Implementation *source, uint32_t start,
+                                              KOF_String *target, uint32_t size);
 int32_t KOF_decompress_bytes_to_string(KOF_Bytes_Implementation *source, uint32_t start,
                                        KOF_String *target);
 int32_t KOF_decompress_bytes_to_bytes(KOF_Bytes_Implementation *source, KOF_Bytes *target);

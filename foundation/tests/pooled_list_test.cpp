@@ -243,6 +243,35 @@ TEST(Pooled_Lists, CutOrLyingCountsAreRefusedAndLeaveTheListAlone) {
   EXPECT_EQ(wide->KOF_decode_binary_contents_swap(exact(short_wide), 0), 0u);
 }
 
+// Many empty elements in few bytes are charged to the list budget: a
+// record whose element objects would pass it is refused before any is made,
+// and one within it reads whole.
+TEST(Pooled_Lists, ElementObjectsAreChargedToTheListBudget) {
+  Quiet quiet;
+  uint64_t saved = KOF_get_list_memory_budget();
+  struct Case {
+    uint32_t empty_elements;
+    uint64_t budget;
+    bool reads;
+  };
+  const Case cases[] = {
+      {1000, 1000 * KOF_LIST_ELEMENT_OVERHEAD + 4004, true},
+      {1000, 1000 * KOF_LIST_ELEMENT_OVERHEAD, false},  // the record's bytes count too
+      {1000, 1000, false},
+      {4u << 20, 256ull << 20, false},  // 16 MB of empty names, default budget
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.empty_elements);
+    KOF_set_list_memory_budget(c.budget);
+    std::vector<uint8_t> record(4 + size_t(c.empty_elements) * 4, 0);
+    std::memcpy(record.data(), &c.empty_elements, 4);
+    auto list = strings({"keep"});
+    EXPECT_EQ(list->KOF_decode_binary_contents_swap(exact(record), 0), c.reads ? record.size() : 0u);
+    EXPECT_EQ(list->length, c.reads ? c.empty_elements : 1u);
+  }
+  KOF_set_list_memory_budget(saved);
+}
+
 // ---- Wide-string and byte-array lists ----------------------------------------------------
 
 TEST(Widestring_List, PoolsOrdersAndFinds) {

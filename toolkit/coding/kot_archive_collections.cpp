@@ -172,8 +172,10 @@ void KOT_Dictionary_Coder::KOF_encode_collection(KOF_Collection *collection) {
         ->KOF_append_characters_length(scratch->characters, scratch->length);
   else
     put_text(scratch->characters, scratch->length, KOT_archive_contents_key());
-  // Value arrays read their own text back exactly: nothing more is needed.
-  if (collection->KOF_is_kind_of_class(KOG_Value_Array::KOF_class_record())) {
+  // Collections that read their own text back exactly need nothing more;
+  // the exact binary contents follow only for those that cannot.
+  if (collection->KOF_reads_text_contents() ||
+      collection->KOF_is_kind_of_class(KOG_Value_Array::KOF_class_record())) {
     scratch->KOF_release();
     return;
   }

@@ -144,23 +144,68 @@ uint32_t first_index_of_key(const KOT_Dictionary_Coder *coder, KOF_String *key) 
   return KOF_NOT_FOUND;
 }
 
-// Appends the parsed pairs to a coder's lists.
-class Coder_Sink : public KOT_Text_Parse_Sink {
+}  // namespace
+
+// A text read's bracket pairs and value places (see the header).
+struct KOT_Dictionary_Coder::Text_Read_State {
+  // The brackets of the text this coder read as the root of a text read.
+  KOT_Bracket_Table own_table;
+  // The table the current read uses (own_table, or the root's), and where
+  // the text read lies in the table's text.
+  const KOT_Bracket_Table *table = nullptr;
+  size_t base = 0;
+  // Set by the coder one level up for the next read: its table and where
+  // the value handed down lies in it.
+  const KOT_Bracket_Table *handed_table = nullptr;
+  size_t handed_base = 0;
+  // Where each value read lies in the table's text; valid while the pairs
+  // are those the read made (pair_count of them).
+  std::vector<size_t> value_places;
+  uint32_t pair_count = 0;
+};
+
+KOT_Dictionary_Coder::Text_Read_State &KOT_Dictionary_Coder::text_state() {
+  if (!text_state_) text_state_ = new Text_Read_State();
+  return *text_state_;
+}
+
+// Appends the parsed pairs to a coder's lists, with the place of each
+// value; closing brackets come from the read's bracket table. (Named for
+// the coder's friend declaration.)
+class KOT_Coder_Text_Sink : public KOT_Text_Parse_Sink {
  public:
-  explicit Coder_Sink(KOT_Dictionary_Coder *coder) : coder_(coder) {}
+  explicit KOT_Coder_Text_Sink(KOT_Dictionary_Coder *coder, const char *text = nullptr)
+      : coder_(coder), text_(text) {}
   void KOT_text_entry(const char *key, size_t key_length, const char *value,
                       size_t value_length) override {
     KOF_String *v = coder_->KOT_append_key_characters(key, static_cast<uint32_t>(key_length));
     append(v, value, value_length);
+    if (text_ && coder_->text_state_) {
+      KOT_Dictionary_Coder::Text_Read_State &state = *coder_->text_state_;
+      state.value_places.push_back(state.base + static_cast<size_t>(value - text_));
+    }
   }
   void KOT_text_print(const char *characters, size_t length) override {
     KOF_Stream::get_KOF_shared_stream()->KOF_print_characters(
         KOF_C_String{characters, static_cast<uint32_t>(length)});
   }
+  size_t KOT_text_closing_bracket(const char *text, size_t length, size_t open) override {
+    if (text == text_ && coder_->text_state_ && coder_->text_state_->table) {
+      const KOT_Dictionary_Coder::Text_Read_State &state = *coder_->text_state_;
+      size_t close = state.table->KOT_closing_after(state.base + open);
+      if (close == KOT_TEXT_NONE) return close;
+      if (close != KOT_TEXT_UNKNOWN && close > state.base && close - state.base <= length)
+        return close - state.base;
+    }
+    return KOT_find_closing_bracket(text, length, open);
+  }
 
  private:
   KOT_Dictionary_Coder *coder_;
+  const char *text_;
 };
+
+namespace {
 
 const char k_binary_header_text[] = "KOTXXXXXX External Binary Format";
 
@@ -251,6 +296,7 @@ KOT_Dictionary_Coder::KOT_init_with_level_document_owner_object_names_named_obje
 }
 
 KOT_Dictionary_Coder::~KOT_Dictionary_Coder() {
+  delete text_state_;
   ZQ_RELEASE(nested_coder);
   ZQ_RELEASE(encoding);
   ZQ_RELEASE(keys);
@@ -363,6 +409,11 @@ KOF_String *KOT_Dictionary_Coder::KOT_append_key(KOF_String *key) {
 }
 
 void KOT_Dictionary_Coder::KOT_remove_all_pairs() {
+  if (text_state_) {  // the value places no longer describe the pairs
+    text_state_->table = nullptr;
+    text_state_->value_places.clear();
+    text_state_->pair_count = 0;
+  }
   if (keys) keys->KOF_remove_all_elements();
   if (values) values->KOF_remove_all_elements();
 }
@@ -905,9 +956,13 @@ void KOT_Dictionary_Coder::KOF_encode_object_for_key(ZQ_Root *object, KOF_String
   if (level + 1 >= KOT_MAXIMUM_NESTING_LEVEL)
     return report_fix(ZQ_SEL("KOF_encode_object:for_key:"), "Objects nest too deep, object not written.");
   KOT_Dictionary_Coder *nested = KOF_prepare_nested_coder_for(nullptr);
-  nested->KOT_encode_root_object(object);
+  // The nested archive is laid out straight into this level's value: its
+  // bytes are not copied once more per level on their way up.
   KOF_String *value = KOT_append_key(key);
-  append(value, view(nested->encoding));
+  KOF_String *own_encoding = nested->encoding;
+  nested->encoding = value;
+  nested->KOT_encode_root_object(object);
+  nested->encoding = own_encoding;
 }
 
 ZQ_Root *KOT_Dictionary_Coder::KOF_decode_object_for_key_status(ZQ_Root *object, KOF_String *key,
@@ -921,7 +976,17 @@ ZQ_Root *KOT_Dictionary_Coder::KOF_decode_object_for_key_status(ZQ_Root *object,
   }
   // Decoders prepare the nested coder first; one that did not gets a fresh one.
   KOT_Dictionary_Coder *nested = nested_coder ? nested_coder : KOF_prepare_nested_coder_for(owner);
-  return nested->KOT_decode_root_object_from_string(object, value);
+  uint32_t index = read_cursor - 1;
+  if (text_state_ && text_state_->table && reading_kind == 0 &&
+      text_state_->pair_count == get_KOT_key_count() && index < text_state_->value_places.size() &&
+      values->elements[index] == value) {
+    Text_Read_State &below = nested->text_state();
+    below.handed_table = text_state_->table;
+    below.handed_base = text_state_->value_places[index];
+  }
+  ZQ_Root *result = nested->KOT_decode_root_object_from_string(object, value);
+  if (nested->text_state_) nested->text_state_->handed_table = nullptr;
+  return result;
 }
 
 ZQ_Root *KOT_Dictionary_Coder::KOT_decode_object_of_class_for_key_status(ZQ_Root *object,
@@ -1030,9 +1095,32 @@ void KOT_Dictionary_Coder::KOT_parse_text_archive(KOF_String *bytes) {
     is_empty = 0;
     return;
   }
-  Coder_Sink sink(this);
+  // The brackets are paired once, by the coder that reads the root text;
+  // a nested read uses that table where the coder above says its text lies
+  // in it (checked: the table must close the text's first bracket at its
+  // end), else pairs its own.
+  Text_Read_State &state = text_state();
+  state.table = nullptr;
+  state.base = 0;
+  state.value_places.clear();
+  state.pair_count = 0;
+  if (state.handed_table && !text.empty() && text[0] == '{' &&
+      state.handed_table->KOT_closing_after(state.handed_base) == state.handed_base + text.size()) {
+    state.table = state.handed_table;
+    state.base = state.handed_base;
+  } else if (std::memchr(text.data(), '{', text.size()) != nullptr) {
+    state.own_table.KOT_build(text.data(), text.size());
+    if (state.own_table.KOT_is_built()) state.table = &state.own_table;
+  }
+  state.handed_table = nullptr;
+  KOT_Coder_Text_Sink sink(this, text.data());
   KOT_Text_Parse_Result result =
       KOT_parse_text_dictionary(text.data(), text.size(), does_keep_silent != 0, &sink);
+  state.pair_count = get_KOT_key_count();
+  if (state.value_places.size() != state.pair_count) {
+    state.table = nullptr;  // the places do not match the pairs: hand nothing down
+    state.value_places.clear();
+  }
   if (result.is_empty) {
     is_empty = 1;
     parse_failed = 0;
@@ -1045,13 +1133,13 @@ void KOT_Dictionary_Coder::KOT_parse_text_archive(KOF_String *bytes) {
 }
 
 int64_t KOT_Dictionary_Coder::KOT_key_length_at(KOF_String *text, uint32_t position) {
-  Coder_Sink sink(this);
+  KOT_Coder_Text_Sink sink(this);
   std::string_view t = view(text);
   return KOT_text_key_length_at(t.data(), t.size(), position, &sink);
 }
 
 int64_t KOT_Dictionary_Coder::KOT_value_length_at(KOF_String *text, uint32_t position) {
-  Coder_Sink sink(this);
+  KOT_Coder_Text_Sink sink(this);
   std::string_view t = view(text);
   return KOT_text_value_length_at(t.data(), t.size(), position, &sink);
 }

@@ -480,6 +480,13 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   // budget charged by this coder's current read.
   KOT_Dictionary_Coder *budget_parent_ = nullptr;
   uint64_t budget_held_ = 0;
+  // What a text read keeps for the nested reads below it: the brackets of
+  // the root text, paired in one pass, and where each value lies in it
+  // (owned; made on the first text read).
+  struct Text_Read_State;
+  Text_Read_State *text_state_ = nullptr;
+  Text_Read_State &text_state();
+  friend class KOT_Coder_Text_Sink;
 };
 
 // Class set-up: with 1 builds the class-wide data once (reading the debug

@@ -1,5 +1,6 @@
 #include "toolkit/coding/kot_text_format.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -67,7 +68,9 @@ class Parser {
       p = skip_space(text_, length_, p + static_cast<size_t>(key_length));
       if (p >= length_ || text_[p] != '=') return fail("Intervening = missing", p);
       p = skip_space(text_, length_, p + 1);
-      int64_t value_length = KOT_text_value_length_at(text_, length_, p, sink_);
+      int64_t value_length = p < length_ && text_[p] == '{' && sink_
+                                 ? bracketed_length(p)
+                                 : KOT_text_value_length_at(text_, length_, p, sink_);
       if (value_length < 0) return fail("Length of value could not be determined", p);
       const char *value = text_ + p;
       add(key, static_cast<size_t>(key_length), value, static_cast<size_t>(value_length));
@@ -89,6 +92,15 @@ class Parser {
     return true;
   }
 
+  // The length of the bracketed value at p (the sink's closing bracket).
+  int64_t bracketed_length(size_t p) {
+    size_t end = sink_->KOT_text_closing_bracket(text_, length_, p);
+    if (end == KOT_TEXT_NONE || end > length_ || end <= p) {
+      print(sink_, "Dictionary: bracket level did not go to 0.\n");
+      return -1;
+    }
+    return static_cast<int64_t>(end - p);
+  }
   void add(const char *key, size_t key_length, const char *value, size_t value_length) {
     if (sink_) sink_->KOT_text_entry(key, key_length, value, value_length);
     ++count_;
@@ -146,6 +158,45 @@ int64_t quoted_length(const char *text, size_t length, size_t position, KOT_Text
 }
 
 }  // namespace
+
+size_t KOT_Text_Parse_Sink::KOT_text_closing_bracket(const char *text, size_t length, size_t open) {
+  return KOT_find_closing_bracket(text, length, open);
+}
+
+void KOT_Bracket_Table::KOT_clear() {
+  built_ = false;
+  opens_.clear();
+  closes_.clear();
+}
+
+void KOT_Bracket_Table::KOT_build(const char *text, size_t length) {
+  KOT_clear();
+  if (length >= 0xFFFFFFFFu) return;  // beyond the archives' lengths: no table
+  // Indices into opens_ of the brackets still open.
+  std::vector<uint32_t> open_stack;
+  for (size_t i = 0; i < length; ++i) {
+    char c = text[i];
+    if (c != '{' && c != '}') continue;
+    if (i > 0 && text[i - 1] == '\\') continue;
+    if (c == '{') {
+      open_stack.push_back(static_cast<uint32_t>(opens_.size()));
+      opens_.push_back(static_cast<uint32_t>(i));
+      closes_.push_back(0);  // none yet
+    } else if (!open_stack.empty()) {
+      closes_[open_stack.back()] = static_cast<uint32_t>(i + 1);
+      open_stack.pop_back();
+    }
+  }
+  built_ = true;
+}
+
+size_t KOT_Bracket_Table::KOT_closing_after(size_t open) const {
+  if (!built_) return KOT_TEXT_UNKNOWN;
+  auto at = std::lower_bound(opens_.begin(), opens_.end(), static_cast<uint32_t>(open));
+  if (at == opens_.end() || *at != open) return KOT_TEXT_UNKNOWN;
+  uint32_t close = closes_[static_cast<size_t>(at - opens_.begin())];
+  return close ? close : KOT_TEXT_NONE;
+}
 
 KOT_Text_Parse_Result KOT_parse_text_dictionary(const char *text, size_t length, bool quiet,
                                                 KOT_Text_Parse_Sink *sink) {

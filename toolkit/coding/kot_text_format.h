@@ -11,9 +11,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // "Not found" for the delimiter searches.
 constexpr size_t KOT_TEXT_NONE = ~size_t(0);
+// Answered by a bracket table for a position it does not know.
+constexpr size_t KOT_TEXT_UNKNOWN = ~size_t(0) - 1;
 
 // Receives what the parser finds, in order.
 class KOT_Text_Parse_Sink {
@@ -24,6 +27,32 @@ class KOT_Text_Parse_Sink {
                               size_t value_length) = 0;
   // Text for standard output (syntax reports, delimiter lines, messages).
   virtual void KOT_text_print(const char *characters, size_t length) = 0;
+  // One past the bracket that closes the one at `open`, or KOT_TEXT_NONE:
+  // KOT_find_closing_bracket unless the sink knows the answer already (a
+  // table of the whole text's brackets, made in one pass).
+  virtual size_t KOT_text_closing_bracket(const char *text, size_t length, size_t open);
+};
+
+// The closing bracket of every opening bracket of a text, found in one pass
+// (the same pairs KOT_find_closing_bracket finds, an escaped bracket not
+// counting), so that nested values read level by level are not scanned
+// again at every level.
+class KOT_Bracket_Table {
+ public:
+  // Pairs the brackets of text[0, length).
+  void KOT_build(const char *text, size_t length);
+  // One past the closing bracket of the opening one at `open` of the text,
+  // KOT_TEXT_NONE when it has none, or KOT_TEXT_UNKNOWN when `open` is not
+  // an opening bracket of the table's text.
+  size_t KOT_closing_after(size_t open) const;
+  bool KOT_is_built() const { return built_; }
+  void KOT_clear();
+
+ private:
+  bool built_ = false;
+  // Opening positions in increasing order and one past their closings.
+  std::vector<uint32_t> opens_;
+  std::vector<uint32_t> closes_;
 };
 
 // The outcome of one parse.

@@ -180,15 +180,14 @@ TEST(ArchiveCollections, ArrayPairsInTextAndBinary) {
       EXPECT_EQ(c->KOT_value_at(2)->length, 0u);
     }
   }
-  // A text collection: the readable text, then the exact contents.
+  // A text collection: the readable text, which it reads back exactly
+  // (no hexadecimal copy follows).
   Held<KOT_Dictionary_Coder> t(make_coder(k_text));
   t->security_type = 2;
   t->KOT_encode_root_object(sample->ints);
-  ASSERT_EQ(t->get_KOT_key_count(), 3u);
+  ASSERT_EQ(t->get_KOT_key_count(), 2u);
   EXPECT_EQ(text_of(t->KOT_key_at(1)), "archive_contents");
-  EXPECT_NE(text_of(t->get_KOT_encoding()).find("1, -2, 2147483647"), std::string::npos);
-  EXPECT_EQ(text_of(t->KOT_key_at(2)), "archive_contents_data");
-  EXPECT_EQ(text_of(t->KOT_value_at(2)), "l03000000" "01000000" "feffffff" "ffffff7f");
+  EXPECT_EQ(text_of(t->KOT_value_at(1)), "{1, -2, 2147483647}");
 }
 
 TEST(ArchiveCollections, DecodingIntoLongerAndShorterContainers) {
@@ -266,8 +265,9 @@ TEST(ArchiveCollections, TextWithoutOrWithBadExactContents) {
     const char *text;
     const char *report;
   } cases[] = {
-      // Written without the exact contents: the collection's text reader decides.
-      {"{ archive_class = KOF_Int_Array; archive_contents = \\e{1, 2}; }", "Not implemented"},
+      // Written without the exact contents: the collection's text reader decides
+      // (and refuses a text the array did not write).
+      {"{ archive_class = KOF_Int_Array; archive_contents = \\e{1, 2}; }", "Text contents do not read"},
       {"{ archive_class = KOF_Int_Array; archive_contents = x; archive_contents_data = l01zz; }",
        "Collection contents data is not well formed"},
       {"{ archive_class = KOF_Int_Array; archive_contents = x; archive_contents_data = l02000000; }",

@@ -177,13 +177,13 @@ TEST(ArchiveExactness, PageTreeOfEveryMagnitudeReadsBackBitForBit) {
   Held<KOT_Dictionary_Coder> writer(text_coder());
   writer->KOT_encode_root_object(page);
   std::string text = text_of(writer->get_KOT_encoding());
-  // Only the foundation's double arrays (one per node, seven nodes) carry
-  // a hexadecimal copy of their contents; value arrays need none.
+  // The collections read their own text back exactly: no hexadecimal
+  // copy of their contents is written.
   size_t copies = 0;
   for (size_t at = text.find("archive_contents_data"); at != std::string::npos;
        at = text.find("archive_contents_data", at + 1))
     ++copies;
-  EXPECT_EQ(copies, 7u);
+  EXPECT_EQ(copies, 0u);
   Held<KOF_String> bytes(owned(text));
   Held<KOT_Dictionary_Coder> reader(text_coder());
   Held<ZQT_Page_Node> back(static_cast<ZQT_Page_Node *>(reader->KOT_decode_root_object_from_string(nullptr, bytes)));

@@ -35,6 +35,7 @@
 // internal/kof_collection_family_impl.inc (see there).
 #pragma once
 
+#include "foundation/base/kof_number_text.h"
 #include "foundation/collections/kof_collection.h"
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/core/kof_console.h"
@@ -44,6 +45,8 @@
 #include "foundation/base/kof_binary_header.h"
 #include "foundation/core/kof_keyed_coder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -287,6 +290,27 @@ bool same_elements(const T *a, const T *b, uint32_t n) {
 
 // ---- Reordering ---------------------------------------------------------------
 
+// Whether every element sorts apart from every element it is not a copy of
+// under the natural order: always for integers and characters; for reals
+// unless a NaN (equal to everything) or a negative zero (equal to zero)
+// is present. Any correct sort then gives the same result.
+template <class T>
+bool orders_totally(const T *e, uint32_t length) {
+  if constexpr (std::is_floating_point_v<T>) {
+    for (uint32_t i = 0; i < length; ++i)
+      if (e[i] != e[i] || (e[i] == 0 && std::signbit(e[i]))) return false;
+    return true;
+  } else {
+    return std::is_integral_v<T>;
+  }
+}
+
+// Sorts ascending by `before`: an introsort over the element type where the
+// result is the same whatever the algorithm (see orders_totally), else the
+// Shell sort below, whose exchanges decide the order of equal elements.
+template <class T, class Before>
+void sort_ascending(T *e, uint32_t length, Before before);
+
 // Shell sort with gaps 1, 4, 13, 40, ...; `before(a, b)` tells whether a
 // sorts strictly before b. Every exchange also exchanges the index entries.
 template <class T, class Before>
@@ -309,6 +333,16 @@ void shell_sort(T *e, uint32_t length, uint32_t *index, Before before) {
       }
     }
   }
+}
+
+template <class T, class Before>
+void sort_ascending(T *e, uint32_t length, Before before) {
+  if (length < 2) return;
+  if (orders_totally(e, length)) {
+    std::sort(e, e + length, before);
+    return;
+  }
+  shell_sort(e, length, nullptr, before);
 }
 
 template <class T>
@@ -532,6 +566,72 @@ void write_number_text(KOF_String *text, const T *e, uint32_t count, uint32_t wi
   }
   *out++ = '}';
   text->length = uint32_t(out - text->characters);
+}
+
+// Reads back what write_number_text writes: "{", the elements separated by
+// ",", "}" (white space around each element and the whole allowed). Each
+// element's text must be read whole by `read(characters, length, &value)`.
+// The elements are counted first, so no count is taken on trust; false
+// (nothing stored) for any other text.
+template <class T, class Read>
+bool read_number_text(const char *t, uint32_t n, std::vector<T> *out, Read read) {
+  auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  uint32_t start = 0, end = n;
+  while (start < end && space(t[start])) ++start;
+  while (end > start && space(t[end - 1])) --end;
+  if (end - start < 2 || t[start] != '{' || t[end - 1] != '}') return false;
+  ++start;
+  --end;
+  uint32_t inner = start;
+  while (inner < end && space(t[inner])) ++inner;
+  if (inner == end) {
+    out->clear();
+    return true;
+  }
+  uint64_t count = 1;
+  for (uint32_t i = start; i < end; ++i) count += t[i] == ',';
+  std::vector<T> values;
+  values.reserve(size_t(count));
+  uint32_t from = start;
+  for (uint64_t i = 0; i < count; ++i) {
+    uint32_t to = from;
+    while (to < end && t[to] != ',') ++to;
+    uint32_t a = from, b = to;
+    while (a < b && space(t[a])) ++a;
+    while (b > a && space(t[b - 1])) --b;
+    T value{};
+    if (a == b || !read(t + a, b - a, &value)) return false;
+    values.push_back(value);
+    from = to + 1;
+  }
+  out->swap(values);
+  return true;
+}
+
+// Whether a family reads its text contents back (its traits give
+// read_text), and the reading through them (false for the others).
+template <class Traits>
+constexpr bool reads_text() {
+  return requires(const char *c, uint32_t n, std::vector<typename Traits::T> *v) {
+    Traits::read_text(c, n, v);
+  };
+}
+template <class Traits>
+bool read_text(const char *t, uint32_t n, std::vector<typename Traits::T> *out) {
+  if constexpr (reads_text<Traits>())
+    return Traits::read_text(t, n, out);
+  else
+    return false;
+}
+
+// An unsigned element of at most `maximum` read whole in `base`.
+template <class T>
+bool read_unsigned_element(const char *t, uint32_t n, T *value, int32_t base, uint64_t maximum) {
+  if (t[0] == '-' || t[0] == '+') return false;
+  uint64_t v = 0;
+  if (KOF_unsigned_long_from_text_base(t, n, &v, base) != n || v > maximum) return false;
+  *value = T(v);
+  return true;
 }
 
 // Appends a count and the raw elements to a byte buffer string.

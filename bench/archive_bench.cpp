@@ -1,0 +1,472 @@
+// The archives, number text, sorts, appends and inflation beside what a
+// user would otherwise pick (RapidJSON, std::to_chars / from_chars,
+// std::sort, std::vector, zlib's uncompress), each measured in the same
+// run. Every row prints the project's time, the peer's time and their
+// ratio (project / peer: below 1 the project is faster).
+//
+//   build-bench/bench/Quorvel_archive_bench [repeats]
+#include "arrays/families/kog_point3d_array.h"
+#include "arrays/families/kog_point_array.h"
+#include "foundation/base/kof_number_text.h"
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_double_array.h"
+#include "foundation/collections/kof_int_array.h"
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/files/kof_compression.h"
+#include "toolkit/coding/kot_dictionary_coder.h"
+#include "toolkit/kot_toolkit.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <malloc.h>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+int g_repeats = 5;
+uint64_t g_sink = 0;
+
+// The best of `g_repeats` runs of `work`, in milliseconds.
+double best_ms(const std::function<void()> &work) {
+  double best = 1e300;
+  for (int r = 0; r < g_repeats; ++r) {
+    auto start = std::chrono::steady_clock::now();
+    work();
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    best = std::min(best, ms);
+  }
+  return best;
+}
+
+void row(const char *work, const char *peer, double project, double other, const char *goal) {
+  std::printf("%-44s %10.2f ms  %-22s %10.2f ms  ratio %5.2fx  (goal %s)\n", work, project, peer,
+              other, project / other, goal);
+}
+
+// ---- The object tree ------------------------------------------------------
+
+KOF_String *constant(const char *text) {
+  return (new KOF_String)->KOF_init_link_to_c_string(KOF_C_String{text, uint32_t(std::strlen(text))});
+}
+
+class ZQB_Node : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQB_Node)
+
+  int32_t id = 0;
+  double value = 0;
+  KOF_String *name = nullptr;
+  KOF_Object_Array *children = nullptr;
+
+  static KOF_String *k(int i) {
+    static KOF_String *keys[] = {constant("id"), constant("value"), constant("name"), constant("children")};
+    return keys[i];
+  }
+  ZQB_Node *KOF_init() override {
+    ZQ_Root::KOF_init();
+    return this;
+  }
+  void KOF_encode_with_coder(KOF_Keyed_Coder *c) override {
+    c->KOF_prepare_nested_coder_for(nullptr);
+    c->KOF_encode_int_for_key_default(id, k(0), 0);
+    c->KOF_encode_double_for_key_default(value, k(1), 0);
+    if (name) c->KOF_encode_string_for_key(name, k(2));
+    c->KOF_encode_object_for_key(children, k(3));
+  }
+  void KOF_decode_values_from_coder(KOF_Keyed_Coder *keyed) override {
+    auto *c = static_cast<KOT_Dictionary_Coder *>(keyed);
+    c->KOF_prepare_nested_coder_for(this);
+    uint32_t s;
+    id = c->KOF_decode_int_for_key_status(id, k(0), &s);
+    value = c->KOF_decode_double_for_key_status(value, k(1), &s);
+    name = c->KOF_decode_string_for_key_status(name, k(2), &s);
+    children = static_cast<KOF_Object_Array *>(c->KOT_decode_object_of_class_for_key_status(
+        children, KOF_Object_Array::KOF_class_record(), k(3), &s));
+  }
+
+ protected:
+  ~ZQB_Node() override {
+    ZQ_RELEASE(name);
+    ZQ_RELEASE(children);
+  }
+};
+
+ZQ_DEFINE_CLASS(ZQB_Node, ZQ_Root, {}, {})
+
+const int k_branching[] = {5, 6, 6, 7, 7};  // 10,296 objects over 6 levels
+int g_objects = 0;
+
+ZQB_Node *make_tree(int level, std::mt19937_64 &random) {
+  auto *node = (new ZQB_Node)->KOF_init();
+  node->id = g_objects++;
+  node->value = std::uniform_real_distribution<double>(-1e6, 1e6)(random);
+  std::string name = "node " + std::to_string(node->id);
+  node->name = (new KOF_String)->KOF_init();
+  node->name->KOF_append_characters_length(name.data(), uint32_t(name.size()));
+  if (level < 5) {
+    node->children = (new KOF_Object_Array)->KOF_init();
+    for (int i = 0; i < k_branching[level]; ++i) {
+      ZQB_Node *child = make_tree(level + 1, random);
+      KOF_object_array_append(node->children, child);
+      child->KOF_release();
+    }
+  }
+  return node;
+}
+
+void add_json(rapidjson::Value &object, const ZQB_Node *node, rapidjson::Document::AllocatorType &a) {
+  object.SetObject();
+  object.AddMember("id", node->id, a);
+  object.AddMember("value", node->value, a);
+  object.AddMember("name", rapidjson::Value(node->name->characters, node->name->length, a), a);
+  if (node->children) {
+    rapidjson::Value list(rapidjson::kArrayType);
+    for (uint32_t i = 0; i < node->children->length; ++i) {
+      rapidjson::Value child;
+      add_json(child, static_cast<ZQB_Node *>(node->children->elements[i]), a);
+      list.PushBack(child, a);
+    }
+    object.AddMember("children", list, a);
+  }
+}
+
+KOT_Encoding_Options_Record options(uint32_t type) {
+  KOT_Encoding_Options_Record o{};
+  o.encoding_type = type;
+  o.does_decode_class = 1;
+  o.does_keep_silent = 1;
+  o.security_type = 0;
+  return o;
+}
+
+// One write and one read of the tree through the coder; `coder` reused
+// (warm buffers) or nil (a new coder each time: fresh memory).
+void coder_round_trip(ZQB_Node *tree, uint32_t type, KOT_Dictionary_Coder *coder) {
+  bool fresh = coder == nullptr;
+  if (fresh)
+    coder = (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, options(type));
+  coder->KOT_encode_root_object(tree);
+  KOF_String *archive = coder->get_KOT_encoding();
+  KOT_Dictionary_Coder *reader =
+      fresh ? (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, options(type))
+            : coder;
+  KOF_String *bytes = archive;
+  KOF_String *copy = nullptr;
+  if (!fresh) {  // the reader's own encoding is not read in place of itself
+    copy = (new KOF_String)->KOF_init();
+    copy->KOF_append_characters_length(archive->characters, archive->length);
+    bytes = copy;
+  }
+  ZQ_Root *back = reader->KOT_decode_root_object_from_string(nullptr, bytes);
+  g_sink += back ? static_cast<ZQB_Node *>(back)->id + 1 : 0;
+  if (back) back->KOF_release();
+  if (copy) copy->KOF_release();
+  if (fresh) {
+    reader->KOF_release();
+    coder->KOF_release();
+  }
+}
+
+void json_round_trip(const rapidjson::Document &document, rapidjson::StringBuffer *warm) {
+  rapidjson::StringBuffer fresh_buffer;
+  rapidjson::StringBuffer &buffer = warm ? *warm : fresh_buffer;
+  buffer.Clear();
+  rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+  document.Accept(writer);
+  rapidjson::Document back;
+  back.Parse(buffer.GetString(), buffer.GetSize());
+  g_sink += back["id"].GetInt() + 1;
+}
+
+// Peak resident growth (KiB) of `work` (the high-water mark reset first).
+long peak_growth_kib(const std::function<void()> &work) {
+  malloc_trim(0);
+  { std::ofstream("/proc/self/clear_refs") << "5"; }
+  auto read = [](const char *field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+      if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
+    return 0L;
+  };
+  long before = read("VmRSS:");
+  work();
+  return read("VmHWM:") - before;
+}
+
+void archive_rows() {
+  std::mt19937_64 random(7);
+  ZQB_Node *tree = make_tree(0, random);
+  rapidjson::Document document;
+  add_json(document, tree, document.GetAllocator());
+  std::printf("object tree: %d objects over 6 levels\n", g_objects);
+
+  KOT_Dictionary_Coder *warm_coder =
+      (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, options(1));
+  rapidjson::StringBuffer warm_buffer;
+  row("binary archive write+read", "RapidJSON write+parse",
+      best_ms([&] { coder_round_trip(tree, 1, warm_coder); }),
+      best_ms([&] { json_round_trip(document, &warm_buffer); }), "<= 0.7x");
+  row("binary archive write+read, fresh memory", "RapidJSON, fresh",
+      best_ms([&] { coder_round_trip(tree, 1, nullptr); }),
+      best_ms([&] { json_round_trip(document, nullptr); }), "<= 0.7x");
+  warm_coder->KOF_release();
+
+  KOT_Dictionary_Coder *text_coder =
+      (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, options(0));
+  row("text dictionary write+read", "RapidJSON write+parse",
+      best_ms([&] { coder_round_trip(tree, 0, text_coder); }),
+      best_ms([&] { json_round_trip(document, &warm_buffer); }), "<= 1.0x");
+  text_coder->KOT_encode_root_object(tree);
+  KOF_String *text = (new KOF_String)->KOF_init();
+  text->KOF_append_characters_length(text_coder->get_KOT_encoding()->characters,
+                                     text_coder->get_KOT_encoding()->length);
+  rapidjson::StringBuffer json;
+  {
+    rapidjson::Writer<rapidjson::StringBuffer> writer(json);
+    document.Accept(writer);
+  }
+  row("text dictionary read", "RapidJSON parse", best_ms([&] {
+        ZQ_Root *back = text_coder->KOT_decode_root_object_from_string(nullptr, text);
+        if (back) back->KOF_release();
+      }),
+      best_ms([&] {
+        rapidjson::Document back;
+        back.Parse(json.GetString(), json.GetSize());
+        g_sink += back.IsObject();
+      }),
+      "<= 1.0x");
+  std::printf("  (text archive %u bytes, JSON %zu bytes)\n", text->length, json.GetSize());
+  text_coder->KOF_release();
+  text->KOF_release();
+
+  long ours = peak_growth_kib([&] { coder_round_trip(tree, 0, nullptr); });
+  long theirs = peak_growth_kib([&] { json_round_trip(document, nullptr); });
+  std::printf("%-44s %10ld KiB  %-22s %10ld KiB  ratio %5.2fx  (goal <= 1.0x)\n",
+              "text round trip, peak memory growth", ours, "RapidJSON round trip", theirs,
+              theirs > 0 ? double(ours) / double(theirs) : 0.0);
+  tree->KOF_release();
+}
+
+// ---- Number text ------------------------------------------------------------
+
+void number_rows() {
+  std::mt19937_64 random(11);
+  const int n = 1000000;
+  std::vector<double> values(n);
+  for (double &v : values) {
+    // Every magnitude the writers meet: plain decimals and exponents.
+    double mantissa = std::uniform_real_distribution<double>(-10, 10)(random);
+    int exponent = std::uniform_int_distribution<int>(-8, 10)(random);
+    v = mantissa * std::pow(10.0, exponent);
+  }
+  std::vector<std::string> texts(n);
+  char buffer[64];
+  for (int i = 0; i < n; ++i) texts[i] = std::string(buffer, QC_pretty_format_double(buffer, values[i]));
+  row("KOF_double_from_text (1M pretty texts)", "std::from_chars", best_ms([&] {
+        double sum = 0, v;
+        for (const std::string &t : texts) {
+          KOF_double_from_text(t.data(), uint32_t(t.size()), &v);
+          sum += v;
+        }
+        g_sink += uint64_t(sum);
+      }),
+      best_ms([&] {
+        double sum = 0, v;
+        for (const std::string &t : texts) {
+          std::from_chars(t.data(), t.data() + t.size(), v);
+          sum += v;
+        }
+        g_sink += uint64_t(sum);
+      }),
+      "<= 1.3x");
+  row("QC_pretty_format_double (1M)", "std::to_chars shortest", best_ms([&] {
+        uint64_t total = 0;
+        for (double v : values) total += uint64_t(QC_pretty_format_double(buffer, v) - buffer);
+        g_sink += total;
+      }),
+      best_ms([&] {
+        uint64_t total = 0;
+        for (double v : values) total += uint64_t(std::to_chars(buffer, buffer + 64, v).ptr - buffer);
+        g_sink += total;
+      }),
+      "<= 1.3x");
+  row("KOF_double_to_exact_text (1M)", "std::to_chars shortest", best_ms([&] {
+        uint64_t total = 0;
+        for (double v : values) total += uint64_t(KOF_double_to_exact_text(buffer, v) - buffer);
+        g_sink += total;
+      }),
+      best_ms([&] {
+        uint64_t total = 0;
+        for (double v : values) total += uint64_t(std::to_chars(buffer, buffer + 64, v).ptr - buffer);
+        g_sink += total;
+      }),
+      "<= 1.3x");
+}
+
+// ---- Sorts ------------------------------------------------------------------
+
+int32_t compare_points(const KOG_Point *a, const KOG_Point *b) {
+  if (a->x != b->x) return a->x < b->x ? 2 : 3;
+  if (a->y != b->y) return a->y < b->y ? 2 : 3;
+  return 1;
+}
+
+int32_t compare_points3d(const KOG_Point3D *a, const KOG_Point3D *b) {
+  if (a->x != b->x) return a->x < b->x ? 2 : 3;
+  if (a->y != b->y) return a->y < b->y ? 2 : 3;
+  if (a->z != b->z) return a->z < b->z ? 2 : 3;
+  return 1;
+}
+
+void sort_rows() {
+  std::mt19937_64 random(3);
+  const uint32_t n = 1000000;
+  std::uniform_real_distribution<double> d(-1e6, 1e6);
+  std::vector<double> source(n);
+  for (double &v : source) v = d(random);
+  std::vector<KOG_Point> points(n);
+  for (KOG_Point &p : points) p = {d(random), d(random)};
+  std::vector<KOG_Point3D> points3d(n);
+  for (KOG_Point3D &p : points3d) p = {d(random), d(random), d(random)};
+
+  KOF_Double_Array *array = (new KOF_Double_Array)->KOF_init();
+  std::vector<double> copy;
+  row("KOF_sort_ascending, 1M doubles", "std::sort", best_ms([&] {
+        array->KOF_remove_all_elements();
+        array->KOF_double_array_append_elements_count(source.data(), n);
+        array->KOF_sort_ascending();
+      }),
+      best_ms([&] {
+        copy = source;
+        std::sort(copy.begin(), copy.end());
+      }),
+      "<= 1.3x");
+  array->KOF_release();
+
+  KOG_Point_Array *point_array = (new KOG_Point_Array)->KOF_init();
+  std::vector<KOG_Point> point_copy;
+  row("point sort with a compare function, 1M", "std::sort", best_ms([&] {
+        point_array->KOG_set_points_count_capacity(points.data(), n, n);
+        point_array->KOG_sort_with_compare(compare_points);
+      }),
+      best_ms([&] {
+        point_copy = points;
+        std::sort(point_copy.begin(), point_copy.end(),
+                  [](const KOG_Point &a, const KOG_Point &b) { return compare_points(&a, &b) == 2; });
+      }),
+      "Shell sort kept");
+  point_array->KOF_release();
+
+  KOG_Point3D_Array *point3d_array = (new KOG_Point3D_Array)->KOF_init();
+  std::vector<KOG_Point3D> point3d_copy;
+  row("3-D point sort with a compare function, 1M", "std::sort", best_ms([&] {
+        point3d_array->KOG_set_point3ds_count_capacity(points3d.data(), n, n);
+        point3d_array->KOG_sort_with_compare(compare_points3d);
+      }),
+      best_ms([&] {
+        point3d_copy = points3d;
+        std::sort(point3d_copy.begin(), point3d_copy.end(),
+                  [](const KOG_Point3D &a, const KOG_Point3D &b) { return compare_points3d(&a, &b) == 2; });
+      }),
+      "Shell sort kept");
+  point3d_array->KOF_release();
+}
+
+// ---- Appends ----------------------------------------------------------------
+
+void append_rows() {
+  const int n = 10000000;
+  row("10M KOF_bytes_append", "std::vector push_back", best_ms([&] {
+        KOF_Bytes *bytes = (new KOF_Bytes)->KOF_init();
+        for (int i = 0; i < n; ++i) KOF_bytes_append(bytes, uint8_t(i));
+        g_sink += bytes->elements[n / 2];
+        bytes->KOF_release();
+      }),
+      best_ms([&] {
+        std::vector<uint8_t> bytes;
+        for (int i = 0; i < n; ++i) bytes.push_back(uint8_t(i));
+        g_sink += bytes[n / 2];
+      }),
+      "<= 1.5x");
+  row("10M KOF_int_array_append", "std::vector push_back", best_ms([&] {
+        KOF_Int_Array *ints = (new KOF_Int_Array)->KOF_init();
+        for (int i = 0; i < n; ++i) KOF_int_array_append(ints, i);
+        g_sink += uint64_t(ints->elements[n / 2]);
+        ints->KOF_release();
+      }),
+      best_ms([&] {
+        std::vector<int32_t> ints;
+        for (int i = 0; i < n; ++i) ints.push_back(i);
+        g_sink += uint64_t(ints[n / 2]);
+      }),
+      "<= 1.5x");
+}
+
+// ---- Inflation ----------------------------------------------------------------
+
+void inflate_rows() {
+  std::mt19937_64 random(5);
+  std::string plain;
+  while (plain.size() < 32u << 20) plain += "point " + std::to_string(random() % 100000) + "; ";
+  KOF_String *source = (new KOF_String)->KOF_init();
+  source->KOF_append_characters_length(plain.data(), uint32_t(plain.size()));
+  KOF_String *compressed = (new KOF_String)->KOF_init();
+  KOF_compress_string_to_string(source, compressed);
+  std::vector<unsigned char> out(plain.size());
+  row("decompress 32 MB, size known", "zlib uncompress", best_ms([&] {
+        KOF_String *target = (new KOF_String)->KOF_init();
+        KOF_decompress_string_to_string_sized(compressed, 0, target, uint32_t(plain.size()));
+        g_sink += target->length;
+        target->KOF_release();
+      }),
+      best_ms([&] {
+        uLongf length = uLongf(out.size());
+        uncompress(out.data(), &length, reinterpret_cast<const Bytef *>(compressed->characters),
+                   compressed->length);
+        g_sink += length;
+      }),
+      "<= 1.1x");
+  row("decompress 32 MB, size unknown", "zlib uncompress", best_ms([&] {
+        KOF_String *target = (new KOF_String)->KOF_init();
+        KOF_decompress_string_to_string(compressed, 0, target);
+        g_sink += target->length;
+        target->KOF_release();
+      }),
+      best_ms([&] {
+        uLongf length = uLongf(out.size());
+        uncompress(out.data(), &length, reinterpret_cast<const Bytef *>(compressed->characters),
+                   compressed->length);
+        g_sink += length;
+      }),
+      "-");
+  source->KOF_release();
+  compressed->KOF_release();
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc > 1) g_repeats = std::max(1, std::atoi(argv[1]));
+  KOT_start_toolkit(1, 0);
+  archive_rows();
+  number_rows();
+  sort_rows();
+  append_rows();
+  inflate_rows();
+  std::printf("(checksum %llu)\n", static_cast<unsigned long long>(g_sink));
+  return 0;
+}

@@ -1,0 +1,180 @@
+// The fast paths give what the general ones gave: the decimal reader agrees
+// with the C library's reader on every form (sign, spaces, hexadecimal,
+// specials, ranges, long digit runs), the exponent writer with printf, the
+// introsort with the Shell sort where any sort gives one result, and the
+// one-call inflation with the chunked one.
+#include "foundation/base/kof_c_locale.h"
+#include "foundation/base/kof_number_text.h"
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_double_array.h"
+#include "foundation/collections/kof_int_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/files/kof_compression.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool same_bits(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// What the C library reads from the whole text (a copy ends it).
+uint32_t c_read(const std::string &text, double *value) {
+  char *end = nullptr;
+  *value = strtod_l(text.c_str(), &end, KOF_c_locale());
+  return uint32_t(end - text.c_str());
+}
+
+TEST(FastPaths, DecimalReaderAgreesWithTheCLibrary) {
+  std::vector<std::string> texts = {
+      "0", "-0", "+0", "  -12345.678e-3 rest", "\t+.5", ".", "-.", "+-1", "1e", "1e+", "1e+5x",
+      "0x1p4", "0X10", "-0x1.8p1", "inf", "-Infinity", "nan", "-nan(1)", "1e400", "-1e400",
+      "1e-400", "4.9e-324", "2.2250738585072011e-308", "1.7976931348623157e308",
+      "1.7976931348623159e308", "00012.50", "1_000", "9007199254740993",
+      std::string(400, '9') + ".5", "0." + std::string(350, '0') + "1", "1.5d", "  ", ""};
+  std::mt19937_64 random(1);
+  for (int i = 0; i < 2000; ++i) {
+    uint64_t bits = random();
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    if (!std::isfinite(value)) continue;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, i % 2 ? "%.17g" : "%.6e", value);
+    texts.push_back(buffer);
+  }
+  for (const std::string &text : texts) {
+    SCOPED_TRACE(text.substr(0, 60));
+    double expected = 0, got = 0;
+    uint32_t expected_used = c_read(text, &expected);
+    uint32_t used = KOF_double_from_text(text.data(), uint32_t(text.size()), &got);
+    EXPECT_EQ(used, expected_used);
+    if (expected_used) {
+      EXPECT_TRUE(same_bits(got, expected)) << got << " " << expected;
+    }
+    float f = 0;
+    uint32_t float_used = KOF_float_from_text(text.data(), uint32_t(text.size()), &f);
+    char *end = nullptr;
+    float fe = strtof_l(text.c_str(), &end, KOF_c_locale());
+    EXPECT_EQ(float_used, uint32_t(end - text.c_str()));
+    if (float_used) {
+      EXPECT_TRUE(same_bits(f, fe));
+    }
+  }
+}
+
+TEST(FastPaths, ExponentFormIsPrintfs) {
+  std::mt19937_64 random(2);
+  for (int i = 0; i < 5000; ++i) {
+    double value = std::ldexp(double(random() >> 11), int(random() % 200) - 150);
+    if (i % 3 == 0) value = -value;
+    if (value == 0 || (std::fabs(value) >= 1e-4 && std::fabs(value) < 1e6)) continue;
+    char got[64], scratch[64];
+    QC_pretty_format_double(got, value);
+    std::snprintf(scratch, sizeof scratch, "%.14e", value);
+    // printf's text with the mantissa's zeros trimmed.
+    std::string text = scratch;
+    size_t e = text.find('e');
+    std::string mantissa = text.substr(0, e);
+    while (mantissa.back() == '0') mantissa.pop_back();
+    if (mantissa.back() == '.') mantissa.pop_back();
+    EXPECT_EQ(std::string(got), mantissa + text.substr(e));
+  }
+}
+
+// The Shell sort's result (the order equal elements keep under it).
+template <class T>
+std::vector<T> shell_sorted(std::vector<T> e) {
+  size_t h = 1;
+  while (3 * h < e.size()) h = 3 * h + 1;
+  for (; h >= 1; h /= 3)
+    for (size_t i = h; i < e.size(); ++i)
+      for (size_t j = i; j >= h && e[j] < e[j - h]; j -= h) std::swap(e[j], e[j - h]);
+  return e;
+}
+
+TEST(FastPaths, SortsGiveTheShellSortsResult) {
+  std::mt19937_64 random(3);
+  const std::vector<std::vector<double>> cases = {
+      {3, 1, 2},
+      {0.0, -0.0, 1, -0.0, 0.0, -1, 0.0},  // zeros of both signs keep the Shell order
+      {NAN, 2, 1, NAN, -1, 0.5},            // NaN keeps the Shell order
+      {5, 5, 5, -1, 5},
+  };
+  std::vector<std::vector<double>> all = cases;
+  std::vector<double> large(5000);
+  for (double &v : large) v = double(int64_t(random() % 200) - 100) * 0.25;
+  all.push_back(large);
+  for (const std::vector<double> &values : all) {
+    KOF_Double_Array *array = (new KOF_Double_Array)->KOF_init();
+    for (double v : values) KOF_double_array_append(array, v);
+    array->KOF_sort_ascending();
+    std::vector<double> expected = shell_sorted(values);
+    ASSERT_EQ(array->length, expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(same_bits(array->elements[i], expected[i])) << i;
+    array->KOF_release();
+  }
+  KOF_Int_Array *ints = (new KOF_Int_Array)->KOF_init();
+  std::vector<int32_t> values;
+  for (int i = 0; i < 3000; ++i) values.push_back(int32_t(random() % 50) - 25);
+  for (int32_t v : values) KOF_int_array_append(ints, v);
+  ints->KOF_sort_ascending();
+  std::vector<int32_t> expected = shell_sorted(values);
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), ints->elements));
+  ints->KOF_release();
+}
+
+TEST(FastPaths, InlineAppendsGrowAndRefuseLinks) {
+  KOF_Bytes *bytes = (new KOF_Bytes)->KOF_init();
+  for (int i = 0; i < 1000; ++i) KOF_bytes_append(bytes, uint8_t(i));
+  ASSERT_EQ(bytes->length, 1000u);
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(bytes->elements[i], uint8_t(i));
+  bytes->KOF_release();
+  KOF_String *link = (new KOF_String)->KOF_init_link_to_c_string(KOF_C_String{"abc", 3});
+  testing::internal::CaptureStderr();
+  KOF_string_append(link, 'd');
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Cannot append element through link, no append made.");
+  EXPECT_EQ(link->length, 3u);
+  link->KOF_release();
+}
+
+TEST(FastPaths, InflationWithOrWithoutTheSize) {
+  std::string plain;
+  for (int i = 0; i < 200000; ++i) plain += std::to_string(i * 7919 % 1000) + ",";
+  KOF_String *source = (new KOF_String)->KOF_init();
+  source->KOF_append_characters_length(plain.data(), uint32_t(plain.size()));
+  KOF_String *compressed = (new KOF_String)->KOF_init();
+  ASSERT_EQ(KOF_compress_string_to_string(source, compressed), 0);
+  const uint32_t sizes[] = {uint32_t(plain.size()), 0, 100, uint32_t(plain.size()) - 1};
+  for (uint32_t size : sizes) {
+    KOF_String *target = (new KOF_String)->KOF_init();
+    target->KOF_append_characters_length("xy", 2);  // appended after what is there
+    EXPECT_EQ(KOF_decompress_string_to_string_sized(compressed, 0, target, size), 0) << size;
+    ASSERT_EQ(target->length, plain.size() + 2) << size;
+    EXPECT_EQ(std::memcmp(target->characters + 2, plain.data(), plain.size()), 0);
+    target->KOF_release();
+  }
+  // The cap holds whatever the room.
+  KOF_String *capped = (new KOF_String)->KOF_init();
+  EXPECT_EQ(KOF_decompress_string_to_string_capped(compressed, 0, capped, 1000), -5);
+  EXPECT_LE(capped->length, 1000u);
+  capped->KOF_release();
+  // A truncated stream is corrupt.
+  compressed->set_KOF_length(compressed->length / 2);
+  KOF_String *target = (new KOF_String)->KOF_init();
+  EXPECT_EQ(KOF_decompress_string_to_string_sized(compressed, 0, target, uint32_t(plain.size())), -3);
+  target->KOF_release();
+  source->KOF_release();
+  compressed->KOF_release();
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// The foundation's collections read back the text they write in text
+// archives, so no hexadecimal copy follows them; the text reader pairs the
+// brackets of a whole archive once and reads nested values with that
+// table exactly as it reads them without.
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_double_array.h"
+#include "foundation/collections/kof_float_array.h"
+#include "foundation/collections/kof_int_array.h"
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_unsigned_array.h"
+#include "foundation/collections/kof_widestring.h"
+#include "toolkit/coding/kot_text_format.h"
+#include "toolkit/tests/support/kot_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+namespace {
+
+KOT_Dictionary_Coder *text_coder() {
+  KOT_Encoding_Options_Record o = {};
+  o.encoding_type = 0;
+  o.does_decode_class = 1;
+  o.does_keep_silent = 1;
+  o.security_type = 2;  // no notice record: equal trees write equal texts
+  return new_root_coder<KOT_Dictionary_Coder>(o);
+}
+
+// The archive of a collection, and what it reads back as.
+struct Round_Trip {
+  std::string archive;
+  ZQ_Root *back = nullptr;
+};
+
+Round_Trip round_trip(ZQ_Root *collection) {
+  Round_Trip r;
+  Held<KOT_Dictionary_Coder> writer(text_coder());
+  writer->KOT_encode_root_object(collection);
+  r.archive = text_of(writer->get_KOT_encoding());
+  Held<KOF_String> bytes(owned(r.archive));
+  Held<KOT_Dictionary_Coder> reader(text_coder());
+  r.back = reader->KOT_decode_root_object_from_string(nullptr, bytes);
+  return r;
+}
+
+TEST(CollectionText, EveryFamilyReadsItsOwnTextBackExactly) {
+  Quiet_Class_Log quiet;
+  const double awkward[] = {0.1, -0.0, 1e-300, 4.9e-324, 1e300, -123456.789, 1.0 / 3,
+                            std::numeric_limits<double>::infinity(), 2.5e-5, 7e15};
+  Held<KOF_Double_Array> doubles((new KOF_Double_Array)->KOF_init());
+  for (double d : awkward) KOF_double_array_append(doubles, d);
+  Held<KOF_Float_Array> floats((new KOF_Float_Array)->KOF_init());
+  for (double d : awkward) KOF_float_array_append(floats, float(d) * 1.1f);
+  Held<KOF_Int_Array> ints((new KOF_Int_Array)->KOF_init());
+  for (int32_t v : {0, -1, 2147483647, -2147483647 - 1, 42}) KOF_int_array_append(ints, v);
+  Held<KOF_Unsigned_Array> unsigneds((new KOF_Unsigned_Array)->KOF_init());
+  for (uint32_t v : {0u, 1u, 4294967295u}) KOF_unsigned_array_append(unsigneds, v);
+  Held<KOF_Bytes> bytes((new KOF_Bytes)->KOF_init());
+  for (int v : {0, 255, 16, 9}) KOF_bytes_append(bytes, uint8_t(v));
+  Held<KOF_Widestring> wide((new KOF_Widestring)->KOF_init());
+  for (uint32_t v : {0x41u, 0x10FFFFu, 0u}) KOF_widestring_append(wide, v);
+  const char *texts[] = {"ab", "", "say \"hi\"", "back\\", "\\\"", "a;b", "{braces}", " lead", "\"", "x\\\\\"y"};
+
+  struct Case {
+    ZQ_Root *collection;
+    size_t element_size;
+    const char *form;  // the archive_contents text, or nil when not checked
+  };
+  const Case cases[] = {
+      {doubles.p, 8, nullptr},  {floats.p, 4, nullptr},
+      {ints.p, 4, "{0, -1, 2147483647, -2147483648, 42}"},
+      {unsigneds.p, 4, "{0, 1, 4294967295}"}, {bytes.p, 1, "{0, ff, 10, 9}"},
+      {wide.p, 4, nullptr},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.collection->get_KOF_class()->name);
+    Round_Trip r = round_trip(c.collection);
+    EXPECT_EQ(r.archive.find("archive_contents_data"), std::string::npos) << r.archive;
+    if (c.form) {
+      EXPECT_NE(r.archive.find(std::string("archive_contents = \t") + c.form + ";"), std::string::npos) << r.archive;
+    }
+    auto *collection = static_cast<KOF_Collection *>(c.collection);
+    ASSERT_NE(r.back, nullptr);
+    ASSERT_EQ(r.back->get_KOF_class(), c.collection->get_KOF_class());
+    auto *back = static_cast<KOF_Collection *>(r.back);
+    ASSERT_EQ(back->get_KOF_length(), collection->get_KOF_length());
+    Held<KOF_String> a(owned("")), b(owned(""));
+    collection->KOF_write_binary_contents_to(a);
+    back->KOF_write_binary_contents_to(b);
+    EXPECT_EQ(text_of(a), text_of(b));  // bit for bit
+    r.back->KOF_release();
+  }
+  for (const char *text : texts) {
+    SCOPED_TRACE(text);
+    Held<KOF_String> s(owned(text));
+    Round_Trip r = round_trip(s);
+    EXPECT_EQ(r.archive.find("archive_contents_data"), std::string::npos) << r.archive;
+    ASSERT_NE(r.back, nullptr);
+    ASSERT_TRUE(r.back->KOF_is_kind_of_class(KOF_String::KOF_class_record()));
+    EXPECT_EQ(text_of(static_cast<KOF_String *>(r.back)), text);
+    r.back->KOF_release();
+  }
+}
+
+TEST(CollectionText, MalformedTextLeavesTheContentsAndOldArchivesStillRead) {
+  Quiet_Class_Log quiet;
+  struct Case {
+    const char *archive;
+    std::vector<int32_t> expected;
+  };
+  const Case cases[] = {
+      {"{ archive_class = KOF_Int_Array; archive_contents = {1, 2, 3}; }", {1, 2, 3}},
+      {"{ archive_class = KOF_Int_Array; archive_contents = { 4 ,5 }; }", {4, 5}},
+      {"{ archive_class = KOF_Int_Array; archive_contents = {}; }", {}},
+      // Archives written before keep their exact copy, which still wins.
+      {"{ archive_class = KOF_Int_Array; archive_contents = {9}; archive_contents_data = l0100000007000000; }", {7}},
+      // Texts the array did not write leave it empty (reported).
+      {"{ archive_class = KOF_Int_Array; archive_contents = {1, x}; }", {}},
+      {"{ archive_class = KOF_Int_Array; archive_contents = {1,, 2}; }", {}},
+      {"{ archive_class = KOF_Int_Array; archive_contents = {2147483648}; }", {}},
+      {"{ archive_class = KOF_Int_Array; archive_contents = 1, 2; }", {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.archive);
+    Held<KOF_String> bytes(owned(c.archive));
+    Held<KOT_Dictionary_Coder> reader(text_coder());
+    ZQ_Root *back = reader->KOT_decode_root_object_from_string(nullptr, bytes);
+    ASSERT_NE(back, nullptr);
+    auto *ints = static_cast<KOF_Int_Array *>(back);
+    EXPECT_EQ(std::vector<int32_t>(ints->elements, ints->elements + ints->length), c.expected);
+    back->KOF_release();
+  }
+}
+
+TEST(CollectionText, BracketTablePairsAsTheScanDoes) {
+  std::mt19937_64 random(9);
+  const char alphabet[] = "{}{}\\ a;";
+  for (int round = 0; round < 300; ++round) {
+    std::string text(size_t(random() % 60), ' ');
+    for (char &c : text) c = alphabet[random() % (sizeof alphabet - 1)];
+    KOT_Bracket_Table table;
+    table.KOT_build(text.data(), text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] != '{' || (i > 0 && text[i - 1] == '\\')) continue;
+      EXPECT_EQ(table.KOT_closing_after(i), KOT_find_closing_bracket(text.data(), text.size(), i)) << text << " at " << i;
+    }
+    EXPECT_EQ(table.KOT_closing_after(text.size() + 5), KOT_TEXT_UNKNOWN);
+  }
+}
+
+TEST(CollectionText, DeepArchivesReadTheSameThroughTheTable) {
+  Quiet_Class_Log quiet;
+  // Object arrays nested 40 deep, each level with a string beside it.
+  std::string archive = "{ archive_class = KOF_String; archive_contents = \"leaf\"; }";
+  for (int level = 0; level < 40; ++level)
+    archive = "{ archive_class = KOF_Object_Array; array_note = n;\n array_element = " + archive +
+              ";\n array_element = { archive_class = KOF_String; archive_contents = \"s" +
+              std::to_string(level) + "\"; }; }";
+  Held<KOF_String> bytes(owned(archive));
+  Held<KOT_Dictionary_Coder> reader(text_coder());
+  ZQ_Root *back = reader->KOT_decode_root_object_from_string(nullptr, bytes);
+  ASSERT_NE(back, nullptr);
+  ZQ_Root *at = back;
+  for (int level = 39; level >= 0; --level) {
+    ASSERT_TRUE(at->KOF_is_kind_of_class(KOF_Object_Array::KOF_class_record())) << level;
+    auto *array = static_cast<KOF_Object_Array *>(at);
+    ASSERT_EQ(array->length, 2u) << level;
+    EXPECT_EQ(text_of(static_cast<KOF_String *>(array->elements[1])), "s" + std::to_string(level));
+    at = array->elements[0];
+  }
+  EXPECT_EQ(text_of(static_cast<KOF_String *>(at)), "leaf");
+  back->KOF_release();
+  // The same archive written again is the same text.
+  Held<KOT_Dictionary_Coder> writer(text_coder());
+  ZQ_Root *again = reader->KOT_decode_root_object_from_string(nullptr, bytes);
+  writer->KOT_encode_root_object(again);
+  Held<KOF_String> rewritten(owned(text_of(writer->get_KOT_encoding())));
+  ZQ_Root *third = reader->KOT_decode_root_object_from_string(nullptr, rewritten);
+  Held<KOT_Dictionary_Coder> writer2(text_coder());
+  writer2->KOT_encode_root_object(third);
+  EXPECT_EQ(text_of(writer2->get_KOT_encoding()), text_of(rewritten));
+  again->KOF_release();
+  third->KOF_release();
+}
+
+}  // namespace
