@@ -1108,7 +1108,7 @@ void KOT_Dictionary_Coder::KOT_parse_text_archive(KOF_String *bytes) {
       state.handed_table->KOT_closing_after(state.handed_base) == state.handed_base + text.size()) {
     state.table = state.handed_table;
     state.base = state.handed_base;
-  } else if (std::memchr(text.data(), '{', text.size()) != nullptr) {
+  } else if (!text.empty() && std::memchr(text.data(), '{', text.size()) != nullptr) {
     state.own_table.KOT_build(text.data(), text.size());
     if (state.own_table.KOT_is_built()) state.table = &state.own_table;
   }
