@@ -16,6 +16,7 @@
 #include "script/parser/kos_type_words.h"
 #include "script/session/kom_global.h"
 #include "script/tests/support/kom_test_doubles.h"
+#include "script/tests/support/kom_test_script.h"
 
 #include <climits>
 #include <cstring>
@@ -23,28 +24,7 @@
 
 namespace {
 
-struct Script {
-  KOM_Global *g;
-  Script() {
-    g = (new KOM_Global)->KOM_init_with_context_mode(nullptr, KOM_MODE_INTERPRETER);
-    g->KOM_reset_with_builtin_declaration();
-  }
-  ~Script() { g->KOF_release(); }
-  bool compile(const std::string &text) {
-    g->KOM_reset_with_builtin_declaration();
-    Held<KOF_String> source(zq_string(text));
-    return g->KOM_execute_text(source);
-  }
-  bool run(RTK_Register *result) {
-    XBI_Context *c = g->interface_context;
-    c->XBI_reset_registers();
-    const bool ok = g->KOM_execute_node(c);
-    *result = c->XBI_result_register;
-    return ok;
-  }
-  std::string compiler_faults() { return zq_text(g->get_KOM_compiler_faults()->get_KOM_fault_text()); }
-  std::string runtime_faults() { return zq_text(g->get_KOM_runtime_faults()->get_XBI_fault_text()); }
-};
+struct Script : KOM_Test_Script {};
 
 RTK_Type *type_of(const char *words) {
   KOS_Type_Words w;

@@ -9,6 +9,7 @@
 #include "script/parser/kos_function_call.h"
 #include "script/session/kom_global.h"
 #include "script/tests/support/kom_test_doubles.h"
+#include "script/tests/support/kom_test_script.h"
 
 #include <cmath>
 #include <string>
@@ -20,28 +21,8 @@ extern "C" __attribute__((visibility("default"), used)) long zq_test_sum3(int a,
 
 namespace {
 
-struct Script {
-  KOM_Global *g;
-  explicit Script(uint32_t security = 0) {
-    g = (new KOM_Global)->KOM_init_with_context_mode(nullptr, KOM_MODE_INTERPRETER);
-    g->protective_security = security;
-  }
-  ~Script() { g->KOF_release(); }
-  bool compile(const std::string &text) {
-    g->KOM_reset_with_builtin_declaration();
-    Held<KOF_String> source(zq_string(text));
-    g->KOM_set_mode(KOM_mode);
-    return g->KOM_execute_text(source.p);
-  }
-  bool evaluate(RTK_Register *result) {
-    XBI_Context *c = g->interface_context;
-    c->XBI_reset_registers();
-    const bool ok = g->KOM_execute_node(c);
-    *result = c->XBI_result_register;
-    return ok;
-  }
-  std::string compiler_faults() { return zq_text(g->get_KOM_compiler_faults()->get_KOM_fault_text()); }
-  std::string runtime_faults() { return zq_text(g->get_KOM_runtime_faults()->get_XBI_fault_text()); }
+struct Script : KOM_Test_Script {
+  explicit Script(uint32_t security = 0) : KOM_Test_Script(security) {}
 };
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "script/session/kom_global.h"
 #include "script/session/kom_public_classes.h"
 #include "script/tests/support/kom_test_doubles.h"
+#include "script/tests/support/kom_test_script.h"
 
 #include <cstring>
 #include <string>
@@ -82,18 +83,14 @@ struct Prototype {
   RTK_Type *result;
 };
 
-struct Script {
-  KOM_Global *g;
+struct Script : KOM_Test_Script {
   std::vector<Prototype> prototypes;
-  explicit Script(uint32_t security = 0) {
-    g = (new KOM_Global)->KOM_init_with_context_mode(nullptr, KOM_MODE_INTERPRETER);
-    g->protective_security = security;
+  explicit Script(uint32_t security = 0) : KOM_Test_Script(security) {
     prototypes = {{"shared", RTK_type_id}, {"none", RTK_type_id}, {"alternate", RTK_type_id},
                   {"total", RTK_type_int}, {"half:", RTK_type_double}};
   }
-  ~Script() { g->KOF_release(); }
-  bool compile(const std::string &text) {
-    g->KOM_reset_with_builtin_declaration();
+  // The method types the sends in the tests are checked against.
+  void prepare() override {
     for (const Prototype &p : prototypes) {
       auto *method = (new RTK_Type_Method)->RTK_init_from_method_prototype(nullptr);
       const KOF_C_String name{p.selector, uint32_t(std::strlen(p.selector))};
@@ -102,16 +99,6 @@ struct Script {
       method->RTK_add_component_named("", 0, p.result);
       g->RTK_method_type_database->RTK_append_base_type(method);
     }
-    Held<KOF_String> source(zq_string(text));
-    g->KOM_set_mode(KOM_mode);
-    return g->KOM_execute_text(source.p);
-  }
-  bool evaluate(RTK_Register *result) {
-    XBI_Context *c = g->interface_context;
-    c->XBI_reset_registers();
-    const bool ok = g->KOM_execute_node(c);
-    *result = c->XBI_result_register;
-    return ok;
   }
   KOS_Method_Call *first_send() {
     auto first = [](ZQ_Root *node) -> ZQ_Root * {
@@ -120,8 +107,6 @@ struct Script {
     };
     return dynamic_cast<KOS_Method_Call *>(first(first(first(g->root_node))));
   }
-  std::string compiler_faults() { return zq_text(g->get_KOM_compiler_faults()->get_KOM_fault_text()); }
-  std::string runtime_faults() { return zq_text(g->get_KOM_runtime_faults()->get_XBI_fault_text()); }
 };
 
 }  // namespace
