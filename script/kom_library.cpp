@@ -10,6 +10,7 @@
 #include "script/parser/kos_comparison.h"
 #include "script/parser/kos_constant.h"
 #include "script/parser/kos_control_form.h"
+#include "script/parser/kos_composite_constant.h"
 #include "script/parser/kos_declaration.h"
 #include "script/parser/kos_expression.h"
 #include "script/parser/kos_form.h"
@@ -104,6 +105,10 @@ const Class_Setup k_setups[] = {
     &KOS_type_root_declaration_class_setup,
     &KOS_typedef_declaration_class_setup,
     &KOS_struct_declaration_class_setup,
+    &KOS_union_declaration_class_setup,
+    &KOS_enum_declaration_class_setup,
+    &KOS_composite_constant_class_setup,
+    &KOS_array_brackets_class_setup,
     &KOS_control_form_class_setup,
     &KOS_method_type_block_class_setup,
     &KOS_method_declaration_class_setup,

@@ -11,6 +11,7 @@
 #include "script/core/rtk_type.h"
 #include "script/core/rtk_type_composite.h"
 #include "script/core/rtk_type_database.h"
+#include "script/core/rtk_type_derived.h"
 #include "script/core/xbi_context.h"
 #include "script/parser/kos_identifier.h"
 #include "script/parser/kos_operation.h"
@@ -235,29 +236,59 @@ KOS_Struct_Declaration *KOS_Struct_Declaration::KOS_init_with_context(KOM_Contex
   return this;
 }
 
-uint8_t KOS_Struct_Declaration::KOS_finish_form() {
-  auto *prefix = dynamic_cast<KOS_Expression *>(KOS_prefix());
-  KOS_tag = nullptr;
-  for (uint32_t i = 1; prefix && i < prefix->KOS_subnodes->length && !KOS_tag; ++i)
-    if (auto *token = dynamic_cast<KOS_Identifier *>(prefix->KOS_subnodes->elements[i])) KOS_tag = token;
+namespace {
+
+// The tag is the first identifier after the keyword in the form's prefix.
+KOS_Node *tag_of(KOS_Form *form) {
+  auto *prefix = dynamic_cast<KOS_Expression *>(form->KOS_prefix());
+  for (uint32_t i = 1; prefix && i < prefix->KOS_subnodes->length; ++i)
+    if (auto *token = dynamic_cast<KOS_Identifier *>(prefix->KOS_subnodes->elements[i])) return token;
+  return nullptr;
+}
+
+// Names the new type after the tag (reporting a tag that already names a
+// type: the new type takes the name over), enters it in the context's type
+// database and, for structures and unions, gives it the body's members.
+RTK_Type *define_tagged_type(KOS_Form *form, KOS_Node *tag, RTK_Type *type, const char *redefined,
+                             bool with_members) {
+  KOM_Context_State *context = form->KOS_context;
+  RTK_Type_Database *database = context ? context->get_RTK_type_database() : nullptr;
+  if (KOF_String *text = tag ? tag->get_KOS_token_string() : nullptr) {
+    if (database && database->RTK_type_with_name(text))
+      KOM_compiler_fault(context, redefined, KOM_SEVERITY_ALGORITHM_ERROR, tag, form, ZQ_SEL("KOS_finish_form"));
+    type->RTK_name->KOF_string_copy_from(text);
+    type->RTK_pattern->KOF_string_copy_from(text);
+    tag->KOS_type = RTK_type_defines_a_type;
+  }
+  type->RTK_r_type = RTK_R_OTHER;
+  if (with_members) {
+    auto *composite = static_cast<RTK_Type_Composite *>(type);
+    auto *body = dynamic_cast<KOS_Expression *>(form->KOS_body);
+    for (uint32_t i = 0; body && i < body->KOS_subnodes->length; ++i)
+      if (auto *member = dynamic_cast<KOS_Type_Root_Declaration *>(body->KOS_subnodes->elements[i]))
+        composite->RTK_add_components_using_symbols(member->get_KOS_symbols());
+  }
+  if (database) {
+    database->RTK_append_base_type(type);
+  } else {
+    type->KOF_autorelease();
+  }
+  return type;
+}
+
+RTK_Type *new_composite() {
+  RTK_type_composite_class_setup(1);
   auto *composite = new RTK_Type_Composite;
   composite->KOF_init();
-  RTK_type_composite_class_setup(1);
-  if (KOF_String *tag = KOS_tag ? KOS_tag->get_KOS_token_string() : nullptr) {
-    composite->RTK_name->KOF_string_copy_from(tag);
-    composite->RTK_pattern->KOF_string_copy_from(tag);
-  }
-  composite->RTK_r_type = RTK_R_OTHER;
-  auto *body = dynamic_cast<KOS_Expression *>(KOS_body);
-  for (uint32_t i = 0; body && i < body->KOS_subnodes->length; ++i)
-    if (auto *member = dynamic_cast<KOS_Type_Root_Declaration *>(body->KOS_subnodes->elements[i]))
-      composite->RTK_add_components_using_symbols(member->KOS_symbols);
-  KOS_defined_type = composite;
-  if (RTK_Type_Database *database = KOS_context ? KOS_context->get_RTK_type_database() : nullptr) {
-    database->RTK_append_base_type(composite);
-  } else {
-    composite->KOF_autorelease();
-  }
+  return composite;
+}
+
+}  // namespace
+
+uint8_t KOS_Struct_Declaration::KOS_finish_form() {
+  KOS_tag = tag_of(this);
+  KOS_defined_type = define_tagged_type(this, KOS_tag, new_composite(),
+                                        "struct tag symbol type was already defined, will redefine it.", true);
   return 1;
 }
 
@@ -276,4 +307,109 @@ extern "C" void KOS_typedef_declaration_class_setup(uint32_t mode) {
 }
 extern "C" void KOS_struct_declaration_class_setup(uint32_t mode) {
   KOM_mark_class_set_up<KOS_Struct_Declaration>(mode);
+}
+
+// ---- Union ----
+
+KOS_Union_Declaration *KOS_Union_Declaration::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Form::KOS_init_with_context(context);
+  KOS_union_declaration_class_setup(1);
+  KOS_type = RTK_type_defines_a_type;
+  return this;
+}
+
+uint8_t KOS_Union_Declaration::KOS_finish_form() {
+  KOS_tag = tag_of(this);
+  KOS_defined_type = define_tagged_type(this, KOS_tag, new_composite(),
+                                        "union tag symbol type was already defined, will redefine it.", true);
+  return 1;
+}
+
+static const ZQ_Method_Entry k_union_methods[] = {
+    ZQ_METHOD("KOS_init_with_context:", &KOS_Union_Declaration::KOS_init_with_context),
+    ZQ_METHOD("KOS_finish_form", &KOS_Union_Declaration::KOS_finish_form),
+    ZQ_METHOD("get_KOS_defined_type", &KOS_Union_Declaration::get_KOS_defined_type),
+    ZQ_METHOD("get_KOS_tag_node", &KOS_Union_Declaration::get_KOS_tag_node),
+};
+ZQ_DEFINE_CLASS(KOS_Union_Declaration, KOS_Form, k_union_methods, {})
+
+// ---- Enum ----
+
+KOS_Enum_Declaration *KOS_Enum_Declaration::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Form::KOS_init_with_context(context);
+  KOS_enum_declaration_class_setup(1);
+  KOS_type = RTK_type_defines_a_type;
+  return this;
+}
+
+uint8_t KOS_Enum_Declaration::KOS_finish_form() {
+  KOS_tag = tag_of(this);
+  RTK_type_enumeration_class_setup(1);
+  auto *enumeration = new RTK_Type_Enumeration;
+  enumeration->KOF_init();
+  KOS_defined_type = define_tagged_type(this, KOS_tag, enumeration,
+                                        "enum tag symbol type was already defined, will redefine it.", false);
+  return 1;
+}
+
+static const ZQ_Method_Entry k_enum_methods[] = {
+    ZQ_METHOD("KOS_init_with_context:", &KOS_Enum_Declaration::KOS_init_with_context),
+    ZQ_METHOD("KOS_finish_form", &KOS_Enum_Declaration::KOS_finish_form),
+    ZQ_METHOD("get_KOS_defined_type", &KOS_Enum_Declaration::get_KOS_defined_type),
+    ZQ_METHOD("get_KOS_tag_node", &KOS_Enum_Declaration::get_KOS_tag_node),
+};
+ZQ_DEFINE_CLASS(KOS_Enum_Declaration, KOS_Form, k_enum_methods, {})
+
+extern "C" void KOS_union_declaration_class_setup(uint32_t mode) {
+  KOM_mark_class_set_up<KOS_Union_Declaration>(mode);
+}
+extern "C" void KOS_enum_declaration_class_setup(uint32_t mode) {
+  KOM_mark_class_set_up<KOS_Enum_Declaration>(mode);
+}
+
+// ---- Array brackets ----
+
+KOS_Array_Brackets *KOS_Array_Brackets::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Form::KOS_init_with_context(context);
+  KOS_array_brackets_class_setup(1);
+  return this;
+}
+
+KOS_Node *KOS_Array_Brackets::KOS_name_before_brackets() {
+  KOS_Node *prefix = KOS_prefix();
+  auto *part = dynamic_cast<KOS_Expression *>(prefix);
+  if (!part || dynamic_cast<KOS_Token *>(prefix)) return prefix;
+  for (uint32_t i = 0; i < part->KOS_subnodes->length; ++i) {
+    auto *node = dynamic_cast<KOS_Node *>(part->KOS_subnodes->elements[i]);
+    if (node && node->get_KOS_node_class() != KOS_NODE_FILLER) return node;
+  }
+  return nullptr;
+}
+
+KOS_Node_Protocol *KOS_Array_Brackets::KOS_declare_in_composition(RTK_Type_Composition *composition) {
+  if (!composition) return nullptr;
+  composition->RTK_add_resultant_type(RTK_type_pointer);
+  KOS_Node *name = KOS_name_before_brackets();
+  KOS_Node_Protocol *symbol = name ? name->KOS_declarator_identifier(this) : nullptr;
+  KOF_string_append(composition->RTK_pattern, '[');
+  KOF_string_append(composition->RTK_pattern, ']');
+  return symbol;
+}
+
+KOS_Node_Protocol *KOS_Array_Brackets::KOS_declarator_identifier(KOS_Node_Protocol *node) {
+  KOS_Node *name = KOS_name_before_brackets();
+  return name ? name->KOS_declarator_identifier(node) : nullptr;
+}
+
+static const ZQ_Method_Entry k_brackets_methods[] = {
+    ZQ_METHOD("KOS_init_with_context:", &KOS_Array_Brackets::KOS_init_with_context),
+    ZQ_METHOD("KOS_declare_in_composition:", &KOS_Array_Brackets::KOS_declare_in_composition),
+    ZQ_METHOD("KOS_declarator_identifier:", &KOS_Array_Brackets::KOS_declarator_identifier),
+    ZQ_METHOD("KOS_resolve_type", &KOS_Array_Brackets::KOS_resolve_type),
+    ZQ_METHOD("KOS_verify_node", &KOS_Array_Brackets::KOS_verify_node),
+};
+ZQ_DEFINE_CLASS(KOS_Array_Brackets, KOS_Form, k_brackets_methods, {})
+
+extern "C" void KOS_array_brackets_class_setup(uint32_t mode) {
+  KOM_mark_class_set_up<KOS_Array_Brackets>(mode);
 }

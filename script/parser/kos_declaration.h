@@ -16,6 +16,7 @@
 
 class KOS_Common_Identifier;
 class KOS_Directive_Block;
+class RTK_Type_Composition;
 
 enum KOS_Storage_Kind : uint32_t {
   KOS_STORAGE_STATIC = 0,
@@ -82,10 +83,63 @@ class KOS_Struct_Declaration : public KOS_Form {
   uint8_t KOS_verify_node() override { return 1; }
   uint8_t KOS_execute_node_with_thread(XBI_Context *) override { return 1; }
   RTK_Type *get_KOS_defined_type() override { return KOS_defined_type; }
+  KOS_Node *get_KOS_tag_node() const { return KOS_tag; }
+};
+
+// "union tag { members };": like a structure, a composite type named by the
+// tag whose members are the body's declared names.
+class KOS_Union_Declaration : public KOS_Form {
+  ZQ_DECLARE_CLASS(KOS_Union_Declaration)
+  RTK_Type *KOS_defined_type = nullptr;  // held by the type database
+  KOS_Node *KOS_tag = nullptr;           // in the prefix
+  KOS_Union_Declaration *KOS_init_with_context(KOM_Context_State *context) override;
+  uint8_t KOS_finish_form() override;
+  uint8_t KOS_is_declaration() override { return 1; }
+  uint8_t KOS_resolve_type() override { return 1; }
+  uint8_t KOS_verify_node() override { return 1; }
+  uint8_t KOS_execute_node_with_thread(XBI_Context *) override { return 1; }
+  RTK_Type *get_KOS_defined_type() override { return KOS_defined_type; }
+  KOS_Node *get_KOS_tag_node() const { return KOS_tag; }
+};
+
+// "enum tag { names };": an enumeration type named by the tag, entered in
+// the context's type database. The names inside the braces are not read:
+// the enumeration starts and stays empty.
+class KOS_Enum_Declaration : public KOS_Form {
+  ZQ_DECLARE_CLASS(KOS_Enum_Declaration)
+  RTK_Type *KOS_defined_type = nullptr;  // held by the type database
+  KOS_Node *KOS_tag = nullptr;           // in the prefix
+  KOS_Enum_Declaration *KOS_init_with_context(KOM_Context_State *context) override;
+  uint8_t KOS_finish_form() override;
+  uint8_t KOS_is_declaration() override { return 1; }
+  uint8_t KOS_resolve_type() override { return 1; }
+  uint8_t KOS_verify_node() override { return 1; }
+  uint8_t KOS_execute_node_with_thread(XBI_Context *) override { return 1; }
+  RTK_Type *get_KOS_defined_type() override { return KOS_defined_type; }
+  KOS_Node *get_KOS_tag_node() const { return KOS_tag; }
+};
+
+// "name[...]" as a declarator: the name declares itself as a pointer.
+class KOS_Array_Brackets : public KOS_Form {
+  ZQ_DECLARE_CLASS(KOS_Array_Brackets)
+  KOS_Array_Brackets *KOS_init_with_context(KOM_Context_State *context) override;
+  // Adds a pointer to the composition, lets the name before the brackets
+  // declare itself in it, appends "[]" to its pattern; answers the symbol
+  // the name answered (nil when none).
+  KOS_Node_Protocol *KOS_declare_in_composition(RTK_Type_Composition *composition);
+  KOS_Node_Protocol *KOS_declarator_identifier(KOS_Node_Protocol *node) override;
+  uint8_t KOS_resolve_type() override { return 1; }
+  uint8_t KOS_verify_node() override { return 1; }
+
+ private:
+  KOS_Node *KOS_name_before_brackets();
 };
 
 extern "C" {
 void KOS_type_root_declaration_class_setup(uint32_t mode);
 void KOS_typedef_declaration_class_setup(uint32_t mode);
 void KOS_struct_declaration_class_setup(uint32_t mode);
+void KOS_union_declaration_class_setup(uint32_t mode);
+void KOS_enum_declaration_class_setup(uint32_t mode);
+void KOS_array_brackets_class_setup(uint32_t mode);
 }

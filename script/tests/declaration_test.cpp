@@ -10,8 +10,12 @@
 #include "script/core/rtk_type.h"
 #include "script/core/rtk_type_composite.h"
 #include "script/core/rtk_type_database.h"
+#include "script/core/rtk_type_derived.h"
 #include "script/core/xbi_context.h"
+#include "foundation/collections/kof_float_array.h"
 #include "script/parser/kos_assignment.h"
+#include "script/parser/kos_composite_constant.h"
+#include "script/parser/kos_constant.h"
 #include "script/parser/kos_declaration.h"
 #include "script/parser/kos_type_words.h"
 #include "script/session/kom_global.h"
@@ -20,6 +24,7 @@
 
 #include <climits>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -188,6 +193,83 @@ TEST(Declarations, TypedefAndStructure) {
   ASSERT_TRUE(s.compile("struct s {int a; double b;}; struct s v; int after; after = 3; after;"));
   ASSERT_TRUE(s.run(&r));
   EXPECT_EQ(r.RTK_register_value.RTK_int, 3);
+}
+
+TEST(Declarations, UnionAndEnumerationMakeNamedTypes) {
+  Script s;
+  ASSERT_TRUE(s.compile("union u {int a; double b;}; int after; after = 3; after;")) << s.compiler_faults();
+  auto *type = dynamic_cast<RTK_Type_Composite *>(s.g->get_RTK_type_database()->RTK_type_with_name_characters("u", 1));
+  ASSERT_NE(type, nullptr);
+  ASSERT_EQ(type->get_RTK_component_types()->length, 2u);
+  EXPECT_EQ(type->get_RTK_component_types()->elements[0], RTK_type_int);
+  EXPECT_EQ(type->get_RTK_component_types()->elements[1], RTK_type_double);
+  RTK_Register r{};
+  ASSERT_TRUE(s.run(&r)) << s.runtime_faults();
+  EXPECT_EQ(r.RTK_register_value.RTK_int, 3);
+
+  // The enumeration is made and entered empty; its names are not read.
+  ASSERT_TRUE(s.compile("enum e {red, green}; int after; after = 4; after;")) << s.compiler_faults();
+  auto *enumeration =
+      dynamic_cast<RTK_Type_Enumeration *>(s.g->get_RTK_type_database()->RTK_type_with_name_characters("e", 1));
+  ASSERT_NE(enumeration, nullptr);
+  EXPECT_EQ(enumeration->get_RTK_component_names()->get_KOF_length(), 0u);
+  ASSERT_TRUE(s.run(&r)) << s.runtime_faults();
+  EXPECT_EQ(r.RTK_register_value.RTK_int, 4);
+
+  // A tag defined twice in one text is reported.
+  s.compile("struct s {int a;}; struct s {int b;};");
+  EXPECT_NE(s.compiler_faults().find("struct tag symbol type was already defined, will redefine it."),
+            std::string::npos)
+      << s.compiler_faults();
+  s.compile("union w {int a;}; union w {int b;};");
+  EXPECT_NE(s.compiler_faults().find("union tag symbol type was already defined, will redefine it."),
+            std::string::npos)
+      << s.compiler_faults();
+}
+
+// A brace initialiser of double constants, as the parser lays it out: the
+// opening brace, the items with commas between them, the closing brace.
+KOS_Composite_Constant *new_constant(KOM_Context_State *context, std::initializer_list<double> values) {
+  auto *constant = (new KOS_Composite_Constant)->KOS_init_with_context(context);
+  auto add_plain = [&] {
+    auto *node = new KOS_Node;
+    node->KOS_init_with_context(context);
+    constant->KOS_add_subnode(node);
+  };
+  add_plain();
+  bool first = true;
+  for (double value : values) {
+    if (!first) add_plain();
+    first = false;
+    auto *item = new KOS_Double_Constant;
+    item->KOS_init_with_context(context);
+    item->KOS_value = value;
+    constant->KOS_add_subnode(item);
+  }
+  add_plain();
+  return constant;
+}
+
+TEST(Declarations, CompositeConstantBuildsAFloatArray) {
+  Script s;
+  Held<KOS_Composite_Constant> constant(new_constant(s.g, {1.5, 2.5, 3.5}));
+  Held<KOF_Float_Array> array(static_cast<KOF_Float_Array *>(KOF_Float_Array::KOF_class_record()->KOF_alloc()));
+  ASSERT_EQ(XBI_float_array_init_using_composite_constant(array, constant), array.p);
+  ASSERT_EQ(array->length, 3u);
+  EXPECT_EQ(array->elements[0], 1.5f);
+  EXPECT_EQ(array->elements[1], 2.5f);
+  EXPECT_EQ(array->elements[2], 3.5f);
+  EXPECT_NE(KOS_composite_builder_for_class(KOF_Float_Array::KOF_class_record()), nullptr);
+  EXPECT_EQ(KOS_composite_builder_for_class(KOS_Node::KOF_class_record()), nullptr);
+  // A type that is no object pointer is only taken.
+  constant->KOS_prepare_for_type(RTK_type_int);
+  EXPECT_EQ(constant->get_KOS_target_type(), RTK_type_int);
+  EXPECT_EQ(constant->get_KOS_built_object(), nullptr);
+  // An empty constant builds an empty array.
+  Held<KOS_Composite_Constant> empty(new_constant(s.g, {}));
+  Held<KOF_Float_Array> none(static_cast<KOF_Float_Array *>(KOF_Float_Array::KOF_class_record()->KOF_alloc()));
+  XBI_float_array_init_using_composite_constant(none, empty);
+  EXPECT_EQ(none->length, 0u);
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+// Composite constants: a brace initialiser, its comma-separated items
+// between the braces ("{1.5, 2.5, 3.5}"). Given the type it initialises,
+// a constant for a typed object pointer builds the object from its items
+// when the object's class offers a builder (the float array does), and
+// keeps it until the constant goes. Running the constant runs its items
+// like any block.
+#pragma once
+
+#include "script/parser/kos_expression.h"
+
+class KOF_Float_Array;
+struct ZQ_Class;
+
+class KOS_Composite_Constant : public KOS_Block {
+  ZQ_DECLARE_CLASS(KOS_Composite_Constant)
+
+  RTK_Type *KOS_target_type = nullptr;  // not owned
+  ZQ_Root *KOS_built_object = nullptr;  // owned
+
+  KOS_Composite_Constant *KOS_init_with_context(KOM_Context_State *context) override;
+  // Takes the type; for a typed object pointer, builds the object of the
+  // class its root type names, or reports that the class has no builder.
+  void KOS_prepare_for_type(RTK_Type *type);
+  // The items as written, without the braces (a class's protocol list).
+  void KOS_write_items_text(KOF_String *output);
+  RTK_Type *get_KOS_target_type() const { return KOS_target_type; }
+  ZQ_Root *get_KOS_built_object() const { return KOS_built_object; }
+
+ protected:
+  ~KOS_Composite_Constant() override;
+};
+
+// A builder initialises a freshly allocated object of its class from a
+// composite constant and answers it (nil: refused, the object is released).
+typedef ZQ_Root *(*KOS_Composite_Builder)(ZQ_Root *object, KOS_Composite_Constant *constant);
+
+extern "C" {
+// The builder a class offers (looked up the class chain up); nil when none.
+KOS_Composite_Builder KOS_composite_builder_for_class(ZQ_Class *cls);
+// The float array's builder: room for (n - 1) / 2 elements, n the
+// constant's subnode count, and the value of each item at 1, 3, 5, ...
+// before the closing brace appended as a float (a double constant's value; 0 for any other item).
+KOF_Float_Array *XBI_float_array_init_using_composite_constant(KOF_Float_Array *array,
+                                                                 KOS_Composite_Constant *constant);
+void KOS_composite_constant_class_setup(uint32_t mode);
+}
