@@ -17,6 +17,8 @@
 #include "script/parser/kos_composite_constant.h"
 #include "script/parser/kos_constant.h"
 #include "script/parser/kos_declaration.h"
+#include "script/parser/kos_form.h"
+#include "script/parser/kos_identifier.h"
 #include "script/parser/kos_type_words.h"
 #include "script/session/kom_global.h"
 #include "script/tests/support/kom_test_doubles.h"
@@ -270,6 +272,27 @@ TEST(Declarations, CompositeConstantBuildsAFloatArray) {
   Held<KOF_Float_Array> none(static_cast<KOF_Float_Array *>(KOF_Float_Array::KOF_class_record()->KOF_alloc()));
   XBI_float_array_init_using_composite_constant(none, empty);
   EXPECT_EQ(none->length, 0u);
+}
+
+TEST(Declarations, ArrayBracketsDeclareTheirNameAsAPointer) {
+  Script s;
+  auto *name = new KOS_Common_Identifier;
+  name->KOS_init_with_context(s.g);
+  auto *prefix = new KOS_Expression;
+  prefix->KOS_init_with_context(s.g);
+  prefix->KOS_add_subnode(name);
+  Held<KOS_Form> form(KOS_Form::KOS_form_for_kind_prefix_body(KOS_FORM_ARRAY_BRACKETS, prefix, nullptr, nullptr));
+  auto *brackets = dynamic_cast<KOS_Array_Brackets *>(form.p);
+  ASSERT_NE(brackets, nullptr);
+  Held<RTK_Type_Composition> composition(static_cast<RTK_Type_Composition *>((new RTK_Type_Composition)->KOF_init()));
+  composition->RTK_add_type(RTK_type_int);
+  EXPECT_EQ(brackets->KOS_declare_in_composition(composition), static_cast<KOS_Node_Protocol *>(name));
+  EXPECT_EQ(name->get_KOS_is_being_declared(), 1);
+  ASSERT_EQ(composition->get_RTK_map_types()->length, 2u);
+  EXPECT_EQ(composition->get_RTK_map_types()->elements[1], RTK_type_pointer);
+  const KOF_String *pattern = composition->RTK_pattern;
+  ASSERT_GE(pattern->length, 2u);
+  EXPECT_EQ(std::string(pattern->characters + pattern->length - 2, 2), "[]");
 }
 
 }  // namespace
