@@ -12,6 +12,7 @@
 #include "script/parser/kos_control_form.h"
 #include "script/parser/kos_composite_constant.h"
 #include "script/parser/kos_declaration.h"
+#include "script/parser/kos_declaration_statement.h"
 #include "script/parser/kos_expression.h"
 #include "script/parser/kos_form.h"
 #include "script/parser/kos_function_call.h"
@@ -109,6 +110,9 @@ const Class_Setup k_setups[] = {
     &KOS_enum_declaration_class_setup,
     &KOS_composite_constant_class_setup,
     &KOS_array_brackets_class_setup,
+    &KOS_declaration_root_class_setup,
+    &KOS_declaration_element_class_setup,
+    &KOS_declaration_statement_class_setup,
     &KOS_control_form_class_setup,
     &KOS_method_type_block_class_setup,
     &KOS_method_declaration_class_setup,

@@ -17,6 +17,8 @@
 #include "script/parser/kos_composite_constant.h"
 #include "script/parser/kos_constant.h"
 #include "script/parser/kos_declaration.h"
+#include "script/parser/kos_declaration_statement.h"
+#include "script/parser/kos_scanner.h"
 #include "script/parser/kos_form.h"
 #include "script/parser/kos_identifier.h"
 #include "script/parser/kos_type_words.h"
@@ -32,6 +34,8 @@
 namespace {
 
 struct Script : KOM_Test_Script {};
+
+std::string text_of(const KOF_String *text) { return text ? std::string(text->characters, text->length) : std::string(); }
 
 RTK_Type *type_of(const char *words) {
   KOS_Type_Words w;
@@ -293,6 +297,83 @@ TEST(Declarations, ArrayBracketsDeclareTheirNameAsAPointer) {
   const KOF_String *pattern = composition->RTK_pattern;
   ASSERT_GE(pattern->length, 2u);
   EXPECT_EQ(std::string(pattern->characters + pattern->length - 2, 2), "[]");
+}
+
+// A declaration statement over the tokens of the text, as a parameter
+// list hands them over.
+KOS_Declaration_Statement *declaration_of(KOM_Context_State *context, const std::string &text) {
+  auto *statement = (new KOS_Declaration_Statement)->KOS_init_with_context(context);
+  const char *p = text.c_str(), *end = p + text.size();
+  while (p < end) {
+    uint32_t white = 1;
+    p = KOS_skip_white_and_comments(p, end, &white);
+    if (p >= end) break;
+    uint32_t kind = 0, token_class = 0;
+    const char *q = KOS_scan_token(p, end, &kind, &token_class);
+    if (!q || q <= p) break;
+    if (KOS_Node *token = KOS_new_token_for_text(statement, context, text.c_str(), p, q, kind, token_class))
+      statement->KOS_add_subnode(token);
+    p = q;
+  }
+  return statement;
+}
+
+TEST(Declarations, DeclarationStatementDeclaresOneSymbol) {
+  Script s;
+  ASSERT_TRUE(s.compile("1;"));
+  struct Case {
+    const char *text;
+    const char *symbol;  // nil: none
+    RTK_Type *type;      // nil: a composed pointer type
+    const char *html;
+  } cases[] = {
+      {"int count", "count", RTK_type_int, "int<b>count</b>;<br>\n"},
+      {"char unsigned c;", "c", RTK_type_uchar, nullptr},
+      {"unsigned long long n", "n", RTK_type_ulonglong, nullptr},
+      {"double *values", "values", nullptr, nullptr},
+      {"int *", nullptr, nullptr, "NO TYPE<b>NO SYMBOL</b>;<br>\n"},
+      {"int", nullptr, RTK_type_int, nullptr},
+  };
+  for (const Case &c : cases) {
+    Held<KOS_Declaration_Statement> statement(declaration_of(s.g, c.text));
+    ASSERT_TRUE(statement->KOS_parse_type_root()) << c.text << s.compiler_faults();
+    KOS_Common_Identifier *symbol = statement->get_KOS_symbol();
+    if (c.symbol) {
+      ASSERT_NE(symbol, nullptr) << c.text;
+      EXPECT_EQ(text_of(symbol->get_KOS_token_string()), c.symbol);
+      EXPECT_EQ(symbol->KOS_type, statement->get_KOS_defined_type()) << c.text;
+      EXPECT_NE(statement->KOS_symbol_named(symbol->get_KOS_token_string()), nullptr);
+    } else {
+      EXPECT_EQ(symbol, nullptr) << c.text;
+    }
+    RTK_Type *type = statement->get_KOS_defined_type();
+    if (c.type) {
+      EXPECT_EQ(type, c.type) << c.text;
+    } else {
+      auto *composition = dynamic_cast<RTK_Type_Composition *>(type);
+      ASSERT_NE(composition, nullptr) << c.text;
+      EXPECT_EQ(composition->get_RTK_map_types()->elements[1], RTK_type_pointer);
+      EXPECT_EQ(composition->RTK_byte_size, RTK_type_pointer->RTK_byte_size);
+    }
+    if (c.html) {
+      Held<KOF_String> html(zq_string(""));
+      statement->KOS_write_documentation(html);
+      EXPECT_EQ(text_of(html), c.html) << c.text;
+    }
+  }
+  // Frame offsets follow one another.
+  Held<KOS_Declaration_Statement> a(declaration_of(s.g, "double a")), b(declaration_of(s.g, "int b"));
+  ASSERT_TRUE(a->KOS_parse_type_root() && b->KOS_parse_type_root());
+  Held<KOS_Directive_Block> block(static_cast<KOS_Directive_Block *>((new KOS_Directive_Block)->KOS_init_with_context(s.g)));
+  a->KOS_allocate_in_frame(block);
+  b->KOS_allocate_in_frame(block);
+  EXPECT_EQ(a->get_KOS_symbol()->KOS_storage_offset, 0u);
+  EXPECT_EQ(b->get_KOS_symbol()->KOS_storage_offset, 8u);
+  EXPECT_EQ(block->KOS_frame_size, 12u);
+  // Words that spell no type are reported.
+  Held<KOS_Declaration_Statement> bad(declaration_of(s.g, "short double x"));
+  EXPECT_FALSE(bad->KOS_parse_type_root());
+  EXPECT_NE(s.compiler_faults().find("Declaration root has no type information."), std::string::npos);
 }
 
 }  // namespace
