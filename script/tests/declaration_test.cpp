@@ -29,6 +29,7 @@
 #include <climits>
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 #include <string>
 
 namespace {
@@ -271,6 +272,29 @@ TEST(Declarations, CompositeConstantBuildsAFloatArray) {
   constant->KOS_prepare_for_type(RTK_type_int);
   EXPECT_EQ(constant->get_KOS_target_type(), RTK_type_int);
   EXPECT_EQ(constant->get_KOS_built_object(), nullptr);
+  // A pointer to a class with a builder builds the object; any other class
+  // is reported.
+  auto object_pointer = [](const char *class_name) {
+    Held<KOF_String> name(zq_string(class_name));
+    auto *cls = (new RTK_Type_Class)->RTK_init_with_name(name);
+    auto *pointer = static_cast<RTK_Type_Composition *>((new RTK_Type_Composition)->KOF_init());
+    pointer->RTK_add_type(cls);
+    pointer->RTK_add_resultant_type(RTK_type_pointer);
+    return std::make_pair(Held<RTK_Type_Class>(cls), Held<RTK_Type_Composition>(pointer));
+  };
+  auto floats = object_pointer("KOF_Float_Array");
+  constant->KOS_prepare_for_type(floats.second);
+  auto *built = dynamic_cast<KOF_Float_Array *>(constant->get_KOS_built_object());
+  ASSERT_NE(built, nullptr);
+  ASSERT_EQ(built->length, 3u);
+  EXPECT_EQ(built->elements[2], 3.5f);
+  auto nodes = object_pointer("KOS_Node");
+  Held<KOS_Composite_Constant> other(new_constant(s.g, {1.0}));
+  other->KOS_prepare_for_type(nodes.second);
+  EXPECT_EQ(other->get_KOS_built_object(), nullptr);
+  EXPECT_NE(s.compiler_faults().find(
+                "Composite constant representing object does not implement XBI_init_using_composite_constant:"),
+            std::string::npos);
   // An empty constant builds an empty array.
   Held<KOS_Composite_Constant> empty(new_constant(s.g, {}));
   Held<KOF_Float_Array> none(static_cast<KOF_Float_Array *>(KOF_Float_Array::KOF_class_record()->KOF_alloc()));
