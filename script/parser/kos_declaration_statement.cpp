@@ -173,6 +173,8 @@ uint8_t KOS_Declaration_Statement::KOS_parse_type_root() {
                        selector);
     return 0;
   }
+  // Parsed once: the nodes are grouped already.
+  if (dynamic_cast<KOS_Declaration_Root *>(node_at(this, 0))) return KOS_defined_type != RTK_type_unknown;
   // The type words run up to the first "*" or declarable name; the rest is
   // the declarator. A terminating ";" belongs to neither.
   uint32_t end = count;

@@ -361,6 +361,8 @@ TEST(Declarations, DeclarationStatementDeclaresOneSymbol) {
   for (const Case &c : cases) {
     Held<KOS_Declaration_Statement> statement(declaration_of(s.g, c.text));
     ASSERT_TRUE(statement->KOS_parse_type_root()) << c.text << s.compiler_faults();
+    ASSERT_TRUE(statement->KOS_parse_type_root()) << c.text;  // a second pass changes nothing
+    EXPECT_LE(statement->KOS_subnodes->length, 2u);
     KOS_Common_Identifier *symbol = statement->get_KOS_symbol();
     if (c.symbol) {
       ASSERT_NE(symbol, nullptr) << c.text;
