@@ -308,6 +308,7 @@ KOT_Document::~KOT_Document() {
   does_backstore_released_links = 0;
   release_page_records();
   if (edit_part) edit_part->KOF_release();
+  if (print_info) print_info->KOF_release();
   if (full_screen_controller) full_screen_controller->KOF_release();
   if (page_view_link) page_view_link->KOF_release();
   if (page_link) page_link->KOF_release();
@@ -1182,6 +1183,18 @@ void KOT_Document::KOF_encode_with_coder(KOF_Keyed_Coder *keyed) {
   does_backstore_released_links = 1;
 }
 
+// Reads the object under `key` when the class named `class_name` is loaded
+// and the object is of that class; a read object replaces the one held.
+static void decode_owned_object(KOT_Dictionary_Coder *coder, const char *class_name, KOF_String *key,
+                                ZQ_Root **field, uint32_t *status) {
+  ZQ_Class *cls = KOF_class_from_name(class_name);
+  if (!cls) return;
+  ZQ_Root *read = coder->KOT_decode_object_of_class_for_key_status(nullptr, cls, key, status);
+  if (!read) return;
+  if (*field) (*field)->KOF_release();
+  *field = read;
+}
+
 void KOT_Document::KOF_decode_values_from_coder(KOF_Keyed_Coder *keyed) {
   auto *coder = dynamic_cast<KOT_Dictionary_Coder *>(keyed);
   if (!coder) return;
@@ -1242,6 +1255,11 @@ void KOT_Document::KOF_decode_values_from_coder(KOF_Keyed_Coder *keyed) {
   ZQ_Class *decoded_class = coder->KOF_decode_class_for_key_status(KOT_Layer_Manager::KOF_class_record(),
                                                                    key_at(KOT_DOCUMENT_KEY_PAGE_CLASS), &status);
   set_KOTN_page_class(decoded_class);
+  // The full-screen controller and the print info come back only as objects
+  // of their own classes, and only while those classes are loaded.
+  decode_owned_object(coder, "KOT_Full_Screen_Controller", key_at(KOT_DOCUMENT_KEY_FULL_SCREEN),
+                      &full_screen_controller, &status);
+  decode_owned_object(coder, "KOT_Print_Info", key_at(KOT_DOCUMENT_KEY_PRINT_INFO), &print_info, &status);
   if (ZQ_Class *transfer_class = KOF_class_from_name("KOT_Server_Transfer")) {
     ZQ_Root *transfer = coder->KOT_decode_object_of_class_for_key_status(nullptr, transfer_class,
                                                                          key_at(KOT_DOCUMENT_KEY_SERVER_TRANSFER), &status);

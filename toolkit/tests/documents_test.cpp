@@ -3,6 +3,7 @@
 // navigation by keys.
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/files/kof_file.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
@@ -492,6 +493,35 @@ TEST_F(Books, PagesStoredInlineLeaveNoPageFoldersAndReadBack) {
   EXPECT_EQ(printed, "Can not retrieve from a inline archive of pages.\n");
 }
 
+// The full-screen controller and the print info read back only as objects of
+// their own classes: a book that names another object under their keys
+// opens with both still empty.
+TEST_F(Books, FullScreenAndPrintInfoKeysReadOnlyTheirOwnClasses) {
+  Held<KOT_Document> document(new_document());
+  Held<KOF_String> other_name(owned("other.zqidefinition"));
+  KOT_Document_Link *stranger = (new KOT_Document_Link)->KOTN_init_with_owner_document_target(
+      document, document, other_name);
+  stranger->KOF_retain();
+  document->full_screen_controller = stranger;
+  document->set_KOTN_print_info(stranger);
+  document->KOTN_mark_changed();
+  Held<KOF_String> target(owned((root / "keys.zqibook").string()));
+  ASSERT_TRUE(document->KOTN_write_document_to(target));
+  KOT_Document *reopened = open_book((root / "keys.zqibook").string());
+  Held<KOT_Document> held(reopened);
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->get_KOTN_print_info(), nullptr);
+  EXPECT_EQ(reopened->full_screen_controller, nullptr);
+}
+
+TEST(Book_Holders, TheDocumentEditObjectHasOneArchiveKey) {
+  KOF_String_List *keys = KOT_Document_Edit_Object::get_KOF_key_table();
+  ASSERT_NE(keys, nullptr);
+  EXPECT_EQ(keys->length, 1u);
+  ZQ_Class *cls = KOT_Document_Edit_Object::KOF_class_record();
+  EXPECT_TRUE(cls->KOF_responds_to_selector(KOF_selector_from_name("get_KOF_key_table")));
+}
+
 TEST_F(Books, TextBooksStillOpen) {
   Held<KOT_Document> document(new_document());
   Held<KOF_String> target(owned((root / "text.zqibook").string()));
@@ -615,7 +645,7 @@ TEST(Book_Holders, UniqueNumbersAndTheStandaloneHolder) {
 
 class ZQT_Panel : public KOT_Save_Panel_Interface {
  public:
-  std::string chosen;
+  std::string chosen, directory;
   ZQ_Root *target = nullptr;
   int runs = 0;
   uint32_t get_KOT_result_code() override { return 1; }
@@ -623,11 +653,16 @@ class ZQT_Panel : public KOT_Save_Panel_Interface {
     if (!path) path = owned(chosen);
     return path;
   }
+  KOF_String *get_KOT_chosen_directory() override {
+    if (!folder) folder = owned(directory);
+    return folder;
+  }
   void set_KOT_completion_target(ZQ_Root *t) override { target = t; }
   void set_KOT_file_name(KOF_String *) override {}
   void KOT_run_save_panel_for_holder(ZQ_Root *) override { ++runs; }
-  KOF_String *path = nullptr;
+  KOF_String *path = nullptr, *folder = nullptr;
   ~ZQT_Panel() override {
+    if (folder) folder->KOF_release();
     if (path) path->KOF_release();
   }
 };
@@ -659,6 +694,7 @@ TEST_F(Books, SaveGoesThroughTheManagersPanelAndNotesTheSavedPanel) {
   auto *panel = new ZQT_Panel;
   panel->KOF_init();
   panel->chosen = (root / "chosen.zqibook").string();
+  panel->directory = root.string();
   manager->set_KOTN_save_as_panel(panel);
   KOT_Document *made = nullptr;
   stderr_of([&] { made = KOT_Document::KOTN_create_document_for_placement_window_type(manager, 0, 5); });
