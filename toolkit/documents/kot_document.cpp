@@ -830,6 +830,17 @@ uint8_t KOT_Document::KOTN_write_document_to(KOF_String *target) {
   return 1;
 }
 
+// The "Permission Denied" sheet on the document's window, with one button
+// and no answer object.
+static void permission_denied(ZQ_Root *window, const std::string &message_text, const char *button_title) {
+  ZQ_Ref<KOF_String> title(new_text("Permission Denied"));
+  ZQ_Ref<KOF_String> message(new_text(message_text));
+  ZQ_Ref<KOF_String> button(new_text(button_title));
+  KOT_Alert_Sheet_Interface::KOT_shared_alert_sheet()
+      ->KOI_begin_alert_sheet_with_title_message_default_button_title_alternate_button_title_other_button_title_window_result(
+          title.get(), message.get(), button.get(), nullptr, nullptr, window, nullptr);
+}
+
 uint8_t KOT_Document::KOTN_save_document() {
   if (KOTN_facility_kind() != KOT_FACILITY_LOCAL) return KOTN_save_to_account();
   if (has_saved_path) {
@@ -841,15 +852,10 @@ uint8_t KOT_Document::KOTN_save_document() {
       document_folder->KOTN_reset_to_book();
       return KOTN_write_document_to(book.get());
     }
-    ZQ_Ref<KOF_String> title(new_text("Permission Denied"));
-    ZQ_Ref<KOF_String> message(new_text(
+    permission_denied(window,
         "At least one component of the document cannot be accessed. Check ownership and write permission settings "
-        "of the document named: " +
-        text(book.get())));
-    ZQ_Ref<KOF_String> button(new_text("Do Not Save The Document"));
-    KOT_Alert_Sheet_Interface::KOT_shared_alert_sheet()
-        ->KOI_begin_alert_sheet_with_title_message_default_button_title_alternate_button_title_other_button_title_window_result(
-            title.get(), message.get(), button.get(), nullptr, nullptr, window, nullptr);
+        "of the document named: " + text(book.get()),
+        "Do Not Save The Document");
     return 0;
   }
   if (!document_manager) return 0;
@@ -878,6 +884,33 @@ uint8_t KOT_Document::KOTN_save_as_panel_did_end(KOT_Save_Panel_Interface *panel
   KOF_String *chosen = panel->get_KOT_chosen_path();
   if (!chosen || chosen->length == 0) return 0;
   ZQ_Ref<KOF_String> chosen_copy(new_text(text(chosen)));
+  // The user must be able to replace what is at the chosen path, or to
+  // write into the chosen folder, before anything is written.
+  KOF_Resource_Directory *tree = directory();
+  tree->set_KOF_path(chosen_copy.get());
+  tree->KOF_refresh_attributes();
+  if (tree->KOF_exists_now()) {
+    if (!tree->KOF_may_execute_write_read(1, 1, 1)) {
+      permission_denied(window,
+          "At least one component of the document to replace cannot be accessed. Check ownership and write "
+          "permission settings of the document named: " + text(chosen_copy.get()),
+          "Do Not Rename Or Save The Document");
+      return 0;
+    }
+  } else {
+    ZQ_Ref<KOF_String> folder(new_text(text(panel->get_KOT_chosen_directory())));
+    tree->set_KOF_path(folder.get());
+    tree->KOF_refresh_attributes();
+    // Only the folder's own rights matter for adding a book to it: the
+    // files already in it are not touched.
+    if (!tree->KOF_exists_now() || !tree->KOF_directory_may_execute_write_read(1, 1, 1)) {
+      permission_denied(window,
+          "The directory to save to cannot be accessed. Check ownership and write permission settings for the "
+          "directory named: " + text(folder.get()),
+          "Do Not Save The Document");
+      return 0;
+    }
+  }
   if (!KOTN_write_document_to(chosen_copy.get())) return 0;
   if (document_manager) document_manager->KOTN_note_saved_panel(panel);
   return 1;

@@ -6,6 +6,8 @@
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/files/kof_file.h"
+#include "platform/ui/window/zqp_alert.h"
+#include "platform/ui/zqp_run_loop.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_coder_files.h"
 #include "toolkit/coding/kot_encoding_options.h"
@@ -714,6 +716,52 @@ TEST_F(Books, SaveGoesThroughTheManagersPanelAndNotesTheSavedPanel) {
   document.p = nullptr;
   panel->KOF_release();
   manager->KOF_release();
+}
+
+// The save panel's completion writes nothing where the user cannot: it
+// shows the "Permission Denied" sheet for what is at the chosen path, or
+// for the folder to save into.
+TEST_F(Books, SavePanelCompletionShowsThePermissionSheets) {
+  fs::create_directories(root / "plain");
+  write_file(root / "plain" / "taken.zqibook", "not a book");  // a file: no folder rights
+  struct Case {
+    fs::path chosen, directory;
+    std::string message, button;
+  } cases[] = {
+      {root / "plain" / "taken.zqibook", root / "plain",
+       "At least one component of the document to replace cannot be accessed. Check ownership and write "
+       "permission settings of the document named: " + (root / "plain" / "taken.zqibook").string(),
+       "Do Not Rename Or Save The Document"},
+      {root / "gone" / "new.zqibook", root / "gone",
+       "The directory to save to cannot be accessed. Check ownership and write permission settings for the "
+       "directory named: " + (root / "gone").string(),
+       "Do Not Save The Document"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.chosen.string());
+    ZQP_alert_clear_history();
+    ZQP_alert_clear_answers();
+    Held<KOT_Document> document(new_document());
+    const std::string before = book_of(document);
+    Held<ZQT_Panel> panel(new ZQT_Panel);
+    panel->KOF_init();
+    panel->chosen = c.chosen.string();
+    panel->directory = c.directory.string();
+    ZQP_alert_queue_answer(1);
+    EXPECT_FALSE(document->KOTN_save_as_panel_did_end(panel));
+    for (int i = 0; i < 3; ++i) ZQP_Run_Loop::current().run_mode_before(ZQP_MODE_DEFAULT, 0);
+    auto shown = ZQP_alert_history();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].as_sheet);
+    EXPECT_EQ(shown[0].alert.message_text, "Permission Denied");
+    EXPECT_EQ(shown[0].alert.informative_text, c.message);
+    EXPECT_EQ(shown[0].alert.buttons, std::vector<std::string>{c.button});
+    EXPECT_EQ(book_of(document), before);
+    EXPECT_FALSE(document->get_KOTN_has_saved_path());
+  }
+  ZQP_alert_clear_answers();
+  EXPECT_EQ(read_file(root / "plain" / "taken.zqibook"), "not a book");
+  EXPECT_FALSE(fs::exists(root / "gone"));
 }
 
 TEST_F(Books, InterfaceBasesReportTheNeedToOverload) {
