@@ -1,6 +1,7 @@
 #include "toolkit/documents/kot_controls_holder.h"
 
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/files/kof_file_service.h"
@@ -12,8 +13,22 @@
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/kot_event_record.h"
 
+#include <mutex>
+
 namespace {
 KOT_Once holder_once("KOT_Controls_Holder");
+
+std::once_flag edit_keys_once;
+KOF_String_List *edit_keys = nullptr;
+
+KOF_String_List *document_edit_keys() {
+  std::call_once(edit_keys_once, [] {
+    static const char k_key[] = "KOT_document_edit_object";
+    const KOF_C_String records[] = {KOF_C_String{k_key, sizeof k_key - 1}};
+    edit_keys = KOF_string_list_from_records(records, 1);
+  });
+  return edit_keys;
+}
 
 uint32_t first_character(KOT_Event_Record *record) {
   if (!record || !record->characters || record->characters->length == 0) return 0;
@@ -30,7 +45,7 @@ ZQ_DEFINE_CLASS(KOT_Document_Edit_Object, KOT_Edit_Object, {}, {})
 
 extern "C" void KOT_controls_holder_class_setup(int32_t mode) {
   if (mode != 1) return;
-  KOT_run_once(holder_once, [] {});
+  KOT_run_once(holder_once, [] { document_edit_keys(); });
 }
 
 uint32_t KOT_page_zone_for(const KOT_Rectangle &frame, const KOT_Point &p) {
@@ -93,6 +108,8 @@ KOT_Standalone_Controls_Holder::~KOT_Standalone_Controls_Holder() {
 }
 
 // ---- Document edit object ----
+KOF_String_List *KOT_Document_Edit_Object::get_KOF_key_table() { return document_edit_keys(); }
+
 KOT_Document_Edit_Object *KOT_Document_Edit_Object::KOT_init_with_master(ZQ_Root *new_master) {
   KOT_Edit_Object::KOT_init_with_master(new_master);
   attached_editor = nullptr;

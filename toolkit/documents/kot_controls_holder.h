@@ -138,6 +138,8 @@ class KOT_Document_Edit_Object : public KOT_Edit_Object {
   uint32_t inspector_page = 1001;
   uint32_t pressed_key = 0;
 
+  // One key, neither written nor read: the object archives only its base.
+  static KOF_String_List *get_KOF_key_table();
   KOT_Document_Edit_Object *KOT_init_with_master(ZQ_Root *master) override;
   ZQ_Root *KOT_editor_for_inspector(ZQ_Root *controller);
   uint8_t KOT_show_in_inspector(ZQ_Root *) { return 0; }

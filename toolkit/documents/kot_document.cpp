@@ -308,6 +308,7 @@ KOT_Document::~KOT_Document() {
   does_backstore_released_links = 0;
   release_page_records();
   if (edit_part) edit_part->KOF_release();
+  if (print_info) print_info->KOF_release();
   if (full_screen_controller) full_screen_controller->KOF_release();
   if (page_view_link) page_view_link->KOF_release();
   if (page_link) page_link->KOF_release();
@@ -829,6 +830,17 @@ uint8_t KOT_Document::KOTN_write_document_to(KOF_String *target) {
   return 1;
 }
 
+// The "Permission Denied" sheet on the document's window, with one button
+// and no answer object.
+static void permission_denied(ZQ_Root *window, const std::string &message_text, const char *button_title) {
+  ZQ_Ref<KOF_String> title(new_text("Permission Denied"));
+  ZQ_Ref<KOF_String> message(new_text(message_text));
+  ZQ_Ref<KOF_String> button(new_text(button_title));
+  KOT_Alert_Sheet_Interface::KOT_shared_alert_sheet()
+      ->KOI_begin_alert_sheet_with_title_message_default_button_title_alternate_button_title_other_button_title_window_result(
+          title.get(), message.get(), button.get(), nullptr, nullptr, window, nullptr);
+}
+
 uint8_t KOT_Document::KOTN_save_document() {
   if (KOTN_facility_kind() != KOT_FACILITY_LOCAL) return KOTN_save_to_account();
   if (has_saved_path) {
@@ -840,15 +852,10 @@ uint8_t KOT_Document::KOTN_save_document() {
       document_folder->KOTN_reset_to_book();
       return KOTN_write_document_to(book.get());
     }
-    ZQ_Ref<KOF_String> title(new_text("Permission Denied"));
-    ZQ_Ref<KOF_String> message(new_text(
+    permission_denied(window,
         "At least one component of the document cannot be accessed. Check ownership and write permission settings "
-        "of the document named: " +
-        text(book.get())));
-    ZQ_Ref<KOF_String> button(new_text("Do Not Save The Document"));
-    KOT_Alert_Sheet_Interface::KOT_shared_alert_sheet()
-        ->KOI_begin_alert_sheet_with_title_message_default_button_title_alternate_button_title_other_button_title_window_result(
-            title.get(), message.get(), button.get(), nullptr, nullptr, window, nullptr);
+        "of the document named: " + text(book.get()),
+        "Do Not Save The Document");
     return 0;
   }
   if (!document_manager) return 0;
@@ -877,6 +884,33 @@ uint8_t KOT_Document::KOTN_save_as_panel_did_end(KOT_Save_Panel_Interface *panel
   KOF_String *chosen = panel->get_KOT_chosen_path();
   if (!chosen || chosen->length == 0) return 0;
   ZQ_Ref<KOF_String> chosen_copy(new_text(text(chosen)));
+  // The user must be able to replace what is at the chosen path, or to
+  // write into the chosen folder, before anything is written.
+  KOF_Resource_Directory *tree = directory();
+  tree->set_KOF_path(chosen_copy.get());
+  tree->KOF_refresh_attributes();
+  if (tree->KOF_exists_now()) {
+    if (!tree->KOF_may_execute_write_read(1, 1, 1)) {
+      permission_denied(window,
+          "At least one component of the document to replace cannot be accessed. Check ownership and write "
+          "permission settings of the document named: " + text(chosen_copy.get()),
+          "Do Not Rename Or Save The Document");
+      return 0;
+    }
+  } else {
+    ZQ_Ref<KOF_String> folder(new_text(text(panel->get_KOT_chosen_directory())));
+    tree->set_KOF_path(folder.get());
+    tree->KOF_refresh_attributes();
+    // Only the folder's own rights matter for adding a book to it: the
+    // files already in it are not touched.
+    if (!tree->KOF_exists_now() || !tree->KOF_directory_may_execute_write_read(1, 1, 1)) {
+      permission_denied(window,
+          "The directory to save to cannot be accessed. Check ownership and write permission settings for the "
+          "directory named: " + text(folder.get()),
+          "Do Not Save The Document");
+      return 0;
+    }
+  }
   if (!KOTN_write_document_to(chosen_copy.get())) return 0;
   if (document_manager) document_manager->KOTN_note_saved_panel(panel);
   return 1;
@@ -1182,6 +1216,18 @@ void KOT_Document::KOF_encode_with_coder(KOF_Keyed_Coder *keyed) {
   does_backstore_released_links = 1;
 }
 
+// Reads the object under `key` when the class named `class_name` is loaded
+// and the object is of that class; a read object replaces the one held.
+static void decode_owned_object(KOT_Dictionary_Coder *coder, const char *class_name, KOF_String *key,
+                                ZQ_Root **field, uint32_t *status) {
+  ZQ_Class *cls = KOF_class_from_name(class_name);
+  if (!cls) return;
+  ZQ_Root *read = coder->KOT_decode_object_of_class_for_key_status(nullptr, cls, key, status);
+  if (!read) return;
+  if (*field) (*field)->KOF_release();
+  *field = read;
+}
+
 void KOT_Document::KOF_decode_values_from_coder(KOF_Keyed_Coder *keyed) {
   auto *coder = dynamic_cast<KOT_Dictionary_Coder *>(keyed);
   if (!coder) return;
@@ -1242,6 +1288,11 @@ void KOT_Document::KOF_decode_values_from_coder(KOF_Keyed_Coder *keyed) {
   ZQ_Class *decoded_class = coder->KOF_decode_class_for_key_status(KOT_Layer_Manager::KOF_class_record(),
                                                                    key_at(KOT_DOCUMENT_KEY_PAGE_CLASS), &status);
   set_KOTN_page_class(decoded_class);
+  // The full-screen controller and the print info come back only as objects
+  // of their own classes, and only while those classes are loaded.
+  decode_owned_object(coder, "KOT_Full_Screen_Controller", key_at(KOT_DOCUMENT_KEY_FULL_SCREEN),
+                      &full_screen_controller, &status);
+  decode_owned_object(coder, "KOT_Print_Info", key_at(KOT_DOCUMENT_KEY_PRINT_INFO), &print_info, &status);
   if (ZQ_Class *transfer_class = KOF_class_from_name("KOT_Server_Transfer")) {
     ZQ_Root *transfer = coder->KOT_decode_object_of_class_for_key_status(nullptr, transfer_class,
                                                                          key_at(KOT_DOCUMENT_KEY_SERVER_TRANSFER), &status);

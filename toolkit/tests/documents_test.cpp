@@ -3,8 +3,11 @@
 // navigation by keys.
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/files/kof_file.h"
+#include "platform/ui/window/zqp_alert.h"
+#include "platform/ui/zqp_run_loop.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_coder_files.h"
 #include "toolkit/coding/kot_encoding_options.h"
@@ -492,6 +495,35 @@ TEST_F(Books, PagesStoredInlineLeaveNoPageFoldersAndReadBack) {
   EXPECT_EQ(printed, "Can not retrieve from a inline archive of pages.\n");
 }
 
+// The full-screen controller and the print info read back only as objects of
+// their own classes: a book that names another object under their keys
+// opens with both still empty.
+TEST_F(Books, FullScreenAndPrintInfoKeysReadOnlyTheirOwnClasses) {
+  Held<KOT_Document> document(new_document());
+  Held<KOF_String> other_name(owned("other.zqidefinition"));
+  KOT_Document_Link *stranger = (new KOT_Document_Link)->KOTN_init_with_owner_document_target(
+      document, document, other_name);
+  stranger->KOF_retain();
+  document->full_screen_controller = stranger;
+  document->set_KOTN_print_info(stranger);
+  document->KOTN_mark_changed();
+  Held<KOF_String> target(owned((root / "keys.zqibook").string()));
+  ASSERT_TRUE(document->KOTN_write_document_to(target));
+  KOT_Document *reopened = open_book((root / "keys.zqibook").string());
+  Held<KOT_Document> held(reopened);
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->get_KOTN_print_info(), nullptr);
+  EXPECT_EQ(reopened->full_screen_controller, nullptr);
+}
+
+TEST(Book_Holders, TheDocumentEditObjectHasOneArchiveKey) {
+  KOF_String_List *keys = KOT_Document_Edit_Object::get_KOF_key_table();
+  ASSERT_NE(keys, nullptr);
+  EXPECT_EQ(keys->length, 1u);
+  ZQ_Class *cls = KOT_Document_Edit_Object::KOF_class_record();
+  EXPECT_TRUE(cls->KOF_responds_to_selector(KOF_selector_from_name("get_KOF_key_table")));
+}
+
 TEST_F(Books, TextBooksStillOpen) {
   Held<KOT_Document> document(new_document());
   Held<KOF_String> target(owned((root / "text.zqibook").string()));
@@ -615,7 +647,7 @@ TEST(Book_Holders, UniqueNumbersAndTheStandaloneHolder) {
 
 class ZQT_Panel : public KOT_Save_Panel_Interface {
  public:
-  std::string chosen;
+  std::string chosen, directory;
   ZQ_Root *target = nullptr;
   int runs = 0;
   uint32_t get_KOT_result_code() override { return 1; }
@@ -623,11 +655,16 @@ class ZQT_Panel : public KOT_Save_Panel_Interface {
     if (!path) path = owned(chosen);
     return path;
   }
+  KOF_String *get_KOT_chosen_directory() override {
+    if (!folder) folder = owned(directory);
+    return folder;
+  }
   void set_KOT_completion_target(ZQ_Root *t) override { target = t; }
   void set_KOT_file_name(KOF_String *) override {}
   void KOT_run_save_panel_for_holder(ZQ_Root *) override { ++runs; }
-  KOF_String *path = nullptr;
+  KOF_String *path = nullptr, *folder = nullptr;
   ~ZQT_Panel() override {
+    if (folder) folder->KOF_release();
     if (path) path->KOF_release();
   }
 };
@@ -659,6 +696,7 @@ TEST_F(Books, SaveGoesThroughTheManagersPanelAndNotesTheSavedPanel) {
   auto *panel = new ZQT_Panel;
   panel->KOF_init();
   panel->chosen = (root / "chosen.zqibook").string();
+  panel->directory = root.string();
   manager->set_KOTN_save_as_panel(panel);
   KOT_Document *made = nullptr;
   stderr_of([&] { made = KOT_Document::KOTN_create_document_for_placement_window_type(manager, 0, 5); });
@@ -678,6 +716,52 @@ TEST_F(Books, SaveGoesThroughTheManagersPanelAndNotesTheSavedPanel) {
   document.p = nullptr;
   panel->KOF_release();
   manager->KOF_release();
+}
+
+// The save panel's completion writes nothing where the user cannot: it
+// shows the "Permission Denied" sheet for what is at the chosen path, or
+// for the folder to save into.
+TEST_F(Books, SavePanelCompletionShowsThePermissionSheets) {
+  fs::create_directories(root / "plain");
+  write_file(root / "plain" / "taken.zqibook", "not a book");  // a file: no folder rights
+  struct Case {
+    fs::path chosen, directory;
+    std::string message, button;
+  } cases[] = {
+      {root / "plain" / "taken.zqibook", root / "plain",
+       "At least one component of the document to replace cannot be accessed. Check ownership and write "
+       "permission settings of the document named: " + (root / "plain" / "taken.zqibook").string(),
+       "Do Not Rename Or Save The Document"},
+      {root / "gone" / "new.zqibook", root / "gone",
+       "The directory to save to cannot be accessed. Check ownership and write permission settings for the "
+       "directory named: " + (root / "gone").string(),
+       "Do Not Save The Document"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.chosen.string());
+    ZQP_alert_clear_history();
+    ZQP_alert_clear_answers();
+    Held<KOT_Document> document(new_document());
+    const std::string before = book_of(document);
+    Held<ZQT_Panel> panel(new ZQT_Panel);
+    panel->KOF_init();
+    panel->chosen = c.chosen.string();
+    panel->directory = c.directory.string();
+    ZQP_alert_queue_answer(1);
+    EXPECT_FALSE(document->KOTN_save_as_panel_did_end(panel));
+    for (int i = 0; i < 3; ++i) ZQP_Run_Loop::current().run_mode_before(ZQP_MODE_DEFAULT, 0);
+    auto shown = ZQP_alert_history();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].as_sheet);
+    EXPECT_EQ(shown[0].alert.message_text, "Permission Denied");
+    EXPECT_EQ(shown[0].alert.informative_text, c.message);
+    EXPECT_EQ(shown[0].alert.buttons, std::vector<std::string>{c.button});
+    EXPECT_EQ(book_of(document), before);
+    EXPECT_FALSE(document->get_KOTN_has_saved_path());
+  }
+  ZQP_alert_clear_answers();
+  EXPECT_EQ(read_file(root / "plain" / "taken.zqibook"), "not a book");
+  EXPECT_FALSE(fs::exists(root / "gone"));
 }
 
 TEST_F(Books, InterfaceBasesReportTheNeedToOverload) {
