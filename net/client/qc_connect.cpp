@@ -155,8 +155,7 @@ void set_buffer_sizes(int descriptor, uint32_t type) {
 // The settings of a connected socket, then the record's descriptor and name.
 void finish_connect(QC_Connection *connection, int descriptor, int32_t channel) {
   if (connection->nonblocking == 1) {
-    int flags = fcntl(descriptor, F_GETFL, 0);
-    if (flags < 0 || fcntl(descriptor, F_SETFL, flags & O_NONBLOCK) != 0)
+    if (!set_blocking(descriptor, false))
       qc_report::error("Cannot set nonblocking for channel %d.", channel);
   }
   if (connection->receive_timeout_seconds != -1 &&

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -235,6 +236,20 @@ TEST_F(Listener_Test, LocalTypeConnectsInTheSocketFolder) {
   ASSERT_GE(c.socket, 0);
   QC_close_connection(&c);
   EXPECT_EQ(c.socket, -1);
+}
+
+TEST_F(Listener_Test, NonblockingRecordGetsANonblockingSocket) {
+  QC_configure_socket_folder("/nonexistent-home", dir_.c_str());
+  QC_Connection c;
+  QC_connection_init(&c, 2);
+  std::strcpy(c.host, "local");
+  c.nonblocking = 1;
+  listen_on(c, 1);
+  QC_connect(&c, 3);
+  ASSERT_GE(c.socket, 0);
+  int flags = fcntl(c.socket, F_GETFL, 0);
+  EXPECT_NE(flags & O_NONBLOCK, 0);
+  QC_close_connection(&c);
 }
 
 TEST(Connect, EmptyRangeFailsAtOnceWithTheRangeReport) {
