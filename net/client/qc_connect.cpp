@@ -78,9 +78,12 @@ bool connect_socket(QC_Connection *connection, int descriptor, const sockaddr *a
     qc_report::error("Cannot set nonblocking for channel %d.", channel);
     return false;
   }
-  if (connect(descriptor, address, size) == 0) return true;
-  if (errno != EINPROGRESS) return false;
+  bool at_once = connect(descriptor, address, size) == 0;
+  if (!at_once && errno != EINPROGRESS) return false;
+  // Blocking again whichever way the connect went: only the record's own
+  // setting makes a connected socket non-blocking.
   if (!set_blocking(descriptor, true)) qc_report::error("Cannot set blocking for channel %d.", channel);
+  if (at_once) return true;
   struct pollfd wait_for {};
   wait_for.fd = descriptor;
   wait_for.events = POLLOUT;

@@ -238,18 +238,27 @@ TEST_F(Listener_Test, LocalTypeConnectsInTheSocketFolder) {
   EXPECT_EQ(c.socket, -1);
 }
 
-TEST_F(Listener_Test, NonblockingRecordGetsANonblockingSocket) {
+TEST_F(Listener_Test, OnlyTheRecordsSettingMakesTheSocketNonblocking) {
   QC_configure_socket_folder("/nonexistent-home", dir_.c_str());
-  QC_Connection c;
-  QC_connection_init(&c, 2);
-  std::strcpy(c.host, "local");
-  c.nonblocking = 1;
-  listen_on(c, 1);
-  QC_connect(&c, 3);
-  ASSERT_GE(c.socket, 0);
-  int flags = fcntl(c.socket, F_GETFL, 0);
-  EXPECT_NE(flags & O_NONBLOCK, 0);
-  QC_close_connection(&c);
+  // With and without a send time-out (the timed connect goes non-blocking
+  // while it waits).
+  for (int32_t send_timeout : {-1, 3}) {
+    for (uint32_t nonblocking : {0u, 1u}) {
+      QC_Connection c;
+      QC_connection_init(&c, 2);
+      std::strcpy(c.host, "local");
+      c.nonblocking = nonblocking;
+      c.send_timeout_seconds = send_timeout;
+      if (listener_ < 0) listen_on(c, 1);
+      QC_connect(&c, 3);
+      ASSERT_GE(c.socket, 0);
+      int flags = fcntl(c.socket, F_GETFL, 0);
+      EXPECT_EQ((flags & O_NONBLOCK) != 0, nonblocking == 1) << send_timeout << " " << nonblocking;
+      QC_close_connection(&c);
+      int accepted = accept(listener_, nullptr, nullptr);
+      if (accepted >= 0) close(accepted);
+    }
+  }
 }
 
 TEST(Connect, EmptyRangeFailsAtOnceWithTheRangeReport) {
