@@ -31,6 +31,7 @@
 #include <fstream>
 #include <functional>
 #include <malloc.h>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -426,33 +427,48 @@ void inflate_rows() {
   source->KOF_append_characters_length(plain.data(), uint32_t(plain.size()));
   KOF_String *compressed = (new KOF_String)->KOF_init();
   KOF_compress_string_to_string(source, compressed);
-  std::vector<unsigned char> out(plain.size());
-  row("decompress 32 MB, size known", "zlib uncompress", best_ms([&] {
+  const Bytef *deflated = reinterpret_cast<const Bytef *>(compressed->characters);
+  // Fresh memory costs page faults that can outweigh inflation itself (on
+  // virtual machines several times over), so each side is measured both
+  // into new storage and into storage kept from the last run.
+  row("decompress 32 MB, size known, new target", "uncompress, new buffer", best_ms([&] {
         KOF_String *target = (new KOF_String)->KOF_init();
         KOF_decompress_string_to_string_sized(compressed, 0, target, uint32_t(plain.size()));
         g_sink += target->length;
         target->KOF_release();
       }),
       best_ms([&] {
-        uLongf length = uLongf(out.size());
-        uncompress(out.data(), &length, reinterpret_cast<const Bytef *>(compressed->characters),
-                   compressed->length);
-        g_sink += length;
+        std::unique_ptr<unsigned char[]> out(new unsigned char[plain.size()]);
+        uLongf length = uLongf(plain.size());
+        uncompress(out.get(), &length, deflated, compressed->length);
+        g_sink += length + out[length / 2];
       }),
       "<= 1.1x");
-  row("decompress 32 MB, size unknown", "zlib uncompress", best_ms([&] {
-        KOF_String *target = (new KOF_String)->KOF_init();
-        KOF_decompress_string_to_string(compressed, 0, target);
-        g_sink += target->length;
-        target->KOF_release();
+  KOF_String *kept = (new KOF_String)->KOF_init();
+  std::vector<unsigned char> out(plain.size());
+  row("decompress 32 MB, size known, kept target", "uncompress, kept buffer", best_ms([&] {
+        kept->KOF_remove_all_elements();
+        KOF_decompress_string_to_string_sized(compressed, 0, kept, uint32_t(plain.size()));
+        g_sink += kept->length;
       }),
       best_ms([&] {
         uLongf length = uLongf(out.size());
-        uncompress(out.data(), &length, reinterpret_cast<const Bytef *>(compressed->characters),
-                   compressed->length);
+        uncompress(out.data(), &length, deflated, compressed->length);
+        g_sink += length;
+      }),
+      "<= 1.1x");
+  row("decompress 32 MB, size unknown, kept target", "uncompress, kept buffer", best_ms([&] {
+        kept->KOF_remove_all_elements();
+        KOF_decompress_string_to_string(compressed, 0, kept);
+        g_sink += kept->length;
+      }),
+      best_ms([&] {
+        uLongf length = uLongf(out.size());
+        uncompress(out.data(), &length, deflated, compressed->length);
         g_sink += length;
       }),
       "-");
+  kept->KOF_release();
   source->KOF_release();
   compressed->KOF_release();
 }

@@ -130,8 +130,8 @@ void QC_make_new_connection(QC_Connection **connection, const char *host, int32_
     return;
   }
   // The reply is awaited by the socket's time-outs (the seconds given), not
-  // by retries: a connect that succeeded at once left the socket
-  // non-blocking, where one retry would give up after a few milliseconds.
+  // by retries: a timed record's socket is non-blocking, where one retry
+  // would give up after a few milliseconds.
   int flags = fcntl(record.socket, F_GETFL, 0);
   if (flags >= 0) fcntl(record.socket, F_SETFL, flags & ~O_NONBLOCK);
   if (!*connection) *connection = static_cast<QC_Connection *>(malloc(sizeof(QC_Connection)));

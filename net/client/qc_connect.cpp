@@ -78,9 +78,12 @@ bool connect_socket(QC_Connection *connection, int descriptor, const sockaddr *a
     qc_report::error("Cannot set nonblocking for channel %d.", channel);
     return false;
   }
-  if (connect(descriptor, address, size) == 0) return true;
-  if (errno != EINPROGRESS) return false;
+  bool at_once = connect(descriptor, address, size) == 0;
+  if (!at_once && errno != EINPROGRESS) return false;
+  // Blocking again whichever way the connect went: only the record's own
+  // setting makes a connected socket non-blocking.
   if (!set_blocking(descriptor, true)) qc_report::error("Cannot set blocking for channel %d.", channel);
+  if (at_once) return true;
   struct pollfd wait_for {};
   wait_for.fd = descriptor;
   wait_for.events = POLLOUT;
@@ -155,8 +158,7 @@ void set_buffer_sizes(int descriptor, uint32_t type) {
 // The settings of a connected socket, then the record's descriptor and name.
 void finish_connect(QC_Connection *connection, int descriptor, int32_t channel) {
   if (connection->nonblocking == 1) {
-    int flags = fcntl(descriptor, F_GETFL, 0);
-    if (flags < 0 || fcntl(descriptor, F_SETFL, flags & O_NONBLOCK) != 0)
+    if (!set_blocking(descriptor, false))
       qc_report::error("Cannot set nonblocking for channel %d.", channel);
   }
   if (connection->receive_timeout_seconds != -1 &&

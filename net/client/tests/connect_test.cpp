@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -235,6 +236,29 @@ TEST_F(Listener_Test, LocalTypeConnectsInTheSocketFolder) {
   ASSERT_GE(c.socket, 0);
   QC_close_connection(&c);
   EXPECT_EQ(c.socket, -1);
+}
+
+TEST_F(Listener_Test, OnlyTheRecordsSettingMakesTheSocketNonblocking) {
+  QC_configure_socket_folder("/nonexistent-home", dir_.c_str());
+  // With and without a send time-out (the timed connect goes non-blocking
+  // while it waits).
+  for (int32_t send_timeout : {-1, 3}) {
+    for (uint32_t nonblocking : {0u, 1u}) {
+      QC_Connection c;
+      QC_connection_init(&c, 2);
+      std::strcpy(c.host, "local");
+      c.nonblocking = nonblocking;
+      c.send_timeout_seconds = send_timeout;
+      if (listener_ < 0) listen_on(c, 1);
+      QC_connect(&c, 3);
+      ASSERT_GE(c.socket, 0);
+      int flags = fcntl(c.socket, F_GETFL, 0);
+      EXPECT_EQ((flags & O_NONBLOCK) != 0, nonblocking == 1) << send_timeout << " " << nonblocking;
+      QC_close_connection(&c);
+      int accepted = accept(listener_, nullptr, nullptr);
+      if (accepted >= 0) close(accepted);
+    }
+  }
 }
 
 TEST(Connect, EmptyRangeFailsAtOnceWithTheRangeReport) {
