@@ -14,6 +14,7 @@
 #include "toolkit/coding/kot_value_text.h"
 #include "toolkit/coding/internal/kot_read_source.h"
 
+#include <algorithm>
 #include <atomic>
 #include <new>
 #include <cmath>
@@ -1203,8 +1204,17 @@ void KOT_Dictionary_Coder::emit(const char *characters, size_t length) {
     return;
   }
   uint32_t before = out->length;
-  out->KOF_append_characters_length(characters, static_cast<uint32_t>(length));
-  if (out->length != before + length) w.root->failed = true;
+  if (out->KOF_is_link() || out->capacity - before < length) {
+    // Grows by doubling: one output takes the whole archive.
+    uint64_t want = std::max<uint64_t>(uint64_t(before) + length, uint64_t(out->capacity) * 2);
+    out->KOF_ensure_capacity(static_cast<uint32_t>(std::min<uint64_t>(want, 0xFFFFFFFFu)));
+    if (out->KOF_is_link() || out->capacity - before < length) {
+      w.root->failed = true;
+      return;
+    }
+  }
+  std::memcpy(out->characters + before, characters, length);
+  out->length = before + static_cast<uint32_t>(length);
 }
 
 void KOT_Dictionary_Coder::begin_stream(KOF_String *out, bool binary) {
