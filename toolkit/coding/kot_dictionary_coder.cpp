@@ -326,6 +326,7 @@ KOT_Dictionary_Coder::KOT_init_with_level_document_owner_object_names_named_obje
 
 KOT_Dictionary_Coder::~KOT_Dictionary_Coder() {
   delete text_state_;
+  text_state_ = nullptr;
   if (write_stream_) {
     ZQ_RELEASE(write_stream_->plain);
     delete write_stream_;
