@@ -4,7 +4,8 @@
 // run. Every row prints the project's time, the peer's time and their
 // ratio (project / peer: below 1 the project is faster).
 //
-//   build-bench/bench/Quorvel_archive_bench [repeats]
+//   build-bench/bench/Quorvel_archive_bench [repeats] [archive]
+// ("archive" prints only the archive rows, for profiling the coders.)
 #include "arrays/families/kog_point3d_array.h"
 #include "arrays/families/kog_point_array.h"
 #include "foundation/base/kof_number_text.h"
@@ -14,6 +15,7 @@
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/files/kof_compression.h"
+#include "toolkit/coding/kot_decodable_classes.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
 #include "toolkit/kot_toolkit.h"
 
@@ -478,11 +480,17 @@ void inflate_rows() {
 int main(int argc, char **argv) {
   if (argc > 1) g_repeats = std::max(1, std::atoi(argv[1]));
   KOT_start_toolkit(1, 0);
+  // The bench's node class is not on the decodable list (documents' classes
+  // are), so each decoded node would write a system-log line: what is timed
+  // is the coder, not the system log.
+  KOT_set_decodable_class_log_handler([](const char *) {});
   archive_rows();
-  number_rows();
-  sort_rows();
-  append_rows();
-  inflate_rows();
+  if (argc <= 2 || std::strcmp(argv[2], "archive") != 0) {
+    number_rows();
+    sort_rows();
+    append_rows();
+    inflate_rows();
+  }
   std::printf("(checksum %llu)\n", static_cast<unsigned long long>(g_sink));
   return 0;
 }

@@ -12,6 +12,7 @@
 // before using it: a truncated or lying archive is refused as a whole with a
 // report, and an inflated body is capped (KOT_set_maximum_inflated_size).
 #include "toolkit/coding/kot_dictionary_coder.h"
+#include "toolkit/coding/internal/kot_read_source.h"
 
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
@@ -199,15 +200,49 @@ bool KOT_Dictionary_Coder::charge_archive_budget(uint64_t bytes, uint64_t pairs,
     return false;
   }
   budget_held_ = cost;
+  if (read_source_) read_source_->pairs_allowed = pairs + (budget - cost - above) / k_pair_overhead;
   return true;
+}
+
+void KOT_Dictionary_Coder::note_linked_pairs() {
+  uint64_t pairs = get_KOT_key_count();
+  if (read_source_ && pairs > 0) budget_held_ += pairs * k_pair_overhead;
 }
 
 // ---------------------------------------------------------------------------
 // Writing.
 
 void KOT_Dictionary_Coder::KOT_write_binary_archive(ZQ_Root *object) {
+  // One output for the whole archive: a nested write goes on in the output
+  // of the coder above; a root write lays its archive into its encoding,
+  // or its plain body aside for compression.
+  Write_Stream &w = write_stream();
+  bool root = w.out == nullptr;
+  bool compress = root && does_compress_encoding == 1 && level == 0;
+  KOF_String *out = w.out;
+  if (compress) {
+    if (!w.plain) w.plain = (new KOF_String)->KOF_init_with_capacity(0);
+    out = w.plain;
+  } else if (root) {
+    out = encoding;
+  }
+  begin_stream(out, true);
+  if (!compress) {
+    char header[k_header_size];
+    write_header(header, 1);
+    emit(header, k_header_size);
+  }
+  w.count_at = out->length;
+  emit("\0\0\0\0", 4);
   KOT_encode_root_pairs(object);
-  KOT_write_binary_pairs();
+  flush_pairs();
+  if (!w.root->failed) store32(out->characters + w.count_at, get_KOT_key_count());
+  end_stream();
+  if (!compress || w.failed) return;
+  if (!size_string(encoding, k_header_size)) return;
+  write_header(encoding->characters, 2);
+  int32_t status = KOF_compress_string_to_string(out, encoding);
+  if (status != 0) KOF_print_zlib_error(status);
 }
 
 void KOT_Dictionary_Coder::KOT_write_binary_pairs() {
@@ -215,26 +250,41 @@ void KOT_Dictionary_Coder::KOT_write_binary_pairs() {
   uint64_t body = 4;
   for (uint32_t i = 0; i < count; ++i)
     body += 8ull + keys->elements[i]->length + values->elements[i]->length;
-  encoding->set_KOF_length(0);
   if (body + k_header_size > 0xFFFFFFFFu) {
+    encoding->set_KOF_length(0);
     KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
         ZQ_SEL("KOT_write_binary_archive:"), this,
         KOF_note("Archive exceeds 4 GiB, nothing written."));
     return;
   }
+  // The body is laid out aside first: values of nested objects written in
+  // a stream link into the encoding, which is rewritten here.
+  ZQ_Ref<KOF_String> plain((new KOF_String)->KOF_init_with_capacity(0));
+  if (!size_string(plain.get(), static_cast<uint32_t>(body))) return;
+  write_body(plain->characters, keys, values, count);
+  // Values linking into the encoding get copies of their own first.
+  for (uint32_t i = 0; i < count; ++i) {
+    KOF_String *v = values->elements[i];
+    if (v->storage_mode != KOF_STORAGE_LINK || !encoding->characters || v->characters < encoding->characters ||
+        v->characters >= encoding->characters + encoding->capacity)
+      continue;
+    std::string copy(v->characters, v->length);
+    v->characters = nullptr;
+    v->length = 0;
+    v->capacity = 0;
+    v->storage_mode = KOF_STORAGE_OWNED;
+    if (!copy.empty()) v->KOF_append_characters_length(copy.data(), uint32_t(copy.size()));
+  }
   if (does_compress_encoding == 1 && level == 0) {
-    ZQ_Ref<KOF_String> plain((new KOF_String)->KOF_init_with_capacity(0));
-    if (size_string(plain.get(), static_cast<uint32_t>(body)) && size_string(encoding, k_header_size)) {
-      write_body(plain->characters, keys, values, count);
-      write_header(encoding->characters, 2);
-      int32_t status = KOF_compress_string_to_string(plain.get(), encoding);
-      if (status != 0) KOF_print_zlib_error(status);
-    }
+    if (!size_string(encoding, k_header_size)) return;
+    write_header(encoding->characters, 2);
+    int32_t status = KOF_compress_string_to_string(plain.get(), encoding);
+    if (status != 0) KOF_print_zlib_error(status);
     return;
   }
   if (!size_string(encoding, static_cast<uint32_t>(body + k_header_size))) return;
   write_header(encoding->characters, 1);
-  write_body(encoding->characters + k_header_size, keys, values, count);
+  std::memcpy(encoding->characters + k_header_size, plain->characters, body);
 }
 
 // ---------------------------------------------------------------------------
@@ -243,19 +293,10 @@ void KOT_Dictionary_Coder::KOT_write_binary_pairs() {
 void KOT_Dictionary_Coder::KOT_read_binary_archive(KOF_String *bytes) {
   ZQ_Selector selector = ZQ_SEL("KOT_read_binary_archive:");
   KOF_Console *console = KOF_Console::get_KOF_shared_console();
-  // Bytes held in this coder's own lists are copied first: the lists are
-  // emptied and refilled while they are read.
-  std::string own_copy;
-  std::string_view source = bytes ? std::string_view(bytes->characters, bytes->length) : std::string_view();
-  for (uint32_t i = 0; bytes && (i < keys->pooled_count || i < values->pooled_count); ++i) {
-    if ((i < keys->pooled_count && bytes == keys->elements[i]) ||
-        (i < values->pooled_count && bytes == values->elements[i])) {
-      own_copy.assign(source.data(), source.size());
-      source = own_copy;
-      break;
-    }
-  }
-  KOT_remove_all_pairs();
+  // The pairs link into the archive where it lies (held for as long as
+  // they stand): nothing is copied per pair or per nesting level.
+  Source_View held = hold_read_source(bytes);
+  std::string_view source(held.characters, held.length);
   read_cursor = 0;
   if (source.empty()) {
     is_empty = 1;
@@ -322,8 +363,10 @@ void KOT_Dictionary_Coder::KOT_read_binary_archive(KOF_String *bytes) {
       parse_failed = 1;
       return;
     }
-    body = inflated.data();
-    remaining = inflated.size();
+    // The pairs link into the inflated body, which the coder now holds.
+    read_source_->copy.swap(inflated);
+    body = read_source_->copy.data();
+    remaining = read_source_->copy.size();
   } else {
     parse_failed = 1;
     report_fix(selector, "Coding type bits did not check out.");
@@ -360,8 +403,10 @@ void KOT_Dictionary_Coder::KOT_read_binary_archive(KOF_String *bytes) {
   }
   // Every pair takes at least its two lengths.
   if (uint64_t(count) * 8 > remaining) return refuse();
-  // Nothing is reserved before the pairs are known to fit the budget.
-  if (!charge_archive_budget(remaining, count, selector)) return;
+  // Nothing is reserved before the pairs are known to fit the budget: what
+  // the read holds is the bytes it keeps (a nested read keeps none: it
+  // links into its root's) and the pairs.
+  if (!charge_archive_budget(held_read_bytes(), count, selector)) return;
   keys->KOF_ensure_capacity(count);
   values->KOF_ensure_capacity(count);
   is_empty = 0;
@@ -374,9 +419,7 @@ void KOT_Dictionary_Coder::KOT_read_binary_archive(KOF_String *bytes) {
     body += key_length;
     remaining -= key_length;
     if (!take32(&value_length) || value_length > remaining) return refuse();
-    KOF_String *value = KOT_append_key_characters(key, key_length);
-    if (value_length) value->KOF_append_characters_length(body, value_length);
-    if (value->length != value_length) return refuse();  // the list could not take it
+    if (!append_linked_pair(key, key_length, body, value_length)) return refuse_for_memory();
     body += value_length;
     remaining -= value_length;
   }

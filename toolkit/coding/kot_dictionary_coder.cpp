@@ -12,7 +12,9 @@
 #include "toolkit/coding/kot_notice_record.h"
 #include "toolkit/coding/kot_text_format.h"
 #include "toolkit/coding/kot_value_text.h"
+#include "toolkit/coding/internal/kot_read_source.h"
 
+#include <algorithm>
 #include <atomic>
 #include <new>
 #include <cmath>
@@ -130,11 +132,44 @@ void append_pair_lines(std::string &out, const KOT_Dictionary_Coder *coder) {
   }
 }
 
+// Pairs that link into the bytes read are left as they lie.
 void null_terminate_pairs(KOT_Dictionary_Coder *coder) {
   for (uint32_t i = 0; i < coder->get_KOT_key_count(); ++i) {
-    coder->KOT_key_at(i)->KOF_null_terminate();
-    coder->KOT_value_at(i)->KOF_null_terminate();
+    for (KOF_String *s : {coder->KOT_key_at(i), coder->KOT_value_at(i)})
+      if (!s->KOF_is_link()) s->KOF_null_terminate();
   }
+}
+
+// A string of a read's linked list made a link to `length` bytes (its own
+// storage, if it had any, freed).
+void link_string(KOF_String *s, const char *characters, uint32_t length) {
+  if (s->storage_mode == KOF_STORAGE_OWNED) std::free(s->characters);
+  s->characters = const_cast<char *>(characters);
+  s->length = length;
+  s->capacity = length;
+  s->storage_mode = KOF_STORAGE_LINK;
+}
+
+// Empties a list of linked pairs: links become empty owned strings again
+// (they own nothing), owned ones are emptied as usual.
+void unlink_strings(KOF_String_List *list) {
+  if (!list) return;
+  for (uint32_t i = 0; i < list->length; ++i) {
+    KOF_String *s = list->elements[i];
+    if (s->storage_mode != KOF_STORAGE_LINK) continue;
+    s->characters = nullptr;
+    s->length = 0;
+    s->capacity = 0;
+    s->storage_mode = KOF_STORAGE_OWNED;
+  }
+  list->KOF_remove_all_elements();
+}
+
+bool is_element_of(const KOF_String *s, const KOF_String_List *list) {
+  if (!list) return false;
+  for (uint32_t i = 0; i < list->pooled_count; ++i)
+    if (list->elements[i] == s) return true;
+  return false;
 }
 
 // The index of the first key equal to `key` (the read cursor untouched).
@@ -146,22 +181,18 @@ uint32_t first_index_of_key(const KOT_Dictionary_Coder *coder, KOF_String *key) 
 
 }  // namespace
 
-// A text read's bracket pairs and value places (see the header).
+// A text read's bracket pairs and where its text lies (see the header).
 struct KOT_Dictionary_Coder::Text_Read_State {
   // The brackets of the text this coder read as the root of a text read.
   KOT_Bracket_Table own_table;
-  // The table the current read uses (own_table, or the root's), and where
-  // the text read lies in the table's text.
+  // The table the current read uses (own_table, or one of a coder above),
+  // the text read and where that text lies in the table's text. A nested
+  // read finds its place in the table from where its text lies in the
+  // text above (its value is a link into that text).
   const KOT_Bracket_Table *table = nullptr;
+  const char *text = nullptr;
+  size_t length = 0;
   size_t base = 0;
-  // Set by the coder one level up for the next read: its table and where
-  // the value handed down lies in it.
-  const KOT_Bracket_Table *handed_table = nullptr;
-  size_t handed_base = 0;
-  // Where each value read lies in the table's text; valid while the pairs
-  // are those the read made (pair_count of them).
-  std::vector<size_t> value_places;
-  uint32_t pair_count = 0;
 };
 
 KOT_Dictionary_Coder::Text_Read_State &KOT_Dictionary_Coder::text_state() {
@@ -169,21 +200,19 @@ KOT_Dictionary_Coder::Text_Read_State &KOT_Dictionary_Coder::text_state() {
   return *text_state_;
 }
 
-// Appends the parsed pairs to a coder's lists, with the place of each
-// value; closing brackets come from the read's bracket table. (Named for
-// the coder's friend declaration.)
+// Links the parsed pairs into the text read; closing brackets come from
+// the read's bracket table. (Named for the coder's friend declaration.)
 class KOT_Coder_Text_Sink : public KOT_Text_Parse_Sink {
  public:
   explicit KOT_Coder_Text_Sink(KOT_Dictionary_Coder *coder, const char *text = nullptr)
       : coder_(coder), text_(text) {}
   void KOT_text_entry(const char *key, size_t key_length, const char *value,
                       size_t value_length) override {
-    KOF_String *v = coder_->KOT_append_key_characters(key, static_cast<uint32_t>(key_length));
-    append(v, value, value_length);
-    if (text_ && coder_->text_state_) {
-      KOT_Dictionary_Coder::Text_Read_State &state = *coder_->text_state_;
-      state.value_places.push_back(state.base + static_cast<size_t>(value - text_));
+    if (!text_) {  // a length query: nothing is kept
+      return;
     }
+    coder_->append_linked_pair(key, static_cast<uint32_t>(key_length), value,
+                               static_cast<uint32_t>(value_length));
   }
   void KOT_text_print(const char *characters, size_t length) override {
     KOF_Stream::get_KOF_shared_stream()->KOF_print_characters(
@@ -297,6 +326,19 @@ KOT_Dictionary_Coder::KOT_init_with_level_document_owner_object_names_named_obje
 
 KOT_Dictionary_Coder::~KOT_Dictionary_Coder() {
   delete text_state_;
+  text_state_ = nullptr;
+  if (write_stream_) {
+    ZQ_RELEASE(write_stream_->plain);
+    delete write_stream_;
+  }
+  if (read_source_) {
+    // The linked pairs go before the bytes they link into.
+    KOT_remove_all_pairs();
+    ZQ_RELEASE(read_source_->other_keys);
+    ZQ_RELEASE(read_source_->other_values);
+    ZQ_RELEASE(read_source_->held);
+    delete read_source_;
+  }
   ZQ_RELEASE(nested_coder);
   ZQ_RELEASE(encoding);
   ZQ_RELEASE(keys);
@@ -390,6 +432,7 @@ KOF_String *KOT_Dictionary_Coder::KOT_value_at(uint32_t index) const {
 }
 
 KOF_String *KOT_Dictionary_Coder::KOT_append_key_characters(const char *characters, uint32_t length) {
+  if (write_stream_ && write_stream_->streaming) flush_pairs();  // the pairs before are complete
   KOF_String *key = keys->KOF_append_c_string(KOF_C_String{characters, length});
   KOF_String *value = key ? values->KOF_append_c_string(KOF_C_String{"", 0}) : nullptr;
   if (!value) {
@@ -409,13 +452,99 @@ KOF_String *KOT_Dictionary_Coder::KOT_append_key(KOF_String *key) {
 }
 
 void KOT_Dictionary_Coder::KOT_remove_all_pairs() {
-  if (text_state_) {  // the value places no longer describe the pairs
+  if (text_state_) {  // the table no longer describes the pairs
     text_state_->table = nullptr;
-    text_state_->value_places.clear();
-    text_state_->pair_count = 0;
+    text_state_->text = nullptr;
+    text_state_->length = 0;
   }
-  if (keys) keys->KOF_remove_all_elements();
-  if (values) values->KOF_remove_all_elements();
+  // Links (a read's pairs, a written nested value) own nothing: they are
+  // emptied before the lists reuse them.
+  unlink_strings(keys);
+  unlink_strings(values);
+}
+
+KOT_Dictionary_Coder::Read_Source &KOT_Dictionary_Coder::read_source() {
+  if (!read_source_) read_source_ = new Read_Source();
+  return *read_source_;
+}
+
+bool KOT_Dictionary_Coder::begin_linked_read() {
+  Read_Source &r = read_source();
+  if (!r.linked) {
+    KOT_remove_all_pairs();  // the written pairs
+    if (!r.other_keys) r.other_keys = (new KOF_String_List)->KOF_init_with_capacity(0);
+    if (!r.other_values) r.other_values = (new KOF_String_List)->KOF_init_with_capacity(0);
+    std::swap(keys, r.other_keys);
+    std::swap(values, r.other_values);
+    r.linked = true;
+  }
+  KOT_remove_all_pairs();
+  r.pairs_allowed = 0;
+  r.over_budget = false;
+  r.out_of_memory = false;
+  return true;
+}
+
+void KOT_Dictionary_Coder::use_written_lists() {
+  if (!read_source_ || !read_source_->linked) return;
+  Read_Source &r = *read_source_;
+  KOT_remove_all_pairs();
+  std::swap(keys, r.other_keys);
+  std::swap(values, r.other_values);
+  r.linked = false;
+}
+
+bool KOT_Dictionary_Coder::append_linked_pair(const char *key, uint32_t key_length,
+                                              const char *value, uint32_t value_length) {
+  Read_Source &r = *read_source_;
+  if (r.over_budget || r.out_of_memory) return false;
+  if (keys->length >= r.pairs_allowed) {
+    r.over_budget = true;
+    return false;
+  }
+  ZQ_Selector selector = ZQ_SEL("KOT_read_archive:");
+  KOF_String *k = keys->zq_append_slot(selector);
+  KOF_String *v = k ? values->zq_append_slot(selector) : nullptr;
+  if (!v) {
+    if (k) keys->KOF_remove_last_element();
+    r.out_of_memory = true;
+    return false;
+  }
+  link_string(k, key, key_length);
+  link_string(v, value, value_length);
+  return true;
+}
+
+uint64_t KOT_Dictionary_Coder::held_read_bytes() const {
+  if (!read_source_) return 0;
+  return (read_source_->held ? read_source_->held->length : 0) + read_source_->copy.size();
+}
+
+KOT_Dictionary_Coder::Source_View KOT_Dictionary_Coder::hold_read_source(KOF_String *bytes) {
+  Read_Source &r = read_source();
+  const char *characters = bytes ? bytes->characters : nullptr;
+  size_t length = bytes ? bytes->length : 0;
+  // This coder's own strings change with its next put or read, and a link
+  // handed to a root read points at bytes no coder holds: those are
+  // copied once. Other bytes are held as they are (a nested read's value
+  // is a link into the bytes its root holds).
+  bool own = bytes && (bytes == encoding || bytes == discarded_value || is_element_of(bytes, keys) ||
+                       is_element_of(bytes, values) || is_element_of(bytes, r.other_keys) ||
+                       is_element_of(bytes, r.other_values));
+  std::string copy;
+  KOF_String *keep = nullptr;
+  if (length && (own || (bytes->KOF_is_link() && !budget_parent_))) {
+    copy.assign(characters, length);
+  } else if (length && !bytes->KOF_is_link()) {
+    keep = bytes;
+  }
+  begin_linked_read();  // `bytes` may be one of the pairs it unlinks
+  if (keep) keep->KOF_retain();
+  ZQ_RELEASE(r.held);
+  r.held = keep;
+  r.copy.swap(copy);
+  if (!r.copy.empty()) return {r.copy.data(), r.copy.size()};
+  return {characters, length};
 }
 
 uint32_t KOT_Dictionary_Coder::KOT_index_of_key(KOF_String *key) {
@@ -955,9 +1084,10 @@ void KOT_Dictionary_Coder::KOF_encode_object_for_key(ZQ_Root *object, KOF_String
   if (!object) return;
   if (level + 1 >= KOT_MAXIMUM_NESTING_LEVEL)
     return report_fix(ZQ_SEL("KOF_encode_object:for_key:"), "Objects nest too deep, object not written.");
+  if (stream_nested_object(object, key)) return;
   KOT_Dictionary_Coder *nested = KOF_prepare_nested_coder_for(nullptr);
-  // The nested archive is laid out straight into this level's value: its
-  // bytes are not copied once more per level on their way up.
+  // Outside a stream the nested archive is laid out straight into this
+  // level's value.
   KOF_String *value = KOT_append_key(key);
   KOF_String *own_encoding = nested->encoding;
   nested->encoding = value;
@@ -976,17 +1106,7 @@ ZQ_Root *KOT_Dictionary_Coder::KOF_decode_object_for_key_status(ZQ_Root *object,
   }
   // Decoders prepare the nested coder first; one that did not gets a fresh one.
   KOT_Dictionary_Coder *nested = nested_coder ? nested_coder : KOF_prepare_nested_coder_for(owner);
-  uint32_t index = read_cursor - 1;
-  if (text_state_ && text_state_->table && reading_kind == 0 &&
-      text_state_->pair_count == get_KOT_key_count() && index < text_state_->value_places.size() &&
-      values->elements[index] == value) {
-    Text_Read_State &below = nested->text_state();
-    below.handed_table = text_state_->table;
-    below.handed_base = text_state_->value_places[index];
-  }
-  ZQ_Root *result = nested->KOT_decode_root_object_from_string(object, value);
-  if (nested->text_state_) nested->text_state_->handed_table = nullptr;
-  return result;
+  return nested->KOT_decode_root_object_from_string(object, value);
 }
 
 ZQ_Root *KOT_Dictionary_Coder::KOT_decode_object_of_class_for_key_status(ZQ_Root *object,
@@ -1016,8 +1136,9 @@ void KOT_Dictionary_Coder::KOT_select_object_path(KOF_Object_Array *path) {
 // Root encoding and decoding.
 
 void KOT_Dictionary_Coder::KOT_encode_root_pairs(ZQ_Root *object) {
+  use_written_lists();
   KOT_remove_all_pairs();
-  encoding->set_KOF_length(0);
+  if (!write_stream_ || !write_stream_->streaming) encoding->set_KOF_length(0);
   if (!object) return;
   KOF_String *value = KOT_append_key(KOT_archive_class_key());
   if (KOF_String *name = KOT_new_archive_name_for_object(object)) {
@@ -1047,80 +1168,218 @@ void KOT_Dictionary_Coder::KOT_encode_root_object(ZQ_Root *object) {
 }
 
 void KOT_Dictionary_Coder::KOT_write_text_archive(ZQ_Root *object) {
+  // A nested write goes on in the output of the coder above; a root write
+  // lays its archive into its encoding.
+  Write_Stream &w = write_stream();
+  if (!object) {
+    KOT_encode_root_pairs(nullptr);
+    return append(w.out ? w.out : encoding, "{}");
+  }
+  begin_stream(w.out ? w.out : encoding, false);
+  emit("\n", 1);
+  emit(w.tabs.data(), w.tabs.size());
+  emit("{\n", 2);
   KOT_encode_root_pairs(object);
-  if (!object) return append(encoding, "{}");
+  flush_pairs();
+  emit(w.tabs.data(), w.tabs.size());
+  emit("}", 1);
+  end_stream();
   if (data().print_key_values_on_encoding) {
     std::string text = "DEBUG: ASCII Encoding key value pairs:\n\n";
     append_pair_lines(text, this);
     print_out(text.data(), text.size());
   }
-  std::string tabs(level, '\t');
-  append(encoding, "\n");
-  append(encoding, tabs);
-  append(encoding, "{\n");
-  for (uint32_t i = 0; i < get_KOT_key_count(); ++i) {
-    append(encoding, tabs);
-    append(encoding, view(keys->elements[i]));
-    append(encoding, " = \t");
-    append(encoding, view(values->elements[i]));
-    append(encoding, ";\n");
+}
+
+KOT_Dictionary_Coder::Write_Stream &KOT_Dictionary_Coder::write_stream() {
+  if (!write_stream_) write_stream_ = new Write_Stream();
+  return *write_stream_;
+}
+
+void KOT_Dictionary_Coder::emit(const char *characters, size_t length) {
+  Write_Stream &w = *write_stream_;
+  if (!length || w.root->failed) return;
+  KOF_String *out = w.out;
+  if (length > 0xFFFFFFFFu - out->length) {
+    w.root->failed = true;
+    return;
   }
-  append(encoding, tabs);
-  append(encoding, "}");
+  uint32_t before = out->length;
+  if (out->KOF_is_link() || out->capacity - before < length) {
+    // Grows by doubling: one output takes the whole archive.
+    uint64_t want = std::max<uint64_t>(uint64_t(before) + length, uint64_t(out->capacity) * 2);
+    out->KOF_ensure_capacity(static_cast<uint32_t>(std::min<uint64_t>(want, 0xFFFFFFFFu)));
+    if (out->KOF_is_link() || out->capacity - before < length) {
+      w.root->failed = true;
+      return;
+    }
+  }
+  std::memcpy(out->characters + before, characters, length);
+  out->length = before + static_cast<uint32_t>(length);
+}
+
+void KOT_Dictionary_Coder::begin_stream(KOF_String *out, bool binary) {
+  Write_Stream &w = write_stream();
+  bool nested = w.out != nullptr;
+  if (!nested) {
+    w.root = &w;
+    w.failed = false;
+    out->set_KOF_length(0);
+  }
+  w.out = out;
+  w.streaming = true;
+  w.binary = binary;
+  w.emitted = 0;
+  w.nested.clear();
+  if (!binary) w.tabs.assign(level, '\t');
+}
+
+void KOT_Dictionary_Coder::flush_pairs() {
+  Write_Stream &w = *write_stream_;
+  uint32_t count = get_KOT_key_count();
+  for (; w.emitted < count; ++w.emitted) {
+    KOF_String *k = keys->elements[w.emitted];
+    KOF_String *v = values->elements[w.emitted];
+    if (w.binary) {
+      uint32_t n = k->length;
+      emit(reinterpret_cast<const char *>(&n), 4);
+      emit(k->characters, k->length);
+      n = v->length;
+      emit(reinterpret_cast<const char *>(&n), 4);
+      emit(v->characters, v->length);
+    } else {
+      emit(w.tabs.data(), w.tabs.size());
+      emit(k->characters, k->length);
+      emit(" = \t", 4);
+      emit(v->characters, v->length);
+      emit(";\n", 2);
+    }
+  }
+}
+
+bool KOT_Dictionary_Coder::stream_nested_object(ZQ_Root *object, KOF_String *key) {
+  if (!write_stream_ || !write_stream_->streaming || !write_stream_->out) return false;
+  Write_Stream &w = *write_stream_;
+  KOT_Dictionary_Coder *nested = KOF_prepare_nested_coder_for(nullptr);
+  KOF_String *value = KOT_append_key(key);  // lays out the pairs before
+  if (value == discarded_value) return true;  // the lists could not grow (reported)
+  uint32_t index = get_KOT_key_count() - 1;
+  KOF_String *k = keys->elements[index];
+  uint32_t length_at = 0;
+  if (w.binary) {
+    uint32_t n = k->length;
+    emit(reinterpret_cast<const char *>(&n), 4);
+    emit(k->characters, k->length);
+    length_at = w.out->length;
+    n = 0;
+    emit(reinterpret_cast<const char *>(&n), 4);
+  } else {
+    emit(w.tabs.data(), w.tabs.size());
+    emit(k->characters, k->length);
+    emit(" = \t", 4);
+  }
+  uint32_t start = w.out->length;
+  Write_Stream &below = nested->write_stream();
+  below.out = w.out;
+  below.root = w.root;
+  nested->KOT_encode_root_object(object);
+  below.out = nullptr;
+  below.streaming = false;
+  below.root = &below;
+  uint32_t length = w.out->length - start;
+  if (w.binary) {
+    if (!w.root->failed) std::memcpy(w.out->characters + length_at, &length, 4);
+  } else {
+    emit(";\n", 2);
+  }
+  w.nested.push_back({index, start, length});
+  w.emitted = index + 1;
+  return true;
+}
+
+void KOT_Dictionary_Coder::end_stream() {
+  Write_Stream &w = *write_stream_;
+  bool root = w.root == &w;
+  KOF_String *out = w.out;
+  w.streaming = false;
+  if (root) w.out = nullptr;
+  if (w.root->failed) {
+    w.nested.clear();
+    if (root) {
+      encoding->set_KOF_length(0);
+      report_fix(w.binary ? ZQ_SEL("KOT_write_binary_archive:") : ZQ_SEL("KOT_write_text_archive:"),
+                 "Archive exceeds 4 GiB, nothing written.");
+    }
+    return;
+  }
+  // The values of nested objects lie in the output: they link there.
+  for (const Write_Stream::Nested_Place &p : w.nested)
+    if (p.pair < values->length)
+      link_string(values->elements[p.pair], out->characters + p.offset, p.length);
+  w.nested.clear();
+  if (!root) return;
+  // The links of the coders below would not survive the output's growth
+  // after their objects: they are emptied (only the root's pairs stand).
+  for (KOT_Dictionary_Coder *c = nested_coder; c; c = c->nested_coder) {
+    if ((c->read_source_ && c->read_source_->linked) || !c->values) continue;
+    for (uint32_t i = 0; i < c->values->length; ++i) {
+      KOF_String *v = c->values->elements[i];
+      if (v->storage_mode != KOF_STORAGE_LINK) continue;
+      v->characters = nullptr;
+      v->length = 0;
+      v->capacity = 0;
+      v->storage_mode = KOF_STORAGE_OWNED;
+    }
+  }
 }
 
 void KOT_Dictionary_Coder::KOT_parse_text_archive(KOF_String *bytes) {
-  std::string_view text = view(bytes);
-  // Text held in this coder's own lists is copied first: the lists are
-  // emptied and refilled while the text is read.
-  std::string own_copy;
-  for (uint32_t i = 0; i < keys->pooled_count || i < values->pooled_count; ++i) {
-    if ((i < keys->pooled_count && bytes == keys->elements[i]) ||
-        (i < values->pooled_count && bytes == values->elements[i])) {
-      own_copy.assign(text.data(), text.size());
-      text = own_copy;
-      break;
-    }
-  }
+  // The pairs link into the text where it lies (held for as long as they
+  // stand), so nothing is copied per pair or per nesting level.
+  Source_View source = hold_read_source(bytes);
+  std::string_view text(source.characters, source.length);
   reading_kind = 0;
   key_name_mode = 2;
-  KOT_remove_all_pairs();
   read_cursor = 0;
-  // Every entry ends in a semicolon: their count bounds the pairs.
-  uint64_t entries = 0;
-  for (const char *p = text.data(), *end = p + text.size();
-       (p = static_cast<const char *>(p < end ? std::memchr(p, ';', size_t(end - p)) : nullptr)); ++p)
-    ++entries;
-  if (!charge_archive_budget(text.size(), entries, ZQ_SEL("KOT_parse_text_archive:"))) {
+  Read_Source &r = *read_source_;
+  if (!charge_archive_budget(held_read_bytes(), 0, ZQ_SEL("KOT_parse_text_archive:"))) {
     is_empty = 0;
     return;
   }
   // The brackets are paired once, by the coder that reads the root text;
-  // a nested read uses that table where the coder above says its text lies
-  // in it (checked: the table must close the text's first bracket at its
-  // end), else pairs its own.
+  // a nested read whose text lies inside the text read one level up uses
+  // that table at the text's place in it (checked: the table must close
+  // the text's first bracket at its end), else pairs its own.
   Text_Read_State &state = text_state();
   state.table = nullptr;
   state.base = 0;
-  state.value_places.clear();
-  state.pair_count = 0;
-  if (state.handed_table && !text.empty() && text[0] == '{' &&
-      state.handed_table->KOT_closing_after(state.handed_base) == state.handed_base + text.size()) {
-    state.table = state.handed_table;
-    state.base = state.handed_base;
-  } else if (!text.empty() && std::memchr(text.data(), '{', text.size()) != nullptr) {
+  const Text_Read_State *above = budget_parent_ ? budget_parent_->text_state_ : nullptr;
+  if (above && above->table && !text.empty() && text[0] == '{' && text.data() >= above->text &&
+      size_t(text.data() - above->text) <= above->length &&
+      text.size() <= above->length - size_t(text.data() - above->text)) {
+    size_t base = above->base + size_t(text.data() - above->text);
+    if (above->table->KOT_closing_after(base) == base + text.size()) {
+      state.table = above->table;
+      state.base = base;
+    }
+  }
+  if (!state.table && !text.empty() && std::memchr(text.data(), '{', text.size()) != nullptr) {
     state.own_table.KOT_build(text.data(), text.size());
     if (state.own_table.KOT_is_built()) state.table = &state.own_table;
   }
-  state.handed_table = nullptr;
+  state.text = text.data();
+  state.length = text.size();
   KOT_Coder_Text_Sink sink(this, text.data());
   KOT_Text_Parse_Result result =
       KOT_parse_text_dictionary(text.data(), text.size(), does_keep_silent != 0, &sink);
-  state.pair_count = get_KOT_key_count();
-  if (state.value_places.size() != state.pair_count) {
-    state.table = nullptr;  // the places do not match the pairs: hand nothing down
-    state.value_places.clear();
+  if (r.over_budget) {
+    // Reported as any read over the budget.
+    charge_archive_budget(held_read_bytes(), r.pairs_allowed + 1, ZQ_SEL("KOT_parse_text_archive:"));
+    is_empty = 0;
+    return;
   }
+  if (r.out_of_memory) return refuse_for_memory();
+  note_linked_pairs();
   if (result.is_empty) {
     is_empty = 1;
     parse_failed = 0;
@@ -1129,7 +1388,6 @@ void KOT_Dictionary_Coder::KOT_parse_text_archive(KOF_String *bytes) {
     decode_failed = 0;
     parse_failed = result.did_fail;
   }
-  null_terminate_pairs(this);
 }
 
 int64_t KOT_Dictionary_Coder::KOT_key_length_at(KOF_String *text, uint32_t position) {

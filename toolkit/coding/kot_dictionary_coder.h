@@ -468,9 +468,10 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   // The text form of a value record into `value` / read back from it.
   static void write_text_value(uint32_t kind, const void *record, KOF_String *value);
   static bool read_text_value(uint32_t kind, KOF_String *value, void *record);
-  // Charges a read of `pairs` pairs over `bytes` bytes to the archive
-  // memory budget shared with the coders above; NO (reported, the read
-  // failed) when it would pass the budget.
+  // Charges a read of `pairs` pairs holding `bytes` bytes of its own to
+  // the archive memory budget shared with the coders above (pairs link
+  // into the bytes read, so a nested read holds no bytes of its own); NO
+  // (reported, the read failed) when it would pass the budget.
   bool charge_archive_budget(uint64_t bytes, uint64_t pairs, ZQ_Selector selector);
   // Ends a read whose allocation failed: no pairs, parse_failed, a report.
   void refuse_for_memory();
@@ -481,11 +482,55 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   KOT_Dictionary_Coder *budget_parent_ = nullptr;
   uint64_t budget_held_ = 0;
   // What a text read keeps for the nested reads below it: the brackets of
-  // the root text, paired in one pass, and where each value lies in it
+  // the root text, paired in one pass, and where the text read lies in it
   // (owned; made on the first text read).
   struct Text_Read_State;
   Text_Read_State *text_state_ = nullptr;
   Text_Read_State &text_state();
+  // A read's pairs are links into the bytes read, not copies: the bytes a
+  // root read holds (retained, or copied when they are this coder's own or
+  // an inflated body), the lists of linked pairs and the lists puts write
+  // into (kept apart, so their storage stays for the next write) (owned;
+  // made on the first read).
+  struct Read_Source;
+  Read_Source *read_source_ = nullptr;
+  Read_Source &read_source();
+  // Makes the linked lists the current ones, empty; NO when they could not
+  // be made.
+  bool begin_linked_read();
+  // Makes the lists puts write into the current ones.
+  void use_written_lists();
+  // Appends a pair linking into bytes held for the read; NO when the lists
+  // could not grow or the read passes its budget of pairs.
+  bool append_linked_pair(const char *key, uint32_t key_length, const char *value,
+                          uint32_t value_length);
+  // Settles where the bytes of a read lie for as long as its pairs stand;
+  // answers that place (empty for no bytes).
+  struct Source_View {
+    const char *characters;
+    size_t length;
+  };
+  Source_View hold_read_source(KOF_String *bytes);
+  // Adds the pairs a read linked to what it holds of the budget.
+  void note_linked_pairs();
+  // The bytes the last read holds itself (retained or copied).
+  uint64_t held_read_bytes() const;
+  // The archive writers' output (owned; made on the first write).
+  struct Write_Stream;
+  Write_Stream *write_stream_ = nullptr;
+  Write_Stream &write_stream();
+  // Starts / ends laying out this coder's archive into `out` (the pairs
+  // are put in between); the end links the values of nested objects to
+  // where they lie.
+  void begin_stream(KOF_String *out, bool binary);
+  void end_stream();
+  // Lays out the pairs not laid out yet.
+  void flush_pairs();
+  // Writes a nested object's archive straight into the output as the
+  // value of `key`; NO when this coder is not writing a stream.
+  bool stream_nested_object(ZQ_Root *object, KOF_String *key);
+  // Bytes into the output (failures flagged on the root's stream).
+  void emit(const char *characters, size_t length);
   friend class KOT_Coder_Text_Sink;
 };
 

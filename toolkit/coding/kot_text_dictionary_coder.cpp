@@ -2,6 +2,8 @@
 
 #include "foundation/core/zq_method.h"
 
+#include <new>
+
 ZQ_DEFINE_CLASS(KOT_Text_Dictionary_Coder, KOT_Dictionary_Coder, {}, {})
 
 KOT_Text_Dictionary_Coder *KOT_Text_Dictionary_Coder::KOF_init() {
@@ -30,7 +32,13 @@ void KOT_Text_Dictionary_Coder::KOT_encode_root_object(ZQ_Root *object) {
 }
 
 void KOT_Text_Dictionary_Coder::KOT_read_archive(KOF_String *bytes) {
-  KOT_parse_text_archive(bytes);
+  try {
+    KOT_parse_text_archive(bytes);
+  } catch (const std::bad_alloc &) {
+    // An allocation failure anywhere in the reader is a failed read.
+    refuse_for_memory();
+    return;
+  }
   print_read_pairs();
 }
 

@@ -544,8 +544,9 @@ TEST_F(DictionaryCoder, TextCoderAndBaseCoderReadTheSameLists) {
     EXPECT_EQ(text_of(base->KOT_value_at(i)), text_of(plain->KOT_value_at(i)));
   }
   EXPECT_EQ(text_of(base->KOT_value_at(2)), "{\n\td = \t2;\n\t}");
-  // Values are NUL-terminated after reading.
-  EXPECT_EQ(base->KOT_value_at(0)->characters[1], '\0');
+  // Values are read where they lie in the text: nothing is written into it.
+  EXPECT_EQ(base->KOT_value_at(0)->characters[1], ';');
+  EXPECT_EQ(text, text_of(bytes));
   // A coder may read a value of its own lists as an archive.
   base->KOT_read_archive(base->KOT_value_at(2));
   ASSERT_EQ(base->get_KOT_key_count(), 1u);

@@ -1,5 +1,6 @@
 // Archives made to exhaust memory are refused within the archive memory
 // budget, and bytes after an archive's body are reported.
+#include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/tests/support/kot_test_support.h"
@@ -9,6 +10,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -70,7 +72,8 @@ TEST(HostileArchive, BombsAreRefusedWithinTheBudget) {
        "budget of 2097152 bytes"},
       {"many empty pairs, deflated", header(2) + deflated(le32(many) + std::string(size_t(many) * 8, '\0')),
        "expands beyond 2097152 bytes"},
-      {"nested arrays over a large leaf", nested_arrays(16, 256u << 10), "budget of 2097152 bytes"},
+      {"nested arrays over a leaf beyond the budget", nested_arrays(16, 3u << 20),
+       "budget of 2097152 bytes"},
   };
   for (const auto &c : cases) {
     Held<KOF_String> bytes(owned(c.bytes));
@@ -86,6 +89,69 @@ TEST(HostileArchive, BombsAreRefusedWithinTheBudget) {
   Held<ZQ_Root> back(r->KOT_decode_root_object_from_string(nullptr, small));
   EXPECT_NE(back.p, nullptr);
   EXPECT_EQ(r->parse_failed, 0);
+}
+
+// `levels` object arrays around a leaf string, built from the outside
+// prefixes (each level's prefix names the length of all below it).
+std::string deep_arrays(int levels, size_t leaf_size) {
+  std::string leaf = header(1) + le32(2) + pair("archive_class", "KOF_String") +
+                     pair("archive_contents", le32(uint32_t(leaf_size)) + std::string(leaf_size, 'x'));
+  std::vector<std::string> prefixes;
+  size_t below = leaf.size();
+  for (int i = 0; i < levels; ++i) {
+    std::string prefix = header(1) + le32(2) + pair("archive_class", "KOF_Object_Array") +
+                         le32(13) + "array_element" + le32(uint32_t(below));
+    below += prefix.size();
+    prefixes.push_back(std::move(prefix));
+  }
+  std::string archive;
+  archive.reserve(below);
+  for (auto p = prefixes.rbegin(); p != prefixes.rend(); ++p) archive += *p;
+  return archive + leaf;
+}
+
+// Nested values are read where they lie in the root's bytes: however deep
+// an archive nests, reading it holds its bytes once (the bombs that took
+// gigabytes by copying every level read within a budget of a few times
+// their size).
+TEST(HostileArchive, DeepNestingCostsNoMoreThanItsBytes) {
+  Quiet_Class_Log quiet;
+  struct Case {
+    const char *what;
+    int levels;
+    size_t leaf;
+  };
+  const Case cases[] = {
+      {"600 levels over a 4 MB leaf", 600, 4u << 20},
+      {"100,000 levels", 100000, 16},
+  };
+  for (const auto &c : cases) {
+    std::string archive = deep_arrays(c.levels, c.leaf);
+    Budget budget(2 * archive.size() + (1u << 20));
+    Held<KOF_String> bytes(owned(archive));
+    Held<KOT_Dictionary_Coder> r(reader());
+    ZQ_Root *object = nullptr;
+    std::string err = stderr_of([&] { object = r->KOT_decode_root_object_from_string(nullptr, bytes); });
+    EXPECT_EQ(err.find("budget"), std::string::npos) << c.what << ": " << err.substr(0, 300);
+    EXPECT_EQ(r->parse_failed, 0) << c.what;
+    ASSERT_NE(object, nullptr) << c.what;
+    EXPECT_TRUE(object->KOF_is_kind_of_class(KOF_Object_Array::KOF_class_record())) << c.what;
+    object->KOF_release();
+  }
+  // A shallow tree reads back whole: its leaf is the string archived.
+  Held<KOF_String> bytes(owned(deep_arrays(3, 1000)));
+  Held<KOT_Dictionary_Coder> r(reader());
+  Held<ZQ_Root> back(r->KOT_decode_root_object_from_string(nullptr, bytes));
+  ZQ_Root *at = back.p;
+  for (int i = 0; i < 3 && at; ++i) {
+    auto *array = dynamic_cast<KOF_Object_Array *>(at);
+    ASSERT_NE(array, nullptr);
+    ASSERT_EQ(array->length, 1u);
+    at = array->elements[0];
+  }
+  auto *leaf = dynamic_cast<KOF_String *>(at);
+  ASSERT_NE(leaf, nullptr);
+  EXPECT_EQ(std::string(leaf->characters, leaf->length), std::string(1000, 'x'));
 }
 
 TEST(HostileArchive, BytesAfterTheBodyAreReported) {
