@@ -588,8 +588,11 @@ class Builder {
     const std::vector<Item> &before = frames_[frames_.size() - 2].pending;
     const bool arguments = !frame.for_header && !before.empty() &&
                            dynamic_cast<KOS_Common_Identifier *>(before.back().node);
-    const bool reduced = arguments ? reduce_arguments(frame.pending, frame.container, context_)
-                                   : reduce_operators(frame.pending, frame.container, context_);
+    // The group of "@@attributes", "@@line" and "@@tag" is kept as written.
+    const bool directive = !frame.for_header && before.size() == 1 && directive_form_kind(before.back().node);
+    const bool reduced = directive    ? true
+                         : arguments ? reduce_arguments(frame.pending, frame.container, context_)
+                                     : reduce_operators(frame.pending, frame.container, context_);
     if (!reduced) return closer->KOF_release(), false;
     for (Item &item : frame.pending) {
       item.node->KOS_parent = frame.container;
@@ -789,6 +792,15 @@ class Builder {
     return token && token->KOS_token_equals_bytes_length(word, uint32_t(std::strlen(word)));
   }
 
+  // The form kind of "@@attributes", "@@line" and "@@tag"; 0 for any
+  // other node.
+  static uint32_t directive_form_kind(KOS_Node *word) {
+    if (!dynamic_cast<KOS_Reserved_Word *>(word)) return KOS_FORM_NONE;
+    if (word_is(word, "@@attributes")) return KOS_FORM_ATTRIBUTES;
+    if (word_is(word, "@@line") || word_is(word, "@@tag")) return KOS_FORM_LINE_TAG;
+    return KOS_FORM_NONE;
+  }
+
   // "if", "for", "while" or "switch" before the group just closed: the
   // control form of the two, waiting for its body.
   // 0 when the pending nodes make no control form, 1 when they made one,
@@ -802,6 +814,7 @@ class Builder {
     else if (word_is(word, "for")) kind = KOS_FORM_FOR;
     else if (word_is(word, "while")) kind = KOS_FORM_WHILE;
     else if (word_is(word, "switch")) kind = KOS_FORM_SWITCH;
+    else kind = directive_form_kind(word);
     if (kind == KOS_FORM_NONE || !dynamic_cast<KOS_Reserved_Word *>(word)) return 0;
     auto *prefix = new KOS_Expression;
     prefix->KOS_init_with_parent(frame.container);
@@ -1043,8 +1056,14 @@ class Builder {
     prefix->KOS_source_start = head->KOS_source_start;
     prefix->KOS_source_length = block->KOS_source_start - head->KOS_source_start;
     outer.pending.clear();
-    KOS_Form *form = KOS_Form::KOS_form_for_kind_prefix_body(KOS_Form::KOS_form_kind_for_head(head), prefix,
-                                                             block, outer.container);
+    // A function header ("int f(int n)") before its body: the function
+    // body form.
+    uint32_t kind = KOS_Form::KOS_form_kind_for_head(head);
+    auto *last = dynamic_cast<KOS_Form *>(prefix->KOS_subnodes->elements[prefix->KOS_subnodes->length - 1]);
+    if (kind == KOS_FORM_FUNCTION_DEFINITION && prefix->KOS_subnodes->length > 1 && last &&
+        last->get_KOS_form_kind() == KOS_FORM_FUNCTION_CALL)
+      kind = KOS_FORM_FUNCTION_BODY;
+    KOS_Form *form = KOS_Form::KOS_form_for_kind_prefix_body(kind, prefix, block, outer.container);
     if (!deliver(outer, form)) return false;
     if (!form->KOS_finish_form() && !(context_ && context_->continue_after_syntax_faults)) return false;
     const uint32_t form_height = (prefix_height + 1 > height ? prefix_height + 1 : height) + 1;
