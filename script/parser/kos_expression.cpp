@@ -1053,14 +1053,15 @@ class Builder {
       if (item.height > prefix_height) prefix_height = item.height;
     }
     KOS_Node *head = outer.pending.front().node;
+    const bool typed_head = dynamic_cast<KOS_Type_Identifier *>(first_content(outer.pending)) != nullptr;
     prefix->KOS_source_start = head->KOS_source_start;
     prefix->KOS_source_length = block->KOS_source_start - head->KOS_source_start;
     outer.pending.clear();
-    // A function header ("int f(int n)") before its body: the function
-    // body form.
+    // A function header ("int f(int n)", "static double g()") before its
+    // body: the function body form.
     uint32_t kind = KOS_Form::KOS_form_kind_for_head(head);
     auto *last = dynamic_cast<KOS_Form *>(prefix->KOS_subnodes->elements[prefix->KOS_subnodes->length - 1]);
-    if (kind == KOS_FORM_FUNCTION_DEFINITION && prefix->KOS_subnodes->length > 1 && last &&
+    if (kind == KOS_FORM_FUNCTION_DEFINITION && typed_head && prefix->KOS_subnodes->length > 1 && last &&
         last->get_KOS_form_kind() == KOS_FORM_FUNCTION_CALL)
       kind = KOS_FORM_FUNCTION_BODY;
     KOS_Form *form = KOS_Form::KOS_form_for_kind_prefix_body(kind, prefix, block, outer.container);

@@ -151,6 +151,8 @@ TEST(FunctionBodyAndDirectiveForms, FunctionBodiesAreNotRunWhereTheyStand) {
   EXPECT_NE(form->get_KOS_prototype_node(), nullptr);
   ASSERT_TRUE(s.run(&r)) << s.runtime_faults();
   EXPECT_EQ(r.RTK_register_value.RTK_int, 2);  // the body did not run
+  // A head that is no type is no function header.
+  EXPECT_FALSE(s.compile("int x = 1; x = twice(1) { x = 99; }"));
   // The translator's texts: the prototype line, and header then body.
   KOM_Test_Script t(0, KOM_MODE_TRANSLATOR);
   ASSERT_TRUE(t.compile("int twice(int n) { return n * 2; }")) << t.compiler_faults();
