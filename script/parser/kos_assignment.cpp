@@ -302,15 +302,16 @@ uint8_t KOS_Assignment_Operation::KOS_execute_node_with_thread(XBI_Context *thre
   RTK_Register right;
   if (kind == KOS_ASSIGN) {
     if (!KOS_left_operand->KOS_execute_node_with_thread(thread) || target->RTK_register_type == RTK_R_ERROR) return 0;
-    const RTK_Register left = *target;
+    RTK_Register left;
+    RTK_copy_register(&left, target);
     if (!KOS_right_operand->KOS_execute_node_with_thread(thread) || target->RTK_register_type == RTK_R_ERROR)
       return 0;
-    right = *target;
-    *target = left;
+    RTK_copy_register(&right, target);
+    RTK_copy_register(target, &left);
   } else {
     if (!KOS_right_operand->KOS_execute_node_with_thread(thread) || target->RTK_register_type == RTK_R_ERROR)
       return 0;
-    right = *target;
+    RTK_copy_register(&right, target);
     if (!KOS_left_operand->KOS_execute_node_with_thread(thread) || target->RTK_register_type == RTK_R_ERROR) return 0;
   }
   if (KOS_left_converter) KOS_left_converter(target);

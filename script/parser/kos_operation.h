@@ -75,6 +75,20 @@ class KOS_Binary_Operation : public KOS_Operation {
   // Reports a code 19 the result function left (the unresolved report by
   // default).
   virtual void KOS_report_failed_result(XBI_Context *thread);
+
+ private:
+  // Numeric constant operands, loaded and converted once at the first
+  // evaluation; the evaluation reads them in place of running the node.
+  // Plain variables are loaded from their storage in place (the node's
+  // own evaluation when the fast load does not apply).
+  RTK_Register left_constant_{};
+  RTK_Register right_constant_{};
+  uint8_t operands_prepared_ = 0;
+  uint8_t left_kind_ = 0;  // Operand_Kind
+  uint8_t right_kind_ = 0;
+  void prepare_constant_operands();
+  uint8_t load_operand(uint8_t kind, KOS_Node *operand, RTK_Converter converter, RTK_Register *copy,
+                       XBI_Context *thread);
 };
 
 class KOS_Unary_Operation : public KOS_Operation {
