@@ -10,6 +10,7 @@
 #include "script/core/rtk_register.h"
 #include "script/core/rtk_type.h"
 #include "script/core/xbi_context.h"
+#include "script/parser/kos_constant.h"
 #include "script/parser/kos_identifier.h"
 #include "script/parser/kos_scanner.h"
 
@@ -27,6 +28,11 @@ struct KOS_Call_Description {
   uint32_t codes[k_codes];
   uint32_t count = 0;
   bool ready = false;  // prepared successfully for these codes
+  // Numeric constant arguments, read once (the first k_codes arguments).
+  bool arguments_read = false;
+  uint32_t arguments_read_count = 0;  // the argument count they were read for
+  bool constant[k_codes] = {};
+  RTK_Register constant_values[k_codes];
 };
 
 namespace {
@@ -228,14 +234,26 @@ uint8_t KOS_Function_Call::run_foreign_call(XBI_Context *thread) {
   RTK_Register *copies = count > k_inline ? heap_copies.data() : inline_copies;
   ffi_type **types = count > k_inline ? heap_types.data() : inline_types;
   void **values = count > k_inline ? heap_values.data() : inline_values;
+  if (!prepared_) prepared_ = new KOS_Call_Description;
+  if (!prepared_->arguments_read || prepared_->arguments_read_count != count) {
+    for (uint32_t a = 0; a < count && a < KOS_Call_Description::k_codes; ++a) {
+      auto *constant = dynamic_cast<KOS_Numeric_Constant *>(argument(a));
+      prepared_->constant[a] = constant && constant->KOS_load_value(&prepared_->constant_values[a]);
+    }
+    prepared_->arguments_read = true;
+    prepared_->arguments_read_count = count;
+  }
   // The codes of the prepared description, when there is one for this count.
-  const KOS_Call_Description *known =
-      prepared_ && prepared_->ready && prepared_->count == count ? prepared_ : nullptr;
+  const KOS_Call_Description *known = prepared_->ready && prepared_->count == count ? prepared_ : nullptr;
   for (uint32_t a = 0; a < count; ++a) {
-    KOS_Node *node = argument(a);
-    if (!node || !node->KOS_execute_node_with_thread(thread)) return 0;
     RTK_Register &copy = copies[a];
-    RTK_copy_register(&copy, r);
+    if (a < KOS_Call_Description::k_codes && prepared_->constant[a]) {
+      RTK_copy_register(&copy, &prepared_->constant_values[a]);
+    } else {
+      KOS_Node *node = argument(a);
+      if (!node || !node->KOS_execute_node_with_thread(thread)) return 0;
+      RTK_copy_register(&copy, r);
+    }
     uint32_t code = copy.RTK_register_type;
     values[a] = &copy.RTK_register_value;
     if (is_printf && a > 0) {

@@ -257,8 +257,6 @@ void KOS_Binary_Operation::KOS_report_failed_result(XBI_Context *thread) {
 
 namespace {
 
-enum Operand_Kind : uint8_t { OPERAND_NODE, OPERAND_CONSTANT, OPERAND_VARIABLE };
-
 // A plain variable's 4- or 8-byte value, loaded as its evaluation loads
 // it; NO when that evaluation must run instead (wider or unbound values,
 // faults).
@@ -291,12 +289,12 @@ inline bool load_variable(const KOS_Common_Identifier *variable, RTK_Register *r
 void KOS_Binary_Operation::prepare_constant_operands() {
   auto kind_of = [](KOS_Node *operand, RTK_Converter converter, RTK_Register *value) -> uint8_t {
     if (auto *constant = dynamic_cast<KOS_Numeric_Constant *>(operand)) {
-      if (!constant->KOS_load_value(value)) return OPERAND_NODE;
+      if (!constant->KOS_load_value(value)) return KOS_OPERAND_NODE;
       if (converter) converter(value);
-      return OPERAND_CONSTANT;
+      return KOS_OPERAND_CONSTANT;
     }
-    if (operand && operand->get_KOF_class() == KOS_Common_Identifier::KOF_class_record()) return OPERAND_VARIABLE;
-    return OPERAND_NODE;
+    if (operand && operand->get_KOF_class() == KOS_Common_Identifier::KOF_class_record()) return KOS_OPERAND_VARIABLE;
+    return KOS_OPERAND_NODE;
   };
   left_kind_ = kind_of(KOS_left_operand, KOS_left_converter, &left_constant_);
   right_kind_ = kind_of(KOS_right_operand, KOS_right_converter, &right_constant_);
@@ -304,9 +302,9 @@ void KOS_Binary_Operation::prepare_constant_operands() {
 }
 
 // Evaluates one operand into `copy`, converted; NO when it failed.
-inline uint8_t KOS_Binary_Operation::load_operand(uint8_t kind, KOS_Node *operand, RTK_Converter converter,
+uint8_t KOS_Binary_Operation::load_operand(uint8_t kind, KOS_Node *operand, RTK_Converter converter,
                                                   RTK_Register *copy, XBI_Context *thread) {
-  if (kind != OPERAND_VARIABLE || !load_variable(static_cast<KOS_Common_Identifier *>(operand), copy)) {
+  if (kind != KOS_OPERAND_VARIABLE || !load_variable(static_cast<KOS_Common_Identifier *>(operand), copy)) {
     if (!operand->KOS_execute_node_with_thread(thread) || is_error(thread)) return 0;
     RTK_copy_register(copy, thread->XBI_current_register);
   }
@@ -327,11 +325,11 @@ uint8_t KOS_Binary_Operation::KOS_execute_node_with_thread(XBI_Context *thread) 
   // and converted in a copy.
   RTK_Register left, right;
   const RTK_Register *left_value = &left_constant_, *right_value = &right_constant_;
-  if (left_kind_ != OPERAND_CONSTANT) {
+  if (left_kind_ != KOS_OPERAND_CONSTANT) {
     if (!load_operand(left_kind_, KOS_left_operand, KOS_left_converter, &left, thread)) return 0;
     left_value = &left;
   }
-  if (right_kind_ != OPERAND_CONSTANT) {
+  if (right_kind_ != KOS_OPERAND_CONSTANT) {
     if (!load_operand(right_kind_, KOS_right_operand, KOS_right_converter, &right, thread)) return 0;
     right_value = &right;
   }
