@@ -1400,14 +1400,44 @@ uint8_t KOS_Block::KOS_resolve_type() {
 }
 
 uint8_t KOS_Block::KOS_execute_node_with_thread(XBI_Context *thread) {
-  if (!KOS_is_parenthesis) return KOS_Expression::KOS_execute_node_with_thread(thread);
-  // "(" operand ")": the operand, found without a type test.
-  const ZQ_Class *grouping = KOS_Grouping_Token::KOF_class_record();
-  for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
-    auto *node = static_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[i]);
-    if (node && node->get_KOF_class() != grouping) return node->KOS_execute_node_with_thread(thread);
+  const uint32_t length = KOS_subnodes->length;
+  if (!KOS_is_parenthesis) {
+    // "{" statements "}": the statements between the braces (the braces
+    // themselves are not run), found once.
+    if (length != run_length_) {
+      const ZQ_Class *grouping = KOS_Grouping_Token::KOF_class_record();
+      auto is_brace = [&](uint32_t i) {
+        auto *node = static_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[i]);
+        return node && node->get_KOF_class() == grouping;
+      };
+      run_index_ = 0;
+      run_end_ = length;
+      if (run_index_ < run_end_ && is_brace(run_index_)) ++run_index_;
+      if (run_end_ > run_index_ && is_brace(run_end_ - 1)) --run_end_;
+      run_node_ = nullptr;
+      run_length_ = length;
+    }
+    for (uint32_t i = run_index_; i < run_end_; ++i) {
+      auto *node = static_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[i]);
+      if (node && !node->KOS_execute_node_with_thread(thread)) return 0;
+    }
+    return 1;
   }
-  return 0;
+  // "(" operand ")": the operand, found once.
+  if (length != run_length_ || (run_node_ && KOS_subnodes->elements[run_index_] != run_node_)) {
+    const ZQ_Class *grouping = KOS_Grouping_Token::KOF_class_record();
+    run_node_ = nullptr;
+    for (uint32_t i = 0; i < length; ++i) {
+      auto *node = static_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[i]);
+      if (node && node->get_KOF_class() != grouping) {
+        run_node_ = node;
+        run_index_ = i;
+        break;
+      }
+    }
+    run_length_ = length;
+  }
+  return run_node_ ? run_node_->KOS_execute_node_with_thread(thread) : 0;
 }
 
 static const ZQ_Method_Entry k_block_methods[] = {
@@ -1627,27 +1657,50 @@ uint8_t KOS_Statement::KOS_verify_node() {
   return KOS_Expression::KOS_verify_node();
 }
 
+void KOS_Statement::decide_run_plan() {
+  const uint32_t length = KOS_subnodes->length;
+  run_length_ = length;
+  run_head_ = length ? KOS_subnodes->elements[0] : nullptr;
+  run_node_ = nullptr;
+  if (starts_with_word(KOS_subnodes, "goto")) {
+    run_plan_ = RUN_NOTHING;
+    return;
+  }
+  if (starts_with_word(KOS_subnodes, "do")) {
+    run_plan_ = RUN_DO;
+    return;
+  }
+  run_plan_ = RUN_NODE;
+  const ZQ_Class *terminator = KOS_Terminator_Token::KOF_class_record();
+  for (uint32_t i = 0; i < length; ++i) {
+    auto *node = static_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[i]);
+    if (node && node->get_KOF_class() != terminator) {
+      run_node_ = node;
+      return;
+    }
+  }
+}
+
 uint8_t KOS_Statement::KOS_execute_node_with_thread(XBI_Context *thread) {
   if (KOS_missing_class_name) {
     KOS_report_need_to_overload(ZQ_SEL("KOS_execute_node_with_thread:"));
     thread->XBI_current_register->RTK_register_type = RTK_R_ERROR;
     return 0;
   }
-  if (starts_with_word(KOS_subnodes, "goto")) return 1;
-  if (starts_with_word(KOS_subnodes, "do")) {
-    // "do" does nothing; the statement after it runs where it stands.
-    for (uint32_t i = 1; i < KOS_subnodes->length; ++i) {
-      KOS_Node *node = node_at(KOS_subnodes, i);
-      if (node && !is_terminator(node) && !node->KOS_execute_node_with_thread(thread)) return 0;
-    }
-    return 1;
+  const uint32_t length = KOS_subnodes->length;
+  if (run_plan_ == RUN_UNDECIDED || length != run_length_ || (length && KOS_subnodes->elements[0] != run_head_))
+    decide_run_plan();
+  switch (run_plan_) {
+    case RUN_NODE: return run_node_ ? run_node_->KOS_execute_node_with_thread(thread) : 1;
+    case RUN_DO:
+      // "do" does nothing; the statement after it runs where it stands.
+      for (uint32_t i = 1; i < length; ++i) {
+        KOS_Node *node = node_at(KOS_subnodes, i);
+        if (node && !is_terminator(node) && !node->KOS_execute_node_with_thread(thread)) return 0;
+      }
+      return 1;
+    default: return 1;
   }
-  const ZQ_Class *terminator = KOS_Terminator_Token::KOF_class_record();
-  for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
-    auto *node = static_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[i]);
-    if (node && node->get_KOF_class() != terminator) return node->KOS_execute_node_with_thread(thread);
-  }
-  return 1;
 }
 
 namespace {

@@ -389,8 +389,10 @@ uint8_t KOS_Method_Call::KOS_execute_node_with_thread(XBI_Context *thread) {
   // receiver's class, so a stored selector is never sent to a receiver
   // that does not answer it.
   const ZQ_Method_Entry *entry = nullptr;
+  uint32_t argument_count = 0;
   if (receiver_class == cached_class_ && class_side == cached_for_class_side_ && cached_entry_) {
     entry = cached_entry_;
+    argument_count = cached_argument_count_;
   } else {
     auto entry_for = [&](ZQ_Selector sel) {
       return class_side ? receiver_class->KOF_class_method_for_selector(sel)
@@ -416,13 +418,14 @@ uint8_t KOS_Method_Call::KOS_execute_node_with_thread(XBI_Context *thread) {
     cached_class_ = receiver_class;
     cached_for_class_side_ = class_side;
     cached_entry_ = entry;
+    argument_count = cached_argument_count_ = entry->argument_count();
   }
   // 4. The arguments, checked against the thunk's type string.
   const uint32_t sent_count = KOS_special_index == KOS_SCRIPT_METHOD_REGISTER_WITH_NAME ? 2
                               : KOS_special_index >= 0                                  ? 1
                                                                                         : n;
   const char *types = entry->types;
-  if (entry->argument_count() != sent_count) return fail_send(thread, "Error executing method call.", KOM_SEVERITY_CRITICAL);
+  if (argument_count != sent_count) return fail_send(thread, "Error executing method call.", KOM_SEVERITY_CRITICAL);
   RTK_Register copies[KOS_METHOD_CALL_MAXIMUM_PARTS];
   void *arguments[KOS_METHOD_CALL_MAXIMUM_PARTS];
   ZQ_Root *target = object;
@@ -451,7 +454,7 @@ uint8_t KOS_Method_Call::KOS_execute_node_with_thread(XBI_Context *thread) {
     for (uint32_t a = 0; a < n; ++a) {
       auto *node = static_cast<KOS_Node *>(KOS_argument_nodes->elements[a]);  // finishing put only nodes here
       if (!node || !node->KOS_execute_node_with_thread(thread)) return fail_send(thread, nullptr, 0);
-      copies[a] = *r;
+      RTK_copy_register(&copies[a], r);
       if (canonical_code(copies[a].RTK_register_type) != code_for_letter(types[a + 1]))
         return fail_send(thread, "Error executing method call.", KOM_SEVERITY_CRITICAL);
       arguments[a] = &copies[a].RTK_register_value;

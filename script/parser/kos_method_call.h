@@ -85,6 +85,7 @@ class KOS_Method_Call : public KOS_Block {
  private:
   const ZQ_Method_Entry *cached_entry_ = nullptr;  // the entry for cached_class_
   const ZQ_Class *cached_class_ = nullptr;
+  uint32_t cached_argument_count_ = 0;  // the cached entry's
   bool cached_for_class_side_ = false;
   uint8_t scan_selector(uint32_t first, uint32_t end);
   uint8_t fail_send(XBI_Context *thread, const char *message, uint32_t severity);

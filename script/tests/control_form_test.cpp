@@ -57,6 +57,33 @@ TEST(ControlForms, RunsAsDesigned) {
   }
 }
 
+// A brace block runs its statements, never its braces: a loop body of
+// braces leaves no run-time fault however often it runs.
+TEST(ControlForms, BraceBodiesRunWithoutFaults) {
+  Script s;
+  ASSERT_TRUE(s.compile("int n = 0; int i; for (i = 0; i < 4; i += 1) { n += 10; { n += 1; } } { n += 100; } n;"))
+      << s.compiler_faults();
+  RTK_Register r{};
+  ASSERT_TRUE(s.run(&r)) << s.runtime_faults();
+  EXPECT_EQ(r.RTK_register_value.RTK_int, 144);
+  EXPECT_EQ(s.runtime_faults(), "");
+}
+
+// Operations read their variable operands afresh at every evaluation and
+// their constant operands converted once: the same compiled text run
+// again goes on from the stored values.
+TEST(ControlForms, RerunReadsCurrentValues) {
+  Script s;
+  ASSERT_TRUE(s.compile("int x; double d; x = x + 2; d = d * 2 + x; x * 0.5 + d;")) << s.compiler_faults();
+  const double expected[] = {2 * 0.5 + 2, 4 * 0.5 + 8, 6 * 0.5 + 22};
+  for (double value : expected) {
+    RTK_Register r{};
+    ASSERT_TRUE(s.run(&r)) << s.runtime_faults();
+    EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_DOUBLE));
+    EXPECT_EQ(r.RTK_register_value.RTK_double, value);
+  }
+}
+
 TEST(ControlForms, ReturnReportsAndGoesOn) {
   Script s;
   ASSERT_TRUE(s.compile("int n = 1; return n + 1; n = 7; n;")) << s.compiler_faults();
