@@ -12,9 +12,12 @@
 //            per append: the buffer, the piece and the append itself)
 //   sends    1,000,000 sends to a test object
 //
-// The interpreter has no loop forms yet: its loops are driven by this
-// program, which evaluates the compiled body (one statement, its calls
-// and sends) once per iteration through the context's execute node.
+//   for      the loops line's work as a script of its own: declared
+//            variables and two nested for forms, evaluated once
+//
+// The other lines' loops are driven by this program, which evaluates the
+// compiled body (one statement, its calls and sends) once per iteration
+// through the context's execute node.
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_method.h"
 #include "script/core/rtk_type.h"
@@ -175,6 +178,15 @@ int main() {
   script.compile("(1000 * 999 + 7) % 1000003 + 500 * 0.5 - 999 * 0.25");
   const double loops = script.run(1000, 1000);
   print_line("loops", loops, run_peer("/usr/bin/lua5.4", "", k_lua.loops),
+             run_peer("/usr/bin/python3", "", k_python.loops));
+
+  // The same work with the script's own variables and for forms.
+  script.compile(
+      "int i; int j; int s; double d; s = 0; d = 0.0;"
+      "for (i = 1; i <= 1000; i += 1) for (j = 1; j <= 1000; j += 1) {"
+      " s = (s + i * j) % 1000003; d = d + i * 0.5 - j * 0.25; }");
+  const double for_loops = script.run(1, 1);
+  print_line("for", for_loops, run_peer("/usr/bin/lua5.4", "", k_lua.loops),
              run_peer("/usr/bin/python3", "", k_python.loops));
 
   script.compile("zq_bench_step(27, 1)");

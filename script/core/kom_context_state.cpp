@@ -24,6 +24,11 @@ void KOM_Context_State::KOM_register_class_declaration(KOS_Node_Protocol *) {}
 KOS_Node_Protocol *KOM_Context_State::KOM_instance_variable_for_type_named(RTK_Type *, KOF_String *) {
   return nullptr;
 }
+uint8_t KOM_Context_State::KOM_accessor_translation_for_type_selector(RTK_Type *, KOF_String *,
+                                                                     KOM_Accessor_Translation *translation) {
+  if (translation) *translation = KOM_Accessor_Translation{};
+  return 0;
+}
 KOS_Fault_List *KOM_Context_State::get_KOM_compiler_faults() { return nullptr; }
 XBI_Fault_List *KOM_Context_State::get_KOM_runtime_faults() { return nullptr; }
 ZQ_Root *KOM_Context_State::KOM_find_declaration(KOF_String *) { return nullptr; }
@@ -38,6 +43,8 @@ static const ZQ_Method_Entry k_state_methods[] = {
     ZQ_METHOD("KOM_execute_node:", &KOM_Context_State::KOM_execute_node),
     ZQ_METHOD("KOM_register_class_declaration:", &KOM_Context_State::KOM_register_class_declaration),
     ZQ_METHOD("KOM_instance_variable_for_type:named:", &KOM_Context_State::KOM_instance_variable_for_type_named),
+    ZQ_METHOD("KOM_accessor_translation_for_type:selector:translation:",
+              &KOM_Context_State::KOM_accessor_translation_for_type_selector),
     ZQ_METHOD("get_KOM_compiler_faults", &KOM_Context_State::get_KOM_compiler_faults),
     ZQ_METHOD("get_KOM_runtime_faults", &KOM_Context_State::get_KOM_runtime_faults),
     ZQ_METHOD("KOM_find_declaration:", &KOM_Context_State::KOM_find_declaration),

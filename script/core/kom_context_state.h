@@ -29,6 +29,27 @@ enum KOM_Translation_Target : uint32_t {
   KOM_TARGET_INTERFACE_FILES = 2,
 };
 
+// A send the translator writes as a synthesised accessor: kind 2 a getter
+// ("receiver->variable"), 4 a setter ("receiver->variable = argument"),
+// 1 or -1 an accessor function ("function(receiver,argument)"), 0 none.
+// The texts point into the strings the look-up was given or into the
+// declarations; they are valid while those are.
+enum KOM_Accessor_Kind : int32_t {
+  KOM_ACCESSOR_NONE = 0,
+  KOM_ACCESSOR_FUNCTION = 1,
+  KOM_ACCESSOR_FUNCTION_VARIANT = -1,
+  KOM_ACCESSOR_GETTER = 2,
+  KOM_ACCESSOR_SETTER = 4,
+};
+
+struct KOM_Accessor_Translation {
+  int32_t kind = KOM_ACCESSOR_NONE;
+  const char *variable = nullptr;
+  uint32_t variable_length = 0;
+  const char *function = nullptr;
+  uint32_t function_length = 0;
+};
+
 class KOM_Context_State : public ZQ_Root {
   ZQ_DECLARE_CLASS(KOM_Context_State)
 
@@ -75,6 +96,10 @@ class KOM_Context_State : public ZQ_Root {
   virtual uint8_t KOM_execute_node(XBI_Context *thread);
   virtual void KOM_register_class_declaration(KOS_Node_Protocol *declaration);
   virtual KOS_Node_Protocol *KOM_instance_variable_for_type_named(RTK_Type *type, KOF_String *name);
+  // The synthesised accessor a send of the selector to a receiver of the
+  // type stands for (translator output); NO, with kind 0, when none.
+  virtual uint8_t KOM_accessor_translation_for_type_selector(RTK_Type *type, KOF_String *selector,
+                                                            KOM_Accessor_Translation *translation);
   virtual KOS_Fault_List *get_KOM_compiler_faults();
   virtual XBI_Fault_List *get_KOM_runtime_faults();
   virtual ZQ_Root *KOM_find_declaration(KOF_String *name);

@@ -16,9 +16,7 @@ T read(const RTK_Register *r) {
 
 template <class T>
 void write(RTK_Register *r, uint32_t code, T value) {
-  RTK_clear_register_value(r);
-  std::memcpy(r->RTK_register_value.RTK_bytes, &value, sizeof(T));
-  r->RTK_register_type = code;
+  RTK_put_register(r, code, value);
 }
 
 // Integer operations go through the unsigned type of the same width, so
@@ -72,7 +70,7 @@ void divide(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) {
   const T x = read<T>(a), y = read<T>(b);
   if constexpr (std::is_integral_v<T>) {
     if (y == 0 || (std::is_signed_v<T> && x == std::numeric_limits<T>::min() && y == T(-1))) {
-      RTK_clear_register_value(r);
+      std::memset(r->RTK_register_value.RTK_bytes, 0, sizeof(r->RTK_register_value.RTK_bytes));
       r->RTK_register_type = RTK_R_ERROR;
       return;
     }

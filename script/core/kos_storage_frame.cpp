@@ -24,11 +24,6 @@ uint8_t KOS_Storage_Frame::KOS_grow_to_size(uint32_t size) {
   return 1;
 }
 
-uint8_t *KOS_Storage_Frame::KOS_bytes_at(uint32_t offset, uint32_t width) const {
-  if (!KOS_bytes || offset > KOS_size || width > KOS_size - offset) return nullptr;
-  return KOS_bytes + offset;
-}
-
 static const ZQ_Method_Entry k_frame_methods[] = {
     ZQ_METHOD("KOS_init_with_size:", &KOS_Storage_Frame::KOS_init_with_size),
     ZQ_METHOD("KOS_grow_to_size:", &KOS_Storage_Frame::KOS_grow_to_size),

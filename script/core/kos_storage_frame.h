@@ -16,7 +16,10 @@ class KOS_Storage_Frame : public ZQ_Root {
   // memory cannot be had. A frame never shrinks.
   uint8_t KOS_grow_to_size(uint32_t size);
   // The `width` bytes at `offset`, or nil when they do not lie inside.
-  uint8_t *KOS_bytes_at(uint32_t offset, uint32_t width) const;
+  uint8_t *KOS_bytes_at(uint32_t offset, uint32_t width) const {
+    if (!KOS_bytes || offset > KOS_size || width > KOS_size - offset) return nullptr;
+    return KOS_bytes + offset;
+  }
 
  protected:
   ~KOS_Storage_Frame() override;

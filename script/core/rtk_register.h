@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 struct _ffi_type;
 
@@ -63,6 +64,32 @@ struct alignas(16) RTK_Register {
 
 static_assert(sizeof(RTK_Register_Value) == 16, "the payload is 16 bytes");
 static_assert(sizeof(RTK_Register) == 32, "code, padding to 16, payload");
+
+// Evaluation writes a payload as one 16-byte store and copies it as one
+// 16-byte move, so that the next node reads a value back without waiting
+// on partial stores (a wide read of narrower writes stalls).
+inline void RTK_copy_register(RTK_Register *to, const RTK_Register *from) {
+  to->RTK_register_type = from->RTK_register_type;
+  to->RTK_register_value = from->RTK_register_value;
+}
+
+// Writes `value` (at most 16 bytes) as the payload, zero-filled, and the code.
+template <class T>
+inline void RTK_put_register(RTK_Register *r, uint32_t code, T value) {
+  static_assert(sizeof(T) <= 16, "a payload holds at most 16 bytes");
+  if constexpr (sizeof(T) <= 8) {
+    typedef uint64_t Payload_Words __attribute__((vector_size(16)));
+    uint64_t low = 0;
+    std::memcpy(&low, &value, sizeof(T));
+    const Payload_Words words = {low, 0};
+    std::memcpy(r->RTK_register_value.RTK_bytes, &words, 16);
+  } else {
+    unsigned char bytes[16] = {};
+    std::memcpy(bytes, &value, sizeof(T));
+    std::memcpy(r->RTK_register_value.RTK_bytes, bytes, 16);
+  }
+  r->RTK_register_type = code;
+}
 
 // Writes zeros over the whole register, then the code 22 (unset).
 void RTK_reset_register(RTK_Register *r);

@@ -35,9 +35,7 @@ T load(const RTK_Register *r) {
 
 template <class T>
 void store(RTK_Register *r, T value, uint32_t code) {
-  std::memset(r->RTK_register_value.RTK_bytes, 0, sizeof r->RTK_register_value.RTK_bytes);
-  std::memcpy(r->RTK_register_value.RTK_bytes, &value, sizeof value);
-  r->RTK_register_type = code;
+  RTK_put_register(r, code, value);
 }
 
 // A value converted to L as C converts it, floating values truncated
@@ -299,22 +297,25 @@ uint8_t KOS_Assignment_Operation::KOS_execute_node_with_thread(XBI_Context *thre
     return 0;
   }
   const uint32_t kind = KOS_assignment_kind() % KOS_ASSIGNMENT_KIND_COUNT;
-  RTK_Register right;
+  if (!operands_prepared_) prepare_constant_operands();
+  // "=" evaluates left then right, the others right then left; a constant
+  // right operand is read converted, a plain variable from its slot.
+  const uint8_t left_kind = left_kind_ == KOS_OPERAND_CONSTANT ? uint8_t(KOS_OPERAND_NODE) : left_kind_;
+  RTK_Register left, right;
+  auto load_right = [&]() -> uint8_t {
+    if (right_kind_ == KOS_OPERAND_CONSTANT) {
+      RTK_copy_register(&right, &right_constant_);
+      return 1;
+    }
+    return load_operand(right_kind_, KOS_right_operand, KOS_right_converter, &right, thread);
+  };
   if (kind == KOS_ASSIGN) {
-    if (!KOS_left_operand->KOS_execute_node_with_thread(thread) || target->RTK_register_type == RTK_R_ERROR) return 0;
-    const RTK_Register left = *target;
-    if (!KOS_right_operand->KOS_execute_node_with_thread(thread) || target->RTK_register_type == RTK_R_ERROR)
-      return 0;
-    right = *target;
-    *target = left;
+    if (!load_operand(left_kind, KOS_left_operand, nullptr, &left, thread) || !load_right()) return 0;
   } else {
-    if (!KOS_right_operand->KOS_execute_node_with_thread(thread) || target->RTK_register_type == RTK_R_ERROR)
-      return 0;
-    right = *target;
-    if (!KOS_left_operand->KOS_execute_node_with_thread(thread) || target->RTK_register_type == RTK_R_ERROR) return 0;
+    if (!load_right() || !load_operand(left_kind, KOS_left_operand, nullptr, &left, thread)) return 0;
   }
+  RTK_copy_register(target, &left);
   if (KOS_left_converter) KOS_left_converter(target);
-  if (KOS_right_converter) KOS_right_converter(&right);
   KOS_assignment_function(target, &right);
   if (target->RTK_register_type == RTK_R_ERROR) {
     if (kind == KOS_ASSIGN_DIVIDE || kind == KOS_ASSIGN_REMAINDER)

@@ -29,9 +29,7 @@ T load(const RTK_Register *r) {
 
 template <class T>
 void store(RTK_Register *r, T value, uint32_t code) {
-  std::memset(r->RTK_register_value.RTK_bytes, 0, sizeof r->RTK_register_value.RTK_bytes);
-  std::memcpy(r->RTK_register_value.RTK_bytes, &value, sizeof value);
-  r->RTK_register_type = code;
+  RTK_put_register(r, code, value);
 }
 
 // ---- Orderings and equalities ----

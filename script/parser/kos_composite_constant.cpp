@@ -7,7 +7,9 @@
 #include "foundation/core/zq_runtime.h"
 #include "script/core/kom_class_setup.h"
 #include "script/core/kom_fault_lists.h"
+#include "script/core/rtk_register.h"
 #include "script/core/rtk_type.h"
+#include "script/core/xbi_context.h"
 #include "script/parser/kos_constant.h"
 
 #include <string>
@@ -76,6 +78,21 @@ void KOS_Composite_Constant::KOS_prepare_for_type(RTK_Type *type) {
   KOS_built_object = built;
 }
 
+uint8_t KOS_Composite_Constant::KOS_execute_node_with_thread(XBI_Context *thread) {
+  RTK_Register *r = thread->XBI_current_register;
+  if (KOS_built_object) {
+    r->RTK_register_type = RTK_R_ID;
+    r->RTK_register_value.RTK_object = KOS_built_object;
+    return 1;
+  }
+  // The items stand at 1, 3, 5, ... between the braces and the commas.
+  for (uint32_t i = 1; i + 1 < KOS_subnodes->length; i += 2) {
+    auto *item = static_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[i]);
+    if (item && (!item->KOS_execute_node_with_thread(thread) || r->RTK_register_type == RTK_R_ERROR)) return 0;
+  }
+  return 1;
+}
+
 void KOS_Composite_Constant::KOS_write_items_text(KOF_String *output) {
   const uint32_t count = KOS_subnodes->length;
   if (!output || count < 3) return;
@@ -116,6 +133,7 @@ extern "C" KOF_Float_Array *XBI_float_array_init_using_composite_constant(KOF_Fl
 static const ZQ_Method_Entry k_composite_methods[] = {
     ZQ_METHOD("KOS_init_with_context:", &KOS_Composite_Constant::KOS_init_with_context),
     ZQ_METHOD("KOS_prepare_for_type:", &KOS_Composite_Constant::KOS_prepare_for_type),
+    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Composite_Constant::KOS_execute_node_with_thread),
     ZQ_METHOD("KOS_write_items_text:", &KOS_Composite_Constant::KOS_write_items_text),
     ZQ_METHOD("get_KOS_target_type", &KOS_Composite_Constant::get_KOS_target_type),
     ZQ_METHOD("get_KOS_built_object", &KOS_Composite_Constant::get_KOS_built_object),

@@ -2,8 +2,8 @@
 // between the braces ("{1.5, 2.5, 3.5}"). Given the type it initialises,
 // a constant for a typed object pointer builds the object from its items
 // when the object's class offers a builder (the float array does), and
-// keeps it until the constant goes. Running the constant runs its items
-// like any block.
+// keeps it until the constant goes. Running the constant answers the built
+// object, or runs its items like any block when it built none.
 #pragma once
 
 #include "script/parser/kos_expression.h"
@@ -21,6 +21,9 @@ class KOS_Composite_Constant : public KOS_Block {
   // Takes the type; for a typed object pointer, builds the object of the
   // class its root type names, or reports that the class has no builder.
   void KOS_prepare_for_type(RTK_Type *type);
+  // The built object (code 15) when there is one; otherwise the items run
+  // in order and the last one's value stays in the register.
+  uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
   // The items as written, without the braces (a class's protocol list).
   void KOS_write_items_text(KOF_String *output);
   RTK_Type *get_KOS_target_type() const { return KOS_target_type; }

@@ -29,9 +29,7 @@ uint32_t length_of(KOF_String *s) { return s->length < 31 ? s->length : 31; }
 
 template <class T>
 void put(RTK_Register *r, uint32_t code, T value) {
-  RTK_clear_register_value(r);
-  std::memcpy(r->RTK_register_value.RTK_bytes, &value, sizeof(T));
-  r->RTK_register_type = code;
+  RTK_put_register(r, code, value);
 }
 
 // The closing quote of a quoted constant opened at `open`: for double
@@ -246,41 +244,56 @@ uint8_t KOS_Numeric_Constant::KOS_form_node_from_string(KOF_String *text) {
   return formed;
 }
 
-uint8_t KOS_Numeric_Constant::KOS_execute_node_with_thread(XBI_Context *thread) {
-  RTK_Register *r = thread->XBI_current_register;
-  const char *t = KOS_token_string->characters;
-  const uint32_t n = length_of(KOS_token_string);
+uint8_t KOS_Numeric_Constant::KOS_load_value(RTK_Register *r) {
+  const char *t = KOS_token_string ? KOS_token_string->characters : nullptr;
+  const uint32_t n = KOS_token_string ? length_of(KOS_token_string) : 0;
+  if (KOS_constant_format == read_format_ && t == read_text_ && n == read_length_ && read_format_ != KOS_FORMAT_UNSET) {
+    *r = read_value_;
+    return 1;
+  }
+  RTK_Register value{};
   switch (KOS_constant_format) {
     case KOS_FORMAT_INT_DECIMAL:
     case KOS_FORMAT_INT_HEX:
     case KOS_FORMAT_INT_OCTAL: {
-      int32_t value = 0;
-      KOF_int_from_text_base(t, n, &value, base_of(KOS_constant_format - 1 + KOS_TC_INT_DECIMAL, KOS_TC_INT_DECIMAL));
-      put(r, RTK_R_INT, value);
-      return 1;
+      int32_t number = 0;
+      KOF_int_from_text_base(t, n, &number, base_of(KOS_constant_format - 1 + KOS_TC_INT_DECIMAL, KOS_TC_INT_DECIMAL));
+      put(&value, RTK_R_INT, number);
+      break;
     }
     case KOS_FORMAT_LONG_DECIMAL:
     case KOS_FORMAT_LONG_HEX:
     case KOS_FORMAT_LONG_OCTAL: {
-      int64_t value = 0;
-      KOF_long_from_text_base(t, n, &value,
+      int64_t number = 0;
+      KOF_long_from_text_base(t, n, &number,
                               base_of(KOS_constant_format - KOS_FORMAT_LONG_DECIMAL + KOS_TC_LONG_DECIMAL,
                                       KOS_TC_LONG_DECIMAL));
-      put(r, RTK_R_LONG, value);
-      return 1;
+      put(&value, RTK_R_LONG, number);
+      break;
     }
     case KOS_FORMAT_DOUBLE: {
-      double value = 0;
-      KOF_double_from_text(t, n, &value);
-      put(r, RTK_R_DOUBLE, value);
-      return 1;
+      double number = 0;
+      KOF_double_from_text(t, n, &number);
+      put(&value, RTK_R_DOUBLE, number);
+      break;
     }
-    default:
-      KOM_runtime_fault(KOS_context, "Evaluation failed, constant type format unknown.",
-                        KOM_SEVERITY_CRITICAL, nullptr, this, ZQ_SEL("KOS_execute_node_with_thread:"));
-      r->RTK_register_type = RTK_R_ERROR;
-      return 0;
+    default: return 0;
   }
+  read_value_ = value;
+  read_format_ = KOS_constant_format;
+  read_text_ = t;
+  read_length_ = n;
+  *r = value;
+  return 1;
+}
+
+uint8_t KOS_Numeric_Constant::KOS_execute_node_with_thread(XBI_Context *thread) {
+  RTK_Register *r = thread->XBI_current_register;
+  if (KOS_load_value(r)) return 1;
+  KOM_runtime_fault(KOS_context, "Evaluation failed, constant type format unknown.", KOM_SEVERITY_CRITICAL, nullptr,
+                    this, ZQ_SEL("KOS_execute_node_with_thread:"));
+  r->RTK_register_type = RTK_R_ERROR;
+  return 0;
 }
 
 KOS_Numeric_Constant *KOS_Numeric_Constant::KOS_numeric_constant_with_parent_kind(KOS_Node_Protocol *parent,
@@ -330,6 +343,10 @@ uint8_t KOS_Int_Constant::KOS_execute_node_with_thread(XBI_Context *thread) {
   put(thread->XBI_current_register, RTK_R_INT, KOS_value);
   return 1;
 }
+uint8_t KOS_Int_Constant::KOS_load_value(RTK_Register *r) {
+  put(r, RTK_R_INT, KOS_value);
+  return 1;
+}
 ZQ_DEFINE_CLASS(KOS_Int_Constant, KOS_Numeric_Constant, {}, {})
 
 uint8_t KOS_Unsigned_Int_Constant::KOS_form_node_from_string(KOF_String *text) {
@@ -346,6 +363,10 @@ uint8_t KOS_Unsigned_Int_Constant::KOS_form_node_from_string(KOF_String *text) {
 }
 uint8_t KOS_Unsigned_Int_Constant::KOS_execute_node_with_thread(XBI_Context *thread) {
   put(thread->XBI_current_register, RTK_R_UNSIGNED, KOS_value);
+  return 1;
+}
+uint8_t KOS_Unsigned_Int_Constant::KOS_load_value(RTK_Register *r) {
+  put(r, RTK_R_UNSIGNED, KOS_value);
   return 1;
 }
 ZQ_DEFINE_CLASS(KOS_Unsigned_Int_Constant, KOS_Numeric_Constant, {}, {})
@@ -366,6 +387,10 @@ uint8_t KOS_Long_Constant::KOS_execute_node_with_thread(XBI_Context *thread) {
   put(thread->XBI_current_register, RTK_R_LONG, KOS_value);
   return 1;
 }
+uint8_t KOS_Long_Constant::KOS_load_value(RTK_Register *r) {
+  put(r, RTK_R_LONG, KOS_value);
+  return 1;
+}
 ZQ_DEFINE_CLASS(KOS_Long_Constant, KOS_Numeric_Constant, {}, {})
 
 uint8_t KOS_Unsigned_Long_Constant::KOS_form_node_from_string(KOF_String *text) {
@@ -383,6 +408,10 @@ uint8_t KOS_Unsigned_Long_Constant::KOS_execute_node_with_thread(XBI_Context *th
   put(thread->XBI_current_register, RTK_R_ULONG, KOS_value);
   return 1;
 }
+uint8_t KOS_Unsigned_Long_Constant::KOS_load_value(RTK_Register *r) {
+  put(r, RTK_R_ULONG, KOS_value);
+  return 1;
+}
 ZQ_DEFINE_CLASS(KOS_Unsigned_Long_Constant, KOS_Numeric_Constant, {}, {})
 
 uint8_t KOS_Float_Constant::KOS_form_node_from_string(KOF_String *text) {
@@ -396,6 +425,10 @@ uint8_t KOS_Float_Constant::KOS_execute_node_with_thread(XBI_Context *thread) {
   put(thread->XBI_current_register, RTK_R_FLOAT, KOS_value);
   return 1;
 }
+uint8_t KOS_Float_Constant::KOS_load_value(RTK_Register *r) {
+  put(r, RTK_R_FLOAT, KOS_value);
+  return 1;
+}
 ZQ_DEFINE_CLASS(KOS_Float_Constant, KOS_Numeric_Constant, {}, {})
 
 uint8_t KOS_Double_Constant::KOS_form_node_from_string(KOF_String *text) {
@@ -407,6 +440,10 @@ uint8_t KOS_Double_Constant::KOS_form_node_from_string(KOF_String *text) {
 }
 uint8_t KOS_Double_Constant::KOS_execute_node_with_thread(XBI_Context *thread) {
   put(thread->XBI_current_register, RTK_R_DOUBLE, KOS_value);
+  return 1;
+}
+uint8_t KOS_Double_Constant::KOS_load_value(RTK_Register *r) {
+  put(r, RTK_R_DOUBLE, KOS_value);
   return 1;
 }
 static const ZQ_Method_Entry k_double_methods[] = {
@@ -428,6 +465,10 @@ uint8_t KOS_Long_Double_Constant::KOS_form_node_from_string(KOF_String *text) {
 }
 uint8_t KOS_Long_Double_Constant::KOS_execute_node_with_thread(XBI_Context *thread) {
   put(thread->XBI_current_register, RTK_R_LONGDOUBLE, KOS_value);
+  return 1;
+}
+uint8_t KOS_Long_Double_Constant::KOS_load_value(RTK_Register *r) {
+  put(r, RTK_R_LONGDOUBLE, KOS_value);
   return 1;
 }
 ZQ_DEFINE_CLASS(KOS_Long_Double_Constant, KOS_Numeric_Constant, {}, {})

@@ -2,6 +2,7 @@
 // and the numeric constants with one class per value type.
 #pragma once
 
+#include "script/core/rtk_register.h"
 #include "script/parser/kos_token.h"
 
 enum KOS_Constant_Category : uint32_t {
@@ -66,10 +67,14 @@ class KOS_Numeric_Constant : public KOS_Constant {
   uint32_t KOS_constant_format = KOS_FORMAT_UNSET;
 
   KOS_Numeric_Constant *KOS_init_with_context(KOM_Context_State *context) override;
-  // Kinds 40-42, 50-52 and 61 set type and format; the text is read at
-  // every execution.
+  // Kinds 40-42, 50-52 and 61 set type and format; the text is read once
+  // per format (and token text), not at every execution.
   uint8_t KOS_form_node_from_string(KOF_String *text) override;
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
+  // Writes the constant's value into `r` (what an execution writes); NO,
+  // with `r` untouched, when the format is unknown. Operations load their
+  // constant operands through it once.
+  virtual uint8_t KOS_load_value(RTK_Register *r);
   uint32_t get_KOS_leading_spacing() override { return KOS_SPACING_WORD; }
   uint32_t get_KOS_trailing_spacing() override { return KOS_SPACING_WORD; }
   uint32_t get_KOS_constant_format() const { return KOS_constant_format; }
@@ -84,6 +89,13 @@ class KOS_Numeric_Constant : public KOS_Constant {
   const char *KOS_multi_segment_message() override;
   // Common forming, then class 31 and no prefix part.
   uint8_t KOS_form_numeric(KOF_String *text);
+
+ private:
+  // The value read from the text for `read_format_` (and that text).
+  RTK_Register read_value_{};
+  uint32_t read_format_ = KOS_FORMAT_UNSET;
+  const char *read_text_ = nullptr;
+  uint32_t read_length_ = 0;
 };
 
 class KOS_Int_Constant : public KOS_Numeric_Constant {
@@ -91,6 +103,7 @@ class KOS_Int_Constant : public KOS_Numeric_Constant {
   int32_t KOS_value = 0;
   uint8_t KOS_form_node_from_string(KOF_String *text) override;
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
+  uint8_t KOS_load_value(RTK_Register *r) override;
 };
 
 class KOS_Unsigned_Int_Constant : public KOS_Numeric_Constant {
@@ -98,6 +111,7 @@ class KOS_Unsigned_Int_Constant : public KOS_Numeric_Constant {
   uint32_t KOS_value = 0;
   uint8_t KOS_form_node_from_string(KOF_String *text) override;
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
+  uint8_t KOS_load_value(RTK_Register *r) override;
 };
 
 class KOS_Long_Constant : public KOS_Numeric_Constant {
@@ -105,6 +119,7 @@ class KOS_Long_Constant : public KOS_Numeric_Constant {
   int64_t KOS_value = 0;
   uint8_t KOS_form_node_from_string(KOF_String *text) override;
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
+  uint8_t KOS_load_value(RTK_Register *r) override;
 };
 
 class KOS_Unsigned_Long_Constant : public KOS_Numeric_Constant {
@@ -112,6 +127,7 @@ class KOS_Unsigned_Long_Constant : public KOS_Numeric_Constant {
   uint64_t KOS_value = 0;
   uint8_t KOS_form_node_from_string(KOF_String *text) override;
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
+  uint8_t KOS_load_value(RTK_Register *r) override;
 };
 
 class KOS_Float_Constant : public KOS_Numeric_Constant {
@@ -119,6 +135,7 @@ class KOS_Float_Constant : public KOS_Numeric_Constant {
   float KOS_value = 0;
   uint8_t KOS_form_node_from_string(KOF_String *text) override;
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
+  uint8_t KOS_load_value(RTK_Register *r) override;
 };
 
 class KOS_Double_Constant : public KOS_Numeric_Constant {
@@ -126,6 +143,7 @@ class KOS_Double_Constant : public KOS_Numeric_Constant {
   double KOS_value = 0;
   uint8_t KOS_form_node_from_string(KOF_String *text) override;
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
+  uint8_t KOS_load_value(RTK_Register *r) override;
   int64_t get_KOS_value_as_long() const { return int64_t(KOS_value); }
   int32_t get_KOS_value_as_int() const { return int32_t(KOS_value); }
   float get_KOS_value_as_float() const { return float(KOS_value); }
@@ -137,6 +155,7 @@ class KOS_Long_Double_Constant : public KOS_Numeric_Constant {
   long double KOS_value = 0;
   uint8_t KOS_form_node_from_string(KOF_String *text) override;
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
+  uint8_t KOS_load_value(RTK_Register *r) override;
 };
 
 extern "C" {

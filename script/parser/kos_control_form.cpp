@@ -460,4 +460,138 @@ static const ZQ_Method_Entry k_variant_b_methods[] = {
 };
 ZQ_DEFINE_CLASS(KOS_Form_Variant_B, KOS_Form, k_variant_b_methods, {})
 
+// ---- Function body ----
+
+KOS_Function_Body_Form *KOS_Function_Body_Form::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Form::KOS_init_with_context(context);
+  KOS_control_form_class_setup(1);
+  KOS_type = RTK_type_none;
+  KOS_form_kind = KOS_FORM_FUNCTION_BODY;
+  KOS_is_prefix_part = 0;
+  KOS_head_included = 0;
+  return this;
+}
+
+uint8_t KOS_Function_Body_Form::KOS_finish_form() {
+  // The header's last significant node is its "name(parameters)" form.
+  auto *header = dynamic_cast<KOS_Expression *>(KOS_prefix());
+  KOS_prototype_node = nullptr;
+  for (uint32_t i = header ? header->KOS_subnodes->length : 0; i-- > 0;) {
+    auto *node = dynamic_cast<KOS_Form *>(header->KOS_subnodes->elements[i]);
+    if (node) {
+      KOS_prototype_node = node;
+      break;
+    }
+  }
+  return 1;
+}
+
+uint8_t KOS_Function_Body_Form::KOS_verify_node() {
+  // The parameters are not declared to the body, so its names are not
+  // looked up here: the definition is for the translator.
+  return 1;
+}
+
+uint8_t KOS_Function_Body_Form::KOS_is_static() {
+  auto *header = dynamic_cast<KOS_Expression *>(KOS_prefix());
+  auto *first = header && header->KOS_subnodes->length ? dynamic_cast<KOS_Token *>(header->KOS_subnodes->elements[0])
+                                                       : nullptr;
+  return first && first->KOS_token_equals_bytes_length("static", 6);
+}
+
+bool KOS_Function_Body_Form::writes_nothing(ZQ_Selector operation) {
+  if (KOS_is_static()) return true;
+  if (!KOS_subnodes->length) {
+    KOM_compiler_fault(KOS_context, "Encountered no subnodes in an expression. Will continue.",
+                       KOM_SEVERITY_ALGORITHM_ERROR, nullptr, this, operation);
+    return true;
+  }
+  return false;
+}
+
+void KOS_Function_Body_Form::KOS_write_source_text(KOF_String *output) {
+  if (writes_nothing(ZQ_SEL("KOS_write_source_text:"))) return;
+  if (KOS_head_included) return KOS_Expression::KOS_write_source_text(output);
+  if (KOS_Node *header = KOS_prefix()) header->KOS_write_source_text(output);
+  append(output, ";\n");
+}
+
+void KOS_Function_Body_Form::KOS_write_interface_text(KOF_String *output) {
+  if (writes_nothing(ZQ_SEL("KOS_write_interface_text:"))) return;
+  if (KOS_head_included) return KOS_Expression::KOS_write_source_text(output);
+  if (KOS_Node *header = KOS_prefix()) header->KOS_write_source_text(output);
+  append(output, ";\n");
+}
+
+void KOS_Function_Body_Form::KOS_write_implementation_text(KOF_String *output) {
+  if (!KOS_subnodes->length) {
+    KOM_compiler_fault(KOS_context, "Encountered no subnodes in an expression. Will continue.",
+                       KOM_SEVERITY_ALGORITHM_ERROR, nullptr, this, ZQ_SEL("KOS_write_implementation_text:"));
+    return;
+  }
+  if (KOS_Node *header = KOS_prefix()) header->KOS_write_source_text(output);
+  append(output, "\n");
+  if (KOS_body) KOS_body->KOS_write_source_text(output);
+}
+
+static const ZQ_Method_Entry k_function_body_methods[] = {
+    ZQ_METHOD("KOS_init_with_context:", &KOS_Function_Body_Form::KOS_init_with_context),
+    ZQ_METHOD("KOS_finish_form", &KOS_Function_Body_Form::KOS_finish_form),
+    ZQ_METHOD("KOS_resolve_type", &KOS_Function_Body_Form::KOS_resolve_type),
+    ZQ_METHOD("KOS_verify_node", &KOS_Function_Body_Form::KOS_verify_node),
+    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Function_Body_Form::KOS_execute_node_with_thread),
+    ZQ_METHOD("KOS_write_source_text:", &KOS_Function_Body_Form::KOS_write_source_text),
+    ZQ_METHOD("KOS_write_interface_text:", &KOS_Function_Body_Form::KOS_write_interface_text),
+    ZQ_METHOD("KOS_write_implementation_text:", &KOS_Function_Body_Form::KOS_write_implementation_text),
+    ZQ_METHOD("KOS_is_static", &KOS_Function_Body_Form::KOS_is_static),
+    ZQ_METHOD("get_KOS_prototype_node", &KOS_Function_Body_Form::get_KOS_prototype_node),
+};
+ZQ_DEFINE_CLASS(KOS_Function_Body_Form, KOS_Form, k_function_body_methods, {})
+
+// ---- Attributes and line tags ----
+
+KOS_Attributes_Form *KOS_Attributes_Form::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Form::KOS_init_with_context(context);
+  KOS_control_form_class_setup(1);
+  KOS_type = RTK_type_none;
+  KOS_form_kind = KOS_FORM_ATTRIBUTES;
+  KOS_is_prefix_part = 0;
+  return this;
+}
+
+static const ZQ_Method_Entry k_attributes_methods[] = {
+    ZQ_METHOD("KOS_init_with_context:", &KOS_Attributes_Form::KOS_init_with_context),
+    ZQ_METHOD("KOS_resolve_type", &KOS_Attributes_Form::KOS_resolve_type),
+    ZQ_METHOD("KOS_verify_node", &KOS_Attributes_Form::KOS_verify_node),
+    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Attributes_Form::KOS_execute_node_with_thread),
+    ZQ_METHOD("KOS_attribute_list", &KOS_Attributes_Form::KOS_attribute_list),
+    ZQ_METHOD("KOS_write_interface_text:", &KOS_Attributes_Form::KOS_write_interface_text),
+    ZQ_METHOD("KOS_write_implementation_text:", &KOS_Attributes_Form::KOS_write_implementation_text),
+};
+ZQ_DEFINE_CLASS(KOS_Attributes_Form, KOS_Form, k_attributes_methods, {})
+
+KOS_Line_Tag_Form *KOS_Line_Tag_Form::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Form::KOS_init_with_context(context);
+  KOS_control_form_class_setup(1);
+  KOS_type = RTK_type_none;
+  KOS_form_kind = KOS_FORM_LINE_TAG;
+  return this;
+}
+
+void KOS_Line_Tag_Form::KOS_write_source_text(KOF_String *output) {
+  KOS_Expression::KOS_write_source_text(output);
+  append(output, ";\n");
+}
+
+static const ZQ_Method_Entry k_line_tag_methods[] = {
+    ZQ_METHOD("KOS_init_with_context:", &KOS_Line_Tag_Form::KOS_init_with_context),
+    ZQ_METHOD("KOS_resolve_type", &KOS_Line_Tag_Form::KOS_resolve_type),
+    ZQ_METHOD("KOS_verify_node", &KOS_Line_Tag_Form::KOS_verify_node),
+    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Line_Tag_Form::KOS_execute_node_with_thread),
+    ZQ_METHOD("KOS_write_source_text:", &KOS_Line_Tag_Form::KOS_write_source_text),
+    ZQ_METHOD("KOS_write_interface_text:", &KOS_Line_Tag_Form::KOS_write_interface_text),
+    ZQ_METHOD("KOS_write_implementation_text:", &KOS_Line_Tag_Form::KOS_write_implementation_text),
+};
+ZQ_DEFINE_CLASS(KOS_Line_Tag_Form, KOS_Form, k_line_tag_methods, {})
+
 extern "C" void KOS_control_form_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Attaching_Form>(mode); }

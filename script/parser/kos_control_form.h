@@ -150,4 +150,58 @@ class KOS_Form_Variant_B : public KOS_Form {
   void set_KOS_declared_symbol(KOS_Node_Protocol *symbol) { KOS_declared_symbol = symbol; }
 };
 
+// A function header and its brace body (form kind 11): the header
+// "type name(parameters)" and the body. A definition is translator
+// material: it is not run where it stands, and its check passes without
+// looking up the body's names (the parameters are not declared to it).
+class KOS_Function_Body_Form : public KOS_Form {
+  ZQ_DECLARE_CLASS(KOS_Function_Body_Form)
+  KOS_Node *KOS_prototype_node = nullptr;  // the header's "name(parameters)" form
+  KOS_Function_Body_Form *KOS_init_with_context(KOM_Context_State *context) override;
+  uint8_t KOS_finish_form() override;
+  uint8_t KOS_resolve_type() override { return 1; }
+  uint8_t KOS_verify_node() override;
+  uint8_t KOS_execute_node_with_thread(XBI_Context *) override { return 1; }
+  // Nothing for a static function; the whole text when the head is
+  // included, else the prototype line "header;\n".
+  void KOS_write_source_text(KOF_String *output) override;
+  void KOS_write_interface_text(KOF_String *output) override;
+  // The header, a line feed and the body.
+  void KOS_write_implementation_text(KOF_String *output) override;
+  // Whether the header starts with "static".
+  uint8_t KOS_is_static();
+  KOS_Node *get_KOS_prototype_node() const { return KOS_prototype_node; }
+
+ private:
+  bool writes_nothing(ZQ_Selector operation);
+};
+
+// "@@attributes (list)": the attribute list for the block being built;
+// it writes nothing and runs as nothing.
+class KOS_Attributes_Form : public KOS_Form {
+  ZQ_DECLARE_CLASS(KOS_Attributes_Form)
+  KOS_Attributes_Form *KOS_init_with_context(KOM_Context_State *context) override;
+  uint8_t KOS_resolve_type() override { return 1; }
+  uint8_t KOS_verify_node() override { return 1; }
+  uint8_t KOS_execute_node_with_thread(XBI_Context *) override { return 1; }
+  // The list as written (its parenthesis group), for the session to decode.
+  KOS_Node *KOS_attribute_list() { return KOS_body; }
+  void KOS_write_interface_text(KOF_String *) override {}
+  void KOS_write_implementation_text(KOF_String *) override {}
+};
+
+// "@@line (...)" and "@@tag (...)": source-text markers; the source
+// translation writes them followed by ";\n", the others write nothing,
+// and running them does nothing.
+class KOS_Line_Tag_Form : public KOS_Form {
+  ZQ_DECLARE_CLASS(KOS_Line_Tag_Form)
+  KOS_Line_Tag_Form *KOS_init_with_context(KOM_Context_State *context) override;
+  uint8_t KOS_resolve_type() override { return 1; }
+  uint8_t KOS_verify_node() override { return 1; }
+  uint8_t KOS_execute_node_with_thread(XBI_Context *) override { return 1; }
+  void KOS_write_source_text(KOF_String *output) override;
+  void KOS_write_interface_text(KOF_String *) override {}
+  void KOS_write_implementation_text(KOF_String *) override {}
+};
+
 extern "C" void KOS_control_form_class_setup(uint32_t mode);

@@ -12,6 +12,7 @@
 #include "script/core/kos_syntax_kinds.h"
 #include "script/core/rtk_type.h"
 #include "script/core/xbi_context.h"
+#include "script/parser/kos_composite_constant.h"
 #include "script/parser/kos_constant.h"
 #include "script/parser/kos_control_form.h"
 #include "script/parser/kos_declaration.h"
@@ -42,6 +43,15 @@ bool is_operator_token(KOS_Node *node) { return dynamic_cast<KOS_Operator_Token 
 bool is_terminator(KOS_Node *node) { return dynamic_cast<KOS_Terminator_Token *>(node) != nullptr; }
 
 bool is_grouping(KOS_Node *node) { return dynamic_cast<KOS_Grouping_Token *>(node) != nullptr; }
+
+// A parenthesised type name, "(int)": the cast, a prefix operator whose
+// operation takes the parentheses and the operand after them.
+bool is_cast(KOS_Node *node) {
+  return node->KOS_syntax_kind == KOS_SK_TYPE_CAST && dynamic_cast<KOS_Block *>(node) != nullptr;
+}
+
+// Operator tokens and casts: the nodes reduction folds into operations.
+bool is_operator(KOS_Node *node) { return is_operator_token(node) || is_cast(node); }
 
 // A node of the tree under construction, with the nesting height of the
 // subtree it heads.
@@ -121,7 +131,7 @@ void disambiguate(std::vector<Item> &items) {
   for (size_t i = 0; i < items.size(); ++i) {
     KOS_Node *node = items[i].node;
     if (!is_operator_token(node)) continue;
-    const bool after_operand = i > 0 && !is_operator_token(items[i - 1].node);
+    const bool after_operand = i > 0 && !is_operator(items[i - 1].node);
     uint32_t &kind = node->KOS_syntax_kind;
     switch (kind) {
       case KOS_SK_ARITHMETIC_NEGATE:
@@ -186,7 +196,7 @@ void span_three(KOM_Context_State *context, KOS_Node *token) {
                      ZQ_SEL("KOS_reduce_from_level:"));
 }
 
-bool is_operand(const Item &item) { return !is_operator_token(item.node); }
+bool is_operand(const Item &item) { return !is_operator(item.node); }
 
 // One level in one pass: the finished nodes collect in `done` (in reading
 // order), so each reduction costs only its own nodes. Left to right reads
@@ -204,7 +214,11 @@ bool reduce_level(std::vector<Item> &items, uint32_t level, bool right_to_left, 
     Item current = at(taken);
     KOS_Node *node = current.node;
     const KOS_Syntax_Kind_Record &record = KOS_syntax_kind_record(node->KOS_syntax_kind);
-    if (!is_operator_token(node) || record.precedence != level || record.span == 0) {
+    // A cast with no operand after it ("sizeof (int)") stays an operand.
+    const bool lone_cast =
+        is_cast(node) && record.precedence == level && (done.empty() || !is_operand(done.back()));
+    if (lone_cast) node->KOS_syntax_kind = KOS_SK_PARENTHESES;
+    if (!is_operator(node) || record.precedence != level || record.span == 0 || lone_cast) {
       done.push_back(current);
       ++taken;
       continue;
@@ -303,7 +317,7 @@ bool reduce_arguments(std::vector<Item> &items, KOS_Node_Protocol *parent, KOM_C
 
 // ---- Block scan and statement grouping ----
 
-enum Frame_Kind { FRAME_TOP, FRAME_BRACE, FRAME_PARENTHESIS, FRAME_DIRECTIVE, FRAME_BRACKET };
+enum Frame_Kind { FRAME_TOP, FRAME_BRACE, FRAME_PARENTHESIS, FRAME_DIRECTIVE, FRAME_BRACKET, FRAME_COMPOSITE };
 
 struct Frame {
   Frame_Kind kind;
@@ -470,6 +484,9 @@ class Builder {
     if (token_class == KOS_TC_OPERATOR && single && c == ':' && frame.kind != FRAME_PARENTHESIS &&
         label(frame, token))
       return true;
+    if (token_class == KOS_TC_GROUPING && single && c == '{' &&
+        (frame.kind == FRAME_BRACKET || frame.kind == FRAME_COMPOSITE))
+      return open(FRAME_COMPOSITE, token);
     if (token_class == KOS_TC_GROUPING && single && c == '{') {
       KOS_Node *head = frame.pending.empty() ? nullptr : first_content(frame.pending);
       auto *word = dynamic_cast<KOS_Token *>(head);
@@ -484,12 +501,13 @@ class Builder {
       return close_parenthesis(token);
     }
     if (token_class == KOS_TC_GROUPING && single && c == '}') {
+      if (frame.kind == FRAME_COMPOSITE) return close_composite(token);
       if (frame.kind != FRAME_BRACE) return token->KOF_release(), unclosed("}");
       return close_brace(token);
     }
     if (token_class == KOS_TC_GROUPING && single && c == '[') {
       // After an operand "[" is a subscript; elsewhere it opens a send.
-      const bool after_operand = !frame.pending.empty() && !is_operator_token(frame.pending.back().node);
+      const bool after_operand = !frame.pending.empty() && !is_operator(frame.pending.back().node);
       if (!after_operand) return open(FRAME_BRACKET, token);
       ++frame.open_subscripts;
     }
@@ -510,6 +528,7 @@ class Builder {
       }
       if (frame.kind == FRAME_PARENTHESIS) return token->KOF_release(), unclosed("(");
       if (frame.kind == FRAME_BRACKET) return token->KOF_release(), unclosed("[");
+      if (frame.kind == FRAME_COMPOSITE) return token->KOF_release(), unclosed("{");
       return end_statement(frame, token);
     }
     frame.pending.push_back(Item{token, 1});
@@ -530,6 +549,7 @@ class Builder {
     }
     KOS_Block *block = kind == FRAME_DIRECTIVE ? new_directive_block(directive_class)
                        : kind == FRAME_BRACKET    ? new KOS_Method_Call
+                       : kind == FRAME_COMPOSITE  ? new KOS_Composite_Constant
                        : for_header               ? new KOS_For_Statement
                                                   : new KOS_Block;
     block->KOS_init_with_parent(frames_.back().container);
@@ -568,8 +588,11 @@ class Builder {
     const std::vector<Item> &before = frames_[frames_.size() - 2].pending;
     const bool arguments = !frame.for_header && !before.empty() &&
                            dynamic_cast<KOS_Common_Identifier *>(before.back().node);
-    const bool reduced = arguments ? reduce_arguments(frame.pending, frame.container, context_)
-                                   : reduce_operators(frame.pending, frame.container, context_);
+    // The group of "@@attributes", "@@line" and "@@tag" is kept as written.
+    const bool directive = !frame.for_header && before.size() == 1 && directive_form_kind(before.back().node);
+    const bool reduced = directive    ? true
+                         : arguments ? reduce_arguments(frame.pending, frame.container, context_)
+                                     : reduce_operators(frame.pending, frame.container, context_);
     if (!reduced) return closer->KOF_release(), false;
     for (Item &item : frame.pending) {
       item.node->KOS_parent = frame.container;
@@ -584,7 +607,12 @@ class Builder {
     if (height > KOS_MAXIMUM_NESTING) return depth_fault(block);
     if (const int made = control_form(frames_.back())) return made > 0;
     const bool call = outer.size() >= 2 && dynamic_cast<KOS_Common_Identifier *>(outer[outer.size() - 2].node);
-    if (!call) return block->KOS_resolve_type() != 0;
+    if (!call) {
+      if (!block->KOS_resolve_type()) return false;
+      // A type name in parentheses is a cast.
+      if (block->KOS_type == RTK_type_defines_a_type) block->KOS_syntax_kind = KOS_SK_TYPE_CAST;
+      return true;
+    }
     // A name before a parenthesis: the call form of the two.
     Item callee = outer[outer.size() - 2];
     outer.resize(outer.size() - 2);
@@ -622,6 +650,52 @@ class Builder {
     KOM_compiler_fault(context_, k_depth_fault, KOM_SEVERITY_ALGORITHM_ERROR, nullptr, node,
                        ZQ_SEL("KOS_form_node_from_string:"));
     return false;
+  }
+
+  // "}" of a composite constant inside a send: each comma-separated item
+  // reduces on its own into an item expression, the commas stay between
+  // them, and the constant is an operand of the send.
+  bool close_composite(KOS_Node *closer) {
+    Frame &frame = frames_.back();
+    std::vector<Item> items = std::move(frame.pending);
+    frame.pending.clear();
+    bool ok = true;
+    size_t at = 0;
+    while (ok && at < items.size()) {
+      std::vector<Item> run;
+      while (at < items.size() && !(is_operator_token(items[at].node) &&
+                                    items[at].node->KOS_syntax_kind == KOS_SK_COMMA_OPERATOR))
+        run.push_back(items[at++]);
+      auto *item = new KOS_Expression;
+      item->KOS_init_with_parent(frame.container);
+      if (!run.empty()) {
+        item->KOS_source_start = run.front().node->KOS_source_start;
+        item->KOS_source_length =
+            run.back().node->KOS_source_start + run.back().node->KOS_source_length - item->KOS_source_start;
+      }
+      ok = run.empty() || reduce_operators(run, item, context_);
+      uint32_t height = 0;
+      for (Item &element : run) {
+        element.node->KOS_parent = item;
+        item->KOS_add_subnode(element.node);
+        if (element.height > height) height = element.height;
+      }
+      frame.container->KOS_add_subnode(item);
+      if (height + 1 > frame.height) frame.height = height + 1;
+      if (at < items.size()) {
+        KOS_Node *comma = items[at++].node;
+        comma->KOS_syntax_kind = KOS_SK_COMMA_SEPARATOR;
+        comma->KOS_parent = frame.container;
+        frame.container->KOS_add_subnode(comma);
+      }
+    }
+    for (; at < items.size(); ++at) items[at].node->KOF_release();
+    if (!ok) return closer->KOF_release(), false;
+    uint32_t height = 0;
+    KOS_Block *block = pop(closer, &height);
+    frames_.back().pending.push_back(Item{block, height});
+    if (height > KOS_MAXIMUM_NESTING) return depth_fault(block);
+    return block->KOS_resolve_type() != 0;
   }
 
   bool close_brace(KOS_Node *closer) {
@@ -718,6 +792,15 @@ class Builder {
     return token && token->KOS_token_equals_bytes_length(word, uint32_t(std::strlen(word)));
   }
 
+  // The form kind of "@@attributes", "@@line" and "@@tag"; 0 for any
+  // other node.
+  static uint32_t directive_form_kind(KOS_Node *word) {
+    if (!dynamic_cast<KOS_Reserved_Word *>(word)) return KOS_FORM_NONE;
+    if (word_is(word, "@@attributes")) return KOS_FORM_ATTRIBUTES;
+    if (word_is(word, "@@line") || word_is(word, "@@tag")) return KOS_FORM_LINE_TAG;
+    return KOS_FORM_NONE;
+  }
+
   // "if", "for", "while" or "switch" before the group just closed: the
   // control form of the two, waiting for its body.
   // 0 when the pending nodes make no control form, 1 when they made one,
@@ -731,6 +814,7 @@ class Builder {
     else if (word_is(word, "for")) kind = KOS_FORM_FOR;
     else if (word_is(word, "while")) kind = KOS_FORM_WHILE;
     else if (word_is(word, "switch")) kind = KOS_FORM_SWITCH;
+    else kind = directive_form_kind(word);
     if (kind == KOS_FORM_NONE || !dynamic_cast<KOS_Reserved_Word *>(word)) return 0;
     auto *prefix = new KOS_Expression;
     prefix->KOS_init_with_parent(frame.container);
@@ -969,11 +1053,18 @@ class Builder {
       if (item.height > prefix_height) prefix_height = item.height;
     }
     KOS_Node *head = outer.pending.front().node;
+    const bool typed_head = dynamic_cast<KOS_Type_Identifier *>(first_content(outer.pending)) != nullptr;
     prefix->KOS_source_start = head->KOS_source_start;
     prefix->KOS_source_length = block->KOS_source_start - head->KOS_source_start;
     outer.pending.clear();
-    KOS_Form *form = KOS_Form::KOS_form_for_kind_prefix_body(KOS_Form::KOS_form_kind_for_head(head), prefix,
-                                                             block, outer.container);
+    // A function header ("int f(int n)", "static double g()") before its
+    // body: the function body form.
+    uint32_t kind = KOS_Form::KOS_form_kind_for_head(head);
+    auto *last = dynamic_cast<KOS_Form *>(prefix->KOS_subnodes->elements[prefix->KOS_subnodes->length - 1]);
+    if (kind == KOS_FORM_FUNCTION_DEFINITION && typed_head && prefix->KOS_subnodes->length > 1 && last &&
+        last->get_KOS_form_kind() == KOS_FORM_FUNCTION_CALL)
+      kind = KOS_FORM_FUNCTION_BODY;
+    KOS_Form *form = KOS_Form::KOS_form_for_kind_prefix_body(kind, prefix, block, outer.container);
     if (!deliver(outer, form)) return false;
     if (!form->KOS_finish_form() && !(context_ && context_->continue_after_syntax_faults)) return false;
     const uint32_t form_height = (prefix_height + 1 > height ? prefix_height + 1 : height) + 1;
@@ -1309,14 +1400,44 @@ uint8_t KOS_Block::KOS_resolve_type() {
 }
 
 uint8_t KOS_Block::KOS_execute_node_with_thread(XBI_Context *thread) {
-  if (!KOS_is_parenthesis) return KOS_Expression::KOS_execute_node_with_thread(thread);
-  // "(" operand ")": the operand, found without a type test.
-  const ZQ_Class *grouping = KOS_Grouping_Token::KOF_class_record();
-  for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
-    auto *node = static_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[i]);
-    if (node && node->get_KOF_class() != grouping) return node->KOS_execute_node_with_thread(thread);
+  const uint32_t length = KOS_subnodes->length;
+  if (!KOS_is_parenthesis) {
+    // "{" statements "}": the statements between the braces (the braces
+    // themselves are not run), found once.
+    if (length != run_length_) {
+      const ZQ_Class *grouping = KOS_Grouping_Token::KOF_class_record();
+      auto is_brace = [&](uint32_t i) {
+        auto *node = static_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[i]);
+        return node && node->get_KOF_class() == grouping;
+      };
+      run_index_ = 0;
+      run_end_ = length;
+      if (run_index_ < run_end_ && is_brace(run_index_)) ++run_index_;
+      if (run_end_ > run_index_ && is_brace(run_end_ - 1)) --run_end_;
+      run_node_ = nullptr;
+      run_length_ = length;
+    }
+    for (uint32_t i = run_index_; i < run_end_; ++i) {
+      auto *node = static_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[i]);
+      if (node && !node->KOS_execute_node_with_thread(thread)) return 0;
+    }
+    return 1;
   }
-  return 0;
+  // "(" operand ")": the operand, found once.
+  if (length != run_length_ || (run_node_ && KOS_subnodes->elements[run_index_] != run_node_)) {
+    const ZQ_Class *grouping = KOS_Grouping_Token::KOF_class_record();
+    run_node_ = nullptr;
+    for (uint32_t i = 0; i < length; ++i) {
+      auto *node = static_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[i]);
+      if (node && node->get_KOF_class() != grouping) {
+        run_node_ = node;
+        run_index_ = i;
+        break;
+      }
+    }
+    run_length_ = length;
+  }
+  return run_node_ ? run_node_->KOS_execute_node_with_thread(thread) : 0;
 }
 
 static const ZQ_Method_Entry k_block_methods[] = {
@@ -1536,27 +1657,50 @@ uint8_t KOS_Statement::KOS_verify_node() {
   return KOS_Expression::KOS_verify_node();
 }
 
+void KOS_Statement::decide_run_plan() {
+  const uint32_t length = KOS_subnodes->length;
+  run_length_ = length;
+  run_head_ = length ? KOS_subnodes->elements[0] : nullptr;
+  run_node_ = nullptr;
+  if (starts_with_word(KOS_subnodes, "goto")) {
+    run_plan_ = RUN_NOTHING;
+    return;
+  }
+  if (starts_with_word(KOS_subnodes, "do")) {
+    run_plan_ = RUN_DO;
+    return;
+  }
+  run_plan_ = RUN_NODE;
+  const ZQ_Class *terminator = KOS_Terminator_Token::KOF_class_record();
+  for (uint32_t i = 0; i < length; ++i) {
+    auto *node = static_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[i]);
+    if (node && node->get_KOF_class() != terminator) {
+      run_node_ = node;
+      return;
+    }
+  }
+}
+
 uint8_t KOS_Statement::KOS_execute_node_with_thread(XBI_Context *thread) {
   if (KOS_missing_class_name) {
     KOS_report_need_to_overload(ZQ_SEL("KOS_execute_node_with_thread:"));
     thread->XBI_current_register->RTK_register_type = RTK_R_ERROR;
     return 0;
   }
-  if (starts_with_word(KOS_subnodes, "goto")) return 1;
-  if (starts_with_word(KOS_subnodes, "do")) {
-    // "do" does nothing; the statement after it runs where it stands.
-    for (uint32_t i = 1; i < KOS_subnodes->length; ++i) {
-      KOS_Node *node = node_at(KOS_subnodes, i);
-      if (node && !is_terminator(node) && !node->KOS_execute_node_with_thread(thread)) return 0;
-    }
-    return 1;
+  const uint32_t length = KOS_subnodes->length;
+  if (run_plan_ == RUN_UNDECIDED || length != run_length_ || (length && KOS_subnodes->elements[0] != run_head_))
+    decide_run_plan();
+  switch (run_plan_) {
+    case RUN_NODE: return run_node_ ? run_node_->KOS_execute_node_with_thread(thread) : 1;
+    case RUN_DO:
+      // "do" does nothing; the statement after it runs where it stands.
+      for (uint32_t i = 1; i < length; ++i) {
+        KOS_Node *node = node_at(KOS_subnodes, i);
+        if (node && !is_terminator(node) && !node->KOS_execute_node_with_thread(thread)) return 0;
+      }
+      return 1;
+    default: return 1;
   }
-  const ZQ_Class *terminator = KOS_Terminator_Token::KOF_class_record();
-  for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
-    auto *node = static_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[i]);
-    if (node && node->get_KOF_class() != terminator) return node->KOS_execute_node_with_thread(thread);
-  }
-  return 1;
 }
 
 namespace {

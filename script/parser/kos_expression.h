@@ -89,6 +89,14 @@ class KOS_Block : public KOS_Expression {
   virtual void KOS_take_raw_text(KOF_String *attributes, KOF_String *text);
   uint8_t get_KOS_is_parenthesis() const { return KOS_is_parenthesis; }
   void set_KOS_is_parenthesis(uint8_t value) { KOS_is_parenthesis = value; }
+
+ private:
+  // What evaluation runs, found once (valid while the subnode list keeps
+  // its length and, for parentheses, the operand at its place).
+  KOS_Node_Protocol *run_node_ = nullptr;
+  uint32_t run_index_ = 0;
+  uint32_t run_end_ = 0;  // a brace block runs [run_index_, run_end_)
+  uint32_t run_length_ = UINT32_MAX;
 };
 
 // A declaration scope ("@@class ... @@end"). It lists the declarations
@@ -218,6 +226,17 @@ class KOS_Statement : public KOS_Expression {
   // The class name the factory chooses for a head node; nil for a plain
   // statement.
   static const char *KOS_statement_class_name_for_head(KOS_Node *head);
+
+ private:
+  // What evaluation runs, decided once from the subnodes (decided again
+  // when the list changes length or head): "goto", "do", or the one
+  // significant node (nil: an empty statement).
+  enum Run_Plan : uint8_t { RUN_UNDECIDED, RUN_NOTHING, RUN_DO, RUN_NODE };
+  KOS_Node_Protocol *run_node_ = nullptr;
+  ZQ_Root *run_head_ = nullptr;
+  uint32_t run_length_ = UINT32_MAX;
+  Run_Plan run_plan_ = RUN_UNDECIDED;
+  void decide_run_plan();
 };
 
 // One item "keyword = value" of an attribute list: keyword look-ups go to

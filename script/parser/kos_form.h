@@ -19,7 +19,10 @@ enum KOS_Form_Kind : uint32_t {
   KOS_FORM_SWITCH = 7,              // switch
   KOS_FORM_STRUCT = 8,              // struct
   KOS_FORM_FUNCTION_DEFINITION = 9, // "@@function", or a declarator before a parameter list
+  KOS_FORM_LINE_TAG = 10,           // "@@line", "@@tag"
+  KOS_FORM_FUNCTION_BODY = 11,      // a function header before its brace body
   KOS_FORM_ARRAY_BRACKETS = 12,     // a name before square brackets
+  KOS_FORM_ATTRIBUTES = 14,         // "@@attributes"
   KOS_FORM_ENUM = 17,               // enum
   KOS_FORM_UNION = 18,              // union
   KOS_FORM_KIND_COUNT = 19,

@@ -10,6 +10,7 @@
 #include "script/core/rtk_register.h"
 #include "script/core/rtk_type.h"
 #include "script/core/xbi_context.h"
+#include "script/parser/kos_constant.h"
 #include "script/parser/kos_identifier.h"
 #include "script/parser/kos_scanner.h"
 
@@ -27,6 +28,11 @@ struct KOS_Call_Description {
   uint32_t codes[k_codes];
   uint32_t count = 0;
   bool ready = false;  // prepared successfully for these codes
+  // Numeric constant arguments, read once (the first k_codes arguments).
+  bool arguments_read = false;
+  uint32_t arguments_read_count = 0;  // the argument count they were read for
+  bool constant[k_codes] = {};
+  RTK_Register constant_values[k_codes];
 };
 
 namespace {
@@ -211,7 +217,8 @@ uint8_t KOS_Function_Call::run_foreign_call(XBI_Context *thread) {
   }
   const bool is_printf = KOS_function_kind == RTK_FUNCTION_PRINTF;
   const uint32_t count = KOS_arguments ? uint32_t(KOS_arguments->length) : 0;
-  // Small calls use the stack; longer ones the heap.
+  // Small calls use the stack; longer ones the heap (never per call for
+  // the usual few arguments).
   constexpr uint32_t k_inline = 16;
   RTK_Register inline_copies[k_inline];
   ffi_type *inline_types[k_inline];
@@ -227,12 +234,28 @@ uint8_t KOS_Function_Call::run_foreign_call(XBI_Context *thread) {
   RTK_Register *copies = count > k_inline ? heap_copies.data() : inline_copies;
   ffi_type **types = count > k_inline ? heap_types.data() : inline_types;
   void **values = count > k_inline ? heap_values.data() : inline_values;
+  if (!prepared_) prepared_ = new KOS_Call_Description;
+  if (!prepared_->arguments_read || prepared_->arguments_read_count != count) {
+    for (uint32_t a = 0; a < count && a < KOS_Call_Description::k_codes; ++a) {
+      auto *constant = dynamic_cast<KOS_Numeric_Constant *>(argument(a));
+      prepared_->constant[a] = constant && constant->KOS_load_value(&prepared_->constant_values[a]);
+    }
+    prepared_->arguments_read = true;
+    prepared_->arguments_read_count = count;
+  }
+  // The codes of the prepared description, when there is one for this count.
+  const KOS_Call_Description *known = prepared_->ready && prepared_->count == count ? prepared_ : nullptr;
   for (uint32_t a = 0; a < count; ++a) {
-    KOS_Node *node = argument(a);
-    if (!node || !node->KOS_execute_node_with_thread(thread)) return 0;
     RTK_Register &copy = copies[a];
-    copy = *r;
+    if (a < KOS_Call_Description::k_codes && prepared_->constant[a]) {
+      RTK_copy_register(&copy, &prepared_->constant_values[a]);
+    } else {
+      KOS_Node *node = argument(a);
+      if (!node || !node->KOS_execute_node_with_thread(thread)) return 0;
+      RTK_copy_register(&copy, r);
+    }
     uint32_t code = copy.RTK_register_type;
+    values[a] = &copy.RTK_register_value;
     if (is_printf && a > 0) {
       // The variable arguments take C's promotions: float to double, the
       // narrow whole numbers to int.
@@ -244,6 +267,13 @@ uint8_t KOS_Function_Call::run_foreign_call(XBI_Context *thread) {
         code = copy.RTK_register_type = RTK_R_INT;
       }
     }
+    // A code the prepared description holds passed the checks below when
+    // it was prepared.
+    if (known && known->codes[a] == code) {
+      types[a] = known->types[a];
+      continue;
+    }
+    known = nullptr;
     ffi_type *type = RTK_register_ffi_type(code);
     // A format must be a character pointer; no argument is passed as void.
     const bool refused = type == &ffi_type_void || (is_printf && a == 0 && code != RTK_R_POINTER);
@@ -253,13 +283,11 @@ uint8_t KOS_Function_Call::run_foreign_call(XBI_Context *thread) {
       return 0;
     }
     types[a] = type;
-    values[a] = &copy.RTK_register_value;
   }
   const uint32_t result_code = is_printf ? uint32_t(RTK_R_INT) : uint32_t(KOS_type->RTK_r_type);
-  ffi_type *result_type = is_printf ? &ffi_type_sint32 : RTK_register_ffi_type(result_code);
   // Reuse the description prepared for the same argument codes.
-  bool reuse = prepared_ && prepared_->ready && prepared_->count == count;
-  for (uint32_t a = 0; reuse && a < count; ++a) reuse = prepared_->codes[a] == copies[a].RTK_register_type;
+  const bool reuse = known != nullptr;
+  ffi_type *result_type = reuse ? nullptr : is_printf ? &ffi_type_sint32 : RTK_register_ffi_type(result_code);
   ffi_cif local_cif;
   ffi_cif *cif = &local_cif;
   ffi_status status = FFI_OK;

@@ -347,6 +347,22 @@ uint8_t KOS_Common_Identifier::KOS_execute_node_with_thread(XBI_Context *thread)
   if (KOS_symbol_storage && KOS_type && KOS_type->RTK_special_type != RTK_SPECIAL_DEFINED_FUNCTION) {
     const uint32_t size = KOS_type->RTK_byte_size;
     if (uint8_t *bytes = KOS_symbol_storage->KOS_bytes_at(KOS_storage_offset, size)) {
+      const uint32_t code = uint32_t(KOS_type->RTK_r_type);
+      switch (size) {  // the common widths as fixed moves
+        case 4: {
+          uint32_t word;
+          std::memcpy(&word, bytes, 4);
+          RTK_put_register(r, code, word);
+          return 1;
+        }
+        case 8: {
+          uint64_t word;
+          std::memcpy(&word, bytes, 8);
+          RTK_put_register(r, code, word);
+          return 1;
+        }
+        default: break;
+      }
       RTK_clear_register_value(r);
       if (size <= sizeof(r->RTK_register_value)) {
         std::memcpy(r->RTK_register_value.RTK_bytes, bytes, size);

@@ -14,6 +14,7 @@
 #include "script/core/rtk_type_composite.h"
 #include "script/core/rtk_type_database.h"
 #include "script/core/xbi_context.h"
+#include "script/parser/kos_composite_constant.h"
 #include "script/parser/kos_constant.h"
 #include "script/parser/kos_identifier.h"
 #include "script/parser/kos_scanner.h"
@@ -306,6 +307,21 @@ uint8_t KOS_Method_Call::KOS_finish_node() {
     RTK_Type *result = KOS_method_prototype->RTK_return_type();
     KOS_type = result ? result : RTK_type_void;
   }
+  // Composite-constant arguments take their parameter's type (and build
+  // the object a typed object parameter names).
+  KOF_Object_Array *components = KOS_method_prototype ? KOS_method_prototype->get_RTK_component_types() : nullptr;
+  for (uint32_t a = 0; a < KOS_argument_nodes->length; ++a) {
+    auto *constant = dynamic_cast<KOS_Composite_Constant *>(subnode(KOS_argument_nodes, a));
+    if (!constant) continue;
+    if (!KOS_method_prototype) {
+      KOM_compiler_fault(KOS_context, "Cannot resolve a composite constant without a method prototype.",
+                         KOM_SEVERITY_ALGORITHM_ERROR, constant, this, selector);
+      continue;
+    }
+    auto *type = components && a + 1 < components->length ? dynamic_cast<RTK_Type *>(components->elements[a + 1])
+                                                           : nullptr;
+    constant->KOS_prepare_for_type(type);
+  }
   return 1;
 }
 
@@ -373,8 +389,10 @@ uint8_t KOS_Method_Call::KOS_execute_node_with_thread(XBI_Context *thread) {
   // receiver's class, so a stored selector is never sent to a receiver
   // that does not answer it.
   const ZQ_Method_Entry *entry = nullptr;
+  uint32_t argument_count = 0;
   if (receiver_class == cached_class_ && class_side == cached_for_class_side_ && cached_entry_) {
     entry = cached_entry_;
+    argument_count = cached_argument_count_;
   } else {
     auto entry_for = [&](ZQ_Selector sel) {
       return class_side ? receiver_class->KOF_class_method_for_selector(sel)
@@ -400,13 +418,14 @@ uint8_t KOS_Method_Call::KOS_execute_node_with_thread(XBI_Context *thread) {
     cached_class_ = receiver_class;
     cached_for_class_side_ = class_side;
     cached_entry_ = entry;
+    argument_count = cached_argument_count_ = entry->argument_count();
   }
   // 4. The arguments, checked against the thunk's type string.
   const uint32_t sent_count = KOS_special_index == KOS_SCRIPT_METHOD_REGISTER_WITH_NAME ? 2
                               : KOS_special_index >= 0                                  ? 1
                                                                                         : n;
   const char *types = entry->types;
-  if (entry->argument_count() != sent_count) return fail_send(thread, "Error executing method call.", KOM_SEVERITY_CRITICAL);
+  if (argument_count != sent_count) return fail_send(thread, "Error executing method call.", KOM_SEVERITY_CRITICAL);
   RTK_Register copies[KOS_METHOD_CALL_MAXIMUM_PARTS];
   void *arguments[KOS_METHOD_CALL_MAXIMUM_PARTS];
   ZQ_Root *target = object;
@@ -435,7 +454,7 @@ uint8_t KOS_Method_Call::KOS_execute_node_with_thread(XBI_Context *thread) {
     for (uint32_t a = 0; a < n; ++a) {
       auto *node = static_cast<KOS_Node *>(KOS_argument_nodes->elements[a]);  // finishing put only nodes here
       if (!node || !node->KOS_execute_node_with_thread(thread)) return fail_send(thread, nullptr, 0);
-      copies[a] = *r;
+      RTK_copy_register(&copies[a], r);
       if (canonical_code(copies[a].RTK_register_type) != code_for_letter(types[a + 1]))
         return fail_send(thread, "Error executing method call.", KOM_SEVERITY_CRITICAL);
       arguments[a] = &copies[a].RTK_register_value;
@@ -456,6 +475,34 @@ uint8_t KOS_Method_Call::KOS_execute_node_with_thread(XBI_Context *thread) {
   return 1;
 }
 
+void KOS_Method_Call::write_accessor(const KOM_Accessor_Translation &accessor, KOF_String *output) {
+  KOS_Node *first = subnode(KOS_argument_nodes, 0);
+  switch (accessor.kind) {
+    case KOM_ACCESSOR_GETTER:
+    case KOM_ACCESSOR_SETTER:
+      KOS_receiver_node->KOS_write_implementation_text(output);
+      output->KOF_append_c_string(KOF_C_String{"->", 2});
+      output->KOF_append_c_string(KOF_C_String{accessor.variable, accessor.variable_length});
+      if (accessor.kind == KOM_ACCESSOR_SETTER) {
+        output->KOF_append_c_string(KOF_C_String{" = ", 3});
+        if (first) first->KOS_write_implementation_text(output);
+      }
+      return;
+    case KOM_ACCESSOR_FUNCTION:
+    case KOM_ACCESSOR_FUNCTION_VARIANT:
+      output->KOF_append_c_string(KOF_C_String{accessor.function, accessor.function_length});
+      output->KOF_append_c_string(KOF_C_String{"(", 1});
+      KOS_receiver_node->KOS_write_implementation_text(output);
+      for (uint32_t a = 0; a < KOS_argument_nodes->length; ++a) {
+        output->KOF_append_c_string(KOF_C_String{",", 1});
+        if (KOS_Node *argument = subnode(KOS_argument_nodes, a)) argument->KOS_write_implementation_text(output);
+      }
+      output->KOF_append_c_string(KOF_C_String{")", 1});
+      return;
+    default: return;
+  }
+}
+
 void KOS_Method_Call::KOS_write_implementation_text(KOF_String *output) {
   const ZQ_Selector selector = ZQ_SEL("KOS_write_implementation_text:");
   if (!KOS_receiver_node) {
@@ -466,6 +513,15 @@ void KOS_Method_Call::KOS_write_implementation_text(KOF_String *output) {
   if (!KOS_selector_parts->length) {
     KOM_compiler_fault(KOS_context, "Method call without a name", KOM_SEVERITY_ALGORITHM_ERROR, nullptr, this,
                        selector);
+    return;
+  }
+  // A send the context knows as a synthesised accessor is written as the
+  // accessor itself.
+  KOM_Accessor_Translation accessor;
+  if (dynamic_cast<KOS_Common_Identifier *>(KOS_receiver_node) && KOS_context &&
+      KOS_context->KOM_accessor_translation_for_type_selector(KOS_receiver_node->KOS_type, KOS_selector_name,
+                                                              &accessor)) {
+    write_accessor(accessor, output);
     return;
   }
   output->KOF_append_c_string(KOF_C_String{"[", 1});

@@ -12,6 +12,7 @@
 
 struct ZQ_Method_Entry;
 class RTK_Type_Method;
+struct KOM_Accessor_Translation;
 
 // The seven script method names sent as the public classes' context
 // operations when the script runs for a host object.
@@ -56,7 +57,9 @@ class KOS_Method_Call : public KOS_Block {
   // selector parts are names of the operation, never variables.
   uint8_t KOS_verify_node() override;
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
-  // The plain form "[receiver part: argument ...]".
+  // The plain form "[receiver part: argument ...]", or, for a send the
+  // context knows as a synthesised accessor, "r->x", "r->x = v" or
+  // "function(r,v)".
   void KOS_write_implementation_text(KOF_String *output) override;
 
   KOS_Node *get_KOS_receiver_node() const { return KOS_receiver_node; }
@@ -82,9 +85,11 @@ class KOS_Method_Call : public KOS_Block {
  private:
   const ZQ_Method_Entry *cached_entry_ = nullptr;  // the entry for cached_class_
   const ZQ_Class *cached_class_ = nullptr;
+  uint32_t cached_argument_count_ = 0;  // the cached entry's
   bool cached_for_class_side_ = false;
   uint8_t scan_selector(uint32_t first, uint32_t end);
   uint8_t fail_send(XBI_Context *thread, const char *message, uint32_t severity);
+  void write_accessor(const KOM_Accessor_Translation &accessor, KOF_String *output);
 };
 
 extern "C" {

@@ -9,8 +9,12 @@
 #include "script/core/kos_syntax_kinds.h"
 #include "script/core/rtk_type.h"
 #include "script/core/xbi_context.h"
+#include "script/core/kos_storage_frame.h"
+#include "script/parser/kos_constant.h"
+#include "script/parser/kos_identifier.h"
 
 #include <atomic>
+#include <cstring>
 
 namespace {
 
@@ -251,6 +255,63 @@ void KOS_Binary_Operation::KOS_report_failed_result(XBI_Context *thread) {
   thread->XBI_report_unresolved_binary_operation_thread(this, thread);
 }
 
+namespace {
+
+// A plain variable's 4- or 8-byte value, loaded as its evaluation loads
+// it; NO when that evaluation must run instead (wider or unbound values,
+// faults).
+inline bool load_variable(const KOS_Common_Identifier *variable, RTK_Register *r) {
+  const RTK_Type *type = variable->KOS_type;
+  const KOS_Storage_Frame *frame = variable->KOS_symbol_storage;
+  if (!frame || !type || type->RTK_special_type == RTK_SPECIAL_DEFINED_FUNCTION) return false;
+  const uint32_t code = uint32_t(type->RTK_r_type);
+  if (type->RTK_byte_size == 4) {
+    const uint8_t *bytes = frame->KOS_bytes_at(variable->KOS_storage_offset, 4);
+    if (!bytes) return false;
+    uint32_t word;
+    std::memcpy(&word, bytes, 4);
+    RTK_put_register(r, code, word);
+    return true;
+  }
+  if (type->RTK_byte_size == 8) {
+    const uint8_t *bytes = frame->KOS_bytes_at(variable->KOS_storage_offset, 8);
+    if (!bytes) return false;
+    uint64_t word;
+    std::memcpy(&word, bytes, 8);
+    RTK_put_register(r, code, word);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void KOS_Binary_Operation::prepare_constant_operands() {
+  auto kind_of = [](KOS_Node *operand, RTK_Converter converter, RTK_Register *value) -> uint8_t {
+    if (auto *constant = dynamic_cast<KOS_Numeric_Constant *>(operand)) {
+      if (!constant->KOS_load_value(value)) return KOS_OPERAND_NODE;
+      if (converter) converter(value);
+      return KOS_OPERAND_CONSTANT;
+    }
+    if (operand && operand->get_KOF_class() == KOS_Common_Identifier::KOF_class_record()) return KOS_OPERAND_VARIABLE;
+    return KOS_OPERAND_NODE;
+  };
+  left_kind_ = kind_of(KOS_left_operand, KOS_left_converter, &left_constant_);
+  right_kind_ = kind_of(KOS_right_operand, KOS_right_converter, &right_constant_);
+  operands_prepared_ = 1;
+}
+
+// Evaluates one operand into `copy`, converted; NO when it failed.
+uint8_t KOS_Binary_Operation::load_operand(uint8_t kind, KOS_Node *operand, RTK_Converter converter,
+                                                  RTK_Register *copy, XBI_Context *thread) {
+  if (kind != KOS_OPERAND_VARIABLE || !load_variable(static_cast<KOS_Common_Identifier *>(operand), copy)) {
+    if (!operand->KOS_execute_node_with_thread(thread) || is_error(thread)) return 0;
+    RTK_copy_register(copy, thread->XBI_current_register);
+  }
+  if (converter) converter(copy);
+  return 1;
+}
+
 uint8_t KOS_Binary_Operation::KOS_execute_node_with_thread(XBI_Context *thread) {
   if (KOS_evaluates_by_subclass) return KOS_evaluate_by_subclass_with_thread(thread);
   RTK_Register *r = thread->XBI_current_register;
@@ -259,13 +320,20 @@ uint8_t KOS_Binary_Operation::KOS_execute_node_with_thread(XBI_Context *thread) 
     r->RTK_register_type = RTK_R_ERROR;
     return 0;
   }
-  if (!KOS_left_operand->KOS_execute_node_with_thread(thread) || is_error(thread)) return 0;
-  RTK_Register left = *r;
-  if (!KOS_right_operand->KOS_execute_node_with_thread(thread) || is_error(thread)) return 0;
-  RTK_Register right = *r;
-  if (KOS_left_converter) KOS_left_converter(&left);
-  if (KOS_right_converter) KOS_right_converter(&right);
-  KOS_result_function(r, &left, &right);
+  if (!operands_prepared_) prepare_constant_operands();
+  // A constant operand is read where it is kept; any other is evaluated
+  // and converted in a copy.
+  RTK_Register left, right;
+  const RTK_Register *left_value = &left_constant_, *right_value = &right_constant_;
+  if (left_kind_ != KOS_OPERAND_CONSTANT) {
+    if (!load_operand(left_kind_, KOS_left_operand, KOS_left_converter, &left, thread)) return 0;
+    left_value = &left;
+  }
+  if (right_kind_ != KOS_OPERAND_CONSTANT) {
+    if (!load_operand(right_kind_, KOS_right_operand, KOS_right_converter, &right, thread)) return 0;
+    right_value = &right;
+  }
+  KOS_result_function(r, left_value, right_value);
   if (r->RTK_register_type != RTK_R_ERROR) return 1;
   KOS_report_failed_result(thread);
   return 0;
@@ -317,7 +385,8 @@ uint8_t KOS_Unary_Operation::KOS_execute_node_with_thread(XBI_Context *thread) {
     return 0;
   }
   if (!KOS_operand->KOS_execute_node_with_thread(thread) || is_error(thread)) return 0;
-  RTK_Register operand = *r;
+  RTK_Register operand;
+  RTK_copy_register(&operand, r);
   if (KOS_converter) KOS_converter(&operand);
   KOS_result_function(r, &operand);
   if (r->RTK_register_type != RTK_R_ERROR) return 1;

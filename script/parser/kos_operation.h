@@ -75,6 +75,21 @@ class KOS_Binary_Operation : public KOS_Operation {
   // Reports a code 19 the result function left (the unresolved report by
   // default).
   virtual void KOS_report_failed_result(XBI_Context *thread);
+
+ protected:
+  // Numeric constant operands, loaded and converted once at the first
+  // evaluation; the evaluation reads them in place of running the node.
+  // Plain variables are loaded from their storage in place (the node's
+  // own evaluation when the fast load does not apply).
+  RTK_Register left_constant_{};
+  RTK_Register right_constant_{};
+  uint8_t operands_prepared_ = 0;
+  uint8_t left_kind_ = 0;  // KOS_OPERAND_NODE, _CONSTANT or _VARIABLE
+  uint8_t right_kind_ = 0;
+  enum { KOS_OPERAND_NODE, KOS_OPERAND_CONSTANT, KOS_OPERAND_VARIABLE };
+  void prepare_constant_operands();
+  uint8_t load_operand(uint8_t kind, KOS_Node *operand, RTK_Converter converter, RTK_Register *copy,
+                       XBI_Context *thread);
 };
 
 class KOS_Unary_Operation : public KOS_Operation {

@@ -13,6 +13,8 @@
 #include "script/core/xbi_context.h"
 #include "script/session/kom_directive_search.h"
 #include "script/session/kos_class_declaration.h"
+#include "script/parser/kos_node.h"
+#include "script/session/kos_variables_block.h"
 
 #include <atomic>
 #include <cstring>
@@ -305,6 +307,41 @@ KOS_Node_Protocol *KOM_Global::KOM_instance_variable_for_type_named(RTK_Type *ty
   return nullptr;
 }
 
+uint8_t KOM_Global::KOM_accessor_translation_for_type_selector(RTK_Type *type, KOF_String *selector,
+                                                              KOM_Accessor_Translation *translation) {
+  if (!translation) return 0;
+  *translation = KOM_Accessor_Translation{};
+  if (!selector || selector->length < 5) return 0;
+  const char *text = selector->characters;
+  const uint32_t length = uint32_t(selector->length);
+  int32_t kind = KOM_ACCESSOR_NONE;
+  uint32_t name_length = 0;
+  if (std::memcmp(text, "get_", 4) == 0 && !std::memchr(text, ':', length)) {
+    kind = KOM_ACCESSOR_GETTER;
+    name_length = length - 4;
+  } else if (std::memcmp(text, "set_", 4) == 0 && length > 5 && text[length - 1] == ':' &&
+             !std::memchr(text, ':', length - 1)) {
+    kind = KOM_ACCESSOR_SETTER;
+    name_length = length - 5;
+  }
+  if (kind == KOM_ACCESSOR_NONE) return 0;
+  ZQ_Ref<KOF_String> name((new KOF_String)->KOF_string_init_with_elements_count(text + 4, name_length));
+  // The variable's symbol sits in its declaration, in its variables block.
+  auto *node = dynamic_cast<KOS_Node *>(KOM_instance_variable_for_type_named(type, name.get()));
+  KOS_Variables_Block *block = nullptr;
+  for (int up = 0; node && !block && up < 3; ++up) {
+    block = dynamic_cast<KOS_Variables_Block *>(node->KOS_parent);
+    node = dynamic_cast<KOS_Node *>(node->KOS_parent);
+  }
+  if (!block) return 0;
+  const int32_t access = block->KOS_block_access();
+  if (access < 1 || (kind == KOM_ACCESSOR_SETTER && access < 2)) return 0;
+  translation->kind = kind;
+  translation->variable = text + 4;
+  translation->variable_length = name_length;
+  return 1;
+}
+
 KOS_Fault_List *KOM_Global::get_KOM_compiler_faults() {
   if (!compiler_faults) compiler_faults = (new KOS_Fault_List)->KOS_init_with_context(this);
   return compiler_faults;
@@ -330,6 +367,8 @@ static const ZQ_Method_Entry k_global_methods[] = {
     ZQ_METHOD("KOM_execute_node:", &KOM_Global::KOM_execute_node),
     ZQ_METHOD("KOM_register_class_declaration:", &KOM_Global::KOM_register_class_declaration),
     ZQ_METHOD("KOM_instance_variable_for_type:named:", &KOM_Global::KOM_instance_variable_for_type_named),
+    ZQ_METHOD("KOM_accessor_translation_for_type:selector:translation:",
+              &KOM_Global::KOM_accessor_translation_for_type_selector),
     ZQ_METHOD("get_KOM_compiler_faults", &KOM_Global::get_KOM_compiler_faults),
     ZQ_METHOD("get_KOM_runtime_faults", &KOM_Global::get_KOM_runtime_faults),
     ZQ_METHOD("KOM_find_declaration:", &KOM_Global::KOM_find_declaration),

@@ -59,6 +59,11 @@ class KOM_Global : public KOM_Context_State {
   uint8_t KOM_execute_node(XBI_Context *thread) override;
   void KOM_register_class_declaration(KOS_Node_Protocol *declaration) override;
   KOS_Node_Protocol *KOM_instance_variable_for_type_named(RTK_Type *type, KOF_String *name) override;
+  // "get_x" and "set_x:" sent to an object of a declared class with an
+  // instance variable x whose variables block synthesises that accessor
+  // (access 1 the getter, 2 both).
+  uint8_t KOM_accessor_translation_for_type_selector(RTK_Type *type, KOF_String *selector,
+                                                    KOM_Accessor_Translation *translation) override;
   KOS_Fault_List *get_KOM_compiler_faults() override;
   XBI_Fault_List *get_KOM_runtime_faults() override;
   ZQ_Root *KOM_find_declaration(KOF_String *name) override;

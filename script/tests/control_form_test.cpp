@@ -57,6 +57,33 @@ TEST(ControlForms, RunsAsDesigned) {
   }
 }
 
+// A brace block runs its statements, never its braces: a loop body of
+// braces leaves no run-time fault however often it runs.
+TEST(ControlForms, BraceBodiesRunWithoutFaults) {
+  Script s;
+  ASSERT_TRUE(s.compile("int n = 0; int i; for (i = 0; i < 4; i += 1) { n += 10; { n += 1; } } { n += 100; } n;"))
+      << s.compiler_faults();
+  RTK_Register r{};
+  ASSERT_TRUE(s.run(&r)) << s.runtime_faults();
+  EXPECT_EQ(r.RTK_register_value.RTK_int, 144);
+  EXPECT_EQ(s.runtime_faults(), "");
+}
+
+// Operations read their variable operands afresh at every evaluation and
+// their constant operands converted once: the same compiled text run
+// again goes on from the stored values.
+TEST(ControlForms, RerunReadsCurrentValues) {
+  Script s;
+  ASSERT_TRUE(s.compile("int x; double d; x = x + 2; d = d * 2 + x; x * 0.5 + d;")) << s.compiler_faults();
+  const double expected[] = {2 * 0.5 + 2, 4 * 0.5 + 8, 6 * 0.5 + 22};
+  for (double value : expected) {
+    RTK_Register r{};
+    ASSERT_TRUE(s.run(&r)) << s.runtime_faults();
+    EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_DOUBLE));
+    EXPECT_EQ(r.RTK_register_value.RTK_double, value);
+  }
+}
+
 TEST(ControlForms, ReturnReportsAndGoesOn) {
   Script s;
   ASSERT_TRUE(s.compile("int n = 1; return n + 1; n = 7; n;")) << s.compiler_faults();
@@ -125,6 +152,71 @@ TEST(ControlForms, DeepChainsAreBounded) {
   for (int i = 0; i < 2000; ++i) chain += " else if (0) n = 0;";
   EXPECT_FALSE(s.compile(chain));
   EXPECT_NE(s.compiler_faults().find("Nesting deeper than 256 levels."), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+KOS_Node *find_form(KOM_Global *g, uint32_t kind) {
+  auto *root = dynamic_cast<KOS_Expression *>(g->root_node);
+  auto *body = root && root->KOS_subnodes->length ? dynamic_cast<KOS_Expression *>(root->KOS_subnodes->elements[0])
+                                                  : nullptr;
+  for (uint32_t i = 0; body && i < body->KOS_subnodes->length; ++i) {
+    auto *form = dynamic_cast<KOS_Form *>(body->KOS_subnodes->elements[i]);
+    if (form && form->get_KOS_form_kind() == kind) return form;
+  }
+  return nullptr;
+}
+
+TEST(FunctionBodyAndDirectiveForms, FunctionBodiesAreNotRunWhereTheyStand) {
+  KOM_Test_Script s;
+  RTK_Register r{};
+  ASSERT_TRUE(s.compile("int x = 1; int twice(int n) { x = 99; } x + 1;")) << s.compiler_faults();
+  auto *form = dynamic_cast<KOS_Function_Body_Form *>(find_form(s.g, KOS_FORM_FUNCTION_BODY));
+  ASSERT_NE(form, nullptr);
+  EXPECT_NE(form->get_KOS_prototype_node(), nullptr);
+  ASSERT_TRUE(s.run(&r)) << s.runtime_faults();
+  EXPECT_EQ(r.RTK_register_value.RTK_int, 2);  // the body did not run
+  // A head that is no type is no function header.
+  EXPECT_FALSE(s.compile("int x = 1; x = twice(1) { x = 99; }"));
+  // The translator's texts: the prototype line, and header then body.
+  KOM_Test_Script t(0, KOM_MODE_TRANSLATOR);
+  ASSERT_TRUE(t.compile("int twice(int n) { return n * 2; }")) << t.compiler_faults();
+  form = dynamic_cast<KOS_Function_Body_Form *>(find_form(t.g, KOS_FORM_FUNCTION_BODY));
+  ASSERT_NE(form, nullptr);
+  Held<KOF_String> header(zq_string("")), implementation(zq_string(""));
+  form->KOS_write_interface_text(header.p);
+  form->KOS_write_implementation_text(implementation.p);
+  EXPECT_EQ(zq_text(header.p).substr(0, 3), "int");
+  EXPECT_EQ(zq_text(header.p).substr(zq_text(header.p).size() - 2), ";\n") << zq_text(header.p);
+  EXPECT_NE(zq_text(implementation.p).find("\n{"), std::string::npos) << zq_text(implementation.p);
+  // A static function is written nowhere.
+  ASSERT_TRUE(t.compile("static int once(int n) { return n; }")) << t.compiler_faults();
+  form = dynamic_cast<KOS_Function_Body_Form *>(find_form(t.g, KOS_FORM_FUNCTION_BODY));
+  ASSERT_NE(form, nullptr);
+  Held<KOF_String> none(zq_string(""));
+  form->KOS_write_interface_text(none.p);
+  EXPECT_EQ(zq_text(none.p), "");
+}
+
+TEST(FunctionBodyAndDirectiveForms, AttributesAndLineTagsWriteTheirTexts) {
+  KOM_Test_Script s;
+  RTK_Register r{};
+  ASSERT_TRUE(s.compile("@@attributes (access = public); @@line (12); @@tag (name); 7;")) << s.compiler_faults();
+  auto *attributes = dynamic_cast<KOS_Attributes_Form *>(find_form(s.g, KOS_FORM_ATTRIBUTES));
+  auto *line = dynamic_cast<KOS_Line_Tag_Form *>(find_form(s.g, KOS_FORM_LINE_TAG));
+  ASSERT_NE(attributes, nullptr);
+  ASSERT_NE(line, nullptr);
+  EXPECT_NE(attributes->KOS_attribute_list(), nullptr);
+  ASSERT_TRUE(s.run(&r)) << s.runtime_faults();
+  EXPECT_EQ(r.RTK_register_value.RTK_int, 7);
+  Held<KOF_String> source(zq_string("")), implementation(zq_string(""));
+  line->KOS_write_source_text(source.p);
+  line->KOS_write_implementation_text(implementation.p);
+  attributes->KOS_write_implementation_text(implementation.p);
+  EXPECT_EQ(zq_text(source.p), "@@line(12);\n");
+  EXPECT_EQ(zq_text(implementation.p), "");
 }
 
 }  // namespace

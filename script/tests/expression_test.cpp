@@ -279,10 +279,11 @@ namespace {
 TEST(Forms, FactoryChoosesTheClassOfTheKind) {
   Context c;
   KOF_Console *console = KOF_Console::get_KOF_shared_console();
-  // Calls and the control forms have their classes; function bodies still
-  // stand on the base.
+  // Calls, control forms and function bodies have their classes; a head
+  // that is no function header before a brace block still stands on the
+  // base.
   EXPECT_EQ(KOS_Form::KOS_form_class_for_kind(KOS_FORM_FUNCTION_CALL), KOF_class_from_name("KOS_Function_Call"));
-  for (const char *text : {"int main() { 1; }"}) {
+  for (const char *text : {"main { 1; }"}) {
     const uint32_t reports = console->message_count;
     EXPECT_FALSE(c.compile(text)) << text;
     EXPECT_GT(console->message_count, reports) << text;

@@ -192,11 +192,22 @@ TEST(Tokens, ConstantsExecute) {
   EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_POINTER));
   EXPECT_STREQ(static_cast<const char *>(r.RTK_register_value.RTK_pointer), "a|b");
 
-  // The general numeric class reads its text at every run.
+  // The general numeric class reads its text once per format: without one
+  // it fails; a format set later (or changed) is honoured at the next run.
   Held<KOS_Numeric_Constant> general(KOS_Numeric_Constant::KOS_numeric_constant_with_parent_kind(f.root, KOS_TC_NUMERIC));
   general->KOS_form_node_from_string(Held<KOF_String>(zq_string("9")));
   std::string shown = stderr_of([&] { EXPECT_EQ(f.run(general).RTK_register_type, uint32_t(RTK_R_ERROR)); });
   EXPECT_NE(shown.find("Evaluation failed, constant type format unknown."), std::string::npos);
+  general->set_KOS_constant_format(KOS_FORMAT_INT_DECIMAL);
+  for (int round = 0; round < 2; ++round) {
+    r = f.run(general);
+    EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_INT));
+    EXPECT_EQ(r.RTK_register_value.RTK_int, 9);
+  }
+  general->set_KOS_constant_format(KOS_FORMAT_DOUBLE);
+  r = f.run(general);
+  EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_DOUBLE));
+  EXPECT_EQ(r.RTK_register_value.RTK_double, 9.0);
   EXPECT_EQ(KOS_Numeric_Constant::KOS_numeric_constant_with_parent_kind(f.root, 99), nullptr);
 }
 
