@@ -2,7 +2,10 @@
 // run as its own process (/usr/bin/lua5.4, /usr/bin/python3) in the same
 // run, timing itself around the work so that start-up is left out.
 // Prints each time (best of 3) and the ratios; the goal is to be faster
-// than CPython and within 2x of Lua on each line.
+// than CPython and within 2x of Lua on each line. All three count the
+// processor time of their own process (Lua's os.clock, Python's
+// process_time, the process CPU clock here), so that a busy machine
+// weighs on them alike.
 //
 //   loops    nested loops of int and double arithmetic (1000 x 1000)
 //   calls    fib(27) in the peers; the interpreter makes the same 635,621
@@ -27,11 +30,11 @@
 #include "script/kom_library.h"
 #include "script/session/kom_global.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 
 // What the scripts call and send to.
@@ -91,14 +94,14 @@ const Peer_Programs k_lua = {
 };
 
 const Peer_Programs k_python = {
-    "import time\nt=time.perf_counter()\ns=0\nd=0.0\nfor i in range(1,1001):\n for j in range(1,1001):\n"
-    "  s=(s+i*j)%1000003\n  d=d+i*0.5-j*0.25\nprint(time.perf_counter()-t)",
-    "import time\ndef fib(n):\n return n if n<2 else fib(n-1)+fib(n-2)\nt=time.perf_counter()\nfib(27)\n"
-    "print(time.perf_counter()-t)",
-    "import time\nt=time.perf_counter()\np=[]\nfor i in range(200000):\n p.append('abc')\ns=''.join(p)\n"
-    "print(time.perf_counter()-t)",
+    "import time\nt=time.process_time()\ns=0\nd=0.0\nfor i in range(1,1001):\n for j in range(1,1001):\n"
+    "  s=(s+i*j)%1000003\n  d=d+i*0.5-j*0.25\nprint(time.process_time()-t)",
+    "import time\ndef fib(n):\n return n if n<2 else fib(n-1)+fib(n-2)\nt=time.process_time()\nfib(27)\n"
+    "print(time.process_time()-t)",
+    "import time\nt=time.process_time()\np=[]\nfor i in range(200000):\n p.append('abc')\ns=''.join(p)\n"
+    "print(time.process_time()-t)",
     "import time\nclass O:\n def __init__(self): self.n=0\n def tick(self): self.n+=1\no=O()\n"
-    "t=time.perf_counter()\nfor i in range(1000000):\n o.tick()\nprint(time.perf_counter()-t)",
+    "t=time.process_time()\nfor i in range(1000000):\n o.tick()\nprint(time.process_time()-t)",
 };
 
 // Runs a peer program as its own process; its printed time, or -1.
@@ -122,6 +125,13 @@ double run_peer(const char *interpreter, const char *flag, const char *program) 
   }
   std::remove(path.c_str());
   return best;
+}
+
+// The processor time this process has used, in seconds.
+double processor_seconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
 struct Interpreter {
@@ -150,12 +160,12 @@ struct Interpreter {
     XBI_Context *thread = g->interface_context;
     double best = -1;
     for (int round = 0; round < 3; ++round) {
-      const auto start = std::chrono::steady_clock::now();
+      const double start = processor_seconds();
       for (long i = 0; i < outer; ++i)
         for (long j = 0; j < inner; ++j)
           if (!g->KOM_execute_node(thread)) return -1;
-      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-      if (best < 0 || took.count() < best) best = took.count();
+      const double took = processor_seconds() - start;
+      if (best < 0 || took < best) best = took;
     }
     return best;
   }

@@ -206,6 +206,64 @@ uint8_t KOS_Function_Call::run_special(XBI_Context *thread) {
   return 1;
 }
 
+namespace {
+
+// Direct calls of the plainest process functions: up to four arguments,
+// all int or all double, with an int, long, double or no result. The call
+// is made through a pointer of exactly the function type the libffi
+// description would give, so the result is the same; anything else goes
+// through libffi.
+constexpr uint32_t k_direct_arguments = 4;
+
+template <class R, class T>
+R call_direct(RTK_Function function, uint32_t count, const RTK_Register *arguments) {
+  auto at = [&](uint32_t i) {
+    T value;
+    std::memcpy(&value, arguments[i].RTK_register_value.RTK_bytes, sizeof value);
+    return value;
+  };
+  switch (count) {
+    case 0: return reinterpret_cast<R (*)()>(function)();
+    case 1: return reinterpret_cast<R (*)(T)>(function)(at(0));
+    case 2: return reinterpret_cast<R (*)(T, T)>(function)(at(0), at(1));
+    case 3: return reinterpret_cast<R (*)(T, T, T)>(function)(at(0), at(1), at(2));
+    default: return reinterpret_cast<R (*)(T, T, T, T)>(function)(at(0), at(1), at(2), at(3));
+  }
+}
+
+template <class T>
+bool call_direct_with_result(RTK_Function function, uint32_t count, const RTK_Register *arguments, bool is_void,
+                             uint32_t result_code, RTK_Register *r) {
+  if (is_void) {
+    call_direct<void, T>(function, count, arguments);
+    RTK_put_register(r, RTK_R_VOID, uint64_t(0));
+    return true;
+  }
+  switch (result_code) {
+    case RTK_R_INT: RTK_put_register(r, RTK_R_INT, call_direct<int32_t, T>(function, count, arguments)); return true;
+    case RTK_R_LONG: RTK_put_register(r, RTK_R_LONG, call_direct<int64_t, T>(function, count, arguments)); return true;
+    case RTK_R_DOUBLE: RTK_put_register(r, RTK_R_DOUBLE, call_direct<double, T>(function, count, arguments)); return true;
+    default: return false;
+  }
+}
+
+// True when the call was made directly (the result is in `r`).
+bool call_directly(RTK_Function function, uint32_t count, const RTK_Register *arguments, bool is_void,
+                   uint32_t result_code, RTK_Register *r) {
+  if (count > k_direct_arguments) return false;
+  if (!is_void && result_code != RTK_R_INT && result_code != RTK_R_LONG && result_code != RTK_R_DOUBLE) return false;
+  uint32_t ints = 0, doubles = 0;
+  for (uint32_t a = 0; a < count; ++a) {
+    ints += arguments[a].RTK_register_type == RTK_R_INT;
+    doubles += arguments[a].RTK_register_type == RTK_R_DOUBLE;
+  }
+  if (ints == count) return call_direct_with_result<int32_t>(function, count, arguments, is_void, result_code, r);
+  if (doubles == count) return call_direct_with_result<double>(function, count, arguments, is_void, result_code, r);
+  return false;
+}
+
+}  // namespace
+
 uint8_t KOS_Function_Call::run_foreign_call(XBI_Context *thread) {
   RTK_Register *r = thread->XBI_current_register;
   const ZQ_Selector selector = ZQ_SEL("KOS_execute_node_with_thread:");
@@ -285,6 +343,9 @@ uint8_t KOS_Function_Call::run_foreign_call(XBI_Context *thread) {
     types[a] = type;
   }
   const uint32_t result_code = is_printf ? uint32_t(RTK_R_INT) : uint32_t(KOS_type->RTK_r_type);
+  if (!is_printf &&
+      call_directly(KOS_function_address, count, copies, KOS_type == RTK_type_void, result_code, r))
+    return 1;
   // Reuse the description prepared for the same argument codes.
   const bool reuse = known != nullptr;
   ffi_type *result_type = reuse ? nullptr : is_printf ? &ffi_type_sint32 : RTK_register_ffi_type(result_code);

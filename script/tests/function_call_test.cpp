@@ -18,6 +18,16 @@
 extern "C" __attribute__((visibility("default"), used)) long zq_test_sum3(int a, long b, double c) {
   return a + b + long(c);
 }
+extern "C" __attribute__((visibility("default"), used)) int zq_test_diff4(int a, int b, int c, int d) {
+  return a - b * c + d;
+}
+extern "C" __attribute__((visibility("default"), used)) int zq_test_scaled(double x, double y) {
+  return int(x * 10 + y);
+}
+extern "C" __attribute__((visibility("default"), used)) int zq_test_seven() { return 7; }
+extern "C" __attribute__((visibility("default"), used)) int zq_test_sum5(int a, int b, int c, int d, int e) {
+  return a + b + c + d + e;
+}
 
 namespace {
 
@@ -126,6 +136,32 @@ TEST(FunctionCalls, ProcessFunctionsThroughLibffi) {
   ASSERT_TRUE(s.compile("zq_test_sum3(-4, 1L, 0.5)"));
   ASSERT_TRUE(s.evaluate(&r));
   EXPECT_EQ(r.RTK_register_value.RTK_int, -3);
+}
+
+// Calls of all-int or all-double arguments (up to four) skip libffi; the
+// results are those of the libffi path, and arguments are read afresh at
+// every run.
+TEST(FunctionCalls, PlainSignaturesGiveTheSameResults) {
+  Script s;
+  struct Case {
+    const char *text;
+    int32_t first, second;  // the results of two runs
+  } cases[] = {
+      {"int k; k = k + 1; zq_test_diff4(k, 2, 3, 1)", -4, -3},
+      {"double x; x = x + 0.5; zq_test_scaled(x, 0.25)", 5, 10},
+      {"zq_test_seven()", 7, 7},
+      {"int k; k = k + 1; zq_test_sum5(k, 1, 1, 1, 1)", 5, 6},  // five arguments: libffi
+      {"int k; k = k + 1; zq_test_diff4(k, 2L, 3, 1)", -4, -3},  // mixed codes: libffi
+  };
+  for (const Case &c : cases) {
+    ASSERT_TRUE(s.compile(c.text)) << c.text << s.compiler_faults();
+    for (int32_t expected : {c.first, c.second}) {
+      RTK_Register r{};
+      ASSERT_TRUE(s.evaluate(&r)) << c.text << s.runtime_faults();
+      EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_INT)) << c.text;
+      EXPECT_EQ(r.RTK_register_value.RTK_int, expected) << c.text;
+    }
+  }
 }
 
 TEST(FunctionCalls, ProtectiveSecurityRunsOnlyTheTables) {
