@@ -1,6 +1,7 @@
 #include "engine/render/hk_cg_drawing_context.h"
 
 #include "engine/render/hk_device_helper.h"
+#include "engine/render/hk_cg_gradients.h"
 #include "engine/render/internal/hk_cg_device_state.h"
 #include "foundation/collections/kof_float_array.h"
 #include "foundation/collections/kof_object_array.h"
