@@ -310,6 +310,18 @@ TEST(CGDrawingContext, PaintsNeedElementsAndLeaveAMoveInThePath) {
   q.c->HK_add_path_elements_points(circle, circle_values);
   EXPECT_EQ(alpha_of(q.rgba(10, 10)), 255);
   EXPECT_EQ(alpha_of(q.rgba(10, 3)), 0);
+  // Sweeps of very many turns draw the circle once (cairo would walk every
+  // turn); angles that are not finite add nothing.
+  Pixel_Context r(20, 20);
+  for (uint8_t clockwise : {0, 1}) {
+    r.c->HK_begin_path();
+    r.c->HK_arc_center_radius_start_end_clockwise({10, 10}, 5, 0, clockwise ? -1e30f : 1e30f, clockwise);
+    r.c->HK_fill_path();
+    EXPECT_EQ(alpha_of(r.rgba(10, 10)), 255);
+  }
+  r.c->HK_begin_path();
+  r.c->HK_arc_center_radius_start_end_clockwise({10, 10}, 5, NAN, 1, 0);
+  EXPECT_FALSE(cairo_has_current_point(r.device()));
   q.c->HK_begin_path();
   q.c->HK_move_to({0, 2});
   q.c->HK_arc_to_corner_to_radius({18, 2}, {18, 18}, 4);
