@@ -452,18 +452,8 @@ void HK_Web_Representation_Device::HK_restore_graphics_state() {
   helper->KOF_release();
 }
 
-void HK_Web_Representation_Device::HK_set_stroke_color_components(uint32_t type, double c1, double c2,
-                                                                  double c3, double c4, double c5, uint32_t,
-                                                                  uint32_t index) {
-  KOT_Color_Record record{static_cast<int32_t>(type),
-                         static_cast<float>(c1),
-                         static_cast<float>(c2),
-                         static_cast<float>(c3),
-                         static_cast<float>(c4),
-                         static_cast<float>(c5),
-                         0,
-                         static_cast<int32_t>(index)};
-  HK_set_color_record(stroke_color, record);
+void HK_Web_Representation_Device::HK_set_stroke_color_components(HK_Color_Components c) {
+  HK_set_color_record(stroke_color, HK_color_record_of_components(c));
 }
 
 void HK_Web_Representation_Device::HK_translate(KOG_Point d) {
@@ -483,7 +473,7 @@ void HK_Web_Representation_Device::HK_scale(KOG_Point f) {
   HK_update_inverse_transform();
 }
 
-void HK_Web_Representation_Device::HK_scale_about(double, double, double, double) {}
+void HK_Web_Representation_Device::HK_scale_about(KOT_Scale_Translate) {}
 
 void HK_Web_Representation_Device::HK_concat_transform(KOT_Affine g) {
   HK_compose_affine(g, transform);

@@ -105,11 +105,10 @@ class HK_Web_Representation_Device : public HK_Drawing_Context {
   void HK_clear_bounds() override;
   void HK_save_graphics_state() override;
   void HK_restore_graphics_state() override;
-  void HK_set_stroke_color_components(uint32_t type, double c1, double c2, double c3, double c4, double c5,
-                                      uint32_t index_type, uint32_t index) override;
+  void HK_set_stroke_color_components(HK_Color_Components components) override;
   void HK_translate(KOG_Point delta) override;
   void HK_scale(KOG_Point factors) override;
-  void HK_scale_about(double sx, double sy, double tx, double ty) override;
+  void HK_scale_about(KOT_Scale_Translate scale_and_translation) override;
   void HK_concat_transform(KOT_Affine g) override;
   void HK_concat_path_transform(KOT_Affine g) override;
   void HK_set_path_undo_transform(KOT_Affine g) override;

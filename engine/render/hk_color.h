@@ -32,3 +32,26 @@ inline KOT_Color_Record HK_color_record_to_rgb(KOT_Color_Record record) {
   KOT_convert_color_record(&record, KOT_COLOR_MODEL_RGB);
   return record;
 }
+
+// A colour record given as doubles, as callers that compute colours hand
+// it over: type, components 1 to 5, index type and index. One record, so
+// that the operation taking it can be sent by name.
+struct HK_Color_Components {
+  uint32_t type;
+  double component_1, component_2, component_3, component_4, component_5;
+  uint32_t index_type;
+  uint32_t index;
+};
+
+// The record of components given as doubles: narrowed to floats, index
+// type 0, the given index.
+inline KOT_Color_Record HK_color_record_of_components(const HK_Color_Components &c) {
+  return KOT_Color_Record{static_cast<int32_t>(c.type),
+                          static_cast<float>(c.component_1),
+                          static_cast<float>(c.component_2),
+                          static_cast<float>(c.component_3),
+                          static_cast<float>(c.component_4),
+                          static_cast<float>(c.component_5),
+                          0,
+                          static_cast<int32_t>(c.index)};
+}

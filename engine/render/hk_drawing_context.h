@@ -123,11 +123,12 @@ class HK_Drawing_Context : public KOT_Image_Data {
   virtual void HK_save_device_state_with_defaults();
   virtual void HK_save_graphics_state();
   virtual void HK_restore_graphics_state();
-  virtual void HK_set_stroke_color_components(uint32_t type, double c1, double c2, double c3, double c4,
-                                              double c5, uint32_t index_type, uint32_t index);
+  // The stroke colour given component by component (index type ignored: 0).
+  virtual void HK_set_stroke_color_components(HK_Color_Components components);
   virtual void HK_translate(KOG_Point delta);
   virtual void HK_scale(KOG_Point factors);
-  virtual void HK_scale_about(double sx, double sy, double tx, double ty);
+  // Scale (sx, sy), then translation (tx, ty).
+  virtual void HK_scale_about(KOT_Scale_Translate scale_and_translation);
   virtual void HK_concat_transform(KOT_Affine g);
   virtual void HK_concat_path_transform(KOT_Affine g);
   virtual void HK_set_path_undo_transform(KOT_Affine g);

@@ -143,7 +143,7 @@ TEST(DrawingContext, DashAndStrokeComponentSetters) {
   EXPECT_EQ(c->dash_phase, 2.0f);
   c->HK_set_line_dash_phase(nullptr, 0);
   EXPECT_EQ(c->dash->length, 0u);
-  c->HK_set_stroke_color_components(2, 0.5, 0.25, 0, 0, 0, 7, 9);
+  c->HK_set_stroke_color_components({2, 0.5, 0.25, 0, 0, 0, 7, 9});
   const KOT_Color_Record &s = HK_color_record(c->stroke_color);
   EXPECT_EQ(s.type, 2u);
   EXPECT_EQ(s.component_2, 0.25f);
