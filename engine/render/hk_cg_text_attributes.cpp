@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <mutex>
 
-#include "engine/render/hk_color.h"
+#include "engine/render/hk_cg_drawing_context.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
@@ -89,20 +89,16 @@ HK_CG_Text_Attributes *HK_new_text_attributes(HK_Font_Interface *font, KOT_Color
   // One point per user unit.
   pango_font_description_set_absolute_size(d, ZQP_font_size(installed) * PANGO_SCALE);
   attributes->description = d;
-  switch (color.type) {
-    case 0: case 1: case 2: case 3: case 10: case 11: case 12: case 13: {
-      const KOT_Color_Record rgb = HK_color_record_to_rgb(color);
-      attributes->has_color = 1;
-      attributes->red = rgb.component_1;
-      attributes->green = rgb.component_2;
-      attributes->blue = rgb.component_3;
-      attributes->alpha = rgb.component_4;
-      break;
-    }
-    default:
-      fputs("Cannot convert color space (ZQ_make_cg_color:)\n", stdout);
-      fflush(stdout);
-      break;
+  HK_Device_Color rgba;
+  if (HK_device_color_for_record(color, &rgba)) {
+    attributes->has_color = 1;
+    attributes->red = rgba.red;
+    attributes->green = rgba.green;
+    attributes->blue = rgba.blue;
+    attributes->alpha = rgba.alpha;
+  } else {
+    fputs("Cannot convert color space (ZQ_make_cg_color:)\n", stdout);
+    fflush(stdout);
   }
   return attributes;
 }

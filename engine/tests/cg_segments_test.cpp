@@ -77,33 +77,34 @@ struct Fixture {
 };
 
 TEST(CgSegments, GapPolylineBreaksOrSkipsAtNonFinitePoints) {
-  const KOG_Float_Point p[] = {{0, 0}, {1, 1}, {NaN, 2}, {3, 3}, {4, 4}};
+  // Not on one line: cairo merges collinear lines.
+  const KOG_Float_Point p[] = {{0, 0}, {1, 2}, {NaN, 2}, {3, 1}, {4, 4}};
   {
     Fixture f;
     HK_segments_add_polyline_with_gaps(f.t, p, 5, HK_GAP_BREAK);
     EXPECT_EQ(f.t.element_count, 2u);
-    EXPECT_EQ(f.path(), "M0,0 L1,1 M3,3 L4,4");
+    EXPECT_EQ(f.path(), "M0,0 L1,2 M3,1 L4,4");
   }
   {
     Fixture f;
     HK_segments_add_polyline_with_gaps(f.t, p, 5, HK_GAP_SKIP);
     EXPECT_EQ(f.t.element_count, 3u);
-    EXPECT_EQ(f.path(), "M0,0 L1,1 L3,3 L4,4");
+    EXPECT_EQ(f.path(), "M0,0 L1,2 L3,1 L4,4");
   }
   {
     Fixture f;
     f.t.segmentwise = true;
     HK_segments_add_polyline_with_gaps(f.t, p, 5, HK_GAP_BREAK);
     ASSERT_EQ(f.strokes.size(), 1u);  // one device call for all segments
-    EXPECT_EQ(f.strokes[0], "M0,0 L1,1 M3,3 L4,4");
+    EXPECT_EQ(f.strokes[0], "M0,0 L1,2 M3,1 L4,4");
     EXPECT_EQ(f.t.element_count, 0u);
   }
   {
     // A last finite point after a gap is moved to.
-    const KOG_Float_Point q[] = {{0, 0}, {1, 1}, {NaN, 2}, {3, 3}};
+    const KOG_Float_Point q[] = {{0, 0}, {1, 2}, {NaN, 2}, {3, 1}};
     Fixture f;
     HK_segments_add_polyline_with_gaps(f.t, q, 4, HK_GAP_BREAK);
-    EXPECT_EQ(f.path(), "M0,0 L1,1 M3,3");
+    EXPECT_EQ(f.path(), "M0,0 L1,2 M3,1");
     EXPECT_EQ(f.t.element_count, 1u);
   }
 }
@@ -125,13 +126,13 @@ TEST(CgSegments, PolylinesAddEveryPointOrStrokeTheirSegmentsTogether) {
 }
 
 TEST(CgSegments, SegmentPairsAreCutToTheBoundsXRange) {
-  const KOG_Float_Point p[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}};
+  const KOG_Float_Point p[] = {{0, 0}, {1, 1}, {2, 0}, {3, 1}, {4, 0}};
   struct Case {
     float min_x, max_x;
     const char *path;
   } cases[] = {
-      {1.5f, 2.5f, "M1,1 L2,2 L3,3"},
-      {-5, 10, "M0,0 L1,1 L2,2 L3,3 L4,4"},
+      {1.5f, 2.5f, "M1,1 L2,0 L3,1"},
+      {-5, 10, "M0,0 L1,1 L2,0 L3,1 L4,0"},
       {2, 2, ""},  // first and last meet: nothing
       {5, 9, ""},
       {-9, -1, ""},
