@@ -1,6 +1,6 @@
 // Polylines and segments of the cairo drawing context: each operation
 // checks its arrays, hands the context's state to the segment geometry
-// (engine/render/internal/hk_cg_segment_geometry.h) and takes back the
+// (engine/render/hk_cg_segment_geometry.h) and takes back the
 // element count and stroke colour.
 #include <cairo.h>
 
@@ -8,7 +8,7 @@
 #include "arrays/families/kog_float_point_array.h"
 #include "arrays/families/kog_hepta_array.h"
 #include "engine/render/hk_cg_drawing_context.h"
-#include "engine/render/internal/hk_cg_segment_geometry.h"
+#include "engine/render/hk_cg_segment_geometry.h"
 #include "foundation/core/kof_console.h"
 
 // The context's side of the segment target (a friend of the context).

@@ -1,4 +1,4 @@
-#include "engine/render/internal/hk_cg_segment_geometry.h"
+#include "engine/render/hk_cg_segment_geometry.h"
 
 #include <cairo.h>
 

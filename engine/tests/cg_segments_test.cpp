@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/internal/hk_cg_segment_geometry.h"
+#include "engine/render/hk_cg_segment_geometry.h"
 
 namespace {
 
