@@ -1,0 +1,38 @@
+// What the cairo drawing context keeps of its device's state beside the
+// cairo context: the stroke and fill colours (cairo has one source) and
+// their copies for every open device save, so that a restore brings the
+// colours back with the rest of the device state and no restore ever pops
+// more than was saved (cairo refuses an unbalanced restore for good).
+#pragma once
+
+#include "engine/render/hk_cg_drawing_context.h"
+
+#include <vector>
+
+struct HK_CG_Device_State {
+  HK_Device_Color stroke = {0, 0, 0, 1};
+  HK_Device_Color fill = {0, 0, 0, 1};
+  struct Saved {
+    HK_Device_Color stroke;
+    HK_Device_Color fill;
+  };
+  std::vector<Saved> saved;
+};
+
+// cairo's matrix of an affine map (a11, a12, a21, a22, tx, ty), and back.
+struct _cairo_matrix;
+void HK_cairo_matrix_of_affine(const KOT_Affine &a, _cairo_matrix *m);
+KOT_Affine HK_affine_of_cairo_matrix(const _cairo_matrix &m);
+// True when cairo accepts the map as a transform (finite and invertible).
+bool HK_affine_is_sendable(const KOT_Affine &a);
+// Reports a transform the device refused (not finite or not invertible).
+void HK_report_unsendable_transform(ZQ_Root *context, const char *operation);
+
+// The device colour spaces gradients interpolate in, chosen by a colour
+// model: RGB (red, green, blue, alpha), CMYK (cyan, magenta, yellow,
+// black, alpha) or gray (gray, alpha). Cairo paints each through RGB.
+enum HK_Device_Space : uint32_t { HK_DEVICE_SPACE_RGB = 0, HK_DEVICE_SPACE_CMYK = 1, HK_DEVICE_SPACE_GRAY = 2 };
+HK_Device_Space HK_device_space_for_model(int32_t type);
+uint32_t HK_device_space_component_count(HK_Device_Space space);
+// Components of the space (as many as it counts) as the device paints them.
+HK_Device_Color HK_device_color_in_space(HK_Device_Space space, const double *components);
