@@ -311,6 +311,7 @@ TEST(CgPolylines, GapPolylineCountsAndArrayChecks) {
   KOG_Float_Point_Array *points = points_of({{0, 0}, {1, 1}, {nan, 2}, {3, 3}, {4, 4}});
   Canvas canvas(16, 16);
   HK_CG_Drawing_Context *c = canvas.c;
+  c->HK_set_line_width(1);
   c->HK_begin_path();
   c->HK_add_polyline_with_gaps_mode(points, 1);
   EXPECT_EQ(c->get_HK_path_element_count(), 2u);
