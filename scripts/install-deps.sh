@@ -11,6 +11,7 @@ packages=(
   libcurl4-openssl-dev
   libexpat1-dev libcairo2-dev
   libpng-dev libjpeg62-turbo-dev libtiff-dev libgif-dev libpoppler-glib-dev
+  librsvg2-dev
   poppler-utils
   lua5.4
 )

@@ -1,6 +1,7 @@
 #include "engine/render/hk_cg_drawing_context.h"
 
 #include "engine/render/hk_device_helper.h"
+#include "engine/render/hk_cg_gradients.h"
 #include "engine/render/internal/hk_cg_device_state.h"
 #include "foundation/collections/kof_float_array.h"
 #include "foundation/collections/kof_object_array.h"
@@ -147,8 +148,18 @@ void add_arc_to(cairo_t *cr, double x1, double y1, double x2, double y2, double 
     cairo_arc_negative(cr, cx, cy, r, a1, a2);
 }
 
-// An arc around a centre; clockwise runs towards smaller angles.
+// An arc around a centre; clockwise runs towards smaller angles. Cairo
+// walks a sweep of many turns turn by turn, so a sweep beyond two turns
+// is cut to the same end angle within two turns (it draws the same
+// circle); angles that are not finite add nothing.
 void add_arc(cairo_t *cr, double x, double y, double r, double start, double end, bool clockwise) {
+  if (!std::isfinite(start) || !std::isfinite(end)) return;
+  constexpr double turn = 2 * 3.141592653589793;
+  double sweep = clockwise ? start - end : end - start;
+  if (sweep > 2 * turn) {
+    sweep = turn + std::fmod(sweep, turn);
+    end = clockwise ? start - sweep : start + sweep;
+  }
   if (clockwise)
     cairo_arc_negative(cr, x, y, r, start, end);
   else

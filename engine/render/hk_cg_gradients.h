@@ -7,7 +7,18 @@
 
 #include "toolkit/kit/kot_color_value.h"
 
+struct HK_Device_Color;
+
 #include <cstdint>
+
+// The device colour spaces gradients interpolate in, chosen by a colour
+// model: RGB (red, green, blue, alpha), CMYK (cyan, magenta, yellow,
+// black, alpha) or gray (gray, alpha). Cairo paints each through RGB.
+enum HK_Device_Space : uint32_t { HK_DEVICE_SPACE_RGB = 0, HK_DEVICE_SPACE_CMYK = 1, HK_DEVICE_SPACE_GRAY = 2 };
+HK_Device_Space HK_device_space_for_model(int32_t type);
+uint32_t HK_device_space_component_count(HK_Device_Space space);
+// Components of the space (as many as it counts) as the device paints them.
+HK_Device_Color HK_device_color_in_space(HK_Device_Space space, const double *components);
 
 // Gradient kinds, as graphics' style records ask for them.
 enum HK_Gradient_Kind : uint32_t {

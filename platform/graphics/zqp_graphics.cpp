@@ -2,6 +2,7 @@
 #include "platform/graphics/zqp_graphics.h"
 
 #include <cairo-pdf.h>
+#include <cairo-svg.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
@@ -132,6 +133,16 @@ bool ZQP_pixel_surface_read(cairo_surface_t *surface, ZQP_Bitmap *out) {
 cairo_surface_t *ZQP_pdf_surface_create(double width, double height, std::vector<uint8_t> *sink) {
   if (!sink || !(width > 0) || !(height > 0)) return nullptr;
   cairo_surface_t *surface = cairo_pdf_surface_create_for_stream(append_to_vector, sink, width, height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return nullptr;
+  }
+  return surface;
+}
+
+cairo_surface_t *ZQP_svg_surface_create(double width, double height, std::vector<uint8_t> *sink) {
+  if (!sink || !(width > 0) || !(height > 0)) return nullptr;
+  cairo_surface_t *surface = cairo_svg_surface_create_for_stream(append_to_vector, sink, width, height);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
     return nullptr;

@@ -44,6 +44,9 @@ bool ZQP_pixel_surface_read(cairo_surface_t *surface, ZQP_Bitmap *out);
 // `sink` as cairo writes them; the file is complete after
 // ZQP_surface_finish. The sink must outlive the surface.
 cairo_surface_t *ZQP_pdf_surface_create(double width, double height, std::vector<uint8_t> *sink);
+// An SVG surface of one page size in points, its file appended to `sink`
+// like the PDF surface's.
+cairo_surface_t *ZQP_svg_surface_create(double width, double height, std::vector<uint8_t> *sink);
 void ZQP_surface_finish(cairo_surface_t *surface);
 void ZQP_surface_destroy(cairo_surface_t *surface);
 

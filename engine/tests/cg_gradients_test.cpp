@@ -1,0 +1,127 @@
+// Gradient fills: the colour functions of the kinds, the fills' clip and
+// element count, and what is refused.
+#include "engine/render/hk_cg_gradients.h"
+#include "engine/tests/support/hk_cairo_test_support.h"
+#include "engine/tests/support/hk_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// The colour function of a kind at t, RGB components.
+std::vector<double> rgb_at(uint32_t kind, double t, float period, KOT_Color_Record c0, KOT_Color_Record c1,
+                           uint32_t space = HK_DEVICE_SPACE_RGB) {
+  HK_Gradient_Info info{c0, c1, period};
+  std::vector<double> out(5, -1);
+  HK_gradient_function(space, kind)(&info, &t, out.data());
+  return out;
+}
+
+const KOT_Color_Record k_red = {0, 1, 0, 0, 1, 0, 0, -1};
+const KOT_Color_Record k_blue = {0, 0, 0, 1, 0.5f, 0, 0, -1};
+
+TEST(CGGradients, ColourFunctionsOfTheKinds) {
+  // Quadratic at t = 0.5: s = 0.25, so 0.75 c0 + 0.25 c1, alpha included.
+  auto q = rgb_at(3, 0.5, 0, k_red, k_blue);
+  EXPECT_DOUBLE_EQ(q[0], 0.75);
+  EXPECT_DOUBLE_EQ(q[2], 0.25);
+  EXPECT_DOUBLE_EQ(q[3], 0.75 + 0.25 * 0.5);
+  // Periodic ramp with period 0.25 at t = 0.3: s = 0.05 / 0.25 = 0.2.
+  EXPECT_NEAR(HK_gradient_blend(4, 0.3, 0.25f), 0.2, 1e-12);
+  auto r = rgb_at(4, 0.3, 0.25f, k_red, k_blue);
+  EXPECT_NEAR(r[0], 0.8, 1e-12);
+  // Cosine: the end colour at 0, the start colour after one period, and
+  // back at the end colour after two.
+  EXPECT_DOUBLE_EQ(rgb_at(5, 0, 1, k_red, k_blue)[2], 1);
+  EXPECT_NEAR(rgb_at(5, 1, 1, k_red, k_blue)[0], 1, 1e-12);
+  EXPECT_NEAR(rgb_at(5, 1, 0.5f, k_red, k_blue)[2], 1, 1e-12);
+  // Constant kinds: the start colour everywhere; linear halfway.
+  EXPECT_EQ(rgb_at(1, 0.9, 0, k_red, k_blue)[0], 1);
+  EXPECT_EQ(rgb_at(0, 0.9, 0, k_red, k_blue)[2], 0);
+  EXPECT_DOUBLE_EQ(rgb_at(2, 0.5, 0, k_red, k_blue)[0], 0.5);
+  // A gray start reads the end record's first two components as gray and alpha.
+  const KOT_Color_Record gray = {2, 0.2f, 1, 0, 0, 0, 0, -1};
+  auto g = rgb_at(2, 0.5, 0, gray, KOT_Color_Record{0, 0.6f, 0.4f, 0, 1, 0, 0, -1}, HK_DEVICE_SPACE_GRAY);
+  EXPECT_NEAR(g[0], 0.4, 1e-6);
+  EXPECT_NEAR(g[1], 0.7, 1e-6);
+  EXPECT_EQ(g[2], -1);  // two components only
+  EXPECT_EQ(HK_gradient_function(0, 6), nullptr);
+  EXPECT_EQ(HK_gradient_function(3, 2), nullptr);
+}
+
+struct Square {
+  Pixel_Context p{40, 40};
+  // A path over the left half of the surface.
+  void path() {
+    p.c->HK_begin_path();
+    p.c->HK_move_to({0, 0});
+    p.c->HK_line_to({20, 0});
+    p.c->HK_line_to({20, 40});
+    p.c->HK_line_to({0, 40});
+    p.c->HK_close_path();
+  }
+};
+
+TEST(CGGradients, LinearFillClipsToThePathAndKeepsTheCount) {
+  Square s;
+  Held<KOT_Color_Value> red(color_of(k_red)), blue(rgb_color(0, 0, 1));
+  s.path();
+  s.p.c->HK_fill_linear_gradient_end_color_rule_kind_start_end_period(red, blue, 0, 2, {0, 0}, {40, 0}, 0);
+  EXPECT_EQ(s.p.c->path_element_count, 3u);
+  const uint32_t left = s.p.rgba(0, 20), middle = s.p.rgba(19, 20);
+  EXPECT_GT(left >> 24, 240u);
+  EXPECT_NEAR(double(middle >> 24), 255 * (1 - 19.5 / 40), 3);
+  EXPECT_NEAR(double((middle >> 8) & 0xFF), 255 * 19.5 / 40, 3);
+  EXPECT_EQ(s.p.rgba(30, 20) & 0xFF, 0u);  // outside the path: untouched
+}
+
+TEST(CGGradients, RadialFillEmptiesTheCountAndSampledKindsPaint) {
+  Square s;
+  Held<KOT_Color_Value> red(color_of(k_red)), blue(rgb_color(0, 0, 1));
+  s.path();
+  // Kind 1: the start colour over the whole clip (where the circle reaches).
+  s.p.c->HK_fill_radial_gradient_end_color_rule_kind_center_end_center_radius_period(red, blue, 2, 1, {10, 20},
+                                                                                     {10, 20}, 30, 0);
+  EXPECT_EQ(s.p.c->path_element_count, 0u);
+  EXPECT_EQ(s.p.rgba(2, 2), 0xFF0000FFu);
+  // Kind 4 along x with period 0.25 of a 40-pixel run: the ramp starts
+  // again every 10 pixels.
+  Square t;
+  t.path();
+  t.p.c->HK_fill_linear_gradient_end_color_rule_kind_start_end_period(red, blue, 0, 4, {0, 0}, {40, 0}, 0.25f);
+  EXPECT_GT(t.p.rgba(0, 5) >> 24, 240u);
+  EXPECT_LT(t.p.rgba(9, 5) >> 24, 40u);
+  EXPECT_GT(t.p.rgba(10, 5) >> 24, 240u);
+}
+
+TEST(CGGradients, NothingToFillOrRefusedKindsAndPeriods) {
+  Held<KOT_Color_Value> red(color_of(k_red)), blue(rgb_color(0, 0, 1));
+  // No elements: nothing drawn, no clip.
+  Square s;
+  s.p.c->HK_begin_path();
+  s.p.c->HK_fill_linear_gradient_end_color_rule_kind_start_end_period(red, blue, 0, 2, {0, 0}, {40, 0}, 0);
+  s.p.c->HK_move_to({0, 0});
+  s.p.c->HK_line_to({40, 0});
+  s.p.c->HK_line_to({40, 40});
+  s.p.c->HK_fill_path();
+  EXPECT_NE(s.p.rgba(35, 30) & 0xFF, 0u);  // the fill reaches past where a clip would be
+  // Kind 9 and period 0 are refused with a report; nothing is painted and
+  // the path stays for the caller.
+  Console_Reports reports;
+  Square t;
+  t.path();
+  t.p.c->HK_fill_linear_gradient_end_color_rule_kind_start_end_period(red, blue, 0, 9, {0, 0}, {40, 0}, 1);
+  t.p.c->HK_fill_radial_gradient_end_color_rule_kind_center_end_center_radius_period(red, blue, 0, 4, {0, 0},
+                                                                                     {0, 0}, 9, 0);
+  t.p.c->HK_fill_linear_gradient_end_color_rule_kind_start_end_period(red, blue, 0, 5, {0, 0}, {40, 0}, 0);
+  EXPECT_EQ(reports.count(), 3u);
+  EXPECT_EQ(t.p.c->path_element_count, 3u);
+  EXPECT_EQ(t.p.rgba(5, 5) & 0xFF, 0u);
+  // Points cairo cannot take make no pattern and leave the device drawing.
+  t.p.c->HK_fill_linear_gradient_end_color_rule_kind_start_end_period(red, blue, 0, 3, {NAN, 0}, {40, 0}, 1);
+  EXPECT_EQ(cairo_status(t.p.device()), CAIRO_STATUS_SUCCESS);
+}
+
+}  // namespace

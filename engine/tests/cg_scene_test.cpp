@@ -1,0 +1,187 @@
+// One scene drawn through the cairo drawing context onto a PNG, a PDF and
+// an SVG surface; the PDF (poppler) and the SVG (librsvg) are rasterised
+// back, and all three must match the small reference PNG in
+// tests/data/cg_scene_reference.png within a pixel tolerance.
+//
+// When the scene changes on purpose, run the test once with
+// ZQ_WRITE_SCENE_REFERENCE=1 in the environment: the PNG rendering is
+// written as the new reference (then look at it before committing it).
+#include "engine/render/hk_cg_drawing_context.h"
+#include "engine/tests/support/hk_cairo_test_support.h"
+#include "engine/tests/support/hk_test_support.h"
+#include "platform/images/zqp_images.h"
+#include "platform/pdf/zqp_pdf.h"
+#include "platform/svg/zqp_svg.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t k_width = 120, k_height = 90;
+
+const std::string k_reference = std::string(ZQ_TEST_DATA_DIR) + "/cg_scene_reference.png";
+
+void rectangle_path(HK_CG_Drawing_Context *c, float x0, float y0, float x1, float y1) {
+  c->HK_begin_path();
+  c->HK_move_to({x0, y0});
+  c->HK_line_to({x1, y0});
+  c->HK_line_to({x1, y1});
+  c->HK_line_to({x0, y1});
+  c->HK_close_path();
+}
+
+// Paths, a dash and a gradient.
+void draw_paths_dashes_gradient(HK_CG_Drawing_Context *c) {
+  Held<KOT_Color_Value> navy(rgb_color(0.1f, 0.2f, 0.6f)), black(rgb_color(0, 0, 0)),
+      orange(rgb_color(1, 0.5f, 0)), green(rgb_color(0, 0.6f, 0.2f)), red(rgb_color(0.9f, 0.1f, 0.1f)),
+      yellow(rgb_color(1, 0.9f, 0.1f));
+  c->HK_set_line_width(2);
+  c->HK_set_fill_color(navy);
+  c->HK_set_stroke_color(black);
+  rectangle_path(c, 6, 6, 46, 36);
+  c->HK_fill_and_stroke_path();
+  // A closed path through element codes: a triangle with an arc corner.
+  Held<KOF_Unsigned_Array> codes(codes_of({6, 1, 2, 4, 2, 7, 1002}));
+  Held<KOF_Float_Array> values(floats_of({56, 36, 80, 6, 104, 36, 90, 36, 6, 70, 36}));
+  c->HK_set_fill_color(orange);
+  c->HK_add_path_elements_points(codes, values);
+  // A dashed circle arc.
+  Held<KOF_Float_Array> dash(floats_of({6, 3}));
+  c->HK_set_line_dash_phase(dash, 0);
+  c->HK_set_line_width(3);
+  c->HK_set_stroke_color(green);
+  c->HK_begin_path();
+  c->HK_arc_center_radius_start_end_clockwise({30, 64}, 18, 0, 6.2831853f, 0);
+  c->HK_stroke_path();
+  c->HK_set_line_dash_phase(nullptr, 0);
+  // A linear gradient across a rectangle, inside a saved state.
+  c->HK_save_graphics_state();
+  rectangle_path(c, 60, 48, 114, 84);
+  c->HK_fill_linear_gradient_end_color_rule_kind_start_end_period(red, yellow, 0, 2, {60, 0}, {114, 0}, 0);
+  c->HK_restore_graphics_state();
+  // Drawing after the gradient is clipped no more.
+  c->HK_set_line_width(1);
+  c->HK_set_stroke_color(black);
+  c->HK_stroke_rect({{2.5f, 2.5f}, {117.5f, 87.5f}});
+}
+
+// Each part of the scene draws here; other parts add their drawing after
+// these.
+void draw_scene(HK_CG_Drawing_Context *c) { draw_paths_dashes_gradient(c); }
+
+ZQP_Bitmap render_on_pixels() {
+  Pixel_Context p(k_width, k_height);
+  draw_scene(p.c);
+  p.c->HK_flush();
+  ZQP_Bitmap bitmap;
+  EXPECT_TRUE(ZQP_pixel_surface_read(p.surface, &bitmap));
+  // Through the PNG file format and back.
+  std::vector<uint8_t> png;
+  EXPECT_TRUE(ZQP_image_write(bitmap, ZQP_IMAGE_PNG, {}, &png));
+  ZQP_Bitmap back;
+  EXPECT_TRUE(ZQP_image_read(png.data(), png.size(), ZQP_IMAGE_PNG, &back));
+  return back;
+}
+
+// Draws on a vector surface made by `create` and answers its file.
+template <class Create>
+std::vector<uint8_t> render_on_vector_surface(Create create) {
+  std::vector<uint8_t> file;
+  cairo_surface_t *surface = create(k_width, k_height, &file);
+  EXPECT_NE(surface, nullptr);
+  {
+    Held<HK_CG_Drawing_Context> c(
+        (new HK_CG_Drawing_Context)->HK_init_with_surface_width_height(surface, k_width, k_height));
+    c->HK_begin_page();
+    draw_scene(c);
+    c->HK_end_page();
+  }
+  ZQP_surface_finish(surface);
+  ZQP_surface_destroy(surface);
+  return file;
+}
+
+// How far two renderings are apart: the mean difference of all channels,
+// and the share of pixels where some channel differs by more than 64.
+struct Difference {
+  double mean = 1e9;
+  double far_share = 1;
+};
+
+Difference compare(const ZQP_Bitmap &a, const ZQP_Bitmap &b) {
+  Difference d;
+  if (a.width != b.width || a.height != b.height) return d;
+  double sum = 0;
+  uint32_t far = 0;
+  for (size_t i = 0; i < a.pixels.size(); i += 4) {
+    int most = 0;
+    for (int k = 0; k < 4; ++k) {
+      // Colours only count as far as the pixel is covered.
+      const int alpha_a = a.pixels[i + 3], alpha_b = b.pixels[i + 3];
+      const int va = k == 3 ? alpha_a : a.pixels[i + k] * alpha_a / 255;
+      const int vb = k == 3 ? alpha_b : b.pixels[i + k] * alpha_b / 255;
+      const int diff = std::abs(va - vb);
+      sum += diff;
+      most = std::max(most, diff);
+    }
+    if (most > 64) ++far;
+  }
+  d.mean = sum / a.pixels.size();
+  d.far_share = double(far) / (a.pixels.size() / 4);
+  return d;
+}
+
+ZQP_Bitmap reference() {
+  std::ifstream in(k_reference, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ZQP_Bitmap bitmap;
+  EXPECT_TRUE(ZQP_image_read(bytes.data(), bytes.size(), ZQP_IMAGE_PNG, &bitmap)) << k_reference;
+  return bitmap;
+}
+
+void expect_close(const ZQP_Bitmap &rendering, const char *what) {
+  const Difference d = compare(rendering, reference());
+  EXPECT_LT(d.mean, 2.0) << what;
+  EXPECT_LT(d.far_share, 0.01) << what;
+}
+
+TEST(CGScene, PngMatchesTheReference) {
+  const ZQP_Bitmap png = render_on_pixels();
+  if (std::getenv("ZQ_WRITE_SCENE_REFERENCE")) {
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ZQP_image_write(png, ZQP_IMAGE_PNG, {}, &bytes));
+    std::ofstream(k_reference, std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+  }
+  // Something was drawn, and transparent where nothing was.
+  EXPECT_EQ(png.pixels[3], 0);
+  EXPECT_EQ(png.pixels[(20 * k_width + 20) * 4 + 3], 255);
+  expect_close(png, "PNG");
+}
+
+TEST(CGScene, PdfRasterisedBackMatchesTheReference) {
+  const std::vector<uint8_t> pdf = render_on_vector_surface(ZQP_pdf_surface_create);
+  ASSERT_GT(pdf.size(), 100u);
+  ZQP_Bitmap bitmap;
+  std::string error;
+  ASSERT_TRUE(ZQP_pdf_rasterize(pdf.data(), pdf.size(), 72, &bitmap, &error)) << error;
+  expect_close(bitmap, "PDF");
+}
+
+TEST(CGScene, SvgRasterisedBackMatchesTheReference) {
+  const std::vector<uint8_t> svg = render_on_vector_surface(ZQP_svg_surface_create);
+  ASSERT_GT(svg.size(), 100u);
+  ZQP_Bitmap bitmap;
+  std::string error;
+  ASSERT_TRUE(ZQP_svg_rasterize(svg.data(), svg.size(), 72, &bitmap, &error)) << error;
+  expect_close(bitmap, "SVG");
+}
+
+}  // namespace
