@@ -4,7 +4,9 @@
 // run; gnuplot's pngcairo terminal plotting the same data is a second
 // reference when gnuplot is installed (its time includes reading the data
 // file and starting the process).
-//   build-bench/bench/engine/Quorvel_polyline_bench [segments]
+//   build-bench/bench/engine/Quorvel_polyline_bench [segments [runs [noise]]]
+// (defaults 1000000, 2 and a noise 4 pixels high; a million segments take
+// some seconds per drawing, more the noisier the data)
 #include <cairo.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -32,8 +34,8 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// A noisy wave across the surface.
-std::vector<KOG_Float_Point> make_points(uint32_t segments) {
+// A noisy wave across the surface (noise: its peak-to-peak height).
+std::vector<KOG_Float_Point> make_points(uint32_t segments, double noise_height) {
   std::vector<KOG_Float_Point> points(segments + 1);
   uint32_t seed = 12345;
   for (uint32_t i = 0; i <= segments; i++) {
@@ -41,7 +43,7 @@ std::vector<KOG_Float_Point> make_points(uint32_t segments) {
     const double t = double(i) / segments;
     const double noise = double(seed >> 8) / double(1u << 24) - 0.5;
     points[i] = {float(t * (k_width - 20) + 10),
-                 float(k_height / 2 + std::sin(t * 40) * k_height * 0.35 + noise * 60)};
+                 float(k_height / 2 + std::sin(t * 40) * k_height * 0.35 + noise * noise_height)};
   }
   return points;
 }
@@ -148,8 +150,9 @@ int main(int argc, char **argv) {
   char folder[] = "/tmp/quorvel_polyline_bench_XXXXXX";
   if (!mkdtemp(folder)) return 1;
   const std::string base = folder;
-  const std::vector<KOG_Float_Point> points = make_points(segments);
-  const int runs = 5;
+  const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 2;
+  const double noise = argc > 3 ? std::atof(argv[3]) : 4;
+  const std::vector<KOG_Float_Point> points = make_points(segments, noise);
 
   // Interleaved so that both see the same machine state.
   double direct = 1e30, context = 1e30;
@@ -157,7 +160,8 @@ int main(int argc, char **argv) {
     context = std::min(context, best_of(1, through_context, points, base + "/context.png"));
     direct = std::min(direct, best_of(1, direct_cairo, points, base + "/cairo.png"));
   }
-  printf("polyline of %u segments to a %dx%d PNG (best of %d)\n", segments, k_width, k_height, runs);
+  printf("polyline of %u segments (noise %g px) to a %dx%d PNG (best of %d)\n", segments, noise, k_width,
+         k_height, runs);
   printf("  engine context  %8.1f ms\n", context * 1e3);
   printf("  direct cairo    %8.1f ms\n", direct * 1e3);
   printf("  ratio context/cairo %.3f (goal <= 1.2)\n", context / direct);
@@ -172,7 +176,7 @@ int main(int argc, char **argv) {
       fwrite(points.data(), sizeof(KOG_Float_Point), points.size(), f);
       fclose(f);
       double plot = 1e30;
-      for (int i = 0; i < 3; i++) {
+      for (int i = 0; i < 1; i++) {
         const double t = gnuplot(program, data, base + "/gnuplot.png");
         if (t >= 0) plot = std::min(plot, t);
       }
