@@ -52,8 +52,13 @@ double direct_cairo(const std::vector<KOG_Float_Point> &points, const std::strin
   auto start = std::chrono::steady_clock::now();
   cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, k_width, k_height);
   cairo_t *cr = cairo_create(surface);
+  // The engine's line state: butt caps, miter joins, miter limit 20.
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+  cairo_set_miter_limit(cr, 20);
   cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
+  cairo_rectangle(cr, 0, 0, k_width, k_height);
+  cairo_fill(cr);
   cairo_set_source_rgb(cr, 0, 0, 0.8);
   cairo_set_line_width(cr, 1);
   cairo_move_to(cr, points[0].x, points[0].y);
