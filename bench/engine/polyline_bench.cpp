@@ -3,17 +3,19 @@
 // same (same data, surface, line width and colour), measured in the same
 // run; gnuplot's pngcairo terminal plotting the same data is a second
 // reference when gnuplot is installed (its time includes reading the data
-// file and starting the process).
+// file and starting the process). Times are processor time (the machine
+// may be shared), the best of the runs.
 //   build-bench/bench/engine/Quorvel_polyline_bench [segments [runs [noise]]]
-// (defaults 1000000, 2 and a noise 4 pixels high; a million segments take
+// (defaults 1000000, 4 and a noise 4 pixels high; a million segments take
 // some seconds per drawing, more the noisier the data)
 #include <cairo.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -30,8 +32,12 @@ namespace {
 
 constexpr int k_width = 2000, k_height = 1000;
 
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// Processor time of this process: the machine may be shared, and both
+// drawings run on this thread.
+double cpu_seconds() {
+  timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 // A noisy wave across the surface (noise: its peak-to-peak height).
@@ -49,7 +55,7 @@ std::vector<KOG_Float_Point> make_points(uint32_t segments, double noise_height)
 }
 
 double direct_cairo(const std::vector<KOG_Float_Point> &points, const std::string &png) {
-  auto start = std::chrono::steady_clock::now();
+  const double start = cpu_seconds();
   cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, k_width, k_height);
   cairo_t *cr = cairo_create(surface);
   // The engine's line state: butt caps, miter joins, miter limit 20.
@@ -67,7 +73,7 @@ double direct_cairo(const std::vector<KOG_Float_Point> &points, const std::strin
   cairo_destroy(cr);
   cairo_surface_write_to_png(surface, png.c_str());
   cairo_surface_destroy(surface);
-  return seconds_since(start);
+  return cpu_seconds() - start;
 }
 
 double through_context(const std::vector<KOG_Float_Point> &points, const std::string &png) {
@@ -75,7 +81,7 @@ double through_context(const std::vector<KOG_Float_Point> &points, const std::st
   // is not part of the drawing.
   auto *array = (new KOG_Float_Point_Array)->KOG_init_with_float_points_count(points.data(),
                                                                              uint32_t(points.size()));
-  auto start = std::chrono::steady_clock::now();
+  const double start = cpu_seconds();
   cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, k_width, k_height);
   HK_CG_Drawing_Context *context = (new HK_CG_Drawing_Context)->KOF_init();
   context->set_HK_cg_context(cairo_create(surface));
@@ -99,7 +105,7 @@ double through_context(const std::vector<KOG_Float_Point> &points, const std::st
   context->KOF_release();
   cairo_surface_write_to_png(surface, png.c_str());
   cairo_surface_destroy(surface);
-  const double elapsed = seconds_since(start);
+  const double elapsed = cpu_seconds() - start;
   white->KOF_release();
   blue->KOF_release();
   array->KOF_release();
@@ -132,12 +138,14 @@ double gnuplot(const std::string &program, const std::string &data, const std::s
                              "' binary format='%float32%float32' with lines lc rgb '#0000cc' lw 1";
   std::vector<char *> argv = {const_cast<char *>(program.c_str()), const_cast<char *>("-e"),
                               const_cast<char *>(script.c_str()), nullptr};
-  auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
   if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
   int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return seconds_since(start);
+  rusage usage;
+  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  // The child's processor time, user and system.
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
 double best_of(int runs, double (*f)(const std::vector<KOG_Float_Point> &, const std::string &),
@@ -155,17 +163,19 @@ int main(int argc, char **argv) {
   char folder[] = "/tmp/quorvel_polyline_bench_XXXXXX";
   if (!mkdtemp(folder)) return 1;
   const std::string base = folder;
-  const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 2;
+  const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 4;
   const double noise = argc > 3 ? std::atof(argv[3]) : 4;
   const std::vector<KOG_Float_Point> points = make_points(segments, noise);
 
   // Interleaved so that both see the same machine state.
   double direct = 1e30, context = 1e30;
   for (int i = 0; i < runs; i++) {
-    context = std::min(context, best_of(1, through_context, points, base + "/context.png"));
+    // Each goes first every other run.
+    if (i % 2 == 0) context = std::min(context, best_of(1, through_context, points, base + "/context.png"));
     direct = std::min(direct, best_of(1, direct_cairo, points, base + "/cairo.png"));
+    if (i % 2 == 1) context = std::min(context, best_of(1, through_context, points, base + "/context.png"));
   }
-  printf("polyline of %u segments (noise %g px) to a %dx%d PNG (best of %d)\n", segments, noise, k_width,
+  printf("polyline of %u segments (noise %g px) to a %dx%d PNG (processor time, best of %d)\n", segments, noise, k_width,
          k_height, runs);
   printf("  engine context  %8.1f ms\n", context * 1e3);
   printf("  direct cairo    %8.1f ms\n", direct * 1e3);
