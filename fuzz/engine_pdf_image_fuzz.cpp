@@ -16,6 +16,13 @@
 #include "platform/images/zqp_images.h"
 #include "toolkit/kit/koi_image.h"
 
+// The system's font and PDF libraries keep caches for the life of the
+// process that the leak checker cannot see through (read only under it).
+extern "C" const char *__lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libpango-1.0.so\nleak:libpangocairo-1.0.so\nleak:libpangoft2-1.0.so\n"
+         "leak:libharfbuzz.so\nleak:libfreetype.so\nleak:libcairo.so\nleak:libpoppler\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size > 1 << 18) return 0;
   static bool limited = (ZQP_set_image_pixel_limit(1 << 20), true);

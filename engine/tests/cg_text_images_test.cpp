@@ -20,6 +20,15 @@
 #include "platform/graphics/zqp_graphics.h"
 #include "toolkit/kit/koi_image.h"
 
+// The system's font libraries (fontconfig, pango, harfbuzz, freetype and
+// cairo's font faces) keep caches for the life of the process that the
+// leak checker cannot see through; their own allocations are not leaks of
+// this program. Read only when the program runs under the leak checker.
+extern "C" const char *__lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libpango-1.0.so\nleak:libpangocairo-1.0.so\nleak:libpangoft2-1.0.so\n"
+         "leak:libharfbuzz.so\nleak:libfreetype.so\nleak:libcairo.so\nleak:libpoppler\n";
+}
+
 // A double of a later output device class.
 class Test_Output_Device : public HK_Output_Device_Interface {
   ZQ_DECLARE_CLASS(Test_Output_Device)
