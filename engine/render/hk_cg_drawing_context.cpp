@@ -34,6 +34,17 @@ bool HK_affine_is_sendable(const KOT_Affine &a) {
   return cairo_matrix_invert(&m) == CAIRO_STATUS_SUCCESS;
 }
 
+bool HK_device_transform(cairo_t *device, const KOT_Affine &a) {
+  if (!HK_affine_is_sendable(a)) return false;
+  cairo_matrix_t m, current, result;
+  HK_cairo_matrix_of_affine(a, &m);
+  cairo_get_matrix(device, &current);
+  cairo_matrix_multiply(&result, &m, &current);
+  if (!HK_affine_is_sendable(HK_affine_of_cairo_matrix(result))) return false;
+  cairo_transform(device, &m);
+  return true;
+}
+
 void HK_report_unsendable_transform(ZQ_Root *context, const char *operation) {
   KOF_Console::get_KOF_shared_console()->KOF_report_algorithm_warning_object_note(
       KOF_selector_from_name(operation), context,
@@ -111,6 +122,32 @@ void add_box(cairo_t *cr, const KOT_Float_Box &b) {
                   static_cast<double>(b.maximum.y) - b.minimum.y);
 }
 
+// Cairo approximates an arc by more segments the larger it is on the
+// device; an arc beyond this radius in device pixels (far larger than any
+// surface) is drawn as its chord instead, so that its cost stays bounded.
+constexpr double k_largest_device_radius = 1e6;
+
+// cairo_arc (or cairo_arc_negative) with that bound.
+void add_bounded_arc(cairo_t *cr, double x, double y, double r, double a1, double a2, bool negative) {
+  double ux = r, uy = 0, vx = 0, vy = r;
+  cairo_user_to_device_distance(cr, &ux, &uy);
+  cairo_user_to_device_distance(cr, &vx, &vy);
+  const double device_radius = std::fmax(std::hypot(ux, uy), std::hypot(vx, vy));
+  if (!(device_radius <= k_largest_device_radius)) {
+    const double sx = x + r * std::cos(a1), sy = y + r * std::sin(a1);
+    if (cairo_has_current_point(cr))
+      cairo_line_to(cr, sx, sy);
+    else
+      cairo_move_to(cr, sx, sy);
+    cairo_line_to(cr, x + r * std::cos(a2), y + r * std::sin(a2));
+    return;
+  }
+  if (negative)
+    cairo_arc_negative(cr, x, y, r, a1, a2);
+  else
+    cairo_arc(cr, x, y, r, a1, a2);
+}
+
 // The tangent arc of radius r from the current point through the corner
 // towards `to`: a line to the first tangent point, then the arc. Without
 // a current point the path starts at the corner; a radius that is not
@@ -140,30 +177,35 @@ void add_arc_to(cairo_t *cr, double x1, double y1, double x2, double y2, double 
   by /= lb;
   const double cx = x1 + bx * r / std::sin(half), cy = y1 + by * r / std::sin(half);
   const double a1 = std::atan2(t1y - cy, t1x - cx), a2 = std::atan2(t2y - cy, t2x - cx);
+  // Numbers too large to place the arc: the corner is drawn sharp.
+  if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(a1) || !std::isfinite(a2)) {
+    cairo_line_to(cr, x1, y1);
+    return;
+  }
   // The turn from the incoming to the outgoing direction decides the way round.
   const double turn = (x1 - x0) * (y2 - y1) - (y1 - y0) * (x2 - x1);
-  if (turn > 0)
-    cairo_arc(cr, cx, cy, r, a1, a2);
-  else
-    cairo_arc_negative(cr, cx, cy, r, a1, a2);
+  add_bounded_arc(cr, cx, cy, r, a1, a2, !(turn > 0));
 }
 
-// An arc around a centre; clockwise runs towards smaller angles. Cairo
-// walks a sweep of many turns turn by turn, so a sweep beyond two turns
-// is cut to the same end angle within two turns (it draws the same
-// circle); angles that are not finite add nothing.
+// An arc around a centre; clockwise runs towards smaller angles. The arc
+// is handed to cairo in small numbers: the start angle within a turn, and
+// the sweep as cairo itself would take it (a backward sweep as the rest of
+// a turn, a sweep of many turns cut to less than two, which draws the same
+// circle) so that cairo never walks huge angles turn by turn or loses the
+// angles' difference to rounding. Angles or a radius that are not finite
+// add nothing.
 void add_arc(cairo_t *cr, double x, double y, double r, double start, double end, bool clockwise) {
-  if (!std::isfinite(start) || !std::isfinite(end)) return;
+  if (!std::isfinite(start) || !std::isfinite(end) || !std::isfinite(r)) return;
   constexpr double turn = 2 * 3.141592653589793;
   double sweep = clockwise ? start - end : end - start;
   if (sweep > 2 * turn) {
     sweep = turn + std::fmod(sweep, turn);
-    end = clockwise ? start - sweep : start + sweep;
+  } else if (sweep < 0) {
+    sweep = std::fmod(sweep, turn);
+    if (sweep < 0) sweep += turn;
   }
-  if (clockwise)
-    cairo_arc_negative(cr, x, y, r, start, end);
-  else
-    cairo_arc(cr, x, y, r, start, end);
+  start = std::fmod(start, turn);
+  add_bounded_arc(cr, x, y, r, start, clockwise ? start - sweep : start + sweep, clockwise);
 }
 
 }  // namespace
@@ -537,10 +579,7 @@ void HK_CG_Drawing_Context::HK_translate(KOG_Point d) {
   transform.ty += d.y;
   HK_update_inverse_transform();
   if (!device) return;
-  if (HK_affine_is_sendable({1, 0, 0, 1, d.x, d.y}))
-    cairo_translate(device, d.x, d.y);
-  else
-    HK_report_unsendable_transform(this, "HK_translate:");
+  if (!HK_device_transform(device, {1, 0, 0, 1, d.x, d.y})) HK_report_unsendable_transform(this, "HK_translate:");
 }
 
 void HK_CG_Drawing_Context::HK_scale(KOG_Point f) {
@@ -552,33 +591,22 @@ void HK_CG_Drawing_Context::HK_scale(KOG_Point f) {
   transform.ty *= f.y;
   HK_update_inverse_transform();
   if (!device) return;
-  if (HK_affine_is_sendable({f.x, 0, 0, f.y, 0, 0}))
-    cairo_scale(device, f.x, f.y);
-  else
-    HK_report_unsendable_transform(this, "HK_scale:");
+  if (!HK_device_transform(device, {f.x, 0, 0, f.y, 0, 0})) HK_report_unsendable_transform(this, "HK_scale:");
 }
 
 void HK_CG_Drawing_Context::HK_scale_about(KOT_Scale_Translate st) {
   if (!device) return;
-  if (HK_affine_is_sendable({st.sx, 0, 0, st.sy, st.tx, st.ty})) {
-    cairo_scale(device, st.sx, st.sy);
-    cairo_translate(device, st.tx, st.ty);
-  } else {
+  // A scale, then a translation in the scaled coordinates: points are
+  // translated first.
+  if (!HK_device_transform(device, {st.sx, 0, 0, st.sy, st.sx * st.tx, st.sy * st.ty}))
     HK_report_unsendable_transform(this, "HK_scale_about:");
-  }
 }
 
 void HK_CG_Drawing_Context::HK_concat_transform(KOT_Affine g) {
   HK_compose_affine(g, transform);
   HK_update_inverse_transform();
   if (!device) return;
-  if (!HK_affine_is_sendable(g)) {
-    HK_report_unsendable_transform(this, "HK_concat_transform:");
-    return;
-  }
-  cairo_matrix_t m;
-  HK_cairo_matrix_of_affine(g, &m);
-  cairo_transform(device, &m);
+  if (!HK_device_transform(device, g)) HK_report_unsendable_transform(this, "HK_concat_transform:");
 }
 
 void HK_CG_Drawing_Context::HK_concat_path_transform(KOT_Affine g) { HK_CG_Drawing_Context::HK_concat_transform(g); }

@@ -21,10 +21,16 @@ struct HK_CG_Device_State {
 
 // cairo's matrix of an affine map (a11, a12, a21, a22, tx, ty), and back.
 struct _cairo_matrix;
+struct _cairo;
 void HK_cairo_matrix_of_affine(const KOT_Affine &a, _cairo_matrix *m);
 KOT_Affine HK_affine_of_cairo_matrix(const _cairo_matrix &m);
 // True when cairo accepts the map as a transform (finite and invertible).
 bool HK_affine_is_sendable(const KOT_Affine &a);
+// Applies the map before the device's transform (as cairo_transform)
+// when both it and the result are finite and invertible, and answers
+// true; otherwise the device keeps its transform (cairo would refuse it
+// and stop drawing for good) and the answer is false.
+bool HK_device_transform(_cairo *device, const KOT_Affine &a);
 // Reports a transform the device refused (not finite or not invertible).
 void HK_report_unsendable_transform(ZQ_Root *context, const char *operation);
 
