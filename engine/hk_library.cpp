@@ -11,8 +11,10 @@
 #include "engine/parts/hk_kind_descriptor.h"
 #include "engine/render/hk_angular_mapping.h"
 #include "engine/render/hk_cg_drawing_context.h"
+#include "engine/render/hk_cg_text_attributes.h"
 #include "engine/render/hk_coordinate_value_writer.h"
 #include "engine/render/hk_device_helper.h"
+#include "engine/render/hk_device_seams.h"
 #include "engine/render/hk_drawing_context.h"
 #include "engine/render/hk_hit_test_context.h"
 #include "engine/render/hk_linear_mapping.h"
@@ -37,7 +39,9 @@ const Setup k_setups[] = {
     {HK_device_helper_class_setup},
     {HK_drawing_context_class_setup},
     {HK_cg_drawing_context_class_setup},
+    {HK_cg_text_attributes_class_setup},
     {HK_hit_test_context_class_setup},
+    {HK_device_seams_class_setup},
     {HK_coordinate_value_writer_class_setup},
     {HK_date_coordinate_value_writer_class_setup},
     {HK_coordinate_mapping_class_setup},

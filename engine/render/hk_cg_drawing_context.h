@@ -135,6 +135,77 @@ class HK_CG_Drawing_Context : public HK_Drawing_Context {
   // ---- Text, images, PDF data, polylines and segments ----
   // (declared below by hk_cg_text.cpp, hk_cg_images.cpp, hk_cg_polylines.cpp)
 
+  // ==== Text, images and PDF data (hk_cg_text.cpp, hk_cg_images.cpp) ====
+  // Text space to user space for the next text shown; text is drawn with
+  // the start of its base line at the text space origin.
+  KOT_Affine text_matrix = KOT_identity_affine();
+
+  // Draws the text object (a character or wide string) at the text matrix
+  // with the cached text attributes, built first when there are none (a
+  // missing or uninstalled font: the "Font is nil trap" line, nothing
+  // drawn). Kind and box are not used here. Afterwards the fill colour is
+  // the text colour.
+  void HK_show_text_kind_box(ZQ_Root *text, uint32_t kind, KOG_Rect box) override;
+  // Sets the text matrix from the transform and the origin, shows the text
+  // (run by run when the transform rotates or shears) and sets the text
+  // matrix to the inverse afterwards.
+  void HK_draw_text_outline_kind_origin_margin_bounds_frame_transform(
+      ZQ_Root *text, KOG_Float_Point_Array *outline, uint32_t kind, KOG_Point origin, KOG_Point margin,
+      KOG_Rect bounds, KOG_Rect frame, KOT_Affine text_transform) override;
+  KOT_Affine get_HK_text_matrix() const { return text_matrix; }
+  void set_HK_text_matrix(KOT_Affine matrix) { text_matrix = matrix; }
+  uint8_t get_HK_draws_glyph_runs() const { return draws_glyph_runs; }
+  HK_Text_Attributes_Interface *get_HK_text_attributes() const { return text_attributes; }
+
+  // Draws the first page of the PDF document in `bytes` at its own
+  // position, reading the bytes through the reader below (the box is not
+  // used). Empty bytes draw nothing.
+  virtual void HK_draw_pdf_bytes_in_rect(KOF_String *bytes, KOT_Float_Box rect);
+  // The sequential reader over the PDF source: copies up to `count` bytes
+  // from the read position and advances it (0 at the end); skips up to
+  // `count` bytes (never past the end); goes back to the start.
+  uint32_t HK_pdf_get_bytes_count(void *buffer, uint32_t count);
+  uint32_t HK_pdf_skip_forward(uint32_t count);
+  void HK_pdf_rewind();
+
+  // Draws an image (a KOI_Image; other objects draw nothing) with the
+  // composite code (1 to 10; others clear) and alpha: into (0, 0, width,
+  // height) under the whole transform when it rotates or shears, else into
+  // (tx, ty, width * a11, height * a22).
+  void KOT_draw_image_data_type_operation_size_alpha_transform(ZQ_Root *image, uint32_t data_type,
+                                                               uint32_t operation, KOT_Float_Point size,
+                                                               float alpha, KOT_Affine transform) override;
+  // Draws a cached image into the box from `from`'s minimum corner to
+  // `to`'s maximum corner widened to whole units; while ghosted at alpha
+  // 1.0 when highlighted, else 0.2. Nothing without a device.
+  void KOT_draw_image_data_type_highlighted_from_to(ZQ_Root *image, uint32_t data_type, uint8_t highlighted,
+                                                    KOT_Float_Box from, KOT_Float_Box to) override;
+
+  // ==== Polylines and segments (hk_cg_polylines.cpp) ====
+  // Counts and indices are checked against the arrays' lengths: an array
+  // whose count passes its storage, an odd count for the pair operations,
+  // a second band polyline shorter than the first and a colour stride of 0
+  // are reported on the console; only what fits is drawn.
+  void HK_add_line_segments(KOG_Float_Point_Array *points) override;
+  void HK_add_polyline(KOG_Float_Point_Array *points) override;
+  void HK_add_polyline_with_gaps_mode(KOG_Float_Point_Array *points, uint8_t mode) override;
+  void HK_add_colored_polyline_colors(KOG_Float_Point_Array *points, KOG_Hepta_Array *colors) override;
+  void HK_add_colored_polyline_colors_step_stride(KOG_Float_Point_Array *points, KOG_Hepta_Array *colors,
+                                                 uint32_t step, uint32_t stride) override;
+  void HK_add_segment_pairs(KOG_Float_Point_Array *points) override;
+  void HK_add_aligned_segments(KOG_Float_Point_Array *points) override;
+  void HK_add_bezier_nodes(KOG_Float_Bezier_Segment_Array *nodes) override;
+  void HK_add_bezier_nodes_with_gaps_mode(KOG_Float_Bezier_Segment_Array *nodes, uint8_t mode) override;
+  void HK_add_colored_bezier_nodes_colors(KOG_Float_Bezier_Segment_Array *nodes,
+                                          KOG_Hepta_Array *colors) override;
+  void HK_add_band_between_and_mode(KOG_Float_Point_Array *first, KOG_Float_Point_Array *second,
+                                    uint8_t mode) override;
+  void HK_add_segments_between_and(KOG_Float_Point_Array *first, KOG_Float_Point_Array *second) override;
+  void HK_add_finite_segments_between_and(KOG_Float_Point_Array *first, KOG_Float_Point_Array *second) override;
+  void HK_add_polyline_culled(KOG_Float_Point_Array *points) override;
+  friend struct HK_CG_Segment_Access;
+  // ==== end of text, images, PDF data, polylines and segments ====
+
  protected:
   ~HK_CG_Drawing_Context() override;
 

@@ -1,21 +1,29 @@
-// One scene drawn through the cairo drawing context onto a PNG, a PDF and
-// an SVG surface; the PDF (poppler) and the SVG (librsvg) are rasterised
+// One scene (paths, a dash, a gradient, text, a picture and polylines)
+// drawn through the cairo drawing context onto a PNG, a PDF and an SVG
+// surface; the PDF (poppler) and the SVG (librsvg) are rasterised
 // back, and all three must match the small reference PNG in
 // tests/data/cg_scene_reference.png within a pixel tolerance.
 //
 // When the scene changes on purpose, run the test once with
 // ZQ_WRITE_SCENE_REFERENCE=1 in the environment: the PNG rendering is
 // written as the new reference (then look at it before committing it).
+#include "arrays/families/kog_float_point_array.h"
+#include "arrays/families/kog_hepta_array.h"
 #include "engine/render/hk_cg_drawing_context.h"
+#include "engine/render/hk_seams.h"
 #include "engine/tests/support/hk_cairo_test_support.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "platform/images/zqp_images.h"
 #include "platform/pdf/zqp_pdf.h"
 #include "platform/svg/zqp_svg.h"
+#include "platform/graphics/zqp_graphics.h"
+#include "toolkit/kit/koi_image.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -73,9 +81,73 @@ void draw_paths_dashes_gradient(HK_CG_Drawing_Context *c) {
   c->HK_stroke_rect({{2.5f, 2.5f}, {117.5f, 87.5f}});
 }
 
+// A font the documents call Helvetica.
+class Scene_Font : public HK_Font_Interface {
+ public:
+  float get_KOT_point_size() override { return 13; }
+  void KOT_append_family_name(KOF_String *name) override { name->KOF_append_characters_length("Helvetica", 9); }
+};
+
+// A 4 x 4 picture: a black and white checker with a red corner.
+KOI_Image *checker_image() {
+  ZQP_Bitmap bitmap;
+  bitmap.width = bitmap.height = 4;
+  bitmap.pixels.assign(64, 255);
+  for (uint32_t y = 0; y < 4; ++y)
+    for (uint32_t x = 0; x < 4; ++x) {
+      uint8_t *p = &bitmap.pixels[(y * 4 + x) * 4];
+      if ((x + y) % 2) p[0] = p[1] = p[2] = 0;
+    }
+  bitmap.pixels[1] = bitmap.pixels[2] = 0;  // top left red
+  ZQP_Image *picture = ZQP_image_from_bitmap(bitmap);
+  KOI_Image *image = (new KOI_Image)->KOI_init_with_cg_image_scale(picture, 1);
+  ZQP_image_release(picture);
+  return image;
+}
+
+// Text, an image and polylines.
+void draw_text_image_polylines(HK_CG_Drawing_Context *c) {
+  // A wave with a gap across the space between the two rows.
+  std::vector<KOG_Float_Point> wave;
+  for (int i = 0; i <= 18; ++i)
+    wave.push_back({6.0f + 6 * i, i == 9 ? std::numeric_limits<float>::quiet_NaN()
+                                         : float(42 + 2.5 * std::sin(i * 0.9))});
+  Held<KOG_Float_Point_Array> points(
+      (new KOG_Float_Point_Array)->KOG_init_with_float_points_count(wave.data(), uint32_t(wave.size())));
+  Held<KOT_Color_Value> purple(rgb_color(0.5f, 0, 0.6f)), crimson(rgb_color(0.8f, 0, 0.2f));
+  c->HK_set_line_width(1.5f);
+  c->HK_set_stroke_color(purple);
+  c->HK_begin_path();
+  c->HK_add_polyline_with_gaps_mode(points, 1);
+  c->HK_stroke_path();
+  // A zigzag whose segments each have their colour.
+  const KOG_Float_Point zig[] = {{100, 30}, {104, 22}, {108, 30}, {112, 22}};
+  Held<KOG_Float_Point_Array> zigzag((new KOG_Float_Point_Array)->KOG_init_with_float_points_count(zig, 4));
+  Held<KOG_Hepta_Array> colors((new KOG_Hepta_Array)->KOF_init());
+  KOG_hepta_array_append(colors, KOG_make_rgba_color(0.9, 0.1, 0.1, 1));
+  KOG_hepta_array_append(colors, KOG_make_rgba_color(0.1, 0.6, 0.1, 1));
+  KOG_hepta_array_append(colors, KOG_make_rgba_color(0.1, 0.1, 0.9, 1));
+  c->HK_add_colored_polyline_colors(zigzag, colors);
+  // A picture scaled up three times in the top right corner.
+  Held<KOI_Image> image(checker_image());
+  c->KOT_draw_image_data_type_operation_size_alpha_transform(image, 0, 2, {12, 12}, 1,
+                                                             KOT_Affine{1, 0, 0, 1, 100, 6});
+  // Text inside the dashed circle.
+  Held<Scene_Font> font(new Scene_Font);
+  c->HK_set_font(font);
+  c->HK_set_text_color(crimson);
+  c->set_HK_text_matrix(KOT_Affine{1, 0, 0, 1, 20, 69});
+  Held<KOF_String> text(key("Qv"));
+  c->HK_show_text_kind_box(text, 3, KOG_Rect{});
+  c->HK_set_font(nullptr);
+}
+
 // Each part of the scene draws here; other parts add their drawing after
 // these.
-void draw_scene(HK_CG_Drawing_Context *c) { draw_paths_dashes_gradient(c); }
+void draw_scene(HK_CG_Drawing_Context *c) {
+  draw_paths_dashes_gradient(c);
+  draw_text_image_polylines(c);
+}
 
 ZQP_Bitmap render_on_pixels() {
   Pixel_Context p(k_width, k_height);
@@ -153,6 +225,27 @@ void expect_close(const ZQP_Bitmap &rendering, const char *what) {
   EXPECT_LT(d.far_share, 0.01) << what;
 }
 
+// The text, the picture and the polyline are there in a rendering: too
+// small a share of the scene for the tolerance to miss them alone.
+void expect_text_image_polylines(const ZQP_Bitmap &b, const char *what) {
+  ASSERT_EQ(b.width, k_width) << what;
+  auto at = [&](uint32_t x, uint32_t y) { return &b.pixels[(size_t(y) * b.width + x) * 4]; };
+  EXPECT_GT(at(101, 7)[0], 150) << what;  // the picture's red corner
+  EXPECT_LT(at(101, 7)[1], 100) << what;
+  int wave = 0, text = 0;
+  for (uint32_t y = 36; y < 48; ++y) {
+    const uint8_t *p = at(10, y);
+    wave += p[3] > 128 && p[2] > 80 && p[1] < 60;
+  }
+  for (uint32_t y = 56; y < 72; ++y)
+    for (uint32_t x = 18; x < 44; ++x) {
+      const uint8_t *p = at(x, y);
+      text += p[3] > 128 && p[0] > 150 && p[1] < 80;
+    }
+  EXPECT_GT(wave, 0) << what;
+  EXPECT_GT(text, 15) << what;
+}
+
 TEST(CGScene, PngMatchesTheReference) {
   const ZQP_Bitmap png = render_on_pixels();
   if (std::getenv("ZQ_WRITE_SCENE_REFERENCE")) {
@@ -164,6 +257,7 @@ TEST(CGScene, PngMatchesTheReference) {
   EXPECT_EQ(png.pixels[3], 0);
   EXPECT_EQ(png.pixels[(20 * k_width + 20) * 4 + 3], 255);
   expect_close(png, "PNG");
+  expect_text_image_polylines(png, "PNG");
 }
 
 TEST(CGScene, PdfRasterisedBackMatchesTheReference) {
@@ -173,6 +267,7 @@ TEST(CGScene, PdfRasterisedBackMatchesTheReference) {
   std::string error;
   ASSERT_TRUE(ZQP_pdf_rasterize(pdf.data(), pdf.size(), 72, &bitmap, &error)) << error;
   expect_close(bitmap, "PDF");
+  expect_text_image_polylines(bitmap, "PDF");
 }
 
 TEST(CGScene, SvgRasterisedBackMatchesTheReference) {
@@ -182,6 +277,7 @@ TEST(CGScene, SvgRasterisedBackMatchesTheReference) {
   std::string error;
   ASSERT_TRUE(ZQP_svg_rasterize(svg.data(), svg.size(), 72, &bitmap, &error)) << error;
   expect_close(bitmap, "SVG");
+  expect_text_image_polylines(bitmap, "SVG");
 }
 
 }  // namespace

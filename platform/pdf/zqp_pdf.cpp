@@ -4,7 +4,9 @@
 #include <cairo.h>
 #include <poppler.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/graphics/zqp_graphics.h"
 
@@ -79,5 +81,36 @@ bool ZQP_pdf_rasterize(const uint8_t *bytes, size_t length, double resolution, Z
   cairo_surface_destroy(surface);
   if (!ok) return fail(error, "rasterising failed");
   out->x_resolution = out->y_resolution = resolution;
+  return true;
+}
+
+bool ZQP_pdf_draw_first_page(cairo_t *context, const ZQP_Pdf_Byte_Source &source, std::string *error) {
+  if (!context || !source.get_bytes) return fail(error, "no context or source");
+  if (source.rewind) source.rewind(source.info);
+  std::vector<uint8_t> bytes;
+  bool too_large = false;
+  for (;;) {
+    const size_t at = bytes.size();
+    if (at >= ZQP_PDF_SOURCE_LIMIT) {
+      too_large = true;
+      break;
+    }
+    const size_t request = std::min(ZQP_PDF_SOURCE_REQUEST, ZQP_PDF_SOURCE_LIMIT - at);
+    bytes.resize(at + request);
+    const size_t got = source.get_bytes(source.info, bytes.data() + at, request);
+    // A source that claims more than was asked for is taken at its request.
+    bytes.resize(at + std::min(got, request));
+    if (got == 0) break;
+  }
+  if (source.release) source.release(source.info);
+  if (too_large) return fail(error, "document too large");
+  PopplerDocument *document = nullptr;
+  PopplerPage *page = open_first_page(bytes.data(), bytes.size(), &document);
+  if (!page) return fail(error, "not a readable PDF document");
+  cairo_save(context);
+  poppler_page_render(page, context);
+  cairo_restore(context);
+  g_object_unref(page);
+  g_object_unref(document);
   return true;
 }

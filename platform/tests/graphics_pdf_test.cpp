@@ -3,6 +3,9 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/graphics/zqp_graphics.h"
 #include "platform/pdf/zqp_pdf.h"
 
@@ -112,3 +115,64 @@ TEST(Graphics, TextIsDrawnInsideItsRectangle) {
 }
 
 }  // namespace
+
+namespace {
+// A source over bytes that records every request and can overstate what it
+// delivered.
+struct Recording_Source {
+  std::vector<uint8_t> bytes;
+  size_t position = 0;
+  size_t overstate = 0;
+  std::vector<size_t> answers;
+  int releases = 0;
+  ZQP_Pdf_Byte_Source source() {
+    ZQP_Pdf_Byte_Source s;
+    s.info = this;
+    s.get_bytes = [](void *info, void *buffer, size_t count) -> size_t {
+      auto *self = static_cast<Recording_Source *>(info);
+      const size_t n = std::min(count, self->bytes.size() - self->position);
+      memcpy(buffer, self->bytes.data() + self->position, n);
+      self->position += n;
+      self->answers.push_back(n);
+      return n ? n + self->overstate : 0;
+    };
+    s.rewind = [](void *info) { static_cast<Recording_Source *>(info)->position = 0; };
+    s.release = [](void *info) { static_cast<Recording_Source *>(info)->releases++; };
+    return s;
+  }
+};
+}  // namespace
+
+TEST(Pdf, DrawsTheFirstPageReadFromASourceInRequests) {
+  Recording_Source reader;
+  reader.bytes = half_red_pdf(20, 10);
+  reader.position = 7;  // the reader rewinds first
+  cairo_surface_t *surface = ZQP_pixel_surface_create(20, 10);
+  cairo_t *context = cairo_create(surface);
+  std::string error;
+  ASSERT_TRUE(ZQP_pdf_draw_first_page(context, reader.source(), &error)) << error;
+  cairo_destroy(context);
+  ASSERT_EQ(reader.answers.size(), 2u);  // all bytes in one request, then the end
+  EXPECT_EQ(reader.answers[0], reader.bytes.size());
+  EXPECT_EQ(reader.answers[1], 0u);
+  EXPECT_EQ(reader.releases, 1);
+  ZQP_Bitmap bitmap;
+  ASSERT_TRUE(ZQP_pixel_surface_read(surface, &bitmap));
+  EXPECT_EQ(pixel(bitmap, 2, 5)[0], 255);
+  EXPECT_EQ(pixel(bitmap, 2, 5)[3], 255);
+  EXPECT_EQ(pixel(bitmap, 18, 5)[3], 0);
+  cairo_surface_destroy(surface);
+
+  // A source that claims more than it was asked for, or junk, draws nothing
+  // and reads no further than the buffer it was given.
+  Recording_Source liar;
+  liar.bytes.assign(200000, 'x');
+  liar.overstate = 1u << 20;
+  surface = ZQP_pixel_surface_create(4, 4);
+  context = cairo_create(surface);
+  EXPECT_FALSE(ZQP_pdf_draw_first_page(context, liar.source(), &error));
+  EXPECT_EQ(liar.releases, 1);
+  EXPECT_EQ(cairo_status(context), CAIRO_STATUS_SUCCESS);
+  cairo_destroy(context);
+  cairo_surface_destroy(surface);
+}

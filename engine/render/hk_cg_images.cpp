@@ -1,0 +1,72 @@
+// Images of the cairo drawing context: decoded images drawn with a
+// composite code, an alpha and a transform, and cached images drawn into
+// whole units, dimmed while the context is ghosted.
+#include <cairo.h>
+
+#include <cmath>
+
+#include "engine/render/hk_cg_drawing_context.h"
+#include "platform/graphics/zqp_graphics.h"
+#include "toolkit/kit/koi_image.h"
+
+namespace {
+
+// The decoded picture of an image object (nil for other objects and
+// images that hold none).
+const ZQP_Image *picture_of(ZQ_Root *image) {
+  auto *kit_image = dynamic_cast<KOI_Image *>(image);
+  return kit_image ? kit_image->KOI_cg_image() : nullptr;
+}
+
+// Paints the picture scaled into the rectangle (x, y, width, height); a
+// negative extent mirrors it. Composite `code` and `alpha` as given.
+void paint_into(cairo_t *device, const ZQP_Image *picture, double x, double y, double width, double height,
+                int32_t code, double alpha) {
+  const double w = ZQP_image_pixel_width(picture), h = ZQP_image_pixel_height(picture);
+  if (!(w > 0) || !(h > 0) || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(width) ||
+      !std::isfinite(height) || width == 0 || height == 0)
+    return;
+  cairo_save(device);
+  cairo_rectangle(device, x, y, width, height);
+  cairo_clip(device);
+  cairo_translate(device, x, y);
+  cairo_scale(device, width / w, height / h);
+  cairo_set_source_surface(device, ZQP_image_surface(picture), 0, 0);
+  cairo_pattern_set_extend(cairo_get_source(device), CAIRO_EXTEND_PAD);
+  cairo_set_operator(device, cairo_operator_t(ZQP_cairo_operator_for_composite(code)));
+  cairo_paint_with_alpha(device, std::isfinite(alpha) ? std::fmin(std::fmax(alpha, 0.0), 1.0) : 1.0);
+  cairo_restore(device);
+}
+
+}  // namespace
+
+void HK_CG_Drawing_Context::KOT_draw_image_data_type_operation_size_alpha_transform(
+    ZQ_Root *image, uint32_t, uint32_t operation, KOT_Float_Point size, float alpha, KOT_Affine m) {
+  const ZQP_Image *picture = picture_of(image);
+  if (!picture || !device) return;
+  const int32_t code = operation > 10 ? 0 : int32_t(operation);
+  if (m.a12 != 0 || m.a21 != 0 || std::isnan(m.a12) || std::isnan(m.a21)) {
+    cairo_matrix_t matrix;
+    cairo_matrix_init(&matrix, m.a11, m.a21, m.a12, m.a22, m.tx, m.ty);
+    cairo_matrix_t probe = matrix;
+    if (cairo_matrix_invert(&probe) != CAIRO_STATUS_SUCCESS) return;  // no area to draw into
+    cairo_save(device);
+    cairo_transform(device, &matrix);
+    paint_into(device, picture, 0, 0, size.x, size.y, code, alpha);
+    cairo_restore(device);
+  } else {
+    paint_into(device, picture, m.tx, m.ty, size.x * m.a11, size.y * m.a22, code, alpha);
+  }
+}
+
+void HK_CG_Drawing_Context::KOT_draw_image_data_type_highlighted_from_to(ZQ_Root *image, uint32_t,
+                                                                         uint8_t highlighted, KOT_Float_Box from,
+                                                                         KOT_Float_Box to) {
+  if (!device) return;
+  const ZQP_Image *picture = picture_of(image);
+  if (!picture) return;
+  const double x0 = std::floor(from.minimum.x), y0 = std::floor(from.minimum.y);
+  const double x1 = std::ceil(to.maximum.x), y1 = std::ceil(to.maximum.y);
+  const double alpha = ghosted == 1 ? (highlighted == 1 ? 1.0 : 0.2) : 1.0;
+  paint_into(device, picture, x0, y0, x1 - x0, y1 - y0, 2, alpha);
+}

@@ -1,0 +1,147 @@
+#include "engine/render/hk_cg_text_attributes.h"
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+
+#include "engine/render/hk_cg_drawing_context.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/core/zq_ref.h"
+#include "platform/text/zqp_fonts.h"
+
+namespace {
+
+std::mutex g_address_lock;
+std::string &support_address() {
+  static std::string address = "support@example.invalid";
+  return address;
+}
+
+// The platform font of the context's font: its family name and point size
+// through the alias table; nil when it is not installed.
+ZQP_Font *platform_font(HK_Font_Interface *font) {
+  if (!font) return nullptr;
+  ZQ_Ref<KOF_String> family((new KOF_String)->KOF_init());
+  font->KOT_append_family_name(family.get());
+  const float size = font->get_KOT_point_size();
+  const std::string name = family->KOF_utf8_value();
+  if (name.empty() || !(size > 0)) return nullptr;
+  return ZQP_font_named(name, size);
+}
+
+}  // namespace
+
+void HK_set_support_address(const std::string &address) {
+  std::lock_guard<std::mutex> hold(g_address_lock);
+  support_address() = address;
+}
+
+std::string HK_support_address() {
+  std::lock_guard<std::mutex> hold(g_address_lock);
+  return support_address();
+}
+
+std::string HK_text_utf8_value(ZQ_Root *text) {
+  if (auto *wide = dynamic_cast<KOF_Widestring *>(text)) return wide->KOF_utf8_value();
+  auto *string = dynamic_cast<KOF_String *>(text);
+  if (!string || string->length == 0) return std::string();
+  std::string utf8 = string->KOF_utf8_value();
+  if (!utf8.empty()) return utf8;
+  // Byte text that is not UTF-8: each byte is its own character.
+  for (uint32_t i = 0; i < string->length; i++) {
+    const unsigned char c = static_cast<unsigned char>(string->characters[i]);
+    if (c < 0x80) {
+      utf8 += char(c);
+    } else {
+      utf8 += char(0xC0 | (c >> 6));
+      utf8 += char(0x80 | (c & 0x3F));
+    }
+  }
+  return utf8;
+}
+
+HK_CG_Text_Attributes *HK_CG_Text_Attributes::KOF_init() {
+  HK_Text_Attributes_Interface::KOF_init();
+  return this;
+}
+
+HK_CG_Text_Attributes::~HK_CG_Text_Attributes() {
+  if (description) pango_font_description_free(description);
+}
+
+HK_CG_Text_Attributes *HK_new_text_attributes(HK_Font_Interface *font, KOT_Color_Record color) {
+  ZQP_Font *installed = platform_font(font);
+  if (!installed) {
+    fprintf(stderr, "Font is nil trap. Please report this condition to %s.\n", HK_support_address().c_str());
+    return nullptr;
+  }
+  auto *attributes = (new HK_CG_Text_Attributes)->KOF_init();
+  attributes->font = font;
+  PangoFontDescription *d = pango_font_description_new();
+  pango_font_description_set_family(d, ZQP_font_family(installed).c_str());
+  const uint32_t traits = ZQP_font_traits(installed);
+  pango_font_description_set_weight(d, traits & ZQP_FONT_BOLD ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_style(d, traits & ZQP_FONT_ITALIC ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  // One point per user unit.
+  pango_font_description_set_absolute_size(d, ZQP_font_size(installed) * PANGO_SCALE);
+  attributes->description = d;
+  HK_Device_Color rgba;
+  if (HK_device_color_for_record(color, &rgba)) {
+    attributes->has_color = 1;
+    attributes->red = rgba.red;
+    attributes->green = rgba.green;
+    attributes->blue = rgba.blue;
+    attributes->alpha = rgba.alpha;
+  } else {
+    fputs("Cannot convert color space (ZQ_make_cg_color:)\n", stdout);
+    fflush(stdout);
+  }
+  return attributes;
+}
+
+void HK_draw_text_line(cairo_t *device, const HK_CG_Text_Attributes *attributes, const std::string &utf8,
+                       const KOT_Affine &m, bool glyph_runs) {
+  if (!device || !attributes || utf8.empty() || utf8.size() > 0x7FFFFFFF) return;
+  // Invalid UTF-8 is laid out as far as it is valid.
+  const gchar *end = nullptr;
+  g_utf8_validate(utf8.data(), static_cast<gssize>(utf8.size()), &end);
+  const int length = static_cast<int>(end - utf8.data());
+  if (length == 0) return;
+  cairo_matrix_t matrix;
+  cairo_matrix_init(&matrix, m.a11, m.a21, m.a12, m.a22, m.tx, m.ty);
+  cairo_matrix_t probe = matrix;
+  if (cairo_matrix_invert(&probe) != CAIRO_STATUS_SUCCESS) return;  // text of no extent
+  cairo_save(device);
+  cairo_transform(device, &matrix);
+  if (attributes->has_color)
+    cairo_set_source_rgba(device, attributes->red, attributes->green, attributes->blue, attributes->alpha);
+  PangoLayout *layout = pango_cairo_create_layout(device);
+  pango_layout_set_font_description(layout, attributes->description);
+  pango_layout_set_text(layout, utf8.data(), length);
+  pango_layout_set_single_paragraph_mode(layout, TRUE);
+  PangoLayoutLine *line = pango_layout_get_line_readonly(layout, 0);
+  if (line) {
+    if (!glyph_runs) {
+      cairo_move_to(device, 0, 0);
+      pango_cairo_show_layout_line(device, line);
+    } else {
+      double x = 0;
+      for (GSList *item = line->runs; item; item = item->next) {
+        auto *run = static_cast<PangoGlyphItem *>(item->data);
+        cairo_move_to(device, x, 0);
+        pango_cairo_show_glyph_string(device, run->item->analysis.font, run->glyphs);
+        x += double(pango_glyph_string_get_width(run->glyphs)) / PANGO_SCALE;
+      }
+    }
+  }
+  g_object_unref(layout);
+  cairo_restore(device);
+}
+
+extern "C" void HK_cg_text_attributes_class_setup(int32_t) {}
+
+ZQ_DEFINE_CLASS(HK_CG_Text_Attributes, HK_Text_Attributes_Interface, {}, {})

@@ -1,0 +1,63 @@
+#include "engine/render/hk_device_seams.h"
+
+#include "foundation/core/kof_console.h"
+#include "foundation/core/zq_method.h"
+#include "foundation/core/zq_runtime.h"
+
+namespace {
+
+void need_to_overload(ZQ_Selector selector, const ZQ_Root *object) {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
+      selector, object, KOF_note("Provided by a later class."));
+}
+
+// A new initialised instance of the named class when it is loaded and of
+// kind T; else a new T.
+template <typename T>
+T *new_by_name(const char *name) {
+  if (ZQ_Class *cls = name ? KOF_class_from_name(name) : nullptr) {
+    ZQ_Root *object = cls->KOF_alloc();
+    if (auto *typed = dynamic_cast<T *>(object)) return static_cast<T *>(typed->KOF_init());
+    if (object) object->KOF_release();
+  }
+  return static_cast<T *>((new T)->KOF_init());
+}
+
+}  // namespace
+
+void HK_PDF_Device_Interface::set_HK_box(KOT_Float_Box) { need_to_overload(ZQ_SEL("set_HK_box:"), this); }
+void HK_PDF_Device_Interface::HK_begin_page() { need_to_overload(ZQ_SEL("HK_begin_page"), this); }
+void HK_PDF_Device_Interface::HK_end_page() { need_to_overload(ZQ_SEL("HK_end_page"), this); }
+KOF_String *HK_PDF_Device_Interface::get_HK_output() {
+  need_to_overload(ZQ_SEL("get_HK_output"), this);
+  return nullptr;
+}
+
+void HK_Print_Context_Interface::HK_set_print_info(ZQ_Root *) {
+  need_to_overload(ZQ_SEL("HK_set_print_info:"), this);
+}
+void HK_Print_Context_Interface::HK_bind_current_context() {
+  need_to_overload(ZQ_SEL("HK_bind_current_context"), this);
+}
+void HK_Print_Context_Interface::HK_apply_page_scaling() {
+  need_to_overload(ZQ_SEL("HK_apply_page_scaling"), this);
+}
+
+HK_Output_Device_Interface *HK_new_output_device(const char *class_name) {
+  return new_by_name<HK_Output_Device_Interface>(class_name);
+}
+HK_PDF_Device_Interface *HK_new_pdf_device() { return new_by_name<HK_PDF_Device_Interface>(HK_PDF_DEVICE_CLASS); }
+HK_Print_Context_Interface *HK_new_print_context() {
+  return new_by_name<HK_Print_Context_Interface>(HK_VIEW_DRAWING_CONTEXT_CLASS);
+}
+
+// The class records register themselves; looking them up once makes the
+// names known before the first device is asked for.
+extern "C" void HK_device_seams_class_setup(int32_t phase) {
+  if (phase != 1) return;
+  HK_PDF_Device_Interface::KOF_class_record();
+  HK_Print_Context_Interface::KOF_class_record();
+}
+
+ZQ_DEFINE_CLASS(HK_PDF_Device_Interface, HK_Output_Device_Interface, {}, {})
+ZQ_DEFINE_CLASS(HK_Print_Context_Interface, ZQ_Root, {}, {})
