@@ -18,6 +18,7 @@
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_graphic_name_part.h"
 #include "toolkit/model/parts/kot_graphic_script.h"
+#include "toolkit/model/parts/kot_part_interfaces.h"
 #include "toolkit/model/parts/kot_public_object_coder.h"
 #include "toolkit/model/public/zqpublic_values.h"
 #include "toolkit/tests/support/kot_part_test_support.h"
@@ -31,19 +32,19 @@ using namespace part_test;
 // ---- Doubles ----
 
 // An edit part that counts the change notifications around a run.
-class ZQT_Counting_Edit : public KOT_Graphic_Edit {
-  ZQ_DECLARE_CLASS(ZQT_Counting_Edit)
+class ZQT_ES_Counting_Edit : public KOT_Graphic_Edit {
+  ZQ_DECLARE_CLASS(ZQT_ES_Counting_Edit)
  public:
   int begun = 0;
   std::vector<uint32_t> ended;
   void HK_begin_change() override { ++begun; }
   void HK_end_change(uint32_t kind) override { ended.push_back(kind); }
 };
-ZQ_DEFINE_CLASS(ZQT_Counting_Edit, KOT_Graphic_Edit, {}, {})
+ZQ_DEFINE_CLASS(ZQT_ES_Counting_Edit, KOT_Graphic_Edit, {}, {})
 
 // A master whose archive carries a block of bytes that does not compress.
-class ZQT_Noisy_Master : public KOT_Graphic_Master {
-  ZQ_DECLARE_CLASS(ZQT_Noisy_Master)
+class ZQT_ES_Noisy_Master : public KOT_Graphic_Master {
+  ZQ_DECLARE_CLASS(ZQT_ES_Noisy_Master)
  public:
   KOF_Bytes *noise = nullptr;
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override {
@@ -52,13 +53,13 @@ class ZQT_Noisy_Master : public KOT_Graphic_Master {
   }
 
  protected:
-  ~ZQT_Noisy_Master() override { ZQ_RELEASE(noise); }
+  ~ZQT_ES_Noisy_Master() override { ZQ_RELEASE(noise); }
 };
-ZQ_DEFINE_CLASS(ZQT_Noisy_Master, KOT_Graphic_Master, {}, {})
+ZQ_DEFINE_CLASS(ZQT_ES_Noisy_Master, KOT_Graphic_Master, {}, {})
 
 // The layers a view answers by name, with what the parts read of them.
-class ZQT_Layer : public ZQ_Root {
-  ZQ_DECLARE_CLASS(ZQT_Layer)
+class ZQT_ES_Layer : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_ES_Layer)
  public:
   KOT_Rectangle view_rectangle = {};
   uint32_t protective_security = 0;
@@ -66,38 +67,64 @@ class ZQT_Layer : public ZQ_Root {
   uint32_t get_KOT_protective_security() { return protective_security; }
 };
 const ZQ_Method_Entry k_layer_methods[] = {
-    ZQ_METHOD("get_KOT_view_rectangle", &ZQT_Layer::get_KOT_view_rectangle),
-    ZQ_METHOD("get_KOT_protective_security", &ZQT_Layer::get_KOT_protective_security),
+    ZQ_METHOD("get_KOT_view_rectangle", &ZQT_ES_Layer::get_KOT_view_rectangle),
+    ZQ_METHOD("get_KOT_protective_security", &ZQT_ES_Layer::get_KOT_protective_security),
 };
-ZQ_DEFINE_CLASS(ZQT_Layer, ZQ_Root, k_layer_methods, {})
+ZQ_DEFINE_CLASS(ZQT_ES_Layer, ZQ_Root, k_layer_methods, {})
 
-class ZQT_View : public ZQ_Root {
-  ZQ_DECLARE_CLASS(ZQT_View)
+// The user facility of the view's document: notes the objects whose
+// editors it was asked to update.
+class ZQT_ES_Facility : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_ES_Facility)
  public:
-  ZQT_Layer *layer = static_cast<ZQT_Layer *>((new ZQT_Layer)->KOF_init());
+  std::vector<ZQ_Root *> updated;
+  void KOT_update_editors_of_object(ZQ_Root *object) { updated.push_back(object); }
+};
+const ZQ_Method_Entry k_facility_methods[] = {
+    ZQ_METHOD("KOT_update_editors_of_object:", &ZQT_ES_Facility::KOT_update_editors_of_object),
+};
+ZQ_DEFINE_CLASS(ZQT_ES_Facility, ZQ_Root, k_facility_methods, {})
+
+class ZQT_ES_Document : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_ES_Document)
+ public:
+  ZQ_Root *facility = nullptr;
+  ZQ_Root *get_KOT_user_facility() { return facility; }
+};
+const ZQ_Method_Entry k_document_methods[] = {
+    ZQ_METHOD("get_KOT_user_facility", &ZQT_ES_Document::get_KOT_user_facility),
+};
+ZQ_DEFINE_CLASS(ZQT_ES_Document, ZQ_Root, k_document_methods, {})
+
+class ZQT_ES_View : public ZQ_Root, public KOT_Widget_Interface {
+  ZQ_DECLARE_CLASS(ZQT_ES_View)
+ public:
+  ZQT_ES_Layer *layer = static_cast<ZQT_ES_Layer *>((new ZQT_ES_Layer)->KOF_init());
+  ZQT_ES_Document *document = nullptr;
   ZQ_Root *get_KOT_coordinate_layer() { return layer; }
   ZQ_Root *get_KOT_animation_layer() { return layer; }
+  ZQ_Root *KOT_page_layer_document() override { return document; }
 
  protected:
-  ~ZQT_View() override { layer->KOF_release(); }
+  ~ZQT_ES_View() override { layer->KOF_release(); }
 };
 const ZQ_Method_Entry k_view_methods[] = {
-    ZQ_METHOD("get_KOT_coordinate_layer", &ZQT_View::get_KOT_coordinate_layer),
-    ZQ_METHOD("get_KOT_animation_layer", &ZQT_View::get_KOT_animation_layer),
+    ZQ_METHOD("get_KOT_coordinate_layer", &ZQT_ES_View::get_KOT_coordinate_layer),
+    ZQ_METHOD("get_KOT_animation_layer", &ZQT_ES_View::get_KOT_animation_layer),
 };
-ZQ_DEFINE_CLASS(ZQT_View, ZQ_Root, k_view_methods, {})
+ZQ_DEFINE_CLASS(ZQT_ES_View, ZQ_Root, k_view_methods, {})
 
 // The root of the public-object family in these tests, and a public class
 // of it (a name scripts may use) that archives one value.
-class ZQT_Public_Root : public ZQ_Root, public KOT_Public_Object_Interface {
-  ZQ_DECLARE_CLASS(ZQT_Public_Root)
+class ZQT_ES_Public_Root : public ZQ_Root, public KOT_Public_Object_Interface {
+  ZQ_DECLARE_CLASS(ZQT_ES_Public_Root)
  public:
   ZQ_Root *graphic_master = nullptr;
   void set_KOT_graphic_master(ZQ_Root *m) override { graphic_master = m; }
 };
-ZQ_DEFINE_CLASS(ZQT_Public_Root, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(ZQT_ES_Public_Root, ZQ_Root, {}, {})
 
-class ZQPUBLIC_Graphic : public ZQT_Public_Root {
+class ZQPUBLIC_Graphic : public ZQT_ES_Public_Root {
   ZQ_DECLARE_CLASS(ZQPUBLIC_Graphic)
  public:
   uint32_t value = 0;
@@ -109,7 +136,7 @@ class ZQPUBLIC_Graphic : public ZQT_Public_Root {
     value = coder->KOF_decode_unsigned_for_key_status(0, Held<KOF_String>(key("value")), &status);
   }
 };
-ZQ_DEFINE_CLASS(ZQPUBLIC_Graphic, ZQT_Public_Root, {}, {})
+ZQ_DEFINE_CLASS(ZQPUBLIC_Graphic, ZQT_ES_Public_Root, {}, {})
 
 namespace {
 
@@ -206,6 +233,24 @@ TEST(GraphicEdit, InitialStateNamesAndMissingCapabilityMessages) {
   EXPECT_EQ(text_of(e->controller_name), "r1");
 }
 
+TEST(GraphicEdit, EditorsAreUpdatedThroughTheFacilityOfTheViewsDocument) {
+  Held<ZQT_ES_View> view(static_cast<ZQT_ES_View *>((new ZQT_ES_View)->KOF_init()));
+  Held<KOT_Graphic_Master> m(graphic(view));
+  const std::string without = stderr_of([&] { m->edit_part->KOT_update_editor(); });
+  EXPECT_NE(without.find("The user facilities must not be nil."), std::string::npos);
+
+  Held<ZQT_ES_Facility> facility(static_cast<ZQT_ES_Facility *>((new ZQT_ES_Facility)->KOF_init()));
+  Held<ZQT_ES_Document> document(static_cast<ZQT_ES_Document *>((new ZQT_ES_Document)->KOF_init()));
+  document->facility = facility;
+  view->document = document;
+  const std::string with = stderr_of([&] { m->edit_part->KOT_update_editor(); });
+  EXPECT_EQ(with.find("must not be nil"), std::string::npos);
+  EXPECT_EQ(facility->updated, std::vector<ZQ_Root *>{m.p});
+  // The script context is made for the same facility.
+  m->script_part->KOT_reset_script_context();
+  EXPECT_EQ(m->script_part->script_context->get_KOM_user_facility(), static_cast<ZQ_Root *>(facility.p));
+}
+
 TEST(GraphicEdit, ActivationClimbsToTheRootAndDeactivationClears) {
   Held<KOT_Graphic_Master> root(graphic());
   Held<KOT_Graphic_Master> child(graphic());
@@ -221,7 +266,7 @@ TEST(GraphicEdit, ActivationClimbsToTheRootAndDeactivationClears) {
 }
 
 TEST(GraphicEdit, EndOfChangeCapturesTheReferenceAgainstTheViewRectangle) {
-  Held<ZQT_View> view(static_cast<ZQT_View *>((new ZQT_View)->KOF_init()));
+  Held<ZQT_ES_View> view(static_cast<ZQT_ES_View *>((new ZQT_ES_View)->KOF_init()));
   view->layer->view_rectangle = KOT_Rectangle{{0, 0}, {300, 200}};
   Held<KOT_Graphic_Master> m(graphic(view));
   m->bounds_part->bounds.reference = KOT_Rectangle{{10, 20}, {110, 70}};
@@ -269,7 +314,7 @@ TEST(GraphicEdit, HistoryCommandsTrimAndClear) {
 }
 
 TEST(GraphicEdit, AStepThatCompressesBadlyIsStoredWholeAndInflationIsBounded) {
-  Held<ZQT_Noisy_Master> m(graphic<KOT_Graphic_Edit, ZQT_Noisy_Master>());
+  Held<ZQT_ES_Noisy_Master> m(graphic<KOT_Graphic_Edit, ZQT_ES_Noisy_Master>());
   m->noise = (new KOF_Bytes)->KOF_init_with_capacity(64 * 1024);
   std::mt19937 random(7);
   for (uint32_t i = 0; i < 64 * 1024; ++i) KOF_bytes_append(m->noise, uint8_t(random()));
@@ -284,7 +329,7 @@ TEST(GraphicEdit, AStepThatCompressesBadlyIsStoredWholeAndInflationIsBounded) {
   // The step reads back as the graphic it was.
   Held<ZQ_Root> back(decode(whole, BINARY, nullptr, nullptr, 0));
   ASSERT_NE(back.p, nullptr);
-  EXPECT_EQ(back->get_KOF_class(), ZQT_Noisy_Master::KOF_class_record());
+  EXPECT_EQ(back->get_KOF_class(), ZQT_ES_Noisy_Master::KOF_class_record());
 
   EXPECT_EQ(e->KOT_new_history_archive_at(1), nullptr);
   const uint64_t limit = KOT_get_maximum_inflated_size();
@@ -390,8 +435,8 @@ KOT_Graphic_Script *script_of(KOT_Graphic_Master *m, const char *program) {
 
 TEST(GraphicScript, StepsAreThrottledByTheIntervalAndTheFirstAlwaysRuns) {
   Virtual_Clock clock(1000.0);
-  Held<KOT_Graphic_Master> m(graphic<ZQT_Counting_Edit>());
-  auto *edit = static_cast<ZQT_Counting_Edit *>(m->edit_part);
+  Held<KOT_Graphic_Master> m(graphic<ZQT_ES_Counting_Edit>());
+  auto *edit = static_cast<ZQT_ES_Counting_Edit *>(m->edit_part);
   KOT_Graphic_Script *s = script_of(m, "1 + 2;");
   s->step_interval = 0.5;
   s->last_step_time = 1000.0;  // the first step runs whatever the last time
@@ -426,8 +471,8 @@ TEST(GraphicScript, StepsAreThrottledByTheIntervalAndTheFirstAlwaysRuns) {
 
 TEST(GraphicScript, AfterACompileFailureNoStepRunsTheProgram) {
   Virtual_Clock clock(50.0);
-  Held<KOT_Graphic_Master> m(graphic<ZQT_Counting_Edit>());
-  auto *edit = static_cast<ZQT_Counting_Edit *>(m->edit_part);
+  Held<KOT_Graphic_Master> m(graphic<ZQT_ES_Counting_Edit>());
+  auto *edit = static_cast<ZQT_ES_Counting_Edit *>(m->edit_part);
   KOT_Graphic_Script *s = script_of(m, "1 + ;");
   step_at(s, 51.0);
   EXPECT_EQ(s->compile_state, uint32_t(KOT_COMPILE_STATE_FAILED));
@@ -454,8 +499,8 @@ TEST(GraphicScript, AfterACompileFailureNoStepRunsTheProgram) {
 
 TEST(GraphicScript, AnEmptyProgramCountsAsCompiled) {
   Virtual_Clock clock(10.0);
-  Held<KOT_Graphic_Master> m(graphic<ZQT_Counting_Edit>());
-  auto *edit = static_cast<ZQT_Counting_Edit *>(m->edit_part);
+  Held<KOT_Graphic_Master> m(graphic<ZQT_ES_Counting_Edit>());
+  auto *edit = static_cast<ZQT_ES_Counting_Edit *>(m->edit_part);
   KOT_Graphic_Script *s = script_of(m, "");
   step_at(s, 11.0);  // no context yet: nothing runs
   EXPECT_EQ(s->compile_state, uint32_t(KOT_COMPILE_STATE_COMPILED));
@@ -471,7 +516,7 @@ TEST(GraphicScript, AnEmptyProgramCountsAsCompiled) {
 }
 
 TEST(GraphicScript, ProgramsRunInProtectiveMode) {
-  Held<ZQT_View> view(static_cast<ZQT_View *>((new ZQT_View)->KOF_init()));
+  Held<ZQT_ES_View> view(static_cast<ZQT_ES_View *>((new ZQT_ES_View)->KOF_init()));
   Held<KOT_Graphic_Master> m(graphic(view));
   KOT_Graphic_Script *s = m->script_part;
   for (uint32_t layer : {0u, 1u, 2u}) {
@@ -503,7 +548,7 @@ TEST(GraphicScript, ProgramsRunInProtectiveMode) {
 }
 
 TEST(GraphicScript, ArchivesItsKeysAndThePublicObjectOfTheFamilyOnly) {
-  KOT_Public_Object_Coder::KOT_set_public_object_family(ZQT_Public_Root::KOF_class_record());
+  KOT_Public_Object_Coder::KOT_set_public_object_family(ZQT_ES_Public_Root::KOF_class_record());
   Held<KOT_Graphic_Master> m(graphic());
   KOT_Graphic_Script *s = m->script_part;
   s->is_animating = 1;
