@@ -42,8 +42,10 @@
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_container.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
+#include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_graphic_name_part.h"
+#include "toolkit/model/parts/kot_graphic_script.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/model/parts/kot_palette_resolver.h"
 #include "toolkit/model/view/kot_view_layer.h"
@@ -133,6 +135,8 @@ const Step k_steps[] = {
     {"KOT_Graphic_Source", KOT_graphic_source_class_setup, nullptr},
     {"KOT_Graphic_Draw", KOT_graphic_draw_class_setup, nullptr},
     {"KOT_Graphic_Container", KOT_graphic_container_class_setup, nullptr},
+    {"KOT_Graphic_Edit", KOT_graphic_edit_class_setup, nullptr},
+    {"KOT_Graphic_Script", KOT_graphic_script_class_setup, nullptr},
     {"KOT_View_Layer", KOT_view_layer_class_setup, nullptr},
     {"KOT_View_Master", KOT_view_master_class_setup, nullptr},
     // 15 graphics with editors and selectors

@@ -20,7 +20,6 @@ void describe(uint8_t finish, uint32_t run_mode) {
 
 HK_Graphic_Edit *HK_Graphic_Edit::KOT_init_with_master(ZQ_Root *master_object) {
   if (!KOT_Graphic_Edit::KOT_init_with_master(master_object)) return nullptr;
-  drag_type = 1;
   return this;
 }
 

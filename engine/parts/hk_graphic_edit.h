@@ -1,6 +1,6 @@
 // The engine's edit part, as far as it exists so far: the fallback edit
 // class a record installs when its kind's edit class cannot be found, the
-// drag type the public object creation keeps, and the class operations
+// drag type (the base's) the public object creation keeps, and the class operations
 // every edit class has (its kind descriptor, its help page, where the kind
 // may be created by dragging). The editing behaviour comes with the edit
 // base proper.
@@ -21,8 +21,6 @@ enum HK_Drag_Create_Restriction : uint32_t {
 class HK_Graphic_Edit : public KOT_Graphic_Edit {
   ZQ_DECLARE_CLASS(HK_Graphic_Edit)
 
-  uint32_t drag_type = 1;
-
   HK_Graphic_Edit *KOT_init_with_master(ZQ_Root *master) override;
 
   // The class's descriptor, described on first use with the current run
@@ -30,9 +28,6 @@ class HK_Graphic_Edit : public KOT_Graphic_Edit {
   static HK_Kind_Descriptor *HK_kind_descriptor();
   static KOF_String *HK_help_page();
   static uint32_t HK_drag_create_restriction();
-
-  uint32_t get_KOT_drag_type() const { return drag_type; }
-  void set_KOT_drag_type(uint32_t value) { drag_type = value; }
 };
 
 // Class set-up: with 1 describes the kind, finished, in the run mode.
