@@ -118,9 +118,12 @@ void KOT_Document::KOT_broadcast_interface_theme() {
 
 ZQ_Root *KOT_Document::KOT_object_with_registration_name(KOF_String *registration_name) {
   const char *name = "KOT_object_with_registration_name:";
-  for (ZQ_Root *source : {inspector_controller, KOTN_controls, attachment_list})
+  for (ZQ_Root *source : {inspector_controller, KOTN_controls}) {
     if (ZQ_Root *found = kot_loose_object_with_object(source, name, registration_name)) return found;
-  return nullptr;
+  }
+  // The selector manager knows it as finding the responder of that name.
+  if (ZQ_Root *found = kot_loose_object_with_object(attachment_list, name, registration_name)) return found;
+  return kot_loose_object_with_object(attachment_list, "KOT_find_responder_named:", registration_name);
 }
 
 void KOT_Document::KOTN_prepare_page_widget() { kot_loose_void(page_widget, "KOTN_prepare_page_widget"); }
@@ -219,5 +222,10 @@ void KOT_Document::tear_down_window_and_widget() {
 }
 
 uint32_t KOT_Document::KOTN_template_mode() {
-  return static_cast<uint32_t>(kot_loose_number(layer_of(page_widget, "get_KOT_page_layer"), "get_KOT_template_mode", 0));
+  // The page layer keeps it as its template type (1 a template page).
+  ZQ_Root *page_layer = layer_of(page_widget, "get_KOT_page_layer");
+  const uint64_t none = ~0ull;
+  uint64_t mode = kot_loose_number(page_layer, "get_KOT_template_mode", none);
+  if (mode == none) mode = kot_loose_number(page_layer, "get_KOT_template_type", 0);
+  return static_cast<uint32_t>(mode);
 }

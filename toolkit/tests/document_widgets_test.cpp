@@ -114,6 +114,27 @@ const ZQ_Method_Entry k_display_methods[] = {
 };
 ZQ_DEFINE_CLASS(ZQT_Doc_Display_Layer, KOT_Display_Layer, k_display_methods, {})
 
+// The view model's own names: the template type, the responder found by name.
+class ZQT_Doc_Typed_Page_Layer : public KOT_Page_Layer {
+  ZQ_DECLARE_CLASS(ZQT_Doc_Typed_Page_Layer)
+ public:
+  uint32_t get_KOT_template_type() { return 1; }
+};
+const ZQ_Method_Entry k_typed_page_layer_methods[] = {
+    ZQ_METHOD("get_KOT_template_type", &ZQT_Doc_Typed_Page_Layer::get_KOT_template_type),
+};
+ZQ_DEFINE_CLASS(ZQT_Doc_Typed_Page_Layer, KOT_Page_Layer, k_typed_page_layer_methods, {})
+
+class ZQT_Doc_Responders : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Doc_Responders)
+ public:
+  ZQ_Root *KOT_find_responder_named(KOF_String *) { return this; }
+};
+const ZQ_Method_Entry k_responders_methods[] = {
+    ZQ_METHOD("KOT_find_responder_named:", &ZQT_Doc_Responders::KOT_find_responder_named),
+};
+ZQ_DEFINE_CLASS(ZQT_Doc_Responders, ZQ_Root, k_responders_methods, {})
+
 // A page widget whose layers are the doubles.
 class ZQT_Doc_Widget : public KOT_View_Master {
   ZQ_DECLARE_CLASS(ZQT_Doc_Widget)
@@ -393,6 +414,18 @@ TEST_F(Document_Widgets, BroadcastsReachThePageLayerInspectorControlsAndAttachme
   document->KOTN_prepare_page_widget();
   document->KOT_update_panel_placements();
   EXPECT_EQ(calls, (std::vector<std::string>{"widget:prepare", "attachments:placements"}));
+}
+
+TEST_F(Document_Widgets, TheViewModelsOwnNamesAreAnsweredToo) {
+  Held<ZQT_Doc_Widget_Document> document(new_document());
+  EXPECT_EQ(document->KOTN_template_mode(), 0u);
+  widget_of(document)->set_KOT_page_layer(static_cast<KOT_Page_Layer *>(
+      (new ZQT_Doc_Typed_Page_Layer)->KOT_init_with_view_master(widget_of(document))));
+  EXPECT_EQ(document->KOTN_template_mode(), 1u);
+  auto *responders = static_cast<ZQT_Doc_Responders *>((new ZQT_Doc_Responders)->KOF_init());
+  document->set_KOT_attachment_list(responders);
+  Held<KOF_String> name(owned("field"));
+  EXPECT_EQ(document->KOT_object_with_registration_name(name), responders);
 }
 
 TEST_F(Document_Widgets, WindowNotificationsActOnTheAttachmentListByItsState) {
