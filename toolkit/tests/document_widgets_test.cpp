@@ -139,14 +139,19 @@ ZQ_DEFINE_CLASS(ZQT_Doc_Responders, ZQ_Root, k_responders_methods, {})
 class ZQT_Doc_Widget : public KOT_View_Master {
   ZQ_DECLARE_CLASS(ZQT_Doc_Widget)
  public:
+  // The setters leave the layer they replace to the caller.
   void KOT_make_layers() override {
     KOT_View_Master::KOT_make_layers();
+    ZQ_Root *old[] = {get_KOT_page_layer(), get_KOT_animation_layer(), get_KOT_page_swapping_layer(),
+                      get_KOT_display_layer()};
     set_KOT_page_layer(static_cast<KOT_Page_Layer *>((new ZQT_Doc_Page_Layer)->KOT_init_with_view_master(this)));
     set_KOT_animation_layer(
         static_cast<KOT_Animation_Layer *>((new ZQT_Doc_Animation_Layer)->KOT_init_with_view_master(this)));
     set_KOT_page_swapping_layer(
         static_cast<KOT_Page_Swapping_Layer *>((new ZQT_Doc_Swapping_Layer)->KOT_init_with_view_master(this)));
     set_KOT_display_layer(static_cast<KOT_Display_Layer *>((new ZQT_Doc_Display_Layer)->KOT_init_with_view_master(this)));
+    for (ZQ_Root *layer : old)
+      if (layer) layer->KOF_release();
   }
   void KOTN_prepare_page_widget() { note("widget:prepare"); }
 };
@@ -388,6 +393,7 @@ TEST_F(Document_Widgets, BroadcastsReachThePageLayerInspectorControlsAndAttachme
   Held<ZQT_Doc_Widget_Document> document(new_document());
   Held<ZQT_Doc_Panels> inspector(static_cast<ZQT_Doc_Panels *>((new ZQT_Doc_Panels)->KOF_init())->named("inspector"));
   auto *controls = static_cast<ZQT_Doc_Panels *>((new ZQT_Doc_Panels)->KOF_init())->named("controls");
+  document->window_type = KOT_WINDOW_TYPE_BOOK;  // owns its attachment list
   auto *attachments = static_cast<ZQT_Doc_Panels *>((new ZQT_Doc_Panels)->KOF_init())->named("attachments");
   document->set_KOTN_inspector_controller_field(inspector);
   document->set_KOTN_controls(controls);
@@ -419,9 +425,12 @@ TEST_F(Document_Widgets, BroadcastsReachThePageLayerInspectorControlsAndAttachme
 TEST_F(Document_Widgets, TheViewModelsOwnNamesAreAnsweredToo) {
   Held<ZQT_Doc_Widget_Document> document(new_document());
   EXPECT_EQ(document->KOTN_template_mode(), 0u);
+  ZQ_Root *replaced = widget_of(document)->get_KOT_page_layer();
   widget_of(document)->set_KOT_page_layer(static_cast<KOT_Page_Layer *>(
       (new ZQT_Doc_Typed_Page_Layer)->KOT_init_with_view_master(widget_of(document))));
+  replaced->KOF_release();
   EXPECT_EQ(document->KOTN_template_mode(), 1u);
+  document->window_type = KOT_WINDOW_TYPE_BOOK;  // owns its attachment list
   auto *responders = static_cast<ZQT_Doc_Responders *>((new ZQT_Doc_Responders)->KOF_init());
   document->set_KOT_attachment_list(responders);
   Held<KOF_String> name(owned("field"));
@@ -430,6 +439,7 @@ TEST_F(Document_Widgets, TheViewModelsOwnNamesAreAnsweredToo) {
 
 TEST_F(Document_Widgets, WindowNotificationsActOnTheAttachmentListByItsState) {
   Held<ZQT_Doc_Widget_Document> document(new_document());
+  document->window_type = KOT_WINDOW_TYPE_BOOK;  // owns its attachment list
   auto *attachments = static_cast<ZQT_Doc_Panels *>((new ZQT_Doc_Panels)->KOF_init())->named("list");
   document->set_KOT_attachment_list(attachments);
   auto *window = static_cast<KOI_Window *>((new KOI_Window)->KOF_init());
