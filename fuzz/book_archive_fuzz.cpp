@@ -3,7 +3,8 @@
 // after it is the archive of page 1. Both are written into a book folder
 // with a valid marker, the book is opened as the document manager opens
 // it, and every page the archive names is shown (and so read from its
-// file).
+// file). The page bytes are also opened as a flat (compressed) widget
+// file.
 #include "foundation/collections/kof_string.h"
 #include "foundation/files/kof_file.h"
 #include "toolkit/documents/kot_document.h"
@@ -63,5 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     document->KOTN_show_page(1);
     document->KOF_release();
   }
+  const std::string flat = book + ".flat";
+  write_all(flat, data + 4 + document_length, rest - document_length);
+  KOF_File *flat_file = (new KOF_File)->KOF_init();
+  flat_file->KOF_set_path_text(flat.c_str());
+  if (ZQ_Root *widget = KOT_Document::KOTN_load_widget_from_file_holder_mode(flat_file, nullptr, 1)) widget->KOF_release();
+  flat_file->KOF_release();
   return 0;
 }

@@ -15,7 +15,11 @@
 #include "toolkit/documents/kot_document_folder.h"
 #include "toolkit/documents/kot_document_seams.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
+#include "toolkit/documents/internal/kot_loose_send.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/koi_view.h"
+#include "toolkit/kit/koi_window.h"
+#include "toolkit/model/view/kot_view_master.h"
 
 #include <atomic>
 #include <cerrno>
@@ -303,23 +307,108 @@ KOT_Document *KOT_Document::KOTN_decode_document_path_kind_mode(KOT_Document_Man
   return document;
 }
 
+ZQ_Root *KOT_Document::KOTN_load_widget_from_file_holder_mode(KOF_File *file, KOT_Controls_Holder *holder,
+                                                              uint8_t show_background) {
+  KOT_document_class_setup(1);
+  if (!file) return nullptr;
+  KOT_Encoding_Options_Record options = document_record_of(holder ? holder->user_facility : nullptr);
+  KOT_User_Facility *facility = holder ? holder->user_facility : nullptr;
+  file->KOF_refresh_attributes();
+  if (file->get_KOF_exists() && file->get_KOF_file_type() == KOF_FILE_TYPE_REGULAR) {
+    // A flat dictionary: the whole widget in one compressed file.
+    ZQ_Ref<KOF_String> path(file->KOF_copy_path());
+    ZQ_Ref<KOF_File> reader((new KOF_File)->KOF_init());
+    reader->set_KOF_path(path.get());
+    reader->set_KOF_compressed(1);
+    ZQ_Ref<KOT_Dictionary_Coder> coder(
+        (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, holder, nullptr, options));
+    ZQ_Root *result = KOT_coder_decode_root_object_from_file(coder.get(), nullptr, reader.get());
+    // Only a page widget is answered: a file naming another object opens
+    // nothing.
+    if (!is_kind_of(result, KOT_View_Master::KOF_class_record())) {
+      if (result) result->KOF_release();
+      console("Error opening flat document with path: " + text(path.get()) + ", no action taken.\n");
+      return nullptr;
+    }
+    kot_loose_with_object(kot_loose_object(result, "get_KOT_page_layer"), "HK_set_user_facility:", facility);
+    return result;
+  }
+  ZQ_Ref<KOF_String> component(new_text("document"));
+  ZQ_Ref<KOF_String> extension(new_text("zqidefinition"));
+  file->KOF_append_path_component(component.get());
+  file->KOF_append_path_extension(extension.get());
+  ZQ_Ref<KOF_String> path(file->KOF_copy_path());
+  ZQ_Root *result = decode_book_file(nullptr, path.get(), holder, nullptr, options);
+  auto *document = dynamic_cast<KOT_Document *>(result);
+  if (!document) {
+    if (result) result->KOF_release();
+    console("Error opening document with path: " + text(path.get()) + ", no action taken.\n");
+    return nullptr;
+  }
+  ZQ_Ref<KOT_Document> held(document);
+  int32_t saved = document->document_folder->get_KOTN_page_number();
+  uint32_t current = saved < 0 ? 0 : static_cast<uint32_t>(saved);
+  auto show = [&](uint32_t page) {
+    document->KOTN_show_page(page);
+    if (document->current_page) document->current_page->set_KOTN_owns_contents(0);
+  };
+  if (show_background) {
+    show(0);
+    if (current != 0) show(current);
+  } else {
+    show(current);
+  }
+  ZQ_Root *widget_made = document->page_widget;
+  if (!widget_made) {
+    console("Error opening document with path: " + text(path.get()) + ", no action taken.\n");
+    return nullptr;
+  }
+  if (!show_background)
+    kot_loose_with_number(kot_loose_object(widget_made, "get_KOT_display_layer"), "set_KOT_is_opaque:", 0);
+  kot_loose_with_object(kot_loose_object(widget_made, "get_KOT_page_layer"), "HK_set_user_facility:", facility);
+  ZQ_Root *animation = kot_loose_object(widget_made, "get_KOT_animation_layer");
+  if (kot_loose_number(animation, "get_KOT_is_animating", 0)) document->fire_animation_step(animation);
+  // The widget outlives the document that read it.
+  document->page_widget = nullptr;
+  return widget_made;
+}
+
 KOT_Document::~KOT_Document() {
-  // Released links leave their files alone from here on.
-  does_backstore_released_links = 0;
+  // The window and page widget first (released links leave their files
+  // alone from here on), then the pages a widget did not release.
+  tear_down_window_and_widget();
   release_page_records();
   if (edit_part) edit_part->KOF_release();
   if (print_info) print_info->KOF_release();
+  if (printing) printing->KOF_release();
   if (full_screen_controller) full_screen_controller->KOF_release();
   if (page_view_link) page_view_link->KOF_release();
   if (page_link) page_link->KOF_release();
   if (server_transfer) server_transfer->KOF_release();
   delete pages;
   if (dictionary_path) dictionary_path->KOF_release();
+  if (KOTN_controls) KOTN_controls->KOF_release();
+  if (auto *kit = dynamic_cast<KOI_Window *>(window)) {
+    kit->KOI_update_to_content_view(nullptr);
+    kit->KOI_close();
+  }
   if (is_in_backstore && document_folder) document_folder->KOTN_remove_book();
   if (name) name->KOF_release();
   if (backstored_paths) backstored_paths->KOF_release();
   if (bookmark_access) bookmark_access->KOF_release();
   if (server_connection) server_connection->KOF_release();
+  // Windowless types 3 to 6 borrow these from their facility; type 7 owns
+  // only its attachment list.
+  const bool owns_attachments = window_type < KOT_WINDOW_TYPE_STANDALONE || window_type > 6;
+  const bool owns_services = !KOT_window_type_is_windowless(window_type) ||
+                             window_type == KOT_WINDOW_TYPE_WINDOWLESS_LAST;
+  if (owns_attachments && attachment_list) attachment_list->KOF_release();
+  if (owns_services) {
+    if (event_loop) event_loop->KOF_release();
+    if (cursor_set) cursor_set->KOF_release();
+    if (image_helper && KOTN_facility_kind() == KOT_FACILITY_REMOTE) image_helper->KOF_release();
+  }
+  user_facility = nullptr;
   if (page_coder) page_coder->KOF_release();
   if (resource_directory) resource_directory->KOF_release();
   if (window_title) window_title->KOF_release();
@@ -430,6 +519,7 @@ void KOT_Document::update_window_title() {
 }
 
 void KOT_Document::KOTN_reset_to_untitled() {
+  if (auto *kit = dynamic_cast<KOI_Window *>(window)) kit->KOI_update_needs_saving(0);
   is_changed = 0;
   has_saved_path = 0;
   std::string untitled = "Untitled";
@@ -494,10 +584,20 @@ void KOT_Document::KOTN_show_page(uint32_t page) {
   if (!pages) grow_pages(page < 32 ? 32 : page + 32);
   else if (pages->slots.size() < page + 1) grow_pages(page + 32);
   int32_t previous = document_folder->get_KOTN_page_number();
-  if (page != 0 && previous == 0 && pages->slots[0]) pages->slots[0]->KOTN_background_will_hide();
+  KOT_Layer_Manager *previous_record =
+      previous >= 0 && static_cast<size_t>(previous) < pages->slots.size() ? pages->slots[previous] : nullptr;
+  ZQ_Root *page_layer = kot_loose_object(page_widget, "get_KOT_page_layer");
+  if (page != 0 && previous == 0) {
+    // Leaving the background page.
+    kot_loose_void(page_layer, "KOT_clear_selection_flags");
+    if (pages->slots[0]) pages->slots[0]->KOTN_background_will_hide();
+  }
   document_folder->KOTN_set_page_overlay(page, 0);
   if (!pages->slots[page]) pages->slots[page] = load_or_make_page(page, 0);
   current_page = pages->slots[page];
+  KOT_Loose_Value swap[] = {kot_object(previous_record), kot_object(current_page)};
+  kot_loose_send(kot_loose_object(page_widget, "get_KOT_page_swapping_layer"), "KOT_update_widgets_for_page_swap:to:",
+                 swap, 2, nullptr);
   KOTN_update_folder_page();
 }
 
@@ -526,9 +626,30 @@ void KOT_Document::KOTN_show_previous_page(ZQ_Root *) {
 void KOT_Document::KOTN_show_next_page(ZQ_Root *) { KOTN_show_page(KOTN_current_page_number() + 1); }
 
 void KOT_Document::KOTN_page_did_change() {
+  ZQ_Root *page_layer = kot_loose_object(page_widget, "get_KOT_page_layer");
+  kot_loose_with_number(page_layer, "KOT_set_page_switch_mode:", 1);
   uint32_t current = KOTN_current_page_number();
   if (highest_page_number < current) highest_page_number = current;
-  if (current_page && current_page->get_KOTN_is_changed() && !is_changed && !is_read_only) is_changed = 1;
+  ZQ_Root *animation = kot_loose_object(page_widget, "get_KOT_animation_layer");
+  kot_loose_with_number(animation, "set_KOT_execution_count:", 0);
+  // Running animations take one step; an idle page is redisplayed.
+  uint64_t state = kot_loose_number(animation, "get_KOT_animation_state", ~0ull);
+  if (state == 2) {
+    fire_animation_step(animation);
+  } else if (state == 0) {
+    kot_loose_void(page_layer, "KOT_display_all");
+    if (!is_read_only && inspector_controller) KOTN_inspect_selection();
+  }
+  if (current_page && current_page->get_KOTN_is_changed() && !is_changed && !is_read_only) {
+    is_changed = 1;
+    if (auto *kit = dynamic_cast<KOI_Window *>(window)) kit->KOI_update_needs_saving(1);
+  }
+  kot_loose_void(KOTN_controls, "KOTN_update_status");
+}
+
+void KOT_Document::fire_animation_step(ZQ_Root *animation_layer) {
+  if (!kot_loose_with_object(animation_layer, "KOT_animation_timer_fired:", nullptr))
+    kot_loose_void(animation_layer, "KOT_perform_animation_step");
 }
 
 void KOT_Document::KOTN_update_folder_page() {
@@ -537,9 +658,11 @@ void KOT_Document::KOTN_update_folder_page() {
 
 void KOT_Document::KOTN_release_pages() {
   Folder_Place place = place_of(document_folder);
+  kot_loose_void(kot_loose_object(page_widget, "get_KOT_page_layer"), "KOT_drop_page_objects");
   if (pages) {
     for (size_t k = 0; k < pages->slots.size(); ++k) {
       if (!pages->slots[k]) continue;
+      show_progress_title("Releasing Page Number: ", static_cast<uint32_t>(k));
       document_folder->KOTN_set_page_overlay(static_cast<uint32_t>(k), 0);
       pages->slots[k]->KOF_release();
       pages->slots[k] = nullptr;
@@ -1169,7 +1292,8 @@ void KOT_Document::KOF_encode_with_coder(KOF_Keyed_Coder *keyed) {
     coder->KOF_encode_object_for_key(page_widget, key_at(KOT_DOCUMENT_KEY_PAGE_WIDGET));
   }
   coder->KOF_encode_string_for_key(name, key_at(KOT_DOCUMENT_KEY_NAME));
-  coder->KOT_encode_rect_for_key(&window_frame, key_at(KOT_DOCUMENT_KEY_WINDOW_FRAME));
+  KOT_Rectangle frame = KOTN_current_window_frame();
+  coder->KOT_encode_rect_for_key(&frame, key_at(KOT_DOCUMENT_KEY_WINDOW_FRAME));
   coder->KOF_encode_bool_for_key_default(does_auto_save, key_at(KOT_DOCUMENT_KEY_AUTO_SAVE), 0);
   coder->KOF_encode_unsigned_for_key_default(caution_notice, key_at(KOT_DOCUMENT_KEY_CAUTION_NOTICE), 1);
   coder->KOF_encode_bool_for_key_default(has_saved_path, key_at(KOT_DOCUMENT_KEY_SAVED_PATH), 0);
@@ -1178,10 +1302,15 @@ void KOT_Document::KOF_encode_with_coder(KOF_Keyed_Coder *keyed) {
   coder->KOF_encode_unsigned_for_key_default(highest_page_number, key_at(KOT_DOCUMENT_KEY_HIGHEST_PAGE), 1);
   coder->KOF_encode_class_for_key(page_class, key_at(KOT_DOCUMENT_KEY_PAGE_CLASS));
   coder->KOF_encode_unsigned_for_key_default(unique_names, key_at(KOT_DOCUMENT_KEY_UNIQUE_NAME_COUNTER), 0);
-  if (full_screen_controller)
-    coder->KOF_encode_object_for_key(full_screen_controller, key_at(KOT_DOCUMENT_KEY_FULL_SCREEN));
-  if (print_info) coder->KOF_encode_object_for_key(print_info, key_at(KOT_DOCUMENT_KEY_PRINT_INFO));
-  if (server_transfer) coder->KOF_encode_object_for_key(server_transfer, key_at(KOT_DOCUMENT_KEY_SERVER_TRANSFER));
+  // A template (page layer's template mode 1) carries no full-screen
+  // state, print info or account binding.
+  if (KOTN_template_mode() != 1) {
+    if (full_screen_controller)
+      coder->KOF_encode_object_for_key(full_screen_controller, key_at(KOT_DOCUMENT_KEY_FULL_SCREEN));
+    if (print_info) coder->KOF_encode_object_for_key(print_info, key_at(KOT_DOCUMENT_KEY_PRINT_INFO));
+    if (server_transfer)
+      coder->KOF_encode_object_for_key(server_transfer, key_at(KOT_DOCUMENT_KEY_SERVER_TRANSFER));
+  }
 
   if (pages && !pages->slots.empty()) {
     std::string prefix = text(key_at(KOT_DOCUMENT_KEY_PAGE_PREFIX));
@@ -1193,6 +1322,7 @@ void KOT_Document::KOF_encode_with_coder(KOF_Keyed_Coder *keyed) {
         bool has_title = record->get_KOT_title_string() && record->get_KOT_title_string()->length > 0;
         if (has_title || record->KOTN_has_content()) {
           if (!record->get_KOTN_is_changed()) continue;
+          show_progress_title("Saving Page Number: ", page);
           document_folder->KOTN_set_page_overlay(page, 0);
           if (!document_folder->KOF_create_directory() ||
               !KOT_coder_encode_object_to_link(coder, record, page_link))
@@ -1216,11 +1346,10 @@ void KOT_Document::KOF_encode_with_coder(KOF_Keyed_Coder *keyed) {
   does_backstore_released_links = 1;
 }
 
-// Reads the object under `key` when the class named `class_name` is loaded
-// and the object is of that class; a read object replaces the one held.
-static void decode_owned_object(KOT_Dictionary_Coder *coder, const char *class_name, KOF_String *key,
-                                ZQ_Root **field, uint32_t *status) {
-  ZQ_Class *cls = KOF_class_from_name(class_name);
+// Reads the object under `key` when its class `cls` is loaded and the
+// object is of that class; a read object replaces the one held.
+static void decode_owned_object(KOT_Dictionary_Coder *coder, ZQ_Class *cls, KOF_String *key, ZQ_Root **field,
+                                uint32_t *status) {
   if (!cls) return;
   ZQ_Root *read = coder->KOT_decode_object_of_class_for_key_status(nullptr, cls, key, status);
   if (!read) return;
@@ -1290,9 +1419,10 @@ void KOT_Document::KOF_decode_values_from_coder(KOF_Keyed_Coder *keyed) {
   set_KOTN_page_class(decoded_class);
   // The full-screen controller and the print info come back only as objects
   // of their own classes, and only while those classes are loaded.
-  decode_owned_object(coder, "KOT_Full_Screen_Controller", key_at(KOT_DOCUMENT_KEY_FULL_SCREEN),
-                      &full_screen_controller, &status);
-  decode_owned_object(coder, "KOT_Print_Info", key_at(KOT_DOCUMENT_KEY_PRINT_INFO), &print_info, &status);
+  decode_owned_object(coder, KOT_Full_Screen_Controller_Interface::KOT_controller_class(),
+                      key_at(KOT_DOCUMENT_KEY_FULL_SCREEN), &full_screen_controller, &status);
+  decode_owned_object(coder, KOT_Print_Info_Interface::KOT_print_info_class(), key_at(KOT_DOCUMENT_KEY_PRINT_INFO),
+                      &print_info, &status);
   if (ZQ_Class *transfer_class = KOF_class_from_name("KOT_Server_Transfer")) {
     ZQ_Root *transfer = coder->KOT_decode_object_of_class_for_key_status(nullptr, transfer_class,
                                                                          key_at(KOT_DOCUMENT_KEY_SERVER_TRANSFER), &status);

@@ -13,6 +13,10 @@
 //
 // The graph engine's document subclasses this and supplies the window,
 // page widget and the operations this base reports as needing overload.
+// The page widget's layers and the attachment list (built with the view
+// model) are reached by the names of their operations
+// (kot_document_widgets.cpp): an operation a neighbour does not answer is
+// skipped.
 #pragma once
 
 #include "toolkit/coding/kot_coded_values.h"
@@ -108,6 +112,12 @@ class KOT_Document : public KOT_Controls_Holder {
   KOT_Document *KOT_init_with_document_manager_is_managed(KOT_Document_Manager_Interface *manager,
                                                          uint8_t managed) override;
 
+  // A page widget of a flat dictionary file or of a book's page view (its
+  // current page shown; with `show_background` page 0 first), given the
+  // holder's user facility; one reference for the caller, nil on failure.
+  static ZQ_Root *KOTN_load_widget_from_file_holder_mode(KOF_File *file, KOT_Controls_Holder *holder,
+                                                         uint8_t show_background);
+
   // ---- Links ----
   uint8_t KOTN_owns_link(ZQ_Root *) override { return does_backstore_released_links; }
   void KOTN_note_backstored_path(KOF_String *path) override;
@@ -122,8 +132,36 @@ class KOT_Document : public KOT_Controls_Holder {
   virtual void KOTN_import_document();
   virtual void KOTN_retrieve_document();
   virtual void KOTN_hide_ruler(uint8_t hide);
-  // Whether a full-screen session runs (no full screen in the base).
-  virtual uint8_t KOTN_is_full_screen() { return 0; }
+  // Whether the full-screen controller reports an active session.
+  virtual uint8_t KOTN_is_full_screen();
+  // Prints the need-to-implement report.
+  virtual void KOTN_show_text_ruler(uint8_t show);
+  // The page layer's page-switch mode becomes 2 and its host view forgets
+  // the view master; the subclass extends it.
+  virtual void KOTN_detach_page_view();
+
+  // The page layer's template mode (1 for a template document; 0 without
+  // a page widget).
+  uint32_t KOTN_template_mode();
+
+  // ---- Broadcasts ----
+  // The page layer gets HK_did_edit: with the state; then the own
+  // inspector controller, the controls and the attachment list.
+  void KOT_broadcast_color_state(ZQ_Root *state);
+  void KOT_broadcast_interface_theme();
+  // The first answer of the own inspector controller, the controls and the
+  // attachment list.
+  ZQ_Root *KOT_object_with_registration_name(KOF_String *registration_name);
+  void KOTN_prepare_page_widget();
+  void KOT_update_panel_placements();
+
+  // ---- Window notifications (the subclass registers them for its window) ----
+  void KOTN_window_did_become_active(ZQ_Root *notification);
+  void KOTN_window_did_move(ZQ_Root *notification);
+  void KOTN_window_did_miniaturize(ZQ_Root *notification);
+  void KOTN_window_will_close(ZQ_Root *notification);
+  void KOTN_window_will_enter_full_screen(ZQ_Root *notification);
+  void KOTN_window_will_exit_full_screen(ZQ_Root *notification);
 
   // ---- Pages ----
   virtual void KOTN_show_page(uint32_t page);
@@ -202,9 +240,25 @@ class KOT_Document : public KOT_Controls_Holder {
   void set_KOTN_auxiliary_value_1(double value) { auxiliary_value_1 = value; }
   double get_KOTN_auxiliary_value_2() const { return auxiliary_value_2; }
   void set_KOTN_auxiliary_value_2(double value) { auxiliary_value_2 = value; }
+  // The kit window's frame, else the frame read from the book.
+  KOT_Rectangle KOTN_current_window_frame();
   ZQ_Root *get_KOT_widget() const { return widget; }
   void set_KOT_widget(ZQ_Root *value) { widget = value; }
   KOT_Document_Edit_Object *get_KOT_edit_part() const { return edit_part; }
+  // Takes the reference handed in (the old edit part is released).
+  void set_KOT_edit_part(KOT_Document_Edit_Object *value);
+  ZQ_Root *get_KOTN_inspector_controller_field() const { return inspector_controller; }
+  void set_KOTN_inspector_controller_field(ZQ_Root *value) { inspector_controller = value; }
+  ZQ_Root *get_KOTN_bookmark_access() const { return bookmark_access; }
+  // Retains the bookmark; its access is ended with the document.
+  void set_KOTN_bookmark_access(ZQ_Root *value);
+  // The attachment list (a selector manager): stored as handed in (the
+  // document releases it at the end, except for window types 3 to 6).
+  ZQ_Root *get_KOT_attachment_list() const { return attachment_list; }
+  void set_KOT_attachment_list(ZQ_Root *value) { attachment_list = value; }
+  ZQ_Root *get_KOTN_existing_full_screen_controller() const { return full_screen_controller; }
+  // Made on first request (nil while no controller class is loaded).
+  ZQ_Root *get_KOTN_full_screen_controller();
   KOF_String *get_KOTN_name() const { return name; }
   void set_KOTN_name(KOF_String *value);
   KOF_String *get_KOTN_window_title() const { return window_title; }
@@ -230,6 +284,14 @@ class KOT_Document : public KOT_Controls_Holder {
   KOT_Layer_Manager *new_page_record();
   void set_title_text(const char *text);
   void update_window_title();
+  // The window's title and its graphics context synchronised, so that a
+  // progress title shows at once (local facility with a window only).
+  void show_progress_title(const char *prefix, uint32_t page);
+  void fire_animation_step(ZQ_Root *animation_layer);
+  // Shows the application companion's edit part in the shared inspector
+  // when the document has no inspector of its own.
+  void show_companion_in_shared_inspector();
+  void tear_down_window_and_widget();
   uint8_t make_backstore_path();
   uint32_t check_book(KOF_File *file, uint32_t quiet_level);
   KOF_Resource_Directory *directory();

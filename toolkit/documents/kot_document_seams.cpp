@@ -20,6 +20,8 @@ std::atomic<const KOT_Account_Transfer_Seam *> account_seam{nullptr};
 ZQ_Class *alert_class;
 ZQ_Class *settings_class;
 ZQ_Class *titles_class;
+std::atomic<ZQ_Class *> full_screen_class{nullptr};
+std::atomic<ZQ_Class *> print_info_class{nullptr};
 
 void need_to_overload(const ZQ_Root *object, const char *name) {
   KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
@@ -52,6 +54,8 @@ ZQ_DEFINE_CLASS(KOT_Kit_Alert_Sheet, KOT_Alert_Sheet_Interface, {}, {})
 ZQ_DEFINE_CLASS(KOT_Save_Panel_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(KOT_Settings_Window_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(KOT_Document_Titles_Interface, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(KOT_Full_Screen_Controller_Interface, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(KOT_Print_Info_Interface, ZQ_Root, {}, {})
 
 extern "C" void KOT_document_seams_class_setup(int32_t mode) {
   if (mode != 1) return;
@@ -156,3 +160,27 @@ void KOT_Document_Titles_Interface::KOTN_reset_first_responder_for(ZQ_Root *) {
 }
 ZQ_Class *KOT_Document_Titles_Interface::get_KOT_implementation_class() { return titles_class; }
 void KOT_Document_Titles_Interface::set_KOT_implementation_class(ZQ_Class *cls) { titles_class = cls; }
+
+// ---- Full-screen controller ----
+KOT_Full_Screen_Controller_Interface *KOT_Full_Screen_Controller_Interface::KOT_init_with_document(ZQ_Root *) {
+  KOF_init();
+  return this;
+}
+uint8_t KOT_Full_Screen_Controller_Interface::get_KOT_is_full_screen() {
+  return need_to_overload(this, "get_KOT_is_full_screen"), 0;
+}
+void KOT_Full_Screen_Controller_Interface::KOT_end_full_screen() { need_to_overload(this, "KOT_end_full_screen"); }
+ZQ_Class *KOT_Full_Screen_Controller_Interface::KOT_controller_class() {
+  if (ZQ_Class *cls = full_screen_class.load()) return cls;
+  return KOF_class_from_name("KOT_Full_Screen_Controller");
+}
+ZQ_Class *KOT_Full_Screen_Controller_Interface::get_KOT_implementation_class() { return full_screen_class.load(); }
+void KOT_Full_Screen_Controller_Interface::set_KOT_implementation_class(ZQ_Class *cls) { full_screen_class.store(cls); }
+
+// ---- Print info ----
+ZQ_Class *KOT_Print_Info_Interface::KOT_print_info_class() {
+  if (ZQ_Class *cls = print_info_class.load()) return cls;
+  return KOF_class_from_name("KOT_Print_Info");
+}
+ZQ_Class *KOT_Print_Info_Interface::get_KOT_implementation_class() { return print_info_class.load(); }
+void KOT_Print_Info_Interface::set_KOT_implementation_class(ZQ_Class *cls) { print_info_class.store(cls); }

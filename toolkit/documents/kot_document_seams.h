@@ -98,4 +98,30 @@ class KOT_Document_Titles_Interface : public ZQ_Root {
   static void set_KOT_implementation_class(ZQ_Class *cls);
 };
 
+// ---- Full-screen controller and print info (archived with the document) ----
+// The document makes its full-screen controller of the registered class,
+// else of the class named "KOT_Full_Screen_Controller" once it is loaded,
+// and reads it back only as an object of that class.
+class KOT_Full_Screen_Controller_Interface : public ZQ_Root {
+  ZQ_DECLARE_CLASS(KOT_Full_Screen_Controller_Interface)
+  virtual KOT_Full_Screen_Controller_Interface *KOT_init_with_document(ZQ_Root *document);
+  // Whether a full-screen period is active.
+  virtual uint8_t get_KOT_is_full_screen();
+  virtual void KOT_end_full_screen();
+  // The class in use: the registered one, else the loaded class of the
+  // system's name, else nil.
+  static ZQ_Class *KOT_controller_class();
+  static ZQ_Class *get_KOT_implementation_class();
+  static void set_KOT_implementation_class(ZQ_Class *cls);
+};
+
+// The print info is only kept and archived by the document: the class
+// registered here, else the loaded class named "KOT_Print_Info".
+class KOT_Print_Info_Interface : public ZQ_Root {
+  ZQ_DECLARE_CLASS(KOT_Print_Info_Interface)
+  static ZQ_Class *KOT_print_info_class();
+  static ZQ_Class *get_KOT_implementation_class();
+  static void set_KOT_implementation_class(ZQ_Class *cls);
+};
+
 extern "C" void KOT_document_seams_class_setup(int32_t mode);
