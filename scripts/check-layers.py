@@ -34,7 +34,9 @@ LIBRARIES = {
     "arrays": ("Quorvel_KOG", ["Quorvel_KOF"],
                ["core", "families", "text", "geometry"]),
     "script": ("Quorvel_KOM", ["Quorvel_KOF"], ["core", "parser", "session"]),
-    "toolkit": ("Quorvel_KOT", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_Platform", "QuorvelCode"],
+    # The toolkit links the scripting language for the view programs of the
+    # animation layer and the graphics' programs.
+    "toolkit": ("Quorvel_KOT", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOM", "Quorvel_Platform", "QuorvelCode"],
                 ["coding", "kit", "model", "documents", "online"]),
     "engine": ("Quorvel_HK", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOM", "Quorvel_KOT",
                               "Quorvel_Platform"], ["render", "pagewriter", "parts"]),
