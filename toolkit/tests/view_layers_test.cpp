@@ -31,8 +31,8 @@ using namespace part_test;
 
 // A host view: a model view that records what the layers ask of it and
 // scales page units by 2.
-class ZQT_Host_View : public KOI_View, public KOT_Host_View_Interface {
-  ZQ_DECLARE_CLASS(ZQT_Host_View)
+class ZQT_Layer_Host_View : public KOI_View, public KOT_Host_View_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Layer_Host_View)
  public:
   int displays = 0, rect_displays = 0, key_downs = 0, geometry_changes = 0, unregisters = 0;
   KOT_Rectangle last_rect = {};
@@ -51,17 +51,17 @@ class ZQT_Host_View : public KOI_View, public KOT_Host_View_Interface {
   void KOT_view_geometry_did_change() override { ++geometry_changes; }
   void KOI_unregister_dragged_types() override { ++unregisters; }
 };
-ZQ_DEFINE_CLASS(ZQT_Host_View, KOI_View, {}, {})
+ZQ_DEFINE_CLASS(ZQT_Layer_Host_View, KOI_View, {}, {})
 
 // A host view that takes the interface on without implementing it.
-class ZQT_Bare_Host_View : public KOI_View, public KOT_Host_View_Interface {
-  ZQ_DECLARE_CLASS(ZQT_Bare_Host_View)
+class ZQT_Bare_Layer_Host_View : public KOI_View, public KOT_Host_View_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Bare_Layer_Host_View)
 };
-ZQ_DEFINE_CLASS(ZQT_Bare_Host_View, KOI_View, {}, {})
+ZQ_DEFINE_CLASS(ZQT_Bare_Layer_Host_View, KOI_View, {}, {})
 
 // An edit part that answers the page layer's events.
-class ZQT_Edit_Part : public KOT_Graphic_Edit {
-  ZQ_DECLARE_CLASS(ZQT_Edit_Part)
+class ZQT_Layer_Edit_Part : public KOT_Graphic_Edit {
+  ZQ_DECLARE_CLASS(ZQT_Layer_Edit_Part)
  public:
   int downs = 0, keys = 0;
   uint8_t handle_keys = 0;
@@ -75,14 +75,14 @@ class ZQT_Edit_Part : public KOT_Graphic_Edit {
   }
 };
 const ZQ_Method_Entry k_edit_methods[] = {
-    ZQ_METHOD("KOT_window_mouse_down_using_record:", &ZQT_Edit_Part::KOT_window_mouse_down_using_record),
-    ZQ_METHOD("KOT_window_key_down_using_record:", &ZQT_Edit_Part::KOT_window_key_down_using_record),
+    ZQ_METHOD("KOT_window_mouse_down_using_record:", &ZQT_Layer_Edit_Part::KOT_window_mouse_down_using_record),
+    ZQ_METHOD("KOT_window_key_down_using_record:", &ZQT_Layer_Edit_Part::KOT_window_key_down_using_record),
 };
-ZQ_DEFINE_CLASS(ZQT_Edit_Part, KOT_Graphic_Edit, k_edit_methods, {})
+ZQ_DEFINE_CLASS(ZQT_Layer_Edit_Part, KOT_Graphic_Edit, k_edit_methods, {})
 
 // A selector panel that is shown until closed.
-class ZQT_Panel : public KOT_Selector_Panel {
-  ZQ_DECLARE_CLASS(ZQT_Panel)
+class ZQT_Layer_Panel : public KOT_Selector_Panel {
+  ZQ_DECLARE_CLASS(ZQT_Layer_Panel)
  public:
   uint8_t presented = 0;
   int closes = 0, hides = 0, prepares = 0;
@@ -95,12 +95,12 @@ class ZQT_Panel : public KOT_Selector_Panel {
   void KOT_prepare_for_reuse() override { ++prepares; }
   uint32_t KOT_take_dismissal_count() override { return 0; }
 };
-ZQ_DEFINE_CLASS(ZQT_Panel, KOT_Selector_Panel, {}, {})
+ZQ_DEFINE_CLASS(ZQT_Layer_Panel, KOT_Selector_Panel, {}, {})
 
-class ZQT_Other_Panel : public ZQT_Panel {
-  ZQ_DECLARE_CLASS(ZQT_Other_Panel)
+class ZQT_Other_Layer_Panel : public ZQT_Layer_Panel {
+  ZQ_DECLARE_CLASS(ZQT_Other_Layer_Panel)
 };
-ZQ_DEFINE_CLASS(ZQT_Other_Panel, ZQT_Panel, {}, {})
+ZQ_DEFINE_CLASS(ZQT_Other_Layer_Panel, ZQT_Layer_Panel, {}, {})
 
 // An animation layer whose steps take `cost` seconds of the virtual clock.
 class ZQT_Timed_Layer : public KOT_Animation_Layer {
@@ -130,7 +130,7 @@ KOT_Event_Record *record_of(uint32_t character = 0) {
 // A view master with a page layer, a coordinate layer and a host view.
 struct Page_View {
   Held<KOT_View_Master> view{(new KOT_View_Master)->KOF_init()};
-  Held<ZQT_Host_View> host{static_cast<ZQT_Host_View *>((new ZQT_Host_View)->KOF_init())};
+  Held<ZQT_Layer_Host_View> host{static_cast<ZQT_Layer_Host_View *>((new ZQT_Layer_Host_View)->KOF_init())};
   KOT_Page_Layer *page = nullptr;
   Page_View() {
     view->KOT_make_layers();
@@ -178,7 +178,7 @@ TEST(PageLayer, WithoutAnActiveLayerEveryEventIsDroppedButTransientPanelsClose) 
   Page_View v;
   Held<KOT_Selector_Manager> manager((new KOT_Selector_Manager)->KOF_init());
   v.page->set_KOT_selector_manager(manager);
-  auto *panel = static_cast<ZQT_Panel *>(manager->KOT_selector_of_class_variant(ZQT_Panel::KOF_class_record(), 0));
+  auto *panel = static_cast<ZQT_Layer_Panel *>(manager->KOT_selector_of_class_variant(ZQT_Layer_Panel::KOF_class_record(), 0));
   panel->presented = 1;
   ASSERT_EQ(v.page->active_layer, nullptr);
   EXPECT_EQ(v.page->KOT_does_permit_scrolling(), 1);
@@ -196,7 +196,7 @@ TEST(PageLayer, WithoutAnActiveLayerEveryEventIsDroppedButTransientPanelsClose) 
 TEST(PageLayer, EventsReachTheActiveLayersEditPartAndUnhandledEscapeTheHostView) {
   Page_View v;
   Held<KOT_Graphic_Master> layer((new KOT_Graphic_Master)->KOF_init());
-  auto *edit = static_cast<ZQT_Edit_Part *>((new ZQT_Edit_Part)->KOT_init_with_master(layer));
+  auto *edit = static_cast<ZQT_Layer_Edit_Part *>((new ZQT_Layer_Edit_Part)->KOT_init_with_master(layer));
   layer->set_KOT_edit_part(edit);
   v.page->set_KOT_active_layer(layer);
   Held<KOT_Event_Record> down(record_of());
@@ -218,7 +218,7 @@ TEST(PageLayer, EventsReachTheActiveLayersEditPartAndUnhandledEscapeTheHostView)
 
 TEST(PageLayer, SelectorsWithoutAManagerAreClearedAndAnswerNo) {
   Page_View v;
-  Held<ZQT_Panel> hit(static_cast<ZQT_Panel *>((new ZQT_Panel)->KOF_init()));
+  Held<ZQT_Layer_Panel> hit(static_cast<ZQT_Layer_Panel *>((new ZQT_Layer_Panel)->KOF_init()));
   v.page->set_KOT_hit_selector(hit);
   v.page->set_KOT_input_selector(hit);
   EXPECT_EQ(v.page->KOT_dismiss_selectors(), 0);
@@ -232,7 +232,7 @@ TEST(PageLayer, ShutDownWithEventModeOneRemovesNativeViewsOnly) {
   Page_View v;
   Held<KOT_Selector_Manager> manager((new KOT_Selector_Manager)->KOF_init());
   v.page->set_KOT_selector_manager(manager);
-  Held<ZQT_Panel> input(static_cast<ZQT_Panel *>((new ZQT_Panel)->KOF_init()));
+  Held<ZQT_Layer_Panel> input(static_cast<ZQT_Layer_Panel *>((new ZQT_Layer_Panel)->KOF_init()));
   input->presented = 1;
   v.page->set_KOT_input_selector(input);
   Held<KOT_Graphic_Master> native_graphic((new KOT_Graphic_Master)->KOF_init());
@@ -252,7 +252,7 @@ TEST(PageLayer, ShutDownWithEventModeOneRemovesNativeViewsOnly) {
 
 TEST(PageLayer, AHostViewWithoutTheOperationsReportsThem) {
   Page_View v;
-  Held<ZQT_Bare_Host_View> bare(static_cast<ZQT_Bare_Host_View *>((new ZQT_Bare_Host_View)->KOF_init()));
+  Held<ZQT_Bare_Layer_Host_View> bare(static_cast<ZQT_Bare_Layer_Host_View *>((new ZQT_Bare_Layer_Host_View)->KOF_init()));
   v.view->display_layer->set_KOT_host_view(bare);
   std::string err = stderr_of([&] { v.view->display_layer->KOT_display_in_rectangle(KOT_Rectangle{}); });
   EXPECT_NE(err.find("KOT_scale_rectangle_to_view:"), std::string::npos) << err;
@@ -263,16 +263,16 @@ TEST(PageLayer, AHostViewWithoutTheOperationsReportsThem) {
 
 TEST(SelectorManager, OnePanelPerClassAndVariant) {
   Held<KOT_Selector_Manager> manager((new KOT_Selector_Manager)->KOF_init());
-  KOT_Selector_Panel *a = manager->KOT_selector_of_class_variant(ZQT_Panel::KOF_class_record(), 1);
-  KOT_Selector_Panel *b = manager->KOT_selector_of_class_variant(ZQT_Panel::KOF_class_record(), 1);
-  KOT_Selector_Panel *c = manager->KOT_selector_of_class_variant(ZQT_Panel::KOF_class_record(), 2);
-  KOT_Selector_Panel *d = manager->KOT_selector_of_class_variant(ZQT_Other_Panel::KOF_class_record(), 1);
+  KOT_Selector_Panel *a = manager->KOT_selector_of_class_variant(ZQT_Layer_Panel::KOF_class_record(), 1);
+  KOT_Selector_Panel *b = manager->KOT_selector_of_class_variant(ZQT_Layer_Panel::KOF_class_record(), 1);
+  KOT_Selector_Panel *c = manager->KOT_selector_of_class_variant(ZQT_Layer_Panel::KOF_class_record(), 2);
+  KOT_Selector_Panel *d = manager->KOT_selector_of_class_variant(ZQT_Other_Layer_Panel::KOF_class_record(), 1);
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a, b);
   EXPECT_NE(a, c);
   EXPECT_NE(a, d) << "a subclass is another class";
   EXPECT_EQ(manager->cached_panels->length, 3u);
-  EXPECT_EQ(static_cast<ZQT_Panel *>(a)->prepares, 2);
+  EXPECT_EQ(static_cast<ZQT_Layer_Panel *>(a)->prepares, 2);
   EXPECT_EQ(a->get_KOT_selector_manager(), manager.p);
   EXPECT_EQ(a->get_KOT_variant(), 1u);
   EXPECT_EQ(manager->KOT_selector_of_class_variant(nullptr, 1), nullptr);
@@ -281,15 +281,15 @@ TEST(SelectorManager, OnePanelPerClassAndVariant) {
 
 TEST(SelectorManager, AttachingTwiceKeepsOneEntryAndTransientClosingDropsAttachedPanels) {
   Held<KOT_Selector_Manager> manager((new KOT_Selector_Manager)->KOF_init());
-  Held<ZQT_Panel> attached(static_cast<ZQT_Panel *>((new ZQT_Panel)->KOF_init()));
-  Held<ZQT_Panel> secondary(static_cast<ZQT_Panel *>((new ZQT_Panel)->KOF_init()));
+  Held<ZQT_Layer_Panel> attached(static_cast<ZQT_Layer_Panel *>((new ZQT_Layer_Panel)->KOF_init()));
+  Held<ZQT_Layer_Panel> secondary(static_cast<ZQT_Layer_Panel *>((new ZQT_Layer_Panel)->KOF_init()));
   secondary->set_KOT_dismiss_kind(KOT_DISMISS_SECONDARY);
   manager->KOT_attach_selector(attached);
   manager->KOT_attach_selector(attached);
   manager->KOT_attach_selector(secondary);
   manager->KOT_attach_selector(nullptr);
   EXPECT_EQ(manager->attached_panels->length, 2u);
-  auto *cached = static_cast<ZQT_Panel *>(manager->KOT_selector_of_class_variant(ZQT_Panel::KOF_class_record(), 0));
+  auto *cached = static_cast<ZQT_Layer_Panel *>(manager->KOT_selector_of_class_variant(ZQT_Layer_Panel::KOF_class_record(), 0));
   attached->presented = secondary->presented = cached->presented = 1;
 
   EXPECT_EQ(manager->KOT_close_transient_selectors(), 1);
@@ -304,7 +304,7 @@ TEST(SelectorManager, AttachingTwiceKeepsOneEntryAndTransientClosingDropsAttache
 
 TEST(SelectorManager, DismissingCountsOnlyPresentedPanels) {
   Held<KOT_Selector_Manager> manager((new KOT_Selector_Manager)->KOF_init());
-  auto *panel = static_cast<ZQT_Panel *>(manager->KOT_selector_of_class_variant(ZQT_Panel::KOF_class_record(), 0));
+  auto *panel = static_cast<ZQT_Layer_Panel *>(manager->KOT_selector_of_class_variant(ZQT_Layer_Panel::KOF_class_record(), 0));
   EXPECT_EQ(manager->KOT_dismiss_selector(panel), 0);
   EXPECT_EQ(manager->KOT_dismiss_selector(nullptr), 0);
   EXPECT_EQ(manager->dismissal_count, 0u);
@@ -317,8 +317,8 @@ TEST(SelectorManager, DismissingCountsOnlyPresentedPanels) {
 TEST(SelectorManager, ClosingAViewsPanelsForgetsThemInItsPageLayer) {
   Page_View v;
   Held<KOT_Selector_Manager> manager((new KOT_Selector_Manager)->KOF_init());
-  auto *mine = static_cast<ZQT_Panel *>(manager->KOT_selector_of_class_variant(ZQT_Panel::KOF_class_record(), 0));
-  auto *other = static_cast<ZQT_Panel *>(manager->KOT_selector_of_class_variant(ZQT_Panel::KOF_class_record(), 1));
+  auto *mine = static_cast<ZQT_Layer_Panel *>(manager->KOT_selector_of_class_variant(ZQT_Layer_Panel::KOF_class_record(), 0));
+  auto *other = static_cast<ZQT_Layer_Panel *>(manager->KOT_selector_of_class_variant(ZQT_Layer_Panel::KOF_class_record(), 1));
   mine->set_KOT_panel_subject(v.view);
   mine->presented = other->presented = 1;
   v.page->set_KOT_hit_selector(mine);
