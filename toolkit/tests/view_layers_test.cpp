@@ -53,6 +53,31 @@ class ZQT_Layer_Host_View : public KOI_View, public KOT_Host_View_Interface {
 };
 ZQ_DEFINE_CLASS(ZQT_Layer_Host_View, KOI_View, {}, {})
 
+// A drawing context and a page-image cache that log what they are asked.
+class ZQT_Layer_Context : public ZQ_Root, public KOT_View_Drawing_Context_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Layer_Context)
+ public:
+  std::string log;
+  void HK_clip_to_bounds() override { log += "clip "; }
+  void HK_reset_graphics_state() override { log += "reset "; }
+  void KOT_begin_graphic(ZQ_Root *) override { log += "begin "; }
+  void KOT_end_graphic() override { log += "end "; }
+};
+ZQ_DEFINE_CLASS(ZQT_Layer_Context, ZQ_Root, {}, {})
+
+class ZQT_Layer_Cache : public ZQ_Root, public KOT_Page_Image_Cache_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Layer_Cache)
+ public:
+  std::string log;
+  uint8_t needs = 0;
+  void KOT_apply_cache_mode(uint32_t mode) override { log += "mode" + std::to_string(mode) + " "; }
+  uint8_t KOT_needs_recache() override { return needs; }
+  void KOT_invalidate_cached_images() override { log += "invalidate "; }
+  void KOT_set_up_cache_bounds() override { log += "bounds "; }
+  void KOT_refresh_cache() override { log += "refresh "; }
+};
+ZQ_DEFINE_CLASS(ZQT_Layer_Cache, ZQ_Root, {}, {})
+
 // A host view that takes the interface on without implementing it.
 class ZQT_Bare_Layer_Host_View : public KOI_View, public KOT_Host_View_Interface {
   ZQ_DECLARE_CLASS(ZQT_Bare_Layer_Host_View)
@@ -256,6 +281,42 @@ TEST(PageLayer, AHostViewWithoutTheOperationsReportsThem) {
   v.view->display_layer->set_KOT_host_view(bare);
   std::string err = stderr_of([&] { v.view->display_layer->KOT_display_in_rectangle(KOT_Rectangle{}); });
   EXPECT_NE(err.find("KOT_scale_rectangle_to_view:"), std::string::npos) << err;
+}
+
+TEST(DisplayLayer, WithoutARootLayerBothDrawPassesStillClipAndPaintNothing) {
+  Page_View v;
+  Held<ZQT_Layer_Context> context(static_cast<ZQT_Layer_Context *>((new ZQT_Layer_Context)->KOF_init()));
+  v.view->display_layer->HK_draw_in_context(context);
+  EXPECT_EQ(context->log, "clip begin end ");
+  context->log.clear();
+  v.view->display_layer->KOT_draw_with_focus_lock(context);
+  EXPECT_EQ(context->log, "reset clip ");
+}
+
+TEST(PageLayer, TheCacheIsRebuiltOnlyWhenItSaysSoInModesTwoAndThree) {
+  Page_View v;
+  auto *cache = static_cast<ZQT_Layer_Cache *>((new ZQT_Layer_Cache)->KOF_init());
+  v.page->set_KOT_page_image_cache(cache);
+  cache->KOF_release();
+  struct Case { uint32_t mode; uint8_t needs; const char *log; };
+  const Case cases[] = {{KOT_PAGE_CACHE_ALL, 0, ""},
+                        {KOT_PAGE_CACHE_REFRESHED, 1, "invalidate bounds refresh "},
+                        {KOT_PAGE_CACHE_EDITED_CHAINS, 1, "bounds "}};
+  for (const Case &c : cases) {
+    cache->log.clear();
+    cache->needs = c.needs;
+    v.page->set_KOT_page_cache_mode(c.mode);
+    v.page->KOT_host_view_did_move_to_window();
+    EXPECT_EQ(cache->log, c.log) << c.mode;
+  }
+  cache->log.clear();
+  v.page->KOT_apply_page_cache_mode();
+  EXPECT_EQ(cache->log, "mode1 ");
+  // Mode 3 refreshes the cache after every animation step.
+  v.page->set_KOT_page_cache_mode(KOT_PAGE_CACHE_REFRESHED);
+  cache->log.clear();
+  v.view->animation_layer->KOT_perform_animation_step();
+  EXPECT_EQ(cache->log, "refresh ");
 }
 
 // ---------------------------------------------------------------------------
