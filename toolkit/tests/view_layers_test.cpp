@@ -146,7 +146,7 @@ namespace {
 KOT_Event_Record *record_of(uint32_t character = 0) {
   auto *record = (new KOT_Event_Record)->KOF_init();
   if (character) {
-    record->characters = (new KOF_Widestring)->KOF_init();
+    if (!record->characters) record->characters = (new KOF_Widestring)->KOF_init();
     record->characters->KOF_widestring_append_element(character);
   }
   return record;
