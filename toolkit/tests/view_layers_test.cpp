@@ -253,6 +253,27 @@ TEST(PageLayer, SelectorsWithoutAManagerAreClearedAndAnswerNo) {
   EXPECT_NE(err.find("The selector manager is not assigned."), std::string::npos) << err;
 }
 
+TEST(PageLayer, PageChangesFromTheDocumentArriveByName) {
+  Page_View v;
+  Held<KOT_Graphic_Master> layer((new KOT_Graphic_Master)->KOF_init());
+  Held<ZQT_Layer_Panel> hit(static_cast<ZQT_Layer_Panel *>((new ZQT_Layer_Panel)->KOF_init()));
+  v.page->set_KOT_active_layer(layer);
+  v.page->set_KOT_hit_selector(hit);
+  ASSERT_TRUE(v.page->KOF_responds_to_selector(ZQ_SEL("KOT_drop_page_objects")));
+  v.page->KOF_perform_selector(ZQ_SEL("KOT_drop_page_objects"));
+  EXPECT_EQ(v.page->active_layer, nullptr);
+  EXPECT_EQ(v.page->hit_selector, nullptr);
+
+  struct Case { uint32_t mode; int unregisters; };
+  const Case cases[] = {{KOT_PAGE_SWITCH_SHOWN, 0}, {KOT_PAGE_SWITCH_DETACHED, 1}};
+  for (const Case &c : cases) {
+    v.host->unregisters = 0;
+    v.page->KOT_set_page_switch_mode(c.mode);
+    EXPECT_EQ(v.page->get_KOT_page_switch_mode(), c.mode);
+    EXPECT_EQ(v.host->unregisters, c.unregisters) << c.mode;
+  }
+}
+
 TEST(PageLayer, ShutDownWithEventModeOneRemovesNativeViewsOnly) {
   Page_View v;
   Held<KOT_Selector_Manager> manager((new KOT_Selector_Manager)->KOF_init());
@@ -456,6 +477,14 @@ TEST(AnimationLayer, TheTimerIsReArmedForTheRestOfTheInterval) {
   a.layer->KOT_stop_animation(0);
   EXPECT_EQ(a.layer->get_KOT_fetch_timer(), nullptr);
   EXPECT_EQ(a.layer->get_KOT_is_timer_running(), 0);
+}
+
+TEST(AnimationLayer, TheStateIsRunningOnlyWhileAnimating) {
+  Animated_View a;
+  ASSERT_TRUE(a.layer->KOF_responds_to_selector(ZQ_SEL("get_KOT_animation_state")));
+  EXPECT_EQ(a.layer->get_KOT_animation_state(), uint32_t(KOT_ANIMATION_IDLE));
+  a.layer->set_KOT_is_animating(1);
+  EXPECT_EQ(a.layer->get_KOT_animation_state(), uint32_t(KOT_ANIMATION_RUNNING));
 }
 
 TEST(AnimationLayer, TimingTwoRunsOneStepAndLeavesNoTimerTimingZeroNone) {

@@ -95,6 +95,11 @@ enum KOT_Program_Run_State : uint32_t {
 };
 
 // The shortest re-arming interval of the animation timer, seconds.
+enum KOT_Animation_State : uint32_t {
+  KOT_ANIMATION_IDLE = 0,
+  KOT_ANIMATION_RUNNING = 2,
+};
+
 constexpr double KOT_MINIMUM_ANIMATION_REARM = 0.01;
 
 class KOT_Animation_Layer : public KOT_View_Layer {
@@ -142,6 +147,10 @@ class KOT_Animation_Layer : public KOT_View_Layer {
   ZQ_Root *get_KOT_current_clock() const { return current_clock; }
   void set_KOT_current_clock(ZQ_Root *value) { current_clock = value; }
   uint8_t get_KOT_is_animating() const { return is_animating; }
+  // What the document asks after a page change: running or idle.
+  uint32_t get_KOT_animation_state() const {
+    return is_animating ? KOT_ANIMATION_RUNNING : KOT_ANIMATION_IDLE;
+  }
   void set_KOT_is_animating(uint8_t value) { is_animating = value; }
   uint8_t get_KOT_animation_timing() const { return timing; }
   void set_KOT_animation_timing(uint8_t value) { timing = value; }

@@ -521,6 +521,17 @@ void KOT_Page_Layer::KOT_shut_down_view(uint32_t kind) {
 
 void KOT_Page_Layer::KOT_clear_active_layer() { active_layer = nullptr; }
 
+void KOT_Page_Layer::KOT_drop_page_objects() {
+  active_layer = nullptr;
+  hit_selector = nullptr;
+  input_selector = nullptr;
+}
+
+void KOT_Page_Layer::KOT_set_page_switch_mode(uint32_t mode) {
+  page_switch_mode = mode;
+  if (mode == KOT_PAGE_SWITCH_DETACHED) KOT_unregister_dragged_types();
+}
+
 void KOT_Page_Layer::KOT_host_view_did_move_to_window() {
   auto *cache = dynamic_cast<KOT_Page_Image_Cache_Interface *>(page_image_cache);
   if (!cache) return;

@@ -93,6 +93,13 @@ class KOT_Control_Layer : public KOT_View_Layer {
   void set_KOT_host_view(ZQ_Root *value) { host_view = value; }
 };
 
+// The last page change the document told the page layer of.
+enum KOT_Page_Switch_Mode : uint32_t {
+  KOT_PAGE_SWITCH_NONE = 0,
+  KOT_PAGE_SWITCH_SHOWN = 1,     // a page was shown
+  KOT_PAGE_SWITCH_DETACHED = 2,  // the page view was detached
+};
+
 class KOT_Page_Layer : public KOT_View_Layer {
   ZQ_DECLARE_CLASS(KOT_Page_Layer)
 
@@ -124,6 +131,7 @@ class KOT_Page_Layer : public KOT_View_Layer {
   KOF_String *controller_name = nullptr;    // owned
   // Redisplay requests since the last draw.
   uint32_t display_request_count = 0;
+  uint32_t page_switch_mode = 0;  // KOT_Page_Switch_Mode
 
   KOT_Page_Layer *KOT_init_with_view_master(ZQ_Root *view_master) override;
   // The edit notification goes to the root layer's edit part; a change
@@ -181,6 +189,13 @@ class KOT_Page_Layer : public KOT_View_Layer {
   virtual void KOT_shut_down_view(uint32_t kind);
   virtual void KOT_clear_active_layer();
   virtual void KOT_host_view_did_move_to_window();
+  // What the document asks when its pages change: the page's own objects
+  // (the active layer and the panels bound to it) are forgotten, and the
+  // page-switch mode records the last change (a detached page view gives
+  // up its drag types).
+  virtual void KOT_drop_page_objects();
+  virtual void KOT_set_page_switch_mode(uint32_t mode);
+  uint32_t get_KOT_page_switch_mode() const { return page_switch_mode; }
 
   // template_type, event_mode, uses_event_qualifiers, reserved_flag,
   // view_title, view_description, uses_history, page_cache_mode.
