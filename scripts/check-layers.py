@@ -34,8 +34,8 @@ LIBRARIES = {
     "arrays": ("Quorvel_KOG", ["Quorvel_KOF"],
                ["core", "families", "text", "geometry"]),
     "script": ("Quorvel_KOM", ["Quorvel_KOF"], ["core", "parser", "session"]),
-    # The script parts of graphics run their programs through the
-    # scripting library (which links only the foundation).
+    # The toolkit links the scripting language for the graphics' programs
+    # and the animation layer's view programs (it links only the foundation).
     "toolkit": ("Quorvel_KOT", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOM", "Quorvel_Platform", "QuorvelCode"],
                 ["coding", "kit", "model", "documents", "online"]),
     "engine": ("Quorvel_HK", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOM", "Quorvel_KOT",

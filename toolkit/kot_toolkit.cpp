@@ -48,7 +48,9 @@
 #include "toolkit/model/parts/kot_graphic_script.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/model/parts/kot_palette_resolver.h"
+#include "toolkit/model/view/kot_selector_manager.h"
 #include "toolkit/model/view/kot_view_layer.h"
+#include "toolkit/model/view/kot_view_layers.h"
 #include "toolkit/model/view/kot_view_master.h"
 
 namespace {
@@ -138,6 +140,10 @@ const Step k_steps[] = {
     {"KOT_Graphic_Edit", KOT_graphic_edit_class_setup, nullptr},
     {"KOT_Graphic_Script", KOT_graphic_script_class_setup, nullptr},
     {"KOT_View_Layer", KOT_view_layer_class_setup, nullptr},
+    {"KOT_Coordinate_Layer", KOT_coordinate_layer_class_setup, nullptr},
+    {"KOT_Page_Layer", KOT_page_layer_class_setup, nullptr},
+    {"KOT_Animation_Layer", KOT_animation_layer_class_setup, nullptr},
+    {"KOT_Selector_Manager", KOT_selector_manager_class_setup, nullptr},
     {"KOT_View_Master", KOT_view_master_class_setup, nullptr},
     // 15 graphics with editors and selectors
     {"KOT_Component_Registry", KOT_init_component_registry, nullptr},

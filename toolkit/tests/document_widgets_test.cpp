@@ -78,8 +78,9 @@ ZQ_DEFINE_CLASS(ZQT_Doc_Page_Layer, KOT_Page_Layer, k_page_layer_methods, {})
 class ZQT_Doc_Animation_Layer : public KOT_Animation_Layer {
   ZQ_DECLARE_CLASS(ZQT_Doc_Animation_Layer)
  public:
-  uint32_t get_KOT_animation_state() { return animation_state; }
-  uint8_t get_KOT_is_animating() { return is_animating; }
+  // The test's own settings, not the layer's fields of the same names.
+  uint32_t get_KOT_animation_state() { return ::animation_state; }
+  uint8_t get_KOT_is_animating() { return ::is_animating; }
   void set_KOT_execution_count(uint32_t count) { note("animation:count " + std::to_string(count)); }
   void KOT_animation_timer_fired(ZQ_Root *) { note("animation:step"); }
   void KOT_stop_animation(uint8_t refresh) { note("animation:stop " + std::to_string(refresh)); }

@@ -166,13 +166,6 @@ class ZQT_Document : public ZQ_Root, public KOT_Document_Counter {
 };
 ZQ_DEFINE_CLASS(ZQT_Document, ZQ_Root, {}, {})
 
-class ZQT_Page_Layer : public KOT_Page_Layer {
-  ZQ_DECLARE_CLASS(ZQT_Page_Layer)
- public:
-  ZQ_Root *document = nullptr;
-  ZQ_Root *get_KOT_document() override { return document; }
-};
-ZQ_DEFINE_CLASS(ZQT_Page_Layer, KOT_Page_Layer, {}, {})
 
 // ---- Edit object ------------------------------------------------------------
 
@@ -437,8 +430,8 @@ TEST(AbstractOperations, ReportWithTheirNotesAndDoNothing) {
 TEST(Arranger, IdentifiersComeFromTheDocumentAndTheArrangerTravelsWithTheSource) {
   Held<KOT_View_Master> view((new KOT_View_Master)->KOF_init());
   Held<ZQT_Document> document(new ZQT_Document);
-  auto *page = static_cast<ZQT_Page_Layer *>((new ZQT_Page_Layer)->KOT_init_with_view_master(view));
-  page->document = document;
+  auto *page = (new KOT_Page_Layer)->KOT_init_with_view_master(view);
+  page->set_KOT_document(document);
   view->set_KOT_page_layer(page);
   Held<KOT_Graphic_Master> m((new KOT_Graphic_Master)->KOF_init());
   m->widget = view;

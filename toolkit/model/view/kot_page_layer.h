@@ -1,0 +1,256 @@
+// The two layers that take the host view's events: the control layer
+// passes them to the control part of its active layer graphic (run-time
+// behaviour of controls), the page layer to the edit part (editing). The
+// page layer is also the view's hub for selector panels, the page-image
+// cache, drag registration, redisplay counting and centring, and the
+// view's metadata, registration name and controller name.
+#pragma once
+
+#include "toolkit/coding/kot_coded_values.h"
+#include "toolkit/model/view/kot_view_layer.h"
+
+class KOF_Object_Array;
+class KOF_Widestring;
+class KOT_Event_Record;
+class KOT_Selector_Manager;
+class KOT_Selector_Panel;
+
+// Event modes of the control and page layers. Key events, key equivalents,
+// first-responder questions and drag destinations go to a layer only in
+// mode 0; mouse events to the first layer whose mode is not 1.
+enum KOT_Event_Mode : uint32_t {
+  KOT_EVENT_MODE_ALL = 0,
+  KOT_EVENT_MODE_NONE = 1,
+  KOT_EVENT_MODE_MOUSE_ONLY = 3,  // views of table-cell editors
+};
+
+// Page-image caching modes of a page layer.
+enum KOT_Page_Cache_Mode : uint32_t {
+  KOT_PAGE_CACHE_NONE = 0,
+  KOT_PAGE_CACHE_EDITED_CHAINS = 1,
+  KOT_PAGE_CACHE_ALL = 2,
+  KOT_PAGE_CACHE_REFRESHED = 3,  // as 1, refreshed after every animation step
+};
+
+// Kinds of KOT_shut_down_view:.
+enum KOT_Shut_Down_Kind : uint32_t {
+  KOT_SHUT_DOWN_CLOSE = 1,
+  KOT_SHUT_DOWN_CLOSE_AND_UNREGISTER = 2,
+  KOT_SHUT_DOWN_LEFT_WINDOW = 3,
+};
+
+// Template types of a page.
+enum KOT_Template_Type : uint32_t {
+  KOT_TEMPLATE_NORMAL_PAGE = 0,
+  KOT_TEMPLATE_PAGE = 1,
+  KOT_TEMPLATE_FLAT = 2,
+};
+
+class KOT_Control_Layer : public KOT_View_Layer {
+  ZQ_DECLARE_CLASS(KOT_Control_Layer)
+
+  uint32_t event_mode = KOT_EVENT_MODE_NONE;
+  uint32_t copy_export_type = 0;
+  // The graphic whose control part gets the events (the root layer at first).
+  ZQ_Root *active_layer = nullptr;
+  ZQ_Root *document = nullptr;   // the controls holder; not retained
+  ZQ_Root *host_view = nullptr;  // not retained
+
+  KOT_Control_Layer *KOT_init_with_view_master(ZQ_Root *view_master) override;
+  virtual void KOT_change_event_mode(uint32_t mode);
+  virtual uint8_t KOT_does_permit_scrolling();
+  // The active layer's control part, nil without an active layer.
+  virtual ZQ_Root *KOT_control_event_target_for(KOT_Event_Record *record);
+  virtual uint8_t KOT_window_mouse_down_using_record(KOT_Event_Record *record);
+  virtual uint8_t KOT_window_mouse_up_using_record(KOT_Event_Record *record);
+  virtual uint8_t KOT_window_mouse_dragged_using_record(KOT_Event_Record *record);
+  virtual void KOT_window_mouse_moved_using_record(KOT_Event_Record *record);
+  virtual void KOT_window_mouse_entered_using_record(KOT_Event_Record *record);
+  virtual void KOT_window_mouse_exited_using_record(KOT_Event_Record *record);
+  virtual void KOT_window_scroll_wheel_using_record(KOT_Event_Record *record);
+  virtual void KOT_window_perform_key_equivalent_using_record(KOT_Event_Record *record);
+  virtual void KOT_window_key_down_using_record(KOT_Event_Record *record);
+  virtual void KOT_window_key_up_using_record(KOT_Event_Record *record);
+  virtual void KOT_window_flags_changed_using_record(KOT_Event_Record *record);
+  virtual void HK_show_status_text(KOT_Event_Record *record);
+  // 0: the control layer has no selectors.
+  virtual uint8_t KOT_end_input_editing();
+
+  // event_mode (after the base's keys).
+  static KOF_String_List *get_KOF_key_table();
+  void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
+  void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
+
+  uint32_t get_KOT_event_mode() const { return event_mode; }
+  void set_KOT_event_mode(uint32_t value) { event_mode = value; }
+  uint32_t get_KOT_copy_export_type() const { return copy_export_type; }
+  void set_KOT_copy_export_type(uint32_t value) { copy_export_type = value; }
+  ZQ_Root *get_KOT_active_layer() const { return active_layer; }
+  void set_KOT_active_layer_graphic(ZQ_Root *value) { active_layer = value; }
+  ZQ_Root *get_KOT_document() const { return document; }
+  void set_KOT_document(ZQ_Root *value) { document = value; }
+  ZQ_Root *get_KOT_host_view() const { return host_view; }
+  void set_KOT_host_view(ZQ_Root *value) { host_view = value; }
+};
+
+// The last page change the document told the page layer of.
+enum KOT_Page_Switch_Mode : uint32_t {
+  KOT_PAGE_SWITCH_NONE = 0,
+  KOT_PAGE_SWITCH_SHOWN = 1,     // a page was shown
+  KOT_PAGE_SWITCH_DETACHED = 2,  // the page view was detached
+};
+
+class KOT_Page_Layer : public KOT_View_Layer {
+  ZQ_DECLARE_CLASS(KOT_Page_Layer)
+
+  uint32_t template_type = KOT_TEMPLATE_NORMAL_PAGE;
+  uint32_t event_mode = KOT_EVENT_MODE_ALL;
+  // 1 for views inside selector panels, popovers and public container views.
+  uint32_t is_embedded = 0;
+  uint8_t uses_event_qualifiers = 0;
+  uint8_t reserved_flag = 1;
+  uint32_t page_cache_mode = KOT_PAGE_CACHE_NONE;
+  KOF_Widestring *view_title = nullptr;        // owned
+  KOF_Widestring *view_description = nullptr;  // owned
+  uint32_t uses_history = 0;
+  // 1-based index of the copy-export representation; 0 disables the menu.
+  uint32_t copy_export_type = 1;
+  // Graphics whose draw parts hold native views in the host view; owned
+  // list, elements not retained.
+  KOF_Object_Array *embedded_view_graphics = nullptr;
+  ZQ_Root *active_layer = nullptr;      // the graphic whose edit part gets the events
+  ZQ_Root *document = nullptr;          // the controls holder; not retained
+  KOT_Selector_Manager *selector_manager = nullptr;  // not retained
+  ZQ_Root *controller = nullptr;
+  KOT_Selector_Panel *hit_selector = nullptr;
+  KOT_Selector_Panel *input_selector = nullptr;
+  ZQ_Root *page_image_cache = nullptr;  // owned
+  ZQ_Root *host_view = nullptr;         // not retained
+  uint32_t interface_theme_type = 0;
+  KOF_String *registration_name = nullptr;  // owned
+  KOF_String *controller_name = nullptr;    // owned
+  // Redisplay requests since the last draw.
+  uint32_t display_request_count = 0;
+  uint32_t page_switch_mode = 0;  // KOT_Page_Switch_Mode
+
+  KOT_Page_Layer *KOT_init_with_view_master(ZQ_Root *view_master) override;
+  // The edit notification goes to the root layer's edit part; a change
+  // marks the host view for display.
+  virtual void HK_did_edit(ZQ_Root *notification);
+  // NO in the base; the engine stores and applies the theme.
+  virtual uint8_t HK_set_highlight(uint32_t theme);
+  virtual void KOT_update_interface_theme();
+  virtual void KOT_cache_graphic_with_data(ZQ_Root *graphic, ZQ_Root *focus);
+  virtual void KOT_apply_page_cache_mode();
+  virtual void KOT_clear_selection_flags();
+  // "This method should never get called."
+  virtual void KOT_child_did_become_active(ZQ_Root *child);
+  virtual void set_KOT_active_layer(ZQ_Root *layer);
+  // The document, also given to the page-swapping and control layers and
+  // the root layer's edit part.
+  virtual void HK_set_user_facility(ZQ_Root *document);
+  virtual void KOT_set_registration_name_controller_name(KOF_String *name, KOF_String *controller);
+  // Only when owned: the root layer's edit part detaches, the view master
+  // forgets the page layer and the layer is released.
+  virtual void KOT_detach_edit_part();
+  virtual void KOT_change_event_mode(uint32_t mode);
+  virtual uint8_t KOT_does_permit_scrolling();
+  // The active layer's edit part, nil without an active layer.
+  virtual ZQ_Root *KOT_page_event_target_for(KOT_Event_Record *record);
+  virtual ZQ_Root *KOT_handle_dragging_info(ZQ_Root *info);
+  virtual uint8_t KOT_window_mouse_down_using_record(KOT_Event_Record *record);
+  virtual uint8_t KOT_window_mouse_up_using_record(KOT_Event_Record *record);
+  virtual uint8_t KOT_window_mouse_dragged_using_record(KOT_Event_Record *record);
+  virtual void KOT_window_mouse_moved_using_record(KOT_Event_Record *record);
+  virtual void KOT_window_mouse_entered_using_record(KOT_Event_Record *record);
+  virtual void KOT_window_mouse_exited_using_record(KOT_Event_Record *record);
+  virtual void KOT_window_scroll_wheel_using_record(KOT_Event_Record *record);
+  virtual void KOT_window_perform_key_equivalent_using_record(KOT_Event_Record *record);
+  virtual void KOT_window_key_down_using_record(KOT_Event_Record *record);
+  virtual void KOT_window_key_up_using_record(KOT_Event_Record *record);
+  virtual void KOT_window_flags_changed_using_record(KOT_Event_Record *record);
+  virtual void HK_show_status_text(KOT_Event_Record *record);
+  virtual void KOT_register_for_drag_using_copy_service(ZQ_Root *service);
+  virtual void KOT_unregister_dragged_types();
+  virtual uint8_t KOT_end_input_editing();
+  virtual uint8_t KOT_dismiss_selectors();
+  virtual uint8_t KOT_hide_selectors();
+  virtual void HK_forget_selector(ZQ_Root *panel);
+  // The selector manager; reported when none is assigned.
+  virtual KOT_Selector_Manager *get_KOT_selector_manager();
+  virtual void KOT_update_tracking_areas();
+  // Counted: only the first request since the last draw reaches the host view.
+  virtual void KOT_display_page_rectangle(KOT_Rectangle rectangle);
+  virtual void KOT_display_all();
+  virtual void KOT_count_display_request();
+  virtual void KOT_reset_display_requests();
+  virtual void KOT_center_on_point(KOT_Point point);
+  virtual void KOT_center_on_rectangle(KOT_Rectangle rectangle);
+  virtual void KOT_shut_down_view(uint32_t kind);
+  virtual void KOT_clear_active_layer();
+  virtual void KOT_host_view_did_move_to_window();
+  // What the document asks when its pages change: the page's own objects
+  // (the active layer and the panels bound to it) are forgotten, and the
+  // page-switch mode records the last change (a detached page view gives
+  // up its drag types).
+  virtual void KOT_drop_page_objects();
+  virtual void KOT_set_page_switch_mode(uint32_t mode);
+  uint32_t get_KOT_page_switch_mode() const { return page_switch_mode; }
+
+  // template_type, event_mode, uses_event_qualifiers, reserved_flag,
+  // view_title, view_description, uses_history, page_cache_mode.
+  static KOF_String_List *get_KOF_key_table();
+  void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
+  void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
+
+  uint32_t get_KOT_template_type() const { return template_type; }
+  void set_KOT_template_type(uint32_t value) { template_type = value; }
+  uint32_t get_KOT_event_mode() const { return event_mode; }
+  void set_KOT_event_mode(uint32_t value) { event_mode = value; }
+  uint32_t get_KOT_is_embedded() const { return is_embedded; }
+  void set_KOT_is_embedded(uint32_t value) { is_embedded = value; }
+  uint8_t get_KOT_does_use_event_qualifiers() const { return uses_event_qualifiers; }
+  void set_KOT_does_use_event_qualifiers(uint8_t value) { uses_event_qualifiers = value; }
+  uint8_t get_KOT_reserved_flag() const { return reserved_flag; }
+  void set_KOT_reserved_flag(uint8_t value) { reserved_flag = value; }
+  uint32_t get_KOT_page_cache_mode() const { return page_cache_mode; }
+  void set_KOT_page_cache_mode(uint32_t value) { page_cache_mode = value; }
+  KOF_Widestring *get_KOT_view_title() const { return view_title; }
+  // Stores and retains (the layer owns its metadata strings).
+  void set_KOT_view_title(KOF_Widestring *value);
+  KOF_Widestring *get_KOT_view_description() const { return view_description; }
+  void set_KOT_view_description(KOF_Widestring *value);
+  uint32_t get_KOT_does_use_history() const { return uses_history; }
+  void set_KOT_does_use_history(uint32_t value) { uses_history = value; }
+  uint32_t get_KOT_copy_export_type() const { return copy_export_type; }
+  void set_KOT_copy_export_type(uint32_t value) { copy_export_type = value; }
+  KOF_Object_Array *get_KOT_embedded_view_graphics() const { return embedded_view_graphics; }
+  // Stores and retains (the layer releases the list).
+  void set_KOT_embedded_view_graphics(KOF_Object_Array *value);
+  ZQ_Root *get_KOT_active_layer() const { return active_layer; }
+  void set_KOT_active_layer_graphic(ZQ_Root *value) { active_layer = value; }
+  ZQ_Root *get_KOT_document() const { return document; }
+  void set_KOT_document(ZQ_Root *value) { document = value; }
+  KOT_Selector_Manager *get_KOT_selector_manager_if_any() const { return selector_manager; }
+  void set_KOT_selector_manager(KOT_Selector_Manager *value) { selector_manager = value; }
+  ZQ_Root *get_KOT_controller() const { return controller; }
+  void set_KOT_controller(ZQ_Root *value) { controller = value; }
+  KOT_Selector_Panel *get_KOT_hit_selector() const { return hit_selector; }
+  void set_KOT_hit_selector(KOT_Selector_Panel *value) { hit_selector = value; }
+  KOT_Selector_Panel *get_KOT_input_selector() const { return input_selector; }
+  void set_KOT_input_selector(KOT_Selector_Panel *value) { input_selector = value; }
+  ZQ_Root *get_KOT_page_image_cache() const { return page_image_cache; }
+  // Stores and retains (the layer releases the cache).
+  void set_KOT_page_image_cache(ZQ_Root *value);
+  ZQ_Root *get_KOT_host_view() const { return host_view; }
+  void set_KOT_host_view(ZQ_Root *value) { host_view = value; }
+  uint32_t get_KOT_interface_theme_type() const { return interface_theme_type; }
+  KOF_String *get_KOT_registration_name() const { return registration_name; }
+  KOF_String *get_KOT_controller_name() const { return controller_name; }
+  uint32_t get_KOT_display_request_count() const { return display_request_count; }
+
+ protected:
+  ~KOT_Page_Layer() override;
+};
+
+extern "C" void KOT_page_layer_class_setup(int32_t mode);
