@@ -383,47 +383,49 @@ inline bool parentheses_hold(const KOS_Node *parentheses, uint32_t length, uint3
 
 }  // namespace
 
+// An operand qualifies when it reads as the operation's code, or as an
+// int the double operation widens (the converter's own conversion).
+bool KOS_Binary_Operation::describe_typed_operand(KOS_Node *operand, uint8_t kind, RTK_Converter converter,
+                                                  const RTK_Register &constant, uint8_t code, Typed_Operand *out) {
+  *out = Typed_Operand{};
+  if (kind == KOS_OPERAND_CONSTANT) {
+    out->kind = KOS_OPERAND_CONSTANT;
+    out->code = uint8_t(constant.RTK_register_type);
+    return constant.RTK_register_type == code;
+  }
+  uint32_t index = 0;
+  KOS_Node *node = operand;
+  if (KOS_Node *inner = parenthesised_node(operand, &index)) {
+    out->parentheses = operand;
+    out->parentheses_length = static_cast<KOS_Block *>(operand)->KOS_subnodes->length;
+    out->parentheses_index = index;
+    node = inner;
+  }
+  const RTK_Type *type = node->KOS_type;
+  if (!type || (type->RTK_r_type != RTK_R_INT && type->RTK_r_type != RTK_R_DOUBLE)) return false;
+  out->code = uint8_t(type->RTK_r_type);
+  if (out->code == code ? converter != nullptr
+                        : !(code == RTK_R_DOUBLE && converter == &ZQEX_convert_register_double_int))
+    return false;
+  out->node = node;
+  if (node->get_KOF_class() == KOS_Common_Identifier::KOF_class_record()) {
+    out->kind = KOS_OPERAND_VARIABLE;
+    return true;
+  }
+  auto *operation = dynamic_cast<KOS_Binary_Operation *>(node);
+  if (!operation || operation == this || !is_arithmetic_class(operation->get_KOF_class())) return false;
+  out->kind = KOS_OPERAND_OPERATION;
+  return operation->typed_code() == out->code;
+}
+
 void KOS_Binary_Operation::prepare_typed_evaluation() {
   typed_code_ = 0;
   uint8_t code = 0;
   const Typed_Operator op = typed_operator_of(KOS_result_function, &code);
   if (op == TYPED_NONE || !is_arithmetic_class(get_KOF_class()) || KOS_evaluates_by_subclass || !KOS_type || KOS_type->RTK_r_type != code) return;
-  // An operand qualifies when it reads as the operation's code, or as an
-  // int the double operation widens (the converter's own conversion).
-  auto describe = [&](KOS_Node *operand, uint8_t kind, RTK_Converter converter, const RTK_Register &constant,
-                      Typed_Operand *out) -> bool {
-    *out = Typed_Operand{};
-    if (kind == KOS_OPERAND_CONSTANT) {
-      out->kind = KOS_OPERAND_CONSTANT;
-      out->code = uint8_t(constant.RTK_register_type);
-      return constant.RTK_register_type == code;
-    }
-    uint32_t index = 0;
-    KOS_Node *node = operand;
-    if (KOS_Node *inner = parenthesised_node(operand, &index)) {
-      out->parentheses = operand;
-      out->parentheses_length = static_cast<KOS_Block *>(operand)->KOS_subnodes->length;
-      out->parentheses_index = index;
-      node = inner;
-    }
-    const RTK_Type *type = node->KOS_type;
-    if (!type || (type->RTK_r_type != RTK_R_INT && type->RTK_r_type != RTK_R_DOUBLE)) return false;
-    out->code = uint8_t(type->RTK_r_type);
-    if (out->code == code ? converter != nullptr
-                          : !(code == RTK_R_DOUBLE && converter == &ZQEX_convert_register_double_int))
-      return false;
-    out->node = node;
-    if (node->get_KOF_class() == KOS_Common_Identifier::KOF_class_record()) {
-      out->kind = KOS_OPERAND_VARIABLE;
-      return true;
-    }
-    auto *operation = dynamic_cast<KOS_Binary_Operation *>(node);
-    if (!operation || operation == this || !is_arithmetic_class(operation->get_KOF_class())) return false;
-    out->kind = KOS_OPERAND_OPERATION;
-    return operation->typed_code() == out->code;
-  };
-  if (!describe(KOS_left_operand, left_kind_, KOS_left_converter, left_constant_, &left_typed_) ||
-      !describe(KOS_right_operand, right_kind_, KOS_right_converter, right_constant_, &right_typed_))
+  if (!describe_typed_operand(KOS_left_operand, left_kind_, KOS_left_converter, left_constant_, code, &left_typed_) ||
+      !describe_typed_operand(KOS_right_operand, right_kind_, KOS_right_converter, right_constant_, code,
+                              &right_typed_))
     return;
   typed_operator_ = op;
   typed_code_ = code;

@@ -104,8 +104,8 @@ class KOS_Binary_Operation : public KOS_Operation {
     if (!operands_prepared_) prepare_constant_operands();
     return typed_code_;
   }
-  bool typed_int(int32_t *out);
-  bool typed_double(double *out);
+  __attribute__((visibility("hidden"))) bool typed_int(int32_t *out);
+  __attribute__((visibility("hidden"))) bool typed_double(double *out);
 
  protected:
   struct Typed_Operand {
@@ -121,8 +121,12 @@ class KOS_Binary_Operation : public KOS_Operation {
   uint8_t typed_code_ = 0;
   uint8_t typed_operator_ = 0;
   void prepare_typed_evaluation();
-  bool typed_operand_int(const Typed_Operand &operand, const RTK_Register &constant, int32_t *out);
-  bool typed_operand_double(const Typed_Operand &operand, const RTK_Register &constant, double *out);
+  bool describe_typed_operand(KOS_Node *operand, uint8_t kind, RTK_Converter converter, const RTK_Register &constant,
+                              uint8_t code, Typed_Operand *out);
+  __attribute__((visibility("hidden"))) bool typed_operand_int(const Typed_Operand &operand,
+                                                               const RTK_Register &constant, int32_t *out);
+  __attribute__((visibility("hidden"))) bool typed_operand_double(const Typed_Operand &operand,
+                                                                  const RTK_Register &constant, double *out);
 };
 
 class KOS_Unary_Operation : public KOS_Operation {

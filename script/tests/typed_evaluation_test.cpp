@@ -67,6 +67,13 @@ TEST(TypedEvaluation, AgreesWithTheGeneralPath) {
       {"double a = 1e308; double b = 10.0;", "A * B - A", "(a = a)", "(b = b)"},
       {"int a = 7; double b = 2.0;", "(A / 2) / B", "(a = a)", "(b = b)"},
       {"int a = 7; int b = 2;", "(A / B) * 1.5", "(a = a)", "(b = b)"},
+      // Assignments to a plain variable, then its value.
+      {"int a = 2147483647; int b = 1;", "a += B; a", "(a = a)", "(b = b)"},
+      {"int a = -5; int b = 3;", "a *= B; a -= B * 2; a", "(a = a)", "(b = b)"},
+      {"double a = 1.0; double b = 0.0;", "a /= B; a += B; a", "(a = a)", "(b = b)"},
+      {"int a = 7; int b = 2;", "a = (a + B) * B; a", "(a = a)", "(b = b)"},
+      {"int a = 7; int b = 0;", "a = a / B; a", "(a = a)", "(b = b)"},  // fails, a kept
+      {"double a = 7.5; int b = 2;", "a = B + 1; a", "(a = a)", "(b = b)"},  // widened: general
   };
   for (const Case &c : cases) {
     const std::string typed = replace_all(replace_all(c.expression, "A", "a"), "B", "b");
