@@ -10,6 +10,7 @@
 #include "script/core/rtk_type.h"
 #include "script/core/xbi_context.h"
 #include "script/core/kos_storage_frame.h"
+#include "script/parser/kos_comparison.h"
 #include "script/parser/kos_constant.h"
 #include "script/parser/kos_expression.h"
 #include "script/parser/kos_token.h"
@@ -306,7 +307,15 @@ void KOS_Binary_Operation::prepare_constant_operands() {
 
 namespace {
 
-enum Typed_Operator : uint8_t { TYPED_NONE, TYPED_ADD, TYPED_SUBTRACT, TYPED_MULTIPLY, TYPED_DIVIDE, TYPED_REMAINDER };
+enum Typed_Operator : uint8_t {
+  TYPED_NONE,
+  TYPED_ADD,
+  TYPED_SUBTRACT,
+  TYPED_MULTIPLY,
+  TYPED_DIVIDE,
+  TYPED_REMAINDER,
+  TYPED_RELATION,  // + the comparison's relation (0 to 5)
+};
 
 // The operator and code of a result function typed evaluation computes.
 Typed_Operator typed_operator_of(KOS_Binary_Result_Function f, uint8_t *code) {
@@ -374,6 +383,13 @@ bool is_arithmetic_class(const ZQ_Class *cls) {
          cls == KOS_OP_Remainder::KOF_class_record();
 }
 
+bool is_comparison_class(const ZQ_Class *cls) {
+  return cls == KOS_OP_Less_Than::KOF_class_record() || cls == KOS_OP_Greater_Than::KOF_class_record() ||
+         cls == KOS_OP_Less_Than_Equal_To::KOF_class_record() ||
+         cls == KOS_OP_Greater_Than_Equal_To::KOF_class_record() || cls == KOS_OP_Equals_To::KOF_class_record() ||
+         cls == KOS_OP_Not_Equal_To::KOF_class_record();
+}
+
 // The parentheses around a typed operand still hold it as decided.
 inline bool parentheses_hold(const KOS_Node *parentheses, uint32_t length, uint32_t index, const KOS_Node *node) {
   if (!parentheses) return true;
@@ -420,14 +436,28 @@ bool KOS_Binary_Operation::describe_typed_operand(KOS_Node *operand, uint8_t kin
 
 void KOS_Binary_Operation::prepare_typed_evaluation() {
   typed_code_ = 0;
-  uint8_t code = 0;
-  const Typed_Operator op = typed_operator_of(KOS_result_function, &code);
-  if (op == TYPED_NONE || !is_arithmetic_class(get_KOF_class()) || KOS_evaluates_by_subclass || !KOS_type || KOS_type->RTK_r_type != code) return;
-  if (!describe_typed_operand(KOS_left_operand, left_kind_, KOS_left_converter, left_constant_, code, &left_typed_) ||
-      !describe_typed_operand(KOS_right_operand, right_kind_, KOS_right_converter, right_constant_, code,
+  uint8_t code = 0, operand_code = 0;
+  uint8_t op = typed_operator_of(KOS_result_function, &code);
+  operand_code = code;
+  if (op != TYPED_NONE) {
+    if (!is_arithmetic_class(get_KOF_class())) return;
+  } else {
+    // Orderings and equalities of int or double operands answer an int.
+    uint32_t compared = 0;
+    const int32_t relation = KOS_comparison_relation_of(KOS_result_function, &compared);
+    if (relation < 0 || !is_comparison_class(get_KOF_class())) return;
+    op = uint8_t(TYPED_RELATION + relation);
+    code = RTK_R_INT;
+    operand_code = uint8_t(compared);
+  }
+  if (KOS_evaluates_by_subclass || !KOS_type || KOS_type->RTK_r_type != code) return;
+  if (!describe_typed_operand(KOS_left_operand, left_kind_, KOS_left_converter, left_constant_, operand_code,
+                              &left_typed_) ||
+      !describe_typed_operand(KOS_right_operand, right_kind_, KOS_right_converter, right_constant_, operand_code,
                               &right_typed_))
     return;
   typed_operator_ = op;
+  typed_operand_code_ = operand_code;
   typed_code_ = code;
 }
 
@@ -463,10 +493,42 @@ bool KOS_Binary_Operation::typed_operand_double(const Typed_Operand &operand, co
   return static_cast<KOS_Binary_Operation *>(operand.node)->typed_double(out);
 }
 
+namespace {
+
+template <class T>
+inline bool relation_holds(uint8_t relation, T x, T y) {
+  switch (relation) {
+    case 0: return x < y;
+    case 1: return x > y;
+    case 2: return x <= y;
+    case 3: return x >= y;
+    case 4: return x == y;
+    default: return x != y;  // a NaN is unequal to everything
+  }
+}
+
+}  // namespace
+
 bool KOS_Binary_Operation::typed_int(int32_t *out) {
+  if (typed_code_ != RTK_R_INT || KOS_evaluates_by_subclass) return false;
+  if (typed_operator_ >= TYPED_RELATION) {
+    const uint8_t relation = uint8_t(typed_operator_ - TYPED_RELATION);
+    if (typed_operand_code_ == RTK_R_DOUBLE) {
+      double x, y;
+      if (!typed_operand_double(left_typed_, left_constant_, &x) ||
+          !typed_operand_double(right_typed_, right_constant_, &y))
+        return false;
+      *out = relation_holds(relation, x, y) ? 1 : 0;
+      return true;
+    }
+    int32_t x, y;
+    if (!typed_operand_int(left_typed_, left_constant_, &x) || !typed_operand_int(right_typed_, right_constant_, &y))
+      return false;
+    *out = relation_holds(relation, x, y) ? 1 : 0;
+    return true;
+  }
   int32_t a, b;
-  if (typed_code_ != RTK_R_INT || KOS_evaluates_by_subclass || !typed_operand_int(left_typed_, left_constant_, &a) ||
-      !typed_operand_int(right_typed_, right_constant_, &b))
+  if (!typed_operand_int(left_typed_, left_constant_, &a) || !typed_operand_int(right_typed_, right_constant_, &b))
     return false;
   // Wrapping as the result functions wrap: through unsigned 32-bit numbers.
   switch (typed_operator_) {

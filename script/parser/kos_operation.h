@@ -92,7 +92,8 @@ class KOS_Binary_Operation : public KOS_Operation {
                        XBI_Context *thread);
 
  public:
-  // Typed evaluation. An int or double +, -, *, / or % whose operands are
+  // Typed evaluation. An int or double +, -, *, / or % (or an ordering or
+  // equality of int or double operands) whose operands are
   // numeric constants, plain int or double variables, or such operations
   // (in parentheses too) computes its value in machine numbers, without
   // value cells, and writes only its result. What it cannot compute (an
@@ -120,6 +121,7 @@ class KOS_Binary_Operation : public KOS_Operation {
   Typed_Operand left_typed_{}, right_typed_{};
   uint8_t typed_code_ = 0;
   uint8_t typed_operator_ = 0;
+  uint8_t typed_operand_code_ = 0;  // the code operands are read at (a comparison's differs from its result)
   void prepare_typed_evaluation();
   bool describe_typed_operand(KOS_Node *operand, uint8_t kind, RTK_Converter converter, const RTK_Register &constant,
                               uint8_t code, Typed_Operand *out);

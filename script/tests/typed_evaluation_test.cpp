@@ -67,6 +67,13 @@ TEST(TypedEvaluation, AgreesWithTheGeneralPath) {
       {"double a = 1e308; double b = 10.0;", "A * B - A", "(a = a)", "(b = b)"},
       {"int a = 7; double b = 2.0;", "(A / 2) / B", "(a = a)", "(b = b)"},
       {"int a = 7; int b = 2;", "(A / B) * 1.5", "(a = a)", "(b = b)"},
+      // Orderings and equalities, NaNs unordered and unequal.
+      {"int a = -1; int b = 1;", "(A < B) * 1000 + (A > B) * 100 + (A <= B) * 10 + (A >= B)", "(a = a)", "(b = b)"},
+      {"int a = 3; int b = 3;", "(A == B) * 10 + (A != B) + (A <= B) * 100", "(a = a)", "(b = b)"},
+      {"double a = 0.0; double b = 0.0;", "(A / B < 1.0) + (A / B == A / B) * 10 + (A / B != B) * 100", "(a = a)",
+       "(b = b)"},
+      {"int a = 2; double b = 2.5;", "(A < B) + (A * 1.25 == B) * 10", "(a = a)", "(b = b)"},
+      {"int a = 5; int b = 0;", "A / B < 1", "(a = a)", "(b = b)"},
       // Assignments to a plain variable, then its value.
       {"int a = 2147483647; int b = 1;", "a += B; a", "(a = a)", "(b = b)"},
       {"int a = -5; int b = 3;", "a *= B; a -= B * 2; a", "(a = a)", "(b = b)"},
