@@ -8,6 +8,7 @@
 #include "script/core/rtk_register.h"
 #include "script/core/rtk_type.h"
 #include "script/core/xbi_context.h"
+#include "script/core/kos_storage_frame.h"
 #include "script/parser/kos_identifier.h"
 
 #include <array>
@@ -298,6 +299,8 @@ uint8_t KOS_Assignment_Operation::KOS_execute_node_with_thread(XBI_Context *thre
   }
   const uint32_t kind = KOS_assignment_kind() % KOS_ASSIGNMENT_KIND_COUNT;
   if (!operands_prepared_) prepare_constant_operands();
+  if (!typed_assignment_) prepare_typed_assignment(kind);
+  if (typed_assignment_ > 1 && typed_assign(kind, target)) return 1;
   // "=" evaluates left then right, the others right then left; a constant
   // right operand is read converted, a plain variable from its slot.
   const uint8_t left_kind = left_kind_ == KOS_OPERAND_CONSTANT ? uint8_t(KOS_OPERAND_NODE) : left_kind_;
@@ -327,6 +330,90 @@ uint8_t KOS_Assignment_Operation::KOS_execute_node_with_thread(XBI_Context *thre
     return 0;
   }
   return KOS_left_operand->KOS_update_value_with_thread(thread);
+}
+
+void KOS_Assignment_Operation::prepare_typed_assignment(uint32_t kind) {
+  typed_assignment_ = 1;
+  if (left_kind_ != KOS_OPERAND_VARIABLE || KOS_left_converter || KOS_right_converter) return;
+  const RTK_Type *type = KOS_left_operand->KOS_type;
+  if (!type || type->RTK_special_type == RTK_SPECIAL_DEFINED_FUNCTION) return;
+  const uint32_t code = uint32_t(type->RTK_r_type);
+  if (!((code == RTK_R_INT && type->RTK_byte_size == 4) || (code == RTK_R_DOUBLE && type->RTK_byte_size == 8))) return;
+  const bool whole = code == RTK_R_INT;
+  if (!(kind == KOS_ASSIGN || kind == KOS_ASSIGN_ADD || kind == KOS_ASSIGN_SUBTRACT || kind == KOS_ASSIGN_MULTIPLY ||
+        (kind == KOS_ASSIGN_DIVIDE && !whole)))
+    return;
+  // The function the general evaluation runs must be the one of two
+  // values of this code, whose work is the one done here.
+  if (KOS_assignment_function != KOS_assignment_pair_function(kind, code, code)) return;
+  if (!describe_typed_operand(KOS_right_operand, right_kind_, nullptr, right_constant_, uint8_t(code), &right_typed_))
+    return;
+  typed_assignment_ = uint8_t(1 + code);
+}
+
+namespace {
+
+template <class T>
+inline bool slot_of(KOS_Node *node, uint32_t code, uint8_t **bytes) {
+  auto *variable = static_cast<KOS_Common_Identifier *>(node);
+  const RTK_Type *type = variable->KOS_type;
+  KOS_Storage_Frame *frame = variable->KOS_symbol_storage;
+  if (!frame || !type || uint32_t(type->RTK_r_type) != code || type->RTK_byte_size != sizeof(T) ||
+      type->RTK_special_type == RTK_SPECIAL_DEFINED_FUNCTION)
+    return false;
+  *bytes = frame->KOS_bytes_at(variable->KOS_storage_offset, sizeof(T));
+  return *bytes != nullptr;
+}
+
+// l op r as the pair functions compute it for two values of one type.
+template <class T>
+inline T combined(uint32_t kind, T l, T r) {
+  if constexpr (std::is_integral_v<T>) {
+    using U = std::make_unsigned_t<T>;
+    switch (kind) {
+      case KOS_ASSIGN_ADD: return T(U(U(l) + U(r)));
+      case KOS_ASSIGN_SUBTRACT: return T(U(U(l) - U(r)));
+      default: return T(U(U(l) * U(r)));
+    }
+  } else {
+    switch (kind) {
+      case KOS_ASSIGN_ADD: return l + r;
+      case KOS_ASSIGN_SUBTRACT: return l - r;
+      case KOS_ASSIGN_MULTIPLY: return l * r;
+      default: return l / r;
+    }
+  }
+}
+
+}  // namespace
+
+bool KOS_Assignment_Operation::typed_assign(uint32_t kind, RTK_Register *target) {
+  uint8_t *bytes = nullptr;
+  if (typed_assignment_ == 1 + RTK_R_INT) {
+    int32_t value;
+    if (!slot_of<int32_t>(KOS_left_operand, RTK_R_INT, &bytes) || !typed_operand_int(right_typed_, right_constant_, &value))
+      return false;
+    if (kind != KOS_ASSIGN) {
+      int32_t left;
+      std::memcpy(&left, bytes, 4);
+      value = combined<int32_t>(kind, left, value);
+    }
+    std::memcpy(bytes, &value, 4);
+    RTK_put_register(target, RTK_R_INT, value);
+    return true;
+  }
+  double value;
+  if (!slot_of<double>(KOS_left_operand, RTK_R_DOUBLE, &bytes) ||
+      !typed_operand_double(right_typed_, right_constant_, &value))
+    return false;
+  if (kind != KOS_ASSIGN) {
+    double left;
+    std::memcpy(&left, bytes, 8);
+    value = combined<double>(kind, left, value);
+  }
+  std::memcpy(bytes, &value, 8);
+  RTK_put_register(target, RTK_R_DOUBLE, value);
+  return true;
 }
 
 static const ZQ_Method_Entry k_assignment_methods[] = {

@@ -53,6 +53,15 @@ class KOS_Assignment_Operation : public KOS_Binary_Operation {
   virtual uint32_t KOS_assignment_kind() { return KOS_ASSIGN; }
   KOF_C_String KOS_operation_name_text() override;
   KOF_C_String KOS_operation_symbol_text() override;
+
+ private:
+  // "=", "+=", "-=", "*=" (and "/=" of doubles) of a plain int or double
+  // variable from a typed operand of its own code: computed in machine
+  // numbers and stored in the variable's slot; NO leaves it to the general
+  // evaluation. Decided once with the operands.
+  uint8_t typed_assignment_ = 0;  // 0 undecided, else 1 + the code (0: general)
+  void prepare_typed_assignment(uint32_t kind);
+  __attribute__((visibility("hidden"))) bool typed_assign(uint32_t kind, RTK_Register *target);
 };
 
 // The eleven classes: each answers its kind.

@@ -163,6 +163,20 @@ void operand_prefix(KOS_Node *operand, KOF_String *prefix) {
 
 RTK_Type *KOS_Comparison_Operation::KOS_result_type_for(int32_t) { return RTK_type_int; }
 
+int32_t KOS_comparison_relation_of(KOS_Binary_Result_Function function, uint32_t *operand_code) {
+  for (int32_t relation = 0; relation < 6; ++relation) {
+    if (function == k_compare_tables[relation][0]) {
+      *operand_code = RTK_R_INT;
+      return relation;
+    }
+    if (function == k_compare_tables[relation][5]) {
+      *operand_code = RTK_R_DOUBLE;
+      return relation;
+    }
+  }
+  return -1;
+}
+
 KOS_Binary_Result_Function KOS_Comparison_Operation::KOS_result_function_for(int32_t u) {
   return u >= 1 && u <= 7 ? k_compare_tables[KOS_relation() % 6][u - 1] : nullptr;
 }

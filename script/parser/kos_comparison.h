@@ -154,4 +154,9 @@ class KOS_OP_Bitwise_Not : public KOS_Unary_Operation {
   KOS_Unary_Result_Function KOS_result_function_for(uint32_t code) override;
 };
 
+// The relation (0 to 5, as above) of an ordering's or equality's result
+// function of int or double operands, with that operand code; -1 for any
+// other function.
+int32_t KOS_comparison_relation_of(KOS_Binary_Result_Function function, uint32_t *operand_code);
+
 extern "C" void KOS_comparison_class_setup(uint32_t mode);

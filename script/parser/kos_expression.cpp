@@ -1662,6 +1662,8 @@ void KOS_Statement::decide_run_plan() {
   run_length_ = length;
   run_head_ = length ? KOS_subnodes->elements[0] : nullptr;
   run_node_ = nullptr;
+  run_expression_ = nullptr;
+  run_inner_ = nullptr;
   if (starts_with_word(KOS_subnodes, "goto")) {
     run_plan_ = RUN_NOTHING;
     return;
@@ -1676,6 +1678,13 @@ void KOS_Statement::decide_run_plan() {
     auto *node = static_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[i]);
     if (node && node->get_KOF_class() != terminator) {
       run_node_ = node;
+      if (node->get_KOF_class() == KOS_Expression::KOF_class_record()) {
+        auto *expression = static_cast<KOS_Expression *>(node);
+        if (expression->KOS_subnodes->length == 1 && expression->KOS_subnodes->elements[0]) {
+          run_expression_ = expression;
+          run_inner_ = static_cast<KOS_Node_Protocol *>(expression->KOS_subnodes->elements[0]);
+        }
+      }
       return;
     }
   }
@@ -1691,7 +1700,13 @@ uint8_t KOS_Statement::KOS_execute_node_with_thread(XBI_Context *thread) {
   if (run_plan_ == RUN_UNDECIDED || length != run_length_ || (length && KOS_subnodes->elements[0] != run_head_))
     decide_run_plan();
   switch (run_plan_) {
-    case RUN_NODE: return run_node_ ? run_node_->KOS_execute_node_with_thread(thread) : 1;
+    case RUN_NODE:
+      if (run_inner_) {
+        const KOF_Object_Array *list = run_expression_->KOS_subnodes;
+        if (list->length == 1 && list->elements[0] == run_inner_)
+          return run_inner_->KOS_execute_node_with_thread(thread) ? 1 : 0;
+      }
+      return run_node_ ? run_node_->KOS_execute_node_with_thread(thread) : 1;
     case RUN_DO:
       // "do" does nothing; the statement after it runs where it stands.
       for (uint32_t i = 1; i < length; ++i) {

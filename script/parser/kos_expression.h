@@ -236,6 +236,10 @@ class KOS_Statement : public KOS_Expression {
   ZQ_Root *run_head_ = nullptr;
   uint32_t run_length_ = UINT32_MAX;
   Run_Plan run_plan_ = RUN_UNDECIDED;
+  // When the node is a plain expression of one subnode, that subnode, run
+  // in its place while the expression still holds it alone.
+  KOS_Expression *run_expression_ = nullptr;
+  KOS_Node_Protocol *run_inner_ = nullptr;
   void decide_run_plan();
 };
 

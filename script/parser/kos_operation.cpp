@@ -10,7 +10,10 @@
 #include "script/core/rtk_type.h"
 #include "script/core/xbi_context.h"
 #include "script/core/kos_storage_frame.h"
+#include "script/parser/kos_comparison.h"
 #include "script/parser/kos_constant.h"
+#include "script/parser/kos_expression.h"
+#include "script/parser/kos_token.h"
 #include "script/parser/kos_identifier.h"
 
 #include <atomic>
@@ -299,6 +302,260 @@ void KOS_Binary_Operation::prepare_constant_operands() {
   left_kind_ = kind_of(KOS_left_operand, KOS_left_converter, &left_constant_);
   right_kind_ = kind_of(KOS_right_operand, KOS_right_converter, &right_constant_);
   operands_prepared_ = 1;
+  prepare_typed_evaluation();
+}
+
+namespace {
+
+enum Typed_Operator : uint8_t {
+  TYPED_NONE,
+  TYPED_ADD,
+  TYPED_SUBTRACT,
+  TYPED_MULTIPLY,
+  TYPED_DIVIDE,
+  TYPED_REMAINDER,
+  TYPED_RELATION,  // + the comparison's relation (0 to 5)
+};
+
+// The operator and code of a result function typed evaluation computes.
+Typed_Operator typed_operator_of(KOS_Binary_Result_Function f, uint8_t *code) {
+  struct Entry {
+    KOS_Binary_Result_Function function;
+    Typed_Operator op;
+    uint8_t code;
+  };
+  static const Entry k_entries[] = {
+      {&ZQEX_rf_add_int, TYPED_ADD, RTK_R_INT},
+      {&ZQEX_rf_subtract_int, TYPED_SUBTRACT, RTK_R_INT},
+      {&ZQEX_rf_multiply_int, TYPED_MULTIPLY, RTK_R_INT},
+      {&ZQEX_rf_divide_int, TYPED_DIVIDE, RTK_R_INT},
+      {&ZQEX_rf_remainder_int, TYPED_REMAINDER, RTK_R_INT},
+      {&ZQEX_rf_add_double, TYPED_ADD, RTK_R_DOUBLE},
+      {&ZQEX_rf_subtract_double, TYPED_SUBTRACT, RTK_R_DOUBLE},
+      {&ZQEX_rf_multiply_double, TYPED_MULTIPLY, RTK_R_DOUBLE},
+      {&ZQEX_rf_divide_double, TYPED_DIVIDE, RTK_R_DOUBLE},
+  };
+  for (const Entry &entry : k_entries)
+    if (entry.function == f) {
+      *code = entry.code;
+      return entry.op;
+    }
+  return TYPED_NONE;
+}
+
+// The node a "(" operand ")" block runs (its first subnode that is not a
+// parenthesis token), and its index; nil when `node` is no such block.
+KOS_Node *parenthesised_node(KOS_Node *node, uint32_t *index) {
+  if (!node || node->get_KOF_class() != KOS_Block::KOF_class_record()) return nullptr;
+  auto *block = static_cast<KOS_Block *>(node);
+  if (!block->KOS_is_parenthesis) return nullptr;
+  const ZQ_Class *grouping = KOS_Grouping_Token::KOF_class_record();
+  for (uint32_t i = 0; i < block->KOS_subnodes->length; ++i) {
+    auto *inner = static_cast<KOS_Node_Protocol *>(block->KOS_subnodes->elements[i]);
+    if (inner && inner->get_KOF_class() != grouping) {
+      *index = i;
+      return dynamic_cast<KOS_Node *>(inner);
+    }
+  }
+  return nullptr;
+}
+
+// A plain int or double variable's value read in place, as its evaluation
+// reads it; NO when the evaluation must run instead.
+template <class T, uint32_t Code>
+inline bool read_slot(const KOS_Node *node, T *out) {
+  auto *variable = static_cast<const KOS_Common_Identifier *>(node);
+  const RTK_Type *type = variable->KOS_type;
+  const KOS_Storage_Frame *frame = variable->KOS_symbol_storage;
+  if (!frame || !type || type->RTK_r_type != Code || type->RTK_byte_size != sizeof(T) ||
+      type->RTK_special_type == RTK_SPECIAL_DEFINED_FUNCTION)
+    return false;
+  const uint8_t *bytes = frame->KOS_bytes_at(variable->KOS_storage_offset, sizeof(T));
+  if (!bytes) return false;
+  std::memcpy(out, bytes, sizeof(T));
+  return true;
+}
+
+// The arithmetic classes, whose evaluation is the base class's own.
+bool is_arithmetic_class(const ZQ_Class *cls) {
+  return cls == KOS_OP_Add::KOF_class_record() || cls == KOS_OP_Subtract::KOF_class_record() ||
+         cls == KOS_OP_Multiply::KOF_class_record() || cls == KOS_OP_Divide::KOF_class_record() ||
+         cls == KOS_OP_Remainder::KOF_class_record();
+}
+
+bool is_comparison_class(const ZQ_Class *cls) {
+  return cls == KOS_OP_Less_Than::KOF_class_record() || cls == KOS_OP_Greater_Than::KOF_class_record() ||
+         cls == KOS_OP_Less_Than_Equal_To::KOF_class_record() ||
+         cls == KOS_OP_Greater_Than_Equal_To::KOF_class_record() || cls == KOS_OP_Equals_To::KOF_class_record() ||
+         cls == KOS_OP_Not_Equal_To::KOF_class_record();
+}
+
+// The parentheses around a typed operand still hold it as decided.
+inline bool parentheses_hold(const KOS_Node *parentheses, uint32_t length, uint32_t index, const KOS_Node *node) {
+  if (!parentheses) return true;
+  const KOF_Object_Array *subnodes = static_cast<const KOS_Block *>(parentheses)->KOS_subnodes;
+  return subnodes->length == length && subnodes->elements[index] == static_cast<const KOS_Node_Protocol *>(node);
+}
+
+}  // namespace
+
+// An operand qualifies when it reads as the operation's code, or as an
+// int the double operation widens (the converter's own conversion).
+bool KOS_Binary_Operation::describe_typed_operand(KOS_Node *operand, uint8_t kind, RTK_Converter converter,
+                                                  const RTK_Register &constant, uint8_t code, Typed_Operand *out) {
+  *out = Typed_Operand{};
+  if (kind == KOS_OPERAND_CONSTANT) {
+    out->kind = KOS_OPERAND_CONSTANT;
+    out->code = uint8_t(constant.RTK_register_type);
+    return constant.RTK_register_type == code;
+  }
+  uint32_t index = 0;
+  KOS_Node *node = operand;
+  if (KOS_Node *inner = parenthesised_node(operand, &index)) {
+    out->parentheses = operand;
+    out->parentheses_length = static_cast<KOS_Block *>(operand)->KOS_subnodes->length;
+    out->parentheses_index = index;
+    node = inner;
+  }
+  const RTK_Type *type = node->KOS_type;
+  if (!type || (type->RTK_r_type != RTK_R_INT && type->RTK_r_type != RTK_R_DOUBLE)) return false;
+  out->code = uint8_t(type->RTK_r_type);
+  if (out->code == code ? converter != nullptr
+                        : !(code == RTK_R_DOUBLE && converter == &ZQEX_convert_register_double_int))
+    return false;
+  out->node = node;
+  if (node->get_KOF_class() == KOS_Common_Identifier::KOF_class_record()) {
+    out->kind = KOS_OPERAND_VARIABLE;
+    return true;
+  }
+  auto *operation = dynamic_cast<KOS_Binary_Operation *>(node);
+  if (!operation || operation == this || !is_arithmetic_class(operation->get_KOF_class())) return false;
+  out->kind = KOS_OPERAND_OPERATION;
+  return operation->typed_code() == out->code;
+}
+
+void KOS_Binary_Operation::prepare_typed_evaluation() {
+  typed_code_ = 0;
+  uint8_t code = 0, operand_code = 0;
+  uint8_t op = typed_operator_of(KOS_result_function, &code);
+  operand_code = code;
+  if (op != TYPED_NONE) {
+    if (!is_arithmetic_class(get_KOF_class())) return;
+  } else {
+    // Orderings and equalities of int or double operands answer an int.
+    uint32_t compared = 0;
+    const int32_t relation = KOS_comparison_relation_of(KOS_result_function, &compared);
+    if (relation < 0 || !is_comparison_class(get_KOF_class())) return;
+    op = uint8_t(TYPED_RELATION + relation);
+    code = RTK_R_INT;
+    operand_code = uint8_t(compared);
+  }
+  if (KOS_evaluates_by_subclass || !KOS_type || KOS_type->RTK_r_type != code) return;
+  if (!describe_typed_operand(KOS_left_operand, left_kind_, KOS_left_converter, left_constant_, operand_code,
+                              &left_typed_) ||
+      !describe_typed_operand(KOS_right_operand, right_kind_, KOS_right_converter, right_constant_, operand_code,
+                              &right_typed_))
+    return;
+  typed_operator_ = op;
+  typed_operand_code_ = operand_code;
+  typed_code_ = code;
+}
+
+bool KOS_Binary_Operation::typed_operand_int(const Typed_Operand &operand, const RTK_Register &constant,
+                                             int32_t *out) {
+  if (operand.kind == KOS_OPERAND_CONSTANT) {
+    *out = constant.RTK_register_value.RTK_int;
+    return true;
+  }
+  if (!parentheses_hold(operand.parentheses, operand.parentheses_length, operand.parentheses_index, operand.node))
+    return false;
+  if (operand.kind == KOS_OPERAND_VARIABLE) return read_slot<int32_t, RTK_R_INT>(operand.node, out);
+  return static_cast<KOS_Binary_Operation *>(operand.node)->typed_int(out);
+}
+
+bool KOS_Binary_Operation::typed_operand_double(const Typed_Operand &operand, const RTK_Register &constant,
+                                                double *out) {
+  if (operand.kind == KOS_OPERAND_CONSTANT) {
+    *out = constant.RTK_register_value.RTK_double;
+    return true;
+  }
+  if (!parentheses_hold(operand.parentheses, operand.parentheses_length, operand.parentheses_index, operand.node))
+    return false;
+  if (operand.code == RTK_R_INT) {
+    int32_t value;
+    if (!(operand.kind == KOS_OPERAND_VARIABLE ? read_slot<int32_t, RTK_R_INT>(operand.node, &value)
+                                                : static_cast<KOS_Binary_Operation *>(operand.node)->typed_int(&value)))
+      return false;
+    *out = static_cast<double>(value);
+    return true;
+  }
+  if (operand.kind == KOS_OPERAND_VARIABLE) return read_slot<double, RTK_R_DOUBLE>(operand.node, out);
+  return static_cast<KOS_Binary_Operation *>(operand.node)->typed_double(out);
+}
+
+namespace {
+
+template <class T>
+inline bool relation_holds(uint8_t relation, T x, T y) {
+  switch (relation) {
+    case 0: return x < y;
+    case 1: return x > y;
+    case 2: return x <= y;
+    case 3: return x >= y;
+    case 4: return x == y;
+    default: return x != y;  // a NaN is unequal to everything
+  }
+}
+
+}  // namespace
+
+bool KOS_Binary_Operation::typed_int(int32_t *out) {
+  if (typed_code_ != RTK_R_INT || KOS_evaluates_by_subclass) return false;
+  if (typed_operator_ >= TYPED_RELATION) {
+    const uint8_t relation = uint8_t(typed_operator_ - TYPED_RELATION);
+    if (typed_operand_code_ == RTK_R_DOUBLE) {
+      double x, y;
+      if (!typed_operand_double(left_typed_, left_constant_, &x) ||
+          !typed_operand_double(right_typed_, right_constant_, &y))
+        return false;
+      *out = relation_holds(relation, x, y) ? 1 : 0;
+      return true;
+    }
+    int32_t x, y;
+    if (!typed_operand_int(left_typed_, left_constant_, &x) || !typed_operand_int(right_typed_, right_constant_, &y))
+      return false;
+    *out = relation_holds(relation, x, y) ? 1 : 0;
+    return true;
+  }
+  int32_t a, b;
+  if (!typed_operand_int(left_typed_, left_constant_, &a) || !typed_operand_int(right_typed_, right_constant_, &b))
+    return false;
+  // Wrapping as the result functions wrap: through unsigned 32-bit numbers.
+  switch (typed_operator_) {
+    case TYPED_ADD: *out = int32_t(uint32_t(a) + uint32_t(b)); return true;
+    case TYPED_SUBTRACT: *out = int32_t(uint32_t(a) - uint32_t(b)); return true;
+    case TYPED_MULTIPLY: *out = int32_t(uint32_t(a) * uint32_t(b)); return true;
+    case TYPED_DIVIDE:
+    case TYPED_REMAINDER:
+      if (b == 0 || (a == INT32_MIN && b == -1)) return false;
+      *out = typed_operator_ == TYPED_DIVIDE ? a / b : a % b;
+      return true;
+    default: return false;
+  }
+}
+
+bool KOS_Binary_Operation::typed_double(double *out) {
+  double a, b;
+  if (typed_code_ != RTK_R_DOUBLE || KOS_evaluates_by_subclass ||
+      !typed_operand_double(left_typed_, left_constant_, &a) || !typed_operand_double(right_typed_, right_constant_, &b))
+    return false;
+  switch (typed_operator_) {
+    case TYPED_ADD: *out = a + b; return true;
+    case TYPED_SUBTRACT: *out = a - b; return true;
+    case TYPED_MULTIPLY: *out = a * b; return true;
+    case TYPED_DIVIDE: *out = a / b; return true;
+    default: return false;
+  }
 }
 
 // Evaluates one operand into `copy`, converted; NO when it failed.
@@ -321,6 +578,19 @@ uint8_t KOS_Binary_Operation::KOS_execute_node_with_thread(XBI_Context *thread) 
     return 0;
   }
   if (!operands_prepared_) prepare_constant_operands();
+  if (typed_code_ == RTK_R_INT) {
+    int32_t value;
+    if (typed_int(&value)) {
+      RTK_put_register(r, RTK_R_INT, value);
+      return 1;
+    }
+  } else if (typed_code_ == RTK_R_DOUBLE) {
+    double value;
+    if (typed_double(&value)) {
+      RTK_put_register(r, RTK_R_DOUBLE, value);
+      return 1;
+    }
+  }
   // A constant operand is read where it is kept; any other is evaluated
   // and converted in a copy.
   RTK_Register left, right;

@@ -90,6 +90,45 @@ class KOS_Binary_Operation : public KOS_Operation {
   void prepare_constant_operands();
   uint8_t load_operand(uint8_t kind, KOS_Node *operand, RTK_Converter converter, RTK_Register *copy,
                        XBI_Context *thread);
+
+ public:
+  // Typed evaluation. An int or double +, -, *, / or % (or an ordering or
+  // equality of int or double operands) whose operands are
+  // numeric constants, plain int or double variables, or such operations
+  // (in parentheses too) computes its value in machine numbers, without
+  // value cells, and writes only its result. What it cannot compute (an
+  // integer division without a result, a variable it cannot read in place)
+  // makes it answer NO, and the general evaluation runs instead and
+  // reports as always: the operands it reads have no side effects.
+  // Decided with the operands; 0 when the operation is evaluated generally.
+  uint8_t typed_code() {
+    if (!operands_prepared_) prepare_constant_operands();
+    return typed_code_;
+  }
+  __attribute__((visibility("hidden"))) bool typed_int(int32_t *out);
+  __attribute__((visibility("hidden"))) bool typed_double(double *out);
+
+ protected:
+  struct Typed_Operand {
+    KOS_Node *node = nullptr;            // the variable or the operation
+    KOS_Node *parentheses = nullptr;     // the block around it, if any
+    uint32_t parentheses_length = 0;     // its subnode count and the node's index, as decided
+    uint32_t parentheses_index = 0;
+    uint8_t kind = 0;                    // KOS_OPERAND_CONSTANT, _VARIABLE or _OPERATION
+    uint8_t code = 0;                    // the operand's own code (int or double)
+  };
+  enum { KOS_OPERAND_OPERATION = 3 };
+  Typed_Operand left_typed_{}, right_typed_{};
+  uint8_t typed_code_ = 0;
+  uint8_t typed_operator_ = 0;
+  uint8_t typed_operand_code_ = 0;  // the code operands are read at (a comparison's differs from its result)
+  void prepare_typed_evaluation();
+  bool describe_typed_operand(KOS_Node *operand, uint8_t kind, RTK_Converter converter, const RTK_Register &constant,
+                              uint8_t code, Typed_Operand *out);
+  __attribute__((visibility("hidden"))) bool typed_operand_int(const Typed_Operand &operand,
+                                                               const RTK_Register &constant, int32_t *out);
+  __attribute__((visibility("hidden"))) bool typed_operand_double(const Typed_Operand &operand,
+                                                                  const RTK_Register &constant, double *out);
 };
 
 class KOS_Unary_Operation : public KOS_Operation {
