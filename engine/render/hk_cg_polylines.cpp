@@ -11,6 +11,8 @@
 #include "engine/render/hk_cg_segment_geometry.h"
 #include "foundation/core/kof_console.h"
 
+#include <type_traits>
+
 // The context's side of the segment target (a friend of the context).
 struct HK_CG_Segment_Access {
   static void stroke_now(HK_CG_Drawing_Context *c) {
@@ -97,143 +99,109 @@ void with_target(HK_CG_Drawing_Context *c, ZQ_Selector selector, Draw draw) {
   take_back(c, t);
 }
 
+// Runs `draw` on a target with the checked elements of one list.
+template <typename Array, typename Draw>
+void with_elements(HK_CG_Drawing_Context *c, ZQ_Selector selector, Array *array, Draw draw) {
+  const std::remove_pointer_t<decltype(array->elements)> *e;
+  uint32_t n;
+  if (!elements_of(c, selector, array, &e, &n)) return;
+  with_target(c, selector, [&](HK_Segment_Target &t) { draw(t, e, n); });
+}
+
+// The same with two lists (segments between point lists, bands, colours).
+template <typename First, typename Second, typename Draw>
+void with_element_pair(HK_CG_Drawing_Context *c, ZQ_Selector selector, First *first, Second *second, Draw draw) {
+  const std::remove_pointer_t<decltype(first->elements)> *e;
+  uint32_t n;
+  if (!elements_of(c, selector, first, &e, &n)) return;
+  const std::remove_pointer_t<decltype(second->elements)> *f;
+  uint32_t m;
+  if (!elements_of(c, selector, second, &f, &m)) return;
+  with_target(c, selector, [&](HK_Segment_Target &t) { draw(t, e, n, f, m); });
+}
+
 }  // namespace
 
 void HK_CG_Drawing_Context::HK_add_line_segments(KOG_Float_Point_Array *points) {
-  const ZQ_Selector s = ZQ_SEL("HK_add_line_segments:");
-  const KOG_Float_Point *p;
-  uint32_t n;
-  if (!elements_of(this, s, points, &p, &n)) return;
-  with_target(this, s, [&](HK_Segment_Target &t) { HK_segments_add_line_segments(t, p, n); });
+  with_elements(this, ZQ_SEL("HK_add_line_segments:"), points,
+                [&](HK_Segment_Target &t, const KOG_Float_Point *p, uint32_t n) { HK_segments_add_line_segments(t, p, n); });
 }
 
 void HK_CG_Drawing_Context::HK_add_polyline(KOG_Float_Point_Array *points) {
-  const ZQ_Selector s = ZQ_SEL("HK_add_polyline:");
-  const KOG_Float_Point *p;
-  uint32_t n;
-  if (!elements_of(this, s, points, &p, &n)) return;
-  with_target(this, s, [&](HK_Segment_Target &t) { HK_segments_add_polyline(t, p, n); });
+  with_elements(this, ZQ_SEL("HK_add_polyline:"), points,
+                [&](HK_Segment_Target &t, const KOG_Float_Point *p, uint32_t n) { HK_segments_add_polyline(t, p, n); });
 }
 
 void HK_CG_Drawing_Context::HK_add_polyline_with_gaps_mode(KOG_Float_Point_Array *points, uint8_t mode) {
-  const ZQ_Selector s = ZQ_SEL("HK_add_polyline_with_gaps:mode:");
-  const KOG_Float_Point *p;
-  uint32_t n;
-  if (!elements_of(this, s, points, &p, &n)) return;
-  with_target(this, s, [&](HK_Segment_Target &t) { HK_segments_add_polyline_with_gaps(t, p, n, mode); });
+  with_elements(this, ZQ_SEL("HK_add_polyline_with_gaps:mode:"), points,
+                [&](HK_Segment_Target &t, const KOG_Float_Point *p, uint32_t n) { HK_segments_add_polyline_with_gaps(t, p, n, mode); });
 }
 
 void HK_CG_Drawing_Context::HK_add_segment_pairs(KOG_Float_Point_Array *points) {
-  const ZQ_Selector s = ZQ_SEL("HK_add_segment_pairs:");
-  const KOG_Float_Point *p;
-  uint32_t n;
-  if (!elements_of(this, s, points, &p, &n)) return;
-  with_target(this, s, [&](HK_Segment_Target &t) { HK_segments_add_segment_pairs(t, p, n); });
+  with_elements(this, ZQ_SEL("HK_add_segment_pairs:"), points,
+                [&](HK_Segment_Target &t, const KOG_Float_Point *p, uint32_t n) { HK_segments_add_segment_pairs(t, p, n); });
 }
 
 void HK_CG_Drawing_Context::HK_add_aligned_segments(KOG_Float_Point_Array *points) {
-  const ZQ_Selector s = ZQ_SEL("HK_add_aligned_segments:");
-  const KOG_Float_Point *p;
-  uint32_t n;
-  if (!elements_of(this, s, points, &p, &n)) return;
-  with_target(this, s, [&](HK_Segment_Target &t) { HK_segments_add_aligned_segments(t, p, n); });
+  with_elements(this, ZQ_SEL("HK_add_aligned_segments:"), points,
+                [&](HK_Segment_Target &t, const KOG_Float_Point *p, uint32_t n) { HK_segments_add_aligned_segments(t, p, n); });
 }
 
 void HK_CG_Drawing_Context::HK_add_polyline_culled(KOG_Float_Point_Array *points) {
-  const ZQ_Selector s = ZQ_SEL("HK_add_polyline_culled:");
-  const KOG_Float_Point *p;
-  uint32_t n;
-  if (!elements_of(this, s, points, &p, &n)) return;
-  with_target(this, s, [&](HK_Segment_Target &t) { HK_segments_add_polyline_culled(t, p, n); });
+  with_elements(this, ZQ_SEL("HK_add_polyline_culled:"), points,
+                [&](HK_Segment_Target &t, const KOG_Float_Point *p, uint32_t n) { HK_segments_add_polyline_culled(t, p, n); });
 }
 
 void HK_CG_Drawing_Context::HK_add_segments_between_and(KOG_Float_Point_Array *first,
                                                         KOG_Float_Point_Array *second) {
-  const ZQ_Selector s = ZQ_SEL("HK_add_segments_between:and:");
-  const KOG_Float_Point *p;
-  uint32_t a;
-  if (!elements_of(this, s, first, &p, &a)) return;
-  const KOG_Float_Point *q;
-  uint32_t b;
-  if (!elements_of(this, s, second, &q, &b)) return;
-  with_target(this, s, [&](HK_Segment_Target &t) { HK_segments_add_segments_between(t, p, a, q, b, false); });
+  with_element_pair(this, ZQ_SEL("HK_add_segments_between:and:"), first, second,
+                    [&](HK_Segment_Target &t, const KOG_Float_Point *p, uint32_t a,
+                        const KOG_Float_Point *q, uint32_t b) { HK_segments_add_segments_between(t, p, a, q, b, false); });
 }
 
 void HK_CG_Drawing_Context::HK_add_finite_segments_between_and(KOG_Float_Point_Array *first,
                                                                KOG_Float_Point_Array *second) {
-  const ZQ_Selector s = ZQ_SEL("HK_add_finite_segments_between:and:");
-  const KOG_Float_Point *p;
-  uint32_t a;
-  if (!elements_of(this, s, first, &p, &a)) return;
-  const KOG_Float_Point *q;
-  uint32_t b;
-  if (!elements_of(this, s, second, &q, &b)) return;
-  with_target(this, s, [&](HK_Segment_Target &t) { HK_segments_add_segments_between(t, p, a, q, b, true); });
+  with_element_pair(this, ZQ_SEL("HK_add_finite_segments_between:and:"), first, second,
+                    [&](HK_Segment_Target &t, const KOG_Float_Point *p, uint32_t a,
+                        const KOG_Float_Point *q, uint32_t b) { HK_segments_add_segments_between(t, p, a, q, b, true); });
 }
 
 void HK_CG_Drawing_Context::HK_add_band_between_and_mode(KOG_Float_Point_Array *first,
                                                          KOG_Float_Point_Array *second, uint8_t mode) {
-  const ZQ_Selector s = ZQ_SEL("HK_add_band_between:and:mode:");
-  const KOG_Float_Point *p;
-  uint32_t a;
-  if (!elements_of(this, s, first, &p, &a)) return;
-  const KOG_Float_Point *q;
-  uint32_t b;
-  if (!elements_of(this, s, second, &q, &b)) return;
-  with_target(this, s, [&](HK_Segment_Target &t) { HK_segments_add_band(t, p, a, q, b, mode); });
+  with_element_pair(this, ZQ_SEL("HK_add_band_between:and:mode:"), first, second,
+                    [&](HK_Segment_Target &t, const KOG_Float_Point *p, uint32_t a,
+                        const KOG_Float_Point *q, uint32_t b) { HK_segments_add_band(t, p, a, q, b, mode); });
 }
 
 void HK_CG_Drawing_Context::HK_add_colored_polyline_colors(KOG_Float_Point_Array *points,
                                                            KOG_Hepta_Array *colors) {
-  const ZQ_Selector s = ZQ_SEL("HK_add_colored_polyline:colors:");
-  const KOG_Float_Point *p;
-  uint32_t n;
-  if (!elements_of(this, s, points, &p, &n)) return;
-  const KOG_Color_Record *records;
-  uint32_t c;
-  if (!elements_of(this, s, colors, &records, &c)) return;
-  with_target(this, s, [&](HK_Segment_Target &t) { HK_segments_add_colored_polyline(t, p, n, records, c, 0, 1); });
+  with_element_pair(this, ZQ_SEL("HK_add_colored_polyline:colors:"), points, colors,
+                    [&](HK_Segment_Target &t, const KOG_Float_Point *p, uint32_t n,
+                        const KOG_Color_Record *records, uint32_t c) { HK_segments_add_colored_polyline(t, p, n, records, c, 0, 1); });
 }
 
 void HK_CG_Drawing_Context::HK_add_colored_polyline_colors_step_stride(KOG_Float_Point_Array *points,
                                                                       KOG_Hepta_Array *colors, uint32_t step,
                                                                       uint32_t stride) {
-  const ZQ_Selector s = ZQ_SEL("HK_add_colored_polyline:colors:step:stride:");
-  const KOG_Float_Point *p;
-  uint32_t n;
-  if (!elements_of(this, s, points, &p, &n)) return;
-  const KOG_Color_Record *records;
-  uint32_t c;
-  if (!elements_of(this, s, colors, &records, &c)) return;
-  with_target(this, s,
-              [&](HK_Segment_Target &t) { HK_segments_add_colored_polyline(t, p, n, records, c, step, stride); });
+  with_element_pair(this, ZQ_SEL("HK_add_colored_polyline:colors:step:stride:"), points, colors,
+                    [&](HK_Segment_Target &t, const KOG_Float_Point *p, uint32_t n,
+                        const KOG_Color_Record *records, uint32_t c) { HK_segments_add_colored_polyline(t, p, n, records, c, step, stride); });
 }
 
 void HK_CG_Drawing_Context::HK_add_bezier_nodes(KOG_Float_Bezier_Segment_Array *nodes) {
-  const ZQ_Selector s = ZQ_SEL("HK_add_bezier_nodes:");
-  const KOG_Float_Bezier_Segment *b;
-  uint32_t n;
-  if (!elements_of(this, s, nodes, &b, &n)) return;
-  with_target(this, s, [&](HK_Segment_Target &t) { HK_segments_add_bezier_nodes(t, b, n); });
+  with_elements(this, ZQ_SEL("HK_add_bezier_nodes:"), nodes,
+                [&](HK_Segment_Target &t, const KOG_Float_Bezier_Segment *b, uint32_t n) { HK_segments_add_bezier_nodes(t, b, n); });
 }
 
 void HK_CG_Drawing_Context::HK_add_bezier_nodes_with_gaps_mode(KOG_Float_Bezier_Segment_Array *nodes,
                                                                uint8_t mode) {
-  const ZQ_Selector s = ZQ_SEL("HK_add_bezier_nodes_with_gaps:mode:");
-  const KOG_Float_Bezier_Segment *b;
-  uint32_t n;
-  if (!elements_of(this, s, nodes, &b, &n)) return;
-  with_target(this, s, [&](HK_Segment_Target &t) { HK_segments_add_bezier_nodes_with_gaps(t, b, n, mode); });
+  with_elements(this, ZQ_SEL("HK_add_bezier_nodes_with_gaps:mode:"), nodes,
+                [&](HK_Segment_Target &t, const KOG_Float_Bezier_Segment *b, uint32_t n) { HK_segments_add_bezier_nodes_with_gaps(t, b, n, mode); });
 }
 
 void HK_CG_Drawing_Context::HK_add_colored_bezier_nodes_colors(KOG_Float_Bezier_Segment_Array *nodes,
                                                                KOG_Hepta_Array *colors) {
-  const ZQ_Selector s = ZQ_SEL("HK_add_colored_bezier_nodes:colors:");
-  const KOG_Float_Bezier_Segment *b;
-  uint32_t n;
-  if (!elements_of(this, s, nodes, &b, &n)) return;
-  const KOG_Color_Record *records;
-  uint32_t c;
-  if (!elements_of(this, s, colors, &records, &c)) return;
-  with_target(this, s, [&](HK_Segment_Target &t) { HK_segments_add_colored_bezier_nodes(t, b, n, records, c); });
+  with_element_pair(this, ZQ_SEL("HK_add_colored_bezier_nodes:colors:"), nodes, colors,
+                    [&](HK_Segment_Target &t, const KOG_Float_Bezier_Segment *b, uint32_t n,
+                        const KOG_Color_Record *records, uint32_t c) { HK_segments_add_colored_bezier_nodes(t, b, n, records, c); });
 }
