@@ -536,6 +536,14 @@ extern "C" uint32_t KOF_float_from_text(const char *text, uint32_t length, float
   return used;
 }
 
+extern "C" uint32_t KOF_decimal_double_from_text(const char *text, uint32_t length, double *value) {
+  return decimal_from_chars(text, length, value);
+}
+
+extern "C" uint32_t KOF_decimal_float_from_text(const char *text, uint32_t length, float *value) {
+  return decimal_from_chars(text, length, value);
+}
+
 extern "C" uint32_t KOF_long_double_from_text(const char *text, uint32_t length, long double *value) {
   double v = 0;
   uint32_t used = parse(text, length, [&](const char *s, char **end) { v = strtod_l(s, end, KOF_c_locale()); });

@@ -96,6 +96,12 @@ double KOF_value_from_kind(uint32_t kind, double shown);
 
 uint32_t KOF_double_from_text(const char *text, uint32_t length, double *value);
 uint32_t KOF_float_from_text(const char *text, uint32_t length, float *value);
+// Only the common decimal form ([space][sign]digits[.digits][e[sign]digits]),
+// read as KOF_double_from_text / KOF_float_from_text read it, without a copy;
+// 0 for anything else (hexadecimal, inf, nan, out of range, no digits), which
+// the caller reads the general way.
+uint32_t KOF_decimal_double_from_text(const char *text, uint32_t length, double *value);
+uint32_t KOF_decimal_float_from_text(const char *text, uint32_t length, float *value);
 uint32_t KOF_long_double_from_text(const char *text, uint32_t length, long double *value);
 // Values beyond the 32-bit range are held at its ends.
 uint32_t KOF_int_from_text(const char *text, uint32_t length, int32_t *value);

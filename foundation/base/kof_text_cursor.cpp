@@ -1,7 +1,9 @@
 #include "foundation/base/kof_text_cursor.h"
 
 #include "foundation/base/kof_c_locale.h"
+#include "foundation/base/kof_number_text.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -68,10 +70,41 @@ bool KOF_Text_Cursor::read_unsigned(uint64_t *value, int base, size_t limit) {
   });
 }
 
+// The run a number is read from: up to `limit` characters (all when 0),
+// ending at a NUL.
+size_t KOF_Text_Cursor::number_run(size_t limit) const {
+  size_t available = remaining();
+  if (limit && limit < available) available = limit;
+  const void *nul = available ? std::memchr(here(), 0, available) : nullptr;
+  if (nul) available = static_cast<size_t>(static_cast<const char *>(nul) - here());
+  return available;
+}
+
+// The common decimal form is read where it lies; the rest (hexadecimal,
+// inf, nan, out of range) through the C function, which reads the same
+// characters and rounds the same way.
 bool KOF_Text_Cursor::read_double(double *value, size_t limit) {
+  size_t run = number_run(limit);
+  if (run <= UINT32_MAX) {
+    double v = 0;
+    if (uint32_t used = KOF_decimal_double_from_text(here(), uint32_t(run), &v)) {
+      *value = v;
+      position_ += used;
+      return true;
+    }
+  }
   return read_number(value, limit, [](const char *b, char **e) { return strtod_l(b, e, KOF_c_locale()); });
 }
 
 bool KOF_Text_Cursor::read_float(float *value, size_t limit) {
+  size_t run = number_run(limit);
+  if (run <= UINT32_MAX) {
+    float v = 0;
+    if (uint32_t used = KOF_decimal_float_from_text(here(), uint32_t(run), &v)) {
+      *value = v;
+      position_ += used;
+      return true;
+    }
+  }
   return read_number(value, limit, [](const char *b, char **e) { return strtof_l(b, e, KOF_c_locale()); });
 }

@@ -46,6 +46,7 @@ class KOF_Text_Cursor {
  private:
   template <class T, class Convert>
   bool read_number(T *value, size_t limit, Convert convert);
+  size_t number_run(size_t limit) const;
 
   const char *text_;
   size_t length_;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -93,6 +96,62 @@ TEST(TextCursor, ReadsInTheCLocaleWhateverTheProcessLocale) {
   EXPECT_DOUBLE_EQ(x, 3.25);
   EXPECT_TRUE(KOF_is_c_space('\v'));
   EXPECT_FALSE(KOF_is_c_space('\xA0'));
+}
+
+// Doubles and floats are read where they lie when the text is a plain
+// decimal and by the C function otherwise: either way the value and the
+// characters used are what strtod / strtof make of the same run.
+TEST(TextCursor, RealsReadAsTheCFunctionsReadThem) {
+  const char *cases[] = {"0",        "-0",         "+1.5",      "  \t42.25e-3x", ".5",
+                         "5.",       "1e",         "1e+",       "-.25E2;",        "1.7976931348623157e308",
+                         "1e999",    "-1e999",     "4.9e-324",  "1e-400",         "0x1p3",
+                         "-0X1.8p1", "inf",        "-Infinity", "nan",            "+-1",
+                         "- 1",      ".",          "e5",        "12345678901234567890123.5e-7",
+                         "0.1000000000000000055511151231257827021181583404541015625"};
+  for (const char *text : cases) {
+    SCOPED_TRACE(text);
+    size_t n = std::strlen(text);
+    char *end = nullptr;
+    double expected = std::strtod(text, &end);
+    size_t used = size_t(end - text);
+    KOF_Text_Cursor in(text, n);
+    double x = 7;
+    EXPECT_EQ(in.read_double(&x), used > 0);
+    EXPECT_EQ(in.position(), used);
+    if (used) {
+      if (std::isnan(expected)) {
+        EXPECT_TRUE(std::isnan(x));
+      } else {
+        EXPECT_EQ(x, expected);
+        EXPECT_EQ(std::signbit(x), std::signbit(expected));
+      }
+    } else {
+      EXPECT_EQ(x, 7);
+    }
+    float expected_float = std::strtof(text, &end);
+    KOF_Text_Cursor in_float(text, n);
+    float f = 7;
+    EXPECT_EQ(in_float.read_float(&f), end > text);
+    EXPECT_EQ(in_float.position(), size_t(end - text));
+    if (end > text && !std::isnan(expected_float)) {
+      EXPECT_EQ(f, expected_float);
+    }
+  }
+  // The length, a limit and a NUL end the run looked at.
+  const char digits[] = {'2', '.', '5', '5', '0', 'e', '3'};
+  double x = 0;
+  KOF_Text_Cursor bounded(digits, 3);
+  ASSERT_TRUE(bounded.read_double(&x));
+  EXPECT_EQ(x, 2.5);
+  KOF_Text_Cursor limited(digits, sizeof digits);
+  ASSERT_TRUE(limited.read_double(&x, 4));
+  EXPECT_EQ(x, 2.55);
+  EXPECT_EQ(limited.position(), 4u);
+  const char with_nul[] = {'1', '.', '5', '\0', '7'};
+  KOF_Text_Cursor nul(with_nul, sizeof with_nul);
+  ASSERT_TRUE(nul.read_double(&x));
+  EXPECT_EQ(x, 1.5);
+  EXPECT_EQ(nul.position(), 3u);
 }
 
 }  // namespace

@@ -344,6 +344,7 @@ KOT_Dictionary_Coder::~KOT_Dictionary_Coder() {
   ZQ_RELEASE(keys);
   ZQ_RELEASE(values);
   ZQ_RELEASE(discarded_value);
+  ZQ_RELEASE(class_name_scratch_);
   ZQ_RELEASE(file);
   ZQ_RELEASE(notice_record);
   if (owns_named_object_lists) {
@@ -990,22 +991,21 @@ KOF_String *KOT_Dictionary_Coder::KOT_new_archive_name_for_class(ZQ_Class *cls) 
 
 namespace {
 
-// The run-time class of a name that is not on the decodable list (after
-// the decoded-name hook), with the log line.
-ZQ_Class *promiscuous_class(KOT_Dictionary_Coder *coder, KOF_String *stored) {
-  KOF_String *name = new_string(128);
-  copy_into(name, stored->characters, stored->length);
-  coder->KOT_map_decoded_class_name(name);
-  ZQ_Class *cls = KOT_decodable_class_for_characters_tolerant(name->characters, name->length);
-  name->KOF_release();
-  return cls;
-}
-
 ZQ_Class *listed_class(KOF_String *name) {
   return KOT_decodable_class_at(KOT_decodable_name_index(name->characters, name->length));
 }
 
 }  // namespace
+
+// The run-time class of a name that is not on the decodable list (after
+// the decoded-name hook), with the log line.
+ZQ_Class *KOT_Dictionary_Coder::promiscuous_class(KOF_String *stored) {
+  if (!class_name_scratch_) class_name_scratch_ = new_string(128);
+  KOF_String *name = class_name_scratch_;
+  copy_into(name, stored->characters, stored->length);
+  KOT_map_decoded_class_name(name);
+  return KOT_decodable_class_for_characters_tolerant(name->characters, name->length);
+}
 
 ZQ_Class *KOT_Dictionary_Coder::KOT_decoded_class() {
   if (security_type == 0) {
@@ -1013,7 +1013,7 @@ ZQ_Class *KOT_Dictionary_Coder::KOT_decoded_class() {
     if (i != KOF_NOT_FOUND) {
       KOF_String *name = values->elements[i];
       if (ZQ_Class *cls = listed_class(name)) return cls;
-      if (ZQ_Class *cls = promiscuous_class(this, name)) return cls;
+      if (ZQ_Class *cls = promiscuous_class(name)) return cls;
     }
   }
   uint32_t i = first_index_of_key(this, KOT_archive_class_key());
@@ -1021,7 +1021,7 @@ ZQ_Class *KOT_Dictionary_Coder::KOT_decoded_class() {
   KOF_String *name = values->elements[i];
   if (ZQ_Class *cls = listed_class(name)) return cls;
   if (security_type == 0) {
-    if (ZQ_Class *cls = promiscuous_class(this, name)) return cls;
+    if (ZQ_Class *cls = promiscuous_class(name)) return cls;
   }
   if (!does_keep_silent) {
     std::string line = "Dictionary: Class named: \"";
@@ -1047,7 +1047,7 @@ ZQ_Class *KOT_Dictionary_Coder::KOF_decode_class_for_key_status(ZQ_Class *defaul
   if (!value || does_decode_class != 1) return default_class;
   if (ZQ_Class *cls = listed_class(value)) return cls;
   if (security_type == 0) {
-    if (ZQ_Class *cls = promiscuous_class(this, value)) return cls;
+    if (ZQ_Class *cls = promiscuous_class(value)) return cls;
   }
   return default_class;
 }
@@ -1196,13 +1196,13 @@ KOT_Dictionary_Coder::Write_Stream &KOT_Dictionary_Coder::write_stream() {
   return *write_stream_;
 }
 
-void KOT_Dictionary_Coder::emit(const char *characters, size_t length) {
+char *KOT_Dictionary_Coder::emit_space(size_t length) {
   Write_Stream &w = *write_stream_;
-  if (!length || w.root->failed) return;
+  if (w.root->failed) return nullptr;
   KOF_String *out = w.out;
   if (length > 0xFFFFFFFFu - out->length) {
     w.root->failed = true;
-    return;
+    return nullptr;
   }
   uint32_t before = out->length;
   if (out->KOF_is_link() || out->capacity - before < length) {
@@ -1211,11 +1211,16 @@ void KOT_Dictionary_Coder::emit(const char *characters, size_t length) {
     out->KOF_ensure_capacity(static_cast<uint32_t>(std::min<uint64_t>(want, 0xFFFFFFFFu)));
     if (out->KOF_is_link() || out->capacity - before < length) {
       w.root->failed = true;
-      return;
+      return nullptr;
     }
   }
-  std::memcpy(out->characters + before, characters, length);
   out->length = before + static_cast<uint32_t>(length);
+  return out->characters + before;
+}
+
+void KOT_Dictionary_Coder::emit(const char *characters, size_t length) {
+  if (!length) return;
+  if (char *at = emit_space(length)) std::memcpy(at, characters, length);
 }
 
 void KOT_Dictionary_Coder::begin_stream(KOF_String *out, bool binary) {
@@ -1241,18 +1246,32 @@ void KOT_Dictionary_Coder::flush_pairs() {
     KOF_String *k = keys->elements[w.emitted];
     KOF_String *v = values->elements[w.emitted];
     if (w.binary) {
+      // key length, key, value length, value: room made once per pair
+      char *at = emit_space(8 + size_t(k->length) + size_t(v->length));
+      if (!at) continue;
       uint32_t n = k->length;
-      emit(reinterpret_cast<const char *>(&n), 4);
-      emit(k->characters, k->length);
+      std::memcpy(at, &n, 4);
+      at += 4;
+      if (n) std::memcpy(at, k->characters, n);
+      at += n;
       n = v->length;
-      emit(reinterpret_cast<const char *>(&n), 4);
-      emit(v->characters, v->length);
+      std::memcpy(at, &n, 4);
+      at += 4;
+      if (n) std::memcpy(at, v->characters, n);
     } else {
-      emit(w.tabs.data(), w.tabs.size());
-      emit(k->characters, k->length);
-      emit(" = \t", 4);
-      emit(v->characters, v->length);
-      emit(";\n", 2);
+      // tabs, key, " = \t", value, ";\n": room made once per pair
+      size_t tabs = w.tabs.size();
+      char *at = emit_space(tabs + size_t(k->length) + 4 + size_t(v->length) + 2);
+      if (!at) continue;
+      if (tabs) std::memcpy(at, w.tabs.data(), tabs);
+      at += tabs;
+      if (k->length) std::memcpy(at, k->characters, k->length);
+      at += k->length;
+      std::memcpy(at, " = \t", 4);
+      at += 4;
+      if (v->length) std::memcpy(at, v->characters, v->length);
+      at += v->length;
+      std::memcpy(at, ";\n", 2);
     }
   }
 }

@@ -486,6 +486,11 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   // (owned; made on the first text read).
   struct Text_Read_State;
   Text_Read_State *text_state_ = nullptr;
+  // The class of a name off the decodable list, and the string the name is
+  // handed to the decoded-name hook in (owned; made on first need, kept for
+  // the next object read).
+  ZQ_Class *promiscuous_class(KOF_String *stored);
+  KOF_String *class_name_scratch_ = nullptr;
   Text_Read_State &text_state();
   // A read's pairs are links into the bytes read, not copies: the bytes a
   // root read holds (retained, or copied when they are this coder's own or
@@ -531,6 +536,9 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   bool stream_nested_object(ZQ_Root *object, KOF_String *key);
   // Bytes into the output (failures flagged on the root's stream).
   void emit(const char *characters, size_t length);
+  // Room for `length` more bytes at the end of the output, counted in its
+  // length (nil, with the failure flag, when it cannot grow).
+  char *emit_space(size_t length);
   friend class KOT_Coder_Text_Sink;
 };
 
