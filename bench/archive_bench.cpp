@@ -43,8 +43,11 @@ namespace {
 int g_repeats = 5;
 uint64_t g_sink = 0;
 
-// The best of `g_repeats` runs of `work`, in milliseconds.
+// The best of `g_repeats` runs of `work`, in milliseconds, after one untimed
+// run: the first run grows the heap (first-touch page faults), which would
+// be charged to whichever side happens to run first.
 double best_ms(const std::function<void()> &work) {
+  work();
   double best = 1e300;
   for (int r = 0; r < g_repeats; ++r) {
     auto start = std::chrono::steady_clock::now();
@@ -479,6 +482,15 @@ void inflate_rows() {
 
 int main(int argc, char **argv) {
   if (argc > 1) g_repeats = std::max(1, std::atoi(argv[1]));
+  // Both sides run with glibc's allocator in the state a long-running
+  // program settles into. Left to itself, glibc raises its mmap threshold
+  // (up to 32 MB) and trim threshold the first time a large block is freed,
+  // so rows measured before that moment would pay first-touch page faults on
+  // every run (on a virtual machine one costs tens of microseconds) while
+  // later rows would not. The 32 MB inflation targets are still mapped fresh
+  // each time, as in a program that reads a large file.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
   KOT_start_toolkit(1, 0);
   // The bench's node class is not on the decodable list (documents' classes
   // are), so each decoded node would write a system-log line: what is timed
