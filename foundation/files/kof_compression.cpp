@@ -71,13 +71,31 @@ int32_t compress_into(const void *source, uint32_t count, Target *target) {
 char *free_tail(KOF_String *target) { return target->characters + target->length; }
 unsigned char *free_tail(KOF_Bytes *target) { return target->elements + target->length; }
 
+// Gives the target storage of exactly `capacity` elements, keeping its
+// contents (an empty target copies nothing).
+void replace_storage(KOF_String *target, uint32_t capacity) {
+  target->KOF_string_replace_storage_with_elements_count_capacity(target->characters,
+                                                                  target->length, capacity);
+}
+void replace_storage(KOF_Bytes *target, uint32_t capacity) {
+  target->KOF_bytes_replace_storage_with_elements_count_capacity(target->elements, target->length,
+                                                                 capacity);
+}
+
 // Makes room for `room` more elements; false when the target cannot take
-// them (a link, a length past 32 bits, or no memory).
+// them (a link, a length past 32 bits, or no memory). An exact room (the
+// size is known) is allocated as it is, in one block: growth's rounding up
+// to a power of two would map nearly twice the memory for a large size.
 template <class Target>
-bool make_room(Target *target, uint64_t room) {
+bool make_room(Target *target, uint64_t room, bool exact) {
   if (target->KOF_is_link()) return false;
   if (room > 0xFFFFFFFFu - target->length) return false;
-  target->KOF_ensure_capacity_for_more(uint32_t(room));
+  if (exact) {
+    if (target->capacity < target->length + room)
+      replace_storage(target, uint32_t(target->length + room));
+  } else {
+    target->KOF_ensure_capacity_for_more(uint32_t(room));
+  }
   return target->capacity >= target->length + room;
 }
 
@@ -104,7 +122,9 @@ int32_t decompress_into(const uint8_t *source, uint32_t count, Target *target,
   for (;;) {
     if (maximum != UINT64_MAX && room > maximum - appended + 1) room = maximum - appended + 1;
     if (room > 0x40000000u) room = 0x40000000u;  // one call of zlib's output at most
-    if (!make_room(target, room)) {
+    // The known size is taken exactly, once; any further room (a stream
+    // that holds more) grows the usual way.
+    if (!make_room(target, room, expected != 0 && appended == 0)) {
       inflateEnd(&stream);
       return Z_MEM_ERROR;
     }

@@ -177,4 +177,30 @@ TEST(FastPaths, InflationWithOrWithoutTheSize) {
   compressed->KOF_release();
 }
 
+// A known size is allocated as it is (and one spare byte for the stream's
+// end), not rounded up to a power of two; a target that has the room keeps
+// its storage.
+TEST(FastPaths, InflationWithTheSizeTakesExactlyItsRoom) {
+  std::string plain;
+  for (int i = 0; i < 100000; ++i) plain += std::to_string(i * 7919 % 1000) + ";";
+  ASSERT_GT(plain.size(), 300000u);  // well past a power of two below it
+  KOF_String *source = (new KOF_String)->KOF_init();
+  source->KOF_append_characters_length(plain.data(), uint32_t(plain.size()));
+  KOF_String *compressed = (new KOF_String)->KOF_init();
+  ASSERT_EQ(KOF_compress_string_to_string(source, compressed), 0);
+  KOF_String *target = (new KOF_String)->KOF_init();
+  ASSERT_EQ(KOF_decompress_string_to_string_sized(compressed, 0, target, uint32_t(plain.size())), 0);
+  EXPECT_EQ(target->length, plain.size());
+  EXPECT_EQ(target->capacity, plain.size() + 1);
+  EXPECT_EQ(std::memcmp(target->characters, plain.data(), plain.size()), 0);
+  char *storage = target->characters;
+  target->KOF_remove_all_elements();
+  ASSERT_EQ(KOF_decompress_string_to_string_sized(compressed, 0, target, uint32_t(plain.size())), 0);
+  EXPECT_EQ(target->characters, storage);
+  EXPECT_EQ(target->length, plain.size());
+  target->KOF_release();
+  source->KOF_release();
+  compressed->KOF_release();
+}
+
 }  // namespace
