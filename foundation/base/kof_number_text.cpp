@@ -170,6 +170,111 @@ char *exponent_text(char *buffer, int decimals, double value) {
 
 }  // namespace
 
+// ---- Shortest digits ------------------------------------------------------------------
+
+namespace {
+
+constexpr double k_smallest_normal = 2.2250738585072014e-308;
+
+// The shortest digits that read back to a finite, nonzero value, as
+// std::to_chars writes them in its scientific form ("-1.5e+06") at the
+// front of the caller's buffer: `count` significant digits (no zeros at
+// their end), the value being d.ddd x 10^exponent. The other texts are
+// made from them in place, a character at a time: to_chars has just stored
+// them, and wider loads over several of its stores would stall.
+struct Shortest_Digits {
+  char *text;
+  int length;
+  int count;
+  int exponent;
+  bool negative;
+};
+
+void shortest_digits(Shortest_Digits &s, char *buffer, double value) {
+  // The scientific text is at most 24 characters ("-1.2345678901234567e-308").
+  char *end = std::to_chars(buffer, buffer + 24, value, std::chars_format::scientific).ptr;
+  int length = int(end - buffer);
+  s.text = buffer;
+  s.length = length;
+  bool negative = buffer[0] == '-';
+  s.negative = negative;
+  // "e", the sign and two or three digits end the text.
+  int e = buffer[length - 4] == 'e' ? length - 4 : length - 5;
+  int exponent = 0;
+  for (int i = e + 2; i < length; ++i) exponent = exponent * 10 + (buffer[i] - '0');
+  s.exponent = buffer[e + 1] == '-' ? -exponent : exponent;
+  int mantissa = e - (negative ? 1 : 0);  // "d" or "d.ddd"
+  s.count = mantissa > 1 ? mantissa - 1 : 1;
+}
+
+// The scientific text as it stands.
+char *keep_scientific(const Shortest_Digits &s) {
+  s.text[s.length] = 0;
+  return s.text + s.length;
+}
+
+// The digits as fixed text, in place: "-", the integer digits (zeros
+// standing in for digits past the last), then the point and the decimals
+// when there are any; "0." and zeros before the digits below 1. A NUL
+// follows. The text is never longer than the buffer's 24 characters.
+char *make_fixed(const Shortest_Digits &s) {
+  char *d = s.text + (s.negative ? 1 : 0);  // d[0] the first digit, d[2...] the others
+  int others = s.count - 1;
+  if (s.exponent < 0) {
+    // The other digits, then the first, move right by -exponent; "0." and
+    // zeros fill in before them.
+    int shift = -s.exponent;
+    for (int i = others - 1; i >= 0; --i) d[2 + shift + i] = d[2 + i];
+    d[1 + shift] = d[0];
+    d[0] = '0';
+    d[1] = '.';
+    for (int i = 2; i < 1 + shift; ++i) d[i] = '0';
+    char *end = d + 2 + shift + others;
+    *end = 0;
+    return end;
+  }
+  int integer_digits = s.exponent + 1;
+  if (s.count <= integer_digits) {
+    for (int i = 0; i < others; ++i) d[1 + i] = d[2 + i];
+    for (int i = s.count; i < integer_digits; ++i) d[i] = '0';
+    d[integer_digits] = 0;
+    return d + integer_digits;
+  }
+  // The point moves right past exponent digits; the decimals stay.
+  for (int i = 0; i < s.exponent; ++i) d[1 + i] = d[2 + i];
+  d[integer_digits] = '.';
+  char *end = d + s.count + 1;
+  *end = 0;
+  return end;
+}
+
+// What std::to_chars writes without a format: of the fixed and the
+// scientific text of the shortest digits the one with fewer characters,
+// the fixed one when they are as long. A whole number from 10^15 on is
+// left to std::to_chars: its fixed text shows the value's own digits where
+// the shortest digits end (as long a text, and closer), not zeros.
+char *make_shortest_text(const Shortest_Digits &s, double value) {
+  int fixed_length;
+  if (s.exponent < 0) fixed_length = s.count + 1 - s.exponent;  // "0." zeros digits
+  else fixed_length = s.count <= s.exponent + 1 ? s.exponent + 1 : s.count + 1;
+  if (s.negative) ++fixed_length;
+  if (fixed_length > s.length) return keep_scientific(s);
+  if (s.exponent < 15 || s.count > s.exponent + 1) return make_fixed(s);
+  char *end = std::to_chars(s.text, s.text + 24, value).ptr;
+  *end = 0;
+  return end;
+}
+
+// The digits as an integer times 10^shift (0 to 15; below 10^16 here).
+uint64_t scaled_digits(const Shortest_Digits &s, int shift) {
+  const char *d = s.text + (s.negative ? 1 : 0);
+  uint64_t n = uint64_t(d[0] - '0');
+  for (int i = 2; i <= s.count; ++i) n = n * 10 + uint64_t(d[i] - '0');
+  return shift < 15 ? n * k_integer_powers[shift] : n * k_integer_powers[14] * 10;
+}
+
+}  // namespace
+
 // ---- Real writers -------------------------------------------------------------------
 
 extern "C" char *KOF_double_to_fixed_text(char *buffer, uint32_t decimals, double value) {
@@ -264,8 +369,94 @@ char *exact_text(char *buffer, Real value, Pretty pretty, Read read) {
 
 }  // namespace
 
-extern "C" char *KOF_double_to_exact_text(char *buffer, double value) {
+// The general real text is tried without writing and reading it back: the
+// shortest digits tell whether it reads back and what it is.
+//  - Exponent form: the text holds the value rounded to 15 significant
+//    digits. A normal value's shortest digits lie within half a unit in the
+//    last place of it, far less than half a step of 15 digits; so with at
+//    most 15 shortest digits the rounding gives those very digits (and the
+//    texts agree), while with 16 or 17 it gives digits that do not read
+//    back (else they would be the shorter ones).
+//  - Fixed form with 10 or 12 decimals: shortest digits that need more
+//    decimals mean the text cannot read back (any decimal text that reads
+//    back has at least as many decimals as the shortest). With few enough
+//    decimals the text is the shortest digits exactly when the writer's
+//    scaled value equals them; when it does not (rounding in the scaling of
+//    values near 10^6), the text is written and read back as before.
+// Subnormal values, with fewer bits than 15 digits need, go the long way.
+
+namespace {
+
+// Any finite normal value, from the scientific digits.
+char *exact_text_from_digits(char *buffer, double value, double magnitude) {
+  Shortest_Digits s;
+  shortest_digits(s, buffer, value);
+  if (magnitude < 1e-4 || magnitude >= 1e6)
+    return s.count > 15 ? make_shortest_text(s, value) : keep_scientific(s);
+  int decimals = magnitude < 1 ? 12 : 10;
+  int shift = decimals + s.exponent - (s.count - 1);
+  if (shift < 0) return make_shortest_text(s, value);
+  double scaled = std::floor(magnitude * k_powers_of_ten[decimals] + 0.5);
+  if (uint64_t(scaled) == scaled_digits(s, shift)) return make_fixed(s);
   return exact_text(buffer, value, QC_pretty_format_double, KOF_double_from_text);
+}
+
+}  // namespace
+
+// Most values end in the shortest text, so that is written first, and the
+// common cases are decided from it where it stands: a scientific text in
+// the exponent range is the answer either way (the shortest text, or with
+// at most 15 digits the general one too); a fixed text with more decimals
+// than the general text has is the answer; one with fewer is the general
+// text when the writer's scaled value equals its digits. The rest is
+// worked out from the scientific digits.
+extern "C" char *KOF_double_to_exact_text(char *buffer, double value) {
+  double magnitude = std::fabs(value);
+  if (!(magnitude >= k_smallest_normal) || std::isinf(value))
+    return exact_text(buffer, value, QC_pretty_format_double, KOF_double_from_text);
+  // At most 24 characters ("-1.2345678901234567e-308").
+  char *end = std::to_chars(buffer, buffer + 24, value).ptr;
+  int length = int(end - buffer);
+  int sign = buffer[0] == '-' ? 1 : 0;
+  bool scientific = length >= 5 && (buffer[length - 4] == 'e' || buffer[length - 5] == 'e');
+  if (magnitude < 1e-4 || magnitude >= 1e6) {
+    if (scientific) {
+      *end = 0;
+      return end;
+    }
+    // Below 10^-4 the text is always scientific. From 10^6 on, the fixed
+    // text of a value with a fraction has a point and holds all the
+    // shortest digits (no zeros lead): beyond 15 of them it is the answer.
+    // (A whole number's fixed text may show more digits than the shortest.)
+    if (length - sign - 1 > 15 && magnitude < 9007199254740992.0 &&
+        double(int64_t(magnitude)) != magnitude) {
+      *end = 0;
+      return end;
+    }
+    return exact_text_from_digits(buffer, value, magnitude);
+  }
+  if (scientific) return exact_text_from_digits(buffer, value, magnitude);
+  // The point (when there is one) follows the integer digits: "0" below 1,
+  // else as many as the value has (its shortest text never reaches the
+  // next power of ten, which is a value of its own).
+  int point = sign + 1 + (magnitude >= 10) + (magnitude >= 100) + (magnitude >= 1000) +
+              (magnitude >= 10000) + (magnitude >= 100000);
+  if (point < length && buffer[point] != '.') return exact_text_from_digits(buffer, value, magnitude);
+  int decimals_written = point < length ? length - point - 1 : 0;
+  int decimals = magnitude < 1 ? 12 : 10;
+  if (decimals_written > decimals) {
+    *end = 0;
+    return end;
+  }
+  uint64_t digits = 0;
+  for (int i = sign; i < length; ++i)
+    if (i != point) digits = digits * 10 + uint64_t(buffer[i] - '0');
+  double scaled = std::floor(magnitude * k_powers_of_ten[decimals] + 0.5);
+  if (uint64_t(scaled) == digits * k_integer_powers[decimals - decimals_written]) {
+    *end = 0;
+    return end;
+  }
+  return exact_text_from_digits(buffer, value, magnitude);
 }
 
 extern "C" char *KOF_float_to_exact_text(char *buffer, float value) {
