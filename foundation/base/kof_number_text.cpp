@@ -7,14 +7,15 @@
 
 namespace {
 
+// Two decimal digits a step (the decimal writers are hot).
+const char k_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // Writes the digits of `value` in `base` (most significant first) and a NUL.
 char *write_digits(char *buffer, uint64_t value, unsigned base) {
   if (base == 10) {
-    // Two digits a step from a pair table (the decimal writers are hot).
-    static const char k_pairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
     char reversed[24];
     char *r = reversed + sizeof reversed;
     while (value >= 100) {
@@ -296,11 +297,23 @@ extern "C" char *KOF_double_to_fixed_text(char *buffer, uint32_t decimals, doubl
   uint64_t fraction = s % power;
   if (fraction) {
     *out++ = '.';
-    for (uint32_t d = decimals; d > 0 && fraction; --d) {
-      power /= 10;
-      *out++ = char('0' + fraction / power);
-      fraction %= power;
+    // All the decimals, zeros in front, two a step from the right; then
+    // the zeros at the end dropped (the fraction is not 0, so a digit stays).
+    char *digit = out + decimals;
+    for (; fraction >= 100; fraction /= 100) {
+      unsigned pair = unsigned(fraction % 100);
+      *--digit = k_pairs[2 * pair + 1];
+      *--digit = k_pairs[2 * pair];
     }
+    if (fraction >= 10) {
+      *--digit = k_pairs[2 * fraction + 1];
+      *--digit = k_pairs[2 * fraction];
+    } else {
+      *--digit = char('0' + fraction);
+    }
+    while (digit > out) *--digit = '0';
+    out += decimals;
+    while (out[-1] == '0') --out;
     *out = 0;
   }
   return out;
@@ -328,12 +341,95 @@ extern "C" char *KOF_fraction_to_text(char *buffer, uint32_t decimals, double va
   return out;
 }
 
+namespace {
+
+// The exponent form of the general real text (the value rounded to 15
+// significant digits, "%.14e" with the mantissa's zeros trimmed) for a
+// normal value, from its shortest digits: with at most 15 of them they are
+// the text (see KOF_double_to_exact_text); with 16 or 17 they are rounded
+// to 15 where that surely rounds the value the same way, the digits past
+// the 15th being clearly off the half-way point by more than the value's
+// distance from them (at most half a unit in its last place). Near half
+// way the value itself is rounded.
+char *general_exponent_digits(char *buffer, double value, double magnitude) {
+  Shortest_Digits s;
+  shortest_digits(s, buffer, value);
+  if (s.count <= 15) return keep_scientific(s);
+  char *d = s.text + (s.negative ? 1 : 0);  // d[0], the point, d[2...]
+  // The digits past the 15th, in units of the 17th.
+  int past = (d[16] - '0') * 10 + (s.count == 17 ? d[17] - '0' : 0);
+  // Half a unit in the last place in those units: m x 10^16 / (f x 2^54)
+  // for a value of m x 10^exponent (m from its first two digits, rounded
+  // up) and f x 2^e (f from the bits, in [0.5, 1)).
+  uint64_t bits;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  bits = (bits & 0x000FFFFFFFFFFFFFull) | 0x3FE0000000000000ull;
+  double f;
+  std::memcpy(&f, &bits, sizeof f);
+  double m = double((d[0] - '0') * 10 + (d[2] - '0') + 1) / 10;
+  double half_unit = m / f * 0.5551115123125783;
+  double off = past > 50 ? past - 50 : 50 - past;
+  if (!(off > half_unit + 1)) return exponent_text(buffer, 14, value);  // at most 22 characters
+  int exponent = s.exponent;
+  if (past > 50) {
+    // Up by one in the 15th digit, carrying.
+    int i = 15;
+    for (; i >= 2 && d[i] == '9'; --i) d[i] = '0';
+    if (i >= 2) {
+      ++d[i];
+    } else if (d[0] != '9') {
+      ++d[0];
+    } else {
+      d[0] = '1';
+      ++exponent;
+    }
+  }
+  char *out = d + 15;  // the last of the 15 digits
+  while (*out == '0') --out;
+  if (*out == '.') --out;
+  ++out;
+  *out++ = 'e';
+  *out++ = exponent < 0 ? '-' : '+';
+  unsigned e = unsigned(exponent < 0 ? -exponent : exponent);
+  if (e >= 100) {
+    *out++ = char('0' + e / 100);
+    e %= 100;
+  }
+  *out++ = k_pairs[2 * e];
+  *out++ = k_pairs[2 * e + 1];
+  *out = 0;
+  return out;
+}
+
+// The same into the caller's buffer, which holds only the 22 characters of
+// the general text and its NUL: the shortest digits may take 24.
+char *general_exponent_text(char *buffer, double value, double magnitude) {
+  char scratch[32];
+  char *end = general_exponent_digits(scratch, value, magnitude);
+  size_t n = size_t(end - scratch) + 1;  // with the NUL; at most 23
+  if (n >= 16) {
+    std::memcpy(buffer, scratch, 16);
+    std::memcpy(buffer + n - 16, scratch + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(buffer, scratch, 8);
+    std::memcpy(buffer + n - 8, scratch + n - 8, 8);
+  } else {
+    std::memcpy(buffer, scratch, n);
+  }
+  return buffer + n - 1;
+}
+
+}  // namespace
+
 extern "C" char *QC_pretty_format_double(char *buffer, double value) {
   if (std::isinf(value)) return write_text(buffer, "Inf");
   if (std::isnan(value)) return write_text(buffer, "NaN");
   if (value == 0) return write_text(buffer, "0");
   double magnitude = std::fabs(value);
-  if (magnitude < 1e-4 || magnitude >= 1e6) return exponent_text(buffer, 14, value);
+  if (magnitude < 1e-4 || magnitude >= 1e6) {
+    if (magnitude < k_smallest_normal) return exponent_text(buffer, 14, value);
+    return general_exponent_text(buffer, value, magnitude);
+  }
   return KOF_double_to_fixed_text(buffer, magnitude < 1 ? 12 : 10, value);
 }
 

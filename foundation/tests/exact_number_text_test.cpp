@@ -1,8 +1,9 @@
 // The exact number text (KOF_double_to_exact_text) decides from the
 // shortest digits whether the general real text reads back, instead of
-// writing and reading it. These tests pin its texts at the edges it relies
-// on and compare it with the plain way of deciding over a few million
-// values.
+// writing and reading it, and the general text (QC_pretty_format_double)
+// makes its exponent form from them. These tests pin their texts at the
+// edges they rely on and compare them with the plain way over a few
+// million values.
 #include "foundation/base/kof_number_text.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,32 @@ TEST(ExactNumberText, TextsAtTheEdges) {
   }
 }
 
+// The general text's exponent form rounds the value to 15 digits; it is
+// made from the shortest digits unless they lie near half way.
+TEST(ExactNumberText, GeneralTextRoundsTheValueNotItsShortestDigits) {
+  const struct {
+    double value;
+    const char *text;
+  } cases[] = {
+      {1234567.890123455, "1.23456789012346e+06"},  // shortest ...455: the value is above
+      {1.0000000000000049e10, "1e+10"},              // shortest ...05: the value is below
+      {1.0000000000000051e10, "1.00000000000001e+10"},
+      {1.234567890123455e-7, "1.23456789012345e-07"},
+      {9.999999999999995e+20, "9.99999999999999e+20"},
+      {9.9999999999999987e+20, "1e+21"},  // carries into the next power of ten
+      {9.999999999999996e-5, "1e-04"},
+      {-9.9999999999999982e+99, "-1e+100"},
+      {123456789012345.67, "1.23456789012346e+14"},
+      {5e-324, "4.94065645841247e-324"},
+  };
+  for (const auto &c : cases) {
+    char buffer[32];
+    EXPECT_EQ(std::string(buffer, QC_pretty_format_double(buffer, c.value)), c.text);
+    char *end = plain_general_text(buffer, c.value);
+    EXPECT_EQ(std::string(buffer, end), c.text);
+  }
+}
+
 // A few million values over the kinds that take different ways: any bit
 // pattern, long and short decimals in every range, values a few steps
 // from the edges, whole numbers near and past 2^53.
@@ -188,10 +215,21 @@ TEST(ExactNumberText, AgreesWithThePlainWay) {
       case 5: v = double(random() >> (random() % 64)); break;
     }
     if (random() & 1) v = -v;
+    // Nothing is written past the longest text and its NUL: 24
+    // characters for the exact text, 22 for the general one.
     char ours[32], plain[64];
+    std::memset(ours, '#', sizeof ours);
     size_t ours_length = size_t(KOF_double_to_exact_text(ours, v) - ours);
     size_t plain_length = size_t(plain_exact_text(plain, v) - plain);
-    if ((ours_length != plain_length || std::memcmp(ours, plain, ours_length) != 0) &&
+    if ((ours_length != plain_length || std::memcmp(ours, plain, ours_length) != 0 ||
+         ours[25] != '#') &&
+        mismatches++ == 0)
+      first = std::string(ours, ours_length) + " / " + std::string(plain, plain_length);
+    std::memset(ours, '#', sizeof ours);
+    ours_length = size_t(QC_pretty_format_double(ours, v) - ours);
+    plain_length = size_t(plain_general_text(plain, v) - plain);
+    if ((ours_length != plain_length || std::memcmp(ours, plain, ours_length) != 0 ||
+         ours[ours_length] != 0 || ours[23] != '#') &&
         mismatches++ == 0)
       first = std::string(ours, ours_length) + " / " + std::string(plain, plain_length);
   }
