@@ -321,6 +321,26 @@ void number_rows() {
         g_sink += total;
       }),
       "<= 1.3x");
+  // The values above have 16 or 17 digits, so the exact text is mostly the
+  // shortest one (the general text reads back for about 1 in 12). Values
+  // typed or computed to a few decimals, as documents mostly hold, take the
+  // general text instead: the other side of the decision.
+  std::vector<double> short_values(n);
+  for (double &v : short_values) {
+    double digits = double(std::uniform_int_distribution<int>(-999999, 999999)(random));
+    v = digits / std::pow(10.0, std::uniform_int_distribution<int>(0, 6)(random));
+  }
+  row("KOF_double_to_exact_text, few decimals (1M)", "std::to_chars shortest", best_ms([&] {
+        uint64_t total = 0;
+        for (double v : short_values) total += uint64_t(KOF_double_to_exact_text(buffer, v) - buffer);
+        g_sink += total;
+      }),
+      best_ms([&] {
+        uint64_t total = 0;
+        for (double v : short_values) total += uint64_t(std::to_chars(buffer, buffer + 64, v).ptr - buffer);
+        g_sink += total;
+      }),
+      "<= 1.3x");
 }
 
 // ---- Sorts ------------------------------------------------------------------
@@ -443,6 +463,25 @@ void inflate_rows() {
         target->KOF_release();
       }),
       best_ms([&] {
+        std::unique_ptr<unsigned char[]> out(new unsigned char[plain.size()]);
+        uLongf length = uLongf(plain.size());
+        uncompress(out.get(), &length, deflated, compressed->length);
+        g_sink += length + out[length / 2];
+      }),
+      "<= 1.1x");
+  // Both sides' new 32 MB blocks above come from heap kept by the allocator
+  // (its trim threshold is fixed above them). Giving that back first makes
+  // each side map and fault in fresh pages, as a program that has not
+  // inflated lately would.
+  row("decompress 32 MB, size known, fresh memory", "uncompress, fresh memory", best_ms([&] {
+        malloc_trim(0);
+        KOF_String *target = (new KOF_String)->KOF_init();
+        KOF_decompress_string_to_string_sized(compressed, 0, target, uint32_t(plain.size()));
+        g_sink += target->length;
+        target->KOF_release();
+      }),
+      best_ms([&] {
+        malloc_trim(0);
         std::unique_ptr<unsigned char[]> out(new unsigned char[plain.size()]);
         uLongf length = uLongf(plain.size());
         uncompress(out.get(), &length, deflated, compressed->length);

@@ -282,7 +282,8 @@ extern "C" char *KOF_double_to_fixed_text(char *buffer, uint32_t decimals, doubl
   if (std::isnan(value)) return write_text(buffer, "NaN");
   if (std::isinf(value)) return write_text(buffer, "Inf");
   if (decimals > 14) decimals = 14;
-  double scaled = std::floor(std::fabs(value) * k_powers_of_ten[decimals] + 0.5);
+  // floor(x + 0.5) of a magnitude: the conversion's truncation floors it.
+  double scaled = std::fabs(value) * k_powers_of_ten[decimals] + 0.5;
   if (scaled >= 9223372036854775808.0) {
     // Beyond the integer path: the exponent form of the general real text,
     // which stays within the same buffer size.
@@ -492,8 +493,9 @@ char *exact_text_from_digits(char *buffer, double value, double magnitude) {
   int decimals = magnitude < 1 ? 12 : 10;
   int shift = decimals + s.exponent - (s.count - 1);
   if (shift < 0) return make_shortest_text(s, value);
-  double scaled = std::floor(magnitude * k_powers_of_ten[decimals] + 0.5);
-  if (uint64_t(scaled) == scaled_digits(s, shift)) return make_fixed(s);
+  // As the fixed writer scales (the truncation floors a magnitude).
+  uint64_t scaled = uint64_t(magnitude * k_powers_of_ten[decimals] + 0.5);
+  if (scaled == scaled_digits(s, shift)) return make_fixed(s);
   return exact_text(buffer, value, QC_pretty_format_double, KOF_double_from_text);
 }
 
@@ -545,10 +547,10 @@ extern "C" char *KOF_double_to_exact_text(char *buffer, double value) {
     return end;
   }
   uint64_t digits = 0;
-  for (int i = sign; i < length; ++i)
-    if (i != point) digits = digits * 10 + uint64_t(buffer[i] - '0');
-  double scaled = std::floor(magnitude * k_powers_of_ten[decimals] + 0.5);
-  if (uint64_t(scaled) == digits * k_integer_powers[decimals - decimals_written]) {
+  for (int i = sign; i < point; ++i) digits = digits * 10 + uint64_t(buffer[i] - '0');
+  for (int i = point + 1; i < length; ++i) digits = digits * 10 + uint64_t(buffer[i] - '0');
+  uint64_t scaled = uint64_t(magnitude * k_powers_of_ten[decimals] + 0.5);
+  if (scaled == digits * k_integer_powers[decimals - decimals_written]) {
     *end = 0;
     return end;
   }
