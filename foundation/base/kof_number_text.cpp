@@ -291,32 +291,34 @@ extern "C" char *KOF_double_to_fixed_text(char *buffer, uint32_t decimals, doubl
   }
   uint64_t s = uint64_t(scaled);
   if (s == 0) return write_text(buffer, "0");
+  // All the digits of the scaled value, two a step from the right, with
+  // zeros in front up to one integer digit; the point goes before the last
+  // `decimals` of them, and the zeros that end those are dropped.
+  char digits[24];
+  char *end = digits + sizeof digits;
+  char *first = end;
+  for (; s >= 100; s /= 100) {
+    first -= 2;
+    std::memcpy(first, k_pairs + 2 * (s % 100), 2);
+  }
+  if (s >= 10) {
+    first -= 2;
+    std::memcpy(first, k_pairs + 2 * s, 2);
+  } else {
+    *--first = char('0' + s);
+  }
+  while (end - first < int(decimals) + 1) *--first = '0';
+  char *point = end - decimals;
+  char *last = end;
+  while (last > point && last[-1] == '0') --last;
   char *out = buffer;
   if (value < 0) *out++ = '-';
-  uint64_t power = k_integer_powers[decimals];
-  out = write_digits(out, s / power, 10);
-  uint64_t fraction = s % power;
-  if (fraction) {
+  for (const char *d = first; d < point; ++d) *out++ = *d;
+  if (last > point) {
     *out++ = '.';
-    // All the decimals, zeros in front, two a step from the right; then
-    // the zeros at the end dropped (the fraction is not 0, so a digit stays).
-    char *digit = out + decimals;
-    for (; fraction >= 100; fraction /= 100) {
-      unsigned pair = unsigned(fraction % 100);
-      *--digit = k_pairs[2 * pair + 1];
-      *--digit = k_pairs[2 * pair];
-    }
-    if (fraction >= 10) {
-      *--digit = k_pairs[2 * fraction + 1];
-      *--digit = k_pairs[2 * fraction];
-    } else {
-      *--digit = char('0' + fraction);
-    }
-    while (digit > out) *--digit = '0';
-    out += decimals;
-    while (out[-1] == '0') --out;
-    *out = 0;
+    for (const char *d = point; d < last; ++d) *out++ = *d;
   }
+  *out = 0;
   return out;
 }
 

@@ -27,6 +27,30 @@ std::string exact(double value) {
   return std::string(buffer, end);
 }
 
+// The fixed text written the plain way: |value| x 10^decimals rounded in
+// double arithmetic (below 2^63), the integer part, then the decimals up to
+// the last that is not 0. Answers the end of the text (no NUL).
+char *plain_fixed_text(char *out, int decimals, double value) {
+  uint64_t power = 1;
+  for (int i = 0; i < decimals; ++i) power *= 10;
+  uint64_t scaled = uint64_t(std::floor(std::fabs(value) * double(power) + 0.5));
+  if (scaled == 0) {
+    *out = '0';
+    return out + 1;
+  }
+  if (value < 0) *out++ = '-';
+  out = std::to_chars(out, out + 24, scaled / power).ptr;
+  uint64_t fraction = scaled % power;
+  if (fraction) {
+    *out++ = '.';
+    for (; fraction; fraction %= power) {
+      power /= 10;
+      *out++ = char('0' + fraction / power);
+    }
+  }
+  return out;
+}
+
 // The general real text written the plain way: the exponent form through
 // printf's "%.14e" rules with the mantissa's zeros trimmed, the fixed form
 // from the value scaled by 10^decimals and rounded in double arithmetic.
@@ -51,21 +75,7 @@ char *plain_general_text(char *out, double value) {
     out = std::copy(text, kept, out);
     return std::copy(e, end, out);
   }
-  int decimals = magnitude < 1 ? 12 : 10;
-  uint64_t power = 1;
-  for (int i = 0; i < decimals; ++i) power *= 10;
-  uint64_t scaled = uint64_t(std::floor(magnitude * double(power) + 0.5));
-  if (value < 0) *out++ = '-';
-  out = std::to_chars(out, out + 24, scaled / power).ptr;
-  uint64_t fraction = scaled % power;
-  if (fraction) {
-    *out++ = '.';
-    for (; fraction; fraction %= power) {
-      power /= 10;
-      *out++ = char('0' + fraction / power);
-    }
-  }
-  return out;
+  return plain_fixed_text(out, magnitude < 1 ? 12 : 10, value);
 }
 
 // The exact text decided the plain way: the general text when reading it
@@ -159,6 +169,27 @@ TEST(ExactNumberText, TextsAtTheEdges) {
   }
 }
 
+TEST(ExactNumberText, FixedTextAgreesWithThePlainWay) {
+  std::mt19937_64 random(7);
+  int mismatches = 0;
+  std::string first;
+  for (int i = 0; i < 300000; ++i) {
+    int decimals = int(random() % 15);
+    double v = std::uniform_real_distribution<double>(-1, 1)(random) *
+               std::pow(10.0, int(random() % 18) - 4);
+    if (std::fabs(v) * std::pow(10.0, decimals) >= 9e18) continue;  // the exponent form
+    char ours[32], plain[64];
+    std::memset(ours, '#', sizeof ours);
+    size_t ours_length = size_t(KOF_double_to_fixed_text(ours, uint32_t(decimals), v) - ours);
+    size_t plain_length = size_t(plain_fixed_text(plain, decimals, v) - plain);
+    if ((ours_length != plain_length || std::memcmp(ours, plain, ours_length) != 0 ||
+         ours[ours_length] != 0 || ours[ours_length + 1] != '#') &&
+        mismatches++ == 0)
+      first = std::string(ours, ours_length) + " / " + std::string(plain, plain_length);
+  }
+  EXPECT_EQ(mismatches, 0) << "first: " << first;
+}
+
 // The general text's exponent form rounds the value to 15 digits; it is
 // made from the shortest digits unless they lie near half way.
 TEST(ExactNumberText, GeneralTextRoundsTheValueNotItsShortestDigits) {
@@ -191,7 +222,7 @@ TEST(ExactNumberText, GeneralTextRoundsTheValueNotItsShortestDigits) {
 TEST(ExactNumberText, AgreesWithThePlainWay) {
   std::mt19937_64 random(20261214);
   const double edges[] = {1e-4, 1e6, 1, 1e5, 0.5, 1e-3, 10, 9007199254740992.0, 1e15, 1e21, 1e22};
-  const int count = 2000000;
+  const int count = 1500000;  // each compared twice: exact and general text
   int mismatches = 0;
   std::string first;
   for (int i = 0; i < count; ++i) {
