@@ -536,6 +536,17 @@ extern "C" char *KOF_double_to_exact_text(char *buffer, double value) {
     return exact_text_from_digits(buffer, value, magnitude);
   }
   if (scientific) return exact_text_from_digits(buffer, value, magnitude);
+  // Below 2^16 a fixed text is the answer either way. With more decimals
+  // than the general text has it is the shortest; with as many or fewer,
+  // the writer's scaling gives exactly its digits: the value lies within
+  // half a unit in its last place (at most 2^-37, times 10^10 below 0.04)
+  // of them, and the product and the added half each round by at most
+  // 2^-4 below 2^50, so the sum stays well within half of 1 of them plus a
+  // half, which the truncation floors to them.
+  if (magnitude < 65536) {
+    *end = 0;
+    return end;
+  }
   // The point (when there is one) follows the integer digits: "0" below 1,
   // else as many as the value has (its shortest text never reaches the
   // next power of ten, which is a value of its own).
