@@ -547,14 +547,12 @@ extern "C" char *KOF_double_to_exact_text(char *buffer, double value) {
     *end = 0;
     return end;
   }
-  // The point (when there is one) follows the integer digits: "0" below 1,
-  // else as many as the value has (its shortest text never reaches the
-  // next power of ten, which is a value of its own).
-  int point = sign + 1 + (magnitude >= 10) + (magnitude >= 100) + (magnitude >= 1000) +
-              (magnitude >= 10000) + (magnitude >= 100000);
+  // The point (when there is one) follows the value's 5 or 6 integer
+  // digits (its shortest text never reaches 10^6, a value of its own).
+  int point = sign + (magnitude >= 100000 ? 6 : 5);
   if (point < length && buffer[point] != '.') return exact_text_from_digits(buffer, value, magnitude);
   int decimals_written = point < length ? length - point - 1 : 0;
-  int decimals = magnitude < 1 ? 12 : 10;
+  const int decimals = 10;
   if (decimals_written > decimals) {
     *end = 0;
     return end;
