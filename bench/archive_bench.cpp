@@ -526,8 +526,9 @@ int main(int argc, char **argv) {
   // (up to 32 MB) and trim threshold the first time a large block is freed,
   // so rows measured before that moment would pay first-touch page faults on
   // every run (on a virtual machine one costs tens of microseconds) while
-  // later rows would not. The 32 MB inflation targets are still mapped fresh
-  // each time, as in a program that reads a large file.
+  // later rows would not. The 32 MB inflation targets then come from heap
+  // the allocator keeps, on both sides; the fresh-memory row gives it back
+  // first, so that both map and fault in new pages.
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 64 << 20);
   KOT_start_toolkit(1, 0);
