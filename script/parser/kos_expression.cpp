@@ -1285,6 +1285,13 @@ uint8_t KOS_Expression::KOS_verify_node() {
 // reached through the node protocol every one of them answers, without a
 // type test.
 uint8_t KOS_Expression::KOS_execute_node_with_thread(XBI_Context *thread) {
+  const KOF_Object_Array *list = KOS_subnodes;
+  if (list->length == 1) {
+    // One subnode (a script's root, a statement's expression): run it in
+    // the expression's place.
+    auto *node = static_cast<KOS_Node_Protocol *>(list->elements[0]);
+    return !node || node->KOS_execute_node_with_thread(thread) ? 1 : 0;
+  }
   for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
     auto *node = static_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[i]);
     if (node && !node->KOS_execute_node_with_thread(thread)) return 0;

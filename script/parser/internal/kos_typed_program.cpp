@@ -90,6 +90,8 @@ class KOS_Typed_Program_Builder {
 
   bool operation_program(KOS_Binary_Operation *operation) {
     unit_ = add_unit(KOS_Typed_Program::UNIT_OWN, operation);
+    // The operation's own flag is tested by its evaluation just before.
+    own_ = operation;
     Ref value;
     if (auto *assignment = dynamic_cast<KOS_Assignment_Operation *>(operation)) {
       if (!assignment_value(assignment, &value)) return false;
@@ -111,6 +113,7 @@ class KOS_Typed_Program_Builder {
 
  private:
   KOS_Typed_Program *p;
+  KOS_Binary_Operation *own_ = nullptr;
   uint16_t unit_ = 0;
   uint32_t depth_ = 0;
   struct Operand_Ref {
@@ -208,7 +211,7 @@ class KOS_Typed_Program_Builder {
     if (!operation->typed_code() || operation->KOS_evaluates_by_subclass) return false;
     if (!operation->KOS_result_function || !operation->KOS_left_operand || !operation->KOS_right_operand)
       return false;
-    p->flag_guards_.push_back({&operation->KOS_evaluates_by_subclass, 0});
+    if (operation != own_) p->flag_guards_.push_back({&operation->KOS_evaluates_by_subclass, 0});
     const uint8_t code = operation->typed_code_, operand_code = operation->typed_operand_code_;
     const uint8_t op = operation->typed_operator_;
     Ref a, b;
@@ -430,6 +433,8 @@ class KOS_Typed_Program_Builder {
   bool finish() {
     if (p->code_.size() > 60000 || p->units_.size() > 60000) return false;
     p->slots_.assign(p->variables_.size(), nullptr);
+    p->has_checks_ = !p->list_guards_.empty() || !p->word_guards_.empty() || !p->flag_guards_.empty() ||
+                     !p->statement_guards_.empty() || !p->block_guards_.empty() || !p->variables_.empty();
     for (const Operand_Ref &ref : refs_) {
       if (ref.ref.variable) {
         p->patches_.push_back({ref.instruction, ref.operand, ref.ref.index});
@@ -536,73 +541,276 @@ KOS_Typed_Program::Outcome KOS_Typed_Program::fall_back(XBI_Context *thread, uin
   return NOT_RUN;
 }
 
+// Each instruction jumps to the next one's handler from its own place
+// (a table of handler addresses by operator), which keeps the processor's
+// guesses per instruction.
 KOS_Typed_Program::Outcome KOS_Typed_Program::run(XBI_Context *thread) {
-  if (!bind()) return NOT_RUN;
+  if (has_checks_ && !bind()) return NOT_RUN;
+  static void *const k_handlers[] = {
+      &&at_add_i,  // OP_ADD_I
+      &&at_subtract_i,  // OP_SUBTRACT_I
+      &&at_multiply_i,  // OP_MULTIPLY_I
+      &&at_divide_i,  // OP_DIVIDE_I
+      &&at_remainder_i,  // OP_REMAINDER_I
+      &&at_relation_i_0,  // OP_RELATION_I + 0
+      &&at_relation_i_1,  // OP_RELATION_I + 1
+      &&at_relation_i_2,  // OP_RELATION_I + 2
+      &&at_relation_i_3,  // OP_RELATION_I + 3
+      &&at_relation_i_4,  // OP_RELATION_I + 4
+      &&at_relation_i_5,  // OP_RELATION_I + 5
+      &&at_add_d,  // OP_ADD_D
+      &&at_subtract_d,  // OP_SUBTRACT_D
+      &&at_multiply_d,  // OP_MULTIPLY_D
+      &&at_divide_d,  // OP_DIVIDE_D
+      &&at_relation_d_0,  // OP_RELATION_D + 0
+      &&at_relation_d_1,  // OP_RELATION_D + 1
+      &&at_relation_d_2,  // OP_RELATION_D + 2
+      &&at_relation_d_3,  // OP_RELATION_D + 3
+      &&at_relation_d_4,  // OP_RELATION_D + 4
+      &&at_relation_d_5,  // OP_RELATION_D + 5
+      &&at_branch_i_0,  // OP_BRANCH_I + 0
+      &&at_branch_i_1,  // OP_BRANCH_I + 1
+      &&at_branch_i_2,  // OP_BRANCH_I + 2
+      &&at_branch_i_3,  // OP_BRANCH_I + 3
+      &&at_branch_i_4,  // OP_BRANCH_I + 4
+      &&at_branch_i_5,  // OP_BRANCH_I + 5
+      &&at_branch_d_0,  // OP_BRANCH_D + 0
+      &&at_branch_d_1,  // OP_BRANCH_D + 1
+      &&at_branch_d_2,  // OP_BRANCH_D + 2
+      &&at_branch_d_3,  // OP_BRANCH_D + 3
+      &&at_branch_d_4,  // OP_BRANCH_D + 4
+      &&at_branch_d_5,  // OP_BRANCH_D + 5
+      &&at_widen,  // OP_WIDEN
+      &&at_move_i,  // OP_MOVE_I
+      &&at_move_d,  // OP_MOVE_D
+      &&at_jump,  // OP_JUMP
+      &&at_jump_if_zero,  // OP_JUMP_IF_ZERO
+      &&at_result_i,  // OP_RESULT_I
+      &&at_result_d,  // OP_RESULT_D
+      &&at_lodone,  // OP_LOOP_DONE
+  };
+  static_assert(sizeof(k_handlers) / sizeof(k_handlers[0]) == OP_LOOP_DONE + 1, "one handler per operator");
   const Instruction *code = code_.data();
-  uint32_t pc = 0;
-  for (;;) {
-    const Instruction &in = code[pc++];
-    switch (in.op) {
-      case OP_ADD_I: store_int(in.dst, int32_t(uint32_t(load_int(in.a)) + uint32_t(load_int(in.b)))); break;
-      case OP_SUBTRACT_I: store_int(in.dst, int32_t(uint32_t(load_int(in.a)) - uint32_t(load_int(in.b)))); break;
-      case OP_MULTIPLY_I: store_int(in.dst, int32_t(uint32_t(load_int(in.a)) * uint32_t(load_int(in.b)))); break;
-      case OP_DIVIDE_I:
-      case OP_REMAINDER_I: {
-        const int32_t a = load_int(in.a), b = load_int(in.b);
-        if (b == 0 || (a == INT32_MIN && b == -1)) {
-          const Outcome outcome = fall_back(thread, in.unit, &pc);
-          if (outcome != Outcome(k_go_on)) return outcome;
-          if (!bind()) return RAN_FAILED;  // cannot happen: the general run changes no type or frame
-          break;
-        }
-        store_int(in.dst, in.op == OP_DIVIDE_I ? a / b : a % b);
-        break;
-      }
-      case OP_RELATION_I + 0:
-      case OP_RELATION_I + 1:
-      case OP_RELATION_I + 2:
-      case OP_RELATION_I + 3:
-      case OP_RELATION_I + 4:
-      case OP_RELATION_I + 5:
-        store_int(in.dst, holds(uint8_t(in.op - OP_RELATION_I), load_int(in.a), load_int(in.b)) ? 1 : 0);
-        break;
-      case OP_ADD_D: store_double(in.dst, load_double(in.a) + load_double(in.b)); break;
-      case OP_SUBTRACT_D: store_double(in.dst, load_double(in.a) - load_double(in.b)); break;
-      case OP_MULTIPLY_D: store_double(in.dst, load_double(in.a) * load_double(in.b)); break;
-      case OP_DIVIDE_D: store_double(in.dst, load_double(in.a) / load_double(in.b)); break;
-      case OP_RELATION_D + 0:
-      case OP_RELATION_D + 1:
-      case OP_RELATION_D + 2:
-      case OP_RELATION_D + 3:
-      case OP_RELATION_D + 4:
-      case OP_RELATION_D + 5:
-        store_int(in.dst, holds(uint8_t(in.op - OP_RELATION_D), load_double(in.a), load_double(in.b)) ? 1 : 0);
-        break;
-      case OP_BRANCH_I + 0: if (!(load_int(in.a) < load_int(in.b))) pc = in.target; break;
-      case OP_BRANCH_I + 1: if (!(load_int(in.a) > load_int(in.b))) pc = in.target; break;
-      case OP_BRANCH_I + 2: if (!(load_int(in.a) <= load_int(in.b))) pc = in.target; break;
-      case OP_BRANCH_I + 3: if (!(load_int(in.a) >= load_int(in.b))) pc = in.target; break;
-      case OP_BRANCH_I + 4: if (!(load_int(in.a) == load_int(in.b))) pc = in.target; break;
-      case OP_BRANCH_I + 5: if (!(load_int(in.a) != load_int(in.b))) pc = in.target; break;
-      case OP_BRANCH_D + 0:
-      case OP_BRANCH_D + 1:
-      case OP_BRANCH_D + 2:
-      case OP_BRANCH_D + 3:
-      case OP_BRANCH_D + 4:
-      case OP_BRANCH_D + 5:
-        if (!holds(uint8_t(in.op - OP_BRANCH_D), load_double(in.a), load_double(in.b))) pc = in.target;
-        break;
-      case OP_WIDEN: store_double(in.dst, static_cast<double>(load_int(in.a))); break;
-      case OP_MOVE_I: store_int(in.dst, load_int(in.a)); break;
-      case OP_MOVE_D: store_double(in.dst, load_double(in.a)); break;
-      case OP_JUMP: pc = in.target; break;
-      case OP_JUMP_IF_ZERO:
-        if (load_int(in.a) == 0) pc = in.target;
-        break;
-      case OP_RESULT_I: RTK_put_register(thread->XBI_current_register, RTK_R_INT, load_int(in.a)); return RAN;
-      case OP_RESULT_D: RTK_put_register(thread->XBI_current_register, RTK_R_DOUBLE, load_double(in.a)); return RAN;
-      case OP_LOOP_DONE: RTK_put_register(thread->XBI_current_register, RTK_R_INT, int32_t(0)); return RAN;
-      default: return RAN_FAILED;
-    }
+  const Instruction *in = code;
+  const Instruction *next = in + 1;
+  goto *k_handlers[in->op];
+
+at_add_i:
+  store_int(in->dst, int32_t(uint32_t(load_int(in->a)) + uint32_t(load_int(in->b))));
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_subtract_i:
+  store_int(in->dst, int32_t(uint32_t(load_int(in->a)) - uint32_t(load_int(in->b))));
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_multiply_i:
+  store_int(in->dst, int32_t(uint32_t(load_int(in->a)) * uint32_t(load_int(in->b))));
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_divide_i:
+  {
+    const int32_t a = load_int(in->a), b = load_int(in->b);
+    if (b == 0 || (a == INT32_MIN && b == -1)) goto no_result;
+    store_int(in->dst, a / b);
   }
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_remainder_i:
+  {
+    const int32_t a = load_int(in->a), b = load_int(in->b);
+    if (b == 0 || (a == INT32_MIN && b == -1)) goto no_result;
+    store_int(in->dst, a % b);
+  }
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_relation_i_0:
+  store_int(in->dst, load_int(in->a) < load_int(in->b) ? 1 : 0);
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_relation_i_1:
+  store_int(in->dst, load_int(in->a) > load_int(in->b) ? 1 : 0);
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_relation_i_2:
+  store_int(in->dst, load_int(in->a) <= load_int(in->b) ? 1 : 0);
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_relation_i_3:
+  store_int(in->dst, load_int(in->a) >= load_int(in->b) ? 1 : 0);
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_relation_i_4:
+  store_int(in->dst, load_int(in->a) == load_int(in->b) ? 1 : 0);
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_relation_i_5:
+  store_int(in->dst, load_int(in->a) != load_int(in->b) ? 1 : 0);
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_add_d:
+  store_double(in->dst, load_double(in->a) + load_double(in->b));
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_subtract_d:
+  store_double(in->dst, load_double(in->a) - load_double(in->b));
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_multiply_d:
+  store_double(in->dst, load_double(in->a) * load_double(in->b));
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_divide_d:
+  store_double(in->dst, load_double(in->a) / load_double(in->b));
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_relation_d_0:
+  store_int(in->dst, load_double(in->a) < load_double(in->b) ? 1 : 0);
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_relation_d_1:
+  store_int(in->dst, load_double(in->a) > load_double(in->b) ? 1 : 0);
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_relation_d_2:
+  store_int(in->dst, load_double(in->a) <= load_double(in->b) ? 1 : 0);
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_relation_d_3:
+  store_int(in->dst, load_double(in->a) >= load_double(in->b) ? 1 : 0);
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_relation_d_4:
+  store_int(in->dst, load_double(in->a) == load_double(in->b) ? 1 : 0);
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_relation_d_5:
+  store_int(in->dst, load_double(in->a) != load_double(in->b) ? 1 : 0);
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_branch_i_0:
+  if (!(load_int(in->a) < load_int(in->b))) next = &code[in->target];
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_branch_i_1:
+  if (!(load_int(in->a) > load_int(in->b))) next = &code[in->target];
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_branch_i_2:
+  if (!(load_int(in->a) <= load_int(in->b))) next = &code[in->target];
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_branch_i_3:
+  if (!(load_int(in->a) >= load_int(in->b))) next = &code[in->target];
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_branch_i_4:
+  if (!(load_int(in->a) == load_int(in->b))) next = &code[in->target];
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_branch_i_5:
+  if (!(load_int(in->a) != load_int(in->b))) next = &code[in->target];
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_branch_d_0:
+  if (!(load_double(in->a) < load_double(in->b))) next = &code[in->target];
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_branch_d_1:
+  if (!(load_double(in->a) > load_double(in->b))) next = &code[in->target];
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_branch_d_2:
+  if (!(load_double(in->a) <= load_double(in->b))) next = &code[in->target];
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_branch_d_3:
+  if (!(load_double(in->a) >= load_double(in->b))) next = &code[in->target];
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_branch_d_4:
+  if (!(load_double(in->a) == load_double(in->b))) next = &code[in->target];
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_branch_d_5:
+  if (!(load_double(in->a) != load_double(in->b))) next = &code[in->target];
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_widen:
+  store_double(in->dst, static_cast<double>(load_int(in->a)));
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_move_i:
+  store_int(in->dst, load_int(in->a));
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_move_d:
+  store_double(in->dst, load_double(in->a));
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_jump:
+  next = &code[in->target];
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_jump_if_zero:
+  if (load_int(in->a) == 0) next = &code[in->target];
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_result_i:
+  RTK_put_register(thread->XBI_current_register, RTK_R_INT, load_int(in->a));
+  return RAN;
+at_result_d:
+  RTK_put_register(thread->XBI_current_register, RTK_R_DOUBLE, load_double(in->a));
+  return RAN;
+at_lodone:
+  RTK_put_register(thread->XBI_current_register, RTK_R_INT, int32_t(0));
+  return RAN;
+no_result : {
+  // The part runs the general way, which reports; the program goes on
+  // after it when it succeeds.
+  uint32_t pc = uint32_t(in - code);
+  const Outcome outcome = fall_back(thread, in->unit, &pc);
+  if (outcome != Outcome(k_go_on)) return outcome;
+  if (!bind()) return RAN_FAILED;  // cannot happen: the general run changes no type or frame
+  in = &code[pc];
+  next = in + 1;
+  goto *k_handlers[in->op];
+}
 }

@@ -110,6 +110,7 @@ class KOS_Typed_Program {
   std::vector<Variable> variables_;
   std::vector<Patch> patches_;
   std::vector<void *> slots_;  // the variables' slots, bound at each run
+  bool has_checks_ = false;    // any guard or variable: bind() runs first
 
   bool bind();
   Outcome fall_back(XBI_Context *thread, uint32_t unit, uint32_t *pc);
