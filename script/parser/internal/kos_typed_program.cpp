@@ -469,8 +469,9 @@ bool KOS_Typed_Program::bind() {
   }
   for (const Word_Guard &g : word_guards_)
     if (*g.field != g.value) return false;
-  for (const Flag_Guard &g : flag_guards_)
-    if (*g.field != g.value) return false;
+  uint8_t differs = 0;
+  for (const Flag_Guard &g : flag_guards_) differs |= uint8_t(*g.field ^ g.value);
+  if (differs) return false;
   for (const Statement_Guard &g : statement_guards_) {
     bool plain = false;
     if (g.statement->run_target(&plain) != g.target || !plain) return false;
