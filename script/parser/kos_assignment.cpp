@@ -302,16 +302,10 @@ uint8_t KOS_Assignment_Operation::KOS_execute_node_with_thread(XBI_Context *thre
   if (!operands_prepared_) prepare_constant_operands();
   if (!typed_assignment_) prepare_typed_assignment(kind);
   if (typed_assignment_ > 1 && KOS_fast_evaluation) {
-    if (!program_built_) {
-      program_built_ = 1;
-      program_ = KOS_Typed_Program::for_operation(this);
-    }
-    if (program_) {
-      const KOS_Typed_Program::Outcome outcome = program_->run(thread);
-      if (outcome != KOS_Typed_Program::NOT_RUN) return uint8_t(outcome);
-    } else if (typed_assign(kind, target)) {
-      return 1;
-    }
+    const KOS_Typed_Program::Outcome outcome = KOS_Typed_Program::run_kept(
+        program_, program_built_, thread, [this] { return KOS_Typed_Program::for_operation(this); });
+    if (outcome != KOS_Typed_Program::NOT_RUN) return uint8_t(outcome);
+    if (!program_ && typed_assign(kind, target)) return 1;
   }
   // "=" evaluates left then right, the others right then left; a constant
   // right operand is read converted, a plain variable from its slot.

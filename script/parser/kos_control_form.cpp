@@ -181,14 +181,9 @@ uint8_t KOS_For_Form::KOS_execute_node_with_thread(XBI_Context *thread) {
   auto *header = KOS_subnodes->length > 1 ? dynamic_cast<KOS_For_Statement *>(KOS_subnodes->elements[1]) : nullptr;
   if (!header || !header->KOS_init_node || !header->KOS_condition_node || !header->KOS_step_node) return 0;
   if (KOS_fast_evaluation) {
-    if (!program_built_) {
-      program_built_ = 1;
-      program_ = KOS_Typed_Program::for_loop(this);
-    }
-    if (program_) {
-      const KOS_Typed_Program::Outcome outcome = program_->run(thread);
-      if (outcome != KOS_Typed_Program::NOT_RUN) return uint8_t(outcome);
-    }
+    const KOS_Typed_Program::Outcome outcome = KOS_Typed_Program::run_kept(
+        program_, program_built_, thread, [this] { return KOS_Typed_Program::for_loop(this); });
+    if (outcome != KOS_Typed_Program::NOT_RUN) return uint8_t(outcome);
   }
   if (!header->KOS_init_node->KOS_execute_node_with_thread(thread) || failed(thread)) return 0;
   for (;;) {

@@ -582,14 +582,10 @@ uint8_t KOS_Binary_Operation::KOS_execute_node_with_thread(XBI_Context *thread) 
   }
   if (!operands_prepared_) prepare_constant_operands();
   if (!typed_code_ || !KOS_fast_evaluation) return evaluate_generally(thread);
-  if (!program_built_) {
-    program_built_ = 1;
-    program_ = KOS_Typed_Program::for_operation(this);
-  }
-  if (program_) {
-    const KOS_Typed_Program::Outcome outcome = program_->run(thread);
-    return outcome == KOS_Typed_Program::NOT_RUN ? evaluate_generally(thread) : uint8_t(outcome);
-  }
+  const KOS_Typed_Program::Outcome outcome = KOS_Typed_Program::run_kept(
+      program_, program_built_, thread, [this] { return KOS_Typed_Program::for_operation(this); });
+  if (outcome != KOS_Typed_Program::NOT_RUN) return uint8_t(outcome);
+  if (program_) return evaluate_generally(thread);
   if (typed_code_ == RTK_R_INT) {
     int32_t value;
     if (typed_int(&value)) {

@@ -12,6 +12,7 @@
 #include "script/core/rtk_register.h"
 #include "script/core/rtk_type.h"
 #include "script/parser/kos_operation.h"
+#include "script/parser/kos_control_form.h"
 #include "script/parser/kos_identifier.h"
 #include "script/tests/support/kom_test_script.h"
 
@@ -33,6 +34,15 @@ void identifiers_named(KOS_Node_Protocol *node, const std::string &name, std::ve
   KOF_Object_Array *subnodes = node->get_KOS_subnodes();
   for (uint32_t i = 0; subnodes && i < subnodes->length; ++i)
     identifiers_named(static_cast<KOS_Node_Protocol *>(subnodes->elements[i]), name, out);
+}
+
+// Every for header of the tree.
+void for_headers(KOS_Node_Protocol *node, std::vector<KOS_For_Statement *> *out) {
+  if (!node) return;
+  if (auto *header = dynamic_cast<KOS_For_Statement *>(node)) out->push_back(header);
+  KOF_Object_Array *subnodes = dynamic_cast<KOS_Identifier *>(node) ? nullptr : node->get_KOS_subnodes();
+  for (uint32_t i = 0; subnodes && i < subnodes->length; ++i)
+    for_headers(static_cast<KOS_Node_Protocol *>(subnodes->elements[i]), out);
 }
 
 // A variable's bytes as stored (its first identifier with storage).
@@ -177,9 +187,10 @@ TEST(TypedPrograms, KnownLoopResults) {
   }
 }
 
-TEST(TypedPrograms, TypesChangingBetweenRunsAreReadAsTheyNowAre) {
-  // Between the runs the loop's variables become unsigned (or the frame
-  // goes away): the program no longer applies and the general path runs.
+TEST(TypedPrograms, ChangesBetweenRunsAreReadAsTheyNowAre) {
+  // Between the runs the loop's variables become unsigned, or the frame
+  // goes away (the program no longer applies and the general path runs),
+  // or the loop's first part becomes its step (the program is built again).
   const std::string text = std::string(k_declarations) +
                            "s = 0; t = 0; for (n = 0; n < 3; n += 1) { s += n; t = t * 2 + n; } s + 100;";
   const std::vector<std::string> variables = {"n", "s", "t"};
@@ -193,6 +204,12 @@ TEST(TypedPrograms, TypesChangingBetweenRunsAreReadAsTheyNowAre) {
         std::vector<KOS_Common_Identifier *> found;
         identifiers_named(g->root_node, "t", &found);
         for (KOS_Common_Identifier *identifier : found) identifier->set_KOS_symbol_storage(nullptr);
+      },
+      [](KOM_Global *g) {
+        std::vector<KOS_For_Statement *> headers;
+        for_headers(g->root_node, &headers);
+        ASSERT_EQ(headers.size(), 1u);
+        headers[0]->KOS_init_node = headers[0]->KOS_step_node;
       },
   };
   for (const auto &change : changes) {

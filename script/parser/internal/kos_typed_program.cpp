@@ -463,23 +463,28 @@ KOS_Typed_Program *KOS_Typed_Program::for_loop(KOS_For_Form *form) {
 // ---- Running ----
 
 bool KOS_Typed_Program::bind() {
+  auto stale = [this] {
+    stale_ = true;
+    return false;
+  };
+  stale_ = false;
   for (const List_Guard &g : list_guards_) {
-    if (g.list->length != g.length) return false;
-    if (g.index != UINT32_MAX && static_cast<const void *>(g.list->elements[g.index]) != g.element) return false;
+    if (g.list->length != g.length) return stale();
+    if (g.index != UINT32_MAX && static_cast<const void *>(g.list->elements[g.index]) != g.element) return stale();
   }
   for (const Word_Guard &g : word_guards_)
-    if (*g.field != g.value) return false;
+    if (*g.field != g.value) return stale();
   uint8_t differs = 0;
   for (const Flag_Guard &g : flag_guards_) differs |= uint8_t(*g.field ^ g.value);
-  if (differs) return false;
+  if (differs) return stale();
   for (const Statement_Guard &g : statement_guards_) {
     bool plain = false;
-    if (g.statement->run_target(&plain) != g.target || !plain) return false;
+    if (g.statement->run_target(&plain) != g.target || !plain) return stale();
   }
   for (const Block_Guard &g : block_guards_) {
     uint32_t first = 0, end = 0;
     g.block->statement_range(&first, &end);
-    if (first != g.first || end != g.end) return false;
+    if (first != g.first || end != g.end) return stale();
   }
   // Each variable as its typed read finds it: a plain value of its code
   // and width in an allocated frame.

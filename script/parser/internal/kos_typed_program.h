@@ -46,6 +46,26 @@ class KOS_Typed_Program {
   // general evaluation must run instead (nothing was changed then).
   Outcome run(XBI_Context *thread);
 
+  // Runs an owner's kept program: built at the first run, and built again
+  // (once per change) when the tree it was taken from changed; NOT_RUN
+  // when there is none or it does not apply.
+  template <class Build>
+  static Outcome run_kept(KOS_Typed_Program *&program, uint8_t &built, XBI_Context *thread, Build build) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      if (!built) {
+        built = 1;
+        program = build();
+      }
+      if (!program) return NOT_RUN;
+      const Outcome outcome = program->run(thread);
+      if (outcome != NOT_RUN || !program->stale_) return outcome;
+      delete program;
+      program = nullptr;
+      built = 0;
+    }
+    return NOT_RUN;
+  }
+
 
  private:
   friend class KOS_Typed_Program_Builder;
@@ -111,6 +131,7 @@ class KOS_Typed_Program {
   std::vector<Patch> patches_;
   std::vector<void *> slots_;  // the variables' slots, bound at each run
   bool has_checks_ = false;    // any guard or variable: bind() runs first
+  bool stale_ = false;         // a guard failed: the tree changed since the program was built
 
   bool bind();
   Outcome fall_back(XBI_Context *thread, uint32_t unit, uint32_t *pc);
