@@ -7,8 +7,11 @@
 // work. It keeps what it decided from the tree (list lengths, the nodes at
 // their places, the operations' flags) as guards; each run first checks
 // them and binds every variable it reads or writes to its storage slot, and
-// runs only when all hold. Nothing it runs can change a type, a frame or the
-// tree, so the checks hold for the whole run.
+// runs only when all hold (a failed guard means the tree changed: its owner
+// builds it again). Nothing it runs can change a type, a frame or the tree,
+// so the checks hold for the whole run. Programs patch their instructions
+// at each run: like the tree's other run decisions, one tree is run by one
+// thread at a time.
 //
 // Where an instruction has no result (an integer division by zero or of
 // the most negative value by -1) the part it belongs to (a header part, a
