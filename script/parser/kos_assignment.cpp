@@ -10,6 +10,7 @@
 #include "script/core/xbi_context.h"
 #include "script/core/kos_storage_frame.h"
 #include "script/parser/kos_identifier.h"
+#include "script/parser/internal/kos_typed_program.h"
 
 #include <array>
 #include <cmath>
@@ -300,7 +301,12 @@ uint8_t KOS_Assignment_Operation::KOS_execute_node_with_thread(XBI_Context *thre
   const uint32_t kind = KOS_assignment_kind() % KOS_ASSIGNMENT_KIND_COUNT;
   if (!operands_prepared_) prepare_constant_operands();
   if (!typed_assignment_) prepare_typed_assignment(kind);
-  if (typed_assignment_ > 1 && typed_assign(kind, target)) return 1;
+  if (typed_assignment_ > 1 && KOS_fast_evaluation) {
+    const KOS_Typed_Program::Outcome outcome = KOS_Typed_Program::run_kept(
+        program_, program_built_, thread, [this] { return KOS_Typed_Program::for_operation(this); });
+    if (outcome != KOS_Typed_Program::NOT_RUN) return uint8_t(outcome);
+    if (!program_ && typed_assign(kind, target)) return 1;
+  }
   // "=" evaluates left then right, the others right then left; a constant
   // right operand is read converted, a plain variable from its slot.
   const uint8_t left_kind = left_kind_ == KOS_OPERAND_CONSTANT ? uint8_t(KOS_OPERAND_NODE) : left_kind_;

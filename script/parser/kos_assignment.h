@@ -42,6 +42,7 @@ KOS_Assignment_Function KOS_assignment_left_code_function(uint32_t kind, uint32_
 
 class KOS_Assignment_Operation : public KOS_Binary_Operation {
   ZQ_DECLARE_CLASS(KOS_Assignment_Operation)
+  friend class KOS_Typed_Program_Builder;
 
   KOS_Assignment_Function KOS_assignment_function = nullptr;
 

@@ -12,6 +12,7 @@
 #include "script/parser/kos_identifier.h"
 #include "script/parser/kos_operation.h"
 #include "script/parser/kos_token.h"
+#include "script/parser/internal/kos_typed_program.h"
 
 #include <atomic>
 #include <cstring>
@@ -173,10 +174,17 @@ static const ZQ_Method_Entry k_for_statement_methods[] = {
 };
 ZQ_DEFINE_CLASS(KOS_For_Statement, KOS_Block, k_for_statement_methods, {})
 
+KOS_For_Form::~KOS_For_Form() { delete program_; }
+
 uint8_t KOS_For_Form::KOS_execute_node_with_thread(XBI_Context *thread) {
   RTK_Register *r = thread->XBI_current_register;
   auto *header = KOS_subnodes->length > 1 ? dynamic_cast<KOS_For_Statement *>(KOS_subnodes->elements[1]) : nullptr;
   if (!header || !header->KOS_init_node || !header->KOS_condition_node || !header->KOS_step_node) return 0;
+  if (KOS_fast_evaluation) {
+    const KOS_Typed_Program::Outcome outcome = KOS_Typed_Program::run_kept(
+        program_, program_built_, thread, [this] { return KOS_Typed_Program::for_loop(this); });
+    if (outcome != KOS_Typed_Program::NOT_RUN) return uint8_t(outcome);
+  }
   if (!header->KOS_init_node->KOS_execute_node_with_thread(thread) || failed(thread)) return 0;
   for (;;) {
     // An empty condition leaves nothing true in the register: the loop ends.

@@ -69,10 +69,21 @@ class KOS_For_Statement : public KOS_Block {
   KOS_Node *get_KOS_step_node() const { return KOS_step_node; }
 };
 
+class KOS_Typed_Program;
+
 class KOS_For_Form : public KOS_Attaching_Form {
   ZQ_DECLARE_CLASS(KOS_For_Form)
   const char *KOS_missing_body_message() override { return "For-form does not have a node to loop over."; }
+  // A loop of typed work runs as one typed program (built at the first
+  // run); any other runs its parts through the node protocol.
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
+
+ protected:
+  ~KOS_For_Form() override;
+
+ private:
+  KOS_Typed_Program *program_ = nullptr;  // owned
+  uint8_t program_built_ = 0;
 };
 
 class KOS_Switch_Form : public KOS_Attaching_Form {

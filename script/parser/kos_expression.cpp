@@ -1285,6 +1285,13 @@ uint8_t KOS_Expression::KOS_verify_node() {
 // reached through the node protocol every one of them answers, without a
 // type test.
 uint8_t KOS_Expression::KOS_execute_node_with_thread(XBI_Context *thread) {
+  const KOF_Object_Array *list = KOS_subnodes;
+  if (list->length == 1) {
+    // One subnode (a script's root, a statement's expression): run it in
+    // the expression's place.
+    auto *node = static_cast<KOS_Node_Protocol *>(list->elements[0]);
+    return !node || node->KOS_execute_node_with_thread(thread) ? 1 : 0;
+  }
   for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
     auto *node = static_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[i]);
     if (node && !node->KOS_execute_node_with_thread(thread)) return 0;
@@ -1399,25 +1406,33 @@ uint8_t KOS_Block::KOS_resolve_type() {
   return 1;
 }
 
+void KOS_Block::statement_range(uint32_t *first, uint32_t *end) {
+  // "{" statements "}": the statements between the braces (the braces
+  // themselves are not run), found once.
+  const uint32_t length = KOS_subnodes->length;
+  if (length != run_length_) {
+    const ZQ_Class *grouping = KOS_Grouping_Token::KOF_class_record();
+    auto is_brace = [&](uint32_t i) {
+      auto *node = static_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[i]);
+      return node && node->get_KOF_class() == grouping;
+    };
+    run_index_ = 0;
+    run_end_ = length;
+    if (run_index_ < run_end_ && is_brace(run_index_)) ++run_index_;
+    if (run_end_ > run_index_ && is_brace(run_end_ - 1)) --run_end_;
+    run_node_ = nullptr;
+    run_length_ = length;
+  }
+  *first = run_index_;
+  *end = run_end_;
+}
+
 uint8_t KOS_Block::KOS_execute_node_with_thread(XBI_Context *thread) {
   const uint32_t length = KOS_subnodes->length;
   if (!KOS_is_parenthesis) {
-    // "{" statements "}": the statements between the braces (the braces
-    // themselves are not run), found once.
-    if (length != run_length_) {
-      const ZQ_Class *grouping = KOS_Grouping_Token::KOF_class_record();
-      auto is_brace = [&](uint32_t i) {
-        auto *node = static_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[i]);
-        return node && node->get_KOF_class() == grouping;
-      };
-      run_index_ = 0;
-      run_end_ = length;
-      if (run_index_ < run_end_ && is_brace(run_index_)) ++run_index_;
-      if (run_end_ > run_index_ && is_brace(run_end_ - 1)) --run_end_;
-      run_node_ = nullptr;
-      run_length_ = length;
-    }
-    for (uint32_t i = run_index_; i < run_end_; ++i) {
+    uint32_t first = 0, end = 0;
+    statement_range(&first, &end);
+    for (uint32_t i = first; i < end; ++i) {
       auto *node = static_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[i]);
       if (node && !node->KOS_execute_node_with_thread(thread)) return 0;
     }
@@ -1688,6 +1703,21 @@ void KOS_Statement::decide_run_plan() {
       return;
     }
   }
+}
+
+KOS_Node_Protocol *KOS_Statement::run_target(bool *plain) {
+  *plain = false;
+  if (KOS_missing_class_name) return nullptr;
+  const uint32_t length = KOS_subnodes->length;
+  if (run_plan_ == RUN_UNDECIDED || length != run_length_ || (length && KOS_subnodes->elements[0] != run_head_))
+    decide_run_plan();
+  if (run_plan_ != RUN_NODE) return nullptr;
+  *plain = true;
+  if (run_inner_) {
+    const KOF_Object_Array *list = run_expression_->KOS_subnodes;
+    if (list->length == 1 && list->elements[0] == run_inner_) return run_inner_;
+  }
+  return run_node_;
 }
 
 uint8_t KOS_Statement::KOS_execute_node_with_thread(XBI_Context *thread) {

@@ -83,6 +83,9 @@ class KOS_Block : public KOS_Expression {
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
   // The operand between the parentheses; nil for a brace block.
   KOS_Node *KOS_inner_node();
+  // A brace block's statements run: [first, end) of the subnodes, found
+  // as a run finds them.
+  void statement_range(uint32_t *first, uint32_t *end);
   // Blocks whose body is raw text ("@@documentation"): the attribute
   // list's text as written ("(...)", may be empty) and the body's text.
   // A plain block keeps neither.
@@ -226,6 +229,11 @@ class KOS_Statement : public KOS_Expression {
   // The class name the factory chooses for a head node; nil for a plain
   // statement.
   static const char *KOS_statement_class_name_for_head(KOS_Node *head);
+
+  // The node a run evaluates (nil: an empty statement), decided as a run
+  // decides; `plain` NO when a run does something else ("goto", "do", a
+  // class that is not loaded).
+  KOS_Node_Protocol *run_target(bool *plain);
 
  private:
   // What evaluation runs, decided once from the subnodes (decided again

@@ -332,7 +332,10 @@ uint8_t KOS_Function_Call::run_foreign_call(XBI_Context *thread) {
       continue;
     }
     known = nullptr;
-    ffi_type *type = RTK_register_ffi_type(code);
+    // The two commonest codes without the table's call.
+    ffi_type *type = code == RTK_R_INT      ? &ffi_type_sint32
+                     : code == RTK_R_DOUBLE ? &ffi_type_double
+                                            : RTK_register_ffi_type(code);
     // A format must be a character pointer; no argument is passed as void.
     const bool refused = type == &ffi_type_void || (is_printf && a == 0 && code != RTK_R_POINTER);
     if (refused) {

@@ -15,6 +15,7 @@
 #include "script/parser/kos_expression.h"
 #include "script/parser/kos_token.h"
 #include "script/parser/kos_identifier.h"
+#include "script/parser/internal/kos_typed_program.h"
 
 #include <atomic>
 #include <cstring>
@@ -569,6 +570,8 @@ uint8_t KOS_Binary_Operation::load_operand(uint8_t kind, KOS_Node *operand, RTK_
   return 1;
 }
 
+KOS_Binary_Operation::~KOS_Binary_Operation() { delete program_; }
+
 uint8_t KOS_Binary_Operation::KOS_execute_node_with_thread(XBI_Context *thread) {
   if (KOS_evaluates_by_subclass) return KOS_evaluate_by_subclass_with_thread(thread);
   RTK_Register *r = thread->XBI_current_register;
@@ -578,6 +581,11 @@ uint8_t KOS_Binary_Operation::KOS_execute_node_with_thread(XBI_Context *thread) 
     return 0;
   }
   if (!operands_prepared_) prepare_constant_operands();
+  if (!typed_code_ || !KOS_fast_evaluation) return evaluate_generally(thread);
+  const KOS_Typed_Program::Outcome outcome = KOS_Typed_Program::run_kept(
+      program_, program_built_, thread, [this] { return KOS_Typed_Program::for_operation(this); });
+  if (outcome != KOS_Typed_Program::NOT_RUN) return uint8_t(outcome);
+  if (program_) return evaluate_generally(thread);
   if (typed_code_ == RTK_R_INT) {
     int32_t value;
     if (typed_int(&value)) {
@@ -591,6 +599,11 @@ uint8_t KOS_Binary_Operation::KOS_execute_node_with_thread(XBI_Context *thread) 
       return 1;
     }
   }
+  return evaluate_generally(thread);
+}
+
+uint8_t KOS_Binary_Operation::evaluate_generally(XBI_Context *thread) {
+  RTK_Register *r = thread->XBI_current_register;
   // A constant operand is read where it is kept; any other is evaluated
   // and converted in a copy.
   RTK_Register left, right;
@@ -729,6 +742,8 @@ static const ZQ_Method_Entry k_remainder_methods[] = {
 };
 ZQ_DEFINE_CLASS(KOS_OP_Remainder, KOS_Binary_Operation, k_remainder_methods, {})
 ZQ_DEFINE_CLASS(KOS_OP_Arithmetic_Negate, KOS_Unary_Operation, {}, {})
+
+uint8_t KOS_fast_evaluation = 1;
 
 extern "C" {
 void KOS_operation_class_setup(uint32_t mode) {

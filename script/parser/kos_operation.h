@@ -9,6 +9,9 @@
 #include "script/core/rtk_conversions.h"
 #include "script/parser/kos_node.h"
 
+class KOS_Typed_Program;
+class KOS_Typed_Program_Builder;
+
 class KOS_Operation : public KOS_Node {
   ZQ_DECLARE_CLASS(KOS_Operation)
 
@@ -47,6 +50,7 @@ class KOS_Operation : public KOS_Node {
 
 class KOS_Binary_Operation : public KOS_Operation {
   ZQ_DECLARE_CLASS(KOS_Binary_Operation)
+  friend class KOS_Typed_Program_Builder;
 
   KOS_Node *KOS_left_operand = nullptr;   // in the subnode list
   KOS_Node *KOS_right_operand = nullptr;
@@ -129,6 +133,14 @@ class KOS_Binary_Operation : public KOS_Operation {
                                                                const RTK_Register &constant, int32_t *out);
   __attribute__((visibility("hidden"))) bool typed_operand_double(const Typed_Operand &operand,
                                                                   const RTK_Register &constant, double *out);
+
+  // The typed work compiled once (see script/parser/internal/kos_typed_program.h):
+  // run in place of the typed evaluation while its guards hold.
+  KOS_Typed_Program *program_ = nullptr;  // owned
+  uint8_t program_built_ = 0;
+  // The evaluation without the typed program and typed evaluation.
+  uint8_t evaluate_generally(XBI_Context *thread);
+  ~KOS_Binary_Operation() override;
 };
 
 class KOS_Unary_Operation : public KOS_Operation {
@@ -202,6 +214,11 @@ class KOS_OP_Arithmetic_Negate : public KOS_Unary_Operation {
  protected:
   KOS_Unary_Result_Function KOS_result_function_for(uint32_t code) override { return KOS_negate_result_function(code); }
 };
+
+// 1 (at load): typed operations, assignments and loops of typed work run
+// in machine numbers (typed evaluation, typed programs); 0: every node
+// evaluates the general way, as tests compare both.
+extern "C" uint8_t KOS_fast_evaluation;
 
 extern "C" {
 void KOS_operation_class_setup(uint32_t mode);

@@ -13,6 +13,7 @@
 #include "script/core/xbi_context.h"
 #include "script/session/kom_directive_search.h"
 #include "script/session/kos_class_declaration.h"
+#include "script/parser/kos_expression.h"
 #include "script/parser/kos_node.h"
 #include "script/session/kos_variables_block.h"
 
@@ -154,6 +155,7 @@ void KOM_Global::reset_scope_fields() {
 }
 
 KOM_Global::~KOM_Global() {
+  forget_single_statement();
   KOM_reset();
   ZQ_RELEASE(documentation_writer);
   ZQ_RELEASE(alias_database);
@@ -169,6 +171,7 @@ KOM_Global::~KOM_Global() {
 }
 
 void KOM_Global::forget_root_nodes() {
+  forget_single_statement();
   // The classes, methods and variables blocks of the last text go with its
   // tree: the lists that outlive it (the registry, the global class's
   // lists) keep nothing of it.
@@ -261,10 +264,50 @@ uint8_t KOM_Global::KOM_execute_text(KOF_String *source) {
   return result;
 }
 
+void KOM_Global::forget_single_statement() {
+  ZQ_RELEASE(single_root_);
+  ZQ_RELEASE(single_body_);
+  ZQ_RELEASE(single_statement_);
+}
+
+namespace {
+// The one subnode of a plain expression; nil for anything else.
+KOS_Node_Protocol *sole_subnode(KOS_Node_Protocol *node) {
+  if (!node || node->get_KOF_class() != KOS_Expression::KOF_class_record()) return nullptr;
+  const KOF_Object_Array *list = static_cast<KOS_Expression *>(node)->KOS_subnodes;
+  return list->length == 1 ? static_cast<KOS_Node_Protocol *>(list->elements[0]) : nullptr;
+}
+bool holds_alone(KOS_Node_Protocol *expression, KOS_Node_Protocol *node) {
+  const KOF_Object_Array *list = static_cast<KOS_Expression *>(expression)->KOS_subnodes;
+  return list->length == 1 && list->elements[0] == node;
+}
+}  // namespace
+
+uint8_t KOM_Global::run_root(XBI_Context *thread) {
+  if (root_node != single_root_ || !single_root_ || !holds_alone(single_root_, single_body_) ||
+      !holds_alone(single_body_, single_statement_)) {
+    // Found again: the shape is rare to change, so this runs once per script.
+    forget_single_statement();
+    KOS_Node_Protocol *body = sole_subnode(root_node);
+    KOS_Node_Protocol *statement = sole_subnode(body);
+    if (!statement || statement->get_KOF_class() != KOS_Statement::KOF_class_record())
+      return root_node->KOS_execute_node_with_thread(thread) ? 1 : 0;
+    single_root_ = root_node;
+    single_body_ = body;
+    single_statement_ = statement;
+    for (KOS_Node_Protocol *node : {single_root_, single_body_, single_statement_}) node->KOF_retain();
+  }
+  // As the two expressions and the statement run it.
+  bool plain = false;
+  KOS_Node_Protocol *target = static_cast<KOS_Statement *>(single_statement_)->run_target(&plain);
+  if (!plain) return root_node->KOS_execute_node_with_thread(thread) ? 1 : 0;
+  return !target || target->KOS_execute_node_with_thread(thread) ? 1 : 0;
+}
+
 uint8_t KOM_Global::KOM_execute_node(XBI_Context *thread) {
   reset_scope_fields();
   uint8_t result = 0;
-  if (root_node && thread) result = root_node->KOS_execute_node_with_thread(thread) ? 1 : 0;
+  if (root_node && thread) result = run_root(thread);
   if (runtime_faults) runtime_faults->set_XBI_evaluation_succeeded(result);
   return result && thread->XBI_current_register->RTK_register_type != RTK_R_ERROR;
 }

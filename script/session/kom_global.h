@@ -81,6 +81,13 @@ class KOM_Global : public KOM_Context_State {
   void parse_builtin_declaration();
   void reset_scope_fields();
   void forget_root_nodes();
+  // A script of one statement (the root expression holding the body
+  // expression holding the statement): the nodes as last found, retained
+  // so that the same addresses are the same nodes; the run checks that
+  // each still holds the next alone and runs the statement's node.
+  KOS_Node_Protocol *single_root_ = nullptr, *single_body_ = nullptr, *single_statement_ = nullptr;
+  uint8_t run_root(XBI_Context *thread);
+  void forget_single_statement();
 };
 
 extern "C" void KOM_global_class_setup(uint32_t mode);

@@ -1,0 +1,822 @@
+#include "script/parser/internal/kos_typed_program.h"
+
+#include "foundation/collections/kof_object_array.h"
+#include "script/core/kos_storage_frame.h"
+#include "script/core/rtk_register.h"
+#include "script/core/rtk_type.h"
+#include "script/core/xbi_context.h"
+#include "script/parser/kos_assignment.h"
+#include "script/parser/kos_control_form.h"
+#include "script/parser/kos_expression.h"
+#include "script/parser/kos_identifier.h"
+#include "script/parser/kos_operation.h"
+
+#include <climits>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+enum Op : uint8_t {
+  OP_ADD_I,
+  OP_SUBTRACT_I,
+  OP_MULTIPLY_I,
+  OP_DIVIDE_I,
+  OP_REMAINDER_I,
+  OP_RELATION_I,  // + the relation (0 <, 1 >, 2 <=, 3 >=, 4 ==, 5 !=): an int 0 or 1
+  OP_ADD_D = OP_RELATION_I + 6,
+  OP_SUBTRACT_D,
+  OP_MULTIPLY_D,
+  OP_DIVIDE_D,
+  OP_RELATION_D,                     // + the relation
+  OP_BRANCH_I = OP_RELATION_D + 6,   // + the relation: on to `target` unless it holds
+  OP_BRANCH_D = OP_BRANCH_I + 6,     // + the relation
+  OP_WIDEN = OP_BRANCH_D + 6,        // int to double
+  OP_MOVE_I,
+  OP_MOVE_D,
+  OP_JUMP,
+  OP_JUMP_IF_ZERO,  // an int
+  OP_RESULT_I,      // the value into the current register; the run ends
+  OP_RESULT_D,
+  OP_LOOP_DONE,     // the loop's last condition (int 0) into the register; the run ends
+};
+
+// The typed operators' numbering in the operations (none, + - * / %, then
+// the relations).
+constexpr uint8_t k_typed_add = 1, k_typed_relation = 6;
+
+inline int32_t load_int(const void *p) {
+  int32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+inline double load_double(const void *p) {
+  double v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+inline void store_int(void *p, int32_t v) { std::memcpy(p, &v, 4); }
+inline void store_double(void *p, double v) { std::memcpy(p, &v, 8); }
+
+template <class T>
+inline bool holds(uint8_t relation, T x, T y) {
+  switch (relation) {
+    case 0: return x < y;
+    case 1: return x > y;
+    case 2: return x <= y;
+    case 3: return x >= y;
+    case 4: return x == y;
+    default: return x != y;  // a NaN is unequal to everything
+  }
+}
+
+bool failed(XBI_Context *thread) { return thread->XBI_current_register->RTK_register_type == RTK_R_ERROR; }
+
+}  // namespace
+
+// ---- Building ----
+
+class KOS_Typed_Program_Builder {
+ public:
+  explicit KOS_Typed_Program_Builder(KOS_Typed_Program *program) : p(program) {}
+
+  // An operand: a cell of the program (constants, intermediate values) or
+  // a variable's slot.
+  struct Ref {
+    bool variable = false;
+    uint32_t index = 0;
+    uint8_t code = 0;
+  };
+
+  bool operation_program(KOS_Binary_Operation *operation) {
+    unit_ = add_unit(KOS_Typed_Program::UNIT_OWN, operation);
+    // The operation's own flag is tested by its evaluation just before.
+    own_ = operation;
+    Ref value;
+    if (auto *assignment = dynamic_cast<KOS_Assignment_Operation *>(operation)) {
+      if (!assignment_value(assignment, &value)) return false;
+    } else if (!operation_value(operation, &value)) {
+      return false;
+    }
+    emit(value.code == RTK_R_INT ? OP_RESULT_I : OP_RESULT_D, value, {}, {});
+    return finish();
+  }
+
+  bool loop_program(KOS_For_Form *form) {
+    if (!loop(form)) return false;
+    emit(OP_LOOP_DONE, {}, {}, {});
+    const uint32_t done = uint32_t(p->code_.size() - 1);
+    for (uint32_t index : outer_exits_) p->units_[index].false_target = done;
+    for (uint32_t index : outer_branches_) p->code_[index].target = done;
+    return finish();
+  }
+
+ private:
+  KOS_Typed_Program *p;
+  KOS_Binary_Operation *own_ = nullptr;
+  uint16_t unit_ = 0;
+  uint32_t depth_ = 0;
+  struct Operand_Ref {
+    uint32_t instruction;
+    uint8_t operand;
+    Ref ref;
+  };
+  std::vector<Operand_Ref> refs_;
+  std::vector<uint32_t> outer_exits_, outer_branches_;
+
+  uint16_t add_unit(KOS_Typed_Program::Unit_Kind kind, KOS_Node_Protocol *node) {
+    KOS_Typed_Program::Unit unit;
+    unit.kind = kind;
+    unit.node = node;
+    p->units_.push_back(unit);
+    return uint16_t(p->units_.size() - 1);
+  }
+
+  Ref cell(uint8_t code) {
+    p->cells_.push_back({});
+    return Ref{false, uint32_t(p->cells_.size() - 1), code};
+  }
+
+  Ref variable(KOS_Node *node, uint8_t code) {
+    p->variables_.push_back({static_cast<KOS_Common_Identifier *>(node), code});
+    return Ref{true, uint32_t(p->variables_.size() - 1), code};
+  }
+
+  uint32_t emit(uint8_t op, Ref a, Ref b, Ref dst, bool has_a = true, bool has_b = true, bool has_dst = true) {
+    KOS_Typed_Program::Instruction instruction;
+    instruction.op = op;
+    instruction.unit = unit_;
+    p->code_.push_back(instruction);
+    const uint32_t at = uint32_t(p->code_.size() - 1);
+    if (has_a && a.code) refs_.push_back({at, 0, a});
+    if (has_b && b.code) refs_.push_back({at, 1, b});
+    if (has_dst && dst.code) refs_.push_back({at, 2, dst});
+    return at;
+  }
+
+  // The last instruction writes `dst`: retargets it to `to`.
+  void retarget_last(Ref dst, Ref to) {
+    for (Operand_Ref &ref : refs_)
+      if (ref.instruction == p->code_.size() - 1 && ref.operand == 2 && !ref.ref.variable &&
+          ref.ref.index == dst.index)
+        ref.ref = to;
+  }
+
+  void guard_list(const KOF_Object_Array *list, uint32_t index, const void *element) {
+    p->list_guards_.push_back({list, list->length, index, element});
+  }
+
+  // An operand as the operation's typed evaluation reads it, at `code`.
+  bool operand_value(KOS_Binary_Operation *owner, const KOS_Binary_Operation::Typed_Operand &operand,
+                     const RTK_Register &constant, uint8_t code, Ref *out) {
+    (void)owner;
+    if (operand.kind == KOS_Binary_Operation::KOS_OPERAND_CONSTANT) {
+      *out = cell(code);
+      if (code == RTK_R_INT)
+        p->cells_[out->index].i = constant.RTK_register_value.RTK_int;
+      else
+        p->cells_[out->index].d = constant.RTK_register_value.RTK_double;
+      return true;
+    }
+    if (operand.parentheses) {
+      auto *block = static_cast<KOS_Block *>(operand.parentheses);
+      if (block->KOS_subnodes->length != operand.parentheses_length ||
+          operand.parentheses_index >= operand.parentheses_length ||
+          block->KOS_subnodes->elements[operand.parentheses_index] !=
+              static_cast<const KOS_Node_Protocol *>(operand.node))
+        return false;
+      guard_list(block->KOS_subnodes, operand.parentheses_index, block->KOS_subnodes->elements[operand.parentheses_index]);
+    }
+    Ref value;
+    if (operand.kind == KOS_Binary_Operation::KOS_OPERAND_VARIABLE) {
+      value = variable(operand.node, operand.code);
+    } else if (operand.kind == KOS_Binary_Operation::KOS_OPERAND_OPERATION) {
+      if (!operation_value(static_cast<KOS_Binary_Operation *>(operand.node), &value)) return false;
+    } else {
+      return false;
+    }
+    if (value.code != operand.code) return false;
+    if (value.code == code) {
+      *out = value;
+      return true;
+    }
+    if (!(value.code == RTK_R_INT && code == RTK_R_DOUBLE)) return false;
+    *out = cell(RTK_R_DOUBLE);
+    emit(OP_WIDEN, value, {}, *out, true, false, true);
+    return true;
+  }
+
+  // A typed operation's value (its own code).
+  bool operation_value(KOS_Binary_Operation *operation, Ref *out) {
+    if (!operation->typed_code() || operation->KOS_evaluates_by_subclass) return false;
+    if (!operation->KOS_result_function || !operation->KOS_left_operand || !operation->KOS_right_operand)
+      return false;
+    if (operation != own_) p->flag_guards_.push_back({&operation->KOS_evaluates_by_subclass, 0});
+    const uint8_t code = operation->typed_code_, operand_code = operation->typed_operand_code_;
+    const uint8_t op = operation->typed_operator_;
+    Ref a, b;
+    if (!operand_value(operation, operation->left_typed_, operation->left_constant_, operand_code, &a) ||
+        !operand_value(operation, operation->right_typed_, operation->right_constant_, operand_code, &b))
+      return false;
+    uint8_t instruction;
+    if (op >= k_typed_relation) {
+      const uint8_t relation = uint8_t(op - k_typed_relation);
+      if (relation > 5) return false;
+      instruction = uint8_t((operand_code == RTK_R_INT ? OP_RELATION_I : OP_RELATION_D) + relation);
+    } else if (op >= k_typed_add && op < k_typed_relation) {
+      if (code == RTK_R_INT)
+        instruction = uint8_t(OP_ADD_I + (op - k_typed_add));
+      else if (op - k_typed_add <= 3)
+        instruction = uint8_t(OP_ADD_D + (op - k_typed_add));
+      else
+        return false;
+    } else {
+      return false;
+    }
+    *out = cell(code);
+    emit(instruction, a, b, *out);
+    return true;
+  }
+
+  // A typed assignment: stores at its last instruction; its value is the
+  // variable's.
+  bool assignment_value(KOS_Assignment_Operation *assignment, Ref *out) {
+    if (!assignment->KOS_assignment_function || !assignment->KOS_left_operand || !assignment->KOS_right_operand)
+      return false;
+    const uint32_t kind = assignment->KOS_assignment_kind() % KOS_ASSIGNMENT_KIND_COUNT;
+    if (!assignment->operands_prepared_) assignment->prepare_constant_operands();
+    if (!assignment->typed_assignment_) assignment->prepare_typed_assignment(kind);
+    if (assignment->typed_assignment_ <= 1) return false;
+    const uint8_t code = uint8_t(assignment->typed_assignment_ - 1);
+    if (code != RTK_R_INT && code != RTK_R_DOUBLE) return false;
+    const Ref target = variable(assignment->KOS_left_operand, code);
+    Ref value;
+    if (!operand_value(assignment, assignment->right_typed_, assignment->right_constant_, code, &value)) return false;
+    const bool whole = code == RTK_R_INT;
+    switch (kind) {
+      case KOS_ASSIGN:
+        if (!value.variable && !p->code_.empty() && produced_by_last(value))
+          retarget_last(value, target);
+        else
+          emit(whole ? OP_MOVE_I : OP_MOVE_D, value, {}, target, true, false, true);
+        break;
+      case KOS_ASSIGN_ADD: emit(whole ? OP_ADD_I : OP_ADD_D, target, value, target); break;
+      case KOS_ASSIGN_SUBTRACT: emit(whole ? OP_SUBTRACT_I : OP_SUBTRACT_D, target, value, target); break;
+      case KOS_ASSIGN_MULTIPLY: emit(whole ? OP_MULTIPLY_I : OP_MULTIPLY_D, target, value, target); break;
+      case KOS_ASSIGN_DIVIDE:
+        if (whole) return false;
+        emit(OP_DIVIDE_D, target, value, target);
+        break;
+      default: return false;
+    }
+    *out = target;
+    return true;
+  }
+
+  bool produced_by_last(Ref value) {
+    for (const Operand_Ref &ref : refs_)
+      if (ref.instruction == p->code_.size() - 1 && ref.operand == 2 && !ref.ref.variable &&
+          ref.ref.index == value.index)
+        return true;
+    return false;
+  }
+
+  // A header part: typed work, directly or as the one subnode of a plain
+  // expression.
+  KOS_Binary_Operation *work_of(KOS_Node *node) {
+    if (node && node->get_KOF_class() == KOS_Expression::KOF_class_record()) {
+      auto *expression = static_cast<KOS_Expression *>(node);
+      if (expression->KOS_subnodes->length != 1 || !expression->KOS_subnodes->elements[0]) return nullptr;
+      guard_list(expression->KOS_subnodes, 0, expression->KOS_subnodes->elements[0]);
+      node = dynamic_cast<KOS_Node *>(static_cast<KOS_Node_Protocol *>(expression->KOS_subnodes->elements[0]));
+    }
+    return dynamic_cast<KOS_Binary_Operation *>(node);
+  }
+
+  bool work(KOS_Binary_Operation *operation, Ref *out) {
+    if (!operation) return false;
+    if (auto *assignment = dynamic_cast<KOS_Assignment_Operation *>(operation)) return assignment_value(assignment, out);
+    return operation_value(operation, out);
+  }
+
+  bool loop(KOS_For_Form *form) {
+    if (++depth_ > 64) return false;
+    KOF_Object_Array *parts = form->KOS_subnodes;
+    if (parts->length <= 1) return false;
+    auto *header = dynamic_cast<KOS_For_Statement *>(static_cast<KOS_Node_Protocol *>(parts->elements[1]));
+    if (!header || !header->KOS_init_node || !header->KOS_condition_node || !header->KOS_step_node) return false;
+    guard_list(parts, 1, parts->elements[1]);
+    p->word_guards_.push_back({reinterpret_cast<const void *const *>(&header->KOS_init_node), header->KOS_init_node});
+    p->word_guards_.push_back(
+        {reinterpret_cast<const void *const *>(&header->KOS_condition_node), header->KOS_condition_node});
+    p->word_guards_.push_back({reinterpret_cast<const void *const *>(&header->KOS_step_node), header->KOS_step_node});
+    p->word_guards_.push_back(
+        {reinterpret_cast<const void *const *>(&form->KOS_attached_body), form->KOS_attached_body});
+    const bool outermost = depth_ == 1;
+    Ref ignored;
+    // The first part.
+    const uint16_t init = add_unit(KOS_Typed_Program::UNIT_SIMPLE, header->KOS_init_node);
+    unit_ = init;
+    if (!work(work_of(header->KOS_init_node), &ignored)) return false;
+    p->units_[init].resume = uint32_t(p->code_.size());
+    // The condition: an int value, its exit patched once known.
+    const uint32_t condition_start = uint32_t(p->code_.size());
+    const uint16_t condition = add_unit(KOS_Typed_Program::UNIT_CONDITION, header->KOS_condition_node);
+    unit_ = condition;
+    KOS_Binary_Operation *test = work_of(header->KOS_condition_node);
+    if (!test || dynamic_cast<KOS_Assignment_Operation *>(test)) return false;
+    Ref truth;
+    if (!operation_value(test, &truth) || truth.code != RTK_R_INT) return false;
+    uint32_t branch;
+    const uint8_t last = p->code_.back().op;
+    if (produced_by_last(truth) && last >= OP_RELATION_I && last < OP_RELATION_I + 6) {
+      p->code_.back().op = uint8_t(OP_BRANCH_I + (last - OP_RELATION_I));
+      drop_destination_of_last();
+      branch = uint32_t(p->code_.size() - 1);
+    } else if (produced_by_last(truth) && last >= OP_RELATION_D && last < OP_RELATION_D + 6) {
+      p->code_.back().op = uint8_t(OP_BRANCH_D + (last - OP_RELATION_D));
+      drop_destination_of_last();
+      branch = uint32_t(p->code_.size() - 1);
+    } else {
+      branch = emit(OP_JUMP_IF_ZERO, truth, {}, {}, true, false, false);
+    }
+    p->units_[condition].resume = uint32_t(p->code_.size());
+    // The body; its parts go on with the step.
+    std::vector<uint16_t> body_units;
+    std::vector<uint16_t> *outer_body = body_units_;
+    body_units_ = &body_units;
+    const bool body_ok = !form->KOS_attached_body || body_parts(form->KOS_attached_body);
+    body_units_ = outer_body;
+    if (!body_ok) return false;
+    // The step, then the condition again.
+    const uint16_t step = add_unit(KOS_Typed_Program::UNIT_SIMPLE, header->KOS_step_node);
+    const uint32_t step_start = uint32_t(p->code_.size());
+    unit_ = step;
+    if (!work(work_of(header->KOS_step_node), &ignored)) return false;
+    const uint32_t jump = emit(OP_JUMP, {}, {}, {}, false, false, false);
+    p->code_[jump].target = condition_start;
+    p->units_[step].resume = condition_start;
+    for (uint16_t index : body_units) p->units_[index].resume = step_start;
+    const uint32_t exit = uint32_t(p->code_.size());
+    if (outermost) {
+      outer_exits_.push_back(condition);
+      outer_branches_.push_back(branch);
+    } else {
+      p->units_[condition].false_target = exit;
+      p->code_[branch].target = exit;
+    }
+    --depth_;
+    return true;
+  }
+
+  std::vector<uint16_t> *body_units_ = nullptr;  // the parts of the body being built
+
+  void drop_destination_of_last() {
+    const uint32_t last = uint32_t(p->code_.size() - 1);
+    for (size_t i = refs_.size(); i-- > 0;)
+      if (refs_[i].instruction == last && refs_[i].operand == 2) refs_.erase(refs_.begin() + long(i));
+  }
+
+  // A statement run where it stands: its one node, typed work.
+  bool statement(KOS_Statement *s) {
+    if (s->get_KOF_class() != KOS_Statement::KOF_class_record()) return false;
+    bool plain = false;
+    KOS_Node_Protocol *target = s->run_target(&plain);
+    if (!plain) return false;
+    p->statement_guards_.push_back({s, target});
+    if (!target) return true;  // an empty statement
+    Ref ignored;
+    return work(dynamic_cast<KOS_Binary_Operation *>(target), &ignored);
+  }
+
+  // A for form's body: a brace block of statements and for forms, one
+  // statement, or a for form. A part of it whose work has no result runs
+  // the general way from that statement to the end of the body.
+  bool body_parts(KOS_Node *body) {
+    const ZQ_Class *cls = body->get_KOF_class();
+    if (cls == KOS_For_Form::KOF_class_record()) return loop(static_cast<KOS_For_Form *>(body));
+    if (cls == KOS_Statement::KOF_class_record()) {
+      const uint16_t unit = add_unit(KOS_Typed_Program::UNIT_BODY, body);
+      unit_ = unit;
+      body_units_->push_back(unit);
+      return statement(static_cast<KOS_Statement *>(body));
+    }
+    if (cls != KOS_Block::KOF_class_record()) return false;
+    auto *block = static_cast<KOS_Block *>(body);
+    if (block->KOS_is_parenthesis) return false;
+    uint32_t first = 0, end = 0;
+    block->statement_range(&first, &end);
+    p->block_guards_.push_back({block, first, end});
+    p->list_guards_.push_back({block->KOS_subnodes, block->KOS_subnodes->length, UINT32_MAX, nullptr});
+    for (uint32_t i = first; i < end; ++i) {
+      auto *node = static_cast<KOS_Node_Protocol *>(block->KOS_subnodes->elements[i]);
+      guard_list(block->KOS_subnodes, i, block->KOS_subnodes->elements[i]);
+      if (!node) continue;
+      const uint16_t unit = add_unit(KOS_Typed_Program::UNIT_BODY, body);
+      p->units_[unit].statements = block->KOS_subnodes;
+      p->units_[unit].first = i;
+      p->units_[unit].end = end;
+      unit_ = unit;
+      body_units_->push_back(unit);
+      const ZQ_Class *part = node->get_KOF_class();
+      if (part == KOS_Statement::KOF_class_record()) {
+        if (!statement(static_cast<KOS_Statement *>(node))) return false;
+      } else if (part == KOS_For_Form::KOF_class_record()) {
+        if (!loop(static_cast<KOS_For_Form *>(node))) return false;
+      } else {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  bool finish() {
+    if (p->code_.size() > 60000 || p->units_.size() > 60000) return false;
+    p->slots_.assign(p->variables_.size(), nullptr);
+    p->has_checks_ = !p->list_guards_.empty() || !p->word_guards_.empty() || !p->flag_guards_.empty() ||
+                     !p->statement_guards_.empty() || !p->block_guards_.empty() || !p->variables_.empty();
+    for (const Operand_Ref &ref : refs_) {
+      if (ref.ref.variable) {
+        p->patches_.push_back({ref.instruction, ref.operand, ref.ref.index});
+        continue;
+      }
+      void *address = &p->cells_[ref.ref.index];
+      KOS_Typed_Program::Instruction &instruction = p->code_[ref.instruction];
+      (ref.operand == 0 ? instruction.a : ref.operand == 1 ? instruction.b : instruction.dst) = address;
+    }
+    return true;
+  }
+};
+
+KOS_Typed_Program *KOS_Typed_Program::for_operation(KOS_Binary_Operation *operation) {
+  auto program = std::make_unique<KOS_Typed_Program>();
+  KOS_Typed_Program_Builder builder(program.get());
+  return builder.operation_program(operation) ? program.release() : nullptr;
+}
+
+KOS_Typed_Program *KOS_Typed_Program::for_loop(KOS_For_Form *form) {
+  auto program = std::make_unique<KOS_Typed_Program>();
+  KOS_Typed_Program_Builder builder(program.get());
+  return builder.loop_program(form) ? program.release() : nullptr;
+}
+
+// ---- Running ----
+
+bool KOS_Typed_Program::bind() {
+  auto stale = [this] {
+    stale_ = true;
+    return false;
+  };
+  stale_ = false;
+  for (const List_Guard &g : list_guards_) {
+    if (g.list->length != g.length) return stale();
+    if (g.index != UINT32_MAX && static_cast<const void *>(g.list->elements[g.index]) != g.element) return stale();
+  }
+  for (const Word_Guard &g : word_guards_)
+    if (*g.field != g.value) return stale();
+  uint8_t differs = 0;
+  for (const Flag_Guard &g : flag_guards_) differs |= uint8_t(*g.field ^ g.value);
+  if (differs) return stale();
+  for (const Statement_Guard &g : statement_guards_) {
+    bool plain = false;
+    if (g.statement->run_target(&plain) != g.target || !plain) return stale();
+  }
+  for (const Block_Guard &g : block_guards_) {
+    uint32_t first = 0, end = 0;
+    g.block->statement_range(&first, &end);
+    if (first != g.first || end != g.end) return stale();
+  }
+  // Each variable as its typed read finds it: a plain value of its code
+  // and width in an allocated frame.
+  for (size_t i = 0; i < variables_.size(); ++i) {
+    const KOS_Common_Identifier *node = variables_[i].node;
+    const RTK_Type *type = node->KOS_type;
+    const KOS_Storage_Frame *frame = node->KOS_symbol_storage;
+    const uint32_t width = variables_[i].code == RTK_R_INT ? 4 : 8;
+    if (!frame || !type || uint32_t(type->RTK_r_type) != variables_[i].code || type->RTK_byte_size != width ||
+        type->RTK_special_type == RTK_SPECIAL_DEFINED_FUNCTION)
+      return false;
+    uint8_t *bytes = frame->KOS_bytes_at(node->KOS_storage_offset, width);
+    if (!bytes) return false;
+    slots_[i] = bytes;
+  }
+  for (const Patch &patch : patches_) {
+    Instruction &instruction = code_[patch.instruction];
+    (patch.operand == 0 ? instruction.a : patch.operand == 1 ? instruction.b : instruction.dst) = slots_[patch.variable];
+  }
+  return true;
+}
+
+namespace {
+constexpr int k_go_on = -1;
+}
+
+// A part without a result runs the general way, as the for form runs it.
+KOS_Typed_Program::Outcome KOS_Typed_Program::fall_back(XBI_Context *thread, uint32_t index, uint32_t *pc) {
+  const Unit &unit = units_[index];
+  RTK_Register *r = thread->XBI_current_register;
+  switch (unit.kind) {
+    case UNIT_OWN: return NOT_RUN;
+    case UNIT_SIMPLE:
+      if (!unit.node->KOS_execute_node_with_thread(thread) || failed(thread)) return RAN_FAILED;
+      *pc = unit.resume;
+      return Outcome(k_go_on);
+    case UNIT_CONDITION:
+      r->RTK_register_type = RTK_R_UNSET;
+      if (!unit.node->KOS_execute_node_with_thread(thread) || failed(thread)) return RAN_FAILED;
+      if (RTK_is_register_true(r)) {
+        *pc = unit.resume;
+      } else {
+        if (code_[unit.false_target].op == OP_LOOP_DONE) return RAN;  // the register holds the condition
+        *pc = unit.false_target;
+      }
+      return Outcome(k_go_on);
+    case UNIT_BODY:
+      if (unit.statements) {
+        for (uint32_t i = unit.first; i < unit.end; ++i) {
+          auto *node = static_cast<KOS_Node_Protocol *>(unit.statements->elements[i]);
+          if (node && !node->KOS_execute_node_with_thread(thread)) return RAN_FAILED;
+        }
+        if (failed(thread)) return RAN_FAILED;
+      } else if (!unit.node->KOS_execute_node_with_thread(thread) || failed(thread)) {
+        return RAN_FAILED;
+      }
+      *pc = unit.resume;
+      return Outcome(k_go_on);
+  }
+  return NOT_RUN;
+}
+
+// Each instruction jumps to the next one's handler from its own place
+// (a table of handler addresses by operator), which keeps the processor's
+// guesses per instruction.
+KOS_Typed_Program::Outcome KOS_Typed_Program::run(XBI_Context *thread) {
+  if (has_checks_ && !bind()) return NOT_RUN;
+  static void *const k_handlers[] = {
+      &&at_add_i,  // OP_ADD_I
+      &&at_subtract_i,  // OP_SUBTRACT_I
+      &&at_multiply_i,  // OP_MULTIPLY_I
+      &&at_divide_i,  // OP_DIVIDE_I
+      &&at_remainder_i,  // OP_REMAINDER_I
+      &&at_relation_i_0,  // OP_RELATION_I + 0
+      &&at_relation_i_1,  // OP_RELATION_I + 1
+      &&at_relation_i_2,  // OP_RELATION_I + 2
+      &&at_relation_i_3,  // OP_RELATION_I + 3
+      &&at_relation_i_4,  // OP_RELATION_I + 4
+      &&at_relation_i_5,  // OP_RELATION_I + 5
+      &&at_add_d,  // OP_ADD_D
+      &&at_subtract_d,  // OP_SUBTRACT_D
+      &&at_multiply_d,  // OP_MULTIPLY_D
+      &&at_divide_d,  // OP_DIVIDE_D
+      &&at_relation_d_0,  // OP_RELATION_D + 0
+      &&at_relation_d_1,  // OP_RELATION_D + 1
+      &&at_relation_d_2,  // OP_RELATION_D + 2
+      &&at_relation_d_3,  // OP_RELATION_D + 3
+      &&at_relation_d_4,  // OP_RELATION_D + 4
+      &&at_relation_d_5,  // OP_RELATION_D + 5
+      &&at_branch_i_0,  // OP_BRANCH_I + 0
+      &&at_branch_i_1,  // OP_BRANCH_I + 1
+      &&at_branch_i_2,  // OP_BRANCH_I + 2
+      &&at_branch_i_3,  // OP_BRANCH_I + 3
+      &&at_branch_i_4,  // OP_BRANCH_I + 4
+      &&at_branch_i_5,  // OP_BRANCH_I + 5
+      &&at_branch_d_0,  // OP_BRANCH_D + 0
+      &&at_branch_d_1,  // OP_BRANCH_D + 1
+      &&at_branch_d_2,  // OP_BRANCH_D + 2
+      &&at_branch_d_3,  // OP_BRANCH_D + 3
+      &&at_branch_d_4,  // OP_BRANCH_D + 4
+      &&at_branch_d_5,  // OP_BRANCH_D + 5
+      &&at_widen,  // OP_WIDEN
+      &&at_move_i,  // OP_MOVE_I
+      &&at_move_d,  // OP_MOVE_D
+      &&at_jump,  // OP_JUMP
+      &&at_jump_if_zero,  // OP_JUMP_IF_ZERO
+      &&at_result_i,  // OP_RESULT_I
+      &&at_result_d,  // OP_RESULT_D
+      &&at_lodone,  // OP_LOOP_DONE
+  };
+  static_assert(sizeof(k_handlers) / sizeof(k_handlers[0]) == OP_LOOP_DONE + 1, "one handler per operator");
+  const Instruction *code = code_.data();
+  const Instruction *in = code;
+  const Instruction *next = in + 1;
+  goto *k_handlers[in->op];
+
+at_add_i:
+  store_int(in->dst, int32_t(uint32_t(load_int(in->a)) + uint32_t(load_int(in->b))));
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_subtract_i:
+  store_int(in->dst, int32_t(uint32_t(load_int(in->a)) - uint32_t(load_int(in->b))));
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_multiply_i:
+  store_int(in->dst, int32_t(uint32_t(load_int(in->a)) * uint32_t(load_int(in->b))));
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_divide_i:
+  {
+    const int32_t a = load_int(in->a), b = load_int(in->b);
+    if (b == 0 || (a == INT32_MIN && b == -1)) goto no_result;
+    store_int(in->dst, a / b);
+  }
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_remainder_i:
+  {
+    const int32_t a = load_int(in->a), b = load_int(in->b);
+    if (b == 0 || (a == INT32_MIN && b == -1)) goto no_result;
+    store_int(in->dst, a % b);
+  }
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_relation_i_0:
+  store_int(in->dst, load_int(in->a) < load_int(in->b) ? 1 : 0);
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_relation_i_1:
+  store_int(in->dst, load_int(in->a) > load_int(in->b) ? 1 : 0);
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_relation_i_2:
+  store_int(in->dst, load_int(in->a) <= load_int(in->b) ? 1 : 0);
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_relation_i_3:
+  store_int(in->dst, load_int(in->a) >= load_int(in->b) ? 1 : 0);
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_relation_i_4:
+  store_int(in->dst, load_int(in->a) == load_int(in->b) ? 1 : 0);
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_relation_i_5:
+  store_int(in->dst, load_int(in->a) != load_int(in->b) ? 1 : 0);
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_add_d:
+  store_double(in->dst, load_double(in->a) + load_double(in->b));
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_subtract_d:
+  store_double(in->dst, load_double(in->a) - load_double(in->b));
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_multiply_d:
+  store_double(in->dst, load_double(in->a) * load_double(in->b));
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_divide_d:
+  store_double(in->dst, load_double(in->a) / load_double(in->b));
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_relation_d_0:
+  store_int(in->dst, load_double(in->a) < load_double(in->b) ? 1 : 0);
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_relation_d_1:
+  store_int(in->dst, load_double(in->a) > load_double(in->b) ? 1 : 0);
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_relation_d_2:
+  store_int(in->dst, load_double(in->a) <= load_double(in->b) ? 1 : 0);
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_relation_d_3:
+  store_int(in->dst, load_double(in->a) >= load_double(in->b) ? 1 : 0);
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_relation_d_4:
+  store_int(in->dst, load_double(in->a) == load_double(in->b) ? 1 : 0);
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_relation_d_5:
+  store_int(in->dst, load_double(in->a) != load_double(in->b) ? 1 : 0);
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_branch_i_0:
+  if (!(load_int(in->a) < load_int(in->b))) next = &code[in->target];
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_branch_i_1:
+  if (!(load_int(in->a) > load_int(in->b))) next = &code[in->target];
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_branch_i_2:
+  if (!(load_int(in->a) <= load_int(in->b))) next = &code[in->target];
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_branch_i_3:
+  if (!(load_int(in->a) >= load_int(in->b))) next = &code[in->target];
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_branch_i_4:
+  if (!(load_int(in->a) == load_int(in->b))) next = &code[in->target];
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_branch_i_5:
+  if (!(load_int(in->a) != load_int(in->b))) next = &code[in->target];
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_branch_d_0:
+  if (!(load_double(in->a) < load_double(in->b))) next = &code[in->target];
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_branch_d_1:
+  if (!(load_double(in->a) > load_double(in->b))) next = &code[in->target];
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_branch_d_2:
+  if (!(load_double(in->a) <= load_double(in->b))) next = &code[in->target];
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_branch_d_3:
+  if (!(load_double(in->a) >= load_double(in->b))) next = &code[in->target];
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_branch_d_4:
+  if (!(load_double(in->a) == load_double(in->b))) next = &code[in->target];
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_branch_d_5:
+  if (!(load_double(in->a) != load_double(in->b))) next = &code[in->target];
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_widen:
+  store_double(in->dst, static_cast<double>(load_int(in->a)));
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_move_i:
+  store_int(in->dst, load_int(in->a));
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_move_d:
+  store_double(in->dst, load_double(in->a));
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_jump:
+  next = &code[in->target];
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_jump_if_zero:
+  if (load_int(in->a) == 0) next = &code[in->target];
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_result_i:
+  RTK_put_register(thread->XBI_current_register, RTK_R_INT, load_int(in->a));
+  return RAN;
+at_result_d:
+  RTK_put_register(thread->XBI_current_register, RTK_R_DOUBLE, load_double(in->a));
+  return RAN;
+at_lodone:
+  RTK_put_register(thread->XBI_current_register, RTK_R_INT, int32_t(0));
+  return RAN;
+no_result : {
+  // The part runs the general way, which reports; the program goes on
+  // after it when it succeeds.
+  uint32_t pc = uint32_t(in - code);
+  const Outcome outcome = fall_back(thread, in->unit, &pc);
+  if (outcome != Outcome(k_go_on)) return outcome;
+  if (!bind()) return RAN_FAILED;  // cannot happen: the general run changes no type or frame
+  in = &code[pc];
+  next = in + 1;
+  goto *k_handlers[in->op];
+}
+}

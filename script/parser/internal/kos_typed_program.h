@@ -1,0 +1,141 @@
+// Typed programs: int and double work compiled once into a flat list of
+// machine-number instructions, so that a run does not walk the node tree.
+//
+// A program is built from nodes whose typed evaluation is already decided
+// (typed operations and assignments, see KOS_Binary_Operation::typed_code)
+// and from for forms whose header parts and body consist only of such
+// work. It keeps what it decided from the tree (list lengths, the nodes at
+// their places, the operations' flags) as guards; each run first checks
+// them and binds every variable it reads or writes to its storage slot, and
+// runs only when all hold (a failed guard means the tree changed: its owner
+// builds it again). Nothing it runs can change a type, a frame or the tree,
+// so the checks hold for the whole run. Programs patch their instructions
+// at each run: like the tree's other run decisions, one tree is run by one
+// thread at a time.
+//
+// Where an instruction has no result (an integer division by zero or of
+// the most negative value by -1) the part it belongs to (a header part, a
+// statement of the body and the statements after it) runs the general way,
+// which computes and reports exactly as before: a part stores only at its
+// last instruction, so running it again from the start is the same run.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class KOS_Node;
+class KOS_Node_Protocol;
+class KOS_Binary_Operation;
+class KOS_Assignment_Operation;
+class KOS_For_Form;
+class KOS_Block;
+class KOS_Statement;
+class KOS_Common_Identifier;
+class KOF_Object_Array;
+class XBI_Context;
+class KOS_Typed_Program_Builder;
+
+class KOS_Typed_Program {
+ public:
+  // A program for one typed operation or assignment evaluated on its own
+  // (its value goes to the current register); nil when it has none.
+  static KOS_Typed_Program *for_operation(KOS_Binary_Operation *operation);
+  // A program for a whole for form; nil when any part is not typed work.
+  static KOS_Typed_Program *for_loop(KOS_For_Form *form);
+
+  enum Outcome : int { RAN_FAILED = 0, RAN = 1, NOT_RUN = 2 };
+  // Runs when its guards hold and its variables can be read in place:
+  // RAN or RAN_FAILED as the general evaluation answers; NOT_RUN when the
+  // general evaluation must run instead (nothing was changed then).
+  Outcome run(XBI_Context *thread);
+
+  // Runs an owner's kept program: built at the first run, and built again
+  // (once per change) when the tree it was taken from changed; NOT_RUN
+  // when there is none or it does not apply.
+  template <class Build>
+  static Outcome run_kept(KOS_Typed_Program *&program, uint8_t &built, XBI_Context *thread, Build build) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      if (!built) {
+        built = 1;
+        program = build();
+      }
+      if (!program) return NOT_RUN;
+      const Outcome outcome = program->run(thread);
+      if (outcome != NOT_RUN || !program->stale_) return outcome;
+      delete program;
+      program = nullptr;
+      built = 0;
+    }
+    return NOT_RUN;
+  }
+
+
+ private:
+  friend class KOS_Typed_Program_Builder;
+  enum Unit_Kind : uint8_t { UNIT_OWN, UNIT_SIMPLE, UNIT_CONDITION, UNIT_BODY };
+  struct Unit {
+    Unit_Kind kind = UNIT_OWN;
+    KOS_Node_Protocol *node = nullptr;    // run the general way (a body: its statement or block)
+    KOF_Object_Array *statements = nullptr;  // a block body: its statements from `first` to `end`
+    uint32_t first = 0, end = 0;
+    uint32_t resume = 0;        // where the program goes on after the part
+    uint32_t false_target = 0;  // a condition's exit
+  };
+  struct Instruction {
+    uint8_t op = 0;
+    uint16_t unit = 0;
+    uint32_t target = 0;
+    void *a = nullptr, *b = nullptr, *dst = nullptr;
+  };
+  struct List_Guard {
+    const KOF_Object_Array *list;
+    uint32_t length, index;  // index UINT32_MAX: the length alone
+    const void *element;
+  };
+  struct Word_Guard {
+    const void *const *field;
+    const void *value;
+  };
+  struct Flag_Guard {
+    const uint8_t *field;
+    uint8_t value;
+  };
+  struct Statement_Guard {
+    KOS_Statement *statement;
+    KOS_Node_Protocol *target;
+  };
+  struct Block_Guard {
+    KOS_Block *block;
+    uint32_t first, end;
+  };
+  struct Variable {
+    KOS_Common_Identifier *node;
+    uint8_t code;  // RTK_R_INT or RTK_R_DOUBLE
+  };
+  struct Patch {
+    uint32_t instruction;
+    uint8_t operand;  // 0 a, 1 b, 2 dst
+    uint32_t variable;
+  };
+  union Cell {
+    int32_t i;
+    double d;
+  };
+
+  std::vector<Instruction> code_;
+  std::vector<Unit> units_;
+  std::vector<Cell> cells_;
+  std::vector<List_Guard> list_guards_;
+  std::vector<Word_Guard> word_guards_;
+  std::vector<Flag_Guard> flag_guards_;
+  std::vector<Statement_Guard> statement_guards_;
+  std::vector<Block_Guard> block_guards_;
+  std::vector<Variable> variables_;
+  std::vector<Patch> patches_;
+  std::vector<void *> slots_;  // the variables' slots, bound at each run
+  bool has_checks_ = false;    // any guard or variable: bind() runs first
+  bool stale_ = false;         // a guard failed: the tree changed since the program was built
+
+  bool bind();
+  Outcome fall_back(XBI_Context *thread, uint32_t unit, uint32_t *pc);
+};

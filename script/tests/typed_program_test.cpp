@@ -1,0 +1,222 @@
+// Typed programs (for loops and typed operations compiled to machine-number
+// instructions) against the general evaluation of the same scripts, run
+// with the fast paths switched off: both must leave the same answer,
+// register, fault reports and variable values, after a first run (which
+// builds the programs) and a second (which reuses them). Wrapping, NaNs,
+// divisions without a result in each part of a loop, a body changing its
+// loop variable or bound, and types changing between runs.
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/tests/support/zq_test_support.h"
+#include "script/core/kos_storage_frame.h"
+#include "script/core/rtk_register.h"
+#include "script/core/rtk_type.h"
+#include "script/parser/kos_operation.h"
+#include "script/parser/kos_control_form.h"
+#include "script/parser/kos_identifier.h"
+#include "script/tests/support/kom_test_script.h"
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every identifier node of the tree with that name.
+void identifiers_named(KOS_Node_Protocol *node, const std::string &name, std::vector<KOS_Common_Identifier *> *out) {
+  if (!node) return;
+  if (auto *identifier = dynamic_cast<KOS_Common_Identifier *>(node)) {
+    KOF_String *text = identifier->KOS_normal_form_string();
+    if (text && std::string(text->KOF_c_string().char_c_array, text->length) == name) out->push_back(identifier);
+    return;
+  }
+  KOF_Object_Array *subnodes = node->get_KOS_subnodes();
+  for (uint32_t i = 0; subnodes && i < subnodes->length; ++i)
+    identifiers_named(static_cast<KOS_Node_Protocol *>(subnodes->elements[i]), name, out);
+}
+
+// Every for header of the tree.
+void for_headers(KOS_Node_Protocol *node, std::vector<KOS_For_Statement *> *out) {
+  if (!node) return;
+  if (auto *header = dynamic_cast<KOS_For_Statement *>(node)) out->push_back(header);
+  KOF_Object_Array *subnodes = dynamic_cast<KOS_Identifier *>(node) ? nullptr : node->get_KOS_subnodes();
+  for (uint32_t i = 0; subnodes && i < subnodes->length; ++i)
+    for_headers(static_cast<KOS_Node_Protocol *>(subnodes->elements[i]), out);
+}
+
+// A variable's bytes as stored (its first identifier with storage).
+std::string bytes_of(KOM_Global *g, const std::string &name) {
+  std::vector<KOS_Common_Identifier *> found;
+  identifiers_named(g->root_node, name, &found);
+  for (KOS_Common_Identifier *identifier : found) {
+    KOS_Storage_Frame *frame = identifier->KOS_symbol_storage;
+    if (!frame || !identifier->KOS_type) continue;
+    const uint32_t width = identifier->KOS_type->RTK_byte_size;
+    const uint8_t *bytes = frame->KOS_bytes_at(identifier->KOS_storage_offset, width);
+    if (bytes) return std::string(reinterpret_cast<const char *>(bytes), width);
+  }
+  return "(none)";
+}
+
+struct Script_Run {
+  bool ran = false;
+  RTK_Register result{};
+  std::string faults, variables;
+};
+
+struct Outcome {
+  bool compiled = false;
+  Script_Run first, second;
+};
+
+// Compiles and runs the text twice; `between` may change the tree between
+// the runs.
+Outcome outcome_of(const std::string &text, const std::vector<std::string> &variables, bool fast,
+                   const std::function<void(KOM_Global *)> &between = {}) {
+  KOS_fast_evaluation = fast ? 1 : 0;
+  Outcome out;
+  KOM_Test_Script s;
+  stderr_of([&] {
+    out.compiled = s.compile(text);
+    if (!out.compiled) return;
+    for (Script_Run *run : {&out.first, &out.second}) {
+      if (run == &out.second && between) between(s.g);
+      run->ran = s.run(&run->result);
+      run->faults = s.runtime_faults();
+      for (const std::string &name : variables) run->variables += name + "=" + bytes_of(s.g, name) + ";";
+    }
+  });
+  KOS_fast_evaluation = 1;
+  return out;
+}
+
+void expect_same(const Script_Run &fast, const Script_Run &general, const std::string &label) {
+  EXPECT_EQ(fast.ran, general.ran) << label;
+  EXPECT_EQ(fast.result.RTK_register_type, general.result.RTK_register_type) << label;
+  EXPECT_EQ(0, std::memcmp(fast.result.RTK_register_value.RTK_bytes, general.result.RTK_register_value.RTK_bytes, 16))
+      << label;
+  EXPECT_EQ(fast.faults, general.faults) << label;
+  EXPECT_EQ(fast.variables, general.variables) << label;
+}
+
+const char *const k_declarations =
+    "int i; int j; int n; int s; int t; int b; int k; double d; double x; double z; "
+    "int m; m = -2147483647 - 1; ";
+
+}  // namespace
+
+TEST(TypedPrograms, LoopsAgreeWithTheGeneralPath) {
+  const char *const loops[] = {
+      // The benchmark's work.
+      "s = 0; d = 0.0; for (i = 1; i <= 40; i += 1) for (j = 1; j <= 30; j += 1) {"
+      " s = (s + i * j) % 1000003; d = d + i * 0.5 - j * 0.25; }",
+      // Wrapping.
+      "s = 2147483000; for (n = 0; n < 1000; n += 1) s += 7;",
+      "s = 3; for (n = 0; n < 40; n += 1) s *= 3;",
+      "s = m; for (n = 0; n < 3; n += 1) s -= 1;",
+      // NaNs and infinities: a NaN condition is false, a NaN is unequal to itself.
+      "z = 0.0; x = 1.0; for (n = 0; n < 3; n += 1) x = x * (z / z);",
+      "z = 0.0; s = 0; for (x = z / z; x < 5.0; x += 1.0) s += 1;",
+      "z = 0.0; s = 0; for (x = z / z; x != x; x = 1.0) s += 1;",
+      "d = 0.0; for (n = 0; n < 4; n += 1) d = d + 1.0 / (n - 2);",
+      "s = 0; for (x = 0.0; x < 2.5; x += 0.5) s += 1;",
+      // Int conditions that are not comparisons.
+      "s = 0; for (n = 5; n - 2; n -= 1) s += n;",
+      // Divisions without a result, in the body, the condition, the step and the first part.
+      "s = 0; k = 3; for (n = 0; n < 10; n += 1) { k -= 1; s = s + 10 / k; }",
+      "s = 0; for (n = 0; n < 10; n += 1) { s += 1; t = 5 / (3 - n); s += 100; }",
+      "s = 0; for (n = 0; 10 / (3 - n) > 0; n += 1) s += 1;",
+      "s = 0; for (n = 0; n < 5; n += 1 + 0 / (2 - n)) s += 1;",
+      "s = 0; for (n = s / 0; n < 3; n += 1) s += 1;",
+      "t = 0; for (n = 0; n < 2; n += 1) t = m / (n - 1);",
+      "t = 0; for (n = 0; n < 2; n += 1) t = m % (n - 1);",
+      // The body changes the loop variable or the bound.
+      "s = 0; for (n = 0; n < 10; n += 1) { n += 2; s += n; }",
+      "s = 0; b = 10; for (n = 0; n < b; n += 1) { b -= 1; s += b; }",
+      "s = 0; for (i = 0; i < 5; i += 1) for (j = i; j < 5; j += 1) { i += 1; s += i * j; }",
+      // Statements and loops mixed in a body.
+      "s = 0; for (i = 0; i < 4; i += 1) { s += i; for (j = 0; j < i; j += 1) s += j * 10; s -= 1; }",
+      "s = 0; for (i = 0; i < 4; i += 1) { for (j = 0; j < 3; j += 1) { s += 1; t = 7 / (j - i); } s += 100; }",
+      // Loops with work the programs leave to the general path.
+      "s = 0; for (n = 0; n < 3; n += 1) s = -n;",
+      "s = 0; for (n = 4; ; n += 1) 0;",
+      "s = 0; for (n = 0; n < 3; n += 1) { s += 1; { s += 10; } }",
+      "s = 0; for (n = 0; n < 3; n = n + 1) s = n;",
+      "s = 0; for (n = 0; 0; n += 1) s = 9;",
+  };
+  const std::vector<std::string> variables = {"i", "j", "n", "s", "t", "b", "k", "d", "x"};
+  for (const char *loop : loops) {
+    for (const char *tail : {"", " s;", " d;"}) {
+      const std::string text = std::string(k_declarations) + loop + tail;
+      const Outcome fast = outcome_of(text, variables, true), general = outcome_of(text, variables, false);
+      ASSERT_TRUE(fast.compiled) << text;
+      ASSERT_TRUE(general.compiled) << text;
+      expect_same(fast.first, general.first, text + " (first run)");
+      expect_same(fast.second, general.second, text + " (second run)");
+    }
+  }
+}
+
+TEST(TypedPrograms, KnownLoopResults) {
+  // The fast path's own answers, as a script author expects them.
+  struct Case {
+    const char *loop;
+    int32_t s;
+    bool ran;
+  } cases[] = {
+      {"s = 0; for (i = 1; i <= 100; i += 1) for (j = 1; j <= 100; j += 1) s = (s + i * j) % 1000003;",
+       int32_t((5050LL * 5050) % 1000003), true},
+      {"s = 2147483647; for (n = 0; n < 2; n += 1) s += 1;", -2147483647, true},
+      {"s = 0; for (n = 0; n < 10; n += 1) { n += 2; s += n; }", 2 + 5 + 8 + 11, true},
+      {"s = 0; k = 3; for (n = 0; n < 10; n += 1) { k -= 1; s = s + 10 / k; }", 5 + 10, false},
+  };
+  for (const Case &c : cases) {
+    const std::string text = std::string(k_declarations) + c.loop;
+    const Outcome out = outcome_of(text, {"s"}, true);
+    ASSERT_TRUE(out.compiled) << text;
+    for (const Script_Run *run : {&out.first, &out.second}) {
+      EXPECT_EQ(run->ran, c.ran) << text;
+      std::string expected(4, '\0');
+      std::memcpy(expected.data(), &c.s, 4);
+      EXPECT_EQ(run->variables, "s=" + expected + ";") << text;
+      if (!c.ran) {
+        EXPECT_NE(run->faults.find("Integer division by zero"), std::string::npos) << run->faults;
+      }
+    }
+  }
+}
+
+TEST(TypedPrograms, ChangesBetweenRunsAreReadAsTheyNowAre) {
+  // Between the runs the loop's variables become unsigned, or the frame
+  // goes away (the program no longer applies and the general path runs),
+  // or the loop's first part becomes its step (the program is built again).
+  const std::string text = std::string(k_declarations) +
+                           "s = 0; t = 0; for (n = 0; n < 3; n += 1) { s += n; t = t * 2 + n; } s + 100;";
+  const std::vector<std::string> variables = {"n", "s", "t"};
+  const std::function<void(KOM_Global *)> changes[] = {
+      [](KOM_Global *g) {
+        std::vector<KOS_Common_Identifier *> found;
+        identifiers_named(g->root_node, "s", &found);
+        for (KOS_Common_Identifier *identifier : found) identifier->set_KOS_type(RTK_type_unsigned);
+      },
+      [](KOM_Global *g) {
+        std::vector<KOS_Common_Identifier *> found;
+        identifiers_named(g->root_node, "t", &found);
+        for (KOS_Common_Identifier *identifier : found) identifier->set_KOS_symbol_storage(nullptr);
+      },
+      [](KOM_Global *g) {
+        std::vector<KOS_For_Statement *> headers;
+        for_headers(g->root_node, &headers);
+        ASSERT_EQ(headers.size(), 1u);
+        headers[0]->KOS_init_node = headers[0]->KOS_step_node;
+      },
+  };
+  for (const auto &change : changes) {
+    const Outcome fast = outcome_of(text, variables, true, change);
+    const Outcome general = outcome_of(text, variables, false, change);
+    ASSERT_TRUE(fast.compiled);
+    expect_same(fast.first, general.first, "first run");
+    expect_same(fast.second, general.second, "second run");
+  }
+}
