@@ -1176,13 +1176,18 @@ void KOT_Dictionary_Coder::KOT_write_text_archive(ZQ_Root *object) {
     return append(w.out ? w.out : encoding, "{}");
   }
   begin_stream(w.out ? w.out : encoding, false);
-  emit("\n", 1);
-  emit(w.tabs.data(), w.tabs.size());
-  emit("{\n", 2);
+  size_t tabs = w.tabs.size();
+  if (char *at = emit_space(tabs + 3)) {  // line end, indentation, "{", line end
+    at[0] = '\n';
+    if (tabs) std::memcpy(at + 1, w.tabs.data(), tabs);
+    std::memcpy(at + 1 + tabs, "{\n", 2);
+  }
   KOT_encode_root_pairs(object);
   flush_pairs();
-  emit(w.tabs.data(), w.tabs.size());
-  emit("}", 1);
+  if (char *at = emit_space(tabs + 1)) {  // indentation, "}"
+    if (tabs) std::memcpy(at, w.tabs.data(), tabs);
+    at[tabs] = '}';
+  }
   end_stream();
   if (data().print_key_values_on_encoding) {
     std::string text = "DEBUG: ASCII Encoding key value pairs:\n\n";
@@ -1206,8 +1211,12 @@ char *KOT_Dictionary_Coder::emit_space(size_t length) {
   }
   uint32_t before = out->length;
   if (out->KOF_is_link() || out->capacity - before < length) {
-    // Grows by doubling: one output takes the whole archive.
-    uint64_t want = std::max<uint64_t>(uint64_t(before) + length, uint64_t(out->capacity) * 2);
+    // One output takes the whole archive. Each growth may copy it into a
+    // new block while the old one (and the smaller ones before, kept by the
+    // allocator) still take memory: growing fourfold makes few steps, so
+    // that the output's earlier blocks add about a third to its size
+    // rather than twice it. The part of a block not written is not touched.
+    uint64_t want = std::max<uint64_t>(uint64_t(before) + length, uint64_t(out->capacity) * 4);
     out->KOF_ensure_capacity(static_cast<uint32_t>(std::min<uint64_t>(want, 0xFFFFFFFFu)));
     if (out->KOF_is_link() || out->capacity - before < length) {
       w.root->failed = true;
@@ -1292,10 +1301,12 @@ bool KOT_Dictionary_Coder::stream_nested_object(ZQ_Root *object, KOF_String *key
     length_at = w.out->length;
     n = 0;
     emit(reinterpret_cast<const char *>(&n), 4);
-  } else {
-    emit(w.tabs.data(), w.tabs.size());
-    emit(k->characters, k->length);
-    emit(" = \t", 4);
+  } else if (char *at = emit_space(w.tabs.size() + size_t(k->length) + 4)) {
+    // indentation, key, " = \t"
+    if (!w.tabs.empty()) std::memcpy(at, w.tabs.data(), w.tabs.size());
+    at += w.tabs.size();
+    if (k->length) std::memcpy(at, k->characters, k->length);
+    std::memcpy(at + k->length, " = \t", 4);
   }
   uint32_t start = w.out->length;
   Write_Stream &below = nested->write_stream();
@@ -1388,6 +1399,10 @@ void KOT_Dictionary_Coder::KOT_parse_text_archive(KOF_String *bytes) {
   }
   state.text = text.data();
   state.length = text.size();
+  // A nested text was last looked at when the root's brackets were paired:
+  // its first lines are fetched at once rather than one after another.
+  if (state.table && state.table != &state.own_table)
+    for (size_t at = 0; at < text.size() && at < 512; at += 64) __builtin_prefetch(text.data() + at);
   KOT_Coder_Text_Sink sink(this, text.data());
   KOT_Text_Parse_Result result =
       KOT_parse_text_dictionary(text.data(), text.size(), does_keep_silent != 0, &sink);

@@ -43,16 +43,31 @@ class KOT_Bracket_Table {
   void KOT_build(const char *text, size_t length);
   // One past the closing bracket of the opening one at `open` of the text,
   // KOT_TEXT_NONE when it has none, or KOT_TEXT_UNKNOWN when `open` is not
-  // an opening bracket of the table's text.
+  // an opening bracket of the table's text. Questions asked in the text's
+  // order (as a read level by level asks them) are answered in a few steps
+  // from the last answer; others by a search.
   size_t KOT_closing_after(size_t open) const;
   bool KOT_is_built() const { return built_; }
   void KOT_clear();
 
  private:
+  struct Pair {
+    uint32_t open;   // position of the opening bracket
+    uint32_t close;  // one past its closing bracket, 0 when it has none
+    uint32_t next;   // index of the first pair opening after `close`
+  };
+  size_t answer(size_t index) const;
+
   bool built_ = false;
-  // Opening positions in increasing order and one past their closings.
-  std::vector<uint32_t> opens_;
-  std::vector<uint32_t> closes_;
+  // In the order of the opening brackets.
+  std::vector<Pair> pairs_;
+  // Indices of the brackets still open while building (kept for reuse).
+  std::vector<uint32_t> open_stack_;
+  // Index of the last pair answered: where the next question starts.
+  mutable size_t hint_ = 0;
+  // The text paired, only to ask the processor ahead for the places the
+  // next questions' answers will be read at (never read through).
+  const char *text_ = nullptr;
 };
 
 // The outcome of one parse.

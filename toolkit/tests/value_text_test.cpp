@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <clocale>
 #include <cmath>
@@ -90,6 +91,36 @@ TEST(ValueText, ScansKeepTheDefaultWhenTextDoesNotScan) {
   EXPECT_TRUE(std::isnan(d));
   for (const char *yes : {"1", "Y", "y", "yes"}) EXPECT_EQ(KOT_scan_bool_text(yes, std::strlen(yes)), 1);
   for (const char *no : {"NO", "0", "n", ""}) EXPECT_EQ(KOT_scan_bool_text(no, std::strlen(no)), 0);
+}
+
+// Integers read as the C library's readers read them: signs, spaces, the
+// widest values, overflow and the stops.
+TEST(ValueText, IntegersScanAsTheCReaderScansThem) {
+  const char *texts[] = {"0", "+7", "-0", " \t\n42;", "007", "-12x", "123456789012345678",
+                         "-123456789012345678", "1234567890123456789", "99999999999999999999",
+                         "2147483648", "-2147483649", "4294967296", "18446744073709551615",
+                         "18446744073709551616", "-18446744073709551615", "-", "+", "- 5",
+                         "0x1f", "", "  ", "1e5", "9223372036854775808", "-9223372036854775809"};
+  for (const char *t : texts) {
+    SCOPED_TRACE(t);
+    std::string s(t);
+    char *end = nullptr;
+    long long as_signed = std::strtoll(s.c_str(), &end, 10);
+    bool scans = end != s.c_str();
+    unsigned long long as_unsigned = std::strtoull(s.c_str(), &end, 10);
+    int32_t i = 77;
+    EXPECT_EQ(KOT_scan_int_text(s.data(), s.size(), &i), scans);
+    EXPECT_EQ(i, scans ? static_cast<int32_t>(as_signed) : 77);
+    uint32_t u = 77;
+    EXPECT_EQ(KOT_scan_unsigned_text(s.data(), s.size(), &u), scans);
+    EXPECT_EQ(u, scans ? static_cast<uint32_t>(as_unsigned) : 77u);
+    uint64_t w = 77;
+    EXPECT_EQ(KOT_scan_unsigned_long_text(s.data(), s.size(), &w), scans);
+    EXPECT_EQ(w, scans ? static_cast<uint64_t>(as_unsigned) : 77u);
+  }
+  uint32_t pair[2] = {5, 5};
+  EXPECT_EQ(KOT_scan_unsigned_group_text("\"12 -3\"", 7, pair, 2), 2u);
+  EXPECT_EQ(pair[1], 0xFFFFFFFDu);
 }
 
 TEST(ValueText, GroupsAndRecordsFillInPlace) {
