@@ -1379,29 +1379,36 @@ void KOT_Dictionary_Coder::KOT_parse_text_archive(KOF_String *bytes) {
   // The brackets are paired once, by the coder that reads the root text;
   // a nested read whose text lies inside the text read one level up uses
   // that table at the text's place in it (checked: the table must close
-  // the text's first bracket at its end), else pairs its own.
+  // the text's first bracket at its end), else pairs its own. Values
+  // shorter than k_shortest_paired are left to the plain scan, which
+  // finds their closes in a few steps: the table stays about a tenth of
+  // the brackets of a typical archive, and a short text is not paired.
+  constexpr size_t k_shortest_paired = 512;
   Text_Read_State &state = text_state();
   state.table = nullptr;
   state.base = 0;
   const Text_Read_State *above = budget_parent_ ? budget_parent_->text_state_ : nullptr;
-  if (above && above->table && !text.empty() && text[0] == '{' && text.data() >= above->text &&
-      size_t(text.data() - above->text) <= above->length &&
-      text.size() <= above->length - size_t(text.data() - above->text)) {
+  bool inside_above = above && above->table && !text.empty() && text[0] == '{' &&
+                      text.data() >= above->text &&
+                      size_t(text.data() - above->text) <= above->length &&
+                      text.size() <= above->length - size_t(text.data() - above->text);
+  if (inside_above) {
     size_t base = above->base + size_t(text.data() - above->text);
     if (above->table->KOT_closing_after(base) == base + text.size()) {
       state.table = above->table;
       state.base = base;
     }
   }
-  if (!state.table && !text.empty() && std::memchr(text.data(), '{', text.size()) != nullptr) {
-    state.own_table.KOT_build(text.data(), text.size());
+  if (!state.table && text.size() >= k_shortest_paired &&
+      std::memchr(text.data(), '{', text.size()) != nullptr) {
+    state.own_table.KOT_build(text.data(), text.size(), k_shortest_paired);
     if (state.own_table.KOT_is_built()) state.table = &state.own_table;
   }
   state.text = text.data();
   state.length = text.size();
   // A nested text was last looked at when the root's brackets were paired:
   // its first lines are fetched at once rather than one after another.
-  if (state.table && state.table != &state.own_table)
+  if (inside_above)
     for (size_t at = 0; at < text.size() && at < 512; at += 64) __builtin_prefetch(text.data() + at);
   KOT_Coder_Text_Sink sink(this, text.data());
   KOT_Text_Parse_Result result =

@@ -20,14 +20,15 @@ size_t skip_space(const char *text, size_t length, size_t p) {
 }
 
 // The first `c` in text[from, length), or KOT_TEXT_NONE. Most delimiters
-// of an archive lie a few characters ahead: the next 16 are looked at in
-// one step before the library's search.
+// of an archive lie a few characters ahead: the next 32 are looked at in
+// two steps before the library's search.
 size_t find_byte(const char *text, size_t length, size_t from, char c) {
   if (from >= length) return KOT_TEXT_NONE;
 #if defined(__SSE2__)
-  if (length - from >= 16) {
+  const __m128i wanted = _mm_set1_epi8(c);
+  for (int step = 0; step < 2 && length - from >= 16; ++step) {
     __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + from));
-    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(c))));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted)));
     if (mask) return from + static_cast<size_t>(__builtin_ctz(mask));
     from += 16;
     if (from >= length) return KOT_TEXT_NONE;
@@ -261,31 +262,38 @@ void KOT_Bracket_Table::KOT_clear() {
   built_ = false;
   pairs_.clear();
   hint_ = 0;
-  text_ = nullptr;
 }
 
-void KOT_Bracket_Table::KOT_build(const char *text, size_t length) {
+void KOT_Bracket_Table::KOT_build(const char *text, size_t length, size_t shortest) {
   KOT_clear();
   if (length >= 0xFFFFFFFFu) return;  // beyond the archives' lengths: no table
-  // Room for every opening bracket at once (counted in a first, quick pass),
-  // so the table is not copied while it grows.
-  size_t opens = 0;
-  for_each_brace(text, length, [&](size_t i) {
-    if (text[i] == '{' && !(i > 0 && text[i - 1] == '\\')) ++opens;
-  });
-  pairs_.reserve(opens);
+  if (shortest == 0) {
+    // Room for every opening bracket at once (counted in a first, quick
+    // pass), so the table is not copied while it grows.
+    size_t opens = 0;
+    for_each_brace(text, length, [&](size_t i) {
+      if (text[i] == '{' && !(i > 0 && text[i - 1] == '\\')) ++opens;
+    });
+    pairs_.reserve(opens);
+  }
   open_stack_.clear();
-  text_ = text;
   for_each_brace(text, length, [&](size_t i) {
     if (i > 0 && text[i - 1] == '\\') return;
     if (text[i] == '{') {
       open_stack_.push_back(static_cast<uint32_t>(pairs_.size()));
       pairs_.push_back({static_cast<uint32_t>(i), 0, 0});
     } else if (!open_stack_.empty()) {
-      Pair &pair = pairs_[open_stack_.back()];
+      uint32_t index = open_stack_.back();
+      open_stack_.pop_back();
+      Pair &pair = pairs_[index];
+      if (i + 1 - pair.open < shortest) {
+        // Too short to keep: it and the pairs inside it (all after it,
+        // all closed) leave the table.
+        pairs_.resize(index);
+        return;
+      }
       pair.close = static_cast<uint32_t>(i + 1);
       pair.next = static_cast<uint32_t>(pairs_.size());
-      open_stack_.pop_back();
     }
   });
   built_ = true;
@@ -294,15 +302,6 @@ void KOT_Bracket_Table::KOT_build(const char *text, size_t length) {
 size_t KOT_Bracket_Table::answer(size_t index) const {
   hint_ = index;
   uint32_t close = pairs_[index].close;
-  // A read goes on after the close; the values that follow (the next
-  // elements of an array, typically) close two and three pairs on: the
-  // text there is fetched while this value is read.
-  size_t next = pairs_[index].next;
-  if (close && next < pairs_.size()) {
-    __builtin_prefetch(text_ + pairs_[next].close);
-    size_t after = pairs_[next].next;
-    if (pairs_[next].close && after < pairs_.size()) __builtin_prefetch(text_ + pairs_[after].close);
-  }
   return close ? close : KOT_TEXT_NONE;
 }
 
@@ -311,13 +310,18 @@ size_t KOT_Bracket_Table::KOT_closing_after(size_t open) const {
   uint32_t at = static_cast<uint32_t>(open);
   size_t count = pairs_.size();
   // From the last answer forward: over a bracket's whole contents when
-  // `open` lies after its close, else into them.
+  // `open` lies after its close, else into them. No pair is passed over
+  // that could open at `open`, so meeting a later one (or the end) from
+  // below means the table does not hold it.
   size_t i = hint_;
-  for (int step = 0; step < 16 && i < count; ++step) {
-    const Pair &pair = pairs_[i];
-    if (pair.open == at) return answer(i);
-    if (pair.open > at) break;
-    i = pair.close != 0 && pair.close <= at ? pair.next : i + 1;
+  if (i < count && pairs_[i].open <= at) {
+    for (int step = 0; step < 16; ++step) {
+      if (i >= count) return KOT_TEXT_UNKNOWN;
+      const Pair &pair = pairs_[i];
+      if (pair.open == at) return answer(i);
+      if (pair.open > at) return KOT_TEXT_UNKNOWN;
+      i = pair.close != 0 && pair.close <= at ? pair.next : i + 1;
+    }
   }
   auto found = std::lower_bound(pairs_.begin(), pairs_.end(), at,
                                 [](const Pair &pair, uint32_t position) { return pair.open < position; });

@@ -39,8 +39,11 @@ class KOT_Text_Parse_Sink {
 // again at every level.
 class KOT_Bracket_Table {
  public:
-  // Pairs the brackets of text[0, length).
-  void KOT_build(const char *text, size_t length);
+  // Pairs the brackets of text[0, length). Brackets whose values span
+  // fewer than `shortest` characters (with their brackets) are left out
+  // and answered KOT_TEXT_UNKNOWN: the plain scan finds their closes in a
+  // few steps, and the table stays small beside the text.
+  void KOT_build(const char *text, size_t length, size_t shortest = 0);
   // One past the closing bracket of the opening one at `open` of the text,
   // KOT_TEXT_NONE when it has none, or KOT_TEXT_UNKNOWN when `open` is not
   // an opening bracket of the table's text. Questions asked in the text's
@@ -65,9 +68,6 @@ class KOT_Bracket_Table {
   std::vector<uint32_t> open_stack_;
   // Index of the last pair answered: where the next question starts.
   mutable size_t hint_ = 0;
-  // The text paired, only to ask the processor ahead for the places the
-  // next questions' answers will be read at (never read through).
-  const char *text_ = nullptr;
 };
 
 // The outcome of one parse.

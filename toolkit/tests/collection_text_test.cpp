@@ -182,6 +182,31 @@ TEST(CollectionText, BracketTableAnswersQuestionsInAnyOrder) {
   }
 }
 
+// A table that leaves short values to the scan knows every longer one
+// (and every bracket never closed) exactly, and no shorter one.
+TEST(CollectionText, BracketTableLeavesShortValuesToTheScan) {
+  std::mt19937_64 random(17);
+  const char alphabet[] = "{}{}\\ aaaaaaa;";
+  for (size_t shortest : {2u, 5u, 12u, 40u}) {
+    for (int round = 0; round < 60; ++round) {
+      std::string text(size_t(random() % 300), ' ');
+      for (char &c : text) c = alphabet[random() % (sizeof alphabet - 1)];
+      KOT_Bracket_Table table;
+      table.KOT_build(text.data(), text.size(), shortest);
+      std::vector<size_t> opens;
+      for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '{' && !(i > 0 && text[i - 1] == '\\')) opens.push_back(i);
+      if (round % 2) std::shuffle(opens.begin(), opens.end(), random);
+      for (size_t i : opens) {
+        size_t close = KOT_find_closing_bracket(text.data(), text.size(), i);
+        bool kept = close == KOT_TEXT_NONE || close - i >= shortest;
+        EXPECT_EQ(table.KOT_closing_after(i), kept ? close : KOT_TEXT_UNKNOWN)
+            << text << " at " << i << " shortest " << shortest;
+      }
+    }
+  }
+}
+
 TEST(CollectionText, DeepArchivesReadTheSameThroughTheTable) {
   Quiet_Class_Log quiet;
   // Object arrays nested 40 deep, each level with a string beside it.

@@ -165,12 +165,14 @@ TEST(TextDictionaryParser, DelimiterSearchesOnLongRunsMatchThePlainScan) {
       if (random() % 6 == 0) c = alphabet[random() % (sizeof alphabet - 1)];
     std::vector<char> bytes(text.begin(), text.end());  // exact size
     for (size_t i = 0; i < text.size(); ++i) {
-      if (text[i] == '{')
+      if (text[i] == '{') {
         EXPECT_EQ(KOT_find_closing_bracket(bytes.data(), bytes.size(), i), plain_bracket(text, i))
             << text << " at " << i;
-      if (text[i] == '"')
+      }
+      if (text[i] == '"') {
         EXPECT_EQ(KOT_find_closing_quote(bytes.data(), bytes.size(), i), plain_quote(text, i))
             << text << " at " << i;
+      }
     }
   }
   // Keys and values far longer than a step, delimiters right at the end.
