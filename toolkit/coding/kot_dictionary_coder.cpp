@@ -1250,7 +1250,7 @@ void KOT_Dictionary_Coder::begin_stream(KOF_String *out, bool binary) {
 
 void KOT_Dictionary_Coder::flush_pairs() {
   Write_Stream &w = *write_stream_;
-  uint32_t count = get_KOT_key_count();
+  uint32_t count = keys ? keys->length : 0;  // the key count, read here (once per pair)
   for (; w.emitted < count; ++w.emitted) {
     KOF_String *k = keys->elements[w.emitted];
     KOF_String *v = values->elements[w.emitted];
@@ -1407,9 +1407,15 @@ void KOT_Dictionary_Coder::KOT_parse_text_archive(KOF_String *bytes) {
   state.text = text.data();
   state.length = text.size();
   // A nested text was last looked at when the root's brackets were paired:
-  // its first lines are fetched at once rather than one after another.
-  if (inside_above)
+  // its first lines are fetched at once rather than one after another, and
+  // so are the lines after it (the next value of the text above, read
+  // next, typically the next element of an array) while this one is read.
+  if (inside_above) {
+    const char *end = above->text + above->length;
+    const char *after = text.data() + text.size();
     for (size_t at = 0; at < text.size() && at < 512; at += 64) __builtin_prefetch(text.data() + at);
+    for (size_t at = 0; at < size_t(end - after) && at < 512; at += 64) __builtin_prefetch(after + at);
+  }
   KOT_Coder_Text_Sink sink(this, text.data());
   KOT_Text_Parse_Result result =
       KOT_parse_text_dictionary(text.data(), text.size(), does_keep_silent != 0, &sink);
