@@ -616,6 +616,22 @@ void KOT_Dictionary_Coder::KOT_note_generic_encoding() {
 // Value forms.
 
 void KOT_Dictionary_Coder::write_text_value(uint32_t kind, const void *record, KOF_String *value) {
+  // A single number (or pair, or byte quad: at most 64 characters) is
+  // written straight into the value's own storage, kept from pair to pair
+  // by the list, not through a buffer copied after.
+  constexpr uint32_t k_short_text = 64;
+  bool is_short = kind == KOT_VALUE_INT || kind == KOT_VALUE_UNSIGNED ||
+                  kind == KOT_VALUE_UNSIGNED_LONG_LONG || kind == KOT_VALUE_HEX_LONG ||
+                  kind == KOT_VALUE_FLOAT || kind == KOT_VALUE_DOUBLE || kind == KOT_VALUE_BOOL ||
+                  kind == KOT_VALUE_UNSIGNED_PAIR || kind == KOT_VALUE_UNSIGNED_LONG_PAIR ||
+                  kind == KOT_VALUE_INDEX_PAIR || kind == KOT_VALUE_BYTE_QUAD;
+  if (is_short && !value->KOF_is_link()) {
+    if (value->capacity < k_short_text) value->KOF_ensure_capacity(k_short_text);
+    if (!value->KOF_is_link() && value->characters && value->capacity >= k_short_text) {
+      value->length = static_cast<uint32_t>(KOT_write_value_text(kind, record, value->characters));
+      return;
+    }
+  }
   char buffer[KOT_VALUE_TEXT_CAPACITY];
   size_t n = KOT_write_value_text(kind, record, buffer);
   copy_into(value, buffer, n);

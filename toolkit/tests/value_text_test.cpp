@@ -1,6 +1,8 @@
 // Text forms of the typed values, written and scanned in the C locale.
 #include "toolkit/coding/kot_value_text.h"
 
+#include "toolkit/coding/kot_coded_values.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -121,6 +123,28 @@ TEST(ValueText, IntegersScanAsTheCReaderScansThem) {
   uint32_t pair[2] = {5, 5};
   EXPECT_EQ(KOT_scan_unsigned_group_text("\"12 -3\"", 7, pair, 2), 2u);
   EXPECT_EQ(pair[1], 0xFFFFFFFDu);
+}
+
+// The text coder writes single numbers, pairs and byte quads straight into
+// a value with room for 64 characters: their widest texts must fit.
+TEST(ValueText, SingleValuesWriteAtMost64Characters) {
+  char out[KOT_VALUE_TEXT_CAPACITY];
+  int32_t i = INT32_MIN;
+  EXPECT_LE(KOT_write_value_text(KOT_VALUE_INT, &i, out), 64u);
+  uint64_t u = UINT64_MAX;
+  EXPECT_LE(KOT_write_value_text(KOT_VALUE_UNSIGNED_LONG_LONG, &u, out), 64u);
+  EXPECT_LE(KOT_write_value_text(KOT_VALUE_HEX_LONG, &u, out), 64u);
+  for (double d : {-2.2250738585072014e-308, -4.9406564584124654e-324, -1.7976931348623157e308,
+                   -0.1234567890123456789}) {
+    EXPECT_LE(KOT_write_value_text(KOT_VALUE_DOUBLE, &d, out), 64u) << d;
+    float f = static_cast<float>(d);
+    EXPECT_LE(KOT_write_value_text(KOT_VALUE_FLOAT, &f, out), 64u) << d;
+  }
+  KOT_Unsigned_Long_Pair pair = {UINT64_MAX, UINT64_MAX};
+  EXPECT_EQ(KOT_write_value_text(KOT_VALUE_UNSIGNED_LONG_PAIR, &pair, out), 43u);
+  KOT_Unsigned_Pair narrow = {UINT32_MAX, UINT32_MAX};
+  EXPECT_LE(KOT_write_value_text(KOT_VALUE_UNSIGNED_PAIR, &narrow, out), 64u);
+  EXPECT_LE(KOT_write_value_text(KOT_VALUE_INDEX_PAIR, &narrow, out), 64u);
 }
 
 TEST(ValueText, GroupsAndRecordsFillInPlace) {
