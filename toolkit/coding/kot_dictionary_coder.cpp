@@ -121,6 +121,31 @@ KOF_String *new_string(uint32_t capacity) {
   return (new KOF_String)->KOF_init_with_capacity(capacity);
 }
 
+// Copies n bytes that do not overlap: the short runs of a text pair
+// (indentation, keys, numbers) by a few moves in place, longer ones by
+// the library.
+inline void put_bytes(char *to, const char *from, size_t n) {
+  if (n > 16) {
+    std::memcpy(to, from, n);
+  } else if (n >= 8) {
+    uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+  } else if (n >= 4) {
+    uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else if (n > 0) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+}
+
 // The debug lines of a coder's pairs: index, key and value of each.
 void append_pair_lines(std::string &out, const KOT_Dictionary_Coder *coder) {
   for (uint32_t i = 0; i < coder->get_KOT_key_count(); ++i) {
@@ -1288,13 +1313,13 @@ void KOT_Dictionary_Coder::flush_pairs() {
       size_t tabs = w.tabs.size();
       char *at = emit_space(tabs + size_t(k->length) + 4 + size_t(v->length) + 2);
       if (!at) continue;
-      if (tabs) std::memcpy(at, w.tabs.data(), tabs);
+      put_bytes(at, w.tabs.data(), tabs);
       at += tabs;
-      if (k->length) std::memcpy(at, k->characters, k->length);
+      put_bytes(at, k->characters, k->length);
       at += k->length;
       std::memcpy(at, " = \t", 4);
       at += 4;
-      if (v->length) std::memcpy(at, v->characters, v->length);
+      put_bytes(at, v->characters, v->length);
       at += v->length;
       std::memcpy(at, ";\n", 2);
     }
