@@ -1257,7 +1257,10 @@ char *KOT_Dictionary_Coder::emit_space(size_t length) {
     // allocator) still take memory: growing fourfold makes few steps, so
     // that the output's earlier blocks add about a third to its size
     // rather than twice it. The part of a block not written is not touched.
-    uint64_t want = std::max<uint64_t>(uint64_t(before) + length, uint64_t(out->capacity) * 4);
+    // From 64 MiB on it doubles, so that a large archive does not ask for
+    // far more than it may need.
+    uint64_t factor = out->capacity < (64u << 20) ? 4 : 2;
+    uint64_t want = std::max<uint64_t>(uint64_t(before) + length, uint64_t(out->capacity) * factor);
     out->KOF_ensure_capacity(static_cast<uint32_t>(std::min<uint64_t>(want, 0xFFFFFFFFu)));
     if (out->KOF_is_link() || out->capacity - before < length) {
       w.root->failed = true;
