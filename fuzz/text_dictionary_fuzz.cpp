@@ -99,10 +99,27 @@ void check_value_round_trip(const std::vector<char> &bytes) {
   if (plain != std::string(bytes.begin(), bytes.end())) __builtin_trap();
 }
 
+// The bracket table, whole or without its short values, answers every
+// opening bracket as the plain scan does (or, left out, not at all).
+void check_bracket_table(const std::vector<char> &bytes) {
+  for (size_t shortest : {size_t(0), size_t(8)}) {
+    KOT_Bracket_Table table;
+    table.KOT_build(bytes.data(), bytes.size(), shortest);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      if (bytes[i] != '{' || (i > 0 && bytes[i - 1] == '\\')) continue;
+      size_t close = KOT_find_closing_bracket(bytes.data(), bytes.size(), i);
+      size_t answer = table.KOT_closing_after(i);
+      bool kept = close == KOT_TEXT_NONE || close - i >= shortest;
+      if (answer != (kept ? close : KOT_TEXT_UNKNOWN)) __builtin_trap();
+    }
+  }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::vector<char> copy(data, data + size);
   parse(copy.data(), copy.size(), 0);
   check_value_round_trip(copy);
+  check_bracket_table(copy);
 
   ZQ_Autorelease_Scope scope;
   KOT_Encoding_Options_Record options = {};

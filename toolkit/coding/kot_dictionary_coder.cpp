@@ -121,6 +121,31 @@ KOF_String *new_string(uint32_t capacity) {
   return (new KOF_String)->KOF_init_with_capacity(capacity);
 }
 
+// Copies n bytes that do not overlap: the short runs of a text pair
+// (indentation, keys, numbers) by a few moves in place, longer ones by
+// the library.
+inline void put_bytes(char *to, const char *from, size_t n) {
+  if (n > 16) {
+    std::memcpy(to, from, n);
+  } else if (n >= 8) {
+    uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+  } else if (n >= 4) {
+    uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else if (n > 0) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+}
+
 // The debug lines of a coder's pairs: index, key and value of each.
 void append_pair_lines(std::string &out, const KOT_Dictionary_Coder *coder) {
   for (uint32_t i = 0; i < coder->get_KOT_key_count(); ++i) {
@@ -616,6 +641,22 @@ void KOT_Dictionary_Coder::KOT_note_generic_encoding() {
 // Value forms.
 
 void KOT_Dictionary_Coder::write_text_value(uint32_t kind, const void *record, KOF_String *value) {
+  // A single number (or pair, or byte quad: at most 64 characters) is
+  // written straight into the value's own storage, kept from pair to pair
+  // by the list, not through a buffer copied after.
+  constexpr uint32_t k_short_text = 64;
+  bool is_short = kind == KOT_VALUE_INT || kind == KOT_VALUE_UNSIGNED ||
+                  kind == KOT_VALUE_UNSIGNED_LONG_LONG || kind == KOT_VALUE_HEX_LONG ||
+                  kind == KOT_VALUE_FLOAT || kind == KOT_VALUE_DOUBLE || kind == KOT_VALUE_BOOL ||
+                  kind == KOT_VALUE_UNSIGNED_PAIR || kind == KOT_VALUE_UNSIGNED_LONG_PAIR ||
+                  kind == KOT_VALUE_INDEX_PAIR || kind == KOT_VALUE_BYTE_QUAD;
+  if (is_short && !value->KOF_is_link()) {
+    if (value->capacity < k_short_text) value->KOF_ensure_capacity(k_short_text);
+    if (!value->KOF_is_link() && value->characters && value->capacity >= k_short_text) {
+      value->length = static_cast<uint32_t>(KOT_write_value_text(kind, record, value->characters));
+      return;
+    }
+  }
   char buffer[KOT_VALUE_TEXT_CAPACITY];
   size_t n = KOT_write_value_text(kind, record, buffer);
   copy_into(value, buffer, n);
@@ -1176,13 +1217,18 @@ void KOT_Dictionary_Coder::KOT_write_text_archive(ZQ_Root *object) {
     return append(w.out ? w.out : encoding, "{}");
   }
   begin_stream(w.out ? w.out : encoding, false);
-  emit("\n", 1);
-  emit(w.tabs.data(), w.tabs.size());
-  emit("{\n", 2);
+  size_t tabs = w.tabs.size();
+  if (char *at = emit_space(tabs + 3)) {  // line end, indentation, "{", line end
+    at[0] = '\n';
+    if (tabs) std::memcpy(at + 1, w.tabs.data(), tabs);
+    std::memcpy(at + 1 + tabs, "{\n", 2);
+  }
   KOT_encode_root_pairs(object);
   flush_pairs();
-  emit(w.tabs.data(), w.tabs.size());
-  emit("}", 1);
+  if (char *at = emit_space(tabs + 1)) {  // indentation, "}"
+    if (tabs) std::memcpy(at, w.tabs.data(), tabs);
+    at[tabs] = '}';
+  }
   end_stream();
   if (data().print_key_values_on_encoding) {
     std::string text = "DEBUG: ASCII Encoding key value pairs:\n\n";
@@ -1206,8 +1252,15 @@ char *KOT_Dictionary_Coder::emit_space(size_t length) {
   }
   uint32_t before = out->length;
   if (out->KOF_is_link() || out->capacity - before < length) {
-    // Grows by doubling: one output takes the whole archive.
-    uint64_t want = std::max<uint64_t>(uint64_t(before) + length, uint64_t(out->capacity) * 2);
+    // One output takes the whole archive. Each growth may copy it into a
+    // new block while the old one (and the smaller ones before, kept by the
+    // allocator) still take memory: growing fourfold makes few steps, so
+    // that the output's earlier blocks add about a third to its size
+    // rather than twice it. The part of a block not written is not touched.
+    // From 64 MiB on it doubles, so that a large archive does not ask for
+    // far more than it may need.
+    uint64_t factor = out->capacity < (64u << 20) ? 4 : 2;
+    uint64_t want = std::max<uint64_t>(uint64_t(before) + length, uint64_t(out->capacity) * factor);
     out->KOF_ensure_capacity(static_cast<uint32_t>(std::min<uint64_t>(want, 0xFFFFFFFFu)));
     if (out->KOF_is_link() || out->capacity - before < length) {
       w.root->failed = true;
@@ -1241,7 +1294,7 @@ void KOT_Dictionary_Coder::begin_stream(KOF_String *out, bool binary) {
 
 void KOT_Dictionary_Coder::flush_pairs() {
   Write_Stream &w = *write_stream_;
-  uint32_t count = get_KOT_key_count();
+  uint32_t count = keys ? keys->length : 0;  // the key count, read here (once per pair)
   for (; w.emitted < count; ++w.emitted) {
     KOF_String *k = keys->elements[w.emitted];
     KOF_String *v = values->elements[w.emitted];
@@ -1263,13 +1316,13 @@ void KOT_Dictionary_Coder::flush_pairs() {
       size_t tabs = w.tabs.size();
       char *at = emit_space(tabs + size_t(k->length) + 4 + size_t(v->length) + 2);
       if (!at) continue;
-      if (tabs) std::memcpy(at, w.tabs.data(), tabs);
+      put_bytes(at, w.tabs.data(), tabs);
       at += tabs;
-      if (k->length) std::memcpy(at, k->characters, k->length);
+      put_bytes(at, k->characters, k->length);
       at += k->length;
       std::memcpy(at, " = \t", 4);
       at += 4;
-      if (v->length) std::memcpy(at, v->characters, v->length);
+      put_bytes(at, v->characters, v->length);
       at += v->length;
       std::memcpy(at, ";\n", 2);
     }
@@ -1292,10 +1345,12 @@ bool KOT_Dictionary_Coder::stream_nested_object(ZQ_Root *object, KOF_String *key
     length_at = w.out->length;
     n = 0;
     emit(reinterpret_cast<const char *>(&n), 4);
-  } else {
-    emit(w.tabs.data(), w.tabs.size());
-    emit(k->characters, k->length);
-    emit(" = \t", 4);
+  } else if (char *at = emit_space(w.tabs.size() + size_t(k->length) + 4)) {
+    // indentation, key, " = \t"
+    if (!w.tabs.empty()) std::memcpy(at, w.tabs.data(), w.tabs.size());
+    at += w.tabs.size();
+    if (k->length) std::memcpy(at, k->characters, k->length);
+    std::memcpy(at + k->length, " = \t", 4);
   }
   uint32_t start = w.out->length;
   Write_Stream &below = nested->write_stream();
@@ -1368,26 +1423,43 @@ void KOT_Dictionary_Coder::KOT_parse_text_archive(KOF_String *bytes) {
   // The brackets are paired once, by the coder that reads the root text;
   // a nested read whose text lies inside the text read one level up uses
   // that table at the text's place in it (checked: the table must close
-  // the text's first bracket at its end), else pairs its own.
+  // the text's first bracket at its end), else pairs its own. Values
+  // shorter than k_shortest_paired are left to the plain scan, which
+  // finds their closes in a few steps: the table stays about a tenth of
+  // the brackets of a typical archive, and a short text is not paired.
+  constexpr size_t k_shortest_paired = 512;
   Text_Read_State &state = text_state();
   state.table = nullptr;
   state.base = 0;
   const Text_Read_State *above = budget_parent_ ? budget_parent_->text_state_ : nullptr;
-  if (above && above->table && !text.empty() && text[0] == '{' && text.data() >= above->text &&
-      size_t(text.data() - above->text) <= above->length &&
-      text.size() <= above->length - size_t(text.data() - above->text)) {
+  bool inside_above = above && above->table && !text.empty() && text[0] == '{' &&
+                      text.data() >= above->text &&
+                      size_t(text.data() - above->text) <= above->length &&
+                      text.size() <= above->length - size_t(text.data() - above->text);
+  if (inside_above) {
     size_t base = above->base + size_t(text.data() - above->text);
     if (above->table->KOT_closing_after(base) == base + text.size()) {
       state.table = above->table;
       state.base = base;
     }
   }
-  if (!state.table && !text.empty() && std::memchr(text.data(), '{', text.size()) != nullptr) {
-    state.own_table.KOT_build(text.data(), text.size());
+  if (!state.table && text.size() >= k_shortest_paired &&
+      std::memchr(text.data(), '{', text.size()) != nullptr) {
+    state.own_table.KOT_build(text.data(), text.size(), k_shortest_paired);
     if (state.own_table.KOT_is_built()) state.table = &state.own_table;
   }
   state.text = text.data();
   state.length = text.size();
+  // A nested text was last looked at when the root's brackets were paired:
+  // its first lines are fetched at once rather than one after another, and
+  // so are the lines after it (the next value of the text above, read
+  // next, typically the next element of an array) while this one is read.
+  if (inside_above) {
+    const char *end = above->text + above->length;
+    const char *after = text.data() + text.size();
+    for (size_t at = 0; at < text.size() && at < 512; at += 64) __builtin_prefetch(text.data() + at);
+    for (size_t at = 0; at < size_t(end - after) && at < 512; at += 64) __builtin_prefetch(after + at);
+  }
   KOT_Coder_Text_Sink sink(this, text.data());
   KOT_Text_Parse_Result result =
       KOT_parse_text_dictionary(text.data(), text.size(), does_keep_silent != 0, &sink);

@@ -4,6 +4,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 void print(KOT_Text_Parse_Sink *sink, const char *text) {
@@ -15,15 +19,116 @@ size_t skip_space(const char *text, size_t length, size_t p) {
   return p;
 }
 
+// The first `c` in text[from, length), or KOT_TEXT_NONE. Most delimiters
+// of an archive lie a few characters ahead: the next 32 are looked at in
+// two steps before the library's search.
 size_t find_byte(const char *text, size_t length, size_t from, char c) {
   if (from >= length) return KOT_TEXT_NONE;
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi8(c);
+  for (int step = 0; step < 2 && length - from >= 16; ++step) {
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + from));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted)));
+    if (mask) return from + static_cast<size_t>(__builtin_ctz(mask));
+    from += 16;
+    if (from >= length) return KOT_TEXT_NONE;
+  }
+#endif
   const void *hit = std::memchr(text + from, c, length - from);
   return hit ? static_cast<size_t>(static_cast<const char *>(hit) - text) : KOT_TEXT_NONE;
+}
+
+// The first "{" or "}" in text[from, length), or KOT_TEXT_NONE.
+size_t next_brace(const char *text, size_t length, size_t from) {
+  size_t i = from;
+#if defined(__SSE2__)
+  const __m128i open = _mm_set1_epi8('{');
+  const __m128i close = _mm_set1_epi8('}');
+  for (; i + 16 <= length; i += 16) {
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(block, open), _mm_cmpeq_epi8(block, close))));
+    if (mask) return i + static_cast<size_t>(__builtin_ctz(mask));
+  }
+#endif
+  for (; i < length; ++i)
+    if (text[i] == '{' || text[i] == '}') return i;
+  return KOT_TEXT_NONE;
+}
+
+// Calls visit(i) for each position i of a "{" or "}" in text[0, length),
+// in order, sixteen characters a step.
+template <class F>
+void for_each_brace(const char *text, size_t length, F visit) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i open = _mm_set1_epi8('{');
+  const __m128i close = _mm_set1_epi8('}');
+  for (; i + 16 <= length; i += 16) {
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(block, open), _mm_cmpeq_epi8(block, close))));
+    while (mask) {
+      visit(i + static_cast<size_t>(__builtin_ctz(mask)));
+      mask &= mask - 1;
+    }
+  }
+#endif
+  for (; i < length; ++i)
+    if (text[i] == '{' || text[i] == '}') visit(i);
 }
 
 bool same(const char *a, size_t a_length, const char *b) {
   size_t b_length = std::strlen(b);
   return a_length == b_length && std::memcmp(a, b, b_length) == 0;
+}
+
+// Length of the quoted text at `position` (a quote there), or -1 with the report.
+int64_t quoted_length(const char *text, size_t length, size_t position, KOT_Text_Parse_Sink *sink) {
+  size_t end = KOT_find_closing_quote(text, length, position);
+  if (end == KOT_TEXT_NONE) {
+    print(sink, "Dictionary: no raw end quote delimiter (hard parse error).\n");
+    return -1;
+  }
+  return static_cast<int64_t>(end - position);
+}
+
+// The key and value lengths (see KOT_text_key_length_at), inline for the parser.
+inline int64_t key_length_at(const char *text, size_t length, size_t position,
+                             KOT_Text_Parse_Sink *sink) {
+  if (position >= length) {
+    print(sink, "Dictionary: no raw equal sign delimiter (hard parse error).\n");
+    return -1;
+  }
+  if (text[position] == '"') return quoted_length(text, length, position, sink);
+  size_t equal = find_byte(text, length, position, '=');
+  if (equal == KOT_TEXT_NONE) {
+    print(sink, "Dictionary: no raw equal sign delimiter (hard parse error).\n");
+    return -1;
+  }
+  size_t end = equal;
+  while (end > position && KOT_is_text_space(static_cast<unsigned char>(text[end - 1]))) --end;
+  return static_cast<int64_t>(end - position);
+}
+
+inline int64_t value_length_at(const char *text, size_t length, size_t position,
+                               KOT_Text_Parse_Sink *sink) {
+  if (position < length && text[position] == '{') {
+    size_t end = KOT_find_closing_bracket(text, length, position);
+    if (end == KOT_TEXT_NONE) {
+      print(sink, "Dictionary: bracket level did not go to 0.\n");
+      return -1;
+    }
+    return static_cast<int64_t>(end - position);
+  }
+  if (position < length && text[position] == '"')
+    return quoted_length(text, length, position, sink);
+  size_t semicolon = find_byte(text, length, position, ';');
+  if (semicolon == KOT_TEXT_NONE) {
+    print(sink, "Dictionary: no raw semicolon delimiter (hard parse error).\n");
+    return -1;
+  }
+  return static_cast<int64_t>(semicolon - position);
 }
 
 // Reads the entries; keeps the first values of the keys the reports need.
@@ -62,7 +167,7 @@ class Parser {
  private:
   bool read_entries(size_t p) {
     while (p < length_ && text_[p] != '}') {
-      int64_t key_length = KOT_text_key_length_at(text_, length_, p, sink_);
+      int64_t key_length = key_length_at(text_, length_, p, sink_);
       if (key_length < 0) return fail("Key length could not be determined", p);
       const char *key = text_ + p;
       p = skip_space(text_, length_, p + static_cast<size_t>(key_length));
@@ -70,7 +175,7 @@ class Parser {
       p = skip_space(text_, length_, p + 1);
       int64_t value_length = p < length_ && text_[p] == '{' && sink_
                                  ? bracketed_length(p)
-                                 : KOT_text_value_length_at(text_, length_, p, sink_);
+                                 : value_length_at(text_, length_, p, sink_);
       if (value_length < 0) return fail("Length of value could not be determined", p);
       const char *value = text_ + p;
       add(key, static_cast<size_t>(key_length), value, static_cast<size_t>(value_length));
@@ -147,16 +252,6 @@ class Parser {
   size_t error_string_length_ = 0;
 };
 
-// Length of the quoted text at `position` (a quote there), or -1 with the report.
-int64_t quoted_length(const char *text, size_t length, size_t position, KOT_Text_Parse_Sink *sink) {
-  size_t end = KOT_find_closing_quote(text, length, position);
-  if (end == KOT_TEXT_NONE) {
-    print(sink, "Dictionary: no raw end quote delimiter (hard parse error).\n");
-    return -1;
-  }
-  return static_cast<int64_t>(end - position);
-}
-
 }  // namespace
 
 size_t KOT_Text_Parse_Sink::KOT_text_closing_bracket(const char *text, size_t length, size_t open) {
@@ -165,37 +260,73 @@ size_t KOT_Text_Parse_Sink::KOT_text_closing_bracket(const char *text, size_t le
 
 void KOT_Bracket_Table::KOT_clear() {
   built_ = false;
-  opens_.clear();
-  closes_.clear();
+  pairs_.clear();
+  hint_ = 0;
 }
 
-void KOT_Bracket_Table::KOT_build(const char *text, size_t length) {
+void KOT_Bracket_Table::KOT_build(const char *text, size_t length, size_t shortest) {
   KOT_clear();
   if (length >= 0xFFFFFFFFu) return;  // beyond the archives' lengths: no table
-  // Indices into opens_ of the brackets still open.
-  std::vector<uint32_t> open_stack;
-  for (size_t i = 0; i < length; ++i) {
-    char c = text[i];
-    if (c != '{' && c != '}') continue;
-    if (i > 0 && text[i - 1] == '\\') continue;
-    if (c == '{') {
-      open_stack.push_back(static_cast<uint32_t>(opens_.size()));
-      opens_.push_back(static_cast<uint32_t>(i));
-      closes_.push_back(0);  // none yet
-    } else if (!open_stack.empty()) {
-      closes_[open_stack.back()] = static_cast<uint32_t>(i + 1);
-      open_stack.pop_back();
-    }
+  if (shortest == 0) {
+    // Room for every opening bracket at once (counted in a first, quick
+    // pass), so the table is not copied while it grows.
+    size_t opens = 0;
+    for_each_brace(text, length, [&](size_t i) {
+      if (text[i] == '{' && !(i > 0 && text[i - 1] == '\\')) ++opens;
+    });
+    pairs_.reserve(opens);
   }
+  open_stack_.clear();
+  for_each_brace(text, length, [&](size_t i) {
+    if (i > 0 && text[i - 1] == '\\') return;
+    if (text[i] == '{') {
+      open_stack_.push_back(static_cast<uint32_t>(pairs_.size()));
+      pairs_.push_back({static_cast<uint32_t>(i), 0, 0});
+    } else if (!open_stack_.empty()) {
+      uint32_t index = open_stack_.back();
+      open_stack_.pop_back();
+      Pair &pair = pairs_[index];
+      if (i + 1 - pair.open < shortest) {
+        // Too short to keep: it and the pairs inside it (all after it,
+        // all closed) leave the table.
+        pairs_.resize(index);
+        return;
+      }
+      pair.close = static_cast<uint32_t>(i + 1);
+      pair.next = static_cast<uint32_t>(pairs_.size());
+    }
+  });
   built_ = true;
 }
 
-size_t KOT_Bracket_Table::KOT_closing_after(size_t open) const {
-  if (!built_) return KOT_TEXT_UNKNOWN;
-  auto at = std::lower_bound(opens_.begin(), opens_.end(), static_cast<uint32_t>(open));
-  if (at == opens_.end() || *at != open) return KOT_TEXT_UNKNOWN;
-  uint32_t close = closes_[static_cast<size_t>(at - opens_.begin())];
+size_t KOT_Bracket_Table::answer(size_t index) const {
+  hint_ = index;
+  uint32_t close = pairs_[index].close;
   return close ? close : KOT_TEXT_NONE;
+}
+
+size_t KOT_Bracket_Table::KOT_closing_after(size_t open) const {
+  if (!built_ || open >= 0xFFFFFFFFu) return KOT_TEXT_UNKNOWN;
+  uint32_t at = static_cast<uint32_t>(open);
+  size_t count = pairs_.size();
+  // From the last answer forward: over a bracket's whole contents when
+  // `open` lies after its close, else into them. No pair is passed over
+  // that could open at `open`, so meeting a later one (or the end) from
+  // below means the table does not hold it.
+  size_t i = hint_;
+  if (i < count && pairs_[i].open <= at) {
+    for (int step = 0; step < 16; ++step) {
+      if (i >= count) return KOT_TEXT_UNKNOWN;
+      const Pair &pair = pairs_[i];
+      if (pair.open == at) return answer(i);
+      if (pair.open > at) return KOT_TEXT_UNKNOWN;
+      i = pair.close != 0 && pair.close <= at ? pair.next : i + 1;
+    }
+  }
+  auto found = std::lower_bound(pairs_.begin(), pairs_.end(), at,
+                                [](const Pair &pair, uint32_t position) { return pair.open < position; });
+  if (found == pairs_.end() || found->open != at) return KOT_TEXT_UNKNOWN;
+  return answer(static_cast<size_t>(found - pairs_.begin()));
 }
 
 KOT_Text_Parse_Result KOT_parse_text_dictionary(const char *text, size_t length, bool quiet,
@@ -205,18 +336,18 @@ KOT_Text_Parse_Result KOT_parse_text_dictionary(const char *text, size_t length,
 }
 
 size_t KOT_find_closing_quote(const char *text, size_t length, size_t open) {
-  for (size_t i = open + 1; i < length; ++i)
-    if (text[i] == '"' && text[i - 1] != '\\') return i + 1;
+  for (size_t i = find_byte(text, length, open + 1, '"'); i != KOT_TEXT_NONE;
+       i = find_byte(text, length, i + 1, '"'))
+    if (text[i - 1] != '\\') return i + 1;
   return KOT_TEXT_NONE;
 }
 
 size_t KOT_find_closing_bracket(const char *text, size_t length, size_t open) {
   uint64_t level = 1;
-  for (size_t i = open + 1; i < length; ++i) {
-    char c = text[i];
-    if (c != '{' && c != '}') continue;
+  for (size_t i = next_brace(text, length, open + 1); i != KOT_TEXT_NONE;
+       i = next_brace(text, length, i + 1)) {
     if (text[i - 1] == '\\') continue;
-    if (c == '{') {
+    if (text[i] == '{') {
       ++level;
     } else if (level == 1) {
       return i + 1;
@@ -229,39 +360,12 @@ size_t KOT_find_closing_bracket(const char *text, size_t length, size_t open) {
 
 int64_t KOT_text_key_length_at(const char *text, size_t length, size_t position,
                                KOT_Text_Parse_Sink *sink) {
-  if (position >= length) {
-    print(sink, "Dictionary: no raw equal sign delimiter (hard parse error).\n");
-    return -1;
-  }
-  if (text[position] == '"') return quoted_length(text, length, position, sink);
-  size_t equal = find_byte(text, length, position, '=');
-  if (equal == KOT_TEXT_NONE) {
-    print(sink, "Dictionary: no raw equal sign delimiter (hard parse error).\n");
-    return -1;
-  }
-  size_t end = equal;
-  while (end > position && KOT_is_text_space(static_cast<unsigned char>(text[end - 1]))) --end;
-  return static_cast<int64_t>(end - position);
+  return key_length_at(text, length, position, sink);
 }
 
 int64_t KOT_text_value_length_at(const char *text, size_t length, size_t position,
                                  KOT_Text_Parse_Sink *sink) {
-  if (position < length && text[position] == '{') {
-    size_t end = KOT_find_closing_bracket(text, length, position);
-    if (end == KOT_TEXT_NONE) {
-      print(sink, "Dictionary: bracket level did not go to 0.\n");
-      return -1;
-    }
-    return static_cast<int64_t>(end - position);
-  }
-  if (position < length && text[position] == '"')
-    return quoted_length(text, length, position, sink);
-  size_t semicolon = find_byte(text, length, position, ';');
-  if (semicolon == KOT_TEXT_NONE) {
-    print(sink, "Dictionary: no raw semicolon delimiter (hard parse error).\n");
-    return -1;
-  }
-  return static_cast<int64_t>(semicolon - position);
+  return value_length_at(text, length, position, sink);
 }
 
 // ---------------------------------------------------------------------------
@@ -303,7 +407,19 @@ bool KOT_text_value_needs_escape(const char *characters, size_t length) {
   if (length == 0) return false;
   unsigned char first = static_cast<unsigned char>(characters[0]);
   if (KOT_is_text_space(first) || first == '"' || first == '{') return true;
-  for (size_t i = 0; i < length; ++i) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i semicolon = _mm_set1_epi8(';');
+  const __m128i open = _mm_set1_epi8('{');
+  const __m128i close = _mm_set1_epi8('}');
+  for (; i + 16 <= length; i += 16) {
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(characters + i));
+    __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(block, semicolon),
+                                _mm_or_si128(_mm_cmpeq_epi8(block, open), _mm_cmpeq_epi8(block, close)));
+    if (_mm_movemask_epi8(hits)) return true;
+  }
+#endif
+  for (; i < length; ++i) {
     char c = characters[i];
     if (c == ';' || c == '{' || c == '}') return true;
   }

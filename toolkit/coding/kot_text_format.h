@@ -39,20 +39,35 @@ class KOT_Text_Parse_Sink {
 // again at every level.
 class KOT_Bracket_Table {
  public:
-  // Pairs the brackets of text[0, length).
-  void KOT_build(const char *text, size_t length);
+  // Pairs the brackets of text[0, length). Brackets whose values span
+  // fewer than `shortest` characters (with their brackets) are left out
+  // and answered KOT_TEXT_UNKNOWN: the plain scan finds their closes in a
+  // few steps, and the table stays small beside the text.
+  void KOT_build(const char *text, size_t length, size_t shortest = 0);
   // One past the closing bracket of the opening one at `open` of the text,
   // KOT_TEXT_NONE when it has none, or KOT_TEXT_UNKNOWN when `open` is not
-  // an opening bracket of the table's text.
+  // an opening bracket of the table's text. Questions asked in the text's
+  // order (as a read level by level asks them) are answered in a few steps
+  // from the last answer; others by a search.
   size_t KOT_closing_after(size_t open) const;
   bool KOT_is_built() const { return built_; }
   void KOT_clear();
 
  private:
+  struct Pair {
+    uint32_t open;   // position of the opening bracket
+    uint32_t close;  // one past its closing bracket, 0 when it has none
+    uint32_t next;   // index of the first pair opening after `close`
+  };
+  size_t answer(size_t index) const;
+
   bool built_ = false;
-  // Opening positions in increasing order and one past their closings.
-  std::vector<uint32_t> opens_;
-  std::vector<uint32_t> closes_;
+  // In the order of the opening brackets.
+  std::vector<Pair> pairs_;
+  // Indices of the brackets still open while building (kept for reuse).
+  std::vector<uint32_t> open_stack_;
+  // Index of the last pair answered: where the next question starts.
+  mutable size_t hint_ = 0;
 };
 
 // The outcome of one parse.

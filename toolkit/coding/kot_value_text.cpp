@@ -56,6 +56,53 @@ bool to_uint32(KOF_Text_Cursor &in, uint32_t *value) {
 }
 
 bool to_uint64(KOF_Text_Cursor &in, uint64_t *value) { return in.read_unsigned(value, 10, 63); }
+
+// A decimal integer at `*p` (white space skipped first). The common form, a
+// sign and at most 18 digits, is read where it lies: it cannot overflow, so
+// `from_digits(negative, magnitude)` gives what the C reader would. Others
+// go through `read` on the cursor.
+template <class T, class F, class G>
+bool scan_decimal(const char *text, size_t length, size_t *p, T *value, F read, G from_digits) {
+  if (!text) length = 0;
+  size_t at = *p;
+  while (at < length && KOF_is_c_space(text[at])) ++at;
+  bool negative = false;
+  if (at < length && (text[at] == '-' || text[at] == '+')) negative = text[at++] == '-';
+  size_t start = at;
+  uint64_t magnitude = 0;
+  while (at < length && at - start < 19 && text[at] >= '0' && text[at] <= '9')
+    magnitude = magnitude * 10 + static_cast<uint64_t>(text[at++] - '0');
+  size_t digits = at - start;
+  if (digits == 0 || digits > 18) return scan_integer(text, length, p, value, read);
+  *value = from_digits(negative, magnitude);
+  *p = at;
+  return true;
+}
+
+int32_t int32_from_digits(bool negative, uint64_t magnitude) {
+  int64_t v = static_cast<int64_t>(magnitude);
+  return static_cast<int32_t>(negative ? -v : v);
+}
+
+uint32_t uint32_from_digits(bool negative, uint64_t magnitude) {
+  return static_cast<uint32_t>(negative ? 0 - magnitude : magnitude);
+}
+
+uint64_t uint64_from_digits(bool negative, uint64_t magnitude) {
+  return negative ? 0 - magnitude : magnitude;
+}
+
+bool scan_int32_at(const char *text, size_t length, size_t *p, int32_t *value) {
+  return scan_decimal(text, length, p, value, to_int32, int32_from_digits);
+}
+
+bool scan_uint32_at(const char *text, size_t length, size_t *p, uint32_t *value) {
+  return scan_decimal(text, length, p, value, to_uint32, uint32_from_digits);
+}
+
+bool scan_uint64_at(const char *text, size_t length, size_t *p, uint64_t *value) {
+  return scan_decimal(text, length, p, value, to_uint64, uint64_from_digits);
+}
 bool to_hex64(KOF_Text_Cursor &in, uint64_t *value) { return in.read_unsigned(value, 16, 63); }
 
 // Scans a quoted group field by field with `scan(text, length, &p, &field)`.
@@ -166,17 +213,17 @@ void KOT_write_byte_matrix_text(char *out, const uint8_t *bytes, uint32_t rows, 
 
 bool KOT_scan_int_text(const char *text, size_t length, int32_t *value) {
   size_t p = 0;
-  return scan_integer(text, length, &p, value, to_int32);
+  return scan_int32_at(text, length, &p, value);
 }
 
 bool KOT_scan_unsigned_text(const char *text, size_t length, uint32_t *value) {
   size_t p = 0;
-  return scan_integer(text, length, &p, value, to_uint32);
+  return scan_uint32_at(text, length, &p, value);
 }
 
 bool KOT_scan_unsigned_long_text(const char *text, size_t length, uint64_t *value) {
   size_t p = 0;
-  return scan_integer(text, length, &p, value, to_uint64);
+  return scan_uint64_at(text, length, &p, value);
 }
 
 bool KOT_scan_hex_text(const char *text, size_t length, uint64_t *value) {
@@ -200,18 +247,12 @@ uint8_t KOT_scan_bool_text(const char *text, size_t length) {
 
 unsigned KOT_scan_unsigned_group_text(const char *text, size_t length, uint32_t *fields,
                                       unsigned count) {
-  return scan_group(text, length, fields, count,
-                    [](const char *t, size_t l, size_t *p, uint32_t *f) {
-                      return scan_integer(t, l, p, f, to_uint32);
-                    });
+  return scan_group(text, length, fields, count, scan_uint32_at);
 }
 
 unsigned KOT_scan_unsigned_long_group_text(const char *text, size_t length, uint64_t *fields,
                                            unsigned count) {
-  return scan_group(text, length, fields, count,
-                    [](const char *t, size_t l, size_t *p, uint64_t *f) {
-                      return scan_integer(t, l, p, f, to_uint64);
-                    });
+  return scan_group(text, length, fields, count, scan_uint64_at);
 }
 
 unsigned KOT_scan_double_group_text(const char *text, size_t length, double *fields,
@@ -228,7 +269,7 @@ void KOT_scan_byte_quad_text(const char *text, size_t length, uint8_t bytes[4]) 
   uint32_t values[4] = {255, 255, 255, 255};
   size_t p = 0;
   for (int i = 0; i < 4; ++i)
-    if (!scan_integer(text, length, &p, &values[i], to_uint32)) break;
+    if (!scan_uint32_at(text, length, &p, &values[i])) break;
   for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(values[i]);
 }
 
@@ -237,10 +278,10 @@ void KOT_scan_component_text(const char *text, size_t length, uint32_t *type,
   uint32_t t = 0, x = 0xFFFFFFFFu;
   double c[5] = {0, 0, 0, 0, 0};
   size_t p = 0;
-  if (scan_integer(text, length, &p, &t, to_uint32)) {
+  if (scan_uint32_at(text, length, &p, &t)) {
     int i = 0;
     while (i < 5 && scan_double_at(text, length, &p, &c[i])) ++i;
-    if (i == 5) scan_integer(text, length, &p, &x, to_uint32);
+    if (i == 5) scan_uint32_at(text, length, &p, &x);
   }
   *type = t;
   for (int i = 0; i < 5; ++i) components[i] = c[i];

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -151,6 +153,57 @@ TEST(CollectionText, BracketTablePairsAsTheScanDoes) {
       EXPECT_EQ(table.KOT_closing_after(i), KOT_find_closing_bracket(text.data(), text.size(), i)) << text << " at " << i;
     }
     EXPECT_EQ(table.KOT_closing_after(text.size() + 5), KOT_TEXT_UNKNOWN);
+  }
+}
+
+// Questions in any order (not only the text's, which the table answers
+// from its last answer) get the scan's answers, on texts longer than the
+// table's sixteen-character steps.
+TEST(CollectionText, BracketTableAnswersQuestionsInAnyOrder) {
+  std::mt19937_64 random(13);
+  const char alphabet[] = "{}{}\\ aaaaaaa;";
+  for (int round = 0; round < 100; ++round) {
+    std::string text(size_t(random() % 400), ' ');
+    for (char &c : text) c = alphabet[random() % (sizeof alphabet - 1)];
+    KOT_Bracket_Table table;
+    table.KOT_build(text.data(), text.size());
+    std::vector<size_t> opens;
+    for (size_t i = 0; i < text.size(); ++i)
+      if (text[i] == '{' && !(i > 0 && text[i - 1] == '\\')) opens.push_back(i);
+    std::shuffle(opens.begin(), opens.end(), random);
+    for (size_t i : opens) {
+      EXPECT_EQ(table.KOT_closing_after(i), KOT_find_closing_bracket(text.data(), text.size(), i))
+          << text << " at " << i;
+      // Not an opening bracket: the table does not know it.
+      if (i + 1 < text.size() && text[i + 1] != '{') {
+        EXPECT_EQ(table.KOT_closing_after(i + 1), KOT_TEXT_UNKNOWN);
+      }
+    }
+  }
+}
+
+// A table that leaves short values to the scan knows every longer one
+// (and every bracket never closed) exactly, and no shorter one.
+TEST(CollectionText, BracketTableLeavesShortValuesToTheScan) {
+  std::mt19937_64 random(17);
+  const char alphabet[] = "{}{}\\ aaaaaaa;";
+  for (size_t shortest : {2u, 5u, 12u, 40u}) {
+    for (int round = 0; round < 60; ++round) {
+      std::string text(size_t(random() % 300), ' ');
+      for (char &c : text) c = alphabet[random() % (sizeof alphabet - 1)];
+      KOT_Bracket_Table table;
+      table.KOT_build(text.data(), text.size(), shortest);
+      std::vector<size_t> opens;
+      for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '{' && !(i > 0 && text[i - 1] == '\\')) opens.push_back(i);
+      if (round % 2) std::shuffle(opens.begin(), opens.end(), random);
+      for (size_t i : opens) {
+        size_t close = KOT_find_closing_bracket(text.data(), text.size(), i);
+        bool kept = close == KOT_TEXT_NONE || close - i >= shortest;
+        EXPECT_EQ(table.KOT_closing_after(i), kept ? close : KOT_TEXT_UNKNOWN)
+            << text << " at " << i << " shortest " << shortest;
+      }
+    }
   }
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -135,6 +137,48 @@ TEST(TextDictionaryParser, NeverReadsPastTheEndOfTruncatedText) {
     EXPECT_LE(parse(text.substr(0, n)).sink.pairs.size(), 3u) << n;
     EXPECT_LE(parse(text.substr(n)).sink.pairs.size(), 3u) << n;
   }
+}
+
+// The delimiter searches look at many characters a step: long runs, hits
+// at every place of a step and at the last byte must come out as a plain
+// character-by-character search finds them.
+TEST(TextDictionaryParser, DelimiterSearchesOnLongRunsMatchThePlainScan) {
+  auto plain_bracket = [](const std::string &t, size_t open) {
+    int level = 1;
+    for (size_t i = open + 1; i < t.size(); ++i) {
+      if ((t[i] != '{' && t[i] != '}') || t[i - 1] == '\\') continue;
+      if (t[i] == '{') ++level;
+      else if (--level == 0) return i + 1;
+    }
+    return KOT_TEXT_NONE;
+  };
+  auto plain_quote = [](const std::string &t, size_t open) {
+    for (size_t i = open + 1; i < t.size(); ++i)
+      if (t[i] == '"' && t[i - 1] != '\\') return i + 1;
+    return KOT_TEXT_NONE;
+  };
+  std::mt19937_64 random(5);
+  const char alphabet[] = "aaaaaaaa{}\\\"";
+  for (int round = 0; round < 400; ++round) {
+    std::string text(size_t(random() % 90), 'a');
+    for (char &c : text)
+      if (random() % 6 == 0) c = alphabet[random() % (sizeof alphabet - 1)];
+    std::vector<char> bytes(text.begin(), text.end());  // exact size
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '{') {
+        EXPECT_EQ(KOT_find_closing_bracket(bytes.data(), bytes.size(), i), plain_bracket(text, i))
+            << text << " at " << i;
+      }
+      if (text[i] == '"') {
+        EXPECT_EQ(KOT_find_closing_quote(bytes.data(), bytes.size(), i), plain_quote(text, i))
+            << text << " at " << i;
+      }
+    }
+  }
+  // Keys and values far longer than a step, delimiters right at the end.
+  std::string key(40, 'k'), value(37, 'v');
+  EXPECT_EQ(parse("{" + key + " = " + value + ";}").sink.pairs, (Pairs{{key, value}}));
+  EXPECT_EQ(parse("{" + key + "=" + value + ";").sink.pairs, (Pairs{{key, value}}));
 }
 
 TEST(TextEscapedValues, ValuesThatWouldNotReadBackAreEscapedAndRoundTrip) {

@@ -1,8 +1,11 @@
 // Text forms of the typed values, written and scanned in the C locale.
 #include "toolkit/coding/kot_value_text.h"
 
+#include "toolkit/coding/kot_coded_values.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <clocale>
 #include <cmath>
@@ -90,6 +93,58 @@ TEST(ValueText, ScansKeepTheDefaultWhenTextDoesNotScan) {
   EXPECT_TRUE(std::isnan(d));
   for (const char *yes : {"1", "Y", "y", "yes"}) EXPECT_EQ(KOT_scan_bool_text(yes, std::strlen(yes)), 1);
   for (const char *no : {"NO", "0", "n", ""}) EXPECT_EQ(KOT_scan_bool_text(no, std::strlen(no)), 0);
+}
+
+// Integers read as the C library's readers read them: signs, spaces, the
+// widest values, overflow and the stops.
+TEST(ValueText, IntegersScanAsTheCReaderScansThem) {
+  const char *texts[] = {"0", "+7", "-0", " \t\n42;", "007", "-12x", "123456789012345678",
+                         "-123456789012345678", "1234567890123456789", "99999999999999999999",
+                         "2147483648", "-2147483649", "4294967296", "18446744073709551615",
+                         "18446744073709551616", "-18446744073709551615", "-", "+", "- 5",
+                         "0x1f", "", "  ", "1e5", "9223372036854775808", "-9223372036854775809"};
+  for (const char *t : texts) {
+    SCOPED_TRACE(t);
+    std::string s(t);
+    char *end = nullptr;
+    long long as_signed = std::strtoll(s.c_str(), &end, 10);
+    bool scans = end != s.c_str();
+    unsigned long long as_unsigned = std::strtoull(s.c_str(), &end, 10);
+    int32_t i = 77;
+    EXPECT_EQ(KOT_scan_int_text(s.data(), s.size(), &i), scans);
+    EXPECT_EQ(i, scans ? static_cast<int32_t>(as_signed) : 77);
+    uint32_t u = 77;
+    EXPECT_EQ(KOT_scan_unsigned_text(s.data(), s.size(), &u), scans);
+    EXPECT_EQ(u, scans ? static_cast<uint32_t>(as_unsigned) : 77u);
+    uint64_t w = 77;
+    EXPECT_EQ(KOT_scan_unsigned_long_text(s.data(), s.size(), &w), scans);
+    EXPECT_EQ(w, scans ? static_cast<uint64_t>(as_unsigned) : 77u);
+  }
+  uint32_t pair[2] = {5, 5};
+  EXPECT_EQ(KOT_scan_unsigned_group_text("\"12 -3\"", 7, pair, 2), 2u);
+  EXPECT_EQ(pair[1], 0xFFFFFFFDu);
+}
+
+// The text coder writes single numbers, pairs and byte quads straight into
+// a value with room for 64 characters: their widest texts must fit.
+TEST(ValueText, SingleValuesWriteAtMost64Characters) {
+  char out[KOT_VALUE_TEXT_CAPACITY];
+  int32_t i = INT32_MIN;
+  EXPECT_LE(KOT_write_value_text(KOT_VALUE_INT, &i, out), 64u);
+  uint64_t u = UINT64_MAX;
+  EXPECT_LE(KOT_write_value_text(KOT_VALUE_UNSIGNED_LONG_LONG, &u, out), 64u);
+  EXPECT_LE(KOT_write_value_text(KOT_VALUE_HEX_LONG, &u, out), 64u);
+  for (double d : {-2.2250738585072014e-308, -4.9406564584124654e-324, -1.7976931348623157e308,
+                   -0.1234567890123456789}) {
+    EXPECT_LE(KOT_write_value_text(KOT_VALUE_DOUBLE, &d, out), 64u) << d;
+    float f = static_cast<float>(d);
+    EXPECT_LE(KOT_write_value_text(KOT_VALUE_FLOAT, &f, out), 64u) << d;
+  }
+  KOT_Unsigned_Long_Pair pair = {UINT64_MAX, UINT64_MAX};
+  EXPECT_EQ(KOT_write_value_text(KOT_VALUE_UNSIGNED_LONG_PAIR, &pair, out), 43u);
+  KOT_Unsigned_Pair narrow = {UINT32_MAX, UINT32_MAX};
+  EXPECT_LE(KOT_write_value_text(KOT_VALUE_UNSIGNED_PAIR, &narrow, out), 64u);
+  EXPECT_LE(KOT_write_value_text(KOT_VALUE_INDEX_PAIR, &narrow, out), 64u);
 }
 
 TEST(ValueText, GroupsAndRecordsFillInPlace) {
