@@ -141,12 +141,9 @@ bool reads_back_as_is(const char *text, uint32_t length) {
 }  // namespace
 
 extern "C" KOF_String *KOT_archive_contents_data_key() {
-  static KOF_String *key = nullptr;
-  static std::once_flag once;
-  std::call_once(once, [] {
-    static const char text[] = "archive_contents_data";
-    key = (new KOF_String)->KOF_init_link_to_c_string(KOF_C_String{text, sizeof(text) - 1});
-  });
+  static const char text[] = "archive_contents_data";
+  static KOF_String *const key =
+      (new KOF_String)->KOF_init_link_to_c_string(KOF_C_String{text, sizeof(text) - 1});
   return key;
 }
 

@@ -53,7 +53,9 @@ struct Class_Data {
 
 
 std::once_flag class_once;
-Class_Data *class_data = nullptr;
+// Published once the set-up is complete: the hot paths read it without
+// entering the once flag (whose every entry touches thread-local state).
+std::atomic<Class_Data *> class_data{nullptr};
 
 KOF_String *constant_string(const char *text) {
   return (new KOF_String)->KOF_init_link_to_c_string(
@@ -61,6 +63,7 @@ KOF_String *constant_string(const char *text) {
 }
 
 void class_setup() {
+  if (class_data.load(std::memory_order_acquire)) return;
   std::call_once(class_once, [] {
     Class_Data *data = new Class_Data();
     for (int i = 0; i < k_reserved_key_count; ++i)
@@ -84,13 +87,15 @@ void class_setup() {
       key->KOF_release();
     }
     KOT_build_decodable_class_tables();
-    class_data = data;
+    class_data.store(data, std::memory_order_release);
   });
 }
 
 Class_Data &data() {
+  Class_Data *d = class_data.load(std::memory_order_acquire);
+  if (__builtin_expect(d != nullptr, 1)) return *d;
   class_setup();
-  return *class_data;
+  return *class_data.load(std::memory_order_acquire);
 }
 
 // ---- Strings ----
@@ -154,15 +159,20 @@ void link_string(KOF_String *s, const char *characters, uint32_t length) {
 // (they own nothing), owned ones are emptied as usual.
 void unlink_strings(KOF_String_List *list) {
   if (!list) return;
+  if (list->storage_mode != KOF_STORAGE_OWNED) return list->KOF_remove_all_elements();
   for (uint32_t i = 0; i < list->length; ++i) {
     KOF_String *s = list->elements[i];
-    if (s->storage_mode != KOF_STORAGE_LINK) continue;
-    s->characters = nullptr;
-    s->length = 0;
-    s->capacity = 0;
-    s->storage_mode = KOF_STORAGE_OWNED;
+    if (s->storage_mode == KOF_STORAGE_LINK) {
+      s->characters = nullptr;
+      s->capacity = 0;
+      s->storage_mode = KOF_STORAGE_OWNED;
+    } else if (s->storage_mode > KOF_STORAGE_LAST_OWNED_MODE) {
+      s->KOF_remove_all_elements();
+      continue;
+    }
+    s->length = 0;  // what emptying an owned string does: its storage stays
   }
-  list->KOF_remove_all_elements();
+  list->length = 0;
 }
 
 bool is_element_of(const KOF_String *s, const KOF_String_List *list) {
@@ -193,6 +203,31 @@ struct KOT_Dictionary_Coder::Text_Read_State {
   const char *text = nullptr;
   size_t length = 0;
   size_t base = 0;
+};
+
+// The last answers of the class look-ups (objects of one level are mostly
+// of one class): a name and the class found for it.
+struct KOT_Dictionary_Coder::Class_Cache {
+  struct Entry {
+    std::string name;
+    ZQ_Class *cls = nullptr;
+    bool valid = false;
+    bool holds(const char *characters, uint32_t length) const {
+      return valid && name.size() == length &&
+             (length == 0 || std::memcmp(name.data(), characters, length) == 0);
+    }
+    void keep(const char *characters, uint32_t length, ZQ_Class *found) {
+      name.assign(characters, length);
+      cls = found;
+      valid = true;
+    }
+  };
+  // A stored name and its class on the decodable list (nil: not listed).
+  Entry listed;
+  // A name after the decoded-name hook and the run-time class it resolved
+  // to outside the list (only names that resolved).
+  Entry outside;
+  std::string line;
 };
 
 KOT_Dictionary_Coder::Text_Read_State &KOT_Dictionary_Coder::text_state() {
@@ -345,6 +380,7 @@ KOT_Dictionary_Coder::~KOT_Dictionary_Coder() {
   ZQ_RELEASE(values);
   ZQ_RELEASE(discarded_value);
   ZQ_RELEASE(class_name_scratch_);
+  delete class_cache_;
   ZQ_RELEASE(file);
   ZQ_RELEASE(notice_record);
   if (owns_named_object_lists) {
@@ -434,6 +470,22 @@ KOF_String *KOT_Dictionary_Coder::KOT_value_at(uint32_t index) const {
 
 KOF_String *KOT_Dictionary_Coder::KOT_append_key_characters(const char *characters, uint32_t length) {
   if (write_stream_ && write_stream_->streaming) flush_pairs();  // the pairs before are complete
+  // Once warm, both lists hold spare pooled strings with room: the pair
+  // takes them in place (no call into the lists, no allocation).
+  if (keys->storage_mode == KOF_STORAGE_OWNED && values->storage_mode == KOF_STORAGE_OWNED &&
+      keys->length < keys->pooled_count && values->length < values->pooled_count) {
+    KOF_String *k = keys->elements[keys->length];
+    KOF_String *v = values->elements[values->length];
+    if (k->storage_mode == KOF_STORAGE_OWNED && v->storage_mode == KOF_STORAGE_OWNED &&
+        k->capacity >= length && (length == 0 || k->characters)) {
+      if (length) std::memmove(k->characters, characters, length);
+      k->length = length;
+      v->length = 0;
+      ++keys->length;
+      ++values->length;
+      return v;
+    }
+  }
   KOF_String *key = keys->KOF_append_c_string(KOF_C_String{characters, length});
   KOF_String *value = key ? values->KOF_append_c_string(KOF_C_String{"", 0}) : nullptr;
   if (!value) {
@@ -971,6 +1023,26 @@ KOF_String *new_written_class_name(KOT_Dictionary_Coder *coder, ZQ_Class *cls) {
 
 }  // namespace
 
+void KOT_Dictionary_Coder::append_archive_name_for_object(ZQ_Root *object, KOF_String *value) {
+  // As KOT_new_archive_name_for_object, laid straight into the (empty)
+  // value: a listed class's name is appended as listed, any other name is
+  // appended and then handed to the encoded-name hook in the value itself.
+  if (security_type == 0) {
+    if (KOF_String *name = object->KOF_archive_class_name_for_coder(this)) {
+      append(value, name->characters, name->length);
+      return KOT_map_encoded_class_name(value);
+    }
+  }
+  ZQ_Class *cls = object->get_KOF_class();
+  uint32_t index = KOT_decodable_index_of_class(cls);
+  if (index != KOF_NOT_FOUND) {
+    const KOF_C_String &listed = KOT_decodable_class_names[index];
+    return append(value, listed.char_c_array, listed.length);
+  }
+  append(value, cls->name, std::strlen(cls->name));
+  KOT_map_encoded_class_name(value);
+}
+
 KOF_String *KOT_Dictionary_Coder::KOT_new_archive_name_for_object(ZQ_Root *object) {
   if (!object) return nullptr;
   if (security_type == 0) {
@@ -989,13 +1061,19 @@ KOF_String *KOT_Dictionary_Coder::KOT_new_archive_name_for_class(ZQ_Class *cls) 
   return new_written_class_name(this, cls);
 }
 
-namespace {
-
-ZQ_Class *listed_class(KOF_String *name) {
-  return KOT_decodable_class_at(KOT_decodable_name_index(name->characters, name->length));
+KOT_Dictionary_Coder::Class_Cache &KOT_Dictionary_Coder::class_cache() {
+  if (!class_cache_) class_cache_ = new Class_Cache();
+  return *class_cache_;
 }
 
-}  // namespace
+// The decodable-list class of a stored name, or nil.
+ZQ_Class *KOT_Dictionary_Coder::listed_class(KOF_String *name) {
+  Class_Cache::Entry &e = class_cache().listed;
+  if (e.holds(name->characters, name->length)) return e.cls;
+  ZQ_Class *cls = KOT_decodable_class_at(KOT_decodable_name_index(name->characters, name->length));
+  e.keep(name->characters, name->length, cls);
+  return cls;
+}
 
 // The run-time class of a name that is not on the decodable list (after
 // the decoded-name hook), with the log line.
@@ -1004,7 +1082,19 @@ ZQ_Class *KOT_Dictionary_Coder::promiscuous_class(KOF_String *stored) {
   KOF_String *name = class_name_scratch_;
   copy_into(name, stored->characters, stored->length);
   KOT_map_decoded_class_name(name);
-  return KOT_decodable_class_for_characters_tolerant(name->characters, name->length);
+  Class_Cache &cache = class_cache();
+  if (cache.outside.holds(name->characters, name->length)) {
+    // The registry's own line for a class resolved outside the list.
+    cache.line.assign("Promiscuous dictionary class: ");
+    cache.line.append(name->characters, name->length);
+    KOT_log_decodable_class_line(cache.line.c_str());
+    return cache.outside.cls;
+  }
+  if (ZQ_Class *cls = KOT_decodable_class_at(KOT_decodable_name_index(name->characters, name->length)))
+    return cls;
+  ZQ_Class *cls = KOT_decodable_class_for_characters_tolerant(name->characters, name->length);
+  if (cls) cache.outside.keep(name->characters, name->length, cls);
+  return cls;
 }
 
 ZQ_Class *KOT_Dictionary_Coder::KOT_decoded_class() {
@@ -1140,11 +1230,7 @@ void KOT_Dictionary_Coder::KOT_encode_root_pairs(ZQ_Root *object) {
   KOT_remove_all_pairs();
   if (!write_stream_ || !write_stream_->streaming) encoding->set_KOF_length(0);
   if (!object) return;
-  KOF_String *value = KOT_append_key(KOT_archive_class_key());
-  if (KOF_String *name = KOT_new_archive_name_for_object(object)) {
-    append(value, view(name));
-    name->KOF_release();
-  }
+  append_archive_name_for_object(object, KOT_append_key(KOT_archive_class_key()));
   if (security_type == 0) {
     if (KOF_String *preferred = object->KOF_archive_preferred_class_name_for_coder(this)) {
       KOF_String *copy = new_mapped_name(this, preferred->characters, preferred->length);

@@ -441,6 +441,8 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   void put_record(uint32_t kind, const void *value, KOF_String *key, ZQ_Selector selector);
   void get_record(uint32_t kind, void *value, KOF_String *key, uint32_t *status,
                   ZQ_Selector selector);
+  // The name written for an object's class, appended to `value` (empty).
+  void append_archive_name_for_object(ZQ_Root *object, KOF_String *value);
   // Appends a string-like value: escaped when text values need it.
   void put_text(const char *characters, uint32_t length, KOF_String *key);
   // The plain text of a stored string-like value into `target`.
@@ -491,6 +493,12 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   // the next object read).
   ZQ_Class *promiscuous_class(KOF_String *stored);
   KOF_String *class_name_scratch_ = nullptr;
+  // The class of a name on the decodable list, or nil.
+  ZQ_Class *listed_class(KOF_String *name);
+  // The last answers of both class look-ups (owned; made on first need).
+  struct Class_Cache;
+  Class_Cache *class_cache_ = nullptr;
+  Class_Cache &class_cache();
   Text_Read_State &text_state();
   // A read's pairs are links into the bytes read, not copies: the bytes a
   // root read holds (retained, or copied when they are this coder's own or
