@@ -65,6 +65,10 @@ void write_header(char *out, uint32_t coding_type) {
 // Makes `s` an owned string of exactly `length` characters (contents
 // undefined); NO when it could not grow (the string reports).
 bool size_string(KOF_String *s, uint32_t length) {
+  if (s->storage_mode == KOF_STORAGE_OWNED && s->capacity >= length && (length == 0 || s->characters)) {
+    s->length = length;  // room already there (a warm value)
+    return true;
+  }
   s->set_KOF_length(0);
   s->KOF_ensure_capacity(length);
   if (s->KOF_is_link() || s->capacity < length || (length && !s->characters)) return false;

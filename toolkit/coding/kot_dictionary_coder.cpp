@@ -104,9 +104,15 @@ std::string_view view(const KOF_String *s) {
   return s ? std::string_view(s->characters, s->length) : std::string_view();
 }
 
+// Keys are short and mostly differ in length or at their end: those are
+// tried before the bytes are compared.
 bool equal_bytes(const KOF_String *a, const KOF_String *b) {
-  return a && b && a->length == b->length &&
-         (a->length == 0 || std::memcmp(a->characters, b->characters, a->length) == 0);
+  if (a == b) return a != nullptr;
+  if (!a || !b || a->length != b->length) return false;
+  uint32_t n = a->length;
+  if (n == 0 || a->characters == b->characters) return true;
+  return a->characters[n - 1] == b->characters[n - 1] &&
+         std::memcmp(a->characters, b->characters, n - 1) == 0;
 }
 
 void append(KOF_String *s, const char *characters, size_t length) {
@@ -184,8 +190,10 @@ bool is_element_of(const KOF_String *s, const KOF_String_List *list) {
 
 // The index of the first key equal to `key` (the read cursor untouched).
 uint32_t first_index_of_key(const KOT_Dictionary_Coder *coder, KOF_String *key) {
-  for (uint32_t i = 0; i < coder->get_KOT_key_count(); ++i)
-    if (equal_bytes(coder->KOT_key_at(i), key)) return i;
+  const KOF_String_List *keys = coder->keys;
+  if (!keys) return KOF_NOT_FOUND;
+  for (uint32_t i = 0; i < keys->length; ++i)
+    if (equal_bytes(keys->elements[i], key)) return i;
   return KOF_NOT_FOUND;
 }
 
@@ -555,9 +563,19 @@ bool KOT_Dictionary_Coder::append_linked_pair(const char *key, uint32_t key_leng
     r.over_budget = true;
     return false;
   }
+  KOF_String *k, *v;
+  if (keys->storage_mode == KOF_STORAGE_OWNED && values->storage_mode == KOF_STORAGE_OWNED &&
+      keys->length < keys->pooled_count && values->length < values->pooled_count) {
+    // Spare pooled strings (a binary read reserves them for its count).
+    k = keys->elements[keys->length++];
+    v = values->elements[values->length++];
+    link_string(k, key, key_length);
+    link_string(v, value, value_length);
+    return true;
+  }
   ZQ_Selector selector = ZQ_SEL("KOT_read_archive:");
-  KOF_String *k = keys->zq_append_slot(selector);
-  KOF_String *v = k ? values->zq_append_slot(selector) : nullptr;
+  k = keys->zq_append_slot(selector);
+  v = k ? values->zq_append_slot(selector) : nullptr;
   if (!v) {
     if (k) keys->KOF_remove_last_element();
     r.out_of_memory = true;
@@ -1284,8 +1302,14 @@ KOT_Dictionary_Coder::Write_Stream &KOT_Dictionary_Coder::write_stream() {
 
 char *KOT_Dictionary_Coder::emit_space(size_t length) {
   Write_Stream &w = *write_stream_;
-  if (w.root->failed) return nullptr;
   KOF_String *out = w.out;
+  if (out->storage_mode == KOF_STORAGE_OWNED && out->capacity - out->length >= length &&
+      !w.root->failed) {
+    uint32_t before = out->length;  // the common case: room left
+    out->length = before + static_cast<uint32_t>(length);
+    return out->characters + before;
+  }
+  if (w.root->failed) return nullptr;
   if (length > 0xFFFFFFFFu - out->length) {
     w.root->failed = true;
     return nullptr;
