@@ -35,8 +35,11 @@ const char k_array_note_text[] =
     "Any element field is optional. Element order is an intrinsic attribute.";
 
 bool same_bytes(const KOF_String *a, const KOF_String *b) {
-  return a && b && a->length == b->length &&
-         (a->length == 0 || std::memcmp(a->characters, b->characters, a->length) == 0);
+  if (!a || !b || a->length != b->length) return false;
+  const char *x = a->characters, *y = b->characters;
+  for (uint32_t n = a->length; n; --n)  // keys are short: no call
+    if (*x++ != *y++) return false;
+  return true;
 }
 
 bool host_is_little_endian() {

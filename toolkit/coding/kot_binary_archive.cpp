@@ -411,8 +411,9 @@ void KOT_Dictionary_Coder::KOT_read_binary_archive(KOF_String *bytes) {
   // the read holds is the bytes it keeps (a nested read keeps none: it
   // links into its root's) and the pairs.
   if (!charge_archive_budget(held_read_bytes(), count, selector)) return;
-  keys->KOF_ensure_capacity(count);
-  values->KOF_ensure_capacity(count);
+  // Room and pooled strings for every pair (kept from the last read once warm).
+  if (keys->pooled_count < count) keys->KOF_ensure_capacity(count);
+  if (values->pooled_count < count) values->KOF_ensure_capacity(count);
   is_empty = 0;
   parse_failed = 0;
   decode_failed = 0;

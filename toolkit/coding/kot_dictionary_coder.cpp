@@ -104,15 +104,28 @@ std::string_view view(const KOF_String *s) {
   return s ? std::string_view(s->characters, s->length) : std::string_view();
 }
 
-// Keys are short and mostly differ in length or at their end: those are
-// tried before the bytes are compared.
+// Whether `n` bytes agree: keys are short, so eight at a time inline
+// rather than a call.
+bool same_characters(const char *a, const char *b, uint32_t n) {
+  for (; n >= 8; n -= 8, a += 8, b += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    if (x != y) return false;
+  }
+  for (; n; --n)
+    if (*a++ != *b++) return false;
+  return true;
+}
+
+// Keys mostly differ in length or at their end: those are tried first.
 bool equal_bytes(const KOF_String *a, const KOF_String *b) {
   if (a == b) return a != nullptr;
   if (!a || !b || a->length != b->length) return false;
   uint32_t n = a->length;
   if (n == 0 || a->characters == b->characters) return true;
   return a->characters[n - 1] == b->characters[n - 1] &&
-         std::memcmp(a->characters, b->characters, n - 1) == 0;
+         same_characters(a->characters, b->characters, n - 1);
 }
 
 void append(KOF_String *s, const char *characters, size_t length) {
@@ -518,8 +531,16 @@ void KOT_Dictionary_Coder::KOT_remove_all_pairs() {
     text_state_->text = nullptr;
     text_state_->length = 0;
   }
-  // Links (a read's pairs, a written nested value) own nothing: they are
-  // emptied before the lists reuse them.
+  // The lists of a read hold nothing but links, which the next read links
+  // again where they lie: they are only cut back. Links in the lists puts
+  // write into (a written nested value) own nothing: they are emptied
+  // before the lists reuse them.
+  if (read_source_ && read_source_->linked && keys && values &&
+      keys->storage_mode == KOF_STORAGE_OWNED && values->storage_mode == KOF_STORAGE_OWNED) {
+    keys->length = 0;
+    values->length = 0;
+    return;
+  }
   unlink_strings(keys);
   unlink_strings(values);
 }
