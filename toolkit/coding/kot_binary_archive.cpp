@@ -188,8 +188,10 @@ extern "C" uint64_t KOT_get_archive_memory_budget() { return archive_memory_budg
 
 bool KOT_Dictionary_Coder::charge_archive_budget(uint64_t bytes, uint64_t pairs, ZQ_Selector selector) {
   budget_held_ = 0;
-  uint64_t above = 0;
-  for (KOT_Dictionary_Coder *c = budget_parent_; c; c = c->budget_parent_) above += c->budget_held_;
+  // What the coders above hold: the one above settled its own share after
+  // theirs (reads go down the levels), so its sum stands for the chain.
+  uint64_t above = budget_parent_ ? budget_parent_->budget_above_ + budget_parent_->budget_held_ : 0;
+  budget_above_ = above;
   uint64_t budget = archive_memory_budget;
   uint64_t cost = bytes;
   bool fits = pairs <= (budget / k_pair_overhead) && (cost += pairs * k_pair_overhead) <= budget &&

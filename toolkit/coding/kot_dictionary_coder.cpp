@@ -248,6 +248,7 @@ struct KOT_Dictionary_Coder::Class_Cache {
   // A name after the decoded-name hook and the run-time class it resolved
   // to outside the list (only names that resolved).
   Entry outside;
+  // The registry's log line for `outside` (written again at each use).
   std::string line;
 };
 
@@ -490,7 +491,8 @@ KOF_String *KOT_Dictionary_Coder::KOT_value_at(uint32_t index) const {
 }
 
 KOF_String *KOT_Dictionary_Coder::KOT_append_key_characters(const char *characters, uint32_t length) {
-  if (write_stream_ && write_stream_->streaming) flush_pairs();  // the pairs before are complete
+  // The pairs before are complete.
+  if (write_stream_ && write_stream_->streaming && write_stream_->emitted < keys->length) flush_pairs();
   // Once warm, both lists hold spare pooled strings with room: the pair
   // takes them in place (no call into the lists, no allocation).
   if (keys->storage_mode == KOF_STORAGE_OWNED && values->storage_mode == KOF_STORAGE_OWNED &&
@@ -640,7 +642,7 @@ KOT_Dictionary_Coder::Source_View KOT_Dictionary_Coder::hold_read_source(KOF_Str
 }
 
 uint32_t KOT_Dictionary_Coder::KOT_index_of_key(KOF_String *key) {
-  uint32_t count = get_KOT_key_count();
+  uint32_t count = keys ? keys->length : 0;
   if (!key || !count) return KOF_NOT_FOUND;
   if (read_cursor < count && equal_bytes(keys->elements[read_cursor], key)) return read_cursor;
   for (uint32_t i = 0; i < count; ++i) {
@@ -1123,16 +1125,18 @@ ZQ_Class *KOT_Dictionary_Coder::promiscuous_class(KOF_String *stored) {
   KOT_map_decoded_class_name(name);
   Class_Cache &cache = class_cache();
   if (cache.outside.holds(name->characters, name->length)) {
-    // The registry's own line for a class resolved outside the list.
-    cache.line.assign("Promiscuous dictionary class: ");
-    cache.line.append(name->characters, name->length);
     KOT_log_decodable_class_line(cache.line.c_str());
     return cache.outside.cls;
   }
   if (ZQ_Class *cls = KOT_decodable_class_at(KOT_decodable_name_index(name->characters, name->length)))
     return cls;
   ZQ_Class *cls = KOT_decodable_class_for_characters_tolerant(name->characters, name->length);
-  if (cls) cache.outside.keep(name->characters, name->length, cls);
+  if (cls) {
+    cache.outside.keep(name->characters, name->length, cls);
+    // The registry's own line for a class resolved outside the list.
+    cache.line.assign("Promiscuous dictionary class: ");
+    cache.line.append(name->characters, name->length);
+  }
   return cls;
 }
 
@@ -1372,7 +1376,7 @@ void KOT_Dictionary_Coder::begin_stream(KOF_String *out, bool binary) {
 
 void KOT_Dictionary_Coder::flush_pairs() {
   Write_Stream &w = *write_stream_;
-  uint32_t count = get_KOT_key_count();
+  uint32_t count = keys ? keys->length : 0;
   for (; w.emitted < count; ++w.emitted) {
     KOF_String *k = keys->elements[w.emitted];
     KOF_String *v = values->elements[w.emitted];

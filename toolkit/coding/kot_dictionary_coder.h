@@ -483,6 +483,8 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   // budget charged by this coder's current read.
   KOT_Dictionary_Coder *budget_parent_ = nullptr;
   uint64_t budget_held_ = 0;
+  // What the coders above held when this coder's current read was charged.
+  uint64_t budget_above_ = 0;
   // What a text read keeps for the nested reads below it: the brackets of
   // the root text, paired in one pass, and where the text read lies in it
   // (owned; made on the first text read).
