@@ -342,12 +342,16 @@ ZQ_DEFINE_CLASS(KOT_Dictionary_Coder, KOF_Keyed_Coder, {}, {})
 KOT_Dictionary_Coder *KOT_Dictionary_Coder::KOF_init() {
   KOF_Keyed_Coder::KOF_init();
   class_setup();
-  if (!encoding) encoding = new_string(65536);
+  // A coder made for a nested level (its level set before this) starts
+  // small: it writes into the output of the root and reads in place, so
+  // its own buffers grow only as far as its objects need.
+  bool nested = level > 0;
+  if (!encoding) encoding = new_string(nested ? 0 : 65536);
   // The document's remote file service is handed to the file object by the
   // file operations once documents exist.
   if (!file) file = (new KOF_File)->KOF_init();
-  if (!keys) keys = (new KOF_String_List)->KOF_init_with_capacity(1024);
-  if (!values) values = (new KOF_String_List)->KOF_init_with_capacity(1024);
+  if (!keys) keys = (new KOF_String_List)->KOF_init_with_capacity(nested ? 16 : 1024);
+  if (!values) values = (new KOF_String_List)->KOF_init_with_capacity(nested ? 16 : 1024);
   return this;
 }
 
@@ -360,9 +364,10 @@ KOT_Dictionary_Coder *KOT_Dictionary_Coder::KOT_init_with_level_document_owner_o
   document = new_document;
   owner = new_owner;
   owns_named_object_lists = 1;
-  if (!object_names) object_names = (new KOF_String_List)->KOF_init_with_capacity(256);
+  uint32_t names = new_level > 0 ? 16 : 256;
+  if (!object_names) object_names = (new KOF_String_List)->KOF_init_with_capacity(names);
   if (!named_objects) {
-    named_objects = (new KOF_Object_Array)->KOF_init_with_capacity(256);
+    named_objects = (new KOF_Object_Array)->KOF_init_with_capacity(names);
     named_objects->set_KOF_ownership_mode(0);
   }
   return this;
@@ -1198,6 +1203,7 @@ KOT_Dictionary_Coder *KOT_Dictionary_Coder::KOF_prepare_nested_coder_for(ZQ_Root
   KOT_Encoding_Options_Record options;
   KOT_get_options(&options);
   KOT_Dictionary_Coder *coder = KOT_new_coder_like_this();
+  coder->level = level + 1;  // sizes its buffers for a nested level
   coder->KOT_init_with_level_document_owner_options(level + 1, document, object, options);
   coder->coding_purpose = coding_purpose;
   if (file && coder->file) {

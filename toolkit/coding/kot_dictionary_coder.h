@@ -123,10 +123,12 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   int32_t coding_purpose = KOT_CODING_PURPOSE_NONE;
   // Index of the key expected to be read next.
   uint32_t read_cursor = 0;
-  // The archive written by the root encoders (owned, capacity 65,536).
+  // The archive written by the root encoders (owned, capacity 65,536; a
+  // nested coder's grows on need).
   KOF_String *encoding = nullptr;
-  // The key list and the value list (owned, capacity 1,024 each): entry i
-  // of one belongs to entry i of the other; same length always.
+  // The key list and the value list (owned, capacity 1,024 each, 16 for a
+  // nested coder; both grow): entry i of one belongs to entry i of the
+  // other; same length always.
   KOF_String_List *keys = nullptr;
   KOF_String_List *values = nullptr;
   // Keys under which particular objects of arrays are written, and those
