@@ -18,6 +18,7 @@
 #include <atomic>
 #include <new>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -693,7 +694,9 @@ void KOT_Dictionary_Coder::KOT_append_key_index_to_index(KOF_String *string, uin
 
 void KOT_Dictionary_Coder::KOT_append_underscored_index_to_index(KOF_String *string, uint32_t index) {
   if (!string) return;
-  append(string, "_" + std::to_string(index));
+  char digits[16];
+  int n = std::snprintf(digits, sizeof digits, "_%u", index);
+  append(string, digits, static_cast<size_t>(n));
   if (encoding_type == 0) string->KOF_null_terminate();
 }
 
