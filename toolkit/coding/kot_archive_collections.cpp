@@ -35,8 +35,11 @@ const char k_array_note_text[] =
     "Any element field is optional. Element order is an intrinsic attribute.";
 
 bool same_bytes(const KOF_String *a, const KOF_String *b) {
-  return a && b && a->length == b->length &&
-         (a->length == 0 || std::memcmp(a->characters, b->characters, a->length) == 0);
+  if (!a || !b || a->length != b->length) return false;
+  const char *x = a->characters, *y = b->characters;
+  for (uint32_t n = a->length; n; --n)  // keys are short: no call
+    if (*x++ != *y++) return false;
+  return true;
 }
 
 bool host_is_little_endian() {
@@ -141,12 +144,9 @@ bool reads_back_as_is(const char *text, uint32_t length) {
 }  // namespace
 
 extern "C" KOF_String *KOT_archive_contents_data_key() {
-  static KOF_String *key = nullptr;
-  static std::once_flag once;
-  std::call_once(once, [] {
-    static const char text[] = "archive_contents_data";
-    key = (new KOF_String)->KOF_init_link_to_c_string(KOF_C_String{text, sizeof(text) - 1});
-  });
+  static const char text[] = "archive_contents_data";
+  static KOF_String *const key =
+      (new KOF_String)->KOF_init_link_to_c_string(KOF_C_String{text, sizeof(text) - 1});
   return key;
 }
 

@@ -65,6 +65,10 @@ void write_header(char *out, uint32_t coding_type) {
 // Makes `s` an owned string of exactly `length` characters (contents
 // undefined); NO when it could not grow (the string reports).
 bool size_string(KOF_String *s, uint32_t length) {
+  if (s->storage_mode == KOF_STORAGE_OWNED && s->capacity >= length && (length == 0 || s->characters)) {
+    s->length = length;  // room already there (a warm value)
+    return true;
+  }
   s->set_KOF_length(0);
   s->KOF_ensure_capacity(length);
   if (s->KOF_is_link() || s->capacity < length || (length && !s->characters)) return false;
@@ -184,8 +188,10 @@ extern "C" uint64_t KOT_get_archive_memory_budget() { return archive_memory_budg
 
 bool KOT_Dictionary_Coder::charge_archive_budget(uint64_t bytes, uint64_t pairs, ZQ_Selector selector) {
   budget_held_ = 0;
-  uint64_t above = 0;
-  for (KOT_Dictionary_Coder *c = budget_parent_; c; c = c->budget_parent_) above += c->budget_held_;
+  // What the coders above hold: the one above settled its own share after
+  // theirs (reads go down the levels), so its sum stands for the chain.
+  uint64_t above = budget_parent_ ? budget_parent_->budget_above_ + budget_parent_->budget_held_ : 0;
+  budget_above_ = above;
   uint64_t budget = archive_memory_budget;
   uint64_t cost = bytes;
   bool fits = pairs <= (budget / k_pair_overhead) && (cost += pairs * k_pair_overhead) <= budget &&
@@ -407,8 +413,9 @@ void KOT_Dictionary_Coder::KOT_read_binary_archive(KOF_String *bytes) {
   // the read holds is the bytes it keeps (a nested read keeps none: it
   // links into its root's) and the pairs.
   if (!charge_archive_budget(held_read_bytes(), count, selector)) return;
-  keys->KOF_ensure_capacity(count);
-  values->KOF_ensure_capacity(count);
+  // Room and pooled strings for every pair (kept from the last read once warm).
+  if (keys->pooled_count < count) keys->KOF_ensure_capacity(count);
+  if (values->pooled_count < count) values->KOF_ensure_capacity(count);
   is_empty = 0;
   parse_failed = 0;
   decode_failed = 0;

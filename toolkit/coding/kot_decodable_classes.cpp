@@ -24,6 +24,9 @@ Tables &tables() {
 }
 
 std::once_flag tables_once;
+// Set once the tables are built: look-ups test it before the once flag
+// (whose every entry touches thread-local state).
+std::atomic<bool> tables_built{false};
 
 int compare_names(const char *a, uint32_t a_length, const char *b, uint32_t b_length) {
   int c = std::memcmp(a, b, std::min(a_length, b_length));
@@ -38,6 +41,7 @@ std::string name_text(const char *characters, uint32_t length) {
 }  // namespace
 
 void KOT_build_decodable_class_tables() {
+  if (tables_built.load(std::memory_order_acquire)) return;
   std::call_once(tables_once, [] {
     Tables &t = tables();
     uint32_t n = KOT_decodable_class_name_count;
@@ -55,6 +59,7 @@ void KOT_build_decodable_class_tables() {
       t.by_class.push_back(entry.first);
       t.index.push_back(entry.second);
     }
+    tables_built.store(true, std::memory_order_release);
   });
 }
 

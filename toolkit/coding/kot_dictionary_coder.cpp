@@ -18,6 +18,7 @@
 #include <atomic>
 #include <new>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -53,7 +54,9 @@ struct Class_Data {
 
 
 std::once_flag class_once;
-Class_Data *class_data = nullptr;
+// Published once the set-up is complete: the hot paths read it without
+// entering the once flag (whose every entry touches thread-local state).
+std::atomic<Class_Data *> class_data{nullptr};
 
 KOF_String *constant_string(const char *text) {
   return (new KOF_String)->KOF_init_link_to_c_string(
@@ -61,6 +64,7 @@ KOF_String *constant_string(const char *text) {
 }
 
 void class_setup() {
+  if (class_data.load(std::memory_order_acquire)) return;
   std::call_once(class_once, [] {
     Class_Data *data = new Class_Data();
     for (int i = 0; i < k_reserved_key_count; ++i)
@@ -84,13 +88,15 @@ void class_setup() {
       key->KOF_release();
     }
     KOT_build_decodable_class_tables();
-    class_data = data;
+    class_data.store(data, std::memory_order_release);
   });
 }
 
 Class_Data &data() {
+  Class_Data *d = class_data.load(std::memory_order_acquire);
+  if (__builtin_expect(d != nullptr, 1)) return *d;
   class_setup();
-  return *class_data;
+  return *class_data.load(std::memory_order_acquire);
 }
 
 // ---- Strings ----
@@ -99,9 +105,28 @@ std::string_view view(const KOF_String *s) {
   return s ? std::string_view(s->characters, s->length) : std::string_view();
 }
 
+// Whether `n` bytes agree: keys are short, so eight at a time inline
+// rather than a call.
+bool same_characters(const char *a, const char *b, uint32_t n) {
+  for (; n >= 8; n -= 8, a += 8, b += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    if (x != y) return false;
+  }
+  for (; n; --n)
+    if (*a++ != *b++) return false;
+  return true;
+}
+
+// Keys mostly differ in length or at their end: those are tried first.
 bool equal_bytes(const KOF_String *a, const KOF_String *b) {
-  return a && b && a->length == b->length &&
-         (a->length == 0 || std::memcmp(a->characters, b->characters, a->length) == 0);
+  if (a == b) return a != nullptr;
+  if (!a || !b || a->length != b->length) return false;
+  uint32_t n = a->length;
+  if (n == 0 || a->characters == b->characters) return true;
+  return a->characters[n - 1] == b->characters[n - 1] &&
+         same_characters(a->characters, b->characters, n - 1);
 }
 
 void append(KOF_String *s, const char *characters, size_t length) {
@@ -179,15 +204,20 @@ void link_string(KOF_String *s, const char *characters, uint32_t length) {
 // (they own nothing), owned ones are emptied as usual.
 void unlink_strings(KOF_String_List *list) {
   if (!list) return;
+  if (list->storage_mode != KOF_STORAGE_OWNED) return list->KOF_remove_all_elements();
   for (uint32_t i = 0; i < list->length; ++i) {
     KOF_String *s = list->elements[i];
-    if (s->storage_mode != KOF_STORAGE_LINK) continue;
-    s->characters = nullptr;
-    s->length = 0;
-    s->capacity = 0;
-    s->storage_mode = KOF_STORAGE_OWNED;
+    if (s->storage_mode == KOF_STORAGE_LINK) {
+      s->characters = nullptr;
+      s->capacity = 0;
+      s->storage_mode = KOF_STORAGE_OWNED;
+    } else if (s->storage_mode > KOF_STORAGE_LAST_OWNED_MODE) {
+      s->KOF_remove_all_elements();
+      continue;
+    }
+    s->length = 0;  // what emptying an owned string does: its storage stays
   }
-  list->KOF_remove_all_elements();
+  list->length = 0;
 }
 
 bool is_element_of(const KOF_String *s, const KOF_String_List *list) {
@@ -199,8 +229,10 @@ bool is_element_of(const KOF_String *s, const KOF_String_List *list) {
 
 // The index of the first key equal to `key` (the read cursor untouched).
 uint32_t first_index_of_key(const KOT_Dictionary_Coder *coder, KOF_String *key) {
-  for (uint32_t i = 0; i < coder->get_KOT_key_count(); ++i)
-    if (equal_bytes(coder->KOT_key_at(i), key)) return i;
+  const KOF_String_List *keys = coder->keys;
+  if (!keys) return KOF_NOT_FOUND;
+  for (uint32_t i = 0; i < keys->length; ++i)
+    if (equal_bytes(keys->elements[i], key)) return i;
   return KOF_NOT_FOUND;
 }
 
@@ -218,6 +250,32 @@ struct KOT_Dictionary_Coder::Text_Read_State {
   const char *text = nullptr;
   size_t length = 0;
   size_t base = 0;
+};
+
+// The last answers of the class look-ups (objects of one level are mostly
+// of one class): a name and the class found for it.
+struct KOT_Dictionary_Coder::Class_Cache {
+  struct Entry {
+    std::string name;
+    ZQ_Class *cls = nullptr;
+    bool valid = false;
+    bool holds(const char *characters, uint32_t length) const {
+      return valid && name.size() == length &&
+             (length == 0 || std::memcmp(name.data(), characters, length) == 0);
+    }
+    void keep(const char *characters, uint32_t length, ZQ_Class *found) {
+      name.assign(characters, length);
+      cls = found;
+      valid = true;
+    }
+  };
+  // A stored name and its class on the decodable list (nil: not listed).
+  Entry listed;
+  // A name after the decoded-name hook and the run-time class it resolved
+  // to outside the list (only names that resolved).
+  Entry outside;
+  // The registry's log line for `outside` (written again at each use).
+  std::string line;
 };
 
 KOT_Dictionary_Coder::Text_Read_State &KOT_Dictionary_Coder::text_state() {
@@ -310,12 +368,16 @@ ZQ_DEFINE_CLASS(KOT_Dictionary_Coder, KOF_Keyed_Coder, {}, {})
 KOT_Dictionary_Coder *KOT_Dictionary_Coder::KOF_init() {
   KOF_Keyed_Coder::KOF_init();
   class_setup();
-  if (!encoding) encoding = new_string(65536);
+  // A coder made for a nested level (its level set before this) starts
+  // small: it writes into the output of the root and reads in place, so
+  // its own buffers grow only as far as its objects need.
+  bool nested = level > 0;
+  if (!encoding) encoding = new_string(nested ? 0 : 65536);
   // The document's remote file service is handed to the file object by the
   // file operations once documents exist.
   if (!file) file = (new KOF_File)->KOF_init();
-  if (!keys) keys = (new KOF_String_List)->KOF_init_with_capacity(1024);
-  if (!values) values = (new KOF_String_List)->KOF_init_with_capacity(1024);
+  if (!keys) keys = (new KOF_String_List)->KOF_init_with_capacity(nested ? 16 : 1024);
+  if (!values) values = (new KOF_String_List)->KOF_init_with_capacity(nested ? 16 : 1024);
   return this;
 }
 
@@ -328,9 +390,10 @@ KOT_Dictionary_Coder *KOT_Dictionary_Coder::KOT_init_with_level_document_owner_o
   document = new_document;
   owner = new_owner;
   owns_named_object_lists = 1;
-  if (!object_names) object_names = (new KOF_String_List)->KOF_init_with_capacity(256);
+  uint32_t names = new_level > 0 ? 16 : 256;
+  if (!object_names) object_names = (new KOF_String_List)->KOF_init_with_capacity(names);
   if (!named_objects) {
-    named_objects = (new KOF_Object_Array)->KOF_init_with_capacity(256);
+    named_objects = (new KOF_Object_Array)->KOF_init_with_capacity(names);
     named_objects->set_KOF_ownership_mode(0);
   }
   return this;
@@ -370,6 +433,7 @@ KOT_Dictionary_Coder::~KOT_Dictionary_Coder() {
   ZQ_RELEASE(values);
   ZQ_RELEASE(discarded_value);
   ZQ_RELEASE(class_name_scratch_);
+  delete class_cache_;
   ZQ_RELEASE(file);
   ZQ_RELEASE(notice_record);
   if (owns_named_object_lists) {
@@ -458,7 +522,24 @@ KOF_String *KOT_Dictionary_Coder::KOT_value_at(uint32_t index) const {
 }
 
 KOF_String *KOT_Dictionary_Coder::KOT_append_key_characters(const char *characters, uint32_t length) {
-  if (write_stream_ && write_stream_->streaming) flush_pairs();  // the pairs before are complete
+  // The pairs before are complete.
+  if (write_stream_ && write_stream_->streaming && write_stream_->emitted < keys->length) flush_pairs();
+  // Once warm, both lists hold spare pooled strings with room: the pair
+  // takes them in place (no call into the lists, no allocation).
+  if (keys->storage_mode == KOF_STORAGE_OWNED && values->storage_mode == KOF_STORAGE_OWNED &&
+      keys->length < keys->pooled_count && values->length < values->pooled_count) {
+    KOF_String *k = keys->elements[keys->length];
+    KOF_String *v = values->elements[values->length];
+    if (k->storage_mode == KOF_STORAGE_OWNED && v->storage_mode == KOF_STORAGE_OWNED &&
+        k->capacity >= length && (length == 0 || k->characters)) {
+      if (length) std::memmove(k->characters, characters, length);
+      k->length = length;
+      v->length = 0;
+      ++keys->length;
+      ++values->length;
+      return v;
+    }
+  }
   KOF_String *key = keys->KOF_append_c_string(KOF_C_String{characters, length});
   KOF_String *value = key ? values->KOF_append_c_string(KOF_C_String{"", 0}) : nullptr;
   if (!value) {
@@ -483,8 +564,16 @@ void KOT_Dictionary_Coder::KOT_remove_all_pairs() {
     text_state_->text = nullptr;
     text_state_->length = 0;
   }
-  // Links (a read's pairs, a written nested value) own nothing: they are
-  // emptied before the lists reuse them.
+  // The lists of a read hold nothing but links, which the next read links
+  // again where they lie: they are only cut back. Links in the lists puts
+  // write into (a written nested value) own nothing: they are emptied
+  // before the lists reuse them.
+  if (read_source_ && read_source_->linked && keys && values &&
+      keys->storage_mode == KOF_STORAGE_OWNED && values->storage_mode == KOF_STORAGE_OWNED) {
+    keys->length = 0;
+    values->length = 0;
+    return;
+  }
   unlink_strings(keys);
   unlink_strings(values);
 }
@@ -528,9 +617,19 @@ bool KOT_Dictionary_Coder::append_linked_pair(const char *key, uint32_t key_leng
     r.over_budget = true;
     return false;
   }
+  KOF_String *k, *v;
+  if (keys->storage_mode == KOF_STORAGE_OWNED && values->storage_mode == KOF_STORAGE_OWNED &&
+      keys->length < keys->pooled_count && values->length < values->pooled_count) {
+    // Spare pooled strings (a binary read reserves them for its count).
+    k = keys->elements[keys->length++];
+    v = values->elements[values->length++];
+    link_string(k, key, key_length);
+    link_string(v, value, value_length);
+    return true;
+  }
   ZQ_Selector selector = ZQ_SEL("KOT_read_archive:");
-  KOF_String *k = keys->zq_append_slot(selector);
-  KOF_String *v = k ? values->zq_append_slot(selector) : nullptr;
+  k = keys->zq_append_slot(selector);
+  v = k ? values->zq_append_slot(selector) : nullptr;
   if (!v) {
     if (k) keys->KOF_remove_last_element();
     r.out_of_memory = true;
@@ -574,7 +673,7 @@ KOT_Dictionary_Coder::Source_View KOT_Dictionary_Coder::hold_read_source(KOF_Str
 }
 
 uint32_t KOT_Dictionary_Coder::KOT_index_of_key(KOF_String *key) {
-  uint32_t count = get_KOT_key_count();
+  uint32_t count = keys ? keys->length : 0;
   if (!key || !count) return KOF_NOT_FOUND;
   if (read_cursor < count && equal_bytes(keys->elements[read_cursor], key)) return read_cursor;
   for (uint32_t i = 0; i < count; ++i) {
@@ -620,7 +719,9 @@ void KOT_Dictionary_Coder::KOT_append_key_index_to_index(KOF_String *string, uin
 
 void KOT_Dictionary_Coder::KOT_append_underscored_index_to_index(KOF_String *string, uint32_t index) {
   if (!string) return;
-  append(string, "_" + std::to_string(index));
+  char digits[16];
+  int n = std::snprintf(digits, sizeof digits, "_%u", index);
+  append(string, digits, static_cast<size_t>(n));
   if (encoding_type == 0) string->KOF_null_terminate();
 }
 
@@ -1012,6 +1113,26 @@ KOF_String *new_written_class_name(KOT_Dictionary_Coder *coder, ZQ_Class *cls) {
 
 }  // namespace
 
+void KOT_Dictionary_Coder::append_archive_name_for_object(ZQ_Root *object, KOF_String *value) {
+  // As KOT_new_archive_name_for_object, laid straight into the (empty)
+  // value: a listed class's name is appended as listed, any other name is
+  // appended and then handed to the encoded-name hook in the value itself.
+  if (security_type == 0) {
+    if (KOF_String *name = object->KOF_archive_class_name_for_coder(this)) {
+      append(value, name->characters, name->length);
+      return KOT_map_encoded_class_name(value);
+    }
+  }
+  ZQ_Class *cls = object->get_KOF_class();
+  uint32_t index = KOT_decodable_index_of_class(cls);
+  if (index != KOF_NOT_FOUND) {
+    const KOF_C_String &listed = KOT_decodable_class_names[index];
+    return append(value, listed.char_c_array, listed.length);
+  }
+  append(value, cls->name, std::strlen(cls->name));
+  KOT_map_encoded_class_name(value);
+}
+
 KOF_String *KOT_Dictionary_Coder::KOT_new_archive_name_for_object(ZQ_Root *object) {
   if (!object) return nullptr;
   if (security_type == 0) {
@@ -1030,13 +1151,19 @@ KOF_String *KOT_Dictionary_Coder::KOT_new_archive_name_for_class(ZQ_Class *cls) 
   return new_written_class_name(this, cls);
 }
 
-namespace {
-
-ZQ_Class *listed_class(KOF_String *name) {
-  return KOT_decodable_class_at(KOT_decodable_name_index(name->characters, name->length));
+KOT_Dictionary_Coder::Class_Cache &KOT_Dictionary_Coder::class_cache() {
+  if (!class_cache_) class_cache_ = new Class_Cache();
+  return *class_cache_;
 }
 
-}  // namespace
+// The decodable-list class of a stored name, or nil.
+ZQ_Class *KOT_Dictionary_Coder::listed_class(KOF_String *name) {
+  Class_Cache::Entry &e = class_cache().listed;
+  if (e.holds(name->characters, name->length)) return e.cls;
+  ZQ_Class *cls = KOT_decodable_class_at(KOT_decodable_name_index(name->characters, name->length));
+  e.keep(name->characters, name->length, cls);
+  return cls;
+}
 
 // The run-time class of a name that is not on the decodable list (after
 // the decoded-name hook), with the log line.
@@ -1045,7 +1172,21 @@ ZQ_Class *KOT_Dictionary_Coder::promiscuous_class(KOF_String *stored) {
   KOF_String *name = class_name_scratch_;
   copy_into(name, stored->characters, stored->length);
   KOT_map_decoded_class_name(name);
-  return KOT_decodable_class_for_characters_tolerant(name->characters, name->length);
+  Class_Cache &cache = class_cache();
+  if (cache.outside.holds(name->characters, name->length)) {
+    KOT_log_decodable_class_line(cache.line.c_str());
+    return cache.outside.cls;
+  }
+  if (ZQ_Class *cls = KOT_decodable_class_at(KOT_decodable_name_index(name->characters, name->length)))
+    return cls;
+  ZQ_Class *cls = KOT_decodable_class_for_characters_tolerant(name->characters, name->length);
+  if (cls) {
+    cache.outside.keep(name->characters, name->length, cls);
+    // The registry's own line for a class resolved outside the list.
+    cache.line.assign("Promiscuous dictionary class: ");
+    cache.line.append(name->characters, name->length);
+  }
+  return cls;
 }
 
 ZQ_Class *KOT_Dictionary_Coder::KOT_decoded_class() {
@@ -1106,6 +1247,7 @@ KOT_Dictionary_Coder *KOT_Dictionary_Coder::KOF_prepare_nested_coder_for(ZQ_Root
   KOT_Encoding_Options_Record options;
   KOT_get_options(&options);
   KOT_Dictionary_Coder *coder = KOT_new_coder_like_this();
+  coder->level = level + 1;  // sizes its buffers for a nested level
   coder->KOT_init_with_level_document_owner_options(level + 1, document, object, options);
   coder->coding_purpose = coding_purpose;
   if (file && coder->file) {
@@ -1181,11 +1323,7 @@ void KOT_Dictionary_Coder::KOT_encode_root_pairs(ZQ_Root *object) {
   KOT_remove_all_pairs();
   if (!write_stream_ || !write_stream_->streaming) encoding->set_KOF_length(0);
   if (!object) return;
-  KOF_String *value = KOT_append_key(KOT_archive_class_key());
-  if (KOF_String *name = KOT_new_archive_name_for_object(object)) {
-    append(value, view(name));
-    name->KOF_release();
-  }
+  append_archive_name_for_object(object, KOT_append_key(KOT_archive_class_key()));
   if (security_type == 0) {
     if (KOF_String *preferred = object->KOF_archive_preferred_class_name_for_coder(this)) {
       KOF_String *copy = new_mapped_name(this, preferred->characters, preferred->length);
@@ -1244,8 +1382,14 @@ KOT_Dictionary_Coder::Write_Stream &KOT_Dictionary_Coder::write_stream() {
 
 char *KOT_Dictionary_Coder::emit_space(size_t length) {
   Write_Stream &w = *write_stream_;
-  if (w.root->failed) return nullptr;
   KOF_String *out = w.out;
+  if (out->storage_mode == KOF_STORAGE_OWNED && out->capacity - out->length >= length &&
+      !w.root->failed) {
+    uint32_t before = out->length;  // the common case: room left
+    out->length = before + static_cast<uint32_t>(length);
+    return out->characters + before;
+  }
+  if (w.root->failed) return nullptr;
   if (length > 0xFFFFFFFFu - out->length) {
     w.root->failed = true;
     return nullptr;

@@ -123,10 +123,12 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   int32_t coding_purpose = KOT_CODING_PURPOSE_NONE;
   // Index of the key expected to be read next.
   uint32_t read_cursor = 0;
-  // The archive written by the root encoders (owned, capacity 65,536).
+  // The archive written by the root encoders (owned, capacity 65,536; a
+  // nested coder's grows on need).
   KOF_String *encoding = nullptr;
-  // The key list and the value list (owned, capacity 1,024 each): entry i
-  // of one belongs to entry i of the other; same length always.
+  // The key list and the value list (owned, capacity 1,024 each, 16 for a
+  // nested coder; both grow): entry i of one belongs to entry i of the
+  // other; same length always.
   KOF_String_List *keys = nullptr;
   KOF_String_List *values = nullptr;
   // Keys under which particular objects of arrays are written, and those
@@ -441,6 +443,8 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   void put_record(uint32_t kind, const void *value, KOF_String *key, ZQ_Selector selector);
   void get_record(uint32_t kind, void *value, KOF_String *key, uint32_t *status,
                   ZQ_Selector selector);
+  // The name written for an object's class, appended to `value` (empty).
+  void append_archive_name_for_object(ZQ_Root *object, KOF_String *value);
   // Appends a string-like value: escaped when text values need it.
   void put_text(const char *characters, uint32_t length, KOF_String *key);
   // The plain text of a stored string-like value into `target`.
@@ -481,6 +485,8 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   // budget charged by this coder's current read.
   KOT_Dictionary_Coder *budget_parent_ = nullptr;
   uint64_t budget_held_ = 0;
+  // What the coders above held when this coder's current read was charged.
+  uint64_t budget_above_ = 0;
   // What a text read keeps for the nested reads below it: the brackets of
   // the root text, paired in one pass, and where the text read lies in it
   // (owned; made on the first text read).
@@ -491,6 +497,12 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   // the next object read).
   ZQ_Class *promiscuous_class(KOF_String *stored);
   KOF_String *class_name_scratch_ = nullptr;
+  // The class of a name on the decodable list, or nil.
+  ZQ_Class *listed_class(KOF_String *name);
+  // The last answers of both class look-ups (owned; made on first need).
+  struct Class_Cache;
+  Class_Cache *class_cache_ = nullptr;
+  Class_Cache &class_cache();
   Text_Read_State &text_state();
   // A read's pairs are links into the bytes read, not copies: the bytes a
   // root read holds (retained, or copied when they are this coder's own or

@@ -1,6 +1,8 @@
 // The binary archive and the binary coder: the exact layout, byte order,
 // compression at the root, refusals of bad, truncated and inflating
 // archives, and the binary value forms.
+#include "foundation/collections/kof_double_array.h"
+#include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/tests/support/kot_test_support.h"
@@ -408,4 +410,67 @@ TEST(BinaryCoder, ObjectPathWritesOnlyTheSelectedObject) {
   EXPECT_EQ(c->get_KOT_encoding()->length, 0u);
   c->KOT_encode_root_object(sample->child);
   EXPECT_GT(c->get_KOT_encoding()->length, 56u);
+}
+
+namespace {
+
+std::vector<std::string> g_class_log;
+void capture_class_log(const char *line) { g_class_log.push_back(line); }
+
+std::string bytes_of(KOF_String *s) { return std::string(s->characters, s->length); }
+
+}  // namespace
+
+TEST(BinaryCoder, ReusedCodersWriteTheSameBytesAndReadEveryElementsClassAgain) {
+  // Elements of a class off the decodable list between ones of a listed
+  // class: the nested coder's class look-ups switch at every element.
+  Held<KOF_Object_Array> array((new KOF_Object_Array)->KOF_init());
+  for (int i = 0; i < 3; ++i) {
+    auto *sample = full_sample();
+    sample->count = i + 1;
+    KOF_object_array_append(array, sample);
+    sample->KOF_release();
+    auto *doubles = (new KOF_Double_Array)->KOF_init();
+    KOF_double_array_append(doubles, i + 0.5);
+    KOF_object_array_append(array, doubles);
+    doubles->KOF_release();
+  }
+  // A fresh coder, and one coder writing three times (warm lists and
+  // buffers the second and third time), lay out the same bytes (without
+  // the notice, whose date differs from one write to the next).
+  KOT_Encoding_Options_Record no_notice = binary_options();
+  no_notice.security_type = 2;
+  Held<KOT_Dictionary_Coder> fresh(binary_coder(no_notice)), rewriter(binary_coder(no_notice));
+  fresh->KOT_encode_root_object(array);
+  for (int i = 0; i < 3; ++i) rewriter->KOT_encode_root_object(array);
+  EXPECT_GT(fresh->get_KOT_encoding()->length, 1000u);
+  EXPECT_EQ(bytes_of(fresh->get_KOT_encoding()), bytes_of(rewriter->get_KOT_encoding()));
+
+  Held<KOT_Dictionary_Coder> warm(binary_coder(binary_options()));
+  warm->KOT_encode_root_object(array);
+  Held<KOF_String> copy(owned(bytes_of(warm->get_KOT_encoding())));
+
+  KOT_set_decodable_class_log_handler(capture_class_log);
+  for (int pass = 0; pass < 2; ++pass) {
+    g_class_log.clear();
+    auto *back = static_cast<KOF_Object_Array *>(warm->KOT_decode_root_object_from_string(nullptr, copy));
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->get_KOF_class(), KOF_Object_Array::KOF_class_record());
+    ASSERT_EQ(back->length, 6u);
+    for (uint32_t i = 0; i < 6; i += 2) {
+      ASSERT_EQ(back->elements[i]->get_KOF_class(), ZQT_Binary_Sample::KOF_class_record());
+      auto *sample = static_cast<ZQT_Binary_Sample *>(back->elements[i]);
+      EXPECT_EQ(sample->count, int32_t(i / 2 + 1));
+      expect_same(sample, static_cast<ZQT_Binary_Sample *>(array->elements[i]));
+      ASSERT_EQ(back->elements[i + 1]->get_KOF_class(), KOF_Double_Array::KOF_class_record());
+      auto *doubles = static_cast<KOF_Double_Array *>(back->elements[i + 1]);
+      ASSERT_EQ(doubles->length, 1u);
+      EXPECT_EQ(doubles->elements[0], i / 2 + 0.5);
+    }
+    // Every object of the unlisted class is logged, each time it is read
+    // (three elements and their children).
+    EXPECT_EQ(g_class_log, std::vector<std::string>(6, "Promiscuous dictionary class: ZQT_Binary_Sample"));
+    back->KOF_release();
+  }
+  KOT_set_decodable_class_log_handler(nullptr);
 }
