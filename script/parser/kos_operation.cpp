@@ -494,22 +494,6 @@ bool KOS_Binary_Operation::typed_operand_double(const Typed_Operand &operand, co
   return static_cast<KOS_Binary_Operation *>(operand.node)->typed_double(out);
 }
 
-namespace {
-
-template <class T>
-inline bool relation_holds(uint8_t relation, T x, T y) {
-  switch (relation) {
-    case 0: return x < y;
-    case 1: return x > y;
-    case 2: return x <= y;
-    case 3: return x >= y;
-    case 4: return x == y;
-    default: return x != y;  // a NaN is unequal to everything
-  }
-}
-
-}  // namespace
-
 bool KOS_Binary_Operation::typed_int(int32_t *out) {
   if (typed_code_ != RTK_R_INT || KOS_evaluates_by_subclass) return false;
   if (typed_operator_ >= TYPED_RELATION) {
@@ -519,13 +503,13 @@ bool KOS_Binary_Operation::typed_int(int32_t *out) {
       if (!typed_operand_double(left_typed_, left_constant_, &x) ||
           !typed_operand_double(right_typed_, right_constant_, &y))
         return false;
-      *out = relation_holds(relation, x, y) ? 1 : 0;
+      *out = KOS_relation_holds(relation, x, y) ? 1 : 0;
       return true;
     }
     int32_t x, y;
     if (!typed_operand_int(left_typed_, left_constant_, &x) || !typed_operand_int(right_typed_, right_constant_, &y))
       return false;
-    *out = relation_holds(relation, x, y) ? 1 : 0;
+    *out = KOS_relation_holds(relation, x, y) ? 1 : 0;
     return true;
   }
   int32_t a, b;

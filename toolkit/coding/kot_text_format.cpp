@@ -38,16 +38,21 @@ size_t find_byte(const char *text, size_t length, size_t from, char c) {
   return hit ? static_cast<size_t>(static_cast<const char *>(hit) - text) : KOT_TEXT_NONE;
 }
 
+#if defined(__SSE2__)
+// A bit for each "{" or "}" among the sixteen characters at `at`.
+inline unsigned brace_mask(const char *at) {
+  const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+  return static_cast<unsigned>(_mm_movemask_epi8(
+      _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('{')), _mm_cmpeq_epi8(block, _mm_set1_epi8('}')))));
+}
+#endif
+
 // The first "{" or "}" in text[from, length), or KOT_TEXT_NONE.
 size_t next_brace(const char *text, size_t length, size_t from) {
   size_t i = from;
 #if defined(__SSE2__)
-  const __m128i open = _mm_set1_epi8('{');
-  const __m128i close = _mm_set1_epi8('}');
   for (; i + 16 <= length; i += 16) {
-    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
-    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_cmpeq_epi8(block, open), _mm_cmpeq_epi8(block, close))));
+    unsigned mask = brace_mask(text + i);
     if (mask) return i + static_cast<size_t>(__builtin_ctz(mask));
   }
 #endif
@@ -62,12 +67,8 @@ template <class F>
 void for_each_brace(const char *text, size_t length, F visit) {
   size_t i = 0;
 #if defined(__SSE2__)
-  const __m128i open = _mm_set1_epi8('{');
-  const __m128i close = _mm_set1_epi8('}');
   for (; i + 16 <= length; i += 16) {
-    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
-    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_cmpeq_epi8(block, open), _mm_cmpeq_epi8(block, close))));
+    unsigned mask = brace_mask(text + i);
     while (mask) {
       visit(i + static_cast<size_t>(__builtin_ctz(mask)));
       mask &= mask - 1;

@@ -58,18 +58,6 @@ inline double load_double(const void *p) {
 inline void store_int(void *p, int32_t v) { std::memcpy(p, &v, 4); }
 inline void store_double(void *p, double v) { std::memcpy(p, &v, 8); }
 
-template <class T>
-inline bool holds(uint8_t relation, T x, T y) {
-  switch (relation) {
-    case 0: return x < y;
-    case 1: return x > y;
-    case 2: return x <= y;
-    case 3: return x >= y;
-    case 4: return x == y;
-    default: return x != y;  // a NaN is unequal to everything
-  }
-}
-
 bool failed(XBI_Context *thread) { return thread->XBI_current_register->RTK_register_type == RTK_R_ERROR; }
 
 }  // namespace
