@@ -1480,7 +1480,13 @@ void KOT_Dictionary_Coder::end_stream() {
     }
     return;
   }
-  // The values of nested objects lie in the output: they link there.
+  // The values of nested objects lie in the output: they link there. A
+  // binary level below the root skips this: the root would empty those
+  // links again (they would not survive the output's growth).
+  if (!root && w.binary) {
+    w.nested.clear();
+    return;
+  }
   for (const Write_Stream::Nested_Place &p : w.nested)
     if (p.pair < values->length)
       link_string(values->elements[p.pair], out->characters + p.offset, p.length);
