@@ -340,11 +340,13 @@ void KOT_Dictionary_Coder::KOF_decode_object_array_elements(KOF_Object_Array *ar
     bool is_element = same_bytes(key, KOT_array_element_key());
     if (!named) {
       if (!is_element) continue;
+      if (nested != this) nested->foreign_source_ = value;  // a value of this coder
       if (i >= array->length || new_elements) {
         store_in_array(array, array->length, nested->KOT_decode_root_object_from_string(nullptr, value));
       } else {
         decode_into_element(array, i, nested, value);
       }
+      nested->foreign_source_ = nullptr;
       ++i;
       continue;
     }

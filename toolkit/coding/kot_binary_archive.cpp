@@ -23,6 +23,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -156,6 +157,15 @@ Binary_Form binary_form(uint32_t kind) {
     case KOT_VALUE_COMPONENT_RECORD: return {48, 0};
     default: return {0, 0};
   }
+}
+
+// Points a pooled string at bytes held for the read (what it owned is freed).
+inline void link_pooled(KOF_String *s, const char *characters, uint32_t length) {
+  if (s->storage_mode == KOF_STORAGE_OWNED) std::free(s->characters);
+  s->characters = const_cast<char *>(characters);
+  s->length = length;
+  s->capacity = length;
+  s->storage_mode = KOF_STORAGE_LINK;
 }
 
 void swap_fields(char *bytes, uint32_t size, uint32_t field) {
@@ -419,6 +429,30 @@ void KOT_Dictionary_Coder::KOT_read_binary_archive(KOF_String *bytes) {
   is_empty = 0;
   parse_failed = 0;
   decode_failed = 0;
+  Read_Source &r = *read_source_;
+  if (keys->storage_mode == KOF_STORAGE_OWNED && values->storage_mode == KOF_STORAGE_OWNED &&
+      keys->length == 0 && values->length == 0 && keys->pooled_count >= count &&
+      values->pooled_count >= count && count <= r.pairs_allowed && !r.over_budget && !r.out_of_memory) {
+    // The common case: every pair takes the spare pooled strings in place.
+    for (uint32_t i = 0; i < count; ++i) {
+      uint32_t key_length, value_length;
+      if (!take32(&key_length) || key_length > remaining) return refuse();
+      const char *key = body;
+      body += key_length;
+      remaining -= key_length;
+      if (!take32(&value_length) || value_length > remaining) return refuse();
+      link_pooled(keys->elements[i], key, key_length);
+      link_pooled(values->elements[i], body, value_length);
+      keys->length = values->length = i + 1;
+      body += value_length;
+      remaining -= value_length;
+    }
+    report_left_over();
+    if (key_name_mode == 1)
+      console->KOF_print_characters(
+          KOF_note("Encountered a backwards key archive without a key name manager!.\n"));
+    return;
+  }
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t key_length, value_length;
     if (!take32(&key_length) || key_length > remaining) return refuse();

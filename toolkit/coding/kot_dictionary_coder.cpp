@@ -653,7 +653,9 @@ KOT_Dictionary_Coder::Source_View KOT_Dictionary_Coder::hold_read_source(KOF_Str
   // handed to a root read points at bytes no coder holds: those are
   // copied once. Other bytes are held as they are (a nested read's value
   // is a link into the bytes its root holds).
-  bool own = bytes && (bytes == encoding || bytes == discarded_value || is_element_of(bytes, keys) ||
+  bool foreign = bytes && bytes == foreign_source_;
+  foreign_source_ = nullptr;
+  bool own = bytes && !foreign && (bytes == encoding || bytes == discarded_value || is_element_of(bytes, keys) ||
                        is_element_of(bytes, values) || is_element_of(bytes, r.other_keys) ||
                        is_element_of(bytes, r.other_values));
   std::string copy;
@@ -1289,7 +1291,10 @@ ZQ_Root *KOT_Dictionary_Coder::KOF_decode_object_for_key_status(ZQ_Root *object,
   }
   // Decoders prepare the nested coder first; one that did not gets a fresh one.
   KOT_Dictionary_Coder *nested = nested_coder ? nested_coder : KOF_prepare_nested_coder_for(owner);
-  return nested->KOT_decode_root_object_from_string(object, value);
+  if (nested != this) nested->foreign_source_ = value;
+  ZQ_Root *result = nested->KOT_decode_root_object_from_string(object, value);
+  nested->foreign_source_ = nullptr;
+  return result;
 }
 
 ZQ_Root *KOT_Dictionary_Coder::KOT_decode_object_of_class_for_key_status(ZQ_Root *object,
@@ -1530,7 +1535,13 @@ void KOT_Dictionary_Coder::end_stream() {
     }
     return;
   }
-  // The values of nested objects lie in the output: they link there.
+  // The values of nested objects lie in the output: they link there. A
+  // binary level below the root skips this: the root would empty those
+  // links again (they would not survive the output's growth).
+  if (!root && w.binary) {
+    w.nested.clear();
+    return;
+  }
   for (const Write_Stream::Nested_Place &p : w.nested)
     if (p.pair < values->length)
       link_string(values->elements[p.pair], out->characters + p.offset, p.length);

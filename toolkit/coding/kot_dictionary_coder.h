@@ -528,6 +528,10 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
     size_t length;
   };
   Source_View hold_read_source(KOF_String *bytes);
+  // A value of the coder above handed to this coder's next read: it is
+  // none of this coder's own strings, so the read holds it without
+  // looking through its lists (set just before that read, cleared by it).
+  KOF_String *foreign_source_ = nullptr;
   // Adds the pairs a read linked to what it holds of the budget.
   void note_linked_pairs();
   // The bytes the last read holds itself (retained or copied).
