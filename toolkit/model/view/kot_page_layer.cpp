@@ -466,7 +466,10 @@ KOT_Rectangle view_rectangle_of(KOT_View_Master *master) {
 }
 }  // namespace
 
-void KOT_Page_Layer::KOT_center_on_point(KOT_Point point) {
+// Scrolls the visible rectangle to be centred on `center` (the scroll
+// marks the display when `mark_display`); a view that does not scroll
+// redisplays its page rectangle instead.
+void KOT_Page_Layer::center_on(KOT_Point center, bool mark_display) {
   KOT_View_Master *master = master_of(view_master);
   if (!view_scrolls(master)) {
     KOT_display_page_rectangle(view_rectangle_of(master));
@@ -478,25 +481,15 @@ void KOT_Page_Layer::KOT_center_on_point(KOT_Point point) {
   if (KOT_Host_View_Interface *host = kot_view_as_host(host_view)) host->KOT_scale_rectangle_from_view(&visible);
   const double half_w = (visible.maximum.x - visible.minimum.x) / 2;
   const double half_h = (visible.maximum.y - visible.minimum.y) / 2;
-  KOT_Rectangle target = {{point.x - half_w, point.y - half_h}, {point.x + half_w, point.y + half_h}};
-  scroll_page_rectangle_into_view(host_view, target, true);
+  KOT_Rectangle target = {{center.x - half_w, center.y - half_h}, {center.x + half_w, center.y + half_h}};
+  scroll_page_rectangle_into_view(host_view, target, mark_display);
 }
 
+void KOT_Page_Layer::KOT_center_on_point(KOT_Point point) { center_on(point, true); }
+
 void KOT_Page_Layer::KOT_center_on_rectangle(KOT_Rectangle rectangle) {
-  KOT_View_Master *master = master_of(view_master);
-  if (!view_scrolls(master)) {
-    KOT_display_page_rectangle(view_rectangle_of(master));
-    return;
-  }
-  KOI_View *view = kot_view_as_view(host_view);
-  if (!view) return;
-  KOT_Rectangle visible = view->KOI_visible_rectangle();
-  if (KOT_Host_View_Interface *host = kot_view_as_host(host_view)) host->KOT_scale_rectangle_from_view(&visible);
-  const double half_w = (visible.maximum.x - visible.minimum.x) / 2;
-  const double half_h = (visible.maximum.y - visible.minimum.y) / 2;
-  const KOT_Point c = {(rectangle.minimum.x + rectangle.maximum.x) / 2, (rectangle.minimum.y + rectangle.maximum.y) / 2};
-  KOT_Rectangle target = {{c.x - half_w, c.y - half_h}, {c.x + half_w, c.y + half_h}};
-  scroll_page_rectangle_into_view(host_view, target, false);
+  center_on({(rectangle.minimum.x + rectangle.maximum.x) / 2, (rectangle.minimum.y + rectangle.maximum.y) / 2},
+            false);
 }
 
 void KOT_Page_Layer::KOT_shut_down_view(uint32_t kind) {

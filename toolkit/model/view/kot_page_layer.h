@@ -251,6 +251,9 @@ class KOT_Page_Layer : public KOT_View_Layer {
 
  protected:
   ~KOT_Page_Layer() override;
+
+ private:
+  void center_on(KOT_Point center, bool mark_display);
 };
 
 extern "C" void KOT_page_layer_class_setup(int32_t mode);
