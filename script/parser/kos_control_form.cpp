@@ -176,6 +176,13 @@ ZQ_DEFINE_CLASS(KOS_For_Statement, KOS_Block, k_for_statement_methods, {})
 
 KOS_For_Form::~KOS_For_Form() { delete program_; }
 
+uint8_t KOS_For_Form::KOS_compiles_to_typed_program() {
+  KOS_Typed_Program *program = KOS_Typed_Program::for_loop(this);
+  const bool compiles = program != nullptr;
+  delete program;
+  return compiles ? 1 : 0;
+}
+
 uint8_t KOS_For_Form::KOS_execute_node_with_thread(XBI_Context *thread) {
   RTK_Register *r = thread->XBI_current_register;
   auto *header = KOS_subnodes->length > 1 ? dynamic_cast<KOS_For_Statement *>(KOS_subnodes->elements[1]) : nullptr;

@@ -77,6 +77,8 @@ class KOS_For_Form : public KOS_Attaching_Form {
   // A loop of typed work runs as one typed program (built at the first
   // run); any other runs its parts through the node protocol.
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
+  // Whether the loop, as it stands, compiles into a typed program.
+  uint8_t KOS_compiles_to_typed_program();
 
  protected:
   ~KOS_For_Form() override;

@@ -36,13 +36,24 @@ void identifiers_named(KOS_Node_Protocol *node, const std::string &name, std::ve
     identifiers_named(static_cast<KOS_Node_Protocol *>(subnodes->elements[i]), name, out);
 }
 
-// Every for header of the tree.
-void for_headers(KOS_Node_Protocol *node, std::vector<KOS_For_Statement *> *out) {
+// Every node of class T in the tree (for headers, for forms).
+template <class T>
+void nodes_of(KOS_Node_Protocol *node, std::vector<T *> *out) {
   if (!node) return;
-  if (auto *header = dynamic_cast<KOS_For_Statement *>(node)) out->push_back(header);
+  if (auto *found = dynamic_cast<T *>(node)) out->push_back(found);
   KOF_Object_Array *subnodes = dynamic_cast<KOS_Identifier *>(node) ? nullptr : node->get_KOS_subnodes();
   for (uint32_t i = 0; subnodes && i < subnodes->length; ++i)
-    for_headers(static_cast<KOS_Node_Protocol *>(subnodes->elements[i]), out);
+    nodes_of(static_cast<KOS_Node_Protocol *>(subnodes->elements[i]), out);
+}
+void for_headers(KOS_Node_Protocol *node, std::vector<KOS_For_Statement *> *out) { nodes_of(node, out); }
+
+// How many for forms of the tree compile into a typed program.
+int typed_loops_of(KOS_Node_Protocol *root) {
+  std::vector<KOS_For_Form *> forms;
+  nodes_of(root, &forms);
+  int typed = 0;
+  for (KOS_For_Form *form : forms) typed += form->KOS_compiles_to_typed_program();
+  return typed;
 }
 
 // A variable's bytes as stored (its first identifier with storage).
@@ -67,6 +78,7 @@ struct Script_Run {
 
 struct Outcome {
   bool compiled = false;
+  int typed_loops = 0;  // for forms that compile into a typed program
   Script_Run first, second;
 };
 
@@ -80,6 +92,7 @@ Outcome outcome_of(const std::string &text, const std::vector<std::string> &vari
   stderr_of([&] {
     out.compiled = s.compile(text);
     if (!out.compiled) return;
+    out.typed_loops = typed_loops_of(s.g->root_node);
     for (Script_Run *run : {&out.first, &out.second}) {
       if (run == &out.second && between) between(s.g);
       run->ran = s.run(&run->result);
@@ -138,19 +151,29 @@ TEST(TypedPrograms, LoopsAgreeWithTheGeneralPath) {
       // Statements and loops mixed in a body.
       "s = 0; for (i = 0; i < 4; i += 1) { s += i; for (j = 0; j < i; j += 1) s += j * 10; s -= 1; }",
       "s = 0; for (i = 0; i < 4; i += 1) { for (j = 0; j < 3; j += 1) { s += 1; t = 7 / (j - i); } s += 100; }",
-      // Loops with work the programs leave to the general path.
+      // A plain assignment as the step.
+      "s = 0; for (n = 0; n < 3; n = n + 1) s = n;",
+      nullptr,  // the loops after this one are left to the general path
       "s = 0; for (n = 0; n < 3; n += 1) s = -n;",
       "s = 0; for (n = 4; ; n += 1) 0;",
       "s = 0; for (n = 0; n < 3; n += 1) { s += 1; { s += 10; } }",
-      "s = 0; for (n = 0; n < 3; n = n + 1) s = n;",
       "s = 0; for (n = 0; 0; n += 1) s = 9;",
   };
   const std::vector<std::string> variables = {"i", "j", "n", "s", "t", "b", "k", "d", "x"};
+  bool typed = true;
   for (const char *loop : loops) {
+    if (!loop) {
+      typed = false;
+      continue;
+    }
     for (const char *tail : {"", " s;", " d;"}) {
       const std::string text = std::string(k_declarations) + loop + tail;
       const Outcome fast = outcome_of(text, variables, true), general = outcome_of(text, variables, false);
       ASSERT_TRUE(fast.compiled) << text;
+      if (typed)
+        EXPECT_GT(fast.typed_loops, 0) << text;
+      else
+        EXPECT_EQ(fast.typed_loops, 0) << text;
       ASSERT_TRUE(general.compiled) << text;
       expect_same(fast.first, general.first, text + " (first run)");
       expect_same(fast.second, general.second, text + " (second run)");
