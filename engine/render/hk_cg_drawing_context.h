@@ -132,9 +132,6 @@ class HK_CG_Drawing_Context : public HK_Drawing_Context {
   void HK_set_font(HK_Font_Interface *new_font) override;
   void HK_set_text_position(KOG_Float_Point position) override;
 
-  // ---- Text, images, PDF data, polylines and segments ----
-  // (declared below by hk_cg_text.cpp, hk_cg_images.cpp, hk_cg_polylines.cpp)
-
   // ==== Text, images and PDF data (hk_cg_text.cpp, hk_cg_images.cpp) ====
   // Text space to user space for the next text shown; text is drawn with
   // the start of its base line at the text space origin.

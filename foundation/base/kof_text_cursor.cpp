@@ -35,11 +35,8 @@ size_t KOF_Text_Cursor::take_token(char *buffer, size_t capacity, char also) {
 // or `limit` characters) is copied into a terminated buffer first.
 template <class T, class Convert>
 bool KOF_Text_Cursor::read_number(T *value, size_t limit, Convert convert) {
-  size_t available = remaining();
-  if (limit && limit < available) available = limit;
+  const size_t available = number_run(limit);
   const char *start = here();
-  const void *nul = available ? std::memchr(start, 0, available) : nullptr;
-  if (nul) available = static_cast<size_t>(static_cast<const char *>(nul) - start);
   char small[128];
   std::string large;
   char *buffer = small;

@@ -411,13 +411,9 @@ bool KOT_text_value_needs_escape(const char *characters, size_t length) {
   size_t i = 0;
 #if defined(__SSE2__)
   const __m128i semicolon = _mm_set1_epi8(';');
-  const __m128i open = _mm_set1_epi8('{');
-  const __m128i close = _mm_set1_epi8('}');
   for (; i + 16 <= length; i += 16) {
-    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(characters + i));
-    __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(block, semicolon),
-                                _mm_or_si128(_mm_cmpeq_epi8(block, open), _mm_cmpeq_epi8(block, close)));
-    if (_mm_movemask_epi8(hits)) return true;
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(characters + i));
+    if (brace_mask(characters + i) | unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, semicolon)))) return true;
   }
 #endif
   for (; i < length; ++i) {

@@ -54,11 +54,7 @@ void KOT_Document::set_KOT_edit_part(KOT_Document_Edit_Object *value) {
   edit_part = value;
 }
 
-void KOT_Document::set_KOTN_bookmark_access(ZQ_Root *value) {
-  if (value) value->KOF_retain();
-  if (bookmark_access) bookmark_access->KOF_release();
-  bookmark_access = value;
-}
+void KOT_Document::set_KOTN_bookmark_access(ZQ_Root *value) { ZQ_assign_retained(bookmark_access, value); }
 
 ZQ_Root *KOT_Document::get_KOTN_full_screen_controller() {
   if (full_screen_controller) return full_screen_controller;

@@ -380,7 +380,7 @@ ZQ_Root *KOT_Graphic_Edit::get_KOT_navigator_children() { return nullptr; }
 // ---- Selection and activity ----
 
 void KOT_Graphic_Edit::KOT_clear_selection_flags() { is_selected = is_being_edited = 0; }
-void KOT_Graphic_Edit::KOT_clear_selection_state() { is_selected = is_being_edited = 0; }
+void KOT_Graphic_Edit::KOT_clear_selection_state() { KOT_clear_selection_flags(); }
 
 void KOT_Graphic_Edit::KOT_child_did_become_active(ZQ_Root *) {
   // The activation climbs the chain of owner graphics to the root; a chain

@@ -4,6 +4,7 @@
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
+#include "foundation/threads/kof_thread.h"
 #include "platform/ui/zqp_clock.h"
 #include "script/core/kom_fault_lists.h"
 #include "script/session/kom_global.h"
@@ -82,11 +83,6 @@ KOT_Run_Loop_Driver *stand_in_driver() {
 KOT_Run_Loop_Driver *driver_of(ZQ_Root *view_master) {
   KOT_Run_Loop_Driver *driver = kot_view_document_driver(document_of(view_master));
   return driver ? driver : stand_in_driver();
-}
-
-KOF_Time_Value time_value_of(double seconds) {
-  const double whole = std::floor(seconds);
-  return KOF_Time_Value{static_cast<uint64_t>(whole), static_cast<uint64_t>((seconds - whole) * 1e9)};
 }
 
 // An animation clock (by name: its class sits beside the script part) with
@@ -245,12 +241,7 @@ void KOT_Animation_Layer::set_KOT_program_text(KOF_String *value) {
     program_text->KOF_remove_all_elements();
 }
 
-void KOT_Animation_Layer::set_KOT_public_object(ZQ_Root *value) {
-  if (value == public_object) return;
-  if (value) value->KOF_retain();
-  if (public_object) public_object->KOF_release();
-  public_object = value;
-}
+void KOT_Animation_Layer::set_KOT_public_object(ZQ_Root *value) { ZQ_assign_retained(public_object, value); }
 
 namespace {
 // A new interpreter context over the user facility of the view's document,
@@ -335,7 +326,7 @@ void KOT_Animation_Layer::arm_timer(double seconds) {
   KOT_Run_Loop_Driver *driver = driver_of(view_master);
   fetch_timer = (new KOT_Timer_Source)
                     ->KOT_init_with_driver_interval_target_action_argument_repeats(
-                        driver, time_value_of(seconds), this, ZQ_SEL("KOT_animation_timer_fired:"), nullptr, 0);
+                        driver, KOF_seconds_to_time_value(seconds), this, ZQ_SEL("KOT_animation_timer_fired:"), nullptr, 0);
   driver->KOT_add_timer_source_mode_type(fetch_timer, KOT_MODE_TYPE_COMMON);
 }
 

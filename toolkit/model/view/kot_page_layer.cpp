@@ -221,22 +221,12 @@ KOT_Page_Layer::~KOT_Page_Layer() {
   ZQ_RELEASE(page_image_cache);
 }
 
-namespace {
-template <class T>
-void store_retained(T *&field, T *value) {
-  if (value == field) return;
-  if (value) value->KOF_retain();
-  if (field) field->KOF_release();
-  field = value;
-}
-}  // namespace
-
-void KOT_Page_Layer::set_KOT_view_title(KOF_Widestring *value) { store_retained(view_title, value); }
-void KOT_Page_Layer::set_KOT_view_description(KOF_Widestring *value) { store_retained(view_description, value); }
+void KOT_Page_Layer::set_KOT_view_title(KOF_Widestring *value) { ZQ_assign_retained(view_title, value); }
+void KOT_Page_Layer::set_KOT_view_description(KOF_Widestring *value) { ZQ_assign_retained(view_description, value); }
 void KOT_Page_Layer::set_KOT_embedded_view_graphics(KOF_Object_Array *value) {
-  store_retained(embedded_view_graphics, value);
+  ZQ_assign_retained(embedded_view_graphics, value);
 }
-void KOT_Page_Layer::set_KOT_page_image_cache(ZQ_Root *value) { store_retained(page_image_cache, value); }
+void KOT_Page_Layer::set_KOT_page_image_cache(ZQ_Root *value) { ZQ_assign_retained(page_image_cache, value); }
 
 void KOT_Page_Layer::HK_did_edit(ZQ_Root *notification) {
   kot_view_send_object(kot_view_part_of(kot_view_root_layer(view_master), KOT_SLOT_EDIT), "HK_did_edit:",
