@@ -133,6 +133,26 @@ ZQB_Node *make_tree(int level, std::mt19937_64 &random) {
   return node;
 }
 
+// A copy of the tree made directly: the objects, names and arrays any read
+// of the archive must make, with no coder. Its time with the release of the
+// copy is the floor under a decode.
+ZQB_Node *copy_tree(const ZQB_Node *source) {
+  auto *node = (new ZQB_Node)->KOF_init();
+  node->id = source->id;
+  node->value = source->value;
+  node->name = (new KOF_String)->KOF_init();
+  node->name->KOF_append_characters_length(source->name->characters, source->name->length);
+  if (source->children) {
+    node->children = (new KOF_Object_Array)->KOF_init();
+    for (uint32_t i = 0; i < source->children->length; ++i) {
+      ZQB_Node *child = copy_tree(static_cast<ZQB_Node *>(source->children->elements[i]));
+      KOF_object_array_append(node->children, child);
+      child->KOF_release();
+    }
+  }
+  return node;
+}
+
 void add_json(rapidjson::Value &object, const ZQB_Node *node, rapidjson::Document::AllocatorType &a) {
   object.SetObject();
   object.AddMember("id", node->id, a);
@@ -230,6 +250,14 @@ void archive_rows() {
       best_ms([&] { coder_round_trip(tree, 1, nullptr); }),
       best_ms([&] { json_round_trip(document, nullptr); }), "<= 0.7x");
   warm_coder->KOF_release();
+  double floor = best_ms([&] {
+    ZQB_Node *copy = copy_tree(tree);
+    g_sink += copy->id + 1;
+    copy->KOF_release();
+  });
+  double json_ms = best_ms([&] { json_round_trip(document, &warm_buffer); });
+  std::printf("  (the same objects made and released with no coder: %.2f ms, %.2fx RapidJSON write+parse)\n",
+              floor, floor / json_ms);
 
   KOT_Dictionary_Coder *text_coder =
       (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, options(0));

@@ -40,9 +40,5 @@ void KOF_bytes_class_setup(int32_t mode);
 // The common case inline (room left, own storage); the call out of line
 // only grows, or refuses a link.
 inline void KOF_bytes_append(KOF_Bytes *array, uint8_t value) {
-  if (array && array->length < array->capacity && array->storage_mode <= KOF_STORAGE_LAST_OWNED_MODE) {
-    array->elements[array->length++] = value;
-    return;
-  }
-  KOF_bytes_append_growing(array, value);
+  if (!KOF_append_in_place(array, &KOF_Bytes::elements, value)) KOF_bytes_append_growing(array, value);
 }

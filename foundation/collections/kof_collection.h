@@ -146,3 +146,19 @@ class KOF_Collection : public ZQ_Root {
 
 // Set-up entry of the module; there is nothing to build.
 extern "C" void KOF_collection_class_setup(int32_t mode);
+
+// The inline half of a collection's fast single append: stores `value` and
+// answers true when the collection has room in storage of its own; false
+// sends the caller to its out-of-line append, which grows or refuses a link.
+// The element goes in before the length: a byte store may alias any field,
+// so storing it last would make the next append reload the count it just
+// wrote.
+template <class Collection, class Owner, class Element, class Value>
+inline bool KOF_append_in_place(Collection *collection, Element *Owner::*storage, Value value) {
+  if (!collection) return false;
+  uint32_t n = collection->length;
+  if (n >= collection->capacity || collection->storage_mode > KOF_STORAGE_LAST_OWNED_MODE) return false;
+  (collection->*storage)[n] = value;
+  collection->length = n + 1;
+  return true;
+}

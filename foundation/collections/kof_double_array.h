@@ -44,9 +44,5 @@ void KOF_double_array_class_setup(int32_t mode);
 // The common case inline (room left, own storage); the call out of line
 // only grows, or refuses a link.
 inline void KOF_double_array_append(KOF_Double_Array *array, double value) {
-  if (array && array->length < array->capacity && array->storage_mode <= KOF_STORAGE_LAST_OWNED_MODE) {
-    array->elements[array->length++] = value;
-    return;
-  }
-  KOF_double_array_append_growing(array, value);
+  if (!KOF_append_in_place(array, &KOF_Double_Array::elements, value)) KOF_double_array_append_growing(array, value);
 }

@@ -42,9 +42,5 @@ void KOF_float_array_class_setup(int32_t mode);
 // The common case inline (room left, own storage); the call out of line
 // only grows, or refuses a link.
 inline void KOF_float_array_append(KOF_Float_Array *array, float value) {
-  if (array && array->length < array->capacity && array->storage_mode <= KOF_STORAGE_LAST_OWNED_MODE) {
-    array->elements[array->length++] = value;
-    return;
-  }
-  KOF_float_array_append_growing(array, value);
+  if (!KOF_append_in_place(array, &KOF_Float_Array::elements, value)) KOF_float_array_append_growing(array, value);
 }

@@ -48,9 +48,5 @@ void KOF_int_array_class_setup(int32_t mode);
 // The common case inline (room left, own storage); the call out of line
 // only grows, or refuses a link.
 inline void KOF_int_array_append(KOF_Int_Array *array, int32_t value) {
-  if (array && array->length < array->capacity && array->storage_mode <= KOF_STORAGE_LAST_OWNED_MODE) {
-    array->elements[array->length++] = value;
-    return;
-  }
-  KOF_int_array_append_growing(array, value);
+  if (!KOF_append_in_place(array, &KOF_Int_Array::elements, value)) KOF_int_array_append_growing(array, value);
 }

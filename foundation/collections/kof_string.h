@@ -124,11 +124,7 @@ void KOF_string_class_setup(int32_t mode);
 // The common case inline (room left, own storage); the call out of line
 // only grows, or refuses a link.
 inline void KOF_string_append(KOF_String *string, char value) {
-  if (string && string->length < string->capacity && string->storage_mode <= KOF_STORAGE_LAST_OWNED_MODE) {
-    string->characters[string->length++] = value;
-    return;
-  }
-  KOF_string_append_growing(string, value);
+  if (!KOF_append_in_place(string, &KOF_String::characters, value)) KOF_string_append_growing(string, value);
 }
 
 // The current user's home folder: $HOME when set, else the password entry's;

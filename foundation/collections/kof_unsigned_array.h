@@ -48,9 +48,5 @@ void KOF_unsigned_array_class_setup(int32_t mode);
 // The common case inline (room left, own storage); the call out of line
 // only grows, or refuses a link.
 inline void KOF_unsigned_array_append(KOF_Unsigned_Array *array, uint32_t value) {
-  if (array && array->length < array->capacity && array->storage_mode <= KOF_STORAGE_LAST_OWNED_MODE) {
-    array->elements[array->length++] = value;
-    return;
-  }
-  KOF_unsigned_array_append_growing(array, value);
+  if (!KOF_append_in_place(array, &KOF_Unsigned_Array::elements, value)) KOF_unsigned_array_append_growing(array, value);
 }

@@ -91,9 +91,5 @@ void KOF_widestring_class_setup(int32_t mode);
 // The common case inline (room left, own storage); the call out of line
 // only grows, or refuses a link.
 inline void KOF_widestring_append(KOF_Widestring *string, uint32_t cell) {
-  if (string && string->length < string->capacity && string->storage_mode <= KOF_STORAGE_LAST_OWNED_MODE) {
-    string->characters[string->length++] = cell;
-    return;
-  }
-  KOF_widestring_append_growing(string, cell);
+  if (!KOF_append_in_place(string, &KOF_Widestring::characters, cell)) KOF_widestring_append_growing(string, cell);
 }

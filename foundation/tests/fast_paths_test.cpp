@@ -145,6 +145,16 @@ TEST(FastPaths, InlineAppendsGrowAndRefuseLinks) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Cannot append element through link, no append made.");
   EXPECT_EQ(link->length, 3u);
   link->KOF_release();
+  // A shortened link has room by its counts, but the bytes are not its own.
+  char linked[] = "abc";
+  KOF_String *shortened = (new KOF_String)->KOF_init_link_to_c_string(KOF_C_String{linked, 3});
+  shortened->set_KOF_length(1);
+  testing::internal::CaptureStderr();
+  KOF_string_append(shortened, 'd');
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Cannot append element through link, no append made.");
+  EXPECT_EQ(shortened->length, 1u);
+  EXPECT_STREQ(linked, "abc");
+  shortened->KOF_release();
 }
 
 TEST(FastPaths, InflationWithOrWithoutTheSize) {
