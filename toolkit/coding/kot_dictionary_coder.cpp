@@ -1584,13 +1584,20 @@ void KOT_Dictionary_Coder::begin_stream(KOF_String *out, bool binary) {
   w.emitted = 0;
   // The value forms are the coder's for the whole object: the family's own
   // are laid straight into the output; a subclass's go through its
-  // KOT_write_value.
-  const std::type_info &type = typeid(*this);
-  if (type == typeid(KOT_Binary_Dictionary_Coder) ||
-      (type == typeid(KOT_Dictionary_Coder) && encoding_type == 1)) {
+  // KOT_write_value. (The coder's class is looked at once: comparing type
+  // records may compare their names.)
+  if (w.family == Write_Stream::k_family_unknown) {
+    const std::type_info &type = typeid(*this);
+    w.family = type == typeid(KOT_Binary_Dictionary_Coder) ? Write_Stream::k_family_binary
+               : type == typeid(KOT_Text_Dictionary_Coder) ? Write_Stream::k_family_text
+               : type == typeid(KOT_Dictionary_Coder)      ? Write_Stream::k_family_base
+                                                           : Write_Stream::k_family_other;
+  }
+  if (w.family == Write_Stream::k_family_binary ||
+      (w.family == Write_Stream::k_family_base && encoding_type == 1)) {
     w.value_form = Write_Stream::k_binary_form;
-  } else if (type == typeid(KOT_Text_Dictionary_Coder) ||
-             (type == typeid(KOT_Dictionary_Coder) && encoding_type == 0)) {
+  } else if (w.family == Write_Stream::k_family_text ||
+             (w.family == Write_Stream::k_family_base && encoding_type == 0)) {
     w.value_form = Write_Stream::k_text_form;
   } else {
     w.value_form = Write_Stream::k_coder_form;
@@ -1614,9 +1621,14 @@ char *KOT_Dictionary_Coder::open_direct_pair(const char *key, uint32_t key_lengt
   // binary: key length, key, value length, value; text: tabs, key, " = \t",
   // value, ";\n". Room made once per pair, cut to the value's length by the
   // close.
-  size_t frame = w.binary ? 8 + size_t(key_length) : tabs + size_t(key_length) + 6;
-  char *at = emit_space(frame + most);
-  if (!at) return nullptr;
+  size_t room = (w.binary ? 8 + size_t(key_length) : tabs + size_t(key_length) + 6) + most;
+  char *at;
+  if (out->storage_mode == KOF_STORAGE_OWNED && out->capacity - out->length >= room) {
+    at = out->characters + out->length;  // the common case: room left
+    out->length += static_cast<uint32_t>(room);
+  } else if (!(at = emit_space(room))) {
+    return nullptr;
+  }
   char *key_at;
   char *value;
   if (w.binary) {
