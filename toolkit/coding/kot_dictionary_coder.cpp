@@ -427,7 +427,9 @@ KOT_Dictionary_Coder::~KOT_Dictionary_Coder() {
   text_state_ = nullptr;
   if (write_stream_) {
     ZQ_RELEASE(write_stream_->plain);
+    ZQ_RELEASE(write_stream_->scratch);
     delete write_stream_;
+    write_stream_ = nullptr;
   }
   if (read_source_) {
     // The linked pairs go before the bytes they link into.
@@ -1248,7 +1250,7 @@ const KOT_Dictionary_Coder::Written_Class &KOT_Dictionary_Coder::written_class(Z
   // Objects of a level are mostly of a class or two: a few entries, placed
   // by the class's address.
   Written_Class &entry = written_classes_[(reinterpret_cast<uintptr_t>(cls) >> 6) & 3];
-  if (entry.cls == cls) return entry;
+  if (entry.cls == cls && cls) return entry;
   uint32_t index = KOT_decodable_index_of_class(cls);
   if (index != KOF_NOT_FOUND) {
     const KOF_C_String &listed = KOT_decodable_class_names[index];
@@ -1567,6 +1569,13 @@ char *KOT_Dictionary_Coder::emit_space(size_t length) {
 
 void KOT_Dictionary_Coder::emit(const char *characters, size_t length) {
   if (!length) return;
+  KOF_String *out = write_stream_->out;
+  if (length <= 16 && out->storage_mode == KOF_STORAGE_OWNED && out->capacity - out->length >= length &&
+      !write_stream_->root->failed) {
+    put_bytes(out->characters + out->length, characters, length);  // the common case: a few bytes
+    out->length += static_cast<uint32_t>(length);
+    return;
+  }
   if (char *at = emit_space(length)) std::memcpy(at, characters, length);
 }
 
@@ -1577,6 +1586,23 @@ void KOT_Dictionary_Coder::begin_stream(KOF_String *out, bool binary) {
     w.root = &w;
     w.failed = false;
     out->set_KOF_length(0);
+    // Links the levels below hold from the last write would not survive
+    // the output's rewriting (levels this write does not reach keep their
+    // lists): they are emptied.
+    for (KOT_Dictionary_Coder *c = nested_coder; c; c = c->nested_coder) {
+      if (c->read_source_ && c->read_source_->linked) continue;
+      for (KOF_String_List *list : {c->keys, c->values}) {
+        if (!list || list->storage_mode != KOF_STORAGE_OWNED) continue;
+        for (uint32_t i = 0; i < list->length; ++i) {
+          KOF_String *s = list->elements[i];
+          if (s->storage_mode != KOF_STORAGE_LINK) continue;
+          s->characters = nullptr;
+          s->length = 0;
+          s->capacity = 0;
+          s->storage_mode = KOF_STORAGE_OWNED;
+        }
+      }
+    }
   }
   w.out = out;
   w.streaming = true;
@@ -1607,8 +1633,9 @@ void KOT_Dictionary_Coder::begin_stream(KOF_String *out, bool binary) {
   if (!binary && w.tabs.size() != level) w.tabs.assign(level, '\t');
 }
 
-char *KOT_Dictionary_Coder::open_direct_pair(const char *key, uint32_t key_length, size_t most,
-                                             const char *source, size_t source_length) {
+// Inlined into the puts: a pair's key and value go out without a call.
+[[gnu::always_inline]] inline char *KOT_Dictionary_Coder::open_direct_pair(
+    const char *key, uint32_t key_length, size_t most, const char *source, size_t source_length) {
   Write_Stream *ws = write_stream_;
   if (!ws || !ws->streaming || ws->root->failed) return nullptr;
   Write_Stream &w = *ws;
@@ -1648,7 +1675,7 @@ char *KOT_Dictionary_Coder::open_direct_pair(const char *key, uint32_t key_lengt
   return value;
 }
 
-void KOT_Dictionary_Coder::close_direct_pair(size_t length) {
+[[gnu::always_inline]] inline void KOT_Dictionary_Coder::close_direct_pair(size_t length) {
   Write_Stream &w = *write_stream_;
   KOF_String *out = w.out;
   char *value = out->characters + w.open_value_at;
@@ -1752,23 +1779,8 @@ void KOT_Dictionary_Coder::end_stream() {
   w.out = nullptr;
   bool failed = w.failed;
   // The lists of this coder and the coders below take the pairs laid
-  // straight into the output, as links into the finished output. Links a level below
-  // holds from an earlier write (one this write did not reach) would not
-  // survive the output's rewriting: they are emptied first.
+  // straight into the output, as links into the finished output.
   for (KOT_Dictionary_Coder *c = this; c; c = c->nested_coder) {
-    if (c != this && !(c->read_source_ && c->read_source_->linked)) {
-      for (KOF_String_List *list : {c->keys, c->values}) {
-        if (!list || list->storage_mode != KOF_STORAGE_OWNED) continue;
-        for (uint32_t i = 0; i < list->length; ++i) {
-          KOF_String *s = list->elements[i];
-          if (s->storage_mode != KOF_STORAGE_LINK) continue;
-          s->characters = nullptr;
-          s->length = 0;
-          s->capacity = 0;
-          s->storage_mode = KOF_STORAGE_OWNED;
-        }
-      }
-    }
     if (!c->write_stream_ || c->write_stream_->views.empty()) continue;
     // A failed write lists none of them: nothing was written.
     if (failed) {
