@@ -743,6 +743,7 @@ KOT_Dictionary_Coder::Source_View KOT_Dictionary_Coder::hold_read_source(KOF_Str
 }
 
 uint32_t KOT_Dictionary_Coder::KOT_index_of_key(KOF_String *key) {
+  if (write_stream_ && !write_stream_->views.empty()) list_pending_pairs();  // a look-up during a write
   uint32_t count = keys ? keys->length : 0;
   if (!key || !count) return KOF_NOT_FOUND;
   if (read_cursor < count && equal_bytes(keys->elements[read_cursor], key)) return read_cursor;

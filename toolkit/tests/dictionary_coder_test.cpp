@@ -830,7 +830,11 @@ class ZQT_Watching_Sample : public ZQT_Archive_Sample {
     auto *c = static_cast<KOT_Dictionary_Coder *>(keyed);
     c->KOF_prepare_nested_coder_for(nullptr);
     c->KOF_encode_int_for_key_default(count, k(0), 0);
-    seen.push_back(std::to_string(c->get_KOT_key_count()) + " " + text_of(c->KOT_key_at(1)));
+    c->reading_kind = c->encoding_type;  // this coder's values read back while it writes
+    uint32_t status = 0;
+    int32_t read = c->KOF_decode_int_for_key_status(0, k(0), &status);
+    seen.push_back(std::to_string(c->get_KOT_key_count()) + " " + text_of(c->KOT_key_at(1)) + " " +
+                   std::to_string(status) + " " + std::to_string(read));
     c->KOT_append_key(k(1))->KOF_append_characters_length("raw", 3);
     if (title) c->KOF_encode_string_for_key(title, k(3));
     c->KOF_encode_object_for_key(child, k(4));
@@ -872,7 +876,7 @@ TEST_F(DictionaryCoder, PairsLaidIntoTheOutputMatchThePairsOfTheLists) {
     std::string archive = text_of(base->encoding);
     // Asked for after the first put, each level saw its pairs so far.
     EXPECT_EQ(ZQT_Watching_Sample::seen,
-              (std::vector<std::string>{"2 count", "2 count"}))
+              (std::vector<std::string>{"2 count 1 7", "2 count 1 -2"}))
         << type;
     Held<KOT_Dictionary_Coder> other(new_root_coder<ZQT_Subclassed_Coder>(o));
     other->KOT_encode_root_object(s);
