@@ -289,9 +289,10 @@ void KOT_Dictionary_Coder::KOF_encode_object_array(KOF_Object_Array *array) {
     }
     if (element) {
       KOF_encode_object_for_key(element, key);
+    } else if (encoding_type != 1) {
+      put_plain("{}", 2, key);
     } else {
-      KOF_String *value = KOT_append_key(key);
-      if (encoding_type != 1) value->KOF_append_characters_length("{}", 2);
+      put_plain(nullptr, 0, key);
     }
   }
 }

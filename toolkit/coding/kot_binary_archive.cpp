@@ -252,7 +252,9 @@ void KOT_Dictionary_Coder::KOT_write_binary_archive(ZQ_Root *object) {
   emit("\0\0\0\0", 4);
   KOT_encode_root_pairs(object);
   flush_pairs();
-  if (!w.root->failed) store32(out->characters + w.count_at, get_KOT_key_count());
+  // The pairs of the lists and those laid straight into the output.
+  uint32_t count = keys->length + static_cast<uint32_t>(w.views.size());
+  if (!w.root->failed) store32(out->characters + w.count_at, count);
   end_stream();
   if (!compress || w.failed) return;
   if (!size_string(encoding, k_header_size)) return;
@@ -278,9 +280,10 @@ void KOT_Dictionary_Coder::KOT_write_binary_pairs() {
   ZQ_Ref<KOF_String> plain((new KOF_String)->KOF_init_with_capacity(0));
   if (!size_string(plain.get(), static_cast<uint32_t>(body))) return;
   write_body(plain->characters, keys, values, count);
-  // Values linking into the encoding get copies of their own first.
-  for (uint32_t i = 0; i < count; ++i) {
-    KOF_String *v = values->elements[i];
+  // Pairs linking into the encoding (those of a finished write) get copies
+  // of their own first.
+  for (uint32_t i = 0; i < 2 * count; ++i) {
+    KOF_String *v = (i & 1 ? values : keys)->elements[i / 2];
     if (v->storage_mode != KOF_STORAGE_LINK || !encoding->characters || v->characters < encoding->characters ||
         v->characters >= encoding->characters + encoding->capacity)
       continue;
@@ -477,7 +480,11 @@ void KOT_Dictionary_Coder::KOT_write_binary_value(uint32_t kind, const void *rec
                                                   KOF_String *value) {
   Binary_Form form = binary_form(kind);
   if (!form.size || !size_string(value, form.size)) return;
-  char *out = value->characters;
+  lay_binary_value(kind, record, value->characters);
+}
+
+size_t KOT_Dictionary_Coder::lay_binary_value(uint32_t kind, const void *record, char *out) {
+  Binary_Form form = binary_form(kind);
   if (kind == KOT_VALUE_BOOL) {
     *out = *static_cast<const uint8_t *>(record) ? 'Y' : 'N';
   } else if (kind == KOT_VALUE_COMPONENT_RECORD) {
@@ -487,9 +494,10 @@ void KOT_Dictionary_Coder::KOT_write_binary_value(uint32_t kind, const void *rec
     std::memcpy(out, &c->type, 4);
     std::memcpy(out + 4, components, 40);
     std::memcpy(out + 44, &c->index, 4);
-  } else {
+  } else if (form.size) {
     std::memcpy(out, record, form.size);
   }
+  return form.size;
 }
 
 bool KOT_Dictionary_Coder::KOT_read_binary_value(uint32_t kind, KOF_String *value, void *record) {

@@ -8,8 +8,10 @@
 #include "foundation/core/zq_method.h"
 #include "foundation/files/kof_file.h"
 #include "foundation/files/kof_preferences.h"
+#include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_decodable_classes.h"
 #include "toolkit/coding/kot_notice_record.h"
+#include "toolkit/coding/kot_text_dictionary_coder.h"
 #include "toolkit/coding/kot_text_format.h"
 #include "toolkit/coding/kot_value_text.h"
 #include "toolkit/coding/internal/kot_read_source.h"
@@ -22,6 +24,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -169,6 +172,13 @@ inline void put_bytes(char *to, const char *from, size_t n) {
     to[n / 2] = from[n / 2];
     to[n - 1] = from[n - 1];
   }
+}
+
+// Whether any of `n` bytes at `p` lie in the storage of `s`.
+bool lies_in(const KOF_String *s, const char *p, size_t n) {
+  if (!s || !n || !s->characters || !p) return false;
+  uintptr_t a = reinterpret_cast<uintptr_t>(p), begin = reinterpret_cast<uintptr_t>(s->characters);
+  return a < begin + s->capacity && a + n > begin;
 }
 
 // The debug lines of a coder's pairs: index, key and value of each.
@@ -417,7 +427,9 @@ KOT_Dictionary_Coder::~KOT_Dictionary_Coder() {
   text_state_ = nullptr;
   if (write_stream_) {
     ZQ_RELEASE(write_stream_->plain);
+    ZQ_RELEASE(write_stream_->scratch);
     delete write_stream_;
+    write_stream_ = nullptr;
   }
   if (read_source_) {
     // The linked pairs go before the bytes they link into.
@@ -511,19 +523,40 @@ void KOT_Dictionary_Coder::report_fix(ZQ_Selector selector, const char *note) {
 // ---------------------------------------------------------------------------
 // Keys and values.
 
-uint32_t KOT_Dictionary_Coder::get_KOT_key_count() const { return keys ? keys->length : 0; }
+uint32_t KOT_Dictionary_Coder::get_KOT_key_count() const {
+  list_pending_pairs();
+  return keys ? keys->length : 0;
+}
 
 KOF_String *KOT_Dictionary_Coder::KOT_key_at(uint32_t index) const {
+  list_pending_pairs();
   return keys && index < keys->length ? keys->elements[index] : nullptr;
 }
 
 KOF_String *KOT_Dictionary_Coder::KOT_value_at(uint32_t index) const {
+  list_pending_pairs();
   return values && index < values->length ? values->elements[index] : nullptr;
 }
 
 KOF_String *KOT_Dictionary_Coder::KOT_append_key_characters(const char *characters, uint32_t length) {
-  // The pairs before are complete.
-  if (write_stream_ && write_stream_->streaming && write_stream_->emitted < keys->length) flush_pairs();
+  // The pairs before are complete, and in the lists.
+  if (write_stream_) {
+    if (!write_stream_->views.empty()) list_pending_pairs();
+    if (write_stream_->streaming && write_stream_->emitted < keys->length) {
+      // A key lying in the output would move as it grows.
+      std::string copy;
+      if (lies_in(write_stream_->out, characters, length)) {
+        copy.assign(characters, length);
+        characters = copy.data();
+      }
+      flush_pairs();
+      return list_pair(characters, length);
+    }
+  }
+  return list_pair(characters, length);
+}
+
+KOF_String *KOT_Dictionary_Coder::list_pair(const char *characters, uint32_t length) {
   // Once warm, both lists hold spare pooled strings with room: the pair
   // takes them in place (no call into the lists, no allocation).
   if (keys->storage_mode == KOF_STORAGE_OWNED && values->storage_mode == KOF_STORAGE_OWNED &&
@@ -558,7 +591,42 @@ KOF_String *KOT_Dictionary_Coder::KOT_append_key(KOF_String *key) {
   return KOT_append_key_characters(k.data(), static_cast<uint32_t>(k.size()));
 }
 
+void KOT_Dictionary_Coder::list_pending_pairs() const {
+  if (!write_stream_ || write_stream_->views.empty()) return;
+  // Asked for while the output may still grow: copies. The lists are the
+  // coder's state as seen from outside, not part of what it answers.
+  const_cast<KOT_Dictionary_Coder *>(this)->list_written_pairs(write_stream_->views_out, false);
+}
+
+void KOT_Dictionary_Coder::list_written_pairs(KOF_String *out, bool link) {
+  Write_Stream &w = *write_stream_;
+  for (const Write_Stream::Pair_View &p : w.views) {
+    const char *key = out->characters + p.key_at;
+    const char *value = out->characters + p.value_at;
+    if (link) {
+      KOF_String *k = keys->zq_append_slot(ZQ_SEL("KOT_write_binary_archive:"));
+      KOF_String *v = k ? values->zq_append_slot(ZQ_SEL("KOT_write_binary_archive:")) : nullptr;
+      if (!v) {
+        if (k) keys->KOF_remove_last_element();
+        break;  // the lists could not grow (reported by them)
+      }
+      link_string(k, key, p.key_length);
+      link_string(v, value, p.value_length);
+    } else {
+      append(list_pair(key, p.key_length), value, p.value_length);
+    }
+  }
+  w.views.clear();
+  w.views_out = nullptr;
+  // Every pair of the lists is laid out.
+  w.emitted = keys->length;
+}
+
 void KOT_Dictionary_Coder::KOT_remove_all_pairs() {
+  if (write_stream_) {
+    write_stream_->views.clear();
+    write_stream_->views_out = nullptr;
+  }
   if (text_state_) {  // the table no longer describes the pairs
     text_state_->table = nullptr;
     text_state_->text = nullptr;
@@ -566,8 +634,8 @@ void KOT_Dictionary_Coder::KOT_remove_all_pairs() {
   }
   // The lists of a read hold nothing but links, which the next read links
   // again where they lie: they are only cut back. Links in the lists puts
-  // write into (a written nested value) own nothing: they are emptied
-  // before the lists reuse them.
+  // write into (the pairs of a finished write) own nothing: they are
+  // emptied before the lists reuse them.
   if (read_source_ && read_source_->linked && keys && values &&
       keys->storage_mode == KOF_STORAGE_OWNED && values->storage_mode == KOF_STORAGE_OWNED) {
     keys->length = 0;
@@ -675,6 +743,7 @@ KOT_Dictionary_Coder::Source_View KOT_Dictionary_Coder::hold_read_source(KOF_Str
 }
 
 uint32_t KOT_Dictionary_Coder::KOT_index_of_key(KOF_String *key) {
+  if (write_stream_ && !write_stream_->views.empty()) list_pending_pairs();  // a look-up during a write
   uint32_t count = keys ? keys->length : 0;
   if (!key || !count) return KOF_NOT_FOUND;
   if (read_cursor < count && equal_bytes(keys->elements[read_cursor], key)) return read_cursor;
@@ -792,6 +861,26 @@ bool KOT_Dictionary_Coder::KOT_read_value(uint32_t kind, KOF_String *value, void
 
 void KOT_Dictionary_Coder::put_value(uint32_t kind, const void *record, KOF_String *key,
                                      ZQ_Selector selector) {
+  if (write_stream_ && write_stream_->streaming) {
+    // The pair straight into the output: the value's form is written where
+    // it goes (the family's own forms), or copied there from what the
+    // coder's KOT_write_value wrote.
+    Write_Stream &w = *write_stream_;
+    std::string_view k = view(key);
+    uint32_t key_length = static_cast<uint32_t>(k.size());
+    if (w.value_form == Write_Stream::k_binary_form) {
+      if (char *at = open_direct_pair(k.data(), key_length, 96))
+        return close_direct_pair(lay_binary_value(kind, record, at));
+    } else if (w.value_form == Write_Stream::k_text_form) {
+      if (char *at = open_direct_pair(k.data(), key_length, KOT_VALUE_TEXT_CAPACITY))
+        return close_direct_pair(KOT_write_value_text(kind, record, at));
+    } else {
+      if (!w.scratch) w.scratch = new_string(KOT_VALUE_TEXT_CAPACITY);
+      w.scratch->set_KOF_length(0);
+      KOT_write_value(kind, record, w.scratch, selector);
+      return put_plain(w.scratch->characters, w.scratch->length, key);
+    }
+  }
   KOF_String *value = KOT_append_key(key);
   KOT_write_value(kind, record, value, selector);
 }
@@ -804,6 +893,24 @@ bool KOT_Dictionary_Coder::get_value(uint32_t kind, void *record, KOF_String *ke
 }
 
 void KOT_Dictionary_Coder::put_text(const char *characters, uint32_t length, KOF_String *key) {
+  if (write_stream_ && write_stream_->streaming) {
+    // The pair straight into the output, escaped there when it must be.
+    Write_Stream &w = *write_stream_;
+    bool escape = w.text_values && KOT_text_value_needs_escape(characters, length);
+    size_t n = escape ? KOT_escaped_text_value_length(characters, length) : length;
+    std::string_view k = view(key);
+    if (n <= 0xFFFFFFFFu) {
+      if (char *at = open_direct_pair(k.data(), static_cast<uint32_t>(k.size()), n, characters,
+                                      length)) {
+        if (escape) {
+          KOT_write_escaped_text_value(characters, length, at);
+        } else if (length) {
+          std::memcpy(at, characters, length);
+        }
+        return close_direct_pair(n);
+      }
+    }
+  }
   KOF_String *value = KOT_append_key(key);
   if (KOT_writes_text_values() && KOT_text_value_needs_escape(characters, length)) {
     size_t n = KOT_escaped_text_value_length(characters, length);
@@ -816,6 +923,16 @@ void KOT_Dictionary_Coder::put_text(const char *characters, uint32_t length, KOF
   } else {
     append(value, characters, length);
   }
+}
+
+void KOT_Dictionary_Coder::put_plain(const char *characters, uint32_t length, KOF_String *key) {
+  std::string_view k = view(key);
+  if (char *at = open_direct_pair(k.data(), static_cast<uint32_t>(k.size()), length, characters,
+                                  length)) {
+    if (length) std::memcpy(at, characters, length);
+    return close_direct_pair(length);
+  }
+  append(KOT_append_key(key), characters, length);
 }
 
 void KOT_Dictionary_Coder::copy_stored_text(KOF_String *value, KOF_String *target) {
@@ -1125,14 +1242,29 @@ void KOT_Dictionary_Coder::append_archive_name_for_object(ZQ_Root *object, KOF_S
       return KOT_map_encoded_class_name(value);
     }
   }
-  ZQ_Class *cls = object->get_KOF_class();
+  const Written_Class &written = written_class(object->get_KOF_class());
+  append(value, written.name, written.length);
+  if (!written.listed) KOT_map_encoded_class_name(value);
+}
+
+const KOT_Dictionary_Coder::Written_Class &KOT_Dictionary_Coder::written_class(ZQ_Class *cls) {
+  // Objects of a level are mostly of a class or two: a few entries, placed
+  // by the class's address.
+  Written_Class &entry = written_classes_[(reinterpret_cast<uintptr_t>(cls) >> 6) & 3];
+  if (entry.cls == cls && cls) return entry;
   uint32_t index = KOT_decodable_index_of_class(cls);
   if (index != KOF_NOT_FOUND) {
     const KOF_C_String &listed = KOT_decodable_class_names[index];
-    return append(value, listed.char_c_array, listed.length);
+    entry.name = listed.char_c_array;
+    entry.length = listed.length;
+    entry.listed = true;
+  } else {
+    entry.name = cls->name;
+    entry.length = static_cast<uint32_t>(std::strlen(cls->name));
+    entry.listed = false;
   }
-  append(value, cls->name, std::strlen(cls->name));
-  KOT_map_encoded_class_name(value);
+  entry.cls = cls;
+  return entry;
 }
 
 KOF_String *KOT_Dictionary_Coder::KOT_new_archive_name_for_object(ZQ_Root *object) {
@@ -1328,11 +1460,27 @@ void KOT_Dictionary_Coder::KOT_encode_root_pairs(ZQ_Root *object) {
   KOT_remove_all_pairs();
   if (!write_stream_ || !write_stream_->streaming) encoding->set_KOF_length(0);
   if (!object) return;
-  append_archive_name_for_object(object, KOT_append_key(KOT_archive_class_key()));
+  // The class's written name goes straight into the output (kept per
+  // class); a name the object gives itself, or one a subclass's
+  // encoded-name hook may change, is made in the value.
+  KOF_String *own = security_type == 0 ? object->KOF_archive_class_name_for_coder(this) : nullptr;
+  const Written_Class *written = own ? nullptr : &written_class(object->get_KOF_class());
+  if (written && (written->listed || (write_stream_ && write_stream_->family_class_names))) {
+    put_plain(written->name, written->length, KOT_archive_class_key());
+  } else {
+    KOF_String *value = KOT_append_key(KOT_archive_class_key());
+    if (own) {
+      append(value, own->characters, own->length);
+      KOT_map_encoded_class_name(value);
+    } else {
+      append(value, written->name, written->length);
+      if (!written->listed) KOT_map_encoded_class_name(value);
+    }
+  }
   if (security_type == 0) {
     if (KOF_String *preferred = object->KOF_archive_preferred_class_name_for_coder(this)) {
       KOF_String *copy = new_mapped_name(this, preferred->characters, preferred->length);
-      append(KOT_append_key(KOT_archive_preferred_class_key()), view(copy));
+      put_plain(copy->characters, copy->length, KOT_archive_preferred_class_key());
       copy->KOF_release();
     }
   }
@@ -1422,6 +1570,13 @@ char *KOT_Dictionary_Coder::emit_space(size_t length) {
 
 void KOT_Dictionary_Coder::emit(const char *characters, size_t length) {
   if (!length) return;
+  KOF_String *out = write_stream_->out;
+  if (length <= 16 && out->storage_mode == KOF_STORAGE_OWNED && out->capacity - out->length >= length &&
+      !write_stream_->root->failed) {
+    put_bytes(out->characters + out->length, characters, length);  // the common case: a few bytes
+    out->length += static_cast<uint32_t>(length);
+    return;
+  }
   if (char *at = emit_space(length)) std::memcpy(at, characters, length);
 }
 
@@ -1432,13 +1587,109 @@ void KOT_Dictionary_Coder::begin_stream(KOF_String *out, bool binary) {
     w.root = &w;
     w.failed = false;
     out->set_KOF_length(0);
+    // Links the levels below hold from the last write would not survive
+    // the output's rewriting (levels this write does not reach keep their
+    // lists): they are emptied.
+    for (KOT_Dictionary_Coder *c = nested_coder; c; c = c->nested_coder) {
+      if (c->read_source_ && c->read_source_->linked) continue;
+      for (KOF_String_List *list : {c->keys, c->values}) {
+        if (!list || list->storage_mode != KOF_STORAGE_OWNED) continue;
+        for (uint32_t i = 0; i < list->length; ++i) {
+          KOF_String *s = list->elements[i];
+          if (s->storage_mode != KOF_STORAGE_LINK) continue;
+          s->characters = nullptr;
+          s->length = 0;
+          s->capacity = 0;
+          s->storage_mode = KOF_STORAGE_OWNED;
+        }
+      }
+    }
   }
   w.out = out;
   w.streaming = true;
   w.binary = binary;
   w.emitted = 0;
-  w.nested.clear();
-  if (!binary) w.tabs.assign(level, '\t');
+  // The value forms are the coder's for the whole object: the family's own
+  // are laid straight into the output; a subclass's go through its
+  // KOT_write_value. (The coder's class is looked at once: comparing type
+  // records may compare their names.)
+  if (w.family == Write_Stream::k_family_unknown) {
+    const std::type_info &type = typeid(*this);
+    w.family = type == typeid(KOT_Binary_Dictionary_Coder) ? Write_Stream::k_family_binary
+               : type == typeid(KOT_Text_Dictionary_Coder) ? Write_Stream::k_family_text
+               : type == typeid(KOT_Dictionary_Coder)      ? Write_Stream::k_family_base
+                                                           : Write_Stream::k_family_other;
+  }
+  if (w.family == Write_Stream::k_family_binary ||
+      (w.family == Write_Stream::k_family_base && encoding_type == 1)) {
+    w.value_form = Write_Stream::k_binary_form;
+  } else if (w.family == Write_Stream::k_family_text ||
+             (w.family == Write_Stream::k_family_base && encoding_type == 0)) {
+    w.value_form = Write_Stream::k_text_form;
+  } else {
+    w.value_form = Write_Stream::k_coder_form;
+  }
+  w.family_class_names = w.value_form != Write_Stream::k_coder_form;
+  w.text_values = KOT_writes_text_values();
+  if (!binary && w.tabs.size() != level) w.tabs.assign(level, '\t');
+}
+
+// Inlined into the puts: a pair's key and value go out without a call.
+[[gnu::always_inline]] inline char *KOT_Dictionary_Coder::open_direct_pair(
+    const char *key, uint32_t key_length, size_t most, const char *source, size_t source_length) {
+  Write_Stream *ws = write_stream_;
+  if (!ws || !ws->streaming || ws->root->failed) return nullptr;
+  Write_Stream &w = *ws;
+  KOF_String *out = w.out;
+  // Bytes that lie in the output would move if it grows: such a pair goes
+  // through the lists, which copy it first.
+  if (lies_in(out, key, key_length) || lies_in(out, source, source_length)) return nullptr;
+  if (w.emitted < keys->length) flush_pairs();  // the pairs before are complete
+  size_t tabs = w.binary ? 0 : w.tabs.size();
+  // binary: key length, key, value length, value; text: tabs, key, " = \t",
+  // value, ";\n". Room made once per pair, cut to the value's length by the
+  // close.
+  size_t room = (w.binary ? 8 + size_t(key_length) : tabs + size_t(key_length) + 6) + most;
+  char *at;
+  if (out->storage_mode == KOF_STORAGE_OWNED && out->capacity - out->length >= room) {
+    at = out->characters + out->length;  // the common case: room left
+    out->length += static_cast<uint32_t>(room);
+  } else if (!(at = emit_space(room))) {
+    return nullptr;
+  }
+  char *key_at;
+  char *value;
+  if (w.binary) {
+    std::memcpy(at, &key_length, 4);
+    key_at = at + 4;
+    value = key_at + key_length + 4;
+  } else {
+    put_bytes(at, w.tabs.data(), tabs);
+    key_at = at + tabs;
+    std::memcpy(key_at + key_length, " = \t", 4);
+    value = key_at + key_length + 4;
+  }
+  put_bytes(key_at, key, key_length);
+  w.open_key_at = static_cast<uint32_t>(key_at - out->characters);
+  w.open_key_length = key_length;
+  w.open_value_at = static_cast<uint32_t>(value - out->characters);
+  return value;
+}
+
+[[gnu::always_inline]] inline void KOT_Dictionary_Coder::close_direct_pair(size_t length) {
+  Write_Stream &w = *write_stream_;
+  KOF_String *out = w.out;
+  char *value = out->characters + w.open_value_at;
+  uint32_t n = static_cast<uint32_t>(length);
+  if (w.binary) {
+    std::memcpy(value - 4, &n, 4);
+    out->length = w.open_value_at + n;
+  } else {
+    std::memcpy(value + n, ";\n", 2);
+    out->length = w.open_value_at + n + 2;
+  }
+  w.views.push_back({w.open_key_at, w.open_key_length, w.open_value_at, n});
+  w.views_out = out;
 }
 
 void KOT_Dictionary_Coder::flush_pairs() {
@@ -1482,26 +1733,25 @@ bool KOT_Dictionary_Coder::stream_nested_object(ZQ_Root *object, KOF_String *key
   if (!write_stream_ || !write_stream_->streaming || !write_stream_->out) return false;
   Write_Stream &w = *write_stream_;
   KOT_Dictionary_Coder *nested = KOF_prepare_nested_coder_for(nullptr);
-  KOF_String *value = KOT_append_key(key);  // lays out the pairs before
-  if (value == discarded_value) return true;  // the lists could not grow (reported)
-  uint32_t index = get_KOT_key_count() - 1;
-  KOF_String *k = keys->elements[index];
-  uint32_t length_at = 0;
-  if (w.binary) {
-    uint32_t n = k->length;
-    emit(reinterpret_cast<const char *>(&n), 4);
-    emit(k->characters, k->length);
-    length_at = w.out->length;
-    n = 0;
-    emit(reinterpret_cast<const char *>(&n), 4);
-  } else if (char *at = emit_space(w.tabs.size() + size_t(k->length) + 4)) {
-    // indentation, key, " = \t"
-    if (!w.tabs.empty()) std::memcpy(at, w.tabs.data(), w.tabs.size());
-    at += w.tabs.size();
-    if (k->length) std::memcpy(at, k->characters, k->length);
-    std::memcpy(at + k->length, " = \t", 4);
+  // The key straight into the output, the value's length (binary) set
+  // once the nested archive is laid out after it.
+  std::string_view k = view(key);
+  std::string copy;
+  if (!open_direct_pair(k.data(), static_cast<uint32_t>(k.size()), 0)) {
+    if (!w.root->failed) {  // the key lies in the output, which moves as it grows
+      copy.assign(k);
+      k = copy;
+    }
+    if (w.root->failed || !open_direct_pair(k.data(), static_cast<uint32_t>(k.size()), 0)) {
+      // Nothing more is laid out: the pair is listed, its value empty.
+      KOT_append_key_characters(k.data(), static_cast<uint32_t>(k.size()));
+      return true;
+    }
   }
-  uint32_t start = w.out->length;
+  // The pair is open with an empty value: the nested coder lays its
+  // archive out after it.
+  uint32_t key_at = w.open_key_at, key_length = w.open_key_length, start = w.open_value_at;
+  w.out->length = start;  // the room kept for a text pair's end is not used
   Write_Stream &below = nested->write_stream();
   below.out = w.out;
   below.root = w.root;
@@ -1511,54 +1761,40 @@ bool KOT_Dictionary_Coder::stream_nested_object(ZQ_Root *object, KOF_String *key
   below.root = &below;
   uint32_t length = w.out->length - start;
   if (w.binary) {
-    if (!w.root->failed) std::memcpy(w.out->characters + length_at, &length, 4);
+    if (!w.root->failed) std::memcpy(w.out->characters + start - 4, &length, 4);
   } else {
     emit(";\n", 2);
   }
-  w.nested.push_back({index, start, length});
-  w.emitted = index + 1;
+  w.views.push_back({key_at, key_length, start, length});
+  w.views_out = w.out;
   return true;
 }
 
 void KOT_Dictionary_Coder::end_stream() {
   Write_Stream &w = *write_stream_;
-  bool root = w.root == &w;
-  KOF_String *out = w.out;
   w.streaming = false;
-  if (root) w.out = nullptr;
-  if (w.root->failed) {
-    w.nested.clear();
-    if (root) {
-      encoding->set_KOF_length(0);
-      report_fix(w.binary ? ZQ_SEL("KOT_write_binary_archive:") : ZQ_SEL("KOT_write_text_archive:"),
-                 "Archive exceeds 4 GiB, nothing written.");
+  // The pairs of a level below are listed when the root's write ends: the
+  // output may still grow until then.
+  if (w.root != &w) return;
+  KOF_String *out = w.out;
+  w.out = nullptr;
+  bool failed = w.failed;
+  // The lists of this coder and the coders below take the pairs laid
+  // straight into the output, as links into the finished output.
+  for (KOT_Dictionary_Coder *c = this; c; c = c->nested_coder) {
+    if (!c->write_stream_ || c->write_stream_->views.empty()) continue;
+    // A failed write lists none of them: nothing was written.
+    if (failed) {
+      c->write_stream_->views.clear();
+      c->write_stream_->views_out = nullptr;
+    } else {
+      c->list_written_pairs(out, true);
     }
-    return;
   }
-  // The values of nested objects lie in the output: they link there. A
-  // binary level below the root skips this: the root would empty those
-  // links again (they would not survive the output's growth).
-  if (!root && w.binary) {
-    w.nested.clear();
-    return;
-  }
-  for (const Write_Stream::Nested_Place &p : w.nested)
-    if (p.pair < values->length)
-      link_string(values->elements[p.pair], out->characters + p.offset, p.length);
-  w.nested.clear();
-  if (!root) return;
-  // The links of the coders below would not survive the output's growth
-  // after their objects: they are emptied (only the root's pairs stand).
-  for (KOT_Dictionary_Coder *c = nested_coder; c; c = c->nested_coder) {
-    if ((c->read_source_ && c->read_source_->linked) || !c->values) continue;
-    for (uint32_t i = 0; i < c->values->length; ++i) {
-      KOF_String *v = c->values->elements[i];
-      if (v->storage_mode != KOF_STORAGE_LINK) continue;
-      v->characters = nullptr;
-      v->length = 0;
-      v->capacity = 0;
-      v->storage_mode = KOF_STORAGE_OWNED;
-    }
+  if (failed) {
+    encoding->set_KOF_length(0);
+    report_fix(w.binary ? ZQ_SEL("KOT_write_binary_archive:") : ZQ_SEL("KOT_write_text_archive:"),
+               "Archive exceeds 4 GiB, nothing written.");
   }
 }
 

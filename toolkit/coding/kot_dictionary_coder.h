@@ -414,8 +414,14 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   uint32_t get_KOT_read_cursor() const { return read_cursor; }
   void set_KOT_read_cursor(uint32_t value) { read_cursor = value; }
   KOF_String *get_KOT_encoding() const { return encoding; }
-  KOF_String_List *get_KOT_keys() const { return keys; }
-  KOF_String_List *get_KOT_values() const { return values; }
+  KOF_String_List *get_KOT_keys() const {
+    list_pending_pairs();
+    return keys;
+  }
+  KOF_String_List *get_KOT_values() const {
+    list_pending_pairs();
+    return values;
+  }
   KOF_String_List *get_KOT_object_names() const { return object_names; }
   KOF_Object_Array *get_KOT_named_objects() const { return named_objects; }
   KOF_File *get_KOT_file() const { return file; }
@@ -550,6 +556,39 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   // Writes a nested object's archive straight into the output as the
   // value of `key`; NO when this coder is not writing a stream.
   bool stream_nested_object(ZQ_Root *object, KOF_String *key);
+  // A pair laid straight into the output by this coder's own puts while it
+  // streams: the key is laid out with room for at most `most` bytes of
+  // value, whose place is answered (nil, and nothing laid out, when the
+  // pair must go through the lists: no stream, a failed one, or bytes
+  // that lie in the output itself: the key, or the `source` bytes the
+  // caller copies into the value); the close settles the value's length
+  // and notes the pair.
+  char *open_direct_pair(const char *key, uint32_t key_length, size_t most,
+                         const char *source = nullptr, size_t source_length = 0);
+  void close_direct_pair(size_t length);
+  // A pair whose value is the given bytes: laid straight into the output
+  // when streaming, else through the lists.
+  void put_plain(const char *characters, uint32_t length, KOF_String *key);
+  // The key and an empty value appended to the lists (see KOT_append_key).
+  KOF_String *list_pair(const char *characters, uint32_t length);
+  // The lists take the pairs laid straight into the output: copies (the
+  // output may still grow), or links into `out` once the write is done.
+  void list_pending_pairs() const;
+  void list_written_pairs(KOF_String *out, bool link);
+  // The binary form of a value record into `out` (at most 96 bytes);
+  // answers its length (0 for an unknown kind).
+  static size_t lay_binary_value(uint32_t kind, const void *record, char *out);
+  // The name written for an object's class when the object names none:
+  // the decodable list's name or the class's own, kept per class (the
+  // list is fixed once built).
+  struct Written_Class {
+    const ZQ_Class *cls = nullptr;
+    const char *name = nullptr;
+    uint32_t length = 0;
+    bool listed = false;
+  };
+  Written_Class written_classes_[4];
+  const Written_Class &written_class(ZQ_Class *cls);
   // Bytes into the output (failures flagged on the root's stream).
   void emit(const char *characters, size_t length);
   // Room for `length` more bytes at the end of the output, counted in its

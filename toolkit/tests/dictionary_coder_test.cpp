@@ -810,3 +810,104 @@ TEST_F(DictionaryCoder, PerformByNameWritesTheKey) {
   EXPECT_EQ(count, 2u);
   k->KOF_release();
 }
+
+// A coder of another class than the family's own: its values go through
+// its KOT_write_value rather than straight into the output.
+class ZQT_Subclassed_Coder : public KOT_Dictionary_Coder {
+  ZQ_DECLARE_CLASS(ZQT_Subclassed_Coder)
+};
+
+ZQ_DEFINE_CLASS(ZQT_Subclassed_Coder, KOT_Dictionary_Coder, {}, {})
+
+// An archived class that asks the coder for the pairs it has written while
+// it writes, and writes a pair through KOT_append_key between the others.
+class ZQT_Watching_Sample : public ZQT_Archive_Sample {
+  ZQ_DECLARE_CLASS(ZQT_Watching_Sample)
+
+ public:
+  static inline std::vector<std::string> seen;
+  void KOF_encode_with_coder(KOF_Keyed_Coder *keyed) override {
+    auto *c = static_cast<KOT_Dictionary_Coder *>(keyed);
+    c->KOF_prepare_nested_coder_for(nullptr);
+    c->KOF_encode_int_for_key_default(count, k(0), 0);
+    c->reading_kind = c->encoding_type;  // this coder's values read back while it writes
+    uint32_t status = 0;
+    int32_t read = c->KOF_decode_int_for_key_status(0, k(0), &status);
+    seen.push_back(std::to_string(c->get_KOT_key_count()) + " " + text_of(c->KOT_key_at(1)) + " " +
+                   std::to_string(status) + " " + std::to_string(read));
+    c->KOT_append_key(k(1))->KOF_append_characters_length("raw", 3);
+    if (title) c->KOF_encode_string_for_key(title, k(3));
+    c->KOF_encode_object_for_key(child, k(4));
+    c->KOF_encode_bool_for_key_default(visible, k(2), 1);
+  }
+};
+
+ZQ_DEFINE_CLASS(ZQT_Watching_Sample, ZQT_Archive_Sample, {}, {})
+
+namespace {
+
+// Every pair of a coder, as "key=value".
+std::vector<std::string> pairs_of(KOT_Dictionary_Coder *c) {
+  std::vector<std::string> pairs;
+  for (uint32_t i = 0; i < c->get_KOT_key_count(); ++i)
+    pairs.push_back(text_of(c->KOT_key_at(i)) + "=" + text_of(c->KOT_value_at(i)));
+  return pairs;
+}
+
+}  // namespace
+
+// Puts lay their pairs straight into the output; pairs made through
+// KOT_append_key, lists asked for during the write and a subclass's own
+// value forms give the same archive, and the lists answer the pairs after.
+TEST_F(DictionaryCoder, PairsLaidIntoTheOutputMatchThePairsOfTheLists) {
+  auto *s = static_cast<ZQT_Watching_Sample *>((new ZQT_Watching_Sample)->KOF_init());
+  s->count = 7;
+  s->visible = 0;
+  s->title = owned("a;b{");  // escaped in text
+  ZQT_Archive_Sample *inner = (new ZQT_Watching_Sample)->KOF_init();
+  inner->count = -2;
+  s->child = inner;
+  for (uint32_t type : {0u, 1u}) {
+    KOT_Encoding_Options_Record o = text_options(2);
+    o.encoding_type = type;
+    ZQT_Watching_Sample::seen.clear();
+    KOT_Dictionary_Coder *base = coder(o);
+    base->KOT_encode_root_object(s);
+    std::string archive = text_of(base->encoding);
+    // Asked for after the first put, each level saw its pairs so far.
+    EXPECT_EQ(ZQT_Watching_Sample::seen,
+              (std::vector<std::string>{"2 count 1 7", "2 count 1 -2"}))
+        << type;
+    Held<KOT_Dictionary_Coder> other(new_root_coder<ZQT_Subclassed_Coder>(o));
+    other->KOT_encode_root_object(s);
+    EXPECT_EQ(text_of(other->encoding), archive) << type;
+    std::vector<std::string> pairs = pairs_of(base);
+    ASSERT_EQ(pairs.size(), 6u) << type;
+    EXPECT_EQ(pairs, pairs_of(other)) << type;
+    EXPECT_EQ(pairs[0], "archive_class=ZQT_Watching_Sample");
+    EXPECT_EQ(pairs[2], "scale=raw");
+    // The nested object's value is its archive where it lies in the output.
+    EXPECT_EQ(text_of(base->KOT_key_at(4)), "child");
+    std::string nested = text_of(base->KOT_value_at(4));
+    EXPECT_NE(archive.find(nested), std::string::npos) << type;
+    // The level below answers the pairs of the last object it wrote.
+    KOT_Dictionary_Coder *below = base->nested_coder;
+    ASSERT_NE(below, nullptr);
+    std::vector<std::string> inner_pairs = pairs_of(below);
+    ASSERT_EQ(inner_pairs.size(), 3u) << type;
+    EXPECT_EQ(inner_pairs[2], "scale=raw");
+    // And the archive reads back.
+    KOT_Encoding_Options_Record reading = o;
+    reading.security_type = 0;  // the class is off the decodable list
+    ZQ_Root *back = coder(reading)->KOT_decode_root_object_from_string(nullptr, base->encoding);
+    ASSERT_NE(back, nullptr) << type;
+    auto *b = static_cast<ZQT_Archive_Sample *>(back);
+    EXPECT_EQ(b->count, 7);
+    EXPECT_EQ(b->visible, 0);
+    EXPECT_EQ(text_of(b->title), "a;b{");
+    ASSERT_NE(b->child, nullptr);
+    EXPECT_EQ(b->child->count, -2);
+    back->KOF_release();
+  }
+  s->KOF_release();
+}
