@@ -142,6 +142,17 @@ void copy_into(KOF_String *s, const char *characters, size_t length) {
   append(s, characters, length);
 }
 
+// copy_into for the read paths: a target that owns room enough (a string
+// just made for the value, a warm scratch string) takes the bytes in place.
+void copy_read_bytes(KOF_String *s, const char *characters, uint32_t length) {
+  if (s->storage_mode == KOF_STORAGE_OWNED && s->capacity >= length && (length == 0 || s->characters)) {
+    if (length) std::memcpy(s->characters, characters, length);
+    s->length = length;
+    return;
+  }
+  copy_into(s, characters, length);
+}
+
 KOF_String *new_string(uint32_t capacity) {
   return (new KOF_String)->KOF_init_with_capacity(capacity);
 }
@@ -252,29 +263,48 @@ struct KOT_Dictionary_Coder::Text_Read_State {
   size_t base = 0;
 };
 
-// The last answers of the class look-ups (objects of one level are mostly
-// of one class): a name and the class found for it.
+// The last answers of the class look-ups: a name and the class found for
+// it. The objects a level reads are mostly of a few classes, so a few
+// entries are kept; a name already seen costs one compare (its length and
+// last byte first) and no search of the decodable list.
 struct KOT_Dictionary_Coder::Class_Cache {
+  // Longer names are looked up every time.
+  static constexpr uint32_t k_name_room = 63;
   struct Entry {
-    std::string name;
     ZQ_Class *cls = nullptr;
+    uint32_t length = 0;
     bool valid = false;
-    bool holds(const char *characters, uint32_t length) const {
-      return valid && name.size() == length &&
-             (length == 0 || std::memcmp(name.data(), characters, length) == 0);
-    }
-    void keep(const char *characters, uint32_t length, ZQ_Class *found) {
-      name.assign(characters, length);
-      cls = found;
-      valid = true;
+    char name[k_name_room];
+    bool holds(const char *characters, uint32_t n) const {
+      return valid && length == n &&
+             (n == 0 || (name[n - 1] == characters[n - 1] && same_characters(name, characters, n - 1)));
     }
   };
-  // A stored name and its class on the decodable list (nil: not listed).
-  Entry listed;
+  struct Ring {
+    static constexpr uint32_t k_entries = 4;
+    Entry entries[k_entries];
+    uint32_t next = 0;  // the entry the next new name replaces
+    const Entry *find(const char *characters, uint32_t n) const {
+      for (const Entry &e : entries)
+        if (e.holds(characters, n)) return &e;
+      return nullptr;
+    }
+    void keep(const char *characters, uint32_t n, ZQ_Class *found) {
+      if (n > k_name_room) return;
+      Entry &e = entries[next];
+      next = (next + 1) % k_entries;
+      if (n) std::memcpy(e.name, characters, n);
+      e.length = n;
+      e.cls = found;
+      e.valid = true;
+    }
+  };
+  // Stored names and their classes on the decodable list (nil: not listed).
+  Ring listed;
   // A name after the decoded-name hook and the run-time class it resolved
-  // to outside the list (only names that resolved).
+  // to outside the list (only names that resolved), with the registry's
+  // log line for it (written again at each use).
   Entry outside;
-  // The registry's log line for `outside` (written again at each use).
   std::string line;
 };
 
@@ -824,7 +854,7 @@ void KOT_Dictionary_Coder::copy_stored_text(KOF_String *value, KOF_String *targe
     plain.resize(KOT_unescape_text_value(value->characters, value->length, plain.data()));
     copy_into(target, plain.data(), plain.size());
   } else {
-    copy_into(target, value->characters, value->length);
+    copy_read_bytes(target, value->characters, value->length);
   }
 }
 
@@ -1160,10 +1190,10 @@ KOT_Dictionary_Coder::Class_Cache &KOT_Dictionary_Coder::class_cache() {
 
 // The decodable-list class of a stored name, or nil.
 ZQ_Class *KOT_Dictionary_Coder::listed_class(KOF_String *name) {
-  Class_Cache::Entry &e = class_cache().listed;
-  if (e.holds(name->characters, name->length)) return e.cls;
+  Class_Cache::Ring &ring = class_cache().listed;
+  if (const Class_Cache::Entry *e = ring.find(name->characters, name->length)) return e->cls;
   ZQ_Class *cls = KOT_decodable_class_at(KOT_decodable_name_index(name->characters, name->length));
-  e.keep(name->characters, name->length, cls);
+  ring.keep(name->characters, name->length, cls);
   return cls;
 }
 
@@ -1172,7 +1202,7 @@ ZQ_Class *KOT_Dictionary_Coder::listed_class(KOF_String *name) {
 ZQ_Class *KOT_Dictionary_Coder::promiscuous_class(KOF_String *stored) {
   if (!class_name_scratch_) class_name_scratch_ = new_string(128);
   KOF_String *name = class_name_scratch_;
-  copy_into(name, stored->characters, stored->length);
+  copy_read_bytes(name, stored->characters, stored->length);
   KOT_map_decoded_class_name(name);
   Class_Cache &cache = class_cache();
   if (cache.outside.holds(name->characters, name->length)) {
@@ -1182,8 +1212,12 @@ ZQ_Class *KOT_Dictionary_Coder::promiscuous_class(KOF_String *stored) {
   if (ZQ_Class *cls = KOT_decodable_class_at(KOT_decodable_name_index(name->characters, name->length)))
     return cls;
   ZQ_Class *cls = KOT_decodable_class_for_characters_tolerant(name->characters, name->length);
-  if (cls) {
-    cache.outside.keep(name->characters, name->length, cls);
+  if (cls && name->length <= Class_Cache::k_name_room) {
+    Class_Cache::Entry &e = cache.outside;
+    if (name->length) std::memcpy(e.name, name->characters, name->length);
+    e.length = name->length;
+    e.cls = cls;
+    e.valid = true;
     // The registry's own line for a class resolved outside the list.
     cache.line.assign("Promiscuous dictionary class: ");
     cache.line.append(name->characters, name->length);
@@ -1652,7 +1686,7 @@ void KOT_Dictionary_Coder::KOT_read_archive(KOF_String *bytes) {
   std::string_view text = view(bytes);
   constexpr size_t header = sizeof(k_binary_header_text) - 1;
   try {
-    if (text.size() > header && text.compare(0, header, k_binary_header_text) == 0) {
+    if (text.size() > header && same_characters(text.data(), k_binary_header_text, header)) {
       KOT_read_binary_archive(bytes);
     } else {
       KOT_parse_text_archive(bytes);
