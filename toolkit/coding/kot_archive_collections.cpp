@@ -37,7 +37,15 @@ const char k_array_note_text[] =
 bool same_bytes(const KOF_String *a, const KOF_String *b) {
   if (!a || !b || a->length != b->length) return false;
   const char *x = a->characters, *y = b->characters;
-  for (uint32_t n = a->length; n; --n)  // keys are short: no call
+  uint32_t n = a->length;
+  // Keys are short: eight bytes at a time inline rather than a call.
+  for (; n >= 8; n -= 8, x += 8, y += 8) {
+    uint64_t u, v;
+    std::memcpy(&u, x, 8);
+    std::memcpy(&v, y, 8);
+    if (u != v) return false;
+  }
+  for (; n; --n)
     if (*x++ != *y++) return false;
   return true;
 }

@@ -435,19 +435,35 @@ void KOT_Dictionary_Coder::KOT_read_binary_archive(KOF_String *bytes) {
       keys->length == 0 && values->length == 0 && keys->pooled_count >= count &&
       values->pooled_count >= count && count <= r.pairs_allowed && !r.over_budget && !r.out_of_memory) {
     // The common case: every pair takes the spare pooled strings in place.
+    // Where the read is and what remains stay in registers; the lists take
+    // their length once every pair is linked (a refused archive leaves
+    // them empty either way).
+    const char *at = body;
+    uint64_t left = remaining;
+    auto key_slots = keys->elements;
+    auto value_slots = values->elements;
     for (uint32_t i = 0; i < count; ++i) {
-      uint32_t key_length, value_length;
-      if (!take32(&key_length) || key_length > remaining) return refuse();
-      const char *key = body;
-      body += key_length;
-      remaining -= key_length;
-      if (!take32(&value_length) || value_length > remaining) return refuse();
-      link_pooled(keys->elements[i], key, key_length);
-      link_pooled(values->elements[i], body, value_length);
-      keys->length = values->length = i + 1;
-      body += value_length;
-      remaining -= value_length;
+      if (left < 4) return refuse();
+      uint32_t key_length = load32(at);
+      if (swapped) key_length = swap32(key_length);
+      at += 4;
+      left -= 4;
+      // The key, then at least the value's length.
+      if (key_length > left || left - key_length < 4) return refuse();
+      const char *key = at;
+      at += key_length;
+      uint32_t value_length = load32(at);
+      if (swapped) value_length = swap32(value_length);
+      at += 4;
+      left -= uint64_t(key_length) + 4;
+      if (value_length > left) return refuse();
+      link_pooled(key_slots[i], key, key_length);
+      link_pooled(value_slots[i], at, value_length);
+      at += value_length;
+      left -= value_length;
     }
+    keys->length = values->length = count;
+    remaining = left;
     report_left_over();
     if (key_name_mode == 1)
       console()->KOF_print_characters(

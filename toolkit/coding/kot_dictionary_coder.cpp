@@ -105,22 +105,40 @@ std::string_view view(const KOF_String *s) {
   return s ? std::string_view(s->characters, s->length) : std::string_view();
 }
 
-// Whether `n` bytes agree: keys are short, so eight at a time inline
-// rather than a call.
-bool same_characters(const char *a, const char *b, uint32_t n) {
-  for (; n >= 8; n -= 8, a += 8, b += 8) {
-    uint64_t x, y;
-    std::memcpy(&x, a, 8);
-    std::memcpy(&y, b, 8);
-    if (x != y) return false;
+// Whether `n` bytes agree: keys are short, so inline rather than a call,
+// eight bytes at a time and the tail by one overlapping load (no load
+// reads outside the `n` bytes).
+inline uint64_t load_8(const char *p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+inline uint32_t load_4(const char *p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+[[gnu::always_inline]] inline bool same_characters(const char *a, const char *b, uint32_t n) {
+  if (n >= 8) {
+    for (; n > 8; n -= 8, a += 8, b += 8)
+      if (load_8(a) != load_8(b)) return false;
+    return load_8(a + n - 8) == load_8(b + n - 8);
   }
-  for (; n; --n)
-    if (*a++ != *b++) return false;
-  return true;
+  if (n >= 4) return load_4(a) == load_4(b) && load_4(a + n - 4) == load_4(b + n - 4);
+  if (n == 0) return true;
+  return a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1];
+}
+
+// Whether a key holds the `n` characters at `c`: keys mostly differ in
+// length, which is tried first.
+[[gnu::always_inline]] inline bool key_matches(const KOF_String *k, const char *c, uint32_t n) {
+  return k && k->length == n && (n == 0 || k->characters == c || same_characters(k->characters, c, n));
 }
 
 // Keys mostly differ in length or at their end: those are tried first.
-bool equal_bytes(const KOF_String *a, const KOF_String *b) {
+[[gnu::always_inline]] inline bool equal_bytes(const KOF_String *a, const KOF_String *b) {
   if (a == b) return a != nullptr;
   if (!a || !b || a->length != b->length) return false;
   uint32_t n = a->length;
@@ -238,13 +256,23 @@ bool is_element_of(const KOF_String *s, const KOF_String_List *list) {
   return false;
 }
 
-// The index of the first key equal to `key` (the read cursor untouched).
-uint32_t first_index_of_key(const KOT_Dictionary_Coder *coder, KOF_String *key) {
+// The indices of the first keys equal to `a` and to `b` (nil: not looked
+// for), in one pass (the read cursor untouched).
+void first_indices_of_keys(const KOT_Dictionary_Coder *coder, KOF_String *a, KOF_String *b,
+                           uint32_t *index_a, uint32_t *index_b) {
+  *index_a = *index_b = KOF_NOT_FOUND;
   const KOF_String_List *keys = coder->keys;
-  if (!keys) return KOF_NOT_FOUND;
-  for (uint32_t i = 0; i < keys->length; ++i)
-    if (equal_bytes(keys->elements[i], key)) return i;
-  return KOF_NOT_FOUND;
+  if (!keys) return;
+  for (uint32_t i = 0; i < keys->length; ++i) {
+    KOF_String *k = keys->elements[i];
+    if (*index_a == KOF_NOT_FOUND && equal_bytes(k, a)) {
+      *index_a = i;
+      if (!b || *index_b != KOF_NOT_FOUND) return;
+    } else if (b && *index_b == KOF_NOT_FOUND && equal_bytes(k, b)) {
+      *index_b = i;
+      if (*index_a != KOF_NOT_FOUND) return;
+    }
+  }
 }
 
 }  // namespace
@@ -677,6 +705,15 @@ uint64_t KOT_Dictionary_Coder::held_read_bytes() const {
 
 KOT_Dictionary_Coder::Source_View KOT_Dictionary_Coder::hold_read_source(KOF_String *bytes) {
   Read_Source &r = read_source();
+  if (bytes && bytes == foreign_source_ && budget_parent_ && bytes->KOF_is_link()) {
+    // The common nested read: a value of the coder above, a link into the
+    // bytes its root holds, is read where it lies.
+    foreign_source_ = nullptr;
+    begin_linked_read();
+    ZQ_RELEASE(r.held);
+    if (!r.copy.empty()) std::string().swap(r.copy);
+    return {bytes->characters, bytes->length};
+  }
   const char *characters = bytes ? bytes->characters : nullptr;
   size_t length = bytes ? bytes->length : 0;
   // This coder's own strings change with its next put or read, and a link
@@ -707,9 +744,12 @@ KOT_Dictionary_Coder::Source_View KOT_Dictionary_Coder::hold_read_source(KOF_Str
 uint32_t KOT_Dictionary_Coder::KOT_index_of_key(KOF_String *key) {
   uint32_t count = keys ? keys->length : 0;
   if (!key || !count) return KOF_NOT_FOUND;
-  if (read_cursor < count && equal_bytes(keys->elements[read_cursor], key)) return read_cursor;
+  const char *characters = key->characters;
+  uint32_t length = key->length;
+  KOF_String *const *k = keys->elements;
+  if (read_cursor < count && key_matches(k[read_cursor], characters, length)) return read_cursor;
   for (uint32_t i = 0; i < count; ++i) {
-    if (equal_bytes(keys->elements[i], key)) {
+    if (key_matches(k[i], characters, length)) {
       read_cursor = i;
       return i;
     }
@@ -1226,15 +1266,14 @@ ZQ_Class *KOT_Dictionary_Coder::promiscuous_class(KOF_String *stored) {
 }
 
 ZQ_Class *KOT_Dictionary_Coder::KOT_decoded_class() {
-  if (security_type == 0) {
-    uint32_t i = first_index_of_key(this, KOT_archive_preferred_class_key());
-    if (i != KOF_NOT_FOUND) {
-      KOF_String *name = values->elements[i];
-      if (ZQ_Class *cls = listed_class(name)) return cls;
-      if (ZQ_Class *cls = promiscuous_class(name)) return cls;
-    }
+  uint32_t i, preferred;
+  first_indices_of_keys(this, KOT_archive_class_key(),
+                        security_type == 0 ? KOT_archive_preferred_class_key() : nullptr, &i, &preferred);
+  if (preferred != KOF_NOT_FOUND) {
+    KOF_String *name = values->elements[preferred];
+    if (ZQ_Class *cls = listed_class(name)) return cls;
+    if (ZQ_Class *cls = promiscuous_class(name)) return cls;
   }
-  uint32_t i = first_index_of_key(this, KOT_archive_class_key());
   if (i == KOF_NOT_FOUND) return nullptr;
   KOF_String *name = values->elements[i];
   if (ZQ_Class *cls = listed_class(name)) return cls;
