@@ -38,13 +38,21 @@ bool same_bytes(const KOF_String *a, const KOF_String *b) {
   if (!a || !b || a->length != b->length) return false;
   const char *x = a->characters, *y = b->characters;
   uint32_t n = a->length;
-  // Keys are short: eight bytes at a time inline rather than a call.
-  for (; n >= 8; n -= 8, x += 8, y += 8) {
-    uint64_t u, v;
-    std::memcpy(&u, x, 8);
-    std::memcpy(&v, y, 8);
-    if (u != v) return false;
+  // Keys are short: inline rather than a call, eight bytes at a time and
+  // the tail by one overlapping load (within the `n` bytes).
+  auto load = [](const char *p, auto width) {
+    decltype(width) v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  };
+  if (n >= 8) {
+    for (; n > 8; n -= 8, x += 8, y += 8)
+      if (load(x, uint64_t()) != load(y, uint64_t())) return false;
+    return load(x + n - 8, uint64_t()) == load(y + n - 8, uint64_t());
   }
+  if (n >= 4)
+    return load(x, uint32_t()) == load(y, uint32_t()) &&
+           load(x + n - 4, uint32_t()) == load(y + n - 4, uint32_t());
   for (; n; --n)
     if (*x++ != *y++) return false;
   return true;

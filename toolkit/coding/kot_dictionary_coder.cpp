@@ -1734,7 +1734,7 @@ void KOT_Dictionary_Coder::KOT_read_archive(KOF_String *bytes) {
     refuse_for_memory();
     return;
   }
-  print_read_pairs();
+  if (data().print_key_values) print_read_pairs();
 }
 
 void KOT_Dictionary_Coder::refuse_for_memory() {
