@@ -374,18 +374,22 @@ void KOT_Dictionary_Coder::KOF_decode_object_array_elements(KOF_Object_Array *ar
       continue;
     }
     if (is_element) {
+      if (nested != this) nested->foreign_source_ = value;
       if (j < array->length) {
         decode_into_element(array, j, nested, value);
       } else {
         store_in_array(array, array->length, nested->KOT_decode_root_object_from_string(nullptr, value));
       }
+      nested->foreign_source_ = nullptr;
       continue;
     }
     for (uint32_t n = 0; n < object_names->length && n < named_objects->length; ++n) {
       if (!same_bytes(key, object_names->elements[n])) continue;
       ZQ_Root *object = named_objects->elements[n];
       if (object) object->KOF_retain();
+      if (nested != this) nested->foreign_source_ = value;
       ZQ_Root *result = nested->KOT_decode_root_object_from_string(object, value);
+      nested->foreign_source_ = nullptr;
       uint32_t position = KOF_NOT_FOUND;
       for (uint32_t p = 0; object && p < array->length; ++p)
         if (array->elements[p] == object) {
@@ -423,7 +427,9 @@ void KOT_Dictionary_Coder::KOF_decode_list_elements(KOF_Collection *list) {
     if (i < view.length() && !new_elements) {
       ZQ_Root *element = view.element(i);
       element->KOF_retain();
+      if (nested != this) nested->foreign_source_ = value;  // a value of this coder
       ZQ_Root *result = nested->KOT_decode_root_object_from_string(element, value);
+      nested->foreign_source_ = nullptr;
       if (result == element) {
         element->KOF_release();
       } else if (result) {
@@ -437,7 +443,9 @@ void KOT_Dictionary_Coder::KOF_decode_list_elements(KOF_Collection *list) {
       ++i;
       continue;
     }
+    if (nested != this) nested->foreign_source_ = value;
     ZQ_Root *result = nested->KOT_decode_root_object_from_string(nullptr, value);
+    nested->foreign_source_ = nullptr;
     if (!result) continue;
     if (result->KOF_is_kind_of_class(view.element_class)) {
       // Appending at i keeps the order also when new elements were asked for.
