@@ -37,7 +37,23 @@ const char k_array_note_text[] =
 bool same_bytes(const KOF_String *a, const KOF_String *b) {
   if (!a || !b || a->length != b->length) return false;
   const char *x = a->characters, *y = b->characters;
-  for (uint32_t n = a->length; n; --n)  // keys are short: no call
+  uint32_t n = a->length;
+  // Keys are short: inline rather than a call, eight bytes at a time and
+  // the tail by one overlapping load (within the `n` bytes).
+  auto load = [](const char *p, auto width) {
+    decltype(width) v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  };
+  if (n >= 8) {
+    for (; n > 8; n -= 8, x += 8, y += 8)
+      if (load(x, uint64_t()) != load(y, uint64_t())) return false;
+    return load(x + n - 8, uint64_t()) == load(y + n - 8, uint64_t());
+  }
+  if (n >= 4)
+    return load(x, uint32_t()) == load(y, uint32_t()) &&
+           load(x + n - 4, uint32_t()) == load(y + n - 4, uint32_t());
+  for (; n; --n)
     if (*x++ != *y++) return false;
   return true;
 }
@@ -105,6 +121,13 @@ struct List_View {
 // reference is dropped; an adopting array takes it over; a non-owning
 // array leaves it with whoever owns the array's elements.
 void store_in_array(KOF_Object_Array *array, uint32_t index, ZQ_Root *object) {
+  if (index >= array->length && array->ownership_mode == 2 &&
+      array->storage_mode <= KOF_STORAGE_LAST_OWNED_MODE && array->length < array->capacity) {
+    // A retaining array with room takes the caller's reference as its own
+    // (what a retain and a release would come to, without either).
+    array->elements[array->length++] = object;
+    return;
+  }
   if (index < array->length) {
     KOF_object_array_set(array, index, object);
   } else {
@@ -352,18 +375,22 @@ void KOT_Dictionary_Coder::KOF_decode_object_array_elements(KOF_Object_Array *ar
       continue;
     }
     if (is_element) {
+      if (nested != this) nested->foreign_source_ = value;
       if (j < array->length) {
         decode_into_element(array, j, nested, value);
       } else {
         store_in_array(array, array->length, nested->KOT_decode_root_object_from_string(nullptr, value));
       }
+      nested->foreign_source_ = nullptr;
       continue;
     }
     for (uint32_t n = 0; n < object_names->length && n < named_objects->length; ++n) {
       if (!same_bytes(key, object_names->elements[n])) continue;
       ZQ_Root *object = named_objects->elements[n];
       if (object) object->KOF_retain();
+      if (nested != this) nested->foreign_source_ = value;
       ZQ_Root *result = nested->KOT_decode_root_object_from_string(object, value);
+      nested->foreign_source_ = nullptr;
       uint32_t position = KOF_NOT_FOUND;
       for (uint32_t p = 0; object && p < array->length; ++p)
         if (array->elements[p] == object) {
@@ -401,7 +428,9 @@ void KOT_Dictionary_Coder::KOF_decode_list_elements(KOF_Collection *list) {
     if (i < view.length() && !new_elements) {
       ZQ_Root *element = view.element(i);
       element->KOF_retain();
+      if (nested != this) nested->foreign_source_ = value;  // a value of this coder
       ZQ_Root *result = nested->KOT_decode_root_object_from_string(element, value);
+      nested->foreign_source_ = nullptr;
       if (result == element) {
         element->KOF_release();
       } else if (result) {
@@ -415,7 +444,9 @@ void KOT_Dictionary_Coder::KOF_decode_list_elements(KOF_Collection *list) {
       ++i;
       continue;
     }
+    if (nested != this) nested->foreign_source_ = value;
     ZQ_Root *result = nested->KOT_decode_root_object_from_string(nullptr, value);
+    nested->foreign_source_ = nullptr;
     if (!result) continue;
     if (result->KOF_is_kind_of_class(view.element_class)) {
       // Appending at i keeps the order also when new elements were asked for.

@@ -311,7 +311,8 @@ void KOT_Dictionary_Coder::KOT_write_binary_pairs() {
 
 void KOT_Dictionary_Coder::KOT_read_binary_archive(KOF_String *bytes) {
   ZQ_Selector selector = ZQ_SEL("KOT_read_binary_archive:");
-  KOF_Console *console = KOF_Console::get_KOF_shared_console();
+  // The console is fetched only for a report.
+  auto console = [] { return KOF_Console::get_KOF_shared_console(); };
   // The pairs link into the archive where it lies (held for as long as
   // they stand): nothing is copied per pair or per nesting level.
   Source_View held = hold_read_source(bytes);
@@ -329,8 +330,8 @@ void KOT_Dictionary_Coder::KOT_read_binary_archive(KOF_String *bytes) {
   // A refused archive is a failure the caller sees, whatever the quiet flag.
   auto bad_file = [&] {
     parse_failed = 1;
-    console->KOF_report_need_to_fix_algorithm_object_note(selector, this,
-                                                          KOF_note("Bad external file, data not read"));
+    console()->KOF_report_need_to_fix_algorithm_object_note(
+        selector, this, KOF_note("Bad external file, data not read"));
   };
   if (source.size() < k_header_size) return bad_file();
   const char *head = source.data();
@@ -361,7 +362,7 @@ void KOT_Dictionary_Coder::KOT_read_binary_archive(KOF_String *bytes) {
   uint64_t remaining;
   if (coding_type == 1 || (coding_type == 2 && level > 0)) {
     if (coding_type == 2)
-      console->KOF_report_need_to_fix_algorithm_object_note(
+      console()->KOF_report_need_to_fix_algorithm_object_note(
           selector, this, KOF_note("Compression set on non-root archive (will continue)."));
     body = head + k_header_size;
     remaining = source.size() - k_header_size;
@@ -373,9 +374,9 @@ void KOT_Dictionary_Coder::KOT_read_binary_archive(KOF_String *bytes) {
     if (status == 1) {
       std::string note = "Compressed archive expands beyond " + std::to_string(cap) +
                          " bytes, data not read.";
-      console->KOF_report_need_to_fix_algorithm_object_note(selector, this, KOF_note(note.c_str()));
+      console()->KOF_report_need_to_fix_algorithm_object_note(selector, this, KOF_note(note.c_str()));
     } else if (status != 0 || inflated.empty()) {
-      console->KOF_report_need_to_fix_algorithm_object_note(
+      console()->KOF_report_need_to_fix_algorithm_object_note(
           selector, this, KOF_note("Decoding from compressed archive failed."));
     }
     if (status != 0 || inflated.empty()) {
@@ -397,7 +398,7 @@ void KOT_Dictionary_Coder::KOT_read_binary_archive(KOF_String *bytes) {
   auto refuse = [&] {
     KOT_remove_all_pairs();
     parse_failed = 1;
-    console->KOF_report_need_to_fix_algorithm_object_note(
+    console()->KOF_report_need_to_fix_algorithm_object_note(
         selector, this, KOF_note("Binary archive is truncated or corrupt, data not read."));
   };
   auto take32 = [&](uint32_t *out) {
@@ -412,7 +413,7 @@ void KOT_Dictionary_Coder::KOT_read_binary_archive(KOF_String *bytes) {
   auto report_left_over = [&] {
     if (remaining == 0) return;
     std::string note = std::to_string(remaining) + " bytes left over after the archive's body, not read.";
-    console->KOF_report_need_to_fix_algorithm_object_note(selector, this, KOF_note(note.c_str()));
+    console()->KOF_report_need_to_fix_algorithm_object_note(selector, this, KOF_note(note.c_str()));
   };
   uint32_t count;
   if (!take32(&count)) return refuse();
@@ -437,22 +438,38 @@ void KOT_Dictionary_Coder::KOT_read_binary_archive(KOF_String *bytes) {
       keys->length == 0 && values->length == 0 && keys->pooled_count >= count &&
       values->pooled_count >= count && count <= r.pairs_allowed && !r.over_budget && !r.out_of_memory) {
     // The common case: every pair takes the spare pooled strings in place.
+    // Where the read is and what remains stay in registers; the lists take
+    // their length once every pair is linked (a refused archive leaves
+    // them empty either way).
+    const char *at = body;
+    uint64_t left = remaining;
+    auto key_slots = keys->elements;
+    auto value_slots = values->elements;
     for (uint32_t i = 0; i < count; ++i) {
-      uint32_t key_length, value_length;
-      if (!take32(&key_length) || key_length > remaining) return refuse();
-      const char *key = body;
-      body += key_length;
-      remaining -= key_length;
-      if (!take32(&value_length) || value_length > remaining) return refuse();
-      link_pooled(keys->elements[i], key, key_length);
-      link_pooled(values->elements[i], body, value_length);
-      keys->length = values->length = i + 1;
-      body += value_length;
-      remaining -= value_length;
+      if (left < 4) return refuse();
+      uint32_t key_length = load32(at);
+      if (swapped) key_length = swap32(key_length);
+      at += 4;
+      left -= 4;
+      // The key, then at least the value's length.
+      if (key_length > left || left - key_length < 4) return refuse();
+      const char *key = at;
+      at += key_length;
+      uint32_t value_length = load32(at);
+      if (swapped) value_length = swap32(value_length);
+      at += 4;
+      left -= uint64_t(key_length) + 4;
+      if (value_length > left) return refuse();
+      link_pooled(key_slots[i], key, key_length);
+      link_pooled(value_slots[i], at, value_length);
+      at += value_length;
+      left -= value_length;
     }
+    keys->length = values->length = count;
+    remaining = left;
     report_left_over();
     if (key_name_mode == 1)
-      console->KOF_print_characters(
+      console()->KOF_print_characters(
           KOF_note("Encountered a backwards key archive without a key name manager!.\n"));
     return;
   }
@@ -469,7 +486,7 @@ void KOT_Dictionary_Coder::KOT_read_binary_archive(KOF_String *bytes) {
   }
   report_left_over();
   if (key_name_mode == 1)
-    console->KOF_print_characters(
+    console()->KOF_print_characters(
         KOF_note("Encountered a backwards key archive without a key name manager!.\n"));
 }
 
@@ -501,6 +518,22 @@ size_t KOT_Dictionary_Coder::lay_binary_value(uint32_t kind, const void *record,
 }
 
 bool KOT_Dictionary_Coder::KOT_read_binary_value(uint32_t kind, KOF_String *value, void *record) {
+  // The numbers most values are, first: one move and the swap of one field.
+  if (value && (kind == KOT_VALUE_INT || kind == KOT_VALUE_UNSIGNED || kind == KOT_VALUE_FLOAT) &&
+      value->length >= 4) {
+    uint32_t v = load32(value->characters);
+    if (byte_order_swapped) v = swap32(v);
+    std::memcpy(record, &v, 4);
+    return true;
+  }
+  if (value && (kind == KOT_VALUE_DOUBLE || kind == KOT_VALUE_UNSIGNED_LONG_LONG || kind == KOT_VALUE_HEX_LONG) &&
+      value->length >= 8) {
+    uint64_t v;
+    std::memcpy(&v, value->characters, 8);
+    if (byte_order_swapped) v = swap64(v);
+    std::memcpy(record, &v, 8);
+    return true;
+  }
   Binary_Form form = binary_form(kind);
   if (!form.size || !value) return false;
   uint32_t length = value->length;
@@ -522,12 +555,32 @@ bool KOT_Dictionary_Coder::KOT_read_binary_value(uint32_t kind, KOF_String *valu
     decode_failed = 1;
     return false;
   }
-  char bytes[96];
-  std::memcpy(bytes, value->characters, form.size);
+  const char *in = value->characters;
   if (kind == KOT_VALUE_BOOL) {
-    *static_cast<uint8_t *>(record) = bytes[0] == 'Y' ? 1 : 0;
+    *static_cast<uint8_t *>(record) = in[0] == 'Y' ? 1 : 0;
     return true;
   }
+  // The common forms by fixed-size moves (a copy of a size only known at
+  // run time costs more than the value).
+  if (form.size == 4) {
+    uint32_t v = load32(in);
+    if (byte_order_swapped && form.field == 4) v = swap32(v);
+    std::memcpy(record, &v, 4);
+    return true;
+  }
+  if (form.size == 8) {
+    uint64_t v;
+    std::memcpy(&v, in, 8);
+    if (byte_order_swapped && form.field == 8) {
+      v = swap64(v);
+    } else if (byte_order_swapped && form.field == 4) {
+      swap_fields(reinterpret_cast<char *>(&v), 8, 4);
+    }
+    std::memcpy(record, &v, 8);
+    return true;
+  }
+  char bytes[96];
+  std::memcpy(bytes, in, form.size);
   if (kind == KOT_VALUE_COMPONENT_RECORD) {
     if (byte_order_swapped) {
       swap_fields(bytes, 4, 4);

@@ -108,22 +108,40 @@ std::string_view view(const KOF_String *s) {
   return s ? std::string_view(s->characters, s->length) : std::string_view();
 }
 
-// Whether `n` bytes agree: keys are short, so eight at a time inline
-// rather than a call.
-bool same_characters(const char *a, const char *b, uint32_t n) {
-  for (; n >= 8; n -= 8, a += 8, b += 8) {
-    uint64_t x, y;
-    std::memcpy(&x, a, 8);
-    std::memcpy(&y, b, 8);
-    if (x != y) return false;
+// Whether `n` bytes agree: keys are short, so inline rather than a call,
+// eight bytes at a time and the tail by one overlapping load (no load
+// reads outside the `n` bytes).
+inline uint64_t load_8(const char *p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+inline uint32_t load_4(const char *p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+[[gnu::always_inline]] inline bool same_characters(const char *a, const char *b, uint32_t n) {
+  if (n >= 8) {
+    for (; n > 8; n -= 8, a += 8, b += 8)
+      if (load_8(a) != load_8(b)) return false;
+    return load_8(a + n - 8) == load_8(b + n - 8);
   }
-  for (; n; --n)
-    if (*a++ != *b++) return false;
-  return true;
+  if (n >= 4) return load_4(a) == load_4(b) && load_4(a + n - 4) == load_4(b + n - 4);
+  if (n == 0) return true;
+  return a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1];
+}
+
+// Whether a key holds the `n` characters at `c`: keys mostly differ in
+// length, which is tried first.
+[[gnu::always_inline]] inline bool key_matches(const KOF_String *k, const char *c, uint32_t n) {
+  return k && k->length == n && (n == 0 || k->characters == c || same_characters(k->characters, c, n));
 }
 
 // Keys mostly differ in length or at their end: those are tried first.
-bool equal_bytes(const KOF_String *a, const KOF_String *b) {
+[[gnu::always_inline]] inline bool equal_bytes(const KOF_String *a, const KOF_String *b) {
   if (a == b) return a != nullptr;
   if (!a || !b || a->length != b->length) return false;
   uint32_t n = a->length;
@@ -143,6 +161,17 @@ void append(KOF_String *s, std::string_view text) { append(s, text.data(), text.
 void copy_into(KOF_String *s, const char *characters, size_t length) {
   s->set_KOF_length(0);
   append(s, characters, length);
+}
+
+// copy_into for the read paths: a target that owns room enough (a string
+// just made for the value, a warm scratch string) takes the bytes in place.
+void copy_read_bytes(KOF_String *s, const char *characters, uint32_t length) {
+  if (s->storage_mode == KOF_STORAGE_OWNED && s->capacity >= length && (length == 0 || s->characters)) {
+    if (length) std::memcpy(s->characters, characters, length);
+    s->length = length;
+    return;
+  }
+  copy_into(s, characters, length);
 }
 
 KOF_String *new_string(uint32_t capacity) {
@@ -237,13 +266,23 @@ bool is_element_of(const KOF_String *s, const KOF_String_List *list) {
   return false;
 }
 
-// The index of the first key equal to `key` (the read cursor untouched).
-uint32_t first_index_of_key(const KOT_Dictionary_Coder *coder, KOF_String *key) {
+// The indices of the first keys equal to `a` and to `b` (nil: not looked
+// for), in one pass (the read cursor untouched).
+void first_indices_of_keys(const KOT_Dictionary_Coder *coder, KOF_String *a, KOF_String *b,
+                           uint32_t *index_a, uint32_t *index_b) {
+  *index_a = *index_b = KOF_NOT_FOUND;
   const KOF_String_List *keys = coder->keys;
-  if (!keys) return KOF_NOT_FOUND;
-  for (uint32_t i = 0; i < keys->length; ++i)
-    if (equal_bytes(keys->elements[i], key)) return i;
-  return KOF_NOT_FOUND;
+  if (!keys) return;
+  for (uint32_t i = 0; i < keys->length; ++i) {
+    KOF_String *k = keys->elements[i];
+    if (*index_a == KOF_NOT_FOUND && equal_bytes(k, a)) {
+      *index_a = i;
+      if (!b || *index_b != KOF_NOT_FOUND) return;
+    } else if (b && *index_b == KOF_NOT_FOUND && equal_bytes(k, b)) {
+      *index_b = i;
+      if (*index_a != KOF_NOT_FOUND) return;
+    }
+  }
 }
 
 }  // namespace
@@ -262,29 +301,48 @@ struct KOT_Dictionary_Coder::Text_Read_State {
   size_t base = 0;
 };
 
-// The last answers of the class look-ups (objects of one level are mostly
-// of one class): a name and the class found for it.
+// The last answers of the class look-ups: a name and the class found for
+// it. The objects a level reads are mostly of a few classes, so a few
+// entries are kept; a name already seen costs one compare (its length and
+// last byte first) and no search of the decodable list.
 struct KOT_Dictionary_Coder::Class_Cache {
+  // Longer names are looked up every time.
+  static constexpr uint32_t k_name_room = 63;
   struct Entry {
-    std::string name;
     ZQ_Class *cls = nullptr;
+    uint32_t length = 0;
     bool valid = false;
-    bool holds(const char *characters, uint32_t length) const {
-      return valid && name.size() == length &&
-             (length == 0 || std::memcmp(name.data(), characters, length) == 0);
-    }
-    void keep(const char *characters, uint32_t length, ZQ_Class *found) {
-      name.assign(characters, length);
-      cls = found;
-      valid = true;
+    char name[k_name_room];
+    bool holds(const char *characters, uint32_t n) const {
+      return valid && length == n &&
+             (n == 0 || (name[n - 1] == characters[n - 1] && same_characters(name, characters, n - 1)));
     }
   };
-  // A stored name and its class on the decodable list (nil: not listed).
-  Entry listed;
+  struct Ring {
+    static constexpr uint32_t k_entries = 4;
+    Entry entries[k_entries];
+    uint32_t next = 0;  // the entry the next new name replaces
+    const Entry *find(const char *characters, uint32_t n) const {
+      for (const Entry &e : entries)
+        if (e.holds(characters, n)) return &e;
+      return nullptr;
+    }
+    void keep(const char *characters, uint32_t n, ZQ_Class *found) {
+      if (n > k_name_room) return;
+      Entry &e = entries[next];
+      next = (next + 1) % k_entries;
+      if (n) std::memcpy(e.name, characters, n);
+      e.length = n;
+      e.cls = found;
+      e.valid = true;
+    }
+  };
+  // Stored names and their classes on the decodable list (nil: not listed).
+  Ring listed;
   // A name after the decoded-name hook and the run-time class it resolved
-  // to outside the list (only names that resolved).
+  // to outside the list (only names that resolved), with the registry's
+  // log line for it (written again at each use).
   Entry outside;
-  // The registry's log line for `outside` (written again at each use).
   std::string line;
 };
 
@@ -715,6 +773,15 @@ uint64_t KOT_Dictionary_Coder::held_read_bytes() const {
 
 KOT_Dictionary_Coder::Source_View KOT_Dictionary_Coder::hold_read_source(KOF_String *bytes) {
   Read_Source &r = read_source();
+  if (bytes && bytes == foreign_source_ && budget_parent_ && bytes->KOF_is_link()) {
+    // The common nested read: a value of the coder above, a link into the
+    // bytes its root holds, is read where it lies.
+    foreign_source_ = nullptr;
+    begin_linked_read();
+    ZQ_RELEASE(r.held);
+    if (!r.copy.empty()) std::string().swap(r.copy);
+    return {bytes->characters, bytes->length};
+  }
   const char *characters = bytes ? bytes->characters : nullptr;
   size_t length = bytes ? bytes->length : 0;
   // This coder's own strings change with its next put or read, and a link
@@ -746,9 +813,12 @@ uint32_t KOT_Dictionary_Coder::KOT_index_of_key(KOF_String *key) {
   if (write_stream_ && !write_stream_->views.empty()) list_pending_pairs();  // a look-up during a write
   uint32_t count = keys ? keys->length : 0;
   if (!key || !count) return KOF_NOT_FOUND;
-  if (read_cursor < count && equal_bytes(keys->elements[read_cursor], key)) return read_cursor;
+  const char *characters = key->characters;
+  uint32_t length = key->length;
+  KOF_String *const *k = keys->elements;
+  if (read_cursor < count && key_matches(k[read_cursor], characters, length)) return read_cursor;
   for (uint32_t i = 0; i < count; ++i) {
-    if (equal_bytes(keys->elements[i], key)) {
+    if (key_matches(k[i], characters, length)) {
       read_cursor = i;
       return i;
     }
@@ -941,7 +1011,7 @@ void KOT_Dictionary_Coder::copy_stored_text(KOF_String *value, KOF_String *targe
     plain.resize(KOT_unescape_text_value(value->characters, value->length, plain.data()));
     copy_into(target, plain.data(), plain.size());
   } else {
-    copy_into(target, value->characters, value->length);
+    copy_read_bytes(target, value->characters, value->length);
   }
 }
 
@@ -1292,10 +1362,10 @@ KOT_Dictionary_Coder::Class_Cache &KOT_Dictionary_Coder::class_cache() {
 
 // The decodable-list class of a stored name, or nil.
 ZQ_Class *KOT_Dictionary_Coder::listed_class(KOF_String *name) {
-  Class_Cache::Entry &e = class_cache().listed;
-  if (e.holds(name->characters, name->length)) return e.cls;
+  Class_Cache::Ring &ring = class_cache().listed;
+  if (const Class_Cache::Entry *e = ring.find(name->characters, name->length)) return e->cls;
   ZQ_Class *cls = KOT_decodable_class_at(KOT_decodable_name_index(name->characters, name->length));
-  e.keep(name->characters, name->length, cls);
+  ring.keep(name->characters, name->length, cls);
   return cls;
 }
 
@@ -1304,7 +1374,7 @@ ZQ_Class *KOT_Dictionary_Coder::listed_class(KOF_String *name) {
 ZQ_Class *KOT_Dictionary_Coder::promiscuous_class(KOF_String *stored) {
   if (!class_name_scratch_) class_name_scratch_ = new_string(128);
   KOF_String *name = class_name_scratch_;
-  copy_into(name, stored->characters, stored->length);
+  copy_read_bytes(name, stored->characters, stored->length);
   KOT_map_decoded_class_name(name);
   Class_Cache &cache = class_cache();
   if (cache.outside.holds(name->characters, name->length)) {
@@ -1314,8 +1384,12 @@ ZQ_Class *KOT_Dictionary_Coder::promiscuous_class(KOF_String *stored) {
   if (ZQ_Class *cls = KOT_decodable_class_at(KOT_decodable_name_index(name->characters, name->length)))
     return cls;
   ZQ_Class *cls = KOT_decodable_class_for_characters_tolerant(name->characters, name->length);
-  if (cls) {
-    cache.outside.keep(name->characters, name->length, cls);
+  if (cls && name->length <= Class_Cache::k_name_room) {
+    Class_Cache::Entry &e = cache.outside;
+    if (name->length) std::memcpy(e.name, name->characters, name->length);
+    e.length = name->length;
+    e.cls = cls;
+    e.valid = true;
     // The registry's own line for a class resolved outside the list.
     cache.line.assign("Promiscuous dictionary class: ");
     cache.line.append(name->characters, name->length);
@@ -1324,15 +1398,14 @@ ZQ_Class *KOT_Dictionary_Coder::promiscuous_class(KOF_String *stored) {
 }
 
 ZQ_Class *KOT_Dictionary_Coder::KOT_decoded_class() {
-  if (security_type == 0) {
-    uint32_t i = first_index_of_key(this, KOT_archive_preferred_class_key());
-    if (i != KOF_NOT_FOUND) {
-      KOF_String *name = values->elements[i];
-      if (ZQ_Class *cls = listed_class(name)) return cls;
-      if (ZQ_Class *cls = promiscuous_class(name)) return cls;
-    }
+  uint32_t i, preferred;
+  first_indices_of_keys(this, KOT_archive_class_key(),
+                        security_type == 0 ? KOT_archive_preferred_class_key() : nullptr, &i, &preferred);
+  if (preferred != KOF_NOT_FOUND) {
+    KOF_String *name = values->elements[preferred];
+    if (ZQ_Class *cls = listed_class(name)) return cls;
+    if (ZQ_Class *cls = promiscuous_class(name)) return cls;
   }
-  uint32_t i = first_index_of_key(this, KOT_archive_class_key());
   if (i == KOF_NOT_FOUND) return nullptr;
   KOF_String *name = values->elements[i];
   if (ZQ_Class *cls = listed_class(name)) return cls;
@@ -1888,7 +1961,7 @@ void KOT_Dictionary_Coder::KOT_read_archive(KOF_String *bytes) {
   std::string_view text = view(bytes);
   constexpr size_t header = sizeof(k_binary_header_text) - 1;
   try {
-    if (text.size() > header && text.compare(0, header, k_binary_header_text) == 0) {
+    if (text.size() > header && same_characters(text.data(), k_binary_header_text, header)) {
       KOT_read_binary_archive(bytes);
     } else {
       KOT_parse_text_archive(bytes);
@@ -1897,7 +1970,7 @@ void KOT_Dictionary_Coder::KOT_read_archive(KOF_String *bytes) {
     refuse_for_memory();
     return;
   }
-  print_read_pairs();
+  if (data().print_key_values) print_read_pairs();
 }
 
 void KOT_Dictionary_Coder::refuse_for_memory() {

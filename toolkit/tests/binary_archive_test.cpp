@@ -276,6 +276,51 @@ TEST(BinaryArchive, ArchiveOfTheOtherByteOrderReadsBackEqual) {
   EXPECT_EQ(back->component.index, 0xFFFFFFFFu);
 }
 
+// The four- and eight-byte forms read by fixed-size moves: each swaps by
+// its own field width (a pair of 32-bit fields is not one 64-bit field),
+// and a quad of bytes not at all.
+TEST(BinaryArchive, FixedSizeFormsOfTheOtherByteOrderSwapByTheirFields) {
+  auto pair = [](const std::string &k, const std::string &v) {
+    return be32(uint32_t(k.size())) + k + be32(uint32_t(v.size())) + v;
+  };
+  uint64_t ull = 0x0102030405060708ull;
+  float point[2] = {1.5f, -2.25f};
+  std::string point_bytes;
+  for (float x : point) {
+    uint32_t bits;
+    std::memcpy(&bits, &x, 4);
+    point_bytes += be32(bits);
+  }
+  std::string archive = header(1, 2, true) + be32(5) + pair("pair", be32(7) + be32(9)) +
+                        pair("index", be32(3) + be32(0x10000u)) + pair("point", point_bytes) +
+                        pair("long", be32(uint32_t(ull >> 32)) + be32(uint32_t(ull))) +
+                        pair("quad", "\x01\x02\x03\x04");
+  Held<KOF_String> bytes(owned(archive));
+  Held<KOT_Dictionary_Coder> r(binary_coder(binary_options()));
+  r->KOT_read_archive(bytes);
+  ASSERT_EQ(r->byte_order_swapped, 1);
+  ASSERT_EQ(r->get_KOT_key_count(), 5u);
+  Held<KOF_String> pair_key(key("pair")), index_key(key("index")), point_key(key("point")),
+      long_key(key("long")), quad_key(key("quad"));
+  uint32_t s;
+  KOT_Unsigned_Pair u = r->KOT_decode_unsigned_pair_for_key_status({0, 0}, pair_key, &s);
+  EXPECT_EQ(u.dimension, 7u);
+  EXPECT_EQ(u.unit, 9u);
+  KOT_Index_Pair i = {0, 0};
+  r->KOT_decode_index_pair_for_key_status(&i, index_key, &s);
+  EXPECT_EQ(i.index_1, 3u);
+  EXPECT_EQ(i.index_2, 0x10000u);
+  KOT_Float_Point p = {0, 0};
+  r->KOT_decode_float_point_for_key_status(&p, point_key, &s);
+  EXPECT_EQ(p.x, 1.5f);
+  EXPECT_EQ(p.y, -2.25f);
+  EXPECT_EQ(r->KOT_decode_unsigned_long_long_for_key_status(0, long_key, &s), ull);
+  KOT_Byte_Quad q = {};
+  r->KOT_decode_byte_quad_for_key_status(&q, quad_key, &s);
+  EXPECT_EQ(q.component[0], 1);
+  EXPECT_EQ(q.component[3], 4);
+}
+
 TEST(BinaryArchive, BadHeadersAreRefusedWithTheirMessages) {
   struct Case {
     std::string bytes;
