@@ -250,14 +250,6 @@ void archive_rows() {
       best_ms([&] { coder_round_trip(tree, 1, nullptr); }),
       best_ms([&] { json_round_trip(document, nullptr); }), "<= 0.7x");
   warm_coder->KOF_release();
-  double floor = best_ms([&] {
-    ZQB_Node *copy = copy_tree(tree);
-    g_sink += copy->id + 1;
-    copy->KOF_release();
-  });
-  double json_ms = best_ms([&] { json_round_trip(document, &warm_buffer); });
-  std::printf("  (the same objects made and released with no coder: %.2f ms, %.2fx RapidJSON write+parse)\n",
-              floor, floor / json_ms);
 
   KOT_Dictionary_Coder *text_coder =
       (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, options(0));
@@ -292,6 +284,15 @@ void archive_rows() {
   std::printf("%-44s %10ld KiB  %-22s %10ld KiB  ratio %5.2fx  (goal <= 1.0x)\n",
               "text round trip, peak memory growth", ours, "RapidJSON round trip", theirs,
               theirs > 0 ? double(ours) / double(theirs) : 0.0);
+  // Last, so that the copies it makes leave the heap as the rows above found it.
+  double floor = best_ms([&] {
+    ZQB_Node *copy = copy_tree(tree);
+    g_sink += copy->id + 1;
+    copy->KOF_release();
+  });
+  double json_ms = best_ms([&] { json_round_trip(document, &warm_buffer); });
+  std::printf("  (the objects of the rows above made and released with no coder: %.2f ms, %.2fx RapidJSON write+parse)\n",
+              floor, floor / json_ms);
   tree->KOF_release();
 }
 
