@@ -19,6 +19,25 @@ size_t skip_space(const char *text, size_t length, size_t p) {
   return p;
 }
 
+// skip_space for runs that may be long (an archive's indentation grows
+// with depth): sixteen characters a step once the first is white space.
+inline size_t skip_space_run(const char *text, size_t length, size_t p) {
+  if (p >= length || !KOT_is_text_space(static_cast<unsigned char>(text[p]))) return p;
+#if defined(__SSE2__)
+  const __m128i nine = _mm_set1_epi8(9), four = _mm_set1_epi8(4), blank = _mm_set1_epi8(' ');
+  for (; p + 16 <= length; p += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + p));
+    // White space: a blank, or a control character from tab to carriage return.
+    const __m128i control = _mm_sub_epi8(block, nine);
+    const __m128i space = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(control, four), control),
+                                       _mm_cmpeq_epi8(block, blank));
+    unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(space)) & 0xFFFFu;
+    if (other) return p + static_cast<size_t>(__builtin_ctz(other));
+  }
+#endif
+  return skip_space(text, length, p);
+}
+
 // The first `c` in text[from, length), or KOT_TEXT_NONE. Most delimiters
 // of an archive lie a few characters ahead: the next 32 are looked at in
 // two steps before the library's search.
@@ -132,11 +151,91 @@ inline int64_t value_length_at(const char *text, size_t length, size_t position,
   return static_cast<int64_t>(semicolon - position);
 }
 
+// The delimiters of 64 characters of a text at once, as bit masks (bit i
+// for the character at base + i), so that the parser steps from one
+// delimiter to the next with a few bit operations rather than a load and
+// a comparison each. Positions past the text's end are set in every mask:
+// a search that meets one answers a position at or past the end.
+class Delimiter_Window {
+ public:
+  enum Kind { k_equal, k_semicolon, k_not_space, k_kinds };
+
+  Delimiter_Window(const char *text, size_t length) : text_(text), length_(length) {}
+
+  // The first position at or after `from` whose character is of `kind`
+  // ("=", ";", anything but white space), or a position >= the text's
+  // length. Past the window a delimiter is looked for by the byte search
+  // (long keys and values), white space by further windows.
+  size_t next(Kind kind, size_t from) {
+    if (from >= length_) return length_;
+    if (from - base_ >= 64 || !loaded_) load(from);
+    uint64_t m = masks_[kind] >> (from - base_);
+    if (m) return from + static_cast<size_t>(__builtin_ctzll(m));
+    from = base_ + 64;  // inside the text: its end would have been a hit
+    if (kind != k_not_space) {
+      size_t hit = find_byte(text_, length_, from, kind == k_equal ? '=' : ';');
+      return hit == KOT_TEXT_NONE ? length_ : hit;
+    }
+    for (; from < length_; from += 64) {
+      load(from);
+      if (masks_[kind]) return from + static_cast<size_t>(__builtin_ctzll(masks_[kind]));
+    }
+    return length_;
+  }
+
+ private:
+  void load(size_t at) {
+    base_ = at;
+    loaded_ = true;
+    size_t available = length_ - at;
+    uint64_t past_end = available < 64 ? ~uint64_t(0) << available : 0;
+    uint64_t equal = 0, semicolon = 0, space = 0;
+#if defined(__SSE2__)
+    if (length_ >= 16) {
+      for (size_t offset = 0; offset < 64 && offset < available; offset += 16) {
+        // A step that would run past the end is read as the text's last
+        // sixteen characters, its bits moved down to the step's start.
+        size_t from = offset + 16 <= available ? at + offset : length_ - 16;
+        unsigned drop = static_cast<unsigned>(at + offset - from);
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text_ + from));
+        const __m128i control = _mm_sub_epi8(b, _mm_set1_epi8(9));
+        const __m128i white =
+            _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(control, _mm_set1_epi8(4)), control),
+                         _mm_cmpeq_epi8(b, _mm_set1_epi8(' ')));
+        auto bits = [&](__m128i hits) {
+          return uint64_t(static_cast<unsigned>(_mm_movemask_epi8(hits)) >> drop) << offset;
+        };
+        equal |= bits(_mm_cmpeq_epi8(b, _mm_set1_epi8('=')));
+        semicolon |= bits(_mm_cmpeq_epi8(b, _mm_set1_epi8(';')));
+        space |= bits(white);
+      }
+    } else
+#endif
+    {
+      for (size_t i = 0; i < 64 && i < available; ++i) {
+        char c = text_[at + i];
+        equal |= uint64_t(c == '=') << i;
+        semicolon |= uint64_t(c == ';') << i;
+        space |= uint64_t(KOT_is_text_space(static_cast<unsigned char>(c))) << i;
+      }
+    }
+    masks_[k_equal] = equal | past_end;
+    masks_[k_semicolon] = semicolon | past_end;
+    masks_[k_not_space] = ~space | past_end;
+  }
+
+  const char *text_;
+  size_t length_;
+  size_t base_ = 0;
+  bool loaded_ = false;
+  uint64_t masks_[k_kinds] = {0, 0, 0};
+};
+
 // Reads the entries; keeps the first values of the keys the reports need.
 class Parser {
  public:
   Parser(const char *text, size_t length, bool quiet, KOT_Text_Parse_Sink *sink)
-      : text_(text), length_(length), quiet_(quiet), sink_(sink) {}
+      : text_(text), length_(length), quiet_(quiet), sink_(sink), window_(text, length) {}
 
   KOT_Text_Parse_Result run() {
     KOT_Text_Parse_Result result = {0, 0, 0};
@@ -150,7 +249,7 @@ class Parser {
     } else if (!quiet_) {
       print(sink_, "Dictionary: Top-most bracket missing.\n");
     }
-    p = skip_space(text_, length_, p);
+    p = skip_space_run(text_, length_, p);
     if (p < length_ && text_[p] == '}') {
       result.is_empty = 1;
       return result;
@@ -168,32 +267,65 @@ class Parser {
  private:
   bool read_entries(size_t p) {
     while (p < length_ && text_[p] != '}') {
-      int64_t key_length = key_length_at(text_, length_, p, sink_);
-      if (key_length < 0) return fail("Key length could not be determined", p);
+      // A plain key ends at the white space before its "=": the "=" is
+      // where the scan after the key stops (only white space lies between).
+      int64_t key_length;
+      size_t after_key;
+      if (text_[p] != '"') {
+        size_t equal = window_.next(Delimiter_Window::k_equal, p);
+        if (equal >= length_) {
+          print(sink_, "Dictionary: no raw equal sign delimiter (hard parse error).\n");
+          return fail("Key length could not be determined", p);
+        }
+        size_t end = equal;
+        while (end > p && KOT_is_text_space(static_cast<unsigned char>(text_[end - 1]))) --end;
+        key_length = static_cast<int64_t>(end - p);
+        after_key = equal;
+      } else {
+        key_length = quoted_length(text_, length_, p, sink_);
+        if (key_length < 0) return fail("Key length could not be determined", p);
+        after_key = skip_space(text_, length_, p + static_cast<size_t>(key_length));
+        if (after_key >= length_ || text_[after_key] != '=')
+          return fail("Intervening = missing", after_key);
+      }
       const char *key = text_ + p;
-      p = skip_space(text_, length_, p + static_cast<size_t>(key_length));
-      if (p >= length_ || text_[p] != '=') return fail("Intervening = missing", p);
-      p = skip_space(text_, length_, p + 1);
-      int64_t value_length = p < length_ && text_[p] == '{' && sink_
-                                 ? bracketed_length(p)
-                                 : value_length_at(text_, length_, p, sink_);
-      if (value_length < 0) return fail("Length of value could not be determined", p);
-      const char *value = text_ + p;
-      add(key, static_cast<size_t>(key_length), value, static_cast<size_t>(value_length));
-      p = skip_space(text_, length_, p + static_cast<size_t>(value_length));
+      p = window_.next(Delimiter_Window::k_not_space, after_key + 1);
+      // Likewise a plain value ends at its ";".
+      int64_t value_length;
+      size_t after_value;
+      char first = p < length_ ? text_[p] : 0;
+      if (p < length_ && first != '{' && first != '"') {
+        size_t semicolon = window_.next(Delimiter_Window::k_semicolon, p);
+        if (semicolon >= length_) {
+          print(sink_, "Dictionary: no raw semicolon delimiter (hard parse error).\n");
+          return fail("Length of value could not be determined", p);
+        }
+        value_length = static_cast<int64_t>(semicolon - p);
+        after_value = semicolon;
+      } else {
+        value_length = p < length_ && first == '{' && sink_ ? bracketed_length(p)
+                                                           : value_length_at(text_, length_, p, sink_);
+        if (value_length < 0) return fail("Length of value could not be determined", p);
+        after_value = skip_space_run(text_, length_, p + static_cast<size_t>(value_length));
+      }
+      add(key, static_cast<size_t>(key_length), text_ + p, static_cast<size_t>(value_length));
+      p = after_value;
       if (p >= length_ || text_[p] != ';') return fail("semicolon terminator not found", p);
       ++p;
       // The rest of the line is skipped. The next line end is looked up
       // only once p has passed the last one found, so the search stays
-      // linear in the input also when it is one long line.
-      if (p > next_line_end_ || next_line_end_ == 0) {
+      // linear in the input also when it is one long line. (A line end
+      // right after the ";" is that search's answer.)
+      if (p < length_ && text_[p] == '\n') {
+        next_line_end_ = p;
+      } else if (p > next_line_end_ || next_line_end_ == 0) {
         if (!no_more_line_ends_) {
           next_line_end_ = find_byte(text_, length_, p, '\n');
           if (next_line_end_ == KOT_TEXT_NONE) no_more_line_ends_ = true;
         }
       }
       if (!no_more_line_ends_ && next_line_end_ >= p) p = next_line_end_ + 1;
-      p = skip_space(text_, length_, p);
+      p = window_.next(Delimiter_Window::k_not_space, p);
     }
     return true;
   }
@@ -251,6 +383,7 @@ class Parser {
   size_t message_length_ = 0;
   const char *error_string_ = nullptr;
   size_t error_string_length_ = 0;
+  Delimiter_Window window_;
 };
 
 }  // namespace

@@ -181,6 +181,48 @@ TEST(TextDictionaryParser, DelimiterSearchesOnLongRunsMatchThePlainScan) {
   EXPECT_EQ(parse("{" + key + "=" + value + ";").sink.pairs, (Pairs{{key, value}}));
 }
 
+// The parser steps from delimiter to delimiter through masks of 64
+// characters at a time: keys, values and white space runs of every length
+// around a step's edge and the text's end must read as written.
+TEST(TextDictionaryParser, EntriesAcrossStepEdgesReadAsWritten) {
+  std::mt19937_64 random(11);
+  const char spaces[] = " \t\n\r\v\f";
+  auto run_of = [&](const char *set, size_t set_length, size_t n) {
+    std::string run;
+    for (size_t i = 0; i < n; ++i) run += set[random() % set_length];
+    return run;
+  };
+  auto blanks = [&](size_t n) { return run_of(spaces, 6, n); };
+  const char key_letters[] = "abcxyz_ 0";    // a key may hold blanks inside
+  const char value_letters[] = "vw =x\t\"9";  // a value may hold "=", blanks, quotes
+  for (int round = 0; round < 300; ++round) {
+    std::string text = blanks(random() % 70) + "{" + blanks(random() % 3);
+    Pairs expected;
+    size_t entries = 1 + random() % 12;
+    for (size_t e = 0; e < entries; ++e) {
+      std::string key = "k" + run_of(key_letters, 9, random() % 150);
+      while (KOT_is_text_space(static_cast<unsigned char>(key.back()))) key.pop_back();
+      std::string value = "v" + run_of(value_letters, 8, random() % 150);
+      text += key + blanks(random() % 70) + "=" + blanks(random() % 70) + value + ";";
+      expected.emplace_back(key, value);
+      // The rest of the line is skipped; the next line may begin with a run
+      // of white space, the last with the closing brace.
+      if (random() % 4 == 0) text += " // a note";
+      text += "\n" + blanks(random() % 130);
+    }
+    text += "}";
+    Parsed p = parse(text);
+    EXPECT_FALSE(p.result.did_fail) << text;
+    EXPECT_EQ(p.sink.pairs, expected) << text;
+    EXPECT_EQ(p.sink.out, "") << text;
+    // Cut anywhere, a text reads the entries that lie wholly before the cut.
+    size_t cut = random() % text.size();
+    Parsed part = parse(text.substr(0, cut), true);
+    ASSERT_LE(part.sink.pairs.size(), expected.size());
+    for (size_t i = 0; i < part.sink.pairs.size(); ++i) EXPECT_EQ(part.sink.pairs[i], expected[i]);
+  }
+}
+
 TEST(TextEscapedValues, ValuesThatWouldNotReadBackAreEscapedAndRoundTrip) {
   const std::string samples[] = {
       "a;b", "{x}", "}", "\"quoted\"", " lead", "\tlead", "mix \\\" ;{}\\q",
