@@ -272,17 +272,25 @@ void first_indices_of_keys(const KOT_Dictionary_Coder *coder, KOF_String *a, KOF
                            uint32_t *index_a, uint32_t *index_b) {
   *index_a = *index_b = KOF_NOT_FOUND;
   const KOF_String_List *keys = coder->keys;
-  if (!keys) return;
-  for (uint32_t i = 0; i < keys->length; ++i) {
-    KOF_String *k = keys->elements[i];
-    if (*index_a == KOF_NOT_FOUND && equal_bytes(k, a)) {
-      *index_a = i;
-      if (!b || *index_b != KOF_NOT_FOUND) return;
-    } else if (b && *index_b == KOF_NOT_FOUND && equal_bytes(k, b)) {
-      *index_b = i;
-      if (*index_a != KOF_NOT_FOUND) return;
+  if (!keys || !a) return;
+  // Keys mostly differ from both in length: one load and two compares a key.
+  uint32_t found_a = KOF_NOT_FOUND, found_b = KOF_NOT_FOUND;
+  uint32_t length_a = a->length;
+  uint64_t length_b = b ? b->length : ~uint64_t(0);  // no key's length
+  KOF_String *const *k = keys->elements;
+  for (uint32_t i = 0, count = keys->length; i < count; ++i) {
+    if (!k[i]) continue;
+    uint32_t n = k[i]->length;
+    if (n == length_a && found_a == KOF_NOT_FOUND && equal_bytes(k[i], a)) {
+      found_a = i;
+      if (!b || found_b != KOF_NOT_FOUND) break;
+    } else if (n == length_b && found_b == KOF_NOT_FOUND && equal_bytes(k[i], b)) {
+      found_b = i;
+      if (found_a != KOF_NOT_FOUND) break;
     }
   }
+  *index_a = found_a;
+  *index_b = found_b;
 }
 
 }  // namespace
@@ -955,10 +963,62 @@ void KOT_Dictionary_Coder::put_value(uint32_t kind, const void *record, KOF_Stri
   KOT_write_value(kind, record, value, selector);
 }
 
+// The coder's class is looked at once: comparing type records may compare
+// their names.
+KOT_Dictionary_Coder::Read_Source::Value_Reader KOT_Dictionary_Coder::Read_Source::reader_of(
+    KOT_Dictionary_Coder *coder) {
+  Read_Source &r = coder->read_source();
+  if (r.value_reader == k_reader_unknown) {
+    const std::type_info &type = typeid(*coder);
+    r.value_reader = type == typeid(KOT_Binary_Dictionary_Coder) ? k_reader_binary
+                     : type == typeid(KOT_Text_Dictionary_Coder) ? k_reader_text
+                     : type == typeid(KOT_Dictionary_Coder)      ? k_reader_base
+                                                                 : k_reader_coder;
+  }
+  return r.value_reader;
+}
+
 bool KOT_Dictionary_Coder::get_value(uint32_t kind, void *record, KOF_String *key,
                                      uint32_t *status, ZQ_Selector selector) {
-  KOF_String *value = KOT_value_for_key_status(key, status);
-  if (!value) return false;
+  // The key where the read cursor stands (the pairs are mostly read in the
+  // order they were written), as KOT_index_of_key finds it, without the
+  // call: the numbers are most of the gets.
+  KOF_String *value;
+  uint32_t cursor = read_cursor;
+  if (key && keys && cursor < keys->length && !(write_stream_ && !write_stream_->views.empty()) &&
+      key_matches(keys->elements[cursor], key->characters, key->length)) {
+    if (status) *status = cursor;
+    read_cursor = cursor + 1;
+    value = values->elements[cursor];
+  } else {
+    value = KOT_value_for_key_status(key, status);
+    if (!value) return false;
+  }
+  // The family's own value forms are read without the virtual calls; a
+  // subclass (which may override them) goes through KOT_read_value.
+  Read_Source::Value_Reader reader = Read_Source::reader_of(this);
+  bool binary = reader == Read_Source::k_reader_binary ||
+                (reader == Read_Source::k_reader_base && reading_kind == 1);
+  if (binary) {
+    // The common numbers by one move, as KOT_read_binary_value reads them.
+    if ((kind == KOT_VALUE_INT || kind == KOT_VALUE_UNSIGNED || kind == KOT_VALUE_FLOAT) &&
+        value->length >= 4) {
+      uint32_t v = load_4(value->characters);
+      if (byte_order_swapped) v = __builtin_bswap32(v);
+      std::memcpy(record, &v, 4);
+      return true;
+    }
+    if ((kind == KOT_VALUE_DOUBLE || kind == KOT_VALUE_UNSIGNED_LONG_LONG || kind == KOT_VALUE_HEX_LONG) &&
+        value->length >= 8) {
+      uint64_t v = load_8(value->characters);
+      if (byte_order_swapped) v = __builtin_bswap64(v);
+      std::memcpy(record, &v, 8);
+      return true;
+    }
+    return KOT_Dictionary_Coder::KOT_read_binary_value(kind, value, record);
+  }
+  if (reader == Read_Source::k_reader_text || (reader == Read_Source::k_reader_base && reading_kind == 0))
+    return read_text_value(kind, value, record);
   return KOT_read_value(kind, value, record, selector);
 }
 
@@ -1372,11 +1432,19 @@ ZQ_Class *KOT_Dictionary_Coder::listed_class(KOF_String *name) {
 // The run-time class of a name that is not on the decodable list (after
 // the decoded-name hook), with the log line.
 ZQ_Class *KOT_Dictionary_Coder::promiscuous_class(KOF_String *stored) {
+  Class_Cache &cache = class_cache();
+  // The name resolved last, again: the family's decoded-name hook leaves a
+  // name as it is (it only notes a backwards key archive), so the stored
+  // name is compared as it lies; the line is logged as for any repeat.
+  if (key_name_mode != 1 && Read_Source::reader_of(this) != Read_Source::k_reader_coder &&
+      cache.outside.holds(stored->characters, stored->length)) {
+    KOT_log_decodable_class_line(cache.line.c_str());
+    return cache.outside.cls;
+  }
   if (!class_name_scratch_) class_name_scratch_ = new_string(128);
   KOF_String *name = class_name_scratch_;
   copy_read_bytes(name, stored->characters, stored->length);
   KOT_map_decoded_class_name(name);
-  Class_Cache &cache = class_cache();
   if (cache.outside.holds(name->characters, name->length)) {
     KOT_log_decodable_class_line(cache.line.c_str());
     return cache.outside.cls;
@@ -1407,6 +1475,11 @@ ZQ_Class *KOT_Dictionary_Coder::KOT_decoded_class() {
     if (ZQ_Class *cls = promiscuous_class(name)) return cls;
   }
   if (i == KOF_NOT_FOUND) return nullptr;
+  // The class key first (as archives are written): the object's own gets
+  // begin after it. The cursor moves only where the look-up would find the
+  // same first key (the next key is not the class key again).
+  if (i == 0 && read_cursor == 0 && keys->length > 1 && !equal_bytes(keys->elements[1], keys->elements[0]))
+    read_cursor = 1;
   KOF_String *name = values->elements[i];
   if (ZQ_Class *cls = listed_class(name)) return cls;
   if (security_type == 0) {

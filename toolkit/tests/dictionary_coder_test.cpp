@@ -911,3 +911,70 @@ TEST_F(DictionaryCoder, PairsLaidIntoTheOutputMatchThePairsOfTheLists) {
   }
   s->KOF_release();
 }
+
+// A coder of another class that reads values and class names its own way:
+// its KOT_read_value and decoded-name hook are asked for every value and
+// every object, where the family's coders read them directly.
+class ZQT_Reading_Coder : public KOT_Dictionary_Coder {
+  ZQ_DECLARE_CLASS(ZQT_Reading_Coder)
+
+ public:
+  static inline int values_read = 0;
+  static inline int names_mapped = 0;
+  bool KOT_read_value(uint32_t kind, KOF_String *value, void *record, ZQ_Selector selector) override {
+    ++values_read;
+    bool read = KOT_Dictionary_Coder::KOT_read_value(kind, value, record, selector);
+    if (read && kind == KOT_VALUE_INT) *static_cast<int32_t *>(record) += 100;
+    return read;
+  }
+  void KOT_map_decoded_class_name(KOF_String *name) override {
+    ++names_mapped;
+    KOT_Dictionary_Coder::KOT_map_decoded_class_name(name);
+  }
+};
+
+ZQ_DEFINE_CLASS(ZQT_Reading_Coder, KOT_Dictionary_Coder, {}, {})
+
+TEST_F(DictionaryCoder, ASubclassReadsValuesAndClassNamesThroughItsOwnMembers) {
+  auto *s = static_cast<ZQT_Archive_Sample *>((new ZQT_Archive_Sample)->KOF_init());
+  s->count = 7;
+  s->scale = 2.5;
+  s->visible = 0;
+  ZQT_Archive_Sample *inner = (new ZQT_Archive_Sample)->KOF_init();
+  inner->count = -2;
+  s->child = inner;
+  for (uint32_t type : {0u, 1u}) {
+    KOT_Encoding_Options_Record o = text_options(2);
+    o.encoding_type = type;
+    KOT_Dictionary_Coder *writer = coder(o);
+    writer->KOT_encode_root_object(s);
+    KOT_Encoding_Options_Record reading = o;
+    reading.security_type = 0;  // the class is off the decodable list
+    Held<KOT_Dictionary_Coder> own(new_root_coder<ZQT_Reading_Coder>(reading));
+    KOT_Dictionary_Coder *family = coder(reading);
+    for (int pass = 0; pass < 2; ++pass) {  // the second with the class names seen
+      ZQT_Reading_Coder::values_read = ZQT_Reading_Coder::names_mapped = 0;
+      Held<ZQ_Root> mine(own->KOT_decode_root_object_from_string(nullptr, writer->encoding));
+      Held<ZQ_Root> plain(family->KOT_decode_root_object_from_string(nullptr, writer->encoding));
+      ASSERT_NE(mine.p, nullptr) << type;
+      ASSERT_NE(plain.p, nullptr) << type;
+      auto *m = static_cast<ZQT_Archive_Sample *>(mine.p);
+      auto *p = static_cast<ZQT_Archive_Sample *>(plain.p);
+      EXPECT_EQ(p->count, 7) << type;
+      EXPECT_EQ(m->count, 107) << type;
+      EXPECT_EQ(m->scale, 2.5) << type;
+      EXPECT_EQ(p->scale, 2.5) << type;
+      EXPECT_EQ(m->visible, 0) << type;
+      EXPECT_EQ(p->visible, 0) << type;
+      ASSERT_NE(m->child, nullptr) << type;
+      ASSERT_NE(p->child, nullptr) << type;
+      EXPECT_EQ(m->child->count, 98) << type;
+      EXPECT_EQ(p->child->count, -2) << type;
+      // Count, scale and visible of the outer object, the count of the inner
+      // (its other values are their defaults, not written).
+      EXPECT_EQ(ZQT_Reading_Coder::values_read, 4) << type;
+      EXPECT_EQ(ZQT_Reading_Coder::names_mapped, 2) << type;
+    }
+  }
+  s->KOF_release();
+}
