@@ -467,7 +467,7 @@ void KOT_Dictionary_Coder::KOT_read_binary_archive(KOF_String *bytes) {
     }
     keys->length = values->length = count;
     remaining = left;
-    report_left_over();
+    if (remaining) report_left_over();
     if (key_name_mode == 1)
       console()->KOF_print_characters(
           KOF_note("Encountered a backwards key archive without a key name manager!.\n"));

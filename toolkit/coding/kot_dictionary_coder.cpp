@@ -965,7 +965,7 @@ void KOT_Dictionary_Coder::put_value(uint32_t kind, const void *record, KOF_Stri
 
 // The coder's class is looked at once: comparing type records may compare
 // their names.
-KOT_Dictionary_Coder::Read_Source::Value_Reader KOT_Dictionary_Coder::Read_Source::reader_of(
+KOT_Dictionary_Coder::Read_Source::Value_Reader KOT_Dictionary_Coder::Read_Source::settle_reader(
     KOT_Dictionary_Coder *coder) {
   Read_Source &r = coder->read_source();
   if (r.value_reader == k_reader_unknown) {

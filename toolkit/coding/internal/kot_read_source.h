@@ -31,8 +31,13 @@ struct KOT_Dictionary_Coder::Read_Source {
   // own forms read directly, or a subclass's through its KOT_read_value.
   enum Value_Reader : uint8_t { k_reader_unknown, k_reader_base, k_reader_binary, k_reader_text, k_reader_coder };
   Value_Reader value_reader = k_reader_unknown;
-  // The coder's reader, settled on its first call.
-  static Value_Reader reader_of(KOT_Dictionary_Coder *coder);
+  // The coder's reader, settled on its first call (out of line), then
+  // answered inline.
+  static Value_Reader settle_reader(KOT_Dictionary_Coder *coder);
+  static Value_Reader reader_of(KOT_Dictionary_Coder *coder) {
+    const Read_Source *r = coder->read_source_;
+    return r && r->value_reader != k_reader_unknown ? r->value_reader : settle_reader(coder);
+  }
 };
 
 #include <vector>
