@@ -243,13 +243,14 @@ void KOT_Dictionary_Coder::KOT_write_binary_archive(ZQ_Root *object) {
     out = encoding;
   }
   begin_stream(out, true);
-  if (!compress) {
-    char header[k_header_size];
-    write_header(header, 1);
-    emit(header, k_header_size);
+  // The header (not in a body set aside for compression) and the pair
+  // count, set once the pairs are laid out: room made once.
+  size_t head = compress ? 0 : k_header_size;
+  w.count_at = out->length + static_cast<uint32_t>(head);
+  if (char *at = emit_space(head + 4)) {
+    if (head) write_header(at, 1);
+    std::memset(at + head, 0, 4);
   }
-  w.count_at = out->length;
-  emit("\0\0\0\0", 4);
   KOT_encode_root_pairs(object);
   flush_pairs();
   // The pairs of the lists and those laid straight into the output.
@@ -501,6 +502,15 @@ void KOT_Dictionary_Coder::KOT_write_binary_value(uint32_t kind, const void *rec
 }
 
 size_t KOT_Dictionary_Coder::lay_binary_value(uint32_t kind, const void *record, char *out) {
+  // The numbers most values are, first: one fixed-size move.
+  if (kind == KOT_VALUE_INT || kind == KOT_VALUE_UNSIGNED || kind == KOT_VALUE_FLOAT) {
+    std::memcpy(out, record, 4);
+    return 4;
+  }
+  if (kind == KOT_VALUE_DOUBLE || kind == KOT_VALUE_UNSIGNED_LONG_LONG || kind == KOT_VALUE_HEX_LONG) {
+    std::memcpy(out, record, 8);
+    return 8;
+  }
   Binary_Form form = binary_form(kind);
   if (kind == KOT_VALUE_BOOL) {
     *out = *static_cast<const uint8_t *>(record) ? 'Y' : 'N';

@@ -181,7 +181,7 @@ KOF_String *new_string(uint32_t capacity) {
 // Copies n bytes that do not overlap: the short runs of a text pair
 // (indentation, keys, numbers) by a few moves in place, longer ones by
 // the library.
-inline void put_bytes(char *to, const char *from, size_t n) {
+[[gnu::always_inline]] inline void put_bytes(char *to, const char *from, size_t n) {
   if (n > 16) {
     std::memcpy(to, from, n);
   } else if (n >= 8) {
@@ -708,6 +708,11 @@ void KOT_Dictionary_Coder::KOT_remove_all_pairs() {
     values->length = 0;
     return;
   }
+  // Lists already empty (each object of a write after the first) are left
+  // as they are without a call.
+  if (keys && keys->length == 0 && keys->storage_mode == KOF_STORAGE_OWNED && values &&
+      values->length == 0 && values->storage_mode == KOF_STORAGE_OWNED)
+    return;
   unlink_strings(keys);
   unlink_strings(values);
 }
@@ -1034,8 +1039,8 @@ void KOT_Dictionary_Coder::put_text(const char *characters, uint32_t length, KOF
                                       length)) {
         if (escape) {
           KOT_write_escaped_text_value(characters, length, at);
-        } else if (length) {
-          std::memcpy(at, characters, length);
+        } else {
+          put_bytes(at, characters, length);  // short values without a call
         }
         return close_direct_pair(n);
       }
@@ -1059,7 +1064,7 @@ void KOT_Dictionary_Coder::put_plain(const char *characters, uint32_t length, KO
   std::string_view k = view(key);
   if (char *at = open_direct_pair(k.data(), static_cast<uint32_t>(k.size()), length, characters,
                                   length)) {
-    if (length) std::memcpy(at, characters, length);
+    put_bytes(at, characters, length);  // short values without a call
     return close_direct_pair(length);
   }
   append(KOT_append_key(key), characters, length);

@@ -537,10 +537,40 @@ bool KOT_is_escaped_text_value(const char *characters, size_t length) {
          characters[length - 1] == '"';
 }
 
+namespace {
+
+// Whether any of the eight bytes of `word` is ";", "{" or "}" (exact: the
+// zero-byte test is answered for the word as a whole).
+inline bool has_value_stop(uint64_t word) {
+  constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+  uint64_t found = 0;
+  for (uint64_t c : {uint64_t(';'), uint64_t('{'), uint64_t('}')}) {
+    uint64_t x = word ^ (c * ones);
+    found |= (x - ones) & ~x & highs;
+  }
+  return found != 0;
+}
+
+}  // namespace
+
 bool KOT_text_value_needs_escape(const char *characters, size_t length) {
   if (length == 0) return false;
   unsigned char first = static_cast<unsigned char>(characters[0]);
   if (KOT_is_text_space(first) || first == '"' || first == '{') return true;
+  // Short values (most are) by two overlapping word loads, none outside
+  // the value.
+  if (length >= 8 && length <= 16) {
+    uint64_t head, tail;
+    std::memcpy(&head, characters, 8);
+    std::memcpy(&tail, characters + length - 8, 8);
+    return has_value_stop(head) || has_value_stop(tail);
+  }
+  if (length >= 4 && length < 8) {
+    uint32_t head, tail;
+    std::memcpy(&head, characters, 4);
+    std::memcpy(&tail, characters + length - 4, 4);
+    return has_value_stop(head) || has_value_stop(tail);  // the high bytes are zero: no stop
+  }
   size_t i = 0;
 #if defined(__SSE2__)
   const __m128i semicolon = _mm_set1_epi8(';');

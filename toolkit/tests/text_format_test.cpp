@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <random>
 
 #include <string>
@@ -248,6 +250,25 @@ TEST(TextEscapedValues, ValuesThatWouldNotReadBackAreEscapedAndRoundTrip) {
     EXPECT_FALSE(KOT_text_value_needs_escape(s.data(), s.size())) << s;
   // Existing values that merely begin with a quote are not taken as escaped.
   EXPECT_FALSE(KOT_is_escaped_text_value("\"quoted\"", 8));
+}
+
+TEST(TextFormat, EscapeNeedFoundAtEveryLengthAndPlace) {
+  // Short values are checked a word at a time, longer ones sixteen bytes a
+  // step: each stop character (and near misses: bytes one off, high bytes)
+  // is found, or not, wherever it lies, read only within the value.
+  for (size_t length = 1; length <= 40; ++length) {
+    for (size_t at = 0; at < length; ++at) {
+      for (char c : {';', '{', '}', ':', '<', 'z', '|', '~', char(0xBB), char(0xFB), '\0'}) {
+        std::vector<char> value(length, 'a');
+        value[at] = c;
+        bool stop = c == ';' || c == '{' || c == '}';
+        std::unique_ptr<char[]> exact(new char[length]);  // no slack after the value
+        std::memcpy(exact.get(), value.data(), length);
+        EXPECT_EQ(KOT_text_value_needs_escape(exact.get(), length), stop)
+            << "length " << length << " at " << at << " byte " << int(c);
+      }
+    }
+  }
 }
 
 }  // namespace
