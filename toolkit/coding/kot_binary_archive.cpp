@@ -503,13 +503,10 @@ void KOT_Dictionary_Coder::KOT_write_binary_value(uint32_t kind, const void *rec
 
 size_t KOT_Dictionary_Coder::lay_binary_value(uint32_t kind, const void *record, char *out) {
   // The numbers most values are, first: one fixed-size move.
-  if (kind == KOT_VALUE_INT || kind == KOT_VALUE_UNSIGNED || kind == KOT_VALUE_FLOAT) {
-    std::memcpy(out, record, 4);
-    return 4;
-  }
-  if (kind == KOT_VALUE_DOUBLE || kind == KOT_VALUE_UNSIGNED_LONG_LONG || kind == KOT_VALUE_HEX_LONG) {
-    std::memcpy(out, record, 8);
-    return 8;
+  switch (KOT_binary_number_size(kind)) {
+    case 4: std::memcpy(out, record, 4); return 4;
+    case 8: std::memcpy(out, record, 8); return 8;
+    default: break;
   }
   Binary_Form form = binary_form(kind);
   if (kind == KOT_VALUE_BOOL) {
@@ -529,21 +526,7 @@ size_t KOT_Dictionary_Coder::lay_binary_value(uint32_t kind, const void *record,
 
 bool KOT_Dictionary_Coder::KOT_read_binary_value(uint32_t kind, KOF_String *value, void *record) {
   // The numbers most values are, first: one move and the swap of one field.
-  if (value && (kind == KOT_VALUE_INT || kind == KOT_VALUE_UNSIGNED || kind == KOT_VALUE_FLOAT) &&
-      value->length >= 4) {
-    uint32_t v = load32(value->characters);
-    if (byte_order_swapped) v = swap32(v);
-    std::memcpy(record, &v, 4);
-    return true;
-  }
-  if (value && (kind == KOT_VALUE_DOUBLE || kind == KOT_VALUE_UNSIGNED_LONG_LONG || kind == KOT_VALUE_HEX_LONG) &&
-      value->length >= 8) {
-    uint64_t v;
-    std::memcpy(&v, value->characters, 8);
-    if (byte_order_swapped) v = swap64(v);
-    std::memcpy(record, &v, 8);
-    return true;
-  }
+  if (KOT_read_binary_number(kind, value, byte_order_swapped, record)) return true;
   Binary_Form form = binary_form(kind);
   if (!form.size || !value) return false;
   uint32_t length = value->length;

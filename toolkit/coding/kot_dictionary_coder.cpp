@@ -1006,20 +1006,7 @@ bool KOT_Dictionary_Coder::get_value(uint32_t kind, void *record, KOF_String *ke
                 (reader == Read_Source::k_reader_base && reading_kind == 1);
   if (binary) {
     // The common numbers by one move, as KOT_read_binary_value reads them.
-    if ((kind == KOT_VALUE_INT || kind == KOT_VALUE_UNSIGNED || kind == KOT_VALUE_FLOAT) &&
-        value->length >= 4) {
-      uint32_t v = load_4(value->characters);
-      if (byte_order_swapped) v = __builtin_bswap32(v);
-      std::memcpy(record, &v, 4);
-      return true;
-    }
-    if ((kind == KOT_VALUE_DOUBLE || kind == KOT_VALUE_UNSIGNED_LONG_LONG || kind == KOT_VALUE_HEX_LONG) &&
-        value->length >= 8) {
-      uint64_t v = load_8(value->characters);
-      if (byte_order_swapped) v = __builtin_bswap64(v);
-      std::memcpy(record, &v, 8);
-      return true;
-    }
+    if (KOT_read_binary_number(kind, value, byte_order_swapped, record)) return true;
     return KOT_Dictionary_Coder::KOT_read_binary_value(kind, value, record);
   }
   if (reader == Read_Source::k_reader_text || (reader == Read_Source::k_reader_base && reading_kind == 0))

@@ -4,11 +4,46 @@
 // Used by the coder's readers only.
 #pragma once
 
+#include "foundation/collections/kof_string.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
 
+#include <cstring>
 #include <string>
 
 class KOF_String_List;
+
+// The binary size of the plain numbers most values are (one field of 4 or
+// 8 bytes, swapped as a whole), 0 for the other value forms.
+inline uint32_t KOT_binary_number_size(uint32_t kind) {
+  switch (kind) {
+    case KOT_VALUE_INT:
+    case KOT_VALUE_UNSIGNED:
+    case KOT_VALUE_FLOAT: return 4;
+    case KOT_VALUE_DOUBLE:
+    case KOT_VALUE_UNSIGNED_LONG_LONG:
+    case KOT_VALUE_HEX_LONG: return 8;
+    default: return 0;
+  }
+}
+
+// Reads such a number from the start of a binary value by one move; false
+// for another form or a value too short (the general reader decides then).
+inline bool KOT_read_binary_number(uint32_t kind, const KOF_String *value, bool swapped, void *record) {
+  uint32_t size = KOT_binary_number_size(kind);
+  if (!size || !value || value->length < size) return false;
+  if (size == 4) {
+    uint32_t v;
+    std::memcpy(&v, value->characters, 4);
+    if (swapped) v = __builtin_bswap32(v);
+    std::memcpy(record, &v, 4);
+  } else {
+    uint64_t v;
+    std::memcpy(&v, value->characters, 8);
+    if (swapped) v = __builtin_bswap64(v);
+    std::memcpy(record, &v, 8);
+  }
+  return true;
+}
 
 struct KOT_Dictionary_Coder::Read_Source {
   // The lists not current: the written lists while a read's linked pairs
