@@ -121,13 +121,11 @@ struct List_View {
 // reference is dropped; an adopting array takes it over; a non-owning
 // array leaves it with whoever owns the array's elements.
 void store_in_array(KOF_Object_Array *array, uint32_t index, ZQ_Root *object) {
+  // A retaining array with room takes the caller's reference as its own
+  // (what a retain and a release would come to, without either).
   if (index >= array->length && array->ownership_mode == 2 &&
-      array->storage_mode <= KOF_STORAGE_LAST_OWNED_MODE && array->length < array->capacity) {
-    // A retaining array with room takes the caller's reference as its own
-    // (what a retain and a release would come to, without either).
-    array->elements[array->length++] = object;
+      KOF_append_in_place(array, &KOF_Object_Array::elements, object))
     return;
-  }
   if (index < array->length) {
     KOF_object_array_set(array, index, object);
   } else {

@@ -122,43 +122,6 @@ int inflate_capped(const char *source, uint32_t count, std::string &out, uint64_
   return 0;
 }
 
-// Bytes and field width of a value form; a width of 0 means no swapping.
-struct Binary_Form {
-  uint32_t size;
-  uint32_t field;
-};
-
-Binary_Form binary_form(uint32_t kind) {
-  switch (kind) {
-    case KOT_VALUE_INT:
-    case KOT_VALUE_UNSIGNED:
-    case KOT_VALUE_FLOAT: return {4, 4};
-    case KOT_VALUE_UNSIGNED_LONG_LONG:
-    case KOT_VALUE_HEX_LONG:
-    case KOT_VALUE_DOUBLE: return {8, 8};
-    case KOT_VALUE_BOOL: return {1, 0};
-    case KOT_VALUE_UNSIGNED_PAIR:
-    case KOT_VALUE_INDEX_PAIR:
-    case KOT_VALUE_FLOAT_POINT: return {8, 4};
-    case KOT_VALUE_UNSIGNED_LONG_PAIR:
-    case KOT_VALUE_DOUBLE_PAIR:
-    case KOT_VALUE_POINT: return {16, 8};
-    case KOT_VALUE_RECT:
-    case KOT_VALUE_BOX: return {32, 8};
-    case KOT_VALUE_TRANSFORM: return {48, 8};
-    case KOT_VALUE_FLOAT_BOX: return {16, 4};
-    case KOT_VALUE_POINT_3D:
-    case KOT_VALUE_ANGLES_3D: return {24, 8};
-    case KOT_VALUE_BOX_3D: return {48, 8};
-    case KOT_VALUE_TRANSFORM_3D: return {96, 8};
-    case KOT_VALUE_FLOAT_POINT_3D: return {12, 4};
-    case KOT_VALUE_FLOAT_BOX_3D: return {24, 4};
-    case KOT_VALUE_BYTE_QUAD: return {4, 0};
-    case KOT_VALUE_COMPONENT_RECORD: return {48, 0};
-    default: return {0, 0};
-  }
-}
-
 // Points a pooled string at bytes held for the read (what it owned is freed).
 inline void link_pooled(KOF_String *s, const char *characters, uint32_t length) {
   if (s->storage_mode == KOF_STORAGE_OWNED) std::free(s->characters);
@@ -281,6 +244,7 @@ void KOT_Dictionary_Coder::KOT_write_binary_pairs() {
   ZQ_Ref<KOF_String> plain((new KOF_String)->KOF_init_with_capacity(0));
   if (!size_string(plain.get(), static_cast<uint32_t>(body))) return;
   write_body(plain->characters, keys, values, count);
+  drop_links_below();
   // Pairs linking into the encoding (those of a finished write) get copies
   // of their own first.
   for (uint32_t i = 0; i < 2 * count; ++i) {
@@ -496,7 +460,7 @@ void KOT_Dictionary_Coder::KOT_read_binary_archive(KOF_String *bytes) {
 
 void KOT_Dictionary_Coder::KOT_write_binary_value(uint32_t kind, const void *record,
                                                   KOF_String *value) {
-  Binary_Form form = binary_form(kind);
+  KOT_Binary_Form form = KOT_binary_form(kind);
   if (!form.size || !size_string(value, form.size)) return;
   lay_binary_value(kind, record, value->characters);
 }
@@ -508,7 +472,7 @@ size_t KOT_Dictionary_Coder::lay_binary_value(uint32_t kind, const void *record,
     case 8: std::memcpy(out, record, 8); return 8;
     default: break;
   }
-  Binary_Form form = binary_form(kind);
+  KOT_Binary_Form form = KOT_binary_form(kind);
   if (kind == KOT_VALUE_BOOL) {
     *out = *static_cast<const uint8_t *>(record) ? 'Y' : 'N';
   } else if (kind == KOT_VALUE_COMPONENT_RECORD) {
@@ -527,7 +491,7 @@ size_t KOT_Dictionary_Coder::lay_binary_value(uint32_t kind, const void *record,
 bool KOT_Dictionary_Coder::KOT_read_binary_value(uint32_t kind, KOF_String *value, void *record) {
   // The numbers most values are, first: one move and the swap of one field.
   if (KOT_read_binary_number(kind, value, byte_order_swapped, record)) return true;
-  Binary_Form form = binary_form(kind);
+  KOT_Binary_Form form = KOT_binary_form(kind);
   if (!form.size || !value) return false;
   uint32_t length = value->length;
   if (kind == KOT_VALUE_RECT && length != 32) {
@@ -555,20 +519,16 @@ bool KOT_Dictionary_Coder::KOT_read_binary_value(uint32_t kind, KOF_String *valu
   }
   // The common forms by fixed-size moves (a copy of a size only known at
   // run time costs more than the value).
+  // (The plain numbers were read above: a form of 4 bytes left is the byte
+  // quad, one of 8 is two 4-byte fields.)
   if (form.size == 4) {
-    uint32_t v = load32(in);
-    if (byte_order_swapped && form.field == 4) v = swap32(v);
-    std::memcpy(record, &v, 4);
+    std::memcpy(record, in, 4);
     return true;
   }
   if (form.size == 8) {
     uint64_t v;
     std::memcpy(&v, in, 8);
-    if (byte_order_swapped && form.field == 8) {
-      v = swap64(v);
-    } else if (byte_order_swapped && form.field == 4) {
-      swap_fields(reinterpret_cast<char *>(&v), 8, 4);
-    }
+    if (byte_order_swapped) swap_fields(reinterpret_cast<char *>(&v), 8, 4);
     std::memcpy(record, &v, 8);
     return true;
   }

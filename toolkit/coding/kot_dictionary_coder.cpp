@@ -1354,21 +1354,6 @@ KOF_String *new_written_class_name(KOT_Dictionary_Coder *coder, ZQ_Class *cls) {
 
 }  // namespace
 
-void KOT_Dictionary_Coder::append_archive_name_for_object(ZQ_Root *object, KOF_String *value) {
-  // As KOT_new_archive_name_for_object, laid straight into the (empty)
-  // value: a listed class's name is appended as listed, any other name is
-  // appended and then handed to the encoded-name hook in the value itself.
-  if (security_type == 0) {
-    if (KOF_String *name = object->KOF_archive_class_name_for_coder(this)) {
-      append(value, name->characters, name->length);
-      return KOT_map_encoded_class_name(value);
-    }
-  }
-  const Written_Class &written = written_class(object->get_KOF_class());
-  append(value, written.name, written.length);
-  if (!written.listed) KOT_map_encoded_class_name(value);
-}
-
 const KOT_Dictionary_Coder::Written_Class &KOT_Dictionary_Coder::written_class(ZQ_Class *cls) {
   // Objects of a level are mostly of a class or two: a few entries, placed
   // by the class's address.
@@ -1718,6 +1703,25 @@ void KOT_Dictionary_Coder::emit(const char *characters, size_t length) {
   if (char *at = emit_space(length)) std::memcpy(at, characters, length);
 }
 
+void KOT_Dictionary_Coder::drop_links_below() {
+  // Levels a write does not reach keep their lists; the links of the
+  // others would not survive the output's rewriting.
+  for (KOT_Dictionary_Coder *c = nested_coder; c; c = c->nested_coder) {
+    if (c->read_source_ && c->read_source_->linked) continue;
+    for (KOF_String_List *list : {c->keys, c->values}) {
+      if (!list || list->storage_mode != KOF_STORAGE_OWNED) continue;
+      for (uint32_t i = 0; i < list->length; ++i) {
+        KOF_String *s = list->elements[i];
+        if (s->storage_mode != KOF_STORAGE_LINK) continue;
+        s->characters = nullptr;
+        s->length = 0;
+        s->capacity = 0;
+        s->storage_mode = KOF_STORAGE_OWNED;
+      }
+    }
+  }
+}
+
 void KOT_Dictionary_Coder::begin_stream(KOF_String *out, bool binary) {
   Write_Stream &w = write_stream();
   bool nested = w.out != nullptr;
@@ -1725,23 +1729,7 @@ void KOT_Dictionary_Coder::begin_stream(KOF_String *out, bool binary) {
     w.root = &w;
     w.failed = false;
     out->set_KOF_length(0);
-    // Links the levels below hold from the last write would not survive
-    // the output's rewriting (levels this write does not reach keep their
-    // lists): they are emptied.
-    for (KOT_Dictionary_Coder *c = nested_coder; c; c = c->nested_coder) {
-      if (c->read_source_ && c->read_source_->linked) continue;
-      for (KOF_String_List *list : {c->keys, c->values}) {
-        if (!list || list->storage_mode != KOF_STORAGE_OWNED) continue;
-        for (uint32_t i = 0; i < list->length; ++i) {
-          KOF_String *s = list->elements[i];
-          if (s->storage_mode != KOF_STORAGE_LINK) continue;
-          s->characters = nullptr;
-          s->length = 0;
-          s->capacity = 0;
-          s->storage_mode = KOF_STORAGE_OWNED;
-        }
-      }
-    }
+    drop_links_below();
   }
   w.out = out;
   w.streaming = true;

@@ -449,8 +449,6 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   void put_record(uint32_t kind, const void *value, KOF_String *key, ZQ_Selector selector);
   void get_record(uint32_t kind, void *value, KOF_String *key, uint32_t *status,
                   ZQ_Selector selector);
-  // The name written for an object's class, appended to `value` (empty).
-  void append_archive_name_for_object(ZQ_Root *object, KOF_String *value);
   // Appends a string-like value: escaped when text values need it.
   void put_text(const char *characters, uint32_t length, KOF_String *key);
   // The plain text of a stored string-like value into `target`.
@@ -550,6 +548,9 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   // are put in between); the end links the values of nested objects to
   // where they lie.
   void begin_stream(KOF_String *out, bool binary);
+  // Empties the links the levels below hold into this coder's output from
+  // its last write, before that output is rewritten.
+  void drop_links_below();
   void end_stream();
   // Lays out the pairs not laid out yet.
   void flush_pairs();

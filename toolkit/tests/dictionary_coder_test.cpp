@@ -912,6 +912,34 @@ TEST_F(DictionaryCoder, PairsLaidIntoTheOutputMatchThePairsOfTheLists) {
   s->KOF_release();
 }
 
+// Laying the root's pairs out again rewrites its encoding: the level below
+// then holds no pair that still points into it.
+TEST_F(DictionaryCoder, PairsLaidOutAgainLeaveNoLinkBelowIntoTheEncoding) {
+  auto *s = static_cast<ZQT_Archive_Sample *>((new ZQT_Archive_Sample)->KOF_init());
+  s->count = 7;
+  ZQT_Archive_Sample *inner = (new ZQT_Archive_Sample)->KOF_init();
+  inner->count = -2;
+  s->child = inner;
+  KOT_Encoding_Options_Record o = text_options(2);
+  o.encoding_type = 1;
+  KOT_Dictionary_Coder *base = coder(o);
+  base->KOT_encode_root_object(s);
+  std::string archive = text_of(base->encoding);
+  KOT_Dictionary_Coder *below = base->nested_coder;
+  ASSERT_NE(below, nullptr);
+  ASSERT_GT(below->get_KOT_key_count(), 0u);
+  base->KOT_write_binary_pairs();
+  EXPECT_EQ(text_of(base->encoding), archive);
+  const char *begin = base->encoding->characters;
+  for (uint32_t i = 0; i < below->get_KOT_key_count(); ++i) {
+    for (KOF_String *p : {below->KOT_key_at(i), below->KOT_value_at(i)}) {
+      bool inside = p->characters >= begin && p->characters < begin + base->encoding->capacity;
+      EXPECT_FALSE(p->KOF_is_link() && inside) << i;
+    }
+  }
+  s->KOF_release();
+}
+
 // A coder of another class that reads values and class names its own way:
 // its KOT_read_value and decoded-name hook are asked for every value and
 // every object, where the family's coders read them directly.

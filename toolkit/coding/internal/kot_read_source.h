@@ -12,18 +12,48 @@
 
 class KOF_String_List;
 
-// The binary size of the plain numbers most values are (one field of 4 or
-// 8 bytes, swapped as a whole), 0 for the other value forms.
-inline uint32_t KOT_binary_number_size(uint32_t kind) {
+// Bytes and field width of a value form; a width of 0 means no swapping.
+struct KOT_Binary_Form {
+  uint32_t size;
+  uint32_t field;
+};
+
+inline KOT_Binary_Form KOT_binary_form(uint32_t kind) {
   switch (kind) {
     case KOT_VALUE_INT:
     case KOT_VALUE_UNSIGNED:
-    case KOT_VALUE_FLOAT: return 4;
-    case KOT_VALUE_DOUBLE:
+    case KOT_VALUE_FLOAT: return {4, 4};
     case KOT_VALUE_UNSIGNED_LONG_LONG:
-    case KOT_VALUE_HEX_LONG: return 8;
-    default: return 0;
+    case KOT_VALUE_HEX_LONG:
+    case KOT_VALUE_DOUBLE: return {8, 8};
+    case KOT_VALUE_BOOL: return {1, 0};
+    case KOT_VALUE_UNSIGNED_PAIR:
+    case KOT_VALUE_INDEX_PAIR:
+    case KOT_VALUE_FLOAT_POINT: return {8, 4};
+    case KOT_VALUE_UNSIGNED_LONG_PAIR:
+    case KOT_VALUE_DOUBLE_PAIR:
+    case KOT_VALUE_POINT: return {16, 8};
+    case KOT_VALUE_RECT:
+    case KOT_VALUE_BOX: return {32, 8};
+    case KOT_VALUE_TRANSFORM: return {48, 8};
+    case KOT_VALUE_FLOAT_BOX: return {16, 4};
+    case KOT_VALUE_POINT_3D:
+    case KOT_VALUE_ANGLES_3D: return {24, 8};
+    case KOT_VALUE_BOX_3D: return {48, 8};
+    case KOT_VALUE_TRANSFORM_3D: return {96, 8};
+    case KOT_VALUE_FLOAT_POINT_3D: return {12, 4};
+    case KOT_VALUE_FLOAT_BOX_3D: return {24, 4};
+    case KOT_VALUE_BYTE_QUAD: return {4, 0};
+    case KOT_VALUE_COMPONENT_RECORD: return {48, 0};
+    default: return {0, 0};
   }
+}
+
+// The binary size of the plain numbers most values are (one field of 4 or
+// 8 bytes, swapped as a whole), 0 for the other value forms.
+inline uint32_t KOT_binary_number_size(uint32_t kind) {
+  KOT_Binary_Form form = KOT_binary_form(kind);
+  return form.size == form.field ? form.size : 0;
 }
 
 // Reads such a number from the start of a binary value by one move; false
