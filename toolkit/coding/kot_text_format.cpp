@@ -19,19 +19,24 @@ size_t skip_space(const char *text, size_t length, size_t p) {
   return p;
 }
 
+#if defined(__SSE2__)
+// The white space of sixteen characters: a blank, or a control character
+// from tab to carriage return.
+inline __m128i white_mask(__m128i block) {
+  const __m128i control = _mm_sub_epi8(block, _mm_set1_epi8(9));
+  return _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(control, _mm_set1_epi8(4)), control),
+                      _mm_cmpeq_epi8(block, _mm_set1_epi8(' ')));
+}
+#endif
+
 // skip_space for runs that may be long (an archive's indentation grows
 // with depth): sixteen characters a step once the first is white space.
 inline size_t skip_space_run(const char *text, size_t length, size_t p) {
   if (p >= length || !KOT_is_text_space(static_cast<unsigned char>(text[p]))) return p;
 #if defined(__SSE2__)
-  const __m128i nine = _mm_set1_epi8(9), four = _mm_set1_epi8(4), blank = _mm_set1_epi8(' ');
   for (; p + 16 <= length; p += 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + p));
-    // White space: a blank, or a control character from tab to carriage return.
-    const __m128i control = _mm_sub_epi8(block, nine);
-    const __m128i space = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(control, four), control),
-                                       _mm_cmpeq_epi8(block, blank));
-    unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(space)) & 0xFFFFu;
+    unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(white_mask(block))) & 0xFFFFu;
     if (other) return p + static_cast<size_t>(__builtin_ctz(other));
   }
 #endif
@@ -198,16 +203,12 @@ class Delimiter_Window {
         size_t from = offset + 16 <= available ? at + offset : length_ - 16;
         unsigned drop = static_cast<unsigned>(at + offset - from);
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text_ + from));
-        const __m128i control = _mm_sub_epi8(b, _mm_set1_epi8(9));
-        const __m128i white =
-            _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(control, _mm_set1_epi8(4)), control),
-                         _mm_cmpeq_epi8(b, _mm_set1_epi8(' ')));
         auto bits = [&](__m128i hits) {
           return uint64_t(static_cast<unsigned>(_mm_movemask_epi8(hits)) >> drop) << offset;
         };
         equal |= bits(_mm_cmpeq_epi8(b, _mm_set1_epi8('=')));
         semicolon |= bits(_mm_cmpeq_epi8(b, _mm_set1_epi8(';')));
-        space |= bits(white);
+        space |= bits(white_mask(b));
       }
     } else
 #endif
