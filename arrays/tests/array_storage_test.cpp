@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+// The file's own names, apart from those of the test files built with it.
+namespace array_storage_test {
+
 namespace {
 
 KOG_Point_Array *new_array(std::initializer_list<KOG_Point> points = {}) {
@@ -343,3 +346,5 @@ TEST(ValueArrayBinary, CountsThatDoNotFitAreRefused) {
   a->KOF_release();
   b->KOF_release();
 }
+
+}  // namespace array_storage_test

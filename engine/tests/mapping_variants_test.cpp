@@ -16,6 +16,9 @@
 #include <cstdlib>
 #include <ctime>
 
+// The file's own names, apart from those of the test files built with it.
+namespace mapping_variants_test {
+
 namespace {
 
 KOT_Encoding_Options_Record text_options() {
@@ -218,3 +221,5 @@ TEST(AngularMapping, DecodingKeepsTheDegreeFactor) {
 }
 
 }  // namespace
+
+}  // namespace mapping_variants_test

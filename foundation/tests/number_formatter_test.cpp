@@ -11,6 +11,9 @@
 #include <limits>
 #include <string>
 
+// The file's own names, apart from those of the test files built with it.
+namespace number_formatter_test {
+
 namespace {
 
 std::u32string text_of(KOF_Number_Formatter *f) {
@@ -111,3 +114,5 @@ TEST(NumberFormatter, ArchivesThreeKeys) {
   EXPECT_EQ(g->get_KOF_notation(), 0u) << "the notation is not archived";
   coder->KOF_release();
 }
+
+}  // namespace number_formatter_test

@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+// The file's own names, apart from those of the test files built with it.
+namespace numeric_array_test {
+
 namespace {
 
 const double k_nan = std::numeric_limits<double>::quiet_NaN();
@@ -320,3 +323,5 @@ TEST(PointerArray, IdentityOrderAndText) {
   EXPECT_EQ(t->KOF_decode_binary_contents_swap(bytes, 0), 20u);
   EXPECT_EQ(t->KOF_pointer_array_equals(a), 1);
 }
+
+}  // namespace numeric_array_test

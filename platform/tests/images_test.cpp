@@ -7,6 +7,9 @@
 
 #include "platform/images/zqp_images.h"
 
+// The file's own names, apart from those of the test files built with it.
+namespace images_test {
+
 namespace {
 
 ZQP_Bitmap sample(uint32_t width, uint32_t height, double dpi) {
@@ -140,3 +143,5 @@ TEST(Images, DamagedAndOversizedInputIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace images_test

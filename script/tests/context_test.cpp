@@ -5,6 +5,9 @@
 #include "script/session/kom_global.h"
 #include "script/tests/support/kom_test_doubles.h"
 
+// The file's own names, apart from those of the test files built with it.
+namespace context_test {
+
 namespace {
 
 struct Fixture {
@@ -82,3 +85,5 @@ TEST(InterfaceContext, BindFixturePrintsItsCalls) {
 }
 
 }  // namespace
+
+}  // namespace context_test

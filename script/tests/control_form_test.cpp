@@ -14,6 +14,9 @@
 
 #include <string>
 
+// The file's own names, apart from those of the test files built with it.
+namespace control_form_test {
+
 namespace {
 
 struct Script : KOM_Test_Script {
@@ -220,3 +223,5 @@ TEST(FunctionBodyAndDirectiveForms, AttributesAndLineTagsWriteTheirTexts) {
 }
 
 }  // namespace
+
+}  // namespace control_form_test

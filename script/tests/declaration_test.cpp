@@ -32,6 +32,9 @@
 #include <utility>
 #include <string>
 
+// The file's own names, apart from those of the test files built with it.
+namespace declaration_test {
+
 namespace {
 
 struct Script : KOM_Test_Script {};
@@ -403,3 +406,5 @@ TEST(Declarations, DeclarationStatementDeclaresOneSymbol) {
 }
 
 }  // namespace
+
+}  // namespace declaration_test

@@ -21,6 +21,9 @@
 #include <cstdlib>
 #include <cstring>
 
+// The file's own names, apart from those of the test files built with it.
+namespace global_test {
+
 // A documentation writer and a preprocessor for the context to make.
 class Writer_Double : public KOM_Session_Part {
   ZQ_DECLARE_CLASS(Writer_Double)
@@ -307,3 +310,5 @@ TEST(LibraryStartDeathTest, ModeZeroSetsUpNothingAndOneSetsUpOnce) {
 }
 
 }  // namespace
+
+}  // namespace global_test

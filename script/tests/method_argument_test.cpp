@@ -14,6 +14,9 @@
 
 #include <string>
 
+// The file's own names, apart from those of the test files built with it.
+namespace method_argument_test {
+
 namespace {
 
 // A translator context whose current class is a double named Shape; every
@@ -171,3 +174,5 @@ TEST(MethodArguments, ArgumentInterface) {
   EXPECT_EQ(helper->get_KOS_in_argument_interface(), 0);
   EXPECT_EQ(helper->get_KOS_interface_method(), nullptr);
 }
+
+}  // namespace method_argument_test

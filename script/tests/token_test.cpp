@@ -19,6 +19,9 @@
 #include <cmath>
 #include <cstring>
 
+// The file's own names, apart from those of the test files built with it.
+namespace token_test {
+
 namespace {
 
 // An interpreter context without protection, its compiler list recording
@@ -325,3 +328,5 @@ TEST(Tokens, TraceAndTranslations) {
 }
 
 }  // namespace
+
+}  // namespace token_test

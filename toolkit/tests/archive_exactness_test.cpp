@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+// The file's own names, apart from those of the test files built with it.
+namespace archive_exactness_test {
+
 namespace {
 
 // Doubles of every magnitude, with the awkward ones.
@@ -270,3 +273,5 @@ TEST(ArchiveExactness, EveryArchivedValueArrayFamilyIsDecodableUnderSecurity) {
 }
 
 }  // namespace
+
+}  // namespace archive_exactness_test

@@ -23,6 +23,9 @@
 #include <random>
 #include <string>
 
+// The file's own names, apart from those of the test files built with it.
+namespace collection_text_test {
+
 namespace {
 
 KOT_Dictionary_Coder *text_coder() {
@@ -243,3 +246,5 @@ TEST(CollectionText, DeepArchivesReadTheSameThroughTheTable) {
 }
 
 }  // namespace
+
+}  // namespace collection_text_test

@@ -816,7 +816,7 @@ TEST_F(Books, ASaveKilledAtRandomMomentsAlwaysLeavesABookThatOpens) {
         document->KOTN_write_document_to(nullptr);
       }
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20 + random() % 300));
+    std::this_thread::sleep_for(std::chrono::milliseconds(10 + random() % 150));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);

@@ -27,6 +27,9 @@
 
 #include <random>
 
+// The file's own names, apart from those of the test files built with it.
+namespace graphic_edit_script_test {
+
 using namespace part_test;
 
 // ---- Doubles ----
@@ -598,3 +601,5 @@ TEST(AnimationClock, StartsAtZero) {
   EXPECT_EQ(c->execution_count, 0u);
   EXPECT_EQ(c->clock_time, 0.0);
 }
+
+}  // namespace graphic_edit_script_test

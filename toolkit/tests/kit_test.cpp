@@ -177,6 +177,7 @@ TEST(EditorRegistry, ModeTwoResolvesTableNamesAndKeepsItsRegistry) {
     info->KOF_release();
   });
 }
+#undef CHECK
 
 TEST(Facades, ExposedClassesAndTheAbstractBase) {
   std::string report = stderr_of([] { EXPECT_EQ(KOI_exposed_class_of(KOI_Object::KOF_class_record()), nullptr); });

@@ -12,6 +12,9 @@
 #include <cstdlib>
 #include <string>
 
+// The file's own names, apart from those of the test files built with it.
+namespace validators_test {
+
 namespace {
 
 KOF_Widestring *wide(const std::string &utf8) {
@@ -273,3 +276,5 @@ TEST(StringValidator, AcceptsAnyTextAndReadsNumbersOnDemand) {
   plain->KOT_compose_text_value(out, empty);
   EXPECT_EQ(utf8(out), "$5");
 }
+
+}  // namespace validators_test
