@@ -166,12 +166,12 @@ class Fake_Mail_Server {
   std::string data_;
 };
 
-// A self-signed certificate for 127.0.0.1 and its key, as PEM files in a
+// A self-signed certificate for an address and its key, as PEM files in a
 // folder of the test's own.
 struct Test_Certificate {
   std::string folder, certificate, key;
 
-  Test_Certificate() {
+  explicit Test_Certificate(const std::string &address) {
     folder = (std::filesystem::temp_directory_path() /
               ("quorvel-tls-" + std::to_string(getpid()) + "-" + std::to_string(rand())))
                  .string();
@@ -186,13 +186,14 @@ struct Test_Certificate {
     X509_gmtime_adj(X509_getm_notAfter(x), 86400);
     X509_set_pubkey(x, pkey);
     X509_NAME *name = X509_get_subject_name(x);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char *>("127.0.0.1"), -1,
-                               -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char *>(address.c_str()),
+                               -1, -1, 0);
     X509_set_issuer_name(x, name);
     X509V3_CTX context;
     X509V3_set_ctx_nodb(&context);
     X509V3_set_ctx(&context, x, x, nullptr, nullptr, 0);
-    for (auto [nid, value] : {std::pair{NID_subject_alt_name, "IP:127.0.0.1"},
+    const std::string alternative = "IP:" + address;
+    for (auto [nid, value] : {std::pair{NID_subject_alt_name, alternative.c_str()},
                               std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
       X509_EXTENSION *extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
       X509_add_ext(x, extension, -1);
@@ -416,18 +417,28 @@ TEST_F(MailClient, ClearLoginOffThisMachineIsRefusedWhenTheServerOffersNoTls) {
 }
 
 TEST_F(MailClient, StartTlsCarriesTheLoginAndTheMessageWhenTheCertificateChecks) {
-  Test_Certificate certificate;
+  Test_Certificate ours("127.0.0.1");
+  Test_Certificate other_host("127.0.0.2");
   const std::string offer = "250-fake.test\r\n250-STARTTLS\r\n250 AUTH LOGIN\r\n";
-  for (bool trusted : {true, false}) {
+  // Trusted and naming the server; not trusted; trusted but naming
+  // another address.
+  const struct {
+    Test_Certificate *served;
+    const char *trust;
+    bool accepted;
+  } cases[] = {{&ours, ours.certificate.c_str(), true},
+               {&ours, nullptr, false},
+               {&other_host, other_host.certificate.c_str(), false}};
+  for (const auto &c : cases) {
     set(message_->auth_user, "");
-    ZQP_set_tls_trust_file(trusted ? certificate.certificate.c_str() : nullptr);
-    Fake_Mail_Server server(script({{{"EHLO", -1}, offer}}), certificate.certificate, certificate.key);
+    ZQP_set_tls_trust_file(c.trust);
+    Fake_Mail_Server server(script({{{"EHLO", -1}, offer}}), c.served->certificate, c.served->key);
     Held<KOT_Mail_Client> client(client_for(server.port()));
     uint32_t result = 0;
     std::string err = stderr_of([&] { result = client->KOT_send_mail_message(message_); });
     server.finish();
     ZQP_set_tls_trust_file(nullptr);
-    if (trusted) {
+    if (c.accepted) {
       EXPECT_EQ(result, 0u) << err;
       std::vector<std::string> lines = server.lines();
       ASSERT_GE(lines.size(), 4u);
@@ -439,7 +450,7 @@ TEST_F(MailClient, StartTlsCarriesTheLoginAndTheMessageWhenTheCertificateChecks)
       EXPECT_NE(server.data().find("Subject: Hello"), std::string::npos);
     } else {
       EXPECT_EQ(result, 2u);
-      EXPECT_NE(err.find("TLS with the mail server failed"), std::string::npos) << err;
+      EXPECT_NE(err.find("TLS with the mail server failed: Certificate refused"), std::string::npos) << err;
       EXPECT_EQ(server.count_of("AUTH"), 0);
     }
   }
