@@ -7,6 +7,7 @@
 #include "foundation/streams/kof_widestring_coders.h"
 #include "toolkit/online/kot_credentials.h"
 
+#include <limits>
 #include <mutex>
 #include <string>
 
@@ -163,6 +164,36 @@ void KOT_Credentials_Validator::KOT_write_validation_text_context(KOF_Widestring
                      : kind == KOT_CREDENTIALS_PASSWORD ? k_validator_password_rule
                                                         : nullptr;
   if (rule) target->KOF_copy_c_string(KOF_C_String{rule, uint32_t(std::char_traits<char>::length(rule))});
+}
+
+void KOT_Credentials_Validator::KOT_write_input_advice_into_context(KOF_Widestring *advice, ZQ_Root *context) {
+  if (!advice) return;
+  advice->set_KOF_length(0);
+  KOT_write_validation_text_context(advice, context);
+}
+
+void KOT_Credentials_Validator::KOT_compose_text_value(KOF_Widestring *output, KOF_Widestring *stored) {
+  if (output && stored && stored->length) output->KOF_widestring_append_array(stored);
+}
+
+void KOT_Credentials_Validator::KOT_set_stored_text_from_entered_text(KOF_Widestring *stored,
+                                                                      KOF_Widestring *entered) {
+  if (!stored) return;
+  if (entered) stored->KOF_widestring_copy_from(entered);
+  else stored->set_KOF_length(0);
+}
+
+void KOT_Credentials_Validator::KOT_append_editable_text_of_stored_text(KOF_Widestring *output,
+                                                                        KOF_Widestring *stored) {
+  KOT_compose_text_value(output, stored);
+}
+
+void KOT_Credentials_Validator::KOT_append_display_text_of_current_text_adding(KOF_Widestring *output, double) {
+  KOT_compose_text_value(output, current_text);
+}
+
+double KOT_Credentials_Validator::KOT_double_value_of_input(KOF_Widestring *) {
+  return std::numeric_limits<double>::quiet_NaN();
 }
 
 KOF_String_List *KOT_Credentials_Validator::get_KOF_key_table() {

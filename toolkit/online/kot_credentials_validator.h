@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/core/zq_root.h"
+#include "toolkit/coding/validators/kot_validator.h"
 
 class KOF_String;
 class KOF_String_List;
@@ -42,7 +43,9 @@ class KOT_Email_Address_Validator : public ZQ_Root {
   ~KOT_Email_Address_Validator() override;
 };
 
-class KOT_Credentials_Validator : public ZQ_Root {
+// Also a validator of the kit's protocol, so a text field checks what is
+// typed into it by the kind's rule (the text is stored as typed).
+class KOT_Credentials_Validator : public ZQ_Root, public KOT_Validator {
   ZQ_DECLARE_CLASS(KOT_Credentials_Validator)
 
   uint32_t format_type = 0;
@@ -56,6 +59,7 @@ class KOT_Credentials_Validator : public ZQ_Root {
   KOT_Email_Address_Validator *email_validator = nullptr;  // owned
   KOF_String *message = nullptr;                     // owned, capacity 256
   KOF_Widestring_Encoder *encoder = nullptr;         // owned
+  KOF_Widestring *current_text = nullptr;            // borrowed (the field's)
 
   KOT_Credentials_Validator *KOF_init() override;
 
@@ -64,8 +68,25 @@ class KOT_Credentials_Validator : public ZQ_Root {
   // The last failure's message, or the kind's rule text after a success.
   void KOT_write_validation_text_context(KOF_Widestring *target, ZQ_Root *context);
 
-  uint32_t get_KOT_format_type() const { return format_type; }
-  void set_KOT_format_type(uint32_t type) { format_type = type; }
+  // The validator protocol of text fields.
+  uint32_t KOT_validate_input_context(KOF_Widestring *input, ZQ_Root *context) override {
+    return KOT_validate_text_value_context(input, context);
+  }
+  void KOT_write_input_advice_into_context(KOF_Widestring *advice, ZQ_Root *context) override;
+  void KOT_compose_text_value(KOF_Widestring *output, KOF_Widestring *stored) override;
+  void KOT_set_stored_text_from_entered_text(KOF_Widestring *stored, KOF_Widestring *entered) override;
+  void KOT_append_editable_text_of_stored_text(KOF_Widestring *output, KOF_Widestring *stored) override;
+  void KOT_append_display_text_of_current_text_adding(KOF_Widestring *output, double addend) override;
+  double KOT_display_value_of(double number) override { return number; }
+  uint32_t KOT_unsigned_value_of_input(KOF_Widestring *) override { return 0xFFFFFFFFu; }
+  double KOT_double_value_of_input(KOF_Widestring *) override;
+  KOF_Widestring *get_KOT_current_text() const override { return current_text; }
+  void set_KOT_current_text(KOF_Widestring *new_text) override { current_text = new_text; }
+  KOF_Widestring *get_KOT_prefix_text() const override { return nullptr; }
+  KOF_Widestring *get_KOT_suffix_text() const override { return nullptr; }
+
+  uint32_t get_KOT_format_type() const override { return format_type; }
+  void set_KOT_format_type(uint32_t type) override { format_type = type; }
   uint32_t get_KOT_kind() const { return kind; }
   void set_KOT_kind(uint32_t new_kind) { kind = new_kind; }
   uint8_t get_KOT_empty_allowed() const { return empty_allowed; }

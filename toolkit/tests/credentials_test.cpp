@@ -237,6 +237,12 @@ TEST(CredentialsValidator, AppliesTheKindsRuleAndExplainsIt) {
             "The password must contain only alphanumeric characters without whitespace and be between 8 and 32 "
             "characters.");
 
+  // Through the text fields' protocol: the same rule and its advice.
+  KOT_Validator *protocol = passwords.p;
+  EXPECT_EQ(protocol->KOT_validate_input_context(short_one, nullptr), 1u);
+  protocol->KOT_write_input_advice_into_context(advice, nullptr);
+  EXPECT_EQ(wide_text(advice), "The password must have at least eight characters.");
+
   Held<KOT_Credentials_Validator> unknown((new KOT_Credentials_Validator)->KOF_init());
   EXPECT_EQ(unknown->KOT_validate_text_value_context(fine, nullptr), 201u);
 }
