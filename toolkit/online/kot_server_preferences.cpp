@@ -198,9 +198,16 @@ uint8_t KOT_Server_Preferences::KOT_copy_preferences_into(KOT_Server_Preferences
     std::lock_guard<std::mutex> hold(preferences_lock_making);
     held = lock;
   }
-  if (held && target->modification_time > modification_time) return 0;
   double now = ZQP_clock_now();
-  if (held) held->KOF_lock();
+  // The times are compared under the lock that guards this record's
+  // changes, so a change being made is either wholly seen or not at all.
+  if (held) {
+    held->KOF_lock();
+    if (target->modification_time > modification_time) {
+      held->KOF_unlock();
+      return 0;
+    }
+  }
   target->server_type = server_type;
   target->store_location_type = store_location_type;
   target->report_type = report_type;
