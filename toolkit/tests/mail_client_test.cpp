@@ -355,6 +355,18 @@ TEST_F(MailClient, RepliesThatAreReadPastOrRetriedKeepTheExchangeGoing) {
   EXPECT_EQ(server.data().find("Reply-To:"), std::string::npos);
 }
 
+TEST_F(MailClient, ATransientReplyWithoutEndFailsAtThePassLimit) {
+  Fake_Mail_Server server(script({{{"RCPT", -1}, "451 busy\r\n"}}));
+  Held<KOT_Mail_Client> client(client_for(server.port()));
+  EXPECT_EQ(client->KOT_send_mail_message(message_), 2u);
+  server.finish();
+  EXPECT_TRUE(server.closed_by_client());
+  // Passes 0 to 5 took the greeting, EHLO, AUTH, the login and MAIL FROM;
+  // the recipient line went out on every pass after them up to pass 101.
+  EXPECT_EQ(server.count_of("RCPT TO:"), 96);
+  EXPECT_EQ(server.count_of("DATA"), 0);
+}
+
 TEST_F(MailClient, RefusalsEndTheExchangeAndCloseTheSocket) {
   const struct {
     const char *word;
