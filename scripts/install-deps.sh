@@ -9,7 +9,7 @@ packages=(
   libgtest-dev
   zlib1g-dev libffi-dev
   libpango1.0-dev fontconfig fonts-freefont-ttf fonts-dejavu-core
-  libcurl4-openssl-dev
+  libcurl4-openssl-dev libssl-dev
   libexpat1-dev libcairo2-dev
   libpng-dev libjpeg62-turbo-dev libtiff-dev libgif-dev libpoppler-glib-dev
   librsvg2-dev

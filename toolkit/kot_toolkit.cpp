@@ -32,7 +32,11 @@
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/kot_answer_callback.h"
 #include "toolkit/kit/kot_notification_center.h"
+#include "toolkit/online/kot_account_records.h"
+#include "toolkit/online/kot_credentials_validator.h"
 #include "toolkit/online/kot_document_account_seam.h"
+#include "toolkit/online/kot_mail_client.h"
+#include "toolkit/online/kot_server_preferences.h"
 #include "toolkit/online/kot_thread_messenger.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/kit/kot_run_loop.h"
@@ -158,6 +162,11 @@ const Step k_steps[] = {
     {"KOT_Document", KOT_document_class_setup, nullptr},
     {"KOT_Facility_Timer_Task", KOT_facility_timer_task_class_setup, nullptr},
     {"KOT_Thread_Messenger", KOT_thread_messenger_class_setup, nullptr},
+    // online accounts: credential rules and scrambler tables, records, mail
+    {"KOT_Credentials_Validator", KOT_credentials_validator_class_setup, nullptr},
+    {"KOT_Account_Records", KOT_account_records_class_setup, nullptr},
+    {"KOT_Server_Preferences", KOT_server_preferences_class_setup, nullptr},
+    {"KOT_Mail_Client", KOT_mail_client_class_setup, nullptr},
     // 21 public classes
     {"ZQPUBLIC_File", start_public_file, nullptr},
     // 22 selector panels and late classes

@@ -312,6 +312,14 @@ void QC_close_connection(QC_Connection *connection) {
   connection->payload_owned = owned;
 }
 
+void QC_close_raw_connection(QC_Connection *connection) {
+  if (!connection) return;
+  if (connection->socket >= 0 && close(connection->socket) != 0) qc_report::error("Error closing socket.");
+  connection->socket = -1;
+  free(connection->name);
+  connection->name = nullptr;
+}
+
 void EX_terminate_connection(QC_Connection *connection) {
   if (!connection) return;
   QC_close_connection(connection);

@@ -122,6 +122,9 @@ void QC_read_packet_text(QC_Connection *connection, char *buffer, uint32_t capac
 void QC_send_request(QC_Connection *connection, const uint8_t *bytes, int32_t length);
 void QC_send_keep_alive(QC_Connection *connection);
 void QC_close_connection(QC_Connection *connection);
+// Closes the socket without the close packet: for peers that speak another
+// protocol over a raw connection (a mail server, say).
+void QC_close_raw_connection(QC_Connection *connection);
 // Closes and frees a heap-allocated record (malloc).
 void EX_terminate_connection(QC_Connection *connection);
 

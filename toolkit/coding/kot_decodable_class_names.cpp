@@ -416,6 +416,7 @@ const KOF_C_String KOT_decodable_class_names[] = {
     ZQ_NAME("KOT_Layer_Manager"),
     ZQ_NAME("KOT_Link_Node"),
     ZQ_NAME("KOT_Login_Registration"),
+    ZQ_NAME("KOT_Mail_Message"),
     ZQ_NAME("KOT_Mapping_Adapter"),
     ZQ_NAME("KOT_Model_Object_Adapter"),
     ZQ_NAME("KOT_Native_Widget_Adapter"),
@@ -426,6 +427,8 @@ const KOF_C_String KOT_decodable_class_names[] = {
     ZQ_NAME("KOT_Page_Swapping_Layer"),
     ZQ_NAME("KOT_Path_Access"),
     ZQ_NAME("KOT_Print_Info"),
+    ZQ_NAME("KOT_Release_Information"),
+    ZQ_NAME("KOT_Server_Preferences"),
     ZQ_NAME("KOT_Server_Transfer"),
     ZQ_NAME("KOT_String_Validator"),
     ZQ_NAME("KOT_String_Validator_Variant"),
@@ -496,3 +499,15 @@ const KOF_C_String KOT_decodable_class_names[] = {
 
 const uint32_t KOT_decodable_class_name_count =
     sizeof(KOT_decodable_class_names) / sizeof(KOT_decodable_class_names[0]);
+
+// Older names of listed classes: an archive that names the first decodes
+// to the class of the second (which keeps its own name when written).
+const KOT_Decodable_Class_Alias KOT_decodable_class_aliases[] = {
+    {ZQ_NAME("KOT_Account_Entry"), ZQ_NAME("KOT_Server_Preferences")},
+    {ZQ_NAME("KOT_Account_Record"), ZQ_NAME("KOT_Mail_Message")},
+};
+
+const uint32_t KOT_decodable_class_alias_count =
+    sizeof(KOT_decodable_class_aliases) / sizeof(KOT_decodable_class_aliases[0]);
+
+#undef ZQ_NAME

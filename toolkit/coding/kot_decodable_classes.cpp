@@ -48,7 +48,11 @@ void KOT_build_decodable_class_tables() {
     t.classes.resize(n);
     std::vector<std::pair<const ZQ_Class *, uint32_t>> order(n);
     for (uint32_t i = 0; i < n; ++i) {
-      t.classes[i] = KOF_class_from_name(KOT_decodable_class_names[i].char_c_array);
+      const char *name = KOT_decodable_class_names[i].char_c_array;
+      for (uint32_t a = 0; a < KOT_decodable_class_alias_count; ++a)
+        if (std::strcmp(KOT_decodable_class_aliases[a].name.char_c_array, name) == 0)
+          name = KOT_decodable_class_aliases[a].class_name.char_c_array;
+      t.classes[i] = KOF_class_from_name(name);
       order[i] = {t.classes[i], i};
     }
     std::sort(order.begin(), order.end(), [](const auto &a, const auto &b) {
@@ -56,6 +60,12 @@ void KOT_build_decodable_class_tables() {
     });
     for (auto &entry : order) {
       if (!entry.first) continue;  // absent classes can never be looked up
+      // A class listed under an older name too is found by its own name.
+      if (!t.by_class.empty() && t.by_class.back() == entry.first) {
+        if (std::strcmp(KOT_decodable_class_names[entry.second].char_c_array, entry.first->name) == 0)
+          t.index.back() = entry.second;
+        continue;
+      }
       t.by_class.push_back(entry.first);
       t.index.push_back(entry.second);
     }

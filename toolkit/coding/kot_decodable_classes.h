@@ -12,6 +12,14 @@
 extern const KOF_C_String KOT_decodable_class_names[];
 extern const uint32_t KOT_decodable_class_name_count;
 
+// Listed names that stand for a class of another name.
+struct KOT_Decodable_Class_Alias {
+  KOF_C_String name;
+  KOF_C_String class_name;
+};
+extern const KOT_Decodable_Class_Alias KOT_decodable_class_aliases[];
+extern const uint32_t KOT_decodable_class_alias_count;
+
 // Builds the class tables once (names resolved through the run time);
 // later calls do nothing. The look-ups call it themselves.
 void KOT_build_decodable_class_tables();

@@ -8,6 +8,7 @@
 #include "foundation/files/kof_file.h"
 #include "foundation/files/kof_path_confinement.h"
 #include "toolkit/model/public/zqpublic_values.h"
+#include "toolkit/online/kot_credentials.h"
 
 #include <mutex>
 #include <string>
@@ -26,11 +27,7 @@ void print(const std::string &text) {
 
 // The same bytes, compared in time that depends on the lengths only.
 bool same_secret(const std::string &stored, const std::string &given) {
-  if (stored.empty() || stored.size() != given.size()) return false;
-  unsigned char difference = 0;
-  for (size_t i = 0; i < stored.size(); ++i)
-    difference |= static_cast<unsigned char>(stored[i] ^ given[i]);
-  return difference == 0;
+  return KOT_secrets_match(stored.data(), uint32_t(stored.size()), given.data(), uint32_t(given.size())) != 0;
 }
 
 const ZQ_Method_Entry k_methods[] = {

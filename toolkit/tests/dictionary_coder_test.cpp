@@ -653,7 +653,13 @@ TEST(DecodableClasses, TableIsSortedAndLookupsFollowTheList) {
     std::string b(KOT_decodable_class_names[i].char_c_array, KOT_decodable_class_names[i].length);
     ASSERT_LT(a, b);
   }
-  EXPECT_EQ(KOT_decodable_class_name_count, 483u);
+  EXPECT_EQ(KOT_decodable_class_name_count, 486u);
+  // An older name decodes to the class that replaced it; the class is
+  // found under its own name.
+  ZQ_Class *preferences = KOF_class_from_name("KOT_Server_Preferences");
+  ASSERT_NE(preferences, nullptr);
+  EXPECT_EQ(KOT_decodable_class_for_characters("KOT_Account_Entry", 17), preferences);
+  EXPECT_EQ(KOT_decodable_index_of_class(preferences), KOT_decodable_name_index("KOT_Server_Preferences", 22));
   log_lines.clear();
   KOT_set_decodable_class_log_handler(capture_log);
   EXPECT_EQ(KOT_decodable_class_for_characters("KOT_Notice_Record", 17), KOT_Notice_Record::KOF_class_record());

@@ -284,4 +284,26 @@ TEST(Connect, NobodyListeningLeavesNoSocket) {
   EXPECT_NE(reports.text().find("channels 0 through 2 inclusive."), std::string::npos);
 }
 
+TEST(Connect, ClosingSendsTheClosePacketOnlyOnPacketConnections) {
+  // The packet close announces itself with a 20-byte header; the raw close
+  // leaves the peer nothing but the end of the stream.
+  for (bool raw : {false, true}) {
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    QC_Connection c;
+    QC_connection_init(&c, 1);
+    c.socket = pair[0];
+    c.name = strdup("test connection");
+    if (raw) QC_close_raw_connection(&c);
+    else QC_close_connection(&c);
+    EXPECT_EQ(c.socket, -1);
+    EXPECT_EQ(c.name, nullptr);
+    char buffer[64];
+    ssize_t total = 0, got;
+    while ((got = read(pair[1], buffer, sizeof buffer)) > 0) total += got;
+    EXPECT_EQ(total, raw ? 0 : QC_PACKET_HEADER_SIZE) << raw;
+    close(pair[1]);
+  }
+}
+
 }  // namespace
