@@ -362,8 +362,13 @@ uint8_t HK_Graphic_Edit::restore_entry(uint32_t index, uint8_t *restored_master,
   KOT_Dictionary_Coder *coder = history_coder(m, own);
   coder->set_KOT_owner(history_whole_graphic(type) ? m->owner_graphic : m);
   coder->set_KOT_coder_history_type(static_cast<int32_t>(type));
+  // The archive's class is read, so that an entry of another class is
+  // seen as one instead of being read into the wrong object.
+  const uint8_t decodes_class = coder->get_KOT_does_decode_class();
+  coder->set_KOT_does_decode_class(1);
   existing->KOF_retain();
   ZQ_Root *decoded = coder->KOT_decode_root_object_from_string(existing, bytes.get());
+  coder->set_KOT_does_decode_class(decodes_class);
   coder->set_KOT_coder_history_type(-1);
   if (decoded != existing) {
     const std::string line = "ERROR: History type: " + std::to_string(type) + "[" + std::to_string(index) +
@@ -401,12 +406,16 @@ uint8_t HK_Graphic_Edit::HK_apply_history_step_mode(uint32_t step, uint32_t mode
   std::vector<uint32_t> gathered;
   const uint32_t *types = history_types->elements;
   const uint32_t current = last_history_index;
-  if (types[step] >= HK_HISTORY_FIRST_COMPONENT && current < count) {
-    if (current > step) {
-      for (uint32_t j = current; j > step && types[j] >= HK_HISTORY_FIRST_COMPONENT; --j)
+  if (types[step] >= HK_HISTORY_FIRST_COMPONENT && current < count && current != step) {
+    // The automatic "Last State" entry holds the graphic as it is now, not
+    // a change on the way: the walk begins next to it.
+    uint32_t from = current;
+    if (types[from] == HK_HISTORY_LAST_STATE) from = current > step ? from - 1 : from + 1;
+    if (from > step) {
+      for (uint32_t j = from; j > step && types[j] >= HK_HISTORY_FIRST_COMPONENT; --j)
         if (types[j] != types[j - 1]) gathered.push_back(j);
     } else {
-      for (uint32_t j = current; j < step && types[j] >= HK_HISTORY_FIRST_COMPONENT; ++j)
+      for (uint32_t j = from; j < step && types[j] >= HK_HISTORY_FIRST_COMPONENT; ++j)
         if (types[j] != types[j + 1]) gathered.push_back(j);
     }
   }
@@ -479,8 +488,10 @@ void HK_Graphic_Edit::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
        k_history_gradient_end_color},
       {&saved_stroke_color, a ? history_color(a->stroke_color) : saved_stroke_color, k_history_fill_color}};
   for (Saved &s : saved) {
+    // The decode takes the fresh colour's reference and answers one.
+    auto *fresh = (new KOT_Color_Value)->KOT_init_with_color_record(s.fallback);
     ZQ_Root *object = dictionary->KOT_decode_object_of_class_for_key_status(
-        nullptr, KOT_Color_Value::KOF_class_record(), history_key(s.key), &status);
+        fresh, KOT_Color_Value::KOF_class_record(), history_key(s.key), &status);
     *s.field = object ? static_cast<KOT_Color_Value *>(object)->color : s.fallback;
     if (object) object->KOF_release();
   }
