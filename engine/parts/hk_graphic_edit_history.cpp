@@ -357,7 +357,12 @@ uint8_t HK_Graphic_Edit::restore_entry(uint32_t index, uint8_t *restored_master,
   ZQ_Ref<KOF_String> bytes(KOT_new_history_archive_at(index));
   if (!existing || !bytes.get()) return 0;
   if (type == HK_HISTORY_ARRANGER)
-    if (auto *arranger = dynamic_cast<KOT_Arranger *>(existing)) arranger->KOF_init();
+    if (auto *arranger = dynamic_cast<KOT_Arranger *>(existing)) {
+      // Reset to its initial state, still arranging for the same graphic.
+      KOT_Graphic_Master *arranged = arranger->master;
+      arranger->KOF_init();
+      arranger->master = arranged;
+    }
   ZQ_Ref<KOT_Dictionary_Coder> own;
   KOT_Dictionary_Coder *coder = history_coder(m, own);
   coder->set_KOT_owner(history_whole_graphic(type) ? m->owner_graphic : m);

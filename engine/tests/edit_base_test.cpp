@@ -3,6 +3,7 @@
 // aspect types, edges with the alternate key, flips), the context menu,
 // highlighting and emphasis, the per-graphic history and the edit part's
 // archive.
+#include "engine/kinds/hk_circle.h"
 #include "engine/kinds/hk_shape.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_context_menu.h"
@@ -10,6 +11,7 @@
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/render/hk_hit_test_context.h"
 #include "engine/render/hk_page_point_mapping.h"
+#include "engine/render/hk_recording_context.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_bytes_list.h"
@@ -479,4 +481,81 @@ TEST(EditArchive, SavedColoursTravelUnderTheAttributesKeyNames) {
   t.style()->fill_mode = HK_FILL_WINDING;
   EXPECT_EQ(t.edit->HK_set_highlight(2), 1);
   EXPECT_FLOAT_EQ(t.style()->fill_color->color.component_1, 0.3f);
+}
+
+namespace {
+
+// A document's cursor set that notes what it was asked for.
+class ZQT_Cursor_Set : public ZQ_Root, public HK_Cursor_Set_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Cursor_Set)
+ public:
+  ZQ_Root *resize = (new ZQ_Root)->KOF_init();
+  ZQ_Root *lower_left = (new ZQ_Root)->KOF_init();
+  std::vector<ZQ_Root *> shown;
+  ZQ_Root *get_KOT_resize_cursor() override { return resize; }
+  ZQ_Root *get_KOT_lower_left_resize_cursor() override { return lower_left; }
+  void KOT_set_cursor_or_arrow(ZQ_Root *cursor) override { shown.push_back(cursor); }
+
+ protected:
+  ~ZQT_Cursor_Set() override {
+    resize->KOF_release();
+    lower_left->KOF_release();
+  }
+};
+ZQ_DEFINE_CLASS(ZQT_Cursor_Set, ZQ_Root, {}, {})
+
+// A depth effect that notes the operation it is asked to repeat.
+ZQ_Selector depth_selector_seen = nullptr;
+class ZQT_Depth_Effect : public HK_Depth_Effect_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Depth_Effect)
+ public:
+  void HK_draw_depth_effect_in_selector(HK_Drawing_Context *, ZQ_Selector operation) override {
+    depth_selector_seen = operation;
+  }
+};
+ZQ_DEFINE_CLASS(ZQT_Depth_Effect, HK_Depth_Effect_Interface, {}, {})
+
+}  // namespace
+
+TEST(EditSeams, InterfacesReportUntilAClassTakesThemOn) {
+  {
+    Console_Reports reports;
+    Held<HK_Frame_Adapter_Interface> adapter(HK_new_frame_adapter());
+    EXPECT_EQ(adapter->get_KOF_class(), HK_Frame_Adapter_Interface::KOF_class_record());
+    adapter->HK_bind_to_graphic(nullptr);
+    adapter->HK_adapter_set_frame(rect(0, 0, 1, 1));
+    Held<HK_Depth_Effect_Interface> effect(HK_new_depth_effect(nullptr));
+    effect->HK_draw_depth_effect_in_selector(nullptr, ZQ_SEL("HK_draw_in_context:"));
+    EXPECT_EQ(reports.count(), 3u);
+  }
+  // The cursor set of the document gets the drag's cursors.
+  Shape_Scene s;
+  Held<ZQT_Cursor_Set> cursors(static_cast<ZQT_Cursor_Set *>((new ZQT_Cursor_Set)->KOF_init()));
+  s.document->set_KOT_cursor_set(cursors);
+  s.edit->is_selected = 1;
+  s.draw()->does_draw = 0;
+  s.event(1, 0, 0);
+  ASSERT_FALSE(cursors->shown.empty());
+  EXPECT_EQ(cursors->shown.back(), cursors->lower_left);  // "Drag To Create"
+  EXPECT_EQ(s.edit->get_HK_status_text(), cursors->lower_left);
+  s.event(HK_EDIT_EVENT_MOUSE_UP, 0, 0);
+  EXPECT_EQ(s.edit->get_HK_status_text(), nullptr);
+  s.document->set_KOT_cursor_set(nullptr);
+}
+
+TEST(EditSeams, AShadowedCircleAsksTheDepthEffectToRepeatItsDrawing) {
+  Held<HK_Page_Point_Mapping> mapping((new HK_Page_Point_Mapping)->KOF_init());
+  KOT_set_run_mode(1);
+  Held<KOT_Graphic_Master> g(HK_Circle::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+  g->edit_part->does_draw_through_edit_part = 0;
+  auto *draw = static_cast<HK_Circle_Draw *>(g->draw_part);
+  static_cast<HK_Graphic_Style_Attributes *>(draw->attributes)->shadow_type = 1;
+  draw->HK_pull_source_data();
+  HK_set_depth_effect_class(ZQT_Depth_Effect::KOF_class_record());
+  depth_selector_seen = nullptr;
+  Held<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
+  c->culling = 0;
+  draw->HK_draw_in_context(c);
+  HK_set_depth_effect_class(nullptr);
+  EXPECT_EQ(depth_selector_seen, ZQ_SEL("HK_draw_in_context:"));
 }
