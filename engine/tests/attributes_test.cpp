@@ -114,6 +114,14 @@ TEST(GraphicDraw, AbstractPassesReportAndHistoryEntryWritesTheIndexOnly) {
   const std::string text = text_of(history->get_KOT_encoding());
   EXPECT_NE(text.find("subcoordinate_index"), std::string::npos) << text;
   EXPECT_EQ(text.find("attributes"), std::string::npos) << text;
+  // Nested coders take the history type: the draw part inside its master.
+  Held<KOT_Dictionary_Coder> whole(coder(0, nullptr));
+  whole->set_KOT_coder_history_type(HK_HISTORY_TYPE_DRAW_PART);
+  whole->KOT_encode_root_object(g);
+  const std::string graphic = text_of(whole->get_KOT_encoding());
+  EXPECT_NE(graphic.find("subcoordinate_index"), std::string::npos) << graphic;
+  EXPECT_EQ(graphic.find("attributes"), std::string::npos) << graphic;
+  EXPECT_EQ(whole->get_KOT_coder_history_type(), HK_HISTORY_TYPE_DRAW_PART);
 }
 
 TEST(GraphicAttributes, AppliesItsStateToTheContext) {
