@@ -616,6 +616,34 @@ void HK_Graphic_Edit::HK_prototypes_menu_title(KOF_Widestring *title) {
   }
 }
 
+// ---- Inspector ----
+
+ZQ_Root *HK_Graphic_Edit::KOT_editor_for_inspector(ZQ_Root *inspector) {
+  ZQ_Root *facility = nullptr;
+  if (!KOT_send_for(inspector, "get_KOT_user_facility", '@', &facility)) return nullptr;
+  auto *users = dynamic_cast<KOT_User_Facility *>(facility);
+  HK_Kind_Descriptor *d = edit_descriptor_of(this);
+  ZQ_Class *editor = d ? d->HK_editor_class_at(editor_variant) : nullptr;
+  return users && editor ? users->KOT_editor_of_class_for_object(editor, inspector) : nullptr;
+}
+
+uint8_t HK_Graphic_Edit::KOT_show_in_inspector(ZQ_Root *inspector) {
+  if (!inspector) return 0;
+  const ZQ_Method_Entry *entry =
+      inspector->get_KOF_class()->KOF_instance_method_for_selector(ZQ_SEL("KOT_inspect:"));
+  if (!entry || entry->argument_count() != 1 || entry->argument_type(0) != '@') return 0;
+  ZQ_Root *graphic = master;
+  void *args[] = {&graphic};
+  uint64_t answer = 0;
+  entry->invoke(inspector, args, &answer);
+  return entry->result_type() == 'C' ? static_cast<uint8_t>(answer & 0xFF) : 0;
+}
+
+void HK_Graphic_Edit::KOT_update_editor() {
+  KOT_Graphic_Master *m = hk_master();
+  if (HK_Kind_Descriptor *d = m ? edit_descriptor_of(this) : nullptr) d->HK_open_editor_for_variant(m, editor_variant);
+}
+
 void HK_graphic_edit_class_setup(int32_t mode, uint32_t run_mode) {
   if (mode == 1) edit_describe(1, run_mode);
 }

@@ -167,6 +167,15 @@ class HK_Graphic_Edit : public KOT_Graphic_Edit {
   void KOT_add_cursor_rectangles() override;
   // The name part's name when not empty, else the descriptor's title.
   KOF_Widestring *get_HK_name() override;
+
+  // ---- Inspector ----
+  // The editor of the descriptor's class for the variant that the
+  // controller's user facility holds for the controller; nil otherwise.
+  ZQ_Root *KOT_editor_for_inspector(ZQ_Root *inspector) override;
+  // The controller inspects the master; its answer.
+  uint8_t KOT_show_in_inspector(ZQ_Root *inspector) override;
+  // The descriptor opens the editor for the master and variant.
+  void KOT_update_editor() override;
   void HK_prototypes_menu_title(KOF_Widestring *title) override;
 
   // ---- Highlighting and emphasis ----

@@ -70,10 +70,16 @@ class ZQT_Inspector : public ZQ_Root {
   ZQ_DECLARE_CLASS(ZQT_Inspector)
  public:
   uint32_t kind = 2;
+  ZQ_Root *inspected = nullptr;
   uint32_t get_KOT_inspector_kind() { return kind; }
+  uint8_t KOT_inspect(ZQ_Root *object) {
+    inspected = object;
+    return 1;
+  }
 };
 const ZQ_Method_Entry k_inspector_methods[] = {
     ZQ_METHOD("get_KOT_inspector_kind", &ZQT_Inspector::get_KOT_inspector_kind),
+    ZQ_METHOD("KOT_inspect:", &ZQT_Inspector::KOT_inspect),
 };
 ZQ_DEFINE_CLASS(ZQT_Inspector, ZQ_Root, k_inspector_methods, {})
 
@@ -285,6 +291,9 @@ TEST(EditBase, ContextMenuOfALockedGraphic) {
     EXPECT_EQ(text_of(item->key), k.key);
     EXPECT_EQ(item->is_enabled, k.enabled) << k.title;
   }
+  // Showing the graphic in the inspector asks it to inspect the master.
+  EXPECT_EQ(s.edit->KOT_show_in_inspector(inspector), 1);
+  EXPECT_EQ(inspector->inspected, static_cast<ZQ_Root *>(s.g));
   // Without an inspector of kind 2 or 3 there is no "Inspector" entry.
   inspector->kind = 1;
   s.edit->is_locked = 0;
