@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -567,4 +568,20 @@ TEST(EditSeams, AShadowedCircleAsksTheDepthEffectToRepeatItsDrawing) {
   draw->HK_draw_in_context(c);
   HK_set_depth_effect_class(nullptr);
   EXPECT_EQ(depth_selector_seen, ZQ_SEL("HK_draw_in_context:"));
+}
+
+TEST(EditBase, TheCreationToolMakesASelectedBlueGraphic) {
+  KOT_set_run_mode(1);
+  Held<ZQ_Root> made(HK_Shape_Edit::HK_new_graphic_of_kind_variant_parent(HK_Shape::KOF_class_record(), 0, nullptr));
+  auto *g = dynamic_cast<KOT_Graphic_Master *>(made.p);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->get_KOF_class(), HK_Shape::KOF_class_record());
+  EXPECT_EQ(g->edit_part->is_selected, 1);
+  EXPECT_EQ(g->edit_part->is_being_edited, 1);
+  HK_Graphic_Attributes *a = static_cast<HK_Graphic_Draw *>(g->draw_part)->attributes;
+  EXPECT_EQ(a->fill_mode, uint32_t(HK_FILL_WINDING));
+  EXPECT_TRUE(HK_color_records_equal(&a->fill_color->color, std::array<KOT_Color_Record, 1>{
+                                                                 KOT_Color_Record{0, 0, 0, 1, 1, 0, 0, -1}}.data()));
+  // A class without a record makes nothing.
+  EXPECT_EQ(HK_Graphic_Edit::HK_new_graphic_of_kind_variant_parent(ZQ_Root::KOF_class_record(), 0, nullptr), nullptr);
 }
