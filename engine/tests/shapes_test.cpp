@@ -422,3 +422,38 @@ TEST(ShapeDrawing, PngMatchesTheReference) {
   EXPECT_EQ(at(56, 6)[3], 0);
   EXPECT_EQ(at(2, 2)[3], 0);
 }
+
+TEST(Circle, ExtrudedWedgePaintsBackgroundSidesBandAndEdges) {
+  Held<HK_Page_Point_Mapping> mapping(identity_mapping());
+  Held<KOT_Graphic_Master> g(new_graphic<HK_Circle>(mapping));
+  g->edit_part->does_draw_through_edit_part = 0;
+  auto *s = static_cast<HK_Circle_Source *>(g->source_part);
+  s->arc_closure = HK_ARC_WEDGE;
+  s->end_angle = 2;
+  auto *style = static_cast<HK_Graphic_Style_Attributes *>(draw_of(g)->attributes);
+  style->fill_mode = HK_FILL_WINDING;
+  style->does_draw_extrusion = style->does_draw_extrusion_background = 1;
+  style->does_draw_extrusion_inside = style->does_draw_extrusion_outside = style->does_draw_extrusion_edge = 1;
+  style->extrusion_angle = 0;
+  style->extrusion_length = 10;
+  pull(g);
+  Held<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
+  c->culling = 0;
+  draw_of(g)->HK_draw_in_context(c);
+  const std::string text = text_of(c->get_HK_recorded_calls());
+  auto count = [&](const char *word) {
+    size_t n = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+    return n;
+  };
+  // Background, two inside faces, the outside band, the wedge itself.
+  EXPECT_EQ(count("fill_path"), 5u) << text;
+  // The edges' stroke state, then the wedge's outline (the recording
+  // context keeps no segment pairs, so only the outline's paint shows).
+  EXPECT_EQ(count("set_stroke_color"), 2u) << text;
+  EXPECT_EQ(count("stroke_path"), 1u) << text;
+  EXPECT_NE(text.find("concat 1 0 0 1 10 0"), std::string::npos) << text;
+  EXPECT_NE(text.find("concat 1 0 0 1 -10 -0"), std::string::npos) << text;
+  // The band runs clockwise along the near arc and back along the far one.
+  EXPECT_NE(text.find(" cw"), std::string::npos) << text;
+}
