@@ -1,8 +1,12 @@
 #include "engine/hk_library.h"
 
+#include "engine/kinds/hk_circle.h"
+#include "engine/kinds/hk_marker_painter.h"
+#include "engine/kinds/hk_shape.h"
 #include "engine/pagewriter/hk_markup_text_escaper.h"
 #include "engine/pagewriter/hk_web_representation_device.h"
 #include "engine/parts/hk_class_information.h"
+#include "engine/parts/hk_edit_seams.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/parts/hk_graphic_edit.h"
@@ -58,6 +62,11 @@ const Setup k_setups[] = {
     {HK_kind_descriptor_class_setup},
     {nullptr, HK_graphic_edit_class_setup},
     {HK_graphic_master_class_setup},
+    {HK_edit_seams_class_setup},
+    {HK_graphic_edit_history_class_setup},
+    {HK_shape_class_setup},
+    {HK_circle_class_setup},
+    {HK_marker_painter_class_setup},
 };
 
 }  // namespace

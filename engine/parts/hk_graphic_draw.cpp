@@ -203,7 +203,7 @@ void HK_Graphic_Draw::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
   KOT_Graphic_Draw::KOF_encode_with_coder(coder);
   coder->KOF_encode_unsigned_for_key_default(static_cast<uint32_t>(subcoordinate_index), key(k_subcoordinate_index), 0);
   KOT_Dictionary_Coder *c = hk_parts::dictionary_coder(coder);
-  if (c && c->coding_purpose == HK_HISTORY_TYPE_DRAW_PART) return;
+  if (c && c->get_KOT_coder_history_type() == HK_HISTORY_TYPE_DRAW_PART) return;
   coder->KOF_prepare_nested_coder_for(this);
   coder->KOF_encode_object_for_key(attributes, key(k_attributes));
   coder->KOF_encode_object_for_key(vertex_index_helper, key(k_vertex_index_helper));

@@ -1,15 +1,25 @@
-// The engine's edit part, as far as it exists so far: the fallback edit
-// class a record installs when its kind's edit class cannot be found, the
-// drag type (the base's) the public object creation keeps, and the class operations
-// every edit class has (its kind descriptor, its help page, where the kind
-// may be created by dragging). The editing behaviour comes with the edit
-// base proper.
+// The engine's edit part base (slot 7): what a graphic does when the user
+// works on it with the mouse. It answers hit tests (against a point drawn
+// into the hit-test context, and against a rectangle), finds the resize
+// handle under the pointer, runs the resize drag and drag creation with
+// their status texts and cursors, builds the context menu, draws through
+// the edit part, tells the page-image cache when to render, highlights and
+// emphasises the graphic by recolouring it, and keeps the per-graphic
+// history of archived snapshots (undo and redo). The edit base is also the
+// fallback edit class a record installs when its kind's edit class cannot
+// be found.
 #pragma once
 
+#include "engine/render/hk_color.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 
+class HK_Context_Menu;
+class HK_Drawing_Context;
+class HK_Graphic_Attributes;
+class HK_Hit_Test_Context;
 class HK_Kind_Descriptor;
 class KOF_String;
+class KOT_Graphic_Master;
 
 // Where a layer may create a kind by dragging.
 enum HK_Drag_Create_Restriction : uint32_t {
@@ -18,17 +28,207 @@ enum HK_Drag_Create_Restriction : uint32_t {
   HK_DRAG_CREATE_NOT_IN_GRAPH = 2,
 };
 
+// The handle under the pointer and the edges a resize drag moves.
+enum HK_Resize_Mode : uint32_t {
+  HK_RESIZE_UNDETERMINED = 0,  // decided by the first drag
+  HK_RESIZE_LEFT = 1,
+  HK_RESIZE_TOP = 2,
+  HK_RESIZE_RIGHT = 3,
+  HK_RESIZE_BOTTOM = 4,
+  HK_RESIZE_LOWER_LEFT = 5,
+  HK_RESIZE_UPPER_LEFT = 6,
+  HK_RESIZE_UPPER_RIGHT = 7,
+  HK_RESIZE_LOWER_RIGHT = 8,
+};
+
+// The handle-mask bit of a resize mode (modes 1 to 8).
+inline constexpr uint32_t HK_handle_bit(uint32_t mode) { return 1u << mode; }
+
+// Where a resize drag stands.
+enum HK_Resize_State : uint32_t {
+  HK_RESIZE_STATE_NONE = 0,
+  HK_RESIZE_STATE_CREATING = 1,  // drag creation
+  HK_RESIZE_STATE_RESIZING = 2,  // resizing an existing frame
+};
+
+// Event types and the modifier of the alternate (option) key.
+enum HK_Edit_Event : uint32_t {
+  HK_EDIT_EVENT_MOUSE_UP = 2,
+  HK_EDIT_EVENT_MOUSE_DRAGGED = 6,
+  HK_EDIT_EVENT_ALTERNATE_KEY = 0x80000,
+};
+
+// Highlight styles.
+enum HK_Highlight_Style : uint32_t {
+  HK_HIGHLIGHT_OFF = 0,
+  HK_HIGHLIGHT_DEFAULT = 1,
+  HK_HIGHLIGHT_KEEP_GRADIENT = 2,
+  HK_HIGHLIGHT_RESTORE_ONLY = 101,  // every request becomes mode 2
+};
+
+// What one history entry archives.
+enum HK_History_Type : uint32_t {
+  HK_HISTORY_GRAPHIC = 1,
+  HK_HISTORY_LAST_STATE = 2,  // the automatic "Last State" entry
+  HK_HISTORY_GRAPHIC_OTHER = 31,
+  HK_HISTORY_NAME_PART = 12,
+  HK_HISTORY_SOURCE_PART = 13,
+  HK_HISTORY_DRAW_PART = 14,  // without its attributes and helper
+  HK_HISTORY_CONTAINER_PART = 15,
+  HK_HISTORY_EDIT_PART = 18,
+  HK_HISTORY_TABLE_DATA = 41,
+  HK_HISTORY_ATTRIBUTES = 101,
+  HK_HISTORY_VERTEX_HELPER = 102,
+  HK_HISTORY_DRAW_OBJECT = 103,
+  HK_HISTORY_ARRANGER = 104,
+  HK_HISTORY_REFUSED = 0xFFFFFFFFu,
+};
+
+// Types from 10 up archive one component of the graphic.
+inline constexpr uint32_t HK_HISTORY_FIRST_COMPONENT = 10;
+
 class HK_Graphic_Edit : public KOT_Graphic_Edit {
   ZQ_DECLARE_CLASS(HK_Graphic_Edit)
 
+  // Fields in their fixed order.
+  double rotation_angle = 0;
+  uint8_t does_force_alternate_edit = 0;
+  uint8_t does_force_shift_edit = 0;
+  uint32_t resize_state = HK_RESIZE_STATE_NONE;
+  uint32_t highlight_style = HK_HIGHLIGHT_DEFAULT;
+  ZQ_Root *cursor = nullptr;  // not owned: the document's cursor set keeps it
+  KOT_Point press_point = {0, 0};
+  KOT_Point last_point = {0, 0};
+  uint8_t did_change = 0;
+  KOT_Rectangle drag_rect = {};
+  uint32_t highlight_mode = 0;
+  KOT_Color_Record saved_stroke_color = {};
+  KOT_Color_Record saved_fill_color = {};
+  KOT_Color_Record saved_gradient_end_color = {};
+  uint32_t saved_gradient_type = 0;
+  uint32_t emphasis_mode = 0;
+  // The owner layer draws the edit highlight around the graphic after it.
+  uint8_t does_draw_edit_highlight = 0;
+  // An emphasis begun without a highlight saved the normal colours.
+  uint8_t emphasis_holds_normal_colors = 0;
+
   HK_Graphic_Edit *KOT_init_with_master(ZQ_Root *master) override;
 
+  // ---- Class operations ----
   // The class's descriptor, described on first use with the current run
   // mode (not finished).
   static HK_Kind_Descriptor *HK_kind_descriptor();
   static KOF_String *HK_help_page();
   static uint32_t HK_drag_create_restriction();
+  // A new graphic of the master class under the parent, selected and
+  // being edited, filled opaque blue.
+  static ZQ_Root *HK_new_graphic_of_kind_variant_parent(ZQ_Class *kind, uint32_t variant, ZQ_Root *parent);
+
+  // ---- Hit tests ----
+  // The bounds pre-check, then a hit; kinds refine by painting.
+  virtual uint8_t KOT_hit_test(HK_Hit_Test_Context *context);
+  // 1 when the query rectangle meets the graphic rectangle widened by the
+  // event's tolerance.
+  virtual uint8_t HK_hit_test_point(KOT_Rectangle query, ZQ_Root *event);
+  // The resize mode of the handle under the view point, 0 for none.
+  virtual uint32_t HK_resize_mode_at_point(ZQ_Root *event, KOT_Point point);
+  // The handles the graphic shows (the handle mask).
+  virtual uint32_t get_KOT_handle_flags();
+
+  // ---- Resizing ----
+  uint8_t KOT_resize_with_event(ZQ_Root *event) override;
+  uint8_t KOT_resize_with_event_record(ZQ_Root *record) override;
+  // Hands the resize drag's cursor to the document's cursor set.
+  virtual void HK_show_status_text(ZQ_Root *event_source);
+  // The status text of a resize mode ("Drag To Create" while the graphic
+  // does not draw); nil above 8.
+  static const char *HK_resize_status_text(uint32_t mode, uint8_t draws);
+  // The maintain-aspect type (the container part's; 0 without one).
+  virtual uint32_t get_HK_maintain_aspect_type();
+  virtual void set_HK_maintain_aspect_type(uint32_t type);
+  // With exactly one axis flipped, a line source's slope flag turns over.
+  virtual void HK_did_flip_vertically(uint8_t x_flipped, uint8_t y_flipped);
+  uint32_t KOT_compute_size_state(ZQ_Root *object) override;
+
+  // ---- Context menu ----
+  // A new menu (the caller's): the title item, then the edit items.
+  virtual HK_Context_Menu *HK_build_context_menu(ZQ_Root *event);
+
+  // ---- Drawing and caching ----
+  void HK_draw_in_context(ZQ_Root *context) override;
+  uint8_t KOT_draw_from_cache(ZQ_Root *context) override;
+  virtual void HK_cache_all_in(ZQ_Root *cache);
+  virtual void HK_cache_changed_in(ZQ_Root *cache);
+  virtual void HK_cache_stale_in(ZQ_Root *cache);
+  // 2 filled, 1 stroked, else 0; the colour that paint uses, or nil.
+  virtual uint32_t HK_paint_kind();
+  virtual KOT_Color_Value *HK_paint_color();
+  virtual void HK_size_to_fit();
+  void KOT_add_cursor_rectangles() override;
+  // The name part's name when not empty, else the descriptor's title.
+  KOF_Widestring *get_HK_name() override;
+
+  // ---- Inspector ----
+  // The editor of the descriptor's class for the variant that the
+  // controller's user facility holds for the controller; nil otherwise.
+  ZQ_Root *KOT_editor_for_inspector(ZQ_Root *inspector) override;
+  // The controller inspects the master; its answer.
+  uint8_t KOT_show_in_inspector(ZQ_Root *inspector) override;
+  // The descriptor opens the editor for the master and variant.
+  void KOT_update_editor() override;
+  void HK_prototypes_menu_title(KOF_Widestring *title) override;
+
+  // ---- Highlighting and emphasis ----
+  uint8_t HK_set_highlight(uint32_t mode) override;
+  uint8_t HK_set_emphasis(uint32_t mode) override;
+  void HK_did_edit(KOT_Palette_Resolver *resolver) override;
+
+  // ---- History ----
+  uint8_t HK_record_history_type(KOF_Widestring *title, uint32_t type) override;
+  uint8_t HK_apply_history_step_mode(uint32_t step, uint32_t mode) override;
+
+  // ---- Archive ----
+  // rotation_angle, highlight_style, highlight_mode, gradient_type,
+  // stroke_mode, gradient_end_color, fill_color after the base's keys.
+  static KOF_String_List *get_KOF_key_table();
+  void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
+  void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
+
+  // ---- Accessors ----
+  double get_HK_rotation_angle() const { return rotation_angle; }
+  void set_HK_rotation_angle(double value) { rotation_angle = value; }
+  uint8_t get_HK_does_force_alternate_edit() const { return does_force_alternate_edit; }
+  void set_HK_does_force_alternate_edit(uint8_t value) { does_force_alternate_edit = value; }
+  uint8_t get_HK_does_force_shift_edit() const { return does_force_shift_edit; }
+  void set_HK_does_force_shift_edit(uint8_t value) { does_force_shift_edit = value; }
+  uint32_t get_HK_resize_state() const { return resize_state; }
+  void set_HK_resize_state(uint32_t value) { resize_state = value; }
+  // The cursor chosen for the running resize drag.
+  ZQ_Root *get_HK_status_text() const { return cursor; }
+  uint32_t get_HK_highlight_style() const { return highlight_style; }
+  void set_HK_highlight_style(uint32_t value) { highlight_style = value; }
+  uint32_t get_HK_highlight_mode() const { return highlight_mode; }
+  uint32_t get_HK_emphasis_mode() const { return emphasis_mode; }
+  KOT_Rectangle get_HK_drag_rect() const { return drag_rect; }
+  uint8_t get_HK_did_change() const { return did_change; }
+  uint8_t get_KOT_does_draw_edit_highlight() const { return does_draw_edit_highlight; }
+  void set_KOT_does_draw_edit_highlight(uint8_t value) { does_draw_edit_highlight = value; }
+
+ protected:
+  // The master, its draw part's attributes record, the bounds part.
+  KOT_Graphic_Master *hk_master() const;
+  HK_Graphic_Attributes *hk_attributes() const;
+
+ private:
+  void resize_press(KOT_Point p);
+  void resize_drag(KOT_Point p, uint32_t modifiers);
+  void resize_end();
+  void choose_cursor();
+  uint8_t record_entry(KOF_Widestring *title, uint32_t type);
+  uint8_t restore_entry(uint32_t index, uint8_t *restored_master, uint8_t *restored_source);
 };
 
 // Class set-up: with 1 describes the kind, finished, in the run mode.
 void HK_graphic_edit_class_setup(int32_t mode, uint32_t run_mode);
+// With 1 builds the edit part's key table.
+extern "C" void HK_graphic_edit_history_class_setup(int32_t mode);

@@ -102,12 +102,26 @@ TEST(GraphicDraw, AbstractPassesReportAndHistoryEntryWritesTheIndexOnly) {
   Held<KOT_Dictionary_Coder> full(coder(0, nullptr));
   full->KOT_encode_root_object(draw_of(g));
   EXPECT_NE(text_of(full->get_KOT_encoding()).find("attributes"), std::string::npos);
+  // The coding purpose alone does not make a history entry.
+  Held<KOT_Dictionary_Coder> purpose(coder(0, nullptr));
+  purpose->coding_purpose = HK_HISTORY_TYPE_DRAW_PART;
+  purpose->KOT_encode_root_object(draw_of(g));
+  EXPECT_NE(text_of(purpose->get_KOT_encoding()).find("attributes"), std::string::npos);
   Held<KOT_Dictionary_Coder> history(coder(0, nullptr));
-  history->coding_purpose = HK_HISTORY_TYPE_DRAW_PART;
+  EXPECT_EQ(history->get_KOT_coder_history_type(), -1);
+  history->set_KOT_coder_history_type(HK_HISTORY_TYPE_DRAW_PART);
   history->KOT_encode_root_object(draw_of(g));
   const std::string text = text_of(history->get_KOT_encoding());
   EXPECT_NE(text.find("subcoordinate_index"), std::string::npos) << text;
   EXPECT_EQ(text.find("attributes"), std::string::npos) << text;
+  // Nested coders take the history type: the draw part inside its master.
+  Held<KOT_Dictionary_Coder> whole(coder(0, nullptr));
+  whole->set_KOT_coder_history_type(HK_HISTORY_TYPE_DRAW_PART);
+  whole->KOT_encode_root_object(g);
+  const std::string graphic = text_of(whole->get_KOT_encoding());
+  EXPECT_NE(graphic.find("subcoordinate_index"), std::string::npos) << graphic;
+  EXPECT_EQ(graphic.find("attributes"), std::string::npos) << graphic;
+  EXPECT_EQ(whole->get_KOT_coder_history_type(), HK_HISTORY_TYPE_DRAW_PART);
 }
 
 TEST(GraphicAttributes, AppliesItsStateToTheContext) {

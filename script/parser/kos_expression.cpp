@@ -1103,6 +1103,11 @@ class Builder {
     return token && token->KOS_token_equals_bytes_length(",", 1);
   }
 
+  static bool is_function_call_form(KOS_Node *node) {
+    auto *form = dynamic_cast<KOS_Form *>(node);
+    return form && form->KOS_form_kind == KOS_FORM_FUNCTION_CALL;
+  }
+
   static bool is_star(KOS_Node *node) {
     auto *token = dynamic_cast<KOS_Operator_Token *>(node);
     return token && token->KOS_token_equals_bytes_length("*", 1);
@@ -1137,6 +1142,10 @@ class Builder {
       }
       std::vector<Item> run;
       while (at < items.size() && !is_comma(items[at].node)) run.push_back(items[at++]);
+      // A function prototype ("double sin(double a)"): the functions a
+      // program calls are the registered ones, so it declares nothing and
+      // is not checked as a call.
+      if (depth == 0 && run.size() == 1 && is_function_call_form(run.front().node)) release_items(run);
       if (!run.empty()) declaration->KOS_declare_symbol_depth_scope(run.front().node, depth, scope);
       if (ok && !reduce_operators(run, declaration, context_)) ok = false;
       for (Item &item : run) {

@@ -1499,6 +1499,7 @@ KOT_Dictionary_Coder *KOT_Dictionary_Coder::KOF_prepare_nested_coder_for(ZQ_Root
     nested_coder->owner = object;
     nested_coder->document = document;
     nested_coder->coding_purpose = coding_purpose;
+    nested_coder->history_type = history_type;
     return nested_coder;
   }
   KOT_Encoding_Options_Record options;
@@ -1507,6 +1508,7 @@ KOT_Dictionary_Coder *KOT_Dictionary_Coder::KOF_prepare_nested_coder_for(ZQ_Root
   coder->level = level + 1;  // sizes its buffers for a nested level
   coder->KOT_init_with_level_document_owner_options(level + 1, document, object, options);
   coder->coding_purpose = coding_purpose;
+  coder->history_type = history_type;
   if (file && coder->file) {
     KOF_Permission_Flags permissions;
     KOF_Option_Flags flags;

@@ -121,6 +121,9 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   ZQ_Root *name_table = nullptr;
   // Why objects are being archived (a KOT_Coding_Purpose).
   int32_t coding_purpose = KOT_CODING_PURPOSE_NONE;
+  // The type of the history entry being written or read (a graphic's undo
+  // step); -1 outside an entry. Nested coders take it from their parent.
+  int32_t history_type = -1;
   // Index of the key expected to be read next.
   uint32_t read_cursor = 0;
   // The archive written by the root encoders (owned, capacity 65,536; a
@@ -411,6 +414,8 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   void set_KOT_coder_name_table(ZQ_Root *value) { name_table = value; }
   int32_t get_KOT_coding_purpose() const { return coding_purpose; }
   void set_KOT_coding_purpose(int32_t value) { coding_purpose = value; }
+  int32_t get_KOT_coder_history_type() const { return history_type; }
+  void set_KOT_coder_history_type(int32_t value) { history_type = value; }
   uint32_t get_KOT_read_cursor() const { return read_cursor; }
   void set_KOT_read_cursor(uint32_t value) { read_cursor = value; }
   KOF_String *get_KOT_encoding() const { return encoding; }

@@ -258,8 +258,7 @@ class KOT_Graphic_Edit : public KOT_Edit_Object {
 
  protected:
   ~KOT_Graphic_Edit() override;
-
- private:
+  // Drops the four history lists; makes the missing ones (capacity 32).
   void release_history();
   void make_history();
 };

@@ -1,0 +1,48 @@
+#include "engine/parts/hk_context_menu.h"
+
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/core/zq_ref.h"
+
+HK_Context_Menu_Item *HK_Context_Menu_Item::KOF_init() {
+  ZQ_Root::KOF_init();
+  title = (new KOF_Widestring)->KOF_init();
+  return this;
+}
+
+HK_Context_Menu_Item::~HK_Context_Menu_Item() {
+  ZQ_RELEASE(title);
+  ZQ_RELEASE(key);
+}
+
+HK_Context_Menu *HK_Context_Menu::KOF_init() {
+  ZQ_Root::KOF_init();
+  items = (new KOF_Object_Array)->KOF_init_with_capacity(8);
+  return this;
+}
+
+HK_Context_Menu::~HK_Context_Menu() { ZQ_RELEASE(items); }
+
+HK_Context_Menu_Item *HK_Context_Menu::HK_add_item_key_enabled(KOF_Widestring *title, KOF_String *key,
+                                                               uint8_t enabled) {
+  ZQ_Ref<HK_Context_Menu_Item> item((new HK_Context_Menu_Item)->KOF_init());
+  if (title) item->title->KOF_copy_contents_of(title);
+  if (key) {
+    item->key = (new KOF_String)->KOF_init();
+    item->key->KOF_copy_contents_of(key);
+  }
+  item->is_enabled = enabled;
+  items->KOF_object_array_append_element(item.get());
+  return item.get();
+}
+
+uint32_t HK_Context_Menu::get_HK_item_count() const { return items ? items->length : 0; }
+
+HK_Context_Menu_Item *HK_Context_Menu::HK_item_at(uint32_t index) const {
+  if (!items || index >= items->length) return nullptr;
+  return static_cast<HK_Context_Menu_Item *>(items->elements[index]);
+}
+
+ZQ_DEFINE_CLASS(HK_Context_Menu_Item, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(HK_Context_Menu, ZQ_Root, {}, {})

@@ -1,0 +1,40 @@
+// The items of a graphic's context menu as the edit part builds them: a
+// title, the key it was localised under and whether it is enabled. The
+// pop-up menu behaviour shows them.
+#pragma once
+
+#include "foundation/core/zq_root.h"
+
+class KOF_Object_Array;
+class KOF_String;
+class KOF_Widestring;
+
+class HK_Context_Menu_Item : public ZQ_Root {
+  ZQ_DECLARE_CLASS(HK_Context_Menu_Item)
+  KOF_Widestring *title = nullptr;  // owned
+  KOF_String *key = nullptr;        // owned, nil for the title item
+  uint8_t is_enabled = 1;
+
+  HK_Context_Menu_Item *KOF_init() override;
+  KOF_Widestring *get_HK_title() const { return title; }
+  KOF_String *get_HK_key() const { return key; }
+  uint8_t get_HK_is_enabled() const { return is_enabled; }
+
+ protected:
+  ~HK_Context_Menu_Item() override;
+};
+
+class HK_Context_Menu : public ZQ_Root {
+  ZQ_DECLARE_CLASS(HK_Context_Menu)
+  KOF_Object_Array *items = nullptr;  // owned, of HK_Context_Menu_Item
+
+  HK_Context_Menu *KOF_init() override;
+  // Appends an item with a copy of the title and the key (nil for none).
+  HK_Context_Menu_Item *HK_add_item_key_enabled(KOF_Widestring *title, KOF_String *key, uint8_t enabled);
+  uint32_t get_HK_item_count() const;
+  // Nil past the end.
+  HK_Context_Menu_Item *HK_item_at(uint32_t index) const;
+
+ protected:
+  ~HK_Context_Menu() override;
+};

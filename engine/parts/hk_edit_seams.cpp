@@ -1,0 +1,126 @@
+#include "engine/parts/hk_edit_seams.h"
+
+#include "foundation/core/kof_console.h"
+#include "foundation/core/zq_runtime.h"
+
+#include <atomic>
+
+namespace {
+
+void edit_seams_need_to_overload(const char *selector, const ZQ_Root *object) {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
+      KOF_selector_from_name(selector), object, KOF_note("Provided by a later class."));
+}
+
+std::atomic<ZQ_Class *> edit_seams_adapter_class{nullptr};
+std::atomic<ZQ_Class *> edit_seams_depth_class{nullptr};
+
+// A new object of the class (or of the named one) when it is of kind T;
+// else a new T. Nothing is initialised here.
+template <typename T>
+T *edit_seams_alloc(ZQ_Class *cls, const char *name) {
+  if (!cls && name) cls = KOF_class_from_name(name);
+  if (cls) {
+    ZQ_Root *object = cls->KOF_alloc();
+    if (auto *typed = dynamic_cast<T *>(object)) return typed;
+    if (object) object->KOF_release();
+  }
+  return new T;
+}
+
+}  // namespace
+
+void HK_Frame_Adapter_Interface::HK_bind_to_graphic(KOT_Graphic_Master *) {
+  edit_seams_need_to_overload("HK_bind_to_graphic:", this);
+}
+void HK_Frame_Adapter_Interface::HK_adapter_set_frame(KOT_Rectangle) {
+  edit_seams_need_to_overload("HK_adapter_set_frame:", this);
+}
+
+HK_Depth_Effect_Interface *HK_Depth_Effect_Interface::HK_init_with_master(ZQ_Root *) {
+  KOF_init();
+  return this;
+}
+void HK_Depth_Effect_Interface::HK_draw_depth_effect_in_selector(HK_Drawing_Context *, ZQ_Selector) {
+  edit_seams_need_to_overload("HK_draw_depth_effect_in:selector:", this);
+}
+
+HK_Popup_Behaviour_Interface *HK_Popup_Behaviour_Interface::HK_init_with_graphic(ZQ_Root *) {
+  KOF_init();
+  return this;
+}
+void HK_Popup_Behaviour_Interface::HK_set_context_menu(HK_Context_Menu *) {
+  edit_seams_need_to_overload("HK_set_context_menu:", this);
+}
+
+ZQ_Root *HK_Cursor_Set_Interface::get_KOT_resize_cursor() {
+  edit_seams_need_to_overload("get_KOT_resize_cursor", nullptr);
+  return nullptr;
+}
+ZQ_Root *HK_Cursor_Set_Interface::get_KOT_horizontal_resize_cursor() {
+  edit_seams_need_to_overload("get_KOT_horizontal_resize_cursor", nullptr);
+  return nullptr;
+}
+ZQ_Root *HK_Cursor_Set_Interface::get_KOT_vertical_resize_cursor() {
+  edit_seams_need_to_overload("get_KOT_vertical_resize_cursor", nullptr);
+  return nullptr;
+}
+ZQ_Root *HK_Cursor_Set_Interface::get_KOT_lower_left_resize_cursor() {
+  edit_seams_need_to_overload("get_KOT_lower_left_resize_cursor", nullptr);
+  return nullptr;
+}
+ZQ_Root *HK_Cursor_Set_Interface::get_KOT_upper_left_resize_cursor() {
+  edit_seams_need_to_overload("get_KOT_upper_left_resize_cursor", nullptr);
+  return nullptr;
+}
+void HK_Cursor_Set_Interface::KOT_set_cursor_or_arrow(ZQ_Root *) {
+  edit_seams_need_to_overload("KOT_set_cursor_or_arrow:", nullptr);
+}
+
+HK_Position_Readout *HK_Layer_Edit_Interface::get_HK_unit_scale() {
+  edit_seams_need_to_overload("get_HK_unit_scale", nullptr);
+  return nullptr;
+}
+KOF_String *HK_Layer_Edit_Interface::get_HK_message_text_buffer() {
+  edit_seams_need_to_overload("get_HK_message_text_buffer", nullptr);
+  return nullptr;
+}
+void HK_Layer_Edit_Interface::HK_draw_edit_highlight_context(ZQ_Root *, HK_Drawing_Context *) {
+  edit_seams_need_to_overload("HK_draw_edit_highlight:context:", nullptr);
+}
+
+void HK_Page_Image_Cache_Interface::KOT_cache_graphic_async(ZQ_Root *) {
+  edit_seams_need_to_overload("KOT_cache_graphic_async:", nullptr);
+}
+
+HK_Frame_Adapter_Interface *HK_new_frame_adapter() {
+  HK_Frame_Adapter_Interface *adapter =
+      edit_seams_alloc<HK_Frame_Adapter_Interface>(edit_seams_adapter_class.load(), HK_FRAME_ADAPTER_CLASS);
+  adapter->KOF_init();
+  return adapter;
+}
+
+void HK_set_frame_adapter_class(ZQ_Class *cls) { edit_seams_adapter_class.store(cls); }
+
+HK_Depth_Effect_Interface *HK_new_depth_effect(ZQ_Root *master) {
+  return edit_seams_alloc<HK_Depth_Effect_Interface>(edit_seams_depth_class.load(), HK_DEPTH_EFFECT_CLASS)
+      ->HK_init_with_master(master);
+}
+
+void HK_set_depth_effect_class(ZQ_Class *cls) { edit_seams_depth_class.store(cls); }
+
+HK_Popup_Behaviour_Interface *HK_new_popup_behaviour(ZQ_Root *graphic) {
+  return edit_seams_alloc<HK_Popup_Behaviour_Interface>(nullptr, HK_POPUP_BEHAVIOUR_CLASS)
+      ->HK_init_with_graphic(graphic);
+}
+
+extern "C" void HK_edit_seams_class_setup(int32_t phase) {
+  if (phase != 1) return;
+  HK_Frame_Adapter_Interface::KOF_class_record();
+  HK_Depth_Effect_Interface::KOF_class_record();
+  HK_Popup_Behaviour_Interface::KOF_class_record();
+}
+
+ZQ_DEFINE_CLASS(HK_Frame_Adapter_Interface, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(HK_Depth_Effect_Interface, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(HK_Popup_Behaviour_Interface, ZQ_Root, {}, {})

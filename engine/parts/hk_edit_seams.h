@@ -1,0 +1,97 @@
+// Declared interfaces for the classes that later parts of the system
+// provide and that the edit base, the shapes and the circle already talk
+// to: the frame-geometry adapter a resize drag sets frames through, the
+// depth effect that paints shadows, the document's cursor set, the layer
+// edit part that owns a graphic (unit scale, pointer message, edit
+// highlight), the page-image cache, and the pop-up menu behaviour the
+// context menu is handed to. Until a real class takes one of them on,
+// every operation sends the need-to-overload report and answers 0/nil.
+#pragma once
+
+#include "foundation/core/zq_root.h"
+#include "toolkit/coding/kot_coded_values.h"
+
+class HK_Context_Menu;
+class HK_Drawing_Context;
+class HK_Position_Readout;
+class KOF_String;
+class KOT_Graphic_Master;
+
+// The class names the engine makes by name.
+inline constexpr const char *HK_FRAME_ADAPTER_CLASS = "HK_Frame_Geometry_Adapter";
+inline constexpr const char *HK_DEPTH_EFFECT_CLASS = "HK_Depth_Effect";
+inline constexpr const char *HK_POPUP_BEHAVIOUR_CLASS = "HK_Popup_Button_Qualifier";
+
+// Changes a graphic's geometry through its parts.
+class HK_Frame_Adapter_Interface : public ZQ_Root {
+  ZQ_DECLARE_CLASS(HK_Frame_Adapter_Interface)
+  virtual void HK_bind_to_graphic(KOT_Graphic_Master *graphic);
+  // Sets the frame through the source part and has the draw part pull.
+  virtual void HK_adapter_set_frame(KOT_Rectangle frame);
+};
+
+// Paints the shadow copies of a graphic.
+class HK_Depth_Effect_Interface : public ZQ_Root {
+  ZQ_DECLARE_CLASS(HK_Depth_Effect_Interface)
+  virtual HK_Depth_Effect_Interface *HK_init_with_master(ZQ_Root *master);
+  // Has the draw part perform the drawing operation once per copy.
+  virtual void HK_draw_depth_effect_in_selector(HK_Drawing_Context *context, ZQ_Selector draw_operation);
+};
+
+// The pop-up menu of a graphic, which shows a built context menu.
+class HK_Popup_Behaviour_Interface : public ZQ_Root {
+  ZQ_DECLARE_CLASS(HK_Popup_Behaviour_Interface)
+  virtual HK_Popup_Behaviour_Interface *HK_init_with_graphic(ZQ_Root *graphic);
+  // Takes the items to show (retained).
+  virtual void HK_set_context_menu(HK_Context_Menu *menu);
+};
+
+// The cursors of a document (taken on by the document's cursor set).
+class HK_Cursor_Set_Interface {
+ public:
+  virtual ZQ_Root *get_KOT_resize_cursor();
+  virtual ZQ_Root *get_KOT_horizontal_resize_cursor();
+  virtual ZQ_Root *get_KOT_vertical_resize_cursor();
+  virtual ZQ_Root *get_KOT_lower_left_resize_cursor();
+  virtual ZQ_Root *get_KOT_upper_left_resize_cursor();
+  // Shows the cursor, or the arrow for nil.
+  virtual void KOT_set_cursor_or_arrow(ZQ_Root *cursor);
+
+ protected:
+  virtual ~HK_Cursor_Set_Interface() = default;
+};
+
+// What the edit part of a layer offers the graphics it holds.
+class HK_Layer_Edit_Interface {
+ public:
+  // The position read-out that snaps points (unit scale and snapping).
+  virtual HK_Position_Readout *get_HK_unit_scale();
+  // The text of the message shown near the pointer.
+  virtual KOF_String *get_HK_message_text_buffer();
+  // Draws the highlight around the child being edited.
+  virtual void HK_draw_edit_highlight_context(ZQ_Root *graphic, HK_Drawing_Context *context);
+
+ protected:
+  virtual ~HK_Layer_Edit_Interface() = default;
+};
+
+// The page-image cache as the edit parts use it.
+class HK_Page_Image_Cache_Interface {
+ public:
+  // Marks the graphic's cached image as rendering and renders it.
+  virtual void KOT_cache_graphic_async(ZQ_Root *graphic);
+
+ protected:
+  virtual ~HK_Page_Image_Cache_Interface() = default;
+};
+
+// New initialised objects (the caller owns them): of the loaded class of
+// the name above when it takes the interface on, otherwise of the
+// interface itself. A test may name another class for the frame adapter.
+HK_Frame_Adapter_Interface *HK_new_frame_adapter();
+void HK_set_frame_adapter_class(ZQ_Class *cls);
+HK_Depth_Effect_Interface *HK_new_depth_effect(ZQ_Root *master);
+void HK_set_depth_effect_class(ZQ_Class *cls);
+HK_Popup_Behaviour_Interface *HK_new_popup_behaviour(ZQ_Root *graphic);
+
+extern "C" void HK_edit_seams_class_setup(int32_t phase);

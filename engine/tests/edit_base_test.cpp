@@ -1,0 +1,587 @@
+// The edit base: hit tests in the real 11 x 11 context and against
+// rectangles, handles under the pointer, the resize drag (drag creation,
+// aspect types, edges with the alternate key, flips), the context menu,
+// highlighting and emphasis, the per-graphic history and the edit part's
+// archive.
+#include "engine/kinds/hk_circle.h"
+#include "engine/kinds/hk_shape.h"
+#include "engine/parts/hk_class_information.h"
+#include "engine/parts/hk_context_menu.h"
+#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "engine/render/hk_hit_test_context.h"
+#include "engine/render/hk_page_point_mapping.h"
+#include "engine/render/hk_recording_context.h"
+#include "engine/tests/support/hk_test_support.h"
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_bytes_list.h"
+#include "foundation/collections/kof_string_list.h"
+#include "foundation/collections/kof_unsigned_array.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/collections/kof_widestring_list.h"
+#include "foundation/core/zq_method.h"
+#include "foundation/files/kof_compression.h"
+#include "platform/log/zqp_system_log.h"
+#include "toolkit/coding/kot_binary_dictionary_coder.h"
+#include "toolkit/coding/kot_encoding_options.h"
+#include "toolkit/documents/kot_document.h"
+#include "toolkit/kit/kot_event_record.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
+#include "toolkit/model/parts/kot_graphic_container.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A frame adapter that sets the frame through the source and pulls.
+class ZQT_Frame_Adapter : public HK_Frame_Adapter_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Frame_Adapter)
+ public:
+  KOT_Graphic_Master *graphic = nullptr;
+  void HK_bind_to_graphic(KOT_Graphic_Master *g) override { graphic = g; }
+  void HK_adapter_set_frame(KOT_Rectangle frame) override {
+    graphic->source_part->HK_set_frame(frame);
+    graphic->draw_part->HK_pull_source_data();
+  }
+};
+ZQ_DEFINE_CLASS(ZQT_Frame_Adapter, HK_Frame_Adapter_Interface, {}, {})
+
+// The edit part of an owner layer: its pointer message.
+class ZQT_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Layer_Edit)
+ public:
+  KOF_String *message = (new KOF_String)->KOF_init();
+  KOF_String *get_HK_message_text_buffer() override { return message; }
+  HK_Position_Readout *get_HK_unit_scale() override { return nullptr; }
+
+ protected:
+  ~ZQT_Layer_Edit() override { message->KOF_release(); }
+};
+ZQ_DEFINE_CLASS(ZQT_Layer_Edit, HK_Graphic_Edit, {}, {})
+
+// An inspector controller of a kind.
+class ZQT_Inspector : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Inspector)
+ public:
+  uint32_t kind = 2;
+  ZQ_Root *inspected = nullptr;
+  uint32_t get_KOT_inspector_kind() { return kind; }
+  uint8_t KOT_inspect(ZQ_Root *object) {
+    inspected = object;
+    return 1;
+  }
+};
+const ZQ_Method_Entry k_inspector_methods[] = {
+    ZQ_METHOD("get_KOT_inspector_kind", &ZQT_Inspector::get_KOT_inspector_kind),
+    ZQ_METHOD("KOT_inspect:", &ZQT_Inspector::KOT_inspect),
+};
+ZQ_DEFINE_CLASS(ZQT_Inspector, ZQ_Root, k_inspector_methods, {})
+
+std::vector<std::string> &log_lines() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
+KOT_Rectangle rect(double x0, double y0, double x1, double y1) { return KOT_Rectangle{{x0, y0}, {x1, y1}}; }
+
+// An affine shape in a view with a page layer and a document, owned by a
+// layer-like graphic, drawn through an identity mapping.
+struct Shape_Scene {
+  Held<HK_Page_Point_Mapping> mapping{(new HK_Page_Point_Mapping)->KOF_init()};
+  Held<KOT_View_Master> view{(new KOT_View_Master)->KOF_init()};
+  Held<KOT_Page_Layer> page{(new KOT_Page_Layer)->KOT_init_with_view_master(view)};
+  Held<KOT_Document> document{(new KOT_Document)->KOF_init()};
+  Held<HK_Graphic_Master> owner{(new HK_Graphic_Master)->KOF_init()};
+  Held<ZQT_Layer_Edit> layer_edit{static_cast<ZQT_Layer_Edit *>((new ZQT_Layer_Edit)->KOT_init_with_master(owner))};
+  Held<KOT_Graphic_Master> g{nullptr};
+  HK_Shape_Edit *edit = nullptr;
+
+  Shape_Scene() {
+    mapping->HK_set_data_rect({{0, 0}, {200, 200}});
+    mapping->HK_set_view_rect({{0, 0}, {200, 200}});
+    mapping->HK_update_maps();
+    view->page_layer = page;
+    page->set_KOT_document(document);
+    page->set_KOT_does_use_history(100);
+    owner->edit_part = layer_edit;
+    KOT_set_run_mode(1);
+    g.p = HK_Shape::HK_class_information()->HK_new_graphic_with_parent(nullptr);
+    g->widget = view;
+    g->owner_graphic = owner;
+    draw()->coordinate_mapping = mapping;
+    edit = static_cast<HK_Shape_Edit *>(g->edit_part);
+    HK_set_frame_adapter_class(ZQT_Frame_Adapter::KOF_class_record());
+  }
+  ~Shape_Scene() {
+    HK_set_frame_adapter_class(nullptr);
+    view->page_layer = nullptr;
+    owner->edit_part = nullptr;
+  }
+  HK_Shape_Draw *draw() const { return static_cast<HK_Shape_Draw *>(g->draw_part); }
+  HK_Shape_Source *source() const { return static_cast<HK_Shape_Source *>(g->source_part); }
+  HK_Graphic_Style_Attributes *style() const { return static_cast<HK_Graphic_Style_Attributes *>(draw()->attributes); }
+  void place(KOT_Rectangle frame) {
+    source()->HK_set_frame(frame);
+    draw()->HK_pull_source_data();
+    draw()->HK_update_view_frame();
+  }
+  uint8_t event(uint32_t type, double x, double y, uint32_t modifiers = 0) {
+    Held<KOT_Event_Record> e((new KOT_Event_Record)->KOF_init());
+    e->type = type;
+    e->location = KOT_Point{x, y};
+    e->modifier_flags = modifiers;
+    return edit->KOT_resize_with_event(e);
+  }
+  std::string message() const { return text_of(layer_edit->message); }
+};
+
+KOT_Rectangle reference_of(KOT_Graphic_Master *g) { return g->bounds_part->bounds.reference; }
+
+}  // namespace
+
+TEST(EditBase, HitTestsUseTheWidenedGraphicRectangle) {
+  Shape_Scene s;
+  s.place(rect(10, 10, 50, 30));
+  Held<HK_Hit_Test_Context> h((new HK_Hit_Test_Context)->KOF_init());
+  // The base edit class hits anything inside the pre-check box.
+  auto *base = (new HK_Graphic_Edit)->KOT_init_with_master(s.g);
+  struct Case {
+    double x, y;
+    uint8_t hit;
+  } cases[] = {{30, 20, 1}, {6, 20, 1} /* 1 stroke outset + 3 tolerance */, {5.9, 20, 0}, {30, 34, 1},
+               {30, 34.1, 0}};
+  for (const Case &k : cases) {
+    h->HK_begin_hit_test_in_at(nullptr, KOG_Point{k.x, k.y});
+    EXPECT_EQ(base->KOT_hit_test(h), k.hit) << k.x << "," << k.y;
+    EXPECT_EQ(base->hit_flag_one, k.hit);
+  }
+  // A rectangle query touching the widened rectangle hits.
+  EXPECT_EQ(base->HK_hit_test_point(rect(54, 31, 60, 40), nullptr), 1);
+  EXPECT_EQ(base->HK_hit_test_point(rect(54.5, 31, 60, 40), nullptr), 0);
+  s.draw()->does_draw = 0;
+  h->HK_begin_hit_test_in_at(nullptr, KOG_Point{30, 20});
+  EXPECT_EQ(base->KOT_hit_test(h), 0);
+  base->KOF_release();
+}
+
+TEST(EditBase, HandlesMatchStrictlyWithinTheTolerance) {
+  Shape_Scene s;
+  s.place(rect(10, 10, 50, 30));
+  Held<KOT_Event_Record> e((new KOT_Event_Record)->KOF_init());
+  e->hit_tolerance = 3.0;  // T = 3
+  s.edit->is_selected = 1;
+  struct Case {
+    double x, y;
+    uint32_t mode;
+  } cases[] = {{10, 10, HK_RESIZE_LOWER_LEFT}, {12, 28, HK_RESIZE_UPPER_LEFT}, {50, 30, HK_RESIZE_UPPER_RIGHT},
+               {50, 10, HK_RESIZE_LOWER_RIGHT}, {10, 20, HK_RESIZE_LEFT},        {30, 30, HK_RESIZE_TOP},
+               {50, 20, HK_RESIZE_RIGHT},       {30, 10, HK_RESIZE_BOTTOM},      {13, 10, 0} /* exactly T away */,
+               {30, 20, 0}};
+  for (const Case &k : cases)
+    EXPECT_EQ(s.edit->HK_resize_mode_at_point(e, KOT_Point{k.x, k.y}), k.mode) << k.x << "," << k.y;
+  // Only the handles of the mask; none when not selected.
+  s.edit->handle_mask = HK_handle_bit(HK_RESIZE_RIGHT);
+  EXPECT_EQ(s.edit->HK_resize_mode_at_point(e, KOT_Point{50, 30}), 0u);
+  EXPECT_EQ(s.edit->HK_resize_mode_at_point(e, KOT_Point{50, 20}), uint32_t(HK_RESIZE_RIGHT));
+  s.edit->is_selected = 0;
+  EXPECT_EQ(s.edit->HK_resize_mode_at_point(e, KOT_Point{50, 20}), 0u);
+}
+
+TEST(EditBase, DragCreationGrowsFromThePressToTheUpperRight) {
+  Shape_Scene s;
+  s.edit->is_selected = 1;
+  s.edit->size_state = KOT_SIZE_STATE_UNSIZED;
+  s.edit->active_handle = HK_RESIZE_UNDETERMINED;
+  s.draw()->does_draw = 0;
+  EXPECT_EQ(s.event(1, 0, 0), 0);
+  EXPECT_EQ(s.edit->resize_state, uint32_t(HK_RESIZE_STATE_CREATING));
+  EXPECT_EQ(s.message(), "Drag To Create");
+  EXPECT_EQ(s.event(HK_EDIT_EVENT_MOUSE_DRAGGED, 10, 5), 1);
+  const KOT_Rectangle r = reference_of(s.g);
+  EXPECT_DOUBLE_EQ(r.minimum.x, 0);
+  EXPECT_DOUBLE_EQ(r.minimum.y, 0);
+  EXPECT_DOUBLE_EQ(r.maximum.x, 10);
+  EXPECT_DOUBLE_EQ(r.maximum.y, 5);
+  EXPECT_EQ(s.draw()->does_draw, 1);  // made to draw once it has a frame
+  EXPECT_EQ(s.edit->active_handle, uint32_t(HK_RESIZE_UNDETERMINED));
+  s.event(HK_EDIT_EVENT_MOUSE_DRAGGED, 12, 6);
+  EXPECT_EQ(s.message(), "Resize Undertermined");
+  s.event(HK_EDIT_EVENT_MOUSE_UP, 12, 6);
+  EXPECT_EQ(s.edit->resize_state, uint32_t(HK_RESIZE_STATE_NONE));
+  EXPECT_EQ(s.message(), "");
+  EXPECT_EQ(s.document->get_KOTN_is_changed(), 1);
+}
+
+TEST(EditBase, CornerDragsKeepTheAspectByType) {
+  struct Case {
+    uint32_t aspect;
+    double width, height;
+  } cases[] = {{3, 10, 5}, {1, 10, 8}, {0, 10, 2}};
+  for (const Case &k : cases) {
+    Shape_Scene s;
+    s.place(rect(0, 0, 4, 2));
+    s.edit->is_selected = 1;
+    s.edit->size_state = KOT_SIZE_STATE_FIXED;
+    s.edit->active_handle = HK_RESIZE_UPPER_RIGHT;
+    s.edit->set_HK_maintain_aspect_type(k.aspect);
+    s.event(1, 4, 2);
+    s.event(HK_EDIT_EVENT_MOUSE_DRAGGED, 10, 2);
+    const KOT_Rectangle r = reference_of(s.g);
+    EXPECT_DOUBLE_EQ(r.maximum.x - r.minimum.x, k.width) << k.aspect;
+    EXPECT_DOUBLE_EQ(r.maximum.y - r.minimum.y, k.height) << k.aspect;
+  }
+}
+
+TEST(EditBase, EdgeDragsFlipsAndRefusals) {
+  Shape_Scene s;
+  s.place(rect(0, 0, 4, 2));
+  s.edit->is_selected = 1;
+  s.edit->size_state = KOT_SIZE_STATE_FIXED;
+  s.edit->active_handle = HK_RESIZE_RIGHT;
+  // With the alternate key an edge drag changes nothing.
+  s.event(1, 4, 1);
+  EXPECT_EQ(s.event(HK_EDIT_EVENT_MOUSE_DRAGGED, 9, 1, HK_EDIT_EVENT_ALTERNATE_KEY), 0);
+  EXPECT_DOUBLE_EQ(reference_of(s.g).maximum.x, 4);
+  // Past the left edge the frame flips and the mode follows.
+  s.event(HK_EDIT_EVENT_MOUSE_DRAGGED, -2, 1);
+  EXPECT_DOUBLE_EQ(reference_of(s.g).minimum.x, -2);
+  EXPECT_DOUBLE_EQ(reference_of(s.g).maximum.x, 0);
+  EXPECT_EQ(s.edit->active_handle, uint32_t(HK_RESIZE_LEFT));
+  s.event(HK_EDIT_EVENT_MOUSE_UP, -2, 1);
+  // A locked graphic ignores resize events.
+  s.edit->is_locked = 1;
+  EXPECT_EQ(s.event(1, 0, 0), 0);
+  EXPECT_EQ(s.edit->resize_state, uint32_t(HK_RESIZE_STATE_NONE));
+}
+
+TEST(EditBase, StatusTextsOfTheResizeModes) {
+  EXPECT_STREQ(HK_Graphic_Edit::HK_resize_status_text(0, 1), "Resize Undertermined");
+  EXPECT_STREQ(HK_Graphic_Edit::HK_resize_status_text(3, 1), "Resize Horizontally");
+  EXPECT_STREQ(HK_Graphic_Edit::HK_resize_status_text(4, 1), "Resize Vertically");
+  EXPECT_STREQ(HK_Graphic_Edit::HK_resize_status_text(8, 1), "Resize From Lower Right");
+  EXPECT_STREQ(HK_Graphic_Edit::HK_resize_status_text(6, 0), "Drag To Create");
+  EXPECT_EQ(HK_Graphic_Edit::HK_resize_status_text(9, 1), nullptr);
+}
+
+TEST(EditBase, ContextMenuOfALockedGraphic) {
+  Shape_Scene s;
+  Held<ZQT_Inspector> inspector(static_cast<ZQT_Inspector *>((new ZQT_Inspector)->KOF_init()));
+  s.document->set_KOTN_inspector_controller_field(inspector);
+  s.edit->is_locked = 1;
+  Console_Reports reports;  // the pop-up behaviour is a later class
+  Held<HK_Context_Menu> menu(s.edit->HK_build_context_menu(nullptr));
+  ASSERT_EQ(menu->get_HK_item_count(), 5u);  // title, Cut, Copy, Delete, Inspector
+  EXPECT_EQ(menu->HK_item_at(0)->is_enabled, 0);
+  EXPECT_EQ(menu->HK_item_at(0)->title->KOF_utf8_value(), "Affine");
+  struct Case {
+    uint32_t index;
+    const char *title, *key;
+    uint8_t enabled;
+  } cases[] = {{1, "Cut", "cut_title", 0}, {2, "Copy", "copy_title", 1}, {3, "Delete", "delete_title", 0},
+               {4, "Inspector\u2026", "inspector_title", 1}};
+  for (const Case &k : cases) {
+    HK_Context_Menu_Item *item = menu->HK_item_at(k.index);
+    EXPECT_EQ(item->title->KOF_utf8_value(), k.title);
+    EXPECT_EQ(text_of(item->key), k.key);
+    EXPECT_EQ(item->is_enabled, k.enabled) << k.title;
+  }
+  // Showing the graphic in the inspector asks it to inspect the master.
+  EXPECT_EQ(s.edit->KOT_show_in_inspector(inspector), 1);
+  EXPECT_EQ(inspector->inspected, static_cast<ZQ_Root *>(s.g));
+  // Without an inspector of kind 2 or 3 there is no "Inspector" entry.
+  inspector->kind = 1;
+  s.edit->is_locked = 0;
+  Held<HK_Context_Menu> plain(s.edit->HK_build_context_menu(nullptr));
+  EXPECT_EQ(plain->get_HK_item_count(), 4u);
+  EXPECT_EQ(plain->HK_item_at(1)->is_enabled, 1);
+}
+
+TEST(Highlight, ModeFourRecoloursAndModeTwoRestoresExactly) {
+  Shape_Scene s;
+  HK_Graphic_Style_Attributes *a = s.style();
+  a->fill_mode = HK_FILL_WINDING;
+  const KOT_Color_Record fill{0, 0.1f, 0.6f, 0.3f, 0.8f, 0, 0, 5}, stroke{0, 0.4f, 0.2f, 0.9f, 1, 0, 0, -1};
+  HK_set_color_record(a->fill_color, fill);
+  HK_set_color_record(a->stroke_color, stroke);
+  EXPECT_EQ(s.edit->HK_set_highlight(4), 1);
+  const KOT_Color_Record &f = a->fill_color->color, &k = a->stroke_color->color;
+  EXPECT_FLOAT_EQ(f.component_1, 0.21f);
+  EXPECT_FLOAT_EQ(f.component_2, 0.27f);
+  EXPECT_FLOAT_EQ(f.component_3, 0.31f);
+  EXPECT_FLOAT_EQ(f.component_4, 1);
+  EXPECT_EQ(f.index, -1);
+  EXPECT_FLOAT_EQ(k.component_1, 1);
+  EXPECT_FLOAT_EQ(k.component_3, 1);
+  EXPECT_EQ(s.edit->get_HK_highlight_mode(), 4u);
+  EXPECT_EQ(s.edit->HK_set_highlight(2), 1);
+  EXPECT_TRUE(HK_color_records_equal(&a->fill_color->color, &fill));
+  EXPECT_TRUE(HK_color_records_equal(&a->stroke_color->color, &stroke));
+  // Without a stroke the highlighted fill is white; style 0 answers 0.
+  a->stroke_mode = 0;
+  s.edit->HK_set_highlight(4);
+  EXPECT_FLOAT_EQ(a->fill_color->color.component_2, 1);
+  s.edit->HK_set_highlight(2);
+  s.edit->set_HK_highlight_style(HK_HIGHLIGHT_OFF);
+  EXPECT_EQ(s.edit->HK_set_highlight(4), 0);
+  EXPECT_TRUE(HK_color_records_equal(&a->fill_color->color, &fill));
+}
+
+TEST(Highlight, ModeZeroWhileHighlightedKeepsTheHighlightedColours) {
+  Shape_Scene s;
+  HK_Graphic_Style_Attributes *a = s.style();
+  a->fill_mode = HK_FILL_WINDING;
+  s.edit->HK_set_highlight(4);
+  EXPECT_EQ(s.edit->HK_set_highlight(0), 1);
+  EXPECT_EQ(s.edit->get_HK_highlight_mode(), 0u);
+  s.edit->HK_set_highlight(4);
+  s.edit->HK_set_highlight(2);
+  EXPECT_FLOAT_EQ(a->fill_color->color.component_1, 0.21f);  // the new normal
+}
+
+TEST(Emphasis, HalvesAlphaColoursTargetsAndRestoresWithoutHighlight) {
+  Shape_Scene s;
+  HK_Graphic_Style_Attributes *a = s.style();
+  a->fill_mode = HK_FILL_WINDING;
+  EXPECT_EQ(s.edit->HK_set_emphasis(8), 1);
+  EXPECT_FLOAT_EQ(a->fill_color->color.component_4, 0.5f);
+  EXPECT_FLOAT_EQ(a->stroke_color->color.component_4, 0.5f);
+  // Ending the emphasis returns the colours it found.
+  s.edit->HK_set_emphasis(2);
+  EXPECT_FLOAT_EQ(a->fill_color->color.component_4, 1);
+  EXPECT_FLOAT_EQ(a->stroke_color->color.component_4, 1);
+  // Modes 4 to 7 colour the fill (or the stroke without a fill).
+  s.edit->HK_set_emphasis(7);
+  EXPECT_FLOAT_EQ(a->fill_color->color.component_1, 1);
+  EXPECT_FLOAT_EQ(a->fill_color->color.component_2, 0);
+  s.edit->HK_set_emphasis(2);
+  a->fill_mode = 0;
+  s.edit->HK_set_emphasis(5);
+  EXPECT_FLOAT_EQ(a->stroke_color->color.component_2, 1);
+  s.edit->HK_set_emphasis(2);
+  // Emphasis 3 only acts on highlight 4.
+  EXPECT_EQ(s.edit->HK_set_emphasis(3), 0);
+  s.edit->HK_set_highlight(4);
+  EXPECT_EQ(s.edit->HK_set_emphasis(3), 1);
+  EXPECT_EQ(s.edit->get_HK_highlight_mode(), 4u);
+  EXPECT_FLOAT_EQ(a->stroke_color->color.component_1, 0);  // the saved (black) stroke
+}
+
+TEST(History, TransitionEntriesCountersAndTheLimit) {
+  Shape_Scene s;
+  Held<KOF_Widestring> title((new KOF_Widestring)->KOF_init());
+  title->KOF_set_from_utf8("Step");
+  EXPECT_EQ(s.edit->HK_record_history_type(title, HK_HISTORY_REFUSED), 0);
+  EXPECT_EQ(s.edit->HK_record_history_type(title, HK_HISTORY_DRAW_PART), 1);
+  EXPECT_EQ(s.edit->HK_record_history_type(title, HK_HISTORY_SOURCE_PART), 1);
+  ASSERT_EQ(s.edit->KOT_history_step_count(), 3u);
+  const uint32_t *types = s.edit->history_types->elements;
+  EXPECT_EQ(types[0], 14u);
+  EXPECT_EQ(types[1], 14u);
+  EXPECT_EQ(types[2], 13u);
+  EXPECT_EQ(s.edit->history_titles->elements[1]->KOF_utf8_value(), "Transition");
+  EXPECT_EQ(s.edit->last_history_index, 2u);
+  EXPECT_EQ(s.edit->history_index, 3u);
+  // A whole-graphic entry follows a component one without a transition.
+  s.edit->HK_record_history_type(title, HK_HISTORY_GRAPHIC);
+  EXPECT_EQ(s.edit->KOT_history_step_count(), 4u);
+  // With the page layer's limit 0 only "Last State" entries are recorded.
+  s.page->set_KOT_does_use_history(0);
+  EXPECT_EQ(s.edit->HK_record_history_type(title, HK_HISTORY_SOURCE_PART), 0);
+  EXPECT_EQ(s.edit->HK_record_history_type(title, HK_HISTORY_LAST_STATE), 1);
+  EXPECT_EQ(s.edit->KOT_history_step_count(), 5u);
+  EXPECT_EQ(s.edit->last_history_index, 4u);
+  EXPECT_EQ(s.edit->history_index, 4u);  // type 2 leaves the redo count
+}
+
+TEST(History, UndoRestoresEveryComponentTouchedOnTheWay) {
+  Shape_Scene s;
+  Console_Reports quiet;  // the owner offers no subcoordinates
+  s.place(rect(0, 0, 10, 10));
+  s.style()->line_width = 1;
+  Held<KOF_Widestring> title((new KOF_Widestring)->KOF_init());
+  s.edit->HK_record_history_type(title, HK_HISTORY_SOURCE_PART);  // 0: frame 10 x 10
+  s.place(rect(0, 0, 30, 30));
+  s.edit->HK_record_history_type(title, HK_HISTORY_ATTRIBUTES);   // 1: transition 13, 2: width 1
+  s.style()->line_width = 4;
+  ASSERT_EQ(s.edit->KOT_history_step_count(), 3u);
+  EXPECT_EQ(s.edit->HK_apply_history_step_mode(0, 1), 1);
+  // "Last State" was recorded first, then both components came back.
+  EXPECT_EQ(s.edit->history_types->elements[3], uint32_t(HK_HISTORY_LAST_STATE));
+  EXPECT_FLOAT_EQ(s.style()->line_width, 1);
+  EXPECT_DOUBLE_EQ(reference_of(s.g).maximum.x, 10);
+  EXPECT_EQ(s.edit->last_history_index, 0u);
+  EXPECT_EQ(s.edit->history_index, 0u);
+  // Redo to the last state restores the whole graphic.
+  EXPECT_EQ(s.edit->HK_apply_history_step_mode(3, 1), 1);
+  EXPECT_FLOAT_EQ(s.style()->line_width, 4);
+  EXPECT_DOUBLE_EQ(reference_of(s.g).maximum.x, 30);
+}
+
+TEST(History, AnEntryOfAnotherClassIsNotDecodedInline) {
+  Shape_Scene s;
+  Held<KOF_Widestring> title((new KOF_Widestring)->KOF_init());
+  for (uint32_t type : {13u, 14u, 13u, 14u}) s.edit->HK_record_history_type(title, type);
+  // Entries: 13, 14 (transition 13... ) -- find the last draw-part entry.
+  uint32_t index = 0;
+  for (uint32_t i = 0; i < s.edit->KOT_history_step_count(); ++i)
+    if (s.edit->history_types->elements[i] == HK_HISTORY_DRAW_PART && i == 3) index = i;
+  ASSERT_EQ(index, 3u);
+  // Its archive replaced by one of a source part.
+  Held<KOT_Binary_Dictionary_Coder> coder((new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
+      0, nullptr, nullptr, KOT_encoding_options_record_for(KOT_ENCODING_COPY)));
+  coder->set_KOT_does_encode_class(1);
+  coder->KOT_encode_root_object(s.g->source_part);
+  Held<KOF_Bytes> bytes((new KOF_Bytes)->KOF_init());
+  ASSERT_EQ(KOF_compress_string_to_bytes(coder->get_KOT_encoding(), bytes), 0);
+  ASSERT_NE(text_of(coder->get_KOT_encoding()).find("HK_Shape_Source"), std::string::npos);
+  s.edit->history_archives->elements[3]->KOF_copy_contents_of(bytes);
+  s.edit->last_history_index = 0;
+  Console_Reports quiet;
+  Quiet_Log quiet_log;
+  log_lines().clear();
+  ZQP_set_system_log_sink([](const char *line) { log_lines().push_back(line); });
+  const uint8_t restored = s.edit->HK_apply_history_step_mode(3, 0);
+  ZQP_set_system_log_sink(nullptr);
+  EXPECT_EQ(restored, 0);
+  ASSERT_GE(log_lines().size(), 3u);
+  EXPECT_EQ(log_lines()[0], "ERROR: History type: 14[3] did not unarchive inline.");
+  EXPECT_EQ(log_lines()[1].rfind("ERROR: new_component:", 0), 0u);
+  EXPECT_EQ(log_lines()[2], "ERROR: old_component:HK_Shape_Draw");
+}
+
+TEST(EditArchive, SavedColoursTravelUnderTheAttributesKeyNames) {
+  Shape_Scene s;
+  HK_Graphic_Style_Attributes *a = s.style();
+  a->fill_mode = HK_FILL_WINDING;
+  HK_set_color_record(a->fill_color, KOT_Color_Record{0, 0.3f, 0.3f, 0.3f, 1, 0, 0, -1});
+  s.edit->set_HK_rotation_angle(0.25);
+  s.edit->HK_set_highlight(4);
+  Held<KOT_Binary_Dictionary_Coder> coder((new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
+      0, nullptr, nullptr, KOT_encoding_options_record_for(KOT_ENCODING_COPY)));
+  coder->KOT_encode_root_object(s.edit);
+  const std::string keys = [&] {
+    std::string all;
+    KOF_String_List *list = coder->get_KOT_keys();
+    for (uint32_t i = 0; i < list->length; ++i) all += text_of(list->elements[i]) + " ";
+    return all;
+  }();
+  for (const char *key : {"rotation_angle", "highlight_mode", "stroke_mode", "fill_color", "gradient_end_color"})
+    EXPECT_NE(keys.find(key), std::string::npos) << key << " in " << keys;
+  Held<KOF_String> archive((new KOF_String)->KOF_init());
+  archive->KOF_copy_contents_of(coder->get_KOT_encoding());
+  // Read into a fresh graphic's edit part: highlighted, normal colours known.
+  Shape_Scene t;
+  Held<KOT_Binary_Dictionary_Coder> reader((new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
+      0, nullptr, nullptr, KOT_encoding_options_record_for(KOT_ENCODING_COPY)));
+  reader->set_KOT_owner(t.g);  // an edit part takes its master from the coder
+  t.edit->KOF_retain();
+  ZQ_Root *back = reader->KOT_decode_root_object_from_string(t.edit, archive);
+  ASSERT_EQ(back, static_cast<ZQ_Root *>(t.edit));
+  back->KOF_release();
+  EXPECT_DOUBLE_EQ(t.edit->get_HK_rotation_angle(), 0.25);
+  EXPECT_EQ(t.edit->get_HK_highlight_mode(), 4u);
+  EXPECT_FLOAT_EQ(t.edit->saved_fill_color.component_1, 0.3f);
+  t.style()->fill_mode = HK_FILL_WINDING;
+  EXPECT_EQ(t.edit->HK_set_highlight(2), 1);
+  EXPECT_FLOAT_EQ(t.style()->fill_color->color.component_1, 0.3f);
+}
+
+namespace {
+
+// A document's cursor set that notes what it was asked for.
+class ZQT_Cursor_Set : public ZQ_Root, public HK_Cursor_Set_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Cursor_Set)
+ public:
+  ZQ_Root *resize = (new ZQ_Root)->KOF_init();
+  ZQ_Root *lower_left = (new ZQ_Root)->KOF_init();
+  std::vector<ZQ_Root *> shown;
+  ZQ_Root *get_KOT_resize_cursor() override { return resize; }
+  ZQ_Root *get_KOT_lower_left_resize_cursor() override { return lower_left; }
+  void KOT_set_cursor_or_arrow(ZQ_Root *cursor) override { shown.push_back(cursor); }
+
+ protected:
+  ~ZQT_Cursor_Set() override {
+    resize->KOF_release();
+    lower_left->KOF_release();
+  }
+};
+ZQ_DEFINE_CLASS(ZQT_Cursor_Set, ZQ_Root, {}, {})
+
+// A depth effect that notes the operation it is asked to repeat.
+ZQ_Selector depth_selector_seen = nullptr;
+class ZQT_Depth_Effect : public HK_Depth_Effect_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Depth_Effect)
+ public:
+  void HK_draw_depth_effect_in_selector(HK_Drawing_Context *, ZQ_Selector operation) override {
+    depth_selector_seen = operation;
+  }
+};
+ZQ_DEFINE_CLASS(ZQT_Depth_Effect, HK_Depth_Effect_Interface, {}, {})
+
+}  // namespace
+
+TEST(EditSeams, InterfacesReportUntilAClassTakesThemOn) {
+  {
+    Console_Reports reports;
+    Held<HK_Frame_Adapter_Interface> adapter(HK_new_frame_adapter());
+    EXPECT_EQ(adapter->get_KOF_class(), HK_Frame_Adapter_Interface::KOF_class_record());
+    adapter->HK_bind_to_graphic(nullptr);
+    adapter->HK_adapter_set_frame(rect(0, 0, 1, 1));
+    Held<HK_Depth_Effect_Interface> effect(HK_new_depth_effect(nullptr));
+    effect->HK_draw_depth_effect_in_selector(nullptr, ZQ_SEL("HK_draw_in_context:"));
+    EXPECT_EQ(reports.count(), 3u);
+  }
+  // The cursor set of the document gets the drag's cursors.
+  Shape_Scene s;
+  Held<ZQT_Cursor_Set> cursors(static_cast<ZQT_Cursor_Set *>((new ZQT_Cursor_Set)->KOF_init()));
+  s.document->set_KOT_cursor_set(cursors);
+  s.edit->is_selected = 1;
+  s.draw()->does_draw = 0;
+  s.event(1, 0, 0);
+  ASSERT_FALSE(cursors->shown.empty());
+  EXPECT_EQ(cursors->shown.back(), cursors->lower_left);  // "Drag To Create"
+  EXPECT_EQ(s.edit->get_HK_status_text(), cursors->lower_left);
+  s.event(HK_EDIT_EVENT_MOUSE_UP, 0, 0);
+  EXPECT_EQ(s.edit->get_HK_status_text(), nullptr);
+  s.document->set_KOT_cursor_set(nullptr);
+}
+
+TEST(EditSeams, AShadowedCircleAsksTheDepthEffectToRepeatItsDrawing) {
+  Held<HK_Page_Point_Mapping> mapping((new HK_Page_Point_Mapping)->KOF_init());
+  KOT_set_run_mode(1);
+  Held<KOT_Graphic_Master> g(HK_Circle::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+  g->edit_part->does_draw_through_edit_part = 0;
+  auto *draw = static_cast<HK_Circle_Draw *>(g->draw_part);
+  static_cast<HK_Graphic_Style_Attributes *>(draw->attributes)->shadow_type = 1;
+  draw->HK_pull_source_data();
+  HK_set_depth_effect_class(ZQT_Depth_Effect::KOF_class_record());
+  depth_selector_seen = nullptr;
+  Held<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
+  c->culling = 0;
+  draw->HK_draw_in_context(c);
+  HK_set_depth_effect_class(nullptr);
+  EXPECT_EQ(depth_selector_seen, ZQ_SEL("HK_draw_in_context:"));
+}
+
+TEST(EditBase, TheCreationToolMakesASelectedBlueGraphic) {
+  KOT_set_run_mode(1);
+  Held<ZQ_Root> made(HK_Shape_Edit::HK_new_graphic_of_kind_variant_parent(HK_Shape::KOF_class_record(), 0, nullptr));
+  auto *g = dynamic_cast<KOT_Graphic_Master *>(made.p);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->get_KOF_class(), HK_Shape::KOF_class_record());
+  EXPECT_EQ(g->edit_part->is_selected, 1);
+  EXPECT_EQ(g->edit_part->is_being_edited, 1);
+  HK_Graphic_Attributes *a = static_cast<HK_Graphic_Draw *>(g->draw_part)->attributes;
+  EXPECT_EQ(a->fill_mode, uint32_t(HK_FILL_WINDING));
+  EXPECT_TRUE(HK_color_records_equal(&a->fill_color->color, std::array<KOT_Color_Record, 1>{
+                                                                 KOT_Color_Record{0, 0, 0, 1, 1, 0, 0, -1}}.data()));
+  // A class without a record makes nothing.
+  EXPECT_EQ(HK_Graphic_Edit::HK_new_graphic_of_kind_variant_parent(ZQ_Root::KOF_class_record(), 0, nullptr), nullptr);
+}
