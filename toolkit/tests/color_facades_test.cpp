@@ -3,6 +3,12 @@
 // its clicks), and the colour well facade.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "foundation/core/zq_ref.h"
 #include "platform/graphics/zqp_graphics.h"
 #include "platform/images/zqp_images.h"
@@ -38,6 +44,28 @@ ZQP_Bitmap draw_swatch(KOT_Color_Swatch_View *swatch) {
   ZQP_pixel_surface_read(surface, &drawn);
   ZQP_surface_destroy(surface);
   return drawn;
+}
+
+// Compares a drawing with its reference picture in tests/data/reference
+// (written afresh when ZQ_WRITE_REFERENCE is set); channels may differ by
+// antialiasing rounding only.
+void expect_matches_reference(const ZQP_Bitmap &drawn, const char *name) {
+  const std::string reference = std::string(ZQ_TEST_DATA_DIR) + "/reference/" + name;
+  if (std::getenv("ZQ_WRITE_REFERENCE")) {
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(ZQP_image_write(drawn, ZQP_IMAGE_PNG, {}, &png));
+    std::ofstream(reference, std::ios::binary).write(reinterpret_cast<const char *>(png.data()), png.size());
+  }
+  std::ifstream in(reference, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ZQP_Bitmap expected;
+  ASSERT_TRUE(ZQP_image_read(bytes.data(), bytes.size(), ZQP_IMAGE_PNG, &expected)) << reference;
+  ASSERT_EQ(expected.width, drawn.width);
+  ASSERT_EQ(expected.height, drawn.height);
+  size_t far = 0;
+  for (size_t i = 0; i < drawn.pixels.size(); ++i)
+    if (std::abs(int(drawn.pixels[i]) - int(expected.pixels[i])) > 2) ++far;
+  EXPECT_EQ(far, 0u) << name;
 }
 
 std::vector<int> pixel(const ZQP_Bitmap &bitmap, uint32_t x, uint32_t y) {
@@ -100,8 +128,11 @@ TEST(ColorFacades, SwatchesPaintTheTrianglesUnderTranslucentColours) {
   EXPECT_EQ(pixel(drawn, upper_left_x, upper_left_y), (std::vector<int>{255, 255, 255, 255}));
   EXPECT_EQ(pixel(drawn, 0, 20), (std::vector<int>{0, 0, 0, 255}));  // the black border
 
+  expect_matches_reference(drawn, "swatch_gray.png");
+
   swatch->KOI_update_to_color(color_value({KOT_COLOR_MODEL_RGB, 1, 0, 0, 0.5f, 0, 0, -1}).get());
   drawn = draw_swatch(swatch.get());
+  expect_matches_reference(drawn, "swatch_translucent_red.png");
   const std::vector<int> over_black = pixel(drawn, lower_right_x, lower_right_y);
   const std::vector<int> over_white = pixel(drawn, upper_left_x, upper_left_y);
   EXPECT_NEAR(over_black[0], 128, 2);
@@ -116,6 +147,7 @@ TEST(ColorFacades, SwatchesPaintTheTrianglesUnderTranslucentColours) {
   EXPECT_EQ(pixel(drawn, lower_right_x, lower_right_y), (std::vector<int>{0, 0, 255, 255}));
   EXPECT_EQ(pixel(drawn, upper_left_x, upper_left_y), (std::vector<int>{0, 0, 255, 255}));
   EXPECT_NEAR(pixel(drawn, 0, 20)[0], 128, 2);  // the gray border of a disabled swatch
+  expect_matches_reference(drawn, "swatch_disabled_blue.png");
 }
 
 TEST(ColorFacades, EnabledSwatchClicksBeginASelectionOfTheSharedColourSelector) {

@@ -4,6 +4,9 @@
 // points per character and twenty points a line.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -13,6 +16,8 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
+#include "platform/graphics/zqp_graphics.h"
+#include "platform/images/zqp_images.h"
 #include "platform/ui/window/zqp_main_thread.h"
 #include "toolkit/kit/koi_control.h"
 #include "toolkit/kit/koi_text.h"
@@ -21,6 +26,7 @@
 #include "toolkit/kit/kot_answer_callback.h"
 #include "toolkit/kit/kot_component_registry.h"
 #include "toolkit/kit/kot_font.h"
+#include "toolkit/kit/kot_surface_drawing_device.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/view/kot_selector_manager.h"
 #include "toolkit/model/view/kot_selector_panels.h"
@@ -397,6 +403,63 @@ TEST_F(SelectorPanels, PanelOperationsAnswerUnderBothNamesAndClassSlotsStayApart
   EXPECT_EQ(KOT_Information_Selector::get_KOT_implementation_class(), KOT_Information_Selector::KOF_class_record());
   KOT_Alert_Selector::set_KOT_implementation_class(nullptr);
   EXPECT_EQ(KOT_Alert_Selector::get_KOT_implementation_class(), KOT_Alert_Selector::KOF_class_record());
+}
+
+// The note's labels laid out in a 200 x 60 view and drawn through the
+// surface device into pixels.
+TEST_F(SelectorPanels, ANoteDrawsItsTextsThroughTheSurfaceDevice) {
+  ZQ_Autorelease_Scope scope;
+  auto *note = panel<ZQT_Information_Panel>(0);
+  fill(note->get_KOT_title_string(), "Quorvel");
+  fill(note->get_KOT_message_string(), "Note");
+  ASSERT_EQ(note->KOT_present_in_view_at_point(nullptr, {0, 0}), 1);
+  auto *title = static_cast<KOI_Label *>(note->get_KOT_title_label());
+  auto *message = static_cast<KOI_Label *>(note->get_KOT_message_label());
+  ZQ_Ref<KOI_View> root((new KOI_View)->KOI_init_with_frame({{0, 0}, {200, 60}}));
+  title->KOI_update_to_frame({{0, 30}, {200, 60}});
+  message->KOI_update_to_frame({{0, 0}, {200, 30}});
+  root->KOI_add_subview(title);
+  root->KOI_add_subview(message);
+  cairo_surface_t *surface = ZQP_pixel_surface_create(200, 60);
+  ZQP_Graphics_Device *target = ZQP_graphics_device_create(surface);
+  ZQ_Ref<KOT_Surface_Drawing_Device> device((new KOT_Surface_Drawing_Device)->KOT_init_with_device_height(target, 60));
+  ZQP_graphics_device_release(target);
+  root->KOI_draw_using_context(device.get());
+  ZQP_Bitmap drawn;
+  ZQP_pixel_surface_read(surface, &drawn);
+  ZQP_surface_destroy(surface);
+  title->KOI_remove_from_superview();
+  message->KOI_remove_from_superview();
+
+  const std::string reference = std::string(ZQ_TEST_DATA_DIR) + "/reference/information_note.png";
+  if (std::getenv("ZQ_WRITE_REFERENCE")) {
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(ZQP_image_write(drawn, ZQP_IMAGE_PNG, {}, &png));
+    std::ofstream(reference, std::ios::binary).write(reinterpret_cast<const char *>(png.data()), png.size());
+  }
+  std::ifstream in(reference, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ZQP_Bitmap expected;
+  ASSERT_TRUE(ZQP_image_read(bytes.data(), bytes.size(), ZQP_IMAGE_PNG, &expected)) << reference;
+  ASSERT_EQ(expected.width, drawn.width);
+  ASSERT_EQ(expected.height, drawn.height);
+  // Font rendering may differ by a shade between machines.
+  size_t far = 0, inked = 0;
+  for (size_t i = 0; i < drawn.pixels.size(); ++i) {
+    if (std::abs(int(drawn.pixels[i]) - int(expected.pixels[i])) > 40) ++far;
+    if (i % 4 == 3 && drawn.pixels[i] > 0) ++inked;
+  }
+  EXPECT_LT(far, drawn.pixels.size() / 100);
+  // Both labels put ink into their halves.
+  auto inked_rows = [&](uint32_t from, uint32_t to) {
+    size_t count = 0;
+    for (uint32_t y = from; y < to; ++y)
+      for (uint32_t x = 0; x < drawn.width; ++x) count += drawn.pixels[(size_t(y) * drawn.width + x) * 4 + 3] > 0;
+    return count;
+  };
+  EXPECT_GT(inked_rows(0, 30), 10u);   // the title, at the top of the picture
+  EXPECT_GT(inked_rows(30, 60), 10u);  // the message below it
+  EXPECT_GT(inked, 20u);
 }
 
 }  // namespace
