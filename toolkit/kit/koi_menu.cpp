@@ -31,12 +31,6 @@ const ZQ_Method_Entry k_pop_up_cell_class_methods[] = {
     ZQ_METHOD("KOI_exposed_class", &KOI_Pop_Up_Button_Cell::KOI_exposed_class),
 };
 
-KOF_Widestring *menu_widestring_of(KOF_Widestring *text) {
-  auto *copy = (new KOF_Widestring)->KOF_init();
-  if (text) copy->KOF_widestring_copy_from(text);
-  return copy;
-}
-
 // UTF-8 bytes as a new wide string (nil gives an empty one).
 KOF_Widestring *menu_widestring_of_utf8(KOF_String *text) {
   auto *copy = (new KOF_Widestring)->KOF_init();
@@ -486,6 +480,14 @@ void KOI_Pop_Up_Button::KOT_menu_will_highlight_item(KOI_Menu *menu, KOI_Menu_It
   ZQ_Root *entry = item;
   void *args[] = {&button, &entry};
   KOI_menu_delegate->KOF_perform_selector_with_arguments(selector, "v@@", args, nullptr);
+}
+
+void KOI_Pop_Up_Button::KOI_draw_using_context(KOT_Drawing_Device_Interface *context) {
+  KOI_does_need_displayed = 0;
+  if (KOI_is_hidden || !context) return;
+  context->KOT_begin_embedded_view_kind_color_frame_bounds(this, 2, nullptr, KOI_frame, KOI_bounds);
+  context->KOT_draw_view_content(this);
+  context->KOT_end_embedded_view_kind(this, 2);
 }
 
 // ---------------------------------------------------------------------------

@@ -209,6 +209,8 @@ class KOI_Pop_Up_Button : public KOI_Button {
                                                               uint8_t should_cancel);
   virtual void KOT_menu_needs_update(KOI_Menu *menu);
   virtual void KOT_menu_will_highlight_item(KOI_Menu *menu, KOI_Menu_Item *item);
+  // Draws the shown title through the device (an embedded view of kind 2).
+  void KOI_draw_using_context(KOT_Drawing_Device_Interface *context) override;
 
  protected:
   ~KOI_Pop_Up_Button() override;

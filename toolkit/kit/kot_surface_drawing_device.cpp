@@ -1,6 +1,7 @@
 #include "toolkit/kit/kot_surface_drawing_device.h"
 
 #include "toolkit/kit/koi_color.h"
+#include "toolkit/kit/koi_menu.h"
 
 #include <cairo.h>
 
@@ -161,6 +162,10 @@ void KOT_Surface_Drawing_Device::KOT_draw_view_content(ZQ_Root *view) {
     alignment = label->KOI_text_alignment_type;
     line_break = label->KOI_line_break_type;
     bounds = label->KOI_bounds;
+  } else if (auto *pop_up = dynamic_cast<KOI_Pop_Up_Button *>(view)) {
+    // A pop-up button shows the title of its selection.
+    text = pop_up->get_KOI_title();
+    bounds = pop_up->KOI_bounds;
   } else if (auto *plain = dynamic_cast<KOI_Text *>(view)) {
     text = plain->KOI_widestring_value;
     font = plain->KOI_content_text_font;

@@ -2,14 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
+#include "platform/graphics/zqp_graphics.h"
+#include "platform/images/zqp_images.h"
 #include "platform/ui/menu/zqp_menu_tracking.h"
 #include "toolkit/kit/koi_menu.h"
+#include "toolkit/kit/kot_surface_drawing_device.h"
 #include "toolkit/tests/support/kot_test_support.h"
 
 namespace {
@@ -185,6 +189,41 @@ TEST(Menus, EachContextMenuShowsOnlyTheItemsAddedSinceTheLast) {
   // Items never shown are released with the builder (checked by the
   // sanitizer build).
   builder->KOT_add_item_with_title_widestring_action(wide("left").get(), nullptr);
+}
+
+// A pop-up button drawn through the surface device shows the title of its
+// selected item.
+TEST(Menus, APopUpButtonDrawsItsSelectedTitle) {
+  ZQ_Autorelease_Scope scope;
+  ZQ_Ref<KOI_Pop_Up_Button> button((new KOI_Pop_Up_Button)->KOF_init());
+  button->KOI_update_to_frame({{0, 0}, {120, 24}});
+  for (const char *title : {"Linear", "Logarithmic"}) button->KOI_append_item_with_title_widestring(wide(title).get());
+  auto draw = [&] {
+    cairo_surface_t *surface = ZQP_pixel_surface_create(120, 24);
+    ZQP_Graphics_Device *target = ZQP_graphics_device_create(surface);
+    ZQ_Ref<KOT_Surface_Drawing_Device> device((new KOT_Surface_Drawing_Device)->KOT_init_with_device_height(target, 24));
+    ZQP_graphics_device_release(target);
+    button->KOI_draw_using_context(device.get());
+    ZQP_Bitmap drawn;
+    ZQP_pixel_surface_read(surface, &drawn);
+    ZQP_surface_destroy(surface);
+    size_t inked = 0, right_half = 0;
+    for (uint32_t y = 0; y < drawn.height; ++y)
+      for (uint32_t x = 0; x < drawn.width; ++x)
+        if (drawn.pixels[(size_t(y) * drawn.width + x) * 4 + 3] > 0) {
+          ++inked;
+          right_half += x >= 60;
+        }
+    return std::pair<size_t, size_t>(inked, right_half);
+  };
+  EXPECT_EQ(draw().first, 0u);  // nothing selected: no title
+  button->KOI_select_item_at_index(0);
+  const auto short_title = draw();
+  button->KOI_select_item_at_index(1);
+  const auto long_title = draw();
+  EXPECT_GT(short_title.first, 20u);
+  EXPECT_GT(long_title.first, short_title.first);
+  EXPECT_GT(long_title.second, short_title.second);  // the longer title reaches further right
 }
 
 }  // namespace
