@@ -16,48 +16,48 @@
 
 namespace {
 
-ZQ_Ref<KOT_Link_Node> node() { return ZQ_Ref<KOT_Link_Node>((new KOT_Link_Node)->KOF_init()); }
+ZQ_Ref<KOT_Link_Node> link_node_new() { return ZQ_Ref<KOT_Link_Node>((new KOT_Link_Node)->KOF_init()); }
 
-std::vector<ZQ_Root *> elements(KOF_Object_Array *list) {
+std::vector<ZQ_Root *> link_elements(KOF_Object_Array *list) {
   return list ? std::vector<ZQ_Root *>(list->elements, list->elements + list->length) : std::vector<ZQ_Root *>{};
 }
 
-uint32_t console_reports() { return KOF_Console::get_KOF_shared_console()->get_KOF_message_count(); }
+uint32_t link_console_reports() { return KOF_Console::get_KOF_shared_console()->get_KOF_message_count(); }
 
 TEST(LinkNodes, LinksAreRecordedOnBothSidesAndRemovedOnOne) {
-  ZQ_Ref<KOT_Link_Node> a = node(), b = node(), c = node();
+  ZQ_Ref<KOT_Link_Node> a = link_node_new(), b = link_node_new(), c = link_node_new();
   a->KOT_add_child(b.get());
   EXPECT_EQ(b->get_KOT_has_parents(), 1);
   EXPECT_EQ(a->get_KOT_has_no_children(), 0);
   EXPECT_EQ(a->get_KOT_has_no_parents(), 1);
   EXPECT_EQ(b->get_KOT_root_node(), a.get());
   ZQ_Ref<KOF_Object_Array> path(b->KOT_path_to_root());
-  EXPECT_EQ(elements(path.get()), (std::vector<ZQ_Root *>{b.get(), a.get()}));
+  EXPECT_EQ(link_elements(path.get()), (std::vector<ZQ_Root *>{b.get(), a.get()}));
 
   a->KOT_add_child(b.get());
-  EXPECT_EQ(elements(a->get_KOT_children()), (std::vector<ZQ_Root *>{b.get(), b.get()}));
-  EXPECT_EQ(elements(b->get_KOT_parents()), (std::vector<ZQ_Root *>{a.get(), a.get()}));
+  EXPECT_EQ(link_elements(a->get_KOT_children()), (std::vector<ZQ_Root *>{b.get(), b.get()}));
+  EXPECT_EQ(link_elements(b->get_KOT_parents()), (std::vector<ZQ_Root *>{a.get(), a.get()}));
   a->KOT_remove_child(b.get());
-  EXPECT_TRUE(elements(a->get_KOT_children()).empty());
+  EXPECT_TRUE(link_elements(a->get_KOT_children()).empty());
   EXPECT_EQ(b->get_KOT_parents()->length, 2u);
 
   c->KOT_add_child(b.get());
   b->KOT_detach_from_parents();
   EXPECT_EQ(b->get_KOT_has_no_parents(), 1);
-  EXPECT_TRUE(elements(c->get_KOT_children()).empty());
+  EXPECT_TRUE(link_elements(c->get_KOT_children()).empty());
 }
 
 TEST(LinkNodes, AFirstParentCycleEndsTheWalkWithNilAndAReport) {
-  ZQ_Ref<KOT_Link_Node> a = node(), b = node(), c = node();
+  ZQ_Ref<KOT_Link_Node> a = link_node_new(), b = link_node_new(), c = link_node_new();
   a->KOT_add_child(b.get());
   b->KOT_add_child(c.get());
   c->KOT_add_child(a.get());  // a's first parent is now c
-  const uint32_t before = console_reports();
+  const uint32_t before = link_console_reports();
   EXPECT_EQ(c->get_KOT_root_node(), nullptr);
   EXPECT_EQ(a->KOT_path_to_root(), nullptr);
-  EXPECT_EQ(console_reports(), before + 2);
+  EXPECT_EQ(link_console_reports(), before + 2);
   // A node that is its own first parent.
-  ZQ_Ref<KOT_Link_Node> self = node();
+  ZQ_Ref<KOT_Link_Node> self = link_node_new();
   self->KOT_add_child(self.get());
   EXPECT_EQ(self->get_KOT_root_node(), nullptr);
   self->KOT_remove_parent(self.get());
@@ -65,7 +65,7 @@ TEST(LinkNodes, AFirstParentCycleEndsTheWalkWithNilAndAReport) {
 }
 
 TEST(LinkNodes, ANodeThatGoesAwayLeavesNoReferenceBehind) {
-  ZQ_Ref<KOT_Link_Node> parent = node(), child = node();
+  ZQ_Ref<KOT_Link_Node> parent = link_node_new(), child = link_node_new();
   KOT_Link_Node *middle = (new KOT_Link_Node)->KOF_init();
   parent->KOT_add_child(middle);
   middle->KOT_add_child(child.get());
@@ -73,8 +73,8 @@ TEST(LinkNodes, ANodeThatGoesAwayLeavesNoReferenceBehind) {
   middle->KOT_release_if_orphaned();  // has a parent: kept
   middle->KOF_release();
   middle->KOF_release();
-  EXPECT_TRUE(elements(parent->get_KOT_children()).empty());
-  EXPECT_TRUE(elements(child->get_KOT_parents()).empty());
+  EXPECT_TRUE(link_elements(parent->get_KOT_children()).empty());
+  EXPECT_TRUE(link_elements(child->get_KOT_parents()).empty());
   EXPECT_EQ(child->get_KOT_root_node(), child.get());
 
   KOT_Link_Node *orphan = (new KOT_Link_Node)->KOF_init();
@@ -82,7 +82,7 @@ TEST(LinkNodes, ANodeThatGoesAwayLeavesNoReferenceBehind) {
 }
 
 TEST(LinkNodes, ArchivesHoldTheThreeTextsOnly) {
-  ZQ_Ref<KOT_Link_Node> a = node(), b = node();
+  ZQ_Ref<KOT_Link_Node> a = link_node_new(), b = link_node_new();
   a->KOT_add_child(b.get());
   a->set_KOT_node_value(7);
   ZQ_Ref<KOF_String> one(owned("first; {braced}")), two(owned("")), three(owned(" third"));

@@ -20,7 +20,7 @@ namespace {
 
 std::string menu_text(const KOF_Widestring *w) { return w ? w->KOF_utf8_value() : ""; }
 
-ZQ_Ref<KOF_Widestring> wide(const std::string &text) {
+ZQ_Ref<KOF_Widestring> menu_wide(const std::string &text) {
   ZQ_Ref<KOF_Widestring> w((new KOF_Widestring)->KOF_init());
   w->KOF_set_from_utf8(text);
   return w;
@@ -29,11 +29,11 @@ ZQ_Ref<KOF_Widestring> wide(const std::string &text) {
 ZQ_Ref<KOI_Menu> menu_of(const std::vector<std::string> &titles) {
   ZQ_Ref<KOI_Menu> menu((new KOI_Menu)->KOF_init());
   for (const std::string &title : titles)
-    menu->KOI_append_item_with_title_widestring_action(wide(title).get(), ZQ_SEL("zqt_pick:"));
+    menu->KOI_append_item_with_title_widestring_action(menu_wide(title).get(), ZQ_SEL("zqt_pick:"));
   return menu;
 }
 
-uint32_t console_reports() { return KOF_Console::get_KOF_shared_console()->get_KOF_message_count(); }
+uint32_t menu_console_reports() { return KOF_Console::get_KOF_shared_console()->get_KOF_message_count(); }
 
 // A kit delegate that records the calls it hears.
 class ZQT_Pop_Up_Delegate : public KOT_Pop_Up_Button_Delegate {
@@ -54,14 +54,14 @@ TEST(Menus, KeyEquivalentsTitlesAndStates) {
   ZQ_Ref<KOF_String> title(owned("Größe"));
   KOI_Menu_Item *bytes = menu->KOI_append_item_with_title_string_action_command_key_index(title.get(), nullptr, 12);
   KOI_Menu_Item *cells =
-      menu->KOI_append_item_with_title_widestring_action_command_key_index(wide("Wide").get(), nullptr, 12);
+      menu->KOI_append_item_with_title_widestring_action_command_key_index(menu_wide("Wide").get(), nullptr, 12);
   EXPECT_EQ(menu_text(bytes->get_KOI_key_equivalent()), "12");
   EXPECT_EQ(menu_text(cells->get_KOI_key_equivalent()), "1");
   EXPECT_EQ(menu_text(bytes->get_KOI_title()), "Größe");
   EXPECT_EQ(menu->KOI_item_with_title_string(title.get()), bytes);
-  EXPECT_EQ(menu->KOI_item_with_title_widestring(wide("none").get()), nullptr);
+  EXPECT_EQ(menu->KOI_item_with_title_widestring(menu_wide("none").get()), nullptr);
 
-  KOI_Menu *submenu = menu->KOI_append_menu_with_title_widestring(wide("More").get());
+  KOI_Menu *submenu = menu->KOI_append_menu_with_title_widestring(menu_wide("More").get());
   KOI_Menu_Item *holder = menu->KOI_item_at_index(2);
   EXPECT_EQ(holder->get_KOI_submenu(), submenu);
   EXPECT_EQ(holder->get_KOI_action(), ZQ_SEL("submenuAction:"));
@@ -107,8 +107,8 @@ TEST(Menus, PopUpButtonAndCellSelectionAndTags) {
   ZQ_Ref<KOI_Pop_Up_Button> button((new KOI_Pop_Up_Button)->KOF_init());
   ZQ_Ref<KOI_Pop_Up_Button_Cell> cell((new KOI_Pop_Up_Button_Cell)->KOF_init());
   for (const char *title : {"a", "b", "c"}) {
-    button->KOI_append_item_with_title_widestring(wide(title).get());
-    cell->KOI_append_item_with_title_widestring(wide(title).get());
+    button->KOI_append_item_with_title_widestring(menu_wide(title).get());
+    cell->KOI_append_item_with_title_widestring(menu_wide(title).get());
   }
   button->KOI_item_at_index(0)->set_KOI_tag(7);
 
@@ -122,21 +122,21 @@ TEST(Menus, PopUpButtonAndCellSelectionAndTags) {
   EXPECT_EQ(cell->KOI_index_of_selected_item(), 4294967295u);
   EXPECT_EQ(button->KOI_selected_item(), nullptr);
 
-  EXPECT_EQ(button->KOI_index_of_item_with_title_widestring(wide("c").get()), 2u);
-  EXPECT_EQ(button->KOI_index_of_item_with_title_widestring(wide("z").get()), 4294967295u);
+  EXPECT_EQ(button->KOI_index_of_item_with_title_widestring(menu_wide("c").get()), 2u);
+  EXPECT_EQ(button->KOI_index_of_item_with_title_widestring(menu_wide("z").get()), 4294967295u);
   EXPECT_EQ(button->KOI_index_of_item_with_target_action(nullptr, ZQ_SEL("nothing:")), 4294967295u);
 
   button->KOI_update_to_tag_index(7);  // the tag wins
   EXPECT_EQ(menu_text(button->get_KOI_title()), "a");
   button->KOI_update_to_tag_index(2);  // no tag 2: item 2
   EXPECT_EQ(menu_text(button->get_KOI_title()), "c");
-  const uint32_t before = console_reports();
+  const uint32_t before = menu_console_reports();
   button->KOI_update_to_tag_index(9);
-  EXPECT_EQ(console_reports(), before + 1);
+  EXPECT_EQ(menu_console_reports(), before + 1);
   EXPECT_EQ(menu_text(button->get_KOI_title()), "c");
   ZQ_Ref<KOI_Pop_Up_Button_Cell> empty((new KOI_Pop_Up_Button_Cell)->KOF_init());
   empty->KOI_update_to_tag_index(0);
-  EXPECT_EQ(console_reports(), before + 2);
+  EXPECT_EQ(menu_console_reports(), before + 2);
 
   ZQ_Ref<KOF_String> b(owned("b"));
   button->KOI_update_item_having_title_string_to_choice(b.get(), 0);
@@ -151,7 +151,7 @@ TEST(Menus, PopUpMenusAskTheKitDelegateBeforeShowing) {
   ZQP_menu_reset_tracking();
   ZQ_Ref<KOI_Pop_Up_Button> button((new KOI_Pop_Up_Button)->KOF_init());
   ZQ_Ref<ZQT_Pop_Up_Delegate> delegate(static_cast<ZQT_Pop_Up_Delegate *>((new ZQT_Pop_Up_Delegate)->KOF_init()));
-  for (const char *title : {"a", "b", "c"}) button->KOI_append_item_with_title_widestring(wide(title).get());
+  for (const char *title : {"a", "b", "c"}) button->KOI_append_item_with_title_widestring(menu_wide(title).get());
   button->set_KOI_menu_delegate(delegate.get());
   KOI_Menu *menu = button->get_KOI_menu();
   menu->KOI_popup_menu_positioning_item_at_location_in_view(menu->KOI_item_at_index(2), {3, 4}, nullptr);
@@ -169,15 +169,15 @@ TEST(Menus, PopUpMenusAskTheKitDelegateBeforeShowing) {
 TEST(Menus, EachContextMenuShowsOnlyTheItemsAddedSinceTheLast) {
   ZQP_menu_reset_tracking();
   ZQ_Ref<KOT_Context_Menu_Builder> builder(KOT_Context_Menu_Builder::KOT_new_context_menu_builder());
-  builder->KOT_add_item_with_title_widestring_action(wide("one").get(), ZQ_SEL("zqt_one:"));
+  builder->KOT_add_item_with_title_widestring_action(menu_wide("one").get(), ZQ_SEL("zqt_one:"));
   builder->KOT_add_separator_item();
-  KOI_Menu_Item *two = builder->KOT_add_item_with_title_widestring_action(wide("two").get(), ZQ_SEL("zqt_two:"));
+  KOI_Menu_Item *two = builder->KOT_add_item_with_title_widestring_action(menu_wide("two").get(), ZQ_SEL("zqt_two:"));
   builder->KOT_pop_up_menu_positioning_item_at_location_in_view(two, {1, 1}, nullptr);
   EXPECT_EQ(builder->get_KOT_last_menu()->KOI_number_of_items(), 3u);
   EXPECT_EQ(ZQP_menu_tracking_record().item_index, 2);
   EXPECT_EQ(builder->get_KOT_pending_count(), 0u);
 
-  builder->KOT_add_item_with_title_widestring_action(wide("three").get(), ZQ_SEL("zqt_three:"));
+  builder->KOT_add_item_with_title_widestring_action(menu_wide("three").get(), ZQ_SEL("zqt_three:"));
   builder->KOT_pop_up_menu_positioning_item_at_location_in_view(nullptr, {2, 2}, nullptr);
   KOI_Menu *second = builder->get_KOT_last_menu();
   ASSERT_EQ(second->KOI_number_of_items(), 1u);
@@ -188,7 +188,7 @@ TEST(Menus, EachContextMenuShowsOnlyTheItemsAddedSinceTheLast) {
   EXPECT_EQ(ZQP_menu_tracking_record().animated_cancel_count, 1u);
   // Items never shown are released with the builder (checked by the
   // sanitizer build).
-  builder->KOT_add_item_with_title_widestring_action(wide("left").get(), nullptr);
+  builder->KOT_add_item_with_title_widestring_action(menu_wide("left").get(), nullptr);
 }
 
 // A pop-up button drawn through the surface device shows the title of its
@@ -197,7 +197,7 @@ TEST(Menus, APopUpButtonDrawsItsSelectedTitle) {
   ZQ_Autorelease_Scope scope;
   ZQ_Ref<KOI_Pop_Up_Button> button((new KOI_Pop_Up_Button)->KOF_init());
   button->KOI_update_to_frame({{0, 0}, {120, 24}});
-  for (const char *title : {"Linear", "Logarithmic"}) button->KOI_append_item_with_title_widestring(wide(title).get());
+  for (const char *title : {"Linear", "Logarithmic"}) button->KOI_append_item_with_title_widestring(menu_wide(title).get());
   auto draw = [&] {
     cairo_surface_t *surface = ZQP_pixel_surface_create(120, 24);
     ZQP_Graphics_Device *target = ZQP_graphics_device_create(surface);

@@ -49,8 +49,8 @@ class ZQT_Measure_Font : public KOT_Font {
 ZQ_DEFINE_CLASS(ZQT_Measure_Font, KOT_Font, {}, {})
 
 // Shows the panel whenever asked; records what it was asked.
-class ZQT_Presenter : public KOT_Selector_Presenter_Interface {
-  ZQ_DECLARE_CLASS(ZQT_Presenter)
+class ZQT_Panel_Presenter : public KOT_Selector_Presenter_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Panel_Presenter)
  public:
   uint8_t shown = 0, refuses = 0;
   int presents = 0, closes = 0, hides = 0;
@@ -89,7 +89,7 @@ class ZQT_Presenter : public KOT_Selector_Presenter_Interface {
   }
   ZQ_Root *get_KOT_attachment_list() override { return nullptr; }
 };
-ZQ_DEFINE_CLASS(ZQT_Presenter, KOT_Selector_Presenter_Interface, {}, {})
+ZQ_DEFINE_CLASS(ZQT_Panel_Presenter, KOT_Selector_Presenter_Interface, {}, {})
 
 // A template graphic: its draw part is itself and its adapter value the
 // control; its bounds part gives the control's frame height.
@@ -143,7 +143,7 @@ ZQ_Root *new_control_for(const std::string &name) {
 uint8_t load_test_template(KOT_Selector_Panel *panel, KOF_String *name, Template_Contents &contents,
                            const std::vector<std::string> &components) {
   loaded_templates().push_back(text_of(name));
-  ZQ_Ref<ZQ_Root> presenter((new ZQT_Presenter)->KOF_init());
+  ZQ_Ref<ZQ_Root> presenter((new ZQT_Panel_Presenter)->KOF_init());
   panel->set_KOT_owner(presenter.get());
   panel->KOT_register_outlets();
   for (const std::string &component : components) {
@@ -228,7 +228,7 @@ const ZQ_Method_Entry k_formatter_methods[] = {
 };
 ZQ_DEFINE_CLASS(ZQT_Status_Formatter, ZQ_Root, k_formatter_methods, {})
 
-ZQT_Presenter *presenter_of(KOT_Selector_Panel *panel) { return static_cast<ZQT_Presenter *>(panel->get_KOT_owner()); }
+ZQT_Panel_Presenter *presenter_of(KOT_Selector_Panel *panel) { return static_cast<ZQT_Panel_Presenter *>(panel->get_KOT_owner()); }
 
 class SelectorPanels : public ::testing::Test {
  protected:
