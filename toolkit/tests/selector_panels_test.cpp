@@ -28,7 +28,11 @@
 #include "toolkit/kit/kot_font.h"
 #include "toolkit/kit/kot_surface_drawing_device.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
+#include "toolkit/kit/kot_event_record.h"
+#include "toolkit/model/view/kot_animation_layer.h"
+#include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_selector_manager.h"
+#include "toolkit/model/view/kot_view_master.h"
 #include "toolkit/model/view/kot_selector_panels.h"
 #include "toolkit/tests/support/kot_test_support.h"
 
@@ -460,6 +464,58 @@ TEST_F(SelectorPanels, ANoteDrawsItsTextsThroughTheSurfaceDevice) {
   EXPECT_GT(inked_rows(0, 30), 10u);   // the title, at the top of the picture
   EXPECT_GT(inked_rows(30, 60), 10u);  // the message below it
   EXPECT_GT(inked, 20u);
+}
+
+// A host view: answers its view master by name, as the widget host view does.
+class ZQT_Panel_Host : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Panel_Host)
+ public:
+  ZQ_Ref<KOT_View_Master> master{(new KOT_View_Master)->KOF_init()};
+  ZQT_Panel_Host() = default;
+  ZQ_Root *get_KOT_view_master() { return master.get(); }
+  KOT_Page_Layer *page() { return master->get_KOT_page_layer(); }
+};
+const ZQ_Method_Entry k_panel_host_methods[] = {
+    ZQ_METHOD("get_KOT_view_master", &ZQT_Panel_Host::get_KOT_view_master),
+};
+ZQ_DEFINE_CLASS(ZQT_Panel_Host, ZQ_Root, k_panel_host_methods, {})
+
+ZQ_Ref<ZQT_Panel_Host> new_panel_host() {
+  ZQ_Ref<ZQT_Panel_Host> host(static_cast<ZQT_Panel_Host *>((new ZQT_Panel_Host)->KOF_init()));
+  host->master->KOT_make_layers();
+  return host;
+}
+
+TEST_F(SelectorPanels, PresentedPanelsBecomeTheTargetViewsInputSelectorAndTheBusyAlertAnimates) {
+  ZQ_Ref<ZQT_Panel_Host> target = new_panel_host(), own = new_panel_host();
+  auto *entry = panel<ZQT_Enter_Panel>(101);
+  ASSERT_EQ(entry->KOT_present_at_graphic_in_view(nullptr, target.get()), 1);
+  EXPECT_EQ(entry->get_KOT_panel_subject(), target->master.get());
+  EXPECT_EQ(target->page()->get_KOT_input_selector(), entry);
+
+  auto *busy = panel<ZQT_Alert_Panel>(101);
+  busy->set_KOT_panel_view(own.get());
+  KOT_Animation_Layer *animation = own->master->get_KOT_animation_layer();
+  ASSERT_NE(animation, nullptr);
+  busy->KOT_prepare_alert_with_target_action(nullptr, nullptr);
+  ASSERT_EQ(busy->KOT_present_at_graphic_in_view(nullptr, target.get()), 1);
+  EXPECT_EQ(animation->get_KOT_is_animating(), 1);
+  EXPECT_EQ(target->page()->get_KOT_input_selector(), busy);
+  busy->KOT_close_panel();
+  EXPECT_EQ(animation->get_KOT_is_animating(), 0);
+  busy->KOT_close_container();
+  EXPECT_EQ(target->page()->get_KOT_input_selector(), nullptr);
+  EXPECT_EQ(busy->get_KOT_panel_subject(), nullptr);
+
+  // A note presented at an event counts the presentation in its own view.
+  auto *note = panel<ZQT_Information_Panel>(0);
+  note->KOT_present_in_view_at_point(nullptr, {0, 0});
+  note->set_KOT_panel_view(own.get());
+  const uint32_t before = own->page()->get_KOT_presentation_count();
+  ZQ_Ref<KOT_Event_Record> record((new KOT_Event_Record)->KOF_init());
+  ASSERT_EQ(note->KOT_present_at_event(record.get()), 1);
+  EXPECT_EQ(own->page()->get_KOT_presentation_count(), before + 1);
+  EXPECT_EQ(presenter_of(note)->calls.back(), "event");
 }
 
 }  // namespace
