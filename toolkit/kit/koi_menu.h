@@ -184,6 +184,9 @@ class KOI_Pop_Up_Button : public KOI_Button {
   ZQ_Root *get_KOI_menu_delegate() { return KOI_menu_delegate; }
   // Stores the delegate and makes the button its menu's delegate.
   void set_KOI_menu_delegate(ZQ_Root *value);
+  // The window system's pop-up view names the same object so.
+  ZQ_Root *get_KOI_menu_delegate_object() { return KOI_menu_delegate; }
+  void set_KOI_menu_delegate_object(ZQ_Root *value) { set_KOI_menu_delegate(value); }
   uint32_t get_KOI_pop_up_type() { return KOI_pop_up_type == KOI_POP_UP_PULL_DOWN ? 1 : 0; }
   void set_KOI_pop_up_type(uint32_t value) { KOI_pop_up_type = value == 1 ? KOI_POP_UP_PULL_DOWN : KOI_POP_UP_LIST; }
   virtual uint32_t KOI_number_of_items();
