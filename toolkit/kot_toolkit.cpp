@@ -53,6 +53,9 @@
 #include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/model/parts/kot_palette_resolver.h"
 #include "toolkit/model/view/kot_selector_manager.h"
+#include "toolkit/model/view/kot_selector_panels.h"
+#include "toolkit/kit/kot_link_node.h"
+#include "toolkit/kit/kot_cursor_set.h"
 #include "toolkit/model/view/kot_view_layer.h"
 #include "toolkit/model/view/kot_view_layers.h"
 #include "toolkit/model/view/kot_view_master.h"
@@ -131,6 +134,8 @@ const Step k_steps[] = {
     {"KOI_Alert", KOI_alert_class_setup, nullptr},
     {"KOI_Scroll_View", KOI_scroll_view_class_setup, nullptr},
     {"KOI_Text_Field", KOI_text_field_class_setup, nullptr},
+    {"KOT_Link_Node", KOT_link_node_class_setup, nullptr},
+    {"KOT_Cursor_Set", KOT_cursor_set_class_setup, nullptr},
     // 13 object model
     {"KOT_Editor_Information", nullptr, KOT_init_editor_information},
     {"KOT_Edit_Object", KOT_edit_object_class_setup, nullptr},
@@ -148,6 +153,7 @@ const Step k_steps[] = {
     {"KOT_Page_Layer", KOT_page_layer_class_setup, nullptr},
     {"KOT_Animation_Layer", KOT_animation_layer_class_setup, nullptr},
     {"KOT_Selector_Manager", KOT_selector_manager_class_setup, nullptr},
+    {"KOT_Selector_Panels", KOT_selector_panels_class_setup, nullptr},
     {"KOT_View_Master", KOT_view_master_class_setup, nullptr},
     // 15 graphics with editors and selectors
     {"KOT_Component_Registry", KOT_init_component_registry, nullptr},

@@ -250,3 +250,36 @@ void ZQP_draw_text(cairo_t *context, const char *utf8, size_t length, double x, 
   cairo_restore(context);
   g_object_unref(layout);
 }
+
+void ZQP_draw_swatch(cairo_t *context, double x, double y, double width, double height, const ZQP_Swatch_Style &style) {
+  if (!context) return;
+  cairo_save(context);
+  cairo_set_antialias(context, CAIRO_ANTIALIAS_DEFAULT);
+  cairo_set_line_join(context, CAIRO_LINE_JOIN_BEVEL);
+  cairo_set_line_cap(context, CAIRO_LINE_CAP_BUTT);
+  const double left = x, right = x + width, top = y, bottom = y + height;
+  if (style.triangles) {
+    cairo_move_to(context, left, bottom);
+    cairo_line_to(context, right, bottom);
+    cairo_line_to(context, right, top);
+    cairo_close_path(context);
+    cairo_set_source_rgba(context, 0, 0, 0, 1);
+    cairo_fill(context);
+    cairo_move_to(context, right, top);
+    cairo_line_to(context, left, top);
+    cairo_line_to(context, left, bottom);
+    cairo_close_path(context);
+    cairo_set_source_rgba(context, 1, 1, 1, 1);
+    cairo_fill(context);
+  }
+  if (style.fill) {
+    cairo_rectangle(context, x, y, width, height);
+    cairo_set_source_rgba(context, style.red, style.green, style.blue, style.alpha);
+    cairo_fill(context);
+  }
+  cairo_rectangle(context, x, y, width, height);
+  cairo_set_line_width(context, 3);
+  cairo_set_source_rgba(context, style.border_gray, style.border_gray, style.border_gray, 1);
+  cairo_stroke(context);
+  cairo_restore(context);
+}

@@ -87,6 +87,19 @@ struct ZQP_Text_Style {
 void ZQP_draw_text(cairo_t *context, const char *utf8, size_t length, double x, double y, double width,
                    double height, const ZQP_Text_Style &style);
 
+// A colour swatch in the rectangle (x, y, width, height; y down): with
+// `triangles`, opaque black below the diagonal from the bottom-left to the
+// top-right corner and opaque white above it; with `fill`, the colour over
+// the whole rectangle; then a border of width 3 at the gray level.
+// Antialiased, bevel joins, butt caps.
+struct ZQP_Swatch_Style {
+  double red = 0, green = 0, blue = 0, alpha = 0;
+  bool triangles = false;
+  bool fill = false;
+  double border_gray = 0;
+};
+void ZQP_draw_swatch(cairo_t *context, double x, double y, double width, double height, const ZQP_Swatch_Style &style);
+
 // Draws the whole image scaled into the rectangle (x, y, width, height) with
 // the composite code and the alpha fraction.
 void ZQP_draw_image_in_rectangle(cairo_t *context, const ZQP_Image *image, double x, double y, double width,

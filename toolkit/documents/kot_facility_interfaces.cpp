@@ -47,9 +47,6 @@ const ZQ_Method_Entry k_companion_class_methods[] = {
     ZQ_METHOD("get_KOT_implementation_class", &KOT_Application_Companion_Interface::get_KOT_implementation_class),
     ZQ_METHOD("set_KOT_implementation_class:", &KOT_Application_Companion_Interface::set_KOT_implementation_class),
 };
-const ZQ_Method_Entry k_cursor_methods[] = {
-    ZQ_METHOD("KOT_cursor_of_kind:", &KOT_Cursor_Set_Interface::KOT_cursor_of_kind),
-};
 const ZQ_Method_Entry k_companion_methods[] = {
     ZQ_METHOD("get_KOT_application_edit_object", &KOT_Application_Companion_Interface::get_KOT_application_edit_object),
 };
@@ -58,7 +55,6 @@ const ZQ_Method_Entry k_companion_methods[] = {
 ZQ_DEFINE_CLASS(KOT_Editor_Interface, ZQ_Root, k_editor_methods, {})
 ZQ_DEFINE_CLASS(KOT_Inspector_Controller_Interface, ZQ_Root, k_inspector_methods, k_inspector_class_methods)
 ZQ_DEFINE_CLASS(KOT_Document_Manager_Interface, ZQ_Root, k_manager_methods, k_manager_class_methods)
-ZQ_DEFINE_CLASS(KOT_Cursor_Set_Interface, ZQ_Root, k_cursor_methods, {})
 ZQ_DEFINE_CLASS(KOT_Application_Companion_Interface, ZQ_Root, k_companion_methods, k_companion_class_methods)
 
 KOT_Editor_Interface *KOT_Editor_Interface::KOT_init_with_user_facility_index(KOF_Index_Record *, uint32_t) {
@@ -171,11 +167,6 @@ ZQ_Root *KOT_Document_Manager_Interface::get_KOTN_current_document() {
 
 ZQ_Root *KOT_Document_Manager_Interface::KOTN_new_default_document() {
   need_to_overload(ZQ_SEL("KOTN_new_default_document"), this);
-  return nullptr;
-}
-
-ZQ_Root *KOT_Cursor_Set_Interface::KOT_cursor_of_kind(uint32_t) {
-  need_to_overload(ZQ_SEL("KOT_cursor_of_kind:"), this);
   return nullptr;
 }
 

@@ -73,11 +73,6 @@ class KOT_Document_Manager_Interface : public ZQ_Root {
   KOF_String *extension = nullptr;      // owned
 };
 
-class KOT_Cursor_Set_Interface : public ZQ_Root {
-  ZQ_DECLARE_CLASS(KOT_Cursor_Set_Interface)
-  virtual ZQ_Root *KOT_cursor_of_kind(uint32_t kind);
-};
-
 class KOT_Application_Companion_Interface : public ZQ_Root {
   ZQ_DECLARE_CLASS(KOT_Application_Companion_Interface)
   virtual ZQ_Root *get_KOT_application_edit_object();

@@ -1,4 +1,5 @@
 #include "toolkit/kit/koi_text_field.h"
+#include "toolkit/kit/kot_font.h"
 
 #include "foundation/base/kof_number_text.h"
 #include "foundation/collections/kof_string.h"
@@ -101,6 +102,12 @@ KOI_Text_Field::~KOI_Text_Field() {
 }
 
 ZQ_Class *KOI_Text_Field::KOI_exposed_class() { return KOF_class_record(); }
+
+void KOI_Text_Field::KOI_size_to_fit() {
+  if (!KOI_content_text_font) return;
+  KOT_Point size = KOI_content_text_font->KOT_size_of_widestring(KOI_widestring_value_field);
+  KOI_update_to_frame({{0, 0}, size});
+}
 ZQ_Class *KOI_Text_Field::KOI_secure_exposed_class() { return KOI_Secure_Text_Field::KOF_class_record(); }
 
 KOT_Adapter_Edit_Part_Interface *KOI_Text_Field::edit_part() {

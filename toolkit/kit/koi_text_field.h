@@ -125,7 +125,9 @@ class KOI_Text_Field : public KOI_Control {
   // Text entered in a served page, with its enter type.
   virtual void KOI_update_to_widestring_value_enter_type(KOF_Widestring *text, uint32_t enter_type);
 
-  void KOI_size_to_fit() override {}
+  // The frame becomes (0, 0) to the size of the text in the field's font
+  // (nothing without a font).
+  void KOI_size_to_fit() override;
   KOT_Color_Value *get_KOI_text_color() { return KOI_text_color; }
   ZQ_Root *get_KOI_background_color() override;
   void KOI_update_background_color(ZQ_Root *color) override;

@@ -507,6 +507,61 @@ ZQ_Root *KOT_Selector_Presenter_Interface::KOT_hit_view_for_event(KOT_Event_Reco
   return nullptr;
 }
 
+namespace {
+void koi_presenter_report(const ZQ_Root *presenter, const char *selector) {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
+      KOF_selector_from_name(selector), presenter, KOF_note("This method always needs to be overloaded."));
+}
+}  // namespace
+
+uint8_t KOT_Selector_Presenter_Interface::get_KOT_is_shown() {
+  koi_presenter_report(this, "get_KOT_is_shown");
+  return 0;
+}
+void KOT_Selector_Presenter_Interface::set_KOT_presentation_style(uint32_t) {
+  koi_presenter_report(this, "set_KOT_presentation_style:");
+}
+void KOT_Selector_Presenter_Interface::set_KOT_panel_size(KOT_Point) {
+  koi_presenter_report(this, "set_KOT_panel_size:");
+}
+void KOT_Selector_Presenter_Interface::set_KOT_placement(uint32_t) { koi_presenter_report(this, "set_KOT_placement:"); }
+uint8_t KOT_Selector_Presenter_Interface::KOT_present_in_view_at_point(ZQ_Root *, KOT_Point) {
+  koi_presenter_report(this, "KOT_present_in_view:at_point:");
+  return 0;
+}
+uint8_t KOT_Selector_Presenter_Interface::KOT_present_for_event_record(KOT_Event_Record *) {
+  koi_presenter_report(this, "KOT_present_for_event_record:");
+  return 0;
+}
+uint8_t KOT_Selector_Presenter_Interface::KOT_present_at_event_record(KOT_Event_Record *) {
+  koi_presenter_report(this, "KOT_present_at_event_record:");
+  return 0;
+}
+uint8_t KOT_Selector_Presenter_Interface::KOT_present_at_in_view_mode(ZQ_Root *, ZQ_Root *, uint32_t) {
+  koi_presenter_report(this, "KOT_present_at:in_view:mode:");
+  return 0;
+}
+uint8_t KOT_Selector_Presenter_Interface::KOT_present_next_to_view_in_view(ZQ_Root *, ZQ_Root *) {
+  koi_presenter_report(this, "KOT_present_next_to_view:in_view:");
+  return 0;
+}
+uint8_t KOT_Selector_Presenter_Interface::KOT_update_presentation() {
+  koi_presenter_report(this, "KOT_update_presentation");
+  return 0;
+}
+void KOT_Selector_Presenter_Interface::KOT_close_panel() { koi_presenter_report(this, "KOT_close_panel"); }
+void KOT_Selector_Presenter_Interface::KOT_hide_panel() { koi_presenter_report(this, "KOT_hide_panel"); }
+void KOT_Selector_Presenter_Interface::KOT_adopt_controls_context_for(ZQ_Root *, ZQ_Root *) {
+  koi_presenter_report(this, "KOT_adopt_controls_context:for:");
+}
+void KOT_Selector_Presenter_Interface::KOT_load_background_for_kind_name(ZQ_Root *, uint32_t, KOF_String *) {
+  koi_presenter_report(this, "KOT_load_background_for:kind:name:");
+}
+ZQ_Root *KOT_Selector_Presenter_Interface::get_KOT_attachment_list() {
+  koi_presenter_report(this, "get_KOT_attachment_list");
+  return nullptr;
+}
+
 ZQ_DEFINE_CLASS(KOT_Overlay_Window, KOT_Platform_Window, {}, {})
 
 KOT_Overlay_Window::~KOT_Overlay_Window() {

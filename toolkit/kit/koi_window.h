@@ -290,6 +290,33 @@ class KOT_Selector_Presenter_Interface : public ZQ_Root {
   // ("get_KOT_selector_manager", then "KOT_dismiss_selector:").
   virtual ZQ_Root *get_KOT_presented_panel();
   virtual ZQ_Root *KOT_hit_view_for_event(KOT_Event_Record *record);
+
+  // What a selector panel asks of its presenter; the part model's presenter
+  // places the panel's container. Each presenting operation answers YES
+  // when the panel was shown.
+  virtual uint8_t get_KOT_is_shown();
+  virtual void set_KOT_presentation_style(uint32_t style);
+  // The preferred content size of the panel (width, height).
+  virtual void set_KOT_panel_size(KOT_Point size);
+  virtual void set_KOT_placement(uint32_t placement);
+  // At a page point of a host view.
+  virtual uint8_t KOT_present_in_view_at_point(ZQ_Root *host_view, KOT_Point point);
+  // At the location of an event record, in the record's view.
+  virtual uint8_t KOT_present_for_event_record(KOT_Event_Record *record);
+  // Anchored at an event record (re-presented at its location).
+  virtual uint8_t KOT_present_at_event_record(KOT_Event_Record *record);
+  // Beside (mode 1) or at the centre of (mode 2) a graphic of a host view.
+  virtual uint8_t KOT_present_at_in_view_mode(ZQ_Root *graphic, ZQ_Root *host_view, uint32_t mode);
+  // Beside a view shown in (or being) the host view.
+  virtual uint8_t KOT_present_next_to_view_in_view(ZQ_Root *view, ZQ_Root *host_view);
+  virtual uint8_t KOT_update_presentation();
+  virtual void KOT_close_panel();
+  virtual void KOT_hide_panel();
+  // The target view's document while presented, nil when closed.
+  virtual void KOT_adopt_controls_context_for(ZQ_Root *document, ZQ_Root *context);
+  virtual void KOT_load_background_for_kind_name(ZQ_Root *panel, uint32_t kind, KOF_String *name);
+  // The selector manager of the panels nested in the presented one.
+  virtual ZQ_Root *get_KOT_attachment_list();
 };
 
 // The transparent window a selector panel is presented in; a click

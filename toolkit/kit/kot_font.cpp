@@ -1,5 +1,9 @@
 #include "toolkit/kit/kot_font.h"
 
+#include <atomic>
+
+#include "platform/ui/fonts/zqp_font_panel.h"
+
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
@@ -650,7 +654,38 @@ uint8_t KOT_Font_Family_Set::KOT_resolve_font_name_into(KOF_Widestring *preferre
   return 0;
 }
 
-void KOT_Font_Family_Set::KOI_set_selected_font_is_multiple(KOT_Font *font, uint8_t) { selected_font = font; }
+void KOT_Font_Family_Set::KOI_set_selected_font_is_multiple(KOT_Font *font, uint8_t is_multiple) {
+  selected_font = font;
+  if (!font) return;
+  ZQP_Font_Panel *panel = ZQP_font_panel_shared(true);
+  ZQP_font_panel_set_selected(panel, font->font_name ? font->font_name->KOF_utf8_value() : std::string(),
+                              font->font_size, is_multiple != 0);
+}
+
+void KOT_Font_Family_Set::KOT_order_front_font_panel() {
+  ZQP_font_panel_order_front(KOT_Font_Panel::KOT_shared_font_panel(1)->get_KOT_platform_panel());
+}
+
+KOT_Font_Panel *KOT_Font_Family_Set::KOT_font_panel_creating(uint8_t create) {
+  return KOT_Font_Panel::KOT_shared_font_panel(create);
+}
+
+ZQ_DEFINE_CLASS(KOT_Font_Panel, ZQ_Root, {}, {})
+
+KOT_Font_Panel *KOT_Font_Panel::KOT_shared_font_panel(uint8_t create) {
+  static std::atomic<KOT_Font_Panel *> shared{nullptr};
+  if (KOT_Font_Panel *made = shared.load()) return made;
+  if (!create) return nullptr;
+  static KOT_Font_Panel *const panel = [] {
+    auto *made = static_cast<KOT_Font_Panel *>((new KOT_Font_Panel)->KOF_init());
+    made->platform_panel = ZQP_font_panel_shared(true);
+    shared.store(made);
+    return made;
+  }();
+  return panel;
+}
+
+uint8_t KOT_Font_Panel::get_KOT_is_visible() { return platform_panel && platform_panel->is_visible ? 1 : 0; }
 
 void KOT_Font_Family_Set::set_KOT_font_manager(KOTN_Font_Manager *manager) { ZQ_assign_retained(font_manager, manager); }
 

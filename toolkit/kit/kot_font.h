@@ -16,6 +16,7 @@ class KOF_Unsigned_Array;
 class KOF_Widestring;
 class KOF_Widestring_List;
 class KOT_Font_Cover;
+struct ZQP_Font_Panel;
 class KOTN_Font_Manager;
 struct ZQP_Font;
 
@@ -127,6 +128,18 @@ class KOT_Font_Cover : public ZQ_Root {
   ~KOT_Font_Cover() override;
 };
 
+// The window system's font panel (platform/ui/fonts), one per process.
+class KOT_Font_Panel : public ZQ_Root {
+  ZQ_DECLARE_CLASS(KOT_Font_Panel)
+
+  ZQP_Font_Panel *platform_panel = nullptr;  // lives for the process
+
+  // The shared panel; made when `create` is YES, else nil until then.
+  static KOT_Font_Panel *KOT_shared_font_panel(uint8_t create);
+  uint8_t get_KOT_is_visible();
+  ZQP_Font_Panel *get_KOT_platform_panel() { return platform_panel; }
+};
+
 class KOT_Font_Family_Set : public ZQ_Root {
   ZQ_DECLARE_CLASS(KOT_Font_Family_Set)
 
@@ -154,7 +167,12 @@ class KOT_Font_Family_Set : public ZQ_Root {
   virtual uint32_t KOT_traits_of_font(KOT_Font *font);
   // YES when the preferred name was taken unchanged.
   virtual uint8_t KOT_resolve_font_name_into(KOF_Widestring *preferred, KOF_Widestring *result);
+  // Remembers the font; a font also becomes the font panel's selection.
   void KOI_set_selected_font_is_multiple(KOT_Font *font, uint8_t is_multiple);
+  // Shows the font panel (made when needed).
+  virtual void KOT_order_front_font_panel();
+  // The font panel, made when the flag is YES (else nil until made).
+  virtual KOT_Font_Panel *KOT_font_panel_creating(uint8_t create);
   KOT_Font *KOT_selected_font_or(KOT_Font *font) { return selected_font ? selected_font : font; }
   KOTN_Font_Manager *get_KOT_font_manager() { return font_manager; }
   void set_KOT_font_manager(KOTN_Font_Manager *manager);

@@ -6,6 +6,7 @@
 #include "foundation/base/kof_number_text.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
+#include "platform/text/zqp_fonts.h"
 #include "platform/ui/zqp_control_state.h"
 
 namespace kot_native {
@@ -137,6 +138,27 @@ double double_value(const ZQP_Control_State &state) {
 void set_double(ZQP_Control_State &state, double value) {
   char buffer[32];
   set_ascii_text(state, std::string(buffer, QC_pretty_format_double(buffer, value)));  // answers the end
+}
+
+void fitted_size(const ZQP_Control_State &state, double *width, double *height) {
+  static ZQP_Font *const control_font = ZQP_font_named("Helvetica", 13);
+  const std::u16string &shown = state.title.empty() ? state.text : state.title;
+  std::string utf8;
+  for (char16_t unit : shown) {
+    const uint32_t c = unit;
+    if (c < 0x80) {
+      utf8 += static_cast<char>(c);
+    } else if (c < 0x800) {
+      utf8 += static_cast<char>(0xC0 | (c >> 6));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      utf8 += static_cast<char>(0xE0 | (c >> 12));
+      utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  *width = control_font ? ZQP_font_text_width(control_font, utf8) : 0;
+  *height = control_font ? ZQP_font_ascender(control_font) - ZQP_font_descender(control_font) : 0;
 }
 
 }  // namespace kot_native

@@ -1,5 +1,8 @@
 #include "toolkit/kit/kot_surface_drawing_device.h"
 
+#include "toolkit/kit/koi_color.h"
+#include "toolkit/kit/koi_menu.h"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -132,6 +135,21 @@ void KOT_Surface_Drawing_Device::KOT_draw_cg_image_data_type_composite_type_size
 
 void KOT_Surface_Drawing_Device::KOT_draw_view_content(ZQ_Root *view) {
   if (!device) return;
+  if (auto *swatch = dynamic_cast<KOT_Color_Swatch_View *>(view)) {
+    const KOT_Swatch_Paint paint = swatch->KOT_swatch_paint();
+    ZQP_Swatch_Style style;
+    style.red = paint.red;
+    style.green = paint.green;
+    style.blue = paint.blue;
+    style.alpha = paint.alpha;
+    style.triangles = paint.draws_triangles;
+    style.fill = paint.draws_fill;
+    style.border_gray = paint.border_gray;
+    double x, y, width, height;
+    surface_rectangle(swatch->KOI_bounds, &x, &y, &width, &height);
+    ZQP_draw_swatch(ZQP_graphics_device_context(device), x, y, width, height, style);
+    return;
+  }
   KOF_Widestring *text = nullptr;
   KOT_Font *font = nullptr;
   KOT_Color_Value *color = nullptr;
@@ -144,6 +162,10 @@ void KOT_Surface_Drawing_Device::KOT_draw_view_content(ZQ_Root *view) {
     alignment = label->KOI_text_alignment_type;
     line_break = label->KOI_line_break_type;
     bounds = label->KOI_bounds;
+  } else if (auto *pop_up = dynamic_cast<KOI_Pop_Up_Button *>(view)) {
+    // A pop-up button shows the title of its selection.
+    text = pop_up->get_KOI_title();
+    bounds = pop_up->KOI_bounds;
   } else if (auto *plain = dynamic_cast<KOI_Text *>(view)) {
     text = plain->KOI_widestring_value;
     font = plain->KOI_content_text_font;

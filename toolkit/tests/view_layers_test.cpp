@@ -111,13 +111,13 @@ class ZQT_Layer_Panel : public KOT_Selector_Panel {
  public:
   uint8_t presented = 0;
   int closes = 0, hides = 0, prepares = 0;
-  uint8_t get_KOT_is_presented() override { return presented; }
+  uint8_t KOT_is_presented() override { return presented; }
   void KOT_close_panel() override {
     presented = 0;
     ++closes;
   }
   void KOT_hide_panel() override { ++hides; }
-  void KOT_prepare_for_reuse() override { ++prepares; }
+  void KOT_prepare_panel() override { ++prepares; }
   uint32_t KOT_take_dismissal_count() override { return 0; }
 };
 ZQ_DEFINE_CLASS(ZQT_Layer_Panel, KOT_Selector_Panel, {}, {})

@@ -13,6 +13,9 @@ namespace kot_native {
 
 // Autoreleased results.
 KOF_String *ascii_string(const ZQP_Control_State &state);
+// The size of the control's title (its text when the title is empty) laid
+// out in the window system's control font (Helvetica 13), width and height.
+void fitted_size(const ZQP_Control_State &state, double *width, double *height);
 KOF_String *utf8_string(const ZQP_Control_State &state);
 KOF_Widestring *widestring(const ZQP_Control_State &state);
 // Nil or empty sets the empty text.

@@ -372,11 +372,17 @@ void KOT_Page_Layer::KOT_unregister_dragged_types() {
 
 uint8_t KOT_Page_Layer::KOT_end_input_editing() {
   if (!input_selector) return 0;
-  if (input_selector->get_KOT_is_presented()) return input_selector->KOT_commit_editing();
+  if (input_selector->KOT_is_presented()) return input_selector->KOT_commit_editing();
   kot_view_report_fix(ZQ_SEL("KOT_end_input_editing"), this,
                       "The input selector was not dereferenced when it was dismissed.");
   return 0;
 }
+
+void KOT_Page_Layer::KOT_update_input_selector_placement() {
+  if (input_selector && input_selector->KOT_is_presented()) input_selector->KOT_update_presentation();
+}
+
+void KOT_Page_Layer::KOT_count_presentation() { ++presentation_count; }
 
 uint8_t KOT_Page_Layer::KOT_dismiss_selectors() {
   KOT_Selector_Panel *hit = hit_selector, *input = input_selector;

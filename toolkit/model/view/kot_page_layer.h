@@ -132,6 +132,8 @@ class KOT_Page_Layer : public KOT_View_Layer {
   // Redisplay requests since the last draw.
   uint32_t display_request_count = 0;
   uint32_t page_switch_mode = 0;  // KOT_Page_Switch_Mode
+  // Panels presented at events in this view.
+  uint32_t presentation_count = 0;
 
   KOT_Page_Layer *KOT_init_with_view_master(ZQ_Root *view_master) override;
   // The edit notification goes to the root layer's edit part; a change
@@ -176,6 +178,12 @@ class KOT_Page_Layer : public KOT_View_Layer {
   virtual uint8_t KOT_dismiss_selectors();
   virtual uint8_t KOT_hide_selectors();
   virtual void HK_forget_selector(ZQ_Root *panel);
+  // A presented input selector re-places itself (nested panels follow
+  // their view while it scrolls or moves).
+  virtual void KOT_update_input_selector_placement();
+  // Counts a panel presented at an event in this layer's view.
+  virtual void KOT_count_presentation();
+  uint32_t get_KOT_presentation_count() const { return presentation_count; }
   // The selector manager; reported when none is assigned.
   virtual KOT_Selector_Manager *get_KOT_selector_manager();
   virtual void KOT_update_tracking_areas();

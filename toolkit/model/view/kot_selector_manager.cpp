@@ -72,7 +72,7 @@ KOT_Selector_Panel *KOT_Selector_Manager::KOT_selector_of_class_variant(ZQ_Class
     for (uint32_t i = 0; i < cached_panels->length; ++i) {
       KOT_Selector_Panel *panel = panel_at(cached_panels, i);
       if (panel && panel->get_KOF_class() == cls && panel->variant == code) {
-        panel->KOT_prepare_for_reuse();
+        panel->KOT_prepare_panel();
         return panel;
       }
     }
@@ -87,14 +87,14 @@ KOT_Selector_Panel *KOT_Selector_Manager::KOT_selector_of_class_variant(ZQ_Class
   panel = panel->KOT_init_with_selector_manager_variant(this, code);
   if (!cached_panels) cached_panels = new_list();
   cached_panels->KOF_object_array_append_element(panel);
-  panel->KOT_prepare_for_reuse();
+  panel->KOT_prepare_panel();
   return panel;
 }
 
 ZQ_Root *KOT_Selector_Manager::KOT_find_responder_named(KOF_String *name) {
   ZQ_Root *found = nullptr;
   each_panel(cached_panels, attached_panels, [&](KOT_Selector_Panel *p) {
-    if (!found && p->get_KOT_is_presented()) found = p->KOT_object_with_registration_name(name);
+    if (!found && p->KOT_is_presented()) found = p->KOT_object_with_registration_name(name);
   });
   return found;
 }
@@ -112,11 +112,11 @@ uint8_t KOT_Selector_Manager::KOT_close_selectors() {
     for (uint32_t i = 0; i < list->length; ++i) {
       KOT_Selector_Panel *panel = panel_at(list, i);
       if (!panel) continue;
-      if (panel->get_KOT_is_presented()) {
+      if (panel->KOT_is_presented()) {
         ++dismissal_count;
         panel->KOT_close_panel();
       }
-      panel->KOT_forget_panel();
+      panel->KOT_close_container();
     }
   }
   if (attached_panels) attached_panels->KOF_remove_all_elements();
@@ -128,7 +128,7 @@ uint8_t KOT_Selector_Manager::KOT_close_transient_selectors() {
     bool cleared = false;
     for (uint32_t i = 0; i < attached_panels->length; ++i) {
       KOT_Selector_Panel *panel = panel_at(attached_panels, i);
-      if (!panel || panel->dismiss_kind != KOT_DISMISS_TRANSIENT || !panel->get_KOT_is_presented()) continue;
+      if (!panel || panel->dismiss_kind != KOT_DISMISS_TRANSIENT || !panel->KOT_is_presented()) continue;
       ++dismissal_count;
       panel->KOT_close_panel();
       KOF_object_array_set(attached_panels, i, nullptr);
@@ -139,7 +139,7 @@ uint8_t KOT_Selector_Manager::KOT_close_transient_selectors() {
   if (cached_panels) {
     for (uint32_t i = 0; i < cached_panels->length; ++i) {
       KOT_Selector_Panel *panel = panel_at(cached_panels, i);
-      if (!panel || panel->dismiss_kind != KOT_DISMISS_TRANSIENT || !panel->get_KOT_is_presented()) continue;
+      if (!panel || panel->dismiss_kind != KOT_DISMISS_TRANSIENT || !panel->KOT_is_presented()) continue;
       ++dismissal_count;
       panel->KOT_close_panel();
     }
@@ -149,7 +149,7 @@ uint8_t KOT_Selector_Manager::KOT_close_transient_selectors() {
 
 uint8_t KOT_Selector_Manager::KOT_close_secondary_selectors() {
   each_panel(cached_panels, attached_panels, [&](KOT_Selector_Panel *p) {
-    if (p->dismiss_kind != KOT_DISMISS_SECONDARY || !p->get_KOT_is_presented()) return;
+    if (p->dismiss_kind != KOT_DISMISS_SECONDARY || !p->KOT_is_presented()) return;
     ++dismissal_count;
     p->KOT_close_panel();
   });
@@ -159,7 +159,7 @@ uint8_t KOT_Selector_Manager::KOT_close_secondary_selectors() {
 uint8_t KOT_Selector_Manager::KOT_hide_all_selectors() {
   uint8_t any = 0;
   each_panel(cached_panels, attached_panels, [&](KOT_Selector_Panel *p) {
-    if (!p->get_KOT_is_presented()) return;
+    if (!p->KOT_is_presented()) return;
     any = 1;
     p->KOT_hide_panel();
   });
@@ -169,39 +169,39 @@ uint8_t KOT_Selector_Manager::KOT_hide_all_selectors() {
 uint8_t KOT_Selector_Manager::KOT_end_editing_all_selectors() {
   uint8_t any = 0;
   each_panel(cached_panels, attached_panels, [&](KOT_Selector_Panel *p) {
-    if (!p->get_KOT_is_presented()) return;
+    if (!p->KOT_is_presented()) return;
     any = 1;
-    p->KOT_update_placement();
+    p->KOT_update_presentation();
   });
   return any;
 }
 
 uint8_t KOT_Selector_Manager::KOT_dismiss_selector(KOT_Selector_Panel *panel) {
-  if (!panel || !panel->get_KOT_is_presented()) return 0;
+  if (!panel || !panel->KOT_is_presented()) return 0;
   ++dismissal_count;
   panel->KOT_close_panel();
   return 1;
 }
 
 uint8_t KOT_Selector_Manager::KOT_hide_selector(KOT_Selector_Panel *panel) {
-  if (!panel || !panel->get_KOT_is_presented()) return 0;
+  if (!panel || !panel->KOT_is_presented()) return 0;
   panel->KOT_hide_panel();
   return 1;
 }
 
 void KOT_Selector_Manager::KOT_broadcast_color_state(ZQ_Root *state) {
   each_panel(cached_panels, attached_panels, [&](KOT_Selector_Panel *p) {
-    if (p->get_KOT_is_presented()) p->KOT_broadcast_color_state(state);
+    if (p->KOT_is_presented()) p->KOT_broadcast_color_state(state);
   });
 }
 
 void KOT_Selector_Manager::KOT_broadcast_interface_theme() {
-  each_panel(cached_panels, attached_panels, [&](KOT_Selector_Panel *p) { p->get_KOT_is_presented(); });
+  each_panel(cached_panels, attached_panels, [&](KOT_Selector_Panel *p) { p->KOT_is_presented(); });
 }
 
 void KOT_Selector_Manager::KOT_layout_changed() {
   each_panel(cached_panels, attached_panels, [&](KOT_Selector_Panel *p) {
-    if (p->get_KOT_is_presented()) p->KOT_update_placement();
+    if (p->KOT_is_presented()) p->KOT_update_presentation();
   });
 }
 
@@ -213,9 +213,9 @@ uint8_t KOT_Selector_Manager::KOT_close_selectors_of_view(ZQ_Root *view_master) 
     for (uint32_t i = 0; i < attached_panels->length; ++i) {
       KOT_Selector_Panel *panel = panel_at(attached_panels, i);
       if (!panel || panel->subject != view_master) continue;
-      if (panel->get_KOT_is_presented()) panel->KOT_close_panel();
+      if (panel->KOT_is_presented()) panel->KOT_close_panel();
       KOF_object_array_set(attached_panels, i, nullptr);
-      panel->KOT_forget_panel();
+      panel->KOT_close_container();
       ++n;
     }
     if (n > before) attached_panels->KOF_object_array_remove_occurrences_of(nullptr);
@@ -224,8 +224,8 @@ uint8_t KOT_Selector_Manager::KOT_close_selectors_of_view(ZQ_Root *view_master) 
     for (uint32_t i = 0; i < cached_panels->length; ++i) {
       KOT_Selector_Panel *panel = panel_at(cached_panels, i);
       if (!panel || panel->subject != view_master) continue;
-      if (panel->get_KOT_is_presented()) panel->KOT_close_panel();
-      panel->KOT_forget_panel();
+      if (panel->KOT_is_presented()) panel->KOT_close_panel();
+      panel->KOT_close_container();
       ++n;
     }
   }

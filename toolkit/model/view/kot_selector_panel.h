@@ -1,14 +1,16 @@
-// The selector panel as the selector manager and the page layer use it:
-// the small editing panel (number, date, colour, alert, ...) that pops up
-// next to a graphic. The panel classes that present, hide and answer are
-// later classes; this base keeps the fields the manager reads and declares
-// the operations it sends, whose base versions report that they need to
-// be overloaded.
+// The selector panel: the small transient panel (note, data entry, alert,
+// read-out, pickers) that pops up next to a graphic. Its content is a
+// template document loaded into the panel view by the engine's panel
+// classes; named controls of the template reach the panel's fields through
+// its component registry, and its presenter (the part model's) places,
+// shows, hides and closes it. The kit's panel classes are in
+// kot_selector_panels.h.
 #pragma once
 
 #include "foundation/core/zq_root.h"
 
 class KOF_String;
+class KOF_Widestring;
 class KOT_Selector_Manager;
 
 // Dismiss kinds of a panel.
@@ -39,27 +41,64 @@ class KOT_Selector_Panel : public ZQ_Root {
                                                                      uint32_t code);
   KOT_Selector_Panel *KOF_init() override;
 
-  // ---- What later panel classes implement (the base reports) ----
-  virtual uint8_t get_KOT_is_presented();
+  // ---- Template and controls ----
+  // Loads the named template into the panel view; the graph engine's
+  // panel classes implement it (the base reports).
+  virtual uint8_t KOT_load_interface(KOF_String *template_name);
+  // Empty; subclasses call it, then register their named components.
+  virtual void KOT_register_outlets();
+  // Loading is complete: connected components become final.
+  virtual void KOT_configure_controls();
+  // Copies the panel's strings into its labels (subclasses; the base reports).
+  virtual void KOT_update_labels();
+  // The registry's final component of the name, nil when not registered,
+  // not final or not a text field. Mode 0 and 3: the field performs its
+  // default action with the text; 1: the text becomes the field's; 2: the
+  // field becomes its window's first responder; other modes do nothing.
+  // The field operation runs on the main thread (the caller waits).
+  virtual ZQ_Root *KOT_deliver_text_to_field_named_mode(KOF_Widestring *text, KOF_String *name, uint32_t mode);
+  // Passed unchanged to the component registry.
+  virtual void KOI_connect_control_named_context(ZQ_Root *graphic, KOF_String *name, uint32_t context);
+  virtual void KOI_connect_view_named_context(ZQ_Root *graphic, KOF_String *name, uint32_t context);
+  virtual void KOI_connect_widget_named_context(ZQ_Root *graphic, KOF_String *name, uint32_t context);
+  virtual void KOI_connect_behavior_named_context(ZQ_Root *graphic, KOF_String *name, uint32_t context);
+
+  // ---- Presenting ----
+  // The presenter's shown flag (NO without a presenter).
+  virtual uint8_t KOT_is_presented();
+  // Nested selectors dismissed, the presenter closes and withdraws the
+  // controls context.
   virtual void KOT_close_panel();
+  // Nested selectors hidden, the presenter hides the panel.
   virtual void KOT_hide_panel();
-  // Re-places the panel (and ends input editing in its own view).
-  virtual uint8_t KOT_update_placement();
-  // The dismissal count of the manager of the panel's own nested panels.
+  // The presenter re-places the panel; on YES the panel view's page layer
+  // re-places its own input selector.
+  virtual uint8_t KOT_update_presentation();
+  // The dismissal count of the presenter's nested manager, read and reset.
   virtual uint32_t KOT_take_dismissal_count();
   // The panel (or a nested one) registered under the name, else nil.
   virtual ZQ_Root *KOT_object_with_registration_name(KOF_String *name);
   // Ends the input editing of the panel; its answer.
   virtual uint8_t KOT_commit_editing();
-
-  // ---- Base behaviour ----
   // Sent whenever the manager hands the panel out; empty.
-  virtual void KOT_prepare_for_reuse();
+  virtual void KOT_prepare_panel();
   // The client (or else the subject's page layer) forgets the panel
   // (HK_forget_selector:); subject and client are cleared.
-  virtual void KOT_forget_panel();
+  virtual void KOT_close_container();
   // Empty in the base.
   virtual void KOT_broadcast_color_state(ZQ_Root *state);
+
+  // Older names of the four operations above; they forward, so an
+  // override of the operation is reached through both.
+  uint8_t get_KOT_is_presented() { return KOT_is_presented(); }
+  void KOT_prepare_for_reuse() { KOT_prepare_panel(); }
+  uint8_t KOT_update_placement() { return KOT_update_presentation(); }
+  void KOT_forget_panel() { KOT_close_container(); }
+
+  // Class slot of the concrete class registered for this panel class
+  // (the engine fills it at start-up); the class itself until then.
+  static ZQ_Class *get_KOT_implementation_class();
+  static void set_KOT_implementation_class(ZQ_Class *cls);
 
   uint32_t get_KOT_presentation_style() const { return presentation_style; }
   void set_KOT_presentation_style(uint32_t value) { presentation_style = value; }
@@ -73,8 +112,13 @@ class KOT_Selector_Panel : public ZQ_Root {
   uint32_t get_KOT_dismiss_kind() const { return dismiss_kind; }
   void set_KOT_dismiss_kind(uint32_t value) { dismiss_kind = value; }
   ZQ_Root *get_KOT_owner() const { return presenter; }
+  // Stores and retains (the panel owns its presenter).
+  void set_KOT_owner(ZQ_Root *value);
   KOT_Selector_Manager *get_KOT_selector_manager() const { return selector_manager; }
   ZQ_Root *get_KOT_component_registry() const { return component_registry; }
+  // Stores and retains (the panel owns its registry).
+  void set_KOT_component_registry(ZQ_Root *value);
+  ZQ_Root *get_KOT_controls_context() const { return controls_context; }
   ZQ_Root *get_KOT_panel_view() const { return panel_view; }
   void set_KOT_panel_view(ZQ_Root *value) { panel_view = value; }
 
