@@ -1,5 +1,9 @@
 #include "engine/hk_library.h"
 
+#include "engine/canvas/hk_layer_content_index.h"
+#include "engine/canvas/hk_layer_draw.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_layer.h"
 #include "engine/pagewriter/hk_markup_text_escaper.h"
 #include "engine/pagewriter/hk_web_representation_device.h"
 #include "engine/parts/hk_class_information.h"
@@ -58,6 +62,10 @@ const Setup k_setups[] = {
     {HK_kind_descriptor_class_setup},
     {nullptr, HK_graphic_edit_class_setup},
     {HK_graphic_master_class_setup},
+    {HK_graphic_list_class_setup},
+    {HK_layer_class_setup},
+    {HK_layer_draw_class_setup},
+    {HK_layer_content_index_class_setup},
 };
 
 }  // namespace
