@@ -4,6 +4,8 @@
 // layer drawn onto a PNG surface against its reference image.
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/canvas/hk_layer_draw.h"
+#include "engine/parts/hk_graphic_edit.h"
+#include "engine/parts/hk_graphic_reference.h"
 #include "engine/tests/support/hk_cairo_test_support.h"
 #include "engine/tests/support/hk_layer_test_support.h"
 #include "foundation/collections/kof_unsigned_array.h"
@@ -244,6 +246,106 @@ TEST(LayerDraw, BoundsAreTheUnionOfTheVisibleChildren) {
   f.index->HK_rebuild_part_lists();
   draw->HK_update_view_frame();  // nothing visible: the bounds stay
   EXPECT_EQ(f.layer->bounds_part->bounds.frame.maximum.y, 9);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- The declared seams, with doubles ----
+
+// A data operation that wants a refresh and counts the notices.
+class ZQT_Order_Operation : public HK_Graphic_Reference {
+  ZQ_DECLARE_CLASS(ZQT_Order_Operation)
+ public:
+  int told = 0;
+  uint8_t HK_will_change_list_index() override { return 1; }
+  void HK_did_change_list_indices() override { ++told; }
+};
+ZQ_DEFINE_CLASS(ZQT_Order_Operation, HK_Graphic_Reference, {}, {})
+
+// A source that holds a data operation, answered by name.
+class ZQT_Operation_Source : public HK_Graphic_Source {
+  ZQ_DECLARE_CLASS(ZQT_Operation_Source)
+ public:
+  ZQ_Root *operation = nullptr;
+  ZQ_Root *get_HK_data_operation() { return operation; }
+};
+const ZQ_Method_Entry k_operation_source_methods[] = {
+    ZQ_METHOD("get_HK_data_operation", &ZQT_Operation_Source::get_HK_data_operation),
+};
+ZQ_DEFINE_CLASS(ZQT_Operation_Source, HK_Graphic_Source, k_operation_source_methods, {})
+
+TEST(SourceRenumbering, TheDataOperationIsAskedAndToldBesideTheArranger) {
+  Held<ZQT_Operation_Source> source(
+      static_cast<ZQT_Operation_Source *>((new ZQT_Operation_Source)->KOT_init_with_master(nullptr)));
+  EXPECT_EQ(source->KOT_will_change_list_index(), 0);  // neither
+  Held<ZQT_Order_Operation> operation(static_cast<ZQT_Order_Operation *>((new ZQT_Order_Operation)->KOF_init()));
+  source->operation = operation;
+  auto *arranger = static_cast<ZQT_Order_Arranger *>((new ZQT_Order_Arranger)->KOF_init());
+  source->set_KOT_arranger(arranger);  // the arranger answers 0
+  EXPECT_EQ(source->KOT_will_change_list_index(), 1);
+  source->KOT_did_change_list_indices();
+  EXPECT_EQ(operation->told, 1);
+  EXPECT_EQ(arranger->told, 1);
+}
+
+// The layer edit part as a double: a selection list and a focused graphic.
+class ZQT_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Layer_Edit)
+ public:
+  HK_Graphic_List *selection = (new HK_Graphic_List)->init_HK_with_capacity_frame_adapter(0, 0);
+  KOT_Graphic_Master *focused = nullptr;
+  HK_Graphic_List *get_HK_graphic_list() override { return selection; }
+  KOT_Graphic_Master *get_HK_focused_graphic() override { return focused; }
+  void set_HK_focused_graphic(KOT_Graphic_Master *g) override { focused = g; }
+
+ protected:
+  ~ZQT_Layer_Edit() override { selection->KOF_release(); }
+};
+ZQ_DEFINE_CLASS(ZQT_Layer_Edit, HK_Graphic_Edit, {}, {})
+
+TEST(LayerEditSeam, SelectionFollowsTheIndexAndDestructionEndsTheFocus) {
+  Console_Reports quiet;  // the focused graphic's editor refresh has no facility
+  KOT_Graphic_Master *focused_box = nullptr;
+  {
+    Indexed_Layer f(0);
+    auto *edit = static_cast<ZQT_Layer_Edit *>((new ZQT_Layer_Edit)->KOT_init_with_master(f.layer));
+    f.layer->set_KOT_edit_part(edit);
+    f.index->HK_rebind_to_graphic(f.layer);
+    for (int i = 0; i < 3; ++i) f.boxes.push_back(zqt_new_box(f.layer, rect(0, 0, 1, 1)));
+    f.boxes[1]->edit_part->set_KOT_is_selected(1);
+    for (ZQT_Box *b : f.boxes) f.index->HK_register_graphic(b);
+    EXPECT_EQ(edit->selection->get_HK_graphic_count(), 1u);
+    EXPECT_EQ(f.boxes[1]->edit_part->get_KOT_list_index(), 0u);
+    f.boxes[2]->edit_part->set_KOT_is_selected(1);
+    f.boxes[1]->draw_part->set_KOT_does_draw(0);  // hidden: out of the rebuilt selection
+    f.index->HK_rebuild_part_lists();
+    EXPECT_EQ(edit->selection->HK_graphic_at_index(0), f.boxes[2]);
+    EXPECT_EQ(f.boxes[1]->edit_part->get_KOT_list_index(), KOF_NOT_FOUND);
+
+    focused_box = f.boxes[0];
+    focused_box->KOF_retain();
+    focused_box->edit_part->set_KOT_is_being_edited(1);
+    edit->focused = focused_box;
+  }
+  EXPECT_FALSE(focused_box->edit_part->get_KOT_is_being_edited());
+  focused_box->KOF_release();
+}
+
+TEST(KindSeams, TheDeclaredOperationsReportUntilOverridden) {
+  struct Bare : HK_Layer_Edit_Interface, HK_Content_Index_Interface, HK_Layer_Draw_Interface {};
+  Bare bare;
+  Console_Reports reports;
+  HK_Layer_Edit_Interface &edit = bare;
+  HK_Layer_Draw_Interface &draw = bare;
+  EXPECT_EQ(edit.get_HK_graphic_list(), nullptr);
+  EXPECT_EQ(edit.get_HK_content_index(), nullptr);
+  EXPECT_EQ(edit.get_HK_unit_scale(), nullptr);
+  bare.HK_rebuild_part_lists();
+  draw.HK_add_subcoordinate(nullptr);
+  EXPECT_EQ(reports.count(), 5u);
+  EXPECT_EQ(HK_graphic_list_of(nullptr), nullptr);
 }
 
 }  // namespace
