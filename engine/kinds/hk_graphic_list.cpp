@@ -742,6 +742,14 @@ ZQ_Root *graphic_list_decode_element(KOT_Dictionary_Coder *nested, KOF_String *v
 void HK_Graphic_List::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   KOT_Dictionary_Coder *c = hk_parts::dictionary_coder(coder);
   if (!c) return;
+  // Elements are read one level deeper: an archive nested as deep as a
+  // coder reads leaves them out.
+  if (c->level + 1 >= KOT_MAXIMUM_NESTING_LEVEL) {
+    if (!c->get_KOT_does_keep_silent())
+      hk_parts::fix_algorithm(ZQ_SEL("KOF_decode_values_from_coder:"), this,
+                              "Archive nests too deep, elements not read.");
+    return;
+  }
   uint32_t status = 0;
   const uint8_t append = c->KOF_decode_bool_for_key_status(0, graphic_list_key(k_list_append_elements), &status);
   KOT_Dictionary_Coder *nested = c->KOF_prepare_nested_coder_for(c->get_KOT_owner());

@@ -5,7 +5,9 @@
 #include "engine/kinds/hk_simple_content_index.h"
 #include "engine/tests/support/hk_layer_test_support.h"
 #include "foundation/collections/kof_object_array.h"
+#include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
+#include "toolkit/coding/kot_text_dictionary_coder.h"
 
 #include <gtest/gtest.h>
 
@@ -82,17 +84,24 @@ TEST(LayerKind, DestroyingALayerReleasesEachChildOnceAndItsPartsNone) {
   EXPECT_EQ(zqt_boxes_destroyed, destroyed + 3);
 }
 
-HK_Layer *round_trip(HK_Layer *layer, uint32_t type, std::string *archive = nullptr) {
+KOT_Dictionary_Coder *new_coder(uint32_t type) {
   KOT_Encoding_Options_Record o{};
   o.encoding_type = type;
   o.does_decode_class = 1;
-  Held<KOF_String> bytes((new KOF_String)->KOF_init_with_capacity(64));
-  KOT_Dictionary_Coder::KOT_encode_root_object_into_string_document_options(layer, bytes, nullptr, o);
+  KOT_Dictionary_Coder *c = type ? static_cast<KOT_Dictionary_Coder *>(new KOT_Binary_Dictionary_Coder)
+                                 : static_cast<KOT_Dictionary_Coder *>(new KOT_Text_Dictionary_Coder);
+  return c->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o);
+}
+
+// Through the text (0) or binary (1) dictionary coder and back.
+HK_Layer *round_trip(HK_Layer *layer, uint32_t type, std::string *archive = nullptr) {
+  Held<KOT_Dictionary_Coder> writer(new_coder(type));
+  writer->KOT_encode_root_object(layer);
+  KOF_String *bytes = writer->get_KOT_encoding();
   if (archive) *archive = text_of(bytes);
-  Held<KOT_Dictionary_Coder> c(
-      (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
+  Held<KOT_Dictionary_Coder> reader(new_coder(type));
   Console_Reports quiet;
-  return dynamic_cast<HK_Layer *>(c->KOT_decode_root_object_from_string(nullptr, bytes));
+  return dynamic_cast<HK_Layer *>(reader->KOT_decode_root_object_from_string(nullptr, bytes));
 }
 
 TEST(LayerArchive, DataUpdatedIsWrittenOnlyWhenNotOneAndAnAbsentKeyReadsOne) {
