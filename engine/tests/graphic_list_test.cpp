@@ -198,10 +198,15 @@ ZQ_DEFINE_CLASS(ZQT_Flag_Edit, HK_Graphic_Edit, k_flag_methods, {})
 TEST(GraphicList, FlagForwardingReachesEveryEditPartThatAnswers) {
   Boxes f(3);
   // The first graphic's edit part does not answer; the others still do.
-  auto *edit = static_cast<ZQT_Flag_Edit *>((new ZQT_Flag_Edit)->KOT_init_with_master(f.boxes[1]));
-  f.boxes[1]->set_KOT_edit_part(edit);
-  auto *edit2 = static_cast<ZQT_Flag_Edit *>((new ZQT_Flag_Edit)->KOT_init_with_master(f.boxes[2]));
-  f.boxes[2]->set_KOT_edit_part(edit2);
+  auto replace_edit = [](KOT_Graphic_Master *g) {
+    auto *edit = static_cast<ZQT_Flag_Edit *>((new ZQT_Flag_Edit)->KOT_init_with_master(g));
+    KOT_Graphic_Edit *old = g->edit_part;
+    g->set_KOT_edit_part(edit);
+    if (old) old->KOF_release();
+    return edit;
+  };
+  ZQT_Flag_Edit *edit = replace_edit(f.boxes[1]);
+  ZQT_Flag_Edit *edit2 = replace_edit(f.boxes[2]);
   zqt_flagged.clear();
   f.list->HK_make_edit_parts_perform_with_flag(ZQ_SEL("ZQT_mark:"), 1);
   EXPECT_EQ(zqt_flagged, (std::vector<ZQ_Root *>{edit, edit2}));
