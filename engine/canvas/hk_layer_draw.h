@@ -58,6 +58,15 @@ class HK_Layer_Draw : public HK_Graphic_Draw,
   void HK_mark_networked_in(KOF_Object_Array *graphics) override;
   void HK_draw_network_under_in_context(KOF_Object_Array *graphics, HK_Drawing_Context *context) override;
   void HK_draw_network_over_in_context(KOF_Object_Array *graphics, HK_Drawing_Context *context) override;
+  // The names the layer's passes are also sent under; nothing for a layer.
+  void HK_prepare_vertex_indexes() { HK_reset_network_state(); }
+  void HK_collect_vertex_indexes(KOF_Object_Array *graphics) { HK_mark_networked_in(graphics); }
+  void HK_draw_vertex_indexes_before_in_context(KOF_Object_Array *graphics, HK_Drawing_Context *context) {
+    HK_draw_network_under_in_context(graphics, context);
+  }
+  void HK_draw_vertex_indexes_after_in_context(KOF_Object_Array *graphics, HK_Drawing_Context *context) {
+    HK_draw_network_over_in_context(graphics, context);
+  }
 
   // The steps of drawing.
   void HK_prepare_vertex_index_passes();

@@ -37,6 +37,8 @@ class HK_Layer : public HK_Graphic_Master, public HK_Graphic_List_Holder_Interfa
   // The array (the master list's own when nil) to every active child,
   // then to the layer's own arranger.
   void KOT_resolve_arranger_references(KOF_Object_Array *graphics) override;
+  // The name layers are also sent this under.
+  void KOT_resolve_arranger_links_in(KOF_Object_Array *graphics) { KOT_resolve_arranger_references(graphics); }
   // To every active child, then data_updated becomes 1.
   void HK_will_update_data() override;
   void HK_did_update_data(uint32_t change) override;

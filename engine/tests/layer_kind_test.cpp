@@ -190,6 +190,20 @@ TEST(LeafWalk, OneHundredThousandNestedLayersWalkWithoutRecursion) {
   for (HK_Layer *layer : layers) layer->KOF_release();
 }
 
+TEST(SimpleContentIndex, AnInnerLayerAdoptsItsOwnersMapping) {
+  Held<HK_Layer> outer(zqt_new_layer());
+  Held<HK_Coordinate_Mapping> mapping((new HK_Page_Point_Mapping)->KOF_init());
+  static_cast<HK_Layer_Draw *>(outer->draw_part)->set_HK_coordinate_mapping(mapping);
+  Held<HK_Layer> inner(zqt_new_layer(outer));
+  Held<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(inner));
+  index->HK_adopt_owner_coordinate_mapping();
+  auto *draw = static_cast<HK_Layer_Draw *>(inner->draw_part);
+  EXPECT_EQ(draw->get_HK_coordinate_mapping(), mapping.p);
+  KOF_Object_Array *mappings = draw->get_HK_subcoordinates();
+  EXPECT_EQ(mappings->elements[mappings->length - 1], mapping.p);
+  EXPECT_EQ(index->get_HK_innermost_active_graphic(), inner.p);  // no edit part: the layer itself
+}
+
 TEST(SimpleContentIndex, UnregisterReleasesOnceAndTransferReleasesNothing) {
   Layer_With_Boxes f(3);
   const int destroyed = zqt_boxes_destroyed;
