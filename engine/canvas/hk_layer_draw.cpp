@@ -201,8 +201,10 @@ void HK_Layer_Draw::HK_draw_in_context(ZQ_Root *context_object) {
   if (printing && !does_print) return;
   KOT_Graphic_Master *m = layer_draw_master(this);
   KOT_Graphic_Edit *edit = m ? m->get_KOT_edit_part() : nullptr;
+  // Only the layer's own edit part takes drawing over (a fallback edit
+  // part never does).
   if (edit && !printing && edit->get_KOT_does_draw_through_edit_part() &&
-      edit->KOF_responds_to_selector(ZQ_SEL("HK_draw_in_context:"))) {
+      dynamic_cast<HK_Layer_Edit_Interface *>(edit) && edit->KOF_responds_to_selector(ZQ_SEL("HK_draw_in_context:"))) {
     edit->KOF_perform_selector_with_object(ZQ_SEL("HK_draw_in_context:"), context);
     return;
   }

@@ -106,6 +106,11 @@ TEST(GraphicList, InsertionOrderAndMembershipNeverRetain) {
   EXPECT_EQ(other->HK_graphic_at_index(1), b);
   other->HK_set_graphic_at_index_to(2, c);  // at the count: nothing
   EXPECT_EQ(other->get_HK_graphic_count(), 2u);
+  other->HK_insert_graphic_at_start(c);
+  EXPECT_EQ(other->HK_graphic_at_index(0), c);
+  EXPECT_EQ(other->HK_graphic_at_index(1), a);
+  EXPECT_EQ(other->HK_graphic_at_index(2), b);
+  other->HK_remove_graphic(c);
   EXPECT_TRUE(l->HK_shares_graphic_with(other));
   EXPECT_FALSE(other->HK_add_graphic_once(a));
 
