@@ -5,6 +5,8 @@
 #include "engine/kinds/hk_simple_content_index.h"
 #include "engine/tests/support/hk_layer_test_support.h"
 #include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_widestring.h"
+#include "toolkit/model/view/kot_view_master.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
 #include "toolkit/coding/kot_text_dictionary_coder.h"
@@ -188,6 +190,26 @@ TEST(LeafWalk, OneHundredThousandNestedLayersWalkWithoutRecursion) {
   HK_graphic_list_of(layers.back()->draw_part)->HK_add_graphic(leaf);
   EXPECT_EQ(leaves_of(layers.front()), (std::vector<KOT_Graphic_Master *>{leaf.p}));
   for (HK_Layer *layer : layers) layer->KOF_release();
+}
+
+TEST(LayerKind, NamesAreFoundTwoLayersDeepAndTheLayerItselfComesFirst) {
+  Held<KOT_View_Master> view((new KOT_View_Master)->KOF_init());
+  Held<HK_Layer> root(static_cast<HK_Layer *>(HK_Layer::HK_class_information()->HK_new_graphic_with_widget(view)));
+  static_cast<HK_Layer_Draw *>(root->draw_part)->HK_add_subcoordinate(zqt_page_mapping());
+  HK_Layer *middle = zqt_new_layer(root);
+  root->get_HK_graphic_list()->HK_add_graphic(middle);
+  ZQT_Box *deep = zqt_new_box(middle, rect(0, 0, 1, 1));
+  middle->get_HK_graphic_list()->HK_add_graphic(deep);
+  Held<KOF_Widestring> name((new KOF_Widestring)->KOF_init_from_utf8("Pressure"));
+  deep->name_part->set_KOT_widget_name(name);
+  EXPECT_EQ(root->name_part->HK_graphic_named(name), deep);
+  root->name_part->set_KOT_widget_name(name);
+  EXPECT_EQ(root->name_part->HK_graphic_named(name), root.p);
+  Held<KOF_Widestring> other((new KOF_Widestring)->KOF_init_from_utf8("Flow"));
+  EXPECT_EQ(root->name_part->HK_graphic_named(other), nullptr);
+  // The layer name goes under the view's layer-name key.
+  static_cast<HK_Layer_Name_Registry *>(middle->name_part)->HK_set_layer_name(other);
+  EXPECT_NE(middle->name_part->get_KOT_name_table(), nullptr);
 }
 
 TEST(SimpleContentIndex, AnInnerLayerAdoptsItsOwnersMapping) {
