@@ -6,6 +6,7 @@
 #include "engine/canvas/hk_layer_draw.h"
 #include "engine/parts/hk_graphic_edit.h"
 #include "engine/parts/hk_graphic_reference.h"
+#include "engine/render/hk_recording_context.h"
 #include "engine/tests/support/hk_cairo_test_support.h"
 #include "engine/tests/support/hk_layer_test_support.h"
 #include "foundation/collections/kof_unsigned_array.h"
@@ -346,6 +347,48 @@ TEST(KindSeams, TheDeclaredOperationsReportUntilOverridden) {
   draw.HK_add_subcoordinate(nullptr);
   EXPECT_EQ(reports.count(), 5u);
   EXPECT_EQ(HK_graphic_list_of(nullptr), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A vertex index helper double: marks its draw part networked when asked
+// to, and counts the passes around the children.
+class ZQT_Vertex_Helper : public ZQ_Root, public HK_Vertex_Index_Helper_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Vertex_Helper)
+ public:
+  KOT_Graphic_Draw *draw = nullptr;
+  bool networks = false;
+  int under = 0, over = 0;
+  void HK_mark_networked_in(KOF_Object_Array *) override {
+    if (networks) draw->set_KOT_is_networked(1);
+  }
+  void HK_reset_network_state() override {}
+  void HK_draw_network_under_in_context(KOF_Object_Array *, HK_Drawing_Context *) override { ++under; }
+  void HK_draw_network_over_in_context(KOF_Object_Array *, HK_Drawing_Context *) override { ++over; }
+};
+ZQ_DEFINE_CLASS(ZQT_Vertex_Helper, ZQ_Root, {}, {})
+
+TEST(LayerDraw, VertexPassesRunOnlyWhileAChildIsNetworked) {
+  for (bool networks : {false, true}) {
+    Indexed_Layer f(2);
+    auto *helper = static_cast<ZQT_Vertex_Helper *>((new ZQT_Vertex_Helper)->KOF_init());
+    helper->draw = f.boxes[1]->draw_part;
+    helper->networks = networks;
+    zqt_draw(f.boxes[1])->set_HK_vertex_index_helper(helper);
+    auto *draw = static_cast<HK_Layer_Draw *>(f.layer->draw_part);
+    draw->set_HK_has_vertex_index_passes(1);
+    draw->set_HK_vertex_index_passes_stale(1);
+    Held<HK_Recording_Context> context((new HK_Recording_Context)->KOF_init());
+    draw->HK_draw_in_context(context);
+    draw->HK_draw_in_context(context);
+    EXPECT_FALSE(draw->get_HK_vertex_index_passes_stale());
+    EXPECT_EQ(draw->get_HK_has_vertex_index_passes(), networks ? 1 : 0);
+    EXPECT_EQ(helper->under, networks ? 2 : 0);
+    EXPECT_EQ(helper->over, networks ? 2 : 0);
+    EXPECT_EQ(zqt_draw(f.boxes[0])->draws, 2);
+  }
 }
 
 }  // namespace
