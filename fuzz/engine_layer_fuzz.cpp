@@ -106,7 +106,6 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   KOT_set_decodable_class_log_handler([](const char *) {});
   KOT_set_maximum_inflated_size(1 << 20);
   if (!std::freopen("/dev/null", "w", stdout)) return 0;
-  if (!std::freopen("/dev/null", "w", stderr)) return 0;
   return 0;
 }
 
@@ -132,6 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       }
       if (auto *index = dynamic_cast<HK_Layer_Content_Index *>(made)) {
         auto *layer = static_cast<HK_Layer *>(record->HK_new_graphic_with_widget(nullptr));
+        index->HK_rebind_to_graphic(layer);
         for (int i = 0; i < 3; ++i)
           if (KOT_Graphic_Master *g = HK_Layer::HK_class_information()->HK_new_graphic_with_parent(layer))
             index->HK_register_graphic(g);
