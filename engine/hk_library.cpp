@@ -3,6 +3,10 @@
 #include "engine/kinds/hk_circle.h"
 #include "engine/kinds/hk_marker_painter.h"
 #include "engine/kinds/hk_shape.h"
+#include "engine/canvas/hk_layer_content_index.h"
+#include "engine/canvas/hk_layer_draw.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_layer.h"
 #include "engine/pagewriter/hk_markup_text_escaper.h"
 #include "engine/pagewriter/hk_web_representation_device.h"
 #include "engine/parts/hk_class_information.h"
@@ -67,6 +71,10 @@ const Setup k_setups[] = {
     {HK_shape_class_setup},
     {HK_circle_class_setup},
     {HK_marker_painter_class_setup},
+    {HK_graphic_list_class_setup},
+    {HK_layer_class_setup},
+    {HK_layer_draw_class_setup},
+    {HK_layer_content_index_class_setup},
 };
 
 }  // namespace

@@ -113,6 +113,8 @@ uint8_t KOT_Arranger::KOT_copy_display_name_into(KOF_Widestring *) { return 0; }
 void KOT_Arranger::HK_update_listing() {}
 void KOT_Arranger::KOT_refresh_arrangement() {}
 void KOT_Arranger::KOT_perform_data_update() {}
+uint8_t KOT_Arranger::KOT_will_change_list_index() { return 0; }
+void KOT_Arranger::KOT_did_change_list_indices() {}
 void KOT_Arranger::HK_did_edit(KOT_Palette_Resolver *) {}
 void KOT_Arranger::HK_did_update_data(uint32_t) {}
 void KOT_Arranger::KOT_animation_did_step() {}

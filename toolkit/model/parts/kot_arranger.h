@@ -46,6 +46,10 @@ class KOT_Arranger : public ZQ_Root {
   virtual void KOT_forget_arranger_with_identifier(uint64_t identifier);
   virtual void KOT_resolve_arranger_references(KOF_Object_Array *graphics);
   virtual void KOT_arranger_will_detach();
+  // List renumbering of the arranged graphic: 0 (no refresh wanted) and
+  // nothing in the base.
+  virtual uint8_t KOT_will_change_list_index();
+  virtual void KOT_did_change_list_indices();
 
   KOT_Graphic_Master *get_KOT_master() const { return master; }
   void set_KOT_master(KOT_Graphic_Master *value) { master = value; }

@@ -78,10 +78,11 @@ class KOT_Graphic_Master : public ZQ_Root {
   KOF_String *KOF_archive_preferred_class_name_for_coder(KOF_Keyed_Coder *coder) override;
 
   // Forwarders to the source part's arranger; nothing without one.
-  KOT_Arranger *KOT_arranger_with_identifier(uint64_t identifier);
-  void KOT_resolve_arranger_references(KOF_Object_Array *graphics);
-  void HK_will_update_data();
-  void HK_did_update_data(uint32_t change);
+  // Containers override them to reach their children too.
+  virtual KOT_Arranger *KOT_arranger_with_identifier(uint64_t identifier);
+  virtual void KOT_resolve_arranger_references(KOF_Object_Array *graphics);
+  virtual void HK_will_update_data();
+  virtual void HK_did_update_data(uint32_t change);
 
   // The part in a slot (1 to 8), nil for other slots.
   KOT_Edit_Object *KOT_part_for_slot(uint32_t slot) const;

@@ -32,7 +32,7 @@ class KOT_Graphic_Name_Part : public KOT_Edit_Object {
   void set_KOT_widget_description(KOF_Widestring *text);
   // The master when its widget name is the name (compared by the indexes
   // of both in the view's graphic-name table), else nil.
-  ZQ_Root *HK_graphic_named(KOF_Widestring *name);
+  virtual ZQ_Root *HK_graphic_named(KOF_Widestring *name);
 
  private:
   // The table, made (keyed by the view's key-name table) when absent.

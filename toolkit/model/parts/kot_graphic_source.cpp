@@ -1,5 +1,7 @@
 #include "toolkit/model/parts/kot_graphic_source.h"
 
+#include "toolkit/coding/kot_send_by_name.h"
+
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/core/zq_method.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
@@ -118,4 +120,32 @@ uint8_t KOT_Graphic_Source::KOT_needs_data_update() {
 
 void KOT_Graphic_Source::KOT_perform_data_update() {
   if (arranger) arranger->KOT_perform_data_update();
+}
+
+namespace {
+
+// The data operation of a source that holds one (the engine's point-data
+// sources answer get_HK_data_operation), asked by name.
+ZQ_Root *source_data_operation(KOT_Graphic_Source *source) {
+  ZQ_Root *operation = nullptr;
+  return KOT_send_for(source, "get_HK_data_operation", '@', &operation) ? operation : nullptr;
+}
+
+}  // namespace
+
+uint8_t KOT_Graphic_Source::KOT_will_change_list_index() {
+  // Both are always asked.
+  uint8_t answer = arranger ? arranger->KOT_will_change_list_index() : 0;
+  uint8_t operation_answer = 0;
+  if (ZQ_Root *operation = source_data_operation(this))
+    KOT_send_for(operation, "HK_will_change_list_index", 'C', &operation_answer);
+  return answer || operation_answer ? 1 : 0;
+}
+
+void KOT_Graphic_Source::KOT_did_change_list_indices() {
+  if (ZQ_Root *operation = source_data_operation(this)) {
+    if (operation->KOF_responds_to_selector(ZQ_SEL("HK_did_change_list_indices")))
+      operation->KOF_perform_selector(ZQ_SEL("HK_did_change_list_indices"));
+  }
+  if (arranger) arranger->KOT_did_change_list_indices();
 }

@@ -35,6 +35,12 @@ class KOT_Graphic_Source : public KOT_Edit_Object {
   // The arranger's answer; NO without one.
   virtual uint8_t KOT_needs_data_update();
   virtual void KOT_perform_data_update();
+  // List renumbering: asked before the part's list index changes (1 when
+  // the arranger wants a refresh afterwards; 0 without an arranger), and
+  // told after the layer's graphics were renumbered (passed to the
+  // arranger). Sources with a data operation ask and tell it too.
+  virtual uint8_t KOT_will_change_list_index();
+  virtual void KOT_did_change_list_indices();
 
   KOT_Arranger *get_KOT_arranger() const { return arranger; }
   // A plain store: the caller hands its reference over.

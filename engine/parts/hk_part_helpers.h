@@ -1,0 +1,54 @@
+// Helpers the part classes and the kinds above them share: key tables from
+// names, the console's reports, and the dictionary coder behind a keyed
+// coder.
+#pragma once
+
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/core/kof_keyed_coder.h"
+#include "toolkit/coding/kot_dictionary_coder.h"
+
+#include <cstring>
+
+namespace hk_parts {
+
+// A new key table (kept for the life of the process) from names.
+inline KOF_String_List *make_key_table(const char *const *names, uint32_t count) {
+  KOF_C_String records[48];
+  if (count > 48) count = 48;
+  for (uint32_t i = 0; i < count; ++i)
+    records[i] = KOF_C_String{names[i], static_cast<uint32_t>(std::strlen(names[i]))};
+  return KOF_string_list_from_records(records, count);
+}
+
+inline KOF_String_List *make_placeholder_table() {
+  static const char *const names[] = {"placeholder"};
+  return make_key_table(names, 1);
+}
+
+inline KOT_Dictionary_Coder *dictionary_coder(KOF_Keyed_Coder *coder) {
+  return dynamic_cast<KOT_Dictionary_Coder *>(coder);
+}
+
+inline void need_to_overload(ZQ_Selector selector, const ZQ_Root *object, const char *note) {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(selector, object,
+                                                                                 KOF_note(note));
+}
+
+inline void fix_algorithm(ZQ_Selector selector, const ZQ_Root *object, const char *note) {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(selector, object,
+                                                                                      KOF_note(note));
+}
+
+// A new string holding a copy of the characters.
+inline KOF_String *new_string(const char *characters, uint32_t length) {
+  KOF_String *s = (new KOF_String)->KOF_init_with_capacity(length + 1);
+  if (length) s->KOF_append_characters_length(characters, length);
+  return s;
+}
+inline KOF_String *new_string(const char *text) {
+  return new_string(text, static_cast<uint32_t>(std::strlen(text)));
+}
+
+}  // namespace hk_parts

@@ -1,0 +1,149 @@
+// Fuzzes the decoding of layers, graphic lists and layer content indexes
+// from arbitrary archive bytes: the text and the binary coder read the
+// bytes into a fresh layer, a fresh list, a content index and whatever
+// listed class the bytes name. What was read is then used: the derived
+// lists rebuilt, the leaves walked, the layer drawn into a recording
+// context, grouping and ungrouping through the simple index, a decoded
+// content index bound to a layer and made to restore, reorder, purge and
+// rebuild, and everything archived again.
+#include "engine/canvas/hk_layer_content_index.h"
+#include "engine/canvas/hk_layer_draw.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_layer.h"
+#include "engine/kinds/hk_simple_content_index.h"
+#include "engine/parts/hk_class_information.h"
+#include "engine/render/hk_recording_context.h"
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/kof_console.h"
+#include "toolkit/coding/kot_binary_dictionary_coder.h"
+#include "toolkit/coding/kot_decodable_classes.h"
+#include "toolkit/coding/kot_text_dictionary_coder.h"
+#include "toolkit/model/parts/kot_graphic_draw.h"
+#include "toolkit/model/parts/kot_graphic_edit.h"
+
+#include <cstdio>
+
+namespace {
+
+KOT_Encoding_Options_Record layer_fuzz_options(uint32_t type) {
+  KOT_Encoding_Options_Record o = {};
+  o.encoding_type = type;
+  o.does_keep_silent = 1;
+  o.does_decode_class = 1;
+  o.security_type = 2;
+  return o;
+}
+
+KOT_Dictionary_Coder *layer_fuzz_coder(uint32_t type) {
+  KOT_Dictionary_Coder *c = type ? static_cast<KOT_Dictionary_Coder *>(new KOT_Binary_Dictionary_Coder)
+                                 : static_cast<KOT_Dictionary_Coder *>(new KOT_Text_Dictionary_Coder);
+  return c->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, layer_fuzz_options(type));
+}
+
+void layer_fuzz_encode_again(ZQ_Root *object) {
+  for (uint32_t type : {0u, 1u}) {
+    KOT_Dictionary_Coder *again = layer_fuzz_coder(type);
+    again->KOT_encode_root_object(object);
+    again->KOF_release();
+  }
+}
+
+void layer_fuzz_use_layer(HK_Layer *layer, HK_Recording_Context *context) {
+  layer->HK_rebuild_part_lists_recompute(1);
+  KOF_Object_Array *leaves = (new KOF_Object_Array)->KOF_init_with_capacity(0);
+  leaves->set_KOF_ownership_mode(0);
+  HK_collect_leaf_graphics(leaves, layer);
+  leaves->KOF_release();
+  if (layer->draw_part) {
+    layer->draw_part->HK_draw_in_context(context);
+    if (auto *draw = dynamic_cast<HK_Layer_Draw *>(layer->draw_part)) {
+      draw->set_HK_has_vertex_index_passes(1);
+      draw->set_HK_vertex_index_passes_stale(1);
+      draw->HK_draw_in_context(context);
+      draw->HK_update_view_frame();
+    }
+  }
+  HK_Simple_Content_Index *index = (new HK_Simple_Content_Index)->init_HK_with_graphic(layer);
+  HK_Graphic_List *master = layer->get_HK_graphic_list();
+  uint32_t groups = 0, children = 0;
+  for (uint32_t i = 0; master && i < master->get_HK_graphic_count(); ++i) {
+    KOT_Graphic_Master *g = master->HK_graphic_at_index(i);
+    if (g && g->edit_part) g->edit_part->set_KOT_is_selected(i % 2);
+    if (HK_Graphic_List *inner = g ? HK_graphic_list_of(g->source_part) : nullptr) {
+      ++groups;
+      children += inner->get_HK_graphic_count();
+    }
+  }
+  index->HK_ungroup_selection_children(groups, children);
+  index->HK_rebuild_part_lists();
+  index->HK_recompute_all_bounds();
+  index->KOF_release();
+  layer->HK_will_update_data();
+  layer_fuzz_encode_again(layer);
+}
+
+void layer_fuzz_use_index(HK_Layer_Content_Index *index, HK_Layer *layer) {
+  index->HK_rebind_to_graphic(layer);
+  index->HK_trim_state_array();
+  index->HK_rebuild_part_lists();
+  index->HK_recompute_all_bounds();
+  HK_Graphic_List *master = layer->get_HK_graphic_list();
+  if (master && master->get_HK_graphic_count()) {
+    index->HK_order_graphic_front(master->HK_graphic_at_index(0));
+    index->HK_order_graphic_backward(master->get_HK_last_graphic());
+  }
+  index->HK_commit_pending_order(1);
+  index->HK_activate_all();
+  index->HK_apply_history_command_count(HK_CONTENT_HISTORY_PURGE, 0);
+  layer_fuzz_encode_again(index);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  KOF_Console::get_KOF_shared_console()->printing_enabled = 0;
+  KOT_set_decodable_class_log_handler([](const char *) {});
+  KOT_set_maximum_inflated_size(1 << 20);
+  if (!std::freopen("/dev/null", "w", stdout)) return 0;
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  KOF_String *bytes = (new KOF_String)->KOF_init_with_capacity(16);
+  if (size) bytes->KOF_append_characters_length(reinterpret_cast<const char *>(data), static_cast<uint32_t>(size));
+  HK_Recording_Context *context = (new HK_Recording_Context)->KOF_init();
+  HK_Class_Information *record = HK_Layer::HK_class_information();
+  for (uint32_t type : {0u, 1u}) {
+    ZQ_Root *targets[] = {record->HK_new_graphic_with_widget(nullptr),
+                          (new HK_Graphic_List)->init_HK_with_capacity_frame_adapter(0, 0),
+                          (new HK_Layer_Content_Index)->KOF_init(), nullptr};
+    for (ZQ_Root *target : targets) {
+      KOT_Dictionary_Coder *c = layer_fuzz_coder(type);
+      ZQ_Root *made = c->KOT_decode_root_object_from_string(target, bytes);
+      c->KOF_release();
+      if (auto *layer = dynamic_cast<HK_Layer *>(made)) layer_fuzz_use_layer(layer, context);
+      if (auto *list = dynamic_cast<HK_Graphic_List *>(made)) {
+        list->HK_recompute_bounds();
+        list->HK_draw_graphics(context);
+        layer_fuzz_encode_again(list);
+        list->HK_release_all_graphics();
+      }
+      if (auto *index = dynamic_cast<HK_Layer_Content_Index *>(made)) {
+        auto *layer = static_cast<HK_Layer *>(record->HK_new_graphic_with_widget(nullptr));
+        index->HK_rebind_to_graphic(layer);
+        for (int i = 0; i < 3; ++i)
+          if (KOT_Graphic_Master *g = HK_Layer::HK_class_information()->HK_new_graphic_with_parent(layer))
+            index->HK_register_graphic(g);
+        layer_fuzz_use_index(index, layer);
+        index->HK_rebind_to_graphic(nullptr);
+        layer->KOF_release();
+      }
+      if (made) made->KOF_release();
+      context->HK_clear_recorded_calls();
+    }
+  }
+  context->KOF_release();
+  bytes->KOF_release();
+  return 0;
+}
