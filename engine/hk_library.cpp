@@ -1,6 +1,7 @@
 #include "engine/hk_library.h"
 
 #include "engine/pagewriter/hk_markup_text_escaper.h"
+#include "engine/pagewriter/hk_svg_view_frames.h"
 #include "engine/pagewriter/hk_web_representation_device.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_attributes.h"
@@ -18,6 +19,7 @@
 #include "engine/render/hk_drawing_context.h"
 #include "engine/render/hk_hit_test_context.h"
 #include "engine/render/hk_linear_mapping.h"
+#include "engine/render/hk_pdf_device.h"
 #include "engine/render/hk_page_point_mapping.h"
 #include "engine/render/hk_position_readout.h"
 
@@ -42,6 +44,7 @@ const Setup k_setups[] = {
     {HK_cg_text_attributes_class_setup},
     {HK_hit_test_context_class_setup},
     {HK_device_seams_class_setup},
+    {HK_pdf_device_class_setup},
     {HK_coordinate_value_writer_class_setup},
     {HK_date_coordinate_value_writer_class_setup},
     {HK_coordinate_mapping_class_setup},
@@ -51,6 +54,7 @@ const Setup k_setups[] = {
     {HK_angular_mapping_class_setup},
     {HK_position_readout_class_setup},
     {HK_web_representation_device_class_setup},
+    {HK_view_frames_class_setup},
     {HK_class_information_class_setup},
     {HK_graphic_parts_class_setup},
     {HK_graphic_attributes_class_setup},

@@ -650,3 +650,26 @@ bool ZQP_image_write(const ZQP_Bitmap &bitmap, ZQP_Image_Format format, const ZQ
   }
   return fail(error, "unknown image format");
 }
+
+size_t ZQP_base64_length(size_t length) { return (length + 2) / 3 * 4; }
+
+char *ZQP_base64_encode(const uint8_t *bytes, size_t length, char *out) {
+  static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  size_t i = 0;
+  for (; i + 3 <= length; i += 3) {
+    const uint32_t v = uint32_t(bytes[i]) << 16 | uint32_t(bytes[i + 1]) << 8 | bytes[i + 2];
+    *out++ = alphabet[v >> 18];
+    *out++ = alphabet[v >> 12 & 63];
+    *out++ = alphabet[v >> 6 & 63];
+    *out++ = alphabet[v & 63];
+  }
+  if (i < length) {
+    const bool two = i + 1 < length;
+    const uint32_t v = uint32_t(bytes[i]) << 16 | (two ? uint32_t(bytes[i + 1]) << 8 : 0);
+    *out++ = alphabet[v >> 18];
+    *out++ = alphabet[v >> 12 & 63];
+    *out++ = two ? alphabet[v >> 6 & 63] : '=';
+    *out++ = '=';
+  }
+  return out;
+}

@@ -66,3 +66,9 @@ bool ZQP_image_read_size(const uint8_t *bytes, size_t length, ZQP_Image_Format f
 // alpha below 128 as transparent.
 bool ZQP_image_write(const ZQP_Bitmap &bitmap, ZQP_Image_Format format, const ZQP_Image_Write_Options &options,
                      std::vector<uint8_t> *out, std::string *error = nullptr);
+
+// Standard base64 text (RFC 4648 alphabet, "=" padding, no line breaks):
+// the length of the text for `length` bytes, and the writer, which answers
+// the end of what it wrote (room for ZQP_base64_length is the caller's).
+size_t ZQP_base64_length(size_t length);
+char *ZQP_base64_encode(const uint8_t *bytes, size_t length, char *out);
