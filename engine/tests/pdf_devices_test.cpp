@@ -115,6 +115,35 @@ TEST(CurrentContextDevices, QuartzClipCoversWholePixels) {
   ZQP_graphics_device_release(holder);
 }
 
+TEST(DeviceBounds, HugeCoordinatesAndDashesStayWithinTheDevice) {
+  Held<HK_PDF_Device> pdf((new HK_PDF_Device)->KOF_init());
+  pdf->bounds = {{0, 0}, {50, 50}};
+  pdf->HK_bind_current_context();
+  pdf->HK_reset_graphics_state();
+  Console_Reports reports;
+  pdf->HK_begin_path();
+  pdf->HK_move_to({1, 1});
+  pdf->HK_line_to({1e30f, 5});
+  pdf->HK_arc_center_radius_start_end_clockwise({10, 10}, 1e30f, 0, 1, 0);
+  pdf->HK_stroke_path();
+  EXPECT_EQ(reports.count(), 1u);
+  EXPECT_EQ(cairo_status(pdf->get_HK_cg_context()), CAIRO_STATUS_SUCCESS);
+
+  // A dash that would lay billions of dashes: the stroke is left out.
+  Held<KOF_Float_Array> dash(floats_of({0.05f, 0.05f}));
+  pdf->HK_set_line_dash_phase(dash.p, 0);
+  pdf->HK_move_to({0, 0});
+  pdf->HK_line_to({9e5f, 0});
+  pdf->HK_stroke_path();
+  EXPECT_EQ(reports.count(), 2u);
+  // A short dashed line draws as usual.
+  pdf->HK_move_to({0, 0});
+  pdf->HK_line_to({1, 0});
+  pdf->HK_stroke_path();
+  EXPECT_EQ(reports.count(), 2u);
+  pdf->HK_close_device();
+}
+
 // ---- One page, three outputs -------------------------------------------------------------
 
 constexpr int k_page_width = 100, k_page_height = 80;
