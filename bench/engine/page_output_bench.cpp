@@ -66,6 +66,7 @@ void page_bench_report(const char *what, double ours, double peer, const char *t
 void page_bench_polyline(KOG_Float_Point_Array *points) {
   const double ours = page_bench_best(3, [&] {
     HK_Web_Representation_Device *w = page_bench_writer();
+    w->HK_set_line_width(1);
     w->HK_begin_path();
     w->HK_add_polyline(points);
     w->HK_stroke_path();
@@ -76,6 +77,7 @@ void page_bench_polyline(KOG_Float_Point_Array *points) {
     std::string out;
     cairo_surface_t *surface = cairo_svg_surface_create_for_stream(page_bench_to_string, &out, 800, 600);
     cairo_t *cr = cairo_create(surface);
+    cairo_set_line_width(cr, 1);
     cairo_move_to(cr, points->elements[0].x, points->elements[0].y);
     for (uint32_t i = 1; i < points->count; ++i) cairo_line_to(cr, points->elements[i].x, points->elements[i].y);
     cairo_stroke(cr);
@@ -159,6 +161,7 @@ void page_bench_pdf(KOG_Float_Point_Array *points) {
     pdf->bounds = {{0, 0}, {800, 600}};
     pdf->HK_bind_current_context();
     pdf->HK_reset_graphics_state();
+    pdf->HK_set_line_width(1);
     pdf->HK_begin_path();
     pdf->HK_add_polyline(points);
     pdf->HK_stroke_path();
@@ -170,6 +173,7 @@ void page_bench_pdf(KOG_Float_Point_Array *points) {
     std::string out;
     cairo_surface_t *surface = cairo_pdf_surface_create_for_stream(page_bench_to_string, &out, 800, 600);
     cairo_t *cr = cairo_create(surface);
+    cairo_set_line_width(cr, 1);
     cairo_move_to(cr, points->elements[0].x, points->elements[0].y);
     for (uint32_t i = 1; i < points->count; ++i) cairo_line_to(cr, points->elements[i].x, points->elements[i].y);
     cairo_stroke(cr);

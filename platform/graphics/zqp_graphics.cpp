@@ -248,7 +248,10 @@ bool ZQP_image_encode(const ZQP_Image *image, ZQP_Image_Format format, std::vect
   if (!ZQP_pixel_surface_read(ZQP_image_surface(image), &bitmap) || bitmap.width == 0 || bitmap.height == 0)
     return false;
   out->clear();
-  return ZQP_image_write(bitmap, format, ZQP_Image_Write_Options{}, out);
+  // Pages embed many pictures: speed counts more than the last bytes.
+  ZQP_Image_Write_Options options;
+  options.png_compression_level = 1;
+  return ZQP_image_write(bitmap, format, options, out);
 }
 
 void ZQP_graphics_device_synchronize(ZQP_Graphics_Device *device) {

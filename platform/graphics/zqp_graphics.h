@@ -79,8 +79,8 @@ void ZQP_graphics_device_push_current(ZQP_Graphics_Device *device);
 bool ZQP_graphics_device_pop_current();
 uint32_t ZQP_graphics_device_current_depth();
 
-// The image's pixels as a PNG or JPEG file in memory, default settings
-// (JPEG drops the alpha); false for any other format or no pixels.
+// The image's pixels as a PNG (fast zlib level) or JPEG (default quality,
+// no alpha) file in memory; false for any other format or no pixels.
 bool ZQP_image_encode(const ZQP_Image *image, ZQP_Image_Format format, std::vector<uint8_t> *out);
 
 // Cairo compositing operator of a composite code (1 copy, 2 source over,

@@ -44,6 +44,8 @@ struct ZQP_Image_Write_Options {
   // JPEG only: 0 (smallest) to 1 (best); the quality is 100 * factor,
   // at least 1, and 0 means the library's default quality (75).
   float compression_factor = 0;
+  // PNG only: the zlib level, 0 (none) to 9 (smallest); out of range: 6.
+  int32_t png_compression_level = 6;
 };
 
 // The largest picture any reader accepts (width times height); default
