@@ -8,12 +8,14 @@
 #include "platform/graphics/zqp_graphics.h"
 #include "platform/images/zqp_images.h"
 #include "toolkit/kit/koi_image.h"
+#include "toolkit/kit/koi_scroll_view.h"
 #include "toolkit/kit/kot_color_value.h"
 
 #include <expat.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -96,6 +98,26 @@ TEST(SvgImages, DataUrisAndTheirSlot) {
                                                                     KOT_identity_affine());
   }), "");
   EXPECT_TRUE(frames_well_formed(page.doc() + "</g></svg>"));
+}
+
+TEST(SvgImages, TwoThreadsDrawingOneImageShareOneEncoding) {
+  Held<KOI_Image> png(frames_image(64, 64, ZQP_IMAGE_PNG, 3));
+  std::string pages[2];
+  auto draw = [&](int i) {
+    Image_Page page;
+    page.w->KOT_draw_image_data_type_operation_size_alpha_transform(png.p, 3, 2, {64, 64}, 1.0f,
+                                                                    KOT_identity_affine());
+    pages[i] = page.doc();
+  };
+  std::thread first(draw, 0), second(draw, 1);
+  first.join();
+  second.join();
+  EXPECT_FALSE(pages[0].empty());
+  EXPECT_EQ(pages[0], pages[1]);
+  ASSERT_NE(png->get_KOI_draw_context_bytes(), nullptr);
+  const std::string kept(reinterpret_cast<const char *>(png->get_KOI_draw_context_bytes()->elements),
+                         png->get_KOI_draw_context_bytes()->length);
+  EXPECT_NE(pages[0].find(kept), std::string::npos);
 }
 
 TEST(SvgImages, XhtmlFormsReferencesAndBoxes) {
@@ -247,6 +269,66 @@ TEST(SvgViewFrames, ServedIdsAndGraphicViews) {
   EXPECT_EQ(unnamed.find("id="), std::string::npos);
   page.w->HK_end_page();
   EXPECT_TRUE(frames_well_formed(page.doc())) << page.doc();
+}
+
+TEST(SvgViewFrames, WindowsScrollViewsAndScrollOffsets) {
+  // Windows in a served page: the hooks and the start-up call follow the
+  // scroll option.
+  struct Case {
+    uint32_t option;
+    const char *hook, *script;
+  } cases[] = {{0, "ontouchstart=\"dru_wte(event, false)\"", "dru_update_does_scroll(false);\n"},
+               {1, "ontouchstart=\"dru_wte(event, true)\"", ""},
+               {2, "ontouchstart=\"dru_wte(event, true)\"", "dru_update_does_scroll(true);\n"}};
+  Held<Frames_View> window(new Frames_View);
+  Held<KOF_String> name(key("w1"));
+  window->name = name.p;
+  for (const Case &c : cases) {
+    Image_Page page(false);
+    page.w->served_page = 1;
+    page.w->scroll_option = c.option;
+    const std::string div = page.written([&] {
+      page.w->KOT_begin_scrolling_view_color_frame_bounds(window.p, nullptr, k_frame, k_frame);
+      page.w->KOT_end_scrolling_view(window.p);
+    });
+    EXPECT_NE(div.find("\" id=\"w1\" onmousedown"), std::string::npos) << c.option;
+    EXPECT_NE(div.find(c.hook), std::string::npos) << c.option;
+    EXPECT_EQ(text_of(page.w->finish_script), c.script) << c.option;
+  }
+
+  // A scroll view with both scrollers in SVG content: a foreign object
+  // holding a scrolling div; a graphic view in its content view writes its
+  // scroll offsets signed.
+  Image_Page page;
+  page.w->served_page = 1;
+  page.w->inline_views = 1;
+  Held<KOI_Scroll_View> scroll((new KOI_Scroll_View)->KOI_init_with_frame({{0, 0}, {200, 100}}));
+  scroll->set_KOI_does_use_horizontal_scroller(1);
+  scroll->set_KOI_does_use_vertical_scroller(1);
+  const std::string block = page.written([&] {
+    page.w->KOT_begin_overflow_block_color_frame_bounds_document_frame(scroll.p, nullptr, scroll->get_KOI_frame(),
+                                                                      scroll->get_KOI_bounds(), KOT_Rectangle{});
+    page.w->KOT_end_overflow_block();
+  });
+  EXPECT_NE(block.find("<foreignObject x=\"0\" y=\"-100\" width=\"200\" height=\"100\"><div style=\"overflow:auto; "
+                       "-webkit-overflow-scrolling:touch; width:200px; height:100px;\">\n</div>\n</foreignObject></g>"),
+            std::string::npos)
+      << block;
+  KOI_View *content = scroll->KOI_content_view();
+  ASSERT_NE(content, nullptr);
+  content->KOI_update_to_bounds({{30, 40}, {230, 140}});
+  Held<Frames_Graphic_View> graphic(new Frames_Graphic_View);
+  graphic->KOI_init_with_frame(k_frame);
+  graphic->page_name = key("p2");
+  graphic->scrolls = 1;
+  content->KOI_add_subview(graphic.p);
+  page.w->KOT_begin_embedded_view_kind_color_frame_bounds(graphic.p, 4, nullptr, k_frame, k_bounds);
+  page.w->KOT_end_embedded_view_kind(graphic.p, 4);
+  EXPECT_EQ(text_of(page.w->finish_script),
+            "dru_update_esv_offsets(document.getElementById('p2'), -30, 40, is_starting);\n");
+  graphic->KOI_remove_from_superview();
+  graphic->page_name->KOF_release();
+  graphic->page_name = nullptr;
 }
 
 }  // namespace
