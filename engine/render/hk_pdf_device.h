@@ -10,6 +10,19 @@
 #include "engine/render/hk_cg_drawing_context.h"
 
 struct ZQP_Graphics_Device;
+class KOI_View;
+
+// What the view drawing device reads of an adapter graphic, a graphic
+// that places a live interface view on the page (the adapter kind, a
+// later class, overrides these; until then they report that they need
+// overloading and answer 0/nil).
+class HK_Adapter_View_Interface : public ZQ_Root {
+  ZQ_DECLARE_CLASS(HK_Adapter_View_Interface)
+  // The minimum corner of the graphic's rectangle in its bounds part.
+  virtual KOT_Point get_HK_adapter_origin();
+  // The live view of its draw part (nil: none).
+  virtual KOI_View *get_HK_adapter_value();
+};
 
 class HK_PDF_Device : public HK_CG_Drawing_Context {
   ZQ_DECLARE_CLASS(HK_PDF_Device)
@@ -66,6 +79,10 @@ class HK_Quartz_Context_Device : public HK_Current_Context_Device {
 class HK_View_Drawing_Device : public HK_Current_Context_Device {
   ZQ_DECLARE_CLASS(HK_View_Drawing_Device)
   HK_View_Drawing_Device *KOF_init() override;
+  // Paints the live view of an adapter graphic (HK_Adapter_View_Interface)
+  // at its frame's origin snapped to whole units relative to the graphic;
+  // without a view only the translation is made and undone.
+  virtual void HK_paint_for_hit_test(ZQ_Root *graphic);
 };
 
 // Routes the drawing-state requests of whoever draws into the current

@@ -9,6 +9,7 @@
 #include "platform/graphics/zqp_graphics.h"
 #include "platform/pdf/zqp_pdf.h"
 #include "platform/svg/zqp_svg.h"
+#include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/kot_color_value.h"
 
 #include <cairo.h>
@@ -142,6 +143,47 @@ TEST(DeviceBounds, HugeCoordinatesAndDashesStayWithinTheDevice) {
   pdf->HK_stroke_path();
   EXPECT_EQ(reports.count(), 2u);
   pdf->HK_close_device();
+}
+
+// An adapter graphic double: its rectangle's origin and maybe a view.
+class Devices_Adapter : public HK_Adapter_View_Interface {
+ public:
+  KOI_View *view = nullptr;
+  KOT_Point get_HK_adapter_origin() override { return {10.25, 20}; }
+  KOI_View *get_HK_adapter_value() override { return view; }
+};
+
+// A view that records the transform it is drawn under.
+class Devices_View : public KOI_View {
+ public:
+  HK_Drawing_Context *device = nullptr;
+  KOT_Affine seen{};
+  void KOI_draw_in_rect(KOT_Rectangle) override { seen = device->get_HK_transform(); }
+};
+
+TEST(CurrentContextDevices, ViewDeviceSnapsAdapterViewsToWholeUnits) {
+  cairo_surface_t *surface = ZQP_pixel_surface_create(40, 40);
+  ZQP_Graphics_Device *holder = ZQP_graphics_device_create(surface);
+  ZQP_surface_destroy(surface);
+  ZQP_graphics_device_push_current(holder);
+  Held<HK_View_Drawing_Device> device((new HK_View_Drawing_Device)->KOF_init());
+  EXPECT_EQ(device->culling, 0);
+  EXPECT_EQ(device->shows_edit_marks, 0);
+  device->HK_reset_graphics_state();
+  Held<Devices_Adapter> adapter(new Devices_Adapter);
+  device->HK_paint_for_hit_test(adapter.p);  // no view: the translation is undone
+  EXPECT_EQ(device->get_HK_transform().tx, 0);
+  Held<Devices_View> view(new Devices_View);
+  view->KOI_init_with_frame({{12.9, 23.2}, {20, 30}});
+  view->device = device.p;
+  adapter->view = view.p;
+  device->HK_paint_for_hit_test(adapter.p);
+  EXPECT_EQ(view->seen.tx, 13.25);  // 10.25 + floor(2.65 + 0.5)
+  EXPECT_EQ(view->seen.ty, 23);
+  EXPECT_EQ(device->get_HK_transform().tx, 0);
+  device->HK_apply_page_scaling();
+  ZQP_graphics_device_pop_current();
+  ZQP_graphics_device_release(holder);
 }
 
 // ---- One page, three outputs -------------------------------------------------------------
