@@ -11,6 +11,7 @@
 #include "platform/graphics/zqp_graphics.h"
 #include "platform/images/zqp_images.h"
 #include "toolkit/kit/koi_image.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
 
 #include <cmath>
 #include <cstdio>
@@ -215,4 +216,26 @@ void HK_Web_Representation_Device::KOT_draw_image_data_type_highlighted_from_to(
   // Ghosted pages dim what is not highlighted, as the cairo context does.
   const float opacity = ghosted == 1 ? (highlighted == 1 ? 1.0f : 0.2f) : 1.0f;
   HK_write_encoded_image(text, static_cast<uint32_t>(kit_image->get_KOI_data_type()), length, opacity, t, length.y);
+}
+
+void HK_Web_Representation_Device::KOT_draw_bounds_part_image_blend_mode_box(ZQ_Root *part_object, uint32_t,
+                                                                            KOT_Float_Box box) {
+  auto *part = dynamic_cast<KOT_Graphic_Bounds_Part *>(part_object);
+  auto *image = part ? dynamic_cast<KOI_Image *>(part->get_KOT_cached_image()) : nullptr;
+  const ZQP_Image *picture = image ? image->KOI_cg_image() : nullptr;
+  if (!picture) return;
+  const double width = ZQP_image_pixel_width(picture), height = ZQP_image_pixel_height(picture);
+  KOT_Affine t;
+  if (!svgimg_box_transform(box, width, height, &t)) return;
+  KOF_Bytes *text = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(svgimg_slot_lock());
+    text = part->get_KOT_cached_image_data();
+    if (!text) {
+      text = svgimg_encode_picture(picture, ZQP_IMAGE_PNG);
+      if (text) part->set_KOT_cached_image_data(text);  // the part keeps it
+    }
+  }
+  if (!text || !text->length) return;
+  HK_write_encoded_image(text, 3, KOT_Point{width, height}, 1.0f, t, height);
 }

@@ -186,6 +186,9 @@ class HK_Web_Representation_Device : public HK_Drawing_Context {
                                                                KOT_Affine transform) override;
   void KOT_draw_image_data_type_highlighted_from_to(ZQ_Root *image, uint32_t data_type, uint8_t highlighted,
                                                     KOT_Float_Box from, KOT_Float_Box to) override;
+  // A graphic bounds part's cached image (a KOI_Image) filling the box;
+  // its base64 PNG is kept in the part's cached image data.
+  virtual void KOT_draw_bounds_part_image_blend_mode_box(ZQ_Root *part, uint32_t blend_mode, KOT_Float_Box box);
   // Whether drawing goes into SVG content now (else XHTML).
   bool HK_in_svg_content() const;
 

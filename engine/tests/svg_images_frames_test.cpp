@@ -10,6 +10,7 @@
 #include "toolkit/kit/koi_image.h"
 #include "toolkit/kit/koi_scroll_view.h"
 #include "toolkit/kit/kot_color_value.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
 
 #include <expat.h>
 #include <gtest/gtest.h>
@@ -118,6 +119,24 @@ TEST(SvgImages, TwoThreadsDrawingOneImageShareOneEncoding) {
   const std::string kept(reinterpret_cast<const char *>(png->get_KOI_draw_context_bytes()->elements),
                          png->get_KOI_draw_context_bytes()->length);
   EXPECT_NE(pages[0].find(kept), std::string::npos);
+}
+
+TEST(SvgImages, BoundsPartImagesKeepTheirText) {
+  Image_Page page;
+  Held<KOT_Graphic_Bounds_Part> part((new KOT_Graphic_Bounds_Part)->KOT_init_with_master(nullptr));
+  part->set_KOT_cached_image(frames_image(3, 2, ZQP_IMAGE_PNG, 3));
+  const std::string first = page.written([&] {
+    page.w->KOT_draw_bounds_part_image_blend_mode_box(part.p, 2, {{0, 0}, {6, 4}});
+  });
+  EXPECT_EQ(first.find("<g transform=\"matrix(2 0 0 -2 0 4)\"><image width=\"3\" height=\"2\" "
+                       "xlink:href=\"data:image/png;base64,iVBOR"),
+            0u)
+      << first;
+  ASSERT_NE(part->get_KOT_cached_image_data(), nullptr);
+  const std::string again = page.written([&] {
+    page.w->KOT_draw_bounds_part_image_blend_mode_box(part.p, 2, {{0, 0}, {6, 4}});
+  });
+  EXPECT_EQ(first, again);
 }
 
 TEST(SvgImages, XhtmlFormsReferencesAndBoxes) {
