@@ -253,7 +253,7 @@ TEST(SvgColoredStrokes, SkipRepeatAndReports) {
   Poly_Page page;
   Held<KOG_Float_Point_Array> six(poly_points({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}));
   Held<KOG_Hepta_Array> colors(poly_colors({poly_rgb(1, 0, 0, 1), poly_rgb(0, 1, 0, 1), poly_rgb(0, 0, 1, 1)}));
-  page.w->HK_add_colored_polyline_colors_step_stride(six.p, colors.p, 1, 2);
+  page.w->HK_add_polyline_colors_skip_repeat(six.p, colors.p, 1, 2);  // the other name of the skip form
   EXPECT_EQ(page.doc(),
             "<g >\n<path d=\"M0 0 L1 0\" stroke=\"#f00\" class=\"nss\"/>\n"
             "<path d=\"M2 0 L3 0\" stroke=\"#0f0\" class=\"nss\"/>\n"
