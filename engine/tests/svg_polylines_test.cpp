@@ -191,6 +191,18 @@ TEST(SvgSegmentSets, CullingAtTheWidenedBounds) {
   EXPECT_EQ(off.w->path_element_count, 1u);
 }
 
+TEST(SvgSegmentSets, PixelAlignedSegmentsStandOnPixelCentres) {
+  Poly_Page page;
+  page.w->segmentwise_stroking = 1;
+  page.w->pixel_alignment = 1;
+  page.w->HK_translate({0.3, 0});
+  page.w->HK_begin_path();  // the path transform is the translation
+  Held<KOG_Float_Point_Array> a(poly_points({{0, 0}, {10.4f, 2.6f}}));
+  page.w->HK_add_aligned_segments(a.p);
+  // Already in page units: no transform, nothing left open.
+  EXPECT_EQ(page.doc(), "<path d=\"M.5 .5 L11.5 3.5\" stroke=\"#000\" class=\"nss\"/>");
+}
+
 TEST(SvgSegmentSets, BetweenArrays) {
   Poly_Page page;
   Held<KOG_Float_Point_Array> a(poly_points({{1, 1}, {kNaN, 2}, {3, 3}}));
