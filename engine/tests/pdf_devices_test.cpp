@@ -188,7 +188,7 @@ TEST(CurrentContextDevices, ViewDeviceSnapsAdapterViewsToWholeUnits) {
 
 // ---- One page, three outputs -------------------------------------------------------------
 
-constexpr int k_page_width = 100, k_page_height = 80;
+constexpr int k_devices_page_width = 100, k_devices_page_height = 80;
 
 KOG_Float_Point_Array *devices_points(std::initializer_list<KOG_Float_Point> points) {
   auto *a = (new KOG_Float_Point_Array)->KOF_init_with_capacity(uint32_t(points.size()) + 1);
@@ -240,12 +240,12 @@ uint32_t devices_mismatches(const ZQP_Bitmap &a, const ZQP_Bitmap &b, int tolera
 
 TEST(PageOutputs, SvgAndPdfMatchTheCairoImage) {
   // The cairo image context, y upwards as on the page.
-  cairo_surface_t *surface = ZQP_pixel_surface_create(k_page_width, k_page_height);
+  cairo_surface_t *surface = ZQP_pixel_surface_create(k_devices_page_width, k_devices_page_height);
   {
     Held<HK_CG_Drawing_Context> image(
-        (new HK_CG_Drawing_Context)->HK_init_with_surface_width_height(surface, k_page_width, k_page_height));
+        (new HK_CG_Drawing_Context)->HK_init_with_surface_width_height(surface, k_devices_page_width, k_devices_page_height));
     cairo_matrix_t flip;
-    cairo_matrix_init(&flip, 1, 0, 0, -1, 0, k_page_height);
+    cairo_matrix_init(&flip, 1, 0, 0, -1, 0, k_devices_page_height);
     cairo_set_matrix(image->get_HK_cg_context(), &flip);
     image->HK_reset_graphics_state();
     devices_scene(image.p);
@@ -256,7 +256,7 @@ TEST(PageOutputs, SvgAndPdfMatchTheCairoImage) {
   ZQP_surface_destroy(surface);
 
   Held<HK_Web_Representation_Device> svg((new HK_Web_Representation_Device)->KOF_init());
-  svg->bounds = {{0, 0}, {k_page_width, k_page_height}};
+  svg->bounds = {{0, 0}, {k_devices_page_width, k_devices_page_height}};
   svg->HK_reset_graphics_state();
   svg->HK_begin_page();
   devices_scene(svg.p);
@@ -269,7 +269,7 @@ TEST(PageOutputs, SvgAndPdfMatchTheCairoImage) {
       << error;
 
   Held<HK_PDF_Device> pdf((new HK_PDF_Device)->KOF_init());
-  pdf->bounds = {{0, 0}, {k_page_width, k_page_height}};
+  pdf->bounds = {{0, 0}, {k_devices_page_width, k_devices_page_height}};
   pdf->HK_bind_current_context();
   pdf->HK_reset_graphics_state();
   pdf->HK_begin_page();
@@ -283,7 +283,7 @@ TEST(PageOutputs, SvgAndPdfMatchTheCairoImage) {
                                 &from_pdf, &error))
       << error;
 
-  const uint32_t total = k_page_width * k_page_height;
+  const uint32_t total = k_devices_page_width * k_devices_page_height;
   uint32_t painted = 0;
   for (size_t i = 3; i < reference.pixels.size(); i += 4) painted += reference.pixels[i] > 128;
   ASSERT_GT(painted, total / 10);  // the scene is there

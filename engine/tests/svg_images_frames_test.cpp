@@ -193,14 +193,14 @@ class Frames_Graphic_View : public HK_Graphic_View_Interface {
   double get_HK_step_interval() override { return 0.25; }
 };
 
-const KOT_Rectangle k_frame{{10, 20}, {110, 70}};
-const KOT_Rectangle k_bounds{{0, 0}, {100, 50}};
+const KOT_Rectangle k_frames_frame{{10, 20}, {110, 70}};
+const KOT_Rectangle k_frames_bounds{{0, 0}, {100, 50}};
 
 TEST(SvgViewFrames, GroupsDivsAndClipIds) {
   Image_Page before(false);
   Held<Frames_View> view(new Frames_View);
   const std::string div = before.written([&] {
-    before.w->KOT_begin_embedded_view_kind_color_frame_bounds(view.p, 0, nullptr, k_frame, k_bounds);
+    before.w->KOT_begin_embedded_view_kind_color_frame_bounds(view.p, 0, nullptr, k_frames_frame, k_frames_bounds);
     before.w->KOT_end_embedded_view_kind(view.p, 0);
   });
   EXPECT_EQ(div, "<div style=\"overflow:hidden; position:absolute; left:10px; bottom:20px; width:100px; "
@@ -209,10 +209,10 @@ TEST(SvgViewFrames, GroupsDivsAndClipIds) {
   Image_Page page;
   Held<KOT_Color_Value> red((new KOT_Color_Value)->KOT_init_with_red_green_blue_alpha(1, 0, 0, 1));
   const std::string groups = page.written([&] {
-    page.w->KOT_begin_embedded_view_kind_color_frame_bounds(view.p, 0, nullptr, k_frame, k_bounds);
+    page.w->KOT_begin_embedded_view_kind_color_frame_bounds(view.p, 0, nullptr, k_frames_frame, k_frames_bounds);
     page.w->KOT_end_embedded_view_kind(view.p, 0);
     for (int i = 0; i < 2; ++i) {
-      page.w->KOT_begin_embedded_view_kind_color_frame_bounds(view.p, 1, red.p, k_frame, k_frame);
+      page.w->KOT_begin_embedded_view_kind_color_frame_bounds(view.p, 1, red.p, k_frames_frame, k_frames_frame);
       page.w->KOT_end_embedded_view_kind(view.p, 1);
     }
   });
@@ -233,7 +233,7 @@ TEST(SvgViewFrames, ServedIdsAndGraphicViews) {
   Held<KOF_String> name(key("v<1"));
   view->name = name.p;
   const std::string with_id = served.written([&] {
-    served.w->KOT_begin_embedded_view_kind_color_frame_bounds(view.p, 0, nullptr, k_frame, k_bounds);
+    served.w->KOT_begin_embedded_view_kind_color_frame_bounds(view.p, 0, nullptr, k_frames_frame, k_frames_bounds);
   });
   EXPECT_NE(with_id.find("\" id=\"v&lt;1\" onmousedown=\"dru_sme(event)\""), std::string::npos);
   served.w->KOT_end_embedded_view_kind(view.p, 0);
@@ -241,7 +241,7 @@ TEST(SvgViewFrames, ServedIdsAndGraphicViews) {
   Held<KOF_String> empty(key(""));
   view->name = empty.p;
   const std::string no_id = served.written([&] {
-    served.w->KOT_begin_embedded_view_kind_color_frame_bounds(view.p, 0, nullptr, k_frame, k_bounds);
+    served.w->KOT_begin_embedded_view_kind_color_frame_bounds(view.p, 0, nullptr, k_frames_frame, k_frames_bounds);
     served.w->KOT_end_embedded_view_kind(view.p, 0);
   });
   EXPECT_EQ(no_id.find("id="), std::string::npos);
@@ -253,7 +253,7 @@ TEST(SvgViewFrames, ServedIdsAndGraphicViews) {
   Held<Frames_Graphic_View> graphic(new Frames_Graphic_View);
   graphic->page_name = key("p1");
   const std::string iframe = page.written([&] {
-    page.w->KOT_begin_embedded_view_kind_color_frame_bounds(graphic.p, 4, nullptr, k_frame, k_bounds);
+    page.w->KOT_begin_embedded_view_kind_color_frame_bounds(graphic.p, 4, nullptr, k_frames_frame, k_frames_bounds);
     page.w->KOT_end_embedded_view_kind(graphic.p, 4);
   });
   EXPECT_NE(iframe.find("src=\"?dru_version=1&amp;image_maker=web&amp;string_encoding_type=1&amp;image_width=100"
@@ -268,7 +268,7 @@ TEST(SvgViewFrames, ServedIdsAndGraphicViews) {
   graphic->animating = 1;
   for (int i = 0; i < 2; ++i) {
     const std::string svg = page.written([&] {
-      page.w->KOT_begin_embedded_view_kind_color_frame_bounds(graphic.p, 4, nullptr, k_frame, k_bounds);
+      page.w->KOT_begin_embedded_view_kind_color_frame_bounds(graphic.p, 4, nullptr, k_frames_frame, k_frames_bounds);
       page.w->KOT_end_embedded_view_kind(graphic.p, 4);
     });
     EXPECT_NE(svg.find("viewBox=\"0 0 100 50\" id=\"p1\">\n<g onmousedown"), std::string::npos) << svg;
@@ -281,7 +281,7 @@ TEST(SvgViewFrames, ServedIdsAndGraphicViews) {
   graphic->page_name->KOF_release();
   graphic->page_name = nullptr;
   const std::string unnamed = page.written([&] {
-    page.w->KOT_begin_embedded_view_kind_color_frame_bounds(graphic.p, 4, nullptr, k_frame, k_bounds);
+    page.w->KOT_begin_embedded_view_kind_color_frame_bounds(graphic.p, 4, nullptr, k_frames_frame, k_frames_bounds);
     page.w->KOT_end_embedded_view_kind(graphic.p, 4);
   });
   EXPECT_EQ(reports.count(), 1u);
@@ -307,7 +307,7 @@ TEST(SvgViewFrames, WindowsScrollViewsAndScrollOffsets) {
     page.w->served_page = 1;
     page.w->scroll_option = c.option;
     const std::string div = page.written([&] {
-      page.w->KOT_begin_scrolling_view_color_frame_bounds(window.p, nullptr, k_frame, k_frame);
+      page.w->KOT_begin_scrolling_view_color_frame_bounds(window.p, nullptr, k_frames_frame, k_frames_frame);
       page.w->KOT_end_scrolling_view(window.p);
     });
     EXPECT_NE(div.find("\" id=\"w1\" onmousedown"), std::string::npos) << c.option;
@@ -337,11 +337,11 @@ TEST(SvgViewFrames, WindowsScrollViewsAndScrollOffsets) {
   ASSERT_NE(content, nullptr);
   content->KOI_update_to_bounds({{30, 40}, {230, 140}});
   Held<Frames_Graphic_View> graphic(new Frames_Graphic_View);
-  graphic->KOI_init_with_frame(k_frame);
+  graphic->KOI_init_with_frame(k_frames_frame);
   graphic->page_name = key("p2");
   graphic->scrolls = 1;
   content->KOI_add_subview(graphic.p);
-  page.w->KOT_begin_embedded_view_kind_color_frame_bounds(graphic.p, 4, nullptr, k_frame, k_bounds);
+  page.w->KOT_begin_embedded_view_kind_color_frame_bounds(graphic.p, 4, nullptr, k_frames_frame, k_frames_bounds);
   page.w->KOT_end_embedded_view_kind(graphic.p, 4);
   EXPECT_EQ(text_of(page.w->finish_script),
             "dru_update_esv_offsets(document.getElementById('p2'), -30, 40, is_starting);\n");
