@@ -8,6 +8,7 @@
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/pagewriter/hk_markup_text_escaper.h"
+#include "engine/pagewriter/hk_svg_view_frames.h"
 #include "engine/pagewriter/hk_web_representation_device.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_edit_seams.h"
@@ -26,6 +27,7 @@
 #include "engine/render/hk_drawing_context.h"
 #include "engine/render/hk_hit_test_context.h"
 #include "engine/render/hk_linear_mapping.h"
+#include "engine/render/hk_pdf_device.h"
 #include "engine/render/hk_page_point_mapping.h"
 #include "engine/render/hk_position_readout.h"
 
@@ -50,6 +52,7 @@ const Setup k_setups[] = {
     {HK_cg_text_attributes_class_setup},
     {HK_hit_test_context_class_setup},
     {HK_device_seams_class_setup},
+    {HK_pdf_device_class_setup},
     {HK_coordinate_value_writer_class_setup},
     {HK_date_coordinate_value_writer_class_setup},
     {HK_coordinate_mapping_class_setup},
@@ -59,6 +62,7 @@ const Setup k_setups[] = {
     {HK_angular_mapping_class_setup},
     {HK_position_readout_class_setup},
     {HK_web_representation_device_class_setup},
+    {HK_view_frames_class_setup},
     {HK_class_information_class_setup},
     {HK_graphic_parts_class_setup},
     {HK_graphic_attributes_class_setup},

@@ -1,5 +1,7 @@
 // Escaping of text that the page writers put into markup: & < > " ' become
-// entities, every other character is copied unchanged.
+// entities; bytes that are not well-formed UTF-8 and characters XML does
+// not allow (control characters other than tab and line ends) become
+// U+FFFD; every other character is copied unchanged.
 #pragma once
 
 #include "engine/render/hk_seams.h"

@@ -69,6 +69,10 @@ void HK_Web_Representation_Device::HK_write_stroke_attributes() {
   HK_append_text(" stroke=\"", 9);
   HK_write_color(HK_color_record(stroke_color));
   HK_append_text("\"", 1);
+  HK_write_stroke_line_attributes();
+}
+
+void HK_Web_Representation_Device::HK_write_stroke_line_attributes() {
   if (!(line_width == 1.0f)) {
     String_Cursor c(document_text, 64);
     c.text(" stroke-width=\"", 15);

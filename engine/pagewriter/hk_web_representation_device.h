@@ -9,6 +9,7 @@
 #include "engine/render/hk_drawing_context.h"
 
 class KOF_Bytes;
+struct ZQP_Image;
 class KOF_Unsigned_Array;
 
 typedef char *(*HK_Float_Text_Writer)(char *destination, uint32_t parameter, float value);
@@ -71,6 +72,10 @@ class HK_Web_Representation_Device : public HK_Drawing_Context {
   // The full open-group count of each saved level (the saved states keep
   // only its low byte).
   KOF_Unsigned_Array *saved_group_counts = nullptr;
+  // Views draw their pages inline (the page-view server sets it).
+  uint8_t inline_views = 0;
+  // Clipped view frames written so far (each gets its own clip id).
+  uint32_t frame_clip_count = 0;
 
   // ---- Creation ----
   HK_Web_Representation_Device *KOF_init() override;
@@ -138,6 +143,100 @@ class HK_Web_Representation_Device : public HK_Drawing_Context {
       KOT_Color_Value *start_color, KOT_Color_Value *end_color, uint32_t rule, uint32_t kind, KOG_Float_Point center,
       KOG_Float_Point end_center, float radius, float period) override;
 
+  // ---- Text and element replay (hk_svg_text.cpp) ----
+  // The font's family, weight, style and size rounded half up; nil is
+  // "Helvetica" 12.
+  void HK_set_font(HK_Font_Interface *new_font) override;
+  void HK_set_text_position(KOG_Float_Point position) override;
+  // One text element at the origin of the current user space (or placed
+  // by the text transform being built); the text is escaped.
+  void HK_show_text_kind_box(ZQ_Root *text, uint32_t kind, KOG_Rect box) override;
+  // The text placed by the current transform and the text matrix.
+  void HK_draw_text_outline_kind_origin_margin_bounds_frame_transform(
+      ZQ_Root *text, KOG_Float_Point_Array *outline, uint32_t kind, KOG_Point origin, KOG_Point margin,
+      KOG_Rect bounds, KOG_Rect frame, KOT_Affine text_transform) override;
+  // Moves, lines, curves and arcs into the pending path; strokes and fills
+  // written at once. A negative radius drops its arc.
+  void HK_add_path_elements_points(KOF_Unsigned_Array *codes, KOF_Float_Array *values) override;
+
+  // ---- Images (hk_svg_images.cpp) ----
+  // An image element inside SVG content (flipped inside its own space and
+  // lifted by its height), an img element inside XHTML content; nothing
+  // for empty text. Types: 2 JPEG, 5 PDF, 6 SVG, any other PNG.
+  virtual void HK_draw_encoded_image_type_blend_mode_size_opacity_transform(KOF_Bytes *base64, uint32_t type,
+                                                                           uint32_t blend_mode, KOT_Point size,
+                                                                           float opacity, KOT_Affine transform);
+  // A platform image encoded as PNG each time it is drawn.
+  virtual void KOT_draw_cg_image_type_blend_mode_size_opacity_transform(ZQP_Image *image, uint32_t type,
+                                                                       uint32_t blend_mode, KOT_Point size,
+                                                                       float opacity, KOT_Affine transform);
+  // The same filling the box rounded outwards to whole units; a size of
+  // no pixels writes nothing.
+  virtual void KOT_draw_cg_image_in_box_type_blend_mode_size_box(ZQP_Image *image, uint32_t type,
+                                                                uint32_t blend_mode, KOT_Point size, KOT_Float_Box box);
+  // An image given by a path or URL, written escaped as its source.
+  virtual void KOT_draw_image_reference_blend_mode_size_opacity_transform(KOF_String *reference,
+                                                                         uint32_t blend_mode, KOT_Point size,
+                                                                         float opacity, KOT_Affine transform);
+  // Image objects (KOI_Image): JPEG, PNG and decoded images re-encoded,
+  // PDF and SVG data as they are; the base64 text is kept in the image's
+  // draw-bytes slot and reused. Unknown and GIF data write nothing.
+  void KOT_draw_image_data_type_operation_size_alpha_transform(ZQ_Root *image, uint32_t data_type,
+                                                               uint32_t operation, KOT_Float_Point size, float alpha,
+                                                               KOT_Affine transform) override;
+  void KOT_draw_image_data_type_highlighted_from_to(ZQ_Root *image, uint32_t data_type, uint8_t highlighted,
+                                                    KOT_Float_Box from, KOT_Float_Box to) override;
+  // A graphic bounds part's cached image (a KOI_Image) filling the box;
+  // its base64 PNG is kept in the part's cached image data.
+  virtual void KOT_draw_bounds_part_image_blend_mode_box(ZQ_Root *part, uint32_t blend_mode, KOT_Float_Box box);
+  // Whether drawing goes into SVG content now (else XHTML).
+  bool HK_in_svg_content() const;
+
+  // ---- View frames (hk_svg_view_frames.cpp) ----
+  // Kinds: 0 (and above 4) plain, 1 clipped, 2 without pointer events,
+  // 3 text views, 4 graphic views (HK_Graphic_View_Interface). A group in
+  // SVG content, a positioned div in XHTML content; graphic views as a
+  // nested svg element, or an iframe in a served page that does not draw
+  // views inline. Colours are KOT_Color_Value objects or nil.
+  virtual void KOT_begin_embedded_view_kind_color_frame_bounds(ZQ_Root *view, uint32_t kind, ZQ_Root *color,
+                                                              KOT_Rectangle frame, KOT_Rectangle bounds);
+  virtual void KOT_end_embedded_view_kind(ZQ_Root *view, uint32_t kind);
+  // Windows: a clipped group, or a div with the window's event hooks.
+  virtual void KOT_begin_scrolling_view_color_frame_bounds(ZQ_Root *view, ZQ_Root *color, KOT_Rectangle frame,
+                                                           KOT_Rectangle bounds);
+  virtual void KOT_end_scrolling_view(ZQ_Root *view);
+  // Scroll views: a div that scrolls as the view's scrollers say.
+  virtual void KOT_begin_overflow_block_color_frame_bounds_document_frame(ZQ_Root *view, ZQ_Root *color,
+                                                                          KOT_Rectangle frame, KOT_Rectangle bounds,
+                                                                          KOT_Rectangle document_frame);
+  virtual void KOT_end_overflow_block();
+  uint8_t get_HK_inline_views() const { return inline_views; }
+  void set_HK_inline_views(uint8_t flag) { inline_views = flag; }
+
+  // ---- Point sequences, segment sets, per-segment colours
+  // (hk_svg_polylines.cpp) ----
+  // Arrays whose count passes their storage are reported and drawn not at
+  // all; a colour repeat of 0 is reported and draws nothing.
+  void HK_add_line_segments(KOG_Float_Point_Array *points) override;
+  void HK_add_polyline(KOG_Float_Point_Array *points) override;
+  void HK_add_polyline_with_gaps_mode(KOG_Float_Point_Array *points, uint8_t mode) override;
+  void HK_add_segment_pairs(KOG_Float_Point_Array *points) override;
+  void HK_add_bezier_nodes(KOG_Float_Bezier_Segment_Array *nodes) override;
+  void HK_add_bezier_nodes_with_gaps_mode(KOG_Float_Bezier_Segment_Array *nodes, uint8_t mode) override;
+  void HK_add_aligned_segments(KOG_Float_Point_Array *points) override;
+  void HK_add_polyline_culled(KOG_Float_Point_Array *points) override;
+  void HK_add_segments_between_and(KOG_Float_Point_Array *first, KOG_Float_Point_Array *second) override;
+  void HK_add_finite_segments_between_and(KOG_Float_Point_Array *first, KOG_Float_Point_Array *second) override;
+  // Filled as the cairo context fills bands: one closed quadrilateral per
+  // step in the fill colour (non-zero rule), and with mode 1 the one that
+  // joins the ends back to the starts.
+  void HK_add_band_between_and_mode(KOG_Float_Point_Array *first, KOG_Float_Point_Array *second,
+                                    uint8_t mode) override;
+  void HK_add_colored_polyline_colors(KOG_Float_Point_Array *points, KOG_Hepta_Array *colors) override;
+  void HK_add_colored_polyline_colors_step_stride(KOG_Float_Point_Array *points, KOG_Hepta_Array *colors,
+                                                 uint32_t step, uint32_t stride) override;
+  void HK_add_colored_bezier_nodes_colors(KOG_Float_Bezier_Segment_Array *nodes, KOG_Hepta_Array *colors) override;
+
   // ---- Accessors ----
   KOF_String *get_HK_representation() const { return document_text; }
   KOF_String *get_HK_finish_script() const { return finish_script; }
@@ -178,6 +277,8 @@ class HK_Web_Representation_Device : public HK_Drawing_Context {
   void HK_append_escaped(const char *text, uint32_t length);
   // " stroke=..." " stroke-width=..." " stroke-linecap=..." dash array.
   void HK_write_stroke_attributes();
+  // The same without the stroke colour (width, cap and dash array).
+  void HK_write_stroke_line_attributes();
   // " transform=\"matrix(...)\"" unless the transform is the identity.
   void HK_write_transform_attribute(const KOT_Affine &t);
   // The colour text of a record (room reserved here).
@@ -187,6 +288,19 @@ class HK_Web_Representation_Device : public HK_Drawing_Context {
 
  protected:
   ~HK_Web_Representation_Device() override;
+  // Pushes (pops) one entry on each of the three frame stacks; the bottom
+  // entries are never popped.
+  void HK_push_frame(uint32_t kind, uint8_t in_graphic_view, uint8_t scaled);
+  uint32_t HK_pop_frame();
+  // The next clip id of a clipped frame ("rectangle_clip", then numbered).
+  void HK_write_frame_clip(const KOT_Rectangle &frame, bool line_breaks);
+  // The image or img element around a source (a prefix, then the source,
+  // escaped or not); `lift` raises the flipped image by its height.
+  void HK_write_image_frame(const char *source_start, uint32_t source_start_length, const char *source,
+                            uint32_t source_length, bool escape, const char *width, const char *height,
+                            float opacity, KOT_Affine image_transform, double lift, bool data);
+  void HK_write_encoded_image(KOF_Bytes *base64, uint32_t type, KOT_Point size, float opacity,
+                              KOT_Affine image_transform, double lift);
   // The shared part of both initialisers.
   void HK_init_fields(KOF_String *output);
   void HK_write_fill(bool even_odd);

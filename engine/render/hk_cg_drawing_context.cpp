@@ -1,4 +1,5 @@
 #include "engine/render/hk_cg_drawing_context.h"
+#include "engine/render/hk_cg_device_bounds.h"
 
 #include "engine/render/hk_device_helper.h"
 #include "engine/render/hk_cg_gradients.h"
@@ -118,8 +119,8 @@ struct Kept_Path {
 };
 
 void add_box(cairo_t *cr, const KOT_Float_Box &b) {
-  cairo_rectangle(cr, b.minimum.x, b.minimum.y, static_cast<double>(b.maximum.x) - b.minimum.x,
-                  static_cast<double>(b.maximum.y) - b.minimum.y);
+  HK_device_rectangle(cr, b.minimum.x, b.minimum.y, static_cast<double>(b.maximum.x) - b.minimum.x,
+                     static_cast<double>(b.maximum.y) - b.minimum.y);
 }
 
 // Cairo approximates an arc by more segments the larger it is on the
@@ -136,16 +137,13 @@ void add_bounded_arc(cairo_t *cr, double x, double y, double r, double a1, doubl
   if (!(device_radius <= k_largest_device_radius)) {
     const double sx = x + r * std::cos(a1), sy = y + r * std::sin(a1);
     if (cairo_has_current_point(cr))
-      cairo_line_to(cr, sx, sy);
+      HK_device_line_to(cr, sx, sy);
     else
-      cairo_move_to(cr, sx, sy);
-    cairo_line_to(cr, x + r * std::cos(a2), y + r * std::sin(a2));
+      HK_device_move_to(cr, sx, sy);
+    HK_device_line_to(cr, x + r * std::cos(a2), y + r * std::sin(a2));
     return;
   }
-  if (negative)
-    cairo_arc_negative(cr, x, y, r, a1, a2);
-  else
-    cairo_arc(cr, x, y, r, a1, a2);
+  HK_device_arc(cr, x, y, r, a1, a2, negative);
 }
 
 // The tangent arc of radius r from the current point through the corner
@@ -154,7 +152,7 @@ void add_bounded_arc(cairo_t *cr, double x, double y, double r, double a1, doubl
 // positive, or points in a line, give a line to the corner.
 void add_arc_to(cairo_t *cr, double x1, double y1, double x2, double y2, double r) {
   if (!cairo_has_current_point(cr)) {
-    cairo_move_to(cr, x1, y1);
+    HK_device_move_to(cr, x1, y1);
     return;
   }
   double x0, y0;
@@ -163,7 +161,7 @@ void add_arc_to(cairo_t *cr, double x1, double y1, double x2, double y2, double 
   const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
   const double cross = ux * vy - uy * vx;
   if (!(r > 0) || !(lu > 0) || !(lv > 0) || !std::isfinite(r) || std::fabs(cross) <= 1e-12 * lu * lv) {
-    cairo_line_to(cr, x1, y1);
+    HK_device_line_to(cr, x1, y1);
     return;
   }
   const double cos_angle = std::fmax(-1.0, std::fmin(1.0, (ux * vx + uy * vy) / (lu * lv)));
@@ -179,7 +177,7 @@ void add_arc_to(cairo_t *cr, double x1, double y1, double x2, double y2, double 
   const double a1 = std::atan2(t1y - cy, t1x - cx), a2 = std::atan2(t2y - cy, t2x - cx);
   // Numbers too large to place the arc: the corner is drawn sharp.
   if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(a1) || !std::isfinite(a2)) {
-    cairo_line_to(cr, x1, y1);
+    HK_device_line_to(cr, x1, y1);
     return;
   }
   // The turn from the incoming to the outgoing direction decides the way round.
@@ -527,6 +525,7 @@ void HK_CG_Drawing_Context::HK_clear_bounds() {
   cairo_save(device);
   cairo_set_operator(device, CAIRO_OPERATOR_CLEAR);
   add_box(device, bounds);
+  HK_device_check_before_paint(device, this, "HK_fill_path", false);
   cairo_fill(device);
   cairo_restore(device);
 }
@@ -638,17 +637,17 @@ void HK_CG_Drawing_Context::HK_stroke_rect(KOT_Float_Box box) {
   Kept_Path kept(device);
   add_box(device, box);
   HK_use_stroke_source();
-  cairo_stroke(device);
+  if (HK_device_check_before_paint(device, this, "HK_stroke_path", true)) cairo_stroke(device);
 }
 
 // ---- Paths and paints -------------------------------------------------------------------
 
 void HK_CG_Drawing_Context::HK_move_to(KOG_Float_Point p) {
-  if (device) cairo_move_to(device, p.x, p.y);
+  if (device) HK_device_move_to(device, p.x, p.y);
 }
 
 void HK_CG_Drawing_Context::HK_line_to(KOG_Float_Point p) {
-  if (device) cairo_line_to(device, p.x, p.y);
+  if (device) HK_device_line_to(device, p.x, p.y);
   path_element_count += 1;
 }
 
@@ -658,10 +657,10 @@ void HK_CG_Drawing_Context::HK_curve_to_control1_control2(KOG_Float_Point c1, KO
     if (!segmentwise_stroking) path_element_count += 1;
     return;
   }
-  cairo_curve_to(device, c1.x, c1.y, c2.x, c2.y, end.x, end.y);
+  HK_device_curve_to(device, c1.x, c1.y, c2.x, c2.y, end.x, end.y);
   if (segmentwise_stroking) {
     HK_use_stroke_source();
-    cairo_stroke(device);
+    if (HK_device_check_before_paint(device, this, "HK_stroke_path", true)) cairo_stroke(device);
   } else {
     path_element_count += 1;
   }
@@ -697,11 +696,11 @@ void HK_CG_Drawing_Context::HK_stroke_path() {
     cairo_matrix_t user;
     cairo_get_matrix(device, &user);
     cairo_identity_matrix(device);
-    cairo_stroke(device);
+    if (HK_device_check_before_paint(device, this, "HK_stroke_path", true)) cairo_stroke(device);
     cairo_set_matrix(device, &user);
     stroke_in_device_space = 0;
   } else {
-    cairo_stroke(device);
+    if (HK_device_check_before_paint(device, this, "HK_stroke_path", true)) cairo_stroke(device);
   }
 }
 
@@ -710,6 +709,7 @@ void HK_CG_Drawing_Context::HK_fill_path() {
   path_element_count = 0;
   if (!device) return;
   HK_use_fill_source();
+  HK_device_check_before_paint(device, this, "HK_fill_path", false);
   cairo_fill(device);
 }
 
@@ -719,6 +719,7 @@ void HK_CG_Drawing_Context::HK_eo_fill_path() {
   if (!device) return;
   HK_use_fill_source();
   cairo_set_fill_rule(device, CAIRO_FILL_RULE_EVEN_ODD);
+  HK_device_check_before_paint(device, this, "HK_fill_path", false);
   cairo_fill(device);
   cairo_set_fill_rule(device, CAIRO_FILL_RULE_WINDING);
 }
@@ -728,9 +729,10 @@ void HK_CG_Drawing_Context::HK_fill_and_stroke_path() {
   path_element_count = 0;
   if (!device) return;
   HK_use_fill_source();
+  HK_device_check_before_paint(device, this, "HK_fill_path", false);
   cairo_fill_preserve(device);
   HK_use_stroke_source();
-  cairo_stroke(device);
+  if (HK_device_check_before_paint(device, this, "HK_stroke_path", true)) cairo_stroke(device);
 }
 
 void HK_CG_Drawing_Context::HK_eo_fill_and_stroke_path() {
@@ -739,10 +741,11 @@ void HK_CG_Drawing_Context::HK_eo_fill_and_stroke_path() {
   if (!device) return;
   HK_use_fill_source();
   cairo_set_fill_rule(device, CAIRO_FILL_RULE_EVEN_ODD);
+  HK_device_check_before_paint(device, this, "HK_fill_path", false);
   cairo_fill_preserve(device);
   cairo_set_fill_rule(device, CAIRO_FILL_RULE_WINDING);
   HK_use_stroke_source();
-  cairo_stroke(device);
+  if (HK_device_check_before_paint(device, this, "HK_stroke_path", true)) cairo_stroke(device);
 }
 
 void HK_CG_Drawing_Context::HK_clip_to_path() {
@@ -777,10 +780,10 @@ void HK_CG_Drawing_Context::HK_add_path_elements_points(KOF_Unsigned_Array *code
     const float *p = v ? v + at : nullptr;
     at += need;
     switch (code) {
-      case HK_PATH_MOVE: cairo_move_to(device, p[0], p[1]); break;
-      case HK_PATH_LINE: cairo_line_to(device, p[0], p[1]); path_element_count += 1; break;
+      case HK_PATH_MOVE: HK_device_move_to(device, p[0], p[1]); break;
+      case HK_PATH_LINE: HK_device_line_to(device, p[0], p[1]); path_element_count += 1; break;
       case HK_PATH_CURVE:
-        cairo_curve_to(device, p[0], p[1], p[2], p[3], p[4], p[5]);
+        HK_device_curve_to(device, p[0], p[1], p[2], p[3], p[4], p[5]);
         path_element_count += 1;
         break;
       case HK_PATH_ARC_TO:
@@ -798,14 +801,15 @@ void HK_CG_Drawing_Context::HK_add_path_elements_points(KOF_Unsigned_Array *code
       case HK_PAINT_STROKE:
         if (path_element_count) {
           HK_use_stroke_source();
-          cairo_stroke(device);
+          if (HK_device_check_before_paint(device, this, "HK_stroke_path", true)) cairo_stroke(device);
           path_element_count = 0;
         }
         break;
       case HK_PAINT_FILL:
         if (path_element_count) {
           HK_use_fill_source();
-          cairo_fill(device);
+          HK_device_check_before_paint(device, this, "HK_fill_path", false);
+  cairo_fill(device);
           path_element_count = 0;
         }
         break;
@@ -813,7 +817,8 @@ void HK_CG_Drawing_Context::HK_add_path_elements_points(KOF_Unsigned_Array *code
         if (path_element_count) {
           HK_use_fill_source();
           cairo_set_fill_rule(device, CAIRO_FILL_RULE_EVEN_ODD);
-          cairo_fill(device);
+          HK_device_check_before_paint(device, this, "HK_fill_path", false);
+  cairo_fill(device);
           cairo_set_fill_rule(device, CAIRO_FILL_RULE_WINDING);
           path_element_count = 0;
         }
@@ -857,8 +862,8 @@ extern "C" void ZQHARDWARE_64_context_set_line_dash(cairo_t *device, const float
 
 extern "C" void ZQHARDWARE_64_context_add_lines(cairo_t *device, const float *points, uint32_t count) {
   if (!device || !points || count == 0) return;
-  cairo_move_to(device, points[0], points[1]);
-  for (uint32_t i = 1; i < count; ++i) cairo_line_to(device, points[2 * i], points[2 * i + 1]);
+  HK_device_move_to(device, points[0], points[1]);
+  for (uint32_t i = 1; i < count; ++i) HK_device_line_to(device, points[2 * i], points[2 * i + 1]);
 }
 
 extern "C" void HK_cg_drawing_context_class_setup(int32_t phase) {

@@ -7,6 +7,7 @@
 #include "arrays/families/kog_float_bezier_segment_array.h"
 #include "arrays/families/kog_float_point_array.h"
 #include "arrays/families/kog_hepta_array.h"
+#include "engine/render/hk_cg_device_bounds.h"
 #include "engine/render/hk_cg_drawing_context.h"
 #include "engine/render/hk_cg_segment_geometry.h"
 #include "foundation/core/kof_console.h"
@@ -17,11 +18,12 @@
 struct HK_CG_Segment_Access {
   static void stroke_now(HK_CG_Drawing_Context *c) {
     c->HK_use_stroke_source();
-    cairo_stroke(c->device);
+    if (HK_device_check_before_paint(c->device, c, "HK_stroke_path", true)) cairo_stroke(c->device);
   }
   static void fill_now(HK_CG_Drawing_Context *c) {
     c->HK_use_fill_source();
     cairo_set_fill_rule(c->device, CAIRO_FILL_RULE_WINDING);
+    HK_device_check_before_paint(c->device, c, "HK_fill_path", false);
     cairo_fill(c->device);
   }
   static void send_stroke(HK_CG_Drawing_Context *c, const KOT_Color_Record &record) {

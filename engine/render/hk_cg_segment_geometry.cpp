@@ -1,4 +1,5 @@
 #include "engine/render/hk_cg_segment_geometry.h"
+#include "engine/render/hk_cg_device_bounds.h"
 
 #include <cairo.h>
 
@@ -24,10 +25,10 @@ void concat(cairo_t *device, const KOT_Affine &m) {
   cairo_transform(device, &matrix);
 }
 
-inline void move(cairo_t *d, const KOG_Float_Point &p) { cairo_move_to(d, p.x, p.y); }
-inline void line(cairo_t *d, const KOG_Float_Point &p) { cairo_line_to(d, p.x, p.y); }
+inline void move(cairo_t *d, const KOG_Float_Point &p) { HK_device_move_to(d, p.x, p.y); }
+inline void line(cairo_t *d, const KOG_Float_Point &p) { HK_device_line_to(d, p.x, p.y); }
 inline void curve(cairo_t *d, const KOG_Float_Point &c1, const KOG_Float_Point &c2, const KOG_Float_Point &p) {
-  cairo_curve_to(d, c1.x, c1.y, c2.x, c2.y, p.x, p.y);
+  HK_device_curve_to(d, c1.x, c1.y, c2.x, c2.y, p.x, p.y);
 }
 
 // One segment drawn: stroked at once when segment-wise, else counted.

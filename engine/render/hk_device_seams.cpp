@@ -25,14 +25,6 @@ T *new_by_name(const char *name) {
 
 }  // namespace
 
-void HK_PDF_Device_Interface::set_HK_box(KOT_Float_Box) { need_to_overload(ZQ_SEL("set_HK_box:"), this); }
-void HK_PDF_Device_Interface::HK_begin_page() { need_to_overload(ZQ_SEL("HK_begin_page"), this); }
-void HK_PDF_Device_Interface::HK_end_page() { need_to_overload(ZQ_SEL("HK_end_page"), this); }
-KOF_String *HK_PDF_Device_Interface::get_HK_output() {
-  need_to_overload(ZQ_SEL("get_HK_output"), this);
-  return nullptr;
-}
-
 void HK_Print_Context_Interface::HK_set_print_info(ZQ_Root *) {
   need_to_overload(ZQ_SEL("HK_set_print_info:"), this);
 }
@@ -46,7 +38,6 @@ void HK_Print_Context_Interface::HK_apply_page_scaling() {
 HK_Output_Device_Interface *HK_new_output_device(const char *class_name) {
   return new_by_name<HK_Output_Device_Interface>(class_name);
 }
-HK_PDF_Device_Interface *HK_new_pdf_device() { return new_by_name<HK_PDF_Device_Interface>(HK_PDF_DEVICE_CLASS); }
 HK_Print_Context_Interface *HK_new_print_context() {
   return new_by_name<HK_Print_Context_Interface>(HK_VIEW_DRAWING_CONTEXT_CLASS);
 }
@@ -55,9 +46,7 @@ HK_Print_Context_Interface *HK_new_print_context() {
 // names known before the first device is asked for.
 extern "C" void HK_device_seams_class_setup(int32_t phase) {
   if (phase != 1) return;
-  HK_PDF_Device_Interface::KOF_class_record();
   HK_Print_Context_Interface::KOF_class_record();
 }
 
-ZQ_DEFINE_CLASS(HK_PDF_Device_Interface, HK_Output_Device_Interface, {}, {})
 ZQ_DEFINE_CLASS(HK_Print_Context_Interface, ZQ_Root, {}, {})

@@ -1,7 +1,7 @@
 // Declared interfaces for the output devices and the print context that
-// later parts of the engine provide (the PDF device, the devices on the
-// window system's current context and on a view, and the view drawing
-// context used for printing). Callers make them by class name through
+// later parts of the engine provide (devices bound by class name and the
+// view drawing context used for printing; the PDF and current-context
+// devices themselves are in engine/render/hk_pdf_device.h). Callers make them by class name through
 // HK_new_output_device / HK_new_print_context and use them only through
 // these operations; until a real class is loaded every operation sends the
 // need-to-overload report and answers 0/nil.
@@ -9,7 +9,6 @@
 
 #include "engine/render/hk_seams.h"
 
-class KOF_String;
 
 // The class names the engine asks for.
 inline constexpr const char *HK_PDF_DEVICE_CLASS = "HK_PDF_Device";
@@ -17,17 +16,6 @@ inline constexpr const char *HK_QUARTZ_CONTEXT_DEVICE_CLASS = "HK_Quartz_Context
 inline constexpr const char *HK_CURRENT_CONTEXT_DEVICE_CLASS = "HK_Current_Context_Device";
 inline constexpr const char *HK_VIEW_DRAWING_DEVICE_CLASS = "HK_View_Drawing_Device";
 inline constexpr const char *HK_VIEW_DRAWING_CONTEXT_CLASS = "HK_View_Drawing_Context";
-
-// A device that writes a PDF document into its own byte string.
-class HK_PDF_Device_Interface : public HK_Output_Device_Interface {
-  ZQ_DECLARE_CLASS(HK_PDF_Device_Interface)
-  // The media box (minimum and maximum corners).
-  virtual void set_HK_box(KOT_Float_Box box);
-  virtual void HK_begin_page();
-  virtual void HK_end_page();
-  // The document bytes (complete after HK_finish_document).
-  virtual KOF_String *get_HK_output();
-};
 
 // The drawing context of a printed page.
 class HK_Print_Context_Interface : public ZQ_Root {
@@ -42,8 +30,6 @@ class HK_Print_Context_Interface : public ZQ_Root {
 // A new (count 1, initialised) instance of the named class when it is
 // loaded and is an output device; otherwise of the interface itself.
 HK_Output_Device_Interface *HK_new_output_device(const char *class_name);
-// The same for the PDF device.
-HK_PDF_Device_Interface *HK_new_pdf_device();
 // The same for the print context (HK_View_Drawing_Context).
 HK_Print_Context_Interface *HK_new_print_context();
 

@@ -340,6 +340,16 @@ void HK_Drawing_Context::HK_set_font(HK_Font_Interface *new_font) {
   if (new_font != font) HK_drop_text_attributes();
   font = new_font;
 }
+void HK_Drawing_Context::HK_add_polyline_colors(KOG_Float_Point_Array *points, KOG_Hepta_Array *colors) {
+  HK_add_colored_polyline_colors(points, colors);
+}
+void HK_Drawing_Context::HK_add_polyline_colors_skip_repeat(KOG_Float_Point_Array *points, KOG_Hepta_Array *colors,
+                                                            uint32_t skip, uint32_t repeat) {
+  HK_add_colored_polyline_colors_step_stride(points, colors, skip, repeat);
+}
+void HK_Drawing_Context::HK_add_bezier_nodes_colors(KOG_Float_Bezier_Segment_Array *nodes, KOG_Hepta_Array *colors) {
+  HK_add_colored_bezier_nodes_colors(nodes, colors);
+}
 void HK_Drawing_Context::HK_set_text_position(KOG_Float_Point) {}
 void HK_Drawing_Context::HK_show_text_kind_box(ZQ_Root *, uint32_t, KOG_Rect) {}
 void HK_Drawing_Context::HK_draw_text_outline_kind_origin_margin_bounds_frame_transform(

@@ -158,6 +158,12 @@ class HK_Drawing_Context : public KOT_Image_Data {
   virtual void HK_add_bezier_nodes_with_gaps_mode(KOG_Float_Bezier_Segment_Array *nodes, uint8_t mode);
   virtual void HK_add_colored_bezier_nodes_colors(KOG_Float_Bezier_Segment_Array *nodes,
                                                   KOG_Hepta_Array *colors);
+  // The same three under their other names; they forward to the
+  // operations above, which subclasses override.
+  void HK_add_polyline_colors(KOG_Float_Point_Array *points, KOG_Hepta_Array *colors);
+  void HK_add_polyline_colors_skip_repeat(KOG_Float_Point_Array *points, KOG_Hepta_Array *colors, uint32_t skip,
+                                          uint32_t repeat);
+  void HK_add_bezier_nodes_colors(KOG_Float_Bezier_Segment_Array *nodes, KOG_Hepta_Array *colors);
   virtual void HK_add_band_between_and_mode(KOG_Float_Point_Array *first, KOG_Float_Point_Array *second,
                                             uint8_t mode);
   virtual void HK_add_segments_between_and(KOG_Float_Point_Array *first, KOG_Float_Point_Array *second);

@@ -23,6 +23,14 @@ KOT_Float_Box HK_Font_Interface::KOT_text_bounds(KOF_Widestring *) {
 void HK_Font_Interface::KOT_append_family_name(KOF_String *) {
   need_to_overload(ZQ_SEL("KOT_append_family_name:"), this);
 }
+uint32_t HK_Font_Interface::get_KOT_weight_code() {
+  need_to_overload(ZQ_SEL("get_KOT_weight_code"), this);
+  return 0;
+}
+uint32_t HK_Font_Interface::get_KOT_style_code() {
+  need_to_overload(ZQ_SEL("get_KOT_style_code"), this);
+  return 0;
+}
 HK_Font_Interface *HK_Text_Attributes_Interface::get_HK_attributes_font() {
   need_to_overload(ZQ_SEL("get_HK_attributes_font"), this);
   return nullptr;

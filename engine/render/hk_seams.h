@@ -17,6 +17,10 @@ class HK_Font_Interface : public ZQ_Root {
   virtual KOT_Float_Box KOT_text_bounds(KOF_Widestring *text);
   // The font family name (appended to `name`).
   virtual void KOT_append_family_name(KOF_String *name);
+  // Weight code: 0 normal, 1 bold, 2 bolder, 3 lighter.
+  virtual uint32_t get_KOT_weight_code();
+  // Style code: 0 normal, 1 italic, 2 oblique.
+  virtual uint32_t get_KOT_style_code();
 };
 
 // The cached attributes of the text layout (font and foreground colour).

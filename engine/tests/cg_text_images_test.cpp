@@ -376,21 +376,11 @@ TEST(CgPolylines, ColouredPolylineLeavesTheLastColourRecorded) {
 
 TEST(DeviceSeams, LaterClassesAreReachedByNameAndReportUntilThere) {
   Console_Reports reports;
-  HK_PDF_Device_Interface *pdf = HK_new_pdf_device();
-  ASSERT_NE(pdf, nullptr);
-  pdf->set_HK_box(KOT_Float_Box{{0, 0}, {10, 10}});
-  pdf->HK_bind_current_context();
-  pdf->HK_begin_page();
-  pdf->HK_end_page();
-  pdf->HK_finish_document();
-  EXPECT_EQ(pdf->get_HK_output(), nullptr);
-  EXPECT_EQ(reports.count(), 6u);
-  pdf->KOF_release();
   HK_Print_Context_Interface *print = HK_new_print_context();
   print->HK_set_print_info(nullptr);
   print->HK_bind_current_context();
   print->HK_apply_page_scaling();
-  EXPECT_EQ(reports.count(), 9u);
+  EXPECT_EQ(reports.count(), 3u);
   print->KOF_release();
 
   Test_Output_Device::KOF_class_record();
@@ -399,7 +389,7 @@ TEST(DeviceSeams, LaterClassesAreReachedByNameAndReportUntilThere) {
   ASSERT_NE(double_device, nullptr);
   device->HK_bind_current_context();
   EXPECT_EQ(double_device->binds, 1);
-  EXPECT_EQ(reports.count(), 9u);
+  EXPECT_EQ(reports.count(), 3u);
   device->KOF_release();
   // A class of another kind gives the reporting interface.
   HK_Output_Device_Interface *other = HK_new_output_device("KOF_String");

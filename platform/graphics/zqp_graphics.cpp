@@ -7,9 +7,11 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/text/zqp_fonts.h"
 
@@ -140,6 +142,42 @@ cairo_surface_t *ZQP_pdf_surface_create(double width, double height, std::vector
   return surface;
 }
 
+namespace {
+struct ZQP_Writer_Sink {
+  ZQP_Byte_Writer writer;
+  void *info;
+};
+cairo_status_t zqp_write_to_writer(void *closure, const unsigned char *data, unsigned int length) {
+  auto *sink = static_cast<ZQP_Writer_Sink *>(closure);
+  sink->writer(sink->info, data, length);
+  return CAIRO_STATUS_SUCCESS;
+}
+const cairo_user_data_key_t k_zqp_writer_sink_key = {};
+}  // namespace
+
+cairo_surface_t *ZQP_pdf_surface_create_for_writer(double width, double height, ZQP_Byte_Writer writer, void *info) {
+  if (!writer || !(width > 0) || !(height > 0) || !std::isfinite(width) || !std::isfinite(height)) return nullptr;
+  auto *sink = new ZQP_Writer_Sink{writer, info};
+  cairo_surface_t *surface = cairo_pdf_surface_create_for_stream(zqp_write_to_writer, sink, width, height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    delete sink;
+    return nullptr;
+  }
+  // The sink lives as long as the surface.
+  cairo_surface_set_user_data(surface, &k_zqp_writer_sink_key, sink,
+                              [](void *data) { delete static_cast<ZQP_Writer_Sink *>(data); });
+  return surface;
+}
+
+ZQP_Graphics_Device *ZQP_graphics_device_create_for_context(cairo_t *context) {
+  if (!context) return nullptr;
+  auto *device = new ZQP_Graphics_Device;
+  device->context = cairo_reference(context);
+  device->surface = cairo_surface_reference(cairo_get_target(context));
+  return device;
+}
+
 cairo_surface_t *ZQP_svg_surface_create(double width, double height, std::vector<uint8_t> *sink) {
   if (!sink || !(width > 0) || !(height > 0)) return nullptr;
   cairo_surface_t *surface = cairo_svg_surface_create_for_stream(append_to_vector, sink, width, height);
@@ -176,6 +214,45 @@ thread_local ZQP_Graphics_Device *t_current_device = nullptr;
 
 ZQP_Graphics_Device *ZQP_graphics_device_current() { return t_current_device; }
 void ZQP_graphics_device_set_current(ZQP_Graphics_Device *device) { t_current_device = device; }
+
+namespace {
+// One pushed level: the device made current and the one before it, both
+// referenced while the level lives.
+struct ZQP_Current_Level {
+  ZQP_Graphics_Device *previous;
+  ZQP_Graphics_Device *pushed;
+};
+thread_local std::vector<ZQP_Current_Level> t_current_stack;
+}  // namespace
+
+void ZQP_graphics_device_push_current(ZQP_Graphics_Device *device) {
+  t_current_stack.push_back({ZQP_graphics_device_retain(t_current_device), ZQP_graphics_device_retain(device)});
+  t_current_device = device;
+}
+
+bool ZQP_graphics_device_pop_current() {
+  if (t_current_stack.empty()) return false;
+  const ZQP_Current_Level level = t_current_stack.back();
+  t_current_stack.pop_back();
+  t_current_device = level.previous;
+  ZQP_graphics_device_release(level.pushed);
+  ZQP_graphics_device_release(level.previous);
+  return true;
+}
+
+uint32_t ZQP_graphics_device_current_depth() { return uint32_t(t_current_stack.size()); }
+
+bool ZQP_image_encode(const ZQP_Image *image, ZQP_Image_Format format, std::vector<uint8_t> *out) {
+  if (!image || !out || (format != ZQP_IMAGE_PNG && format != ZQP_IMAGE_JPEG)) return false;
+  ZQP_Bitmap bitmap;
+  if (!ZQP_pixel_surface_read(ZQP_image_surface(image), &bitmap) || bitmap.width == 0 || bitmap.height == 0)
+    return false;
+  out->clear();
+  // Pages embed many pictures: speed counts more than the last bytes.
+  ZQP_Image_Write_Options options;
+  options.png_compression_level = 1;
+  return ZQP_image_write(bitmap, format, options, out);
+}
 
 void ZQP_graphics_device_synchronize(ZQP_Graphics_Device *device) {
   if (device) cairo_surface_flush(device->surface);

@@ -47,6 +47,10 @@ cairo_surface_t *ZQP_pdf_surface_create(double width, double height, std::vector
 // An SVG surface of one page size in points, its file appended to `sink`
 // like the PDF surface's.
 cairo_surface_t *ZQP_svg_surface_create(double width, double height, std::vector<uint8_t> *sink);
+// A PDF surface whose file bytes go to the writer as cairo produces them
+// (nil for a size that is not positive and finite).
+typedef void (*ZQP_Byte_Writer)(void *info, const uint8_t *bytes, size_t length);
+cairo_surface_t *ZQP_pdf_surface_create_for_writer(double width, double height, ZQP_Byte_Writer writer, void *info);
 void ZQP_surface_finish(cairo_surface_t *surface);
 void ZQP_surface_destroy(cairo_surface_t *surface);
 
@@ -57,6 +61,8 @@ void ZQP_surface_destroy(cairo_surface_t *surface);
 struct ZQP_Graphics_Device;
 
 ZQP_Graphics_Device *ZQP_graphics_device_create(cairo_surface_t *surface);
+// A holder of an existing drawing context (referenced, with its surface).
+ZQP_Graphics_Device *ZQP_graphics_device_create_for_context(cairo_t *context);
 ZQP_Graphics_Device *ZQP_graphics_device_retain(ZQP_Graphics_Device *device);
 void ZQP_graphics_device_release(ZQP_Graphics_Device *device);
 cairo_t *ZQP_graphics_device_context(ZQP_Graphics_Device *device);
@@ -66,6 +72,16 @@ void ZQP_graphics_device_synchronize(ZQP_Graphics_Device *device);
 // The thread's current device (nil when none); setting does not retain it.
 ZQP_Graphics_Device *ZQP_graphics_device_current();
 void ZQP_graphics_device_set_current(ZQP_Graphics_Device *device);
+// The thread's stack of current devices: a push makes the device current
+// and keeps the one before it; a pop makes that one current again (false
+// when nothing was pushed). Both are referenced while their level lives.
+void ZQP_graphics_device_push_current(ZQP_Graphics_Device *device);
+bool ZQP_graphics_device_pop_current();
+uint32_t ZQP_graphics_device_current_depth();
+
+// The image's pixels as a PNG (fast zlib level) or JPEG (default quality,
+// no alpha) file in memory; false for any other format or no pixels.
+bool ZQP_image_encode(const ZQP_Image *image, ZQP_Image_Format format, std::vector<uint8_t> *out);
 
 // Cairo compositing operator of a composite code (1 copy, 2 source over,
 // 3 source in, 4 source out, 5 source atop, 6 destination over,

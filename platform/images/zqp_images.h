@@ -44,6 +44,8 @@ struct ZQP_Image_Write_Options {
   // JPEG only: 0 (smallest) to 1 (best); the quality is 100 * factor,
   // at least 1, and 0 means the library's default quality (75).
   float compression_factor = 0;
+  // PNG only: the zlib level, 0 (none) to 9 (smallest); out of range: 6.
+  int32_t png_compression_level = 6;
 };
 
 // The largest picture any reader accepts (width times height); default
@@ -66,3 +68,9 @@ bool ZQP_image_read_size(const uint8_t *bytes, size_t length, ZQP_Image_Format f
 // alpha below 128 as transparent.
 bool ZQP_image_write(const ZQP_Bitmap &bitmap, ZQP_Image_Format format, const ZQP_Image_Write_Options &options,
                      std::vector<uint8_t> *out, std::string *error = nullptr);
+
+// Standard base64 text (RFC 4648 alphabet, "=" padding, no line breaks):
+// the length of the text for `length` bytes, and the writer, which answers
+// the end of what it wrote (room for ZQP_base64_length is the caller's).
+size_t ZQP_base64_length(size_t length);
+char *ZQP_base64_encode(const uint8_t *bytes, size_t length, char *out);

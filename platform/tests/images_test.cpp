@@ -142,6 +142,20 @@ TEST(Images, DamagedAndOversizedInputIsRefused) {
   EXPECT_FALSE(ZQP_image_read_any(junk, sizeof junk, &back));
 }
 
+TEST(ImageFiles, Base64TextOfBytes) {
+  const struct {
+    const char *bytes, *text;
+  } cases[] = {{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="},
+               {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xff\xfe\xfd", "//79"}};
+  for (const auto &c : cases) {
+    const size_t n = std::strlen(c.bytes);
+    std::string out(ZQP_base64_length(n), '?');
+    char *end = ZQP_base64_encode(reinterpret_cast<const uint8_t *>(c.bytes), n, out.data());
+    EXPECT_EQ(size_t(end - out.data()), out.size()) << c.text;
+    EXPECT_EQ(out, c.text);
+  }
+}
+
 }  // namespace
 
 }  // namespace images_test

@@ -1,0 +1,34 @@
+// Bounds the cairo drawing context keeps at its device, so that drawing
+// from any input stays within what cairo handles: every point reaching the
+// device is held within the device coordinate limit (a setting, in device
+// units), and a dashed stroke that would lay more dashes than the dash
+// limit is drawn without its dash. Each paint that met a bound makes one
+// report on the console.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/core/zq_root.h"
+
+typedef struct _cairo cairo_t;
+
+// Default 1,000,000 device units; answers the previous limit. Values that
+// are not positive and finite leave it unchanged.
+double HK_set_device_coordinate_limit(double limit);
+double HK_get_device_coordinate_limit();
+// Default 10,000,000 dashes per stroke; answers the previous limit.
+double HK_set_device_dash_limit(double limit);
+
+// Path building through the bound (user coordinates of the device).
+void HK_device_move_to(cairo_t *device, double x, double y);
+void HK_device_line_to(cairo_t *device, double x, double y);
+void HK_device_curve_to(cairo_t *device, double x1, double y1, double x2, double y2, double x3, double y3);
+// An arc whose centre and radius are held within the bound first.
+void HK_device_arc(cairo_t *device, double x, double y, double radius, double a1, double a2, bool negative);
+void HK_device_rectangle(cairo_t *device, double x, double y, double width, double height);
+
+// Before a paint: reports once (for `context` and `operation`) when a
+// point of the path was held at the bound; for a stroke whose dash would
+// lay too many dashes, drops the path (reported) and answers false: the
+// stroke is not drawn.
+bool HK_device_check_before_paint(cairo_t *device, ZQ_Root *context, const char *operation, bool stroke);

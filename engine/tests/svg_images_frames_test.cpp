@@ -1,0 +1,353 @@
+// The SVG writer's images (data URIs, the draw-bytes slot, references,
+// XHTML and SVG forms) and view frames (groups, divs, clip ids, served
+// ids and event hooks, graphic views inline and in iframes).
+#include "engine/pagewriter/hk_svg_view_frames.h"
+#include "engine/pagewriter/hk_web_representation_device.h"
+#include "engine/tests/support/hk_test_support.h"
+#include "foundation/collections/kof_bytes.h"
+#include "platform/graphics/zqp_graphics.h"
+#include "platform/images/zqp_images.h"
+#include "toolkit/kit/koi_image.h"
+#include "toolkit/kit/koi_scroll_view.h"
+#include "toolkit/kit/kot_color_value.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
+
+#include <expat.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Writer = HK_Web_Representation_Device;
+
+bool frames_well_formed(const std::string &text) {
+  XML_Parser parser = XML_ParserCreate("UTF-8");
+  const bool ok = XML_Parse(parser, text.data(), static_cast<int>(text.size()), 1) == XML_STATUS_OK;
+  XML_ParserFree(parser);
+  return ok;
+}
+
+size_t frames_count(const std::string &text, const std::string &what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+struct Image_Page {
+  Held<Writer> w{(new Writer)->KOF_init()};
+  explicit Image_Page(bool page = true) {
+    w->bounds = {{0, 0}, {100, 100}};
+    w->HK_reset_graphics_state();
+    if (page) w->HK_begin_page();
+  }
+  std::string doc() const { return text_of(w->document_text); }
+  template <class F>
+  std::string written(F block) {
+    const size_t before = w->document_text->length;
+    block();
+    return doc().substr(before);
+  }
+};
+
+// A KOI_Image of a w by h picture in the given file format.
+KOI_Image *frames_image(uint32_t width, uint32_t height, ZQP_Image_Format format, int32_t type) {
+  ZQP_Bitmap bitmap;
+  bitmap.width = width;
+  bitmap.height = height;
+  bitmap.pixels.assign(size_t(width) * height * 4, 200);
+  std::vector<uint8_t> file;
+  EXPECT_TRUE(ZQP_image_write(bitmap, format, ZQP_Image_Write_Options{}, &file));
+  Held<KOF_Bytes> bytes((new KOF_Bytes)->KOF_init_with_length(uint32_t(file.size())));
+  std::memcpy(bytes->elements, file.data(), file.size());
+  return (new KOI_Image)->KOI_init_with_bytes_type(bytes.p, type);
+}
+
+TEST(SvgImages, DataUrisAndTheirSlot) {
+  Image_Page page;
+  Held<KOI_Image> png(frames_image(4, 3, ZQP_IMAGE_PNG, 3));
+  ASSERT_EQ(png->get_KOI_data_type(), 3);
+  const std::string first = page.written([&] {
+    page.w->KOT_draw_image_data_type_operation_size_alpha_transform(png.p, 3, 2, {4, 3}, 1.0f,
+                                                                    KOT_identity_affine());
+  });
+  const std::string head =
+      "<g transform=\"matrix(1 0 0 -1 0 3)\"><image width=\"4\" height=\"3\" xlink:href=\"data:image/png;base64,iVBORw0KGgo";
+  EXPECT_EQ(first.substr(0, head.size()), head);
+  EXPECT_EQ(first.substr(first.size() - 7), "\"/></g>");
+
+  // The slot is filled once and reused as it stands.
+  KOF_Bytes *slot = png->get_KOI_draw_context_bytes();
+  ASSERT_NE(slot, nullptr);
+  slot->length = 0;
+  for (char ch : std::string("QUJD")) KOF_bytes_append(slot, uint8_t(ch));
+  const std::string second = page.written([&] {
+    page.w->KOT_draw_image_data_type_operation_size_alpha_transform(png.p, 3, 2, {4, 3}, 0.5f,
+                                                                    KOT_identity_affine());
+  });
+  EXPECT_EQ(second,
+            "<g transform=\"matrix(1 0 0 -1 0 3)\"><image width=\"4\" height=\"3\" opacity=\".5\" "
+            "xlink:href=\"data:image/png;base64,QUJD\"/></g>");
+  EXPECT_EQ(png->get_KOI_draw_context_bytes(), slot);
+
+  // GIF data and unrecognised data write nothing.
+  Held<KOI_Image> gif(frames_image(2, 2, ZQP_IMAGE_GIF, 4));
+  EXPECT_EQ(page.written([&] {
+    page.w->KOT_draw_image_data_type_operation_size_alpha_transform(gif.p, 4, 2, {2, 2}, 1.0f,
+                                                                    KOT_identity_affine());
+  }), "");
+  EXPECT_TRUE(frames_well_formed(page.doc() + "</g></svg>"));
+}
+
+TEST(SvgImages, TwoThreadsDrawingOneImageShareOneEncoding) {
+  Held<KOI_Image> png(frames_image(64, 64, ZQP_IMAGE_PNG, 3));
+  std::string pages[2];
+  auto draw = [&](int i) {
+    Image_Page page;
+    page.w->KOT_draw_image_data_type_operation_size_alpha_transform(png.p, 3, 2, {64, 64}, 1.0f,
+                                                                    KOT_identity_affine());
+    pages[i] = page.doc();
+  };
+  std::thread first(draw, 0), second(draw, 1);
+  first.join();
+  second.join();
+  EXPECT_FALSE(pages[0].empty());
+  EXPECT_EQ(pages[0], pages[1]);
+  ASSERT_NE(png->get_KOI_draw_context_bytes(), nullptr);
+  const std::string kept(reinterpret_cast<const char *>(png->get_KOI_draw_context_bytes()->elements),
+                         png->get_KOI_draw_context_bytes()->length);
+  EXPECT_NE(pages[0].find(kept), std::string::npos);
+}
+
+TEST(SvgImages, BoundsPartImagesKeepTheirText) {
+  Image_Page page;
+  Held<KOT_Graphic_Bounds_Part> part((new KOT_Graphic_Bounds_Part)->KOT_init_with_master(nullptr));
+  part->set_KOT_cached_image(frames_image(3, 2, ZQP_IMAGE_PNG, 3));
+  const std::string first = page.written([&] {
+    page.w->KOT_draw_bounds_part_image_blend_mode_box(part.p, 2, {{0, 0}, {6, 4}});
+  });
+  EXPECT_EQ(first.find("<g transform=\"matrix(2 0 0 -2 0 4)\"><image width=\"3\" height=\"2\" "
+                       "xlink:href=\"data:image/png;base64,iVBOR"),
+            0u)
+      << first;
+  ASSERT_NE(part->get_KOT_cached_image_data(), nullptr);
+  const std::string again = page.written([&] {
+    page.w->KOT_draw_bounds_part_image_blend_mode_box(part.p, 2, {{0, 0}, {6, 4}});
+  });
+  EXPECT_EQ(first, again);
+}
+
+TEST(SvgImages, XhtmlFormsReferencesAndBoxes) {
+  Image_Page xhtml(false);  // before the page: XHTML content
+  Held<KOI_Image> jpeg(frames_image(10, 5, ZQP_IMAGE_JPEG, 2));
+  const std::string img = xhtml.written([&] {
+    xhtml.w->KOT_draw_image_data_type_operation_size_alpha_transform(jpeg.p, 2, 2, {10.7f, 5.2f}, 1.0f,
+                                                                     KOT_identity_affine());
+  });
+  EXPECT_EQ(img.substr(0, 50), "<img width=\"10\" height=\"5\" src=\"data:image/jpeg;ba");
+  EXPECT_EQ(img.substr(img.size() - 4), "\"/>\n");
+
+  Held<KOF_String> reference(key("pics/a&b.png"));
+  EXPECT_EQ(xhtml.written([&] {
+    xhtml.w->KOT_draw_image_reference_blend_mode_size_opacity_transform(reference.p, 2, {10.7, 5.2}, 1.0f,
+                                                                       KOT_identity_affine());
+  }), "<img width=\"10.7\" height=\"5.2\" src=\"pics/a&amp;b.png\"/>");
+
+  // In SVG content: the box rounds outwards; a picture of no pixels
+  // writes nothing.
+  Image_Page svg;
+  ZQP_Bitmap bitmap;
+  bitmap.width = 2;
+  bitmap.height = 2;
+  bitmap.pixels.assign(16, 255);
+  ZQP_Image *picture = ZQP_image_from_bitmap(bitmap);
+  const std::string boxed = svg.written([&] {
+    svg.w->KOT_draw_cg_image_in_box_type_blend_mode_size_box(picture, 3, 2, {2, 2}, {{0.5f, 0.5f}, {10.2f, 10.2f}});
+  });
+  EXPECT_EQ(boxed.find("<g transform=\"matrix(5.5 0 0 -5.5 0 11)\"><image width=\"2\" height=\"2\" xlink:href=\"data:"),
+            0u);
+  EXPECT_EQ(svg.written([&] {
+    svg.w->KOT_draw_cg_image_in_box_type_blend_mode_size_box(picture, 3, 2, {0, 2}, {{0, 0}, {10, 10}});
+  }), "");
+  ZQP_image_release(picture);
+}
+
+// A plain view with a registration name.
+class Frames_View : public KOI_View {
+ public:
+  KOF_String *name = nullptr;
+  KOF_String *KOI_registration_name() override { return name; }
+};
+
+// A graphic view double.
+class Frames_Graphic_View : public HK_Graphic_View_Interface {
+ public:
+  KOF_String *page_name = nullptr;
+  uint8_t scrolls = 0, animating = 0;
+  KOF_String *get_HK_page_registration_name() override { return page_name; }
+  uint8_t get_HK_does_scroll() override { return scrolls; }
+  uint8_t get_HK_is_animating() override { return animating; }
+  uint32_t get_HK_animation_timing() override { return 1; }
+  double get_HK_step_interval() override { return 0.25; }
+};
+
+const KOT_Rectangle k_frames_frame{{10, 20}, {110, 70}};
+const KOT_Rectangle k_frames_bounds{{0, 0}, {100, 50}};
+
+TEST(SvgViewFrames, GroupsDivsAndClipIds) {
+  Image_Page before(false);
+  Held<Frames_View> view(new Frames_View);
+  const std::string div = before.written([&] {
+    before.w->KOT_begin_embedded_view_kind_color_frame_bounds(view.p, 0, nullptr, k_frames_frame, k_frames_bounds);
+    before.w->KOT_end_embedded_view_kind(view.p, 0);
+  });
+  EXPECT_EQ(div, "<div style=\"overflow:hidden; position:absolute; left:10px; bottom:20px; width:100px; "
+                 "height:50px;\">\n</div>\n");
+
+  Image_Page page;
+  Held<KOT_Color_Value> red((new KOT_Color_Value)->KOT_init_with_red_green_blue_alpha(1, 0, 0, 1));
+  const std::string groups = page.written([&] {
+    page.w->KOT_begin_embedded_view_kind_color_frame_bounds(view.p, 0, nullptr, k_frames_frame, k_frames_bounds);
+    page.w->KOT_end_embedded_view_kind(view.p, 0);
+    for (int i = 0; i < 2; ++i) {
+      page.w->KOT_begin_embedded_view_kind_color_frame_bounds(view.p, 1, red.p, k_frames_frame, k_frames_frame);
+      page.w->KOT_end_embedded_view_kind(view.p, 1);
+    }
+  });
+  EXPECT_EQ(groups.find("<g transform=\"matrix(1 0 0 1 10 20)\">\n</g>\n<defs>\n<clipPath id=\"rectangle_clip\">\n"), 0u);
+  EXPECT_EQ(frames_count(groups, "id=\"rectangle_clip\""), 1u);
+  EXPECT_EQ(frames_count(groups, "id=\"rectangle_clip_2\""), 1u);
+  EXPECT_EQ(frames_count(groups, "url(#rectangle_clip_2)"), 1u);
+  EXPECT_EQ(frames_count(groups, "fill=\"#f00\""), 2u);
+  page.w->HK_end_page();
+  EXPECT_TRUE(frames_well_formed(page.doc()));
+  EXPECT_EQ(page.w->frame_kind_stack->length, 1u);
+}
+
+TEST(SvgViewFrames, ServedIdsAndGraphicViews) {
+  Image_Page served(false);
+  served.w->served_page = 1;
+  Held<Frames_View> view(new Frames_View);
+  Held<KOF_String> name(key("v<1"));
+  view->name = name.p;
+  const std::string with_id = served.written([&] {
+    served.w->KOT_begin_embedded_view_kind_color_frame_bounds(view.p, 0, nullptr, k_frames_frame, k_frames_bounds);
+  });
+  EXPECT_NE(with_id.find("\" id=\"v&lt;1\" onmousedown=\"dru_sme(event)\""), std::string::npos);
+  served.w->KOT_end_embedded_view_kind(view.p, 0);
+  // An empty name writes no id.
+  Held<KOF_String> empty(key(""));
+  view->name = empty.p;
+  const std::string no_id = served.written([&] {
+    served.w->KOT_begin_embedded_view_kind_color_frame_bounds(view.p, 0, nullptr, k_frames_frame, k_frames_bounds);
+    served.w->KOT_end_embedded_view_kind(view.p, 0);
+  });
+  EXPECT_EQ(no_id.find("id="), std::string::npos);
+
+  // A graphic view with a page name in a served page that does not draw
+  // inline: an iframe whose address has no channel and no document name.
+  Image_Page page;
+  page.w->served_page = 1;
+  Held<Frames_Graphic_View> graphic(new Frames_Graphic_View);
+  graphic->page_name = key("p1");
+  const std::string iframe = page.written([&] {
+    page.w->KOT_begin_embedded_view_kind_color_frame_bounds(graphic.p, 4, nullptr, k_frames_frame, k_frames_bounds);
+    page.w->KOT_end_embedded_view_kind(graphic.p, 4);
+  });
+  EXPECT_NE(iframe.find("src=\"?dru_version=1&amp;image_maker=web&amp;string_encoding_type=1&amp;image_width=100"
+                        "&amp;image_height=50&amp;token=&amp;operation=view&amp;id=p1\">"),
+            std::string::npos)
+      << iframe;
+  EXPECT_EQ(iframe.substr(iframe.size() - 30), "</iframe>\n</foreignObject></g>");
+
+  // Inline, animated: a nested svg with its id, event group and one timer
+  // call per drawing, numbered.
+  page.w->inline_views = 1;
+  graphic->animating = 1;
+  for (int i = 0; i < 2; ++i) {
+    const std::string svg = page.written([&] {
+      page.w->KOT_begin_embedded_view_kind_color_frame_bounds(graphic.p, 4, nullptr, k_frames_frame, k_frames_bounds);
+      page.w->KOT_end_embedded_view_kind(graphic.p, 4);
+    });
+    EXPECT_NE(svg.find("viewBox=\"0 0 100 50\" id=\"p1\">\n<g onmousedown"), std::string::npos) << svg;
+  }
+  EXPECT_EQ(text_of(page.w->finish_script),
+            "dru_start_timer('p1', 0, 250, is_starting);\ndru_start_timer('p1', 1, 250, is_starting);\n");
+
+  // Without a page name: reported, drawn inline without an id.
+  Console_Reports reports;
+  graphic->page_name->KOF_release();
+  graphic->page_name = nullptr;
+  const std::string unnamed = page.written([&] {
+    page.w->KOT_begin_embedded_view_kind_color_frame_bounds(graphic.p, 4, nullptr, k_frames_frame, k_frames_bounds);
+    page.w->KOT_end_embedded_view_kind(graphic.p, 4);
+  });
+  EXPECT_EQ(reports.count(), 1u);
+  EXPECT_EQ(unnamed.find("id="), std::string::npos);
+  page.w->HK_end_page();
+  EXPECT_TRUE(frames_well_formed(page.doc())) << page.doc();
+}
+
+TEST(SvgViewFrames, WindowsScrollViewsAndScrollOffsets) {
+  // Windows in a served page: the hooks and the start-up call follow the
+  // scroll option.
+  struct Case {
+    uint32_t option;
+    const char *hook, *script;
+  } cases[] = {{0, "ontouchstart=\"dru_wte(event, false)\"", "dru_update_does_scroll(false);\n"},
+               {1, "ontouchstart=\"dru_wte(event, true)\"", ""},
+               {2, "ontouchstart=\"dru_wte(event, true)\"", "dru_update_does_scroll(true);\n"}};
+  Held<Frames_View> window(new Frames_View);
+  Held<KOF_String> name(key("w1"));
+  window->name = name.p;
+  for (const Case &c : cases) {
+    Image_Page page(false);
+    page.w->served_page = 1;
+    page.w->scroll_option = c.option;
+    const std::string div = page.written([&] {
+      page.w->KOT_begin_scrolling_view_color_frame_bounds(window.p, nullptr, k_frames_frame, k_frames_frame);
+      page.w->KOT_end_scrolling_view(window.p);
+    });
+    EXPECT_NE(div.find("\" id=\"w1\" onmousedown"), std::string::npos) << c.option;
+    EXPECT_NE(div.find(c.hook), std::string::npos) << c.option;
+    EXPECT_EQ(text_of(page.w->finish_script), c.script) << c.option;
+  }
+
+  // A scroll view with both scrollers in SVG content: a foreign object
+  // holding a scrolling div; a graphic view in its content view writes its
+  // scroll offsets signed.
+  Image_Page page;
+  page.w->served_page = 1;
+  page.w->inline_views = 1;
+  Held<KOI_Scroll_View> scroll((new KOI_Scroll_View)->KOI_init_with_frame({{0, 0}, {200, 100}}));
+  scroll->set_KOI_does_use_horizontal_scroller(1);
+  scroll->set_KOI_does_use_vertical_scroller(1);
+  const std::string block = page.written([&] {
+    page.w->KOT_begin_overflow_block_color_frame_bounds_document_frame(scroll.p, nullptr, scroll->get_KOI_frame(),
+                                                                      scroll->get_KOI_bounds(), KOT_Rectangle{});
+    page.w->KOT_end_overflow_block();
+  });
+  EXPECT_NE(block.find("<foreignObject x=\"0\" y=\"-100\" width=\"200\" height=\"100\"><div style=\"overflow:auto; "
+                       "-webkit-overflow-scrolling:touch; width:200px; height:100px;\">\n</div>\n</foreignObject></g>"),
+            std::string::npos)
+      << block;
+  KOI_View *content = scroll->KOI_content_view();
+  ASSERT_NE(content, nullptr);
+  content->KOI_update_to_bounds({{30, 40}, {230, 140}});
+  Held<Frames_Graphic_View> graphic(new Frames_Graphic_View);
+  graphic->KOI_init_with_frame(k_frames_frame);
+  graphic->page_name = key("p2");
+  graphic->scrolls = 1;
+  content->KOI_add_subview(graphic.p);
+  page.w->KOT_begin_embedded_view_kind_color_frame_bounds(graphic.p, 4, nullptr, k_frames_frame, k_frames_bounds);
+  page.w->KOT_end_embedded_view_kind(graphic.p, 4);
+  EXPECT_EQ(text_of(page.w->finish_script),
+            "dru_update_esv_offsets(document.getElementById('p2'), -30, 40, is_starting);\n");
+  graphic->KOI_remove_from_superview();
+  graphic->page_name->KOF_release();
+  graphic->page_name = nullptr;
+}
+
+}  // namespace
