@@ -161,7 +161,8 @@ void DRU_Admin_Image_Maker::DRU_perform_cache_instruction(DRU_Response_Cache *ca
   NEV_Socket_Server *server = request ? request->get_DRU_server() : nullptr;
   bool verbose = server && server->get_NEV_report_level() >= 2;
   if (found == ADMIN_CACHE_DELETE) {
-    if (cache_session_name && cache_session_name->length) {
+    // A session name given empty names no session: nothing is removed.
+    if (cache_session_name) {
       if (verbose)
         admin_print("ADMIN: Deleting cache for session: " +
                     std::string(cache_session_name->characters, cache_session_name->length) + "\n");

@@ -333,7 +333,8 @@ void DRU_Page_View_Request::DRU_parse_request(KOF_Bytes *payload) {
     image_height = height;
     maker->set_DRU_image_width_height(width, height);
   }
-  maker->set_DRU_image_expiration(uint32_t(image_expiration));
+  // A negative expiration is none, never a wrap to a distant future.
+  maker->set_DRU_image_expiration(image_expiration > 0 ? uint32_t(image_expiration) : 0);
 }
 
 void DRU_Page_View_Request::print_invalid_input(KOF_Bytes *payload) {

@@ -117,6 +117,10 @@ TEST_F(Admin_Test, CacheInstructionsDeleteOneSessionAllOrTheExpired) {
   EXPECT_FALSE(present("s3", "old"));
   EXPECT_TRUE(present("s3", "new"));
 
+  // An empty session name names no session.
+  EXPECT_EQ(perform("instruction=cache&operation=delete&session_name="), "ADMIN: Deleting cache for session: \n");
+  EXPECT_TRUE(present("s2", "a"));
+
   // Quiet below level 2; without a session every session goes.
   server->set_NEV_report_level(1);
   EXPECT_EQ(perform("instruction=cache&operation=delete"), "");

@@ -94,6 +94,10 @@ TEST_F(Request_Test, KeyedFormReadsTheCommonKeys) {
   EXPECT_EQ(chosen()->calls, (std::vector<std::string>{"begin", "size", "expiration"}));
   EXPECT_EQ(chosen()->get_DRU_reply_expiration(), 90u);
 
+  parse("dru_version=1&image_maker=chart&image_expiration=-5");
+  EXPECT_EQ(request->get_DRU_image_expiration(), -5);
+  EXPECT_EQ(chosen()->given_expiration, 0u);
+
   // Without both sides the maker keeps the size its last request ended with.
   chosen()->DRU_end_request();
   parse("dru_version=1&image_maker=chart&image_width=640");
