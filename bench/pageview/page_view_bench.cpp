@@ -30,15 +30,23 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Nanoseconds per round of one trial.
 template <class Run>
-double page_view_best_of_five(int rounds, Run run) {
-  double best = 1e300;
-  for (int trial = 0; trial < 5; ++trial) {
-    auto start = Clock::now();
-    run(rounds);
-    best = std::min(best, std::chrono::duration<double, std::nano>(Clock::now() - start).count() / rounds);
+double page_view_time(int rounds, Run &run) {
+  auto start = Clock::now();
+  run(rounds);
+  return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / rounds;
+}
+
+// The best of eleven trials of each, taken in turn so that both see the
+// same machine.
+template <class Ours, class Peer>
+void page_view_best_interleaved(int rounds, Ours ours, Peer peer, double *ours_ns, double *peer_ns) {
+  *ours_ns = *peer_ns = 1e300;
+  for (int trial = 0; trial < 11; ++trial) {
+    *ours_ns = std::min(*ours_ns, page_view_time(rounds, ours));
+    *peer_ns = std::min(*peer_ns, page_view_time(rounds, peer));
   }
-  return best;
 }
 
 const char k_keyed[] =
@@ -61,8 +69,8 @@ void run_pair(const char *label, const char *text) {
   KOF_String *count = reader->DRU_key_named(KOF_C_String{"count", 5});
   KOF_String *width = reader->DRU_key_named(KOF_C_String{"image_width", 11});
   KOF_String *fill = reader->DRU_key_named(KOF_C_String{"fill", 4});
-  const int rounds = 100000;
-  double ours = page_view_best_of_five(rounds, [&](int n) {
+  const int rounds = 20000;
+  auto ours_run = [&](int n) {
     for (int i = 0; i < n; ++i) {
       request->DRU_parse_request(payload);
       int32_t value = 0;
@@ -72,11 +80,11 @@ void run_pair(const char *label, const char *text) {
       reader->DRU_read_double_for_key(&real, width);
       reader->DRU_read_color_bytes_for_key(rgba, fill);
       if (DRU_Maker_Protocol *maker = request->DRU_chosen_maker()) maker->DRU_end_request();
-      g_page_view_sink += value + long(real) + rgba[2];
+      g_page_view_sink = g_page_view_sink + value + long(real) + rgba[2];
     }
-  });
+  };
   size_t length = std::strlen(text);
-  double peer = page_view_best_of_five(rounds, [&](int n) {
+  auto peer_run = [&](int n) {
     for (int i = 0; i < n; ++i) {
       UriQueryListA *list = nullptr;
       int items = 0;
@@ -97,9 +105,11 @@ void run_pair(const char *label, const char *text) {
         }
       }
       uriFreeQueryListA(list);
-      g_page_view_sink += value + long(real) + rgba[2];
+      g_page_view_sink = g_page_view_sink + value + long(real) + rgba[2];
     }
-  });
+  };
+  double ours = 0, peer = 0;
+  page_view_best_interleaved(rounds, ours_run, peer_run, &ours, &peer);
   std::printf("%-44s %9.0f ns   uriparser %9.0f ns   ratio %.2f\n", label, ours, peer, ours / peer);
   request->KOF_release();
   payload->KOF_release();

@@ -18,8 +18,21 @@ namespace {
 // Numbers are read from at most this many characters of a value.
 constexpr uint32_t k_key_reader_number_limit = 31;
 
-// One pair of hexadecimal digits, read as "%2x" reads it.
+int key_reader_hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// One pair of hexadecimal digits, read as "%2x" reads it (two digits
+// directly; anything else, such as a blank or a sign, by the scan itself).
 bool key_reader_read_pair(const char *at, uint8_t *out) {
+  int high = key_reader_hex_digit(at[0]), low = key_reader_hex_digit(at[1]);
+  if (high >= 0 && low >= 0) {
+    *out = uint8_t(high * 16 + low);
+    return true;
+  }
   char pair[3] = {at[0], at[1], 0};
   unsigned value = 0;
   if (std::sscanf(pair, "%2x", &value) != 1) return false;
