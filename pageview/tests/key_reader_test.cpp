@@ -104,6 +104,8 @@ TEST_F(Key_Reader_Test, ColourTextGivesFourBytesWith255ForWhatIsMissing) {
       {"12", {0x12, 255, 255, 255}, true},  {"123", {0x12, 255, 255, 255}, true},
       {"1234567", {0x12, 0x34, 0x56, 255}, true}, {"zz00", {255, 0, 255, 255}, true},
       {"0102030405", {1, 2, 3, 4}, true},
+      // What is not two digits is read as the scan reads it.
+      {" f+1", {15, 1, 255, 255}, true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
