@@ -49,6 +49,11 @@ LIBRARIES = {
     # The server application object goes over the platform's headless
     # event queue and run loop.
     "net/server": ("Quorvel_NEV", ["Quorvel_KOF", "QuorvelCode", "Quorvel_Platform"], None),
+    # The page-view server core: requests and makers over the socket server
+    # and the engine (perspective graphs and acquisition join later).
+    "pageview": ("Quorvel_DRU", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOM", "Quorvel_KOT", "Quorvel_HK",
+                                 "Quorvel_NEV", "QuorvelCode", "Quorvel_Platform"],
+                 ["core", "cache", "admin"]),
     # Programs beside the libraries: each links what its CMakeLists names,
     # so together they may reach every library (CMake checks each program).
     "bench": ("Quorvel_bench", None, None),

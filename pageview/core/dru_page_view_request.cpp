@@ -1,0 +1,375 @@
+#include "pageview/core/dru_page_view_request.h"
+
+#include "foundation/base/kof_number_text.h"
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/core/zq_method.h"
+#include "foundation/core/zq_ref.h"
+#include "net/server/nev_socket_server.h"
+#include "pageview/core/dru_image_maker.h"
+#include "pageview/core/dru_maker_protocol.h"
+#include "pageview/core/dru_request_key_reader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// Numbers of the request (version, sizes, expiration, output type) are
+// read from at most this many characters.
+constexpr uint32_t k_request_number_limit = 16;
+// Longest input text shown whole in the invalid-input line.
+constexpr uint32_t k_request_shown_input = 256;
+constexpr char k_request_maker_suffix[] = "_Image_Maker";
+
+std::string_view request_text(KOF_String *text) {
+  return text ? std::string_view(text->characters, text->length) : std::string_view();
+}
+
+// A float from at most the first 16 characters; NO when none was used.
+bool request_read_float(const char *text, uint32_t length, float *value) {
+  if (!text || length == 0) return false;
+  float number = 0;
+  if (KOF_float_from_text(text, std::min(length, k_request_number_limit), &number) == 0) return false;
+  *value = number;
+  return true;
+}
+
+bool request_read_int(KOF_String *text, int32_t *value) {
+  if (!text || text->length == 0) return false;
+  int32_t number = 0;
+  if (KOF_int_from_text(text->characters, std::min(text->length, k_request_number_limit), &number) == 0)
+    return false;
+  *value = number;
+  return true;
+}
+
+bool request_output_type_is_accepted(int32_t type) {
+  switch (type) {
+#define DRU_OUTPUT_TYPE(name, number, content_type) case number:
+#include "pageview/core/dru_output_types.def"
+#undef DRU_OUTPUT_TYPE
+    return true;
+    default:
+      return false;
+  }
+}
+
+const ZQ_Method_Entry k_request_methods[] = {
+    ZQ_METHOD("NEV_init_with_server:", &DRU_Page_View_Request::NEV_init_with_server),
+};
+
+}  // namespace
+
+// One entry of the maker table, in ascending byte order of the name.
+struct DRU_Maker_Entry {
+  std::string name;
+  std::string class_name;
+  // Bound by name when first needed (a class of a library loaded later).
+  ZQ_Class *maker_class = nullptr;
+  ZQ_Root *instance = nullptr;  // owned
+  int32_t kind = DRU_KIND_IMAGE;
+};
+
+struct DRU_Maker_Table {
+  std::vector<DRU_Maker_Entry> entries;
+  // The table's names as strings, kept beside the entries for callers.
+  KOF_String_List *names = nullptr;
+  KOF_String_List *class_names = nullptr;
+};
+
+ZQ_DEFINE_CLASS(DRU_Page_View_Request, NEV_Request_Input_String, k_request_methods, {})
+
+DRU_Page_View_Request *DRU_Page_View_Request::KOF_init() { return NEV_init_with_server(nullptr); }
+
+DRU_Page_View_Request *DRU_Page_View_Request::NEV_init_with_server(ZQ_Root *server) {
+  NEV_Request_Input_String::NEV_init_with_server(server);
+  set_NEV_key_mode(NEV_KEY_MODE_PAIRS);
+  if (!table_) {
+    table_ = new DRU_Maker_Table;
+    table_->names = (new KOF_String_List)->KOF_init_with_capacity(32);
+    table_->class_names = (new KOF_String_List)->KOF_init_with_capacity(32);
+#define DRU_MAKER(name, class_name, kind)                                                           \
+  table_->entries.push_back(DRU_Maker_Entry{name, class_name, nullptr, nullptr, kind});             \
+  table_->names->KOF_append_c_string(KOF_C_String{name, uint32_t(sizeof(name) - 1)});               \
+  table_->class_names->KOF_append_c_string(KOF_C_String{class_name, uint32_t(sizeof(class_name) - 1)});
+#include "pageview/core/dru_maker_table.def"
+#undef DRU_MAKER
+  }
+  ZQ_RELEASE(key_reader);
+  key_reader = (new DRU_Request_Key_Reader)->init_DRU_with_request(this);
+  auto key = [this](const char *name) { return key_reader->DRU_key_named(KOF_C_String{name, uint32_t(std::strlen(name))}); };
+  cache_instruction_key = key("cache_instruction");
+  image_contact_key = key("image_contact");
+  image_expiration_key = key("image_expiration");
+  image_height_key = key("image_height");
+  image_maker_key = key("image_maker");
+  image_output_type_key = key("image_output_type");
+  image_width_key = key("image_width");
+  dru_version_key = key("dru_version");
+  request_name_key = key("request_name");
+  session_name_key = key("session_name");
+  key_reader->DRU_finish_keys();
+  reset_state();
+  return this;
+}
+
+DRU_Page_View_Request::~DRU_Page_View_Request() {
+  if (table_) {
+    for (DRU_Maker_Entry &entry : table_->entries) ZQ_RELEASE(entry.instance);
+    ZQ_RELEASE(table_->names);
+    ZQ_RELEASE(table_->class_names);
+    delete table_;
+  }
+  ZQ_RELEASE(key_reader);
+}
+
+NEV_Socket_Server *DRU_Page_View_Request::get_DRU_server() { return dynamic_cast<NEV_Socket_Server *>(owner); }
+
+void DRU_Page_View_Request::reset_state() {
+  image_maker = nullptr;
+  version = 0;
+  request_kind = DRU_KIND_NONE;
+  image_output_type = DRU_OUTPUT_DEFAULT;
+  image_width = image_height = 0;
+  image_expiration = 0;
+  request_form = DRU_FORM_KEYED;
+  image_contact = cache_instruction = session_name = request_name = nullptr;
+}
+
+DRU_Maker_Protocol *DRU_Page_View_Request::DRU_chosen_maker() {
+  return DRU_Maker_Protocol::DRU_protocol_of(image_maker);
+}
+
+uint32_t DRU_Page_View_Request::DRU_maker_count() { return table_ ? uint32_t(table_->entries.size()) : 0; }
+
+KOF_String *DRU_Page_View_Request::DRU_maker_name_at_index(uint32_t index) {
+  return index < DRU_maker_count() ? table_->names->elements[index] : nullptr;
+}
+
+KOF_String *DRU_Page_View_Request::DRU_maker_class_name_at_index(uint32_t index) {
+  return index < DRU_maker_count() ? table_->class_names->elements[index] : nullptr;
+}
+
+int32_t DRU_Page_View_Request::DRU_maker_kind_at_index(uint32_t index) {
+  return index < DRU_maker_count() ? table_->entries[index].kind : DRU_KIND_NONE;
+}
+
+uint32_t DRU_Page_View_Request::DRU_trust_for_peer_loopback(uint32_t is_same_user_peer, uint32_t is_loopback_peer) {
+  if (is_same_user_peer) return DRU_TRUST_OWNER;
+  return is_loopback_peer ? DRU_TRUST_LOCAL : DRU_TRUST_NONE;
+}
+
+uint32_t DRU_Page_View_Request::DRU_content_type_code_for_output_type(int32_t output_type) {
+  switch (output_type) {
+#define DRU_OUTPUT_TYPE(name, number, content_type) \
+  case number:                                      \
+    return content_type;
+#include "pageview/core/dru_output_types.def"
+#undef DRU_OUTPUT_TYPE
+    default:
+      return 0;
+  }
+}
+
+int32_t DRU_Page_View_Request::find_maker(KOF_String *name) {
+  if (!name || !table_) return -1;
+  std::string_view wanted = request_text(name);
+  auto &entries = table_->entries;
+  auto at = std::lower_bound(entries.begin(), entries.end(), wanted,
+                             [](const DRU_Maker_Entry &entry, std::string_view text) { return entry.name < text; });
+  if (at == entries.end() || at->name != wanted) return -1;
+  return int32_t(at - entries.begin());
+}
+
+int32_t DRU_Page_View_Request::DRU_register_maker_named_class_name(KOF_String *maker_name, KOF_String *class_name) {
+  if (!maker_name || !class_name || !table_) return -1;
+  std::string class_text(request_text(class_name));
+  ZQ_Class *found = KOF_class_from_name(class_text.c_str());
+  ZQ_Class *base = DRU_Image_Maker::KOF_class_record();
+  if (!found || found == base || !found->KOF_is_subclass_of_class(base)) return -1;
+  int32_t index = find_maker(maker_name);
+  if (index >= 0) {
+    DRU_Maker_Entry &entry = table_->entries[uint32_t(index)];
+    if (image_maker == entry.instance) image_maker = nullptr;
+    ZQ_RELEASE(entry.instance);
+    entry.maker_class = found;
+    entry.class_name = class_text;
+    table_->class_names->elements[index]->KOF_copy_c_string(KOF_C_String{class_text.data(), uint32_t(class_text.size())});
+    return index;
+  }
+  std::string name_text(request_text(maker_name));
+  auto &entries = table_->entries;
+  auto at = std::lower_bound(entries.begin(), entries.end(), name_text,
+                             [](const DRU_Maker_Entry &entry, const std::string &text) { return entry.name < text; });
+  uint32_t position = uint32_t(at - entries.begin());
+  entries.insert(at, DRU_Maker_Entry{name_text, class_text, found, nullptr, DRU_KIND_IMAGE});
+  ZQ_Ref<KOF_String> name_copy(maker_name->KOF_copy());
+  ZQ_Ref<KOF_String> class_copy((new KOF_String)->KOF_string_init_with_elements_count(class_text.data(), uint32_t(class_text.size())));
+  table_->names->KOF_string_list_insert_element_at_index(name_copy.get(), position);
+  table_->class_names->KOF_string_list_insert_element_at_index(class_copy.get(), position);
+  return int32_t(position);
+}
+
+int32_t DRU_Page_View_Request::find_or_register(KOF_String *name) {
+  int32_t index = find_maker(name);
+  if (index >= 0 || !name || name->length == 0) return index;
+  ZQ_Ref<KOF_String> class_name(name->KOF_copy());
+  class_name->KOF_append_characters_length(k_request_maker_suffix, uint32_t(sizeof k_request_maker_suffix - 1));
+  return DRU_register_maker_named_class_name(name, class_name.get());
+}
+
+DRU_Maker_Protocol *DRU_Page_View_Request::instance_at(uint32_t index) {
+  DRU_Maker_Entry &entry = table_->entries[index];
+  if (!entry.instance) {
+    if (!entry.maker_class) entry.maker_class = KOF_class_from_name(entry.class_name.c_str());
+    if (!entry.maker_class) return nullptr;
+    ZQ_Root *made = entry.maker_class->KOF_alloc();
+    DRU_Maker_Protocol *maker = DRU_Maker_Protocol::DRU_protocol_of(made);
+    if (!maker) {
+      made->KOF_release();
+      return nullptr;
+    }
+    maker->init_DRU_with_request(this);
+    entry.instance = made;
+  }
+  return DRU_Maker_Protocol::DRU_protocol_of(entry.instance);
+}
+
+ZQ_Root *DRU_Page_View_Request::DRU_maker_named(KOF_String *name) {
+  int32_t index = find_or_register(name);
+  if (index < 0) return nullptr;
+  DRU_Maker_Protocol *maker = instance_at(uint32_t(index));
+  return maker ? maker->DRU_maker_object() : nullptr;
+}
+
+void DRU_Page_View_Request::choose_maker(DRU_Maker_Protocol *maker, int32_t kind) {
+  image_maker = maker->DRU_maker_object();
+  request_kind = kind;
+  maker->DRU_begin_request();
+}
+
+uint8_t DRU_Page_View_Request::DRU_parse_size_text_width_height(KOF_String *text, float *width, float *height) {
+  if (!text || !width || !height) return 0;
+  const char *characters = text->characters;
+  const void *comma = text->length ? std::memchr(characters, ',', text->length) : nullptr;
+  if (!comma) return 0;
+  uint32_t at = uint32_t(static_cast<const char *>(comma) - characters);
+  if (at == 0 || at + 1 >= text->length) return 0;
+  bool first = request_read_float(characters, at, width);
+  bool second = request_read_float(characters + at + 1, text->length - at - 1, height);
+  return first && second;
+}
+
+void DRU_Page_View_Request::DRU_parse_request(KOF_Bytes *payload) {
+  NEV_read_input(payload);
+  reset_state();
+  if (components->length <= 2) return DRU_reply_invalid_input(payload);
+
+  KOF_String *version_text = nullptr;
+  KOF_String *maker_name = nullptr;
+  bool keyed = NEV_value_for_key(dru_version_key) != nullptr;
+  if (keyed) {
+    version_text = NEV_value_for_key(dru_version_key);
+    maker_name = NEV_value_for_key(image_maker_key);
+  } else {
+    version_text = components->elements[0];
+    maker_name = components->elements[2];
+  }
+  if (!maker_name) return DRU_reply_invalid_input(payload);
+  request_read_int(version_text, &version);
+
+  int32_t index = find_or_register(maker_name);
+  if (index < 0) return DRU_reply_invalid_input(payload);
+  int32_t kind = table_->entries[uint32_t(index)].kind;
+  float width = NAN, height = NAN;
+  KOF_String *output_text = nullptr;
+
+  if (keyed) {
+    request_form = DRU_FORM_KEYED;
+    image_contact = NEV_value_for_key(image_contact_key);
+    output_text = NEV_value_for_key(image_output_type_key);
+    KOF_String *text = NEV_value_for_key(image_width_key);
+    if (text) request_read_float(text->characters, text->length, &width);
+    text = NEV_value_for_key(image_height_key);
+    if (text) request_read_float(text->characters, text->length, &height);
+  } else if (kind == DRU_KIND_IMAGE) {
+    if (components->length < 5) return DRU_reply_invalid_input(payload);
+    if (DRU_parse_size_text_width_height(components->elements[4], &width, &height)) {
+      request_form = DRU_FORM_POSITIONAL_FULL;
+      image_contact = components->elements[1];
+      output_text = components->elements[3];
+    } else {
+      request_form = DRU_FORM_POSITIONAL_SHORT;
+      version = 0;
+      output_text = components->elements[0];
+      image_contact = components->elements[1];
+      DRU_parse_size_text_width_height(components->elements[3], &width, &height);
+    }
+  } else {
+    request_form = DRU_FORM_POSITIONAL_SERVICE;
+  }
+
+  request_read_int(NEV_value_for_key(image_expiration_key), &image_expiration);
+  cache_instruction = NEV_value_for_key(cache_instruction_key);
+  session_name = NEV_value_for_key(session_name_key);
+  request_name = NEV_value_for_key(request_name_key);
+
+  DRU_Maker_Protocol *maker = instance_at(uint32_t(index));
+  if (!maker) return DRU_reply_invalid_input(payload);
+  choose_maker(maker, kind);
+
+  int32_t type = 0;
+  if (request_read_int(output_text, &type)) image_output_type = request_output_type_is_accepted(type) ? type : 0;
+
+  if (!std::isnan(width) && !std::isnan(height)) {
+    image_width = width;
+    image_height = height;
+    maker->set_DRU_image_width_height(width, height);
+  }
+  // A negative expiration is none, never a wrap to a distant future.
+  maker->set_DRU_image_expiration(image_expiration > 0 ? uint32_t(image_expiration) : 0);
+}
+
+void DRU_Page_View_Request::print_invalid_input(KOF_Bytes *payload) {
+  NEV_Socket_Server *server = get_DRU_server();
+  if (!server || server->get_NEV_report_level() == 0) return;
+  const char *bytes = payload ? reinterpret_cast<const char *>(payload->elements) : "";
+  uint32_t length = payload ? payload->length : 0;
+  if ((input_form == NEV_INPUT_TEXT || input_form == NEV_INPUT_BINARY) && length >= NEV_REQUEST_HEADER_SIZE) {
+    bytes += NEV_REQUEST_HEADER_SIZE;
+    length -= NEV_REQUEST_HEADER_SIZE;
+  }
+  bool cut = length > k_request_shown_input;
+  std::string shown(bytes, cut ? k_request_shown_input : length);
+  // Control characters from outside never reach the log as they are.
+  for (char &c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  std::string line(request_text(server->get_NEV_name()));
+  line += " " + std::to_string(server->get_NEV_channel() + 1);
+  line += cut ? ": Error: Input string not valid. First part of input string:\""
+              : ": Error: Input string not valid. Input string:\"";
+  line += shown;
+  if (cut) line += " ...";
+  line += "\"; Number of parsed components: " + std::to_string(components->length) + ".\n";
+  KOF_Console::get_KOF_shared_console()->KOF_print_characters(KOF_C_String{line.data(), uint32_t(line.size())});
+}
+
+void DRU_Page_View_Request::DRU_reply_invalid_input(KOF_Bytes *payload) {
+  print_invalid_input(payload);
+  image_maker = nullptr;
+  request_kind = DRU_KIND_IMAGE;
+  static const char k_error_name[] = "error";
+  ZQ_Ref<KOF_String> name((new KOF_String)->KOF_string_init_with_elements_count(k_error_name, 5));
+  int32_t index = find_maker(name.get());
+  DRU_Maker_Protocol *maker = index >= 0 ? instance_at(uint32_t(index)) : nullptr;
+  if (!maker) return;
+  choose_maker(maker, table_->entries[uint32_t(index)].kind);
+  maker->set_DRU_image_width_height(0, 0);
+}

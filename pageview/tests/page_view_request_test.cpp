@@ -1,0 +1,227 @@
+// Page-view requests: the keyed and positional forms, the size text, the
+// output types, the reply to invalid input and makers found by class name.
+#include "dru_test_makers.h"
+#include "dru_test_support.h"
+
+#include "foundation/collections/kof_string.h"
+#include "net/server/nev_socket_server.h"
+#include "pageview/cache/dru_cache_image_maker.h"
+#include "pageview/core/dru_page_view_request.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+KOF_String *text(const char *characters) {
+  return KOF_String::KOF_string_from_text_encoding_type(characters, 4);
+}
+
+struct Request_Test : ::testing::Test {
+  Test_Held<NEV_Socket_Server> server{(new NEV_Socket_Server)->KOF_init()};
+  Test_Held<DRU_Page_View_Request> request{(new DRU_Page_View_Request)->NEV_init_with_server(server.get())};
+  ZQ_Autorelease_Scope scope;
+
+  void parse(const std::string &payload) {
+    Test_Held<KOF_Bytes> bytes(test_payload(payload));
+    request->DRU_parse_request(bytes.get());
+  }
+  Test_Recording_Maker *chosen() { return dynamic_cast<Test_Recording_Maker *>(request->get_DRU_image_maker()); }
+  std::string chosen_class() {
+    ZQ_Root *maker = request->get_DRU_image_maker();
+    return maker ? maker->get_KOF_class()->name : "<none>";
+  }
+  std::string parse_capturing(const std::string &payload) {
+    ::testing::internal::CaptureStderr();
+    parse(payload);
+    return ::testing::internal::GetCapturedStderr();
+  }
+};
+
+}  // namespace
+
+TEST_F(Request_Test, PositionalFormsTakeTheirFieldsByPlace) {
+  struct Case {
+    const char *payload;
+    int32_t form, type, version;
+    float width, height;
+  };
+  const Case cases[] = {
+      {"1&d&chart&1&400,300", DRU_FORM_POSITIONAL_FULL, 1, 1, 400, 300},
+      // No size in component 4: the short form, type from component 0.
+      {"1&d&chart&400,300&x", DRU_FORM_POSITIONAL_SHORT, 1, 0, 400, 300},
+      {"1&d&chart&1006&640,480", DRU_FORM_POSITIONAL_FULL, 1006, 1, 640, 480},
+      // Accepted but unknown output types become 0.
+      {"1&d&chart&5&400,300", DRU_FORM_POSITIONAL_FULL, 0, 1, 400, 300},
+      {"1&d&chart&1000&400,300", DRU_FORM_POSITIONAL_FULL, 0, 1, 400, 300},
+      {"1&d&chart&999999&400,300", DRU_FORM_POSITIONAL_FULL, 999999, 1, 400, 300},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.payload);
+    parse(c.payload);
+    EXPECT_EQ(chosen_class(), "DRU_Chart_Image_Maker");
+    EXPECT_EQ(request->get_DRU_request_kind(), DRU_KIND_IMAGE);
+    EXPECT_EQ(request->get_DRU_request_form(), c.form);
+    EXPECT_EQ(request->get_DRU_image_output_type(), c.type);
+    EXPECT_EQ(request->get_DRU_version(), c.version);
+    EXPECT_EQ(request->get_DRU_image_width(), c.width);
+    EXPECT_EQ(request->get_DRU_image_height(), c.height);
+    ASSERT_NE(chosen(), nullptr);
+    EXPECT_EQ(chosen()->given_width, c.width);
+    EXPECT_EQ(chosen()->given_height, c.height);
+    ASSERT_NE(request->get_DRU_image_contact(), nullptr);
+    EXPECT_EQ(request->get_DRU_image_contact()->KOF_string_view(), "d");
+  }
+}
+
+TEST_F(Request_Test, KeyedFormReadsTheCommonKeys) {
+  parse("dru_version=1&image_maker=chart&image_width=640&image_height=480&image_output_type=1006"
+        "&image_expiration=90&session_name=s1&request_name=r1&cache_instruction=store&image_contact=me");
+  EXPECT_EQ(chosen_class(), "DRU_Chart_Image_Maker");
+  EXPECT_EQ(request->get_DRU_request_form(), DRU_FORM_KEYED);
+  EXPECT_EQ(request->get_DRU_image_output_type(), 1006);
+  EXPECT_EQ(request->get_DRU_version(), 1);
+  EXPECT_EQ(request->get_DRU_image_width(), 640.f);
+  EXPECT_EQ(request->get_DRU_image_height(), 480.f);
+  EXPECT_EQ(request->get_DRU_image_expiration(), 90);
+  EXPECT_EQ(request->get_DRU_session_name()->KOF_string_view(), "s1");
+  EXPECT_EQ(request->get_DRU_request_name()->KOF_string_view(), "r1");
+  EXPECT_EQ(request->get_DRU_cache_instruction()->KOF_string_view(), "store");
+  EXPECT_EQ(request->get_DRU_image_contact()->KOF_string_view(), "me");
+  // The maker is chosen, sized (clamped by the base), then given its expiration.
+  ASSERT_NE(chosen(), nullptr);
+  EXPECT_EQ(chosen()->calls, (std::vector<std::string>{"begin", "size", "expiration"}));
+  EXPECT_EQ(chosen()->get_DRU_reply_expiration(), 90u);
+
+  parse("dru_version=1&image_maker=chart&image_expiration=-5");
+  EXPECT_EQ(request->get_DRU_image_expiration(), -5);
+  EXPECT_EQ(chosen()->given_expiration, 0u);
+
+  // Without both sides the maker keeps the size its last request ended with.
+  chosen()->DRU_end_request();
+  parse("dru_version=1&image_maker=chart&image_width=640");
+  EXPECT_EQ(chosen()->calls.back(), "expiration");
+  EXPECT_EQ(chosen()->get_DRU_image_width(), 0.f);
+  EXPECT_EQ(chosen()->get_DRU_image_height(), 0.f);
+  EXPECT_EQ(request->get_DRU_session_name(), nullptr);
+}
+
+TEST_F(Request_Test, InvalidInputIsLoggedAndServedByTheErrorMaker) {
+  std::string errors = parse_capturing("dru_version=1&image_maker=chart");
+  EXPECT_EQ(errors,
+            "NEV Server 1: Error: Input string not valid. Input string:\"dru_version=1&image_maker=chart\"; "
+            "Number of parsed components: 2.\n");
+  EXPECT_EQ(chosen_class(), "DRU_Error_Image_Maker");
+  EXPECT_EQ(request->get_DRU_request_kind(), DRU_KIND_IMAGE);
+  EXPECT_EQ(request->get_DRU_image_width(), 0.f);
+  EXPECT_EQ(request->get_DRU_image_height(), 0.f);
+  // 0 by 0 asks the maker for its default size.
+  EXPECT_EQ(chosen()->given_width, 0.f);
+  EXPECT_EQ(chosen()->given_height, 0.f);
+  EXPECT_TRUE(chosen()->get_DRU_is_default_size());
+
+  // Other ways to be invalid: an unknown maker, a short positional image
+  // request, no maker name.
+  for (const char *payload : {"1&d&nosuchmaker&1&10,10", "1&d&chart&1", "dru_version=1&a=b&c=d"}) {
+    SCOPED_TRACE(payload);
+    errors = parse_capturing(payload);
+    EXPECT_NE(errors.find("Error: Input string not valid. Input string:\""), std::string::npos);
+    EXPECT_EQ(chosen_class(), "DRU_Error_Image_Maker");
+  }
+
+  // A long input shows its first 256 characters.
+  std::string long_input = "1&d&" + std::string(300, 'x');
+  errors = parse_capturing(long_input);
+  EXPECT_EQ(errors, "NEV Server 1: Error: Input string not valid. First part of input string:\"" +
+                        long_input.substr(0, 256) + " ...\"; Number of parsed components: 3.\n");
+
+  // Control characters never reach the log as they are; silent at level 0.
+  errors = parse_capturing("1&\n&x");
+  EXPECT_EQ(errors.find('\n'), errors.size() - 1);
+  EXPECT_NE(errors.find("\"1&?&x\""), std::string::npos);
+  server->set_NEV_report_level(0);
+  EXPECT_EQ(parse_capturing("1&d"), "");
+  EXPECT_EQ(chosen_class(), "DRU_Error_Image_Maker");
+}
+
+TEST_F(Request_Test, SizeTextNeedsANumberOnEachSideOfItsComma) {
+  struct Case {
+    const char *text;
+    bool parsed;
+    float width, height;  // NaN: left as it was
+  };
+  const Case cases[] = {
+      {"1234,5", true, 1234, 5}, {",5", false, NAN, NAN},   {"5,", false, NAN, NAN},
+      {"5", false, NAN, NAN},    {"abc,5", false, NAN, 5},  {"7,x", false, 7, NAN},
+      {"1.5,2e2", true, 1.5, 200},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    float width = -1, height = -1;
+    EXPECT_EQ(DRU_Page_View_Request::DRU_parse_size_text_width_height(text(c.text), &width, &height), c.parsed);
+    EXPECT_EQ(width, std::isnan(c.width) ? -1.f : c.width);
+    EXPECT_EQ(height, std::isnan(c.height) ? -1.f : c.height);
+  }
+}
+
+TEST_F(Request_Test, MakerClassesAreFoundByNameOnlyWhenTheyAreImageMakers) {
+  uint32_t before = request->DRU_maker_count();
+  EXPECT_EQ(before, 22u);
+  parse("1&d&foo&1&200,100");
+  EXPECT_EQ(chosen_class(), "foo_Image_Maker");
+  EXPECT_EQ(request->get_DRU_request_kind(), DRU_KIND_IMAGE);
+  ASSERT_EQ(request->DRU_maker_count(), before + 1);
+  // In its sorted place, between "file" and "line", with kind 5.
+  uint32_t at = 0;
+  while (at < request->DRU_maker_count() && request->DRU_maker_name_at_index(at)->KOF_string_view() != "foo") ++at;
+  ASSERT_GT(at, 0u);
+  EXPECT_EQ(request->DRU_maker_name_at_index(at - 1)->KOF_string_view(), "file");
+  EXPECT_EQ(request->DRU_maker_name_at_index(at + 1)->KOF_string_view(), "line");
+  EXPECT_EQ(request->DRU_maker_kind_at_index(at), DRU_KIND_IMAGE);
+  EXPECT_EQ(request->DRU_maker_class_name_at_index(at)->KOF_string_view(), "foo_Image_Maker");
+  // The same instance serves again.
+  ZQ_Root *first = request->get_DRU_image_maker();
+  parse("1&d&foo&1&200,100");
+  EXPECT_EQ(request->get_DRU_image_maker(), first);
+  EXPECT_EQ(request->DRU_maker_named(text("foo")), first);
+
+  // A class of that name that is no image maker is not served.
+  std::string errors = parse_capturing("1&d&bar&1&200,100");
+  EXPECT_EQ(chosen_class(), "DRU_Error_Image_Maker");
+  EXPECT_EQ(request->DRU_maker_count(), before + 1);
+  EXPECT_EQ(request->DRU_register_maker_named_class_name(text("bar"), text("bar_Image_Maker")), -1);
+  EXPECT_EQ(request->DRU_register_maker_named_class_name(text("base"), text("DRU_Image_Maker")), -1);
+  EXPECT_EQ(request->DRU_maker_named(text("bar")), nullptr);
+}
+
+TEST_F(Request_Test, ServiceKindsTakeThePositionalFormWithoutImageFields) {
+  parse("1&d&cache&session_name=s&request_name=r");
+  EXPECT_EQ(chosen_class(), "DRU_Cache_Image_Maker");
+  EXPECT_EQ(request->get_DRU_request_kind(), DRU_KIND_CACHE);
+  EXPECT_EQ(request->get_DRU_request_form(), DRU_FORM_POSITIONAL_SERVICE);
+  EXPECT_EQ(request->get_DRU_image_output_type(), 0);
+  EXPECT_EQ(request->get_DRU_session_name()->KOF_string_view(), "s");
+  EXPECT_EQ(request->get_DRU_request_name()->KOF_string_view(), "r");
+  // The cache maker keeps its day of expiration whatever the request asks.
+  parse("dru_version=1&image_maker=cache&image_expiration=5");
+  auto *cache_maker = dynamic_cast<DRU_Cache_Image_Maker *>(request->get_DRU_image_maker());
+  ASSERT_NE(cache_maker, nullptr);
+  EXPECT_EQ(cache_maker->get_DRU_reply_expiration(), 86400u);
+}
+
+TEST(PageViewRequest, OutputTypesCarryTheirContentTypes) {
+  const int32_t types[][2] = {{0, 0},    {1, 1},    {2, 4},    {3, 7},      {4, 0},      {1004, 5},
+                              {1005, 2}, {1006, 8}, {1007, 3}, {1008, 10},  {1009, 9},   {1010, 11},
+                              {1011, 0}, {5, 0},    {999996, 0}, {999998, 6}, {999999, 5}};
+  for (const auto &t : types)
+    EXPECT_EQ(DRU_Page_View_Request::DRU_content_type_code_for_output_type(t[0]), uint32_t(t[1])) << t[0];
+}
+
+TEST(PageViewRequest, PeersAreTrustedByWhatTheServerNoted) {
+  EXPECT_EQ(DRU_Page_View_Request::DRU_trust_for_peer_loopback(1, 0), uint32_t(DRU_TRUST_OWNER));
+  EXPECT_EQ(DRU_Page_View_Request::DRU_trust_for_peer_loopback(0, 1), uint32_t(DRU_TRUST_LOCAL));
+  EXPECT_EQ(DRU_Page_View_Request::DRU_trust_for_peer_loopback(0, 0), uint32_t(DRU_TRUST_NONE));
+  Test_Held<DRU_Page_View_Request> request((new DRU_Page_View_Request)->KOF_init());
+  EXPECT_EQ(request->get_DRU_trust(), uint32_t(DRU_TRUST_NONE));
+}
