@@ -11,14 +11,6 @@ void kind_seams_overload(ZQ_Selector selector) {
 
 }  // namespace
 
-HK_Graphic_List *HK_Graphic_List_Holder_Interface::get_HK_graphic_list() {
-  kind_seams_overload(ZQ_SEL("get_HK_graphic_list"));
-  return nullptr;
-}
-void HK_Graphic_List_Holder_Interface::set_HK_graphic_list(HK_Graphic_List *) {
-  kind_seams_overload(ZQ_SEL("set_HK_graphic_list:"));
-}
-
 HK_Graphic_List *HK_graphic_list_of(ZQ_Root *holder) {
   auto *h = dynamic_cast<HK_Graphic_List_Holder_Interface *>(holder);
   return h ? h->get_HK_graphic_list() : nullptr;
@@ -42,36 +34,6 @@ void HK_Content_Index_Interface::HK_transfer_graphics_to(KOF_Object_Array *) {
   kind_seams_overload(ZQ_SEL("HK_transfer_graphics_to:"));
 }
 void HK_Content_Index_Interface::HK_empty_part_lists() { kind_seams_overload(ZQ_SEL("HK_empty_part_lists")); }
-
-ZQ_Root *HK_Layer_Edit_Interface::get_HK_content_index() {
-  kind_seams_overload(ZQ_SEL("get_HK_content_index"));
-  return nullptr;
-}
-KOT_Graphic_Master *HK_Layer_Edit_Interface::get_HK_active_sublayer() {
-  kind_seams_overload(ZQ_SEL("get_HK_active_sublayer"));
-  return nullptr;
-}
-HK_Position_Readout *HK_Layer_Edit_Interface::get_HK_unit_scale() {
-  kind_seams_overload(ZQ_SEL("get_HK_unit_scale"));
-  return nullptr;
-}
-void HK_Layer_Edit_Interface::set_HK_unit_scale(HK_Position_Readout *) {
-  kind_seams_overload(ZQ_SEL("set_HK_unit_scale:"));
-}
-ZQ_Root *HK_Layer_Edit_Interface::get_HK_graph_magnifier() {
-  kind_seams_overload(ZQ_SEL("get_HK_graph_magnifier"));
-  return nullptr;
-}
-void HK_Layer_Edit_Interface::set_HK_graph_magnifier(ZQ_Root *) {
-  kind_seams_overload(ZQ_SEL("set_HK_graph_magnifier:"));
-}
-KOT_Graphic_Master *HK_Layer_Edit_Interface::get_HK_focused_graphic() {
-  kind_seams_overload(ZQ_SEL("get_HK_focused_graphic"));
-  return nullptr;
-}
-void HK_Layer_Edit_Interface::set_HK_focused_graphic(KOT_Graphic_Master *) {
-  kind_seams_overload(ZQ_SEL("set_HK_focused_graphic:"));
-}
 
 void HK_Layer_Draw_Interface::HK_add_subcoordinate(HK_Coordinate_Mapping *) {
   kind_seams_overload(ZQ_SEL("HK_add_subcoordinate:"));

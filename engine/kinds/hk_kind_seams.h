@@ -1,11 +1,12 @@
 // Declared interfaces between the graphic kinds and the classes that hold
-// their lists: a part (or master) that holds a graphic list, the content
-// index protocol both content indexes answer, the layer's edit part and
-// the layer's draw part as the layer kind and its indexes use them. The
+// their lists: the content index protocol both content indexes answer and
+// the layer's draw part as the layer kind and its indexes use it (the list
+// holder and the layer's edit part are the edit parts' interfaces). The
 // concrete classes take the interface on beside their part base; every
 // operation here sends the need-to-overload report and answers 0/nil.
 #pragma once
 
+#include "engine/parts/hk_edit_seams.h"
 #include "foundation/core/zq_root.h"
 
 class HK_Coordinate_Mapping;
@@ -13,17 +14,6 @@ class HK_Graphic_List;
 class HK_Position_Readout;
 class KOF_Object_Array;
 class KOT_Graphic_Master;
-
-// A master or part that keeps an ordered list of graphics (layers, their
-// parts, group sources).
-class HK_Graphic_List_Holder_Interface {
- public:
-  virtual HK_Graphic_List *get_HK_graphic_list();
-  virtual void set_HK_graphic_list(HK_Graphic_List *list);
-
- protected:
-  virtual ~HK_Graphic_List_Holder_Interface() = default;
-};
 
 // The list of a master or part, nil (without a report) when it keeps none.
 HK_Graphic_List *HK_graphic_list_of(ZQ_Root *holder);
@@ -42,24 +32,6 @@ class HK_Content_Index_Interface {
 
  protected:
   virtual ~HK_Content_Index_Interface() = default;
-};
-
-// The layer's edit part as the layer, its indexes and the frame adapter
-// use it; its own list is the selection.
-class HK_Layer_Edit_Interface : public HK_Graphic_List_Holder_Interface {
- public:
-  // Nil until the edit part has made its index.
-  virtual ZQ_Root *get_HK_content_index();
-  virtual KOT_Graphic_Master *get_HK_active_sublayer();
-  virtual HK_Position_Readout *get_HK_unit_scale();
-  virtual void set_HK_unit_scale(HK_Position_Readout *scale);
-  virtual ZQ_Root *get_HK_graph_magnifier();
-  virtual void set_HK_graph_magnifier(ZQ_Root *magnifier);
-  virtual KOT_Graphic_Master *get_HK_focused_graphic();
-  virtual void set_HK_focused_graphic(KOT_Graphic_Master *graphic);
-
- protected:
-  ~HK_Layer_Edit_Interface() override = default;
 };
 
 // The layer's draw part as the layer kind and the content indexes use it.

@@ -89,6 +89,40 @@ void HK_Layer_Edit_Interface::HK_draw_edit_highlight_context(ZQ_Root *, HK_Drawi
   edit_seams_need_to_overload("HK_draw_edit_highlight:context:", nullptr);
 }
 
+HK_Graphic_List *HK_Graphic_List_Holder_Interface::get_HK_graphic_list() {
+  edit_seams_need_to_overload("get_HK_graphic_list", nullptr);
+  return nullptr;
+}
+void HK_Graphic_List_Holder_Interface::set_HK_graphic_list(HK_Graphic_List *) {
+  edit_seams_need_to_overload("set_HK_graphic_list:", nullptr);
+}
+
+ZQ_Root *HK_Layer_Edit_Interface::get_HK_content_index() {
+  edit_seams_need_to_overload("get_HK_content_index", nullptr);
+  return nullptr;
+}
+KOT_Graphic_Master *HK_Layer_Edit_Interface::get_HK_active_sublayer() {
+  edit_seams_need_to_overload("get_HK_active_sublayer", nullptr);
+  return nullptr;
+}
+void HK_Layer_Edit_Interface::set_HK_unit_scale(HK_Position_Readout *) {
+  edit_seams_need_to_overload("set_HK_unit_scale:", nullptr);
+}
+ZQ_Root *HK_Layer_Edit_Interface::get_HK_graph_magnifier() {
+  edit_seams_need_to_overload("get_HK_graph_magnifier", nullptr);
+  return nullptr;
+}
+void HK_Layer_Edit_Interface::set_HK_graph_magnifier(ZQ_Root *) {
+  edit_seams_need_to_overload("set_HK_graph_magnifier:", nullptr);
+}
+KOT_Graphic_Master *HK_Layer_Edit_Interface::get_HK_focused_graphic() {
+  edit_seams_need_to_overload("get_HK_focused_graphic", nullptr);
+  return nullptr;
+}
+void HK_Layer_Edit_Interface::set_HK_focused_graphic(KOT_Graphic_Master *) {
+  edit_seams_need_to_overload("set_HK_focused_graphic:", nullptr);
+}
+
 void HK_Page_Image_Cache_Interface::KOT_cache_graphic_async(ZQ_Root *) {
   edit_seams_need_to_overload("KOT_cache_graphic_async:", nullptr);
 }

@@ -13,6 +13,7 @@
 
 class HK_Context_Menu;
 class HK_Drawing_Context;
+class HK_Graphic_List;
 class HK_Position_Readout;
 class KOF_String;
 class KOT_Graphic_Master;
@@ -61,18 +62,38 @@ class HK_Cursor_Set_Interface {
   virtual ~HK_Cursor_Set_Interface() = default;
 };
 
-// What the edit part of a layer offers the graphics it holds.
-class HK_Layer_Edit_Interface {
+// A master or part that keeps an ordered list of graphics (layers, their
+// parts, group sources).
+class HK_Graphic_List_Holder_Interface {
  public:
+  virtual HK_Graphic_List *get_HK_graphic_list();
+  virtual void set_HK_graphic_list(HK_Graphic_List *list);
+
+ protected:
+  virtual ~HK_Graphic_List_Holder_Interface() = default;
+};
+
+// The layer's edit part as the graphics it holds, the layer, its indexes
+// and the frame adapter use it; its own list is the selection.
+class HK_Layer_Edit_Interface : public HK_Graphic_List_Holder_Interface {
+ public:
+  // Nil until the edit part has made its index.
+  virtual ZQ_Root *get_HK_content_index();
+  virtual KOT_Graphic_Master *get_HK_active_sublayer();
   // The position read-out that snaps points (unit scale and snapping).
   virtual HK_Position_Readout *get_HK_unit_scale();
+  virtual void set_HK_unit_scale(HK_Position_Readout *scale);
+  virtual ZQ_Root *get_HK_graph_magnifier();
+  virtual void set_HK_graph_magnifier(ZQ_Root *magnifier);
+  virtual KOT_Graphic_Master *get_HK_focused_graphic();
+  virtual void set_HK_focused_graphic(KOT_Graphic_Master *graphic);
   // The text of the message shown near the pointer.
   virtual KOF_String *get_HK_message_text_buffer();
   // Draws the highlight around the child being edited.
   virtual void HK_draw_edit_highlight_context(ZQ_Root *graphic, HK_Drawing_Context *context);
 
  protected:
-  virtual ~HK_Layer_Edit_Interface() = default;
+  ~HK_Layer_Edit_Interface() override = default;
 };
 
 // The page-image cache as the edit parts use it.

@@ -530,13 +530,17 @@ ZQ_DEFINE_CLASS(ZQT_Depth_Effect, HK_Depth_Effect_Interface, {}, {})
 TEST(EditSeams, InterfacesReportUntilAClassTakesThemOn) {
   {
     Console_Reports reports;
+    // The engine's frame-geometry adapter takes the frame adapter on.
     Held<HK_Frame_Adapter_Interface> adapter(HK_new_frame_adapter());
-    EXPECT_EQ(adapter->get_KOF_class(), HK_Frame_Adapter_Interface::KOF_class_record());
+    EXPECT_EQ(adapter->get_KOF_class(), KOF_class_from_name(HK_FRAME_ADAPTER_CLASS));
+    EXPECT_NE(adapter->get_KOF_class(), HK_Frame_Adapter_Interface::KOF_class_record());
     adapter->HK_bind_to_graphic(nullptr);
     adapter->HK_adapter_set_frame(rect(0, 0, 1, 1));
+    EXPECT_EQ(reports.count(), 0u);
+    // No depth-effect class exists yet: the interface reports.
     Held<HK_Depth_Effect_Interface> effect(HK_new_depth_effect(nullptr));
     effect->HK_draw_depth_effect_in_selector(nullptr, ZQ_SEL("HK_draw_in_context:"));
-    EXPECT_EQ(reports.count(), 3u);
+    EXPECT_EQ(reports.count(), 1u);
   }
   // The cursor set of the document gets the drag's cursors.
   Shape_Scene s;

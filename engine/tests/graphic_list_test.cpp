@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+// The file's own names, apart from those of the test files built with it.
+namespace graphic_list_test {
+
 namespace {
 
 KOT_Rectangle rect(double x0, double y0, double x1, double y1) { return KOT_Rectangle{{x0, y0}, {x1, y1}}; }
@@ -327,3 +330,5 @@ TEST(GraphicListArchive, DecodingReplacesOrAppendsAndMakesOnlyListedGraphicMaste
 }
 
 }  // namespace
+
+}  // namespace graphic_list_test

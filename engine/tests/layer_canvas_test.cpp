@@ -23,6 +23,9 @@
 #include <string>
 #include <vector>
 
+// The file's own names, apart from those of the test files built with it.
+namespace layer_canvas_test {
+
 namespace {
 
 KOT_Rectangle rect(double x0, double y0, double x1, double y1) { return KOT_Rectangle{{x0, y0}, {x1, y1}}; }
@@ -392,3 +395,5 @@ TEST(LayerDraw, VertexPassesRunOnlyWhileAChildIsNetworked) {
 }
 
 }  // namespace
+
+}  // namespace layer_canvas_test

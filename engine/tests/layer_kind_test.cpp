@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+// The file's own names, apart from those of the test files built with it.
+namespace layer_kind_test {
+
 namespace {
 
 KOT_Rectangle rect(double x0, double y0, double x1, double y1) { return KOT_Rectangle{{x0, y0}, {x1, y1}}; }
@@ -286,3 +289,5 @@ TEST(SimpleContentIndex, UngroupPutsTheChildrenInTheGroupsPlaceAndRefusesWrongCo
 }
 
 }  // namespace
+
+}  // namespace layer_kind_test
