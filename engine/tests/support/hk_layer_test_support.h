@@ -118,9 +118,11 @@ inline HK_Coordinate_Mapping *zqt_page_mapping() {
   return mapping;
 }
 
-// A new root layer with one subcoordinate.
+// A new root layer with one subcoordinate, made in run mode 0 (no edit
+// parts) whatever run mode an earlier test of the process left.
 inline HK_Layer *zqt_new_layer(KOT_Graphic_Master *owner = nullptr) {
   Quiet_Log quiet;
+  KOT_set_run_mode(0);
   auto *layer = static_cast<HK_Layer *>(HK_Layer::HK_class_information()->HK_new_graphic_with_parent(owner));
   if (auto *draw = dynamic_cast<HK_Layer_Draw *>(layer->draw_part))
     if (draw->get_HK_subcoordinates()->length == 0) draw->HK_add_subcoordinate(zqt_page_mapping());
