@@ -11,13 +11,7 @@ extern "C" void KOI_facades_class_setup(int32_t command) {
   if (command == 1) KOT_run_once(facades_once, [] {});
 }
 
-namespace {
-const ZQ_Method_Entry k_KOI_Progress_Indicator_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Progress_Indicator::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Progress_Indicator, KOI_View, {}, k_KOI_Progress_Indicator_class_methods)
+ZQ_DEFINE_CLASS(KOI_Progress_Indicator, KOI_View, {}, {})
 
 KOI_Progress_Indicator *KOI_Progress_Indicator::KOF_init() {
   KOI_View::KOF_init();
@@ -26,13 +20,7 @@ KOI_Progress_Indicator *KOI_Progress_Indicator::KOF_init() {
 
 ZQ_Class *KOI_Progress_Indicator::KOI_exposed_class() { return KOF_class_record(); }
 
-namespace {
-const ZQ_Method_Entry k_KOI_Tab_View_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Tab_View::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Tab_View, KOI_View, {}, k_KOI_Tab_View_class_methods)
+ZQ_DEFINE_CLASS(KOI_Tab_View, KOI_View, {}, {})
 
 KOI_Tab_View *KOI_Tab_View::KOF_init() {
   KOI_View::KOF_init();
@@ -41,13 +29,7 @@ KOI_Tab_View *KOI_Tab_View::KOF_init() {
 
 ZQ_Class *KOI_Tab_View::KOI_exposed_class() { return KOF_class_record(); }
 
-namespace {
-const ZQ_Method_Entry k_KOI_Web_View_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Web_View::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Web_View, KOI_View, {}, k_KOI_Web_View_class_methods)
+ZQ_DEFINE_CLASS(KOI_Web_View, KOI_View, {}, {})
 
 KOI_Web_View *KOI_Web_View::KOF_init() {
   KOI_View::KOF_init();
@@ -56,13 +38,7 @@ KOI_Web_View *KOI_Web_View::KOF_init() {
 
 ZQ_Class *KOI_Web_View::KOI_exposed_class() { return KOF_class_record(); }
 
-namespace {
-const ZQ_Method_Entry k_KOI_Color_Well_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Color_Well::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Color_Well, KOI_Control, {}, k_KOI_Color_Well_class_methods)
+ZQ_DEFINE_CLASS(KOI_Color_Well, KOI_Control, {}, {})
 
 KOI_Color_Well *KOI_Color_Well::KOF_init() {
   KOI_Control::KOF_init();
@@ -71,13 +47,7 @@ KOI_Color_Well *KOI_Color_Well::KOF_init() {
 
 ZQ_Class *KOI_Color_Well::KOI_exposed_class() { return KOF_class_record(); }
 
-namespace {
-const ZQ_Method_Entry k_KOI_Slider_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Slider::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Slider, KOI_Control, {}, k_KOI_Slider_class_methods)
+ZQ_DEFINE_CLASS(KOI_Slider, KOI_Control, {}, {})
 
 KOI_Slider *KOI_Slider::KOF_init() {
   KOI_Control::KOF_init();
@@ -86,13 +56,7 @@ KOI_Slider *KOI_Slider::KOF_init() {
 
 ZQ_Class *KOI_Slider::KOI_exposed_class() { return KOF_class_record(); }
 
-namespace {
-const ZQ_Method_Entry k_KOI_Segmented_Control_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Segmented_Control::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Segmented_Control, KOI_Control, {}, k_KOI_Segmented_Control_class_methods)
+ZQ_DEFINE_CLASS(KOI_Segmented_Control, KOI_Control, {}, {})
 
 KOI_Segmented_Control *KOI_Segmented_Control::KOF_init() {
   KOI_Control::KOF_init();
@@ -101,13 +65,7 @@ KOI_Segmented_Control *KOI_Segmented_Control::KOF_init() {
 
 ZQ_Class *KOI_Segmented_Control::KOI_exposed_class() { return KOF_class_record(); }
 
-namespace {
-const ZQ_Method_Entry k_KOI_Stepper_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Stepper::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Stepper, KOI_Control, {}, k_KOI_Stepper_class_methods)
+ZQ_DEFINE_CLASS(KOI_Stepper, KOI_Control, {}, {})
 
 KOI_Stepper *KOI_Stepper::KOF_init() {
   KOI_Control::KOF_init();
@@ -116,13 +74,7 @@ KOI_Stepper *KOI_Stepper::KOF_init() {
 
 ZQ_Class *KOI_Stepper::KOI_exposed_class() { return KOF_class_record(); }
 
-namespace {
-const ZQ_Method_Entry k_KOI_Pop_Up_Button_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Pop_Up_Button::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Pop_Up_Button, KOI_Button, {}, k_KOI_Pop_Up_Button_class_methods)
+ZQ_DEFINE_CLASS(KOI_Pop_Up_Button, KOI_Button, {}, {})
 
 KOI_Pop_Up_Button *KOI_Pop_Up_Button::KOF_init() {
   KOI_Button::KOF_init();
@@ -131,13 +83,7 @@ KOI_Pop_Up_Button *KOI_Pop_Up_Button::KOF_init() {
 
 ZQ_Class *KOI_Pop_Up_Button::KOI_exposed_class() { return KOF_class_record(); }
 
-namespace {
-const ZQ_Method_Entry k_KOI_Panel_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Panel::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Panel, KOI_Window, {}, k_KOI_Panel_class_methods)
+ZQ_DEFINE_CLASS(KOI_Panel, KOI_Window, {}, {})
 
 KOI_Panel *KOI_Panel::KOF_init() {
   KOI_Window::KOF_init();
@@ -146,13 +92,7 @@ KOI_Panel *KOI_Panel::KOF_init() {
 
 ZQ_Class *KOI_Panel::KOI_exposed_class() { return KOF_class_record(); }
 
-namespace {
-const ZQ_Method_Entry k_KOI_Color_Panel_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Color_Panel::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Color_Panel, KOI_Panel, {}, k_KOI_Color_Panel_class_methods)
+ZQ_DEFINE_CLASS(KOI_Color_Panel, KOI_Panel, {}, {})
 
 KOI_Color_Panel *KOI_Color_Panel::KOF_init() {
   KOI_Panel::KOF_init();
@@ -161,13 +101,7 @@ KOI_Color_Panel *KOI_Color_Panel::KOF_init() {
 
 ZQ_Class *KOI_Color_Panel::KOI_exposed_class() { return KOF_class_record(); }
 
-namespace {
-const ZQ_Method_Entry k_KOI_Menu_Item_Cell_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Menu_Item_Cell::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Menu_Item_Cell, KOI_Button_Cell, {}, k_KOI_Menu_Item_Cell_class_methods)
+ZQ_DEFINE_CLASS(KOI_Menu_Item_Cell, KOI_Button_Cell, {}, {})
 
 KOI_Menu_Item_Cell *KOI_Menu_Item_Cell::KOF_init() {
   KOI_Button_Cell::KOF_init();
@@ -176,13 +110,7 @@ KOI_Menu_Item_Cell *KOI_Menu_Item_Cell::KOF_init() {
 
 ZQ_Class *KOI_Menu_Item_Cell::KOI_exposed_class() { return KOF_class_record(); }
 
-namespace {
-const ZQ_Method_Entry k_KOI_Pop_Up_Button_Cell_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Pop_Up_Button_Cell::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Pop_Up_Button_Cell, KOI_Menu_Item_Cell, {}, k_KOI_Pop_Up_Button_Cell_class_methods)
+ZQ_DEFINE_CLASS(KOI_Pop_Up_Button_Cell, KOI_Menu_Item_Cell, {}, {})
 
 KOI_Pop_Up_Button_Cell *KOI_Pop_Up_Button_Cell::KOF_init() {
   KOI_Menu_Item_Cell::KOF_init();
@@ -191,13 +119,7 @@ KOI_Pop_Up_Button_Cell *KOI_Pop_Up_Button_Cell::KOF_init() {
 
 ZQ_Class *KOI_Pop_Up_Button_Cell::KOI_exposed_class() { return KOF_class_record(); }
 
-namespace {
-const ZQ_Method_Entry k_KOI_Color_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Color::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Color, KOI_Object, {}, k_KOI_Color_class_methods)
+ZQ_DEFINE_CLASS(KOI_Color, KOI_Object, {}, {})
 
 KOI_Color *KOI_Color::KOF_init() {
   KOI_Object::KOF_init();
@@ -206,13 +128,7 @@ KOI_Color *KOI_Color::KOF_init() {
 
 ZQ_Class *KOI_Color::KOI_exposed_class() { return KOF_class_record(); }
 
-namespace {
-const ZQ_Method_Entry k_KOI_Cursor_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Cursor::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Cursor, KOI_Object, {}, k_KOI_Cursor_class_methods)
+ZQ_DEFINE_CLASS(KOI_Cursor, KOI_Object, {}, {})
 
 KOI_Cursor *KOI_Cursor::KOF_init() {
   KOI_Object::KOF_init();
@@ -221,13 +137,7 @@ KOI_Cursor *KOI_Cursor::KOF_init() {
 
 ZQ_Class *KOI_Cursor::KOI_exposed_class() { return KOF_class_record(); }
 
-namespace {
-const ZQ_Method_Entry k_KOI_Menu_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Menu::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Menu, KOI_Object, {}, k_KOI_Menu_class_methods)
+ZQ_DEFINE_CLASS(KOI_Menu, KOI_Object, {}, {})
 
 KOI_Menu *KOI_Menu::KOF_init() {
   KOI_Object::KOF_init();
@@ -236,13 +146,7 @@ KOI_Menu *KOI_Menu::KOF_init() {
 
 ZQ_Class *KOI_Menu::KOI_exposed_class() { return KOF_class_record(); }
 
-namespace {
-const ZQ_Method_Entry k_KOI_Menu_Item_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Menu_Item::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Menu_Item, KOI_Object, {}, k_KOI_Menu_Item_class_methods)
+ZQ_DEFINE_CLASS(KOI_Menu_Item, KOI_Object, {}, {})
 
 KOI_Menu_Item *KOI_Menu_Item::KOF_init() {
   KOI_Object::KOF_init();
@@ -251,13 +155,7 @@ KOI_Menu_Item *KOI_Menu_Item::KOF_init() {
 
 ZQ_Class *KOI_Menu_Item::KOI_exposed_class() { return KOF_class_record(); }
 
-namespace {
-const ZQ_Method_Entry k_KOI_Notification_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Notification::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Notification, KOI_Object, {}, k_KOI_Notification_class_methods)
+ZQ_DEFINE_CLASS(KOI_Notification, KOI_Object, {}, {})
 
 KOI_Notification *KOI_Notification::KOF_init() {
   KOI_Object::KOF_init();
@@ -266,13 +164,7 @@ KOI_Notification *KOI_Notification::KOF_init() {
 
 ZQ_Class *KOI_Notification::KOI_exposed_class() { return KOF_class_record(); }
 
-namespace {
-const ZQ_Method_Entry k_KOI_Page_Layout_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Page_Layout::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Page_Layout, KOI_Object, {}, k_KOI_Page_Layout_class_methods)
+ZQ_DEFINE_CLASS(KOI_Page_Layout, KOI_Object, {}, {})
 
 KOI_Page_Layout *KOI_Page_Layout::KOF_init() {
   KOI_Object::KOF_init();
