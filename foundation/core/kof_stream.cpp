@@ -73,7 +73,6 @@ void ZQ_receive_c_locale(FILE *file, const char *format, char *value) {
 
 // ---- Stream ---------------------------------------------------------------------
 
-
 ZQ_DEFINE_CLASS(KOF_Stream, ZQ_Root, {}, {})
 
 KOF_Stream *KOF_Stream::get_KOF_shared_stream() {

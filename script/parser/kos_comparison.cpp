@@ -274,11 +274,7 @@ void KOS_Equality_Operation::KOS_write_implementation_text(KOF_String *output) {
   append(output, ")");
 }
 
-static const ZQ_Method_Entry k_equality_methods[] = {
-    ZQ_METHOD("KOS_write_struct_comparison:with:component:type:into:",
-              &KOS_Equality_Operation::KOS_write_struct_comparison_with_component_type_into),
-};
-ZQ_DEFINE_CLASS(KOS_Equality_Operation, KOS_Comparison_Operation, k_equality_methods, {})
+ZQ_DEFINE_CLASS(KOS_Equality_Operation, KOS_Comparison_Operation, {}, {})
 ZQ_DEFINE_CLASS(KOS_OP_Equals_To, KOS_Equality_Operation, {}, {})
 ZQ_DEFINE_CLASS(KOS_OP_Not_Equal_To, KOS_Equality_Operation, {}, {})
 

@@ -25,10 +25,7 @@ void EX_Chart_Task_View_Controller::EX_update_from_fetch_dictionary(EX_Fetch_Dic
 void EX_Chart_Task_View_Controller::setEX_project(EX_Project *) { overload("setEX_project:", this); }
 void EX_Chart_Task_View_Controller::EX_dereference_project() { overload("EX_dereference_project", this); }
 
-static const ZQ_Method_Entry k_task_methods[] = {
-    ZQ_METHOD("setEX_project:", &EX_Chart_Task_View_Controller::setEX_project),
-};
-ZQ_DEFINE_CLASS(EX_Chart_Task_View_Controller, ZQ_Root, k_task_methods, {})
+ZQ_DEFINE_CLASS(EX_Chart_Task_View_Controller, ZQ_Root, {}, {})
 
 EX_Fetch_View_Controller *EX_Fetch_View_Controller::KOF_init() {
   ZQ_Root::KOF_init();
@@ -71,12 +68,7 @@ void EX_Graph_Preferences::setEX_bin_minimum(double) { overload("setEX_bin_minim
 void EX_Graph_Preferences::setEX_bin_maximum(double) { overload("setEX_bin_maximum:", this); }
 void EX_Graph_Preferences::setEX_bin_width(double) { overload("setEX_bin_width:", this); }
 
-static const ZQ_Method_Entry k_graph_methods[] = {
-    ZQ_METHOD("setEX_bin_minimum:", &EX_Graph_Preferences::setEX_bin_minimum),
-    ZQ_METHOD("setEX_bin_maximum:", &EX_Graph_Preferences::setEX_bin_maximum),
-    ZQ_METHOD("setEX_bin_width:", &EX_Graph_Preferences::setEX_bin_width),
-};
-ZQ_DEFINE_CLASS(EX_Graph_Preferences, ZQ_Root, k_graph_methods, {})
+ZQ_DEFINE_CLASS(EX_Graph_Preferences, ZQ_Root, {}, {})
 
 EX_Dictionary_Constructor *EX_Dictionary_Constructor::KOF_init() {
   ZQ_Root::KOF_init();

@@ -118,13 +118,7 @@ extern "C" void KOI_image_class_setup(int32_t command) {
 // ---------------------------------------------------------------------------
 // KOI_Image
 
-namespace {
-const ZQ_Method_Entry k_KOI_Image_methods[] = {
-    ZQ_METHOD("KOI_init_with_size:", &KOI_Image::KOI_init_with_size),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Image, KOI_Object, k_KOI_Image_methods, {})
+ZQ_DEFINE_CLASS(KOI_Image, KOI_Object, {}, {})
 
 KOI_Image *KOI_Image::KOF_init() {
   KOI_Object::KOF_init();

@@ -169,13 +169,7 @@ uint8_t KOI_Responder::KOI_perform_key_equivalent_using_record(KOT_Event_Record 
 // ---------------------------------------------------------------------------
 // View.
 
-namespace {
-const ZQ_Method_Entry k_view_methods[] = {
-    ZQ_METHOD("KOI_update_to_frame_size:", &KOI_View::KOI_update_to_frame_size),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_View, KOI_Responder, k_view_methods, {})
+ZQ_DEFINE_CLASS(KOI_View, KOI_Responder, {}, {})
 
 ZQ_Class *KOI_View::KOI_exposed_class() { return KOF_class_record(); }
 

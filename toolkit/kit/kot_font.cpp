@@ -106,14 +106,7 @@ void KOTN_init_font_manager(int32_t command) {
 // ---------------------------------------------------------------------------
 // KOT_Font
 
-namespace {
-const ZQ_Method_Entry k_font_methods[] = {
-    ZQ_METHOD("KOT_text_bounds:", &KOT_Font::KOT_text_bounds),
-    ZQ_METHOD("KOT_bounds_of_text:", &KOT_Font::KOT_text_bounds),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOT_Font, ZQ_Root, k_font_methods, {})
+ZQ_DEFINE_CLASS(KOT_Font, ZQ_Root, {}, {})
 
 KOF_String_List *KOT_Font::get_KOF_key_table() {
   KOT_init_font(1);
@@ -597,6 +590,9 @@ void KOT_Font_Family_Set::set_KOT_font_manager(KOTN_Font_Manager *manager) { ZQ_
 // KOTN_Font_Manager
 
 namespace {
+// By hand: the font manager answers the platform's own camel-case names,
+// which the generator's naming rule (a capital prefix and an underscore)
+// does not take.
 const ZQ_Method_Entry k_manager_methods[] = {
     ZQ_METHOD("numberOfFonts", &KOTN_Font_Manager::numberOfFonts),
     ZQ_METHOD("fontName", &KOTN_Font_Manager::fontName),

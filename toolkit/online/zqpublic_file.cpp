@@ -33,6 +33,8 @@ bool same_secret(const std::string &stored, const std::string &given) {
   return difference == 0;
 }
 
+// By hand: the public file's camel-case names (outside the generator's
+// naming rule), which outside callers send.
 const ZQ_Method_Entry k_methods[] = {
     ZQ_METHOD("updateToPath:documentName:username:password:",
               &ZQPUBLIC_File::updateToPath_documentName_username_password),

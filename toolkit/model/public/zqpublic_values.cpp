@@ -7,6 +7,8 @@
 #include <cstring>
 
 namespace {
+// By hand: the public values' camel-case names (outside the generator's
+// naming rule), which outside callers send.
 const ZQ_Method_Entry k_string_methods[] = {
     ZQ_METHOD("empty", &ZQPUBLIC_String::empty),
     ZQ_METHOD("copyCString:", &ZQPUBLIC_String::copyCString),
