@@ -17,7 +17,9 @@ the library's own `selectors.list` and the lists of the libraries whose
 headers it includes (one selector per line, `#` comments). An operation
 whose spelling no list holds stops the build with its declaration's file and
 line; an entry of the library's own list that no declaration takes is a
-warning.
+warning. A line `<Class> <alias> = <selector>` of the library's own list
+enters the class's operation <selector> once more under <alias> (a spelling
+the system also sends, such as a property name beside its accessor).
 
 The headers are read through the compiler's preprocessor, so member files
 included inside class bodies and name-pasting macros are seen as the

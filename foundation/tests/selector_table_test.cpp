@@ -5,12 +5,15 @@
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/core/zq_root.h"
+#include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_selector_check.h"
+#include "foundation/streams/kof_diagnostics_console.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "foundation/text/kof_date.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include "foundation/tests/support/zq_spelling_check.h"
 
@@ -28,11 +31,14 @@ class Selector_Probe : public ZQ_Root {
   int32_t kept = 0;
   void ZQT_take_field(int32_t Selector_Probe::*field) { kept = this->*field; }
   void ZQT_set_kept(int32_t value) { kept = value; }
+  int32_t ZQT_take_box(std::unique_ptr<int32_t> box) { return kept = box ? *box : -1; }
 };
 
 const ZQ_Method_Entry k_probe_methods[] = {
     ZQ_METHOD("ZQT_take_field:", &Selector_Probe::ZQT_take_field),
     ZQ_METHOD("ZQT_set_kept:", &Selector_Probe::ZQT_set_kept),
+    ZQ_METHOD("ZQT_set:kept:", &Selector_Probe::ZQT_set_kept),  // one colon too many
+    ZQ_METHOD("ZQT_take_box:", &Selector_Probe::ZQT_take_box),
 };
 
 }  // namespace
@@ -51,10 +57,13 @@ TEST(SelectorTables, TheCheckListsWhatIsMissing) {
   std::string faults;
   // Anchored in this test program: its own classes are checked.
   uint32_t count = ZQ_check_selector_tables(reinterpret_cast<const void *>(&collect), unsendable, collect, &faults);
-  EXPECT_GE(count, 3u);
+  EXPECT_GE(count, 4u);
   EXPECT_NE(faults.find("not sendable: Selector_Probe::ZQT_twice"), std::string::npos) << faults;
   EXPECT_NE(faults.find("Selector_Probe: no generated selector table"), std::string::npos) << faults;
   EXPECT_NE(faults.find("Selector_Probe ZQT_take_field:: type string \"v?\""), std::string::npos) << faults;
+  EXPECT_NE(faults.find("Selector_Probe ZQT_set:kept:: spelled with 2 colon(s) for 1 argument(s)"), std::string::npos)
+      << faults;
+  EXPECT_EQ(faults.find("Selector_Probe ZQT_set_kept:"), std::string::npos) << faults;
   // The foundation's own classes are not the test program's.
   EXPECT_EQ(faults.find("KOF_Date"), std::string::npos) << faults;
 }
@@ -193,3 +202,21 @@ static const ZQT_Spelling k_spellings[] = {
 };
 
 TEST(SelectorTables, OperationsAnswerTheSystemsSpellings) { EXPECT_EQ(zqt_spelling_faults(k_spellings), ""); }
+
+TEST(SelectorTables, TheConsoleRespondsToItsReportSpellings) {
+  ZQ_Ref<KOF_Diagnostics_Console> console((new KOF_Diagnostics_Console)->KOF_init());
+  EXPECT_TRUE(console->KOF_responds_to_selector(ZQ_SEL("KOF_report_need_to_overload:object:note:")));
+  EXPECT_TRUE(console->KOF_responds_to_selector(ZQ_SEL("KOF_report_need_to_implement:object:note:")));
+  EXPECT_FALSE(console->KOF_responds_to_selector(ZQ_SEL("KOF_report_need:to:overload_object_note:")));
+  EXPECT_FALSE(console->KOF_responds_to_selector(ZQ_SEL("KOF_report_need:to:implement_object_note:")));
+}
+
+TEST(SelectorTables, AMoveOnlyArgumentIsHandedOverToTheOperation) {
+  ZQ_Ref<Selector_Probe> probe(new Selector_Probe);
+  auto box = std::make_unique<int32_t>(7);
+  void *args[] = {&box};
+  int32_t result = 0;
+  EXPECT_TRUE(probe->KOF_perform_selector_with_arguments(ZQ_SEL("ZQT_take_box:"), "i$", args, &result));
+  EXPECT_EQ(result, 7);
+  EXPECT_EQ(box, nullptr);  // the operation owns it now
+}

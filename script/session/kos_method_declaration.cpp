@@ -146,7 +146,11 @@ void KOS_Method_Piece::KOS_write_html_argument_row_into(int32_t row, KOF_String 
   append(output, "\n</TD>\n</TR>\n");
 }
 
+// A class of this file only, without a header the build reads: it adds no
+// operation of its own (its members override the expression's, which its
+// base's table answers), so its generated table is empty by hand.
 ZQ_DEFINE_CLASS(KOS_Method_Piece, KOS_Expression, {}, {})
+extern "C" const ZQ_Generated_Methods zq_generated_methods_KOS_Method_Piece = {};
 
 // ---- Pieces ----
 

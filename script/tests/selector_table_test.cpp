@@ -48,7 +48,7 @@ static const ZQT_Spelling k_spellings[] = {
 TEST(SelectorTables, OperationsAnswerTheSystemsSpellings) { EXPECT_EQ(zqt_spelling_faults(k_spellings), ""); }
 
 TEST(SelectorTables, AScriptSendsALibraryOperationByName) {
-  Script s;
+  KOM_Test_Script s(0);
   RTK_Register r{};
   ASSERT_TRUE(s.compile("[XBI_Bind XBI_test_with_return_int1: 3 int2: 4]")) << s.compiler_faults();
   testing::internal::CaptureStdout();

@@ -1,13 +1,55 @@
 // Every operation of the chart-task library can be sent by name, under the
 // system's own spellings (the data sets' property names beside their
 // accessors); a script reaches a data set with a message send.
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/zq_method.h"
 #include "foundation/tests/support/zq_spelling_check.h"
 #include "script/core/rtk_register.h"
+#include "script/core/rtk_type.h"
+#include "script/core/rtk_type_composite.h"
+#include "script/core/rtk_type_database.h"
 #include "script/tests/support/kom_test_script.h"
+#include "tasks/data/ex_histogram_data.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <utility>
+
+namespace {
+
+// Hands the scripts below one histogram data set (a class of this program).
+class Data_Set_Source : public ZQ_Root {
+  ZQ_DECLARE_CLASS(Data_Set_Source)
+ public:
+  static EX_Histogram_Data *histogram() {
+    static EX_Histogram_Data *one = (new EX_Histogram_Data)->KOF_init();
+    return one;
+  }
+};
+const ZQ_Method_Entry k_source_class_methods[] = {ZQ_METHOD("histogram", &Data_Set_Source::histogram)};
+
+// A script context that knows the result types of the sends below.
+struct Data_Set_Script : KOM_Test_Script {
+  Data_Set_Script() : KOM_Test_Script(0) {}
+  void prepare() override {
+    const std::pair<const char *, RTK_Type *> prototypes[] = {{"histogram", RTK_type_id},
+                                                              {"EX_bin_minimum", RTK_type_double}};
+    for (const auto &[selector, result] : prototypes) {
+      auto *method = (new RTK_Type_Method)->RTK_init_from_method_prototype(nullptr);
+      const KOF_C_String name{selector, uint32_t(std::strlen(selector))};
+      method->RTK_name->KOF_copy_c_string(name);
+      method->RTK_pattern->KOF_copy_c_string(name);
+      method->RTK_add_component_named("", 0, result);
+      g->RTK_method_type_database->RTK_append_base_type(method);
+    }
+  }
+};
+
+}  // namespace
+
+ZQ_DEFINE_CLASS(Data_Set_Source, ZQ_Root, {}, k_source_class_methods)
 
 // Written by the build beside the library's generated tables.
 extern "C" uint32_t zq_check_selector_tables_Quorvel_Chart_Tasks(void (*note)(const char *, void *),
@@ -40,12 +82,12 @@ static const ZQT_Spelling k_spellings[] = {
 TEST(SelectorTables, OperationsAnswerTheSystemsSpellings) { EXPECT_EQ(zqt_spelling_faults(k_spellings), ""); }
 
 TEST(SelectorTables, AScriptSendsADataSetOperationByName) {
-  Script s;
+  Data_Set_Script s;
   RTK_Register r{};
-  ASSERT_TRUE(s.compile("id h = [[EX_Histogram_Data KOF_alloc] KOF_init]; [h setEX_bin_minimum: 2.5];"
-                        "double v = [h EX_bin_minimum]; [h KOF_release]; v"))
+  ASSERT_TRUE(s.compile("id h = [Data_Set_Source histogram]; [h setEX_bin_minimum: 2.5]; [h EX_bin_minimum]"))
       << s.compiler_faults();
   ASSERT_TRUE(s.evaluate(&r)) << s.runtime_faults();
+  EXPECT_EQ(Data_Set_Source::histogram()->get_EX_bin_minimum(), 2.5);
   EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_DOUBLE));
   EXPECT_EQ(r.RTK_register_value.RTK_double, 2.5);
 }
