@@ -15,7 +15,6 @@
 #include "arrays/text/kog_point3d_text_codec.h"
 #include "foundation/collections/kof_string.h"
 
-
 namespace {
 
 template <class A>

@@ -68,6 +68,8 @@ for _folder in ("bench", "fuzz"):
 # Extra libraries a library's test program links (its tests/CMakeLists.txt).
 TEST_LINKS = {
     "toolkit": ["Quorvel_KOG"],
+    # Scripts send to the data sets by name in the selector-table tests.
+    "tasks": ["Quorvel_KOM"],
 }
 
 # (library, including file's folder, included header's folder, why):

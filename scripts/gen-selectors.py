@@ -4,16 +4,22 @@
 Every public operation member of every class a library declares (a class
 with ZQ_DECLARE_CLASS in one of the library's headers) gets an entry in its
 class's generated table: instance operations in the instance list, static
-members in the class list. The runtime merges these with the hand-written
-tables (a hand-written entry of the same selector wins).
+members in the class list. The runtime merges these with the few
+hand-written entries (aliases and unusual thunks; one of the same selector
+wins).
 
 An operation member is one whose name follows the naming rule: a prefix of
 capitals and an underscore (KOF_init, KOT_decoded_instance_with), or an
 accessor (get_KOF_length, set_KOF_path). Its selector puts the colons back:
-one per argument, the last at the end. Where an argument's colon goes inside
-the name is learnt from the hand-written entries of the project (ZQ_METHOD
-lines); otherwise the places are weighed by the words around them (words
-that usually begin or end a part of a selector).
+none without arguments, one at the end for one argument. For two or more,
+where the inner colons go is read, never guessed, from the spelling lists:
+the library's own `selectors.list` and the lists of the libraries whose
+headers it includes (one selector per line, `#` comments). An operation
+whose spelling no list holds stops the build with its declaration's file and
+line; an entry of the library's own list that no declaration takes is a
+warning. A line `<Class> <alias> = <selector>` of the library's own list
+enters the class's operation <selector> once more under <alias> (a spelling
+the system also sends, such as a property name beside its accessor).
 
 The headers are read through the compiler's preprocessor, so member files
 included inside class bodies and name-pasting macros are seen as the
@@ -21,7 +27,7 @@ compiler sees them.
 
   gen-selectors.py --library Quorvel_KOF --root <top of tree>
       --compiler c++ --output <file.cpp> [--depfile <file.d>]
-      --learn <folder>... --headers <header>...
+      --list <library folder>/selectors.list --headers <header>...
 
 Members that cannot be entered (two members of one class with one selector)
 are listed in the generated file (zq_unsendable_<library>) and printed;
@@ -35,12 +41,10 @@ import re
 import subprocess
 import sys
 
-NAME_RULE = re.compile(r'^(?:get_|set_)?[A-Z][A-Z0-9]*_[A-Za-z0-9_]*$')
+NAME_RULE = re.compile(r'^(?:get_|set_|init_|set(?=[A-Z]))?[A-Z][A-Z0-9]*_[A-Za-z0-9_]*$')
 SPECIFIERS = {'static', 'virtual', 'inline', 'constexpr', 'explicit', 'consteval', '[[nodiscard]]'}
-# How often a word begins / ends a part of a selector in the system's names:
-# the weights of the places an inner colon can go.
-PART_STARTS = {'for': 112, 'with': 104, 'count': 91, 'to': 67, 'at': 53, 'range': 38, 'capacity': 36, 'comparison': 33, 'action': 33, 'status': 30, 'in': 26, 'document': 25, 'into': 25, 'from': 24, 'format': 20, 'owner': 19, 'length': 18, 'mode': 18, 'kind': 17, 'default': 15, 'context': 15, 'name': 14, 'type': 13, 'of': 13, 'named': 13, 'size': 12, 'selector': 12, 'target': 12, 'insert': 12, 'function': 11, 'object': 11, 'key': 10, 'sender': 10, 'start': 10, 'index': 9, 'unit': 9, 'text': 9, 'graphic': 8, 'window': 8, 'using': 8}
-PART_ENDS = {'elements': 57, 'to': 54, 'index': 49, 'key': 45, 'from': 45, 'object': 40, 'range': 40, 'type': 35, 'array': 34, 'document': 26, 'text': 25, 'element': 23, 'named': 20, 'string': 19, 'name': 18, 'target': 18, 'action': 18, 'of': 17, 'point': 17, 'for': 15, 'image': 14, 'count': 14, 'widestring': 14, 'view': 13, 'end': 13, 'mode': 12, 'title': 12, 'unit': 12, 'at': 12, 'insert': 12, 'comparison': 12, 'class': 12, 'owner': 12, 'size': 11, 'nearest': 11, 'find': 11, 'message': 10, 'kind': 10, 'path': 10, 'into': 10}
+LIST_NAME = 'selectors.list'
+CLASS_LINE = re.compile(r'^(?:class|struct)\s+(\w+)\b[^;{]*\{', re.M)
 
 
 def underscore_form(selector):
@@ -48,69 +52,121 @@ def underscore_form(selector):
     return body.replace(':', '_')
 
 
-# ---- Learning colon places from the hand-written tables --------------------
+# ---- The spelling lists ------------------------------------------------------
 
-METHOD_LINE = re.compile(r'ZQ_METHOD\(\s*"([^"]+)"')
-FAMILY_LINE = re.compile(r'ZQ_METHOD\(\s*KOF_SEL\(\s*"([^"]+)"\s*\)')
+def read_spellings(path):
+    """[(selector, line number)] of a spelling list; none when it is absent."""
+    try:
+        lines = open(path, encoding='utf-8').read().splitlines()
+    except OSError:
+        return []
+    out = []
+    for number, line in enumerate(lines, 1):
+        text = line.strip()
+        if text and not text.startswith('#'):
+            out.append((text, number))
+    return out
 
 
-CLASS_LINE = re.compile(r'^(?:class|struct)\s+(\w+)\b[^;{]*\{', re.M)
+def list_folder(path, root, cache):
+    """The nearest folder at or above `path`'s folder (below `root`) that
+    holds a spelling list: the folder of the library the file belongs to."""
+    folder = os.path.dirname(path)
+    chain = []
+    while folder.startswith(root + os.sep):
+        if folder in cache:
+            break
+        chain.append(folder)
+        if os.path.exists(os.path.join(folder, LIST_NAME)):
+            cache[folder] = folder
+            break
+        folder = os.path.dirname(folder)
+    found = cache.get(folder)
+    for f in chain:
+        cache[f] = found
+    return found
 
 
-def learn(folders):
-    """Colon places of hand-written entries, and the header of each class."""
-    exact, suffixes, homes = {}, {}, {}
-    for folder in folders:
-        for top, dirs, files in os.walk(folder):
-            dirs[:] = [d for d in dirs if d not in ('tests', '.git')]
-            for f in files:
-                if not f.endswith(('.cpp', '.inc', '.h')):
+def spelling_table(lists, errors):
+    """(underscore name, argument count) -> selector over every list, and
+    each list's entries for the unmatched check."""
+    table, where = {}, {}
+    for path in lists:
+        for sel, number in read_spellings(path):
+            if '=' in sel:
+                continue  # an alias line (see aliases_of)
+            if not re.match(r'^[A-Za-z_]\w*:(?:\w+:)+$', sel):
+                if not re.match(r'^[A-Za-z_]\w*:?$', sel):
+                    errors.append(f'{path}:{number}: "{sel}" is no selector spelling')
+                continue
+            key = (underscore_form(sel), sel.count(':'))
+            if key in table and table[key] != sel:
+                errors.append(f'{path}:{number}: "{sel}" and "{table[key]}" ({where[key]}) '
+                              f'spell one operation name two ways')
+                continue
+            table[key] = sel
+            where[key] = f'{path}:{number}'
+    return table, where
+
+
+def class_homes(root):
+    """The header that defines each class, over the libraries' folders (the
+    folders at the top of the tree with a CMakeLists.txt, bench and fuzz
+    aside), for the classes a signature names but a header only declares."""
+    homes = {}
+    for top in sorted(os.listdir(root)):
+        folder = os.path.join(root, top)
+        if top in ('bench', 'fuzz') or not os.path.exists(os.path.join(folder, 'CMakeLists.txt')):
+            continue
+        for where, dirs, files in os.walk(folder):
+            dirs[:] = sorted(d for d in dirs if d not in ('tests', 'internal', '.git'))
+            for f in sorted(files):
+                if not f.endswith('.h'):
                     continue
                 try:
-                    text = open(os.path.join(top, f), encoding='utf-8', errors='replace').read()
+                    text = open(os.path.join(where, f), encoding='utf-8', errors='replace').read()
                 except OSError:
                     continue
-                for sel in METHOD_LINE.findall(text):
-                    if sel.count(':') > 1:
-                        exact[(underscore_form(sel), sel.count(':'))] = sel
-                for tail in FAMILY_LINE.findall(text):
-                    if tail.count(':') > 1:
-                        suffixes[(underscore_form(tail), tail.count(':'))] = tail
-                if f.endswith('.h') and os.sep + 'internal' not in top:
-                    for name in CLASS_LINE.findall(text):
-                        homes.setdefault(name, os.path.join(top, f))
-    return exact, suffixes, homes
+                for name in CLASS_LINE.findall(text):
+                    homes.setdefault(name, os.path.join(where, f))
+    return homes
 
 
-def selector_for(name, argc, exact, suffixes):
+ALIAS_LINE = re.compile(r'^(\w+)\s+([A-Za-z_]\w*(?::(?:\w+:)*)?)\s*=\s*([A-Za-z_]\w*(?::(?:\w+:)*)?)$')
+
+
+def aliases_of(path, errors):
+    """Class -> [(alias, target selector, place)] of the alias lines of a
+    library's own list: `<Class> <alias> = <selector>` enters the class's
+    operation <selector> once more under the other spelling <alias> (a
+    spelling the system also sends, such as a property name beside its
+    accessor)."""
+    out = {}
+    for text, number in read_spellings(path):
+        if '=' not in text:
+            continue
+        m = ALIAS_LINE.match(text)
+        if not m:
+            errors.append(f'{path}:{number}: error: "{text}" is no alias line (<Class> <alias> = <selector>)')
+            continue
+        cls, alias, target = m.groups()
+        if alias.count(':') != target.count(':'):
+            errors.append(f'{path}:{number}: error: the alias "{alias}" and "{target}" take different '
+                          f'numbers of arguments')
+            continue
+        out.setdefault(cls, []).append((alias, target, f'{path}:{number}'))
+    return out
+
+
+def selector_for(name, argc, spellings):
+    """The selector of an operation member: its name for none, one colon at
+    the end for one argument, the spelling list's entry for more (None when
+    the list has none)."""
     if argc == 0:
         return name
-    learnt = exact.get((name, argc))
-    if learnt:
-        return learnt
-    for (tail, n), sel_tail in suffixes.items():
-        if n == argc and name.endswith(tail) and len(name) > len(tail):
-            return name[:-len(tail)] + sel_tail
     if argc == 1:
         return name + ':'
-    # The places with the most weight (a word that begins the part after it,
-    # a word that ends the part before it); of equal weights the rightmost.
-    # The first part keeps the prefix and the first word.
-    words = name.split('_')
-    start = 3 if name.startswith(('get_', 'set_')) else 2
-    if len(words) > start and words[start - 1] == 'init':
-        start += 1  # KOF_init_with_date:time:
-    places = range(start, len(words))
-    if len(places) < argc - 1:
-        return None
-    best = max(itertools.combinations(places, argc - 1),
-               key=lambda cuts: (sum(PART_STARTS.get(words[p], 0) + PART_ENDS.get(words[p - 1], 0)
-                                     for p in cuts), cuts))
-    cuts = set(best)
-    out = words[0]
-    for i in range(1, len(words)):
-        out += (':' if i in cuts else '_') + words[i]
-    return out + ':'
+    return spellings.get((name, argc))
 
 
 # ---- Reading the preprocessed headers ----------------------------------------
@@ -126,20 +182,21 @@ TOKEN = re.compile(r'''
 
 
 def tokenize(preprocessed):
-    """Tokens as (text, file) pairs; line markers give the file."""
+    """Tokens as (text, (file, line)) pairs; line markers give the place."""
     tokens = []
-    current = ''
+    current, number = '', 0
     for line in preprocessed.splitlines():
         if line.startswith('#'):
-            m = re.match(r'#\s*\d+\s+"([^"]*)"', line)
+            m = re.match(r'#\s*(\d+)\s+"([^"]*)"', line)
             if m:
-                current = m.group(1)
+                number, current = int(m.group(1)) - 1, m.group(2)
             continue
+        number += 1
         for m in TOKEN.finditer(line):
             kind = m.lastgroup
             if kind == 'ws':
                 continue
-            tokens.append((m.group(), current))
+            tokens.append((m.group(), (current, number)))
     return tokens
 
 
@@ -174,9 +231,9 @@ def split_top(tokens, sep=','):
 
 
 class Member:
-    def __init__(self, name, static, ret, params, const, line):
+    def __init__(self, name, static, ret, params, const, place):
         self.name, self.static, self.ret, self.params, self.const = name, static, ret, params, const
-        self.line = line
+        self.place = place  # (file, line) of the declaration
 
     @property
     def argc(self):
@@ -211,7 +268,7 @@ def parse_declaration(decl):
             ret = [t for t in head if t not in SPECIFIERS and not t.startswith('[[')]
             if not ret:
                 return None
-            return Member(texts[k], static, ret, params, 'const' in tail, texts)
+            return Member(texts[k], static, ret, params, 'const' in tail, decl[k][1])
     return None
 
 
@@ -265,7 +322,7 @@ def find_classes(tokens, headers, tops):
     i = 0
     n = len(tokens)
     while i < n:
-        t, f = tokens[i]
+        t, (f, _) = tokens[i]
         if t in ('class', 'struct') and i + 1 < n and re.match(r'[A-Za-z_]\w*$', tokens[i + 1][0]):
             if i > 0 and tokens[i - 1][0] in ('enum', 'friend', '<', ','):
                 i += 1
@@ -310,7 +367,7 @@ def main():
     ap.add_argument('--compiler', default='c++')
     ap.add_argument('--output', required=True)
     ap.add_argument('--depfile')
-    ap.add_argument('--learn', nargs='*', default=[])
+    ap.add_argument('--list', required=True, help="the library's spelling list (may be absent)")
     ap.add_argument('--headers', nargs='*', default=[])
     a = ap.parse_args()
 
@@ -334,10 +391,30 @@ def main():
         text = open(a.depfile).read().replace(' - ', ' ').replace(' -\n', '\n')
         open(a.depfile, 'w').write(text)
 
-    exact, suffixes, homes = learn([os.path.join(root, d) for d in a.learn])
     tokens = tokenize(run.stdout)
     tops = {os.path.join(root, os.path.relpath(h, root).split(os.sep)[0]) + os.sep for h in headers}
     classes = find_classes(tokens, set(headers), tops)
+    homes = class_homes(root)
+
+    # The spellings: the library's own list and the lists of the libraries
+    # whose headers it includes (for the names it inherits and overrides).
+    own_list = os.path.realpath(a.list)
+    cache = {}
+    lists = {own_list}
+    for _, (f, _) in tokens:
+        if f.startswith(root + os.sep) and f not in cache:
+            cache[f] = True
+            folder = list_folder(os.path.realpath(f), root, {})
+            if folder:
+                lists.add(os.path.join(folder, LIST_NAME))
+    errors = []
+    spellings, where = spelling_table(sorted(lists), errors)
+    aliases = aliases_of(own_list, errors)
+    used_aliases = set()
+    if a.depfile and os.path.exists(a.depfile):
+        extra_deps = ' '.join(sorted(l for l in lists if os.path.exists(l)))
+        text = open(a.depfile).read().rstrip('\n')
+        open(a.depfile, 'w').write(text + ' ' + extra_deps + '\n')
 
     unsendable = []
     out = [f'// Generated by scripts/gen-selectors.py from the headers of {a.library}: every',
@@ -356,6 +433,8 @@ def main():
     out += ['#include "foundation/core/zq_method.h"', '#include "foundation/core/zq_selector_check.h"', '']
     seen_classes = set()
     definitions = []
+    used_spellings = set()
+    rel_list = os.path.relpath(own_list, root)
     for cls, members in classes:
         if cls in seen_classes:
             continue
@@ -365,11 +444,15 @@ def main():
             by_name.setdefault(m.name, []).append(m)
         sides = {False: [], True: []}
         taken = {}
+        pointers = {}
         for m in members:
-            sel = selector_for(m.name, m.argc, exact, suffixes)
+            sel = selector_for(m.name, m.argc, spellings)
             if sel is None:
-                unsendable.append(f'{cls}::{m.name} ({m.argc} arguments): no selector can be formed from the name')
+                f, line = m.place
+                errors.append(f'{f}:{line}: error: {cls}::{m.name} takes {m.argc} arguments: its selector '
+                              f'spelling (where the colons go) is missing from {rel_list}')
                 continue
+            used_spellings.add((m.name, m.argc))
             key = (m.static, sel)
             if key in taken:
                 if taken[key] != m.argc or len(by_name[m.name]) > 1:
@@ -378,6 +461,18 @@ def main():
             taken[key] = m.argc
             pointer = member_pointer(cls, m, len(by_name[m.name]) > 1)
             sides[m.static].append(f'    ZQ_METHOD("{sel}", {pointer}),')
+            pointers[(m.static, sel)] = pointer
+        for alias, target, place in aliases.get(cls, []):
+            static = next((st for st in (False, True) if (st, target) in pointers), None)
+            if static is None:
+                errors.append(f'{place}: error: {cls} has no operation "{target}" for the alias "{alias}"')
+                continue
+            if (static, alias) in taken:
+                errors.append(f'{place}: error: {cls} already answers "{alias}"')
+                continue
+            taken[(static, alias)] = alias.count(':')
+            used_aliases.add(place)
+            sides[static].append(f'    ZQ_METHOD("{alias}", {pointers[(static, target)]}),')
         lists = []
         for static, label in ((False, 'instance'), (True, 'class')):
             if sides[static]:
@@ -389,6 +484,21 @@ def main():
                 lists.append('ZQ_Method_List()')
         definitions.append(f'extern "C" const ZQ_Generated_Methods zq_generated_methods_{cls} = '
                            f'{{{lists[0]}, {lists[1]}}};')
+    # An entry of the library's own list that no declaration of the library
+    # takes is left over (a renamed or removed operation): a warning.
+    for key, sel in sorted(spellings.items()):
+        path = where[key].rsplit(':', 1)[0]
+        if path == own_list and key not in used_spellings:
+            print(f'{where[key]}: warning: "{sel}" matches no operation of {a.library}', file=sys.stderr)
+    for cls, lines in sorted(aliases.items()):
+        for alias, target, place in lines:
+            if cls not in seen_classes:
+                errors.append(f'{place}: error: {cls} is no class of {a.library}')
+    if errors:
+        for e in errors:
+            print(f'{e}', file=sys.stderr)
+        print(f'gen-selectors: {a.library}: {len(errors)} fault(s); no tables written', file=sys.stderr)
+        return 1
     out.append('')
     out += definitions
     out.append('')

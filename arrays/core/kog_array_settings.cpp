@@ -6,17 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-const ZQ_Method_Entry k_settings_methods[] = {
-    ZQ_METHOD("KOG_print_byte_quad:", &KOG_Array_Settings::KOG_print_byte_quad),
-    ZQ_METHOD("KOG_print_byte_quad:format:", &KOG_Array_Settings::KOG_print_byte_quad_format),
-};
-const ZQ_Method_Entry k_settings_class_methods[] = {
-    ZQ_METHOD("get_KOF_shared_stream", &KOG_Array_Settings::get_KOF_shared_stream),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOG_Array_Settings, KOF_Stream, k_settings_methods, k_settings_class_methods)
+ZQ_DEFINE_CLASS(KOG_Array_Settings, KOF_Stream, {}, {})
 
 KOG_Array_Settings *KOG_Array_Settings::get_KOF_shared_stream() {
   static KOG_Array_Settings *shared = (new KOG_Array_Settings)->KOF_init();

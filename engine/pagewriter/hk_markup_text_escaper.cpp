@@ -74,11 +74,4 @@ void HK_Markup_Text_Escaper::HK_append_escaped_text_to(KOF_String *text, KOF_Str
 
 extern "C" void HK_markup_text_escaper_class_setup(int32_t) {}
 
-namespace {
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("KOF_init", &HK_Markup_Text_Escaper::KOF_init),
-    ZQ_METHOD("HK_append_escaped_text:to:", &HK_Markup_Text_Escaper::HK_append_escaped_text_to),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(HK_Markup_Text_Escaper, HK_Text_Escaper_Interface, k_methods, {})
+ZQ_DEFINE_CLASS(HK_Markup_Text_Escaper, HK_Text_Escaper_Interface, {}, {})

@@ -260,46 +260,6 @@ extern "C" void HK_class_information_class_setup(int32_t mode) {
 
 namespace {
 using C = HK_Class_Information;
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("KOF_init", &C::KOF_init),
-    ZQ_METHOD("HK_new_graphic_with_parent:", &C::HK_new_graphic_with_parent),
-    ZQ_METHOD("HK_new_graphic_with_widget:", &C::HK_new_graphic_with_widget),
-    ZQ_METHOD("HK_new_basic_graphic_with_parent:", &C::HK_new_basic_graphic_with_parent),
-    ZQ_METHOD("HK_new_basic_graphic_with_widget:", &C::HK_new_basic_graphic_with_widget),
-    ZQ_METHOD("HK_install_parts_in:basic_only:", &C::HK_install_parts_in_basic_only),
-    ZQ_METHOD("HK_attach_attributes_to:", &C::HK_attach_attributes_to),
-    ZQ_METHOD("HK_attach_public_object:", &C::HK_attach_public_object),
-    ZQ_METHOD("KOF_encode_with_coder:", &C::KOF_encode_with_coder),
-    ZQ_METHOD("KOF_decode_values_from_coder:", &C::KOF_decode_values_from_coder),
-    ZQ_METHOD("get_HK_attributes_type", &C::get_HK_attributes_type),
-    ZQ_METHOD("set_HK_attributes_type:", &C::set_HK_attributes_type),
-    ZQ_METHOD("get_HK_bundle_name", &C::get_HK_bundle_name),
-    ZQ_METHOD("get_HK_master_class_name", &C::get_HK_master_class_name),
-    ZQ_METHOD("get_HK_source_class_name", &C::get_HK_source_class_name),
-    ZQ_METHOD("get_HK_draw_class_name", &C::get_HK_draw_class_name),
-    ZQ_METHOD("get_HK_bounds_class_name", &C::get_HK_bounds_class_name),
-    ZQ_METHOD("get_HK_name_part_class_name", &C::get_HK_name_part_class_name),
-    ZQ_METHOD("get_HK_container_class_name", &C::get_HK_container_class_name),
-    ZQ_METHOD("get_HK_script_class_name", &C::get_HK_script_class_name),
-    ZQ_METHOD("get_HK_edit_class_name", &C::get_HK_edit_class_name),
-    ZQ_METHOD("get_HK_control_class_name", &C::get_HK_control_class_name),
-    ZQ_METHOD("get_HK_attributes_class_name", &C::get_HK_attributes_class_name),
-    ZQ_METHOD("get_HK_public_class_name", &C::get_HK_public_class_name),
-    ZQ_METHOD("get_HK_master_class", &C::get_HK_master_class),
-    ZQ_METHOD("get_HK_source_class", &C::get_HK_source_class),
-    ZQ_METHOD("get_HK_draw_class", &C::get_HK_draw_class),
-    ZQ_METHOD("get_HK_bounds_class", &C::get_HK_bounds_class),
-    ZQ_METHOD("get_HK_name_part_class", &C::get_HK_name_part_class),
-    ZQ_METHOD("get_HK_container_class", &C::get_HK_container_class),
-    ZQ_METHOD("get_HK_script_class", &C::get_HK_script_class),
-    ZQ_METHOD("get_HK_edit_class", &C::get_HK_edit_class),
-    ZQ_METHOD("get_HK_control_class", &C::get_HK_control_class),
-    ZQ_METHOD("get_HK_attributes_class", &C::get_HK_attributes_class),
-    ZQ_METHOD("get_HK_public_class", &C::get_HK_public_class),
-};
-const ZQ_Method_Entry k_class_methods[] = {
-    ZQ_METHOD("get_KOF_key_table", &C::get_KOF_key_table),
-};
 }  // namespace
 
-ZQ_DEFINE_CLASS(HK_Class_Information, KOT_Class_Information_Interface, k_methods, k_class_methods)
+ZQ_DEFINE_CLASS(HK_Class_Information, KOT_Class_Information_Interface, {}, {})

@@ -237,35 +237,6 @@ extern "C" void HK_graphic_draw_class_setup(int32_t mode) {
 
 namespace {
 using C = HK_Graphic_Draw;
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("KOT_init_with_master:", &C::KOT_init_with_master),
-    ZQ_METHOD("KOT_move_to_owner_graphic:", &C::KOT_move_to_owner_graphic),
-    ZQ_METHOD("HK_pull_source_data", &C::HK_pull_source_data),
-    ZQ_METHOD("HK_update_view_frame", &C::HK_update_view_frame),
-    ZQ_METHOD("HK_draw_network_under:in_context:", &C::HK_draw_network_under_in_context),
-    ZQ_METHOD("HK_draw_in_context:", &C::HK_draw_in_context),
-    ZQ_METHOD("HK_draw_network_over:in_context:", &C::HK_draw_network_over_in_context),
-    ZQ_METHOD("HK_apply_default_frame", &C::HK_apply_default_frame),
-    ZQ_METHOD("HK_union_data_bounds:started:", &C::HK_union_data_bounds_started),
-    ZQ_METHOD("HK_reset_network_state", &C::HK_reset_network_state),
-    ZQ_METHOD("HK_mark_networked_in:", &C::HK_mark_networked_in),
-    ZQ_METHOD("get_HK_view_point_array", &C::get_HK_view_point_array),
-    ZQ_METHOD("KOF_encode_with_coder:", &C::KOF_encode_with_coder),
-    ZQ_METHOD("KOF_decode_values_from_coder:", &C::KOF_decode_values_from_coder),
-    ZQ_METHOD("get_HK_subcoordinate_index", &C::get_HK_subcoordinate_index),
-    ZQ_METHOD("set_HK_subcoordinate_index:", &C::set_HK_subcoordinate_index),
-    ZQ_METHOD("get_HK_coordinate_mapping", &C::get_HK_coordinate_mapping),
-    ZQ_METHOD("set_HK_coordinate_mapping:", &C::set_HK_coordinate_mapping),
-    ZQ_METHOD("get_HK_attributes", &C::get_HK_attributes),
-    ZQ_METHOD("set_HK_attributes:", &C::set_HK_attributes),
-    ZQ_METHOD("get_HK_vertex_index_helper", &C::get_HK_vertex_index_helper),
-    ZQ_METHOD("set_HK_vertex_index_helper:", &C::set_HK_vertex_index_helper),
-    ZQ_METHOD("get_KOT_pixel_alignment", &C::get_KOT_pixel_alignment),
-    ZQ_METHOD("set_KOT_pixel_alignment:", &C::set_KOT_pixel_alignment),
-};
-const ZQ_Method_Entry k_class_methods[] = {
-    ZQ_METHOD("get_KOF_key_table", &C::get_KOF_key_table),
-};
 }  // namespace
 
-ZQ_DEFINE_CLASS(HK_Graphic_Draw, KOT_Graphic_Draw, k_methods, k_class_methods)
+ZQ_DEFINE_CLASS(HK_Graphic_Draw, KOT_Graphic_Draw, {}, {})

@@ -281,7 +281,7 @@ uint32_t HK_Graphic_Edit::get_KOT_handle_flags() { return handle_mask; }
 
 // ---- Resizing ----
 
-const char *HK_Graphic_Edit::HK_resize_status_text(uint32_t mode, uint8_t draws) {
+const char *HK_Graphic_Edit::HK_resize_status_text_draws(uint32_t mode, uint8_t draws) {
   if (!draws) return "Drag To Create";
   return mode <= HK_RESIZE_LOWER_RIGHT ? k_edit_status_texts[mode] : nullptr;
 }
@@ -324,7 +324,7 @@ void HK_Graphic_Edit::choose_cursor() {
   const uint32_t mode = active_handle;
   if (HK_Layer_Edit_Interface *layer = edit_owner_layer_of(m)) {
     if (KOF_String *buffer = layer->get_HK_message_text_buffer()) {
-      const char *text = HK_resize_status_text(mode, draws);
+      const char *text = HK_resize_status_text_draws(mode, draws);
       buffer->set_KOF_length(0);
       if (text) buffer->KOF_append_characters_length(text, static_cast<uint32_t>(std::strlen(text)));
     }

@@ -142,7 +142,7 @@ class HK_Graphic_Edit : public KOT_Graphic_Edit {
   virtual void HK_show_status_text(ZQ_Root *event_source);
   // The status text of a resize mode ("Drag To Create" while the graphic
   // does not draw); nil above 8.
-  static const char *HK_resize_status_text(uint32_t mode, uint8_t draws);
+  static const char *HK_resize_status_text_draws(uint32_t mode, uint8_t draws);
   // The maintain-aspect type (the container part's; 0 without one).
   virtual uint32_t get_HK_maintain_aspect_type();
   virtual void set_HK_maintain_aspect_type(uint32_t type);

@@ -87,17 +87,6 @@ extern "C" void HK_graphic_master_class_setup(int32_t mode) {
 
 namespace {
 using C = HK_Graphic_Master;
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("KOF_init", &C::KOF_init),
-    ZQ_METHOD("KOT_init_with_owner_graphic:", &C::KOT_init_with_owner_graphic),
-    ZQ_METHOD("KOT_move_to_owner_graphic:", &C::KOT_move_to_owner_graphic),
-    ZQ_METHOD("KOF_decode_values_from_coder:", &C::KOF_decode_values_from_coder),
-    ZQ_METHOD("get_HK_container_kind", &C::get_HK_container_kind),
-};
-const ZQ_Method_Entry k_class_methods[] = {
-    ZQ_METHOD("HK_class_information", &C::HK_class_information),
-    ZQ_METHOD("get_KOF_key_table", &C::get_KOF_key_table),
-};
 }  // namespace
 
-ZQ_DEFINE_CLASS(HK_Graphic_Master, KOT_Graphic_Master, k_methods, k_class_methods)
+ZQ_DEFINE_CLASS(HK_Graphic_Master, KOT_Graphic_Master, {}, {})

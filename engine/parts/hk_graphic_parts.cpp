@@ -53,31 +53,7 @@ extern "C" void HK_graphic_parts_class_setup(int32_t mode) {
   if (mode == 1) tables();
 }
 
-namespace {
-const ZQ_Method_Entry k_bounds_methods[] = {
-    ZQ_METHOD("KOT_init_with_master:", &HK_Graphic_Bounds_Part::KOT_init_with_master),
-};
-const ZQ_Method_Entry k_name_methods[] = {
-    ZQ_METHOD("KOT_init_with_master:", &HK_Graphic_Name_Part::KOT_init_with_master),
-};
-const ZQ_Method_Entry k_name_class_methods[] = {
-    ZQ_METHOD("get_KOF_key_table", &HK_Graphic_Name_Part::get_KOF_key_table),
-};
-const ZQ_Method_Entry k_container_methods[] = {
-    ZQ_METHOD("KOT_init_with_master:", &HK_Graphic_Container::KOT_init_with_master),
-};
-const ZQ_Method_Entry k_container_class_methods[] = {
-    ZQ_METHOD("get_KOF_key_table", &HK_Graphic_Container::get_KOF_key_table),
-};
-const ZQ_Method_Entry k_source_methods[] = {
-    ZQ_METHOD("KOT_init_with_master:", &HK_Graphic_Source::KOT_init_with_master),
-};
-const ZQ_Method_Entry k_source_class_methods[] = {
-    ZQ_METHOD("get_KOF_key_table", &HK_Graphic_Source::get_KOF_key_table),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(HK_Graphic_Bounds_Part, KOT_Graphic_Bounds_Part, k_bounds_methods, {})
-ZQ_DEFINE_CLASS(HK_Graphic_Name_Part, KOT_Graphic_Name_Part, k_name_methods, k_name_class_methods)
-ZQ_DEFINE_CLASS(HK_Graphic_Container, KOT_Graphic_Container, k_container_methods, k_container_class_methods)
-ZQ_DEFINE_CLASS(HK_Graphic_Source, KOT_Graphic_Source, k_source_methods, k_source_class_methods)
+ZQ_DEFINE_CLASS(HK_Graphic_Bounds_Part, KOT_Graphic_Bounds_Part, {}, {})
+ZQ_DEFINE_CLASS(HK_Graphic_Name_Part, KOT_Graphic_Name_Part, {}, {})
+ZQ_DEFINE_CLASS(HK_Graphic_Container, KOT_Graphic_Container, {}, {})
+ZQ_DEFINE_CLASS(HK_Graphic_Source, KOT_Graphic_Source, {}, {})

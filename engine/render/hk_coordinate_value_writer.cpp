@@ -74,19 +74,5 @@ void HK_Date_Coordinate_Value_Writer::HK_append_x_value_to(double value, KOF_Wid
 extern "C" void HK_coordinate_value_writer_class_setup(int32_t) {}
 extern "C" void HK_date_coordinate_value_writer_class_setup(int32_t) {}
 
-namespace {
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("KOF_init", &HK_Coordinate_Value_Writer::KOF_init),
-    ZQ_METHOD("get_HK_x_axis_name", &HK_Coordinate_Value_Writer::get_HK_x_axis_name),
-    ZQ_METHOD("get_HK_y_axis_name", &HK_Coordinate_Value_Writer::get_HK_y_axis_name),
-    ZQ_METHOD("HK_append_x_value:to:", &HK_Coordinate_Value_Writer::HK_append_x_value_to),
-    ZQ_METHOD("HK_append_y_value:to:", &HK_Coordinate_Value_Writer::HK_append_y_value_to),
-};
-const ZQ_Method_Entry k_date_methods[] = {
-    ZQ_METHOD("KOF_init", &HK_Date_Coordinate_Value_Writer::KOF_init),
-    ZQ_METHOD("HK_append_x_value:to:", &HK_Date_Coordinate_Value_Writer::HK_append_x_value_to),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(HK_Coordinate_Value_Writer, ZQ_Root, k_methods, {})
-ZQ_DEFINE_CLASS(HK_Date_Coordinate_Value_Writer, HK_Coordinate_Value_Writer, k_date_methods, {})
+ZQ_DEFINE_CLASS(HK_Coordinate_Value_Writer, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(HK_Date_Coordinate_Value_Writer, HK_Coordinate_Value_Writer, {}, {})

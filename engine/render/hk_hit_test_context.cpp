@@ -127,10 +127,4 @@ extern "C" void HK_hit_test_context_class_setup(int32_t phase) {
   if (phase == 1) row_bytes_of_bitmap();
 }
 
-namespace {
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("HK_alpha_at_column:row:", &HK_Hit_Test_Context::HK_alpha_at_column_row),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(HK_Hit_Test_Context, HK_CG_Drawing_Context, k_methods, {})
+ZQ_DEFINE_CLASS(HK_Hit_Test_Context, HK_CG_Drawing_Context, {}, {})

@@ -111,9 +111,6 @@ void HK_Linear_Mapping::HK_set_data_rect(KOG_Rect r) {
   HK_Coordinate_Mapping::HK_set_data_rect(r);
 }
 
-namespace {
-}  // namespace
-
 void HK_Linear_Mapping::HK_copy_x_mapping(HK_Coordinate_Mapping *other) {
   HK_copy_axis_of(other, true, &x_scale, &x_unit, this, ZQ_SEL("HK_copy_x_mapping:"));
 }
@@ -211,46 +208,10 @@ extern "C" void HK_coordinate_mapping_variant_class_setup(int32_t) {}
 
 namespace {
 using C = HK_Linear_Mapping;
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("KOF_init", &C::KOF_init),
-    ZQ_METHOD("get_HK_x_axis_scale", &C::get_HK_x_axis_scale),
-    ZQ_METHOD("set_HK_x_axis_scale:", &C::set_HK_x_axis_scale),
-    ZQ_METHOD("get_HK_y_axis_scale", &C::get_HK_y_axis_scale),
-    ZQ_METHOD("set_HK_y_axis_scale:", &C::set_HK_y_axis_scale),
-    ZQ_METHOD("HK_set_data_rect:", &C::HK_set_data_rect),
-    ZQ_METHOD("HK_copy_x_mapping:", &C::HK_copy_x_mapping),
-    ZQ_METHOD("HK_copy_y_mapping:", &C::HK_copy_y_mapping),
-    ZQ_METHOD("HK_warp_point:mode:", &C::HK_warp_point_mode),
-    ZQ_METHOD("HK_unwarp_rect:", &C::HK_unwarp_rect),
-    ZQ_METHOD("HK_point_from_device:mode:", &C::HK_point_from_device_mode),
-    ZQ_METHOD("HK_point_from_view:mode:", &C::HK_point_from_view_mode),
-    ZQ_METHOD("HK_warp_data_points:into:", &C::HK_warp_data_points_into),
-    ZQ_METHOD("HK_unwarp_data_points:into:", &C::HK_unwarp_data_points_into),
-    ZQ_METHOD("HK_warp_segments:into:", &C::HK_warp_segments_into),
-    ZQ_METHOD("HK_unwarp_segments:into:", &C::HK_unwarp_segments_into),
-    ZQ_METHOD("HK_map_points_to_view:into:", &C::HK_map_points_to_view_into),
-    ZQ_METHOD("HK_map_segments_to_view:into:", &C::HK_map_segments_to_view_into),
-    ZQ_METHOD("HK_map_points_from_view:into:", &C::HK_map_points_from_view_into),
-    ZQ_METHOD("KOF_encode_with_coder:", &C::KOF_encode_with_coder),
-    ZQ_METHOD("KOF_decode_values_from_coder:", &C::KOF_decode_values_from_coder),
-};
-const ZQ_Method_Entry k_class_methods[] = {
-    ZQ_METHOD("HK_x_scale_type", &C::HK_x_scale_type),
-    ZQ_METHOD("HK_y_scale_type", &C::HK_y_scale_type),
-    ZQ_METHOD("get_KOF_key_table", &C::get_KOF_key_table),
-};
-const ZQ_Method_Entry k_variant_methods[] = {
-    ZQ_METHOD("KOF_init", &HK_Coordinate_Mapping_Variant::KOF_init),
-};
-const ZQ_Method_Entry k_variant_class_methods[] = {
-    ZQ_METHOD("HK_x_scale_type", &HK_Coordinate_Mapping_Variant::HK_x_scale_type),
-    ZQ_METHOD("HK_y_scale_type", &HK_Coordinate_Mapping_Variant::HK_y_scale_type),
-};
 }  // namespace
 
-ZQ_DEFINE_CLASS(HK_Linear_Mapping, HK_Coordinate_Mapping, k_methods, k_class_methods)
-ZQ_DEFINE_CLASS(HK_Coordinate_Mapping_Variant, HK_Linear_Mapping, k_variant_methods, k_variant_class_methods)
-
+ZQ_DEFINE_CLASS(HK_Linear_Mapping, HK_Coordinate_Mapping, {}, {})
+ZQ_DEFINE_CLASS(HK_Coordinate_Mapping_Variant, HK_Linear_Mapping, {}, {})
 
 bool HK_copy_axis_scales_of(HK_Coordinate_Mapping *other, HK_Axis_Scale *x, HK_Axis_Scale *y) {
   if (auto *linear = dynamic_cast<HK_Linear_Mapping *>(other)) {

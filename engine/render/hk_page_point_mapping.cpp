@@ -98,14 +98,4 @@ HK_Coordinate_Value_Writer *HK_Page_Point_Mapping::HK_make_value_writer() {
 
 extern "C" void HK_page_point_mapping_class_setup(int32_t) {}
 
-namespace {
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("KOF_init", &HK_Page_Point_Mapping::KOF_init),
-};
-const ZQ_Method_Entry k_class_methods[] = {
-    ZQ_METHOD("HK_x_scale_type", &HK_Page_Point_Mapping::HK_x_scale_type),
-    ZQ_METHOD("HK_y_scale_type", &HK_Page_Point_Mapping::HK_y_scale_type),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(HK_Page_Point_Mapping, HK_Coordinate_Mapping, k_methods, k_class_methods)
+ZQ_DEFINE_CLASS(HK_Page_Point_Mapping, HK_Coordinate_Mapping, {}, {})

@@ -188,49 +188,6 @@ extern "C" void HK_position_readout_class_setup(int32_t phase) {
 
 namespace {
 using C = HK_Position_Readout;
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("KOF_init", &C::KOF_init),
-    ZQ_METHOD("HK_snap_point:", &C::HK_snap_point),
-    ZQ_METHOD("HK_paste_offset_point:", &C::HK_paste_offset_point),
-    ZQ_METHOD("HK_write_position_to:kind:point:", &C::HK_write_position_to_kind_point),
-    ZQ_METHOD("get_HK_x_snapping", &C::get_HK_x_snapping),
-    ZQ_METHOD("set_HK_x_snapping:", &C::set_HK_x_snapping),
-    ZQ_METHOD("get_HK_x_grid_origin", &C::get_HK_x_grid_origin),
-    ZQ_METHOD("set_HK_x_grid_origin:", &C::set_HK_x_grid_origin),
-    ZQ_METHOD("get_HK_x_snap_step", &C::get_HK_x_snap_step),
-    ZQ_METHOD("set_HK_x_snap_step:", &C::set_HK_x_snap_step),
-    ZQ_METHOD("get_HK_x_major_step", &C::get_HK_x_major_step),
-    ZQ_METHOD("set_HK_x_major_step:", &C::set_HK_x_major_step),
-    ZQ_METHOD("get_HK_y_snapping", &C::get_HK_y_snapping),
-    ZQ_METHOD("set_HK_y_snapping:", &C::set_HK_y_snapping),
-    ZQ_METHOD("get_HK_y_grid_origin", &C::get_HK_y_grid_origin),
-    ZQ_METHOD("set_HK_y_grid_origin:", &C::set_HK_y_grid_origin),
-    ZQ_METHOD("get_HK_y_snap_step", &C::get_HK_y_snap_step),
-    ZQ_METHOD("set_HK_y_snap_step:", &C::set_HK_y_snap_step),
-    ZQ_METHOD("get_HK_y_major_step", &C::get_HK_y_major_step),
-    ZQ_METHOD("set_HK_y_major_step:", &C::set_HK_y_major_step),
-    ZQ_METHOD("get_HK_x_display_unit", &C::get_HK_x_display_unit),
-    ZQ_METHOD("set_HK_x_display_unit:", &C::set_HK_x_display_unit),
-    ZQ_METHOD("get_HK_x_display_offset", &C::get_HK_x_display_offset),
-    ZQ_METHOD("set_HK_x_display_offset:", &C::set_HK_x_display_offset),
-    ZQ_METHOD("get_HK_x_display_factor", &C::get_HK_x_display_factor),
-    ZQ_METHOD("set_HK_x_display_factor:", &C::set_HK_x_display_factor),
-    ZQ_METHOD("get_HK_y_display_unit", &C::get_HK_y_display_unit),
-    ZQ_METHOD("set_HK_y_display_unit:", &C::set_HK_y_display_unit),
-    ZQ_METHOD("get_HK_y_display_offset", &C::get_HK_y_display_offset),
-    ZQ_METHOD("set_HK_y_display_offset:", &C::set_HK_y_display_offset),
-    ZQ_METHOD("get_HK_y_display_factor", &C::get_HK_y_display_factor),
-    ZQ_METHOD("set_HK_y_display_factor:", &C::set_HK_y_display_factor),
-    ZQ_METHOD("get_HK_readout_mapping", &C::get_HK_readout_mapping),
-    ZQ_METHOD("set_HK_readout_mapping:", &C::set_HK_readout_mapping),
-    ZQ_METHOD("get_HK_units_converter", &C::get_HK_units_converter),
-    ZQ_METHOD("set_HK_units_converter:", &C::set_HK_units_converter),
-    ZQ_METHOD("KOF_encode_with_coder:", &C::KOF_encode_with_coder),
-    ZQ_METHOD("KOF_decode_values_from_coder:", &C::KOF_decode_values_from_coder),
-};
-const ZQ_Method_Entry k_class_methods[] = {
-    ZQ_METHOD("get_KOF_key_table", &C::get_KOF_key_table),
-};
 }  // namespace
 
-ZQ_DEFINE_CLASS(HK_Position_Readout, ZQ_Root, k_methods, k_class_methods)
+ZQ_DEFINE_CLASS(HK_Position_Readout, ZQ_Root, {}, {})

@@ -186,12 +186,4 @@ void HK_Recording_Context::HK_set_text_position(KOG_Float_Point p) {
   HK_note("set_text_position %g %g", p.x, p.y);
 }
 
-namespace {
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("KOF_init", &HK_Recording_Context::KOF_init),
-    ZQ_METHOD("get_HK_recorded_calls", &HK_Recording_Context::get_HK_recorded_calls),
-    ZQ_METHOD("HK_clear_recorded_calls", &HK_Recording_Context::HK_clear_recorded_calls),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(HK_Recording_Context, HK_Drawing_Context, k_methods, {})
+ZQ_DEFINE_CLASS(HK_Recording_Context, HK_Drawing_Context, {}, {})

@@ -56,31 +56,8 @@ void HK_Output_Device_Interface::HK_finish_document() {
   need_to_overload(ZQ_SEL("HK_finish_document"), this);
 }
 
-namespace {
-const ZQ_Method_Entry k_font[] = {
-    ZQ_METHOD("get_KOT_point_size", &HK_Font_Interface::get_KOT_point_size),
-    ZQ_METHOD("KOT_text_bounds:", &HK_Font_Interface::KOT_text_bounds),
-    ZQ_METHOD("KOT_append_family_name:", &HK_Font_Interface::KOT_append_family_name),
-};
-const ZQ_Method_Entry k_attributes[] = {
-    ZQ_METHOD("get_HK_attributes_font", &HK_Text_Attributes_Interface::get_HK_attributes_font),
-};
-const ZQ_Method_Entry k_image[] = {
-    ZQ_METHOD("get_KOI_length", &HK_Image_Interface::get_KOI_length),
-    ZQ_METHOD("get_KOI_data_type", &HK_Image_Interface::get_KOI_data_type),
-};
-const ZQ_Method_Entry k_escaper[] = {
-    ZQ_METHOD("HK_append_escaped_text:to:", &HK_Text_Escaper_Interface::HK_append_escaped_text_to),
-};
-const ZQ_Method_Entry k_device[] = {
-    ZQ_METHOD("HK_bind_current_context", &HK_Output_Device_Interface::HK_bind_current_context),
-    ZQ_METHOD("HK_draw_pdf_bytes:in_rect:", &HK_Output_Device_Interface::HK_draw_pdf_bytes_in_rect),
-    ZQ_METHOD("HK_finish_document", &HK_Output_Device_Interface::HK_finish_document),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(HK_Font_Interface, ZQ_Root, k_font, {})
-ZQ_DEFINE_CLASS(HK_Text_Attributes_Interface, ZQ_Root, k_attributes, {})
-ZQ_DEFINE_CLASS(HK_Image_Interface, ZQ_Root, k_image, {})
-ZQ_DEFINE_CLASS(HK_Text_Escaper_Interface, ZQ_Root, k_escaper, {})
-ZQ_DEFINE_CLASS(HK_Output_Device_Interface, ZQ_Root, k_device, {})
+ZQ_DEFINE_CLASS(HK_Font_Interface, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(HK_Text_Attributes_Interface, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(HK_Image_Interface, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(HK_Text_Escaper_Interface, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(HK_Output_Device_Interface, ZQ_Root, {}, {})

@@ -262,12 +262,12 @@ TEST(EditBase, EdgeDragsFlipsAndRefusals) {
 }
 
 TEST(EditBase, StatusTextsOfTheResizeModes) {
-  EXPECT_STREQ(HK_Graphic_Edit::HK_resize_status_text(0, 1), "Resize Undertermined");
-  EXPECT_STREQ(HK_Graphic_Edit::HK_resize_status_text(3, 1), "Resize Horizontally");
-  EXPECT_STREQ(HK_Graphic_Edit::HK_resize_status_text(4, 1), "Resize Vertically");
-  EXPECT_STREQ(HK_Graphic_Edit::HK_resize_status_text(8, 1), "Resize From Lower Right");
-  EXPECT_STREQ(HK_Graphic_Edit::HK_resize_status_text(6, 0), "Drag To Create");
-  EXPECT_EQ(HK_Graphic_Edit::HK_resize_status_text(9, 1), nullptr);
+  EXPECT_STREQ(HK_Graphic_Edit::HK_resize_status_text_draws(0, 1), "Resize Undertermined");
+  EXPECT_STREQ(HK_Graphic_Edit::HK_resize_status_text_draws(3, 1), "Resize Horizontally");
+  EXPECT_STREQ(HK_Graphic_Edit::HK_resize_status_text_draws(4, 1), "Resize Vertically");
+  EXPECT_STREQ(HK_Graphic_Edit::HK_resize_status_text_draws(8, 1), "Resize From Lower Right");
+  EXPECT_STREQ(HK_Graphic_Edit::HK_resize_status_text_draws(6, 0), "Drag To Create");
+  EXPECT_EQ(HK_Graphic_Edit::HK_resize_status_text_draws(9, 1), nullptr);
 }
 
 TEST(EditBase, ContextMenuOfALockedGraphic) {

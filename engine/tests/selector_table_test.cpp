@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include "foundation/tests/support/zq_spelling_check.h"
 
 // Written by the build beside the library's generated tables.
 extern "C" uint32_t zq_check_selector_tables_Quorvel_HK(void (*note)(const char *, void *), void *context);
@@ -14,3 +15,26 @@ TEST(SelectorTables, EveryEngineOperationIsSendable) {
       [](const char *line, void *out) { *static_cast<std::string *>(out) += std::string(line) + "\n"; }, &faults);
   EXPECT_EQ(count, 0u) << faults;
 }
+
+// Operations with two or more arguments answer the system's own spellings;
+// the second spelling of a row is where the colons once were wrongly placed,
+// and no longer answers.
+static const ZQT_Spelling k_spellings[] = {
+    {"HK_Graphic_Style_Attributes", "HK_end_gradient_fill:in_rect:transform:", "HK_end:gradient_fill:in_rect_transform:"},
+    {"HK_Kind_Descriptor", "HK_image_path_for:at:", "HK_image_path:for_at:"},
+    {"HK_Kind_Descriptor", "HK_open_editor_for:variant:", "HK_open_editor:for_variant:"},
+    {"HK_Kind_Descriptor", "HK_selector_image_path_for:at:", "HK_selector_image_path:for_at:"},
+    {"HK_Angular_Mapping", "HK_map_points_filtered:into:tolerance:", nullptr},
+    {"HK_CG_Drawing_Context", "HK_add_band_between:and:mode:", nullptr},
+    {"HK_Class_Information", "HK_install_parts_in:basic_only:", nullptr},
+    {"HK_Coordinate_Mapping", "HK_outset_rect:by_pixels:", nullptr},
+    {"HK_Coordinate_Value_Writer", "HK_append_y_value:to:", nullptr},
+    {"HK_Date_Coordinate_Value_Writer", "HK_append_x_value:to:", nullptr},
+    {"HK_Graphic_Draw", "HK_draw_network_over:in_context:", nullptr},
+    {"HK_Hit_Test_Context", "HK_begin_hit_test_in:at:", nullptr},
+    {"HK_Page_Point_Mapping", "HK_map_path_values_to_view:codes:into:", nullptr},
+    {"HK_Position_Readout", "HK_write_position_to:kind:point:", nullptr},
+    {"HK_Recording_Context", "HK_curve_to:control1:control2:", nullptr},
+};
+
+TEST(SelectorTables, OperationsAnswerTheSystemsSpellings) { EXPECT_EQ(zqt_spelling_faults(k_spellings), ""); }

@@ -32,17 +32,9 @@ struct Bytes_Traits {
 #include "foundation/collections/internal/kof_collection_family_impl.inc"
 
 ZQ_DEFINE_CLASS(KOF_Bytes_Base, KOF_Collection, {}, {})
-namespace {
-const ZQ_Method_Entry k_implementation_methods[] = {
-#include "foundation/collections/internal/kof_collection_implementation_methods.inc"
-};
-const ZQ_Method_Entry k_final_methods[] = {
-#include "foundation/collections/internal/kof_collection_final_methods.inc"
-};
-}  // namespace
 
-ZQ_DEFINE_CLASS(KOF_Bytes_Implementation, KOF_Bytes_Base, k_implementation_methods, {})
-ZQ_DEFINE_CLASS(KOF_Bytes, KOF_Bytes_Implementation, k_final_methods, {})
+ZQ_DEFINE_CLASS(KOF_Bytes_Implementation, KOF_Bytes_Base, {}, {})
+ZQ_DEFINE_CLASS(KOF_Bytes, KOF_Bytes_Implementation, {}, {})
 
 #include "foundation/collections/kof_family_end.inc"
 

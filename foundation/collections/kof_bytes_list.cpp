@@ -22,18 +22,9 @@ struct Bytes_List_Traits {
 #define KOF_FAMILY_TRAITS Bytes_List_Traits
 #include "foundation/collections/internal/kof_pooled_list_family_impl.inc"
 
-namespace {
-const ZQ_Method_Entry k_implementation_methods[] = {
-#include "foundation/collections/internal/kof_pooled_list_implementation_methods.inc"
-};
-const ZQ_Method_Entry k_final_methods[] = {
-#include "foundation/collections/internal/kof_pooled_list_final_methods.inc"
-};
-}  // namespace
-
 ZQ_DEFINE_CLASS(KOF_Bytes_List_Base, KOF_Collection, {}, {})
-ZQ_DEFINE_CLASS(KOF_Bytes_List_Implementation, KOF_Bytes_List_Base, k_implementation_methods, {})
-ZQ_DEFINE_CLASS(KOF_Bytes_List, KOF_Bytes_List_Implementation, k_final_methods, {})
+ZQ_DEFINE_CLASS(KOF_Bytes_List_Implementation, KOF_Bytes_List_Base, {}, {})
+ZQ_DEFINE_CLASS(KOF_Bytes_List, KOF_Bytes_List_Implementation, {}, {})
 
 #include "foundation/collections/kof_family_end.inc"
 

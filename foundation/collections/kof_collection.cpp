@@ -32,34 +32,9 @@ void overload(const KOF_Collection *self, const char *selector_name) {
                         self, "");
 }
 
-const ZQ_Method_Entry k_collection_methods[] = {
-    ZQ_METHOD("get_KOF_storage_mode", &KOF_Collection::get_KOF_storage_mode),
-    ZQ_METHOD("set_KOF_storage_mode:", &KOF_Collection::set_KOF_storage_mode),
-    ZQ_METHOD("get_KOF_length", &KOF_Collection::get_KOF_length),
-    ZQ_METHOD("set_KOF_length:", &KOF_Collection::set_KOF_length),
-    ZQ_METHOD("KOF_is_empty", &KOF_Collection::KOF_is_empty),
-    ZQ_METHOD("KOF_is_not_empty", &KOF_Collection::KOF_is_not_empty),
-    ZQ_METHOD("get_KOF_capacity", &KOF_Collection::get_KOF_capacity),
-    ZQ_METHOD("KOF_remove_all_elements", &KOF_Collection::KOF_remove_all_elements),
-    ZQ_METHOD("KOF_copy", &KOF_Collection::KOF_copy),
-    ZQ_METHOD("KOF_copy_contents_of:", &KOF_Collection::KOF_copy_contents_of),
-    ZQ_METHOD("KOF_remove_element_at_index:", &KOF_Collection::KOF_remove_element_at_index),
-    ZQ_METHOD("KOF_remove_range:", &KOF_Collection::KOF_remove_range),
-    ZQ_METHOD("KOF_reverse", &KOF_Collection::KOF_reverse),
-    ZQ_METHOD("KOF_sort_ascending", &KOF_Collection::KOF_sort_ascending),
-    ZQ_METHOD("KOF_equals_contents_of:", &KOF_Collection::KOF_equals_contents_of),
-    ZQ_METHOD("KOF_print_to:", &KOF_Collection::KOF_print_to),
-    ZQ_METHOD("KOF_print_on:", &KOF_Collection::KOF_print_on),
-    ZQ_METHOD("KOF_print_on_string_stream:", &KOF_Collection::KOF_print_on_string_stream),
-    ZQ_METHOD("KOF_receive_on:", &KOF_Collection::KOF_receive_on),
-    ZQ_METHOD("KOF_dump", &KOF_Collection::KOF_dump),
-    ZQ_METHOD("KOF_write_text_contents_to:", &KOF_Collection::KOF_write_text_contents_to),
-    ZQ_METHOD("KOF_write_binary_contents_to:", &KOF_Collection::KOF_write_binary_contents_to),
-};
-
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOF_Collection, ZQ_Root, k_collection_methods, {})
+ZQ_DEFINE_CLASS(KOF_Collection, ZQ_Root, {}, {})
 
 KOF_Collection *KOF_Collection::KOF_init() {
   ZQ_Root::KOF_init();

@@ -30,18 +30,9 @@ struct Float_Traits : zq_real_array::Order<float> {
 #include "foundation/collections/internal/kof_real_array_impl.inc"
 
 ZQ_DEFINE_CLASS(KOF_Float_Array_Base, KOF_Collection, {}, {})
-namespace {
-const ZQ_Method_Entry k_implementation_methods[] = {
-#include "foundation/collections/internal/kof_collection_implementation_methods.inc"
-#include "foundation/collections/internal/kof_real_array_methods.inc"
-};
-const ZQ_Method_Entry k_final_methods[] = {
-#include "foundation/collections/internal/kof_collection_final_methods.inc"
-};
-}  // namespace
 
-ZQ_DEFINE_CLASS(KOF_Float_Array_Implementation, KOF_Float_Array_Base, k_implementation_methods, {})
-ZQ_DEFINE_CLASS(KOF_Float_Array, KOF_Float_Array_Implementation, k_final_methods, {})
+ZQ_DEFINE_CLASS(KOF_Float_Array_Implementation, KOF_Float_Array_Base, {}, {})
+ZQ_DEFINE_CLASS(KOF_Float_Array, KOF_Float_Array_Implementation, {}, {})
 
 #include "foundation/collections/kof_family_end.inc"
 

@@ -35,21 +35,14 @@ struct Int_Traits {
 
 ZQ_DEFINE_CLASS(KOF_Int_Array_Base, KOF_Collection, {}, {})
 namespace {
-const ZQ_Method_Entry k_implementation_methods[] = {
-#include "foundation/collections/internal/kof_collection_implementation_methods.inc"
-    ZQ_METHOD("KOF_int_array_sum", &KOF_Int_Array_Implementation::KOF_int_array_sum),
-    ZQ_METHOD("KOF_int_array_add_value:", &KOF_Int_Array_Implementation::KOF_int_array_add_value)};
-const ZQ_Method_Entry k_final_methods[] = {
-#include "foundation/collections/internal/kof_collection_final_methods.inc"
-};
 
 // Signed arithmetic modulo 2^32 (no signed overflow).
 inline int32_t wrap_add(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
 
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOF_Int_Array_Implementation, KOF_Int_Array_Base, k_implementation_methods, {})
-ZQ_DEFINE_CLASS(KOF_Int_Array, KOF_Int_Array_Implementation, k_final_methods, {})
+ZQ_DEFINE_CLASS(KOF_Int_Array_Implementation, KOF_Int_Array_Base, {}, {})
+ZQ_DEFINE_CLASS(KOF_Int_Array, KOF_Int_Array_Implementation, {}, {})
 
 #include "foundation/collections/kof_family_end.inc"
 

@@ -48,26 +48,9 @@ struct Object_Traits {
 #define KOF_FAMILY_OWN_FAST_APPEND
 #include "foundation/collections/internal/kof_collection_family_impl.inc"
 
-namespace {
-const ZQ_Method_Entry k_base_methods[] = {
-    ZQ_METHOD("get_KOF_ownership_mode", &KOF_Object_Array_Base::get_KOF_ownership_mode),
-    ZQ_METHOD("set_KOF_ownership_mode:", &KOF_Object_Array_Base::set_KOF_ownership_mode)};
-const ZQ_Method_Entry k_implementation_methods[] = {
-#include "foundation/collections/internal/kof_collection_implementation_methods.inc"
-    ZQ_METHOD("KOF_object_array_release_all", &KOF_Object_Array_Implementation::KOF_object_array_release_all),
-    ZQ_METHOD("KOF_object_array_fill_with_copies_of:",
-              &KOF_Object_Array_Implementation::KOF_object_array_fill_with_copies_of),
-    ZQ_METHOD("KOF_make_elements_perform:", &KOF_Object_Array_Implementation::KOF_make_elements_perform),
-    ZQ_METHOD("KOF_make_elements_perform:with:",
-              &KOF_Object_Array_Implementation::KOF_make_elements_perform_with)};
-const ZQ_Method_Entry k_final_methods[] = {
-#include "foundation/collections/internal/kof_collection_final_methods.inc"
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOF_Object_Array_Base, KOF_Collection, k_base_methods, {})
-ZQ_DEFINE_CLASS(KOF_Object_Array_Implementation, KOF_Object_Array_Base, k_implementation_methods, {})
-ZQ_DEFINE_CLASS(KOF_Object_Array, KOF_Object_Array_Implementation, k_final_methods, {})
+ZQ_DEFINE_CLASS(KOF_Object_Array_Base, KOF_Collection, {}, {})
+ZQ_DEFINE_CLASS(KOF_Object_Array_Implementation, KOF_Object_Array_Base, {}, {})
+ZQ_DEFINE_CLASS(KOF_Object_Array, KOF_Object_Array_Implementation, {}, {})
 
 #include "foundation/collections/kof_family_end.inc"
 

@@ -9,20 +9,9 @@ namespace {
 // that pushes and pops.
 KOF_Object_Pool *current_pool = nullptr;
 
-const ZQ_Method_Entry k_pool_methods[] = {
-    ZQ_METHOD("KOF_add_object:", &KOF_Object_Pool::KOF_add_object),
-    ZQ_METHOD("get_KOF_previous_pool", &KOF_Object_Pool::get_KOF_previous_pool),
-    ZQ_METHOD("get_KOF_next_pool", &KOF_Object_Pool::get_KOF_next_pool),
-};
-const ZQ_Method_Entry k_pool_class_methods[] = {
-    ZQ_METHOD("KOF_push_pool", &KOF_Object_Pool::KOF_push_pool),
-    ZQ_METHOD("KOF_pop_pool", &KOF_Object_Pool::KOF_pop_pool),
-    ZQ_METHOD("KOF_add_to_current_pool:", &KOF_Object_Pool::KOF_add_to_current_pool),
-};
-
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOF_Object_Pool, ZQ_Root, k_pool_methods, k_pool_class_methods)
+ZQ_DEFINE_CLASS(KOF_Object_Pool, ZQ_Root, {}, {})
 
 void KOF_Object_Pool::KOF_push_pool() {
   KOF_Object_Pool *below = current_pool;

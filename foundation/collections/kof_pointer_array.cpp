@@ -32,17 +32,9 @@ struct Pointer_Traits {
 #include "foundation/collections/internal/kof_collection_family_impl.inc"
 
 ZQ_DEFINE_CLASS(KOF_Pointer_Array_Base, KOF_Collection, {}, {})
-namespace {
-const ZQ_Method_Entry k_implementation_methods[] = {
-#include "foundation/collections/internal/kof_collection_implementation_methods.inc"
-};
-const ZQ_Method_Entry k_final_methods[] = {
-#include "foundation/collections/internal/kof_collection_final_methods.inc"
-};
-}  // namespace
 
-ZQ_DEFINE_CLASS(KOF_Pointer_Array_Implementation, KOF_Pointer_Array_Base, k_implementation_methods, {})
-ZQ_DEFINE_CLASS(KOF_Pointer_Array, KOF_Pointer_Array_Implementation, k_final_methods, {})
+ZQ_DEFINE_CLASS(KOF_Pointer_Array_Implementation, KOF_Pointer_Array_Base, {}, {})
+ZQ_DEFINE_CLASS(KOF_Pointer_Array, KOF_Pointer_Array_Implementation, {}, {})
 
 #include "foundation/collections/kof_family_end.inc"
 

@@ -16,17 +16,199 @@ typedef void *KOF_Pointer;
 
 class KOF_Pointer_Array_Base : public KOF_Collection {
   ZQ_DECLARE_CLASS(KOF_Pointer_Array_Base)
-#include "foundation/collections/kof_collection_base_members.inc"
+// <spelled-out "foundation/collections/kof_collection_base_members.inc">
+ public:
+  KOF_Pointer_Array_Base *KOF_init() override;
+  virtual KOF_Pointer KOF_pointer_array_element_at_index(uint32_t index);
+  void KOF_print_to(KOF_Stream *stream) override;
+  void KOF_print_on(KOF_Stream *stream) override;
+  void KOF_print_on_string_stream(KOF_Stream *stream) override;
+  void KOF_receive_from(KOF_Stream *stream) override;
+  void KOF_receive_from_string_stream(KOF_Stream *stream) override;
+  void KOF_copy_attributes_from(KOF_Collection *other) override;
+// </spelled-out>
 };
 
 class KOF_Pointer_Array_Implementation : public KOF_Pointer_Array_Base {
   ZQ_DECLARE_CLASS(KOF_Pointer_Array_Implementation)
-#include "foundation/collections/kof_collection_implementation_members.inc"
+// <spelled-out "foundation/collections/kof_collection_implementation_members.inc">
+#include "foundation/collections/kof_collection_family_defaults.inc"
+
+ public:
+  KOF_Pointer *elements = nullptr;
+  uint32_t length = 0;
+
+  static uint32_t get_KOF_minimum_capacity();
+  static void set_KOF_minimum_capacity(uint32_t value);
+
+  KOF_Pointer_Array_Implementation *KOF_init() override;
+  KOF_Pointer_Array_Implementation *KOF_init_with_capacity(uint32_t count) override;
+  KOF_Pointer_Array_Implementation *KOF_init_with_length(uint32_t count) override;
+  virtual KOF_Pointer_Array_Implementation *KOF_pointer_array_init_link_to_count(KOF_Pointer *elements,
+                                                          uint32_t count);
+  virtual KOF_Pointer_Array_Implementation *KOF_pointer_array_init_link_to_range(KOF_Pointer_Array_Implementation *other,
+                                                                uint64_t range);
+  virtual KOF_Pointer_Array_Implementation *KOF_pointer_array_init_with_elements_count(
+      const KOF_Pointer *elements, uint32_t count);
+  virtual KOF_Pointer_Array_Implementation *KOF_pointer_array_init_with_copy_of(KOF_Pointer_Array_Implementation *other);
+
+  uint32_t get_KOF_length() const override { return length; }
+  void set_KOF_length(uint32_t new_length) override { length = new_length; }
+  uint8_t KOF_is_empty() const override { return length == 0; }
+  uint8_t KOF_is_not_empty() const override { return length != 0; }
+  uint32_t get_KOF_copy_capacity() const override;
+  void KOF_truncate_to_length(uint32_t new_length) override;
+  void KOF_remove_last_elements(uint32_t count) override;
+  void KOF_remove_last_element() override;
+  void KOF_remove_all_elements() override;
+
+  KOF_Pointer *get_KOF_pointer_array_elements() const { return elements; }
+  void set_KOF_pointer_array_elements(KOF_Pointer *new_elements) {
+    elements = new_elements;
+  }
+  KOF_Pointer_Array_Implementation *KOF_pointer_array_set_link_to_count(KOF_Pointer *elements,
+                                                             uint32_t count);
+  void KOF_pointer_array_set_link_to_range(KOF_Pointer_Array_Implementation *other, uint64_t range);
+  virtual void KOF_pointer_array_replace_storage_with_elements_count_capacity(
+      const KOF_Pointer *elements, uint32_t count, uint32_t capacity);
+  virtual void KOF_pointer_array_copy_from_capacity(KOF_Pointer_Array_Implementation *other,
+                                                uint32_t capacity);
+  virtual void KOF_pointer_array_copy_from(KOF_Pointer_Array_Implementation *other);
+  void KOF_copy_contents_of(KOF_Collection *other) override;
+  void KOF_copy_attributes_from(KOF_Collection *other) override;
+  virtual void KOF_pointer_array_copy_attributes_from_capacity(KOF_Pointer_Array_Implementation *other,
+                                                           uint32_t capacity);
+
+  KOF_Pointer KOF_pointer_array_element_at_index(uint32_t index) override {
+    return elements[index];
+  }
+  KOF_Pointer KOF_pointer_array_element_at_index_from_end(uint32_t index) const {
+    return elements[length - 1 - index];
+  }
+  KOF_Pointer KOF_pointer_array_first_element() const { return elements[0]; }
+  KOF_Pointer KOF_pointer_array_last_element() const { return elements[length - 1]; }
+  void KOF_pointer_array_set_element_at_index_to(uint32_t index, KOF_Pointer value);
+  virtual void KOF_pointer_array_replace_element_at_index_with(uint32_t index,
+                                                           KOF_Pointer value);
+  void KOF_pointer_array_set_element_from_end_to(uint32_t index, KOF_Pointer value);
+
+  void KOF_pointer_array_replace_range_with_element(uint64_t range, KOF_Pointer value);
+  uint32_t KOF_pointer_array_replace_element_with_element(KOF_Pointer old_value,
+                                                      KOF_Pointer new_value);
+  void KOF_pointer_array_fill_with(KOF_Pointer value);
+  void KOF_pointer_array_fill_range_with(uint64_t range, KOF_Pointer value);
+
+  void KOF_remove_element_at_index(uint32_t index) override;
+  void KOF_remove_range(uint64_t range) override;
+  void KOF_pointer_array_remove_occurrences_of(KOF_Pointer value);
+
+  void KOF_swap_elements_at_and(uint32_t i, uint32_t j) override;
+  void KOF_move_element_from_to(uint32_t from, uint32_t to) override;
+  void KOF_reverse() override;
+  void KOF_transpose_rows_columns(uint32_t rows, uint32_t columns) override;
+  void KOF_reorder_by_index_array(KOF_Unsigned_Array_Implementation *indices) override;
+  void KOF_scatter_by_index_array(KOF_Unsigned_Array_Implementation *indices) override;
+  void KOF_sort_ascending() override;
+  void KOF_sort_ascending_with_index_array(KOF_Unsigned_Array_Implementation *indices) override;
+  void KOF_pointer_array_sort_with_function(KOF_Compare_Function<KOF_Pointer> function);
+  void KOF_pointer_array_sort_with_index_array_function(KOF_Unsigned_Array_Implementation *indices,
+                                              KOF_Compare_Function<KOF_Pointer> function);
+
+  uint32_t KOF_pointer_array_index_of_element(KOF_Pointer value) const;
+  uint32_t KOF_pointer_array_index_of_elements_count(const KOF_Pointer *elements,
+                                                 uint32_t count) const;
+  uint32_t KOF_pointer_array_last_index_of_element(KOF_Pointer value) const;
+  uint32_t KOF_pointer_array_ordered_find(KOF_Pointer value) const;
+  uint32_t KOF_pointer_array_ordered_find_nearest(KOF_Pointer value) const;
+  uint32_t KOF_pointer_array_ordered_find_comparison(KOF_Pointer value,
+                                           KOF_Compare_Function<KOF_Pointer> function) const;
+  uint32_t KOF_pointer_array_ordered_find_nearest_comparison(
+      KOF_Pointer value, KOF_Compare_Function<KOF_Pointer> function) const;
+
+  uint8_t KOF_pointer_array_equals(KOF_Pointer_Array_Implementation *other) const;
+  uint8_t KOF_equals_contents_of(KOF_Collection *other) override;
+  KOF_Pointer KOF_pointer_array_minimum() const;
+  KOF_Pointer KOF_pointer_array_maximum() const;
+  KOF_Min_Max<KOF_Pointer> KOF_pointer_array_minimum_and_maximum() const;
+
+  void KOF_print_element_at_index_to(uint32_t index, KOF_Stream *stream) override;
+  void KOF_write_text_contents_to(KOF_String *text) override;
+  void KOF_write_binary_contents_to(KOF_String *bytes) override;
+  void KOF_reserved_collection_operation(ZQ_Root *object) override;
+
+ protected:
+  ~KOF_Pointer_Array_Implementation() override;
+
+ public:
+// </spelled-out>
 };
 
 class KOF_Pointer_Array : public KOF_Pointer_Array_Implementation {
   ZQ_DECLARE_CLASS(KOF_Pointer_Array)
-#include "foundation/collections/kof_collection_final_members.inc"
+// <spelled-out "foundation/collections/kof_collection_final_members.inc">
+#include "foundation/collections/kof_collection_family_defaults.inc"
+
+ public:
+  uint32_t capacity = 0;
+
+  static uint32_t get_KOF_minimum_capacity();
+  static void set_KOF_minimum_capacity(uint32_t value);
+
+  KOF_Pointer_Array *KOF_init() override;
+  KOF_Pointer_Array *KOF_init_with_capacity(uint32_t count) override;
+  KOF_Pointer_Array *KOF_init_with_length(uint32_t count) override;
+  KOF_Pointer_Array *KOF_init_unallocated() override;
+  KOF_Pointer_Array *KOF_pointer_array_init_link_to_count(KOF_Pointer *elements, uint32_t count) override;
+  KOF_Pointer_Array *KOF_pointer_array_init_link_to_range(KOF_Pointer_Array_Implementation *other,
+                                                     uint64_t range) override;
+  KOF_Pointer_Array *KOF_pointer_array_init_with_elements_count(const KOF_Pointer *elements,
+                                                           uint32_t count) override;
+  KOF_Pointer_Array *KOF_pointer_array_init_with_copy_of(KOF_Pointer_Array_Implementation *other) override;
+
+  uint32_t get_KOF_capacity() const override { return capacity; }
+  void set_KOF_capacity(uint32_t new_capacity) override { capacity = new_capacity; }
+  uint32_t get_KOF_copy_capacity() const override;
+  void KOF_trim_capacity() override;
+  void KOF_resize_to_length(uint32_t new_length) override;
+  void KOF_increase_length_by(uint32_t count) override;
+  void KOF_ensure_capacity(uint32_t count) override;
+  void KOF_ensure_capacity_for_more(uint32_t count) override;
+
+  void KOF_pointer_array_replace_storage_with_elements_count_capacity(const KOF_Pointer *elements,
+                                                            uint32_t count,
+                                                            uint32_t capacity) override;
+  void KOF_pointer_array_copy_from_capacity(KOF_Pointer_Array_Implementation *other,
+                                        uint32_t capacity) override;
+  void KOF_pointer_array_copy_from(KOF_Pointer_Array_Implementation *other) override;
+  void KOF_pointer_array_copy_from_range(KOF_Pointer_Array_Implementation *other, uint64_t range);
+  void KOF_pointer_array_copy_elements_count(const KOF_Pointer *elements, uint32_t count);
+  void KOF_copy_contents_of(KOF_Collection *other) override;
+  KOF_Pointer_Array *KOF_copy() override;
+  void KOF_copy_attributes_from(KOF_Collection *other) override;
+
+  void KOF_pointer_array_set_to_element(KOF_Pointer value);
+  void KOF_pointer_array_append_element(KOF_Pointer value);
+  void KOF_pointer_array_append_array(KOF_Pointer_Array_Implementation *other);
+  void KOF_pointer_array_append_elements_count(const KOF_Pointer *elements, uint32_t count);
+  void KOF_pointer_array_insert_element_at_index(KOF_Pointer value, uint32_t index);
+  void KOF_pointer_array_insert_array_at_index(KOF_Pointer_Array_Implementation *other, uint32_t index);
+  void KOF_pointer_array_replace_element_at_index_with_array(uint32_t index,
+                                                         KOF_Pointer_Array_Implementation *other);
+  void KOF_pointer_array_replace_range_with_array(uint64_t range, KOF_Pointer_Array_Implementation *other);
+  uint32_t KOF_pointer_array_replace_occurrences_of_with(KOF_Pointer_Array_Implementation *pattern,
+                                                     KOF_Pointer_Array_Implementation *replacement);
+  uint32_t KOF_pointer_array_ordered_find_or_insert_comparison_insert(
+      KOF_Pointer value, KOF_Compare_Function<KOF_Pointer> function, uint8_t insert);
+
+  uint32_t KOF_decode_binary_contents_swap(KOF_String *bytes, uint8_t swap) override;
+  uint32_t KOF_decode_text_contents(KOF_String *text) override;
+  uint8_t KOF_reads_text_contents() const override;
+
+ protected:
+  ~KOF_Pointer_Array() override;
+
+ public:
+// </spelled-out>
 };
 
 #include "foundation/collections/kof_family_end.inc"

@@ -149,39 +149,9 @@ bool decode(std::string_view bytes, uint32_t type, std::string &out) {
 #define KOF_FAMILY_TRAITS String_Traits
 #include "foundation/collections/internal/kof_collection_family_impl.inc"
 
-namespace {
-const ZQ_Method_Entry k_base_methods[] = {
-    ZQ_METHOD("get_KOF_table_index", &KOF_String_Base::get_KOF_table_index),
-    ZQ_METHOD("set_KOF_table_index:", &KOF_String_Base::set_KOF_table_index),
-};
-const ZQ_Method_Entry k_implementation_methods[] = {
-#include "foundation/collections/internal/kof_collection_implementation_methods.inc"
-    ZQ_METHOD("KOF_string_equals_ignoring_case:",
-              &KOF_String_Implementation::KOF_string_equals_ignoring_case),
-    ZQ_METHOD("KOF_string_compare:", &KOF_String_Implementation::KOF_string_compare),
-    ZQ_METHOD("KOF_string_compare_ignoring_case:",
-              &KOF_String_Implementation::KOF_string_compare_ignoring_case),
-    ZQ_METHOD("KOF_string_is_less_than:", &KOF_String_Implementation::KOF_string_is_less_than),
-    ZQ_METHOD("KOF_string_index_of_number_start",
-              &KOF_String_Implementation::KOF_string_index_of_number_start),
-    ZQ_METHOD("KOF_string_index_after_leading_number",
-              &KOF_String_Implementation::KOF_string_index_after_leading_number),
-    ZQ_METHOD("KOF_string_index_of_number_end",
-              &KOF_String_Implementation::KOF_string_index_of_number_end),
-    ZQ_METHOD("KOF_string_index_before_trailing_number",
-              &KOF_String_Implementation::KOF_string_index_before_trailing_number),
-};
-const ZQ_Method_Entry k_final_methods[] = {
-#include "foundation/collections/internal/kof_collection_final_methods.inc"
-    ZQ_METHOD("KOF_copy_c_string:", &KOF_String::KOF_copy_c_string),
-    ZQ_METHOD("KOF_append_c_string:", &KOF_String::KOF_append_c_string),
-    ZQ_METHOD("KOF_null_terminate", &KOF_String::KOF_null_terminate),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOF_String_Base, KOF_Collection, k_base_methods, {})
-ZQ_DEFINE_CLASS(KOF_String_Implementation, KOF_String_Base, k_implementation_methods, {})
-ZQ_DEFINE_CLASS(KOF_String, KOF_String_Implementation, k_final_methods, {})
+ZQ_DEFINE_CLASS(KOF_String_Base, KOF_Collection, {}, {})
+ZQ_DEFINE_CLASS(KOF_String_Implementation, KOF_String_Base, {}, {})
+ZQ_DEFINE_CLASS(KOF_String, KOF_String_Implementation, {}, {})
 
 #include "foundation/collections/kof_family_end.inc"
 

@@ -25,20 +25,9 @@ struct String_List_Traits {
 #include "foundation/collections/internal/kof_pooled_list_family_impl.inc"
 #include "foundation/collections/internal/kof_pooled_list_order_impl.inc"
 
-namespace {
-const ZQ_Method_Entry k_implementation_methods[] = {
-#include "foundation/collections/internal/kof_pooled_list_implementation_methods.inc"
-#include "foundation/collections/internal/kof_pooled_list_order_methods.inc"
-};
-const ZQ_Method_Entry k_final_methods[] = {
-#include "foundation/collections/internal/kof_pooled_list_final_methods.inc"
-    ZQ_METHOD("KOF_append_c_string:", &Final::KOF_append_c_string),
-};
-}  // namespace
-
 ZQ_DEFINE_CLASS(KOF_String_List_Base, KOF_Collection, {}, {})
-ZQ_DEFINE_CLASS(KOF_String_List_Implementation, KOF_String_List_Base, k_implementation_methods, {})
-ZQ_DEFINE_CLASS(KOF_String_List, KOF_String_List_Implementation, k_final_methods, {})
+ZQ_DEFINE_CLASS(KOF_String_List_Implementation, KOF_String_List_Base, {}, {})
+ZQ_DEFINE_CLASS(KOF_String_List, KOF_String_List_Implementation, {}, {})
 
 #include "foundation/collections/kof_family_end.inc"
 

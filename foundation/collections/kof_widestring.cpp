@@ -53,27 +53,9 @@ struct Byte_Source {
 #define KOF_FAMILY_ELEMENTS characters
 #include "foundation/collections/internal/kof_collection_family_impl.inc"
 
-namespace {
-const ZQ_Method_Entry k_base_methods[] = {
-    ZQ_METHOD("get_KOF_table_index", &KOF_Widestring_Base::get_KOF_table_index),
-    ZQ_METHOD("set_KOF_table_index:", &KOF_Widestring_Base::set_KOF_table_index),
-};
-const ZQ_Method_Entry k_implementation_methods[] = {
-#include "foundation/collections/internal/kof_collection_implementation_methods.inc"
-    ZQ_METHOD("KOF_widestring_is_less_than:",
-              &KOF_Widestring_Implementation::KOF_widestring_is_less_than),
-    ZQ_METHOD("KOF_widestring_compare:", &KOF_Widestring_Implementation::KOF_widestring_compare),
-};
-const ZQ_Method_Entry k_final_methods[] = {
-#include "foundation/collections/internal/kof_collection_final_methods.inc"
-    ZQ_METHOD("KOF_copy_c_string:", &KOF_Widestring::KOF_copy_c_string),
-    ZQ_METHOD("KOF_append_c_string:", &KOF_Widestring::KOF_append_c_string),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOF_Widestring_Base, KOF_Collection, k_base_methods, {})
-ZQ_DEFINE_CLASS(KOF_Widestring_Implementation, KOF_Widestring_Base, k_implementation_methods, {})
-ZQ_DEFINE_CLASS(KOF_Widestring, KOF_Widestring_Implementation, k_final_methods, {})
+ZQ_DEFINE_CLASS(KOF_Widestring_Base, KOF_Collection, {}, {})
+ZQ_DEFINE_CLASS(KOF_Widestring_Implementation, KOF_Widestring_Base, {}, {})
+ZQ_DEFINE_CLASS(KOF_Widestring, KOF_Widestring_Implementation, {}, {})
 
 #include "foundation/collections/kof_family_end.inc"
 

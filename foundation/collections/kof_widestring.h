@@ -29,7 +29,17 @@ class KOF_Widestring_Base : public KOF_Collection {
   // Index in the name table; 0xFFFFFFFF when not interned.
   uint32_t table_index = KOF_NOT_FOUND;
 
-#include "foundation/collections/kof_collection_base_members.inc"
+// <spelled-out "foundation/collections/kof_collection_base_members.inc">
+ public:
+  KOF_Widestring_Base *KOF_init() override;
+  virtual uint32_t KOF_widestring_element_at_index(uint32_t index);
+  void KOF_print_to(KOF_Stream *stream) override;
+  void KOF_print_on(KOF_Stream *stream) override;
+  void KOF_print_on_string_stream(KOF_Stream *stream) override;
+  void KOF_receive_from(KOF_Stream *stream) override;
+  void KOF_receive_from_string_stream(KOF_Stream *stream) override;
+  void KOF_copy_attributes_from(KOF_Collection *other) override;
+// </spelled-out>
 
   uint32_t get_KOF_table_index() const { return table_index; }
   void set_KOF_table_index(uint32_t index) { table_index = index; }
@@ -37,7 +47,116 @@ class KOF_Widestring_Base : public KOF_Collection {
 
 class KOF_Widestring_Implementation : public KOF_Widestring_Base {
   ZQ_DECLARE_CLASS(KOF_Widestring_Implementation)
-#include "foundation/collections/kof_collection_implementation_members.inc"
+// <spelled-out "foundation/collections/kof_collection_implementation_members.inc">
+#include "foundation/collections/kof_collection_family_defaults.inc"
+
+ public:
+  uint32_t *characters = nullptr;
+  uint32_t length = 0;
+
+  static uint32_t get_KOF_minimum_capacity();
+  static void set_KOF_minimum_capacity(uint32_t value);
+
+  KOF_Widestring_Implementation *KOF_init() override;
+  KOF_Widestring_Implementation *KOF_init_with_capacity(uint32_t count) override;
+  KOF_Widestring_Implementation *KOF_init_with_length(uint32_t count) override;
+  virtual KOF_Widestring_Implementation *KOF_widestring_init_link_to_count(uint32_t *elements,
+                                                          uint32_t count);
+  virtual KOF_Widestring_Implementation *KOF_widestring_init_link_to_range(KOF_Widestring_Implementation *other,
+                                                                uint64_t range);
+  virtual KOF_Widestring_Implementation *KOF_widestring_init_with_elements_count(
+      const uint32_t *elements, uint32_t count);
+  virtual KOF_Widestring_Implementation *KOF_widestring_init_with_copy_of(KOF_Widestring_Implementation *other);
+
+  uint32_t get_KOF_length() const override { return length; }
+  void set_KOF_length(uint32_t new_length) override { length = new_length; }
+  uint8_t KOF_is_empty() const override { return length == 0; }
+  uint8_t KOF_is_not_empty() const override { return length != 0; }
+  uint32_t get_KOF_copy_capacity() const override;
+  void KOF_truncate_to_length(uint32_t new_length) override;
+  void KOF_remove_last_elements(uint32_t count) override;
+  void KOF_remove_last_element() override;
+  void KOF_remove_all_elements() override;
+
+  uint32_t *get_KOF_widestring_elements() const { return characters; }
+  void set_KOF_widestring_elements(uint32_t *new_elements) {
+    characters = new_elements;
+  }
+  KOF_Widestring_Implementation *KOF_widestring_set_link_to_count(uint32_t *elements,
+                                                             uint32_t count);
+  void KOF_widestring_set_link_to_range(KOF_Widestring_Implementation *other, uint64_t range);
+  virtual void KOF_widestring_replace_storage_with_elements_count_capacity(
+      const uint32_t *elements, uint32_t count, uint32_t capacity);
+  virtual void KOF_widestring_copy_from_capacity(KOF_Widestring_Implementation *other,
+                                                uint32_t capacity);
+  virtual void KOF_widestring_copy_from(KOF_Widestring_Implementation *other);
+  void KOF_copy_contents_of(KOF_Collection *other) override;
+  void KOF_copy_attributes_from(KOF_Collection *other) override;
+  virtual void KOF_widestring_copy_attributes_from_capacity(KOF_Widestring_Implementation *other,
+                                                           uint32_t capacity);
+
+  uint32_t KOF_widestring_element_at_index(uint32_t index) override {
+    return characters[index];
+  }
+  uint32_t KOF_widestring_element_at_index_from_end(uint32_t index) const {
+    return characters[length - 1 - index];
+  }
+  uint32_t KOF_widestring_first_element() const { return characters[0]; }
+  uint32_t KOF_widestring_last_element() const { return characters[length - 1]; }
+  void KOF_widestring_set_element_at_index_to(uint32_t index, uint32_t value);
+  virtual void KOF_widestring_replace_element_at_index_with(uint32_t index,
+                                                           uint32_t value);
+  void KOF_widestring_set_element_from_end_to(uint32_t index, uint32_t value);
+
+  void KOF_widestring_replace_range_with_element(uint64_t range, uint32_t value);
+  uint32_t KOF_widestring_replace_element_with_element(uint32_t old_value,
+                                                      uint32_t new_value);
+  void KOF_widestring_fill_with(uint32_t value);
+  void KOF_widestring_fill_range_with(uint64_t range, uint32_t value);
+
+  void KOF_remove_element_at_index(uint32_t index) override;
+  void KOF_remove_range(uint64_t range) override;
+  void KOF_widestring_remove_occurrences_of(uint32_t value);
+
+  void KOF_swap_elements_at_and(uint32_t i, uint32_t j) override;
+  void KOF_move_element_from_to(uint32_t from, uint32_t to) override;
+  void KOF_reverse() override;
+  void KOF_transpose_rows_columns(uint32_t rows, uint32_t columns) override;
+  void KOF_reorder_by_index_array(KOF_Unsigned_Array_Implementation *indices) override;
+  void KOF_scatter_by_index_array(KOF_Unsigned_Array_Implementation *indices) override;
+  void KOF_sort_ascending() override;
+  void KOF_sort_ascending_with_index_array(KOF_Unsigned_Array_Implementation *indices) override;
+  void KOF_widestring_sort_with_function(KOF_Compare_Function<uint32_t> function);
+  void KOF_widestring_sort_with_index_array_function(KOF_Unsigned_Array_Implementation *indices,
+                                              KOF_Compare_Function<uint32_t> function);
+
+  uint32_t KOF_widestring_index_of_element(uint32_t value) const;
+  uint32_t KOF_widestring_index_of_elements_count(const uint32_t *elements,
+                                                 uint32_t count) const;
+  uint32_t KOF_widestring_last_index_of_element(uint32_t value) const;
+  uint32_t KOF_widestring_ordered_find(uint32_t value) const;
+  uint32_t KOF_widestring_ordered_find_nearest(uint32_t value) const;
+  uint32_t KOF_widestring_ordered_find_comparison(uint32_t value,
+                                           KOF_Compare_Function<uint32_t> function) const;
+  uint32_t KOF_widestring_ordered_find_nearest_comparison(
+      uint32_t value, KOF_Compare_Function<uint32_t> function) const;
+
+  uint8_t KOF_widestring_equals(KOF_Widestring_Implementation *other) const;
+  uint8_t KOF_equals_contents_of(KOF_Collection *other) override;
+  uint32_t KOF_widestring_minimum() const;
+  uint32_t KOF_widestring_maximum() const;
+  KOF_Min_Max<uint32_t> KOF_widestring_minimum_and_maximum() const;
+
+  void KOF_print_element_at_index_to(uint32_t index, KOF_Stream *stream) override;
+  void KOF_write_text_contents_to(KOF_String *text) override;
+  void KOF_write_binary_contents_to(KOF_String *bytes) override;
+  void KOF_reserved_collection_operation(ZQ_Root *object) override;
+
+ protected:
+  ~KOF_Widestring_Implementation() override;
+
+ public:
+// </spelled-out>
 
   // An owned string of exactly `count` cells widened from the bytes.
   virtual KOF_Widestring_Implementation *KOF_init_with_characters_length(const char *text,
@@ -57,7 +176,70 @@ class KOF_Widestring_Implementation : public KOF_Widestring_Base {
 
 class KOF_Widestring : public KOF_Widestring_Implementation {
   ZQ_DECLARE_CLASS(KOF_Widestring)
-#include "foundation/collections/kof_collection_final_members.inc"
+// <spelled-out "foundation/collections/kof_collection_final_members.inc">
+#include "foundation/collections/kof_collection_family_defaults.inc"
+
+ public:
+  uint32_t capacity = 0;
+
+  static uint32_t get_KOF_minimum_capacity();
+  static void set_KOF_minimum_capacity(uint32_t value);
+
+  KOF_Widestring *KOF_init() override;
+  KOF_Widestring *KOF_init_with_capacity(uint32_t count) override;
+  KOF_Widestring *KOF_init_with_length(uint32_t count) override;
+  KOF_Widestring *KOF_init_unallocated() override;
+  KOF_Widestring *KOF_widestring_init_link_to_count(uint32_t *elements, uint32_t count) override;
+  KOF_Widestring *KOF_widestring_init_link_to_range(KOF_Widestring_Implementation *other,
+                                                     uint64_t range) override;
+  KOF_Widestring *KOF_widestring_init_with_elements_count(const uint32_t *elements,
+                                                           uint32_t count) override;
+  KOF_Widestring *KOF_widestring_init_with_copy_of(KOF_Widestring_Implementation *other) override;
+
+  uint32_t get_KOF_capacity() const override { return capacity; }
+  void set_KOF_capacity(uint32_t new_capacity) override { capacity = new_capacity; }
+  uint32_t get_KOF_copy_capacity() const override;
+  void KOF_trim_capacity() override;
+  void KOF_resize_to_length(uint32_t new_length) override;
+  void KOF_increase_length_by(uint32_t count) override;
+  void KOF_ensure_capacity(uint32_t count) override;
+  void KOF_ensure_capacity_for_more(uint32_t count) override;
+
+  void KOF_widestring_replace_storage_with_elements_count_capacity(const uint32_t *elements,
+                                                            uint32_t count,
+                                                            uint32_t capacity) override;
+  void KOF_widestring_copy_from_capacity(KOF_Widestring_Implementation *other,
+                                        uint32_t capacity) override;
+  void KOF_widestring_copy_from(KOF_Widestring_Implementation *other) override;
+  void KOF_widestring_copy_from_range(KOF_Widestring_Implementation *other, uint64_t range);
+  void KOF_widestring_copy_elements_count(const uint32_t *elements, uint32_t count);
+  void KOF_copy_contents_of(KOF_Collection *other) override;
+  KOF_Widestring *KOF_copy() override;
+  void KOF_copy_attributes_from(KOF_Collection *other) override;
+
+  void KOF_widestring_set_to_element(uint32_t value);
+  void KOF_widestring_append_element(uint32_t value);
+  void KOF_widestring_append_array(KOF_Widestring_Implementation *other);
+  void KOF_widestring_append_elements_count(const uint32_t *elements, uint32_t count);
+  void KOF_widestring_insert_element_at_index(uint32_t value, uint32_t index);
+  void KOF_widestring_insert_array_at_index(KOF_Widestring_Implementation *other, uint32_t index);
+  void KOF_widestring_replace_element_at_index_with_array(uint32_t index,
+                                                         KOF_Widestring_Implementation *other);
+  void KOF_widestring_replace_range_with_array(uint64_t range, KOF_Widestring_Implementation *other);
+  uint32_t KOF_widestring_replace_occurrences_of_with(KOF_Widestring_Implementation *pattern,
+                                                     KOF_Widestring_Implementation *replacement);
+  uint32_t KOF_widestring_ordered_find_or_insert_comparison_insert(
+      uint32_t value, KOF_Compare_Function<uint32_t> function, uint8_t insert);
+
+  uint32_t KOF_decode_binary_contents_swap(KOF_String *bytes, uint8_t swap) override;
+  uint32_t KOF_decode_text_contents(KOF_String *text) override;
+  uint8_t KOF_reads_text_contents() const override;
+
+ protected:
+  ~KOF_Widestring() override;
+
+ public:
+// </spelled-out>
 
   KOF_Widestring *KOF_init_with_characters_length(const char *text, uint32_t count) override;
   // Widens the record's bytes (never a link on them).

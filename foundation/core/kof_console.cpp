@@ -15,29 +15,12 @@ void write_error(const char *text, size_t length) {
   if (length) std::fwrite(text, 1, length, stderr);
 }
 
-const ZQ_Method_Entry k_console_methods[] = {
-    ZQ_METHOD("KOF_reset_message_count", &KOF_Console::KOF_reset_message_count),
-    ZQ_METHOD("KOF_count_message", &KOF_Console::KOF_count_message),
-    ZQ_METHOD("get_KOF_message_count", &KOF_Console::get_KOF_message_count),
-    ZQ_METHOD("set_KOF_message_count:", &KOF_Console::set_KOF_message_count),
-    ZQ_METHOD("get_KOF_printing_enabled", &KOF_Console::get_KOF_printing_enabled),
-    ZQ_METHOD("set_KOF_printing_enabled:", &KOF_Console::set_KOF_printing_enabled),
-};
-
-ZQ_Root *shared_console_for_class() { return KOF_Console::get_KOF_shared_console(); }
-ZQ_Root *enabled_console_for_class() { return KOF_Console::get_KOF_enabled_console(); }
-
-const ZQ_Method_Entry k_console_class_methods[] = {
-    ZQ_METHOD("get_KOF_shared_console", &shared_console_for_class),
-    ZQ_METHOD("get_KOF_enabled_console", &enabled_console_for_class),
-};
-
 constexpr KOF_C_String opening(const char *text, uint32_t length) { return {text, length}; }
 #define ZQ_OPENING(text) opening(text, sizeof(text) - 1)
 
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOF_Console, KOF_Stream, k_console_methods, k_console_class_methods)
+ZQ_DEFINE_CLASS(KOF_Console, KOF_Stream, {}, {})
 
 KOF_C_String KOF_note(const char *text) {
   return KOF_C_String{text ? text : "", text ? uint32_t(std::strlen(text)) : 0u};

@@ -2,17 +2,7 @@
 
 #include "foundation/core/zq_method.h"
 
-namespace {
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("KOT_init_with_kind:", &KOF_Index_Record::KOT_init_with_kind),
-    ZQ_METHOD("KOT_prepare_resources:mode:", &KOF_Index_Record::KOT_prepare_resources_mode),
-    ZQ_METHOD("get_KOF_kind", &KOF_Index_Record::get_KOF_kind),
-    ZQ_METHOD("get_KOF_resource_kind", &KOF_Index_Record::get_KOF_resource_kind),
-    ZQ_METHOD("get_KOF_resource_mode", &KOF_Index_Record::get_KOF_resource_mode),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOF_Index_Record, ZQ_Root, k_methods, {})
+ZQ_DEFINE_CLASS(KOF_Index_Record, ZQ_Root, {}, {})
 
 KOF_Index_Record *KOF_Index_Record::KOF_init() {
   ZQ_Root::KOF_init();

@@ -14,10 +14,6 @@
 
 // ---- C-locale formatting --------------------------------------------------------
 
-namespace {
-
-}  // namespace
-
 int ZQ_print_c_locale(FILE *file, const char *format, ...) {
   if (!file || !format) return 0;
   KOF_C_Locale_Scope scope;
@@ -77,37 +73,7 @@ void ZQ_receive_c_locale(FILE *file, const char *format, char *value) {
 
 // ---- Stream ---------------------------------------------------------------------
 
-namespace {
-
-const ZQ_Method_Entry k_stream_methods[] = {
-    ZQ_METHOD("KOF_reset", &KOF_Stream::KOF_reset),
-    ZQ_METHOD("KOF_clear_errors", &KOF_Stream::KOF_clear_errors),
-    ZQ_METHOD("KOF_print_characters:", &KOF_Stream::KOF_print_characters),
-    ZQ_METHOD("KOF_print_string:", &KOF_Stream::KOF_print_string),
-    ZQ_METHOD("KOF_print_double:", &KOF_Stream::KOF_print_double),
-    ZQ_METHOD("KOF_print_int:", &KOF_Stream::KOF_print_int),
-    ZQ_METHOD("KOF_print_unsigned:", &KOF_Stream::KOF_print_unsigned),
-    ZQ_METHOD("KOF_print_float:", &KOF_Stream::KOF_print_float),
-    ZQ_METHOD("KOF_print_character:", &KOF_Stream::KOF_print_character),
-    ZQ_METHOD("KOF_print_byte:", &KOF_Stream::KOF_print_byte),
-    ZQ_METHOD("KOF_print_hex:", &KOF_Stream::KOF_print_hex),
-    ZQ_METHOD("KOF_print_object:", &KOF_Stream::KOF_print_object),
-    ZQ_METHOD("KOF_print_object_contents:", &KOF_Stream::KOF_print_object_contents),
-    ZQ_METHOD("KOF_print_delimited_list:", &KOF_Stream::KOF_print_delimited_list),
-    ZQ_METHOD("KOF_print_list:", &KOF_Stream::KOF_print_list),
-    ZQ_METHOD("get_KOF_error_count", &KOF_Stream::get_KOF_error_count),
-    ZQ_METHOD("set_KOF_error_count:", &KOF_Stream::set_KOF_error_count),
-};
-
-ZQ_Root *shared_stream_for_class() { return KOF_Stream::get_KOF_shared_stream(); }
-
-const ZQ_Method_Entry k_stream_class_methods[] = {
-    ZQ_METHOD("get_KOF_shared_stream", &shared_stream_for_class),
-};
-
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOF_Stream, ZQ_Root, k_stream_methods, k_stream_class_methods)
+ZQ_DEFINE_CLASS(KOF_Stream, ZQ_Root, {}, {})
 
 KOF_Stream *KOF_Stream::get_KOF_shared_stream() {
   static KOF_Stream *const shared = (new KOF_Stream)->KOF_init();
@@ -272,13 +238,7 @@ void KOF_Stream::KOF_receive_list(KOF_Collection *) {
 
 // ---- Receivable ---------------------------------------------------------------------
 
-namespace {
-const ZQ_Method_Entry k_receivable_methods[] = {
-    ZQ_METHOD("KOF_receive_on:", &KOF_Receivable::KOF_receive_on),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOF_Receivable, ZQ_Root, k_receivable_methods, {})
+ZQ_DEFINE_CLASS(KOF_Receivable, ZQ_Root, {}, {})
 
 void KOF_Receivable::KOF_receive_on(KOF_Stream *) {}
 

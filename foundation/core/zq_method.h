@@ -54,6 +54,15 @@ constexpr char zq_result_code() {
   else return zq_type_code<R>();
 }
 
+// One argument read from its slot: a by-value parameter of a type that cannot
+// be copied (a std::unique_ptr) is moved out of the caller's slot, which the
+// operation then owns; every other argument is read as it lies.
+template <class A>
+constexpr decltype(auto) zq_argument(std::remove_reference_t<A> &slot) {
+  if constexpr (!std::is_reference_v<A> && !std::is_copy_constructible_v<A>) return std::move(slot);
+  else return (slot);
+}
+
 // Reads the arguments from `args` (a pointer to each, in order), calls
 // `function` with them and stores its result, when it has one, at `result`,
 // when that is given.
@@ -61,13 +70,13 @@ template <class R, class... A, class Function, size_t... I>
 void zq_call_with_arguments(Function function, void *const *args, void *result,
                             std::index_sequence<I...>) {
   if constexpr (std::is_void_v<R>) {
-    function(*static_cast<std::remove_reference_t<A> *>(args[I])...);
+    function(zq_argument<A>(*static_cast<std::remove_reference_t<A> *>(args[I]))...);
     (void)result;
   } else if constexpr (std::is_reference_v<R>) {
-    auto *address = &function(*static_cast<std::remove_reference_t<A> *>(args[I])...);
+    auto *address = &function(zq_argument<A>(*static_cast<std::remove_reference_t<A> *>(args[I]))...);
     if (result) *static_cast<decltype(address) *>(result) = address;
   } else {
-    R value = function(*static_cast<std::remove_reference_t<A> *>(args[I])...);
+    R value = function(zq_argument<A>(*static_cast<std::remove_reference_t<A> *>(args[I]))...);
     if (result) *static_cast<R *>(result) = value;
   }
 }
@@ -80,7 +89,7 @@ struct zq_thunk<F> {
   static constexpr char types[] = {zq_result_code<R>(), zq_type_code<A>()..., 0};
   static void invoke(ZQ_Root *target, void *const *args, void *result) {
     C *self = static_cast<C *>(target);
-    zq_call_with_arguments<R, A...>([self](auto &...a) -> R { return (self->*F)(a...); }, args,
+    zq_call_with_arguments<R, A...>([self](auto &&...a) -> R { return (self->*F)(std::forward<decltype(a)>(a)...); }, args,
                                     result, std::index_sequence_for<A...>{});
   }
 };
@@ -90,7 +99,7 @@ struct zq_thunk<F> {
   static constexpr char types[] = {zq_result_code<R>(), zq_type_code<A>()..., 0};
   static void invoke(ZQ_Root *target, void *const *args, void *result) {
     const C *self = static_cast<const C *>(target);
-    zq_call_with_arguments<R, A...>([self](auto &...a) -> R { return (self->*F)(a...); }, args,
+    zq_call_with_arguments<R, A...>([self](auto &&...a) -> R { return (self->*F)(std::forward<decltype(a)>(a)...); }, args,
                                     result, std::index_sequence_for<A...>{});
   }
 };

@@ -3,28 +3,13 @@
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
 
-
 namespace {
 
 ZQ_Class *root_get_class() { return ZQ_Root::KOF_class_record(); }
-ZQ_Root *root_alloc() { return ZQ_Root::KOF_alloc(); }
 
-const ZQ_Method_Entry k_root_methods[] = {
-    ZQ_METHOD("KOF_init", &ZQ_Root::KOF_init),
-    ZQ_METHOD("get_KOF_class", &ZQ_Root::get_KOF_class),
-    ZQ_METHOD("KOF_responds_to_selector:", &ZQ_Root::KOF_responds_to_selector),
-    ZQ_METHOD("KOF_is_kind_of_class:", &ZQ_Root::KOF_is_kind_of_class),
-    ZQ_METHOD("KOF_perform_selector:", &ZQ_Root::KOF_perform_selector),
-    ZQ_METHOD("KOF_perform_selector:with_object:", &ZQ_Root::KOF_perform_selector_with_object),
-    ZQ_METHOD("KOF_perform_selector:with_arguments:", &ZQ_Root::KOF_perform_selector_with_arguments),
-    ZQ_METHOD("KOF_retain", &ZQ_Root::KOF_retain),
-    ZQ_METHOD("KOF_release", &ZQ_Root::KOF_release),
-    ZQ_METHOD("KOF_autorelease", &ZQ_Root::KOF_autorelease),
-    ZQ_METHOD("KOF_copy_object", &ZQ_Root::KOF_copy_object),
-};
-
+// By hand: a class answers get_KOF_class too (the class itself); the
+// instance member of that name is virtual, so no static member can share it.
 const ZQ_Method_Entry k_root_class_methods[] = {
-    ZQ_METHOD("KOF_alloc", &root_alloc),
     ZQ_METHOD("get_KOF_class", &root_get_class),
 };
 
@@ -34,7 +19,7 @@ extern "C" const ZQ_Generated_Methods zq_generated_methods_ZQ_Root __attribute__
 
 ZQ_Class *ZQ_Root::KOF_class_record() {
   static ZQ_Class record("ZQ_Root", nullptr, []() -> ZQ_Root * { return new ZQ_Root; },
-                         ZQ_Method_List(k_root_methods), ZQ_Method_List(k_root_class_methods),
+                         ZQ_Method_List(), ZQ_Method_List(k_root_class_methods),
                          &zq_generated_methods_ZQ_Root);
   return &record;
 }

@@ -31,10 +31,19 @@ struct Check {
   }
 
   void check_types(const ZQ_Class *cls, const ZQ_Method_List &list) {
-    for (size_t i = 0; i < list.count; ++i)
-      if (std::strchr(list.entries[i].types, '?'))
-        fault(std::string(cls->name) + " " + list.entries[i].name + ": type string \"" +
-              list.entries[i].types + "\" holds a type no caller can hand over");
+    for (size_t i = 0; i < list.count; ++i) {
+      const ZQ_Method_Entry &e = list.entries[i];
+      if (std::strchr(e.types, '?'))
+        fault(std::string(cls->name) + " " + e.name + ": type string \"" + e.types +
+              "\" holds a type no caller can hand over");
+      // A selector has one colon per argument: a spelling with another
+      // count can never be sent with types that fit.
+      unsigned colons = 0;
+      for (const char *c = e.name; *c; ++c) colons += *c == ':';
+      if (colons != e.argument_count())
+        fault(std::string(cls->name) + " " + e.name + ": spelled with " + std::to_string(colons) +
+              " colon(s) for " + std::to_string(e.argument_count()) + " argument(s)");
+    }
   }
 
   void check_class(ZQ_Class *cls) {

@@ -6,7 +6,8 @@
 
 // Checks the classes whose records live in the loaded library holding
 // `anchor` (any address inside it): each has generated tables, every entry
-// has a type string a caller can hand over ('?' nowhere), every generated
+// has a type string a caller can hand over ('?' nowhere) and one colon per
+// argument in its spelling, every generated
 // entry is answered on its side (instance or class) by the class itself,
 // not a superclass. `unsendable` is the library's list of what its build
 // could not enter (nil-terminated). Calls `note` with one line per fault

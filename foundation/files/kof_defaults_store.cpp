@@ -227,7 +227,6 @@ bool domain_name_is_valid(std::string_view name) {
   return true;
 }
 
-
 std::string defaults_folder() {
   std::string config;
   if (const char *xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') config = xdg;

@@ -172,36 +172,9 @@ std::string hex_text(uint64_t value) {
   return buffer;
 }
 
-const ZQ_Method_Entry k_file_methods[] = {
-    ZQ_METHOD("KOF_refresh_attributes", &KOF_File::KOF_refresh_attributes),
-    ZQ_METHOD("KOF_invalidate", &KOF_File::KOF_invalidate),
-    ZQ_METHOD("KOF_exists_now", &KOF_File::KOF_exists_now),
-    ZQ_METHOD("KOF_create_file", &KOF_File::KOF_create_file),
-    ZQ_METHOD("KOF_create_directory", &KOF_File::KOF_create_directory),
-    ZQ_METHOD("KOF_create_directory_path", &KOF_File::KOF_create_directory_path),
-    ZQ_METHOD("KOF_copy_contents_to:", &KOF_File::KOF_copy_contents_to),
-    ZQ_METHOD("KOF_move_to:", &KOF_File::KOF_move_to),
-    ZQ_METHOD("KOF_backstore", &KOF_File::KOF_backstore),
-    ZQ_METHOD("KOF_restore", &KOF_File::KOF_restore),
-    ZQ_METHOD("KOF_remove", &KOF_File::KOF_remove),
-    ZQ_METHOD("KOF_read_contents_into_string:", &KOF_File::KOF_read_contents_into_string),
-    ZQ_METHOD("KOF_read_contents_into_bytes:", &KOF_File::KOF_read_contents_into_bytes),
-    ZQ_METHOD("KOF_write_contents_from_string:", &KOF_File::KOF_write_contents_from_string),
-    ZQ_METHOD("KOF_write_contents_from_bytes:", &KOF_File::KOF_write_contents_from_bytes),
-    ZQ_METHOD("set_KOF_path:", &KOF_File::set_KOF_path),
-    ZQ_METHOD("get_KOF_path", &KOF_File::get_KOF_path),
-    ZQ_METHOD("KOF_append_path_component:", &KOF_File::KOF_append_path_component),
-    ZQ_METHOD("KOF_append_path_extension:", &KOF_File::KOF_append_path_extension),
-    ZQ_METHOD("KOF_remove_last_path_component", &KOF_File::KOF_remove_last_path_component),
-    ZQ_METHOD("get_KOF_exists", &KOF_File::get_KOF_exists),
-    ZQ_METHOD("get_KOF_size", &KOF_File::get_KOF_size),
-    ZQ_METHOD("get_KOF_compressed", &KOF_File::get_KOF_compressed),
-    ZQ_METHOD("set_KOF_compressed:", &KOF_File::set_KOF_compressed),
-};
-
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOF_File, ZQ_Root, k_file_methods, {})
+ZQ_DEFINE_CLASS(KOF_File, ZQ_Root, {}, {})
 
 extern "C" void KOF_file_class_setup(int32_t mode) {
   if (mode == 1) class_setup();

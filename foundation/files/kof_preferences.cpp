@@ -13,35 +13,9 @@ uint8_t g_preferences_set_up = 0;
 
 void set_up_preferences() { g_preferences_set_up = 1; }
 
-ZQ_Root *suite_preferences_for_class() { return KOF_Preferences::get_KOF_suite_preferences(); }
-ZQ_Root *standard_preferences_for_class() { return KOF_Preferences::get_KOF_standard_preferences(); }
-
-const ZQ_Method_Entry k_preferences_methods[] = {
-    ZQ_METHOD("KOF_init_with_defaults:", &KOF_Preferences::KOF_init_with_defaults),
-    ZQ_METHOD("KOF_synchronize", &KOF_Preferences::KOF_synchronize),
-    ZQ_METHOD("KOF_bool_for_key:", &KOF_Preferences::KOF_bool_for_key),
-    ZQ_METHOD("KOF_integer_for_key:", &KOF_Preferences::KOF_integer_for_key),
-    ZQ_METHOD("KOF_string_for_key:", &KOF_Preferences::KOF_string_for_key),
-    ZQ_METHOD("KOF_get_string:for_key:", &KOF_Preferences::KOF_get_string_for_key),
-    ZQ_METHOD("KOF_set_bool:for_key:", &KOF_Preferences::KOF_set_bool_for_key),
-    ZQ_METHOD("KOF_set_integer:for_key:", &KOF_Preferences::KOF_set_integer_for_key),
-    ZQ_METHOD("KOF_set_string:for_key:", &KOF_Preferences::KOF_set_string_for_key),
-    ZQ_METHOD("KOF_double_for_key:", &KOF_Preferences::KOF_double_for_key),
-    ZQ_METHOD("KOF_object_for_key:", &KOF_Preferences::KOF_object_for_key),
-    ZQ_METHOD("KOF_bytes_for_key:", &KOF_Preferences::KOF_bytes_for_key),
-    ZQ_METHOD("KOF_set_double:for_key:", &KOF_Preferences::KOF_set_double_for_key),
-    ZQ_METHOD("KOF_set_object:for_key:", &KOF_Preferences::KOF_set_object_for_key),
-    ZQ_METHOD("KOF_set_bytes:for_key:", &KOF_Preferences::KOF_set_bytes_for_key),
-    ZQ_METHOD("KOF_remove_object_for_key:", &KOF_Preferences::KOF_remove_object_for_key),
-};
-const ZQ_Method_Entry k_preferences_class_methods[] = {
-    ZQ_METHOD("get_KOF_suite_preferences", &suite_preferences_for_class),
-    ZQ_METHOD("get_KOF_standard_preferences", &standard_preferences_for_class),
-};
-
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOF_Preferences, ZQ_Root, k_preferences_methods, k_preferences_class_methods)
+ZQ_DEFINE_CLASS(KOF_Preferences, ZQ_Root, {}, {})
 
 KOF_Preferences *KOF_Preferences::get_KOF_suite_preferences() {
   static KOF_Preferences *const shared = [] {

@@ -115,45 +115,9 @@ bool copy_link(const std::string &source, const std::string &destination) {
   return ::symlink(target, destination.c_str()) == 0;
 }
 
-const ZQ_Method_Entry k_resource_directory_methods[] = {
-    ZQ_METHOD("KOF_init_with_directory_settings_of:", &KOF_Resource_Directory::KOF_init_with_directory_settings_of),
-    ZQ_METHOD("KOF_prepare_subdirectory", &KOF_Resource_Directory::KOF_prepare_subdirectory),
-    ZQ_METHOD("KOF_directory_may_execute:write:read:", &KOF_Resource_Directory::KOF_directory_may_execute_write_read),
-    ZQ_METHOD("KOF_may_execute:write:read:", &KOF_Resource_Directory::KOF_may_execute_write_read),
-    ZQ_METHOD("KOF_create_deep_directory:", &KOF_Resource_Directory::KOF_create_deep_directory),
-    ZQ_METHOD("KOF_copy_directory_to:", &KOF_Resource_Directory::KOF_copy_directory_to),
-    ZQ_METHOD("KOF_remove", &KOF_Resource_Directory::KOF_remove),
-    ZQ_METHOD("KOF_apply_permissions_and_owner", &KOF_Resource_Directory::KOF_apply_permissions_and_owner),
-    ZQ_METHOD("KOF_list_entries_of_type:into:", &KOF_Resource_Directory::KOF_list_entries_of_type_into),
-    ZQ_METHOD("get_KOF_recursive", &KOF_Resource_Directory::get_KOF_recursive),
-    ZQ_METHOD("set_KOF_recursive:", &KOF_Resource_Directory::set_KOF_recursive),
-    ZQ_METHOD("get_KOF_includes_hidden", &KOF_Resource_Directory::get_KOF_includes_hidden),
-    ZQ_METHOD("set_KOF_includes_hidden:", &KOF_Resource_Directory::set_KOF_includes_hidden),
-    ZQ_METHOD("get_KOF_entry_cursor", &KOF_Resource_Directory::get_KOF_entry_cursor),
-    ZQ_METHOD("set_KOF_entry_cursor:", &KOF_Resource_Directory::set_KOF_entry_cursor),
-    ZQ_METHOD("get_KOF_subdirectory", &KOF_Resource_Directory::get_KOF_subdirectory),
-    ZQ_METHOD("set_KOF_subdirectory:", &KOF_Resource_Directory::set_KOF_subdirectory),
-};
-
-ZQ_Root *home_path_for_class() { return KOF_Resource_Directory::get_KOF_home_directory_path(); }
-ZQ_Root *temporary_path_for_class() { return KOF_Resource_Directory::get_KOF_temporary_directory_path(); }
-ZQ_Root *documents_path_for_class() { return KOF_Resource_Directory::get_KOF_documents_directory_path(); }
-ZQ_Root *library_path_for_class() { return KOF_Resource_Directory::get_KOF_library_directory_path(); }
-ZQ_Root *resources_path_for_class() { return KOF_Resource_Directory::get_KOF_resources_path(); }
-
-const ZQ_Method_Entry k_resource_directory_class_methods[] = {
-    ZQ_METHOD("get_KOF_home_directory_path", &home_path_for_class),
-    ZQ_METHOD("get_KOF_temporary_directory_path", &temporary_path_for_class),
-    ZQ_METHOD("get_KOF_documents_directory_path", &documents_path_for_class),
-    ZQ_METHOD("get_KOF_library_directory_path", &library_path_for_class),
-    ZQ_METHOD("get_KOF_resources_path", &resources_path_for_class),
-    ZQ_METHOD("KOF_home_directory_into:for_user:", &KOF_Resource_Directory::KOF_home_directory_into_for_user),
-};
-
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOF_Resource_Directory, KOF_File, k_resource_directory_methods,
-                k_resource_directory_class_methods)
+ZQ_DEFINE_CLASS(KOF_Resource_Directory, KOF_File, {}, {})
 
 // ---- Well-known folders -------------------------------------------------------------
 

@@ -48,45 +48,11 @@ void set_up_domain_defaults() {
   std::call_once(g_domain_defaults_once, [] {});
 }
 
-ZQ_Root *standard_defaults_for_class() { return KOF_User_Defaults::get_KOF_standard_defaults(); }
-ZQ_Root *suite_defaults_for_class() { return KOF_Domain_Defaults::get_KOF_suite_defaults(); }
-
-#define ZQ_DEFAULTS_METHODS(T)                                                        \
-  ZQ_METHOD("KOF_synchronize", &T::KOF_synchronize),                                  \
-  ZQ_METHOD("KOF_bool_for_key:", &T::KOF_bool_for_key),                                \
-  ZQ_METHOD("KOF_integer_for_key:", &T::KOF_integer_for_key),                          \
-  ZQ_METHOD("KOF_string_for_key:", &T::KOF_string_for_key),                            \
-  ZQ_METHOD("KOF_get_string:for_key:", &T::KOF_get_string_for_key),                   \
-  ZQ_METHOD("KOF_set_bool:for_key:", &T::KOF_set_bool_for_key),                        \
-  ZQ_METHOD("KOF_set_integer:for_key:", &T::KOF_set_integer_for_key),                  \
-  ZQ_METHOD("KOF_set_string:for_key:", &T::KOF_set_string_for_key),                    \
-  ZQ_METHOD("KOF_double_for_key:", &T::KOF_double_for_key),                            \
-  ZQ_METHOD("KOF_object_for_key:", &T::KOF_object_for_key),                            \
-  ZQ_METHOD("KOF_bytes_for_key:", &T::KOF_bytes_for_key),                              \
-  ZQ_METHOD("KOF_set_double:for_key:", &T::KOF_set_double_for_key),                    \
-  ZQ_METHOD("KOF_set_object:for_key:", &T::KOF_set_object_for_key),                    \
-  ZQ_METHOD("KOF_set_bytes:for_key:", &T::KOF_set_bytes_for_key),                      \
-  ZQ_METHOD("KOF_remove_object_for_key:", &T::KOF_remove_object_for_key)
-
-const ZQ_Method_Entry k_user_defaults_methods[] = {
-    ZQ_DEFAULTS_METHODS(KOF_User_Defaults),
-    ZQ_METHOD("get_KOF_does_debug_logging", &KOF_User_Defaults::get_KOF_does_debug_logging),
-};
-const ZQ_Method_Entry k_user_defaults_class_methods[] = {
-    ZQ_METHOD("get_KOF_standard_defaults", &standard_defaults_for_class),
-};
-const ZQ_Method_Entry k_domain_defaults_class_methods[] = {
-    ZQ_METHOD("get_KOF_suite_defaults", &suite_defaults_for_class),
-};
-const ZQ_Method_Entry k_standard_defaults_class_methods[] = {
-    ZQ_METHOD("get_KOF_standard_defaults", &standard_defaults_for_class),
-};
-
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOF_User_Defaults, ZQ_Root, k_user_defaults_methods, k_user_defaults_class_methods)
-ZQ_DEFINE_CLASS(KOF_Domain_Defaults, KOF_User_Defaults, {}, k_domain_defaults_class_methods)
-ZQ_DEFINE_CLASS(KOF_Standard_Defaults, KOF_User_Defaults, {}, k_standard_defaults_class_methods)
+ZQ_DEFINE_CLASS(KOF_User_Defaults, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(KOF_Domain_Defaults, KOF_User_Defaults, {}, {})
+ZQ_DEFINE_CLASS(KOF_Standard_Defaults, KOF_User_Defaults, {}, {})
 
 // ---- The store's own operations ---------------------------------------------
 

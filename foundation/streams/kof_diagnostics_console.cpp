@@ -10,28 +10,13 @@
 
 namespace {
 
-const ZQ_Method_Entry k_listener_methods[] = {
-    ZQ_METHOD("KOF_console_did_print:", &KOF_Console_Listener::KOF_console_did_print),
-};
-
-const ZQ_Method_Entry k_console_methods[] = {
-    ZQ_METHOD("get_KOF_listener", &KOF_Diagnostics_Console::get_KOF_listener),
-    ZQ_METHOD("set_KOF_listener:", &KOF_Diagnostics_Console::set_KOF_listener),
-    ZQ_METHOD("get_KOF_target_widestring", &KOF_Diagnostics_Console::get_KOF_target_widestring),
-    ZQ_METHOD("set_KOF_target_widestring:", &KOF_Diagnostics_Console::set_KOF_target_widestring),
-    ZQ_METHOD("get_KOF_echoes", &KOF_Diagnostics_Console::get_KOF_echoes),
-    ZQ_METHOD("set_KOF_echoes:", &KOF_Diagnostics_Console::set_KOF_echoes),
-    ZQ_METHOD("get_KOF_mirrors_reports", &KOF_Diagnostics_Console::get_KOF_mirrors_reports),
-    ZQ_METHOD("set_KOF_mirrors_reports:", &KOF_Diagnostics_Console::set_KOF_mirrors_reports),
-};
-
 // Every character printed, not only those that fit the scratch string.
 constexpr uint32_t k_scratch_reserve = 128;
 
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOF_Console_Listener, ZQ_Root, k_listener_methods, {})
-ZQ_DEFINE_CLASS(KOF_Diagnostics_Console, KOF_Console, k_console_methods, {})
+ZQ_DEFINE_CLASS(KOF_Console_Listener, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(KOF_Diagnostics_Console, KOF_Console, {}, {})
 
 void KOF_Console_Listener::KOF_console_did_print(KOF_Diagnostics_Console *) {}
 

@@ -13,40 +13,10 @@ namespace {
 
 KOF_String *g_default_directory = nullptr;
 
-const ZQ_Method_Entry k_file_stream_methods[] = {
-    ZQ_METHOD("KOF_init_for_reading_path:", &KOF_File_Stream::KOF_init_for_reading_path),
-    ZQ_METHOD("KOF_init_for_writing_path:", &KOF_File_Stream::KOF_init_for_writing_path),
-    ZQ_METHOD("KOF_open_for_reading_path:", &KOF_File_Stream::KOF_open_for_reading_path),
-    ZQ_METHOD("KOF_open_for_writing_path:", &KOF_File_Stream::KOF_open_for_writing_path),
-    ZQ_METHOD("KOF_open_for_reading", &KOF_File_Stream::KOF_open_for_reading),
-    ZQ_METHOD("KOF_open_for_writing", &KOF_File_Stream::KOF_open_for_writing),
-    ZQ_METHOD("KOF_close", &KOF_File_Stream::KOF_close),
-    ZQ_METHOD("KOF_is_ok", &KOF_File_Stream::KOF_is_ok),
-    ZQ_METHOD("set_KOF_path:", &KOF_File_Stream::set_KOF_path),
-    ZQ_METHOD("set_KOF_path_string:", &KOF_File_Stream::set_KOF_path_string),
-    ZQ_METHOD("KOF_set_path:component:", &KOF_File_Stream::KOF_set_path_component),
-    ZQ_METHOD("KOF_append_path_component:", &KOF_File_Stream::KOF_append_path_component),
-    ZQ_METHOD("KOF_append_path_extension:", &KOF_File_Stream::KOF_append_path_extension),
-    ZQ_METHOD("KOF_remove_last_path_component", &KOF_File_Stream::KOF_remove_last_path_component),
-    ZQ_METHOD("KOF_read_whole_file_into:", &KOF_File_Stream::KOF_read_whole_file_into),
-    ZQ_METHOD("get_KOF_path", &KOF_File_Stream::get_KOF_path),
-};
-
-ZQ_Root *default_directory_for_class() { return reinterpret_cast<ZQ_Root *>(g_default_directory); }
-
-const ZQ_Method_Entry k_file_stream_class_methods[] = {
-    ZQ_METHOD("get_KOF_default_directory", &default_directory_for_class),
-};
-
-const ZQ_Method_Entry k_binary_file_stream_methods[] = {
-    ZQ_METHOD("get_KOF_swaps_bytes", &KOF_Binary_File_Stream::get_KOF_swaps_bytes),
-    ZQ_METHOD("set_KOF_swaps_bytes:", &KOF_Binary_File_Stream::set_KOF_swaps_bytes),
-};
-
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOF_File_Stream, KOF_Stream, k_file_stream_methods, k_file_stream_class_methods)
-ZQ_DEFINE_CLASS(KOF_Binary_File_Stream, KOF_File_Stream, k_binary_file_stream_methods, {})
+ZQ_DEFINE_CLASS(KOF_File_Stream, KOF_Stream, {}, {})
+ZQ_DEFINE_CLASS(KOF_Binary_File_Stream, KOF_File_Stream, {}, {})
 
 // ---- Opening and closing -------------------------------------------------------------
 

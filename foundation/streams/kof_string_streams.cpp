@@ -29,38 +29,11 @@ KOF_C_String format_piece(char *buffer, std::string &spill, const char *format, 
   return {spill.data(), uint32_t(n)};
 }
 
-const ZQ_Method_Entry k_string_stream_methods[] = {
-    ZQ_METHOD("KOF_init_with_string:", &KOF_String_Stream::KOF_init_with_string),
-    ZQ_METHOD("KOF_attach_string:", &KOF_String_Stream::KOF_attach_string),
-    ZQ_METHOD("get_KOF_string", &KOF_String_Stream::get_KOF_string),
-    ZQ_METHOD("set_KOF_string:", &KOF_String_Stream::set_KOF_string),
-    ZQ_METHOD("get_KOF_owns_string", &KOF_String_Stream::get_KOF_owns_string),
-    ZQ_METHOD("set_KOF_owns_string:", &KOF_String_Stream::set_KOF_owns_string),
-    ZQ_METHOD("get_KOF_read_position", &KOF_String_Stream::get_KOF_read_position),
-    ZQ_METHOD("set_KOF_read_position:", &KOF_String_Stream::set_KOF_read_position),
-};
-
-const ZQ_Method_Entry k_widestring_stream_methods[] = {
-    ZQ_METHOD("KOF_init_with_widestring:", &KOF_Widestring_Stream::KOF_init_with_widestring),
-    ZQ_METHOD("KOF_attach_widestring:", &KOF_Widestring_Stream::KOF_attach_widestring),
-    ZQ_METHOD("get_KOF_widestring", &KOF_Widestring_Stream::get_KOF_widestring),
-    ZQ_METHOD("set_KOF_widestring:", &KOF_Widestring_Stream::set_KOF_widestring),
-    ZQ_METHOD("get_KOF_owns_widestring", &KOF_Widestring_Stream::get_KOF_owns_widestring),
-    ZQ_METHOD("set_KOF_owns_widestring:", &KOF_Widestring_Stream::set_KOF_owns_widestring),
-    ZQ_METHOD("get_KOF_read_position", &KOF_Widestring_Stream::get_KOF_read_position),
-    ZQ_METHOD("set_KOF_read_position:", &KOF_Widestring_Stream::set_KOF_read_position),
-};
-
-const ZQ_Method_Entry k_binary_string_stream_methods[] = {
-    ZQ_METHOD("get_KOF_swaps_bytes", &KOF_Binary_String_Stream::get_KOF_swaps_bytes),
-    ZQ_METHOD("set_KOF_swaps_bytes:", &KOF_Binary_String_Stream::set_KOF_swaps_bytes),
-};
-
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOF_String_Stream, KOF_Stream, k_string_stream_methods, {})
-ZQ_DEFINE_CLASS(KOF_Widestring_Stream, KOF_Stream, k_widestring_stream_methods, {})
-ZQ_DEFINE_CLASS(KOF_Binary_String_Stream, KOF_String_Stream, k_binary_string_stream_methods, {})
+ZQ_DEFINE_CLASS(KOF_String_Stream, KOF_Stream, {}, {})
+ZQ_DEFINE_CLASS(KOF_Widestring_Stream, KOF_Stream, {}, {})
+ZQ_DEFINE_CLASS(KOF_Binary_String_Stream, KOF_String_Stream, {}, {})
 
 // ---- String stream -----------------------------------------------------------------
 

@@ -5,33 +5,8 @@
 #include "foundation/core/zq_method.h"
 #include "foundation/base/kof_text_codec.h"
 
-namespace {
-
-const ZQ_Method_Entry k_encoder_methods[] = {
-    ZQ_METHOD("get_KOF_target_string", &KOF_Widestring_Encoder::get_KOF_target_string),
-    ZQ_METHOD("set_KOF_target_string:", &KOF_Widestring_Encoder::set_KOF_target_string),
-    ZQ_METHOD("KOF_encode_widestring:", &KOF_Widestring_Encoder::KOF_encode_widestring),
-    ZQ_METHOD("KOF_encode_widestring_utf8:", &KOF_Widestring_Encoder::KOF_encode_widestring_utf8),
-    ZQ_METHOD("KOF_encode_widestring:encoding_index:",
-              &KOF_Widestring_Encoder::KOF_encode_widestring_encoding_index),
-    ZQ_METHOD("KOF_assign_characters_of:", &KOF_Widestring_Encoder::KOF_assign_characters_of),
-    ZQ_METHOD("KOF_assign_c_string:", &KOF_Widestring_Encoder::KOF_assign_c_string),
-};
-
-const ZQ_Method_Entry k_decoder_methods[] = {
-    ZQ_METHOD("get_KOF_target_widestring", &KOF_Widestring_Decoder::get_KOF_target_widestring),
-    ZQ_METHOD("set_KOF_target_widestring:", &KOF_Widestring_Decoder::set_KOF_target_widestring),
-    ZQ_METHOD("KOF_decode_utf8_string:", &KOF_Widestring_Decoder::KOF_decode_utf8_string),
-    ZQ_METHOD("KOF_decode_utf8_string_of:", &KOF_Widestring_Decoder::KOF_decode_utf8_string_of),
-    ZQ_METHOD("KOF_decode_string:encoding_index:",
-              &KOF_Widestring_Decoder::KOF_decode_string_encoding_index),
-    ZQ_METHOD("KOF_assign_characters_of:", &KOF_Widestring_Decoder::KOF_assign_characters_of),
-};
-
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOF_Widestring_Encoder, ZQ_Root, k_encoder_methods, {})
-ZQ_DEFINE_CLASS(KOF_Widestring_Decoder, ZQ_Root, k_decoder_methods, {})
+ZQ_DEFINE_CLASS(KOF_Widestring_Encoder, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(KOF_Widestring_Decoder, ZQ_Root, {}, {})
 
 // ---- Encoder --------------------------------------------------------------------
 

@@ -16,20 +16,9 @@
 namespace {
 std::atomic<bool> g_set_up{false};
 
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("KOF_intern_name:", &KOF_Name_Table::KOF_intern_name),
-    ZQ_METHOD("KOF_intern_characters_of:", &KOF_Name_Table::KOF_intern_characters_of),
-    ZQ_METHOD("KOF_intern_in_place:", &KOF_Name_Table::KOF_intern_in_place),
-    ZQ_METHOD("KOF_remove_all_elements", &KOF_Name_Table::KOF_remove_all_elements),
-    ZQ_METHOD("KOF_write_name_table_to_file:", &KOF_Name_Table::KOF_write_name_table_to_file),
-    ZQ_METHOD("KOF_read_name_table_from_file:", &KOF_Name_Table::KOF_read_name_table_from_file),
-    ZQ_METHOD("get_KOF_list", &KOF_Name_Table::get_KOF_list),
-    ZQ_METHOD("get_KOF_spare_value", &KOF_Name_Table::get_KOF_spare_value),
-    ZQ_METHOD("set_KOF_spare_value:", &KOF_Name_Table::set_KOF_spare_value),
-};
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOF_Name_Table, ZQ_Root, k_methods, {})
+ZQ_DEFINE_CLASS(KOF_Name_Table, ZQ_Root, {}, {})
 
 extern "C" void KOF_name_table_class_setup(int32_t mode) {
   if (mode == 1) g_set_up = true;

@@ -9,28 +9,11 @@
 
 namespace {
 
-const ZQ_Method_Entry k_registry_methods[] = {
-    ZQ_METHOD("KOF_init_with_string_index:", &KOF_Object_Registry::KOF_init_with_string_index),
-    ZQ_METHOD("KOF_register_owned:key:", &KOF_Object_Registry::KOF_register_owned_key),
-    ZQ_METHOD("KOF_register_unowned:key:", &KOF_Object_Registry::KOF_register_unowned_key),
-    ZQ_METHOD("KOF_register:name:", &KOF_Object_Registry::KOF_register_name),
-    ZQ_METHOD("KOF_unregister_key:", &KOF_Object_Registry::KOF_unregister_key),
-    ZQ_METHOD("KOF_sort_keys", &KOF_Object_Registry::KOF_sort_keys),
-    ZQ_METHOD("KOF_remove_all_elements", &KOF_Object_Registry::KOF_remove_all_elements),
-    ZQ_METHOD("KOF_registered_object_for_key:", &KOF_Object_Registry::KOF_registered_object_for_key),
-    ZQ_METHOD("KOF_registered_string_for_key:", &KOF_Object_Registry::KOF_registered_string_for_key),
-    ZQ_METHOD("KOF_object_for_name:", &KOF_Object_Registry::KOF_object_for_name),
-    ZQ_METHOD("KOF_object_for_text:", &KOF_Object_Registry::KOF_object_for_text),
-    ZQ_METHOD("KOF_intern_string_for_key:in:", &KOF_Object_Registry::KOF_intern_string_for_key_in),
-    ZQ_METHOD("KOF_name_at_position:", &KOF_Object_Registry::KOF_name_at_position),
-    ZQ_METHOD("get_KOF_pool_objects", &KOF_Object_Registry::get_KOF_pool_objects),
-};
-
 KOF_Unsigned_Array *new_unsigned_array() { return (new KOF_Unsigned_Array)->KOF_init_with_capacity(16); }
 
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOF_Object_Registry, ZQ_Root, k_registry_methods, {})
+ZQ_DEFINE_CLASS(KOF_Object_Registry, ZQ_Root, {}, {})
 
 KOF_Object_Registry *KOF_Object_Registry::KOF_init() { return KOF_init_with_string_index(nullptr); }
 

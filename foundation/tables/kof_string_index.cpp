@@ -15,16 +15,6 @@
 namespace {
 std::atomic<bool> g_set_up{false};
 
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("KOF_intern_string:", &KOF_String_Index::KOF_intern_string),
-    ZQ_METHOD("KOF_intern_string_in_place:", &KOF_String_Index::KOF_intern_string_in_place),
-    ZQ_METHOD("KOF_sort_strings", &KOF_String_Index::KOF_sort_strings),
-    ZQ_METHOD("KOF_remove_all_elements", &KOF_String_Index::KOF_remove_all_elements),
-    ZQ_METHOD("get_KOF_string_list", &KOF_String_Index::get_KOF_string_list),
-    ZQ_METHOD("KOF_write_name_table_to_file:", &KOF_String_Index::KOF_write_name_table_to_file),
-    ZQ_METHOD("KOF_read_name_table_from_file:", &KOF_String_Index::KOF_read_name_table_from_file),
-};
-
 // Whether every stored string sorts strictly before the next.
 bool strictly_ascending(KOF_String_List *list) {
   for (uint32_t i = 1; i < list->length; ++i)
@@ -33,7 +23,7 @@ bool strictly_ascending(KOF_String_List *list) {
 }
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOF_String_Index, ZQ_Root, k_methods, {})
+ZQ_DEFINE_CLASS(KOF_String_Index, ZQ_Root, {}, {})
 
 extern "C" void KOF_string_index_class_setup(int32_t mode) {
   if (mode == 1) g_set_up = true;

@@ -5,20 +5,7 @@
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/core/zq_method.h"
 
-namespace {
-
-const ZQ_Method_Entry k_aggregate_record_methods[] = {
-    ZQ_METHOD("KOF_init_with_name:", &KOF_Aggregate_Record::KOF_init_with_name),
-    ZQ_METHOD("KOF_add_entry_name:", &KOF_Aggregate_Record::KOF_add_entry_name),
-    ZQ_METHOD("KOF_add_child_named:", &KOF_Aggregate_Record::KOF_add_child_named),
-    ZQ_METHOD("get_KOF_path", &KOF_Aggregate_Record::get_KOF_path),
-    ZQ_METHOD("get_KOF_list", &KOF_Aggregate_Record::get_KOF_list),
-    ZQ_METHOD("get_KOF_children", &KOF_Aggregate_Record::get_KOF_children),
-};
-
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOF_Aggregate_Record, ZQ_Root, k_aggregate_record_methods, {})
+ZQ_DEFINE_CLASS(KOF_Aggregate_Record, ZQ_Root, {}, {})
 
 KOF_Aggregate_Record *KOF_Aggregate_Record::KOF_init() {
   ZQ_Root::KOF_init();

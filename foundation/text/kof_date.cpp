@@ -74,40 +74,6 @@ int32_t clamp_to_int32(int64_t v) {
   return static_cast<int32_t>(v);
 }
 
-const ZQ_Method_Entry k_date_methods[] = {
-    ZQ_METHOD("KOF_init_with_date_of:", &KOF_Date::KOF_init_with_date_of),
-    ZQ_METHOD("KOF_init_with_current_time", &KOF_Date::KOF_init_with_current_time),
-    ZQ_METHOD("get_KOF_year", &KOF_Date::get_KOF_year),
-    ZQ_METHOD("get_KOF_month", &KOF_Date::get_KOF_month),
-    ZQ_METHOD("get_KOF_day", &KOF_Date::get_KOF_day),
-    ZQ_METHOD("get_KOF_julian_day", &KOF_Date::get_KOF_julian_day),
-    ZQ_METHOD("set_KOF_julian_day_field:", &KOF_Date::set_KOF_julian_day_field),
-    ZQ_METHOD("KOF_set_to_current_time", &KOF_Date::KOF_set_to_current_time),
-    ZQ_METHOD("KOF_assign_date:", &KOF_Date::KOF_assign_date),
-    ZQ_METHOD("KOF_update_date_from_julian_day", &KOF_Date::KOF_update_date_from_julian_day),
-    ZQ_METHOD("set_KOF_julian_day:", &KOF_Date::set_KOF_julian_day),
-    ZQ_METHOD("set_KOF_seconds_since_1970:", &KOF_Date::set_KOF_seconds_since_1970),
-    ZQ_METHOD("get_KOF_seconds_since_1970", &KOF_Date::get_KOF_seconds_since_1970),
-    ZQ_METHOD("KOF_days_since:", &KOF_Date::KOF_days_since),
-    ZQ_METHOD("KOF_is_equal_to_date:", &KOF_Date::KOF_is_equal_to_date),
-    ZQ_METHOD("KOF_is_earlier_or_equal_to:", &KOF_Date::KOF_is_earlier_or_equal_to),
-    ZQ_METHOD("KOF_is_daylight_saving_time", &KOF_Date::KOF_is_daylight_saving_time),
-    ZQ_METHOD("KOF_fraction_between:and:", &KOF_Date::KOF_fraction_between_and),
-    ZQ_METHOD("KOF_add:units:", &KOF_Date::KOF_add_units),
-    ZQ_METHOD("KOF_subtract:units:", &KOF_Date::KOF_subtract_units),
-    ZQ_METHOD("KOF_truncate_to_unit:", &KOF_Date::KOF_truncate_to_unit),
-    ZQ_METHOD("KOF_round_up_to_unit:", &KOF_Date::KOF_round_up_to_unit),
-    ZQ_METHOD("KOF_print_to:", &KOF_Date::KOF_print_to),
-    ZQ_METHOD("KOF_print_to:format:", &KOF_Date::KOF_print_to_format),
-    ZQ_METHOD("KOF_format_into_string:", &KOF_Date::KOF_format_into_string),
-    ZQ_METHOD("KOF_format_with_time_into_string:", &KOF_Date::KOF_format_with_time_into_string),
-    ZQ_METHOD("KOF_parse_string:", &KOF_Date::KOF_parse_string),
-};
-
-const ZQ_Method_Entry k_date_class_methods[] = {
-    ZQ_METHOD("get_KOF_key_table", &KOF_Date::get_KOF_key_table),
-};
-
 std::once_flag g_date_once;
 std::atomic<KOF_String_List *> g_date_keys{nullptr};
 enum { k_key_nanoseconds, k_key_seconds, k_key_day, k_key_month, k_key_year };
@@ -132,7 +98,7 @@ extern "C" void KOF_date_class_setup(int32_t mode) {
   if (mode == 1) date_set_up();
 }
 
-ZQ_DEFINE_CLASS(KOF_Date, ZQ_Root, k_date_methods, k_date_class_methods)
+ZQ_DEFINE_CLASS(KOF_Date, ZQ_Root, {}, {})
 
 // ---- exported C functions
 

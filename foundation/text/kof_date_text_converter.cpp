@@ -64,35 +64,13 @@ KOF_String *converter_key(uint32_t index) {
   return g_converter_keys.load(std::memory_order_acquire)->KOF_string_list_element_at_index(index);
 }
 
-const ZQ_Method_Entry k_converter_methods[] = {
-    ZQ_METHOD("KOF_update_text_from_date", &KOF_Date_Text_Converter::KOF_update_text_from_date),
-    ZQ_METHOD("KOF_update_date_from_text", &KOF_Date_Text_Converter::KOF_update_date_from_text),
-    ZQ_METHOD("get_KOF_text", &KOF_Date_Text_Converter::get_KOF_text),
-    ZQ_METHOD("set_KOF_text:", &KOF_Date_Text_Converter::set_KOF_text),
-    ZQ_METHOD("get_KOF_result_text", &KOF_Date_Text_Converter::get_KOF_result_text),
-    ZQ_METHOD("get_KOF_shows_fraction", &KOF_Date_Text_Converter::get_KOF_shows_fraction),
-    ZQ_METHOD("set_KOF_shows_fraction:", &KOF_Date_Text_Converter::set_KOF_shows_fraction),
-    ZQ_METHOD("get_KOF_character_text", &KOF_Date_Text_Converter::get_KOF_character_text),
-    ZQ_METHOD("set_KOF_character_text:", &KOF_Date_Text_Converter::set_KOF_character_text),
-    ZQ_METHOD("get_KOF_date", &KOF_Date_Text_Converter::get_KOF_date),
-    ZQ_METHOD("set_KOF_date:", &KOF_Date_Text_Converter::set_KOF_date),
-    ZQ_METHOD("get_KOF_format", &KOF_Date_Text_Converter::get_KOF_format),
-    ZQ_METHOD("get_KOF_conversion_form", &KOF_Date_Text_Converter::get_KOF_conversion_form),
-    ZQ_METHOD("get_KOF_result_status", &KOF_Date_Text_Converter::get_KOF_result_status),
-    ZQ_METHOD("get_KOF_work_buffer", &KOF_Date_Text_Converter::get_KOF_work_buffer),
-};
-
-const ZQ_Method_Entry k_converter_class_methods[] = {
-    ZQ_METHOD("get_KOF_key_table", &KOF_Date_Text_Converter::get_KOF_key_table),
-};
-
 }  // namespace
 
 extern "C" void KOF_date_text_converter_class_setup(int32_t mode) {
   if (mode == 1) converter_set_up();
 }
 
-ZQ_DEFINE_CLASS(KOF_Date_Text_Converter, ZQ_Root, k_converter_methods, k_converter_class_methods)
+ZQ_DEFINE_CLASS(KOF_Date_Text_Converter, ZQ_Root, {}, {})
 
 KOF_Date_Text_Converter *KOF_Date_Text_Converter::KOF_init() {
   ZQ_Root::KOF_init();

@@ -32,23 +32,6 @@ KOF_String *key(uint32_t index) {
   return key_table && index < key_table->length ? key_table->elements[index] : nullptr;
 }
 
-const ZQ_Method_Entry k_formatter_methods[] = {
-    ZQ_METHOD("KOF_init_with_value_kind:", &KOF_Number_Formatter::KOF_init_with_value_kind),
-    ZQ_METHOD("KOF_format_value:", &KOF_Number_Formatter::KOF_format_value),
-    ZQ_METHOD("KOF_format_fixed:", &KOF_Number_Formatter::KOF_format_fixed),
-    ZQ_METHOD("KOF_format_in_power_notation:", &KOF_Number_Formatter::KOF_format_in_power_notation),
-    ZQ_METHOD("get_KOF_decimals", &KOF_Number_Formatter::get_KOF_decimals),
-    ZQ_METHOD("set_KOF_decimals:", &KOF_Number_Formatter::set_KOF_decimals),
-    ZQ_METHOD("get_KOF_exponent_base", &KOF_Number_Formatter::get_KOF_exponent_base),
-    ZQ_METHOD("set_KOF_exponent_base:", &KOF_Number_Formatter::set_KOF_exponent_base),
-    ZQ_METHOD("get_KOF_zero_threshold", &KOF_Number_Formatter::get_KOF_zero_threshold),
-    ZQ_METHOD("set_KOF_zero_threshold:", &KOF_Number_Formatter::set_KOF_zero_threshold),
-    ZQ_METHOD("get_KOF_notation", &KOF_Number_Formatter::get_KOF_notation),
-    ZQ_METHOD("set_KOF_notation:", &KOF_Number_Formatter::set_KOF_notation),
-    ZQ_METHOD("get_KOF_conversion_form", &KOF_Number_Formatter::get_KOF_conversion_form),
-    ZQ_METHOD("get_KOF_result_status", &KOF_Number_Formatter::get_KOF_result_status),
-};
-
 // printf's "%-20.*f" in the C locale into a 64-byte scratch, trailing blanks
 // removed; -1 when the text does not fit (63 characters).
 int fixed_text(char *scratch, uint32_t decimals, double value) {
@@ -60,7 +43,7 @@ int fixed_text(char *scratch, uint32_t decimals, double value) {
 
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOF_Number_Formatter, ZQ_Root, k_formatter_methods, {})
+ZQ_DEFINE_CLASS(KOF_Number_Formatter, ZQ_Root, {}, {})
 
 KOF_Number_Formatter *KOF_Number_Formatter::KOF_init() {
   ZQ_Root::KOF_init();

@@ -59,18 +59,9 @@ const KOF_Unit_Row *row_of_table(uint32_t table, uint32_t row) {
   return row < t.count ? &t.rows[row] : nullptr;
 }
 
-const ZQ_Method_Entry k_units_methods[] = {
-    ZQ_METHOD("KOF_load_unit_names:", &KOF_Units::KOF_load_unit_names),
-    ZQ_METHOD("get_KOF_kind_names", &KOF_Units::get_KOF_kind_names),
-    ZQ_METHOD("KOF_kind_name:", &KOF_Units::KOF_kind_name),
-    ZQ_METHOD("KOF_unit_names_of_kind:", &KOF_Units::KOF_unit_names_of_kind),
-    ZQ_METHOD("KOF_append_symbol_to:table:row:", &KOF_Units::KOF_append_symbol_to_table_row),
-    ZQ_METHOD("KOF_append_parenthesised_symbol_to:table:row:", &KOF_Units::KOF_append_parenthesised_symbol_to_table_row),
-};
-
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOF_Units, ZQ_Root, k_units_methods, {})
+ZQ_DEFINE_CLASS(KOF_Units, ZQ_Root, {}, {})
 
 KOF_Units *KOF_Units::KOF_init() {
   ZQ_Root::KOF_init();

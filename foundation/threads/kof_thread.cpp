@@ -47,30 +47,11 @@ struct Detached_Call {
   }
 };
 
-const ZQ_Method_Entry k_thread_class_methods[] = {
-    ZQ_METHOD("get_KOF_current_thread", &KOF_Thread::get_KOF_current_thread),
-    ZQ_METHOD("KOF_detach_selector:to_target:with_object:", &KOF_Thread::KOF_detach_selector_to_target_with_object),
-    ZQ_METHOD("KOF_is_multithreaded", &KOF_Thread::KOF_is_multithreaded),
-    ZQ_METHOD("KOF_sleep_for_time:", &KOF_Thread::KOF_sleep_for_time),
-    ZQ_METHOD("KOF_sleep_until_date:", &KOF_Thread::KOF_sleep_until_date),
-    ZQ_METHOD("KOF_exit_thread", &KOF_Thread::KOF_exit_thread),
-};
-
-const ZQ_Method_Entry k_lock_methods[] = {
-    ZQ_METHOD("KOF_lock", &KOF_Lock::KOF_lock),
-    ZQ_METHOD("KOF_unlock", &KOF_Lock::KOF_unlock),
-};
-
-const ZQ_Method_Entry k_moment_methods[] = {
-    ZQ_METHOD("KOF_set_to_now", &KOF_Moment::KOF_set_to_now),
-    ZQ_METHOD("KOF_is_equal_to_moment:", &KOF_Moment::KOF_is_equal_to_moment),
-};
-
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOF_Thread, ZQ_Root, {}, k_thread_class_methods)
-ZQ_DEFINE_CLASS(KOF_Lock, ZQ_Root, k_lock_methods, {})
-ZQ_DEFINE_CLASS(KOF_Moment, ZQ_Root, k_moment_methods, {})
+ZQ_DEFINE_CLASS(KOF_Thread, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(KOF_Lock, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(KOF_Moment, ZQ_Root, {}, {})
 
 // ---- KOF_Thread
 

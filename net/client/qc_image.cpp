@@ -3,7 +3,6 @@
 #include "foundation/collections/kof_bytes.h"
 #include "platform/images/zqp_images.h"
 
-
 ZQ_DEFINE_CLASS(QC_Image, ZQ_Root, {}, {})
 
 QC_Image *QC_Image::KOF_init() {

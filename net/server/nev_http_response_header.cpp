@@ -13,37 +13,6 @@
 
 namespace {
 
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("NEV_build_response", &NEV_HTTP_Response_Header::NEV_build_response),
-    ZQ_METHOD("get_NEV_no_cache", &NEV_HTTP_Response_Header::get_NEV_no_cache),
-    ZQ_METHOD("set_NEV_no_cache:", &NEV_HTTP_Response_Header::set_NEV_no_cache),
-    ZQ_METHOD("get_NEV_content_type", &NEV_HTTP_Response_Header::get_NEV_content_type),
-    ZQ_METHOD("set_NEV_content_type:", &NEV_HTTP_Response_Header::set_NEV_content_type),
-    ZQ_METHOD("get_NEV_content_encoding", &NEV_HTTP_Response_Header::get_NEV_content_encoding),
-    ZQ_METHOD("set_NEV_content_encoding:", &NEV_HTTP_Response_Header::set_NEV_content_encoding),
-    ZQ_METHOD("get_NEV_method_code", &NEV_HTTP_Response_Header::get_NEV_method_code),
-    ZQ_METHOD("set_NEV_method_code:", &NEV_HTTP_Response_Header::set_NEV_method_code),
-    ZQ_METHOD("get_NEV_expiration_seconds", &NEV_HTTP_Response_Header::get_NEV_expiration_seconds),
-    ZQ_METHOD("set_NEV_expiration_seconds:", &NEV_HTTP_Response_Header::set_NEV_expiration_seconds),
-    ZQ_METHOD("get_NEV_status", &NEV_HTTP_Response_Header::get_NEV_status),
-    ZQ_METHOD("set_NEV_status:", &NEV_HTTP_Response_Header::set_NEV_status),
-    ZQ_METHOD("get_NEV_keep_alive_timeout", &NEV_HTTP_Response_Header::get_NEV_keep_alive_timeout),
-    ZQ_METHOD("set_NEV_keep_alive_timeout:", &NEV_HTTP_Response_Header::set_NEV_keep_alive_timeout),
-    ZQ_METHOD("get_NEV_keep_alive_maximum", &NEV_HTTP_Response_Header::get_NEV_keep_alive_maximum),
-    ZQ_METHOD("set_NEV_keep_alive_maximum:", &NEV_HTTP_Response_Header::set_NEV_keep_alive_maximum),
-    ZQ_METHOD("get_NEV_body", &NEV_HTTP_Response_Header::get_NEV_body),
-    ZQ_METHOD("set_NEV_body:", &NEV_HTTP_Response_Header::set_NEV_body),
-    ZQ_METHOD("get_NEV_body_length", &NEV_HTTP_Response_Header::get_NEV_body_length),
-    ZQ_METHOD("set_NEV_body_length:", &NEV_HTTP_Response_Header::set_NEV_body_length),
-    ZQ_METHOD("get_NEV_output", &NEV_HTTP_Response_Header::get_NEV_output),
-    ZQ_METHOD("set_NEV_output:", &NEV_HTTP_Response_Header::set_NEV_output),
-    ZQ_METHOD("get_NEV_location", &NEV_HTTP_Response_Header::get_NEV_location),
-};
-
-const ZQ_Method_Entry k_class_methods[] = {
-    ZQ_METHOD("NEV_content_type_text:", &NEV_HTTP_Response_Header::NEV_content_type_text),
-};
-
 // Content-Type lines by code, 1 to 11.
 const char *const k_content_types[] = {
     nullptr,
@@ -165,7 +134,7 @@ void append_status_line(KOF_Bytes *out, uint32_t status, const KOF_String *locat
 
 }  // namespace
 
-ZQ_DEFINE_CLASS(NEV_HTTP_Response_Header, ZQ_Root, k_methods, k_class_methods)
+ZQ_DEFINE_CLASS(NEV_HTTP_Response_Header, ZQ_Root, {}, {})
 
 NEV_HTTP_Response_Header *NEV_HTTP_Response_Header::KOF_init() {
   ZQ_Root::KOF_init();

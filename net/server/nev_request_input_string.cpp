@@ -24,36 +24,6 @@
 
 namespace {
 
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("NEV_init_with_server:", &NEV_Request_Input_String::NEV_init_with_server),
-    ZQ_METHOD("NEV_read_input:", &NEV_Request_Input_String::NEV_read_input),
-    ZQ_METHOD("NEV_read_text:", &NEV_Request_Input_String::NEV_read_text),
-    ZQ_METHOD("NEV_read_binary:", &NEV_Request_Input_String::NEV_read_binary),
-    ZQ_METHOD("NEV_unescape_all", &NEV_Request_Input_String::NEV_unescape_all),
-    ZQ_METHOD("NEV_enable_includes_in_folder:fetcher:",
-              &NEV_Request_Input_String::NEV_enable_includes_in_folder_fetcher),
-    ZQ_METHOD("NEV_disable_includes", &NEV_Request_Input_String::NEV_disable_includes),
-    ZQ_METHOD("NEV_value_for_key:", &NEV_Request_Input_String::NEV_value_for_key),
-    ZQ_METHOD("NEV_value_for_name:", &NEV_Request_Input_String::NEV_value_for_name),
-    ZQ_METHOD("get_NEV_key_mode", &NEV_Request_Input_String::get_NEV_key_mode),
-    ZQ_METHOD("set_NEV_key_mode:", &NEV_Request_Input_String::set_NEV_key_mode),
-    ZQ_METHOD("get_NEV_input_form", &NEV_Request_Input_String::get_NEV_input_form),
-    ZQ_METHOD("set_NEV_input_form:", &NEV_Request_Input_String::set_NEV_input_form),
-    ZQ_METHOD("get_NEV_byte_order", &NEV_Request_Input_String::get_NEV_byte_order),
-    ZQ_METHOD("set_NEV_byte_order:", &NEV_Request_Input_String::set_NEV_byte_order),
-    ZQ_METHOD("get_NEV_owner", &NEV_Request_Input_String::get_NEV_owner),
-    ZQ_METHOD("get_NEV_subclass_object", &NEV_Request_Input_String::get_NEV_subclass_object),
-    ZQ_METHOD("get_NEV_method_code", &NEV_Request_Input_String::get_NEV_method_code),
-    ZQ_METHOD("get_NEV_components", &NEV_Request_Input_String::get_NEV_components),
-    ZQ_METHOD("get_NEV_string_index", &NEV_Request_Input_String::get_NEV_string_index),
-    ZQ_METHOD("get_NEV_registry", &NEV_Request_Input_String::get_NEV_registry),
-    ZQ_METHOD("get_NEV_includes_enabled", &NEV_Request_Input_String::get_NEV_includes_enabled),
-    ZQ_METHOD("get_NEV_maximum_inflated_length", &NEV_Request_Input_String::get_NEV_maximum_inflated_length),
-    ZQ_METHOD("set_NEV_maximum_inflated_length:", &NEV_Request_Input_String::set_NEV_maximum_inflated_length),
-    ZQ_METHOD("get_NEV_maximum_include_length", &NEV_Request_Input_String::get_NEV_maximum_include_length),
-    ZQ_METHOD("set_NEV_maximum_include_length:", &NEV_Request_Input_String::set_NEV_maximum_include_length),
-};
-
 constexpr char k_direct_prefix[] = "GET /direct?";
 constexpr uint32_t k_direct_prefix_length = 12;
 // What follows the text on the request line: " HTTP/1.1" and the carriage return.
@@ -121,7 +91,7 @@ struct NEV_Request_Input_String::Key_Cache {
   std::unordered_map<std::string, KOF_String *> stored;
 };
 
-ZQ_DEFINE_CLASS(NEV_Request_Input_String, ZQ_Root, k_methods, {})
+ZQ_DEFINE_CLASS(NEV_Request_Input_String, ZQ_Root, {}, {})
 
 NEV_Request_Input_String *NEV_Request_Input_String::KOF_init() { return NEV_init_with_server(nullptr); }
 

@@ -4,19 +4,7 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_method.h"
 
-namespace {
-
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("NEV_fetch_url:into:", &NEV_URL_Fetcher::NEV_fetch_url_into),
-    ZQ_METHOD("get_NEV_timeout_seconds", &NEV_URL_Fetcher::get_NEV_timeout_seconds),
-    ZQ_METHOD("set_NEV_timeout_seconds:", &NEV_URL_Fetcher::set_NEV_timeout_seconds),
-    ZQ_METHOD("get_NEV_maximum_length", &NEV_URL_Fetcher::get_NEV_maximum_length),
-    ZQ_METHOD("set_NEV_maximum_length:", &NEV_URL_Fetcher::set_NEV_maximum_length),
-};
-
-}  // namespace
-
-ZQ_DEFINE_CLASS(NEV_URL_Fetcher, ZQ_Root, k_methods, {})
+ZQ_DEFINE_CLASS(NEV_URL_Fetcher, ZQ_Root, {}, {})
 
 NEV_URL_Fetcher *NEV_URL_Fetcher::KOF_init() {
   ZQ_Root::KOF_init();

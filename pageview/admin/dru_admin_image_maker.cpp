@@ -72,13 +72,10 @@ int32_t admin_find(KOF_String_List *list, KOF_String *text) {
   return found == KOF_NOT_FOUND ? -1 : int32_t(found);
 }
 
-const ZQ_Method_Entry k_admin_methods[] = {
-    ZQ_METHOD("init_DRU_with_request:", &DRU_Admin_Image_Maker::init_DRU_with_request),
-};
 
 }  // namespace
 
-ZQ_DEFINE_CLASS(DRU_Admin_Image_Maker, ZQ_Root, k_admin_methods, {})
+ZQ_DEFINE_CLASS(DRU_Admin_Image_Maker, ZQ_Root, {}, {})
 
 void DRU_Admin_Image_Maker::DRU_set_up_class() {}
 

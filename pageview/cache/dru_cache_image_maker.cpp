@@ -9,13 +9,10 @@ namespace {
 
 constexpr uint32_t k_cache_maker_expiration = 86400;
 
-const ZQ_Method_Entry k_cache_maker_methods[] = {
-    ZQ_METHOD("init_DRU_with_request:", &DRU_Cache_Image_Maker::init_DRU_with_request),
-};
 
 }  // namespace
 
-ZQ_DEFINE_CLASS(DRU_Cache_Image_Maker, ZQ_Root, k_cache_maker_methods, {})
+ZQ_DEFINE_CLASS(DRU_Cache_Image_Maker, ZQ_Root, {}, {})
 
 DRU_Cache_Image_Maker *DRU_Cache_Image_Maker::KOF_init() { return init_DRU_with_request(nullptr); }
 

@@ -15,13 +15,10 @@ float image_maker_side(float value) {
   return std::min(whole, float(DRU_MAXIMUM_IMAGE_SIDE));
 }
 
-const ZQ_Method_Entry k_image_maker_methods[] = {
-    ZQ_METHOD("init_DRU_with_request:", &DRU_Image_Maker::init_DRU_with_request),
-};
 
 }  // namespace
 
-ZQ_DEFINE_CLASS(DRU_Image_Maker, ZQ_Root, k_image_maker_methods, {})
+ZQ_DEFINE_CLASS(DRU_Image_Maker, ZQ_Root, {}, {})
 
 DRU_Image_Maker *DRU_Image_Maker::KOF_init() { return init_DRU_with_request(nullptr); }
 

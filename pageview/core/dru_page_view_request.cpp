@@ -61,9 +61,6 @@ bool request_output_type_is_accepted(int32_t type) {
   }
 }
 
-const ZQ_Method_Entry k_request_methods[] = {
-    ZQ_METHOD("NEV_init_with_server:", &DRU_Page_View_Request::NEV_init_with_server),
-};
 
 }  // namespace
 
@@ -84,7 +81,7 @@ struct DRU_Maker_Table {
   KOF_String_List *class_names = nullptr;
 };
 
-ZQ_DEFINE_CLASS(DRU_Page_View_Request, NEV_Request_Input_String, k_request_methods, {})
+ZQ_DEFINE_CLASS(DRU_Page_View_Request, NEV_Request_Input_String, {}, {})
 
 DRU_Page_View_Request *DRU_Page_View_Request::KOF_init() { return NEV_init_with_server(nullptr); }
 

@@ -40,13 +40,10 @@ bool key_reader_read_pair(const char *at, uint8_t *out) {
   return true;
 }
 
-const ZQ_Method_Entry k_key_reader_methods[] = {
-    ZQ_METHOD("init_DRU_with_request:", &DRU_Request_Key_Reader::init_DRU_with_request),
-};
 
 }  // namespace
 
-ZQ_DEFINE_CLASS(DRU_Request_Key_Reader, ZQ_Root, k_key_reader_methods, {})
+ZQ_DEFINE_CLASS(DRU_Request_Key_Reader, ZQ_Root, {}, {})
 
 DRU_Request_Key_Reader *DRU_Request_Key_Reader::KOF_init() { return DRU_init_with_request_input(nullptr); }
 

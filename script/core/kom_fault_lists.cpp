@@ -202,17 +202,7 @@ void KOM_Fault_Recorder::KOM_fault_text_append_string(KOF_String *string) {
 
 void KOM_Fault_Recorder::KOM_fault_added() {}
 
-static const ZQ_Method_Entry k_recorder_methods[] = {
-    ZQ_METHOD("KOM_init_with_context:threshold:", &KOM_Fault_Recorder::KOM_init_with_context_threshold),
-    ZQ_METHOD("KOM_reset_record", &KOM_Fault_Recorder::KOM_reset_record),
-    ZQ_METHOD("KOM_print_fault_characters:length:", &KOM_Fault_Recorder::KOM_print_fault_characters_length),
-    ZQ_METHOD("KOM_print_fault_object:", &KOM_Fault_Recorder::KOM_print_fault_object),
-    ZQ_METHOD("KOM_print_fault_string:", &KOM_Fault_Recorder::KOM_print_fault_string),
-    ZQ_METHOD("KOM_fault_text_append:length:", &KOM_Fault_Recorder::KOM_fault_text_append_length),
-    ZQ_METHOD("KOM_fault_text_append_string:", &KOM_Fault_Recorder::KOM_fault_text_append_string),
-    ZQ_METHOD("KOM_fault_added", &KOM_Fault_Recorder::KOM_fault_added),
-};
-ZQ_DEFINE_CLASS(KOM_Fault_Recorder, KOF_Console, k_recorder_methods, {})
+ZQ_DEFINE_CLASS(KOM_Fault_Recorder, KOF_Console, {}, {})
 
 // The compiler list.
 
@@ -247,35 +237,7 @@ void KOS_Fault_List::KOM_add_token_symbol_fault_severity_node_token_selector(
   KOM_add_token_fault_record(message, length, severity, token, selector, 1);
 }
 
-static const ZQ_Method_Entry k_kos_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_Fault_List::KOS_init_with_context),
-    ZQ_METHOD("KOM_reset_faults", &KOS_Fault_List::KOM_reset_faults),
-    ZQ_METHOD("KOM_add_fault:severity:node:object:selector:",
-              &KOS_Fault_List::KOM_add_fault_severity_node_object_selector),
-    ZQ_METHOD("KOM_add_fault_quoting_node:severity:node:object:selector:",
-              &KOS_Fault_List::KOM_add_fault_quoting_node_severity_node_object_selector),
-    ZQ_METHOD("KOM_add_token_text_fault:severity:node:token:selector:",
-              &KOS_Fault_List::KOM_add_token_text_fault_severity_node_token_selector),
-    ZQ_METHOD("KOM_add_token_symbol_fault:severity:node:token:selector:",
-              &KOS_Fault_List::KOM_add_token_symbol_fault_severity_node_token_selector),
-    ZQ_METHOD("KOM_report_unresolved_unary_operation:selector:",
-              &KOS_Fault_List::KOM_report_unresolved_unary_operation_selector),
-    ZQ_METHOD("KOM_report_unresolved_binary_operation:selector:",
-              &KOS_Fault_List::KOM_report_unresolved_binary_operation_selector),
-    ZQ_METHOD("get_KOM_parse_succeeded", &KOS_Fault_List::get_KOM_parse_succeeded),
-    ZQ_METHOD("set_KOM_parse_succeeded:", &KOS_Fault_List::set_KOM_parse_succeeded),
-    ZQ_METHOD("get_KOM_fault_threshold", &KOS_Fault_List::get_KOM_fault_threshold),
-    ZQ_METHOD("set_KOM_fault_threshold:", &KOS_Fault_List::set_KOM_fault_threshold),
-    ZQ_METHOD("get_KOM_record_mode", &KOS_Fault_List::get_KOM_record_mode),
-    ZQ_METHOD("set_KOM_record_mode:", &KOS_Fault_List::set_KOM_record_mode),
-    ZQ_METHOD("get_KOM_fault_count", &KOS_Fault_List::get_KOM_fault_count),
-    ZQ_METHOD("get_KOM_fault_text", &KOS_Fault_List::get_KOM_fault_text),
-    ZQ_METHOD("get_KOS_context", &KOS_Fault_List::get_KOS_context),
-};
-static const ZQ_Method_Entry k_kos_class_methods[] = {
-    ZQ_METHOD("get_KOS_default_threshold", &KOS_Fault_List::get_KOS_default_threshold),
-};
-ZQ_DEFINE_CLASS(KOS_Fault_List, KOM_Fault_Recorder, k_kos_methods, k_kos_class_methods)
+ZQ_DEFINE_CLASS(KOS_Fault_List, KOM_Fault_Recorder, {}, {})
 
 // The run-time list.
 
@@ -317,40 +279,7 @@ void XBI_Fault_List::XBI_report_value_loading_error_selector(KOS_Node_Protocol *
                        nullptr, selector);
 }
 
-static const ZQ_Method_Entry k_xbi_methods[] = {
-    ZQ_METHOD("XBI_init_with_context:", &XBI_Fault_List::XBI_init_with_context),
-    ZQ_METHOD("XBI_reset", &XBI_Fault_List::XBI_reset),
-    ZQ_METHOD("XBI_add_fault:severity:node:object:selector:",
-              &XBI_Fault_List::XBI_add_fault_severity_node_object_selector),
-    ZQ_METHOD("XBI_add_fault_quoting_node:severity:node:object:selector:",
-              &XBI_Fault_List::XBI_add_fault_quoting_node_severity_node_object_selector),
-    ZQ_METHOD("XBI_add_token_text_fault:severity:node:token:selector:",
-              &XBI_Fault_List::XBI_add_token_text_fault_severity_node_token_selector),
-    ZQ_METHOD("XBI_add_token_symbol_fault:severity:node:token:selector:",
-              &XBI_Fault_List::XBI_add_token_symbol_fault_severity_node_token_selector),
-    ZQ_METHOD("XBI_report_unresolved_unary_operation:selector:",
-              &XBI_Fault_List::XBI_report_unresolved_unary_operation_selector),
-    ZQ_METHOD("XBI_report_unresolved_binary_operation:selector:",
-              &XBI_Fault_List::XBI_report_unresolved_binary_operation_selector),
-    ZQ_METHOD("XBI_report_value_loading_error:selector:",
-              &XBI_Fault_List::XBI_report_value_loading_error_selector),
-    ZQ_METHOD("XBI_print_fault_characters:length:", &XBI_Fault_List::XBI_print_fault_characters_length),
-    ZQ_METHOD("XBI_print_fault_object:", &XBI_Fault_List::XBI_print_fault_object),
-    ZQ_METHOD("XBI_print_fault_string:", &XBI_Fault_List::XBI_print_fault_string),
-    ZQ_METHOD("get_XBI_evaluation_succeeded", &XBI_Fault_List::get_XBI_evaluation_succeeded),
-    ZQ_METHOD("set_XBI_evaluation_succeeded:", &XBI_Fault_List::set_XBI_evaluation_succeeded),
-    ZQ_METHOD("get_XBI_fault_threshold", &XBI_Fault_List::get_XBI_fault_threshold),
-    ZQ_METHOD("set_XBI_fault_threshold:", &XBI_Fault_List::set_XBI_fault_threshold),
-    ZQ_METHOD("get_XBI_record_mode", &XBI_Fault_List::get_XBI_record_mode),
-    ZQ_METHOD("set_XBI_record_mode:", &XBI_Fault_List::set_XBI_record_mode),
-    ZQ_METHOD("get_XBI_fault_count", &XBI_Fault_List::get_XBI_fault_count),
-    ZQ_METHOD("get_XBI_fault_text", &XBI_Fault_List::get_XBI_fault_text),
-    ZQ_METHOD("get_XBI_context", &XBI_Fault_List::get_XBI_context),
-};
-static const ZQ_Method_Entry k_xbi_class_methods[] = {
-    ZQ_METHOD("get_XBI_default_threshold", &XBI_Fault_List::get_XBI_default_threshold),
-};
-ZQ_DEFINE_CLASS(XBI_Fault_List, KOM_Fault_Recorder, k_xbi_methods, k_xbi_class_methods)
+ZQ_DEFINE_CLASS(XBI_Fault_List, KOM_Fault_Recorder, {}, {})
 
 extern "C" void KOS_fault_list_class_setup(uint32_t mode) {
   KOM_class_setup_once(mode, g_kos_setup, &kos_setup);

@@ -52,12 +52,16 @@ class KOM_Fault_Recorder : public KOF_Console {
                                                       uint32_t default_threshold);
   void KOM_reset_record();
 
+ protected:
+  // The family's one recording path (too many arguments for a sendable name).
   void KOM_add_fault_record(const char *message, uint32_t length, uint32_t severity,
                             KOS_Node_Protocol *node, ZQ_Root *object, ZQ_Selector selector);
   // A report about a token showing its source text (symbol = 0) or its
   // symbol text (symbol = 1).
   void KOM_add_token_fault_record(const char *message, uint32_t length, uint32_t severity,
                                   KOS_Node_Protocol *token, ZQ_Selector selector, uint8_t symbol);
+
+ public:
   // An operator without a result function for its operand type(s).
   void KOM_report_unresolved_record(KOS_Node_Protocol *operation, ZQ_Selector selector,
                                     uint8_t binary);

@@ -1,6 +1,5 @@
 #include "script/core/kos_arithmetic.h"
 
-
 #include <cstring>
 #include <limits>
 #include <type_traits>

@@ -180,51 +180,7 @@ void KOS_Node_Protocol::KOS_write_html_argument_row_into(int32_t, KOF_String *) 
   KOS_report_need_to_overload(ZQ_SEL("KOS_write_html_argument_row:into:"));
 }
 
-static const ZQ_Method_Entry k_node_protocol_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_Node_Protocol::KOS_init_with_context),
-    ZQ_METHOD("KOS_init_with_parent:", &KOS_Node_Protocol::KOS_init_with_parent),
-    ZQ_METHOD("get_KOS_context", &KOS_Node_Protocol::get_KOS_context),
-    ZQ_METHOD("KOS_add_subnode:", &KOS_Node_Protocol::KOS_add_subnode),
-    ZQ_METHOD("get_KOS_subnodes", &KOS_Node_Protocol::get_KOS_subnodes),
-    ZQ_METHOD("KOS_parse_string:", &KOS_Node_Protocol::KOS_parse_string),
-    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Node_Protocol::KOS_execute_node_with_thread),
-    ZQ_METHOD("KOS_find_declaration:", &KOS_Node_Protocol::KOS_find_declaration),
-    ZQ_METHOD("KOS_normal_form_string", &KOS_Node_Protocol::KOS_normal_form_string),
-    ZQ_METHOD("get_KOS_node_class", &KOS_Node_Protocol::get_KOS_node_class),
-    ZQ_METHOD("KOS_name_node", &KOS_Node_Protocol::KOS_name_node),
-    ZQ_METHOD("get_KOS_token_text", &KOS_Node_Protocol::get_KOS_token_text),
-    ZQ_METHOD("get_KOS_token_symbol", &KOS_Node_Protocol::get_KOS_token_symbol),
-    ZQ_METHOD("get_KOS_token_string", &KOS_Node_Protocol::get_KOS_token_string),
-    ZQ_METHOD("get_KOS_type", &KOS_Node_Protocol::get_KOS_type),
-    ZQ_METHOD("set_KOS_type:", &KOS_Node_Protocol::set_KOS_type),
-    ZQ_METHOD("get_KOS_defined_type", &KOS_Node_Protocol::get_KOS_defined_type),
-    ZQ_METHOD("KOS_root_type", &KOS_Node_Protocol::KOS_root_type),
-    ZQ_METHOD("get_KOS_operand", &KOS_Node_Protocol::get_KOS_operand),
-    ZQ_METHOD("get_KOS_right_operand", &KOS_Node_Protocol::get_KOS_right_operand),
-    ZQ_METHOD("KOS_operation_name_text", &KOS_Node_Protocol::KOS_operation_name_text),
-    ZQ_METHOD("KOS_operation_symbol_text", &KOS_Node_Protocol::KOS_operation_symbol_text),
-    ZQ_METHOD("get_KOS_class_name_token", &KOS_Node_Protocol::get_KOS_class_name_token),
-    ZQ_METHOD("get_KOS_superclass_name_token", &KOS_Node_Protocol::get_KOS_superclass_name_token),
-    ZQ_METHOD("set_KOS_superclass_declaration:", &KOS_Node_Protocol::set_KOS_superclass_declaration),
-    ZQ_METHOD("KOS_remove_declarations", &KOS_Node_Protocol::KOS_remove_declarations),
-    ZQ_METHOD("KOS_variable_named:", &KOS_Node_Protocol::KOS_variable_named),
-    ZQ_METHOD("KOS_choice_for_keyword:", &KOS_Node_Protocol::KOS_choice_for_keyword),
-    ZQ_METHOD("KOS_value_node_for_keyword:", &KOS_Node_Protocol::KOS_value_node_for_keyword),
-    ZQ_METHOD("KOS_symbol_named_by_node:", &KOS_Node_Protocol::KOS_symbol_named_by_node),
-    ZQ_METHOD("get_KOS_symbol_storage", &KOS_Node_Protocol::get_KOS_symbol_storage),
-    ZQ_METHOD("get_KOS_storage_offset", &KOS_Node_Protocol::get_KOS_storage_offset),
-    ZQ_METHOD("KOS_template_class_name", &KOS_Node_Protocol::KOS_template_class_name),
-    ZQ_METHOD("get_KOS_declaration_mode", &KOS_Node_Protocol::get_KOS_declaration_mode),
-    ZQ_METHOD("get_KOS_declaration_phase", &KOS_Node_Protocol::get_KOS_declaration_phase),
-    ZQ_METHOD("KOS_prototype_selector_string", &KOS_Node_Protocol::KOS_prototype_selector_string),
-    ZQ_METHOD("KOS_prototype_return_type", &KOS_Node_Protocol::KOS_prototype_return_type),
-    ZQ_METHOD("KOS_prototype_arguments", &KOS_Node_Protocol::KOS_prototype_arguments),
-    ZQ_METHOD("KOS_argument_label_node", &KOS_Node_Protocol::KOS_argument_label_node),
-    ZQ_METHOD("KOS_argument_type_node", &KOS_Node_Protocol::KOS_argument_type_node),
-    ZQ_METHOD("KOS_write_html_signature_part:", &KOS_Node_Protocol::KOS_write_html_signature_part),
-    ZQ_METHOD("KOS_write_html_argument_row:into:", &KOS_Node_Protocol::KOS_write_html_argument_row_into),
-};
-ZQ_DEFINE_CLASS(KOS_Node_Protocol, ZQ_Root, k_node_protocol_methods, {})
+ZQ_DEFINE_CLASS(KOS_Node_Protocol, ZQ_Root, {}, {})
 
 void KOM_Session_Part::KOS_report_need_to_overload(ZQ_Selector selector) const {
   KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
@@ -256,13 +212,4 @@ void KOM_Session_Part::KOS_expand_template_text(KOF_String *) {
   KOS_report_need_to_overload(ZQ_SEL("KOS_expand_template_text:"));
 }
 
-static const ZQ_Method_Entry k_session_part_methods[] = {
-    ZQ_METHOD("KOS_expand_template_text:", &KOM_Session_Part::KOS_expand_template_text),
-    ZQ_METHOD("KOM_init_with_context:", &KOM_Session_Part::KOM_init_with_context),
-    ZQ_METHOD("KOS_reset_documentation", &KOM_Session_Part::KOS_reset_documentation),
-    ZQ_METHOD("KOS_append_class_name:", &KOM_Session_Part::KOS_append_class_name),
-    ZQ_METHOD("KOS_forget_imports", &KOM_Session_Part::KOS_forget_imports),
-    ZQ_METHOD("get_KOS_directive_block", &KOM_Session_Part::get_KOS_directive_block),
-    ZQ_METHOD("KOS_preprocess:into:from:", &KOM_Session_Part::KOS_preprocess_into_from),
-};
-ZQ_DEFINE_CLASS(KOM_Session_Part, ZQ_Root, k_session_part_methods, {})
+ZQ_DEFINE_CLASS(KOM_Session_Part, ZQ_Root, {}, {})

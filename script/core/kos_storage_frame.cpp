@@ -24,8 +24,4 @@ uint8_t KOS_Storage_Frame::KOS_grow_to_size(uint32_t size) {
   return 1;
 }
 
-static const ZQ_Method_Entry k_frame_methods[] = {
-    ZQ_METHOD("KOS_init_with_size:", &KOS_Storage_Frame::KOS_init_with_size),
-    ZQ_METHOD("KOS_grow_to_size:", &KOS_Storage_Frame::KOS_grow_to_size),
-};
-ZQ_DEFINE_CLASS(KOS_Storage_Frame, ZQ_Root, k_frame_methods, {})
+ZQ_DEFINE_CLASS(KOS_Storage_Frame, ZQ_Root, {}, {})

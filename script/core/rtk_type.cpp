@@ -184,35 +184,4 @@ uint8_t RTK_Type::RTK_is_a_typed_object_pointer() { return 0; }
 uint8_t RTK_Type::RTK_is_equal_to_type(RTK_Type *type) { return type == this; }
 RTK_Type *RTK_Type::RTK_root_type() { return this; }
 
-static const ZQ_Method_Entry k_type_methods[] = {
-    ZQ_METHOD("KOF_init", &RTK_Type::KOF_init),
-    ZQ_METHOD("RTK_init_with_elements_of_char_c_array:length:",
-              &RTK_Type::RTK_init_with_elements_of_char_c_array_length),
-    ZQ_METHOD("RTK_init_base_type_from_type:", &RTK_Type::RTK_init_base_type_from_type),
-    ZQ_METHOD("get_KOS_node_class", &RTK_Type::get_KOS_node_class),
-    ZQ_METHOD("RTK_is_base_type", &RTK_Type::RTK_is_base_type),
-    ZQ_METHOD("RTK_change_to_base_type", &RTK_Type::RTK_change_to_base_type),
-    ZQ_METHOD("RTK_is_a_composite_type", &RTK_Type::RTK_is_a_composite_type),
-    ZQ_METHOD("RTK_is_a_composition_type", &RTK_Type::RTK_is_a_composition_type),
-    ZQ_METHOD("RTK_is_a_pointer", &RTK_Type::RTK_is_a_pointer),
-    ZQ_METHOD("RTK_is_an_object_pointer", &RTK_Type::RTK_is_an_object_pointer),
-    ZQ_METHOD("RTK_is_a_typed_object_pointer", &RTK_Type::RTK_is_a_typed_object_pointer),
-    ZQ_METHOD("RTK_is_equal_to_type:", &RTK_Type::RTK_is_equal_to_type),
-    ZQ_METHOD("RTK_root_type", &RTK_Type::RTK_root_type),
-    ZQ_METHOD("get_RTK_byte_size", &RTK_Type::get_RTK_byte_size),
-    ZQ_METHOD("set_RTK_byte_size:", &RTK_Type::set_RTK_byte_size),
-    ZQ_METHOD("get_RTK_arithmetic_type", &RTK_Type::get_RTK_arithmetic_type),
-    ZQ_METHOD("set_RTK_arithmetic_type:", &RTK_Type::set_RTK_arithmetic_type),
-    ZQ_METHOD("get_RTK_special_type", &RTK_Type::get_RTK_special_type),
-    ZQ_METHOD("set_RTK_special_type:", &RTK_Type::set_RTK_special_type),
-    ZQ_METHOD("get_RTK_r_type", &RTK_Type::get_RTK_r_type),
-    ZQ_METHOD("set_RTK_r_type:", &RTK_Type::set_RTK_r_type),
-    ZQ_METHOD("get_RTK_name", &RTK_Type::get_RTK_name),
-    ZQ_METHOD("get_RTK_pattern", &RTK_Type::get_RTK_pattern),
-};
-static const ZQ_Method_Entry k_type_class_methods[] = {
-    ZQ_METHOD("RTK_prebuild_system_types", &RTK_Type::RTK_prebuild_system_types),
-    ZQ_METHOD("RTK_preload_types_into:", &RTK_Type::RTK_preload_types_into),
-    ZQ_METHOD("RTK_type_from_u_type:", &RTK_Type::RTK_type_from_u_type),
-};
-ZQ_DEFINE_CLASS(RTK_Type, ZQ_Root, k_type_methods, k_type_class_methods)
+ZQ_DEFINE_CLASS(RTK_Type, ZQ_Root, {}, {})

@@ -116,19 +116,7 @@ void RTK_Type_Composite::RTK_add_components_using_symbols(KOF_Object_Array *symb
   }
 }
 
-static const ZQ_Method_Entry k_composite_methods[] = {
-    ZQ_METHOD("KOF_init", &RTK_Type_Composite::KOF_init),
-    ZQ_METHOD("RTK_init_base_type_from_type:", &RTK_Type_Composite::RTK_init_base_type_from_type),
-    ZQ_METHOD("RTK_is_base_type", &RTK_Type_Composite::RTK_is_base_type),
-    ZQ_METHOD("RTK_is_a_composite_type", &RTK_Type_Composite::RTK_is_a_composite_type),
-    ZQ_METHOD("RTK_is_equal_to_type:", &RTK_Type_Composite::RTK_is_equal_to_type),
-    ZQ_METHOD("RTK_component_type_named:", &RTK_Type_Composite::RTK_component_type_named),
-    ZQ_METHOD("RTK_add_components_using_symbols:", &RTK_Type_Composite::RTK_add_components_using_symbols),
-    ZQ_METHOD("get_RTK_component_names", &RTK_Type_Composite::get_RTK_component_names),
-    ZQ_METHOD("get_RTK_component_types", &RTK_Type_Composite::get_RTK_component_types),
-    ZQ_METHOD("get_RTK_component_offsets", &RTK_Type_Composite::get_RTK_component_offsets),
-};
-ZQ_DEFINE_CLASS(RTK_Type_Composite, RTK_Type, k_composite_methods, {})
+ZQ_DEFINE_CLASS(RTK_Type_Composite, RTK_Type, {}, {})
 
 // ---- Class ----
 
@@ -207,19 +195,7 @@ RTK_Type_Class *RTK_Type_Class::RTK_base_type_using_class_block(KOS_Node_Protoco
   return type;
 }
 
-static const ZQ_Method_Entry k_class_methods[] = {
-    ZQ_METHOD("RTK_init_with_name:", &RTK_Type_Class::RTK_init_with_name),
-    ZQ_METHOD("RTK_init_base_type_from_type:", &RTK_Type_Class::RTK_init_base_type_from_type),
-    ZQ_METHOD("RTK_is_base_type", &RTK_Type_Class::RTK_is_base_type),
-    ZQ_METHOD("RTK_update_using_class_block:", &RTK_Type_Class::RTK_update_using_class_block),
-    ZQ_METHOD("get_RTK_by_reference_only", &RTK_Type_Class::get_RTK_by_reference_only),
-    ZQ_METHOD("set_RTK_by_reference_only:", &RTK_Type_Class::set_RTK_by_reference_only),
-};
-static const ZQ_Method_Entry k_class_class_methods[] = {
-    ZQ_METHOD("RTK_base_type_using_token:", &RTK_Type_Class::RTK_base_type_using_token),
-    ZQ_METHOD("RTK_base_type_using_class_block:", &RTK_Type_Class::RTK_base_type_using_class_block),
-};
-ZQ_DEFINE_CLASS(RTK_Type_Class, RTK_Type_Composite, k_class_methods, k_class_class_methods)
+ZQ_DEFINE_CLASS(RTK_Type_Class, RTK_Type_Composite, {}, {})
 
 // ---- Method ----
 
@@ -253,12 +229,7 @@ RTK_Type *RTK_Type_Method::RTK_return_type() {
   return RTK_component_types->length ? component_type_at(RTK_component_types, 0) : nullptr;
 }
 
-static const ZQ_Method_Entry k_method_methods[] = {
-    ZQ_METHOD("RTK_init_from_method_prototype:", &RTK_Type_Method::RTK_init_from_method_prototype),
-    ZQ_METHOD("RTK_is_base_type", &RTK_Type_Method::RTK_is_base_type),
-    ZQ_METHOD("RTK_return_type", &RTK_Type_Method::RTK_return_type),
-};
-ZQ_DEFINE_CLASS(RTK_Type_Method, RTK_Type_Composite, k_method_methods, {})
+ZQ_DEFINE_CLASS(RTK_Type_Method, RTK_Type_Composite, {}, {})
 
 extern "C" void RTK_type_composite_class_setup(uint32_t mode) {
   KOM_class_setup_once(mode, g_composite_setup, nullptr);

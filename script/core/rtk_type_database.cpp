@@ -100,19 +100,7 @@ void RTK_Type_Database::RTK_reset() {
   RTK_base_type_array->KOF_truncate_to_length(RTK_preloaded_length);
 }
 
-static const ZQ_Method_Entry k_database_methods[] = {
-    ZQ_METHOD("RTK_init", &RTK_Type_Database::RTK_init),
-    ZQ_METHOD("RTK_init_as_system_database", &RTK_Type_Database::RTK_init_as_system_database),
-    ZQ_METHOD("RTK_type_with_name:", &RTK_Type_Database::RTK_type_with_name),
-    ZQ_METHOD("RTK_append_base_type:", &RTK_Type_Database::RTK_append_base_type),
-    ZQ_METHOD("RTK_append_reformed_type_identifier:", &RTK_Type_Database::RTK_append_reformed_type_identifier),
-    ZQ_METHOD("RTK_does_define_a_type_for_node:", &RTK_Type_Database::RTK_does_define_a_type_for_node),
-    ZQ_METHOD("RTK_base_type_for_declaration_root:attribute_node:",
-              &RTK_Type_Database::RTK_base_type_for_declaration_root_attribute_node),
-    ZQ_METHOD("RTK_reset", &RTK_Type_Database::RTK_reset),
-    ZQ_METHOD("get_RTK_type_count", &RTK_Type_Database::get_RTK_type_count),
-};
-ZQ_DEFINE_CLASS(RTK_Type_Database, ZQ_Root, k_database_methods, {})
+ZQ_DEFINE_CLASS(RTK_Type_Database, ZQ_Root, {}, {})
 
 extern "C" void RTK_type_database_class_setup(uint32_t mode) {
   KOM_class_setup_once(mode, g_setup, nullptr);

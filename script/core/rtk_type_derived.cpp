@@ -94,23 +94,7 @@ uint32_t RTK_Type_Composition::RTK_size_of_inverse_type() {
   return count >= 2 ? map_at(RTK_map_types, count - 2)->RTK_byte_size : 0;
 }
 
-static const ZQ_Method_Entry k_composition_methods[] = {
-    ZQ_METHOD("KOF_init", &RTK_Type_Composition::KOF_init),
-    ZQ_METHOD("RTK_init_base_type_from_type:", &RTK_Type_Composition::RTK_init_base_type_from_type),
-    ZQ_METHOD("RTK_is_base_type", &RTK_Type_Composition::RTK_is_base_type),
-    ZQ_METHOD("RTK_change_to_base_type", &RTK_Type_Composition::RTK_change_to_base_type),
-    ZQ_METHOD("RTK_is_a_composition_type", &RTK_Type_Composition::RTK_is_a_composition_type),
-    ZQ_METHOD("RTK_is_an_object_pointer", &RTK_Type_Composition::RTK_is_an_object_pointer),
-    ZQ_METHOD("RTK_is_a_typed_object_pointer", &RTK_Type_Composition::RTK_is_a_typed_object_pointer),
-    ZQ_METHOD("RTK_is_equal_to_type:", &RTK_Type_Composition::RTK_is_equal_to_type),
-    ZQ_METHOD("RTK_root_type", &RTK_Type_Composition::RTK_root_type),
-    ZQ_METHOD("RTK_add_type:", &RTK_Type_Composition::RTK_add_type),
-    ZQ_METHOD("RTK_add_resultant_type:", &RTK_Type_Composition::RTK_add_resultant_type),
-    ZQ_METHOD("RTK_inverse_type", &RTK_Type_Composition::RTK_inverse_type),
-    ZQ_METHOD("RTK_size_of_inverse_type", &RTK_Type_Composition::RTK_size_of_inverse_type),
-    ZQ_METHOD("get_RTK_map_types", &RTK_Type_Composition::get_RTK_map_types),
-};
-ZQ_DEFINE_CLASS(RTK_Type_Composition, RTK_Type, k_composition_methods, {})
+ZQ_DEFINE_CLASS(RTK_Type_Composition, RTK_Type, {}, {})
 
 // ---- Enumeration ----
 
@@ -170,20 +154,7 @@ void RTK_Type_Enumeration::RTK_add_components_using_symbols(KOF_Object_Array *sy
   }
 }
 
-static const ZQ_Method_Entry k_enumeration_methods[] = {
-    ZQ_METHOD("KOF_init", &RTK_Type_Enumeration::KOF_init),
-    ZQ_METHOD("RTK_init_base_type_from_type:", &RTK_Type_Enumeration::RTK_init_base_type_from_type),
-    ZQ_METHOD("RTK_is_base_type", &RTK_Type_Enumeration::RTK_is_base_type),
-    ZQ_METHOD("RTK_is_a_composite_type", &RTK_Type_Enumeration::RTK_is_a_composite_type),
-    ZQ_METHOD("RTK_is_equal_to_type:", &RTK_Type_Enumeration::RTK_is_equal_to_type),
-    ZQ_METHOD("RTK_component_type_named:", &RTK_Type_Enumeration::RTK_component_type_named),
-    ZQ_METHOD("RTK_add_components_using_symbols:", &RTK_Type_Enumeration::RTK_add_components_using_symbols),
-    ZQ_METHOD("get_RTK_component_names", &RTK_Type_Enumeration::get_RTK_component_names),
-    ZQ_METHOD("get_RTK_unsigned_values", &RTK_Type_Enumeration::get_RTK_unsigned_values),
-    ZQ_METHOD("get_RTK_lower_limit", &RTK_Type_Enumeration::get_RTK_lower_limit),
-    ZQ_METHOD("get_RTK_upper_limit", &RTK_Type_Enumeration::get_RTK_upper_limit),
-};
-ZQ_DEFINE_CLASS(RTK_Type_Enumeration, RTK_Type, k_enumeration_methods, {})
+ZQ_DEFINE_CLASS(RTK_Type_Enumeration, RTK_Type, {}, {})
 
 extern "C" void RTK_type_composition_class_setup(uint32_t mode) {
   KOM_class_setup_once(mode, g_composition_setup, nullptr);

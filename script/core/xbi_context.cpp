@@ -53,19 +53,7 @@ uint8_t XBI_Context::XBI_report_identifier_load_fault_thread(KOS_Node_Protocol *
   return 0;
 }
 
-static const ZQ_Method_Entry k_context_methods[] = {
-    ZQ_METHOD("XBI_init_with_script_context:", &XBI_Context::XBI_init_with_script_context),
-    ZQ_METHOD("XBI_reset_registers", &XBI_Context::XBI_reset_registers),
-    ZQ_METHOD("get_XBI_script_context", &XBI_Context::get_XBI_script_context),
-    ZQ_METHOD("get_XBI_current_register", &XBI_Context::get_XBI_current_register),
-    ZQ_METHOD("XBI_report_unresolved_unary_operation:thread:",
-              &XBI_Context::XBI_report_unresolved_unary_operation_thread),
-    ZQ_METHOD("XBI_report_unresolved_binary_operation:thread:",
-              &XBI_Context::XBI_report_unresolved_binary_operation_thread),
-    ZQ_METHOD("XBI_report_identifier_load_fault:thread:",
-              &XBI_Context::XBI_report_identifier_load_fault_thread),
-};
-ZQ_DEFINE_CLASS(XBI_Context, ZQ_Root, k_context_methods, {})
+ZQ_DEFINE_CLASS(XBI_Context, ZQ_Root, {}, {})
 
 XBI_Context_Variant *XBI_Context_Variant::XBI_init_with_script_context(KOM_Context_State *context) {
   XBI_Context::XBI_init_with_script_context(context);
@@ -81,12 +69,7 @@ uint8_t XBI_Context_Variant::XBI_report_identifier_load_fault_thread(KOS_Node_Pr
   return 1;
 }
 
-static const ZQ_Method_Entry k_variant_methods[] = {
-    ZQ_METHOD("XBI_init_with_script_context:", &XBI_Context_Variant::XBI_init_with_script_context),
-    ZQ_METHOD("XBI_report_identifier_load_fault:thread:",
-              &XBI_Context_Variant::XBI_report_identifier_load_fault_thread),
-};
-ZQ_DEFINE_CLASS(XBI_Context_Variant, XBI_Context, k_variant_methods, {})
+ZQ_DEFINE_CLASS(XBI_Context_Variant, XBI_Context, {}, {})
 
 extern "C" void XBI_context_class_setup(uint32_t mode) {
   KOM_class_setup_once(mode, g_context_setup, nullptr);
@@ -139,20 +122,4 @@ ZQ_Class *XBI_Bind::XBI_class_test_with_return() {
   return KOF_class_record();
 }
 
-static const ZQ_Method_Entry k_bind_methods[] = {
-    ZQ_METHOD("KOF_init", &XBI_Bind::KOF_init),
-    ZQ_METHOD("XBI_test", &XBI_Bind::XBI_test),
-    ZQ_METHOD("XBI_test_with_int1:int2:", &XBI_Bind::XBI_test_with_int1_int2),
-    ZQ_METHOD("XBI_test_with_double1:double2:", &XBI_Bind::XBI_test_with_double1_double2),
-    ZQ_METHOD("XBI_test_with_return_int1:int2:", &XBI_Bind::XBI_test_with_return_int1_int2),
-    ZQ_METHOD("XBI_test_with_return", &XBI_Bind::XBI_test_with_return),
-};
-static const ZQ_Method_Entry k_bind_class_methods[] = {
-    ZQ_METHOD("KOF_alloc", &XBI_Bind::KOF_alloc),
-    ZQ_METHOD("XBI_test", &XBI_Bind::XBI_class_test),
-    ZQ_METHOD("XBI_test_with_int1:int2:", &XBI_Bind::XBI_class_test_with_int1_int2),
-    ZQ_METHOD("XBI_test_with_double1:double2:", &XBI_Bind::XBI_class_test_with_double1_double2),
-    ZQ_METHOD("XBI_test_with_return_int1:int2:", &XBI_Bind::XBI_class_test_with_return_int1_int2),
-    ZQ_METHOD("XBI_test_with_return", &XBI_Bind::XBI_class_test_with_return),
-};
-ZQ_DEFINE_CLASS(XBI_Bind, ZQ_Root, k_bind_methods, k_bind_class_methods)
+ZQ_DEFINE_CLASS(XBI_Bind, ZQ_Root, {}, {})

@@ -422,16 +422,7 @@ bool KOS_Assignment_Operation::typed_assign(uint32_t kind, RTK_Register *target)
   return true;
 }
 
-static const ZQ_Method_Entry k_assignment_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_Assignment_Operation::KOS_init_with_context),
-    ZQ_METHOD("KOS_resolve_type", &KOS_Assignment_Operation::KOS_resolve_type),
-    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Assignment_Operation::KOS_execute_node_with_thread),
-    ZQ_METHOD("KOS_declarator_identifier:", &KOS_Assignment_Operation::KOS_declarator_identifier),
-    ZQ_METHOD("KOS_assignment_kind", &KOS_Assignment_Operation::KOS_assignment_kind),
-    ZQ_METHOD("KOS_operation_name_text", &KOS_Assignment_Operation::KOS_operation_name_text),
-    ZQ_METHOD("KOS_operation_symbol_text", &KOS_Assignment_Operation::KOS_operation_symbol_text),
-};
-ZQ_DEFINE_CLASS(KOS_Assignment_Operation, KOS_Binary_Operation, k_assignment_methods, {})
+ZQ_DEFINE_CLASS(KOS_Assignment_Operation, KOS_Binary_Operation, {}, {})
 ZQ_DEFINE_CLASS(KOS_OP_Assign, KOS_Assignment_Operation, {}, {})
 ZQ_DEFINE_CLASS(KOS_OP_Assign_Add, KOS_Assignment_Operation, {}, {})
 ZQ_DEFINE_CLASS(KOS_OP_Assign_Subtract, KOS_Assignment_Operation, {}, {})

@@ -188,10 +188,7 @@ uint8_t KOS_Comparison_Operation::KOS_resolve_type() {
   return result;
 }
 
-static const ZQ_Method_Entry k_comparison_methods[] = {
-    ZQ_METHOD("KOS_resolve_type", &KOS_Comparison_Operation::KOS_resolve_type),
-};
-ZQ_DEFINE_CLASS(KOS_Comparison_Operation, KOS_Binary_Operation, k_comparison_methods, {})
+ZQ_DEFINE_CLASS(KOS_Comparison_Operation, KOS_Binary_Operation, {}, {})
 ZQ_DEFINE_CLASS(KOS_OP_Less_Than, KOS_Comparison_Operation, {}, {})
 ZQ_DEFINE_CLASS(KOS_OP_Greater_Than, KOS_Comparison_Operation, {}, {})
 ZQ_DEFINE_CLASS(KOS_OP_Less_Than_Equal_To, KOS_Comparison_Operation, {}, {})
@@ -277,14 +274,7 @@ void KOS_Equality_Operation::KOS_write_implementation_text(KOF_String *output) {
   append(output, ")");
 }
 
-static const ZQ_Method_Entry k_equality_methods[] = {
-    ZQ_METHOD("KOS_resolve_type", &KOS_Equality_Operation::KOS_resolve_type),
-    ZQ_METHOD("KOS_evaluate_by_subclass_with_thread:", &KOS_Equality_Operation::KOS_evaluate_by_subclass_with_thread),
-    ZQ_METHOD("KOS_write_implementation_text:", &KOS_Equality_Operation::KOS_write_implementation_text),
-    ZQ_METHOD("KOS_write_struct_comparison:with:component:type:into:",
-              &KOS_Equality_Operation::KOS_write_struct_comparison_with_component_type_into),
-};
-ZQ_DEFINE_CLASS(KOS_Equality_Operation, KOS_Comparison_Operation, k_equality_methods, {})
+ZQ_DEFINE_CLASS(KOS_Equality_Operation, KOS_Comparison_Operation, {}, {})
 ZQ_DEFINE_CLASS(KOS_OP_Equals_To, KOS_Equality_Operation, {}, {})
 ZQ_DEFINE_CLASS(KOS_OP_Not_Equal_To, KOS_Equality_Operation, {}, {})
 
@@ -320,12 +310,7 @@ uint8_t KOS_Logical_Operation::KOS_execute_node_with_thread(XBI_Context *thread)
   return 1;
 }
 
-static const ZQ_Method_Entry k_logical_methods[] = {
-    ZQ_METHOD("KOS_resolve_type", &KOS_Logical_Operation::KOS_resolve_type),
-    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Logical_Operation::KOS_execute_node_with_thread),
-    ZQ_METHOD("KOS_is_or", &KOS_Logical_Operation::KOS_is_or),
-};
-ZQ_DEFINE_CLASS(KOS_Logical_Operation, KOS_Binary_Operation, k_logical_methods, {})
+ZQ_DEFINE_CLASS(KOS_Logical_Operation, KOS_Binary_Operation, {}, {})
 ZQ_DEFINE_CLASS(KOS_OP_Logical_And, KOS_Logical_Operation, {}, {})
 ZQ_DEFINE_CLASS(KOS_OP_Logical_Or, KOS_Logical_Operation, {}, {})
 
@@ -377,11 +362,7 @@ uint8_t KOS_Whole_Number_Operation::KOS_resolve_type() {
   return 1;
 }
 
-static const ZQ_Method_Entry k_whole_methods[] = {
-    ZQ_METHOD("KOS_resolve_type", &KOS_Whole_Number_Operation::KOS_resolve_type),
-    ZQ_METHOD("KOS_bit_operation", &KOS_Whole_Number_Operation::KOS_bit_operation),
-};
-ZQ_DEFINE_CLASS(KOS_Whole_Number_Operation, KOS_Binary_Operation, k_whole_methods, {})
+ZQ_DEFINE_CLASS(KOS_Whole_Number_Operation, KOS_Binary_Operation, {}, {})
 ZQ_DEFINE_CLASS(KOS_OP_Bitwise_And, KOS_Whole_Number_Operation, {}, {})
 ZQ_DEFINE_CLASS(KOS_OP_Bitwise_Or, KOS_Whole_Number_Operation, {}, {})
 ZQ_DEFINE_CLASS(KOS_OP_Bitwise_Xor, KOS_Whole_Number_Operation, {}, {})

@@ -130,15 +130,7 @@ extern "C" KOF_Float_Array *XBI_float_array_init_using_composite_constant(KOF_Fl
   return array;
 }
 
-static const ZQ_Method_Entry k_composite_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_Composite_Constant::KOS_init_with_context),
-    ZQ_METHOD("KOS_prepare_for_type:", &KOS_Composite_Constant::KOS_prepare_for_type),
-    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Composite_Constant::KOS_execute_node_with_thread),
-    ZQ_METHOD("KOS_write_items_text:", &KOS_Composite_Constant::KOS_write_items_text),
-    ZQ_METHOD("get_KOS_target_type", &KOS_Composite_Constant::get_KOS_target_type),
-    ZQ_METHOD("get_KOS_built_object", &KOS_Composite_Constant::get_KOS_built_object),
-};
-ZQ_DEFINE_CLASS(KOS_Composite_Constant, KOS_Block, k_composite_methods, {})
+ZQ_DEFINE_CLASS(KOS_Composite_Constant, KOS_Block, {}, {})
 
 extern "C" void KOS_composite_constant_class_setup(uint32_t mode) {
   KOM_mark_class_set_up<KOS_Composite_Constant>(mode);

@@ -86,14 +86,7 @@ KOS_Node_Protocol *KOS_Constant::KOS_value_node_for_keyword(KOF_String *keyword)
   return KOS_token_equals_string(keyword) ? this : nullptr;
 }
 
-static const ZQ_Method_Entry k_constant_methods[] = {
-    ZQ_METHOD("KOS_form_node_from_string:", &KOS_Constant::KOS_form_node_from_string),
-    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Constant::KOS_execute_node_with_thread),
-    ZQ_METHOD("KOS_choice_for_keyword:", &KOS_Constant::KOS_choice_for_keyword),
-    ZQ_METHOD("KOS_value_node_for_keyword:", &KOS_Constant::KOS_value_node_for_keyword),
-    ZQ_METHOD("get_KOS_constant_category", &KOS_Constant::get_KOS_constant_category),
-};
-ZQ_DEFINE_CLASS(KOS_Constant, KOS_Token, k_constant_methods, {})
+ZQ_DEFINE_CLASS(KOS_Constant, KOS_Token, {}, {})
 
 // ---- Character and string constants ----
 
@@ -151,12 +144,7 @@ uint8_t KOS_Character_Constant::KOS_execute_node_with_thread(XBI_Context *thread
   return 1;
 }
 
-static const ZQ_Method_Entry k_character_methods[] = {
-    ZQ_METHOD("KOS_form_node_from_string:", &KOS_Character_Constant::KOS_form_node_from_string),
-    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Character_Constant::KOS_execute_node_with_thread),
-    ZQ_METHOD("get_KOS_value", &KOS_Character_Constant::get_KOS_value),
-};
-ZQ_DEFINE_CLASS(KOS_Character_Constant, KOS_Constant, k_character_methods, {})
+ZQ_DEFINE_CLASS(KOS_Character_Constant, KOS_Constant, {}, {})
 
 KOS_String_Constant *KOS_String_Constant::KOS_init_with_context(KOM_Context_State *context) {
   KOS_Constant::KOS_init_with_context(context);
@@ -196,12 +184,7 @@ uint8_t KOS_String_Constant::KOS_execute_node_with_thread(XBI_Context *thread) {
   return 1;
 }
 
-static const ZQ_Method_Entry k_string_methods[] = {
-    ZQ_METHOD("KOS_form_node_from_string:", &KOS_String_Constant::KOS_form_node_from_string),
-    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_String_Constant::KOS_execute_node_with_thread),
-    ZQ_METHOD("get_KOS_decoded_string", &KOS_String_Constant::get_KOS_decoded_string),
-};
-ZQ_DEFINE_CLASS(KOS_String_Constant, KOS_Constant, k_string_methods, {})
+ZQ_DEFINE_CLASS(KOS_String_Constant, KOS_Constant, {}, {})
 
 // ---- Numeric constants ----
 
@@ -313,16 +296,7 @@ KOS_Numeric_Constant *KOS_Numeric_Constant::KOS_numeric_constant_with_parent_kin
   return made;
 }
 
-static const ZQ_Method_Entry k_numeric_methods[] = {
-    ZQ_METHOD("KOS_form_node_from_string:", &KOS_Numeric_Constant::KOS_form_node_from_string),
-    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Numeric_Constant::KOS_execute_node_with_thread),
-    ZQ_METHOD("get_KOS_constant_format", &KOS_Numeric_Constant::get_KOS_constant_format),
-    ZQ_METHOD("set_KOS_constant_format:", &KOS_Numeric_Constant::set_KOS_constant_format),
-};
-static const ZQ_Method_Entry k_numeric_class_methods[] = {
-    ZQ_METHOD("KOS_numeric_constant_with_parent:kind:", &KOS_Numeric_Constant::KOS_numeric_constant_with_parent_kind),
-};
-ZQ_DEFINE_CLASS(KOS_Numeric_Constant, KOS_Constant, k_numeric_methods, k_numeric_class_methods)
+ZQ_DEFINE_CLASS(KOS_Numeric_Constant, KOS_Constant, {}, {})
 
 // The seven value classes: type, format and value from the kind.
 
@@ -446,13 +420,7 @@ uint8_t KOS_Double_Constant::KOS_load_value(RTK_Register *r) {
   put(r, RTK_R_DOUBLE, KOS_value);
   return 1;
 }
-static const ZQ_Method_Entry k_double_methods[] = {
-    ZQ_METHOD("get_KOS_value_as_long", &KOS_Double_Constant::get_KOS_value_as_long),
-    ZQ_METHOD("get_KOS_value_as_int", &KOS_Double_Constant::get_KOS_value_as_int),
-    ZQ_METHOD("get_KOS_value_as_float", &KOS_Double_Constant::get_KOS_value_as_float),
-    ZQ_METHOD("get_KOS_value_as_double", &KOS_Double_Constant::get_KOS_value_as_double),
-};
-ZQ_DEFINE_CLASS(KOS_Double_Constant, KOS_Numeric_Constant, k_double_methods, {})
+ZQ_DEFINE_CLASS(KOS_Double_Constant, KOS_Numeric_Constant, {}, {})
 
 uint8_t KOS_Long_Double_Constant::KOS_form_node_from_string(KOF_String *text) {
   const uint8_t formed = KOS_form_numeric(text);

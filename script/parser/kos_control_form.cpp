@@ -59,14 +59,7 @@ uint8_t KOS_Attaching_Form::KOS_execute_node_with_thread(XBI_Context *thread) {
   return KOS_Expression::KOS_execute_node_with_thread(thread);
 }
 
-static const ZQ_Method_Entry k_attaching_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_Attaching_Form::KOS_init_with_context),
-    ZQ_METHOD("KOS_attach_following_node:", &KOS_Attaching_Form::KOS_attach_following_node),
-    ZQ_METHOD("KOS_missing_body_message", &KOS_Attaching_Form::KOS_missing_body_message),
-    ZQ_METHOD("KOS_verify_node", &KOS_Attaching_Form::KOS_verify_node),
-    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Attaching_Form::KOS_execute_node_with_thread),
-};
-ZQ_DEFINE_CLASS(KOS_Attaching_Form, KOS_Form, k_attaching_methods, {})
+ZQ_DEFINE_CLASS(KOS_Attaching_Form, KOS_Form, {}, {})
 
 // ---- If ----
 
@@ -91,12 +84,7 @@ uint8_t KOS_If_Form::KOS_execute_node_with_thread(XBI_Context *thread) {
   return KOS_else_node ? KOS_else_node->KOS_execute_node_with_thread(thread) : 1;
 }
 
-static const ZQ_Method_Entry k_if_methods[] = {
-    ZQ_METHOD("KOS_attach_following_node:", &KOS_If_Form::KOS_attach_following_node),
-    ZQ_METHOD("KOS_attach_else:", &KOS_If_Form::KOS_attach_else),
-    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_If_Form::KOS_execute_node_with_thread),
-};
-ZQ_DEFINE_CLASS(KOS_If_Form, KOS_Attaching_Form, k_if_methods, {})
+ZQ_DEFINE_CLASS(KOS_If_Form, KOS_Attaching_Form, {}, {})
 
 // ---- Else ----
 
@@ -123,14 +111,7 @@ void KOS_Else_Form::KOS_write_interface_text(KOF_String *output) {
   KOS_Expression::KOS_write_interface_text(output);
 }
 
-static const ZQ_Method_Entry k_else_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_Else_Form::KOS_init_with_context),
-    ZQ_METHOD("KOS_attach_following_node:", &KOS_Else_Form::KOS_attach_following_node),
-    ZQ_METHOD("KOS_verify_node", &KOS_Else_Form::KOS_verify_node),
-    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Else_Form::KOS_execute_node_with_thread),
-    ZQ_METHOD("KOS_write_interface_text:", &KOS_Else_Form::KOS_write_interface_text),
-};
-ZQ_DEFINE_CLASS(KOS_Else_Form, KOS_Statement, k_else_methods, {})
+ZQ_DEFINE_CLASS(KOS_Else_Form, KOS_Statement, {}, {})
 
 // ---- For ----
 
@@ -165,14 +146,7 @@ uint8_t KOS_For_Statement::KOS_verify_node() {
   return 1;
 }
 
-static const ZQ_Method_Entry k_for_statement_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_For_Statement::KOS_init_with_context),
-    ZQ_METHOD("KOS_verify_node", &KOS_For_Statement::KOS_verify_node),
-    ZQ_METHOD("get_KOS_init_node", &KOS_For_Statement::get_KOS_init_node),
-    ZQ_METHOD("get_KOS_condition_node", &KOS_For_Statement::get_KOS_condition_node),
-    ZQ_METHOD("get_KOS_step_node", &KOS_For_Statement::get_KOS_step_node),
-};
-ZQ_DEFINE_CLASS(KOS_For_Statement, KOS_Block, k_for_statement_methods, {})
+ZQ_DEFINE_CLASS(KOS_For_Statement, KOS_Block, {}, {})
 
 KOS_For_Form::~KOS_For_Form() { delete program_; }
 
@@ -203,10 +177,7 @@ uint8_t KOS_For_Form::KOS_execute_node_with_thread(XBI_Context *thread) {
   }
 }
 
-static const ZQ_Method_Entry k_for_methods[] = {
-    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_For_Form::KOS_execute_node_with_thread),
-};
-ZQ_DEFINE_CLASS(KOS_For_Form, KOS_Attaching_Form, k_for_methods, {})
+ZQ_DEFINE_CLASS(KOS_For_Form, KOS_Attaching_Form, {}, {})
 
 // ---- Switch ----
 
@@ -238,19 +209,7 @@ uint8_t KOS_Switch_Form::KOS_verify_node() {
   return result;
 }
 
-static const ZQ_Method_Entry k_switch_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_Switch_Form::KOS_init_with_context),
-    ZQ_METHOD("KOS_verify_node", &KOS_Switch_Form::KOS_verify_node),
-    ZQ_METHOD("set_KOS_default_label:", &KOS_Switch_Form::set_KOS_default_label),
-    ZQ_METHOD("KOS_add_case_label:", &KOS_Switch_Form::KOS_add_case_label),
-    ZQ_METHOD("get_KOS_case_labels", &KOS_Switch_Form::get_KOS_case_labels),
-    ZQ_METHOD("get_KOS_default_label", &KOS_Switch_Form::get_KOS_default_label),
-};
-static const ZQ_Method_Entry k_switch_class_methods[] = {
-    ZQ_METHOD("KOS_current_switch", &KOS_Switch_Form::KOS_current_switch),
-    ZQ_METHOD("set_KOS_current_switch:", &KOS_Switch_Form::set_KOS_current_switch),
-};
-ZQ_DEFINE_CLASS(KOS_Switch_Form, KOS_Attaching_Form, k_switch_methods, k_switch_class_methods)
+ZQ_DEFINE_CLASS(KOS_Switch_Form, KOS_Attaching_Form, {}, {})
 
 // ---- Labels ----
 
@@ -287,16 +246,7 @@ KOS_Label_Statement *KOS_Label_Statement::KOS_new_label_for_head_parent(KOS_Node
   return label;
 }
 
-static const ZQ_Method_Entry k_label_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_Label_Statement::KOS_init_with_context),
-    ZQ_METHOD("KOS_attach_following_node:", &KOS_Label_Statement::KOS_attach_following_node),
-    ZQ_METHOD("KOS_verify_node", &KOS_Label_Statement::KOS_verify_node),
-    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Label_Statement::KOS_execute_node_with_thread),
-};
-static const ZQ_Method_Entry k_label_class_methods[] = {
-    ZQ_METHOD("KOS_new_label_for_head:parent:", &KOS_Label_Statement::KOS_new_label_for_head_parent),
-};
-ZQ_DEFINE_CLASS(KOS_Label_Statement, KOS_Statement, k_label_methods, k_label_class_methods)
+ZQ_DEFINE_CLASS(KOS_Label_Statement, KOS_Statement, {}, {})
 
 uint8_t KOS_Case_Label::KOS_verify_node() {
   // The value after "case": a constant.
@@ -315,19 +265,13 @@ uint8_t KOS_Case_Label::KOS_verify_node() {
   if (KOS_Switch_Form *current = KOS_Switch_Form::KOS_current_switch()) current->KOS_add_case_label(this);
   return KOS_Label_Statement::KOS_verify_node();
 }
-static const ZQ_Method_Entry k_case_methods[] = {
-    ZQ_METHOD("KOS_verify_node", &KOS_Case_Label::KOS_verify_node),
-};
-ZQ_DEFINE_CLASS(KOS_Case_Label, KOS_Label_Statement, k_case_methods, {})
+ZQ_DEFINE_CLASS(KOS_Case_Label, KOS_Label_Statement, {}, {})
 
 uint8_t KOS_Default_Label::KOS_verify_node() {
   if (KOS_Switch_Form *current = KOS_Switch_Form::KOS_current_switch()) current->set_KOS_default_label(this);
   return KOS_Label_Statement::KOS_verify_node();
 }
-static const ZQ_Method_Entry k_default_methods[] = {
-    ZQ_METHOD("KOS_verify_node", &KOS_Default_Label::KOS_verify_node),
-};
-ZQ_DEFINE_CLASS(KOS_Default_Label, KOS_Label_Statement, k_default_methods, {})
+ZQ_DEFINE_CLASS(KOS_Default_Label, KOS_Label_Statement, {}, {})
 
 // ---- Return ----
 
@@ -429,15 +373,7 @@ void KOS_Return_Statement::KOS_write_xbi_return_type(KOF_String *output, RTK_Typ
   if (KOS_termination_mode == KOS_TERMINATION_SEMICOLON) append(output, "\n");
 }
 
-static const ZQ_Method_Entry k_return_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_Return_Statement::KOS_init_with_context),
-    ZQ_METHOD("KOS_verify_node", &KOS_Return_Statement::KOS_verify_node),
-    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Return_Statement::KOS_execute_node_with_thread),
-    ZQ_METHOD("KOS_write_interface_text:", &KOS_Return_Statement::KOS_write_interface_text),
-    ZQ_METHOD("KOS_write_implementation_text:", &KOS_Return_Statement::KOS_write_implementation_text),
-    ZQ_METHOD("KOS_write_xbi_return:type:", &KOS_Return_Statement::KOS_write_xbi_return_type),
-};
-ZQ_DEFINE_CLASS(KOS_Return_Statement, KOS_Statement, k_return_methods, {})
+ZQ_DEFINE_CLASS(KOS_Return_Statement, KOS_Statement, {}, {})
 
 // ---- Method definition ----
 
@@ -464,16 +400,7 @@ void KOS_Form_Variant_B::KOS_write_implementation_text(KOF_String *output) {
   if (KOS_body && KOS_body != declaration) KOS_body->KOS_write_implementation_text(output);
 }
 
-static const ZQ_Method_Entry k_variant_b_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_Form_Variant_B::KOS_init_with_context),
-    ZQ_METHOD("KOS_verify_node", &KOS_Form_Variant_B::KOS_verify_node),
-    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Form_Variant_B::KOS_execute_node_with_thread),
-    ZQ_METHOD("KOS_write_implementation_text:", &KOS_Form_Variant_B::KOS_write_implementation_text),
-    ZQ_METHOD("get_KOS_method_declaration", &KOS_Form_Variant_B::get_KOS_method_declaration),
-    ZQ_METHOD("get_KOS_declared_symbol", &KOS_Form_Variant_B::get_KOS_declared_symbol),
-    ZQ_METHOD("set_KOS_declared_symbol:", &KOS_Form_Variant_B::set_KOS_declared_symbol),
-};
-ZQ_DEFINE_CLASS(KOS_Form_Variant_B, KOS_Form, k_variant_b_methods, {})
+ZQ_DEFINE_CLASS(KOS_Form_Variant_B, KOS_Form, {}, {})
 
 // ---- Function body ----
 
@@ -549,19 +476,7 @@ void KOS_Function_Body_Form::KOS_write_implementation_text(KOF_String *output) {
   if (KOS_body) KOS_body->KOS_write_source_text(output);
 }
 
-static const ZQ_Method_Entry k_function_body_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_Function_Body_Form::KOS_init_with_context),
-    ZQ_METHOD("KOS_finish_form", &KOS_Function_Body_Form::KOS_finish_form),
-    ZQ_METHOD("KOS_resolve_type", &KOS_Function_Body_Form::KOS_resolve_type),
-    ZQ_METHOD("KOS_verify_node", &KOS_Function_Body_Form::KOS_verify_node),
-    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Function_Body_Form::KOS_execute_node_with_thread),
-    ZQ_METHOD("KOS_write_source_text:", &KOS_Function_Body_Form::KOS_write_source_text),
-    ZQ_METHOD("KOS_write_interface_text:", &KOS_Function_Body_Form::KOS_write_interface_text),
-    ZQ_METHOD("KOS_write_implementation_text:", &KOS_Function_Body_Form::KOS_write_implementation_text),
-    ZQ_METHOD("KOS_is_static", &KOS_Function_Body_Form::KOS_is_static),
-    ZQ_METHOD("get_KOS_prototype_node", &KOS_Function_Body_Form::get_KOS_prototype_node),
-};
-ZQ_DEFINE_CLASS(KOS_Function_Body_Form, KOS_Form, k_function_body_methods, {})
+ZQ_DEFINE_CLASS(KOS_Function_Body_Form, KOS_Form, {}, {})
 
 // ---- Attributes and line tags ----
 
@@ -574,16 +489,7 @@ KOS_Attributes_Form *KOS_Attributes_Form::KOS_init_with_context(KOM_Context_Stat
   return this;
 }
 
-static const ZQ_Method_Entry k_attributes_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_Attributes_Form::KOS_init_with_context),
-    ZQ_METHOD("KOS_resolve_type", &KOS_Attributes_Form::KOS_resolve_type),
-    ZQ_METHOD("KOS_verify_node", &KOS_Attributes_Form::KOS_verify_node),
-    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Attributes_Form::KOS_execute_node_with_thread),
-    ZQ_METHOD("KOS_attribute_list", &KOS_Attributes_Form::KOS_attribute_list),
-    ZQ_METHOD("KOS_write_interface_text:", &KOS_Attributes_Form::KOS_write_interface_text),
-    ZQ_METHOD("KOS_write_implementation_text:", &KOS_Attributes_Form::KOS_write_implementation_text),
-};
-ZQ_DEFINE_CLASS(KOS_Attributes_Form, KOS_Form, k_attributes_methods, {})
+ZQ_DEFINE_CLASS(KOS_Attributes_Form, KOS_Form, {}, {})
 
 KOS_Line_Tag_Form *KOS_Line_Tag_Form::KOS_init_with_context(KOM_Context_State *context) {
   KOS_Form::KOS_init_with_context(context);
@@ -598,15 +504,6 @@ void KOS_Line_Tag_Form::KOS_write_source_text(KOF_String *output) {
   append(output, ";\n");
 }
 
-static const ZQ_Method_Entry k_line_tag_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_Line_Tag_Form::KOS_init_with_context),
-    ZQ_METHOD("KOS_resolve_type", &KOS_Line_Tag_Form::KOS_resolve_type),
-    ZQ_METHOD("KOS_verify_node", &KOS_Line_Tag_Form::KOS_verify_node),
-    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Line_Tag_Form::KOS_execute_node_with_thread),
-    ZQ_METHOD("KOS_write_source_text:", &KOS_Line_Tag_Form::KOS_write_source_text),
-    ZQ_METHOD("KOS_write_interface_text:", &KOS_Line_Tag_Form::KOS_write_interface_text),
-    ZQ_METHOD("KOS_write_implementation_text:", &KOS_Line_Tag_Form::KOS_write_implementation_text),
-};
-ZQ_DEFINE_CLASS(KOS_Line_Tag_Form, KOS_Form, k_line_tag_methods, {})
+ZQ_DEFINE_CLASS(KOS_Line_Tag_Form, KOS_Form, {}, {})
 
 extern "C" void KOS_control_form_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Attaching_Form>(mode); }

@@ -184,23 +184,7 @@ RTK_Type *KOS_Type_Root_Declaration::get_KOS_first_declared_type() {
   return KOS_symbol_types->length ? static_cast<RTK_Type *>(KOS_symbol_types->elements[0]) : nullptr;
 }
 
-static const ZQ_Method_Entry k_root_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_Type_Root_Declaration::KOS_init_with_context),
-    ZQ_METHOD("KOS_is_declaration", &KOS_Type_Root_Declaration::KOS_is_declaration),
-    ZQ_METHOD("KOS_parse_type_root", &KOS_Type_Root_Declaration::KOS_parse_type_root),
-    ZQ_METHOD("KOS_declare_symbol:depth:scope:", &KOS_Type_Root_Declaration::KOS_declare_symbol_depth_scope),
-    ZQ_METHOD("KOS_splits_declarators", &KOS_Type_Root_Declaration::KOS_splits_declarators),
-    ZQ_METHOD("KOS_verify_node", &KOS_Type_Root_Declaration::KOS_verify_node),
-    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Type_Root_Declaration::KOS_execute_node_with_thread),
-    ZQ_METHOD("KOS_symbol_named:", &KOS_Type_Root_Declaration::KOS_symbol_named),
-    ZQ_METHOD("KOS_symbol_named_by_node:", &KOS_Type_Root_Declaration::KOS_symbol_named_by_node),
-    ZQ_METHOD("get_KOS_symbols", &KOS_Type_Root_Declaration::get_KOS_symbols),
-    ZQ_METHOD("get_KOS_base_type", &KOS_Type_Root_Declaration::get_KOS_base_type),
-    ZQ_METHOD("get_KOS_first_declared_type", &KOS_Type_Root_Declaration::get_KOS_first_declared_type),
-    ZQ_METHOD("get_KOS_storage_class", &KOS_Type_Root_Declaration::get_KOS_storage_class),
-    ZQ_METHOD("set_KOS_storage_class:", &KOS_Type_Root_Declaration::set_KOS_storage_class),
-};
-ZQ_DEFINE_CLASS(KOS_Type_Root_Declaration, KOS_Statement, k_root_methods, {})
+ZQ_DEFINE_CLASS(KOS_Type_Root_Declaration, KOS_Statement, {}, {})
 
 // ---- Typedef ----
 
@@ -222,10 +206,7 @@ uint8_t KOS_Typedef_Declaration::KOS_declare_symbol_depth_scope(KOS_Node *name, 
   return 1;
 }
 
-static const ZQ_Method_Entry k_typedef_methods[] = {
-    ZQ_METHOD("KOS_declare_symbol:depth:scope:", &KOS_Typedef_Declaration::KOS_declare_symbol_depth_scope),
-};
-ZQ_DEFINE_CLASS(KOS_Typedef_Declaration, KOS_Type_Root_Declaration, k_typedef_methods, {})
+ZQ_DEFINE_CLASS(KOS_Typedef_Declaration, KOS_Type_Root_Declaration, {}, {})
 
 // ---- Struct ----
 
@@ -292,12 +273,7 @@ uint8_t KOS_Struct_Declaration::KOS_finish_form() {
   return 1;
 }
 
-static const ZQ_Method_Entry k_struct_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_Struct_Declaration::KOS_init_with_context),
-    ZQ_METHOD("KOS_finish_form", &KOS_Struct_Declaration::KOS_finish_form),
-    ZQ_METHOD("get_KOS_defined_type", &KOS_Struct_Declaration::get_KOS_defined_type),
-};
-ZQ_DEFINE_CLASS(KOS_Struct_Declaration, KOS_Form, k_struct_methods, {})
+ZQ_DEFINE_CLASS(KOS_Struct_Declaration, KOS_Form, {}, {})
 
 extern "C" void KOS_type_root_declaration_class_setup(uint32_t mode) {
   KOM_mark_class_set_up<KOS_Type_Root_Declaration>(mode);
@@ -325,13 +301,7 @@ uint8_t KOS_Union_Declaration::KOS_finish_form() {
   return 1;
 }
 
-static const ZQ_Method_Entry k_union_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_Union_Declaration::KOS_init_with_context),
-    ZQ_METHOD("KOS_finish_form", &KOS_Union_Declaration::KOS_finish_form),
-    ZQ_METHOD("get_KOS_defined_type", &KOS_Union_Declaration::get_KOS_defined_type),
-    ZQ_METHOD("get_KOS_tag_node", &KOS_Union_Declaration::get_KOS_tag_node),
-};
-ZQ_DEFINE_CLASS(KOS_Union_Declaration, KOS_Form, k_union_methods, {})
+ZQ_DEFINE_CLASS(KOS_Union_Declaration, KOS_Form, {}, {})
 
 // ---- Enum ----
 
@@ -352,13 +322,7 @@ uint8_t KOS_Enum_Declaration::KOS_finish_form() {
   return 1;
 }
 
-static const ZQ_Method_Entry k_enum_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_Enum_Declaration::KOS_init_with_context),
-    ZQ_METHOD("KOS_finish_form", &KOS_Enum_Declaration::KOS_finish_form),
-    ZQ_METHOD("get_KOS_defined_type", &KOS_Enum_Declaration::get_KOS_defined_type),
-    ZQ_METHOD("get_KOS_tag_node", &KOS_Enum_Declaration::get_KOS_tag_node),
-};
-ZQ_DEFINE_CLASS(KOS_Enum_Declaration, KOS_Form, k_enum_methods, {})
+ZQ_DEFINE_CLASS(KOS_Enum_Declaration, KOS_Form, {}, {})
 
 extern "C" void KOS_union_declaration_class_setup(uint32_t mode) {
   KOM_mark_class_set_up<KOS_Union_Declaration>(mode);
@@ -401,14 +365,7 @@ KOS_Node_Protocol *KOS_Array_Brackets::KOS_declarator_identifier(KOS_Node_Protoc
   return name ? name->KOS_declarator_identifier(node) : nullptr;
 }
 
-static const ZQ_Method_Entry k_brackets_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_Array_Brackets::KOS_init_with_context),
-    ZQ_METHOD("KOS_declare_in_composition:", &KOS_Array_Brackets::KOS_declare_in_composition),
-    ZQ_METHOD("KOS_declarator_identifier:", &KOS_Array_Brackets::KOS_declarator_identifier),
-    ZQ_METHOD("KOS_resolve_type", &KOS_Array_Brackets::KOS_resolve_type),
-    ZQ_METHOD("KOS_verify_node", &KOS_Array_Brackets::KOS_verify_node),
-};
-ZQ_DEFINE_CLASS(KOS_Array_Brackets, KOS_Form, k_brackets_methods, {})
+ZQ_DEFINE_CLASS(KOS_Array_Brackets, KOS_Form, {}, {})
 
 extern "C" void KOS_array_brackets_class_setup(uint32_t mode) {
   KOM_mark_class_set_up<KOS_Array_Brackets>(mode);

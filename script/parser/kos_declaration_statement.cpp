@@ -88,12 +88,7 @@ RTK_Type *KOS_Declaration_Root::KOS_root_type() {
   return type;
 }
 
-static const ZQ_Method_Entry k_root_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_Declaration_Root::KOS_init_with_context),
-    ZQ_METHOD("get_KOS_trailing_spacing", &KOS_Declaration_Root::get_KOS_trailing_spacing),
-    ZQ_METHOD("KOS_root_type", &KOS_Declaration_Root::KOS_root_type),
-};
-ZQ_DEFINE_CLASS(KOS_Declaration_Root, KOS_Expression, k_root_methods, {})
+ZQ_DEFINE_CLASS(KOS_Declaration_Root, KOS_Expression, {}, {})
 
 // ---- Element ----
 
@@ -148,13 +143,7 @@ ZQ_Root *KOS_Declaration_Element::KOS_declare_with_type(RTK_Type *type) {
   return name;
 }
 
-static const ZQ_Method_Entry k_element_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_Declaration_Element::KOS_init_with_context),
-    ZQ_METHOD("KOS_declare_with_type:", &KOS_Declaration_Element::KOS_declare_with_type),
-    ZQ_METHOD("get_KOS_declared_symbol", &KOS_Declaration_Element::get_KOS_declared_symbol),
-    ZQ_METHOD("get_KOS_composed_type", &KOS_Declaration_Element::get_KOS_composed_type),
-};
-ZQ_DEFINE_CLASS(KOS_Declaration_Element, KOS_Expression, k_element_methods, {})
+ZQ_DEFINE_CLASS(KOS_Declaration_Element, KOS_Expression, {}, {})
 
 // ---- Statement ----
 
@@ -257,20 +246,7 @@ void KOS_Declaration_Statement::KOS_write_documentation(KOF_String *output) {
   append_text(output, "</b>;<br>\n");
 }
 
-static const ZQ_Method_Entry k_statement_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_Declaration_Statement::KOS_init_with_context),
-    ZQ_METHOD("KOS_is_declaration", &KOS_Declaration_Statement::KOS_is_declaration),
-    ZQ_METHOD("KOS_parse_type_root", &KOS_Declaration_Statement::KOS_parse_type_root),
-    ZQ_METHOD("KOS_symbol_named:", &KOS_Declaration_Statement::KOS_symbol_named),
-    ZQ_METHOD("KOS_symbol_named_by_node:", &KOS_Declaration_Statement::KOS_symbol_named_by_node),
-    ZQ_METHOD("KOS_allocate_in_frame:", &KOS_Declaration_Statement::KOS_allocate_in_frame),
-    ZQ_METHOD("KOS_write_documentation:", &KOS_Declaration_Statement::KOS_write_documentation),
-    ZQ_METHOD("get_KOS_defined_type", &KOS_Declaration_Statement::get_KOS_defined_type),
-    ZQ_METHOD("set_KOS_defined_type:", &KOS_Declaration_Statement::set_KOS_defined_type),
-    ZQ_METHOD("get_KOS_symbol", &KOS_Declaration_Statement::get_KOS_symbol),
-    ZQ_METHOD("set_KOS_symbol:", &KOS_Declaration_Statement::set_KOS_symbol),
-};
-ZQ_DEFINE_CLASS(KOS_Declaration_Statement, KOS_Statement, k_statement_methods, {})
+ZQ_DEFINE_CLASS(KOS_Declaration_Statement, KOS_Statement, {}, {})
 
 extern "C" void KOS_declaration_root_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Declaration_Root>(mode); }
 extern "C" void KOS_declaration_element_class_setup(uint32_t mode) {

@@ -1359,24 +1359,7 @@ uint32_t KOS_Expression::get_KOS_trailing_spacing() {
   return last ? last->get_KOS_trailing_spacing() : KOS_SPACING_NONE;
 }
 
-static const ZQ_Method_Entry k_expression_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_Expression::KOS_init_with_context),
-    ZQ_METHOD("KOS_add_subnode:", &KOS_Expression::KOS_add_subnode),
-    ZQ_METHOD("get_KOS_subnodes", &KOS_Expression::get_KOS_subnodes),
-    ZQ_METHOD("KOS_parse_string:", &KOS_Expression::KOS_parse_string),
-    ZQ_METHOD("KOS_form_node_from_string:", &KOS_Expression::KOS_form_node_from_string),
-    ZQ_METHOD("KOS_resolve_type", &KOS_Expression::KOS_resolve_type),
-    ZQ_METHOD("KOS_verify_node", &KOS_Expression::KOS_verify_node),
-    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Expression::KOS_execute_node_with_thread),
-    ZQ_METHOD("KOS_find_declaration:", &KOS_Expression::KOS_find_declaration),
-    ZQ_METHOD("KOS_symbol_named_by_node:", &KOS_Expression::KOS_symbol_named_by_node),
-    ZQ_METHOD("KOS_normal_form_string", &KOS_Expression::KOS_normal_form_string),
-    ZQ_METHOD("KOS_write_source_text:", &KOS_Expression::KOS_write_source_text),
-    ZQ_METHOD("KOS_write_trace:", &KOS_Expression::KOS_write_trace),
-    ZQ_METHOD("get_KOS_leading_spacing", &KOS_Expression::get_KOS_leading_spacing),
-    ZQ_METHOD("get_KOS_trailing_spacing", &KOS_Expression::get_KOS_trailing_spacing),
-};
-ZQ_DEFINE_CLASS(KOS_Expression, KOS_Node, k_expression_methods, {})
+ZQ_DEFINE_CLASS(KOS_Expression, KOS_Node, {}, {})
 
 // ---- Block ----
 
@@ -1464,15 +1447,7 @@ uint8_t KOS_Block::KOS_execute_node_with_thread(XBI_Context *thread) {
   return run_node_ ? run_node_->KOS_execute_node_with_thread(thread) : 0;
 }
 
-static const ZQ_Method_Entry k_block_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_Block::KOS_init_with_context),
-    ZQ_METHOD("KOS_resolve_type", &KOS_Block::KOS_resolve_type),
-    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Block::KOS_execute_node_with_thread),
-    ZQ_METHOD("KOS_inner_node", &KOS_Block::KOS_inner_node),
-    ZQ_METHOD("get_KOS_is_parenthesis", &KOS_Block::get_KOS_is_parenthesis),
-    ZQ_METHOD("set_KOS_is_parenthesis:", &KOS_Block::set_KOS_is_parenthesis),
-};
-ZQ_DEFINE_CLASS(KOS_Block, KOS_Expression, k_block_methods, {})
+ZQ_DEFINE_CLASS(KOS_Block, KOS_Expression, {}, {})
 
 // ---- Directive block ----
 
@@ -1589,33 +1564,7 @@ KOF_String *KOS_Directive_Block::KOS_template_class_name() {
   return KOS_class_name_token ? KOS_class_name_token->get_KOS_token_symbol() : nullptr;
 }
 
-static const ZQ_Method_Entry k_directive_block_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_Directive_Block::KOS_init_with_context),
-    ZQ_METHOD("KOS_is_declaration", &KOS_Directive_Block::KOS_is_declaration),
-    ZQ_METHOD("KOS_resolve_type", &KOS_Directive_Block::KOS_resolve_type),
-    ZQ_METHOD("KOS_verify_node", &KOS_Directive_Block::KOS_verify_node),
-    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Directive_Block::KOS_execute_node_with_thread),
-    ZQ_METHOD("KOS_note_names", &KOS_Directive_Block::KOS_note_names),
-    ZQ_METHOD("get_KOS_class_name_token", &KOS_Directive_Block::get_KOS_class_name_token),
-    ZQ_METHOD("get_KOS_superclass_name_token", &KOS_Directive_Block::get_KOS_superclass_name_token),
-    ZQ_METHOD("set_KOS_superclass_declaration:", &KOS_Directive_Block::set_KOS_superclass_declaration),
-    ZQ_METHOD("KOS_add_declaration:", &KOS_Directive_Block::KOS_add_declaration),
-    ZQ_METHOD("KOS_remove_declarations", &KOS_Directive_Block::KOS_remove_declarations),
-    ZQ_METHOD("KOS_variable_named:", &KOS_Directive_Block::KOS_variable_named),
-    ZQ_METHOD("KOS_reserve_storage:alignment:", &KOS_Directive_Block::KOS_reserve_storage),
-    ZQ_METHOD("KOS_allocate_frame", &KOS_Directive_Block::KOS_allocate_frame),
-    ZQ_METHOD("KOS_declare_storage:alignment:", &KOS_Directive_Block::KOS_declare_storage),
-    ZQ_METHOD("get_KOS_symbol_storage", &KOS_Directive_Block::get_KOS_symbol_storage),
-    ZQ_METHOD("KOS_reset_declaration_mode", &KOS_Directive_Block::KOS_reset_declaration_mode),
-    ZQ_METHOD("set_KOS_declaration_mode:", &KOS_Directive_Block::set_KOS_declaration_mode),
-    ZQ_METHOD("set_KOS_declaration_phase:", &KOS_Directive_Block::set_KOS_declaration_phase),
-    ZQ_METHOD("KOS_symbol_named_by_node:", &KOS_Directive_Block::KOS_symbol_named_by_node),
-    ZQ_METHOD("KOS_find_declaration:", &KOS_Directive_Block::KOS_find_declaration),
-    ZQ_METHOD("KOS_template_class_name", &KOS_Directive_Block::KOS_template_class_name),
-    ZQ_METHOD("get_KOS_declaration_mode", &KOS_Directive_Block::get_KOS_declaration_mode),
-    ZQ_METHOD("get_KOS_declaration_phase", &KOS_Directive_Block::get_KOS_declaration_phase),
-};
-ZQ_DEFINE_CLASS(KOS_Directive_Block, KOS_Block, k_directive_block_methods, {})
+ZQ_DEFINE_CLASS(KOS_Directive_Block, KOS_Block, {}, {})
 
 // ---- Block attributes ----
 
@@ -1626,13 +1575,7 @@ KOS_Block_Attributes *KOS_Block_Attributes::KOS_init_with_context(KOM_Context_St
   return this;
 }
 
-static const ZQ_Method_Entry k_block_attributes_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_Block_Attributes::KOS_init_with_context),
-    ZQ_METHOD("KOS_resolve_type", &KOS_Block_Attributes::KOS_resolve_type),
-    ZQ_METHOD("KOS_verify_node", &KOS_Block_Attributes::KOS_verify_node),
-    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Block_Attributes::KOS_execute_node_with_thread),
-};
-ZQ_DEFINE_CLASS(KOS_Block_Attributes, KOS_Expression, k_block_attributes_methods, {})
+ZQ_DEFINE_CLASS(KOS_Block_Attributes, KOS_Expression, {}, {})
 
 // ---- Statement ----
 
@@ -1812,21 +1755,7 @@ KOS_Statement *KOS_Statement::KOS_new_statement_for_nodes_parent(KOF_Object_Arra
   return statement;
 }
 
-static const ZQ_Method_Entry k_statement_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_Statement::KOS_init_with_context),
-    ZQ_METHOD("KOS_is_statement_part", &KOS_Statement::KOS_is_statement_part),
-    ZQ_METHOD("KOS_verify_node", &KOS_Statement::KOS_verify_node),
-    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Statement::KOS_execute_node_with_thread),
-    ZQ_METHOD("KOS_check_termination", &KOS_Statement::KOS_check_termination),
-    ZQ_METHOD("get_KOS_termination_mode", &KOS_Statement::get_KOS_termination_mode),
-    ZQ_METHOD("set_KOS_termination_mode:", &KOS_Statement::set_KOS_termination_mode),
-};
-static const ZQ_Method_Entry k_statement_class_methods[] = {
-    ZQ_METHOD("KOS_new_statement_for_nodes:parent:", &KOS_Statement::KOS_new_statement_for_nodes_parent),
-    ZQ_METHOD("KOS_new_statement_for_head:parent:", &KOS_Statement::KOS_new_statement_for_head_parent),
-    ZQ_METHOD("KOS_statement_class_name_for_head:", &KOS_Statement::KOS_statement_class_name_for_head),
-};
-ZQ_DEFINE_CLASS(KOS_Statement, KOS_Expression, k_statement_methods, k_statement_class_methods)
+ZQ_DEFINE_CLASS(KOS_Statement, KOS_Expression, {}, {})
 
 // ---- Statement variant ----
 
@@ -1854,13 +1783,7 @@ KOS_Node_Protocol *KOS_Statement_Variant::KOS_value_node_for_keyword(KOF_String 
   return node ? node->KOS_value_node_for_keyword(keyword) : nullptr;
 }
 
-static const ZQ_Method_Entry k_statement_variant_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_Statement_Variant::KOS_init_with_context),
-    ZQ_METHOD("KOS_choice_for_keyword:", &KOS_Statement_Variant::KOS_choice_for_keyword),
-    ZQ_METHOD("KOS_value_node_for_keyword:", &KOS_Statement_Variant::KOS_value_node_for_keyword),
-    ZQ_METHOD("KOS_first_significant_subnode", &KOS_Statement_Variant::KOS_first_significant_subnode),
-};
-ZQ_DEFINE_CLASS(KOS_Statement_Variant, KOS_Statement, k_statement_variant_methods, {})
+ZQ_DEFINE_CLASS(KOS_Statement_Variant, KOS_Statement, {}, {})
 
 extern "C" {
 void KOS_expression_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Expression>(mode); }

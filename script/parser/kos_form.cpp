@@ -129,24 +129,6 @@ uint32_t KOS_Form::KOS_form_kind_for_head(KOS_Node *head) {
   return KOS_FORM_FUNCTION_DEFINITION;
 }
 
-static const ZQ_Method_Entry k_form_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_Form::KOS_init_with_context),
-    ZQ_METHOD("KOS_resolve_type", &KOS_Form::KOS_resolve_type),
-    ZQ_METHOD("KOS_verify_node", &KOS_Form::KOS_verify_node),
-    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Form::KOS_execute_node_with_thread),
-    ZQ_METHOD("KOS_prefix", &KOS_Form::KOS_prefix),
-    ZQ_METHOD("get_KOS_body", &KOS_Form::get_KOS_body),
-    ZQ_METHOD("get_KOS_form_kind", &KOS_Form::get_KOS_form_kind),
-    ZQ_METHOD("set_KOS_form_kind:", &KOS_Form::set_KOS_form_kind),
-    ZQ_METHOD("get_KOS_head_included", &KOS_Form::get_KOS_head_included),
-    ZQ_METHOD("set_KOS_head_included:", &KOS_Form::set_KOS_head_included),
-};
-static const ZQ_Method_Entry k_form_class_methods[] = {
-    ZQ_METHOD("KOS_form_for_kind:prefix:body:parent:", &KOS_Form::KOS_form_for_kind_prefix_body),
-    ZQ_METHOD("KOS_form_class_for_kind:", &KOS_Form::KOS_form_class_for_kind),
-    ZQ_METHOD("KOS_set_class_for_form_kind:class:", &KOS_Form::KOS_set_class_for_form_kind),
-    ZQ_METHOD("KOS_form_kind_for_head:", &KOS_Form::KOS_form_kind_for_head),
-};
-ZQ_DEFINE_CLASS(KOS_Form, KOS_Expression, k_form_methods, k_form_class_methods)
+ZQ_DEFINE_CLASS(KOS_Form, KOS_Expression, {}, {})
 
 extern "C" void KOS_form_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Form>(mode); }

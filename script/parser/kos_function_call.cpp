@@ -451,19 +451,6 @@ uint8_t KOS_Function_Call::KOS_execute_node_with_thread(XBI_Context *thread) {
   }
 }
 
-static const ZQ_Method_Entry k_function_call_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_Function_Call::KOS_init_with_context),
-    ZQ_METHOD("KOS_resolve_type", &KOS_Function_Call::KOS_resolve_type),
-    ZQ_METHOD("KOS_verify_node", &KOS_Function_Call::KOS_verify_node),
-    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Function_Call::KOS_execute_node_with_thread),
-    ZQ_METHOD("get_KOS_leading_spacing", &KOS_Function_Call::get_KOS_leading_spacing),
-    ZQ_METHOD("KOS_bind_function", &KOS_Function_Call::KOS_bind_function),
-    ZQ_METHOD("KOS_check_arguments", &KOS_Function_Call::KOS_check_arguments),
-    ZQ_METHOD("KOS_argument_count", &KOS_Function_Call::KOS_argument_count),
-    ZQ_METHOD("get_KOS_name_node", &KOS_Function_Call::get_KOS_name_node),
-    ZQ_METHOD("get_KOS_function_kind", &KOS_Function_Call::get_KOS_function_kind),
-    ZQ_METHOD("get_KOS_function_index", &KOS_Function_Call::get_KOS_function_index),
-};
-ZQ_DEFINE_CLASS(KOS_Function_Call, KOS_Form, k_function_call_methods, {})
+ZQ_DEFINE_CLASS(KOS_Function_Call, KOS_Form, {}, {})
 
 extern "C" void KOS_function_call_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Function_Call>(mode); }

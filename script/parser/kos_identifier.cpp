@@ -265,19 +265,7 @@ KOS_Token *KOS_Identifier::KOS_identifier_node_with_parent_token_class_text(KOS_
   return made;
 }
 
-static const ZQ_Method_Entry k_identifier_methods[] = {
-    ZQ_METHOD("KOS_form_node_from_string:", &KOS_Identifier::KOS_form_node_from_string),
-    ZQ_METHOD("KOS_write_trace:", &KOS_Identifier::KOS_write_trace),
-    ZQ_METHOD("get_KOS_leading_spacing", &KOS_Identifier::get_KOS_leading_spacing),
-    ZQ_METHOD("get_KOS_trailing_spacing", &KOS_Identifier::get_KOS_trailing_spacing),
-    ZQ_METHOD("get_KOS_identifier_category", &KOS_Identifier::get_KOS_identifier_category),
-    ZQ_METHOD("set_KOS_identifier_category:", &KOS_Identifier::set_KOS_identifier_category),
-};
-static const ZQ_Method_Entry k_identifier_class_methods[] = {
-    ZQ_METHOD("KOS_identifier_node_with_parent:token_class:text:",
-              &KOS_Identifier::KOS_identifier_node_with_parent_token_class_text),
-};
-ZQ_DEFINE_CLASS(KOS_Identifier, KOS_Token, k_identifier_methods, k_identifier_class_methods)
+ZQ_DEFINE_CLASS(KOS_Identifier, KOS_Token, {}, {})
 
 // ---- Common identifier ----
 
@@ -395,22 +383,7 @@ uint8_t KOS_Common_Identifier::KOS_update_value_with_thread(XBI_Context *thread)
   return thread->XBI_report_identifier_load_fault_thread(this, thread);
 }
 
-static const ZQ_Method_Entry k_common_methods[] = {
-    ZQ_METHOD("KOS_form_node_from_string:", &KOS_Common_Identifier::KOS_form_node_from_string),
-    ZQ_METHOD("KOS_declarator_identifier:", &KOS_Common_Identifier::KOS_declarator_identifier),
-    ZQ_METHOD("KOS_name_node", &KOS_Common_Identifier::KOS_name_node),
-    ZQ_METHOD("KOS_verify_node", &KOS_Common_Identifier::KOS_verify_node),
-    ZQ_METHOD("KOS_resolve_type", &KOS_Common_Identifier::KOS_resolve_type),
-    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Common_Identifier::KOS_execute_node_with_thread),
-    ZQ_METHOD("KOS_update_value_with_thread:", &KOS_Common_Identifier::KOS_update_value_with_thread),
-    ZQ_METHOD("get_KOS_is_being_declared", &KOS_Common_Identifier::get_KOS_is_being_declared),
-    ZQ_METHOD("set_KOS_is_being_declared:", &KOS_Common_Identifier::set_KOS_is_being_declared),
-    ZQ_METHOD("get_KOS_symbol_storage", &KOS_Common_Identifier::get_KOS_symbol_storage),
-    ZQ_METHOD("set_KOS_symbol_storage:", &KOS_Common_Identifier::set_KOS_symbol_storage),
-    ZQ_METHOD("get_KOS_storage_offset", &KOS_Common_Identifier::get_KOS_storage_offset),
-    ZQ_METHOD("set_KOS_storage_offset:", &KOS_Common_Identifier::set_KOS_storage_offset),
-};
-ZQ_DEFINE_CLASS(KOS_Common_Identifier, KOS_Identifier, k_common_methods, {})
+ZQ_DEFINE_CLASS(KOS_Common_Identifier, KOS_Identifier, {}, {})
 
 // ---- Reserved word ----
 
@@ -474,20 +447,7 @@ uint8_t KOS_Reserved_Word::KOS_is_declaration_specifier() {
   return KOS_reserved_word_is_declaration_specifier(KOS_reserved_word_code) ? 1 : 0;
 }
 
-static const ZQ_Method_Entry k_reserved_methods[] = {
-    ZQ_METHOD("KOS_form_node_from_string:", &KOS_Reserved_Word::KOS_form_node_from_string),
-    ZQ_METHOD("KOS_ends_statement", &KOS_Reserved_Word::KOS_ends_statement),
-    ZQ_METHOD("KOS_declarator_identifier:", &KOS_Reserved_Word::KOS_declarator_identifier),
-    ZQ_METHOD("KOS_name_node", &KOS_Reserved_Word::KOS_name_node),
-    ZQ_METHOD("KOS_verify_node", &KOS_Reserved_Word::KOS_verify_node),
-    ZQ_METHOD("KOS_resolve_type", &KOS_Reserved_Word::KOS_resolve_type),
-    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Reserved_Word::KOS_execute_node_with_thread),
-    ZQ_METHOD("KOS_update_value_with_thread:", &KOS_Reserved_Word::KOS_update_value_with_thread),
-    ZQ_METHOD("get_KOS_reserved_word_code", &KOS_Reserved_Word::get_KOS_reserved_word_code),
-    ZQ_METHOD("set_KOS_reserved_word_code:", &KOS_Reserved_Word::set_KOS_reserved_word_code),
-    ZQ_METHOD("KOS_is_declaration_specifier", &KOS_Reserved_Word::KOS_is_declaration_specifier),
-};
-ZQ_DEFINE_CLASS(KOS_Reserved_Word, KOS_Identifier, k_reserved_methods, {})
+ZQ_DEFINE_CLASS(KOS_Reserved_Word, KOS_Identifier, {}, {})
 
 // ---- Type words and type names ----
 
@@ -519,13 +479,7 @@ void KOS_Type_Identifier::KOS_write_trace(KOF_String *output) {
   KOS_write_trace_frame(output, KOS_identifier_category_name(KOS_identifier_category), after.c_str());
 }
 
-static const ZQ_Method_Entry k_type_identifier_methods[] = {
-    ZQ_METHOD("KOS_form_node_from_string:", &KOS_Type_Identifier::KOS_form_node_from_string),
-    ZQ_METHOD("KOS_write_trace:", &KOS_Type_Identifier::KOS_write_trace),
-    ZQ_METHOD("get_KOS_defined_type", &KOS_Type_Identifier::get_KOS_defined_type),
-    ZQ_METHOD("set_KOS_defined_type:", &KOS_Type_Identifier::set_KOS_defined_type),
-};
-ZQ_DEFINE_CLASS(KOS_Type_Identifier, KOS_Identifier, k_type_identifier_methods, {})
+ZQ_DEFINE_CLASS(KOS_Type_Identifier, KOS_Identifier, {}, {})
 
 KOS_Type_Name_Token *KOS_Type_Name_Token::KOS_init_with_context(KOM_Context_State *context) {
   KOS_Type_Identifier::KOS_init_with_context(context);
@@ -535,10 +489,7 @@ KOS_Type_Name_Token *KOS_Type_Name_Token::KOS_init_with_context(KOM_Context_Stat
   return this;
 }
 
-static const ZQ_Method_Entry k_type_name_methods[] = {
-    ZQ_METHOD("KOS_declarator_identifier:", &KOS_Type_Name_Token::KOS_declarator_identifier),
-};
-ZQ_DEFINE_CLASS(KOS_Type_Name_Token, KOS_Type_Identifier, k_type_name_methods, {})
+ZQ_DEFINE_CLASS(KOS_Type_Name_Token, KOS_Type_Identifier, {}, {})
 
 // ---- Keyword ----
 
@@ -599,22 +550,7 @@ KOS_Keyword *KOS_Keyword::KOS_keyword_with_parent_token_class_text(KOS_Node_Prot
   return keyword;
 }
 
-static const ZQ_Method_Entry k_keyword_methods[] = {
-    ZQ_METHOD("KOS_form_node_from_string:", &KOS_Keyword::KOS_form_node_from_string),
-    ZQ_METHOD("KOS_choice_for_keyword:", &KOS_Keyword::KOS_choice_for_keyword),
-    ZQ_METHOD("KOS_value_node_for_keyword:", &KOS_Keyword::KOS_value_node_for_keyword),
-    ZQ_METHOD("KOS_verify_node", &KOS_Keyword::KOS_verify_node),
-    ZQ_METHOD("KOS_update_value_with_thread:", &KOS_Keyword::KOS_update_value_with_thread),
-    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Keyword::KOS_execute_node_with_thread),
-    ZQ_METHOD("get_KOS_keyword_role", &KOS_Keyword::get_KOS_keyword_role),
-    ZQ_METHOD("set_KOS_keyword_role:", &KOS_Keyword::set_KOS_keyword_role),
-    ZQ_METHOD("get_KOS_symbol_storage", &KOS_Keyword::get_KOS_symbol_storage),
-    ZQ_METHOD("get_KOS_storage_offset", &KOS_Keyword::get_KOS_storage_offset),
-};
-static const ZQ_Method_Entry k_keyword_class_methods[] = {
-    ZQ_METHOD("KOS_keyword_with_parent:token_class:text:", &KOS_Keyword::KOS_keyword_with_parent_token_class_text),
-};
-ZQ_DEFINE_CLASS(KOS_Keyword, KOS_Token, k_keyword_methods, k_keyword_class_methods)
+ZQ_DEFINE_CLASS(KOS_Keyword, KOS_Token, {}, {})
 
 extern "C" {
 void KOS_identifier_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Identifier>(mode); }

@@ -539,28 +539,7 @@ void KOS_Method_Call::KOS_write_implementation_text(KOF_String *output) {
   output->KOF_append_c_string(KOF_C_String{"]", 1});
 }
 
-static const ZQ_Method_Entry k_method_call_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_Method_Call::KOS_init_with_context),
-    ZQ_METHOD("KOS_mark_separators", &KOS_Method_Call::KOS_mark_separators),
-    ZQ_METHOD("KOS_finish_node", &KOS_Method_Call::KOS_finish_node),
-    ZQ_METHOD("KOS_resolve_type", &KOS_Method_Call::KOS_resolve_type),
-    ZQ_METHOD("KOS_verify_node", &KOS_Method_Call::KOS_verify_node),
-    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Method_Call::KOS_execute_node_with_thread),
-    ZQ_METHOD("KOS_write_implementation_text:", &KOS_Method_Call::KOS_write_implementation_text),
-    ZQ_METHOD("get_KOS_receiver_node", &KOS_Method_Call::get_KOS_receiver_node),
-    ZQ_METHOD("get_KOS_receiver_class", &KOS_Method_Call::get_KOS_receiver_class),
-    ZQ_METHOD("get_KOS_argument_nodes", &KOS_Method_Call::get_KOS_argument_nodes),
-    ZQ_METHOD("get_KOS_selector_parts", &KOS_Method_Call::get_KOS_selector_parts),
-    ZQ_METHOD("get_KOS_selector_name", &KOS_Method_Call::get_KOS_selector_name),
-    ZQ_METHOD("get_KOS_method_prototype", &KOS_Method_Call::get_KOS_method_prototype),
-    ZQ_METHOD("get_KOS_special_index", &KOS_Method_Call::get_KOS_special_index),
-    ZQ_METHOD("get_KOS_receiver_is_class", &KOS_Method_Call::get_KOS_receiver_is_class),
-};
-static const ZQ_Method_Entry k_method_call_class_methods[] = {
-    ZQ_METHOD("KOS_script_class_named:length:listed:", &KOS_Method_Call::KOS_script_class_named),
-    ZQ_METHOD("KOS_script_method_index:length:", &KOS_Method_Call::KOS_script_method_index),
-};
-ZQ_DEFINE_CLASS(KOS_Method_Call, KOS_Block, k_method_call_methods, k_method_call_class_methods)
+ZQ_DEFINE_CLASS(KOS_Method_Call, KOS_Block, {}, {})
 
 extern "C" void KOS_method_call_class_setup(uint32_t mode) {
   static std::once_flag flag;

@@ -151,64 +151,7 @@ int32_t KOS_Node::get_KOS_output_position() { return -1; }
 
 void KOS_Node::KOS_set_global_mode(uint32_t mode) { KOS_source_language = mode; }
 
-static const ZQ_Method_Entry k_node_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_Node::KOS_init_with_context),
-    ZQ_METHOD("KOS_init_with_parent:", &KOS_Node::KOS_init_with_parent),
-    ZQ_METHOD("KOS_is_declaration", &KOS_Node::KOS_is_declaration),
-    ZQ_METHOD("KOS_is_statement_part", &KOS_Node::KOS_is_statement_part),
-    ZQ_METHOD("KOS_ends_statement", &KOS_Node::KOS_ends_statement),
-    ZQ_METHOD("KOS_can_be_form_body", &KOS_Node::KOS_can_be_form_body),
-    ZQ_METHOD("KOS_choice_for_keyword:", &KOS_Node::KOS_choice_for_keyword),
-    ZQ_METHOD("KOS_value_node_for_keyword:", &KOS_Node::KOS_value_node_for_keyword),
-    ZQ_METHOD("KOS_name_node", &KOS_Node::KOS_name_node),
-    ZQ_METHOD("KOS_update_value_with_thread:", &KOS_Node::KOS_update_value_with_thread),
-    ZQ_METHOD("KOS_normal_form_string", &KOS_Node::KOS_normal_form_string),
-    ZQ_METHOD("KOS_declarator_identifier:", &KOS_Node::KOS_declarator_identifier),
-    ZQ_METHOD("KOS_resolve_type", &KOS_Node::KOS_resolve_type),
-    ZQ_METHOD("KOS_verify_node", &KOS_Node::KOS_verify_node),
-    ZQ_METHOD("KOS_form_node_from_string:", &KOS_Node::KOS_form_node_from_string),
-    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Node::KOS_execute_node_with_thread),
-    ZQ_METHOD("get_KOS_leading_spacing", &KOS_Node::get_KOS_leading_spacing),
-    ZQ_METHOD("get_KOS_trailing_spacing", &KOS_Node::get_KOS_trailing_spacing),
-    ZQ_METHOD("KOS_write_preprocessed_text:", &KOS_Node::KOS_write_preprocessed_text),
-    ZQ_METHOD("KOS_write_straight_text:", &KOS_Node::KOS_write_straight_text),
-    ZQ_METHOD("KOS_write_source_text:", &KOS_Node::KOS_write_source_text),
-    ZQ_METHOD("KOS_write_trace:", &KOS_Node::KOS_write_trace),
-    ZQ_METHOD("KOS_write_interface_text:", &KOS_Node::KOS_write_interface_text),
-    ZQ_METHOD("KOS_write_implementation_text:", &KOS_Node::KOS_write_implementation_text),
-    ZQ_METHOD("KOS_write_documentation:", &KOS_Node::KOS_write_documentation),
-    ZQ_METHOD("KOS_does_not_recognize_selector:", &KOS_Node::KOS_does_not_recognize_selector),
-    ZQ_METHOD("get_KOS_output_position", &KOS_Node::get_KOS_output_position),
-    ZQ_METHOD("get_KOS_node_class", &KOS_Node::get_KOS_node_class),
-    ZQ_METHOD("set_KOS_node_class:", &KOS_Node::set_KOS_node_class),
-    ZQ_METHOD("get_KOS_syntax_kind", &KOS_Node::get_KOS_syntax_kind),
-    ZQ_METHOD("set_KOS_syntax_kind:", &KOS_Node::set_KOS_syntax_kind),
-    ZQ_METHOD("get_KOS_type", &KOS_Node::get_KOS_type),
-    ZQ_METHOD("set_KOS_type:", &KOS_Node::set_KOS_type),
-    ZQ_METHOD("get_KOS_parent", &KOS_Node::get_KOS_parent),
-    ZQ_METHOD("set_KOS_parent:", &KOS_Node::set_KOS_parent),
-    ZQ_METHOD("get_KOS_depth", &KOS_Node::get_KOS_depth),
-    ZQ_METHOD("set_KOS_depth:", &KOS_Node::set_KOS_depth),
-    ZQ_METHOD("get_KOS_source_start", &KOS_Node::get_KOS_source_start),
-    ZQ_METHOD("set_KOS_source_start:", &KOS_Node::set_KOS_source_start),
-    ZQ_METHOD("get_KOS_source_length", &KOS_Node::get_KOS_source_length),
-    ZQ_METHOD("set_KOS_source_length:", &KOS_Node::set_KOS_source_length),
-    ZQ_METHOD("get_KOS_is_constant", &KOS_Node::get_KOS_is_constant),
-    ZQ_METHOD("set_KOS_is_constant:", &KOS_Node::set_KOS_is_constant),
-    ZQ_METHOD("get_KOS_is_lvalue", &KOS_Node::get_KOS_is_lvalue),
-    ZQ_METHOD("set_KOS_is_lvalue:", &KOS_Node::set_KOS_is_lvalue),
-    ZQ_METHOD("get_KOS_is_prefix_part", &KOS_Node::get_KOS_is_prefix_part),
-    ZQ_METHOD("set_KOS_is_prefix_part:", &KOS_Node::set_KOS_is_prefix_part),
-    ZQ_METHOD("get_KOS_starts_form", &KOS_Node::get_KOS_starts_form),
-    ZQ_METHOD("set_KOS_starts_form:", &KOS_Node::set_KOS_starts_form),
-    ZQ_METHOD("get_KOS_is_brace_body", &KOS_Node::get_KOS_is_brace_body),
-    ZQ_METHOD("set_KOS_is_brace_body:", &KOS_Node::set_KOS_is_brace_body),
-    ZQ_METHOD("get_KOS_context", &KOS_Node::get_KOS_context),
-};
-static const ZQ_Method_Entry k_node_class_methods[] = {
-    ZQ_METHOD("KOS_set_global_mode:", &KOS_Node::KOS_set_global_mode),
-};
-ZQ_DEFINE_CLASS(KOS_Node, KOS_Node_Protocol, k_node_methods, k_node_class_methods)
+ZQ_DEFINE_CLASS(KOS_Node, KOS_Node_Protocol, {}, {})
 
 // ---- Execution records ----
 
@@ -226,14 +169,7 @@ KOS_Execution_Thread *KOS_Execution_Thread::KOM_init_with_context(KOM_Context_St
   return this;
 }
 
-static const ZQ_Method_Entry k_thread_methods[] = {
-    ZQ_METHOD("KOF_init", &KOS_Execution_Thread::KOF_init),
-    ZQ_METHOD("get_KOS_reports_undefined_identifiers",
-              &KOS_Execution_Thread::get_KOS_reports_undefined_identifiers),
-    ZQ_METHOD("get_KOS_unresolved_identifier_type",
-              &KOS_Execution_Thread::get_KOS_unresolved_identifier_type),
-};
-ZQ_DEFINE_CLASS(KOS_Execution_Thread, KOM_Session_Part, k_thread_methods, {})
+ZQ_DEFINE_CLASS(KOS_Execution_Thread, KOM_Session_Part, {}, {})
 
 KOS_Preprocess_Thread *KOS_Preprocess_Thread::KOF_init() {
   KOS_Execution_Thread::KOF_init();
@@ -243,10 +179,7 @@ KOS_Preprocess_Thread *KOS_Preprocess_Thread::KOF_init() {
   return this;
 }
 
-static const ZQ_Method_Entry k_preprocess_thread_methods[] = {
-    ZQ_METHOD("KOF_init", &KOS_Preprocess_Thread::KOF_init),
-};
-ZQ_DEFINE_CLASS(KOS_Preprocess_Thread, KOS_Execution_Thread, k_preprocess_thread_methods, {})
+ZQ_DEFINE_CLASS(KOS_Preprocess_Thread, KOS_Execution_Thread, {}, {})
 
 // ---- Support functions ----
 

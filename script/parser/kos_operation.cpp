@@ -175,22 +175,7 @@ KOS_Operation *KOS_Operation::KOS_operation_for_nodes_kind_parent(KOF_Object_Arr
   return operation;
 }
 
-static const ZQ_Method_Entry k_operation_methods[] = {
-    ZQ_METHOD("KOS_add_subnode:", &KOS_Operation::KOS_add_subnode),
-    ZQ_METHOD("get_KOS_subnodes", &KOS_Operation::get_KOS_subnodes),
-    ZQ_METHOD("KOS_resolve_operand_types", &KOS_Operation::KOS_resolve_operand_types),
-    ZQ_METHOD("KOS_resolve_type", &KOS_Operation::KOS_resolve_type),
-    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Operation::KOS_execute_node_with_thread),
-    ZQ_METHOD("KOS_normal_form_string", &KOS_Operation::KOS_normal_form_string),
-    ZQ_METHOD("get_KOS_operator_position", &KOS_Operation::get_KOS_operator_position),
-    ZQ_METHOD("set_KOS_operator_position:", &KOS_Operation::set_KOS_operator_position),
-    ZQ_METHOD("get_KOS_evaluates_by_subclass", &KOS_Operation::get_KOS_evaluates_by_subclass),
-    ZQ_METHOD("set_KOS_evaluates_by_subclass:", &KOS_Operation::set_KOS_evaluates_by_subclass),
-};
-static const ZQ_Method_Entry k_operation_class_methods[] = {
-    ZQ_METHOD("KOS_operation_for_nodes:kind:parent:", &KOS_Operation::KOS_operation_for_nodes_kind_parent),
-};
-ZQ_DEFINE_CLASS(KOS_Operation, KOS_Node, k_operation_methods, k_operation_class_methods)
+ZQ_DEFINE_CLASS(KOS_Operation, KOS_Node, {}, {})
 
 // ---- Binary ----
 
@@ -606,16 +591,7 @@ uint8_t KOS_Binary_Operation::evaluate_generally(XBI_Context *thread) {
   return 0;
 }
 
-static const ZQ_Method_Entry k_binary_methods[] = {
-    ZQ_METHOD("KOS_resolve_type", &KOS_Binary_Operation::KOS_resolve_type),
-    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Binary_Operation::KOS_execute_node_with_thread),
-    ZQ_METHOD("KOS_evaluate_by_subclass_with_thread:", &KOS_Binary_Operation::KOS_evaluate_by_subclass_with_thread),
-    ZQ_METHOD("get_KOS_operand", &KOS_Binary_Operation::get_KOS_operand),
-    ZQ_METHOD("get_KOS_right_operand", &KOS_Binary_Operation::get_KOS_right_operand),
-    ZQ_METHOD("KOS_operation_name_text", &KOS_Binary_Operation::KOS_operation_name_text),
-    ZQ_METHOD("KOS_operation_symbol_text", &KOS_Binary_Operation::KOS_operation_symbol_text),
-};
-ZQ_DEFINE_CLASS(KOS_Binary_Operation, KOS_Operation, k_binary_methods, {})
+ZQ_DEFINE_CLASS(KOS_Binary_Operation, KOS_Operation, {}, {})
 
 // ---- Unary ----
 
@@ -661,14 +637,7 @@ uint8_t KOS_Unary_Operation::KOS_execute_node_with_thread(XBI_Context *thread) {
   return 0;
 }
 
-static const ZQ_Method_Entry k_unary_methods[] = {
-    ZQ_METHOD("KOS_resolve_type", &KOS_Unary_Operation::KOS_resolve_type),
-    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Unary_Operation::KOS_execute_node_with_thread),
-    ZQ_METHOD("get_KOS_operand", &KOS_Unary_Operation::get_KOS_operand),
-    ZQ_METHOD("KOS_operation_name_text", &KOS_Unary_Operation::KOS_operation_name_text),
-    ZQ_METHOD("KOS_operation_symbol_text", &KOS_Unary_Operation::KOS_operation_symbol_text),
-};
-ZQ_DEFINE_CLASS(KOS_Unary_Operation, KOS_Operation, k_unary_methods, {})
+ZQ_DEFINE_CLASS(KOS_Unary_Operation, KOS_Operation, {}, {})
 
 // ---- Arithmetic operators ----
 
@@ -721,10 +690,7 @@ uint8_t KOS_OP_Remainder::KOS_resolve_type() {
   return 1;
 }
 
-static const ZQ_Method_Entry k_remainder_methods[] = {
-    ZQ_METHOD("KOS_resolve_type", &KOS_OP_Remainder::KOS_resolve_type),
-};
-ZQ_DEFINE_CLASS(KOS_OP_Remainder, KOS_Binary_Operation, k_remainder_methods, {})
+ZQ_DEFINE_CLASS(KOS_OP_Remainder, KOS_Binary_Operation, {}, {})
 ZQ_DEFINE_CLASS(KOS_OP_Arithmetic_Negate, KOS_Unary_Operation, {}, {})
 
 uint8_t KOS_fast_evaluation = 1;

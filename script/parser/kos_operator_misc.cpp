@@ -166,21 +166,9 @@ uint8_t KOS_Step_Operation::KOS_update_value_with_thread(XBI_Context *thread) {
   return KOS_operand && KOS_operand->KOS_is_lvalue ? KOS_operand->KOS_update_value_with_thread(thread) : 1;
 }
 
-static const ZQ_Method_Entry k_step_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_Step_Operation::KOS_init_with_context),
-    ZQ_METHOD("KOS_resolve_type", &KOS_Step_Operation::KOS_resolve_type),
-    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Step_Operation::KOS_execute_node_with_thread),
-    ZQ_METHOD("KOS_update_value_with_thread:", &KOS_Step_Operation::KOS_update_value_with_thread),
-};
-ZQ_DEFINE_CLASS(KOS_Step_Operation, KOS_Unary_Operation, k_step_methods, {})
+ZQ_DEFINE_CLASS(KOS_Step_Operation, KOS_Unary_Operation, {}, {})
 ZQ_DEFINE_CLASS(KOS_OP_Post_Increment, KOS_Step_Operation, {}, {})
-static const ZQ_Method_Entry k_post_decrement_methods[] = {
-    ZQ_METHOD("get_KOS_steps_pointer", &KOS_OP_Post_Decrement::get_KOS_steps_pointer),
-    ZQ_METHOD("set_KOS_steps_pointer:", &KOS_OP_Post_Decrement::set_KOS_steps_pointer),
-    ZQ_METHOD("get_KOS_pointer_step", &KOS_OP_Post_Decrement::get_KOS_pointer_step),
-    ZQ_METHOD("set_KOS_pointer_step:", &KOS_OP_Post_Decrement::set_KOS_pointer_step),
-};
-ZQ_DEFINE_CLASS(KOS_OP_Post_Decrement, KOS_Step_Operation, k_post_decrement_methods, {})
+ZQ_DEFINE_CLASS(KOS_OP_Post_Decrement, KOS_Step_Operation, {}, {})
 ZQ_DEFINE_CLASS(KOS_OP_Pre_Increment, KOS_Step_Operation, {}, {})
 ZQ_DEFINE_CLASS(KOS_OP_Pre_Decrement, KOS_Step_Operation, {}, {})
 
@@ -272,13 +260,7 @@ uint8_t KOS_OP_Size_Of::KOS_execute_node_with_thread(XBI_Context *thread) {
   return 1;
 }
 
-static const ZQ_Method_Entry k_size_methods[] = {
-    ZQ_METHOD("KOS_resolve_type", &KOS_OP_Size_Of::KOS_resolve_type),
-    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_OP_Size_Of::KOS_execute_node_with_thread),
-    ZQ_METHOD("get_KOS_size_value", &KOS_OP_Size_Of::get_KOS_size_value),
-    ZQ_METHOD("set_KOS_size_value:", &KOS_OP_Size_Of::set_KOS_size_value),
-};
-ZQ_DEFINE_CLASS(KOS_OP_Size_Of, KOS_Unary_Operation, k_size_methods, {})
+ZQ_DEFINE_CLASS(KOS_OP_Size_Of, KOS_Unary_Operation, {}, {})
 
 // ---- Selections ----
 
@@ -342,12 +324,7 @@ uint8_t KOS_Select_Operation::KOS_update_value_with_thread(XBI_Context *) {
   return 0;
 }
 
-static const ZQ_Method_Entry k_select_methods[] = {
-    ZQ_METHOD("KOS_resolve_type", &KOS_Select_Operation::KOS_resolve_type),
-    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Select_Operation::KOS_execute_node_with_thread),
-    ZQ_METHOD("KOS_update_value_with_thread:", &KOS_Select_Operation::KOS_update_value_with_thread),
-};
-ZQ_DEFINE_CLASS(KOS_Select_Operation, KOS_Binary_Operation, k_select_methods, {})
+ZQ_DEFINE_CLASS(KOS_Select_Operation, KOS_Binary_Operation, {}, {})
 ZQ_DEFINE_CLASS(KOS_OP_Direct_Select, KOS_Select_Operation, {}, {})
 ZQ_DEFINE_CLASS(KOS_OP_Indirect_Select, KOS_Select_Operation, {}, {})
 
@@ -386,12 +363,7 @@ uint8_t KOS_OP_Evaluate::KOS_update_value_with_thread(XBI_Context *thread) {
                                                                : 1;
 }
 
-static const ZQ_Method_Entry k_evaluate_methods[] = {
-    ZQ_METHOD("KOS_resolve_type", &KOS_OP_Evaluate::KOS_resolve_type),
-    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_OP_Evaluate::KOS_execute_node_with_thread),
-    ZQ_METHOD("KOS_update_value_with_thread:", &KOS_OP_Evaluate::KOS_update_value_with_thread),
-};
-ZQ_DEFINE_CLASS(KOS_OP_Evaluate, KOS_Binary_Operation, k_evaluate_methods, {})
+ZQ_DEFINE_CLASS(KOS_OP_Evaluate, KOS_Binary_Operation, {}, {})
 
 // ---- Associate ----
 
@@ -418,12 +390,6 @@ uint8_t KOS_OP_Associate::KOS_choice_for_keyword(KOF_String *keyword) {
   return left && right && left->KOS_token_equals_string(keyword) && right->KOS_token_equals_bytes_length("YES", 3);
 }
 
-static const ZQ_Method_Entry k_associate_methods[] = {
-    ZQ_METHOD("KOS_resolve_type", &KOS_OP_Associate::KOS_resolve_type),
-    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_OP_Associate::KOS_execute_node_with_thread),
-    ZQ_METHOD("KOS_value_node_for_keyword:", &KOS_OP_Associate::KOS_value_node_for_keyword),
-    ZQ_METHOD("KOS_choice_for_keyword:", &KOS_OP_Associate::KOS_choice_for_keyword),
-};
-ZQ_DEFINE_CLASS(KOS_OP_Associate, KOS_Binary_Operation, k_associate_methods, {})
+ZQ_DEFINE_CLASS(KOS_OP_Associate, KOS_Binary_Operation, {}, {})
 
 extern "C" void KOS_operator_misc_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Step_Operation>(mode); }

@@ -150,31 +150,7 @@ uint8_t KOS_Token::KOS_token_equals_string(KOF_String *string) {
   return string && equals(KOS_token_string, string->characters, string->length);
 }
 
-static const ZQ_Method_Entry k_token_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_Token::KOS_init_with_context),
-    ZQ_METHOD("KOS_form_node_from_string:", &KOS_Token::KOS_form_node_from_string),
-    ZQ_METHOD("KOS_is_statement_part", &KOS_Token::KOS_is_statement_part),
-    ZQ_METHOD("KOS_ends_statement", &KOS_Token::KOS_ends_statement),
-    ZQ_METHOD("KOS_normal_form_string", &KOS_Token::KOS_normal_form_string),
-    ZQ_METHOD("KOS_write_preprocessed_text:", &KOS_Token::KOS_write_preprocessed_text),
-    ZQ_METHOD("KOS_write_straight_text:", &KOS_Token::KOS_write_straight_text),
-    ZQ_METHOD("KOS_write_source_text:", &KOS_Token::KOS_write_source_text),
-    ZQ_METHOD("KOS_write_trace:", &KOS_Token::KOS_write_trace),
-    ZQ_METHOD("KOS_write_interface_text:", &KOS_Token::KOS_write_interface_text),
-    ZQ_METHOD("KOS_write_implementation_text:", &KOS_Token::KOS_write_implementation_text),
-    ZQ_METHOD("KOS_write_documentation:", &KOS_Token::KOS_write_documentation),
-    ZQ_METHOD("KOS_choice_for_keyword:", &KOS_Token::KOS_choice_for_keyword),
-    ZQ_METHOD("KOS_value_node_for_keyword:", &KOS_Token::KOS_value_node_for_keyword),
-    ZQ_METHOD("get_KOS_token_text", &KOS_Token::get_KOS_token_text),
-    ZQ_METHOD("get_KOS_token_symbol", &KOS_Token::get_KOS_token_symbol),
-    ZQ_METHOD("get_KOS_token_string", &KOS_Token::get_KOS_token_string),
-    ZQ_METHOD("get_KOS_source_text", &KOS_Token::get_KOS_source_text),
-    ZQ_METHOD("get_KOS_token_class", &KOS_Token::get_KOS_token_class),
-    ZQ_METHOD("set_KOS_token_class:", &KOS_Token::set_KOS_token_class),
-    ZQ_METHOD("KOS_token_equals_bytes:length:", &KOS_Token::KOS_token_equals_bytes_length),
-    ZQ_METHOD("KOS_token_equals_string:", &KOS_Token::KOS_token_equals_string),
-};
-ZQ_DEFINE_CLASS(KOS_Token, KOS_Node, k_token_methods, {})
+ZQ_DEFINE_CLASS(KOS_Token, KOS_Node, {}, {})
 
 // ---- Filler and verbatim text ----
 
@@ -212,12 +188,7 @@ void KOS_Filler_Token::KOS_write_source_text(KOF_String *) {}
 void KOS_Filler_Token::KOS_write_interface_text(KOF_String *) {}
 void KOS_Filler_Token::KOS_write_implementation_text(KOF_String *) {}
 
-static const ZQ_Method_Entry k_filler_methods[] = {
-    ZQ_METHOD("KOS_form_node_from_string:", &KOS_Filler_Token::KOS_form_node_from_string),
-    ZQ_METHOD("get_KOS_white_space_kind", &KOS_Filler_Token::get_KOS_white_space_kind),
-    ZQ_METHOD("set_KOS_white_space_kind:", &KOS_Filler_Token::set_KOS_white_space_kind),
-};
-ZQ_DEFINE_CLASS(KOS_Filler_Token, KOS_Token, k_filler_methods, {})
+ZQ_DEFINE_CLASS(KOS_Filler_Token, KOS_Token, {}, {})
 
 KOS_Token_Variant_A *KOS_Token_Variant_A::KOS_init_with_context(KOM_Context_State *context) {
   KOS_Token::KOS_init_with_context(context);
@@ -242,12 +213,7 @@ void KOS_Token_Variant_A::KOS_write_implementation_text(KOF_String *output) {
   append(output, KOS_source_text);
 }
 
-static const ZQ_Method_Entry k_variant_methods[] = {
-    ZQ_METHOD("KOS_form_node_from_string:", &KOS_Token_Variant_A::KOS_form_node_from_string),
-    ZQ_METHOD("get_KOS_white_space_kind", &KOS_Token_Variant_A::get_KOS_white_space_kind),
-    ZQ_METHOD("set_KOS_white_space_kind:", &KOS_Token_Variant_A::set_KOS_white_space_kind),
-};
-ZQ_DEFINE_CLASS(KOS_Token_Variant_A, KOS_Token, k_variant_methods, {})
+ZQ_DEFINE_CLASS(KOS_Token_Variant_A, KOS_Token, {}, {})
 
 // ---- Terminator ----
 
@@ -269,12 +235,7 @@ void KOS_Terminator_Token::KOS_write_implementation_text(KOF_String *output) {
   KOS_write_source_text(output);
 }
 
-static const ZQ_Method_Entry k_terminator_methods[] = {
-    ZQ_METHOD("KOS_is_statement_part", &KOS_Terminator_Token::KOS_is_statement_part),
-    ZQ_METHOD("KOS_ends_statement", &KOS_Terminator_Token::KOS_ends_statement),
-    ZQ_METHOD("KOS_resolve_type", &KOS_Terminator_Token::KOS_resolve_type),
-};
-ZQ_DEFINE_CLASS(KOS_Terminator_Token, KOS_Token, k_terminator_methods, {})
+ZQ_DEFINE_CLASS(KOS_Terminator_Token, KOS_Token, {}, {})
 
 // ---- Grouping ----
 
@@ -314,13 +275,7 @@ uint8_t KOS_Grouping_Token::KOS_execute_node_with_thread(XBI_Context *) {
   return 1;
 }
 
-static const ZQ_Method_Entry k_grouping_methods[] = {
-    ZQ_METHOD("KOS_form_node_from_string:", &KOS_Grouping_Token::KOS_form_node_from_string),
-    ZQ_METHOD("KOS_execute_node_with_thread:", &KOS_Grouping_Token::KOS_execute_node_with_thread),
-    ZQ_METHOD("get_KOS_grouping_code", &KOS_Grouping_Token::get_KOS_grouping_code),
-    ZQ_METHOD("set_KOS_grouping_code:", &KOS_Grouping_Token::set_KOS_grouping_code),
-};
-ZQ_DEFINE_CLASS(KOS_Grouping_Token, KOS_Token, k_grouping_methods, {})
+ZQ_DEFINE_CLASS(KOS_Grouping_Token, KOS_Token, {}, {})
 
 // ---- Operator ----
 
@@ -376,12 +331,7 @@ void KOS_Operator_Token::KOS_disambiguate_between_and(KOS_Node_Protocol *previou
   }
 }
 
-static const ZQ_Method_Entry k_operator_methods[] = {
-    ZQ_METHOD("KOS_resolve_type", &KOS_Operator_Token::KOS_resolve_type),
-    ZQ_METHOD("get_KOS_trailing_spacing", &KOS_Operator_Token::get_KOS_trailing_spacing),
-    ZQ_METHOD("KOS_disambiguate_between:and:", &KOS_Operator_Token::KOS_disambiguate_between_and),
-};
-ZQ_DEFINE_CLASS(KOS_Operator_Token, KOS_Token, k_operator_methods, {})
+ZQ_DEFINE_CLASS(KOS_Operator_Token, KOS_Token, {}, {})
 
 extern "C" {
 void KOS_token_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Token>(mode); }

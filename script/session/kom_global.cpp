@@ -400,23 +400,4 @@ ZQ_Root *KOM_Global::KOM_find_declaration(KOF_String *name) {
   return root_node ? root_node->KOS_find_declaration(name) : nullptr;
 }
 
-static const ZQ_Method_Entry k_global_methods[] = {
-    ZQ_METHOD("KOM_init_with_context:mode:", &KOM_Global::KOM_init_with_context_mode),
-    ZQ_METHOD("KOM_reset", &KOM_Global::KOM_reset),
-    ZQ_METHOD("KOM_reset_with_builtin_declaration", &KOM_Global::KOM_reset_with_builtin_declaration),
-    ZQ_METHOD("KOM_preprocess_text:", &KOM_Global::KOM_preprocess_text),
-    ZQ_METHOD("KOM_set_mode:", &KOM_Global::KOM_set_mode),
-    ZQ_METHOD("KOM_execute_text:", &KOM_Global::KOM_execute_text),
-    ZQ_METHOD("KOM_execute_node:", &KOM_Global::KOM_execute_node),
-    ZQ_METHOD("KOM_register_class_declaration:", &KOM_Global::KOM_register_class_declaration),
-    ZQ_METHOD("KOM_instance_variable_for_type:named:", &KOM_Global::KOM_instance_variable_for_type_named),
-    ZQ_METHOD("KOM_accessor_translation_for_type:selector:translation:",
-              &KOM_Global::KOM_accessor_translation_for_type_selector),
-    ZQ_METHOD("get_KOM_compiler_faults", &KOM_Global::get_KOM_compiler_faults),
-    ZQ_METHOD("get_KOM_runtime_faults", &KOM_Global::get_KOM_runtime_faults),
-    ZQ_METHOD("KOM_find_declaration:", &KOM_Global::KOM_find_declaration),
-};
-static const ZQ_Method_Entry k_global_class_methods[] = {
-    ZQ_METHOD("get_KOM_session_lock", &KOM_Global::get_KOM_session_lock),
-};
-ZQ_DEFINE_CLASS(KOM_Global, KOM_Context_State, k_global_methods, k_global_class_methods)
+ZQ_DEFINE_CLASS(KOM_Global, KOM_Context_State, {}, {})

@@ -114,7 +114,6 @@ KOS_Attribute_Block *attribute_list(KOS_Node_Protocol *parent, const std::vector
   return list;
 }
 
-
 }  // namespace
 
 KOS_Attribute_Block *KOS_Attribute_Block::KOS_attribute_block_from_text_parent(KOF_String *text,
@@ -365,28 +364,7 @@ KOF_String *KOS_Attribute_Block::KOS_normal_form_string() {
   return normal_form;
 }
 
-static const ZQ_Method_Entry k_attribute_methods[] = {
-    ZQ_METHOD("KOS_add_subnode:", &KOS_Attribute_Block::KOS_add_subnode),
-    ZQ_METHOD("get_KOS_subnodes", &KOS_Attribute_Block::get_KOS_subnodes),
-    ZQ_METHOD("KOS_value_node_for_keyword:", &KOS_Attribute_Block::KOS_value_node_for_keyword),
-    ZQ_METHOD("KOS_choice_for_keyword:", &KOS_Attribute_Block::KOS_choice_for_keyword),
-    ZQ_METHOD("KOS_parse_attributes", &KOS_Attribute_Block::KOS_parse_attributes),
-    ZQ_METHOD("KOS_finish_parse", &KOS_Attribute_Block::KOS_finish_parse),
-    ZQ_METHOD("KOS_inherit_attributes_from:", &KOS_Attribute_Block::KOS_inherit_attributes_from),
-    ZQ_METHOD("KOS_write_straight_text:", &KOS_Attribute_Block::KOS_write_straight_text),
-    ZQ_METHOD("get_KOS_type_attribute", &KOS_Attribute_Block::get_KOS_type_attribute),
-    ZQ_METHOD("get_KOS_access", &KOS_Attribute_Block::get_KOS_access),
-    ZQ_METHOD("get_KOS_scope", &KOS_Attribute_Block::get_KOS_scope),
-    ZQ_METHOD("get_KOS_casttime", &KOS_Attribute_Block::get_KOS_casttime),
-    ZQ_METHOD("get_KOS_logging", &KOS_Attribute_Block::get_KOS_logging),
-    ZQ_METHOD("get_KOS_collection", &KOS_Attribute_Block::get_KOS_collection),
-    ZQ_METHOD("get_KOS_encoding", &KOS_Attribute_Block::get_KOS_encoding),
-    ZQ_METHOD("get_KOS_description", &KOS_Attribute_Block::get_KOS_description),
-};
-static const ZQ_Method_Entry k_attribute_class_methods[] = {
-    ZQ_METHOD("KOS_attribute_block_from_text:parent:", &KOS_Attribute_Block::KOS_attribute_block_from_text_parent),
-};
-ZQ_DEFINE_CLASS(KOS_Attribute_Block, KOS_Node, k_attribute_methods, k_attribute_class_methods)
+ZQ_DEFINE_CLASS(KOS_Attribute_Block, KOS_Node, {}, {})
 
 // ---- Attributed block ----
 
@@ -483,17 +461,7 @@ void KOS_Attributed_Block::KOS_write_implementation_text(KOF_String *output) {
   if (output) write_body(output, false);
 }
 
-static const ZQ_Method_Entry k_attributed_methods[] = {
-    ZQ_METHOD("KOS_add_body_node:", &KOS_Attributed_Block::KOS_add_body_node),
-    ZQ_METHOD("get_KOS_attribute_block", &KOS_Attributed_Block::get_KOS_attribute_block),
-    ZQ_METHOD("KOS_inherited_access", &KOS_Attributed_Block::KOS_inherited_access),
-    ZQ_METHOD("KOS_inherited_collection", &KOS_Attributed_Block::KOS_inherited_collection),
-    ZQ_METHOD("KOS_inherited_value_node_for_keyword:", &KOS_Attributed_Block::KOS_inherited_value_node_for_keyword),
-    ZQ_METHOD("KOS_write_interface_text:", &KOS_Attributed_Block::KOS_write_interface_text),
-    ZQ_METHOD("KOS_write_objc_header_text:", &KOS_Attributed_Block::KOS_write_objc_header_text),
-    ZQ_METHOD("KOS_write_implementation_text:", &KOS_Attributed_Block::KOS_write_implementation_text),
-};
-ZQ_DEFINE_CLASS(KOS_Attributed_Block, KOS_Node, k_attributed_methods, {})
+ZQ_DEFINE_CLASS(KOS_Attributed_Block, KOS_Node, {}, {})
 
 extern "C" void KOS_attribute_block_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Attribute_Block>(mode); }
 extern "C" void KOS_attributed_block_class_setup(uint32_t mode) {

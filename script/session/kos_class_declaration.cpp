@@ -287,39 +287,7 @@ KOS_Node_Protocol *KOS_Class_Declaration::KOS_variable_named(KOF_String *name) {
   return superclass && superclass != this ? superclass->KOS_variable_named(name) : nullptr;
 }
 
-static const ZQ_Method_Entry k_class_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_Class_Declaration::KOS_init_with_context),
-    ZQ_METHOD("KOS_head_wants_token:", &KOS_Class_Declaration::KOS_head_wants_token),
-    ZQ_METHOD("KOS_head_complete", &KOS_Class_Declaration::KOS_head_complete),
-    ZQ_METHOD("KOS_block_closed", &KOS_Class_Declaration::KOS_block_closed),
-    ZQ_METHOD("KOS_find_attribute_extent:", &KOS_Class_Declaration::KOS_find_attribute_extent),
-    ZQ_METHOD("KOS_parse_head", &KOS_Class_Declaration::KOS_parse_head),
-    ZQ_METHOD("KOS_add_variables_block:", &KOS_Class_Declaration::KOS_add_variables_block),
-    ZQ_METHOD("KOS_add_instance_method:", &KOS_Class_Declaration::KOS_add_instance_method),
-    ZQ_METHOD("KOS_add_class_method:", &KOS_Class_Declaration::KOS_add_class_method),
-    ZQ_METHOD("KOS_symbol_named_by_node:", &KOS_Class_Declaration::KOS_symbol_named_by_node),
-    ZQ_METHOD("KOS_variable_named:", &KOS_Class_Declaration::KOS_variable_named),
-    ZQ_METHOD("get_KOS_class_name_token", &KOS_Class_Declaration::get_KOS_class_name_token),
-    ZQ_METHOD("get_KOS_superclass_name_token", &KOS_Class_Declaration::get_KOS_superclass_name_token),
-    ZQ_METHOD("set_KOS_superclass_declaration:", &KOS_Class_Declaration::set_KOS_superclass_declaration),
-    ZQ_METHOD("get_KOS_superclass_declaration", &KOS_Class_Declaration::get_KOS_superclass_declaration),
-    ZQ_METHOD("get_KOS_class_name", &KOS_Class_Declaration::get_KOS_class_name),
-    ZQ_METHOD("get_KOS_superclass_name", &KOS_Class_Declaration::get_KOS_superclass_name),
-    ZQ_METHOD("get_KOS_category", &KOS_Class_Declaration::get_KOS_category),
-    ZQ_METHOD("get_KOS_class_documentation", &KOS_Class_Declaration::get_KOS_class_documentation),
-    ZQ_METHOD("set_KOS_class_documentation:", &KOS_Class_Declaration::set_KOS_class_documentation),
-    ZQ_METHOD("KOS_is_category", &KOS_Class_Declaration::KOS_is_a_category),
-    ZQ_METHOD("get_KOS_attribute_block", &KOS_Class_Declaration::get_KOS_attribute_block),
-    ZQ_METHOD("get_KOS_access", &KOS_Class_Declaration::get_KOS_access),
-    ZQ_METHOD("get_KOS_variables_blocks", &KOS_Class_Declaration::get_KOS_variables_blocks),
-    ZQ_METHOD("get_KOS_run_time_instance_methods", &KOS_Class_Declaration::get_KOS_run_time_instance_methods),
-    ZQ_METHOD("get_KOS_compile_time_instance_methods",
-              &KOS_Class_Declaration::get_KOS_compile_time_instance_methods),
-    ZQ_METHOD("get_KOS_class_methods", &KOS_Class_Declaration::get_KOS_class_methods),
-    ZQ_METHOD("get_KOS_output_position", &KOS_Class_Declaration::get_KOS_output_position),
-    ZQ_METHOD("set_KOS_output_position:", &KOS_Class_Declaration::set_KOS_output_position),
-};
-ZQ_DEFINE_CLASS(KOS_Class_Declaration, KOS_Directive_Block, k_class_methods, {})
+ZQ_DEFINE_CLASS(KOS_Class_Declaration, KOS_Directive_Block, {}, {})
 
 extern "C" void KOS_class_declaration_class_setup(uint32_t mode) {
   KOM_mark_class_set_up<KOS_Class_Declaration>(mode);

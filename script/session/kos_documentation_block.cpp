@@ -150,26 +150,7 @@ KOS_Documentation_Block *KOS_html_documentation_for_description_in(KOS_Node_Prot
                   [description](KOS_Documentation_Block *d) { return d->KOS_html_documentation_for_description(description); });
 }
 
-static const ZQ_Method_Entry k_documentation_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_Documentation_Block::KOS_init_with_context),
-    ZQ_METHOD("KOS_take_raw_text:text:", &KOS_Documentation_Block::KOS_take_raw_text),
-    ZQ_METHOD("KOS_documentation_for_description:encoding:",
-              &KOS_Documentation_Block::KOS_documentation_for_description_encoding),
-    ZQ_METHOD("KOS_html_documentation_for_description:",
-              &KOS_Documentation_Block::KOS_html_documentation_for_description),
-    ZQ_METHOD("KOS_overview_documentation", &KOS_Documentation_Block::KOS_overview_documentation),
-    ZQ_METHOD("KOS_documentation_for_variable:", &KOS_Documentation_Block::KOS_documentation_for_variable),
-    ZQ_METHOD("KOS_write_interface_text:", &KOS_Documentation_Block::KOS_write_interface_text),
-    ZQ_METHOD("KOS_write_objc_header_text:", &KOS_Documentation_Block::KOS_write_objc_header_text),
-    ZQ_METHOD("KOS_write_implementation_text:", &KOS_Documentation_Block::KOS_write_implementation_text),
-    ZQ_METHOD("KOS_write_documentation:", &KOS_Documentation_Block::KOS_write_documentation),
-    ZQ_METHOD("get_KOS_attribute_block", &KOS_Documentation_Block::get_KOS_attribute_block),
-    ZQ_METHOD("get_KOS_raw_text", &KOS_Documentation_Block::get_KOS_raw_text),
-};
-static const ZQ_Method_Entry k_documentation_class_methods[] = {
-    ZQ_METHOD("KOS_block_with_list:text:parent:", &KOS_Documentation_Block::KOS_block_with_list_text_parent),
-};
-ZQ_DEFINE_CLASS(KOS_Documentation_Block, KOS_Block, k_documentation_methods, k_documentation_class_methods)
+ZQ_DEFINE_CLASS(KOS_Documentation_Block, KOS_Block, {}, {})
 
 // ---- Documentation record ----
 
@@ -183,12 +164,7 @@ void KOS_Documentation_Record::KOS_add_documented_variables_block(KOS_Node_Proto
   KOS_report_need_to_overload(ZQ_SEL("KOS_add_documented_variables_block:"));
 }
 
-static const ZQ_Method_Entry k_record_methods[] = {
-    ZQ_METHOD("KOS_add_instance_method_record:", &KOS_Documentation_Record::KOS_add_instance_method_record),
-    ZQ_METHOD("KOS_add_class_method_record:", &KOS_Documentation_Record::KOS_add_class_method_record),
-    ZQ_METHOD("KOS_add_documented_variables_block:", &KOS_Documentation_Record::KOS_add_documented_variables_block),
-};
-ZQ_DEFINE_CLASS(KOS_Documentation_Record, KOM_Session_Part, k_record_methods, {})
+ZQ_DEFINE_CLASS(KOS_Documentation_Record, KOM_Session_Part, {}, {})
 
 extern "C" void KOS_documentation_block_class_setup(uint32_t mode) {
   static std::once_flag flag;

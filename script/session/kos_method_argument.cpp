@@ -163,21 +163,7 @@ void KOS_Method_Argument::KOS_write_html_argument_row_into(int32_t row, KOF_Stri
   put(output, "\n</TD>\n</TR>\n");
 }
 
-static const ZQ_Method_Entry k_argument_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_Method_Argument::KOS_init_with_context),
-    ZQ_METHOD("KOS_finish_parse", &KOS_Method_Argument::KOS_finish_parse),
-    ZQ_METHOD("KOS_write_standard_intro:", &KOS_Method_Argument::KOS_write_standard_intro),
-    ZQ_METHOD("KOS_write_html_signature_part:", &KOS_Method_Argument::KOS_write_html_signature_part),
-    ZQ_METHOD("KOS_write_html_argument_row:into:", &KOS_Method_Argument::KOS_write_html_argument_row_into),
-    ZQ_METHOD("KOS_resolve_type", &KOS_Method_Argument::KOS_resolve_type),
-    ZQ_METHOD("KOS_verify_node", &KOS_Method_Argument::KOS_verify_node),
-    ZQ_METHOD("KOS_argument_label_node", &KOS_Method_Argument::KOS_argument_label_node),
-    ZQ_METHOD("KOS_argument_type_node", &KOS_Method_Argument::KOS_argument_type_node),
-    ZQ_METHOD("get_KOS_selector_part", &KOS_Method_Argument::get_KOS_selector_part),
-    ZQ_METHOD("get_KOS_argument_type", &KOS_Method_Argument::get_KOS_argument_type),
-    ZQ_METHOD("get_KOS_argument_symbol", &KOS_Method_Argument::get_KOS_argument_symbol),
-};
-ZQ_DEFINE_CLASS(KOS_Method_Argument, KOS_Expression, k_argument_methods, {})
+ZQ_DEFINE_CLASS(KOS_Method_Argument, KOS_Expression, {}, {})
 
 // ---- Method body ----
 
@@ -241,16 +227,7 @@ void KOS_Method_Body::KOS_write_with_argument_interface_for(KOF_String *output, 
   put(output, "\n\n");
 }
 
-static const ZQ_Method_Entry k_body_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_Method_Body::KOS_init_with_context),
-    ZQ_METHOD("KOS_write_objc_header:", &KOS_Method_Body::KOS_write_objc_header),
-    ZQ_METHOD("KOS_write_objc_source:", &KOS_Method_Body::KOS_write_objc_source),
-    ZQ_METHOD("KOS_write_with_argument_interface:for:", &KOS_Method_Body::KOS_write_with_argument_interface_for),
-};
-static const ZQ_Method_Entry k_body_class_methods[] = {
-    ZQ_METHOD("KOS_new_block_under:", &KOS_Method_Body::KOS_new_block_under),
-};
-ZQ_DEFINE_CLASS(KOS_Method_Body, KOS_Directive_Block, k_body_methods, k_body_class_methods)
+ZQ_DEFINE_CLASS(KOS_Method_Body, KOS_Directive_Block, {}, {})
 
 // ---- Documentation helper ----
 
@@ -262,14 +239,7 @@ KOS_Documentation_Helper *KOS_Documentation_Helper::KOM_init_with_context(KOM_Co
   return this;
 }
 
-static const ZQ_Method_Entry k_helper_methods[] = {
-    ZQ_METHOD("KOM_init_with_context:", &KOS_Documentation_Helper::KOM_init_with_context),
-    ZQ_METHOD("get_KOS_in_argument_interface", &KOS_Documentation_Helper::get_KOS_in_argument_interface),
-    ZQ_METHOD("set_KOS_in_argument_interface:", &KOS_Documentation_Helper::set_KOS_in_argument_interface),
-    ZQ_METHOD("get_KOS_interface_method", &KOS_Documentation_Helper::get_KOS_interface_method),
-    ZQ_METHOD("set_KOS_interface_method:", &KOS_Documentation_Helper::set_KOS_interface_method),
-};
-ZQ_DEFINE_CLASS(KOS_Documentation_Helper, KOM_Session_Part, k_helper_methods, {})
+ZQ_DEFINE_CLASS(KOS_Documentation_Helper, KOM_Session_Part, {}, {})
 
 // ---- Writers of the method declaration ----
 

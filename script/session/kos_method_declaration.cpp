@@ -91,13 +91,6 @@ class KOS_Method_Piece : public KOS_Expression {
   void KOS_write_html_argument_row_into(int32_t row, KOF_String *output) override;
 };
 
-static const ZQ_Method_Entry k_piece_methods[] = {
-    ZQ_METHOD("KOS_write_html_signature_part:", &KOS_Method_Piece::KOS_write_html_signature_part),
-    ZQ_METHOD("KOS_write_html_argument_row:into:", &KOS_Method_Piece::KOS_write_html_argument_row_into),
-    ZQ_METHOD("KOS_argument_label_node", &KOS_Method_Piece::KOS_argument_label_node),
-    ZQ_METHOD("KOS_argument_type_node", &KOS_Method_Piece::KOS_argument_type_node),
-};
-
 }  // namespace
 
 // Where a method's documentation blocks are looked for: the body of the
@@ -153,7 +146,11 @@ void KOS_Method_Piece::KOS_write_html_argument_row_into(int32_t row, KOF_String 
   append(output, "\n</TD>\n</TR>\n");
 }
 
-ZQ_DEFINE_CLASS(KOS_Method_Piece, KOS_Expression, k_piece_methods, {})
+// A class of this file only, without a header the build reads: it adds no
+// operation of its own (its members override the expression's, which its
+// base's table answers), so its generated table is empty by hand.
+ZQ_DEFINE_CLASS(KOS_Method_Piece, KOS_Expression, {}, {})
+extern "C" const ZQ_Generated_Methods zq_generated_methods_KOS_Method_Piece = {};
 
 // ---- Pieces ----
 
@@ -260,21 +257,7 @@ void KOS_Method_Type_Block::KOS_write_implementation_text(KOF_String *output) { 
 
 void KOS_Method_Type_Block::KOS_write_documentation(KOF_String *output) { KOS_write_interface_text(output); }
 
-static const ZQ_Method_Entry k_type_block_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_Method_Type_Block::KOS_init_with_context),
-    ZQ_METHOD("get_KOS_declared_type", &KOS_Method_Type_Block::get_KOS_declared_type),
-    ZQ_METHOD("KOS_resolve_type", &KOS_Method_Type_Block::KOS_resolve_type),
-    ZQ_METHOD("KOS_verify_node", &KOS_Method_Type_Block::KOS_verify_node),
-    ZQ_METHOD("KOS_write_c_type:", &KOS_Method_Type_Block::KOS_write_c_type),
-    ZQ_METHOD("KOS_write_interface_text:", &KOS_Method_Type_Block::KOS_write_interface_text),
-    ZQ_METHOD("KOS_write_implementation_text:", &KOS_Method_Type_Block::KOS_write_implementation_text),
-    ZQ_METHOD("KOS_write_documentation:", &KOS_Method_Type_Block::KOS_write_documentation),
-    ZQ_METHOD("get_KOS_output_position", &KOS_Method_Type_Block::get_KOS_output_position),
-};
-static const ZQ_Method_Entry k_type_block_class_methods[] = {
-    ZQ_METHOD("KOS_new_block_under:", &KOS_Method_Type_Block::KOS_new_block_under),
-};
-ZQ_DEFINE_CLASS(KOS_Method_Type_Block, KOS_Block, k_type_block_methods, k_type_block_class_methods)
+ZQ_DEFINE_CLASS(KOS_Method_Type_Block, KOS_Block, {}, {})
 
 // ---- Method declaration ----
 
@@ -926,41 +909,7 @@ void KOS_Method_Declaration::KOS_write_html_index_entry(KOF_String *output) {
   append(output, "</A><BR>\n");
 }
 
-static const ZQ_Method_Entry k_declaration_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_Method_Declaration::KOS_init_with_context),
-    ZQ_METHOD("KOS_reduce_operators", &KOS_Method_Declaration::KOS_reduce_operators),
-    ZQ_METHOD("KOS_finish_parse", &KOS_Method_Declaration::KOS_finish_parse),
-    ZQ_METHOD("KOS_build_method_names", &KOS_Method_Declaration::KOS_build_method_names),
-    ZQ_METHOD("KOS_declare", &KOS_Method_Declaration::KOS_declare),
-    ZQ_METHOD("KOS_register_declarations_in:", &KOS_Method_Declaration::KOS_register_declarations_in),
-    ZQ_METHOD("KOS_unregister_declarations_from:", &KOS_Method_Declaration::KOS_unregister_declarations_from),
-    ZQ_METHOD("KOS_write_interface_text:", &KOS_Method_Declaration::KOS_write_interface_text),
-    ZQ_METHOD("KOS_write_objc_header_text:", &KOS_Method_Declaration::KOS_write_objc_header_text),
-    ZQ_METHOD("KOS_write_implementation_text:", &KOS_Method_Declaration::KOS_write_implementation_text),
-    ZQ_METHOD("KOS_write_documentation:", &KOS_Method_Declaration::KOS_write_documentation),
-    ZQ_METHOD("KOS_write_html_index_entry:", &KOS_Method_Declaration::KOS_write_html_index_entry),
-    ZQ_METHOD("KOS_prototype_selector_string", &KOS_Method_Declaration::KOS_prototype_selector_string),
-    ZQ_METHOD("KOS_prototype_return_type", &KOS_Method_Declaration::KOS_prototype_return_type),
-    ZQ_METHOD("KOS_prototype_arguments", &KOS_Method_Declaration::KOS_prototype_arguments),
-    ZQ_METHOD("get_KOS_attribute_block", &KOS_Method_Declaration::get_KOS_attribute_block),
-    ZQ_METHOD("get_KOS_access", &KOS_Method_Declaration::get_KOS_access),
-    ZQ_METHOD("get_KOS_return_type", &KOS_Method_Declaration::get_KOS_return_type),
-    ZQ_METHOD("get_KOS_arguments", &KOS_Method_Declaration::get_KOS_arguments),
-    ZQ_METHOD("get_KOS_declared_type", &KOS_Method_Declaration::get_KOS_declared_type),
-    ZQ_METHOD("get_KOS_selector_name", &KOS_Method_Declaration::get_KOS_selector_name),
-    ZQ_METHOD("get_KOS_joined_name", &KOS_Method_Declaration::get_KOS_joined_name),
-    ZQ_METHOD("get_KOS_function_name", &KOS_Method_Declaration::get_KOS_function_name),
-    ZQ_METHOD("get_KOS_interface_selector", &KOS_Method_Declaration::get_KOS_interface_selector),
-    ZQ_METHOD("get_KOS_scope", &KOS_Method_Declaration::get_KOS_scope),
-    ZQ_METHOD("get_KOS_argument_count", &KOS_Method_Declaration::get_KOS_argument_count),
-    ZQ_METHOD("get_KOS_return_type_block", &KOS_Method_Declaration::get_KOS_return_type_block),
-};
-static const ZQ_Method_Entry k_declaration_class_methods[] = {
-    ZQ_METHOD("KOS_method_declaration_for_text:parent:read:",
-              &KOS_Method_Declaration::KOS_method_declaration_for_text_parent),
-    ZQ_METHOD("KOS_method_key:", &KOS_Method_Declaration::KOS_method_key),
-};
-ZQ_DEFINE_CLASS(KOS_Method_Declaration, KOS_Statement, k_declaration_methods, k_declaration_class_methods)
+ZQ_DEFINE_CLASS(KOS_Method_Declaration, KOS_Statement, {}, {})
 
 extern "C" void KOS_method_declaration_class_setup(uint32_t mode) {
   static std::once_flag flag;

@@ -77,8 +77,8 @@ KOS_Accessor_Synthesizer *KOS_Accessor_Synthesizer::KOS_init_with_context(KOM_Co
   return this;
 }
 
-void KOS_Accessor_Synthesizer::KOS_getter_text(KOF_String *o, bool class_scope, bool setter_too, KOF_String *type,
-                                               KOF_String *name, KOF_String *class_name, bool pointer) {
+void KOS_synthesized_getter_text(KOF_String *o, bool class_scope, bool setter_too, KOF_String *type,
+                                 KOF_String *name, KOF_String *class_name, bool pointer) {
   append(o, class_scope
                 ? "@@method(type=getter, access=public, scope=class, casttime=indirection, read_only) ("
                 : "@@method(type=getter, access=public, scope=instance, casttime=indirection, read_only) (");
@@ -113,8 +113,8 @@ void KOS_Accessor_Synthesizer::KOS_getter_text(KOF_String *o, bool class_scope, 
   append(o, ";\n}\n");
 }
 
-void KOS_Accessor_Synthesizer::KOS_setter_text(KOF_String *o, bool class_scope, KOF_String *type, KOF_String *name,
-                                               KOF_String *class_name, bool pointer) {
+void KOS_synthesized_setter_text(KOF_String *o, bool class_scope, KOF_String *type, KOF_String *name,
+                                 KOF_String *class_name, bool pointer) {
   append(o, class_scope
                 ? "@@method(type=setter, access=public, scope=class, casttime=indirection) (void)set_"
                 : "@@method(type=setter, access=public, scope=instance, casttime=indirection) (void)set_");
@@ -169,8 +169,8 @@ void KOS_Accessor_Synthesizer::synthesize(KOS_Node_Protocol *block, int32_t acce
     const bool setter = access != 1;
     for (int pass = 0; pass < (setter ? 2 : 1); ++pass) {
       ZQ_Ref<KOF_String> text((new KOF_String)->KOF_init_with_capacity(1024));
-      if (pass == 0) KOS_getter_text(text.get(), class_scope, setter, type->RTK_name, name, class_name, is_pointer(type));
-      else KOS_setter_text(text.get(), class_scope, type->RTK_name, name, class_name, is_pointer(type));
+      if (pass == 0) KOS_synthesized_getter_text(text.get(), class_scope, setter, type->RTK_name, name, class_name, is_pointer(type));
+      else KOS_synthesized_setter_text(text.get(), class_scope, type->RTK_name, name, class_name, is_pointer(type));
       auto *node = new KOS_Expression;
       node->KOS_init_with_parent(owner);
       // Faults in the text are reported by the parser as for any text.
@@ -255,19 +255,7 @@ void KOS_Accessor_Synthesizer::KOS_write_variable_rows_to(int32_t row, KOF_Strin
   }
 }
 
-static const ZQ_Method_Entry k_synthesizer_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_Accessor_Synthesizer::KOS_init_with_context),
-    ZQ_METHOD("KOS_synthesize_class_accessors:access:",
-              &KOS_Accessor_Synthesizer::KOS_synthesize_class_accessors_access),
-    ZQ_METHOD("KOS_synthesize_instance_accessors:access:",
-              &KOS_Accessor_Synthesizer::KOS_synthesize_instance_accessors_access),
-    ZQ_METHOD("KOS_write_variable_declaration:", &KOS_Accessor_Synthesizer::KOS_write_variable_declaration),
-    ZQ_METHOD("KOS_write_objc_header_text:", &KOS_Accessor_Synthesizer::KOS_write_objc_header_text),
-    ZQ_METHOD("KOS_write_implementation_text:", &KOS_Accessor_Synthesizer::KOS_write_implementation_text),
-    ZQ_METHOD("KOS_write_documentation:", &KOS_Accessor_Synthesizer::KOS_write_documentation),
-    ZQ_METHOD("KOS_write_variable_rows:to:", &KOS_Accessor_Synthesizer::KOS_write_variable_rows_to),
-};
-ZQ_DEFINE_CLASS(KOS_Accessor_Synthesizer, KOS_Type_Root_Declaration, k_synthesizer_methods, {})
+ZQ_DEFINE_CLASS(KOS_Accessor_Synthesizer, KOS_Type_Root_Declaration, {}, {})
 
 // ---- Variables block ----
 
@@ -442,31 +430,7 @@ void KOS_Variables_Block::KOS_write_variable_table(KOF_String *output) {
       statement->KOS_write_variable_rows_to(row++, output);
 }
 
-static const ZQ_Method_Entry k_variables_methods[] = {
-    ZQ_METHOD("KOS_init_with_context:", &KOS_Variables_Block::KOS_init_with_context),
-    ZQ_METHOD("KOS_head_wants_token:", &KOS_Variables_Block::KOS_head_wants_token),
-    ZQ_METHOD("KOS_head_complete", &KOS_Variables_Block::KOS_head_complete),
-    ZQ_METHOD("KOS_block_closed", &KOS_Variables_Block::KOS_block_closed),
-    ZQ_METHOD("KOS_declare", &KOS_Variables_Block::KOS_declare),
-    ZQ_METHOD("KOS_add_accessor:", &KOS_Variables_Block::KOS_add_accessor),
-    ZQ_METHOD("KOS_variable_named:", &KOS_Variables_Block::KOS_variable_named),
-    ZQ_METHOD("KOS_write_instance_variable_section:", &KOS_Variables_Block::KOS_write_instance_variable_section),
-    ZQ_METHOD("KOS_write_accessor_prototypes:", &KOS_Variables_Block::KOS_write_accessor_prototypes),
-    ZQ_METHOD("KOS_write_accessor_definitions:", &KOS_Variables_Block::KOS_write_accessor_definitions),
-    ZQ_METHOD("KOS_write_accessor_interface:", &KOS_Variables_Block::KOS_write_accessor_interface),
-    ZQ_METHOD("KOS_write_variable_statements:", &KOS_Variables_Block::KOS_write_variable_statements),
-    ZQ_METHOD("KOS_write_variable_table:", &KOS_Variables_Block::KOS_write_variable_table),
-    ZQ_METHOD("KOS_write_interface_text:", &KOS_Variables_Block::KOS_write_interface_text),
-    ZQ_METHOD("KOS_write_implementation_text:", &KOS_Variables_Block::KOS_write_implementation_text),
-    ZQ_METHOD("KOS_write_documentation:", &KOS_Variables_Block::KOS_write_documentation),
-    ZQ_METHOD("get_KOS_attribute_block", &KOS_Variables_Block::get_KOS_attribute_block),
-    ZQ_METHOD("get_KOS_accessors", &KOS_Variables_Block::get_KOS_accessors),
-    ZQ_METHOD("KOS_block_access", &KOS_Variables_Block::KOS_block_access),
-};
-static const ZQ_Method_Entry k_variables_class_methods[] = {
-    ZQ_METHOD("KOS_new_block_under:", &KOS_Variables_Block::KOS_new_block_under),
-};
-ZQ_DEFINE_CLASS(KOS_Variables_Block, KOS_Directive_Block, k_variables_methods, k_variables_class_methods)
+ZQ_DEFINE_CLASS(KOS_Variables_Block, KOS_Directive_Block, {}, {})
 
 extern "C" void KOS_accessor_synthesizer_class_setup(uint32_t mode) {
   KOM_mark_class_set_up<KOS_Accessor_Synthesizer>(mode);

@@ -20,11 +20,6 @@ class KOS_Accessor_Synthesizer : public KOS_Type_Root_Declaration {
   // the getter, any other the getter and the setter.
   void KOS_synthesize_class_accessors_access(KOS_Node_Protocol *block, int32_t access);
   void KOS_synthesize_instance_accessors_access(KOS_Node_Protocol *block, int32_t access);
-  // The texts the synthesis parses (exposed for the writers and tests).
-  static void KOS_getter_text(KOF_String *output, bool class_scope, bool setter_too, KOF_String *type,
-                              KOF_String *name, KOF_String *class_name, bool pointer);
-  static void KOS_setter_text(KOF_String *output, bool class_scope, KOF_String *type, KOF_String *name,
-                              KOF_String *class_name, bool pointer);
   // The plain declaration text ("int a, b;").
   void KOS_write_variable_declaration(KOF_String *output);
   // The header ("extern " at file level; nothing for a static or private
@@ -40,6 +35,13 @@ class KOS_Accessor_Synthesizer : public KOS_Type_Root_Declaration {
   int32_t inherited_access();
   bool at_file_level();
 };
+
+// The accessor texts the synthesis parses (for the writers and tests); plain
+// functions, not operations: they take more arguments than a name can spell.
+void KOS_synthesized_getter_text(KOF_String *output, bool class_scope, bool setter_too, KOF_String *type,
+                                 KOF_String *name, KOF_String *class_name, bool pointer);
+void KOS_synthesized_setter_text(KOF_String *output, bool class_scope, KOF_String *type, KOF_String *name,
+                                 KOF_String *class_name, bool pointer);
 
 class KOS_Variables_Block : public KOS_Directive_Block {
   ZQ_DECLARE_CLASS(KOS_Variables_Block)

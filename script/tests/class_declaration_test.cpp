@@ -149,8 +149,8 @@ TEST(VariablesBlocks, AccessAndScopeDecideTheOutputs) {
 TEST(VariablesBlocks, SynthesizedTexts) {
   Held<KOF_String> type(zq_string("NSString *")), name(zq_string("title")), cls(zq_string("Foo"));
   Held<KOF_String> getter(zq_string("")), setter(zq_string(""));
-  KOS_Accessor_Synthesizer::KOS_getter_text(getter, false, true, type, name, cls, true);
-  KOS_Accessor_Synthesizer::KOS_setter_text(setter, false, type, name, cls, true);
+  KOS_synthesized_getter_text(getter, false, true, type, name, cls, true);
+  KOS_synthesized_setter_text(setter, false, type, name, cls, true);
   const std::string g = zq_text(getter), s = zq_text(setter);
   EXPECT_EQ(g.rfind("@@method(type=getter, access=public, scope=instance, casttime=indirection, read_only) (NSString "
                     "*)get_title\n{\n",
@@ -165,7 +165,7 @@ TEST(VariablesBlocks, SynthesizedTexts) {
   EXPECT_NE(s.find("<A HREF=\"#Foo_get_title\"><B>get_title</B></A>"), std::string::npos);
   // Getter only: no see-also documentation; the class variant's blank.
   Held<KOF_String> only(zq_string(""));
-  KOS_Accessor_Synthesizer::KOS_getter_text(only, true, false, type, name, cls, false);
+  KOS_synthesized_getter_text(only, true, false, type, name, cls, false);
   EXPECT_EQ(zq_text(only).find("see_also"), std::string::npos);
   EXPECT_NE(zq_text(only).find("title </B>class variable value."), std::string::npos);
 }

@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+// The file's own names, apart from those of the test files built with it.
+namespace typed_program_test {
+
 namespace {
 
 // Every identifier node of the tree with that name.
@@ -243,3 +246,5 @@ TEST(TypedPrograms, ChangesBetweenRunsAreReadAsTheyNowAre) {
     expect_same(fast.second, general.second, "second run");
   }
 }
+
+}  // namespace typed_program_test

@@ -297,23 +297,7 @@ void EX_Array_Data::EX_perform_animation_step(uint64_t timer) {
   EX_Data::EX_perform_animation_step(timer);
 }
 
-static const ZQ_Method_Entry k_array_methods[] = {
-    ZQ_METHOD("KOF_init", &EX_Array_Data::KOF_init),
-    ZQ_METHOD("EX_update_to_selected_array_index:", &EX_Array_Data::EX_update_to_selected_array_index),
-    ZQ_METHOD("EX_number_of_valid_elements", &EX_Array_Data::EX_number_of_valid_elements),
-    ZQ_METHOD("EX_valid_element_with_index:", &EX_Array_Data::EX_valid_element_with_index),
-    ZQ_METHOD("EX_append_valid_element:to_constructor:", &EX_Array_Data::EX_append_valid_element_to_constructor),
-    ZQ_METHOD("EX_perform_subfetch", &EX_Array_Data::EX_perform_subfetch),
-    ZQ_METHOD("EX_factory_class", &EX_Array_Data::get_EX_factory_class),
-    ZQ_METHOD("setEX_factory_class:", &EX_Array_Data::set_EX_factory_class),
-    ZQ_METHOD("EX_selected_array_index", &EX_Array_Data::get_EX_selected_array_index),
-    ZQ_METHOD("setEX_selected_array_index:", &EX_Array_Data::set_EX_selected_array_index),
-    ZQ_METHOD("EX_data_c_array", &EX_Array_Data::get_EX_data_c_array),
-};
-static const ZQ_Method_Entry k_array_class_methods[] = {
-    ZQ_METHOD("EX_maximum_arrays_count", &EX_Array_Data::EX_maximum_arrays_count),
-};
-ZQ_DEFINE_CLASS(EX_Array_Data, EX_Data, k_array_methods, k_array_class_methods)
+ZQ_DEFINE_CLASS(EX_Array_Data, EX_Data, {}, {})
 
 // ---------------------------------------------------------------------------
 // Bar data.
@@ -481,12 +465,7 @@ void EX_Bar_Data::EX_perform_subfetch() {
   }
 }
 
-static const ZQ_Method_Entry k_bar_methods[] = {
-    ZQ_METHOD("KOF_init", &EX_Bar_Data::KOF_init),
-    ZQ_METHOD("EX_labels_data", &EX_Bar_Data::get_EX_labels_data),
-    ZQ_METHOD("setEX_labels_data:", &EX_Bar_Data::set_EX_labels_data),
-};
-ZQ_DEFINE_CLASS(EX_Bar_Data, EX_Array_Data, k_bar_methods, {})
+ZQ_DEFINE_CLASS(EX_Bar_Data, EX_Array_Data, {}, {})
 
 // ---------------------------------------------------------------------------
 // Error bars.
@@ -516,10 +495,7 @@ void EX_Error_Bars_Data::EX_make_example_points() {
   }
 }
 
-static const ZQ_Method_Entry k_error_bars_methods[] = {
-    ZQ_METHOD("KOF_init", &EX_Error_Bars_Data::KOF_init),
-};
-ZQ_DEFINE_CLASS(EX_Error_Bars_Data, EX_Array_Data, k_error_bars_methods, {})
+ZQ_DEFINE_CLASS(EX_Error_Bars_Data, EX_Array_Data, {}, {})
 
 // ---------------------------------------------------------------------------
 // Label values and label strings of the points task.
@@ -544,14 +520,7 @@ void EX_2D_Points_Array_Label_Values_Data::EX_update_from_dependent_variables() 
   }
 }
 
-static const ZQ_Method_Entry k_label_values_methods[] = {
-    ZQ_METHOD("KOF_init", &EX_2D_Points_Array_Label_Values_Data::KOF_init),
-    ZQ_METHOD("EX_minimum", &EX_2D_Points_Array_Label_Values_Data::get_EX_minimum),
-    ZQ_METHOD("setEX_minimum:", &EX_2D_Points_Array_Label_Values_Data::set_EX_minimum),
-    ZQ_METHOD("EX_maximum", &EX_2D_Points_Array_Label_Values_Data::get_EX_maximum),
-    ZQ_METHOD("setEX_maximum:", &EX_2D_Points_Array_Label_Values_Data::set_EX_maximum),
-};
-ZQ_DEFINE_CLASS(EX_2D_Points_Array_Label_Values_Data, EX_Array_Data, k_label_values_methods, {})
+ZQ_DEFINE_CLASS(EX_2D_Points_Array_Label_Values_Data, EX_Array_Data, {}, {})
 
 EX_2D_Points_Array_Label_Strings_Data *EX_2D_Points_Array_Label_Strings_Data::KOF_init() {
   EX_Array_Data::KOF_init();
@@ -559,7 +528,4 @@ EX_2D_Points_Array_Label_Strings_Data *EX_2D_Points_Array_Label_Strings_Data::KO
 }
 void EX_2D_Points_Array_Label_Strings_Data::EX_update_from_dependent_variables() {}
 
-static const ZQ_Method_Entry k_label_strings_methods[] = {
-    ZQ_METHOD("KOF_init", &EX_2D_Points_Array_Label_Strings_Data::KOF_init),
-};
-ZQ_DEFINE_CLASS(EX_2D_Points_Array_Label_Strings_Data, EX_Array_Data, k_label_strings_methods, {})
+ZQ_DEFINE_CLASS(EX_2D_Points_Array_Label_Strings_Data, EX_Array_Data, {}, {})

@@ -48,8 +48,4 @@ bool EX_Fetch_Dictionary::EX_integer_for_key(const char *key, int64_t *value) co
   return true;
 }
 
-static const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("KOF_init", &EX_Fetch_Dictionary::KOF_init),
-    ZQ_METHOD("EX_has_key:", &EX_Fetch_Dictionary::EX_has_key),
-};
-ZQ_DEFINE_CLASS(EX_Fetch_Dictionary, ZQ_Root, k_methods, {})
+ZQ_DEFINE_CLASS(EX_Fetch_Dictionary, ZQ_Root, {}, {})

@@ -112,27 +112,7 @@ void EX_LeastSquares_Data::EX_clear() {
   EX_2D_Points_Data::EX_clear();
 }
 
-static const ZQ_Method_Entry k_ls_methods[] = {
-    ZQ_METHOD("KOF_init", &EX_LeastSquares_Data::KOF_init),
-    ZQ_METHOD("EX_make_new_example_points", &EX_LeastSquares_Data::EX_make_new_example_points),
-    ZQ_METHOD("EX_m_coef", &EX_LeastSquares_Data::get_EX_m_coef),
-    ZQ_METHOD("setEX_m_coef:", &EX_LeastSquares_Data::set_EX_m_coef),
-    ZQ_METHOD("EX_b_coef", &EX_LeastSquares_Data::get_EX_b_coef),
-    ZQ_METHOD("setEX_b_coef:", &EX_LeastSquares_Data::set_EX_b_coef),
-    ZQ_METHOD("EX_r_coef", &EX_LeastSquares_Data::get_EX_r_coef),
-    ZQ_METHOD("setEX_r_coef:", &EX_LeastSquares_Data::set_EX_r_coef),
-    ZQ_METHOD("EX_x_minimum", &EX_LeastSquares_Data::get_EX_x_minimum),
-    ZQ_METHOD("setEX_x_minimum:", &EX_LeastSquares_Data::set_EX_x_minimum),
-    ZQ_METHOD("EX_x_maximum", &EX_LeastSquares_Data::get_EX_x_maximum),
-    ZQ_METHOD("setEX_x_maximum:", &EX_LeastSquares_Data::set_EX_x_maximum),
-    ZQ_METHOD("EX_y_minimum", &EX_LeastSquares_Data::get_EX_y_minimum),
-    ZQ_METHOD("setEX_y_minimum:", &EX_LeastSquares_Data::set_EX_y_minimum),
-    ZQ_METHOD("EX_y_maximum", &EX_LeastSquares_Data::get_EX_y_maximum),
-    ZQ_METHOD("setEX_y_maximum:", &EX_LeastSquares_Data::set_EX_y_maximum),
-    ZQ_METHOD("EX_significant_digits", &EX_LeastSquares_Data::get_EX_significant_digits),
-    ZQ_METHOD("setEX_significant_digits:", &EX_LeastSquares_Data::set_EX_significant_digits),
-};
-ZQ_DEFINE_CLASS(EX_LeastSquares_Data, EX_2D_Points_Data, k_ls_methods, {})
+ZQ_DEFINE_CLASS(EX_LeastSquares_Data, EX_2D_Points_Data, {}, {})
 
 // ---------------------------------------------------------------------------
 // Polynomial.
@@ -167,13 +147,4 @@ void EX_Polynomial_Data::EX_make_example_points() {
   EX_points_count = 401;
 }
 
-static const ZQ_Method_Entry k_poly_methods[] = {
-    ZQ_METHOD("KOF_init", &EX_Polynomial_Data::KOF_init),
-    ZQ_METHOD("EX_a0", &EX_Polynomial_Data::get_EX_a0), ZQ_METHOD("setEX_a0:", &EX_Polynomial_Data::set_EX_a0),
-    ZQ_METHOD("EX_a1", &EX_Polynomial_Data::get_EX_a1), ZQ_METHOD("setEX_a1:", &EX_Polynomial_Data::set_EX_a1),
-    ZQ_METHOD("EX_a2", &EX_Polynomial_Data::get_EX_a2), ZQ_METHOD("setEX_a2:", &EX_Polynomial_Data::set_EX_a2),
-    ZQ_METHOD("EX_a3", &EX_Polynomial_Data::get_EX_a3), ZQ_METHOD("setEX_a3:", &EX_Polynomial_Data::set_EX_a3),
-    ZQ_METHOD("EX_a4", &EX_Polynomial_Data::get_EX_a4), ZQ_METHOD("setEX_a4:", &EX_Polynomial_Data::set_EX_a4),
-    ZQ_METHOD("EX_a5", &EX_Polynomial_Data::get_EX_a5), ZQ_METHOD("setEX_a5:", &EX_Polynomial_Data::set_EX_a5),
-};
-ZQ_DEFINE_CLASS(EX_Polynomial_Data, EX_2D_Points_Data, k_poly_methods, {})
+ZQ_DEFINE_CLASS(EX_Polynomial_Data, EX_2D_Points_Data, {}, {})

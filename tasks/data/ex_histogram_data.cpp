@@ -167,32 +167,7 @@ void EX_Histogram_Data::EX_append_to_constructor_with_key(EX_Dictionary_Construc
   constructor->QC_append_key_char_c_array_value_length(key, text.data(), uint32_t(text.size()));
 }
 
-static const ZQ_Method_Entry k_histogram_methods[] = {
-    ZQ_METHOD("KOF_init", &EX_Histogram_Data::KOF_init),
-    ZQ_METHOD("EX_update_x_limits", &EX_Histogram_Data::EX_update_x_limits),
-    ZQ_METHOD("EX_update_x_minimum_delta", &EX_Histogram_Data::EX_update_x_minimum_delta),
-    ZQ_METHOD("EX_bin_counts", &EX_Histogram_Data::get_EX_bin_counts),
-    ZQ_METHOD("EX_bin_counts_length", &EX_Histogram_Data::get_EX_bin_counts_length),
-    ZQ_METHOD("EX_bin_minimum", &EX_Histogram_Data::get_EX_bin_minimum),
-    ZQ_METHOD("setEX_bin_minimum:", &EX_Histogram_Data::set_EX_bin_minimum),
-    ZQ_METHOD("EX_bin_maximum", &EX_Histogram_Data::get_EX_bin_maximum),
-    ZQ_METHOD("setEX_bin_maximum:", &EX_Histogram_Data::set_EX_bin_maximum),
-    ZQ_METHOD("EX_bin_width", &EX_Histogram_Data::get_EX_bin_width),
-    ZQ_METHOD("setEX_bin_width:", &EX_Histogram_Data::set_EX_bin_width),
-    ZQ_METHOD("EX_does_use_bin_parameters", &EX_Histogram_Data::get_EX_does_use_bin_parameters),
-    ZQ_METHOD("setEX_does_use_bin_parameters:", &EX_Histogram_Data::set_EX_does_use_bin_parameters),
-    ZQ_METHOD("EX_x_minimum", &EX_Histogram_Data::get_EX_x_minimum),
-    ZQ_METHOD("setEX_x_minimum:", &EX_Histogram_Data::set_EX_x_minimum),
-    ZQ_METHOD("EX_x_maximum", &EX_Histogram_Data::get_EX_x_maximum),
-    ZQ_METHOD("setEX_x_maximum:", &EX_Histogram_Data::set_EX_x_maximum),
-    ZQ_METHOD("EX_y_minimum", &EX_Histogram_Data::get_EX_y_minimum),
-    ZQ_METHOD("setEX_y_minimum:", &EX_Histogram_Data::set_EX_y_minimum),
-    ZQ_METHOD("EX_y_maximum", &EX_Histogram_Data::get_EX_y_maximum),
-    ZQ_METHOD("setEX_y_maximum:", &EX_Histogram_Data::set_EX_y_maximum),
-    ZQ_METHOD("EX_x_minimum_delta", &EX_Histogram_Data::get_EX_x_minimum_delta),
-    ZQ_METHOD("setEX_x_minimum_delta:", &EX_Histogram_Data::set_EX_x_minimum_delta),
-};
-ZQ_DEFINE_CLASS(EX_Histogram_Data, EX_Scalars_Data, k_histogram_methods, {})
+ZQ_DEFINE_CLASS(EX_Histogram_Data, EX_Scalars_Data, {}, {})
 
 // ---------------------------------------------------------------------------
 
@@ -273,21 +248,4 @@ void EX_Histogram_Array_Data::EX_transfer_parameters_from_preferences(EX_Graph_P
   });
 }
 
-static const ZQ_Method_Entry k_histogram_array_methods[] = {
-    ZQ_METHOD("KOF_init", &EX_Histogram_Array_Data::KOF_init),
-    ZQ_METHOD("EX_update_x_limits", &EX_Histogram_Array_Data::EX_update_x_limits),
-    ZQ_METHOD("EX_update_x_minimum_delta", &EX_Histogram_Array_Data::EX_update_x_minimum_delta),
-    ZQ_METHOD("EX_transfer_parameters_from_preferences:", &EX_Histogram_Array_Data::EX_transfer_parameters_from_preferences),
-    ZQ_METHOD("EX_transfer_parameters_to_preferences:", &EX_Histogram_Array_Data::EX_transfer_parameters_to_preferences),
-    ZQ_METHOD("EX_x_minimum", &EX_Histogram_Array_Data::get_EX_x_minimum),
-    ZQ_METHOD("setEX_x_minimum:", &EX_Histogram_Array_Data::set_EX_x_minimum),
-    ZQ_METHOD("EX_x_maximum", &EX_Histogram_Array_Data::get_EX_x_maximum),
-    ZQ_METHOD("setEX_x_maximum:", &EX_Histogram_Array_Data::set_EX_x_maximum),
-    ZQ_METHOD("EX_y_minimum", &EX_Histogram_Array_Data::get_EX_y_minimum),
-    ZQ_METHOD("setEX_y_minimum:", &EX_Histogram_Array_Data::set_EX_y_minimum),
-    ZQ_METHOD("EX_y_maximum", &EX_Histogram_Array_Data::get_EX_y_maximum),
-    ZQ_METHOD("setEX_y_maximum:", &EX_Histogram_Array_Data::set_EX_y_maximum),
-    ZQ_METHOD("EX_x_minimum_delta", &EX_Histogram_Array_Data::get_EX_x_minimum_delta),
-    ZQ_METHOD("setEX_x_minimum_delta:", &EX_Histogram_Array_Data::set_EX_x_minimum_delta),
-};
-ZQ_DEFINE_CLASS(EX_Histogram_Array_Data, EX_Array_Data, k_histogram_array_methods, {})
+ZQ_DEFINE_CLASS(EX_Histogram_Array_Data, EX_Array_Data, {}, {})

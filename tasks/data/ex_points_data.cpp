@@ -246,14 +246,7 @@ void EX_2D_Points_Data::EX_append_to_constructor_with_key(EX_Dictionary_Construc
   constructor->QC_append_key_char_c_array_value_length(key, text.data(), uint32_t(text.size()));
 }
 
-static const ZQ_Method_Entry k_2d_methods[] = {
-    ZQ_METHOD("KOF_init", &EX_2D_Points_Data::KOF_init),
-    ZQ_METHOD("EX_data_description_string_for_2d_point:", &EX_2D_Points_Data::EX_data_description_string_for_2d_point),
-    ZQ_METHOD("EX_2d_points", &EX_2D_Points_Data::get_EX_2d_points),
-    ZQ_METHOD("EX_is_x_date_based", &EX_2D_Points_Data::get_EX_is_x_date_based),
-    ZQ_METHOD("setEX_is_x_date_based:", &EX_2D_Points_Data::set_EX_is_x_date_based),
-};
-ZQ_DEFINE_CLASS(EX_2D_Points_Data, EX_Data, k_2d_methods, {})
+ZQ_DEFINE_CLASS(EX_2D_Points_Data, EX_Data, {}, {})
 
 // ---------------------------------------------------------------------------
 // Health and weight data: dated points with a unit, no examples.
@@ -292,13 +285,7 @@ void EX_Health_Data::EX_convert_to_health_unit_type(uint32_t unit) {
   else if (EX_health_unit_type == 2 && to_kg) scale_y(points_.data(), EX_points_count, kKilogramsPerPound);
   EX_health_unit_type = unit;
 }
-static const ZQ_Method_Entry k_health_methods[] = {
-    ZQ_METHOD("KOF_init", &EX_Health_Data::KOF_init),
-    ZQ_METHOD("EX_convert_to_health_unit_type:", &EX_Health_Data::EX_convert_to_health_unit_type),
-    ZQ_METHOD("EX_health_unit_type", &EX_Health_Data::get_EX_health_unit_type),
-    ZQ_METHOD("setEX_health_unit_type:", &EX_Health_Data::set_EX_health_unit_type),
-};
-ZQ_DEFINE_CLASS(EX_Health_Data, EX_2D_Points_Data, k_health_methods, {})
+ZQ_DEFINE_CLASS(EX_Health_Data, EX_2D_Points_Data, {}, {})
 
 EX_Weight_Data *EX_Weight_Data::KOF_init() {
   EX_2D_Points_Data::KOF_init();
@@ -327,23 +314,14 @@ void EX_Weight_Data::EX_convert_to_weight_unit_type(uint32_t unit) {
   else if (EX_weight_unit_type == 2 && unit != 2) scale_y(points_.data(), EX_points_count, kKilogramsPerPound);
   EX_weight_unit_type = unit;
 }
-static const ZQ_Method_Entry k_weight_methods[] = {
-    ZQ_METHOD("KOF_init", &EX_Weight_Data::KOF_init),
-    ZQ_METHOD("EX_convert_to_weight_unit_type:", &EX_Weight_Data::EX_convert_to_weight_unit_type),
-    ZQ_METHOD("EX_weight_unit_type", &EX_Weight_Data::get_EX_weight_unit_type),
-    ZQ_METHOD("setEX_weight_unit_type:", &EX_Weight_Data::set_EX_weight_unit_type),
-};
-ZQ_DEFINE_CLASS(EX_Weight_Data, EX_2D_Points_Data, k_weight_methods, {})
+ZQ_DEFINE_CLASS(EX_Weight_Data, EX_2D_Points_Data, {}, {})
 
 EX_Placeholder_Data *EX_Placeholder_Data::KOF_init() {
   EX_2D_Points_Data::KOF_init();
   return this;
 }
 void EX_Placeholder_Data::EX_make_example_points() {}
-static const ZQ_Method_Entry k_placeholder_methods[] = {
-    ZQ_METHOD("KOF_init", &EX_Placeholder_Data::KOF_init),
-};
-ZQ_DEFINE_CLASS(EX_Placeholder_Data, EX_2D_Points_Data, k_placeholder_methods, {})
+ZQ_DEFINE_CLASS(EX_Placeholder_Data, EX_2D_Points_Data, {}, {})
 
 // ---------------------------------------------------------------------------
 // 3-D points.
@@ -489,8 +467,4 @@ void EX_3D_Points_Data::EX_append_to_constructor_with_key(EX_Dictionary_Construc
   constructor->QC_append_key_char_c_array_value_length(key, text.data(), uint32_t(text.size()));
 }
 
-static const ZQ_Method_Entry k_3d_methods[] = {
-    ZQ_METHOD("KOF_init", &EX_3D_Points_Data::KOF_init),
-    ZQ_METHOD("EX_3d_points", &EX_3D_Points_Data::get_EX_3d_points),
-};
-ZQ_DEFINE_CLASS(EX_3D_Points_Data, EX_Data, k_3d_methods, {})
+ZQ_DEFINE_CLASS(EX_3D_Points_Data, EX_Data, {}, {})

@@ -25,14 +25,7 @@ void EX_Chart_Task_View_Controller::EX_update_from_fetch_dictionary(EX_Fetch_Dic
 void EX_Chart_Task_View_Controller::setEX_project(EX_Project *) { overload("setEX_project:", this); }
 void EX_Chart_Task_View_Controller::EX_dereference_project() { overload("EX_dereference_project", this); }
 
-static const ZQ_Method_Entry k_task_methods[] = {
-    ZQ_METHOD("KOF_init", &EX_Chart_Task_View_Controller::KOF_init),
-    ZQ_METHOD("EX_update_from_data", &EX_Chart_Task_View_Controller::EX_update_from_data),
-    ZQ_METHOD("EX_update_from_fetch_dictionary:", &EX_Chart_Task_View_Controller::EX_update_from_fetch_dictionary),
-    ZQ_METHOD("setEX_project:", &EX_Chart_Task_View_Controller::setEX_project),
-    ZQ_METHOD("EX_dereference_project", &EX_Chart_Task_View_Controller::EX_dereference_project),
-};
-ZQ_DEFINE_CLASS(EX_Chart_Task_View_Controller, ZQ_Root, k_task_methods, {})
+ZQ_DEFINE_CLASS(EX_Chart_Task_View_Controller, ZQ_Root, {}, {})
 
 EX_Fetch_View_Controller *EX_Fetch_View_Controller::KOF_init() {
   ZQ_Root::KOF_init();
@@ -41,12 +34,7 @@ EX_Fetch_View_Controller *EX_Fetch_View_Controller::KOF_init() {
 void EX_Fetch_View_Controller::EX_append_log_string(KOF_String *) { overload("EX_append_log_string:", this); }
 void EX_Fetch_View_Controller::EX_fetch_ended() { overload("EX_fetch_ended", this); }
 
-static const ZQ_Method_Entry k_fetch_methods[] = {
-    ZQ_METHOD("KOF_init", &EX_Fetch_View_Controller::KOF_init),
-    ZQ_METHOD("EX_append_log_string:", &EX_Fetch_View_Controller::EX_append_log_string),
-    ZQ_METHOD("EX_fetch_ended", &EX_Fetch_View_Controller::EX_fetch_ended),
-};
-ZQ_DEFINE_CLASS(EX_Fetch_View_Controller, ZQ_Root, k_fetch_methods, {})
+ZQ_DEFINE_CLASS(EX_Fetch_View_Controller, ZQ_Root, {}, {})
 
 EX_Root_Directory_Preferences *EX_Root_Directory_Preferences::KOF_init() {
   ZQ_Root::KOF_init();
@@ -63,15 +51,7 @@ KOF_String *EX_Root_Directory_Preferences::EX_root_data_directory() {
   return nullptr;
 }
 
-static const ZQ_Method_Entry k_root_methods[] = {
-    ZQ_METHOD("KOF_init", &EX_Root_Directory_Preferences::KOF_init),
-    ZQ_METHOD("EX_root_data_directory", &EX_Root_Directory_Preferences::EX_root_data_directory),
-};
-static const ZQ_Method_Entry k_root_class_methods[] = {
-    ZQ_METHOD("EX_shared", &EX_Root_Directory_Preferences::EX_shared),
-    ZQ_METHOD("EX_set_shared:", &EX_Root_Directory_Preferences::EX_set_shared),
-};
-ZQ_DEFINE_CLASS(EX_Root_Directory_Preferences, ZQ_Root, k_root_methods, k_root_class_methods)
+ZQ_DEFINE_CLASS(EX_Root_Directory_Preferences, ZQ_Root, {}, {})
 
 EX_Graph_Preferences *EX_Graph_Preferences::KOF_init() {
   ZQ_Root::KOF_init();
@@ -88,18 +68,7 @@ void EX_Graph_Preferences::setEX_bin_minimum(double) { overload("setEX_bin_minim
 void EX_Graph_Preferences::setEX_bin_maximum(double) { overload("setEX_bin_maximum:", this); }
 void EX_Graph_Preferences::setEX_bin_width(double) { overload("setEX_bin_width:", this); }
 
-static const ZQ_Method_Entry k_graph_methods[] = {
-    ZQ_METHOD("KOF_init", &EX_Graph_Preferences::KOF_init),
-    ZQ_METHOD("EX_should_sort_x_values", &EX_Graph_Preferences::EX_should_sort_x_values),
-    ZQ_METHOD("EX_update_bin_parameters_from_data", &EX_Graph_Preferences::EX_update_bin_parameters_from_data),
-    ZQ_METHOD("EX_bin_minimum", &EX_Graph_Preferences::EX_bin_minimum),
-    ZQ_METHOD("EX_bin_maximum", &EX_Graph_Preferences::EX_bin_maximum),
-    ZQ_METHOD("EX_bin_width", &EX_Graph_Preferences::EX_bin_width),
-    ZQ_METHOD("setEX_bin_minimum:", &EX_Graph_Preferences::setEX_bin_minimum),
-    ZQ_METHOD("setEX_bin_maximum:", &EX_Graph_Preferences::setEX_bin_maximum),
-    ZQ_METHOD("setEX_bin_width:", &EX_Graph_Preferences::setEX_bin_width),
-};
-ZQ_DEFINE_CLASS(EX_Graph_Preferences, ZQ_Root, k_graph_methods, {})
+ZQ_DEFINE_CLASS(EX_Graph_Preferences, ZQ_Root, {}, {})
 
 EX_Dictionary_Constructor *EX_Dictionary_Constructor::KOF_init() {
   ZQ_Root::KOF_init();
@@ -112,10 +81,4 @@ void EX_Dictionary_Constructor::QC_append_key_string_value(const char *, KOF_Str
   overload("QC_append_key:string_value:", this);
 }
 
-static const ZQ_Method_Entry k_constructor_methods[] = {
-    ZQ_METHOD("KOF_init", &EX_Dictionary_Constructor::KOF_init),
-    ZQ_METHOD("QC_append_key:char_c_array_value:length:",
-              &EX_Dictionary_Constructor::QC_append_key_char_c_array_value_length),
-    ZQ_METHOD("QC_append_key:string_value:", &EX_Dictionary_Constructor::QC_append_key_string_value),
-};
-ZQ_DEFINE_CLASS(EX_Dictionary_Constructor, ZQ_Root, k_constructor_methods, {})
+ZQ_DEFINE_CLASS(EX_Dictionary_Constructor, ZQ_Root, {}, {})

@@ -173,11 +173,7 @@ void EX_Scalars_Data::EX_append_to_constructor_with_key(EX_Dictionary_Constructo
   constructor->QC_append_key_char_c_array_value_length(key, text.data(), uint32_t(text.size()));
 }
 
-static const ZQ_Method_Entry k_scalars_methods[] = {
-    ZQ_METHOD("KOF_init", &EX_Scalars_Data::KOF_init),
-    ZQ_METHOD("EX_scalars", &EX_Scalars_Data::get_EX_scalars),
-};
-ZQ_DEFINE_CLASS(EX_Scalars_Data, EX_Data, k_scalars_methods, {})
+ZQ_DEFINE_CLASS(EX_Scalars_Data, EX_Data, {}, {})
 
 // ---------------------------------------------------------------------------
 // Z values.
@@ -252,20 +248,8 @@ void EX_Z_Values_Data::EX_update_from_fetch_dictionary(EX_Fetch_Dictionary *dict
   if (dictionary->EX_integer_for_key("grid_y_length", &n)) EX_y_length = uint32_t(n);
 }
 
-static const ZQ_Method_Entry k_z_methods[] = {
-    ZQ_METHOD("KOF_init", &EX_Z_Values_Data::KOF_init),
-    ZQ_METHOD("EX_description_string_for_index:type:x_index:y_index:x_value:y_value:",
-              &EX_Z_Values_Data::EX_description_string_for_index_type_x_index_y_index_x_value_y_value),
-    ZQ_METHOD("EX_z_values", &EX_Z_Values_Data::get_EX_z_values),
-    ZQ_METHOD("EX_x_length", &EX_Z_Values_Data::get_EX_x_length),
-    ZQ_METHOD("setEX_x_length:", &EX_Z_Values_Data::set_EX_x_length),
-    ZQ_METHOD("EX_y_length", &EX_Z_Values_Data::get_EX_y_length),
-    ZQ_METHOD("setEX_y_length:", &EX_Z_Values_Data::set_EX_y_length),
-    ZQ_METHOD("EX_z_minimum", &EX_Z_Values_Data::get_EX_z_minimum),
-    ZQ_METHOD("EX_z_maximum", &EX_Z_Values_Data::get_EX_z_maximum),
-};
 // Shares the value storage of the scalars in C++; by class it is a data set of its own.
-ZQ_DEFINE_CLASS(EX_Z_Values_Data, EX_Data, k_z_methods, {})
+ZQ_DEFINE_CLASS(EX_Z_Values_Data, EX_Data, {}, {})
 
 // ---------------------------------------------------------------------------
 // Density.
@@ -368,21 +352,8 @@ void EX_Density_Data::EX_update_from_fetch_dictionary(EX_Fetch_Dictionary *dicti
   if (dictionary->EX_integer_for_key("grid_z_length", &n)) EX_z_length = uint32_t(n);
 }
 
-static const ZQ_Method_Entry k_density_methods[] = {
-    ZQ_METHOD("KOF_init", &EX_Density_Data::KOF_init),
-    ZQ_METHOD("EX_add_example_points_with_radius:density:", &EX_Density_Data::EX_add_example_points_with_radius_density),
-    ZQ_METHOD("EX_description_string_for_index:type:x_index:y_index:z_index:x_value:y_value:",
-              &EX_Density_Data::EX_description_string_for_index_type_x_index_y_index_z_index_x_value_y_value),
-    ZQ_METHOD("EX_density_values", &EX_Density_Data::get_EX_density_values),
-    ZQ_METHOD("EX_x_length", &EX_Density_Data::get_EX_x_length),
-    ZQ_METHOD("setEX_x_length:", &EX_Density_Data::set_EX_x_length),
-    ZQ_METHOD("EX_y_length", &EX_Density_Data::get_EX_y_length),
-    ZQ_METHOD("setEX_y_length:", &EX_Density_Data::set_EX_y_length),
-    ZQ_METHOD("EX_z_length", &EX_Density_Data::get_EX_z_length),
-    ZQ_METHOD("setEX_z_length:", &EX_Density_Data::set_EX_z_length),
-};
 // Shares the value storage of the scalars in C++; by class it is a data set of its own.
-ZQ_DEFINE_CLASS(EX_Density_Data, EX_Data, k_density_methods, {})
+ZQ_DEFINE_CLASS(EX_Density_Data, EX_Data, {}, {})
 
 // ---------------------------------------------------------------------------
 // Labels and map names.
@@ -490,10 +461,7 @@ void EX_Labels_Data::EX_append_to_constructor(EX_Dictionary_Constructor *constru
   }
 }
 
-static const ZQ_Method_Entry k_labels_methods[] = {
-    ZQ_METHOD("KOF_init", &EX_Labels_Data::KOF_init),
-};
-ZQ_DEFINE_CLASS(EX_Labels_Data, EX_Data, k_labels_methods, {})
+ZQ_DEFINE_CLASS(EX_Labels_Data, EX_Data, {}, {})
 
 EX_Map_Data *EX_Map_Data::KOF_init() {
   EX_Labels_Data::KOF_init();
@@ -527,8 +495,5 @@ void EX_Map_Data::EX_update_from_fetch_dictionary(EX_Fetch_Dictionary *dictionar
 }
 void EX_Map_Data::EX_append_to_constructor(EX_Dictionary_Constructor *) {}
 
-static const ZQ_Method_Entry k_map_methods[] = {
-    ZQ_METHOD("KOF_init", &EX_Map_Data::KOF_init),
-};
 // Shares the list of texts of the labels in C++; by class it is a data set of its own.
-ZQ_DEFINE_CLASS(EX_Map_Data, EX_Data, k_map_methods, {})
+ZQ_DEFINE_CLASS(EX_Map_Data, EX_Data, {}, {})

@@ -43,14 +43,7 @@ void EX_Project_Reference::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) 
 void EX_Project_Reference::set_EX_file_name(KOF_String *name) { ex_set_string(EX_file_name, ex_view(name)); }
 void EX_Project_Reference::set_EX_short_name(KOF_String *name) { ex_set_string(EX_short_name, ex_view(name)); }
 
-static const ZQ_Method_Entry k_reference_methods[] = {
-    ZQ_METHOD("KOF_init", &EX_Project_Reference::KOF_init),
-    ZQ_METHOD("EX_file_name", &EX_Project_Reference::get_EX_file_name),
-    ZQ_METHOD("setEX_file_name:", &EX_Project_Reference::set_EX_file_name),
-    ZQ_METHOD("EX_short_name", &EX_Project_Reference::get_EX_short_name),
-    ZQ_METHOD("setEX_short_name:", &EX_Project_Reference::set_EX_short_name),
-};
-ZQ_DEFINE_CLASS(EX_Project_Reference, ZQ_Root, k_reference_methods, {})
+ZQ_DEFINE_CLASS(EX_Project_Reference, ZQ_Root, {}, {})
 
 // ---------------------------------------------------------------------------
 // Task table.
@@ -236,26 +229,7 @@ void EX_Project::set_EX_selected_subname(KOF_String *name) {
   EX_selected_subname = name;
 }
 
-static const ZQ_Method_Entry k_project_methods[] = {
-    ZQ_METHOD("KOF_init", &EX_Project::KOF_init),
-    ZQ_METHOD("EX_update_to_project_reference:", &EX_Project::EX_update_to_project_reference),
-    ZQ_METHOD("EX_dereference_project", &EX_Project::EX_dereference_project),
-    ZQ_METHOD("EX_index_for_view_controller_class:subname:", &EX_Project::EX_index_for_view_controller_class_subname),
-    ZQ_METHOD("EX_task_controller_with_class:", &EX_Project::EX_task_controller_with_class),
-    ZQ_METHOD("EX_root_manager", &EX_Project::get_EX_root_manager),
-    ZQ_METHOD("setEX_root_manager:", &EX_Project::set_EX_root_manager),
-    ZQ_METHOD("EX_project_preferences", &EX_Project::get_EX_project_preferences),
-    ZQ_METHOD("setEX_project_preferences:", &EX_Project::set_EX_project_preferences),
-    ZQ_METHOD("EX_selected_subname", &EX_Project::get_EX_selected_subname),
-    ZQ_METHOD("setEX_selected_subname:", &EX_Project::set_EX_selected_subname),
-};
-static const ZQ_Method_Entry k_project_class_methods[] = {
-    ZQ_METHOD("EX_task_count", &EX_Project::EX_task_count),
-    ZQ_METHOD("EX_task_class_at_index:", &EX_Project::EX_task_class_at_index),
-    ZQ_METHOD("EX_task_title_at_index:", &EX_Project::EX_task_title_at_index),
-    ZQ_METHOD("EX_new_project_preferences_with_manager:", &EX_Project::EX_new_project_preferences_with_manager),
-};
-ZQ_DEFINE_CLASS(EX_Project, ZQ_Root, k_project_methods, k_project_class_methods)
+ZQ_DEFINE_CLASS(EX_Project, ZQ_Root, {}, {})
 
 // ---------------------------------------------------------------------------
 
@@ -271,10 +245,4 @@ EX_Splicing *EX_Splicing::EX_shared() {
   return shared;
 }
 
-static const ZQ_Method_Entry k_splicing_methods[] = {
-    ZQ_METHOD("KOF_init", &EX_Splicing::KOF_init),
-};
-static const ZQ_Method_Entry k_splicing_class_methods[] = {
-    ZQ_METHOD("EX_shared", &EX_Splicing::EX_shared),
-};
-ZQ_DEFINE_CLASS(EX_Splicing, ZQ_Root, k_splicing_methods, k_splicing_class_methods)
+ZQ_DEFINE_CLASS(EX_Splicing, ZQ_Root, {}, {})

@@ -3,6 +3,7 @@
 
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
+#include "foundation/tests/support/zq_test_support.h"
 #include "platform/log/zqp_system_log.h"
 #include "tasks/data/ex_data.h"
 #include "tasks/data/ex_protocols.h"
@@ -11,19 +12,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-// Holds one reference and releases it at scope end.
-template <class T>
-struct Held {
-  T *p;
-  explicit Held(T *object) : p(object) {}
-  ~Held() {
-    if (p) p->KOF_release();
-  }
-  Held(const Held &) = delete;
-  T *operator->() const { return p; }
-  operator T *() const { return p; }
-};
 
 inline std::string text_of(KOF_String *s) { return std::string(ex_view(s)); }
 inline KOF_String *str(const std::string &text) { return ex_autoreleased_string(text); }

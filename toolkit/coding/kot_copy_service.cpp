@@ -146,107 +146,15 @@ KOT_Copy_Service *shared_service(KOT_Pasteboard_Name name, KOT_Copy_Service **sl
 }
 
 using CS = KOT_Copy_Service;
-const ZQ_Method_Entry k_service_methods[] = {
-    ZQ_METHOD("KOT_init_with_pasteboard:name:", &CS::KOT_init_with_pasteboard_name),
-    ZQ_METHOD("get_KOT_change_count", &CS::get_KOT_change_count),
-    ZQ_METHOD("get_KOT_read_status", &CS::get_KOT_read_status),
-    ZQ_METHOD("set_KOT_read_status:", &CS::set_KOT_read_status),
-    ZQ_METHOD("get_KOT_data_provider", &CS::get_KOT_data_provider),
-    ZQ_METHOD("get_KOTN_document", &CS::get_KOTN_document),
-    ZQ_METHOD("get_KOT_item_data_provider", &CS::get_KOT_item_data_provider),
-    ZQ_METHOD("get_KOT_color_type", &CS::get_KOT_color_type),
-    ZQ_METHOD("get_KOT_file_contents_type", &CS::get_KOT_file_contents_type),
-    ZQ_METHOD("get_KOT_file_names_type", &CS::get_KOT_file_names_type),
-    ZQ_METHOD("get_KOT_font_type", &CS::get_KOT_font_type),
-    ZQ_METHOD("get_KOT_pdf_type", &CS::get_KOT_pdf_type),
-    ZQ_METHOD("get_KOT_postscript_type", &CS::get_KOT_postscript_type),
-    ZQ_METHOD("get_KOT_ruler_type", &CS::get_KOT_ruler_type),
-    ZQ_METHOD("get_KOT_tabular_text_type", &CS::get_KOT_tabular_text_type),
-    ZQ_METHOD("get_KOT_tiff_type", &CS::get_KOT_tiff_type),
-    ZQ_METHOD("get_KOT_jpeg_type", &CS::get_KOT_jpeg_type),
-    ZQ_METHOD("get_KOT_png_type", &CS::get_KOT_png_type),
-    ZQ_METHOD("get_KOT_gif_type", &CS::get_KOT_gif_type),
-    ZQ_METHOD("get_KOT_rtf_type", &CS::get_KOT_rtf_type),
-    ZQ_METHOD("get_KOT_rtfd_type", &CS::get_KOT_rtfd_type),
-    ZQ_METHOD("get_KOT_string_type", &CS::get_KOT_string_type),
-    ZQ_METHOD("get_KOT_url_type", &CS::get_KOT_url_type),
-    ZQ_METHOD("get_KOT_definition_type", &CS::get_KOT_definition_type),
-    ZQ_METHOD("get_KOT_color_type_index", &CS::get_KOT_color_type_index),
-    ZQ_METHOD("get_KOT_file_contents_type_index", &CS::get_KOT_file_contents_type_index),
-    ZQ_METHOD("get_KOT_file_names_type_index", &CS::get_KOT_file_names_type_index),
-    ZQ_METHOD("get_KOT_font_type_index", &CS::get_KOT_font_type_index),
-    ZQ_METHOD("get_KOT_pdf_type_index", &CS::get_KOT_pdf_type_index),
-    ZQ_METHOD("get_KOT_postscript_type_index", &CS::get_KOT_postscript_type_index),
-    ZQ_METHOD("get_KOT_ruler_type_index", &CS::get_KOT_ruler_type_index),
-    ZQ_METHOD("get_KOT_tabular_text_type_index", &CS::get_KOT_tabular_text_type_index),
-    ZQ_METHOD("get_KOT_tiff_type_index", &CS::get_KOT_tiff_type_index),
-    ZQ_METHOD("get_KOT_jpeg_type_index", &CS::get_KOT_jpeg_type_index),
-    ZQ_METHOD("get_KOT_png_type_index", &CS::get_KOT_png_type_index),
-    ZQ_METHOD("get_KOT_gif_type_index", &CS::get_KOT_gif_type_index),
-    ZQ_METHOD("get_KOT_rtf_type_index", &CS::get_KOT_rtf_type_index),
-    ZQ_METHOD("get_KOT_rtfd_type_index", &CS::get_KOT_rtfd_type_index),
-    ZQ_METHOD("get_KOT_string_type_index", &CS::get_KOT_string_type_index),
-    ZQ_METHOD("get_KOT_url_type_index", &CS::get_KOT_url_type_index),
-    ZQ_METHOD("get_KOT_definition_type_index", &CS::get_KOT_definition_type_index),
-    ZQ_METHOD("KOT_declare_only_type:", &CS::KOT_declare_only_type),
-    ZQ_METHOD("KOT_declare_only_type_index:", &CS::KOT_declare_only_type_index),
-    ZQ_METHOD("KOT_add_declared_type:", &CS::KOT_add_declared_type),
-    ZQ_METHOD("KOT_add_declared_type_index:", &CS::KOT_add_declared_type_index),
-    ZQ_METHOD("KOT_offer_types_with_provider:context:", &CS::KOT_offer_types_with_provider_context),
-    ZQ_METHOD("KOT_provide_all_declared_types", &CS::KOT_provide_all_declared_types),
-    ZQ_METHOD("KOI_representation_types_cover", &CS::KOI_representation_types_cover),
-    ZQ_METHOD("KOT_can_provide_type:", &CS::KOT_can_provide_type),
-    ZQ_METHOD("KOT_read_data:of_type:", &CS::KOT_read_data_of_type),
-    ZQ_METHOD("KOT_read_widestring:of_type:", &CS::KOT_read_widestring_of_type),
-    ZQ_METHOD("KOT_write_data:of_type:", &CS::KOT_write_data_of_type),
-    ZQ_METHOD("KOT_write_data:of_type_index:", &CS::KOT_write_data_of_type_index),
-    ZQ_METHOD("KOT_write_widestring:of_type:", &CS::KOT_write_widestring_of_type),
-    ZQ_METHOD("KOT_write_widestring:of_type_index:", &CS::KOT_write_widestring_of_type_index),
-    ZQ_METHOD("KOT_clear_contents", &CS::KOT_clear_contents),
-    ZQ_METHOD("KOT_clear_contents_and_provider", &CS::KOT_clear_contents_and_provider),
-    ZQ_METHOD("KOT_pasteboard_changed_owner", &CS::KOT_pasteboard_changed_owner),
-    ZQ_METHOD("KOT_pasteboard_provide_data_for_type:", &CS::KOT_pasteboard_provide_data_for_type),
-};
-const ZQ_Method_Entry k_service_class_methods[] = {
-    ZQ_METHOD("get_KOT_general_copy_service", &CS::get_KOT_general_copy_service),
-    ZQ_METHOD("get_KOT_drag_copy_service", &CS::get_KOT_drag_copy_service),
-    ZQ_METHOD("KOT_type_name_at:", &CS::KOT_type_name_at),
-};
-
-const ZQ_Method_Entry k_provider_methods[] = {
-    ZQ_METHOD("KOT_copy_service_lost_ownership:", &KOT_Copy_Service_Provider::KOT_copy_service_lost_ownership),
-    ZQ_METHOD("KOT_provide_data_of_type:for_copy_service:",
-              &KOT_Copy_Service_Provider::KOT_provide_data_of_type_for_copy_service),
-};
-
-const ZQ_Method_Entry k_item_provider_methods[] = {
-    ZQ_METHOD("get_KOT_copy_service", &KOT_Pasteboard_Item_Data_Provider::get_KOT_copy_service),
-    ZQ_METHOD("set_KOT_copy_service:", &KOT_Pasteboard_Item_Data_Provider::set_KOT_copy_service),
-    ZQ_METHOD("KOT_provide_data_for_pasteboard_type:",
-              &KOT_Pasteboard_Item_Data_Provider::KOT_provide_data_for_pasteboard_type),
-};
 
 using CF = KOT_Copy_Service_Contents_File;
-const ZQ_Method_Entry k_contents_methods[] = {
-    ZQ_METHOD("get_KOT_notification_observer", &CF::get_KOT_notification_observer),
-    ZQ_METHOD("set_KOT_notification_observer:", &CF::set_KOT_notification_observer),
-    ZQ_METHOD("KOT_observe_power_off_with:selector:", &CF::KOT_observe_power_off_with_selector),
-    ZQ_METHOD("KOT_extend_power_off_by:", &CF::KOT_extend_power_off_by),
-    ZQ_METHOD("KOT_open_file_with_default_application:", &CF::KOT_open_file_with_default_application),
-    ZQ_METHOD("KOT_open_url:", &CF::KOT_open_url),
-    ZQ_METHOD("KOT_reveal_in_file_viewer:", &CF::KOT_reveal_in_file_viewer),
-};
-const ZQ_Method_Entry k_contents_class_methods[] = {
-    ZQ_METHOD("get_KOT_shared_copy_contents_file", &CF::get_KOT_shared_copy_contents_file),
-    ZQ_METHOD("KOT_copy_service_contents_path", &CF::KOT_copy_service_contents_path),
-};
 
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOT_Copy_Service_Provider, ZQ_Root, k_provider_methods, {})
-ZQ_DEFINE_CLASS(KOT_Pasteboard_Item_Data_Provider, ZQ_Root, k_item_provider_methods, {})
-ZQ_DEFINE_CLASS(KOT_Copy_Service, ZQ_Root, k_service_methods, k_service_class_methods)
-ZQ_DEFINE_CLASS(KOT_Copy_Service_Contents_File, ZQ_Root, k_contents_methods, k_contents_class_methods)
+ZQ_DEFINE_CLASS(KOT_Copy_Service_Provider, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(KOT_Pasteboard_Item_Data_Provider, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(KOT_Copy_Service, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(KOT_Copy_Service_Contents_File, ZQ_Root, {}, {})
 
 // ---- Type mapping -------------------------------------------------------------
 

@@ -55,7 +55,6 @@ struct Class_Data {
   std::atomic<bool> print_key_values_on_encoding{false};
 };
 
-
 std::once_flag class_once;
 // Published once the set-up is complete: the hot paths read it without
 // entering the once flag (whose every entry touches thread-local state).

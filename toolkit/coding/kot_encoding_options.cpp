@@ -38,31 +38,10 @@ KOT_Binary_Dictionary_Coder *new_binary_coder(const KOT_Encoding_Options_Record 
 }
 
 using EO = KOT_Encoding_Options;
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("KOT_init_with_user_facility:", &EO::KOT_init_with_user_facility),
-    ZQ_METHOD("get_KOT_user_facility", &EO::get_KOT_user_facility),
-    ZQ_METHOD("get_KOT_document_options", &EO::get_KOT_document_options),
-    ZQ_METHOD("get_KOT_definition_options", &EO::get_KOT_definition_options),
-    ZQ_METHOD("get_KOT_editing_options", &EO::get_KOT_editing_options),
-    ZQ_METHOD("get_KOT_text_options", &EO::get_KOT_text_options),
-    ZQ_METHOD("get_KOT_copy_options", &EO::get_KOT_copy_options),
-    ZQ_METHOD("get_KOT_replica_options", &EO::get_KOT_replica_options),
-    ZQ_METHOD("get_KOT_replica_coder", &EO::get_KOT_replica_coder),
-    ZQ_METHOD("get_KOT_copy_coder", &EO::get_KOT_copy_coder),
-    ZQ_METHOD("get_KOT_history_coder", &EO::get_KOT_history_coder),
-    ZQ_METHOD("KOT_decode_object_from_data:document:owner:", &EO::KOT_decode_object_from_data_document_owner),
-    ZQ_METHOD("KOT_decode_object_from_binary_data:document:owner:",
-              &EO::KOT_decode_object_from_binary_data_document_owner),
-    ZQ_METHOD("KOT_replicate_object:document:owner:", &EO::KOT_replicate_object_document_owner),
-    ZQ_METHOD("KOT_copy_object:document:owner:", &EO::KOT_copy_object_document_owner),
-    ZQ_METHOD("KOT_copy_object:document:context:", &EO::KOT_copy_object_document_context),
-    ZQ_METHOD("KOT_new_coder_holding_object:document:owner:", &EO::KOT_new_coder_holding_object_document_owner),
-    ZQ_METHOD("KOT_send_object_to_application:document:", &EO::KOT_send_object_to_application_document),
-};
 
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOT_Encoding_Options, ZQ_Root, k_methods, {})
+ZQ_DEFINE_CLASS(KOT_Encoding_Options, ZQ_Root, {}, {})
 
 extern "C" KOT_Encoding_Options_Record KOT_encoding_options_record_for(uint32_t purpose) {
   return purpose < KOT_ENCODING_PURPOSE_COUNT ? k_records[purpose] : KOT_Encoding_Options_Record{};

@@ -41,15 +41,9 @@ T *make_of(ZQ_Class *cls) {
   return typed;
 }
 
-const ZQ_Method_Entry k_alert_methods[] = {
-    ZQ_METHOD("KOI_begin_alert_sheet_with_title:message:default_button_title:alternate_button_title:"
-              "other_button_title:window:result:",
-              &KOT_Alert_Sheet_Interface::
-                  KOI_begin_alert_sheet_with_title_message_default_button_title_alternate_button_title_other_button_title_window_result),
-};
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOT_Alert_Sheet_Interface, ZQ_Root, k_alert_methods, {})
+ZQ_DEFINE_CLASS(KOT_Alert_Sheet_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(KOT_Kit_Alert_Sheet, KOT_Alert_Sheet_Interface, {}, {})
 ZQ_DEFINE_CLASS(KOT_Save_Panel_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(KOT_Settings_Window_Interface, ZQ_Root, {}, {})

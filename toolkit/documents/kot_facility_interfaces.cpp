@@ -15,47 +15,12 @@ ZQ_Class *inspector_implementation_class;
 ZQ_Class *manager_implementation_class;
 ZQ_Class *companion_implementation_class;
 
-const ZQ_Method_Entry k_editor_methods[] = {
-    ZQ_METHOD("KOT_init_with_user_facility:index:", &KOT_Editor_Interface::KOT_init_with_user_facility_index),
-    ZQ_METHOD("get_KOT_owner", &KOT_Editor_Interface::get_KOT_owner),
-    ZQ_METHOD("set_KOT_owner:", &KOT_Editor_Interface::set_KOT_owner),
-    ZQ_METHOD("set_KOT_editor_flag:", &KOT_Editor_Interface::set_KOT_editor_flag),
-    ZQ_METHOD("set_KOT_editor_auxiliary:", &KOT_Editor_Interface::set_KOT_editor_auxiliary),
-    ZQ_METHOD("get_KOT_edited_object", &KOT_Editor_Interface::get_KOT_edited_object),
-    ZQ_METHOD("KOT_release_edited_object:", &KOT_Editor_Interface::KOT_release_edited_object),
-    ZQ_METHOD("KOTN_load_preferences", &KOT_Editor_Interface::KOTN_load_preferences),
-};
-const ZQ_Method_Entry k_inspector_methods[] = {
-    ZQ_METHOD("KOT_init_with_user_facility:index:",
-              &KOT_Inspector_Controller_Interface::KOT_init_with_user_facility_index),
-    ZQ_METHOD("get_KOT_main_editor", &KOT_Inspector_Controller_Interface::get_KOT_main_editor),
-};
-const ZQ_Method_Entry k_inspector_class_methods[] = {
-    ZQ_METHOD("get_KOT_implementation_class", &KOT_Inspector_Controller_Interface::get_KOT_implementation_class),
-    ZQ_METHOD("set_KOT_implementation_class:", &KOT_Inspector_Controller_Interface::set_KOT_implementation_class),
-};
-const ZQ_Method_Entry k_manager_methods[] = {
-    ZQ_METHOD("KOT_broadcast_color_state:", &KOT_Document_Manager_Interface::KOT_broadcast_color_state),
-    ZQ_METHOD("KOT_broadcast_interface_theme", &KOT_Document_Manager_Interface::KOT_broadcast_interface_theme),
-    ZQ_METHOD("KOTN_release_all_documents", &KOT_Document_Manager_Interface::KOTN_release_all_documents),
-};
-const ZQ_Method_Entry k_manager_class_methods[] = {
-    ZQ_METHOD("get_KOT_implementation_class", &KOT_Document_Manager_Interface::get_KOT_implementation_class),
-    ZQ_METHOD("set_KOT_implementation_class:", &KOT_Document_Manager_Interface::set_KOT_implementation_class),
-};
-const ZQ_Method_Entry k_companion_class_methods[] = {
-    ZQ_METHOD("get_KOT_implementation_class", &KOT_Application_Companion_Interface::get_KOT_implementation_class),
-    ZQ_METHOD("set_KOT_implementation_class:", &KOT_Application_Companion_Interface::set_KOT_implementation_class),
-};
-const ZQ_Method_Entry k_companion_methods[] = {
-    ZQ_METHOD("get_KOT_application_edit_object", &KOT_Application_Companion_Interface::get_KOT_application_edit_object),
-};
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOT_Editor_Interface, ZQ_Root, k_editor_methods, {})
-ZQ_DEFINE_CLASS(KOT_Inspector_Controller_Interface, ZQ_Root, k_inspector_methods, k_inspector_class_methods)
-ZQ_DEFINE_CLASS(KOT_Document_Manager_Interface, ZQ_Root, k_manager_methods, k_manager_class_methods)
-ZQ_DEFINE_CLASS(KOT_Application_Companion_Interface, ZQ_Root, k_companion_methods, k_companion_class_methods)
+ZQ_DEFINE_CLASS(KOT_Editor_Interface, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(KOT_Inspector_Controller_Interface, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(KOT_Document_Manager_Interface, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(KOT_Application_Companion_Interface, ZQ_Root, {}, {})
 
 KOT_Editor_Interface *KOT_Editor_Interface::KOT_init_with_user_facility_index(KOF_Index_Record *, uint32_t) {
   ZQ_Root::KOF_init();

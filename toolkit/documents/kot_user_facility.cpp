@@ -111,83 +111,8 @@ extern "C" void KOT_init_user_facility(int32_t command) {
   if (command == 1) KOT_run_once(server_facility_once, [] { KOT_init_dictionary_coding(1); });
 }
 
-namespace {
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("KOT_init_with_kind:", &KOT_User_Facility::KOT_init_with_kind),
-    ZQ_METHOD("KOT_prepare_resources:mode:", &KOT_User_Facility::KOT_prepare_resources_mode),
-    ZQ_METHOD("KOT_nib_loader_for_bundle:", &KOT_User_Facility::KOT_nib_loader_for_bundle),
-    ZQ_METHOD("get_KOT_copy_service", &KOT_User_Facility::get_KOT_copy_service),
-    ZQ_METHOD("get_KOT_image_helper", &KOT_User_Facility::get_KOT_image_helper),
-    ZQ_METHOD("KOT_editor_array_for_class:create:", &KOT_User_Facility::KOT_editor_array_for_class_create),
-    ZQ_METHOD("KOT_editor_of_class:for_object:", &KOT_User_Facility::KOT_editor_of_class_for_object),
-    ZQ_METHOD("KOT_detach_editors_of_class:from_object:", &KOT_User_Facility::KOT_detach_editors_of_class_from_object),
-    ZQ_METHOD("KOT_detach_editors_from_object:", &KOT_User_Facility::KOT_detach_editors_from_object),
-    ZQ_METHOD("KOT_inspector_controller_reusing:for:", &KOT_User_Facility::KOT_inspector_controller_reusing_for),
-    ZQ_METHOD("KOT_prototype_list_for_class:", &KOT_User_Facility::KOT_prototype_list_for_class),
-    ZQ_METHOD("KOT_prototype_for_class:variant:", &KOT_User_Facility::KOT_prototype_for_class_variant),
-    ZQ_METHOD("KOT_broadcast_color_state:", &KOT_User_Facility::KOT_broadcast_color_state),
-    ZQ_METHOD("KOT_apply_interface_theme", &KOT_User_Facility::KOT_apply_interface_theme),
-    ZQ_METHOD("KOT_try_lock_facility", &KOT_User_Facility::KOT_try_lock_facility),
-    ZQ_METHOD("KOT_lock_facility", &KOT_User_Facility::KOT_lock_facility),
-    ZQ_METHOD("KOT_unlock_facility", &KOT_User_Facility::KOT_unlock_facility),
-    ZQ_METHOD("KOT_note_activity_of_document:phase:", &KOT_User_Facility::KOT_note_activity_of_document_phase),
-    ZQ_METHOD("KOT_open_url:", &KOT_User_Facility::KOT_open_url),
-    ZQ_METHOD("KOT_mouse_location_in_window_of:", &KOT_User_Facility::KOT_mouse_location_in_window_of),
-    ZQ_METHOD("get_KOT_rendezvous_center", &KOT_User_Facility::get_KOT_rendezvous_center),
-    ZQ_METHOD("set_KOT_rendezvous_center:", &KOT_User_Facility::set_KOT_rendezvous_center),
-    ZQ_METHOD("get_KOT_application_delegate", &KOT_User_Facility::get_KOT_application_delegate),
-    ZQ_METHOD("set_KOT_application_delegate:", &KOT_User_Facility::set_KOT_application_delegate),
-    ZQ_METHOD("get_KOT_selector_mode", &KOT_User_Facility::get_KOT_selector_mode),
-    ZQ_METHOD("set_KOT_selector_mode:", &KOT_User_Facility::set_KOT_selector_mode),
-    ZQ_METHOD("get_KOT_application_companion", &KOT_User_Facility::get_KOT_application_companion),
-    ZQ_METHOD("get_KOT_default_nib_loader", &KOT_User_Facility::get_KOT_default_nib_loader),
-    ZQ_METHOD("get_KOT_nib_loaders", &KOT_User_Facility::get_KOT_nib_loaders),
-    ZQ_METHOD("get_KOT_bundle_names", &KOT_User_Facility::get_KOT_bundle_names),
-    ZQ_METHOD("get_KOT_document_manager", &KOT_User_Facility::get_KOT_document_manager),
-    ZQ_METHOD("get_KOT_plain_document_manager", &KOT_User_Facility::get_KOT_plain_document_manager),
-    ZQ_METHOD("get_KOT_prototype_document_manager", &KOT_User_Facility::get_KOT_prototype_document_manager),
-    ZQ_METHOD("get_KOT_encoding_options", &KOT_User_Facility::get_KOT_encoding_options),
-    ZQ_METHOD("get_KOT_existing_copy_service", &KOT_User_Facility::get_KOT_existing_copy_service),
-    ZQ_METHOD("get_KOT_existing_image_helper", &KOT_User_Facility::get_KOT_existing_image_helper),
-    ZQ_METHOD("get_KOT_event_loop", &KOT_User_Facility::get_KOT_event_loop),
-    ZQ_METHOD("get_KOT_font_family_set", &KOT_User_Facility::get_KOT_font_family_set),
-    ZQ_METHOD("get_KOT_font_cover", &KOT_User_Facility::get_KOT_font_cover),
-    ZQ_METHOD("get_KOT_cursor_set", &KOT_User_Facility::get_KOT_cursor_set),
-    ZQ_METHOD("get_KOT_units", &KOT_User_Facility::get_KOT_units),
-    ZQ_METHOD("get_KOT_color_table", &KOT_User_Facility::get_KOT_color_table),
-    ZQ_METHOD("get_KOT_client_traits", &KOT_User_Facility::get_KOT_client_traits),
-    ZQ_METHOD("get_KOT_response_kind", &KOT_User_Facility::get_KOT_response_kind),
-    ZQ_METHOD("set_KOT_response_kind:", &KOT_User_Facility::set_KOT_response_kind),
-    ZQ_METHOD("get_KOT_response_variant", &KOT_User_Facility::get_KOT_response_variant),
-    ZQ_METHOD("set_KOT_response_variant:", &KOT_User_Facility::set_KOT_response_variant),
-    ZQ_METHOD("get_KOT_response_text", &KOT_User_Facility::get_KOT_response_text),
-    ZQ_METHOD("set_KOT_response_text:", &KOT_User_Facility::set_KOT_response_text),
-    ZQ_METHOD("get_KOT_reply_target", &KOT_User_Facility::get_KOT_reply_target),
-    ZQ_METHOD("set_KOT_reply_target:", &KOT_User_Facility::set_KOT_reply_target),
-    ZQ_METHOD("get_KOT_reply_action", &KOT_User_Facility::get_KOT_reply_action),
-    ZQ_METHOD("set_KOT_reply_action:", &KOT_User_Facility::set_KOT_reply_action),
-    ZQ_METHOD("get_KOT_reply_text", &KOT_User_Facility::get_KOT_reply_text),
-    ZQ_METHOD("set_KOT_reply_text:", &KOT_User_Facility::set_KOT_reply_text),
-    ZQ_METHOD("get_KOT_agent_type", &KOT_User_Facility::get_KOT_agent_type),
-    ZQ_METHOD("set_KOT_agent_type:", &KOT_User_Facility::set_KOT_agent_type),
-    ZQ_METHOD("get_KOT_agent_style_type", &KOT_User_Facility::get_KOT_agent_style_type),
-    ZQ_METHOD("set_KOT_agent_style_type:", &KOT_User_Facility::set_KOT_agent_style_type),
-    ZQ_METHOD("get_KOF_system_type", &KOT_User_Facility::get_KOF_system_type),
-    ZQ_METHOD("get_KOF_units_mode", &KOT_User_Facility::get_KOF_units_mode),
-};
-const ZQ_Method_Entry k_class_methods[] = {
-    ZQ_METHOD("KOT_shared_user_facility_of_kind:", &KOT_User_Facility::KOT_shared_user_facility_of_kind),
-    ZQ_METHOD("KOT_shared_user_facility_of_class:kind:", &KOT_User_Facility::KOT_shared_user_facility_of_class_kind),
-    ZQ_METHOD("get_KOT_shared_user_facility", &KOT_User_Facility::get_KOT_shared_user_facility),
-};
-const ZQ_Method_Entry k_server_methods[] = {
-    ZQ_METHOD("KOT_init_with_kind:", &KOT_Server_User_Facility::KOT_init_with_kind),
-    ZQ_METHOD("KOT_note_activity_of_document:phase:", &KOT_Server_User_Facility::KOT_note_activity_of_document_phase),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOT_User_Facility, KOF_Index_Record, k_methods, k_class_methods)
-ZQ_DEFINE_CLASS(KOT_Server_User_Facility, KOT_User_Facility, k_server_methods, {})
+ZQ_DEFINE_CLASS(KOT_User_Facility, KOF_Index_Record, {}, {})
+ZQ_DEFINE_CLASS(KOT_Server_User_Facility, KOT_User_Facility, {}, {})
 
 // ---------------------------------------------------------------------------
 // The shared facility.

@@ -6,12 +6,6 @@
 
 namespace {
 
-const ZQ_Method_Entry k_color_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Color::KOI_exposed_class),
-};
-const ZQ_Method_Entry k_color_well_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Color_Well::KOI_exposed_class),
-};
 
 KOI_Color *color_made(KOT_Color_Record record) {
   KOI_Color *color = (new KOI_Color)->KOI_init_with_color_value(record);
@@ -38,7 +32,7 @@ bool color_is_gray(int32_t type) { return type == KOT_COLOR_MODEL_GRAY || type =
 // ---------------------------------------------------------------------------
 // KOI_Color
 
-ZQ_DEFINE_CLASS(KOI_Color, KOI_Object, {}, k_color_class_methods)
+ZQ_DEFINE_CLASS(KOI_Color, KOI_Object, {}, {})
 
 KOI_Color *KOI_Color::KOF_init() {
   KOI_Object::KOF_init();
@@ -107,7 +101,7 @@ void KOI_Color::KOI_retrieve_to_color(KOT_Color_Value *value) {
 // ---------------------------------------------------------------------------
 // KOI_Color_Well
 
-ZQ_DEFINE_CLASS(KOI_Color_Well, KOI_Control, {}, k_color_well_class_methods)
+ZQ_DEFINE_CLASS(KOI_Color_Well, KOI_Control, {}, {})
 
 KOI_Color_Well *KOI_Color_Well::KOF_init() {
   KOI_Control::KOF_init();

@@ -25,20 +25,7 @@ extern "C" void KOI_control_class_setup(int32_t command) {
 // ---------------------------------------------------------------------------
 // KOI_Control
 
-namespace {
-const ZQ_Method_Entry k_KOI_Control_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Control::KOI_exposed_class),
-    ZQ_METHOD("KOI_maximum_control_value", &KOI_Control::KOI_maximum_control_value),
-};
-const ZQ_Method_Entry k_KOI_Control_methods[] = {
-    ZQ_METHOD("KOI_append_target:action:type:", &KOI_Control::KOI_append_target_action_type),
-    ZQ_METHOD("KOI_remove_target:action:type:", &KOI_Control::KOI_remove_target_action_type),
-    ZQ_METHOD("KOI_perform_default_action_with_widestring:",
-              &KOI_Control::KOI_perform_default_action_with_widestring),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Control, KOI_View, k_KOI_Control_methods, k_KOI_Control_class_methods)
+ZQ_DEFINE_CLASS(KOI_Control, KOI_View, {}, {})
 
 KOI_Control *KOI_Control::KOF_init() {
   KOI_View::KOF_init();
@@ -122,23 +109,7 @@ void KOI_Control::KOI_remove_target_action_type(ZQ_Root *, ZQ_Selector, uint32_t
 // ---------------------------------------------------------------------------
 // KOI_Button, KOI_Matrix, KOI_Box
 
-namespace {
-const ZQ_Method_Entry k_KOI_Button_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Button::KOI_exposed_class),
-};
-const ZQ_Method_Entry k_KOI_Matrix_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Matrix::KOI_exposed_class),
-};
-const ZQ_Method_Entry k_KOI_Matrix_methods[] = {
-    ZQ_METHOD("KOI_update_tool_tip_widestring:for_entry_at_2D_index:",
-              &KOI_Matrix::KOI_update_tool_tip_widestring_for_entry_at_2D_index),
-};
-const ZQ_Method_Entry k_KOI_Box_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Box::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Button, KOI_Control, {}, k_KOI_Button_class_methods)
+ZQ_DEFINE_CLASS(KOI_Button, KOI_Control, {}, {})
 
 KOI_Button *KOI_Button::KOF_init() {
   KOI_Control::KOF_init();
@@ -147,7 +118,7 @@ KOI_Button *KOI_Button::KOF_init() {
 
 ZQ_Class *KOI_Button::KOI_exposed_class() { return KOF_class_record(); }
 
-ZQ_DEFINE_CLASS(KOI_Matrix, KOI_Control, k_KOI_Matrix_methods, k_KOI_Matrix_class_methods)
+ZQ_DEFINE_CLASS(KOI_Matrix, KOI_Control, {}, {})
 
 KOI_Matrix *KOI_Matrix::KOF_init() {
   KOI_Control::KOF_init();
@@ -156,7 +127,7 @@ KOI_Matrix *KOI_Matrix::KOF_init() {
 
 ZQ_Class *KOI_Matrix::KOI_exposed_class() { return KOF_class_record(); }
 
-ZQ_DEFINE_CLASS(KOI_Box, KOI_View, {}, k_KOI_Box_class_methods)
+ZQ_DEFINE_CLASS(KOI_Box, KOI_View, {}, {})
 
 KOI_Box *KOI_Box::KOF_init() {
   KOI_View::KOF_init();

@@ -13,13 +13,7 @@ extern "C" void KOI_facades_class_setup(int32_t command) {
   if (command == 1) KOT_run_once(facades_once, [] {});
 }
 
-namespace {
-const ZQ_Method_Entry k_KOI_Panel_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Panel::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Panel, KOI_Window, {}, k_KOI_Panel_class_methods)
+ZQ_DEFINE_CLASS(KOI_Panel, KOI_Window, {}, {})
 
 KOI_Panel *KOI_Panel::KOF_init() {
   KOI_Window::KOF_init();
@@ -28,13 +22,7 @@ KOI_Panel *KOI_Panel::KOF_init() {
 
 ZQ_Class *KOI_Panel::KOI_exposed_class() { return KOF_class_record(); }
 
-namespace {
-const ZQ_Method_Entry k_KOI_Color_Panel_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Color_Panel::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Color_Panel, KOI_Panel, {}, k_KOI_Color_Panel_class_methods)
+ZQ_DEFINE_CLASS(KOI_Color_Panel, KOI_Panel, {}, {})
 
 KOI_Color_Panel *KOI_Color_Panel::KOF_init() {
   KOI_Panel::KOF_init();
@@ -61,13 +49,7 @@ KOI_Color_Panel *KOI_Color_Panel::KOI_shared() {
 
 uint8_t KOI_Color_Panel::KOI_does_shared_exist() { return facades_shared_color_panel().load() ? 1 : 0; }
 
-namespace {
-const ZQ_Method_Entry k_KOI_Notification_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Notification::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Notification, KOI_Object, {}, k_KOI_Notification_class_methods)
+ZQ_DEFINE_CLASS(KOI_Notification, KOI_Object, {}, {})
 
 KOI_Notification *KOI_Notification::KOF_init() {
   KOI_Object::KOF_init();
@@ -76,13 +58,7 @@ KOI_Notification *KOI_Notification::KOF_init() {
 
 ZQ_Class *KOI_Notification::KOI_exposed_class() { return KOF_class_record(); }
 
-namespace {
-const ZQ_Method_Entry k_KOI_Page_Layout_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Page_Layout::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Page_Layout, KOI_Object, {}, k_KOI_Page_Layout_class_methods)
+ZQ_DEFINE_CLASS(KOI_Page_Layout, KOI_Object, {}, {})
 
 KOI_Page_Layout *KOI_Page_Layout::KOF_init() {
   KOI_Object::KOF_init();

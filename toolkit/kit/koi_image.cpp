@@ -118,30 +118,7 @@ extern "C" void KOI_image_class_setup(int32_t command) {
 // ---------------------------------------------------------------------------
 // KOI_Image
 
-namespace {
-const ZQ_Method_Entry k_KOI_Image_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Image::KOI_exposed_class),
-    ZQ_METHOD("KOI_image_from_name:resource_name:collection:",
-              &KOI_Image::KOI_image_from_name_resource_name_collection),
-    ZQ_METHOD("KOI_image_from_name:resource_name:collection_name:user_facilities:",
-              &KOI_Image::KOI_image_from_name_resource_name_collection_name_user_facilities),
-};
-const ZQ_Method_Entry k_KOI_Image_methods[] = {
-    ZQ_METHOD("KOI_init_with_bytes:type:", &KOI_Image::KOI_init_with_bytes_type),
-    ZQ_METHOD("KOI_init_with_cg_image:scale:", &KOI_Image::KOI_init_with_cg_image_scale),
-    ZQ_METHOD("KOI_init_with_size:", &KOI_Image::KOI_init_with_size),
-    ZQ_METHOD("KOI_draw_in_rectangle:using_composite_type:fraction:",
-              &KOI_Image::KOI_draw_in_rectangle_using_composite_type_fraction),
-    ZQ_METHOD("KOI_draw_to_point:from_rectangle:using_composite_type:fraction:",
-              &KOI_Image::KOI_draw_to_point_from_rectangle_using_composite_type_fraction),
-    ZQ_METHOD("KOI_draw_to_point:using_composite_type:fraction:",
-              &KOI_Image::KOI_draw_to_point_using_composite_type_fraction),
-    ZQ_METHOD("KOI_draw_using_linear_mapping:composite_type:fraction:",
-              &KOI_Image::KOI_draw_using_linear_mapping_composite_type_fraction),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Image, KOI_Object, k_KOI_Image_methods, k_KOI_Image_class_methods)
+ZQ_DEFINE_CLASS(KOI_Image, KOI_Object, {}, {})
 
 KOI_Image *KOI_Image::KOF_init() {
   KOI_Object::KOF_init();
@@ -281,13 +258,7 @@ void KOI_Image::KOI_update_to_name(KOF_String *name) {
 // ---------------------------------------------------------------------------
 // KOI_Image_View
 
-namespace {
-const ZQ_Method_Entry k_KOI_Image_View_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Image_View::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Image_View, KOI_View, {}, k_KOI_Image_View_class_methods)
+ZQ_DEFINE_CLASS(KOI_Image_View, KOI_View, {}, {})
 
 KOI_Image_View *KOI_Image_View::KOF_init() {
   KOI_View::KOF_init();

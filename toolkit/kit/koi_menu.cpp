@@ -15,21 +15,6 @@
 
 namespace {
 
-const ZQ_Method_Entry k_menu_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Menu::KOI_exposed_class),
-};
-const ZQ_Method_Entry k_menu_item_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Menu_Item::KOI_exposed_class),
-};
-const ZQ_Method_Entry k_pop_up_button_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Pop_Up_Button::KOI_exposed_class),
-};
-const ZQ_Method_Entry k_menu_item_cell_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Menu_Item_Cell::KOI_exposed_class),
-};
-const ZQ_Method_Entry k_pop_up_cell_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Pop_Up_Button_Cell::KOI_exposed_class),
-};
 
 // UTF-8 bytes as a new wide string (nil gives an empty one).
 KOF_Widestring *menu_widestring_of_utf8(KOF_String *text) {
@@ -125,7 +110,7 @@ void pop_up_release(KOI_Pop_Up_State &state) {
 // ---------------------------------------------------------------------------
 // KOI_Menu
 
-ZQ_DEFINE_CLASS(KOI_Menu, KOI_Object, {}, k_menu_class_methods)
+ZQ_DEFINE_CLASS(KOI_Menu, KOI_Object, {}, {})
 
 KOI_Menu *KOI_Menu::KOF_init() {
   KOI_Object::KOF_init();
@@ -287,7 +272,7 @@ void KOI_Menu::KOI_dismiss_with_animation(uint32_t animated) { ZQP_menu_cancel_t
 // ---------------------------------------------------------------------------
 // KOI_Menu_Item
 
-ZQ_DEFINE_CLASS(KOI_Menu_Item, KOI_Object, {}, k_menu_item_class_methods)
+ZQ_DEFINE_CLASS(KOI_Menu_Item, KOI_Object, {}, {})
 
 KOI_Menu_Item *KOI_Menu_Item::KOF_init() {
   KOI_Object::KOF_init();
@@ -365,7 +350,7 @@ void KOT_Pop_Up_Button_Delegate::KOI_pop_up_button_will_highlight_item(ZQ_Root *
 // ---------------------------------------------------------------------------
 // KOI_Pop_Up_Button
 
-ZQ_DEFINE_CLASS(KOI_Pop_Up_Button, KOI_Button, {}, k_pop_up_button_class_methods)
+ZQ_DEFINE_CLASS(KOI_Pop_Up_Button, KOI_Button, {}, {})
 
 KOI_Pop_Up_Button *KOI_Pop_Up_Button::KOF_init() {
   KOI_Button::KOF_init();
@@ -493,7 +478,7 @@ void KOI_Pop_Up_Button::KOI_draw_using_context(KOT_Drawing_Device_Interface *con
 // ---------------------------------------------------------------------------
 // Cells
 
-ZQ_DEFINE_CLASS(KOI_Menu_Item_Cell, KOI_Button_Cell, {}, k_menu_item_cell_class_methods)
+ZQ_DEFINE_CLASS(KOI_Menu_Item_Cell, KOI_Button_Cell, {}, {})
 
 KOI_Menu_Item_Cell *KOI_Menu_Item_Cell::KOF_init() {
   KOI_Button_Cell::KOF_init();
@@ -502,7 +487,7 @@ KOI_Menu_Item_Cell *KOI_Menu_Item_Cell::KOF_init() {
 
 ZQ_Class *KOI_Menu_Item_Cell::KOI_exposed_class() { return KOF_class_record(); }
 
-ZQ_DEFINE_CLASS(KOI_Pop_Up_Button_Cell, KOI_Menu_Item_Cell, {}, k_pop_up_cell_class_methods)
+ZQ_DEFINE_CLASS(KOI_Pop_Up_Button_Cell, KOI_Menu_Item_Cell, {}, {})
 
 KOI_Pop_Up_Button_Cell *KOI_Pop_Up_Button_Cell::KOF_init() {
   KOI_Menu_Item_Cell::KOF_init();

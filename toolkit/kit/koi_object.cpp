@@ -8,13 +8,9 @@ namespace {
 KOT_Once object_once("KOI_Object");
 KOT_Once archive_defaults_once("KOT_Archive_Defaults");
 
-const ZQ_Method_Entry k_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Object::KOI_exposed_class),
-    ZQ_METHOD("KOI_exposed_alloc", &KOI_Object::KOI_exposed_alloc),
-};
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOI_Object, ZQ_Root, {}, k_class_methods)
+ZQ_DEFINE_CLASS(KOI_Object, ZQ_Root, {}, {})
 
 KOI_Object *KOI_Object::KOF_init() {
   ZQ_Root::KOF_init();

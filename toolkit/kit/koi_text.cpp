@@ -84,13 +84,7 @@ extern "C" void KOI_text_class_setup(int32_t command) {
 // ---------------------------------------------------------------------------
 // KOI_Text
 
-namespace {
-const ZQ_Method_Entry k_KOI_Text_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Text::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Text, KOI_View, {}, k_KOI_Text_class_methods)
+ZQ_DEFINE_CLASS(KOI_Text, KOI_View, {}, {})
 
 KOI_Text *KOI_Text::KOF_init() {
   KOI_View::KOF_init();
@@ -198,17 +192,7 @@ void KOI_Text::KOI_draw_using_context(KOT_Drawing_Device_Interface *context) {
 // ---------------------------------------------------------------------------
 // KOI_Text_View
 
-namespace {
-const ZQ_Method_Entry k_KOI_Text_View_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Text_View::KOI_exposed_class),
-};
-const ZQ_Method_Entry k_KOI_Text_View_methods[] = {
-    ZQ_METHOD("KOI_replace_characters_in_interval:with_rtf_data:",
-              &KOI_Text_View::KOI_replace_characters_in_interval_with_rtf_data),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Text_View, KOI_Text, k_KOI_Text_View_methods, k_KOI_Text_View_class_methods)
+ZQ_DEFINE_CLASS(KOI_Text_View, KOI_Text, {}, {})
 
 KOI_Text_View *KOI_Text_View::KOF_init() {
   KOI_Text::KOF_init();
@@ -220,13 +204,7 @@ ZQ_Class *KOI_Text_View::KOI_exposed_class() { return KOF_class_record(); }
 // ---------------------------------------------------------------------------
 // KOI_Scroll_Text_View
 
-namespace {
-const ZQ_Method_Entry k_KOI_Scroll_Text_View_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Scroll_Text_View::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Scroll_Text_View, KOI_Scroll_View, {}, k_KOI_Scroll_Text_View_class_methods)
+ZQ_DEFINE_CLASS(KOI_Scroll_Text_View, KOI_Scroll_View, {}, {})
 
 KOI_Scroll_Text_View *KOI_Scroll_Text_View::KOF_init() {
   KOI_Scroll_View::KOF_init();
@@ -305,16 +283,7 @@ ZQ_Root *KOI_Scroll_Text_View::get_KOI_background_color() { return own_backgroun
 // ---------------------------------------------------------------------------
 // KOI_Label
 
-namespace {
-const ZQ_Method_Entry k_KOI_Label_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Label::KOI_exposed_class),
-};
-const ZQ_Method_Entry k_KOI_Label_methods[] = {
-    ZQ_METHOD("KOI_update_to_format_type:font:formatter:", &KOI_Label::KOI_update_to_format_type_font_formatter),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Label, KOI_View, k_KOI_Label_methods, k_KOI_Label_class_methods)
+ZQ_DEFINE_CLASS(KOI_Label, KOI_View, {}, {})
 
 KOI_Label *KOI_Label::KOF_init() {
   KOI_View::KOF_init();

@@ -10,21 +10,6 @@
 
 namespace {
 
-const ZQ_Method_Entry k_slider_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Slider::KOI_exposed_class),
-};
-const ZQ_Method_Entry k_stepper_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Stepper::KOI_exposed_class),
-};
-const ZQ_Method_Entry k_segmented_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Segmented_Control::KOI_exposed_class),
-};
-const ZQ_Method_Entry k_tab_view_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Tab_View::KOI_exposed_class),
-};
-const ZQ_Method_Entry k_progress_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Progress_Indicator::KOI_exposed_class),
-};
 
 // A segment index of the kit as the window system's (-1 for none or one
 // too large to be a segment).
@@ -57,7 +42,7 @@ uint32_t KOI_segment_style_code_of_platform(int32_t style) {
 // ---------------------------------------------------------------------------
 // Slider
 
-ZQ_DEFINE_CLASS(KOI_Slider, KOI_Control, {}, k_slider_class_methods)
+ZQ_DEFINE_CLASS(KOI_Slider, KOI_Control, {}, {})
 
 KOI_Slider *KOI_Slider::KOF_init() {
   KOI_Control::KOF_init();
@@ -79,7 +64,7 @@ KOT_Native_Slider *KOT_Native_Slider::KOF_init() {
 // ---------------------------------------------------------------------------
 // Stepper
 
-ZQ_DEFINE_CLASS(KOI_Stepper, KOI_Control, {}, k_stepper_class_methods)
+ZQ_DEFINE_CLASS(KOI_Stepper, KOI_Control, {}, {})
 
 KOI_Stepper *KOI_Stepper::KOF_init() {
   KOI_Control::KOF_init();
@@ -137,7 +122,7 @@ void KOT_Stepper_View::KOT_mouse_up() {
 // ---------------------------------------------------------------------------
 // Segmented control
 
-ZQ_DEFINE_CLASS(KOI_Segmented_Control, KOI_Control, {}, k_segmented_class_methods)
+ZQ_DEFINE_CLASS(KOI_Segmented_Control, KOI_Control, {}, {})
 
 KOI_Segmented_Control *KOI_Segmented_Control::KOF_init() {
   KOI_Control::KOF_init();
@@ -218,7 +203,7 @@ void KOT_Native_Segmented_Control::KOI_update_segment_index_to_width(uint32_t in
 // ---------------------------------------------------------------------------
 // Tab view
 
-ZQ_DEFINE_CLASS(KOI_Tab_View, KOI_View, {}, k_tab_view_class_methods)
+ZQ_DEFINE_CLASS(KOI_Tab_View, KOI_View, {}, {})
 
 KOI_Tab_View *KOI_Tab_View::KOF_init() {
   KOI_View::KOF_init();
@@ -262,7 +247,7 @@ uint32_t KOT_Native_Tab_View::get_KOT_selected_tab_index() {
 // ---------------------------------------------------------------------------
 // Progress indicator
 
-ZQ_DEFINE_CLASS(KOI_Progress_Indicator, KOI_View, {}, k_progress_class_methods)
+ZQ_DEFINE_CLASS(KOI_Progress_Indicator, KOI_View, {}, {})
 
 KOI_Progress_Indicator *KOI_Progress_Indicator::KOF_init() {
   KOI_View::KOF_init();

@@ -82,23 +82,13 @@ int lay_out_axis(uint32_t mask, uint32_t low, uint32_t size, uint32_t high, doub
 // Drawing device interface.
 
 namespace {
-const ZQ_Method_Entry k_device_methods[] = {
-    ZQ_METHOD("KOT_begin_embedded_view:name:flags:frame:bounds:",
-              &KOT_Drawing_Device_Interface::KOT_begin_embedded_view_name_flags_frame_bounds),
-    ZQ_METHOD("KOT_end_embedded_view:", &KOT_Drawing_Device_Interface::KOT_end_embedded_view),
-    ZQ_METHOD("KOT_draw_image:composite_type:in_rectangle:",
-              &KOT_Drawing_Device_Interface::KOT_draw_image_composite_type_in_rectangle),
-    ZQ_METHOD("KOT_begin_embedded_view:kind:color:frame:bounds:",
-              &KOT_Drawing_Device_Interface::KOT_begin_embedded_view_kind_color_frame_bounds),
-    ZQ_METHOD("KOT_end_embedded_view:kind:", &KOT_Drawing_Device_Interface::KOT_end_embedded_view_kind),
-};
 void need_to_overload(ZQ_Selector selector, const ZQ_Root *object) {
   KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
       selector, object, KOF_note("This method always needs to be overloaded."));
 }
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOT_Drawing_Device_Interface, ZQ_Root, k_device_methods, {})
+ZQ_DEFINE_CLASS(KOT_Drawing_Device_Interface, ZQ_Root, {}, {})
 
 void KOT_Drawing_Device_Interface::KOT_begin_embedded_view_name_flags_frame_bounds(ZQ_Root *, KOF_String *,
                                                                                    uint32_t, KOT_Rectangle,
@@ -150,36 +140,7 @@ void KOT_Drawing_Device_Interface::KOT_draw_image_composite_type_in_rectangle(KO
 // ---------------------------------------------------------------------------
 // Responder.
 
-namespace {
-const ZQ_Method_Entry k_responder_methods[] = {
-    ZQ_METHOD("KOF_init", &KOI_Responder::KOF_init),
-    ZQ_METHOD("KOI_become_first_responder", &KOI_Responder::KOI_become_first_responder),
-    ZQ_METHOD("KOI_resign_first_responder", &KOI_Responder::KOI_resign_first_responder),
-    ZQ_METHOD("get_KOI_can_become_first_responder", &KOI_Responder::get_KOI_can_become_first_responder),
-    ZQ_METHOD("set_KOI_can_become_first_responder:", &KOI_Responder::set_KOI_can_become_first_responder),
-    ZQ_METHOD("get_KOI_next_responder", &KOI_Responder::get_KOI_next_responder),
-    ZQ_METHOD("set_KOI_next_responder:", &KOI_Responder::set_KOI_next_responder),
-    ZQ_METHOD("KOI_mouse_down_using_record:", &KOI_Responder::KOI_mouse_down_using_record),
-    ZQ_METHOD("KOI_mouse_dragged_using_record:", &KOI_Responder::KOI_mouse_dragged_using_record),
-    ZQ_METHOD("KOI_mouse_up_using_record:", &KOI_Responder::KOI_mouse_up_using_record),
-    ZQ_METHOD("KOI_mouse_moved_using_record:", &KOI_Responder::KOI_mouse_moved_using_record),
-    ZQ_METHOD("KOI_mouse_entered_using_record:", &KOI_Responder::KOI_mouse_entered_using_record),
-    ZQ_METHOD("KOI_mouse_exited_using_record:", &KOI_Responder::KOI_mouse_exited_using_record),
-    ZQ_METHOD("KOI_right_mouse_down_using_record:", &KOI_Responder::KOI_right_mouse_down_using_record),
-    ZQ_METHOD("KOI_right_mouse_dragged_using_record:", &KOI_Responder::KOI_right_mouse_dragged_using_record),
-    ZQ_METHOD("KOI_right_mouse_up_using_record:", &KOI_Responder::KOI_right_mouse_up_using_record),
-    ZQ_METHOD("KOI_other_mouse_up_using_record:", &KOI_Responder::KOI_other_mouse_up_using_record),
-    ZQ_METHOD("KOI_other_mouse_dragged_using_record:", &KOI_Responder::KOI_other_mouse_dragged_using_record),
-    ZQ_METHOD("KOI_key_down_using_record:", &KOI_Responder::KOI_key_down_using_record),
-    ZQ_METHOD("KOI_key_up_using_record:", &KOI_Responder::KOI_key_up_using_record),
-    ZQ_METHOD("KOI_perform_key_equivalent_using_record:", &KOI_Responder::KOI_perform_key_equivalent_using_record),
-};
-const ZQ_Method_Entry k_responder_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Responder::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_Responder, KOI_Object, k_responder_methods, k_responder_class_methods)
+ZQ_DEFINE_CLASS(KOI_Responder, KOI_Object, {}, {})
 
 KOI_Responder *KOI_Responder::KOF_init() {
   KOI_Object::KOF_init();
@@ -208,95 +169,7 @@ uint8_t KOI_Responder::KOI_perform_key_equivalent_using_record(KOT_Event_Record 
 // ---------------------------------------------------------------------------
 // View.
 
-namespace {
-const ZQ_Method_Entry k_view_methods[] = {
-    ZQ_METHOD("KOF_init", &KOI_View::KOF_init),
-    ZQ_METHOD("KOI_init_with_frame:", &KOI_View::KOI_init_with_frame),
-    ZQ_METHOD("KOI_reset_to_superview:window:", &KOI_View::KOI_reset_to_superview_window),
-    ZQ_METHOD("KOI_update_to_frame:bounds:", &KOI_View::KOI_update_to_frame_bounds),
-    ZQ_METHOD("KOI_update_to_frame:", &KOI_View::KOI_update_to_frame),
-    ZQ_METHOD("KOI_update_to_frame_size:", &KOI_View::KOI_update_to_frame_size),
-    ZQ_METHOD("KOI_update_to_bounds:", &KOI_View::KOI_update_to_bounds),
-    ZQ_METHOD("KOI_move_to_frame_origin:", &KOI_View::KOI_move_to_frame_origin),
-    ZQ_METHOD("KOI_move_to_center", &KOI_View::KOI_move_to_center),
-    ZQ_METHOD("KOI_move_to_left_center", &KOI_View::KOI_move_to_left_center),
-    ZQ_METHOD("KOI_move_to_right_center", &KOI_View::KOI_move_to_right_center),
-    ZQ_METHOD("KOI_view_will_move_to_window:", &KOI_View::KOI_view_will_move_to_window),
-    ZQ_METHOD("KOI_view_did_move_to_window", &KOI_View::KOI_view_did_move_to_window),
-    ZQ_METHOD("KOI_view_will_move_to_superview:", &KOI_View::KOI_view_will_move_to_superview),
-    ZQ_METHOD("KOI_view_did_move_to_superview", &KOI_View::KOI_view_did_move_to_superview),
-    ZQ_METHOD("KOI_add_subview:", &KOI_View::KOI_add_subview),
-    ZQ_METHOD("KOI_insert_subview:at_index:", &KOI_View::KOI_insert_subview_at_index),
-    ZQ_METHOD("KOI_replace_subview:with:", &KOI_View::KOI_replace_subview_with),
-    ZQ_METHOD("KOI_remove_from_superview", &KOI_View::KOI_remove_from_superview),
-    ZQ_METHOD("KOI_subviews_count", &KOI_View::KOI_subviews_count),
-    ZQ_METHOD("KOI_view_at_index:", &KOI_View::KOI_view_at_index),
-    ZQ_METHOD("KOI_display", &KOI_View::KOI_display),
-    ZQ_METHOD("KOI_display_in_rect:", &KOI_View::KOI_display_in_rect),
-    ZQ_METHOD("KOI_deferred_display_in_rect:", &KOI_View::KOI_deferred_display_in_rect),
-    ZQ_METHOD("KOI_display_if_needed", &KOI_View::KOI_display_if_needed),
-    ZQ_METHOD("KOI_draw_in_rect:", &KOI_View::KOI_draw_in_rect),
-    ZQ_METHOD("KOI_draw_using_context:", &KOI_View::KOI_draw_using_context),
-    ZQ_METHOD("KOI_append_changed_views_to_array:", &KOI_View::KOI_append_changed_views_to_array),
-    ZQ_METHOD("KOI_can_draw", &KOI_View::KOI_can_draw),
-    ZQ_METHOD("KOI_lock_focus_if_can_draw", &KOI_View::KOI_lock_focus_if_can_draw),
-    ZQ_METHOD("KOI_lock_focus", &KOI_View::KOI_lock_focus),
-    ZQ_METHOD("KOI_unlock_focus", &KOI_View::KOI_unlock_focus),
-    ZQ_METHOD("KOI_does_permit_scrolling", &KOI_View::KOI_does_permit_scrolling),
-    ZQ_METHOD("KOI_is_descendant_of_view:", &KOI_View::KOI_is_descendant_of_view),
-    ZQ_METHOD("KOI_hit_test:", &KOI_View::KOI_hit_test),
-    ZQ_METHOD("KOI_quorvel_view_at_point:", &KOI_View::KOI_quorvel_view_at_point),
-    ZQ_METHOD("KOI_enclosing_scroll_view", &KOI_View::KOI_enclosing_scroll_view),
-    ZQ_METHOD("KOI_visible_rectangle", &KOI_View::KOI_visible_rectangle),
-    ZQ_METHOD("KOI_scroll_to_visible_rect:", &KOI_View::KOI_scroll_to_visible_rect),
-    ZQ_METHOD("KOI_flip_point:", &KOI_View::KOI_flip_point),
-    ZQ_METHOD("KOI_flip_rectangle:", &KOI_View::KOI_flip_rectangle),
-    ZQ_METHOD("KOI_convert_to_base_point:", &KOI_View::KOI_convert_to_base_point),
-    ZQ_METHOD("KOI_convert_point:to_view:", &KOI_View::KOI_convert_point_to_view),
-    ZQ_METHOD("KOI_convert_point:from_view:", &KOI_View::KOI_convert_point_from_view),
-    ZQ_METHOD("KOI_convert_rectangle:to_view:", &KOI_View::KOI_convert_rectangle_to_view),
-    ZQ_METHOD("KOI_convert_rectangle:from_view:", &KOI_View::KOI_convert_rectangle_from_view),
-    ZQ_METHOD("KOI_registration_name", &KOI_View::KOI_registration_name),
-    ZQ_METHOD("KOI_view_with_registration_name:", &KOI_View::KOI_view_with_registration_name),
-    ZQ_METHOD("KOI_update_to_registration_name:", &KOI_View::KOI_update_to_registration_name),
-    ZQ_METHOD("KOI_write_eps_inside_bounds:to_copy_service:", &KOI_View::KOI_write_eps_inside_bounds_to_copy_service),
-    ZQ_METHOD("KOI_unregister_dragged_types", &KOI_View::KOI_unregister_dragged_types),
-    ZQ_METHOD("KOI_update_tool_tip_widestring:", &KOI_View::KOI_update_tool_tip_widestring),
-    ZQ_METHOD("KOI_tool_tip_stringwide", &KOI_View::KOI_tool_tip_stringwide),
-    ZQ_METHOD("KOI_update_background_color:", &KOI_View::KOI_update_background_color),
-    ZQ_METHOD("get_KOI_background_color", &KOI_View::get_KOI_background_color),
-    ZQ_METHOD("get_KOI_frame", &KOI_View::get_KOI_frame),
-    ZQ_METHOD("get_KOI_bounds", &KOI_View::get_KOI_bounds),
-    ZQ_METHOD("get_KOI_superview", &KOI_View::get_KOI_superview),
-    ZQ_METHOD("get_KOI_window", &KOI_View::get_KOI_window),
-    ZQ_METHOD("set_KOI_window:", &KOI_View::set_KOI_window),
-    ZQ_METHOD("get_KOI_is_flipped", &KOI_View::get_KOI_is_flipped),
-    ZQ_METHOD("get_KOI_auto_resizing_mask", &KOI_View::get_KOI_auto_resizing_mask),
-    ZQ_METHOD("set_KOI_auto_resizing_mask:", &KOI_View::set_KOI_auto_resizing_mask),
-    ZQ_METHOD("get_KOI_does_autoresizes_subviews", &KOI_View::get_KOI_does_autoresizes_subviews),
-    ZQ_METHOD("set_KOI_does_autoresizes_subviews:", &KOI_View::set_KOI_does_autoresizes_subviews),
-    ZQ_METHOD("get_KOI_does_clip_to_bounds", &KOI_View::get_KOI_does_clip_to_bounds),
-    ZQ_METHOD("set_KOI_does_clip_to_bounds:", &KOI_View::set_KOI_does_clip_to_bounds),
-    ZQ_METHOD("get_KOI_is_hidden", &KOI_View::get_KOI_is_hidden),
-    ZQ_METHOD("set_KOI_is_hidden:", &KOI_View::set_KOI_is_hidden),
-    ZQ_METHOD("get_KOI_does_need_displayed", &KOI_View::get_KOI_does_need_displayed),
-    ZQ_METHOD("set_KOI_does_need_displayed:", &KOI_View::set_KOI_does_need_displayed),
-    ZQ_METHOD("get_KOI_next_key_view", &KOI_View::get_KOI_next_key_view),
-    ZQ_METHOD("set_KOI_next_key_view:", &KOI_View::set_KOI_next_key_view),
-    ZQ_METHOD("get_KOI_adapter", &KOI_View::get_KOI_adapter),
-    ZQ_METHOD("set_KOI_adapter:", &KOI_View::set_KOI_adapter),
-    ZQ_METHOD("get_KOI_subviews", &KOI_View::get_KOI_subviews),
-    ZQ_METHOD("get_KOI_super_to_self_mapping", &KOI_View::get_KOI_super_to_self_mapping),
-    ZQ_METHOD("set_KOI_super_to_self_mapping:", &KOI_View::set_KOI_super_to_self_mapping),
-    ZQ_METHOD("get_KOI_base_to_self_mapping", &KOI_View::get_KOI_base_to_self_mapping),
-    ZQ_METHOD("set_KOI_base_to_self_mapping:", &KOI_View::set_KOI_base_to_self_mapping),
-};
-const ZQ_Method_Entry k_view_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_View::KOI_exposed_class),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOI_View, KOI_Responder, k_view_methods, k_view_class_methods)
+ZQ_DEFINE_CLASS(KOI_View, KOI_Responder, {}, {})
 
 ZQ_Class *KOI_View::KOI_exposed_class() { return KOF_class_record(); }
 

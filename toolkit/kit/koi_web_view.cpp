@@ -17,9 +17,6 @@
 
 namespace {
 
-const ZQ_Method_Entry k_web_view_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Web_View::KOI_exposed_class),
-};
 
 constexpr char k_web_bookmark_tag[] = "ZQBOOKMARK";
 constexpr uint8_t k_web_bookmark_version = 1;
@@ -57,7 +54,7 @@ Web_Speech_Record &web_speech_record() {
 // ---------------------------------------------------------------------------
 // KOI_Web_View
 
-ZQ_DEFINE_CLASS(KOI_Web_View, KOI_View, {}, k_web_view_class_methods)
+ZQ_DEFINE_CLASS(KOI_Web_View, KOI_View, {}, {})
 
 KOI_Web_View *KOI_Web_View::KOF_init() {
   KOI_View::KOF_init();

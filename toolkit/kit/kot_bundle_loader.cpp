@@ -44,38 +44,13 @@ void compute_frameworks_directory() {
   ZQP_bundle_set_resources_root(root);
 }
 
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("KOT_init_with_user_facility:", &KOT_Bundle_Loader::KOT_init_with_user_facility),
-    ZQ_METHOD("KOT_init_for_class:", &KOT_Bundle_Loader::KOT_init_for_class),
-    ZQ_METHOD("KOT_init_with_user_facility:class:", &KOT_Bundle_Loader::KOT_init_with_user_facility_class),
-    ZQ_METHOD("KOT_init_with_user_facility:bundle_name:", &KOT_Bundle_Loader::KOT_init_with_user_facility_bundle_name),
-    ZQ_METHOD("get_KOT_bundle_name", &KOT_Bundle_Loader::get_KOT_bundle_name),
-    ZQ_METHOD("get_KOT_bundle_path", &KOT_Bundle_Loader::get_KOT_bundle_path),
-    ZQ_METHOD("get_KOT_user_facility", &KOT_Bundle_Loader::get_KOT_user_facility),
-    ZQ_METHOD("KOT_path_for_book_resource:in_directory:", &KOT_Bundle_Loader::KOT_path_for_book_resource_in_directory),
-    ZQ_METHOD("KOT_get_path:for_resource:of_type:in_directory:",
-              &KOT_Bundle_Loader::KOT_get_path_for_resource_of_type_in_directory),
-    ZQ_METHOD("KOT_get_resource_file:named:", &KOT_Bundle_Loader::KOT_get_resource_file_named),
-    ZQ_METHOD("get_KOT_preferred_localizations", &KOT_Bundle_Loader::get_KOT_preferred_localizations),
-    ZQ_METHOD("KOT_load_nib_named:in_directory:owner:", &KOT_Bundle_Loader::KOT_load_nib_named_in_directory_owner),
-    ZQ_METHOD("KOT_load_nib_named:owner:", &KOT_Bundle_Loader::KOT_load_nib_named_owner),
-    ZQ_METHOD("KOT_load_nib_named_characters:owner:", &KOT_Bundle_Loader::KOT_load_nib_named_characters_owner),
-    ZQ_METHOD("KOT_localize_string:key:table:", &KOT_Bundle_Loader::KOT_localize_string_key_table),
-    ZQ_METHOD("get_KOT_top_level_objects", &KOT_Bundle_Loader::get_KOT_top_level_objects),
-};
-const ZQ_Method_Entry k_class_methods[] = {
-    ZQ_METHOD("KOT_frameworks_directory", &KOT_Bundle_Loader::KOT_frameworks_directory),
-    ZQ_METHOD("KOT_set_frameworks_directory:", &KOT_Bundle_Loader::KOT_set_frameworks_directory),
-    ZQ_METHOD("get_KOT_shared_bundle_loader", &KOT_Bundle_Loader::get_KOT_shared_bundle_loader),
-};
-
 }  // namespace
 
 extern "C" void KOT_init_bundle_loader(int32_t command) {
   if (command == 1) KOT_run_once(loader_once, [] { compute_frameworks_directory(); });
 }
 
-ZQ_DEFINE_CLASS(KOT_Bundle_Loader, ZQ_Root, k_methods, k_class_methods)
+ZQ_DEFINE_CLASS(KOT_Bundle_Loader, ZQ_Root, {}, {})
 
 KOF_String *KOT_Bundle_Loader::KOT_frameworks_directory() {
   KOT_init_bundle_loader(1);

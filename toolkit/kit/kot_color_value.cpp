@@ -230,40 +230,7 @@ void KOT_color_value_class_setup(int32_t mode) {
 
 }  // extern "C"
 
-namespace {
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("KOF_init", &KOT_Color_Value::KOF_init),
-    ZQ_METHOD("KOT_init_with_color_record:", &KOT_Color_Value::KOT_init_with_color_record),
-    ZQ_METHOD("KOT_init_with_red:green:blue:alpha:", &KOT_Color_Value::KOT_init_with_red_green_blue_alpha),
-    ZQ_METHOD("KOT_init_with_RGB:", &KOT_Color_Value::KOT_init_with_RGB),
-    ZQ_METHOD("set_KOT_RGB:", &KOT_Color_Value::set_KOT_RGB),
-    ZQ_METHOD("KOT_RGB", &KOT_Color_Value::KOT_RGB),
-    ZQ_METHOD("KOT_update_RGB:", &KOT_Color_Value::KOT_update_RGB),
-    ZQ_METHOD("set_KOT_gray:", &KOT_Color_Value::set_KOT_gray),
-    ZQ_METHOD("KOT_shade_by:", &KOT_Color_Value::KOT_shade_by),
-    ZQ_METHOD("KOT_copy_from_color:", &KOT_Color_Value::KOT_copy_from_color),
-    ZQ_METHOD("KOT_is_equal_to_color:", &KOT_Color_Value::KOT_is_equal_to_color),
-    ZQ_METHOD("get_KOT_red", &KOT_Color_Value::get_KOT_red),
-    ZQ_METHOD("get_KOT_green", &KOT_Color_Value::get_KOT_green),
-    ZQ_METHOD("get_KOT_blue", &KOT_Color_Value::get_KOT_blue),
-    ZQ_METHOD("get_KOT_alpha", &KOT_Color_Value::get_KOT_alpha),
-    ZQ_METHOD("set_KOT_red:", &KOT_Color_Value::set_KOT_red),
-    ZQ_METHOD("set_KOT_green:", &KOT_Color_Value::set_KOT_green),
-    ZQ_METHOD("set_KOT_blue:", &KOT_Color_Value::set_KOT_blue),
-    ZQ_METHOD("set_KOT_alpha:", &KOT_Color_Value::set_KOT_alpha),
-    ZQ_METHOD("get_KOT_color_record", &KOT_Color_Value::get_KOT_color_record),
-    ZQ_METHOD("set_KOT_color_record:", &KOT_Color_Value::set_KOT_color_record),
-    ZQ_METHOD("KOT_set_from_double_color_record:", &KOT_Color_Value::KOT_set_from_double_color_record),
-    ZQ_METHOD("KOT_update_double_color_record:", &KOT_Color_Value::KOT_update_double_color_record),
-    ZQ_METHOD("KOF_encode_with_coder:", &KOT_Color_Value::KOF_encode_with_coder),
-    ZQ_METHOD("KOF_decode_values_from_coder:", &KOT_Color_Value::KOF_decode_values_from_coder),
-};
-const ZQ_Method_Entry k_class_methods[] = {
-    ZQ_METHOD("get_KOF_key_table", &KOT_Color_Value::get_KOF_key_table),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOT_Color_Value, ZQ_Root, k_methods, k_class_methods)
+ZQ_DEFINE_CLASS(KOT_Color_Value, ZQ_Root, {}, {})
 
 KOF_String_List *KOT_Color_Value::get_KOF_key_table() {
   class_setup();

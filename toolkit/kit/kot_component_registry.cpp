@@ -45,26 +45,9 @@ void send(ZQ_Root *object, ZQ_Selector selector, const char *types, A... argumen
   e->invoke(object, args, nullptr);
 }
 
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("KOI_init_with_owner:suffix:variant:", &KOT_Component_Registry::KOI_init_with_owner_suffix_variant),
-    ZQ_METHOD("KOI_sort_components", &KOT_Component_Registry::KOI_sort_components),
-    ZQ_METHOD("KOI_connect_control:named:context:", &KOT_Component_Registry::KOI_connect_control_named_context),
-    ZQ_METHOD("KOI_connect_view:named:context:", &KOT_Component_Registry::KOI_connect_view_named_context),
-    ZQ_METHOD("KOI_connect_widget:named:context:", &KOT_Component_Registry::KOI_connect_widget_named_context),
-    ZQ_METHOD("KOI_connect_behavior:named:context:", &KOT_Component_Registry::KOI_connect_behavior_named_context),
-    ZQ_METHOD("KOT_configure_controls", &KOT_Component_Registry::KOT_configure_controls),
-    ZQ_METHOD("KOI_index_of_component_named:", &KOT_Component_Registry::KOI_index_of_component_named),
-    ZQ_METHOD("KOI_is_component_connected:", &KOT_Component_Registry::KOI_is_component_connected),
-    ZQ_METHOD("KOI_component_named:", &KOT_Component_Registry::KOI_component_named),
-    ZQ_METHOD("KOI_final_component_named:", &KOT_Component_Registry::KOI_final_component_named),
-    ZQ_METHOD("KOI_release_components", &KOT_Component_Registry::KOI_release_components),
-    ZQ_METHOD("get_KOT_registry_name", &KOT_Component_Registry::get_KOT_registry_name),
-    ZQ_METHOD("KOT_state_of_component_at:", &KOT_Component_Registry::KOT_state_of_component_at),
-};
-
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOT_Component_Registry, ZQ_Root, k_methods, {})
+ZQ_DEFINE_CLASS(KOT_Component_Registry, ZQ_Root, {}, {})
 
 KOT_Component_Registry *KOT_Component_Registry::KOI_init_with_owner_suffix_variant(ZQ_Root *owner_object,
                                                                                    KOF_String *suffix,

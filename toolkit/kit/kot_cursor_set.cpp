@@ -27,9 +27,6 @@ const Cursor_Role_Entry k_cursor_roles[KOT_CURSOR_ROLE_COUNT] = {
 #undef KOT_CURSOR_ROLE
 };
 
-const ZQ_Method_Entry k_cursor_class_methods[] = {
-    ZQ_METHOD("KOI_exposed_class", &KOI_Cursor::KOI_exposed_class),
-};
 
 KOT_Once cursor_set_once("KOT_Cursor_Set");
 
@@ -100,7 +97,7 @@ void KOT_cursor_set_class_setup(int32_t command) {
 // ---------------------------------------------------------------------------
 // KOI_Cursor
 
-ZQ_DEFINE_CLASS(KOI_Cursor, KOI_Object, {}, k_cursor_class_methods)
+ZQ_DEFINE_CLASS(KOI_Cursor, KOI_Object, {}, {})
 
 KOI_Cursor *KOI_Cursor::KOF_init() {
   KOI_Object::KOF_init();

@@ -9,34 +9,13 @@
 namespace {
 KOT_Once device_once("KOT_Drawing_Device");
 
-const ZQ_Method_Entry k_device_methods[] = {
-    ZQ_METHOD("KOT_draw_image:composite_type:fraction:using_mapping:",
-              &KOT_Drawing_Device::KOT_draw_image_composite_type_fraction_using_mapping),
-    ZQ_METHOD("KOT_draw_cached_image_of:composite_type:in_rectangle:",
-              &KOT_Drawing_Device::KOT_draw_cached_image_of_composite_type_in_rectangle),
-    ZQ_METHOD("KOT_draw_cg_image:data_type:composite_type:size:in_rectangle:",
-              &KOT_Drawing_Device::KOT_draw_cg_image_data_type_composite_type_size_in_rectangle),
-    ZQ_METHOD("KOT_draw_cg_image:data_type:composite_type:size:fraction:using_mapping:",
-              &KOT_Drawing_Device::KOT_draw_cg_image_data_type_composite_type_size_fraction_using_mapping),
-    ZQ_METHOD("KOT_draw_representation:composite_type:size:fraction:using_mapping:",
-              &KOT_Drawing_Device::KOT_draw_representation_composite_type_size_fraction_using_mapping),
-    ZQ_METHOD("KOT_draw_layer:dimmed:in_rectangle:", &KOT_Drawing_Device::KOT_draw_layer_dimmed_in_rectangle),
-    ZQ_METHOD("KOT_begin_scrolling_view:frame:bounds:offset:",
-              &KOT_Drawing_Device::KOT_begin_scrolling_view_frame_bounds_offset),
-    ZQ_METHOD("KOT_begin_overflow_block:kind:color:frame:bounds:",
-              &KOT_Drawing_Device::KOT_begin_overflow_block_kind_color_frame_bounds),
-};
-const ZQ_Method_Entry k_helper_class_methods[] = {
-    ZQ_METHOD("KOT_helper_for_current_context", &KOT_Graphics_Context_Helper::KOT_helper_for_current_context),
-    ZQ_METHOD("KOT_helper_for_window:", &KOT_Graphics_Context_Helper::KOT_helper_for_window),
-};
 }  // namespace
 
 extern "C" void KOT_drawing_device_class_setup(int32_t command) {
   if (command == 1) KOT_run_once(device_once, [] {});
 }
 
-ZQ_DEFINE_CLASS(KOT_Drawing_Device, KOT_Drawing_Device_Interface, k_device_methods, {})
+ZQ_DEFINE_CLASS(KOT_Drawing_Device, KOT_Drawing_Device_Interface, {}, {})
 
 KOT_Drawing_Device *KOT_Drawing_Device::KOF_init() {
   KOT_Drawing_Device_Interface::KOF_init();
@@ -99,7 +78,7 @@ void KOT_Drawing_Device::KOT_draw_cached_image_of_composite_type_in_rectangle(ZQ
 // ---------------------------------------------------------------------------
 // KOT_Graphics_Context_Helper
 
-ZQ_DEFINE_CLASS(KOT_Graphics_Context_Helper, ZQ_Root, {}, k_helper_class_methods)
+ZQ_DEFINE_CLASS(KOT_Graphics_Context_Helper, ZQ_Root, {}, {})
 
 KOT_Graphics_Context_Helper *KOT_Graphics_Context_Helper::KOF_init() {
   ZQ_Root::KOF_init();

@@ -58,22 +58,7 @@ KOT_Native_Event::~KOT_Native_Event() { delete event; }
 
 // ---------------------------------------------------------------------------
 
-namespace {
-const ZQ_Method_Entry k_source_methods[] = {
-    ZQ_METHOD("KOF_init", &KOT_Event_Source::KOF_init),
-    ZQ_METHOD("KOT_init_with_owner:", &KOT_Event_Source::KOT_init_with_owner),
-    ZQ_METHOD("KOT_init_with_record:", &KOT_Event_Source::KOT_init_with_record),
-    ZQ_METHOD("KOT_copy_from:", &KOT_Event_Source::KOT_copy_from),
-    ZQ_METHOD("get_KOT_owner_object", &KOT_Event_Source::get_KOT_owner_object),
-    ZQ_METHOD("set_KOT_owner_object:", &KOT_Event_Source::set_KOT_owner_object),
-    ZQ_METHOD("get_KOT_is_repeat", &KOT_Event_Source::get_KOT_is_repeat),
-    ZQ_METHOD("set_KOT_is_repeat:", &KOT_Event_Source::set_KOT_is_repeat),
-    ZQ_METHOD("get_KOT_is_handled", &KOT_Event_Source::get_KOT_is_handled),
-    ZQ_METHOD("set_KOT_is_handled:", &KOT_Event_Source::set_KOT_is_handled),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOT_Event_Source, ZQ_Root, k_source_methods, {})
+ZQ_DEFINE_CLASS(KOT_Event_Source, ZQ_Root, {}, {})
 
 KOT_Event_Source *KOT_Event_Source::KOF_init() {
   ZQ_Root::KOF_init();
@@ -105,65 +90,7 @@ void KOT_Event_Source::KOT_copy_from(KOT_Event_Source *record) {
 
 // ---------------------------------------------------------------------------
 
-namespace {
-const ZQ_Method_Entry k_record_methods[] = {
-    ZQ_METHOD("KOF_init", &KOT_Event_Record::KOF_init),
-    ZQ_METHOD("KOT_init_with_native_event:view:", &KOT_Event_Record::KOT_init_with_native_event_view),
-    ZQ_METHOD("KOT_init_with_type:modifier_flags:character:character_ignoring_modifiers:is_repeat:key_code:",
-              &KOT_Event_Record::KOT_init_with_type_modifier_flags_character_character_ignoring_modifiers_is_repeat_key_code),
-    ZQ_METHOD("KOT_init_with_record:", &KOT_Event_Record::KOT_init_with_record),
-    ZQ_METHOD("KOT_copy_from:", &KOT_Event_Record::KOT_copy_from),
-    ZQ_METHOD("get_KOT_category", &KOT_Event_Record::get_KOT_category),
-    ZQ_METHOD("set_KOT_category:", &KOT_Event_Record::set_KOT_category),
-    ZQ_METHOD("get_KOT_type", &KOT_Event_Record::get_KOT_type),
-    ZQ_METHOD("set_KOT_type:", &KOT_Event_Record::set_KOT_type),
-    ZQ_METHOD("get_KOT_pressed_buttons", &KOT_Event_Record::get_KOT_pressed_buttons),
-    ZQ_METHOD("set_KOT_pressed_buttons:", &KOT_Event_Record::set_KOT_pressed_buttons),
-    ZQ_METHOD("get_KOT_modifier_flags", &KOT_Event_Record::get_KOT_modifier_flags),
-    ZQ_METHOD("set_KOT_modifier_flags:", &KOT_Event_Record::set_KOT_modifier_flags),
-    ZQ_METHOD("get_KOT_time_stamp", &KOT_Event_Record::get_KOT_time_stamp),
-    ZQ_METHOD("set_KOT_time_stamp:", &KOT_Event_Record::set_KOT_time_stamp),
-    ZQ_METHOD("get_KOT_location", &KOT_Event_Record::get_KOT_location),
-    ZQ_METHOD("set_KOT_location:", &KOT_Event_Record::set_KOT_location),
-    ZQ_METHOD("get_KOTN_window", &KOT_Event_Record::get_KOTN_window),
-    ZQ_METHOD("set_KOT_window:", &KOT_Event_Record::set_KOT_window),
-    ZQ_METHOD("get_KOT_view", &KOT_Event_Record::get_KOT_view),
-    ZQ_METHOD("set_KOT_view:", &KOT_Event_Record::set_KOT_view),
-    ZQ_METHOD("get_KOT_characters", &KOT_Event_Record::get_KOT_characters),
-    ZQ_METHOD("set_KOT_characters:", &KOT_Event_Record::set_KOT_characters),
-    ZQ_METHOD("get_KOT_characters_ignoring_modifiers", &KOT_Event_Record::get_KOT_characters_ignoring_modifiers),
-    ZQ_METHOD("set_KOT_characters_ignoring_modifiers:", &KOT_Event_Record::set_KOT_characters_ignoring_modifiers),
-    ZQ_METHOD("get_KOT_click_count", &KOT_Event_Record::get_KOT_click_count),
-    ZQ_METHOD("set_KOT_click_count:", &KOT_Event_Record::set_KOT_click_count),
-    ZQ_METHOD("get_KOT_pressure", &KOT_Event_Record::get_KOT_pressure),
-    ZQ_METHOD("set_KOT_pressure:", &KOT_Event_Record::set_KOT_pressure),
-    ZQ_METHOD("get_KOT_button_number", &KOT_Event_Record::get_KOT_button_number),
-    ZQ_METHOD("set_KOT_button_number:", &KOT_Event_Record::set_KOT_button_number),
-    ZQ_METHOD("get_KOT_event_number", &KOT_Event_Record::get_KOT_event_number),
-    ZQ_METHOD("set_KOT_event_number:", &KOT_Event_Record::set_KOT_event_number),
-    ZQ_METHOD("get_KOT_key_code", &KOT_Event_Record::get_KOT_key_code),
-    ZQ_METHOD("set_KOT_key_code:", &KOT_Event_Record::set_KOT_key_code),
-    ZQ_METHOD("get_KOT_hit_tolerance", &KOT_Event_Record::get_KOT_hit_tolerance),
-    ZQ_METHOD("set_KOT_hit_tolerance:", &KOT_Event_Record::set_KOT_hit_tolerance),
-    ZQ_METHOD("get_KOT_tracking_number", &KOT_Event_Record::get_KOT_tracking_number),
-    ZQ_METHOD("set_KOT_tracking_number:", &KOT_Event_Record::set_KOT_tracking_number),
-    ZQ_METHOD("get_KOT_user_data", &KOT_Event_Record::get_KOT_user_data),
-    ZQ_METHOD("set_KOT_user_data:", &KOT_Event_Record::set_KOT_user_data),
-    ZQ_METHOD("get_KOT_delta_x", &KOT_Event_Record::get_KOT_delta_x),
-    ZQ_METHOD("set_KOT_delta_x:", &KOT_Event_Record::set_KOT_delta_x),
-    ZQ_METHOD("get_KOT_delta_y", &KOT_Event_Record::get_KOT_delta_y),
-    ZQ_METHOD("set_KOT_delta_y:", &KOT_Event_Record::set_KOT_delta_y),
-    ZQ_METHOD("get_KOT_delta_z", &KOT_Event_Record::get_KOT_delta_z),
-    ZQ_METHOD("set_KOT_delta_z:", &KOT_Event_Record::set_KOT_delta_z),
-    ZQ_METHOD("get_KOT_native_event", &KOT_Event_Record::get_KOT_native_event),
-};
-const ZQ_Method_Entry k_record_class_methods[] = {
-    ZQ_METHOD("KOT_last_mouse_location", &KOT_Event_Record::KOT_last_mouse_location),
-    ZQ_METHOD("KOT_set_last_mouse_location:", &KOT_Event_Record::KOT_set_last_mouse_location),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOT_Event_Record, KOT_Event_Source, k_record_methods, k_record_class_methods)
+ZQ_DEFINE_CLASS(KOT_Event_Record, KOT_Event_Source, {}, {})
 
 KOT_Point KOT_Event_Record::KOT_last_mouse_location() { return last_mouse_location; }
 void KOT_Event_Record::KOT_set_last_mouse_location(KOT_Point point) { last_mouse_location = point; }

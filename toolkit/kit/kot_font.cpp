@@ -110,38 +110,7 @@ void KOTN_init_font_manager(int32_t command) {
 // ---------------------------------------------------------------------------
 // KOT_Font
 
-namespace {
-const ZQ_Method_Entry k_font_methods[] = {
-    ZQ_METHOD("KOT_text_bounds:", &KOT_Font::KOT_text_bounds),
-    ZQ_METHOD("KOT_width_of_text:", &KOT_Font::KOT_width_of_text),
-    ZQ_METHOD("KOT_bounds_of_text:", &KOT_Font::KOT_text_bounds),
-    ZQ_METHOD("KOT_size_of_text:", &KOT_Font::KOT_size_of_text),
-    ZQ_METHOD("KOT_size_of_widestring:", &KOT_Font::KOT_size_of_widestring),
-    ZQ_METHOD("KOT_fit_text:into:mode:kind:width:max_width:", &KOT_Font::KOT_fit_text_into_mode_kind_width_max_width),
-    ZQ_METHOD("get_KOT_family_index", &KOT_Font::get_KOT_family_index),
-    ZQ_METHOD("get_KOT_member_index", &KOT_Font::get_KOT_member_index),
-    ZQ_METHOD("get_KOT_font_name", &KOT_Font::get_KOT_font_name),
-    ZQ_METHOD("get_KOT_preferred_name", &KOT_Font::get_KOT_preferred_name),
-    ZQ_METHOD("get_KOT_family_name", &KOT_Font::get_KOT_family_name),
-    ZQ_METHOD("get_KOT_display_name", &KOT_Font::get_KOT_display_name),
-    ZQ_METHOD("get_KOT_font_size", &KOT_Font::get_KOT_font_size),
-    ZQ_METHOD("get_KOT_cached_family_index", &KOT_Font::get_KOT_cached_family_index),
-    ZQ_METHOD("get_KOT_cached_member_index", &KOT_Font::get_KOT_cached_member_index),
-    ZQ_METHOD("get_KOT_first_layout_value", &KOT_Font::get_KOT_first_layout_value),
-    ZQ_METHOD("get_KOT_second_layout_value", &KOT_Font::get_KOT_second_layout_value),
-    ZQ_METHOD("get_KOT_cover", &KOT_Font::get_KOT_cover),
-    ZQ_METHOD("KOF_encode_with_coder:", &KOT_Font::KOF_encode_with_coder),
-    ZQ_METHOD("KOF_decode_values_from_coder:", &KOT_Font::KOF_decode_values_from_coder),
-    ZQ_METHOD("KOF_decode_with_coder:", &KOT_Font::KOF_decode_with_coder),
-};
-const ZQ_Method_Entry k_font_class_methods[] = {
-    ZQ_METHOD("get_KOF_key_table", &KOT_Font::get_KOF_key_table),
-    ZQ_METHOD("KOT_decoded_font_with:", &KOT_Font::KOT_decoded_font_with),
-    ZQ_METHOD("KOT_decoded_instance_with:", &KOT_Font::KOT_decoded_font_with),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOT_Font, ZQ_Root, k_font_methods, k_font_class_methods)
+ZQ_DEFINE_CLASS(KOT_Font, ZQ_Root, {}, {})
 
 KOF_String_List *KOT_Font::get_KOF_key_table() {
   KOT_init_font(1);
@@ -398,26 +367,7 @@ KOT_Font *KOT_Font::KOT_decoded_font_with(KOF_Keyed_Coder *coder) {
 // ---------------------------------------------------------------------------
 // KOT_Font_Cover
 
-namespace {
-const ZQ_Method_Entry k_cover_methods[] = {
-    ZQ_METHOD("KOT_init_with_user_facility:", &KOT_Font_Cover::KOT_init_with_user_facility),
-    ZQ_METHOD("KOT_font_named:size:", &KOT_Font_Cover::KOT_font_named_size),
-    ZQ_METHOD("get_KOT_user_facility", &KOT_Font_Cover::get_KOT_user_facility),
-    ZQ_METHOD("get_KOT_default_font", &KOT_Font_Cover::get_KOT_default_font),
-    ZQ_METHOD("get_KOT_small_font", &KOT_Font_Cover::get_KOT_small_font),
-    ZQ_METHOD("get_KOT_fixed_font", &KOT_Font_Cover::get_KOT_fixed_font),
-    ZQ_METHOD("get_KOT_graphic_font", &KOT_Font_Cover::get_KOT_graphic_font),
-    ZQ_METHOD("get_KOT_large_font", &KOT_Font_Cover::get_KOT_large_font),
-    ZQ_METHOD("get_KOT_alternate_font", &KOT_Font_Cover::get_KOT_alternate_font),
-    ZQ_METHOD("get_KOT_bold_font", &KOT_Font_Cover::get_KOT_bold_font),
-};
-const ZQ_Method_Entry k_cover_class_methods[] = {
-    ZQ_METHOD("get_KOT_default_cover", &KOT_Font_Cover::get_KOT_default_cover),
-    ZQ_METHOD("set_KOT_default_cover:", &KOT_Font_Cover::set_KOT_default_cover),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOT_Font_Cover, ZQ_Root, k_cover_methods, k_cover_class_methods)
+ZQ_DEFINE_CLASS(KOT_Font_Cover, ZQ_Root, {}, {})
 
 KOT_Font_Cover *KOT_Font_Cover::get_KOT_default_cover() { return default_cover; }
 void KOT_Font_Cover::set_KOT_default_cover(KOT_Font_Cover *cover) { default_cover = cover; }
@@ -486,24 +436,6 @@ KOT_Font *KOT_Font_Cover::KOT_font_named_size(KOF_Widestring *name, float size) 
 // KOT_Font_Family_Set
 
 namespace {
-const ZQ_Method_Entry k_set_methods[] = {
-    ZQ_METHOD("KOT_init_with_user_facility:", &KOT_Font_Family_Set::KOT_init_with_user_facility),
-    ZQ_METHOD("get_KOT_font_names", &KOT_Font_Family_Set::get_KOT_font_names),
-    ZQ_METHOD("get_KOT_family_names", &KOT_Font_Family_Set::get_KOT_family_names),
-    ZQ_METHOD("get_KOT_existing_font_names", &KOT_Font_Family_Set::get_KOT_existing_font_names),
-    ZQ_METHOD("get_KOT_existing_family_names", &KOT_Font_Family_Set::get_KOT_existing_family_names),
-    ZQ_METHOD("get_KOT_member_names", &KOT_Font_Family_Set::get_KOT_member_names),
-    ZQ_METHOD("get_KOT_member_display_names", &KOT_Font_Family_Set::get_KOT_member_display_names),
-    ZQ_METHOD("get_KOT_member_traits", &KOT_Font_Family_Set::get_KOT_member_traits),
-    ZQ_METHOD("KOT_load_members_of_family:", &KOT_Font_Family_Set::KOT_load_members_of_family),
-    ZQ_METHOD("KOT_member_index_of_font:", &KOT_Font_Family_Set::KOT_member_index_of_font),
-    ZQ_METHOD("KOT_traits_of_font:", &KOT_Font_Family_Set::KOT_traits_of_font),
-    ZQ_METHOD("KOT_resolve_font_name:into:", &KOT_Font_Family_Set::KOT_resolve_font_name_into),
-    ZQ_METHOD("KOI_set_selected_font:is_multiple:", &KOT_Font_Family_Set::KOI_set_selected_font_is_multiple),
-    ZQ_METHOD("KOT_selected_font_or:", &KOT_Font_Family_Set::KOT_selected_font_or),
-    ZQ_METHOD("get_KOT_font_manager", &KOT_Font_Family_Set::get_KOT_font_manager),
-    ZQ_METHOD("set_KOT_font_manager:", &KOT_Font_Family_Set::set_KOT_font_manager),
-};
 
 bool less_ignoring_case(const std::string &a, const std::string &b) {
   const std::string la = lower_latin(a), lb = lower_latin(b);
@@ -511,7 +443,7 @@ bool less_ignoring_case(const std::string &a, const std::string &b) {
 }
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOT_Font_Family_Set, ZQ_Root, k_set_methods, {})
+ZQ_DEFINE_CLASS(KOT_Font_Family_Set, ZQ_Root, {}, {})
 
 KOT_Font_Family_Set *KOT_Font_Family_Set::KOT_init_with_user_facility(KOF_Index_Record *facility) {
   ZQ_Root::KOF_init();
@@ -693,9 +625,10 @@ void KOT_Font_Family_Set::set_KOT_font_manager(KOTN_Font_Manager *manager) { ZQ_
 // KOTN_Font_Manager
 
 namespace {
+// By hand: the font manager answers the platform's own camel-case names,
+// which the generator's naming rule (a capital prefix and an underscore)
+// does not take.
 const ZQ_Method_Entry k_manager_methods[] = {
-    ZQ_METHOD("init", &KOTN_Font_Manager::KOF_init),
-    ZQ_METHOD("KOTN_init_with_font_family_set:", &KOTN_Font_Manager::KOTN_init_with_font_family_set),
     ZQ_METHOD("numberOfFonts", &KOTN_Font_Manager::numberOfFonts),
     ZQ_METHOD("fontName", &KOTN_Font_Manager::fontName),
     ZQ_METHOD("nextFontName", &KOTN_Font_Manager::nextFontName),
@@ -704,17 +637,10 @@ const ZQ_Method_Entry k_manager_methods[] = {
     ZQ_METHOD("nextFamilyName", &KOTN_Font_Manager::nextFamilyName),
     ZQ_METHOD("typefaceNameForCurrentFamily", &KOTN_Font_Manager::typefaceNameForCurrentFamily),
     ZQ_METHOD("nextTypefaceNameForCurrentFamily", &KOTN_Font_Manager::nextTypefaceNameForCurrentFamily),
-    ZQ_METHOD("KOTN_filter_families:", &KOTN_Font_Manager::KOTN_filter_families),
-    ZQ_METHOD("get_KOTN_script_context", &KOTN_Font_Manager::get_KOTN_script_context),
-    ZQ_METHOD("set_KOTN_script_context:", &KOTN_Font_Manager::set_KOTN_script_context),
-    ZQ_METHOD("get_KOTN_filtered_families", &KOTN_Font_Manager::get_KOTN_filtered_families),
-};
-const ZQ_Method_Entry k_manager_class_methods[] = {
-    ZQ_METHOD("KOTN_font_manager_for_script:graphic:", &KOTN_Font_Manager::KOTN_font_manager_for_script_graphic),
 };
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOTN_Font_Manager, ZQ_Root, k_manager_methods, k_manager_class_methods)
+ZQ_DEFINE_CLASS(KOTN_Font_Manager, ZQ_Root, k_manager_methods, {})
 
 namespace {
 ZQ_Root *answer(ZQ_Root *object, ZQ_Selector selector) {

@@ -71,16 +71,6 @@ void separate(uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha, uint8
   out[0] = uint8_t(c), out[1] = uint8_t(m), out[2] = uint8_t(y), out[3] = uint8_t(k);
 }
 
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("HK_bind_graphic:output:", &KOT_Image_Export_Converter::HK_bind_graphic_output),
-    ZQ_METHOD("KOT_make_native_image_into:", &KOT_Image_Export_Converter::KOT_make_native_image_into),
-    ZQ_METHOD("KOF_encode_with_coder:", &KOT_Image_Export_Converter::KOF_encode_with_coder),
-    ZQ_METHOD("KOF_decode_values_from_coder:", &KOT_Image_Export_Converter::KOF_decode_values_from_coder),
-};
-const ZQ_Method_Entry k_class_methods[] = {
-    ZQ_METHOD("get_KOF_key_table", &KOT_Image_Export_Converter::get_KOF_key_table),
-};
-
 }  // namespace
 
 extern "C" void KOT_separate_cmyk(const uint8_t *source, uint32_t source_row_bytes, uint32_t width,
@@ -104,7 +94,7 @@ extern "C" void KOT_image_export_converter_class_setup(int32_t command) {
   if (command == 1) class_setup();
 }
 
-ZQ_DEFINE_CLASS(KOT_Image_Export_Converter, ZQ_Root, k_methods, k_class_methods)
+ZQ_DEFINE_CLASS(KOT_Image_Export_Converter, ZQ_Root, {}, {})
 
 KOF_String_List *KOT_Image_Export_Converter::get_KOF_key_table() {
   class_setup();

@@ -31,12 +31,7 @@ ZQ_DEFINE_CLASS(KOT_Native_Box, KOI_Box, {}, {})
 ZQ_DEFINE_CLASS(KOT_Native_Text, KOI_Text, {}, {})
 ZQ_DEFINE_CLASS(KOT_Plain_Formatted_Text_Field, KOI_Label, {}, {})
 
-namespace {
-const ZQ_Method_Entry k_matrix_methods[] = {
-    ZQ_METHOD("KOT_make_cells_rows:columns:", &KOT_Native_Matrix::KOT_make_cells_rows_columns),
-};
-}  // namespace
-ZQ_DEFINE_CLASS(KOT_Native_Matrix, KOI_Matrix, k_matrix_methods, {})
+ZQ_DEFINE_CLASS(KOT_Native_Matrix, KOI_Matrix, {}, {})
 
 KOT_Native_Control *KOT_Native_Control::KOF_init() {
   KOI_Control::KOF_init();

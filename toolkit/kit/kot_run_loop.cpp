@@ -96,23 +96,7 @@ KOT_Timer_Source *KOT_timer_source_of_timer(ZQP_Timer *timer) {
 // ---------------------------------------------------------------------------
 // Source base.
 
-namespace {
-const ZQ_Method_Entry k_source_methods[] = {
-    ZQ_METHOD("KOF_init", &KOT_Run_Loop_Source::KOF_init),
-    ZQ_METHOD("KOT_init_with_driver:", &KOT_Run_Loop_Source::KOT_init_with_driver),
-    ZQ_METHOD("KOF_invalidate", &KOT_Run_Loop_Source::KOF_invalidate),
-    ZQ_METHOD("get_KOT_is_valid", &KOT_Run_Loop_Source::get_KOT_is_valid),
-    ZQ_METHOD("set_KOT_is_valid:", &KOT_Run_Loop_Source::set_KOT_is_valid),
-};
-const ZQ_Method_Entry k_source_class_methods[] = {
-    ZQ_METHOD("get_KOT_current_source", &KOT_Run_Loop_Source::get_KOT_current_source),
-    ZQ_METHOD("set_KOT_current_source:", &KOT_Run_Loop_Source::set_KOT_current_source),
-    ZQ_METHOD("get_KOT_source_list", &KOT_Run_Loop_Source::get_KOT_source_list),
-    ZQ_METHOD("set_KOT_source_list:", &KOT_Run_Loop_Source::set_KOT_source_list),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOT_Run_Loop_Source, ZQ_Root, k_source_methods, k_source_class_methods)
+ZQ_DEFINE_CLASS(KOT_Run_Loop_Source, ZQ_Root, {}, {})
 
 KOT_Run_Loop_Source *KOT_Run_Loop_Source::KOF_init() {
   ZQ_Root::KOF_init();
@@ -139,28 +123,6 @@ void KOT_Run_Loop_Source::set_KOT_source_list(KOF_Object_Array *l) { KOT_run_loo
 // Port sources.
 
 namespace {
-const ZQ_Method_Entry k_port_methods[] = {
-    ZQ_METHOD("KOF_init", &KOT_Run_Loop_Port_Source::KOF_init),
-    ZQ_METHOD("KOF_invalidate", &KOT_Run_Loop_Port_Source::KOF_invalidate),
-    ZQ_METHOD("get_KOT_port", &KOT_Run_Loop_Port_Source::get_KOT_port),
-    ZQ_METHOD("set_KOT_port:", &KOT_Run_Loop_Port_Source::set_KOT_port),
-};
-const ZQ_Method_Entry k_port_class_methods[] = {
-    ZQ_METHOD("KOT_new_port_source", &KOT_Run_Loop_Port_Source::KOT_new_port_source),
-    ZQ_METHOD("get_KOT_current_source", &KOT_Run_Loop_Port_Source::get_KOT_current_source),
-    ZQ_METHOD("set_KOT_current_source:", &KOT_Run_Loop_Port_Source::set_KOT_current_source),
-    ZQ_METHOD("get_KOT_source_list", &KOT_Run_Loop_Port_Source::get_KOT_source_list),
-    ZQ_METHOD("set_KOT_source_list:", &KOT_Run_Loop_Port_Source::set_KOT_source_list),
-};
-const ZQ_Method_Entry k_socket_methods[] = {
-    ZQ_METHOD("KOF_init", &KOT_Socket_Port_Source::KOF_init),
-    ZQ_METHOD("KOF_invalidate", &KOT_Socket_Port_Source::KOF_invalidate),
-    ZQ_METHOD("get_KOT_port", &KOT_Socket_Port_Source::get_KOT_port),
-    ZQ_METHOD("set_KOT_port:", &KOT_Socket_Port_Source::set_KOT_port),
-};
-const ZQ_Method_Entry k_socket_class_methods[] = {
-    ZQ_METHOD("KOT_new_socket_port_source", &KOT_Socket_Port_Source::KOT_new_socket_port_source),
-};
 
 void invalidate_port(KOT_Platform_Handle *&handle) {
   if (!handle) return;
@@ -176,7 +138,7 @@ void share_port(KOT_Platform_Handle *&handle, ZQP_Port *value) {
 }
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOT_Run_Loop_Port_Source, KOT_Run_Loop_Source, k_port_methods, k_port_class_methods)
+ZQ_DEFINE_CLASS(KOT_Run_Loop_Port_Source, KOT_Run_Loop_Source, {}, {})
 
 KOT_Run_Loop_Port_Source *KOT_Run_Loop_Port_Source::KOF_init() {
   KOT_Run_Loop_Source::KOF_init();
@@ -203,7 +165,7 @@ void KOT_Run_Loop_Port_Source::set_KOT_current_source(ZQ_Root *s) { KOT_run_loop
 KOF_Object_Array *KOT_Run_Loop_Port_Source::get_KOT_source_list() { KOT_run_loop_port_source_class_setup(1); return port_source_slots.list; }
 void KOT_Run_Loop_Port_Source::set_KOT_source_list(KOF_Object_Array *l) { KOT_run_loop_port_source_class_setup(1); port_source_slots.list = l; }
 
-ZQ_DEFINE_CLASS(KOT_Socket_Port_Source, KOT_Run_Loop_Source, k_socket_methods, k_socket_class_methods)
+ZQ_DEFINE_CLASS(KOT_Socket_Port_Source, KOT_Run_Loop_Source, {}, {})
 
 KOT_Socket_Port_Source *KOT_Socket_Port_Source::KOF_init() {
   KOT_Run_Loop_Source::KOF_init();
@@ -228,22 +190,7 @@ KOT_Socket_Port_Source::~KOT_Socket_Port_Source() { invalidate_port(socket_port)
 // ---------------------------------------------------------------------------
 // Variant.
 
-namespace {
-const ZQ_Method_Entry k_variant_methods[] = {
-    ZQ_METHOD("KOF_init", &KOT_Run_Loop_Source_Variant::KOF_init),
-    ZQ_METHOD("KOF_invalidate", &KOT_Run_Loop_Source_Variant::KOF_invalidate),
-    ZQ_METHOD("get_KOT_invalidatable", &KOT_Run_Loop_Source_Variant::get_KOT_invalidatable),
-    ZQ_METHOD("set_KOT_invalidatable:", &KOT_Run_Loop_Source_Variant::set_KOT_invalidatable),
-};
-const ZQ_Method_Entry k_variant_class_methods[] = {
-    ZQ_METHOD("get_KOT_current_source", &KOT_Run_Loop_Source_Variant::get_KOT_current_source),
-    ZQ_METHOD("set_KOT_current_source:", &KOT_Run_Loop_Source_Variant::set_KOT_current_source),
-    ZQ_METHOD("get_KOT_source_list", &KOT_Run_Loop_Source_Variant::get_KOT_source_list),
-    ZQ_METHOD("set_KOT_source_list:", &KOT_Run_Loop_Source_Variant::set_KOT_source_list),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOT_Run_Loop_Source_Variant, KOT_Run_Loop_Source, k_variant_methods, k_variant_class_methods)
+ZQ_DEFINE_CLASS(KOT_Run_Loop_Source_Variant, KOT_Run_Loop_Source, {}, {})
 
 KOT_Run_Loop_Source_Variant *KOT_Run_Loop_Source_Variant::KOF_init() {
   KOT_Run_Loop_Source::KOF_init();
@@ -271,28 +218,7 @@ void KOT_Run_Loop_Source_Variant::set_KOT_source_list(KOF_Object_Array *l) { KOT
 // ---------------------------------------------------------------------------
 // Timer source.
 
-namespace {
-const ZQ_Method_Entry k_timer_methods[] = {
-    ZQ_METHOD("KOT_init_with_driver:interval:target:action:argument:repeats:",
-              &KOT_Timer_Source::KOT_init_with_driver_interval_target_action_argument_repeats),
-    ZQ_METHOD("KOT_fire_if_due:", &KOT_Timer_Source::KOT_fire_if_due),
-    ZQ_METHOD("KOF_invalidate", &KOT_Timer_Source::KOF_invalidate),
-    ZQ_METHOD("get_KOT_target", &KOT_Timer_Source::get_KOT_target),
-    ZQ_METHOD("set_KOT_target:", &KOT_Timer_Source::set_KOT_target),
-    ZQ_METHOD("get_KOT_action", &KOT_Timer_Source::get_KOT_action),
-    ZQ_METHOD("set_KOT_action:", &KOT_Timer_Source::set_KOT_action),
-    ZQ_METHOD("get_KOT_repeats", &KOT_Timer_Source::get_KOT_repeats),
-    ZQ_METHOD("set_KOT_repeats:", &KOT_Timer_Source::set_KOT_repeats),
-    ZQ_METHOD("get_KOT_argument", &KOT_Timer_Source::get_KOT_argument),
-    ZQ_METHOD("set_KOT_argument:", &KOT_Timer_Source::set_KOT_argument),
-    ZQ_METHOD("get_KOT_interval", &KOT_Timer_Source::get_KOT_interval),
-    ZQ_METHOD("set_KOT_interval:", &KOT_Timer_Source::set_KOT_interval),
-    ZQ_METHOD("get_KOT_next_fire_time", &KOT_Timer_Source::get_KOT_next_fire_time),
-    ZQ_METHOD("get_KOT_timer", &KOT_Timer_Source::get_KOT_timer),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOT_Timer_Source, KOT_Run_Loop_Source, k_timer_methods, {})
+ZQ_DEFINE_CLASS(KOT_Timer_Source, KOT_Run_Loop_Source, {}, {})
 
 KOT_Timer_Source *KOT_Timer_Source::KOT_init_with_driver_interval_target_action_argument_repeats(
     KOT_Run_Loop_Driver *owner, KOF_Time_Value value, ZQ_Root *receiver, ZQ_Selector selector,
@@ -355,34 +281,7 @@ KOT_Timer_Source::~KOT_Timer_Source() { drop_timer(); }
 // ---------------------------------------------------------------------------
 // Driver.
 
-namespace {
-const ZQ_Method_Entry k_driver_methods[] = {
-    ZQ_METHOD("KOF_init", &KOT_Run_Loop_Driver::KOF_init),
-    ZQ_METHOD("KOT_init_with_user_facility:holder:", &KOT_Run_Loop_Driver::KOT_init_with_user_facility_holder),
-    ZQ_METHOD("KOT_add_timer_interval:target:action:argument:repeats:",
-              &KOT_Run_Loop_Driver::KOT_add_timer_interval_target_action_argument_repeats),
-    ZQ_METHOD("KOT_add_timer_source:mode_type:", &KOT_Run_Loop_Driver::KOT_add_timer_source_mode_type),
-    ZQ_METHOD("KOT_add_port_source:mode_type:", &KOT_Run_Loop_Driver::KOT_add_port_source_mode_type),
-    ZQ_METHOD("KOT_remove_port_source:mode_type:", &KOT_Run_Loop_Driver::KOT_remove_port_source_mode_type),
-    ZQ_METHOD("KOT_did_invalidate_timer_source:", &KOT_Run_Loop_Driver::KOT_did_invalidate_timer_source),
-    ZQ_METHOD("KOT_run", &KOT_Run_Loop_Driver::KOT_run),
-    ZQ_METHOD("KOT_run_until_now", &KOT_Run_Loop_Driver::KOT_run_until_now),
-    ZQ_METHOD("KOT_run_once_in_mode_type:", &KOT_Run_Loop_Driver::KOT_run_once_in_mode_type),
-    ZQ_METHOD("KOT_accept_input_in_mode_type:", &KOT_Run_Loop_Driver::KOT_accept_input_in_mode_type),
-    ZQ_METHOD("KOT_limit_date_in_mode_type:", &KOT_Run_Loop_Driver::KOT_limit_date_in_mode_type),
-    ZQ_METHOD("KOT_is_in_default_mode", &KOT_Run_Loop_Driver::KOT_is_in_default_mode),
-    ZQ_METHOD("KOT_perform_selector:target:argument:order:mode_type:",
-              &KOT_Run_Loop_Driver::KOT_perform_selector_target_argument_order_mode_type),
-    ZQ_METHOD("KOT_cancel_perform_selector:target:argument:",
-              &KOT_Run_Loop_Driver::KOT_cancel_perform_selector_target_argument),
-    ZQ_METHOD("KOT_current_event_record", &KOT_Run_Loop_Driver::KOT_current_event_record),
-    ZQ_METHOD("KOT_accept_event_mask:", &KOT_Run_Loop_Driver::KOT_accept_event_mask),
-    ZQ_METHOD("get_KOT_client", &KOT_Run_Loop_Driver::get_KOT_client),
-    ZQ_METHOD("set_KOT_client:", &KOT_Run_Loop_Driver::set_KOT_client),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOT_Run_Loop_Driver, ZQ_Root, k_driver_methods, {})
+ZQ_DEFINE_CLASS(KOT_Run_Loop_Driver, ZQ_Root, {}, {})
 
 KOT_Run_Loop_Driver *KOT_Run_Loop_Driver::KOF_init() {
   ZQ_Root::KOF_init();
@@ -499,19 +398,6 @@ void KOT_Run_Loop_Driver::KOT_accept_event_mask(uint64_t) {}
 // Application event loop.
 
 namespace {
-const ZQ_Method_Entry k_event_loop_methods[] = {
-    ZQ_METHOD("KOT_current_event_record", &KOT_Application_Event_Loop::KOT_current_event_record),
-    ZQ_METHOD("KOT_next_event_record_matching_mask:in_tracking_mode:before:dequeue:",
-              &KOT_Application_Event_Loop::KOT_next_event_record_matching_mask_in_tracking_mode_before_dequeue),
-    ZQ_METHOD("KOT_next_event_record_matching_mask:in_tracking_mode:dequeue:",
-              &KOT_Application_Event_Loop::KOT_next_event_record_matching_mask_in_tracking_mode_dequeue),
-    ZQ_METHOD("KOT_discard_events_matching_mask:before_record:",
-              &KOT_Application_Event_Loop::KOT_discard_events_matching_mask_before_record),
-};
-const ZQ_Method_Entry k_event_loop_class_methods[] = {
-    ZQ_METHOD("get_KOT_key_view", &KOT_Application_Event_Loop::get_KOT_key_view),
-    ZQ_METHOD("set_KOT_key_view:", &KOT_Application_Event_Loop::set_KOT_key_view),
-};
 
 KOT_Event_Record *new_record_of(const ZQP_Native_Event &event) {
   KOT_Native_Event *native = (new KOT_Native_Event)->KOT_init_with_platform_event(&event);
@@ -522,7 +408,7 @@ KOT_Event_Record *new_record_of(const ZQP_Native_Event &event) {
 }
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOT_Application_Event_Loop, KOT_Run_Loop_Driver, k_event_loop_methods, k_event_loop_class_methods)
+ZQ_DEFINE_CLASS(KOT_Application_Event_Loop, KOT_Run_Loop_Driver, {}, {})
 
 ZQ_Root *KOT_Application_Event_Loop::get_KOT_key_view() { return key_view; }
 void KOT_Application_Event_Loop::set_KOT_key_view(ZQ_Root *view) { key_view = view; }

@@ -18,10 +18,6 @@
 
 namespace {
 
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("KOT_init_with_device:height:", &KOT_Surface_Drawing_Device::KOT_init_with_device_height),
-};
-
 // Pango's alignment of a kit alignment code: 0 left, 1 right, 2 center, 3 justified.
 int32_t text_alignment(uint32_t code) {
   switch (code) {
@@ -41,7 +37,7 @@ int32_t text_wrap(uint32_t code) {
 
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOT_Surface_Drawing_Device, KOT_Drawing_Device, k_methods, {})
+ZQ_DEFINE_CLASS(KOT_Surface_Drawing_Device, KOT_Drawing_Device, {}, {})
 
 KOT_Surface_Drawing_Device *KOT_Surface_Drawing_Device::KOF_init() {
   KOT_Drawing_Device::KOF_init();

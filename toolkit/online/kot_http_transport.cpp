@@ -39,22 +39,10 @@ bool ascii_only(const KOF_String *text) {
 }
 
 using HT = KOT_HTTP_Transport;
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("KOT_open_connection", &HT::KOT_open_connection),
-    ZQ_METHOD("KOT_begin_session", &HT::KOT_begin_session),
-    ZQ_METHOD("KOT_end_session", &HT::KOT_end_session),
-    ZQ_METHOD("KOT_send_request", &HT::KOT_send_request),
-    ZQ_METHOD("KOT_copy_reply_to_bytes:", &HT::KOT_copy_reply_to_bytes),
-    ZQ_METHOD("KOT_copy_reply_to_string:", &HT::KOT_copy_reply_to_string),
-    ZQ_METHOD("KOT_cancel_session", &HT::KOT_cancel_session),
-    ZQ_METHOD("get_KOT_request", &HT::get_KOT_request),
-    ZQ_METHOD("set_KOT_request:", &HT::set_KOT_request),
-    ZQ_METHOD("get_KOT_state", &HT::get_KOT_state),
-};
 
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOT_HTTP_Transport, ZQ_Root, k_methods, {})
+ZQ_DEFINE_CLASS(KOT_HTTP_Transport, ZQ_Root, {}, {})
 
 KOT_HTTP_Transport *KOT_HTTP_Transport::KOF_init() { return KOT_init_with_transfer_record(nullptr); }
 

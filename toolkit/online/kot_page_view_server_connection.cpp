@@ -31,47 +31,8 @@ void add(KOT_Server_Request *r, const char *name, KOF_String *value) {
 }
 
 using PC = KOT_Page_View_Server_Connection;
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("KOT_open_connection", &PC::KOT_open_connection),
-    ZQ_METHOD("KOT_begin_session", &PC::KOT_begin_session),
-    ZQ_METHOD("KOT_end_session", &PC::KOT_end_session),
-    ZQ_METHOD("KOT_new_request:", &PC::KOT_new_request),
-    ZQ_METHOD("KOT_send_request", &PC::KOT_send_request),
-    ZQ_METHOD("KOT_copy_reply_to_string:", &PC::KOT_copy_reply_to_string),
-    ZQ_METHOD("KOT_copy_reply_to_bytes:", &PC::KOT_copy_reply_to_bytes),
-    ZQ_METHOD("KOT_begin_monitoring:", &PC::KOT_begin_monitoring),
-    ZQ_METHOD("KOT_end_monitoring", &PC::KOT_end_monitoring),
-    ZQ_METHOD("KOT_check_transfer:", &PC::KOT_check_transfer),
-    ZQ_METHOD("KOF_refresh_attributes", &PC::KOF_refresh_attributes),
-    ZQ_METHOD("KOF_create_file", &PC::KOF_create_file),
-    ZQ_METHOD("KOF_create_directory", &PC::KOF_create_directory),
-    ZQ_METHOD("KOF_create_directory_path", &PC::KOF_create_directory_path),
-    ZQ_METHOD("KOF_copy_contents_to:", &PC::KOF_copy_contents_to),
-    ZQ_METHOD("KOF_move_to:", &PC::KOF_move_to),
-    ZQ_METHOD("KOF_remove", &PC::KOF_remove),
-    ZQ_METHOD("KOF_read_contents_into_string:", &PC::KOF_read_contents_into_string),
-    ZQ_METHOD("KOF_read_contents_into_bytes:", &PC::KOF_read_contents_into_bytes),
-    ZQ_METHOD("KOF_write_contents:length:", &PC::KOF_write_contents_length),
-    ZQ_METHOD("get_KOT_connection_type", &PC::get_KOT_connection_type),
-    ZQ_METHOD("set_KOT_connection_type:", &PC::set_KOT_connection_type),
-    ZQ_METHOD("get_KOT_root_length", &PC::get_KOT_root_length),
-    ZQ_METHOD("set_KOT_root_length:", &PC::set_KOT_root_length),
-    ZQ_METHOD("get_KOT_document_name", &PC::get_KOT_document_name),
-    ZQ_METHOD("get_KOT_user_name", &PC::get_KOT_user_name),
-    ZQ_METHOD("get_KOT_password", &PC::get_KOT_password),
-    ZQ_METHOD("get_KOT_token", &PC::get_KOT_token),
-    ZQ_METHOD("get_KOT_socket_address", &PC::get_KOT_socket_address),
-    ZQ_METHOD("get_KOT_host", &PC::get_KOT_host),
-    ZQ_METHOD("get_KOT_request_builder", &PC::get_KOT_request_builder),
-    ZQ_METHOD("get_KOT_failed", &PC::get_KOT_failed),
-};
 
 using DC = KOT_Page_View_Server_Directory_Connection;
-const ZQ_Method_Entry k_directory_methods[] = {
-    ZQ_METHOD("KOF_make_relative_directory_path:", &DC::KOF_make_relative_directory_path),
-    ZQ_METHOD("KOF_copy_directory_to:", &DC::KOF_copy_directory_to),
-    ZQ_METHOD("KOF_remove", &DC::KOF_remove),
-};
 
 void report_not_implemented(const char *selector, ZQ_Root *object, KOF_File *file) {
   KOF_Console *console = KOF_Console::get_KOF_shared_console();
@@ -83,7 +44,7 @@ void report_not_implemented(const char *selector, ZQ_Root *object, KOF_File *fil
 }  // namespace
 
 ZQ_DEFINE_CLASS(KOT_Socket_Server_Request, KOT_Page_View_Server_Request, {}, {})
-ZQ_DEFINE_CLASS(KOT_Page_View_Server_Connection, KOF_File_Service, k_methods, {})
+ZQ_DEFINE_CLASS(KOT_Page_View_Server_Connection, KOF_File_Service, {}, {})
 
 KOF_String *KOT_Socket_Server_Request::get_KOT_payload() { return get_KOT_body(); }
 
@@ -96,7 +57,7 @@ void KOT_Socket_Server_Request::KOT_begin_body(uint32_t) {
     body->KOF_copy_characters_length(rest.data(), uint32_t(rest.size()));
   }
 }
-ZQ_DEFINE_CLASS(KOT_Page_View_Server_Directory_Connection, KOT_Page_View_Server_Connection, k_directory_methods, {})
+ZQ_DEFINE_CLASS(KOT_Page_View_Server_Directory_Connection, KOT_Page_View_Server_Connection, {}, {})
 
 extern "C" int32_t KOT_transfer_callback(QC_Connection *record) {
   auto *object = record ? static_cast<ZQ_Root *>(record->callback_context) : nullptr;

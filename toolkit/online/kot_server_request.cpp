@@ -24,33 +24,13 @@ void append(KOF_String *s, std::string_view text) {
 }
 
 using SR = KOT_Server_Request;
-const ZQ_Method_Entry k_base_methods[] = {
-    ZQ_METHOD("KOT_begin_body:", &SR::KOT_begin_body),
-    ZQ_METHOD("KOT_end_body", &SR::KOT_end_body),
-    ZQ_METHOD("KOT_add_field:string:", &SR::KOT_add_field_string),
-    ZQ_METHOD("KOT_add_field:value:", &SR::KOT_add_field_value),
-    ZQ_METHOD("KOT_add_field:characters:length:", &SR::KOT_add_field_characters_length),
-    ZQ_METHOD("KOT_add_field:unsigned:", &SR::KOT_add_field_unsigned),
-    ZQ_METHOD("KOT_add_field:double:", &SR::KOT_add_field_double),
-    ZQ_METHOD("KOT_add_file_field:string:", &SR::KOT_add_file_field_string),
-    ZQ_METHOD("KOT_add_file_field:bytes:", &SR::KOT_add_file_field_bytes),
-    ZQ_METHOD("KOT_add_file_field:bytes:length:", &SR::KOT_add_file_field_bytes_length),
-    ZQ_METHOD("get_KOT_payload", &SR::get_KOT_payload),
-    ZQ_METHOD("get_KOT_field_count", &SR::get_KOT_field_count),
-};
 
 using PR = KOT_Page_View_Server_Request;
-const ZQ_Method_Entry k_page_view_methods[] = {
-    ZQ_METHOD("get_KOT_request_kind", &PR::get_KOT_request_kind),
-    ZQ_METHOD("set_KOT_request_kind:", &PR::set_KOT_request_kind),
-    ZQ_METHOD("get_KOT_address", &PR::get_KOT_address),
-    ZQ_METHOD("get_KOT_body", &PR::get_KOT_body),
-};
 
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOT_Server_Request, ZQ_Root, k_base_methods, {})
-ZQ_DEFINE_CLASS(KOT_Page_View_Server_Request, KOT_Server_Request, k_page_view_methods, {})
+ZQ_DEFINE_CLASS(KOT_Server_Request, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(KOT_Page_View_Server_Request, KOT_Server_Request, {}, {})
 
 extern "C" void KOT_append_query_escaped(KOF_String *target, const char *text, uint32_t length) {
   static const char k_digits[] = "0123456789ABCDEF";

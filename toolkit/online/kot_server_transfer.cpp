@@ -37,46 +37,13 @@ KOF_String *need_to_overload(const KOT_Login_State *state, const char *selector)
 }
 
 using LS = KOT_Login_State;
-const ZQ_Method_Entry k_login_methods[] = {
-    ZQ_METHOD("get_KOT_login_count", &LS::get_KOT_login_count),
-    ZQ_METHOD("get_KOT_is_logged_in", &LS::get_KOT_is_logged_in),
-    ZQ_METHOD("get_KOT_login_user_name", &LS::get_KOT_login_user_name),
-    ZQ_METHOD("get_KOT_login_password", &LS::get_KOT_login_password),
-    ZQ_METHOD("get_KOT_request_user_name", &LS::get_KOT_request_user_name),
-    ZQ_METHOD("get_KOT_request_password", &LS::get_KOT_request_password),
-    ZQ_METHOD("get_KOT_request_token", &LS::get_KOT_request_token),
-    ZQ_METHOD("get_KOT_host", &LS::get_KOT_host),
-    ZQ_METHOD("get_KOT_socket_address", &LS::get_KOT_socket_address),
-    ZQ_METHOD("get_KOT_connection_type", &LS::get_KOT_connection_type),
-};
 
 using ST = KOT_Server_Transfer;
-const ZQ_Method_Entry k_transfer_methods[] = {
-    ZQ_METHOD("KOT_bind_connection:mode:user_facility:", &ST::KOT_bind_connection_mode_user_facility),
-    ZQ_METHOD("KOT_unbind_connection", &ST::KOT_unbind_connection),
-    ZQ_METHOD("get_KOT_document_name", &ST::get_KOT_document_name),
-    ZQ_METHOD("get_KOT_login_user_name", &ST::get_KOT_login_user_name),
-    ZQ_METHOD("get_KOT_login_password", &ST::get_KOT_login_password),
-    ZQ_METHOD("get_KOT_account_user_name", &ST::get_KOT_account_user_name),
-    ZQ_METHOD("get_KOT_account_password", &ST::get_KOT_account_password),
-    ZQ_METHOD("get_KOT_token", &ST::get_KOT_token),
-    ZQ_METHOD("get_KOT_host", &ST::get_KOT_host),
-    ZQ_METHOD("get_KOT_socket_address", &ST::get_KOT_socket_address),
-    ZQ_METHOD("get_KOT_connection_host", &ST::get_KOT_connection_host),
-    ZQ_METHOD("get_KOT_on_server", &ST::get_KOT_on_server),
-    ZQ_METHOD("set_KOT_on_server:", &ST::set_KOT_on_server),
-    ZQ_METHOD("get_KOT_rewrite_all", &ST::get_KOT_rewrite_all),
-    ZQ_METHOD("set_KOT_rewrite_all:", &ST::set_KOT_rewrite_all),
-    ZQ_METHOD("get_KOT_connection_type", &ST::get_KOT_connection_type),
-    ZQ_METHOD("set_KOT_connection_type:", &ST::set_KOT_connection_type),
-    ZQ_METHOD("get_KOT_last_login_count", &ST::get_KOT_last_login_count),
-    ZQ_METHOD("get_KOT_connection", &ST::get_KOT_connection),
-};
 
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOT_Login_State, ZQ_Root, k_login_methods, {})
-ZQ_DEFINE_CLASS(KOT_Server_Transfer, ZQ_Root, k_transfer_methods, {})
+ZQ_DEFINE_CLASS(KOT_Login_State, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(KOT_Server_Transfer, ZQ_Root, {}, {})
 
 uint32_t KOT_Login_State::get_KOT_login_count() { return need_to_overload(this, "get_KOT_login_count"), 0; }
 uint8_t KOT_Login_State::get_KOT_is_logged_in() { return need_to_overload(this, "get_KOT_is_logged_in"), 0; }

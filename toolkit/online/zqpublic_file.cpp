@@ -30,26 +30,20 @@ bool same_secret(const std::string &stored, const std::string &given) {
   return KOT_secrets_match(stored.data(), uint32_t(stored.size()), given.data(), uint32_t(given.size())) != 0;
 }
 
+// By hand: the public file's camel-case names (outside the generator's
+// naming rule), which outside callers send.
 const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("KOT_init_public_file", &ZQPUBLIC_File::KOT_init_public_file),
     ZQ_METHOD("updateToPath:documentName:username:password:",
               &ZQPUBLIC_File::updateToPath_documentName_username_password),
     ZQ_METHOD("updateToPath:", &ZQPUBLIC_File::updateToPath),
     ZQ_METHOD("createFileWithContentString:", &ZQPUBLIC_File::createFileWithContentString),
     ZQ_METHOD("createFileWithContentBytes:", &ZQPUBLIC_File::createFileWithContentBytes),
     ZQ_METHOD("readFileContentToBytes:", &ZQPUBLIC_File::readFileContentToBytes),
-    ZQ_METHOD("get_KOT_public_file_object", &ZQPUBLIC_File::get_KOT_public_file_object),
-    ZQ_METHOD("set_KOT_public_file_object:", &ZQPUBLIC_File::set_KOT_public_file_object),
-    ZQ_METHOD("get_KOT_is_authorised", &ZQPUBLIC_File::get_KOT_is_authorised),
-};
-const ZQ_Method_Entry k_class_methods[] = {
-    ZQ_METHOD("KOT_set_users_folder:", &ZQPUBLIC_File::KOT_set_users_folder),
-    ZQ_METHOD("KOT_users_folder", &ZQPUBLIC_File::KOT_users_folder),
 };
 
 }  // namespace
 
-ZQ_DEFINE_CLASS(ZQPUBLIC_File, ZQ_Root, k_methods, k_class_methods)
+ZQ_DEFINE_CLASS(ZQPUBLIC_File, ZQ_Root, k_methods, {})
 
 extern "C" void KOT_init_public_file_class(void) {
   static std::once_flag once;

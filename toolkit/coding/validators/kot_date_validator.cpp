@@ -49,35 +49,9 @@ struct Attached {
   }
 };
 
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("KOT_validate_input:context:", &KOT_Date_Validator::KOT_validate_input_context),
-    ZQ_METHOD("KOT_write_input_advice_into:context:",
-              &KOT_Date_Validator::KOT_write_input_advice_into_context),
-    ZQ_METHOD("KOT_compose_text:value:", &KOT_Date_Validator::KOT_compose_text_value),
-    ZQ_METHOD("KOT_set_stored_text:from_entered_text:",
-              &KOT_Date_Validator::KOT_set_stored_text_from_entered_text),
-    ZQ_METHOD("KOT_append_editable_text:of_stored_text:",
-              &KOT_Date_Validator::KOT_append_editable_text_of_stored_text),
-    ZQ_METHOD("KOT_append_display_text_of_current_text:adding:",
-              &KOT_Date_Validator::KOT_append_display_text_of_current_text_adding),
-    ZQ_METHOD("KOT_display_value_of:", &KOT_Date_Validator::KOT_display_value_of),
-    ZQ_METHOD("KOT_unsigned_value_of_input:", &KOT_Date_Validator::KOT_unsigned_value_of_input),
-    ZQ_METHOD("KOT_double_value_of_input:", &KOT_Date_Validator::KOT_double_value_of_input),
-    ZQ_METHOD("KOT_format_date:", &KOT_Date_Validator::KOT_format_date),
-    ZQ_METHOD("KOT_parse_text:into_date:", &KOT_Date_Validator::KOT_parse_text_into_date),
-    ZQ_METHOD("get_KOT_format_type", &KOT_Date_Validator::get_KOT_format_type),
-    ZQ_METHOD("set_KOT_format_type:", &KOT_Date_Validator::set_KOT_format_type),
-    ZQ_METHOD("get_KOT_current_text", &KOT_Date_Validator::get_KOT_current_text),
-    ZQ_METHOD("set_KOT_current_text:", &KOT_Date_Validator::set_KOT_current_text),
-    ZQ_METHOD("get_KOT_prefix_text", &KOT_Date_Validator::get_KOT_prefix_text),
-    ZQ_METHOD("get_KOT_suffix_text", &KOT_Date_Validator::get_KOT_suffix_text),
-    ZQ_METHOD("get_KOT_inserts_quarter", &KOT_Date_Validator::get_KOT_inserts_quarter),
-    ZQ_METHOD("set_KOT_inserts_quarter:", &KOT_Date_Validator::set_KOT_inserts_quarter),
-};
-
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOT_Date_Validator, KOF_Date_Text_Converter, k_methods, {})
+ZQ_DEFINE_CLASS(KOT_Date_Validator, KOF_Date_Text_Converter, {}, {})
 
 KOT_Date_Validator *KOT_Date_Validator::KOF_init() {
   KOF_Date_Text_Converter::KOF_init();

@@ -121,48 +121,9 @@ double clamped_percent(double value) {
   return v > 100 ? 100 : v;
 }
 
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("KOF_init_with_value_kind:", &KOT_Number_Validator::KOF_init_with_value_kind),
-    ZQ_METHOD("KOT_validate_input:context:", &KOT_Number_Validator::KOT_validate_input_context),
-    ZQ_METHOD("KOT_write_input_advice_into:context:",
-              &KOT_Number_Validator::KOT_write_input_advice_into_context),
-    ZQ_METHOD("KOT_compose_text:value:", &KOT_Number_Validator::KOT_compose_text_value),
-    ZQ_METHOD("KOT_set_stored_text:from_entered_text:",
-              &KOT_Number_Validator::KOT_set_stored_text_from_entered_text),
-    ZQ_METHOD("KOT_append_editable_text:of_stored_text:",
-              &KOT_Number_Validator::KOT_append_editable_text_of_stored_text),
-    ZQ_METHOD("KOT_append_display_text_of_current_text:adding:",
-              &KOT_Number_Validator::KOT_append_display_text_of_current_text_adding),
-    ZQ_METHOD("KOT_display_value_of:", &KOT_Number_Validator::KOT_display_value_of),
-    ZQ_METHOD("KOT_unsigned_value_of_input:", &KOT_Number_Validator::KOT_unsigned_value_of_input),
-    ZQ_METHOD("KOT_double_value_of_input:", &KOT_Number_Validator::KOT_double_value_of_input),
-    ZQ_METHOD("KOT_int_value_of_input:", &KOT_Number_Validator::KOT_int_value_of_input),
-    ZQ_METHOD("KOT_float_value_of_input:", &KOT_Number_Validator::KOT_float_value_of_input),
-    ZQ_METHOD("KOT_format_int:", &KOT_Number_Validator::KOT_format_int),
-    ZQ_METHOD("KOT_format_unsigned:", &KOT_Number_Validator::KOT_format_unsigned),
-    ZQ_METHOD("KOT_format_double:", &KOT_Number_Validator::KOT_format_double),
-    ZQ_METHOD("KOT_format_float:", &KOT_Number_Validator::KOT_format_float),
-    ZQ_METHOD("get_KOT_format_type", &KOT_Number_Validator::get_KOT_format_type),
-    ZQ_METHOD("set_KOT_format_type:", &KOT_Number_Validator::set_KOT_format_type),
-    ZQ_METHOD("get_KOT_current_text", &KOT_Number_Validator::get_KOT_current_text),
-    ZQ_METHOD("set_KOT_current_text:", &KOT_Number_Validator::set_KOT_current_text),
-    ZQ_METHOD("get_KOT_prefix_text", &KOT_Number_Validator::get_KOT_prefix_text),
-    ZQ_METHOD("get_KOT_suffix_text", &KOT_Number_Validator::get_KOT_suffix_text),
-    ZQ_METHOD("get_KOT_display_style", &KOT_Number_Validator::get_KOT_display_style),
-    ZQ_METHOD("set_KOT_display_style:", &KOT_Number_Validator::set_KOT_display_style),
-    ZQ_METHOD("get_KOT_scale", &KOT_Number_Validator::get_KOT_scale),
-    ZQ_METHOD("set_KOT_scale:", &KOT_Number_Validator::set_KOT_scale),
-    ZQ_METHOD("get_KOT_offset", &KOT_Number_Validator::get_KOT_offset),
-    ZQ_METHOD("set_KOT_offset:", &KOT_Number_Validator::set_KOT_offset),
-    ZQ_METHOD("get_KOT_number_type", &KOT_Number_Validator::get_KOT_number_type),
-    ZQ_METHOD("set_KOT_number_type:", &KOT_Number_Validator::set_KOT_number_type),
-    ZQ_METHOD("get_KOT_acceptance_flags", &KOT_Number_Validator::get_KOT_acceptance_flags),
-    ZQ_METHOD("set_KOT_acceptance_flags:", &KOT_Number_Validator::set_KOT_acceptance_flags),
-};
-
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOT_Number_Validator, KOF_Number_Formatter, k_methods, {})
+ZQ_DEFINE_CLASS(KOT_Number_Validator, KOF_Number_Formatter, {}, {})
 
 KOT_Number_Validator *KOT_Number_Validator::KOF_init() { return KOF_init_with_value_kind(0); }
 

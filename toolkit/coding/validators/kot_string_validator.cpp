@@ -34,39 +34,11 @@ KOF_String *key(Key k) {
 bool is_empty(const KOF_Widestring *text) { return !text || text->length == 0; }
 
 using Variant = KOT_String_Validator_Variant;
-const ZQ_Method_Entry k_variant_methods[] = {
-    ZQ_METHOD("KOT_validate_input:context:", &Variant::KOT_validate_input_context),
-    ZQ_METHOD("KOT_write_input_advice_into:context:", &Variant::KOT_write_input_advice_into_context),
-    ZQ_METHOD("KOT_compose_text:value:", &Variant::KOT_compose_text_value),
-    ZQ_METHOD("KOT_set_stored_text:from_entered_text:", &Variant::KOT_set_stored_text_from_entered_text),
-    ZQ_METHOD("KOT_append_editable_text:of_stored_text:",
-              &Variant::KOT_append_editable_text_of_stored_text),
-    ZQ_METHOD("KOT_append_display_text_of_current_text:adding:",
-              &Variant::KOT_append_display_text_of_current_text_adding),
-    ZQ_METHOD("KOT_display_value_of:", &Variant::KOT_display_value_of),
-    ZQ_METHOD("KOT_unsigned_value_of_input:", &Variant::KOT_unsigned_value_of_input),
-    ZQ_METHOD("KOT_double_value_of_input:", &Variant::KOT_double_value_of_input),
-    ZQ_METHOD("get_KOT_format_type", &Variant::get_KOT_format_type),
-    ZQ_METHOD("set_KOT_format_type:", &Variant::set_KOT_format_type),
-    ZQ_METHOD("get_KOT_current_text", &Variant::get_KOT_current_text),
-    ZQ_METHOD("set_KOT_current_text:", &Variant::set_KOT_current_text),
-    ZQ_METHOD("get_KOT_prefix_text", &Variant::get_KOT_prefix_text),
-    ZQ_METHOD("get_KOT_suffix_text", &Variant::get_KOT_suffix_text),
-    ZQ_METHOD("get_KOF_result_status", &Variant::get_KOF_result_status),
-    ZQ_METHOD("get_KOF_result_text", &Variant::get_KOF_result_text),
-};
-
-const ZQ_Method_Entry k_validator_methods[] = {
-    ZQ_METHOD("get_KOT_suggestion_choice", &KOT_String_Validator::get_KOT_suggestion_choice),
-    ZQ_METHOD("set_KOT_suggestion_choice:", &KOT_String_Validator::set_KOT_suggestion_choice),
-    ZQ_METHOD("get_KOT_suggested_prefix_text", &KOT_String_Validator::get_KOT_suggested_prefix_text),
-    ZQ_METHOD("get_KOT_suggested_suffix_text", &KOT_String_Validator::get_KOT_suggested_suffix_text),
-};
 
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOT_String_Validator_Variant, ZQ_Root, k_variant_methods, {})
-ZQ_DEFINE_CLASS(KOT_String_Validator, KOT_String_Validator_Variant, k_validator_methods, {})
+ZQ_DEFINE_CLASS(KOT_String_Validator_Variant, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(KOT_String_Validator, KOT_String_Validator_Variant, {}, {})
 
 KOT_String_Validator_Variant *KOT_String_Validator_Variant::KOF_init() {
   ZQ_Root::KOF_init();

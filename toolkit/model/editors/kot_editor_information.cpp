@@ -126,52 +126,7 @@ KOF_String_List *KOT_editor_registry_names(void) { return registry_names; }
 
 }  // extern "C"
 
-namespace {
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("KOF_init", &KOT_Editor_Information::KOF_init),
-    ZQ_METHOD("KOT_init_with_count:class_names:bundle_name:layout:",
-              &KOT_Editor_Information::KOT_init_with_count_class_names_bundle_name_layout),
-    ZQ_METHOD("get_KOT_bundle_name", &KOT_Editor_Information::get_KOT_bundle_name),
-    ZQ_METHOD("get_KOT_component_class_names", &KOT_Editor_Information::get_KOT_component_class_names),
-    ZQ_METHOD("get_KOT_component_classes", &KOT_Editor_Information::get_KOT_component_classes),
-    ZQ_METHOD("KOT_slot:", &KOT_Editor_Information::KOT_slot),
-    ZQ_METHOD("get_KOT_main_editor_class", &KOT_Editor_Information::get_KOT_main_editor_class),
-    ZQ_METHOD("get_KOT_overview_editor_class", &KOT_Editor_Information::get_KOT_overview_editor_class),
-    ZQ_METHOD("get_KOT_fetch_editor_class", &KOT_Editor_Information::get_KOT_fetch_editor_class),
-    ZQ_METHOD("get_KOT_network_editor_class", &KOT_Editor_Information::get_KOT_network_editor_class),
-    ZQ_METHOD("get_KOT_expert_editor_class", &KOT_Editor_Information::get_KOT_expert_editor_class),
-    ZQ_METHOD("get_KOT_parser_editor_class", &KOT_Editor_Information::get_KOT_parser_editor_class),
-    ZQ_METHOD("get_KOT_history_editor_class", &KOT_Editor_Information::get_KOT_history_editor_class),
-    ZQ_METHOD("get_KOT_dictionary_editor_class", &KOT_Editor_Information::get_KOT_dictionary_editor_class),
-    ZQ_METHOD("get_KOT_effects_editor_class", &KOT_Editor_Information::get_KOT_effects_editor_class),
-    ZQ_METHOD("get_KOT_caps_editor_class", &KOT_Editor_Information::get_KOT_caps_editor_class),
-    ZQ_METHOD("get_KOT_alignment_editor_class", &KOT_Editor_Information::get_KOT_alignment_editor_class),
-    ZQ_METHOD("get_KOT_bar_chart_arranger_editor_class", &KOT_Editor_Information::get_KOT_bar_chart_arranger_editor_class),
-    ZQ_METHOD("get_KOT_pie_chart_arranger_editor_class", &KOT_Editor_Information::get_KOT_pie_chart_arranger_editor_class),
-    ZQ_METHOD("get_KOT_legend_arranger_editor_class", &KOT_Editor_Information::get_KOT_legend_arranger_editor_class),
-    ZQ_METHOD("get_KOT_point_tags_editor_class", &KOT_Editor_Information::get_KOT_point_tags_editor_class),
-    ZQ_METHOD("get_KOT_data_arranger_editor_class", &KOT_Editor_Information::get_KOT_data_arranger_editor_class),
-    ZQ_METHOD("get_KOT_graph_graphic_editor_class", &KOT_Editor_Information::get_KOT_graph_graphic_editor_class),
-    ZQ_METHOD("get_KOT_graph_label_editor_class", &KOT_Editor_Information::get_KOT_graph_label_editor_class),
-    ZQ_METHOD("get_KOT_graph_label_map_editor_class", &KOT_Editor_Information::get_KOT_graph_label_map_editor_class),
-    ZQ_METHOD("get_KOT_auto_scaler_editor_class", &KOT_Editor_Information::get_KOT_auto_scaler_editor_class),
-    ZQ_METHOD("get_KOT_view_fetch_editor_class", &KOT_Editor_Information::get_KOT_view_fetch_editor_class),
-    ZQ_METHOD("get_KOT_magnifier_editor_class", &KOT_Editor_Information::get_KOT_magnifier_editor_class),
-    ZQ_METHOD("get_KOT_metadata_editor_class", &KOT_Editor_Information::get_KOT_metadata_editor_class),
-    ZQ_METHOD("get_KOT_account_editor_class", &KOT_Editor_Information::get_KOT_account_editor_class),
-    ZQ_METHOD("get_KOT_print_editor_class", &KOT_Editor_Information::get_KOT_print_editor_class),
-    ZQ_METHOD("get_KOT_start_editor_class", &KOT_Editor_Information::get_KOT_start_editor_class),
-    ZQ_METHOD("get_KOT_console_editor_class", &KOT_Editor_Information::get_KOT_console_editor_class),
-    ZQ_METHOD("get_KOT_copy_service_editor_class", &KOT_Editor_Information::get_KOT_copy_service_editor_class),
-    ZQ_METHOD("get_KOT_mail_editor_class", &KOT_Editor_Information::get_KOT_mail_editor_class),
-    ZQ_METHOD("get_KOT_server_editor_class", &KOT_Editor_Information::get_KOT_server_editor_class),
-};
-const ZQ_Method_Entry k_class_methods[] = {
-    ZQ_METHOD("get_KOT_registry_classes", &KOT_Editor_Information::get_KOT_registry_classes),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOT_Editor_Information, ZQ_Root, k_methods, k_class_methods)
+ZQ_DEFINE_CLASS(KOT_Editor_Information, ZQ_Root, {}, {})
 
 KOF_Pointer_Array *KOT_Editor_Information::get_KOT_registry_classes() { return published_classes; }
 

@@ -58,39 +58,4 @@ void KOT_Image_Data::KOT_draw_image_data_type_highlighted_from_to(ZQ_Root *, uin
 
 extern "C" void KOT_image_data_class_setup(int32_t) {}
 
-namespace {
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("KOF_init", &KOT_Image_Data::KOF_init),
-    ZQ_METHOD("get_KOT_bounds", &KOT_Image_Data::get_KOT_bounds),
-    ZQ_METHOD("set_KOT_bounds:", &KOT_Image_Data::set_KOT_bounds),
-    ZQ_METHOD("get_KOT_culling", &KOT_Image_Data::get_KOT_culling),
-    ZQ_METHOD("set_KOT_culling:", &KOT_Image_Data::set_KOT_culling),
-    ZQ_METHOD("get_KOT_representation_flag", &KOT_Image_Data::get_KOT_representation_flag),
-    ZQ_METHOD("set_KOT_representation_flag:", &KOT_Image_Data::set_KOT_representation_flag),
-    ZQ_METHOD("get_KOT_ghosted", &KOT_Image_Data::get_KOT_ghosted),
-    ZQ_METHOD("set_KOT_ghosted:", &KOT_Image_Data::set_KOT_ghosted),
-    ZQ_METHOD("get_KOT_edit_paint", &KOT_Image_Data::get_KOT_edit_paint),
-    ZQ_METHOD("set_KOT_edit_paint:", &KOT_Image_Data::set_KOT_edit_paint),
-    ZQ_METHOD("get_KOT_draws_from_image_caches", &KOT_Image_Data::get_KOT_draws_from_image_caches),
-    ZQ_METHOD("set_KOT_draws_from_image_caches:", &KOT_Image_Data::set_KOT_draws_from_image_caches),
-    ZQ_METHOD("get_KOT_builds_image_caches", &KOT_Image_Data::get_KOT_builds_image_caches),
-    ZQ_METHOD("set_KOT_builds_image_caches:", &KOT_Image_Data::set_KOT_builds_image_caches),
-    ZQ_METHOD("get_KOT_tile_column", &KOT_Image_Data::get_KOT_tile_column),
-    ZQ_METHOD("set_KOT_tile_column:", &KOT_Image_Data::set_KOT_tile_column),
-    ZQ_METHOD("get_KOT_tile_row", &KOT_Image_Data::get_KOT_tile_row),
-    ZQ_METHOD("set_KOT_tile_row:", &KOT_Image_Data::set_KOT_tile_row),
-    ZQ_METHOD("KOT_copy_image_attributes_from:", &KOT_Image_Data::KOT_copy_image_attributes_from),
-    ZQ_METHOD("KOT_rect_is_visible:", &KOT_Image_Data::KOT_rect_is_visible),
-    ZQ_METHOD("KOT_graphic_is_visible:", &KOT_Image_Data::KOT_graphic_is_visible),
-    ZQ_METHOD("KOT_graphic_rect_of:box:", &KOT_Image_Data::KOT_graphic_rect_of),
-    ZQ_METHOD("KOT_has_device", &KOT_Image_Data::KOT_has_device),
-    ZQ_METHOD("KOT_draw_bitmap_bytes:operation:size:alpha:transform:",
-              &KOT_Image_Data::KOT_draw_bitmap_bytes_operation_size_alpha_transform),
-    ZQ_METHOD("KOT_draw_image:data_type:operation:size:alpha:transform:",
-              &KOT_Image_Data::KOT_draw_image_data_type_operation_size_alpha_transform),
-    ZQ_METHOD("KOT_draw_image:data_type:highlighted:from:to:",
-              &KOT_Image_Data::KOT_draw_image_data_type_highlighted_from_to),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOT_Image_Data, ZQ_Root, k_methods, {})
+ZQ_DEFINE_CLASS(KOT_Image_Data, ZQ_Root, {}, {})

@@ -25,44 +25,13 @@ KOF_String_List *keys() {
   return key_table;
 }
 
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("KOF_init", &KOT_Arranger::KOF_init),
-    ZQ_METHOD("KOF_encode_with_coder:", &KOT_Arranger::KOF_encode_with_coder),
-    ZQ_METHOD("KOF_decode_values_from_coder:", &KOT_Arranger::KOF_decode_values_from_coder),
-    ZQ_METHOD("KOT_arrange", &KOT_Arranger::KOT_arrange),
-    ZQ_METHOD("HK_will_update_data", &KOT_Arranger::HK_will_update_data),
-    ZQ_METHOD("KOT_arranger_with_identifier:", &KOT_Arranger::KOT_arranger_with_identifier),
-    ZQ_METHOD("KOT_supports_option:", &KOT_Arranger::KOT_supports_option),
-    ZQ_METHOD("KOT_needs_data_update", &KOT_Arranger::KOT_needs_data_update),
-    ZQ_METHOD("KOT_copy_display_name_into:", &KOT_Arranger::KOT_copy_display_name_into),
-    ZQ_METHOD("HK_update_listing", &KOT_Arranger::HK_update_listing),
-    ZQ_METHOD("KOT_refresh_arrangement", &KOT_Arranger::KOT_refresh_arrangement),
-    ZQ_METHOD("KOT_perform_data_update", &KOT_Arranger::KOT_perform_data_update),
-    ZQ_METHOD("HK_did_edit:", &KOT_Arranger::HK_did_edit),
-    ZQ_METHOD("HK_did_update_data:", &KOT_Arranger::HK_did_update_data),
-    ZQ_METHOD("KOT_animation_did_step", &KOT_Arranger::KOT_animation_did_step),
-    ZQ_METHOD("KOT_forget_arranger_with_identifier:", &KOT_Arranger::KOT_forget_arranger_with_identifier),
-    ZQ_METHOD("KOT_resolve_arranger_references:", &KOT_Arranger::KOT_resolve_arranger_references),
-    ZQ_METHOD("KOT_arranger_will_detach", &KOT_Arranger::KOT_arranger_will_detach),
-    ZQ_METHOD("get_KOT_master", &KOT_Arranger::get_KOT_master),
-    ZQ_METHOD("set_KOT_master:", &KOT_Arranger::set_KOT_master),
-    ZQ_METHOD("get_KOT_needs_arranging", &KOT_Arranger::get_KOT_needs_arranging),
-    ZQ_METHOD("set_KOT_needs_arranging:", &KOT_Arranger::set_KOT_needs_arranging),
-    ZQ_METHOD("get_KOT_arranger_state", &KOT_Arranger::get_KOT_arranger_state),
-    ZQ_METHOD("set_KOT_arranger_state:", &KOT_Arranger::set_KOT_arranger_state),
-    ZQ_METHOD("get_KOT_arranger_identifier", &KOT_Arranger::get_KOT_arranger_identifier),
-};
-const ZQ_Method_Entry k_class_methods[] = {
-    ZQ_METHOD("get_KOF_key_table", &KOT_Arranger::get_KOF_key_table),
-};
-
 }  // namespace
 
 extern "C" void KOT_arranger_class_setup(int32_t mode) {
   if (mode == 1) keys();
 }
 
-ZQ_DEFINE_CLASS(KOT_Arranger, ZQ_Root, k_methods, k_class_methods)
+ZQ_DEFINE_CLASS(KOT_Arranger, ZQ_Root, {}, {})
 
 KOF_String_List *KOT_Arranger::get_KOF_key_table() { return keys(); }
 

@@ -5,17 +5,7 @@
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 
-namespace {
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("HK_install_parts_in:basic_only:",
-              &KOT_Class_Information_Interface::HK_install_parts_in_basic_only),
-};
-const ZQ_Method_Entry k_class_methods[] = {
-    ZQ_METHOD("KOT_slot_is_installed:basic_only:", &KOT_Class_Information_Interface::KOT_slot_is_installed),
-};
-}  // namespace
-
-ZQ_DEFINE_CLASS(KOT_Class_Information_Interface, ZQ_Root, k_methods, k_class_methods)
+ZQ_DEFINE_CLASS(KOT_Class_Information_Interface, ZQ_Root, {}, {})
 
 void KOT_Class_Information_Interface::HK_install_parts_in_basic_only(KOT_Graphic_Master *, uint8_t) {
   kot_report_overload(ZQ_SEL("HK_install_parts_in:basic_only:"), this,

@@ -31,35 +31,13 @@ bool is_empty(KOT_Key_Name_Manager *table) {
   return !table || !table->objects || table->objects->length == 0;
 }
 
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("KOT_init_with_master:", &KOT_Edit_Object::KOT_init_with_master),
-    ZQ_METHOD("KOF_init", &KOT_Edit_Object::KOF_init),
-    ZQ_METHOD("KOF_init_and_decode_with_coder:", &KOT_Edit_Object::KOF_init_and_decode_with_coder),
-    ZQ_METHOD("KOF_encode_with_coder:", &KOT_Edit_Object::KOF_encode_with_coder),
-    ZQ_METHOD("KOF_decode_values_from_coder:", &KOT_Edit_Object::KOF_decode_values_from_coder),
-    ZQ_METHOD("KOF_archive_class_name_for_coder:", &KOT_Edit_Object::KOF_archive_class_name_for_coder),
-    ZQ_METHOD("KOF_archive_preferred_class_name_for_coder:",
-              &KOT_Edit_Object::KOF_archive_preferred_class_name_for_coder),
-    ZQ_METHOD("get_KOT_master", &KOT_Edit_Object::get_KOT_master),
-    ZQ_METHOD("set_KOT_master:", &KOT_Edit_Object::set_KOT_master),
-    ZQ_METHOD("get_KOT_list_index", &KOT_Edit_Object::get_KOT_list_index),
-    ZQ_METHOD("set_KOT_list_index:", &KOT_Edit_Object::set_KOT_list_index),
-    ZQ_METHOD("get_KOT_is_owned", &KOT_Edit_Object::get_KOT_is_owned),
-    ZQ_METHOD("set_KOT_is_owned:", &KOT_Edit_Object::set_KOT_is_owned),
-    ZQ_METHOD("get_KOT_name_table", &KOT_Edit_Object::get_KOT_name_table),
-    ZQ_METHOD("set_KOT_name_table:", &KOT_Edit_Object::set_KOT_name_table),
-};
-const ZQ_Method_Entry k_class_methods[] = {
-    ZQ_METHOD("get_KOF_key_table", &KOT_Edit_Object::get_KOF_key_table),
-};
-
 }  // namespace
 
 extern "C" void KOT_edit_object_class_setup(int32_t mode) {
   if (mode == 1) keys();
 }
 
-ZQ_DEFINE_CLASS(KOT_Edit_Object, ZQ_Root, k_methods, k_class_methods)
+ZQ_DEFINE_CLASS(KOT_Edit_Object, ZQ_Root, {}, {})
 
 KOF_String_List *KOT_Edit_Object::get_KOF_key_table() { return keys(); }
 

@@ -32,34 +32,6 @@ void widen(KOT_Rectangle &target, const KOT_Rectangle &r) {
   if (r.maximum.y > target.maximum.y) target.maximum.y = r.maximum.y;
 }
 
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("KOT_init_with_master:", &KOT_Graphic_Bounds_Part::KOT_init_with_master),
-    ZQ_METHOD("get_KOT_reference_rectangle", &KOT_Graphic_Bounds_Part::get_KOT_reference_rectangle),
-    ZQ_METHOD("set_KOT_reference_rectangle:", &KOT_Graphic_Bounds_Part::set_KOT_reference_rectangle),
-    ZQ_METHOD("get_KOT_frame_rectangle", &KOT_Graphic_Bounds_Part::get_KOT_frame_rectangle),
-    ZQ_METHOD("get_KOT_graphic_rectangle", &KOT_Graphic_Bounds_Part::get_KOT_graphic_rectangle),
-    ZQ_METHOD("get_KOT_hit_rectangle", &KOT_Graphic_Bounds_Part::get_KOT_hit_rectangle),
-    ZQ_METHOD("get_KOT_indicator_rectangle", &KOT_Graphic_Bounds_Part::get_KOT_indicator_rectangle),
-    ZQ_METHOD("get_KOT_bounds", &KOT_Graphic_Bounds_Part::get_KOT_bounds),
-    ZQ_METHOD("set_KOT_bounds:", &KOT_Graphic_Bounds_Part::set_KOT_bounds),
-    ZQ_METHOD("get_KOT_bounds_record", &KOT_Graphic_Bounds_Part::get_KOT_bounds_record),
-    ZQ_METHOD("KOT_union_bounds_into:", &KOT_Graphic_Bounds_Part::KOT_union_bounds_into),
-    ZQ_METHOD("set_KOT_cached_image:", &KOT_Graphic_Bounds_Part::set_KOT_cached_image),
-    ZQ_METHOD("KOT_draw_cached_image:flag:", &KOT_Graphic_Bounds_Part::KOT_draw_cached_image_flag),
-    ZQ_METHOD("KOT_clear_image_cache", &KOT_Graphic_Bounds_Part::KOT_clear_image_cache),
-    ZQ_METHOD("KOT_invalidate_image_cache", &KOT_Graphic_Bounds_Part::KOT_invalidate_image_cache),
-    ZQ_METHOD("get_KOT_image_cache_state", &KOT_Graphic_Bounds_Part::get_KOT_image_cache_state),
-    ZQ_METHOD("set_KOT_image_cache_state:", &KOT_Graphic_Bounds_Part::set_KOT_image_cache_state),
-    ZQ_METHOD("get_KOT_cached_image", &KOT_Graphic_Bounds_Part::get_KOT_cached_image),
-    ZQ_METHOD("get_KOT_cached_image_data", &KOT_Graphic_Bounds_Part::get_KOT_cached_image_data),
-    ZQ_METHOD("set_KOT_cached_image_data:", &KOT_Graphic_Bounds_Part::set_KOT_cached_image_data),
-    ZQ_METHOD("get_KOT_bounds_state", &KOT_Graphic_Bounds_Part::get_KOT_bounds_state),
-    ZQ_METHOD("set_KOT_bounds_state:", &KOT_Graphic_Bounds_Part::set_KOT_bounds_state),
-};
-const ZQ_Method_Entry k_class_methods[] = {
-    ZQ_METHOD("get_KOF_key_table", &KOT_Graphic_Bounds_Part::get_KOF_key_table),
-};
-
 }  // namespace
 
 extern "C" void KOT_graphic_bounds_part_class_setup(int32_t mode) {
@@ -70,7 +42,7 @@ extern "C" void KOT_union_bounds(KOT_Graphic_Bounds_Part *part, KOT_Bounds_Recor
   if (part) part->KOT_union_bounds_into(target);
 }
 
-ZQ_DEFINE_CLASS(KOT_Graphic_Bounds_Part, KOT_Edit_Object, k_methods, k_class_methods)
+ZQ_DEFINE_CLASS(KOT_Graphic_Bounds_Part, KOT_Edit_Object, {}, {})
 
 KOF_String_List *KOT_Graphic_Bounds_Part::get_KOF_key_table() { return keys(); }
 

@@ -126,50 +126,13 @@ bool apply_axis(double new0, double new1, double inner, double to_min, double to
 
 double ratio(double width, double height) { return width == 0 || height == 0 ? 1 : width / height; }
 
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("KOT_init_with_master:", &KOT_Graphic_Container::KOT_init_with_master),
-    ZQ_METHOD("KOF_encode_with_coder:", &KOT_Graphic_Container::KOF_encode_with_coder),
-    ZQ_METHOD("KOF_decode_values_from_coder:", &KOT_Graphic_Container::KOF_decode_values_from_coder),
-    ZQ_METHOD("set_KOT_auto_resize_flags:", &KOT_Graphic_Container::set_KOT_auto_resize_flags),
-    ZQ_METHOD("get_KOT_auto_resize_flags:", &KOT_Graphic_Container::get_KOT_auto_resize_flags),
-    ZQ_METHOD("KOT_capture_auto_resize_reference:", &KOT_Graphic_Container::KOT_capture_auto_resize_reference),
-    ZQ_METHOD("KOT_auto_resize_bounds:from_container_bounds:to_container_bounds:",
-              &KOT_Graphic_Container::KOT_auto_resize_bounds_from_container_bounds_to_container_bounds),
-    ZQ_METHOD("KOT_auto_resize_from_container_bounds:to_container_bounds:",
-              &KOT_Graphic_Container::KOT_auto_resize_from_container_bounds_to_container_bounds),
-    ZQ_METHOD("KOT_container_resize_did_end", &KOT_Graphic_Container::KOT_container_resize_did_end),
-    ZQ_METHOD("get_KOT_flexible_min_x_margin", &KOT_Graphic_Container::get_KOT_flexible_min_x_margin),
-    ZQ_METHOD("set_KOT_flexible_min_x_margin:", &KOT_Graphic_Container::set_KOT_flexible_min_x_margin),
-    ZQ_METHOD("get_KOT_flexible_width", &KOT_Graphic_Container::get_KOT_flexible_width),
-    ZQ_METHOD("set_KOT_flexible_width:", &KOT_Graphic_Container::set_KOT_flexible_width),
-    ZQ_METHOD("get_KOT_flexible_max_x_margin", &KOT_Graphic_Container::get_KOT_flexible_max_x_margin),
-    ZQ_METHOD("set_KOT_flexible_max_x_margin:", &KOT_Graphic_Container::set_KOT_flexible_max_x_margin),
-    ZQ_METHOD("get_KOT_flexible_min_y_margin", &KOT_Graphic_Container::get_KOT_flexible_min_y_margin),
-    ZQ_METHOD("set_KOT_flexible_min_y_margin:", &KOT_Graphic_Container::set_KOT_flexible_min_y_margin),
-    ZQ_METHOD("get_KOT_flexible_height", &KOT_Graphic_Container::get_KOT_flexible_height),
-    ZQ_METHOD("set_KOT_flexible_height:", &KOT_Graphic_Container::set_KOT_flexible_height),
-    ZQ_METHOD("get_KOT_flexible_max_y_margin", &KOT_Graphic_Container::get_KOT_flexible_max_y_margin),
-    ZQ_METHOD("set_KOT_flexible_max_y_margin:", &KOT_Graphic_Container::set_KOT_flexible_max_y_margin),
-    ZQ_METHOD("get_KOT_auto_resize_margin_insets", &KOT_Graphic_Container::get_KOT_auto_resize_margin_insets),
-    ZQ_METHOD("set_KOT_auto_resize_margin_insets:", &KOT_Graphic_Container::set_KOT_auto_resize_margin_insets),
-    ZQ_METHOD("get_KOT_maintain_aspect_type", &KOT_Graphic_Container::get_KOT_maintain_aspect_type),
-    ZQ_METHOD("set_KOT_maintain_aspect_type:", &KOT_Graphic_Container::set_KOT_maintain_aspect_type),
-    ZQ_METHOD("get_KOT_auto_resize_reference_bounds",
-              &KOT_Graphic_Container::get_KOT_auto_resize_reference_bounds),
-    ZQ_METHOD("set_KOT_auto_resize_reference_bounds:",
-              &KOT_Graphic_Container::set_KOT_auto_resize_reference_bounds),
-};
-const ZQ_Method_Entry k_class_methods[] = {
-    ZQ_METHOD("get_KOF_key_table", &KOT_Graphic_Container::get_KOF_key_table),
-};
-
 }  // namespace
 
 extern "C" void KOT_graphic_container_class_setup(int32_t mode) {
   if (mode == 1) keys();
 }
 
-ZQ_DEFINE_CLASS(KOT_Graphic_Container, KOT_Edit_Object, k_methods, k_class_methods)
+ZQ_DEFINE_CLASS(KOT_Graphic_Container, KOT_Edit_Object, {}, {})
 
 KOF_String_List *KOT_Graphic_Container::get_KOF_key_table() { return keys(); }
 

@@ -37,41 +37,13 @@ constexpr Flag k_flags[] = {
     {&KOT_Graphic_Draw::is_excluded_from_network, 4, 0},
 };
 
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("KOT_init_with_master:", &KOT_Graphic_Draw::KOT_init_with_master),
-    ZQ_METHOD("KOF_encode_with_coder:", &KOT_Graphic_Draw::KOF_encode_with_coder),
-    ZQ_METHOD("KOF_decode_values_from_coder:", &KOT_Graphic_Draw::KOF_decode_values_from_coder),
-    ZQ_METHOD("HK_draw_in_context:", &KOT_Graphic_Draw::HK_draw_in_context),
-    ZQ_METHOD("HK_pull_source_data", &KOT_Graphic_Draw::HK_pull_source_data),
-    ZQ_METHOD("KOT_update_drawing_data", &KOT_Graphic_Draw::KOT_update_drawing_data),
-    ZQ_METHOD("KOT_restore_local_drawing", &KOT_Graphic_Draw::KOT_restore_local_drawing),
-    ZQ_METHOD("KOT_network_mode_did_change:", &KOT_Graphic_Draw::KOT_network_mode_did_change),
-    ZQ_METHOD("get_KOT_does_draw", &KOT_Graphic_Draw::get_KOT_does_draw),
-    ZQ_METHOD("set_KOT_does_draw:", &KOT_Graphic_Draw::set_KOT_does_draw),
-    ZQ_METHOD("get_KOT_does_print", &KOT_Graphic_Draw::get_KOT_does_print),
-    ZQ_METHOD("set_KOT_does_print:", &KOT_Graphic_Draw::set_KOT_does_print),
-    ZQ_METHOD("get_KOT_does_draw_locally", &KOT_Graphic_Draw::get_KOT_does_draw_locally),
-    ZQ_METHOD("set_KOT_does_draw_locally:", &KOT_Graphic_Draw::set_KOT_does_draw_locally),
-    ZQ_METHOD("get_KOT_does_draw_when_networked", &KOT_Graphic_Draw::get_KOT_does_draw_when_networked),
-    ZQ_METHOD("set_KOT_does_draw_when_networked:", &KOT_Graphic_Draw::set_KOT_does_draw_when_networked),
-    ZQ_METHOD("get_KOT_is_excluded_from_network", &KOT_Graphic_Draw::get_KOT_is_excluded_from_network),
-    ZQ_METHOD("set_KOT_is_excluded_from_network:", &KOT_Graphic_Draw::set_KOT_is_excluded_from_network),
-    ZQ_METHOD("get_KOT_is_networked", &KOT_Graphic_Draw::get_KOT_is_networked),
-    ZQ_METHOD("set_KOT_is_networked:", &KOT_Graphic_Draw::set_KOT_is_networked),
-    ZQ_METHOD("get_KOT_draw_mode", &KOT_Graphic_Draw::get_KOT_draw_mode),
-    ZQ_METHOD("set_KOT_draw_mode:", &KOT_Graphic_Draw::set_KOT_draw_mode),
-};
-const ZQ_Method_Entry k_class_methods[] = {
-    ZQ_METHOD("get_KOF_key_table", &KOT_Graphic_Draw::get_KOF_key_table),
-};
-
 }  // namespace
 
 extern "C" void KOT_graphic_draw_class_setup(int32_t mode) {
   if (mode == 1) keys();
 }
 
-ZQ_DEFINE_CLASS(KOT_Graphic_Draw, KOT_Edit_Object, k_methods, k_class_methods)
+ZQ_DEFINE_CLASS(KOT_Graphic_Draw, KOT_Edit_Object, {}, {})
 
 KOF_String_List *KOT_Graphic_Draw::get_KOF_key_table() { return keys(); }
 

@@ -125,26 +125,13 @@ void copy_string_into(KOF_String **field, KOF_String *value) {
   if (*field != value) (*field)->KOF_copy_contents_of(value);
 }
 
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("KOT_set_registration_name:controller_name:",
-              &KOT_Graphic_Edit::KOT_set_registration_name_controller_name),
-    ZQ_METHOD("KOT_describe_missing_edit_capability:event:",
-              &KOT_Graphic_Edit::KOT_describe_missing_edit_capability_event),
-    ZQ_METHOD("HK_record_history:type:", &KOT_Graphic_Edit::HK_record_history_type),
-    ZQ_METHOD("HK_apply_history_step:mode:", &KOT_Graphic_Edit::HK_apply_history_step_mode),
-    ZQ_METHOD("KOT_history_command:count:", &KOT_Graphic_Edit::KOT_history_command_count),
-};
-const ZQ_Method_Entry k_class_methods[] = {
-    ZQ_METHOD("HK_new_graphic_of_kind:variant:parent:", &KOT_Graphic_Edit::HK_new_graphic_of_kind_variant_parent),
-};
-
 }  // namespace
 
 extern "C" void KOT_graphic_edit_class_setup(int32_t mode) {
   if (mode == 1) set_up();
 }
 
-ZQ_DEFINE_CLASS(KOT_Graphic_Edit, KOT_Edit_Object, k_methods, k_class_methods)
+ZQ_DEFINE_CLASS(KOT_Graphic_Edit, KOT_Edit_Object, {}, {})
 
 KOT_Graphic_Edit *KOT_Graphic_Edit::KOT_init_with_master(ZQ_Root *value) {
   set_up();

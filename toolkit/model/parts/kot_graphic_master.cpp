@@ -77,64 +77,13 @@ KOT_Graphic_Master *as_master(ZQ_Root *object) {
              : nullptr;
 }
 
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("KOF_init", &KOT_Graphic_Master::KOF_init),
-    ZQ_METHOD("KOT_init_with_owner_graphic:", &KOT_Graphic_Master::KOT_init_with_owner_graphic),
-    ZQ_METHOD("KOF_init_and_decode_with_coder:", &KOT_Graphic_Master::KOF_init_and_decode_with_coder),
-    ZQ_METHOD("KOT_move_to_owner_graphic:", &KOT_Graphic_Master::KOT_move_to_owner_graphic),
-    ZQ_METHOD("KOF_encode_with_coder:", &KOT_Graphic_Master::KOF_encode_with_coder),
-    ZQ_METHOD("KOF_decode_values_from_coder:", &KOT_Graphic_Master::KOF_decode_values_from_coder),
-    ZQ_METHOD("KOF_archive_class_name_for_coder:", &KOT_Graphic_Master::KOF_archive_class_name_for_coder),
-    ZQ_METHOD("KOF_archive_preferred_class_name_for_coder:",
-              &KOT_Graphic_Master::KOF_archive_preferred_class_name_for_coder),
-    ZQ_METHOD("KOT_arranger_with_identifier:", &KOT_Graphic_Master::KOT_arranger_with_identifier),
-    ZQ_METHOD("KOT_resolve_arranger_references:", &KOT_Graphic_Master::KOT_resolve_arranger_references),
-    ZQ_METHOD("HK_will_update_data", &KOT_Graphic_Master::HK_will_update_data),
-    ZQ_METHOD("HK_did_update_data:", &KOT_Graphic_Master::HK_did_update_data),
-    ZQ_METHOD("KOT_part_for_slot:", &KOT_Graphic_Master::KOT_part_for_slot),
-    ZQ_METHOD("KOT_set_part:for_slot:", &KOT_Graphic_Master::KOT_set_part_for_slot),
-    ZQ_METHOD("get_KOT_widget", &KOT_Graphic_Master::get_KOT_widget),
-    ZQ_METHOD("set_KOT_widget:", &KOT_Graphic_Master::set_KOT_widget),
-    ZQ_METHOD("get_KOT_owner_graphic", &KOT_Graphic_Master::get_KOT_owner_graphic),
-    ZQ_METHOD("set_KOT_owner_graphic:", &KOT_Graphic_Master::set_KOT_owner_graphic),
-    ZQ_METHOD("get_KOT_owning_graph", &KOT_Graphic_Master::get_KOT_owning_graph),
-    ZQ_METHOD("set_KOT_owning_graph:", &KOT_Graphic_Master::set_KOT_owning_graph),
-    ZQ_METHOD("get_KOT_list_index", &KOT_Graphic_Master::get_KOT_list_index),
-    ZQ_METHOD("set_KOT_list_index:", &KOT_Graphic_Master::set_KOT_list_index),
-    ZQ_METHOD("get_KOT_bounds_part", &KOT_Graphic_Master::get_KOT_bounds_part),
-    ZQ_METHOD("set_KOT_bounds_part:", &KOT_Graphic_Master::set_KOT_bounds_part),
-    ZQ_METHOD("get_KOT_name_part", &KOT_Graphic_Master::get_KOT_name_part),
-    ZQ_METHOD("set_KOT_name_part:", &KOT_Graphic_Master::set_KOT_name_part),
-    ZQ_METHOD("get_KOT_source_part", &KOT_Graphic_Master::get_KOT_source_part),
-    ZQ_METHOD("set_KOT_source_part:", &KOT_Graphic_Master::set_KOT_source_part),
-    ZQ_METHOD("get_HK_draw_part", &KOT_Graphic_Master::get_HK_draw_part),
-    ZQ_METHOD("set_KOT_draw_part:", &KOT_Graphic_Master::set_KOT_draw_part),
-    ZQ_METHOD("get_KOT_container_part", &KOT_Graphic_Master::get_KOT_container_part),
-    ZQ_METHOD("set_KOT_container_part:", &KOT_Graphic_Master::set_KOT_container_part),
-    ZQ_METHOD("get_KOT_script_part", &KOT_Graphic_Master::get_KOT_script_part),
-    ZQ_METHOD("set_KOT_script_part:", &KOT_Graphic_Master::set_KOT_script_part),
-    ZQ_METHOD("get_KOT_control_part", &KOT_Graphic_Master::get_KOT_control_part),
-    ZQ_METHOD("set_KOT_control_part:", &KOT_Graphic_Master::set_KOT_control_part),
-    ZQ_METHOD("get_KOT_edit_part", &KOT_Graphic_Master::get_KOT_edit_part),
-    ZQ_METHOD("set_KOT_edit_part:", &KOT_Graphic_Master::set_KOT_edit_part),
-    ZQ_METHOD("get_KOT_is_active", &KOT_Graphic_Master::get_KOT_is_active),
-    ZQ_METHOD("set_KOT_is_active:", &KOT_Graphic_Master::set_KOT_is_active),
-    ZQ_METHOD("get_KOT_is_transient", &KOT_Graphic_Master::get_KOT_is_transient),
-    ZQ_METHOD("set_KOT_is_transient:", &KOT_Graphic_Master::set_KOT_is_transient),
-    ZQ_METHOD("get_KOT_is_archivable", &KOT_Graphic_Master::get_KOT_is_archivable),
-    ZQ_METHOD("set_KOT_is_archivable:", &KOT_Graphic_Master::set_KOT_is_archivable),
-};
-const ZQ_Method_Entry k_class_methods[] = {
-    ZQ_METHOD("get_KOF_key_table", &KOT_Graphic_Master::get_KOF_key_table),
-};
-
 }  // namespace
 
 extern "C" void KOT_graphic_master_class_setup(int32_t mode) {
   if (mode == 1) keys();
 }
 
-ZQ_DEFINE_CLASS(KOT_Graphic_Master, ZQ_Root, k_methods, k_class_methods)
+ZQ_DEFINE_CLASS(KOT_Graphic_Master, ZQ_Root, {}, {})
 
 KOF_String_List *KOT_Graphic_Master::get_KOF_key_table() { return keys(); }
 

@@ -24,21 +24,6 @@ KOF_String_List *keys() {
   return key_table;
 }
 
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("KOT_init_with_master:", &KOT_Graphic_Name_Part::KOT_init_with_master),
-    ZQ_METHOD("KOF_decode_values_from_coder:", &KOT_Graphic_Name_Part::KOF_decode_values_from_coder),
-    ZQ_METHOD("get_KOT_widget_name", &KOT_Graphic_Name_Part::get_KOT_widget_name),
-    ZQ_METHOD("set_KOT_widget_name:", &KOT_Graphic_Name_Part::set_KOT_widget_name),
-    ZQ_METHOD("KOT_set_interned_widget_name:", &KOT_Graphic_Name_Part::KOT_set_interned_widget_name),
-    ZQ_METHOD("KOT_remove_widget_name", &KOT_Graphic_Name_Part::KOT_remove_widget_name),
-    ZQ_METHOD("get_HK_name", &KOT_Graphic_Name_Part::get_HK_name),
-    ZQ_METHOD("set_KOT_widget_description:", &KOT_Graphic_Name_Part::set_KOT_widget_description),
-    ZQ_METHOD("HK_graphic_named:", &KOT_Graphic_Name_Part::HK_graphic_named),
-};
-const ZQ_Method_Entry k_class_methods[] = {
-    ZQ_METHOD("get_KOF_key_table", &KOT_Graphic_Name_Part::get_KOF_key_table),
-};
-
 bool table_is_empty(KOT_Key_Name_Manager *t) { return !t || !t->objects || t->objects->length == 0; }
 
 }  // namespace
@@ -47,7 +32,7 @@ extern "C" void KOT_graphic_name_part_class_setup(int32_t mode) {
   if (mode == 1) keys();
 }
 
-ZQ_DEFINE_CLASS(KOT_Graphic_Name_Part, KOT_Edit_Object, k_methods, k_class_methods)
+ZQ_DEFINE_CLASS(KOT_Graphic_Name_Part, KOT_Edit_Object, {}, {})
 
 KOF_String_List *KOT_Graphic_Name_Part::get_KOF_key_table() { return keys(); }
 

@@ -31,31 +31,13 @@ KOT_Graphic_Master *graphic_master(ZQ_Root *m) {
              : nullptr;
 }
 
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("KOT_init_with_master:", &KOT_Graphic_Source::KOT_init_with_master),
-    ZQ_METHOD("KOF_encode_with_coder:", &KOT_Graphic_Source::KOF_encode_with_coder),
-    ZQ_METHOD("KOF_decode_values_from_coder:", &KOT_Graphic_Source::KOF_decode_values_from_coder),
-    ZQ_METHOD("HK_reset_shape_geometry", &KOT_Graphic_Source::HK_reset_shape_geometry),
-    ZQ_METHOD("HK_update_geometry", &KOT_Graphic_Source::HK_update_geometry),
-    ZQ_METHOD("HK_set_frame:", &KOT_Graphic_Source::HK_set_frame),
-    ZQ_METHOD("KOT_compute_linear_mapping:", &KOT_Graphic_Source::KOT_compute_linear_mapping),
-    ZQ_METHOD("KOT_reverse_path_direction", &KOT_Graphic_Source::KOT_reverse_path_direction),
-    ZQ_METHOD("KOT_needs_data_update", &KOT_Graphic_Source::KOT_needs_data_update),
-    ZQ_METHOD("KOT_perform_data_update", &KOT_Graphic_Source::KOT_perform_data_update),
-    ZQ_METHOD("get_KOT_arranger", &KOT_Graphic_Source::get_KOT_arranger),
-    ZQ_METHOD("set_KOT_arranger:", &KOT_Graphic_Source::set_KOT_arranger),
-};
-const ZQ_Method_Entry k_class_methods[] = {
-    ZQ_METHOD("get_KOF_key_table", &KOT_Graphic_Source::get_KOF_key_table),
-};
-
 }  // namespace
 
 extern "C" void KOT_graphic_source_class_setup(int32_t mode) {
   if (mode == 1) keys();
 }
 
-ZQ_DEFINE_CLASS(KOT_Graphic_Source, KOT_Edit_Object, k_methods, k_class_methods)
+ZQ_DEFINE_CLASS(KOT_Graphic_Source, KOT_Edit_Object, {}, {})
 
 KOF_String_List *KOT_Graphic_Source::get_KOF_key_table() { return keys(); }
 

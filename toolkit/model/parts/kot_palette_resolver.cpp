@@ -6,33 +6,10 @@
 #include "toolkit/kit/kot_color_table.h"
 #include "toolkit/kit/kot_color_value.h"
 
-namespace {
-
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("KOF_init", &KOT_Palette_Resolver::KOF_init),
-    ZQ_METHOD("KOT_resolve_palette_color:", &KOT_Palette_Resolver::KOT_resolve_palette_color),
-    ZQ_METHOD("get_KOT_does_resolve_palettes", &KOT_Palette_Resolver::get_KOT_does_resolve_palettes),
-    ZQ_METHOD("set_KOT_does_resolve_palettes:", &KOT_Palette_Resolver::set_KOT_does_resolve_palettes),
-    ZQ_METHOD("get_KOT_own_color_names", &KOT_Palette_Resolver::get_KOT_own_color_names),
-    ZQ_METHOD("set_KOT_own_color_names:", &KOT_Palette_Resolver::set_KOT_own_color_names),
-    ZQ_METHOD("get_KOT_own_colors", &KOT_Palette_Resolver::get_KOT_own_colors),
-    ZQ_METHOD("set_KOT_own_colors:", &KOT_Palette_Resolver::set_KOT_own_colors),
-    ZQ_METHOD("get_KOT_color_table", &KOT_Palette_Resolver::get_KOT_color_table),
-    ZQ_METHOD("set_KOT_color_table:", &KOT_Palette_Resolver::set_KOT_color_table),
-    ZQ_METHOD("get_KOT_own_palette_number", &KOT_Palette_Resolver::get_KOT_own_palette_number),
-    ZQ_METHOD("set_KOT_own_palette_number:", &KOT_Palette_Resolver::set_KOT_own_palette_number),
-    ZQ_METHOD("get_KOT_selected_index", &KOT_Palette_Resolver::get_KOT_selected_index),
-    ZQ_METHOD("set_KOT_selected_index:", &KOT_Palette_Resolver::set_KOT_selected_index),
-    ZQ_METHOD("get_KOT_did_change", &KOT_Palette_Resolver::get_KOT_did_change),
-    ZQ_METHOD("set_KOT_did_change:", &KOT_Palette_Resolver::set_KOT_did_change),
-};
-
-}  // namespace
-
 // The resolver has no class-wide data.
 extern "C" void KOT_palette_resolver_class_setup(int32_t) {}
 
-ZQ_DEFINE_CLASS(KOT_Palette_Resolver, ZQ_Root, k_methods, {})
+ZQ_DEFINE_CLASS(KOT_Palette_Resolver, ZQ_Root, {}, {})
 
 KOT_Palette_Resolver *KOT_Palette_Resolver::KOF_init() {
   ZQ_Root::KOF_init();

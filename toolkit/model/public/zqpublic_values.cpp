@@ -7,18 +7,14 @@
 #include <cstring>
 
 namespace {
+// By hand: the public values' camel-case names (outside the generator's
+// naming rule), which outside callers send.
 const ZQ_Method_Entry k_string_methods[] = {
-    ZQ_METHOD("get_KOT_string_value", &ZQPUBLIC_String::get_KOT_string_value),
-    ZQ_METHOD("set_KOT_string_value:", &ZQPUBLIC_String::set_KOT_string_value),
-    ZQ_METHOD("value", &ZQPUBLIC_String::get_KOT_string_value),
     ZQ_METHOD("empty", &ZQPUBLIC_String::empty),
     ZQ_METHOD("copyCString:", &ZQPUBLIC_String::copyCString),
     ZQ_METHOD("appendCString:", &ZQPUBLIC_String::appendCString),
 };
 const ZQ_Method_Entry k_bytes_methods[] = {
-    ZQ_METHOD("get_KOT_bytes_value", &ZQPUBLIC_Bytes::get_KOT_bytes_value),
-    ZQ_METHOD("set_KOT_bytes_value:", &ZQPUBLIC_Bytes::set_KOT_bytes_value),
-    ZQ_METHOD("value", &ZQPUBLIC_Bytes::get_KOT_bytes_value),
     ZQ_METHOD("empty", &ZQPUBLIC_Bytes::empty),
 };
 }  // namespace

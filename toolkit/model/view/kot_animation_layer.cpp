@@ -56,11 +56,6 @@ KOF_String_List *animation_keys() {
   return animation_keys_;
 }
 
-const ZQ_Method_Entry k_swapping_methods[] = {
-    ZQ_METHOD("KOT_resize_view_from:to:", &KOT_Page_Swapping_Layer::KOT_resize_view_from_to),
-    ZQ_METHOD("KOT_update_widgets_for_page_swap:to:", &KOT_Page_Swapping_Layer::KOT_update_widgets_for_page_swap_to),
-};
-
 KOT_View_Master *master_of(ZQ_Root *view_master) { return dynamic_cast<KOT_View_Master *>(view_master); }
 
 KOT_Page_Layer *page_layer_of(ZQ_Root *view_master) {
@@ -109,7 +104,7 @@ extern "C" void KOT_animation_layer_class_setup(int32_t mode) {
   });
 }
 
-ZQ_DEFINE_CLASS(KOT_Page_Swapping_Layer, KOT_View_Layer, k_swapping_methods, {})
+ZQ_DEFINE_CLASS(KOT_Page_Swapping_Layer, KOT_View_Layer, {}, {})
 ZQ_DEFINE_CLASS(KOT_Animation_Layer, KOT_View_Layer, {}, {})
 
 // ---------------------------------------------------------------------------

@@ -36,10 +36,6 @@ KOF_String_List *display_keys() {
   return display_keys_;
 }
 
-const ZQ_Method_Entry k_coordinate_methods[] = {
-    ZQ_METHOD("KOT_update_coordinate_mapping:to:", &KOT_Coordinate_Layer::KOT_update_coordinate_mapping_to),
-};
-
 // The root graphic's draw part.
 KOT_Graphic_Draw *root_draw_part(ZQ_Root *view_master) {
   return dynamic_cast<KOT_Graphic_Draw *>(kot_view_part_of(kot_view_root_layer(view_master), KOT_SLOT_DRAW));
@@ -54,7 +50,7 @@ extern "C" void KOT_coordinate_layer_class_setup(int32_t mode) {
   });
 }
 
-ZQ_DEFINE_CLASS(KOT_Coordinate_Layer, KOT_View_Layer, k_coordinate_methods, {})
+ZQ_DEFINE_CLASS(KOT_Coordinate_Layer, KOT_View_Layer, {}, {})
 ZQ_DEFINE_CLASS(KOT_Display_Layer, KOT_View_Layer, {}, {})
 
 // ---------------------------------------------------------------------------

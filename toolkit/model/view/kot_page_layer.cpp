@@ -62,12 +62,6 @@ KOF_String_List *page_keys() {
   return page_keys_;
 }
 
-const ZQ_Method_Entry k_page_methods[] = {
-    ZQ_METHOD("KOT_cache_graphic:with_data:", &KOT_Page_Layer::KOT_cache_graphic_with_data),
-    ZQ_METHOD("KOT_set_registration_name:controller_name:",
-              &KOT_Page_Layer::KOT_set_registration_name_controller_name),
-};
-
 KOT_View_Master *master_of(ZQ_Root *view_master) { return dynamic_cast<KOT_View_Master *>(view_master); }
 
 // The Escape character of a key record.
@@ -105,7 +99,7 @@ extern "C" void KOT_page_layer_class_setup(int32_t mode) {
 }
 
 ZQ_DEFINE_CLASS(KOT_Control_Layer, KOT_View_Layer, {}, {})
-ZQ_DEFINE_CLASS(KOT_Page_Layer, KOT_View_Layer, k_page_methods, {})
+ZQ_DEFINE_CLASS(KOT_Page_Layer, KOT_View_Layer, {}, {})
 
 // ---------------------------------------------------------------------------
 // Control layer.

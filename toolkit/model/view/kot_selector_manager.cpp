@@ -9,10 +9,6 @@ namespace {
 
 KOT_Once selector_manager_once("KOT_Selector_Manager");
 
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("KOT_selector_of_class:variant:", &KOT_Selector_Manager::KOT_selector_of_class_variant),
-};
-
 constexpr uint32_t k_list_capacity = 16;
 
 KOF_Object_Array *new_list() {
@@ -41,7 +37,7 @@ extern "C" void KOT_selector_manager_class_setup(int32_t mode) {
   if (mode == 1) KOT_run_once(selector_manager_once, [] {});
 }
 
-ZQ_DEFINE_CLASS(KOT_Selector_Manager, ZQ_Root, k_methods, {})
+ZQ_DEFINE_CLASS(KOT_Selector_Manager, ZQ_Root, {}, {})
 
 KOT_Selector_Manager *KOT_Selector_Manager::KOT_init_with_user_facility(ZQ_Root *facility) {
   ZQ_Root::KOF_init();

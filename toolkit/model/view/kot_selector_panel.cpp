@@ -19,9 +19,6 @@
 #include "toolkit/model/view/kot_view_master.h"
 
 namespace {
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("KOT_init_with_selector_manager:variant:", &KOT_Selector_Panel::KOT_init_with_selector_manager_variant),
-};
 constexpr const char *k_panel_overload = "This method always needs to be overloaded.";
 // How long a request thread waits for the main thread to feed a field.
 constexpr double k_panel_delivery_wait = 30.0;
@@ -36,7 +33,7 @@ std::map<ZQ_Class *, ZQ_Class *> &panel_implementation_classes() {
 }
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOT_Selector_Panel, ZQ_Root, k_methods, {})
+ZQ_DEFINE_CLASS(KOT_Selector_Panel, ZQ_Root, {}, {})
 
 KOT_Selector_Panel *KOT_Selector_Panel::KOT_init_with_selector_manager_variant(KOT_Selector_Manager *manager,
                                                                                uint32_t code) {

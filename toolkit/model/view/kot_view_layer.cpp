@@ -25,33 +25,13 @@ KOF_String_List *keys() {
 
 bool is_empty(KOT_Key_Name_Manager *t) { return !t || !t->objects || t->objects->length == 0; }
 
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("KOT_init_with_view_master:", &KOT_View_Layer::KOT_init_with_view_master),
-    ZQ_METHOD("KOF_init", &KOT_View_Layer::KOF_init),
-    ZQ_METHOD("KOF_init_and_decode_with_coder:", &KOT_View_Layer::KOF_init_and_decode_with_coder),
-    ZQ_METHOD("KOF_encode_with_coder:", &KOT_View_Layer::KOF_encode_with_coder),
-    ZQ_METHOD("KOF_decode_values_from_coder:", &KOT_View_Layer::KOF_decode_values_from_coder),
-    ZQ_METHOD("KOF_archive_class_name_for_coder:", &KOT_View_Layer::KOF_archive_class_name_for_coder),
-    ZQ_METHOD("KOF_archive_preferred_class_name_for_coder:",
-              &KOT_View_Layer::KOF_archive_preferred_class_name_for_coder),
-    ZQ_METHOD("get_KOT_view_master_of_layer", &KOT_View_Layer::get_KOT_view_master_of_layer),
-    ZQ_METHOD("set_KOT_view_master_of_layer:", &KOT_View_Layer::set_KOT_view_master_of_layer),
-    ZQ_METHOD("get_KOT_is_owned", &KOT_View_Layer::get_KOT_is_owned),
-    ZQ_METHOD("set_KOT_is_owned:", &KOT_View_Layer::set_KOT_is_owned),
-    ZQ_METHOD("get_KOT_name_table", &KOT_View_Layer::get_KOT_name_table),
-    ZQ_METHOD("set_KOT_name_table:", &KOT_View_Layer::set_KOT_name_table),
-};
-const ZQ_Method_Entry k_class_methods[] = {
-    ZQ_METHOD("get_KOF_key_table", &KOT_View_Layer::get_KOF_key_table),
-};
-
 }  // namespace
 
 extern "C" void KOT_view_layer_class_setup(int32_t mode) {
   if (mode == 1) keys();
 }
 
-ZQ_DEFINE_CLASS(KOT_View_Layer, ZQ_Root, k_methods, k_class_methods)
+ZQ_DEFINE_CLASS(KOT_View_Layer, ZQ_Root, {}, {})
 
 KOF_String_List *KOT_View_Layer::get_KOF_key_table() { return keys(); }
 

@@ -63,54 +63,13 @@ const char *const k_name_keys[KOT_NAME_KEY_COUNT] = {
     "KOW_standard_class_name", "KOW_preferred_class_name", "KOW_widget_standard_class_name",
     "KOW_widget_preferred_class_name", "KOW_widget_name", "KOW_widget_description", "KOW_layer_name"};
 
-const ZQ_Method_Entry k_methods[] = {
-    ZQ_METHOD("KOT_make_layers", &KOT_View_Master::KOT_make_layers),
-    ZQ_METHOD("KOF_init", &KOT_View_Master::KOF_init),
-    ZQ_METHOD("KOF_encode_with_coder:", &KOT_View_Master::KOF_encode_with_coder),
-    ZQ_METHOD("KOF_decode_values_from_coder:", &KOT_View_Master::KOF_decode_values_from_coder),
-    ZQ_METHOD("get_KOT_root_layer", &KOT_View_Master::get_KOT_root_layer),
-    ZQ_METHOD("set_KOT_root_layer:", &KOT_View_Master::set_KOT_root_layer),
-    ZQ_METHOD("get_KOT_coordinate_layer", &KOT_View_Master::get_KOT_coordinate_layer),
-    ZQ_METHOD("set_KOT_coordinate_layer:", &KOT_View_Master::set_KOT_coordinate_layer),
-    ZQ_METHOD("get_KOT_display_layer", &KOT_View_Master::get_KOT_display_layer),
-    ZQ_METHOD("set_KOT_display_layer:", &KOT_View_Master::set_KOT_display_layer),
-    ZQ_METHOD("get_KOT_page_swapping_layer", &KOT_View_Master::get_KOT_page_swapping_layer),
-    ZQ_METHOD("set_KOT_page_swapping_layer:", &KOT_View_Master::set_KOT_page_swapping_layer),
-    ZQ_METHOD("get_KOT_animation_layer", &KOT_View_Master::get_KOT_animation_layer),
-    ZQ_METHOD("set_KOT_animation_layer:", &KOT_View_Master::set_KOT_animation_layer),
-    ZQ_METHOD("get_KOT_page_layer", &KOT_View_Master::get_KOT_page_layer),
-    ZQ_METHOD("set_KOT_page_layer:", &KOT_View_Master::set_KOT_page_layer),
-    ZQ_METHOD("get_KOT_control_layer", &KOT_View_Master::get_KOT_control_layer),
-    ZQ_METHOD("set_KOT_control_layer:", &KOT_View_Master::set_KOT_control_layer),
-    ZQ_METHOD("get_KOT_widget", &KOT_View_Master::get_KOT_widget),
-    ZQ_METHOD("set_KOT_widget:", &KOT_View_Master::set_KOT_widget),
-    ZQ_METHOD("get_KOT_edit_part", &KOT_View_Master::get_KOT_edit_part),
-    ZQ_METHOD("set_KOT_edit_part:", &KOT_View_Master::set_KOT_edit_part),
-    ZQ_METHOD("get_KOT_key_name_table", &KOT_View_Master::get_KOT_key_name_table),
-    ZQ_METHOD("get_KOT_graphic_name_table", &KOT_View_Master::get_KOT_graphic_name_table),
-    ZQ_METHOD("get_KOT_standard_class_name_key", &KOT_View_Master::get_KOT_standard_class_name_key),
-    ZQ_METHOD("get_KOT_preferred_class_name_key", &KOT_View_Master::get_KOT_preferred_class_name_key),
-    ZQ_METHOD("get_KOT_widget_standard_class_name_key",
-              &KOT_View_Master::get_KOT_widget_standard_class_name_key),
-    ZQ_METHOD("get_KOT_widget_preferred_class_name_key",
-              &KOT_View_Master::get_KOT_widget_preferred_class_name_key),
-    ZQ_METHOD("get_KOT_widget_name_key", &KOT_View_Master::get_KOT_widget_name_key),
-    ZQ_METHOD("get_KOT_widget_description_key", &KOT_View_Master::get_KOT_widget_description_key),
-    ZQ_METHOD("get_KOT_layer_name_key", &KOT_View_Master::get_KOT_layer_name_key),
-    ZQ_METHOD("KOT_page_layer_document", &KOT_View_Master::KOT_page_layer_document),
-};
-const ZQ_Method_Entry k_class_methods[] = {
-    ZQ_METHOD("get_KOF_key_table", &KOT_View_Master::get_KOF_key_table),
-    ZQ_METHOD("get_ZQI_proprietary_software_notice", &KOT_View_Master::get_ZQI_proprietary_software_notice),
-};
-
 }  // namespace
 
 extern "C" void KOT_view_master_class_setup(int32_t mode) {
   if (mode == 1) keys();
 }
 
-ZQ_DEFINE_CLASS(KOT_View_Master, ZQ_Root, k_methods, k_class_methods)
+ZQ_DEFINE_CLASS(KOT_View_Master, ZQ_Root, {}, {})
 
 KOF_String_List *KOT_View_Master::get_KOF_key_table() { return keys(); }
 KOF_String *KOT_View_Master::get_ZQI_proprietary_software_notice() { return KOT_notice_text(); }
