@@ -84,7 +84,7 @@ QC_Client_State *QC_Client_State::KOF_init() {
   QC_input_type = designer ? QC_INPUT_CHART : QC_INPUT_PIE;
   QC_server_ip_string = new_string(QC_internal_server_address());
   QC_client_connection_type = QC_CONNECTION_UNIX_PATH;
-  QC_input_string_constructor = new QC_Input_String_Constructor;
+  QC_input_string_constructor = (new QC_Input_String_Constructor)->KOF_init();
   return this;
 }
 
@@ -101,7 +101,7 @@ QC_Client_State::~QC_Client_State() {
   if (QC_server_ip_string) QC_server_ip_string->KOF_release();
   if (QC_output_image) QC_output_image->KOF_release();
   if (QC_query_data) QC_query_data->KOF_release();
-  delete QC_input_string_constructor;
+  if (QC_input_string_constructor) QC_input_string_constructor->KOF_release();
 }
 
 void QC_Client_State::set_QC_input_string(KOF_String *value) {

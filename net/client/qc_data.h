@@ -1,5 +1,5 @@
-// A growable run of bytes the query builders hand out. Plain C++: the
-// client library links no other library of the system.
+// A growable run of bytes the query builders hand out: a plain C++ value
+// outside the object model; whoever receives one deletes it.
 #pragma once
 
 #include <stdint.h>

@@ -1,5 +1,8 @@
 #include "net/client/qc_dictionary_constructor.h"
 
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/zq_runtime.h"
 #include "net/client/internal/qc_number_text.h"
 #include "net/client/qc_input_string_constructor.h"
 
@@ -7,13 +10,19 @@
 #include <cstring>
 
 namespace {
-constexpr uint32_t k_initial_allocation = 65536;
+constexpr uint32_t k_qc_dictionary_initial_allocation = 65536;
 }
 
-QuorvelCodeDictionaryConstructor::QuorvelCodeDictionaryConstructor() {
-  component_bytes_ = static_cast<uint8_t *>(std::malloc(k_initial_allocation));
-  if (component_bytes_) component_bytes_allocation_length_ = k_initial_allocation;
-  QC_reset();
+ZQ_DEFINE_CLASS(QuorvelCodeDictionaryConstructor, ZQ_Root, {}, {})
+
+QuorvelCodeDictionaryConstructor *QuorvelCodeDictionaryConstructor::KOF_init() {
+  ZQ_Root::KOF_init();
+  component_bytes_ = static_cast<uint8_t *>(std::malloc(k_qc_dictionary_initial_allocation));
+  if (component_bytes_) component_bytes_allocation_length_ = k_qc_dictionary_initial_allocation;
+  // The base reset: a subclass's reset appends its own entries, and those
+  // belong to the subclass's init.
+  QuorvelCodeDictionaryConstructor::QC_reset();
+  return this;
 }
 
 QuorvelCodeDictionaryConstructor::~QuorvelCodeDictionaryConstructor() {
@@ -58,14 +67,15 @@ void QuorvelCodeDictionaryConstructor::append_pair(const char *key, const char *
   ++number_of_components_;
 }
 
-void QuorvelCodeDictionaryConstructor::QC_append_key_string_value(const char *key, const char *value,
-                                                                  uint32_t length) {
-  if (key && value) append_pair(key, value, length);
+void QuorvelCodeDictionaryConstructor::QC_append_key_string_value(const char *key, KOF_String *value) {
+  if (!key || !value) return;
+  std::string_view bytes = value->KOF_string_view();
+  append_pair(key, bytes.data(), uint32_t(bytes.size()));
 }
 
-void QuorvelCodeDictionaryConstructor::QC_append_key_data_value(const char *key, const uint8_t *data,
-                                                                uint32_t length) {
-  if (key && data && length) append_pair(key, reinterpret_cast<const char *>(data), length);
+void QuorvelCodeDictionaryConstructor::QC_append_key_data_value(const char *key, KOF_Bytes *data) {
+  if (key && data && data->get_KOF_length())
+    append_pair(key, reinterpret_cast<const char *>(data->elements), data->get_KOF_length());
 }
 
 void QuorvelCodeDictionaryConstructor::QC_append_key_char_c_array_value_length(const char *key,
@@ -86,13 +96,9 @@ void QuorvelCodeDictionaryConstructor::QC_append_key_double_value(const char *ke
   append_pair(key, text, qc_number_text::write_general(text, value));
 }
 
-const uint8_t *QuorvelCodeDictionaryConstructor::QC_updated_component_data(uint32_t *length) {
-  if (!component_bytes_) {
-    if (length) *length = 0;
-    return nullptr;
-  }
+const uint8_t *QuorvelCodeDictionaryConstructor::QC_updated_component_data() {
+  if (!component_bytes_) return nullptr;
   std::memcpy(component_bytes_, &number_of_components_, 4);
-  if (length) *length = component_bytes_length_;
   return component_bytes_;
 }
 

@@ -1,5 +1,7 @@
 #include "net/client/qc_input_string_constructor.h"
 
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/zq_runtime.h"
 #include "net/client/internal/qc_number_text.h"
 #include "net/client/qc_data.h"
 
@@ -8,10 +10,10 @@
 
 namespace {
 
-std::atomic<uint8_t> g_interface_builder_plugin{0};
+std::atomic<uint8_t> g_qc_input_string_interface_builder_plugin{0};
 
 // One binary component: kind, body length, body.
-void append_component(QC_Data *data, uint32_t kind, const char *body, uint32_t length) {
+void qc_input_string_append_component(QC_Data *data, uint32_t kind, const char *body, uint32_t length) {
   data->append_uint32(kind);
   data->append_uint32(length);
   data->append(body, length);
@@ -19,18 +21,28 @@ void append_component(QC_Data *data, uint32_t kind, const char *body, uint32_t l
 
 }  // namespace
 
-QC_Input_String_Constructor::QC_Input_String_Constructor() : component_data_(new QC_Data(1024)) {}
+ZQ_DEFINE_CLASS(QC_Input_String_Constructor, ZQ_Root, {}, {})
+
+QC_Input_String_Constructor *QC_Input_String_Constructor::KOF_init() {
+  ZQ_Root::KOF_init();
+  component_data_ = new QC_Data(1024);
+  input_string_type_ = QC_INPUT_STRING_BINARY;
+  number_of_components_ = 0;
+  return this;
+}
 
 QC_Input_String_Constructor::~QC_Input_String_Constructor() { delete component_data_; }
 
-uint8_t QC_Input_String_Constructor::get_QC_is_interface_builder_plugin() { return g_interface_builder_plugin; }
+uint8_t QC_Input_String_Constructor::get_QC_is_interface_builder_plugin() {
+  return g_qc_input_string_interface_builder_plugin;
+}
 
 void QC_Input_String_Constructor::set_QC_is_interface_builder_plugin(uint8_t flag) {
-  g_interface_builder_plugin = flag;
+  g_qc_input_string_interface_builder_plugin = flag;
 }
 
 bool QC_Input_String_Constructor::writes_text() const {
-  return input_string_type_ == QC_INPUT_STRING_TEXT || g_interface_builder_plugin;
+  return input_string_type_ == QC_INPUT_STRING_TEXT || g_qc_input_string_interface_builder_plugin;
 }
 
 void QC_Input_String_Constructor::QC_reset() {
@@ -43,7 +55,7 @@ void QC_Input_String_Constructor::append_value(const char *text, uint32_t length
     if (number_of_components_) component_data_->append("&", 1);
     component_data_->append(text, length);
   } else {
-    append_component(component_data_, QC_COMPONENT_VALUE, text, length);
+    qc_input_string_append_component(component_data_, QC_COMPONENT_VALUE, text, length);
   }
   ++number_of_components_;
 }
@@ -68,8 +80,10 @@ void QC_Input_String_Constructor::append_pair(const char *key, uint32_t key_leng
   ++number_of_components_;
 }
 
-void QC_Input_String_Constructor::QC_append_string_value(const char *text, uint32_t length) {
-  if (text) append_value(text, length);
+void QC_Input_String_Constructor::QC_append_string_value(KOF_String *text) {
+  if (!text) return;
+  std::string_view bytes = text->KOF_string_view();
+  append_value(bytes.data(), uint32_t(bytes.size()));
 }
 
 void QC_Input_String_Constructor::QC_append_char_c_string_value(const char *text) {
@@ -81,10 +95,10 @@ void QC_Input_String_Constructor::QC_append_unsigned_value(uint32_t value) {
   append_value(text, qc_number_text::write_unsigned(text, value));
 }
 
-void QC_Input_String_Constructor::QC_append_key_string_value(const char *key, const char *value,
-                                                             uint32_t length) {
+void QC_Input_String_Constructor::QC_append_key_string_value(const char *key, KOF_String *value) {
   if (!key || !value) return;
-  append_pair(key, uint32_t(std::strlen(key)), value, length);
+  std::string_view bytes = value->KOF_string_view();
+  append_pair(key, uint32_t(std::strlen(key)), bytes.data(), uint32_t(bytes.size()));
 }
 
 void QC_Input_String_Constructor::QC_append_key_unsigned_value(const char *key, uint32_t value) {
@@ -115,11 +129,11 @@ QC_Data *QC_Input_String_Constructor::QC_query_data_with_image_output_type_type_
     query->append("&", 1);
   } else {
     query->append_uint32(number_of_components_ + 5);
-    append_component(query, QC_COMPONENT_VALUE, "1", 1);
-    append_component(query, QC_COMPONENT_VALUE, "d", 1);
-    append_component(query, QC_COMPONENT_VALUE, name, uint32_t(std::strlen(name)));
-    append_component(query, QC_COMPONENT_VALUE, type_text, type_length);
-    append_component(query, QC_COMPONENT_VALUE, size_text, size_length);
+    qc_input_string_append_component(query, QC_COMPONENT_VALUE, "1", 1);
+    qc_input_string_append_component(query, QC_COMPONENT_VALUE, "d", 1);
+    qc_input_string_append_component(query, QC_COMPONENT_VALUE, name, uint32_t(std::strlen(name)));
+    qc_input_string_append_component(query, QC_COMPONENT_VALUE, type_text, type_length);
+    qc_input_string_append_component(query, QC_COMPONENT_VALUE, size_text, size_length);
   }
   query->append(component_data_->bytes(), data_length);
   return query;

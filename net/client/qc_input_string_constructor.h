@@ -2,11 +2,16 @@
 // the short positional form ("1", "d", maker, output type, "width,height")
 // followed by appended values and key=value pairs, as text joined by "&" or
 // as binary components (kind, length, body; integers in host order).
-// Texts come in as UTF-8 bytes with a length; a nil text appends nothing.
+// A runtime class: made with (new QC_Input_String_Constructor)->KOF_init(),
+// released with KOF_release; every operation can be sent by name. A nil
+// text appends nothing.
 #pragma once
+
+#include "foundation/core/zq_root.h"
 
 #include <stdint.h>
 
+class KOF_String;
 class QC_Data;
 
 enum QC_Input_String_Type : uint32_t {
@@ -20,20 +25,21 @@ enum QC_Component_Kind : uint32_t {
   QC_COMPONENT_PAIR = 2
 };
 
-class QC_Input_String_Constructor {
+class QC_Input_String_Constructor : public ZQ_Root {
+  ZQ_DECLARE_CLASS(QC_Input_String_Constructor)
+
  public:
-  QC_Input_String_Constructor();
-  ~QC_Input_String_Constructor();
-  QC_Input_String_Constructor(const QC_Input_String_Constructor &) = delete;
-  QC_Input_String_Constructor &operator=(const QC_Input_String_Constructor &) = delete;
+  // Room for 1,024 bytes of components, input string type binary.
+  QC_Input_String_Constructor *KOF_init() override;
 
   void QC_reset();
-  void QC_append_string_value(const char *text, uint32_t length);
+  // The text's UTF-8 bytes.
+  void QC_append_string_value(KOF_String *text);
   // A zero-terminated text.
   void QC_append_char_c_string_value(const char *text);
   void QC_append_unsigned_value(uint32_t value);
   // `key` zero-terminated; nothing when the value is nil.
-  void QC_append_key_string_value(const char *key, const char *value, uint32_t length);
+  void QC_append_key_string_value(const char *key, KOF_String *value);
   void QC_append_key_unsigned_value(const char *key, uint32_t value);
   // A new data object (the caller deletes it) holding the whole query.
   QC_Data *QC_query_data_with_image_output_type_type_c_string_width_height(uint32_t output_type,
@@ -49,12 +55,15 @@ class QC_Input_String_Constructor {
   static uint8_t get_QC_is_interface_builder_plugin();
   static void set_QC_is_interface_builder_plugin(uint8_t flag);
 
+ protected:
+  ~QC_Input_String_Constructor() override;
+
  private:
   bool writes_text() const;
   void append_value(const char *text, uint32_t length);
   void append_pair(const char *key, uint32_t key_length, const char *value, uint32_t value_length);
 
-  QC_Data *component_data_;
+  QC_Data *component_data_ = nullptr;
   uint32_t input_string_type_ = QC_INPUT_STRING_BINARY;
   uint32_t number_of_components_ = 0;
 };

@@ -1,5 +1,8 @@
 // The query builders: text and binary positional queries, appended values
 // and pairs, and the binary dictionary with its number texts.
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/zq_ref.h"
 #include "net/client/qc_data.h"
 #include "net/client/qc_dictionary_constructor.h"
 #include "net/client/qc_input_string_constructor.h"
@@ -13,6 +16,21 @@
 #include <vector>
 
 namespace {
+
+// Both builders are runtime classes: made by two-phase creation, released
+// by the holder at scope end.
+ZQ_Ref<QC_Input_String_Constructor> new_builder() {
+  return ZQ_Ref<QC_Input_String_Constructor>((new QC_Input_String_Constructor)->KOF_init());
+}
+
+ZQ_Ref<QuorvelCodeDictionaryConstructor> new_dictionary() {
+  return ZQ_Ref<QuorvelCodeDictionaryConstructor>((new QuorvelCodeDictionaryConstructor)->KOF_init());
+}
+
+ZQ_Ref<KOF_String> text(const std::string &bytes) {
+  return ZQ_Ref<KOF_String>(
+      (new KOF_String)->KOF_string_init_with_elements_count(bytes.data(), uint32_t(bytes.size())));
+}
 
 std::string text_of(const QC_Data *data) {
   return std::string(reinterpret_cast<const char *>(data->bytes()), data->length());
@@ -56,38 +74,38 @@ std::string pair_body(const std::string &key, const std::string &value) {
 }
 
 TEST(Input_String_Constructor, TextQueryMatchesTheChartExample) {
-  QC_Input_String_Constructor builder;
-  builder.set_QC_input_string_type(QC_INPUT_STRING_TEXT);
-  builder.QC_append_key_string_value("title", "Sales", 5);
+  auto builder = new_builder();
+  builder->set_QC_input_string_type(QC_INPUT_STRING_TEXT);
+  builder->QC_append_key_string_value("title", text("Sales").get());
   std::unique_ptr<QC_Data> query(
-      builder.QC_query_data_with_image_output_type_type_c_string_width_height(4, "chart", 300, 200));
+      builder->QC_query_data_with_image_output_type_type_c_string_width_height(4, "chart", 300, 200));
   EXPECT_EQ(text_of(query.get()), "1&d&chart&4&300.000000,200.000000&title=Sales");
-  EXPECT_GE(query->capacity(), builder.get_QC_component_data()->length() + 256);
+  EXPECT_GE(query->capacity(), builder->get_QC_component_data()->length() + 256);
 }
 
 TEST(Input_String_Constructor, TextAppendsJoinWithAmpersands) {
-  QC_Input_String_Constructor builder;
-  builder.set_QC_input_string_type(QC_INPUT_STRING_TEXT);
-  builder.QC_append_char_c_string_value("1,2,3");
-  builder.QC_append_unsigned_value(4294967295u);
-  builder.QC_append_key_unsigned_value("chart_type", 7);
-  builder.QC_append_string_value(nullptr, 3);
-  builder.QC_append_key_string_value("skipped", nullptr, 0);
-  EXPECT_EQ(builder.get_QC_number_of_components(), 3u);
-  EXPECT_EQ(text_of(builder.get_QC_component_data()), "1,2,3&4294967295&chart_type=7");
+  auto builder = new_builder();
+  builder->set_QC_input_string_type(QC_INPUT_STRING_TEXT);
+  builder->QC_append_char_c_string_value("1,2,3");
+  builder->QC_append_unsigned_value(4294967295u);
+  builder->QC_append_key_unsigned_value("chart_type", 7);
+  builder->QC_append_string_value(nullptr);
+  builder->QC_append_key_string_value("skipped", nullptr);
+  EXPECT_EQ(builder->get_QC_number_of_components(), 3u);
+  EXPECT_EQ(text_of(builder->get_QC_component_data()), "1,2,3&4294967295&chart_type=7");
 
-  builder.QC_reset();
-  EXPECT_EQ(builder.get_QC_number_of_components(), 0u);
+  builder->QC_reset();
+  EXPECT_EQ(builder->get_QC_number_of_components(), 0u);
   std::unique_ptr<QC_Data> query(
-      builder.QC_query_data_with_image_output_type_type_c_string_width_height(1, "pie", 0.5f, 12));
+      builder->QC_query_data_with_image_output_type_type_c_string_width_height(1, "pie", 0.5f, 12));
   EXPECT_EQ(text_of(query.get()), "1&d&pie&1&0.500000,12.000000&");
 }
 
 TEST(Input_String_Constructor, BinaryQueryCountsTheFivePositions) {
-  QC_Input_String_Constructor builder;
-  EXPECT_EQ(builder.get_QC_input_string_type(), uint32_t(QC_INPUT_STRING_BINARY));
+  auto builder = new_builder();
+  EXPECT_EQ(builder->get_QC_input_string_type(), uint32_t(QC_INPUT_STRING_BINARY));
   std::unique_ptr<QC_Data> empty(
-      builder.QC_query_data_with_image_output_type_type_c_string_width_height(4, "chart", 300, 200));
+      builder->QC_query_data_with_image_output_type_type_c_string_width_height(4, "chart", 300, 200));
   uint32_t count = 0;
   auto parts = components_of(empty->bytes(), empty->length(), &count);
   EXPECT_EQ(count, 5u);
@@ -98,10 +116,10 @@ TEST(Input_String_Constructor, BinaryQueryCountsTheFivePositions) {
     EXPECT_EQ(parts[i].body, expected[i]);
   }
 
-  builder.QC_append_key_string_value("title", "Sales", 5);
-  builder.QC_append_unsigned_value(12);
+  builder->QC_append_key_string_value("title", text("Sales").get());
+  builder->QC_append_unsigned_value(12);
   std::unique_ptr<QC_Data> query(
-      builder.QC_query_data_with_image_output_type_type_c_string_width_height(4, "chart", 300, 200));
+      builder->QC_query_data_with_image_output_type_type_c_string_width_height(4, "chart", 300, 200));
   parts = components_of(query->bytes(), query->length(), &count);
   EXPECT_EQ(count, 7u);
   ASSERT_EQ(parts.size(), 7u);
@@ -112,11 +130,11 @@ TEST(Input_String_Constructor, BinaryQueryCountsTheFivePositions) {
 }
 
 TEST(Input_String_Constructor, InterfaceBuilderModeWritesText) {
-  QC_Input_String_Constructor builder;
+  auto builder = new_builder();
   QC_Input_String_Constructor::set_QC_is_interface_builder_plugin(1);
-  builder.QC_append_key_string_value("a", "b", 1);
+  builder->QC_append_key_string_value("a", text("b").get());
   std::unique_ptr<QC_Data> query(
-      builder.QC_query_data_with_image_output_type_type_c_string_width_height(2, "line", 1, 2));
+      builder->QC_query_data_with_image_output_type_type_c_string_width_height(2, "line", 1, 2));
   QC_Input_String_Constructor::set_QC_is_interface_builder_plugin(0);
   EXPECT_EQ(text_of(query.get()), "1&d&line&2&1.000000,2.000000&a=b");
 }
@@ -125,50 +143,55 @@ TEST(Input_String_Constructor, SizesIgnoreTheProcessLocale) {
   const char *previous = std::setlocale(LC_NUMERIC, nullptr);
   std::string saved = previous ? previous : "C";
   if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no de_DE.UTF-8 locale";
-  QC_Input_String_Constructor builder;
-  builder.set_QC_input_string_type(QC_INPUT_STRING_TEXT);
+  auto builder = new_builder();
+  builder->set_QC_input_string_type(QC_INPUT_STRING_TEXT);
   std::unique_ptr<QC_Data> query(
-      builder.QC_query_data_with_image_output_type_type_c_string_width_height(4, "bar", 1.25f, 2));
-  QuorvelCodeDictionaryConstructor dictionary;
-  dictionary.QC_append_key_double_value("x", 1.5);
+      builder->QC_query_data_with_image_output_type_type_c_string_width_height(4, "bar", 1.25f, 2));
+  auto dictionary = new_dictionary();
+  dictionary->QC_append_key_double_value("x", 1.5);
   std::setlocale(LC_NUMERIC, saved.c_str());
   EXPECT_EQ(text_of(query.get()), "1&d&bar&4&1.250000,2.000000&");
-  uint32_t length = 0, count = 0;
-  const uint8_t *bytes = dictionary.QC_updated_component_data(&length);
+  uint32_t count = 0;
+  const uint8_t *bytes = dictionary->QC_updated_component_data();
+  uint32_t length = dictionary->get_QC_component_bytes_length();
   auto parts = components_of(bytes, length, &count);
   ASSERT_EQ(parts.size(), 1u);
   EXPECT_EQ(parts[0].body, pair_body("x", "1.5"));
 }
 
 TEST(Dictionary_Constructor, ResetDictionaryIsACountOfZero) {
-  QuorvelCodeDictionaryConstructor dictionary;
-  dictionary.QC_append_key_unsigned_value("n", 3);
-  dictionary.QC_reset();
-  uint32_t length = 99;
-  const uint8_t *bytes = dictionary.QC_updated_component_data(&length);
-  ASSERT_EQ(length, 4u);
+  auto dictionary = new_dictionary();
+  dictionary->QC_append_key_unsigned_value("n", 3);
+  dictionary->QC_reset();
+  const uint8_t *bytes = dictionary->QC_updated_component_data();
+  ASSERT_NE(bytes, nullptr);
+  ASSERT_EQ(dictionary->get_QC_component_bytes_length(), 4u);
   uint32_t count = 1;
   std::memcpy(&count, bytes, 4);
   EXPECT_EQ(count, 0u);
 }
 
 TEST(Dictionary_Constructor, PairsCarryTheirValueTexts) {
-  QuorvelCodeDictionaryConstructor dictionary;
-  dictionary.QC_append_key_double_value("tiny", 1e-7);
-  dictionary.QC_append_key_double_value("half", 1.5);
-  dictionary.QC_append_key_double_value("long", 123456789.123456789);
-  dictionary.QC_append_key_double_value("negative", -2.5e300);
-  dictionary.QC_append_key_unsigned_value("count", 42);
-  dictionary.QC_append_key_string_value("empty", "", 0);
-  dictionary.QC_append_key_string_value("none", nullptr, 0);
+  auto dictionary = new_dictionary();
+  dictionary->QC_append_key_double_value("tiny", 1e-7);
+  dictionary->QC_append_key_double_value("half", 1.5);
+  dictionary->QC_append_key_double_value("long", 123456789.123456789);
+  dictionary->QC_append_key_double_value("negative", -2.5e300);
+  dictionary->QC_append_key_unsigned_value("count", 42);
+  dictionary->QC_append_key_string_value("empty", text("").get());
+  dictionary->QC_append_key_string_value("none", nullptr);
   const uint8_t raw[] = {0, 1, 2};
-  dictionary.QC_append_key_data_value("raw", raw, 3);
-  dictionary.QC_append_key_data_value("nodata", raw, 0);
-  dictionary.QC_append_key_char_c_array_value_length("chars", "abc", 2);
-  EXPECT_EQ(dictionary.get_QC_number_of_components(), 8u);
+  ZQ_Ref<KOF_Bytes> raw_data((new KOF_Bytes)->KOF_bytes_init_with_elements_count(raw, 3));
+  ZQ_Ref<KOF_Bytes> no_data((new KOF_Bytes)->KOF_bytes_init_with_elements_count(raw, 0));
+  dictionary->QC_append_key_data_value("raw", raw_data.get());
+  dictionary->QC_append_key_data_value("nodata", no_data.get());
+  dictionary->QC_append_key_data_value("nil", nullptr);
+  dictionary->QC_append_key_char_c_array_value_length("chars", "abc", 2);
+  EXPECT_EQ(dictionary->get_QC_number_of_components(), 8u);
 
-  uint32_t length = 0, count = 0;
-  const uint8_t *bytes = dictionary.QC_updated_component_data(&length);
+  uint32_t count = 0;
+  const uint8_t *bytes = dictionary->QC_updated_component_data();
+  uint32_t length = dictionary->get_QC_component_bytes_length();
   auto parts = components_of(bytes, length, &count);
   EXPECT_EQ(count, 8u);
   ASSERT_EQ(parts.size(), 8u);
@@ -182,12 +205,13 @@ TEST(Dictionary_Constructor, PairsCarryTheirValueTexts) {
 }
 
 TEST(Dictionary_Constructor, GrowsPastItsFirstBuffer) {
-  QuorvelCodeDictionaryConstructor dictionary;
+  auto dictionary = new_dictionary();
   std::string value(70000, 'v');
-  dictionary.QC_append_key_string_value("a", value.data(), uint32_t(value.size()));
-  dictionary.QC_append_key_string_value("b", value.data(), uint32_t(value.size()));
-  uint32_t length = 0, count = 0;
-  const uint8_t *bytes = dictionary.QC_updated_component_data(&length);
+  dictionary->QC_append_key_string_value("a", text(value).get());
+  dictionary->QC_append_key_string_value("b", text(value).get());
+  uint32_t count = 0;
+  const uint8_t *bytes = dictionary->QC_updated_component_data();
+  uint32_t length = dictionary->get_QC_component_bytes_length();
   EXPECT_EQ(length, 4u + 2 * (8 + 8 + 1 + 70000));
   auto parts = components_of(bytes, length, &count);
   ASSERT_EQ(parts.size(), 2u);
@@ -195,12 +219,12 @@ TEST(Dictionary_Constructor, GrowsPastItsFirstBuffer) {
 }
 
 TEST(Dictionary_Constructor, WorkingBytesGrowOnDemand) {
-  QuorvelCodeDictionaryConstructor dictionary;
-  uint8_t *small = dictionary.QC_working_bytes_with_length(16);
+  auto dictionary = new_dictionary();
+  uint8_t *small = dictionary->QC_working_bytes_with_length(16);
   ASSERT_NE(small, nullptr);
   std::memset(small, 1, 16);
-  EXPECT_EQ(dictionary.QC_working_bytes_with_length(8), small);
-  uint8_t *large = dictionary.QC_working_bytes_with_length(1 << 20);
+  EXPECT_EQ(dictionary->QC_working_bytes_with_length(8), small);
+  uint8_t *large = dictionary->QC_working_bytes_with_length(1 << 20);
   ASSERT_NE(large, nullptr);
   std::memset(large, 2, 1 << 20);
 }

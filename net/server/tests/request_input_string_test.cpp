@@ -6,6 +6,7 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/core/kof_console.h"
+#include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_compression.h"
 #include "foundation/tables/kof_object_registry.h"
 #include "net/client/qc_dictionary_constructor.h"
@@ -281,11 +282,12 @@ TEST_F(Request_Test, CompressedFormReadsAsTheBinaryForm) {
 }
 
 TEST_F(Request_Test, DictionaryConstructorBytesReadAsBareBinary) {
-  QuorvelCodeDictionaryConstructor dictionary;
-  dictionary.QC_append_key_string_value("image_maker", "chart", 5);
-  dictionary.QC_append_key_double_value("x_min", 1e-7);
-  uint32_t length = 0;
-  const uint8_t *bytes = dictionary.QC_updated_component_data(&length);
+  ZQ_Ref<QuorvelCodeDictionaryConstructor> dictionary((new QuorvelCodeDictionaryConstructor)->KOF_init());
+  ZQ_Ref<KOF_String> maker((new KOF_String)->KOF_string_init_with_elements_count("chart", 5));
+  dictionary->QC_append_key_string_value("image_maker", maker.get());
+  dictionary->QC_append_key_double_value("x_min", 1e-7);
+  const uint8_t *bytes = dictionary->QC_updated_component_data();
+  uint32_t length = dictionary->get_QC_component_bytes_length();
   request_->set_NEV_input_form(NEV_INPUT_BARE_BINARY);
   read(std::string(reinterpret_cast<const char *>(bytes), length));
   EXPECT_EQ(request_->get_NEV_method_code(), 0);
