@@ -301,7 +301,7 @@ TEST(Connect, ClosingSendsTheClosePacketOnlyOnPacketConnections) {
     char buffer[64];
     ssize_t total = 0, got;
     while ((got = read(pair[1], buffer, sizeof buffer)) > 0) total += got;
-    EXPECT_EQ(total, raw ? 0 : QC_PACKET_HEADER_SIZE) << raw;
+    EXPECT_EQ(total, raw ? ssize_t(0) : ssize_t(QC_PACKET_HEADER_SIZE)) << raw;
     close(pair[1]);
   }
 }
