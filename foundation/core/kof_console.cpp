@@ -167,3 +167,5 @@ void KOF_Console::KOF_report_algorithm_warning_object_note(ZQ_Selector selector,
 }
 
 extern "C" void KOF_console_class_setup(int32_t) {}
+
+#undef ZQ_OPENING
