@@ -11,9 +11,9 @@
 #include "tasks/data/ex_fetch_dictionary.h"
 #include "tasks/data/ex_main_queue.h"
 #include "tasks/data/ex_protocols.h"
-#include "tasks/internal/ex_data_coder.h"
+#include "tasks/data/ex_data_coder.h"
 #include "tasks/internal/ex_text.h"
-#include "tasks/project/ex_project.h"
+#include "tasks/data/ex_project_reference.h"
 
 #include <cstdio>
 #include <cstring>
@@ -28,16 +28,6 @@ namespace fs = std::filesystem;
 
 // ---------------------------------------------------------------------------
 // Keys and class-wide state.
-
-KOF_String *EX_data_key(const char *text) {
-  // Interned once per text for the life of the process.
-  static std::mutex mutex;
-  static std::map<std::string, KOF_String *> *keys = new std::map<std::string, KOF_String *>;
-  std::lock_guard<std::mutex> lock(mutex);
-  auto &slot = (*keys)[text];
-  if (!slot) slot = ex_new_string(text);
-  return slot;
-}
 
 namespace {
 

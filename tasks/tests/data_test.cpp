@@ -8,7 +8,7 @@
 #include "tasks/data/ex_value_data.h"
 #include "tasks/project/ex_project.h"
 #include "tasks/tests/ex_test_support.h"
-#include "tasks/internal/ex_data_coder.h"
+#include "tasks/data/ex_data_coder.h"
 
 #include <gtest/gtest.h>
 

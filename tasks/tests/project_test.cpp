@@ -1,7 +1,7 @@
 // The project's task table (bound by name to task controller doubles),
 // task controllers made once, opening and closing, and the project reference.
 #include "foundation/core/zq_method.h"
-#include "tasks/internal/ex_data_coder.h"
+#include "tasks/data/ex_data_coder.h"
 #include "tasks/project/ex_project.h"
 #include "tasks/tests/ex_test_support.h"
 
