@@ -141,7 +141,7 @@ void QC_make_new_connection(QC_Connection **connection, const char *host, int32_
 
 void EX_get_image_data(const uint8_t *query, uint32_t length, uint32_t query_string_type, uint8_t **body,
                        uint32_t *body_length, QC_Connection **connection) {
-  QC_report_level = 1;
+  QC_report_level = QC_REPORT_ERRORS;
   if (length > uint32_t(QC_MAXIMUM_REQUEST_BLOCK)) {
     fprintf(stderr, "QC Client Error: Input is too large and must be less than %d bytes.\n",
             int(QC_MAXIMUM_REQUEST_BLOCK));
