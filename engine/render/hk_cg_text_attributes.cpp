@@ -10,6 +10,7 @@
 #include "engine/render/hk_cg_drawing_context.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
+#include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
 #include "platform/text/zqp_fonts.h"
 
@@ -76,7 +77,7 @@ HK_CG_Text_Attributes::~HK_CG_Text_Attributes() {
 HK_CG_Text_Attributes *HK_new_text_attributes(HK_Font_Interface *font, KOT_Color_Record color) {
   ZQP_Font *installed = platform_font(font);
   if (!installed) {
-    fprintf(stderr, "Font is nil trap. Please report this condition to %s.\n", HK_support_address().c_str());
+    KOF_console_printf("Font is nil trap. Please report this condition to %s.\n", HK_support_address().c_str());
     return nullptr;
   }
   auto *attributes = (new HK_CG_Text_Attributes)->KOF_init();

@@ -2,6 +2,7 @@
 
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
 #include "foundation/threads/kof_thread.h"
@@ -161,7 +162,7 @@ void QC_Client_State::QC_form_query_data() {
   ZQ_Ref<KOF_Bytes> query((new KOF_Bytes)->KOF_init());
   switch (QC_input_type) {
     case QC_INPUT_NONE:
-      fprintf(stderr, "No input type set\n");
+      KOF_console_printf("No input type set\n");
       break;
     case QC_INPUT_PIE: maker = "pie"; break;
     case QC_INPUT_LINE: maker = "line"; break;
@@ -260,7 +261,7 @@ uint8_t QC_Client_State::QC_open_book_from_query_data(KOF_Bytes *query) {
   unlink(path.c_str());
   int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (descriptor < 0) {
-    fprintf(stderr, "QC Client Error: Cannot write the export file %s.\n", path.c_str());
+    KOF_console_printf("QC Client Error: Cannot write the export file %s.\n", path.c_str());
     return 0;
   }
   size_t written = 0;

@@ -117,7 +117,7 @@ void QuorvelCodeClientView::QC_initialize() {
   if (g_marker) return;
   ZQ_Class *boot_strap = KOF_class_from_name("EX_Boot_Strap");
   if (!boot_strap) {
-    fprintf(stderr, "Quorvel Code: You must link in the Quorvel Frameworks.\n");
+    KOF_console_printf("Quorvel Code: You must link in the Quorvel Frameworks.\n");
     return;
   }
   ZQ_Root *marker = nullptr;

@@ -119,5 +119,5 @@ void NEV_Client_State_Delegate::NEV_process_client(NEV_Server_Client_Record *) {
   KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
       ZQ_SEL("NEV_process_client:"), this,
       KOF_note("Using empty process call. Need to overload for functionality."));
-  if (level >= QC_REPORT_ERRORS) fprintf(stderr, "Finished processing client state.\n");
+  if (level >= QC_REPORT_ERRORS) KOF_console_printf("Finished processing client state.\n");
 }

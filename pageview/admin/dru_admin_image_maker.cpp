@@ -134,7 +134,7 @@ void DRU_Admin_Image_Maker::DRU_end_request() {
 
 void DRU_Admin_Image_Maker::DRU_perform_with_cache(DRU_Response_Cache *cache) {
   if (!request || request->get_DRU_trust() < DRU_TRUST_OWNER) {
-    std::fwrite(k_admin_trap, 1, sizeof k_admin_trap - 1, stderr);
+    KOF_Console::get_KOF_shared_console()->KOF_print_characters(KOF_C_String{k_admin_trap, uint32_t(sizeof k_admin_trap - 1)});
     return;
   }
   switch (admin_find(instruction_names, instruction)) {
