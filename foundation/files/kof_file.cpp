@@ -126,7 +126,7 @@ uint8_t move_backup(const KOF_File *file, bool restore, const char *error_text, 
 // Before making the file's own path: 2 when something is there already, 0
 // (reported) when the path is relative, 1 to go on.
 uint32_t creation_check(const KOF_File *file, const char *relative_report) {
-  std::string p = text_of(file->path);
+  std::string p = KOF_text(file->path);
   struct stat st;
   if (os_stat(p, &st) == 0) return 2;
   if (p.empty() || p[0] != '/') {
@@ -266,7 +266,7 @@ void KOF_File::KOF_report_unimplemented(ZQ_Root *object) {
 // ---- Path building ----
 
 void KOF_File::set_KOF_path(KOF_String *value) {
-  if (value != path) set_string(path, text_of(value));
+  if (value != path) set_string(path, KOF_text(value));
   path->KOF_null_terminate();
 }
 
@@ -276,19 +276,19 @@ void KOF_File::KOF_set_path_text(const char *text) {
 }
 
 void KOF_File::KOF_set_path_component(KOF_String *directory, KOF_String *name) {
-  std::string joined = text_of(directory) + "/" + text_of(name);
+  std::string joined = KOF_text(directory) + "/" + KOF_text(name);
   set_string(path, joined);
   path->KOF_null_terminate();
 }
 
 void KOF_File::KOF_append_path_component(KOF_String *component) {
-  std::string text = "/" + text_of(component);
+  std::string text = "/" + KOF_text(component);
   path->KOF_append_characters_length(text.data(), uint32_t(text.size()));
   path->KOF_null_terminate();
 }
 
 void KOF_File::KOF_append_path_extension(KOF_String *extension) {
-  std::string text = "." + text_of(extension);
+  std::string text = "." + KOF_text(extension);
   path->KOF_append_characters_length(text.data(), uint32_t(text.size()));
   path->KOF_null_terminate();
 }
@@ -309,13 +309,13 @@ void KOF_File::KOF_remove_last_path_component() {
 }
 
 void KOF_File::KOF_copy_parent_path_into(KOF_String *destination) const {
-  std::string text = text_of(path);
+  std::string text = KOF_text(path);
   size_t slash = text.rfind('/');
   set_string(destination, slash == std::string::npos ? std::string("/") : text.substr(0, slash));
 }
 
 void KOF_File::KOF_copy_last_path_component_into(KOF_String *destination) const {
-  std::string text = text_of(path);
+  std::string text = KOF_text(path);
   size_t slash = text.rfind('/');
   set_string(destination, slash == std::string::npos ? text : text.substr(slash + 1));
 }
@@ -336,7 +336,7 @@ void KOF_File::KOF_refresh_attributes() {
 
 void KOF_File::local_refresh() {
   struct stat st;
-  if (os_stat(text_of(path), &st) != 0) {
+  if (os_stat(KOF_text(path), &st) != 0) {
     exists = 0;
     size = 0;
     return;
@@ -379,11 +379,11 @@ void KOF_File::KOF_invalidate() {
 
 uint8_t KOF_File::KOF_exists_now() const {
   struct stat st;
-  return os_stat(text_of(path), &st) == 0;
+  return os_stat(KOF_text(path), &st) == 0;
 }
 
 uint8_t KOF_File::KOF_is_same_path(KOF_String *other) const {
-  return standardized_path(text_of(path)) == standardized_path(text_of(other));
+  return standardized_path(KOF_text(path)) == standardized_path(KOF_text(other));
 }
 
 uint8_t KOF_File::KOF_may_execute_write_read(uint8_t execute, uint8_t write, uint8_t read) {
@@ -414,20 +414,20 @@ void KOF_File::KOF_make_unique_path_extension(KOF_String *name, KOF_String *exte
   for (int attempt = 0; attempt < 4096; ++attempt) {
     struct timeval now;
     gettimeofday(&now, nullptr);
-    candidate = "/" + text_of(name) + "_" + hex_text(uint64_t(now.tv_sec)) + "_" +
-                hex_text(uint64_t(now.tv_usec)) + "." + text_of(extension);
+    candidate = "/" + KOF_text(name) + "_" + hex_text(uint64_t(now.tv_sec)) + "_" +
+                hex_text(uint64_t(now.tv_usec)) + "." + KOF_text(extension);
     // The candidate goes into the path's own storage, after its characters.
     path->length = base;
     path->KOF_append_characters_length(candidate.data(), uint32_t(candidate.size()));
     path->KOF_null_terminate();
     if (path->length != base + candidate.size()) break;
     struct stat st;
-    if (os_lstat(text_of(path), &st) != 0 && errno == ENOENT) return;
+    if (os_lstat(KOF_text(path), &st) != 0 && errno == ENOENT) return;
   }
   KOF_Console *console = KOF_Console::get_KOF_shared_console();
   print_line(console,
              "Maximum tries exceeded, the file name is not be unique. The last path name tried is:",
-             text_of(path).substr(0, base) + candidate, "\n");
+             KOF_text(path).substr(0, base) + candidate, "\n");
   path->length = 0;
   path->KOF_null_terminate();
 }
@@ -494,7 +494,7 @@ uint32_t KOF_File::KOF_create_directory_path() {
 
 uint32_t KOF_File::local_create_directory_path() {
   KOF_Console *console = KOF_Console::get_KOF_shared_console();
-  std::string p = text_of(path);
+  std::string p = KOF_text(path);
   size_t last = p.rfind('/');
   // A path without '/' has no directory part: it is relative.
   std::string directory = last == std::string::npos ? p : p.substr(0, last);

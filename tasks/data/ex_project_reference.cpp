@@ -11,8 +11,8 @@ EX_Project_Reference::~EX_Project_Reference() {
 
 EX_Project_Reference *EX_Project_Reference::KOF_init() {
   ZQ_Root::KOF_init();
-  if (!EX_file_name) EX_file_name = ex_new_string("Unassigned");
-  if (!EX_short_name) EX_short_name = ex_new_string("Unassigned");
+  if (!EX_file_name) EX_file_name = KOF_new_string("Unassigned");
+  if (!EX_short_name) EX_short_name = KOF_new_string("Unassigned");
   return this;
 }
 
@@ -31,7 +31,7 @@ void EX_Project_Reference::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) 
   coder->KOF_decode_string_for_key_status(EX_short_name, EX_data_key("EX_short_name"), &s);
 }
 
-void EX_Project_Reference::set_EX_file_name(KOF_String *name) { ex_set_string(EX_file_name, ex_view(name)); }
-void EX_Project_Reference::set_EX_short_name(KOF_String *name) { ex_set_string(EX_short_name, ex_view(name)); }
+void EX_Project_Reference::set_EX_file_name(KOF_String *name) { ex_set_string(EX_file_name, KOF_view(name)); }
+void EX_Project_Reference::set_EX_short_name(KOF_String *name) { ex_set_string(EX_short_name, KOF_view(name)); }
 
 ZQ_DEFINE_CLASS(EX_Project_Reference, ZQ_Root, {}, {})

@@ -140,7 +140,7 @@ void EX_Project::EX_update_to_project_reference(EX_Project_Reference *reference)
       ZQ_Root *short_name = nullptr;
       entry->invoke(EX_project_preferences, nullptr, &short_name);
       if (short_name && short_name->KOF_is_kind_of_class(KOF_String::KOF_class_record()))
-        ex_set_string(static_cast<KOF_String *>(short_name), ex_view(reference->get_EX_short_name()));
+        ex_set_string(static_cast<KOF_String *>(short_name), KOF_view(reference->get_EX_short_name()));
     }
   }
 }

@@ -64,7 +64,7 @@ TEST_F(PublicFile, AnAccountFileIsWrittenAndReadOnceThePasswordMatches) {
       password(text("secret"));
   file->updateToPath_documentName_username_password(path, book, user, password);
   EXPECT_TRUE(file->get_KOT_is_authorised());
-  EXPECT_EQ(text_of(file->get_KOT_public_file_object()->get_KOF_path()),
+  EXPECT_EQ(KOF_text(file->get_KOT_public_file_object()->get_KOF_path()),
             users_ + "/alice/report.zqibook/pages/one.txt");
   Held<ZQPUBLIC_Bytes> data(bytes("page bytes")), back(bytes("old"));
   file->createFileWithContentBytes(data);  // makes the missing folders
