@@ -1,6 +1,7 @@
 #include "foundation/files/kof_file.h"
 #include "foundation/core/zq_ref.h"
 
+#include "foundation/base/zq_scope_guard.h"
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
@@ -593,6 +594,7 @@ uint8_t KOF_File::local_copy_contents_to(KOF_String *destination) {
       print_line(console, "Error opening source file for copying: ", path, " -> ", destination, "\n");
     return 0;
   }
+  ZQ_Scope_Guard close_source([&] { ::close(source); });
   struct stat before, source_status;
   bool usable = os_path(destination, destination_path);
   // A link at the destination is never followed: a new file is made with
@@ -627,9 +629,13 @@ uint8_t KOF_File::local_copy_contents_to(KOF_String *destination) {
   const std::string &written_path = temporary.empty() ? destination_path : temporary;
   if (target < 0) {
     if (reports_errors) print_line(console, "Error copying to file: ", destination, "\n");
-    ::close(source);
     return 0;
   }
+  // A copy that stops part way closes its target and takes away what it wrote.
+  ZQ_Scope_Guard drop_target([&] {
+    ::close(target);
+    ::unlink(written_path.c_str());
+  });
   if (size != 0) {
     // Read in bounded pieces: the cached size need not match the file.
     const uint64_t piece = size < (uint64_t(1) << 20) ? size : (uint64_t(1) << 20);
@@ -641,18 +647,12 @@ uint8_t KOF_File::local_copy_contents_to(KOF_String *destination) {
       int64_t got = read_fully(source, buffer.data(), want);
       if (got < 0) {
         if (reports_errors) print_line(console, "Error copying contents from file: ", path, "\n");
-        ::close(source);
-        ::close(target);
-        ::unlink(written_path.c_str());
         return 0;
       }
       read_total += uint64_t(got);
       int64_t put = write_fully(target, buffer.data(), uint64_t(got));
       if (put < 0) {
         if (reports_errors) print_line(console, "Error copying contents to file: ", destination, "\n");
-        ::close(source);
-        ::close(target);
-        ::unlink(written_path.c_str());
         return 0;
       }
       written_total += uint64_t(put);
@@ -672,7 +672,7 @@ uint8_t KOF_File::local_copy_contents_to(KOF_String *destination) {
     (void)::fchmod(target, mode_t(mode_word(this)));
     (void)!::fchown(target, uid_t(owner_id), gid_t(group_id));
   }
-  ::close(source);
+  drop_target.dismiss();
   ::close(target);
   if (!finish_target(true)) {
     if (reports_errors) print_line(console, "Error copying to file: ", destination, "\n");

@@ -1,5 +1,6 @@
 #include "toolkit/documents/kot_document.h"
 
+#include "foundation/base/zq_scope_guard.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
@@ -884,6 +885,21 @@ uint8_t KOT_Document::KOTN_write_document_to(KOF_String *target) {
   // A book outside the backstore is archived with its saved-path flag set.
   const uint8_t saved_flag = has_saved_path;
   if (!is_in_backstore || !staging.empty()) has_saved_path = 1;
+  // Every way out puts the file services back and the folder where it was;
+  // a failed write also takes the staged book away and keeps the old one.
+  bool written = false;
+  ZQ_Scope_Guard roll_back([&] {
+    if (!written) {
+      has_saved_path = saved_flag;
+      if (!staging.empty()) {
+        remove_tree(staging);
+        ZQ_Ref<KOF_String> source_text(new_text(source));
+        document_folder->KOTN_set_book_path(source_text.get());
+      }
+    }
+    put_back();
+    restore(document_folder, place);
+  });
   uint8_t ok = 1;
   if (does_expand_pages) {
     ok = KOTN_write_format_file();
@@ -896,32 +912,19 @@ uint8_t KOT_Document::KOTN_write_document_to(KOF_String *target) {
          !encode_failed_;
   }
   if (!ok) {
-    has_saved_path = saved_flag;
     console("Error writing document with path: " + KOF_text(main_path.get()) + "\n");
-    put_back();
-    if (!staging.empty()) {
-      remove_tree(staging);
-      ZQ_Ref<KOF_String> source_text(new_text(source));
-      document_folder->KOTN_set_book_path(source_text.get());
-    }
-    restore(document_folder, place);
     return 0;
   }
   if (active) seam->set_needs_full_write(server_transfer, 0);
 
   if (!staging.empty()) {
     if (!commit_staging(staging, final_target)) {
-      has_saved_path = saved_flag;
       console("Cannot move book to final target.\n");
       console("From document path: " + source + "\n");
       console("To document path: " + final_target + "\n");
-      remove_tree(staging);
-      ZQ_Ref<KOF_String> source_text(new_text(source));
-      document_folder->KOTN_set_book_path(source_text.get());
-      put_back();
-      restore(document_folder, place);
       return 0;
     }
+    staging.clear();  // committed: nothing staged is left to take away
     ZQ_Ref<KOF_String> final_text(new_text(final_target));
     document_folder->KOTN_set_book_path(final_text.get());
     KOTN_update_folder_page();
@@ -947,8 +950,7 @@ uint8_t KOT_Document::KOTN_write_document_to(KOF_String *target) {
     is_changed = 0;
   }
   update_window_title();
-  put_back();
-  restore(document_folder, place);
+  written = true;
   return 1;
 }
 
