@@ -48,20 +48,15 @@ bool exists(const std::string &path) {
 // A temporary folder and a file object, both gone after the test.
 class File_Test : public testing::Test {
  protected:
+  ZQ_Temporary_Folder folder{"kof_file_test"};
   std::string dir;
   KOF_File *file = nullptr;
 
   void SetUp() override {
-    char pattern[] = "/tmp/kof_file_test_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir = pattern;
+    dir = folder.path();
     file = (new KOF_File)->KOF_init();
   }
-  void TearDown() override {
-    file->KOF_release();
-    std::string command = "chmod -R u+rwx '" + dir + "' && rm -rf '" + dir + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-  }
+  void TearDown() override { file->KOF_release(); }
   void at(const std::string &name) { file->KOF_set_path_text((dir + name).c_str()); }
   std::string path() { return KOF_text(file->path); }
 };

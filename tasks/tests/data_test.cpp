@@ -174,8 +174,7 @@ TEST(Data, ArchiveCountThatLiesIsLoggedAndNeverTrusted) {
 class Project_Folder : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("ex_tasks_" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    root = folder.path();
     fs::create_directories(root / "Data");
     prefs = new Test_Root_Preferences;
     prefs->root = (root / "Data").string();
@@ -185,8 +184,8 @@ class Project_Folder : public ::testing::Test {
   void TearDown() override {
     EX_Root_Directory_Preferences::EX_set_shared(nullptr);
     EX_Data::EX_update_to_project_reference(nullptr);
-    fs::remove_all(root);
   }
+  ZQ_Temporary_Folder folder{"ex_tasks"};
   void open_project(const std::string &name) {
     Held<EX_Project_Reference> r((new EX_Project_Reference)->KOF_init());
     ex_set_string(r->EX_file_name, name);

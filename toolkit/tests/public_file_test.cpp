@@ -41,9 +41,7 @@ std::string contents(ZQPUBLIC_Bytes *b) {
 class PublicFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    char folder[] = "/tmp/zqt-users-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    users_ = folder;
+    users_ = folder_.path();
     for (auto [user, password] : {std::pair<const char *, const char *>{"alice", "secret"},
                                   {"bob", "secret\n"}, {"carol", ""}}) {
       mkdir((users_ + "/" + user).c_str(), 0700);
@@ -52,7 +50,7 @@ class PublicFile : public ::testing::Test {
     Held<KOF_String> path(owned(users_));
     ZQPUBLIC_File::KOT_set_users_folder(path);
   }
-  void TearDown() override { std::system(("rm -rf " + users_).c_str()); }
+  ZQ_Temporary_Folder folder_{"zqt-users"};
   std::string users_;
 };
 
