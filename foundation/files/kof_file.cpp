@@ -283,13 +283,17 @@ void KOF_File::KOF_set_path_component(KOF_String *directory, KOF_String *name) {
 }
 
 void KOF_File::KOF_append_path_component(KOF_String *component) {
-  std::string text = "/" + KOF_text(component);
+  // Texts here are built by appending: GCC 12 misreads "x" + std::string as
+  // an overlapping copy (-Wrestrict).
+  std::string text(1, '/');
+  text += KOF_view(component);
   path->KOF_append_characters_length(text.data(), uint32_t(text.size()));
   path->KOF_null_terminate();
 }
 
 void KOF_File::KOF_append_path_extension(KOF_String *extension) {
-  std::string text = "." + KOF_text(extension);
+  std::string text(1, '.');
+  text += KOF_view(extension);
   path->KOF_append_characters_length(text.data(), uint32_t(text.size()));
   path->KOF_null_terminate();
 }
@@ -415,8 +419,9 @@ void KOF_File::KOF_make_unique_path_extension(KOF_String *name, KOF_String *exte
   for (int attempt = 0; attempt < 4096; ++attempt) {
     struct timeval now;
     gettimeofday(&now, nullptr);
-    candidate = "/" + KOF_text(name) + "_" + hex_text(uint64_t(now.tv_sec)) + "_" +
-                hex_text(uint64_t(now.tv_usec)) + "." + KOF_text(extension);
+    candidate.assign(1, '/');
+    candidate.append(KOF_view(name)).append("_").append(hex_text(uint64_t(now.tv_sec)));
+    candidate.append("_").append(hex_text(uint64_t(now.tv_usec))).append(".").append(KOF_view(extension));
     // The candidate goes into the path's own storage, after its characters.
     path->length = base;
     path->KOF_append_characters_length(candidate.data(), uint32_t(candidate.size()));
