@@ -10,7 +10,6 @@
 #include "script/session/kom_global.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
 #include "toolkit/coding/kot_once.h"
-#include "toolkit/kit/koi_scroll_view.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/kot_run_loop.h"
 #include "toolkit/model/internal/kot_part_support.h"
@@ -133,29 +132,15 @@ void KOT_Page_Swapping_Layer::KOT_scroll_to_view_rectangle(KOT_Point point) {
   KOI_View *view = kot_view_as_view(host_view);
   if (!view || !view->KOI_enclosing_scroll_view()) return;
   KOT_Rectangle box = {{point.x - 1, point.y - 1}, {point.x + 1, point.y + 1}};
-  KOT_Host_View_Interface *host = kot_view_as_host(host_view);
-  if (host) host->KOT_scale_rectangle_to_view(&box);
-  view->KOI_scroll_to_visible_rect(box);
-  if (host) host->KOT_view_geometry_did_change();
-  if (auto *scroll = dynamic_cast<KOI_Scroll_View *>(view->KOI_enclosing_scroll_view())) {
-    scroll->KOI_reflect_scrolled_clip_view(scroll->KOI_content_view());
-    scroll->KOI_display();
-    scroll->KOI_flash_scrollers();
-  }
+  if (KOT_Host_View_Interface *host = kot_view_as_host(host_view)) host->KOT_scale_rectangle_to_view(&box);
+  kot_view_scroll_rectangle_into_view(host_view, box, false);
 }
 
 void KOT_Page_Swapping_Layer::KOT_scroll_to_page_rectangle(KOT_Rectangle rectangle) {
   KOI_View *view = kot_view_as_view(host_view);
   if (!view || !view->KOI_enclosing_scroll_view()) return;
-  KOT_Host_View_Interface *host = kot_view_as_host(host_view);
-  if (host) host->KOT_scale_page_rectangle(&rectangle);
-  view->KOI_scroll_to_visible_rect(rectangle);
-  if (host) host->KOT_view_geometry_did_change();
-  if (auto *scroll = dynamic_cast<KOI_Scroll_View *>(view->KOI_enclosing_scroll_view())) {
-    scroll->KOI_reflect_scrolled_clip_view(scroll->KOI_content_view());
-    scroll->KOI_display();
-    scroll->KOI_flash_scrollers();
-  }
+  if (KOT_Host_View_Interface *host = kot_view_as_host(host_view)) host->KOT_scale_page_rectangle(&rectangle);
+  kot_view_scroll_rectangle_into_view(host_view, rectangle, false);
 }
 
 void KOT_Page_Swapping_Layer::KOT_resize_view_from_to(KOT_Rectangle from, KOT_Rectangle to) {
