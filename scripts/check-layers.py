@@ -27,7 +27,12 @@ import sys
 
 # folder: (target, linked project targets, folder layers lowest first or None)
 LIBRARIES = {
-    "platform": ("Quorvel_Platform", [], None),
+    # The platform layer: logging and files at the bottom, then text and
+    # images, the drawing surfaces over them, the documents drawn on those,
+    # the network seams, and the headless window layer on top.
+    "platform": ("Quorvel_Platform", [],
+                 ["log", "random", "files", "plist", "text", "images", "graphics",
+                  "pdf", "svg", "net", "web", "ui"]),
     "foundation": ("Quorvel_KOF", [],
                    ["base", "core", "collections", "streams", "text",
                     "threads", "files", "tables"]),
@@ -43,12 +48,14 @@ LIBRARIES = {
     # The packet layer and query builders use no project library; the client
     # state and client view are classes of the object model (foundation)
     # and time, draw and open files through the platform layer.
-    "net/client": ("QuorvelCode", ["Quorvel_KOF", "Quorvel_Platform"], None),
+    "net/client": ("QuorvelCode", ["Quorvel_KOF", "Quorvel_Platform"], ["internal"]),
+    # The data sets' text and archive helpers, the data sets (with the
+    # archived project reference they take their folder from), the project.
     "tasks": ("Quorvel_Chart_Tasks", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOT", "Quorvel_Platform"],
-              None),
+              ["internal", "data", "project"]),
     # The server application object goes over the platform's headless
     # event queue and run loop.
-    "net/server": ("Quorvel_NEV", ["Quorvel_KOF", "QuorvelCode", "Quorvel_Platform"], None),
+    "net/server": ("Quorvel_NEV", ["Quorvel_KOF", "QuorvelCode", "Quorvel_Platform"], ["internal"]),
     # The page-view server core: requests and makers over the socket server
     # and the engine (perspective graphs and acquisition join later).
     "pageview": ("Quorvel_DRU", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOM", "Quorvel_KOT", "Quorvel_HK",

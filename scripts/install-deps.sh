@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config python3 mold
   libgtest-dev
-  zlib1g-dev libffi-dev
+  zlib1g-dev libffi-dev libglib2.0-dev
   libpango1.0-dev fontconfig fonts-freefont-ttf fonts-dejavu-core
   libcurl4-openssl-dev libssl-dev
   libexpat1-dev libcairo2-dev

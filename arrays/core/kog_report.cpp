@@ -21,5 +21,5 @@ void KOG_report_need_to_overload(const char *selector, const ZQ_Root *object, co
 }
 
 void KOG_write_note_to_standard_error(const char *note) {
-  std::fwrite(note, 1, std::strlen(note), stderr);
+  KOF_Console::get_KOF_shared_console()->KOF_print_characters(KOF_note(note));
 }

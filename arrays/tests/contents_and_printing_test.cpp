@@ -43,7 +43,6 @@ class Binary_Value_Coder : public KOF_Keyed_Coder {
   ~Binary_Value_Coder() override { value->KOF_release(); }
 };
 
-std::string text_of(KOF_String *s) { return std::string(s->KOF_string_view()); }
 
 KOG_Point_Array *two_points() {
   auto *a = (new KOG_Point_Array)->KOF_init();
@@ -58,37 +57,37 @@ TEST(ValueArrayContents, TextContents) {
   KOF_String *s = new_string();
   auto *a = two_points();
   a->KOF_write_text_contents_to(s);
-  EXPECT_EQ(text_of(s), "{1 2, 3 4}");
+  EXPECT_EQ(KOF_text(s), "{1 2, 3 4}");
 
   auto *empty = (new KOG_Point_Array)->KOF_init();
   empty->KOF_write_text_contents_to(s);  // appended behind what the string held
-  EXPECT_EQ(text_of(s), "{1 2, 3 4}{}");
+  EXPECT_EQ(KOF_text(s), "{1 2, 3 4}{}");
 
   s->set_KOF_length(0);
   auto *mixed = (new KOG_Point_Array)->KOF_init();
   for (KOG_Point p : {KOG_Point{0.5, -2.5}, {1e6, 1e-5}, {INFINITY, NAN}, {-0.0, 123456.789}, {0.1 + 0.2, 1.0 / 3}})
     mixed->KOG_append_point(p);
   mixed->KOF_write_text_contents_to(s);
-  EXPECT_EQ(text_of(s), "{0.5 -2.5, 1e+06 1e-05, Inf NaN, -0 123456.789, 0.30000000000000004 0.3333333333333333}");
+  EXPECT_EQ(KOF_text(s), "{0.5 -2.5, 1e+06 1e-05, Inf NaN, -0 123456.789, 0.30000000000000004 0.3333333333333333}");
 
   s->set_KOF_length(0);
   auto *floats = (new KOG_Float_Point_Array)->KOF_init();
   floats->KOG_append_float_point({0.1f, 1e7f});
   floats->KOF_write_text_contents_to(s);
-  EXPECT_EQ(text_of(s), "{0.1 1e+07}");
+  EXPECT_EQ(KOF_text(s), "{0.1 1e+07}");
 
   s->set_KOF_length(0);
   auto *colours = (new KOG_Hepta_Array)->KOF_init();
   colours->KOG_append_hepta(KOG_make_rgba_color(1, 0.5, 0, 1));
   colours->KOF_write_text_contents_to(s);
-  EXPECT_EQ(text_of(s), "{0 1 0.5 0 1 0 4294967295}");
+  EXPECT_EQ(KOF_text(s), "{0 1 0.5 0 1 0 4294967295}");
 
   s->set_KOF_length(0);
   auto *quads = (new KOG_Byte_Quad_Array)->KOF_init();
   quads->KOG_append_byte_quad(KOG_byte_quad_pack(0, 255, 10, 7));
   quads->KOG_append_byte_quad(0);
   quads->KOF_write_text_contents_to(s);
-  EXPECT_EQ(text_of(s), "{0 255 10 7, 0 0 0 0}");
+  EXPECT_EQ(KOF_text(s), "{0 255 10 7, 0 0 0 0}");
 
   for (ZQ_Root *o : std::initializer_list<ZQ_Root *>{s, a, empty, mixed, floats, colours, quads}) o->KOF_release();
 }
@@ -102,7 +101,7 @@ TEST(ValueArrayContents, TextContentsIgnoreTheProcessLocale) {
   a->KOG_append_point({1.5e-7, 2.5});
   a->KOF_write_text_contents_to(s);
   std::setlocale(LC_NUMERIC, saved.c_str());
-  EXPECT_EQ(text_of(s), "{1.5e-07 2.5}");
+  EXPECT_EQ(KOF_text(s), "{1.5e-07 2.5}");
   s->KOF_release();
   a->KOF_release();
 }
@@ -178,7 +177,7 @@ TEST(Point3DTextWriter, LinesWithoutATrailingLineFeed) {
   for (KOG_Point3D p : {KOG_Point3D{1, 2, 3}, {0.5, -0.0, 1e6}, {-7, 8, 9.25}}) a->KOG_append_point3d(p);
   KOF_String *s = new_string();
   KOG_Point3D_Array_Text_Codec::KOG_write_point3d_array_to_string_separator(a, s, 1);
-  EXPECT_EQ(text_of(s), "1 2 3\n0.5 0 1e+06\n-7 8 9.25");
+  EXPECT_EQ(KOF_text(s), "1 2 3\n0.5 0 1e+06\n-7 8 9.25");
   EXPECT_GE(s->capacity, 180u);
 
   auto *back = (new KOG_Point3D_Array)->KOF_init();

@@ -5,6 +5,7 @@
 #include "engine/parts/hk_part_helpers.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_unsigned_array.h"
+#include "foundation/core/kof_console.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
 #include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
@@ -76,7 +77,7 @@ void content_index_settle_copies(KOF_Object_Array *copies) {
   }
 }
 
-void content_index_print(const char *text) { std::fputs(text, stderr); }
+void content_index_print(const char *text) { KOF_console_printf("%s", text); }
 
 }  // namespace
 
@@ -176,7 +177,7 @@ void HK_Layer_Content_Index::HK_retire_graphic(KOT_Graphic_Master *g) {
   }
   const uint32_t count = master->get_HK_graphic_count();
   if (state_flags->length > count) {
-    std::fprintf(stderr, "Trimming state array length from %d to %d.\n", static_cast<int>(state_flags->length),
+    KOF_console_printf("Trimming state array length from %d to %d.\n", static_cast<int>(state_flags->length),
                  static_cast<int>(count));
     state_flags->KOF_truncate_to_length(count);
   }
@@ -291,7 +292,7 @@ void HK_Layer_Content_Index::HK_rebuild_part_lists() {
   for (uint32_t k = 0; k < count; ++k) {
     const uint32_t index = ordered ? (k < pending_order->length ? pending_order->elements[k] : KOF_NOT_FOUND) : k;
     if (index >= count) {
-      std::fprintf(stderr, "index %d/%d reordered to %d out of bounds.\n", static_cast<int>(k),
+      KOF_console_printf("index %d/%d reordered to %d out of bounds.\n", static_cast<int>(k),
                    static_cast<int>(count), static_cast<int>(index));
       continue;
     }
@@ -357,7 +358,7 @@ void HK_Layer_Content_Index::HK_trim_state_array() {
   const uint32_t count = master ? master->get_HK_graphic_count() : 0;
   for (uint32_t i = pending_order->length; i < count; ++i) KOF_unsigned_array_append(pending_order, i);
   if (state_flags->length > count) {
-    std::fprintf(stderr, "Trimming state array length from %d to %d.\n", static_cast<int>(state_flags->length),
+    KOF_console_printf("Trimming state array length from %d to %d.\n", static_cast<int>(state_flags->length),
                  static_cast<int>(count));
     state_flags->KOF_truncate_to_length(count);
   }
@@ -393,7 +394,7 @@ void HK_Layer_Content_Index::HK_activate_all() {
   HK_Graphic_List *master = master_list();
   const uint32_t count = master ? master->get_HK_graphic_count() : 0;
   if (count != state_flags->length)
-    std::fprintf(stderr, "master and state array length out of synch (%d vs %d).\n", static_cast<int>(count),
+    KOF_console_printf("master and state array length out of synch (%d vs %d).\n", static_cast<int>(count),
                  static_cast<int>(state_flags->length));
   for (uint32_t i = 0; i < count; ++i)
     if (KOT_Graphic_Master *g = master->HK_graphic_at_index(i)) g->set_KOT_is_active(1);
@@ -487,7 +488,7 @@ void HK_Layer_Content_Index::HK_commit_pending_order(uint32_t flag) {
   const uint32_t count = master ? master->get_HK_graphic_count() : 0;
   if (count == 0 || pending_order->length == 0) return;
   if (count != pending_order->length)
-    std::fprintf(stderr, "master and order array length out of synch (%d vs %d).\n", static_cast<int>(count),
+    KOF_console_printf("master and order array length out of synch (%d vs %d).\n", static_cast<int>(count),
                  static_cast<int>(pending_order->length));
   // The order is applied as a permutation: entries out of range or seen
   // before are skipped and masters it leaves out follow in their order, so

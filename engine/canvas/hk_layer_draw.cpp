@@ -5,6 +5,7 @@
 #include "engine/render/hk_coordinate_mapping.h"
 #include "engine/render/hk_drawing_context.h"
 #include "foundation/collections/kof_object_array.h"
+#include "foundation/core/kof_console.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
 #include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
@@ -92,7 +93,7 @@ HK_Coordinate_Mapping *HK_Layer_Draw::HK_subcoordinate_at_index(int32_t signed_i
   if (index < count) return static_cast<HK_Coordinate_Mapping *>(subcoordinates->elements[index]);
   hk_parts::fix_algorithm(ZQ_SEL("HK_subcoordinate_at_index:"), this,
                           "The layer does not have the subcoordinate, using 0 instead.");
-  std::fprintf(stderr, "an_index: %u, [HKB_subcoordinates get_KOF_length]: %u\n", index, count);
+  KOF_console_printf("an_index: %u, [HKB_subcoordinates get_KOF_length]: %u\n", index, count);
   // With no subcoordinate at all there is nothing to fall back on.
   return count ? static_cast<HK_Coordinate_Mapping *>(subcoordinates->elements[0]) : nullptr;
 }

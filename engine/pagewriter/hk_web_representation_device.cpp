@@ -78,7 +78,7 @@ extern "C" char *HK_write_svg_color(char *d, KOT_Color_Record record, KOF_String
       }
       return d;
     }
-    if (static_cast<uint32_t>(record.index) >= color_names->length) std::fputs("SVG color name out of bounds\n", stderr);
+    if (static_cast<uint32_t>(record.index) >= color_names->length) KOF_console_printf("SVG color name out of bounds\n");
   }
   const KOT_Color_Record rgb = HK_color_record_to_rgb(record);
   const uint32_t r = channel_byte(rgb.component_1), g = channel_byte(rgb.component_2),

@@ -5,6 +5,7 @@
 #include "engine/parts/hk_graphic_edit.h"
 #include "engine/parts/hk_part_seams.h"
 #include "engine/parts/internal/hk_parts_support.h"
+#include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
 #include "script/session/kom_public_classes.h"
@@ -111,7 +112,7 @@ HK_Class_Information *HK_Class_Information::HK_init_with_count_class_names_bundl
       first_name.assign(table[0].characters, static_cast<size_t>(table[0].length));
       first = first_name.c_str();
     }
-    std::fprintf(stderr, "master class: %s\n", first);
+    KOF_console_printf("master class: %s\n", first);
     return this;
   }
   if (bundle && bundle_length > 0) {

@@ -63,12 +63,11 @@ KOF_Object_Array *new_cache(uint32_t count) {
   return a;
 }
 
-std::string text_of(const KOF_String *s) { return s ? std::string(s->characters, s->length) : std::string(); }
 
 // The image name of a variant: the name, then "_" and the suffix from
 // variant 1 on.
 std::string variant_name(const KOF_String *name, uint32_t variant) {
-  std::string text = text_of(name);
+  std::string text = KOF_text(name);
   if (variant > 0) {
     text += '_';
     text += k_suffixes[variant];

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/render/hk_cg_drawing_context.h"
+#include "engine/render/internal/hk_cg_device_state.h"
 #include "platform/graphics/zqp_graphics.h"
 #include "toolkit/kit/koi_image.h"
 
@@ -46,10 +47,9 @@ void HK_CG_Drawing_Context::KOT_draw_image_data_type_operation_size_alpha_transf
   if (!picture || !device) return;
   const int32_t code = operation > 10 ? 0 : int32_t(operation);
   if (m.a12 != 0 || m.a21 != 0 || std::isnan(m.a12) || std::isnan(m.a21)) {
+    if (!HK_affine_is_sendable(m)) return;  // no area to draw into
     cairo_matrix_t matrix;
-    cairo_matrix_init(&matrix, m.a11, m.a21, m.a12, m.a22, m.tx, m.ty);
-    cairo_matrix_t probe = matrix;
-    if (cairo_matrix_invert(&probe) != CAIRO_STATUS_SUCCESS) return;  // no area to draw into
+    HK_cairo_matrix_of_affine(m, &matrix);
     cairo_save(device);
     cairo_transform(device, &matrix);
     paint_into(device, picture, 0, 0, size.x, size.y, code, alpha);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/render/hk_color.h"
+#include "engine/render/internal/hk_cg_device_state.h"
 
 namespace {
 
@@ -18,10 +19,9 @@ void report(HK_Segment_Target &t, const char *note) {
 // Concatenates an affine transform onto the device unless cairo would take
 // it as invalid (singular or not finite), which would end the device.
 void concat(cairo_t *device, const KOT_Affine &m) {
+  if (!HK_affine_is_sendable(m)) return;
   cairo_matrix_t matrix;
-  cairo_matrix_init(&matrix, m.a11, m.a21, m.a12, m.a22, m.tx, m.ty);
-  cairo_matrix_t probe = matrix;
-  if (cairo_matrix_invert(&probe) != CAIRO_STATUS_SUCCESS) return;
+  HK_cairo_matrix_of_affine(m, &matrix);
   cairo_transform(device, &matrix);
 }
 

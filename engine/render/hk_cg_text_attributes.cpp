@@ -8,8 +8,10 @@
 #include <mutex>
 
 #include "engine/render/hk_cg_drawing_context.h"
+#include "engine/render/internal/hk_cg_device_state.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
+#include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
 #include "platform/text/zqp_fonts.h"
 
@@ -76,7 +78,7 @@ HK_CG_Text_Attributes::~HK_CG_Text_Attributes() {
 HK_CG_Text_Attributes *HK_new_text_attributes(HK_Font_Interface *font, KOT_Color_Record color) {
   ZQP_Font *installed = platform_font(font);
   if (!installed) {
-    fprintf(stderr, "Font is nil trap. Please report this condition to %s.\n", HK_support_address().c_str());
+    KOF_console_printf("Font is nil trap. Please report this condition to %s.\n", HK_support_address().c_str());
     return nullptr;
   }
   auto *attributes = (new HK_CG_Text_Attributes)->KOF_init();
@@ -111,10 +113,9 @@ void HK_draw_text_line(cairo_t *device, const HK_CG_Text_Attributes *attributes,
   g_utf8_validate(utf8.data(), static_cast<gssize>(utf8.size()), &end);
   const int length = static_cast<int>(end - utf8.data());
   if (length == 0) return;
+  if (!HK_affine_is_sendable(m)) return;  // text of no extent
   cairo_matrix_t matrix;
-  cairo_matrix_init(&matrix, m.a11, m.a21, m.a12, m.a22, m.tx, m.ty);
-  cairo_matrix_t probe = matrix;
-  if (cairo_matrix_invert(&probe) != CAIRO_STATUS_SUCCESS) return;  // text of no extent
+  HK_cairo_matrix_of_affine(m, &matrix);
   cairo_save(device);
   cairo_transform(device, &matrix);
   if (attributes->has_color)

@@ -40,7 +40,7 @@ KOT_Dictionary_Coder *coder(uint32_t type, ZQ_Root *owner) {
   return c->KOT_init_with_level_document_owner_options(0, nullptr, owner, o);
 }
 
-std::string recorded(HK_Recording_Context *c) { return text_of(c->get_HK_recorded_calls()); }
+std::string recorded(HK_Recording_Context *c) { return KOF_text(c->get_HK_recorded_calls()); }
 
 }  // namespace
 
@@ -101,24 +101,24 @@ TEST(GraphicDraw, AbstractPassesReportAndHistoryEntryWritesTheIndexOnly) {
   draw_of(g)->subcoordinate_index = 3;
   Held<KOT_Dictionary_Coder> full(coder(0, nullptr));
   full->KOT_encode_root_object(draw_of(g));
-  EXPECT_NE(text_of(full->get_KOT_encoding()).find("attributes"), std::string::npos);
+  EXPECT_NE(KOF_text(full->get_KOT_encoding()).find("attributes"), std::string::npos);
   // The coding purpose alone does not make a history entry.
   Held<KOT_Dictionary_Coder> purpose(coder(0, nullptr));
   purpose->coding_purpose = HK_HISTORY_TYPE_DRAW_PART;
   purpose->KOT_encode_root_object(draw_of(g));
-  EXPECT_NE(text_of(purpose->get_KOT_encoding()).find("attributes"), std::string::npos);
+  EXPECT_NE(KOF_text(purpose->get_KOT_encoding()).find("attributes"), std::string::npos);
   Held<KOT_Dictionary_Coder> history(coder(0, nullptr));
   EXPECT_EQ(history->get_KOT_coder_history_type(), -1);
   history->set_KOT_coder_history_type(HK_HISTORY_TYPE_DRAW_PART);
   history->KOT_encode_root_object(draw_of(g));
-  const std::string text = text_of(history->get_KOT_encoding());
+  const std::string text = KOF_text(history->get_KOT_encoding());
   EXPECT_NE(text.find("subcoordinate_index"), std::string::npos) << text;
   EXPECT_EQ(text.find("attributes"), std::string::npos) << text;
   // Nested coders take the history type: the draw part inside its master.
   Held<KOT_Dictionary_Coder> whole(coder(0, nullptr));
   whole->set_KOT_coder_history_type(HK_HISTORY_TYPE_DRAW_PART);
   whole->KOT_encode_root_object(g);
-  const std::string graphic = text_of(whole->get_KOT_encoding());
+  const std::string graphic = KOF_text(whole->get_KOT_encoding());
   EXPECT_NE(graphic.find("subcoordinate_index"), std::string::npos) << graphic;
   EXPECT_EQ(graphic.find("attributes"), std::string::npos) << graphic;
   EXPECT_EQ(whole->get_KOT_coder_history_type(), HK_HISTORY_TYPE_DRAW_PART);
@@ -272,9 +272,9 @@ TEST(GraphicAttributes, StyleRecordRoundTripsAllItsKeysInBothFormats) {
   for (uint32_t type : {0u, 1u}) {
     Held<KOT_Dictionary_Coder> w(coder(type, nullptr));
     w->KOT_encode_root_object(a);
-    const std::string bytes = text_of(w->get_KOT_encoding());
+    const std::string bytes = KOF_text(w->get_KOT_encoding());
     for (uint32_t i = 0; i < table->length; ++i) {
-      const std::string name = text_of(table->elements[i]);
+      const std::string name = KOF_text(table->elements[i]);
       if (name == "miter_limit")
         EXPECT_EQ(bytes.find(name), std::string::npos) << type;
       else
@@ -312,7 +312,7 @@ TEST(GraphicAttributes, DefaultsAreNotWrittenAndReadBackAsInitialValues) {
   Held<HK_Graphic_Style_Attributes> a((new HK_Graphic_Style_Attributes)->KOF_init());
   Held<KOT_Dictionary_Coder> w(coder(0, nullptr));
   w->KOT_encode_root_object(a);
-  const std::string text = text_of(w->get_KOT_encoding());
+  const std::string text = KOF_text(w->get_KOT_encoding());
   for (const char *name : {"fill_mode", "line_width", "extrusion_length", "shadow_angle", "reserved_flag_1"})
     EXPECT_EQ(text.find(name), std::string::npos) << name;
   Held<HK_Graphic_Style_Attributes> b((new HK_Graphic_Style_Attributes)->KOF_init());

@@ -16,7 +16,7 @@ namespace {
 
 struct Recording {
   Held<HK_Recording_Context> c{(new HK_Recording_Context)->KOF_init()};
-  std::string calls() const { return text_of(c->get_HK_recorded_calls()); }
+  std::string calls() const { return KOF_text(c->get_HK_recorded_calls()); }
 };
 
 TEST(DrawingContext, FreshContextHoldsItsDefaults) {

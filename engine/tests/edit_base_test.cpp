@@ -139,7 +139,7 @@ struct Shape_Scene {
     e->modifier_flags = modifiers;
     return edit->KOT_resize_with_event(e);
   }
-  std::string message() const { return text_of(layer_edit->message); }
+  std::string message() const { return KOF_text(layer_edit->message); }
 };
 
 KOT_Rectangle reference_of(KOT_Graphic_Master *g) { return g->bounds_part->bounds.reference; }
@@ -289,7 +289,7 @@ TEST(EditBase, ContextMenuOfALockedGraphic) {
   for (const Case &k : cases) {
     HK_Context_Menu_Item *item = menu->HK_item_at(k.index);
     EXPECT_EQ(item->title->KOF_utf8_value(), k.title);
-    EXPECT_EQ(text_of(item->key), k.key);
+    EXPECT_EQ(KOF_text(item->key), k.key);
     EXPECT_EQ(item->is_enabled, k.enabled) << k.title;
   }
   // Showing the graphic in the inspector asks it to inspect the master.
@@ -440,7 +440,7 @@ TEST(History, AnEntryOfAnotherClassIsNotDecodedInline) {
   coder->KOT_encode_root_object(s.g->source_part);
   Held<KOF_Bytes> bytes((new KOF_Bytes)->KOF_init());
   ASSERT_EQ(KOF_compress_string_to_bytes(coder->get_KOT_encoding(), bytes), 0);
-  ASSERT_NE(text_of(coder->get_KOT_encoding()).find("HK_Shape_Source"), std::string::npos);
+  ASSERT_NE(KOF_text(coder->get_KOT_encoding()).find("HK_Shape_Source"), std::string::npos);
   s.edit->history_archives->elements[3]->KOF_copy_contents_of(bytes);
   s.edit->last_history_index = 0;
   Console_Reports quiet;
@@ -469,7 +469,7 @@ TEST(EditArchive, SavedColoursTravelUnderTheAttributesKeyNames) {
   const std::string keys = [&] {
     std::string all;
     KOF_String_List *list = coder->get_KOT_keys();
-    for (uint32_t i = 0; i < list->length; ++i) all += text_of(list->elements[i]) + " ";
+    for (uint32_t i = 0; i < list->length; ++i) all += KOF_text(list->elements[i]) + " ";
     return all;
   }();
   for (const char *key : {"rotation_angle", "highlight_mode", "stroke_mode", "fill_color", "gradient_end_color"})

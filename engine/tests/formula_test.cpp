@@ -35,13 +35,13 @@ TEST(Formula, EvaluatesExpressionsOverTheMathematicalFunctions) {
   for (const Case &k : cases) {
     x.evaluate(k.text);
     EXPECT_EQ(x.f->get_HK_formula_status(), uint32_t(HK_FORMULA_OK))
-        << k.text << " " << text_of(x.f->get_HK_script_session()->get_KOM_compiler_faults()->text);
+        << k.text << " " << KOF_text(x.f->get_HK_script_session()->get_KOM_compiler_faults()->text);
     EXPECT_NEAR(x.f->get_HK_cursor_value(), k.value, 1e-12) << k.text;
   }
   Held<KOF_String> shown(key(""));
   x.evaluate("2.5");
   x.f->HK_write_cursor_value_text(shown);
-  EXPECT_EQ(text_of(shown), "2.5");
+  EXPECT_EQ(KOF_text(shown), "2.5");
 }
 
 TEST(Formula, FailuresKeepTheCursorValueAndTheSessionsFaults) {
@@ -83,7 +83,7 @@ TEST(Formula, ProgramTextIsTheFixedTextsAroundTheFormula) {
   Formula x;
   Held<KOF_String> formula(key("x+1"));
   x.f->HK_prelude_text(formula);
-  const std::string program = text_of(x.f->get_HK_source_buffer());
+  const std::string program = KOF_text(x.f->get_HK_source_buffer());
   EXPECT_EQ(std::strlen(HK_formula_prelude), 826u);
   EXPECT_EQ(std::strlen(HK_formula_block_head), 226u);
   EXPECT_EQ(std::strlen(HK_formula_block_tail), 55u);

@@ -251,7 +251,7 @@ std::string encoded_list(HK_Graphic_List *list, uint32_t type) {
   o.does_decode_class = 1;
   Held<KOF_String> out((new KOF_String)->KOF_init_with_capacity(64));
   KOT_Dictionary_Coder::KOT_encode_root_object_into_string_document_options(list, out, nullptr, o);
-  return text_of(out);
+  return KOF_text(out);
 }
 
 size_t occurrences(const std::string &text, const std::string &word) {

@@ -31,7 +31,7 @@ struct Loader_Double : HK_Image_Loader_Interface {
   std::vector<std::string> requests;
   ZQ_Root *KOI_image_from_name_resource_name_collection(KOF_String *name, KOF_String *collection,
                                                         ZQ_Root *) override {
-    requests.push_back(text_of(collection) + "/" + text_of(name));
+    requests.push_back(KOF_text(collection) + "/" + KOF_text(name));
     return (new ZQ_Root)->KOF_init();
   }
 };
@@ -48,10 +48,10 @@ TEST(KindDescriptor, CircleTextsAndImagePaths) {
   EXPECT_EQ(utf8(d->HK_title_at(0)), "Circle");
   EXPECT_EQ(utf8(d->HK_identifier_at(0)), "Circle (Ellipse, etc.)");
   EXPECT_EQ(utf8(d->HK_tool_description_at(0)), "Select To Create A\nCircle, Ellipse, Wedge Section, etc.");
-  EXPECT_EQ(text_of(d->HK_image_path_for_at(0, 0)), "/sio/HKB_Circle.png");
-  EXPECT_EQ(text_of(d->HK_image_path_for_at(0, HK_THEME_DARK)), "/sid/HKB_Circle.png");
-  EXPECT_EQ(text_of(d->get_HK_help_page_path()), "BasicGraphics/Circle/index.html");
-  EXPECT_EQ(text_of(d->get_HK_bundle_name()), "Quorvel_HK");
+  EXPECT_EQ(KOF_text(d->HK_image_path_for_at(0, 0)), "/sio/HKB_Circle.png");
+  EXPECT_EQ(KOF_text(d->HK_image_path_for_at(0, HK_THEME_DARK)), "/sid/HKB_Circle.png");
+  EXPECT_EQ(KOF_text(d->get_HK_help_page_path()), "BasicGraphics/Circle/index.html");
+  EXPECT_EQ(KOF_text(d->get_HK_bundle_name()), "Quorvel_HK");
   EXPECT_EQ(reports.count(), 0u);
 }
 
@@ -69,8 +69,8 @@ TEST(KindDescriptor, TextsMadeFromTitlesAndOutOfRangeDefaults) {
   EXPECT_EQ(utf8(graph->HK_identifier_at(1)), "X-Log Single Coordinate Graph");
   EXPECT_EQ(utf8(graph->HK_tool_description_at(1)), "Select To Create A\nX-Log Single Coordinate Graph.");
   EXPECT_EQ(utf8(graph->HK_identifier_at(2)), "Simple Semi-Log Graph");
-  EXPECT_EQ(text_of(graph->HK_image_path_for_at(1, 0)), "/sio/HKA_Single_Coordinate_Graph_1.png");
-  EXPECT_EQ(text_of(graph->HK_image_path_for_at(7, HK_THEME_DARK)), "/sid/HKA_Single_Coordinate_Graph_7.png");
+  EXPECT_EQ(KOF_text(graph->HK_image_path_for_at(1, 0)), "/sio/HKA_Single_Coordinate_Graph_1.png");
+  EXPECT_EQ(KOF_text(graph->HK_image_path_for_at(7, HK_THEME_DARK)), "/sid/HKA_Single_Coordinate_Graph_7.png");
   EXPECT_EQ(utf8(graph->HK_title_at(8)), "Graphic");
 }
 
@@ -82,14 +82,14 @@ TEST(KindDescriptor, EditorNamesOnlyInRunModeTwo) {
   EXPECT_EQ(one->get_HK_editor_class_names()->elements[0]->length, 0u);
   EXPECT_EQ(one->HK_editor_class_at(0), nullptr);
   Held<HK_Kind_Descriptor> two(describe("HK_Multiple_Coordinate_Graph_Edit", 2));
-  EXPECT_EQ(text_of(two->get_HK_editor_class_names()->elements[2]), "ACQR_Strip_Chart_Inspector");
+  EXPECT_EQ(KOF_text(two->get_HK_editor_class_names()->elements[2]), "ACQR_Strip_Chart_Inspector");
   EXPECT_EQ(two->HK_editor_class_at(2), nullptr);  // not part of this program
 }
 
 TEST(KindDescriptor, SecondSelectionImageNameServesTheSelector) {
   Held<HK_Kind_Descriptor> layer(describe("HK_Layer_Edit", 1));
-  EXPECT_EQ(text_of(layer->HK_selector_image_path_for_at(0, 0)), "/sio/HKF_Selection.png");
-  EXPECT_EQ(text_of(layer->HK_image_path_for_at(0, 0)), "/sio/HKB_Layer.png");
+  EXPECT_EQ(KOF_text(layer->HK_selector_image_path_for_at(0, 0)), "/sio/HKF_Selection.png");
+  EXPECT_EQ(KOF_text(layer->HK_image_path_for_at(0, 0)), "/sio/HKB_Layer.png");
   Loader_Double loader;
   HK_set_image_loader(&loader);
   ZQ_Root *image = layer->HK_set_selection_image_at(0, HK_THEME_DARK);
@@ -114,12 +114,12 @@ TEST(KindDescriptor, GraphicEditClassDescriptorAndResources) {
   HK_Kind_Descriptor *d = HK_Graphic_Edit::HK_kind_descriptor();
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d, HK_Graphic_Edit::HK_kind_descriptor());
-  EXPECT_EQ(text_of(HK_Graphic_Edit::HK_help_page()), "BasicGraphics/Introduction/index.html");
+  EXPECT_EQ(KOF_text(HK_Graphic_Edit::HK_help_page()), "BasicGraphics/Introduction/index.html");
   EXPECT_EQ(HK_Graphic_Edit::HK_drag_create_restriction(), 0u);
-  const std::string name = text_of(d->get_HK_selection_image_name());
+  const std::string name = KOF_text(d->get_HK_selection_image_name());
   EXPECT_TRUE(std::filesystem::is_regular_file(k_resources / "selection_images" / (name + ".png"))) << k_resources;
   EXPECT_TRUE(std::filesystem::is_regular_file(k_resources / "selection_images_dark" / (name + ".png")));
-  EXPECT_TRUE(std::filesystem::is_regular_file(k_resources / "Help" / text_of(d->get_HK_help_page_path())));
+  EXPECT_TRUE(std::filesystem::is_regular_file(k_resources / "Help" / KOF_text(d->get_HK_help_page_path())));
 }
 
 namespace {

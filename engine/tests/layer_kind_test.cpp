@@ -103,7 +103,7 @@ HK_Layer *round_trip(HK_Layer *layer, uint32_t type, std::string *archive = null
   Held<KOT_Dictionary_Coder> writer(new_coder(type));
   writer->KOT_encode_root_object(layer);
   KOF_String *bytes = writer->get_KOT_encoding();
-  if (archive) *archive = text_of(bytes);
+  if (archive) *archive = KOF_text(bytes);
   Held<KOT_Dictionary_Coder> reader(new_coder(type));
   Console_Reports quiet;
   return dynamic_cast<HK_Layer *>(reader->KOT_decode_root_object_from_string(nullptr, bytes));

@@ -34,7 +34,7 @@ std::string round_trip(ZQ_Root *object, ZQ_Root *into) {
   Held<KOT_Dictionary_Coder> writer(
       (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, text_options()));
   writer->KOT_encode_root_object(object);
-  std::string archive = text_of(writer->get_KOT_encoding());
+  std::string archive = KOF_text(writer->get_KOT_encoding());
   Held<KOF_String> bytes((new KOF_String)->KOF_init_with_capacity(16));
   bytes->KOF_append_characters_length(archive.data(), static_cast<uint32_t>(archive.size()));
   Held<KOT_Dictionary_Coder> reader(

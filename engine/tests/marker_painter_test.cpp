@@ -100,7 +100,7 @@ struct Painter_Scene {
     p->HK_bind_to_context(nullptr, c);
     return p;
   }
-  std::string calls() const { return text_of(c->get_HK_recorded_calls()); }
+  std::string calls() const { return KOF_text(c->get_HK_recorded_calls()); }
 };
 
 size_t occurrences(const std::string &text, const char *word) {

@@ -142,7 +142,7 @@ TEST(ClassInformation, OnlyTheRequiredEntriesInRunModeZeroGiveTheDefaultParts) {
   EXPECT_EQ(g->control_part, nullptr);
   EXPECT_EQ(info->get_HK_edit_class_name(), nullptr);
   EXPECT_EQ(info->get_HK_attributes_class(), HK_Graphic_Style_Attributes::KOF_class_record());
-  EXPECT_EQ(text_of(info->get_HK_bundle_name()), "Quorvel_HK");
+  EXPECT_EQ(KOF_text(info->get_HK_bundle_name()), "Quorvel_HK");
   EXPECT_EQ(info->get_HK_attributes_type(), HK_ATTRIBUTES_FROM_RECORD);
   for (KOT_Edit_Object *part : {static_cast<KOT_Edit_Object *>(g->bounds_part),
                                 static_cast<KOT_Edit_Object *>(g->draw_part),
@@ -248,7 +248,7 @@ TEST(ClassInformation, RecordArchivesTwelveNamesAndReadsBackNoClasses) {
     Held<KOT_Dictionary_Coder> w(writer->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
     w->KOT_encode_root_object(info);
     if (type == 0) {
-      const std::string text = text_of(w->get_KOT_encoding());
+      const std::string text = KOF_text(w->get_KOT_encoding());
       EXPECT_LT(text.find("bundle_name"), text.find("master_class_name")) << text;
       EXPECT_LT(text.find("container_class_name"), text.find("edit_class_name")) << text;
       EXPECT_EQ(text.find("script_class_name"), std::string::npos) << text;
@@ -259,11 +259,11 @@ TEST(ClassInformation, RecordArchivesTwelveNamesAndReadsBackNoClasses) {
               : static_cast<KOT_Dictionary_Coder *>(new KOT_Text_Dictionary_Coder))
             ->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
     r->KOT_decode_root_object_from_string(back, w->get_KOT_encoding());
-    EXPECT_EQ(text_of(back->get_HK_bundle_name()), "Quorvel_HK");
-    EXPECT_EQ(text_of(back->get_HK_master_class_name()), "HK_Graphic_Master");
-    EXPECT_EQ(text_of(back->get_HK_container_class_name()), "HK_Graphic_Container");
-    EXPECT_EQ(text_of(back->get_HK_edit_class_name()), "HK_Graphic_Edit");
-    EXPECT_EQ(text_of(back->get_HK_public_class_name()), "ZQT_Public");
+    EXPECT_EQ(KOF_text(back->get_HK_bundle_name()), "Quorvel_HK");
+    EXPECT_EQ(KOF_text(back->get_HK_master_class_name()), "HK_Graphic_Master");
+    EXPECT_EQ(KOF_text(back->get_HK_container_class_name()), "HK_Graphic_Container");
+    EXPECT_EQ(KOF_text(back->get_HK_edit_class_name()), "HK_Graphic_Edit");
+    EXPECT_EQ(KOF_text(back->get_HK_public_class_name()), "ZQT_Public");
     EXPECT_EQ(back->get_HK_script_class_name(), nullptr);
     EXPECT_EQ(back->get_HK_master_class(), nullptr);
     EXPECT_EQ(back->get_HK_container_class(), nullptr);
@@ -306,8 +306,8 @@ TEST(GraphicMaster, PlainRecordAndContainerKind) {
   Quiet quiet;
   HK_Class_Information *info = HK_Graphic_Master::HK_class_information();
   EXPECT_EQ(info, HK_class_information_of(HK_Graphic_Master::KOF_class_record()));
-  EXPECT_EQ(text_of(info->get_HK_draw_class_name()), "HK_Graphic_Draw");
-  EXPECT_EQ(text_of(info->get_HK_public_class_name()), "ZQPUBLIC_Graphic");
+  EXPECT_EQ(KOF_text(info->get_HK_draw_class_name()), "HK_Graphic_Draw");
+  EXPECT_EQ(KOF_text(info->get_HK_public_class_name()), "ZQPUBLIC_Graphic");
   Held<KOT_Graphic_Master> g(info->HK_new_graphic_with_widget(nullptr));
   EXPECT_EQ(static_cast<HK_Graphic_Master *>(g.p)->get_HK_container_kind(), 0u);
   // The default parts' key tables are distinct objects naming one key.
@@ -315,7 +315,7 @@ TEST(GraphicMaster, PlainRecordAndContainerKind) {
                                HK_Graphic_Container::get_KOF_key_table(), HK_Graphic_Source::get_KOF_key_table()};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(tables[i]->length, 1u);
-    EXPECT_EQ(text_of(tables[i]->elements[0]), "placeholder");
+    EXPECT_EQ(KOF_text(tables[i]->elements[0]), "placeholder");
     for (int j = 0; j < i; ++j) EXPECT_NE(tables[i], tables[j]);
   }
 }
@@ -391,7 +391,7 @@ TEST(DataText, BindsToAGraphicAndExchangesArchivedState) {
   Held<KOF_String> text(key("unchanged"));
   coder->HK_write_data_text(text);
   coder->HK_read_data_text(text);
-  EXPECT_EQ(text_of(text), "unchanged");
+  EXPECT_EQ(KOF_text(text), "unchanged");
   auto *attributes_a = static_cast<HK_Graphic_Draw *>(a->draw_part)->attributes;
   auto *attributes_b = static_cast<HK_Graphic_Draw *>(b->draw_part)->attributes;
   ASSERT_NE(attributes_a, nullptr);

@@ -34,7 +34,7 @@ TEST(PdfDevice, WritesADocumentIntoItsString) {
   pdf->HK_close_device();
   EXPECT_EQ(pdf->get_HK_cg_context(), nullptr);
   pdf->HK_apply_page_scaling();  // nothing left to let go of
-  const std::string bytes = text_of(pdf->get_HK_representation());
+  const std::string bytes = KOF_text(pdf->get_HK_representation());
   ASSERT_GT(bytes.size(), 5u);
   EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
   double w = 0, h = 0;
@@ -50,7 +50,7 @@ TEST(PdfDevice, WritesADocumentIntoItsString) {
     appending->HK_bind_current_context();
     appending->HK_close_device();
   }
-  EXPECT_EQ(text_of(mine).substr(0, 10), "head:%PDF-");
+  EXPECT_EQ(KOF_text(mine).substr(0, 10), "head:%PDF-");
   mine->KOF_release();
 
   // Bounds of no area make no context.
@@ -261,7 +261,7 @@ TEST(PageOutputs, SvgAndPdfMatchTheCairoImage) {
   svg->HK_begin_page();
   devices_scene(svg.p);
   svg->HK_end_page();
-  const std::string svg_text = text_of(svg->get_HK_representation());
+  const std::string svg_text = KOF_text(svg->get_HK_representation());
   ZQP_Bitmap from_svg;
   std::string error;
   ASSERT_TRUE(ZQP_svg_rasterize(reinterpret_cast<const uint8_t *>(svg_text.data()), svg_text.size(), 72, &from_svg,
@@ -277,7 +277,7 @@ TEST(PageOutputs, SvgAndPdfMatchTheCairoImage) {
   devices_scene(pdf.p);
   pdf->HK_end_page();
   pdf->HK_close_device();
-  const std::string pdf_bytes = text_of(pdf->get_HK_representation());
+  const std::string pdf_bytes = KOF_text(pdf->get_HK_representation());
   ZQP_Bitmap from_pdf;
   ASSERT_TRUE(ZQP_pdf_rasterize(reinterpret_cast<const uint8_t *>(pdf_bytes.data()), pdf_bytes.size(), 72,
                                 &from_pdf, &error))

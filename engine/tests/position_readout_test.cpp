@@ -28,7 +28,7 @@ void decode_text(const std::string &archive, HK_Position_Readout *into, ZQ_Root 
 std::string encode_text(HK_Position_Readout *readout) {
   Held<KOT_Dictionary_Coder> writer(text_coder(nullptr));
   writer->KOT_encode_root_object(readout);
-  return text_of(writer->get_KOT_encoding());
+  return KOF_text(writer->get_KOT_encoding());
 }
 
 HK_Position_Readout *new_readout() { return (new HK_Position_Readout)->KOF_init(); }

@@ -165,7 +165,7 @@ TEST(AffineShape, FillsThenStrokesTheClosedOutline) {
   Held<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
   c->culling = 0;
   draw_of(g)->HK_draw_in_context(c);
-  const std::string calls = text_of(c->get_HK_recorded_calls());
+  const std::string calls = KOF_text(c->get_HK_recorded_calls());
   const size_t fill = calls.find("fill_path"), stroke = calls.find("stroke_path");
   ASSERT_NE(fill, std::string::npos) << calls;
   ASSERT_NE(stroke, std::string::npos) << calls;
@@ -174,7 +174,7 @@ TEST(AffineShape, FillsThenStrokesTheClosedOutline) {
   c->HK_clear_recorded_calls();
   draw_of(g)->does_draw = 0;
   draw_of(g)->HK_draw_in_context(c);
-  EXPECT_EQ(text_of(c->get_HK_recorded_calls()).find("path"), std::string::npos);
+  EXPECT_EQ(KOF_text(c->get_HK_recorded_calls()).find("path"), std::string::npos);
 }
 
 TEST(AffineShape, HitTestsInTheRealContextMapIntoTheShape) {
@@ -264,7 +264,7 @@ TEST(Circle, PaintSequencesForEachForm) {
     c->HK_clear_recorded_calls();
     pull(g);
     d->HK_draw_in_context(c);
-    return text_of(c->get_HK_recorded_calls());
+    return KOF_text(c->get_HK_recorded_calls());
   };
   auto count = [](const std::string &text, const char *word) {
     size_t n = 0;
@@ -440,7 +440,7 @@ TEST(Circle, ExtrudedWedgePaintsBackgroundSidesBandAndEdges) {
   Held<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
   c->culling = 0;
   draw_of(g)->HK_draw_in_context(c);
-  const std::string text = text_of(c->get_HK_recorded_calls());
+  const std::string text = KOF_text(c->get_HK_recorded_calls());
   auto count = [&](const char *word) {
     size_t n = 0;
     for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;

@@ -43,7 +43,7 @@ struct Image_Page {
     w->HK_reset_graphics_state();
     if (page) w->HK_begin_page();
   }
-  std::string doc() const { return text_of(w->document_text); }
+  std::string doc() const { return KOF_text(w->document_text); }
   template <class F>
   std::string written(F block) {
     const size_t before = w->document_text->length;
@@ -273,7 +273,7 @@ TEST(SvgViewFrames, ServedIdsAndGraphicViews) {
     });
     EXPECT_NE(svg.find("viewBox=\"0 0 100 50\" id=\"p1\">\n<g onmousedown"), std::string::npos) << svg;
   }
-  EXPECT_EQ(text_of(page.w->finish_script),
+  EXPECT_EQ(KOF_text(page.w->finish_script),
             "dru_start_timer('p1', 0, 250, is_starting);\ndru_start_timer('p1', 1, 250, is_starting);\n");
 
   // Without a page name: reported, drawn inline without an id.
@@ -312,7 +312,7 @@ TEST(SvgViewFrames, WindowsScrollViewsAndScrollOffsets) {
     });
     EXPECT_NE(div.find("\" id=\"w1\" onmousedown"), std::string::npos) << c.option;
     EXPECT_NE(div.find(c.hook), std::string::npos) << c.option;
-    EXPECT_EQ(text_of(page.w->finish_script), c.script) << c.option;
+    EXPECT_EQ(KOF_text(page.w->finish_script), c.script) << c.option;
   }
 
   // A scroll view with both scrollers in SVG content: a foreign object
@@ -343,7 +343,7 @@ TEST(SvgViewFrames, WindowsScrollViewsAndScrollOffsets) {
   content->KOI_add_subview(graphic.p);
   page.w->KOT_begin_embedded_view_kind_color_frame_bounds(graphic.p, 4, nullptr, k_frames_frame, k_frames_bounds);
   page.w->KOT_end_embedded_view_kind(graphic.p, 4);
-  EXPECT_EQ(text_of(page.w->finish_script),
+  EXPECT_EQ(KOF_text(page.w->finish_script),
             "dru_update_esv_offsets(document.getElementById('p2'), -30, 40, is_starting);\n");
   graphic->KOI_remove_from_superview();
   graphic->page_name->KOF_release();

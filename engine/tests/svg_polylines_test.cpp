@@ -25,8 +25,8 @@ struct Poly_Page {
     w->HK_reset_graphics_state();
     w->line_width = 1;
   }
-  std::string path() const { return text_of(w->path_data); }
-  std::string doc() const { return text_of(w->document_text); }
+  std::string path() const { return KOF_text(w->path_data); }
+  std::string doc() const { return KOF_text(w->document_text); }
 };
 
 KOG_Float_Point_Array *poly_points(std::vector<KOG_Float_Point> points) {

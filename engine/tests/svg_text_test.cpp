@@ -35,8 +35,8 @@ struct Text_Page {
     w->HK_reset_graphics_state();
     w->line_width = 1;
   }
-  std::string doc() const { return text_of(w->document_text); }
-  std::string path() const { return text_of(w->path_data); }
+  std::string doc() const { return KOF_text(w->document_text); }
+  std::string path() const { return KOF_text(w->path_data); }
   std::string show(const char *text) {
     Held<KOF_String> s(key(text));
     const size_t before = doc().size();

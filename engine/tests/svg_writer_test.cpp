@@ -29,7 +29,7 @@ struct Page {
     w->bounds = {{0, 0}, {width, height}};
     w->HK_reset_graphics_state();
   }
-  std::string text() const { return text_of(w->get_HK_representation()); }
+  std::string text() const { return KOF_text(w->get_HK_representation()); }
   // What the calls in `block` appended.
   template <class F>
   std::string written(F block) {
@@ -134,7 +134,7 @@ TEST(SvgPaths, PathTextAndStrokes) {
   page.w->HK_move_to({12.5f, 3});
   page.w->HK_line_to({40, 3.25f});
   page.w->HK_close_path();
-  EXPECT_EQ(text_of(page.w->path_data), "M12.5 3 L40 3.3 Z ");
+  EXPECT_EQ(KOF_text(page.w->path_data), "M12.5 3 L40 3.3 Z ");
 
   Held<KOT_Color_Value> red(rgba(1, 0, 0, 1));
   page.w->HK_set_stroke_color(red);
@@ -300,12 +300,12 @@ TEST(SvgWriter, ClearingOwnedAndAppendingWriters) {
   appending->timer_count = 3;
   std::string err = stderr_of([&] { appending->HK_clear_bounds(); });
   EXPECT_NE(err.find("Can not reset an appending context."), std::string::npos);
-  EXPECT_EQ(text_of(caller), "<html>");
+  EXPECT_EQ(KOF_text(caller), "<html>");
   EXPECT_EQ(appending->autofocus_requested, 0);
   EXPECT_EQ(appending->timer_count, 0u);
   appending->HK_begin_page();
   appending->HK_end_page();
-  EXPECT_EQ(text_of(caller).substr(0, 10), "<html><svg");
+  EXPECT_EQ(KOF_text(caller).substr(0, 10), "<html><svg");
 }
 
 TEST(SvgWriter, StateCopiesAndShadowPasses) {

@@ -53,6 +53,7 @@ ZQ_DEFINE_CLASS(KOF_Object_Array_Implementation, KOF_Object_Array_Base, {}, {})
 ZQ_DEFINE_CLASS(KOF_Object_Array, KOF_Object_Array_Implementation, {}, {})
 
 #include "foundation/collections/kof_family_end.inc"
+#include "foundation/core/kof_console.h"
 
 void KOF_Object_Array_Implementation::KOF_object_array_release_all() {
   for (uint32_t i = 0; i < length; ++i)
@@ -118,7 +119,7 @@ void KOF_Object_Array::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
 extern "C" void KOF_object_array_append(KOF_Object_Array *array, ZQ_Root *object) {
   if (!array) return;
   if (array->storage_mode > KOF_STORAGE_LAST_OWNED_MODE) {
-    std::fputs("Cannot append element through link, no append made.", stderr);
+    KOF_console_printf("Cannot append element through link, no append made.");
     return;
   }
   if (array->capacity <= array->length) {
@@ -126,7 +127,7 @@ extern "C" void KOF_object_array_append(KOF_Object_Array *array, ZQ_Root *object
     KOF_Object_Reference *block =
         c > 0xFFFFFFFFu ? nullptr : zq_collection::reallocate(array->elements, c);
     if (!block) {
-      std::fputs("Runtime error in reallocate by twice function", stderr);
+      KOF_console_printf("Runtime error in reallocate by twice function");
       return;
     }
     array->elements = block;

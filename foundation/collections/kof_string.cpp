@@ -428,3 +428,9 @@ std::string KOF_current_user_home_folder() {
     return found->pw_dir;
   return std::string();
 }
+
+KOF_String *KOF_new_string(std::string_view text) {
+  KOF_String *string = (new KOF_String)->KOF_init_with_capacity(text.size() < 32 ? 32 : uint32_t(text.size()));
+  if (!text.empty()) string->KOF_append_characters_length(text.data(), uint32_t(text.size()));
+  return string;
+}

@@ -312,3 +312,12 @@ inline void KOF_string_append(KOF_String *string, char value) {
 // The current user's home folder: $HOME when set, else the password entry's;
 // empty when neither is known.
 std::string KOF_current_user_home_folder();
+
+// The string's characters as a view, empty for nil (valid until the string
+// changes), and as a std::string copy.
+inline std::string_view KOF_view(const KOF_String_Implementation *string) {
+  return string ? string->KOF_string_view() : std::string_view();
+}
+inline std::string KOF_text(const KOF_String_Implementation *string) { return std::string(KOF_view(string)); }
+// A new string holding a copy of the text (one reference, the caller's).
+KOF_String *KOF_new_string(std::string_view text);

@@ -4,8 +4,11 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_names.h"
 #include "foundation/core/zq_method.h"
+#include "foundation/base/kof_c_locale.h"
 
 #include <atomic>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -24,6 +27,27 @@ ZQ_DEFINE_CLASS(KOF_Console, KOF_Stream, {}, {})
 
 KOF_C_String KOF_note(const char *text) {
   return KOF_C_String{text ? text : "", text ? uint32_t(std::strlen(text)) : 0u};
+}
+
+int KOF_console_printf(const char *format, ...) {
+  if (!format) return 0;
+  std::string line;
+  {
+    KOF_C_Locale_Scope scope;
+    va_list arguments;
+    va_start(arguments, format);
+    va_list again;
+    va_copy(again, arguments);
+    int length = std::vsnprintf(nullptr, 0, format, arguments);
+    va_end(arguments);
+    if (length > 0) {
+      line.resize(size_t(length));
+      std::vsnprintf(line.data(), line.size() + 1, format, again);
+    }
+    va_end(again);
+  }
+  KOF_Console::get_KOF_shared_console()->KOF_print_characters(KOF_C_String{line.data(), uint32_t(line.size())});
+  return int(line.size());
 }
 
 KOF_Console *KOF_Console::get_KOF_shared_console() {

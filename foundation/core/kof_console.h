@@ -76,4 +76,10 @@ class KOF_Console : public KOF_Stream {
 // A note record over a zero-terminated text (nil gives no note).
 KOF_C_String KOF_note(const char *text);
 
+// A formatted diagnostic line (printf format, numbers in the C locale)
+// written through the shared console, whether its four reports print or
+// not; for the libraries' own error and notice lines. Answers the number
+// of characters written.
+int KOF_console_printf(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
 extern "C" void KOF_console_class_setup(int32_t mode);

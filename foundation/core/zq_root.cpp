@@ -3,6 +3,8 @@
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
 
+#include <cstdlib>
+
 namespace {
 
 ZQ_Class *root_get_class() { return ZQ_Root::KOF_class_record(); }
@@ -27,6 +29,13 @@ ZQ_Class *ZQ_Root::KOF_class_record() {
 static const ZQ_Class_Registrar zq_registrar_ZQ_Root(&ZQ_Root::KOF_class_record);
 
 ZQ_Class *ZQ_Root::get_KOF_class() const { return KOF_class_record(); }
+
+void ZQ_report_over_release(const ZQ_Root *object) {
+  // The object's class record may be gone with it: only its address is named.
+  KOF_console_printf("Released an object nobody holds (%p): more releases than retains.\n",
+                     static_cast<const void *>(object));
+  std::abort();
+}
 
 bool ZQ_Root::KOF_responds_to_selector(ZQ_Selector selector) const {
   return get_KOF_class()->KOF_instances_respond_to_selector(selector);

@@ -5,6 +5,18 @@
 
 #include <atomic>
 
+// Debug and sanitizer builds check every release against the count: a
+// release of an object nobody holds stops the process with a report.
+#if !defined(NDEBUG) || defined(ZQ_CHECKED_RELEASE)
+#define ZQ_RELEASE_CHECKS 1
+#else
+#define ZQ_RELEASE_CHECKS 0
+#endif
+
+class ZQ_Root;
+// Reports a release of an object whose count is already zero, then aborts.
+[[noreturn]] void ZQ_report_over_release(const ZQ_Root *object);
+
 class ZQ_Root {
  public:
   ZQ_Root() = default;
@@ -40,7 +52,11 @@ class ZQ_Root {
   // Reference counting: a new object has one reference, its creator's.
   void KOF_retain() { reference_count_.fetch_add(1, std::memory_order_relaxed); }
   void KOF_release() {
-    if (reference_count_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+    uint32_t previous = reference_count_.fetch_sub(1, std::memory_order_acq_rel);
+    if constexpr (ZQ_RELEASE_CHECKS) {
+      if (previous == 0) ZQ_report_over_release(this);
+    }
+    if (previous == 1) delete this;
   }
   // Hands one reference to the innermost autorelease scope of the thread.
   ZQ_Root *KOF_autorelease();

@@ -2,6 +2,7 @@
 
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/core/kof_console.h"
 
 #include <zlib.h>
 
@@ -42,7 +43,7 @@ int32_t compress_into(const void *source, uint32_t count, Target *target) {
     stream.avail_out = k_chunk;
     status = deflate(&stream, Z_FINISH);
     if (status == Z_STREAM_ERROR) {
-      std::fputs("compress error.\n", stderr);
+      KOF_console_printf("compress error.\n");
       deflateEnd(&stream);
       return -1;
     }
@@ -53,12 +54,12 @@ int32_t compress_into(const void *source, uint32_t count, Target *target) {
     }
   } while (stream.avail_out == 0 && status != Z_STREAM_END);
   if (stream.avail_in != 0) {
-    std::fputs("compress error: did not use all of the input buffer.\n", stderr);
+    KOF_console_printf("compress error: did not use all of the input buffer.\n");
     deflateEnd(&stream);
     return -1;
   }
   if (status != Z_STREAM_END) {
-    std::fputs("compress error: did not compress to the end of the stream.\n", stderr);
+    KOF_console_printf("compress error: did not compress to the end of the stream.\n");
     deflateEnd(&stream);
     return -1;
   }
@@ -113,7 +114,7 @@ int32_t decompress_into(const uint8_t *source, uint32_t count, Target *target,
   z_stream stream{};
   int status = inflateInit(&stream);
   if (status != Z_OK) {
-    std::fputs("decompress error: stream is not OK.\n", stderr);
+    KOF_console_printf("decompress error: stream is not OK.\n");
     return status;
   }
   stream.next_in = const_cast<Bytef *>(source);
@@ -133,7 +134,7 @@ int32_t decompress_into(const uint8_t *source, uint32_t count, Target *target,
     status = inflate(&stream, Z_NO_FLUSH);
     switch (status) {
       case Z_STREAM_ERROR:
-        std::fputs("decompress error: stream is not OK.\n", stderr);
+        KOF_console_printf("decompress error: stream is not OK.\n");
         inflateEnd(&stream);
         return Z_STREAM_ERROR;
       case Z_NEED_DICT:
@@ -209,13 +210,13 @@ int32_t KOF_decompress_bytes_to_bytes(KOF_Bytes_Implementation *source, KOF_Byte
 }
 
 void KOF_print_zlib_error(int32_t code) {
-  std::fputs("zlib error: ", stderr);
+  KOF_console_printf("zlib error: ");
   switch (code) {
-    case Z_VERSION_ERROR: std::fputs("zlib version mismatch.\n", stderr); break;
-    case Z_MEM_ERROR: std::fputs("out of memory.\n", stderr); break;
-    case Z_DATA_ERROR: std::fputs("invalid or incomplete deflate data.\n", stderr); break;
-    case Z_STREAM_ERROR: std::fputs("invalid compression level.\n", stderr); break;
-    case Z_ERRNO: std::fputs("General error.\n", stderr); break;
+    case Z_VERSION_ERROR: KOF_console_printf("zlib version mismatch.\n"); break;
+    case Z_MEM_ERROR: KOF_console_printf("out of memory.\n"); break;
+    case Z_DATA_ERROR: KOF_console_printf("invalid or incomplete deflate data.\n"); break;
+    case Z_STREAM_ERROR: KOF_console_printf("invalid compression level.\n"); break;
+    case Z_ERRNO: KOF_console_printf("General error.\n"); break;
     default: break;
   }
 }

@@ -5,6 +5,8 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
 
+#include <glib.h>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -17,6 +19,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <system_error>
@@ -235,26 +238,9 @@ std::string defaults_folder() {
   return config + "/Quorvel";
 }
 
-// ---- Text form --------------------------------------------------------------------
+// ---- The earlier text form, read to carry old files over ---------------------------
 
 namespace {
-
-const char k_header[] = "# Quorvel defaults 1";
-const char k_hex[] = "0123456789abcdef";
-
-// Inside the items of arrays and dictionaries the brackets are escaped too.
-void append_escaped(std::string &out, std::string_view text, bool in_item = false) {
-  for (char c : text) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u <= 0x20 || u >= 0x7F || c == '\\' || (in_item && (c == '(' || c == ')'))) {
-      out += "\\x";
-      out += k_hex[u >> 4];
-      out += k_hex[u & 15];
-    } else {
-      out += c;
-    }
-  }
-}
 
 int hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -387,74 +373,9 @@ bool read_entry(std::string_view line, std::string &key, KOF_Defaults_Value &val
   return read_plain(kind, field, value);
 }
 
-char kind_letter(KOF_Defaults_Value::Kind kind) {
-  switch (kind) {
-    case KOF_Defaults_Value::k_string: return 's';
-    case KOF_Defaults_Value::k_data: return 'x';
-    case KOF_Defaults_Value::k_integer: return 'i';
-    case KOF_Defaults_Value::k_real: return 'r';
-    case KOF_Defaults_Value::k_bool: return 'b';
-    case KOF_Defaults_Value::k_array: return 'a';
-    case KOF_Defaults_Value::k_dictionary: return 'd';
-  }
-  return 's';
-}
-
-// The text of a value after its kind letter.
-void append_value(std::string &out, const KOF_Defaults_Value &value, bool in_item) {
-  switch (value.kind) {
-    case KOF_Defaults_Value::k_string: append_escaped(out, value.bytes, in_item); break;
-    case KOF_Defaults_Value::k_data:
-      for (char c : value.bytes) {
-        unsigned char u = static_cast<unsigned char>(c);
-        out += k_hex[u >> 4];
-        out += k_hex[u & 15];
-      }
-      break;
-    case KOF_Defaults_Value::k_integer: out += std::to_string(value.integer); break;
-    case KOF_Defaults_Value::k_real: out += zq_defaults::real_text(value.real); break;
-    case KOF_Defaults_Value::k_bool: out += value.boolean ? '1' : '0'; break;
-    case KOF_Defaults_Value::k_array:
-      out += '(';
-      for (size_t i = 0; i < value.items.size(); ++i) {
-        if (i) out += ' ';
-        out += kind_letter(value.items[i].kind);
-        append_value(out, value.items[i], true);
-      }
-      out += ')';
-      break;
-    case KOF_Defaults_Value::k_dictionary:
-      out += '(';
-      for (size_t i = 0; i < value.entries.size(); ++i) {
-        if (i) out += ' ';
-        out += 'k';
-        append_escaped(out, value.entries[i].first, true);
-        out += ' ';
-        out += kind_letter(value.entries[i].second.kind);
-        append_value(out, value.entries[i].second, true);
-      }
-      out += ')';
-      break;
-  }
-}
-
 }  // namespace
 
-std::string format_domain(const KOF_Defaults_Domain &domain) {
-  std::string out = k_header;
-  out += '\n';
-  for (const auto &[key, value] : domain) {
-    out += kind_letter(value.kind);
-    out += ' ';
-    append_escaped(out, key);
-    out += ' ';
-    append_value(out, value, false);
-    out += '\n';
-  }
-  return out;
-}
-
-size_t parse_domain(std::string_view text, KOF_Defaults_Domain &domain, size_t &refused) {
+size_t parse_legacy_domain(std::string_view text, KOF_Defaults_Domain &domain, size_t &refused) {
   size_t read = 0;
   refused = 0;
   std::string key;
@@ -472,6 +393,230 @@ size_t parse_domain(std::string_view text, KOF_Defaults_Domain &domain, size_t &
       ++refused;
     }
   }
+  return read;
+}
+
+// ---- The file form: a GLib key file ------------------------------------------------
+//
+// One group, "Defaults"; each entry "<key>=<value>", the key with every
+// byte other than letters, digits, '_', '-' and '.' written "%HH" (the
+// empty key as a lone "%"), the value in GVariant text form with its type:
+// 's' a string ('(ay)' for one that is not UTF-8), 'ay' data, 'x' an
+// integer, 'd' a real (GLib prints the shortest text that reads back to
+// the same bits), 'b' a boolean, 'av' an array and 'a{sv}' a dictionary
+// ('a{ayv}' when a key is not UTF-8).
+
+namespace {
+
+const char k_defaults_group[] = "Defaults";
+const char k_defaults_comment[] = " Quorvel defaults: one key a line, each value in GVariant text form";
+constexpr int k_deepest_value = 64;
+const char k_key_hex[] = "0123456789ABCDEF";
+
+struct Key_File_Free {
+  void operator()(GKeyFile *file) const { g_key_file_free(file); }
+};
+struct Variant_Free {
+  void operator()(GVariant *variant) const { g_variant_unref(variant); }
+};
+using Key_File_Ref = std::unique_ptr<GKeyFile, Key_File_Free>;
+using Variant_Ref = std::unique_ptr<GVariant, Variant_Free>;
+
+bool key_byte_is_plain(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+         c == '.';
+}
+
+std::string escaped_key(std::string_view key) {
+  if (key.empty()) return "%";
+  std::string out;
+  for (char c : key) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (key_byte_is_plain(u)) {
+      out += c;
+    } else {
+      out += '%';
+      out += k_key_hex[u >> 4];
+      out += k_key_hex[u & 15];
+    }
+  }
+  return out;
+}
+
+bool unescaped_key(std::string_view text, std::string &key) {
+  key.clear();
+  if (text == "%") return true;
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char u = static_cast<unsigned char>(text[i]);
+    if (u != '%') {
+      if (!key_byte_is_plain(u)) return false;
+      key += text[i];
+      continue;
+    }
+    if (i + 2 >= text.size()) return false;
+    int high = hex_digit(text[i + 1]), low = hex_digit(text[i + 2]);
+    if (high < 0 || low < 0) return false;
+    key += char(high * 16 + low);
+    i += 2;
+  }
+  return !key.empty();
+}
+
+bool is_utf8(const std::string &text) {
+  // A NUL inside is not UTF-8 text here (GLib's check refuses it too).
+  return g_utf8_validate(text.data(), gssize(text.size()), nullptr);
+}
+
+GVariant *new_byte_variant(const std::string &bytes) {
+  return g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, bytes.data(), bytes.size(), 1);
+}
+
+// A new floating variant for the value.
+GVariant *new_variant(const KOF_Defaults_Value &value) {
+  switch (value.kind) {
+    case KOF_Defaults_Value::k_string:
+      if (is_utf8(value.bytes)) return g_variant_new_string(value.bytes.c_str());
+      {
+        GVariant *bytes = new_byte_variant(value.bytes);
+        return g_variant_new_tuple(&bytes, 1);
+      }
+    case KOF_Defaults_Value::k_data: return new_byte_variant(value.bytes);
+    case KOF_Defaults_Value::k_integer: return g_variant_new_int64(value.integer);
+    case KOF_Defaults_Value::k_real: return g_variant_new_double(value.real);
+    case KOF_Defaults_Value::k_bool: return g_variant_new_boolean(value.boolean);
+    case KOF_Defaults_Value::k_array: {
+      GVariantBuilder builder;
+      g_variant_builder_init(&builder, G_VARIANT_TYPE("av"));
+      for (const KOF_Defaults_Value &item : value.items)
+        g_variant_builder_add_value(&builder, g_variant_new_variant(new_variant(item)));
+      return g_variant_builder_end(&builder);
+    }
+    case KOF_Defaults_Value::k_dictionary: {
+      bool text_keys = true;
+      for (const auto &entry : value.entries) text_keys = text_keys && is_utf8(entry.first);
+      GVariantBuilder builder;
+      g_variant_builder_init(&builder, G_VARIANT_TYPE(text_keys ? "a{sv}" : "a{ayv}"));
+      for (const auto &[key, item] : value.entries) {
+        GVariant *name = text_keys ? g_variant_new_string(key.c_str()) : new_byte_variant(key);
+        g_variant_builder_add_value(&builder,
+                                    g_variant_new_dict_entry(name, g_variant_new_variant(new_variant(item))));
+      }
+      return g_variant_builder_end(&builder);
+    }
+  }
+  return g_variant_new_string("");
+}
+
+std::string bytes_of(GVariant *variant) {
+  gsize length = 0;
+  const void *bytes = g_variant_get_fixed_array(variant, &length, 1);
+  return length ? std::string(static_cast<const char *>(bytes), length) : std::string();
+}
+
+bool value_of_variant(GVariant *variant, int depth, KOF_Defaults_Value &value) {
+  if (depth > k_deepest_value) return false;
+  const char *type = g_variant_get_type_string(variant);
+  std::string_view kind = type;
+  if (kind == "s") {
+    value = KOF_Defaults_Value::string(g_variant_get_string(variant, nullptr));
+  } else if (kind == "(ay)") {
+    Variant_Ref bytes(g_variant_get_child_value(variant, 0));
+    value = KOF_Defaults_Value::string(bytes_of(bytes.get()));
+  } else if (kind == "ay") {
+    std::string bytes = bytes_of(variant);
+    value = KOF_Defaults_Value::data(bytes.data(), bytes.size());
+  } else if (kind == "x") {
+    value = KOF_Defaults_Value::integer_number(g_variant_get_int64(variant));
+  } else if (kind == "i") {  // a plain number written by hand
+    value = KOF_Defaults_Value::integer_number(g_variant_get_int32(variant));
+  } else if (kind == "d") {
+    value = KOF_Defaults_Value::real_number(g_variant_get_double(variant));
+  } else if (kind == "b") {
+    value = KOF_Defaults_Value::boolean_number(g_variant_get_boolean(variant));
+  } else if (kind == "av") {
+    std::vector<KOF_Defaults_Value> items(g_variant_n_children(variant));
+    for (size_t i = 0; i < items.size(); ++i) {
+      Variant_Ref boxed(g_variant_get_child_value(variant, i));
+      Variant_Ref item(g_variant_get_variant(boxed.get()));
+      if (!value_of_variant(item.get(), depth + 1, items[i])) return false;
+    }
+    value = KOF_Defaults_Value::array(std::move(items));
+  } else if (kind == "a{sv}" || kind == "a{ayv}") {
+    std::vector<std::pair<std::string, KOF_Defaults_Value>> entries(g_variant_n_children(variant));
+    for (size_t i = 0; i < entries.size(); ++i) {
+      Variant_Ref entry(g_variant_get_child_value(variant, i));
+      Variant_Ref name(g_variant_get_child_value(entry.get(), 0));
+      Variant_Ref boxed(g_variant_get_child_value(entry.get(), 1));
+      Variant_Ref item(g_variant_get_variant(boxed.get()));
+      entries[i].first = kind == "a{sv}" ? std::string(g_variant_get_string(name.get(), nullptr)) : bytes_of(name.get());
+      if (!value_of_variant(item.get(), depth + 1, entries[i].second)) return false;
+    }
+    value = KOF_Defaults_Value::dictionary(std::move(entries));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// True when the text is in the earlier line form: its first line that is
+// neither blank nor a comment is not a group heading.
+bool is_legacy_text(std::string_view text) {
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    if (line.empty() || line[0] == '#' || line == "\r") continue;
+    return line[0] != '[';
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string format_domain(const KOF_Defaults_Domain &domain) {
+  if (domain.empty()) return std::string();
+  Key_File_Ref file(g_key_file_new());
+  for (const auto &[key, value] : domain) {
+    Variant_Ref variant(g_variant_ref_sink(new_variant(value)));
+    gchar *text = g_variant_print(variant.get(), TRUE);
+    g_key_file_set_value(file.get(), k_defaults_group, escaped_key(key).c_str(), text);
+    g_free(text);
+  }
+  g_key_file_set_comment(file.get(), nullptr, nullptr, k_defaults_comment, nullptr);
+  gsize length = 0;
+  gchar *data = g_key_file_to_data(file.get(), &length, nullptr);
+  std::string out(data ? data : "", data ? length : 0);
+  g_free(data);
+  return out;
+}
+
+size_t parse_domain(std::string_view text, KOF_Defaults_Domain &domain, size_t &refused) {
+  if (is_legacy_text(text)) return parse_legacy_domain(text, domain, refused);
+  refused = 0;
+  Key_File_Ref file(g_key_file_new());
+  if (!g_key_file_load_from_data(file.get(), text.data(), text.size(), G_KEY_FILE_NONE, nullptr)) {
+    // Not a key file at all: nothing in it can be trusted.
+    refused = 1;
+    return 0;
+  }
+  gsize count = 0;
+  gchar **keys = g_key_file_get_keys(file.get(), k_defaults_group, &count, nullptr);
+  size_t read = 0;
+  std::string key;
+  for (gsize i = 0; keys && i < count; ++i) {
+    gchar *raw = g_key_file_get_value(file.get(), k_defaults_group, keys[i], nullptr);
+    Variant_Ref variant(raw ? g_variant_parse(nullptr, raw, nullptr, nullptr, nullptr) : nullptr);
+    g_free(raw);
+    KOF_Defaults_Value value;
+    if (variant && unescaped_key(keys[i], key) && value_of_variant(variant.get(), 1, value)) {
+      domain[key] = std::move(value);
+      ++read;
+    } else {
+      ++refused;
+    }
+  }
+  g_strfreev(keys);
   return read;
 }
 
@@ -504,8 +649,9 @@ std::string domain_path(std::string_view domain) {
   return defaults_folder() + "/" + std::string(domain) + ".defaults";
 }
 
-// Answers false when the file is there but cannot be read.
-bool load(std::string_view domain, KOF_Defaults_Domain &values) {
+// Answers false when the file is there but cannot be read. `legacy` tells
+// whether the file was in the earlier line form (to be written anew).
+bool load(std::string_view domain, KOF_Defaults_Domain &values, bool *legacy = nullptr) {
   std::string path = domain_path(domain);
   // Opened without blocking (a FIFO would wait for a writer for good) and
   // not through a final link's special file: the type is checked first.
@@ -536,6 +682,7 @@ bool load(std::string_view domain, KOF_Defaults_Domain &values) {
     return false;
   }
   size_t refused = 0;
+  if (legacy) *legacy = is_legacy_text(text);
   parse_domain(text, values, refused);
   if (refused)
     warn("KOF_synchronize", "Skipped " + std::to_string(refused) + " unreadable lines of defaults file: " + path);
@@ -666,7 +813,11 @@ struct Store {
     auto found = domains.find(name);
     if (found != domains.end()) return found->second;
     Held_Domain &held = domains[std::string(name)];
-    if (domain_name_is_valid(name)) held.unreadable = !load(name, held.values);
+    bool legacy = false;
+    if (domain_name_is_valid(name)) held.unreadable = !load(name, held.values, &legacy);
+    // A file in the earlier form is read once and written in the key-file
+    // form with the next write of the store.
+    if (legacy && !held.unreadable) held.changed = true;
     return held;
   }
 

@@ -7,20 +7,15 @@
 // more when the process exits), always to a temporary file beside the target
 // that is then renamed into place.
 //
-// File format: UTF-8 text, one entry a line, "<kind> <key> <value>", after
-// an optional first line "# Quorvel defaults 1". Kinds: 's' string, 'x' data
-// (lower-case hexadecimal pairs), 'i' signed 64-bit decimal integer, 'r' a
-// double in the shortest C-locale decimal form that reads back to the same
-// bits, 'b' boolean 0 or 1, 'a' an array and 'd' a dictionary. In keys and
-// strings every byte at or below the space, at or above 0x7F, and the
-// backslash is written "\xHH".
+// File format: a GLib key file (see kof_defaults_store.cpp for the value
+// forms), every typed value reading back exactly, arrays and dictionaries
+// nested to 64 levels. A file in the earlier line form ("<kind> <key>
+// <value>" lines after "# Quorvel defaults 1") is still read, and written
+// anew in the key-file form with the next write.
 //
-// An array's value is "(" and its items separated by one blank, then ")";
-// a dictionary's the same with each entry as a key item and a value item.
-// An item is its kind letter followed at once by its value ("s" and the
-// escaped text, "x" hexadecimal pairs, "i", "r", "b", "a(...)", "d(...)"),
-// a key item "k" and the escaped key; inside items "(" and ")" are escaped
-// too. Nesting deeper than 64 levels is refused when read.
+// Writers of one domain in several processes take a lock file beside it
+// (".<domain>.defaults.lock"), read the file again and merge only their own
+// changes before the atomic replace.
 #pragma once
 
 #include <cstdint>
@@ -74,8 +69,9 @@ bool domain_name_is_valid(std::string_view name);
 // The folder that holds the domain files (without a final '/').
 std::string defaults_folder();
 
-// The text form of a domain, and its reading. Lines that cannot be read
-// are skipped and counted in `refused`; the answer is the number of entries read.
+// The file form of a domain, and its reading (either form). Entries that
+// cannot be read are skipped and counted in `refused` (a text that is no
+// key file at all counts once); the answer is the number of entries read.
 std::string format_domain(const KOF_Defaults_Domain &domain);
 size_t parse_domain(std::string_view text, KOF_Defaults_Domain &domain, size_t &refused);
 

@@ -1,6 +1,7 @@
 #include "foundation/files/kof_file.h"
 #include "foundation/core/zq_ref.h"
 
+#include "foundation/base/zq_scope_guard.h"
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
@@ -126,7 +127,7 @@ uint8_t move_backup(const KOF_File *file, bool restore, const char *error_text, 
 // Before making the file's own path: 2 when something is there already, 0
 // (reported) when the path is relative, 1 to go on.
 uint32_t creation_check(const KOF_File *file, const char *relative_report) {
-  std::string p = text_of(file->path);
+  std::string p = KOF_text(file->path);
   struct stat st;
   if (os_stat(p, &st) == 0) return 2;
   if (p.empty() || p[0] != '/') {
@@ -266,7 +267,7 @@ void KOF_File::KOF_report_unimplemented(ZQ_Root *object) {
 // ---- Path building ----
 
 void KOF_File::set_KOF_path(KOF_String *value) {
-  if (value != path) set_string(path, text_of(value));
+  if (value != path) set_string(path, KOF_text(value));
   path->KOF_null_terminate();
 }
 
@@ -276,19 +277,23 @@ void KOF_File::KOF_set_path_text(const char *text) {
 }
 
 void KOF_File::KOF_set_path_component(KOF_String *directory, KOF_String *name) {
-  std::string joined = text_of(directory) + "/" + text_of(name);
+  std::string joined = KOF_text(directory) + "/" + KOF_text(name);
   set_string(path, joined);
   path->KOF_null_terminate();
 }
 
 void KOF_File::KOF_append_path_component(KOF_String *component) {
-  std::string text = "/" + text_of(component);
+  // Texts here are built by appending: GCC 12 misreads "x" + std::string as
+  // an overlapping copy (-Wrestrict).
+  std::string text(1, '/');
+  text += KOF_view(component);
   path->KOF_append_characters_length(text.data(), uint32_t(text.size()));
   path->KOF_null_terminate();
 }
 
 void KOF_File::KOF_append_path_extension(KOF_String *extension) {
-  std::string text = "." + text_of(extension);
+  std::string text(1, '.');
+  text += KOF_view(extension);
   path->KOF_append_characters_length(text.data(), uint32_t(text.size()));
   path->KOF_null_terminate();
 }
@@ -309,13 +314,13 @@ void KOF_File::KOF_remove_last_path_component() {
 }
 
 void KOF_File::KOF_copy_parent_path_into(KOF_String *destination) const {
-  std::string text = text_of(path);
+  std::string text = KOF_text(path);
   size_t slash = text.rfind('/');
   set_string(destination, slash == std::string::npos ? std::string("/") : text.substr(0, slash));
 }
 
 void KOF_File::KOF_copy_last_path_component_into(KOF_String *destination) const {
-  std::string text = text_of(path);
+  std::string text = KOF_text(path);
   size_t slash = text.rfind('/');
   set_string(destination, slash == std::string::npos ? text : text.substr(slash + 1));
 }
@@ -336,7 +341,7 @@ void KOF_File::KOF_refresh_attributes() {
 
 void KOF_File::local_refresh() {
   struct stat st;
-  if (os_stat(text_of(path), &st) != 0) {
+  if (os_stat(KOF_text(path), &st) != 0) {
     exists = 0;
     size = 0;
     return;
@@ -379,11 +384,11 @@ void KOF_File::KOF_invalidate() {
 
 uint8_t KOF_File::KOF_exists_now() const {
   struct stat st;
-  return os_stat(text_of(path), &st) == 0;
+  return os_stat(KOF_text(path), &st) == 0;
 }
 
 uint8_t KOF_File::KOF_is_same_path(KOF_String *other) const {
-  return standardized_path(text_of(path)) == standardized_path(text_of(other));
+  return standardized_path(KOF_text(path)) == standardized_path(KOF_text(other));
 }
 
 uint8_t KOF_File::KOF_may_execute_write_read(uint8_t execute, uint8_t write, uint8_t read) {
@@ -414,20 +419,21 @@ void KOF_File::KOF_make_unique_path_extension(KOF_String *name, KOF_String *exte
   for (int attempt = 0; attempt < 4096; ++attempt) {
     struct timeval now;
     gettimeofday(&now, nullptr);
-    candidate = "/" + text_of(name) + "_" + hex_text(uint64_t(now.tv_sec)) + "_" +
-                hex_text(uint64_t(now.tv_usec)) + "." + text_of(extension);
+    candidate.assign(1, '/');
+    candidate.append(KOF_view(name)).append("_").append(hex_text(uint64_t(now.tv_sec)));
+    candidate.append("_").append(hex_text(uint64_t(now.tv_usec))).append(".").append(KOF_view(extension));
     // The candidate goes into the path's own storage, after its characters.
     path->length = base;
     path->KOF_append_characters_length(candidate.data(), uint32_t(candidate.size()));
     path->KOF_null_terminate();
     if (path->length != base + candidate.size()) break;
     struct stat st;
-    if (os_lstat(text_of(path), &st) != 0 && errno == ENOENT) return;
+    if (os_lstat(KOF_text(path), &st) != 0 && errno == ENOENT) return;
   }
   KOF_Console *console = KOF_Console::get_KOF_shared_console();
   print_line(console,
              "Maximum tries exceeded, the file name is not be unique. The last path name tried is:",
-             text_of(path).substr(0, base) + candidate, "\n");
+             KOF_text(path).substr(0, base) + candidate, "\n");
   path->length = 0;
   path->KOF_null_terminate();
 }
@@ -494,7 +500,7 @@ uint32_t KOF_File::KOF_create_directory_path() {
 
 uint32_t KOF_File::local_create_directory_path() {
   KOF_Console *console = KOF_Console::get_KOF_shared_console();
-  std::string p = text_of(path);
+  std::string p = KOF_text(path);
   size_t last = p.rfind('/');
   // A path without '/' has no directory part: it is relative.
   std::string directory = last == std::string::npos ? p : p.substr(0, last);
@@ -593,6 +599,7 @@ uint8_t KOF_File::local_copy_contents_to(KOF_String *destination) {
       print_line(console, "Error opening source file for copying: ", path, " -> ", destination, "\n");
     return 0;
   }
+  ZQ_Scope_Guard close_source([&] { ::close(source); });
   struct stat before, source_status;
   bool usable = os_path(destination, destination_path);
   // A link at the destination is never followed: a new file is made with
@@ -627,9 +634,13 @@ uint8_t KOF_File::local_copy_contents_to(KOF_String *destination) {
   const std::string &written_path = temporary.empty() ? destination_path : temporary;
   if (target < 0) {
     if (reports_errors) print_line(console, "Error copying to file: ", destination, "\n");
-    ::close(source);
     return 0;
   }
+  // A copy that stops part way closes its target and takes away what it wrote.
+  ZQ_Scope_Guard drop_target([&] {
+    ::close(target);
+    ::unlink(written_path.c_str());
+  });
   if (size != 0) {
     // Read in bounded pieces: the cached size need not match the file.
     const uint64_t piece = size < (uint64_t(1) << 20) ? size : (uint64_t(1) << 20);
@@ -641,18 +652,12 @@ uint8_t KOF_File::local_copy_contents_to(KOF_String *destination) {
       int64_t got = read_fully(source, buffer.data(), want);
       if (got < 0) {
         if (reports_errors) print_line(console, "Error copying contents from file: ", path, "\n");
-        ::close(source);
-        ::close(target);
-        ::unlink(written_path.c_str());
         return 0;
       }
       read_total += uint64_t(got);
       int64_t put = write_fully(target, buffer.data(), uint64_t(got));
       if (put < 0) {
         if (reports_errors) print_line(console, "Error copying contents to file: ", destination, "\n");
-        ::close(source);
-        ::close(target);
-        ::unlink(written_path.c_str());
         return 0;
       }
       written_total += uint64_t(put);
@@ -672,7 +677,7 @@ uint8_t KOF_File::local_copy_contents_to(KOF_String *destination) {
     (void)::fchmod(target, mode_t(mode_word(this)));
     (void)!::fchown(target, uid_t(owner_id), gid_t(group_id));
   }
-  ::close(source);
+  drop_target.dismiss();
   ::close(target);
   if (!finish_target(true)) {
     if (reports_errors) print_line(console, "Error copying to file: ", destination, "\n");

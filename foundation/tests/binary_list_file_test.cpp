@@ -4,6 +4,8 @@
 #include "foundation/files/kof_binary_list_file.h"
 #include "foundation/files/kof_file.h"
 
+#include "foundation/tests/support/zq_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -61,9 +63,8 @@ TEST(BinaryListFile, RecordSizeRefusesCountsThatDoNotFit) {
 }
 
 TEST(BinaryListFile, ReadsGiveTheSwapFlagAndRefuseShortFiles) {
-  char pattern[] = "/tmp/kof_list_file_XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  const std::string dir = pattern;
+  ZQ_Temporary_Folder folder("kof_list_file");
+  const std::string dir = folder.path();
   KOF_File *file = (new KOF_File)->KOF_init();
   file->KOF_set_path_text((dir + "/list").c_str());
 
@@ -96,5 +97,4 @@ TEST(BinaryListFile, ReadsGiveTheSwapFlagAndRefuseShortFiles) {
 
   empty->KOF_release();
   file->KOF_release();
-  ASSERT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
 }

@@ -13,7 +13,6 @@ KOF_String *string_of(const std::string &text) {
   return (new KOF_String)->KOF_string_init_with_elements_count(text.data(), uint32_t(text.size()));
 }
 
-std::string text_of(KOF_String_Implementation *s) { return std::string(s->characters, s->length); }
 
 std::string sample_text(size_t n, uint32_t seed) {
   std::mt19937 random(seed);
@@ -34,16 +33,16 @@ TEST(Compression, RoundTripStartsWithZlibHeaderAndAppendsToTargets) {
 
   KOF_String *unpacked = string_of("X");
   EXPECT_EQ(KOF_decompress_string_to_string(packed, 0, unpacked), 0);
-  EXPECT_EQ(text_of(unpacked), "X" + text);
+  EXPECT_EQ(KOF_text(unpacked), "X" + text);
 
   // A start offset skips a prefix of the source; at the end, nothing happens.
   KOF_String *prefixed = string_of("##");
   prefixed->KOF_append_characters_length(packed->characters, packed->length);
   KOF_String *again = (new KOF_String)->KOF_init();
   EXPECT_EQ(KOF_decompress_string_to_string(prefixed, 2, again), 0);
-  EXPECT_EQ(text_of(again), text);
+  EXPECT_EQ(KOF_text(again), text);
   EXPECT_EQ(KOF_decompress_string_to_string(prefixed, prefixed->length, again), 0);
-  EXPECT_EQ(text_of(again), text);
+  EXPECT_EQ(KOF_text(again), text);
 
   // An empty source appends nothing.
   KOF_String *empty = (new KOF_String)->KOF_init();
@@ -72,7 +71,7 @@ TEST(Compression, OutputOfManyChunksRoundTripsThroughByteArrays) {
   EXPECT_TRUE(bytes->KOF_bytes_equals(raw));
   KOF_String *string = (new KOF_String)->KOF_init();
   EXPECT_EQ(KOF_decompress_bytes_to_string(packed, 0, string), 0);
-  EXPECT_EQ(text_of(string), text);
+  EXPECT_EQ(KOF_text(string), text);
   for (ZQ_Root *o : std::initializer_list<ZQ_Root *>{source, packed, packed_again, raw, bytes, string})
     o->KOF_release();
 }
@@ -89,7 +88,7 @@ TEST(Compression, DamagedStreamsAnswerDataError) {
   EXPECT_EQ(KOF_decompress_string_to_string(half, 0, partial), -3);
   EXPECT_GT(partial->length, 0u);
   EXPECT_LT(partial->length, text.size());
-  EXPECT_EQ(text_of(partial), text.substr(0, partial->length));
+  EXPECT_EQ(KOF_text(partial), text.substr(0, partial->length));
 
   // A wrong checksum is found at the end.
   KOF_String *tampered = string_of(std::string(packed->characters, packed->length));
@@ -172,7 +171,7 @@ TEST(Compression, CappedExpansionStopsPastItsLimit) {
 
   KOF_String *exact = (new KOF_String)->KOF_init();
   EXPECT_EQ(KOF_decompress_string_to_string_capped(prefixed, 4, exact, text.size()), 0);
-  EXPECT_EQ(text_of(exact), text);
+  EXPECT_EQ(KOF_text(exact), text);
 
   KOF_String *short_target = string_of("ab");
   EXPECT_EQ(KOF_decompress_string_to_string_capped(prefixed, 4, short_target, 50000), -5);

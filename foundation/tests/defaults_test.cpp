@@ -173,7 +173,7 @@ TEST_F(Defaults_Test, FileIsWrittenWholeWithNoTemporaryLeft) {
   suite->KOF_set_integer_for_key(7, key("seven"));
   suite->KOF_synchronize();
   std::string text = read_file(suite_file());
-  EXPECT_NE(text.find("s seven 7\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("[Defaults]\nseven='7'\n"), std::string::npos) << text;
   DIR *dir = opendir((folder_ + "/Quorvel").c_str());
   ASSERT_NE(dir, nullptr);
   std::vector<std::string> names;
@@ -251,6 +251,44 @@ TEST(Defaults_Format, KeysAndValuesRoundTripAndLiesAreRefused) {
     EXPECT_EQ(refused, 1u) << line;
     EXPECT_TRUE(out.empty()) << line;
   }
+}
+
+TEST(Defaults_Format, KeyFileEntriesThatCannotBeReadAreRefusedOneByOne) {
+  struct {
+    const char *text;
+    size_t read, refused;
+  } table[] = {
+      {"[Defaults]\nplain='x'\n", 1, 0},
+      {"[Defaults]\nn=5\n", 1, 0},                       // a hand-written number
+      {"[Defaults]\nk=not a value\nok=true\n", 1, 1},   // text that is no value
+      {"[Defaults]\n%zz='x'\nok=true\n", 1, 1},         // a broken key escape
+      {"[Defaults]\nk=@u 5\n", 0, 1},                    // a kind the store has no use for
+      {"[Defaults]\nk=[<@u 5>]\n", 0, 1},                // the same, inside an array
+      {"[Defaults\nk='x'\n", 0, 1},                      // no key file at all
+      {"[Other]\nk='x'\n", 0, 0},                        // another group is not read
+      {"", 0, 0},
+  };
+  for (auto &row : table) {
+    KOF_Defaults_Domain out;
+    size_t refused = 9;
+    EXPECT_EQ(zq_defaults::parse_domain(row.text, out, refused), row.read) << row.text;
+    EXPECT_EQ(refused, row.refused) << row.text;
+  }
+}
+
+TEST_F(Defaults_Test, AFileInTheEarlierLineFormIsReadOnceAndWrittenAsAKeyFile) {
+  ASSERT_EQ(mkdir((folder_ + "/Quorvel").c_str(), 0700), 0);
+  std::ofstream(suite_file()) << "# Quorvel defaults 1\ni count -5\nr ratio 0.25\ns name a\\x20b\n";
+  KOF_Preferences *suite = KOF_Preferences::get_KOF_suite_preferences();
+  EXPECT_EQ(suite->KOF_integer_for_key(key("count")), -5);
+  EXPECT_EQ(suite->KOF_double_for_key(key("ratio")), 0.25);
+  suite->KOF_synchronize();
+  std::string text = read_file(suite_file());
+  EXPECT_EQ(text.find("i count"), std::string::npos) << text;
+  EXPECT_NE(text.find("count=int64 -5\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("name='a b'\n"), std::string::npos) << text;
+  zq_defaults::forget_all();
+  EXPECT_EQ(suite->KOF_double_for_key(key("ratio")), 0.25);
 }
 
 TEST(Defaults_Format, ArraysAndDictionariesNestWithEveryValueKind) {

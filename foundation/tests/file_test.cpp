@@ -24,7 +24,6 @@
 
 namespace {
 
-std::string text_of(KOF_String_Implementation *s) { return std::string(s->characters, s->length); }
 
 KOF_String *string_of(const std::string &text) {
   return (new KOF_String)->KOF_string_init_with_elements_count(text.data(), uint32_t(text.size()));
@@ -49,22 +48,17 @@ bool exists(const std::string &path) {
 // A temporary folder and a file object, both gone after the test.
 class File_Test : public testing::Test {
  protected:
+  ZQ_Temporary_Folder folder{"kof_file_test"};
   std::string dir;
   KOF_File *file = nullptr;
 
   void SetUp() override {
-    char pattern[] = "/tmp/kof_file_test_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir = pattern;
+    dir = folder.path();
     file = (new KOF_File)->KOF_init();
   }
-  void TearDown() override {
-    file->KOF_release();
-    std::string command = "chmod -R u+rwx '" + dir + "' && rm -rf '" + dir + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-  }
+  void TearDown() override { file->KOF_release(); }
   void at(const std::string &name) { file->KOF_set_path_text((dir + name).c_str()); }
-  std::string path() { return text_of(file->path); }
+  std::string path() { return KOF_text(file->path); }
 };
 
 }  // namespace
@@ -85,7 +79,7 @@ TEST_F(File_Test, FreshObjectDefaults) {
   EXPECT_EQ(KOF_File::get_KOF_path_separator(), '/');
   KOF_String_List *keys = KOF_File::get_KOF_key_table();
   ASSERT_EQ(keys->length, 1u);
-  EXPECT_EQ(text_of(keys->elements[0]), "path");
+  EXPECT_EQ(KOF_text(keys->elements[0]), "path");
 }
 
 TEST_F(File_Test, PathBuilding) {
@@ -101,9 +95,9 @@ TEST_F(File_Test, PathBuilding) {
   for (const Case &c : cases) {
     file->KOF_set_path_text(c.path);
     file->KOF_copy_parent_path_into(out);
-    EXPECT_EQ(text_of(out), c.parent) << c.path;
+    EXPECT_EQ(KOF_text(out), c.parent) << c.path;
     file->KOF_copy_last_path_component_into(out);
-    EXPECT_EQ(text_of(out), c.last) << c.path;
+    EXPECT_EQ(KOF_text(out), c.last) << c.path;
     file->KOF_remove_last_path_component();
     EXPECT_EQ(path(), c.without_last) << c.path;
     EXPECT_EQ(file->path->characters[file->path->length], '\0');
@@ -185,7 +179,7 @@ TEST_F(File_Test, CompressedWriteThenReadAppendsToTheDestination) {
   file->KOF_refresh_attributes();
   KOF_String *destination = string_of("X");
   file->KOF_read_contents_into_string(destination);
-  EXPECT_EQ(text_of(destination), "X" + text);
+  EXPECT_EQ(KOF_text(destination), "X" + text);
 
   KOF_Bytes *bytes = (new KOF_Bytes)->KOF_init();
   KOF_bytes_append(bytes, 7);
@@ -196,7 +190,7 @@ TEST_F(File_Test, CompressedWriteThenReadAppendsToTheDestination) {
   // Raw reads replace the contents.
   file->set_KOF_compressed(0);
   file->KOF_read_contents_into_string(destination);
-  EXPECT_EQ(text_of(destination), raw);
+  EXPECT_EQ(KOF_text(destination), raw);
 
   // A file that is not a zlib stream empties the destination.
   write_file(dir + "/packed", "plain text, not packed");
@@ -222,11 +216,11 @@ TEST_F(File_Test, ReadsUseTheCachedSize) {
   write_file(dir + "/f", "0123456789abc");
   KOF_String *s = string_of("old");
   file->KOF_read_contents_into_string(s);
-  EXPECT_EQ(text_of(s), "0123456789");
+  EXPECT_EQ(KOF_text(s), "0123456789");
 
   write_file(dir + "/f", "01234");
   std::string err = stderr_of([&] { file->KOF_read_contents_into_string(s); });
-  EXPECT_EQ(text_of(s), "01234");
+  EXPECT_EQ(KOF_text(s), "01234");
   EXPECT_EQ(err, "Warning: Discrepancy in actual length read 5 v.s. content size 10 while "
                  "reading contents of file: " + dir + "/f\n");
 
@@ -462,11 +456,11 @@ class Recording_Coder : public KOF_Keyed_Coder {
  public:
   std::string key, value;
   void KOF_encode_string_for_key(KOF_String *text, KOF_String *k) override {
-    key = text_of(k);
-    value = text_of(text);
+    key = KOF_text(k);
+    value = KOF_text(text);
   }
   KOF_String *KOF_decode_string_for_key_status(KOF_String *, KOF_String *k, uint32_t *status) override {
-    if (text_of(k) != key) return nullptr;
+    if (KOF_text(k) != key) return nullptr;
     *status = 0;
     return static_cast<KOF_String *>(string_of(value)->KOF_autorelease());
   }
@@ -482,12 +476,12 @@ TEST_F(File_Test, ArchivesItsPathUnderTheKeyPath) {
   EXPECT_EQ(coder->key, "path");
   EXPECT_EQ(coder->value, "/some/where");
   KOF_File *decoded = (new KOF_File)->KOF_init_and_decode_with_coder(coder);
-  EXPECT_EQ(text_of(decoded->path), "/some/where");
+  EXPECT_EQ(KOF_text(decoded->path), "/some/where");
   EXPECT_EQ(decoded->path->characters[decoded->path->length], '\0');
   // A coder without the key leaves the path as it was.
   KOF_Keyed_Coder *null_coder = (new KOF_Keyed_Coder)->KOF_init();
   decoded->KOF_decode_with_coder(null_coder);
-  EXPECT_EQ(text_of(decoded->path), "/some/where");
+  EXPECT_EQ(KOF_text(decoded->path), "/some/where");
   decoded->KOF_release();
   null_coder->KOF_release();
   coder->KOF_release();
@@ -508,7 +502,7 @@ TEST(FileService, NullServicesAnswerWithoutDoingAnything) {
   EXPECT_EQ(service->KOF_remove(), 1);
   EXPECT_EQ(service->KOF_write_contents_length("x", 1), 1);
   service->KOF_read_contents_into_string(s);
-  EXPECT_EQ(text_of(s), "kept");
+  EXPECT_EQ(KOF_text(s), "kept");
   EXPECT_TRUE(service->KOF_responds_to_selector(ZQ_SEL("KOF_copy_directory_to:")));
   EXPECT_TRUE(service->KOF_responds_to_selector(ZQ_SEL("KOF_write_contents:length:")));
   s->KOF_release();

@@ -7,6 +7,8 @@
 #include "foundation/collections/kof_widestring_list.h"
 #include "foundation/files/kof_file.h"
 
+#include "foundation/tests/support/zq_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -62,20 +64,16 @@ std::string byte_swapped_list_file(std::string bytes, uint32_t cell_size) {
 
 class Table_File_Test : public testing::Test {
  protected:
+  ZQ_Temporary_Folder folder{"kof_table_test"};
   std::string dir;
   KOF_File *file = nullptr;
 
   void SetUp() override {
-    char pattern[] = "/tmp/kof_table_test_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir = pattern;
+    dir = folder.path();
     file = (new KOF_File)->KOF_init();
     file->KOF_set_path_text((dir + "/table").c_str());
   }
-  void TearDown() override {
-    file->KOF_release();
-    ASSERT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
-  }
+  void TearDown() override { file->KOF_release(); }
   std::string contents() {
     std::ifstream in(dir + "/table", std::ios::binary);
     std::stringstream s;

@@ -1,5 +1,7 @@
 #include "foundation/files/kof_path_confinement.h"
 
+#include "foundation/tests/support/zq_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -21,16 +23,14 @@ TEST(Path_Confinement, SingleNames) {
 class Confined_Root : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/kof_confine_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    base_ = pattern;
+    base_ = folder_.path();
     root_ = base_ + "/root";
     mkdir(root_.c_str(), 0700);
     mkdir((root_ + "/data").c_str(), 0700);
     std::ofstream(root_ + "/data/in.txt") << "x";
     std::ofstream(base_ + "/secret.txt") << "s";
   }
-  void TearDown() override { ASSERT_EQ(system(("rm -rf '" + base_ + "'").c_str()), 0); }
+  ZQ_Temporary_Folder folder_{"kof_confine"};
   std::string base_, root_;
 };
 

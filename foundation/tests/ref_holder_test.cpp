@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 TEST(RefHolder, CopiesRetainScopeEndReleasesAndTakeHandsOn) {
   KOF_String *s = (new KOF_String)->KOF_init();
   s->KOF_retain();  // the test's own reference, to watch the count
@@ -21,4 +23,28 @@ TEST(RefHolder, CopiesRetainScopeEndReleasesAndTakeHandsOn) {
   }
   EXPECT_EQ(s->get_KOF_retain_count(), 1u);
   s->KOF_release();
+}
+
+namespace {
+
+// An object in a buffer of its own whose memory outlives its last release,
+// so a second release reads a live count.
+class Over_Release_Probe : public ZQ_Root {
+ public:
+  static void operator delete(void *) {}
+};
+alignas(Over_Release_Probe) unsigned char over_release_buffer[sizeof(Over_Release_Probe)];
+
+}  // namespace
+
+TEST(RefHolderDeathTest, ReleaseOfAnObjectNobodyHoldsStopsWithAReport) {
+  if (!ZQ_RELEASE_CHECKS) GTEST_SKIP() << "release checks are on in debug and sanitizer builds";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        ZQ_Root *probe = new (over_release_buffer) Over_Release_Probe;
+        probe->KOF_release();
+        probe->KOF_release();
+      },
+      "Released an object nobody holds");
 }

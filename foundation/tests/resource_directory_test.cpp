@@ -6,6 +6,8 @@
 #include "foundation/files/kof_resource_directory.h"
 #include "foundation/text/kof_aggregate_record.h"
 
+#include "foundation/tests/support/zq_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -63,9 +65,7 @@ std::vector<std::string> list_names(KOF_String_List *list) {
 class Resource_Directory_Test : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zq_tree_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    root_ = folder_.path();
     tree_ = root_ + "/tree";
     outside_ = root_ + "/outside";
     ASSERT_EQ(mkdir(tree_.c_str(), 0755), 0);
@@ -78,11 +78,8 @@ class Resource_Directory_Test : public ::testing::Test {
     directory_ = (new KOF_Resource_Directory)->KOF_init();
     directory_->reports_errors = 0;
   }
-  void TearDown() override {
-    ZQ_RELEASE(directory_);
-    std::string command = "chmod -R u+rwx '" + root_ + "' 2>/dev/null; rm -rf '" + root_ + "'";
-    if (std::system(command.c_str()) != 0) ADD_FAILURE() << "cannot remove " << root_;
-  }
+  void TearDown() override { ZQ_RELEASE(directory_); }
+  ZQ_Temporary_Folder folder_{"zq_tree"};
   void point_at(const std::string &path) {
     directory_->set_KOF_path(text(path));
     directory_->KOF_refresh_attributes();

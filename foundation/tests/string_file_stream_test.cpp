@@ -33,14 +33,8 @@ std::vector<uint8_t> bytes_of(KOF_String *s) {
 }
 
 // A temporary folder removed with the fixture.
-struct Folder {
-  std::filesystem::path dir;
-  Folder() {
-    char pattern[] = "/tmp/zq_streams_XXXXXX";
-    dir = mkdtemp(pattern);
-  }
-  ~Folder() { std::filesystem::remove_all(dir); }
-  std::string file(const char *name) const { return (dir / name).string(); }
+struct Folder : ZQ_Temporary_Folder {
+  Folder() : ZQ_Temporary_Folder("zq_streams") {}
   void write(const char *name, const std::string &contents) const {
     std::ofstream(file(name), std::ios::binary) << contents;
   }
@@ -110,7 +104,7 @@ TEST(Binary_String_Stream, WritesHostOrderBytes) {
 TEST(File_Stream, OpensRelativeToTheDefaultDirectory) {
   Folder folder;
   folder.write("a.txt", "12 2.5 z");
-  std::string dir = folder.dir.string() + "/";
+  std::string dir = folder.path() + "/";
   auto directory = text(dir);
   KOF_File_Stream::set_KOF_default_directory(directory);
   Held<KOF_File_Stream> stream((new KOF_File_Stream)->KOF_init_for_reading_path(text("a.txt")));

@@ -27,7 +27,6 @@ std::vector<uint32_t> cells(KOF_Widestring_Implementation *s) {
   return std::vector<uint32_t>(s->characters, s->characters + s->length);
 }
 
-std::string text_of(KOF_String *s) { return std::string(s->KOF_string_view()); }
 
 }  // namespace
 
@@ -101,12 +100,12 @@ TEST(Widestring, ComparesCellsUnsigned) {
 TEST(Widestring, TextAndBinaryContents) {
   auto text = bytes("");
   wide("Hi")->KOF_write_text_contents_to(text);
-  EXPECT_EQ(text_of(text), "{48, 69}");
+  EXPECT_EQ(KOF_text(text), "{48, 69}");
   Held<KOF_Widestring> top((new KOF_Widestring)->KOF_init_with_capacity(1));
   top->KOF_widestring_append_element(0xFFFFFFFFu);
   text->set_KOF_length(0);
   top->KOF_write_text_contents_to(text);
-  EXPECT_EQ(text_of(text), "{ffffffff}");
+  EXPECT_EQ(KOF_text(text), "{ffffffff}");
 
   auto record = bytes("");
   wide("ab")->KOF_write_binary_contents_to(record);
@@ -156,12 +155,12 @@ TEST(Widestring_Coders, EncodesEachIndex) {
   Held<KOF_Widestring_Encoder> encoder((new KOF_Widestring_Encoder)->KOF_init());
   auto target = bytes("old");
   encoder->KOF_encode_widestring(wide("\xC3\xA9"));  // nothing happens without a target
-  EXPECT_EQ(text_of(target), "old");
+  EXPECT_EQ(KOF_text(target), "old");
   encoder->set_KOF_target_string(target);
   encoder->KOF_encode_widestring(wide("\xC3\xA9"));
-  EXPECT_EQ(text_of(target), "\xC3\xA9");
+  EXPECT_EQ(KOF_text(target), "\xC3\xA9");
   encoder->KOF_encode_widestring_encoding_index(wide("\xC3\xA9"), 0);
-  EXPECT_EQ(text_of(target), "?");
+  EXPECT_EQ(KOF_text(target), "?");
   encoder->KOF_encode_widestring_encoding_index(wide("\xF0\x9F\x98\x80"), 3);
   ASSERT_EQ(target->length, 6u);  // the mark and two units
   uint16_t units[3];

@@ -1,5 +1,7 @@
 #include "net/client/qc_client_exchange.h"
 
+#include "foundation/core/kof_console.h"
+
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -17,7 +19,7 @@ const char k_delimiter[] = "\n\n";
 const char k_length_key[] = "Content-Length: ";
 
 void client_error(const char *text) {
-  fprintf(stderr, "QC Client Error: %s\n", text);
+  KOF_console_printf("QC Client Error: %s\n", text);
 }
 
 // The query text of a block (after its header), for the error report.
@@ -86,7 +88,7 @@ uint32_t QC_reply_body_range(const uint8_t *reply, uint32_t length, uint32_t *bo
 }
 
 void QC_output_error(const char *input, uint8_t **body, uint32_t *body_length) {
-  fprintf(stderr, "QC Client Error: Returning error condition for input string: %s\n", input ? input : "");
+  KOF_console_printf("QC Client Error: Returning error condition for input string: %s\n", input ? input : "");
   if (body) *body = nullptr;
   if (body_length) *body_length = 0;
 }
@@ -110,7 +112,7 @@ void QC_restart_server(const char *host, int32_t seconds) {
   monitor.length = 0;
   QC_close_connection(&monitor);  // sends the empty type-5 packet and closes
   if (QC_restart_pause_seconds > 0) usleep(useconds_t(QC_restart_pause_seconds * 1e6));
-  fprintf(stderr, "TQ Client Notice: Started Tarnel Quisp server.\n");
+  KOF_console_printf("TQ Client Notice: Started Tarnel Quisp server.\n");
 }
 
 void QC_make_new_connection(QC_Connection **connection, const char *host, int32_t seconds) {
@@ -141,9 +143,9 @@ void QC_make_new_connection(QC_Connection **connection, const char *host, int32_
 
 void EX_get_image_data(const uint8_t *query, uint32_t length, uint32_t query_string_type, uint8_t **body,
                        uint32_t *body_length, QC_Connection **connection) {
-  QC_report_level = 1;
+  QC_report_level = QC_REPORT_ERRORS;
   if (length > uint32_t(QC_MAXIMUM_REQUEST_BLOCK)) {
-    fprintf(stderr, "QC Client Error: Input is too large and must be less than %d bytes.\n",
+    KOF_console_printf("QC Client Error: Input is too large and must be less than %d bytes.\n",
             int(QC_MAXIMUM_REQUEST_BLOCK));
     QC_output_error("", body, body_length);
     return;
@@ -174,7 +176,7 @@ void QC_output_image(const uint8_t *block, uint32_t block_size, uint8_t **body, 
     return;
   }
   if (block_size > uint32_t(QC_MAXIMUM_REQUEST_BLOCK)) {
-    fprintf(stderr, "QC Client Error: Input is too large and must be less than %d bytes.\n",
+    KOF_console_printf("QC Client Error: Input is too large and must be less than %d bytes.\n",
             int(QC_MAXIMUM_REQUEST_BLOCK));
     error_condition(block, block_size, body, body_length);
     return;

@@ -2,6 +2,7 @@
 
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
 #include "foundation/threads/kof_thread.h"
@@ -36,11 +37,7 @@ std::atomic<uint8_t> g_designer_mode{0};
 std::mutex g_export_lock;
 std::string g_last_export_path;
 
-KOF_String *new_string(const char *text) {
-  return (new KOF_String)->KOF_string_init_with_elements_count(text ? text : "", uint32_t(text ? strlen(text) : 0));
-}
 
-std::string text_of(KOF_String *text) { return text ? std::string(text->KOF_string_view()) : std::string(); }
 
 // The connection type a host text selects (always the IPv6 types for
 // network hosts).
@@ -80,9 +77,10 @@ QC_Client_State *QC_Client_State::KOF_init() {
   ZQ_Root::KOF_init();
   QC_client_state_class_setup(1);
   bool designer = get_QC_is_interface_builder_plugin();
-  QC_input_string = new_string(designer ? k_designer_input : k_default_input);
+  QC_input_string = KOF_new_string(designer ? k_designer_input : k_default_input);
   QC_input_type = designer ? QC_INPUT_CHART : QC_INPUT_PIE;
-  QC_server_ip_string = new_string(QC_internal_server_address());
+  const char *address = QC_internal_server_address();
+  QC_server_ip_string = KOF_new_string(address ? address : "");
   QC_client_connection_type = QC_CONNECTION_UNIX_PATH;
   QC_input_string_constructor = (new QC_Input_String_Constructor)->KOF_init();
   return this;
@@ -117,7 +115,7 @@ void QC_Client_State::set_QC_output_image(QC_Image *value) {
 }
 
 void QC_Client_State::QC_update_using_input_string_type(const char *text, uint32_t type) {
-  ZQ_Ref<KOF_String> copy(new_string(text));
+  ZQ_Ref<KOF_String> copy(KOF_new_string(text ? text : ""));
   set_QC_input_string(copy.get());
   QC_input_type = type;
   QC_query_string_type = 0;
@@ -134,9 +132,9 @@ void QC_Client_State::QC_update_using_input_string_constructor() {
 void QC_Client_State::QC_update_using_host_string(const char *text) {
   std::string host = text ? text : "";
   if (host.empty() || strcasecmp(host.c_str(), "embedded") == 0) host = QC_internal_server_address();
-  if (host == text_of(QC_server_ip_string)) return;
+  if (host == KOF_text(QC_server_ip_string)) return;
   if (QC_server_ip_string) QC_server_ip_string->KOF_release();
-  QC_server_ip_string = new_string(host.c_str());
+  QC_server_ip_string = KOF_new_string(host.c_str());
   QC_invalidate_connection();
   QC_client_connection_type = connection_type_of(host.c_str());
 }
@@ -152,7 +150,7 @@ void QC_Client_State::QC_increment_building_image_request_count() {
 }
 
 void QC_Client_State::QC_form_query_data() {
-  std::string input = text_of(QC_input_string);
+  std::string input = KOF_text(QC_input_string);
   char head[256];
   head[0] = 0;
   const char *maker = nullptr;
@@ -161,7 +159,7 @@ void QC_Client_State::QC_form_query_data() {
   ZQ_Ref<KOF_Bytes> query((new KOF_Bytes)->KOF_init());
   switch (QC_input_type) {
     case QC_INPUT_NONE:
-      fprintf(stderr, "No input type set\n");
+      KOF_console_printf("No input type set\n");
       break;
     case QC_INPUT_PIE: maker = "pie"; break;
     case QC_INPUT_LINE: maker = "line"; break;
@@ -214,7 +212,7 @@ void QC_Client_State::QC_form_query_data() {
 
 KOF_Bytes *QC_Client_State::QC_output_data_from_query_data(KOF_Bytes *query) {
   if (!query) return nullptr;
-  std::string host = text_of(QC_server_ip_string);
+  std::string host = KOF_text(QC_server_ip_string);
   if (get_QC_is_interface_builder_plugin() && QC_client_connection_type == QC_CONNECTION_UNIX_PATH) host = "::1";
   if (!QC_connection) {
     if (QC_maximum_number_of_connection_attempts != 0 &&
@@ -260,7 +258,7 @@ uint8_t QC_Client_State::QC_open_book_from_query_data(KOF_Bytes *query) {
   unlink(path.c_str());
   int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (descriptor < 0) {
-    fprintf(stderr, "QC Client Error: Cannot write the export file %s.\n", path.c_str());
+    KOF_console_printf("QC Client Error: Cannot write the export file %s.\n", path.c_str());
     return 0;
   }
   size_t written = 0;

@@ -49,7 +49,6 @@ double g_boot_strap_pause = 1.0;
 
 KOF_String *key(QC_Archive_Key which) { return g_keys[which]; }
 
-std::string text_of(KOF_String *text) { return text ? std::string(text->KOF_string_view()) : std::string(); }
 
 }  // namespace
 
@@ -117,7 +116,7 @@ void QuorvelCodeClientView::QC_initialize() {
   if (g_marker) return;
   ZQ_Class *boot_strap = KOF_class_from_name("EX_Boot_Strap");
   if (!boot_strap) {
-    fprintf(stderr, "Quorvel Code: You must link in the Quorvel Frameworks.\n");
+    KOF_console_printf("Quorvel Code: You must link in the Quorvel Frameworks.\n");
     return;
   }
   ZQ_Root *marker = nullptr;
@@ -183,7 +182,7 @@ void QuorvelCodeClientView::QC_encode_with_coder(KOF_Keyed_Coder *coder) {
   coder->KOF_encode_string_for_key(state->get_QC_input_string(), key(QCN_INPUT_STRING));
   // The internal server is the reading program's own: written as empty.
   bool internal = state->get_QC_client_connection_type() == QC_CONNECTION_UNIX_PATH &&
-                  text_of(state->get_QC_server_ip_string()) == QC_internal_server_address();
+                  KOF_text(state->get_QC_server_ip_string()) == QC_internal_server_address();
   coder->KOF_encode_string_for_key(internal ? g_empty : state->get_QC_server_ip_string(), key(QCN_SERVER_IP_STRING));
   coder->KOF_encode_int_for_key_default(int32_t(state->get_QC_input_type()), key(QCN_INPUT_TYPE), -1);
   coder->KOF_encode_int_for_key_default(int32_t(state->get_QC_image_rescale_type()), key(QCN_IMAGE_RESCALE_TYPE), -1);
@@ -220,7 +219,7 @@ QuorvelCodeClientView *QuorvelCodeClientView::QC_init_with_coder(KOF_Keyed_Coder
                                                                         key(QCN_SECONDS_TO_TIMEOUT), nullptr));
   QC_does_use_client_thread = uint32_t(coder->KOF_decode_int_for_key_status(
       int32_t(QC_does_use_client_thread), key(QCN_DOES_USE_CLIENT_THREAD), nullptr));
-  state->QC_update_using_host_string(text_of(host.get()).c_str());
+  state->QC_update_using_host_string(KOF_text(host.get()).c_str());
   return this;
 }
 

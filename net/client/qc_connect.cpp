@@ -179,7 +179,7 @@ void finish_connect(QC_Connection *connection, int descriptor, int32_t channel) 
 extern "C" {
 
 void QC_signal_handler(int signal_number) {
-  if (QC_report_level < 1) return;
+  if (QC_report_level < QC_REPORT_ERRORS) return;
   // Only async-signal-safe calls here.
   char line[96];
   static const char opening[] = "NEV Client Error: Default client error handler caught signal #";

@@ -99,8 +99,18 @@ struct QC_Connection {
   uint32_t payload_capacity;
 };
 
-// Process-wide report settings: 0 silent, 1 errors (the start), 2 notices
-// as well. Warnings print at every level. A nil stream means standard error.
+// Report levels of the socket layer and of the socket server: silent, errors
+// (the start), notices (a summary) as well, everything. Warnings print at
+// every level.
+enum QC_Report_Level : int32_t {
+  QC_REPORT_SILENT = 0,
+  QC_REPORT_ERRORS = 1,
+  QC_REPORT_NOTICES = 2,
+  QC_REPORT_EVERYTHING = 3,
+};
+
+// Process-wide report settings (a QC_Report_Level). A nil stream means
+// standard error.
 extern int32_t QC_report_level;
 extern FILE *QC_report_stream;
 

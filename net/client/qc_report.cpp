@@ -6,7 +6,7 @@
 #include <stdarg.h>
 #include <stdio.h>
 
-int32_t QC_report_level = 1;
+int32_t QC_report_level = QC_REPORT_ERRORS;
 FILE *QC_report_stream = nullptr;
 
 namespace {
@@ -28,7 +28,7 @@ void print_line(const char *opening, const char *format, va_list arguments) {
 namespace qc_report {
 
 void error(const char *format, ...) {
-  if (QC_report_level < 1) return;
+  if (QC_report_level < QC_REPORT_ERRORS) return;
   va_list arguments;
   va_start(arguments, format);
   print_line("NEV Client Error: ", format, arguments);
@@ -36,7 +36,7 @@ void error(const char *format, ...) {
 }
 
 void notice(const char *format, ...) {
-  if (QC_report_level < 2) return;
+  if (QC_report_level < QC_REPORT_NOTICES) return;
   va_list arguments;
   va_start(arguments, format);
   print_line("NEV Client Notice: ", format, arguments);

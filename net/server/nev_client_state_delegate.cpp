@@ -98,7 +98,7 @@ void NEV_Client_State_Delegate::NEV_run_delegate_thread(ZQ_Root *) {
     // will never come to it.
     if (cancelled) break;
   }
-  if (server && server->report_level >= 2) {
+  if (server && server->report_level >= QC_REPORT_NOTICES) {
     printf("Exiting delegate processing thread.\n");
     fflush(stdout);
   }
@@ -111,13 +111,13 @@ void NEV_Client_State_Delegate::NEV_run_delegate_thread(ZQ_Root *) {
 }
 
 void NEV_Client_State_Delegate::NEV_process_client(NEV_Server_Client_Record *) {
-  int32_t level = server ? server->report_level : 1;
-  if (level >= 2) {
+  int32_t level = server ? server->report_level : QC_REPORT_ERRORS;
+  if (level >= QC_REPORT_NOTICES) {
     printf("Processing client state\n");
     fflush(stdout);
   }
   KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
       ZQ_SEL("NEV_process_client:"), this,
       KOF_note("Using empty process call. Need to overload for functionality."));
-  if (level >= 1) fprintf(stderr, "Finished processing client state.\n");
+  if (level >= QC_REPORT_ERRORS) KOF_console_printf("Finished processing client state.\n");
 }

@@ -139,9 +139,9 @@ namespace {
 
 // One report line after the server's prefix: errors to standard error,
 // notices to standard output.
-void report(NEV_Socket_Server *server, int32_t minimum_level, bool error, const char *format, ...)
+void report(NEV_Socket_Server *server, QC_Report_Level minimum_level, bool error, const char *format, ...)
     __attribute__((format(printf, 4, 5)));
-void report(NEV_Socket_Server *server, int32_t minimum_level, bool error, const char *format, ...) {
+void report(NEV_Socket_Server *server, QC_Report_Level minimum_level, bool error, const char *format, ...) {
   if (server->report_level < minimum_level) return;
   char prefix[512];
   server->NEV_report_prefix_into(prefix, sizeof prefix);
@@ -217,20 +217,20 @@ uint8_t NEV_Socket_Server::NEV_open_listening_socket() {
   int family = family_of_type(server_type);
   int descriptor = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (descriptor < 0) {
-    report(this, 1, true, "Error on listening socket: %s.", strerror(errno));
+    report(this, QC_REPORT_ERRORS, true, "Error on listening socket: %s.", strerror(errno));
     return 0;
   }
   int on = 1, length = k_buffer_length;
   if (setsockopt(descriptor, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0)
-    report(this, 1, true, "Error (%d) setting listening socket options: %s", descriptor, strerror(errno));
+    report(this, QC_REPORT_ERRORS, true, "Error (%d) setting listening socket options: %s", descriptor, strerror(errno));
   if (setsockopt(descriptor, SOL_SOCKET, SO_SNDBUF, &length, sizeof length) != 0)
-    report(this, 1, true, "Error (%d) setting send buffer length listening socket options: %s", descriptor,
+    report(this, QC_REPORT_ERRORS, true, "Error (%d) setting send buffer length listening socket options: %s", descriptor,
            strerror(errno));
   if (setsockopt(descriptor, SOL_SOCKET, SO_RCVBUF, &length, sizeof length) != 0)
-    report(this, 1, true, "Error (%d) setting receive buffer length listening socket options: %s", descriptor,
+    report(this, QC_REPORT_ERRORS, true, "Error (%d) setting receive buffer length listening socket options: %s", descriptor,
            strerror(errno));
   if (family != AF_UNIX && setsockopt(descriptor, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on) != 0)
-    report(this, 1, true, "Error (%d) setting nodelay listening socket options: %s", descriptor, strerror(errno));
+    report(this, QC_REPORT_ERRORS, true, "Error (%d) setting nodelay listening socket options: %s", descriptor, strerror(errno));
   if (family == AF_INET6) setsockopt(descriptor, IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on);
   QC_configure_socket_folder(getenv("HOME"), QC_user_temporary_folder());
 
@@ -278,12 +278,12 @@ uint8_t NEV_Socket_Server::NEV_open_listening_socket() {
   }
   if (bound < 0) {
     if (family == AF_UNIX)
-      report(this, 1, true,
+      report(this, QC_REPORT_ERRORS, true,
              "Error (%d) binding with channel maximum: %d. Most likely you already have servers running on all "
              "allowed channels. (%s). Consult directory:%s",
              descriptor, int(channel_count), strerror(last_error), QC_socket_folder());
     else
-      report(this, 1, true,
+      report(this, QC_REPORT_ERRORS, true,
              "Error (%d) binding with channel maximum: %d. Most likely you already have servers running on all "
              "allowed channels. (%s). Consult port #%d",
              descriptor, int(channel_count), strerror(last_error), int(base_port));
@@ -332,21 +332,21 @@ void NEV_Socket_Server::NEV_accept_client() {
     if (descriptor < 0) {
       int error = errno;
       if (error == EAGAIN || error == EWOULDBLOCK || error == EINTR || error == ECONNABORTED) return;
-      report(this, 1, true, "Error accepting client: %s", strerror(error));
+      report(this, QC_REPORT_ERRORS, true, "Error accepting client: %s", strerror(error));
       if (exits_on_failure) run_state = NEV_RUN_STATE_STOPPING;
       return;
     }
-    report(this, 2, false, "Client: %d ; Adding new client.", descriptor);
+    report(this, QC_REPORT_NOTICES, false, "Client: %d ; Adding new client.", descriptor);
     uint32_t slot = 0;
     while (slot < NEV_MAXIMUM_CLIENTS && inner->clients[slot] && inner->clients[slot]->state != NEV_CLIENT_FREE)
       ++slot;
     if (slot == NEV_MAXIMUM_CLIENTS) {
-      report(this, 1, true, "Too many clients. Only %d are allowed.", int(NEV_MAXIMUM_CLIENTS));
+      report(this, QC_REPORT_ERRORS, true, "Too many clients. Only %d are allowed.", int(NEV_MAXIMUM_CLIENTS));
       close(descriptor);  // refused clients learn it at once
       continue;
     }
     if (inner->descriptors[slot] >= 0) {
-      report(this, 1, true, "The available client at index %d already has a valid file descripter.", int(slot));
+      report(this, QC_REPORT_ERRORS, true, "The available client at index %d already has a valid file descripter.", int(slot));
       close(inner->descriptors[slot]);
     }
     timeval one_second = {1, 0};
@@ -354,7 +354,7 @@ void NEV_Socket_Server::NEV_accept_client() {
     setsockopt(descriptor, SOL_SOCKET, SO_SNDTIMEO, &one_second, sizeof one_second);
     int flags = fcntl(descriptor, F_GETFL, 0);
     if (flags < 0 || fcntl(descriptor, F_SETFL, flags | O_NONBLOCK) != 0)
-      report(this, 1, true, "Client: %d ; Cannot set nonblocking.", descriptor);
+      report(this, QC_REPORT_ERRORS, true, "Client: %d ; Cannot set nonblocking.", descriptor);
     NEV_Server_Client_Record *record = inner->clients[slot];
     if (!record) {
       record = (new NEV_Server_Client_Record)->NEV_init_with_index(int32_t(slot));
@@ -384,7 +384,7 @@ void send_reply(NEV_Socket_Server *server, int descriptor, NEV_Server_Client_Rec
   connection.payload = output->elements;
   connection.length = int32_t(output->length);
   connection.packet_type = QC_PACKET_REQUEST_KEEP_OPEN;
-  report(server, 2, false, "Client: %d ; %s with length: %u.", descriptor, what, unsigned(output->length));
+  report(server, QC_REPORT_NOTICES, false, "Client: %d ; %s with length: %u.", descriptor, what, unsigned(output->length));
   // The descriptor is non-blocking: a full send buffer is waited out by
   // the packet layer's retry pauses.
   if (record->raw_reply)
@@ -437,10 +437,10 @@ void NEV_Socket_Server::read_slot(uint32_t slot) {
     if (outcome == NEV_Packet_Assembler::NEED_MORE) break;
     uint32_t type = outcome == NEV_Packet_Assembler::PACKET ? assembler.type : uint32_t(QC_PACKET_FAILED_READ);
     uint32_t length = outcome == NEV_Packet_Assembler::PACKET ? uint32_t(assembler.payload.size()) : 0;
-    if (type == QC_PACKET_KEEP_ALIVE) report(this, 2, false, "Client: %d ; Received keep alive instruction.", descriptor);
-    else if (type == QC_PACKET_CLOSE) report(this, 2, false, "Client: %d ; Received close instruction.", descriptor);
-    else if (type == QC_PACKET_FAILED_READ) report(this, 2, false, "Client: %d ; Received read error.", descriptor);
-    else report(this, 2, false, "Client: %d ; Received with length: %u.", descriptor, length);
+    if (type == QC_PACKET_KEEP_ALIVE) report(this, QC_REPORT_NOTICES, false, "Client: %d ; Received keep alive instruction.", descriptor);
+    else if (type == QC_PACKET_CLOSE) report(this, QC_REPORT_NOTICES, false, "Client: %d ; Received close instruction.", descriptor);
+    else if (type == QC_PACKET_FAILED_READ) report(this, QC_REPORT_NOTICES, false, "Client: %d ; Received read error.", descriptor);
+    else report(this, QC_REPORT_NOTICES, false, "Client: %d ; Received with length: %u.", descriptor, length);
     if (length == 0) type = QC_PACKET_CLOSE;
     if (!handle_packet(slot, type, assembler))
       return;  // the slot was closed
@@ -463,7 +463,7 @@ bool NEV_Socket_Server::handle_packet(uint32_t slot, uint32_t type, NEV_Packet_A
                                    status == NEV_STATUS_READY)) {
       // A request before the reply of the previous one: the connection does
       // not keep to request-reply; the request in progress is not disturbed.
-      report(this, 1, true, "Client: %d ; NOTICE: Request arrived before the previous reply; ignored.", descriptor);
+      report(this, QC_REPORT_ERRORS, true, "Client: %d ; NOTICE: Request arrived before the previous reply; ignored.", descriptor);
       return true;
     }
     record->NEV_reset_for_request(0);
@@ -487,7 +487,7 @@ bool NEV_Socket_Server::handle_packet(uint32_t slot, uint32_t type, NEV_Packet_A
     if (record->output_bytes) send_reply(this, descriptor, record, "Sending");
     ++total_requests;
     if (record->state == NEV_CLIENT_ONE_SHOT) {
-      report(this, 2, false, "Client: %d ; Removing one-shot client.", descriptor);
+      report(this, QC_REPORT_NOTICES, false, "Client: %d ; Removing one-shot client.", descriptor);
       record->NEV_reset_for_request(1);
       close_slot(slot, false);
       return false;
@@ -513,7 +513,7 @@ bool NEV_Socket_Server::handle_packet(uint32_t slot, uint32_t type, NEV_Packet_A
       inner->closed_for_reading[slot] = 1;
       return false;
     }
-    report(this, 2, false, "Client: %d ; Removing client.", descriptor);
+    report(this, QC_REPORT_NOTICES, false, "Client: %d ; Removing client.", descriptor);
     ++pass_activity;
     close_slot(slot, true);
     return false;
@@ -535,7 +535,7 @@ NEV_Client_State_Delegate *NEV_Socket_Server::new_delegate() {
   ZQ_Root *object = cls->KOF_alloc();
   if (!object->KOF_is_kind_of_class(NEV_Client_State_Delegate::KOF_class_record())) {
     object->KOF_release();
-    report(this, 1, true, "ERROR: The delegate class is not a client state delegate; using the base class.");
+    report(this, QC_REPORT_ERRORS, true, "ERROR: The delegate class is not a client state delegate; using the base class.");
     object = NEV_Client_State_Delegate::KOF_class_record()->KOF_alloc();
   }
   return static_cast<NEV_Client_State_Delegate *>(object)->NEV_init_with_server(this);
@@ -563,7 +563,7 @@ void NEV_Socket_Server::assign_delegate(uint32_t slot, NEV_Server_Client_Record 
     delegate = nullptr;
   }
   if (delegate) {
-    report(this, 2, true, "Client: %d ; Reusing existing client state delegate.", inner->descriptors[slot]);
+    report(this, QC_REPORT_NOTICES, true, "Client: %d ; Reusing existing client state delegate.", inner->descriptors[slot]);
   }
   while (!delegate && !inner->idle.empty()) {
     delegate = inner->idle.back();
@@ -608,7 +608,7 @@ void NEV_Socket_Server::NEV_rendezvous_delegates() {
     }
     if (status == NEV_STATUS_PROCESSING || status == NEV_STATUS_QUEUED) {
       if (now - record->request_time > stale_seconds || now - record->activity_time > hung_seconds) {
-        report(this, 1, true, "Client: %d ; NOTICE: Encountered stale client, setting to dead client.", descriptor);
+        report(this, QC_REPORT_ERRORS, true, "Client: %d ; NOTICE: Encountered stale client, setting to dead client.", descriptor);
         NEV_Client_State_Delegate *delegate = record->delegate;
         if (delegate && delegate->NEV_exchange_record_expecting(nullptr, record)) {
           delegate->cancelled = 1;
@@ -628,7 +628,7 @@ void NEV_Socket_Server::NEV_rendezvous_delegates() {
     }
     if (status != NEV_STATUS_FINISHED && status != NEV_STATUS_FINISHED_DETACH) continue;
     if (record->index != int32_t(slot))
-      report(this, 1, true, "Client: %d ; NOTICE: The reverse key is out of synch.", descriptor);
+      report(this, QC_REPORT_ERRORS, true, "Client: %d ; NOTICE: The reverse key is out of synch.", descriptor);
     if (descriptor >= 0 && (record->state == NEV_CLIENT_PERSISTENT || record->state == NEV_CLIENT_ONE_SHOT)) {
       if (record->output_bytes) send_reply(this, descriptor, record, "Rendezvous sending");
       pass_processing_level = std::max(pass_processing_level, record->processing_level);
@@ -637,7 +637,7 @@ void NEV_Socket_Server::NEV_rendezvous_delegates() {
     }
     if (!keeps_delegates_with_clients) {
       if (!record->delegate && record->state != NEV_CLIENT_DEAD)
-        report(this, 1, true,
+        report(this, QC_REPORT_ERRORS, true,
                "Client: %d ; ERROR: Encountered a client state without a delegate. That means there will be a "
                "delegate and thread leak.",
                descriptor);
@@ -656,9 +656,9 @@ void NEV_Socket_Server::NEV_rendezvous_delegates() {
     store_status(record, NEV_STATUS_IDLE);
     if (record->state == NEV_CLIENT_DEAD || record->state == NEV_CLIENT_ONE_SHOT) {
       if (record->state == NEV_CLIENT_DEAD)
-        report(this, 2, false, "Client: %d ; Rendezvous removing dead client.", descriptor);
+        report(this, QC_REPORT_NOTICES, false, "Client: %d ; Rendezvous removing dead client.", descriptor);
       else
-        report(this, 2, false, "Client: %d ; Rendezvous removing one-shot client.", descriptor);
+        report(this, QC_REPORT_NOTICES, false, "Client: %d ; Rendezvous removing one-shot client.", descriptor);
       if (keeps_delegates_with_clients) give_back_delegate(record);
       inner->closed_for_reading[slot] = 0;
       close_slot(slot, true);
@@ -688,9 +688,9 @@ void NEV_Socket_Server::NEV_remove_stale_clients() {
     if (!record || record->state == NEV_CLIENT_FREE) continue;
     int descriptor = inner->descriptors[slot];
     if (now - record->request_time > stale_seconds)
-      report(this, 1, true, "Client: %d ; NOTICE: Removing stale client.", descriptor);
+      report(this, QC_REPORT_ERRORS, true, "Client: %d ; NOTICE: Removing stale client.", descriptor);
     else if (now - record->activity_time > hung_seconds)
-      report(this, 1, true, "Client: %d ; NOTICE: Removing hung client.", descriptor);
+      report(this, QC_REPORT_ERRORS, true, "Client: %d ; NOTICE: Removing hung client.", descriptor);
     else
       continue;
     store_status(record, NEV_STATUS_IDLE);
@@ -704,7 +704,7 @@ void NEV_Socket_Server::NEV_remove_stale_clients() {
     bool stale = now - record->request_time > stale_seconds;
     bool hung = !stale && now - record->activity_time > hung_seconds;
     if (stale || hung) {
-      report(this, 1, true, stale ? "Client Index: %d ; NOTICE: Removing stale detached client."
+      report(this, QC_REPORT_ERRORS, true, stale ? "Client Index: %d ; NOTICE: Removing stale detached client."
                                   : "Client Index: %d ; NOTICE: Removing hung detached client.",
              int(i));
       record->KOF_release();
@@ -716,7 +716,7 @@ void NEV_Socket_Server::NEV_remove_stale_clients() {
 }
 
 void NEV_Socket_Server::NEV_report_statistics() {
-  if (report_level < 2) return;
+  if (report_level < QC_REPORT_NOTICES) return;
   double now = NEV_now();
   if (now - last_statistics_time <= 10.0) return;
   statistics_lock->KOF_lock();
@@ -804,7 +804,7 @@ void NEV_Socket_Server::NEV_run() {
     return;
   }
   std::string_view text = name ? name->KOF_string_view() : std::string_view();
-  if (report_level >= 2) {
+  if (report_level >= QC_REPORT_NOTICES) {
     printf("%.*s: Version %u.%u.%u; Starting client acquisition for channel %d.\n", int(text.size()), text.data(),
            k_version_major, k_version_minor, k_version_patch, int(channel + 1));
     fflush(stdout);
@@ -851,7 +851,7 @@ void NEV_Socket_Server::NEV_run() {
     limit.tv_nsec = long((wait - double(limit.tv_sec)) * 1e9);
     int ready = ppoll(waits.data(), nfds_t(waits.size()), &limit, nullptr);
     if (ready < 0) {
-      if (errno != EINTR) report(this, 1, true, "Error (%d) on select: %s", int(waits.size()), strerror(errno));
+      if (errno != EINTR) report(this, QC_REPORT_ERRORS, true, "Error (%d) on select: %s", int(waits.size()), strerror(errno));
       ready = 0;
     }
     if (ready > 0 && (waits[0].revents & POLLIN)) {
@@ -888,7 +888,7 @@ void NEV_Socket_Server::NEV_run() {
   inner->idle.clear();
   release_finished_delegates();
   delete scope;
-  report(this, 2, false, "Terminated.");
+  report(this, QC_REPORT_NOTICES, false, "Terminated.");
   has_ended = 1;
 }
 
@@ -897,7 +897,7 @@ void NEV_Socket_Server::NEV_run_server_thread(ZQ_Root *) {
     ZQ_Autorelease_Scope scope;
     NEV_run();
   }
-  report(this, 1, true, "Exiting server thread.");
+  report(this, QC_REPORT_ERRORS, true, "Exiting server thread.");
 }
 
 void NEV_Socket_Server::NEV_stop() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "foundation/core/zq_root.h"
+#include "net/client/qc_connection.h"
 
 class KOF_Date;
 class KOF_Lock;
@@ -38,7 +39,7 @@ class NEV_Socket_Server : public ZQ_Root {
   double select_timeout = 0.00001;
   double stale_seconds = 240.0;
   double hung_seconds = 1000000.0;
-  int32_t report_level = 1;
+  int32_t report_level = QC_REPORT_ERRORS;  // a QC_Report_Level
   // Kept for owners that set it: a socket failure is reported and ends the
   // loop; it never ends the process.
   uint32_t exits_on_failure = 1;

@@ -29,13 +29,13 @@ struct Admin_Report_Operation {
 
 const Admin_Report_Operation k_admin_report_operations[] = {
     {"all", "ADMIN: Setting server to report everything.\n",
-     "ADMIN: Setting packet processing to report everything.\n", 3},
+     "ADMIN: Setting packet processing to report everything.\n", QC_REPORT_EVERYTHING},
     {"error", "ADMIN: Setting server to report error only.\n",
-     "ADMIN: Setting packet processing to report error only.\n", 1},
+     "ADMIN: Setting packet processing to report error only.\n", QC_REPORT_ERRORS},
     {"off", "ADMIN: Setting server to report nothing.\n", "ADMIN: Setting packet processing to report nothing.\n",
-     0},
+     QC_REPORT_SILENT},
     {"summary", "ADMIN: Setting server to report summary and errors.\n",
-     "ADMIN: Setting packet processing to report summary and errors.\n", 2},
+     "ADMIN: Setting packet processing to report summary and errors.\n", QC_REPORT_NOTICES},
 };
 
 enum Admin_Instruction : uint32_t {
@@ -134,7 +134,7 @@ void DRU_Admin_Image_Maker::DRU_end_request() {
 
 void DRU_Admin_Image_Maker::DRU_perform_with_cache(DRU_Response_Cache *cache) {
   if (!request || request->get_DRU_trust() < DRU_TRUST_OWNER) {
-    std::fwrite(k_admin_trap, 1, sizeof k_admin_trap - 1, stderr);
+    KOF_Console::get_KOF_shared_console()->KOF_print_characters(KOF_C_String{k_admin_trap, uint32_t(sizeof k_admin_trap - 1)});
     return;
   }
   switch (admin_find(instruction_names, instruction)) {
@@ -156,7 +156,7 @@ void DRU_Admin_Image_Maker::DRU_perform_cache_instruction(DRU_Response_Cache *ca
   int32_t found = admin_find(cache_operation_names, operation);
   if (found < 0) return;
   NEV_Socket_Server *server = request ? request->get_DRU_server() : nullptr;
-  bool verbose = server && server->get_NEV_report_level() >= 2;
+  bool verbose = server && server->get_NEV_report_level() >= QC_REPORT_NOTICES;
   if (found == ADMIN_CACHE_DELETE) {
     // A session name given empty names no session: nothing is removed.
     if (cache_session_name) {
@@ -206,7 +206,7 @@ void DRU_Admin_Image_Maker::DRU_perform_packet_report_instruction() {
 
 void DRU_Admin_Image_Maker::DRU_perform_terminate_instruction() {
   NEV_Socket_Server *server = request ? request->get_DRU_server() : nullptr;
-  if (server && server->get_NEV_report_level() > 1) admin_print("ADMIN: Terminating.\n");
+  if (server && server->get_NEV_report_level() >= QC_REPORT_NOTICES) admin_print("ADMIN: Terminating.\n");
   if (server) server->NEV_stop();
   g_admin_end_hook.load()(0);
 }

@@ -183,13 +183,13 @@ void KOM_Fault_Recorder::KOM_report_unresolved_record(KOS_Node_Protocol *operati
 void KOM_Fault_Recorder::KOM_print_fault_characters_length(const char *characters,
                                                            uint32_t length) {
   if (context && context->protective_security != 0) return;
-  std::fwrite(characters, 1, length, stderr);
+  KOF_Console::KOF_print_characters(KOF_C_String{characters, length});
 }
 
 void KOM_Fault_Recorder::KOM_print_fault_object(ZQ_Root *object) { KOF_print_object(object); }
 
 void KOM_Fault_Recorder::KOM_print_fault_string(KOF_String *string) {
-  if (string && string->length) std::fwrite(string->characters, 1, string->length, stderr);
+  KOF_Console::KOF_print_string(string);
 }
 
 void KOM_Fault_Recorder::KOM_fault_text_append_length(const char *characters, uint32_t length) {

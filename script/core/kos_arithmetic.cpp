@@ -6,18 +6,6 @@
 
 namespace {
 
-template <class T>
-T read(const RTK_Register *r) {
-  T value;
-  std::memcpy(&value, r->RTK_register_value.RTK_bytes, sizeof(T));
-  return value;
-}
-
-template <class T>
-void write(RTK_Register *r, uint32_t code, T value) {
-  RTK_put_register(r, code, value);
-}
-
 // Integer operations go through the unsigned type of the same width, so
 // that overflow wraps (two's complement) instead of being undefined.
 template <class T>
@@ -59,23 +47,23 @@ struct Times {
 
 template <class Op, class T, uint32_t Code>
 void binary(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) {
-  write<T>(r, Code, Op::template apply<T>(read<T>(a), read<T>(b)));
+  RTK_put_register<T>(r, Code, Op::template apply<T>(RTK_get_register<T>(a), RTK_get_register<T>(b)));
 }
 
 // Truncating division and its remainder; code 19 when the integer result
 // is undefined (a zero divisor, or the most negative value by -1).
 template <class T, uint32_t Code, bool Remainder>
 void divide(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) {
-  const T x = read<T>(a), y = read<T>(b);
+  const T x = RTK_get_register<T>(a), y = RTK_get_register<T>(b);
   if constexpr (std::is_integral_v<T>) {
     if (y == 0 || (std::is_signed_v<T> && x == std::numeric_limits<T>::min() && y == T(-1))) {
       std::memset(r->RTK_register_value.RTK_bytes, 0, sizeof(r->RTK_register_value.RTK_bytes));
       r->RTK_register_type = RTK_R_ERROR;
       return;
     }
-    write<T>(r, Code, Remainder ? T(x % y) : T(x / y));
+    RTK_put_register<T>(r, Code, Remainder ? T(x % y) : T(x / y));
   } else {
-    write<T>(r, Code, x / y);  // IEEE 754: infinities and NaNs, no trap
+    RTK_put_register<T>(r, Code, x / y);  // IEEE 754: infinities and NaNs, no trap
   }
 }
 
@@ -83,12 +71,12 @@ void divide(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) {
 // value gives itself back), floating values change their sign bit.
 template <class T, uint32_t Code>
 void negate(RTK_Register *r, const RTK_Register *a) {
-  const T x = read<T>(a);
+  const T x = RTK_get_register<T>(a);
   if constexpr (std::is_integral_v<T>) {
     using Wide = std::conditional_t<(sizeof(T) < sizeof(unsigned)), unsigned, Bits<T>>;
-    write<T>(r, Code, wrap<T>(Bits<T>(Wide(0) - Wide(Bits<T>(x)))));
+    RTK_put_register<T>(r, Code, wrap<T>(Bits<T>(Wide(0) - Wide(Bits<T>(x)))));
   } else {
-    write<T>(r, Code, -x);
+    RTK_put_register<T>(r, Code, -x);
   }
 }
 

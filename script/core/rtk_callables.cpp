@@ -1,5 +1,7 @@
 #include "script/core/rtk_callables.h"
 
+#include "foundation/core/kof_console.h"
+
 #include <dlfcn.h>
 
 #include <cmath>
@@ -87,7 +89,7 @@ uint32_t RTK_search_word_table(const char *const *words, uint32_t count, const c
 }
 
 extern "C" int RTK_error_function(void) {
-  std::fputs("Error function encountered\n", stderr);
+  KOF_console_printf("Error function encountered\n");
   return 0;
 }
 

@@ -9,8 +9,7 @@ namespace {
 // extends by the source's signedness.
 template <class Target, class Source, uint32_t TargetCode>
 void convert(RTK_Register *r) {
-  Source value;
-  std::memcpy(&value, r->RTK_register_value.RTK_bytes, sizeof(Source));
+  Source value = RTK_get_register<Source>(r);
   Target result = static_cast<Target>(value);
   std::memcpy(r->RTK_register_value.RTK_bytes, &result, sizeof(Target));
   r->RTK_register_type = TargetCode;

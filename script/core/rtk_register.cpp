@@ -1,5 +1,7 @@
 #include "script/core/rtk_register.h"
 
+#include "foundation/core/kof_console.h"
+
 #include <ffi.h>
 
 #include <cstdio>
@@ -7,13 +9,6 @@
 #include <limits>
 
 namespace {
-
-template <class T>
-T read_as(const RTK_Register *r) {
-  T value;
-  std::memcpy(&value, r->RTK_register_value.RTK_bytes, sizeof(T));
-  return value;
-}
 
 // The word naming a non-value code in the double-value and native-store
 // diagnostics; nil for codes those routines handle.
@@ -38,58 +33,58 @@ extern "C" int RTK_print_register(const RTK_Register *r) {
   // Unsigned codes print unsigned and the two short codes print numbers:
   // a short is a number in this language, never a character.
   switch (r->RTK_register_type) {
-    case RTK_R_VOID: return std::fprintf(stderr, "void:");
-    case RTK_R_CHAR: return std::fprintf(stderr, "char: %c", int(read_as<int8_t>(r)));
-    case RTK_R_UCHAR: return std::fprintf(stderr, "unsigned char: %c", unsigned(read_as<uint8_t>(r)));
-    case RTK_R_SHORT: return std::fprintf(stderr, "short: %d", int(read_as<int16_t>(r)));
-    case RTK_R_USHORT: return std::fprintf(stderr, "unsigned short: %u", unsigned(read_as<uint16_t>(r)));
-    case RTK_R_INT: return std::fprintf(stderr, "int: %d", read_as<int32_t>(r));
-    case RTK_R_UNSIGNED: return std::fprintf(stderr, "unsigned: %u", read_as<uint32_t>(r));
-    case RTK_R_LONG: return std::fprintf(stderr, "long: %lld", (long long)read_as<int64_t>(r));
+    case RTK_R_VOID: return KOF_console_printf("void:");
+    case RTK_R_CHAR: return KOF_console_printf("char: %c", int(RTK_get_register<int8_t>(r)));
+    case RTK_R_UCHAR: return KOF_console_printf("unsigned char: %c", unsigned(RTK_get_register<uint8_t>(r)));
+    case RTK_R_SHORT: return KOF_console_printf("short: %d", int(RTK_get_register<int16_t>(r)));
+    case RTK_R_USHORT: return KOF_console_printf("unsigned short: %u", unsigned(RTK_get_register<uint16_t>(r)));
+    case RTK_R_INT: return KOF_console_printf("int: %d", RTK_get_register<int32_t>(r));
+    case RTK_R_UNSIGNED: return KOF_console_printf("unsigned: %u", RTK_get_register<uint32_t>(r));
+    case RTK_R_LONG: return KOF_console_printf("long: %lld", (long long)RTK_get_register<int64_t>(r));
     case RTK_R_ULONG:
-      return std::fprintf(stderr, "unsigned long: %llu", (unsigned long long)read_as<uint64_t>(r));
-    case RTK_R_LONGLONG: return std::fprintf(stderr, "long long: %lld", (long long)read_as<int64_t>(r));
+      return KOF_console_printf("unsigned long: %llu", (unsigned long long)RTK_get_register<uint64_t>(r));
+    case RTK_R_LONGLONG: return KOF_console_printf("long long: %lld", (long long)RTK_get_register<int64_t>(r));
     case RTK_R_ULONGLONG:
-      return std::fprintf(stderr, "unsigned long long: %llu", (unsigned long long)read_as<uint64_t>(r));
-    case RTK_R_FLOAT: return std::fprintf(stderr, "float: %g", double(read_as<float>(r)));
-    case RTK_R_DOUBLE: return std::fprintf(stderr, "double: %g", read_as<double>(r));
-    case RTK_R_LONGDOUBLE: return std::fprintf(stderr, "long double: %Lg", read_as<long double>(r));
-    case RTK_R_POINTER: return std::fprintf(stderr, "pointer: %llx", (unsigned long long)read_as<uint64_t>(r));
-    case RTK_R_ID: return std::fprintf(stderr, "id: %llx", (unsigned long long)read_as<uint64_t>(r));
-    case RTK_R_COMPLEX: return std::fprintf(stderr, "complex:");
-    case RTK_R_OTHER: return std::fprintf(stderr, "other");
-    case RTK_R_UNKNOWN: return std::fprintf(stderr, "unknown");
-    case RTK_R_ERROR: return std::fprintf(stderr, "error");
+      return KOF_console_printf("unsigned long long: %llu", (unsigned long long)RTK_get_register<uint64_t>(r));
+    case RTK_R_FLOAT: return KOF_console_printf("float: %g", double(RTK_get_register<float>(r)));
+    case RTK_R_DOUBLE: return KOF_console_printf("double: %g", RTK_get_register<double>(r));
+    case RTK_R_LONGDOUBLE: return KOF_console_printf("long double: %Lg", RTK_get_register<long double>(r));
+    case RTK_R_POINTER: return KOF_console_printf("pointer: %llx", (unsigned long long)RTK_get_register<uint64_t>(r));
+    case RTK_R_ID: return KOF_console_printf("id: %llx", (unsigned long long)RTK_get_register<uint64_t>(r));
+    case RTK_R_COMPLEX: return KOF_console_printf("complex:");
+    case RTK_R_OTHER: return KOF_console_printf("other");
+    case RTK_R_UNKNOWN: return KOF_console_printf("unknown");
+    case RTK_R_ERROR: return KOF_console_printf("error");
     case RTK_R_FUNCTION:
-      return std::fprintf(stderr, "function: %llx", (unsigned long long)read_as<uint64_t>(r));
-    default: return std::fprintf(stderr, "unaccounted for");
+      return KOF_console_printf("function: %llx", (unsigned long long)RTK_get_register<uint64_t>(r));
+    default: return KOF_console_printf("unaccounted for");
   }
 }
 
 extern "C" int RTK_is_register_true(const RTK_Register *r) {
   switch (r->RTK_register_type) {
     case RTK_R_CHAR:
-    case RTK_R_UCHAR: return read_as<uint8_t>(r) != 0;
+    case RTK_R_UCHAR: return RTK_get_register<uint8_t>(r) != 0;
     case RTK_R_SHORT:
-    case RTK_R_USHORT: return read_as<uint16_t>(r) != 0;
+    case RTK_R_USHORT: return RTK_get_register<uint16_t>(r) != 0;
     case RTK_R_INT:
-    case RTK_R_UNSIGNED: return read_as<uint32_t>(r) != 0;
+    case RTK_R_UNSIGNED: return RTK_get_register<uint32_t>(r) != 0;
     case RTK_R_LONG:
     case RTK_R_ULONG:
     case RTK_R_LONGLONG:
     case RTK_R_ULONGLONG:
     case RTK_R_POINTER:
     case RTK_R_ID:
-    case RTK_R_FUNCTION: return read_as<uint64_t>(r) != 0;
+    case RTK_R_FUNCTION: return RTK_get_register<uint64_t>(r) != 0;
     // Unequal to zero: a NaN is true, both zeros are false.
-    case RTK_R_FLOAT: return read_as<float>(r) != 0.0f;
-    case RTK_R_DOUBLE: return read_as<double>(r) != 0.0;
-    case RTK_R_LONGDOUBLE: return read_as<long double>(r) != 0.0L;
+    case RTK_R_FLOAT: return RTK_get_register<float>(r) != 0.0f;
+    case RTK_R_DOUBLE: return RTK_get_register<double>(r) != 0.0;
+    case RTK_R_LONGDOUBLE: return RTK_get_register<long double>(r) != 0.0L;
     case RTK_R_COMPLEX:
-      std::fputs("complex RTK_is_register_true not implemented\n", stderr);
+      KOF_console_printf("complex RTK_is_register_true not implemented\n");
       return 0;
     case RTK_R_ERROR:
-      std::fputs("RTK_is_register_true error\n", stderr);
+      KOF_console_printf("RTK_is_register_true error\n");
       return 0;
     default: return 0;
   }
@@ -97,19 +92,19 @@ extern "C" int RTK_is_register_true(const RTK_Register *r) {
 
 extern "C" double RTK_register_double_value(const RTK_Register *r) {
   switch (r->RTK_register_type) {
-    case RTK_R_CHAR: return read_as<int8_t>(r);
-    case RTK_R_UCHAR: return read_as<uint8_t>(r);
-    case RTK_R_SHORT: return read_as<int16_t>(r);
-    case RTK_R_USHORT: return read_as<uint16_t>(r);
-    case RTK_R_INT: return read_as<int32_t>(r);
-    case RTK_R_UNSIGNED: return read_as<uint32_t>(r);
+    case RTK_R_CHAR: return RTK_get_register<int8_t>(r);
+    case RTK_R_UCHAR: return RTK_get_register<uint8_t>(r);
+    case RTK_R_SHORT: return RTK_get_register<int16_t>(r);
+    case RTK_R_USHORT: return RTK_get_register<uint16_t>(r);
+    case RTK_R_INT: return RTK_get_register<int32_t>(r);
+    case RTK_R_UNSIGNED: return RTK_get_register<uint32_t>(r);
     case RTK_R_LONG:
-    case RTK_R_LONGLONG: return double(read_as<int64_t>(r));
+    case RTK_R_LONGLONG: return double(RTK_get_register<int64_t>(r));
     case RTK_R_ULONG:
-    case RTK_R_ULONGLONG: return double(read_as<uint64_t>(r));
-    case RTK_R_FLOAT: return read_as<float>(r);
-    case RTK_R_DOUBLE: return read_as<double>(r);
-    case RTK_R_LONGDOUBLE: return double(read_as<long double>(r));
+    case RTK_R_ULONGLONG: return double(RTK_get_register<uint64_t>(r));
+    case RTK_R_FLOAT: return RTK_get_register<float>(r);
+    case RTK_R_DOUBLE: return RTK_get_register<double>(r);
+    case RTK_R_LONGDOUBLE: return double(RTK_get_register<long double>(r));
     case RTK_R_VOID:
     case RTK_R_POINTER:
     case RTK_R_ID: return 0.0;

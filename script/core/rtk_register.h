@@ -91,6 +91,15 @@ inline void RTK_put_register(RTK_Register *r, uint32_t code, T value) {
   r->RTK_register_type = code;
 }
 
+// Reads the payload as a T (the first sizeof(T) bytes).
+template <class T>
+inline T RTK_get_register(const RTK_Register *r) {
+  static_assert(sizeof(T) <= 16, "a payload holds at most 16 bytes");
+  T value;
+  std::memcpy(&value, r->RTK_register_value.RTK_bytes, sizeof(T));
+  return value;
+}
+
 // Writes zeros over the whole register, then the code 22 (unset).
 void RTK_reset_register(RTK_Register *r);
 

@@ -28,18 +28,6 @@ using Value_Types = std::tuple<int8_t, uint8_t, int16_t, uint16_t, int32_t, uint
                                unsigned long long, float, double, long double>;
 constexpr uint32_t k_value_codes = 13;
 
-template <class T>
-T load(const RTK_Register *r) {
-  T value;
-  std::memcpy(&value, r->RTK_register_value.RTK_bytes, sizeof value);
-  return value;
-}
-
-template <class T>
-void store(RTK_Register *r, T value, uint32_t code) {
-  RTK_put_register(r, code, value);
-}
-
 // A value converted to L as C converts it, floating values truncated
 // toward zero; a floating value outside L's range wraps modulo 2^64 (NaN
 // gives 0) instead of having no defined result.
@@ -87,18 +75,18 @@ bool combine(uint32_t kind, C a, C b, C *result) {
 
 template <uint32_t Kind, class L, class R, uint32_t Left_Code>
 void pair_function(RTK_Register *target, const RTK_Register *right) {
-  const R r = load<R>(right);
+  const R r = RTK_get_register<R>(right);
   if constexpr (Kind == KOS_ASSIGN) {
-    store<L>(target, convert_to<L>(r), Left_Code);
+    RTK_put_register<L>(target, Left_Code, convert_to<L>(r));
   } else {
-    const L l = load<L>(target);
+    const L l = RTK_get_register<L>(target);
     using C = decltype(l + r);
     C value{};
     if (!combine<C>(Kind, C(l), C(r), &value)) {
       target->RTK_register_type = RTK_R_ERROR;
       return;
     }
-    store<L>(target, convert_to<L>(value), Left_Code);
+    RTK_put_register<L>(target, Left_Code, convert_to<L>(value));
   }
 }
 
@@ -127,7 +115,7 @@ const Pair_Table k_pair_tables[5] = {
 // "=" of an id or a pointer copies the 64-bit payload.
 template <uint32_t Code>
 void copy_word(RTK_Register *target, const RTK_Register *right) {
-  store<uint64_t>(target, load<uint64_t>(right), Code);
+  RTK_put_register<uint64_t>(target, Code, RTK_get_register<uint64_t>(right));
 }
 
 // The left-code operators: both values read at 32 bits (codes up to
@@ -137,9 +125,9 @@ void left_code_function(RTK_Register *target, const RTK_Register *right) {
   using W = std::conditional_t<(sizeof(L) <= 4), std::conditional_t<std::is_signed_v<L>, int32_t, uint32_t>,
                                std::conditional_t<std::is_signed_v<L>, int64_t, uint64_t>>;
   using U = std::make_unsigned_t<W>;
-  const W a = load<W>(target), b = load<W>(right);
+  const W a = RTK_get_register<W>(target), b = RTK_get_register<W>(right);
   constexpr uint32_t bits = sizeof(W) * 8;
-  const uint32_t count = uint32_t(load<uint8_t>(right)) % bits;
+  const uint32_t count = uint32_t(RTK_get_register<uint8_t>(right)) % bits;
   W value{};
   switch (Kind) {
     case KOS_ASSIGN_REMAINDER:
@@ -155,7 +143,7 @@ void left_code_function(RTK_Register *target, const RTK_Register *right) {
     case KOS_ASSIGN_SHIFT_LEFT: value = W(U(U(a) << count)); break;
     default: value = W(a >> count); break;  // arithmetic for signed, logical for unsigned
   }
-  store<L>(target, static_cast<L>(value), Left_Code);
+  RTK_put_register<L>(target, Left_Code, static_cast<L>(value));
 }
 
 template <uint32_t Kind, size_t... Index>

@@ -20,23 +20,11 @@
 
 namespace {
 
-template <class T>
-T load(const RTK_Register *r) {
-  T value;
-  std::memcpy(&value, r->RTK_register_value.RTK_bytes, sizeof value);
-  return value;
-}
-
-template <class T>
-void store(RTK_Register *r, T value, uint32_t code) {
-  RTK_put_register(r, code, value);
-}
-
 // ---- Orderings and equalities ----
 
 template <class T, uint32_t Relation>
 void compare(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) {
-  const T x = load<T>(a), y = load<T>(b);
+  const T x = RTK_get_register<T>(a), y = RTK_get_register<T>(b);
   bool holds = false;
   switch (Relation) {
     case 0: holds = x < y; break;
@@ -46,7 +34,7 @@ void compare(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) {
     case 4: holds = x == y; break;
     default: holds = x != y; break;  // a NaN is unequal to everything
   }
-  store<int32_t>(r, holds ? 1 : 0, RTK_R_INT);
+  RTK_put_register<int32_t>(r, RTK_R_INT, holds ? 1 : 0);
 }
 
 template <uint32_t Relation>
@@ -63,7 +51,7 @@ const KOS_Binary_Result_Function *const k_compare_tables[6] = {
 
 template <class T, uint32_t Code>
 void logical_not(RTK_Register *r, const RTK_Register *a) {
-  store<T>(r, load<T>(a) == T(0) ? T(1) : T(0), Code);
+  RTK_put_register<T>(r, Code, RTK_get_register<T>(a) == T(0) ? T(1) : T(0));
 }
 
 const KOS_Unary_Result_Function k_not_slots[13] = {
@@ -76,7 +64,7 @@ const KOS_Unary_Result_Function k_not_slots[13] = {
 template <class T, uint32_t Code>
 void complement(RTK_Register *r, const RTK_Register *a) {
   using U = std::make_unsigned_t<T>;
-  store<T>(r, T(U(~U(load<T>(a)))), Code);
+  RTK_put_register<T>(r, Code, T(U(~U(RTK_get_register<T>(a)))));
 }
 
 const KOS_Unary_Result_Function k_complement_slots[10] = {
@@ -89,8 +77,8 @@ const KOS_Unary_Result_Function k_complement_slots[10] = {
 template <class T, uint32_t Code, uint32_t Operation>
 void bits(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) {
   using U = std::make_unsigned_t<T>;
-  const T x = load<T>(a);
-  const T y = load<T>(b);
+  const T x = RTK_get_register<T>(a);
+  const T y = RTK_get_register<T>(b);
   constexpr uint32_t width = sizeof(T) * 8;
   const uint32_t count = uint32_t(U(y)) % width;
   T value{};
@@ -101,7 +89,7 @@ void bits(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) {
     case 3: value = T(U(U(x) << count)); break;
     default: value = T(x >> count); break;  // arithmetic when signed, logical when unsigned
   }
-  store<T>(r, value, Code);
+  RTK_put_register<T>(r, Code, value);
 }
 
 template <uint32_t Operation>
@@ -302,11 +290,11 @@ uint8_t KOS_Logical_Operation::KOS_execute_node_with_thread(XBI_Context *thread)
   if (!KOS_left_operand->KOS_execute_node_with_thread(thread) || r->RTK_register_type == RTK_R_ERROR) return 0;
   const bool left = RTK_is_register_true(r) != 0;
   if (left == (KOS_is_or() != 0)) {
-    store<int32_t>(r, left ? 1 : 0, RTK_R_INT);
+    RTK_put_register<int32_t>(r, RTK_R_INT, left ? 1 : 0);
     return 1;
   }
   if (!KOS_right_operand->KOS_execute_node_with_thread(thread) || r->RTK_register_type == RTK_R_ERROR) return 0;
-  store<int32_t>(r, RTK_is_register_true(r) ? 1 : 0, RTK_R_INT);
+  RTK_put_register<int32_t>(r, RTK_R_INT, RTK_is_register_true(r) ? 1 : 0);
   return 1;
 }
 

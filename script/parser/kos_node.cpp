@@ -1,6 +1,7 @@
 #include "script/parser/kos_node.h"
 
 #include "foundation/collections/kof_string.h"
+#include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_preferences.h"
@@ -132,7 +133,7 @@ void KOS_Node::KOS_write_documentation(KOF_String *) {
 }
 
 void KOS_Node::KOS_does_not_recognize_selector(ZQ_Selector selector) {
-  std::fprintf(stderr, "Unrecognized selector \"%s\" called on instance of class \"%s\".\n",
+  KOF_console_printf("Unrecognized selector \"%s\" called on instance of class \"%s\".\n",
                selector ? selector->name : "", get_KOF_class()->name);
 }
 

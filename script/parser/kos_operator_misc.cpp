@@ -18,20 +18,6 @@
 
 namespace {
 
-template <class T>
-T load(const RTK_Register *r) {
-  T value;
-  std::memcpy(&value, r->RTK_register_value.RTK_bytes, sizeof value);
-  return value;
-}
-
-template <class T>
-void store(RTK_Register *r, T value, uint32_t code) {
-  std::memset(r->RTK_register_value.RTK_bytes, 0, sizeof r->RTK_register_value.RTK_bytes);
-  std::memcpy(r->RTK_register_value.RTK_bytes, &value, sizeof value);
-  r->RTK_register_type = code;
-}
-
 // The value stepped by one in its own code (whole numbers wrap).
 template <class T>
 T stepped(T value, bool up) {
@@ -46,9 +32,9 @@ T stepped(T value, bool up) {
 // result: the old value (postfix) or the new one (prefix); copy: the new.
 template <class T, uint32_t Code, bool Up, bool Postfix>
 void step(RTK_Register *result, const RTK_Register *operand) {
-  const T old = load<T>(operand);
+  const T old = RTK_get_register<T>(operand);
   const T now = stepped(old, Up);
-  store<T>(result, Postfix ? old : now, Code);
+  RTK_put_register<T>(result, Code, Postfix ? old : now);
 }
 
 template <bool Up, bool Postfix>
@@ -141,9 +127,9 @@ uint8_t KOS_Step_Operation::KOS_execute_node_with_thread(XBI_Context *thread) {
   if (!KOS_operand->KOS_execute_node_with_thread(thread) || failed(thread)) return 0;
   RTK_Register copy = *r;
   if (pointer_mode) {
-    const uint64_t address = load<uint64_t>(r);
-    store<uint64_t>(r, address, RTK_R_POINTER);
-    store<uint64_t>(&copy, address - post->KOS_pointer_step, RTK_R_POINTER);
+    const uint64_t address = RTK_get_register<uint64_t>(r);
+    RTK_put_register<uint64_t>(r, RTK_R_POINTER, address);
+    RTK_put_register<uint64_t>(&copy, RTK_R_POINTER, address - post->KOS_pointer_step);
   } else {
     const RTK_Register operand = *r;
     KOS_result_function(r, &operand);
@@ -256,7 +242,7 @@ uint8_t KOS_OP_Size_Of::KOS_resolve_type() {
 }
 
 uint8_t KOS_OP_Size_Of::KOS_execute_node_with_thread(XBI_Context *thread) {
-  store<uint32_t>(thread->XBI_current_register, KOS_size_value, RTK_R_UNSIGNED);
+  RTK_put_register<uint32_t>(thread->XBI_current_register, RTK_R_UNSIGNED, KOS_size_value);
   return 1;
 }
 

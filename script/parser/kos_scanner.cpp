@@ -2,6 +2,7 @@
 
 #include "foundation/collections/kof_string.h"
 #include "foundation/base/kof_number_text.h"
+#include "foundation/core/kof_console.h"
 #include "script/core/kos_syntax_kinds.h"
 
 #include <cctype>
@@ -350,7 +351,7 @@ extern "C" const char *KOS_scan_token(const char *start, const char *end, uint32
       *token_class = KOS_TC_STRING;
       const char *close = string_close(start, end);
       if (close) return close + 1;
-      std::fputs("Token Scan: Runaway string constant section.\n", stderr);
+      KOF_console_printf("Token Scan: Runaway string constant section.\n");
       return end;
     }
     case '\'': {
@@ -358,7 +359,7 @@ extern "C" const char *KOS_scan_token(const char *start, const char *end, uint32
       *token_class = KOS_TC_CHARACTER;
       if (end - start >= 2 && start[1] != '\\') {
         if (end - start >= 3 && start[2] == '\'') return start + 3;
-        std::fputs("Token Scan: Malformed non-escaped character constant.\n", stderr);
+        KOF_console_printf("Token Scan: Malformed non-escaped character constant.\n");
         return start + 1;
       }
       if (end - start >= 4 && start[3] == '\'' && !is_octal(start[2])) return start + 4;
@@ -374,7 +375,7 @@ extern "C" const char *KOS_scan_token(const char *start, const char *end, uint32
         if (q < end && *q == '\'') return q + 1;
       }
       if (end - start < 2) {
-        std::fputs("Token Scan: Malformed non-escaped character constant.\n", stderr);
+        KOF_console_printf("Token Scan: Malformed non-escaped character constant.\n");
         return start + 1;
       }
       say("Token Scan: Malformed escaped character constant.");

@@ -23,10 +23,6 @@ const std::vector<std::string_view> &table() {
   return names;
 }
 
-std::string_view view_of(KOF_String *name) {
-  if (!name || !name->characters) return {};
-  return std::string_view(name->characters, name->length);
-}
 
 }  // namespace
 
@@ -36,13 +32,13 @@ extern "C" void KOM_init_public_class_table(int32_t mode) {
 
 extern "C" uint8_t KOM_is_public_class_name(KOF_String *name) {
   const auto &names = table();
-  return std::binary_search(names.begin(), names.end(), view_of(name)) ? 1 : 0;
+  return std::binary_search(names.begin(), names.end(), KOF_view(name)) ? 1 : 0;
 }
 
 extern "C" uint32_t KOM_public_class_name_count(void) { return static_cast<uint32_t>(table().size()); }
 
 extern "C" ZQ_Class *KOM_public_class_named(KOF_String *name) {
-  const std::string_view text = view_of(name);
+  const std::string_view text = KOF_view(name);
   if (text.empty() || text.find('\0') != std::string_view::npos) return nullptr;
   // A listed name and any other name both resolve through the class
   // registry of the process; listed names are the ones scripts may use.

@@ -146,7 +146,7 @@ TEST(Attributes, CollectionOnlyWithoutType) {
   EXPECT_EQ(typed->get_KOS_collection(), nullptr);
   Held<KOS_Attribute_Block> plain(f.list({"collection=KOF"}));
   ASSERT_NE(plain->get_KOS_collection(), nullptr);
-  EXPECT_EQ(zq_text(plain->get_KOS_collection()->get_KOS_token_string()), "KOF");
+  EXPECT_EQ(KOF_text(plain->get_KOS_collection()->get_KOS_token_string()), "KOF");
 }
 
 TEST(Attributes, LookUpsByName) {
@@ -163,7 +163,7 @@ TEST(Attributes, LookUpsByName) {
   EXPECT_FALSE(choice("missing"));
   Held<KOF_String> other(zq_string("other"));
   ASSERT_NE(list->KOS_value_node_for_keyword(other), nullptr);
-  EXPECT_EQ(zq_text(list->KOS_value_node_for_keyword(other)->get_KOS_token_string()), "NO");
+  EXPECT_EQ(KOF_text(list->KOS_value_node_for_keyword(other)->get_KOS_token_string()), "NO");
   Held<KOS_Attribute_Block> empty(f.list({}));
   EXPECT_EQ(empty->KOS_value_node_for_keyword(other), nullptr);
   EXPECT_FALSE(empty->KOS_choice_for_keyword(other));
@@ -205,14 +205,14 @@ TEST(Attributes, StraightTranslationDropsTranslatorWords) {
     Held<KOS_Attribute_Block> list(f.list(items));
     Held<KOF_String> out((new KOF_String)->KOF_init_with_capacity(64));
     list->KOS_write_straight_text(out);
-    return zq_text(out);
+    return KOF_text(out);
   };
   EXPECT_EQ(straight({"package=P", "content=C", "collection=K"}), "(package = P, collection = K)");
   EXPECT_EQ(straight({"package=P", "content=C", "preprocess_only"}), "(package = P, content = C)");
   EXPECT_EQ(straight({"package=P", "content=C", "preprocess_only=NO"}), "(package = P)");
   EXPECT_EQ(straight({}), "()");
   Held<KOS_Attribute_Block> list(f.list({"access=public", "x"}));
-  EXPECT_EQ(zq_text(list->KOS_normal_form_string()), "(access = public, x)");
+  EXPECT_EQ(KOF_text(list->KOS_normal_form_string()), "(access = public, x)");
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST(Casts, ParenthesisedTypeNameBeforeAnOperand) {
     EXPECT_EQ(cast->KOS_subnodes->length, 2u) << c.text;  // the parentheses and the operand
     Held<KOF_String> out(zq_string(""));
     cast->KOS_write_source_text(out.p);
-    EXPECT_EQ(zq_text(out.p), c.source) << c.text;
+    EXPECT_EQ(KOF_text(out.p), c.source) << c.text;
   }
   ASSERT_TRUE(t.compile("double d = 2.5; (int) d;"));
   RTK_Register r{};
@@ -211,7 +211,7 @@ TEST(AccessorSends, TranslatedAsTheSynthesisedAccessor) {
     send->get_KOS_receiver_node()->KOS_type = point_pointer.p;
     Held<KOF_String> out(zq_string(""));
     send->KOS_write_implementation_text(out.p);
-    EXPECT_EQ(zq_text(out.p), c.text) << c.send;
+    EXPECT_EQ(KOF_text(out.p), c.text) << c.send;
   }
   // The context's answer for an accessor function.
   KOM_Accessor_Translation translation;

@@ -32,7 +32,7 @@ struct Translator {
     Held<KOF_String> source(zq_string(text));
     return g->KOM_execute_text(source);
   }
-  std::string faults() { return zq_text(g->get_KOM_compiler_faults()->get_KOM_fault_text()); }
+  std::string faults() { return KOF_text(g->get_KOM_compiler_faults()->get_KOM_fault_text()); }
   KOS_Expression *body() {
     auto *root = dynamic_cast<KOS_Expression *>(g->root_node);
     return dynamic_cast<KOS_Expression *>(root->KOS_subnodes->elements[0]);
@@ -48,7 +48,7 @@ template <class Writer>
 std::string written(Writer writer) {
   Held<KOF_String> out(zq_string(""));
   writer(out.p);
-  return zq_text(out.p);
+  return KOF_text(out.p);
 }
 
 TEST(ClassDeclarations, HeadsAndRegistration) {
@@ -57,7 +57,7 @@ TEST(ClassDeclarations, HeadsAndRegistration) {
   auto *bar = t.top<KOS_Class_Declaration>(0);
   auto *foo = t.top<KOS_Class_Declaration>(1);
   ASSERT_NE(foo, nullptr);
-  EXPECT_EQ(zq_text(foo->get_KOS_class_name()), "Foo");
+  EXPECT_EQ(KOF_text(foo->get_KOS_class_name()), "Foo");
   EXPECT_EQ(foo->get_KOS_superclass_declaration(), bar);
   EXPECT_EQ(bar->get_KOS_access(), 2);
 
@@ -151,7 +151,7 @@ TEST(VariablesBlocks, SynthesizedTexts) {
   Held<KOF_String> getter(zq_string("")), setter(zq_string(""));
   KOS_synthesized_getter_text(getter, false, true, type, name, cls, true);
   KOS_synthesized_setter_text(setter, false, type, name, cls, true);
-  const std::string g = zq_text(getter), s = zq_text(setter);
+  const std::string g = KOF_text(getter), s = KOF_text(setter);
   EXPECT_EQ(g.rfind("@@method(type=getter, access=public, scope=instance, casttime=indirection, read_only) (NSString "
                     "*)get_title\n{\n",
                     0),
@@ -166,8 +166,8 @@ TEST(VariablesBlocks, SynthesizedTexts) {
   // Getter only: no see-also documentation; the class variant's blank.
   Held<KOF_String> only(zq_string(""));
   KOS_synthesized_getter_text(only, true, false, type, name, cls, false);
-  EXPECT_EQ(zq_text(only).find("see_also"), std::string::npos);
-  EXPECT_NE(zq_text(only).find("title </B>class variable value."), std::string::npos);
+  EXPECT_EQ(KOF_text(only).find("see_also"), std::string::npos);
+  EXPECT_NE(KOF_text(only).find("title </B>class variable value."), std::string::npos);
 }
 
 TEST(DocumentationBlocks, QueriesAndOutputs) {

@@ -140,10 +140,10 @@ TEST(Comparisons, StructureEquality) {
   EXPECT_EQ(eq->get_KOS_evaluates_by_subclass(), 1);
   Held<KOF_String> out(zq_string(""));
   eq->KOS_write_implementation_text(out);
-  EXPECT_EQ(zq_text(out), "(a.x == b.x && a.q.u == b.q.u && a.q.v == b.q.v)");
+  EXPECT_EQ(KOF_text(out), "(a.x == b.x && a.q.u == b.q.u && a.q.v == b.q.v)");
   Held<KOF_String> out2(zq_string(""));
   ne->KOS_write_implementation_text(out2);
-  EXPECT_EQ(zq_text(out2), "(a.x != b.x || a.q.u != b.q.u || a.q.v != b.q.v)");
+  EXPECT_EQ(KOF_text(out2), "(a.x != b.x || a.q.u != b.q.u || a.q.v != b.q.v)");
   // Evaluating a structure comparison is not implemented.
   XBI_Context *c = g->interface_context;
   c->XBI_reset_registers();

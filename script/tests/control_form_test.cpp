@@ -137,11 +137,11 @@ TEST(ControlForms, ReturnTranslations) {
   empty->KOS_write_implementation_text(b);
   value->KOS_write_xbi_return_type(c, RTK_type_double);
   value->KOS_write_xbi_return_type(d, RTK_type_void);
-  EXPECT_EQ(zq_text(a), "return x + 1;\n");
-  EXPECT_EQ(zq_text(b), "return;\n");
-  EXPECT_EQ(zq_text(c),
+  EXPECT_EQ(KOF_text(a), "return x + 1;\n");
+  EXPECT_EQ(KOF_text(b), "return;\n");
+  EXPECT_EQ(KOF_text(c),
             "{XBI_return_value = (x + 1); memcpy(XBI_return_pointer, &XBI_return_value, sizeof(8)); return;}\n");
-  EXPECT_EQ(zq_text(d), "return;\n");
+  EXPECT_EQ(KOF_text(d), "return;\n");
 }
 
 // Deep chains stay within the nesting bound.
@@ -191,16 +191,16 @@ TEST(FunctionBodyAndDirectiveForms, FunctionBodiesAreNotRunWhereTheyStand) {
   Held<KOF_String> header(zq_string("")), implementation(zq_string(""));
   form->KOS_write_interface_text(header.p);
   form->KOS_write_implementation_text(implementation.p);
-  EXPECT_EQ(zq_text(header.p).substr(0, 3), "int");
-  EXPECT_EQ(zq_text(header.p).substr(zq_text(header.p).size() - 2), ";\n") << zq_text(header.p);
-  EXPECT_NE(zq_text(implementation.p).find("\n{"), std::string::npos) << zq_text(implementation.p);
+  EXPECT_EQ(KOF_text(header.p).substr(0, 3), "int");
+  EXPECT_EQ(KOF_text(header.p).substr(KOF_text(header.p).size() - 2), ";\n") << KOF_text(header.p);
+  EXPECT_NE(KOF_text(implementation.p).find("\n{"), std::string::npos) << KOF_text(implementation.p);
   // A static function is written nowhere.
   ASSERT_TRUE(t.compile("static int once(int n) { return n; }")) << t.compiler_faults();
   form = dynamic_cast<KOS_Function_Body_Form *>(find_form(t.g, KOS_FORM_FUNCTION_BODY));
   ASSERT_NE(form, nullptr);
   Held<KOF_String> none(zq_string(""));
   form->KOS_write_interface_text(none.p);
-  EXPECT_EQ(zq_text(none.p), "");
+  EXPECT_EQ(KOF_text(none.p), "");
 }
 
 TEST(FunctionBodyAndDirectiveForms, AttributesAndLineTagsWriteTheirTexts) {
@@ -218,8 +218,8 @@ TEST(FunctionBodyAndDirectiveForms, AttributesAndLineTagsWriteTheirTexts) {
   line->KOS_write_source_text(source.p);
   line->KOS_write_implementation_text(implementation.p);
   attributes->KOS_write_implementation_text(implementation.p);
-  EXPECT_EQ(zq_text(source.p), "@@line(12);\n");
-  EXPECT_EQ(zq_text(implementation.p), "");
+  EXPECT_EQ(KOF_text(source.p), "@@line(12);\n");
+  EXPECT_EQ(KOF_text(implementation.p), "");
 }
 
 }  // namespace

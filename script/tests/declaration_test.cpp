@@ -39,7 +39,6 @@ namespace {
 
 struct Script : KOM_Test_Script {};
 
-std::string text_of(const KOF_String *text) { return text ? std::string(text->characters, text->length) : std::string(); }
 
 RTK_Type *type_of(const char *words) {
   KOS_Type_Words w;
@@ -369,7 +368,7 @@ TEST(Declarations, DeclarationStatementDeclaresOneSymbol) {
     KOS_Common_Identifier *symbol = statement->get_KOS_symbol();
     if (c.symbol) {
       ASSERT_NE(symbol, nullptr) << c.text;
-      EXPECT_EQ(text_of(symbol->get_KOS_token_string()), c.symbol);
+      EXPECT_EQ(KOF_text(symbol->get_KOS_token_string()), c.symbol);
       EXPECT_EQ(symbol->KOS_type, statement->get_KOS_defined_type()) << c.text;
       EXPECT_NE(statement->KOS_symbol_named(symbol->get_KOS_token_string()), nullptr);
     } else {
@@ -387,7 +386,7 @@ TEST(Declarations, DeclarationStatementDeclaresOneSymbol) {
     if (c.html) {
       Held<KOF_String> html(zq_string(""));
       statement->KOS_write_documentation(html);
-      EXPECT_EQ(text_of(html), c.html) << c.text;
+      EXPECT_EQ(KOF_text(html), c.html) << c.text;
     }
   }
   // Frame offsets follow one another.

@@ -62,9 +62,9 @@ ZQ_DEFINE_CLASS(Variable_Double, KOS_Node, {}, {})
 // An item that answers keyword look-ups for one keyword.
 class Keyword_Double : public KOS_Node {
   ZQ_DECLARE_CLASS(Keyword_Double)
-  uint8_t KOS_choice_for_keyword(KOF_String *keyword) override { return zq_text(keyword) == "public" ? 7 : 0; }
+  uint8_t KOS_choice_for_keyword(KOF_String *keyword) override { return KOF_text(keyword) == "public" ? 7 : 0; }
   KOS_Node_Protocol *KOS_value_node_for_keyword(KOF_String *keyword) override {
-    return zq_text(keyword) == "public" ? this : nullptr;
+    return KOF_text(keyword) == "public" ? this : nullptr;
   }
 };
 ZQ_DEFINE_CLASS(Keyword_Double, KOS_Node, {}, {})
@@ -97,8 +97,8 @@ struct Context {
     *result = c->XBI_result_register;
     return ok;
   }
-  std::string compiler_faults() { return zq_text(g->get_KOM_compiler_faults()->get_KOM_fault_text()); }
-  std::string runtime_faults() { return zq_text(g->get_KOM_runtime_faults()->get_XBI_fault_text()); }
+  std::string compiler_faults() { return KOF_text(g->get_KOM_compiler_faults()->get_KOM_fault_text()); }
+  std::string runtime_faults() { return KOF_text(g->get_KOM_runtime_faults()->get_XBI_fault_text()); }
   // The first statement's significant node of the compiled text.
   KOS_Node *first_node() {
     auto *root = dynamic_cast<KOS_Expression *>(g->root_node);
@@ -118,8 +118,8 @@ TEST(Expressions, BuiltinDeclarationIsTheGlobalScope) {
   Context c;
   auto *declaration = dynamic_cast<KOS_Directive_Block *>(c.g->global_declaration);
   ASSERT_NE(declaration, nullptr);
-  EXPECT_EQ(zq_text(declaration->get_KOS_class_name_token()->get_KOS_token_symbol()), "KOF_Global");
-  EXPECT_EQ(zq_text(declaration->get_KOS_superclass_name_token()->get_KOS_token_symbol()), "ZQ_Root");
+  EXPECT_EQ(KOF_text(declaration->get_KOS_class_name_token()->get_KOS_token_symbol()), "KOF_Global");
+  EXPECT_EQ(KOF_text(declaration->get_KOS_superclass_name_token()->get_KOS_token_symbol()), "ZQ_Root");
   EXPECT_EQ(declaration->get_KOS_declaration_mode(), 2u);
   // "@@class", the attribute list, the two names and ":", "@@end".
   auto *attributes = dynamic_cast<KOS_Block_Attributes *>(declaration->KOS_subnodes->elements[1]);
@@ -172,8 +172,8 @@ TEST(Expressions, SubtractionFoldsLeftToRight) {
   ASSERT_NE(outer, nullptr);
   auto *left = dynamic_cast<KOS_OP_Subtract *>(outer->KOS_left_operand);
   ASSERT_NE(left, nullptr);
-  EXPECT_EQ(zq_text(left->KOS_normal_form_string()), "9 - 5");
-  EXPECT_EQ(zq_text(outer->KOS_right_operand->KOS_normal_form_string()), "3");
+  EXPECT_EQ(KOF_text(left->KOS_normal_form_string()), "9 - 5");
+  EXPECT_EQ(KOF_text(outer->KOS_right_operand->KOS_normal_form_string()), "3");
 }
 
 TEST(Expressions, UndefinedResultsLeaveCode19AndExecuteNodeAnswersNo) {
@@ -297,7 +297,7 @@ TEST(Forms, FactoryChoosesTheClassOfTheKind) {
   auto *call = dynamic_cast<Call_Double *>(sum->KOS_left_operand);
   ASSERT_NE(call, nullptr);
   EXPECT_EQ(call->KOS_form_kind, uint32_t(KOS_FORM_FUNCTION_CALL));
-  EXPECT_EQ(zq_text(call->KOS_prefix()->KOS_normal_form_string()), "f");
+  EXPECT_EQ(KOF_text(call->KOS_prefix()->KOS_normal_form_string()), "f");
   auto *arguments = dynamic_cast<KOS_Block *>(call->get_KOS_body());
   ASSERT_NE(arguments, nullptr);
   EXPECT_TRUE(arguments->KOS_is_parenthesis);
@@ -313,7 +313,7 @@ TEST(Forms, FactoryChoosesTheClassOfTheKind) {
   EXPECT_EQ(form->KOS_form_kind, uint32_t(KOS_FORM_IF));
   // A control word and its group make the form; a form that takes no body
   // leaves the block after it standing alone.
-  EXPECT_EQ(zq_text(form->KOS_prefix()->KOS_normal_form_string()), "if");
+  EXPECT_EQ(KOF_text(form->KOS_prefix()->KOS_normal_form_string()), "if");
   EXPECT_TRUE(dynamic_cast<KOS_Block *>(form->get_KOS_body())->KOS_is_parenthesis);
   EXPECT_TRUE(dynamic_cast<KOS_Block *>(body->KOS_subnodes->elements[1])->KOS_is_brace_body);
   KOS_Form::KOS_set_class_for_form_kind(KOS_FORM_FUNCTION_CALL, nullptr);

@@ -73,7 +73,7 @@ TEST(FaultLists, LineLayout) {
   EXPECT_EQ(list->count, 4u);
   // Record mode 1: messages with their node parts, a newline between them,
   // none at the end.
-  EXPECT_EQ(zq_text(list->text),
+  EXPECT_EQ(KOF_text(list->text),
             "msg\nBad. ; Node = \"a + b\"\nodd\nToken. (\"a + b\")");
 }
 
@@ -115,7 +115,7 @@ TEST(FaultLists, ThresholdsAndRecordModes) {
   EXPECT_EQ(shown, "NOTICE:(NO PACKAGE) note\n");
   // The first recorded report follows one below the threshold: it starts
   // with a newline.
-  EXPECT_EQ(zq_text(runtime->text), "\nnote");
+  EXPECT_EQ(KOF_text(runtime->text), "\nnote");
   EXPECT_EQ(runtime->count, 2u);
 
   // Record mode 2 keeps exactly what standard error showed.
@@ -128,7 +128,7 @@ TEST(FaultLists, ThresholdsAndRecordModes) {
                                                          nullptr, ZQ_SEL("s"));
     runtime->XBI_report_value_loading_error_selector(nullptr, ZQ_SEL("load"));
   });
-  EXPECT_EQ(zq_text(runtime->text), lines);
+  EXPECT_EQ(KOF_text(runtime->text), lines);
   EXPECT_EQ(lines,
             "ERROR:(NO PACKAGE) one\nALGORITHM ERROR:(NO PACKAGE) [No Node Given load]: "
             "Identifier value loading error.\n");
@@ -145,7 +145,7 @@ TEST(FaultLists, ProtectiveSecurityPrintsNothing) {
     list->KOF_report_need_to_overload_object_note(ZQ_SEL("x"), nullptr, KOF_note(nullptr));
   });
   EXPECT_EQ(shown, "");
-  EXPECT_EQ(zq_text(list->text), "secret");  // still recorded
+  EXPECT_EQ(KOF_text(list->text), "secret");  // still recorded
 }
 
 TEST(FaultLists, UnresolvedOperations) {

@@ -223,7 +223,7 @@ TEST(ScriptContext, Preprocessing) {
   KOS_Node_Protocol *scope = f.g->current_directive_block;
   Held<KOF_String> output(f.g->KOM_preprocess_text(source));
   ASSERT_NE(output.p, nullptr);
-  EXPECT_EQ(zq_text(output), "#define X 1\nX");
+  EXPECT_EQ(KOF_text(output), "#define X 1\nX");
   EXPECT_EQ(Preprocessor_Double::last_position, 3u);
   // The preprocessor's own block was in force while it ran, and the
   // fields are restored afterwards.

@@ -43,7 +43,7 @@ struct Translator {
     uint8_t read = 0;
     return KOS_Method_Declaration::KOS_method_declaration_for_text_parent(source, g->global_declaration, &read);
   }
-  std::string faults() { return zq_text(g->get_KOM_compiler_faults()->get_KOM_fault_text()); }
+  std::string faults() { return KOF_text(g->get_KOM_compiler_faults()->get_KOM_fault_text()); }
 };
 
 KOS_Method_Argument *argument(KOS_Method_Declaration *d, uint32_t i) {
@@ -54,7 +54,7 @@ template <class Writer>
 std::string written(Writer writer) {
   Held<KOF_String> out(zq_string(""));
   writer(out.p);
-  return zq_text(out.p);
+  return KOF_text(out.p);
 }
 
 }  // namespace
@@ -66,13 +66,13 @@ TEST(MethodArguments, PiecesOfAMethodHeader) {
   ASSERT_EQ(d.p->get_KOS_arguments()->length, 3u);
   KOS_Method_Argument *typed = argument(d.p, 0);
   ASSERT_NE(typed, nullptr);
-  EXPECT_EQ(zq_text(typed->get_KOS_selector_part()->get_KOS_token_symbol()), "set_value");
+  EXPECT_EQ(KOF_text(typed->get_KOS_selector_part()->get_KOS_token_symbol()), "set_value");
   EXPECT_EQ(typed->get_KOS_argument_symbol()->KOS_type, RTK_type_int);
   EXPECT_EQ(argument(d.p, 1)->get_KOS_argument_symbol()->KOS_type, RTK_type_double);
   EXPECT_EQ(argument(d.p, 2)->get_KOS_argument_symbol()->KOS_type, RTK_type_id);  // no type: id
   EXPECT_EQ(argument(d.p, 2)->get_KOS_argument_type(), nullptr);
   // The method type takes its argument types from the pieces.
-  EXPECT_EQ(zq_text(d.p->get_KOS_selector_name()), "set_value:with:take:");
+  EXPECT_EQ(KOF_text(d.p->get_KOS_selector_name()), "set_value:with:take:");
 
   Held<KOS_Method_Declaration> bare(t.header("- (void) : (int) v;"));
   ASSERT_NE(bare.p, nullptr);
@@ -153,7 +153,7 @@ TEST(MethodArguments, ArgumentInterface) {
   EXPECT_EQ(written([&](KOF_String *o) { KOS_write_argument_unpacking(v.p, o); }),
             "int v = va_arg(XBI_args, int);\n");
   EXPECT_EQ(written([&](KOF_String *o) { KOS_write_argument_interface_header(d.p, o); }),
-            "+ (void)" + zq_text(d.p->get_KOS_interface_selector()) + "(va_list)XBI_args");
+            "+ (void)" + KOF_text(d.p->get_KOS_interface_selector()) + "(va_list)XBI_args");
   EXPECT_EQ(written([&](KOF_String *o) { KOS_write_argument_interface_header(v.p, o); }).substr(0, 8), "- (void)");
 
   // The translator context owns a helper; it is set only while a body is

@@ -136,7 +136,7 @@ TEST(MethodCalls, SelectorScan) {
     if (!built && *k.fault) continue;  // an interpreter context stops at a send without a name
     KOS_Method_Call *send = s.first_send();
     ASSERT_NE(send, nullptr) << k.text << "\n" << s.compiler_faults();
-    EXPECT_EQ(zq_text(send->get_KOS_selector_name()), k.selector) << k.text;
+    EXPECT_EQ(KOF_text(send->get_KOS_selector_name()), k.selector) << k.text;
     EXPECT_EQ(send->get_KOS_argument_nodes()->length, k.arguments) << k.text;
     if (!*k.fault) {
       EXPECT_EQ(s.compiler_faults(), "") << k.text;
@@ -151,7 +151,7 @@ TEST(MethodCalls, SelectorScan) {
   Held<KOF_String> out(zq_string(""));
   s.compile("[[Send_Target shared] setX: 1 y: 2]");
   s.first_send()->KOS_write_implementation_text(out.p);
-  EXPECT_EQ(zq_text(out.p), "[[Send_Target shared] setX:1 y:2]");
+  EXPECT_EQ(KOF_text(out.p), "[[Send_Target shared] setX:1 y:2]");
 }
 
 TEST(MethodCalls, SendsThroughTheSelectorTables) {

@@ -49,17 +49,16 @@ struct Methods {
     return KOS_Method_Declaration::KOS_method_declaration_for_text_parent(source, g->global_declaration,
                                                                          read ? read : &ignored);
   }
-  std::string faults() { return zq_text(g->get_KOM_compiler_faults()->get_KOM_fault_text()); }
+  std::string faults() { return KOF_text(g->get_KOM_compiler_faults()->get_KOM_fault_text()); }
   void clear_faults() { g->get_KOM_compiler_faults()->KOM_reset_record(); }
 };
 
-std::string text_of(KOF_String *s) { return zq_text(s); }
 
 template <class Writer>
 std::string written(Writer writer) {
   Held<KOF_String> out(zq_string(""));
   writer(out.p);
-  return zq_text(out.p);
+  return KOF_text(out.p);
 }
 
 TEST(MethodDeclarations, NamesOfSimpleAndArgumentHeaders) {
@@ -79,10 +78,10 @@ TEST(MethodDeclarations, NamesOfSimpleAndArgumentHeaders) {
     Held<KOS_Method_Declaration> d(m.header(c.header, &read));
     ASSERT_NE(d.p, nullptr) << c.header;
     EXPECT_EQ(read, 1) << c.header << m.faults();
-    EXPECT_EQ(text_of(d->get_KOS_selector_name()), c.selector);
-    EXPECT_EQ(text_of(d->get_KOS_joined_name()), c.joined);
-    EXPECT_EQ(text_of(d->get_KOS_function_name()), c.function);
-    EXPECT_EQ(text_of(d->get_KOS_interface_selector()), c.interface);
+    EXPECT_EQ(KOF_text(d->get_KOS_selector_name()), c.selector);
+    EXPECT_EQ(KOF_text(d->get_KOS_joined_name()), c.joined);
+    EXPECT_EQ(KOF_text(d->get_KOS_function_name()), c.function);
+    EXPECT_EQ(KOF_text(d->get_KOS_interface_selector()), c.interface);
     EXPECT_EQ(d->get_KOS_argument_count(), c.arguments);
     EXPECT_EQ(d->get_KOS_arguments()->length, uint32_t(c.arguments));
     EXPECT_EQ(d->get_KOS_type(), RTK_type_defines_a_type);
@@ -270,18 +269,18 @@ TEST(MethodDeclarations, PrototypesInAClassBody) {
   record_everything(g);
   Held<KOF_String> text(zq_string(
       "@@class(access = public) Foo : ZQ_Root\n- (void) set_value: (int) v with: (double) w;\n+ (id) make;\n@@end"));
-  ASSERT_TRUE(g->KOM_execute_text(text)) << zq_text(g->get_KOM_compiler_faults()->get_KOM_fault_text());
+  ASSERT_TRUE(g->KOM_execute_text(text)) << KOF_text(g->get_KOM_compiler_faults()->get_KOM_fault_text());
   auto *root = dynamic_cast<KOS_Expression *>(g->root_node);
   auto *body = dynamic_cast<KOS_Expression *>(root->KOS_subnodes->elements[0]);
   auto *cls = dynamic_cast<KOS_Class_Declaration *>(body->KOS_subnodes->elements[0]);
   ASSERT_NE(cls, nullptr);
-  EXPECT_EQ(zq_text(cls->get_KOS_class_name()), "Foo");
-  EXPECT_EQ(zq_text(cls->get_KOS_superclass_name()), "ZQ_Root");
+  EXPECT_EQ(KOF_text(cls->get_KOS_class_name()), "Foo");
+  EXPECT_EQ(KOF_text(cls->get_KOS_superclass_name()), "ZQ_Root");
   ASSERT_EQ(cls->get_KOS_run_time_instance_methods()->length, 1u);
   ASSERT_EQ(cls->get_KOS_class_methods()->length, 1u);
   auto *method = dynamic_cast<KOS_Method_Declaration *>(cls->get_KOS_run_time_instance_methods()->elements[0]);
   ASSERT_NE(method, nullptr);
-  EXPECT_EQ(zq_text(method->get_KOS_function_name()), "Foo_set_value_with");
+  EXPECT_EQ(KOF_text(method->get_KOS_function_name()), "Foo_set_value_with");
   EXPECT_NE(g->get_RTK_method_type_database()->RTK_type_with_name_characters("make", 4), nullptr);
   EXPECT_EQ(g->current_class, g->global_declaration);  // restored after the class
   g->KOF_release();

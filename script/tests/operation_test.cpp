@@ -107,7 +107,7 @@ TEST(Operations, ArithmeticResults) {
   Held<KOS_Operation> inf(f.operation(KOS_SK_DIVIDE, "1.0", "0.0"));
   RTK_Register r = f.run(inf);
   EXPECT_TRUE(std::isinf(r.RTK_register_value.RTK_double));
-  EXPECT_EQ(zq_text(inf->KOS_normal_form_string()), "1.0 / 0.0");
+  EXPECT_EQ(KOF_text(inf->KOS_normal_form_string()), "1.0 / 0.0");
 }
 
 TEST(Operations, UndefinedDivisionsReportAndLeaveAnError) {

@@ -38,7 +38,7 @@ struct Fixture {
     root->KOF_release();
     g->KOF_release();
   }
-  std::string compiler_text() { return zq_text(g->get_KOM_compiler_faults()->text); }
+  std::string compiler_text() { return KOF_text(g->get_KOM_compiler_faults()->text); }
   // A token of the scanned text, formed.
   KOS_Token *token(const std::string &text, bool *formed = nullptr) {
     uint32_t kind = 0, token_class = 0;
@@ -110,8 +110,8 @@ TEST(Tokens, IdentifiersAndReservedWords) {
   ASSERT_NE(common, nullptr);
   EXPECT_EQ(common->KOS_identifier_category, uint32_t(KOS_CATEGORY_COMMON));
   EXPECT_EQ(common->KOS_is_lvalue, 1);
-  EXPECT_EQ(zq_text(common->KOS_token_string), "x");
-  EXPECT_EQ(zq_text(common->KOS_source_text), " x ");
+  EXPECT_EQ(KOF_text(common->KOS_token_string), "x");
+  EXPECT_EQ(KOF_text(common->KOS_source_text), " x ");
 
   Held<KOS_Token> int_word(f.token("int"));
   auto *type_word = dynamic_cast<KOS_Type_Identifier *>(int_word.p);
@@ -243,7 +243,7 @@ TEST(Tokens, IdentifiersLoadAndStoreThroughTheirSymbol) {
    public:
     Symbol *symbol = nullptr;
     KOS_Node_Protocol *KOS_symbol_named_by_node(KOS_Node_Protocol *node) override {
-      return zq_text(node->get_KOS_token_string()) == "x" ? symbol : nullptr;
+      return KOF_text(node->get_KOS_token_string()) == "x" ? symbol : nullptr;
     }
     uint32_t get_KOS_declaration_mode() override { return 0; }
     uint32_t get_KOS_declaration_phase() override { return 0; }
@@ -315,16 +315,16 @@ TEST(Tokens, TraceAndTranslations) {
   Held<KOS_Token> x(f.token(" x"));
   Held<KOF_String> out((new KOF_String)->KOF_init_with_capacity(64));
   x->KOS_write_trace(out);
-  EXPECT_EQ(zq_text(out), "\n*START-T-NODE-{1, -1; KOS_Common_Identifier}: Common; Identifier; type=NEEDS_RESOLVED\n x"
+  EXPECT_EQ(KOF_text(out), "\n*START-T-NODE-{1, -1; KOS_Common_Identifier}: Common; Identifier; type=NEEDS_RESOLVED\n x"
                           "\n*END-T-NODE-{1, -1; KOS_Common_Identifier}");
   out->length = 0;
   x->KOS_write_straight_text(out);
   x->KOS_write_source_text(out);
-  EXPECT_EQ(zq_text(out), " xx");
+  EXPECT_EQ(KOF_text(out), " xx");
   Held<KOS_Token> dollar(f.token("$v"));
   out->length = 0;
   dollar->KOS_write_preprocessed_text(out);
-  EXPECT_EQ(zq_text(out), " v ");
+  EXPECT_EQ(KOF_text(out), " v ");
 }
 
 }  // namespace

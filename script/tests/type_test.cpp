@@ -50,12 +50,12 @@ RTK_Type_Composite *make_struct(KOM_Context_State *context, const char *a, RTK_T
 
 TEST(Types, PrebuiltTypes) {
   RTK_Type::RTK_prebuild_system_types();
-  EXPECT_EQ(zq_text(RTK_type_void->RTK_name), "void");
+  EXPECT_EQ(KOF_text(RTK_type_void->RTK_name), "void");
   EXPECT_EQ(RTK_type_void->RTK_byte_size, 1u);
   EXPECT_EQ(RTK_type_ulonglong->RTK_r_type, RTK_R_ULONGLONG);
   EXPECT_EQ(RTK_type_float->RTK_arithmetic_type, 1u);
   EXPECT_EQ(RTK_type_int->RTK_arithmetic_type, 2u);
-  EXPECT_EQ(zq_text(RTK_type_deferred->RTK_name), "NEEDS_RESOLVED");
+  EXPECT_EQ(KOF_text(RTK_type_deferred->RTK_name), "NEEDS_RESOLVED");
   EXPECT_EQ(RTK_type_deferred->RTK_r_type, RTK_R_UNKNOWN);
   EXPECT_TRUE(RTK_type_id->RTK_is_a_pointer());
   EXPECT_TRUE(RTK_type_id->RTK_is_an_object_pointer());
@@ -131,12 +131,12 @@ TEST(Types, ClassTypesByTokenAndByDeclaration) {
   c.faults()->set_KOM_fault_threshold(1);
   c.faults()->set_KOM_record_mode(KOM_RECORD_MESSAGE);
   EXPECT_EQ(RTK_Type_Class::RTK_base_type_using_class_block(declaration), declared);
-  EXPECT_EQ(zq_text(c.faults()->text), "Class name token name has already been used. ; Node = \"Shape\"");
+  EXPECT_EQ(KOF_text(c.faults()->text), "Class name token name has already been used. ; Node = \"Shape\"");
 
   // A name that is another kind of type.
   Held<Token_Double> int_token(Token_Double::make(c.g, "int"));
   EXPECT_EQ(RTK_Type_Class::RTK_base_type_using_token(int_token), nullptr);
-  EXPECT_NE(zq_text(c.faults()->text).find("Class name is already used for another type"),
+  EXPECT_NE(KOF_text(c.faults()->text).find("Class name is already used for another type"),
             std::string::npos);
 }
 
@@ -145,7 +145,7 @@ TEST(Types, CompositionsAndInverses) {
   Held<Token_Double> token(Token_Double::make(c.g, "Node"));
   RTK_Type_Class *node = RTK_Type_Class::RTK_base_type_using_token(token);
   Held<RTK_Type_Composition> pointer((new RTK_Type_Composition)->KOF_init());
-  EXPECT_EQ(zq_text(pointer->RTK_name), "COMPOSITION");
+  EXPECT_EQ(KOF_text(pointer->RTK_name), "COMPOSITION");
   EXPECT_FALSE(pointer->RTK_is_base_type());
   EXPECT_EQ(pointer->RTK_inverse_type(), nullptr);
   pointer->RTK_add_type(node);
@@ -216,7 +216,7 @@ TEST(Types, MethodTypeOfAPrototype) {
     KOF_object_array_append(prototype->arguments, argument);
   }
   Held<RTK_Type_Method> method((new RTK_Type_Method)->RTK_init_from_method_prototype(prototype));
-  EXPECT_EQ(zq_text(method->RTK_name), "add:to:");
+  EXPECT_EQ(KOF_text(method->RTK_name), "add:to:");
   EXPECT_EQ(method->RTK_byte_size, 16u);
   EXPECT_EQ(method->RTK_component_types->length, 3u);
   ASSERT_EQ(method->RTK_component_offsets->length, 2u);
@@ -250,7 +250,7 @@ TEST(Types, TypeNamesFromDeclarators) {
   ASSERT_NE(real, nullptr);
   EXPECT_NE(real, RTK_type_double);
   EXPECT_EQ(real->RTK_r_type, RTK_R_DOUBLE);
-  EXPECT_EQ(zq_text(RTK_type_double->RTK_name), "double");  // the prebuilt type is untouched
+  EXPECT_EQ(KOF_text(RTK_type_double->RTK_name), "double");  // the prebuilt type is untouched
   EXPECT_TRUE(c.db()->RTK_does_define_a_type_for_node(declarator));
   Held<Token_Double> use(Token_Double::make(c.g, "real"));
   EXPECT_TRUE(c.db()->RTK_does_define_a_type_for_node(use));

@@ -95,7 +95,7 @@ void EX_Array_Data::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   EX_factory_class = nullptr;
   KOF_String *name = coder->KOF_decode_string_for_key_status(nullptr, EX_data_key("EX_factory_class_name"), &s);
   if (name) {
-    std::string text(ex_view(name));
+    std::string text(KOF_view(name));
     name->KOF_release();
     ZQ_Class *cls = text.size() < 256 && text.find('\0') == std::string::npos ? KOF_class_from_name(text.c_str()) : nullptr;
     if (cls && cls->KOF_is_subclass_of_class(EX_Data::KOF_class_record())) EX_factory_class = cls;
@@ -130,7 +130,7 @@ KOF_String *EX_Array_Data::EX_data_info_string() {
 }
 
 uint32_t EX_Array_Data::EX_array_index_from_string(KOF_String *text) {
-  std::string t = lower(ex_view(text));
+  std::string t = lower(KOF_view(text));
   if (t.empty() || t == "a" || t == "all") return EX_NO_INDEX;
   long long n = integer_value(t);
   return n >= 1 && n <= 20 ? uint32_t(n - 1) : EX_NO_INDEX;
@@ -354,7 +354,7 @@ KOF_String *EX_Bar_Data::EX_data_info_string() {
 }
 
 uint32_t EX_Bar_Data::EX_array_index_from_string(KOF_String *text) {
-  std::string t = lower(ex_view(text));
+  std::string t = lower(KOF_view(text));
   if (t.empty() || t == "a" || t == "all") return EX_NO_INDEX;
   if (t == "l" || t == "labels") return EX_LABELS_INDEX;
   long long n = integer_value(t);

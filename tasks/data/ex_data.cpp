@@ -11,9 +11,9 @@
 #include "tasks/data/ex_fetch_dictionary.h"
 #include "tasks/data/ex_main_queue.h"
 #include "tasks/data/ex_protocols.h"
-#include "tasks/internal/ex_data_coder.h"
+#include "tasks/data/ex_data_coder.h"
 #include "tasks/internal/ex_text.h"
-#include "tasks/project/ex_project.h"
+#include "tasks/data/ex_project_reference.h"
 
 #include <cstdio>
 #include <cstring>
@@ -28,16 +28,6 @@ namespace fs = std::filesystem;
 
 // ---------------------------------------------------------------------------
 // Keys and class-wide state.
-
-KOF_String *EX_data_key(const char *text) {
-  // Interned once per text for the life of the process.
-  static std::mutex mutex;
-  static std::map<std::string, KOF_String *> *keys = new std::map<std::string, KOF_String *>;
-  std::lock_guard<std::mutex> lock(mutex);
-  auto &slot = (*keys)[text];
-  if (!slot) slot = ex_new_string(text);
-  return slot;
-}
 
 namespace {
 
@@ -141,14 +131,14 @@ EX_Data::~EX_Data() {
 
 EX_Data *EX_Data::KOF_init() {
   ZQ_Root::KOF_init();
-  if (!EX_file_name) EX_file_name = ex_new_string("Default");
-  if (!EX_description_string) EX_description_string = ex_new_string("Data");
-  if (!EX_fetch_url_string) EX_fetch_url_string = ex_new_string("");
+  if (!EX_file_name) EX_file_name = KOF_new_string("Default");
+  if (!EX_description_string) EX_description_string = KOF_new_string("Data");
+  if (!EX_fetch_url_string) EX_fetch_url_string = KOF_new_string("");
   return this;
 }
 
 EX_Data *EX_Data::EX_init_with_file_name(KOF_String *name) {
-  EX_file_name = ex_new_string(ex_view(name));
+  EX_file_name = KOF_new_string(KOF_view(name));
   return KOF_init();
 }
 
@@ -211,7 +201,7 @@ void EX_Data::EX_update_to_project_reference(EX_Project_Reference *reference) {
   Project_State &p = project_state();
   std::lock_guard<std::mutex> lock(p.mutex);
   p.data_directory.clear();
-  p.file_name = reference ? std::string(ex_view(reference->get_EX_file_name())) : "Unassigned";
+  p.file_name = reference ? std::string(KOF_view(reference->get_EX_file_name())) : "Unassigned";
 }
 
 KOF_String *EX_Data::EX_current_project_file_name() {
@@ -237,7 +227,7 @@ KOF_String *EX_Data::EX_current_project_data_directory() {
     return nullptr;
   }
   std::string path;
-  path = KOF_confined_path(std::string(ex_view(root)), name);
+  path = KOF_confined_path(std::string(KOF_view(root)), name);
   if (path.empty()) return nullptr;
   std::error_code ec;
   if (!fs::exists(path, ec)) {
@@ -252,13 +242,13 @@ KOF_String *EX_Data::EX_current_project_data_directory() {
 namespace {
 // The path of "<name>.data" in the project's data folder, or empty.
 std::string data_file_path(KOF_String *name) {
-  std::string file(ex_view(name));
+  std::string file(KOF_view(name));
   file += ".data";
   if (!KOF_is_confined_name(file)) return "";
   KOF_String *folder = EX_Data::EX_current_project_data_directory();
   if (!folder) return "";
   std::string path;
-  path = KOF_confined_path(std::string(ex_view(folder)), file);
+  path = KOF_confined_path(std::string(KOF_view(folder)), file);
   if (path.empty()) return "";
   return path;
 }
@@ -267,8 +257,8 @@ std::string data_file_path(KOF_String *name) {
 KOF_String *EX_Data::EX_new_archive_of(EX_Data *data) {
   ZQ_Ref<EX_Data_Coder> coder(EX_Data_Coder::EX_new_root_coder());
   coder->KOT_encode_root_object(data);
-  std::string_view bytes = ex_view(coder->get_KOT_encoding());
-  return ex_new_string(bytes);
+  std::string_view bytes = KOF_view(coder->get_KOT_encoding());
+  return KOF_new_string(bytes);
 }
 
 EX_Data *EX_Data::EX_new_data_from_archive(KOF_String *bytes) {
@@ -287,9 +277,9 @@ EX_Data *EX_Data::EX_new_data_with_file_name(ZQ_Class *cls, KOF_String *name) {
   std::string path = data_file_path(name);
   std::string bytes;
   if (!path.empty() && read_file(path, &bytes, 1ull << 30)) {
-    ZQ_Ref<KOF_String> archive(ex_new_string(bytes));
+    ZQ_Ref<KOF_String> archive(KOF_new_string(bytes));
     if (EX_Data *data = EX_new_data_from_archive(archive.get())) {
-      ex_set_string(data->EX_file_name, ex_view(name));
+      ex_set_string(data->EX_file_name, KOF_view(name));
       data->EX_update_from_dependent_variables();
       return data;
     }
@@ -301,7 +291,7 @@ EX_Data *EX_Data::EX_new_data_with_file_name(ZQ_Class *cls, KOF_String *name) {
 }
 
 void EX_Data::EX_delete_data_for_project_file_name(KOF_String *project_file_name) {
-  std::string name(ex_view(project_file_name));
+  std::string name(KOF_view(project_file_name));
   // Refused before any folder is touched: a separator, "..", NUL or an empty name.
   if (!KOF_is_confined_name(name)) {
     report_refused("EX_delete_data_for_project_file_name:", "Project file name is not a single name, nothing removed.");
@@ -311,7 +301,7 @@ void EX_Data::EX_delete_data_for_project_file_name(KOF_String *project_file_name
   KOF_String *root = root_preferences ? root_preferences->EX_root_data_directory() : nullptr;
   if (!root || root->length == 0) return;
   std::string path;
-  path = KOF_confined_path(std::string(ex_view(root)), name);
+  path = KOF_confined_path(std::string(KOF_view(root)), name);
   if (path.empty()) return;
   std::error_code ec;
   if (fs::is_symlink(path, ec)) {
@@ -328,7 +318,7 @@ void EX_Data::EX_save_to_file() {
   std::string path = data_file_path(EX_file_name);
   if (path.empty()) return;
   ZQ_Ref<KOF_String> archive(EX_new_archive_of(this));
-  write_file_atomically(path, ex_view(archive.get()));
+  write_file_atomically(path, KOF_view(archive.get()));
 }
 
 // ---------------------------------------------------------------------------
@@ -395,9 +385,9 @@ void EX_Data::set_EX_dictionary_key(const char *key) {
   std::memset(EX_dictionary_key, 0, sizeof EX_dictionary_key);
   if (key) std::strncpy(EX_dictionary_key, key, sizeof EX_dictionary_key - 1);
 }
-void EX_Data::set_EX_fetch_url_string(KOF_String *s) { ex_set_string(EX_fetch_url_string, ex_view(s)); }
-void EX_Data::set_EX_file_name(KOF_String *s) { ex_set_string(EX_file_name, ex_view(s)); }
-void EX_Data::set_EX_description_string(KOF_String *s) { ex_set_string(EX_description_string, ex_view(s)); }
+void EX_Data::set_EX_fetch_url_string(KOF_String *s) { ex_set_string(EX_fetch_url_string, KOF_view(s)); }
+void EX_Data::set_EX_file_name(KOF_String *s) { ex_set_string(EX_file_name, KOF_view(s)); }
+void EX_Data::set_EX_description_string(KOF_String *s) { ex_set_string(EX_description_string, KOF_view(s)); }
 
 // ---------------------------------------------------------------------------
 // Fetching.
@@ -409,7 +399,7 @@ const std::string *EX_Data::EX_fetch_bytes() const { return fetch_ ? &fetch_->by
 
 void EX_Data::EX_log_to_fetch_controller(const std::string &line) {
   if (!EX_fetch_controller) return;
-  ZQ_Ref<KOF_String> text(ex_new_string(line));
+  ZQ_Ref<KOF_String> text(KOF_new_string(line));
   EX_fetch_controller->EX_append_log_string(text.get());
 }
 
@@ -417,13 +407,13 @@ void EX_Data::EX_update_to_new_fetch_file_url(KOF_String *path) {
   ZQ_RELEASE(EX_fetch_security_scoped_url);
   if (path) {
     ZQ_RELEASE(EX_fetch_bookmark_data);
-    EX_fetch_bookmark_data = ex_new_string(ex_view(path));
+    EX_fetch_bookmark_data = KOF_new_string(KOF_view(path));
   }
   if (!EX_fetch_bookmark_data) return;
   std::error_code ec;
-  fs::path resolved = fs::canonical(std::string(ex_view(EX_fetch_bookmark_data)), ec);
+  fs::path resolved = fs::canonical(std::string(KOF_view(EX_fetch_bookmark_data)), ec);
   if (ec || !fs::is_regular_file(resolved, ec)) return;
-  EX_fetch_security_scoped_url = ex_new_string(resolved.string());
+  EX_fetch_security_scoped_url = KOF_new_string(resolved.string());
 }
 
 void EX_Data::EX_dereference_fetch_file_url() {
@@ -437,7 +427,7 @@ void EX_Data::EX_perform_fetch() {
   if (fetch_) return;
   fetch_ = std::make_shared<EX_Fetch_State>();
   EX_fetch_status_code = 0;
-  std::string url(ex_view(EX_fetch_url_string));
+  std::string url(KOF_view(EX_fetch_url_string));
   if (EX_fetch_bookmark_data && !EX_fetch_security_scoped_url) EX_update_to_new_fetch_file_url(nullptr);
 
   // A file the user picked: read from its path record, the only file a
@@ -446,7 +436,7 @@ void EX_Data::EX_perform_fetch() {
     std::string path = url.substr(7);
     std::error_code ec;
     fs::path resolved = fs::canonical(path, ec);
-    if (!ec && EX_fetch_security_scoped_url && resolved.string() == ex_view(EX_fetch_security_scoped_url) &&
+    if (!ec && EX_fetch_security_scoped_url && resolved.string() == KOF_view(EX_fetch_security_scoped_url) &&
         read_file(resolved.string(), &fetch_->bytes, g_reply_cap)) {
       fetch_->base_url = url;
       KOF_retain();
@@ -493,7 +483,7 @@ void EX_Data::EX_perform_fetch() {
       state->task->cancel();
       EX_post_to_main_queue([this, state] {
         if (fetch_ == state) {
-          ZQ_Ref<KOF_String> error(ex_new_string("The request timed out. " + state->base_url));
+          ZQ_Ref<KOF_String> error(KOF_new_string("The request timed out. " + state->base_url));
           EX_finish_data_session_with_error(error.get());
         }
         KOF_release();
@@ -511,7 +501,7 @@ void EX_Data::EX_perform_fetch() {
       std::string why = state->task->error();
       EX_post_to_main_queue([this, state, why] {
         if (fetch_ == state) {
-          ZQ_Ref<KOF_String> error(ex_new_string(why + " " + state->base_url));
+          ZQ_Ref<KOF_String> error(KOF_new_string(why + " " + state->base_url));
           EX_finish_data_session_with_error(error.get());
         }
         KOF_release();
@@ -539,13 +529,13 @@ void EX_Data::EX_finish_data_session() {
     std::string line;
     int64_t code = EX_fetch_status_code;
     if (code == 0 || code == EX_FETCH_STATUS_HTTP_OK) {
-      line = "Got " + std::string(ex_view(EX_fetch_result_string())) + ".";
+      line = "Got " + std::string(KOF_view(EX_fetch_result_string())) + ".";
       EX_fetch_status_code = EX_FETCH_STATUS_OK;
     } else if (code == EX_FETCH_STATUS_NOT_FOUND) {
       line = "The URL was not found on the server.";
       EX_fetch_status_code = EX_FETCH_STATUS_FAILED;
     } else {
-      line = "Got " + std::string(ex_view(EX_fetch_result_string())) + ". (" + http_status_text(code) + ").";
+      line = "Got " + std::string(KOF_view(EX_fetch_result_string())) + ". (" + http_status_text(code) + ").";
       EX_fetch_status_code = EX_FETCH_STATUS_FAILED;
     }
     EX_log_to_fetch_controller(line);
@@ -562,7 +552,7 @@ void EX_Data::EX_finish_data_session() {
 void EX_Data::EX_finish_data_session_with_error(KOF_String *error) {
   EX_fetch_status_code = EX_FETCH_STATUS_FAILED;
   if (EX_fetch_controller) {
-    EX_log_to_fetch_controller("Session failed with error: " + std::string(ex_view(error)));
+    EX_log_to_fetch_controller("Session failed with error: " + std::string(KOF_view(error)));
     if (!EX_data_parent) EX_fetch_controller->EX_fetch_ended();
   }
   if (EX_data_parent) EX_data_parent->EX_connection_did_finish_loading_for_subdata(this);

@@ -178,6 +178,3 @@ class EX_Data : public ZQ_Root {
   std::shared_ptr<EX_Fetch_State> fetch_;  // present exactly while a fetch runs
   void end_fetch_state();
 };
-
-// The keys of the archive written by EX_Data (KOF_String key records).
-KOF_String *EX_data_key(const char *text);

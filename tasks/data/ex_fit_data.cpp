@@ -4,6 +4,7 @@
 #include "foundation/core/zq_method.h"
 #include "foundation/core/kof_keyed_coder.h"
 #include "tasks/internal/ex_random.h"
+#include "tasks/internal/ex_text.h"
 
 #include <cmath>
 

@@ -170,7 +170,7 @@ KOF_String *EX_2D_Points_Data::EX_description_string_for_index_type(uint32_t row
 }
 
 uint8_t EX_2D_Points_Data::EX_is_valid_data_string(KOF_String *text) {
-  std::string_view t = ex_view(text);
+  std::string_view t = KOF_view(text);
   if (!ex_is_ascii(t)) return 0;
   size_t at = 0;
   double x, y;
@@ -190,7 +190,7 @@ uint8_t EX_2D_Points_Data::EX_is_valid_data_string(KOF_String *text) {
 void EX_2D_Points_Data::EX_update_data_at_index_using_string(uint32_t row, KOF_String *text) {
   double x, y;
   bool dated;
-  if (row >= EX_allocation_count || !read_2d_row(ex_view(text), &x, &y, &dated)) return;
+  if (row >= EX_allocation_count || !read_2d_row(KOF_view(text), &x, &y, &dated)) return;
   points_[row] = EX_2D_Point{x, y};
   EX_is_x_date_based = dated;
 }
@@ -403,7 +403,7 @@ KOF_String *EX_3D_Points_Data::EX_description_string_for_index_type(uint32_t row
 }
 
 uint8_t EX_3D_Points_Data::EX_is_valid_data_string(KOF_String *text) {
-  std::string_view t = ex_view(text);
+  std::string_view t = KOF_view(text);
   if (!ex_is_ascii(t)) return 0;
   size_t at = 0;
   double v;
@@ -413,7 +413,7 @@ uint8_t EX_3D_Points_Data::EX_is_valid_data_string(KOF_String *text) {
 }
 
 void EX_3D_Points_Data::EX_update_data_at_index_using_string(uint32_t row, KOF_String *text) {
-  std::string_view t = ex_view(text);
+  std::string_view t = KOF_view(text);
   if (row >= EX_allocation_count || !ex_is_ascii(t)) return;
   size_t at = 0;
   double x, y, z;

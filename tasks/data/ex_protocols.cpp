@@ -4,7 +4,6 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_method.h"
 #include "tasks/data/ex_fetch_dictionary.h"
-#include "tasks/project/ex_project.h"
 
 namespace {
 void overload(const char *selector, const ZQ_Root *object) {

@@ -126,14 +126,14 @@ KOF_String *EX_Scalars_Data::EX_description_string_for_index_type(uint32_t row, 
 }
 
 uint8_t EX_Scalars_Data::EX_is_valid_data_string(KOF_String *text) {
-  std::string_view t = ex_view(text);
+  std::string_view t = KOF_view(text);
   size_t at = 0;
   double v;
   return ex_is_ascii(t) && ex_scan_double(t.data(), t.size(), &at, &v);
 }
 
 void EX_Scalars_Data::EX_update_data_at_index_using_string(uint32_t row, KOF_String *text) {
-  std::string_view t = ex_view(text);
+  std::string_view t = KOF_view(text);
   size_t at = 0;
   double v;
   if (row >= EX_allocation_count || !ex_is_ascii(t) || !ex_scan_double(t.data(), t.size(), &at, &v)) return;
@@ -412,7 +412,7 @@ uint8_t EX_Labels_Data::EX_is_valid_data_string(KOF_String *) { return 1; }
 void EX_Labels_Data::EX_update_data_at_index_using_string(uint32_t row, KOF_String *text) {
   if (row >= EX_points_count || row > 0xFFFFF) return;
   if (texts_.size() <= row) texts_.resize(size_t(row) + 1);
-  texts_[row] = std::string(ex_view(text));
+  texts_[row] = std::string(KOF_view(text));
 }
 
 KOF_String *EX_Labels_Data::EX_data_string_representation() {
@@ -456,7 +456,7 @@ void EX_Labels_Data::EX_append_to_constructor(EX_Dictionary_Constructor *constru
   for (uint32_t i = 0; i < EX_points_count && i < texts_.size(); ++i) {
     char key[24];
     std::snprintf(key, sizeof key, "label_%u", i + 1);
-    ZQ_Ref<KOF_String> text(ex_new_string(texts_[i]));
+    ZQ_Ref<KOF_String> text(KOF_new_string(texts_[i]));
     constructor->QC_append_key_string_value(key, text.get());
   }
 }

@@ -4,7 +4,7 @@
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/kof_keyed_coder.h"
 #include "platform/log/zqp_system_log.h"
-#include "tasks/data/ex_data.h"
+#include "tasks/internal/ex_text.h"
 
 #include <cstring>
 

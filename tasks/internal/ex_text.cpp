@@ -8,11 +8,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
 
-KOF_String *ex_new_string(std::string_view text) {
-  KOF_String *s = (new KOF_String)->KOF_init_with_capacity(text.size() < 32 ? 32 : uint32_t(text.size()));
-  if (!text.empty()) s->KOF_append_characters_length(text.data(), uint32_t(text.size()));
-  return s;
+KOF_String *EX_data_key(const char *text) {
+  // Interned once per text for the life of the process.
+  static std::mutex mutex;
+  static std::map<std::string, KOF_String *> *keys = new std::map<std::string, KOF_String *>;
+  std::lock_guard<std::mutex> lock(mutex);
+  auto &slot = (*keys)[text];
+  if (!slot) slot = KOF_new_string(text);
+  return slot;
 }
 
 void ex_set_string(KOF_String *string, std::string_view text) {
@@ -22,12 +28,9 @@ void ex_set_string(KOF_String *string, std::string_view text) {
   if (!copy.empty()) string->KOF_append_characters_length(copy.data(), uint32_t(copy.size()));
 }
 
-std::string_view ex_view(const KOF_String *string) {
-  return string ? std::string_view(string->characters, string->length) : std::string_view();
-}
 
 KOF_String *ex_autoreleased_string(std::string_view text) {
-  KOF_String *s = ex_new_string(text);
+  KOF_String *s = KOF_new_string(text);
   s->KOF_autorelease();
   return s;
 }

@@ -9,13 +9,13 @@
 
 class KOF_String;
 
-// A new owned string holding the text.
-KOF_String *ex_new_string(std::string_view text);
 // Replaces the string's characters with the text.
 void ex_set_string(KOF_String *string, std::string_view text);
-std::string_view ex_view(const KOF_String *string);
 // A new autoreleased string (answers of the row-text operations).
 KOF_String *ex_autoreleased_string(std::string_view text);
+// The keys of the data sets' and the project's archives (interned key
+// strings, kept for the life of the process).
+KOF_String *EX_data_key(const char *text);
 
 // Reads a number as "%lf" does (white space skipped first) from text[at..end);
 // on success sets value and moves `at` past the number.

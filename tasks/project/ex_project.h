@@ -1,33 +1,16 @@
 // The chart tasks' project: the table of the ten task controller classes
 // (bound by name), the project's task controllers, and opening and closing a
-// project; the archived project reference; the shared splicing object.
+// project; the shared splicing object. The archived project reference it
+// opens is a data record (tasks/data/ex_project_reference.h).
 #pragma once
 
 #include "foundation/core/zq_root.h"
+#include "tasks/data/ex_project_reference.h"
 
 #include <cstdint>
 
 class KOF_String;
-class KOF_Keyed_Coder;
 class EX_Chart_Task_View_Controller;
-
-class EX_Project_Reference : public ZQ_Root {
-  ZQ_DECLARE_CLASS(EX_Project_Reference)
-
-  KOF_String *EX_file_name = nullptr;   // owned, "Unassigned"
-  KOF_String *EX_short_name = nullptr;  // owned, "Unassigned"
-
-  EX_Project_Reference *KOF_init() override;
-  void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
-  void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
-  KOF_String *get_EX_file_name() { return EX_file_name; }
-  void set_EX_file_name(KOF_String *name);
-  KOF_String *get_EX_short_name() { return EX_short_name; }
-  void set_EX_short_name(KOF_String *name);
-
- protected:
-  ~EX_Project_Reference() override;
-};
 
 class EX_Project : public ZQ_Root {
   ZQ_DECLARE_CLASS(EX_Project)

@@ -54,8 +54,8 @@ TEST(Points2D, DatesSwitchTheSetToDateBased) {
   EXPECT_EQ(d->get_EX_2d_points()[0].y, 4);
   EXPECT_EQ(d->EX_is_valid_data_string(str("1 2")), 1);
   EXPECT_EQ(d->EX_is_valid_data_string(str("1,2")), 0);
-  EXPECT_EQ(text_of(d->EX_description_string_for_index_type(0, 1)), "x = 3, y = 4");
-  EXPECT_EQ(text_of(d->EX_description_string_for_index_type(0, 2)), "\xCE\x98 = 3, r = 4");
+  EXPECT_EQ(KOF_text(d->EX_description_string_for_index_type(0, 1)), "x = 3, y = 4");
+  EXPECT_EQ(KOF_text(d->EX_description_string_for_index_type(0, 2)), "\xCE\x98 = 3, r = 4");
 }
 
 TEST(Points3D, TakesNumbersThreeAtATime) {
@@ -65,7 +65,7 @@ TEST(Points3D, TakesNumbersThreeAtATime) {
   EXPECT_EQ(d->get_EX_3d_points()[1].z, 6);
   d->EX_make_example_points();
   EXPECT_EQ(d->EX_points_count, 288u);
-  EXPECT_EQ(text_of(d->EX_data_string_representation()).substr(0, 4), "5\t4\t");
+  EXPECT_EQ(KOF_text(d->EX_data_string_representation()).substr(0, 4), "5\t4\t");
 }
 
 TEST(Values, InsertAndRemoveOnlyExistingRows) {
@@ -74,10 +74,10 @@ TEST(Values, InsertAndRemoveOnlyExistingRows) {
   d->EX_insert_data_at_index(3);  // at the count: nothing
   EXPECT_EQ(d->EX_points_count, 3u);
   d->EX_insert_data_at_index(1);
-  EXPECT_EQ(text_of(d->EX_data_string_representation()), "1\n0\n2\n3\n");
+  EXPECT_EQ(KOF_text(d->EX_data_string_representation()), "1\n0\n2\n3\n");
   d->EX_remove_data_at_index(0);
   d->EX_remove_data_at_index(9);
-  EXPECT_EQ(text_of(d->EX_data_string_representation()), "0\n2\n3\n");
+  EXPECT_EQ(KOF_text(d->EX_data_string_representation()), "0\n2\n3\n");
   // Growth past the capacity keeps the values.
   std::string many;
   for (int i = 0; i < 300; ++i) many += std::to_string(i) + " ";
@@ -92,22 +92,22 @@ TEST(Values, GridRowLabelsAndTheirZeroLengthFallback) {
   EXPECT_FALSE(z->KOF_is_kind_of_class(EX_Scalars_Data::KOF_class_record()));
   EXPECT_TRUE(z->KOF_is_kind_of_class(EX_Data::KOF_class_record()));
   z->EX_make_example_points();
-  EXPECT_EQ(text_of(z->EX_data_index_string_at_index(26)), "X Index: 2/25 ; Y Index: 2/40 ");
+  EXPECT_EQ(KOF_text(z->EX_data_index_string_at_index(26)), "X Index: 2/25 ; Y Index: 2/40 ");
   read(z, "5 4 3");
   EXPECT_EQ(z->EX_z_minimum, 3);
   EXPECT_EQ(z->EX_z_maximum, 5);
   z->EX_clear();
   read(z, "5 4 3");  // rows without grid lengths
-  EXPECT_EQ(text_of(z->EX_data_index_string_at_index(1)), "Index 2 out of 3");
+  EXPECT_EQ(KOF_text(z->EX_data_index_string_at_index(1)), "Index 2 out of 3");
 
   Held<EX_Density_Data> d((new EX_Density_Data)->KOF_init());
   read(d, std::string(24 * 2, ' ') + "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1");
   d->EX_x_length = 3;
   d->EX_y_length = 2;
   d->EX_z_length = 4;
-  EXPECT_EQ(text_of(d->EX_data_index_string_at_index(7)), "X Index: 2/3 ; Y Index: 1/2  ; Z Index: 2/4 ");
+  EXPECT_EQ(KOF_text(d->EX_data_index_string_at_index(7)), "X Index: 2/3 ; Y Index: 1/2  ; Z Index: 2/4 ");
   d->EX_y_length = 0;
-  EXPECT_EQ(text_of(d->EX_data_index_string_at_index(7)), "Index 8 out of 24");
+  EXPECT_EQ(KOF_text(d->EX_data_index_string_at_index(7)), "Index 8 out of 24");
   d->EX_make_example_points();
   EXPECT_EQ(d->EX_points_count, 15625u);
   EXPECT_EQ(d->get_EX_density_values()[7512], 0.5);
@@ -117,14 +117,14 @@ TEST(Labels, LinesBecomeLabelsAndMapNamesSkipEmptyLines) {
   Held<EX_Labels_Data> l((new EX_Labels_Data)->KOF_init());
   read(l, "a\n\nb\n");
   ASSERT_EQ(l->EX_points_count, 3u);
-  EXPECT_EQ(text_of(l->EX_data_string_for_index(1)), "");
-  EXPECT_EQ(text_of(l->EX_data_string_for_index(2)), "b");
+  EXPECT_EQ(KOF_text(l->EX_data_string_for_index(1)), "");
+  EXPECT_EQ(KOF_text(l->EX_data_string_for_index(2)), "b");
   read(l, "");
   EXPECT_EQ(l->EX_points_count, 1u);
   Held<EX_Map_Data> m((new EX_Map_Data)->KOF_init());
   read(m, "a\n\nb");
   ASSERT_EQ(m->EX_points_count, 2u);
-  EXPECT_EQ(text_of(m->EX_data_string_for_index(1)), "b");
+  EXPECT_EQ(KOF_text(m->EX_data_string_for_index(1)), "b");
   Held<Test_Constructor> k(new Test_Constructor);
   l->EX_make_example_points();
   l->EX_append_to_constructor(k);

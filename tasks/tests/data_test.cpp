@@ -8,7 +8,7 @@
 #include "tasks/data/ex_value_data.h"
 #include "tasks/project/ex_project.h"
 #include "tasks/tests/ex_test_support.h"
-#include "tasks/internal/ex_data_coder.h"
+#include "tasks/data/ex_data_coder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,19 +21,19 @@ namespace fs = std::filesystem;
 
 TEST(Data, NewDataSetHasTheDefaults) {
   Held<EX_Data> d((new EX_Data)->KOF_init());
-  EXPECT_EQ(text_of(d->EX_file_name), "Default");
-  EXPECT_EQ(text_of(d->EX_description_string), "Data");
+  EXPECT_EQ(KOF_text(d->EX_file_name), "Default");
+  EXPECT_EQ(KOF_text(d->EX_description_string), "Data");
   EXPECT_EQ(d->EX_allocation_count, 128u);
   EXPECT_EQ(d->EX_child_index, 999999u);
   EXPECT_EQ(d->EX_y_axis_index, 999999u);
-  EXPECT_EQ(text_of(d->EX_fetch_url_string), "");
+  EXPECT_EQ(KOF_text(d->EX_fetch_url_string), "");
   EXPECT_EQ(d->EX_does_make_example_points, 1);
   EXPECT_EQ(d->EX_animation_seconds_interval, 0.1);
-  EXPECT_EQ(text_of(d->EX_data_string_representation()), "Not Implemented");
+  EXPECT_EQ(KOF_text(d->EX_data_string_representation()), "Not Implemented");
   d->EX_points_count = 7;
-  EXPECT_EQ(text_of(d->EX_data_index_string_at_index(0)), "Index 1 out of 7");
+  EXPECT_EQ(KOF_text(d->EX_data_index_string_at_index(0)), "Index 1 out of 7");
   Held<EX_Data> named((new EX_Data)->EX_init_with_file_name(str("EX_Bar")));
-  EXPECT_EQ(text_of(named->EX_file_name), "EX_Bar");
+  EXPECT_EQ(KOF_text(named->EX_file_name), "EX_Bar");
 }
 
 TEST(Data, ChartCodeKeyFollowsChildIndexAndExplicitKey) {
@@ -77,10 +77,10 @@ TEST(Data, ArchiveKeepsTheTenFieldsAndResetsTheRest) {
   Held<EX_Data> back(EX_Data::EX_new_data_from_archive(archive));
   ASSERT_TRUE(back.p);
   EXPECT_EQ(back->get_KOF_class(), EX_Data::KOF_class_record());
-  EXPECT_EQ(text_of(back->EX_file_name), "Saved");
-  EXPECT_EQ(text_of(back->EX_description_string), "Heights");
-  EXPECT_EQ(text_of(back->EX_fetch_url_string), "http://example.invalid/x");
-  EXPECT_EQ(text_of(back->EX_fetch_bookmark_data), "/nonexistent/picked.txt");
+  EXPECT_EQ(KOF_text(back->EX_file_name), "Saved");
+  EXPECT_EQ(KOF_text(back->EX_description_string), "Heights");
+  EXPECT_EQ(KOF_text(back->EX_fetch_url_string), "http://example.invalid/x");
+  EXPECT_EQ(KOF_text(back->EX_fetch_bookmark_data), "/nonexistent/picked.txt");
   EXPECT_EQ(back->EX_points_count, 3u);
   EXPECT_EQ(back->EX_does_make_example_points, 0);
   EXPECT_EQ(back->EX_does_fetch_during_animation, 1);
@@ -100,11 +100,11 @@ TEST(Data, ArchiveNamingAnotherClassDecodesNothing) {
   Held<EX_Project_Reference> reference((new EX_Project_Reference)->KOF_init());
   Held<EX_Data_Coder> coder(EX_Data_Coder::EX_new_root_coder());
   coder->KOT_encode_root_object(reference);
-  Held<KOF_String> archive(ex_new_string(text_of(coder->get_KOT_encoding())));
+  Held<KOF_String> archive(KOF_new_string(KOF_text(coder->get_KOT_encoding())));
   EXPECT_GT(archive->length, 56u);
   EXPECT_EQ(EX_Data::EX_new_data_from_archive(archive), nullptr);
   EXPECT_GE(quiet.reports(), 1u);
-  Held<KOF_String> garbage(ex_new_string(std::string(100, 'x')));
+  Held<KOF_String> garbage(KOF_new_string(std::string(100, 'x')));
   EXPECT_EQ(EX_Data::EX_new_data_from_archive(garbage), nullptr);
 }
 
@@ -141,7 +141,7 @@ TEST(Data, ArchiveOfEverySetRoundTripsItsValues) {
   Held<KOF_String> a3(EX_Data::EX_new_archive_of(labels));
   Held<EX_Data> b3(EX_Data::EX_new_data_from_archive(a3));
   ASSERT_TRUE(b3.p);
-  EXPECT_EQ(text_of(b3->EX_data_string_representation()), "a\n\nb\n");
+  EXPECT_EQ(KOF_text(b3->EX_data_string_representation()), "a\n\nb\n");
 
   Held<KOF_String> a4(EX_Data::EX_new_archive_of(poly));
   Held<EX_Data> b4(EX_Data::EX_new_data_from_archive(a4));
@@ -156,13 +156,13 @@ TEST(Data, ArchiveCountThatLiesIsLoggedAndNeverTrusted) {
   d->EX_make_example_points();
   Held<KOF_String> archive(EX_Data::EX_new_archive_of(d));
   // Patch the archived count (10) into a much larger one.
-  std::string bytes = text_of(archive);
+  std::string bytes = KOF_text(archive);
   size_t key = bytes.find("EX_points_count");
   ASSERT_NE(key, std::string::npos);
   size_t value = bytes.find(std::string("\x0a\x00\x00\x00", 4), key);
   ASSERT_NE(value, std::string::npos);
   bytes[value + 3] = 0x40;  // 0x4000000a rows claimed
-  Held<KOF_String> patched(ex_new_string(bytes));
+  Held<KOF_String> patched(KOF_new_string(bytes));
   Held<EX_Data> back(EX_Data::EX_new_data_from_archive(patched));
   ASSERT_TRUE(back.p);
   EXPECT_EQ(back->EX_points_count, 10u);
@@ -174,8 +174,7 @@ TEST(Data, ArchiveCountThatLiesIsLoggedAndNeverTrusted) {
 class Project_Folder : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("ex_tasks_" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    root = folder.path();
     fs::create_directories(root / "Data");
     prefs = new Test_Root_Preferences;
     prefs->root = (root / "Data").string();
@@ -185,8 +184,8 @@ class Project_Folder : public ::testing::Test {
   void TearDown() override {
     EX_Root_Directory_Preferences::EX_set_shared(nullptr);
     EX_Data::EX_update_to_project_reference(nullptr);
-    fs::remove_all(root);
   }
+  ZQ_Temporary_Folder folder{"ex_tasks"};
   void open_project(const std::string &name) {
     Held<EX_Project_Reference> r((new EX_Project_Reference)->KOF_init());
     ex_set_string(r->EX_file_name, name);
@@ -198,8 +197,8 @@ class Project_Folder : public ::testing::Test {
 
 TEST_F(Project_Folder, SaveAndLoadUnderTheProjectsDataFolder) {
   EX_Data::EX_update_to_project_reference(nullptr);
-  EXPECT_EQ(text_of(EX_Data::EX_current_project_file_name()), "Unassigned");
-  EXPECT_EQ(text_of(EX_Data::EX_current_project_data_directory()), (root / "Data" / "Unassigned").string());
+  EXPECT_EQ(KOF_text(EX_Data::EX_current_project_file_name()), "Unassigned");
+  EXPECT_EQ(KOF_text(EX_Data::EX_current_project_data_directory()), (root / "Data" / "Unassigned").string());
   open_project("Alpha");
   Held<EX_Data> made(EX_Data::EX_new_data_with_file_name(EX_Scalars_Data::KOF_class_record(), str("EX_Bar")));
   EXPECT_EQ(made->EX_points_count, 10u);  // new, with example values
@@ -211,7 +210,7 @@ TEST_F(Project_Folder, SaveAndLoadUnderTheProjectsDataFolder) {
   Held<EX_Data> loaded(EX_Data::EX_new_data_with_file_name(EX_Data::KOF_class_record(), str("Other")));
   ASSERT_TRUE(loaded->KOF_is_kind_of_class(EX_Scalars_Data::KOF_class_record()));
   EXPECT_EQ(loaded->EX_points_count, 2u);
-  EXPECT_EQ(text_of(loaded->EX_file_name), "Other");
+  EXPECT_EQ(KOF_text(loaded->EX_file_name), "Other");
   // An unreadable archive is replaced by a new data set.
   std::ofstream(root / "Data" / "Alpha" / "Bad.data") << "not an archive";
   Held<EX_Data> fresh(EX_Data::EX_new_data_with_file_name(EX_Scalars_Data::KOF_class_record(), str("Bad")));

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-inline std::string text_of(KOF_String *s) { return std::string(ex_view(s)); }
 inline KOF_String *str(const std::string &text) { return ex_autoreleased_string(text); }
 
 // The system log lines written while the object lives.
@@ -60,7 +59,7 @@ class Test_Fetch_Controller : public EX_Fetch_View_Controller {
   ZQ_Class *get_KOF_class() const override { return EX_Fetch_View_Controller::KOF_class_record(); }
   std::vector<std::string> log;
   int ended = 0;
-  void EX_append_log_string(KOF_String *line) override { log.push_back(text_of(line)); }
+  void EX_append_log_string(KOF_String *line) override { log.push_back(KOF_text(line)); }
   void EX_fetch_ended() override { ++ended; }
 };
 
@@ -72,7 +71,7 @@ class Test_Constructor : public EX_Dictionary_Constructor {
     entries.emplace_back(key, std::string(value, length));
   }
   void QC_append_key_string_value(const char *key, KOF_String *value) override {
-    entries.emplace_back(key, text_of(value));
+    entries.emplace_back(key, KOF_text(value));
   }
 };
 

@@ -238,8 +238,8 @@ TEST(Fetch, PropertyListReplacesTheArraysElementsAndTheBarsLabels) {
   EXPECT_EQ(bar->EX_data_c_array[3]->EX_points_count, 3u);
   ASSERT_TRUE(bar->EX_labels_data);
   EXPECT_EQ(bar->EX_labels_data->EX_points_count, 100u);
-  EXPECT_EQ(text_of(bar->EX_labels_data->EX_data_string_for_index(1)), "Second");
-  EXPECT_EQ(text_of(bar->EX_labels_data->EX_data_string_for_index(0)), "");
+  EXPECT_EQ(KOF_text(bar->EX_labels_data->EX_data_string_for_index(1)), "Second");
+  EXPECT_EQ(KOF_text(bar->EX_labels_data->EX_data_string_for_index(0)), "");
   Held<EX_Z_Values_Data> z((new EX_Z_Values_Data)->KOF_init());
   z->EX_update_from_fetch_dictionary(dictionary);
   EXPECT_EQ(z->EX_x_length, 4u);

@@ -1,7 +1,7 @@
 // The project's task table (bound by name to task controller doubles),
 // task controllers made once, opening and closing, and the project reference.
 #include "foundation/core/zq_method.h"
-#include "tasks/internal/ex_data_coder.h"
+#include "tasks/data/ex_data_coder.h"
 #include "tasks/project/ex_project.h"
 #include "tasks/tests/ex_test_support.h"
 
@@ -39,16 +39,16 @@ ZQ_DEFINE_CLASS(EX_Histograms_Task_View_Controller, EX_Chart_Task_View_Controlle
 TEST(Project, TaskTableIsFilledByTheFirstProject) {
   EXPECT_EQ(EX_Project::EX_task_count(), 0u);
   EXPECT_EQ(EX_Project::EX_task_class_at_index(0), nullptr);
-  EXPECT_EQ(text_of(EX_Project::EX_task_title_at_index(0)), "Project Preferences");
+  EXPECT_EQ(KOF_text(EX_Project::EX_task_title_at_index(0)), "Project Preferences");
   Held<EX_Project> project((new EX_Project)->KOF_init());
   EXPECT_EQ(EX_Project::EX_task_count(), 10u);
   EXPECT_EQ(EX_Project::EX_task_class_at_index(0), EX_Bar_Task_View_Controller::KOF_class_record());
   EXPECT_EQ(EX_Project::EX_task_class_at_index(9), EX_Histograms_Task_View_Controller::KOF_class_record());
   EXPECT_EQ(EX_Project::EX_task_class_at_index(1), nullptr);  // not loaded
   EXPECT_EQ(EX_Project::EX_task_class_at_index(10), nullptr);
-  EXPECT_EQ(text_of(EX_Project::EX_task_title_at_index(0)), "Set Of Scalars");
-  EXPECT_EQ(text_of(EX_Project::EX_task_title_at_index(9)), "Histograms");
-  EXPECT_EQ(text_of(EX_Project::EX_task_title_at_index(10)), "Project Preferences");
+  EXPECT_EQ(KOF_text(EX_Project::EX_task_title_at_index(0)), "Set Of Scalars");
+  EXPECT_EQ(KOF_text(EX_Project::EX_task_title_at_index(9)), "Histograms");
+  EXPECT_EQ(KOF_text(EX_Project::EX_task_title_at_index(10)), "Project Preferences");
   EXPECT_EQ(EX_Project::EX_task_title_at_index(11), nullptr);
 }
 
@@ -67,7 +67,7 @@ TEST(Project, ControllersAreMadeOnceAndDereferencedOnClose) {
   Held<EX_Project_Reference> reference((new EX_Project_Reference)->KOF_init());
   ex_set_string(reference->EX_file_name, "Beta");
   project->EX_update_to_project_reference(reference);
-  EXPECT_EQ(text_of(EX_Data::EX_current_project_file_name()), "Beta");
+  EXPECT_EQ(KOF_text(EX_Data::EX_current_project_file_name()), "Beta");
   int before = first->dereferenced;
   project->EX_dereference_project();
   EXPECT_EQ(first->dereferenced, before + 1);
@@ -77,7 +77,7 @@ TEST(Project, ControllersAreMadeOnceAndDereferencedOnClose) {
 
 TEST(Project, ReferenceReadsUnassignedForAMissingShortName) {
   Held<EX_Project_Reference> reference((new EX_Project_Reference)->KOF_init());
-  EXPECT_EQ(text_of(reference->EX_short_name), "Unassigned");
+  EXPECT_EQ(KOF_text(reference->EX_short_name), "Unassigned");
   ex_set_string(reference->EX_file_name, "Gamma");
   ex_set_string(reference->EX_short_name, "G");
   // Project references are not data sets: written and read with a coder of
@@ -90,7 +90,7 @@ TEST(Project, ReferenceReadsUnassignedForAMissingShortName) {
   Held<KOT_Dictionary_Coder> writer(
       (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
   writer->KOT_encode_root_object(reference);
-  Held<KOF_String> bytes(ex_new_string(text_of(writer->get_KOT_encoding())));
+  Held<KOF_String> bytes(KOF_new_string(KOF_text(writer->get_KOT_encoding())));
   o.does_decode_class = 0;  // read into the object given
   Held<KOT_Dictionary_Coder> reader(
       (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
@@ -99,8 +99,8 @@ TEST(Project, ReferenceReadsUnassignedForAMissingShortName) {
   auto *back = static_cast<EX_Project_Reference *>(
       reader->KOT_decode_root_object_from_string(fresh.p, bytes));
   ASSERT_TRUE(back);
-  EXPECT_EQ(text_of(back->EX_file_name), "Gamma");
-  EXPECT_EQ(text_of(back->EX_short_name), "G");
+  EXPECT_EQ(KOF_text(back->EX_file_name), "Gamma");
+  EXPECT_EQ(KOF_text(back->EX_short_name), "G");
   back->KOF_release();
   EXPECT_EQ(EX_Splicing::EX_shared(), EX_Splicing::EX_shared());
 }

@@ -503,7 +503,7 @@ bool KOT_Dictionary_Coder::KOT_read_binary_value(uint32_t kind, KOF_String *valu
       *rect = KOT_Rectangle{{f[0], f[1]}, {f[2], f[3]}};
       return true;
     }
-    std::fputs("KOT Rectangle Decode Error.\n", stderr);
+    KOF_console_printf("KOT Rectangle Decode Error.\n");
     *rect = KOT_Rectangle{{0, 0}, {0, 0}};
     return false;
   }

@@ -1,5 +1,6 @@
 #include "toolkit/documents/kot_document.h"
 
+#include "foundation/base/zq_scope_guard.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
@@ -62,7 +63,6 @@ void build_keys() {
   });
 }
 
-std::string text(const KOF_String *s) { return s ? std::string(s->characters, s->length) : std::string(); }
 
 KOF_String *new_text(std::string_view value) {
   KOF_String *s = (new KOF_String)->KOF_init_with_capacity(static_cast<uint32_t>(value.size() + 16));
@@ -187,7 +187,7 @@ extern "C" void KOT_document_class_setup(int32_t mode) {
 
 void KOT_Document::set_KOTN_default_backstore_directory(KOF_String *path) {
   std::lock_guard<std::mutex> hold(default_backstore_lock);
-  default_backstore = text(path);
+  default_backstore = KOF_text(path);
 }
 
 KOF_String_List *KOT_Document::get_KOF_key_table() {
@@ -250,7 +250,7 @@ KOT_Document *KOT_Document::KOTN_create_document_of_class_for_placement_window_t
   document->window_type = type;
   document->KOTN_set_window_type_display(type, 0);
   if (!document->KOTN_write_document_to(nullptr)) {
-    console("Document backstore error. File name is: " + text(document->document_folder->get_KOF_path()) + "\n");
+    console("Document backstore error. File name is: " + KOF_text(document->document_folder->get_KOF_path()) + "\n");
     if (KOT_Settings_Window_Interface *settings =
             KOT_Settings_Window_Interface::KOT_shared_settings_window_for(document->user_facility))
       settings->KOT_show_settings(nullptr);
@@ -286,7 +286,7 @@ KOT_Document *KOT_Document::KOTN_decode_document_path_kind_mode(KOT_Document_Man
   auto *document = dynamic_cast<KOT_Document *>(result);
   if (!document) {
     if (result) result->KOF_release();
-    console("Error decoding document with path: " + text(path.get()) + ", no action taken.\n");
+    console("Error decoding document with path: " + KOF_text(path.get()) + ", no action taken.\n");
     return nullptr;
   }
   int32_t saved = document->document_folder->get_KOTN_page_number();
@@ -327,7 +327,7 @@ ZQ_Root *KOT_Document::KOTN_load_widget_from_file_holder_mode(KOF_File *file, KO
     // nothing.
     if (!is_kind_of(result, KOT_View_Master::KOF_class_record())) {
       if (result) result->KOF_release();
-      console("Error opening flat document with path: " + text(path.get()) + ", no action taken.\n");
+      console("Error opening flat document with path: " + KOF_text(path.get()) + ", no action taken.\n");
       return nullptr;
     }
     kot_loose_with_object(kot_loose_object(result, "get_KOT_page_layer"), "HK_set_user_facility:", facility);
@@ -342,7 +342,7 @@ ZQ_Root *KOT_Document::KOTN_load_widget_from_file_holder_mode(KOF_File *file, KO
   auto *document = dynamic_cast<KOT_Document *>(result);
   if (!document) {
     if (result) result->KOF_release();
-    console("Error opening document with path: " + text(path.get()) + ", no action taken.\n");
+    console("Error opening document with path: " + KOF_text(path.get()) + ", no action taken.\n");
     return nullptr;
   }
   ZQ_Ref<KOT_Document> held(document);
@@ -360,7 +360,7 @@ ZQ_Root *KOT_Document::KOTN_load_widget_from_file_holder_mode(KOF_File *file, KO
   }
   ZQ_Root *widget_made = document->page_widget;
   if (!widget_made) {
-    console("Error opening document with path: " + text(path.get()) + ", no action taken.\n");
+    console("Error opening document with path: " + KOF_text(path.get()) + ", no action taken.\n");
     return nullptr;
   }
   if (!show_background)
@@ -433,14 +433,14 @@ void KOT_Document::set_KOTN_server_transfer(ZQ_Root *value) {
 }
 
 void KOT_Document::set_KOTN_name(KOF_String *value) {
-  KOF_String *copy = new_text(text(value));
+  KOF_String *copy = new_text(KOF_text(value));
   if (name) name->KOF_release();
   name = copy;
 }
 
 void KOT_Document::set_KOTN_dictionary_path(KOF_String *value) {
   if (dictionary_path) dictionary_path->KOF_release();
-  dictionary_path = (value && value->length) ? new_text(text(value)) : nullptr;
+  dictionary_path = (value && value->length) ? new_text(KOF_text(value)) : nullptr;
 }
 
 void KOT_Document::set_KOTN_page_class(ZQ_Class *value) {
@@ -456,7 +456,7 @@ KOT_Layer_Manager *KOT_Document::get_KOTN_loaded_page(uint32_t page) const {
 void KOT_Document::KOTN_note_backstored_path(KOF_String *path) {
   out("DEBUG WARNING: API change: backstored link files are removed at the next save.\n");
   if (!backstored_paths) backstored_paths = static_cast<KOF_String_List *>((new KOF_String_List)->KOF_init_with_capacity(128));
-  std::string t = text(path);
+  std::string t = KOF_text(path);
   backstored_paths->KOF_append_c_string(KOF_C_String{t.data(), static_cast<uint32_t>(t.size())});
 }
 
@@ -515,7 +515,7 @@ void KOT_Document::update_window_title() {
     if (auto *t = dynamic_cast<KOT_Document_Titles_Interface *>(made.get())) t->KOTN_update_window_title_for(this);
     return;
   }
-  set_title_text(text(name).c_str());
+  set_title_text(KOF_text(name).c_str());
 }
 
 void KOT_Document::KOTN_reset_to_untitled() {
@@ -695,7 +695,7 @@ void KOT_Document::KOTN_mark_changed() {
   if (does_auto_save && has_saved_path && !is_in_backstore) {
     is_changed = 1;
     if (current_page) current_page->set_KOTN_is_changed(1);
-    ZQ_Ref<KOF_String> book(new_text(text(document_folder->get_KOTN_book_path())));
+    ZQ_Ref<KOF_String> book(new_text(KOF_text(document_folder->get_KOTN_book_path())));
     KOTN_write_document_to(book.get());
     return;
   }
@@ -726,7 +726,7 @@ uint8_t KOT_Document::make_backstore_path() {
     document_manager->KOTN_make_unique_backstore_path();
     KOF_File *file = document_manager->get_KOT_file();
     if (!file || !file->get_KOF_path() || file->get_KOF_path()->length == 0) return 0;
-    ZQ_Ref<KOF_String> path(new_text(text(file->get_KOF_path())));
+    ZQ_Ref<KOF_String> path(new_text(KOF_text(file->get_KOF_path())));
     document_folder->KOTN_set_book_path(path.get());
     return 1;
   }
@@ -735,7 +735,7 @@ uint8_t KOT_Document::make_backstore_path() {
     std::lock_guard<std::mutex> hold(default_backstore_lock);
     directory = default_backstore;
   }
-  if (directory.empty()) directory = text(KOF_Resource_Directory::get_KOF_temporary_directory_path());
+  if (directory.empty()) directory = KOF_text(KOF_Resource_Directory::get_KOF_temporary_directory_path());
   while (directory.size() > 1 && directory.back() == '/') directory.pop_back();
   ZQ_Ref<KOF_String> root(new_text(directory));
   ZQ_Ref<KOF_String> stem(new_text("Untitled"));
@@ -776,7 +776,7 @@ uint8_t KOT_Document::KOTN_write_document_to(KOF_String *target) {
   const KOT_Account_Transfer_Seam *seam = KOT_account_transfer_seam();
   KOF_File_Service *saved_connection = server_connection;
   KOF_File_Service *saved_folder_service = document_folder->get_KOF_file_service();
-  std::string source = text(document_folder->get_KOTN_book_path());
+  std::string source = KOF_text(document_folder->get_KOTN_book_path());
   // Save as builds the new book beside its target first.
   std::string staging, final_target;
 
@@ -784,15 +784,15 @@ uint8_t KOT_Document::KOTN_write_document_to(KOF_String *target) {
     is_in_backstore = 1;
     if (!make_backstore_path() || !KOTN_write_format_file()) {
       console("Unable to prepare the backstore document directory named: " +
-              text(document_folder->get_KOTN_book_path()) + "\n");
-      remove_tree(text(document_folder->get_KOTN_book_path()));
+              KOF_text(document_folder->get_KOTN_book_path()) + "\n");
+      remove_tree(KOF_text(document_folder->get_KOTN_book_path()));
       return 0;
     }
     restore(document_folder, place);
   } else if (!target) {
     if (!is_changed) return 0;
   } else if (kind == KOT_FACILITY_LOCAL) {
-    std::string wanted = text(target);
+    std::string wanted = KOF_text(target);
     if (wanted != source) {
       document_folder->set_KOF_file_service(nullptr);
       server_connection = nullptr;
@@ -885,6 +885,21 @@ uint8_t KOT_Document::KOTN_write_document_to(KOF_String *target) {
   // A book outside the backstore is archived with its saved-path flag set.
   const uint8_t saved_flag = has_saved_path;
   if (!is_in_backstore || !staging.empty()) has_saved_path = 1;
+  // Every way out puts the file services back and the folder where it was;
+  // a failed write also takes the staged book away and keeps the old one.
+  bool written = false;
+  ZQ_Scope_Guard roll_back([&] {
+    if (!written) {
+      has_saved_path = saved_flag;
+      if (!staging.empty()) {
+        remove_tree(staging);
+        ZQ_Ref<KOF_String> source_text(new_text(source));
+        document_folder->KOTN_set_book_path(source_text.get());
+      }
+    }
+    put_back();
+    restore(document_folder, place);
+  });
   uint8_t ok = 1;
   if (does_expand_pages) {
     ok = KOTN_write_format_file();
@@ -897,32 +912,19 @@ uint8_t KOT_Document::KOTN_write_document_to(KOF_String *target) {
          !encode_failed_;
   }
   if (!ok) {
-    has_saved_path = saved_flag;
-    console("Error writing document with path: " + text(main_path.get()) + "\n");
-    put_back();
-    if (!staging.empty()) {
-      remove_tree(staging);
-      ZQ_Ref<KOF_String> source_text(new_text(source));
-      document_folder->KOTN_set_book_path(source_text.get());
-    }
-    restore(document_folder, place);
+    console("Error writing document with path: " + KOF_text(main_path.get()) + "\n");
     return 0;
   }
   if (active) seam->set_needs_full_write(server_transfer, 0);
 
   if (!staging.empty()) {
     if (!commit_staging(staging, final_target)) {
-      has_saved_path = saved_flag;
       console("Cannot move book to final target.\n");
       console("From document path: " + source + "\n");
       console("To document path: " + final_target + "\n");
-      remove_tree(staging);
-      ZQ_Ref<KOF_String> source_text(new_text(source));
-      document_folder->KOTN_set_book_path(source_text.get());
-      put_back();
-      restore(document_folder, place);
       return 0;
     }
+    staging.clear();  // committed: nothing staged is left to take away
     ZQ_Ref<KOF_String> final_text(new_text(final_target));
     document_folder->KOTN_set_book_path(final_text.get());
     KOTN_update_folder_page();
@@ -948,8 +950,7 @@ uint8_t KOT_Document::KOTN_write_document_to(KOF_String *target) {
     is_changed = 0;
   }
   update_window_title();
-  put_back();
-  restore(document_folder, place);
+  written = true;
   return 1;
 }
 
@@ -967,7 +968,7 @@ static void permission_denied(ZQ_Root *window, const std::string &message_text, 
 uint8_t KOT_Document::KOTN_save_document() {
   if (KOTN_facility_kind() != KOT_FACILITY_LOCAL) return KOTN_save_to_account();
   if (has_saved_path) {
-    ZQ_Ref<KOF_String> book(new_text(text(document_folder->get_KOTN_book_path())));
+    ZQ_Ref<KOF_String> book(new_text(KOF_text(document_folder->get_KOTN_book_path())));
     KOF_Resource_Directory *tree = directory();
     tree->set_KOF_path(book.get());
     tree->KOF_refresh_attributes();
@@ -977,7 +978,7 @@ uint8_t KOT_Document::KOTN_save_document() {
     }
     permission_denied(window,
         "At least one component of the document cannot be accessed. Check ownership and write permission settings "
-        "of the document named: " + text(book.get()),
+        "of the document named: " + KOF_text(book.get()),
         "Do Not Save The Document");
     return 0;
   }
@@ -1006,7 +1007,7 @@ uint8_t KOT_Document::KOTN_save_as_panel_did_end(KOT_Save_Panel_Interface *panel
   if (!panel || panel->get_KOT_result_code() == 0) return 0;
   KOF_String *chosen = panel->get_KOT_chosen_path();
   if (!chosen || chosen->length == 0) return 0;
-  ZQ_Ref<KOF_String> chosen_copy(new_text(text(chosen)));
+  ZQ_Ref<KOF_String> chosen_copy(new_text(KOF_text(chosen)));
   // The user must be able to replace what is at the chosen path, or to
   // write into the chosen folder, before anything is written.
   KOF_Resource_Directory *tree = directory();
@@ -1016,12 +1017,12 @@ uint8_t KOT_Document::KOTN_save_as_panel_did_end(KOT_Save_Panel_Interface *panel
     if (!tree->KOF_may_execute_write_read(1, 1, 1)) {
       permission_denied(window,
           "At least one component of the document to replace cannot be accessed. Check ownership and write "
-          "permission settings of the document named: " + text(chosen_copy.get()),
+          "permission settings of the document named: " + KOF_text(chosen_copy.get()),
           "Do Not Rename Or Save The Document");
       return 0;
     }
   } else {
-    ZQ_Ref<KOF_String> folder(new_text(text(panel->get_KOT_chosen_directory())));
+    ZQ_Ref<KOF_String> folder(new_text(KOF_text(panel->get_KOT_chosen_directory())));
     tree->set_KOF_path(folder.get());
     tree->KOF_refresh_attributes();
     // Only the folder's own rights matter for adding a book to it: the
@@ -1029,7 +1030,7 @@ uint8_t KOT_Document::KOTN_save_as_panel_did_end(KOT_Save_Panel_Interface *panel
     if (!tree->KOF_exists_now() || !tree->KOF_directory_may_execute_write_read(1, 1, 1)) {
       permission_denied(window,
           "The directory to save to cannot be accessed. Check ownership and write permission settings for the "
-          "directory named: " + text(folder.get()),
+          "directory named: " + KOF_text(folder.get()),
           "Do Not Save The Document");
       return 0;
     }
@@ -1080,7 +1081,7 @@ void KOT_Document::KOTN_save_to_dictionary() {
 }
 
 uint8_t KOT_Document::KOTN_move_book_to_backstore() {
-  std::string book = text(document_folder->get_KOTN_book_path());
+  std::string book = KOF_text(document_folder->get_KOTN_book_path());
   if (book.empty()) {
     out("Cannot backstore a document that is not on the file system.\n");
     return 0;
@@ -1092,7 +1093,7 @@ uint8_t KOT_Document::KOTN_move_book_to_backstore() {
     console("Cannot move book to backstore.\n");
     return 0;
   }
-  std::string backstore = text(document_folder->get_KOTN_book_path());
+  std::string backstore = KOF_text(document_folder->get_KOTN_book_path());
   ZQ_Ref<KOF_String> back(new_text(saved_book));
   document_folder->KOTN_set_book_path(back.get());
   KOF_Resource_Directory *tree = directory();
@@ -1128,8 +1129,8 @@ uint8_t KOT_Document::KOTN_copy_book_to(KOF_String *target) {
     console("Cannot move document to an blank location.\n");
     return 0;
   }
-  std::string wanted = text(target);
-  std::string source = text(document_folder->get_KOTN_book_path());
+  std::string wanted = KOF_text(target);
+  std::string source = KOF_text(document_folder->get_KOTN_book_path());
   if (wanted == source) return 1;
   document_folder->KOTN_reset_to_book();
   document_folder->KOF_refresh_attributes();
@@ -1169,7 +1170,7 @@ uint8_t KOT_Document::KOTN_copy_book_to(KOF_String *target) {
 }
 
 void KOT_Document::KOTN_retrieve_saved_document() {
-  ZQ_Ref<KOF_String> book(new_text(text(document_folder->get_KOTN_book_path())));
+  ZQ_Ref<KOF_String> book(new_text(KOF_text(document_folder->get_KOTN_book_path())));
   KOTN_retrieve_inline_document(book.get());
 }
 
@@ -1188,7 +1189,7 @@ uint8_t KOT_Document::KOTN_retrieve_inline_document(KOF_String *path) {
   ZQ_Ref<KOF_String> main_path(document_folder->KOF_copy_path());
   ZQ_Root *result = decode_book_file(this, main_path.get(), nullptr, document_manager, KOTN_reading_options());
   if (result != this) {
-    console("Error retrieving inline-document from path :\n" + text(path) + "\n");
+    console("Error retrieving inline-document from path :\n" + KOF_text(path) + "\n");
     if (result) result->KOF_release();
     return 0;
   }
@@ -1270,7 +1271,7 @@ void KOT_Document::KOF_encode_with_coder(KOF_Keyed_Coder *keyed) {
   if (KOTN_facility_kind() == KOT_FACILITY_LOCAL) {
     document_folder->KOTN_reset_to_book();
     if (!directory()->KOF_create_deep_directory(document_folder->get_KOTN_book_path()))
-      console("Can not make document directory: " + text(document_folder->get_KOTN_book_path()) + "\n");
+      console("Can not make document directory: " + KOF_text(document_folder->get_KOTN_book_path()) + "\n");
   }
   coder->KOF_encode_unsigned_for_key_default(window_type, key_at(KOT_DOCUMENT_KEY_WINDOW_TYPE), 500);
   coder->KOT_encode_unsigned_long_long_for_key_default(unique_counter, key_at(KOT_DOCUMENT_KEY_UNIQUE_COUNTER),
@@ -1313,7 +1314,7 @@ void KOT_Document::KOF_encode_with_coder(KOF_Keyed_Coder *keyed) {
   }
 
   if (pages && !pages->slots.empty()) {
-    std::string prefix = text(key_at(KOT_DOCUMENT_KEY_PAGE_PREFIX));
+    std::string prefix = KOF_text(key_at(KOT_DOCUMENT_KEY_PAGE_PREFIX));
     for (size_t k = 0; k < pages->slots.size(); ++k) {
       KOT_Layer_Manager *record = pages->slots[k];
       if (!record) continue;
@@ -1366,7 +1367,7 @@ void KOT_Document::KOF_decode_values_from_coder(KOF_Keyed_Coder *keyed) {
   is_changed = 0;
   KOF_File *read_from = coder->get_KOT_file();
   if (read_from && read_from->get_KOF_path() && read_from->get_KOF_path()->length) {
-    ZQ_Ref<KOF_String> holder(new_text(parent_of(text(read_from->get_KOF_path()))));
+    ZQ_Ref<KOF_String> holder(new_text(parent_of(KOF_text(read_from->get_KOF_path()))));
     document_folder->KOTN_set_book_path(holder.get());
   }
   uint32_t status = 0;
@@ -1433,7 +1434,7 @@ void KOT_Document::KOF_decode_values_from_coder(KOF_Keyed_Coder *keyed) {
   }
   if (!does_expand_pages) {
     grow_pages(highest_page_number + 1);
-    std::string prefix = text(key_at(KOT_DOCUMENT_KEY_PAGE_PREFIX));
+    std::string prefix = KOF_text(key_at(KOT_DOCUMENT_KEY_PAGE_PREFIX));
     for (uint32_t k = 0; k <= highest_page_number; ++k) {
       document_folder->KOTN_set_page_overlay(k, 0);
       ZQ_Ref<KOF_String> key(new_text(prefix + "_" + std::to_string(k)));

@@ -24,11 +24,6 @@ static_assert(sizeof(KOT_book_format_text) - 1 == KOT_BOOK_FORMAT_LENGTH);
 namespace {
 KOT_Once folder_once("KOT_Document_Folder");
 
-std::string_view view(const KOF_String *s) {
-  return s ? std::string_view(s->characters, s->length) : std::string_view();
-}
-
-std::string text_of(const KOF_String *s) { return std::string(view(s)); }
 
 void print_line(KOF_Stream *stream, const char *opening, std::string_view path) {
   std::string line = std::string(opening) + std::string(path) + "\n";
@@ -84,7 +79,7 @@ void KOT_Document_Folder::set_full_path(const char *characters, size_t length) {
 }
 
 void KOT_Document_Folder::KOTN_set_book_path(KOF_String *value) {
-  std::string text = text_of(value);
+  std::string text = KOF_text(value);
   book_path->KOF_copy_c_string(KOF_C_String{text.data(), static_cast<uint32_t>(text.size())});
   book_path->KOF_null_terminate();
   set_full_path(text.data(), text.size());
@@ -92,37 +87,37 @@ void KOT_Document_Folder::KOTN_set_book_path(KOF_String *value) {
 }
 
 void KOT_Document_Folder::KOTN_reset_to_book() {
-  std::string text = text_of(book_path);
+  std::string text = KOF_text(book_path);
   set_full_path(text.data(), text.size());
   base_length = book_path_length = static_cast<uint32_t>(text.size());
 }
 
 void KOT_Document_Folder::KOTN_set_base_folder(KOF_String *name) {
-  std::string text = text_of(book_path) + "/" + text_of(name);
+  std::string text = KOF_text(book_path) + "/" + KOF_text(name);
   set_full_path(text.data(), text.size());
   base_length = static_cast<uint32_t>(text.size());
 }
 
 void KOT_Document_Folder::KOTN_set_path_in_base(KOF_String *name) {
-  std::string base(view(path).substr(0, base_length));
-  std::string text = base + "/" + text_of(name);
+  std::string base(KOF_view(path).substr(0, base_length));
+  std::string text = base + "/" + KOF_text(name);
   set_full_path(text.data(), text.size());
 }
 
 void KOT_Document_Folder::KOTN_set_path_in_base_extension(KOF_String *name, KOF_String *extension) {
-  std::string base(view(path).substr(0, base_length));
-  std::string text = base + "/" + text_of(name) + "." + text_of(extension);
+  std::string base(KOF_view(path).substr(0, base_length));
+  std::string text = base + "/" + KOF_text(name) + "." + KOF_text(extension);
   set_full_path(text.data(), text.size());
 }
 
 uint8_t KOT_Document_Folder::KOTN_set_confined_path_in_base(KOF_String *target) {
-  std::string base(view(path).substr(0, base_length));
+  std::string base(KOF_view(path).substr(0, base_length));
   // The book is the root the target must stay in; the base is a folder of it.
-  std::string root = text_of(book_path);
+  std::string root = KOF_text(book_path);
   std::string relative_base = base.size() > root.size() ? base.substr(root.size() + 1) : std::string();
-  std::string joined = relative_base.empty() ? text_of(target) : relative_base + "/" + text_of(target);
-  if (root.empty() || view(target).empty() || view(target).front() == '/' ||
-      view(target).find('\0') != std::string_view::npos) {
+  std::string joined = relative_base.empty() ? KOF_text(target) : relative_base + "/" + KOF_text(target);
+  if (root.empty() || KOF_view(target).empty() || KOF_view(target).front() == '/' ||
+      KOF_view(target).find('\0') != std::string_view::npos) {
     set_full_path("", 0);
     return 0;
   }
@@ -142,13 +137,13 @@ void KOT_Document_Folder::KOTN_set_page_overlay(uint32_t page, uint32_t overlay)
   std::string relative = "/page" + std::to_string(page) + ".page";
   if (overlay != 0) relative += "/overlay" + std::to_string(overlay) + ".layer";
   relative_page_path->KOF_copy_c_string(KOF_C_String{relative.data(), static_cast<uint32_t>(relative.size())});
-  std::string text = text_of(book_path) + relative;
+  std::string text = KOF_text(book_path) + relative;
   set_full_path(text.data(), text.size());
   base_length = static_cast<uint32_t>(text.size());
 }
 
 void KOT_Document_Folder::KOTN_make_unique_path_in_base_extension(KOF_String *name, KOF_String *extension) {
-  std::string stem = std::string(view(path).substr(0, base_length)) + "/" + text_of(name);
+  std::string stem = std::string(KOF_view(path).substr(0, base_length)) + "/" + KOF_text(name);
   std::string tried;
   char buffer[64];
   for (uint32_t attempt = 0; attempt < KOT_UNIQUE_NAME_TRIES; ++attempt) {
@@ -156,7 +151,7 @@ void KOT_Document_Folder::KOTN_make_unique_path_in_base_extension(KOF_String *na
     ::gettimeofday(&now, nullptr);
     std::snprintf(buffer, sizeof buffer, "_%lx_%lx_%u.", static_cast<unsigned long>(now.tv_sec),
                   static_cast<unsigned long>(now.tv_usec), unique_counter);
-    tried = stem + buffer + text_of(extension);
+    tried = stem + buffer + KOF_text(extension);
     struct stat info {};
     if (::lstat(tried.c_str(), &info) != 0 && errno == ENOENT) {
       ++unique_counter;
@@ -191,7 +186,7 @@ void KOT_Document_Folder::KOTN_remove_book() {
   remover->set_KOF_path(path);
   remover->KOF_refresh_attributes();
   if (!remover->KOF_remove())
-    print_line(KOF_Console::get_KOF_shared_console(), "Error removing document at path: ", view(book_path));
+    print_line(KOF_Console::get_KOF_shared_console(), "Error removing document at path: ", KOF_view(book_path));
 }
 
 uint8_t KOT_Document_Folder::KOTN_write_marker_file() {
@@ -220,7 +215,7 @@ uint8_t KOT_Document_Folder::KOTN_write_skeleton_extension(KOF_String *extension
 
 uint32_t KOT_Document_Folder::KOTN_check_book_quiet_level(KOF_File *file, uint32_t quiet_level) {
   if (!file) return KOT_BOOK_CHECK_MISSING;
-  std::string where = text_of(file->get_KOF_path());
+  std::string where = KOF_text(file->get_KOF_path());
   KOF_Stream *out = KOF_Stream::get_KOF_shared_stream();
   if (!file->get_KOF_exists()) {
     if (quiet_level <= 1) print_line(out, "Document folder does not exist; name: ", where);

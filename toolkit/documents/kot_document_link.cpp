@@ -32,7 +32,6 @@ void build_keys() {
   });
 }
 
-std::string text(const KOF_String *s) { return s ? std::string(s->characters, s->length) : std::string(); }
 
 void console_line(const std::string &line) {
   KOF_Console::get_KOF_shared_console()->KOF_print_characters(
@@ -41,12 +40,12 @@ void console_line(const std::string &line) {
 
 // "<opening>"<target>" without a document reference.\n"
 void report_without_document(const char *opening, const KOF_String *target) {
-  console_line(std::string(opening) + "\"" + text(target) + "\" without a document reference.\n");
+  console_line(std::string(opening) + "\"" + KOF_text(target) + "\" without a document reference.\n");
 }
 
 KOF_String *copy_of(KOF_String *value) {
   KOF_String *copy = (new KOF_String)->KOF_init_with_capacity(16);
-  std::string t = text(value);
+  std::string t = KOF_text(value);
   if (!t.empty()) copy->KOF_copy_c_string(KOF_C_String{t.data(), static_cast<uint32_t>(t.size())});
   copy->KOF_null_terminate();
   return copy;
@@ -196,11 +195,11 @@ KOF_File *KOT_Document_Link::KOTN_find_link_file() {
       file->KOF_refresh_attributes();
       if (file->get_KOF_exists()) return file;
     }
-    console_line("Cannot find link file named: " + text(target) + "\n");
+    console_line("Cannot find link file named: " + KOF_text(target) + "\n");
     return nullptr;
   }
   if (!document) {
-    console_line("Cannot read an internal document link: " + text(target) + " without a document handle.\n");
+    console_line("Cannot read an internal document link: " + KOF_text(target) + " without a document handle.\n");
     return nullptr;
   }
   KOF_File *file = KOTN_link_target_file();
@@ -208,7 +207,7 @@ KOF_File *KOT_Document_Link::KOTN_find_link_file() {
     file->KOF_refresh_attributes();
     if (file->get_KOF_exists() || file->KOF_restore()) return file;
   }
-  console_line("Cannot restore link file named: " + text(target) + "\n");
+  console_line("Cannot restore link file named: " + KOF_text(target) + "\n");
   return nullptr;
 }
 
@@ -234,7 +233,7 @@ uint8_t KOT_Document_Link::KOTN_backstore_link_file() {
     document->KOTN_note_backstored_path(backstored.get());
     return 1;
   }
-  console_line("Error backstoring link file named \"" + text(target) + "\n");
+  console_line("Error backstoring link file named \"" + KOF_text(target) + "\n");
   return 0;
 }
 
@@ -291,7 +290,7 @@ void KOT_Document_Link::KOF_decode_values_from_coder(KOF_Keyed_Coder *keyed) {
   }
   static const char k_old[] = ".definition";
   static const char k_new[] = ".zqidefinition";
-  std::string t = text(target);
+  std::string t = KOF_text(target);
   if (t.size() > 11 && t.compare(t.size() - 11, 11, k_old) == 0) {
     t = t.substr(0, t.size() - 11) + k_new;
     target->KOF_copy_c_string(KOF_C_String{t.data(), static_cast<uint32_t>(t.size())});

@@ -22,25 +22,19 @@ KOT_Once loader_once("KOT_Bundle_Loader");
 KOF_String *frameworks_directory;
 KOT_Bundle_Loader *shared_loader;
 
-std::string text_of(const KOF_String *s) { return s ? std::string(s->characters, s->length) : std::string(); }
 
-KOF_String *new_string(const std::string &text) {
-  KOF_String *s = (new KOF_String)->KOF_init_with_capacity(static_cast<uint32_t>(text.size()) + 1);
-  if (!text.empty()) s->KOF_append_characters_length(text.data(), static_cast<uint32_t>(text.size()));
-  return s;
-}
 
 // The root from the suite preference, else the resources folder's Bundles.
 void compute_frameworks_directory() {
   if (frameworks_directory) return;
-  KOF_String *setting = new_string("");
-  KOF_String *key = new_string("KOT_path_for_bundles");
+  KOF_String *setting = KOF_new_string("");
+  KOF_String *key = KOF_new_string("KOT_path_for_bundles");
   if (KOF_Preferences *p = KOF_Preferences::get_KOF_suite_preferences()) p->KOF_get_string_for_key(setting, key);
   key->KOF_release();
-  std::string root = text_of(setting);
+  std::string root = KOF_text(setting);
   setting->KOF_release();
-  if (root.empty()) root = text_of(KOF_Resource_Directory::get_KOF_resources_path()) + "/Bundles";
-  frameworks_directory = new_string(root);
+  if (root.empty()) root = KOF_text(KOF_Resource_Directory::get_KOF_resources_path()) + "/Bundles";
+  frameworks_directory = KOF_new_string(root);
   ZQP_bundle_set_resources_root(root);
 }
 
@@ -60,8 +54,8 @@ KOF_String *KOT_Bundle_Loader::KOT_frameworks_directory() {
 void KOT_Bundle_Loader::KOT_set_frameworks_directory(KOF_String *path) {
   KOT_init_bundle_loader(1);
   ZQ_RELEASE(frameworks_directory);
-  frameworks_directory = new_string(text_of(path));
-  ZQP_bundle_set_resources_root(text_of(path));
+  frameworks_directory = KOF_new_string(KOF_text(path));
+  ZQP_bundle_set_resources_root(KOF_text(path));
 }
 
 KOT_Bundle_Loader *KOT_Bundle_Loader::get_KOT_shared_bundle_loader() {
@@ -74,9 +68,9 @@ void KOT_Bundle_Loader::open_named(const std::string &name) {
   ZQ_RELEASE(bundle_name);
   ZQ_RELEASE(bundle_path);
   ZQ_RELEASE(localizations);
-  bundle_name = new_string(name);
+  bundle_name = KOF_new_string(name);
   const std::string path = ZQP_bundle_path(name);
-  bundle_path = new_string(path);
+  bundle_path = KOF_new_string(path);
   has_bundle = path.empty() ? 0 : 1;
   if (!top_level_objects) top_level_objects = (new KOF_Object_Array)->KOF_init();
 }
@@ -105,7 +99,7 @@ KOT_Bundle_Loader *KOT_Bundle_Loader::KOT_init_with_user_facility_bundle_name(KO
                                                                               KOF_String *name) {
   ZQ_Root::KOF_init();
   user_facility = facility;
-  open_named(text_of(name));
+  open_named(KOF_text(name));
   return this;
 }
 
@@ -119,9 +113,9 @@ KOT_Bundle_Loader::~KOT_Bundle_Loader() {
 KOF_String *KOT_Bundle_Loader::KOT_path_for_book_resource_in_directory(KOF_String *name, KOF_String *subdirectory) {
   if (!has_bundle || !name) return nullptr;
   const std::string path =
-      ZQP_bundle_path_for_resource(text_of(bundle_path), text_of(name), "zqibook", text_of(subdirectory));
+      ZQP_bundle_path_for_resource(KOF_text(bundle_path), KOF_text(name), "zqibook", KOF_text(subdirectory));
   if (path.empty()) return nullptr;
-  KOF_String *s = new_string(path);
+  KOF_String *s = KOF_new_string(path);
   s->KOF_autorelease();
   return s;
 }
@@ -130,7 +124,7 @@ void KOT_Bundle_Loader::KOT_get_path_for_resource_of_type_in_directory(KOF_File 
                                                                        KOF_String *type, KOF_String *subdirectory) {
   if (!has_bundle || !file) return;
   const std::string path =
-      ZQP_bundle_path_for_resource(text_of(bundle_path), text_of(name), text_of(type), text_of(subdirectory));
+      ZQP_bundle_path_for_resource(KOF_text(bundle_path), KOF_text(name), KOF_text(type), KOF_text(subdirectory));
   if (path.empty()) {
     file->KOF_invalidate();
     return;
@@ -141,8 +135,8 @@ void KOT_Bundle_Loader::KOT_get_path_for_resource_of_type_in_directory(KOF_File 
 
 void KOT_Bundle_Loader::KOT_get_resource_file_named(KOF_File *file, KOF_String *name) {
   if (!has_bundle || !file) return;
-  std::string path = ZQP_bundle_resources_path(text_of(bundle_path));
-  const std::string component = text_of(name);
+  std::string path = ZQP_bundle_resources_path(KOF_text(bundle_path));
+  const std::string component = KOF_text(name);
   if (name) {
     if (component.empty() || component == "." || component == ".." || component.find('/') != std::string::npos ||
         component.find('\0') != std::string::npos) {
@@ -161,7 +155,7 @@ KOF_String_List *KOT_Bundle_Loader::get_KOT_preferred_localizations() {
   localizations = (new KOF_String_List)->KOF_init();
   if (!has_bundle) return localizations;
   for (const std::string &language : ZQP_preferred_localizations()) {
-    KOF_String *s = new_string(language);
+    KOF_String *s = KOF_new_string(language);
     localizations->KOF_string_list_append_element(s);
     s->KOF_release();
   }
@@ -172,12 +166,12 @@ uint8_t KOT_Bundle_Loader::load(const std::string &name, const std::string &subd
                                 ZQ_Root *owner) {
   bool loaded = false;
   if (has_bundle) {
-    const std::string path = ZQP_bundle_path_for_resource(text_of(bundle_path), name, "nib", subdirectory);
+    const std::string path = ZQP_bundle_path_for_resource(KOF_text(bundle_path), name, "nib", subdirectory);
     if (!path.empty()) {
       KOF_File *file = (new KOF_File)->KOF_init();
       file->KOF_set_path_text(path.c_str());
       file->KOF_refresh_attributes();
-      KOF_String *bytes = new_string("");
+      KOF_String *bytes = KOF_new_string("");
       if (file->get_KOF_exists() && (file->KOF_read_contents_into_string(bytes), bytes->length > 0)) {
         KOF_Object_Array *made = (new KOF_Object_Array)->KOF_init();
         loaded = KOT_instantiate_layout(bytes, owner, made) != 0;
@@ -200,11 +194,11 @@ uint8_t KOT_Bundle_Loader::load(const std::string &name, const std::string &subd
 
 uint8_t KOT_Bundle_Loader::KOT_load_nib_named_in_directory_owner(KOF_String *name, KOF_String *subdirectory,
                                                                 ZQ_Root *owner) {
-  return load(text_of(name), text_of(subdirectory), true, owner);
+  return load(KOF_text(name), KOF_text(subdirectory), true, owner);
 }
 
 uint8_t KOT_Bundle_Loader::KOT_load_nib_named_owner(KOF_String *name, ZQ_Root *owner) {
-  return load(text_of(name), "", false, owner);
+  return load(KOF_text(name), "", false, owner);
 }
 
 uint8_t KOT_Bundle_Loader::KOT_load_nib_named_characters_owner(const char *name, ZQ_Root *owner) {
@@ -213,13 +207,13 @@ uint8_t KOT_Bundle_Loader::KOT_load_nib_named_characters_owner(const char *name,
 
 void KOT_Bundle_Loader::KOT_localize_string_key_table(KOF_String *string, KOF_String *key, KOF_String *table) {
   if (!has_bundle || !string || !key) return;
-  const std::string table_name = table && table->length ? text_of(table) : "Localizable";
-  const std::string path = ZQP_bundle_path_for_resource(text_of(bundle_path), table_name, "strings", "");
+  const std::string table_name = table && table->length ? KOF_text(table) : "Localizable";
+  const std::string path = ZQP_bundle_path_for_resource(KOF_text(bundle_path), table_name, "strings", "");
   if (path.empty()) return;
   KOF_File *file = (new KOF_File)->KOF_init();
   file->KOF_set_path_text(path.c_str());
   file->KOF_refresh_attributes();
-  KOF_String *bytes = new_string("");
+  KOF_String *bytes = KOF_new_string("");
   if (file->get_KOF_exists() && (file->KOF_read_contents_into_string(bytes), bytes->length > 0)) {
     KOT_Encoding_Options_Record options = {};
     auto *coder = (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, options);

@@ -265,7 +265,7 @@ int32_t KOT_Component_Registry::KOI_index_of_component_named(KOF_C_String name) 
 uint8_t KOT_Component_Registry::KOI_is_component_connected(KOF_C_String name) {
   const uint32_t i = find(name.char_c_array, name.length);
   if (i == KOF_NOT_FOUND) {
-    std::fputs("Error: Checking registration for a component that does not exist.\n", stderr);
+    KOF_console_printf("Error: Checking registration for a component that does not exist.\n");
     return 0;
   }
   return states->elements[i] == KOT_COMPONENT_CONNECTED;

@@ -76,14 +76,13 @@ KOT_Dictionary_Coder *read_dictionary(KOF_String *text) {
   return coder;
 }
 
-std::string text_of(KOF_String *s) { return s ? std::string(s->characters, s->length) : std::string(); }
 
 // A text value as the coder reads strings back ("" when absent).
 std::string string_value(KOT_Dictionary_Coder *d, KOF_String *key) {
   uint32_t status = 0;
   KOF_String *s = (new KOF_String)->KOF_init_with_capacity(32);
   d->KOF_decode_string_for_key_status(s, key, &status);
-  std::string text = status == KOF_NOT_FOUND ? std::string() : text_of(s);
+  std::string text = status == KOF_NOT_FOUND ? std::string() : KOF_text(s);
   s->KOF_release();
   return text;
 }

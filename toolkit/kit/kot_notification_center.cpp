@@ -11,7 +11,6 @@
 namespace {
 KOT_Once notification_observer_once("KOT_Notification_Observer");
 
-std::string text_of(KOF_String *s) { return s ? std::string(s->characters, s->length) : std::string(); }
 }  // namespace
 
 struct KOT_Notification_Center_Entries {
@@ -56,13 +55,13 @@ KOT_Notification_Center *KOT_Notification_Center::get_KOT_default_center() {
 void KOT_Notification_Center::KOT_add_observer_selector_name_object(ZQ_Root *observer, ZQ_Selector selector,
                                                                     KOF_String *name, ZQ_Root *object) {
   if (!observer || !selector || !entries_) return;
-  entries_->list.push_back({observer, selector, name == nullptr, text_of(name), object, true});
+  entries_->list.push_back({observer, selector, name == nullptr, KOF_text(name), object, true});
 }
 
 void KOT_Notification_Center::KOT_remove_observer_name_object(ZQ_Root *observer, KOF_String *name,
                                                               ZQ_Root *object) {
   if (!observer || !entries_) return;
-  const std::string wanted = text_of(name);
+  const std::string wanted = KOF_text(name);
   for (auto &e : entries_->list) {
     if (e.observer != observer) continue;
     if (name && (e.any_name || e.name != wanted)) continue;
@@ -83,7 +82,7 @@ void KOT_Notification_Center::KOT_post_notification_name_object_user_info(KOF_St
   if (name) note->name = (new KOF_String)->KOF_string_init_with_copy_of(name);
   note->object = object;
   note->user_info = user_info;
-  const std::string posted = text_of(name);
+  const std::string posted = KOF_text(name);
   ++entries_->posting;
   // Observers added while posting hear the next notification, not this one.
   const size_t count = entries_->list.size();

@@ -18,7 +18,6 @@ namespace {
 
 const char k_pass[] = "Pass";
 
-std::string text_of(const KOF_String *s) { return s && s->length ? std::string(s->characters, s->length) : std::string(); }
 
 void set_text(KOF_String *s, const std::string &text) { s->KOF_copy_characters_length(text.data(), uint32_t(text.size())); }
 
@@ -37,7 +36,7 @@ using DC = KOT_Page_View_Server_Directory_Connection;
 void report_not_implemented(const char *selector, ZQ_Root *object, KOF_File *file) {
   KOF_Console *console = KOF_Console::get_KOF_shared_console();
   console->KOF_report_need_to_implement_object_note(KOF_selector_from_name(selector), object, KOF_note(""));
-  std::string line = (file ? text_of(file->get_KOF_path()) : std::string()) + "\n";
+  std::string line = (file ? KOF_text(file->get_KOF_path()) : std::string()) + "\n";
   console->KOF_print_characters({line.data(), uint32_t(line.size())});
 }
 
@@ -123,7 +122,7 @@ void KOT_Page_View_Server_Connection::KOT_open_connection() {
     }
     auto *builder = static_cast<KOT_Page_View_Server_Request *>(request_builder);
     std::string address = std::string(connection_type == KOT_CONNECTION_HTTP ? "http://" : "https://") +
-                          text_of(host) + "/zentrac.dru";
+                          KOF_text(host) + "/zentrac.dru";
     set_text(builder->get_KOT_address(), address);
     if (!transport) transport = (new KOT_HTTP_Transport)->KOT_init_with_transfer_record(&socket_record);
     transport->set_KOT_request(builder);
@@ -132,7 +131,7 @@ void KOT_Page_View_Server_Connection::KOT_open_connection() {
       report_fix("KOT_open_connection", "Persistent connection is not allowed.");
       QC_close_connection(&socket_record);
     }
-    std::string address = text_of(socket_address);
+    std::string address = KOF_text(socket_address);
     if (address.size() >= QC_HOST_CAPACITY) address.clear();  // too long for the record: refused
     std::memcpy(socket_record.host, address.c_str(), address.size() + 1);
     if (transport) {
@@ -365,21 +364,21 @@ uint8_t KOT_Page_View_Server_Connection::KOF_copy_contents_to(KOF_String *destin
   std::string path, to_path;
   if (failed || !file || !remote_path(file->get_KOF_path(), &path) || !remote_path(destination, &to_path)) return 0;
   ZQ_Ref<KOF_String> reply((new KOF_String)->KOF_init());
-  return file_command("copy", path, &to_path, reply.get()) && text_of(reply.get()) == k_pass;
+  return file_command("copy", path, &to_path, reply.get()) && KOF_text(reply.get()) == k_pass;
 }
 
 uint8_t KOT_Page_View_Server_Connection::KOF_move_to(KOF_String *destination) {
   std::string path, to_path;
   if (failed || !file || !remote_path(file->get_KOF_path(), &path) || !remote_path(destination, &to_path)) return 0;
   ZQ_Ref<KOF_String> reply((new KOF_String)->KOF_init());
-  return file_command("move", path, &to_path, reply.get()) && text_of(reply.get()) == k_pass;
+  return file_command("move", path, &to_path, reply.get()) && KOF_text(reply.get()) == k_pass;
 }
 
 uint8_t KOT_Page_View_Server_Connection::KOF_remove() {
   std::string path;
   if (failed || !file || !remote_path(file->get_KOF_path(), &path)) return 0;
   ZQ_Ref<KOF_String> reply((new KOF_String)->KOF_init());
-  return file_command("remove", path, nullptr, reply.get()) && text_of(reply.get()) == k_pass;
+  return file_command("remove", path, nullptr, reply.get()) && KOF_text(reply.get()) == k_pass;
 }
 
 void KOT_Page_View_Server_Connection::KOF_read_contents_into_string(KOF_String *destination) {

@@ -18,8 +18,8 @@ namespace {
 std::mutex folder_mutex;
 KOF_String *users_folder = nullptr;  // guarded by folder_mutex
 
-std::string text_of(const KOF_String *s) { return s ? std::string(s->characters, s->length) : std::string(); }
-std::string text_of(const ZQPUBLIC_String *s) { return s ? text_of(s->get_KOT_string_value()) : std::string(); }
+std::string text_of(const KOF_String *s) { return KOF_text(s); }
+std::string text_of(const ZQPUBLIC_String *s) { return s ? KOF_text(s->get_KOT_string_value()) : std::string(); }
 
 void print(const std::string &text) {
   KOF_Console::get_KOF_shared_console()->KOF_print_characters({text.data(), uint32_t(text.size())});

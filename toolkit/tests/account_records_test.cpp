@@ -80,7 +80,7 @@ TEST_F(AccountRecords, SecurityTokenServesOnceWithinItsLifetime) {
     ASSERT_EQ(f->security_token_kind, 2u);
     uint32_t length = f->security_token->length;
     ASSERT_TRUE(length >= 8 && length <= 16);
-    Held<KOF_String> token(owned(text_of(f->security_token)));
+    Held<KOF_String> token(owned(KOF_text(f->security_token)));
     at(base + c.check_after);
     EXPECT_EQ(f->KOT_security_token_kind(token, c.check_kind) != 0, c.accepted) << c.check_after;
     EXPECT_EQ(f->security_token_kind, 0u);
@@ -89,7 +89,7 @@ TEST_F(AccountRecords, SecurityTokenServesOnceWithinItsLifetime) {
   }
   at(base);
   f->KOT_security_token_kind(nullptr, 4);
-  Held<KOF_String> wrong(owned(text_of(f->security_token) + "x"));
+  Held<KOF_String> wrong(owned(KOF_text(f->security_token) + "x"));
   EXPECT_FALSE(f->KOT_security_token_kind(wrong, 4));
   f->KOT_security_token_kind(nullptr, 1);
   EXPECT_TRUE(f->KOT_security_token_kind(nullptr, 0));
@@ -108,7 +108,7 @@ TEST_F(AccountRecords, FeaturesRoundTripAndDropAStaleTokenOnDecoding) {
   f->login_security_type = 2;
   f->expiration_date->set_KOF_seconds_since_1970(k_records_t0 + 86400);
   f->KOT_security_token_kind(nullptr, 2);
-  const std::string token = text_of(f->security_token);
+  const std::string token = KOF_text(f->security_token);
   {
     at(599);
     Held<KOT_Account_Features> back(binary_round_trip(f.p));
@@ -122,7 +122,7 @@ TEST_F(AccountRecords, FeaturesRoundTripAndDropAStaleTokenOnDecoding) {
     EXPECT_FALSE(back->KOT_never_expires());
     EXPECT_TRUE(back->creation_date->KOF_is_equal_to_date(f->creation_date));
     EXPECT_EQ(back->security_token_kind, 2u);
-    EXPECT_EQ(text_of(back->security_token), token);
+    EXPECT_EQ(KOF_text(back->security_token), token);
   }
   at(601);
   Held<KOT_Account_Features> late(binary_round_trip(f.p));
@@ -175,7 +175,7 @@ TEST_F(AccountRecords, SessionTokensKeepTheFiveNewestAndAKeptTokenCountsNoAttemp
     at(10.0 * (i + 1));
     KOF_String *token = login->KOT_open_session(nullptr);
     ASSERT_NE(token, nullptr);
-    tokens[i] = text_of(token);
+    tokens[i] = KOF_text(token);
     // Seconds, nanoseconds and 128 random bits in hexadecimal.
     EXPECT_GE(tokens[i].size(), 32u + 8u);
     EXPECT_EQ(tokens[i].find_first_not_of("0123456789abcdef"), std::string::npos);
@@ -228,20 +228,20 @@ TEST_F(AccountRecords, RegistrationRoundTripsAndReadsAnArchiveOfOlderKeysByTheir
   set(r->email_address, "holder@example.com");
   Held<KOT_Login_Registration> back(binary_round_trip(r.p));
   ASSERT_NE(back.p, nullptr);
-  EXPECT_EQ(text_of(back->user_name), "holder@example.com");
-  EXPECT_EQ(text_of(back->password), "Password9");
+  EXPECT_EQ(KOF_text(back->user_name), "holder@example.com");
+  EXPECT_EQ(KOF_text(back->password), "Password9");
   EXPECT_EQ(text(back->first_name), "Ada");
   EXPECT_EQ(text(back->street_address), "1 Main Street");
   EXPECT_EQ(text(back->country), "Land");
-  EXPECT_EQ(text_of(back->phone_number), "555-0100");
+  EXPECT_EQ(KOF_text(back->phone_number), "555-0100");
 
   // An archive of the older keys only: each older key carries the field
   // the pairing gives it.
   Held<KOF_String> bytes(archive_of<KOT_Text_Dictionary_Coder>(r.p));
-  std::string archive = text_of(bytes);
+  std::string archive = KOF_text(bytes);
   KOF_String_List *current = KOT_Login_Registration::get_KOF_key_table();
   for (uint32_t i = 0; i < current->length; ++i) {
-    const std::string key = text_of(current->elements[i]);
+    const std::string key = KOF_text(current->elements[i]);
     size_t at_key = archive.find(key + " = ");
     ASSERT_NE(at_key, std::string::npos) << key;
     // The entry runs to its ";" at brace depth 0.
@@ -257,23 +257,23 @@ TEST_F(AccountRecords, RegistrationRoundTripsAndReadsAnArchiveOfOlderKeysByTheir
   Held<KOF_String> older(owned(archive));
   Held<KOT_Login_Registration> old((decoded_from<KOT_Text_Dictionary_Coder, KOT_Login_Registration>(older)));
   ASSERT_NE(old.p, nullptr) << archive;
-  EXPECT_EQ(text_of(old->user_name), "holder@example.com");
-  EXPECT_EQ(text_of(old->password), "Password9");
+  EXPECT_EQ(KOF_text(old->user_name), "holder@example.com");
+  EXPECT_EQ(KOF_text(old->password), "Password9");
   EXPECT_EQ(text(old->street_address), "1 Main Street");
   EXPECT_EQ(text(old->city), "Springfield");
   EXPECT_EQ(text(old->state), "State");
-  EXPECT_EQ(text_of(old->postal_code), "12345");
-  EXPECT_EQ(text_of(old->email_address), "holder@example.com");
+  EXPECT_EQ(KOF_text(old->postal_code), "12345");
+  EXPECT_EQ(KOF_text(old->email_address), "holder@example.com");
 
   Held<KOT_Login_Registration> update((new KOT_Login_Registration)->KOF_init());
   set(update->user_name, "keep");
   update->KOT_update_registration_from(old);
-  EXPECT_EQ(text_of(update->user_name), "keep");
+  EXPECT_EQ(KOF_text(update->user_name), "keep");
   EXPECT_EQ(text(update->city), "Springfield");
   set(old->password, "");
   set(update->password, "Mine1234");
   update->KOT_update_registration_from(old);
-  EXPECT_EQ(text_of(update->password), "Mine1234");
+  EXPECT_EQ(KOF_text(update->password), "Mine1234");
   update->KOT_update_registration_from(nullptr);
   EXPECT_EQ(update->user_name->length + update->password->length + update->city->length, 0u);
 }
@@ -285,7 +285,7 @@ TEST_F(AccountRecords, LockedPreferencesCopyOnlyIntoAnOlderTarget) {
   mine->modification_time = k_records_t0 + 1e6;
   set(shared->service_name, "First");
   EXPECT_TRUE(shared->KOT_copy_preferences_into(mine));
-  EXPECT_EQ(text_of(mine->service_name), "First");
+  EXPECT_EQ(KOF_text(mine->service_name), "First");
 
   at(100);
   shared->KOT_lock_entry();
@@ -296,13 +296,13 @@ TEST_F(AccountRecords, LockedPreferencesCopyOnlyIntoAnOlderTarget) {
   EXPECT_EQ(shared->modification_time, k_records_t0 + 100);
   mine->modification_time = k_records_t0 + 200;
   EXPECT_FALSE(shared->KOT_copy_preferences_into(mine));
-  EXPECT_EQ(text_of(mine->service_name), "First");
+  EXPECT_EQ(KOF_text(mine->service_name), "First");
   EXPECT_EQ(mine->graph_requests, 0);
 
   mine->modification_time = k_records_t0 + 50;
   at(300);
   EXPECT_TRUE(shared->KOT_copy_entry_into(mine));
-  EXPECT_EQ(text_of(mine->service_name), "Second");
+  EXPECT_EQ(KOF_text(mine->service_name), "Second");
   EXPECT_EQ(mine->graph_requests, 1);
   EXPECT_EQ(mine->release_information->major, 3u);
   EXPECT_EQ(mine->modification_time, k_records_t0 + 300);
@@ -324,14 +324,14 @@ TEST_F(AccountRecords, PreferencesArchiveUnderTheirOwnAndTheOlderClassName) {
   ASSERT_NE(back.p, nullptr);
   EXPECT_EQ(back->server_type, 2u);
   EXPECT_EQ(back->mail_requests, 1);
-  EXPECT_EQ(text_of(back->mail_account_password), "mail-secret");
+  EXPECT_EQ(KOF_text(back->mail_account_password), "mail-secret");
   EXPECT_EQ(back->release_information->status, 2u);
-  EXPECT_EQ(text_of(back->release_information->release_notes), "<p>notes</p>");
+  EXPECT_EQ(KOF_text(back->release_information->release_notes), "<p>notes</p>");
   EXPECT_EQ(back->modification_time, 0.0);
   EXPECT_FALSE(back->KOT_has_lock());
 
   Held<KOF_String> bytes(archive_of<KOT_Text_Dictionary_Coder>(p.p));
-  std::string archive = text_of(bytes);
+  std::string archive = KOF_text(bytes);
   size_t name = archive.find("KOT_Server_Preferences");
   ASSERT_NE(name, std::string::npos) << archive;
   archive.replace(name, std::string("KOT_Server_Preferences").size(), "KOT_Account_Entry");
@@ -339,7 +339,7 @@ TEST_F(AccountRecords, PreferencesArchiveUnderTheirOwnAndTheOlderClassName) {
   Held<KOT_Server_Preferences> entry((decoded_from<KOT_Text_Dictionary_Coder, KOT_Server_Preferences>(older)));
   ASSERT_NE(entry.p, nullptr) << archive;
   EXPECT_STREQ(entry->get_KOF_class()->name, "KOT_Server_Preferences");
-  EXPECT_EQ(text_of(entry->mail_server_address), "127.0.0.1");
+  EXPECT_EQ(KOF_text(entry->mail_server_address), "127.0.0.1");
 }
 
 TEST_F(AccountRecords, MailMessagesAndReleasesRoundTrip) {
@@ -353,10 +353,10 @@ TEST_F(AccountRecords, MailMessagesAndReleasesRoundTrip) {
   Held<KOT_Mail_Message> back(binary_round_trip(m.p));
   ASSERT_NE(back.p, nullptr);
   EXPECT_EQ(back->get_KOT_record_kind(), 1u);
-  EXPECT_EQ(text_of(back->auth_user), "user@example.com");
-  EXPECT_EQ(text_of(back->get_KOT_record_address()), "to@example.com");
-  EXPECT_EQ(text_of(back->body), "Line one\r\nLine two\r\n");
-  EXPECT_EQ(text_of(back->reply_to), "reply@example.com");
+  EXPECT_EQ(KOF_text(back->auth_user), "user@example.com");
+  EXPECT_EQ(KOF_text(back->get_KOT_record_address()), "to@example.com");
+  EXPECT_EQ(KOF_text(back->body), "Line one\r\nLine two\r\n");
+  EXPECT_EQ(KOF_text(back->reply_to), "reply@example.com");
 
   Held<KOT_Release_Information> r((new KOT_Release_Information)->KOF_init());
   EXPECT_EQ(r->major, 0xFFFFFFFFu);

@@ -132,7 +132,7 @@ TEST(ArchiveCollections, EveryContainerRoundTripsInEveryFormat) {
     SCOPED_TRACE(kind);
     Held<KOT_Dictionary_Coder> writer(make_coder(kind));
     writer->KOT_encode_root_object(sample);
-    Held<KOF_String> bytes(owned(text_of(writer->get_KOT_encoding())));
+    Held<KOF_String> bytes(owned(KOF_text(writer->get_KOT_encoding())));
     Held<KOT_Dictionary_Coder> reader(make_coder(kind));
     std::string err;
     Held<ZQT_Container_Sample> back(nullptr);
@@ -147,16 +147,16 @@ TEST(ArchiveCollections, EveryContainerRoundTripsInEveryFormat) {
     EXPECT_EQ(0, std::memcmp(back->doubles->elements, sample->doubles->elements, 3 * sizeof(double)));
     ASSERT_EQ(back->points->count, 2u);
     EXPECT_EQ(0, std::memcmp(back->points->elements, sample->points->elements, 2 * sizeof(KOG_Point)));
-    EXPECT_EQ(text_of(back->title), text_of(sample->title));
+    EXPECT_EQ(KOF_text(back->title), KOF_text(sample->title));
     ASSERT_EQ(back->items->length, 3u);
     ASSERT_NE(back->items->elements[0], nullptr);
-    EXPECT_EQ(text_of(static_cast<KOF_String *>(back->items->elements[0])), "first");
+    EXPECT_EQ(KOF_text(static_cast<KOF_String *>(back->items->elements[0])), "first");
     EXPECT_EQ(back->items->elements[1], nullptr);  // the nil element kept its place
     ASSERT_NE(back->items->elements[2], nullptr);
     EXPECT_TRUE(back->items->elements[2]->KOF_is_kind_of_class(KOF_Int_Array::KOF_class_record()));
     ASSERT_EQ(back->names->length, 3u);
     for (uint32_t i = 0; i < 3; ++i)
-      EXPECT_EQ(text_of(back->names->elements[i]), text_of(sample->names->elements[i]));
+      EXPECT_EQ(KOF_text(back->names->elements[i]), KOF_text(sample->names->elements[i]));
   }
 }
 
@@ -167,13 +167,13 @@ TEST(ArchiveCollections, ArrayPairsInTextAndBinary) {
     c->security_type = 2;
     c->KOT_encode_root_object(sample->items);
     std::vector<std::string> keys;
-    for (uint32_t i = 0; i < c->get_KOT_key_count(); ++i) keys.push_back(text_of(c->KOT_key_at(i)));
+    for (uint32_t i = 0; i < c->get_KOT_key_count(); ++i) keys.push_back(KOF_text(c->KOT_key_at(i)));
     if (kind == k_text) {
       EXPECT_EQ(keys, (std::vector<std::string>{"archive_class", "array_note", "array_element",
                                                 "array_element", "array_element"}));
-      EXPECT_EQ(text_of(c->KOT_value_at(1)),
+      EXPECT_EQ(KOF_text(c->KOT_value_at(1)),
                 "Any element field is optional. Element order is an intrinsic attribute.");
-      EXPECT_EQ(text_of(c->KOT_value_at(3)), "{}");
+      EXPECT_EQ(KOF_text(c->KOT_value_at(3)), "{}");
     } else {
       EXPECT_EQ(keys, (std::vector<std::string>{"archive_class", "array_element", "array_element",
                                                 "array_element"}));
@@ -186,8 +186,8 @@ TEST(ArchiveCollections, ArrayPairsInTextAndBinary) {
   t->security_type = 2;
   t->KOT_encode_root_object(sample->ints);
   ASSERT_EQ(t->get_KOT_key_count(), 2u);
-  EXPECT_EQ(text_of(t->KOT_key_at(1)), "archive_contents");
-  EXPECT_EQ(text_of(t->KOT_value_at(1)), "{1, -2, 2147483647}");
+  EXPECT_EQ(KOF_text(t->KOT_key_at(1)), "archive_contents");
+  EXPECT_EQ(KOF_text(t->KOT_value_at(1)), "{1, -2, 2147483647}");
 }
 
 TEST(ArchiveCollections, DecodingIntoLongerAndShorterContainers) {
@@ -197,9 +197,9 @@ TEST(ArchiveCollections, DecodingIntoLongerAndShorterContainers) {
     SCOPED_TRACE(kind);
     Held<KOT_Dictionary_Coder> c(make_coder(kind));
     c->KOT_encode_root_object(sample->items);
-    Held<KOF_String> items_bytes(owned(text_of(c->get_KOT_encoding())));
+    Held<KOF_String> items_bytes(owned(KOF_text(c->get_KOT_encoding())));
     c->KOT_encode_root_object(sample->names);
-    Held<KOF_String> names_bytes(owned(text_of(c->get_KOT_encoding())));
+    Held<KOF_String> names_bytes(owned(KOF_text(c->get_KOT_encoding())));
 
     // Five elements before, three read: exactly three remain; the first
     // decoded in place.
@@ -218,7 +218,7 @@ TEST(ArchiveCollections, DecodingIntoLongerAndShorterContainers) {
     longer->KOF_release();
     ASSERT_EQ(longer->length, 3u);
     EXPECT_EQ(longer->elements[0], before[0]);
-    EXPECT_EQ(text_of(before[0]), "first");
+    EXPECT_EQ(KOF_text(before[0]), "first");
 
     // Into an empty list: appended in order; into a longer one: cut.
     for (uint32_t start : {0u, 6u}) {
@@ -232,8 +232,8 @@ TEST(ArchiveCollections, DecodingIntoLongerAndShorterContainers) {
       r->KOT_decode_root_object_from_string(list, names_bytes);
       list->KOF_release();
       ASSERT_EQ(list->length, 3u);
-      EXPECT_EQ(text_of(list->elements[0]), "b;");
-      EXPECT_EQ(text_of(list->elements[2]), "a}");
+      EXPECT_EQ(KOF_text(list->elements[0]), "b;");
+      EXPECT_EQ(KOF_text(list->elements[2]), "a}");
     }
   }
 }
@@ -337,9 +337,9 @@ TEST(ArchiveCollections, NamedObjectsAreWrittenAndReadUnderTheirNames) {
                                        0, nullptr, nullptr, names, named, o));
   c->KOT_encode_root_object(array);
   ASSERT_EQ(c->get_KOT_key_count(), 3u);
-  EXPECT_EQ(text_of(c->KOT_key_at(1)), "array_element");
-  EXPECT_EQ(text_of(c->KOT_key_at(2)), "favourite");
-  Held<KOF_String> bytes(owned(text_of(c->get_KOT_encoding())));
+  EXPECT_EQ(KOF_text(c->KOT_key_at(1)), "array_element");
+  EXPECT_EQ(KOF_text(c->KOT_key_at(2)), "favourite");
+  Held<KOF_String> bytes(owned(KOF_text(c->get_KOT_encoding())));
 
   // Read back into an array that holds the named object elsewhere: the
   // named object decodes in place and stays where it is.
@@ -350,8 +350,8 @@ TEST(ArchiveCollections, NamedObjectsAreWrittenAndReadUnderTheirNames) {
   target->KOF_retain();
   EXPECT_EQ(c->KOT_decode_root_object_from_string(target, bytes), target.p);
   target->KOF_release();
-  EXPECT_EQ(text_of(special), "special");
+  EXPECT_EQ(KOF_text(special), "special");
   ASSERT_EQ(target->length, 2u);
   EXPECT_EQ(target->elements[0], special.p);
-  EXPECT_EQ(text_of(static_cast<KOF_String *>(target->elements[1])), "plain");
+  EXPECT_EQ(KOF_text(static_cast<KOF_String *>(target->elements[1])), "plain");
 }

@@ -179,7 +179,7 @@ TEST(ArchiveExactness, PageTreeOfEveryMagnitudeReadsBackBitForBit) {
   Held<ZQT_Page_Node> page(page_node(d, 0, 2));
   Held<KOT_Dictionary_Coder> writer(text_coder());
   writer->KOT_encode_root_object(page);
-  std::string text = text_of(writer->get_KOT_encoding());
+  std::string text = KOF_text(writer->get_KOT_encoding());
   // The collections read their own text back exactly: no hexadecimal
   // copy of their contents is written.
   size_t copies = 0;
@@ -222,12 +222,12 @@ TEST(ArchiveExactness, CollectionsArchiveTheTextTheyWrite) {
     Held<KOT_Dictionary_Coder> writer(text_coder());
     writer->KOT_encode_root_object(c.collection);
     uint32_t at = 0;
-    while (at < writer->get_KOT_key_count() && text_of(writer->KOT_key_at(at)) != "archive_contents") ++at;
+    while (at < writer->get_KOT_key_count() && KOF_text(writer->KOT_key_at(at)) != "archive_contents") ++at;
     ASSERT_LT(at, writer->get_KOT_key_count()) << c.what;
-    EXPECT_EQ(text_of(writer->KOT_value_at(at)), c.contents) << c.what;
+    EXPECT_EQ(KOF_text(writer->KOT_value_at(at)), c.contents) << c.what;
     // And it reads back to the same contents.
     Quiet_Class_Log quiet;
-    Held<KOF_String> bytes(owned(text_of(writer->get_KOT_encoding())));
+    Held<KOF_String> bytes(owned(KOF_text(writer->get_KOT_encoding())));
     Held<KOT_Dictionary_Coder> reader(text_coder());
     Held<ZQ_Root> back(reader->KOT_decode_root_object_from_string(nullptr, bytes));
     ASSERT_NE(back.p, nullptr) << c.what;
@@ -235,7 +235,7 @@ TEST(ArchiveExactness, CollectionsArchiveTheTextTheyWrite) {
     Held<KOF_String> got((new KOF_String)->KOF_init());
     c.collection->KOF_write_binary_contents_to(expected);
     static_cast<KOF_Collection *>(back.p)->KOF_write_binary_contents_to(got);
-    EXPECT_EQ(text_of(got), text_of(expected)) << c.what;
+    EXPECT_EQ(KOF_text(got), KOF_text(expected)) << c.what;
     c.collection->KOF_release();
   }
 }

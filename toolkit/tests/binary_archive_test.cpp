@@ -155,7 +155,7 @@ void expect_same(ZQT_Binary_Sample *a, ZQT_Binary_Sample *b) {
   EXPECT_EQ(a->component.type, b->component.type);
   EXPECT_EQ(a->component.component_5, b->component.component_5);
   EXPECT_EQ(a->component.index, b->component.index);
-  EXPECT_EQ(text_of(a->title), text_of(b->title));
+  EXPECT_EQ(KOF_text(a->title), KOF_text(b->title));
   ASSERT_EQ(!a->child, !b->child);
   if (a->child) {
     EXPECT_EQ(a->child->count, b->child->count);
@@ -170,7 +170,7 @@ TEST(BinaryArchive, BodyOfTwoPairsHasExactBytes) {
   c->KOT_append_key(a)->KOF_append_characters_length("1", 1);
   c->KOT_append_key(bb);
   c->KOT_write_binary_pairs();
-  std::string archive = text_of(c->get_KOT_encoding());
+  std::string archive = KOF_text(c->get_KOT_encoding());
   ASSERT_EQ(archive.size(), 52u + 24u);
   EXPECT_EQ(archive.substr(0, 52), header(1, 2));
   const unsigned char body[24] = {2, 0, 0, 0, 1, 0, 0, 0, 'a', 1, 0, 0,   0, '1',
@@ -182,7 +182,7 @@ TEST(BinaryArchive, NilIs56BytesAndReadsAsEmpty) {
   Quiet_Class_Log quiet;
   Held<KOT_Dictionary_Coder> c(binary_coder(binary_options()));
   c->KOT_encode_root_object(nullptr);
-  std::string archive = text_of(c->get_KOT_encoding());
+  std::string archive = KOF_text(c->get_KOT_encoding());
   EXPECT_EQ(archive, header(1, 2) + le32(0));
 
   Held<KOF_String> bytes(owned(archive));
@@ -212,7 +212,7 @@ TEST(BinaryArchive, EveryValueRoundTripsPlainAndCompressed) {
   for (uint8_t compress : {0, 1}) {
     Held<KOT_Dictionary_Coder> c(binary_coder(binary_options(compress)));
     c->KOT_encode_root_object(sample);
-    std::string archive = text_of(c->get_KOT_encoding());
+    std::string archive = KOF_text(c->get_KOT_encoding());
     ASSERT_GT(archive.size(), 56u);
     EXPECT_EQ(u32(archive, 36), compress ? 2u : 1u);
 
@@ -225,7 +225,7 @@ TEST(BinaryArchive, EveryValueRoundTripsPlainAndCompressed) {
     uint32_t status;
     KOF_String *nested = r->KOT_value_for_key_status(ZQT_Binary_Sample::k(12), &status);
     ASSERT_NE(nested, nullptr);
-    EXPECT_EQ(u32(text_of(nested), 36), 1u);
+    EXPECT_EQ(u32(KOF_text(nested), 36), 1u);
   }
 }
 
@@ -358,7 +358,7 @@ TEST(BinaryArchive, TruncatedAndLyingArchivesAreRefusedWhole) {
   Held<ZQT_Binary_Sample> sample(full_sample());
   Held<KOT_Dictionary_Coder> c(binary_coder(binary_options()));
   c->KOT_encode_root_object(sample);
-  std::string archive = text_of(c->get_KOT_encoding());
+  std::string archive = KOF_text(c->get_KOT_encoding());
   Held<KOT_Dictionary_Coder> r(binary_coder(binary_options()));
   for (size_t cut = 52; cut < archive.size(); cut += 3) {
     // A string exactly as long as the cut, so that reading past it is caught.
@@ -387,7 +387,7 @@ TEST(BinaryArchive, InflationIsCapped) {
   Held<KOF_String> k(key("zeros"));
   c->KOT_append_key(k)->KOF_append_characters_length(std::string(200000, '\0').data(), 200000);
   c->KOT_write_binary_pairs();
-  Held<KOF_String> bytes(owned(text_of(c->get_KOT_encoding())));
+  Held<KOF_String> bytes(owned(KOF_text(c->get_KOT_encoding())));
   EXPECT_LT(bytes->length, 2000u);
 
   uint64_t saved = KOT_get_maximum_inflated_size();
@@ -420,7 +420,7 @@ TEST(BinaryCoder, ValueFormsAndKeyLookUp) {
   c->KOT_append_key(rect)->KOF_append_characters_length("12345", 5);
   c->KOF_encode_int_for_key_default(5, absent, 5);  // equal to its default: not written
   EXPECT_EQ(c->get_KOT_key_count(), 4u);
-  EXPECT_EQ(text_of(c->KOT_value_at(0)), "Y");
+  EXPECT_EQ(KOF_text(c->KOT_value_at(0)), "Y");
   c->KOT_rewind_for_decoding();
   uint32_t s;
   EXPECT_EQ(c->KOF_decode_bool_for_key_status(0, yes, &s), 1);

@@ -47,7 +47,7 @@ Round_Trip round_trip(ZQ_Root *collection) {
   Round_Trip r;
   Held<KOT_Dictionary_Coder> writer(text_coder());
   writer->KOT_encode_root_object(collection);
-  r.archive = text_of(writer->get_KOT_encoding());
+  r.archive = KOF_text(writer->get_KOT_encoding());
   Held<KOF_String> bytes(owned(r.archive));
   Held<KOT_Dictionary_Coder> reader(text_coder());
   r.back = reader->KOT_decode_root_object_from_string(nullptr, bytes);
@@ -98,7 +98,7 @@ TEST(CollectionText, EveryFamilyReadsItsOwnTextBackExactly) {
     Held<KOF_String> a(owned("")), b(owned(""));
     collection->KOF_write_binary_contents_to(a);
     back->KOF_write_binary_contents_to(b);
-    EXPECT_EQ(text_of(a), text_of(b));  // bit for bit
+    EXPECT_EQ(KOF_text(a), KOF_text(b));  // bit for bit
     r.back->KOF_release();
   }
   for (const char *text : texts) {
@@ -108,7 +108,7 @@ TEST(CollectionText, EveryFamilyReadsItsOwnTextBackExactly) {
     EXPECT_EQ(r.archive.find("archive_contents_data"), std::string::npos) << r.archive;
     ASSERT_NE(r.back, nullptr);
     ASSERT_TRUE(r.back->KOF_is_kind_of_class(KOF_String::KOF_class_record()));
-    EXPECT_EQ(text_of(static_cast<KOF_String *>(r.back)), text);
+    EXPECT_EQ(KOF_text(static_cast<KOF_String *>(r.back)), text);
     r.back->KOF_release();
   }
 }
@@ -227,20 +227,20 @@ TEST(CollectionText, DeepArchivesReadTheSameThroughTheTable) {
     ASSERT_TRUE(at->KOF_is_kind_of_class(KOF_Object_Array::KOF_class_record())) << level;
     auto *array = static_cast<KOF_Object_Array *>(at);
     ASSERT_EQ(array->length, 2u) << level;
-    EXPECT_EQ(text_of(static_cast<KOF_String *>(array->elements[1])), "s" + std::to_string(level));
+    EXPECT_EQ(KOF_text(static_cast<KOF_String *>(array->elements[1])), "s" + std::to_string(level));
     at = array->elements[0];
   }
-  EXPECT_EQ(text_of(static_cast<KOF_String *>(at)), "leaf");
+  EXPECT_EQ(KOF_text(static_cast<KOF_String *>(at)), "leaf");
   back->KOF_release();
   // The same archive written again is the same text.
   Held<KOT_Dictionary_Coder> writer(text_coder());
   ZQ_Root *again = reader->KOT_decode_root_object_from_string(nullptr, bytes);
   writer->KOT_encode_root_object(again);
-  Held<KOF_String> rewritten(owned(text_of(writer->get_KOT_encoding())));
+  Held<KOF_String> rewritten(owned(KOF_text(writer->get_KOT_encoding())));
   ZQ_Root *third = reader->KOT_decode_root_object_from_string(nullptr, rewritten);
   Held<KOT_Dictionary_Coder> writer2(text_coder());
   writer2->KOT_encode_root_object(third);
-  EXPECT_EQ(text_of(writer2->get_KOT_encoding()), text_of(rewritten));
+  EXPECT_EQ(KOF_text(writer2->get_KOT_encoding()), KOF_text(rewritten));
   again->KOF_release();
   third->KOF_release();
 }

@@ -234,7 +234,7 @@ TEST(ColorValue, ArchiveRoundTripKeepsZeroAlphaAndBlack) {
 }
 
 std::string name_at(KOF_Widestring_List *names, uint32_t i) { return names->elements[i]->KOF_utf8_value(); }
-std::string css_at(KOF_String_List *names, uint32_t i) { return text_of(names->elements[i]); }
+std::string css_at(KOF_String_List *names, uint32_t i) { return KOF_text(names->elements[i]); }
 
 TEST(ColorTable, PalettesHoldTheirEntriesWithReferences) {
   Held<KOT_Color_Table> t((new KOT_Color_Table)->KOF_init());

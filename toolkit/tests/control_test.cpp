@@ -118,14 +118,14 @@ TEST(Controls, NativeValuesGoThroughTheText) {
   EXPECT_EQ(control->KOI_unsigned_value(), 4294967293u);
   EXPECT_EQ(control->KOI_integer_value(), -3);
   control->KOI_update_to_double_value(0.5);
-  EXPECT_EQ(text_of(control->KOI_string_value()), "0.5");
+  EXPECT_EQ(KOF_text(control->KOI_string_value()), "0.5");
   EXPECT_DOUBLE_EQ(control->KOI_double_value(), 0.5);
   control->KOI_update_to_unsigned_value(4000000000u);
-  EXPECT_EQ(text_of(control->KOI_string_value()), "4000000000");
+  EXPECT_EQ(KOF_text(control->KOI_string_value()), "4000000000");
   Held<KOF_Widestring> accented(wide("\xC3\xA9t\xC3\xA9"));
   control->KOI_update_to_widestring_value(accented);
-  EXPECT_EQ(text_of(control->KOI_utf8_string_value()), "\xC3\xA9t\xC3\xA9");
-  EXPECT_EQ(text_of(control->KOI_string_value()), "?t?");  // ASCII with lossy conversion
+  EXPECT_EQ(KOF_text(control->KOI_utf8_string_value()), "\xC3\xA9t\xC3\xA9");
+  EXPECT_EQ(KOF_text(control->KOI_string_value()), "?t?");  // ASCII with lossy conversion
   EXPECT_EQ(control->KOI_widestring_value()->length, 3u);
   Held<KOF_String> words(owned("abc"));
   control->KOI_update_to_string_value(words);
@@ -151,12 +151,12 @@ TEST(Controls, DefaultActionsNeedTargetAndAction) {
   control->KOI_update_to_string_value(before);
   control->KOI_perform_default_action_with_widestring(nullptr);
   EXPECT_EQ(target->count, 0);
-  EXPECT_EQ(text_of(control->KOI_string_value()), "before");
+  EXPECT_EQ(KOF_text(control->KOI_string_value()), "before");
   Held<KOF_Widestring> after(wide("after"));
   control->KOI_perform_default_action_with_widestring(after);
   EXPECT_EQ(target->count, 1);
   EXPECT_EQ(target->sender, control.p);
-  EXPECT_EQ(text_of(control->KOI_string_value()), "after");
+  EXPECT_EQ(KOF_text(control->KOI_string_value()), "after");
   control->KOI_remove_target_action_type(nullptr, nullptr, 0);
   EXPECT_EQ(control->get_KOI_target(), nullptr);
   EXPECT_EQ(control->get_KOI_action(), nullptr);
@@ -176,7 +176,7 @@ TEST(Cells, StatesAndValues) {
   cell->KOI_update_to_integer_value(42);
   EXPECT_EQ(cell->KOI_integer_value(), 42);
   cell->KOI_empty();
-  EXPECT_EQ(text_of(cell->KOI_string_value()), "");
+  EXPECT_EQ(KOF_text(cell->KOI_string_value()), "");
   Held<KOI_Cell> facade((new KOI_Cell)->KOF_init());
   facade->KOI_update_to_integer_value(42);
   EXPECT_EQ(facade->KOI_integer_value(), 0);

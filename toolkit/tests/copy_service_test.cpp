@@ -57,7 +57,7 @@ TEST(CopyService, ImageTypesLandAsTiffAndPdfReadsAsPostscript) {
   EXPECT_EQ(KOT_type_index_for_pasteboard_type(zqp_pasteboard_type::k_pdf), int32_t(KOT_COPY_TYPE_POSTSCRIPT));
   Held<KOF_String> back(owned(""));
   service->KOT_read_data_of_type(back, service->get_KOT_postscript_type());
-  EXPECT_EQ(text_of(back), "%PDF-1.4");
+  EXPECT_EQ(KOF_text(back), "%PDF-1.4");
   EXPECT_EQ(service->get_KOT_read_status(), 0u);
 
   // A type another program defines gets a stable index that maps to nothing.
@@ -74,7 +74,7 @@ TEST(CopyService, InternalServiceKeepsStringAndDefinitionOnly) {
   std::string err = stderr_of([&] { service->KOT_read_data_of_type(target, service->get_KOT_pdf_type()); });
   EXPECT_EQ(err, "Internal Copy service does not provide that data type.\n");
   EXPECT_EQ(service->get_KOT_read_status(), 2u);
-  EXPECT_EQ(text_of(target), "");
+  EXPECT_EQ(KOF_text(target), "");
   Held<KOF_String> data(owned("definition bytes"));
   err = stderr_of([&] { service->KOT_write_data_of_type(data, service->get_KOT_pdf_type()); });
   EXPECT_EQ(err, "Internal copy service does not support that data type.\n");
@@ -86,7 +86,7 @@ TEST(CopyService, InternalServiceKeepsStringAndDefinitionOnly) {
   EXPECT_FALSE(service->KOT_can_provide_type(service->get_KOT_string_type()));
   service->KOT_read_data_of_type(target, service->get_KOT_definition_type());
   service->KOT_read_data_of_type(target, service->get_KOT_definition_type());
-  EXPECT_EQ(text_of(target), "definition bytes");
+  EXPECT_EQ(KOF_text(target), "definition bytes");
   EXPECT_EQ(service->get_KOT_change_count(), 2);
   service->KOT_write_data_of_type(data, service->get_KOT_definition_type());
   EXPECT_EQ(service->get_KOT_change_count(), 0);
@@ -112,7 +112,7 @@ TEST(CopyService, OfferedTypesAreProducedOnlyWhenRead) {
   ASSERT_EQ(cover->length, 2u);  // the unmapped type is left out
   Held<KOF_String> target(owned(""));
   general->KOT_read_data_of_type(target, general->get_KOT_definition_type());
-  EXPECT_EQ(text_of(target), "lazy 16");
+  EXPECT_EQ(KOF_text(target), "lazy 16");
   EXPECT_EQ(provider->asked, std::vector<uint32_t>{KOT_COPY_TYPE_DEFINITION});
   EXPECT_FALSE(board->was_provided(zqp_pasteboard_type::k_string));
 
@@ -139,7 +139,7 @@ TEST(CopyService, ContentsFileIsPrivateAndOpensThroughTheWorkspace) {
   } recorder;
   KOF_String *path = KOT_Copy_Service_Contents_File::KOT_copy_service_contents_path();
   EXPECT_EQ(path, KOT_Copy_Service_Contents_File::KOT_copy_service_contents_path());
-  std::string file = text_of(path);
+  std::string file = KOF_text(path);
   const std::string name = "/KOT_copy_service_contents_path.zqidefinition";
   ASSERT_GT(file.size(), name.size());
   EXPECT_EQ(file.substr(file.size() - name.size()), name);

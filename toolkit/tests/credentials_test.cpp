@@ -60,7 +60,7 @@ TEST(CredentialRules, UserNamesGiveTheirStatusAndMessage) {
     Held<KOT_Email_Address_Validator> validator((new KOT_Email_Address_Validator)->KOF_init());
     EXPECT_EQ(KOT_check_user_name(name, message, c.with_validator ? validator.p : nullptr), c.status) << c.name;
     if (c.message) {
-      EXPECT_EQ(text_of(message), c.message) << c.name;
+      EXPECT_EQ(KOF_text(message), c.message) << c.name;
     }
   }
   Held<KOF_String> name(owned("ab"));
@@ -81,7 +81,7 @@ TEST(CredentialRules, PasswordsGiveTheirStatusAndMessage) {
     Held<KOF_String> password(owned(c.name));
     Held<KOF_String> message(owned("stale"));
     EXPECT_EQ(KOT_check_password(password, message), c.status) << c.name;
-    EXPECT_EQ(text_of(message), c.message) << c.name;
+    EXPECT_EQ(KOF_text(message), c.message) << c.name;
   }
 }
 
@@ -126,17 +126,17 @@ TEST(CredentialScrambler, EveryUserNameLengthRoundTripsInBothVariants) {
       ASSERT_EQ(scrambled->length, 65u) << variant << " " << length;
       EXPECT_EQ(scrambled->characters[0], variant == 1 ? 'a' : 'b');
       if (length >= 8) {
-        EXPECT_EQ(text_of(scrambled).find(plain), std::string::npos) << plain;
+        EXPECT_EQ(KOF_text(scrambled).find(plain), std::string::npos) << plain;
       }
       KOT_unscramble_user_name(back, scrambled);
-      EXPECT_EQ(text_of(back), plain) << variant << " " << length;
+      EXPECT_EQ(KOF_text(back), plain) << variant << " " << length;
     }
   }
   // The login's names are the same functions.
   Held<KOF_String> name(owned("user@example.com"));
   KOT_encode_login_name(scrambled, name, 2);
   KOT_decode_login_name(back, scrambled);
-  EXPECT_EQ(text_of(back), "user@example.com");
+  EXPECT_EQ(KOF_text(back), "user@example.com");
 }
 
 TEST(CredentialScrambler, PasswordsRoundTripWithinTheirVariantsLimit) {
@@ -145,11 +145,11 @@ TEST(CredentialScrambler, PasswordsRoundTripWithinTheirVariantsLimit) {
   Held<KOF_String> longest(owned(std::string("Pw0!/\\ ~") + std::string(24, 'z')));
   KOT_scramble_password(scrambled, longest, 2);
   KOT_unscramble_password(back, scrambled);
-  EXPECT_EQ(text_of(back), text_of(longest));
+  EXPECT_EQ(KOF_text(back), KOF_text(longest));
   Held<KOF_String> letters(owned(name_of_length(32, false)));
   KOT_encode_login_password(scrambled, letters, 1);
   KOT_decode_login_password(back, scrambled);
-  EXPECT_EQ(text_of(back), text_of(letters));
+  EXPECT_EQ(KOF_text(back), KOF_text(letters));
   // 33 characters pass the scrambler but not the first variant's limit.
   Held<KOF_String> too_long(owned(name_of_length(33, false)));
   KOT_scramble_password(scrambled, too_long, 1);
@@ -159,14 +159,14 @@ TEST(CredentialScrambler, PasswordsRoundTripWithinTheirVariantsLimit) {
   // The second variant carries passwords up to the user-name limit.
   KOT_scramble_password(scrambled, too_long, 2);
   KOT_unscramble_password(back, scrambled);
-  EXPECT_EQ(text_of(back), text_of(too_long));
+  EXPECT_EQ(KOF_text(back), KOF_text(too_long));
 }
 
 TEST(CredentialScrambler, MalformedInputUnscramblesToEmptyAndBadVariantsChangeNothing) {
   Held<KOF_String> name(owned("someone"));
   Held<KOF_String> scrambled(owned(""));
   KOT_scramble_user_name(scrambled, name, 1);
-  const std::string good = text_of(scrambled);
+  const std::string good = KOF_text(scrambled);
   Held<KOF_String> back(owned("stale"));
   const std::string bad[] = {good.substr(0, 64), good + "x", "c" + good.substr(1), std::string(65, 'b')};
   for (const std::string &text : bad) {
@@ -182,7 +182,7 @@ TEST(CredentialScrambler, MalformedInputUnscramblesToEmptyAndBadVariantsChangeNo
   Held<KOF_String> target(owned("untouched"));
   KOT_scramble_user_name(target, name, 3);
   KOT_scramble_password(target, name, 0);
-  EXPECT_EQ(text_of(target), "untouched");
+  EXPECT_EQ(KOF_text(target), "untouched");
 }
 
 TEST(CredentialTokens, RandomTokensKeepTheirLengthAndAlphabet) {

@@ -129,7 +129,7 @@ class DictionaryCoder : public ::testing::Test {
   std::string encode(ZQ_Root *object, const KOT_Encoding_Options_Record &o) {
     KOF_String *s = owned("");
     KOT_Text_Dictionary_Coder::KOT_encode_root_object_into_string_document_options(object, s, nullptr, o);
-    std::string text = text_of(s);
+    std::string text = KOF_text(s);
     s->KOF_release();
     return text;
   }
@@ -162,11 +162,11 @@ TEST_F(DictionaryCoder, SampleRoundTripsThroughTheTextFormat) {
   EXPECT_EQ(back->count, -5);
   EXPECT_EQ(back->scale, 0.1);
   EXPECT_EQ(back->visible, 0);
-  EXPECT_EQ(text_of(back->title), "plain title");
+  EXPECT_EQ(KOF_text(back->title), "plain title");
   ASSERT_NE(back->child, nullptr);
   EXPECT_EQ(back->child->count, 7);
   EXPECT_EQ(back->child->scale, 1.0);
-  EXPECT_EQ(text_of(back->child->title), " lead; {braces} \"quotes\" \\ end\\");
+  EXPECT_EQ(KOF_text(back->child->title), " lead; {braces} \"quotes\" \\ end\\");
   EXPECT_EQ(back->child->child, nullptr);
   // The test class is not on the decodable list: made under security type 0 with a log line.
   EXPECT_EQ(log_lines, std::vector<std::string>(2, "Promiscuous dictionary class: ZQT_Archive_Sample"));
@@ -185,16 +185,16 @@ TEST_F(DictionaryCoder, StringsHoldingTheFormatsDelimitersReadBackUnchanged) {
     s->child->title = owned(text);
     auto *back = static_cast<ZQT_Archive_Sample *>(decode(encode(s, text_options(2)), text_options()));
     ASSERT_NE(back, nullptr) << text;
-    EXPECT_EQ(text_of(back->title), text) << text;
+    EXPECT_EQ(KOF_text(back->title), text) << text;
     ASSERT_NE(back->child, nullptr) << text;
-    EXPECT_EQ(text_of(back->child->title), text) << text;
+    EXPECT_EQ(KOF_text(back->child->title), text) << text;
     back->KOF_release();
     s->KOF_release();
   }
   // Values of existing archives that merely look quoted read as they stand.
   auto *old = static_cast<ZQT_Archive_Sample *>(
       decode("{archive_class = \tZQT_Archive_Sample;\ntitle = \t\"quoted\";\n}", text_options()));
-  EXPECT_EQ(text_of(old->title), "\"quoted\"");
+  EXPECT_EQ(KOF_text(old->title), "\"quoted\"");
   old->KOF_release();
 }
 
@@ -212,7 +212,7 @@ TEST_F(DictionaryCoder, DefaultsAreLeftOutUnlessEveryValueIsWrittenAndNaNIsAlway
   c->KOF_encode_float_for_key_default(NAN, k, NAN);
   c->KOF_encode_double_for_key_default(2.0, k, 2.0);
   ASSERT_EQ(c->get_KOT_key_count(), 2u);
-  EXPECT_EQ(text_of(c->KOT_value_at(0)), "nan");
+  EXPECT_EQ(KOF_text(c->KOT_value_at(0)), "nan");
   // A missing key answers the caller's default and -1.
   c->KOT_rewind_for_decoding();
   uint32_t status = 0;
@@ -264,19 +264,19 @@ TEST_F(DictionaryCoder, RootArchivesCarryTheNoticeRecordNestedOnesDoNot) {
   KOT_Dictionary_Coder *c = coder(text_options());
   c->KOT_encode_root_object(s);
   ASSERT_GE(c->get_KOT_key_count(), 3u);
-  EXPECT_EQ(text_of(c->KOT_key_at(0)), "archive_class");
-  EXPECT_EQ(text_of(c->KOT_key_at(1)), "archive_notice");
-  std::string notice = text_of(c->KOT_value_at(1));
+  EXPECT_EQ(KOF_text(c->KOT_key_at(0)), "archive_class");
+  EXPECT_EQ(KOF_text(c->KOT_key_at(1)), "archive_notice");
+  std::string notice = KOF_text(c->KOT_value_at(1));
   EXPECT_NE(notice.find("\tarchive_class = \tKOT_Notice_Record;\n\tnotice_date = \t"), std::string::npos);
   EXPECT_EQ(notice.find("notice_version"), std::string::npos);  // version 1 is the default
   EXPECT_NE(notice.find("\tnotice_text = \t"), std::string::npos);
-  std::string child = text_of(c->KOT_value_at(c->get_KOT_key_count() - 1));
+  std::string child = KOF_text(c->KOT_value_at(c->get_KOT_key_count() - 1));
   EXPECT_EQ(child.find("archive_notice"), std::string::npos);
   // The same record is written again by the next root encoding.
   KOT_Notice_Record *record = c->notice_record;
   c->KOT_encode_root_object(s);
   EXPECT_EQ(c->notice_record, record);
-  EXPECT_NE(text_of(c->KOT_value_at(1)), notice);  // a fresh date
+  EXPECT_NE(KOF_text(c->KOT_value_at(1)), notice);  // a fresh date
   // The notice record class is on the list and linked: read without a log line.
   log_lines.clear();
   KOF_String *value = c->KOT_value_at(1);
@@ -317,7 +317,7 @@ TEST_F(DictionaryCoder, TypedValueTextsAndTheirReadingBack) {
                             "\"1 2 3.5 -4\"", "001 002 003 \n004 005 200 \n\n", "KOF_init", "-12",
                             "18446744073709551615"};
   ASSERT_EQ(c->get_KOT_key_count(), std::size(expected));
-  for (uint32_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(text_of(c->KOT_value_at(i)), expected[i]);
+  for (uint32_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(KOF_text(c->KOT_value_at(i)), expected[i]);
 
   // Read back in writing order: every key is found at the cursor.
   c->KOT_rewind_for_decoding();
@@ -345,7 +345,7 @@ TEST_F(DictionaryCoder, TypedValueTextsAndTheirReadingBack) {
   c->KOT_decode_rect_for_key_status(&r, k, &status);
   EXPECT_EQ(r.maximum.y, -4);
   KOF_String *m = c->KOT_decode_byte_matrix_rows_columns_for_key_status(nullptr, 2, 3, k, &status);
-  EXPECT_EQ(text_of(m), text_of(matrix));
+  EXPECT_EQ(KOF_text(m), KOF_text(matrix));
   EXPECT_EQ(c->decode_failed, 0);
   EXPECT_EQ(c->KOF_decode_selector_for_key_status(nullptr, k, &status), ZQ_SEL("KOF_init"));
   EXPECT_EQ(c->KOF_decode_int_for_key_status(0, k, &status), -12);
@@ -379,10 +379,10 @@ TEST_F(DictionaryCoder, ReadCursorAndSearch) {
   // Escaped-string pairs: every double quote gets a backslash and back.
   KOF_String *quoted = owned("say \"hi\"");
   c->KOT_encode_escaped_string_for_key(quoted, a);
-  EXPECT_EQ(text_of(c->KOT_value_at(3)), "say \\\"hi\\\"");
+  EXPECT_EQ(KOF_text(c->KOT_value_at(3)), "say \\\"hi\\\"");
   c->set_KOT_read_cursor(3);
   KOF_String *plain = c->KOT_decode_escaped_string_for_key_status(nullptr, a, &status);
-  EXPECT_EQ(text_of(plain), "say \"hi\"");
+  EXPECT_EQ(KOF_text(plain), "say \"hi\"");
   plain->KOF_release();
   quoted->KOF_release();
   a->KOF_release();
@@ -459,7 +459,7 @@ TEST_F(DictionaryCoder, ClassValuesAreWrittenAndResolvedByTheOptions) {
   c->KOF_encode_class_for_key(KOT_Notice_Record::KOF_class_record(), k);
   c->KOF_encode_class_for_key(ZQT_Archive_Sample::KOF_class_record(), k);
   ASSERT_EQ(c->get_KOT_key_count(), 2u);
-  EXPECT_EQ(text_of(c->KOT_value_at(1)), "ZQT_Archive_Sample");
+  EXPECT_EQ(KOF_text(c->KOT_value_at(1)), "ZQT_Archive_Sample");
   c->KOT_rewind_for_decoding();
   uint32_t status;
   EXPECT_EQ(c->KOF_decode_class_for_key_status(nullptr, k, &status), KOT_Notice_Record::KOF_class_record());
@@ -473,10 +473,10 @@ TEST_F(DictionaryCoder, ClassValuesAreWrittenAndResolvedByTheOptions) {
   // A class that names itself on its class side, under security type 0 only.
   c->security_type = 0;
   c->KOF_encode_class_for_key(ZQT_Class_Named_Sample::KOF_class_record(), k);
-  EXPECT_EQ(text_of(c->KOT_value_at(2)), "ZQT_Substitute_Name");
+  EXPECT_EQ(KOF_text(c->KOT_value_at(2)), "ZQT_Substitute_Name");
   c->security_type = 2;
   c->KOF_encode_class_for_key(ZQT_Class_Named_Sample::KOF_class_record(), k);
-  EXPECT_EQ(text_of(c->KOT_value_at(3)), "ZQT_Class_Named_Sample");
+  EXPECT_EQ(KOF_text(c->KOT_value_at(3)), "ZQT_Class_Named_Sample");
   // Without does_encode_class nothing is written.
   c->does_encode_class = 0;
   c->KOF_encode_class_for_key(KOT_Notice_Record::KOF_class_record(), k);
@@ -540,18 +540,18 @@ TEST_F(DictionaryCoder, TextCoderAndBaseCoderReadTheSameLists) {
   ASSERT_EQ(base->get_KOT_key_count(), 3u);
   ASSERT_EQ(plain->get_KOT_key_count(), 3u);
   for (uint32_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(text_of(base->KOT_key_at(i)), text_of(plain->KOT_key_at(i)));
-    EXPECT_EQ(text_of(base->KOT_value_at(i)), text_of(plain->KOT_value_at(i)));
+    EXPECT_EQ(KOF_text(base->KOT_key_at(i)), KOF_text(plain->KOT_key_at(i)));
+    EXPECT_EQ(KOF_text(base->KOT_value_at(i)), KOF_text(plain->KOT_value_at(i)));
   }
-  EXPECT_EQ(text_of(base->KOT_value_at(2)), "{\n\td = \t2;\n\t}");
+  EXPECT_EQ(KOF_text(base->KOT_value_at(2)), "{\n\td = \t2;\n\t}");
   // Values are read where they lie in the text: nothing is written into it.
   EXPECT_EQ(base->KOT_value_at(0)->characters[1], ';');
-  EXPECT_EQ(text, text_of(bytes));
+  EXPECT_EQ(text, KOF_text(bytes));
   // A coder may read a value of its own lists as an archive.
   base->KOT_read_archive(base->KOT_value_at(2));
   ASSERT_EQ(base->get_KOT_key_count(), 1u);
-  EXPECT_EQ(text_of(base->KOT_key_at(0)), "d");
-  EXPECT_EQ(text_of(base->KOT_value_at(0)), "2");
+  EXPECT_EQ(KOF_text(base->KOT_key_at(0)), "d");
+  EXPECT_EQ(KOF_text(base->KOT_value_at(0)), "2");
   plain->KOF_release();
   bytes->KOF_release();
 }
@@ -605,8 +605,8 @@ TEST_F(DictionaryCoder, GenericEncodingNoteIsPrintedWhenRead) {
   KOT_Dictionary_Coder *c = coder(text_options(2));
   c->KOT_note_generic_encoding();
   ASSERT_EQ(c->get_KOT_key_count(), 1u);
-  EXPECT_EQ(text_of(c->KOT_key_at(0)), "archive_message");
-  KOF_String *text = owned("{archive_message = \t" + text_of(c->KOT_value_at(0)) + ";\n}");
+  EXPECT_EQ(KOF_text(c->KOT_key_at(0)), "archive_message");
+  KOF_String *text = owned("{archive_message = \t" + KOF_text(c->KOT_value_at(0)) + ";\n}");
   EXPECT_EQ(stdout_of([&] { c->KOT_read_archive(text); }),
             "Dictionary message:\nWarning: The encoding method was not overloaded. As a result a "
             "generic encoding has been made. All instance specific information has been lost.\n");
@@ -639,11 +639,11 @@ TEST_F(DictionaryCoder, KeyIndexesFollowTheKeyNameMode) {
   KOT_Dictionary_Coder *c = coder(text_options());
   KOF_String *s = owned("name");
   c->KOT_append_key_index_to_index(s, 7);
-  EXPECT_EQ(text_of(s), "name_7");
+  EXPECT_EQ(KOF_text(s), "name_7");
   c->key_name_mode = 1;
   EXPECT_EQ(stderr_of([&] { c->KOT_append_key_index_to_index(s, 7); }),
             "Encountered a backwards key archive without a key name manager!.\n");
-  EXPECT_EQ(text_of(s), "name_77");
+  EXPECT_EQ(KOF_text(s), "name_77");
   s->KOF_release();
 }
 
@@ -695,7 +695,7 @@ TEST(NoticeRecord, VersionIsWrittenOnlyWhenNotOneAndReadsBack) {
   record->version = 3;
   auto *c = (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(1, nullptr, nullptr, text_options());
   c->KOT_encode_root_object(record);
-  std::string text = text_of(c->encoding);
+  std::string text = KOF_text(c->encoding);
   EXPECT_NE(text.find("notice_version = \t3;"), std::string::npos);
   KOT_Notice_Record *back = (new KOT_Notice_Record)->KOF_init();
   KOT_Encoding_Options_Record o = text_options();
@@ -738,9 +738,9 @@ TEST(CodedValueRecord, ComposesAndRoundTrips) {
   EXPECT_EQ(record->format_type, 1u);
   KOF_String_List *table = KOT_Coded_Value_Record::get_KOF_key_table();
   ASSERT_EQ(table->length, 4u);
-  EXPECT_EQ(text_of(table->elements[2]), "prefix_text");
-  EXPECT_EQ(text_of(KOT_Notice_Record::get_KOF_key_table()->elements[1]), "notice_date");
-  EXPECT_EQ(text_of(KOT_object_array_key_table()->elements[2]), "array_new_elements");
+  EXPECT_EQ(KOF_text(table->elements[2]), "prefix_text");
+  EXPECT_EQ(KOF_text(KOT_Notice_Record::get_KOF_key_table()->elements[1]), "notice_date");
+  EXPECT_EQ(KOF_text(KOT_object_array_key_table()->elements[2]), "array_new_elements");
   record->prefix_text->KOF_set_from_utf8("(");
   record->suffix_text->KOF_set_from_utf8(")");
   KOF_Widestring *target = wide("");
@@ -753,8 +753,8 @@ TEST(CodedValueRecord, ComposesAndRoundTrips) {
   KOT_Encoding_Options_Record o = text_options(2);
   KOF_String *archive = owned("");
   KOT_Text_Dictionary_Coder::KOT_encode_root_object_into_string_document_options(record, archive, nullptr, o);
-  EXPECT_NE(text_of(archive).find("element_count = \t12;"), std::string::npos);
-  EXPECT_NE(text_of(archive).find("prefix_text = \t\n\t{\n\tarchive_class = \tKOF_Widestring;"), std::string::npos);
+  EXPECT_NE(KOF_text(archive).find("element_count = \t12;"), std::string::npos);
+  EXPECT_NE(KOF_text(archive).find("prefix_text = \t\n\t{\n\tarchive_class = \tKOF_Widestring;"), std::string::npos);
   auto read = [&o](ZQ_Root *into, KOF_String *bytes) {
     KOT_Dictionary_Coder *c = new_root_coder<KOT_Dictionary_Coder>(o);
     ZQ_Root *object = c->KOT_decode_root_object_from_string(into, bytes);
@@ -765,7 +765,7 @@ TEST(CodedValueRecord, ComposesAndRoundTrips) {
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->get_KOF_class(), KOT_Coded_Value_Record::KOF_class_record());
   EXPECT_EQ(back->element_count, 12u);
-  EXPECT_EQ(text_of(back->value_text), "x = 1; {y}");
+  EXPECT_EQ(KOF_text(back->value_text), "x = 1; {y}");
   ASSERT_NE(back->prefix_text, nullptr);
   back->KOF_release();
 
@@ -801,8 +801,8 @@ TEST_F(DictionaryCoder, PerformByNameWritesTheKey) {
   EXPECT_TRUE(c->KOF_perform_selector_with_arguments(ZQ_SEL("KOF_encode_int:for_key:default:"), "vi@i", args,
                                                      nullptr));
   ASSERT_EQ(c->get_KOT_key_count(), 1u);
-  EXPECT_EQ(text_of(c->KOT_key_at(0)), "width");
-  EXPECT_EQ(text_of(c->KOT_value_at(0)), "41");
+  EXPECT_EQ(KOF_text(c->KOT_key_at(0)), "width");
+  EXPECT_EQ(KOF_text(c->KOT_value_at(0)), "41");
 
   // A rectangle handed over by address; the result read back by name too.
   KOT_Rectangle rect = {{1, 2}, {3.5, -4}};
@@ -810,7 +810,7 @@ TEST_F(DictionaryCoder, PerformByNameWritesTheKey) {
   void *rect_args[] = {&rect_address, &k};
   EXPECT_TRUE(c->KOF_perform_selector_with_arguments(ZQ_SEL("KOT_encode_rect:for_key:"), "v^@", rect_args, nullptr));
   ASSERT_EQ(c->get_KOT_key_count(), 2u);
-  EXPECT_EQ(text_of(c->KOT_value_at(1)), "\"1 2 3.5 -4\"");
+  EXPECT_EQ(KOF_text(c->KOT_value_at(1)), "\"1 2 3.5 -4\"");
   uint32_t count = 0;
   EXPECT_TRUE(c->KOF_perform_selector_with_arguments(ZQ_SEL("get_KOT_key_count"), "I", nullptr, &count));
   EXPECT_EQ(count, 2u);
@@ -839,7 +839,7 @@ class ZQT_Watching_Sample : public ZQT_Archive_Sample {
     c->reading_kind = c->encoding_type;  // this coder's values read back while it writes
     uint32_t status = 0;
     int32_t read = c->KOF_decode_int_for_key_status(0, k(0), &status);
-    seen.push_back(std::to_string(c->get_KOT_key_count()) + " " + text_of(c->KOT_key_at(1)) + " " +
+    seen.push_back(std::to_string(c->get_KOT_key_count()) + " " + KOF_text(c->KOT_key_at(1)) + " " +
                    std::to_string(status) + " " + std::to_string(read));
     c->KOT_append_key(k(1))->KOF_append_characters_length("raw", 3);
     if (title) c->KOF_encode_string_for_key(title, k(3));
@@ -856,7 +856,7 @@ namespace {
 std::vector<std::string> pairs_of(KOT_Dictionary_Coder *c) {
   std::vector<std::string> pairs;
   for (uint32_t i = 0; i < c->get_KOT_key_count(); ++i)
-    pairs.push_back(text_of(c->KOT_key_at(i)) + "=" + text_of(c->KOT_value_at(i)));
+    pairs.push_back(KOF_text(c->KOT_key_at(i)) + "=" + KOF_text(c->KOT_value_at(i)));
   return pairs;
 }
 
@@ -879,22 +879,22 @@ TEST_F(DictionaryCoder, PairsLaidIntoTheOutputMatchThePairsOfTheLists) {
     ZQT_Watching_Sample::seen.clear();
     KOT_Dictionary_Coder *base = coder(o);
     base->KOT_encode_root_object(s);
-    std::string archive = text_of(base->encoding);
+    std::string archive = KOF_text(base->encoding);
     // Asked for after the first put, each level saw its pairs so far.
     EXPECT_EQ(ZQT_Watching_Sample::seen,
               (std::vector<std::string>{"2 count 1 7", "2 count 1 -2"}))
         << type;
     Held<KOT_Dictionary_Coder> other(new_root_coder<ZQT_Subclassed_Coder>(o));
     other->KOT_encode_root_object(s);
-    EXPECT_EQ(text_of(other->encoding), archive) << type;
+    EXPECT_EQ(KOF_text(other->encoding), archive) << type;
     std::vector<std::string> pairs = pairs_of(base);
     ASSERT_EQ(pairs.size(), 6u) << type;
     EXPECT_EQ(pairs, pairs_of(other)) << type;
     EXPECT_EQ(pairs[0], "archive_class=ZQT_Watching_Sample");
     EXPECT_EQ(pairs[2], "scale=raw");
     // The nested object's value is its archive where it lies in the output.
-    EXPECT_EQ(text_of(base->KOT_key_at(4)), "child");
-    std::string nested = text_of(base->KOT_value_at(4));
+    EXPECT_EQ(KOF_text(base->KOT_key_at(4)), "child");
+    std::string nested = KOF_text(base->KOT_value_at(4));
     EXPECT_NE(archive.find(nested), std::string::npos) << type;
     // The level below answers the pairs of the last object it wrote.
     KOT_Dictionary_Coder *below = base->nested_coder;
@@ -910,7 +910,7 @@ TEST_F(DictionaryCoder, PairsLaidIntoTheOutputMatchThePairsOfTheLists) {
     auto *b = static_cast<ZQT_Archive_Sample *>(back);
     EXPECT_EQ(b->count, 7);
     EXPECT_EQ(b->visible, 0);
-    EXPECT_EQ(text_of(b->title), "a;b{");
+    EXPECT_EQ(KOF_text(b->title), "a;b{");
     ASSERT_NE(b->child, nullptr);
     EXPECT_EQ(b->child->count, -2);
     back->KOF_release();
@@ -930,12 +930,12 @@ TEST_F(DictionaryCoder, PairsLaidOutAgainLeaveNoLinkBelowIntoTheEncoding) {
   o.encoding_type = 1;
   KOT_Dictionary_Coder *base = coder(o);
   base->KOT_encode_root_object(s);
-  std::string archive = text_of(base->encoding);
+  std::string archive = KOF_text(base->encoding);
   KOT_Dictionary_Coder *below = base->nested_coder;
   ASSERT_NE(below, nullptr);
   ASSERT_GT(below->get_KOT_key_count(), 0u);
   base->KOT_write_binary_pairs();
-  EXPECT_EQ(text_of(base->encoding), archive);
+  EXPECT_EQ(KOF_text(base->encoding), archive);
   const char *begin = base->encoding->characters;
   for (uint32_t i = 0; i < below->get_KOT_key_count(); ++i) {
     for (KOF_String *p : {below->KOT_key_at(i), below->KOT_value_at(i)}) {

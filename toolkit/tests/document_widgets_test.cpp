@@ -294,13 +294,13 @@ namespace {
 
 class Document_Widgets : public ::testing::Test {
  protected:
+  ZQ_Temporary_Folder folder{"document_widgets"};
   fs::path root;
   Quiet_Class_Log quiet;
 
   void SetUp() override {
     KOT_start_toolkit(1, 0);
-    char pattern[] = "/tmp/document_widgets_XXXXXX";
-    root = ::mkdtemp(pattern);
+    root = folder.path();
     fs::create_directories(root / "backstore");
     Held<KOF_String> backstore(owned((root / "backstore").string()));
     KOT_Document::set_KOTN_default_backstore_directory(backstore);
@@ -312,7 +312,6 @@ class Document_Widgets : public ::testing::Test {
   void TearDown() override {
     KOT_Full_Screen_Controller_Interface::set_KOT_implementation_class(nullptr);
     KOT_Print_Info_Interface::set_KOT_implementation_class(nullptr);
-    fs::remove_all(root);
   }
 
   static ZQT_Doc_Widget_Document *new_document() {

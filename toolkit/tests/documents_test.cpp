@@ -88,7 +88,7 @@ class Books : public ::testing::Test {
   }
 
   static std::string book_of(KOT_Document *document) {
-    return text_of(document->get_KOTN_document_folder()->get_KOTN_book_path());
+    return KOF_text(document->get_KOTN_document_folder()->get_KOTN_book_path());
   }
 
   // Opens the book at `path` (nil on failure).
@@ -108,19 +108,19 @@ TEST_F(Books, FolderNamesPagesOverlaysAndFilesInTheBase) {
   Held<KOF_String> book(owned("/b/x.zqibook"));
   folder->KOTN_set_book_path(book);
   folder->KOTN_set_page_overlay(12, 0);
-  EXPECT_EQ(text_of(folder->get_KOF_path()), "/b/x.zqibook/page12.page");
+  EXPECT_EQ(KOF_text(folder->get_KOF_path()), "/b/x.zqibook/page12.page");
   folder->KOTN_set_page_overlay(12, 3);
-  EXPECT_EQ(text_of(folder->get_KOF_path()), "/b/x.zqibook/page12.page/overlay3.layer");
+  EXPECT_EQ(KOF_text(folder->get_KOF_path()), "/b/x.zqibook/page12.page/overlay3.layer");
   folder->KOTN_set_page_overlay(12, 0);
   Held<KOF_String> name(owned("page.zqidefinition"));
   folder->KOTN_set_path_in_base(name);
-  EXPECT_EQ(text_of(folder->get_KOF_path()), "/b/x.zqibook/page12.page/page.zqidefinition");
+  EXPECT_EQ(KOF_text(folder->get_KOF_path()), "/b/x.zqibook/page12.page/page.zqidefinition");
   Held<KOF_String> stem(owned("main_layer"));
   Held<KOF_String> extension(owned("zqidefinition"));
   folder->KOTN_set_path_in_base_extension(stem, extension);
-  EXPECT_EQ(text_of(folder->get_KOF_path()), "/b/x.zqibook/page12.page/main_layer.zqidefinition");
+  EXPECT_EQ(KOF_text(folder->get_KOF_path()), "/b/x.zqibook/page12.page/main_layer.zqidefinition");
   folder->KOTN_reset_to_book();
-  EXPECT_EQ(text_of(folder->get_KOF_path()), "/b/x.zqibook");
+  EXPECT_EQ(KOF_text(folder->get_KOF_path()), "/b/x.zqibook");
 }
 
 TEST_F(Books, UniqueNamesInOneBaseDiffer) {
@@ -130,9 +130,9 @@ TEST_F(Books, UniqueNamesInOneBaseDiffer) {
   Held<KOF_String> stem(owned("Untitled"));
   Held<KOF_String> extension(owned("zqibook"));
   folder->KOTN_make_unique_path_in_base_extension(stem, extension);
-  std::string first = text_of(folder->get_KOF_path());
+  std::string first = KOF_text(folder->get_KOF_path());
   folder->KOTN_make_unique_path_in_base_extension(stem, extension);
-  std::string second = text_of(folder->get_KOF_path());
+  std::string second = KOF_text(folder->get_KOF_path());
   EXPECT_NE(first, second);
   EXPECT_EQ(first.rfind(root.string() + "/Untitled_", 0), 0u);
   EXPECT_EQ(folder->get_KOTN_unique_counter(), 3u);
@@ -230,7 +230,7 @@ TEST_F(Books, RelativeTargetsStayInsideTheBook) {
   document->get_KOTN_document_folder()->KOTN_reset_to_book();
   Held<KOF_File> file((new KOF_File)->KOF_init());
   ASSERT_TRUE(link->KOTN_copy_link_path_into(file));
-  EXPECT_EQ(text_of(file->get_KOF_path()), (book / "page1.page" / "format").string());
+  EXPECT_EQ(KOF_text(file->get_KOF_path()), (book / "page1.page" / "format").string());
 }
 
 TEST_F(Books, DecodedDefinitionTargetsAreRenamed) {
@@ -247,7 +247,7 @@ TEST_F(Books, DecodedDefinitionTargetsAreRenamed) {
     ZQ_Root *read = coder->KOT_decode_root_object_from_string(nullptr, archive);
     auto *decoded = dynamic_cast<KOT_Document_Link *>(read);
     ASSERT_NE(decoded, nullptr);
-    EXPECT_EQ(text_of(decoded->get_KOTN_link_target()), c.expected);
+    EXPECT_EQ(KOF_text(decoded->get_KOTN_link_target()), c.expected);
     EXPECT_EQ(decoded->get_KOTN_link_kind(), 1u);
     read->KOF_release();
   }
@@ -538,7 +538,7 @@ TEST_F(Books, TextBooksStillOpen) {
   ASSERT_NE(read_file(root / "text.zqibook" / "document.zqidefinition").find("a name"), std::string::npos);
   Held<KOT_Document> reopened(open_book((root / "text.zqibook").string()));
   ASSERT_NE(reopened.p, nullptr);
-  EXPECT_EQ(text_of(reopened->get_KOTN_name()), "a name");
+  EXPECT_EQ(KOF_text(reopened->get_KOTN_name()), "a name");
 }
 
 TEST_F(Books, ArchivesFromOutsideCannotSizePageListsWithoutBound) {

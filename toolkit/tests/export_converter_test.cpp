@@ -70,7 +70,7 @@ TEST(ExportConverter, FreshConverterWritesTheNativeImage) {
   EXPECT_EQ(r->get_KOT_resolution(), 600.0);
   EXPECT_EQ(r->get_KOT_background_color()->color.component_1, 1);
   r->KOT_run_conversion();
-  EXPECT_EQ(text_of(r->get_KOT_output_data()), r->native);
+  EXPECT_EQ(KOF_text(r->get_KOT_output_data()), r->native);
   r->HK_bind_graphic_output(nullptr, nullptr);
   EXPECT_EQ(r->get_KOT_output_data()->length, 0u);
   r->set_KOT_image_type(999);  // unknown types do nothing
@@ -187,7 +187,7 @@ TEST(ExportConverter, SettingsArchiveInSixKeys) {
   Held<KOT_Dictionary_Coder> coder(new_root_coder<KOT_Dictionary_Coder>(o));
   back->KOF_retain();  // the coder hands back the object it decoded into
   ZQ_Root *decoded = coder->KOT_decode_root_object_from_string(back, archive);
-  ASSERT_EQ(decoded, back.p) << text_of(archive);
+  ASSERT_EQ(decoded, back.p) << KOF_text(archive);
   decoded->KOF_release();
   EXPECT_EQ(back->get_KOT_image_type(), 205);
   EXPECT_EQ(back->get_KOT_resolution(), 300);

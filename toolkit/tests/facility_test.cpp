@@ -128,13 +128,13 @@ TEST(UserFacility, LoadersFollowTheirSortedBundleNames) {
   KOF_String *kot = owned("Quorvel_KOT");
   KOT_Bundle_Loader *kot_loader = local->KOT_nib_loader_for_bundle(kot);
   ASSERT_NE(kot_loader, nullptr);
-  EXPECT_EQ(text_of(kot_loader->get_KOT_bundle_name()), "Quorvel_KOT");
+  EXPECT_EQ(KOF_text(kot_loader->get_KOT_bundle_name()), "Quorvel_KOT");
   // A class name outside the eleven joins the sorted names; the loaders follow.
   KOF_String *class_name = owned("KOI_View");
   KOT_Bundle_Loader *class_loader = local->KOT_nib_loader_for_bundle(class_name);
   ASSERT_NE(class_loader, nullptr);
   EXPECT_EQ(local->get_KOT_bundle_names()->length, 12u);
-  EXPECT_EQ(text_of(local->get_KOT_bundle_names()->elements[0]), "KOI_View");
+  EXPECT_EQ(KOF_text(local->get_KOT_bundle_names()->elements[0]), "KOI_View");
   EXPECT_EQ(local->KOT_nib_loader_for_bundle(kot), kot_loader);
   EXPECT_EQ(local->KOT_nib_loader_for_bundle(class_name), class_loader);
   KOF_String *nothing = owned("No_Such_Class_Or_Bundle");
@@ -339,7 +339,7 @@ KOT_Font *round_trip(KOT_Font *font, std::string *archive) {
   o.does_decode_class = 1;
   KOF_String *s = owned("");
   KOT_Text_Dictionary_Coder::KOT_encode_root_object_into_string_document_options(font, s, nullptr, o);
-  *archive = text_of(s);
+  *archive = KOF_text(s);
   KOT_Dictionary_Coder *coder = new_root_coder<KOT_Dictionary_Coder>(o);
   auto *back = static_cast<KOT_Font *>(coder->KOT_decode_root_object_from_string(nullptr, s));
   coder->KOF_release();

@@ -195,7 +195,7 @@ KOT_Graphic_Edit *round_trip(KOT_Graphic_Edit *edit, uint32_t format, const KOT_
   writer->KOT_encode_root_object(edit);
   Held<KOT_Dictionary_Coder> reader(format == TEXT ? new_root_coder<KOT_Text_Dictionary_Coder>(out)
                                                    : new_root_coder<KOT_Binary_Dictionary_Coder>(out));
-  Held<KOF_String> bytes(owned(text_of(writer->encoding)));
+  Held<KOF_String> bytes(owned(KOF_text(writer->encoding)));
   return static_cast<KOT_Graphic_Edit *>(reader->KOT_decode_root_object_from_string(nullptr, bytes));
 }
 
@@ -211,7 +211,7 @@ TEST(GraphicEdit, InitialStateNamesAndMissingCapabilityMessages) {
   EXPECT_EQ(e->drag_type, 1u);
   EXPECT_EQ(e->edit_kind_code, 1u);
   EXPECT_EQ(narrow(e->get_HK_name()), "Generic Widget");
-  EXPECT_EQ(text_of(KOT_Graphic_Edit::HK_help_page()), "Introduction/index.html");
+  EXPECT_EQ(KOF_text(KOT_Graphic_Edit::HK_help_page()), "Introduction/index.html");
 
   struct Case {
     uint32_t kind;
@@ -229,11 +229,11 @@ TEST(GraphicEdit, InitialStateNamesAndMissingCapabilityMessages) {
 
   Held<KOF_String> reg(owned("r1"));
   e->KOT_set_registration_name_controller_name(reg, nullptr);
-  EXPECT_EQ(text_of(e->registration_name), "r1");
+  EXPECT_EQ(KOF_text(e->registration_name), "r1");
   EXPECT_EQ(e->controller_name, nullptr);
   e->KOT_set_registration_name_controller_name(nullptr, reg);
-  EXPECT_EQ(text_of(e->registration_name), "");
-  EXPECT_EQ(text_of(e->controller_name), "r1");
+  EXPECT_EQ(KOF_text(e->registration_name), "");
+  EXPECT_EQ(KOF_text(e->controller_name), "r1");
 }
 
 TEST(GraphicEdit, EditorsAreUpdatedThroughTheFacilityOfTheViewsDocument) {
@@ -327,7 +327,7 @@ TEST(GraphicEdit, AStepThatCompressesBadlyIsStoredWholeAndInflationIsBounded) {
   Held<KOF_String> archive(e->KOT_new_history_archive_at(0));
   ASSERT_NE(archive.p, nullptr);
   EXPECT_GT(uint64_t(stored->length) * 5, uint64_t(archive->length));  // worse than 5:1
-  const std::string whole = text_of(archive);
+  const std::string whole = KOF_text(archive);
   EXPECT_NE(whole.find(std::string(reinterpret_cast<const char *>(m->noise->elements), 4096)), std::string::npos);
   // The step reads back as the graphic it was.
   Held<ZQ_Root> back(decode(whole, BINARY, nullptr, nullptr, 0));
@@ -367,7 +367,7 @@ TEST(GraphicEdit, ArchiveKeepsHistoryOnlyWhenAskedAndSetsDecodedState) {
     EXPECT_EQ(with->last_history_index, 1u);
     EXPECT_EQ(narrow(with->history_titles->elements[1]), "step");
     Held<KOF_String> a(e->KOT_new_history_archive_at(1)), b(with->KOT_new_history_archive_at(1));
-    EXPECT_EQ(text_of(a), text_of(b));
+    EXPECT_EQ(KOF_text(a), KOF_text(b));
 
     // Written without history: read with the history flag, none is kept.
     KOT_Encoding_Options_Record plain = options(format, 0);
@@ -387,7 +387,7 @@ TEST(GraphicEdit, ArchiveKeepsHistoryOnlyWhenAskedAndSetsDecodedState) {
     writer->KOT_encode_root_object(e);
     Held<KOT_Dictionary_Coder> reader(format == TEXT ? new_root_coder<KOT_Text_Dictionary_Coder>(no_class)
                                                      : new_root_coder<KOT_Binary_Dictionary_Coder>(no_class));
-    Held<KOF_String> bytes(owned(text_of(writer->encoding)));
+    Held<KOF_String> bytes(owned(KOF_text(writer->encoding)));
     target.p->KOF_retain();
     Held<ZQ_Root> same(reader->KOT_decode_root_object_from_string(target, bytes));
     EXPECT_EQ(same.p, static_cast<ZQ_Root *>(target.p));
@@ -542,7 +542,7 @@ TEST(GraphicScript, ProgramsRunInProtectiveMode) {
     Archive a = encode(s, BINARY, -1, 0);
     Held<KOT_Graphic_Script> back(static_cast<KOT_Graphic_Script *>(decode(a.bytes, BINARY, m, nullptr, 0)));
     ASSERT_NE(back.p, nullptr);
-    EXPECT_EQ(text_of(back->program_text), c.program);
+    EXPECT_EQ(KOF_text(back->program_text), c.program);
     Console_Silence quiet([&] { back->KOT_animation_step_with_clock(nullptr); });
     const bool ran_well = back->compile_state == KOT_COMPILE_STATE_COMPILED &&
                           back->last_run_state == KOT_RUN_STATE_STEPPED;
@@ -570,7 +570,7 @@ TEST(GraphicScript, ArchivesItsKeysAndThePublicObjectOfTheFamilyOnly) {
     EXPECT_EQ(back->is_animating, 1);
     EXPECT_EQ(back->step_interval, 0.25);
     EXPECT_EQ(back->recursion_count, 2u);
-    EXPECT_EQ(text_of(back->program_text), "1;");
+    EXPECT_EQ(KOF_text(back->program_text), "1;");
     auto *read = dynamic_cast<ZQPUBLIC_Graphic *>(back->get_KOT_public_object());
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->value, 42u);

@@ -45,7 +45,7 @@ TEST(HttpTransport, AQueryReplyIsCopiedOutOnceAndAnErrorStatusStillFinishes) {
   EXPECT_EQ(rig.transport->get_KOT_state(), uint32_t(KOT_TRANSPORT_FINISHED));
   Held<KOF_String> reply(owned("old"));
   rig.transport->KOT_copy_reply_to_string(reply);
-  EXPECT_EQ(text_of(reply), "111a2");
+  EXPECT_EQ(KOF_text(reply), "111a2");
   EXPECT_EQ(rig.transport->get_KOT_state(), uint32_t(KOT_TRANSPORT_IDLE));
   EXPECT_EQ(server.requests()[0].rfind("GET /zentrac.dru?dru_version=1&image_output_type=1010 HTTP/1.1", 0), 0u);
 
@@ -64,7 +64,7 @@ TEST(HttpTransport, RefusedAddressesAndKindZeroSendNothing) {
     EXPECT_FALSE(rig.transport->KOT_send_request()) << address;
     Held<KOF_String> reply(owned("unchanged"));
     rig.transport->KOT_copy_reply_to_string(reply);
-    EXPECT_EQ(text_of(reply), "unchanged");
+    EXPECT_EQ(KOF_text(reply), "unchanged");
     EXPECT_EQ(rig.transport->get_KOT_state(), uint32_t(KOT_TRANSPORT_IDLE));
   }
   Rig none(server.url("/zentrac.dru"));

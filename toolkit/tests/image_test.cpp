@@ -159,7 +159,7 @@ TEST(Image, MemoryImagesNamesAndTheDrawCache) {
   image->KOI_update_to_name(name);
   Held<KOF_String> other(owned("second"));
   image->KOI_update_to_name(other);
-  EXPECT_EQ(text_of(image->get_KOI_name()), "second");
+  EXPECT_EQ(KOF_text(image->get_KOI_name()), "second");
   EXPECT_NE(image->get_KOI_name(), other.p);
   image->set_KOI_draw_context_bytes(bytes_of(text_bytes("cache")));
   EXPECT_EQ(image->get_KOI_draw_context_bytes()->length, 5u);

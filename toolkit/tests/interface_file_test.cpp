@@ -52,8 +52,8 @@ class ZQT_Part : public ZQ_Root {
   std::string registration, controller;
   ZQ_Root *get_value() { return value; }
   void set_names(ZQ_Root *name, ZQ_Root *controller_name) {
-    registration = text_of(static_cast<KOF_String *>(name));
-    controller = text_of(static_cast<KOF_String *>(controller_name));
+    registration = KOF_text(static_cast<KOF_String *>(name));
+    controller = KOF_text(static_cast<KOF_String *>(controller_name));
   }
 };
 class ZQT_Graphic : public ZQ_Root {
@@ -125,12 +125,12 @@ TEST_F(Bundles, InterfaceFilesMakeRegisteredViewsAndFillOutlets) {
   KOF_String *cancel = owned("Cancel");
   KOF_String *key = owned("Cancel");
   kit->KOT_localize_string_key_table(cancel, key, nullptr);
-  EXPECT_EQ(text_of(cancel), "Abbrechen");
+  EXPECT_EQ(KOF_text(cancel), "Abbrechen");
   setenv("LANG", "C", 1);
   KOF_String *save = owned("Save As");
   KOF_String *save_key = owned("Save_As");
   kit->KOT_localize_string_key_table(save, save_key, nullptr);
-  EXPECT_EQ(text_of(save), "Save As…");
+  EXPECT_EQ(KOF_text(save), "Save As…");
   for (KOF_String *s : {panel, cancel, key, save, save_key}) s->KOF_release();
 }
 
@@ -157,22 +157,22 @@ TEST_F(Bundles, MissingOrRefusedInterfaceFilesReportAndAnswerNo) {
 }
 
 TEST_F(Bundles, ResourcePathsAndTheFrameworksDirectory) {
-  EXPECT_EQ(text_of(KOT_Bundle_Loader::KOT_frameworks_directory()), ZQ_TEST_DATA_DIR "/Bundles");
+  EXPECT_EQ(KOF_text(KOT_Bundle_Loader::KOT_frameworks_directory()), ZQ_TEST_DATA_DIR "/Bundles");
   Held<KOT_Bundle_Loader> kit(loader("Quorvel_KOT"));
   ZQ_Autorelease_Scope scope;
   KOF_String *selector = owned("Selector");
   KOF_String *path = kit->KOT_path_for_book_resource_in_directory(selector, nullptr);
   ASSERT_NE(path, nullptr);
-  EXPECT_EQ(text_of(path), ZQ_TEST_DATA_DIR "/Bundles/Quorvel_KOT/Resources/Base.lproj/Selector.zqibook");
+  EXPECT_EQ(KOF_text(path), ZQ_TEST_DATA_DIR "/Bundles/Quorvel_KOT/Resources/Base.lproj/Selector.zqibook");
   Held<KOF_File> file((new KOF_File)->KOF_init());
   KOF_String *readme = owned("readme.txt");
   Held<KOT_Bundle_Loader> main_loader((new KOT_Bundle_Loader)->KOT_init_with_user_facility(nullptr));
-  EXPECT_EQ(text_of(main_loader->get_KOT_bundle_name()), "main");
+  EXPECT_EQ(KOF_text(main_loader->get_KOT_bundle_name()), "main");
   main_loader->KOT_get_resource_file_named(file, readme);
   EXPECT_EQ(file->get_KOF_exists(), 1);
   // The bundle of the library holding a class is named after the library.
   Held<KOT_Bundle_Loader> of_class((new KOT_Bundle_Loader)->KOT_init_for_class(KOI_View::KOF_class_record()));
-  EXPECT_EQ(text_of(of_class->get_KOT_bundle_name()), "Quorvel_KOT");
+  EXPECT_EQ(KOF_text(of_class->get_KOT_bundle_name()), "Quorvel_KOT");
   selector->KOF_release();
   readme->KOF_release();
 }
@@ -195,11 +195,11 @@ void release_graphic(ZQT_Graphic *g) {
 TEST(ComponentRegistry, NamesOutletsCollectorsAndStates) {
   Held<ZQT_Panel_Owner> owner(new ZQT_Panel_Owner);
   Held<KOT_Component_Registry> r((new KOT_Component_Registry)->KOI_init_with_owner_suffix_variant(owner, nullptr, 0));
-  EXPECT_EQ(text_of(r->get_KOT_registry_name()), "ZQT_Panel_Owner");
+  EXPECT_EQ(KOF_text(r->get_KOT_registry_name()), "ZQT_Panel_Owner");
   KOF_String *suffix = owned("_tools");
   Held<KOT_Component_Registry> named(
       (new KOT_Component_Registry)->KOI_init_with_owner_suffix_variant(owner, suffix, 101));
-  EXPECT_EQ(text_of(named->get_KOT_registry_name()), "ZQT_Panel_Owner65_tools");
+  EXPECT_EQ(KOF_text(named->get_KOT_registry_name()), "ZQT_Panel_Owner65_tools");
   suffix->KOF_release();
 
   ZQ_Root *zeta = nullptr, *alpha = nullptr;

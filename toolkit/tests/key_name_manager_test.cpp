@@ -55,7 +55,7 @@ KOT_Dictionary_Coder *binary_coder() {
 
 std::vector<std::string> keys_of(KOT_Dictionary_Coder *c) {
   std::vector<std::string> keys;
-  for (uint32_t i = 0; i < c->get_KOT_key_count(); ++i) keys.push_back(text_of(c->KOT_key_at(i)));
+  for (uint32_t i = 0; i < c->get_KOT_key_count(); ++i) keys.push_back(KOF_text(c->KOT_key_at(i)));
   return keys;
 }
 
@@ -91,7 +91,7 @@ TEST(KeyNameManager, NamesAreInternedAndEqualNamesShareAnEntry) {
   Held<KOF_Widestring> probe(wide("alpha"));
   EXPECT_EQ(m->KOT_object_for_name(probe), nullptr);  // an index of -1 finds nothing
   KOF_Widestring *stored = table->KOF_intern_name(probe);
-  EXPECT_EQ(text_of(m->KOT_string_for_identifier(stored->table_index)), "two");
+  EXPECT_EQ(KOF_text(m->KOT_string_for_identifier(stored->table_index)), "two");
   EXPECT_EQ(m->KOT_object_for_name(stored), m->KOT_object_for_identifier(stored->table_index));
   EXPECT_EQ(m->KOT_string_for_identifier(1), nullptr);  // a wide string, not a string
   EXPECT_NE(m->KOT_widestring_for_identifier(1), nullptr);
@@ -137,7 +137,7 @@ TEST(KeyNameManager, ArchivesIdentifiersWithACoderTableAndNamesWithout) {
   for (bool binary : {false, true}) {
     Held<KOT_Dictionary_Coder> c(binary ? binary_coder() : text_coder());
     c->KOT_encode_root_object(m);
-    Held<KOF_String> bytes(owned(text_of(c->get_KOT_encoding())));
+    Held<KOF_String> bytes(owned(KOF_text(c->get_KOT_encoding())));
     Held<KOF_Name_Table> reader_table((new KOF_Name_Table)->KOF_init());
     for (const char *name : {"two", "x", "zero"}) {
       Held<KOF_Widestring> n(wide(name));
@@ -149,8 +149,8 @@ TEST(KeyNameManager, ArchivesIdentifiersWithACoderTableAndNamesWithout) {
         r->KOT_decode_root_object_from_string(nullptr, bytes)));
     ASSERT_NE(back.p, nullptr);
     EXPECT_EQ(back->get_KOT_identifier_table(), reader_table.p);
-    EXPECT_EQ(text_of(back->KOT_string_for_identifier(0)), "value of two");
-    EXPECT_EQ(text_of(back->KOT_string_for_identifier(2)), "value of zero");
+    EXPECT_EQ(KOF_text(back->KOT_string_for_identifier(0)), "value of two");
+    EXPECT_EQ(KOF_text(back->KOT_string_for_identifier(2)), "value of zero");
     EXPECT_EQ(back->KOT_object_for_identifier(3), nullptr);  // "one": a nil entry
     EXPECT_EQ(back->identifiers->elements[1], 3u);
     // Decoded objects are the manager's.
@@ -168,7 +168,7 @@ TEST(KeyNameManager, NamesWithoutATableAreReported) {
   v->KOT_set_borrowed_object_for_identifier(other, 9);
   Held<KOT_Dictionary_Coder> c(binary_coder());
   c->KOT_encode_root_object(v);
-  Held<KOF_String> bytes(owned(text_of(c->get_KOT_encoding())));
+  Held<KOF_String> bytes(owned(KOF_text(c->get_KOT_encoding())));
 
   Held<KOT_Dictionary_Coder> r(binary_coder());
   KOT_Key_Name_Manager_Variant *back = nullptr;
@@ -190,7 +190,7 @@ TEST(KeyNameManager, NamesWithoutATableAreReported) {
   ASSERT_NE(again.p, nullptr);
   ASSERT_EQ(again->identifiers->length, 2u);
   for (uint32_t i = 0; i < 2; ++i) EXPECT_EQ(again->ownership_flags->elements[i], 0u);
-  EXPECT_EQ(text_of(again->KOT_string_for_identifier(0)), "value");
+  EXPECT_EQ(KOF_text(again->KOT_string_for_identifier(0)), "value");
   Held<KOF_String> text(owned("key"));
   EXPECT_EQ(again->KOT_object_for_name_text(text), again->KOT_object_for_identifier(0));
 }
@@ -216,6 +216,6 @@ TEST(KeyNameManager, ArraysOfDifferentLengthsAreCutToTheShortest) {
   EXPECT_EQ(back->identifiers->length, 1u);
   EXPECT_EQ(back->ownership_flags->length, 1u);
   EXPECT_EQ(back->ownership_flags->elements[0], 0u);  // made by the decoding: owned
-  EXPECT_EQ(text_of(back->KOT_string_for_identifier(1)), "a");
+  EXPECT_EQ(KOF_text(back->KOT_string_for_identifier(1)), "a");
   EXPECT_EQ(back->KOT_object_for_identifier(2), nullptr);
 }

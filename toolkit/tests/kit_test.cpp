@@ -124,7 +124,7 @@ TEST(EditorRegistry, RunModeOneResolvesNoEditor) {
     const KOF_C_String entries[] = {{"HKE_Line_Editor", 15}};
     auto *info = (new KOT_Editor_Information)
                      ->KOT_init_with_count_class_names_bundle_name_layout(1, entries, {"Editors", 7}, 0);
-    CHECK(text_of(info->get_KOT_bundle_name()) == "Editors");
+    CHECK(KOF_text(info->get_KOT_bundle_name()) == "Editors");
     CHECK(info->get_KOT_component_class_names() == nullptr);
     CHECK(info->get_KOT_main_editor_class() == nullptr);
     info->KOF_release();

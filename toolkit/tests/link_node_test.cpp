@@ -106,9 +106,9 @@ TEST(LinkNodes, ArchivesHoldTheThreeTextsOnly) {
     ZQ_Ref<ZQ_Root> decoded(coder->KOT_decode_root_object_from_string(nullptr, archive.get()));
     auto *back = dynamic_cast<KOT_Link_Node *>(decoded.get());
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(text_of(back->get_KOT_first_text()), "first; {braced}");
-    EXPECT_EQ(text_of(back->get_KOT_second_text()), "");
-    EXPECT_EQ(text_of(back->get_KOT_third_text()), " third");
+    EXPECT_EQ(KOF_text(back->get_KOT_first_text()), "first; {braced}");
+    EXPECT_EQ(KOF_text(back->get_KOT_second_text()), "");
+    EXPECT_EQ(KOF_text(back->get_KOT_third_text()), " third");
     EXPECT_EQ(back->get_KOT_node_value(), 0u);
     EXPECT_EQ(back->get_KOT_has_no_children(), 1);
     EXPECT_EQ(back->get_KOT_coder_context(), b.get());

@@ -308,7 +308,7 @@ TEST_F(MailClient, SendsTheWholeExchangeWithHeadersAndAStuffedBody) {
   Held<KOT_Mail_Client> client(client_for(live.port()));
   EXPECT_EQ(client->KOT_send_mail_message(message_), 0u);
   live.finish();
-  EXPECT_EQ(text_of(message_->auth_user), "robot@example.com");
+  EXPECT_EQ(KOF_text(message_->auth_user), "robot@example.com");
   std::vector<std::string> lines = live.lines();
   ASSERT_GE(lines.size(), 9u);
   EXPECT_EQ(lines[0], std::string("EHLO ") + KOT_mail_client_host_name());
@@ -402,7 +402,7 @@ TEST_F(MailClient, RefusalsEndTheExchangeAndCloseTheSocket) {
 TEST_F(MailClient, LineBreaksInAddressesOrSubjectRefuseTheSendBeforeConnecting) {
   KOF_String *fields[] = {message_->recipient, message_->reply_to, message_->subject, message_->auth_user};
   for (KOF_String *field : fields) {
-    const std::string before = text_of(field);
+    const std::string before = KOF_text(field);
     set(field, "someone@example.org\r\nRCPT TO:<other@example.org>");
     if (field == message_->auth_user) set(message_->auth_password, "pw");
     Fake_Mail_Server server(script());
@@ -509,7 +509,7 @@ TEST_F(MailClient, AccountRequestMakesTheAccountOnlyAfterTheMailWentOut) {
     Held<KOT_Mail_Client> client(client_for(server.port()));
     EXPECT_EQ(client->KOT_send_account_request_mail_accounts_folder(message_, folder), 101u);
     server.finish();
-    EXPECT_EQ(text_of(message_->subject), "New Quorvel Cloud User Account");
+    EXPECT_EQ(KOF_text(message_->subject), "New Quorvel Cloud User Account");
     const std::string data = server.data();
     size_t at = data.find("User Password: ");
     ASSERT_NE(at, std::string::npos);
@@ -524,8 +524,8 @@ TEST_F(MailClient, AccountRequestMakesTheAccountOnlyAfterTheMailWentOut) {
     Held<ZQ_Root> root_object(coder->KOT_decode_root_object_from_string(nullptr, archive));
     auto *login = dynamic_cast<KOT_Account_Login *>(root_object.p);
     ASSERT_NE(login, nullptr);
-    EXPECT_EQ(text_of(login->user_name), "new.user@example.org");
-    EXPECT_EQ(text_of(login->password), password);
+    EXPECT_EQ(KOF_text(login->user_name), "new.user@example.org");
+    EXPECT_EQ(KOF_text(login->password), password);
     EXPECT_TRUE(std::filesystem::exists(root / "new.user@example.org" / KOT_account_features_file_name));
     EXPECT_TRUE(std::filesystem::exists(root / "new.user@example.org" / KOT_login_registration_file_name));
   }
@@ -535,7 +535,7 @@ TEST_F(MailClient, AccountRequestMakesTheAccountOnlyAfterTheMailWentOut) {
     EXPECT_EQ(client->KOT_send_account_request_mail_accounts_folder(message_, folder), 102u);
     server.finish();
     EXPECT_NE(server.data().find("User Password: Already Exists\r\n"), std::string::npos);
-    EXPECT_EQ(text_of(message_->subject), "Existing Quorvel Cloud User Account");
+    EXPECT_EQ(KOF_text(message_->subject), "Existing Quorvel Cloud User Account");
   }
   set(message_->recipient, "not an address");
   Held<KOT_Mail_Client> client(client_for(1));
@@ -559,7 +559,7 @@ TEST_F(MailClient, SecurityNoticesGoToTheHolderAndSayWhatChanged) {
   EXPECT_EQ(client->KOT_send_security_notice_registration_features(message_, holder, features), 0u);
   server.finish();
   EXPECT_EQ(server.count_of("RCPT TO:<holder@example.org>"), 1);
-  EXPECT_EQ(text_of(message_->subject), "Quorvel Cloud Account Registration Changed");
+  EXPECT_EQ(KOF_text(message_->subject), "Quorvel Cloud Account Registration Changed");
   const std::string data = server.data();
   EXPECT_NE(data.find("Dear Zentrac User,\r\n\r\nYour registration changed.\r\n\r\nOld Email Address: Never Assigned"),
             std::string::npos)

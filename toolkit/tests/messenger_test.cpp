@@ -28,7 +28,7 @@ class ZQT_Notice_Listener : public ZQ_Root {
   std::vector<uint32_t> fire_counts;
   void hear(ZQ_Root *note) {
     auto *n = dynamic_cast<KOT_Notification *>(note);
-    heard.push_back(n ? text_of(n->get_KOT_name()) : "?");
+    heard.push_back(n ? KOF_text(n->get_KOT_name()) : "?");
   }
   void tick(ZQ_Root *task) {
     fire_counts.push_back(static_cast<KOT_Facility_Timer_Task *>(task)->get_KOT_fire_count());
@@ -250,8 +250,8 @@ TEST_F(Messenger_Fixture, LoginStateReachesTheRequestUnderItsLock) {
   login->logged_in = 1;
   messenger->KOT_login_did_change();
   KOT_Page_View_Server_Connection *c = request->connection;
-  EXPECT_EQ(text_of(c->get_KOT_user_name()), "enc-name");
-  EXPECT_EQ(text_of(c->get_KOT_host()), "example.org");
+  EXPECT_EQ(KOF_text(c->get_KOT_user_name()), "enc-name");
+  EXPECT_EQ(KOF_text(c->get_KOT_host()), "example.org");
   EXPECT_EQ(c->get_KOT_connection_type(), 2u);
   EXPECT_EQ(request->news, 1);
   EXPECT_EQ(request->performed, std::vector<std::string>{"KOT_process_account_news:"});
@@ -259,7 +259,7 @@ TEST_F(Messenger_Fixture, LoginStateReachesTheRequestUnderItsLock) {
   messenger->KOT_login_did_change();
   for (KOF_String *s : {c->get_KOT_user_name(), c->get_KOT_password(), c->get_KOT_token(), c->get_KOT_host(),
                         c->get_KOT_socket_address()})
-    EXPECT_EQ(text_of(s), "");
+    EXPECT_EQ(KOF_text(s), "");
   EXPECT_EQ(c->get_KOT_connection_type(), 5u);
 }
 

@@ -33,7 +33,7 @@ KOT_Number_List_Validator *list_of(uint32_t n) {
 std::string message_of(KOT_Number_List_Validator *v) {
   Held<KOF_String> m(owned(""));
   v->KOT_append_validation_message_to_for_control(m, nullptr);
-  return text_of(m);
+  return KOF_text(m);
 }
 
 struct Case {
@@ -94,8 +94,8 @@ TEST(NumberListValidator, ArchiveKeepsTheElementValidators) {
   o.does_decode_class = 1;
   Held<KOT_Dictionary_Coder> writer(new_root_coder<KOT_Text_Dictionary_Coder>(o));
   writer->KOT_encode_root_object(v);
-  Held<KOF_String> bytes(owned(text_of(writer->get_KOT_encoding())));
-  EXPECT_NE(text_of(bytes).find("element_validators"), std::string::npos);
+  Held<KOF_String> bytes(owned(KOF_text(writer->get_KOT_encoding())));
+  EXPECT_NE(KOF_text(bytes).find("element_validators"), std::string::npos);
   Held<KOT_Dictionary_Coder> reader(new_root_coder<KOT_Text_Dictionary_Coder>(o));
   Held<KOT_Number_List_Validator> back(
       static_cast<KOT_Number_List_Validator *>(reader->KOT_decode_root_object_from_string(nullptr, bytes)));

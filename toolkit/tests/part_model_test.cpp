@@ -203,7 +203,7 @@ TEST(EditObject, NamesAreReadByTheirNamesAndOldArchivesWithoutTheStateStillRead)
   o->name_table = (new KOT_Key_Name_Manager)->KOF_init();
   o->name_table->set_KOT_identifier_table(view->key_name_table);
   o->name_table->KOT_set_object_for_identifier(owned("HK_Circle"), view->get_KOT_standard_class_name_key());
-  EXPECT_EQ(text_of(o->KOF_archive_class_name_for_coder(nullptr)), "HK_Circle");
+  EXPECT_EQ(KOF_text(o->KOF_archive_class_name_for_coder(nullptr)), "HK_Circle");
   EXPECT_EQ(o->KOF_archive_preferred_class_name_for_coder(nullptr), nullptr);
 
   // Written with the identifiers' names (security 2 keeps the run-time
@@ -232,7 +232,7 @@ TEST(EditObject, NamesAreReadByTheirNamesAndOldArchivesWithoutTheStateStillRead)
   Held<KOF_Widestring> standard(wide("KOW_standard_class_name"));
   uint32_t id = other->key_name_table->KOF_intern_name(standard)->table_index;
   EXPECT_NE(id, view->get_KOT_standard_class_name_key());
-  EXPECT_EQ(text_of(e->name_table->KOT_string_for_identifier(id)), "HK_Circle");
+  EXPECT_EQ(KOF_text(e->name_table->KOT_string_for_identifier(id)), "HK_Circle");
 }
 
 // ---- Bounds part ------------------------------------------------------------
@@ -342,8 +342,8 @@ TEST(NamePart, WidgetNameDescriptionAndLookUpByName) {
   EXPECT_EQ(m->KOF_archive_class_name_for_coder(nullptr), nullptr);
   n->name_table->KOT_set_object_for_identifier(owned("HK_Label"), view->get_KOT_widget_standard_class_name_key());
   n->name_table->KOT_set_object_for_identifier(owned("HK_Text"), view->get_KOT_widget_preferred_class_name_key());
-  EXPECT_EQ(text_of(m->KOF_archive_class_name_for_coder(nullptr)), "HK_Label");
-  EXPECT_EQ(text_of(m->KOF_archive_preferred_class_name_for_coder(nullptr)), "HK_Text");
+  EXPECT_EQ(KOF_text(m->KOF_archive_class_name_for_coder(nullptr)), "HK_Label");
+  EXPECT_EQ(KOF_text(m->KOF_archive_preferred_class_name_for_coder(nullptr)), "HK_Text");
   m->widget = nullptr;
   EXPECT_EQ(m->KOF_archive_class_name_for_coder(nullptr), nullptr);
 }

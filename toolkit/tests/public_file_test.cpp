@@ -41,9 +41,7 @@ std::string contents(ZQPUBLIC_Bytes *b) {
 class PublicFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    char folder[] = "/tmp/zqt-users-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    users_ = folder;
+    users_ = folder_.path();
     for (auto [user, password] : {std::pair<const char *, const char *>{"alice", "secret"},
                                   {"bob", "secret\n"}, {"carol", ""}}) {
       mkdir((users_ + "/" + user).c_str(), 0700);
@@ -52,7 +50,7 @@ class PublicFile : public ::testing::Test {
     Held<KOF_String> path(owned(users_));
     ZQPUBLIC_File::KOT_set_users_folder(path);
   }
-  void TearDown() override { std::system(("rm -rf " + users_).c_str()); }
+  ZQ_Temporary_Folder folder_{"zqt-users"};
   std::string users_;
 };
 
@@ -64,7 +62,7 @@ TEST_F(PublicFile, AnAccountFileIsWrittenAndReadOnceThePasswordMatches) {
       password(text("secret"));
   file->updateToPath_documentName_username_password(path, book, user, password);
   EXPECT_TRUE(file->get_KOT_is_authorised());
-  EXPECT_EQ(text_of(file->get_KOT_public_file_object()->get_KOF_path()),
+  EXPECT_EQ(KOF_text(file->get_KOT_public_file_object()->get_KOF_path()),
             users_ + "/alice/report.zqibook/pages/one.txt");
   Held<ZQPUBLIC_Bytes> data(bytes("page bytes")), back(bytes("old"));
   file->createFileWithContentBytes(data);  // makes the missing folders

@@ -146,7 +146,7 @@ ZQ_Root *new_control_for(const std::string &name) {
 // measuring font.
 uint8_t load_test_template(KOT_Selector_Panel *panel, KOF_String *name, Template_Contents &contents,
                            const std::vector<std::string> &components) {
-  loaded_templates().push_back(text_of(name));
+  loaded_templates().push_back(KOF_text(name));
   ZQ_Ref<ZQ_Root> presenter((new ZQT_Panel_Presenter)->KOF_init());
   panel->set_KOT_owner(presenter.get());
   panel->KOT_register_outlets();

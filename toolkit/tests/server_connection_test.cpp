@@ -104,6 +104,6 @@ TEST(ServerConnection, OpeningRewritesTheAddressForTheHost) {
   c->get_KOT_host()->KOF_copy_c_string({"h", 1});
   c->KOT_open_connection();
   auto *builder = static_cast<KOT_Page_View_Server_Request *>(c->get_KOT_request_builder());
-  EXPECT_EQ(text_of(builder->get_KOT_address()), "https://h/zentrac.dru");
+  EXPECT_EQ(KOF_text(builder->get_KOT_address()), "https://h/zentrac.dru");
   EXPECT_EQ(c->get_KOT_transport()->get_KOT_request(), builder);
 }

@@ -22,7 +22,7 @@ TEST(PageViewRequest, QueryFieldsAreEscapedNamesAndNumbersToo) {
   Held<KOT_Page_View_Server_Request> r(builder("http://h/zentrac.dru"));
   r->KOT_begin_body(KOT_REQUEST_QUERY);
   add(r, "operation", "a b");
-  EXPECT_EQ(text_of(r->get_KOT_body()),
+  EXPECT_EQ(KOF_text(r->get_KOT_body()),
             "http://h/zentrac.dru?dru_version=1&image_output_type=1010&operation=a%20b");
   r->KOT_begin_body(KOT_REQUEST_QUERY);
   add(r, "v", "'+~-_.!*(),\xC3");
@@ -30,13 +30,13 @@ TEST(PageViewRequest, QueryFieldsAreEscapedNamesAndNumbersToo) {
   r->KOT_add_field_double({"d", 1}, 1.5e6);
   r->KOT_add_field_string({"nil", 3}, nullptr);  // skipped, not counted
   add(r, "e", "");
-  EXPECT_EQ(text_of(r->get_KOT_body()),
+  EXPECT_EQ(KOF_text(r->get_KOT_body()),
             "http://h/zentrac.dru?dru_version=1&image_output_type=1010&v=%27%2B%7E-_.!*(),\xC3"
             "&a%26b%3D=x&d=1.5e%2B06&e=");
   EXPECT_EQ(r->get_KOT_field_count(), 6u);
-  std::string query = text_of(r->get_KOT_body());
+  std::string query = KOF_text(r->get_KOT_body());
   r->KOT_end_body();  // nothing for a query
-  EXPECT_EQ(text_of(r->get_KOT_body()), query);
+  EXPECT_EQ(KOF_text(r->get_KOT_body()), query);
 }
 
 TEST(PageViewRequest, MultipartBodyLayoutAndBoundaryRefusal) {
@@ -53,7 +53,7 @@ TEST(PageViewRequest, MultipartBodyLayoutAndBoundaryRefusal) {
                          "image_output_type\"\r\nContent-Type:text/plain\r\n\r\n1010\r\n" + part +
                          "bytes\"\r\nContent-Type:application/octet-stream\r\n\r\n" + std::string("\0\1\2", 3) +
                          "\r\n--ZQI_Ud8tXFaO3m4Po--\r\n\"";
-  EXPECT_EQ(text_of(r->get_KOT_body()), expected);
+  EXPECT_EQ(KOF_text(r->get_KOT_body()), expected);
   EXPECT_EQ(std::string("--ZQI_Ud8tXFaO3m4Po--\r\n\"").size(), 24u);
   EXPECT_EQ(part.size(), 59u);
 }
@@ -61,11 +61,11 @@ TEST(PageViewRequest, MultipartBodyLayoutAndBoundaryRefusal) {
 TEST(PageViewRequest, KindZeroOnlyCountsAndTheBaseBuildsNothing) {
   Held<KOT_Page_View_Server_Request> r(builder("http://h/zentrac.dru"));
   r->KOT_begin_body(KOT_REQUEST_QUERY);
-  std::string before = text_of(r->get_KOT_body());
+  std::string before = KOF_text(r->get_KOT_body());
   r->KOT_begin_body(7);
   add(r, "x", "y");
   EXPECT_EQ(r->get_KOT_request_kind(), uint32_t(KOT_REQUEST_NONE));
   EXPECT_EQ(r->get_KOT_field_count(), 3u);
-  EXPECT_EQ(text_of(r->get_KOT_body()), before);
+  EXPECT_EQ(KOF_text(r->get_KOT_body()), before);
   EXPECT_EQ(r->get_KOT_payload(), nullptr);
 }

@@ -59,7 +59,7 @@ TEST(ServerTransfer, AutomaticModeFollowsTheFacilityAndTheLogin) {
 
   transfer->KOT_bind_connection_mode_user_facility(connection, KOT_SERVICE_AUTOMATIC, facility);
   EXPECT_EQ(connection->get_KOF_kind(), uint32_t(KOT_SERVICE_LOCAL));  // not on the server: local only
-  EXPECT_EQ(text_of(connection->get_KOT_user_name()), "alice-r");
+  EXPECT_EQ(KOF_text(connection->get_KOT_user_name()), "alice-r");
   EXPECT_EQ(connection->get_KOT_connection_type(), uint32_t(KOT_CONNECTION_HTTPS));
   ASSERT_NE(connection->get_KOT_transport(), nullptr);
   EXPECT_FALSE(connection->get_KOT_transport()->has_session);
@@ -76,7 +76,7 @@ TEST(ServerTransfer, AutomaticModeFollowsTheFacilityAndTheLogin) {
   login->count = 2;  // a logout: the fields empty and the type goes to none
   login->logged_in = 0;
   transfer->KOT_bind_connection_mode_user_facility(connection, KOT_SERVICE_REMOTE, facility);
-  EXPECT_EQ(text_of(transfer->get_KOT_token()), "");
+  EXPECT_EQ(KOF_text(transfer->get_KOT_token()), "");
   EXPECT_EQ(transfer->get_KOT_connection_type(), 0u);
   transfer->KOT_unbind_connection();
   EXPECT_EQ(transfer->get_KOT_connection(), nullptr);
@@ -91,7 +91,7 @@ TEST(ServerTransfer, OnlyTheOnServerFlagIsArchived) {
   o.does_decode_class = 1;
   Held<KOT_Dictionary_Coder> writer(new_root_coder<KOT_Text_Dictionary_Coder>(o));
   writer->KOT_encode_root_object(transfer);
-  std::string archive = text_of(writer->get_KOT_encoding());
+  std::string archive = KOF_text(writer->get_KOT_encoding());
   EXPECT_NE(archive.find("KOT_transfer_on_server"), std::string::npos);
   EXPECT_EQ(archive.find("secret-token"), std::string::npos);  // credentials never reach the archive
   Held<KOF_String> bytes(owned(archive));

@@ -31,7 +31,7 @@ TEST(TextFacades, StringsCrossAsUtf8AndBytes) {
   Held<KOI_Text> text(framed(new KOI_Text, 0, 0, 100, 50));
   Held<KOF_Widestring> e_acute((new KOF_Widestring)->KOF_init_from_utf8("\xC3\xA9"));
   text->KOI_update_to_widestring(e_acute);
-  EXPECT_EQ(text_of(text->KOI_string()), "\xC3\xA9");
+  EXPECT_EQ(KOF_text(text->KOI_string()), "\xC3\xA9");
   KOF_Widestring *own = text->KOI_widestring();
   EXPECT_EQ(own, text->KOI_widestring());  // the facade's own string, every time
   Held<KOF_String> bytes(owned("\xC3\xA9"));
@@ -42,13 +42,13 @@ TEST(TextFacades, StringsCrossAsUtf8AndBytes) {
   Held<KOF_String> tail(owned("ab"));
   text->KOI_append_string(tail);
   text->KOI_append_string(nullptr);
-  EXPECT_EQ(text_of(text->KOI_string()), "ab");
+  EXPECT_EQ(KOF_text(text->KOI_string()), "ab");
   EXPECT_EQ(text->get_KOI_does_draw_background(), 1);
   EXPECT_EQ(static_cast<KOT_Color_Value *>(text->get_KOI_background_color())->color.component_4, 1);
 
   Held<KOI_Label> label(framed(new KOI_Label, 0, 0, 10, 10));
   label->KOI_update_to_widestring_value(e_acute);
-  EXPECT_EQ(text_of(label->KOI_string_value()), "\xC3\xA9");
+  EXPECT_EQ(KOF_text(label->KOI_string_value()), "\xC3\xA9");
   EXPECT_EQ(static_cast<KOT_Color_Value *>(label->get_KOI_background_color())->color.component_4, 0);
   label->KOI_empty();
   EXPECT_EQ(label->KOI_widestring_value()->length, 0u);
@@ -85,7 +85,7 @@ TEST(TextFacades, ScrollTextForwardsToItsTextView) {
   EXPECT_EQ(document->get_KOI_auto_resizing_mask(), 18u);
   Held<KOF_String> words(owned("log line"));
   scroll->KOI_update_to_string(words);
-  EXPECT_EQ(text_of(document->KOI_string()), "log line");
+  EXPECT_EQ(KOF_text(document->KOI_string()), "log line");
   scroll->set_KOI_is_editable(0);
   EXPECT_EQ(document->get_KOI_is_editable(), 0);
 }

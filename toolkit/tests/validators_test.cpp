@@ -208,7 +208,7 @@ TEST(NumberValidator, ArchiveRoundTripKeepsDisplaySettings) {
   o.does_decode_class = 1;
   Held<KOT_Dictionary_Coder> writer(new_root_coder<KOT_Text_Dictionary_Coder>(o));
   writer->KOT_encode_root_object(v);
-  Held<KOF_String> bytes(owned(text_of(writer->get_KOT_encoding())));
+  Held<KOF_String> bytes(owned(KOF_text(writer->get_KOT_encoding())));
   Held<KOT_Dictionary_Coder> reader(new_root_coder<KOT_Text_Dictionary_Coder>(o));
   Held<KOT_Number_Validator> back(
       static_cast<KOT_Number_Validator *>(reader->KOT_decode_root_object_from_string(nullptr, bytes)));

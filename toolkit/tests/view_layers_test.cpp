@@ -573,7 +573,7 @@ TEST(ViewLayers, LayersRoundTripAndADecodedAnimatingLayerGetsTimingOne) {
     EXPECT_EQ(back->animation_layer->is_animating, 1);
     EXPECT_EQ(back->animation_layer->timing, KOT_ANIMATION_TIMING_TIMER);
     EXPECT_EQ(back->animation_layer->step_interval, 0.25);
-    EXPECT_EQ(text_of(back->animation_layer->program_text), "int a;");
+    EXPECT_EQ(KOF_text(back->animation_layer->program_text), "int a;");
   }
 }
 

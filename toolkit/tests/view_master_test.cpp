@@ -123,7 +123,7 @@ TEST(ViewLayer, NameTableArchiveAndClassNames) {
   layer->name_table = (new KOT_Key_Name_Manager)->KOF_init();
   layer->name_table->set_KOT_identifier_table(view->key_name_table);
   layer->name_table->KOT_set_object_for_identifier(owned("HK_Layer_Kind"), view->get_KOT_preferred_class_name_key());
-  EXPECT_EQ(text_of(layer->KOF_archive_preferred_class_name_for_coder(nullptr)), "HK_Layer_Kind");
+  EXPECT_EQ(KOF_text(layer->KOF_archive_preferred_class_name_for_coder(nullptr)), "HK_Layer_Kind");
   EXPECT_EQ(layer->KOF_archive_class_name_for_coder(nullptr), nullptr);
   layer->is_owned = 0;
   for (uint32_t format : {TEXT, BINARY}) {
@@ -136,7 +136,7 @@ TEST(ViewLayer, NameTableArchiveAndClassNames) {
     EXPECT_EQ(l->view_master, view.p);
     EXPECT_EQ(l->is_owned, 0);
     ASSERT_NE(l->name_table, nullptr);
-    EXPECT_EQ(text_of(l->KOF_archive_preferred_class_name_for_coder(nullptr)), "HK_Layer_Kind");
+    EXPECT_EQ(KOF_text(l->KOF_archive_preferred_class_name_for_coder(nullptr)), "HK_Layer_Kind");
   }
 
   // A name table that reads back empty is dropped.

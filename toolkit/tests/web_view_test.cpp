@@ -42,7 +42,7 @@ TEST_F(WebViews, HTMLIsLoadedAndLinksGoToTheDesktop) {
   ZQ_Ref<KOF_String> first(owned("<p>one</p>")), second(owned("<p>two</p>"));
   view->KOI_update_to_string(first.get());
   view->KOI_update_to_string(second.get());
-  EXPECT_EQ(text_of(view->KOI_string_value()), "<p>two</p>");
+  EXPECT_EQ(KOF_text(view->KOI_string_value()), "<p>two</p>");
   EXPECT_EQ(ZQP_web_view_html(platform), "<p>two</p>");
   EXPECT_EQ(ZQP_web_view_history(platform).size(), 2u);
 
@@ -62,7 +62,7 @@ TEST_F(WebViews, HTMLIsLoadedAndLinksGoToTheDesktop) {
   // The facade keeps the text and loads nothing.
   ZQ_Ref<KOI_Web_View> facade((new KOI_Web_View)->KOF_init());
   facade->KOI_update_to_string(first.get());
-  EXPECT_EQ(text_of(facade->KOI_string_value()), "<p>one</p>");
+  EXPECT_EQ(KOF_text(facade->KOI_string_value()), "<p>one</p>");
   EXPECT_EQ(KOI_Web_View::KOI_exposed_class(), KOT_Web_View::KOF_class_record());
 }
 
@@ -74,7 +74,7 @@ TEST_F(WebViews, BookmarksAreTaggedPathRecords) {
   ASSERT_EQ(bytes->length, KOT_BOOKMARK_HEADER_LENGTH + 16);
   ZQ_Ref<KOI_URL> back(KOI_URL::KOI_url_by_resolving_bookmark_data(bytes.get()));
   ASSERT_NE(back.get(), nullptr);
-  EXPECT_EQ(text_of(back->get_KOT_path()), "/home/user/Books");
+  EXPECT_EQ(KOF_text(back->get_KOT_path()), "/home/user/Books");
   EXPECT_EQ(back->KOI_start_accessing_security_scoped_resource(), 1);
   back->KOI_stop_accessing_security_scoped_resource();
   EXPECT_EQ(back->access_count, 0u);
@@ -123,7 +123,7 @@ TEST_F(WebViews, SpeechAndBeepsAreRecorded) {
   EXPECT_EQ(speech->get_KOT_has_synthesizer(), 1);
   ASSERT_EQ(speech->get_KOT_spoken_count(), spoken + 1);
   ZQ_Autorelease_Scope scope;
-  EXPECT_EQ(text_of(speech->KOT_spoken_text_at(spoken)), "Hallo Welt");
+  EXPECT_EQ(KOF_text(speech->KOT_spoken_text_at(spoken)), "Hallo Welt");
   const uint32_t beeps = speech->get_KOT_beep_count();
   speech->KOT_beep();
   EXPECT_EQ(speech->get_KOT_beep_count(), beeps + 1);

@@ -13,7 +13,6 @@
 #include <initializer_list>
 #include <string>
 
-inline std::string text_of(const KOF_String *s) { return s ? std::string(s->characters, s->length) : ""; }
 
 inline KOF_Unsigned_Array *codes_of(std::initializer_list<uint32_t> codes) {
   auto *a = (new KOF_Unsigned_Array)->KOF_init_with_capacity(16);

@@ -684,7 +684,7 @@ uint32_t decode_binary(Fields<T> f, KOF_String *bytes, uint8_t swap, uint32_t mi
   }
   if constexpr (holds_references<Traits>()) {
     // References cannot be read back from bytes: only the empty record is.
-    std::fputs("decode binary ontents from string not done for id type.\n", stderr);
+    KOF_console_printf("decode binary ontents from string not done for id type.\n");
     return 4;
   }
   uint64_t size = uint64_t(count) * sizeof(T);

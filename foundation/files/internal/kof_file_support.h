@@ -47,14 +47,10 @@ void report_error(const KOF_File *file, const Pieces &...pieces) {
 
 // ---- Paths and modes ----
 
-inline std::string text_of(const KOF_String_Implementation *s) {
-  return s ? std::string(s->characters, s->length) : std::string();
-}
-
 // The path as the operating system takes it; false when it holds a zero
 // byte (the system would see a different, shorter path).
 inline bool os_path(const KOF_String_Implementation *s, std::string &out) {
-  out = text_of(s);
+  out = KOF_text(s);
   return out.find('\0') == std::string::npos;
 }
 

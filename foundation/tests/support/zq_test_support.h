@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 // Holds the creator's reference of an object and releases it at scope end.
 template <class T>
@@ -39,3 +42,36 @@ std::string stderr_of(F block) {
   std::fflush(stderr);
   return testing::internal::GetCapturedStderr();
 }
+
+// A fresh private folder under $TMPDIR (else /tmp) for one test, removed
+// with everything in it (read-only parts included) when the object ends.
+class ZQ_Temporary_Folder {
+ public:
+  explicit ZQ_Temporary_Folder(const char *prefix = "zq_test") {
+    const char *base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base == '/' ? base : "/tmp") + "/" + prefix + "_XXXXXX";
+    if (::mkdtemp(pattern.data())) path_ = pattern;
+    EXPECT_FALSE(path_.empty()) << "no temporary folder for " << prefix;
+  }
+  ~ZQ_Temporary_Folder() {
+    if (path_.empty()) return;
+    std::error_code error;
+    // Read-only folders a test left behind become removable first.
+    for (auto it = std::filesystem::recursive_directory_iterator(path_, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+      if (it->is_directory(error) && !it->is_symlink(error))
+        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, error);
+    }
+    std::filesystem::remove_all(path_, error);
+  }
+  ZQ_Temporary_Folder(const ZQ_Temporary_Folder &) = delete;
+  ZQ_Temporary_Folder &operator=(const ZQ_Temporary_Folder &) = delete;
+
+  const std::string &path() const { return path_; }
+  // The path of a name inside the folder.
+  std::string file(const std::string &name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};

@@ -11,8 +11,6 @@ KOF_String *zq_string(const std::string &text) {
   return (new KOF_String)->KOF_string_init_with_elements_count(text.data(), uint32_t(text.size()));
 }
 
-std::string zq_text(KOF_String *s) { return s ? std::string(s->characters, s->length) : std::string(); }
-
 Token_Double *Token_Double::make(KOM_Context_State *context, const std::string &text,
                                  RTK_Type *type) {
   auto *token = new Token_Double;
@@ -87,7 +85,7 @@ void Expression_Double::KOS_add_subnode(KOS_Node_Protocol *node) {
 }
 
 uint8_t Expression_Double::KOS_parse_string(KOF_String *text) {
-  last_parsed = zq_text(text);
+  last_parsed = KOF_text(text);
   if (!parse_answer) return 0;
   KOS_add_subnode(Declaration_Double::make(context, "KOF_Global", "ZQ_Root"));
   return 1;

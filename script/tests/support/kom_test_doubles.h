@@ -91,5 +91,3 @@ class Expression_Double : public KOS_Node_Protocol {
 
 // A string made from UTF-8 text (the caller's reference).
 KOF_String *zq_string(const std::string &text);
-// The characters of a string.
-std::string zq_text(KOF_String *s);

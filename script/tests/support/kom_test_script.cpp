@@ -30,9 +30,9 @@ bool KOM_Test_Script::run(RTK_Register *result) {
 }
 
 std::string KOM_Test_Script::compiler_faults() {
-  return zq_text(g->get_KOM_compiler_faults()->get_KOM_fault_text());
+  return KOF_text(g->get_KOM_compiler_faults()->get_KOM_fault_text());
 }
 
 std::string KOM_Test_Script::runtime_faults() {
-  return zq_text(g->get_KOM_runtime_faults()->get_XBI_fault_text());
+  return KOF_text(g->get_KOM_runtime_faults()->get_XBI_fault_text());
 }

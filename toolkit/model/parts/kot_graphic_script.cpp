@@ -129,26 +129,32 @@ void KOT_Graphic_Script::KOT_reset_script_context() {
   compile_state = KOT_COMPILE_STATE_NOT_COMPILED;
 }
 
-uint8_t KOT_Graphic_Script::KOT_compile_program() {
-  if (!script_context) make_context();
-  if (!script_context) return 0;
-  script_context->KOM_reset_with_builtin_declaration();
-  ZQ_Ref<KOF_String> preprocessed(script_context->KOM_preprocess_text(program_text));
-  script_context->KOM_set_mode(KOM_mode);
-  return script_context->KOM_execute_text(preprocessed ? preprocessed.get() : program_text);
+uint8_t KOT_compile_script_program(KOM_Global *context, KOF_String *program_text) {
+  if (!context) return 0;
+  context->KOM_reset_with_builtin_declaration();
+  ZQ_Ref<KOF_String> preprocessed(context->KOM_preprocess_text(program_text));
+  context->KOM_set_mode(KOM_mode);
+  return context->KOM_execute_text(preprocessed ? preprocessed.get() : program_text);
 }
 
-uint8_t KOT_Graphic_Script::KOT_run_program() {
-  if (!script_context) return 0;
-  KOS_Fault_List *faults = script_context->get_KOM_compiler_fault_list();
+uint8_t KOT_run_script_program(KOM_Global *context) {
+  if (!context) return 0;
+  KOS_Fault_List *faults = context->get_KOM_compiler_fault_list();
   if (faults && !faults->get_KOM_parse_succeeded()) return 0;
-  XBI_Context *thread = script_context->get_KOM_interface_context();
+  XBI_Context *thread = context->get_KOM_interface_context();
   if (!thread) return 0;
   thread->XBI_reset_registers();
   // Nothing compiled (an empty program): a run that has nothing to do.
-  if (!script_context->get_KOM_root_node()) return 1;
-  return script_context->KOM_execute_node(thread);
+  if (!context->get_KOM_root_node()) return 1;
+  return context->KOM_execute_node(thread);
 }
+
+uint8_t KOT_Graphic_Script::KOT_compile_program() {
+  if (!script_context) make_context();
+  return KOT_compile_script_program(script_context, program_text);
+}
+
+uint8_t KOT_Graphic_Script::KOT_run_program() { return KOT_run_script_program(script_context); }
 
 void KOT_Graphic_Script::KOT_will_run_program() {
   if (KOT_Graphic_Edit *edit = edit_part_of(master)) edit->HK_begin_change();

@@ -125,3 +125,12 @@ class KOT_Graphic_Script : public KOT_Edit_Object {
 
 // Class set-up: with 1 builds the key table once.
 extern "C" void KOT_graphic_script_class_setup(int32_t mode);
+
+// The compile and run steps a graphic's program and the animation layer's
+// view program share. Compiling resets the context to its built-in
+// declarations, preprocesses the text and runs it in the current mode.
+// Running executes what was compiled on the context's interface thread with
+// its registers reset: NO without a context, after a failed parse or
+// without a thread, YES when nothing was compiled (an empty program).
+uint8_t KOT_compile_script_program(KOM_Global *context, KOF_String *program_text);
+uint8_t KOT_run_script_program(KOM_Global *context);

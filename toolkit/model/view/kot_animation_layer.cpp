@@ -6,15 +6,14 @@
 #include "foundation/core/zq_ref.h"
 #include "foundation/threads/kof_thread.h"
 #include "platform/ui/zqp_clock.h"
-#include "script/core/kom_fault_lists.h"
 #include "script/session/kom_global.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
 #include "toolkit/coding/kot_once.h"
-#include "toolkit/kit/koi_scroll_view.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/kot_run_loop.h"
 #include "toolkit/model/internal/kot_part_support.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_graphic_script.h"
 #include "toolkit/model/view/internal/kot_view_support.h"
 #include "toolkit/model/view/kot_coordinate_layer.h"
 #include "toolkit/model/view/kot_page_layer.h"
@@ -133,29 +132,15 @@ void KOT_Page_Swapping_Layer::KOT_scroll_to_view_rectangle(KOT_Point point) {
   KOI_View *view = kot_view_as_view(host_view);
   if (!view || !view->KOI_enclosing_scroll_view()) return;
   KOT_Rectangle box = {{point.x - 1, point.y - 1}, {point.x + 1, point.y + 1}};
-  KOT_Host_View_Interface *host = kot_view_as_host(host_view);
-  if (host) host->KOT_scale_rectangle_to_view(&box);
-  view->KOI_scroll_to_visible_rect(box);
-  if (host) host->KOT_view_geometry_did_change();
-  if (auto *scroll = dynamic_cast<KOI_Scroll_View *>(view->KOI_enclosing_scroll_view())) {
-    scroll->KOI_reflect_scrolled_clip_view(scroll->KOI_content_view());
-    scroll->KOI_display();
-    scroll->KOI_flash_scrollers();
-  }
+  if (KOT_Host_View_Interface *host = kot_view_as_host(host_view)) host->KOT_scale_rectangle_to_view(&box);
+  kot_view_scroll_rectangle_into_view(host_view, box, false);
 }
 
 void KOT_Page_Swapping_Layer::KOT_scroll_to_page_rectangle(KOT_Rectangle rectangle) {
   KOI_View *view = kot_view_as_view(host_view);
   if (!view || !view->KOI_enclosing_scroll_view()) return;
-  KOT_Host_View_Interface *host = kot_view_as_host(host_view);
-  if (host) host->KOT_scale_page_rectangle(&rectangle);
-  view->KOI_scroll_to_visible_rect(rectangle);
-  if (host) host->KOT_view_geometry_did_change();
-  if (auto *scroll = dynamic_cast<KOI_Scroll_View *>(view->KOI_enclosing_scroll_view())) {
-    scroll->KOI_reflect_scrolled_clip_view(scroll->KOI_content_view());
-    scroll->KOI_display();
-    scroll->KOI_flash_scrollers();
-  }
+  if (KOT_Host_View_Interface *host = kot_view_as_host(host_view)) host->KOT_scale_page_rectangle(&rectangle);
+  kot_view_scroll_rectangle_into_view(host_view, rectangle, false);
 }
 
 void KOT_Page_Swapping_Layer::KOT_resize_view_from_to(KOT_Rectangle from, KOT_Rectangle to) {
@@ -257,22 +242,13 @@ void KOT_Animation_Layer::KOT_reset_script_context() {
 
 uint8_t KOT_Animation_Layer::KOT_compile_program() {
   if (!script_context) script_context = new_script_context(view_master, protective_security);
-  if (!script_context) return 0;
-  script_context->KOM_reset_with_builtin_declaration();
-  ZQ_Ref<KOF_String> preprocessed(script_context->KOM_preprocess_text(program_text));
-  script_context->KOM_set_mode(KOM_mode);
-  return script_context->KOM_execute_text(preprocessed.get() ? preprocessed.get() : program_text);
+  return KOT_compile_script_program(script_context, program_text);
 }
 
 void KOT_Animation_Layer::KOT_will_run_program() {}
 void KOT_Animation_Layer::KOT_did_run_program() {}
 
-uint8_t KOT_Animation_Layer::KOT_run_program() {
-  if (!script_context) return 0;
-  KOS_Fault_List *faults = script_context->get_KOM_compiler_fault_list();
-  if (faults && !faults->get_KOM_parse_succeeded()) return 0;
-  return script_context->KOM_execute_node(script_context->get_KOM_interface_context());
-}
+uint8_t KOT_Animation_Layer::KOT_run_program() { return KOT_run_script_program(script_context); }
 
 void KOT_Animation_Layer::KOT_perform_animation_step() {
   const double now = ZQP_clock_now();

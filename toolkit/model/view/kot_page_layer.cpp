@@ -7,7 +7,6 @@
 #include "foundation/core/zq_method.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
 #include "toolkit/coding/kot_once.h"
-#include "toolkit/kit/koi_scroll_view.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/model/internal/kot_part_support.h"
@@ -72,22 +71,6 @@ bool is_escape(KOT_Event_Record *record) {
   return characters && characters->length > 0 && characters->KOF_widestring_element_at_index(0) == k_escape;
 }
 
-// Scrolls the host view's enclosing scroll view to the page rectangle
-// (page units), then reflects, displays and flashes it.
-void scroll_page_rectangle_into_view(ZQ_Root *host_view, KOT_Rectangle rectangle, bool mark_display) {
-  KOI_View *view = kot_view_as_view(host_view);
-  KOT_Host_View_Interface *host = kot_view_as_host(host_view);
-  if (!view) return;
-  if (host) host->KOT_scale_rectangle_to_view(&rectangle);
-  view->KOI_scroll_to_visible_rect(rectangle);
-  if (host) host->KOT_view_geometry_did_change();
-  if (mark_display) view->KOI_does_need_displayed = 1;
-  if (auto *scroll = dynamic_cast<KOI_Scroll_View *>(view->KOI_enclosing_scroll_view())) {
-    scroll->KOI_reflect_scrolled_clip_view(scroll->KOI_content_view());
-    scroll->KOI_display();
-    scroll->KOI_flash_scrollers();
-  }
-}
 
 }  // namespace
 
@@ -472,7 +455,8 @@ void KOT_Page_Layer::center_on(KOT_Point center, bool mark_display) {
   const double half_w = (visible.maximum.x - visible.minimum.x) / 2;
   const double half_h = (visible.maximum.y - visible.minimum.y) / 2;
   KOT_Rectangle target = {{center.x - half_w, center.y - half_h}, {center.x + half_w, center.y + half_h}};
-  scroll_page_rectangle_into_view(host_view, target, mark_display);
+  if (KOT_Host_View_Interface *host = kot_view_as_host(host_view)) host->KOT_scale_rectangle_to_view(&target);
+  kot_view_scroll_rectangle_into_view(host_view, target, mark_display);
 }
 
 void KOT_Page_Layer::KOT_center_on_point(KOT_Point point) { center_on(point, true); }

@@ -45,7 +45,7 @@ inline Archive encode(ZQ_Root *object, uint32_t format, int32_t coding_purpose =
   c->KOT_encode_root_object(object);
   Archive a;
   a.bytes.assign(c->encoding->characters, c->encoding->length);
-  for (uint32_t i = 0; i < c->get_KOT_key_count(); ++i) a.keys.push_back(text_of(c->KOT_key_at(i)));
+  for (uint32_t i = 0; i < c->get_KOT_key_count(); ++i) a.keys.push_back(KOF_text(c->KOT_key_at(i)));
   return a;
 }
 

@@ -22,10 +22,6 @@ inline KOF_String *owned(const std::string &text) {
   return s;
 }
 
-inline std::string text_of(const KOF_String *s) {
-  return s ? std::string(s->characters, s->length) : "";
-}
-
 // Sends the class registry's log lines nowhere for the life of the object.
 struct Quiet_Class_Log {
   Quiet_Class_Log() { KOT_set_decodable_class_log_handler([](const char *) {}); }

@@ -2,6 +2,7 @@
 
 #include "foundation/core/kof_console.h"
 #include "toolkit/coding/kot_send_by_name.h"
+#include "toolkit/kit/koi_scroll_view.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/kit/kot_run_loop.h"
@@ -100,6 +101,20 @@ KOI_View *kot_view_as_view(ZQ_Root *host_view) { return dynamic_cast<KOI_View *>
 
 KOT_Host_View_Interface *kot_view_as_host(ZQ_Root *host_view) {
   return dynamic_cast<KOT_Host_View_Interface *>(host_view);
+}
+
+void kot_view_scroll_rectangle_into_view(ZQ_Root *host_view, KOT_Rectangle rectangle, bool mark_display) {
+  KOI_View *view = kot_view_as_view(host_view);
+  if (!view) return;
+  KOT_Host_View_Interface *host = kot_view_as_host(host_view);
+  view->KOI_scroll_to_visible_rect(rectangle);
+  if (host) host->KOT_view_geometry_did_change();
+  if (mark_display) view->KOI_does_need_displayed = 1;
+  if (auto *scroll = dynamic_cast<KOI_Scroll_View *>(view->KOI_enclosing_scroll_view())) {
+    scroll->KOI_reflect_scrolled_clip_view(scroll->KOI_content_view());
+    scroll->KOI_display();
+    scroll->KOI_flash_scrollers();
+  }
 }
 
 void kot_view_report_fix(ZQ_Selector selector, const ZQ_Root *object, const char *note) {

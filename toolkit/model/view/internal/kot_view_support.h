@@ -43,6 +43,10 @@ uint8_t kot_view_document_inspects(ZQ_Root *document);
 // it is not one).
 KOI_View *kot_view_as_view(ZQ_Root *host_view);
 KOT_Host_View_Interface *kot_view_as_host(ZQ_Root *host_view);
+// Scrolls the host view's enclosing scroll view to the rectangle (in view
+// units), tells the host its geometry changed, marks the view for display
+// when asked, then reflects, displays and flashes the scroll view.
+void kot_view_scroll_rectangle_into_view(ZQ_Root *host_view, KOT_Rectangle rectangle, bool mark_display);
 
 // The console's need-to-fix-algorithm report.
 void kot_view_report_fix(ZQ_Selector selector, const ZQ_Root *object, const char *note);

@@ -1,4 +1,4 @@
-#include "tasks/internal/ex_data_coder.h"
+#include "tasks/data/ex_data_coder.h"
 
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
