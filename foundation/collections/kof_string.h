@@ -312,3 +312,16 @@ inline void KOF_string_append(KOF_String *string, char value) {
 // The current user's home folder: $HOME when set, else the password entry's;
 // empty when neither is known.
 std::string KOF_current_user_home_folder();
+// The user's data folder: $XDG_DATA_HOME when absolute, else
+// <home>/.local/share; empty without a home.
+std::string KOF_user_data_home_folder();
+// The user's documents folder as the desktop keeps it: $XDG_DOCUMENTS_DIR
+// when absolute, else the XDG_DOCUMENTS_DIR line of user-dirs.dirs in the
+// configuration folder ($XDG_CONFIG_HOME, else <home>/.config), else
+// <home>/Documents; empty without a home.
+std::string KOF_user_documents_folder();
+// The folder a user-dirs.dirs text names for `key`: the last well-formed
+// line `KEY="value"` decides ("$HOME" at the start of the value stands for
+// `home`); empty without one, or when its value is not absolute or is the
+// home folder itself (the desktop's way of saying "none").
+std::string KOF_user_dirs_entry(std::string_view text, const std::string &home, std::string_view key);
