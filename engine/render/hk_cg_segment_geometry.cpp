@@ -368,7 +368,9 @@ void colored_segments(HK_Segment_Target &t, uint32_t segments, const KOG_Color_R
     }
     if (stride == 1 || (i + 1) % stride == 0) k++;
   }
-  if (!used_up && applied) t.stroke_color = last;
+  // Records left over (not every one was reached): the last applied one
+  // stays the context's stroke colour.
+  if (k < c && applied) t.stroke_color = last;
 }
 
 }  // namespace

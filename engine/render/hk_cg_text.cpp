@@ -9,13 +9,18 @@
 #include "engine/render/hk_cg_drawing_context.h"
 #include "engine/render/hk_cg_text_attributes.h"
 #include "foundation/collections/kof_string.h"
+#include "platform/graphics/zqp_graphics.h"
 #include "platform/pdf/zqp_pdf.h"
 
 void HK_CG_Drawing_Context::HK_show_text_kind_box(ZQ_Root *text, uint32_t, KOG_Rect) {
   auto *attributes = dynamic_cast<HK_CG_Text_Attributes *>(text_attributes);
+  // Without a font of the context's own, text follows the font the kit set
+  // on the drawing device (KOT_set_in_context), also when it changes.
+  ZQP_Font *device_font = font ? nullptr : ZQP_context_font(device);
+  if (attributes && !font && attributes->context_font != device_font) attributes = nullptr;
   if (!attributes) {
     HK_drop_text_attributes();
-    attributes = HK_new_text_attributes(font, HK_color_record(text_color));
+    attributes = HK_new_text_attributes(font, HK_color_record(text_color), device_font);
     if (!attributes) return;
     text_attributes = attributes;
   }

@@ -75,14 +75,16 @@ HK_CG_Text_Attributes::~HK_CG_Text_Attributes() {
   if (description) pango_font_description_free(description);
 }
 
-HK_CG_Text_Attributes *HK_new_text_attributes(HK_Font_Interface *font, KOT_Color_Record color) {
-  ZQP_Font *installed = platform_font(font);
+HK_CG_Text_Attributes *HK_new_text_attributes(HK_Font_Interface *font, KOT_Color_Record color,
+                                              ZQP_Font *context_font) {
+  ZQP_Font *installed = font ? platform_font(font) : context_font;
   if (!installed) {
     KOF_console_printf("Font is nil trap. Please report this condition to %s.\n", HK_support_address().c_str());
     return nullptr;
   }
   auto *attributes = (new HK_CG_Text_Attributes)->KOF_init();
   attributes->font = font;
+  if (!font) attributes->context_font = context_font;
   PangoFontDescription *d = pango_font_description_new();
   pango_font_description_set_family(d, ZQP_font_family(installed).c_str());
   const uint32_t traits = ZQP_font_traits(installed);

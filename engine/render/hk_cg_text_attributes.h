@@ -12,11 +12,14 @@
 
 typedef struct _cairo cairo_t;
 typedef struct _PangoFontDescription PangoFontDescription;
+struct ZQP_Font;
 
 class HK_CG_Text_Attributes : public HK_Text_Attributes_Interface {
   ZQ_DECLARE_CLASS(HK_CG_Text_Attributes)
 
   HK_Font_Interface *font = nullptr;             // not owned
+  // Without a font of its own: the context's font it was made from.
+  ZQP_Font *context_font = nullptr;              // lives for the process
   PangoFontDescription *description = nullptr;  // owned
   uint8_t has_color = 0;
   double red = 0, green = 0, blue = 0, alpha = 1;
@@ -29,12 +32,15 @@ class HK_CG_Text_Attributes : public HK_Text_Attributes_Interface {
   ~HK_CG_Text_Attributes() override;
 };
 
-// The attributes of the font and text colour (count 1), or nil when the
-// font is nil or its family (after the alias table) is not installed: then
-// the "Font is nil trap" line goes to standard error. A text colour of a
-// type with no device form prints "Cannot convert color space
-// (ZQ_make_cg_color:)" and gives attributes without a colour.
-HK_CG_Text_Attributes *HK_new_text_attributes(HK_Font_Interface *font, KOT_Color_Record color);
+// The attributes of the font and text colour (count 1). Without a font the
+// drawing context's own font (set by the kit's fonts on the platform
+// device, `context_font`) is taken. Nil when there is neither, or the
+// font's family (after the alias table) is not installed: then the "Font is
+// nil trap" line goes to standard error. A text colour of a type with no
+// device form prints "Cannot convert color space (ZQ_make_cg_color:)" and
+// gives attributes without a colour.
+HK_CG_Text_Attributes *HK_new_text_attributes(HK_Font_Interface *font, KOT_Color_Record color,
+                                              ZQP_Font *context_font = nullptr);
 
 // Lays out one line of UTF-8 text and draws it with the start of its base
 // line at the origin of the text space: `text_matrix` (a11, a12, a21, a22,

@@ -266,10 +266,17 @@ TEST(CgSegments, ColoredPolylineStrokesEachSegmentInItsColour) {
   EXPECT_EQ(f.t.stroke_color.component_1, 0.0f);  // records used up: unchanged
   EXPECT_EQ(f.t.element_count, 0u);
 
-  // Records left over: the context takes the last applied one.
-  Fixture g;
-  HK_segments_add_colored_polyline(g.t, p, 3, colors, 4, 0, 1);
-  EXPECT_EQ(g.t.stroke_color.component_1, 1.0f);
+  // Only records left over make the last applied one the context's colour;
+  // records used up to the last segment, or past it, leave it as it was.
+  struct Left_Over_Case {
+    uint32_t points;
+    float red;
+  } left_over[] = {{3, 1.0f}, {4, 1.0f}, {5, 0.0f}, {6, 0.0f}};
+  for (const Left_Over_Case &c : left_over) {
+    Fixture g;
+    HK_segments_add_colored_polyline(g.t, p, c.points, colors, 4, 0, 1);
+    EXPECT_EQ(g.t.stroke_color.component_1, c.red) << c.points << " points";
+  }
 
   // Step 1, stride 2: segments 0, 2, 4 drawn; colours advance every two.
   const KOG_Float_Point line[] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}};

@@ -4,12 +4,15 @@
 #include "arrays/families/kog_float_point_array.h"
 #include "arrays/families/kog_hepta_array.h"
 #include "engine/pagewriter/hk_web_representation_device.h"
+#include "engine/render/hk_cg_text_attributes.h"
 #include "engine/render/hk_pdf_device.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "platform/graphics/zqp_graphics.h"
 #include "platform/pdf/zqp_pdf.h"
 #include "platform/svg/zqp_svg.h"
+#include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_view.h"
+#include "toolkit/kit/kot_font.h"
 #include "toolkit/kit/kot_color_value.h"
 
 #include <cairo.h>
@@ -92,6 +95,56 @@ TEST(CurrentContextDevices, BindToTheThreadsCurrentDevice) {
   EXPECT_EQ(ZQP_graphics_device_current(), nullptr);
   EXPECT_FALSE(ZQP_graphics_device_pop_current());
   ZQP_graphics_device_release(holder);
+}
+
+// A kit font set in the current context is the font the context's text is
+// drawn in when the drawer names none; before that there is no font.
+TEST(CurrentContextDevices, AKitFontSetInTheContextDrawsItsText) {
+  cairo_surface_t *surface = ZQP_pixel_surface_create(80, 30);
+  ZQP_Graphics_Device *holder = ZQP_graphics_device_create(surface);
+  ZQP_surface_destroy(surface);
+  ZQP_graphics_device_push_current(holder);
+  Held<HK_Current_Context_Device> device((new HK_Current_Context_Device)->KOF_init());
+  device->HK_reset_graphics_state();
+  ASSERT_EQ(device->get_HK_cg_context(), ZQP_graphics_device_context(holder));
+  auto painted = [&] {
+    cairo_surface_t *pixels = cairo_get_target(ZQP_graphics_device_context(holder));
+    cairo_surface_flush(pixels);
+    const unsigned char *data = cairo_image_surface_get_data(pixels);
+    const int stride = cairo_image_surface_get_stride(pixels);
+    int count = 0;
+    for (int y = 0; y < 30; y++)
+      for (int x = 0; x < 80; x++) count += data[y * stride + 4 * x + 3] != 0;
+    return count;
+  };
+  Held<KOF_String> text(key("Hello"));
+  auto draw = [&] {
+    device->HK_draw_text_outline_kind_origin_margin_bounds_frame_transform(
+        text, nullptr, 1, KOG_Point{0, 0}, KOG_Point{}, KOG_Rect{}, KOG_Rect{}, KOT_Affine{1, 0, 0, 1, 4, 20});
+  };
+  testing::internal::CaptureStderr();
+  draw();
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Font is nil trap."), std::string::npos);
+  EXPECT_EQ(painted(), 0);
+
+  KOT_User_Facility *shared = KOT_User_Facility::KOT_shared_user_facility_of_kind(1);
+  KOT_Font *font = shared->get_KOT_font_cover()->KOT_font_named_utf8_size("Times", 18);
+  ASSERT_NE(font, nullptr);
+  font->KOT_set_in_context();
+  EXPECT_EQ(ZQP_graphics_device_font(holder), font->get_KOT_platform_font());
+  testing::internal::CaptureStderr();
+  draw();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_GT(painted(), 0);
+  auto *attributes = dynamic_cast<HK_CG_Text_Attributes *>(device->get_HK_text_attributes());
+  ASSERT_NE(attributes, nullptr);
+  EXPECT_EQ(attributes->context_font, font->get_KOT_platform_font());
+
+  device->HK_apply_page_scaling();
+  EXPECT_TRUE(ZQP_graphics_device_pop_current());
+  ZQP_graphics_device_release(holder);
+  KOT_User_Facility::KOT_shared_user_facility_of_kind(1001);
+  shared->KOF_release();
 }
 
 TEST(CurrentContextDevices, QuartzClipCoversWholePixels) {

@@ -10,6 +10,13 @@ struct KOF_C_String {
   uint32_t length;
 };
 
+// A range of indices, both ends included, passed by value (text ranges of
+// the text facades); 0xFFFFFFFF in either end stands for the last index.
+struct KOF_Interval {
+  uint32_t start;
+  uint32_t end;
+};
+
 // A moment (seconds since 1970) or a duration.
 struct KOF_Time_Value {
   uint64_t second;

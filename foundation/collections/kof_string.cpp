@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -389,17 +391,17 @@ void KOF_String::KOF_home_directory_into(KOF_String *path) {
 
 void KOF_String::KOF_documents_directory_into(KOF_String *path) {
   if (!path) return;
-  std::string folder;
-  if (const char *xdg = std::getenv("XDG_DOCUMENTS_DIR"); xdg && *xdg) folder = xdg;
-  else if (std::string home = KOF_current_user_home_folder(); !home.empty()) folder = home + "/Documents";
+  std::string folder = KOF_user_documents_folder();
   if (!folder.empty()) path->KOF_set_from_text_encoding_type(folder, 4);
   path->KOF_null_terminate();
 }
 
+// The library folder of the user (where the desktop kept "~/Library"): the
+// user's data folder. Nothing is made here; writers make what they need.
 void KOF_String::KOF_library_directory_into(KOF_String *path) {
   if (!path) return;
-  std::string home = KOF_current_user_home_folder();
-  if (!home.empty()) path->KOF_set_from_text_encoding_type(home + "/Library", 4);
+  std::string folder = KOF_user_data_home_folder();
+  if (!folder.empty()) path->KOF_set_from_text_encoding_type(folder, 4);
   path->KOF_null_terminate();
 }
 
@@ -433,4 +435,75 @@ KOF_String *KOF_new_string(std::string_view text) {
   KOF_String *string = (new KOF_String)->KOF_init_with_capacity(text.size() < 32 ? 32 : uint32_t(text.size()));
   if (!text.empty()) string->KOF_append_characters_length(text.data(), uint32_t(text.size()));
   return string;
+}
+
+std::string KOF_user_data_home_folder() {
+  if (const char *xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return xdg;
+  std::string home = KOF_current_user_home_folder();
+  return home.empty() ? home : home + "/.local/share";
+}
+
+std::string KOF_user_dirs_entry(std::string_view text, const std::string &home, std::string_view key) {
+  std::string found;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t line_end = text.find('\n', at);
+    if (line_end == std::string_view::npos) line_end = text.size();
+    std::string_view line = text.substr(at, line_end - at);
+    at = line_end + 1;
+    size_t p = 0;
+    while (p < line.size() && (line[p] == ' ' || line[p] == '\t')) ++p;
+    if (line.compare(p, key.size(), key) != 0 || p + key.size() >= line.size() || line[p + key.size()] != '=')
+      continue;
+    p += key.size() + 1;
+    if (p >= line.size() || line[p] != '"') continue;
+    std::string value;
+    bool closed = false;
+    for (++p; p < line.size(); ++p) {
+      if (line[p] == '"') {
+        closed = true;
+        break;
+      }
+      if (line[p] == '\\' && p + 1 < line.size()) ++p;
+      value += line[p];
+    }
+    if (!closed) continue;
+    if (value.compare(0, 5, "$HOME") == 0 && (value.size() == 5 || value[5] == '/')) {
+      if (home.empty()) continue;
+      value = home + value.substr(5);
+    }
+    while (value.size() > 1 && value.back() == '/') value.pop_back();
+    found = (value.empty() || value[0] != '/' || value == home || value.find('\0') != std::string::npos)
+                ? std::string()
+                : value;
+  }
+  return found;
+}
+
+namespace {
+
+// The folder the desktop's user-dirs.dirs (in the configuration folder)
+// names for `key`; empty without the file or the line. Only the file's
+// first 64 KiB are read.
+std::string string_user_dirs_entry(const std::string &home, const char *key) {
+  std::string config;
+  if (const char *xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') config = xdg;
+  else if (!home.empty()) config = home + "/.config";
+  else return std::string();
+  std::FILE *file = std::fopen((config + "/user-dirs.dirs").c_str(), "r");
+  if (!file) return std::string();
+  std::string text(65536, '\0');
+  text.resize(std::fread(text.data(), 1, text.size(), file));
+  std::fclose(file);
+  return KOF_user_dirs_entry(text, home, key);
+}
+
+}  // namespace
+
+std::string KOF_user_documents_folder() {
+  if (const char *xdg = std::getenv("XDG_DOCUMENTS_DIR"); xdg && xdg[0] == '/') return xdg;
+  std::string home = KOF_current_user_home_folder();
+  std::string entry = string_user_dirs_entry(home, "XDG_DOCUMENTS_DIR");
+  if (!entry.empty()) return entry;
+  return home.empty() ? home : home + "/Documents";
 }

@@ -321,3 +321,16 @@ inline std::string_view KOF_view(const KOF_String_Implementation *string) {
 inline std::string KOF_text(const KOF_String_Implementation *string) { return std::string(KOF_view(string)); }
 // A new string holding a copy of the text (one reference, the caller's).
 KOF_String *KOF_new_string(std::string_view text);
+// The user's data folder: $XDG_DATA_HOME when absolute, else
+// <home>/.local/share; empty without a home.
+std::string KOF_user_data_home_folder();
+// The user's documents folder as the desktop keeps it: $XDG_DOCUMENTS_DIR
+// when absolute, else the XDG_DOCUMENTS_DIR line of user-dirs.dirs in the
+// configuration folder ($XDG_CONFIG_HOME, else <home>/.config), else
+// <home>/Documents; empty without a home.
+std::string KOF_user_documents_folder();
+// The folder a user-dirs.dirs text names for `key`: the last well-formed
+// line `KEY="value"` decides ("$HOME" at the start of the value stands for
+// `home`); empty without one, or when its value is not absolute or is the
+// home folder itself (the desktop's way of saying "none").
+std::string KOF_user_dirs_entry(std::string_view text, const std::string &home, std::string_view key);

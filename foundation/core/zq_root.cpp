@@ -106,6 +106,16 @@ KOF_String *ZQ_Root::KOF_archive_preferred_class_name_for_coder(KOF_Keyed_Coder 
 
 ZQ_Root *ZQ_Root::KOT_decoded_instance_with(ZQ_Class *cls, KOF_Keyed_Coder *coder) {
   if (!cls) return nullptr;
+  // A class that makes its decoded objects itself (a shared object in place
+  // of a new one) answers the class operation; its answer is the caller's.
+  if (const ZQ_Method_Entry *e = cls->KOF_class_method_for_selector(ZQ_SEL("KOT_decoded_instance_with:"))) {
+    if (e->types[0] == '@' && e->types[1] == '@' && e->types[2] == 0) {
+      ZQ_Root *made = nullptr;
+      void *args[1] = {&coder};
+      e->invoke(nullptr, args, &made);
+      return made;
+    }
+  }
   ZQ_Root *object = cls->KOF_alloc();
   return object ? object->KOF_init_and_decode_with_coder(coder) : nullptr;
 }

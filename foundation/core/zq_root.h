@@ -88,7 +88,9 @@ class ZQ_Root {
   virtual KOF_String *KOF_archive_class_name_for_coder(KOF_Keyed_Coder *coder);
   virtual KOF_String *KOF_archive_preferred_class_name_for_coder(KOF_Keyed_Coder *coder);
   // Class operation: a new instance of `cls` (one reference, the caller's)
-  // sent KOF_init_and_decode_with_coder:; nil for a nil class.
+  // sent KOF_init_and_decode_with_coder:; nil for a nil class. A class
+  // whose class table has "KOT_decoded_instance_with:" (coder, answering an
+  // object with a reference for the caller) is asked that instead.
   static ZQ_Root *KOT_decoded_instance_with(ZQ_Class *cls, KOF_Keyed_Coder *coder);
 
  protected:

@@ -154,8 +154,12 @@ KOF_String *KOF_Resource_Directory::get_KOF_documents_directory_path() {
 
 KOF_String *KOF_Resource_Directory::get_KOF_library_directory_path() {
   static KOF_String *const shared = [] {
-    auto *made = (new KOF_String)->KOF_init();
-    KOF_String::KOF_library_directory_into(made);
+    auto *made = (new KOF_String)->KOF_init_with_capacity(1024);
+    ZQ_Autorelease_Scope scope;
+    auto *key = KOF_String::KOF_string_from_text_encoding_type("KOF_path_for_library", 2);
+    KOF_Preferences::get_KOF_suite_preferences()->KOF_get_string_for_key(made, key);
+    if (made->length == 0) KOF_String::KOF_library_directory_into(made);
+    made->KOF_null_terminate();
     return made;
   }();
   return shared;
@@ -167,7 +171,10 @@ KOF_String *KOF_Resource_Directory::get_KOF_resources_path() {
     ZQ_Autorelease_Scope scope;
     auto *key = KOF_String::KOF_string_from_text_encoding_type("KOF_path_for_resources", 2);
     KOF_Preferences::get_KOF_suite_preferences()->KOF_get_string_for_key(made, key);
-    if (made->length == 0) made->KOF_copy_characters_length("/Library/Quorvel", 16);
+    if (made->length == 0) {
+      std::string data = KOF_user_data_home_folder();
+      if (!data.empty()) made->KOF_set_from_text_encoding_type(data + "/Quorvel", 4);
+    }
     made->KOF_null_terminate();
     return made;
   }();

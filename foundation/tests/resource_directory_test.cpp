@@ -222,13 +222,14 @@ int resources_path_in_child(const std::string &config, const char *preference) {
   pid_t child = fork();
   if (child == 0) {
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    setenv("XDG_DATA_HOME", (config + "/data").c_str(), 1);
     zq_defaults::forget_all();
     if (preference) {
       KOF_Preferences::get_KOF_suite_preferences()->KOF_set_string_for_key(text(preference),
                                                                            text("KOF_path_for_resources"));
     }
     KOF_String *path = KOF_Resource_Directory::get_KOF_resources_path();
-    std::string expected = preference ? preference : "/Library/Quorvel";
+    std::string expected = preference ? preference : config + "/data/Quorvel";
     bool ok = path->KOF_utf8_value() == expected && path == KOF_Resource_Directory::get_KOF_resources_path();
     // A later change of the preference is not read again.
     KOF_Preferences::get_KOF_suite_preferences()->KOF_set_string_for_key(text("/elsewhere"),
@@ -255,7 +256,7 @@ TEST(Well_Known_Folders, MappedToTheUsersFolders) {
   EXPECT_EQ(temporary, KOF_Resource_Directory::get_KOF_temporary_directory_path());
   KOF_String *home = KOF_Resource_Directory::get_KOF_home_directory_path();
   KOF_String *library = KOF_Resource_Directory::get_KOF_library_directory_path();
-  EXPECT_EQ(library->KOF_utf8_value(), home->KOF_utf8_value() + "/Library");
+  EXPECT_EQ(library->KOF_utf8_value(), KOF_user_data_home_folder());
   EXPECT_EQ(home, KOF_Resource_Directory::get_KOF_home_directory_path());
 }
 

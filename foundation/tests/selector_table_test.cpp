@@ -32,6 +32,7 @@ class Selector_Probe : public ZQ_Root {
   void ZQT_take_field(int32_t Selector_Probe::*field) { kept = this->*field; }
   void ZQT_set_kept(int32_t value) { kept = value; }
   int32_t ZQT_take_box(std::unique_ptr<int32_t> box) { return kept = box ? *box : -1; }
+  void ZQT_take_interval(KOF_Interval interval) { kept = int32_t(interval.end - interval.start); }
 };
 
 const ZQ_Method_Entry k_probe_methods[] = {
@@ -39,6 +40,7 @@ const ZQ_Method_Entry k_probe_methods[] = {
     ZQ_METHOD("ZQT_set_kept:", &Selector_Probe::ZQT_set_kept),
     ZQ_METHOD("ZQT_set:kept:", &Selector_Probe::ZQT_set_kept),  // one colon too many
     ZQ_METHOD("ZQT_take_box:", &Selector_Probe::ZQT_take_box),
+    ZQ_METHOD("ZQT_take_interval:", &Selector_Probe::ZQT_take_interval),
 };
 
 }  // namespace
@@ -102,6 +104,15 @@ TEST(SelectorTables, PerformReachesTheDateAsTheDirectCallDoes) {
   ASSERT_TRUE(date->KOF_perform_selector_with_arguments(ZQ_SEL("get_KOF_seconds_since_1970"), "d", nullptr, &by_name));
   EXPECT_EQ(by_name, date->get_KOF_seconds_since_1970());
   EXPECT_NE(by_name, 0.0);
+}
+
+// The foundation's interval record travels by value through a send.
+TEST(SelectorTables, AnIntervalIsSentAsAPlainRecord) {
+  Held<Selector_Probe> probe(static_cast<Selector_Probe *>(Selector_Probe::KOF_class_record()->KOF_alloc()));
+  KOF_Interval interval = {3, 10};
+  void *args[] = {&interval};
+  ASSERT_TRUE(probe->KOF_perform_selector_with_arguments(ZQ_SEL("ZQT_take_interval:"), "v{", args, nullptr));
+  EXPECT_EQ(probe->kept, 7);
 }
 
 TEST(SelectorTables, ASendWhoseTypesDoNotFitIsRefused) {

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 
 namespace {
@@ -188,6 +191,59 @@ TEST(String, HomeFoldersAreTerminated) {
   path->KOF_release();
   if (saved) setenv("HOME", old_home.c_str(), 1);
   else unsetenv("HOME");
+}
+
+// The documents folder as the desktop keeps it, and the data folder that
+// stands for the library; reading them makes nothing.
+TEST(String, UserFoldersFollowTheDesktopsSettings) {
+  char pattern[] = "/tmp/zq-user-dirs-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string home = pattern;
+  std::map<std::string, std::string> saved;
+  for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR"})
+    if (const char *value = std::getenv(name)) saved[name] = value;
+  setenv("HOME", home.c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("XDG_DATA_HOME");
+  unsetenv("XDG_DOCUMENTS_DIR");
+  struct Case {
+    const char *user_dirs;  // nullptr: no file
+    const char *documents_env;
+    std::string expected;
+  } cases[] = {
+      {nullptr, nullptr, home + "/Documents"},
+      {"# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Papiers\"\n", nullptr,
+       home + "/Papiers"},
+      {"XDG_DOCUMENTS_DIR=\"/srv/docs/\"\n", nullptr, "/srv/docs"},
+      {"XDG_DOCUMENTS_DIR=\"$HOME/\"\n", nullptr, home + "/Documents"},
+      {"XDG_DOCUMENTS_DIR=relative\n", nullptr, home + "/Documents"},
+      {"XDG_DOCUMENTS_DIR=\"$HOME/Papiers\"\n", "/elsewhere", "/elsewhere"},
+  };
+  for (const Case &c : cases) {
+    std::filesystem::remove_all(home + "/.config");
+    if (c.user_dirs) {
+      std::filesystem::create_directories(home + "/.config");
+      std::ofstream(home + "/.config/user-dirs.dirs") << c.user_dirs;
+    }
+    if (c.documents_env) setenv("XDG_DOCUMENTS_DIR", c.documents_env, 1);
+    else unsetenv("XDG_DOCUMENTS_DIR");
+    EXPECT_EQ(KOF_user_documents_folder(), c.expected) << (c.user_dirs ? c.user_dirs : "no file");
+  }
+  std::filesystem::remove_all(home + "/.config");
+  EXPECT_EQ(KOF_user_data_home_folder(), home + "/.local/share");
+  setenv("XDG_DATA_HOME", "/data/home", 1);
+  EXPECT_EQ(KOF_user_data_home_folder(), "/data/home");
+  KOF_String *library = (new KOF_String)->KOF_init();
+  KOF_String::KOF_library_directory_into(library);
+  EXPECT_STREQ(library->characters, "/data/home");
+  library->KOF_release();
+  EXPECT_TRUE(std::filesystem::is_empty(home));  // nothing was made in the home folder
+  for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR"}) {
+    auto found = saved.find(name);
+    if (found != saved.end()) setenv(name, found->second.c_str(), 1);
+    else unsetenv(name);
+  }
+  std::filesystem::remove_all(home);
 }
 
 TEST(String, FastAppendAndArithmetic) {

@@ -56,7 +56,7 @@ ZQ_DEFINE_CLASS(QC_Client_State, ZQ_Root, {}, {})
 extern "C" void QC_client_state_class_setup(int32_t mode) {
   static std::once_flag once;
   if (mode != 1) return;
-  std::call_once(once, [] { QC_configure_socket_folder(getenv("HOME"), QC_user_temporary_folder()); });
+  std::call_once(once, [] { QC_configure_default_socket_folder(); });
 }
 
 uint8_t QC_Client_State::get_QC_is_interface_builder_plugin() { return g_designer_mode.load(); }

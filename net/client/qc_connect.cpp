@@ -25,7 +25,8 @@ extern "C" void QC_client_view_class_setup(int32_t mode);
 
 namespace {
 
-constexpr char k_configuration_path[] = "/Library/Quorvel/Configuration/NEV/common.config";
+// Below the configuration home (QC_configuration_home).
+constexpr char k_configuration_path[] = "/Quorvel/NEV/common.config";
 constexpr char k_default_identifier[] = "org.quorvel";
 constexpr char k_connection_name[] = "NEV standard connection";
 constexpr int k_socket_buffer_size = 65535;
@@ -34,6 +35,8 @@ std::mutex g_settings_lock;
 char g_socket_folder[QC_HOST_CAPACITY] = "/var/tmp";
 char g_identifier[256] = "org.quorvel";
 std::once_flag g_signal_once;
+// The start-up's one reading of the socket configuration.
+std::once_flag g_folder_once;
 
 struct Kind_Defaults {
   uint32_t nonblocking;
@@ -392,16 +395,42 @@ const char *QC_user_temporary_folder(void) {
   return "/tmp";
 }
 
+const char *QC_configuration_home(void) {
+  static thread_local char home[QC_HOST_CAPACITY];
+  const char *xdg = getenv("XDG_CONFIG_HOME");
+  if (xdg && xdg[0] == '/') {
+    snprintf(home, sizeof home, "%s", xdg);
+    return home;
+  }
+  const char *user_home = getenv("HOME");
+  if (!user_home || user_home[0] != '/') return nullptr;
+  int length = snprintf(home, sizeof home, "%s/.config", user_home);
+  return (length > 0 && size_t(length) < sizeof home) ? home : nullptr;
+}
+
+void QC_configure_default_socket_folder(void) {
+  const char *home = QC_configuration_home();
+  // Without a configuration home no file is read: the temporary folder.
+  if (!home) {
+    std::lock_guard<std::mutex> hold(g_settings_lock);
+    snprintf(g_socket_folder, sizeof g_socket_folder, "%s", QC_user_temporary_folder());
+    return;
+  }
+  QC_configure_socket_folder(home, QC_user_temporary_folder());
+}
+
 const char *QC_internal_server_address(void) {
+  // The folder the servers bind their type-1 files in, read once when no
+  // start-up has read it yet.
+  std::call_once(g_folder_once, [] { QC_configure_default_socket_folder(); });
   static thread_local char address[QC_HOST_CAPACITY];
-  snprintf(address, sizeof address, "%s/%s", QC_user_temporary_folder(), QC_socket_identifier());
+  snprintf(address, sizeof address, "%s/%s", QC_socket_folder(), QC_socket_identifier());
   return address;
 }
 
 void QC_start_library(int32_t mode) {
-  static std::once_flag once;
   if (mode != 1) return;
-  std::call_once(once, [] { QC_configure_socket_folder(getenv("HOME"), QC_user_temporary_folder()); });
+  std::call_once(g_folder_once, [] { QC_configure_default_socket_folder(); });
   QC_client_state_class_setup(mode);
   QC_client_view_class_setup(mode);
 }

@@ -124,6 +124,9 @@ void QC_connect_first_channel(QC_Connection *connection);
 
 void QC_write_packet(QC_Connection *connection);
 void QC_read_packet(QC_Connection *connection);
+// The warning line every packet reader prints, at every report level, for a
+// header whose length is above QC_MAXIMUM_PAYLOAD_LENGTH.
+void QC_report_oversized_length(int32_t descriptor, uint32_t length);
 void QC_write_raw(QC_Connection *connection);
 void QC_read_raw(QC_Connection *connection);
 // Reads a packet into the buffer (at most capacity - 1 bytes) and ends it
@@ -146,6 +149,13 @@ uint32_t QC_channel_count_for_processors(long processors);
 // The socket folder: first line of the configuration file under home, else
 // the fallback, else "/var/tmp".
 void QC_configure_socket_folder(const char *home, const char *fallback);
+// The folder the configuration file lives under: $XDG_CONFIG_HOME when it
+// is absolute, else $HOME/.config; nil without either.
+const char *QC_configuration_home(void);
+// What the server and the client do at start-up: the socket folder from the
+// configuration under QC_configuration_home(), else the user's temporary
+// folder.
+void QC_configure_default_socket_folder(void);
 const char *QC_socket_folder(void);
 // The path of the configuration file below a home folder.
 const char *QC_socket_folder_configuration_path(void);
@@ -160,9 +170,9 @@ int32_t QC_socket_path_for_channel(const QC_Connection *connection, int32_t chan
 // The user's temporary folder: $XDG_RUNTIME_DIR when absolute, else "/tmp".
 const char *QC_user_temporary_folder(void);
 
-// The internal server's address: the user's temporary folder, a slash and
-// the socket identifier. It is a type-1 host whose socket files are those
-// of an in-process type-1 server.
+// The internal server's address: the socket folder, a slash and the socket
+// identifier. It is a type-1 host whose socket files are those of an
+// in-process type-1 server, which binds them in the same folder.
 const char *QC_internal_server_address(void);
 
 // The broken-pipe handler the connect step installs.

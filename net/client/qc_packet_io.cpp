@@ -251,7 +251,7 @@ void QC_read_packet(QC_Connection *connection) {
     return;
   }
   if (length > uint32_t(QC_MAXIMUM_PAYLOAD_LENGTH)) {
-    qc_report::warning("%d ; Receiving with malicious content length: %d", descriptor, int32_t(length));
+    QC_report_oversized_length(descriptor, length);
     connection->byte_order = QC_BYTE_ORDER_UNKNOWN;
     fail_packet_read(connection);
     return;
@@ -375,6 +375,10 @@ void QC_send_keep_alive(QC_Connection *connection) {
     if (connection->socket >= 0 && close(connection->socket) != 0) qc_report::error("Error closing socket.");
     connection->socket = -1;
   }
+}
+
+void QC_report_oversized_length(int32_t descriptor, uint32_t length) {
+  qc_report::warning("%d ; Receiving with malicious content length: %d", descriptor, int32_t(length));
 }
 
 }  // extern "C"

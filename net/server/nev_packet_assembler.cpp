@@ -14,7 +14,7 @@ void NEV_Packet_Assembler::clear() {
   type = order = 0;
 }
 
-NEV_Packet_Assembler::Outcome NEV_Packet_Assembler::next() {
+NEV_Packet_Assembler::Outcome NEV_Packet_Assembler::next(int32_t descriptor) {
   if (pending.size() < 4) return NEED_MORE;
   uint32_t magic;
   std::memcpy(&magic, pending.data(), 4);
@@ -28,7 +28,10 @@ NEV_Packet_Assembler::Outcome NEV_Packet_Assembler::next() {
     packet_type = __builtin_bswap32(packet_type);
     length = __builtin_bswap32(length);
   }
-  if (length > uint32_t(QC_MAXIMUM_PAYLOAD_LENGTH)) return BAD_INPUT;
+  if (length > uint32_t(QC_MAXIMUM_PAYLOAD_LENGTH)) {
+    QC_report_oversized_length(descriptor, length);
+    return BAD_INPUT;
+  }
   if (pending.size() - QC_PACKET_HEADER_SIZE < length) return NEED_MORE;
   type = packet_type;
   order = swapped ? QC_BYTE_ORDER_SWAPPED : QC_BYTE_ORDER_SAME;

@@ -21,7 +21,9 @@ struct NEV_Packet_Assembler {
 
   // Adds bytes received; then call next() until it answers NEED_MORE.
   void add(const uint8_t *bytes, size_t count);
-  // Takes the next whole packet out of the pending bytes.
-  Outcome next();
+  // Takes the next whole packet out of the pending bytes. A header whose
+  // length is above the limit is refused with the packet layer's warning
+  // line for the client's descriptor (printed at every report level).
+  Outcome next(int32_t descriptor = -1);
   void clear();
 };

@@ -65,6 +65,7 @@ struct NEV_Socket_Server_Inner {
   std::vector<NEV_Client_State_Delegate *> finished;  // retained
   int wake_pipe[2] = {-1, -1};
   std::string unix_prefix;  // type 1 socket files: "<prefix>.<number>_<uid>.socket"
+  bool unix_prefix_given = false;
   uint32_t started_this_pass = 0;
   double spin_until = 0;
   uint32_t idle_counter = 0;
@@ -190,7 +191,10 @@ void NEV_Socket_Server::set_NEV_extension(ZQ_Root *value) {
   extension = value;
 }
 
-void NEV_Socket_Server::set_NEV_unix_prefix(const char *prefix) { inner->unix_prefix = prefix ? prefix : ""; }
+void NEV_Socket_Server::set_NEV_unix_prefix(const char *prefix) {
+  inner->unix_prefix = prefix ? prefix : "";
+  inner->unix_prefix_given = true;
+}
 
 const char *NEV_Socket_Server::get_NEV_unix_prefix() { return inner->unix_prefix.c_str(); }
 
@@ -232,7 +236,10 @@ uint8_t NEV_Socket_Server::NEV_open_listening_socket() {
   if (family != AF_UNIX && setsockopt(descriptor, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on) != 0)
     report(this, QC_REPORT_ERRORS, true, "Error (%d) setting nodelay listening socket options: %s", descriptor, strerror(errno));
   if (family == AF_INET6) setsockopt(descriptor, IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on);
-  QC_configure_socket_folder(getenv("HOME"), QC_user_temporary_folder());
+  QC_configure_default_socket_folder();
+  // Type-1 files go into the socket folder just read, where the client's
+  // internal address looks, unless a prefix was given.
+  if (!inner->unix_prefix_given) inner->unix_prefix = QC_internal_server_address();
 
   int bound = -1, last_error = 0;
   for (uint32_t k = 0; k < channel_count && bound < 0; ++k) {
@@ -433,7 +440,7 @@ void NEV_Socket_Server::read_slot(uint32_t slot) {
     break;
   }
   for (;;) {
-    NEV_Packet_Assembler::Outcome outcome = assembler.next();
+    NEV_Packet_Assembler::Outcome outcome = assembler.next(descriptor);
     if (outcome == NEV_Packet_Assembler::NEED_MORE) break;
     uint32_t type = outcome == NEV_Packet_Assembler::PACKET ? assembler.type : uint32_t(QC_PACKET_FAILED_READ);
     uint32_t length = outcome == NEV_Packet_Assembler::PACKET ? uint32_t(assembler.payload.size()) : 0;

@@ -267,6 +267,25 @@ void ZQP_graphics_device_release(ZQP_Graphics_Device *device) {
 }
 
 cairo_t *ZQP_graphics_device_context(ZQP_Graphics_Device *device) { return device ? device->context : nullptr; }
+
+namespace {
+// The key of the context font in a cairo context's user data.
+const cairo_user_data_key_t k_graphics_context_font_key = {};
+}  // namespace
+
+void ZQP_graphics_device_set_font(ZQP_Graphics_Device *device, ZQP_Font *font) {
+  if (!device || !device->context) return;
+  cairo_set_user_data(device->context, &k_graphics_context_font_key, font, nullptr);
+}
+
+ZQP_Font *ZQP_graphics_device_font(ZQP_Graphics_Device *device) {
+  return device ? ZQP_context_font(device->context) : nullptr;
+}
+
+ZQP_Font *ZQP_context_font(cairo_t *context) {
+  if (!context) return nullptr;
+  return static_cast<ZQP_Font *>(cairo_get_user_data(context, &k_graphics_context_font_key));
+}
 cairo_surface_t *ZQP_graphics_device_surface(ZQP_Graphics_Device *device) {
   return device ? device->surface : nullptr;
 }

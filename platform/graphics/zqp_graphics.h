@@ -59,6 +59,7 @@ void ZQP_surface_destroy(cairo_surface_t *surface);
 // Holds a drawing context on a surface (both referenced while it lives);
 // counted like images: a new holder has count 1.
 struct ZQP_Graphics_Device;
+struct ZQP_Font;
 
 ZQP_Graphics_Device *ZQP_graphics_device_create(cairo_surface_t *surface);
 // A holder of an existing drawing context (referenced, with its surface).
@@ -78,6 +79,12 @@ void ZQP_graphics_device_set_current(ZQP_Graphics_Device *device);
 void ZQP_graphics_device_push_current(ZQP_Graphics_Device *device);
 bool ZQP_graphics_device_pop_current();
 uint32_t ZQP_graphics_device_current_depth();
+// The font text is drawn in on a drawing context when the drawer names
+// none (the kit's fonts set it; fonts live for the process). Kept with the
+// context itself, so every holder of the context sees it; nil when unset.
+void ZQP_graphics_device_set_font(ZQP_Graphics_Device *device, ZQP_Font *font);
+ZQP_Font *ZQP_graphics_device_font(ZQP_Graphics_Device *device);
+ZQP_Font *ZQP_context_font(cairo_t *context);
 
 // The image's pixels as a PNG (fast zlib level) or JPEG (default quality,
 // no alpha) file in memory; false for any other format or no pixels.

@@ -292,11 +292,11 @@ void KOT_Dictionary_Coder::KOT_read_binary_archive(KOF_String *bytes) {
   is_empty = 0;
   parse_failed = 0;
   decode_failed = 0;
-  // A refused archive is a failure the caller sees, whatever the quiet flag.
+  // A refused archive is a failure the caller sees (the flag, a nil
+  // decode) whatever the quiet flag; only the report is left out.
   auto bad_file = [&] {
     parse_failed = 1;
-    console()->KOF_report_need_to_fix_algorithm_object_note(
-        selector, this, KOF_note("Bad external file, data not read"));
+    report_fix(selector, "Bad external file, data not read");
   };
   if (source.size() < k_header_size) return bad_file();
   const char *head = source.data();

@@ -165,6 +165,19 @@ size_t KOT_write_double_group_text(char *out, const double *fields, unsigned cou
   return n;
 }
 
+size_t KOT_write_float_group_text(char *out, const float *fields, unsigned count) {
+  size_t n = 0;
+  out[n++] = '"';
+  for (unsigned i = 0; i < count; ++i) {
+    if (i) out[n++] = ' ';
+    // The compact form's 10 or 12 decimals (or 14 in the exponent form)
+    // already give back the same float; no longer text is needed.
+    n += static_cast<size_t>(QC_pretty_format_double(out + n, double(fields[i])) - (out + n));
+  }
+  out[n++] = '"';
+  return n;
+}
+
 size_t KOT_write_byte_quad_text(char *out, const uint8_t bytes[4]) {
   size_t n = 0;
   for (int i = 0; i < 4; ++i) {
@@ -350,11 +363,9 @@ size_t KOT_write_value_text(uint32_t kind, const void *record, char *out) {
     return KOT_write_double_group_text(out, fields, n);
   }
   if (unsigned n = float_fields(kind)) {
-    float narrow[6];
-    double fields[6];
-    std::memcpy(narrow, record, n * sizeof(float));
-    for (unsigned i = 0; i < n; ++i) fields[i] = narrow[i];
-    return KOT_write_double_group_text(out, fields, n);
+    float fields[6];
+    std::memcpy(fields, record, n * sizeof(float));
+    return KOT_write_float_group_text(out, fields, n);
   }
   switch (kind) {
     case KOT_VALUE_INT: return KOT_write_int_text(out, *static_cast<const int32_t *>(record));

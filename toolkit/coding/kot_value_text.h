@@ -23,6 +23,9 @@ size_t KOT_write_unsigned_group_text(char *out, const uint64_t *fields, unsigned
 // A double quote, the fields in the compact number form separated by
 // blanks, a double quote.
 size_t KOT_write_double_group_text(char *out, const double *fields, unsigned count);
+// The same for float fields, each widened and written in the compact form
+// as it stands (QC_pretty_format_double), which reads back to the same float.
+size_t KOT_write_float_group_text(char *out, const float *fields, unsigned count);
 // "%03u %03u %03u %03u".
 size_t KOT_write_byte_quad_text(char *out, const uint8_t bytes[4]);
 // "%u %30.20g %30.20g %30.20g %30.20g %30.20g %u".

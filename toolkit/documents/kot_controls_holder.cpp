@@ -11,6 +11,7 @@
 #include "toolkit/documents/kot_document_seams.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/koi_window.h"
 #include "toolkit/kit/kot_event_record.h"
 
 #include <mutex>
@@ -33,6 +34,16 @@ KOF_String_List *document_edit_keys() {
 uint32_t first_character(KOT_Event_Record *record) {
   if (!record || !record->characters || record->characters->length == 0) return 0;
   return record->characters->characters[0];
+}
+
+// The frame of the document window's content view, in which the mouse
+// zones lie; NO without a kit window or content view (no zones then).
+bool holder_content_frame(KOT_Document *document, KOT_Rectangle *frame) {
+  auto *window = dynamic_cast<KOI_Window *>(document->window);
+  KOI_View *content = window ? window->get_KOI_content_view() : nullptr;
+  if (!content) return false;
+  *frame = content->get_KOI_frame();
+  return true;
 }
 
 // The facility's response kind for a print request.
@@ -139,8 +150,8 @@ void KOT_Document_Edit_Object::step_to(KOT_Document *document, uint32_t page, KO
 uint8_t KOT_Document_Edit_Object::KOT_window_mouse_down_using_record(KOT_Event_Record *record) {
   KOT_Document *document = document_master();
   if (!document || !record || !document->KOTN_is_full_screen()) return 0;
-  // The content frame is the window's; without a window the page frame.
-  KOT_Rectangle frame = document->window_frame;
+  KOT_Rectangle frame;
+  if (!holder_content_frame(document, &frame)) return 0;
   if (KOT_page_zone_for(frame, record->location) == KOT_PAGE_ZONE_NONE) return 0;
   record->is_handled = 1;
   return 1;
@@ -149,9 +160,11 @@ uint8_t KOT_Document_Edit_Object::KOT_window_mouse_down_using_record(KOT_Event_R
 uint8_t KOT_Document_Edit_Object::KOT_window_mouse_up_using_record(KOT_Event_Record *record) {
   KOT_Document *document = document_master();
   if (!document || !record || !document->KOTN_is_full_screen()) return 0;
+  KOT_Rectangle frame;
+  if (!holder_content_frame(document, &frame)) return 0;
   uint32_t c = document->KOTN_current_page_number();
   uint32_t h = document->highest_page_number;
-  switch (KOT_page_zone_for(document->window_frame, record->location)) {
+  switch (KOT_page_zone_for(frame, record->location)) {
     case KOT_PAGE_ZONE_PREVIOUS:
       if (c >= 2) step_to(document, c - 1, record);
       return 1;

@@ -80,6 +80,9 @@ class KOT_Controls_Holder : public KOT_Link_Owner {
   ZQ_Root *image_helper = nullptr;
   ZQ_Root *KOTN_controls = nullptr;
   uint64_t unique_counter = 1024;
+  // Set while the holder's selection must not be shown in the inspector
+  // (animation stops and steps leave the inspector alone then).
+  uint8_t suppresses_inspection = 0;
 
   KOT_Controls_Holder *KOF_init() override;
   virtual KOT_Controls_Holder *KOT_init_with_user_facility(KOT_User_Facility *facility);
@@ -111,6 +114,8 @@ class KOT_Controls_Holder : public KOT_Link_Owner {
   ZQ_Root *get_KOTN_controls() const { return KOTN_controls; }
   void set_KOTN_controls(ZQ_Root *value) { KOTN_controls = value; }
   uint64_t KOT_next_unique_number() { return ++unique_counter; }
+  uint8_t get_KOTN_suppresses_inspection() const { return suppresses_inspection; }
+  void set_KOTN_suppresses_inspection(uint8_t value) { suppresses_inspection = value ? 1 : 0; }
 
   virtual void KOTN_mark_changed() {}
   virtual uint8_t KOTN_inspect_selection() { return 0; }

@@ -15,13 +15,7 @@ class KOF_Widestring;
 class KOT_Color_Value;
 class KOT_Font;
 
-// A range of character indices, both ends included; 0xFFFFFFFF in either
-// stands for the last character.
-struct KOF_Interval {
-  uint32_t start;
-  uint32_t end;
-};
-
+// KOF_Interval (foundation/base/zq_types.h) carries character ranges.
 extern "C" {
 // The range (location, length) an interval scrolls to in text of `length`
 // characters: a none end is the last index (0 for empty text); the length

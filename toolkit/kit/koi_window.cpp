@@ -209,7 +209,7 @@ void KOI_Window::KOI_send_user_record(KOT_Event_Record *) {
       ZQ_SEL("KOI_send_user_record:"), this, KOF_note("need to implement."));
 }
 
-KOI_View *KOI_Window::KOI_view_with_registration_name(KOF_String *name) {
+ZQ_Root *KOI_Window::KOI_view_with_registration_name(KOF_String *name) {
   if (!KOI_content_view) return nullptr;
   const uint32_t count = KOI_content_view->KOI_subviews_count();
   for (uint32_t i = 0; i < count; ++i)
@@ -639,12 +639,8 @@ void KOT_Overlay_Window::KOI_update_to_registration_name(KOF_String *name) {
     registration_name->set_KOF_length(0);
 }
 
-KOI_View *KOT_Overlay_Window::KOI_view_with_registration_name(KOF_String *name) {
-  return KOT_Platform_Window::KOI_view_with_registration_name(name);
-}
-
-ZQ_Root *KOT_Overlay_Window::KOI_object_with_registration_name(KOF_String *name) {
-  if (KOI_View *view = KOI_view_with_registration_name(name)) return view;
+ZQ_Root *KOT_Overlay_Window::KOI_view_with_registration_name(KOF_String *name) {
+  if (ZQ_Root *view = KOT_Platform_Window::KOI_view_with_registration_name(name)) return view;
   if (!name || !registration_name || name->length != registration_name->length) return nullptr;
   return std::string(name->characters, name->length) ==
                  std::string(registration_name->characters, registration_name->length)

@@ -115,7 +115,9 @@ class KOI_Window : public KOI_Responder {
   virtual void KOI_flush_window() {}
   virtual void KOI_display() {}
   virtual KOF_String *KOI_registration_name() { return nullptr; }
-  virtual KOI_View *KOI_view_with_registration_name(KOF_String *name);
+  // The first view of the content view's subviews that answers the name;
+  // a window that has a registration name of its own may answer itself.
+  virtual ZQ_Root *KOI_view_with_registration_name(KOF_String *name);
   virtual void KOI_draw_using_context(KOT_Drawing_Device_Interface *context);
   virtual uint8_t KOI_update_to_first_responder(ZQ_Root *responder);
   // When the responder is the first responder and agrees to resign, the
@@ -338,10 +340,9 @@ class KOT_Overlay_Window : public KOT_Platform_Window {
   uint8_t KOI_become_first_responder() override { return 0; }
   KOF_String *KOI_registration_name() override { return registration_name; }
   void KOI_update_to_registration_name(KOF_String *name);
-  KOI_View *KOI_view_with_registration_name(KOF_String *name) override;
-  // The window itself when the name is its registration name (the view
-  // search found nothing), else nil.
-  virtual ZQ_Root *KOI_object_with_registration_name(KOF_String *name);
+  // The view search first; when it finds nothing, the window itself when
+  // the name is its registration name, else nil.
+  ZQ_Root *KOI_view_with_registration_name(KOF_String *name) override;
   KOT_Selector_Presenter_Interface *get_KOT_owner() { return owner; }
   void set_KOT_owner(KOT_Selector_Presenter_Interface *value) { owner = value; }
   uint8_t get_KOT_is_active() { return is_active; }

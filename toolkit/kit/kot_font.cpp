@@ -14,6 +14,7 @@
 #include "foundation/core/kof_index_record.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/core/kof_keyed_coder.h"
+#include "platform/graphics/zqp_graphics.h"
 #include "platform/log/zqp_system_log.h"
 #include "platform/text/zqp_fonts.h"
 #include "toolkit/coding/kot_once.h"
@@ -273,6 +274,8 @@ uint8_t KOT_Font::KOT_fit_text_into_mode_kind_width_max_width(KOF_Widestring *so
   }
 }
 
+void KOT_Font::KOT_set_in_context() { ZQP_graphics_device_set_font(ZQP_graphics_device_current(), platform_font); }
+
 uint32_t KOT_Font::get_KOT_family_index() {
   if (!cover) {
     fix(ZQ_SEL("get_KOT_family_index"), this, "Font pool not referenced.");
@@ -333,6 +336,23 @@ ZQ_Root *KOT_Font::KOF_decode_with_coder(KOF_Keyed_Coder *coder) {
   // (with a reference of its own) in its place.
   if (shared) shared->KOF_retain();
   KOF_release();
+  return shared;
+}
+
+ZQ_Root *KOT_Font::KOF_init_and_decode_with_coder(KOF_Keyed_Coder *coder) {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
+      ZQ_SEL("KOF_init_and_decode_with_coder:"), this,
+      KOF_note("You are trying to init a new font from a dictionary coder instead of overlaying a shared font. "
+               "Don't do that."));
+  KOT_Font *shared = KOT_decoded_font_with(coder);
+  if (shared) shared->KOF_retain();
+  KOF_release();
+  return shared;
+}
+
+ZQ_Root *KOT_Font::KOT_decoded_instance_with(KOF_Keyed_Coder *coder) {
+  KOT_Font *shared = KOT_decoded_font_with(coder);
+  if (shared) shared->KOF_retain();
   return shared;
 }
 

@@ -67,6 +67,11 @@ class KOT_Font : public ZQ_Root {
                                                                float max_width);
   virtual uint32_t get_KOT_family_index();
   virtual uint32_t get_KOT_member_index();
+  // Makes the platform font the current font for drawing: the thread's
+  // current drawing device takes it, and the engine's contexts draw their
+  // text in it when they name no font of their own (nothing without a
+  // current device).
+  virtual void KOT_set_in_context();
 
   KOF_Widestring *get_KOT_font_name() { return font_name; }
   KOF_Widestring *get_KOT_preferred_name() { return preferred_name; }
@@ -86,9 +91,15 @@ class KOT_Font : public ZQ_Root {
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
   ZQ_Root *KOF_decode_with_coder(KOF_Keyed_Coder *coder) override;
+  // A new font made to decode into: reports, releases the receiver and
+  // answers the shared font (with a reference for the caller).
+  ZQ_Root *KOF_init_and_decode_with_coder(KOF_Keyed_Coder *coder) override;
   // Class operation: the shared font an archive names (the cover of the
-  // coder's document's facility, else the default cover).
+  // coder's document's facility, else the default cover), not retained.
   static KOT_Font *KOT_decoded_font_with(KOF_Keyed_Coder *coder);
+  // Class operation the coder sends: the shared font, retained for the
+  // caller; no new font is made.
+  static ZQ_Root *KOT_decoded_instance_with(KOF_Keyed_Coder *coder);
 
  protected:
   ~KOT_Font() override;

@@ -7,6 +7,7 @@
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_file.h"
 #include "foundation/files/kof_path_confinement.h"
+#include "foundation/files/kof_resource_directory.h"
 #include "toolkit/model/public/zqpublic_values.h"
 #include "toolkit/online/kot_credentials.h"
 
@@ -50,13 +51,12 @@ extern "C" void KOT_init_public_file_class(void) {
   std::call_once(once, [] {
     std::lock_guard<std::mutex> lock(folder_mutex);
     if (users_folder) return;  // set before the first instance
+    // Only the name: the folders are made when an account first writes
+    // there, never at start-up.
     users_folder = (new KOF_String)->KOF_init_with_capacity(1024);
-    KOF_String::KOF_library_directory_into(users_folder);
+    KOF_String *library = KOF_Resource_Directory::get_KOF_library_directory_path();
+    users_folder->KOF_copy_characters_length(library->characters, library->length);
     users_folder->KOF_append_c_string({"/Quorvel/Server/Users", 21});
-    ZQ_Ref<KOF_File> folder((new KOF_File)->KOF_init());
-    std::string child = text_of(users_folder) + "/.";  // the folder itself is the directory part
-    folder->KOF_set_path_text(child.c_str());
-    if (folder->KOF_create_directory_path() == 0) print("Error creating server directory: " + text_of(users_folder) + "\n");
   });
 }
 
@@ -138,8 +138,11 @@ void ZQPUBLIC_File::updateToPath(ZQPUBLIC_String *path) {
 }
 
 void ZQPUBLIC_File::createFileWithContentString(ZQPUBLIC_String *text) {
-  if (is_authorised && text && text->get_KOT_string_value() && file->get_KOF_path() && file->get_KOF_path()->length)
-    file->KOF_write_contents_from_string(text->get_KOT_string_value());
+  if (!is_authorised || !text || !text->get_KOT_string_value() || !file->get_KOF_path() ||
+      file->get_KOF_path()->length == 0)
+    return;
+  // The folders on the way are made with the first file written there.
+  if (file->KOF_create_directory_path() != 0) file->KOF_write_contents_from_string(text->get_KOT_string_value());
 }
 
 void ZQPUBLIC_File::createFileWithContentBytes(ZQPUBLIC_Bytes *bytes) {

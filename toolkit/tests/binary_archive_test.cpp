@@ -341,16 +341,18 @@ TEST(BinaryArchive, BadHeadersAreRefusedWithTheirMessages) {
     EXPECT_EQ(r->get_KOT_key_count(), 0u);
     EXPECT_EQ(r->is_empty, 0);
     EXPECT_EQ(r->parse_failed, 1) << c.message;  // a refused archive is a visible failure
-    // Quiet coders stay quiet about header bits, never about a bad file.
+    // Quiet coders leave out the header reports, a bad file's too, but the
+    // read still fails and decodes nothing; a failed inflation is always
+    // reported.
     r->does_keep_silent = 1;
     r->parse_failed = 0;
     std::string quiet = stderr_of([&] { r->KOT_read_archive(bytes); });
     EXPECT_EQ(r->parse_failed, 1) << c.message;
-    if (std::strcmp(c.message, "Bad external file, data not read") == 0) {
-      EXPECT_NE(quiet.find(c.message), std::string::npos);
-    } else if (std::strcmp(c.message, "Decoding from compressed archive failed.") != 0) {
-      EXPECT_EQ(quiet, "");
-    }
+    if (std::strcmp(c.message, "Decoding from compressed archive failed.") != 0) EXPECT_EQ(quiet, "") << c.message;
+    ZQ_Root *decoded = reinterpret_cast<ZQ_Root *>(1);
+    quiet = stderr_of([&] { decoded = r->KOT_decode_root_object_from_string(nullptr, bytes); });
+    EXPECT_EQ(decoded, nullptr) << c.message;
+    EXPECT_EQ(r->parse_failed, 1) << c.message;
   }
 }
 

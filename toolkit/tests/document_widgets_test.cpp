@@ -15,6 +15,7 @@
 #include "toolkit/documents/kot_document_seams.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_window.h"
+#include "toolkit/kit/kot_event_record.h"
 #include "toolkit/kot_toolkit.h"
 #include "toolkit/model/view/kot_view_layers.h"
 #include "toolkit/model/view/kot_view_master.h"
@@ -645,6 +646,51 @@ TEST_F(Document_Widgets, ClosingTheWindowOrMiniaturizingShowsTheCompanionInTheSh
   document->KOTN_window_will_close(nullptr);
   EXPECT_EQ(companion->shown_in.size(), 2u);
   document->user_facility = nullptr;
+}
+
+// In full screen the mouse zones lie in the window's content view, whatever
+// frame the book stored: (350, 250) is the next-page zone of the stored
+// 400 x 400 frame but no zone of the 800 x 600 content view.
+TEST_F(Document_Widgets, FullScreenMouseZonesFollowTheWindowsContentView) {
+  KOT_Full_Screen_Controller_Interface::set_KOT_implementation_class(ZQT_Doc_Full_Screen::KOF_class_record());
+  Held<ZQT_Doc_Widget_Document> document(new_document());
+  static_cast<ZQT_Doc_Full_Screen *>(document->get_KOTN_full_screen_controller())->in_full_screen = 1;
+  document->window_frame = KOT_Rectangle{{0, 0}, {400, 400}};
+  KOT_Document_Edit_Object *edit = document->get_KOT_edit_part();
+  auto mouse_up_at = [&](double x, double y) {
+    Held<KOT_Event_Record> record(
+        (new KOT_Event_Record)
+            ->KOT_init_with_type_modifier_flags_character_character_ignoring_modifiers_is_repeat_key_code(2, 0, 0, 0, 0, 0));
+    record->location = KOT_Point{x, y};
+    const uint8_t taken = edit->KOT_window_mouse_up_using_record(record);
+    return std::make_pair(taken, record->is_handled);
+  };
+  // Without a window there is no content view and no zone.
+  document->set_KOTN_highest_page_number(5);
+  document->KOTN_show_page(3);
+  EXPECT_EQ(mouse_up_at(50, 350).first, 0);
+
+  auto *window = (new KOI_Window)
+                     ->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(
+                         KOT_Rectangle{{300, 300}, {1100, 900}}, 0, 2, 0);
+  document->set_KOTN_window(window);  // the document closes it at the end
+  struct Case {
+    double x, y;
+    uint8_t taken, handled;
+    uint32_t page;
+  } cases[] = {
+      {50, 550, 1, 1, 2},   // previous page
+      {700, 500, 1, 1, 4},  // next page
+      {400, 50, 1, 1, 3},   // leave full screen
+      {350, 250, 0, 0, 3},  // no zone
+  };
+  for (const Case &c : cases) {
+    document->KOTN_show_page(3);
+    auto [taken, handled] = mouse_up_at(c.x, c.y);
+    EXPECT_EQ(taken, c.taken) << c.x << "," << c.y;
+    EXPECT_EQ(handled, c.handled) << c.x << "," << c.y;
+    EXPECT_EQ(document->KOTN_current_page_number(), c.page) << c.x << "," << c.y;
+  }
 }
 
 TEST_F(Document_Widgets, TeardownClosesPanelsStopsAnimationAndReleasesTheWidget) {

@@ -20,12 +20,16 @@
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/kot_toolkit.h"
+#include "toolkit/model/view/kot_animation_layer.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
 #include "toolkit/tests/support/kot_points_page.h"
 #include "toolkit/tests/support/kot_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -643,6 +647,49 @@ TEST(Book_Holders, UniqueNumbersAndTheStandaloneHolder) {
   EXPECT_EQ(standalone->get_KOTN_window_type(), 3u);
 }
 
+// A holder whose manager reports it current, counting inspector showings.
+class ZQT_Inspected_Holder : public KOT_Controls_Holder {
+ public:
+  int inspected = 0;
+  uint8_t KOTN_inspect_selection() override {
+    ++inspected;
+    return 1;
+  }
+};
+
+class ZQT_Current_Manager : public KOT_Document_Manager_Interface {
+ public:
+  ZQ_Root *current = nullptr;
+  ZQ_Root *get_KOTN_current_document() override { return current; }
+};
+
+// Stopping an animation shows the selection in the inspector unless the
+// holder suppresses inspection; the view layers read the flag by name.
+TEST(Book_Holders, TheInspectionSuppressionFlagKeepsTheInspectorStill) {
+  struct Case {
+    uint8_t suppressed;
+    int inspected;
+  } cases[] = {{0, 1}, {1, 0}};
+  for (const Case &c : cases) {
+    Held<ZQT_Inspected_Holder> holder(static_cast<ZQT_Inspected_Holder *>((new ZQT_Inspected_Holder)->KOF_init()));
+    Held<ZQT_Current_Manager> manager(static_cast<ZQT_Current_Manager *>((new ZQT_Current_Manager)->KOF_init()));
+    manager->current = holder;
+    holder->document_manager = manager;
+    holder->set_KOTN_suppresses_inspection(c.suppressed);
+    uint8_t by_name = 9;
+    ASSERT_TRUE(holder->KOF_perform_selector_with_arguments(ZQ_SEL("get_KOTN_suppresses_inspection"), "C", nullptr,
+                                                            &by_name));
+    EXPECT_EQ(by_name, c.suppressed);
+    Held<KOT_View_Master> view((new KOT_View_Master)->KOF_init());
+    view->KOT_make_layers();
+    view->get_KOT_page_layer()->set_KOT_document(holder);
+    KOT_Animation_Layer *animation = view->get_KOT_animation_layer();
+    animation->set_KOT_is_timer_running(1);
+    animation->KOT_stop_animation(1);
+    EXPECT_EQ(holder->inspected, c.inspected) << int(c.suppressed);
+  }
+}
+
 // ---- Interfaces of later parts, with doubles ----
 
 class ZQT_Panel : public KOT_Save_Panel_Interface {
@@ -762,6 +809,52 @@ TEST_F(Books, SavePanelCompletionShowsThePermissionSheets) {
   ZQP_alert_clear_answers();
   EXPECT_EQ(read_file(root / "plain" / "taken.zqibook"), "not a book");
   EXPECT_FALSE(fs::exists(root / "gone"));
+}
+
+// An in-place save of a book the user may not write shows the "Permission
+// Denied" sheet and writes nothing. Run by a user the rights bind: the
+// child drops root's rights first (to "nobody"); when it cannot, the test
+// is skipped with a message.
+TEST_F(Books, InPlaceSaveOfABookTheUserCannotWriteShowsThePermissionSheet) {
+  Held<KOT_Document> document(new_document());
+  const fs::path book = root / "kept.zqibook";
+  Held<KOF_String> target(owned(book.string()));
+  ASSERT_TRUE(document->KOTN_write_document_to(target));
+  ASSERT_TRUE(document->get_KOTN_has_saved_path());
+  ASSERT_EQ(book_of(document), book.string());
+  const std::string definition_before = read_file(book / "document.zqidefinition");
+  // Nobody may write the book's folder (nor enter a folder below it).
+  ::chmod(root.c_str(), 0755);
+  ::chmod(book.c_str(), 0555);
+  const std::string expected =
+      "At least one component of the document cannot be accessed. Check ownership and write permission settings "
+      "of the document named: " + book.string();
+  std::fflush(nullptr);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+      ::_exit(77);
+    if (::geteuid() == 0) ::_exit(77);
+    ZQP_alert_clear_history();
+    ZQP_alert_clear_answers();
+    ZQP_alert_queue_answer(1);
+    document->KOTN_mark_changed();
+    const uint8_t saved = document->KOTN_save_document();
+    for (int i = 0; i < 3; ++i) ZQP_Run_Loop::current().run_mode_before(ZQP_MODE_DEFAULT, 0);
+    auto shown = ZQP_alert_history();
+    const bool sheet = shown.size() == 1 && shown[0].as_sheet && shown[0].alert.message_text == "Permission Denied" &&
+                       shown[0].alert.informative_text == expected &&
+                       shown[0].alert.buttons == std::vector<std::string>{"Do Not Save The Document"};
+    ::_exit(saved == 0 && sheet ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ::chmod(book.c_str(), 0700);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot run as a user without root's rights here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(read_file(book / "document.zqidefinition"), definition_before);
 }
 
 TEST_F(Books, InterfaceBasesReportTheNeedToOverload) {

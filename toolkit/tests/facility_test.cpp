@@ -203,6 +203,33 @@ TEST(UserFacility, InspectorControllersAndPrototypeSlots) {
   EXPECT_EQ(f->KOT_prototype_list_for_class(ZQT_Editor::KOF_class_record()), list);
 }
 
+// A facility shared by threads guards itself with a lock.
+class ZQT_Locking_Facility : public KOT_User_Facility {
+ public:
+  uint8_t grant = 1;
+  int unlocked = 0;
+  uint8_t KOT_try_lock_facility() override { return grant; }
+  void KOT_unlock_facility() override { ++unlocked; }
+};
+
+// The animation layer brackets each timed step with the step names; they
+// are the facility's lock, so a facility that holds its lock refuses a step.
+TEST(UserFacility, TimedStepsTakeTheFacilitysLock) {
+  for (uint8_t grant : {uint8_t(0), uint8_t(1)}) {
+    auto *made = new ZQT_Locking_Facility;
+    made->grant = grant;
+    Held<KOT_User_Facility> f(made->KOT_init_with_kind(3));
+    for (const char *name : {"KOT_try_begin_timed_step", "KOT_try_lock_facility"}) {
+      uint8_t answer = 7;
+      ASSERT_TRUE(f->KOF_perform_selector_with_arguments(KOF_selector_from_name(name), "C", nullptr, &answer)) << name;
+      EXPECT_EQ(answer, grant) << name;
+    }
+    for (const char *name : {"KOT_end_timed_step", "KOT_unlock_facility"})
+      ASSERT_TRUE(f->KOF_perform_selector_with_arguments(KOF_selector_from_name(name), "v", nullptr, nullptr)) << name;
+    EXPECT_EQ(made->unlocked, 2);
+  }
+}
+
 TEST(UserFacility, ResourcesAndAbstractOperations) {
   Held<KOT_User_Facility> f((new KOT_User_Facility)->KOT_init_with_kind(3));
   f->KOT_prepare_resources_mode(0xFFFFFFFFu, 0xFFFFFFFFu);
@@ -356,6 +383,33 @@ TEST(Fonts, ArchivesDecodeToTheSharedFont) {
   EXPECT_NE(archive.find("font_name = \tTimes;"), std::string::npos) << archive;
   EXPECT_EQ(back, font);
   if (back) back->KOF_release();  // the decoder's reference
+  std::string quiet_report = stderr_of([&] {
+    KOT_Font *again = round_trip(font, &archive);
+    if (again) again->KOF_release();
+  });
+  EXPECT_EQ(quiet_report.find("instead of overlaying"), std::string::npos) << quiet_report;
+  // A fresh font asked to decode itself is told so; the init answers the
+  // shared font in its place, the overlay reads the archive into the receiver.
+  {
+    KOT_Encoding_Options_Record options = {};
+    Held<KOF_String> bytes(owned("{font_name = \tTimes;\nfont_size = \t18;\n}"));
+    Held<KOT_Dictionary_Coder> reader(new_root_coder<KOT_Dictionary_Coder>(options));
+    reader->KOT_read_archive(bytes);
+    ZQ_Root *made = nullptr;
+    std::string report = stderr_of([&] { made = (new KOT_Font)->KOF_init_and_decode_with_coder(reader); });
+    EXPECT_NE(report.find("You are trying to init a new font from a dictionary coder instead of overlaying a shared "
+                          "font. Don't do that."),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(made, font);
+    if (made) made->KOF_release();
+    Held<KOT_Font> fresh(static_cast<KOT_Font *>((new KOT_Font)->KOF_init()));
+    report = stderr_of([&] { fresh->KOF_decode_values_from_coder(reader); });
+    EXPECT_NE(report.find("You are trying to decode to a new font instead of overlaying a shared font. Don't do that."),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(fresh->get_KOT_font_size(), 18.0f);
+  }
   // An archive without a name falls back to the default family at its size.
   KOT_Encoding_Options_Record o = {};
   o.does_decode_class = 1;

@@ -2,6 +2,7 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/files/kof_file.h"
 #include "toolkit/model/public/zqpublic_values.h"
+#include "toolkit/kot_toolkit.h"
 #include "toolkit/online/zqpublic_file.h"
 #include "toolkit/tests/support/kot_test_support.h"
 
@@ -11,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -98,3 +100,41 @@ TEST_F(PublicFile, WrongOrEmptyPasswordsAndEscapingNamesAreRefused) {
     EXPECT_TRUE(file->get_KOT_is_authorised());
   }
 }
+
+namespace {
+
+// Starting the toolkit in a fresh process makes no folder in the user's
+// home: the users folder is only named (under the data folder); the first
+// account file written there makes the folders on its way.
+TEST(PublicFileStartUpDeathTest, StartingTheToolkitMakesNoFolderInTheHome) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        char pattern[] = "/tmp/zqt-home-XXXXXX";
+        if (!mkdtemp(pattern)) std::_Exit(2);
+        const std::string home = pattern;
+        setenv("HOME", home.c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        unsetenv("XDG_DATA_HOME");
+        unsetenv("XDG_DOCUMENTS_DIR");
+        KOT_start_toolkit(1, 0);
+        bool ok = std::filesystem::is_empty(home);
+        const std::string users = home + "/.local/share/Quorvel/Server/Users";
+        ok = ok && text_of(ZQPUBLIC_File::KOT_users_folder()) == users;
+        Held<ZQPUBLIC_File> file((new ZQPUBLIC_File)->KOF_init());
+        ok = ok && std::filesystem::is_empty(home);
+        Held<KOF_File> target((new KOF_File)->KOF_init());
+        target->KOF_set_path_text((users + "/dana/notes.txt").c_str());
+        file->set_KOT_public_file_object(target);
+        Held<ZQPUBLIC_String> words(text("first words"));
+        file->createFileWithContentString(words);
+        std::ifstream written(users + "/dana/notes.txt");
+        std::string line;
+        ok = ok && std::getline(written, line) && line == "first words";
+        std::filesystem::remove_all(home);
+        std::_Exit(ok ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

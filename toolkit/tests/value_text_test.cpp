@@ -50,6 +50,31 @@ TEST(ValueText, CompactNumbersAndQuotedGroups) {
   EXPECT_EQ(text(KOT_write_unsigned_group_text, pair, 2u), "\"3 17\"");
 }
 
+// Float fields keep the compact text, which reads back to the same floats;
+// double fields take the exact text.
+TEST(ValueText, FloatGroupsKeepTheCompactTextAndReadBack) {
+  struct Case {
+    float x, y;
+    const char *text;
+  } cases[] = {{0.1f, 2.5f, "\"0.10000000149 2.5\""},
+               {1e-5f, 3e6f, "\"9.99999974737875e-06 3e+06\""},
+               {1.0f / 3, -0.0f, "\"0.333333343267 0\""}};
+  for (const Case &c : cases) {
+    KOT_Float_Point point{c.x, c.y};
+    char buffer[KOT_VALUE_TEXT_CAPACITY];
+    const std::string written(buffer, KOT_write_value_text(KOT_VALUE_FLOAT_POINT, &point, buffer));
+    EXPECT_EQ(written, c.text);
+    KOT_Float_Point back{7, 7};
+    KOT_scan_value_text(KOT_VALUE_FLOAT_POINT, written.data(), written.size(), &back);
+    EXPECT_EQ(back.x, c.x) << c.text;
+    EXPECT_EQ(back.y, c.y) << c.text;
+  }
+  KOT_Point exact{0.1, 1.0 / 3};
+  char buffer[KOT_VALUE_TEXT_CAPACITY];
+  EXPECT_EQ(std::string(buffer, KOT_write_value_text(KOT_VALUE_POINT, &exact, buffer)),
+            "\"0.1 0.3333333333333333\"");
+}
+
 TEST(ValueText, FixedLayouts) {
   uint8_t quad[4] = {1, 22, 255, 0};
   EXPECT_EQ(text(KOT_write_byte_quad_text, quad), "001 022 255 000");

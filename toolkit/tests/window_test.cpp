@@ -206,9 +206,23 @@ TEST(Window, OverlayDismissesOnOutsideClickEscapeAndCommandW) {
   layer->send_event(event_of(ZQP_EVENT_KEY_DOWN, 0, 27));
   EXPECT_EQ(panel->dismissed, 3);
   EXPECT_EQ(delivered, (std::vector<uint32_t>{ZQP_EVENT_LEFT_MOUSE_DOWN, ZQP_EVENT_KEY_DOWN}));
+  // The view look-up by name answers the window itself for its own name,
+  // directly and sent by name.
   Held<KOF_String> name(owned("overlay"));
   w->KOI_update_to_registration_name(name);
-  EXPECT_EQ(w->KOI_object_with_registration_name(name), w.p);
+  Held<KOF_String> other(owned("overlaz"));
+  struct Case {
+    KOF_String *name;
+    ZQ_Root *expected;
+  } cases[] = {{name, w.p}, {other, nullptr}, {nullptr, nullptr}};
+  for (const Case &c : cases) {
+    EXPECT_EQ(w->KOI_view_with_registration_name(c.name), c.expected);
+    ZQ_Root *sent = reinterpret_cast<ZQ_Root *>(1);
+    KOF_String *argument = c.name;
+    void *args[1] = {&argument};
+    ASSERT_TRUE(w->KOF_perform_selector_with_arguments(ZQ_SEL("KOI_view_with_registration_name:"), "@@", args, &sent));
+    EXPECT_EQ(sent, c.expected);
+  }
 }
 
 class Alerts : public ::testing::Test {

@@ -6,15 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -94,7 +99,7 @@ class Folder_Test : public ::testing::Test {
   }
   void write_config(const std::string &contents) {
     std::string dir = home_;
-    for (const char *part : {"/Library", "/Quorvel", "/Configuration", "/NEV"}) {
+    for (const char *part : {"/Quorvel", "/NEV"}) {
       dir += part;
       mkdir(dir.c_str(), 0700);
     }
@@ -307,3 +312,48 @@ TEST(Connect, ClosingSendsTheClosePacketOnlyOnPacketConnections) {
 }
 
 }  // namespace
+
+// A listener whose queue is full answers no new connection: a timed
+// connect gives up after its send time-out (it is non-blocking while it
+// waits) instead of waiting for the system's own time-out.
+TEST(Timed_Connect, SilentAddressTimesOutAsConfigured) {
+  int listener = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 0), 0);
+  socklen_t size = sizeof address;
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr *>(&address), &size), 0);
+  // Fill the accept queue; nobody accepts.
+  std::vector<int> fillers;
+  for (int i = 0; i < 4; ++i) {
+    int filler = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    connect(filler, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    fillers.push_back(filler);
+  }
+  Report_Capture reports(1);
+  auto attempt = std::async(std::launch::async, [port = ntohs(address.sin_port)] {
+    QC_Connection c;
+    QC_connection_init(&c, QC_KIND_TIMED);
+    std::strcpy(c.host, "127.0.0.1");
+    c.ip_version = 1;
+    c.base_port = port;
+    c.send_timeout_seconds = 0;
+    c.send_timeout_microseconds = 200000;
+    QC_connect_channels(&c, 0, 0);
+    int32_t socket = c.socket;
+    if (socket >= 0) QC_close_connection(&c);
+    return socket;
+  });
+  // The bound only keeps a hang from blocking the run: a blocking connect
+  // would wait for the system's minutes.
+  ASSERT_EQ(attempt.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+  EXPECT_EQ(attempt.get(), -1);
+  EXPECT_NE(reports.text().find("Error connecting to NEV type server process for channels 0 through 0"),
+            std::string::npos)
+      << reports.text();
+  for (int filler : fillers) close(filler);
+  close(listener);
+}

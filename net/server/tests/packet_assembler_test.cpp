@@ -1,0 +1,102 @@
+// The server's own packet reader: headers are checked before their length
+// is trusted, and a length above the limit is refused with the packet
+// layer's warning line at every report level.
+#include "server_fixture.h"
+
+#include "net/client/qc_connection.h"
+#include "net/server/nev_packet_assembler.h"
+
+#include <sys/socket.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace packet_assembler_test {
+
+// The packet layer's report lines for one test, at a chosen level.
+class Assembler_Reports {
+ public:
+  explicit Assembler_Reports(int32_t level) : saved_level_(QC_report_level) {
+    file_ = std::tmpfile();
+    QC_report_stream = file_;
+    QC_report_level = level;
+  }
+  ~Assembler_Reports() {
+    QC_report_stream = nullptr;
+    QC_report_level = saved_level_;
+    if (file_) std::fclose(file_);
+  }
+  std::string text() const {
+    std::string out;
+    std::fflush(file_);
+    std::rewind(file_);
+    char buffer[1024];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file_)) > 0) out.append(buffer, n);
+    return out;
+  }
+
+ private:
+  FILE *file_;
+  int32_t saved_level_;
+};
+
+std::vector<uint8_t> header_of(uint32_t length, bool swapped) {
+  uint32_t magic = QC_PACKET_MAGIC, zero = 0, type = 2, one = 1;
+  if (swapped) {
+    magic = __builtin_bswap32(magic);
+    type = __builtin_bswap32(type);
+    one = __builtin_bswap32(one);
+    length = __builtin_bswap32(length);
+  }
+  std::vector<uint8_t> bytes(QC_PACKET_HEADER_SIZE);
+  std::memcpy(bytes.data(), &magic, 4);
+  std::memcpy(bytes.data() + 4, &zero, 4);
+  std::memcpy(bytes.data() + 8, &type, 4);
+  std::memcpy(bytes.data() + 12, &one, 4);
+  std::memcpy(bytes.data() + 16, &length, 4);
+  return bytes;
+}
+
+TEST(PacketAssembler, LengthAboveTheLimitIsRefusedWithTheWarningAtEveryLevel) {
+  const std::string warning = "NEV Client Warning: 7 ; Receiving with malicious content length: 300000001\n";
+  for (int32_t level : {0, 1, 2})
+    for (bool swapped : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "level " << level << (swapped ? ", swapped" : ""));
+      struct Case {
+        uint32_t length;
+        NEV_Packet_Assembler::Outcome outcome;
+        bool warned;
+      } cases[] = {{300000001u, NEV_Packet_Assembler::BAD_INPUT, true},
+                   {0xFFFFFFFFu, NEV_Packet_Assembler::BAD_INPUT, true},
+                   {300000000u, NEV_Packet_Assembler::NEED_MORE, false}};
+      for (const Case &c : cases) {
+        Assembler_Reports reports(level);
+        NEV_Packet_Assembler assembler;
+        std::vector<uint8_t> header = header_of(c.length, swapped);
+        assembler.add(header.data(), header.size());
+        EXPECT_EQ(assembler.next(7), c.outcome) << c.length;
+        EXPECT_EQ(reports.text().find("Receiving with malicious content length") != std::string::npos, c.warned)
+            << c.length << ": " << reports.text();
+        if (c.length == 300000001u) EXPECT_EQ(reports.text(), warning);
+      }
+    }
+}
+
+TEST_F(Server_Test, OversizedHeaderIsRefusedWithTheWarningEvenWhenSilent) {
+  Assembler_Reports reports(0);
+  server = make_server(QC_CONNECTION_UNIX_PATH, 9877, 0);
+  ASSERT_TRUE(start(server));
+  QC_Connection connection = connect_to(server);
+  ASSERT_GE(connection.socket, 0);
+  std::vector<uint8_t> header = header_of(300000001u, false);
+  ASSERT_EQ(send(connection.socket, header.data(), header.size(), 0), ssize_t(header.size()));
+  EXPECT_TRUE(closed_by_peer(connection.socket, 5.0));
+  EXPECT_NE(reports.text().find(" ; Receiving with malicious content length: 300000001\n"), std::string::npos)
+      << reports.text();
+  QC_close_connection(&connection);
+}
+
+}  // namespace packet_assembler_test
