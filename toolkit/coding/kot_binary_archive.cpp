@@ -13,6 +13,7 @@
 // report, and an inflated body is capped (KOT_set_maximum_inflated_size).
 #include "toolkit/coding/kot_dictionary_coder.h"
 #include "toolkit/coding/internal/kot_read_source.h"
+#include "toolkit/coding/internal/kot_write_stream.h"
 
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
