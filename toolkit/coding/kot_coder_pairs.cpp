@@ -249,23 +249,23 @@ uint64_t KOT_Dictionary_Coder::held_read_bytes() const {
 
 KOT_Dictionary_Coder::Source_View KOT_Dictionary_Coder::hold_read_source(KOF_String *bytes) {
   Read_Source &r = read_source();
-  if (bytes && bytes == foreign_source_ && budget_parent_ && bytes->KOF_is_link()) {
-    // The common nested read: a value of the coder above, a link into the
-    // bytes its root holds, is read where it lies.
-    foreign_source_ = nullptr;
+  // A value of the coder above handed to this coder's read (marked just
+  // before it, taken by it).
+  bool foreign = bytes && bytes == foreign_source_;
+  foreign_source_ = nullptr;
+  const char *characters = bytes ? bytes->characters : nullptr;
+  size_t length = bytes ? bytes->length : 0;
+  if (foreign && budget_parent_ && bytes->KOF_is_link()) {
+    // The common nested read: a link into the bytes the root holds, read
+    // where it lies.
     begin_linked_read();
     ZQ_RELEASE(r.held);
     if (!r.copy.empty()) std::string().swap(r.copy);
-    return {bytes->characters, bytes->length};
+    return {characters, length};
   }
-  const char *characters = bytes ? bytes->characters : nullptr;
-  size_t length = bytes ? bytes->length : 0;
   // This coder's own strings change with its next put or read, and a link
   // handed to a root read points at bytes no coder holds: those are
-  // copied once. Other bytes are held as they are (a nested read's value
-  // is a link into the bytes its root holds).
-  bool foreign = bytes && bytes == foreign_source_;
-  foreign_source_ = nullptr;
+  // copied once. Other bytes are held as they are.
   bool own = bytes && !foreign && (bytes == encoding || bytes == discarded_value || is_element_of(bytes, keys) ||
                        is_element_of(bytes, values) || is_element_of(bytes, r.other_keys) ||
                        is_element_of(bytes, r.other_values));
@@ -331,7 +331,7 @@ void KOT_Dictionary_Coder::KOT_append_key_index_to_index(KOF_String *string, uin
     text.insert(text.begin(), '_');
   }
   append(string, text);
-  if (reading_kind == 0) string->KOF_null_terminate();
+  if (reading_kind == KOT_ENCODING_TYPE_TEXT) string->KOF_null_terminate();
 }
 
 void KOT_Dictionary_Coder::KOT_append_underscored_index_to_index(KOF_String *string, uint32_t index) {
@@ -339,7 +339,7 @@ void KOT_Dictionary_Coder::KOT_append_underscored_index_to_index(KOF_String *str
   char digits[16];
   int n = std::snprintf(digits, sizeof digits, "_%u", index);
   append(string, digits, static_cast<size_t>(n));
-  if (encoding_type == 0) string->KOF_null_terminate();
+  if (encoding_type == KOT_ENCODING_TYPE_TEXT) string->KOF_null_terminate();
 }
 
 void KOT_Dictionary_Coder::KOT_map_encoded_class_name(KOF_String *) {}

@@ -54,8 +54,8 @@ bool KOT_Dictionary_Coder::read_text_value(uint32_t kind, KOF_String *value, voi
 void KOT_Dictionary_Coder::KOT_write_value(uint32_t kind, const void *record, KOF_String *value,
                                            ZQ_Selector selector) {
   switch (encoding_type) {
-    case 0: return write_text_value(kind, record, value);
-    case 1: return KOT_write_binary_value(kind, record, value);
+    case KOT_ENCODING_TYPE_TEXT: return write_text_value(kind, record, value);
+    case KOT_ENCODING_TYPE_BINARY: return KOT_write_binary_value(kind, record, value);
     default: return report_fix(selector, "Unidentified encoding type");
   }
 }
@@ -63,8 +63,8 @@ void KOT_Dictionary_Coder::KOT_write_value(uint32_t kind, const void *record, KO
 bool KOT_Dictionary_Coder::KOT_read_value(uint32_t kind, KOF_String *value, void *record,
                                           ZQ_Selector selector) {
   switch (reading_kind) {
-    case 0: return read_text_value(kind, value, record);
-    case 1: return KOT_read_binary_value(kind, value, record);
+    case KOT_ENCODING_TYPE_TEXT: return read_text_value(kind, value, record);
+    case KOT_ENCODING_TYPE_BINARY: return KOT_read_binary_value(kind, value, record);
     default:
       report_fix(selector, "Unidentified decoding type");
       decode_failed = 1;
@@ -100,17 +100,13 @@ void KOT_Dictionary_Coder::put_value(uint32_t kind, const void *record, KOF_Stri
 
 // The coder's class is looked at once: comparing type records may compare
 // their names.
-KOT_Dictionary_Coder::Read_Source::Value_Reader KOT_Dictionary_Coder::Read_Source::settle_reader(
-    KOT_Dictionary_Coder *coder) {
-  Read_Source &r = coder->read_source();
-  if (r.value_reader == k_reader_unknown) {
-    const std::type_info &type = typeid(*coder);
-    r.value_reader = type == typeid(KOT_Binary_Dictionary_Coder) ? k_reader_binary
-                     : type == typeid(KOT_Text_Dictionary_Coder) ? k_reader_text
-                     : type == typeid(KOT_Dictionary_Coder)      ? k_reader_base
-                                                                 : k_reader_coder;
-  }
-  return r.value_reader;
+KOT_Dictionary_Coder::Coder_Family KOT_Dictionary_Coder::settle_family() {
+  const std::type_info &type = typeid(*this);
+  family_ = type == typeid(KOT_Binary_Dictionary_Coder) ? k_family_binary
+            : type == typeid(KOT_Text_Dictionary_Coder) ? k_family_text
+            : type == typeid(KOT_Dictionary_Coder)      ? k_family_base
+                                                        : k_family_other;
+  return family_;
 }
 
 bool KOT_Dictionary_Coder::get_value(uint32_t kind, void *record, KOF_String *key,
@@ -131,15 +127,15 @@ bool KOT_Dictionary_Coder::get_value(uint32_t kind, void *record, KOF_String *ke
   }
   // The family's own value forms are read without the virtual calls; a
   // subclass (which may override them) goes through KOT_read_value.
-  Read_Source::Value_Reader reader = Read_Source::reader_of(this);
-  bool binary = reader == Read_Source::k_reader_binary ||
-                (reader == Read_Source::k_reader_base && reading_kind == 1);
+  Coder_Family coder_family = family();
+  bool binary = coder_family == k_family_binary ||
+                (coder_family == k_family_base && reading_kind == KOT_ENCODING_TYPE_BINARY);
   if (binary) {
     // The common numbers by one move, as KOT_read_binary_value reads them.
     if (KOT_read_binary_number(kind, value, byte_order_swapped, record)) return true;
     return KOT_Dictionary_Coder::KOT_read_binary_value(kind, value, record);
   }
-  if (reader == Read_Source::k_reader_text || (reader == Read_Source::k_reader_base && reading_kind == 0))
+  if (coder_family == k_family_text || (coder_family == k_family_base && reading_kind == KOT_ENCODING_TYPE_TEXT))
     return read_text_value(kind, value, record);
   return KOT_read_value(kind, value, record, selector);
 }
@@ -336,8 +332,8 @@ void KOT_Dictionary_Coder::KOF_encode_c_string_for_key(KOF_C_String text, KOF_St
 
 void KOT_Dictionary_Coder::KOT_encode_escaped_string_for_key(KOF_String *text, KOF_String *key) {
   std::string_view t = view(text);
-  if (encoding_type != 0) {
-    if (encoding_type != 1)
+  if (encoding_type != KOT_ENCODING_TYPE_TEXT) {
+    if (encoding_type != KOT_ENCODING_TYPE_BINARY)
       report_fix(ZQ_SEL("KOT_encode_escaped_string:for_key:"), "Unidentified encoding type");
     KOF_String *value = KOT_append_key(key);
     append(value, t);
@@ -360,7 +356,7 @@ KOF_String *KOT_Dictionary_Coder::KOT_decode_escaped_string_for_key_status(KOF_S
   text = KOT_Dictionary_Coder::KOF_decode_string_for_key_status(text, key, &index);
   if (status) *status = index;
   if (index == KOF_NOT_FOUND) return text;
-  if (reading_kind == 0) {
+  if (reading_kind == KOT_ENCODING_TYPE_TEXT) {
     std::string plain;
     std::string_view stored = view(text);
     plain.reserve(stored.size());
@@ -374,7 +370,7 @@ KOF_String *KOT_Dictionary_Coder::KOT_decode_escaped_string_for_key_status(KOF_S
 }
 
 void KOT_Dictionary_Coder::KOT_encode_bytes_for_key(KOF_Bytes *bytes, KOF_String *key) {
-  if (!bytes || encoding_type > 1) return;
+  if (!bytes || encoding_type > KOT_ENCODING_TYPE_BINARY) return;
   put_text(reinterpret_cast<const char *>(bytes->elements), bytes->length, key);
 }
 
@@ -412,14 +408,14 @@ void KOT_Dictionary_Coder::KOT_encode_byte_matrix_rows_columns_for_key(KOF_Strin
                                                                        KOF_String *key) {
   ZQ_Selector selector = ZQ_SEL("KOT_encode_byte_matrix:rows:columns:for_key:");
   uint64_t count = uint64_t(rows) * columns;
-  if (encoding_type > 1) return report_fix(selector, "Unidentified encoding type");
+  if (encoding_type > KOT_ENCODING_TYPE_BINARY) return report_fix(selector, "Unidentified encoding type");
   if (!matrix || matrix->length < count) {
     return report_fix(selector, "Matrix holds fewer bytes than rows times columns.");
   }
-  if (encoding_type == 0 && KOT_byte_matrix_text_length(rows, columns) > 0xFFFFFFFFu)
+  if (encoding_type == KOT_ENCODING_TYPE_TEXT && KOT_byte_matrix_text_length(rows, columns) > 0xFFFFFFFFu)
     return report_fix(selector, "Matrix text too long, not written.");
   KOF_String *value = KOT_append_key(key);
-  if (encoding_type == 1) return append(value, matrix->characters, static_cast<size_t>(count));
+  if (encoding_type == KOT_ENCODING_TYPE_BINARY) return append(value, matrix->characters, static_cast<size_t>(count));
   std::string text(KOT_byte_matrix_text_length(rows, columns), '\0');
   KOT_write_byte_matrix_text(text.data(), reinterpret_cast<const uint8_t *>(matrix->characters),
                              rows, columns);
@@ -437,8 +433,8 @@ KOF_String *KOT_Dictionary_Coder::KOT_decode_byte_matrix_rows_columns_for_key_st
   }
   if (!matrix) matrix = new_string(static_cast<uint32_t>(count));
   switch (reading_kind) {
-    case 1: copy_into(matrix, value->characters, value->length); break;
-    case 0: {
+    case KOT_ENCODING_TYPE_BINARY: copy_into(matrix, value->characters, value->length); break;
+    case KOT_ENCODING_TYPE_TEXT: {
       matrix->KOF_resize_to_length(static_cast<uint32_t>(count));
       if (matrix->length != count || (count && !matrix->characters)) {
         decode_failed = 1;  // the string could not take the bytes (reported)

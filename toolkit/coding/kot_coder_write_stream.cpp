@@ -107,20 +107,11 @@ void KOT_Dictionary_Coder::begin_stream(KOF_String *out, bool binary) {
   w.emitted = 0;
   // The value forms are the coder's for the whole object: the family's own
   // are laid straight into the output; a subclass's go through its
-  // KOT_write_value. (The coder's class is looked at once: comparing type
-  // records may compare their names.)
-  if (w.family == Write_Stream::k_family_unknown) {
-    const std::type_info &type = typeid(*this);
-    w.family = type == typeid(KOT_Binary_Dictionary_Coder) ? Write_Stream::k_family_binary
-               : type == typeid(KOT_Text_Dictionary_Coder) ? Write_Stream::k_family_text
-               : type == typeid(KOT_Dictionary_Coder)      ? Write_Stream::k_family_base
-                                                           : Write_Stream::k_family_other;
-  }
-  if (w.family == Write_Stream::k_family_binary ||
-      (w.family == Write_Stream::k_family_base && encoding_type == 1)) {
+  // KOT_write_value.
+  Coder_Family kind = family();
+  if (kind == k_family_binary || (kind == k_family_base && encoding_type == KOT_ENCODING_TYPE_BINARY)) {
     w.value_form = Write_Stream::k_binary_form;
-  } else if (w.family == Write_Stream::k_family_text ||
-             (w.family == Write_Stream::k_family_base && encoding_type == 0)) {
+  } else if (kind == k_family_text || (kind == k_family_base && encoding_type == KOT_ENCODING_TYPE_TEXT)) {
     w.value_form = Write_Stream::k_text_form;
   } else {
     w.value_form = Write_Stream::k_coder_form;

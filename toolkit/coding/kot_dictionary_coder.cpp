@@ -1,12 +1,5 @@
 // The dictionary coder: class-wide data, creation, options, class names,
 // nested objects, root encoding and decoding and the text reader.
-//
-// Files: this class's core (kot_dictionary_coder.cpp); the key and value
-// lists and the linked pairs of a read (kot_coder_pairs.cpp); the value
-// forms and the typed puts and gets (kot_coder_values.cpp); the output a
-// write lays its archive into (kot_coder_write_stream.cpp); the binary
-// archive and binary value forms (kot_binary_archive.cpp); arrays, lists
-// and collections (kot_archive_collections.cpp).
 #include "toolkit/coding/kot_dictionary_coder.h"
 
 #include "foundation/collections/kof_bytes.h"
@@ -388,8 +381,18 @@ void KOT_Dictionary_Coder::encode_root_with_new_coder(KOT_Dictionary_Coder *code
                                                       KOF_String *string, ZQ_Root *document,
                                                       const KOT_Encoding_Options_Record &options) {
   coder->KOT_init_with_level_document_owner_options(0, document, nullptr, options);
-  coder->KOT_encode_root_object(object);
-  if (string) copy_into(string, coder->encoding->characters, coder->encoding->length);
+  if (string) {
+    // The archive is laid straight into the caller's string (it grows
+    // there as it needs): no copy of the finished archive. The coder's
+    // pairs, which link into it, go with the coder.
+    string->set_KOF_length(0);
+    KOF_String *own = coder->encoding;
+    coder->encoding = string;
+    coder->KOT_encode_root_object(object);
+    coder->encoding = own;
+  } else {
+    coder->KOT_encode_root_object(object);
+  }
   coder->KOF_release();
 }
 
@@ -487,7 +490,7 @@ const KOT_Dictionary_Coder::Written_Class &KOT_Dictionary_Coder::written_class(Z
 
 KOF_String *KOT_Dictionary_Coder::KOT_new_archive_name_for_object(ZQ_Root *object) {
   if (!object) return nullptr;
-  if (security_type == 0) {
+  if (security_type == KOT_SECURITY_TYPE_OPEN) {
     if (KOF_String *name = object->KOF_archive_class_name_for_coder(this))
       return new_mapped_name(this, name->characters, name->length);
   }
@@ -496,7 +499,7 @@ KOF_String *KOT_Dictionary_Coder::KOT_new_archive_name_for_object(ZQ_Root *objec
 
 KOF_String *KOT_Dictionary_Coder::KOT_new_archive_name_for_class(ZQ_Class *cls) {
   if (!cls) return new_string(0);
-  if (security_type == 0) {
+  if (security_type == KOT_SECURITY_TYPE_OPEN) {
     if (KOF_String *name = class_side_name(cls, ZQ_SEL("KOF_archive_class_name_for_coder:"), this))
       return new_mapped_name(this, name->characters, name->length);
   }
@@ -524,7 +527,7 @@ ZQ_Class *KOT_Dictionary_Coder::promiscuous_class(KOF_String *stored) {
   // The name resolved last, again: the family's decoded-name hook leaves a
   // name as it is (it only notes a backwards key archive), so the stored
   // name is compared as it lies; the line is logged as for any repeat.
-  if (key_name_mode != 1 && Read_Source::reader_of(this) != Read_Source::k_reader_coder &&
+  if (key_name_mode != 1 && family() != k_family_other &&
       cache.outside.holds(stored->characters, stored->length)) {
     KOT_log_decodable_class_line(cache.line.c_str());
     return cache.outside.cls;
@@ -556,7 +559,7 @@ ZQ_Class *KOT_Dictionary_Coder::promiscuous_class(KOF_String *stored) {
 ZQ_Class *KOT_Dictionary_Coder::KOT_decoded_class() {
   uint32_t i, preferred;
   first_indices_of_keys(this, KOT_archive_class_key(),
-                        security_type == 0 ? KOT_archive_preferred_class_key() : nullptr, &i, &preferred);
+                        security_type == KOT_SECURITY_TYPE_OPEN ? KOT_archive_preferred_class_key() : nullptr, &i, &preferred);
   if (preferred != KOF_NOT_FOUND) {
     KOF_String *name = values->elements[preferred];
     if (ZQ_Class *cls = listed_class(name)) return cls;
@@ -570,7 +573,7 @@ ZQ_Class *KOT_Dictionary_Coder::KOT_decoded_class() {
     read_cursor = 1;
   KOF_String *name = values->elements[i];
   if (ZQ_Class *cls = listed_class(name)) return cls;
-  if (security_type == 0) {
+  if (security_type == KOT_SECURITY_TYPE_OPEN) {
     if (ZQ_Class *cls = promiscuous_class(name)) return cls;
   }
   if (!does_keep_silent) {
@@ -596,7 +599,7 @@ ZQ_Class *KOT_Dictionary_Coder::KOF_decode_class_for_key_status(ZQ_Class *defaul
   KOF_String *value = KOT_value_for_key_status(key, status);
   if (!value || does_decode_class != 1) return default_class;
   if (ZQ_Class *cls = listed_class(value)) return cls;
-  if (security_type == 0) {
+  if (security_type == KOT_SECURITY_TYPE_OPEN) {
     if (ZQ_Class *cls = promiscuous_class(value)) return cls;
   }
   return default_class;
@@ -659,6 +662,11 @@ ZQ_Root *KOT_Dictionary_Coder::KOF_decode_object_for_key_status(ZQ_Root *object,
   }
   // Decoders prepare the nested coder first; one that did not gets a fresh one.
   KOT_Dictionary_Coder *nested = nested_coder ? nested_coder : KOF_prepare_nested_coder_for(owner);
+  return decode_value_below(nested, object, value);
+}
+
+ZQ_Root *KOT_Dictionary_Coder::decode_value_below(KOT_Dictionary_Coder *nested, ZQ_Root *object,
+                                                  KOF_String *value) {
   if (nested != this) nested->foreign_source_ = value;
   ZQ_Root *result = nested->KOT_decode_root_object_from_string(object, value);
   nested->foreign_source_ = nullptr;
@@ -699,7 +707,7 @@ void KOT_Dictionary_Coder::KOT_encode_root_pairs(ZQ_Root *object) {
   // The class's written name goes straight into the output (kept per
   // class); a name the object gives itself, or one a subclass's
   // encoded-name hook may change, is made in the value.
-  KOF_String *own = security_type == 0 ? object->KOF_archive_class_name_for_coder(this) : nullptr;
+  KOF_String *own = security_type == KOT_SECURITY_TYPE_OPEN ? object->KOF_archive_class_name_for_coder(this) : nullptr;
   const Written_Class *written = own ? nullptr : &written_class(object->get_KOF_class());
   if (written && (written->listed || (write_stream_ && write_stream_->family_class_names))) {
     put_plain(written->name, written->length, KOT_archive_class_key());
@@ -713,14 +721,14 @@ void KOT_Dictionary_Coder::KOT_encode_root_pairs(ZQ_Root *object) {
       if (!written->listed) KOT_map_encoded_class_name(value);
     }
   }
-  if (security_type == 0) {
+  if (security_type == KOT_SECURITY_TYPE_OPEN) {
     if (KOF_String *preferred = object->KOF_archive_preferred_class_name_for_coder(this)) {
       KOF_String *copy = new_mapped_name(this, preferred->characters, preferred->length);
       put_plain(copy->characters, copy->length, KOT_archive_preferred_class_key());
       copy->KOF_release();
     }
   }
-  if (security_type != 2 && level == 0) {
+  if (security_type != KOT_SECURITY_TYPE_CLOSED_NO_NOTICE && level == 0) {
     if (!notice_record) notice_record = (new KOT_Notice_Record)->KOF_init();
     KOF_encode_object_for_key(notice_record, KOT_archive_notice_key());
   }
@@ -729,8 +737,8 @@ void KOT_Dictionary_Coder::KOT_encode_root_pairs(ZQ_Root *object) {
 
 void KOT_Dictionary_Coder::KOT_encode_root_object(ZQ_Root *object) {
   switch (encoding_type) {
-    case 0: return KOT_write_text_archive(object);
-    case 1: return KOT_write_binary_archive(object);
+    case KOT_ENCODING_TYPE_TEXT: return KOT_write_text_archive(object);
+    case KOT_ENCODING_TYPE_BINARY: return KOT_write_binary_archive(object);
     default: return;
   }
 }
@@ -769,7 +777,7 @@ void KOT_Dictionary_Coder::KOT_parse_text_archive(KOF_String *bytes) {
   // stand), so nothing is copied per pair or per nesting level.
   Source_View source = hold_read_source(bytes);
   std::string_view text(source.characters, source.length);
-  reading_kind = 0;
+  reading_kind = KOT_ENCODING_TYPE_TEXT;
   key_name_mode = 2;
   read_cursor = 0;
   Read_Source &r = *read_source_;

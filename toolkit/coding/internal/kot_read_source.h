@@ -93,17 +93,6 @@ struct KOT_Dictionary_Coder::Read_Source {
   // A pair was refused: over the budget, or the lists could not grow.
   bool over_budget = false;
   bool out_of_memory = false;
-  // How the coder reads a value (settled on its first get): the family's
-  // own forms read directly, or a subclass's through its KOT_read_value.
-  enum Value_Reader : uint8_t { k_reader_unknown, k_reader_base, k_reader_binary, k_reader_text, k_reader_coder };
-  Value_Reader value_reader = k_reader_unknown;
-  // The coder's reader, settled on its first call (out of line), then
-  // answered inline.
-  static Value_Reader settle_reader(KOT_Dictionary_Coder *coder);
-  static Value_Reader reader_of(KOT_Dictionary_Coder *coder) {
-    const Read_Source *r = coder->read_source_;
-    return r && r->value_reader != k_reader_unknown ? r->value_reader : settle_reader(coder);
-  }
 };
 
 // A text read's bracket pairs and where its text lies (see the header).

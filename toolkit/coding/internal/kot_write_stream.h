@@ -34,9 +34,6 @@ struct KOT_Dictionary_Coder::Write_Stream {
   // (a subclass's own forms) through `scratch`; and whether strings take
   // the text form.
   enum Value_Form : uint8_t { k_text_form, k_binary_form, k_coder_form };
-  // The coder's class: the family's base, binary or text coder, or another.
-  enum Family : uint8_t { k_family_unknown, k_family_base, k_family_binary, k_family_text, k_family_other };
-  Family family = k_family_unknown;
   Value_Form value_form = k_coder_form;
   bool text_values = false;
   // The coder is of the family's own classes, whose encoded-name hook
