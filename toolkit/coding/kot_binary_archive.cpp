@@ -296,7 +296,8 @@ void KOT_Dictionary_Coder::KOT_write_binary_pairs() {
   drop_links_below();
   for (uint32_t i = 0; i < 2 * count; ++i) {
     KOF_String *v = (i & 1 ? values : keys)->elements[i / 2];
-    if (!kot_coder_bytes::lies_in(encoding, v->characters, v->length) || v->storage_mode != KOF_STORAGE_LINK)
+    // (An empty link into it too: its place goes when the encoding moves.)
+    if (v->storage_mode != KOF_STORAGE_LINK || !kot_coder_bytes::lies_in(encoding, v->characters, 1))
       continue;
     std::string copy(v->characters, v->length);
     v->characters = nullptr;
