@@ -1,8 +1,10 @@
 // The archives, number text, sorts, appends and inflation beside what a
-// user would otherwise pick (RapidJSON, std::to_chars / from_chars,
-// std::sort, std::vector, zlib's uncompress), each measured in the same
-// run. Every row prints the project's time, the peer's time and their
-// ratio (project / peer: below 1 the project is faster).
+// user would otherwise pick (RapidJSON, simdjson, std::to_chars /
+// from_chars, std::sort, std::vector, zlib's uncompress), each measured in
+// the same run. Every time row prints the project's time, the peer's time
+// and their ratio (project / peer: below 1 the project is faster); every
+// throughput row prints both rates and their ratio (project / peer: above 1
+// the project is faster).
 //
 //   build-bench/bench/Quorvel_archive_bench [repeats] [archive]
 // ("archive" prints only the archive rows, for profiling the coders.)
@@ -22,6 +24,9 @@
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#if ZQ_BENCH_SIMDJSON
+#include <simdjson.h>
+#endif
 #include <zlib.h>
 
 #include <algorithm>
@@ -58,8 +63,32 @@ double best_ms(const std::function<void()> &work) {
   return best;
 }
 
+// The same, each run (the untimed one too) starting from the same heap:
+// what the allocator keeps from the runs before is given back first
+// (untimed), so that either side maps and faults in fresh pages as a
+// program that reads or writes one archive does.
+double best_ms_fresh(const std::function<void()> &work) {
+  malloc_trim(0);
+  work();
+  double best = 1e300;
+  for (int r = 0; r < g_repeats; ++r) {
+    malloc_trim(0);
+    auto start = std::chrono::steady_clock::now();
+    work();
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    best = std::min(best, ms);
+  }
+  return best;
+}
+
 void row(const char *work, const char *peer, double project, double other, const char *goal) {
   std::printf("%-44s %10.2f ms  %-22s %10.2f ms  ratio %5.2fx  (goal %s)\n", work, project, peer,
+              other, project / other, goal);
+}
+
+// A throughput row: megabytes of input a second on each side.
+void rate_row(const char *work, const char *peer, double project, double other, const char *goal) {
+  std::printf("%-44s %7.1f MB/s  %-22s %7.1f MB/s  ratio %5.2fx  (goal %s)\n", work, project, peer,
               other, project / other, goal);
 }
 
@@ -246,9 +275,12 @@ void archive_rows() {
   row("binary archive write+read", "RapidJSON write+parse",
       best_ms([&] { coder_round_trip(tree, 1, warm_coder); }),
       best_ms([&] { json_round_trip(document, &warm_buffer); }), "<= 0.7x");
-  row("binary archive write+read, fresh memory", "RapidJSON, fresh",
-      best_ms([&] { coder_round_trip(tree, 1, nullptr); }),
-      best_ms([&] { json_round_trip(document, nullptr); }), "<= 0.7x");
+  // The whole tree written and read back, new coders and new output on one
+  // side, a new buffer and a new document on the other, each run from the
+  // same heap.
+  row("binary archive write+read of the tree, fresh", "RapidJSON write+DOM, fresh",
+      best_ms_fresh([&] { coder_round_trip(tree, 1, nullptr); }),
+      best_ms_fresh([&] { json_round_trip(document, nullptr); }), "<= 1.0x");
   warm_coder->KOF_release();
 
   KOT_Dictionary_Coder *text_coder =
@@ -276,6 +308,39 @@ void archive_rows() {
       }),
       "<= 1.0x");
   std::printf("  (text archive %u bytes, JSON %zu bytes)\n", text->length, json.GetSize());
+  // Read throughput per byte of input, objects made: a new reader makes the
+  // tree's objects from the text archive; the peers parse the same tree as
+  // JSON into a new document (a new parser for simdjson). Each run starts
+  // from the same heap.
+  double text_read_ms = best_ms_fresh([&] {
+    KOT_Dictionary_Coder *reader =
+        (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, options(0));
+    ZQ_Root *back = reader->KOT_decode_root_object_from_string(nullptr, text);
+    g_sink += back ? static_cast<ZQB_Node *>(back)->id + 1 : 0;
+    if (back) back->KOF_release();
+    reader->KOF_release();
+  });
+  double rapid_read_ms = best_ms_fresh([&] {
+    rapidjson::Document back;
+    back.Parse(json.GetString(), json.GetSize());
+    g_sink += back.IsObject();
+  });
+  auto megabytes_a_second = [](size_t bytes, double ms) { return double(bytes) / (ms * 1000.0); };
+  double text_rate = megabytes_a_second(text->length, text_read_ms);
+  rate_row("text archive read, objects made", "RapidJSON DOM parse", text_rate,
+           megabytes_a_second(json.GetSize(), rapid_read_ms), ">= 1.0x");
+#if ZQ_BENCH_SIMDJSON
+  simdjson::padded_string padded(json.GetString(), json.GetSize());
+  double simd_read_ms = best_ms_fresh([&] {
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    if (parser.parse(padded).get(root) == simdjson::SUCCESS) g_sink += root.is_object();
+  });
+  rate_row("text archive read, objects made", "simdjson DOM parse", text_rate,
+           megabytes_a_second(json.GetSize(), simd_read_ms), ">= 0.6x");
+#else
+  std::printf("  (simdjson row left out: libsimdjson-dev was not found when the bench was built)\n");
+#endif
   text_coder->KOF_release();
   text->KOF_release();
 

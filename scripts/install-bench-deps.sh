@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages only the benchmarks need (bench/): the peers
 # they measure the project against (Lua 5.4, CPython's embedding library,
-# RapidJSON, uriparser) and Google Benchmark. Run scripts/install-deps.sh for
+# RapidJSON, simdjson, uriparser) and Google Benchmark. Run scripts/install-deps.sh for
 # the build itself. Does nothing when they are all present; safe to run again.
 set -euo pipefail
 
@@ -9,7 +9,7 @@ packages=(
   libbenchmark-dev
   lua5.4 liblua5.4-dev
   python3-dev
-  rapidjson-dev liburiparser-dev
+  rapidjson-dev libsimdjson-dev liburiparser-dev
 )
 
 "$(dirname "$0")/apt-install.sh" "for the benchmarks" "${packages[@]}"

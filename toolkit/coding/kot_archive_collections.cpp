@@ -23,6 +23,7 @@
 #include "foundation/collections/kof_widestring_list.h"
 #include "foundation/core/kof_console.h"
 #include "toolkit/coding/kot_text_format.h"
+#include "toolkit/coding/internal/kot_coder_bytes.h"
 #include "arrays/core/kog_value_array.h"
 
 #include <cstring>
@@ -33,30 +34,6 @@ namespace {
 
 const char k_array_note_text[] =
     "Any element field is optional. Element order is an intrinsic attribute.";
-
-bool same_bytes(const KOF_String *a, const KOF_String *b) {
-  if (!a || !b || a->length != b->length) return false;
-  const char *x = a->characters, *y = b->characters;
-  uint32_t n = a->length;
-  // Keys are short: inline rather than a call, eight bytes at a time and
-  // the tail by one overlapping load (within the `n` bytes).
-  auto load = [](const char *p, auto width) {
-    decltype(width) v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-  };
-  if (n >= 8) {
-    for (; n > 8; n -= 8, x += 8, y += 8)
-      if (load(x, uint64_t()) != load(y, uint64_t())) return false;
-    return load(x + n - 8, uint64_t()) == load(y + n - 8, uint64_t());
-  }
-  if (n >= 4)
-    return load(x, uint32_t()) == load(y, uint32_t()) &&
-           load(x + n - 4, uint32_t()) == load(y + n - 4, uint32_t());
-  for (; n; --n)
-    if (*x++ != *y++) return false;
-  return true;
-}
 
 bool host_is_little_endian() {
   const uint16_t probe = 1;
@@ -177,12 +154,12 @@ extern "C" KOF_String *KOT_archive_contents_data_key() {
 void KOT_Dictionary_Coder::KOF_encode_collection(KOF_Collection *collection) {
   if (!collection) return;
   ZQ_Selector selector = ZQ_SEL("KOF_encode_collection:");
-  if (encoding_type == 1) {
+  if (encoding_type == KOT_ENCODING_TYPE_BINARY) {
     KOF_String *value = KOT_append_key(KOT_archive_contents_key());
     collection->KOF_write_binary_contents_to(value);
     return;
   }
-  if (encoding_type != 0) {
+  if (encoding_type != KOT_ENCODING_TYPE_TEXT) {
     KOT_append_key(KOT_archive_contents_key());
     return report_fix(selector, "Unidentified encoding type");
   }
@@ -259,18 +236,18 @@ KOF_Collection *KOT_Dictionary_Coder::KOF_decode_collection_status(KOF_Collectio
   if (status) *status = found;
   if (!value || !collection) return collection;
   ZQ_Selector selector = ZQ_SEL("KOF_decode_collection:status:");
-  if (reading_kind == 1) {
+  if (reading_kind == KOT_ENCODING_TYPE_BINARY) {
     if (!collection->KOF_decode_binary_contents_swap(value, byte_order_swapped)) decode_failed = 1;
     return collection;
   }
-  if (reading_kind != 0) {
+  if (reading_kind != KOT_ENCODING_TYPE_TEXT) {
     report_fix(selector, "Unidentified decoding type");
     decode_failed = 1;
     return collection;
   }
   KOF_String *scratch = (new KOF_String)->KOF_init_with_capacity(0);
   KOF_String *data = KOT_key_at(found + 1);
-  if (same_bytes(data, KOT_archive_contents_data_key())) {
+  if (kot_coder_bytes::equal_bytes(data, KOT_archive_contents_data_key())) {
     read_cursor = found + 2;
     bool swap = false;
     if (!decode_contents_data(KOT_value_at(found + 1), scratch, &swap)) {
@@ -294,7 +271,7 @@ KOF_Collection *KOT_Dictionary_Coder::KOF_decode_collection_status(KOF_Collectio
 void KOT_Dictionary_Coder::KOF_encode_object_array(KOF_Object_Array *array) {
   if (!array) return;
   KOF_prepare_nested_coder_for(nullptr);
-  if (encoding_type == 0)
+  if (encoding_type == KOT_ENCODING_TYPE_TEXT)
     KOF_encode_c_string_for_key(KOF_C_String{k_array_note_text, sizeof(k_array_note_text) - 1},
                                 KOT_array_note_key());
   bool named = named_objects && named_objects->length && object_names;
@@ -310,7 +287,7 @@ void KOT_Dictionary_Coder::KOF_encode_object_array(KOF_Object_Array *array) {
     }
     if (element) {
       KOF_encode_object_for_key(element, key);
-    } else if (encoding_type != 1) {
+    } else if (encoding_type != KOT_ENCODING_TYPE_BINARY) {
       put_plain("{}", 2, key);
     } else {
       put_plain(nullptr, 0, key);
@@ -322,7 +299,7 @@ void KOT_Dictionary_Coder::KOF_encode_list_elements(KOF_Collection *list) {
   List_View view(list);
   if (!view.valid()) return;
   KOF_prepare_nested_coder_for(nullptr);
-  if (encoding_type == 0)
+  if (encoding_type == KOT_ENCODING_TYPE_TEXT)
     KOF_encode_c_string_for_key(KOF_C_String{k_array_note_text, sizeof(k_array_note_text) - 1},
                                 KOT_array_note_key());
   for (uint32_t i = 0; i < view.length(); ++i)
@@ -331,13 +308,13 @@ void KOT_Dictionary_Coder::KOF_encode_list_elements(KOF_Collection *list) {
 
 namespace {
 
-// The element at `index` decodes the value itself; an object answered in
-// its place takes the slot.
-void decode_into_element(KOF_Object_Array *array, uint32_t index, KOT_Dictionary_Coder *nested,
-                         KOF_String *value) {
+// The element at `index` decodes the value itself (through `decode`, which
+// answers the object read); an object answered in its place takes the slot.
+template <class Decode>
+void decode_into_element(KOF_Object_Array *array, uint32_t index, Decode decode) {
   ZQ_Root *element = array->elements[index];
   if (element) element->KOF_retain();
-  ZQ_Root *result = nested->KOT_decode_root_object_from_string(element, value);
+  ZQ_Root *result = decode(element);
   if (result == element) {
     if (element) element->KOF_release();
   } else {
@@ -359,36 +336,30 @@ void KOT_Dictionary_Coder::KOF_decode_object_array_elements(KOF_Object_Array *ar
   for (uint32_t j = 0; j < count; ++j) {
     KOF_String *key = keys->elements[j];
     KOF_String *value = values->elements[j];
-    bool is_element = same_bytes(key, KOT_array_element_key());
+    bool is_element = kot_coder_bytes::equal_bytes(key, KOT_array_element_key());
     if (!named) {
       if (!is_element) continue;
-      if (nested != this) nested->foreign_source_ = value;  // a value of this coder
       if (i >= array->length || new_elements) {
-        store_in_array(array, array->length, nested->KOT_decode_root_object_from_string(nullptr, value));
+        store_in_array(array, array->length, decode_value_below(nested, nullptr, value));
       } else {
-        decode_into_element(array, i, nested, value);
+        decode_into_element(array, i, [&](ZQ_Root *e) { return decode_value_below(nested, e, value); });
       }
-      nested->foreign_source_ = nullptr;
       ++i;
       continue;
     }
     if (is_element) {
-      if (nested != this) nested->foreign_source_ = value;
       if (j < array->length) {
-        decode_into_element(array, j, nested, value);
+        decode_into_element(array, j, [&](ZQ_Root *e) { return decode_value_below(nested, e, value); });
       } else {
-        store_in_array(array, array->length, nested->KOT_decode_root_object_from_string(nullptr, value));
+        store_in_array(array, array->length, decode_value_below(nested, nullptr, value));
       }
-      nested->foreign_source_ = nullptr;
       continue;
     }
     for (uint32_t n = 0; n < object_names->length && n < named_objects->length; ++n) {
-      if (!same_bytes(key, object_names->elements[n])) continue;
+      if (!kot_coder_bytes::equal_bytes(key, object_names->elements[n])) continue;
       ZQ_Root *object = named_objects->elements[n];
       if (object) object->KOF_retain();
-      if (nested != this) nested->foreign_source_ = value;
-      ZQ_Root *result = nested->KOT_decode_root_object_from_string(object, value);
-      nested->foreign_source_ = nullptr;
+      ZQ_Root *result = decode_value_below(nested, object, value);
       uint32_t position = KOF_NOT_FOUND;
       for (uint32_t p = 0; object && p < array->length; ++p)
         if (array->elements[p] == object) {
@@ -421,14 +392,12 @@ void KOT_Dictionary_Coder::KOF_decode_list_elements(KOF_Collection *list) {
   if (view.length() < count) list->KOF_ensure_capacity(count);
   uint32_t i = 0;
   for (uint32_t j = 0; j < count; ++j) {
-    if (!same_bytes(keys->elements[j], KOT_array_element_key())) continue;
+    if (!kot_coder_bytes::equal_bytes(keys->elements[j], KOT_array_element_key())) continue;
     KOF_String *value = values->elements[j];
     if (i < view.length() && !new_elements) {
       ZQ_Root *element = view.element(i);
       element->KOF_retain();
-      if (nested != this) nested->foreign_source_ = value;  // a value of this coder
-      ZQ_Root *result = nested->KOT_decode_root_object_from_string(element, value);
-      nested->foreign_source_ = nullptr;
+      ZQ_Root *result = decode_value_below(nested, element, value);
       if (result == element) {
         element->KOF_release();
       } else if (result) {
@@ -442,9 +411,7 @@ void KOT_Dictionary_Coder::KOF_decode_list_elements(KOF_Collection *list) {
       ++i;
       continue;
     }
-    if (nested != this) nested->foreign_source_ = value;
-    ZQ_Root *result = nested->KOT_decode_root_object_from_string(nullptr, value);
-    nested->foreign_source_ = nullptr;
+    ZQ_Root *result = decode_value_below(nested, nullptr, value);
     if (!result) continue;
     if (result->KOF_is_kind_of_class(view.element_class)) {
       // Appending at i keeps the order also when new elements were asked for.

@@ -1,5 +1,4 @@
 // The binary archive of the dictionary coder and the binary forms of its
-#include "foundation/core/zq_ref.h"
 // values.
 //
 // Layout: a 52-byte header (32 characters of format text, the magic number,
@@ -13,6 +12,7 @@
 // report, and an inflated body is capped (KOT_set_maximum_inflated_size).
 #include "toolkit/coding/kot_dictionary_coder.h"
 #include "toolkit/coding/internal/kot_read_source.h"
+#include "toolkit/coding/internal/kot_write_stream.h"
 
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
@@ -21,6 +21,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -122,14 +123,64 @@ int inflate_capped(const char *source, uint32_t count, std::string &out, uint64_
   return 0;
 }
 
-// Points a pooled string at bytes held for the read (what it owned is freed).
-inline void link_pooled(KOF_String *s, const char *characters, uint32_t length) {
-  if (s->storage_mode == KOF_STORAGE_OWNED) std::free(s->characters);
-  s->characters = const_cast<char *>(characters);
-  s->length = length;
-  s->capacity = length;
-  s->storage_mode = KOF_STORAGE_LINK;
-}
+// Deflates the pieces of a body, in order, straight onto the end of `out`
+// (zlib framing, the default level): no finished copy of the body is
+// compressed after, and no chunk is copied. The output grows
+// geometrically. The same pieces give the bytes one deflate of the whole
+// body gives.
+class Binary_Archive_Deflater {
+ public:
+  explicit Binary_Archive_Deflater(KOF_String *out) : out_(out) {
+    status_ = deflateInit(&stream_, Z_DEFAULT_COMPRESSION);
+    open_ = status_ == Z_OK;
+  }
+  ~Binary_Archive_Deflater() {
+    if (open_) deflateEnd(&stream_);
+  }
+  Binary_Archive_Deflater(const Binary_Archive_Deflater &) = delete;
+  Binary_Archive_Deflater &operator=(const Binary_Archive_Deflater &) = delete;
+  // Deflates `length` bytes; `last` ends the stream. NO once anything failed.
+  bool add(const char *bytes, size_t length, bool last) {
+    if (!open_) return false;
+    stream_.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes));
+    stream_.avail_in = static_cast<uInt>(length);
+    int flush = last ? Z_FINISH : Z_NO_FLUSH;
+    for (;;) {
+      if (!make_room()) return fail(Z_MEM_ERROR);
+      uint32_t room = std::min<uint32_t>(out_->capacity - out_->length, 1u << 30);
+      stream_.next_out = reinterpret_cast<Bytef *>(out_->characters + out_->length);
+      stream_.avail_out = room;
+      int status = deflate(&stream_, flush);
+      out_->length += room - stream_.avail_out;
+      if (status == Z_STREAM_ERROR) return fail(status);
+      if (last ? status == Z_STREAM_END : stream_.avail_in == 0 && stream_.avail_out != 0) return true;
+      if (status == Z_BUF_ERROR && stream_.avail_out != 0) return fail(status);
+    }
+  }
+  // Z_OK, or what failed.
+  int status() const { return status_; }
+
+ private:
+  bool make_room() {
+    constexpr uint32_t k_least = 16384;
+    if (out_->storage_mode == KOF_STORAGE_OWNED && out_->characters &&
+        out_->capacity - out_->length >= k_least)
+      return true;
+    uint64_t want = std::max<uint64_t>(uint64_t(out_->length) + k_least, uint64_t(out_->capacity) * 2);
+    out_->KOF_ensure_capacity(static_cast<uint32_t>(std::min<uint64_t>(want, 0xFFFFFFFFu)));
+    return !out_->KOF_is_link() && out_->characters && out_->capacity - out_->length >= k_least;
+  }
+  bool fail(int status) {
+    status_ = status;
+    deflateEnd(&stream_);
+    open_ = false;
+    return false;
+  }
+  KOF_String *out_;
+  z_stream stream_{};
+  int status_ = Z_OK;
+  bool open_ = false;
+};
 
 void swap_fields(char *bytes, uint32_t size, uint32_t field) {
   for (uint32_t at = 0; at + field <= size; at += field) {
@@ -223,8 +274,8 @@ void KOT_Dictionary_Coder::KOT_write_binary_archive(ZQ_Root *object) {
   if (!compress || w.failed) return;
   if (!size_string(encoding, k_header_size)) return;
   write_header(encoding->characters, 2);
-  int32_t status = KOF_compress_string_to_string(out, encoding);
-  if (status != 0) KOF_print_zlib_error(status);
+  Binary_Archive_Deflater deflater(encoding);
+  if (!deflater.add(out->characters, out->length, true)) KOF_print_zlib_error(deflater.status());
 }
 
 void KOT_Dictionary_Coder::KOT_write_binary_pairs() {
@@ -239,18 +290,14 @@ void KOT_Dictionary_Coder::KOT_write_binary_pairs() {
         KOF_note("Archive exceeds 4 GiB, nothing written."));
     return;
   }
-  // The body is laid out aside first: values of nested objects written in
-  // a stream link into the encoding, which is rewritten here.
-  ZQ_Ref<KOF_String> plain((new KOF_String)->KOF_init_with_capacity(0));
-  if (!size_string(plain.get(), static_cast<uint32_t>(body))) return;
-  write_body(plain->characters, keys, values, count);
+  // The levels below link into the encoding, which is rewritten here; and
+  // pairs of this coder linking into it (those of a finished write) get
+  // copies of their own first. Then the pairs go straight into it.
   drop_links_below();
-  // Pairs linking into the encoding (those of a finished write) get copies
-  // of their own first.
   for (uint32_t i = 0; i < 2 * count; ++i) {
     KOF_String *v = (i & 1 ? values : keys)->elements[i / 2];
-    if (v->storage_mode != KOF_STORAGE_LINK || !encoding->characters || v->characters < encoding->characters ||
-        v->characters >= encoding->characters + encoding->capacity)
+    // (An empty link into it too: its place goes when the encoding moves.)
+    if (v->storage_mode != KOF_STORAGE_LINK || !kot_coder_bytes::lies_in(encoding, v->characters, 1))
       continue;
     std::string copy(v->characters, v->length);
     v->characters = nullptr;
@@ -260,15 +307,28 @@ void KOT_Dictionary_Coder::KOT_write_binary_pairs() {
     if (!copy.empty()) v->KOF_append_characters_length(copy.data(), uint32_t(copy.size()));
   }
   if (does_compress_encoding == 1 && level == 0) {
+    // The body streams through zlib piece by piece.
     if (!size_string(encoding, k_header_size)) return;
     write_header(encoding->characters, 2);
-    int32_t status = KOF_compress_string_to_string(plain.get(), encoding);
-    if (status != 0) KOF_print_zlib_error(status);
+    Binary_Archive_Deflater deflater(encoding);
+    char number[4];
+    store32(number, count);
+    bool ok = deflater.add(number, 4, count == 0);
+    for (uint32_t i = 0; ok && i < count; ++i) {
+      for (int side = 0; ok && side < 2; ++side) {
+        KOF_String *s = (side ? values : keys)->elements[i];
+        store32(number, s->length);
+        bool last = side == 1 && i + 1 == count;
+        ok = deflater.add(number, 4, last && s->length == 0) &&
+             (s->length == 0 || deflater.add(s->characters, s->length, last));
+      }
+    }
+    if (!ok) KOF_print_zlib_error(deflater.status());
     return;
   }
   if (!size_string(encoding, static_cast<uint32_t>(body + k_header_size))) return;
   write_header(encoding->characters, 1);
-  std::memcpy(encoding->characters + k_header_size, plain->characters, body);
+  write_body(encoding->characters + k_header_size, keys, values, count);
 }
 
 // ---------------------------------------------------------------------------
@@ -357,7 +417,7 @@ void KOT_Dictionary_Coder::KOT_read_binary_archive(KOF_String *bytes) {
     report_fix(selector, "Coding type bits did not check out.");
     return;
   }
-  reading_kind = 1;
+  reading_kind = KOT_ENCODING_TYPE_BINARY;
   key_name_mode = header_key_name_mode;
 
   auto refuse = [&] {
@@ -399,56 +459,43 @@ void KOT_Dictionary_Coder::KOT_read_binary_archive(KOF_String *bytes) {
   parse_failed = 0;
   decode_failed = 0;
   Read_Source &r = *read_source_;
-  if (keys->storage_mode == KOF_STORAGE_OWNED && values->storage_mode == KOF_STORAGE_OWNED &&
-      keys->length == 0 && values->length == 0 && keys->pooled_count >= count &&
-      values->pooled_count >= count && count <= r.pairs_allowed && !r.over_budget && !r.out_of_memory) {
-    // The common case: every pair takes the spare pooled strings in place.
-    // Where the read is and what remains stay in registers; the lists take
-    // their length once every pair is linked (a refused archive leaves
-    // them empty either way).
-    const char *at = body;
-    uint64_t left = remaining;
-    auto key_slots = keys->elements;
-    auto value_slots = values->elements;
-    for (uint32_t i = 0; i < count; ++i) {
-      if (left < 4) return refuse();
-      uint32_t key_length = load32(at);
-      if (swapped) key_length = swap32(key_length);
-      at += 4;
-      left -= 4;
-      // The key, then at least the value's length.
-      if (key_length > left || left - key_length < 4) return refuse();
-      const char *key = at;
-      at += key_length;
-      uint32_t value_length = load32(at);
-      if (swapped) value_length = swap32(value_length);
-      at += 4;
-      left -= uint64_t(key_length) + 4;
-      if (value_length > left) return refuse();
-      link_pooled(key_slots[i], key, key_length);
-      link_pooled(value_slots[i], at, value_length);
-      at += value_length;
-      left -= value_length;
-    }
-    keys->length = values->length = count;
-    remaining = left;
-    if (remaining) report_left_over();
-    if (key_name_mode == 1)
-      console()->KOF_print_characters(
-          KOF_note("Encountered a backwards key archive without a key name manager!.\n"));
-    return;
-  }
+  // Every pair takes the spare pooled strings in place when there are
+  // enough of them (the common case, once warm): the lists take their
+  // length once every pair is linked. Otherwise each pair is appended.
+  // Where the read is and what remains stay in registers; a refused
+  // archive leaves the lists empty either way.
+  bool in_place = keys->storage_mode == KOF_STORAGE_OWNED && values->storage_mode == KOF_STORAGE_OWNED &&
+                  keys->length == 0 && values->length == 0 && keys->pooled_count >= count &&
+                  values->pooled_count >= count && count <= r.pairs_allowed && !r.over_budget &&
+                  !r.out_of_memory;
+  const char *at = body;
+  uint64_t left = remaining;
   for (uint32_t i = 0; i < count; ++i) {
-    uint32_t key_length, value_length;
-    if (!take32(&key_length) || key_length > remaining) return refuse();
-    const char *key = body;
-    body += key_length;
-    remaining -= key_length;
-    if (!take32(&value_length) || value_length > remaining) return refuse();
-    if (!append_linked_pair(key, key_length, body, value_length)) return refuse_for_memory();
-    body += value_length;
-    remaining -= value_length;
+    if (left < 4) return refuse();
+    uint32_t key_length = load32(at);
+    if (swapped) key_length = swap32(key_length);
+    at += 4;
+    left -= 4;
+    // The key, then at least the value's length.
+    if (key_length > left || left - key_length < 4) return refuse();
+    const char *key = at;
+    at += key_length;
+    uint32_t value_length = load32(at);
+    if (swapped) value_length = swap32(value_length);
+    at += 4;
+    left -= uint64_t(key_length) + 4;
+    if (value_length > left) return refuse();
+    if (in_place) {
+      kot_coder_bytes::link_string(keys->elements[i], key, key_length);
+      kot_coder_bytes::link_string(values->elements[i], at, value_length);
+    } else if (!append_linked_pair(key, key_length, at, value_length)) {
+      return refuse_for_memory();
+    }
+    at += value_length;
+    left -= value_length;
   }
+  if (in_place) keys->length = values->length = count;
+  remaining = left;
   report_left_over();
   if (key_name_mode == 1)
     console()->KOF_print_characters(

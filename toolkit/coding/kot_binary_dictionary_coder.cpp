@@ -8,7 +8,7 @@ ZQ_DEFINE_CLASS(KOT_Binary_Dictionary_Coder, KOT_Dictionary_Coder, {}, {})
 
 KOT_Binary_Dictionary_Coder *KOT_Binary_Dictionary_Coder::KOF_init() {
   KOT_Dictionary_Coder::KOF_init();
-  fix_format(1);
+  fix_format(KOT_ENCODING_TYPE_BINARY);
   return this;
 }
 
@@ -17,7 +17,7 @@ KOT_Binary_Dictionary_Coder *KOT_Binary_Dictionary_Coder::KOT_init_with_level_do
     const KOT_Encoding_Options_Record &options) {
   KOT_Dictionary_Coder::KOT_init_with_level_document_owner_options(new_level, new_document,
                                                                   new_owner, options);
-  fix_format(1);
+  fix_format(KOT_ENCODING_TYPE_BINARY);
   return this;
 }
 
@@ -44,7 +44,7 @@ void KOT_Binary_Dictionary_Coder::KOT_read_archive(KOF_String *bytes) {
 }
 
 void KOT_Binary_Dictionary_Coder::KOT_rewind_for_decoding() {
-  reset_read_state(1);
+  reset_read_state(KOT_ENCODING_TYPE_BINARY);
 }
 
 void KOT_Binary_Dictionary_Coder::KOT_write_value(uint32_t kind, const void *record,

@@ -8,6 +8,15 @@
 // Ownership in the object operations: an object handed to a decode passes
 // its reference to the decode, and the object answered carries one
 // reference for the caller (the same object, or a new one that replaced it).
+//
+// Files: this class's core: class-wide data, creation, options, class
+// names, nested objects, root encoding and decoding, the text reader
+// (kot_dictionary_coder.cpp); the key and value lists and the linked pairs
+// of a read (kot_coder_pairs.cpp); the value forms and the typed puts and
+// gets (kot_coder_values.cpp); the output a write lays its archive into
+// (kot_coder_write_stream.cpp); the binary archive and binary value forms
+// (kot_binary_archive.cpp); arrays, lists and collections
+// (kot_archive_collections.cpp); files and links (kot_coder_files.cpp).
 #pragma once
 
 #include "foundation/core/kof_keyed_coder.h"
@@ -20,14 +29,32 @@ enum KOT_Coding_Purpose : int32_t {
   KOT_CODING_PURPOSE_OBJECT_PATH = 1001,  // only the objects along a selected path
 };
 
+// The format of a coder's puts and of the archive it writes (the options'
+// encoding_type), and how its gets read values (its reading kind). Any
+// other encoding type makes puts report and write empty values.
+enum KOT_Encoding_Type : uint32_t {
+  KOT_ENCODING_TYPE_TEXT = 0,
+  KOT_ENCODING_TYPE_BINARY = 1,
+};
+
+// What an archive may name (the options' security_type). Open: objects may
+// give their own archive class names and decoding may make classes that
+// are not on the decodable list; any other value refuses both, and the
+// no-notice value also leaves the notice record out of root archives.
+enum KOT_Security_Type : uint32_t {
+  KOT_SECURITY_TYPE_OPEN = 0,
+  KOT_SECURITY_TYPE_CLOSED = 1,
+  KOT_SECURITY_TYPE_CLOSED_NO_NOTICE = 2,
+};
+
 class KOT_Dictionary_Coder;
 class KOF_File;
 class KOF_Name_Table;
 
 // The options of a coder; copied into it, and into every nested coder.
 struct KOT_Encoding_Options_Record {
-  // 0 text, 1 binary; any other value makes every put report and store an
-  // empty value, and root encoding write nothing.
+  // A KOT_Encoding_Type; any other value makes every put report and store
+  // an empty value, and root encoding write nothing.
   uint32_t encoding_type;
   uint8_t does_compress_encoding;
   uint8_t does_expand_encoding;
@@ -45,9 +72,7 @@ struct KOT_Encoding_Options_Record {
   uint8_t does_check_decoded_values;
   // Suppresses the coder's reports.
   uint8_t does_keep_silent;
-  // 0: objects may name their archive classes and decoding may make classes
-  // that are not on the decodable list; other values refuse both; 2 also
-  // leaves the notice record out of root archives.
+  // A KOT_Security_Type.
   uint32_t security_type;
 };
 
@@ -92,7 +117,7 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   ZQ_DECLARE_CLASS(KOT_Dictionary_Coder)
 
   // ---- Options (the fields of KOT_Encoding_Options_Record, in order) ----
-  uint32_t encoding_type = 0;
+  uint32_t encoding_type = KOT_ENCODING_TYPE_TEXT;
   uint8_t does_compress_encoding = 0;
   uint8_t does_expand_encoding = 0;
   uint8_t does_encode_any_value = 0;
@@ -142,8 +167,8 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   KOF_File *file = nullptr;
   // 2 current archives, 1 a backwards key archive, 3 as 2.
   uint32_t key_name_mode = 2;
-  // How gets read values: 0 text, 1 binary.
-  uint32_t reading_kind = 0;
+  // How gets read values (a KOT_Encoding_Type).
+  uint32_t reading_kind = KOT_ENCODING_TYPE_TEXT;
   uint8_t owns_named_object_lists = 1;
   // A text archive could not be parsed to its end.
   uint8_t parse_failed = 0;
@@ -226,8 +251,8 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
  public:
   // Whether string values are written / read in the text form (with the
   // escaped form for values holding the format's delimiters).
-  virtual bool KOT_writes_text_values() const { return encoding_type == 0; }
-  virtual bool KOT_reads_text_values() const { return reading_kind == 0; }
+  virtual bool KOT_writes_text_values() const { return encoding_type == KOT_ENCODING_TYPE_TEXT; }
+  virtual bool KOT_reads_text_values() const { return reading_kind == KOT_ENCODING_TYPE_TEXT; }
 
   // ---- Nested objects ----
   KOT_Dictionary_Coder *KOF_prepare_nested_coder_for(ZQ_Root *object) override;
@@ -541,6 +566,17 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   // none of this coder's own strings, so the read holds it without
   // looking through its lists (set just before that read, cleared by it).
   KOF_String *foreign_source_ = nullptr;
+  // The coder's class within its family: the family's base, binary or text
+  // coder (whose value forms and class-name hooks are the family's own, laid
+  // out and read without the virtual calls), or another subclass. Settled
+  // on first need.
+  enum Coder_Family : uint8_t { k_family_unknown, k_family_base, k_family_binary, k_family_text, k_family_other };
+  Coder_Family family_ = k_family_unknown;
+  Coder_Family family() { return family_ != k_family_unknown ? family_ : settle_family(); }
+  Coder_Family settle_family();
+  // Decodes `value`, one of this coder's values, into `object` through the
+  // coder below, marked as a value of this coder for that read.
+  ZQ_Root *decode_value_below(KOT_Dictionary_Coder *nested, ZQ_Root *object, KOF_String *value);
   // Adds the pairs a read linked to what it holds of the budget.
   void note_linked_pairs();
   // The bytes the last read holds itself (retained or copied).

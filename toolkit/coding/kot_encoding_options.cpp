@@ -17,12 +17,12 @@ namespace {
 const KOT_Encoding_Options_Record k_records[KOT_ENCODING_PURPOSE_COUNT] = {
     // type compress expand any class expandings new_links key_index file_res history
     // decode_class delayed check silent security
-    {1, 1, 1, 1, 1, 1, 0, 1, 0, 1, 1, 1, 1, 0, 0},  // document
-    {1, 0, 0, 1, 1, 1, 0, 1, 0, 0, 1, 0, 1, 0, 0},  // definition
-    {1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0},  // editing
-    {0, 0, 0, 1, 1, 1, 0, 1, 0, 0, 1, 0, 1, 0, 0},  // text
-    {1, 0, 0, 1, 1, 1, 0, 1, 1, 0, 1, 0, 0, 0, 0},  // copy
-    {1, 0, 0, 1, 1, 1, 0, 1, 1, 0, 1, 0, 0, 0, 2},  // replica
+    {KOT_ENCODING_TYPE_BINARY, 1, 1, 1, 1, 1, 0, 1, 0, 1, 1, 1, 1, 0, KOT_SECURITY_TYPE_OPEN},  // document
+    {KOT_ENCODING_TYPE_BINARY, 0, 0, 1, 1, 1, 0, 1, 0, 0, 1, 0, 1, 0, KOT_SECURITY_TYPE_OPEN},  // definition
+    {KOT_ENCODING_TYPE_BINARY, 0, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, KOT_SECURITY_TYPE_OPEN},  // editing
+    {KOT_ENCODING_TYPE_TEXT, 0, 0, 1, 1, 1, 0, 1, 0, 0, 1, 0, 1, 0, KOT_SECURITY_TYPE_OPEN},  // text
+    {KOT_ENCODING_TYPE_BINARY, 0, 0, 1, 1, 1, 0, 1, 1, 0, 1, 0, 0, 0, KOT_SECURITY_TYPE_OPEN},  // copy
+    {KOT_ENCODING_TYPE_BINARY, 0, 0, 1, 1, 1, 0, 1, 1, 0, 1, 0, 0, 0, KOT_SECURITY_TYPE_CLOSED_NO_NOTICE},  // replica
 };
 
 uint32_t facility_type(ZQ_Root *facility) {
@@ -58,7 +58,7 @@ KOT_Encoding_Options *KOT_Encoding_Options::KOT_init_with_user_facility(ZQ_Root 
     KOF_User_Defaults *defaults = KOF_User_Defaults::get_KOF_standard_defaults();
     defaults->KOF_synchronize();
     ZQ_Ref<KOF_String> key((new KOF_String)->KOF_init_link_to_c_string({"KOT_document_dictionary_ascii_encoding", 38}));
-    if (defaults->KOF_bool_for_key(key.get())) records[KOT_ENCODING_DOCUMENT].encoding_type = 0;
+    if (defaults->KOF_bool_for_key(key.get())) records[KOT_ENCODING_DOCUMENT].encoding_type = KOT_ENCODING_TYPE_TEXT;
   }
   if (!replica_coder) replica_coder = new_binary_coder(records[KOT_ENCODING_REPLICA], nullptr, nullptr);
   if (!copy_coder) copy_coder = new_binary_coder(records[KOT_ENCODING_COPY], nullptr, nullptr);

@@ -8,7 +8,7 @@ ZQ_DEFINE_CLASS(KOT_Text_Dictionary_Coder, KOT_Dictionary_Coder, {}, {})
 
 KOT_Text_Dictionary_Coder *KOT_Text_Dictionary_Coder::KOF_init() {
   KOT_Dictionary_Coder::KOF_init();
-  fix_format(0);
+  fix_format(KOT_ENCODING_TYPE_TEXT);
   return this;
 }
 
@@ -17,7 +17,7 @@ KOT_Text_Dictionary_Coder *KOT_Text_Dictionary_Coder::KOT_init_with_level_docume
     const KOT_Encoding_Options_Record &options) {
   KOT_Dictionary_Coder::KOT_init_with_level_document_owner_options(new_level, new_document,
                                                                   new_owner, options);
-  fix_format(0);
+  fix_format(KOT_ENCODING_TYPE_TEXT);
   return this;
 }
 

@@ -161,7 +161,7 @@ ZQ_Root *decode_book_file(ZQ_Root *object, KOF_String *path, ZQ_Root *document, 
     result->KOF_release();
   }
   KOT_Encoding_Options_Record text_options = options;
-  text_options.encoding_type = 0;
+  text_options.encoding_type = KOT_ENCODING_TYPE_TEXT;
   ZQ_Ref<KOT_Dictionary_Coder> text_coder(
       (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, document, owner, text_options));
   if (object) object->KOF_retain();
@@ -280,7 +280,7 @@ KOT_Document *KOT_Document::KOTN_decode_document_path_kind_mode(KOT_Document_Man
   KOT_User_Facility *facility =
       manager ? dynamic_cast<KOT_User_Facility *>(manager->get_KOT_user_facility()) : nullptr;
   KOT_Encoding_Options_Record options = document_record_of(facility);
-  if (type == KOT_WINDOW_TYPE_POPOVER_TEMPLATE || type == KOT_WINDOW_TYPE_RESTRICTED) options.security_type = 2;
+  if (type == KOT_WINDOW_TYPE_POPOVER_TEMPLATE || type == KOT_WINDOW_TYPE_RESTRICTED) options.security_type = KOT_SECURITY_TYPE_CLOSED_NO_NOTICE;
   ZQ_Ref<KOF_String> path(folder->KOF_copy_path());
   ZQ_Root *result = decode_book_file(nullptr, path.get(), nullptr, manager, options);
   auto *document = dynamic_cast<KOT_Document *>(result);
@@ -563,7 +563,7 @@ KOT_Layer_Manager *KOT_Document::load_or_make_page(uint32_t page, uint8_t clear_
     if (!decoded) {
       // A page of a book written in the text format.
       KOT_Encoding_Options_Record text_options = KOTN_reading_options();
-      text_options.encoding_type = 0;
+      text_options.encoding_type = KOT_ENCODING_TYPE_TEXT;
       ZQ_Ref<KOT_Dictionary_Coder> text_coder(
           (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, this, this, text_options));
       decoded = KOT_coder_decode_root_object_from_link(text_coder.get(), nullptr, page_link);

@@ -182,7 +182,7 @@ void KOT_Image_Export_Converter::KOT_make_compressed_archive_data() {
   ZQ_Root *root = nullptr;
   if (!KOT_send_for(document, "get_KOT_root_object", '@', &root) || !root) return;
   KOT_Encoding_Options_Record record{};
-  record.encoding_type = 1;
+  record.encoding_type = KOT_ENCODING_TYPE_BINARY;
   ZQ_Root *options = nullptr;
   if (KOT_send_for(user_facility, "get_KOT_encoding_options", '@', &options))
     if (auto *encoding = dynamic_cast<KOT_Encoding_Options *>(options)) record = *encoding->get_KOT_document_options();

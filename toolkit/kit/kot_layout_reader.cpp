@@ -65,7 +65,7 @@ const Keys &keys() {
 // A coder over one dictionary's text.
 KOT_Dictionary_Coder *read_dictionary(KOF_String *text) {
   KOT_Encoding_Options_Record options = {};
-  options.encoding_type = 0;
+  options.encoding_type = KOT_ENCODING_TYPE_TEXT;
   options.does_keep_silent = 1;  // the reader reports refusals itself
   auto *coder = (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, options);
   coder->KOT_read_archive(text);

@@ -8,6 +8,7 @@
 #include "toolkit/tests/support/kot_test_support.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <cstring>
@@ -520,4 +521,67 @@ TEST(BinaryCoder, ReusedCodersWriteTheSameBytesAndReadEveryElementsClassAgain) {
     back->KOF_release();
   }
   KOT_set_decodable_class_log_handler(nullptr);
+}
+
+namespace binary_archive_deflate {
+
+// zlib's one-call deflate of `plain` at the default level.
+std::string deflated(const std::string &plain) {
+  uLongf length = compressBound(plain.size());
+  std::string out(length, '\0');
+  EXPECT_EQ(compress2(reinterpret_cast<Bytef *>(out.data()), &length,
+                      reinterpret_cast<const Bytef *>(plain.data()), plain.size(), Z_DEFAULT_COMPRESSION),
+            Z_OK);
+  out.resize(length);
+  return out;
+}
+
+// Text that deflates to more than one step of output.
+std::string varied_text(size_t length) {
+  std::string text;
+  uint32_t state = 12345;
+  while (text.size() < length) {
+    state = state * 1103515245u + 12345u;
+    text += static_cast<char>('a' + (state >> 16) % 26);
+  }
+  return text;
+}
+
+}  // namespace binary_archive_deflate
+
+TEST(BinaryArchive, CompressedBodyIsTheDeflateOfThePlainBody) {
+  using namespace binary_archive_deflate;
+  Quiet_Class_Log quiet;
+  // Pairs laid out from the lists (the last value empty or not), and an
+  // object written as the root; each body is large enough that the output
+  // grows while it is deflated.
+  std::string big = varied_text(150000);
+  for (bool last_empty : {false, true}) {
+    std::string plain_archive, compressed_archive;
+    for (uint8_t compress : {0, 1}) {
+      Held<KOT_Dictionary_Coder> c(binary_coder(binary_options(compress)));
+      Held<KOF_String> a(key("a")), b(key("bb")), e(key("e"));
+      c->KOT_append_key(a)->KOF_append_characters_length(big.data(), uint32_t(big.size()));
+      c->KOT_append_key(e);
+      c->KOT_append_key(b)->KOF_append_characters_length("xyz", last_empty ? 0 : 3);
+      c->KOT_write_binary_pairs();
+      (compress ? compressed_archive : plain_archive) = text_of(c->get_KOT_encoding());
+    }
+    ASSERT_GT(plain_archive.size(), 52u + big.size());
+    EXPECT_EQ(u32(compressed_archive, 36), 2u);
+    EXPECT_EQ(compressed_archive.substr(0, 36), plain_archive.substr(0, 36));
+    EXPECT_EQ(compressed_archive.substr(52), deflated(plain_archive.substr(52))) << last_empty;
+  }
+
+  Held<ZQT_Binary_Sample> sample(full_sample());
+  KOT_Encoding_Options_Record o = binary_options();
+  o.security_type = 2;  // no notice record: its date changes per write
+  Held<KOT_Dictionary_Coder> plain(binary_coder(o));
+  plain->KOT_encode_root_object(sample);
+  o.does_compress_encoding = 1;
+  Held<KOT_Dictionary_Coder> compressed(binary_coder(o));
+  compressed->KOT_encode_root_object(sample);
+  std::string p = text_of(plain->get_KOT_encoding()), z = text_of(compressed->get_KOT_encoding());
+  EXPECT_EQ(u32(z, 36), 2u);
+  EXPECT_EQ(z.substr(52), deflated(p.substr(52)));
 }

@@ -1012,3 +1012,42 @@ TEST_F(DictionaryCoder, ASubclassReadsValuesAndClassNamesThroughItsOwnMembers) {
   }
   s->KOF_release();
 }
+
+TEST_F(DictionaryCoder, ClassOperationLaysTheArchiveIntoTheCallersString) {
+  // A title longer than the string's first room, so the archive grows in
+  // the caller's string; no notice record, whose date changes per write.
+  ZQT_Archive_Sample *s = sample();
+  s->count = 3;
+  s->title = owned(std::string(300000, 'x'));
+  s->child = sample();
+  s->child->title = owned("inner");
+  struct Case {
+    uint32_t type;
+    uint8_t compress;
+  };
+  for (Case c : {Case{0, 0}, Case{1, 0}, Case{1, 1}, Case{7, 0}}) {
+    KOT_Encoding_Options_Record o = text_options(2);
+    o.encoding_type = c.type;
+    o.does_compress_encoding = c.compress;
+    o.does_keep_silent = 1;
+    KOT_Dictionary_Coder *reference = coder(o);
+    reference->KOT_encode_root_object(s);
+    KOF_String *out = owned("what the string held before");
+    KOT_Dictionary_Coder::KOT_encode_root_object_into_string_document_options(s, out, nullptr, o);
+    EXPECT_EQ(text_of(out), text_of(reference->get_KOT_encoding())) << c.type << " " << int(c.compress);
+    if (c.type > 1) {
+      EXPECT_EQ(out->length, 0u);
+    } else {
+      o.security_type = 0;  // the sample class is not on the decodable list
+      auto *back = static_cast<ZQT_Archive_Sample *>(coder(o)->KOT_decode_root_object_from_string(nullptr, out));
+      ASSERT_NE(back, nullptr);
+      EXPECT_EQ(back->count, 3);
+      EXPECT_EQ(back->title->length, 300000u);
+      ASSERT_NE(back->child, nullptr);
+      EXPECT_EQ(text_of(back->child->title), "inner");
+      back->KOF_release();
+    }
+    out->KOF_release();
+  }
+  s->KOF_release();
+}

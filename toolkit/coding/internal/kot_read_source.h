@@ -6,6 +6,7 @@
 
 #include "foundation/collections/kof_string.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
+#include "toolkit/coding/kot_text_format.h"
 
 #include <cstring>
 #include <string>
@@ -92,76 +93,18 @@ struct KOT_Dictionary_Coder::Read_Source {
   // A pair was refused: over the budget, or the lists could not grow.
   bool over_budget = false;
   bool out_of_memory = false;
-  // How the coder reads a value (settled on its first get): the family's
-  // own forms read directly, or a subclass's through its KOT_read_value.
-  enum Value_Reader : uint8_t { k_reader_unknown, k_reader_base, k_reader_binary, k_reader_text, k_reader_coder };
-  Value_Reader value_reader = k_reader_unknown;
-  // The coder's reader, settled on its first call (out of line), then
-  // answered inline.
-  static Value_Reader settle_reader(KOT_Dictionary_Coder *coder);
-  static Value_Reader reader_of(KOT_Dictionary_Coder *coder) {
-    const Read_Source *r = coder->read_source_;
-    return r && r->value_reader != k_reader_unknown ? r->value_reader : settle_reader(coder);
-  }
 };
 
-#include <vector>
-
-// Where a coder writes its archive while it encodes an object: one output
-// for the whole archive, the root's encoding (or the plain body a root
-// compresses). The coder's own puts lay their pair straight into the
-// output; a pair made through KOT_append_key is laid out once its value is
-// complete (when the next pair begins, or at the end); a nested object is
-// written by the nested coder straight into the same output, so no byte is
-// copied once per nesting level. Used by the coder's writers only.
-struct KOT_Dictionary_Coder::Write_Stream {
-  // The output while a write is under way (nil otherwise; set by the coder
-  // above for a nested write), and the root's stream, which keeps the
-  // failure flag of the whole write.
-  KOF_String *out = nullptr;
-  Write_Stream *root = this;
-  bool streaming = false;
-  bool binary = false;
-  // Some bytes could not be laid out (the output could not grow).
-  bool failed = false;
-  // How the coder's values are laid out (settled at each stream's start):
-  // their text form, their binary form, or whatever KOT_write_value writes
-  // (a subclass's own forms) through `scratch`; and whether strings take
-  // the text form.
-  enum Value_Form : uint8_t { k_text_form, k_binary_form, k_coder_form };
-  // The coder's class: the family's base, binary or text coder, or another.
-  enum Family : uint8_t { k_family_unknown, k_family_base, k_family_binary, k_family_text, k_family_other };
-  Family family = k_family_unknown;
-  Value_Form value_form = k_coder_form;
-  bool text_values = false;
-  // The coder is of the family's own classes, whose encoded-name hook
-  // leaves class names as they are.
-  bool family_class_names = false;
-  // Pairs of the lists already laid out, and where the binary pair count lies.
-  uint32_t emitted = 0;
-  uint32_t count_at = 0;
-  // The indentation of this level (text).
-  std::string tabs;
-  // Pairs laid straight into the output and not in the lists yet: where
-  // their keys and values lie in `views_out`. They follow the pairs of the
-  // lists (all laid out). The lists take them as copies when asked for
-  // them before the write ends, and as links into the finished output when
-  // the root's write ends.
-  struct Pair_View {
-    uint32_t key_at;
-    uint32_t key_length;
-    uint32_t value_at;
-    uint32_t value_length;
-  };
-  std::vector<Pair_View> views;
-  KOF_String *views_out = nullptr;
-  // The pair being laid out straight into the output: its key's length and
-  // where its key and value begin.
-  uint32_t open_key_at = 0;
-  uint32_t open_key_length = 0;
-  uint32_t open_value_at = 0;
-  // Values written by a subclass's KOT_write_value before they are laid
-  // out, and the plain body of a compressed root archive (owned).
-  KOF_String *scratch = nullptr;
-  KOF_String *plain = nullptr;
+// A text read's bracket pairs and where its text lies (see the header).
+struct KOT_Dictionary_Coder::Text_Read_State {
+  // The brackets of the text this coder read as the root of a text read.
+  KOT_Bracket_Table own_table;
+  // The table the current read uses (own_table, or one of a coder above),
+  // the text read and where that text lies in the table's text. A nested
+  // read finds its place in the table from where its text lies in the
+  // text above (its value is a link into that text).
+  const KOT_Bracket_Table *table = nullptr;
+  const char *text = nullptr;
+  size_t length = 0;
+  size_t base = 0;
 };

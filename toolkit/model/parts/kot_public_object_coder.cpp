@@ -16,13 +16,13 @@ std::atomic<ZQ_Class *> family_root{nullptr};
 
 KOT_Encoding_Options_Record public_object_options() {
   KOT_Encoding_Options_Record o = {};
-  o.encoding_type = 1;
+  o.encoding_type = KOT_ENCODING_TYPE_BINARY;
   o.does_encode_class = 1;
   o.does_decode_class = 1;
   o.does_keep_silent = 1;
   // Objects may not name their own archive classes, no notice record, and
   // nested objects come only from the decodable list.
-  o.security_type = 2;
+  o.security_type = KOT_SECURITY_TYPE_CLOSED_NO_NOTICE;
   return o;
 }
 
