@@ -565,7 +565,7 @@ TEST(BinaryArchive, CompressedBodyIsTheDeflateOfThePlainBody) {
       c->KOT_append_key(e);
       c->KOT_append_key(b)->KOF_append_characters_length("xyz", last_empty ? 0 : 3);
       c->KOT_write_binary_pairs();
-      (compress ? compressed_archive : plain_archive) = text_of(c->get_KOT_encoding());
+      (compress ? compressed_archive : plain_archive) = KOF_text(c->get_KOT_encoding());
     }
     ASSERT_GT(plain_archive.size(), 52u + big.size());
     EXPECT_EQ(u32(compressed_archive, 36), 2u);
@@ -581,7 +581,7 @@ TEST(BinaryArchive, CompressedBodyIsTheDeflateOfThePlainBody) {
   o.does_compress_encoding = 1;
   Held<KOT_Dictionary_Coder> compressed(binary_coder(o));
   compressed->KOT_encode_root_object(sample);
-  std::string p = text_of(plain->get_KOT_encoding()), z = text_of(compressed->get_KOT_encoding());
+  std::string p = KOF_text(plain->get_KOT_encoding()), z = KOF_text(compressed->get_KOT_encoding());
   EXPECT_EQ(u32(z, 36), 2u);
   EXPECT_EQ(z.substr(52), deflated(p.substr(52)));
 }

@@ -1034,7 +1034,7 @@ TEST_F(DictionaryCoder, ClassOperationLaysTheArchiveIntoTheCallersString) {
     reference->KOT_encode_root_object(s);
     KOF_String *out = owned("what the string held before");
     KOT_Dictionary_Coder::KOT_encode_root_object_into_string_document_options(s, out, nullptr, o);
-    EXPECT_EQ(text_of(out), text_of(reference->get_KOT_encoding())) << c.type << " " << int(c.compress);
+    EXPECT_EQ(KOF_text(out), KOF_text(reference->get_KOT_encoding())) << c.type << " " << int(c.compress);
     if (c.type > 1) {
       EXPECT_EQ(out->length, 0u);
     } else {
@@ -1044,7 +1044,7 @@ TEST_F(DictionaryCoder, ClassOperationLaysTheArchiveIntoTheCallersString) {
       EXPECT_EQ(back->count, 3);
       EXPECT_EQ(back->title->length, 300000u);
       ASSERT_NE(back->child, nullptr);
-      EXPECT_EQ(text_of(back->child->title), "inner");
+      EXPECT_EQ(KOF_text(back->child->title), "inner");
       back->KOF_release();
     }
     out->KOF_release();

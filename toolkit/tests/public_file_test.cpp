@@ -120,7 +120,7 @@ TEST(PublicFileStartUpDeathTest, StartingTheToolkitMakesNoFolderInTheHome) {
         KOT_start_toolkit(1, 0);
         bool ok = std::filesystem::is_empty(home);
         const std::string users = home + "/.local/share/Quorvel/Server/Users";
-        ok = ok && text_of(ZQPUBLIC_File::KOT_users_folder()) == users;
+        ok = ok && KOF_text(ZQPUBLIC_File::KOT_users_folder()) == users;
         Held<ZQPUBLIC_File> file((new ZQPUBLIC_File)->KOF_init());
         ok = ok && std::filesystem::is_empty(home);
         Held<KOF_File> target((new KOF_File)->KOF_init());
