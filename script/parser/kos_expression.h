@@ -14,6 +14,13 @@
 // ("Nesting deeper than 256 levels."); building keeps its own stack, and
 // every walk over a built tree (checks, evaluation, release) is therefore
 // bounded by the same depth.
+//
+// Files: the containers' state, checks, look-ups and text
+// (kos_expression.cpp); statements and the statement factory
+// (kos_statement.cpp); the execution walks (kos_expression_run.cpp); the
+// builder that turns text into the tree (internal/kos_expression_builder.cpp)
+// and the operator reducer it hands each run to
+// (internal/kos_operator_reducer.cpp).
 #pragma once
 
 #include "script/parser/kos_node.h"
