@@ -300,7 +300,7 @@ enum Typed_Operator : uint8_t {
   TYPED_MULTIPLY,
   TYPED_DIVIDE,
   TYPED_REMAINDER,
-  TYPED_RELATION,  // + the comparison's relation (0 to 5)
+  TYPED_RELATION,  // + the comparison's relation (KOS_Relation)
 };
 
 // The operator and code of a result function typed evaluation computes.
@@ -346,22 +346,6 @@ KOS_Node *parenthesised_node(KOS_Node *node, uint32_t *index) {
   return nullptr;
 }
 
-// A plain int or double variable's value read in place, as its evaluation
-// reads it; NO when the evaluation must run instead.
-template <class T, uint32_t Code>
-inline bool read_slot(const KOS_Node *node, T *out) {
-  auto *variable = static_cast<const KOS_Common_Identifier *>(node);
-  const RTK_Type *type = variable->KOS_type;
-  const KOS_Storage_Frame *frame = variable->KOS_symbol_storage;
-  if (!frame || !type || type->RTK_r_type != Code || type->RTK_byte_size != sizeof(T) ||
-      type->RTK_special_type == RTK_SPECIAL_DEFINED_FUNCTION)
-    return false;
-  const uint8_t *bytes = frame->KOS_bytes_at(variable->KOS_storage_offset, sizeof(T));
-  if (!bytes) return false;
-  std::memcpy(out, bytes, sizeof(T));
-  return true;
-}
-
 // The arithmetic classes, whose evaluation is the base class's own.
 bool is_arithmetic_class(const ZQ_Class *cls) {
   return cls == KOS_OP_Add::KOF_class_record() || cls == KOS_OP_Subtract::KOF_class_record() ||
@@ -374,13 +358,6 @@ bool is_comparison_class(const ZQ_Class *cls) {
          cls == KOS_OP_Less_Than_Equal_To::KOF_class_record() ||
          cls == KOS_OP_Greater_Than_Equal_To::KOF_class_record() || cls == KOS_OP_Equals_To::KOF_class_record() ||
          cls == KOS_OP_Not_Equal_To::KOF_class_record();
-}
-
-// The parentheses around a typed operand still hold it as decided.
-inline bool parentheses_hold(const KOS_Node *parentheses, uint32_t length, uint32_t index, const KOS_Node *node) {
-  if (!parentheses) return true;
-  const KOF_Object_Array *subnodes = static_cast<const KOS_Block *>(parentheses)->KOS_subnodes;
-  return subnodes->length == length && subnodes->elements[index] == static_cast<const KOS_Node_Protocol *>(node);
 }
 
 }  // namespace
@@ -430,9 +407,11 @@ void KOS_Binary_Operation::prepare_typed_evaluation() {
   } else {
     // Orderings and equalities of int or double operands answer an int.
     uint32_t compared = 0;
-    const int32_t relation = KOS_comparison_relation_of(KOS_result_function, &compared);
-    if (relation < 0 || !is_comparison_class(get_KOF_class())) return;
-    op = uint8_t(TYPED_RELATION + relation);
+    KOS_Relation relation = KOS_RELATION_LESS;
+    if (!KOS_comparison_relation_of(KOS_result_function, &relation, &compared) ||
+        !is_comparison_class(get_KOF_class()))
+      return;
+    op = uint8_t(uint8_t(TYPED_RELATION) + uint8_t(relation));
     code = RTK_R_INT;
     operand_code = uint8_t(compared);
   }
@@ -447,90 +426,9 @@ void KOS_Binary_Operation::prepare_typed_evaluation() {
   typed_code_ = code;
 }
 
-bool KOS_Binary_Operation::typed_operand_int(const Typed_Operand &operand, const RTK_Register &constant,
-                                             int32_t *out) {
-  if (operand.kind == KOS_OPERAND_CONSTANT) {
-    *out = constant.RTK_register_value.RTK_int;
-    return true;
-  }
-  if (!parentheses_hold(operand.parentheses, operand.parentheses_length, operand.parentheses_index, operand.node))
-    return false;
-  if (operand.kind == KOS_OPERAND_VARIABLE) return read_slot<int32_t, RTK_R_INT>(operand.node, out);
-  return static_cast<KOS_Binary_Operation *>(operand.node)->typed_int(out);
-}
-
-bool KOS_Binary_Operation::typed_operand_double(const Typed_Operand &operand, const RTK_Register &constant,
-                                                double *out) {
-  if (operand.kind == KOS_OPERAND_CONSTANT) {
-    *out = constant.RTK_register_value.RTK_double;
-    return true;
-  }
-  if (!parentheses_hold(operand.parentheses, operand.parentheses_length, operand.parentheses_index, operand.node))
-    return false;
-  if (operand.code == RTK_R_INT) {
-    int32_t value;
-    if (!(operand.kind == KOS_OPERAND_VARIABLE ? read_slot<int32_t, RTK_R_INT>(operand.node, &value)
-                                                : static_cast<KOS_Binary_Operation *>(operand.node)->typed_int(&value)))
-      return false;
-    *out = static_cast<double>(value);
-    return true;
-  }
-  if (operand.kind == KOS_OPERAND_VARIABLE) return read_slot<double, RTK_R_DOUBLE>(operand.node, out);
-  return static_cast<KOS_Binary_Operation *>(operand.node)->typed_double(out);
-}
-
-bool KOS_Binary_Operation::typed_int(int32_t *out) {
-  if (typed_code_ != RTK_R_INT || KOS_evaluates_by_subclass) return false;
-  if (typed_operator_ >= TYPED_RELATION) {
-    const uint8_t relation = uint8_t(typed_operator_ - TYPED_RELATION);
-    if (typed_operand_code_ == RTK_R_DOUBLE) {
-      double x, y;
-      if (!typed_operand_double(left_typed_, left_constant_, &x) ||
-          !typed_operand_double(right_typed_, right_constant_, &y))
-        return false;
-      *out = KOS_relation_holds(relation, x, y) ? 1 : 0;
-      return true;
-    }
-    int32_t x, y;
-    if (!typed_operand_int(left_typed_, left_constant_, &x) || !typed_operand_int(right_typed_, right_constant_, &y))
-      return false;
-    *out = KOS_relation_holds(relation, x, y) ? 1 : 0;
-    return true;
-  }
-  int32_t a, b;
-  if (!typed_operand_int(left_typed_, left_constant_, &a) || !typed_operand_int(right_typed_, right_constant_, &b))
-    return false;
-  // Wrapping as the result functions wrap: through unsigned 32-bit numbers.
-  switch (typed_operator_) {
-    case TYPED_ADD: *out = int32_t(uint32_t(a) + uint32_t(b)); return true;
-    case TYPED_SUBTRACT: *out = int32_t(uint32_t(a) - uint32_t(b)); return true;
-    case TYPED_MULTIPLY: *out = int32_t(uint32_t(a) * uint32_t(b)); return true;
-    case TYPED_DIVIDE:
-    case TYPED_REMAINDER:
-      if (b == 0 || (a == INT32_MIN && b == -1)) return false;
-      *out = typed_operator_ == TYPED_DIVIDE ? a / b : a % b;
-      return true;
-    default: return false;
-  }
-}
-
-bool KOS_Binary_Operation::typed_double(double *out) {
-  double a, b;
-  if (typed_code_ != RTK_R_DOUBLE || KOS_evaluates_by_subclass ||
-      !typed_operand_double(left_typed_, left_constant_, &a) || !typed_operand_double(right_typed_, right_constant_, &b))
-    return false;
-  switch (typed_operator_) {
-    case TYPED_ADD: *out = a + b; return true;
-    case TYPED_SUBTRACT: *out = a - b; return true;
-    case TYPED_MULTIPLY: *out = a * b; return true;
-    case TYPED_DIVIDE: *out = a / b; return true;
-    default: return false;
-  }
-}
-
 // Evaluates one operand into `copy`, converted; NO when it failed.
 uint8_t KOS_Binary_Operation::load_operand(uint8_t kind, KOS_Node *operand, RTK_Converter converter,
-                                                  RTK_Register *copy, XBI_Context *thread) {
+                                           RTK_Register *copy, XBI_Context *thread) {
   if (kind != KOS_OPERAND_VARIABLE || !load_variable(static_cast<KOS_Common_Identifier *>(operand), copy)) {
     if (!operand->KOS_execute_node_with_thread(thread) || is_error(thread)) return 0;
     RTK_copy_register(copy, thread->XBI_current_register);
@@ -554,20 +452,6 @@ uint8_t KOS_Binary_Operation::KOS_execute_node_with_thread(XBI_Context *thread) 
   const KOS_Typed_Program::Outcome outcome = KOS_Typed_Program::run_kept(
       program_, program_built_, thread, [this] { return KOS_Typed_Program::for_operation(this); });
   if (outcome != KOS_Typed_Program::NOT_RUN) return uint8_t(outcome);
-  if (program_) return evaluate_generally(thread);
-  if (typed_code_ == RTK_R_INT) {
-    int32_t value;
-    if (typed_int(&value)) {
-      RTK_put_register(r, RTK_R_INT, value);
-      return 1;
-    }
-  } else if (typed_code_ == RTK_R_DOUBLE) {
-    double value;
-    if (typed_double(&value)) {
-      RTK_put_register(r, RTK_R_DOUBLE, value);
-      return 1;
-    }
-  }
   return evaluate_generally(thread);
 }
 

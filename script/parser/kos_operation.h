@@ -97,20 +97,17 @@ class KOS_Binary_Operation : public KOS_Operation {
 
  public:
   // Typed evaluation. An int or double +, -, *, / or % (or an ordering or
-  // equality of int or double operands) whose operands are
-  // numeric constants, plain int or double variables, or such operations
-  // (in parentheses too) computes its value in machine numbers, without
-  // value cells, and writes only its result. What it cannot compute (an
-  // integer division without a result, a variable it cannot read in place)
-  // makes it answer NO, and the general evaluation runs instead and
-  // reports as always: the operands it reads have no side effects.
-  // Decided with the operands; 0 when the operation is evaluated generally.
+  // equality of int or double operands) whose operands are numeric
+  // constants, plain int or double variables, or such operations (in
+  // parentheses too) runs as a typed program (kos_typed_program.h) in
+  // machine numbers. What the program cannot compute (an integer division
+  // without a result, a variable it cannot read in place) runs the general
+  // evaluation, which reports as always. The code is decided with the
+  // operands; 0 when the operation is evaluated generally.
   uint8_t typed_code() {
     if (!operands_prepared_) prepare_constant_operands();
     return typed_code_;
   }
-  __attribute__((visibility("hidden"))) bool typed_int(int32_t *out);
-  __attribute__((visibility("hidden"))) bool typed_double(double *out);
 
  protected:
   struct Typed_Operand {
@@ -129,10 +126,6 @@ class KOS_Binary_Operation : public KOS_Operation {
   void prepare_typed_evaluation();
   bool describe_typed_operand(KOS_Node *operand, uint8_t kind, RTK_Converter converter, const RTK_Register &constant,
                               uint8_t code, Typed_Operand *out);
-  __attribute__((visibility("hidden"))) bool typed_operand_int(const Typed_Operand &operand,
-                                                               const RTK_Register &constant, int32_t *out);
-  __attribute__((visibility("hidden"))) bool typed_operand_double(const Typed_Operand &operand,
-                                                                  const RTK_Register &constant, double *out);
 
   // The typed work compiled once (see script/parser/internal/kos_typed_program.h):
   // run in place of the typed evaluation while its guards hold.
