@@ -100,6 +100,7 @@ const Class_Setup k_setups[] = {
     &KOS_block_class_setup,
     &KOS_directive_block_class_setup,
     &KOS_block_attributes_class_setup,
+    &KOS_compound_block_class_setup,
     &KOS_statement_class_setup,
     &KOS_statement_variant_class_setup,
     &KOS_form_class_setup,

@@ -65,14 +65,14 @@ class KOS_OP_Greater_Than : public KOS_Comparison_Operation {
 };
 class KOS_OP_Less_Than_Equal_To : public KOS_Comparison_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Less_Than_Equal_To)
-  KOF_C_String KOS_operation_name_text() override { return {"Less Than Equal To", 18}; }
+  KOF_C_String KOS_operation_name_text() override { return {"Less Than Or Equal To", 21}; }
   KOF_C_String KOS_operation_symbol_text() override { return {"<=", 2}; }
  protected:
   KOS_Relation KOS_relation() override { return KOS_RELATION_LESS_EQUAL; }
 };
 class KOS_OP_Greater_Than_Equal_To : public KOS_Comparison_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Greater_Than_Equal_To)
-  KOF_C_String KOS_operation_name_text() override { return {"Greater Than Equal To", 21}; }
+  KOF_C_String KOS_operation_name_text() override { return {"Greater Than Or Equal To", 24}; }
   KOF_C_String KOS_operation_symbol_text() override { return {">=", 2}; }
  protected:
   KOS_Relation KOS_relation() override { return KOS_RELATION_GREATER_EQUAL; }

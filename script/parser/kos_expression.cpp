@@ -80,7 +80,7 @@ uint8_t KOS_Expression::KOS_form_node_from_string(KOF_String *text) {
 uint8_t KOS_Expression::KOS_resolve_type() {
   for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
     KOS_Node *node = kos_build::node_at(KOS_subnodes, i);
-    if (node && node->KOS_type == RTK_type_deferred && !node->KOS_resolve_type()) return 0;
+    if (node && !node->KOS_resolve_type_once()) return 0;
   }
   return 1;
 }
@@ -199,9 +199,17 @@ uint8_t KOS_Block::KOS_resolve_type() {
                        ZQ_SEL("KOS_resolve_type"));
     return 0;
   }
-  if (inner->KOS_type == RTK_type_deferred && !inner->KOS_resolve_type()) return 0;
+  if (!inner->KOS_resolve_type_once()) return 0;
   KOS_type = inner->KOS_type;
+  // "(x) = 4" stores through the parentheses.
+  KOS_is_lvalue = inner->KOS_is_lvalue;
+  KOS_is_constant = inner->KOS_is_constant;
   return 1;
+}
+
+uint8_t KOS_Block::KOS_update_value_with_thread(XBI_Context *thread) {
+  KOS_Node *inner = KOS_is_lvalue ? KOS_inner_node() : nullptr;
+  return inner ? inner->KOS_update_value_with_thread(thread) : KOS_Expression::KOS_update_value_with_thread(thread);
 }
 
 ZQ_DEFINE_CLASS(KOS_Block, KOS_Expression, {}, {})
@@ -321,6 +329,27 @@ KOF_String *KOS_Directive_Block::KOS_template_class_name() {
 
 ZQ_DEFINE_CLASS(KOS_Directive_Block, KOS_Block, {}, {})
 
+// ---- Compound block ----
+
+KOS_Compound_Block *KOS_Compound_Block::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Directive_Block::KOS_init_with_context(context);
+  KOS_compound_block_class_setup(1);
+  KOS_syntax_kind = KOS_SK_PARENTHESES;
+  KOS_type = RTK_type_deferred;
+  return this;
+}
+
+uint8_t KOS_Compound_Block::KOS_verify_node() {
+  if (!KOS_context) return KOS_Expression::KOS_verify_node();
+  KOS_Node_Protocol *outer = KOS_context->current_directive_block;
+  KOS_context->current_directive_block = this;
+  const uint8_t answer = KOS_Expression::KOS_verify_node();
+  KOS_context->current_directive_block = outer;
+  return answer;
+}
+
+ZQ_DEFINE_CLASS(KOS_Compound_Block, KOS_Directive_Block, {}, {})
+
 // ---- Block attributes ----
 
 KOS_Block_Attributes *KOS_Block_Attributes::KOS_init_with_context(KOM_Context_State *context) {
@@ -337,4 +366,5 @@ void KOS_expression_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Expre
 void KOS_block_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Block>(mode); }
 void KOS_directive_block_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Directive_Block>(mode); }
 void KOS_block_attributes_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Block_Attributes>(mode); }
+void KOS_compound_block_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Compound_Block>(mode); }
 }

@@ -90,6 +90,8 @@ class KOS_Block : public KOS_Expression {
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
   // The operand between the parentheses; nil for a brace block.
   KOS_Node *KOS_inner_node();
+  // Parentheses around an lvalue store into it.
+  uint8_t KOS_update_value_with_thread(XBI_Context *thread) override;
   // A brace block's statements run: [first, end) of the subnodes, found
   // as a run finds them.
   void statement_range(uint32_t *first, uint32_t *end);
@@ -182,6 +184,22 @@ class KOS_Directive_Block : public KOS_Block {
 
  protected:
   ~KOS_Directive_Block() override;
+};
+
+// "{ ... }" of statements: a scope. A name declared inside hides the
+// enclosing one within the block only; look-ups while it is built and
+// checked start here and go on outwards. It runs its statements as a
+// plain brace block does.
+class KOS_Compound_Block : public KOS_Directive_Block {
+  ZQ_DECLARE_CLASS(KOS_Compound_Block)
+  KOS_Compound_Block *KOS_init_with_context(KOM_Context_State *context) override;
+  uint8_t KOS_is_declaration() override { return 0; }
+  uint8_t KOS_resolve_type() override { return KOS_Block::KOS_resolve_type(); }
+  // The content's checks, with this block the context's current scope.
+  uint8_t KOS_verify_node() override;
+  uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override {
+    return KOS_Block::KOS_execute_node_with_thread(thread);
+  }
 };
 
 // The parenthesised attribute list after a directive word, as written
@@ -281,6 +299,7 @@ void KOS_expression_class_setup(uint32_t mode);
 void KOS_block_class_setup(uint32_t mode);
 void KOS_directive_block_class_setup(uint32_t mode);
 void KOS_block_attributes_class_setup(uint32_t mode);
+void KOS_compound_block_class_setup(uint32_t mode);
 void KOS_statement_class_setup(uint32_t mode);
 void KOS_statement_variant_class_setup(uint32_t mode);
 }

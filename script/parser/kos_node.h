@@ -40,6 +40,8 @@ class KOS_Node : public KOS_Node_Protocol {
   uint8_t KOS_starts_form = 0;
   uint8_t KOS_is_brace_body = 0;
   KOM_Context_State *KOS_context = nullptr;  // not retained
+  uint8_t KOS_resolution_tried = 0;   // KOS_resolve_type_once ran
+  uint8_t KOS_resolution_answer = 0;  // and answered this
 
   // The protocol, in slot order.
   KOS_Node *KOS_init_with_context(KOM_Context_State *context) override;
@@ -55,6 +57,9 @@ class KOS_Node : public KOS_Node_Protocol {
   KOF_String *KOS_normal_form_string() override;
   virtual KOS_Node_Protocol *KOS_declarator_identifier(KOS_Node_Protocol *node);
   virtual uint8_t KOS_resolve_type();
+  // Resolves a deferred type at most once: later asks answer the first
+  // answer, so each resolution fault is reported once.
+  uint8_t KOS_resolve_type_once();
   virtual uint8_t KOS_verify_node();
   virtual uint8_t KOS_form_node_from_string(KOF_String *text);
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;

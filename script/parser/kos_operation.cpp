@@ -90,9 +90,11 @@ void KOS_Operation::KOS_add_subnode(KOS_Node_Protocol *node) {
 uint8_t KOS_Operation::KOS_resolve_operand_types() {
   for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
     auto *node = dynamic_cast<KOS_Node *>(KOS_subnodes->elements[i]);
-    if (!node || node->KOS_type != RTK_type_deferred) continue;
+    // A node resolved before (and left deferred by its own fault) is not
+    // asked again.
+    if (!node || node->KOS_type != RTK_type_deferred || node->KOS_resolution_tried) continue;
     const ZQ_Selector selector = ZQ_SEL("KOS_resolve_operand_types");
-    if (node->KOS_resolve_type()) {
+    if (node->KOS_resolve_type_once()) {
       KOM_compiler_fault(KOS_context,
                          "COMPATIBILITY OPERATION: Resolved the operand type when it should have been "
                          "resolved at a higher precedence level in precedence related processing.",

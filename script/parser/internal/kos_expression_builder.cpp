@@ -110,6 +110,14 @@ struct Frame {
   };
   std::vector<Awaiting> awaiting;
   KOS_If_Form *last_if = nullptr;  // the if form an "else" attaches to
+  // A brace scope is the context's current scope while it is built; the
+  // one before it comes back when it closes.
+  bool scoped = false;
+  KOS_Node_Protocol *outer_scope = nullptr;
+  // The type a structure or union body just defined: declarators after it
+  // ("struct p { ... } q;") declare names of that type.
+  RTK_Type *declarator_type = nullptr;
+  KOS_Node *declarator_head = nullptr;  // its word, which picks the statement class
 };
 
 class Builder {
@@ -120,6 +128,7 @@ class Builder {
   }
   ~Builder() {
     for (size_t i = frames_.size(); i-- > 0;) {
+      if (frames_[i].scoped && context_) context_->current_directive_block = frames_[i].outer_scope;
       release_items(frames_[i].pending);
       for (Frame::Awaiting &w : frames_[i].awaiting)
         if (!w.adopted) w.node->KOF_release();
@@ -140,16 +149,17 @@ class Builder {
                            ZQ_SEL("KOS_form_node_from_string:"));
         return false;
       }
+      if (frames_.size() > 1 && runaway_constant(p, q, token_class)) {
+        // A constant that runs to the end of the text inside a block: the
+        // block never closes.
+        KOS_first_parsable_character(p, end_, nullptr);
+        return unclosed(opening_text(frames_.back()));
+      }
       resume_ = nullptr;
       if (!take(p, q, kind, token_class)) return false;
       p = resume_ ? resume_ : q;
     }
-    if (frames_.size() > 1) {
-      const Frame &open = frames_.back();
-      KOS_Node *opener = node_at(open.container->KOS_subnodes, 0);
-      KOF_String *text = opener ? opener->KOS_normal_form_string() : nullptr;
-      return unclosed(text ? std::string(text->characters, text->length) : std::string());
-    }
+    if (frames_.size() > 1) return unclosed(opening_text(frames_.back()));
     if (!end_statement(frames_.back(), nullptr)) return false;
     return frames_.back().awaiting.empty() || flush_awaiting(frames_.back());
   }
@@ -167,11 +177,27 @@ class Builder {
   // one.
   KOS_Directive_Block *enclosing_scope() {
     for (size_t i = frames_.size(); i-- > 1;)
-      if (frames_[i].kind == FRAME_DIRECTIVE) {
+      if (frames_[i].kind == FRAME_DIRECTIVE || frames_[i].scoped) {
         auto *block = static_cast<KOS_Directive_Block *>(frames_[i].container);
         if (block->KOS_is_scope()) return block;
       }
     return context_ ? dynamic_cast<KOS_Directive_Block *>(context_->current_directive_block) : nullptr;
+  }
+
+  static std::string opening_text(const Frame &open) {
+    KOS_Node *opener = node_at(open.container->KOS_subnodes, 0);
+    KOF_String *text = opener ? opener->KOS_normal_form_string() : nullptr;
+    return text ? std::string(text->characters, text->length) : std::string();
+  }
+
+  // A string or character constant [p, q) that has no closing quote.
+  bool runaway_constant(const char *p, const char *q, uint32_t token_class) const {
+    if (q != end_ || (token_class != KOS_TC_STRING && token_class != KOS_TC_CHARACTER)) return false;
+    const char quote = token_class == KOS_TC_STRING ? '"' : '\'';
+    if (q - p < 2 || q[-1] != quote) return true;
+    size_t backslashes = 0;
+    for (const char *r = q - 2; r > p && *r == '\\'; --r) ++backslashes;
+    return backslashes % 2 == 1;
   }
 
   bool unclosed(const std::string &opening) {
@@ -264,9 +290,7 @@ class Builder {
       auto *word = dynamic_cast<KOS_Token *>(head);
       const bool members = word && (word->KOS_token_equals_bytes_length("struct", 6) ||
                                     word->KOS_token_equals_bytes_length("union", 5));
-      if (!open(FRAME_BRACE, token)) return false;
-      frames_.back().members = members;
-      return true;
+      return open(FRAME_BRACE, token, nullptr, false, members);
     }
     if (token_class == KOS_TC_GROUPING && single && c == ')') {
       if (frame.kind != FRAME_PARENTHESIS) return token->KOF_release(), unclosed(")");
@@ -312,7 +336,8 @@ class Builder {
     return size_t(q - p) == n && std::memcmp(p, word, n) == 0;
   }
 
-  bool open(Frame_Kind kind, KOS_Node *opener, const char *directive_class = nullptr, bool for_header = false) {
+  bool open(Frame_Kind kind, KOS_Node *opener, const char *directive_class = nullptr, bool for_header = false,
+            bool members = false) {
     if (frames_.size() > KOS_MAXIMUM_NESTING) {
       opener->KOF_release();
       KOM_compiler_fault(context_, kos_build::depth_fault, KOM_SEVERITY_ALGORITHM_ERROR, nullptr, top_,
@@ -323,6 +348,7 @@ class Builder {
                        : kind == FRAME_BRACKET    ? new KOS_Method_Call
                        : kind == FRAME_COMPOSITE  ? new KOS_Composite_Constant
                        : for_header               ? new KOS_For_Statement
+                       : kind == FRAME_BRACE && !members ? new KOS_Compound_Block
                                                   : new KOS_Block;
     block->KOS_init_with_parent(frames_.back().container);
     if (auto *scope = dynamic_cast<KOS_Directive_Block *>(block))
@@ -332,6 +358,19 @@ class Builder {
     opener->KOS_parent = block;
     block->KOS_add_subnode(opener);
     frames_.push_back(new_frame(kind, block));
+    if (auto *scope = dynamic_cast<KOS_Compound_Block *>(block); scope && context_) {
+      // Names declared inside are this block's; look-ups while it is
+      // built start here.
+      auto *outer = dynamic_cast<KOS_Directive_Block *>(context_->current_directive_block);
+      if (outer) {
+        scope->KOS_default_mode = outer->KOS_default_mode;
+        scope->KOS_reset_declaration_mode();
+      }
+      frames_.back().scoped = true;
+      frames_.back().outer_scope = context_->current_directive_block;
+      context_->current_directive_block = scope;
+    }
+    frames_.back().members = members;
     return true;
   }
 
@@ -340,6 +379,7 @@ class Builder {
   KOS_Block *pop(KOS_Node *closer, uint32_t *height) {
     Frame frame = std::move(frames_.back());
     frames_.pop_back();
+    if (frame.scoped && context_) context_->current_directive_block = frame.outer_scope;
     auto *block = static_cast<KOS_Block *>(frame.container);
     closer->KOS_parent = block;
     block->KOS_add_subnode(closer);
@@ -502,19 +542,25 @@ class Builder {
   // so is handed on the same way; what nothing waits for joins the list.
   bool deliver(Frame &frame, KOS_Node *unit) {
     KOS_Node *node = unit;
+    // The innermost if form made complete here: an "else" next belongs to
+    // it, also when a for or while form took it as its body.
+    KOS_If_Form *open_if = nullptr;
     while (!frame.awaiting.empty()) {
       Frame::Awaiting w = frame.awaiting.back();
       frame.awaiting.pop_back();
       --awaiting_total_;
       attach(w.node, node);
       auto *if_form = dynamic_cast<KOS_If_Form *>(w.node);
-      if (if_form && !dynamic_cast<KOS_If_Form *>(node)) frame.last_if = if_form;
-      if (w.adopted) return true;
+      if (if_form && !open_if) open_if = if_form;
+      if (w.adopted) {
+        if (open_if) frame.last_if = open_if;
+        return true;
+      }
       node = w.node;
     }
     node->KOS_parent = frame.container;
     frame.container->KOS_add_subnode(node);
-    if (!dynamic_cast<KOS_If_Form *>(node)) frame.last_if = nullptr;
+    frame.last_if = open_if;
     return true;
   }
 
@@ -839,6 +885,10 @@ class Builder {
     KOS_Form *form = KOS_Form::KOS_form_for_kind_prefix_body(kind, prefix, block, outer.container);
     if (!deliver(outer, form)) return false;
     if (!form->KOS_finish_form() && !(context_ && context_->continue_after_syntax_faults)) return false;
+    if (kind == KOS_FORM_STRUCT || kind == KOS_FORM_UNION) {
+      outer.declarator_type = form->get_KOS_defined_type();
+      outer.declarator_head = head;
+    }
     const uint32_t form_height = (prefix_height + 1 > height ? prefix_height + 1 : height) + 1;
     if (form_height > outer.height) outer.height = form_height;
     if (form_height > KOS_MAXIMUM_NESTING) return depth_fault(form);
@@ -888,7 +938,8 @@ class Builder {
   // A declaration: its head words, then each comma-separated declarator
   // ("*"s, the name, an optional initialiser), whose name is declared
   // before the declarator is reduced.
-  bool end_declaration(Frame &frame, ZQ_Ref<KOS_Statement> &held, KOS_Node *terminator) {
+  bool end_declaration(Frame &frame, ZQ_Ref<KOS_Statement> &held, KOS_Node *terminator,
+                       RTK_Type *preset_type = nullptr) {
     auto *declaration = static_cast<KOS_Type_Root_Declaration *>(held.get());
     std::vector<Item> items = std::move(frame.pending);
     frame.pending.clear();
@@ -902,7 +953,10 @@ class Builder {
       previous = items[at].node;
       adopt(items[at++].node);
     }
-    declaration->KOS_parse_type_root();
+    if (preset_type)
+      declaration->KOS_base_type = preset_type;
+    else
+      declaration->KOS_parse_type_root();
     KOS_Directive_Block *scope = frame.members ? nullptr : enclosing_scope();
     uint32_t height = 1;
     bool ok = true;
@@ -919,7 +973,7 @@ class Builder {
       // is not checked as a call.
       if (depth == 0 && run.size() == 1 && is_function_call_form(run.front().node)) release_items(run);
       if (!run.empty()) declaration->KOS_declare_symbol_depth_scope(run.front().node, depth, scope);
-      if (ok && !reduce_operators(run, declaration, context_)) ok = false;
+      if (ok && !reduce_operators(run, declaration, context_, at == items.size() ? terminator : nullptr)) ok = false;
       for (Item &item : run) {
         if (item.height > height) height = item.height;
         adopt(item.node);
@@ -944,14 +998,27 @@ class Builder {
 
   // Groups the pending nodes (and the terminator, if any) into a statement.
   bool end_statement(Frame &frame, KOS_Node *terminator) {
+    RTK_Type *declared_type = frame.declarator_type;
+    KOS_Node *declared_head = frame.declarator_head;
+    frame.declarator_type = nullptr;
+    frame.declarator_head = nullptr;
     if (frame.pending.empty() && !terminator) return true;
+    if (declared_type && !frame.pending.empty()) {
+      // Declarators after a structure or union body.
+      ZQ_Ref<KOS_Statement> statement(KOS_Statement::KOS_new_statement_for_head_parent(declared_head, frame.container));
+      auto *declaration = dynamic_cast<KOS_Type_Root_Declaration *>(statement.get());
+      if (declaration && declaration->KOS_splits_declarators()) {
+        statement->KOS_termination_mode = terminator ? KOS_TERMINATION_SEMICOLON : KOS_TERMINATION_NONE;
+        return end_declaration(frame, statement, terminator, declared_type);
+      }
+    }
     KOS_Node *head = frame.pending.empty() ? nullptr : first_content(frame.pending);
     ZQ_Ref<KOS_Statement> statement(KOS_Statement::KOS_new_statement_for_head_parent(head, frame.container));
     statement->KOS_termination_mode = terminator ? KOS_TERMINATION_SEMICOLON : KOS_TERMINATION_NONE;
     if (auto *declaration = dynamic_cast<KOS_Type_Root_Declaration *>(statement.get());
         declaration && declaration->KOS_splits_declarators())
       return end_declaration(frame, statement, terminator);
-    if (!reduce_operators(frame.pending, statement.get(), context_)) {
+    if (!reduce_operators(frame.pending, statement.get(), context_, terminator)) {
       if (terminator) terminator->KOF_release();
       return false;
     }

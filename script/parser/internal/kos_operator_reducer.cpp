@@ -73,7 +73,7 @@ void disambiguate(std::vector<Item> &items) {
 
 bool resolve_item(Item &item) {
   if (item.node->KOS_type != RTK_type_deferred) return true;
-  return item.node->KOS_resolve_type() != 0;
+  return item.node->KOS_resolve_type_once() != 0;
 }
 
 // Makes the operation of the kind over the run (operator at `position`)
@@ -105,7 +105,7 @@ bool make_operation(std::vector<Item> &run, uint32_t kind, uint32_t position, KO
     return false;
   }
   operation->KOS_operator_position = position;
-  return operation->KOS_resolve_type() != 0;
+  return operation->KOS_resolve_type_once() != 0;
 }
 
 void not_enough_nodes(KOM_Context_State *context, KOS_Node *token) {
@@ -120,12 +120,19 @@ void span_three(KOM_Context_State *context, KOS_Node *token) {
 
 bool is_operand(const Item &item) { return !is_operator(item.node); }
 
+// The statement ends right after an operator that still wants its right
+// operand ("x = x +;").
+void truncated(KOM_Context_State *context, KOS_Node *terminator) {
+  KOM_compiler_fault(context, "Operation truncated statement.", KOM_SEVERITY_ALGORITHM_ERROR, terminator, nullptr,
+                     ZQ_SEL("KOS_operation_for_nodes:kind:parent:"));
+}
+
 // One level in one pass: the finished nodes collect in `done` (in reading
 // order), so each reduction costs only its own nodes. Left to right reads
 // the items forwards; right to left reads them backwards and collects in
 // reverse. Whatever happens, every node ends up back in `items`.
 bool reduce_level(std::vector<Item> &items, uint32_t level, bool right_to_left, KOS_Node_Protocol *parent,
-                  KOM_Context_State *context) {
+                  KOM_Context_State *context, KOS_Node *terminator) {
   std::vector<Item> done;
   done.reserve(items.size());
   const size_t n = items.size();
@@ -164,7 +171,10 @@ bool reduce_level(std::vector<Item> &items, uint32_t level, bool right_to_left, 
       taken += 1;
     } else if (record.span == 1) {  // prefix: the operand after, read already
       if (done.empty() || !is_operand(done.back())) {
-        not_enough_nodes(context, node);
+        if (terminator && taken == 0)
+          truncated(context, terminator);
+        else
+          not_enough_nodes(context, node);
         ok = false;
         break;
       }
@@ -175,7 +185,12 @@ bool reduce_level(std::vector<Item> &items, uint32_t level, bool right_to_left, 
     } else {  // binary: one operand read already, the other next
       const bool other = taken + 1 < n && is_operand(at(taken + 1));
       if (done.empty() || !is_operand(done.back()) || !other) {
-        not_enough_nodes(context, node);
+        const bool at_end = right_to_left ? taken == 0 && (done.empty() || !is_operand(done.back()))
+                                          : taken + 1 == n && !done.empty() && is_operand(done.back());
+        if (terminator && at_end)
+          truncated(context, terminator);
+        else
+          not_enough_nodes(context, node);
         ok = false;
         break;
       }
@@ -201,11 +216,12 @@ bool reduce_level(std::vector<Item> &items, uint32_t level, bool right_to_left, 
 
 }  // namespace
 
-bool reduce_operators(std::vector<Item> &items, KOS_Node_Protocol *parent, KOM_Context_State *context) {
+bool reduce_operators(std::vector<Item> &items, KOS_Node_Protocol *parent, KOM_Context_State *context,
+                      KOS_Node *terminator) {
   disambiguate(items);
   for (uint32_t level = 16; level >= 1; --level) {
     const bool right_to_left = level == 2 || level == 3 || level == 14;
-    if (!reduce_level(items, level, right_to_left, parent, context)) return false;
+    if (!reduce_level(items, level, right_to_left, parent, context, terminator)) return false;
   }
   for (Item &item : items)
     if (!is_operator_token(item.node) && !resolve_item(item)) return false;

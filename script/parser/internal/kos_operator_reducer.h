@@ -43,8 +43,11 @@ void release_items(std::vector<Item> &items);
 bool starts_with_word(KOF_Object_Array *nodes, const char *word);
 
 // Reduces the run in place; whatever happens, every node stays in `items`
-// (the caller owns them). NO after the first fault.
-bool reduce_operators(std::vector<Item> &items, KOS_Node_Protocol *parent, KOM_Context_State *context);
+// (the caller owns them). NO after the first fault. `terminator`, when the
+// run is a statement's last before its ";": an operator at the end that
+// lacks its right operand reports the statement truncated.
+bool reduce_operators(std::vector<Item> &items, KOS_Node_Protocol *parent, KOM_Context_State *context,
+                      KOS_Node *terminator = nullptr);
 // Reduces each comma-separated argument on its own; the commas stay
 // between them as separators.
 bool reduce_arguments(std::vector<Item> &items, KOS_Node_Protocol *parent, KOM_Context_State *context);

@@ -390,7 +390,7 @@ class KOS_Typed_Program_Builder {
       body_units_->push_back(unit);
       return statement(static_cast<KOS_Statement *>(body));
     }
-    if (cls != KOS_Block::KOF_class_record()) return false;
+    if (cls != KOS_Block::KOF_class_record() && cls != KOS_Compound_Block::KOF_class_record()) return false;
     auto *block = static_cast<KOS_Block *>(body);
     if (block->KOS_is_parenthesis) return false;
     uint32_t first = 0, end = 0;

@@ -1,0 +1,133 @@
+// Programs that used to be refused or run wrongly: declarators after a
+// structure body, for bodies that are if / else forms, class-side
+// creation, brace scopes, parenthesised lvalues, reports made once, the
+// truncation and runaway-block reports, the operations' names and normal
+// forms, and factorial.
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/tests/support/zq_test_support.h"
+#include "script/core/kom_fault_lists.h"
+#include "script/core/rtk_register.h"
+#include "script/core/rtk_type.h"
+#include "script/core/xbi_context.h"
+#include "script/parser/kos_expression.h"
+#include "script/parser/kos_operation.h"
+#include "script/session/kom_global.h"
+#include "script/tests/support/kom_test_script.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace builder_mend_test {
+
+namespace {
+
+struct Open_Script : KOM_Test_Script {
+  Open_Script() : KOM_Test_Script(0, KOM_MODE_INTERPRETER) {}
+};
+
+// Each program leaves an int as its last statement's value.
+TEST(BuilderMends, ProgramsRunAsWritten) {
+  Open_Script s;
+  struct Case {
+    const char *text;
+    int32_t value;
+  } cases[] = {
+      // A declarator after a structure body declares it.
+      {"struct p { int x; double y; } q; struct p w; (sizeof(q) == sizeof(w)) + (sizeof(q) > 8);", 2},
+      {"struct p { int x; } q, r; struct p w; (sizeof(r) == sizeof(w)) + (sizeof q == sizeof w);", 2},
+      {"union u { int a; double b; } v; union u w; (sizeof(v) == sizeof(w)) + (sizeof(v) >= 8);", 2},
+      // A for body that is an if / else runs whole on every pass.
+      {"int n = 0; int i; for (i = 0; i < 4; i += 1) if (i < 2) n += 1; else n += 10; n;", 22},
+      {"int n = 0; int i; for (i = 0; i < 4; i += 1) if (i < 2) { n += 1; } else { n += 10; } n;", 22},
+      {"int n = 0; int i; for (i = 0; i < 3; i += 1) if (i == 1) n += 5; n;", 5},
+      // A brace block is a scope.
+      {"int x = 1; { int x = 2; x = 5; } x;", 1},
+      {"int x = 1; { int x = 2; x += 40; } x + 1;", 2},
+      {"int x = 1; { x = 9; } x;", 9},
+      // A parenthesised lvalue is stored through.
+      {"int x = 0; (x) = 4; x;", 4},
+      {"int x = 1; ((x)) += 6; x;", 7},
+  };
+  for (const Case &c : cases) {
+    if (!s.compile(c.text)) {
+      ADD_FAILURE() << c.text << "\n" << s.compiler_faults();
+      continue;
+    }
+    RTK_Register r{};
+    if (!s.run(&r)) {
+      ADD_FAILURE() << c.text << "\n" << s.runtime_faults();
+      continue;
+    }
+    EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_INT)) << c.text;
+    EXPECT_EQ(r.RTK_register_value.RTK_int, c.value) << c.text;
+  }
+}
+
+TEST(BuilderMends, NameDeclaredInsideABraceBlockIsGoneAfterIt) {
+  Open_Script s;
+  EXPECT_FALSE(s.compile("{ int y = 2; } y;"));
+  EXPECT_NE(s.compiler_faults().find("y"), std::string::npos) << s.compiler_faults();
+}
+
+TEST(BuilderMends, ClassSideCreationMakesAnObjectOfTheReceivingClass) {
+  Open_Script s;
+  ASSERT_TRUE(s.compile("[KOF_String KOF_alloc];")) << s.compiler_faults();
+  RTK_Register r{};
+  ASSERT_TRUE(s.run(&r)) << s.runtime_faults();
+  auto *made = static_cast<ZQ_Root *>(r.RTK_register_value.RTK_object);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->get_KOF_class(), KOF_String::KOF_class_record());
+  made->KOF_release();
+}
+
+// The faults of a text, one a line.
+std::vector<std::string> fault_lines(const std::string &text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// Each report appears once, and the fault count is the number of reports.
+TEST(BuilderMends, FaultsAreReportedOnce) {
+  Open_Script s;
+  struct Case {
+    const char *text;
+    bool builds;
+    const char *report;
+  } cases[] = {
+      {"int x = 1; x = x +;", false, "Operation truncated statement."},
+      {"int x = 1; x = -;", false, "Operation truncated statement."},
+      {"int x = 1; x = x +", false, "Ouch! not enough nodes to satisfy operator span!"},
+      {"{ int x = \"abc; }", false, "Block did not close properly"},
+      {"int x; x = 2 << 1.5;", true, "Shift Left with non-whole-number right operand"},
+      {"int x; x = (2 << 1.5) + 1;", true, "Shift Left with non-whole-number right operand"},
+  };
+  for (const Case &c : cases) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(s.compile(c.text), c.builds) << c.text;
+    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string faults = s.compiler_faults();
+    const std::vector<std::string> lines = fault_lines(faults);
+    EXPECT_NE(faults.find(c.report), std::string::npos) << c.text << "\n" << faults;
+    for (size_t i = 0; i < lines.size(); ++i)
+      for (size_t j = i + 1; j < lines.size(); ++j) EXPECT_NE(lines[i], lines[j]) << c.text << "\n" << faults;
+    EXPECT_EQ(s.g->get_KOM_compiler_faults()->get_KOM_fault_count(), lines.size()) << c.text << "\n" << faults;
+    if (std::string(c.text).find('{') != std::string::npos) {
+      EXPECT_EQ(printed,
+                "First Parsable Character: Runaway string constant section.\n"
+                "block separator start name:{\n");
+    }
+  }
+}
+
+}  // namespace
+
+}  // namespace builder_mend_test
