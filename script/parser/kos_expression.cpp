@@ -134,7 +134,7 @@ KOF_String *KOS_Expression::KOS_normal_form_string() {
   return normal_form;
 }
 
-void KOS_Expression::KOS_write_source_text(KOF_String *output) {
+void KOS_Expression::write_subnodes(KOF_String *output, void (KOS_Node::*writer)(KOF_String *)) {
   KOS_Node *previous = nullptr;
   for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
     KOS_Node *node = kos_build::node_at(KOS_subnodes, i);
@@ -145,9 +145,19 @@ void KOS_Expression::KOS_write_source_text(KOF_String *output) {
           (after == KOS_SPACING_WORD && before == KOS_SPACING_WORD))
         output->KOF_append_characters_length(" ", 1);
     }
-    node->KOS_write_source_text(output);
+    (node->*writer)(output);
     previous = node;
   }
+}
+
+void KOS_Expression::KOS_write_source_text(KOF_String *output) { write_subnodes(output, &KOS_Node::KOS_write_source_text); }
+
+void KOS_Expression::KOS_write_interface_text(KOF_String *output) {
+  write_subnodes(output, &KOS_Node::KOS_write_interface_text);
+}
+
+void KOS_Expression::KOS_write_implementation_text(KOF_String *output) {
+  write_subnodes(output, &KOS_Node::KOS_write_implementation_text);
 }
 
 void KOS_Expression::KOS_write_trace(KOF_String *output) {

@@ -67,12 +67,18 @@ class KOS_Expression : public KOS_Node {
   KOS_Node_Protocol *KOS_symbol_named_by_node(KOS_Node_Protocol *node) override;
   KOF_String *KOS_normal_form_string() override;
   void KOS_write_source_text(KOF_String *output) override;
+  // The subnodes' interface (implementation) texts, spaced as the source
+  // text is.
+  void KOS_write_interface_text(KOF_String *output) override;
+  void KOS_write_implementation_text(KOF_String *output) override;
   void KOS_write_trace(KOF_String *output) override;
   uint32_t get_KOS_leading_spacing() override;
   uint32_t get_KOS_trailing_spacing() override;
 
  protected:
   ~KOS_Expression() override;
+  // Each subnode through `writer`, with the source text's blanks between.
+  void write_subnodes(KOF_String *output, void (KOS_Node::*writer)(KOF_String *));
 
  private:
   KOF_String *normal_form = nullptr;  // owned cache

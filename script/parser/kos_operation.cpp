@@ -145,10 +145,19 @@ void KOS_Operation::KOS_write_source_text(KOF_String *output) {
   }
 }
 
+// The normal forms of the operands and the operator, one blank between
+// them, for unary and binary operations alike ("- x", "x ++", "a + b").
 KOF_String *KOS_Operation::KOS_normal_form_string() {
   if (!normal_form) normal_form = (new KOF_String)->KOF_init_with_capacity(32);
   normal_form->length = 0;
-  KOS_write_source_text(normal_form);
+  for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
+    auto *node = dynamic_cast<KOS_Node *>(KOS_subnodes->elements[i]);
+    if (!node || node->KOS_node_class == KOS_NODE_FILLER) continue;
+    KOF_String *part = node->KOS_normal_form_string();
+    if (!part || !part->length) continue;
+    if (normal_form->length) normal_form->KOF_append_characters_length(" ", 1);
+    normal_form->KOF_append_characters_length(part->characters, part->length);
+  }
   return normal_form;
 }
 

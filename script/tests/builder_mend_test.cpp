@@ -6,6 +6,7 @@
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/tests/support/zq_test_support.h"
+#include "foundation/core/zq_ref.h"
 #include "script/core/kom_fault_lists.h"
 #include "script/core/rtk_register.h"
 #include "script/core/rtk_type.h"
@@ -80,6 +81,73 @@ TEST(BuilderMends, ClassSideCreationMakesAnObjectOfTheReceivingClass) {
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->get_KOF_class(), KOF_String::KOF_class_record());
   made->KOF_release();
+}
+
+// The statement's one significant node of the last statement built.
+KOS_Node *last_statement_node(KOM_Global *g) {
+  auto *root = dynamic_cast<KOS_Expression *>(g->root_node);
+  auto *body = root ? dynamic_cast<KOS_Expression *>(root->KOS_subnodes->elements[0]) : nullptr;
+  auto *statement =
+      body ? dynamic_cast<KOS_Expression *>(body->KOS_subnodes->elements[body->KOS_subnodes->length - 1]) : nullptr;
+  return statement && statement->KOS_subnodes->length ? dynamic_cast<KOS_Node *>(statement->KOS_subnodes->elements[0])
+                                                       : nullptr;
+}
+
+TEST(BuilderMends, OperationsNameAndWriteThemselvesAlike) {
+  Open_Script s;
+  struct Case {
+    const char *text;
+    const char *name;
+    const char *normal_form;
+  } cases[] = {
+      {"int x = 1; x++;", "Post Increment", "x ++"},
+      {"int x = 1; --x;", "Pre Decrement", "-- x"},
+      {"int x = 1; -x;", "Arithmetic Negate", "- x"},
+      {"int x = 1; !x;", "Logical Not", "! x"},
+      {"int x = 1; x <= 2;", "Less Than Or Equal To", "x <= 2"},
+      {"int x = 1; x >=   2;", "Greater Than Or Equal To", "x >= 2"},
+      {"int x = 1; x = 2, 3;", "Sequential Evaluation", "x = 2 , 3"},
+      {"int x = 1; -(x + 1);", "Arithmetic Negate", "- (x + 1)"},
+  };
+  for (const Case &c : cases) {
+    ASSERT_TRUE(s.compile(c.text)) << c.text << "\n" << s.compiler_faults();
+    KOS_Node *node = last_statement_node(s.g);
+    ASSERT_NE(node, nullptr) << c.text;
+    const KOF_C_String name = node->KOS_operation_name_text();
+    EXPECT_EQ(std::string(name.char_c_array, name.length), c.name) << c.text;
+    EXPECT_EQ(zq_text(node->KOS_normal_form_string()), c.normal_form) << c.text;
+  }
+}
+
+// The product starts at n and takes 2, 3, ..., n - 1: at 25 the double
+// differs from the product taken from 1 upwards.
+TEST(BuilderMends, FactorialMultipliesFromTheArgumentDown) {
+  Open_Script s;
+  struct Case {
+    const char *text;
+    double value;
+  } cases[] = {
+      {"factorial(0);", 1.0},
+      {"factorial(2);", 2.0},
+      {"factorial(25);", 1.5511210043330984e+25},
+      {"factorial(30);", 2.6525285981219107e+32},
+  };
+  for (const Case &c : cases) {
+    ASSERT_TRUE(s.compile(c.text)) << c.text << "\n" << s.compiler_faults();
+    RTK_Register r{};
+    ASSERT_TRUE(s.run(&r)) << c.text;
+    EXPECT_EQ(r.RTK_register_value.RTK_double, c.value) << c.text;
+  }
+}
+
+TEST(BuilderMends, TranslatorKeepsAParenthesisedComparisonOperand) {
+  KOM_Test_Script s(0, KOM_MODE_TRANSLATOR);
+  ASSERT_TRUE(s.compile("struct p {int u;}; struct p a, b; (a) == b;")) << s.compiler_faults();
+  KOS_Node *equal = last_statement_node(s.g);
+  ASSERT_NE(equal, nullptr);
+  ZQ_Ref<KOF_String> out(zq_string(""));
+  equal->KOS_write_implementation_text(out.get());
+  EXPECT_EQ(zq_text(out.get()), "(((a)).u == b.u)");
 }
 
 // The faults of a text, one a line.
