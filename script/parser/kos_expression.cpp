@@ -54,6 +54,7 @@ KOS_Expression::~KOS_Expression() {
     KOS_subnodes->KOF_release();
   }
   ZQ_RELEASE(normal_form);
+  ZQ_RELEASE(pending_text_);
 }
 
 void KOS_Expression::KOS_add_subnode(KOS_Node_Protocol *node) {
@@ -184,6 +185,9 @@ KOS_Block *KOS_Block::KOS_init_with_context(KOM_Context_State *context) {
   KOS_block_class_setup(1);
   KOS_syntax_kind = KOS_SK_PARENTHESES;
   KOS_type = RTK_type_deferred;
+  KOS_expression_category = KOS_EXPRESSION_BLOCK;
+  KOS_leading_skip = 1;  // the opening grouping token
+  KOS_trailing_skip = 1;  // and the closing one
   return this;
 }
 
@@ -235,11 +239,16 @@ KOS_Directive_Block *KOS_Directive_Block::KOS_init_with_context(KOM_Context_Stat
     KOS_declarations = (new KOF_Object_Array)->KOF_init_with_capacity(64);
     KOS_declarations->set_KOF_ownership_mode(0);
   }
+  if (!KOS_labels) {
+    KOS_labels = (new KOF_Object_Array)->KOF_init_with_capacity(16);
+    KOS_labels->set_KOF_ownership_mode(0);
+  }
   return this;
 }
 
 KOS_Directive_Block::~KOS_Directive_Block() {
   ZQ_RELEASE(KOS_declarations);
+  ZQ_RELEASE(KOS_labels);
   ZQ_RELEASE(KOS_frame);
 }
 
@@ -366,6 +375,8 @@ KOS_Block_Attributes *KOS_Block_Attributes::KOS_init_with_context(KOM_Context_St
   KOS_Expression::KOS_init_with_context(context);
   KOS_block_attributes_class_setup(1);
   KOS_syntax_kind = KOS_SK_COMPLEX;
+  KOS_expression_category = KOS_EXPRESSION_BLOCK_ATTRIBUTES;
+  KOS_statement_mode = 5;  // every ":" stays an operator
   return this;
 }
 

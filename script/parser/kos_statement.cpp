@@ -37,6 +37,7 @@ KOS_Statement *KOS_Statement::KOS_init_with_context(KOM_Context_State *context) 
   KOS_Expression::KOS_init_with_context(context);
   KOS_statement_class_setup(1);
   KOS_syntax_kind = KOS_SK_COMPLEX;
+  KOS_expression_category = KOS_EXPRESSION_STATEMENT;
   return this;
 }
 

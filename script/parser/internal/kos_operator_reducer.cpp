@@ -218,8 +218,13 @@ bool reduce_level(std::vector<Item> &items, uint32_t level, bool right_to_left, 
 
 bool reduce_operators(std::vector<Item> &items, KOS_Node_Protocol *parent, KOM_Context_State *context,
                       KOS_Node *terminator) {
+  return reduce_operators_from(items, 16, parent, context, terminator);
+}
+
+bool reduce_operators_from(std::vector<Item> &items, uint32_t top_level, KOS_Node_Protocol *parent,
+                           KOM_Context_State *context, KOS_Node *terminator) {
   disambiguate(items);
-  for (uint32_t level = 16; level >= 1; --level) {
+  for (uint32_t level = top_level > 16 ? 16 : top_level; level >= 1; --level) {
     const bool right_to_left = level == 2 || level == 3 || level == 14;
     if (!reduce_level(items, level, right_to_left, parent, context, terminator)) return false;
   }

@@ -48,6 +48,9 @@ bool starts_with_word(KOF_Object_Array *nodes, const char *word);
 // lacks its right operand reports the statement truncated.
 bool reduce_operators(std::vector<Item> &items, KOS_Node_Protocol *parent, KOM_Context_State *context,
                       KOS_Node *terminator = nullptr);
+// The same from the level down to 1.
+bool reduce_operators_from(std::vector<Item> &items, uint32_t top_level, KOS_Node_Protocol *parent,
+                           KOM_Context_State *context, KOS_Node *terminator = nullptr);
 // Reduces each comma-separated argument on its own; the commas stay
 // between them as separators.
 bool reduce_arguments(std::vector<Item> &items, KOS_Node_Protocol *parent, KOM_Context_State *context);
