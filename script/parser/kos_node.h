@@ -72,6 +72,10 @@ class KOS_Node : public KOS_Node_Protocol {
   virtual void KOS_write_interface_text(KOF_String *output);
   virtual void KOS_write_implementation_text(KOF_String *output);
   virtual void KOS_write_documentation(KOF_String *output);
+  // The translator's names of two outputs: the straight text and the HTML
+  // (the documentation text).
+  void KOS_write_straight(KOF_String *output) { KOS_write_straight_text(output); }
+  void KOS_write_html(KOF_String *output) { KOS_write_documentation(output); }
   // A message no class of the node answers: one line on standard error,
   // and the run goes on.
   virtual void KOS_does_not_recognize_selector(ZQ_Selector selector);

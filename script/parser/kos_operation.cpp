@@ -22,21 +22,60 @@
 
 namespace {
 
-// The class of each operator kind 6 to 51, by name; a kind whose class is
-// not loaded gets the base of its span.
-const char *const k_operation_class_names[46] = {
-    "KOS_OP_Direct_Select", "KOS_OP_Indirect_Select", "KOS_OP_Post_Decrement", "KOS_OP_Post_Increment",
-    "KOS_OP_Pre_Decrement", "KOS_OP_Pre_Increment", "KOS_OP_Bitwise_Not", "KOS_OP_Logical_Not",
-    "KOS_OP_Arithmetic_Negate", "KOS_OP_Address_Of", "KOS_OP_Indirection", "KOS_OP_Remainder",
-    "KOS_OP_Divide", "KOS_OP_Multiply", "KOS_OP_Subtract", "KOS_OP_Add", "KOS_OP_Shift_Right",
-    "KOS_OP_Shift_Left", "KOS_OP_Greater_Than", "KOS_OP_Less_Than", "KOS_OP_Greater_Than_Equal_To",
-    "KOS_OP_Less_Than_Equal_To", "KOS_OP_Not_Equal_To", "KOS_OP_Equals_To", "KOS_OP_Bitwise_And",
-    "KOS_OP_Bitwise_Xor", "KOS_OP_Bitwise_Or", "KOS_OP_Logical_And", "KOS_OP_Logical_Or", "",
-    "", "KOS_OP_Assign", "KOS_OP_Assign_Add", "KOS_OP_Assign_Subtract", "KOS_OP_Assign_Multiply",
-    "KOS_OP_Assign_Divide", "KOS_OP_Assign_Remainder", "KOS_OP_Assign_Bitwise_Or",
-    "KOS_OP_Assign_Bitwise_Xor", "KOS_OP_Assign_Bitwise_And", "KOS_OP_Assign_Shift_Right",
-    "KOS_OP_Assign_Shift_Left", "KOS_OP_Evaluate", "KOS_OP_Type_Conversion", "KOS_OP_Size_Of",
-    "KOS_OP_Associate",
+// The class of each operator kind 6 to 51, by name (a kind whose class is
+// not loaded gets the base of its span), and the message that stands for
+// the operator in a message-send translation.
+struct Operation_Class_Entry {
+  const char *class_name;
+  const char *message_name;
+};
+const Operation_Class_Entry k_operation_classes[46] = {
+    {"KOS_OP_Direct_Select", "KOF_direct_select:"},
+    {"KOS_OP_Indirect_Select", "KOF_indirect_select:"},
+    {"KOS_OP_Post_Decrement", "KOF_post_decrement"},
+    {"KOS_OP_Post_Increment", "KOF_post_increment"},
+    {"KOS_OP_Pre_Decrement", "KOF_pre_decrement"},
+    {"KOS_OP_Pre_Increment", "KOF_pre_increment"},
+    {"KOS_OP_Bitwise_Not", "KOF_bitwise_not"},
+    {"KOS_OP_Logical_Not", "KOF_logical_not"},
+    {"KOS_OP_Arithmetic_Negate", "KOF_arithmetic_negate"},
+    {"KOS_OP_Address_Of", "KOF_address_of"},
+    {"KOS_OP_Indirection", "KOF_indirection"},
+    {"KOS_OP_Remainder", "KOF_remainder_with:"},
+    {"KOS_OP_Divide", "KOF_divide_with:"},
+    {"KOS_OP_Multiply", "KOF_multiply_with:"},
+    {"KOS_OP_Subtract", "KOF_subtract_with:"},
+    {"KOS_OP_Add", "KOF_add_with:"},
+    {"KOS_OP_Shift_Right", "KOF_shift_right_with:"},
+    {"KOS_OP_Shift_Left", "KOF_shift_left_with:"},
+    {"KOS_OP_Greater_Than", "KOF_greater_than:"},
+    {"KOS_OP_Less_Than", "KOF_less_than:"},
+    {"KOS_OP_Greater_Than_Equal_To", "KOF_greater_than_equal_to:"},
+    {"KOS_OP_Less_Than_Equal_To", "KOF_less_than_equal_to:"},
+    {"KOS_OP_Not_Equal_To", "KOF_not_equal_to:"},
+    {"KOS_OP_Equals_To", "KOF_equals_to:"},
+    {"KOS_OP_Bitwise_And", "KOF_bitwise_and_with:"},
+    {"KOS_OP_Bitwise_Xor", "KOF_bitwise_xor_with:"},
+    {"KOS_OP_Bitwise_Or", "KOF_bitwise_or_with:"},
+    {"KOS_OP_Logical_And", "KOF_logical_and_with:"},
+    {"KOS_OP_Logical_Or", "KOF_logical_or_with:"},
+    {"", ""},  // "?" and ":" of the conditional
+    {"", ""},
+    {"KOS_OP_Assign", "KOF_assign_from:"},
+    {"KOS_OP_Assign_Add", "KOF_assign_add_from:"},
+    {"KOS_OP_Assign_Subtract", "KOF_assign_subtract_from:"},
+    {"KOS_OP_Assign_Multiply", "KOF_assign_multiply_from:"},
+    {"KOS_OP_Assign_Divide", "KOF_assign_divide_from:"},
+    {"KOS_OP_Assign_Remainder", "KOF_assign_remainder_from:"},
+    {"KOS_OP_Assign_Bitwise_Or", "KOF_assign_bitwise_or_from:"},
+    {"KOS_OP_Assign_Bitwise_Xor", "KOF_assign_bitwise_xor_from:"},
+    {"KOS_OP_Assign_Bitwise_And", "KOF_assign_bitwise_and_from:"},
+    {"KOS_OP_Assign_Shift_Right", "KOF_assign_shift_right_from:"},
+    {"KOS_OP_Assign_Shift_Left", "KOF_assign_shift_left_from:"},
+    {"KOS_OP_Evaluate", "KOF_evaluate"},
+    {"KOS_OP_Type_Conversion", "KOF_type_conversion"},
+    {"KOS_OP_Size_Of", "KOF_size_of"},
+    {"KOS_OP_Associate", "KOF_associate_with:"},
 };
 
 std::once_flag g_classes_once;
@@ -44,7 +83,8 @@ ZQ_Class *g_classes[46] = {};
 
 void resolve_operation_classes() {
   for (uint32_t i = 0; i < 46; ++i) {
-    ZQ_Class *cls = k_operation_class_names[i][0] ? KOF_class_from_name(k_operation_class_names[i]) : nullptr;
+    const char *name = k_operation_classes[i].class_name;
+    ZQ_Class *cls = name[0] ? KOF_class_from_name(name) : nullptr;
     if (!cls || !cls->KOF_is_subclass_of_class(KOS_Operation::KOF_class_record())) {
       const uint32_t span = KOS_syntax_kind_table[i + 6].span;
       cls = span == 1 ? KOS_Unary_Operation::KOF_class_record()
@@ -159,6 +199,14 @@ KOF_String *KOS_Operation::KOS_normal_form_string() {
     normal_form->KOF_append_characters_length(part->characters, part->length);
   }
   return normal_form;
+}
+
+KOF_C_String KOS_Operation::KOS_operation_message_name_text() {
+  for (const ZQ_Class *cls = get_KOF_class(); cls; cls = cls->superclass)
+    for (const Operation_Class_Entry &entry : k_operation_classes)
+      if (entry.class_name[0] && std::strcmp(entry.class_name, cls->name) == 0)
+        return {entry.message_name, uint32_t(std::strlen(entry.message_name))};
+  return {"KOF_needs_binary_operator:", 26};
 }
 
 ZQ_Class *KOS_Operation::KOS_operation_class_for_kind(uint32_t kind) {

@@ -28,6 +28,10 @@ class KOS_Operation : public KOS_Node {
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
   KOS_Node_Protocol *KOS_declarator_identifier(KOS_Node_Protocol *) override { return nullptr; }
   KOF_String *KOS_normal_form_string() override;
+  // The message that stands for the operator in a message-send
+  // translation ("KOF_add_with:"); the bases answer
+  // "KOF_needs_binary_operator:".
+  virtual KOF_C_String KOS_operation_message_name_text();
   void KOS_write_source_text(KOF_String *output) override;
   uint32_t get_KOS_operator_position() const { return KOS_operator_position; }
   void set_KOS_operator_position(uint32_t value) { KOS_operator_position = value; }

@@ -109,6 +109,22 @@ TEST(BuilderMends, OperationsNameAndWriteThemselvesAlike) {
       {"int x = 1; x = 2, 3;", "Sequential Evaluation", "x = 2 , 3"},
       {"int x = 1; -(x + 1);", "Arithmetic Negate", "- (x + 1)"},
   };
+  struct Message {
+    const char *text;
+    const char *message;
+  } messages[] = {
+      {"int x = 1; x++;", "KOF_post_increment"},
+      {"int x = 1; x + 2;", "KOF_add_with:"},
+      {"int x = 1; x += 2;", "KOF_assign_add_from:"},
+      {"int x = 1; x <= 2;", "KOF_less_than_equal_to:"},
+  };
+  for (const Message &m : messages) {
+    ASSERT_TRUE(s.compile(m.text)) << m.text << "\n" << s.compiler_faults();
+    auto *operation = dynamic_cast<KOS_Operation *>(last_statement_node(s.g));
+    ASSERT_NE(operation, nullptr) << m.text;
+    const KOF_C_String message = operation->KOS_operation_message_name_text();
+    EXPECT_EQ(std::string(message.char_c_array, message.length), m.message) << m.text;
+  }
   for (const Case &c : cases) {
     ASSERT_TRUE(s.compile(c.text)) << c.text << "\n" << s.compiler_faults();
     KOS_Node *node = last_statement_node(s.g);

@@ -56,6 +56,9 @@ const ZQT_Spelling k_step_spellings[] = {
     {"KOS_Directive_Block", "KOS_symbol_named:", nullptr},
     {"KOS_Directive_Block", "KOS_remove_declaration:", nullptr},
     {"KOS_Directive_Block", "KOS_add_label:", nullptr},
+    {"KOS_Node", "KOS_write_straight:", nullptr},
+    {"KOS_Node", "KOS_write_html:", nullptr},
+    {"KOS_Operation", "KOS_operation_message_name_text", nullptr},
 };
 
 TEST(BuilderSteps, AnswerTheirSpellings) { EXPECT_EQ(zqt_spelling_faults(k_step_spellings), ""); }
