@@ -105,6 +105,7 @@ const Class_Setup k_setups[] = {
     &KOS_statement_variant_class_setup,
     &KOS_form_class_setup,
     &KOS_type_root_declaration_class_setup,
+    &KOS_declaration_prototype_class_setup,
     &KOS_typedef_declaration_class_setup,
     &KOS_struct_declaration_class_setup,
     &KOS_union_declaration_class_setup,

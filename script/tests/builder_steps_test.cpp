@@ -9,6 +9,7 @@
 #include "foundation/tests/support/zq_test_support.h"
 #include "script/core/kom_fault_lists.h"
 #include "script/core/kos_syntax_kinds.h"
+#include "script/parser/kos_declaration.h"
 #include "script/parser/kos_expression.h"
 #include "script/parser/kos_operation.h"
 #include "script/parser/kos_token.h"
@@ -56,6 +57,9 @@ const ZQT_Spelling k_step_spellings[] = {
     {"KOS_Directive_Block", "KOS_symbol_named:", nullptr},
     {"KOS_Directive_Block", "KOS_remove_declaration:", nullptr},
     {"KOS_Directive_Block", "KOS_add_label:", nullptr},
+    {"KOS_Type_Root_Declaration", "KOS_register_declaration", nullptr},
+    {"KOS_Type_Root_Declaration", "KOS_element_for_nodes:", nullptr},
+    {"KOS_Declaration_Prototype", "KOS_finish_node", nullptr},
     {"KOS_Node", "KOS_write_straight:", nullptr},
     {"KOS_Node", "KOS_write_html:", nullptr},
     {"KOS_Operation", "KOS_operation_message_name_text", nullptr},
@@ -202,6 +206,37 @@ TEST(BuilderSteps, ScopeLookUps) {
   EXPECT_EQ(global->KOS_declaring_node_named(inner.get()), nullptr);  // the block's own
   EXPECT_EQ(global->KOS_take_declaration_of(declaration->KOS_name_node()), declaration);
   EXPECT_EQ(global->KOS_declaring_node_named(outer.get()), nullptr);
+}
+
+// One declarator of a declaration as a prototype: its declared symbol is
+// the name the declarator declares.
+TEST(BuilderSteps, DeclarationPrototypes) {
+  Context c;
+  ASSERT_TRUE(c.compile("int a, b;")) << c.compiler_faults();
+  auto *root = dynamic_cast<KOS_Expression *>(c.g->root_node);
+  auto *body = dynamic_cast<KOS_Expression *>(root->KOS_subnodes->elements[0]);
+  auto *declaration = dynamic_cast<KOS_Type_Root_Declaration *>(body->KOS_first_nonfiller_subnode());
+  ASSERT_NE(declaration, nullptr);
+  EXPECT_TRUE(declaration->KOS_register_declaration());
+  struct Case {
+    const char *text;
+    const char *symbol;  // nullptr: no prototype
+  } cases[] = {{"a = 2", "a"}, {"b", "b"}, {"3 + 4", nullptr}};
+  for (const Case &k : cases) {
+    KOS_Expression *scratch = c.expression();
+    ZQ_Ref<KOF_String> text(zq_string(k.text));
+    ASSERT_TRUE(scratch->KOS_tokenize_text(text.get()));
+    ZQ_Ref<KOS_Expression> prototype(declaration->KOS_element_for_nodes(scratch->KOS_subnodes));
+    if (!k.symbol) {
+      EXPECT_EQ(prototype.get(), nullptr) << k.text;
+      continue;
+    }
+    scratch->KOS_subnodes->length = 0;  // the prototype holds them now
+    auto *made = dynamic_cast<KOS_Declaration_Prototype *>(prototype.get());
+    ASSERT_NE(made, nullptr) << k.text << c.compiler_faults();
+    ASSERT_NE(made->get_KOS_declared_symbol(), nullptr);
+    EXPECT_EQ(zq_text(made->get_KOS_declared_symbol()->get_KOS_token_string()), k.symbol);
+  }
 }
 
 }  // namespace

@@ -984,6 +984,8 @@ class Builder {
         adopt(comma);
       }
     }
+    if (ok && !declaration->KOS_register_declaration() && !(context_ && context_->continue_after_syntax_faults))
+      ok = false;
     if (terminator) adopt(terminator);
     if (declaration->KOS_subnodes->length) {
       KOS_Node *first = node_at(declaration->KOS_subnodes, 0);
