@@ -122,8 +122,8 @@ class KOS_Expression : public KOS_Node {
   uint32_t get_KOS_trailing_spacing() override;
 
   // ---- The builder's steps (kos_expression_steps.cpp) ----
-  // Builds the tree from the text, then checks it.
-  uint8_t KOS_parse_text(KOF_String *text);
+  // The language's name of KOS_parse_string: builds, then checks.
+  uint8_t KOS_parse_text(KOF_String *text) { return KOS_parse_string(text); }
   // Tokens for the text, appended (no statements, blocks or declaration
   // modes); NO only when a comment cannot be kept.
   uint8_t KOS_tokenize_text(KOF_String *text);

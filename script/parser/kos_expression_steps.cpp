@@ -79,17 +79,12 @@ bool steps_ends_statement(KOS_Node *node) {
 
 }  // namespace
 
-uint8_t KOS_Expression::KOS_parse_text(KOF_String *text) {
-  if (!KOS_form_node_from_string(text)) return 0;
-  return KOS_verify_node();
-}
-
 KOS_Node *KOS_Expression::KOS_add_token_of_class_text(uint32_t token_class, KOF_String *text) {
   if (!text || !text->characters || !text->length) return nullptr;
   const char *p = text->characters, *end = p + text->length;
+  // The syntax kind as the scanner reads the text; the class as given.
   uint32_t kind = KOS_SK_UNKNOWN, scanned_class = KOS_TC_UNRECOGNISED;
-  const char *q = KOS_scan_token(p, end, &kind, &scanned_class);
-  if (!q || q <= p) q = end;
+  KOS_scan_token(p, end, &kind, &scanned_class);
   KOS_Node *token = KOS_new_token_for_text(this, KOS_context, p, p, end, kind, token_class);
   if (!token) return nullptr;
   KOS_adopt_node(token);
