@@ -20,7 +20,12 @@ void inside(const char *p, const char *start, const char *end) { check(p >= star
 
 const KOS_Word_Entry k_words[] = {{"for", 3}, {"int", 3}, {"integer", 7}, {"while", 5}};
 const KOS_Word_Table k_table = {4, k_words};
-const KOS_Block_Table_Entry k_blocks[] = {{"", 0}, {"{", 1}, {"@@class", 7}, {"(", 1}};
+const KOS_Block_Separator k_blocks[] = {
+    {"", "", 0, 0, 0, 0, 1, 21, 0, 0, 1, nullptr},
+    {"{", "}", 1, 1, 0, 0, 1, 20, 1, 0, 1, nullptr},
+    {"@@class", "@@end", 7, 5, 1, 0, 1, 25, 0, 0, 0, nullptr},
+    {"(", ")", 1, 1, 0, 0, 1, 22, 0, 1, 1, nullptr},
+};
 const KOS_Block_Table k_block_table = {4, k_blocks};
 
 }  // namespace

@@ -293,7 +293,6 @@ uint8_t KOS_Assignment_Operation::KOS_execute_node_with_thread(XBI_Context *thre
     const KOS_Typed_Program::Outcome outcome = KOS_Typed_Program::run_kept(
         program_, program_built_, thread, [this] { return KOS_Typed_Program::for_operation(this); });
     if (outcome != KOS_Typed_Program::NOT_RUN) return uint8_t(outcome);
-    if (!program_ && typed_assign(kind, target)) return 1;
   }
   // "=" evaluates left then right, the others right then left; a constant
   // right operand is read converted, a plain variable from its slot.
@@ -343,71 +342,6 @@ void KOS_Assignment_Operation::prepare_typed_assignment(uint32_t kind) {
   if (!describe_typed_operand(KOS_right_operand, right_kind_, nullptr, right_constant_, uint8_t(code), &right_typed_))
     return;
   typed_assignment_ = uint8_t(1 + code);
-}
-
-namespace {
-
-template <class T>
-inline bool slot_of(KOS_Node *node, uint32_t code, uint8_t **bytes) {
-  auto *variable = static_cast<KOS_Common_Identifier *>(node);
-  const RTK_Type *type = variable->KOS_type;
-  KOS_Storage_Frame *frame = variable->KOS_symbol_storage;
-  if (!frame || !type || uint32_t(type->RTK_r_type) != code || type->RTK_byte_size != sizeof(T) ||
-      type->RTK_special_type == RTK_SPECIAL_DEFINED_FUNCTION)
-    return false;
-  *bytes = frame->KOS_bytes_at(variable->KOS_storage_offset, sizeof(T));
-  return *bytes != nullptr;
-}
-
-// l op r as the pair functions compute it for two values of one type.
-template <class T>
-inline T combined(uint32_t kind, T l, T r) {
-  if constexpr (std::is_integral_v<T>) {
-    using U = std::make_unsigned_t<T>;
-    switch (kind) {
-      case KOS_ASSIGN_ADD: return T(U(U(l) + U(r)));
-      case KOS_ASSIGN_SUBTRACT: return T(U(U(l) - U(r)));
-      default: return T(U(U(l) * U(r)));
-    }
-  } else {
-    switch (kind) {
-      case KOS_ASSIGN_ADD: return l + r;
-      case KOS_ASSIGN_SUBTRACT: return l - r;
-      case KOS_ASSIGN_MULTIPLY: return l * r;
-      default: return l / r;
-    }
-  }
-}
-
-}  // namespace
-
-bool KOS_Assignment_Operation::typed_assign(uint32_t kind, RTK_Register *target) {
-  uint8_t *bytes = nullptr;
-  if (typed_assignment_ == 1 + RTK_R_INT) {
-    int32_t value;
-    if (!slot_of<int32_t>(KOS_left_operand, RTK_R_INT, &bytes) || !typed_operand_int(right_typed_, right_constant_, &value))
-      return false;
-    if (kind != KOS_ASSIGN) {
-      int32_t left;
-      std::memcpy(&left, bytes, 4);
-      value = combined<int32_t>(kind, left, value);
-    }
-    std::memcpy(bytes, &value, 4);
-    RTK_put_register(target, RTK_R_INT, value);
-    return true;
-  }
-  double value;
-  if (!slot_of<double>(KOS_left_operand, RTK_R_DOUBLE, &bytes) ||
-      !typed_operand_double(right_typed_, right_constant_, &value))
-    return false;
-  if (kind != KOS_ASSIGN) {
-    double left;
-    std::memcpy(&left, bytes, 8);
-    value = combined<double>(kind, left, value);
-  }
-  std::memcpy(bytes, &value, 8);
-  RTK_put_register(target, RTK_R_DOUBLE, value);
-  return true;
 }
 
 ZQ_DEFINE_CLASS(KOS_Assignment_Operation, KOS_Binary_Operation, {}, {})

@@ -62,7 +62,6 @@ class KOS_Assignment_Operation : public KOS_Binary_Operation {
   // evaluation. Decided once with the operands.
   uint8_t typed_assignment_ = 0;  // 0 undecided, else 1 + the code (0: general)
   void prepare_typed_assignment(uint32_t kind);
-  __attribute__((visibility("hidden"))) bool typed_assign(uint32_t kind, RTK_Register *target);
 };
 
 // The eleven classes: each answers its kind.

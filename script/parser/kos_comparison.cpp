@@ -22,30 +22,21 @@ namespace {
 
 // ---- Orderings and equalities ----
 
-template <class T, uint32_t Relation>
+template <class T, KOS_Relation Relation>
 void compare(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) {
-  const T x = RTK_get_register<T>(a), y = RTK_get_register<T>(b);
-  bool holds = false;
-  switch (Relation) {
-    case 0: holds = x < y; break;
-    case 1: holds = x > y; break;
-    case 2: holds = x <= y; break;
-    case 3: holds = x >= y; break;
-    case 4: holds = x == y; break;
-    default: holds = x != y; break;  // a NaN is unequal to everything
-  }
-  RTK_put_register<int32_t>(r, RTK_R_INT, holds ? 1 : 0);
+  RTK_put_register<int32_t>(r, RTK_R_INT, KOS_relation_holds(Relation, RTK_get_register<T>(a), RTK_get_register<T>(b)) ? 1 : 0);
 }
 
-template <uint32_t Relation>
+template <KOS_Relation Relation>
 constexpr KOS_Binary_Result_Function k_compare_slots[7] = {
     &compare<int32_t, Relation>, &compare<uint32_t, Relation>,    &compare<int64_t, Relation>,
     &compare<uint64_t, Relation>, &compare<float, Relation>,      &compare<double, Relation>,
     &compare<long double, Relation>};
 
-const KOS_Binary_Result_Function *const k_compare_tables[6] = {
-    k_compare_slots<0>, k_compare_slots<1>, k_compare_slots<2>,
-    k_compare_slots<3>, k_compare_slots<4>, k_compare_slots<5>};
+const KOS_Binary_Result_Function *const k_compare_tables[KOS_RELATION_COUNT] = {
+    k_compare_slots<KOS_RELATION_LESS>,          k_compare_slots<KOS_RELATION_GREATER>,
+    k_compare_slots<KOS_RELATION_LESS_EQUAL>,    k_compare_slots<KOS_RELATION_GREATER_EQUAL>,
+    k_compare_slots<KOS_RELATION_EQUAL>,         k_compare_slots<KOS_RELATION_NOT_EQUAL>};
 
 // ---- Logical not and complement ----
 
@@ -151,22 +142,20 @@ void operand_prefix(KOS_Node *operand, KOF_String *prefix) {
 
 RTK_Type *KOS_Comparison_Operation::KOS_result_type_for(int32_t) { return RTK_type_int; }
 
-int32_t KOS_comparison_relation_of(KOS_Binary_Result_Function function, uint32_t *operand_code) {
-  for (int32_t relation = 0; relation < 6; ++relation) {
-    if (function == k_compare_tables[relation][0]) {
-      *operand_code = RTK_R_INT;
-      return relation;
-    }
-    if (function == k_compare_tables[relation][5]) {
-      *operand_code = RTK_R_DOUBLE;
-      return relation;
-    }
+bool KOS_comparison_relation_of(KOS_Binary_Result_Function function, KOS_Relation *relation,
+                                uint32_t *operand_code) {
+  for (uint8_t r = 0; r < KOS_RELATION_COUNT; ++r) {
+    const bool is_int = function == k_compare_tables[r][0], is_double = function == k_compare_tables[r][5];
+    if (!is_int && !is_double) continue;
+    *relation = KOS_Relation(r);
+    *operand_code = is_int ? RTK_R_INT : RTK_R_DOUBLE;
+    return true;
   }
-  return -1;
+  return false;
 }
 
 KOS_Binary_Result_Function KOS_Comparison_Operation::KOS_result_function_for(int32_t u) {
-  return u >= 1 && u <= 7 ? k_compare_tables[KOS_relation() % 6][u - 1] : nullptr;
+  return u >= 1 && u <= 7 ? k_compare_tables[KOS_relation() % KOS_RELATION_COUNT][u - 1] : nullptr;
 }
 
 uint8_t KOS_Comparison_Operation::KOS_resolve_type() {
@@ -208,7 +197,7 @@ void KOS_Equality_Operation::KOS_write_struct_comparison_with_component_type_int
                                                                                   RTK_Type *type,
                                                                                   KOF_String *output) {
   auto *composite = dynamic_cast<RTK_Type_Composite *>(type);
-  const bool equal = KOS_relation() == 4;
+  const bool equal = KOS_relation() == KOS_RELATION_EQUAL;
   KOF_Object_Array *types = composite ? composite->get_RTK_component_types() : nullptr;
   KOF_String_List *names = composite ? composite->get_RTK_component_names() : nullptr;
   const uint32_t count = types ? types->length : 0;

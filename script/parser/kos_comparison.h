@@ -10,6 +10,32 @@
 
 #include "script/parser/kos_operation.h"
 
+// The relations of the orderings and equalities, numbered as the
+// comparison tables, the typed operations and the typed programs use them.
+enum KOS_Relation : uint8_t {
+  KOS_RELATION_LESS = 0,
+  KOS_RELATION_GREATER = 1,
+  KOS_RELATION_LESS_EQUAL = 2,
+  KOS_RELATION_GREATER_EQUAL = 3,
+  KOS_RELATION_EQUAL = 4,
+  KOS_RELATION_NOT_EQUAL = 5,
+};
+constexpr uint8_t KOS_RELATION_COUNT = 6;
+
+// Whether the relation holds between x and y; a NaN is unequal to
+// everything.
+template <class T>
+constexpr bool KOS_relation_holds(KOS_Relation relation, T x, T y) {
+  switch (relation) {
+    case KOS_RELATION_LESS: return x < y;
+    case KOS_RELATION_GREATER: return x > y;
+    case KOS_RELATION_LESS_EQUAL: return x <= y;
+    case KOS_RELATION_GREATER_EQUAL: return x >= y;
+    case KOS_RELATION_EQUAL: return x == y;
+    default: return x != y;
+  }
+}
+
 // Orderings and equalities: the node's type is int whether or not the pair
 // has a result function.
 class KOS_Comparison_Operation : public KOS_Binary_Operation {
@@ -18,9 +44,8 @@ class KOS_Comparison_Operation : public KOS_Binary_Operation {
 
  protected:
   RTK_Type *KOS_result_type_for(int32_t) override;
-  // The relation's index in the comparison tables (0 <, 1 >, 2 <=, 3 >=,
-  // 4 ==, 5 !=).
-  virtual uint32_t KOS_relation() { return 0; }
+  // The relation this operator tests.
+  virtual KOS_Relation KOS_relation() { return KOS_RELATION_LESS; }
   KOS_Binary_Result_Function KOS_result_function_for(int32_t common_u_type) override;
 };
 
@@ -29,28 +54,28 @@ class KOS_OP_Less_Than : public KOS_Comparison_Operation {
   KOF_C_String KOS_operation_name_text() override { return {"Less Than", 9}; }
   KOF_C_String KOS_operation_symbol_text() override { return {"<", 1}; }
  protected:
-  uint32_t KOS_relation() override { return 0; }
+  KOS_Relation KOS_relation() override { return KOS_RELATION_LESS; }
 };
 class KOS_OP_Greater_Than : public KOS_Comparison_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Greater_Than)
   KOF_C_String KOS_operation_name_text() override { return {"Greater Than", 12}; }
   KOF_C_String KOS_operation_symbol_text() override { return {">", 1}; }
  protected:
-  uint32_t KOS_relation() override { return 1; }
+  KOS_Relation KOS_relation() override { return KOS_RELATION_GREATER; }
 };
 class KOS_OP_Less_Than_Equal_To : public KOS_Comparison_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Less_Than_Equal_To)
-  KOF_C_String KOS_operation_name_text() override { return {"Less Than Equal To", 18}; }
+  KOF_C_String KOS_operation_name_text() override { return {"Less Than Or Equal To", 21}; }
   KOF_C_String KOS_operation_symbol_text() override { return {"<=", 2}; }
  protected:
-  uint32_t KOS_relation() override { return 2; }
+  KOS_Relation KOS_relation() override { return KOS_RELATION_LESS_EQUAL; }
 };
 class KOS_OP_Greater_Than_Equal_To : public KOS_Comparison_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Greater_Than_Equal_To)
-  KOF_C_String KOS_operation_name_text() override { return {"Greater Than Equal To", 21}; }
+  KOF_C_String KOS_operation_name_text() override { return {"Greater Than Or Equal To", 24}; }
   KOF_C_String KOS_operation_symbol_text() override { return {">=", 2}; }
  protected:
-  uint32_t KOS_relation() override { return 3; }
+  KOS_Relation KOS_relation() override { return KOS_RELATION_GREATER_EQUAL; }
 };
 
 // == and !=: two structures of one type compare by subclass (the
@@ -70,14 +95,14 @@ class KOS_OP_Equals_To : public KOS_Equality_Operation {
   KOF_C_String KOS_operation_name_text() override { return {"Equals To", 9}; }
   KOF_C_String KOS_operation_symbol_text() override { return {"==", 2}; }
  protected:
-  uint32_t KOS_relation() override { return 4; }
+  KOS_Relation KOS_relation() override { return KOS_RELATION_EQUAL; }
 };
 class KOS_OP_Not_Equal_To : public KOS_Equality_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Not_Equal_To)
   KOF_C_String KOS_operation_name_text() override { return {"Not Equal To", 12}; }
   KOF_C_String KOS_operation_symbol_text() override { return {"!=", 2}; }
  protected:
-  uint32_t KOS_relation() override { return 5; }
+  KOS_Relation KOS_relation() override { return KOS_RELATION_NOT_EQUAL; }
 };
 
 // && and ||: short-circuit, an int 1 or 0.
@@ -154,9 +179,9 @@ class KOS_OP_Bitwise_Not : public KOS_Unary_Operation {
   KOS_Unary_Result_Function KOS_result_function_for(uint32_t code) override;
 };
 
-// The relation (0 to 5, as above) of an ordering's or equality's result
-// function of int or double operands, with that operand code; -1 for any
-// other function.
-int32_t KOS_comparison_relation_of(KOS_Binary_Result_Function function, uint32_t *operand_code);
+// The relation of an ordering's or equality's result function of int or
+// double operands, with that operand code; NO for any other function.
+bool KOS_comparison_relation_of(KOS_Binary_Result_Function function, KOS_Relation *relation,
+                                uint32_t *operand_code);
 
 extern "C" void KOS_comparison_class_setup(uint32_t mode);

@@ -451,18 +451,19 @@ bool KOS_Function_Body_Form::writes_nothing(ZQ_Selector operation) {
   return false;
 }
 
-void KOS_Function_Body_Form::KOS_write_source_text(KOF_String *output) {
-  if (writes_nothing(ZQ_SEL("KOS_write_source_text:"))) return;
+void KOS_Function_Body_Form::write_definition_or_prototype(KOF_String *output, ZQ_Selector operation) {
+  if (writes_nothing(operation)) return;
   if (KOS_head_included) return KOS_Expression::KOS_write_source_text(output);
   if (KOS_Node *header = KOS_prefix()) header->KOS_write_source_text(output);
   append(output, ";\n");
 }
 
+void KOS_Function_Body_Form::KOS_write_source_text(KOF_String *output) {
+  write_definition_or_prototype(output, ZQ_SEL("KOS_write_source_text:"));
+}
+
 void KOS_Function_Body_Form::KOS_write_interface_text(KOF_String *output) {
-  if (writes_nothing(ZQ_SEL("KOS_write_interface_text:"))) return;
-  if (KOS_head_included) return KOS_Expression::KOS_write_source_text(output);
-  if (KOS_Node *header = KOS_prefix()) header->KOS_write_source_text(output);
-  append(output, ";\n");
+  write_definition_or_prototype(output, ZQ_SEL("KOS_write_interface_text:"));
 }
 
 void KOS_Function_Body_Form::KOS_write_implementation_text(KOF_String *output) {

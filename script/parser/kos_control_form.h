@@ -187,6 +187,9 @@ class KOS_Function_Body_Form : public KOS_Form {
 
  private:
   bool writes_nothing(ZQ_Selector operation);
+  // The source and interface writers' one body; `operation` names the
+  // writer in a fault.
+  void write_definition_or_prototype(KOF_String *output, ZQ_Selector operation);
 };
 
 // "@@attributes (list)": the attribute list for the block being built;

@@ -184,7 +184,46 @@ RTK_Type *KOS_Type_Root_Declaration::get_KOS_first_declared_type() {
   return KOS_symbol_types->length ? static_cast<RTK_Type *>(KOS_symbol_types->elements[0]) : nullptr;
 }
 
+uint8_t KOS_Type_Root_Declaration::KOS_register_declaration() {
+  KOM_compiler_fault(KOS_context, "Needs to be defined in a subclass.", KOM_SEVERITY_CRITICAL, nullptr, this,
+                     ZQ_SEL("KOS_register_declaration"));
+  return 0;
+}
+
+KOS_Expression *KOS_Type_Root_Declaration::KOS_element_for_nodes(KOF_Object_Array *nodes) {
+  auto *prototype = new KOS_Declaration_Prototype;
+  prototype->KOS_init_with_parent(this);
+  prototype->KOS_adopt_nodes(nodes);
+  if (!prototype->KOS_prepare_reduction() || !prototype->KOS_reduce_operators() || !prototype->KOS_finish_node()) {
+    prototype->KOS_subnodes->length = 0;  // the nodes stay the caller's
+    prototype->KOF_release();
+    return nullptr;
+  }
+  return prototype;
+}
+
 ZQ_DEFINE_CLASS(KOS_Type_Root_Declaration, KOS_Statement, {}, {})
+
+// ---- Declaration prototype ----
+
+KOS_Declaration_Prototype *KOS_Declaration_Prototype::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Expression::KOS_init_with_context(context);
+  KOS_declaration_prototype_class_setup(1);
+  KOS_type = RTK_type_none;
+  KOS_expression_category = KOS_EXPRESSION_DECLARATION_ELEMENT;
+  return this;
+}
+
+uint8_t KOS_Declaration_Prototype::KOS_finish_node() {
+  KOS_Node *first = KOS_first_nonfiller_subnode();
+  KOS_declared_symbol = first ? first->KOS_declarator_identifier(nullptr) : nullptr;
+  if (KOS_declared_symbol) return 1;
+  KOM_compiler_fault(KOS_context, "Declaration Element with no detected symbol\n", KOM_SEVERITY_ALGORITHM_ERROR,
+                     first, this, ZQ_SEL("KOS_finish_node"));
+  return 0;
+}
+
+ZQ_DEFINE_CLASS(KOS_Declaration_Prototype, KOS_Expression, {}, {})
 
 // ---- Typedef ----
 
@@ -277,6 +316,9 @@ ZQ_DEFINE_CLASS(KOS_Struct_Declaration, KOS_Form, {}, {})
 
 extern "C" void KOS_type_root_declaration_class_setup(uint32_t mode) {
   KOM_mark_class_set_up<KOS_Type_Root_Declaration>(mode);
+}
+extern "C" void KOS_declaration_prototype_class_setup(uint32_t mode) {
+  KOM_mark_class_set_up<KOS_Declaration_Prototype>(mode);
 }
 extern "C" void KOS_typedef_declaration_class_setup(uint32_t mode) {
   KOM_mark_class_set_up<KOS_Typedef_Declaration>(mode);

@@ -42,6 +42,14 @@ class KOS_Type_Root_Declaration : public KOS_Statement {
   // depth, in the scope (nil: members of a structure).
   virtual uint8_t KOS_parse_type_root();
   virtual uint8_t KOS_declare_symbol_depth_scope(KOS_Node *name, uint32_t depth, KOS_Directive_Block *scope);
+  // Once the declarators are declared: the names join what the kind of
+  // declaration fills (a scope, the type database). The base class
+  // reports "Needs to be defined in a subclass.".
+  virtual uint8_t KOS_register_declaration();
+  // One comma-separated item as a declaration prototype holding the
+  // nodes, reduced and finished; nil (the nodes untouched) when it cannot
+  // be made.
+  KOS_Expression *KOS_element_for_nodes(KOF_Object_Array *nodes);
   uint8_t KOS_splits_declarators() override { return 1; }
   uint8_t KOS_verify_node() override;
   uint8_t KOS_resolve_type() override { return 1; }
@@ -62,8 +70,21 @@ class KOS_Type_Root_Declaration : public KOS_Statement {
   RTK_Type *KOS_type_at_depth(uint32_t depth);
 };
 
+// One comma-separated item of a type-root declaration ("*b = 1"): its
+// declared symbol is the identifier its declarator names.
+class KOS_Declaration_Prototype : public KOS_Expression {
+  ZQ_DECLARE_CLASS(KOS_Declaration_Prototype)
+  KOS_Node_Protocol *KOS_declared_symbol = nullptr;  // in the subnodes
+  KOS_Declaration_Prototype *KOS_init_with_context(KOM_Context_State *context) override;
+  // Finds the declared symbol; NO when the item declares none.
+  uint8_t KOS_finish_node() override;
+  KOS_Node_Protocol *get_KOS_declared_symbol() const { return KOS_declared_symbol; }
+};
+
 class KOS_Typedef_Declaration : public KOS_Type_Root_Declaration {
   ZQ_DECLARE_CLASS(KOS_Typedef_Declaration)
+  // The names are types of the database already (declared one by one).
+  uint8_t KOS_register_declaration() override { return 1; }
   // Each name becomes a type of the context's type database: a named copy
   // of the declarator's type.
   uint8_t KOS_declare_symbol_depth_scope(KOS_Node *name, uint32_t depth, KOS_Directive_Block *scope) override;
@@ -137,6 +158,7 @@ class KOS_Array_Brackets : public KOS_Form {
 
 extern "C" {
 void KOS_type_root_declaration_class_setup(uint32_t mode);
+void KOS_declaration_prototype_class_setup(uint32_t mode);
 void KOS_typedef_declaration_class_setup(uint32_t mode);
 void KOS_struct_declaration_class_setup(uint32_t mode);
 void KOS_union_declaration_class_setup(uint32_t mode);

@@ -1,5 +1,8 @@
 #include "script/parser/kos_expression.h"
 
+#include "script/parser/internal/kos_expression_builder.h"
+#include "script/parser/internal/kos_operator_reducer.h"
+
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_method.h"
@@ -29,1184 +32,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-const char k_depth_fault[] = "Nesting deeper than 256 levels.";
-static_assert(KOS_MAXIMUM_NESTING == 256, "the depth fault names the bound");
-
-KOS_Node *node_at(KOF_Object_Array *array, uint32_t i) {
-  return i < array->length ? dynamic_cast<KOS_Node *>(array->elements[i]) : nullptr;
-}
-
-bool is_operator_token(KOS_Node *node) { return dynamic_cast<KOS_Operator_Token *>(node) != nullptr; }
-
-bool is_terminator(KOS_Node *node) { return dynamic_cast<KOS_Terminator_Token *>(node) != nullptr; }
-
-bool is_grouping(KOS_Node *node) { return dynamic_cast<KOS_Grouping_Token *>(node) != nullptr; }
-
-// A parenthesised type name, "(int)": the cast, a prefix operator whose
-// operation takes the parentheses and the operand after them.
-bool is_cast(KOS_Node *node) {
-  return node->KOS_syntax_kind == KOS_SK_TYPE_CAST && dynamic_cast<KOS_Block *>(node) != nullptr;
-}
-
-// Operator tokens and casts: the nodes reduction folds into operations.
-bool is_operator(KOS_Node *node) { return is_operator_token(node) || is_cast(node); }
-
-// A node of the tree under construction, with the nesting height of the
-// subtree it heads.
-struct Item {
-  KOS_Node *node;
-  uint32_t height;
-};
-
-void release_items(std::vector<Item> &items) {
-  for (Item &item : items)
-    if (item.node) item.node->KOF_release();
-  items.clear();
-}
-
-// ---- Tokenising ----
-
-}  // namespace
-
-KOS_Node *KOS_new_token_for_text(KOS_Node_Protocol *parent, KOM_Context_State *context, const char *base, const char *p,
-                     const char *q, uint32_t kind, uint32_t token_class) {
-  ZQ_Ref<KOF_String> text((new KOF_String)->KOF_string_init_with_elements_count(p, uint32_t(q - p)));
-  KOS_Token *token = nullptr;
-  // "sizeof" is the prefix operator of its kind.
-  if ((token_class == KOS_TC_RESERVED || token_class == KOS_TC_IDENTIFIER) && q - p == 6 &&
-      std::memcmp(p, "sizeof", 6) == 0) {
-    token_class = KOS_TC_OPERATOR;
-    kind = KOS_SK_SIZE_OF;
-  }
-  switch (token_class) {
-    case KOS_TC_OPERATOR: token = new KOS_Operator_Token; break;
-    case KOS_TC_STATEMENT_TERMINATOR:
-    case KOS_TC_TERMINATOR: token = new KOS_Terminator_Token; break;
-    case KOS_TC_GROUPING: token = new KOS_Grouping_Token; break;
-    case KOS_TC_IDENTIFIER:
-    case KOS_TC_RESERVED:
-    case KOS_TC_DIRECTIVE_WORD:
-    case KOS_TC_TYPE_WORD:
-    case KOS_TC_TEMPLATE_IDENTIFIER:
-      token = KOS_Identifier::KOS_identifier_node_with_parent_token_class_text(parent, token_class, text.get());
-      break;
-    case KOS_TC_KEYWORD:
-      token = KOS_Keyword::KOS_keyword_with_parent_token_class_text(parent, token_class, text.get());
-      break;
-    case KOS_TC_CHARACTER: token = new KOS_Character_Constant; break;
-    case KOS_TC_STRING: token = new KOS_String_Constant; break;
-    default:
-      if (token_class >= KOS_TC_NUMERIC_GENERAL)
-        token = KOS_Numeric_Constant::KOS_numeric_constant_with_parent_kind(parent, token_class);
-      break;
-  }
-  if (!token) {
-    KOM_compiler_fault(context, "Unrecognised token.", KOM_SEVERITY_ALGORITHM_ERROR, nullptr, nullptr,
-                       ZQ_SEL("KOS_form_node_from_string:"));
-    return nullptr;
-  }
-  if (!token->KOS_context) token->KOS_init_with_parent(parent);
-  token->KOS_parent = parent;
-  if (kind < KOS_SYNTAX_KIND_COUNT && token_class != KOS_TC_RESERVED && token_class != KOS_TC_DIRECTIVE_WORD &&
-      token_class != KOS_TC_TYPE_WORD)
-    token->KOS_syntax_kind = kind;
-  token->KOS_source_start = uint32_t(p - base);
-  token->KOS_source_length = uint32_t(q - p);
-  if (!token->KOS_form_node_from_string(text.get())) {
-    token->KOF_release();
-    return nullptr;
-  }
-  return token;
-}
-
-namespace {
-
-// ---- Reduction ----
-
-// Operators written alike: the kind an operator token takes after an
-// operand (binary or postfix) and where no operand precedes it (prefix).
-void disambiguate(std::vector<Item> &items) {
-  for (size_t i = 0; i < items.size(); ++i) {
-    KOS_Node *node = items[i].node;
-    if (!is_operator_token(node)) continue;
-    const bool after_operand = i > 0 && !is_operator(items[i - 1].node);
-    uint32_t &kind = node->KOS_syntax_kind;
-    switch (kind) {
-      case KOS_SK_ARITHMETIC_NEGATE:
-      case KOS_SK_SUBTRACT: kind = after_operand ? KOS_SK_SUBTRACT : KOS_SK_ARITHMETIC_NEGATE; break;
-      case KOS_SK_ADDRESS_OF:
-      case KOS_SK_BITWISE_AND: kind = after_operand ? KOS_SK_BITWISE_AND : KOS_SK_ADDRESS_OF; break;
-      case KOS_SK_INDIRECTION:
-      case KOS_SK_MULTIPLY: kind = after_operand ? KOS_SK_MULTIPLY : KOS_SK_INDIRECTION; break;
-      case KOS_SK_POST_DECREMENT:
-      case KOS_SK_PRE_DECREMENT: kind = after_operand ? KOS_SK_POST_DECREMENT : KOS_SK_PRE_DECREMENT; break;
-      case KOS_SK_POST_INCREMENT:
-      case KOS_SK_PRE_INCREMENT: kind = after_operand ? KOS_SK_POST_INCREMENT : KOS_SK_PRE_INCREMENT; break;
-      default: break;
-    }
-  }
-}
-
-bool resolve_item(Item &item) {
-  if (item.node->KOS_type != RTK_type_deferred) return true;
-  return item.node->KOS_resolve_type() != 0;
-}
-
-// Makes the operation of the kind over the run (operator at `position`)
-// and answers it as one item in *made. The operation owns the run even
-// when it fails to resolve; when no operation is made the run is handed
-// back in *made's place (made->node nil).
-bool make_operation(std::vector<Item> &run, uint32_t kind, uint32_t position, KOS_Node_Protocol *parent,
-                    KOM_Context_State *context, Item *made) {
-  *made = Item{nullptr, 0};
-  for (Item &item : run)
-    if (!resolve_item(item)) return false;
-  KOS_Operation *operation = KOS_Operation::KOS_operation_for_nodes_kind_parent(nullptr, kind, parent);
-  if (!operation) return false;
-  uint32_t height = 0;
-  for (Item &item : run) {
-    item.node->KOS_parent = operation;
-    operation->KOS_add_subnode(item.node);
-    if (item.height > height) height = item.height;
-  }
-  KOS_Node *first = run.front().node, *last = run.back().node;
-  operation->KOS_source_start = first->KOS_source_start;
-  const uint32_t end = last->KOS_source_start + last->KOS_source_length;
-  operation->KOS_source_length = end > operation->KOS_source_start ? end - operation->KOS_source_start : 0;
-  run.clear();
-  *made = Item{operation, height + 1};
-  if (height + 1 > KOS_MAXIMUM_NESTING) {
-    KOM_compiler_fault(context, k_depth_fault, KOM_SEVERITY_ALGORITHM_ERROR, nullptr, operation,
-                       ZQ_SEL("KOS_reduce_operators"));
-    return false;
-  }
-  operation->KOS_operator_position = position;
-  return operation->KOS_resolve_type() != 0;
-}
-
-void not_enough_nodes(KOM_Context_State *context, KOS_Node *token) {
-  KOM_compiler_fault(context, "Ouch! not enough nodes to satisfy operator span!", KOM_SEVERITY_ALGORITHM_ERROR,
-                     token, nullptr, ZQ_SEL("KOS_reduce_from_level:"));
-}
-
-void span_three(KOM_Context_State *context, KOS_Node *token) {
-  KOM_compiler_fault(context, "span == 3 not implemented.", KOM_SEVERITY_CRITICAL, token, nullptr,
-                     ZQ_SEL("KOS_reduce_from_level:"));
-}
-
-bool is_operand(const Item &item) { return !is_operator(item.node); }
-
-// One level in one pass: the finished nodes collect in `done` (in reading
-// order), so each reduction costs only its own nodes. Left to right reads
-// the items forwards; right to left reads them backwards and collects in
-// reverse. Whatever happens, every node ends up back in `items`.
-bool reduce_level(std::vector<Item> &items, uint32_t level, bool right_to_left, KOS_Node_Protocol *parent,
-                  KOM_Context_State *context) {
-  std::vector<Item> done;
-  done.reserve(items.size());
-  const size_t n = items.size();
-  size_t taken = 0;  // items consumed from the reading end
-  auto at = [&](size_t k) -> Item & { return items[right_to_left ? n - 1 - k : k]; };
-  bool ok = true;
-  while (taken < n) {
-    Item current = at(taken);
-    KOS_Node *node = current.node;
-    const KOS_Syntax_Kind_Record &record = KOS_syntax_kind_record(node->KOS_syntax_kind);
-    // A cast with no operand after it ("sizeof (int)") stays an operand.
-    const bool lone_cast =
-        is_cast(node) && record.precedence == level && (done.empty() || !is_operand(done.back()));
-    if (lone_cast) node->KOS_syntax_kind = KOS_SK_PARENTHESES;
-    if (!is_operator(node) || record.precedence != level || record.span == 0 || lone_cast) {
-      done.push_back(current);
-      ++taken;
-      continue;
-    }
-    if (record.span == 3) {
-      span_three(context, node);
-      ok = false;
-      break;
-    }
-    const uint32_t kind = node->KOS_syntax_kind;
-    std::vector<Item> run;
-    uint32_t position = 1;
-    if (record.span == 1 && !right_to_left) {  // postfix: the operand before
-      if (done.empty() || !is_operand(done.back())) {
-        not_enough_nodes(context, node);
-        ok = false;
-        break;
-      }
-      run = {done.back(), current};
-      done.pop_back();
-      taken += 1;
-    } else if (record.span == 1) {  // prefix: the operand after, read already
-      if (done.empty() || !is_operand(done.back())) {
-        not_enough_nodes(context, node);
-        ok = false;
-        break;
-      }
-      run = {current, done.back()};
-      done.pop_back();
-      position = 0;
-      taken += 1;
-    } else {  // binary: one operand read already, the other next
-      const bool other = taken + 1 < n && is_operand(at(taken + 1));
-      if (done.empty() || !is_operand(done.back()) || !other) {
-        not_enough_nodes(context, node);
-        ok = false;
-        break;
-      }
-      Item before = done.back(), after = at(taken + 1);
-      done.pop_back();
-      run = right_to_left ? std::vector<Item>{after, current, before} : std::vector<Item>{before, current, after};
-      taken += 2;
-    }
-    Item made{};
-    const bool reduced = make_operation(run, kind, position, parent, context, &made);
-    if (made.node) done.push_back(made);
-    for (Item &left : run) done.push_back(left);  // not adopted
-    if (!reduced) {
-      ok = false;
-      break;
-    }
-  }
-  for (; taken < n; ++taken) done.push_back(at(taken));
-  if (right_to_left) std::reverse(done.begin(), done.end());
-  items.swap(done);
-  return ok;
-}
-
-// Reduces the operators of a statement's nodes from precedence 16 down to
-// 1; operands keep their place.
-bool reduce_operators(std::vector<Item> &items, KOS_Node_Protocol *parent, KOM_Context_State *context) {
-  disambiguate(items);
-  for (uint32_t level = 16; level >= 1; --level) {
-    const bool right_to_left = level == 2 || level == 3 || level == 14;
-    if (!reduce_level(items, level, right_to_left, parent, context)) return false;
-  }
-  for (Item &item : items)
-    if (!is_operator_token(item.node) && !resolve_item(item)) return false;
-  return true;
-}
-
-// Reduces each comma-separated argument of a call on its own; the commas
-// stay between them as separators.
-bool reduce_arguments(std::vector<Item> &items, KOS_Node_Protocol *parent, KOM_Context_State *context) {
-  std::vector<Item> done, segment;
-  done.reserve(items.size());
-  bool ok = true;
-  auto flush = [&]() {
-    if (ok && !segment.empty() && !reduce_operators(segment, parent, context)) ok = false;
-    for (Item &item : segment) done.push_back(item);
-    segment.clear();
-  };
-  for (Item &item : items) {
-    if (is_operator_token(item.node) && item.node->KOS_syntax_kind == KOS_SK_COMMA_OPERATOR) {
-      flush();
-      item.node->KOS_syntax_kind = KOS_SK_COMMA_SEPARATOR;
-      done.push_back(item);
-    } else {
-      segment.push_back(item);
-    }
-  }
-  flush();
-  items.swap(done);
-  return ok;
-}
-
-// ---- Block scan and statement grouping ----
-
-enum Frame_Kind { FRAME_TOP, FRAME_BRACE, FRAME_PARENTHESIS, FRAME_DIRECTIVE, FRAME_BRACKET, FRAME_COMPOSITE };
-
-struct Frame {
-  Frame_Kind kind;
-  KOS_Expression *container;  // the top frame's is the building expression (not owned)
-  std::vector<Item> pending;  // the current statement's nodes (owned)
-  uint32_t height;            // of the finished content
-  KOS_Expression *attributes = nullptr;  // a directive's attribute list being read
-  uint32_t attribute_depth = 0;
-  bool members = false;  // a structure's member list: declarations get no storage
-  uint32_t open_subscripts = 0;  // "[" after an operand, not yet closed
-  bool for_header = false;  // the group after "for": parts at ";"
-  uint32_t semicolons = 0;
-  // Forms and labels waiting for the node after them (an else is already
-  // adopted by its if form: it is not handed on when complete).
-  struct Awaiting {
-    KOS_Expression *node;
-    bool adopted;
-  };
-  std::vector<Awaiting> awaiting;
-  KOS_If_Form *last_if = nullptr;  // the if form an "else" attaches to
-};
-
-class Builder {
- public:
-  Builder(KOS_Expression *top, const char *base, uint32_t length)
-      : top_(top), context_(top->KOS_context), base_(base), end_(base + length) {
-    frames_.push_back(new_frame(FRAME_TOP, top));
-  }
-  ~Builder() {
-    for (size_t i = frames_.size(); i-- > 0;) {
-      release_items(frames_[i].pending);
-      for (Frame::Awaiting &w : frames_[i].awaiting)
-        if (!w.adopted) w.node->KOF_release();
-      if (i > 0) frames_[i].container->KOF_release();
-    }
-  }
-
-  bool run() {
-    const char *p = base_;
-    for (;;) {
-      uint32_t white = 1;
-      p = KOS_skip_white_and_comments(p, end_, &white);
-      if (p >= end_) break;
-      uint32_t kind = KOS_SK_UNKNOWN, token_class = KOS_TC_UNRECOGNISED;
-      const char *q = KOS_scan_token(p, end_, &kind, &token_class);
-      if (!q || q <= p || q > end_) {
-        KOM_compiler_fault(context_, "Unrecognised token.", KOM_SEVERITY_ALGORITHM_ERROR, nullptr, top_,
-                           ZQ_SEL("KOS_form_node_from_string:"));
-        return false;
-      }
-      resume_ = nullptr;
-      if (!take(p, q, kind, token_class)) return false;
-      p = resume_ ? resume_ : q;
-    }
-    if (frames_.size() > 1) {
-      const Frame &open = frames_.back();
-      KOS_Node *opener = node_at(open.container->KOS_subnodes, 0);
-      KOF_String *text = opener ? opener->KOS_normal_form_string() : nullptr;
-      return unclosed(text ? std::string(text->characters, text->length) : std::string());
-    }
-    if (!end_statement(frames_.back(), nullptr)) return false;
-    return frames_.back().awaiting.empty() || flush_awaiting(frames_.back());
-  }
-
- private:
-  KOS_Expression *top_;
-  KOM_Context_State *context_;
-  const char *base_;
-  const char *end_;
-  const char *resume_ = nullptr;  // where scanning goes on after a token that read ahead
-  size_t awaiting_total_ = 0;     // waiting forms of all frames
-  std::vector<Frame> frames_;
-
-  // The innermost directive block being built, else the context's current
-  // one.
-  KOS_Directive_Block *enclosing_scope() {
-    for (size_t i = frames_.size(); i-- > 1;)
-      if (frames_[i].kind == FRAME_DIRECTIVE) {
-        auto *block = static_cast<KOS_Directive_Block *>(frames_[i].container);
-        if (block->KOS_is_scope()) return block;
-      }
-    return context_ ? dynamic_cast<KOS_Directive_Block *>(context_->current_directive_block) : nullptr;
-  }
-
-  bool unclosed(const std::string &opening) {
-    KOM_compiler_fault(context_, "Block did not close properly", KOM_SEVERITY_ALGORITHM_ERROR, nullptr, top_,
-                       ZQ_SEL("KOS_form_node_from_string:"));
-    if (opening.empty())
-      std::printf("block separator start name is NULL\n");
-    else
-      std::printf("block separator start name:%s\n", opening.c_str());
-    return false;
-  }
-
-  bool take(const char *p, const char *q, uint32_t kind, uint32_t token_class) {
-    Frame &frame = frames_.back();
-    KOS_Node *token = KOS_new_token_for_text(frame.container, context_, base_, p, q, kind, token_class);
-    if (!token) return false;
-    const char c = *p;
-    const bool single = q - p == 1;
-    if (frame.kind == FRAME_DIRECTIVE && token_class == KOS_TC_GROUPING && single &&
-        (frame.attributes || (c == '(' && frame.container->KOS_subnodes->length == 1))) {
-      // The attribute list right after the directive word.
-      if (!frame.attributes) {
-        auto *list = new KOS_Block_Attributes;
-        list->KOS_init_with_parent(frame.container);
-        list->KOS_source_start = token->KOS_source_start;
-        frame.container->KOS_add_subnode(list);
-        frame.attributes = list;
-      }
-      token->KOS_parent = frame.attributes;
-      frame.attributes->KOS_add_subnode(token);
-      if (c == '(') ++frame.attribute_depth;
-      if (c == ')' && --frame.attribute_depth == 0) {
-        frame.attributes->KOS_source_length = uint32_t(q - base_) - frame.attributes->KOS_source_start;
-        frame.attributes = nullptr;
-      }
-      return true;
-    }
-    if (frame.kind == FRAME_DIRECTIVE && frame.attributes && token_class != KOS_TC_DIRECTIVE_WORD) {
-      token->KOS_parent = frame.attributes;
-      frame.attributes->KOS_add_subnode(token);
-      return true;
-    }
-    const bool directive_word = token_class == KOS_TC_DIRECTIVE_WORD;
-    if (frame.kind == FRAME_DIRECTIVE) {
-      auto *block = static_cast<KOS_Directive_Block *>(frame.container);
-      if (directive_word && is_word(p, q, "@@end")) return close_directive(token);
-      if (!block->KOS_head_done) {
-        if (directive_word && is_word(p, q, "@@class")) return open(FRAME_DIRECTIVE, token, "KOS_Class_Declaration");
-        if (block->KOS_head_wants_token(token)) {
-          frame.container->KOS_add_subnode(token);
-          return true;
-        }
-        block->KOS_head_done = 1;
-        block->KOS_head_complete();
-      }
-    }
-    if (directive_word && is_word(p, q, "@@class")) {
-      if (!end_statement(frame, nullptr)) return token->KOF_release(), false;
-      return open(FRAME_DIRECTIVE, token, "KOS_Class_Declaration");
-    }
-    if (directive_word && is_word(p, q, "@@variables")) {
-      if (!end_statement(frame, nullptr)) return token->KOF_release(), false;
-      return open(FRAME_DIRECTIVE, token, "KOS_Variables_Block");
-    }
-    if (directive_word && is_word(p, q, "@@documentation")) {
-      if (!end_statement(frame, nullptr)) return token->KOF_release(), false;
-      return documentation(token, q);
-    }
-    if (directive_word && is_word(p, q, "@@end")) {
-      token->KOF_release();
-      return unclosed("@@end");
-    }
-    if (frame.pending.empty() && starts_method(frame, token, p, q)) return method_header(frame, token, p);
-    if (token_class == KOS_TC_GROUPING && single && c == '(') {
-      const bool for_header = frame.pending.size() == 1 && word_is(frame.pending[0].node, "for");
-      if (!open(FRAME_PARENTHESIS, token, nullptr, for_header)) return false;
-      frames_.back().for_header = for_header;
-      return true;
-    }
-    if (frame.pending.empty() && dynamic_cast<KOS_Reserved_Word *>(token) && word_is(token, "else"))
-      return else_form(frame, token);
-    if (token_class == KOS_TC_OPERATOR && single && c == ':' && frame.kind != FRAME_PARENTHESIS &&
-        label(frame, token))
-      return true;
-    if (token_class == KOS_TC_GROUPING && single && c == '{' &&
-        (frame.kind == FRAME_BRACKET || frame.kind == FRAME_COMPOSITE))
-      return open(FRAME_COMPOSITE, token);
-    if (token_class == KOS_TC_GROUPING && single && c == '{') {
-      KOS_Node *head = frame.pending.empty() ? nullptr : first_content(frame.pending);
-      auto *word = dynamic_cast<KOS_Token *>(head);
-      const bool members = word && (word->KOS_token_equals_bytes_length("struct", 6) ||
-                                    word->KOS_token_equals_bytes_length("union", 5));
-      if (!open(FRAME_BRACE, token)) return false;
-      frames_.back().members = members;
-      return true;
-    }
-    if (token_class == KOS_TC_GROUPING && single && c == ')') {
-      if (frame.kind != FRAME_PARENTHESIS) return token->KOF_release(), unclosed(")");
-      return close_parenthesis(token);
-    }
-    if (token_class == KOS_TC_GROUPING && single && c == '}') {
-      if (frame.kind == FRAME_COMPOSITE) return close_composite(token);
-      if (frame.kind != FRAME_BRACE) return token->KOF_release(), unclosed("}");
-      return close_brace(token);
-    }
-    if (token_class == KOS_TC_GROUPING && single && c == '[') {
-      // After an operand "[" is a subscript; elsewhere it opens a send.
-      const bool after_operand = !frame.pending.empty() && !is_operator(frame.pending.back().node);
-      if (!after_operand) return open(FRAME_BRACKET, token);
-      ++frame.open_subscripts;
-    }
-    if (token_class == KOS_TC_GROUPING && single && c == ']') {
-      if (frame.open_subscripts) {
-        --frame.open_subscripts;
-      } else if (frame.kind == FRAME_BRACKET) {
-        return close_bracket(token);
-      }
-    }
-    if (token_class == KOS_TC_STATEMENT_TERMINATOR) {
-      if (frame.kind == FRAME_PARENTHESIS && frame.for_header) {
-        for_part(frame);
-        ++frame.semicolons;
-        token->KOS_parent = frame.container;
-        frame.container->KOS_add_subnode(token);
-        return true;
-      }
-      if (frame.kind == FRAME_PARENTHESIS) return token->KOF_release(), unclosed("(");
-      if (frame.kind == FRAME_BRACKET) return token->KOF_release(), unclosed("[");
-      if (frame.kind == FRAME_COMPOSITE) return token->KOF_release(), unclosed("{");
-      return end_statement(frame, token);
-    }
-    frame.pending.push_back(Item{token, 1});
-    return true;
-  }
-
-  static bool is_word(const char *p, const char *q, const char *word) {
-    const size_t n = std::strlen(word);
-    return size_t(q - p) == n && std::memcmp(p, word, n) == 0;
-  }
-
-  bool open(Frame_Kind kind, KOS_Node *opener, const char *directive_class = nullptr, bool for_header = false) {
-    if (frames_.size() > KOS_MAXIMUM_NESTING) {
-      opener->KOF_release();
-      KOM_compiler_fault(context_, k_depth_fault, KOM_SEVERITY_ALGORITHM_ERROR, nullptr, top_,
-                         ZQ_SEL("KOS_form_node_from_string:"));
-      return false;
-    }
-    KOS_Block *block = kind == FRAME_DIRECTIVE ? new_directive_block(directive_class)
-                       : kind == FRAME_BRACKET    ? new KOS_Method_Call
-                       : kind == FRAME_COMPOSITE  ? new KOS_Composite_Constant
-                       : for_header               ? new KOS_For_Statement
-                                                  : new KOS_Block;
-    block->KOS_init_with_parent(frames_.back().container);
-    if (auto *scope = dynamic_cast<KOS_Directive_Block *>(block))
-      scope->KOS_enclosing_directive_block = enclosing_scope();
-    block->KOS_is_parenthesis = kind == FRAME_PARENTHESIS;
-    block->KOS_source_start = opener->KOS_source_start;
-    opener->KOS_parent = block;
-    block->KOS_add_subnode(opener);
-    frames_.push_back(new_frame(kind, block));
-    return true;
-  }
-
-  // Pops the innermost frame; its block (with the closer added) is the
-  // caller's, with its nesting height.
-  KOS_Block *pop(KOS_Node *closer, uint32_t *height) {
-    Frame frame = std::move(frames_.back());
-    frames_.pop_back();
-    auto *block = static_cast<KOS_Block *>(frame.container);
-    closer->KOS_parent = block;
-    block->KOS_add_subnode(closer);
-    const uint32_t end = closer->KOS_source_start + closer->KOS_source_length;
-    block->KOS_source_length = end - block->KOS_source_start;
-    *height = frame.height + 1;
-    return block;
-  }
-
-  bool close_parenthesis(KOS_Node *closer) {
-    Frame &frame = frames_.back();
-    if (frame.for_header) {
-      for_part(frame);
-      static_cast<KOS_For_Statement *>(frame.container)->KOS_semicolons = frame.semicolons;
-    }
-    // After a name the parentheses hold a call's arguments: the commas
-    // separate them and each argument reduces on its own.
-    const std::vector<Item> &before = frames_[frames_.size() - 2].pending;
-    const bool arguments = !frame.for_header && !before.empty() &&
-                           dynamic_cast<KOS_Common_Identifier *>(before.back().node);
-    // The group of "@@attributes", "@@line" and "@@tag" is kept as written.
-    const bool directive = !frame.for_header && before.size() == 1 && directive_form_kind(before.back().node);
-    const bool reduced = directive    ? true
-                         : arguments ? reduce_arguments(frame.pending, frame.container, context_)
-                                     : reduce_operators(frame.pending, frame.container, context_);
-    if (!reduced) return closer->KOF_release(), false;
-    for (Item &item : frame.pending) {
-      item.node->KOS_parent = frame.container;
-      frame.container->KOS_add_subnode(item.node);
-      if (item.height > frame.height) frame.height = item.height;
-    }
-    frame.pending.clear();
-    uint32_t height = 0;
-    KOS_Block *block = pop(closer, &height);
-    std::vector<Item> &outer = frames_.back().pending;
-    outer.push_back(Item{block, height});
-    if (height > KOS_MAXIMUM_NESTING) return depth_fault(block);
-    if (const int made = control_form(frames_.back())) return made > 0;
-    const bool call = outer.size() >= 2 && dynamic_cast<KOS_Common_Identifier *>(outer[outer.size() - 2].node);
-    if (!call) {
-      if (!block->KOS_resolve_type()) return false;
-      // A type name in parentheses is a cast.
-      if (block->KOS_type == RTK_type_defines_a_type) block->KOS_syntax_kind = KOS_SK_TYPE_CAST;
-      return true;
-    }
-    // A name before a parenthesis: the call form of the two.
-    Item callee = outer[outer.size() - 2];
-    outer.resize(outer.size() - 2);
-    KOS_Form *form = KOS_Form::KOS_form_for_kind_prefix_body(KOS_FORM_FUNCTION_CALL, callee.node, block,
-                                                             frames_.back().container);
-    const uint32_t form_height = (callee.height > height ? callee.height : height) + 1;
-    outer.push_back(Item{form, form_height});
-    if (form_height > KOS_MAXIMUM_NESTING) return depth_fault(form);
-    return true;
-  }
-
-  // "]" of a send: the colons become method-part separators, the inside
-  // reduces as one run, and the send finishes (receiver, selector,
-  // arguments, prototype).
-  bool close_bracket(KOS_Node *closer) {
-    Frame &frame = frames_.back();
-    for (Item &item : frame.pending)
-      if (is_operator_token(item.node) && item.node->KOS_syntax_kind == KOS_SK_CONDITIONAL_ELSE)
-        item.node->KOS_syntax_kind = KOS_SK_METHOD_SEPARATOR;
-    if (!reduce_operators(frame.pending, frame.container, context_)) return closer->KOF_release(), false;
-    for (Item &item : frame.pending) {
-      item.node->KOS_parent = frame.container;
-      frame.container->KOS_add_subnode(item.node);
-      if (item.height > frame.height) frame.height = item.height;
-    }
-    frame.pending.clear();
-    uint32_t height = 0;
-    auto *send = static_cast<KOS_Method_Call *>(pop(closer, &height));
-    frames_.back().pending.push_back(Item{send, height});
-    if (height > KOS_MAXIMUM_NESTING) return depth_fault(send);
-    return send->KOS_finish_node() != 0 && send->KOS_resolve_type() != 0;
-  }
-
-  bool depth_fault(KOS_Node *node) {
-    KOM_compiler_fault(context_, k_depth_fault, KOM_SEVERITY_ALGORITHM_ERROR, nullptr, node,
-                       ZQ_SEL("KOS_form_node_from_string:"));
-    return false;
-  }
-
-  // "}" of a composite constant inside a send: each comma-separated item
-  // reduces on its own into an item expression, the commas stay between
-  // them, and the constant is an operand of the send.
-  bool close_composite(KOS_Node *closer) {
-    Frame &frame = frames_.back();
-    std::vector<Item> items = std::move(frame.pending);
-    frame.pending.clear();
-    bool ok = true;
-    size_t at = 0;
-    while (ok && at < items.size()) {
-      std::vector<Item> run;
-      while (at < items.size() && !(is_operator_token(items[at].node) &&
-                                    items[at].node->KOS_syntax_kind == KOS_SK_COMMA_OPERATOR))
-        run.push_back(items[at++]);
-      auto *item = new KOS_Expression;
-      item->KOS_init_with_parent(frame.container);
-      if (!run.empty()) {
-        item->KOS_source_start = run.front().node->KOS_source_start;
-        item->KOS_source_length =
-            run.back().node->KOS_source_start + run.back().node->KOS_source_length - item->KOS_source_start;
-      }
-      ok = run.empty() || reduce_operators(run, item, context_);
-      uint32_t height = 0;
-      for (Item &element : run) {
-        element.node->KOS_parent = item;
-        item->KOS_add_subnode(element.node);
-        if (element.height > height) height = element.height;
-      }
-      frame.container->KOS_add_subnode(item);
-      if (height + 1 > frame.height) frame.height = height + 1;
-      if (at < items.size()) {
-        KOS_Node *comma = items[at++].node;
-        comma->KOS_syntax_kind = KOS_SK_COMMA_SEPARATOR;
-        comma->KOS_parent = frame.container;
-        frame.container->KOS_add_subnode(comma);
-      }
-    }
-    for (; at < items.size(); ++at) items[at].node->KOF_release();
-    if (!ok) return closer->KOF_release(), false;
-    uint32_t height = 0;
-    KOS_Block *block = pop(closer, &height);
-    frames_.back().pending.push_back(Item{block, height});
-    if (height > KOS_MAXIMUM_NESTING) return depth_fault(block);
-    return block->KOS_resolve_type() != 0;
-  }
-
-  bool close_brace(KOS_Node *closer) {
-    if (!end_statement(frames_.back(), nullptr)) return closer->KOF_release(), false;
-    if (!frames_.back().awaiting.empty() && !flush_awaiting(frames_.back())) return closer->KOF_release(), false;
-    uint32_t height = 0;
-    KOS_Block *block = pop(closer, &height);
-    block->KOS_is_brace_body = 1;
-    return place_block(block, height);
-  }
-
-  bool close_directive(KOS_Node *closer) {
-    auto *open_block = static_cast<KOS_Directive_Block *>(frames_.back().container);
-    if (open_block->KOS_head_done && !end_statement(frames_.back(), nullptr)) return closer->KOF_release(), false;
-    if (!frames_.back().awaiting.empty() && !flush_awaiting(frames_.back())) return closer->KOF_release(), false;
-    if (!open_block->KOS_head_done) {
-      open_block->KOS_head_done = 1;
-      open_block->KOS_head_complete();
-    }
-    uint32_t height = 0;
-    auto *block = static_cast<KOS_Directive_Block *>(pop(closer, &height));
-    block->KOS_block_closed();
-    // A directive block always stands alone.
-    Frame &outer = frames_.back();
-    block->KOS_parent = outer.container;
-    if (height > outer.height) outer.height = height;
-    return deliver(outer, block);
-  }
-
-  // A finished unit of the frame (statement, block, form): the innermost
-  // waiting form or label takes it as its body, and a form made complete
-  // so is handed on the same way; what nothing waits for joins the list.
-  bool deliver(Frame &frame, KOS_Node *unit) {
-    KOS_Node *node = unit;
-    while (!frame.awaiting.empty()) {
-      Frame::Awaiting w = frame.awaiting.back();
-      frame.awaiting.pop_back();
-      --awaiting_total_;
-      attach(w.node, node);
-      auto *if_form = dynamic_cast<KOS_If_Form *>(w.node);
-      if (if_form && !dynamic_cast<KOS_If_Form *>(node)) frame.last_if = if_form;
-      if (w.adopted) return true;
-      node = w.node;
-    }
-    node->KOS_parent = frame.container;
-    frame.container->KOS_add_subnode(node);
-    if (!dynamic_cast<KOS_If_Form *>(node)) frame.last_if = nullptr;
-    return true;
-  }
-
-  static void attach(KOS_Expression *waiting, KOS_Node *node) {
-    if (auto *form = dynamic_cast<KOS_Attaching_Form *>(waiting)) form->KOS_attach_following_node(node);
-    else if (auto *other = dynamic_cast<KOS_Else_Form *>(waiting)) other->KOS_attach_following_node(node);
-    else if (auto *label = dynamic_cast<KOS_Label_Statement *>(waiting)) label->KOS_attach_following_node(node);
-  }
-
-  bool await(Frame &frame, KOS_Expression *node, bool adopted) {
-    if (frames_.size() + awaiting_total_ >= KOS_MAXIMUM_NESTING) {
-      if (!adopted) node->KOF_release();
-      return depth_fault(nullptr);
-    }
-    frame.awaiting.push_back(Frame::Awaiting{node, adopted});
-    ++awaiting_total_;
-    return true;
-  }
-
-  // At the end of a frame, forms still waiting have no body.
-  bool flush_awaiting(Frame &frame) {
-    while (!frame.awaiting.empty()) {
-      Frame::Awaiting w = frame.awaiting.back();
-      frame.awaiting.pop_back();
-      --awaiting_total_;
-      const char *message = "Label does not have a statement to jump to.";
-      if (auto *form = dynamic_cast<KOS_Attaching_Form *>(w.node)) message = form->KOS_missing_body_message();
-      if (dynamic_cast<KOS_Else_Form *>(w.node)) message = "Else-form does not have a node to execute.";
-      KOM_compiler_fault(context_, message, KOM_SEVERITY_ALGORITHM_ERROR, nullptr, w.node,
-                         ZQ_SEL("KOS_attach_following_node:at_index:"));
-      if (w.adopted) continue;
-      if (!deliver(frame, w.node)) return false;
-    }
-    return context_ && context_->continue_after_syntax_faults;
-  }
-
-  static Frame new_frame(Frame_Kind kind, KOS_Expression *container) {
-    Frame frame;
-    frame.kind = kind;
-    frame.container = container;
-    frame.height = 0;
-    return frame;
-  }
-
-  static bool word_is(KOS_Node *node, const char *word) {
-    auto *token = dynamic_cast<KOS_Token *>(node);
-    return token && token->KOS_token_equals_bytes_length(word, uint32_t(std::strlen(word)));
-  }
-
-  // The form kind of "@@attributes", "@@line" and "@@tag"; 0 for any
-  // other node.
-  static uint32_t directive_form_kind(KOS_Node *word) {
-    if (!dynamic_cast<KOS_Reserved_Word *>(word)) return KOS_FORM_NONE;
-    if (word_is(word, "@@attributes")) return KOS_FORM_ATTRIBUTES;
-    if (word_is(word, "@@line") || word_is(word, "@@tag")) return KOS_FORM_LINE_TAG;
-    return KOS_FORM_NONE;
-  }
-
-  // "if", "for", "while" or "switch" before the group just closed: the
-  // control form of the two, waiting for its body.
-  // 0 when the pending nodes make no control form, 1 when they made one,
-  // -1 when making it failed.
-  int control_form(Frame &frame) {
-    std::vector<Item> &pending = frame.pending;
-    if (pending.size() != 2) return 0;
-    KOS_Node *word = pending[0].node;
-    uint32_t kind = KOS_FORM_NONE;
-    if (word_is(word, "if")) kind = KOS_FORM_IF;
-    else if (word_is(word, "for")) kind = KOS_FORM_FOR;
-    else if (word_is(word, "while")) kind = KOS_FORM_WHILE;
-    else if (word_is(word, "switch")) kind = KOS_FORM_SWITCH;
-    else kind = directive_form_kind(word);
-    if (kind == KOS_FORM_NONE || !dynamic_cast<KOS_Reserved_Word *>(word)) return 0;
-    auto *prefix = new KOS_Expression;
-    prefix->KOS_init_with_parent(frame.container);
-    word->KOS_parent = prefix;
-    prefix->KOS_add_subnode(word);
-    prefix->KOS_source_start = word->KOS_source_start;
-    prefix->KOS_source_length = word->KOS_source_length;
-    KOS_Node *group = pending[1].node;
-    pending.clear();
-    KOS_Form *form = KOS_Form::KOS_form_for_kind_prefix_body(kind, prefix, group, frame.container);
-    if (!dynamic_cast<KOS_Attaching_Form *>(form)) return deliver(frame, form) ? 1 : -1;
-    return await(frame, form, false) ? 1 : -1;
-  }
-
-  // "else" at a statement start: attaches to the nearest if form.
-  bool else_form(Frame &frame, KOS_Node *word) {
-    KOS_If_Form *target = frame.last_if;
-    KOS_Statement *statement = KOS_Statement::KOS_new_statement_for_head_parent(word, frame.container);
-    auto *form = dynamic_cast<KOS_Else_Form *>(statement);
-    if (!form || !target) {
-      // No if form to belong to: an ordinary statement of its own.
-      statement->KOF_release();
-      frame.pending.push_back(Item{word, 1});
-      return true;
-    }
-    word->KOS_parent = form;
-    form->KOS_add_subnode(word);
-    form->KOS_source_start = word->KOS_source_start;
-    // An else-if chain grows one level per "else": bounded like any nesting.
-    uint32_t depth = 0;
-    for (KOS_Node_Protocol *p = target; p && p != frame.container && depth <= KOS_MAXIMUM_NESTING;
-         p = static_cast<KOS_Node *>(p)->KOS_parent)
-      ++depth;
-    if (depth + frames_.size() + awaiting_total_ >= KOS_MAXIMUM_NESTING) {
-      form->KOF_release();
-      return depth_fault(target);
-    }
-    target->KOS_attach_else(form);
-    frame.last_if = nullptr;
-    return await(frame, form, true);
-  }
-
-  // "name:", "case value:" or "default:" before a ":" at a statement start.
-  bool label(Frame &frame, KOS_Node *colon) {
-    std::vector<Item> &pending = frame.pending;
-    KOS_Node *head = pending.empty() ? nullptr : pending.front().node;
-    const bool keyword = word_is(head, "case") || word_is(head, "default");
-    const bool name = pending.size() == 1 && dynamic_cast<KOS_Common_Identifier *>(head);
-    if (!keyword && !name) return false;
-    for (const Item &item : pending)
-      if (word_is(item.node, "?")) return false;
-    KOS_Label_Statement *statement = KOS_Label_Statement::KOS_new_label_for_head_parent(head, frame.container);
-    if (auto *label_name = dynamic_cast<KOS_Common_Identifier *>(head)) label_name->KOS_is_being_declared = 1;
-    std::vector<Item> value(pending.begin() + 1, pending.end());
-    pending.resize(1);
-    if (!value.empty() && !reduce_operators(value, statement, context_)) {
-      release_items(value);
-      statement->KOF_release();
-      return false;
-    }
-    for (Item *item : {&pending[0]}) {
-      item->node->KOS_parent = statement;
-      statement->KOS_add_subnode(item->node);
-    }
-    for (Item &item : value) {
-      item.node->KOS_parent = statement;
-      statement->KOS_add_subnode(item.node);
-    }
-    pending.clear();
-    colon->KOS_syntax_kind = KOS_SK_LABEL_TERMINATOR;
-    colon->KOS_parent = statement;
-    statement->KOS_add_subnode(colon);
-    statement->KOS_source_start = head->KOS_source_start;
-    return await(frame, statement, false);
-  }
-
-  // A part of the for header, ended by ";" or ")".
-  void for_part(Frame &frame) {
-    auto *part = new KOS_Expression;
-    part->KOS_init_with_parent(frame.container);
-    if (reduce_operators(frame.pending, part, context_)) {
-      for (Item &item : frame.pending) {
-        item.node->KOS_parent = part;
-        part->KOS_add_subnode(item.node);
-        if (item.height + 1 > frame.height) frame.height = item.height + 1;
-      }
-      frame.pending.clear();
-    }
-    release_items(frame.pending);
-    frame.container->KOS_add_subnode(part);
-  }
-
-  // The directive block of the class registered under the name (a plain
-  // directive block when none is loaded).
-  static KOS_Directive_Block *new_directive_block(const char *name) {
-    ZQ_Class *cls = name ? KOF_class_from_name(name) : nullptr;
-    if (cls && cls->KOF_is_subclass_of_class(KOS_Directive_Block::KOF_class_record()))
-      return static_cast<KOS_Directive_Block *>(cls->KOF_alloc());
-    return new KOS_Directive_Block;
-  }
-
-  // "@@documentation (list) raw text @@end": the text is kept as written.
-  bool documentation(KOS_Node *word, const char *after) {
-    const char *p = after;
-    while (p < end_ && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')) ++p;
-    const char *list_start = p, *list_end = p;
-    if (p < end_ && *p == '(') {
-      int depth = 0;
-      for (const char *r = p; r < end_; ++r) {
-        if (*r == '(') ++depth;
-        if (*r == ')' && --depth == 0) {
-          list_end = r + 1;
-          break;
-        }
-      }
-      if (list_end == list_start) return word->KOF_release(), unclosed("@@documentation");
-    }
-    const char *body = list_end == list_start ? after : list_end;
-    const char *close = nullptr;
-    for (const char *r = body; r + 5 <= end_; ++r)
-      if (std::memcmp(r, "@@end", 5) == 0 && (r + 5 == end_ || !is_word_character(r[5]))) {
-        close = r;
-        break;
-      }
-    if (!close) return word->KOF_release(), unclosed("@@documentation");
-    Frame &frame = frames_.back();
-    KOS_Block *block = new_documentation_block(frame.container);
-    ZQ_Ref<KOF_String> list((new KOF_String)->KOF_string_init_with_elements_count(list_start, uint32_t(list_end - list_start)));
-    ZQ_Ref<KOF_String> text((new KOF_String)->KOF_string_init_with_elements_count(body, uint32_t(close - body)));
-    block->KOS_source_start = word->KOS_source_start;
-    block->KOS_source_length = uint32_t(close + 5 - base_) - word->KOS_source_start;
-    word->KOS_parent = block;
-    block->KOS_add_subnode(word);
-    block->KOS_take_raw_text(list.get(), text.get());
-    resume_ = close + 5;
-    return deliver(frame, block);
-  }
-
-  static bool is_word_character(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
-  }
-
-  static KOS_Block *new_documentation_block(KOS_Node_Protocol *parent) {
-    ZQ_Class *cls = KOF_class_from_name("KOS_Documentation_Block");
-    KOS_Block *block = cls && cls->KOF_is_subclass_of_class(KOS_Block::KOF_class_record())
-                           ? static_cast<KOS_Block *>(cls->KOF_alloc())
-                           : new KOS_Block;
-    block->KOS_init_with_parent(parent);
-    return block;
-  }
-
-  // A method word at a statement start: "@@cmethod", "@@imethod" and
-  // "@@method" anywhere, "+" and "-" in a class body.
-  static bool starts_method(const Frame &frame, KOS_Node *token, const char *p, const char *q) {
-    if (is_word(p, q, "@@method") || is_word(p, q, "@@imethod") || is_word(p, q, "@@cmethod")) return true;
-    if (!is_word(p, q, "+") && !is_word(p, q, "-")) return false;
-    auto *block = dynamic_cast<KOS_Directive_Block *>(frame.container);
-    (void)token;
-    return block && block->KOS_accepts_method_prototypes();
-  }
-
-  // The method header from its word to the first ";" (a prototype, one
-  // statement) or "{" (the header of a definition, whose body follows) at
-  // parenthesis depth 0; the declaration reads the text itself.
-  bool method_header(Frame &frame, KOS_Node *word, const char *p) {
-    ZQ_Class *cls = KOF_class_from_name("KOS_Method_Declaration");
-    if (!cls || !cls->KOF_is_subclass_of_class(KOS_Statement::KOF_class_record())) {
-      frame.pending.push_back(Item{word, 1});
-      return true;
-    }
-    const char *r = p, *stop = nullptr;
-    int depth = 0;
-    while (r < end_) {
-      uint32_t white = 1;
-      r = KOS_skip_white_and_comments(r, end_, &white);
-      if (r >= end_) break;
-      uint32_t kind = KOS_SK_UNKNOWN, token_class = KOS_TC_UNRECOGNISED;
-      const char *next = KOS_scan_token(r, end_, &kind, &token_class);
-      if (!next || next <= r || next > end_) break;
-      if (next - r == 1 && *r == '(') ++depth;
-      if (next - r == 1 && *r == ')') --depth;
-      if (depth <= 0 && next - r == 1 && (*r == ';' || *r == '{')) {
-        stop = r;
-        break;
-      }
-      r = next;
-    }
-    const bool prototype = stop && *stop == ';';
-    const char *header_end = !stop ? end_ : prototype ? stop + 1 : stop;
-    auto *statement = static_cast<KOS_Statement *>(cls->KOF_alloc());
-    statement->KOS_init_with_parent(frame.container);
-    statement->KOS_source_start = word->KOS_source_start;
-    statement->KOS_source_length = uint32_t(header_end - p);
-    word->KOF_release();
-    ZQ_Ref<KOF_String> text((new KOF_String)->KOF_string_init_with_elements_count(p, uint32_t(header_end - p)));
-    if (!statement->KOS_form_node_from_string(text.get()) && context_ && !context_->continue_after_syntax_faults) {
-      statement->KOF_release();
-      return false;
-    }
-    resume_ = header_end;
-    statement->KOS_finish_statement();
-    if (stop && !prototype) {
-      frame.pending.push_back(Item{statement, 1});
-      return true;
-    }
-    if (frame.height < 1) frame.height = 1;
-    return deliver(frame, statement);
-  }
-
-  // A brace or directive block at the start of a statement stands alone;
-  // after a head it is the body of a form.
-  bool place_block(KOS_Block *block, uint32_t height) {
-    Frame &outer = frames_.back();
-    if (outer.kind == FRAME_DIRECTIVE || outer.pending.empty()) {
-      block->KOS_parent = outer.container;
-      if (height > outer.height) outer.height = height;
-      return deliver(outer, block);
-    }
-    // A method header before a brace block: the method definition.
-    if (auto *header = dynamic_cast<KOS_Statement *>(outer.pending.front().node);
-        header && outer.pending.size() == 1 && header->KOS_reads_own_text()) {
-      outer.pending.clear();
-      KOS_Form *form = KOS_Form::KOS_form_for_kind_prefix_body(KOS_FORM_METHOD_DECLARATION, header, block,
-                                                               outer.container);
-      if (height + 1 > outer.height) outer.height = height + 1;
-      return deliver(outer, form);
-    }
-    // A head before a brace block: the form of the two stands as one
-    // statement (control forms, definitions).
-    auto *prefix = new KOS_Expression;
-    prefix->KOS_init_with_parent(outer.container);
-    uint32_t prefix_height = 0;
-    for (Item &item : outer.pending) {
-      item.node->KOS_parent = prefix;
-      prefix->KOS_add_subnode(item.node);
-      if (item.height > prefix_height) prefix_height = item.height;
-    }
-    KOS_Node *head = outer.pending.front().node;
-    const bool typed_head = dynamic_cast<KOS_Type_Identifier *>(first_content(outer.pending)) != nullptr;
-    prefix->KOS_source_start = head->KOS_source_start;
-    prefix->KOS_source_length = block->KOS_source_start - head->KOS_source_start;
-    outer.pending.clear();
-    // A function header ("int f(int n)", "static double g()") before its
-    // body: the function body form.
-    uint32_t kind = KOS_Form::KOS_form_kind_for_head(head);
-    auto *last = dynamic_cast<KOS_Form *>(prefix->KOS_subnodes->elements[prefix->KOS_subnodes->length - 1]);
-    if (kind == KOS_FORM_FUNCTION_DEFINITION && typed_head && prefix->KOS_subnodes->length > 1 && last &&
-        last->get_KOS_form_kind() == KOS_FORM_FUNCTION_CALL)
-      kind = KOS_FORM_FUNCTION_BODY;
-    KOS_Form *form = KOS_Form::KOS_form_for_kind_prefix_body(kind, prefix, block, outer.container);
-    if (!deliver(outer, form)) return false;
-    if (!form->KOS_finish_form() && !(context_ && context_->continue_after_syntax_faults)) return false;
-    const uint32_t form_height = (prefix_height + 1 > height ? prefix_height + 1 : height) + 1;
-    if (form_height > outer.height) outer.height = form_height;
-    if (form_height > KOS_MAXIMUM_NESTING) return depth_fault(form);
-    return true;
-  }
-
-  // The first node after the qualifier words.
-  static KOS_Node *first_content(const std::vector<Item> &items) {
-    static const char *const qualifiers[] = {"auto", "const", "extern", "register", "static"};
-    for (const Item &item : items) {
-      auto *token = dynamic_cast<KOS_Token *>(item.node);
-      KOF_String *text = token ? token->get_KOS_token_string() : nullptr;
-      bool qualifier = false;
-      for (const char *word : qualifiers)
-        if (text && text->length == std::strlen(word) && std::memcmp(text->characters, word, text->length) == 0)
-          qualifier = true;
-      if (!qualifier) return item.node;
-    }
-    return nullptr;
-  }
-
-  // A type word of a declaration's head: a type word or type name, a
-  // reserved word, or the tag after "struct", "union" or "enum".
-  static bool is_head_word(KOS_Node *node, KOS_Node *previous) {
-    if (dynamic_cast<KOS_Type_Identifier *>(node) || dynamic_cast<KOS_Reserved_Word *>(node)) return true;
-    auto *tag = dynamic_cast<KOS_Token *>(previous);
-    return tag && dynamic_cast<KOS_Identifier *>(node) &&
-           (tag->KOS_token_equals_bytes_length("struct", 6) || tag->KOS_token_equals_bytes_length("union", 5) ||
-            tag->KOS_token_equals_bytes_length("enum", 4));
-  }
-
-  static bool is_comma(KOS_Node *node) {
-    auto *token = dynamic_cast<KOS_Operator_Token *>(node);
-    return token && token->KOS_token_equals_bytes_length(",", 1);
-  }
-
-  static bool is_function_call_form(KOS_Node *node) {
-    auto *form = dynamic_cast<KOS_Form *>(node);
-    return form && form->KOS_form_kind == KOS_FORM_FUNCTION_CALL;
-  }
-
-  static bool is_star(KOS_Node *node) {
-    auto *token = dynamic_cast<KOS_Operator_Token *>(node);
-    return token && token->KOS_token_equals_bytes_length("*", 1);
-  }
-
-  // A declaration: its head words, then each comma-separated declarator
-  // ("*"s, the name, an optional initialiser), whose name is declared
-  // before the declarator is reduced.
-  bool end_declaration(Frame &frame, ZQ_Ref<KOS_Statement> &held, KOS_Node *terminator) {
-    auto *declaration = static_cast<KOS_Type_Root_Declaration *>(held.get());
-    std::vector<Item> items = std::move(frame.pending);
-    frame.pending.clear();
-    auto adopt = [&](KOS_Node *node) {
-      node->KOS_parent = declaration;
-      declaration->KOS_add_subnode(node);
-    };
-    size_t at = 0;
-    KOS_Node *previous = nullptr;
-    while (at < items.size() && is_head_word(items[at].node, previous)) {
-      previous = items[at].node;
-      adopt(items[at++].node);
-    }
-    declaration->KOS_parse_type_root();
-    KOS_Directive_Block *scope = frame.members ? nullptr : enclosing_scope();
-    uint32_t height = 1;
-    bool ok = true;
-    while (at < items.size()) {
-      uint32_t depth = 0;
-      while (at < items.size() && is_star(items[at].node)) {
-        ++depth;
-        adopt(items[at++].node);
-      }
-      std::vector<Item> run;
-      while (at < items.size() && !is_comma(items[at].node)) run.push_back(items[at++]);
-      // A function prototype ("double sin(double a)"): the functions a
-      // program calls are the registered ones, so it declares nothing and
-      // is not checked as a call.
-      if (depth == 0 && run.size() == 1 && is_function_call_form(run.front().node)) release_items(run);
-      if (!run.empty()) declaration->KOS_declare_symbol_depth_scope(run.front().node, depth, scope);
-      if (ok && !reduce_operators(run, declaration, context_)) ok = false;
-      for (Item &item : run) {
-        if (item.height > height) height = item.height;
-        adopt(item.node);
-      }
-      if (at < items.size()) {
-        KOS_Node *comma = items[at++].node;
-        comma->KOS_syntax_kind = KOS_SK_COMMA_SEPARATOR;
-        adopt(comma);
-      }
-    }
-    if (terminator) adopt(terminator);
-    if (declaration->KOS_subnodes->length) {
-      KOS_Node *first = node_at(declaration->KOS_subnodes, 0);
-      KOS_Node *last = node_at(declaration->KOS_subnodes, declaration->KOS_subnodes->length - 1);
-      declaration->KOS_source_start = first->KOS_source_start;
-      declaration->KOS_source_length = last->KOS_source_start + last->KOS_source_length - first->KOS_source_start;
-    }
-    if (height + 1 > frame.height) frame.height = height + 1;
-    if (!deliver(frame, held.take()) || !ok) return false;
-    return declaration->KOS_finish_statement() || (context_ && context_->continue_after_syntax_faults);
-  }
-
-  // Groups the pending nodes (and the terminator, if any) into a statement.
-  bool end_statement(Frame &frame, KOS_Node *terminator) {
-    if (frame.pending.empty() && !terminator) return true;
-    KOS_Node *head = frame.pending.empty() ? nullptr : first_content(frame.pending);
-    ZQ_Ref<KOS_Statement> statement(KOS_Statement::KOS_new_statement_for_head_parent(head, frame.container));
-    statement->KOS_termination_mode = terminator ? KOS_TERMINATION_SEMICOLON : KOS_TERMINATION_NONE;
-    if (auto *declaration = dynamic_cast<KOS_Type_Root_Declaration *>(statement.get());
-        declaration && declaration->KOS_splits_declarators())
-      return end_declaration(frame, statement, terminator);
-    if (!reduce_operators(frame.pending, statement.get(), context_)) {
-      if (terminator) terminator->KOF_release();
-      return false;
-    }
-    uint32_t height = 0;
-    for (Item &item : frame.pending) {
-      item.node->KOS_parent = statement.get();
-      statement->KOS_add_subnode(item.node);
-      if (item.height > height) height = item.height;
-    }
-    frame.pending.clear();
-    if (terminator) {
-      terminator->KOS_parent = statement.get();
-      statement->KOS_add_subnode(terminator);
-    }
-    KOS_Node *first = node_at(statement->KOS_subnodes, 0);
-    KOS_Node *last = node_at(statement->KOS_subnodes, statement->KOS_subnodes->length - 1);
-    statement->KOS_source_start = first->KOS_source_start;
-    statement->KOS_source_length = last->KOS_source_start + last->KOS_source_length - first->KOS_source_start;
-    KOS_Statement *made = statement.take();
-    if (height + 1 > frame.height) frame.height = height + 1;
-    if (!deliver(frame, made)) return false;
-    return made->KOS_finish_statement() || (context_ && context_->continue_after_syntax_faults);
-  }
-};
-
-}  // namespace
-
 // ---- Expression ----
 
 KOS_Expression *KOS_Expression::KOS_init_with_context(KOM_Context_State *context) {
@@ -1229,6 +54,7 @@ KOS_Expression::~KOS_Expression() {
     KOS_subnodes->KOF_release();
   }
   ZQ_RELEASE(normal_form);
+  ZQ_RELEASE(pending_text_);
 }
 
 void KOS_Expression::KOS_add_subnode(KOS_Node_Protocol *node) {
@@ -1249,14 +75,13 @@ uint8_t KOS_Expression::KOS_form_node_from_string(KOF_String *text) {
   }
   KOS_source_start = 0;
   KOS_source_length = text->length;
-  Builder builder(this, text->characters, text->length);
-  return builder.run() ? 1 : 0;
+  return kos_build::build_tree(this, text->characters, text->length) ? 1 : 0;
 }
 
 uint8_t KOS_Expression::KOS_resolve_type() {
   for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
-    KOS_Node *node = node_at(KOS_subnodes, i);
-    if (node && node->KOS_type == RTK_type_deferred && !node->KOS_resolve_type()) return 0;
+    KOS_Node *node = kos_build::node_at(KOS_subnodes, i);
+    if (node && !node->KOS_resolve_type_once()) return 0;
   }
   return 1;
 }
@@ -1269,7 +94,7 @@ bool KOS_verify_subtree(KOS_Node *node, KOM_Context_State *context) {
   KOF_Object_Array *subnodes = operation ? operation->KOS_subnodes : nullptr;
   bool answer = true;
   for (uint32_t i = 0; subnodes && i < subnodes->length; ++i) {
-    KOS_Node *subnode = node_at(subnodes, i);
+    KOS_Node *subnode = kos_build::node_at(subnodes, i);
     if (subnode && !KOS_verify_subtree(subnode, context)) {
       answer = false;
       if (!context || !context->continue_after_syntax_faults) return false;
@@ -1281,31 +106,13 @@ bool KOS_verify_subtree(KOS_Node *node, KOM_Context_State *context) {
 uint8_t KOS_Expression::KOS_verify_node() {
   uint8_t answer = 1;
   for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
-    KOS_Node *node = node_at(KOS_subnodes, i);
+    KOS_Node *node = kos_build::node_at(KOS_subnodes, i);
     if (node && !KOS_verify_subtree(node, KOS_context)) {
       answer = 0;
       if (!KOS_context || !KOS_context->continue_after_syntax_faults) return 0;
     }
   }
   return answer;
-}
-
-// Evaluation runs once per iteration of a script's work: the subnodes are
-// reached through the node protocol every one of them answers, without a
-// type test.
-uint8_t KOS_Expression::KOS_execute_node_with_thread(XBI_Context *thread) {
-  const KOF_Object_Array *list = KOS_subnodes;
-  if (list->length == 1) {
-    // One subnode (a script's root, a statement's expression): run it in
-    // the expression's place.
-    auto *node = static_cast<KOS_Node_Protocol *>(list->elements[0]);
-    return !node || node->KOS_execute_node_with_thread(thread) ? 1 : 0;
-  }
-  for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
-    auto *node = static_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[i]);
-    if (node && !node->KOS_execute_node_with_thread(thread)) return 0;
-  }
-  return 1;
 }
 
 ZQ_Root *KOS_Expression::KOS_find_declaration(KOF_String *name) {
@@ -1328,10 +135,10 @@ KOF_String *KOS_Expression::KOS_normal_form_string() {
   return normal_form;
 }
 
-void KOS_Expression::KOS_write_source_text(KOF_String *output) {
+void KOS_Expression::write_subnodes(KOF_String *output, void (KOS_Node::*writer)(KOF_String *)) {
   KOS_Node *previous = nullptr;
   for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
-    KOS_Node *node = node_at(KOS_subnodes, i);
+    KOS_Node *node = kos_build::node_at(KOS_subnodes, i);
     if (!node) continue;
     if (previous) {
       const uint32_t after = previous->get_KOS_trailing_spacing(), before = node->get_KOS_leading_spacing();
@@ -1339,23 +146,33 @@ void KOS_Expression::KOS_write_source_text(KOF_String *output) {
           (after == KOS_SPACING_WORD && before == KOS_SPACING_WORD))
         output->KOF_append_characters_length(" ", 1);
     }
-    node->KOS_write_source_text(output);
+    (node->*writer)(output);
     previous = node;
   }
 }
 
+void KOS_Expression::KOS_write_source_text(KOF_String *output) { write_subnodes(output, &KOS_Node::KOS_write_source_text); }
+
+void KOS_Expression::KOS_write_interface_text(KOF_String *output) {
+  write_subnodes(output, &KOS_Node::KOS_write_interface_text);
+}
+
+void KOS_Expression::KOS_write_implementation_text(KOF_String *output) {
+  write_subnodes(output, &KOS_Node::KOS_write_implementation_text);
+}
+
 void KOS_Expression::KOS_write_trace(KOF_String *output) {
   for (uint32_t i = 0; i < KOS_subnodes->length; ++i)
-    if (KOS_Node *node = node_at(KOS_subnodes, i)) node->KOS_write_trace(output);
+    if (KOS_Node *node = kos_build::node_at(KOS_subnodes, i)) node->KOS_write_trace(output);
 }
 
 uint32_t KOS_Expression::get_KOS_leading_spacing() {
-  KOS_Node *first = node_at(KOS_subnodes, 0);
+  KOS_Node *first = kos_build::node_at(KOS_subnodes, 0);
   return first ? first->get_KOS_leading_spacing() : KOS_SPACING_NONE;
 }
 
 uint32_t KOS_Expression::get_KOS_trailing_spacing() {
-  KOS_Node *last = KOS_subnodes->length ? node_at(KOS_subnodes, KOS_subnodes->length - 1) : nullptr;
+  KOS_Node *last = KOS_subnodes->length ? kos_build::node_at(KOS_subnodes, KOS_subnodes->length - 1) : nullptr;
   return last ? last->get_KOS_trailing_spacing() : KOS_SPACING_NONE;
 }
 
@@ -1368,6 +185,9 @@ KOS_Block *KOS_Block::KOS_init_with_context(KOM_Context_State *context) {
   KOS_block_class_setup(1);
   KOS_syntax_kind = KOS_SK_PARENTHESES;
   KOS_type = RTK_type_deferred;
+  KOS_expression_category = KOS_EXPRESSION_BLOCK;
+  KOS_leading_skip = 1;  // the opening grouping token
+  KOS_trailing_skip = 1;  // and the closing one
   return this;
 }
 
@@ -1376,8 +196,8 @@ void KOS_Block::KOS_take_raw_text(KOF_String *, KOF_String *) {}
 KOS_Node *KOS_Block::KOS_inner_node() {
   if (!KOS_is_parenthesis) return nullptr;
   for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
-    KOS_Node *node = node_at(KOS_subnodes, i);
-    if (node && !is_grouping(node)) return node;
+    KOS_Node *node = kos_build::node_at(KOS_subnodes, i);
+    if (node && !kos_build::is_grouping(node)) return node;
   }
   return nullptr;
 }
@@ -1393,58 +213,17 @@ uint8_t KOS_Block::KOS_resolve_type() {
                        ZQ_SEL("KOS_resolve_type"));
     return 0;
   }
-  if (inner->KOS_type == RTK_type_deferred && !inner->KOS_resolve_type()) return 0;
+  if (!inner->KOS_resolve_type_once()) return 0;
   KOS_type = inner->KOS_type;
+  // "(x) = 4" stores through the parentheses.
+  KOS_is_lvalue = inner->KOS_is_lvalue;
+  KOS_is_constant = inner->KOS_is_constant;
   return 1;
 }
 
-void KOS_Block::statement_range(uint32_t *first, uint32_t *end) {
-  // "{" statements "}": the statements between the braces (the braces
-  // themselves are not run), found once.
-  const uint32_t length = KOS_subnodes->length;
-  if (length != run_length_) {
-    const ZQ_Class *grouping = KOS_Grouping_Token::KOF_class_record();
-    auto is_brace = [&](uint32_t i) {
-      auto *node = static_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[i]);
-      return node && node->get_KOF_class() == grouping;
-    };
-    run_index_ = 0;
-    run_end_ = length;
-    if (run_index_ < run_end_ && is_brace(run_index_)) ++run_index_;
-    if (run_end_ > run_index_ && is_brace(run_end_ - 1)) --run_end_;
-    run_node_ = nullptr;
-    run_length_ = length;
-  }
-  *first = run_index_;
-  *end = run_end_;
-}
-
-uint8_t KOS_Block::KOS_execute_node_with_thread(XBI_Context *thread) {
-  const uint32_t length = KOS_subnodes->length;
-  if (!KOS_is_parenthesis) {
-    uint32_t first = 0, end = 0;
-    statement_range(&first, &end);
-    for (uint32_t i = first; i < end; ++i) {
-      auto *node = static_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[i]);
-      if (node && !node->KOS_execute_node_with_thread(thread)) return 0;
-    }
-    return 1;
-  }
-  // "(" operand ")": the operand, found once.
-  if (length != run_length_ || (run_node_ && KOS_subnodes->elements[run_index_] != run_node_)) {
-    const ZQ_Class *grouping = KOS_Grouping_Token::KOF_class_record();
-    run_node_ = nullptr;
-    for (uint32_t i = 0; i < length; ++i) {
-      auto *node = static_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[i]);
-      if (node && node->get_KOF_class() != grouping) {
-        run_node_ = node;
-        run_index_ = i;
-        break;
-      }
-    }
-    run_length_ = length;
-  }
-  return run_node_ ? run_node_->KOS_execute_node_with_thread(thread) : 0;
+uint8_t KOS_Block::KOS_update_value_with_thread(XBI_Context *thread) {
+  KOS_Node *inner = KOS_is_lvalue ? KOS_inner_node() : nullptr;
+  return inner ? inner->KOS_update_value_with_thread(thread) : KOS_Expression::KOS_update_value_with_thread(thread);
 }
 
 ZQ_DEFINE_CLASS(KOS_Block, KOS_Expression, {}, {})
@@ -1460,15 +239,18 @@ KOS_Directive_Block *KOS_Directive_Block::KOS_init_with_context(KOM_Context_Stat
     KOS_declarations = (new KOF_Object_Array)->KOF_init_with_capacity(64);
     KOS_declarations->set_KOF_ownership_mode(0);
   }
+  if (!KOS_labels) {
+    KOS_labels = (new KOF_Object_Array)->KOF_init_with_capacity(16);
+    KOS_labels->set_KOF_ownership_mode(0);
+  }
   return this;
 }
 
 KOS_Directive_Block::~KOS_Directive_Block() {
   ZQ_RELEASE(KOS_declarations);
+  ZQ_RELEASE(KOS_labels);
   ZQ_RELEASE(KOS_frame);
 }
-
-uint8_t KOS_Directive_Block::KOS_execute_node_with_thread(XBI_Context *) { return 1; }
 
 uint8_t KOS_Directive_Block::KOS_head_wants_token(KOS_Node *) { return 1; }
 void KOS_Directive_Block::KOS_head_complete() {}
@@ -1566,230 +348,44 @@ KOF_String *KOS_Directive_Block::KOS_template_class_name() {
 
 ZQ_DEFINE_CLASS(KOS_Directive_Block, KOS_Block, {}, {})
 
+// ---- Compound block ----
+
+KOS_Compound_Block *KOS_Compound_Block::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Directive_Block::KOS_init_with_context(context);
+  KOS_compound_block_class_setup(1);
+  KOS_syntax_kind = KOS_SK_PARENTHESES;
+  KOS_type = RTK_type_deferred;
+  return this;
+}
+
+uint8_t KOS_Compound_Block::KOS_verify_node() {
+  if (!KOS_context) return KOS_Expression::KOS_verify_node();
+  KOS_Node_Protocol *outer = KOS_context->current_directive_block;
+  KOS_context->current_directive_block = this;
+  const uint8_t answer = KOS_Expression::KOS_verify_node();
+  KOS_context->current_directive_block = outer;
+  return answer;
+}
+
+ZQ_DEFINE_CLASS(KOS_Compound_Block, KOS_Directive_Block, {}, {})
+
 // ---- Block attributes ----
 
 KOS_Block_Attributes *KOS_Block_Attributes::KOS_init_with_context(KOM_Context_State *context) {
   KOS_Expression::KOS_init_with_context(context);
   KOS_block_attributes_class_setup(1);
   KOS_syntax_kind = KOS_SK_COMPLEX;
+  KOS_expression_category = KOS_EXPRESSION_BLOCK_ATTRIBUTES;
+  KOS_statement_mode = 5;  // every ":" stays an operator
   return this;
 }
 
 ZQ_DEFINE_CLASS(KOS_Block_Attributes, KOS_Expression, {}, {})
-
-// ---- Statement ----
-
-KOS_Statement *KOS_Statement::KOS_init_with_context(KOM_Context_State *context) {
-  KOS_Expression::KOS_init_with_context(context);
-  KOS_statement_class_setup(1);
-  KOS_syntax_kind = KOS_SK_COMPLEX;
-  return this;
-}
-
-uint8_t KOS_Statement::KOS_check_termination() {
-  uint32_t significant = 0;
-  KOS_Node *named = nullptr;
-  for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
-    KOS_Node *node = node_at(KOS_subnodes, i);
-    if (!node || is_terminator(node)) continue;
-    ++significant;
-    if (significant == 2) named = node;
-  }
-  if (significant < 2) return 1;
-  const char *message = KOS_termination_mode == KOS_TERMINATION_SEMICOLON
-                            ? "Extraneous nodes in statement."
-                            : "Extraneous nodes in unterminated statement.";
-  KOM_compiler_fault(KOS_context, message, KOM_SEVERITY_ALGORITHM_ERROR, named, this, ZQ_SEL("KOS_verify_node"));
-  return 0;
-}
-
-namespace {
-
-// "goto label;" and "do statement;": words without control behaviour.
-bool starts_with_word(KOF_Object_Array *nodes, const char *word) {
-  auto *head = nodes->length ? dynamic_cast<KOS_Reserved_Word *>(nodes->elements[0]) : nullptr;
-  return head && head->KOS_token_equals_bytes_length(word, uint32_t(std::strlen(word)));
-}
-
-}  // namespace
-
-uint8_t KOS_Statement::KOS_verify_node() {
-  if (KOS_missing_class_name) {
-    KOS_report_need_to_overload(ZQ_SEL("KOS_verify_node"));
-    return 0;
-  }
-  if (starts_with_word(KOS_subnodes, "goto")) return 1;  // the label is not looked up
-  if (starts_with_word(KOS_subnodes, "do")) return KOS_Expression::KOS_verify_node();
-  if (!KOS_check_termination()) return 0;
-  return KOS_Expression::KOS_verify_node();
-}
-
-void KOS_Statement::decide_run_plan() {
-  const uint32_t length = KOS_subnodes->length;
-  run_length_ = length;
-  run_head_ = length ? KOS_subnodes->elements[0] : nullptr;
-  run_node_ = nullptr;
-  run_expression_ = nullptr;
-  run_inner_ = nullptr;
-  if (starts_with_word(KOS_subnodes, "goto")) {
-    run_plan_ = RUN_NOTHING;
-    return;
-  }
-  if (starts_with_word(KOS_subnodes, "do")) {
-    run_plan_ = RUN_DO;
-    return;
-  }
-  run_plan_ = RUN_NODE;
-  const ZQ_Class *terminator = KOS_Terminator_Token::KOF_class_record();
-  for (uint32_t i = 0; i < length; ++i) {
-    auto *node = static_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[i]);
-    if (node && node->get_KOF_class() != terminator) {
-      run_node_ = node;
-      if (node->get_KOF_class() == KOS_Expression::KOF_class_record()) {
-        auto *expression = static_cast<KOS_Expression *>(node);
-        if (expression->KOS_subnodes->length == 1 && expression->KOS_subnodes->elements[0]) {
-          run_expression_ = expression;
-          run_inner_ = static_cast<KOS_Node_Protocol *>(expression->KOS_subnodes->elements[0]);
-        }
-      }
-      return;
-    }
-  }
-}
-
-KOS_Node_Protocol *KOS_Statement::run_target(bool *plain) {
-  *plain = false;
-  if (KOS_missing_class_name) return nullptr;
-  const uint32_t length = KOS_subnodes->length;
-  if (run_plan_ == RUN_UNDECIDED || length != run_length_ || (length && KOS_subnodes->elements[0] != run_head_))
-    decide_run_plan();
-  if (run_plan_ != RUN_NODE) return nullptr;
-  *plain = true;
-  if (run_inner_) {
-    const KOF_Object_Array *list = run_expression_->KOS_subnodes;
-    if (list->length == 1 && list->elements[0] == run_inner_) return run_inner_;
-  }
-  return run_node_;
-}
-
-uint8_t KOS_Statement::KOS_execute_node_with_thread(XBI_Context *thread) {
-  if (KOS_missing_class_name) {
-    KOS_report_need_to_overload(ZQ_SEL("KOS_execute_node_with_thread:"));
-    thread->XBI_current_register->RTK_register_type = RTK_R_ERROR;
-    return 0;
-  }
-  const uint32_t length = KOS_subnodes->length;
-  if (run_plan_ == RUN_UNDECIDED || length != run_length_ || (length && KOS_subnodes->elements[0] != run_head_))
-    decide_run_plan();
-  switch (run_plan_) {
-    case RUN_NODE:
-      if (run_inner_) {
-        const KOF_Object_Array *list = run_expression_->KOS_subnodes;
-        if (list->length == 1 && list->elements[0] == run_inner_)
-          return run_inner_->KOS_execute_node_with_thread(thread) ? 1 : 0;
-      }
-      return run_node_ ? run_node_->KOS_execute_node_with_thread(thread) : 1;
-    case RUN_DO:
-      // "do" does nothing; the statement after it runs where it stands.
-      for (uint32_t i = 1; i < length; ++i) {
-        KOS_Node *node = node_at(KOS_subnodes, i);
-        if (node && !is_terminator(node) && !node->KOS_execute_node_with_thread(thread)) return 0;
-      }
-      return 1;
-    default: return 1;
-  }
-}
-
-namespace {
-
-struct Statement_Head {
-  const char *word;
-  const char *class_name;
-};
-const Statement_Head k_statement_heads[] = {
-    {"return", "KOS_Return_Statement"},      {"typedef", "KOS_Typedef_Declaration"},
-    {"@@line", "KOS_Translation_Statement"}, {"else", "KOS_Else_Form"},
-    {"enum", "KOS_Accessor_Synthesizer"},    {"struct", "KOS_Accessor_Synthesizer"},
-    {"union", "KOS_Accessor_Synthesizer"},
-};
-
-}  // namespace
-
-const char *KOS_Statement::KOS_statement_class_name_for_head(KOS_Node *head) {
-  if (dynamic_cast<KOS_Type_Identifier *>(head)) return "KOS_Accessor_Synthesizer";
-  auto *token = dynamic_cast<KOS_Token *>(head);
-  KOF_String *text = token ? token->get_KOS_token_string() : nullptr;
-  if (!text) return nullptr;
-  for (const Statement_Head &entry : k_statement_heads)
-    if (text->length == std::strlen(entry.word) && std::memcmp(text->characters, entry.word, text->length) == 0)
-      return entry.class_name;
-  return nullptr;
-}
-
-KOS_Statement *KOS_Statement::KOS_new_statement_for_head_parent(KOS_Node *head, KOS_Node_Protocol *parent) {
-  const char *name = KOS_statement_class_name_for_head(head);
-  ZQ_Class *cls = name ? KOF_class_from_name(name) : nullptr;
-  const bool loaded = cls && cls->KOF_is_subclass_of_class(KOS_Statement::KOF_class_record());
-  auto *statement = loaded ? static_cast<KOS_Statement *>(cls->KOF_alloc()) : new KOS_Statement;
-  statement->KOS_init_with_parent(parent);
-  if (name && !loaded) statement->KOS_missing_class_name = name;
-  return statement;
-}
-
-KOS_Statement *KOS_Statement::KOS_new_statement_for_nodes_parent(KOF_Object_Array *nodes, KOS_Node_Protocol *parent) {
-  if (!nodes || nodes->length == 0) return nullptr;
-  std::vector<Item> items;
-  for (uint32_t i = 0; i < nodes->length; ++i)
-    if (KOS_Node *node = node_at(nodes, i)) items.push_back(Item{node, 1});
-  KOS_Node *head = nullptr;
-  for (const Item &item : items)
-    if (!is_terminator(item.node)) {
-      head = item.node;
-      break;
-    }
-  KOS_Statement *statement = KOS_new_statement_for_head_parent(head, parent);
-  KOS_Node *last = node_at(nodes, nodes->length - 1);
-  statement->KOS_termination_mode = last && last->KOS_syntax_kind == KOS_SK_STATEMENT_TERMINATOR
-                                        ? KOS_TERMINATION_SEMICOLON
-                                        : KOS_TERMINATION_NONE;
-  return statement;
-}
-
-ZQ_DEFINE_CLASS(KOS_Statement, KOS_Expression, {}, {})
-
-// ---- Statement variant ----
-
-KOS_Statement_Variant *KOS_Statement_Variant::KOS_init_with_context(KOM_Context_State *context) {
-  KOS_Statement::KOS_init_with_context(context);
-  KOS_statement_variant_class_setup(1);
-  return this;
-}
-
-KOS_Node *KOS_Statement_Variant::KOS_first_significant_subnode() {
-  for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
-    KOS_Node *node = node_at(KOS_subnodes, i);
-    if (node && node->KOS_node_class != KOS_NODE_FILLER && !is_terminator(node)) return node;
-  }
-  return nullptr;
-}
-
-uint8_t KOS_Statement_Variant::KOS_choice_for_keyword(KOF_String *keyword) {
-  KOS_Node *node = KOS_first_significant_subnode();
-  return node ? node->KOS_choice_for_keyword(keyword) : 0;
-}
-
-KOS_Node_Protocol *KOS_Statement_Variant::KOS_value_node_for_keyword(KOF_String *keyword) {
-  KOS_Node *node = KOS_first_significant_subnode();
-  return node ? node->KOS_value_node_for_keyword(keyword) : nullptr;
-}
-
-ZQ_DEFINE_CLASS(KOS_Statement_Variant, KOS_Statement, {}, {})
 
 extern "C" {
 void KOS_expression_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Expression>(mode); }
 void KOS_block_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Block>(mode); }
 void KOS_directive_block_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Directive_Block>(mode); }
 void KOS_block_attributes_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Block_Attributes>(mode); }
-void KOS_statement_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Statement>(mode); }
-void KOS_statement_variant_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Statement_Variant>(mode); }
+void KOS_compound_block_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Compound_Block>(mode); }
 }

@@ -14,9 +14,19 @@
 // ("Nesting deeper than 256 levels."); building keeps its own stack, and
 // every walk over a built tree (checks, evaluation, release) is therefore
 // bounded by the same depth.
+//
+// Files: the containers' state, checks, look-ups and text
+// (kos_expression.cpp); the builder's steps as operations of their own,
+// the comma elements of blocks, the scopes' look-ups and the block tables
+// (kos_expression_steps.cpp); statements and the statement factory
+// (kos_statement.cpp); the execution walks (kos_expression_run.cpp); the
+// builder that turns text into the tree (internal/kos_expression_builder.cpp)
+// and the operator reducer it hands each run to
+// (internal/kos_operator_reducer.cpp).
 #pragma once
 
 #include "script/parser/kos_node.h"
+#include "script/parser/kos_scanner.h"
 
 class KOS_Storage_Frame;
 
@@ -39,10 +49,53 @@ enum KOS_Termination_Mode : uint32_t {
   KOS_TERMINATION_BRACE = 3,      // a brace block
 };
 
+// What kind of container an expression is.
+enum KOS_Expression_Category : uint32_t {
+  KOS_EXPRESSION_PLAIN = 1,
+  KOS_EXPRESSION_BLOCK = 2,
+  KOS_EXPRESSION_DEFINE = 3,  // "#define" and type-root declarations
+  KOS_EXPRESSION_METHOD_DECLARATION = 4,
+  KOS_EXPRESSION_STATEMENT = 5,
+  KOS_EXPRESSION_BLOCK_ATTRIBUTES = 6,
+  KOS_EXPRESSION_FORM = 7,
+  KOS_EXPRESSION_OPERATION = 8,
+  KOS_EXPRESSION_METHOD_ARGUMENT = 9,
+  KOS_EXPRESSION_DECLARATION_ELEMENT = 10,
+  KOS_EXPRESSION_MACRO_CALL = 11,
+  KOS_EXPRESSION_DECLARATION_STATEMENT = 12,
+};
+
+// How a block's content is split at commas: the class of each element.
+enum KOS_Comma_Separation : uint32_t {
+  KOS_COMMA_NONE = 0,                   // not split
+  KOS_COMMA_EXPRESSIONS = 1,            // KOS_Expression
+  KOS_COMMA_STATEMENTS = 2,             // KOS_Statement
+  KOS_COMMA_ACCESSORS = 3,              // KOS_Accessor_Synthesizer
+  KOS_COMMA_DECLARATION_STATEMENTS = 4, // KOS_Declaration_Statement
+  KOS_COMMA_ATTRIBUTE_ITEMS = 5,        // KOS_Statement_Variant
+};
+
+extern "C" {
+// The separators every expression recognises (19 entries), and those of
+// documentation text, where only "@@" separators count (3 entries).
+const KOS_Block_Table *KOS_default_block_table();
+const KOS_Block_Table *KOS_documentation_block_table();
+}
+
+class KOS_Statement;
+
 class KOS_Expression : public KOS_Node {
   ZQ_DECLARE_CLASS(KOS_Expression)
 
   KOF_Object_Array *KOS_subnodes = nullptr;  // owned; releases its subnodes
+  uint32_t KOS_expression_category = KOS_EXPRESSION_PLAIN;
+  uint32_t KOS_leading_skip = 0;   // subnodes at the front the passes leave alone
+  uint32_t KOS_trailing_skip = 0;  // and at the end
+  uint32_t KOS_cursor = 0;         // the subnode being executed or written
+  uint32_t KOS_statement_mode = 0;  // colon state while one statement is tokenised
+  const KOS_Block_Table *KOS_block_table = nullptr;  // nil: the default table
+  uint32_t KOS_opening_length = 0;  // blocks: the separators' lengths
+  uint32_t KOS_closing_length = 0;
 
   KOS_Expression *KOS_init_with_context(KOM_Context_State *context) override;
   void KOS_add_subnode(KOS_Node_Protocol *node) override;
@@ -60,15 +113,90 @@ class KOS_Expression : public KOS_Node {
   KOS_Node_Protocol *KOS_symbol_named_by_node(KOS_Node_Protocol *node) override;
   KOF_String *KOS_normal_form_string() override;
   void KOS_write_source_text(KOF_String *output) override;
+  // The subnodes' interface (implementation) texts, spaced as the source
+  // text is.
+  void KOS_write_interface_text(KOF_String *output) override;
+  void KOS_write_implementation_text(KOF_String *output) override;
   void KOS_write_trace(KOF_String *output) override;
   uint32_t get_KOS_leading_spacing() override;
   uint32_t get_KOS_trailing_spacing() override;
 
+  // ---- The builder's steps (kos_expression_steps.cpp) ----
+  // The language's name of KOS_parse_string: builds, then checks.
+  uint8_t KOS_parse_text(KOF_String *text) { return KOS_parse_string(text); }
+  // Tokens for the text, appended (no statements, blocks or declaration
+  // modes); NO only when a comment cannot be kept.
+  uint8_t KOS_tokenize_text(KOF_String *text);
+  // Tokens for one run of text between blocks, statements grouped at each
+  // ";": the new statement start, or -1.
+  int32_t KOS_tokenize_run_statement_start(KOF_String *run, int32_t statement_start);
+  // A token of the class for the text, appended; nil when none forms.
+  KOS_Node *KOS_add_token_of_class_text(uint32_t token_class, KOF_String *text);
+  // Empty tokens of each kind, appended, for the caller to form.
+  KOS_Node *KOS_add_operator_token();
+  KOS_Node *KOS_add_terminator_token();
+  KOS_Node *KOS_add_grouping_token();
+  KOS_Node *KOS_add_filler_token();
+  // Tree editing: the moved nodes get this (or the container) as parent
+  // and depth + 1; nothing is retained or released.
+  void KOS_adopt_nodes(KOF_Object_Array *nodes);
+  void KOS_adopt_node(KOS_Node_Protocol *node);
+  // The container adopts subnodes first..last, which leave this one.
+  void KOS_move_nodes_to_from_to(KOS_Expression *container, uint32_t first, uint32_t last);
+  // The same, and the container takes their place.
+  void KOS_replace_nodes_with_from_to(KOS_Expression *container, uint32_t first, uint32_t last);
+  // Groups subnodes start..last into statements at each one that ends a
+  // statement: the new start, or -1.
+  int32_t KOS_split_statements_from_to(int32_t start, int32_t last);
+  // A statement under this expression holding the nodes, reduced; nil
+  // (the nodes untouched) when a step fails.
+  KOS_Statement *KOS_statement_for_nodes(KOF_Object_Array *nodes);
+  // Hooks of the passes.
+  virtual uint32_t KOS_consume_after_opening(uint32_t position) { (void)position; return 0; }
+  virtual uint8_t KOS_prepare_reduction() { return 1; }
+  // Folds the content (between the skips) into operations, level 16 down
+  // to 1.
+  virtual uint8_t KOS_reduce_operators();
+  uint8_t KOS_reduce_from_level(uint32_t level);
+  // An operation of the kind under this expression adopting the nodes;
+  // nil with the factory's report.
+  KOS_Node *KOS_operation_adopting_nodes_kind(KOF_Object_Array *nodes, uint32_t kind);
+  virtual void KOS_after_reduction() {}
+  virtual uint8_t KOS_finish_node() { return 1; }
+  // Builds the pending text, once; YES when there is none.
+  uint8_t KOS_parse_pending_text();
+  KOF_String *get_KOS_pending_text() const { return pending_text_; }
+  void set_KOS_pending_text(KOF_String *text);
+  // Searches.
+  KOS_Node *KOS_first_nonfiller_subnode();
+  KOS_Node *KOS_last_nonfiller_subnode();
+  KOS_Node *KOS_nonfiller_subnode_at(uint32_t n);
+  // The node after the first word-like token with this text (from the
+  // leading skip on), stepping over one filler; nil when absent.
+  KOS_Node *KOS_node_after_keyword_length(const char *characters, uint32_t length);
+  // A block subnode of the kind, else the first found in a container
+  // subnode.
+  KOS_Node *KOS_block_of_kind(uint32_t kind);
+  uint32_t get_KOS_expression_category() const { return KOS_expression_category; }
+  uint32_t get_KOS_leading_skip() const { return KOS_leading_skip; }
+  uint32_t get_KOS_trailing_skip() const { return KOS_trailing_skip; }
+  uint32_t get_KOS_cursor() const { return KOS_cursor; }
+  uint32_t get_KOS_statement_mode() const { return KOS_statement_mode; }
+  const KOS_Block_Table *get_KOS_block_table() const { return KOS_block_table ? KOS_block_table : KOS_default_block_table(); }
+  void set_KOS_block_table(const KOS_Block_Table *table) { KOS_block_table = table; }
+  uint32_t get_KOS_opening_length() const { return KOS_opening_length; }
+  void set_KOS_opening_length(uint32_t value) { KOS_opening_length = value; }
+  uint32_t get_KOS_closing_length() const { return KOS_closing_length; }
+  void set_KOS_closing_length(uint32_t value) { KOS_closing_length = value; }
+
  protected:
   ~KOS_Expression() override;
+  // Each subnode through `writer`, with the source text's blanks between.
+  void write_subnodes(KOF_String *output, void (KOS_Node::*writer)(KOF_String *));
 
  private:
-  KOF_String *normal_form = nullptr;  // owned cache
+  KOF_String *pending_text_ = nullptr;  // owned
+  KOF_String *normal_form = nullptr;    // owned cache
 };
 
 // "( ... )" holds one reduced operand between its grouping tokens and
@@ -83,6 +211,8 @@ class KOS_Block : public KOS_Expression {
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
   // The operand between the parentheses; nil for a brace block.
   KOS_Node *KOS_inner_node();
+  // Parentheses around an lvalue store into it.
+  uint8_t KOS_update_value_with_thread(XBI_Context *thread) override;
   // A brace block's statements run: [first, end) of the subnodes, found
   // as a run finds them.
   void statement_range(uint32_t *first, uint32_t *end);
@@ -93,7 +223,27 @@ class KOS_Block : public KOS_Expression {
   uint8_t get_KOS_is_parenthesis() const { return KOS_is_parenthesis; }
   void set_KOS_is_parenthesis(uint8_t value) { KOS_is_parenthesis = value; }
 
+  // Comma elements: with a separation type, the content is split at each
+  // "," into elements of the type's class before reduction, the commas
+  // staying between them as separators.
+  uint32_t KOS_comma_separation_type = KOS_COMMA_NONE;
+  uint32_t KOS_block_kind = 0;
+  uint8_t KOS_prepare_reduction() override;
+  // An element of the separation type's class holding the nodes, reduced
+  // and finished; nil (the nodes untouched) when it cannot be made.
+  KOS_Expression *KOS_element_for_nodes(KOF_Object_Array *nodes);
+  // With comma elements: the opening token, the elements with ", " for
+  // each separator, the closing token; otherwise as any expression.
+  void KOS_write_source_text(KOF_String *output) override;
+  void KOS_write_interface_text(KOF_String *output) override;
+  void KOS_write_implementation_text(KOF_String *output) override;
+  uint32_t get_KOS_comma_separation_type() const { return KOS_comma_separation_type; }
+  void set_KOS_comma_separation_type(uint32_t value) { KOS_comma_separation_type = value; }
+  uint32_t get_KOS_block_kind() const { return KOS_block_kind; }
+  void set_KOS_block_kind(uint32_t value) { KOS_block_kind = value; }
+
  private:
+  void write_comma_separated(KOF_String *output, void (KOS_Node::*writer)(KOF_String *), ZQ_Selector operation);
   // What evaluation runs, found once (valid while the subnode list keeps
   // its length and, for parentheses, the operand at its place).
   KOS_Node_Protocol *run_node_ = nullptr;
@@ -122,6 +272,8 @@ class KOS_Directive_Block : public KOS_Block {
   KOS_Node *KOS_superclass_name_token = nullptr;  // in the subnodes
   KOS_Node_Protocol *KOS_superclass_declaration = nullptr;  // not retained
   uint8_t KOS_head_done = 0;  // the builder has passed the head
+  uint8_t KOS_method_flag = 0;                    // set by method declarations
+  KOF_Object_Array *KOS_labels = nullptr;         // not retaining
 
   KOS_Directive_Block *KOS_init_with_context(KOM_Context_State *context) override;
   // The builder's passes. While the head is read each token after the
@@ -166,6 +318,21 @@ class KOS_Directive_Block : public KOS_Block {
   KOS_Storage_Frame *KOS_allocate_frame();
   KOS_Storage_Frame *get_KOS_symbol_storage() override { return KOS_frame; }
   void KOS_reset_declaration_mode() { KOS_declaration_mode = KOS_default_mode; KOS_declaration_phase = 0; }
+  // Look-ups through this scope's declarations, then the enclosing
+  // scopes': the declaration that knows the identifier (the name), as
+  // itself; the one for the identifier removed from its list.
+  KOS_Node_Protocol *KOS_declaring_node_of(KOS_Node_Protocol *identifier);
+  KOS_Node_Protocol *KOS_declaring_node_named(KOF_String *name);
+  KOS_Node_Protocol *KOS_take_declaration_of(KOS_Node_Protocol *identifier);
+  KOS_Node_Protocol *KOS_symbol_named(KOF_String *name);
+  void KOS_remove_declaration(KOS_Node_Protocol *declaration);
+  void KOS_add_label(KOS_Node_Protocol *label);
+  KOF_Object_Array *get_KOS_labels() const { return KOS_labels; }
+  uint32_t get_KOS_frame_size() const { return KOS_frame_size; }
+  KOS_Directive_Block *get_KOS_enclosing_scope() const { return KOS_enclosing_directive_block; }
+  void set_KOS_enclosing_scope(KOS_Directive_Block *scope) { KOS_enclosing_directive_block = scope; }
+  uint8_t get_KOS_method_flag() const { return KOS_method_flag; }
+  void set_KOS_method_flag(uint8_t value) { KOS_method_flag = value; }
   ZQ_Root *KOS_find_declaration(KOF_String *name) override;
   KOF_String *KOS_template_class_name() override;
   uint32_t get_KOS_declaration_mode() override { return KOS_declaration_mode; }
@@ -175,6 +342,22 @@ class KOS_Directive_Block : public KOS_Block {
 
  protected:
   ~KOS_Directive_Block() override;
+};
+
+// "{ ... }" of statements: a scope. A name declared inside hides the
+// enclosing one within the block only; look-ups while it is built and
+// checked start here and go on outwards. It runs its statements as a
+// plain brace block does.
+class KOS_Compound_Block : public KOS_Directive_Block {
+  ZQ_DECLARE_CLASS(KOS_Compound_Block)
+  KOS_Compound_Block *KOS_init_with_context(KOM_Context_State *context) override;
+  uint8_t KOS_is_declaration() override { return 0; }
+  uint8_t KOS_resolve_type() override { return KOS_Block::KOS_resolve_type(); }
+  // The content's checks, with this block the context's current scope.
+  uint8_t KOS_verify_node() override;
+  uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override {
+    return KOS_Block::KOS_execute_node_with_thread(thread);
+  }
 };
 
 // The parenthesised attribute list after a directive word, as written
@@ -274,6 +457,7 @@ void KOS_expression_class_setup(uint32_t mode);
 void KOS_block_class_setup(uint32_t mode);
 void KOS_directive_block_class_setup(uint32_t mode);
 void KOS_block_attributes_class_setup(uint32_t mode);
+void KOS_compound_block_class_setup(uint32_t mode);
 void KOS_statement_class_setup(uint32_t mode);
 void KOS_statement_variant_class_setup(uint32_t mode);
 }

@@ -46,12 +46,14 @@ typedef double (*Math_2)(double, double);
 
 bool is_comma(KOS_Node *node) { return node && node->KOS_syntax_kind == KOS_SK_COMMA_SEPARATOR; }
 
-// factorial: the argument rounded to a whole number in 0...50; 0! is 1.
+// factorial: the argument rounded to a whole number in 0...50. The product
+// starts at n and takes 2, 3, ..., n - 1 in that order (so the double
+// rounds as the language defines); 0! is 1.
 bool factorial(double t, double *result) {
   if (!(t >= 0 && t <= 50)) return false;
   const uint32_t n = uint32_t(std::floor(t + 0.5));
-  double value = 1;
-  for (uint32_t k = 2; k <= n; ++k) value *= k;
+  double value = n == 0 ? 1 : double(n);
+  for (uint32_t k = 2; k < n; ++k) value *= k;
   *result = value;
   return true;
 }

@@ -469,6 +469,15 @@ uint8_t KOS_Method_Call::KOS_execute_node_with_thread(XBI_Context *thread) {
   if (result_code != RTK_R_VOID && canonical_code(result_code) != code_for_letter(types[0]))
     return fail_send(thread, "Error executing method call.", KOM_SEVERITY_CRITICAL);
   RTK_Register_Value result{};
+  if (class_side && n == 0 && KOS_selector == ZQ_SEL("KOF_alloc")) {
+    // Creation sent to a class: a new object of the receiving class (the
+    // inherited class operation alone would make one of the class that
+    // declares it).
+    result.RTK_object = receiver_class->KOF_alloc();
+    r->RTK_register_type = RTK_R_ID;
+    r->RTK_register_value = result;
+    return 1;
+  }
   entry->invoke(target, arguments, result_code == RTK_R_VOID ? nullptr : &result);
   r->RTK_register_type = result_code;
   r->RTK_register_value = result;

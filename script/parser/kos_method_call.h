@@ -51,7 +51,7 @@ class KOS_Method_Call : public KOS_Block {
   void KOS_mark_separators();
   // Receiver, selector, arguments and prototype; reports what is missing.
   // Answers YES, or the context's continue flag when no send can be made.
-  uint8_t KOS_finish_node();
+  uint8_t KOS_finish_node() override;
   uint8_t KOS_resolve_type() override;
   // Checks the receiver (unless it names a class) and the arguments; the
   // selector parts are names of the operation, never variables.

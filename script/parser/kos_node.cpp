@@ -84,6 +84,15 @@ uint8_t KOS_Node::KOS_choice_for_keyword(KOF_String *) { return 0; }
 KOS_Node_Protocol *KOS_Node::KOS_value_node_for_keyword(KOF_String *) { return nullptr; }
 KOS_Node_Protocol *KOS_Node::KOS_name_node() { return nullptr; }
 
+uint8_t KOS_Node::KOS_resolve_type_once() {
+  if (KOS_type != RTK_type_deferred) return 1;
+  if (!KOS_resolution_tried) {
+    KOS_resolution_tried = 1;
+    KOS_resolution_answer = KOS_resolve_type();
+  }
+  return KOS_resolution_answer;
+}
+
 uint8_t KOS_Node::KOS_update_value_with_thread(XBI_Context *) {
   KOS_base_fault("KOS_update_value_with_thread called on non-lvalue",
                  ZQ_SEL("KOS_update_value_with_thread:"));

@@ -40,6 +40,8 @@ class KOS_Node : public KOS_Node_Protocol {
   uint8_t KOS_starts_form = 0;
   uint8_t KOS_is_brace_body = 0;
   KOM_Context_State *KOS_context = nullptr;  // not retained
+  uint8_t KOS_resolution_tried = 0;   // KOS_resolve_type_once ran
+  uint8_t KOS_resolution_answer = 0;  // and answered this
 
   // The protocol, in slot order.
   KOS_Node *KOS_init_with_context(KOM_Context_State *context) override;
@@ -55,6 +57,9 @@ class KOS_Node : public KOS_Node_Protocol {
   KOF_String *KOS_normal_form_string() override;
   virtual KOS_Node_Protocol *KOS_declarator_identifier(KOS_Node_Protocol *node);
   virtual uint8_t KOS_resolve_type();
+  // Resolves a deferred type at most once: later asks answer the first
+  // answer, so each resolution fault is reported once.
+  uint8_t KOS_resolve_type_once();
   virtual uint8_t KOS_verify_node();
   virtual uint8_t KOS_form_node_from_string(KOF_String *text);
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
@@ -67,6 +72,10 @@ class KOS_Node : public KOS_Node_Protocol {
   virtual void KOS_write_interface_text(KOF_String *output);
   virtual void KOS_write_implementation_text(KOF_String *output);
   virtual void KOS_write_documentation(KOF_String *output);
+  // The translator's names of two outputs: the straight text and the HTML
+  // (the documentation text).
+  void KOS_write_straight(KOF_String *output) { KOS_write_straight_text(output); }
+  void KOS_write_html(KOF_String *output) { KOS_write_documentation(output); }
   // A message no class of the node answers: one line on standard error,
   // and the run goes on.
   virtual void KOS_does_not_recognize_selector(ZQ_Selector selector);

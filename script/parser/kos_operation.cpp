@@ -22,21 +22,60 @@
 
 namespace {
 
-// The class of each operator kind 6 to 51, by name; a kind whose class is
-// not loaded gets the base of its span.
-const char *const k_operation_class_names[46] = {
-    "KOS_OP_Direct_Select", "KOS_OP_Indirect_Select", "KOS_OP_Post_Decrement", "KOS_OP_Post_Increment",
-    "KOS_OP_Pre_Decrement", "KOS_OP_Pre_Increment", "KOS_OP_Bitwise_Not", "KOS_OP_Logical_Not",
-    "KOS_OP_Arithmetic_Negate", "KOS_OP_Address_Of", "KOS_OP_Indirection", "KOS_OP_Remainder",
-    "KOS_OP_Divide", "KOS_OP_Multiply", "KOS_OP_Subtract", "KOS_OP_Add", "KOS_OP_Shift_Right",
-    "KOS_OP_Shift_Left", "KOS_OP_Greater_Than", "KOS_OP_Less_Than", "KOS_OP_Greater_Than_Equal_To",
-    "KOS_OP_Less_Than_Equal_To", "KOS_OP_Not_Equal_To", "KOS_OP_Equals_To", "KOS_OP_Bitwise_And",
-    "KOS_OP_Bitwise_Xor", "KOS_OP_Bitwise_Or", "KOS_OP_Logical_And", "KOS_OP_Logical_Or", "",
-    "", "KOS_OP_Assign", "KOS_OP_Assign_Add", "KOS_OP_Assign_Subtract", "KOS_OP_Assign_Multiply",
-    "KOS_OP_Assign_Divide", "KOS_OP_Assign_Remainder", "KOS_OP_Assign_Bitwise_Or",
-    "KOS_OP_Assign_Bitwise_Xor", "KOS_OP_Assign_Bitwise_And", "KOS_OP_Assign_Shift_Right",
-    "KOS_OP_Assign_Shift_Left", "KOS_OP_Evaluate", "KOS_OP_Type_Conversion", "KOS_OP_Size_Of",
-    "KOS_OP_Associate",
+// The class of each operator kind 6 to 51, by name (a kind whose class is
+// not loaded gets the base of its span), and the message that stands for
+// the operator in a message-send translation.
+struct Operation_Class_Entry {
+  const char *class_name;
+  const char *message_name;
+};
+const Operation_Class_Entry k_operation_classes[46] = {
+    {"KOS_OP_Direct_Select", "KOF_direct_select:"},
+    {"KOS_OP_Indirect_Select", "KOF_indirect_select:"},
+    {"KOS_OP_Post_Decrement", "KOF_post_decrement"},
+    {"KOS_OP_Post_Increment", "KOF_post_increment"},
+    {"KOS_OP_Pre_Decrement", "KOF_pre_decrement"},
+    {"KOS_OP_Pre_Increment", "KOF_pre_increment"},
+    {"KOS_OP_Bitwise_Not", "KOF_bitwise_not"},
+    {"KOS_OP_Logical_Not", "KOF_logical_not"},
+    {"KOS_OP_Arithmetic_Negate", "KOF_arithmetic_negate"},
+    {"KOS_OP_Address_Of", "KOF_address_of"},
+    {"KOS_OP_Indirection", "KOF_indirection"},
+    {"KOS_OP_Remainder", "KOF_remainder_with:"},
+    {"KOS_OP_Divide", "KOF_divide_with:"},
+    {"KOS_OP_Multiply", "KOF_multiply_with:"},
+    {"KOS_OP_Subtract", "KOF_subtract_with:"},
+    {"KOS_OP_Add", "KOF_add_with:"},
+    {"KOS_OP_Shift_Right", "KOF_shift_right_with:"},
+    {"KOS_OP_Shift_Left", "KOF_shift_left_with:"},
+    {"KOS_OP_Greater_Than", "KOF_greater_than:"},
+    {"KOS_OP_Less_Than", "KOF_less_than:"},
+    {"KOS_OP_Greater_Than_Equal_To", "KOF_greater_than_equal_to:"},
+    {"KOS_OP_Less_Than_Equal_To", "KOF_less_than_equal_to:"},
+    {"KOS_OP_Not_Equal_To", "KOF_not_equal_to:"},
+    {"KOS_OP_Equals_To", "KOF_equals_to:"},
+    {"KOS_OP_Bitwise_And", "KOF_bitwise_and_with:"},
+    {"KOS_OP_Bitwise_Xor", "KOF_bitwise_xor_with:"},
+    {"KOS_OP_Bitwise_Or", "KOF_bitwise_or_with:"},
+    {"KOS_OP_Logical_And", "KOF_logical_and_with:"},
+    {"KOS_OP_Logical_Or", "KOF_logical_or_with:"},
+    {"", ""},  // "?" and ":" of the conditional
+    {"", ""},
+    {"KOS_OP_Assign", "KOF_assign_from:"},
+    {"KOS_OP_Assign_Add", "KOF_assign_add_from:"},
+    {"KOS_OP_Assign_Subtract", "KOF_assign_subtract_from:"},
+    {"KOS_OP_Assign_Multiply", "KOF_assign_multiply_from:"},
+    {"KOS_OP_Assign_Divide", "KOF_assign_divide_from:"},
+    {"KOS_OP_Assign_Remainder", "KOF_assign_remainder_from:"},
+    {"KOS_OP_Assign_Bitwise_Or", "KOF_assign_bitwise_or_from:"},
+    {"KOS_OP_Assign_Bitwise_Xor", "KOF_assign_bitwise_xor_from:"},
+    {"KOS_OP_Assign_Bitwise_And", "KOF_assign_bitwise_and_from:"},
+    {"KOS_OP_Assign_Shift_Right", "KOF_assign_shift_right_from:"},
+    {"KOS_OP_Assign_Shift_Left", "KOF_assign_shift_left_from:"},
+    {"KOS_OP_Evaluate", "KOF_evaluate"},
+    {"KOS_OP_Type_Conversion", "KOF_type_conversion"},
+    {"KOS_OP_Size_Of", "KOF_size_of"},
+    {"KOS_OP_Associate", "KOF_associate_with:"},
 };
 
 std::once_flag g_classes_once;
@@ -44,7 +83,8 @@ ZQ_Class *g_classes[46] = {};
 
 void resolve_operation_classes() {
   for (uint32_t i = 0; i < 46; ++i) {
-    ZQ_Class *cls = k_operation_class_names[i][0] ? KOF_class_from_name(k_operation_class_names[i]) : nullptr;
+    const char *name = k_operation_classes[i].class_name;
+    ZQ_Class *cls = name[0] ? KOF_class_from_name(name) : nullptr;
     if (!cls || !cls->KOF_is_subclass_of_class(KOS_Operation::KOF_class_record())) {
       const uint32_t span = KOS_syntax_kind_table[i + 6].span;
       cls = span == 1 ? KOS_Unary_Operation::KOF_class_record()
@@ -90,9 +130,11 @@ void KOS_Operation::KOS_add_subnode(KOS_Node_Protocol *node) {
 uint8_t KOS_Operation::KOS_resolve_operand_types() {
   for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
     auto *node = dynamic_cast<KOS_Node *>(KOS_subnodes->elements[i]);
-    if (!node || node->KOS_type != RTK_type_deferred) continue;
+    // A node resolved before (and left deferred by its own fault) is not
+    // asked again.
+    if (!node || node->KOS_type != RTK_type_deferred || node->KOS_resolution_tried) continue;
     const ZQ_Selector selector = ZQ_SEL("KOS_resolve_operand_types");
-    if (node->KOS_resolve_type()) {
+    if (node->KOS_resolve_type_once()) {
       KOM_compiler_fault(KOS_context,
                          "COMPATIBILITY OPERATION: Resolved the operand type when it should have been "
                          "resolved at a higher precedence level in precedence related processing.",
@@ -143,11 +185,28 @@ void KOS_Operation::KOS_write_source_text(KOF_String *output) {
   }
 }
 
+// The normal forms of the operands and the operator, one blank between
+// them, for unary and binary operations alike ("- x", "x ++", "a + b").
 KOF_String *KOS_Operation::KOS_normal_form_string() {
   if (!normal_form) normal_form = (new KOF_String)->KOF_init_with_capacity(32);
   normal_form->length = 0;
-  KOS_write_source_text(normal_form);
+  for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
+    auto *node = dynamic_cast<KOS_Node *>(KOS_subnodes->elements[i]);
+    if (!node || node->KOS_node_class == KOS_NODE_FILLER) continue;
+    KOF_String *part = node->KOS_normal_form_string();
+    if (!part || !part->length) continue;
+    if (normal_form->length) normal_form->KOF_append_characters_length(" ", 1);
+    normal_form->KOF_append_characters_length(part->characters, part->length);
+  }
   return normal_form;
+}
+
+KOF_C_String KOS_Operation::KOS_operation_message_name_text() {
+  for (const ZQ_Class *cls = get_KOF_class(); cls; cls = cls->superclass)
+    for (const Operation_Class_Entry &entry : k_operation_classes)
+      if (entry.class_name[0] && std::strcmp(entry.class_name, cls->name) == 0)
+        return {entry.message_name, uint32_t(std::strlen(entry.message_name))};
+  return {"KOF_needs_binary_operator:", 26};
 }
 
 ZQ_Class *KOS_Operation::KOS_operation_class_for_kind(uint32_t kind) {
@@ -300,7 +359,7 @@ enum Typed_Operator : uint8_t {
   TYPED_MULTIPLY,
   TYPED_DIVIDE,
   TYPED_REMAINDER,
-  TYPED_RELATION,  // + the comparison's relation (0 to 5)
+  TYPED_RELATION,  // + the comparison's relation (KOS_Relation)
 };
 
 // The operator and code of a result function typed evaluation computes.
@@ -346,22 +405,6 @@ KOS_Node *parenthesised_node(KOS_Node *node, uint32_t *index) {
   return nullptr;
 }
 
-// A plain int or double variable's value read in place, as its evaluation
-// reads it; NO when the evaluation must run instead.
-template <class T, uint32_t Code>
-inline bool read_slot(const KOS_Node *node, T *out) {
-  auto *variable = static_cast<const KOS_Common_Identifier *>(node);
-  const RTK_Type *type = variable->KOS_type;
-  const KOS_Storage_Frame *frame = variable->KOS_symbol_storage;
-  if (!frame || !type || type->RTK_r_type != Code || type->RTK_byte_size != sizeof(T) ||
-      type->RTK_special_type == RTK_SPECIAL_DEFINED_FUNCTION)
-    return false;
-  const uint8_t *bytes = frame->KOS_bytes_at(variable->KOS_storage_offset, sizeof(T));
-  if (!bytes) return false;
-  std::memcpy(out, bytes, sizeof(T));
-  return true;
-}
-
 // The arithmetic classes, whose evaluation is the base class's own.
 bool is_arithmetic_class(const ZQ_Class *cls) {
   return cls == KOS_OP_Add::KOF_class_record() || cls == KOS_OP_Subtract::KOF_class_record() ||
@@ -374,13 +417,6 @@ bool is_comparison_class(const ZQ_Class *cls) {
          cls == KOS_OP_Less_Than_Equal_To::KOF_class_record() ||
          cls == KOS_OP_Greater_Than_Equal_To::KOF_class_record() || cls == KOS_OP_Equals_To::KOF_class_record() ||
          cls == KOS_OP_Not_Equal_To::KOF_class_record();
-}
-
-// The parentheses around a typed operand still hold it as decided.
-inline bool parentheses_hold(const KOS_Node *parentheses, uint32_t length, uint32_t index, const KOS_Node *node) {
-  if (!parentheses) return true;
-  const KOF_Object_Array *subnodes = static_cast<const KOS_Block *>(parentheses)->KOS_subnodes;
-  return subnodes->length == length && subnodes->elements[index] == static_cast<const KOS_Node_Protocol *>(node);
 }
 
 }  // namespace
@@ -430,9 +466,11 @@ void KOS_Binary_Operation::prepare_typed_evaluation() {
   } else {
     // Orderings and equalities of int or double operands answer an int.
     uint32_t compared = 0;
-    const int32_t relation = KOS_comparison_relation_of(KOS_result_function, &compared);
-    if (relation < 0 || !is_comparison_class(get_KOF_class())) return;
-    op = uint8_t(TYPED_RELATION + relation);
+    KOS_Relation relation = KOS_RELATION_LESS;
+    if (!KOS_comparison_relation_of(KOS_result_function, &relation, &compared) ||
+        !is_comparison_class(get_KOF_class()))
+      return;
+    op = uint8_t(uint8_t(TYPED_RELATION) + uint8_t(relation));
     code = RTK_R_INT;
     operand_code = uint8_t(compared);
   }
@@ -447,90 +485,9 @@ void KOS_Binary_Operation::prepare_typed_evaluation() {
   typed_code_ = code;
 }
 
-bool KOS_Binary_Operation::typed_operand_int(const Typed_Operand &operand, const RTK_Register &constant,
-                                             int32_t *out) {
-  if (operand.kind == KOS_OPERAND_CONSTANT) {
-    *out = constant.RTK_register_value.RTK_int;
-    return true;
-  }
-  if (!parentheses_hold(operand.parentheses, operand.parentheses_length, operand.parentheses_index, operand.node))
-    return false;
-  if (operand.kind == KOS_OPERAND_VARIABLE) return read_slot<int32_t, RTK_R_INT>(operand.node, out);
-  return static_cast<KOS_Binary_Operation *>(operand.node)->typed_int(out);
-}
-
-bool KOS_Binary_Operation::typed_operand_double(const Typed_Operand &operand, const RTK_Register &constant,
-                                                double *out) {
-  if (operand.kind == KOS_OPERAND_CONSTANT) {
-    *out = constant.RTK_register_value.RTK_double;
-    return true;
-  }
-  if (!parentheses_hold(operand.parentheses, operand.parentheses_length, operand.parentheses_index, operand.node))
-    return false;
-  if (operand.code == RTK_R_INT) {
-    int32_t value;
-    if (!(operand.kind == KOS_OPERAND_VARIABLE ? read_slot<int32_t, RTK_R_INT>(operand.node, &value)
-                                                : static_cast<KOS_Binary_Operation *>(operand.node)->typed_int(&value)))
-      return false;
-    *out = static_cast<double>(value);
-    return true;
-  }
-  if (operand.kind == KOS_OPERAND_VARIABLE) return read_slot<double, RTK_R_DOUBLE>(operand.node, out);
-  return static_cast<KOS_Binary_Operation *>(operand.node)->typed_double(out);
-}
-
-bool KOS_Binary_Operation::typed_int(int32_t *out) {
-  if (typed_code_ != RTK_R_INT || KOS_evaluates_by_subclass) return false;
-  if (typed_operator_ >= TYPED_RELATION) {
-    const uint8_t relation = uint8_t(typed_operator_ - TYPED_RELATION);
-    if (typed_operand_code_ == RTK_R_DOUBLE) {
-      double x, y;
-      if (!typed_operand_double(left_typed_, left_constant_, &x) ||
-          !typed_operand_double(right_typed_, right_constant_, &y))
-        return false;
-      *out = KOS_relation_holds(relation, x, y) ? 1 : 0;
-      return true;
-    }
-    int32_t x, y;
-    if (!typed_operand_int(left_typed_, left_constant_, &x) || !typed_operand_int(right_typed_, right_constant_, &y))
-      return false;
-    *out = KOS_relation_holds(relation, x, y) ? 1 : 0;
-    return true;
-  }
-  int32_t a, b;
-  if (!typed_operand_int(left_typed_, left_constant_, &a) || !typed_operand_int(right_typed_, right_constant_, &b))
-    return false;
-  // Wrapping as the result functions wrap: through unsigned 32-bit numbers.
-  switch (typed_operator_) {
-    case TYPED_ADD: *out = int32_t(uint32_t(a) + uint32_t(b)); return true;
-    case TYPED_SUBTRACT: *out = int32_t(uint32_t(a) - uint32_t(b)); return true;
-    case TYPED_MULTIPLY: *out = int32_t(uint32_t(a) * uint32_t(b)); return true;
-    case TYPED_DIVIDE:
-    case TYPED_REMAINDER:
-      if (b == 0 || (a == INT32_MIN && b == -1)) return false;
-      *out = typed_operator_ == TYPED_DIVIDE ? a / b : a % b;
-      return true;
-    default: return false;
-  }
-}
-
-bool KOS_Binary_Operation::typed_double(double *out) {
-  double a, b;
-  if (typed_code_ != RTK_R_DOUBLE || KOS_evaluates_by_subclass ||
-      !typed_operand_double(left_typed_, left_constant_, &a) || !typed_operand_double(right_typed_, right_constant_, &b))
-    return false;
-  switch (typed_operator_) {
-    case TYPED_ADD: *out = a + b; return true;
-    case TYPED_SUBTRACT: *out = a - b; return true;
-    case TYPED_MULTIPLY: *out = a * b; return true;
-    case TYPED_DIVIDE: *out = a / b; return true;
-    default: return false;
-  }
-}
-
 // Evaluates one operand into `copy`, converted; NO when it failed.
 uint8_t KOS_Binary_Operation::load_operand(uint8_t kind, KOS_Node *operand, RTK_Converter converter,
-                                                  RTK_Register *copy, XBI_Context *thread) {
+                                           RTK_Register *copy, XBI_Context *thread) {
   if (kind != KOS_OPERAND_VARIABLE || !load_variable(static_cast<KOS_Common_Identifier *>(operand), copy)) {
     if (!operand->KOS_execute_node_with_thread(thread) || is_error(thread)) return 0;
     RTK_copy_register(copy, thread->XBI_current_register);
@@ -554,20 +511,6 @@ uint8_t KOS_Binary_Operation::KOS_execute_node_with_thread(XBI_Context *thread) 
   const KOS_Typed_Program::Outcome outcome = KOS_Typed_Program::run_kept(
       program_, program_built_, thread, [this] { return KOS_Typed_Program::for_operation(this); });
   if (outcome != KOS_Typed_Program::NOT_RUN) return uint8_t(outcome);
-  if (program_) return evaluate_generally(thread);
-  if (typed_code_ == RTK_R_INT) {
-    int32_t value;
-    if (typed_int(&value)) {
-      RTK_put_register(r, RTK_R_INT, value);
-      return 1;
-    }
-  } else if (typed_code_ == RTK_R_DOUBLE) {
-    double value;
-    if (typed_double(&value)) {
-      RTK_put_register(r, RTK_R_DOUBLE, value);
-      return 1;
-    }
-  }
   return evaluate_generally(thread);
 }
 

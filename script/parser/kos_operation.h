@@ -28,6 +28,10 @@ class KOS_Operation : public KOS_Node {
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
   KOS_Node_Protocol *KOS_declarator_identifier(KOS_Node_Protocol *) override { return nullptr; }
   KOF_String *KOS_normal_form_string() override;
+  // The message that stands for the operator in a message-send
+  // translation ("KOF_add_with:"); the bases answer
+  // "KOF_needs_binary_operator:".
+  virtual KOF_C_String KOS_operation_message_name_text();
   void KOS_write_source_text(KOF_String *output) override;
   uint32_t get_KOS_operator_position() const { return KOS_operator_position; }
   void set_KOS_operator_position(uint32_t value) { KOS_operator_position = value; }
@@ -97,20 +101,17 @@ class KOS_Binary_Operation : public KOS_Operation {
 
  public:
   // Typed evaluation. An int or double +, -, *, / or % (or an ordering or
-  // equality of int or double operands) whose operands are
-  // numeric constants, plain int or double variables, or such operations
-  // (in parentheses too) computes its value in machine numbers, without
-  // value cells, and writes only its result. What it cannot compute (an
-  // integer division without a result, a variable it cannot read in place)
-  // makes it answer NO, and the general evaluation runs instead and
-  // reports as always: the operands it reads have no side effects.
-  // Decided with the operands; 0 when the operation is evaluated generally.
+  // equality of int or double operands) whose operands are numeric
+  // constants, plain int or double variables, or such operations (in
+  // parentheses too) runs as a typed program (kos_typed_program.h) in
+  // machine numbers. What the program cannot compute (an integer division
+  // without a result, a variable it cannot read in place) runs the general
+  // evaluation, which reports as always. The code is decided with the
+  // operands; 0 when the operation is evaluated generally.
   uint8_t typed_code() {
     if (!operands_prepared_) prepare_constant_operands();
     return typed_code_;
   }
-  __attribute__((visibility("hidden"))) bool typed_int(int32_t *out);
-  __attribute__((visibility("hidden"))) bool typed_double(double *out);
 
  protected:
   struct Typed_Operand {
@@ -129,10 +130,6 @@ class KOS_Binary_Operation : public KOS_Operation {
   void prepare_typed_evaluation();
   bool describe_typed_operand(KOS_Node *operand, uint8_t kind, RTK_Converter converter, const RTK_Register &constant,
                               uint8_t code, Typed_Operand *out);
-  __attribute__((visibility("hidden"))) bool typed_operand_int(const Typed_Operand &operand,
-                                                               const RTK_Register &constant, int32_t *out);
-  __attribute__((visibility("hidden"))) bool typed_operand_double(const Typed_Operand &operand,
-                                                                  const RTK_Register &constant, double *out);
 
   // The typed work compiled once (see script/parser/internal/kos_typed_program.h):
   // run in place of the typed evaluation while its guards hold.

@@ -24,7 +24,7 @@ class KOS_Step_Operation : public KOS_Unary_Operation {
 class KOS_OP_Post_Increment : public KOS_Step_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Post_Increment)
   uint8_t KOS_is_postfix() override { return 1; }
-  KOF_C_String KOS_operation_name_text() override { return {"Post-Increment", 14}; }
+  KOF_C_String KOS_operation_name_text() override { return {"Post Increment", 14}; }
   KOF_C_String KOS_operation_symbol_text() override { return {"++", 2}; }
 };
 class KOS_OP_Post_Decrement : public KOS_Step_Operation {
@@ -33,7 +33,7 @@ class KOS_OP_Post_Decrement : public KOS_Step_Operation {
   uint32_t KOS_pointer_step = 0;
   uint8_t KOS_is_postfix() override { return 1; }
   uint8_t KOS_is_increment() override { return 0; }
-  KOF_C_String KOS_operation_name_text() override { return {"Post-Decrement", 14}; }
+  KOF_C_String KOS_operation_name_text() override { return {"Post Decrement", 14}; }
   KOF_C_String KOS_operation_symbol_text() override { return {"--", 2}; }
   uint8_t get_KOS_steps_pointer() const { return KOS_steps_pointer; }
   void set_KOS_steps_pointer(uint8_t value) { KOS_steps_pointer = value; }
@@ -42,13 +42,13 @@ class KOS_OP_Post_Decrement : public KOS_Step_Operation {
 };
 class KOS_OP_Pre_Increment : public KOS_Step_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Pre_Increment)
-  KOF_C_String KOS_operation_name_text() override { return {"Pre-Increment", 13}; }
+  KOF_C_String KOS_operation_name_text() override { return {"Pre Increment", 13}; }
   KOF_C_String KOS_operation_symbol_text() override { return {"++", 2}; }
 };
 class KOS_OP_Pre_Decrement : public KOS_Step_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Pre_Decrement)
   uint8_t KOS_is_increment() override { return 0; }
-  KOF_C_String KOS_operation_name_text() override { return {"Pre-Decrement", 13}; }
+  KOF_C_String KOS_operation_name_text() override { return {"Pre Decrement", 13}; }
   KOF_C_String KOS_operation_symbol_text() override { return {"--", 2}; }
 };
 
@@ -124,7 +124,7 @@ class KOS_OP_Evaluate : public KOS_Binary_Operation {
   uint8_t KOS_resolve_type() override;
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
   uint8_t KOS_update_value_with_thread(XBI_Context *thread) override;
-  KOF_C_String KOS_operation_name_text() override { return {"Evaluate", 8}; }
+  KOF_C_String KOS_operation_name_text() override { return {"Sequential Evaluation", 21}; }
   KOF_C_String KOS_operation_symbol_text() override { return {",", 1}; }
 };
 

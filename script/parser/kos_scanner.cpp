@@ -628,9 +628,9 @@ extern "C" int32_t KOS_match_block_separator(const char *start, const char *end,
                                              const KOS_Block_Table *table) {
   if (!table || !start || table->count < 2) return -1;
   for (uint32_t i = 1; i < table->count; ++i) {
-    const KOS_Block_Table_Entry &e = table->entries[i];
-    if (e.separator_length && size_t(end - start) >= e.separator_length &&
-        std::memcmp(start, e.separator, e.separator_length) == 0)
+    const KOS_Block_Separator &e = table->entries[i];
+    if (e.opening_length && size_t(end - start) >= e.opening_length &&
+        std::memcmp(start, e.opening, e.opening_length) == 0)
       return int32_t(i);
   }
   return -1;

@@ -59,16 +59,28 @@ struct KOS_Word_Table {
   const KOS_Word_Entry *entries;
 };
 
-// The block table of the expression builder: only each entry's separator
-// text is read here; entry 0 is never matched.
-struct KOS_Block_Table_Entry {
-  const char *separator;
-  uint32_t separator_length;
+// One separator pair of a block table; entry 0 stands for the text
+// outside any block.
+struct KOS_Block_Separator {
+  const char *opening;  // "" for entry 0
+  const char *closing;  // "" for entries that only close
+  uint32_t opening_length;
+  uint32_t closing_length;
+  uint32_t keep_text;                  // the block is handed its whole text
+  uint32_t close_at_first_nested_end;  // no entry uses it
+  uint32_t reserved;
+  uint32_t block_kind;  // 0 for close-only entries
+  uint32_t brace_body;
+  uint32_t prefix_part;
+  uint32_t inherit_table;  // the new block gets the builder's table
+  // Where the next separator may start while this entry is innermost;
+  // nil keeps the current scanner.
+  const char *(*scanner)(const char *start, const char *end, uint32_t *only_white);
 };
 
 struct KOS_Block_Table {
   uint32_t count;
-  const KOS_Block_Table_Entry *entries;
+  const KOS_Block_Separator *entries;
 };
 
 // Whether a byte continues a word: letters, digits, "_" and "$".

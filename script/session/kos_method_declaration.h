@@ -79,7 +79,7 @@ class KOS_Method_Declaration : public KOS_Statement {
   // Built by the parser: the method files itself with its class.
   uint8_t KOS_finish_statement() override { return KOS_declare(); }
   // Re-codes ":" to the method separator and "," to the comma separator.
-  uint8_t KOS_reduce_operators();
+  uint8_t KOS_reduce_operators() override;
   // Reads the header: scope, return type, argument pieces, names, method
   // type. YES when complete; after a fault the context's tolerance.
   uint8_t KOS_finish_parse();

@@ -9,6 +9,7 @@
 #include "script/core/kom_fault_lists.h"
 #include "script/core/rtk_register.h"
 #include "script/core/rtk_type.h"
+#include "script/parser/kos_expression.h"
 #include "script/parser/kos_token.h"
 #include "script/session/kos_attribute_block.h"
 #include "script/session/kos_class_declaration.h"
@@ -75,6 +76,20 @@ KOS_Accessor_Synthesizer *KOS_Accessor_Synthesizer::KOS_init_with_context(KOM_Co
   KOS_Type_Root_Declaration::KOS_init_with_context(context);
   KOS_accessor_synthesizer_class_setup(1);
   return this;
+}
+
+uint8_t KOS_Accessor_Synthesizer::KOS_register_declaration() {
+  // Structure members have no scope; a scope above the statement got each
+  // name as it was declared.
+  KOS_Directive_Block *scope = KOS_scope;
+  for (uint32_t i = 0; scope && i < KOS_symbols->length; ++i) {
+    ZQ_Root *symbol = KOS_symbols->elements[i];
+    bool listed = false;
+    for (uint32_t k = 0; k < scope->KOS_declarations->length && !listed; ++k)
+      listed = scope->KOS_declarations->elements[k] == symbol;
+    if (!listed) scope->KOS_add_declaration(dynamic_cast<KOS_Node_Protocol *>(symbol));
+  }
+  return 1;
 }
 
 void KOS_synthesized_getter_text(KOF_String *o, bool class_scope, bool setter_too, KOF_String *type,

@@ -16,6 +16,9 @@ class KOS_Accessor_Synthesizer : public KOS_Type_Root_Declaration {
   ZQ_DECLARE_CLASS(KOS_Accessor_Synthesizer)
 
   KOS_Accessor_Synthesizer *KOS_init_with_context(KOM_Context_State *context) override;
+  // Its names are declarations of the scope they were declared in (made
+  // sure of here, once the declarators are declared).
+  uint8_t KOS_register_declaration() override;
   // Accessors of each declared variable for the block: access 0 none, 1
   // the getter, any other the getter and the setter.
   void KOS_synthesize_class_accessors_access(KOS_Node_Protocol *block, int32_t access);

@@ -66,8 +66,8 @@ TEST(FunctionCalls, MathAndSpecialFunctions) {
     EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_DOUBLE)) << k.text;
     EXPECT_DOUBLE_EQ(r.RTK_register_value.RTK_double, k.value) << k.text;
   }
-  double fifty = 1;
-  for (int k = 2; k <= 50; ++k) fifty *= k;
+  double fifty = 50;  // 50, then 2, 3, ..., 49
+  for (int k = 2; k < 50; ++k) fifty *= k;
   ASSERT_TRUE(s.compile("factorial(50)"));
   RTK_Register r{};
   ASSERT_TRUE(s.evaluate(&r));

@@ -3,6 +3,7 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "script/core/kos_syntax_kinds.h"
+#include "script/parser/kos_expression.h"
 #include "script/parser/kos_scanner.h"
 
 #include <cstring>
@@ -184,10 +185,13 @@ TEST(Scanner, WordTables) {
   EXPECT_EQ(KOS_search_word_prefix(text.data(), text.data() + text.size(), &table), 2);
   const KOS_Word_Table empty = {0, nullptr};
   EXPECT_EQ(KOS_search_word("a", 1, &empty), -1);
-  const KOS_Block_Table_Entry blocks[] = {{"", 0}, {"{", 1}, {"@@class", 7}};
-  const KOS_Block_Table block_table = {3, blocks};
+  const KOS_Block_Table block_table = *KOS_default_block_table();
   const std::string head = "@@classes";
-  EXPECT_EQ(KOS_match_block_separator(head.data(), head.data() + head.size(), &block_table), 2);
+  EXPECT_EQ(KOS_match_block_separator(head.data(), head.data() + head.size(), &block_table), 9);
+  const std::string documentation = "@@documentation x @@end";
+  EXPECT_EQ(KOS_match_block_separator(documentation.data(), documentation.data() + documentation.size(),
+                                      KOS_documentation_block_table()),
+            2);
 }
 
 TEST(Scanner, Escapes) {

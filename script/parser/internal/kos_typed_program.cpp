@@ -6,6 +6,7 @@
 #include "script/core/rtk_type.h"
 #include "script/core/xbi_context.h"
 #include "script/parser/kos_assignment.h"
+#include "script/parser/kos_comparison.h"
 #include "script/parser/kos_control_form.h"
 #include "script/parser/kos_expression.h"
 #include "script/parser/kos_identifier.h"
@@ -23,15 +24,15 @@ enum Op : uint8_t {
   OP_MULTIPLY_I,
   OP_DIVIDE_I,
   OP_REMAINDER_I,
-  OP_RELATION_I,  // + the relation (0 <, 1 >, 2 <=, 3 >=, 4 ==, 5 !=): an int 0 or 1
-  OP_ADD_D = OP_RELATION_I + 6,
+  OP_RELATION_I,  // + the relation (KOS_Relation): an int 0 or 1
+  OP_ADD_D = OP_RELATION_I + KOS_RELATION_COUNT,
   OP_SUBTRACT_D,
   OP_MULTIPLY_D,
   OP_DIVIDE_D,
   OP_RELATION_D,                     // + the relation
-  OP_BRANCH_I = OP_RELATION_D + 6,   // + the relation: on to `target` unless it holds
-  OP_BRANCH_D = OP_BRANCH_I + 6,     // + the relation
-  OP_WIDEN = OP_BRANCH_D + 6,        // int to double
+  OP_BRANCH_I = OP_RELATION_D + KOS_RELATION_COUNT,   // + the relation: on to `target` unless it holds
+  OP_BRANCH_D = OP_BRANCH_I + KOS_RELATION_COUNT,    // + the relation
+  OP_WIDEN = OP_BRANCH_D + KOS_RELATION_COUNT,       // int to double
   OP_MOVE_I,
   OP_MOVE_D,
   OP_JUMP,
@@ -209,7 +210,7 @@ class KOS_Typed_Program_Builder {
     uint8_t instruction;
     if (op >= k_typed_relation) {
       const uint8_t relation = uint8_t(op - k_typed_relation);
-      if (relation > 5) return false;
+      if (relation >= KOS_RELATION_COUNT) return false;
       instruction = uint8_t((operand_code == RTK_R_INT ? OP_RELATION_I : OP_RELATION_D) + relation);
     } else if (op >= k_typed_add && op < k_typed_relation) {
       if (code == RTK_R_INT)
@@ -317,11 +318,11 @@ class KOS_Typed_Program_Builder {
     if (!operation_value(test, &truth) || truth.code != RTK_R_INT) return false;
     uint32_t branch;
     const uint8_t last = p->code_.back().op;
-    if (produced_by_last(truth) && last >= OP_RELATION_I && last < OP_RELATION_I + 6) {
+    if (produced_by_last(truth) && last >= OP_RELATION_I && last < OP_RELATION_I + KOS_RELATION_COUNT) {
       p->code_.back().op = uint8_t(OP_BRANCH_I + (last - OP_RELATION_I));
       drop_destination_of_last();
       branch = uint32_t(p->code_.size() - 1);
-    } else if (produced_by_last(truth) && last >= OP_RELATION_D && last < OP_RELATION_D + 6) {
+    } else if (produced_by_last(truth) && last >= OP_RELATION_D && last < OP_RELATION_D + KOS_RELATION_COUNT) {
       p->code_.back().op = uint8_t(OP_BRANCH_D + (last - OP_RELATION_D));
       drop_destination_of_last();
       branch = uint32_t(p->code_.size() - 1);
@@ -389,7 +390,7 @@ class KOS_Typed_Program_Builder {
       body_units_->push_back(unit);
       return statement(static_cast<KOS_Statement *>(body));
     }
-    if (cls != KOS_Block::KOF_class_record()) return false;
+    if (cls != KOS_Block::KOF_class_record() && cls != KOS_Compound_Block::KOF_class_record()) return false;
     auto *block = static_cast<KOS_Block *>(body);
     if (block->KOS_is_parenthesis) return false;
     uint32_t first = 0, end = 0;

@@ -23,21 +23,6 @@
 #include <cstdint>
 #include <vector>
 
-// Whether relation (0 <, 1 >, 2 <=, 3 >=, 4 ==, 5 !=) holds between x and y;
-// a NaN is unequal to everything. Typed operations and typed programs
-// number their relations alike.
-template <class T>
-inline bool KOS_relation_holds(uint8_t relation, T x, T y) {
-  switch (relation) {
-    case 0: return x < y;
-    case 1: return x > y;
-    case 2: return x <= y;
-    case 3: return x >= y;
-    case 4: return x == y;
-    default: return x != y;
-  }
-}
-
 class KOS_Node;
 class KOS_Node_Protocol;
 class KOS_Binary_Operation;
