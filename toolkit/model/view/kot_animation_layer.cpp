@@ -19,6 +19,7 @@
 #include "toolkit/model/view/kot_coordinate_layer.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_interfaces.h"
+#include "toolkit/model/view/kot_widget_host_view.h"
 #include "toolkit/model/view/kot_view_master.h"
 
 #include <algorithm>
@@ -133,7 +134,7 @@ void KOT_Page_Swapping_Layer::KOT_scroll_to_view_rectangle(KOT_Point point) {
   KOI_View *view = kot_view_as_view(host_view);
   if (!view || !view->KOI_enclosing_scroll_view()) return;
   KOT_Rectangle box = {{point.x - 1, point.y - 1}, {point.x + 1, point.y + 1}};
-  KOT_Host_View_Interface *host = kot_view_as_host(host_view);
+  KOT_Widget_Host_View *host = kot_view_as_host(host_view);
   if (host) host->KOT_scale_rectangle_to_view(&box);
   view->KOI_scroll_to_visible_rect(box);
   if (host) host->KOT_view_geometry_did_change();
@@ -147,7 +148,7 @@ void KOT_Page_Swapping_Layer::KOT_scroll_to_view_rectangle(KOT_Point point) {
 void KOT_Page_Swapping_Layer::KOT_scroll_to_page_rectangle(KOT_Rectangle rectangle) {
   KOI_View *view = kot_view_as_view(host_view);
   if (!view || !view->KOI_enclosing_scroll_view()) return;
-  KOT_Host_View_Interface *host = kot_view_as_host(host_view);
+  KOT_Widget_Host_View *host = kot_view_as_host(host_view);
   if (host) host->KOT_scale_page_rectangle(&rectangle);
   view->KOI_scroll_to_visible_rect(rectangle);
   if (host) host->KOT_view_geometry_did_change();
