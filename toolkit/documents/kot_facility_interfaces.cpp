@@ -17,7 +17,7 @@ ZQ_Class *companion_implementation_class;
 
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOT_Inspector_Controller_Interface, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(KOT_Inspector_Controller_Interface, KOT_Inspector_Interface, {}, {})
 ZQ_DEFINE_CLASS(KOT_Document_Manager_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(KOT_Application_Companion_Interface, ZQ_Root, {}, {})
 

@@ -6,12 +6,13 @@
 #pragma once
 
 #include "foundation/core/zq_root.h"
+#include "toolkit/model/editors/kot_editor.h"
 
 class KOF_Index_Record;
 class KOF_File;
 class KOF_String;
 
-class KOT_Inspector_Controller_Interface : public ZQ_Root {
+class KOT_Inspector_Controller_Interface : public KOT_Inspector_Interface {
   ZQ_DECLARE_CLASS(KOT_Inspector_Controller_Interface)
   virtual KOT_Inspector_Controller_Interface *KOT_init_with_user_facility_index(KOF_Index_Record *facility,
                                                                               uint32_t index);

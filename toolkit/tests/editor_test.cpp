@@ -148,4 +148,31 @@ TEST(Editor, TheKindChangeGuardAnswersYesThenNoUntilTheMainTabIsShown) {
   EXPECT_NE(err.find("KOT_find_responder_named:"), std::string::npos);
 }
 
+// A controller of the inspector interface that implements nothing.
+class ZQT_Bare_Inspector : public KOT_Inspector_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Bare_Inspector)
+};
+ZQ_DEFINE_CLASS(ZQT_Bare_Inspector, KOT_Inspector_Interface, {}, {})
+
+class ZQT_Interface_Inspector : public KOT_Inspector_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Interface_Inspector)
+ public:
+  int attaches = 0;
+  void KOT_attach_editor_to_object_sender(ZQ_Root *, ZQ_Root *, ZQ_Root *) override { ++attaches; }
+};
+ZQ_DEFINE_CLASS(ZQT_Interface_Inspector, KOT_Inspector_Interface, {}, {})
+
+TEST(Editor, TheInspectorInterfaceIsUsedAndReportsWhatItLacks) {
+  Held<KOT_Editor> editor(made<KOT_Editor>());
+  Held<KOT_Graphic_Master> master((new KOT_Graphic_Master)->KOF_init());
+  Held<ZQT_Interface_Inspector> inspector(made<ZQT_Interface_Inspector>());
+  editor->set_KOT_owner(inspector);
+  editor->KOT_show_for_object_sender(master, nullptr);
+  EXPECT_EQ(inspector->attaches, 1);
+  Held<ZQT_Bare_Inspector> bare(made<ZQT_Bare_Inspector>());
+  editor->set_KOT_owner(bare);
+  const std::string err = stderr_of([&] { editor->KOT_show_for_object_sender(master, nullptr); });
+  EXPECT_NE(err.find("KOT_attach_editor:to_object:sender:"), std::string::npos) << err;
+}
+
 }  // namespace editor_test

@@ -14,6 +14,7 @@
 #include "toolkit/kit/koi_menu.h"
 #include "toolkit/model/editors/kot_editor_information.h"
 
+ZQ_DEFINE_CLASS(KOT_Inspector_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(KOT_Editor, ZQ_Root, {}, {})
 
 namespace {
@@ -34,10 +35,15 @@ void editor_send_object(ZQ_Root *receiver, const char *name, ZQ_Root *argument) 
   entry->invoke(receiver, args, nullptr);
 }
 
-// The inspector controller attaches the editor to the object and shows it.
+// The inspector controller attaches the editor to the object and shows it
+// (an owner outside the interface is sent the operation by name).
 void editor_ask_owner_to_attach(KOT_Editor *editor, ZQ_Root *object, ZQ_Root *sender) {
   ZQ_Root *owner = editor->get_KOT_owner();
   if (!owner) return;
+  if (auto *inspector = dynamic_cast<KOT_Inspector_Interface *>(owner)) {
+    inspector->KOT_attach_editor_to_object_sender(editor, object, sender);
+    return;
+  }
   const ZQ_Method_Entry *entry =
       owner->get_KOF_class()->KOF_instance_method_for_selector(ZQ_SEL("KOT_attach_editor:to_object:sender:"));
   if (!entry || entry->argument_count() != 3) return;
@@ -60,6 +66,21 @@ void editor_report_overload(ZQ_Selector selector, const ZQ_Root *object, const c
 }
 
 }  // namespace
+
+void KOT_Inspector_Interface::KOT_attach_editor_to_object_sender(ZQ_Root *, ZQ_Root *, ZQ_Root *) {
+  editor_report_overload(ZQ_SEL("KOT_attach_editor:to_object:sender:"), this,
+                         "This method always needs to be overloaded.");
+}
+
+uint32_t KOT_Inspector_Interface::KOT_inspect(ZQ_Root *) {
+  editor_report_overload(ZQ_SEL("KOT_inspect:"), this, "This method always needs to be overloaded.");
+  return 0;
+}
+
+ZQ_Root *KOT_Inspector_Interface::get_KOT_user_facility() {
+  editor_report_overload(ZQ_SEL("get_KOT_user_facility"), this, "This method always needs to be overloaded.");
+  return nullptr;
+}
 
 KOT_Editor *KOT_Editor::KOT_init_with_user_facility_index(ZQ_Root *facility, uint32_t index) {
   ZQ_Root::KOF_init();

@@ -18,6 +18,18 @@ class KOF_String;
 class KOI_Pop_Up_Button;
 class KOT_Editor_Information;
 
+// What editors and light graphics ask of the inspector controller (the
+// documents' controller class derives from this); each operation here
+// reports that it needs to be overloaded and answers nil or 0.
+class KOT_Inspector_Interface : public ZQ_Root {
+  ZQ_DECLARE_CLASS(KOT_Inspector_Interface)
+  // Attaches the editor to the object and shows it.
+  virtual void KOT_attach_editor_to_object_sender(ZQ_Root *editor, ZQ_Root *object, ZQ_Root *sender);
+  // Shows the editor the object's edit part supplies; 1 when done.
+  virtual uint32_t KOT_inspect(ZQ_Root *object);
+  virtual ZQ_Root *get_KOT_user_facility();
+};
+
 class KOT_Editor : public ZQ_Root {
   ZQ_DECLARE_CLASS(KOT_Editor)
 

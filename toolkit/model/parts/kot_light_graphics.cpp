@@ -78,7 +78,11 @@ ZQ_Root *KOT_Graphic_With_Editor::KOT_editor_for_inspector(ZQ_Root *inspector) {
   ZQ_Class *cls = light_error_editor();
   if (!cls || !inspector) return nullptr;
   ZQ_Root *facility = nullptr;
-  if (!KOT_send_for(inspector, "get_KOT_user_facility", '@', &facility) || !facility) return nullptr;
+  if (auto *controller = dynamic_cast<KOT_Inspector_Interface *>(inspector))
+    facility = controller->get_KOT_user_facility();
+  else
+    KOT_send_for(inspector, "get_KOT_user_facility", '@', &facility);
+  if (!facility) return nullptr;
   const ZQ_Method_Entry *entry =
       facility->get_KOF_class()->KOF_instance_method_for_selector(ZQ_SEL("KOT_editor_of_class:for_object:"));
   if (!entry || entry->argument_count() != 2 || entry->result_type() != '@') return nullptr;
@@ -90,6 +94,8 @@ ZQ_Root *KOT_Graphic_With_Editor::KOT_editor_for_inspector(ZQ_Root *inspector) {
 
 uint8_t KOT_Graphic_With_Editor::KOT_show_in_inspector(ZQ_Root *inspector) {
   if (!inspector) return 0;
+  if (auto *controller = dynamic_cast<KOT_Inspector_Interface *>(inspector))
+    return controller->KOT_inspect(master) ? 1 : 0;
   const ZQ_Method_Entry *entry = inspector->get_KOF_class()->KOF_instance_method_for_selector(ZQ_SEL("KOT_inspect:"));
   if (!entry || entry->argument_count() != 1) return 0;
   void *args[1] = {&master};

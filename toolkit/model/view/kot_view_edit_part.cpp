@@ -7,6 +7,7 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
+#include "toolkit/model/editors/kot_editor.h"
 #include "toolkit/model/internal/kot_part_support.h"
 
 ZQ_DEFINE_CLASS(KOT_View_Edit_Part, KOT_Edit_Object, {}, {})
@@ -57,6 +58,8 @@ void KOT_View_Edit_Part::KOT_reset_inspector_page() { inspector_page = 0; }
 
 uint8_t KOT_View_Edit_Part::KOT_show_in_inspector(ZQ_Root *inspector) {
   if (!is_inspectable || !inspector) return 0;
+  if (auto *controller = dynamic_cast<KOT_Inspector_Interface *>(inspector))
+    return controller->KOT_inspect(master) ? 1 : 0;
   const ZQ_Method_Entry *entry =
       inspector->get_KOF_class()->KOF_instance_method_for_selector(ZQ_SEL("KOT_inspect:"));
   if (!entry || entry->argument_count() != 1 || entry->argument_type(0) != '@') return 0;
