@@ -47,6 +47,8 @@
 #include "toolkit/model/parts/kot_graphic_container.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
+#include "toolkit/model/parts/kot_light_graphics.h"
+#include "toolkit/model/view/kot_view_edit_part.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_graphic_name_part.h"
 #include "toolkit/model/parts/kot_graphic_script.h"
@@ -148,12 +150,14 @@ const Step k_steps[] = {
     {"KOT_Graphic_Container", KOT_graphic_container_class_setup, nullptr},
     {"KOT_Graphic_Edit", KOT_graphic_edit_class_setup, nullptr},
     {"KOT_Graphic_Script", KOT_graphic_script_class_setup, nullptr},
+    {"KOT_Light_Graphics", KOT_light_graphics_class_setup, nullptr},
     {"KOT_View_Layer", KOT_view_layer_class_setup, nullptr},
     {"KOT_Coordinate_Layer", KOT_coordinate_layer_class_setup, nullptr},
     {"KOT_Page_Layer", KOT_page_layer_class_setup, nullptr},
     {"KOT_Animation_Layer", KOT_animation_layer_class_setup, nullptr},
     {"KOT_Selector_Manager", KOT_selector_manager_class_setup, nullptr},
     {"KOT_Selector_Panels", KOT_selector_panels_class_setup, nullptr},
+    {"KOT_View_Edit_Part", KOT_view_edit_part_class_setup, nullptr},
     {"KOT_View_Master", KOT_view_master_class_setup, nullptr},
     // 15 graphics with editors and selectors
     {"KOT_Component_Registry", KOT_init_component_registry, nullptr},

@@ -4,6 +4,7 @@
 #include "platform/ui/window/zqp_alert.h"
 #include "platform/ui/window/zqp_field_editor.h"
 #include "platform/ui/window/zqp_main_thread.h"
+#include "platform/ui/window/zqp_popover.h"
 #include "platform/ui/window/zqp_window.h"
 #include "platform/ui/zqp_clock.h"
 #include "platform/ui/zqp_run_loop.h"
@@ -58,6 +59,23 @@ TEST(Window, OneSheetAtATimeAndItsCompletionRunsOnce) {
   EXPECT_EQ(responses, std::vector<int64_t>{ZQP_SHEET_ABORT});
   EXPECT_EQ(parent.attached_sheet(), nullptr);
   EXPECT_FALSE(sheet.is_sheet());
+}
+
+TEST(Popover, ClosingTellsBothCallbacksOnceAndOnlyWhenShown) {
+  ZQP_Popover popover;
+  std::string log;
+  popover.will_close = [&] { log += "will "; };
+  popover.did_close = [&] { log += "did "; };
+  popover.close();
+  EXPECT_EQ(log, "");
+  int view = 0;
+  popover.show(ZQP_Frame{10, 20, 2, 2}, &view, 1);
+  EXPECT_TRUE(popover.is_shown());
+  EXPECT_EQ(popover.positioning_view(), &view);
+  popover.close();
+  popover.close();
+  EXPECT_EQ(log, "will did ");
+  EXPECT_FALSE(popover.is_shown());
 }
 
 TEST(Screen, OneScreenOf1440By900) {

@@ -17,32 +17,9 @@ ZQ_Class *companion_implementation_class;
 
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOT_Editor_Interface, ZQ_Root, {}, {})
-ZQ_DEFINE_CLASS(KOT_Inspector_Controller_Interface, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(KOT_Inspector_Controller_Interface, KOT_Inspector_Interface, {}, {})
 ZQ_DEFINE_CLASS(KOT_Document_Manager_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(KOT_Application_Companion_Interface, ZQ_Root, {}, {})
-
-KOT_Editor_Interface *KOT_Editor_Interface::KOT_init_with_user_facility_index(KOF_Index_Record *, uint32_t) {
-  ZQ_Root::KOF_init();
-  need_to_overload(ZQ_SEL("KOT_init_with_user_facility:index:"), this);
-  return this;
-}
-ZQ_Root *KOT_Editor_Interface::get_KOT_owner() {
-  need_to_overload(ZQ_SEL("get_KOT_owner"), this);
-  return nullptr;
-}
-void KOT_Editor_Interface::set_KOT_owner(ZQ_Root *) { need_to_overload(ZQ_SEL("set_KOT_owner:"), this); }
-void KOT_Editor_Interface::set_KOT_editor_flag(uint8_t) { need_to_overload(ZQ_SEL("set_KOT_editor_flag:"), this); }
-void KOT_Editor_Interface::set_KOT_editor_auxiliary(ZQ_Root *) {
-  need_to_overload(ZQ_SEL("set_KOT_editor_auxiliary:"), this);
-}
-ZQ_Root *KOT_Editor_Interface::get_KOT_edited_object() {
-  need_to_overload(ZQ_SEL("get_KOT_edited_object"), this);
-  return nullptr;
-}
-void KOT_Editor_Interface::KOT_release_edited_object(ZQ_Root *) {
-  need_to_overload(ZQ_SEL("KOT_release_edited_object:"), this);
-}
 
 KOT_Inspector_Controller_Interface *KOT_Inspector_Controller_Interface::KOT_init_with_user_facility_index(
     KOF_Index_Record *, uint32_t) {

@@ -1,30 +1,18 @@
 // The interfaces through which the user facility reaches classes that
-// later parts of the system provide: editors, inspector controllers,
+// later parts of the system provide: inspector controllers,
 // document managers, the cursor set and the application companion. Each
 // base sends the need-to-overload report and answers 0/nil; the concrete
 // classes derive from these and override.
 #pragma once
 
 #include "foundation/core/zq_root.h"
+#include "toolkit/model/editors/kot_editor.h"
 
 class KOF_Index_Record;
 class KOF_File;
 class KOF_String;
 
-class KOT_Editor_Interface : public ZQ_Root {
-  ZQ_DECLARE_CLASS(KOT_Editor_Interface)
-  virtual KOT_Editor_Interface *KOT_init_with_user_facility_index(KOF_Index_Record *facility, uint32_t index);
-  virtual ZQ_Root *get_KOT_owner();
-  virtual void set_KOT_owner(ZQ_Root *owner);
-  virtual void set_KOT_editor_flag(uint8_t flag);
-  virtual void set_KOT_editor_auxiliary(ZQ_Root *auxiliary);
-  virtual ZQ_Root *get_KOT_edited_object();
-  virtual void KOT_release_edited_object(ZQ_Root *object);
-  // Set-up hook sent to a new editor (empty here).
-  virtual void KOTN_load_preferences() {}
-};
-
-class KOT_Inspector_Controller_Interface : public ZQ_Root {
+class KOT_Inspector_Controller_Interface : public KOT_Inspector_Interface {
   ZQ_DECLARE_CLASS(KOT_Inspector_Controller_Interface)
   virtual KOT_Inspector_Controller_Interface *KOT_init_with_user_facility_index(KOF_Index_Record *facility,
                                                                               uint32_t index);

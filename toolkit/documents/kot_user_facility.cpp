@@ -1,5 +1,7 @@
 #include "toolkit/documents/kot_user_facility.h"
 
+#include "toolkit/model/editors/kot_editor.h"
+
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_pointer_array.h"
 #include "foundation/collections/kof_string.h"
@@ -340,28 +342,28 @@ ZQ_Root *KOT_User_Facility::KOT_editor_of_class_for_object(ZQ_Class *cls, ZQ_Roo
     fix(ZQ_SEL("KOT_editor_of_class:for_object:"), this, "Editor array not made.");
     return nullptr;
   }
-  KOT_Editor_Interface *free_editor = nullptr;
+  KOT_Editor *free_editor = nullptr;
   for (uint32_t i = 0; i < list->length; ++i) {
-    auto *editor = static_cast<KOT_Editor_Interface *>(list->elements[i]);
+    auto *editor = static_cast<KOT_Editor *>(list->elements[i]);
     ZQ_Root *editor_owner = editor->get_KOT_owner();
     if (editor_owner == owner) {
-      editor->set_KOT_editor_flag(0);
-      editor->set_KOT_editor_auxiliary(nullptr);
+      editor->set_KOT_is_linked(0);
+      editor->set_KOT_linked_editor(nullptr);
       return editor;
     }
     if (!editor_owner && !free_editor) free_editor = editor;
   }
   if (free_editor) {
     free_editor->set_KOT_owner(owner);
-    free_editor->set_KOT_editor_flag(0);
-    free_editor->set_KOT_editor_auxiliary(nullptr);
+    free_editor->set_KOT_is_linked(0);
+    free_editor->set_KOT_linked_editor(nullptr);
     return free_editor;
   }
-  if (!cls->KOF_is_subclass_of_class(KOT_Editor_Interface::KOF_class_record())) {
+  if (!cls->KOF_is_subclass_of_class(KOT_Editor::KOF_class_record())) {
     fix(ZQ_SEL("KOT_editor_of_class:for_object:"), this, "You must assign an editor class.\n");
     return nullptr;
   }
-  auto *editor = static_cast<KOT_Editor_Interface *>(cls->KOF_alloc())
+  auto *editor = static_cast<KOT_Editor *>(cls->KOF_alloc())
                      ->KOT_init_with_user_facility_index(this, list->length);
   editor->KOTN_load_preferences();
   editor->set_KOT_owner(owner);
@@ -373,8 +375,19 @@ ZQ_Root *KOT_User_Facility::KOT_editor_of_class_for_object(ZQ_Class *cls, ZQ_Roo
 void KOT_User_Facility::KOT_detach_editors_of_class_from_object(ZQ_Class *cls, ZQ_Root *object) {
   KOF_Object_Array *list = KOT_editor_array_for_class_create(cls, 0);
   for (uint32_t i = 0; list && i < list->length; ++i) {
-    auto *editor = static_cast<KOT_Editor_Interface *>(list->elements[i]);
-    if (editor->get_KOT_edited_object() == object) editor->KOT_release_edited_object(object);
+    auto *editor = static_cast<KOT_Editor *>(list->elements[i]);
+    if (editor->get_KOT_edited_object() == object) editor->KOT_forget_object(object);
+  }
+}
+
+void KOT_User_Facility::KOT_update_editors_of_object(ZQ_Root *object) {
+  if (!object) return;
+  for (uint32_t l = 0; editor_lists && l < editor_lists->length; ++l) {
+    auto *list = static_cast<KOF_Object_Array *>(editor_lists->elements[l]);
+    for (uint32_t i = 0; list && i < list->length; ++i) {
+      auto *editor = static_cast<KOT_Editor *>(list->elements[i]);
+      if (editor && editor->get_KOT_edited_object() == object) editor->KOT_update_controls();
+    }
   }
 }
 
@@ -382,8 +395,8 @@ void KOT_User_Facility::KOT_detach_editors_from_object(ZQ_Root *object) {
   for (uint32_t l = 0; editor_lists && l < editor_lists->length; ++l) {
     auto *list = static_cast<KOF_Object_Array *>(editor_lists->elements[l]);
     for (uint32_t i = 0; list && i < list->length; ++i) {
-      auto *editor = static_cast<KOT_Editor_Interface *>(list->elements[i]);
-      if (editor->get_KOT_edited_object() == object) editor->KOT_release_edited_object(object);
+      auto *editor = static_cast<KOT_Editor *>(list->elements[i]);
+      if (editor->get_KOT_edited_object() == object) editor->KOT_forget_object(object);
     }
   }
 }
@@ -400,7 +413,7 @@ ZQ_Root *KOT_User_Facility::KOT_inspector_controller_reusing_for(ZQ_Root *candid
       continue;
     }
     if (!s || !object) return entry;
-    auto *main_editor = dynamic_cast<KOT_Editor_Interface *>(s);
+    auto *main_editor = dynamic_cast<KOT_Editor *>(s);
     if (main_editor && main_editor->get_KOT_edited_object() == object) return entry;
   }
   if (free_controller) return free_controller;

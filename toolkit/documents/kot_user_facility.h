@@ -83,6 +83,8 @@ class KOT_User_Facility : public KOF_Index_Record {
   virtual ZQ_Root *KOT_editor_of_class_for_object(ZQ_Class *cls, ZQ_Root *owner);
   virtual void KOT_detach_editors_of_class_from_object(ZQ_Class *cls, ZQ_Root *object);
   virtual void KOT_detach_editors_from_object(ZQ_Root *object);
+  // Every editor bound to the object refreshes its controls.
+  virtual void KOT_update_editors_of_object(ZQ_Root *object);
   virtual ZQ_Root *KOT_inspector_controller_reusing_for(ZQ_Root *candidate, ZQ_Root *object);
   virtual KOF_Object_Array *KOT_prototype_list_for_class(ZQ_Class *cls);
   virtual ZQ_Root *KOT_prototype_for_class_variant(ZQ_Class *cls, uint32_t variant);

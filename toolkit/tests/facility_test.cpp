@@ -13,6 +13,7 @@
 #include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/kit/kot_color_table.h"
 #include "toolkit/kit/kot_font.h"
+#include "toolkit/model/editors/kot_editor.h"
 #include "toolkit/tests/support/kot_test_support.h"
 
 #include <gtest/gtest.h>
@@ -29,27 +30,14 @@ class ZQT_Remote_Facility : public KOT_User_Facility {
 ZQ_DEFINE_CLASS(ZQT_Remote_Facility, KOT_User_Facility, {}, {})
 
 // Doubles of an editor and an inspector controller.
-class ZQT_Editor : public KOT_Editor_Interface {
+class ZQT_Editor : public KOT_Editor {
   ZQ_DECLARE_CLASS(ZQT_Editor)
  public:
-  uint32_t index = 0;
-  ZQ_Root *owner = nullptr, *edited = nullptr, *auxiliary = nullptr;
-  uint8_t flag = 1;
-  int preferences_loaded = 0;
-  KOT_Editor_Interface *KOT_init_with_user_facility_index(KOF_Index_Record *, uint32_t i) override {
-    ZQ_Root::KOF_init();
-    index = i;
-    return this;
-  }
-  ZQ_Root *get_KOT_owner() override { return owner; }
-  void set_KOT_owner(ZQ_Root *o) override { owner = o; }
-  void set_KOT_editor_flag(uint8_t f) override { flag = f; }
-  void set_KOT_editor_auxiliary(ZQ_Root *a) override { auxiliary = a; }
-  ZQ_Root *get_KOT_edited_object() override { return edited; }
-  void KOT_release_edited_object(ZQ_Root *) override { edited = nullptr; }
+  int preferences_loaded = 0, updates = 0;
   void KOTN_load_preferences() override { ++preferences_loaded; }
+  void KOT_update_controls() override { ++updates; }
 };
-ZQ_DEFINE_CLASS(ZQT_Editor, KOT_Editor_Interface, {}, {})
+ZQ_DEFINE_CLASS(ZQT_Editor, KOT_Editor, {}, {})
 
 class ZQT_Inspector : public KOT_Inspector_Controller_Interface {
   ZQ_DECLARE_CLASS(ZQT_Inspector)
@@ -152,22 +140,27 @@ TEST(UserFacility, EditorsAreReusedPerOwner) {
   auto *b = static_cast<ZQT_Editor *>(f->KOT_editor_of_class_for_object(ZQT_Editor::KOF_class_record(), owner_b));
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
-  EXPECT_EQ(a->index, 0u);
-  EXPECT_EQ(b->index, 1u);
+  EXPECT_EQ(a->get_KOT_editor_index(), 0u);
+  EXPECT_EQ(b->get_KOT_editor_index(), 1u);
+  EXPECT_EQ(a->get_KOT_user_facility(), f.p);
   EXPECT_EQ(a->preferences_loaded, 1);
   EXPECT_EQ(f->KOT_editor_of_class_for_object(ZQT_Editor::KOF_class_record(), owner_a), a);
   a->owner = nullptr;
-  a->flag = 1;
-  a->auxiliary = owner_a;
-  b->flag = 1;
+  a->is_linked = 1;
+  a->linked_editor = owner_a;
+  b->is_linked = 1;
   EXPECT_EQ(f->KOT_editor_of_class_for_object(ZQT_Editor::KOF_class_record(), owner_c), a);
   EXPECT_EQ(a->owner, owner_c.p);
-  EXPECT_EQ(a->flag, 0);
-  EXPECT_EQ(a->auxiliary, nullptr);
-  EXPECT_EQ(b->flag, 1);
-  b->edited = owner_a;
+  EXPECT_EQ(a->is_linked, 0);
+  EXPECT_EQ(a->linked_editor, nullptr);
+  EXPECT_EQ(b->is_linked, 1);
+  // Only the editors bound to the object refresh.
+  b->edited_object = owner_a;
+  f->KOT_update_editors_of_object(owner_a);
+  EXPECT_EQ(b->updates, 1);
+  EXPECT_EQ(a->updates, 0);
   f->KOT_detach_editors_from_object(owner_a);
-  EXPECT_EQ(b->edited, nullptr);
+  EXPECT_EQ(b->edited_object, nullptr);
   std::string report = stderr_of([&] { EXPECT_EQ(f->KOT_editor_of_class_for_object(nullptr, owner_a), nullptr); });
   EXPECT_NE(report.find("You must assign an editor class."), std::string::npos);
 }
@@ -180,9 +173,9 @@ TEST(UserFacility, InspectorControllersAndPrototypeSlots) {
   EXPECT_EQ(first->index, 1u);
   // A free controller is reused; a busy one is passed over.
   EXPECT_EQ(f->KOT_inspector_controller_reusing_for(nullptr, nullptr), first);
-  Held<ZQT_Editor> editor(new ZQT_Editor);
+  Held<ZQT_Editor> editor(static_cast<ZQT_Editor *>((new ZQT_Editor)->KOF_init()));
   Held<ZQ_Root> object((new ZQ_Root)->KOF_init());
-  editor->edited = object;
+  editor->edited_object = object;
   first->main_editor = editor;
   auto *second = static_cast<ZQT_Inspector *>(f->KOT_inspector_controller_reusing_for(nullptr, nullptr));
   EXPECT_EQ(second->index, 2u);

@@ -17,6 +17,7 @@
 #include "toolkit/model/view/kot_view_interfaces.h"
 #include "toolkit/model/view/kot_view_layers.h"
 #include "toolkit/model/view/kot_view_master.h"
+#include "toolkit/model/view/kot_widget_host_view.h"
 #include "toolkit/tests/support/kot_part_test_support.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ using namespace part_test;
 
 // A host view: a model view that records what the layers ask of it and
 // scales page units by 2.
-class ZQT_Layer_Host_View : public KOI_View, public KOT_Host_View_Interface {
+class ZQT_Layer_Host_View : public KOT_Widget_Host_View {
   ZQ_DECLARE_CLASS(ZQT_Layer_Host_View)
  public:
   int displays = 0, rect_displays = 0, key_downs = 0, geometry_changes = 0, unregisters = 0;
@@ -51,7 +52,7 @@ class ZQT_Layer_Host_View : public KOI_View, public KOT_Host_View_Interface {
   void KOT_view_geometry_did_change() override { ++geometry_changes; }
   void KOI_unregister_dragged_types() override { ++unregisters; }
 };
-ZQ_DEFINE_CLASS(ZQT_Layer_Host_View, KOI_View, {}, {})
+ZQ_DEFINE_CLASS(ZQT_Layer_Host_View, KOT_Widget_Host_View, {}, {})
 
 // A drawing context and a page-image cache that log what they are asked.
 class ZQT_Layer_Context : public ZQ_Root, public KOT_View_Drawing_Context_Interface {
@@ -77,12 +78,6 @@ class ZQT_Layer_Cache : public ZQ_Root, public KOT_Page_Image_Cache_Interface {
   void KOT_refresh_cache() override { log += "refresh "; }
 };
 ZQ_DEFINE_CLASS(ZQT_Layer_Cache, ZQ_Root, {}, {})
-
-// A host view that takes the interface on without implementing it.
-class ZQT_Bare_Layer_Host_View : public KOI_View, public KOT_Host_View_Interface {
-  ZQ_DECLARE_CLASS(ZQT_Bare_Layer_Host_View)
-};
-ZQ_DEFINE_CLASS(ZQT_Bare_Layer_Host_View, KOI_View, {}, {})
 
 // An edit part that answers the page layer's events.
 class ZQT_Layer_Edit_Part : public KOT_Graphic_Edit {
@@ -294,14 +289,6 @@ TEST(PageLayer, ShutDownWithEventModeOneRemovesNativeViewsOnly) {
   EXPECT_EQ(v.page->input_selector, nullptr);
   EXPECT_EQ(input->closes, 1);
   EXPECT_EQ(v.host->unregisters, 1);
-}
-
-TEST(PageLayer, AHostViewWithoutTheOperationsReportsThem) {
-  Page_View v;
-  Held<ZQT_Bare_Layer_Host_View> bare(static_cast<ZQT_Bare_Layer_Host_View *>((new ZQT_Bare_Layer_Host_View)->KOF_init()));
-  v.view->display_layer->set_KOT_host_view(bare);
-  std::string err = stderr_of([&] { v.view->display_layer->KOT_display_in_rectangle(KOT_Rectangle{}); });
-  EXPECT_NE(err.find("KOT_scale_rectangle_to_view:"), std::string::npos) << err;
 }
 
 TEST(DisplayLayer, WithoutARootLayerBothDrawPassesStillClipAndPaintNothing) {

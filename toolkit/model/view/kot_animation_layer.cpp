@@ -18,6 +18,7 @@
 #include "toolkit/model/view/kot_coordinate_layer.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_interfaces.h"
+#include "toolkit/model/view/kot_widget_host_view.h"
 #include "toolkit/model/view/kot_view_master.h"
 
 #include <algorithm>
@@ -132,14 +133,14 @@ void KOT_Page_Swapping_Layer::KOT_scroll_to_view_rectangle(KOT_Point point) {
   KOI_View *view = kot_view_as_view(host_view);
   if (!view || !view->KOI_enclosing_scroll_view()) return;
   KOT_Rectangle box = {{point.x - 1, point.y - 1}, {point.x + 1, point.y + 1}};
-  if (KOT_Host_View_Interface *host = kot_view_as_host(host_view)) host->KOT_scale_rectangle_to_view(&box);
+  if (KOT_Widget_Host_View *host = kot_view_as_host(host_view)) host->KOT_scale_rectangle_to_view(&box);
   kot_view_scroll_rectangle_into_view(host_view, box, false);
 }
 
 void KOT_Page_Swapping_Layer::KOT_scroll_to_page_rectangle(KOT_Rectangle rectangle) {
   KOI_View *view = kot_view_as_view(host_view);
   if (!view || !view->KOI_enclosing_scroll_view()) return;
-  if (KOT_Host_View_Interface *host = kot_view_as_host(host_view)) host->KOT_scale_page_rectangle(&rectangle);
+  if (KOT_Widget_Host_View *host = kot_view_as_host(host_view)) host->KOT_scale_page_rectangle(&rectangle);
   kot_view_scroll_rectangle_into_view(host_view, rectangle, false);
 }
 

@@ -10,6 +10,7 @@
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/view/internal/kot_view_support.h"
 #include "toolkit/model/view/kot_view_interfaces.h"
+#include "toolkit/model/view/kot_widget_host_view.h"
 
 #include <mutex>
 
@@ -132,7 +133,7 @@ void KOT_Display_Layer::KOT_draw_with_focus_lock(ZQ_Root *context) {
 }
 
 void KOT_Display_Layer::KOT_display_in_rectangle(KOT_Rectangle rectangle) {
-  if (KOT_Host_View_Interface *host = kot_view_as_host(host_view)) host->KOT_scale_rectangle_to_view(&rectangle);
+  if (KOT_Widget_Host_View *host = kot_view_as_host(host_view)) host->KOT_scale_rectangle_to_view(&rectangle);
   if (KOI_View *view = kot_view_as_view(host_view)) view->KOI_display_in_rect(rectangle);
 }
 
@@ -141,7 +142,7 @@ void KOT_Display_Layer::KOT_set_needs_display() {
 }
 
 void KOT_Display_Layer::KOT_deferred_display_in_rectangle(KOT_Rectangle rectangle) {
-  if (KOT_Host_View_Interface *host = kot_view_as_host(host_view)) host->KOT_scale_rectangle_to_view(&rectangle);
+  if (KOT_Widget_Host_View *host = kot_view_as_host(host_view)) host->KOT_scale_rectangle_to_view(&rectangle);
   if (KOI_View *view = kot_view_as_view(host_view)) view->KOI_deferred_display_in_rect(rectangle);
 }
 

@@ -17,6 +17,7 @@
 #include "toolkit/model/view/kot_selector_manager.h"
 #include "toolkit/model/view/kot_selector_panel.h"
 #include "toolkit/model/view/kot_view_interfaces.h"
+#include "toolkit/model/view/kot_widget_host_view.h"
 #include "toolkit/model/view/kot_view_master.h"
 
 #include <mutex>
@@ -276,7 +277,7 @@ void KOT_Page_Layer::KOT_detach_edit_part() {
 
 void KOT_Page_Layer::KOT_change_event_mode(uint32_t mode) {
   event_mode = mode;
-  if (KOT_Host_View_Interface *host = kot_view_as_host(host_view)) host->KOT_change_event_mode(mode);
+  if (KOT_Widget_Host_View *host = kot_view_as_host(host_view)) host->KOT_change_event_mode(mode);
 }
 
 uint8_t KOT_Page_Layer::KOT_does_permit_scrolling() {
@@ -339,12 +340,12 @@ void KOT_Page_Layer::KOT_window_key_down_using_record(KOT_Event_Record *record) 
 }
 
 void KOT_Page_Layer::KOT_register_for_drag_using_copy_service(ZQ_Root *service) {
-  if (KOT_Host_View_Interface *host = kot_view_as_host(host_view))
+  if (KOT_Widget_Host_View *host = kot_view_as_host(host_view))
     host->KOI_register_for_drag_using_copy_service(service);
 }
 
 void KOT_Page_Layer::KOT_unregister_dragged_types() {
-  if (KOT_Host_View_Interface *host = kot_view_as_host(host_view)) host->KOI_unregister_dragged_types();
+  if (KOT_Widget_Host_View *host = kot_view_as_host(host_view)) host->KOI_unregister_dragged_types();
 }
 
 uint8_t KOT_Page_Layer::KOT_end_input_editing() {
@@ -397,7 +398,7 @@ KOT_Selector_Manager *KOT_Page_Layer::get_KOT_selector_manager() {
 }
 
 void KOT_Page_Layer::KOT_update_tracking_areas() {
-  if (KOT_Host_View_Interface *host = kot_view_as_host(host_view)) host->KOT_update_tracking_areas();
+  if (KOT_Widget_Host_View *host = kot_view_as_host(host_view)) host->KOT_update_tracking_areas();
 }
 
 void KOT_Page_Layer::KOT_display_page_rectangle(KOT_Rectangle rectangle) {
@@ -406,7 +407,7 @@ void KOT_Page_Layer::KOT_display_page_rectangle(KOT_Rectangle rectangle) {
     kot_report_overload(ZQ_SEL("KOT_display_page_rectangle:"), this, "need to overload");
     return;
   }
-  if (KOT_Host_View_Interface *host = kot_view_as_host(host_view)) host->KOT_scale_rectangle_to_view(&rectangle);
+  if (KOT_Widget_Host_View *host = kot_view_as_host(host_view)) host->KOT_scale_rectangle_to_view(&rectangle);
   if (KOI_View *view = kot_view_as_view(host_view)) view->KOI_display_in_rect(rectangle);
 }
 
@@ -451,11 +452,11 @@ void KOT_Page_Layer::center_on(KOT_Point center, bool mark_display) {
   KOI_View *view = kot_view_as_view(host_view);
   if (!view) return;
   KOT_Rectangle visible = view->KOI_visible_rectangle();
-  if (KOT_Host_View_Interface *host = kot_view_as_host(host_view)) host->KOT_scale_rectangle_from_view(&visible);
+  if (KOT_Widget_Host_View *host = kot_view_as_host(host_view)) host->KOT_scale_rectangle_from_view(&visible);
   const double half_w = (visible.maximum.x - visible.minimum.x) / 2;
   const double half_h = (visible.maximum.y - visible.minimum.y) / 2;
   KOT_Rectangle target = {{center.x - half_w, center.y - half_h}, {center.x + half_w, center.y + half_h}};
-  if (KOT_Host_View_Interface *host = kot_view_as_host(host_view)) host->KOT_scale_rectangle_to_view(&target);
+  if (KOT_Widget_Host_View *host = kot_view_as_host(host_view)) host->KOT_scale_rectangle_to_view(&target);
   kot_view_scroll_rectangle_into_view(host_view, target, mark_display);
 }
 

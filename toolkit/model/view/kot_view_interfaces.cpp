@@ -11,32 +11,6 @@ const ZQ_Root *object_of(const I *self) {
 }
 }  // namespace
 
-// ---- Host view ----
-void KOT_Host_View_Interface::KOT_scale_rectangle_to_view(KOT_Rectangle *) {
-  kot_report_overload(ZQ_SEL("KOT_scale_rectangle_to_view:"), object_of(this), k_overload);
-}
-void KOT_Host_View_Interface::KOT_scale_rectangle_from_view(KOT_Rectangle *) {
-  kot_report_overload(ZQ_SEL("KOT_scale_rectangle_from_view:"), object_of(this), k_overload);
-}
-void KOT_Host_View_Interface::KOT_scale_page_rectangle(KOT_Rectangle *) {
-  kot_report_overload(ZQ_SEL("KOT_scale_page_rectangle:"), object_of(this), k_overload);
-}
-void KOT_Host_View_Interface::KOT_view_geometry_did_change() {
-  kot_report_overload(ZQ_SEL("KOT_view_geometry_did_change"), object_of(this), k_overload);
-}
-void KOT_Host_View_Interface::KOT_change_event_mode(uint32_t) {
-  kot_report_overload(ZQ_SEL("KOT_change_event_mode:"), object_of(this), k_overload);
-}
-void KOT_Host_View_Interface::KOT_update_tracking_areas() {
-  kot_report_overload(ZQ_SEL("KOT_update_tracking_areas"), object_of(this), k_overload);
-}
-void KOT_Host_View_Interface::KOI_register_for_drag_using_copy_service(ZQ_Root *) {
-  kot_report_overload(ZQ_SEL("KOI_register_for_drag_using_copy_service:"), object_of(this), k_overload);
-}
-void KOT_Host_View_Interface::KOI_unregister_dragged_types() {
-  kot_report_overload(ZQ_SEL("KOI_unregister_dragged_types"), object_of(this), k_overload);
-}
-
 // ---- Page-image cache ----
 void KOT_Page_Image_Cache_Interface::KOT_begin_cache_chain_focus(ZQ_Root *, ZQ_Root *) {
   kot_report_overload(ZQ_SEL("KOT_begin_cache_chain:focus:"), object_of(this), k_overload);

@@ -1,6 +1,6 @@
-// What the view layers need of classes that sit above them or come later:
-// the widget host view that shows a page view, the page-image cache of a
-// page layer and the drawing context a display layer draws into. Each is a
+// What the view layers need of classes that come later: the page-image
+// cache of a page layer and the drawing context a display layer draws
+// into (the widget host view is kot_widget_host_view.h). Each is a
 // small interface those classes take on beside their own base (found with
 // dynamic_cast from the object the layers hold); every operation's base
 // version reports that it needs to be overloaded and does nothing.
@@ -12,27 +12,6 @@
 
 #include "foundation/core/zq_root.h"
 #include "toolkit/coding/kot_coded_values.h"
-
-// The widget host view's own operations (it is a KOI_View as well; the
-// plain view operations go through that class).
-class KOT_Host_View_Interface {
- public:
-  // Page units to host-view units, in place.
-  virtual void KOT_scale_rectangle_to_view(KOT_Rectangle *rectangle);
-  // Host-view units to page units, in place.
-  virtual void KOT_scale_rectangle_from_view(KOT_Rectangle *rectangle);
-  // A page rectangle to host-view units for scrolling, in place.
-  virtual void KOT_scale_page_rectangle(KOT_Rectangle *rectangle);
-  virtual void KOT_view_geometry_did_change();
-  // The page layer's event mode changed: rebuild the tracking areas.
-  virtual void KOT_change_event_mode(uint32_t mode);
-  virtual void KOT_update_tracking_areas();
-  virtual void KOI_register_for_drag_using_copy_service(ZQ_Root *service);
-  virtual void KOI_unregister_dragged_types();
-
- protected:
-  virtual ~KOT_Host_View_Interface() = default;
-};
 
 // The page-image cache of a page layer.
 class KOT_Page_Image_Cache_Interface {

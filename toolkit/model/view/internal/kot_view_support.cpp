@@ -9,6 +9,7 @@
 #include "toolkit/model/parts/kot_edit_object.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/view/kot_view_interfaces.h"
+#include "toolkit/model/view/kot_widget_host_view.h"
 #include "toolkit/model/view/kot_view_master.h"
 
 ZQ_Root *kot_view_part_of(ZQ_Root *graphic, uint32_t slot) {
@@ -82,6 +83,13 @@ void kot_view_send(ZQ_Root *receiver, const char *name) {
     if (entry->result_type() == 'v') entry->invoke(receiver, nullptr, nullptr);
 }
 
+void kot_view_send_byte(ZQ_Root *receiver, const char *name, uint8_t value) {
+  const ZQ_Method_Entry *entry = entry_of(receiver, name, 1);
+  if (!entry || entry->argument_type(0) != 'C' || entry->result_type() != 'v') return;
+  void *args[1] = {&value};
+  entry->invoke(receiver, args, nullptr);
+}
+
 ZQ_Root *kot_view_document_facility(ZQ_Root *document) {
   return kot_view_get_object(document, "get_KOT_user_facility");
 }
@@ -99,14 +107,14 @@ uint8_t kot_view_document_inspects(ZQ_Root *document) {
 
 KOI_View *kot_view_as_view(ZQ_Root *host_view) { return dynamic_cast<KOI_View *>(host_view); }
 
-KOT_Host_View_Interface *kot_view_as_host(ZQ_Root *host_view) {
-  return dynamic_cast<KOT_Host_View_Interface *>(host_view);
+KOT_Widget_Host_View *kot_view_as_host(ZQ_Root *host_view) {
+  return dynamic_cast<KOT_Widget_Host_View *>(host_view);
 }
 
 void kot_view_scroll_rectangle_into_view(ZQ_Root *host_view, KOT_Rectangle rectangle, bool mark_display) {
   KOI_View *view = kot_view_as_view(host_view);
   if (!view) return;
-  KOT_Host_View_Interface *host = kot_view_as_host(host_view);
+  KOT_Widget_Host_View *host = kot_view_as_host(host_view);
   view->KOI_scroll_to_visible_rect(rectangle);
   if (host) host->KOT_view_geometry_did_change();
   if (mark_display) view->KOI_does_need_displayed = 1;

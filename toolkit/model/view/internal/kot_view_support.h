@@ -9,7 +9,7 @@
 class KOT_Event_Record;
 class KOT_Run_Loop_Driver;
 class KOI_View;
-class KOT_Host_View_Interface;
+class KOT_Widget_Host_View;
 
 // The part in `slot` of a graphic master (KOT_Part_Slot), nil when the
 // graphic is no master or has no such part.
@@ -31,6 +31,8 @@ uint8_t kot_view_get_byte(ZQ_Root *receiver, const char *name, uint8_t fallback)
 uint32_t kot_view_get_unsigned(ZQ_Root *receiver, const char *name, uint32_t fallback);
 // Sends an operation without arguments and without answer, when listed.
 void kot_view_send(ZQ_Root *receiver, const char *name);
+// Sends an operation with one byte argument and no answer, when listed.
+void kot_view_send_byte(ZQ_Root *receiver, const char *name, uint8_t value);
 
 // The document's user facility and run-loop driver (its event loop).
 ZQ_Root *kot_view_document_facility(ZQ_Root *document);
@@ -42,7 +44,7 @@ uint8_t kot_view_document_inspects(ZQ_Root *document);
 // The host view seen as a view and through its own interface (nil when
 // it is not one).
 KOI_View *kot_view_as_view(ZQ_Root *host_view);
-KOT_Host_View_Interface *kot_view_as_host(ZQ_Root *host_view);
+KOT_Widget_Host_View *kot_view_as_host(ZQ_Root *host_view);
 // Scrolls the host view's enclosing scroll view to the rectangle (in view
 // units), tells the host its geometry changed, marks the view for display
 // when asked, then reflects, displays and flashes the scroll view.

@@ -1,0 +1,178 @@
+// The editor base: the attach test and its console line, binding to an
+// object's edit part, tab switching through the owner, actionable tab
+// items and the kind-change guard.
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/core/zq_method.h"
+#include "toolkit/kit/koi_menu.h"
+#include "toolkit/model/editors/kot_editor.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/view/kot_view_edit_part.h"
+#include "toolkit/model/view/kot_view_master.h"
+#include "toolkit/tests/support/kot_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace editor_test {
+
+// An editor of graphic masters.
+class ZQT_Master_Editor : public KOT_Editor {
+  ZQ_DECLARE_CLASS(ZQT_Master_Editor)
+ public:
+  int deactivations = 0;
+  ZQ_Class *get_KOT_edited_class() override { return KOT_Graphic_Master::KOF_class_record(); }
+  void KOT_will_deactivate() override { ++deactivations; }
+  void KOT_tab_action(ZQ_Root *) { ++tab_actions; }
+  int tab_actions = 0;
+};
+const ZQ_Method_Entry k_master_editor_methods[] = {
+    ZQ_METHOD("KOT_tab_action:", &ZQT_Master_Editor::KOT_tab_action),
+};
+ZQ_DEFINE_CLASS(ZQT_Master_Editor, KOT_Editor, k_master_editor_methods, {})
+
+// An inspector controller that counts the attach requests.
+class ZQT_Inspector_Owner : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Inspector_Owner)
+ public:
+  int attaches = 0;
+  ZQ_Root *last_object = nullptr;
+  void KOT_attach_editor_to_object_sender(ZQ_Root *, ZQ_Root *object, ZQ_Root *) {
+    ++attaches;
+    last_object = object;
+  }
+};
+const ZQ_Method_Entry k_owner_methods[] = {
+    ZQ_METHOD("KOT_attach_editor:to_object:sender:", &ZQT_Inspector_Owner::KOT_attach_editor_to_object_sender),
+};
+ZQ_DEFINE_CLASS(ZQT_Inspector_Owner, ZQ_Root, k_owner_methods, {})
+
+template <class T>
+T *made() {
+  return static_cast<T *>((new T)->KOF_init());
+}
+
+TEST(Editor, TheRootClassAcceptsEverythingAndAWrongObjectIsRefusedWithItsLine) {
+  Held<KOT_Editor> any(made<KOT_Editor>());
+  Held<ZQT_Master_Editor> masters(made<ZQT_Master_Editor>());
+  Held<ZQ_Root> plain((new ZQ_Root)->KOF_init());
+  Held<KOT_Graphic_Master> master((new KOT_Graphic_Master)->KOF_init());
+  EXPECT_EQ(any->KOT_can_attach_to(plain), 1);
+  EXPECT_EQ(any->KOT_can_attach_to(master), 1);
+  EXPECT_EQ(masters->KOT_can_attach_to(master), 1);
+  uint8_t answer = 1;
+  const std::string err = stderr_of([&] { answer = masters->KOT_can_attach_to(plain); });
+  EXPECT_EQ(answer, 0);
+  EXPECT_EQ(err,
+            "ZQT_Master_Editor cannot attach to the instance of ZQ_Root class. The instance must be derived from "
+            "the KOT_Graphic_Master class.\n");
+}
+
+TEST(Editor, BindingMovesTheEditorFromOneEditPartToTheNextAndDetachingClearsTheLinks) {
+  Held<KOT_Editor> editor(made<KOT_Editor>());
+  Held<KOT_View_Master> first((new KOT_View_Master)->KOF_init()), second((new KOT_View_Master)->KOF_init());
+  first->KOT_make_layers();
+  second->KOT_make_layers();
+  editor->KOT_bind_to_object(first);
+  EXPECT_EQ(first->get_KOT_edit_part()->get_KOT_attached_editor(), editor.p);
+  editor->KOT_bind_to_object(second);
+  EXPECT_EQ(first->get_KOT_edit_part()->get_KOT_attached_editor(), nullptr);
+  EXPECT_EQ(second->get_KOT_edit_part()->get_KOT_attached_editor(), editor.p);
+  editor->KOT_detach_from_graphic();
+  EXPECT_EQ(second->get_KOT_edit_part()->get_KOT_attached_editor(), nullptr);
+  // Without an object: only the owner and link fields are cleared.
+  Held<ZQT_Inspector_Owner> owner(made<ZQT_Inspector_Owner>());
+  editor->set_KOT_owner(owner);
+  editor->set_KOT_is_linked(1);
+  editor->set_KOT_linked_editor(owner);
+  editor->KOT_detach_from_graphic();
+  EXPECT_EQ(editor->get_KOT_owner(), nullptr);
+  EXPECT_EQ(editor->get_KOT_is_linked(), 0);
+  EXPECT_EQ(editor->get_KOT_linked_editor(), nullptr);
+}
+
+TEST(Editor, SwitchingTabsGoesThroughTheOwnerAndAnIndexAtTheCountChangesNothing) {
+  Held<ZQT_Master_Editor> editor(made<ZQT_Master_Editor>());
+  Held<ZQT_Inspector_Owner> owner(made<ZQT_Inspector_Owner>());
+  Held<KOT_Graphic_Master> master((new KOT_Graphic_Master)->KOF_init());
+  editor->set_KOT_owner(owner);
+  editor->KOT_attach_to_graphic(master);
+  ZQ_Root *tabs[2] = {(new ZQ_Root)->KOF_init(), (new ZQ_Root)->KOF_init()};
+  for (ZQ_Root *tab : tabs) {
+    editor->KOT_add_tab(tab);
+    tab->KOF_release();  // the list holds them now
+  }
+  editor->KOT_switch_to_tab_at_index_sender(2, nullptr);
+  EXPECT_EQ(editor->get_KOT_current_tab(), nullptr);
+  EXPECT_EQ(owner->attaches, 0);
+  EXPECT_EQ(editor->deactivations, 0);
+  editor->KOT_switch_to_tab_at_index_sender(1, nullptr);
+  EXPECT_EQ(editor->get_KOT_current_tab(), tabs[1]);
+  EXPECT_EQ(owner->attaches, 1);
+  EXPECT_EQ(owner->last_object, master.p);
+  EXPECT_EQ(editor->deactivations, 1);
+}
+
+TEST(Editor, ATabItemNeedsBothActionAndTargetAndSelectingOnePerformsIt) {
+  Held<ZQT_Master_Editor> editor(made<ZQT_Master_Editor>());
+  auto *popup = static_cast<KOI_Pop_Up_Button *>((new KOI_Pop_Up_Button)->KOF_init());
+  editor->set_KOT_tab_popup(popup);
+  popup->KOF_release();
+  Held<KOF_String> first(owned("Main")), second(owned("Overview"));
+  KOI_Menu_Item *both = popup->KOI_append_item_with_title_string(first);
+  KOI_Menu_Item *action_only = popup->KOI_append_item_with_title_string(second);
+  both->set_KOI_action(ZQ_SEL("KOT_tab_action:"));
+  both->set_KOI_target(editor);
+  action_only->set_KOI_action(ZQ_SEL("KOT_tab_action:"));
+  EXPECT_EQ(editor->KOT_tab_item_is_actionable(0), 1);
+  EXPECT_EQ(editor->KOT_tab_item_is_actionable(1), 0);
+  EXPECT_EQ(editor->KOT_tab_item_is_actionable(2), 0);
+  editor->KOT_select_tab_at_index(0);
+  EXPECT_EQ(editor->tab_actions, 1);
+}
+
+TEST(Editor, TheKindChangeGuardAnswersYesThenNoUntilTheMainTabIsShown) {
+  Held<KOT_Editor> editor(made<KOT_Editor>());
+  Held<ZQT_Inspector_Owner> owner(made<ZQT_Inspector_Owner>());
+  Held<KOT_View_Master> view((new KOT_View_Master)->KOF_init());
+  view->KOT_make_layers();
+  editor->set_KOT_owner(owner);
+  editor->KOT_attach_to_graphic(view);
+  EXPECT_EQ(editor->KOT_handle_kind_change(nullptr), 0) << "no page requested";
+  view->get_KOT_edit_part()->set_KOT_inspector_page(2);
+  EXPECT_EQ(editor->KOT_handle_kind_change(nullptr), 1);
+  EXPECT_EQ(editor->KOT_handle_kind_change(nullptr), 0);
+  view->get_KOT_edit_part()->set_KOT_inspector_page(0);
+  editor->KOT_show_main_tab(nullptr);
+  EXPECT_EQ(editor->get_KOT_kind_change_in_progress(), 0);
+  EXPECT_EQ(owner->attaches, 1);
+  const std::string err = stderr_of([&] { EXPECT_EQ(editor->KOT_find_responder_named(nullptr), nullptr); });
+  EXPECT_NE(err.find("KOT_find_responder_named:"), std::string::npos);
+}
+
+// A controller of the inspector interface that implements nothing.
+class ZQT_Bare_Inspector : public KOT_Inspector_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Bare_Inspector)
+};
+ZQ_DEFINE_CLASS(ZQT_Bare_Inspector, KOT_Inspector_Interface, {}, {})
+
+class ZQT_Interface_Inspector : public KOT_Inspector_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Interface_Inspector)
+ public:
+  int attaches = 0;
+  void KOT_attach_editor_to_object_sender(ZQ_Root *, ZQ_Root *, ZQ_Root *) override { ++attaches; }
+};
+ZQ_DEFINE_CLASS(ZQT_Interface_Inspector, KOT_Inspector_Interface, {}, {})
+
+TEST(Editor, TheInspectorInterfaceIsUsedAndReportsWhatItLacks) {
+  Held<KOT_Editor> editor(made<KOT_Editor>());
+  Held<KOT_Graphic_Master> master((new KOT_Graphic_Master)->KOF_init());
+  Held<ZQT_Interface_Inspector> inspector(made<ZQT_Interface_Inspector>());
+  editor->set_KOT_owner(inspector);
+  editor->KOT_show_for_object_sender(master, nullptr);
+  EXPECT_EQ(inspector->attaches, 1);
+  Held<ZQT_Bare_Inspector> bare(made<ZQT_Bare_Inspector>());
+  editor->set_KOT_owner(bare);
+  const std::string err = stderr_of([&] { editor->KOT_show_for_object_sender(master, nullptr); });
+  EXPECT_NE(err.find("KOT_attach_editor:to_object:sender:"), std::string::npos) << err;
+}
+
+}  // namespace editor_test
