@@ -19,7 +19,6 @@ std::atomic<KOT_Image_Detector> image_detector{nullptr};
 std::atomic<const KOT_Account_Transfer_Seam *> account_seam{nullptr};
 ZQ_Class *alert_class;
 ZQ_Class *settings_class;
-ZQ_Class *titles_class;
 std::atomic<ZQ_Class *> full_screen_class{nullptr};
 std::atomic<ZQ_Class *> print_info_class{nullptr};
 
@@ -47,7 +46,6 @@ ZQ_DEFINE_CLASS(KOT_Alert_Sheet_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(KOT_Kit_Alert_Sheet, KOT_Alert_Sheet_Interface, {}, {})
 ZQ_DEFINE_CLASS(KOT_Save_Panel_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(KOT_Settings_Window_Interface, ZQ_Root, {}, {})
-ZQ_DEFINE_CLASS(KOT_Document_Titles_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(KOT_Full_Screen_Controller_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(KOT_Print_Info_Interface, ZQ_Root, {}, {})
 
@@ -136,24 +134,6 @@ KOT_Settings_Window_Interface *KOT_Settings_Window_Interface::KOT_shared_setting
 ZQ_Class *KOT_Settings_Window_Interface::get_KOT_implementation_class() { return settings_class; }
 void KOT_Settings_Window_Interface::set_KOT_implementation_class(ZQ_Class *cls) { settings_class = cls; }
 
-// ---- Titles ----
-void KOT_Document_Titles_Interface::KOTN_update_window_title_for(ZQ_Root *) {
-  need_to_overload(this, "KOTN_update_window_title_for:");
-}
-void KOT_Document_Titles_Interface::KOTN_set_window_title_for(KOF_String *, ZQ_Root *) {
-  need_to_overload(this, "KOTN_set_window_title:for:");
-}
-void KOT_Document_Titles_Interface::KOTN_set_name_for(KOF_String *, ZQ_Root *) {
-  need_to_overload(this, "KOTN_set_name:for:");
-}
-void KOT_Document_Titles_Interface::KOTN_place_window_for(uint32_t, ZQ_Root *) {
-  need_to_overload(this, "KOTN_place_window:for:");
-}
-void KOT_Document_Titles_Interface::KOTN_reset_first_responder_for(ZQ_Root *) {
-  need_to_overload(this, "KOTN_reset_first_responder_for:");
-}
-ZQ_Class *KOT_Document_Titles_Interface::get_KOT_implementation_class() { return titles_class; }
-void KOT_Document_Titles_Interface::set_KOT_implementation_class(ZQ_Class *cls) { titles_class = cls; }
 
 // ---- Full-screen controller ----
 KOT_Full_Screen_Controller_Interface *KOT_Full_Screen_Controller_Interface::KOT_init_with_document(ZQ_Root *) {

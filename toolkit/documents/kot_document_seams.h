@@ -4,9 +4,9 @@
 // - the account transfer of the online folder (above this folder): a table
 //   of operations set at toolkit start-up;
 // - alert sheets of the kit: an interface with the one operation used;
-// - the save panel, the settings window and the document's titles and
-//   confirmations: interfaces whose base operations send the
-//   need-to-overload report, made of the class the application registers.
+// - the save panel and the settings window: interfaces whose base
+//   operations send the need-to-overload report, made of the class the
+//   application registers.
 #pragma once
 
 #include "foundation/core/zq_root.h"
@@ -82,18 +82,6 @@ class KOT_Settings_Window_Interface : public ZQ_Root {
   ZQ_DECLARE_CLASS(KOT_Settings_Window_Interface)
   virtual void KOT_show_settings(ZQ_Root *settings);
   static KOT_Settings_Window_Interface *KOT_shared_settings_window_for(ZQ_Root *facility);
-  static ZQ_Class *get_KOT_implementation_class();
-  static void set_KOT_implementation_class(ZQ_Class *cls);
-};
-
-// ---- Titles and confirmations of a document ----
-class KOT_Document_Titles_Interface : public ZQ_Root {
-  ZQ_DECLARE_CLASS(KOT_Document_Titles_Interface)
-  virtual void KOTN_update_window_title_for(ZQ_Root *document);
-  virtual void KOTN_set_window_title_for(KOF_String *title, ZQ_Root *document);
-  virtual void KOTN_set_name_for(KOF_String *name, ZQ_Root *document);
-  virtual void KOTN_place_window_for(uint32_t placement, ZQ_Root *document);
-  virtual void KOTN_reset_first_responder_for(ZQ_Root *document);
   static ZQ_Class *get_KOT_implementation_class();
   static void set_KOT_implementation_class(ZQ_Class *cls);
 };
