@@ -421,6 +421,97 @@ KOT_Document *KOT_Document_Manager::KOTN_open_book_placement_window_type_display
   return document;
 }
 
+ZQ_Root *KOT_Document_Manager::make_open_panel(ZQ_Root *&field, const char *title, const char *allowed_type,
+                                              int32_t flag, uint8_t several, const char *completion) {
+  if (!field) {
+    ZQ_Class *cls = KOT_Open_Panel_Interface::get_KOT_implementation_class();
+    auto *panel = dynamic_cast<KOT_Open_Panel_Interface *>(cls ? cls->KOF_alloc() : nullptr);
+    if (!panel) return nullptr;
+    panel->KOF_init();
+    if (completion) panel->KOT_set_completion_target_action(this, KOF_selector_from_name(completion));
+    panel->set_KOT_allows_multiple_selection(several);
+    panel->KOT_set_option_flag_code(flag, 1);
+    if (title) {
+      ZQ_Ref<KOF_String> text(manager_new_text(title));
+      panel->set_KOT_title(text.get());
+    }
+    field = panel;
+  }
+  auto *panel = static_cast<KOT_Open_Panel_Interface *>(field);
+  ZQ_Ref<KOF_String> type(allowed_type ? manager_new_text(allowed_type) : nullptr);
+  panel->set_KOT_allowed_type(allowed_type ? type.get() : get_KOTN_document_extension());
+  return panel;
+}
+
+void KOT_Document_Manager::KOTN_run_open_panel(ZQ_Root *) {
+  auto *panel = static_cast<KOT_Open_Panel_Interface *>(
+      make_open_panel(open_panel, nullptr, nullptr, 1, 1, "KOTN_open_panel_did_end:"));
+  if (!panel) return;
+  panel->set_KOT_directory(last_opened_directory);
+  panel->KOT_run_panel();
+}
+
+void KOT_Document_Manager::KOTN_open_panel_did_end(ZQ_Root *object) {
+  auto *panel = dynamic_cast<KOT_Open_Panel_Interface *>(object);
+  if (!panel || panel->get_KOT_result_code() != 1) return;
+  KOTN_note_opened_directory(panel->get_KOT_chosen_directory());
+  KOF_String_List *chosen = panel->get_KOT_chosen_paths();
+  for (uint32_t i = 0; chosen && i < chosen->length; ++i) {
+    KOF_String *path = chosen->elements[i];
+    KOF_File *scratch = get_KOT_file();
+    scratch->set_KOF_path(path);
+    scratch->KOF_refresh_attributes();
+    if (!KOTN_open_book_display(scratch, 1)) {
+      manager_console("Unable to open document at path: " + manager_text(path) + "\n");
+      continue;
+    }
+    bookmark_paths->KOF_append_c_string(KOF_C_String{path->characters, path->length});
+    ZQ_Ref<KOF_Bytes> empty((new KOF_Bytes)->KOF_init());
+    bookmark_data->KOF_bytes_list_append_element(empty.get());
+    panel->KOT_bookmark_data_at_into(i, bookmark_data->elements[bookmark_data->length - 1]);
+    trim_bookmarks();
+    bookmarks_changed = 1;
+  }
+}
+
+ZQ_Root *KOT_Document_Manager::KOTN_prepare_open_from_panel() {
+  auto *panel = static_cast<KOT_Open_Panel_Interface *>(
+      make_open_panel(open_from_panel, "Open From", "zqidefinition", 0, 0, nullptr));
+  if (panel) panel->set_KOT_directory(last_opened_directory);
+  return panel;
+}
+
+ZQ_Root *KOT_Document_Manager::KOTN_prepare_retrieve_from_panel() {
+  auto *panel = static_cast<KOT_Open_Panel_Interface *>(
+      make_open_panel(retrieve_from_panel, "Retrieve From", nullptr, 1, 0, nullptr));
+  if (panel) panel->set_KOT_directory(last_opened_directory);
+  return panel;
+}
+
+void KOT_Document_Manager::KOTN_run_standard_document_panel() {
+  if (!standard_folder_path || standard_folder_path->length == 0) {
+    manager_console("No standard document path is given.\n");
+    return;
+  }
+  auto *panel = static_cast<KOT_Open_Panel_Interface *>(make_open_panel(
+      standard_document_panel, nullptr, nullptr, 1, 1, "KOTN_standard_document_panel_did_end:"));
+  if (!panel) return;
+  panel->set_KOT_directory(standard_folder_path);
+  panel->KOT_run_panel();
+}
+
+void KOT_Document_Manager::KOTN_standard_document_panel_did_end(ZQ_Root *object) {
+  auto *panel = dynamic_cast<KOT_Open_Panel_Interface *>(object);
+  if (!panel || panel->get_KOT_result_code() != 1) return;
+  KOF_String_List *chosen = panel->get_KOT_chosen_paths();
+  for (uint32_t i = 0; chosen && i < chosen->length; ++i) {
+    ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+    file->set_KOF_path(chosen->elements[i]);
+    file->KOF_refresh_attributes();
+    if (KOT_Document *document = KOTN_make_standard_document_placement(file.get(), 2)) document->KOTN_inspect_selection();
+  }
+}
+
 void KOT_Document_Manager::KOTN_fill_menu_with_books_at_menu_target_action(KOF_String *path, ZQ_Root *menu,
                                                                            ZQ_Root *target, ZQ_Selector action) {
   if (!path || !menu) return;

@@ -97,6 +97,16 @@ class KOT_Document_Manager : public KOT_Document_Manager_Interface {
   KOT_Document *KOTN_open_book_display(KOF_File *file, uint8_t display);
   virtual KOT_Document *KOTN_open_book_placement_window_type_display(KOF_File *file, uint32_t placement,
                                                                      uint32_t window_type, uint8_t display);
+  // The File menu's open panel (several books, starting in the last
+  // opened folder) and its completion.
+  void KOTN_run_open_panel(ZQ_Root *sender);
+  void KOTN_open_panel_did_end(ZQ_Root *panel);
+  // The panels made on first use and pointed at their start folder; the
+  // caller runs them.
+  ZQ_Root *KOTN_prepare_open_from_panel();
+  ZQ_Root *KOTN_prepare_retrieve_from_panel();
+  void KOTN_run_standard_document_panel();
+  void KOTN_standard_document_panel_did_end(ZQ_Root *panel);
   // Books below the path as items of the menu (see KOT_Path_Access).
   void KOTN_fill_menu_with_books_at_menu_target_action(KOF_String *path, ZQ_Root *menu, ZQ_Root *target,
                                                        ZQ_Selector action);
@@ -173,6 +183,9 @@ class KOT_Document_Manager : public KOT_Document_Manager_Interface {
   void release_every_document();
   void refresh_controls();
   KOT_Document *document_at(uint32_t index) const;
+  // An open panel of the registered class, set up once (nil without one).
+  ZQ_Root *make_open_panel(ZQ_Root *&field, const char *title, const char *allowed_type, int32_t flag,
+                           uint8_t several, const char *completion);
 };
 
 extern "C" void KOT_document_manager_class_setup(int32_t mode);

@@ -13,13 +13,17 @@
 #include "foundation/core/zq_method.h"
 #include "foundation/files/kof_file.h"
 #include "platform/ui/window/zqp_alert.h"
+#include "platform/ui/zqp_run_loop.h"
 #include "platform/ui/zqp_native_event.h"
+#include "toolkit/coding/kot_copy_service.h"
 #include "toolkit/coding/kot_text_dictionary_coder.h"
 #include "toolkit/documents/kot_application_delegate.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_folder.h"
 #include "toolkit/documents/kot_document_manager.h"
+#include "toolkit/documents/kot_document_seams.h"
 #include "toolkit/documents/kot_document_windows.h"
+#include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_path_access.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_control.h"
@@ -38,6 +42,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <vector>
 #include <string>
 
 namespace document_manager_test {
@@ -70,6 +75,70 @@ static const ZQ_Method_Entry zqt_application_methods[] = {
 };
 ZQ_DEFINE_CLASS(ZQT_Application, ZQ_Root, zqt_application_methods, {})
 
+// The shared inspector's double: counts what the delegate and the
+// documents ask of it.
+class ZQT_Inspector : public KOT_Inspector_Controller_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Inspector)
+
+ public:
+  static inline int made = 0, loads = 0, shows = 0, closes = 0;
+  ZQT_Inspector *KOT_init_with_user_facility_index(KOF_Index_Record *, uint32_t) override {
+    ZQ_Root::KOF_init();
+    ++made;
+    return this;
+  }
+  void KOT_load_inspector_kind_holder(uint32_t kind, ZQ_Root *) override { loads += kind == 3; }
+  void KOT_show_inspector() override { ++shows; }
+  void KOT_close_inspector() override { ++closes; }
+};
+ZQ_DEFINE_CLASS(ZQT_Inspector, KOT_Inspector_Controller_Interface, {}, {})
+
+// The open panel's double: answers the paths it is given and writes a
+// one-byte bookmark record per item.
+class ZQT_Open_Panel : public KOT_Open_Panel_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Open_Panel)
+
+ public:
+  static inline std::vector<std::string> chosen;
+  static inline std::string started_in;
+  static inline int runs = 0;
+  ZQ_Root *target = nullptr;
+  ZQ_Selector action = nullptr;
+  KOF_String_List *paths = nullptr;
+  KOF_String *directory = nullptr;
+  void KOT_set_completion_target_action(ZQ_Root *t, ZQ_Selector a) override { target = t, action = a; }
+  void set_KOT_allows_multiple_selection(uint8_t) override {}
+  void KOT_set_option_flag_code(int32_t, uint32_t) override {}
+  void set_KOT_title(KOF_String *) override {}
+  void set_KOT_directory(KOF_String *d) override { started_in = text_of(d); }
+  void set_KOT_allowed_type(KOF_String *) override {}
+  void KOT_run_panel() override {
+    ++runs;
+    target->KOF_perform_selector_with_object(action, this);
+  }
+  uint32_t get_KOT_result_code() override { return 1; }
+  KOF_String_List *get_KOT_chosen_paths() override {
+    if (!paths) {
+      paths = static_cast<KOF_String_List *>((new KOF_String_List)->KOF_init_with_capacity(4));
+      for (const std::string &p : chosen) paths->KOF_append_c_string(KOF_C_String{p.data(), uint32_t(p.size())});
+    }
+    return paths;
+  }
+  KOF_String *get_KOT_chosen_directory() override {
+    if (!directory) directory = owned(fs::path(chosen.front()).parent_path().string());
+    return directory;
+  }
+  void KOT_bookmark_data_at_into(uint32_t index, KOF_Bytes *bytes) override {
+    const uint8_t mark = static_cast<uint8_t>(index + 1);
+    bytes->KOF_bytes_copy_elements_count(&mark, 1);
+  }
+  ~ZQT_Open_Panel() override {
+    if (paths) paths->KOF_release();
+    if (directory) directory->KOF_release();
+  }
+};
+ZQ_DEFINE_CLASS(ZQT_Open_Panel, KOT_Open_Panel_Interface, {}, {})
+
 // A fresh root per test: the backstore in it, a local facility whose
 // manager makes plain documents.
 class Managed_Books : public ::testing::Test {
@@ -81,6 +150,12 @@ class Managed_Books : public ::testing::Test {
   KOT_Document_Manager *manager = nullptr;
 
   void SetUp() override {
+    // The folders the manager notes go to defaults of this process only.
+    static const bool private_defaults = [] {
+      char folder[] = "/tmp/managed_books_defaults_XXXXXX";
+      return ::mkdtemp(folder) && ::setenv("XDG_CONFIG_HOME", folder, 1) == 0;
+    }();
+    ASSERT_TRUE(private_defaults);
     KOT_start_toolkit(1, 0);
     char pattern[] = "/tmp/managed_books_XXXXXX";
     root = ::mkdtemp(pattern);
@@ -246,6 +321,35 @@ TEST_F(Managed_Books, AFolderWithoutAFormatFileOpensNothing) {
   EXPECT_EQ(manager->get_KOTN_document_count(), 0u);
   EXPECT_EQ(manager->get_KOTN_current_document(), nullptr);
   EXPECT_EQ(manager->get_KOTN_bookmark_paths()->length, 0u);
+}
+
+TEST_F(Managed_Books, TheOpenPanelOpensEveryBookChosenAndRemembersItsFolder) {
+  KOT_Open_Panel_Interface::set_KOT_implementation_class(ZQT_Open_Panel::KOF_class_record());
+  write_book(root / "shelf" / "A.zqibook", "A");
+  write_book(root / "shelf" / "B.zqibook", "B");
+  fs::create_directories(root / "shelf" / "Not.zqibook");
+  ZQT_Open_Panel::chosen = {(root / "shelf" / "A.zqibook").string(), (root / "shelf" / "Not.zqibook").string(),
+                            (root / "shelf" / "B.zqibook").string()};
+  ZQT_Open_Panel::runs = 0;
+  const std::string before = text_of(manager->get_KOTN_last_opened_directory());
+  std::string printed;
+  stdout_of([&] { printed = stderr_of([&] { manager->KOTN_run_open_panel(nullptr); }); });
+  EXPECT_EQ(ZQT_Open_Panel::runs, 1);
+  EXPECT_EQ(ZQT_Open_Panel::started_in, before);
+  EXPECT_EQ(manager->get_KOTN_document_count(), 2u);
+  EXPECT_NE(printed.find("Unable to open document at path: " + (root / "shelf" / "Not.zqibook").string() + "\n"),
+            std::string::npos);
+  EXPECT_EQ(text_of(manager->get_KOTN_last_opened_directory()), (root / "shelf").string());
+  ASSERT_EQ(manager->get_KOTN_bookmark_paths()->length, 2u);
+  EXPECT_EQ(text_of(manager->get_KOTN_bookmark_paths()->elements[1]), (root / "shelf" / "B.zqibook").string());
+  // The record of the third item chosen: the panel's own.
+  ASSERT_EQ(manager->get_KOTN_bookmark_data()->elements[1]->length, 1u);
+  EXPECT_EQ(manager->get_KOTN_bookmark_data()->elements[1]->elements[0], 3);
+  // The next run starts where the last one ended.
+  stdout_of([&] { stderr_of([&] { manager->KOTN_run_open_panel(nullptr); }); });
+  EXPECT_EQ(ZQT_Open_Panel::started_in, (root / "shelf").string());
+  EXPECT_EQ(manager->get_KOTN_document_count(), 2u);
+  KOT_Open_Panel_Interface::set_KOT_implementation_class(nullptr);
 }
 
 TEST_F(Managed_Books, BookmarksPastTheLimitLoseTheOldest129) {
@@ -458,7 +562,124 @@ TEST_F(Managed_Books, ARemoteUsersWindowNeverComesForward) {
   remote->KOF_release();
 }
 
+TEST_F(Managed_Books, ClosingTheWindowAsksTheDocumentAndTheManagerReleasesIt) {
+  struct Case {
+    const char *book;
+    bool changed;
+    std::vector<uint32_t> answers;
+    bool closes;
+  } cases[] = {
+      {"Unchanged", false, {}, true},
+      {"Kept", true, {3}, false},
+      {"Dropped", true, {2}, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.book);
+    ZQP_alert_clear_history();
+    write_book(root / (std::string(c.book) + ".zqibook"), c.book);
+    ASSERT_TRUE(open(root / (std::string(c.book) + ".zqibook")));
+    KOT_Document *document = document_at(0);
+    // The window belongs to whoever closes it: the document's teardown.
+    auto *window = static_cast<KOTN_Document_Window *>(
+        (new KOTN_Document_Window)->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer({{0, 0}, {300, 200}}, 15, 2, 0));
+    document->set_KOTN_window(window);
+    window->KOTN_attach_document(document);
+    if (c.changed) document->KOTN_mark_changed();
+    for (uint32_t answer : c.answers) ZQP_alert_queue_answer(answer);
+    window->KOI_perform_close();
+    EXPECT_EQ(manager->get_KOTN_document_count(), c.closes ? 0u : 1u);
+    EXPECT_EQ(ZQP_alert_history().size(), c.answers.size());
+    if (!c.closes) {
+      EXPECT_EQ(window->get_KOTN_document(), document);
+      EXPECT_TRUE(document->get_KOTN_is_changed());
+      manager->KOTN_release_all_documents();
+    } else {
+      EXPECT_EQ(window->get_KOTN_document(), nullptr);
+    }
+  }
+}
+
+TEST_F(Managed_Books, RevertAsksThroughASheetAndReopensTheBook) {
+  write_book(root / "Plot.zqibook", "Plot");
+  for (const uint32_t answer : {2u, 1u}) {
+    SCOPED_TRACE(answer);
+    ZQP_alert_clear_history();
+    ASSERT_TRUE(open(root / "Plot.zqibook"));
+    KOT_Document *document = document_at(0);
+    // Closed by the document's teardown, which releases it.
+    document->set_KOTN_window(new_window(400, 300));
+    document->KOTN_revert_to_saved(nullptr);
+    EXPECT_TRUE(ZQP_alert_history().empty());  // nothing changed: nothing asked
+    document->KOTN_mark_changed();
+    ZQP_alert_queue_answer(answer);
+    document->KOTN_revert_to_saved(nullptr);
+    stdout_of([&] {
+      stderr_of([&] {
+        for (int i = 0; i < 3; ++i) ZQP_Run_Loop::current().run_mode_before(ZQP_MODE_DEFAULT, 0);
+      });
+    });
+    auto shown = ZQP_alert_history();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].alert.message_text, "Revert");
+    EXPECT_EQ(shown[0].alert.informative_text,
+              "Plot has been edited. Are you sure you want revert to the saved document?");
+    ASSERT_EQ(manager->get_KOTN_document_count(), 1u);
+    if (answer == 1) {
+      EXPECT_NE(document_at(0), document);
+      EXPECT_FALSE(document_at(0)->get_KOTN_is_changed());
+    } else {
+      EXPECT_EQ(document_at(0), document);
+      EXPECT_TRUE(document->get_KOTN_is_changed());
+    }
+    manager->KOTN_release_all_documents();
+  }
+}
+
+TEST_F(Managed_Books, TeardownClearsACopyServiceHoldingTheDocument) {
+  write_book(root / "Plot.zqibook", "Plot", 2);
+  ASSERT_TRUE(open(root / "Plot.zqibook"));
+  KOT_Document *document = document_at(0);
+  document->KOTN_page_at(2);
+  KOF_Object_Array *pages = document->get_KOTN_pages();
+  ASSERT_NE(pages, nullptr);
+  ASSERT_GE(pages->length, 3u);
+  EXPECT_EQ(pages->elements[2], document->get_KOTN_loaded_page(2));
+  auto *service = dynamic_cast<KOT_Copy_Service *>(facility->get_KOT_copy_service());
+  ASSERT_NE(service, nullptr);
+  service->KOT_offer_types_with_provider_context(document, document);
+  ASSERT_EQ(service->get_KOTN_document(), document);
+  {
+    ZQ_Autorelease_Scope inner;
+    manager->KOTN_release_document(document);
+  }
+  EXPECT_EQ(service->get_KOTN_document(), nullptr);
+  EXPECT_EQ(service->get_KOT_data_provider(), nullptr);
+}
+
 // ---- The application delegate ----
+
+TEST_F(Managed_Books, TheSharedInspectorIsMadeOnceShownAndClosedAtTheEnd) {
+  KOT_Inspector_Controller_Interface::set_KOT_implementation_class(ZQT_Inspector::KOF_class_record());
+  ZQT_Inspector::made = ZQT_Inspector::loads = ZQT_Inspector::shows = ZQT_Inspector::closes = 0;
+  auto *delegate = (new KOT_Application_Delegate)->KOT_init_with_user_facility(facility);
+  facility->set_KOT_application_delegate(delegate);  // the facility owns it
+  EXPECT_EQ(delegate->get_KOT_shared_inspector(), nullptr);
+  write_book(root / "Plot.zqibook", "Plot");
+  ASSERT_TRUE(open(root / "Plot.zqibook"));
+  ASSERT_NE(delegate->get_KOT_shared_inspector(), nullptr);
+  EXPECT_EQ(ZQT_Inspector::made, 1);
+  EXPECT_EQ(ZQT_Inspector::loads, 1);
+  KOT_Document *document = document_at(0);
+  manager->set_KOTN_current_document(nullptr);
+  document->KOTN_window_did_become_main();
+  EXPECT_EQ(manager->get_KOTN_current_document(), document);
+  EXPECT_EQ(ZQT_Inspector::shows, 1);
+  EXPECT_EQ(delegate->applicationShouldTerminate(nullptr), KOT_TERMINATE_NOW);
+  EXPECT_EQ(ZQT_Inspector::closes, 1);
+  EXPECT_EQ(ZQT_Inspector::made, 1);
+  KOT_Inspector_Controller_Interface::set_KOT_implementation_class(nullptr);
+}
+
 
 TEST_F(Managed_Books, TheLaunchHookRunsOnceAtTheFirstFileOrAtTheEnd) {
   write_book(root / "Plot.zqibook", "Plot");
