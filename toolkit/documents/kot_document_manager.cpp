@@ -22,6 +22,7 @@
 #include "toolkit/documents/kot_path_access.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_alert.h"
+#include "toolkit/kit/koi_image.h"
 #include "toolkit/kit/koi_web_view.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/kit/kot_bundle_loader.h"
@@ -778,6 +779,20 @@ void KOT_Document_Manager::trim_bookmarks() {
 
 // ---------------------------------------------------------------------------
 // Other.
+
+void KOT_Document_Manager::set_KOTN_document_icon_name(KOF_String *value) {
+  manager_set_text(document_icon_name, manager_text(value));
+  ZQ_RELEASE(document_icon);
+}
+
+ZQ_Root *KOT_Document_Manager::KOTN_document_icon() {
+  if (document_icon || !document_icon_name || document_icon_name->length == 0 || !user_facility) return document_icon;
+  ZQ_Ref<KOF_String> bundle(manager_new_text("Quorvel_KOT"));
+  ZQ_Ref<KOF_String> folder(manager_new_text("Images"));
+  KOT_Bundle_Loader *loader = user_facility->KOT_nib_loader_for_bundle(bundle.get());
+  document_icon = KOI_Image::KOI_image_from_name_resource_name_collection(document_icon_name, folder.get(), loader);
+  return document_icon;
+}
 
 uint8_t KOT_Document_Manager::KOTN_create_folder_at_context(KOF_String *path, ZQ_Root *) {
   manager_out("this needs to be transfered to KOT_Document instance method\n");

@@ -131,6 +131,11 @@ class KOT_Document_Manager : public KOT_Document_Manager_Interface {
   void KOTN_note_saved_to_directory(KOF_String *path);
   void KOTN_remember_bookmark_for_path(KOF_String *path);
 
+  // The icon of books: the image named by the icon name in the "Images"
+  // folder of the toolkit's bundle, made on first request (nil without a
+  // name or an image).
+  ZQ_Root *KOTN_document_icon();
+
   // ---- Other ----
   uint8_t KOTN_validate_menu_item(ZQ_Root *) { return 1; }
   ZQ_Root *get_KOTN_current_cursor() { return nullptr; }
@@ -158,6 +163,7 @@ class KOT_Document_Manager : public KOT_Document_Manager_Interface {
   KOF_String *get_KOTN_last_saved_to_directory() const { return last_saved_to_directory; }
   KOF_String *get_KOTN_standard_folder_path() const { return standard_folder_path; }
   KOF_String *get_KOTN_document_icon_name() const { return document_icon_name; }
+  void set_KOTN_document_icon_name(KOF_String *value);
   uint8_t get_KOTN_has_opened_document() const { return has_opened_document; }
   uint32_t get_KOTN_untitled_counter() const { return untitled_counter; }
   KOF_String_List *get_KOTN_bookmark_paths() const { return bookmark_paths; }

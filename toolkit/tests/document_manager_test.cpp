@@ -32,6 +32,7 @@
 #include "toolkit/kit/koi_web_view.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/kot_toolkit.h"
+#include "toolkit/online/kot_server_transfer.h"
 #include "toolkit/tests/support/kot_points_page.h"
 #include "toolkit/tests/support/kot_test_support.h"
 
@@ -42,6 +43,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <vector>
 #include <string>
 
@@ -145,7 +147,9 @@ class Managed_Books : public ::testing::Test {
  protected:
   fs::path root;
   Quiet_Class_Log quiet;
-  ZQ_Autorelease_Scope scope;
+  // Documents the manager lets go are released with this scope, before
+  // their facility goes.
+  std::optional<ZQ_Autorelease_Scope> scope;
   KOT_User_Facility *facility = nullptr;
   KOT_Document_Manager *manager = nullptr;
 
@@ -156,6 +160,7 @@ class Managed_Books : public ::testing::Test {
       return ::mkdtemp(folder) && ::setenv("XDG_CONFIG_HOME", folder, 1) == 0;
     }();
     ASSERT_TRUE(private_defaults);
+    scope.emplace();
     KOT_start_toolkit(1, 0);
     char pattern[] = "/tmp/managed_books_XXXXXX";
     root = ::mkdtemp(pattern);
@@ -168,6 +173,7 @@ class Managed_Books : public ::testing::Test {
     manager = facility_manager(facility);
   }
   void TearDown() override {
+    scope.reset();
     ZQP_alert_clear_answers();
     ZQP_Event_Queue::shared().set_current_event(nullptr);
     facility->KOF_release();
@@ -450,7 +456,9 @@ TEST_F(Managed_Books, TheQuitReviewAsksAndKeepsWhatTheUserKeeps) {
     ZQP_alert_clear_history();
     ASSERT_TRUE(open(root / "Kept.zqibook"));
     ASSERT_TRUE(open(root / "Edited.zqibook"));
-    KOT_Document *edited = document_at(1);
+    // Held for the checks below: the review may release it.
+    Held<KOT_Document> edited(document_at(1));
+    edited->KOF_retain();
     Held<KOT_Platform_Window> window(new_window(400, 300));
     if (c.with_window) edited->set_KOTN_window(window);
     if (c.changed) {
@@ -477,7 +485,7 @@ TEST_F(Managed_Books, TheQuitReviewAsksAndKeepsWhatTheUserKeeps) {
     if (c.kept == 2) {
       EXPECT_TRUE(edited->get_KOTN_is_changed() || !c.changed);
     }
-    // Released documents go with the scope: none keeps this window.
+    // None keeps this window past the iteration.
     edited->set_KOTN_window(nullptr);
     manager->KOTN_release_all_documents();
     ZQP_alert_clear_answers();
@@ -713,6 +721,13 @@ TEST_F(Managed_Books, ReopeningAndTerminatingFollowTheManager) {
   ASSERT_EQ(manager->get_KOTN_document_count(), 1u);
   stderr_of([&] { delegate->applicationShouldHandleReopen_hasVisibleWindows(nullptr, 0); });
   EXPECT_EQ(manager->get_KOTN_document_count(), 1u);
+  // Becoming active brings the document windows forward (the document
+  // closes its window when it goes).
+  KOT_Platform_Window *window = new_window(300, 200);
+  document_at(0)->set_KOTN_window(window);
+  EXPECT_FALSE(window->get_KOI_is_visible());
+  delegate->applicationDidBecomeActive(nullptr);
+  EXPECT_TRUE(window->get_KOI_is_visible());
 
   document_at(0)->KOTN_mark_changed();
   ZQP_alert_queue_answer(3);  // "Don't Quit"
@@ -721,6 +736,13 @@ TEST_F(Managed_Books, ReopeningAndTerminatingFollowTheManager) {
   ZQP_alert_queue_answer(2);  // "Quit Anyway"
   EXPECT_EQ(delegate->applicationShouldTerminate(nullptr), KOT_TERMINATE_NOW);
   EXPECT_EQ(manager->get_KOTN_document_count(), 0u);
+}
+
+TEST(Managed_Transfers, TheTransferEndsUnderItsPageControlName) {
+  Held<KOT_Server_Transfer> transfer(static_cast<KOT_Server_Transfer *>((new KOT_Server_Transfer)->KOF_init()));
+  EXPECT_TRUE(transfer->KOF_responds_to_selector(ZQ_SEL("KOT_end_transfer")));
+  EXPECT_TRUE(transfer->KOF_responds_to_selector(ZQ_SEL("KOT_unbind_connection")));
+  transfer->KOF_perform_selector(ZQ_SEL("KOT_end_transfer"));
 }
 
 // ---- Folders and listings ----
