@@ -416,6 +416,60 @@ KOI_Window *KOTN_Inspector_Window::KOI_init_with_content_rectangle_style_mask_ba
   return this;
 }
 
+void KOTN_Inspector_Window::KOI_miniaturize() {
+  ZQ_Root *editor = kot_loose_object(owner, "get_KOT_current_editor");
+  kot_loose_void(editor, "KOT_will_detach");
+  kot_loose_void(editor, "KOT_release_edit_part");
+  kot_loose_with_number(owner, "KOT_remember_visibility:", 0);
+  KOTN_Document_Window::KOI_miniaturize();
+}
+
+void KOTN_Inspector_Window::KOI_close() {
+  if (owner) {
+    ZQ_Root *editor = kot_loose_object(owner, "get_KOT_current_editor");
+    ZQ_Root *edit_part = kot_loose_object(kot_loose_object(editor, "get_KOT_edited_object"), "get_KOT_edit_part");
+    kot_loose_void(editor, "KOT_will_detach");
+    kot_loose_void(editor, "KOT_detach_from_graphic");
+    kot_loose_void(edit_part, "KOT_update_editor");
+    kot_loose_with_object(owner, "set_KOT_main_editor:", nullptr);
+    kot_loose_with_object(owner, "set_KOT_current_editor:", nullptr);
+    kot_loose_with_number(owner, "KOT_remember_visibility:", 0);
+  }
+  KOTN_Document_Window::KOI_close();
+}
+
+void KOTN_Inspector_Window::reattach_editor() {
+  ZQ_Root *editor = kot_loose_object(owner, "get_KOT_current_editor");
+  kot_loose_void(editor, "KOTN_confirm_animation");
+  kot_loose_void(editor, "KOT_reattach_to_graphic");
+}
+
+void KOTN_Inspector_Window::KOI_make_key_and_order_front() {
+  const bool shown = kot_loose_number(owner, "get_KOT_is_shown", 0) != 0;
+  if (!shown) reattach_editor();
+  KOTN_Document_Window::KOI_make_key_and_order_front();
+  if (shown) return;
+  KOI_display();
+  kot_loose_with_number(owner, "KOT_remember_visibility:", 1);
+}
+
+void KOTN_Inspector_Window::KOI_order_front() {
+  const bool shown = kot_loose_number(owner, "get_KOT_is_shown", 0) != 0;
+  if (!shown) reattach_editor();
+  KOTN_Document_Window::KOI_order_front();
+  if (shown) return;
+  KOI_display();
+  kot_loose_with_number(owner, "KOT_remember_visibility:", 1);
+}
+
+void KOTN_Inspector_Window::windowDidResize(ZQ_Root *) {
+  ZQ_Root *tab_view = kot_loose_object(owner, "get_KOT_tab_view");
+  ZQ_Root *editor = kot_loose_object(owner, "get_KOT_current_editor");
+  if (!tab_view || !editor) return;
+  if (!kot_loose_number(editor, "get_KOT_keeps_placement", 0)) kot_loose_void(tab_view, "KOI_move_to_center");
+  kot_loose_void(kot_loose_object(owner, "get_KOT_attachment_list"), "KOT_update_panel_placements");
+}
+
 void KOTN_Tool_Window::KOT_send_event(const ZQP_Native_Event *event) {
   if (!event) return;
   const char32_t first = event->characters_ignoring_modifiers.empty() ? 0 : event->characters_ignoring_modifiers[0];

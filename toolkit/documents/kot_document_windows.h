@@ -58,7 +58,7 @@ class KOTN_Document_Window : public KOT_Platform_Window {
   void windowWillResize_toSize(ZQ_Root *sender, KOT_Point *size);
   void windowDidBecomeKey(ZQ_Root *notification);
   void windowDidBecomeMain(ZQ_Root *notification);
-  void windowDidResize(ZQ_Root *notification);
+  virtual void windowDidResize(ZQ_Root *notification);
   void windowWillMiniaturize(ZQ_Root *notification);
   void windowDidChangeScreen(ZQ_Root *notification);
   uint8_t validateMenuItem(ZQ_Root *item);
@@ -201,8 +201,24 @@ class KOTN_Inspector_Window : public KOTN_Document_Window {
 
   ZQ_Root *owner = nullptr;  // the inspector controller; not retained
 
+ private:
+  // Brings the editor back before the window comes forward.
+  void reattach_editor();
+
+ public:
+
   KOI_Window *KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(
       KOT_Rectangle rectangle, uint32_t style_mask, uint32_t backing_type, uint8_t is_defer) override;
+  // The inspector's current editor lets go of its graphic while the
+  // window is miniaturised or closed, and takes it back when the window
+  // comes forward; the controller remembers whether it is shown.
+  void KOI_miniaturize() override;
+  void KOI_close() override;
+  void KOI_make_key_and_order_front() override;
+  void KOI_order_front() override;
+  // The tab view is centred again (unless the editor keeps its own
+  // placement) and the attached panels re-placed.
+  void windowDidResize(ZQ_Root *notification) override;
   ZQ_Root *get_KOT_owner() const { return owner; }
   void set_KOT_owner(ZQ_Root *value) { owner = value; }
 };

@@ -141,6 +141,49 @@ class ZQT_Open_Panel : public KOT_Open_Panel_Interface {
 };
 ZQ_DEFINE_CLASS(ZQT_Open_Panel, KOT_Open_Panel_Interface, {}, {})
 
+// The inspector window's neighbours: an editor that logs what it is told
+// and a controller that hands it out and remembers the visibility.
+class ZQT_Inspector_Editor : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Inspector_Editor)
+
+ public:
+  std::string log;
+  void will_detach() { log += "will_detach,"; }
+  void release_edit_part() { log += "release_edit_part,"; }
+  void detach() { log += "detach,"; }
+  void confirm() { log += "confirm,"; }
+  void reattach() { log += "reattach,"; }
+};
+static const ZQ_Method_Entry zqt_inspector_editor_methods[] = {
+    ZQ_METHOD("KOT_will_detach", &ZQT_Inspector_Editor::will_detach),
+    ZQ_METHOD("KOT_release_edit_part", &ZQT_Inspector_Editor::release_edit_part),
+    ZQ_METHOD("KOT_detach_from_graphic", &ZQT_Inspector_Editor::detach),
+    ZQ_METHOD("KOTN_confirm_animation", &ZQT_Inspector_Editor::confirm),
+    ZQ_METHOD("KOT_reattach_to_graphic", &ZQT_Inspector_Editor::reattach),
+};
+ZQ_DEFINE_CLASS(ZQT_Inspector_Editor, ZQ_Root, zqt_inspector_editor_methods, {})
+
+class ZQT_Inspector_Owner : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Inspector_Owner)
+
+ public:
+  ZQ_Root *editor = nullptr;
+  uint8_t shown = 0;
+  ZQ_Root *current_editor() { return editor; }
+  void set_current_editor(ZQ_Root *value) { editor = value; }
+  void set_main_editor(ZQ_Root *) {}
+  uint8_t is_shown() { return shown; }
+  void remember(uint8_t value) { shown = value; }
+};
+static const ZQ_Method_Entry zqt_inspector_owner_methods[] = {
+    ZQ_METHOD("get_KOT_current_editor", &ZQT_Inspector_Owner::current_editor),
+    ZQ_METHOD("set_KOT_current_editor:", &ZQT_Inspector_Owner::set_current_editor),
+    ZQ_METHOD("set_KOT_main_editor:", &ZQT_Inspector_Owner::set_main_editor),
+    ZQ_METHOD("get_KOT_is_shown", &ZQT_Inspector_Owner::is_shown),
+    ZQ_METHOD("KOT_remember_visibility:", &ZQT_Inspector_Owner::remember),
+};
+ZQ_DEFINE_CLASS(ZQT_Inspector_Owner, ZQ_Root, zqt_inspector_owner_methods, {})
+
 // A fresh root per test: the backstore in it, a local facility whose
 // manager makes plain documents.
 class Managed_Books : public ::testing::Test {
@@ -662,6 +705,36 @@ TEST_F(Managed_Books, TeardownClearsACopyServiceHoldingTheDocument) {
   }
   EXPECT_EQ(service->get_KOTN_document(), nullptr);
   EXPECT_EQ(service->get_KOT_data_provider(), nullptr);
+}
+
+TEST(Managed_Windows, TheInspectorWindowLetsItsEditorGoAndTakesItBack) {
+  Held<ZQT_Inspector_Editor> editor(static_cast<ZQT_Inspector_Editor *>((new ZQT_Inspector_Editor)->KOF_init()));
+  Held<ZQT_Inspector_Owner> owner(static_cast<ZQT_Inspector_Owner *>((new ZQT_Inspector_Owner)->KOF_init()));
+  owner->editor = editor;
+  Held<KOTN_Inspector_Window> window(static_cast<KOTN_Inspector_Window *>(
+      (new KOTN_Inspector_Window)->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer({{0, 0}, {200, 300}}, 15, 2, 0)));
+  EXPECT_FALSE(window->get_KOI_will_release_when_closed());
+  window->set_KOT_owner(owner);
+  struct Step {
+    const char *what;
+    void (*act)(KOTN_Inspector_Window *);
+    const char *log;
+    uint8_t shown;
+  } steps[] = {
+      {"comes forward", [](KOTN_Inspector_Window *w) { w->KOI_make_key_and_order_front(); }, "confirm,reattach,", 1},
+      {"forward again", [](KOTN_Inspector_Window *w) { w->KOI_order_front(); }, "", 1},
+      {"miniaturised", [](KOTN_Inspector_Window *w) { w->KOI_miniaturize(); }, "will_detach,release_edit_part,", 0},
+      {"closed", [](KOTN_Inspector_Window *w) { w->KOI_close(); }, "will_detach,detach,", 0},
+  };
+  for (const Step &step : steps) {
+    SCOPED_TRACE(step.what);
+    editor->log.clear();
+    step.act(window);
+    EXPECT_EQ(editor->log, step.log);
+    EXPECT_EQ(owner->shown, step.shown);
+  }
+  EXPECT_EQ(owner->editor, nullptr);
+  EXPECT_FALSE(window->get_KOI_is_visible());
 }
 
 // ---- The application delegate ----
