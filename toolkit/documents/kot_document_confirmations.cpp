@@ -20,6 +20,7 @@
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/kit/kot_answer_callback.h"
+#include "toolkit/kit/kot_cursor_set.h"
 #include "toolkit/kit/kot_event_record.h"
 
 #include <string>
@@ -156,9 +157,10 @@ void KOT_Document::KOTN_reset_first_responder() {
   if (!kit) return;
   ZQ_Root *responder = kit->get_KOI_first_responder();
   if (responder && responder != kit) {
+    // Another responder keeps the keyboard unless the current tool is the
+    // arrow (the base manager has no tool cursor).
     ZQ_Root *cursor = document_manager ? kot_loose_object(document_manager, "get_KOTN_current_cursor") : nullptr;
-    ZQ_Root *arrow = cursor ? kot_loose_object(cursor, "KOI_arrow_cursor") : nullptr;
-    if (cursor && cursor != arrow) return;
+    if (!cursor || cursor != KOI_Cursor::KOI_arrow_cursor()) return;
   }
   ZQ_Root *control_layer = kot_loose_object(page_widget, "get_KOT_control_layer");
   if (control_layer) kit->KOI_update_to_first_responder(control_layer);

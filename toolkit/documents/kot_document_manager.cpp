@@ -369,9 +369,10 @@ void KOT_Document_Manager::release_every_document() {
 
 void KOT_Document_Manager::KOTN_release_all_documents() { release_every_document(); }
 
-void KOT_Document_Manager::refresh_controls() {
-  kot_loose_void(controls, "KOTN_update_status");
-  kot_loose_void(controls, "KOTN_refresh_controls");
+void KOT_Document_Manager::refresh_controls(KOT_Document *document) {
+  ZQ_Root *document_controls = document ? document->get_KOTN_controls() : nullptr;
+  kot_loose_void(document_controls, "KOTN_update_status");
+  kot_loose_void(document_controls, "KOTN_refresh_controls");
 }
 
 // ---------------------------------------------------------------------------
@@ -411,8 +412,7 @@ KOT_Document *KOT_Document_Manager::KOTN_open_book_placement_window_type_display
     current_document = document;
   }
   has_opened_document = 1;
-  refresh_controls();
-  kot_loose_void(document->get_KOTN_controls(), "KOTN_update_status");
+  refresh_controls(document);
   const uint32_t kind = user_facility ? user_facility->get_KOF_kind() : KOT_FACILITY_LOCAL;
   if (display && kind == KOT_FACILITY_LOCAL) {
     if (KOI_Window *window = manager_window_of(document)) window->KOI_make_key_and_order_front();
@@ -593,7 +593,7 @@ KOT_Document *KOT_Document_Manager::KOTN_make_standard_document_placement(KOF_Fi
   if (!document->KOTN_forget_saved_path()) manager_console("Document backstore error." + path + "\n");
   add_document(document);
   current_document = document;
-  refresh_controls();
+  refresh_controls(document);
   document->KOTN_prepare_page_widget();
   return document;
 }
@@ -624,7 +624,7 @@ ZQ_Root *KOT_Document_Manager::KOTN_new_default_document() {
       has_opened_document = 1;
     }
   }
-  refresh_controls();
+  refresh_controls(document);
   if (document) {
     document->KOTN_inspect_selection();
     const uint32_t kind = user_facility ? user_facility->get_KOF_kind() : KOT_FACILITY_LOCAL;

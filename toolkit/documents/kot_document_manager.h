@@ -187,7 +187,8 @@ class KOT_Document_Manager : public KOT_Document_Manager_Interface {
   void trim_bookmarks();
   // Releases every document of the list and empties it.
   void release_every_document();
-  void refresh_controls();
+  // The document's controls refresh their status texts and their view.
+  void refresh_controls(KOT_Document *document);
   KOT_Document *document_at(uint32_t index) const;
   // An open panel of the registered class, set up once (nil without one).
   ZQ_Root *make_open_panel(ZQ_Root *&field, const char *title, const char *allowed_type, int32_t flag,
