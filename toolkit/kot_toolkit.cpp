@@ -27,6 +27,10 @@
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_folder.h"
 #include "toolkit/documents/kot_document_link.h"
+#include "toolkit/documents/kot_application_delegate.h"
+#include "toolkit/documents/kot_document_manager.h"
+#include "toolkit/documents/kot_document_windows.h"
+#include "toolkit/documents/kot_path_access.h"
 #include "toolkit/documents/kot_document_seams.h"
 #include "toolkit/documents/kot_facility_timer_task.h"
 #include "toolkit/documents/kot_user_facility.h"
@@ -170,6 +174,10 @@ const Step k_steps[] = {
     {"KOT_Document_Link", KOT_document_link_class_setup, nullptr},
     {"KOT_Controls_Holder", KOT_controls_holder_class_setup, nullptr},
     {"KOT_Document", KOT_document_class_setup, nullptr},
+    {"KOT_Document_Manager", KOT_document_manager_class_setup, nullptr},
+    {"KOT_Path_Access", KOT_path_access_class_setup, nullptr},
+    {"KOTN_Document_Window", KOT_document_windows_class_setup, nullptr},
+    {"KOT_Application_Delegate", KOT_application_delegate_class_setup, nullptr},
     {"KOT_Facility_Timer_Task", KOT_facility_timer_task_class_setup, nullptr},
     {"KOT_Thread_Messenger", KOT_thread_messenger_class_setup, nullptr},
     // online accounts: credential rules and scrambler tables, records, mail

@@ -96,7 +96,7 @@ KOT_Controls_Holder *KOT_Controls_Holder::KOT_init_with_document_manager_is_mana
 }
 
 uint32_t KOT_Controls_Holder::KOTN_facility_kind() const {
-  return user_facility ? user_facility->get_KOF_system_type() : static_cast<uint32_t>(KOT_FACILITY_LOCAL);
+  return user_facility ? user_facility->get_KOF_kind() : static_cast<uint32_t>(KOT_FACILITY_LOCAL);
 }
 
 // ---- Standalone holder ----

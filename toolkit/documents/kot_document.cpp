@@ -1,11 +1,14 @@
 #include "toolkit/documents/kot_document.h"
 
 #include "foundation/base/zq_scope_guard.h"
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/kof_stream.h"
+#include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_file_service.h"
 #include "foundation/files/kof_resource_directory.h"
@@ -257,13 +260,8 @@ KOT_Document *KOT_Document::KOTN_create_document_of_class_for_placement_window_t
   }
   if (!KOT_window_type_is_windowless(type) && document->KOTN_facility_kind() == KOT_FACILITY_LOCAL) {
     document->KOTN_reset_to_untitled();
-    if (ZQ_Class *titles = KOT_Document_Titles_Interface::get_KOT_implementation_class()) {
-      ZQ_Ref<ZQ_Root> made_titles(titles->KOF_alloc()->KOF_init());
-      if (auto *t = dynamic_cast<KOT_Document_Titles_Interface *>(made_titles.get())) {
-        t->KOTN_place_window_for(placement, document);
-        t->KOTN_reset_first_responder_for(document);
-      }
-    }
+    document->KOTN_place_window(placement);
+    document->KOTN_reset_first_responder();
   }
   return document;
 }
@@ -295,13 +293,8 @@ KOT_Document *KOT_Document::KOTN_decode_document_path_kind_mode(KOT_Document_Man
   document->window_type = type;
   document->KOTN_set_window_type_display(type, 0);
   if (!KOT_window_type_is_windowless(type) && document->KOTN_facility_kind() == KOT_FACILITY_LOCAL) {
-    if (ZQ_Class *titles = KOT_Document_Titles_Interface::get_KOT_implementation_class()) {
-      ZQ_Ref<ZQ_Root> made_titles(titles->KOF_alloc()->KOF_init());
-      if (auto *t = dynamic_cast<KOT_Document_Titles_Interface *>(made_titles.get())) {
-        t->KOTN_place_window_for(placement, document);
-        t->KOTN_reset_first_responder_for(document);
-      }
-    }
+    document->KOTN_place_window(placement);
+    document->KOTN_reset_first_responder();
     document->update_window_title();
   }
   return document;
@@ -432,12 +425,6 @@ void KOT_Document::set_KOTN_server_transfer(ZQ_Root *value) {
   server_transfer = value;
 }
 
-void KOT_Document::set_KOTN_name(KOF_String *value) {
-  KOF_String *copy = new_text(KOF_text(value));
-  if (name) name->KOF_release();
-  name = copy;
-}
-
 void KOT_Document::set_KOTN_dictionary_path(KOF_String *value) {
   if (dictionary_path) dictionary_path->KOF_release();
   dictionary_path = (value && value->length) ? new_text(KOF_text(value)) : nullptr;
@@ -451,6 +438,30 @@ uint32_t KOT_Document::get_KOTN_page_count() const { return pages ? static_cast<
 
 KOT_Layer_Manager *KOT_Document::get_KOTN_loaded_page(uint32_t page) const {
   return pages && page < pages->slots.size() ? pages->slots[page] : nullptr;
+}
+
+KOF_Object_Array *KOT_Document::get_KOTN_pages() const {
+  if (!pages) return nullptr;
+  auto *list = static_cast<KOF_Object_Array *>(
+      (new KOF_Object_Array)->KOF_init_with_capacity(static_cast<uint32_t>(pages->slots.size())));
+  list->set_KOF_ownership_mode(0);
+  for (KOT_Layer_Manager *record : pages->slots) KOF_object_array_append(list, record);
+  list->KOF_autorelease();
+  return list;
+}
+
+uint8_t KOT_Document::KOTN_write_page_widget_output_to_selector(KOF_File *file, ZQ_Selector selector) {
+  if (!file || !selector || !page_widget) return 0;
+  ZQ_Ref<KOF_Bytes> buffer((new KOF_Bytes)->KOF_init());
+  KOF_Bytes *argument = buffer.get();
+  void *args[] = {&argument};
+  const ZQ_Method_Entry *entry = page_widget->get_KOF_class()->KOF_instance_method_for_selector(selector);
+  if (!entry || entry->argument_count() != 1 || entry->argument_type(0) != '@') return 0;
+  const char result = entry->result_type();
+  if (std::string_view("v@CcIiQqd").find(result) == std::string_view::npos) return 0;
+  alignas(16) unsigned char ignored[16] = {};
+  entry->invoke(page_widget, args, result == 'v' ? nullptr : ignored);
+  return file->KOF_write_contents_from_bytes(buffer.get());
 }
 
 void KOT_Document::KOTN_note_backstored_path(KOF_String *path) {
@@ -502,20 +513,7 @@ void KOT_Document::KOTN_hide_ruler(uint8_t) { need_to_overload(this, "KOTN_hide_
 void KOT_Document::set_title_text(const char *value) {
   if (window_title) window_title->KOF_release();
   window_title = new_text(value);
-  if (ZQ_Class *titles = KOT_Document_Titles_Interface::get_KOT_implementation_class()) {
-    ZQ_Ref<ZQ_Root> made(titles->KOF_alloc()->KOF_init());
-    if (auto *t = dynamic_cast<KOT_Document_Titles_Interface *>(made.get()))
-      t->KOTN_set_window_title_for(window_title, this);
-  }
-}
-
-void KOT_Document::update_window_title() {
-  if (ZQ_Class *titles = KOT_Document_Titles_Interface::get_KOT_implementation_class()) {
-    ZQ_Ref<ZQ_Root> made(titles->KOF_alloc()->KOF_init());
-    if (auto *t = dynamic_cast<KOT_Document_Titles_Interface *>(made.get())) t->KOTN_update_window_title_for(this);
-    return;
-  }
-  set_title_text(KOF_text(name).c_str());
+  if (auto *kit = dynamic_cast<KOI_Window *>(window)) kit->KOI_update_title(window_title);
 }
 
 void KOT_Document::KOTN_reset_to_untitled() {

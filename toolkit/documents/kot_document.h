@@ -23,6 +23,7 @@
 #include "toolkit/coding/kot_dictionary_coder.h"
 #include "toolkit/documents/kot_controls_holder.h"
 
+class KOF_Object_Array;
 class KOF_Resource_Directory;
 class KOT_Binary_Dictionary_Coder;
 class KOT_Save_Panel_Interface;
@@ -144,6 +145,45 @@ class KOT_Document : public KOT_Controls_Holder {
   // a page widget).
   uint32_t KOTN_template_mode();
 
+  // ---- Titles, placement and first responder ----
+  // "<name> (<book name>)", "(No Saved Path)" before the first save, or
+  // for a server user the transfer's document name, else "(Not Saved)".
+  void KOTN_update_window_title();
+  // 1 front and key, 2 centred first, 3 at the top right of the main screen.
+  void KOTN_place_window(uint32_t placement);
+  void KOTN_reset_first_responder();
+
+  // ---- Inspector ----
+  ZQ_Root *KOTN_inspector_controller(ZQ_Root *ignored) override;
+  uint8_t KOTN_inspect_selection() override;
+
+  // ---- Confirmations (sheets on the document window) ----
+  // YES when the document may close: unchanged, saved, or closed
+  // without saving; the window then forgets the document.
+  virtual uint8_t KOTN_review_unsaved_changes(KOF_String *title);
+  virtual void KOTN_review_before_logout();
+  virtual void KOTN_confirm_animation();
+  void KOTN_answer_animation_precaution(ZQ_Root *callback);
+  void KOTN_revert_to_saved(ZQ_Root *sender);
+  void KOTN_answer_revert(ZQ_Root *callback);
+
+  // ---- What the document window forwards ----
+  // Always NO: the manager closes the window after a YES review.
+  uint8_t KOTN_window_should_close();
+  void KOTN_window_did_become_key();
+  void KOTN_window_did_become_main();
+  // With Option held, the proposed size (changed in place) keeps the
+  // window's proportions; YES when it was changed.
+  uint8_t KOTN_window_will_resize_to_size(KOT_Point *size);
+  void KOTN_window_did_resize();
+  void KOTN_window_did_change_screen() {}
+  void KOTN_window_will_miniaturize() {}
+  uint8_t KOTN_validate_menu_item(ZQ_Root *item);
+
+  // ---- Menu actions ----
+  void KOTN_close(ZQ_Root *sender);
+  void KOTN_copy_postscript(ZQ_Root *sender);
+
   // ---- Broadcasts ----
   // The page layer gets HK_did_edit: with the state; then the own
   // inspector controller, the controls and the attachment list.
@@ -184,6 +224,10 @@ class KOT_Document : public KOT_Controls_Holder {
 
   // ---- Writing and saving ----
   uint8_t KOTN_write_format_file();
+  // The page widget performs the selector with a new empty byte buffer,
+  // whose bytes then become the file's whole contents; NO when either is
+  // missing, the widget does not answer it, or the write fails.
+  uint8_t KOTN_write_page_widget_output_to_selector(KOF_File *file, ZQ_Selector selector);
   uint8_t KOTN_write_document_to(KOF_String *path);
   uint8_t KOTN_save_document();
   void KOTN_save_document_as();
@@ -264,6 +308,9 @@ class KOT_Document : public KOT_Controls_Holder {
   KOF_String *get_KOTN_window_title() const { return window_title; }
   KOT_Layer_Manager *get_KOTN_current_page() const { return current_page; }
   uint32_t get_KOTN_page_count() const;
+  // The page records by page number (nil where not loaded), as a new
+  // autoreleased list that does not own them; nil before any page.
+  KOF_Object_Array *get_KOTN_pages() const;
   KOT_Layer_Manager *get_KOTN_loaded_page(uint32_t page) const;
   KOT_Document_Link *get_KOTN_page_link() const { return page_link; }
   KOT_Document_Link *get_KOTN_page_view_link() const { return page_view_link; }
@@ -283,7 +330,9 @@ class KOT_Document : public KOT_Controls_Holder {
   KOT_Layer_Manager *load_or_make_page(uint32_t page, uint8_t clear_new_changed);
   KOT_Layer_Manager *new_page_record();
   void set_title_text(const char *text);
-  void update_window_title();
+  void update_window_title() { KOTN_update_window_title(); }
+  // The window became key or main.
+  void window_became_active();
   // The window's title and its graphics context synchronised, so that a
   // progress title shows at once (local facility with a window only).
   void show_progress_title(const char *prefix, uint32_t page);
@@ -292,6 +341,7 @@ class KOT_Document : public KOT_Controls_Holder {
   // when the document has no inspector of its own.
   void show_companion_in_shared_inspector();
   void tear_down_window_and_widget();
+  void release_owned_copy_services();
   uint8_t make_backstore_path();
   uint32_t check_book(KOF_File *file, uint32_t quiet_level);
   KOF_Resource_Directory *directory();

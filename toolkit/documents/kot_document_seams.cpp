@@ -19,7 +19,7 @@ std::atomic<KOT_Image_Detector> image_detector{nullptr};
 std::atomic<const KOT_Account_Transfer_Seam *> account_seam{nullptr};
 ZQ_Class *alert_class;
 ZQ_Class *settings_class;
-ZQ_Class *titles_class;
+ZQ_Class *open_panel_class;
 std::atomic<ZQ_Class *> full_screen_class{nullptr};
 std::atomic<ZQ_Class *> print_info_class{nullptr};
 
@@ -46,8 +46,8 @@ T *make_of(ZQ_Class *cls) {
 ZQ_DEFINE_CLASS(KOT_Alert_Sheet_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(KOT_Kit_Alert_Sheet, KOT_Alert_Sheet_Interface, {}, {})
 ZQ_DEFINE_CLASS(KOT_Save_Panel_Interface, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(KOT_Open_Panel_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(KOT_Settings_Window_Interface, ZQ_Root, {}, {})
-ZQ_DEFINE_CLASS(KOT_Document_Titles_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(KOT_Full_Screen_Controller_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(KOT_Print_Info_Interface, ZQ_Root, {}, {})
 
@@ -106,6 +106,33 @@ ZQ_Class *KOT_Alert_Sheet_Interface::get_KOT_implementation_class() { return ale
 void KOT_Alert_Sheet_Interface::set_KOT_implementation_class(ZQ_Class *cls) { alert_class = cls; }
 
 // ---- Save panel ----
+// ---- Open panel ----
+void KOT_Open_Panel_Interface::KOT_set_completion_target_action(ZQ_Root *, ZQ_Selector) {
+  need_to_overload(this, "KOT_set_completion_target:action:");
+}
+void KOT_Open_Panel_Interface::set_KOT_allows_multiple_selection(uint8_t) {
+  need_to_overload(this, "set_KOT_allows_multiple_selection:");
+}
+void KOT_Open_Panel_Interface::KOT_set_option_flag_code(int32_t, uint32_t) {
+  need_to_overload(this, "KOT_set_option_flag:code:");
+}
+void KOT_Open_Panel_Interface::set_KOT_title(KOF_String *) { need_to_overload(this, "set_KOT_title:"); }
+void KOT_Open_Panel_Interface::set_KOT_directory(KOF_String *) { need_to_overload(this, "set_KOT_directory:"); }
+void KOT_Open_Panel_Interface::set_KOT_allowed_type(KOF_String *) { need_to_overload(this, "set_KOT_allowed_type:"); }
+void KOT_Open_Panel_Interface::KOT_run_panel() { need_to_overload(this, "KOT_run_panel"); }
+uint32_t KOT_Open_Panel_Interface::get_KOT_result_code() { return need_to_overload(this, "get_KOT_result_code"), 0; }
+KOF_String_List *KOT_Open_Panel_Interface::get_KOT_chosen_paths() {
+  return need_to_overload(this, "get_KOT_chosen_paths"), nullptr;
+}
+KOF_String *KOT_Open_Panel_Interface::get_KOT_chosen_directory() {
+  return need_to_overload(this, "get_KOT_chosen_directory"), nullptr;
+}
+void KOT_Open_Panel_Interface::KOT_bookmark_data_at_into(uint32_t, KOF_Bytes *) {
+  need_to_overload(this, "KOT_bookmark_data_at:into:");
+}
+ZQ_Class *KOT_Open_Panel_Interface::get_KOT_implementation_class() { return open_panel_class; }
+void KOT_Open_Panel_Interface::set_KOT_implementation_class(ZQ_Class *cls) { open_panel_class = cls; }
+
 uint32_t KOT_Save_Panel_Interface::get_KOT_result_code() { return need_to_overload(this, "get_KOT_result_code"), 0; }
 KOF_String *KOT_Save_Panel_Interface::get_KOT_chosen_path() {
   return need_to_overload(this, "get_KOT_chosen_path"), nullptr;
@@ -136,24 +163,6 @@ KOT_Settings_Window_Interface *KOT_Settings_Window_Interface::KOT_shared_setting
 ZQ_Class *KOT_Settings_Window_Interface::get_KOT_implementation_class() { return settings_class; }
 void KOT_Settings_Window_Interface::set_KOT_implementation_class(ZQ_Class *cls) { settings_class = cls; }
 
-// ---- Titles ----
-void KOT_Document_Titles_Interface::KOTN_update_window_title_for(ZQ_Root *) {
-  need_to_overload(this, "KOTN_update_window_title_for:");
-}
-void KOT_Document_Titles_Interface::KOTN_set_window_title_for(KOF_String *, ZQ_Root *) {
-  need_to_overload(this, "KOTN_set_window_title:for:");
-}
-void KOT_Document_Titles_Interface::KOTN_set_name_for(KOF_String *, ZQ_Root *) {
-  need_to_overload(this, "KOTN_set_name:for:");
-}
-void KOT_Document_Titles_Interface::KOTN_place_window_for(uint32_t, ZQ_Root *) {
-  need_to_overload(this, "KOTN_place_window:for:");
-}
-void KOT_Document_Titles_Interface::KOTN_reset_first_responder_for(ZQ_Root *) {
-  need_to_overload(this, "KOTN_reset_first_responder_for:");
-}
-ZQ_Class *KOT_Document_Titles_Interface::get_KOT_implementation_class() { return titles_class; }
-void KOT_Document_Titles_Interface::set_KOT_implementation_class(ZQ_Class *cls) { titles_class = cls; }
 
 // ---- Full-screen controller ----
 KOT_Full_Screen_Controller_Interface *KOT_Full_Screen_Controller_Interface::KOT_init_with_document(ZQ_Root *) {

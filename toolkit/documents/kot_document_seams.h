@@ -4,14 +4,16 @@
 // - the account transfer of the online folder (above this folder): a table
 //   of operations set at toolkit start-up;
 // - alert sheets of the kit: an interface with the one operation used;
-// - the save panel, the settings window and the document's titles and
-//   confirmations: interfaces whose base operations send the
-//   need-to-overload report, made of the class the application registers.
+// - the save panel and the settings window: interfaces whose base
+//   operations send the need-to-overload report, made of the class the
+//   application registers.
 #pragma once
 
 #include "foundation/core/zq_root.h"
 
+class KOF_Bytes;
 class KOF_File_Service;
+class KOF_String_List;
 class KOF_String;
 
 // ---- Image detection ----
@@ -77,23 +79,33 @@ class KOT_Save_Panel_Interface : public ZQ_Root {
   virtual void KOT_run_save_panel_for_holder(ZQ_Root *holder);
 };
 
+// ---- Open panel (the File menu's open panels) ----
+// The application registers the class; the document manager makes its
+// panels of it, points them at their start folder and runs them.
+class KOT_Open_Panel_Interface : public ZQ_Root {
+  ZQ_DECLARE_CLASS(KOT_Open_Panel_Interface)
+  virtual void KOT_set_completion_target_action(ZQ_Root *target, ZQ_Selector action);
+  virtual void set_KOT_allows_multiple_selection(uint8_t allows);
+  virtual void KOT_set_option_flag_code(int32_t flag, uint32_t code);
+  virtual void set_KOT_title(KOF_String *title);
+  virtual void set_KOT_directory(KOF_String *directory);
+  virtual void set_KOT_allowed_type(KOF_String *type);
+  // Runs without a window; the completion is sent when it ends.
+  virtual void KOT_run_panel();
+  virtual uint32_t get_KOT_result_code();
+  virtual KOF_String_List *get_KOT_chosen_paths();
+  virtual KOF_String *get_KOT_chosen_directory();
+  // The bookmark record of the chosen item at the index into the bytes.
+  virtual void KOT_bookmark_data_at_into(uint32_t index, KOF_Bytes *bytes);
+  static ZQ_Class *get_KOT_implementation_class();
+  static void set_KOT_implementation_class(ZQ_Class *cls);
+};
+
 // ---- Settings window ----
 class KOT_Settings_Window_Interface : public ZQ_Root {
   ZQ_DECLARE_CLASS(KOT_Settings_Window_Interface)
   virtual void KOT_show_settings(ZQ_Root *settings);
   static KOT_Settings_Window_Interface *KOT_shared_settings_window_for(ZQ_Root *facility);
-  static ZQ_Class *get_KOT_implementation_class();
-  static void set_KOT_implementation_class(ZQ_Class *cls);
-};
-
-// ---- Titles and confirmations of a document ----
-class KOT_Document_Titles_Interface : public ZQ_Root {
-  ZQ_DECLARE_CLASS(KOT_Document_Titles_Interface)
-  virtual void KOTN_update_window_title_for(ZQ_Root *document);
-  virtual void KOTN_set_window_title_for(KOF_String *title, ZQ_Root *document);
-  virtual void KOTN_set_name_for(KOF_String *name, ZQ_Root *document);
-  virtual void KOTN_place_window_for(uint32_t placement, ZQ_Root *document);
-  virtual void KOTN_reset_first_responder_for(ZQ_Root *document);
   static ZQ_Class *get_KOT_implementation_class();
   static void set_KOT_implementation_class(ZQ_Class *cls);
 };

@@ -8,12 +8,14 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
+#include "toolkit/coding/kot_copy_service.h"
 #include "toolkit/coding/kot_facility_kinds.h"
 #include "toolkit/documents/internal/kot_loose_send.h"
 #include "toolkit/documents/kot_document_seams.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/koi_window.h"
+#include "toolkit/kit/kot_drawing_device.h"
 
 #include <string>
 
@@ -177,21 +179,26 @@ void KOT_Document::KOTN_window_will_exit_full_screen(ZQ_Root *) {
 void KOT_Document::show_progress_title(const char *prefix, uint32_t page) {
   if (!window || KOTN_facility_kind() != KOT_FACILITY_LOCAL) return;
   set_title_text((std::string(prefix) + std::to_string(page)).c_str());
-  if (KOI_Window *kit = kit_window(window)) kit->KOI_update_title(window_title);
-  // The window's graphics context shows the title at once when a helper
-  // for the window exists.
-  if (ZQ_Class *helpers = KOF_class_from_name("KOT_Graphics_Context_Helper")) {
-    const ZQ_Method_Entry *entry = helpers->KOF_class_method_for_selector(KOF_selector_from_name("KOT_helper_for_window:"));
-    if (entry && entry->argument_count() == 1 && entry->result_type() == '@') {
-      ZQ_Root *helper = nullptr;
-      void *args[] = {&window};
-      entry->invoke(nullptr, args, &helper);
-      kot_loose_void(helper, "KOT_synchronize");
-    }
-  }
+  // The window's graphics context shows the title at once.
+  ZQ_Ref<KOT_Graphics_Context_Helper> helper(KOT_Graphics_Context_Helper::KOT_helper_for_window(window));
+  if (helper) helper->KOT_synchronize();
 }
 
 // ---- Teardown ----
+// A copy service that still holds this document's data forgets it: the
+// desktop's service first hands the pasteboard every type it promised.
+void KOT_Document::release_owned_copy_services() {
+  if (!user_facility) return;
+  auto *service = dynamic_cast<KOT_Copy_Service *>(user_facility->get_KOT_existing_copy_service());
+  if (service && service->get_KOTN_document() == this) {
+    if (KOTN_facility_kind() == KOT_FACILITY_LOCAL) service->KOT_provide_all_declared_types();
+    service->KOT_clear_contents_and_provider();
+  }
+  ZQ_Root *helper = user_facility->get_KOT_existing_image_helper();
+  auto *helper_service = dynamic_cast<KOT_Copy_Service *>(kot_loose_object(helper, "get_KOT_copy_service"));
+  if (helper_service && helper_service->get_KOTN_document() == this) helper_service->KOT_clear_contents_and_provider();
+}
+
 // The window and page widget go first: panels closed, animation stopped,
 // the window's editing ended and its document forgotten, the editors
 // updated; then the pages with the page view detached, and the widget.
@@ -200,6 +207,7 @@ void KOT_Document::tear_down_window_and_widget() {
   if (!KOT_window_type_is_windowless(window_type)) {
     kot_loose_void(attachment_list, "KOT_close_selectors");
     kot_loose_with_number(layer_of(page_widget, "get_KOT_animation_layer"), "KOT_stop_animation:", 0);
+    release_owned_copy_services();
     if (KOI_Window *kit = kit_window(window)) {
       kit->KOI_end_editing_for(nullptr);
       if (kit->get_KOI_is_on_windows_menu()) kit->KOI_remove_from_application_windows_menu();

@@ -1,4 +1,5 @@
 #include "toolkit/documents/kot_facility_interfaces.h"
+#include "toolkit/documents/kot_document_manager.h"
 
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
@@ -31,6 +32,12 @@ ZQ_Root *KOT_Inspector_Controller_Interface::get_KOT_main_editor() {
   need_to_overload(ZQ_SEL("get_KOT_main_editor"), this);
   return nullptr;
 }
+void KOT_Inspector_Controller_Interface::KOT_load_inspector_kind_holder(uint32_t, ZQ_Root *) {
+  need_to_overload(ZQ_SEL("KOT_load_inspector_kind:holder:"), this);
+}
+void KOT_Inspector_Controller_Interface::KOT_show_inspector() { need_to_overload(ZQ_SEL("KOT_show_inspector"), this); }
+void KOT_Inspector_Controller_Interface::KOT_close_inspector() { need_to_overload(ZQ_SEL("KOT_close_inspector"), this); }
+
 ZQ_Class *KOT_Inspector_Controller_Interface::get_KOT_implementation_class() {
   return inspector_implementation_class ? inspector_implementation_class : KOF_class_record();
 }
@@ -107,6 +114,17 @@ ZQ_Root *KOT_Document_Manager_Interface::get_KOTN_current_document() {
   return nullptr;
 }
 
+void KOT_Document_Manager_Interface::set_KOTN_current_document(ZQ_Root *) {
+  need_to_overload(ZQ_SEL("set_KOTN_current_document:"), this);
+}
+void KOT_Document_Manager_Interface::KOTN_release_document(ZQ_Root *) {
+  need_to_overload(ZQ_SEL("KOTN_release_document:"), this);
+}
+ZQ_Root *KOT_Document_Manager_Interface::KOTN_revert_document(ZQ_Root *) {
+  need_to_overload(ZQ_SEL("KOTN_revert_document:"), this);
+  return nullptr;
+}
+
 ZQ_Root *KOT_Document_Manager_Interface::KOTN_new_default_document() {
   need_to_overload(ZQ_SEL("KOTN_new_default_document"), this);
   return nullptr;
@@ -118,7 +136,7 @@ ZQ_Root *KOT_Application_Companion_Interface::get_KOT_application_edit_object() 
 }
 
 ZQ_Class *KOT_Document_Manager_Interface::get_KOT_implementation_class() {
-  return manager_implementation_class ? manager_implementation_class : KOF_class_record();
+  return manager_implementation_class ? manager_implementation_class : KOT_Document_Manager::KOF_class_record();
 }
 void KOT_Document_Manager_Interface::set_KOT_implementation_class(ZQ_Class *cls) { manager_implementation_class = cls; }
 

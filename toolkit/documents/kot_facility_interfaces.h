@@ -17,6 +17,10 @@ class KOT_Inspector_Controller_Interface : public KOT_Inspector_Interface {
   virtual KOT_Inspector_Controller_Interface *KOT_init_with_user_facility_index(KOF_Index_Record *facility,
                                                                               uint32_t index);
   virtual ZQ_Root *get_KOT_main_editor();
+  // The shared inspector's life (made by the application delegate).
+  virtual void KOT_load_inspector_kind_holder(uint32_t kind, ZQ_Root *holder);
+  virtual void KOT_show_inspector();
+  virtual void KOT_close_inspector();
   // The class facilities make their inspector controllers of (this class
   // until the application registers its own).
   static ZQ_Class *get_KOT_implementation_class();
@@ -46,7 +50,11 @@ class KOT_Document_Manager_Interface : public ZQ_Root {
   virtual void KOTN_release_all_documents();
   // The document in front (nil when none) and a new default document.
   virtual ZQ_Root *get_KOTN_current_document();
+  virtual void set_KOTN_current_document(ZQ_Root *document);
   virtual ZQ_Root *KOTN_new_default_document();
+  // A closing document leaves the list; a reverted one is read again.
+  virtual void KOTN_release_document(ZQ_Root *document);
+  virtual ZQ_Root *KOTN_revert_document(ZQ_Root *document);
   // The class facilities make their document managers of (this class
   // until the application registers its own).
   static ZQ_Class *get_KOT_implementation_class();

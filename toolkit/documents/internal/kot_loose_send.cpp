@@ -112,3 +112,11 @@ ZQ_Root *kot_loose_object_with_object(ZQ_Root *receiver, const char *name, ZQ_Ro
   if (!kot_loose_send(receiver, name, &arg, 1, &out) || out.kind != 'o') return nullptr;
   return out.object;
 }
+
+uint64_t kot_loose_number_with_object(ZQ_Root *receiver, const char *name, ZQ_Root *object, uint64_t otherwise) {
+  KOT_Loose_Value arg = kot_object(object);
+  KOT_Loose_Value out;
+  out.kind = 0;
+  if (!kot_loose_send(receiver, name, &arg, 1, &out) || out.kind != 'n') return otherwise;
+  return out.number;
+}

@@ -41,3 +41,5 @@ bool kot_loose_with_object(ZQ_Root *receiver, const char *name, ZQ_Root *object)
 bool kot_loose_with_number(ZQ_Root *receiver, const char *name, uint64_t number);
 // An object result of a one-object operation (nil when not answered).
 ZQ_Root *kot_loose_object_with_object(ZQ_Root *receiver, const char *name, ZQ_Root *object);
+// A number result of a one-object operation (`otherwise` when not answered).
+uint64_t kot_loose_number_with_object(ZQ_Root *receiver, const char *name, ZQ_Root *object, uint64_t otherwise);

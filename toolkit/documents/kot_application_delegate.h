@@ -1,0 +1,131 @@
+// The application delegate: it belongs to one user facility, hands the
+// files the desktop opens and the File menu's open and save-all actions to
+// that facility's document manager, runs the application's launch hook
+// exactly once, brings document windows forward when the application
+// becomes active, opens the standard document when the application is
+// reopened with none, refuses to quit while the manager refuses, and holds
+// the shared inspector. Around it: the application helper, empty hooks,
+// the bookmark resolver (URLs and path records) and the undo helper.
+#pragma once
+
+#include "foundation/core/zq_root.h"
+
+class KOF_Bytes;
+class KOF_String;
+class KOI_URL;
+class KOT_Inspector_Controller_Interface;
+class KOT_User_Facility;
+
+// Answers to the question whether the application may terminate.
+enum KOT_Terminate_Reply : uint32_t {
+  KOT_TERMINATE_CANCEL = 0,
+  KOT_TERMINATE_NOW = 1,
+};
+
+class KOT_Application_Delegate : public ZQ_Root {
+  ZQ_DECLARE_CLASS(KOT_Application_Delegate)
+
+  KOT_User_Facility *user_facility = nullptr;  // not retained
+  ZQ_Root *spare = nullptr;
+  ZQ_Root *inspector_menu_item = nullptr;  // not retained
+  ZQ_Root *edit_part = nullptr;            // not retained
+  KOT_Inspector_Controller_Interface *shared_inspector = nullptr;  // owned
+  uint8_t launched = 0;
+  ZQ_Root *second_spare = nullptr;
+
+  KOT_Application_Delegate *KOF_init() override;
+  virtual KOT_Application_Delegate *KOT_init_with_user_facility(KOT_User_Facility *facility);
+
+  KOT_User_Facility *get_KOT_user_facility() const { return user_facility; }
+  void set_KOT_user_facility(KOT_User_Facility *value) { user_facility = value; }
+  ZQ_Root *get_KOT_spare() const { return spare; }
+  void set_KOT_spare(ZQ_Root *value) { spare = value; }
+  ZQ_Root *get_KOT_inspector_menu_item() const { return inspector_menu_item; }
+  void set_KOT_inspector_menu_item(ZQ_Root *value) { inspector_menu_item = value; }
+  ZQ_Root *get_KOT_edit_part() const { return edit_part; }
+  void set_KOT_edit_part(ZQ_Root *value) { edit_part = value; }
+  uint8_t get_KOT_launched() const { return launched; }
+  void KOT_clear_inspector_menu_target();
+  // Made on first request (kind 3, no holder); shown at once when the
+  // defaults say it was visible.
+  KOT_Inspector_Controller_Interface *KOT_shared_inspector();
+  KOT_Inspector_Controller_Interface *get_KOT_shared_inspector() const { return shared_inspector; }
+  void KOTN_run_open_panel(ZQ_Root *sender);
+  void KOTN_save_all_documents(ZQ_Root *sender);
+  ZQ_Root *KOT_obsolete_action(ZQ_Root *sender);
+
+  // ---- The application's callbacks (the platform's names) ----
+  void applicationWillFinishLaunching(ZQ_Root *) {}
+  // Opens the book; the launch hook runs first when it has not yet.
+  uint8_t application_openFile(ZQ_Root *application, KOF_String *path);
+  void applicationDidFinishLaunching(ZQ_Root *notification);
+  void applicationDidBecomeActive(ZQ_Root *notification);
+  uint8_t applicationShouldHandleReopen_hasVisibleWindows(ZQ_Root *application, uint8_t visible);
+  uint32_t applicationShouldTerminate(ZQ_Root *application);
+  void applicationWillTerminate(ZQ_Root *) {}
+
+ protected:
+  ~KOT_Application_Delegate() override;
+  // Sends the launch hook to the application once.
+  void launch_once(ZQ_Root *application);
+};
+
+// The process's one wrapper of the application object.
+class KOT_Application_Helper : public ZQ_Root {
+  ZQ_DECLARE_CLASS(KOT_Application_Helper)
+
+  ZQ_Root *application = nullptr;  // not retained
+
+  static KOT_Application_Helper *get_KOT_shared_application_helper();
+  static int32_t get_KOT_application_setting();
+  static void set_KOT_application_setting(int32_t value);
+  ZQ_Root *get_KOT_application() const { return application; }
+  void set_KOT_application(ZQ_Root *value) { application = value; }
+  // The application's launch hook.
+  void KOT_did_finish_launching();
+  ZQ_Root *get_KOT_key_window();
+  ZQ_Root *get_KOT_main_menu();
+};
+
+class KOT_Application_Hooks : public ZQ_Root {
+  ZQ_DECLARE_CLASS(KOT_Application_Hooks)
+  static void KOT_class_hook() {}
+  void KOT_hook_a(ZQ_Root *) {}
+  void KOT_hook_b(ZQ_Root *) {}
+  void KOT_hook_c(ZQ_Root *) {}
+};
+
+// URLs and the bookmarks of books: a bookmark is a tagged path record
+// (see KOI_URL); a URL made here is not security scoped.
+class KOT_URL_Bookmark_Resolver : public ZQ_Root {
+  ZQ_DECLARE_CLASS(KOT_URL_Bookmark_Resolver)
+
+  static ZQ_Class *get_KOT_platform_class();
+  // New URLs the caller owns, nil when there is none.
+  static KOI_URL *KOI_url_with_string(KOF_String *text);
+  static KOI_URL *KOI_file_url_with_path_is_directory(KOF_String *path, uint8_t directory);
+  static KOI_URL *KOI_url_by_resolving_bookmark_data(KOF_Bytes *bytes);
+  uint8_t KOI_start_accessing_security_scoped_resource() { return 1; }
+  void KOI_stop_accessing_security_scoped_resource() {}
+  void KOI_get_security_scoped_bookmark_data(KOF_Bytes *) {}
+};
+
+// The undo titles of the Edit menu; this platform keeps no undo manager
+// of its own, so the helper answers for one.
+class KOT_Undo_Helper : public ZQ_Root {
+  ZQ_DECLARE_CLASS(KOT_Undo_Helper)
+
+  uint8_t can_undo = 0;
+  uint8_t can_redo = 0;
+
+  static ZQ_Class *get_KOT_platform_class();
+  void KOT_set_action_name(KOF_String *) {}
+  ZQ_Root *KOT_undo_menu_item_title() { return nullptr; }
+  ZQ_Root *KOT_redo_menu_item_title() { return nullptr; }
+  uint8_t KOT_can_undo() { return can_undo; }
+  uint8_t KOT_can_redo() { return can_redo; }
+  void set_KOT_can_undo(uint8_t value) { can_undo = value; }
+  void set_KOT_can_redo(uint8_t value) { can_redo = value; }
+};
+
+extern "C" void KOT_application_delegate_class_setup(int32_t mode);
