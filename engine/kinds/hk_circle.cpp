@@ -321,7 +321,7 @@ void HK_Circle_Draw::HK_draw_in_context(ZQ_Root *context) {
   const KOT_Rectangle graphic_rect = m->bounds_part ? m->bounds_part->bounds.graphic : KOT_Rectangle{};
   if (style && style->shadow_type != 0) {
     ZQ_Ref<HK_Depth_Effect_Interface> effect(HK_new_depth_effect(m));
-    effect->HK_draw_depth_effect_in_selector(c, ZQ_SEL("HK_draw_in_context:"));
+    effect->HK_draw_depth_copies_in_context_selector(c, ZQ_SEL("HK_draw_in_context:"));
   }
   if (circle_geometry_mode == HK_CIRCLE_OUTLINE || geometry_kind == HK_GEOMETRY_DEGENERATE) {
     if (p->clip_mode != 0) {

@@ -18,7 +18,6 @@ void edit_seams_overload_selector(ZQ_Selector selector) {
 }
 
 std::atomic<ZQ_Class *> edit_seams_adapter_class{nullptr};
-std::atomic<ZQ_Class *> edit_seams_depth_class{nullptr};
 std::atomic<ZQ_Class *> edit_seams_label_coder_class{nullptr};
 std::atomic<ZQ_Class *> edit_seams_helper_class{nullptr};
 
@@ -44,12 +43,12 @@ void HK_Frame_Adapter_Interface::HK_adapter_set_frame(KOT_Rectangle) {
   edit_seams_need_to_overload("HK_adapter_set_frame:", this);
 }
 
-HK_Depth_Effect_Interface *HK_Depth_Effect_Interface::HK_init_with_master(ZQ_Root *) {
+HK_Depth_Effect_Interface *HK_Depth_Effect_Interface::HK_init_with_graphic_master(ZQ_Root *) {
   KOF_init();
   return this;
 }
-void HK_Depth_Effect_Interface::HK_draw_depth_effect_in_selector(HK_Drawing_Context *, ZQ_Selector) {
-  edit_seams_need_to_overload("HK_draw_depth_effect_in:selector:", this);
+void HK_Depth_Effect_Interface::HK_draw_depth_copies_in_context_selector(HK_Drawing_Context *, ZQ_Selector) {
+  edit_seams_need_to_overload("HK_draw_depth_copies_in_context:selector:", this);
 }
 
 HK_Popup_Behaviour_Interface *HK_Popup_Behaviour_Interface::HK_init_with_graphic(ZQ_Root *) {
@@ -190,11 +189,8 @@ HK_Frame_Adapter_Interface *HK_new_frame_adapter() {
 void HK_set_frame_adapter_class(ZQ_Class *cls) { edit_seams_adapter_class.store(cls); }
 
 HK_Depth_Effect_Interface *HK_new_depth_effect(ZQ_Root *master) {
-  return edit_seams_alloc<HK_Depth_Effect_Interface>(edit_seams_depth_class.load(), HK_DEPTH_EFFECT_CLASS)
-      ->HK_init_with_master(master);
+  return edit_seams_alloc<HK_Depth_Effect_Interface>(nullptr, HK_DEPTH_EFFECT_CLASS)->HK_init_with_graphic_master(master);
 }
-
-void HK_set_depth_effect_class(ZQ_Class *cls) { edit_seams_depth_class.store(cls); }
 
 HK_Popup_Behaviour_Interface *HK_new_popup_behaviour(ZQ_Root *graphic) {
   return edit_seams_alloc<HK_Popup_Behaviour_Interface>(nullptr, HK_POPUP_BEHAVIOUR_CLASS)

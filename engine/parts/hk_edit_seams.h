@@ -42,9 +42,9 @@ class HK_Frame_Adapter_Interface : public ZQ_Root {
 // Paints the shadow copies of a graphic.
 class HK_Depth_Effect_Interface : public ZQ_Root {
   ZQ_DECLARE_CLASS(HK_Depth_Effect_Interface)
-  virtual HK_Depth_Effect_Interface *HK_init_with_master(ZQ_Root *master);
+  virtual HK_Depth_Effect_Interface *HK_init_with_graphic_master(ZQ_Root *master);
   // Has the draw part perform the drawing operation once per copy.
-  virtual void HK_draw_depth_effect_in_selector(HK_Drawing_Context *context, ZQ_Selector draw_operation);
+  virtual void HK_draw_depth_copies_in_context_selector(HK_Drawing_Context *context, ZQ_Selector draw_operation);
 };
 
 // The pop-up menu of a graphic, which shows a built context menu.
@@ -161,7 +161,6 @@ class HK_Layer_Draw_Interface : public HK_Graphic_List_Holder_Interface {
 HK_Frame_Adapter_Interface *HK_new_frame_adapter();
 void HK_set_frame_adapter_class(ZQ_Class *cls);
 HK_Depth_Effect_Interface *HK_new_depth_effect(ZQ_Root *master);
-void HK_set_depth_effect_class(ZQ_Class *cls);
 HK_Popup_Behaviour_Interface *HK_new_popup_behaviour(ZQ_Root *graphic);
 HK_Label_Font_Coder_Interface *HK_new_label_font_coder(ZQ_Root *label);
 void HK_set_label_font_coder_class(ZQ_Class *cls);

@@ -585,16 +585,6 @@ class ZQT_Cursor_Set : public ZQ_Root, public HK_Cursor_Set_Interface {
 };
 ZQ_DEFINE_CLASS(ZQT_Cursor_Set, ZQ_Root, {}, {})
 
-// A depth effect that notes the operation it is asked to repeat.
-ZQ_Selector depth_selector_seen = nullptr;
-class ZQT_Depth_Effect : public HK_Depth_Effect_Interface {
-  ZQ_DECLARE_CLASS(ZQT_Depth_Effect)
- public:
-  void HK_draw_depth_effect_in_selector(HK_Drawing_Context *, ZQ_Selector operation) override {
-    depth_selector_seen = operation;
-  }
-};
-ZQ_DEFINE_CLASS(ZQT_Depth_Effect, HK_Depth_Effect_Interface, {}, {})
 
 }  // namespace
 
@@ -608,9 +598,9 @@ TEST(EditSeams, InterfacesReportUntilAClassTakesThemOn) {
     adapter->HK_bind_to_graphic(nullptr);
     adapter->HK_adapter_set_frame(rect(0, 0, 1, 1));
     EXPECT_EQ(reports.count(), 0u);
-    // No depth-effect class exists yet: the interface reports.
-    Held<HK_Depth_Effect_Interface> effect(HK_new_depth_effect(nullptr));
-    effect->HK_draw_depth_effect_in_selector(nullptr, ZQ_SEL("HK_draw_in_context:"));
+    // No pop-up behaviour class exists yet: the interface reports.
+    Held<HK_Popup_Behaviour_Interface> popup(HK_new_popup_behaviour(nullptr));
+    popup->HK_set_context_menu(nullptr);
     EXPECT_EQ(reports.count(), 1u);
   }
   // The cursor set of the document gets the drag's cursors.
@@ -628,21 +618,28 @@ TEST(EditSeams, InterfacesReportUntilAClassTakesThemOn) {
   s.document->set_KOT_cursor_set(nullptr);
 }
 
-TEST(EditSeams, AShadowedCircleAsksTheDepthEffectToRepeatItsDrawing) {
+TEST(EditSeams, AShadowedCircleIsDrawnOncePerShadowCopyAndOnceItself) {
   Held<HK_Page_Point_Mapping> mapping((new HK_Page_Point_Mapping)->KOF_init());
   KOT_set_run_mode(1);
   Held<KOT_Graphic_Master> g(HK_Circle::HK_class_information()->HK_new_graphic_with_parent(nullptr));
   g->edit_part->does_draw_through_edit_part = 0;
   auto *draw = static_cast<HK_Circle_Draw *>(g->draw_part);
-  static_cast<HK_Graphic_Style_Attributes *>(draw->attributes)->shadow_type = 1;
+  auto *style = static_cast<HK_Graphic_Style_Attributes *>(draw->attributes);
+  style->fill_mode = 0;
   draw->HK_pull_source_data();
-  HK_set_depth_effect_class(ZQT_Depth_Effect::KOF_class_record());
-  depth_selector_seen = nullptr;
-  Held<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
-  c->culling = 0;
-  draw->HK_draw_in_context(c);
-  HK_set_depth_effect_class(nullptr);
-  EXPECT_EQ(depth_selector_seen, ZQ_SEL("HK_draw_in_context:"));
+  auto strokes = [&](uint32_t shadow) {
+    style->shadow_type = shadow;
+    Held<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
+    c->culling = 0;
+    draw->HK_draw_in_context(c);
+    const std::string calls = text_of(c->get_HK_recorded_calls());
+    size_t n = 0;
+    for (size_t at = calls.find("stroke"); at != std::string::npos; at = calls.find("stroke", at + 1)) n++;
+    return n;
+  };
+  const size_t plain = strokes(0);
+  ASSERT_GT(plain, 0u);
+  EXPECT_EQ(strokes(1), plain * 6);  // five shadow copies (count 5), then the circle
 }
 
 TEST(EditBase, TheCreationToolMakesASelectedBlueGraphic) {
