@@ -5,6 +5,7 @@
 #include "engine/kinds/hk_fill_gradient.h"
 #include "engine/kinds/hk_line.h"
 #include "engine/kinds/hk_line_attributes.h"
+#include "engine/kinds/hk_rectangle.h"
 #include "engine/kinds/hk_marker_painter.h"
 #include "engine/kinds/hk_shape.h"
 #include "engine/canvas/hk_layer_content_index.h"
@@ -83,6 +84,7 @@ const Setup k_setups[] = {
     {HK_depth_effect_class_setup},
     {HK_fill_gradient_class_setup},
     {HK_line_class_setup},
+    {HK_rectangle_class_setup},
     {HK_graphic_list_class_setup},
     {HK_layer_class_setup},
     {HK_layer_draw_class_setup},
