@@ -1,5 +1,6 @@
 #include "engine/hk_library.h"
 
+#include "engine/kinds/hk_bounds_outline_overlay.h"
 #include "engine/kinds/hk_circle.h"
 #include "engine/kinds/hk_depth_effect.h"
 #include "engine/kinds/hk_fill_gradient.h"
@@ -85,6 +86,7 @@ const Setup k_setups[] = {
     {HK_fill_gradient_class_setup},
     {HK_line_class_setup},
     {HK_rectangle_class_setup},
+    {HK_bounds_outline_overlay_class_setup},
     {HK_graphic_list_class_setup},
     {HK_layer_class_setup},
     {HK_layer_draw_class_setup},

@@ -67,6 +67,47 @@ void HK_Label_Font_Coder_Interface::HK_set_label_font_refit(ZQ_Root *, uint8_t) 
   edit_seams_need_to_overload("HK_set_label_font:refit:", this);
 }
 
+uint8_t HK_Event_Qualifier_Interface::HK_handle_event_edit_event(ZQ_Root *, ZQ_Root *, ZQ_Root *) {
+  edit_seams_need_to_overload("HK_handle_event:edit:event:", this);
+  return 0;
+}
+uint8_t HK_Event_Qualifier_Interface::HK_validate_command_edit_number(ZQ_Root *, ZQ_Root *, uint32_t) {
+  edit_seams_need_to_overload("HK_validate_command:edit:number:", this);
+  return 0;
+}
+uint8_t HK_Event_Qualifier_Interface::HK_should_perform_command_edit_number(ZQ_Root *, ZQ_Root *, uint32_t) {
+  edit_seams_need_to_overload("HK_should_perform_command:edit:number:", this);
+  return 0;
+}
+uint8_t HK_Event_Qualifier_Interface::HK_should_handle_graph_event_edit_event(ZQ_Root *, ZQ_Root *, ZQ_Root *) {
+  edit_seams_need_to_overload("HK_should_handle_graph_event:edit:event:", this);
+  return 0;
+}
+uint8_t HK_Event_Qualifier_Interface::HK_qualifier_query_edit_event(ZQ_Root *, ZQ_Root *, ZQ_Root *) {
+  edit_seams_need_to_overload("HK_qualifier_query:edit:event:", this);
+  return 0;
+}
+void HK_Event_Qualifier_Interface::HK_did_handle_event_edit_event(ZQ_Root *, ZQ_Root *, ZQ_Root *) {
+  edit_seams_need_to_overload("HK_did_handle_event:edit:event:", this);
+}
+void HK_Event_Qualifier_Interface::HK_did_perform_command_edit_number(ZQ_Root *, ZQ_Root *, uint32_t) {
+  edit_seams_need_to_overload("HK_did_perform_command:edit:number:", this);
+}
+void HK_Event_Qualifier_Interface::HK_did_handle_graph_event_edit_event(ZQ_Root *, ZQ_Root *, ZQ_Root *) {
+  edit_seams_need_to_overload("HK_did_handle_graph_event:edit:event:", this);
+}
+void HK_Event_Qualifier_Interface::HK_qualifier_notice_edit_event(ZQ_Root *, ZQ_Root *, ZQ_Root *) {
+  edit_seams_need_to_overload("HK_qualifier_notice:edit:event:", this);
+}
+uint8_t HK_Event_Qualifier_Interface::KOT_auto_resize_from_container_bounds_to_container_bounds(KOT_Rectangle,
+                                                                                              KOT_Rectangle) {
+  edit_seams_need_to_overload("KOT_auto_resize_from_container_bounds:to_container_bounds:", this);
+  return 0;
+}
+void HK_Button_Delegate_Interface::HK_button_did_activate(ZQ_Root *) {
+  edit_seams_need_to_overload("HK_button_did_activate:", this);
+}
+
 ZQ_Root *HK_Cursor_Set_Interface::get_KOT_resize_cursor() {
   edit_seams_need_to_overload("get_KOT_resize_cursor", nullptr);
   return nullptr;
@@ -229,9 +270,13 @@ extern "C" void HK_edit_seams_class_setup(int32_t phase) {
   HK_Depth_Effect_Interface::KOF_class_record();
   HK_Popup_Behaviour_Interface::KOF_class_record();
   HK_Label_Font_Coder_Interface::KOF_class_record();
+  HK_Event_Qualifier_Interface::KOF_class_record();
+  HK_Button_Delegate_Interface::KOF_class_record();
 }
 
 ZQ_DEFINE_CLASS(HK_Frame_Adapter_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(HK_Depth_Effect_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(HK_Popup_Behaviour_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(HK_Label_Font_Coder_Interface, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(HK_Event_Qualifier_Interface, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(HK_Button_Delegate_Interface, ZQ_Root, {}, {})

@@ -63,6 +63,28 @@ class HK_Label_Font_Coder_Interface : public ZQ_Root {
   virtual void HK_set_label_font_refit(ZQ_Root *font, uint8_t refit);
 };
 
+// The event-qualifier protocol a graph asks before and after it handles
+// editing events and commands (the qualifiers of the public graphics API).
+class HK_Event_Qualifier_Interface : public ZQ_Root {
+  ZQ_DECLARE_CLASS(HK_Event_Qualifier_Interface)
+  virtual uint8_t HK_handle_event_edit_event(ZQ_Root *graphic, ZQ_Root *edit, ZQ_Root *event);
+  virtual uint8_t HK_validate_command_edit_number(ZQ_Root *graphic, ZQ_Root *edit, uint32_t number);
+  virtual uint8_t HK_should_perform_command_edit_number(ZQ_Root *graphic, ZQ_Root *edit, uint32_t number);
+  virtual uint8_t HK_should_handle_graph_event_edit_event(ZQ_Root *graphic, ZQ_Root *edit, ZQ_Root *event);
+  virtual uint8_t HK_qualifier_query_edit_event(ZQ_Root *graphic, ZQ_Root *edit, ZQ_Root *event);
+  virtual void HK_did_handle_event_edit_event(ZQ_Root *graphic, ZQ_Root *edit, ZQ_Root *event);
+  virtual void HK_did_perform_command_edit_number(ZQ_Root *graphic, ZQ_Root *edit, uint32_t number);
+  virtual void HK_did_handle_graph_event_edit_event(ZQ_Root *graphic, ZQ_Root *edit, ZQ_Root *event);
+  virtual void HK_qualifier_notice_edit_event(ZQ_Root *graphic, ZQ_Root *edit, ZQ_Root *event);
+  virtual uint8_t KOT_auto_resize_from_container_bounds_to_container_bounds(KOT_Rectangle from, KOT_Rectangle to);
+};
+
+// The delegate a button behaviour tells when it becomes active.
+class HK_Button_Delegate_Interface : public ZQ_Root {
+  ZQ_DECLARE_CLASS(HK_Button_Delegate_Interface)
+  virtual void HK_button_did_activate(ZQ_Root *behaviour);
+};
+
 // The cursors of a document (taken on by the document's cursor set).
 class HK_Cursor_Set_Interface {
  public:

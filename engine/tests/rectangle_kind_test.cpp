@@ -1,6 +1,8 @@
 // The rectangle kind: corner radii (normalised, absolute, clamped), the
 // frame in normal form, and what the draw part paints for plain and style
 // records, extrusions, gradients and the web device's single path.
+#include "engine/kinds/hk_bounds_outline_overlay.h"
+#include "engine/kinds/hk_circle.h"
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_attributes.h"
@@ -157,4 +159,57 @@ TEST(RectangleKind, HitByPaintingAfterTheBoundsPrecheck) {
     EXPECT_EQ(edit->KOT_hit_test(h.p), k.hit) << k.x << "," << k.y;
     EXPECT_EQ(edit->hit_flag_one, k.hit);
   }
+}
+
+TEST(BoundsOutlines, FiveColouredOutlinesAfterTheContentExceptWhenPrinting) {
+  KOT_set_run_mode(1);
+  Held<KOT_Graphic_Master> g(HK_Circle::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+  g->edit_part->does_draw_through_edit_part = 0;
+  auto *draw = static_cast<HK_Circle_Draw *>(g->draw_part);
+  draw->HK_pull_source_data();
+  auto drawn = [&](int32_t outlines, uint8_t printing) {
+    HK_show_bounds_outlines = outlines;
+    Held<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
+    c->culling = 0;
+    c->is_printing = printing;
+    draw->HK_draw_in_context(c);
+    HK_show_bounds_outlines = 0;
+    return text_of(c->get_HK_recorded_calls());
+  };
+  const std::string plain = drawn(0, 0);
+  const std::string outlined = drawn(1, 0);
+  ASSERT_EQ(outlined.compare(0, plain.size(), plain), 0) << outlined;  // the content comes first
+  const std::string overlay = outlined.substr(plain.size());
+  EXPECT_EQ(count_of(overlay, "\nstroke_path"), 5u) << overlay;
+  // Red, green, blue, magenta, black, in that order.
+  size_t at = 0;
+  for (const char *color : {"set_stroke_color 0 1 0 0 1", "set_stroke_color 0 0 1 0 1", "set_stroke_color 0 0 0 1 1",
+                            "set_stroke_color 0 1 0 1 1", "set_stroke_color 0 0 0 0 1"}) {
+    at = overlay.find(color, at);
+    ASSERT_NE(at, std::string::npos) << color << "\n" << overlay;
+  }
+  draw->does_print = 1;
+  EXPECT_EQ(drawn(1, 1), drawn(0, 1));
+}
+
+TEST(BoundsOutlines, TheNullQualifierSaysNoAndTheProtocolBaseReports) {
+  Held<HK_Null_Event_Qualifier> q((new HK_Null_Event_Qualifier)->KOF_init());
+  for (uint8_t enabled : {1, 0}) {
+    q->set_HK_qualifier_enabled(enabled);
+    EXPECT_EQ(q->get_HK_is_enabled(), enabled);
+    EXPECT_EQ(q->HK_handle_event_edit_event(nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(q->HK_validate_command_edit_number(nullptr, nullptr, 3), 0);
+    EXPECT_EQ(q->HK_should_perform_command_edit_number(nullptr, nullptr, 3), 0);
+    EXPECT_EQ(q->HK_should_handle_graph_event_edit_event(nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(q->HK_qualifier_query_edit_event(nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(q->KOT_auto_resize_from_container_bounds_to_container_bounds({}, {}), 0);
+  }
+  // Made by name, as the acquisition presenter makes it.
+  EXPECT_EQ(KOF_class_from_name("HK_Null_Event_Qualifier"), HK_Null_Event_Qualifier::KOF_class_record());
+  Console_Reports reports;
+  Held<HK_Event_Qualifier_Interface> base(static_cast<HK_Event_Qualifier_Interface *>((new HK_Event_Qualifier_Interface)->KOF_init()));
+  base->HK_did_handle_event_edit_event(nullptr, nullptr, nullptr);
+  Held<HK_Null_Button_Delegate> delegate(static_cast<HK_Null_Button_Delegate *>((new HK_Null_Button_Delegate)->KOF_init()));
+  delegate->HK_button_did_activate(nullptr);
+  EXPECT_EQ(reports.count(), 1u);
 }
