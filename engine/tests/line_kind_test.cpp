@@ -115,6 +115,19 @@ TEST(LineKind, DrawsItsDiagonalAndIsHitOnlyNearIt) {
   s.draw()->HK_draw_in_context(c);
   const std::string calls = text_of(c->get_HK_recorded_calls());
   EXPECT_NE(calls.find("move_to 10 50\nline_to 90 10\nstroke"), std::string::npos) << calls;
+  // Culled against bounds it does not meet: nothing drawn, nothing reported.
+  {
+    Console_Reports reports;
+    Held<HK_Recording_Context> far((new HK_Recording_Context)->KOF_init());
+    far->culling = 1;
+    far->bounds = {{150, 150}, {190, 190}};
+    s.draw()->HK_draw_in_context(far);
+    EXPECT_EQ(text_of(far->get_HK_recorded_calls()), "");
+    far->bounds = {{0, 0}, {20, 20}};
+    s.draw()->HK_draw_in_context(far);
+    EXPECT_NE(text_of(far->get_HK_recorded_calls()).find("line_to"), std::string::npos);
+    EXPECT_EQ(reports.count(), 0u);
+  }
   // The hit test paints the falling diagonal into the 11 x 11 context
   // (the tested pixel's centre lies half a unit below the point).
   s.draw()->attributes->line_width = 2;
