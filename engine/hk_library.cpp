@@ -1,6 +1,12 @@
 #include "engine/hk_library.h"
 
+#include "engine/kinds/hk_bounds_outline_overlay.h"
 #include "engine/kinds/hk_circle.h"
+#include "engine/kinds/hk_depth_effect.h"
+#include "engine/kinds/hk_fill_gradient.h"
+#include "engine/kinds/hk_line.h"
+#include "engine/kinds/hk_line_attributes.h"
+#include "engine/kinds/hk_rectangle.h"
 #include "engine/kinds/hk_marker_painter.h"
 #include "engine/kinds/hk_shape.h"
 #include "engine/canvas/hk_layer_content_index.h"
@@ -75,6 +81,12 @@ const Setup k_setups[] = {
     {HK_shape_class_setup},
     {HK_circle_class_setup},
     {HK_marker_painter_class_setup},
+    {HK_line_attributes_class_setup},
+    {HK_depth_effect_class_setup},
+    {HK_fill_gradient_class_setup},
+    {HK_line_class_setup},
+    {HK_rectangle_class_setup},
+    {HK_bounds_outline_overlay_class_setup},
     {HK_graphic_list_class_setup},
     {HK_layer_class_setup},
     {HK_layer_draw_class_setup},

@@ -7,7 +7,7 @@
 // of inconsistent state are printed on standard error and never fatal.
 #pragma once
 
-#include "engine/kinds/hk_kind_seams.h"
+#include "engine/parts/hk_edit_seams.h"
 
 class KOF_Unsigned_Array;
 class KOT_Graphic_Container;

@@ -5,7 +5,7 @@
 // vertex-index passes before and after the children.
 #pragma once
 
-#include "engine/kinds/hk_kind_seams.h"
+#include "engine/parts/hk_edit_seams.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/parts/hk_part_seams.h"
 

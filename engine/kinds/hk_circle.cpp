@@ -1,4 +1,5 @@
 #include "engine/kinds/hk_circle.h"
+#include "engine/kinds/hk_bounds_outline_overlay.h"
 
 #include "arrays/families/kog_float_point_array.h"
 #include "engine/parts/hk_class_information.h"
@@ -296,21 +297,21 @@ void HK_Circle_Draw::draw_extrusion(HK_Drawing_Context *c) {
   }
 }
 
-void HK_Circle_Draw::HK_draw_in_context(ZQ_Root *context) {
+bool HK_Circle_Draw::paint_circle(ZQ_Root *context) {
   auto *c = dynamic_cast<HK_Drawing_Context *>(context);
   auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
-  if (!c || !m || !does_draw || (c->is_printing && !does_print) || !attributes) return;
+  if (!c || !m || !does_draw || (c->is_printing && !does_print) || !attributes) return false;
   if (m->bounds_part) {
     const KOT_Rectangle &g = m->bounds_part->bounds.graphic;
     const KOT_Float_Box box{{static_cast<float>(g.minimum.x), static_cast<float>(g.minimum.y)},
                             {static_cast<float>(g.maximum.x), static_cast<float>(g.maximum.y)}};
-    if (!c->KOT_rect_is_visible(box)) return;
+    if (!c->KOT_rect_is_visible(box)) return false;
   }
   if (KOT_Graphic_Edit *edit = m->edit_part; edit && !c->is_printing) {
-    if (edit->KOT_draw_from_cache(c)) return;
+    if (edit->KOT_draw_from_cache(c)) return false;
     if (edit->does_draw_through_edit_part) {
       edit->HK_draw_in_context(c);
-      return;
+      return false;
     }
   }
   HK_Graphic_Attributes *p = attributes;
@@ -321,7 +322,7 @@ void HK_Circle_Draw::HK_draw_in_context(ZQ_Root *context) {
   const KOT_Rectangle graphic_rect = m->bounds_part ? m->bounds_part->bounds.graphic : KOT_Rectangle{};
   if (style && style->shadow_type != 0) {
     ZQ_Ref<HK_Depth_Effect_Interface> effect(HK_new_depth_effect(m));
-    effect->HK_draw_depth_effect_in_selector(c, ZQ_SEL("HK_draw_in_context:"));
+    effect->HK_draw_depth_copies_in_context_selector(c, ZQ_SEL("HK_draw_in_context:"));
   }
   if (circle_geometry_mode == HK_CIRCLE_OUTLINE || geometry_kind == HK_GEOMETRY_DEGENERATE) {
     if (p->clip_mode != 0) {
@@ -343,7 +344,7 @@ void HK_Circle_Draw::HK_draw_in_context(ZQ_Root *context) {
       add_outline(c);
       c->HK_stroke_path();
     }
-    return;
+    return true;
   }
   const bool local = circle_geometry_mode == HK_CIRCLE_LOCAL;
   if (local) c->HK_concat_path_transform(draw_transform);
@@ -392,6 +393,13 @@ void HK_Circle_Draw::HK_draw_in_context(ZQ_Root *context) {
   }
   if (local) c->HK_set_path_undo_transform(inverse_draw_transform);
   c->HK_perform_paint_code(final_paint);
+  return true;
+}
+
+void HK_Circle_Draw::HK_draw_in_context(ZQ_Root *context) {
+  if (paint_circle(context) && HK_show_bounds_outlines != 0)
+    HK_Bounds_Outline_Overlay::HK_shared_bounds_outline_overlay()->HK_draw_bounds_outline_of_in_context(
+        this, static_cast<HK_Drawing_Context *>(context));
 }
 
 KOF_String_List *HK_Circle_Draw::get_KOF_key_table() { return circle_draw_keys(); }

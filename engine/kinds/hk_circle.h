@@ -84,6 +84,8 @@ class HK_Circle_Draw : public HK_Shape_Draw {
   // The centre and radius the path was built with, and the arc angles.
   double center_x = 0, center_y = 0, radius = 0, arc_start = 0, arc_end = 0;
   void add_circle_path(HK_Drawing_Context *context);
+  // The drawing itself; false when nothing was painted here.
+  bool paint_circle(ZQ_Root *context);
   void draw_extrusion(HK_Drawing_Context *context);
 };
 

@@ -6,7 +6,7 @@
 // Also here: the leaf walk that flattens nested plain layers.
 #pragma once
 
-#include "engine/kinds/hk_kind_seams.h"
+#include "engine/parts/hk_edit_seams.h"
 
 class KOT_Edit_Object;
 class KOT_Graphic_Container;

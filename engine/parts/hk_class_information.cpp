@@ -259,8 +259,4 @@ extern "C" void HK_class_information_class_setup(int32_t mode) {
   if (mode == 1) defaults();
 }
 
-namespace {
-using C = HK_Class_Information;
-}  // namespace
-
 ZQ_DEFINE_CLASS(HK_Class_Information, KOT_Class_Information_Interface, {}, {})

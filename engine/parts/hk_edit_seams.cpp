@@ -12,8 +12,14 @@ void edit_seams_need_to_overload(const char *selector, const ZQ_Root *object) {
       KOF_selector_from_name(selector), object, KOF_note("Provided by a later class."));
 }
 
+void edit_seams_overload_selector(ZQ_Selector selector) {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
+      selector, nullptr, KOF_note("Provided by a later class."));
+}
+
 std::atomic<ZQ_Class *> edit_seams_adapter_class{nullptr};
-std::atomic<ZQ_Class *> edit_seams_depth_class{nullptr};
+std::atomic<ZQ_Class *> edit_seams_label_coder_class{nullptr};
+std::atomic<ZQ_Class *> edit_seams_helper_class{nullptr};
 
 // A new object of the class (or of the named one) when it is of kind T;
 // else a new T. Nothing is initialised here.
@@ -37,12 +43,12 @@ void HK_Frame_Adapter_Interface::HK_adapter_set_frame(KOT_Rectangle) {
   edit_seams_need_to_overload("HK_adapter_set_frame:", this);
 }
 
-HK_Depth_Effect_Interface *HK_Depth_Effect_Interface::HK_init_with_master(ZQ_Root *) {
+HK_Depth_Effect_Interface *HK_Depth_Effect_Interface::HK_init_with_graphic_master(ZQ_Root *) {
   KOF_init();
   return this;
 }
-void HK_Depth_Effect_Interface::HK_draw_depth_effect_in_selector(HK_Drawing_Context *, ZQ_Selector) {
-  edit_seams_need_to_overload("HK_draw_depth_effect_in:selector:", this);
+void HK_Depth_Effect_Interface::HK_draw_depth_copies_in_context_selector(HK_Drawing_Context *, ZQ_Selector) {
+  edit_seams_need_to_overload("HK_draw_depth_copies_in_context:selector:", this);
 }
 
 HK_Popup_Behaviour_Interface *HK_Popup_Behaviour_Interface::HK_init_with_graphic(ZQ_Root *) {
@@ -51,6 +57,55 @@ HK_Popup_Behaviour_Interface *HK_Popup_Behaviour_Interface::HK_init_with_graphic
 }
 void HK_Popup_Behaviour_Interface::HK_set_context_menu(HK_Context_Menu *) {
   edit_seams_need_to_overload("HK_set_context_menu:", this);
+}
+
+HK_Label_Font_Coder_Interface *HK_Label_Font_Coder_Interface::HK_init_with_graphic(ZQ_Root *) {
+  KOF_init();
+  return this;
+}
+void HK_Label_Font_Coder_Interface::HK_set_label_font_refit(ZQ_Root *, uint8_t) {
+  edit_seams_need_to_overload("HK_set_label_font:refit:", this);
+}
+
+uint8_t HK_Event_Qualifier_Interface::HK_handle_event_edit_event(ZQ_Root *, ZQ_Root *, ZQ_Root *) {
+  edit_seams_need_to_overload("HK_handle_event:edit:event:", this);
+  return 0;
+}
+uint8_t HK_Event_Qualifier_Interface::HK_validate_command_edit_number(ZQ_Root *, ZQ_Root *, uint32_t) {
+  edit_seams_need_to_overload("HK_validate_command:edit:number:", this);
+  return 0;
+}
+uint8_t HK_Event_Qualifier_Interface::HK_should_perform_command_edit_number(ZQ_Root *, ZQ_Root *, uint32_t) {
+  edit_seams_need_to_overload("HK_should_perform_command:edit:number:", this);
+  return 0;
+}
+uint8_t HK_Event_Qualifier_Interface::HK_should_handle_graph_event_edit_event(ZQ_Root *, ZQ_Root *, ZQ_Root *) {
+  edit_seams_need_to_overload("HK_should_handle_graph_event:edit:event:", this);
+  return 0;
+}
+uint8_t HK_Event_Qualifier_Interface::HK_qualifier_query_edit_event(ZQ_Root *, ZQ_Root *, ZQ_Root *) {
+  edit_seams_need_to_overload("HK_qualifier_query:edit:event:", this);
+  return 0;
+}
+void HK_Event_Qualifier_Interface::HK_did_handle_event_edit_event(ZQ_Root *, ZQ_Root *, ZQ_Root *) {
+  edit_seams_need_to_overload("HK_did_handle_event:edit:event:", this);
+}
+void HK_Event_Qualifier_Interface::HK_did_perform_command_edit_number(ZQ_Root *, ZQ_Root *, uint32_t) {
+  edit_seams_need_to_overload("HK_did_perform_command:edit:number:", this);
+}
+void HK_Event_Qualifier_Interface::HK_did_handle_graph_event_edit_event(ZQ_Root *, ZQ_Root *, ZQ_Root *) {
+  edit_seams_need_to_overload("HK_did_handle_graph_event:edit:event:", this);
+}
+void HK_Event_Qualifier_Interface::HK_qualifier_notice_edit_event(ZQ_Root *, ZQ_Root *, ZQ_Root *) {
+  edit_seams_need_to_overload("HK_qualifier_notice:edit:event:", this);
+}
+uint8_t HK_Event_Qualifier_Interface::KOT_auto_resize_from_container_bounds_to_container_bounds(KOT_Rectangle,
+                                                                                              KOT_Rectangle) {
+  edit_seams_need_to_overload("KOT_auto_resize_from_container_bounds:to_container_bounds:", this);
+  return 0;
+}
+void HK_Button_Delegate_Interface::HK_button_did_activate(ZQ_Root *) {
+  edit_seams_need_to_overload("HK_button_did_activate:", this);
 }
 
 ZQ_Root *HK_Cursor_Set_Interface::get_KOT_resize_cursor() {
@@ -83,6 +138,10 @@ HK_Position_Readout *HK_Layer_Edit_Interface::get_HK_unit_scale() {
 }
 KOF_String *HK_Layer_Edit_Interface::get_HK_message_text_buffer() {
   edit_seams_need_to_overload("get_HK_message_text_buffer", nullptr);
+  return nullptr;
+}
+KOT_Cursor_Selector *HK_Layer_Edit_Interface::get_HK_message_selector() {
+  edit_seams_need_to_overload("get_HK_message_selector", nullptr);
   return nullptr;
 }
 void HK_Layer_Edit_Interface::HK_draw_edit_highlight_context(ZQ_Root *, HK_Drawing_Context *) {
@@ -127,6 +186,40 @@ void HK_Page_Image_Cache_Interface::KOT_cache_graphic_async(ZQ_Root *) {
   edit_seams_need_to_overload("KOT_cache_graphic_async:", nullptr);
 }
 
+HK_Graphic_List *HK_graphic_list_of(ZQ_Root *holder) {
+  auto *h = dynamic_cast<HK_Graphic_List_Holder_Interface *>(holder);
+  return h ? h->get_HK_graphic_list() : nullptr;
+}
+
+void HK_Content_Index_Interface::set_HK_indexed_graphic(KOT_Graphic_Master *) {
+  edit_seams_overload_selector(ZQ_SEL("set_HK_indexed_graphic:"));
+}
+void HK_Content_Index_Interface::HK_rebuild_part_lists() { edit_seams_overload_selector(ZQ_SEL("HK_rebuild_part_lists")); }
+void HK_Content_Index_Interface::HK_recompute_all_bounds() { edit_seams_overload_selector(ZQ_SEL("HK_recompute_all_bounds")); }
+void HK_Content_Index_Interface::HK_recompute_master_bounds() {
+  edit_seams_overload_selector(ZQ_SEL("HK_recompute_master_bounds"));
+}
+void HK_Content_Index_Interface::HK_register_graphic(KOT_Graphic_Master *) {
+  edit_seams_overload_selector(ZQ_SEL("HK_register_graphic:"));
+}
+void HK_Content_Index_Interface::HK_unregister_graphic(KOT_Graphic_Master *) {
+  edit_seams_overload_selector(ZQ_SEL("HK_unregister_graphic:"));
+}
+void HK_Content_Index_Interface::HK_transfer_graphics_to(KOF_Object_Array *) {
+  edit_seams_overload_selector(ZQ_SEL("HK_transfer_graphics_to:"));
+}
+void HK_Content_Index_Interface::HK_empty_part_lists() { edit_seams_overload_selector(ZQ_SEL("HK_empty_part_lists")); }
+
+void HK_Layer_Draw_Interface::HK_add_subcoordinate(HK_Coordinate_Mapping *) {
+  edit_seams_overload_selector(ZQ_SEL("HK_add_subcoordinate:"));
+}
+void HK_Layer_Draw_Interface::set_HK_has_vertex_index_passes(uint8_t) {
+  edit_seams_overload_selector(ZQ_SEL("set_HK_has_vertex_index_passes:"));
+}
+void HK_Layer_Draw_Interface::set_HK_vertex_index_passes_stale(uint8_t) {
+  edit_seams_overload_selector(ZQ_SEL("set_HK_vertex_index_passes_stale:"));
+}
+
 HK_Frame_Adapter_Interface *HK_new_frame_adapter() {
   HK_Frame_Adapter_Interface *adapter =
       edit_seams_alloc<HK_Frame_Adapter_Interface>(edit_seams_adapter_class.load(), HK_FRAME_ADAPTER_CLASS);
@@ -137,24 +230,53 @@ HK_Frame_Adapter_Interface *HK_new_frame_adapter() {
 void HK_set_frame_adapter_class(ZQ_Class *cls) { edit_seams_adapter_class.store(cls); }
 
 HK_Depth_Effect_Interface *HK_new_depth_effect(ZQ_Root *master) {
-  return edit_seams_alloc<HK_Depth_Effect_Interface>(edit_seams_depth_class.load(), HK_DEPTH_EFFECT_CLASS)
-      ->HK_init_with_master(master);
+  return edit_seams_alloc<HK_Depth_Effect_Interface>(nullptr, HK_DEPTH_EFFECT_CLASS)->HK_init_with_graphic_master(master);
 }
-
-void HK_set_depth_effect_class(ZQ_Class *cls) { edit_seams_depth_class.store(cls); }
 
 HK_Popup_Behaviour_Interface *HK_new_popup_behaviour(ZQ_Root *graphic) {
   return edit_seams_alloc<HK_Popup_Behaviour_Interface>(nullptr, HK_POPUP_BEHAVIOUR_CLASS)
       ->HK_init_with_graphic(graphic);
 }
 
+HK_Label_Font_Coder_Interface *HK_new_label_font_coder(ZQ_Root *label) {
+  return edit_seams_alloc<HK_Label_Font_Coder_Interface>(edit_seams_label_coder_class.load(),
+                                                         HK_LABEL_TEXT_CODER_CLASS)
+      ->HK_init_with_graphic(label);
+}
+
+void HK_set_label_font_coder_class(ZQ_Class *cls) { edit_seams_label_coder_class.store(cls); }
+
+ZQ_Root *HK_new_vertex_index_helper(ZQ_Root *master) {
+  ZQ_Class *cls = edit_seams_helper_class.load();
+  if (!cls) cls = KOF_class_from_name(HK_VERTEX_INDEX_HELPER_CLASS);
+  ZQ_Root *helper = cls ? cls->KOF_alloc() : nullptr;
+  if (!helper) return nullptr;
+  const ZQ_Selector init = ZQ_SEL("HK_init_with_master:");
+  if (!helper->KOF_responds_to_selector(init)) return helper->KOF_init();
+  void *args[] = {&master};
+  ZQ_Root *answer = nullptr;
+  if (!helper->KOF_perform_selector_with_arguments(init, "@@", args, &answer) || answer != helper) {
+    helper->KOF_release();
+    return nullptr;
+  }
+  return helper;
+}
+
+void HK_set_vertex_index_helper_class(ZQ_Class *cls) { edit_seams_helper_class.store(cls); }
+
 extern "C" void HK_edit_seams_class_setup(int32_t phase) {
   if (phase != 1) return;
   HK_Frame_Adapter_Interface::KOF_class_record();
   HK_Depth_Effect_Interface::KOF_class_record();
   HK_Popup_Behaviour_Interface::KOF_class_record();
+  HK_Label_Font_Coder_Interface::KOF_class_record();
+  HK_Event_Qualifier_Interface::KOF_class_record();
+  HK_Button_Delegate_Interface::KOF_class_record();
 }
 
 ZQ_DEFINE_CLASS(HK_Frame_Adapter_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(HK_Depth_Effect_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(HK_Popup_Behaviour_Interface, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(HK_Label_Font_Coder_Interface, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(HK_Event_Qualifier_Interface, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(HK_Button_Delegate_Interface, ZQ_Root, {}, {})

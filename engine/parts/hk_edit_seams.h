@@ -1,17 +1,23 @@
 // Declared interfaces for the classes that later parts of the system
-// provide and that the edit base, the shapes and the circle already talk
-// to: the frame-geometry adapter a resize drag sets frames through, the
-// depth effect that paints shadows, the document's cursor set, the layer
-// edit part that owns a graphic (unit scale, pointer message, edit
-// highlight), the page-image cache, and the pop-up menu behaviour the
-// context menu is handed to. Until a real class takes one of them on,
-// every operation sends the need-to-overload report and answers 0/nil.
+// provide and that the edit base, the kinds, the layer and its indexes
+// already talk to: the frame-geometry adapter a resize drag sets frames
+// through, the depth effect that paints shadows, the document's cursor
+// set, the layer edit part that owns a graphic (unit scale, pointer
+// message and read-out, edit highlight), the page-image cache, the pop-up
+// menu behaviour the context menu is handed to, the label text coder that
+// sets a label's font, the holders of graphic lists, the content index
+// protocol both content indexes answer and the layer's draw part. Until a
+// real class takes one of them on, every operation sends the
+// need-to-overload report and answers 0/nil.
 #pragma once
 
 #include "foundation/core/zq_root.h"
 #include "toolkit/coding/kot_coded_values.h"
 
 class HK_Context_Menu;
+class HK_Coordinate_Mapping;
+class KOF_Object_Array;
+class KOT_Cursor_Selector;
 class HK_Drawing_Context;
 class HK_Graphic_List;
 class HK_Position_Readout;
@@ -22,6 +28,8 @@ class KOT_Graphic_Master;
 inline constexpr const char *HK_FRAME_ADAPTER_CLASS = "HK_Frame_Geometry_Adapter";
 inline constexpr const char *HK_DEPTH_EFFECT_CLASS = "HK_Depth_Effect";
 inline constexpr const char *HK_POPUP_BEHAVIOUR_CLASS = "HK_Popup_Button_Qualifier";
+inline constexpr const char *HK_LABEL_TEXT_CODER_CLASS = "HK_Label_Text_Coder";
+inline constexpr const char *HK_VERTEX_INDEX_HELPER_CLASS = "HK_Vertex_Index_Helper";
 
 // Changes a graphic's geometry through its parts.
 class HK_Frame_Adapter_Interface : public ZQ_Root {
@@ -34,9 +42,9 @@ class HK_Frame_Adapter_Interface : public ZQ_Root {
 // Paints the shadow copies of a graphic.
 class HK_Depth_Effect_Interface : public ZQ_Root {
   ZQ_DECLARE_CLASS(HK_Depth_Effect_Interface)
-  virtual HK_Depth_Effect_Interface *HK_init_with_master(ZQ_Root *master);
+  virtual HK_Depth_Effect_Interface *HK_init_with_graphic_master(ZQ_Root *master);
   // Has the draw part perform the drawing operation once per copy.
-  virtual void HK_draw_depth_effect_in_selector(HK_Drawing_Context *context, ZQ_Selector draw_operation);
+  virtual void HK_draw_depth_copies_in_context_selector(HK_Drawing_Context *context, ZQ_Selector draw_operation);
 };
 
 // The pop-up menu of a graphic, which shows a built context menu.
@@ -45,6 +53,36 @@ class HK_Popup_Behaviour_Interface : public ZQ_Root {
   virtual HK_Popup_Behaviour_Interface *HK_init_with_graphic(ZQ_Root *graphic);
   // Takes the items to show (retained).
   virtual void HK_set_context_menu(HK_Context_Menu *menu);
+};
+
+// The label text coder as the edit base uses it: bound to a label, it sets
+// the label's font and re-measures (refitting the box on request).
+class HK_Label_Font_Coder_Interface : public ZQ_Root {
+  ZQ_DECLARE_CLASS(HK_Label_Font_Coder_Interface)
+  virtual HK_Label_Font_Coder_Interface *HK_init_with_graphic(ZQ_Root *label);
+  virtual void HK_set_label_font_refit(ZQ_Root *font, uint8_t refit);
+};
+
+// The event-qualifier protocol a graph asks before and after it handles
+// editing events and commands (the qualifiers of the public graphics API).
+class HK_Event_Qualifier_Interface : public ZQ_Root {
+  ZQ_DECLARE_CLASS(HK_Event_Qualifier_Interface)
+  virtual uint8_t HK_handle_event_edit_event(ZQ_Root *graphic, ZQ_Root *edit, ZQ_Root *event);
+  virtual uint8_t HK_validate_command_edit_number(ZQ_Root *graphic, ZQ_Root *edit, uint32_t number);
+  virtual uint8_t HK_should_perform_command_edit_number(ZQ_Root *graphic, ZQ_Root *edit, uint32_t number);
+  virtual uint8_t HK_should_handle_graph_event_edit_event(ZQ_Root *graphic, ZQ_Root *edit, ZQ_Root *event);
+  virtual uint8_t HK_qualifier_query_edit_event(ZQ_Root *graphic, ZQ_Root *edit, ZQ_Root *event);
+  virtual void HK_did_handle_event_edit_event(ZQ_Root *graphic, ZQ_Root *edit, ZQ_Root *event);
+  virtual void HK_did_perform_command_edit_number(ZQ_Root *graphic, ZQ_Root *edit, uint32_t number);
+  virtual void HK_did_handle_graph_event_edit_event(ZQ_Root *graphic, ZQ_Root *edit, ZQ_Root *event);
+  virtual void HK_qualifier_notice_edit_event(ZQ_Root *graphic, ZQ_Root *edit, ZQ_Root *event);
+  virtual uint8_t KOT_auto_resize_from_container_bounds_to_container_bounds(KOT_Rectangle from, KOT_Rectangle to);
+};
+
+// The delegate a button behaviour tells when it becomes active.
+class HK_Button_Delegate_Interface : public ZQ_Root {
+  ZQ_DECLARE_CLASS(HK_Button_Delegate_Interface)
+  virtual void HK_button_did_activate(ZQ_Root *behaviour);
 };
 
 // The cursors of a document (taken on by the document's cursor set).
@@ -89,6 +127,9 @@ class HK_Layer_Edit_Interface : public HK_Graphic_List_Holder_Interface {
   virtual void set_HK_focused_graphic(KOT_Graphic_Master *graphic);
   // The text of the message shown near the pointer.
   virtual KOF_String *get_HK_message_text_buffer();
+  // The panel that shows that message and the pointer read-out; nil when
+  // there is none. It is shown only while its dismiss kind is not 0.
+  virtual KOT_Cursor_Selector *get_HK_message_selector();
   // Draws the highlight around the child being edited.
   virtual void HK_draw_edit_highlight_context(ZQ_Root *graphic, HK_Drawing_Context *context);
 
@@ -106,13 +147,50 @@ class HK_Page_Image_Cache_Interface {
   virtual ~HK_Page_Image_Cache_Interface() = default;
 };
 
+// The list of a master or part, nil (without a report) when it keeps none.
+HK_Graphic_List *HK_graphic_list_of(ZQ_Root *holder);
+
+// What callers of a layer's content index rely on, whichever index it is.
+class HK_Content_Index_Interface {
+ public:
+  virtual void set_HK_indexed_graphic(KOT_Graphic_Master *layer);
+  virtual void HK_rebuild_part_lists();
+  virtual void HK_recompute_all_bounds();
+  virtual void HK_recompute_master_bounds();
+  virtual void HK_register_graphic(KOT_Graphic_Master *graphic);
+  virtual void HK_unregister_graphic(KOT_Graphic_Master *graphic);
+  virtual void HK_transfer_graphics_to(KOF_Object_Array *graphics);
+  virtual void HK_empty_part_lists();
+
+ protected:
+  virtual ~HK_Content_Index_Interface() = default;
+};
+
+// The layer's draw part as the layer kind and the content indexes use it.
+class HK_Layer_Draw_Interface : public HK_Graphic_List_Holder_Interface {
+ public:
+  virtual void HK_add_subcoordinate(HK_Coordinate_Mapping *mapping);
+  virtual void set_HK_has_vertex_index_passes(uint8_t flag);
+  virtual void set_HK_vertex_index_passes_stale(uint8_t flag);
+
+ protected:
+  ~HK_Layer_Draw_Interface() override = default;
+};
+
 // New initialised objects (the caller owns them): of the loaded class of
 // the name above when it takes the interface on, otherwise of the
 // interface itself. A test may name another class for the frame adapter.
 HK_Frame_Adapter_Interface *HK_new_frame_adapter();
 void HK_set_frame_adapter_class(ZQ_Class *cls);
 HK_Depth_Effect_Interface *HK_new_depth_effect(ZQ_Root *master);
-void HK_set_depth_effect_class(ZQ_Class *cls);
 HK_Popup_Behaviour_Interface *HK_new_popup_behaviour(ZQ_Root *graphic);
+HK_Label_Font_Coder_Interface *HK_new_label_font_coder(ZQ_Root *label);
+void HK_set_label_font_coder_class(ZQ_Class *cls);
+// A new vertex index helper (the caller owns it) of the loaded class of
+// the name above (or the class a test names), initialised with the master
+// (`HK_init_with_master:` when the class answers it); nil when no such
+// class is loaded.
+ZQ_Root *HK_new_vertex_index_helper(ZQ_Root *master);
+void HK_set_vertex_index_helper_class(ZQ_Class *cls);
 
 extern "C" void HK_edit_seams_class_setup(int32_t phase);

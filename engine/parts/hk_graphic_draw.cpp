@@ -235,8 +235,4 @@ extern "C" void HK_graphic_draw_class_setup(int32_t mode) {
   if (mode == 1) keys();
 }
 
-namespace {
-using C = HK_Graphic_Draw;
-}  // namespace
-
 ZQ_DEFINE_CLASS(HK_Graphic_Draw, KOT_Graphic_Draw, {}, {})

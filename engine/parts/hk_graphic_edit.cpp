@@ -28,6 +28,7 @@
 #include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_selector_panels.h"
 #include "toolkit/model/view/kot_view_master.h"
 
 #include <cmath>
@@ -87,6 +88,13 @@ HK_Layer_Edit_Interface *edit_owner_layer_of(KOT_Graphic_Master *m) {
   return owner ? dynamic_cast<HK_Layer_Edit_Interface *>(owner->edit_part) : nullptr;
 }
 
+// The owner layer's read-out panel when it is shown (dismiss kind not 0).
+KOT_Cursor_Selector *edit_shown_readout_of(KOT_Graphic_Master *m) {
+  HK_Layer_Edit_Interface *layer = edit_owner_layer_of(m);
+  KOT_Cursor_Selector *readout = layer ? layer->get_HK_message_selector() : nullptr;
+  return readout && readout->get_KOT_dismiss_kind() != 0 ? readout : nullptr;
+}
+
 // The tolerance (device pixels) in the mapping's units, both axes.
 KOG_Point edit_tolerance_in_data(HK_Coordinate_Mapping *mapping, double tolerance) {
   KOG_Point t{tolerance, tolerance};
@@ -131,17 +139,18 @@ uint32_t edit_flipped_mode(uint32_t mode, bool fx, bool fy) {
 
 // The localised title of a menu entry: the table of the user facility's
 // default loader, else the English text.
-void edit_menu_title(KOF_Widestring *out, const char *english, const char *key_text, KOT_User_Facility *facility) {
+// Localises a menu title: the engine's own bundle holds the table; a table
+// of the same name in the facility's default (main) bundle overrides it.
+void edit_menu_title(KOF_Widestring *out, const char *english, const char *key_text, KOT_Bundle_Loader *engine,
+                     KOT_Bundle_Loader *main_loader) {
   ZQ_Ref<KOF_String> text((new KOF_String)->KOF_init());
   text->KOF_append_characters_length(english, static_cast<uint32_t>(std::strlen(english)));
-  KOT_Bundle_Loader *loader = facility ? facility->get_KOT_default_nib_loader() : nullptr;
-  if (loader) {
-    ZQ_Ref<KOF_String> key((new KOF_String)->KOF_init());
-    key->KOF_append_characters_length(key_text, static_cast<uint32_t>(std::strlen(key_text)));
-    ZQ_Ref<KOF_String> table((new KOF_String)->KOF_init());
-    table->KOF_append_characters_length("HKB_peak_menu", 13);
-    loader->KOT_localize_string_key_table(text.get(), key.get(), table.get());
-  }
+  ZQ_Ref<KOF_String> key((new KOF_String)->KOF_init());
+  key->KOF_append_characters_length(key_text, static_cast<uint32_t>(std::strlen(key_text)));
+  ZQ_Ref<KOF_String> table((new KOF_String)->KOF_init());
+  table->KOF_append_characters_length("HKB_peak_menu", 13);
+  for (KOT_Bundle_Loader *loader : {engine, main_loader})
+    if (loader) loader->KOT_localize_string_key_table(text.get(), key.get(), table.get());
   out->KOF_set_from_utf8(std::string_view(text->characters, text->length));
 }
 
@@ -162,6 +171,7 @@ HK_Graphic_Edit *HK_Graphic_Edit::KOT_init_with_master(ZQ_Root *master_object) {
   saved_gradient_type = 0;
   emphasis_mode = 0;
   does_draw_edit_highlight = 0;
+  edit_mode = HK_EDIT_MODE_FRAME;
   return this;
 }
 
@@ -355,7 +365,16 @@ void HK_Graphic_Edit::HK_show_status_text(ZQ_Root *event_source) {
     event_source->KOF_perform_selector_with_arguments(ZQ_SEL("set_KOT_cursor_handled:"), "vC", args, nullptr);
 }
 
-uint8_t HK_Graphic_Edit::KOT_resize_with_event_record(ZQ_Root *record) { return KOT_resize_with_event(record); }
+uint8_t HK_Graphic_Edit::KOT_resize_with_event_record(ZQ_Root *record) {
+  if (edit_mode == HK_EDIT_MODE_POINTS) return HK_edit_points_with_mouse(record);
+  return KOT_resize_with_event(record);
+}
+
+uint8_t HK_Graphic_Edit::HK_edit_points_with_mouse(ZQ_Root *) {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
+      ZQ_SEL("HK_edit_points_with_mouse:"), this, KOF_note("This kind has no points to edit."));
+  return 0;
+}
 
 uint8_t HK_Graphic_Edit::KOT_resize_with_event(ZQ_Root *event) {
   KOT_Graphic_Master *m = hk_master();
@@ -372,20 +391,23 @@ uint8_t HK_Graphic_Edit::KOT_resize_with_event(ZQ_Root *event) {
     if (HK_Position_Readout *snap = layer->get_HK_unit_scale()) snap->HK_snap_point(&p);
   const KOT_Point point{p.x, p.y};
   if (resize_state == HK_RESIZE_STATE_NONE) {
-    resize_press(point);
+    resize_press(point, record);
     return 0;
   }
   if (record->type == HK_EDIT_EVENT_MOUSE_DRAGGED) {
-    resize_drag(point, record->modifier_flags | (does_force_alternate_edit ? uint32_t(HK_EDIT_EVENT_ALTERNATE_KEY) : 0u));
+    resize_drag(point, record->modifier_flags | (does_force_alternate_edit ? uint32_t(HK_EDIT_EVENT_ALTERNATE_KEY) : 0u),
+                record);
   } else if (record->type == HK_EDIT_EVENT_MOUSE_UP) {
     resize_end();
   }
   return did_change;
 }
 
-void HK_Graphic_Edit::resize_press(KOT_Point p) {
+void HK_Graphic_Edit::resize_press(KOT_Point p, ZQ_Root *event) {
   KOT_Graphic_Master *m = hk_master();
   resize_state = size_state != KOT_SIZE_STATE_UNSIZED ? HK_RESIZE_STATE_RESIZING : HK_RESIZE_STATE_CREATING;
+  if (KOT_Cursor_Selector *readout = edit_shown_readout_of(m))
+    readout->KOT_show_pointer_readout_graphic(dynamic_cast<KOT_Event_Record *>(event), m);
   press_point = last_point = p;
   if (size_state == KOT_SIZE_STATE_FIXED) {
     drag_rect = m->bounds_part->bounds.reference;
@@ -395,9 +417,11 @@ void HK_Graphic_Edit::resize_press(KOT_Point p) {
   did_change = 0;
 }
 
-void HK_Graphic_Edit::resize_drag(KOT_Point p, uint32_t modifiers) {
-  if (p.x == last_point.x && p.y == last_point.y) return;
+void HK_Graphic_Edit::resize_drag(KOT_Point p, uint32_t modifiers, ZQ_Root *event) {
   KOT_Graphic_Master *m = hk_master();
+  if (KOT_Cursor_Selector *readout = edit_shown_readout_of(m))
+    readout->KOT_update_readout_graphic(dynamic_cast<KOT_Event_Record *>(event), m);
+  if (p.x == last_point.x && p.y == last_point.y) return;
   HK_Graphic_Draw *draw = edit_draw_of(m);
   const uint32_t aspect_type = get_HK_maintain_aspect_type();
   const bool keep_aspect = aspect_type != 0 || (modifiers & HK_EDIT_EVENT_ALTERNATE_KEY);
@@ -490,6 +514,7 @@ void HK_Graphic_Edit::resize_drag(KOT_Point p, uint32_t modifiers) {
 void HK_Graphic_Edit::resize_end() {
   KOT_Graphic_Master *m = hk_master();
   resize_state = HK_RESIZE_STATE_NONE;
+  if (KOT_Cursor_Selector *readout = edit_shown_readout_of(m)) readout->KOT_show_pointer_readout_graphic(nullptr, m);
   if (HK_Layer_Edit_Interface *layer = edit_owner_layer_of(m))
     if (KOF_String *buffer = layer->get_HK_message_text_buffer()) buffer->set_KOF_length(0);
   cursor = nullptr;
@@ -498,6 +523,39 @@ void HK_Graphic_Edit::resize_end() {
   if (did_change)
     if (KOT_Controls_Holder *document = edit_document_of(m)) document->KOTN_mark_changed();
 }
+
+// ---- Vertex index helper and label font ----
+
+void HK_Graphic_Edit::HK_ensure_vertex_index_helper() {
+  HK_Graphic_Draw *draw = edit_draw_of(hk_master());
+  if (!draw || draw->vertex_index_helper) return;
+  draw->vertex_index_helper = HK_new_vertex_index_helper(master);
+}
+
+ZQ_Root *HK_Graphic_Edit::helper_edited_graphic() const {
+  HK_Graphic_Draw *draw = edit_draw_of(hk_master());
+  ZQ_Root *edited = nullptr;
+  if (!draw || !KOT_send_for(draw->vertex_index_helper, "get_HK_edited_graphic", '@', &edited)) return nullptr;
+  return edited;
+}
+
+ZQ_Root *HK_Graphic_Edit::HK_vertex_index_helper_font() {
+  auto *edited = dynamic_cast<KOT_Graphic_Master *>(helper_edited_graphic());
+  ZQ_Root *font = nullptr;
+  if (!edited || !KOT_send_for(edited->source_part, "get_HK_font", '@', &font)) return nullptr;
+  return font;
+}
+
+void HK_Graphic_Edit::HK_set_label_font_refit(ZQ_Root *font, uint8_t refit) {
+  HK_Graphic_Draw *draw = edit_draw_of(hk_master());
+  if (!draw || !draw->vertex_index_helper) return;
+  ZQ_Root *edited = helper_edited_graphic();
+  if (!edited) return;
+  ZQ_Ref<HK_Label_Font_Coder_Interface> coder(HK_new_label_font_coder(edited));
+  coder->HK_set_label_font_refit(font, refit);
+}
+
+void HK_Graphic_Edit::HK_set_label_font(ZQ_Root *font) { HK_set_label_font_refit(font, 0); }
 
 // ---- Context menu ----
 
@@ -525,10 +583,17 @@ HK_Context_Menu *HK_Graphic_Edit::HK_build_context_menu(ZQ_Root *) {
                        {"Stop Edit", "stop_edit_title", direct_edit && is_tracking, true},
                        {"Edit", "edit_title", direct_edit && !is_tracking, true},
                        {"Inspector", "inspector_title", has_inspector, true}};
+  ZQ_Ref<KOT_Bundle_Loader> engine_loader;
+  if (facility) {
+    ZQ_Ref<KOF_String> bundle((new KOF_String)->KOF_init());
+    bundle->KOF_append_characters_length("Quorvel_HK", 10);
+    engine_loader.reset((new KOT_Bundle_Loader)->KOT_init_with_user_facility_bundle_name(facility, bundle.get()));
+  }
+  KOT_Bundle_Loader *main_loader = facility ? facility->KOT_nib_loader_for_bundle(nullptr) : nullptr;
   for (const Entry &entry : entries) {
     if (!entry.shown) continue;
     ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init());
-    edit_menu_title(text.get(), entry.english, entry.key, facility);
+    edit_menu_title(text.get(), entry.english, entry.key, engine_loader.get(), main_loader);
     if (std::strcmp(entry.key, "inspector_title") == 0) KOF_widestring_append(text.get(), 0x2026);
     ZQ_Ref<KOF_String> key((new KOF_String)->KOF_init());
     key->KOF_append_characters_length(entry.key, static_cast<uint32_t>(std::strlen(entry.key)));

@@ -51,6 +51,12 @@ enum HK_Resize_State : uint32_t {
   HK_RESIZE_STATE_RESIZING = 2,  // resizing an existing frame
 };
 
+// Edit modes: 2 hands resize events over to point editing.
+enum HK_Edit_Mode : uint32_t {
+  HK_EDIT_MODE_FRAME = 0,
+  HK_EDIT_MODE_POINTS = 2,
+};
+
 // Event types and the modifier of the alternate (option) key.
 enum HK_Edit_Event : uint32_t {
   HK_EDIT_EVENT_MOUSE_UP = 2,
@@ -111,6 +117,8 @@ class HK_Graphic_Edit : public KOT_Graphic_Edit {
   uint8_t does_draw_edit_highlight = 0;
   // An emphasis begun without a highlight saved the normal colours.
   uint8_t emphasis_holds_normal_colors = 0;
+  // HK_EDIT_MODE_POINTS while the graphic's points are edited.
+  uint32_t edit_mode = HK_EDIT_MODE_FRAME;
 
   HK_Graphic_Edit *KOT_init_with_master(ZQ_Root *master) override;
 
@@ -137,7 +145,11 @@ class HK_Graphic_Edit : public KOT_Graphic_Edit {
 
   // ---- Resizing ----
   uint8_t KOT_resize_with_event(ZQ_Root *event) override;
+  // In edit mode 2 the event goes to point editing, else to the resize
+  // drag.
   uint8_t KOT_resize_with_event_record(ZQ_Root *record) override;
+  // One step of point editing; kinds with editable points override it.
+  virtual uint8_t HK_edit_points_with_mouse(ZQ_Root *event);
   // Hands the resize drag's cursor to the document's cursor set.
   virtual void HK_show_status_text(ZQ_Root *event_source);
   // The status text of a resize mode ("Drag To Create" while the graphic
@@ -149,6 +161,17 @@ class HK_Graphic_Edit : public KOT_Graphic_Edit {
   // With exactly one axis flipped, a line source's slope flag turns over.
   virtual void HK_did_flip_vertically(uint8_t x_flipped, uint8_t y_flipped);
   uint32_t KOT_compute_size_state(ZQ_Root *object) override;
+
+  // ---- Vertex index helper and label font ----
+  // Gives the draw part a vertex index helper when it has none.
+  virtual void HK_ensure_vertex_index_helper();
+  // The font of the source of the graphic the helper edits; nil without
+  // a helper.
+  virtual ZQ_Root *HK_vertex_index_helper_font();
+  // A label text coder bound to the graphic the helper edits sets its font
+  // (refitting the box when refit is 1).
+  virtual void HK_set_label_font_refit(ZQ_Root *font, uint8_t refit);
+  virtual void HK_set_label_font(ZQ_Root *font);
 
   // ---- Context menu ----
   // A new menu (the caller's): the title item, then the edit items.
@@ -211,6 +234,8 @@ class HK_Graphic_Edit : public KOT_Graphic_Edit {
   uint32_t get_HK_emphasis_mode() const { return emphasis_mode; }
   KOT_Rectangle get_HK_drag_rect() const { return drag_rect; }
   uint8_t get_HK_did_change() const { return did_change; }
+  uint32_t get_KOT_edit_mode() const { return edit_mode; }
+  void set_KOT_edit_mode(uint32_t value) { edit_mode = value; }
   uint8_t get_KOT_does_draw_edit_highlight() const { return does_draw_edit_highlight; }
   void set_KOT_does_draw_edit_highlight(uint8_t value) { does_draw_edit_highlight = value; }
 
@@ -220,9 +245,10 @@ class HK_Graphic_Edit : public KOT_Graphic_Edit {
   HK_Graphic_Attributes *hk_attributes() const;
 
  private:
-  void resize_press(KOT_Point p);
-  void resize_drag(KOT_Point p, uint32_t modifiers);
+  void resize_press(KOT_Point p, ZQ_Root *event);
+  void resize_drag(KOT_Point p, uint32_t modifiers, ZQ_Root *event);
   void resize_end();
+  ZQ_Root *helper_edited_graphic() const;
   void choose_cursor();
   uint8_t record_entry(KOF_Widestring *title, uint32_t type);
   uint8_t restore_entry(uint32_t index, uint8_t *restored_master, uint8_t *restored_source);

@@ -85,8 +85,4 @@ extern "C" void HK_graphic_master_class_setup(int32_t mode) {
   record();
 }
 
-namespace {
-using C = HK_Graphic_Master;
-}  // namespace
-
 ZQ_DEFINE_CLASS(HK_Graphic_Master, KOT_Graphic_Master, {}, {})

@@ -151,8 +151,4 @@ extern "C" void HK_angular_mapping_class_setup(int32_t phase) {
   if (phase == 1) hk_axis_scale_archive::keys();
 }
 
-namespace {
-using C = HK_Angular_Mapping;
-}  // namespace
-
 ZQ_DEFINE_CLASS(HK_Angular_Mapping, HK_Coordinate_Mapping, {}, {})

@@ -498,8 +498,4 @@ extern "C" void HK_coordinate_mapping_class_setup(int32_t phase) {
   if (phase == 1) keys();
 }
 
-namespace {
-using C = HK_Coordinate_Mapping;
-}  // namespace
-
 ZQ_DEFINE_CLASS(HK_Coordinate_Mapping, ZQ_Root, {}, {})

@@ -375,8 +375,4 @@ void HK_Drawing_Context::set_HK_default_text_color(KOT_Color_Value *color) {
 
 extern "C" void HK_drawing_context_class_setup(int32_t) {}
 
-namespace {
-using C = HK_Drawing_Context;
-}  // namespace
-
 ZQ_DEFINE_CLASS(HK_Drawing_Context, KOT_Image_Data, {}, {})

@@ -206,10 +206,6 @@ extern "C" void HK_linear_mapping_class_setup(int32_t phase) {
 }
 extern "C" void HK_coordinate_mapping_variant_class_setup(int32_t) {}
 
-namespace {
-using C = HK_Linear_Mapping;
-}  // namespace
-
 ZQ_DEFINE_CLASS(HK_Linear_Mapping, HK_Coordinate_Mapping, {}, {})
 ZQ_DEFINE_CLASS(HK_Coordinate_Mapping_Variant, HK_Linear_Mapping, {}, {})
 

@@ -186,8 +186,4 @@ extern "C" void HK_position_readout_class_setup(int32_t phase) {
   if (phase == 1) keys();
 }
 
-namespace {
-using C = HK_Position_Readout;
-}  // namespace
-
 ZQ_DEFINE_CLASS(HK_Position_Readout, ZQ_Root, {}, {})

@@ -30,11 +30,19 @@
 #include "toolkit/model/parts/kot_graphic_container.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_selector_panels.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/kot_bundle_loader.h"
+#include "toolkit/model/parts/kot_palette_resolver.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
+#include "foundation/collections/kof_object_array.h"
 #include "toolkit/model/view/kot_view_master.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -58,7 +66,9 @@ class ZQT_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   ZQ_DECLARE_CLASS(ZQT_Layer_Edit)
  public:
   KOF_String *message = (new KOF_String)->KOF_init();
+  KOT_Cursor_Selector *readout = nullptr;
   KOF_String *get_HK_message_text_buffer() override { return message; }
+  KOT_Cursor_Selector *get_HK_message_selector() override { return readout; }
   HK_Position_Readout *get_HK_unit_scale() override { return nullptr; }
 
  protected:
@@ -83,6 +93,67 @@ const ZQ_Method_Entry k_inspector_methods[] = {
     ZQ_METHOD("KOT_inspect:", &ZQT_Inspector::KOT_inspect),
 };
 ZQ_DEFINE_CLASS(ZQT_Inspector, ZQ_Root, k_inspector_methods, {})
+
+// The pointer read-out panel: what it was asked to show, in order.
+class ZQT_Readout : public KOT_Cursor_Selector {
+  ZQ_DECLARE_CLASS(ZQT_Readout)
+ public:
+  std::vector<std::string> calls;
+  void KOT_show_pointer_readout_graphic(KOT_Event_Record *record, ZQ_Root *graphic) override {
+    calls.push_back(std::string(record ? "show" : "hide") + (graphic ? " graphic" : ""));
+  }
+  void KOT_update_readout_graphic(KOT_Event_Record *record, ZQ_Root *) override {
+    calls.push_back("follow " + std::to_string(int(record->location.x)));
+  }
+};
+ZQ_DEFINE_CLASS(ZQT_Readout, KOT_Cursor_Selector, {}, {})
+
+// A source part with a font, and a vertex index helper that edits the
+// graphic of such a source.
+class ZQT_Font_Source : public KOT_Graphic_Source {
+  ZQ_DECLARE_CLASS(ZQT_Font_Source)
+ public:
+  ZQ_Root *font = nullptr;
+  ZQ_Root *get_HK_font() { return font; }
+};
+const ZQ_Method_Entry k_font_source_methods[] = {ZQ_METHOD("get_HK_font", &ZQT_Font_Source::get_HK_font)};
+ZQ_DEFINE_CLASS(ZQT_Font_Source, KOT_Graphic_Source, k_font_source_methods, {})
+
+ZQ_Root *helper_edited_graphic = nullptr;
+class ZQT_Vertex_Helper : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Vertex_Helper)
+ public:
+  ZQ_Root *owner = nullptr;
+  ZQ_Root *HK_init_with_master(ZQ_Root *master) {
+    KOF_init();
+    owner = master;
+    return this;
+  }
+  ZQ_Root *get_HK_edited_graphic() { return helper_edited_graphic; }
+};
+const ZQ_Method_Entry k_vertex_helper_methods[] = {
+    ZQ_METHOD("HK_init_with_master:", &ZQT_Vertex_Helper::HK_init_with_master),
+    ZQ_METHOD("get_HK_edited_graphic", &ZQT_Vertex_Helper::get_HK_edited_graphic),
+};
+ZQ_DEFINE_CLASS(ZQT_Vertex_Helper, ZQ_Root, k_vertex_helper_methods, {})
+
+// The label text coder: the label it was bound to and the font it set.
+std::vector<std::string> label_coder_calls;
+class ZQT_Label_Coder : public HK_Label_Font_Coder_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Label_Coder)
+ public:
+  ZQ_Root *label = nullptr;
+  HK_Label_Font_Coder_Interface *HK_init_with_graphic(ZQ_Root *graphic) override {
+    KOF_init();
+    label = graphic;
+    return this;
+  }
+  void HK_set_label_font_refit(ZQ_Root *font, uint8_t refit) override {
+    label_coder_calls.push_back((label == helper_edited_graphic ? "edited " : "other ") +
+                                std::string(font ? "font " : "nil ") + std::to_string(refit));
+  }
+};
+ZQ_DEFINE_CLASS(ZQT_Label_Coder, HK_Label_Font_Coder_Interface, {}, {})
 
 std::vector<std::string> &log_lines() {
   static std::vector<std::string> lines;
@@ -514,16 +585,6 @@ class ZQT_Cursor_Set : public ZQ_Root, public HK_Cursor_Set_Interface {
 };
 ZQ_DEFINE_CLASS(ZQT_Cursor_Set, ZQ_Root, {}, {})
 
-// A depth effect that notes the operation it is asked to repeat.
-ZQ_Selector depth_selector_seen = nullptr;
-class ZQT_Depth_Effect : public HK_Depth_Effect_Interface {
-  ZQ_DECLARE_CLASS(ZQT_Depth_Effect)
- public:
-  void HK_draw_depth_effect_in_selector(HK_Drawing_Context *, ZQ_Selector operation) override {
-    depth_selector_seen = operation;
-  }
-};
-ZQ_DEFINE_CLASS(ZQT_Depth_Effect, HK_Depth_Effect_Interface, {}, {})
 
 }  // namespace
 
@@ -537,9 +598,9 @@ TEST(EditSeams, InterfacesReportUntilAClassTakesThemOn) {
     adapter->HK_bind_to_graphic(nullptr);
     adapter->HK_adapter_set_frame(rect(0, 0, 1, 1));
     EXPECT_EQ(reports.count(), 0u);
-    // No depth-effect class exists yet: the interface reports.
-    Held<HK_Depth_Effect_Interface> effect(HK_new_depth_effect(nullptr));
-    effect->HK_draw_depth_effect_in_selector(nullptr, ZQ_SEL("HK_draw_in_context:"));
+    // No pop-up behaviour class exists yet: the interface reports.
+    Held<HK_Popup_Behaviour_Interface> popup(HK_new_popup_behaviour(nullptr));
+    popup->HK_set_context_menu(nullptr);
     EXPECT_EQ(reports.count(), 1u);
   }
   // The cursor set of the document gets the drag's cursors.
@@ -557,21 +618,28 @@ TEST(EditSeams, InterfacesReportUntilAClassTakesThemOn) {
   s.document->set_KOT_cursor_set(nullptr);
 }
 
-TEST(EditSeams, AShadowedCircleAsksTheDepthEffectToRepeatItsDrawing) {
+TEST(EditSeams, AShadowedCircleIsDrawnOncePerShadowCopyAndOnceItself) {
   Held<HK_Page_Point_Mapping> mapping((new HK_Page_Point_Mapping)->KOF_init());
   KOT_set_run_mode(1);
   Held<KOT_Graphic_Master> g(HK_Circle::HK_class_information()->HK_new_graphic_with_parent(nullptr));
   g->edit_part->does_draw_through_edit_part = 0;
   auto *draw = static_cast<HK_Circle_Draw *>(g->draw_part);
-  static_cast<HK_Graphic_Style_Attributes *>(draw->attributes)->shadow_type = 1;
+  auto *style = static_cast<HK_Graphic_Style_Attributes *>(draw->attributes);
+  style->fill_mode = 0;
   draw->HK_pull_source_data();
-  HK_set_depth_effect_class(ZQT_Depth_Effect::KOF_class_record());
-  depth_selector_seen = nullptr;
-  Held<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
-  c->culling = 0;
-  draw->HK_draw_in_context(c);
-  HK_set_depth_effect_class(nullptr);
-  EXPECT_EQ(depth_selector_seen, ZQ_SEL("HK_draw_in_context:"));
+  auto strokes = [&](uint32_t shadow) {
+    style->shadow_type = shadow;
+    Held<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
+    c->culling = 0;
+    draw->HK_draw_in_context(c);
+    const std::string calls = text_of(c->get_HK_recorded_calls());
+    size_t n = 0;
+    for (size_t at = calls.find("stroke"); at != std::string::npos; at = calls.find("stroke", at + 1)) n++;
+    return n;
+  };
+  const size_t plain = strokes(0);
+  ASSERT_GT(plain, 0u);
+  EXPECT_EQ(strokes(1), plain * 6);  // five shadow copies (count 5), then the circle
 }
 
 TEST(EditBase, TheCreationToolMakesASelectedBlueGraphic) {
@@ -588,4 +656,154 @@ TEST(EditBase, TheCreationToolMakesASelectedBlueGraphic) {
                                                                  KOT_Color_Record{0, 0, 0, 1, 1, 0, 0, -1}}.data()));
   // A class without a record makes nothing.
   EXPECT_EQ(HK_Graphic_Edit::HK_new_graphic_of_kind_variant_parent(ZQ_Root::KOF_class_record(), 0, nullptr), nullptr);
+}
+
+TEST(EditBase, ThePointerReadOutFollowsAShownPanelThroughTheDrag) {
+  for (uint32_t dismiss_kind : {1u, 0u}) {
+    Shape_Scene s;
+    Held<ZQT_Readout> readout(static_cast<ZQT_Readout *>((new ZQT_Readout)->KOF_init()));
+    readout->set_KOT_dismiss_kind(dismiss_kind);
+    s.layer_edit->readout = readout;
+    s.edit->is_selected = 1;
+    s.draw()->does_draw = 0;
+    s.event(1, 0, 0);
+    s.event(HK_EDIT_EVENT_MOUSE_DRAGGED, 10, 5);
+    s.event(HK_EDIT_EVENT_MOUSE_DRAGGED, 12, 6);
+    s.event(HK_EDIT_EVENT_MOUSE_UP, 12, 6);
+    const std::vector<std::string> expected =
+        dismiss_kind ? std::vector<std::string>{"show graphic", "follow 10", "follow 12", "hide graphic"}
+                     : std::vector<std::string>{};
+    EXPECT_EQ(readout->calls, expected) << dismiss_kind;
+    EXPECT_EQ(s.message(), "");
+    s.layer_edit->readout = nullptr;
+  }
+}
+
+TEST(EditBase, EditModeTwoHandsResizeEventsToPointEditing) {
+  Shape_Scene s;
+  s.place(rect(0, 0, 4, 2));
+  s.edit->is_selected = 1;
+  s.edit->size_state = KOT_SIZE_STATE_FIXED;
+  Held<KOT_Event_Record> e((new KOT_Event_Record)->KOF_init());
+  e->type = 1;
+  e->location = KOT_Point{4, 2};
+  s.edit->set_KOT_edit_mode(HK_EDIT_MODE_POINTS);
+  {
+    Console_Reports reports;  // the affine shape has no points to edit
+    EXPECT_EQ(s.edit->KOT_resize_with_event_record(e), 0);
+    EXPECT_EQ(reports.count(), 1u);
+  }
+  EXPECT_EQ(s.edit->resize_state, uint32_t(HK_RESIZE_STATE_NONE));
+  s.edit->set_KOT_edit_mode(HK_EDIT_MODE_FRAME);
+  s.edit->KOT_resize_with_event_record(e);
+  EXPECT_EQ(s.edit->resize_state, uint32_t(HK_RESIZE_STATE_RESIZING));
+}
+
+TEST(EditBase, TheVertexHelperIsMadeOnceAndLeadsToTheEditedLabelsFont) {
+  Shape_Scene s;
+  // Without a helper class nothing is made and the font operations do nothing.
+  HK_set_label_font_coder_class(ZQT_Label_Coder::KOF_class_record());
+  label_coder_calls.clear();
+  s.edit->HK_ensure_vertex_index_helper();
+  EXPECT_EQ(s.draw()->vertex_index_helper, nullptr);
+  EXPECT_EQ(s.edit->HK_vertex_index_helper_font(), nullptr);
+  s.edit->HK_set_label_font(nullptr);
+  EXPECT_TRUE(label_coder_calls.empty());
+
+  Held<HK_Graphic_Master> label((new HK_Graphic_Master)->KOF_init());
+  Held<ZQT_Font_Source> source(static_cast<ZQT_Font_Source *>((new ZQT_Font_Source)->KOF_init()));
+  Held<ZQ_Root> font((new ZQ_Root)->KOF_init());
+  source->font = font;
+  label->source_part = source;
+  helper_edited_graphic = label;
+  HK_set_vertex_index_helper_class(ZQT_Vertex_Helper::KOF_class_record());
+  s.edit->HK_ensure_vertex_index_helper();
+  auto *helper = dynamic_cast<ZQT_Vertex_Helper *>(s.draw()->vertex_index_helper);
+  ASSERT_NE(helper, nullptr);
+  EXPECT_EQ(helper->owner, static_cast<ZQ_Root *>(s.g));
+  s.edit->HK_ensure_vertex_index_helper();
+  EXPECT_EQ(s.draw()->vertex_index_helper, helper);  // kept, not replaced
+  EXPECT_EQ(s.edit->HK_vertex_index_helper_font(), font.p);
+  s.edit->HK_set_label_font_refit(font, 1);
+  s.edit->HK_set_label_font(font);
+  EXPECT_EQ(label_coder_calls, (std::vector<std::string>{"edited font 1", "edited font 0"}));
+
+  HK_set_vertex_index_helper_class(nullptr);
+  HK_set_label_font_coder_class(nullptr);
+  label->source_part = nullptr;
+  helper_edited_graphic = nullptr;
+}
+
+TEST(EditBase, PaletteChangesResolveColoursAndReachTheHelpersGraphics) {
+  Shape_Scene s;
+  Held<KOT_Color_Value> red((new KOT_Color_Value)->KOF_init());
+  HK_set_color_record(red, KOT_Color_Record{KOT_COLOR_MODEL_RGB, 1, 0, 0, 1, 0, 0, -1});
+  Held<KOF_Object_Array> own((new KOF_Object_Array)->KOF_init());
+  KOF_object_array_append(own, red);
+  Held<KOT_Palette_Resolver> resolver((new KOT_Palette_Resolver)->KOF_init());
+  resolver->set_KOT_own_colors(own);
+  // The stroke refers to entry 0 of the own palette; the fill to no palette.
+  HK_set_color_record(s.style()->stroke_color, KOT_Color_Record{KOT_COLOR_MODEL_RGB, 0, 1, 0, 1, 0,
+                                                                KOT_OWN_PALETTE_NUMBER, 0});
+  HK_set_color_record(s.style()->fill_color, KOT_Color_Record{KOT_COLOR_MODEL_RGB, 0, 0, 1, 1, 0, 0, -1});
+  // A second graphic the vertex helper edits hears of the change too.
+  Shape_Scene other;
+  HK_set_color_record(other.style()->fill_color, KOT_Color_Record{KOT_COLOR_MODEL_RGB, 0, 1, 0, 1, 0,
+                                                                  KOT_OWN_PALETTE_NUMBER, 0});
+  helper_edited_graphic = other.g;
+  HK_set_vertex_index_helper_class(ZQT_Vertex_Helper::KOF_class_record());
+  s.edit->HK_ensure_vertex_index_helper();
+  HK_set_vertex_index_helper_class(nullptr);
+  s.g->bounds_part->image_cache_state = KOT_IMAGE_CACHE_VALID;
+  s.edit->HK_did_edit(resolver);
+  helper_edited_graphic = nullptr;
+  EXPECT_FLOAT_EQ(s.style()->stroke_color->color.component_1, 1);
+  EXPECT_FLOAT_EQ(s.style()->stroke_color->color.component_2, 0);
+  EXPECT_FLOAT_EQ(s.style()->fill_color->color.component_3, 1);  // not a palette colour: kept
+  EXPECT_FLOAT_EQ(other.style()->fill_color->color.component_1, 1);
+  EXPECT_NE(s.g->bounds_part->image_cache_state, uint32_t(KOT_IMAGE_CACHE_VALID));
+}
+
+TEST(EditBase, MenuTitlesComeFromTheEngineBundlesTable) {
+  const std::string bundles =
+      (std::filesystem::path(ZQ_TEST_DATA_DIR).parent_path().parent_path() / "resources" / "Bundles").string();
+  Held<KOF_String> saved_root((new KOF_String)->KOF_init());
+  if (KOF_String *root = KOT_Bundle_Loader::KOT_frameworks_directory())
+    saved_root->KOF_copy_characters_length(root->characters, root->length);
+  Held<KOF_String> root((new KOF_String)->KOF_init());
+  root->KOF_copy_characters_length(bundles.data(), static_cast<uint32_t>(bundles.size()));
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(root);
+  const char *saved_lang = std::getenv("LC_ALL");
+  const std::string saved_lang_text = saved_lang ? saved_lang : "";
+  Held<KOT_User_Facility> facility((new KOT_User_Facility)->KOT_init_with_kind(1));
+  Shape_Scene s;
+  s.document->user_facility = facility;
+  struct Case {
+    const char *language;
+    std::vector<std::string> titles;
+    const char *stop_edit;
+  } cases[] = {{"de_DE.UTF-8", {"Ausschneiden", "Kopieren", "L\u00f6schen"}, "Bearbeiten beenden"},
+               {"en_US.UTF-8", {"Cut", "Copy", "Delete"}, "Stop Edit"}};
+  for (const Case &k : cases) {
+    setenv("LC_ALL", k.language, 1);
+    Console_Reports reports;  // the pop-up behaviour is a later class
+    Held<HK_Context_Menu> menu(s.edit->HK_build_context_menu(nullptr));
+    ASSERT_EQ(menu->get_HK_item_count(), 4u);
+    for (uint32_t i = 0; i < 3; i++) EXPECT_EQ(menu->HK_item_at(i + 1)->title->KOF_utf8_value(), k.titles[i]) << k.language;
+    // Titles of more than one word come through whole, without quotes.
+    Held<KOF_String> bundle((new KOF_String)->KOF_init());
+    bundle->KOF_copy_characters_length("Quorvel_HK", 10);
+    Held<KOT_Bundle_Loader> loader((new KOT_Bundle_Loader)->KOT_init_with_user_facility_bundle_name(facility, bundle));
+    Held<KOF_String> text((new KOF_String)->KOF_init());
+    Held<KOF_String> key((new KOF_String)->KOF_init());
+    key->KOF_copy_characters_length("stop_edit_title", 15);
+    Held<KOF_String> table((new KOF_String)->KOF_init());
+    table->KOF_copy_characters_length("HKB_peak_menu", 13);
+    loader->KOT_localize_string_key_table(text, key, table);
+    EXPECT_EQ(text_of(text), k.stop_edit) << k.language;
+  }
+  if (saved_lang) setenv("LC_ALL", saved_lang_text.c_str(), 1);
+  else unsetenv("LC_ALL");
+  s.document->user_facility = nullptr;
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root);
 }
