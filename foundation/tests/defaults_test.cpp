@@ -34,25 +34,18 @@ std::string read_file(const std::string &path) {
   return buffer.str();
 }
 
-void remove_tree(const std::string &path) {
-  std::string command = "rm -rf '" + path + "'";
-  if (std::system(command.c_str()) != 0) ADD_FAILURE() << "cannot remove " << path;
-}
 
 // Points the configuration folder at a fresh temporary folder and starts
 // the store empty; the shared facades stay (they hold no values themselves).
 class Defaults_Test : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zq_defaults_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
+    folder_ = temporary_.path();
     setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
     zq_defaults::forget_all();
   }
   void TearDown() override {
     zq_defaults::forget_all();
-    remove_tree(folder_);
     unsetenv("XDG_CONFIG_HOME");
   }
   std::string suite_file() const { return folder_ + "/Quorvel/Quorvel.defaults"; }
@@ -67,6 +60,7 @@ class Defaults_Test : public ::testing::Test {
     return found == domain.end() ? KOF_Defaults_Value() : found->second;
   }
 
+  ZQ_Temporary_Folder temporary_{"zq_defaults"};
   std::string folder_;
   ZQ_Autorelease_Scope scope_;
 };

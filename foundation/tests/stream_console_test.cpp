@@ -139,6 +139,23 @@ TEST(Console, PrintsGoToStandardError) {
   empty->KOF_release();
 }
 
+TEST(Console, FormattedLinesGoToStandardErrorInTheCLocaleEvenWhenReportsAreSilenced) {
+  const char *chosen = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+  if (!chosen) chosen = std::setlocale(LC_NUMERIC, "fr_FR.UTF-8");
+  KOF_Console *shared = KOF_Console::get_KOF_shared_console();
+  shared->printing_enabled = 0;
+  int written = -1;
+  std::string out;
+  std::string err = stderr_of([&] {
+    out = stdout_of([&] { written = KOF_console_printf("QC Client Error: %s %d %.1f\n", "input", -3, 2.5); });
+  });
+  shared->printing_enabled = 1;
+  std::setlocale(LC_NUMERIC, "C");
+  EXPECT_EQ(err, "QC Client Error: input -3 2.5\n");
+  EXPECT_EQ(written, int(err.size()));
+  EXPECT_EQ(out, "");
+}
+
 TEST(Console, RuntimeReportsAreCounted) {
   KOF_Console *shared = KOF_Console::get_KOF_shared_console();
   uint32_t before = shared->message_count;

@@ -194,11 +194,10 @@ TEST(FaultLists, ResetKeepsThresholdAndMode) {
 // each case runs in a child process of its own.
 TEST(FaultListsDeathTest, ThresholdDefaultsComeFromUserDefaults) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  char folder[] = "/tmp/kom_defaults_XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
+  ZQ_Temporary_Folder folder("kom_defaults");
   EXPECT_EXIT(
       {
-        setenv("XDG_CONFIG_HOME", folder, 1);
+        setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
         KOF_Preferences *preferences = KOF_Preferences::get_KOF_standard_preferences();
         KOF_String *key = zq_string("XBI_threshold_fault_message_type");
         preferences->KOF_set_integer_for_key(4, key);

@@ -65,18 +65,17 @@ void write_file(const fs::path &path, const std::string &bytes) {
 // A fresh folder per test, with the toolkit started and the backstore in it.
 class Books : public ::testing::Test {
  protected:
+  ZQ_Temporary_Folder folder{"books_test"};
   fs::path root;
   Quiet_Class_Log quiet;
 
   void SetUp() override {
     KOT_start_toolkit(1, 0);
-    char pattern[] = "/tmp/books_test_XXXXXX";
-    root = ::mkdtemp(pattern);
+    root = folder.path();
     fs::create_directories(root / "backstore");
     Held<KOF_String> backstore(owned((root / "backstore").string()));
     KOT_Document::set_KOTN_default_backstore_directory(backstore);
   }
-  void TearDown() override { fs::remove_all(root); }
 
   // A new document with the test page class (quietly: the base reports
   // its abstract window operation).

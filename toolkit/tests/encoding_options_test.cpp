@@ -44,12 +44,8 @@ struct Facility_With_Options {
 
 // Points the user defaults at a fresh folder, once per test process.
 void private_defaults() {
-  static bool done = false;
-  if (done) return;
-  char folder[] = "/tmp/zqt-defaults-XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
-  setenv("XDG_CONFIG_HOME", folder, 1);
-  done = true;
+  static ZQ_Temporary_Folder folder("zqt-defaults");
+  setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
 }
 }  // namespace
 

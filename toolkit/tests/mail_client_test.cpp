@@ -169,13 +169,11 @@ class Fake_Mail_Server {
 // A self-signed certificate for an address and its key, as PEM files in a
 // folder of the test's own.
 struct Test_Certificate {
+  ZQ_Temporary_Folder temporary{"quorvel-tls"};
   std::string folder, certificate, key;
 
   explicit Test_Certificate(const std::string &address) {
-    folder = (std::filesystem::temp_directory_path() /
-              ("quorvel-tls-" + std::to_string(getpid()) + "-" + std::to_string(rand())))
-                 .string();
-    std::filesystem::create_directories(folder);
+    folder = temporary.path();
     certificate = folder + "/server.pem";
     key = folder + "/server.key";
     EVP_PKEY *pkey = EVP_EC_gen("P-256");
@@ -209,7 +207,6 @@ struct Test_Certificate {
     X509_free(x);
     EVP_PKEY_free(pkey);
   }
-  ~Test_Certificate() { std::filesystem::remove_all(folder); }
 };
 
 std::vector<std::string> g_mail_log;
@@ -493,9 +490,8 @@ TEST_F(MailClient, MissingSettingsAreReportedInOrderAndStopEverySend) {
 }
 
 TEST_F(MailClient, AccountRequestMakesTheAccountOnlyAfterTheMailWentOut) {
-  std::filesystem::path root = std::filesystem::temp_directory_path() /
-                               ("quorvel-mail-" + std::to_string(getpid()) + "-" + std::to_string(rand()));
-  std::filesystem::create_directories(root);
+  ZQ_Temporary_Folder temporary("quorvel-mail");
+  std::filesystem::path root = temporary.path();
   Held<KOF_String> folder(owned(root.string()));
   set(message_->recipient, "new.user@example.org");
   {
@@ -540,7 +536,6 @@ TEST_F(MailClient, AccountRequestMakesTheAccountOnlyAfterTheMailWentOut) {
   set(message_->recipient, "not an address");
   Held<KOT_Mail_Client> client(client_for(1));
   EXPECT_EQ(client->KOT_send_account_request_mail_accounts_folder(message_, folder), 1u);
-  std::filesystem::remove_all(root);
 }
 
 TEST_F(MailClient, SecurityNoticesGoToTheHolderAndSayWhatChanged) {

@@ -43,13 +43,13 @@ std::string stderr_of(F block) {
   return testing::internal::GetCapturedStderr();
 }
 
-// A fresh private folder under $TMPDIR (else /tmp) for one test, removed
-// with everything in it (read-only parts included) when the object ends.
+// A fresh private folder under /tmp for one test (not under $TMPDIR, which
+// tests point elsewhere), removed with everything in it (read-only parts
+// included) when the object ends.
 class ZQ_Temporary_Folder {
  public:
   explicit ZQ_Temporary_Folder(const char *prefix = "zq_test") {
-    const char *base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base == '/' ? base : "/tmp") + "/" + prefix + "_XXXXXX";
+    std::string pattern = std::string("/tmp/") + prefix + "_XXXXXX";
     if (::mkdtemp(pattern.data())) path_ = pattern;
     EXPECT_FALSE(path_.empty()) << "no temporary folder for " << prefix;
   }
