@@ -1,5 +1,10 @@
 #include "toolkit/documents/internal/kot_loose_send.h"
 
+#include "toolkit/model/view/kot_animation_layer.h"
+#include "toolkit/model/view/kot_coordinate_layer.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
+
 #include <cstring>
 
 namespace {
@@ -111,4 +116,24 @@ ZQ_Root *kot_loose_object_with_object(ZQ_Root *receiver, const char *name, ZQ_Ro
   out.kind = 0;
   if (!kot_loose_send(receiver, name, &arg, 1, &out) || out.kind != 'o') return nullptr;
   return out.object;
+}
+
+ZQ_Root *kot_widget_page_layer(ZQ_Root *widget) {
+  auto *master = dynamic_cast<KOT_View_Master *>(widget);
+  return master ? master->get_KOT_page_layer() : nullptr;
+}
+
+ZQ_Root *kot_widget_animation_layer(ZQ_Root *widget) {
+  auto *master = dynamic_cast<KOT_View_Master *>(widget);
+  return master ? master->get_KOT_animation_layer() : nullptr;
+}
+
+ZQ_Root *kot_widget_display_layer(ZQ_Root *widget) {
+  auto *master = dynamic_cast<KOT_View_Master *>(widget);
+  return master ? master->get_KOT_display_layer() : nullptr;
+}
+
+ZQ_Root *kot_widget_page_swapping_layer(ZQ_Root *widget) {
+  auto *master = dynamic_cast<KOT_View_Master *>(widget);
+  return master ? master->get_KOT_page_swapping_layer() : nullptr;
 }
