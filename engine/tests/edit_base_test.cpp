@@ -632,7 +632,7 @@ TEST(EditSeams, AShadowedCircleIsDrawnOncePerShadowCopyAndOnceItself) {
     Held<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
     c->culling = 0;
     draw->HK_draw_in_context(c);
-    const std::string calls = text_of(c->get_HK_recorded_calls());
+    const std::string calls = KOF_text(c->get_HK_recorded_calls());
     size_t n = 0;
     for (size_t at = calls.find("stroke"); at != std::string::npos; at = calls.find("stroke", at + 1)) n++;
     return n;
@@ -800,7 +800,7 @@ TEST(EditBase, MenuTitlesComeFromTheEngineBundlesTable) {
     Held<KOF_String> table((new KOF_String)->KOF_init());
     table->KOF_copy_characters_length("HKB_peak_menu", 13);
     loader->KOT_localize_string_key_table(text, key, table);
-    EXPECT_EQ(text_of(text), k.stop_edit) << k.language;
+    EXPECT_EQ(KOF_text(text), k.stop_edit) << k.language;
   }
   if (saved_lang) setenv("LC_ALL", saved_lang_text.c_str(), 1);
   else unsetenv("LC_ALL");

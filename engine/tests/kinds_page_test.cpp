@@ -176,7 +176,7 @@ TEST(KindsPage, PdfDeviceAndSvgWriterMatchTheReference) {
     svg->HK_begin_page();
     page.draw(svg.p);
     svg->HK_end_page();
-    const std::string text = text_of(svg->get_HK_representation());
+    const std::string text = KOF_text(svg->get_HK_representation());
     ZQP_Bitmap from_svg;
     ASSERT_TRUE(ZQP_svg_rasterize(reinterpret_cast<const uint8_t *>(text.data()), text.size(), 72, &from_svg, &error))
         << error;
@@ -192,7 +192,7 @@ TEST(KindsPage, PdfDeviceAndSvgWriterMatchTheReference) {
   page.draw(pdf.p);
   pdf->HK_end_page();
   pdf->HK_close_device();
-  const std::string bytes = text_of(pdf->get_HK_representation());
+  const std::string bytes = KOF_text(pdf->get_HK_representation());
   ZQP_Bitmap from_pdf;
   ASSERT_TRUE(ZQP_pdf_rasterize(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), 72, &from_pdf, &error))
       << error;

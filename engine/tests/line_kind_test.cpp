@@ -94,7 +94,7 @@ TEST(LineKind, ArchiveWritesTheFrameAndOnlyAFallingDirection) {
     Held<KOT_Dictionary_Coder> w(static_cast<KOT_Dictionary_Coder *>(
         (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, s.g, o)));
     w->KOT_encode_root_object(s.source());
-    const std::string text = text_of(w->get_KOT_encoding());
+    const std::string text = KOF_text(w->get_KOT_encoding());
     EXPECT_NE(text.find("frame"), std::string::npos) << text;
     EXPECT_EQ(text.find("rising") != std::string::npos, rising == 0) << text;
     Line_Scene t;
@@ -113,7 +113,7 @@ TEST(LineKind, DrawsItsDiagonalAndIsHitOnlyNearIt) {
   Held<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
   c->culling = 0;
   s.draw()->HK_draw_in_context(c);
-  const std::string calls = text_of(c->get_HK_recorded_calls());
+  const std::string calls = KOF_text(c->get_HK_recorded_calls());
   EXPECT_NE(calls.find("move_to 10 50\nline_to 90 10\nstroke"), std::string::npos) << calls;
   // Culled against bounds it does not meet: nothing drawn, nothing reported.
   {
@@ -122,10 +122,10 @@ TEST(LineKind, DrawsItsDiagonalAndIsHitOnlyNearIt) {
     far->culling = 1;
     far->bounds = {{150, 150}, {190, 190}};
     s.draw()->HK_draw_in_context(far);
-    EXPECT_EQ(text_of(far->get_HK_recorded_calls()), "");
+    EXPECT_EQ(KOF_text(far->get_HK_recorded_calls()), "");
     far->bounds = {{0, 0}, {20, 20}};
     s.draw()->HK_draw_in_context(far);
-    EXPECT_NE(text_of(far->get_HK_recorded_calls()).find("line_to"), std::string::npos);
+    EXPECT_NE(KOF_text(far->get_HK_recorded_calls()).find("line_to"), std::string::npos);
     EXPECT_EQ(reports.count(), 0u);
   }
   // The hit test paints the falling diagonal into the 11 x 11 context
@@ -155,7 +155,7 @@ TEST(LineKind, TheInspectorIsNamedOnlyInRunModeTwo) {
   for (uint32_t mode : {1u, 2u}) {
     Held<HK_Kind_Descriptor> d(HK_describe_kind("HK_Line_Edit", 1, mode));
     ASSERT_NE(d.p, nullptr);
-    EXPECT_EQ(text_of(d->get_HK_editor_class_names()->elements[0]), mode == 2 ? "HKE_Line_Editor" : "") << mode;
+    EXPECT_EQ(KOF_text(d->get_HK_editor_class_names()->elements[0]), mode == 2 ? "HKE_Line_Editor" : "") << mode;
   }
   EXPECT_NE(HK_Line_Edit::HK_kind_descriptor(), nullptr);
 }

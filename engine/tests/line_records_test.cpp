@@ -83,7 +83,7 @@ TEST(LineAttributes, DecodedFromNothingAndTheirStrokeSettings) {
     fresh->line_width = 3;
     Held<KOT_Dictionary_Coder> w(records_coder(type));
     w->KOT_encode_root_object(fresh);
-    EXPECT_EQ(text_of(w->get_KOT_encoding()).find("miter_limit"), std::string::npos);
+    EXPECT_EQ(KOF_text(w->get_KOT_encoding()).find("miter_limit"), std::string::npos);
     Held<HK_Line_Attributes> back((new HK_Line_Attributes)->KOF_init());
     Held<KOT_Dictionary_Coder> r(records_coder(type));
     r->KOT_decode_root_object_from_string(back, w->get_KOT_encoding());
@@ -114,7 +114,7 @@ TEST(LineAttributes, VisibilityAndOutsets) {
   // Applied like the other records: stroke settings without a saved state.
   Held<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
   a->HK_apply_stroke_attributes_to(c);
-  const std::string calls = text_of(c->get_HK_recorded_calls());
+  const std::string calls = KOF_text(c->get_HK_recorded_calls());
   EXPECT_NE(calls.find("line_width 3"), std::string::npos) << calls;
   EXPECT_EQ(calls.find("save"), std::string::npos) << calls;
 }

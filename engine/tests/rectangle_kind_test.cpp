@@ -46,7 +46,7 @@ struct Rect_Scene {
     c->culling = 0;
     c->paint_pass_mode = paint_pass_mode;
     draw()->HK_draw_in_context(c);
-    return text_of(c->get_HK_recorded_calls());
+    return KOF_text(c->get_HK_recorded_calls());
   }
 };
 
@@ -174,7 +174,7 @@ TEST(BoundsOutlines, FiveColouredOutlinesAfterTheContentExceptWhenPrinting) {
     c->is_printing = printing;
     draw->HK_draw_in_context(c);
     HK_show_bounds_outlines = 0;
-    return text_of(c->get_HK_recorded_calls());
+    return KOF_text(c->get_HK_recorded_calls());
   };
   const std::string plain = drawn(0, 0);
   const std::string outlined = drawn(1, 0);

@@ -131,7 +131,7 @@ TEST(BuilderMends, OperationsNameAndWriteThemselvesAlike) {
     ASSERT_NE(node, nullptr) << c.text;
     const KOF_C_String name = node->KOS_operation_name_text();
     EXPECT_EQ(std::string(name.char_c_array, name.length), c.name) << c.text;
-    EXPECT_EQ(zq_text(node->KOS_normal_form_string()), c.normal_form) << c.text;
+    EXPECT_EQ(KOF_text(node->KOS_normal_form_string()), c.normal_form) << c.text;
   }
 }
 
@@ -163,7 +163,7 @@ TEST(BuilderMends, TranslatorKeepsAParenthesisedComparisonOperand) {
   ASSERT_NE(equal, nullptr);
   ZQ_Ref<KOF_String> out(zq_string(""));
   equal->KOS_write_implementation_text(out.get());
-  EXPECT_EQ(zq_text(out.get()), "(((a)).u == b.u)");
+  EXPECT_EQ(KOF_text(out.get()), "(((a)).u == b.u)");
 }
 
 // The faults of a text, one a line.

@@ -79,7 +79,7 @@ struct Context : KOM_Test_Script {
   ZQ_Ref<KOS_Expression> held;
 };
 
-std::string normal_form(KOS_Node_Protocol *node) { return zq_text(node->KOS_normal_form_string()); }
+std::string normal_form(KOS_Node_Protocol *node) { return KOF_text(node->KOS_normal_form_string()); }
 
 TEST(BuilderSteps, ParseTextBuildsAWalkableTree) {
   Context c;
@@ -181,7 +181,7 @@ TEST(BuilderSteps, CommaElementsOfABlock) {
     EXPECT_EQ(elements, k.elements) << k.text;
     ZQ_Ref<KOF_String> out(zq_string(""));
     block->KOS_write_source_text(out.get());
-    EXPECT_EQ(zq_text(out.get()), k.written) << k.text;
+    EXPECT_EQ(KOF_text(out.get()), k.written) << k.text;
   }
   // An unknown separation type makes no element.
   auto *block = new KOS_Block;
@@ -235,7 +235,7 @@ TEST(BuilderSteps, DeclarationPrototypes) {
     auto *made = dynamic_cast<KOS_Declaration_Prototype *>(prototype.get());
     ASSERT_NE(made, nullptr) << k.text << c.compiler_faults();
     ASSERT_NE(made->get_KOS_declared_symbol(), nullptr);
-    EXPECT_EQ(zq_text(made->get_KOS_declared_symbol()->get_KOS_token_string()), k.symbol);
+    EXPECT_EQ(KOF_text(made->get_KOS_declared_symbol()->get_KOS_token_string()), k.symbol);
   }
 }
 

@@ -323,7 +323,7 @@ ZQ_Root *KOT_Document::KOTN_load_widget_from_file_holder_mode(KOF_File *file, KO
       console("Error opening flat document with path: " + KOF_text(path.get()) + ", no action taken.\n");
       return nullptr;
     }
-    kot_loose_with_object(kot_loose_object(result, "get_KOT_page_layer"), "HK_set_user_facility:", facility);
+    kot_loose_with_object(kot_widget_page_layer(result), "HK_set_user_facility:", facility);
     return result;
   }
   ZQ_Ref<KOF_String> component(new_text("document"));
@@ -357,9 +357,9 @@ ZQ_Root *KOT_Document::KOTN_load_widget_from_file_holder_mode(KOF_File *file, KO
     return nullptr;
   }
   if (!show_background)
-    kot_loose_with_number(kot_loose_object(widget_made, "get_KOT_display_layer"), "set_KOT_is_opaque:", 0);
-  kot_loose_with_object(kot_loose_object(widget_made, "get_KOT_page_layer"), "HK_set_user_facility:", facility);
-  ZQ_Root *animation = kot_loose_object(widget_made, "get_KOT_animation_layer");
+    kot_loose_with_number(kot_widget_display_layer(widget_made), "set_KOT_is_opaque:", 0);
+  kot_loose_with_object(kot_widget_page_layer(widget_made), "HK_set_user_facility:", facility);
+  ZQ_Root *animation = kot_widget_animation_layer(widget_made);
   if (kot_loose_number(animation, "get_KOT_is_animating", 0)) document->fire_animation_step(animation);
   // The widget outlives the document that read it.
   document->page_widget = nullptr;
@@ -584,7 +584,7 @@ void KOT_Document::KOTN_show_page(uint32_t page) {
   int32_t previous = document_folder->get_KOTN_page_number();
   KOT_Layer_Manager *previous_record =
       previous >= 0 && static_cast<size_t>(previous) < pages->slots.size() ? pages->slots[previous] : nullptr;
-  ZQ_Root *page_layer = kot_loose_object(page_widget, "get_KOT_page_layer");
+  ZQ_Root *page_layer = kot_widget_page_layer(page_widget);
   if (page != 0 && previous == 0) {
     // Leaving the background page.
     kot_loose_void(page_layer, "KOT_clear_selection_flags");
@@ -594,7 +594,7 @@ void KOT_Document::KOTN_show_page(uint32_t page) {
   if (!pages->slots[page]) pages->slots[page] = load_or_make_page(page, 0);
   current_page = pages->slots[page];
   KOT_Loose_Value swap[] = {kot_object(previous_record), kot_object(current_page)};
-  kot_loose_send(kot_loose_object(page_widget, "get_KOT_page_swapping_layer"), "KOT_update_widgets_for_page_swap:to:",
+  kot_loose_send(kot_widget_page_swapping_layer(page_widget), "KOT_update_widgets_for_page_swap:to:",
                  swap, 2, nullptr);
   KOTN_update_folder_page();
 }
@@ -624,11 +624,11 @@ void KOT_Document::KOTN_show_previous_page(ZQ_Root *) {
 void KOT_Document::KOTN_show_next_page(ZQ_Root *) { KOTN_show_page(KOTN_current_page_number() + 1); }
 
 void KOT_Document::KOTN_page_did_change() {
-  ZQ_Root *page_layer = kot_loose_object(page_widget, "get_KOT_page_layer");
+  ZQ_Root *page_layer = kot_widget_page_layer(page_widget);
   kot_loose_with_number(page_layer, "KOT_set_page_switch_mode:", 1);
   uint32_t current = KOTN_current_page_number();
   if (highest_page_number < current) highest_page_number = current;
-  ZQ_Root *animation = kot_loose_object(page_widget, "get_KOT_animation_layer");
+  ZQ_Root *animation = kot_widget_animation_layer(page_widget);
   kot_loose_with_number(animation, "set_KOT_execution_count:", 0);
   // Running animations take one step; an idle page is redisplayed.
   uint64_t state = kot_loose_number(animation, "get_KOT_animation_state", ~0ull);
@@ -656,7 +656,7 @@ void KOT_Document::KOTN_update_folder_page() {
 
 void KOT_Document::KOTN_release_pages() {
   Folder_Place place = place_of(document_folder);
-  kot_loose_void(kot_loose_object(page_widget, "get_KOT_page_layer"), "KOT_drop_page_objects");
+  kot_loose_void(kot_widget_page_layer(page_widget), "KOT_drop_page_objects");
   if (pages) {
     for (size_t k = 0; k < pages->slots.size(); ++k) {
       if (!pages->slots[k]) continue;

@@ -26,8 +26,6 @@ namespace {
 constexpr uint64_t k_attachments_normal = 2;
 constexpr uint64_t k_attachments_full_screen = 1;
 
-ZQ_Root *layer_of(ZQ_Root *widget, const char *getter) { return kot_loose_object(widget, getter); }
-
 // Sends the first of two names the receiver answers (the selector
 // manager's own name first, then the one its users know it by).
 bool send_either(ZQ_Root *receiver, const char *name, const char *other) {
@@ -96,14 +94,14 @@ void KOT_Document::KOTN_show_text_ruler(uint8_t) {
 }
 
 void KOT_Document::KOTN_detach_page_view() {
-  ZQ_Root *page_layer = layer_of(page_widget, "get_KOT_page_layer");
+  ZQ_Root *page_layer = kot_widget_page_layer(page_widget);
   kot_loose_with_number(page_layer, "KOT_set_page_switch_mode:", 2);
   kot_loose_with_object(kot_loose_object(page_layer, "get_KOT_host_view"), "set_KOT_view_master:", nullptr);
 }
 
 // ---- Broadcasts ----
 void KOT_Document::KOT_broadcast_color_state(ZQ_Root *state) {
-  kot_loose_with_object(layer_of(page_widget, "get_KOT_page_layer"), "HK_did_edit:", state);
+  kot_loose_with_object(kot_widget_page_layer(page_widget), "HK_did_edit:", state);
   kot_loose_with_object(inspector_controller, "KOT_broadcast_color_state:", state);
   kot_loose_with_object(KOTN_controls, "KOT_broadcast_color_state:", state);
   kot_loose_with_object(attachment_list, "KOT_broadcast_color_state:", state);
@@ -206,7 +204,7 @@ void KOT_Document::tear_down_window_and_widget() {
   does_backstore_released_links = 0;
   if (!KOT_window_type_is_windowless(window_type)) {
     kot_loose_void(attachment_list, "KOT_close_selectors");
-    kot_loose_with_number(layer_of(page_widget, "get_KOT_animation_layer"), "KOT_stop_animation:", 0);
+    kot_loose_with_number(kot_widget_animation_layer(page_widget), "KOT_stop_animation:", 0);
     release_owned_copy_services();
     if (KOI_Window *kit = kit_window(window)) {
       kit->KOI_end_editing_for(nullptr);
@@ -227,7 +225,7 @@ void KOT_Document::tear_down_window_and_widget() {
 
 uint32_t KOT_Document::KOTN_template_mode() {
   // The page layer keeps it as its template type (1 a template page).
-  ZQ_Root *page_layer = layer_of(page_widget, "get_KOT_page_layer");
+  ZQ_Root *page_layer = kot_widget_page_layer(page_widget);
   const uint64_t none = ~0ull;
   uint64_t mode = kot_loose_number(page_layer, "get_KOT_template_mode", none);
   if (mode == none) mode = kot_loose_number(page_layer, "get_KOT_template_type", 0);

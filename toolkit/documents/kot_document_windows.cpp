@@ -93,8 +93,8 @@ void KOTN_Document_Window::KOTN_attach_document(ZQ_Root *holder) {
   KOI_update_to_delegate(holder ? this : nullptr);
 }
 
-ZQ_Root *KOTN_Document_Window::KOI_object_with_registration_name(KOF_String *name) {
-  if (KOI_View *view = KOI_view_with_registration_name(name)) return view;
+ZQ_Root *KOTN_Document_Window::KOI_view_with_registration_name(KOF_String *name) {
+  if (ZQ_Root *found = KOI_Window::KOI_view_with_registration_name(name)) return found;
   const size_t length = std::strlen(KOTN_DOCUMENT_WINDOW_NAME);
   if (name && name->length == length && std::memcmp(name->characters, KOTN_DOCUMENT_WINDOW_NAME, length) == 0)
     return this;

@@ -31,7 +31,7 @@ class KOTN_Document_Window : public KOT_Platform_Window {
   KOF_String *KOI_registration_name() override { return registration_name; }
   // The window itself stands for "document_window" when no view has
   // that name.
-  virtual ZQ_Root *KOI_object_with_registration_name(KOF_String *name);
+  ZQ_Root *KOI_view_with_registration_name(KOF_String *name) override;
   // Whether the document belongs to a page-view server user.
   uint8_t KOTN_is_remote_user();
 

@@ -112,7 +112,7 @@ class ZQT_Open_Panel : public KOT_Open_Panel_Interface {
   void set_KOT_allows_multiple_selection(uint8_t) override {}
   void KOT_set_option_flag_code(int32_t, uint32_t) override {}
   void set_KOT_title(KOF_String *) override {}
-  void set_KOT_directory(KOF_String *d) override { started_in = text_of(d); }
+  void set_KOT_directory(KOF_String *d) override { started_in = KOF_text(d); }
   void set_KOT_allowed_type(KOF_String *) override {}
   void KOT_run_panel() override {
     ++runs;
@@ -278,21 +278,21 @@ class Managed_Books : public ::testing::Test {
 TEST_F(Managed_Books, TitlesNameTheBookTheMissingPathOrTheServer) {
   write_book(root / "Plot.zqibook", "Plot");
   ASSERT_TRUE(open(root / "Plot.zqibook"));
-  EXPECT_EQ(text_of(document_at(0)->get_KOTN_window_title()), "Plot (Plot)");
+  EXPECT_EQ(KOF_text(document_at(0)->get_KOTN_window_title()), "Plot (Plot)");
 
   KOT_Document *made = nullptr;
   stderr_of([&] { made = KOT_Document::KOTN_create_document_for_placement_window_type(manager, 0, 5); });
   Held<KOT_Document> unsaved(made);
   Held<KOF_String> plot(owned("Plot"));
   unsaved->set_KOTN_name(plot);
-  EXPECT_EQ(text_of(unsaved->get_KOTN_window_title()), "Plot (No Saved Path)");
+  EXPECT_EQ(KOF_text(unsaved->get_KOTN_window_title()), "Plot (No Saved Path)");
 
   KOT_User_Facility *remote = make_facility(KOT_FACILITY_REMOTE);
   KOT_Document_Manager *remote_manager = facility_manager(remote);
   stderr_of([&] { made = KOT_Document::KOTN_create_document_for_placement_window_type(remote_manager, 0, 5); });
   Held<KOT_Document> served(made);
   served->set_KOTN_name(plot);
-  EXPECT_EQ(text_of(served->get_KOTN_window_title()), "Plot (Not Saved)");
+  EXPECT_EQ(KOF_text(served->get_KOTN_window_title()), "Plot (Not Saved)");
   served->KOF_release();
   served.p = nullptr;
   remote->KOF_release();
@@ -306,9 +306,9 @@ TEST_F(Managed_Books, AnEmptyNameIsNumberedByTheManagerAndKeepsAGivenName) {
   manager->KOTN_next_untitled_number();
   Held<KOF_String> empty(owned(""));
   document->set_KOTN_name(empty);
-  EXPECT_EQ(text_of(document->get_KOTN_name()), "Untitled-3");
+  EXPECT_EQ(KOF_text(document->get_KOTN_name()), "Untitled-3");
   document->set_KOTN_name(empty);
-  EXPECT_EQ(text_of(document->get_KOTN_name()), "Untitled-3");
+  EXPECT_EQ(KOF_text(document->get_KOTN_name()), "Untitled-3");
 }
 
 TEST_F(Managed_Books, OptionResizingKeepsTheWindowsProportions) {
@@ -354,7 +354,7 @@ TEST_F(Managed_Books, ABookOpensOnceFromItselfOrItsFormatFile) {
   Held<KOI_URL> url(KOT_URL_Bookmark_Resolver::KOI_url_by_resolving_bookmark_data(
       manager->get_KOTN_bookmark_data()->elements[0]));
   ASSERT_NE(url.p, nullptr);
-  EXPECT_EQ(text_of(url->get_KOT_path()), (root / "Plot.zqibook").string());
+  EXPECT_EQ(KOF_text(url->get_KOT_path()), (root / "Plot.zqibook").string());
   Held<KOF_String> path(owned((root / "Plot.zqibook").string()));
   EXPECT_EQ(manager->KOTN_document_at_path(path), document_at(0));
   EXPECT_EQ(manager->get_KOTN_current_document(), document_at(0));
@@ -380,7 +380,7 @@ TEST_F(Managed_Books, TheOpenPanelOpensEveryBookChosenAndRemembersItsFolder) {
   ZQT_Open_Panel::chosen = {(root / "shelf" / "A.zqibook").string(), (root / "shelf" / "Not.zqibook").string(),
                             (root / "shelf" / "B.zqibook").string()};
   ZQT_Open_Panel::runs = 0;
-  const std::string before = text_of(manager->get_KOTN_last_opened_directory());
+  const std::string before = KOF_text(manager->get_KOTN_last_opened_directory());
   std::string printed;
   stdout_of([&] { printed = stderr_of([&] { manager->KOTN_run_open_panel(nullptr); }); });
   EXPECT_EQ(ZQT_Open_Panel::runs, 1);
@@ -388,9 +388,9 @@ TEST_F(Managed_Books, TheOpenPanelOpensEveryBookChosenAndRemembersItsFolder) {
   EXPECT_EQ(manager->get_KOTN_document_count(), 2u);
   EXPECT_NE(printed.find("Unable to open document at path: " + (root / "shelf" / "Not.zqibook").string() + "\n"),
             std::string::npos);
-  EXPECT_EQ(text_of(manager->get_KOTN_last_opened_directory()), (root / "shelf").string());
+  EXPECT_EQ(KOF_text(manager->get_KOTN_last_opened_directory()), (root / "shelf").string());
   ASSERT_EQ(manager->get_KOTN_bookmark_paths()->length, 2u);
-  EXPECT_EQ(text_of(manager->get_KOTN_bookmark_paths()->elements[1]), (root / "shelf" / "B.zqibook").string());
+  EXPECT_EQ(KOF_text(manager->get_KOTN_bookmark_paths()->elements[1]), (root / "shelf" / "B.zqibook").string());
   // The record of the third item chosen: the panel's own.
   ASSERT_EQ(manager->get_KOTN_bookmark_data()->elements[1]->length, 1u);
   EXPECT_EQ(manager->get_KOTN_bookmark_data()->elements[1]->elements[0], 3);
@@ -408,11 +408,11 @@ TEST_F(Managed_Books, BookmarksPastTheLimitLoseTheOldest129) {
   }
   ASSERT_EQ(manager->get_KOTN_bookmark_paths()->length, 896u);
   ASSERT_EQ(manager->get_KOTN_bookmark_data()->length, 896u);
-  EXPECT_EQ(text_of(manager->get_KOTN_bookmark_paths()->elements[0]), "/books/129");
+  EXPECT_EQ(KOF_text(manager->get_KOTN_bookmark_paths()->elements[0]), "/books/129");
   Held<KOI_URL> first(KOT_URL_Bookmark_Resolver::KOI_url_by_resolving_bookmark_data(
       manager->get_KOTN_bookmark_data()->elements[0]));
   ASSERT_NE(first.p, nullptr);
-  EXPECT_EQ(text_of(first->get_KOT_path()), "/books/129");
+  EXPECT_EQ(KOF_text(first->get_KOT_path()), "/books/129");
   // Data that is no path record resolves to nothing.
   Held<KOF_Bytes> junk((new KOF_Bytes)->KOF_init());
   junk->KOF_bytes_copy_elements_count(reinterpret_cast<const uint8_t *>("not a record"), 12);
@@ -426,7 +426,7 @@ TEST_F(Managed_Books, WithoutAStandardDocumentAnEmptyUntitledOneIsMade) {
             std::string::npos);
   ASSERT_NE(document, nullptr);
   EXPECT_EQ(manager->get_KOTN_document_count(), 1u);
-  EXPECT_EQ(text_of(document->get_KOTN_name()), "Untitled-1");
+  EXPECT_EQ(KOF_text(document->get_KOTN_name()), "Untitled-1");
   EXPECT_FALSE(document->get_KOTN_has_saved_path());
   EXPECT_EQ(document->get_KOTN_highest_page_number(), 1u);
 }
@@ -437,10 +437,10 @@ TEST_F(Managed_Books, AStandardDocumentIsAnUntitledCopyOfItsBook) {
   KOT_Document *document = nullptr;
   stderr_of([&] { document = manager->KOTN_open_standard_document(); });
   ASSERT_NE(document, nullptr);
-  EXPECT_EQ(text_of(document->get_KOTN_name()), "Untitled-1");
+  EXPECT_EQ(KOF_text(document->get_KOTN_name()), "Untitled-1");
   EXPECT_FALSE(document->get_KOTN_has_saved_path());
   EXPECT_EQ(document->get_KOTN_highest_page_number(), 2u);
-  const std::string book = text_of(document->get_KOTN_document_folder()->get_KOTN_book_path());
+  const std::string book = KOF_text(document->get_KOTN_document_folder()->get_KOTN_book_path());
   EXPECT_EQ(book.rfind((root / "backstore").string(), 0), 0u) << book;
   EXPECT_TRUE(fs::exists(root / "standard" / "default_desktop.zqibook" / "format"));
 }
@@ -600,7 +600,7 @@ TEST_F(Managed_Books, ARemoteUsersWindowNeverComesForward) {
   EXPECT_NE(printed.find("Refusing to provide graphics context for remote user."), std::string::npos);
   EXPECT_FALSE(window->get_KOI_has_shadow());
   Held<KOF_String> name(owned("document_window"));
-  EXPECT_EQ(window->KOI_object_with_registration_name(name), window.p);
+  EXPECT_EQ(window->KOI_view_with_registration_name(name), window.p);
 
   // A local user's window does come forward.
   Held<KOTN_Document_Window> local(static_cast<KOTN_Document_Window *>(
@@ -857,7 +857,7 @@ TEST_F(Managed_Books, ListingsShowBooksAndFoldersAndFollowNoLinkOutOfTheTree) {
         items[title] = inside;
       } else {
         ASSERT_LT(item->get_KOI_tag(), paths->length);
-        items[title] = text_of(paths->elements[item->get_KOI_tag()]);
+        items[title] = KOF_text(paths->elements[item->get_KOI_tag()]);
         EXPECT_EQ(item->get_KOI_target(), manager);
       }
     }
@@ -882,7 +882,7 @@ TEST_F(Managed_Books, TheArchiveKeepsDirectoriesAndBookmarks) {
   KOT_Encoding_Options_Record options{};
   Held<KOT_Dictionary_Coder> coder(new_root_coder<KOT_Text_Dictionary_Coder>(options));
   coder->KOT_encode_root_object(manager);
-  Held<KOF_String> archive(owned(text_of(coder->get_KOT_encoding())));
+  Held<KOF_String> archive(owned(KOF_text(coder->get_KOT_encoding())));
   KOT_User_Facility *other = make_facility(KOT_FACILITY_RENDERER);
   KOT_Document_Manager *read = facility_manager(other);
   Held<KOT_Dictionary_Coder> decoder(new_root_coder<KOT_Text_Dictionary_Coder>(options));
@@ -891,11 +891,11 @@ TEST_F(Managed_Books, TheArchiveKeepsDirectoriesAndBookmarks) {
   ZQ_Root *same = decoder->KOT_decode_root_object_from_string(read, archive);
   EXPECT_EQ(same, read);
   if (same) same->KOF_release();
-  EXPECT_EQ(text_of(read->get_KOTN_last_opened_directory()), "/opened");
-  EXPECT_EQ(text_of(read->get_KOTN_last_saved_directory()), "/saved");
+  EXPECT_EQ(KOF_text(read->get_KOTN_last_opened_directory()), "/opened");
+  EXPECT_EQ(KOF_text(read->get_KOTN_last_saved_directory()), "/saved");
   ASSERT_EQ(read->get_KOTN_bookmark_paths()->length, 2u);
   ASSERT_EQ(read->get_KOTN_bookmark_data()->length, 2u);
-  EXPECT_EQ(text_of(read->get_KOTN_bookmark_paths()->elements[1]), "/two");
+  EXPECT_EQ(KOF_text(read->get_KOTN_bookmark_paths()->elements[1]), "/two");
   other->KOF_release();
 }
 

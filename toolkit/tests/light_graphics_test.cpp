@@ -148,7 +148,7 @@ TEST(LightGraphics, TheViewEditPartKeepsItsInspectableFlagAndShowsTheViewOnlyWhe
   part->set_KOT_is_inspectable(0);
   EXPECT_EQ(part->KOT_show_in_inspector(inspector), 0);
   EXPECT_EQ(inspector->inspected, nullptr);
-  EXPECT_EQ(text_of(KOT_View_Edit_Part::HK_help_page()), "Introduction/index.html");
+  EXPECT_EQ(KOF_text(KOT_View_Edit_Part::HK_help_page()), "Introduction/index.html");
   part->set_KOT_inspector_page(3);
   part->KOT_reset_inspector_page();
   EXPECT_EQ(part->get_KOT_inspector_page(), 0u);

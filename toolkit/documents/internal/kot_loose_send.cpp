@@ -1,5 +1,10 @@
 #include "toolkit/documents/internal/kot_loose_send.h"
 
+#include "toolkit/model/view/kot_animation_layer.h"
+#include "toolkit/model/view/kot_coordinate_layer.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
+
 #include <cstring>
 
 namespace {
@@ -119,4 +124,24 @@ uint64_t kot_loose_number_with_object(ZQ_Root *receiver, const char *name, ZQ_Ro
   out.kind = 0;
   if (!kot_loose_send(receiver, name, &arg, 1, &out) || out.kind != 'n') return otherwise;
   return out.number;
+}
+
+ZQ_Root *kot_widget_page_layer(ZQ_Root *widget) {
+  auto *master = dynamic_cast<KOT_View_Master *>(widget);
+  return master ? master->get_KOT_page_layer() : nullptr;
+}
+
+ZQ_Root *kot_widget_animation_layer(ZQ_Root *widget) {
+  auto *master = dynamic_cast<KOT_View_Master *>(widget);
+  return master ? master->get_KOT_animation_layer() : nullptr;
+}
+
+ZQ_Root *kot_widget_display_layer(ZQ_Root *widget) {
+  auto *master = dynamic_cast<KOT_View_Master *>(widget);
+  return master ? master->get_KOT_display_layer() : nullptr;
+}
+
+ZQ_Root *kot_widget_page_swapping_layer(ZQ_Root *widget) {
+  auto *master = dynamic_cast<KOT_View_Master *>(widget);
+  return master ? master->get_KOT_page_swapping_layer() : nullptr;
 }

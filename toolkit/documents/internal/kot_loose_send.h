@@ -35,6 +35,12 @@ bool kot_loose_send(ZQ_Root *receiver, const char *name, const KOT_Loose_Value *
 
 // The common forms.
 ZQ_Root *kot_loose_object(ZQ_Root *receiver, const char *name);
+// The layers of a page widget, reached through the view master it is (nil
+// when the widget is none).
+ZQ_Root *kot_widget_page_layer(ZQ_Root *widget);
+ZQ_Root *kot_widget_animation_layer(ZQ_Root *widget);
+ZQ_Root *kot_widget_display_layer(ZQ_Root *widget);
+ZQ_Root *kot_widget_page_swapping_layer(ZQ_Root *widget);
 uint64_t kot_loose_number(ZQ_Root *receiver, const char *name, uint64_t otherwise);
 bool kot_loose_void(ZQ_Root *receiver, const char *name);
 bool kot_loose_with_object(ZQ_Root *receiver, const char *name, ZQ_Root *object);
