@@ -47,14 +47,14 @@ HK_Line_Attributes *HK_Line_Attributes::HK_init_with_owner(KOT_Graphic_Draw *dra
   return this;
 }
 
-void HK_Line_Attributes::set_HK_line_stroke_color(KOT_Color_Value *value) {
+void HK_Line_Attributes::set_HK_stroke_color(KOT_Color_Value *value) {
   if (value == stroke_color) return;
   if (value) value->KOF_retain();
   ZQ_RELEASE(stroke_color);
   stroke_color = value ? value : HK_new_color();
 }
 
-void HK_Line_Attributes::set_HK_line_dash_array(KOF_Float_Array *value) {
+void HK_Line_Attributes::set_HK_line_dash(KOF_Float_Array *value) {
   if (value == line_dash) return;
   if (value) value->KOF_retain();
   ZQ_RELEASE(line_dash);

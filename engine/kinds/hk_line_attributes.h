@@ -31,8 +31,8 @@ class HK_Line_Attributes : public HK_Graphic_Attributes {
   uint8_t get_HK_segmentwise_stroking() const { return does_segmentation_stroke; }
   void set_HK_segmentwise_stroking(uint8_t value) { does_segmentation_stroke = value; }
   // The setters replace (and release) the owned values.
-  void set_HK_line_stroke_color(KOT_Color_Value *value);
-  void set_HK_line_dash_array(KOF_Float_Array *value);
+  void set_HK_stroke_color(KOT_Color_Value *value);
+  void set_HK_line_dash(KOF_Float_Array *value);
 };
 
 extern "C" void HK_line_attributes_class_setup(int32_t mode);

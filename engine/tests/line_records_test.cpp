@@ -134,6 +134,7 @@ TEST(DepthEffect, CopiesPaintOuterToInnerThenTheFilledOne) {
     Held<HK_Graphic_Master> g((new HK_Graphic_Master)->KOF_init());
     Held<ZQT_Shadow_Draw> draw(static_cast<ZQT_Shadow_Draw *>((new ZQT_Shadow_Draw)->KOT_init_with_master(g)));
     Held<HK_Graphic_Style_Attributes> style((new HK_Graphic_Style_Attributes)->KOF_init());
+    if (draw->attributes) draw->attributes->KOF_release();
     draw->attributes = style;
     style->KOF_retain();
     g->draw_part = draw;
