@@ -191,8 +191,28 @@ uint8_t KOS_Type_Root_Declaration::KOS_register_declaration() {
 }
 
 KOS_Expression *KOS_Type_Root_Declaration::KOS_element_for_nodes(KOF_Object_Array *nodes) {
+  // The declarator's name, after its "*"s, is found before anything is
+  // reduced: an item without one is refused with its nodes untouched.
+  KOS_Node *name = nullptr;
+  for (uint32_t i = 0; nodes && i < nodes->length && !name; ++i) {
+    auto *node = dynamic_cast<KOS_Node *>(nodes->elements[i]);
+    if (!node || node->KOS_node_class == KOS_NODE_FILLER) continue;
+    auto *star = dynamic_cast<KOS_Operator_Token *>(node);
+    if (star && star->KOS_token_equals_bytes_length("*", 1)) continue;
+    if (dynamic_cast<KOS_Common_Identifier *>(node)) {
+      name = node;
+    } else {
+      break;
+    }
+  }
+  if (!name) {
+    KOM_compiler_fault(KOS_context, "Declaration Element with no detected symbol\n", KOM_SEVERITY_ALGORITHM_ERROR,
+                       nullptr, this, ZQ_SEL("KOS_element_for_nodes:"));
+    return nullptr;
+  }
   auto *prototype = new KOS_Declaration_Prototype;
   prototype->KOS_init_with_parent(this);
+  prototype->KOS_declared_symbol = name;
   prototype->KOS_adopt_nodes(nodes);
   if (!prototype->KOS_prepare_reduction() || !prototype->KOS_reduce_operators() || !prototype->KOS_finish_node()) {
     prototype->KOS_subnodes->length = 0;  // the nodes stay the caller's
@@ -216,7 +236,7 @@ KOS_Declaration_Prototype *KOS_Declaration_Prototype::KOS_init_with_context(KOM_
 
 uint8_t KOS_Declaration_Prototype::KOS_finish_node() {
   KOS_Node *first = KOS_first_nonfiller_subnode();
-  KOS_declared_symbol = first ? first->KOS_declarator_identifier(nullptr) : nullptr;
+  if (!KOS_declared_symbol && first) KOS_declared_symbol = first->KOS_declarator_identifier(nullptr);
   if (KOS_declared_symbol) return 1;
   KOM_compiler_fault(KOS_context, "Declaration Element with no detected symbol\n", KOM_SEVERITY_ALGORITHM_ERROR,
                      first, this, ZQ_SEL("KOS_finish_node"));

@@ -47,8 +47,8 @@ class KOS_Type_Root_Declaration : public KOS_Statement {
   // reports "Needs to be defined in a subclass.".
   virtual uint8_t KOS_register_declaration();
   // One comma-separated item as a declaration prototype holding the
-  // nodes, reduced and finished; nil (the nodes untouched) when it cannot
-  // be made.
+  // nodes, reduced and finished; nil (the nodes untouched) when the item
+  // names no declarator.
   KOS_Expression *KOS_element_for_nodes(KOF_Object_Array *nodes);
   uint8_t KOS_splits_declarators() override { return 1; }
   uint8_t KOS_verify_node() override;

@@ -374,6 +374,16 @@ class Builder {
     return true;
   }
 
+  // The frame's reduced nodes join its container.
+  static void adopt_pending(Frame &frame) {
+    for (Item &item : frame.pending) {
+      item.node->KOS_parent = frame.container;
+      frame.container->KOS_add_subnode(item.node);
+      if (item.height > frame.height) frame.height = item.height;
+    }
+    frame.pending.clear();
+  }
+
   // Pops the innermost frame; its block (with the closer added) is the
   // caller's, with its nesting height.
   KOS_Block *pop(KOS_Node *closer, uint32_t *height) {
@@ -406,12 +416,7 @@ class Builder {
                          : arguments ? reduce_arguments(frame.pending, frame.container, context_)
                                      : reduce_operators(frame.pending, frame.container, context_);
     if (!reduced) return closer->KOF_release(), false;
-    for (Item &item : frame.pending) {
-      item.node->KOS_parent = frame.container;
-      frame.container->KOS_add_subnode(item.node);
-      if (item.height > frame.height) frame.height = item.height;
-    }
-    frame.pending.clear();
+    adopt_pending(frame);
     uint32_t height = 0;
     KOS_Block *block = pop(closer, &height);
     std::vector<Item> &outer = frames_.back().pending;
@@ -445,12 +450,7 @@ class Builder {
       if (is_operator_token(item.node) && item.node->KOS_syntax_kind == KOS_SK_CONDITIONAL_ELSE)
         item.node->KOS_syntax_kind = KOS_SK_METHOD_SEPARATOR;
     if (!reduce_operators(frame.pending, frame.container, context_)) return closer->KOF_release(), false;
-    for (Item &item : frame.pending) {
-      item.node->KOS_parent = frame.container;
-      frame.container->KOS_add_subnode(item.node);
-      if (item.height > frame.height) frame.height = item.height;
-    }
-    frame.pending.clear();
+    adopt_pending(frame);
     uint32_t height = 0;
     auto *send = static_cast<KOS_Method_Call *>(pop(closer, &height));
     frames_.back().pending.push_back(Item{send, height});
