@@ -175,7 +175,6 @@ KOT_Event_Record *key_record(uint32_t character, uint32_t flags) {
   auto *record = (new KOT_Event_Record)->KOF_init();
   record->type = KOT_EVENT_KEY_DOWN;
   record->modifier_flags = flags;
-  record->characters = (new KOF_Widestring)->KOF_init();
   record->characters->KOF_widestring_append_element(character);
   return record;
 }
