@@ -3,8 +3,9 @@
 // and restores, path element code lists with their values, paints,
 // gradient fills, clips), each taking its numbers from the bytes that
 // follow (floats by their bit patterns, so NaN, infinities and huge values
-// come too; finite values stay within cairo's coordinate range). Whatever is drawn, the cairo context must still draw at the
-// end: nothing may put it into cairo's lasting error state.
+// come too; finite values stay within cairo's coordinate range). After
+// every operation the cairo context must still draw: nothing may put it
+// into cairo's lasting error state.
 #include "engine/render/hk_cg_drawing_context.h"
 #include "engine/render/hk_hit_test_context.h"
 #include "foundation/collections/kof_float_array.h"
@@ -102,6 +103,8 @@ void draw(HK_CG_Drawing_Context *c, Reader &r) {
       case 18: c->set_HK_stroke_in_device_space(1); c->set_HK_segmentwise_stroking(r.byte() & 1); break;
       default: c->HK_reset_graphics_state(); break;
     }
+    // No call may leave the device in cairo's lasting error state.
+    if (c->get_HK_cg_context() && cairo_status(c->get_HK_cg_context()) != CAIRO_STATUS_SUCCESS) std::abort();
   }
   codes->KOF_release();
   values->KOF_release();
