@@ -16,6 +16,7 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -104,7 +105,11 @@ void draw(HK_CG_Drawing_Context *c, Reader &r) {
       default: c->HK_reset_graphics_state(); break;
     }
     // No call may leave the device in cairo's lasting error state.
-    if (c->get_HK_cg_context() && cairo_status(c->get_HK_cg_context()) != CAIRO_STATUS_SUCCESS) std::abort();
+    if (c->get_HK_cg_context() && cairo_status(c->get_HK_cg_context()) != CAIRO_STATUS_SUCCESS) {
+      std::fprintf(stderr, "operation %d left the device in error: %s\n", int(op),
+                   cairo_status_to_string(cairo_status(c->get_HK_cg_context())));
+      std::abort();
+    }
   }
   codes->KOF_release();
   values->KOF_release();

@@ -577,6 +577,7 @@ void HK_CG_Drawing_Context::HK_save_graphics_state() {
 
 void HK_CG_Drawing_Context::HK_restore_graphics_state() {
   HK_recover_device();
+  HK_Device_Recovery recovery{this};
   HK_device_restore();
   if (saved_states->length == 0) return;
   auto *saved = static_cast<HK_Device_Helper *>(saved_states->elements[saved_states->length - 1]);
@@ -646,6 +647,7 @@ void HK_CG_Drawing_Context::HK_set_path_undo_transform(KOT_Affine g) {
 }
 
 void HK_CG_Drawing_Context::HK_clip_to_bounds() {
+  HK_Device_Recovery recovery{this};
   if (!device) return;
   Kept_Path kept(device);
   add_box(device, bounds);
@@ -720,6 +722,7 @@ void HK_CG_Drawing_Context::HK_close_path() {
 
 void HK_CG_Drawing_Context::HK_stroke_path() {
   HK_recover_device();
+  HK_Device_Recovery recovery{this};
   if (path_element_count == 0) return;
   path_element_count = 0;
   if (!device) return;
@@ -739,6 +742,7 @@ void HK_CG_Drawing_Context::HK_stroke_path() {
 
 void HK_CG_Drawing_Context::HK_fill_path() {
   HK_recover_device();
+  HK_Device_Recovery recovery{this};
   if (path_element_count == 0) return;
   path_element_count = 0;
   if (!device) return;

@@ -35,6 +35,12 @@ bool HK_affine_is_sendable(const KOT_Affine &a);
 // true; otherwise the device keeps its transform (cairo would refuse it
 // and stop drawing for good) and the answer is false.
 bool HK_device_transform(_cairo *device, const KOT_Affine &a);
+// Replaces a device cairo left in its error state when the scope ends: the
+// operations that paint, clip and restore end with a device that draws.
+struct HK_Device_Recovery {
+  HK_CG_Drawing_Context *context;
+  ~HK_Device_Recovery() { context->HK_recover_device(); }
+};
 // Reports a transform the device refused (not finite or not invertible).
 void HK_report_unsendable_transform(ZQ_Root *context, const char *operation);
 
