@@ -238,6 +238,15 @@ TEST_F(Limits, DescriptorLimitLeavesNewClientsServed) {
     _exit(0);
   }
   close(channel_pipe[1]);
+  // The child server ends with the test, whichever way the test ends.
+  struct Child_End {
+    pid_t pid;
+    ~Child_End() {
+      int ended = 0;
+      kill(pid, SIGKILL);
+      waitpid(pid, &ended, 0);
+    }
+  } child_end{child};
   uint32_t bound = 0xFFFFFFFFu;
   ASSERT_EQ(read(channel_pipe[0], &bound, sizeof bound), ssize_t(sizeof bound));
   close(channel_pipe[0]);
@@ -264,8 +273,6 @@ TEST_F(Limits, DescriptorLimitLeavesNewClientsServed) {
   EXPECT_EQ(waitpid(child, &status, WNOHANG), 0);
   close(fresh);
   for (int client : idle) close(client);
-  kill(child, SIGKILL);
-  waitpid(child, &status, 0);
   setrlimit(RLIMIT_NOFILE, &limit);
 }
 
