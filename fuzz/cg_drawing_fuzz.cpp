@@ -3,8 +3,9 @@
 // and restores, path element code lists with their values, paints,
 // gradient fills, clips), each taking its numbers from the bytes that
 // follow (floats by their bit patterns, so NaN, infinities and huge values
-// come too; finite values stay within cairo's coordinate range). Whatever is drawn, the cairo context must still draw at the
-// end: nothing may put it into cairo's lasting error state.
+// come too; finite values stay within cairo's coordinate range). After
+// every operation the cairo context must still draw: nothing may put it
+// into cairo's lasting error state.
 #include "engine/render/hk_cg_drawing_context.h"
 #include "engine/render/hk_hit_test_context.h"
 #include "foundation/collections/kof_float_array.h"
@@ -15,6 +16,7 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -101,6 +103,12 @@ void draw(HK_CG_Drawing_Context *c, Reader &r) {
       case 17: c->HK_clip_to_bounds(); c->HK_clear_bounds(); break;
       case 18: c->set_HK_stroke_in_device_space(1); c->set_HK_segmentwise_stroking(r.byte() & 1); break;
       default: c->HK_reset_graphics_state(); break;
+    }
+    // No call may leave the device in cairo's lasting error state.
+    if (c->get_HK_cg_context() && cairo_status(c->get_HK_cg_context()) != CAIRO_STATUS_SUCCESS) {
+      std::fprintf(stderr, "operation %d left the device in error: %s\n", int(op),
+                   cairo_status_to_string(cairo_status(c->get_HK_cg_context())));
+      std::abort();
     }
   }
   codes->KOF_release();

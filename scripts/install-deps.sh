@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need (the benchmarks'
-# own peers come from scripts/install-bench-deps.sh).
+# Installs the Debian packages the build and the tests need, and clang for
+# the fuzz targets (the benchmarks' own peers come from
+# scripts/install-bench-deps.sh).
 # Does nothing when they are all present; safe to run again.
 set -euo pipefail
 
@@ -14,6 +15,7 @@ packages=(
   libpng-dev libjpeg62-turbo-dev libtiff-dev libgif-dev libpoppler-glib-dev
   librsvg2-dev
   poppler-utils
+  clang
 )
 
 "$(dirname "$0")/apt-install.sh" "for the build and the tests" "${packages[@]}"

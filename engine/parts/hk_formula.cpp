@@ -3,6 +3,7 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/base/kof_number_text.h"
+#include "script/core/kom_script_protection.h"
 #include "script/session/kom_global.h"
 
 #include <cstring>
@@ -185,4 +186,14 @@ const ZQ_Method_Entry k_formula_methods[] = {
 }  // namespace
 
 ZQ_DEFINE_CLASS(HK_Formula, ZQ_Root, k_formula_methods, {})
+
+namespace {
+// What a protected formula program may send to its formula: the two
+// operations of its own text, nothing else.
+const bool hk_formula_script_operations_listed = [] {
+  static const char *const names[] = {"cursorValue", "replaceCursorWithValue:"};
+  KOM_register_script_operations(HK_Formula::KOF_class_record(), names, 2, 0);
+  return true;
+}();
+}  // namespace
 ZQ_DEFINE_CLASS(ZQPUBLIC_FormulaContext, ZQ_Root, {}, {})

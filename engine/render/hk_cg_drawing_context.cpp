@@ -14,6 +14,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
@@ -30,6 +31,15 @@ bool HK_affine_is_sendable(const KOT_Affine &a) {
   const double v[] = {a.a11, a.a12, a.a21, a.a22, a.tx, a.ty};
   for (double x : v)
     if (!std::isfinite(x)) return false;
+  // Scales that cairo takes but cannot draw with: one that maps a unit
+  // beyond a billion device units, or below a billionth of one (its
+  // inverse then turns every tolerance and dash into billions of pieces
+  // and runs cairo out of memory), and offsets beyond any page.
+  constexpr double k_largest_scale = 1e9, k_smallest_scale = 1e-9, k_largest_offset = 1e12;
+  const double largest = std::max({std::fabs(a.a11), std::fabs(a.a12), std::fabs(a.a21), std::fabs(a.a22)});
+  const double area = std::fabs(a.a11 * a.a22 - a.a12 * a.a21);
+  if (largest > k_largest_scale || !(area / (2 * largest) >= k_smallest_scale)) return false;
+  if (std::fabs(a.tx) > k_largest_offset || std::fabs(a.ty) > k_largest_offset) return false;
   cairo_matrix_t m;
   HK_cairo_matrix_of_affine(a, &m);
   return cairo_matrix_invert(&m) == CAIRO_STATUS_SUCCESS;
@@ -263,8 +273,23 @@ HK_CG_Drawing_Context *HK_CG_Drawing_Context::HK_init_with_surface_width_height(
 }
 
 HK_CG_Drawing_Context::~HK_CG_Drawing_Context() {
+  if (device_state && device_state->target) cairo_surface_destroy(device_state->target);
   delete device_state;
   if (device) cairo_destroy(device);
+}
+
+uint8_t HK_CG_Drawing_Context::HK_recover_device() {
+  if (!device || cairo_status(device) == CAIRO_STATUS_SUCCESS) return 0;
+  // cairo keeps an error for good: the drawing goes on with a new context
+  // on the same surface, in its first state.
+  KOF_Console::get_KOF_shared_console()->KOF_report_algorithm_warning_object_note(
+      KOF_selector_from_name("HK_recover_device"), this,
+      KOF_note(cairo_status_to_string(cairo_status(device))));
+  if (!device_state || !device_state->target) return 0;
+  cairo_t *fresh = cairo_create(device_state->target);
+  set_HK_cg_context(fresh);
+  HK_reset_graphics_state();
+  return 1;
 }
 
 void HK_CG_Drawing_Context::set_HK_cg_context(cairo_t *context) {
@@ -272,7 +297,13 @@ void HK_CG_Drawing_Context::set_HK_cg_context(cairo_t *context) {
   if (device) cairo_destroy(device);
   device = context;
   // A new device has no saves of ours to restore.
-  if (device_state) device_state->saved.clear();
+  if (device_state) {
+    device_state->saved.clear();
+    cairo_surface_t *target = device && cairo_status(device) == CAIRO_STATUS_SUCCESS ? cairo_get_target(device) : nullptr;
+    if (target) cairo_surface_reference(target);
+    if (device_state->target) cairo_surface_destroy(device_state->target);
+    device_state->target = target;
+  }
 }
 
 cairo_surface_t *HK_CG_Drawing_Context::get_HK_surface() const {
@@ -545,6 +576,8 @@ void HK_CG_Drawing_Context::HK_save_graphics_state() {
 }
 
 void HK_CG_Drawing_Context::HK_restore_graphics_state() {
+  HK_recover_device();
+  HK_Device_Recovery recovery{this};
   HK_device_restore();
   if (saved_states->length == 0) return;
   auto *saved = static_cast<HK_Device_Helper *>(saved_states->elements[saved_states->length - 1]);
@@ -614,6 +647,7 @@ void HK_CG_Drawing_Context::HK_set_path_undo_transform(KOT_Affine g) {
 }
 
 void HK_CG_Drawing_Context::HK_clip_to_bounds() {
+  HK_Device_Recovery recovery{this};
   if (!device) return;
   Kept_Path kept(device);
   add_box(device, bounds);
@@ -687,6 +721,8 @@ void HK_CG_Drawing_Context::HK_close_path() {
 }
 
 void HK_CG_Drawing_Context::HK_stroke_path() {
+  HK_recover_device();
+  HK_Device_Recovery recovery{this};
   if (path_element_count == 0) return;
   path_element_count = 0;
   if (!device) return;
@@ -705,6 +741,8 @@ void HK_CG_Drawing_Context::HK_stroke_path() {
 }
 
 void HK_CG_Drawing_Context::HK_fill_path() {
+  HK_recover_device();
+  HK_Device_Recovery recovery{this};
   if (path_element_count == 0) return;
   path_element_count = 0;
   if (!device) return;

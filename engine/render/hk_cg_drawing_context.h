@@ -50,6 +50,10 @@ class HK_CG_Drawing_Context : public HK_Drawing_Context {
   // Takes over one reference of `context` (the caller's); a context held
   // before is released. Then call HK_reset_graphics_state.
   void set_HK_cg_context(cairo_t *context);
+  // When cairo has put the device into its lasting error state: reports,
+  // replaces it by a new cairo context on the same surface (first state)
+  // and answers YES. Paints and restores look first.
+  uint8_t HK_recover_device();
   // The surface the device draws on (nil without a device).
   cairo_surface_t *get_HK_surface() const;
   uint32_t get_HK_pdf_read_position() const { return pdf_read_position; }

@@ -180,6 +180,7 @@ extern "C" double HK_gradient_blend(uint32_t kind, double t, float period) {
 void HK_CG_Drawing_Context::HK_fill_linear_gradient_end_color_rule_kind_start_end_period(
     KOT_Color_Value *start_color, KOT_Color_Value *end_color, uint32_t rule, uint32_t kind, KOG_Float_Point start,
     KOG_Float_Point end, float period) {
+  HK_Device_Recovery recovery{this};
   if (path_element_count == 0 || !start_color || !end_color) return;
   if (!gradient_is_fillable(this, "HK_fill_linear_gradient:end_color:rule:kind:start:end:period:", kind, period))
     return;
@@ -193,6 +194,7 @@ void HK_CG_Drawing_Context::HK_fill_linear_gradient_end_color_rule_kind_start_en
 void HK_CG_Drawing_Context::HK_fill_radial_gradient_end_color_rule_kind_center_end_center_radius_period(
     KOT_Color_Value *start_color, KOT_Color_Value *end_color, uint32_t rule, uint32_t kind, KOG_Float_Point center,
     KOG_Float_Point end_center, float radius, float period) {
+  HK_Device_Recovery recovery{this};
   if (path_element_count == 0 || !start_color || !end_color) return;
   if (!gradient_is_fillable(this, "HK_fill_radial_gradient:end_color:rule:kind:center:end_center:radius:period:",
                             kind, period))

@@ -220,6 +220,22 @@ TEST(CGDrawingContext, TransformsKeepCopyAndDeviceTogether) {
   c->HK_translate({NAN, 0});
   EXPECT_EQ(reports.count(), 3u);
   EXPECT_EQ(cairo_status(p.device()), CAIRO_STATUS_SUCCESS);
+  // Scales and offsets cairo takes but cannot draw with (a billion times,
+  // a billionth, offsets past any page) are refused the same way.
+  cairo_matrix_t before;
+  cairo_get_matrix(p.device(), &before);
+  for (const KOT_Affine &huge : {KOT_Affine{1e10, 0, 0, 1e10, 0, 0}, KOT_Affine{1e-10, 0, 0, 1e-10, 0, 0},
+                                 KOT_Affine{1e5, 0, 0, 1e-14, 0, 0}, KOT_Affine{1, 0, 0, 1, 1e13, 0}}) {
+    c->HK_concat_transform(huge);
+    cairo_matrix_t after;
+    cairo_get_matrix(p.device(), &after);
+    EXPECT_EQ(after.xx, before.xx);
+    EXPECT_EQ(after.x0, before.x0);
+  }
+  EXPECT_EQ(reports.count(), 7u);
+  c->HK_arc_center_radius_start_end_clockwise({1, 1}, 1, 0, 6, 0);
+  c->HK_stroke_path();
+  EXPECT_EQ(cairo_status(p.device()), CAIRO_STATUS_SUCCESS);
   EXPECT_EQ(c->inverse_transform.a11, 1);  // singular: the identity
   // Scale about a point: the device only, sent by name as one record.
   Pixel_Context q(4, 4);
@@ -389,3 +405,16 @@ TEST(CGDrawingContext, SharedDeviceIsHeldByBoth) {
 }
 
 }  // namespace
+
+// A device cairo has put in its error state is replaced before the next
+// paint: drawing goes on.
+TEST(CGDrawingContext, DeviceInErrorStateIsReplacedBeforeThePaint) {
+  Pixel_Context p(8, 8);
+  cairo_restore(p.device());  // a restore without a save: cairo's lasting error
+  ASSERT_NE(cairo_status(p.device()), CAIRO_STATUS_SUCCESS);
+  Console_Reports reports;
+  stroke_line(p.c);
+  EXPECT_EQ(cairo_status(p.c->get_HK_cg_context()), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(reports.count(), 1u);
+  EXPECT_EQ(p.c->HK_recover_device(), 0);
+}

@@ -69,7 +69,7 @@ KOF_Defaults_Value KOF_Defaults_Value::array(std::vector<KOF_Defaults_Value> ite
 }
 
 KOF_Defaults_Value KOF_Defaults_Value::dictionary(
-    std::vector<std::pair<std::string, KOF_Defaults_Value>> entries) {
+    std::vector<KOF_Defaults_Entry> entries) {
   KOF_Defaults_Value value;
   value.kind = k_dictionary;
   std::stable_sort(entries.begin(), entries.end(),
@@ -330,7 +330,7 @@ bool read_composite(char kind, std::string_view text, size_t &at, int depth, KOF
   if (depth > k_deepest_nesting || at >= text.size() || text[at] != '(') return false;
   ++at;
   std::vector<KOF_Defaults_Value> items;
-  std::vector<std::pair<std::string, KOF_Defaults_Value>> entries;
+  std::vector<KOF_Defaults_Entry> entries;
   bool first = true;
   while (at < text.size() && text[at] != ')') {
     if (!first && text[at++] != ' ') return false;
@@ -344,7 +344,7 @@ bool read_composite(char kind, std::string_view text, size_t &at, int depth, KOF
       at = end + 1;
       KOF_Defaults_Value item;
       if (!read_item(text, at, depth, item)) return false;
-      entries.emplace_back(std::move(key), std::move(item));
+      entries.push_back(KOF_Defaults_Entry{std::move(key), std::move(item)});
     } else {
       KOF_Defaults_Value item;
       if (!read_item(text, at, depth, item)) return false;

@@ -25,6 +25,11 @@
 #include <utility>
 #include <vector>
 
+// One entry of a dictionary value, named as a pair's members. (A pair of
+// a type not yet complete is refused by some compilers; a vector of it is
+// not.)
+struct KOF_Defaults_Entry;
+
 struct KOF_Defaults_Value {
   enum Kind : uint8_t { k_string, k_data, k_integer, k_real, k_bool, k_array, k_dictionary };
   Kind kind = k_string;
@@ -34,7 +39,7 @@ struct KOF_Defaults_Value {
   bool boolean = false;
   std::vector<KOF_Defaults_Value> items;  // an array's values
   // A dictionary's entries, sorted by key, keys unique.
-  std::vector<std::pair<std::string, KOF_Defaults_Value>> entries;
+  std::vector<KOF_Defaults_Entry> entries;
 
   static KOF_Defaults_Value string(std::string_view text);
   static KOF_Defaults_Value data(const void *bytes, size_t length);
@@ -43,7 +48,7 @@ struct KOF_Defaults_Value {
   static KOF_Defaults_Value boolean_number(bool value);
   static KOF_Defaults_Value array(std::vector<KOF_Defaults_Value> items);
   // Later entries of a key replace earlier ones.
-  static KOF_Defaults_Value dictionary(std::vector<std::pair<std::string, KOF_Defaults_Value>> entries);
+  static KOF_Defaults_Value dictionary(std::vector<KOF_Defaults_Entry> entries);
   bool operator==(const KOF_Defaults_Value &other) const;
 
   // Readings that the typed getters use: numbers, booleans and number text
@@ -53,6 +58,12 @@ struct KOF_Defaults_Value {
   double as_double() const;
   // A string's text, or a number's text; false for data.
   bool as_text(std::string &text) const;
+};
+
+struct KOF_Defaults_Entry {
+  std::string first;          // the key
+  KOF_Defaults_Value second;  // its value
+  bool operator==(const KOF_Defaults_Entry &other) const { return first == other.first && second == other.second; }
 };
 
 typedef std::map<std::string, KOF_Defaults_Value, std::less<>> KOF_Defaults_Domain;

@@ -26,7 +26,11 @@ bool inside(const std::string &real_root, const std::string &real_path) {
 
 bool KOF_is_confined_name(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
-  return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+  // No separator, no NUL, and no control character (a newline, carriage
+  // return or tab in a name forges lines in logs, listings and headers).
+  for (const char c : name)
+    if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+  return true;
 }
 
 std::string KOF_confined_path(std::string_view root, std::string_view target) {
@@ -40,7 +44,11 @@ std::string KOF_confined_path(std::string_view root, std::string_view target) {
     if (end == std::string_view::npos) end = target.size();
     std::string_view segment = target.substr(start, end - start);
     if (segment == "..") return std::string();
-    if (!segment.empty() && segment != ".") segments.push_back(segment);
+    if (!segment.empty() && segment != ".") {
+      for (const char c : segment)  // no control characters, as in a single name
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return std::string();
+      segments.push_back(segment);
+    }
     start = end + 1;
   }
   if (segments.empty()) return std::string();

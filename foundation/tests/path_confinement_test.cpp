@@ -16,7 +16,8 @@ namespace {
 TEST(Path_Confinement, SingleNames) {
   for (const char *good : {"a", "..notes", "book.zqibook", "x y"}) EXPECT_TRUE(KOF_is_confined_name(good)) << good;
   for (std::string bad : {std::string(""), std::string("."), std::string(".."), std::string("a/b"),
-                          std::string("a\\b"), std::string("a\0b", 3)})
+                          std::string("a\\b"), std::string("a\0b", 3), std::string("a\nb"), std::string("a\rb"),
+                          std::string("a\tb"), std::string("\x7f")})
     EXPECT_FALSE(KOF_is_confined_name(bad)) << bad;
 }
 
@@ -33,6 +34,12 @@ class Confined_Root : public ::testing::Test {
   ZQ_Temporary_Folder folder_{"kof_confine"};
   std::string base_, root_;
 };
+
+TEST_F(Confined_Root, ControlCharactersInTargetsAreRefused) {
+  for (const char *bad : {"data/in\n.txt", "da\rta/in.txt", "data\t/x"})
+    EXPECT_EQ(KOF_confined_path(root_, bad), "") << bad;
+  EXPECT_EQ(KOF_confined_path(root_, "data/in.txt"), root_ + "/data/in.txt");
+}
 
 TEST_F(Confined_Root, RelativeTargetsStayInside) {
   EXPECT_EQ(KOF_confined_path(root_, "data/in.txt"), root_ + "/data/in.txt");

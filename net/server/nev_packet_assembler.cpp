@@ -9,8 +9,9 @@ void NEV_Packet_Assembler::add(const uint8_t *bytes, size_t count) {
 }
 
 void NEV_Packet_Assembler::clear() {
-  pending.clear();
-  payload.clear();
+  // The storage goes back too: a closed or refused client keeps nothing.
+  std::vector<uint8_t>().swap(pending);
+  std::vector<uint8_t>().swap(payload);
   type = order = 0;
 }
 

@@ -73,6 +73,21 @@ struct NEV_Socket_Server_Inner {
   uint8_t readable[NEV_MAXIMUM_CLIENTS] = {};
   // 1 after the peer closed while a delegate still works on its request.
   uint8_t closed_for_reading[NEV_MAXIMUM_CLIENTS] = {};
+  // Replies not yet taken by their peer: the loop sends what a peer takes
+  // and keeps the rest, so a client that does not read holds only its own
+  // slot.
+  std::vector<uint8_t> output[NEV_MAXIMUM_CLIENTS];
+  size_t output_offset[NEV_MAXIMUM_CLIENTS] = {};
+  double output_progress_time[NEV_MAXIMUM_CLIENTS] = {};
+  // 1 when the connection closes as soon as its reply has gone.
+  uint8_t close_when_sent[NEV_MAXIMUM_CLIENTS] = {};
+  // Storage held per slot and in all (request bytes and unsent replies).
+  uint64_t held[NEV_MAXIMUM_CLIENTS] = {};
+  uint64_t held_total = 0;
+  // A descriptor kept in reserve: at the descriptor limit it is given up
+  // for a moment to take (and then close or keep) the next connection.
+  int reserve_descriptor = -1;
+  double accept_paused_until = 0;
 
   NEV_Socket_Server_Inner() {
     for (int &d : descriptors) d = -1;
@@ -331,6 +346,7 @@ void note_peer(NEV_Server_Client_Record *record, int descriptor, int family, con
 
 void NEV_Socket_Server::NEV_accept_client() {
   if (listening_socket < 0) return;
+  if (NEV_now() < inner->accept_paused_until) return;
   // Takes every waiting connection of this pass.
   for (;;) {
     sockaddr_storage address = {};
@@ -339,75 +355,191 @@ void NEV_Socket_Server::NEV_accept_client() {
     if (descriptor < 0) {
       int error = errno;
       if (error == EAGAIN || error == EWOULDBLOCK || error == EINTR || error == ECONNABORTED) return;
+      if (error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM) {
+        // Out of descriptors or memory: the loop goes on serving the
+        // clients it has.
+        accept_at_descriptor_limit(error);
+        return;
+      }
       report(this, QC_REPORT_ERRORS, true, "Error accepting client: %s", strerror(error));
-      if (exits_on_failure) run_state = NEV_RUN_STATE_STOPPING;
+      // Only a listener that is gone ends the loop.
+      if (error == EBADF || error == EINVAL || error == ENOTSOCK) run_state = NEV_RUN_STATE_STOPPING;
       return;
     }
-    report(this, QC_REPORT_NOTICES, false, "Client: %d ; Adding new client.", descriptor);
-    uint32_t slot = 0;
-    while (slot < NEV_MAXIMUM_CLIENTS && inner->clients[slot] && inner->clients[slot]->state != NEV_CLIENT_FREE)
-      ++slot;
-    if (slot == NEV_MAXIMUM_CLIENTS) {
-      report(this, QC_REPORT_ERRORS, true, "Too many clients. Only %d are allowed.", int(NEV_MAXIMUM_CLIENTS));
-      close(descriptor);  // refused clients learn it at once
-      continue;
-    }
-    if (inner->descriptors[slot] >= 0) {
-      report(this, QC_REPORT_ERRORS, true, "The available client at index %d already has a valid file descripter.", int(slot));
-      close(inner->descriptors[slot]);
-    }
-    timeval one_second = {1, 0};
-    setsockopt(descriptor, SOL_SOCKET, SO_RCVTIMEO, &one_second, sizeof one_second);
-    setsockopt(descriptor, SOL_SOCKET, SO_SNDTIMEO, &one_second, sizeof one_second);
-    int flags = fcntl(descriptor, F_GETFL, 0);
-    if (flags < 0 || fcntl(descriptor, F_SETFL, flags | O_NONBLOCK) != 0)
-      report(this, QC_REPORT_ERRORS, true, "Client: %d ; Cannot set nonblocking.", descriptor);
-    NEV_Server_Client_Record *record = inner->clients[slot];
-    if (!record) {
-      record = (new NEV_Server_Client_Record)->NEV_init_with_index(int32_t(slot));
-      inner->clients[slot] = record;
-    } else {
-      record->state = NEV_CLIENT_CONNECTED;
-      record->request_time = record->activity_time = NEV_now();
-    }
-    note_peer(record, descriptor, family_of_type(server_type), address);
-    inner->descriptors[slot] = descriptor;
-    if (!inner->assemblers[slot]) inner->assemblers[slot] = std::make_unique<NEV_Packet_Assembler>();
-    inner->assemblers[slot]->clear();
-    client_high_water_mark = std::max(client_high_water_mark, slot + 1);
+    take_client(descriptor, address);
   }
+}
+
+void NEV_Socket_Server::take_client(int descriptor, const sockaddr_storage &address) {
+  report(this, QC_REPORT_NOTICES, false, "Client: %d ; Adding new client.", descriptor);
+  uint32_t slot = 0;
+  while (slot < NEV_MAXIMUM_CLIENTS && (inner->descriptors[slot] >= 0 ||
+                                        (inner->clients[slot] && inner->clients[slot]->state != NEV_CLIENT_FREE)))
+    ++slot;
+  if (slot == NEV_MAXIMUM_CLIENTS) {
+    report(this, QC_REPORT_ERRORS, true, "Too many clients. Only %d are allowed.", int(NEV_MAXIMUM_CLIENTS));
+    close(descriptor);  // refused clients learn it at once
+    return;
+  }
+  timeval one_second = {1, 0};
+  setsockopt(descriptor, SOL_SOCKET, SO_RCVTIMEO, &one_second, sizeof one_second);
+  setsockopt(descriptor, SOL_SOCKET, SO_SNDTIMEO, &one_second, sizeof one_second);
+  int flags = fcntl(descriptor, F_GETFL, 0);
+  if (flags < 0 || fcntl(descriptor, F_SETFL, flags | O_NONBLOCK) != 0)
+    report(this, QC_REPORT_ERRORS, true, "Client: %d ; Cannot set nonblocking.", descriptor);
+  NEV_Server_Client_Record *record = inner->clients[slot];
+  if (!record) {
+    record = (new NEV_Server_Client_Record)->NEV_init_with_index(int32_t(slot));
+    inner->clients[slot] = record;
+  } else {
+    record->state = NEV_CLIENT_CONNECTED;
+    record->request_time = record->activity_time = NEV_now();
+  }
+  note_peer(record, descriptor, family_of_type(server_type), address);
+  inner->descriptors[slot] = descriptor;
+  if (!inner->assemblers[slot]) inner->assemblers[slot] = std::make_unique<NEV_Packet_Assembler>();
+  inner->assemblers[slot]->clear();
+  client_high_water_mark = std::max(client_high_water_mark, slot + 1);
 }
 
 // ---- sending and closing
 
 namespace {
 
-void send_reply(NEV_Socket_Server *server, int descriptor, NEV_Server_Client_Record *record, const char *what) {
-  KOF_Bytes *output = record->output_bytes;
-  if (!output) return;
-  QC_Connection connection;
-  QC_connection_init(&connection, QC_KIND_PLAIN);
-  connection.socket = descriptor;
-  connection.payload = output->elements;
-  connection.length = int32_t(output->length);
-  connection.packet_type = QC_PACKET_REQUEST_KEEP_OPEN;
-  report(server, QC_REPORT_NOTICES, false, "Client: %d ; %s with length: %u.", descriptor, what, unsigned(output->length));
-  // The descriptor is non-blocking: a full send buffer is waited out by
-  // the packet layer's retry pauses.
-  if (record->raw_reply)
-    QC_write_raw(&connection);
-  else
-    QC_write_packet(&connection);
+// Storage a slot holds: its unread request bytes and its unsent reply.
+uint64_t held_by(const NEV_Packet_Assembler *assembler, const std::vector<uint8_t> &output) {
+  uint64_t bytes = output.capacity();
+  if (assembler) bytes += assembler->pending.capacity() + assembler->payload.capacity();
+  return bytes;
 }
 
+void release_storage(std::vector<uint8_t> &bytes) { std::vector<uint8_t>().swap(bytes); }
+
 }  // namespace
+
+void NEV_Socket_Server::account_slot(uint32_t slot) {
+  uint64_t now_held = held_by(inner->assemblers[slot].get(), inner->output[slot]);
+  inner->held_total = inner->held_total - inner->held[slot] + now_held;
+  inner->held[slot] = now_held;
+}
+
+uint64_t NEV_Socket_Server::NEV_held_byte_count() { return inner->held_total; }
+
+bool NEV_Socket_Server::over_byte_cap(uint32_t slot) {
+  uint64_t used = 0;
+  if (const NEV_Packet_Assembler *assembler = inner->assemblers[slot].get())
+    used = assembler->pending.size() + assembler->payload.size();
+  used += inner->output[slot].size() - inner->output_offset[slot];
+  if (used <= connection_byte_cap && inner->held_total <= total_byte_cap) return false;
+  ++capped_clients;
+  report(this, QC_REPORT_ERRORS, true, "Client: %d ; NOTICE: Closing client holding %llu bytes (above the server's cap).",
+         inner->descriptors[slot], static_cast<unsigned long long>(used));
+  return true;
+}
+
+void NEV_Socket_Server::queue_reply(uint32_t slot, NEV_Server_Client_Record *record, const char *what) {
+  KOF_Bytes *reply = record->output_bytes;
+  int descriptor = inner->descriptors[slot];
+  if (!reply || descriptor < 0) return;
+  report(this, QC_REPORT_NOTICES, false, "Client: %d ; %s with length: %u.", descriptor, what, unsigned(reply->length));
+  std::vector<uint8_t> &out = inner->output[slot];
+  if (inner->output_offset[slot] == out.size()) {
+    out.clear();
+    inner->output_offset[slot] = 0;
+  }
+  if (!record->raw_reply) {
+    uint8_t header[QC_PACKET_HEADER_SIZE];
+    const uint64_t magic = QC_PACKET_MAGIC;
+    const uint32_t type = QC_PACKET_REQUEST_KEEP_OPEN, one = 1, length = uint32_t(reply->length);
+    memcpy(header, &magic, 8);
+    memcpy(header + 8, &type, 4);
+    memcpy(header + 12, &one, 4);
+    memcpy(header + 16, &length, 4);
+    out.insert(out.end(), header, header + sizeof header);
+  }
+  out.insert(out.end(), reply->elements, reply->elements + reply->length);
+  inner->output_progress_time[slot] = NEV_now();
+  account_slot(slot);
+  if (over_byte_cap(slot)) {
+    // A peer that does not take its replies loses its connection, not
+    // the server's memory.
+    release_storage(out);
+    inner->output_offset[slot] = 0;
+    account_slot(slot);
+    if (record->state != NEV_CLIENT_DETACHED) record->state = NEV_CLIENT_DEAD;
+    return;
+  }
+  flush_slot(slot);
+}
+
+bool NEV_Socket_Server::flush_slot(uint32_t slot) {
+  int descriptor = inner->descriptors[slot];
+  std::vector<uint8_t> &out = inner->output[slot];
+  size_t &offset = inner->output_offset[slot];
+  while (descriptor >= 0 && offset < out.size()) {
+    ssize_t sent = send(descriptor, out.data() + offset, out.size() - offset, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent > 0) {
+      offset += size_t(sent);
+      inner->output_progress_time[slot] = NEV_now();
+      continue;
+    }
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;  // the rest when the peer takes it
+    // The peer has gone: what is left can never be sent.
+    report(this, QC_REPORT_ERRORS, true, "Client: %d ; Error writing to socket (%s).", descriptor, strerror(errno));
+    release_storage(out);
+    offset = 0;
+    account_slot(slot);
+    NEV_Server_Client_Record *record = inner->clients[slot];
+    if (!record) {
+      close_slot(slot, true);
+      recompute_high_water_mark();
+      return false;
+    }
+    // The caller closes the connection of a dead record.
+    if (record->state != NEV_CLIENT_DETACHED) record->state = NEV_CLIENT_DEAD;
+    inner->closed_for_reading[slot] = 1;
+    return false;
+  }
+  if (offset == out.size() && !out.empty()) {
+    release_storage(out);
+    offset = 0;
+    account_slot(slot);
+  }
+  if (inner->close_when_sent[slot]) {
+    close_slot(slot, true);
+    recompute_high_water_mark();
+    return false;
+  }
+  return true;
+}
+
+void NEV_Socket_Server::finish_slot(uint32_t slot) {
+  if (inner->descriptors[slot] >= 0 && inner->output_offset[slot] < inner->output[slot].size()) {
+    // The reply goes out first; nothing more is read meanwhile.
+    if (inner->clients[slot]) {
+      inner->clients[slot]->KOF_release();
+      inner->clients[slot] = nullptr;
+    }
+    inner->close_when_sent[slot] = 1;
+    inner->closed_for_reading[slot] = 1;
+    if (inner->assemblers[slot]) inner->assemblers[slot]->clear();
+    account_slot(slot);
+    return;
+  }
+  close_slot(slot, true);
+}
 
 void NEV_Socket_Server::close_slot(uint32_t slot, bool release_record) {
   int descriptor = inner->descriptors[slot];
   if (descriptor >= 0) close(descriptor);
   inner->descriptors[slot] = -1;
   inner->closed_for_reading[slot] = 0;
+  inner->close_when_sent[slot] = 0;
   if (inner->assemblers[slot]) inner->assemblers[slot]->clear();
+  release_storage(inner->output[slot]);
+  inner->output_offset[slot] = 0;
+  account_slot(slot);
   if (release_record && inner->clients[slot]) {
     inner->clients[slot]->KOF_release();
     inner->clients[slot] = nullptr;
@@ -431,6 +563,14 @@ void NEV_Socket_Server::read_slot(uint32_t slot) {
     ssize_t got = recv(descriptor, inner->read_buffer.data(), inner->read_buffer.size(), 0);
     if (got > 0) {
       assembler.add(inner->read_buffer.data(), size_t(got));
+      account_slot(slot);
+      if (over_byte_cap(slot)) {
+        // Refused: the bytes go and so does the connection.
+        assembler.clear();
+        account_slot(slot);
+        handle_packet(slot, QC_PACKET_FAILED_READ, assembler);
+        return;
+      }
       if (size_t(got) < inner->read_buffer.size()) break;
       continue;
     }
@@ -449,10 +589,38 @@ void NEV_Socket_Server::read_slot(uint32_t slot) {
     else if (type == QC_PACKET_FAILED_READ) report(this, QC_REPORT_NOTICES, false, "Client: %d ; Received read error.", descriptor);
     else report(this, QC_REPORT_NOTICES, false, "Client: %d ; Received with length: %u.", descriptor, length);
     if (length == 0) type = QC_PACKET_CLOSE;
-    if (!handle_packet(slot, type, assembler))
-      return;  // the slot was closed
+    const bool open = handle_packet(slot, type, assembler);
+    // The request now belongs to its record: its copy here goes.
+    release_storage(assembler.payload);
+    account_slot(slot);
+    if (!open) return;  // the slot was closed
   }
-  if (ended) handle_packet(slot, QC_PACKET_CLOSE, assembler);
+  if (ended) end_of_input(slot);
+}
+
+void NEV_Socket_Server::end_of_input(uint32_t slot) {
+  NEV_Server_Client_Record *record = inner->clients[slot];
+  uint32_t status = record ? load_status(record) : NEV_STATUS_IDLE;
+  const bool waiting = record && (record->state == NEV_CLIENT_PERSISTENT || record->state == NEV_CLIENT_ONE_SHOT) &&
+                       status != NEV_STATUS_IDLE;
+  if (maximum_delegates != 0 && waiting) {
+    // A peer that half-closed after its request still gets the reply; the
+    // connection closes after it.
+    record->state = NEV_CLIENT_ONE_SHOT;
+    inner->closed_for_reading[slot] = 1;
+    inner->assemblers[slot]->clear();
+    account_slot(slot);
+    return;
+  }
+  if (maximum_delegates == 0) {
+    report(this, QC_REPORT_NOTICES, false, "Client: %d ; Removing client.", inner->descriptors[slot]);
+    ++pass_activity;
+    finish_slot(slot);  // a reply still on its way goes out first
+    recompute_high_water_mark();
+    return;
+  }
+  NEV_Packet_Assembler &assembler = *inner->assemblers[slot];
+  handle_packet(slot, QC_PACKET_CLOSE, assembler);
 }
 
 // Answers false when the slot's connection was closed.
@@ -470,7 +638,8 @@ bool NEV_Socket_Server::handle_packet(uint32_t slot, uint32_t type, NEV_Packet_A
                                    status == NEV_STATUS_READY)) {
       // A request before the reply of the previous one: the connection does
       // not keep to request-reply; the request in progress is not disturbed.
-      report(this, QC_REPORT_ERRORS, true, "Client: %d ; NOTICE: Request arrived before the previous reply; ignored.", descriptor);
+      // Counted, not reported one line each.
+      ++ignored_packets;
       return true;
     }
     record->NEV_reset_for_request(0);
@@ -491,14 +660,16 @@ bool NEV_Socket_Server::handle_packet(uint32_t slot, uint32_t type, NEV_Packet_A
               : nullptr;
       if (inline_processor) inline_processor->NEV_process_client(record);
     }
-    if (record->output_bytes) send_reply(this, descriptor, record, "Sending");
+    if (record->output_bytes) queue_reply(slot, record, "Sending");
     ++total_requests;
-    if (record->state == NEV_CLIENT_ONE_SHOT) {
+    if (record->state == NEV_CLIENT_ONE_SHOT || record->state == NEV_CLIENT_DEAD) {
       report(this, QC_REPORT_NOTICES, false, "Client: %d ; Removing one-shot client.", descriptor);
       record->NEV_reset_for_request(1);
-      close_slot(slot, false);
+      finish_slot(slot);
+      recompute_high_water_mark();
       return false;
     }
+    if (inner->descriptors[slot] < 0) return false;  // the peer had gone
     return true;
   }
   if (type == QC_PACKET_KEEP_ALIVE) {
@@ -522,7 +693,8 @@ bool NEV_Socket_Server::handle_packet(uint32_t slot, uint32_t type, NEV_Packet_A
     }
     report(this, QC_REPORT_NOTICES, false, "Client: %d ; Removing client.", descriptor);
     ++pass_activity;
-    close_slot(slot, true);
+    finish_slot(slot);
+    recompute_high_water_mark();
     return false;
   }
   return true;  // other types are ignored
@@ -637,7 +809,7 @@ void NEV_Socket_Server::NEV_rendezvous_delegates() {
     if (record->index != int32_t(slot))
       report(this, QC_REPORT_ERRORS, true, "Client: %d ; NOTICE: The reverse key is out of synch.", descriptor);
     if (descriptor >= 0 && (record->state == NEV_CLIENT_PERSISTENT || record->state == NEV_CLIENT_ONE_SHOT)) {
-      if (record->output_bytes) send_reply(this, descriptor, record, "Rendezvous sending");
+      if (record->output_bytes) queue_reply(slot, record, "Rendezvous sending");
       pass_processing_level = std::max(pass_processing_level, record->processing_level);
       ++total_requests;
       ++pass_activity;
@@ -667,10 +839,10 @@ void NEV_Socket_Server::NEV_rendezvous_delegates() {
       else
         report(this, QC_REPORT_NOTICES, false, "Client: %d ; Rendezvous removing one-shot client.", descriptor);
       if (keeps_delegates_with_clients) give_back_delegate(record);
-      inner->closed_for_reading[slot] = 0;
-      close_slot(slot, true);
+      finish_slot(slot);
     }
   }
+  remove_idle_clients(now);
   // Detached records whose work is over give their delegate back.
   auto &detached = inner->detached;
   for (size_t i = 0; i < detached.size();) {
@@ -686,6 +858,87 @@ void NEV_Socket_Server::NEV_rendezvous_delegates() {
   recompute_high_water_mark();
   peak_delegates = std::max(peak_delegates, inner->started_this_pass);
   maximum_peak = std::max(maximum_peak, peak_delegates);
+}
+
+void NEV_Socket_Server::remove_idle_clients(double now) {
+  for (uint32_t slot = 0; slot < client_high_water_mark; ++slot) {
+    int descriptor = inner->descriptors[slot];
+    if (descriptor < 0) continue;
+    NEV_Server_Client_Record *record = inner->clients[slot];
+    if (!record) {
+      // A closing connection whose peer does not take the rest of its reply.
+      if (inner->close_when_sent[slot] && now - inner->output_progress_time[slot] > stale_seconds) {
+        report(this, QC_REPORT_ERRORS, true, "Client: %d ; NOTICE: Removing stale client.", descriptor);
+        close_slot(slot, true);
+        ++pass_activity;
+      }
+      continue;
+    }
+    // Delegate mode: a connection between requests is dropped as the
+    // inline mode drops it, stale after its last request or hung.
+    if (maximum_delegates == 0 || load_status(record) != NEV_STATUS_IDLE) continue;
+    if (record->state != NEV_CLIENT_CONNECTED && record->state != NEV_CLIENT_PERSISTENT) continue;
+    const bool stale = now - record->request_time > stale_seconds;
+    if (!stale && !(now - record->activity_time > hung_seconds)) continue;
+    report(this, QC_REPORT_ERRORS, true, stale ? "Client: %d ; NOTICE: Removing stale client." : "Client: %d ; NOTICE: Removing hung client.",
+           descriptor);
+    if (keeps_delegates_with_clients) give_back_delegate(record);
+    close_slot(slot, true);
+    ++pass_activity;
+  }
+  recompute_high_water_mark();
+}
+
+int32_t NEV_Socket_Server::idle_victim_slot() {
+  // The connection idle the longest: no request in hand, no reply on its way.
+  int32_t victim = -1;
+  double oldest = 0;
+  for (uint32_t slot = 0; slot < client_high_water_mark; ++slot) {
+    if (inner->descriptors[slot] < 0 || inner->close_when_sent[slot] ||
+        inner->output_offset[slot] < inner->output[slot].size())
+      continue;
+    NEV_Server_Client_Record *record = inner->clients[slot];
+    if (record && (load_status(record) != NEV_STATUS_IDLE || record->state == NEV_CLIENT_DETACHED)) continue;
+    if (record && inner->assemblers[slot] && !inner->assemblers[slot]->pending.empty()) continue;
+    double last = record ? record->activity_time : 0;
+    if (victim < 0 || last < oldest) {
+      victim = int32_t(slot);
+      oldest = last;
+    }
+  }
+  return victim;
+}
+
+void NEV_Socket_Server::accept_at_descriptor_limit(int error) {
+  if (inner->reserve_descriptor < 0) {
+    // Nothing to take the next connection with: accepting rests a moment
+    // instead of spinning on a listener that stays ready.
+    report(this, QC_REPORT_ERRORS, true, "Error accepting client: %s", strerror(error));
+    inner->accept_paused_until = NEV_now() + 0.05;
+    return;
+  }
+  // The reserve's number takes the newcomer for a moment.
+  close(inner->reserve_descriptor);
+  inner->reserve_descriptor = -1;
+  sockaddr_storage address = {};
+  socklen_t size = sizeof address;
+  int descriptor = accept4(listening_socket, reinterpret_cast<sockaddr *>(&address), &size, SOCK_CLOEXEC);
+  if (descriptor >= 0) {
+    ++limit_closed_clients;
+    int32_t victim = idle_victim_slot();
+    if (victim < 0) {
+      report(this, QC_REPORT_ERRORS, true, "Client: %d ; NOTICE: Refusing client at the descriptor limit.", descriptor);
+      close(descriptor);
+    } else {
+      // The connection idle the longest makes room for the newcomer.
+      report(this, QC_REPORT_ERRORS, true, "Client: %d ; NOTICE: Dropping idle client at the descriptor limit.",
+             inner->descriptors[victim]);
+      close_slot(uint32_t(victim), true);
+      take_client(descriptor, address);
+    }
+  }
+  inner->reserve_descriptor = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (inner->reserve_descriptor < 0) inner->accept_paused_until = NEV_now() + 0.05;
 }
 
 void NEV_Socket_Server::NEV_remove_stale_clients() {
@@ -816,6 +1069,7 @@ void NEV_Socket_Server::NEV_run() {
            k_version_major, k_version_minor, k_version_patch, int(channel + 1));
     fflush(stdout);
   }
+  if (inner->reserve_descriptor < 0) inner->reserve_descriptor = open("/dev/null", O_RDONLY | O_CLOEXEC);
   inner->idle_counter = 0;
   total_requests = previous_total = peak_delegates = maximum_peak = last_peak = report_count = 0;
   start_time = last_statistics_time = NEV_now();
@@ -837,12 +1091,19 @@ void NEV_Socket_Server::NEV_run() {
     run_state_lock->KOF_lock();
     int listening = listening_socket;
     run_state_lock->KOF_unlock();
-    if (listening >= 0) waits.push_back({listening, POLLIN, 0});
+    const double pass_start = NEV_now();
+    const bool accept_paused = pass_start < inner->accept_paused_until;
+    if (listening >= 0 && !accept_paused) waits.push_back({listening, POLLIN, 0});
     size_t first_client = waits.size();
+    bool has_output = false;
     for (uint32_t slot = 0; slot < client_high_water_mark; ++slot) {
       inner->readable[slot] = 0;
-      if (inner->descriptors[slot] < 0 || inner->closed_for_reading[slot]) continue;
-      waits.push_back({inner->descriptors[slot], POLLIN, 0});
+      if (inner->descriptors[slot] < 0) continue;
+      short events = inner->closed_for_reading[slot] ? 0 : POLLIN;
+      if (inner->output_offset[slot] < inner->output[slot].size()) events |= POLLOUT;
+      if (!events) continue;
+      has_output = has_output || (events & POLLOUT);
+      waits.push_back({inner->descriptors[slot], events, 0});
       slots.push_back(slot);
     }
     bool has_work = service || client_high_water_mark != 0;
@@ -853,6 +1114,8 @@ void NEV_Socket_Server::NEV_run() {
     // while: a quick reply then goes out without a sleep and a wake-up.
     bool spinning = NEV_now() < inner->spin_until;
     if (spinning) wait = 0;
+    if (accept_paused) wait = std::min(wait, inner->accept_paused_until - pass_start);
+    if (has_output && wait > 0.05) wait = 0.05;  // stuck replies are checked for staleness
     timespec limit;
     limit.tv_sec = time_t(wait);
     limit.tv_nsec = long((wait - double(limit.tv_sec)) * 1e9);
@@ -871,19 +1134,34 @@ void NEV_Socket_Server::NEV_run() {
     inner->started_this_pass = 0;
     run_state_lock->KOF_lock();
     uint32_t state = run_state;
-    bool accept_ready = listening >= 0 && waits.size() > 1 && (waits[1].revents & POLLIN);
+    bool accept_ready = listening >= 0 && !accept_paused && waits.size() > 1 && (waits[1].revents & POLLIN);
     if (state == NEV_RUN_STATE_RUNNING && accept_ready) NEV_accept_client();
     run_state_lock->KOF_unlock();
     if (state != NEV_RUN_STATE_RUNNING) break;
     if (ready > 0) {
-      for (size_t i = first_client; i < waits.size(); ++i)
-        if (waits[i].revents & (POLLIN | POLLHUP | POLLERR)) inner->readable[slots[i - first_client]] = 1;
+      for (size_t i = first_client; i < waits.size(); ++i) {
+        const uint32_t slot = slots[i - first_client];
+        if ((waits[i].revents & (POLLOUT | POLLERR | POLLHUP)) && inner->descriptors[slot] == waits[i].fd &&
+            inner->output_offset[slot] < inner->output[slot].size() && !flush_slot(slot)) {
+          NEV_Server_Client_Record *record = inner->clients[slot];
+          if (record && record->state == NEV_CLIENT_DEAD &&
+              (maximum_delegates == 0 || load_status(record) == NEV_STATUS_IDLE)) {
+            if (keeps_delegates_with_clients && maximum_delegates != 0) give_back_delegate(record);
+            close_slot(slot, true);
+          }
+          continue;
+        }
+        if ((waits[i].revents & (POLLIN | POLLHUP | POLLERR)) && inner->descriptors[slot] == waits[i].fd)
+          inner->readable[slot] = 1;
+      }
       NEV_read_clients();
     }
-    if (maximum_delegates != 0)
+    if (maximum_delegates != 0) {
       NEV_rendezvous_delegates();
-    else
+    } else {
       NEV_remove_stale_clients();
+      remove_idle_clients(NEV_now());
+    }
     if (pass_activity != 0) inner->idle_counter = 0;
     else ++inner->idle_counter;
     idle_passes = inner->idle_counter;
@@ -894,6 +1172,8 @@ void NEV_Socket_Server::NEV_run() {
   for (auto *delegate : inner->idle) delegate->KOF_release();
   inner->idle.clear();
   release_finished_delegates();
+  if (inner->reserve_descriptor >= 0) close(inner->reserve_descriptor);
+  inner->reserve_descriptor = -1;
   delete scope;
   report(this, QC_REPORT_NOTICES, false, "Terminated.");
   has_ended = 1;

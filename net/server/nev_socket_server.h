@@ -24,6 +24,10 @@ enum : uint32_t {
   NEV_RUN_STATE_STOPPING = 2,
 };
 
+// One packet of the largest payload the packet layer accepts; 1 GiB in all.
+constexpr uint64_t NEV_DEFAULT_CONNECTION_BYTE_CAP = 300000000ull + 20ull;
+constexpr uint64_t NEV_DEFAULT_TOTAL_BYTE_CAP = 1ull << 30;
+
 class NEV_Socket_Server : public ZQ_Root {
   ZQ_DECLARE_CLASS(NEV_Socket_Server)
 
@@ -66,6 +70,18 @@ class NEV_Socket_Server : public ZQ_Root {
   uint32_t pass_processing_level = 0;
   // 1 once NEV_run has left its loop.
   volatile uint32_t has_ended = 0;
+  // Bytes the server holds for one connection (its unread request bytes
+  // and its unsent reply) and for all of them together; a client that
+  // would pass either is closed and its memory returned.
+  uint64_t connection_byte_cap = NEV_DEFAULT_CONNECTION_BYTE_CAP;
+  uint64_t total_byte_cap = NEV_DEFAULT_TOTAL_BYTE_CAP;
+  // Requests that arrived before the reply of the previous one (ignored),
+  // clients closed for passing a byte cap, and clients closed at the
+  // descriptor limit (idle ones dropped for a newcomer, or newcomers
+  // refused when none is idle).
+  uint32_t ignored_packets = 0;
+  uint32_t capped_clients = 0;
+  uint32_t limit_closed_clients = 0;
 
   NEV_Socket_Server *KOF_init() override;
 
@@ -95,6 +111,9 @@ class NEV_Socket_Server : public ZQ_Root {
   uint32_t NEV_finished_delegate_count();
   uint32_t NEV_running_delegate_count();
   NEV_Server_Client_Record *NEV_client_at_slot(uint32_t slot);
+  // Bytes held for all connections (request bytes and unsent replies,
+  // counted by the storage they take).
+  uint64_t NEV_held_byte_count();
 
   // Accessors.
   uint32_t get_NEV_base_port() { return base_port; }
@@ -142,6 +161,13 @@ class NEV_Socket_Server : public ZQ_Root {
   uint32_t get_NEV_pass_activity() { return pass_activity; }
   uint32_t get_NEV_pass_processing_level() { return pass_processing_level; }
   int32_t get_NEV_listening_socket() { return listening_socket; }
+  uint64_t get_NEV_connection_byte_cap() { return connection_byte_cap; }
+  void set_NEV_connection_byte_cap(uint64_t value) { connection_byte_cap = value; }
+  uint64_t get_NEV_total_byte_cap() { return total_byte_cap; }
+  void set_NEV_total_byte_cap(uint64_t value) { total_byte_cap = value; }
+  uint32_t get_NEV_ignored_packets() { return ignored_packets; }
+  uint32_t get_NEV_capped_clients() { return capped_clients; }
+  uint32_t get_NEV_limit_closed_clients() { return limit_closed_clients; }
   // Type-1 socket files are "<prefix>.<number>_<uid>.socket"; the prefix is
   // the internal server address unless set.
   const char *get_NEV_unix_prefix();
@@ -153,6 +179,18 @@ class NEV_Socket_Server : public ZQ_Root {
 
  private:
   void close_slot(uint32_t slot, bool release_record);
+  // Closes the slot once its unsent reply has gone (at once when none).
+  void finish_slot(uint32_t slot);
+  void queue_reply(uint32_t slot, NEV_Server_Client_Record *record, const char *what);
+  // Sends what the peer takes without waiting; false when the slot closed.
+  bool flush_slot(uint32_t slot);
+  void account_slot(uint32_t slot);
+  bool over_byte_cap(uint32_t slot);
+  void end_of_input(uint32_t slot);
+  int32_t idle_victim_slot();
+  void take_client(int descriptor, const struct sockaddr_storage &address);
+  void accept_at_descriptor_limit(int error);
+  void remove_idle_clients(double now);
   void recompute_high_water_mark();
   void read_slot(uint32_t slot);
   bool handle_packet(uint32_t slot, uint32_t type, NEV_Packet_Assembler &assembler);

@@ -41,7 +41,7 @@ uint8_t DRU_URL_Fetcher::NEV_fetch_url_into(KOF_String *url, KOF_String *content
     url_fetcher_report("Input string URL could not be fetched: " + address + " (" + why + ")\n");
     return 0;
   }
-  std::string body = task->body();
+  std::string body = task->take_body();
   if (body.size() > maximum_length) {
     url_fetcher_report("Input string URL reply is longer than the limit: " + address + "\n");
     return 0;

@@ -91,8 +91,7 @@ cairo_surface_t *ZQP_image_surface(const ZQP_Image *image) { return image ? imag
 
 cairo_surface_t *ZQP_pixel_surface_create(uint32_t width, uint32_t height) {
   if (width == 0 || height == 0 || width > 32767 || height > 32767) return nullptr;
-  uint64_t limit = ZQP_set_image_pixel_limit(0);
-  ZQP_set_image_pixel_limit(limit);
+  const uint64_t limit = ZQP_image_pixel_limit();
   if (uint64_t(width) * height > limit) return nullptr;
   cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width), int(height));
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <csetjmp>
 #include <cstdarg>
 #include <cstdio>
@@ -18,7 +20,12 @@
 
 namespace {
 
-std::atomic<uint64_t> g_pixel_limit{uint64_t(1) << 28};
+constexpr uint64_t k_default_pixel_limit = uint64_t(1) << 26;
+constexpr uint64_t k_default_decode_budget = uint64_t(512) << 20;
+constexpr uint32_t k_default_scan_limit = 100;
+std::atomic<uint64_t> g_pixel_limit{k_default_pixel_limit};
+std::atomic<uint64_t> g_decode_budget{k_default_decode_budget};
+std::atomic<uint32_t> g_scan_limit{k_default_scan_limit};
 
 bool fail(std::string *error, const char *why) {
   if (error) *error = why;
@@ -27,7 +34,22 @@ bool fail(std::string *error, const char *why) {
 
 bool size_allowed(uint64_t width, uint64_t height) {
   return width > 0 && height > 0 && width <= 0x3FFFFFFF / 4 && height <= 0x3FFFFFFF &&
-         width * height <= g_pixel_limit.load();
+         width * height <= g_pixel_limit.load() && width * height * 4 <= g_decode_budget.load();
+}
+
+// The scans of a JPEG stream: its start-of-scan markers. Inside entropy
+// coded data a 0xFF byte is always followed by 0x00 or a restart marker,
+// so every 0xFF 0xDA pair is a marker.
+uint32_t jpeg_scan_count(const uint8_t *bytes, size_t length, uint32_t stop_after) {
+  uint32_t scans = 0;
+  const uint8_t *p = bytes, *end = bytes + length;
+  while (p + 1 < end) {
+    const uint8_t *found = static_cast<const uint8_t *>(memchr(p, 0xFF, size_t(end - p - 1)));
+    if (!found) break;
+    if (found[1] == 0xDA && ++scans > stop_after) break;
+    p = found + 1;
+  }
+  return scans;
 }
 
 void start_bitmap(ZQP_Bitmap *out, uint32_t width, uint32_t height, ZQP_Pixel_Layout layout) {
@@ -70,6 +92,8 @@ bool png_read(const uint8_t *bytes, size_t length, ZQP_Bitmap *out, std::string 
   }
   png_set_read_fn(png, &reader, png_read_from_memory);
   png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
+  // No single chunk (text, profiles) may take more than the decode budget.
+  png_set_chunk_malloc_max(png, png_alloc_size_t(std::min<uint64_t>(g_decode_budget.load(), SIZE_MAX)));
   png_read_info(png, info);
   uint32_t width = png_get_image_width(png, info), height = png_get_image_height(png, info);
   if (!size_allowed(width, height)) {
@@ -176,6 +200,10 @@ bool jpeg_read(const uint8_t *bytes, size_t length, ZQP_Bitmap *out, std::string
     return fail(error, "unreadable JPEG data");
   }
   jpeg_create_decompress(&info);
+  // The decoder's working memory (a progressive picture keeps all its
+  // coefficients) comes out of the decode budget with the pixels.
+  const uint64_t budget = g_decode_budget.load();
+  info.mem->max_memory_to_use = long(std::min<uint64_t>(budget, uint64_t(LONG_MAX)));
   jpeg_mem_src(&info, bytes, static_cast<unsigned long>(length));
   jpeg_read_header(&info, TRUE);
   if (!size_allowed(info.image_width, info.image_height)) {
@@ -188,6 +216,13 @@ bool jpeg_read(const uint8_t *bytes, size_t length, ZQP_Bitmap *out, std::string
     jpeg_destroy_decompress(&info);
     return true;
   }
+  const uint32_t scan_limit = g_scan_limit.load();
+  if (jpeg_has_multiple_scans(&info) && jpeg_scan_count(bytes, length, scan_limit) > scan_limit) {
+    jpeg_destroy_decompress(&info);
+    return fail(error, "JPEG picture has too many scans");
+  }
+  const uint64_t pixel_bytes = uint64_t(info.image_width) * info.image_height * 4;
+  info.mem->max_memory_to_use = long(budget > pixel_bytes ? budget - pixel_bytes : 0);
   bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
   jpeg_start_decompress(&info);
@@ -310,6 +345,8 @@ TIFF *tiff_open(Tiff_Memory *memory, const char *mode) {
   TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
   TIFFOpenOptionsSetErrorHandlerExtR(options, tiff_quiet, nullptr);
   TIFFOpenOptionsSetWarningHandlerExtR(options, tiff_quiet, nullptr);
+  if (mode[0] == 'r')
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(std::min<uint64_t>(g_decode_budget.load(), INT64_MAX)));
   TIFF *tiff = TIFFClientOpenExt("memory", mode, memory, tiff_read, tiff_write, tiff_seek, tiff_close, tiff_size,
                                  tiff_map, tiff_unmap, options);
   TIFFOpenOptionsFree(options);
@@ -490,6 +527,11 @@ bool gif_read(const uint8_t *bytes, size_t length, ZQP_Bitmap *out, std::string 
     DGifCloseFile(gif, &code);
     return fail(error, "unreadable GIF data");
   }
+  // The frame's raster and the picture's pixels share the decode budget.
+  if (uint64_t(frame_width) * uint64_t(frame_height) + uint64_t(width) * height * 4 > g_decode_budget.load()) {
+    DGifCloseFile(gif, &code);
+    return fail(error, "GIF picture too large");
+  }
   std::vector<GifPixelType> raster(size_t(frame_width) * size_t(frame_height));
   // Interlaced pictures arrive in four passes of rows.
   static const int offsets[4] = {0, 4, 2, 1}, steps[4] = {8, 8, 4, 2};
@@ -605,7 +647,16 @@ bool read_dispatch(const uint8_t *bytes, size_t length, ZQP_Image_Format format,
 double ZQP_Bitmap::point_width() const { return x_resolution > 0 ? width * 72.0 / x_resolution : width; }
 double ZQP_Bitmap::point_height() const { return y_resolution > 0 ? height * 72.0 / y_resolution : height; }
 
-uint64_t ZQP_set_image_pixel_limit(uint64_t pixels) { return g_pixel_limit.exchange(pixels); }
+uint64_t ZQP_set_image_pixel_limit(uint64_t pixels) {
+  return g_pixel_limit.exchange(pixels ? pixels : k_default_pixel_limit);
+}
+uint64_t ZQP_image_pixel_limit() { return g_pixel_limit.load(); }
+uint64_t ZQP_set_image_decode_byte_budget(uint64_t bytes) {
+  return g_decode_budget.exchange(bytes ? bytes : k_default_decode_budget);
+}
+uint64_t ZQP_image_decode_byte_budget() { return g_decode_budget.load(); }
+uint32_t ZQP_set_jpeg_scan_limit(uint32_t scans) { return g_scan_limit.exchange(scans ? scans : k_default_scan_limit); }
+uint32_t ZQP_jpeg_scan_limit() { return g_scan_limit.load(); }
 
 bool ZQP_image_read(const uint8_t *bytes, size_t length, ZQP_Image_Format format, ZQP_Bitmap *out,
                     std::string *error) {

@@ -49,8 +49,21 @@ struct ZQP_Image_Write_Options {
 };
 
 // The largest picture any reader accepts (width times height); default
-// 1 << 28 pixels. Returns the previous limit.
+// 1 << 26 pixels, ample for charts. 0 restores the default. Returns the
+// previous limit.
 uint64_t ZQP_set_image_pixel_limit(uint64_t pixels);
+// The limit as it stands (reading it changes nothing).
+uint64_t ZQP_image_pixel_limit();
+// The bytes one decode may allocate, the finished pixels and the decoders'
+// own working memory together; default 512 MiB. 0 restores the default.
+// Returns the previous budget.
+uint64_t ZQP_set_image_decode_byte_budget(uint64_t bytes);
+uint64_t ZQP_image_decode_byte_budget();
+// The most scans a progressive JPEG may have; one with more is refused
+// before it is decoded. Default 100; 0 restores the default. Returns the
+// previous limit.
+uint32_t ZQP_set_jpeg_scan_limit(uint32_t scans);
+uint32_t ZQP_jpeg_scan_limit();
 
 bool ZQP_image_read(const uint8_t *bytes, size_t length, ZQP_Image_Format format, ZQP_Bitmap *out,
                     std::string *error = nullptr);

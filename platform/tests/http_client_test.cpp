@@ -47,6 +47,25 @@ TEST(HttpClient, OnlyHttpAndHttpsAreFetchedAndOversizedRepliesFail) {
   EXPECT_EQ(task->state(), ZQP_HTTP_FAILED);
   EXPECT_EQ(task->error(), "The reply is larger than the reply-size cap.");
   EXPECT_EQ(task->body(), "");
+  EXPECT_EQ(task->received_bytes(), 0u);  // refused by its announced length, before it came
+}
+
+// A reply at the cap is held once: room for the announced length is made
+// at the start, never doubled on the way, and handed over without a copy.
+TEST(HttpClient, ReplyAtTheCapIsHeldOnce) {
+  ZQP_Test_Http_Server server;
+  const size_t size = 3u << 20;
+  server.reply_with(std::string(size, 'y'));
+  ZQP_Http_Request request;
+  request.url = server.url("/exact");
+  request.maximum_reply_bytes = size;
+  auto task = ZQP_Http_Task::start(request);
+  task->join();
+  ASSERT_EQ(task->state(), ZQP_HTTP_FINISHED) << task->error();
+  EXPECT_EQ(task->held_bytes(), size);
+  const std::string body = task->take_body();
+  EXPECT_EQ(body.size(), size);
+  EXPECT_EQ(task->held_bytes(), 0u);
 }
 
 TEST(HttpClient, ASilentServerCanBeCancelled) {

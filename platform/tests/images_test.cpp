@@ -1,10 +1,15 @@
 // Image files: each format written and read back with its pixels and its
 // resolution, TIFF written with LZW, and damaged or oversized input refused.
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 #include <tiffio.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstring>
+#include <thread>
 
+#include "platform/graphics/zqp_graphics.h"
 #include "platform/images/zqp_images.h"
 
 // The file's own names, apart from those of the test files built with it.
@@ -140,6 +145,89 @@ TEST(Images, DamagedAndOversizedInputIsRefused) {
   const uint8_t junk[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
   ZQP_Bitmap back;
   EXPECT_FALSE(ZQP_image_read_any(junk, sizeof junk, &back));
+}
+
+// A progressive JPEG (the library's simple progression: 10 scans).
+std::vector<uint8_t> progressive_jpeg(uint32_t side) {
+  jpeg_compress_struct info;
+  jpeg_error_mgr errors;
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char *buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = info.image_height = side;
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_simple_progression(&info);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<uint8_t> row(size_t(side) * 3);
+  for (uint32_t y = 0; y < side; ++y) {
+    for (uint32_t x = 0; x < side; ++x) row[x * 3] = uint8_t(x ^ y), row[x * 3 + 1] = uint8_t(y), row[x * 3 + 2] = 7;
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::vector<uint8_t> bytes(buffer, buffer + size);
+  free(buffer);
+  return bytes;
+}
+
+TEST(Images, LimitsSuitChartsAndBoundEveryDecode) {
+  EXPECT_EQ(ZQP_image_pixel_limit(), uint64_t(1) << 26);
+  EXPECT_EQ(ZQP_image_decode_byte_budget(), uint64_t(512) << 20);
+  EXPECT_EQ(ZQP_jpeg_scan_limit(), 100u);
+  // Progressive scans: within the limit the picture reads, beyond it it is
+  // refused before decoding.
+  const std::vector<uint8_t> progressive = progressive_jpeg(256);
+  ZQP_Bitmap back;
+  std::string error;
+  EXPECT_TRUE(ZQP_image_read(progressive.data(), progressive.size(), ZQP_IMAGE_JPEG, &back, &error)) << error;
+  uint32_t previous_scans = ZQP_set_jpeg_scan_limit(9);
+  EXPECT_FALSE(ZQP_image_read(progressive.data(), progressive.size(), ZQP_IMAGE_JPEG, &back, &error));
+  EXPECT_EQ(error, "JPEG picture has too many scans");
+  ZQP_set_jpeg_scan_limit(previous_scans);
+  // The byte budget covers the decoder's own memory: the pixels of this
+  // picture fit, its progressive coefficients do not; a baseline picture
+  // of the same size needs no such memory.
+  const uint64_t previous_budget = ZQP_set_image_decode_byte_budget(256 * 256 * 4 + 4096);
+  EXPECT_FALSE(ZQP_image_read(progressive.data(), progressive.size(), ZQP_IMAGE_JPEG, &back));
+  std::vector<uint8_t> baseline;
+  ASSERT_TRUE(ZQP_image_write(sample(256, 256, 0), ZQP_IMAGE_JPEG, {}, &baseline));
+  EXPECT_TRUE(ZQP_image_read(baseline.data(), baseline.size(), ZQP_IMAGE_JPEG, &back));
+  ZQP_set_image_decode_byte_budget(previous_budget);
+  // Below the pixels themselves every format refuses.
+  const ZQP_Image_Format formats[] = {ZQP_IMAGE_PNG, ZQP_IMAGE_JPEG, ZQP_IMAGE_TIFF, ZQP_IMAGE_GIF};
+  std::vector<uint8_t> files[4];
+  for (int f = 0; f < 4; ++f) ASSERT_TRUE(ZQP_image_write(sample(64, 64, 0), formats[f], {}, &files[f]));
+  ZQP_set_image_decode_byte_budget(64 * 64 * 4 - 1);
+  for (int f = 0; f < 4; ++f) EXPECT_FALSE(ZQP_image_read(files[f].data(), files[f].size(), formats[f], &back)) << f;
+  ZQP_set_image_decode_byte_budget(previous_budget);
+  EXPECT_EQ(ZQP_image_decode_byte_budget(), uint64_t(512) << 20);
+}
+
+// Surfaces are made while pictures are read on another thread: looking up
+// the limit never changes it, so no read sees a limit of 0.
+TEST(Images, PixelLimitLookUpChangesNothing) {
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(ZQP_image_write(sample(8, 8, 0), ZQP_IMAGE_PNG, {}, &bytes));
+  std::atomic<bool> done{false};
+  std::thread surfaces([&] {
+    while (!done.load()) {
+      if (cairo_surface_t *surface = ZQP_pixel_surface_create(2, 2)) cairo_surface_destroy(surface);
+    }
+  });
+  int failures = 0;
+  for (int i = 0; i < 20000; ++i) {
+    ZQP_Bitmap back;
+    failures += !ZQP_image_read(bytes.data(), bytes.size(), ZQP_IMAGE_PNG, &back);
+  }
+  done = true;
+  surfaces.join();
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(ZQP_image_pixel_limit(), uint64_t(1) << 26);
 }
 
 TEST(ImageFiles, Base64TextOfBytes) {

@@ -1,5 +1,7 @@
 #include "platform/web/zqp_http_client.h"
 
+#include <algorithm>
+
 #include <curl/curl.h>
 
 #include <cstring>
@@ -27,9 +29,21 @@ size_t zqp_http_write(char *data, size_t size, size_t count, void *context) {
   auto *task = static_cast<ZQP_Http_Task *>(context);
   size_t bytes = size * count;
   std::lock_guard<std::mutex> lock(task->mutex_);
-  if (task->body_.size() + bytes > task->cap_) {
+  const uint64_t needed = uint64_t(task->body_.size()) + bytes;
+  if (needed > task->cap_) {
     task->over_cap_ = true;
     return 0;  // ends the transfer with a write error
+  }
+  if (needed > task->body_.capacity()) {
+    // Room for the announced length at once; otherwise growth by half that
+    // stops at the cap, so a reply at the cap never holds twice its bytes.
+    curl_off_t announced = -1;
+    if (task->body_.empty() && task->curl_)
+      curl_easy_getinfo(static_cast<CURL *>(task->curl_), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    uint64_t room = announced > 0 && uint64_t(announced) >= needed
+                        ? uint64_t(announced)
+                        : std::max<uint64_t>(needed, uint64_t(task->body_.capacity()) * 3 / 2);
+    task->body_.reserve(size_t(std::min<uint64_t>(room, task->cap_)));
   }
   task->body_.append(data, bytes);
   task->received_.store(task->body_.size());
@@ -82,6 +96,18 @@ std::string ZQP_Http_Task::body() const {
   return body_;
 }
 
+std::string ZQP_Http_Task::take_body() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::string taken;
+  taken.swap(body_);
+  return taken;
+}
+
+size_t ZQP_Http_Task::held_bytes() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return body_.capacity() > sizeof(std::string) ? body_.capacity() : 0;
+}
+
 void ZQP_Http_Task::run(ZQP_Http_Request request) {
   global_init();
   CURL *curl = curl_easy_init();
@@ -109,6 +135,12 @@ void ZQP_Http_Task::run(ZQP_Http_Request request) {
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
   if (request.timeout_seconds > 0)
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(request.timeout_seconds * 1000));
+  // A reply announced larger than the cap is refused before it comes.
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(std::min<uint64_t>(cap_, uint64_t(INT64_MAX))));
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    curl_ = curl;
+  }
   if (request.method == "POST") {
     curl_easy_setopt(curl, CURLOPT_POST, 1L);
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
@@ -117,6 +149,11 @@ void ZQP_Http_Task::run(ZQP_Http_Request request) {
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
   }
   CURLcode result = curl_easy_perform(curl);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    curl_ = nullptr;
+    if (result == CURLE_FILESIZE_EXCEEDED) over_cap_ = true;
+  }
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   curl_slist_free_all(headers);
@@ -129,7 +166,7 @@ void ZQP_Http_Task::run(ZQP_Http_Request request) {
     return;
   }
   error_ = over_cap_ ? "The reply is larger than the reply-size cap." : curl_easy_strerror(result);
-  body_.clear();
+  std::string().swap(body_);
   ZQP_Http_State running = ZQP_HTTP_RUNNING;
   state_.compare_exchange_strong(running, cancel_requested_.load() ? ZQP_HTTP_CANCELLED : ZQP_HTTP_FAILED);
 }

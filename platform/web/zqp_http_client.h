@@ -48,6 +48,11 @@ class ZQP_Http_Task {
   std::string error() const;
   // The reply body collected so far (all of it once finished).
   std::string body() const;
+  // The body handed over without a copy; the task keeps nothing of it.
+  std::string take_body();
+  // The storage the body takes: never more than the cap, and exactly the
+  // announced length when the server gives one.
+  size_t held_bytes() const;
 
  private:
   ZQP_Http_Task() = default;
@@ -60,6 +65,7 @@ class ZQP_Http_Task {
   std::atomic<uint64_t> received_{0};
   uint64_t cap_ = 0;
   bool over_cap_ = false;
+  void *curl_ = nullptr;  // the transfer's handle while it runs
   mutable std::mutex mutex_;
   std::string body_;
   std::string error_;

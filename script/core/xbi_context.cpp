@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 namespace {
 std::once_flag g_context_setup, g_variant_setup;
@@ -50,6 +51,48 @@ uint8_t XBI_Context::XBI_report_identifier_load_fault_thread(KOS_Node_Protocol *
   if (list)
     list->XBI_report_value_loading_error_selector(node,
                                                   ZQ_SEL("XBI_report_identifier_load_fault:thread:"));
+  return 0;
+}
+
+namespace {
+constexpr uint32_t k_budget_clock_interval = 4096;  // steps between two looks at the clock
+
+double budget_thread_seconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+}  // namespace
+
+void XBI_Context::XBI_begin_budget_seconds_steps(double seconds, uint64_t steps) {
+  XBI_budgeted = 1;
+  XBI_budget_exhausted = 0;
+  XBI_steps_left = steps ? steps : UINT64_MAX;
+  XBI_processor_time_limit = seconds > 0 ? budget_thread_seconds() + seconds : 0;
+  XBI_clock_countdown = k_budget_clock_interval;
+}
+
+void XBI_Context::XBI_end_budget() {
+  XBI_budgeted = 0;
+  XBI_budget_exhausted = 0;
+}
+
+uint8_t XBI_Context::XBI_charge_budgeted_step() {
+  if (XBI_budget_exhausted) return 0;
+  const char *message = nullptr;
+  if (XBI_steps_left == 0 || --XBI_steps_left == 0) {
+    message = "Program stopped: it ran past its step budget.";
+  } else if (XBI_processor_time_limit > 0 && --XBI_clock_countdown == 0) {
+    XBI_clock_countdown = k_budget_clock_interval;
+    if (budget_thread_seconds() >= XBI_processor_time_limit)
+      message = "Program stopped: it ran past its processor time budget.";
+  }
+  if (!message) return 1;
+  XBI_budget_exhausted = 1;
+  KOM_runtime_fault(XBI_script_context, message, KOM_SEVERITY_CRITICAL, nullptr, this,
+                    ZQ_SEL("XBI_charge_step"));
+  RTK_clear_register_value(XBI_current_register);
+  XBI_current_register->RTK_register_type = RTK_R_ERROR;
   return 0;
 }
 

@@ -32,6 +32,22 @@ class XBI_Context : public ZQ_Root {
   // identifier's evaluation fails.
   virtual uint8_t XBI_report_identifier_load_fault_thread(KOS_Node_Protocol *node,
                                                           XBI_Context *thread);
+
+  // The budget of one run: loop passes, calls and sends each charge a
+  // step; a run past its steps or its processor time stops with one
+  // report ("Program stopped: ..."). Without a budget nothing is counted.
+  uint8_t XBI_budgeted = 0;
+  uint8_t XBI_budget_exhausted = 0;
+  uint64_t XBI_steps_left = 0;
+  double XBI_processor_time_limit = 0;  // the thread's processor time at which the run stops
+  uint32_t XBI_clock_countdown = 0;
+  // Starts a budget of `seconds` of this thread's processor time and
+  // `steps` steps (0: no limit on that count).
+  void XBI_begin_budget_seconds_steps(double seconds, uint64_t steps);
+  void XBI_end_budget();
+  // Charges one step; NO (after the report) when the run is out of budget.
+  uint8_t XBI_charge_step() { return !XBI_budgeted || XBI_charge_budgeted_step(); }
+  uint8_t XBI_charge_budgeted_step();
 };
 
 // The context on which preprocessor conditions run: an undefined

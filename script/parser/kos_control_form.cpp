@@ -168,6 +168,7 @@ uint8_t KOS_For_Form::KOS_execute_node_with_thread(XBI_Context *thread) {
   }
   if (!header->KOS_init_node->KOS_execute_node_with_thread(thread) || failed(thread)) return 0;
   for (;;) {
+    if (!thread->XBI_charge_step()) return 0;
     // An empty condition leaves nothing true in the register: the loop ends.
     r->RTK_register_type = RTK_R_UNSET;
     if (!header->KOS_condition_node->KOS_execute_node_with_thread(thread) || failed(thread)) return 0;

@@ -409,13 +409,19 @@ uint8_t KOS_Function_Call::run_foreign_call(XBI_Context *thread) {
 uint8_t KOS_Function_Call::KOS_execute_node_with_thread(XBI_Context *thread) {
   RTK_Register *r = thread->XBI_current_register;
   const ZQ_Selector selector = ZQ_SEL("KOS_execute_node_with_thread:");
+  if (!thread->XBI_charge_step()) return 0;
   const char *refusal = nullptr;
   switch (KOS_function_kind) {
     case RTK_FUNCTION_SPECIAL_1:
     case RTK_FUNCTION_SPECIAL_2:
       if (KOS_function_index == -1) refusal = "Unrecognized script function encountered";
       break;
-    case RTK_FUNCTION_NOT_FOUND: refusal = "Error function encountered"; break;
+    case RTK_FUNCTION_NOT_FOUND:
+      // Under protection no name outside the built-in and special tables
+      // is ever looked up: it is refused as unauthorised.
+      refusal = !KOS_context || KOS_context->protective_security ? "Attempted to execute unanauthorized function."
+                                                                 : "Error function encountered";
+      break;
     default:
       if (!KOS_function_address) refusal = "Function not available";
   }

@@ -13,6 +13,7 @@
 #include "script/core/rtk_type.h"
 #include "script/core/rtk_type_composite.h"
 #include "script/core/rtk_type_database.h"
+#include "script/core/kom_script_protection.h"
 #include "script/core/xbi_context.h"
 #include "script/parser/kos_composite_constant.h"
 #include "script/parser/kos_constant.h"
@@ -352,6 +353,7 @@ uint8_t KOS_Method_Call::KOS_execute_node_with_thread(XBI_Context *thread) {
   RTK_Register *r = thread->XBI_current_register;
   const uint32_t n = uint32_t(KOS_argument_nodes->length);
   if (!KOS_selector_parts->length || !KOS_receiver_node) return fail_send(thread, nullptr, 0);
+  if (!thread->XBI_charge_step()) return 0;
   // 1. The script method name, decided once.
   if (KOS_special_index == KOS_SCRIPT_METHOD_UNDECIDED) {
     int32_t index = KOS_SCRIPT_METHOD_NONE;
@@ -419,6 +421,18 @@ uint8_t KOS_Method_Call::KOS_execute_node_with_thread(XBI_Context *thread) {
     cached_for_class_side_ = class_side;
     cached_entry_ = entry;
     argument_count = cached_argument_count_ = entry->argument_count();
+  }
+  // A protected script sends only what the receiver's class lists for
+  // scripts (the script method names are the public classes' own), and
+  // never reference counting, deallocation or class-side creation.
+  if (KOS_special_index < 0 && (!KOS_context || KOS_context->protective_security) &&
+      !KOM_script_may_send(receiver_class, KOS_selector_name->characters, uint32_t(KOS_selector_name->length),
+                           class_side)) {
+    std::string text = "Receiver of class: ";
+    text += receiver_class->name;
+    text += " does not let protected scripts send method: ";
+    text.append(KOS_selector_name->characters, KOS_selector_name->length);
+    return fail_send(thread, text.c_str(), KOM_SEVERITY_ALGORITHM_ERROR);
   }
   // 4. The arguments, checked against the thunk's type string.
   const uint32_t sent_count = KOS_special_index == KOS_SCRIPT_METHOD_REGISTER_WITH_NAME ? 2

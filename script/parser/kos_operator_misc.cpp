@@ -61,7 +61,7 @@ void not_implemented_at_run_time(KOS_Node_Protocol *node, XBI_Context *thread) {
                     ZQ_SEL("KOS_execute_node_with_thread:"));
 }
 
-bool protective(KOM_Context_State *context) { return context && context->protective_security == 1; }
+bool protective(KOM_Context_State *context) { return context && context->protective_security != 0; }
 
 void report_unresolved(KOS_Binary_Operation *operation) {
   if (!operation->KOS_context) return;

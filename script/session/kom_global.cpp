@@ -7,6 +7,7 @@
 #include "foundation/core/zq_ref.h"
 #include "script/core/kom_class_setup.h"
 #include "script/core/kom_fault_lists.h"
+#include "script/core/kom_script_protection.h"
 #include "script/core/kos_node_protocol.h"
 #include "script/core/rtk_type.h"
 #include "script/core/rtk_type_database.h"
@@ -216,8 +217,18 @@ void KOM_Global::KOM_reset_with_builtin_declaration() {
   caller_object = nullptr;
 }
 
+bool KOM_Global::text_over_limit(KOF_String *source, ZQ_Selector selector) {
+  // A protected program is refused by its size before anything expands it.
+  if (protective_security == 0 || !source || uint64_t(source->length) <= KOM_script_text_limit()) return false;
+  KOM_compiler_fault(this, "Program text too long.", KOM_SEVERITY_CRITICAL, nullptr, this,
+                     selector);
+  if (compiler_faults) compiler_faults->set_KOM_parse_succeeded(0);
+  return true;
+}
+
 KOF_String *KOM_Global::KOM_preprocess_text(KOF_String *source) {
   if (!source || source->length == 0 || !source->characters) return nullptr;
+  if (text_over_limit(source, ZQ_SEL("KOM_preprocess_text:"))) return nullptr;
   const uint32_t position = KOM_find_directive(source->characters, source->length);
   if (position == 0xFFFFFFFFu) return nullptr;
   KOF_String *output = (new KOF_String)->KOF_init_with_capacity(1024);
@@ -245,6 +256,11 @@ uint8_t KOM_Global::KOM_execute_text(KOF_String *source) {
     KOM_compiler_fault(this, "No global declaration: reset with the built-in declaration first.",
                        KOM_SEVERITY_CRITICAL, nullptr, this, ZQ_SEL("KOM_execute_text:"));
     if (compiler_faults) compiler_faults->set_KOM_parse_succeeded(0);
+    return 0;
+  }
+  if (text_over_limit(source, ZQ_SEL("KOM_execute_text:"))) {
+    forget_root_nodes();
+    ZQ_RELEASE(root_node);
     return 0;
   }
   ZQ_Ref<KOM_Session_Part> thread(new_part(KOM_Part_Role::execution_thread, this));
@@ -307,7 +323,12 @@ uint8_t KOM_Global::run_root(XBI_Context *thread) {
 uint8_t KOM_Global::KOM_execute_node(XBI_Context *thread) {
   reset_scope_fields();
   uint8_t result = 0;
+  // A protected run has a budget of processor time and steps; a run
+  // already under a budget (a nested evaluation) keeps the outer one.
+  const bool budgets = thread && protective_security != 0 && !thread->XBI_budgeted;
+  if (budgets) thread->XBI_begin_budget_seconds_steps(KOM_script_time_budget(), KOM_script_node_budget());
   if (root_node && thread) result = run_root(thread);
+  if (budgets) thread->XBI_end_budget();
   if (runtime_faults) runtime_faults->set_XBI_evaluation_succeeded(result);
   return result && thread->XBI_current_register->RTK_register_type != RTK_R_ERROR;
 }

@@ -81,6 +81,7 @@ class KOM_Global : public KOM_Context_State {
   void parse_builtin_declaration();
   void reset_scope_fields();
   void forget_root_nodes();
+  bool text_over_limit(KOF_String *source, ZQ_Selector selector);
   // A script of one statement (the root expression holding the body
   // expression holding the statement): the nodes as last found, retained
   // so that the same addresses are the same nodes; the run checks that

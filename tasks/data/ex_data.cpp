@@ -4,7 +4,9 @@
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_file.h"
 #include "foundation/files/kof_path_confinement.h"
+#include "platform/files/zqp_file_bookmark.h"
 #include "platform/plist/zqp_plist.h"
 #include "platform/ui/zqp_clock.h"
 #include "platform/web/zqp_http_client.h"
@@ -52,18 +54,13 @@ void report_refused(const char *selector, const char *note) {
       KOF_selector_from_name(selector), nullptr, KOF_note(note));
 }
 
-// Writes the bytes to a temporary file beside the path and renames it into place.
+// The foundation's whole-file write: an unnamed (or exclusively created)
+// file beside the path, renamed into place once complete.
 bool write_file_atomically(const std::string &path, std::string_view bytes) {
-  std::string temporary = path + ".tmp";
-  FILE *f = std::fopen(temporary.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+  if (bytes.size() > 0xFFFFFFFFu) return false;
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->KOF_set_path_text(path.c_str());
+  return file->KOF_write_contents_length(bytes.data(), uint32_t(bytes.size())) != 0;
 }
 
 bool read_file(const std::string &path, std::string *bytes, uint64_t cap) {
@@ -214,8 +211,9 @@ KOF_String *EX_Data::EX_current_project_data_directory() {
   Project_State &p = project_state();
   std::string name;
   {
+    // The folder is checked again at every use (never taken from the last
+    // look): a link planted since then is found.
     std::lock_guard<std::mutex> lock(p.mutex);
-    if (!p.data_directory.empty()) return ex_autoreleased_string(p.data_directory);
     name = p.file_name;
   }
   EX_Root_Directory_Preferences *root_preferences = EX_Root_Directory_Preferences::EX_shared();
@@ -230,10 +228,12 @@ KOF_String *EX_Data::EX_current_project_data_directory() {
   path = KOF_confined_path(std::string(KOF_view(root)), name);
   if (path.empty()) return nullptr;
   std::error_code ec;
-  if (!fs::exists(path, ec)) {
+  if (!fs::exists(fs::symlink_status(path, ec))) {
     fs::create_directories(path, ec);
-    if (ec || !fs::is_directory(path, ec)) return nullptr;
   }
+  // A link in the folder's place is refused even when it stays inside the
+  // root: the project's own folder is a folder.
+  if (fs::is_symlink(path, ec) || !fs::is_directory(fs::symlink_status(path, ec))) return nullptr;
   std::lock_guard<std::mutex> lock(p.mutex);
   p.data_directory = path;
   return ex_autoreleased_string(path);
@@ -406,12 +406,20 @@ void EX_Data::EX_log_to_fetch_controller(const std::string &line) {
 void EX_Data::EX_update_to_new_fetch_file_url(KOF_String *path) {
   ZQ_RELEASE(EX_fetch_security_scoped_url);
   if (path) {
+    // The user's own pick: its bookmark is signed with the user's key.
     ZQ_RELEASE(EX_fetch_bookmark_data);
-    EX_fetch_bookmark_data = KOF_new_string(KOF_view(path));
+    std::error_code ec;
+    fs::path absolute = fs::absolute(std::string(KOF_view(path)), ec);
+    const std::string bookmark = ec ? std::string() : ZQP_file_bookmark_make(absolute.lexically_normal().string());
+    if (!bookmark.empty()) EX_fetch_bookmark_data = KOF_new_string(bookmark);
   }
   if (!EX_fetch_bookmark_data) return;
+  // An archived bookmark opens a file only when this user made it: one
+  // read from a data set received from elsewhere chooses no local file.
+  const std::string picked = ZQP_file_bookmark_resolve(std::string(KOF_view(EX_fetch_bookmark_data)));
+  if (picked.empty()) return;
   std::error_code ec;
-  fs::path resolved = fs::canonical(std::string(KOF_view(EX_fetch_bookmark_data)), ec);
+  fs::path resolved = fs::canonical(picked, ec);
   if (ec || !fs::is_regular_file(resolved, ec)) return;
   EX_fetch_security_scoped_url = KOF_new_string(resolved.string());
 }
@@ -491,7 +499,7 @@ void EX_Data::EX_perform_fetch() {
       return false;
     }
     if (s == ZQP_HTTP_FINISHED) {
-      state->bytes = state->task->body();
+      state->bytes = state->task->take_body();
       EX_fetch_status_code = state->task->status_code();
       EX_post_to_main_queue([this, state] {
         if (fetch_ == state) EX_finish_data_session();

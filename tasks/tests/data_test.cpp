@@ -59,6 +59,7 @@ TEST(Data, ChartCodeKeyFollowsChildIndexAndExplicitKey) {
 }
 
 TEST(Data, ArchiveKeepsTheTenFieldsAndResetsTheRest) {
+  use_test_configuration_folder();
   Held<EX_Data> d((new EX_Data)->EX_init_with_file_name(str("Saved")));
   ex_set_string(d->EX_description_string, "Heights");
   ex_set_string(d->EX_fetch_url_string, "http://example.invalid/x");
@@ -80,7 +81,10 @@ TEST(Data, ArchiveKeepsTheTenFieldsAndResetsTheRest) {
   EXPECT_EQ(KOF_text(back->EX_file_name), "Saved");
   EXPECT_EQ(KOF_text(back->EX_description_string), "Heights");
   EXPECT_EQ(KOF_text(back->EX_fetch_url_string), "http://example.invalid/x");
-  EXPECT_EQ(KOF_text(back->EX_fetch_bookmark_data), "/nonexistent/picked.txt");
+  // The bookmark names the file and carries the user's signature.
+  EXPECT_EQ(KOF_text(back->EX_fetch_bookmark_data), KOF_text(d->EX_fetch_bookmark_data));
+  EXPECT_EQ(KOF_text(back->EX_fetch_bookmark_data).rfind("zqbm1:", 0), 0u);
+  EXPECT_NE(KOF_text(back->EX_fetch_bookmark_data).find(":/nonexistent/picked.txt"), std::string::npos);
   EXPECT_EQ(back->EX_points_count, 3u);
   EXPECT_EQ(back->EX_does_make_example_points, 0);
   EXPECT_EQ(back->EX_does_fetch_during_animation, 1);
@@ -241,4 +245,37 @@ TEST_F(Project_Folder, NamesThatAreNotSingleNamesAreRefusedBeforeAnyFolderIsTouc
   EXPECT_TRUE(fs::is_directory(root / "Data" / "Gone"));
   EX_Data::EX_delete_data_for_project_file_name(str("Gone"));
   EXPECT_FALSE(fs::exists(root / "Data" / "Gone"));
+}
+
+// The save goes through the foundation's whole-file write: a link planted
+// where a fixed temporary name would be is never written through.
+TEST_F(Project_Folder, SaveNeverWritesThroughAPlantedLink) {
+  open_project("Alpha");
+  ASSERT_TRUE(EX_Data::EX_current_project_data_directory());
+  std::ofstream(root / "victim.txt") << "keep";
+  fs::create_symlink(root / "victim.txt", root / "Data" / "Alpha" / "EX_Bar.data.tmp");
+  Held<EX_Data> made(EX_Data::EX_new_data_with_file_name(EX_Scalars_Data::KOF_class_record(), str("EX_Bar")));
+  made->EX_save_to_file();
+  std::ifstream victim(root / "victim.txt");
+  std::string kept((std::istreambuf_iterator<char>(victim)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept, "keep");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(root / "Data" / "Alpha" / "EX_Bar.data")));
+}
+
+// The project folder is checked at every use: a link put in its place after
+// the first look leads nowhere.
+TEST_F(Project_Folder, ProjectFolderIsCheckedForLinksAtEachUse) {
+  Quiet_Console quiet;
+  open_project("Beta");
+  ASSERT_TRUE(EX_Data::EX_current_project_data_directory());
+  Held<EX_Data> made(EX_Data::EX_new_data_with_file_name(EX_Scalars_Data::KOF_class_record(), str("EX_Bar")));
+  fs::create_directories(root / "outside");
+  for (const fs::path &target : {root / "outside", root / "Data" / "Other"}) {
+    fs::create_directories(target);
+    fs::remove_all(root / "Data" / "Beta");
+    fs::create_directory_symlink(target, root / "Data" / "Beta");
+    EXPECT_EQ(EX_Data::EX_current_project_data_directory(), nullptr) << target;
+    made->EX_save_to_file();
+    EXPECT_FALSE(fs::exists(target / "EX_Bar.data")) << target;
+  }
 }

@@ -9,10 +9,22 @@
 #include "tasks/data/ex_protocols.h"
 #include "tasks/internal/ex_text.h"
 
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
 #include <map>
 #include <string>
 #include <vector>
 
+// The user's configuration (the bookmark key) in a folder of this test
+// process, never the real one.
+inline void use_test_configuration_folder() {
+  static const std::string folder = [] {
+    std::string pattern = ::testing::TempDir() + "ex_config_XXXXXX";
+    return std::string(mkdtemp(pattern.data()) ? pattern : std::string());
+  }();
+  ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+}
 inline KOF_String *str(const std::string &text) { return ex_autoreleased_string(text); }
 
 // The system log lines written while the object lives.

@@ -39,6 +39,7 @@ struct Fetch_Fixture {
   Held<Test_Manager> manager{new Test_Manager};
   Held<Test_Fetch_Controller> tool{new Test_Fetch_Controller};
   Fetch_Fixture() {
+    use_test_configuration_folder();
     data->EX_make_example_points();
     data->set_EX_manager(manager);
     manager->data = data;
@@ -243,4 +244,38 @@ TEST(Fetch, PropertyListReplacesTheArraysElementsAndTheBarsLabels) {
   Held<EX_Z_Values_Data> z((new EX_Z_Values_Data)->KOF_init());
   z->EX_update_from_fetch_dictionary(dictionary);
   EXPECT_EQ(z->EX_x_length, 4u);
+}
+
+// A data set received from elsewhere carries a picked-file record: it never
+// chooses a local file, whatever it names; the user's own record does.
+TEST(Fetch, ReceivedPickedFileRecordChoosesNoLocalFile) {
+  std::string path = ::testing::TempDir() + "ex_secret_values.txt";
+  std::ofstream(path) << "4 5 6 7";
+  Fetch_Fixture mine;
+  mine.data->EX_update_to_new_fetch_file_url(str(path));
+  const std::string own = KOF_text(mine.data->EX_fetch_bookmark_data);
+  const std::string forged_hash = "zqbm1:" + std::string(64, '0') + ":" + path;
+  struct Case {
+    std::string record;
+    bool reads;
+  } cases[] = {{path, false}, {"file://" + path, false}, {forged_hash, false}, {own, true}};
+  for (const Case &k : cases) {
+    Held<EX_Scalars_Data> sent((new EX_Scalars_Data)->KOF_init());
+    sent->EX_fetch_bookmark_data = KOF_new_string(k.record);
+    Held<KOF_String> archive(EX_Data::EX_new_archive_of(sent));
+    Held<EX_Data> received(EX_Data::EX_new_data_from_archive(archive));
+    ASSERT_TRUE(received.p);
+    Fetch_Fixture f;
+    f.data->EX_fetch_bookmark_data = KOF_new_string(KOF_text(received->EX_fetch_bookmark_data));
+    const uint32_t before = f.data->EX_points_count;
+    f.fetch("file://" + path);
+    ASSERT_TRUE(drain_until_idle(f.data));
+    if (k.reads) {
+      EXPECT_EQ(f.data->EX_points_count, 4u) << k.record;
+    } else {
+      EXPECT_EQ(f.data->EX_fetch_status_code, 1) << k.record;
+      EXPECT_EQ(f.data->EX_points_count, before) << k.record;
+    }
+  }
+  std::remove(path.c_str());
 }

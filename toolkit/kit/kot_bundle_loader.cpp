@@ -7,6 +7,7 @@
 #include "foundation/core/kof_index_record.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/files/kof_file.h"
+#include "foundation/files/kof_path_confinement.h"
 #include "foundation/files/kof_preferences.h"
 #include "foundation/files/kof_resource_directory.h"
 #include "platform/ui/layout/zqp_bundle.h"
@@ -23,6 +24,17 @@ KOF_String *frameworks_directory;
 KOT_Bundle_Loader *shared_loader;
 
 
+// A bundle resource as the platform finds it, then through the one
+// confinement check: its name and folder are plain names, and no link along
+// the way leads out of the bundle's resources.
+std::string bundle_confined_resource_path(const std::string &bundle, const std::string &name, const std::string &type,
+                                          const std::string &subdirectory) {
+  if (!KOF_is_confined_name(name) || (!type.empty() && !KOF_is_confined_name(name + "." + type))) return "";
+  const std::string path = ZQP_bundle_path_for_resource(bundle, name, type, subdirectory);
+  const std::string resources = ZQP_bundle_resources_path(bundle);
+  if (path.empty() || resources.empty() || path.compare(0, resources.size() + 1, resources + "/") != 0) return "";
+  return KOF_confined_path(resources, path.substr(resources.size() + 1)).empty() ? "" : path;
+}
 
 // The root from the suite preference, else the resources folder's Bundles.
 void compute_frameworks_directory() {
@@ -113,7 +125,7 @@ KOT_Bundle_Loader::~KOT_Bundle_Loader() {
 KOF_String *KOT_Bundle_Loader::KOT_path_for_book_resource_in_directory(KOF_String *name, KOF_String *subdirectory) {
   if (!has_bundle || !name) return nullptr;
   const std::string path =
-      ZQP_bundle_path_for_resource(KOF_text(bundle_path), KOF_text(name), "zqibook", KOF_text(subdirectory));
+      bundle_confined_resource_path(KOF_text(bundle_path), KOF_text(name), "zqibook", KOF_text(subdirectory));
   if (path.empty()) return nullptr;
   KOF_String *s = KOF_new_string(path);
   s->KOF_autorelease();
@@ -124,7 +136,7 @@ void KOT_Bundle_Loader::KOT_get_path_for_resource_of_type_in_directory(KOF_File 
                                                                        KOF_String *type, KOF_String *subdirectory) {
   if (!has_bundle || !file) return;
   const std::string path =
-      ZQP_bundle_path_for_resource(KOF_text(bundle_path), KOF_text(name), KOF_text(type), KOF_text(subdirectory));
+      bundle_confined_resource_path(KOF_text(bundle_path), KOF_text(name), KOF_text(type), KOF_text(subdirectory));
   if (path.empty()) {
     file->KOF_invalidate();
     return;
@@ -166,7 +178,7 @@ uint8_t KOT_Bundle_Loader::load(const std::string &name, const std::string &subd
                                 ZQ_Root *owner) {
   bool loaded = false;
   if (has_bundle) {
-    const std::string path = ZQP_bundle_path_for_resource(KOF_text(bundle_path), name, "nib", subdirectory);
+    const std::string path = bundle_confined_resource_path(KOF_text(bundle_path), name, "nib", subdirectory);
     if (!path.empty()) {
       KOF_File *file = (new KOF_File)->KOF_init();
       file->KOF_set_path_text(path.c_str());
@@ -208,7 +220,7 @@ uint8_t KOT_Bundle_Loader::KOT_load_nib_named_characters_owner(const char *name,
 void KOT_Bundle_Loader::KOT_localize_string_key_table(KOF_String *string, KOF_String *key, KOF_String *table) {
   if (!has_bundle || !string || !key) return;
   const std::string table_name = table && table->length ? KOF_text(table) : "Localizable";
-  const std::string path = ZQP_bundle_path_for_resource(KOF_text(bundle_path), table_name, "strings", "");
+  const std::string path = bundle_confined_resource_path(KOF_text(bundle_path), table_name, "strings", "");
   if (path.empty()) return;
   KOF_File *file = (new KOF_File)->KOF_init();
   file->KOF_set_path_text(path.c_str());

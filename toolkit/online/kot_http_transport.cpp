@@ -131,7 +131,7 @@ uint8_t KOT_HTTP_Transport::KOT_send_request() {
   std::shared_ptr<ZQP_Http_Task> finished = std::move(task_);
   if (finished && finished->state() == ZQP_HTTP_RUNNING) finished->cancel();
   if (state == KOT_TRANSPORT_FINISHED && finished) {
-    std::string body = finished->body();
+    std::string body = finished->take_body();
     received_data->KOF_copy_characters_length(body.data(), uint32_t(body.size()));
     return 1;
   }

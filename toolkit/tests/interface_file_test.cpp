@@ -177,6 +177,32 @@ TEST_F(Bundles, ResourcePathsAndTheFrameworksDirectory) {
   readme->KOF_release();
 }
 
+// A bundle resource that is a link out of the bundle's resources is not
+// found; one inside is.
+TEST_F(Bundles, ResourcesLinkedOutOfTheBundleAreNotFound) {
+  char pattern[] = "/tmp/kot_bundle_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string base = pattern;
+  const std::string resources = base + "/Frameworks/Quorvel_Linked/Resources/Base.lproj";
+  ASSERT_EQ(system(("mkdir -p '" + resources + "' && echo secret > '" + base + "/secret.zqibook' && echo x > '" +
+                    resources + "/Inside.zqibook' && ln -s '" + base + "/secret.zqibook' '" + resources +
+                    "/Outside.zqibook' && ln -s Inside.zqibook '" + resources + "/Alias.zqibook'")
+                       .c_str()),
+            0);
+  KOF_String *root = owned((base + "/Frameworks").c_str());
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(root);
+  root->KOF_release();
+  Held<KOT_Bundle_Loader> linked(loader("Quorvel_Linked"));
+  ZQ_Autorelease_Scope scope;
+  for (const char *name : {"Inside", "Alias", "Outside", "In\nside"}) {
+    KOF_String *text = owned(name);
+    KOF_String *path = linked->KOT_path_for_book_resource_in_directory(text, nullptr);
+    EXPECT_EQ(path != nullptr, std::string(name) == "Inside" || std::string(name) == "Alias") << name;
+    text->KOF_release();
+  }
+  EXPECT_EQ(system(("rm -rf '" + base + "'").c_str()), 0);
+}
+
 ZQT_Graphic *graphic_with_control(ZQT_Control **control) {
   auto *g = new ZQT_Graphic;
   g->draw_part = new ZQT_Part;

@@ -53,7 +53,8 @@ TEST(NumberListValidator, StatusesAndResultTexts) {
       {2, "1 2 \t ", 0, "1 2"},        // blanks after the last number are fine
       {2, "1 x", 201, nullptr},
       {2, "x 2 3", 202, nullptr},      // the trailing check also runs after a refusal
-      {0, "1", 201, ""},
+      {0, "1", 201, nullptr},          // no element validators: refused, the input answered as typed
+      {0, "", 201, nullptr},
   };
   for (const Case &c : cases) {
     Held<KOT_Number_List_Validator> v(list_of(c.count));

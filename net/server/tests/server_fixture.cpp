@@ -49,6 +49,8 @@ void Test_Echo_Delegate::NEV_process_client(NEV_Server_Client_Record *client) {
     int ms = atoi(request.c_str() + 6);
     for (int waited = 0; waited < ms && !cancelled; waited += 10) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (cancelled) ++counters.finished_after_cancel;
+  } else if (request.rfind("big:", 0) == 0) {
+    body.assign(size_t(atol(request.c_str() + 4)), 'x');
   } else if (request == "close") {
     client->state = NEV_CLIENT_ONE_SHOT;
   } else if (request == "peer") {

@@ -23,7 +23,8 @@
 // Answers "HTTP/1.1 200 OK\nContent-Length: n\n\n<body>" where the body is
 // "echo:<request>"; a request "sleep:<ms>" sleeps first (in 10 ms steps,
 // stopping when cancelled); "close" asks for the connection to close after
-// the reply; "peer" answers the peer facts.
+// the reply; "peer" answers the peer facts; "big:<n>" answers a body of n
+// bytes.
 class Test_Echo_Delegate : public NEV_Client_State_Delegate {
   ZQ_DECLARE_CLASS(Test_Echo_Delegate)
   void NEV_process_client(NEV_Server_Client_Record *client) override;

@@ -779,6 +779,7 @@ at_move_d:
   next = in + 1;
   goto *k_handlers[in->op];
 at_jump:
+  if (!thread->XBI_charge_step()) return RAN_FAILED;
   next = &code[in->target];
   in = next;
   next = in + 1;

@@ -75,9 +75,16 @@ void KOT_Number_List_Validator::KOF_decode_values_from_coder(KOF_Keyed_Coder *co
 
 uint32_t KOT_Number_List_Validator::KOT_validate_input_for_control(KOF_Widestring *input, ZQ_Root *control) {
   const uint32_t n = element_validators ? element_validators->length : 0;
-  if (!input || n == 0) {
+  if (!input) {
     status = KOT_VALIDATION_INVALID;
     result_text->set_KOF_length(0);
+    return status;
+  }
+  if (n == 0) {
+    // Nothing to check the numbers with: refused, and the input is answered
+    // as it stands (a field keeps what was typed, never an empty text).
+    status = KOT_VALIDATION_INVALID;
+    result_text->KOF_widestring_copy_from(input);
     return status;
   }
   const uint32_t *text = input->characters;
