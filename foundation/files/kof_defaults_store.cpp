@@ -542,7 +542,7 @@ bool value_of_variant(GVariant *variant, int depth, KOF_Defaults_Value &value) {
     }
     value = KOF_Defaults_Value::array(std::move(items));
   } else if (kind == "a{sv}" || kind == "a{ayv}") {
-    std::vector<std::pair<std::string, KOF_Defaults_Value>> entries(g_variant_n_children(variant));
+    std::vector<KOF_Defaults_Entry> entries(g_variant_n_children(variant));
     for (size_t i = 0; i < entries.size(); ++i) {
       Variant_Ref entry(g_variant_get_child_value(variant, i));
       Variant_Ref name(g_variant_get_child_value(entry.get(), 0));
