@@ -1,3 +1,4 @@
+#include <cstring>
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
 
@@ -43,7 +44,13 @@ TEST(RefHolderDeathTest, ReleaseOfAnObjectNobodyHoldsStopsWithAReport) {
   EXPECT_DEATH(
       {
         ZQ_Root *probe = new (over_release_buffer) Over_Release_Probe;
+        unsigned char type_word[sizeof(void *)];
+        std::memcpy(type_word, over_release_buffer, sizeof type_word);
         probe->KOF_release();
+        // The undefined-behaviour sanitizer clears the type word of a
+        // destroyed object; put it back so that the second release reaches
+        // the count check rather than the sanitizer's own report.
+        std::memcpy(over_release_buffer, type_word, sizeof type_word);
         probe->KOF_release();
       },
       "Released an object nobody holds");
