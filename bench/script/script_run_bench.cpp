@@ -40,7 +40,11 @@
 #include <unistd.h>
 
 // What the scripts call and send to.
-extern "C" __attribute__((visibility("default"), used)) int zq_bench_step(int n, int k) { return n - k; }
+static long bench_step_calls = 0;
+extern "C" __attribute__((visibility("default"), used)) int zq_bench_step(int n, int k) {
+  ++bench_step_calls;
+  return n - k;
+}
 
 // A string object that appends another by a send.
 class Bench_Text : public KOF_String {
@@ -214,6 +218,7 @@ int main() {
   const double sends = script.run(1, k_sends);
   print_line("sends", sends, run_peer("/usr/bin/lua5.4", "", k_lua.sends),
              run_peer("/usr/bin/python3", "", k_python.sends));
-  std::printf("(appended %u characters, %ld ticks)\n", unsigned(Bench_Target::buffer()->length), Bench_Target::ticks);
+  std::printf("(appended %u characters, %ld ticks, %ld calls)\n", unsigned(Bench_Target::buffer()->length),
+              Bench_Target::ticks, bench_step_calls);
   return 0;
 }
