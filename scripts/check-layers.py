@@ -27,11 +27,11 @@ import sys
 
 # folder: (target, linked project targets, folder layers lowest first or None)
 LIBRARIES = {
-    # The platform layer: logging and files at the bottom, then text and
-    # images, the drawing surfaces over them, the documents drawn on those,
+    # The platform layer: logging and files at the bottom, the loader of
+    # optional system libraries over the log, then text and images, the drawing surfaces over them, the documents drawn on those,
     # the network seams, and the headless window layer on top.
     "platform": ("Quorvel_Platform", [],
-                 ["log", "random", "files", "plist", "text", "images", "graphics",
+                 ["log", "loader", "random", "files", "plist", "text", "images", "graphics",
                   "pdf", "svg", "net", "web", "ui"]),
     "foundation": ("Quorvel_KOF", [],
                    ["base", "core", "collections", "streams", "text",

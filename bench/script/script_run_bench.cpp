@@ -8,9 +8,11 @@
 // weighs on them alike.
 //
 //   loops    nested loops of int and double arithmetic (1000 x 1000)
-//   calls    fib(27) in the peers; the interpreter makes the same 635,621
-//            calls through its call path (a process function through
-//            libffi), since function bodies are translator material
+//   calls    635,621 calls of a C function of two integers from a
+//            counted loop of the script's own: here a for form calling a
+//            process function (through libffi), in the peers a for loop
+//            calling a built-in C function bound to a local beforehand
+//            (Lua's math.max, Python's operator.sub)
 //   strings  200,000 appends of "abc" to a string object by sends (three
 //            per append: the buffer, the piece and the append itself)
 //   sends    1,000,000 sends to a test object
@@ -38,7 +40,11 @@
 #include <unistd.h>
 
 // What the scripts call and send to.
-extern "C" __attribute__((visibility("default"), used)) int zq_bench_step(int n, int k) { return n - k; }
+static long bench_step_calls = 0;
+extern "C" __attribute__((visibility("default"), used)) int zq_bench_step(int n, int k) {
+  ++bench_step_calls;
+  return n - k;
+}
 
 // A string object that appends another by a send.
 class Bench_Text : public KOF_String {
@@ -74,7 +80,6 @@ ZQ_DEFINE_CLASS(Bench_Target, ZQ_Root, {}, k_bench_class_methods)
 
 namespace {
 
-constexpr long k_calls = 635621;  // the calls fib(27) makes
 constexpr long k_appends = 200000;
 constexpr long k_sends = 1000000;
 
@@ -85,8 +90,7 @@ struct Peer_Programs {
 const Peer_Programs k_lua = {
     "local t=os.clock() local s=0 local d=0.0 for i=1,1000 do for j=1,1000 do s=(s+i*j)%1000003 d=d+i*0.5-j*0.25 "
     "end end print(os.clock()-t)",
-    "local function fib(n) if n<2 then return n end return fib(n-1)+fib(n-2) end local t=os.clock() fib(27) "
-    "print(os.clock()-t)",
+    "local f=math.max local t=os.clock() for i=1,635621 do f(27,1) end print(os.clock()-t)",
     "local t=os.clock() local p={} for i=1,200000 do p[#p+1]='abc' end local s=table.concat(p) "
     "print(os.clock()-t)",
     "local o={n=0} function o:tick() self.n=self.n+1 end local t=os.clock() for i=1,1000000 do o:tick() end "
@@ -96,8 +100,8 @@ const Peer_Programs k_lua = {
 const Peer_Programs k_python = {
     "import time\nt=time.process_time()\ns=0\nd=0.0\nfor i in range(1,1001):\n for j in range(1,1001):\n"
     "  s=(s+i*j)%1000003\n  d=d+i*0.5-j*0.25\nprint(time.process_time()-t)",
-    "import time\ndef fib(n):\n return n if n<2 else fib(n-1)+fib(n-2)\nt=time.process_time()\nfib(27)\n"
-    "print(time.process_time()-t)",
+    "import time,operator\ndef run():\n f=operator.sub\n for i in range(635621):\n  f(27,1)\n"
+    "t=time.process_time()\nrun()\nprint(time.process_time()-t)",
     "import time\nt=time.process_time()\np=[]\nfor i in range(200000):\n p.append('abc')\ns=''.join(p)\n"
     "print(time.process_time()-t)",
     "import time\nclass O:\n def __init__(self): self.n=0\n def tick(self): self.n+=1\no=O()\n"
@@ -199,8 +203,9 @@ int main() {
   print_line("for", for_loops, run_peer("/usr/bin/lua5.4", "", k_lua.loops),
              run_peer("/usr/bin/python3", "", k_python.loops));
 
-  script.compile("zq_bench_step(27, 1)");
-  const double calls = script.run(1, k_calls);
+  // The same calls from a loop of the script's own, as the peers make them.
+  script.compile("int i; for (i = 0; i < 635621; i += 1) zq_bench_step(27, 1);");
+  const double calls = script.run(1, 1);
   print_line("calls", calls, run_peer("/usr/bin/lua5.4", "", k_lua.calls),
              run_peer("/usr/bin/python3", "", k_python.calls));
 
@@ -213,6 +218,7 @@ int main() {
   const double sends = script.run(1, k_sends);
   print_line("sends", sends, run_peer("/usr/bin/lua5.4", "", k_lua.sends),
              run_peer("/usr/bin/python3", "", k_python.sends));
-  std::printf("(appended %u characters, %ld ticks)\n", unsigned(Bench_Target::buffer()->length), Bench_Target::ticks);
+  std::printf("(appended %u characters, %ld ticks, %ld calls)\n", unsigned(Bench_Target::buffer()->length),
+              Bench_Target::ticks, bench_step_calls);
   return 0;
 }

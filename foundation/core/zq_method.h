@@ -81,11 +81,14 @@ void zq_call_with_arguments(Function function, void *const *args, void *result,
   }
 }
 
+// Each library's selector tables use their own thunks: they are not
+// exported, so the tables cost no symbol look-up when a library loads (only
+// the type strings' contents are ever compared).
 template <auto F>
-struct zq_thunk;
+struct __attribute__((visibility("hidden"))) zq_thunk;
 
 template <class C, class R, class... A, R (C::*F)(A...)>
-struct zq_thunk<F> {
+struct __attribute__((visibility("hidden"))) zq_thunk<F> {
   static constexpr char types[] = {zq_result_code<R>(), zq_type_code<A>()..., 0};
   static void invoke(ZQ_Root *target, void *const *args, void *result) {
     C *self = static_cast<C *>(target);
@@ -95,7 +98,7 @@ struct zq_thunk<F> {
 };
 
 template <class C, class R, class... A, R (C::*F)(A...) const>
-struct zq_thunk<F> {
+struct __attribute__((visibility("hidden"))) zq_thunk<F> {
   static constexpr char types[] = {zq_result_code<R>(), zq_type_code<A>()..., 0};
   static void invoke(ZQ_Root *target, void *const *args, void *result) {
     const C *self = static_cast<const C *>(target);
@@ -106,7 +109,7 @@ struct zq_thunk<F> {
 
 // Class operations: static member functions; the target is ignored.
 template <class R, class... A, R (*F)(A...)>
-struct zq_thunk<F> {
+struct __attribute__((visibility("hidden"))) zq_thunk<F> {
   static constexpr char types[] = {zq_result_code<R>(), zq_type_code<A>()..., 0};
   static void invoke(ZQ_Root *, void *const *args, void *result) {
     zq_call_with_arguments<R, A...>(F, args, result, std::index_sequence_for<A...>{});

@@ -18,6 +18,8 @@
 #include <cstring>
 #include <map>
 
+#include "platform/loader/zqp_optional_library.h"
+
 namespace {
 
 constexpr uint64_t k_default_pixel_limit = uint64_t(1) << 26;
@@ -341,48 +343,89 @@ int tiff_map(thandle_t, void **, toff_t *) { return 0; }
 void tiff_unmap(thandle_t, void *, toff_t) {}
 int tiff_quiet(TIFF *, void *, const char *, const char *, va_list) { return 1; }
 
-TIFF *tiff_open(Tiff_Memory *memory, const char *mode) {
-  TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
-  TIFFOpenOptionsSetErrorHandlerExtR(options, tiff_quiet, nullptr);
-  TIFFOpenOptionsSetWarningHandlerExtR(options, tiff_quiet, nullptr);
+// libtiff (with the codecs it pulls in) is loaded on first use; the
+// functions this file calls, looked up once.
+#define ZQP_IMAGES_TIFF_FUNCTIONS(F)        \
+  F(TIFFOpenOptionsAlloc)                   \
+  F(TIFFOpenOptionsSetErrorHandlerExtR)     \
+  F(TIFFOpenOptionsSetWarningHandlerExtR)   \
+  F(TIFFOpenOptionsSetMaxSingleMemAlloc)   \
+  F(TIFFOpenOptionsFree)                    \
+  F(TIFFClientOpenExt)                      \
+  F(TIFFClose)                              \
+  F(TIFFGetField)                           \
+  F(TIFFGetFieldDefaulted)                  \
+  F(TIFFSetField)                           \
+  F(TIFFRGBAImageOK)                        \
+  F(TIFFReadRGBAImageOriented)              \
+  F(TIFFDefaultStripSize)                   \
+  F(TIFFWriteScanline)
+
+struct ZQP_Images_Tiff {
+#define ZQP_IMAGES_TIFF_SLOT(name) decltype(&::name) name = nullptr;
+  ZQP_IMAGES_TIFF_FUNCTIONS(ZQP_IMAGES_TIFF_SLOT)
+#undef ZQP_IMAGES_TIFF_SLOT
+};
+
+// The table, or nil with the report in `error`.
+const ZQP_Images_Tiff *images_tiff(std::string *error) {
+  static ZQP_Optional_Library library("TIFF reading and writing", ZQP_TIFF_SONAME);
+  static ZQP_Images_Tiff table;
+  const bool loaded = library.load(
+      [](ZQP_Optional_Library &found) {
+#define ZQP_IMAGES_TIFF_BIND(name) found.bind_function(#name, table.name);
+        ZQP_IMAGES_TIFF_FUNCTIONS(ZQP_IMAGES_TIFF_BIND)
+#undef ZQP_IMAGES_TIFF_BIND
+      },
+      error);
+  return loaded ? &table : nullptr;
+}
+#undef ZQP_IMAGES_TIFF_FUNCTIONS
+
+TIFF *tiff_open(const ZQP_Images_Tiff *api, Tiff_Memory *memory, const char *mode) {
+  TIFFOpenOptions *options = api->TIFFOpenOptionsAlloc();
+  api->TIFFOpenOptionsSetErrorHandlerExtR(options, tiff_quiet, nullptr);
+  api->TIFFOpenOptionsSetWarningHandlerExtR(options, tiff_quiet, nullptr);
   if (mode[0] == 'r')
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(std::min<uint64_t>(g_decode_budget.load(), INT64_MAX)));
-  TIFF *tiff = TIFFClientOpenExt("memory", mode, memory, tiff_read, tiff_write, tiff_seek, tiff_close, tiff_size,
+    api->TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(std::min<uint64_t>(g_decode_budget.load(), INT64_MAX)));
+  TIFF *tiff = api->TIFFClientOpenExt("memory", mode, memory, tiff_read, tiff_write, tiff_seek, tiff_close, tiff_size,
                                  tiff_map, tiff_unmap, options);
-  TIFFOpenOptionsFree(options);
+  api->TIFFOpenOptionsFree(options);
   return tiff;
 }
 
 bool tiff_read_image(const uint8_t *bytes, size_t length, ZQP_Bitmap *out, std::string *error, bool size_only,
                      uint32_t *width_out, uint32_t *height_out) {
   if (length < 8) return fail(error, "not a TIFF file");
+  const ZQP_Images_Tiff *api = images_tiff(error);
+  if (!api) return false;
   Tiff_Memory memory;
   memory.bytes = bytes;
   memory.length = length;
-  TIFF *tiff = tiff_open(&memory, "rm");
+  TIFF *tiff = tiff_open(api, &memory, "rm");
   if (!tiff) return fail(error, "unreadable TIFF data");
   uint32_t width = 0, height = 0;
-  TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
-  TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+  api->TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+  api->TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
   if (!size_allowed(width, height)) {
-    TIFFClose(tiff);
+    api->TIFFClose(tiff);
     return fail(error, "TIFF picture too large");
   }
   if (size_only) {
     *width_out = width;
     *height_out = height;
-    TIFFClose(tiff);
+    api->TIFFClose(tiff);
     return true;
   }
   char message[1024];
-  if (!TIFFRGBAImageOK(tiff, message)) {
-    TIFFClose(tiff);
+  if (!api->TIFFRGBAImageOK(tiff, message)) {
+    api->TIFFClose(tiff);
     return fail(error, "unsupported TIFF layout");
   }
   start_bitmap(out, width, height, ZQP_PIXELS_RGBA);
   auto *raster = reinterpret_cast<uint32_t *>(out->pixels.data());
-  if (!TIFFReadRGBAImageOriented(tiff, width, height, raster, ORIENTATION_TOPLEFT, 0)) {
-    TIFFClose(tiff);
+  if (!api->TIFFReadRGBAImageOriented(tiff, width, height, raster, ORIENTATION_TOPLEFT, 0)) {
+    api->TIFFClose(tiff);
     return fail(error, "unreadable TIFF data");
   }
   // The raster holds premultiplied ABGR words; un-premultiply into RGBA bytes.
@@ -399,50 +442,52 @@ bool tiff_read_image(const uint8_t *bytes, size_t length, ZQP_Bitmap *out, std::
   }
   float x = 0, y = 0;
   uint16_t unit = RESUNIT_INCH;
-  TIFFGetFieldDefaulted(tiff, TIFFTAG_RESOLUTIONUNIT, &unit);
-  if (TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &x) && TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &y) && x > 0 &&
+  api->TIFFGetFieldDefaulted(tiff, TIFFTAG_RESOLUTIONUNIT, &unit);
+  if (api->TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &x) && api->TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &y) && x > 0 &&
       y > 0 && std::isfinite(x) && std::isfinite(y)) {
     double scale = unit == RESUNIT_CENTIMETER ? 2.54 : unit == RESUNIT_INCH ? 1.0 : 0.0;
     out->x_resolution = x * scale;
     out->y_resolution = y * scale;
   }
-  TIFFClose(tiff);
+  api->TIFFClose(tiff);
   return true;
 }
 
 bool tiff_write_image(const ZQP_Bitmap &bitmap, std::vector<uint8_t> *out, std::string *error) {
   out->clear();
+  const ZQP_Images_Tiff *api = images_tiff(error);
+  if (!api) return false;
   Tiff_Memory memory;
   memory.writable = out;
-  TIFF *tiff = tiff_open(&memory, "w");
+  TIFF *tiff = tiff_open(api, &memory, "w");
   if (!tiff) return fail(error, "TIFF writing failed");
   bool cmyk = bitmap.layout == ZQP_PIXELS_CMYK;
-  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, bitmap.width);
-  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, bitmap.height);
-  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
-  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 4);
-  TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-  TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
-  TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+  api->TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, bitmap.width);
+  api->TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, bitmap.height);
+  api->TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+  api->TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 4);
+  api->TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  api->TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+  api->TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
   if (cmyk) {
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
-    TIFFSetField(tiff, TIFFTAG_INKSET, INKSET_CMYK);
+    api->TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
+    api->TIFFSetField(tiff, TIFFTAG_INKSET, INKSET_CMYK);
   } else {
     uint16_t extra[1] = {EXTRASAMPLE_UNASSALPHA};
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
+    api->TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    api->TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
   }
   if (bitmap.x_resolution > 0 && bitmap.y_resolution > 0) {
-    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
-    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, float(bitmap.x_resolution));
-    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, float(bitmap.y_resolution));
+    api->TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    api->TIFFSetField(tiff, TIFFTAG_XRESOLUTION, float(bitmap.x_resolution));
+    api->TIFFSetField(tiff, TIFFTAG_YRESOLUTION, float(bitmap.y_resolution));
   }
-  TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
+  api->TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, api->TIFFDefaultStripSize(tiff, 0));
   bool ok = true;
   for (uint32_t y = 0; y < bitmap.height && ok; ++y)
-    ok = TIFFWriteScanline(tiff, const_cast<uint8_t *>(bitmap.pixels.data() + size_t(y) * bitmap.bytes_per_row()),
+    ok = api->TIFFWriteScanline(tiff, const_cast<uint8_t *>(bitmap.pixels.data() + size_t(y) * bitmap.bytes_per_row()),
                            y, 0) >= 0;
-  TIFFClose(tiff);
+  api->TIFFClose(tiff);
   if (!ok) {
     out->clear();
     return fail(error, "TIFF writing failed");

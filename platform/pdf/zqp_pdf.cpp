@@ -1,4 +1,4 @@
-// PDF rasterising through poppler-glib.
+// PDF rasterising through poppler-glib, loaded on first use.
 #include "platform/pdf/zqp_pdf.h"
 
 #include <cairo.h>
@@ -9,8 +9,38 @@
 #include <vector>
 
 #include "platform/graphics/zqp_graphics.h"
+#include "platform/loader/zqp_optional_library.h"
 
 namespace {
+
+// The poppler-glib functions this file calls, looked up once.
+#define ZQP_PDF_POPPLER_FUNCTIONS(F)   \
+  F(poppler_document_new_from_bytes) \
+  F(poppler_document_get_n_pages)    \
+  F(poppler_document_get_page)       \
+  F(poppler_page_get_size)           \
+  F(poppler_page_render)
+
+struct ZQP_Pdf_Poppler {
+#define ZQP_PDF_POPPLER_SLOT(name) decltype(&::name) name = nullptr;
+  ZQP_PDF_POPPLER_FUNCTIONS(ZQP_PDF_POPPLER_SLOT)
+#undef ZQP_PDF_POPPLER_SLOT
+};
+
+// The table, or nil with the report in `error`.
+const ZQP_Pdf_Poppler *pdf_poppler(std::string *error) {
+  static ZQP_Optional_Library library("PDF drawing", ZQP_POPPLER_GLIB_SONAME);
+  static ZQP_Pdf_Poppler table;
+  const bool loaded = library.load(
+      [](ZQP_Optional_Library &found) {
+#define ZQP_PDF_POPPLER_BIND(name) found.bind_function(#name, table.name);
+        ZQP_PDF_POPPLER_FUNCTIONS(ZQP_PDF_POPPLER_BIND)
+#undef ZQP_PDF_POPPLER_BIND
+      },
+      error);
+  return loaded ? &table : nullptr;
+}
+#undef ZQP_PDF_POPPLER_FUNCTIONS
 
 bool fail(std::string *error, const char *why) {
   if (error) *error = why;
@@ -18,21 +48,22 @@ bool fail(std::string *error, const char *why) {
 }
 
 // The first page of the bytes (referenced) and its document, or nil.
-PopplerPage *open_first_page(const uint8_t *bytes, size_t length, PopplerDocument **document_out) {
+PopplerPage *open_first_page(const ZQP_Pdf_Poppler &poppler, const uint8_t *bytes, size_t length,
+                             PopplerDocument **document_out) {
   if (!bytes || length < 5 || length > 0x7FFFFFFF) return nullptr;
   GBytes *data = g_bytes_new(bytes, length);
   GError *error = nullptr;
-  PopplerDocument *document = poppler_document_new_from_bytes(data, nullptr, &error);
+  PopplerDocument *document = poppler.poppler_document_new_from_bytes(data, nullptr, &error);
   g_bytes_unref(data);
   if (!document) {
     if (error) g_error_free(error);
     return nullptr;
   }
-  if (poppler_document_get_n_pages(document) < 1) {
+  if (poppler.poppler_document_get_n_pages(document) < 1) {
     g_object_unref(document);
     return nullptr;
   }
-  PopplerPage *page = poppler_document_get_page(document, 0);
+  PopplerPage *page = poppler.poppler_document_get_page(document, 0);
   if (!page) {
     g_object_unref(document);
     return nullptr;
@@ -44,10 +75,12 @@ PopplerPage *open_first_page(const uint8_t *bytes, size_t length, PopplerDocumen
 }  // namespace
 
 bool ZQP_pdf_page_size(const uint8_t *bytes, size_t length, double *width, double *height) {
+  const ZQP_Pdf_Poppler *poppler = pdf_poppler(nullptr);
+  if (!poppler) return false;
   PopplerDocument *document = nullptr;
-  PopplerPage *page = open_first_page(bytes, length, &document);
+  PopplerPage *page = open_first_page(*poppler, bytes, length, &document);
   if (!page) return false;
-  poppler_page_get_size(page, width, height);
+  poppler->poppler_page_get_size(page, width, height);
   g_object_unref(page);
   g_object_unref(document);
   return true;
@@ -56,11 +89,13 @@ bool ZQP_pdf_page_size(const uint8_t *bytes, size_t length, double *width, doubl
 bool ZQP_pdf_rasterize(const uint8_t *bytes, size_t length, double resolution, ZQP_Bitmap *out,
                        std::string *error) {
   if (!(resolution > 0) || !std::isfinite(resolution)) return fail(error, "resolution must be positive");
+  const ZQP_Pdf_Poppler *poppler = pdf_poppler(error);
+  if (!poppler) return false;
   PopplerDocument *document = nullptr;
-  PopplerPage *page = open_first_page(bytes, length, &document);
+  PopplerPage *page = open_first_page(*poppler, bytes, length, &document);
   if (!page) return fail(error, "not a readable PDF document");
   double width = 0, height = 0;
-  poppler_page_get_size(page, &width, &height);
+  poppler->poppler_page_get_size(page, &width, &height);
   double scale = resolution / 72.0;
   double pixel_width = std::ceil(width * scale - 1e-6), pixel_height = std::ceil(height * scale - 1e-6);
   cairo_surface_t *surface = nullptr;
@@ -73,7 +108,7 @@ bool ZQP_pdf_rasterize(const uint8_t *bytes, size_t length, double resolution, Z
   }
   cairo_t *context = cairo_create(surface);
   cairo_scale(context, scale, scale);
-  poppler_page_render(page, context);
+  poppler->poppler_page_render(page, context);
   cairo_destroy(context);
   g_object_unref(page);
   g_object_unref(document);
@@ -86,6 +121,11 @@ bool ZQP_pdf_rasterize(const uint8_t *bytes, size_t length, double resolution, Z
 
 bool ZQP_pdf_draw_first_page(cairo_t *context, const ZQP_Pdf_Byte_Source &source, std::string *error) {
   if (!context || !source.get_bytes) return fail(error, "no context or source");
+  const ZQP_Pdf_Poppler *poppler = pdf_poppler(error);
+  if (!poppler) {
+    if (source.release) source.release(source.info);
+    return false;
+  }
   if (source.rewind) source.rewind(source.info);
   std::vector<uint8_t> bytes;
   bool too_large = false;
@@ -105,10 +145,10 @@ bool ZQP_pdf_draw_first_page(cairo_t *context, const ZQP_Pdf_Byte_Source &source
   if (source.release) source.release(source.info);
   if (too_large) return fail(error, "document too large");
   PopplerDocument *document = nullptr;
-  PopplerPage *page = open_first_page(bytes.data(), bytes.size(), &document);
+  PopplerPage *page = open_first_page(*poppler, bytes.data(), bytes.size(), &document);
   if (!page) return fail(error, "not a readable PDF document");
   cairo_save(context);
-  poppler_page_render(page, context);
+  poppler->poppler_page_render(page, context);
   cairo_restore(context);
   g_object_unref(page);
   g_object_unref(document);

@@ -1,4 +1,4 @@
-// SVG rasterising through librsvg.
+// SVG rasterising through librsvg, loaded on first use.
 #include "platform/svg/zqp_svg.h"
 
 #include <cairo.h>
@@ -7,8 +7,37 @@
 #include <cmath>
 
 #include "platform/graphics/zqp_graphics.h"
+#include "platform/loader/zqp_optional_library.h"
 
 namespace {
+
+// The librsvg functions this file calls, looked up once.
+#define ZQP_SVG_RSVG_FUNCTIONS(F)              \
+  F(rsvg_handle_new_from_data)                 \
+  F(rsvg_handle_set_dpi)                       \
+  F(rsvg_handle_get_intrinsic_size_in_pixels) \
+  F(rsvg_handle_render_document)
+
+struct ZQP_Svg_Rsvg {
+#define ZQP_SVG_RSVG_SLOT(name) decltype(&::name) name = nullptr;
+  ZQP_SVG_RSVG_FUNCTIONS(ZQP_SVG_RSVG_SLOT)
+#undef ZQP_SVG_RSVG_SLOT
+};
+
+// The table, or nil with the report in `error`.
+const ZQP_Svg_Rsvg *svg_rsvg(std::string *error) {
+  static ZQP_Optional_Library library("SVG drawing", ZQP_RSVG_SONAME);
+  static ZQP_Svg_Rsvg table;
+  const bool loaded = library.load(
+      [](ZQP_Optional_Library &found) {
+#define ZQP_SVG_RSVG_BIND(name) found.bind_function(#name, table.name);
+        ZQP_SVG_RSVG_FUNCTIONS(ZQP_SVG_RSVG_BIND)
+#undef ZQP_SVG_RSVG_BIND
+      },
+      error);
+  return loaded ? &table : nullptr;
+}
+#undef ZQP_SVG_RSVG_FUNCTIONS
 
 bool fail(std::string *error, const char *why) {
   if (error) *error = why;
@@ -22,16 +51,18 @@ bool ZQP_svg_rasterize(const uint8_t *bytes, size_t length, double resolution, Z
   if (!out) return fail(error, "no bitmap");
   if (!(resolution > 0) || !std::isfinite(resolution)) return fail(error, "resolution must be positive");
   if (!bytes || length == 0 || length > 0x7FFFFFFF) return fail(error, "not a readable SVG document");
+  const ZQP_Svg_Rsvg *rsvg = svg_rsvg(error);
+  if (!rsvg) return false;
   // From memory with no base file: references to other files do not load.
   GError *failure = nullptr;
-  RsvgHandle *handle = rsvg_handle_new_from_data(bytes, length, &failure);
+  RsvgHandle *handle = rsvg->rsvg_handle_new_from_data(bytes, length, &failure);
   if (!handle) {
     if (failure) g_error_free(failure);
     return fail(error, "not a readable SVG document");
   }
-  rsvg_handle_set_dpi(handle, 72.0);
+  rsvg->rsvg_handle_set_dpi(handle, 72.0);
   double width = 0, height = 0;
-  if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height) || !(width > 0) || !(height > 0)) {
+  if (!rsvg->rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height) || !(width > 0) || !(height > 0)) {
     g_object_unref(handle);
     return fail(error, "the document has no size");
   }
@@ -47,7 +78,7 @@ bool ZQP_svg_rasterize(const uint8_t *bytes, size_t length, double resolution, Z
   cairo_t *context = cairo_create(surface);
   cairo_scale(context, scale, scale);
   const RsvgRectangle viewport = {0, 0, width, height};
-  const bool drawn = rsvg_handle_render_document(handle, context, &viewport, &failure);
+  const bool drawn = rsvg->rsvg_handle_render_document(handle, context, &viewport, &failure);
   if (failure) g_error_free(failure);
   cairo_destroy(context);
   g_object_unref(handle);

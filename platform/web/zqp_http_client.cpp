@@ -1,19 +1,57 @@
+// The HTTP client on libcurl, loaded on first use.
 #include "platform/web/zqp_http_client.h"
 
 #include <algorithm>
 
+// Plain declarations: the calls go through the table below, which the
+// type-checking macros would not let through.
+#define CURL_DISABLE_TYPECHECK 1
 #include <curl/curl.h>
 
 #include <cstring>
 #include <strings.h>
 
+#include "platform/loader/zqp_optional_library.h"
+
 namespace {
 std::atomic<uint64_t> reply_cap{256ull << 20};
 
-void global_init() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// The libcurl functions this file calls, looked up once.
+#define ZQP_HTTP_CURL_FUNCTIONS(F) \
+  F(curl_global_init)              \
+  F(curl_easy_init)                \
+  F(curl_easy_setopt)              \
+  F(curl_easy_perform)             \
+  F(curl_easy_getinfo)             \
+  F(curl_easy_cleanup)             \
+  F(curl_easy_strerror)            \
+  F(curl_slist_append)             \
+  F(curl_slist_free_all)
+
+struct ZQP_Http_Curl {
+#define ZQP_HTTP_CURL_SLOT(name) decltype(&::name) name = nullptr;
+  ZQP_HTTP_CURL_FUNCTIONS(ZQP_HTTP_CURL_SLOT)
+#undef ZQP_HTTP_CURL_SLOT
+};
+
+// The table, with libcurl's global state set up, or nil with the report in
+// `error`.
+const ZQP_Http_Curl *http_curl(std::string *error) {
+  static ZQP_Optional_Library library("The HTTP client", ZQP_CURL_SONAME);
+  static ZQP_Http_Curl table;
+  const bool loaded = library.load(
+      [](ZQP_Optional_Library &found) {
+#define ZQP_HTTP_CURL_BIND(name) found.bind_function(#name, table.name);
+        ZQP_HTTP_CURL_FUNCTIONS(ZQP_HTTP_CURL_BIND)
+#undef ZQP_HTTP_CURL_BIND
+      },
+      error);
+  if (!loaded) return nullptr;
+  static std::once_flag global_state;
+  std::call_once(global_state, [] { table.curl_global_init(CURL_GLOBAL_DEFAULT); });
+  return &table;
 }
+#undef ZQP_HTTP_CURL_FUNCTIONS
 }  // namespace
 
 extern "C" {
@@ -109,8 +147,15 @@ size_t ZQP_Http_Task::held_bytes() const {
 }
 
 void ZQP_Http_Task::run(ZQP_Http_Request request) {
-  global_init();
-  CURL *curl = curl_easy_init();
+  std::string missing;
+  const ZQP_Http_Curl *api = http_curl(&missing);
+  if (!api) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    error_ = missing;
+    state_.store(ZQP_HTTP_FAILED);
+    return;
+  }
+  CURL *curl = api->curl_easy_init();
   if (!curl) {
     std::lock_guard<std::mutex> lock(mutex_);
     error_ = "The HTTP client could not start.";
@@ -118,21 +163,21 @@ void ZQP_Http_Task::run(ZQP_Http_Request request) {
     return;
   }
   curl_slist *headers = nullptr;
-  for (const std::string &h : request.headers) headers = curl_slist_append(headers, h.c_str());
-  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, zqp_http_write);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, zqp_http_progress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+  for (const std::string &h : request.headers) headers = api->curl_slist_append(headers, h.c_str());
+  api->curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+  api->curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  api->curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  api->curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  api->curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+  api->curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  api->curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  api->curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  api->curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  api->curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, zqp_http_write);
+  api->curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
+  api->curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  api->curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, zqp_http_progress);
+  api->curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
   if (request.timeout_seconds > 0)
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(request.timeout_seconds * 1000));
   // A reply announced larger than the cap is refused before it comes.
@@ -141,12 +186,13 @@ void ZQP_Http_Task::run(ZQP_Http_Request request) {
     std::lock_guard<std::mutex> lock(mutex_);
     curl_ = curl;
   }
+    api->curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(request.timeout_seconds * 1000));
   if (request.method == "POST") {
-    curl_easy_setopt(curl, CURLOPT_POST, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+    api->curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    api->curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+    api->curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
   } else {
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    api->curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
   }
   CURLcode result = curl_easy_perform(curl);
   {
@@ -154,10 +200,11 @@ void ZQP_Http_Task::run(ZQP_Http_Request request) {
     curl_ = nullptr;
     if (result == CURLE_FILESIZE_EXCEEDED) over_cap_ = true;
   }
+  CURLcode result = api->curl_easy_perform(curl);
   long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  curl_slist_free_all(headers);
-  curl_easy_cleanup(curl);
+  api->curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  api->curl_slist_free_all(headers);
+  api->curl_easy_cleanup(curl);
   std::lock_guard<std::mutex> lock(mutex_);
   status_ = status;
   if (result == CURLE_OK) {
@@ -167,6 +214,8 @@ void ZQP_Http_Task::run(ZQP_Http_Request request) {
   }
   error_ = over_cap_ ? "The reply is larger than the reply-size cap." : curl_easy_strerror(result);
   std::string().swap(body_);
+  error_ = over_cap_ ? "The reply is larger than the reply-size cap." : api->curl_easy_strerror(result);
+  body_.clear();
   ZQP_Http_State running = ZQP_HTTP_RUNNING;
   state_.compare_exchange_strong(running, cancel_requested_.load() ? ZQP_HTTP_CANCELLED : ZQP_HTTP_FAILED);
 }
