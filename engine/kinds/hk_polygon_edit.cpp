@@ -7,6 +7,7 @@
 #include "engine/kinds/hk_marker_painter.h"
 #include "engine/kinds/hk_polygon.h"
 #include "engine/kinds/internal/hk_kinds_support.h"
+#include "engine/parts/hk_context_menu.h"
 #include "engine/parts/hk_edit_seams.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_kind_descriptor.h"
@@ -512,6 +513,20 @@ uint8_t HK_Polygon_Edit::HK_edit_points_with_mouse(ZQ_Root *event) {
       break;
   }
   return did_change;
+}
+
+HK_Context_Menu *HK_Polygon_Edit::HK_build_context_menu(ZQ_Root *event) {
+  if (!is_point_editing) return HK_Graphic_Edit::HK_build_context_menu(event);
+  ZQ_Ref<HK_Context_Menu> menu((new HK_Context_Menu)->KOF_init());
+  ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init());
+  HK_prototypes_menu_title(title.get());
+  menu->HK_add_item_key_enabled(title.get(), nullptr, 0);
+  ZQ_Ref<KOF_Widestring> stop((new KOF_Widestring)->KOF_init());
+  localize_menu_title(stop.get(), "Stop Edit", "stop_edit_title");
+  ZQ_Ref<KOF_String> key((new KOF_String)->KOF_init());
+  key->KOF_append_characters_length("stop_edit_title", 15);
+  menu->HK_add_item_key_enabled(stop.get(), key.get(), 1);
+  return menu.take();
 }
 
 KOF_String_List *HK_Polygon_Edit::get_KOF_key_table() { return polygon_edit_keys(); }

@@ -88,6 +88,9 @@ class HK_Polygon_Edit : public HK_Graphic_Edit {
   void HK_insert_point_at(KOT_Point point, uint32_t index);
 
   KOG_Float_Point_Array *get_HK_view_points_for_editing();
+  // Outside point editing the base menu; while points are edited the
+  // graphic's title (disabled) and "Stop Edit".
+  HK_Context_Menu *HK_build_context_menu(ZQ_Root *event) override;
 
   // fill_gradient.
   static KOF_String_List *get_KOF_key_table();

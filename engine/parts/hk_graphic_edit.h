@@ -243,6 +243,9 @@ class HK_Graphic_Edit : public KOT_Graphic_Edit {
   // The master, its draw part's attributes record, the bounds part.
   KOT_Graphic_Master *hk_master() const;
   HK_Graphic_Attributes *hk_attributes() const;
+  // A context-menu title from the "HKB_peak_menu" table (the engine's
+  // bundle, then the document's main bundle), else the English text.
+  void localize_menu_title(KOF_Widestring *out, const char *english, const char *key);
 
  private:
   void resize_press(KOT_Point p, ZQ_Root *event);

@@ -7,10 +7,12 @@
 #include "engine/kinds/hk_polygon.h"
 #include "engine/kinds/hk_polygon_edit.h"
 #include "engine/parts/hk_class_information.h"
+#include "engine/parts/hk_context_menu.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/render/hk_hit_test_context.h"
 #include "engine/render/hk_page_point_mapping.h"
 #include "engine/tests/support/hk_test_support.h"
+#include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"
 #include "toolkit/kit/kot_event_record.h"
@@ -252,4 +254,19 @@ TEST(PolygonEdit, TheDataOperationBaseAsksToBeOverloaded) {
   op->HK_set_own_value_at_to(1, KOT_Point{1, 2});
   op->HK_redisplay_page();
   EXPECT_EQ(reports.count(), 3u);
+}
+
+TEST(PolygonEdit, WhilePointEditingTheMenuOffersStopEdit) {
+  Edit_Scene s;
+  s.set(kSquare);
+  Held<HK_Context_Menu> outside(s.edit()->HK_build_context_menu(nullptr));
+  s.send(KOT_EVENT_LEFT_MOUSE_DOWN, 0, 0);
+  Held<HK_Context_Menu> editing(s.edit()->HK_build_context_menu(nullptr));
+  ASSERT_EQ(editing->items->length, 2u);
+  auto *title = static_cast<HK_Context_Menu_Item *>(editing->items->elements[0]);
+  auto *stop = static_cast<HK_Context_Menu_Item *>(editing->items->elements[1]);
+  EXPECT_EQ(title->get_HK_is_enabled(), 0);
+  EXPECT_EQ(stop->get_HK_title()->KOF_utf8_value(), "Stop Edit");
+  EXPECT_EQ(KOF_text(stop->get_HK_key()), "stop_edit_title");
+  EXPECT_GT(outside->items->length, 2u);  // the base menu: cut, copy, delete, ...
 }
