@@ -23,6 +23,7 @@
 #include "foundation/core/zq_ref.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
 #include "toolkit/kit/kot_event_record.h"
+#include "toolkit/model/view/kot_selector_panels.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 
@@ -59,6 +60,12 @@ HK_Polygon_Draw *polygon_edit_draw(KOT_Graphic_Master *m) {
 HK_Layer_Edit_Interface *polygon_edit_layer(KOT_Graphic_Master *m) {
   KOT_Graphic_Master *owner = m ? m->owner_graphic : nullptr;
   return owner ? dynamic_cast<HK_Layer_Edit_Interface *>(owner->edit_part) : nullptr;
+}
+
+// The owner layer's read-out panel when it is shown (dismiss kind not 0).
+KOT_Cursor_Selector *polygon_edit_readout(HK_Layer_Edit_Interface *layer) {
+  KOT_Cursor_Selector *readout = layer ? layer->get_HK_message_selector() : nullptr;
+  return readout && readout->get_KOT_dismiss_kind() != 0 ? readout : nullptr;
 }
 
 void polygon_edit_report(ZQ_Selector selector, ZQ_Root *object) {
@@ -413,6 +420,7 @@ uint8_t HK_Polygon_Edit::HK_edit_points_with_mouse(ZQ_Root *event) {
     return 0;
   HK_Layer_Edit_Interface *layer = polygon_edit_layer(m);
   KOF_String *status = layer ? layer->get_HK_message_text_buffer() : nullptr;
+  KOT_Cursor_Selector *readout = polygon_edit_readout(layer);
   const bool insert_mode = adds_and_removes || (record->modifier_flags & KOT_SHIFT_KEY_MASK);
   const KOT_Point view = record->location;
   if (point_edit_state == HK_POINT_EDIT_IDLE) {
@@ -422,6 +430,7 @@ uint8_t HK_Polygon_Edit::HK_edit_points_with_mouse(ZQ_Root *event) {
     hit_test_at(view);
     HK_begin_change();
     HK_update_point_status_insert_mode(status, insert_mode);
+    if (readout) readout->KOT_show_cursor_readout_graphic(record, m);
     record->is_handled = 1;
     return 0;
   }
@@ -433,6 +442,7 @@ uint8_t HK_Polygon_Edit::HK_edit_points_with_mouse(ZQ_Root *event) {
     const uint8_t changed = did_change;
     end_point_editing();
     if (status) status->set_KOF_length(0);
+    if (readout) readout->KOT_show_pointer_readout_graphic(nullptr, nullptr);
     record->is_handled = 1;
     return changed;
   }
@@ -449,6 +459,7 @@ uint8_t HK_Polygon_Edit::HK_edit_points_with_mouse(ZQ_Root *event) {
         HK_remove_point_at(static_cast<uint32_t>(hit_point));
         hit_test_at(view);
         HK_update_point_status_insert_mode(status, insert_mode);
+        if (readout) readout->KOT_show_pointer_readout_graphic(record, m);
         record->is_handled = 1;
       } else if (hit_point < 0 && hit_segment >= 0 && insert_mode && can_insert) {
         const uint32_t index = static_cast<uint32_t>(hit_segment) + 1;
@@ -457,6 +468,7 @@ uint8_t HK_Polygon_Edit::HK_edit_points_with_mouse(ZQ_Root *event) {
           status->set_KOF_length(0);
           status->KOF_append_characters_length(text.data(), static_cast<uint32_t>(text.size()));
         }
+        if (readout) readout->KOT_show_pointer_readout_graphic(record, m);
         HK_insert_point_at(P, index);
         hit_segment = -1;
         hit_point = static_cast<int32_t>(index);
@@ -466,6 +478,7 @@ uint8_t HK_Polygon_Edit::HK_edit_points_with_mouse(ZQ_Root *event) {
     case KOT_EVENT_MOUSE_MOVED:
       hit_test_at(view);
       HK_update_point_status_insert_mode(status, insert_mode);
+      if (readout) readout->KOT_show_cursor_readout_graphic(record, m);
       record->is_handled = 1;
       break;
     case KOT_EVENT_LEFT_MOUSE_DRAGGED:
@@ -475,10 +488,14 @@ uint8_t HK_Polygon_Edit::HK_edit_points_with_mouse(ZQ_Root *event) {
           status->set_KOF_length(0);
           status->KOF_append_characters_length(text.data(), static_cast<uint32_t>(text.size()));
         }
+        if (readout) readout->KOT_show_move_readout_graphic(record, m);
         if (can_move) HK_move_point_to(static_cast<uint32_t>(hit_point), P);
-      } else if (status) {
-        status->set_KOF_length(0);
-        status->KOF_append_c_string(KOF_note("Mouse down over a curve for action."));
+      } else {
+        if (status) {
+          status->set_KOF_length(0);
+          status->KOF_append_c_string(KOF_note("Mouse down over a curve for action."));
+        }
+        if (readout) readout->KOT_show_pointer_readout_graphic(record, m);
       }
       record->is_handled = 1;
       break;
@@ -503,11 +520,13 @@ uint8_t HK_Polygon_Edit::HK_edit_points_with_mouse(ZQ_Root *event) {
       if (key == KOT_LEFT_ARROW_FUNCTION_KEY) q.x -= dx;
       if (key == KOT_RIGHT_ARROW_FUNCTION_KEY) q.x += dx;
       if (unit_scale) unit_scale->HK_snap_point(&q);
+      if (readout) readout->KOT_show_move_readout_graphic(record, m);
       HK_move_point_to(static_cast<uint32_t>(hit_point), KOT_Point{q.x, q.y});
       break;
     }
     case KOT_EVENT_FLAGS_CHANGED:
       HK_update_point_status_insert_mode(status, insert_mode);
+      if (readout) readout->KOT_update_readout_graphic(record, m);
       break;
     default:
       break;
@@ -527,6 +546,14 @@ HK_Context_Menu *HK_Polygon_Edit::HK_build_context_menu(ZQ_Root *event) {
   key->KOF_append_characters_length("stop_edit_title", 15);
   menu->HK_add_item_key_enabled(stop.get(), key.get(), 1);
   return menu.take();
+}
+
+uint8_t HK_Polygon_Edit::KOT_resize_with_event_record(ZQ_Root *record) {
+  if (edit_mode == HK_EDIT_MODE_POINTS) return HK_edit_points_with_mouse(record);
+  // A resize that leaves the graphic no more than 2 device pixels wide and
+  // high reports none.
+  const uint8_t resized = KOT_resize_with_event(record);
+  return resized && KOT_compute_size_state(hk_master() ? hk_master()->owner_graphic : nullptr) ? resized : 0;
 }
 
 KOF_String_List *HK_Polygon_Edit::get_KOF_key_table() { return polygon_edit_keys(); }

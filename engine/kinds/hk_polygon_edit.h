@@ -82,6 +82,9 @@ class HK_Polygon_Edit : public HK_Graphic_Edit {
   // One step of point editing: start, end (double click, Escape), mouse
   // down (remove or insert with Shift), drag, arrow keys.
   uint8_t HK_edit_points_with_mouse(ZQ_Root *event) override;
+  // In edit mode 2 the event goes to point editing; else a resize that
+  // leaves the graphic a dot reports none.
+  uint8_t KOT_resize_with_event_record(ZQ_Root *record) override;
   // Moves, removes or inserts one point, keeping closed ends together.
   void HK_move_point_to(uint32_t index, KOT_Point point);
   void HK_remove_point_at(uint32_t index);

@@ -8,14 +8,17 @@
 #include "engine/kinds/hk_polygon_edit.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_context_menu.h"
+#include "engine/parts/hk_edit_seams.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/render/hk_hit_test_context.h"
 #include "engine/render/hk_page_point_mapping.h"
+#include "engine/render/hk_position_readout.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"
 #include "toolkit/kit/kot_event_record.h"
+#include "toolkit/model/view/kot_selector_panels.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +101,34 @@ class Recording_Data_Operation : public HK_Data_Operation_Interface {
   }
   void HK_redisplay_page() override { calls += "redisplay;"; }
 };
+
+// The owner layer's edit part: its message buffer, read-out and unit scale.
+class ZQT_Point_Edit_Layer : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Point_Edit_Layer)
+ public:
+  KOF_String *message = (new KOF_String)->KOF_init();
+  KOT_Cursor_Selector *readout = nullptr;
+  HK_Position_Readout *unit_scale = nullptr;
+  KOF_String *get_HK_message_text_buffer() override { return message; }
+  KOT_Cursor_Selector *get_HK_message_selector() override { return readout; }
+  HK_Position_Readout *get_HK_unit_scale() override { return unit_scale; }
+
+ protected:
+  ~ZQT_Point_Edit_Layer() override { message->KOF_release(); }
+};
+
+// The read-out panel: which read-out each event asked for.
+class ZQT_Point_Edit_Readout : public KOT_Cursor_Selector {
+  ZQ_DECLARE_CLASS(ZQT_Point_Edit_Readout)
+ public:
+  std::string calls;
+  void KOT_show_pointer_readout_graphic(KOT_Event_Record *r, ZQ_Root *) override { calls += r ? "pointer;" : "hide;"; }
+  void KOT_show_cursor_readout_graphic(KOT_Event_Record *, ZQ_Root *) override { calls += "cursor;"; }
+  void KOT_show_move_readout_graphic(KOT_Event_Record *, ZQ_Root *) override { calls += "move;"; }
+};
+
+ZQ_DEFINE_CLASS(ZQT_Point_Edit_Layer, HK_Graphic_Edit, {}, {})
+ZQ_DEFINE_CLASS(ZQT_Point_Edit_Readout, KOT_Cursor_Selector, {}, {})
 
 }  // namespace polygon_edit_test
 
@@ -259,6 +290,7 @@ TEST(PolygonEdit, TheDataOperationBaseAsksToBeOverloaded) {
 TEST(PolygonEdit, WhilePointEditingTheMenuOffersStopEdit) {
   Edit_Scene s;
   s.set(kSquare);
+  Console_Reports quiet;  // the pop-up behaviour is a later class's
   Held<HK_Context_Menu> outside(s.edit()->HK_build_context_menu(nullptr));
   s.send(KOT_EVENT_LEFT_MOUSE_DOWN, 0, 0);
   Held<HK_Context_Menu> editing(s.edit()->HK_build_context_menu(nullptr));
@@ -269,4 +301,36 @@ TEST(PolygonEdit, WhilePointEditingTheMenuOffersStopEdit) {
   EXPECT_EQ(stop->get_HK_title()->KOF_utf8_value(), "Stop Edit");
   EXPECT_EQ(KOF_text(stop->get_HK_key()), "stop_edit_title");
   EXPECT_GT(outside->items->length, 2u);  // the base menu: cut, copy, delete, ...
+}
+
+TEST(PolygonEdit, TheOwnerLayersUnitScaleStatusBufferAndReadoutsAreUsed) {
+  Edit_Scene s;
+  s.set(kSquare);
+  Held<HK_Graphic_Master> owner((new HK_Graphic_Master)->KOF_init());
+  Held<ZQT_Point_Edit_Layer> layer(static_cast<ZQT_Point_Edit_Layer *>((new ZQT_Point_Edit_Layer)->KOT_init_with_master(owner)));
+  Held<ZQT_Point_Edit_Readout> readout(static_cast<ZQT_Point_Edit_Readout *>((new ZQT_Point_Edit_Readout)->KOF_init()));
+  Held<HK_Position_Readout> scale((new HK_Position_Readout)->KOF_init());
+  readout->set_KOT_dismiss_kind(1);
+  scale->set_HK_x_snapping(1);
+  scale->x_snap_step = 5;
+  layer->readout = readout;
+  layer->unit_scale = scale;
+  owner->edit_part = layer;
+  s.g->owner_graphic = owner;
+  s.send(KOT_EVENT_LEFT_MOUSE_DOWN, 50, 50);
+  s.send(KOT_EVENT_MOUSE_MOVED, 50, 50);
+  EXPECT_EQ(KOF_text(layer->message), "Mouse-down to move point #3");
+  s.send(KOT_EVENT_LEFT_MOUSE_DOWN, 50, 50);
+  // Shift and Option: ten x steps of 5; y without snapping steps by 10.
+  s.key(KOT_LEFT_ARROW_FUNCTION_KEY, KOT_SHIFT_KEY_MASK | KOT_ALTERNATE_KEY_MASK);
+  s.key(KOT_UP_ARROW_FUNCTION_KEY, KOT_SHIFT_KEY_MASK | KOT_ALTERNATE_KEY_MASK);
+  EXPECT_EQ(s.points()[2], std::make_pair(0.0, 60.0));
+  s.send(KOT_EVENT_LEFT_MOUSE_DRAGGED, 30.6, 70.2);  // snapped in x only
+  EXPECT_EQ(s.points()[2].first, 30.0);
+  EXPECT_EQ(KOF_text(layer->message), "Drag mouse to move point #3");
+  EXPECT_EQ(s.key(KOT_ESCAPE_CHARACTER), 1);
+  EXPECT_EQ(KOF_text(layer->message), "");
+  EXPECT_EQ(readout->calls, "cursor;cursor;move;move;move;hide;");
+  s.g->owner_graphic = nullptr;
+  owner->edit_part = nullptr;
 }
