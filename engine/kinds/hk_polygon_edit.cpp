@@ -280,30 +280,47 @@ KOG_Float_Point_Array *HK_Polygon_Edit::get_HK_view_points_for_editing() {
   return draw ? draw->view_points : nullptr;
 }
 
-void HK_Polygon_Edit::HK_update_point_status_insert_mode(KOF_String *status, uint8_t insert_mode) {
+// The status text of one entry of the "HKB_peak_menu" table, followed by
+// the 1-based number when there is one (`number` 0 for none).
+void HK_Polygon_Edit::set_status_text(KOF_String *status, const char *english, const char *key, int64_t number) {
   if (!status) return;
-  std::string text;
-  const std::string point = std::to_string(hit_point + 1), segment = std::to_string(hit_segment + 1);
-  if (insert_mode) {
-    if (hit_point >= 0)
-      text = (can_remove ? "Click to remove point #" : "Point #") + point;
-    else if (hit_segment >= 0)
-      text = (can_insert ? "Click to add point #" : "Segment #") + segment;
-    else
-      text = "Move cursor to curve for editing. Double-click to end editing.";
-  } else {
-    if (hit_point >= 0)
-      text = (can_move ? "Mouse-down to move point #" : "Point #") + point;
-    else if (hit_segment >= 0)
-      text = can_insert ? "Shift-click to add point #" + std::to_string(hit_segment + 2) : "Segment #" + segment;
-    else if (can_move || can_remove || can_insert)
-      text = "Move cursor to curve for editing. Double-click to end editing";
-    else
-      text = "Move cursor to curve for information";
-  }
+  ZQ_Ref<KOF_Widestring> localized((new KOF_Widestring)->KOF_init());
+  localize_menu_title(localized.get(), english, key);
+  std::string text = localized->KOF_utf8_value();
+  if (number > 0) text += std::to_string(number);
   status->KOF_ensure_capacity_for_more(128);
   status->set_KOF_length(0);
   status->KOF_append_characters_length(text.data(), static_cast<uint32_t>(text.size()));
+}
+
+void HK_Polygon_Edit::HK_update_point_status_insert_mode(KOF_String *status, uint8_t insert_mode) {
+  const int64_t point = int64_t(hit_point) + 1, segment = int64_t(hit_segment) + 1;
+  if (insert_mode) {
+    if (hit_point >= 0 && can_remove)
+      set_status_text(status, "Click to remove point #", "remove_point_status", point);
+    else if (hit_point >= 0)
+      set_status_text(status, "Point #", "point_status", point);
+    else if (hit_segment >= 0 && can_insert)
+      set_status_text(status, "Click to add point #", "add_point_status", segment);
+    else if (hit_segment >= 0)
+      set_status_text(status, "Segment #", "segment_status", segment);
+    else
+      set_status_text(status, "Move cursor to curve for editing. Double-click to end editing.",
+                      "curve_edit_insert_status", 0);
+    return;
+  }
+  if (hit_point >= 0 && can_move)
+    set_status_text(status, "Mouse-down to move point #", "move_point_status", point);
+  else if (hit_point >= 0)
+    set_status_text(status, "Point #", "point_status", point);
+  else if (hit_segment >= 0 && can_insert)
+    set_status_text(status, "Shift-click to add point #", "shift_add_point_status", segment + 1);
+  else if (hit_segment >= 0)
+    set_status_text(status, "Segment #", "segment_status", segment);
+  else if (can_move || can_remove || can_insert)
+    set_status_text(status, "Move cursor to curve for editing. Double-click to end editing", "curve_edit_status", 0);
+  else
+    set_status_text(status, "Move cursor to curve for information", "curve_information_status", 0);
 }
 
 void HK_Polygon_Edit::hit_test_at(KOT_Point view_point) {
@@ -463,11 +480,7 @@ uint8_t HK_Polygon_Edit::HK_edit_points_with_mouse(ZQ_Root *event) {
         record->is_handled = 1;
       } else if (hit_point < 0 && hit_segment >= 0 && insert_mode && can_insert) {
         const uint32_t index = static_cast<uint32_t>(hit_segment) + 1;
-        if (status) {
-          const std::string text = "Inserted Point #" + std::to_string(index + 1);
-          status->set_KOF_length(0);
-          status->KOF_append_characters_length(text.data(), static_cast<uint32_t>(text.size()));
-        }
+        set_status_text(status, "Inserted Point #", "inserted_point_status", int64_t(index) + 1);
         if (readout) readout->KOT_show_pointer_readout_graphic(record, m);
         HK_insert_point_at(P, index);
         hit_segment = -1;
@@ -483,18 +496,11 @@ uint8_t HK_Polygon_Edit::HK_edit_points_with_mouse(ZQ_Root *event) {
       break;
     case KOT_EVENT_LEFT_MOUSE_DRAGGED:
       if (hit_point >= 0) {
-        if (status) {
-          const std::string text = "Drag mouse to move point #" + std::to_string(hit_point + 1);
-          status->set_KOF_length(0);
-          status->KOF_append_characters_length(text.data(), static_cast<uint32_t>(text.size()));
-        }
+        set_status_text(status, "Drag mouse to move point #", "drag_point_status", int64_t(hit_point) + 1);
         if (readout) readout->KOT_show_move_readout_graphic(record, m);
         if (can_move) HK_move_point_to(static_cast<uint32_t>(hit_point), P);
       } else {
-        if (status) {
-          status->set_KOF_length(0);
-          status->KOF_append_c_string(KOF_note("Mouse down over a curve for action."));
-        }
+        set_status_text(status, "Mouse down over a curve for action.", "curve_action_status", 0);
         if (readout) readout->KOT_show_pointer_readout_graphic(record, m);
       }
       record->is_handled = 1;

@@ -136,6 +136,7 @@ class HK_Polygon_Edit : public HK_Graphic_Edit {
 
  private:
   void hit_test_at(KOT_Point view_point);
+  void set_status_text(KOF_String *status, const char *english, const char *key, int64_t number);
   void record_point_edit();
   void finish_points_change();
   void end_point_editing();

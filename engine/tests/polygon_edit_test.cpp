@@ -17,11 +17,19 @@
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"
+#include "toolkit/documents/kot_document.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/kit/kot_event_record.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
 #include "toolkit/model/view/kot_selector_panels.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include <string>
 #include <limits>
@@ -333,4 +341,46 @@ TEST(PolygonEdit, TheOwnerLayersUnitScaleStatusBufferAndReadoutsAreUsed) {
   EXPECT_EQ(readout->calls, "cursor;cursor;move;move;move;hide;");
   s.g->owner_graphic = nullptr;
   owner->edit_part = nullptr;
+}
+
+TEST(PolygonEdit, StatusTextsAndStopEditAreLocalised) {
+  const std::string bundles =
+      (std::filesystem::path(ZQ_TEST_DATA_DIR).parent_path().parent_path() / "resources" / "Bundles").string();
+  Held<KOF_String> saved_root((new KOF_String)->KOF_init());
+  if (KOF_String *root = KOT_Bundle_Loader::KOT_frameworks_directory())
+    saved_root->KOF_copy_characters_length(root->characters, root->length);
+  Held<KOF_String> root(key(bundles.c_str()));
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(root);
+  const char *saved_lang = std::getenv("LC_ALL");
+  const std::string saved_lang_text = saved_lang ? saved_lang : "";
+  Edit_Scene s;
+  Held<KOT_View_Master> view((new KOT_View_Master)->KOF_init());
+  Held<KOT_Page_Layer> page((new KOT_Page_Layer)->KOT_init_with_view_master(view));
+  Held<KOT_Document> document((new KOT_Document)->KOF_init());
+  Held<KOT_User_Facility> facility((new KOT_User_Facility)->KOT_init_with_kind(1));
+  view->page_layer = page;
+  page->set_KOT_document(document);
+  document->user_facility = facility;
+  s.g->widget = view;
+  s.set(kSquare);
+  s.send(KOT_EVENT_LEFT_MOUSE_DOWN, 0, 0);
+  Held<KOF_String> status(key(""));
+  s.edit()->set_HK_hit_point(2);
+  struct Case {
+    const char *language, *status, *stop;
+  } cases[] = {{"de_DE.UTF-8", "Maustaste dr\u00fccken, um Punkt zu bewegen: #3", "Bearbeiten beenden"},
+               {"en_US.UTF-8", "Mouse-down to move point #3", "Stop Edit"}};
+  for (const Case &k : cases) {
+    setenv("LC_ALL", k.language, 1);
+    s.edit()->HK_update_point_status_insert_mode(status, 0);
+    EXPECT_EQ(KOF_text(status), k.status) << k.language;
+    Held<HK_Context_Menu> menu(s.edit()->HK_build_context_menu(nullptr));
+    EXPECT_EQ(static_cast<HK_Context_Menu_Item *>(menu->items->elements[1])->get_HK_title()->KOF_utf8_value(), k.stop);
+  }
+  if (saved_lang) setenv("LC_ALL", saved_lang_text.c_str(), 1);
+  else unsetenv("LC_ALL");
+  s.g->widget = nullptr;
+  view->page_layer = nullptr;
+  document->user_facility = nullptr;
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root);
 }
