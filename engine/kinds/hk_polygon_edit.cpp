@@ -268,8 +268,17 @@ void HK_Polygon_Edit::HK_draw_in_context(ZQ_Root *context) {
 KOT_Point HK_Polygon_Edit::KOT_frame_center(ZQ_Root *object) {
   if (hit_point >= 0) last_point_index = hit_point;
   HK_Polygon_Draw *draw = polygon_edit_draw(hk_master());
-  if (last_point_index < 0 || !draw || !draw->view_points ||
-      static_cast<uint32_t>(last_point_index) >= draw->view_points->count)
+  HK_Polygon_Source *source = polygon_edit_source(hk_master());
+  if (last_point_index < 0 || !draw || !draw->view_points) return HK_Graphic_Edit::KOT_frame_center(object);
+  // Filtered view points of an x-ordered graphic: the source point mapped.
+  if (is_x_ordered && source && source->points && draw->coordinate_mapping &&
+      source->points->count != draw->view_points->count &&
+      static_cast<uint32_t>(last_point_index) < source->points->count) {
+    KOG_Point p = source->points->elements[last_point_index];
+    draw->coordinate_mapping->HK_point_to_view(&p);
+    return KOT_Point{p.x, p.y};
+  }
+  if (static_cast<uint32_t>(last_point_index) >= draw->view_points->count)
     return HK_Graphic_Edit::KOT_frame_center(object);
   const KOG_Float_Point p = draw->view_points->elements[last_point_index];
   return KOT_Point{p.x, p.y};

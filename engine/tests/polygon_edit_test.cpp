@@ -384,3 +384,18 @@ TEST(PolygonEdit, StatusTextsAndStopEditAreLocalised) {
   document->user_facility = nullptr;
   KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root);
 }
+
+TEST(PolygonEdit, TheFrameCentreFollowsTheLastHitPoint) {
+  Edit_Scene s;
+  s.set(kSquare);
+  s.edit()->set_HK_hit_point(-1);
+  const KOT_Point middle = s.edit()->KOT_frame_center(nullptr);  // the base's answer
+  s.edit()->set_HK_hit_point(2);
+  KOT_Point c = s.edit()->KOT_frame_center(nullptr);
+  EXPECT_DOUBLE_EQ(c.x, 50);
+  EXPECT_DOUBLE_EQ(c.y, 50);
+  s.edit()->set_HK_hit_point(-1);  // remembered
+  c = s.edit()->KOT_frame_center(nullptr);
+  EXPECT_DOUBLE_EQ(c.y, 50);
+  EXPECT_FALSE(c.x == middle.x && c.y == middle.y);
+}
