@@ -142,7 +142,7 @@ uint8_t HK_Polygon_Edit::KOT_describe_missing_edit_capability_event(KOF_Widestri
   if (!is_geometry_editable)
     why = "Editing is disabled.";
   else if (is_locked)
-    why = "Unlock to point edit.";
+    why = is_unlockable ? "Unlock to point edit." : "This graphic is permanently locked and can not be point edited.";
   else if (points != view)
     why = "The points have been filtered and no longer represent the source values. Use the Data Table to edit points.";
   else if (points > HK_POINT_EDIT_LIMIT)

@@ -58,6 +58,8 @@ class HK_Polygon_Edit : public HK_Graphic_Edit {
   uint8_t fill_was_hit = 0;
   // Insert mode without the Shift key.
   uint8_t adds_and_removes = 0;
+  // 1 when a lock is the user's (temporary) one, 0 when it is permanent.
+  uint8_t is_unlockable = 1;
 
   HK_Polygon_Edit *KOT_init_with_master(ZQ_Root *master) override;
 
@@ -129,6 +131,8 @@ class HK_Polygon_Edit : public HK_Graphic_Edit {
   void set_HK_hit_point(int32_t v) { hit_point = v; }
   uint8_t get_HK_is_point_editing() const { return is_point_editing; }
   uint8_t get_HK_adds_and_removes() const { return adds_and_removes; }
+  uint8_t get_HK_is_unlockable() const { return is_unlockable; }
+  void set_HK_is_unlockable(uint8_t v) { is_unlockable = v; }
   void set_HK_adds_and_removes(uint8_t v) { adds_and_removes = v; }
 
  protected:

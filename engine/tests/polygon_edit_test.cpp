@@ -154,9 +154,17 @@ TEST(PolygonEdit, RefusesTooManyPointsAndLockedOrDisabledGraphics) {
   EXPECT_EQ(message->KOF_utf8_value(),
             "The number of points is too large to graphically edit. Use the Data Table to edit points.");
   s.set(kSquare);
+  s.draw()->view_points->count = 3;  // as a filtering mapping leaves them
+  EXPECT_EQ(s.edit()->KOT_describe_missing_edit_capability_event(message, nullptr), 0);
+  EXPECT_EQ(message->KOF_utf8_value(), "The points have been filtered and no longer represent the source values. "
+                                       "Use the Data Table to edit points.");
+  s.set(kSquare);
   s.edit()->is_locked = 1;
   EXPECT_EQ(s.edit()->KOT_describe_missing_edit_capability_event(message, nullptr), 0);
   EXPECT_EQ(message->KOF_utf8_value(), "Unlock to point edit.");
+  s.edit()->set_HK_is_unlockable(0);
+  EXPECT_EQ(s.edit()->KOT_describe_missing_edit_capability_event(message, nullptr), 0);
+  EXPECT_EQ(message->KOF_utf8_value(), "This graphic is permanently locked and can not be point edited.");
   s.edit()->is_geometry_editable = 0;
   EXPECT_EQ(s.edit()->KOT_describe_missing_edit_capability_event(message, nullptr), 0);
   EXPECT_EQ(message->KOF_utf8_value(), "Editing is disabled.");
