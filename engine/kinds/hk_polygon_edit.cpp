@@ -22,6 +22,7 @@
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
+#include "toolkit/kit/kot_cursor_set.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/model/view/kot_selector_panels.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
@@ -302,8 +303,22 @@ void HK_Polygon_Edit::set_status_text(KOF_String *status, const char *english, c
   status->KOF_append_characters_length(text.data(), static_cast<uint32_t>(text.size()));
 }
 
-void HK_Polygon_Edit::HK_update_point_status_insert_mode(KOF_String *status, uint8_t insert_mode) {
+void HK_Polygon_Edit::HK_update_point_cursor_status_insert_mode(ZQ_Root *cursors, KOF_String *status,
+                                                                uint8_t insert_mode) {
   const int64_t point = int64_t(hit_point) + 1, segment = int64_t(hit_segment) + 1;
+  if (auto *set = dynamic_cast<KOT_Cursor_Set *>(cursors)) {
+    ZQ_Root *chosen;
+    if (insert_mode)
+      chosen = hit_point >= 0   ? (can_remove ? set->get_KOT_selection_cursor() : set->get_KOT_move_cursor())
+               : hit_segment >= 0 ? (can_insert ? set->get_KOT_move_cursor() : set->get_KOT_cross_cursor())
+                                  : set->get_KOT_not_allowed_cursor();
+    else
+      chosen = hit_point >= 0   ? (can_move ? set->get_KOT_move_cursor() : set->get_KOT_cross_cursor())
+               : hit_segment >= 0 ? (can_insert ? set->get_KOT_cross_cursor() : set->get_KOT_default_cursor())
+                                  : set->get_KOT_not_allowed_cursor();
+    cursor = chosen;
+    set->KOT_set_cursor_or_arrow(chosen);
+  }
   if (insert_mode) {
     if (hit_point >= 0 && can_remove)
       set_status_text(status, "Click to remove point #", "remove_point_status", point);
@@ -447,6 +462,7 @@ uint8_t HK_Polygon_Edit::HK_edit_points_with_mouse(ZQ_Root *event) {
   HK_Layer_Edit_Interface *layer = polygon_edit_layer(m);
   KOF_String *status = layer ? layer->get_HK_message_text_buffer() : nullptr;
   KOT_Cursor_Selector *readout = polygon_edit_readout(layer);
+  ZQ_Root *cursors = document_cursor_set();
   const bool insert_mode = adds_and_removes || (record->modifier_flags & KOT_SHIFT_KEY_MASK);
   const KOT_Point view = record->location;
   if (point_edit_state == HK_POINT_EDIT_IDLE) {
@@ -455,7 +471,7 @@ uint8_t HK_Polygon_Edit::HK_edit_points_with_mouse(ZQ_Root *event) {
     did_change = 0;
     hit_test_at(view);
     HK_begin_change();
-    HK_update_point_status_insert_mode(status, insert_mode);
+    HK_update_point_cursor_status_insert_mode(cursors, status, insert_mode);
     if (readout) readout->KOT_show_cursor_readout_graphic(record, m);
     record->is_handled = 1;
     return 0;
@@ -466,6 +482,7 @@ uint8_t HK_Polygon_Edit::HK_edit_points_with_mouse(ZQ_Root *event) {
   if ((is_mouse && record->click_count >= 2) ||
       (is_key && polygon_edit_first_character(record) == KOT_ESCAPE_CHARACTER)) {
     const uint8_t changed = did_change;
+    cursor = nullptr;
     end_point_editing();
     if (status) status->set_KOF_length(0);
     if (readout) readout->KOT_show_pointer_readout_graphic(nullptr, nullptr);
@@ -484,10 +501,12 @@ uint8_t HK_Polygon_Edit::HK_edit_points_with_mouse(ZQ_Root *event) {
       if (hit_point >= 0 && insert_mode && can_remove) {
         HK_remove_point_at(static_cast<uint32_t>(hit_point));
         hit_test_at(view);
-        HK_update_point_status_insert_mode(status, insert_mode);
+        HK_update_point_cursor_status_insert_mode(cursors, status, insert_mode);
         if (readout) readout->KOT_show_pointer_readout_graphic(record, m);
         record->is_handled = 1;
-      } else if (hit_point < 0 && hit_segment >= 0 && insert_mode && can_insert) {
+      } else if (hit_point >= 0) {
+        if (auto *set = dynamic_cast<KOT_Cursor_Set *>(cursors)) set->KOT_set_cursor_or_arrow(cursor = set->get_KOT_move_cursor());
+      } else if (hit_segment >= 0 && insert_mode && can_insert) {
         const uint32_t index = static_cast<uint32_t>(hit_segment) + 1;
         set_status_text(status, "Inserted Point #", "inserted_point_status", int64_t(index) + 1);
         if (readout) readout->KOT_show_pointer_readout_graphic(record, m);
@@ -499,7 +518,7 @@ uint8_t HK_Polygon_Edit::HK_edit_points_with_mouse(ZQ_Root *event) {
       break;
     case KOT_EVENT_MOUSE_MOVED:
       hit_test_at(view);
-      HK_update_point_status_insert_mode(status, insert_mode);
+      HK_update_point_cursor_status_insert_mode(cursors, status, insert_mode);
       if (readout) readout->KOT_show_cursor_readout_graphic(record, m);
       record->is_handled = 1;
       break;
@@ -520,7 +539,7 @@ uint8_t HK_Polygon_Edit::HK_edit_points_with_mouse(ZQ_Root *event) {
       const bool arrow = key >= KOT_UP_ARROW_FUNCTION_KEY && key <= KOT_RIGHT_ARROW_FUNCTION_KEY;
       if (!arrow || hit_point < 0 || !can_move || !source || !source->points ||
           static_cast<uint32_t>(hit_point) >= source->points->count) {
-        HK_update_point_status_insert_mode(status, insert_mode);
+        HK_update_point_cursor_status_insert_mode(cursors, status, insert_mode);
         break;
       }
       record->is_handled = 1;
@@ -540,7 +559,7 @@ uint8_t HK_Polygon_Edit::HK_edit_points_with_mouse(ZQ_Root *event) {
       break;
     }
     case KOT_EVENT_FLAGS_CHANGED:
-      HK_update_point_status_insert_mode(status, insert_mode);
+      HK_update_point_cursor_status_insert_mode(cursors, status, insert_mode);
       if (readout) readout->KOT_update_readout_graphic(record, m);
       break;
     default:

@@ -79,8 +79,10 @@ class HK_Polygon_Edit : public HK_Graphic_Edit {
   void HK_draw_in_context(ZQ_Root *context) override;
   // The view position of the last hit point, else the frame's centre.
   KOT_Point KOT_frame_center(ZQ_Root *object) override;
-  // The status text of what the last hit test found (replacing `status`).
-  void HK_update_point_status_insert_mode(KOF_String *status, uint8_t insert_mode);
+  // The cursor (from `cursors`, a cursor set; made current and kept as the
+  // edit part's cursor) and the status text (replacing `status`) of what
+  // the last hit test found; either may be nil.
+  void HK_update_point_cursor_status_insert_mode(ZQ_Root *cursors, KOF_String *status, uint8_t insert_mode);
   // One step of point editing: start, end (double click, Escape), mouse
   // down (remove or insert with Shift), drag, arrow keys.
   uint8_t HK_edit_points_with_mouse(ZQ_Root *event) override;

@@ -604,6 +604,11 @@ HK_Context_Menu *HK_Graphic_Edit::HK_build_context_menu(ZQ_Root *) {
   return menu.take();
 }
 
+ZQ_Root *HK_Graphic_Edit::document_cursor_set() const {
+  KOT_Controls_Holder *document = edit_document_of(hk_master());
+  return document ? document->get_KOT_cursor_set() : nullptr;
+}
+
 void HK_Graphic_Edit::localize_menu_title(KOF_Widestring *out, const char *english, const char *key) {
   KOT_Controls_Holder *document = edit_document_of(hk_master());
   KOT_User_Facility *facility = document ? document->get_KOT_user_facility() : nullptr;

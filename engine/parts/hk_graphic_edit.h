@@ -246,6 +246,8 @@ class HK_Graphic_Edit : public KOT_Graphic_Edit {
   // A context-menu title from the "HKB_peak_menu" table (the engine's
   // bundle, then the document's main bundle), else the English text.
   void localize_menu_title(KOF_Widestring *out, const char *english, const char *key);
+  // The cursor set of the graphic's document, nil without one.
+  ZQ_Root *document_cursor_set() const;
 
  private:
   void resize_press(KOT_Point p, ZQ_Root *event);

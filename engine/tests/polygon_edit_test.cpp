@@ -20,6 +20,7 @@
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/kot_bundle_loader.h"
+#include "toolkit/kit/kot_cursor_set.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
@@ -135,7 +136,35 @@ class ZQT_Point_Edit_Readout : public KOT_Cursor_Selector {
   void KOT_show_move_readout_graphic(KOT_Event_Record *, ZQ_Root *) override { calls += "move;"; }
 };
 
+// A cursor set whose cursors are named by their role.
+class ZQT_Point_Edit_Cursors : public KOT_Cursor_Set {
+  ZQ_DECLARE_CLASS(ZQT_Point_Edit_Cursors)
+ public:
+  ZQ_Root *named[KOT_CURSOR_ROLE_COUNT] = {};
+  std::string current;
+  ZQ_Root *KOT_cursor_for_role(uint32_t role) override {
+    if (role >= KOT_CURSOR_ROLE_COUNT) return nullptr;
+    if (!named[role]) named[role] = (new ZQ_Root)->KOF_init();
+    return named[role];
+  }
+  void KOT_set_cursor_or_arrow(ZQ_Root *c) override {
+    current = c == named[KOT_CURSOR_ROLE_MOVE]          ? "move"
+              : c == named[KOT_CURSOR_ROLE_CROSS]       ? "cross"
+              : c == named[KOT_CURSOR_ROLE_SELECTION]   ? "selection"
+              : c == named[KOT_CURSOR_ROLE_NOT_ALLOWED] ? "not allowed"
+              : c == named[KOT_CURSOR_ROLE_DEFAULT]     ? "default"
+                                                        : "other";
+  }
+
+ protected:
+  ~ZQT_Point_Edit_Cursors() override {
+    for (ZQ_Root *c : named)
+      if (c) c->KOF_release();
+  }
+};
+
 ZQ_DEFINE_CLASS(ZQT_Point_Edit_Layer, HK_Graphic_Edit, {}, {})
+ZQ_DEFINE_CLASS(ZQT_Point_Edit_Cursors, KOT_Cursor_Set, {}, {})
 ZQ_DEFINE_CLASS(ZQT_Point_Edit_Readout, KOT_Cursor_Selector, {}, {})
 
 }  // namespace polygon_edit_test
@@ -265,23 +294,26 @@ TEST(PolygonEdit, ShiftClicksRemoveAndInsertAndTheDataOperationFollows) {
   EXPECT_EQ(s.point_edits(), 1u);
 }
 
-TEST(PolygonEdit, StatusTextsNameThePointOrSegment) {
+TEST(PolygonEdit, CursorsAndStatusTextsNameThePointOrSegment) {
   Edit_Scene s;
   Held<KOF_String> status(key("old text"));
+  Held<ZQT_Point_Edit_Cursors> cursors(static_cast<ZQT_Point_Edit_Cursors *>((new ZQT_Point_Edit_Cursors)->KOF_init()));
   struct Case {
     int32_t point, segment;
     uint8_t insert, can;
-    const char *text;
+    const char *text, *cursor;
   } cases[] = {
-      {2, -1, 1, 1, "Click to remove point #3"},
-      {2, -1, 1, 0, "Point #3"},
-      {-1, 4, 1, 1, "Click to add point #5"},
-      {-1, 4, 0, 1, "Shift-click to add point #6"},
-      {-1, 4, 0, 0, "Segment #5"},
-      {0, -1, 0, 1, "Mouse-down to move point #1"},
-      {-1, -1, 1, 1, "Move cursor to curve for editing. Double-click to end editing."},
-      {-1, -1, 0, 1, "Move cursor to curve for editing. Double-click to end editing"},
-      {-1, -1, 0, 0, "Move cursor to curve for information"},
+      {2, -1, 1, 1, "Click to remove point #3", "selection"},
+      {2, -1, 1, 0, "Point #3", "move"},
+      {-1, 4, 1, 1, "Click to add point #5", "move"},
+      {-1, 4, 1, 0, "Segment #5", "cross"},
+      {-1, 4, 0, 1, "Shift-click to add point #6", "cross"},
+      {-1, 4, 0, 0, "Segment #5", "default"},
+      {0, -1, 0, 1, "Mouse-down to move point #1", "move"},
+      {0, -1, 0, 0, "Point #1", "cross"},
+      {-1, -1, 1, 1, "Move cursor to curve for editing. Double-click to end editing.", "not allowed"},
+      {-1, -1, 0, 1, "Move cursor to curve for editing. Double-click to end editing", "not allowed"},
+      {-1, -1, 0, 0, "Move cursor to curve for information", "not allowed"},
   };
   for (const Case &k : cases) {
     s.edit()->set_HK_hit_point(k.point);
@@ -289,7 +321,8 @@ TEST(PolygonEdit, StatusTextsNameThePointOrSegment) {
     s.edit()->set_HK_can_move(k.can);
     s.edit()->set_HK_can_remove(k.can);
     s.edit()->set_HK_can_insert(k.can);
-    s.edit()->HK_update_point_status_insert_mode(status, k.insert);
+    s.edit()->HK_update_point_cursor_status_insert_mode(cursors, status, k.insert);
+    EXPECT_EQ(cursors->current, std::string(k.cursor)) << k.text;
     EXPECT_EQ(KOF_text(status), k.text);
   }
 }
@@ -380,7 +413,7 @@ TEST(PolygonEdit, StatusTextsAndStopEditAreLocalised) {
                {"en_US.UTF-8", "Mouse-down to move point #3", "Stop Edit"}};
   for (const Case &k : cases) {
     setenv("LC_ALL", k.language, 1);
-    s.edit()->HK_update_point_status_insert_mode(status, 0);
+    s.edit()->HK_update_point_cursor_status_insert_mode(nullptr, status, 0);
     EXPECT_EQ(KOF_text(status), k.status) << k.language;
     Held<HK_Context_Menu> menu(s.edit()->HK_build_context_menu(nullptr));
     EXPECT_EQ(static_cast<HK_Context_Menu_Item *>(menu->items->elements[1])->get_HK_title()->KOF_utf8_value(), k.stop);
