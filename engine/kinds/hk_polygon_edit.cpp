@@ -22,8 +22,11 @@
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
+#include "toolkit/coding/kot_send_by_name.h"
+#include "toolkit/documents/kot_controls_holder.h"
 #include "toolkit/kit/kot_cursor_set.h"
 #include "toolkit/kit/kot_event_record.h"
+#include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_selector_panels.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_run_mode.h"
@@ -470,9 +473,17 @@ uint8_t HK_Polygon_Edit::HK_edit_points_with_mouse(ZQ_Root *event) {
     point_edit_state = HK_POINT_EDIT_RUNNING;
     did_change = 0;
     hit_test_at(view);
+    if (KOT_Controls_Holder *document = edit_document()) {
+      ZQ_Root *inspector = nullptr;
+      if (KOT_send_for(document, "get_KOTN_inspector_controller_field", '@', &inspector) && inspector)
+        KOT_show_in_inspector(inspector);
+    }
     HK_begin_change();
+    KOT_Page_Layer *page = edit_page_layer();
+    if (page) page->KOT_cache_graphic_with_data(m, nullptr);
     HK_update_point_cursor_status_insert_mode(cursors, status, insert_mode);
     if (readout) readout->KOT_show_cursor_readout_graphic(record, m);
+    if (page) ++page->display_request_count;
     record->is_handled = 1;
     return 0;
   }
@@ -484,6 +495,8 @@ uint8_t HK_Polygon_Edit::HK_edit_points_with_mouse(ZQ_Root *event) {
     const uint8_t changed = did_change;
     cursor = nullptr;
     end_point_editing();
+    if (KOT_Page_Layer *page = edit_page_layer()) page->KOT_apply_page_cache_mode();
+    if (KOT_Controls_Holder *document = edit_document(); document && changed) document->KOTN_mark_changed();
     if (status) status->set_KOF_length(0);
     if (readout) readout->KOT_show_pointer_readout_graphic(nullptr, nullptr);
     record->is_handled = 1;

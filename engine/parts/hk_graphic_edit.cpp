@@ -604,6 +604,10 @@ HK_Context_Menu *HK_Graphic_Edit::HK_build_context_menu(ZQ_Root *) {
   return menu.take();
 }
 
+KOT_Page_Layer *HK_Graphic_Edit::edit_page_layer() const { return edit_page_layer_of(hk_master()); }
+
+KOT_Controls_Holder *HK_Graphic_Edit::edit_document() const { return edit_document_of(hk_master()); }
+
 ZQ_Root *HK_Graphic_Edit::document_cursor_set() const {
   KOT_Controls_Holder *document = edit_document_of(hk_master());
   return document ? document->get_KOT_cursor_set() : nullptr;

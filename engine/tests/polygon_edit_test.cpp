@@ -384,7 +384,7 @@ TEST(PolygonEdit, TheOwnerLayersUnitScaleStatusBufferAndReadoutsAreUsed) {
   owner->edit_part = nullptr;
 }
 
-TEST(PolygonEdit, StatusTextsAndStopEditAreLocalised) {
+TEST(PolygonEdit, InADocumentEditsMarkItChangedAndTextsAreLocalised) {
   const std::string bundles =
       (std::filesystem::path(ZQ_TEST_DATA_DIR).parent_path().parent_path() / "resources" / "Bundles").string();
   Held<KOF_String> saved_root((new KOF_String)->KOF_init());
@@ -406,11 +406,18 @@ TEST(PolygonEdit, StatusTextsAndStopEditAreLocalised) {
   s.set(kSquare);
   s.send(KOT_EVENT_LEFT_MOUSE_DOWN, 0, 0);
   Held<KOF_String> status(key(""));
-  s.edit()->set_HK_hit_point(2);
   struct Case {
     const char *language, *status, *stop;
   } cases[] = {{"de_DE.UTF-8", "Maustaste dr\u00fccken, um Punkt zu bewegen: #3", "Bearbeiten beenden"},
                {"en_US.UTF-8", "Mouse-down to move point #3", "Stop Edit"}};
+  // An editing that changed something marks the document changed.
+  EXPECT_EQ(document->get_KOTN_is_changed(), 0);
+  s.send(KOT_EVENT_LEFT_MOUSE_DOWN, 50, 50);
+  s.send(KOT_EVENT_LEFT_MOUSE_DRAGGED, 45, 45);
+  EXPECT_EQ(s.key(KOT_ESCAPE_CHARACTER), 1);
+  EXPECT_EQ(document->get_KOTN_is_changed(), 1);
+  s.send(KOT_EVENT_LEFT_MOUSE_DOWN, 0, 0);
+  s.edit()->set_HK_hit_point(2);
   for (const Case &k : cases) {
     setenv("LC_ALL", k.language, 1);
     s.edit()->HK_update_point_cursor_status_insert_mode(nullptr, status, 0);
