@@ -36,6 +36,11 @@
 #include "engine/render/hk_pdf_device.h"
 #include "engine/render/hk_page_point_mapping.h"
 #include "engine/render/hk_position_readout.h"
+#include "engine/kinds/hk_polygon.h"
+#include "engine/kinds/hk_polygon_edit.h"
+#include "engine/kinds/hk_point_data_text.h"
+#include "engine/kinds/hk_path_data_text.h"
+#include "engine/kinds/hk_path.h"
 
 #include <mutex>
 
@@ -91,6 +96,11 @@ const Setup k_setups[] = {
     {HK_layer_class_setup},
     {HK_layer_draw_class_setup},
     {HK_layer_content_index_class_setup},
+    {HK_polygon_class_setup},
+    {HK_polygon_edit_class_setup},
+    {HK_point_data_text_class_setup},
+    {HK_path_data_text_class_setup},
+    {HK_path_class_setup},
 };
 
 }  // namespace

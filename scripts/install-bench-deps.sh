@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   libbenchmark-dev
   lua5.4 liblua5.4-dev
-  python3-dev
+  python3-dev python3-numpy
   rapidjson-dev libsimdjson-dev liburiparser-dev
 )
 

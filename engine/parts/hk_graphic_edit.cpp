@@ -604,6 +604,27 @@ HK_Context_Menu *HK_Graphic_Edit::HK_build_context_menu(ZQ_Root *) {
   return menu.take();
 }
 
+KOT_Page_Layer *HK_Graphic_Edit::edit_page_layer() const { return edit_page_layer_of(hk_master()); }
+
+KOT_Controls_Holder *HK_Graphic_Edit::edit_document() const { return edit_document_of(hk_master()); }
+
+ZQ_Root *HK_Graphic_Edit::document_cursor_set() const {
+  KOT_Controls_Holder *document = edit_document_of(hk_master());
+  return document ? document->get_KOT_cursor_set() : nullptr;
+}
+
+void HK_Graphic_Edit::localize_menu_title(KOF_Widestring *out, const char *english, const char *key) {
+  KOT_Controls_Holder *document = edit_document_of(hk_master());
+  KOT_User_Facility *facility = document ? document->get_KOT_user_facility() : nullptr;
+  ZQ_Ref<KOT_Bundle_Loader> engine_loader;
+  if (facility) {
+    ZQ_Ref<KOF_String> bundle((new KOF_String)->KOF_init());
+    bundle->KOF_append_characters_length("Quorvel_HK", 10);
+    engine_loader.reset((new KOT_Bundle_Loader)->KOT_init_with_user_facility_bundle_name(facility, bundle.get()));
+  }
+  edit_menu_title(out, english, key, engine_loader.get(), facility ? facility->KOT_nib_loader_for_bundle(nullptr) : nullptr);
+}
+
 // ---- Drawing and caching ----
 
 void HK_Graphic_Edit::HK_draw_in_context(ZQ_Root *context) {

@@ -19,7 +19,9 @@ class HK_Graphic_Attributes;
 class HK_Hit_Test_Context;
 class HK_Kind_Descriptor;
 class KOF_String;
+class KOT_Controls_Holder;
 class KOT_Graphic_Master;
+class KOT_Page_Layer;
 
 // Where a layer may create a kind by dragging.
 enum HK_Drag_Create_Restriction : uint32_t {
@@ -243,6 +245,14 @@ class HK_Graphic_Edit : public KOT_Graphic_Edit {
   // The master, its draw part's attributes record, the bounds part.
   KOT_Graphic_Master *hk_master() const;
   HK_Graphic_Attributes *hk_attributes() const;
+  // A context-menu title from the "HKB_peak_menu" table (the engine's
+  // bundle, then the document's main bundle), else the English text.
+  void localize_menu_title(KOF_Widestring *out, const char *english, const char *key);
+  // The cursor set of the graphic's document, nil without one.
+  ZQ_Root *document_cursor_set() const;
+  // The page layer of the graphic's view and its document, nil without.
+  KOT_Page_Layer *edit_page_layer() const;
+  KOT_Controls_Holder *edit_document() const;
 
  private:
   void resize_press(KOT_Point p, ZQ_Root *event);

@@ -1,0 +1,82 @@
+// A million points written as point text and read back through the point
+// data text's conversions, beside numpy's savetxt (format "%g") and loadtxt
+// on the same points, in the same run (numpy in a python3 child process
+// timing itself; Debian python3-numpy). Times are the best of the runs; the
+// goal is to be at least as fast as numpy.
+//   build-bench/bench/engine/Quorvel_point_text_bench [count [runs]]
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "arrays/families/kog_point_array.h"
+#include "engine/kinds/hk_point_data_text.h"
+#include "foundation/collections/kof_string.h"
+
+namespace {
+
+double wall_seconds() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  const uint32_t count = argc > 1 ? uint32_t(std::strtoul(argv[1], nullptr, 10)) : 1000000;
+  const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
+  KOG_Point_Array *points = (new KOG_Point_Array)->KOF_init_with_capacity(count);
+  uint32_t seed = 7;
+  for (uint32_t i = 0; i < count; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    points->KOG_append_point(KOG_Point{i * 0.001, std::sin(i * 0.01) * 1000 + double(seed >> 20) * 1e-3});
+  }
+  KOF_String *text = (new KOF_String)->KOF_init_with_capacity(16);
+  KOG_Point_Array *back = (new KOG_Point_Array)->KOF_init();
+  double best_write = 1e30, best_read = 1e30;
+  for (int r = 0; r < runs; ++r) {
+    double t0 = wall_seconds();
+    HK_Point_Data_Text::HK_write_points_to_text_mode(points, text, HK_POINT_TEXT_MODE_PLAIN);
+    double t1 = wall_seconds();
+    HK_Point_Data_Text::HK_read_text_into_points_mode(text, back, HK_POINT_TEXT_MODE_PLAIN);
+    double t2 = wall_seconds();
+    best_write = std::min(best_write, t1 - t0);
+    best_read = std::min(best_read, t2 - t1);
+  }
+  std::printf("point text, %u points: write %.3f s, read %.3f s (%u read back)\n", count, best_write, best_read,
+              back->count);
+  std::fflush(stdout);
+
+  // The same points for numpy, as a binary file of doubles.
+  char path[] = "/tmp/zq_point_text_benchXXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) return 1;
+  FILE *f = fdopen(fd, "wb");
+  std::fwrite(points->elements, sizeof(KOG_Point), count, f);
+  std::fclose(f);
+  const std::string script =
+      "import sys, time, io\n"
+      "try:\n import numpy as np\nexcept ImportError:\n print('numpy: not installed (python3-numpy)'); sys.exit(0)\n"
+      "a = np.fromfile(sys.argv[1], dtype=np.float64).reshape(-1, 2)\n"
+      "bw = br = 1e30\n"
+      "for _ in range(int(sys.argv[2])):\n"
+      " s = io.StringIO(); t0 = time.perf_counter(); np.savetxt(s, a, fmt='%g'); t1 = time.perf_counter()\n"
+      " s.seek(0); b = np.loadtxt(s); t2 = time.perf_counter()\n"
+      " bw = min(bw, t1 - t0); br = min(br, t2 - t1)\n"
+      "print('numpy savetxt/loadtxt, %d points: write %.3f s, read %.3f s' % (len(a), bw, br))\n";
+  // Debian's interpreter, where python3-numpy installs.
+  const char *python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+  const std::string command = std::string(python) + " -c \"$ZQ_SCRIPT\" " + std::string(path) + " " + std::to_string(runs);
+  setenv("ZQ_SCRIPT", script.c_str(), 1);
+  const int status = std::system(command.c_str());
+  unlink(path);
+  back->KOF_release();
+  text->KOF_release();
+  points->KOF_release();
+  return status == 0 ? 0 : 1;
+}
