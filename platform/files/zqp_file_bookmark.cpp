@@ -4,9 +4,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
+#include <glib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,19 +52,19 @@ bool bookmark_key(unsigned char *key) {
 }
 
 std::string bookmark_hash_hex(const unsigned char *key, const std::string &path) {
-  unsigned char hash[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (!HMAC(EVP_sha256(), key, int(k_bookmark_key_length), reinterpret_cast<const unsigned char *>(path.data()),
-            path.size(), hash, &length) ||
-      length != k_bookmark_hash_length)
-    return std::string();
-  static const char digits[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned int i = 0; i < length; ++i) {
-    hex += digits[hash[i] >> 4];
-    hex += digits[hash[i] & 15];
-  }
-  return hex;
+  gchar *hex = g_compute_hmac_for_data(G_CHECKSUM_SHA256, key, k_bookmark_key_length,
+                                       reinterpret_cast<const guchar *>(path.data()), path.size());
+  if (!hex) return std::string();
+  std::string text(hex);
+  g_free(hex);
+  return text.size() == 2 * k_bookmark_hash_length ? text : std::string();
+}
+
+// Compares in time that does not depend on where the texts differ.
+bool bookmark_same_bytes(const char *a, const char *b, size_t length) {
+  unsigned char difference = 0;
+  for (size_t i = 0; i < length; ++i) difference |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return difference == 0;
 }
 
 }  // namespace
@@ -89,7 +87,7 @@ std::string ZQP_file_bookmark_make(const std::string &path) {
   unsigned char key[k_bookmark_key_length];
   if (!bookmark_key(key)) return std::string();
   const std::string hex = bookmark_hash_hex(key, path);
-  OPENSSL_cleanse(key, sizeof key);
+  explicit_bzero(key, sizeof key);
   if (hex.empty()) return std::string();
   return k_bookmark_prefix + hex + ":" + path;
 }
@@ -105,9 +103,9 @@ std::string ZQP_file_bookmark_resolve(const std::string &bookmark) {
   unsigned char key[k_bookmark_key_length];
   if (!bookmark_key(key)) return std::string();
   const std::string expected = bookmark_hash_hex(key, path);
-  OPENSSL_cleanse(key, sizeof key);
+  explicit_bzero(key, sizeof key);
   if (expected.size() != hex_length ||
-      CRYPTO_memcmp(expected.data(), bookmark.data() + prefix, hex_length) != 0)
+      !bookmark_same_bytes(expected.data(), bookmark.data() + prefix, hex_length))
     return std::string();
   return path;
 }

@@ -76,8 +76,9 @@ size_t zqp_http_write(char *data, size_t size, size_t count, void *context) {
     // Room for the announced length at once; otherwise growth by half that
     // stops at the cap, so a reply at the cap never holds twice its bytes.
     curl_off_t announced = -1;
-    if (task->body_.empty() && task->curl_)
-      curl_easy_getinfo(static_cast<CURL *>(task->curl_), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    std::string unused;
+    const ZQP_Http_Curl *api = task->body_.empty() && task->curl_ ? http_curl(&unused) : nullptr;
+    if (api) api->curl_easy_getinfo(static_cast<CURL *>(task->curl_), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
     uint64_t room = announced > 0 && uint64_t(announced) >= needed
                         ? uint64_t(announced)
                         : std::max<uint64_t>(needed, uint64_t(task->body_.capacity()) * 3 / 2);
@@ -179,14 +180,13 @@ void ZQP_Http_Task::run(ZQP_Http_Request request) {
   api->curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, zqp_http_progress);
   api->curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
   if (request.timeout_seconds > 0)
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(request.timeout_seconds * 1000));
+    api->curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(request.timeout_seconds * 1000));
   // A reply announced larger than the cap is refused before it comes.
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(std::min<uint64_t>(cap_, uint64_t(INT64_MAX))));
+  api->curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(std::min<uint64_t>(cap_, uint64_t(INT64_MAX))));
   {
     std::lock_guard<std::mutex> lock(mutex_);
     curl_ = curl;
   }
-    api->curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(request.timeout_seconds * 1000));
   if (request.method == "POST") {
     api->curl_easy_setopt(curl, CURLOPT_POST, 1L);
     api->curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
@@ -194,13 +194,12 @@ void ZQP_Http_Task::run(ZQP_Http_Request request) {
   } else {
     api->curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
   }
-  CURLcode result = curl_easy_perform(curl);
+  CURLcode result = api->curl_easy_perform(curl);
   {
     std::lock_guard<std::mutex> lock(mutex_);
     curl_ = nullptr;
     if (result == CURLE_FILESIZE_EXCEEDED) over_cap_ = true;
   }
-  CURLcode result = api->curl_easy_perform(curl);
   long status = 0;
   api->curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   api->curl_slist_free_all(headers);
@@ -212,10 +211,8 @@ void ZQP_Http_Task::run(ZQP_Http_Request request) {
     state_.compare_exchange_strong(running, ZQP_HTTP_FINISHED);
     return;
   }
-  error_ = over_cap_ ? "The reply is larger than the reply-size cap." : curl_easy_strerror(result);
-  std::string().swap(body_);
   error_ = over_cap_ ? "The reply is larger than the reply-size cap." : api->curl_easy_strerror(result);
-  body_.clear();
+  std::string().swap(body_);
   ZQP_Http_State running = ZQP_HTTP_RUNNING;
   state_.compare_exchange_strong(running, cancel_requested_.load() ? ZQP_HTTP_CANCELLED : ZQP_HTTP_FAILED);
 }
