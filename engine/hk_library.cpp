@@ -2,6 +2,7 @@
 
 #include "engine/kinds/hk_bounds_outline_overlay.h"
 #include "engine/kinds/hk_circle.h"
+#include "engine/kinds/hk_curve.h"
 #include "engine/kinds/hk_depth_effect.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_fill_gradient.h"
@@ -93,6 +94,7 @@ const Setup k_setups[] = {
     {HK_layer_draw_class_setup},
     {HK_layer_content_index_class_setup},
     {HK_label_class_setup},
+    {HK_curve_class_setup},
 };
 
 }  // namespace
