@@ -6,6 +6,7 @@
 #include "engine/kinds/hk_depth_effect.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_fill_gradient.h"
+#include "engine/kinds/hk_image.h"
 #include "engine/kinds/hk_line.h"
 #include "engine/kinds/hk_line_attributes.h"
 #include "engine/kinds/hk_rectangle.h"
@@ -95,6 +96,7 @@ const Setup k_setups[] = {
     {HK_layer_content_index_class_setup},
     {HK_label_class_setup},
     {HK_curve_class_setup},
+    {HK_image_class_setup},
 };
 
 }  // namespace
