@@ -212,10 +212,15 @@ void HK_Label_Source::HK_set_value_text_prefix_suffix(double value, KOF_Widestri
   char buffer[64] = {};
   QC_pretty_format_double(buffer, value);
   ZQ_Ref<KOF_Widestring> number((new KOF_Widestring)->KOF_init_from_utf8(buffer));
+  // The prefix or suffix may be the label's own text: copied first.
+  ZQ_Ref<KOF_Widestring> before((new KOF_Widestring)->KOF_init());
+  ZQ_Ref<KOF_Widestring> after((new KOF_Widestring)->KOF_init());
+  if (prefix) before->KOF_widestring_copy_from(prefix);
+  if (suffix) after->KOF_widestring_copy_from(suffix);
   text->KOF_remove_all_elements();
-  if (prefix && prefix != text) text->KOF_widestring_append_array(prefix);
+  text->KOF_widestring_append_array(before.get());
   text->KOF_widestring_append_array(number.get());
-  if (suffix && suffix != text) text->KOF_widestring_append_array(suffix);
+  text->KOF_widestring_append_array(after.get());
   const HK_Superscript_Range kept = superscript_range;
   superscript_range = {0, 0};
   text_bounds = HK_measure_text();

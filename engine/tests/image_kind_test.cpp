@@ -162,7 +162,9 @@ TEST(ImageKind, LinksReadOnlyPicturesAndStayInTheBook) {
     EXPECT_EQ(printed, k.printed) << k.target;
     EXPECT_EQ(s.drawn()->pictures, k.shown ? 1 : 0) << k.target;
     // A picture read from a file travels in the link from then on.
-    if (k.shown) EXPECT_NE(s.source()->image_link->get_KOTN_link_data(), nullptr);
+    if (k.shown) {
+      EXPECT_NE(s.source()->image_link->get_KOTN_link_data(), nullptr);
+    }
   }
 }
 

@@ -273,3 +273,12 @@ TEST(LabelKind, CreationToolMakesASelectedLabel) {
   EXPECT_EQ(g->edit_part->is_selected, 1);
   EXPECT_EQ(g->edit_part->is_being_edited, 1);
 }
+
+TEST(LabelKind, ValueTextMayTakeTheLabelsOwnTextAsPrefix) {
+  Label_Scene s;
+  s.set_text("x = ");
+  s.source()->HK_set_value_text_prefix_suffix(0.5, s.source()->text, nullptr);
+  EXPECT_EQ(s.source()->text->KOF_utf8_value(), "x = 0.5");
+  // Refitted to the new text, not raised.
+  EXPECT_DOUBLE_EQ(s.source()->shape_rect.maximum.x, s.source()->text_bounds.maximum.x);
+}
