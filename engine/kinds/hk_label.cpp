@@ -17,7 +17,9 @@
 #include "toolkit/coding/kot_dictionary_coder.h"
 #include "toolkit/kit/kot_color_value.h"
 #include "toolkit/kit/kot_font.h"
+#include "foundation/core/kof_console.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
+#include "toolkit/model/parts/kot_graphic_name_part.h"
 #include "toolkit/model/parts/kot_palette_resolver.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 
@@ -632,6 +634,27 @@ void HK_Label_Edit::HK_set_label_font_refit(KOT_Font *new_font, uint8_t refit) {
   if (refit != 1) return;
   source->HK_reset_to_shape_rect(source->text_bounds);
   if (m->draw_part) m->draw_part->HK_pull_source_data();
+}
+
+void HK_Label_Edit::HK_prototypes_menu_title(KOF_Widestring *title) {
+  if (!title) return;
+  HK_Kind_Descriptor *d = label_descriptor(0);
+  if (KOF_Widestring *kind = d ? d->HK_title_at(editor_variant) : nullptr) title->KOF_widestring_append_array(kind);
+  if (is_prototype == 1) title->KOF_append_c_string(KOF_note(" Prototypes"));
+  auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
+  KOF_Widestring *name = m && m->name_part ? m->name_part->get_HK_name() : nullptr;
+  auto *source = m ? dynamic_cast<HK_Label_Source *>(m->source_part) : nullptr;
+  KOF_Widestring *shown = name && name->length > 0 ? name : source && source->text && source->text->length > 0 ? source->text : nullptr;
+  if (shown) {
+    title->KOF_append_c_string(KOF_note(" ("));
+    title->KOF_widestring_append_array(shown);
+    title->KOF_append_c_string(KOF_note(")"));
+  }
+  KOF_Widestring *widget_name = m && m->name_part ? m->name_part->get_KOT_widget_name() : nullptr;
+  if (widget_name && widget_name->length > 0) {
+    title->KOF_append_c_string(KOF_note(" ; "));
+    title->KOF_widestring_append_array(widget_name);
+  }
 }
 
 KOF_String_List *HK_Label_Edit::get_KOF_key_table() { return label_edit_keys(); }

@@ -152,6 +152,9 @@ class HK_Label_Edit : public HK_Shape_Edit {
   // minimum corner and takes the new size.
   virtual void HK_size_to_fit();
   ZQ_Root *HK_vertex_index_helper_font() override;
+  // The kind's title, " Prototypes" for a prototype, then " (name)" or,
+  // without a name, " (text)", then " ; " and the widget name.
+  void HK_prototypes_menu_title(KOF_Widestring *title) override;
   virtual void HK_set_label_font_refit(KOT_Font *font, uint8_t refit);
 
   static KOF_String_List *get_KOF_key_table();

@@ -282,3 +282,11 @@ TEST(LabelKind, ValueTextMayTakeTheLabelsOwnTextAsPrefix) {
   // Refitted to the new text, not raised.
   EXPECT_DOUBLE_EQ(s.source()->shape_rect.maximum.x, s.source()->text_bounds.maximum.x);
 }
+
+TEST(LabelKind, MenuTitleShowsTheTextWhenUnnamed) {
+  Label_Scene s;
+  s.set_text("Pressure");
+  Held<KOF_Widestring> title(label_wide(""));
+  s.edit()->HK_prototypes_menu_title(title);
+  EXPECT_EQ(title->KOF_utf8_value(), "Label (Pressure)");
+}
