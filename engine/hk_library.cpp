@@ -2,8 +2,11 @@
 
 #include "engine/kinds/hk_bounds_outline_overlay.h"
 #include "engine/kinds/hk_circle.h"
+#include "engine/kinds/hk_curve.h"
 #include "engine/kinds/hk_depth_effect.h"
+#include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_fill_gradient.h"
+#include "engine/kinds/hk_image.h"
 #include "engine/kinds/hk_line.h"
 #include "engine/kinds/hk_line_attributes.h"
 #include "engine/kinds/hk_rectangle.h"
@@ -101,6 +104,9 @@ const Setup k_setups[] = {
     {HK_point_data_text_class_setup},
     {HK_path_data_text_class_setup},
     {HK_path_class_setup},
+    {HK_label_class_setup},
+    {HK_curve_class_setup},
+    {HK_image_class_setup},
 };
 
 }  // namespace

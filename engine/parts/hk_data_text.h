@@ -26,9 +26,9 @@ class HK_Data_Text : public ZQ_Root {
   KOT_Graphic_Edit *edit_part = nullptr;
 
   HK_Data_Text *KOF_init() override;
-  HK_Data_Text *HK_init_with_graphic(KOT_Graphic_Master *graphic);
+  virtual HK_Data_Text *HK_init_with_graphic(KOT_Graphic_Master *graphic);
   // The graphic and five of its parts; nil unbinds all six.
-  void HK_bind_to_graphic(KOT_Graphic_Master *graphic);
+  virtual void HK_bind_to_graphic(KOT_Graphic_Master *graphic);
   // Nothing in the base.
   virtual void HK_write_data_text(KOF_String *text);
   virtual void HK_read_data_text(KOF_String *text);
