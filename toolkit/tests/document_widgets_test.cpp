@@ -13,9 +13,13 @@
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_folder.h"
 #include "toolkit/documents/kot_document_seams.h"
+#include "toolkit/documents/kot_full_screen_controller.h"
+#include "toolkit/documents/kot_print_info.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/kit/kot_event_record.h"
+#include "toolkit/kit/kot_run_loop.h"
+#include "platform/ui/zqp_run_loop.h"
 #include "toolkit/kot_toolkit.h"
 #include "toolkit/model/view/kot_view_layers.h"
 #include "toolkit/model/view/kot_view_master.h"
@@ -179,7 +183,9 @@ class ZQT_Doc_Widget_Document : public KOT_Document {
     set_KOTN_page_class(ZQT_Points_Page::KOF_class_record());
     return this;
   }
-  void KOTN_set_window_type_display(uint32_t, uint8_t) override {}
+  void KOTN_set_window_type_display(uint32_t type, uint8_t) override {
+    window_type = type;
+  }
 };
 ZQ_DEFINE_CLASS(ZQT_Doc_Widget_Document, KOT_Document, {}, {})
 
@@ -532,6 +538,91 @@ TEST_F(Document_Widgets, FullScreenAndPrintInfoRoundTripAndTemplatesLeaveThemOut
       EXPECT_EQ(read_info, nullptr);
     }
   }
+}
+
+// The toolkit's own controller and print info come back under keys 10 and
+// 11; an object of another class under key 11 is dropped.
+TEST_F(Document_Widgets, RealFullScreenControllerAndPrintInfoReopen) {
+  const std::string book = (root / "real.zqibook").string();
+  const std::string other = (root / "other.zqibook").string();
+  {
+    Held<ZQT_Doc_Widget_Document> document(new_document());
+    auto *controller = dynamic_cast<KOT_Full_Screen_Controller *>(document->get_KOTN_full_screen_controller());
+    ASSERT_NE(controller, nullptr);
+    controller->in_full_screen = 1;
+    auto *info = (new KOT_Print_Info)->KOF_init();
+    info->set_KOT_copies(3);
+    info->set_KOT_tile_columns(2);
+    document->set_KOTN_print_info(info);
+    Held<KOF_String> target(owned(book));
+    ASSERT_TRUE(document->KOTN_write_document_to(target));
+    // Another class written under key 11.
+    KOT_Print_Info_Interface::set_KOT_implementation_class(ZQT_Doc_Print_Info::KOF_class_record());
+    document->set_KOTN_print_info((new ZQT_Doc_Print_Info)->KOF_init());
+    document->KOTN_mark_changed();
+    Held<KOF_String> second(owned(other));
+    ASSERT_TRUE(document->KOTN_write_document_to(second));
+    KOT_Print_Info_Interface::set_KOT_implementation_class(nullptr);
+  }
+  Held<KOT_Document> reopened(open_book(book));
+  ASSERT_NE(reopened.p, nullptr);
+  auto *controller = dynamic_cast<KOT_Full_Screen_Controller *>(reopened->get_KOTN_existing_full_screen_controller());
+  ASSERT_NE(controller, nullptr);
+  EXPECT_EQ(controller->get_KOT_is_full_screen(), 1);
+  EXPECT_EQ(controller->get_KOTN_document(), reopened.p);
+  auto *info = dynamic_cast<KOT_Print_Info *>(reopened->get_KOTN_print_info());
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->get_KOT_copies(), 3);
+  EXPECT_EQ(info->get_KOT_tile_columns(), 2u);
+  KOT_Document *dropped = nullptr;
+  const std::string report = stderr_of([&] {
+    Held<KOF_File> folder((new KOF_File)->KOF_init());
+    folder->KOF_set_path_text(other.c_str());
+    dropped = KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, folder, 0, 5);
+  });
+  Held<KOT_Document> held(dropped);
+  ASSERT_NE(dropped, nullptr);
+  EXPECT_EQ(dropped->get_KOTN_print_info(), nullptr);
+  EXPECT_NE(report.find("object dropped"), std::string::npos) << report;
+}
+
+// The switch happens on the next pass of the document's event loop; the
+// end restores the window type and frame.
+TEST_F(Document_Widgets, FullScreenSwitchesOnTheNextPassAndEndingRestores) {
+  // The window and loop outlive the document, which only borrows them.
+  Held<KOT_Platform_Window> window(static_cast<KOT_Platform_Window *>(
+      (new KOT_Platform_Window)
+          ->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer({{10, 20}, {410, 320}}, 15, 2, 0)));
+  Held<KOT_Run_Loop_Driver> loop((new KOT_Run_Loop_Driver)->KOT_init_with_user_facility_holder(nullptr, nullptr));
+  Held<ZQT_Doc_Widget_Document> document(new_document());
+  document->set_KOTN_window(window);
+  document->set_KOT_event_loop(loop);
+  KOT_Coordinate_Layer *coordinates = widget_of(document)->get_KOT_coordinate_layer();
+  ASSERT_NE(coordinates, nullptr);
+  coordinates->page_rectangle = {{0, 0}, {600, 800}};
+  coordinates->view_rectangle = {{5, 5}, {300, 400}};
+  const uint32_t type = document->get_KOTN_window_type();
+  const KOT_Rectangle frame = window->get_KOI_frame();
+  auto *controller = static_cast<KOT_Full_Screen_Controller *>(document->get_KOTN_full_screen_controller());
+  calls.clear();
+  controller->KOT_begin_full_screen();
+  controller->KOT_begin_full_screen();  // once only
+  EXPECT_EQ(document->get_KOTN_window_type(), type);
+  ZQP_Run_Loop::current().run_mode_before(ZQP_MODE_DEFAULT, 0);
+  EXPECT_EQ(document->get_KOTN_window_type(), KOT_WINDOW_TYPE_FULL_SCREEN);
+  EXPECT_EQ(controller->saved_view_rectangle.maximum.y, 400);
+  window->KOI_update_to_frame_do_display({{0, 0}, {1440, 900}}, 0);
+  controller->KOT_end_full_screen();
+  EXPECT_EQ(controller->get_KOT_is_full_screen(), 0);
+  ZQP_Run_Loop::current().run_mode_before(ZQP_MODE_DEFAULT, 0);
+  EXPECT_EQ(document->get_KOTN_window_type(), type);
+  EXPECT_EQ(window->get_KOI_frame().maximum.x, frame.maximum.x);
+  EXPECT_EQ(window->get_KOI_frame().minimum.y, frame.minimum.y);
+  // Ending again does nothing.
+  calls.clear();
+  controller->KOT_end_full_screen();
+  ZQP_Run_Loop::current().run_mode_before(ZQP_MODE_DEFAULT, 0);
+  EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(Document_Widgets, WidgetsLoadFromFlatFilesAndBooks) {
