@@ -15,6 +15,9 @@
 #include "toolkit/documents/kot_document_seams.h"
 #include "toolkit/documents/kot_full_screen_controller.h"
 #include "toolkit/documents/kot_print_info.h"
+#include "toolkit/documents/kot_printing.h"
+#include "platform/ui/print/zqp_print_runner.h"
+#include "platform/ui/window/zqp_alert.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/kit/kot_event_record.h"
@@ -275,6 +278,14 @@ class ZQT_Doc_Print_Info : public KOT_Print_Info_Interface {
   }
 };
 ZQ_DEFINE_CLASS(ZQT_Doc_Print_Info, KOT_Print_Info_Interface, {}, {})
+
+// A page whose graphics are all printable.
+class ZQT_Printable_Page : public ZQT_Points_Page {
+  ZQ_DECLARE_CLASS(ZQT_Printable_Page)
+ public:
+  uint32_t KOTN_visible_nested_graphic_count() override { return 1; }
+};
+ZQ_DEFINE_CLASS(ZQT_Printable_Page, ZQT_Points_Page, {}, {})
 
 // The application's delegate (its shared inspector) and companion (its
 // edit object, shown in an inspector).
@@ -623,6 +634,68 @@ TEST_F(Document_Widgets, FullScreenSwitchesOnTheNextPassAndEndingRestores) {
   controller->KOT_end_full_screen();
   ZQP_Run_Loop::current().run_mode_before(ZQP_MODE_DEFAULT, 0);
   EXPECT_TRUE(calls.empty());
+}
+
+// Print jobs: an unset variant is refused with its alert, a 5-page job
+// writes a 5-page PDF and leaves the highest page number, tiles count
+// their rows from the top, and a cancelled dialog says so.
+TEST_F(Document_Widgets, PrintingWritesItsSheetsAndReportsItsState) {
+  Held<KOT_Platform_Window> window(static_cast<KOT_Platform_Window *>(
+      (new KOT_Platform_Window)
+          ->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer({{10, 20}, {410, 320}}, 15, 2, 0)));
+  Held<ZQT_Doc_Widget_Document> document(new_document());
+  document->set_KOTN_window(window);
+  document->set_KOTN_page_class(ZQT_Printable_Page::KOF_class_record());
+  document->set_KOTN_highest_page_number(5);
+  Held<KOF_String> out(owned(root.string()));
+  KOT_Printing::set_KOT_output_folder(out);
+  ZQP_print_clear_answers();
+  ZQP_alert_clear_answers();
+  ZQP_alert_clear_history();
+  auto *info = (new KOT_Print_Info)->KOF_init();
+  info->get_KOT_job_title()->KOF_set_from_text_encoding_type("../job", 4);
+  document->set_KOTN_print_info(info);  // owned by the document
+  Held<KOT_Printing> printing((new KOT_Printing)->KOT_init_with_document(document));
+  auto last_alert = [] {
+    ZQP_Run_Loop::current().run_mode_before(ZQP_MODE_DEFAULT, 0);
+    auto history = ZQP_alert_history();
+    return history.empty() ? std::string() : history.back().alert.message_text + "|" + history.back().alert.informative_text;
+  };
+
+  info->set_KOT_variant(0);
+  printing->KOT_print();
+  EXPECT_EQ(printing->get_KOT_run_state(), KOT_PRINT_VARIANT_UNSET);
+  EXPECT_EQ(last_alert(), "Print Configuration|The print information type has not been set.");
+
+  info->set_KOT_variant(1);
+  info->set_KOT_page_selection_mode(3);
+  printing->KOT_print();
+  EXPECT_EQ(printing->get_KOT_run_state(), KOT_PRINT_PRINTED);
+  EXPECT_EQ(printing->get_KOT_last_page(), 4);
+  EXPECT_EQ(printing->KOT_last_output_path(), (root / "_job.pdf").string());  // kept inside the folder
+  EXPECT_EQ(ZQP_pdf_file_page_count(printing->KOT_last_output_path()), 5);
+  EXPECT_EQ(document->get_KOTN_highest_page_number(), 5u);
+
+  info->set_KOT_variant(2);
+  info->set_KOT_page_selection_mode(1);
+  info->set_KOT_tile_size({100, 50});
+  info->set_KOT_tile_columns(2);
+  info->set_KOT_tile_rows(3);
+  printing->KOT_prepare_page_range();
+  EXPECT_EQ(printing->get_KOT_last_page(), 5);
+  ASSERT_TRUE(printing->KOT_prepare_print_page(0));
+  EXPECT_EQ(printing->tile_column, 0u);
+  EXPECT_EQ(printing->tile_row, 2u);
+  EXPECT_EQ(printing->get_KOT_tile_rect().minimum.y, 100);
+  ASSERT_TRUE(printing->KOT_prepare_print_page(5));
+  EXPECT_EQ(printing->tile_column, 1u);
+  EXPECT_EQ(printing->tile_row, 0u);
+
+  ZQP_print_queue_answer(0);
+  printing->KOT_print();
+  EXPECT_EQ(printing->get_KOT_run_state(), KOT_PRINT_CANCELLED);
+  EXPECT_EQ(last_alert(), "Print Configuration|Printing Cancelled.");
+  KOT_Printing::set_KOT_output_folder(nullptr);
 }
 
 TEST_F(Document_Widgets, WidgetsLoadFromFlatFilesAndBooks) {
