@@ -8,7 +8,9 @@
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_folder.h"
 #include "toolkit/documents/kot_document_link.h"
+#include "toolkit/documents/internal/kot_loose_send.h"
 #include "toolkit/documents/kot_print_info.h"
+#include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/kot_answer_callback.h"
 #include "toolkit/model/view/kot_page_layer.h"
@@ -168,16 +170,20 @@ void KOT_Printing::KOT_print_run_did_finish() {
   KOT_finish_page_record();
 }
 
-void KOT_Printing::KOT_report_print_result() {
-  const char *message = KOT_print_state_message(run_state);
-  if (!message || run_state == KOT_PRINT_PRINTED) return;
+// The "Print Configuration" alert sheet with the message, on the window.
+static void printing_alert(const char *message, ZQ_Root *window) {
   ZQ_Ref<KOF_String> title(KOF_new_string("Print Configuration")), text(KOF_new_string(message)),
       ok(KOF_new_string("OK"));
   ZQ_Ref<KOT_Answer_Callback> answer((new KOT_Answer_Callback)->KOF_init());
   KOT_Alert_Sheet_Interface::KOT_shared_alert_sheet()
       ->KOI_begin_alert_sheet_with_title_message_default_button_title_alternate_button_title_other_button_title_window_result(
-          title.get(), text.get(), ok.get(), nullptr, nullptr, document ? document->get_KOTN_window() : nullptr,
-          answer.get());
+          title.get(), text.get(), ok.get(), nullptr, nullptr, window, answer.get());
+}
+
+void KOT_Printing::KOT_report_print_result() {
+  const char *message = KOT_print_state_message(run_state);
+  if (!message || run_state == KOT_PRINT_PRINTED) return;
+  printing_alert(message, document ? document->get_KOTN_window() : nullptr);
 }
 
 void KOT_Printing::KOT_prepare_page_range() {
@@ -330,4 +336,61 @@ uint8_t KOT_Printing::KOT_prepare_print_page(uint32_t i) {
   if (page_record) KOT_finish_page_record();
   if (valid) KOT_prepare_page_record();
   return valid ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Print configuration.
+
+ZQ_DEFINE_CLASS(KOT_Print_Configuration, ZQ_Root, {}, {})
+
+void KOT_Print_Configuration::report_state(uint32_t state) {
+  if (state == KOT_PRINT_PRINTED) return;
+  // This report has no word for an unset variant of its own.
+  const char *message = state == KOT_PRINT_VARIANT_UNSET ? "Unknown printer error." : KOT_print_state_message(state);
+  if (message) printing_alert(message, document ? document->get_KOTN_window() : nullptr);
+}
+
+void KOT_Print_Configuration::KOT_perform_print_action_for_holder(ZQ_Root *holder, uint32_t kind) {
+  if (kind == KOT_PRINT_ACTION_NONE || kind == KOT_PRINT_ACTION_IGNORED) return;
+  document = dynamic_cast<KOT_Document *>(holder);
+  print_view = printing_host_view(document);
+  switch (kind) {
+    case KOT_PRINT_ACTION_PRINT:
+      if (auto *printing = dynamic_cast<KOT_Printing *>(document ? document->get_KOTN_printing() : nullptr))
+        printing->KOT_print();
+      else
+        report_state(KOT_PRINT_NO_PRINTING_OBJECT);
+      break;
+    case KOT_PRINT_ACTION_SETTINGS:
+      KOT_show_print_settings();
+      break;
+    case KOT_PRINT_ACTION_EXPORT:
+      KOTN_export_document();
+      break;
+    default:
+      break;
+  }
+}
+
+void KOT_Print_Configuration::KOT_show_print_settings() {
+  if (!document) return;
+  KOT_User_Facility *facility = document->get_KOT_user_facility();
+  ZQ_Root *companion = facility ? facility->get_KOT_application_companion() : nullptr;
+  ZQ_Root *edit = kot_loose_object(companion, "get_KOT_application_edit_object");
+  ZQ_Root *inspector = document->KOTN_inspector_controller(companion);
+  if (!edit || !inspector) return;
+  kot_loose_with_number(edit, "set_KOT_inspector_page:", KOT_PRINT_SETTINGS_INSPECTOR_PAGE);
+  kot_loose_with_object(edit, "KOT_show_in_inspector:", inspector);
+}
+
+void KOT_Print_Configuration::KOTN_export_document() {
+  if (document) document->KOTN_export_document();
+}
+
+void KOT_Print_Configuration::KOT_print_run_did_finish() {
+  auto *printing = dynamic_cast<KOT_Printing *>(document ? document->get_KOTN_printing() : nullptr);
+  if (!printing) return report_state(KOT_PRINT_NO_PRINTING_OBJECT);
+  const uint32_t state = printing->get_KOT_run_state();
+  printing->set_KOT_delegate(nullptr);
+  report_state(state);
 }

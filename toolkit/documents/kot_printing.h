@@ -95,4 +95,35 @@ class KOT_Printing : public ZQ_Root {
   void show_page(uint32_t page);
 };
 
+// Print action kinds of a document.
+enum KOT_Print_Action : uint32_t {
+  KOT_PRINT_ACTION_NONE = 0,
+  KOT_PRINT_ACTION_PRINT = 7,
+  KOT_PRINT_ACTION_SETTINGS = 8,
+  KOT_PRINT_ACTION_EXPORT = 21,
+  KOT_PRINT_ACTION_IGNORED = 101,
+};
+// The inspector page of the print settings.
+constexpr uint32_t KOT_PRINT_SETTINGS_INSPECTOR_PAGE = 5;
+
+// The dispatcher of a document's print, print-settings and export
+// actions; as the printing object's delegate it reports how a run ended.
+class KOT_Print_Configuration : public ZQ_Root {
+  ZQ_DECLARE_CLASS(KOT_Print_Configuration)
+
+  KOT_Document *document = nullptr;  // not retained
+  ZQ_Root *print_view = nullptr;     // not retained
+
+  virtual void KOT_perform_print_action_for_holder(ZQ_Root *holder, uint32_t kind);
+  virtual void KOT_print_run_did_finish();
+  virtual void KOT_show_print_settings();
+  virtual void KOTN_export_document();
+  KOT_Document *get_KOTN_document() { return document; }
+  void set_KOTN_document(KOT_Document *value) { document = value; }
+  ZQ_Root *get_KOT_print_view() { return print_view; }
+
+ private:
+  void report_state(uint32_t state);
+};
+
 extern "C" void KOT_printing_class_setup(int32_t mode);

@@ -695,6 +695,19 @@ TEST_F(Document_Widgets, PrintingWritesItsSheetsAndReportsItsState) {
   printing->KOT_print();
   EXPECT_EQ(printing->get_KOT_run_state(), KOT_PRINT_CANCELLED);
   EXPECT_EQ(last_alert(), "Print Configuration|Printing Cancelled.");
+
+  // The configuration: without a printing object it says so; as the
+  // delegate it reports the run (an unset variant as an unknown error).
+  Held<KOT_Print_Configuration> configuration(static_cast<KOT_Print_Configuration *>((new KOT_Print_Configuration)->KOF_init()));
+  configuration->KOT_perform_print_action_for_holder(document, KOT_PRINT_ACTION_PRINT);
+  EXPECT_EQ(last_alert(), "Print Configuration|The print helper is not assigned thus printing can not occur.");
+  printing->KOF_retain();
+  document->set_KOTN_printing(printing);  // the document's reference
+  printing->set_KOT_delegate(configuration);
+  info->set_KOT_variant(0);
+  configuration->KOT_perform_print_action_for_holder(document, KOT_PRINT_ACTION_PRINT);
+  EXPECT_EQ(last_alert(), "Print Configuration|Unknown printer error.");
+  EXPECT_EQ(printing->get_KOT_delegate(), nullptr);
   KOT_Printing::set_KOT_output_folder(nullptr);
 }
 
