@@ -13,6 +13,7 @@
 #include "toolkit/documents/kot_file_panels.h"
 #include "toolkit/kit/koi_web_view.h"
 #include "toolkit/kit/koi_window.h"
+#include "toolkit/kit/kot_image_picker_delegate.h"
 #include "toolkit/tests/support/kot_test_support.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +147,24 @@ TEST_F(FilePanels, NotificationWaitsWhileTheWindowHoldsASheet) {
   ZQP_clock_advance(0.1);
   loop.run_mode_before(ZQP_MODE_DEFAULT, 0);
   EXPECT_EQ(watcher->count, 1);
+}
+
+TEST_F(FilePanels, ImagePickerIsNeverShownAndReportsACancel) {
+  Held<KOT_Image_Picker_Delegate> picker(
+      static_cast<KOT_Image_Picker_Delegate *>((new KOT_Image_Picker_Delegate)->KOF_init()));
+  EXPECT_EQ(KOT_Image_Picker_Delegate::KOT_is_available(), 0);
+  EXPECT_EQ(picker->KOT_show_relative_to(nullptr), 0);
+  EXPECT_EQ(picker->KOT_close_panel(), 1);
+  picker->set_KOT_completion_target(watcher);
+  picker->set_KOT_completion_action(ZQ_SEL("ZQT_panel_ended:"));
+  Held<KOF_String> path(KOF_new_string("/tmp/a.png"));
+  picker->get_KOT_chosen_paths()->KOF_string_list_append_element(path.p);
+  picker->set_KOT_result_code(1);
+  picker->KOT_picker_did_cancel(nullptr);
+  EXPECT_EQ(watcher->count, 1);
+  EXPECT_EQ(watcher->sender, picker.p);
+  EXPECT_EQ(picker->get_KOT_result_code(), 0);
+  EXPECT_EQ(picker->get_KOT_chosen_paths()->length, 0u);
 }
 
 }  // namespace file_panels_test
