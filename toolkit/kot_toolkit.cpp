@@ -33,6 +33,8 @@
 #include "toolkit/documents/kot_path_access.h"
 #include "toolkit/documents/kot_document_seams.h"
 #include "toolkit/documents/kot_facility_timer_task.h"
+#include "toolkit/documents/kot_full_screen_controller.h"
+#include "toolkit/documents/kot_print_info.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/kot_answer_callback.h"
 #include "toolkit/kit/kot_notification_center.h"
@@ -178,6 +180,8 @@ const Step k_steps[] = {
     {"KOT_Path_Access", KOT_path_access_class_setup, nullptr},
     {"KOTN_Document_Window", KOT_document_windows_class_setup, nullptr},
     {"KOT_Application_Delegate", KOT_application_delegate_class_setup, nullptr},
+    {"KOT_Print_Info", KOT_print_info_class_setup, nullptr},
+    {"KOT_Full_Screen_Controller", KOT_full_screen_controller_class_setup, nullptr},
     {"KOT_Facility_Timer_Task", KOT_facility_timer_task_class_setup, nullptr},
     {"KOT_Thread_Messenger", KOT_thread_messenger_class_setup, nullptr},
     // online accounts: credential rules and scrambler tables, records, mail

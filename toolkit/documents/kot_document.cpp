@@ -18,6 +18,7 @@
 #include "toolkit/coding/kot_text_dictionary_coder.h"
 #include "toolkit/documents/kot_document_folder.h"
 #include "toolkit/documents/kot_document_seams.h"
+#include "toolkit/documents/kot_file_panels.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/internal/kot_loose_send.h"
 #include "toolkit/documents/kot_user_facility.h"
@@ -985,6 +986,8 @@ uint8_t KOT_Document::KOTN_save_document() {
   auto *panel = dynamic_cast<KOT_Save_Panel_Interface *>(document_manager->get_KOTN_save_as_panel());
   if (!panel) return 0;
   panel->set_KOT_completion_target(this);
+  if (auto *save_panel = dynamic_cast<KOT_Save_Panel *>(panel))
+    save_panel->set_KOT_completion_action(ZQ_SEL("KOTN_save_as_panel_did_end:"));
   panel->set_KOT_file_name(name);
   panel->KOT_run_save_panel_for_holder(this);
   return 0;

@@ -377,7 +377,15 @@ void KOT_Run_Loop_Driver::KOT_perform_selector_target_argument_order_mode_type(Z
     }
   };
   std::shared_ptr<Request> request(new Request{receiver, object, selector});
-  loop->perform([request] { request->receiver->KOF_perform_selector_with_object(request->selector, request->object); },
+  // A selector without arguments (posted with no object) is sent as such.
+  loop->perform([request] {
+                  const ZQ_Method_Entry *method =
+                      request->receiver->get_KOF_class()->KOF_instance_method_for_selector(request->selector);
+                  if (!request->object && method && method->argument_count() == 0)
+                    request->receiver->KOF_perform_selector(request->selector);
+                  else
+                    request->receiver->KOF_perform_selector_with_object(request->selector, request->object);
+                },
                 receiver, request_name(selector), object, order, platform_mode(mode_type));
 }
 

@@ -13,9 +13,16 @@
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_folder.h"
 #include "toolkit/documents/kot_document_seams.h"
+#include "toolkit/documents/kot_full_screen_controller.h"
+#include "toolkit/documents/kot_print_info.h"
+#include "toolkit/documents/kot_printing.h"
+#include "platform/ui/print/zqp_print_runner.h"
+#include "platform/ui/window/zqp_alert.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/kit/kot_event_record.h"
+#include "toolkit/kit/kot_run_loop.h"
+#include "platform/ui/zqp_run_loop.h"
 #include "toolkit/kot_toolkit.h"
 #include "toolkit/model/view/kot_view_layers.h"
 #include "toolkit/model/view/kot_view_master.h"
@@ -179,7 +186,9 @@ class ZQT_Doc_Widget_Document : public KOT_Document {
     set_KOTN_page_class(ZQT_Points_Page::KOF_class_record());
     return this;
   }
-  void KOTN_set_window_type_display(uint32_t, uint8_t) override {}
+  void KOTN_set_window_type_display(uint32_t type, uint8_t) override {
+    window_type = type;
+  }
 };
 ZQ_DEFINE_CLASS(ZQT_Doc_Widget_Document, KOT_Document, {}, {})
 
@@ -269,6 +278,14 @@ class ZQT_Doc_Print_Info : public KOT_Print_Info_Interface {
   }
 };
 ZQ_DEFINE_CLASS(ZQT_Doc_Print_Info, KOT_Print_Info_Interface, {}, {})
+
+// A page whose graphics are all printable.
+class ZQT_Printable_Page : public ZQT_Points_Page {
+  ZQ_DECLARE_CLASS(ZQT_Printable_Page)
+ public:
+  uint32_t KOTN_visible_nested_graphic_count() override { return 1; }
+};
+ZQ_DEFINE_CLASS(ZQT_Printable_Page, ZQT_Points_Page, {}, {})
 
 // The application's delegate (its shared inspector) and companion (its
 // edit object, shown in an inspector).
@@ -532,6 +549,166 @@ TEST_F(Document_Widgets, FullScreenAndPrintInfoRoundTripAndTemplatesLeaveThemOut
       EXPECT_EQ(read_info, nullptr);
     }
   }
+}
+
+// The toolkit's own controller and print info come back under keys 10 and
+// 11; an object of another class under key 11 is dropped.
+TEST_F(Document_Widgets, RealFullScreenControllerAndPrintInfoReopen) {
+  const std::string book = (root / "real.zqibook").string();
+  const std::string other = (root / "other.zqibook").string();
+  {
+    Held<ZQT_Doc_Widget_Document> document(new_document());
+    auto *controller = dynamic_cast<KOT_Full_Screen_Controller *>(document->get_KOTN_full_screen_controller());
+    ASSERT_NE(controller, nullptr);
+    controller->in_full_screen = 1;
+    auto *info = (new KOT_Print_Info)->KOF_init();
+    info->set_KOT_copies(3);
+    info->set_KOT_tile_columns(2);
+    document->set_KOTN_print_info(info);
+    Held<KOF_String> target(owned(book));
+    ASSERT_TRUE(document->KOTN_write_document_to(target));
+    // Another class written under key 11.
+    KOT_Print_Info_Interface::set_KOT_implementation_class(ZQT_Doc_Print_Info::KOF_class_record());
+    document->set_KOTN_print_info((new ZQT_Doc_Print_Info)->KOF_init());
+    document->KOTN_mark_changed();
+    Held<KOF_String> second(owned(other));
+    ASSERT_TRUE(document->KOTN_write_document_to(second));
+    KOT_Print_Info_Interface::set_KOT_implementation_class(nullptr);
+  }
+  Held<KOT_Document> reopened(open_book(book));
+  ASSERT_NE(reopened.p, nullptr);
+  auto *controller = dynamic_cast<KOT_Full_Screen_Controller *>(reopened->get_KOTN_existing_full_screen_controller());
+  ASSERT_NE(controller, nullptr);
+  EXPECT_EQ(controller->get_KOT_is_full_screen(), 1);
+  EXPECT_EQ(controller->get_KOTN_document(), reopened.p);
+  auto *info = dynamic_cast<KOT_Print_Info *>(reopened->get_KOTN_print_info());
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->get_KOT_copies(), 3);
+  EXPECT_EQ(info->get_KOT_tile_columns(), 2u);
+  KOT_Document *dropped = nullptr;
+  const std::string report = stderr_of([&] {
+    Held<KOF_File> folder((new KOF_File)->KOF_init());
+    folder->KOF_set_path_text(other.c_str());
+    dropped = KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, folder, 0, 5);
+  });
+  Held<KOT_Document> held(dropped);
+  ASSERT_NE(dropped, nullptr);
+  EXPECT_EQ(dropped->get_KOTN_print_info(), nullptr);
+  EXPECT_NE(report.find("object dropped"), std::string::npos) << report;
+}
+
+// The switch happens on the next pass of the document's event loop; the
+// end restores the window type and frame.
+TEST_F(Document_Widgets, FullScreenSwitchesOnTheNextPassAndEndingRestores) {
+  // The window and loop outlive the document, which only borrows them.
+  Held<KOT_Platform_Window> window(static_cast<KOT_Platform_Window *>(
+      (new KOT_Platform_Window)
+          ->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer({{10, 20}, {410, 320}}, 15, 2, 0)));
+  Held<KOT_Run_Loop_Driver> loop((new KOT_Run_Loop_Driver)->KOT_init_with_user_facility_holder(nullptr, nullptr));
+  Held<ZQT_Doc_Widget_Document> document(new_document());
+  document->set_KOTN_window(window);
+  document->set_KOT_event_loop(loop);
+  KOT_Coordinate_Layer *coordinates = widget_of(document)->get_KOT_coordinate_layer();
+  ASSERT_NE(coordinates, nullptr);
+  coordinates->page_rectangle = {{0, 0}, {600, 800}};
+  coordinates->view_rectangle = {{5, 5}, {300, 400}};
+  const uint32_t type = document->get_KOTN_window_type();
+  const KOT_Rectangle frame = window->get_KOI_frame();
+  auto *controller = static_cast<KOT_Full_Screen_Controller *>(document->get_KOTN_full_screen_controller());
+  calls.clear();
+  controller->KOT_begin_full_screen();
+  controller->KOT_begin_full_screen();  // once only
+  EXPECT_EQ(document->get_KOTN_window_type(), type);
+  ZQP_Run_Loop::current().run_mode_before(ZQP_MODE_DEFAULT, 0);
+  EXPECT_EQ(document->get_KOTN_window_type(), KOT_WINDOW_TYPE_FULL_SCREEN);
+  EXPECT_EQ(controller->saved_view_rectangle.maximum.y, 400);
+  window->KOI_update_to_frame_do_display({{0, 0}, {1440, 900}}, 0);
+  controller->KOT_end_full_screen();
+  EXPECT_EQ(controller->get_KOT_is_full_screen(), 0);
+  ZQP_Run_Loop::current().run_mode_before(ZQP_MODE_DEFAULT, 0);
+  EXPECT_EQ(document->get_KOTN_window_type(), type);
+  EXPECT_EQ(window->get_KOI_frame().maximum.x, frame.maximum.x);
+  EXPECT_EQ(window->get_KOI_frame().minimum.y, frame.minimum.y);
+  // Ending again does nothing.
+  calls.clear();
+  controller->KOT_end_full_screen();
+  ZQP_Run_Loop::current().run_mode_before(ZQP_MODE_DEFAULT, 0);
+  EXPECT_TRUE(calls.empty());
+}
+
+// Print jobs: an unset variant is refused with its alert, a 5-page job
+// writes a 5-page PDF and leaves the highest page number, tiles count
+// their rows from the top, and a cancelled dialog says so.
+TEST_F(Document_Widgets, PrintingWritesItsSheetsAndReportsItsState) {
+  Held<KOT_Platform_Window> window(static_cast<KOT_Platform_Window *>(
+      (new KOT_Platform_Window)
+          ->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer({{10, 20}, {410, 320}}, 15, 2, 0)));
+  Held<ZQT_Doc_Widget_Document> document(new_document());
+  document->set_KOTN_window(window);
+  document->set_KOTN_page_class(ZQT_Printable_Page::KOF_class_record());
+  document->set_KOTN_highest_page_number(5);
+  Held<KOF_String> out(owned(root.string()));
+  KOT_Printing::set_KOT_output_folder(out);
+  ZQP_print_clear_answers();
+  ZQP_alert_clear_answers();
+  ZQP_alert_clear_history();
+  auto *info = (new KOT_Print_Info)->KOF_init();
+  info->get_KOT_job_title()->KOF_set_from_text_encoding_type("../job", 4);
+  document->set_KOTN_print_info(info);  // owned by the document
+  Held<KOT_Printing> printing((new KOT_Printing)->KOT_init_with_document(document));
+  auto last_alert = [] {
+    ZQP_Run_Loop::current().run_mode_before(ZQP_MODE_DEFAULT, 0);
+    auto history = ZQP_alert_history();
+    return history.empty() ? std::string() : history.back().alert.message_text + "|" + history.back().alert.informative_text;
+  };
+
+  info->set_KOT_variant(0);
+  printing->KOT_print();
+  EXPECT_EQ(printing->get_KOT_run_state(), KOT_PRINT_VARIANT_UNSET);
+  EXPECT_EQ(last_alert(), "Print Configuration|The print information type has not been set.");
+
+  info->set_KOT_variant(1);
+  info->set_KOT_page_selection_mode(3);
+  printing->KOT_print();
+  EXPECT_EQ(printing->get_KOT_run_state(), KOT_PRINT_PRINTED);
+  EXPECT_EQ(printing->get_KOT_last_page(), 4);
+  EXPECT_EQ(printing->KOT_last_output_path(), (root / "_job.pdf").string());  // kept inside the folder
+  EXPECT_EQ(ZQP_pdf_file_page_count(printing->KOT_last_output_path()), 5);
+  EXPECT_EQ(document->get_KOTN_highest_page_number(), 5u);
+
+  info->set_KOT_variant(2);
+  info->set_KOT_page_selection_mode(1);
+  info->set_KOT_tile_size({100, 50});
+  info->set_KOT_tile_columns(2);
+  info->set_KOT_tile_rows(3);
+  printing->KOT_prepare_page_range();
+  EXPECT_EQ(printing->get_KOT_last_page(), 5);
+  ASSERT_TRUE(printing->KOT_prepare_print_page(0));
+  EXPECT_EQ(printing->tile_column, 0u);
+  EXPECT_EQ(printing->tile_row, 2u);
+  EXPECT_EQ(printing->get_KOT_tile_rect().minimum.y, 100);
+  ASSERT_TRUE(printing->KOT_prepare_print_page(5));
+  EXPECT_EQ(printing->tile_column, 1u);
+  EXPECT_EQ(printing->tile_row, 0u);
+
+  ZQP_print_queue_answer(0);
+  printing->KOT_print();
+  EXPECT_EQ(printing->get_KOT_run_state(), KOT_PRINT_CANCELLED);
+  EXPECT_EQ(last_alert(), "Print Configuration|Printing Cancelled.");
+
+  // The configuration: without a printing object it says so; as the
+  // delegate it reports the run (an unset variant as an unknown error).
+  Held<KOT_Print_Configuration> configuration(static_cast<KOT_Print_Configuration *>((new KOT_Print_Configuration)->KOF_init()));
+  configuration->KOT_perform_print_action_for_holder(document, KOT_PRINT_ACTION_PRINT);
+  EXPECT_EQ(last_alert(), "Print Configuration|The print helper is not assigned thus printing can not occur.");
+  printing->KOF_retain();
+  document->set_KOTN_printing(printing);  // the document's reference
+  printing->set_KOT_delegate(configuration);
+  info->set_KOT_variant(0);
+  configuration->KOT_perform_print_action_for_holder(document, KOT_PRINT_ACTION_PRINT);
+  EXPECT_EQ(last_alert(), "Print Configuration|Unknown printer error.");
+  EXPECT_EQ(printing->get_KOT_delegate(), nullptr);
+  KOT_Printing::set_KOT_output_folder(nullptr);
 }
 
 TEST_F(Document_Widgets, WidgetsLoadFromFlatFilesAndBooks) {

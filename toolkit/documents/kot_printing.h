@@ -1,0 +1,129 @@
+// Printing of a document's page view: which pages are printed and how each
+// maps onto sheets (one sheet a page, a grid of tiles a page, the whole
+// view on one sheet, or the layer's own pagination), following the
+// document's print info. A run writes the sheets through the window
+// layer's print runner, shows each sheet's page while it goes on, restores
+// the page (and the highest page number) afterwards, and reports failures
+// in a "Print Configuration" alert.
+#pragma once
+
+#include "toolkit/coding/kot_coded_values.h"
+#include "toolkit/documents/kot_document_seams.h"
+
+#include <string>
+#include <vector>
+
+class KOF_String;
+class KOT_Document;
+class KOT_Print_Info;
+
+// Run states.
+enum KOT_Print_Run_State : uint32_t {
+  KOT_PRINT_RUNNING = 0,
+  KOT_PRINT_PRINTED = 1,
+  KOT_PRINT_CANCELLED = 2,
+  KOT_PRINT_NOT_CONFIGURED = 3,
+  KOT_PRINT_NOTHING_PRINTABLE = 5,
+  KOT_PRINT_MAGNIFIED = 6,
+  KOT_PRINT_NO_PRINTING_OBJECT = 7,
+  KOT_PRINT_VARIANT_UNSET = 8,
+  KOT_PRINT_SYSTEM_ERROR = 101,
+};
+
+// The alert message of a run state (nil for 0 and 1).
+const char *KOT_print_state_message(uint32_t state);
+
+class KOT_Printing : public ZQ_Root {
+  ZQ_DECLARE_CLASS(KOT_Printing)
+
+  ZQ_Root *delegate = nullptr;  // not retained
+  int32_t first_page = -1;      // sheets of the job, 0-based
+  int32_t last_page = -1;
+  uint32_t printable_page_count = 0;
+  int32_t first_printable_page = -1;
+  int32_t last_printable_page = -1;
+  uint32_t run_state = KOT_PRINT_RUNNING;
+  KOT_Rectangle tile_rect = {};
+  ZQ_Root *page_record = nullptr;  // made by subclasses (not owned here)
+  KOT_Print_Info *print_info = nullptr;  // the holder's (not retained)
+  ZQ_Root *print_view = nullptr;         // not retained
+  KOT_Document *document = nullptr;      // not retained
+  uint32_t starting_page = 1;
+  uint32_t shown_page = 1;
+  std::vector<uint32_t> page_list;  // printable pages, page-selection mode 4
+  uint32_t saved_highest_page = 1;
+  uint32_t tile_index = 0, tile_column = 0, tile_row = 0;
+
+  virtual KOT_Printing *KOT_init_with_document(ZQ_Root *holder);
+  virtual void KOT_print();
+  virtual void KOT_prepare_page_range();
+  virtual void KOT_count_printable_pages();
+  // Prepares sheet `index` of the job; false when the sheet is not valid.
+  virtual uint8_t KOT_prepare_print_page(uint32_t index);
+  virtual void KOT_end_print_page() {}
+  virtual void KOT_print_run_did_finish();
+  virtual void KOT_print_operation_did_run_success_context(ZQ_Root *operation, uint8_t success, ZQ_Root *context);
+  virtual void KOT_report_print_result();
+  virtual void KOT_prepare_page_record() {}
+  virtual void KOT_finish_page_record() {}
+  // Draws the current sheet's tile rect of the print view into the drawing
+  // context of the print runner (a cairo context); the base draws nothing.
+  virtual void KOT_draw_sheet_into(void *context) { (void)context; }
+
+  ZQ_Root *get_KOT_delegate() { return delegate; }
+  void set_KOT_delegate(ZQ_Root *value) { delegate = value; }
+  int32_t get_KOT_first_page() { return first_page; }
+  int32_t get_KOT_last_page() { return last_page; }
+  uint32_t get_KOT_printable_page_count() { return printable_page_count; }
+  int32_t get_KOT_first_printable_page() { return first_printable_page; }
+  int32_t get_KOT_last_printable_page() { return last_printable_page; }
+  uint32_t get_KOT_run_state() { return run_state; }
+  KOT_Rectangle get_KOT_tile_rect() { return tile_rect; }
+  ZQ_Root *get_KOT_page_record() { return page_record; }
+  KOT_Print_Info *get_KOTN_print_info() { return print_info; }
+  ZQ_Root *get_KOT_print_view() { return print_view; }
+
+  // Where print jobs are written: the folder (default: the temporary
+  // folder); the file is the job title made safe as a name, ".pdf".
+  static KOF_String *get_KOT_output_folder();
+  static void set_KOT_output_folder(KOF_String *folder);
+  // The file the last job was written to.
+  const std::string &KOT_last_output_path() const { return output_path; }
+
+ private:
+  std::string output_path;
+  void show_page(uint32_t page);
+};
+
+// Print action kinds of a document.
+enum KOT_Print_Action : uint32_t {
+  KOT_PRINT_ACTION_NONE = 0,
+  KOT_PRINT_ACTION_PRINT = 7,
+  KOT_PRINT_ACTION_SETTINGS = 8,
+  KOT_PRINT_ACTION_EXPORT = 21,
+  KOT_PRINT_ACTION_IGNORED = 101,
+};
+// The inspector page of the print settings.
+constexpr uint32_t KOT_PRINT_SETTINGS_INSPECTOR_PAGE = 5;
+
+// The dispatcher of a document's print, print-settings and export
+// actions; as the printing object's delegate it reports how a run ended.
+class KOT_Print_Configuration : public ZQ_Root {
+  ZQ_DECLARE_CLASS(KOT_Print_Configuration)
+
+  KOT_Document *document = nullptr;  // not retained
+  ZQ_Root *print_view = nullptr;     // not retained
+
+  virtual void KOT_perform_print_action_for_holder(ZQ_Root *holder, uint32_t kind);
+  virtual void KOT_print_run_did_finish();
+  virtual void KOT_show_print_settings();
+  virtual void KOTN_export_document();
+  KOT_Document *get_KOTN_document() { return document; }
+  void set_KOTN_document(KOT_Document *value) { document = value; }
+  ZQ_Root *get_KOT_print_view() { return print_view; }
+
+ private:
+  void report_state(uint32_t state);
+};
+
+extern "C" void KOT_printing_class_setup(int32_t mode);
