@@ -16,6 +16,7 @@ namespace {
 // The poppler-glib functions this file calls, looked up once.
 #define ZQP_PDF_POPPLER_FUNCTIONS(F)   \
   F(poppler_document_new_from_bytes) \
+  F(poppler_document_new_from_file)  \
   F(poppler_document_get_n_pages)    \
   F(poppler_document_get_page)       \
   F(poppler_page_get_size)           \
@@ -153,4 +154,17 @@ bool ZQP_pdf_draw_first_page(cairo_t *context, const ZQP_Pdf_Byte_Source &source
   g_object_unref(page);
   g_object_unref(document);
   return true;
+}
+
+int32_t ZQP_pdf_file_page_count(const std::string &path) {
+  const ZQP_Pdf_Poppler *poppler = pdf_poppler(nullptr);
+  if (!poppler) return -1;
+  gchar *uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+  if (!uri) return -1;
+  PopplerDocument *document = poppler->poppler_document_new_from_file(uri, nullptr, nullptr);
+  g_free(uri);
+  if (!document) return -1;
+  const int32_t pages = poppler->poppler_document_get_n_pages(document);
+  g_object_unref(document);
+  return pages;
 }

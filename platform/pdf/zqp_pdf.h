@@ -11,6 +11,9 @@ typedef struct _cairo cairo_t;
 
 // The size in points of the first page, or false when the bytes are no PDF
 // poppler can open.
+// The number of pages of a PDF file, -1 when it does not open.
+int32_t ZQP_pdf_file_page_count(const std::string &path);
+
 bool ZQP_pdf_page_size(const uint8_t *bytes, size_t length, double *width, double *height);
 
 // Draws the first page at `resolution` dots per inch on a transparent

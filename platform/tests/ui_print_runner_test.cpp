@@ -1,5 +1,6 @@
 // Print jobs written as PDF files that poppler reads back, sheet previews,
 // and the print dialog's queued answers.
+#include "platform/pdf/zqp_pdf.h"
 #include "platform/ui/print/zqp_print_runner.h"
 
 #include <cairo.h>

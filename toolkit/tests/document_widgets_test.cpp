@@ -4,6 +4,7 @@
 // full-screen controller and print info archived with the book. The view
 // layers and the selector manager are stood in for by doubles that record
 // what they are sent.
+#include "platform/pdf/zqp_pdf.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/files/kof_file.h"

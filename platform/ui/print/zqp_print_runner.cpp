@@ -2,7 +2,6 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <poppler.h>
 
 #include <cstdio>
 #include <deque>
@@ -93,15 +92,4 @@ bool ZQP_print_preview_png(const ZQP_Print_Job &job, uint32_t sheet, const ZQP_S
   cairo_surface_destroy(surface);
   if (!written && error) *error = drawn ? "cannot write " + png_path : "the sheet failed";
   return written;
-}
-
-int32_t ZQP_pdf_file_page_count(const std::string &path) {
-  gchar *uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
-  if (!uri) return -1;
-  PopplerDocument *document = poppler_document_new_from_file(uri, nullptr, nullptr);
-  g_free(uri);
-  if (!document) return -1;
-  const int32_t pages = poppler_document_get_n_pages(document);
-  g_object_unref(document);
-  return pages;
 }

@@ -40,5 +40,3 @@ ZQP_Print_Result ZQP_print_run(const ZQP_Print_Job &job, const ZQP_Sheet_Drawer 
 bool ZQP_print_preview_png(const ZQP_Print_Job &job, uint32_t sheet, const ZQP_Sheet_Drawer &draw,
                            const std::string &png_path, std::string *error = nullptr);
 
-// The number of pages of a PDF file (poppler), -1 when it does not open.
-int32_t ZQP_pdf_file_page_count(const std::string &path);
