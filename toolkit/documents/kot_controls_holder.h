@@ -100,7 +100,12 @@ class KOT_Controls_Holder : public KOT_Link_Owner {
   ZQ_Root *get_KOT_page_widget() const { return page_widget; }
   void set_KOT_page_widget(ZQ_Root *value) { page_widget = value; }
   ZQ_Root *get_KOTN_print_info() const { return print_info; }
-  void set_KOTN_print_info(ZQ_Root *value) { print_info = value; }
+  // Takes over the caller's reference; a print info it replaces is released.
+  void set_KOTN_print_info(ZQ_Root *value) {
+    if (value == print_info) return;
+    if (print_info) print_info->KOF_release();
+    print_info = value;
+  }
   ZQ_Root *get_KOTN_printing() const { return printing; }
   void set_KOTN_printing(ZQ_Root *value) { printing = value; }
   KOF_File_Service *get_KOTN_server_connection() const { return server_connection; }

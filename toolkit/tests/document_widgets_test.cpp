@@ -605,6 +605,7 @@ TEST_F(Document_Widgets, FullScreenSwitchesOnTheNextPassAndEndingRestores) {
   Held<KOT_Platform_Window> window(static_cast<KOT_Platform_Window *>(
       (new KOT_Platform_Window)
           ->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer({{10, 20}, {410, 320}}, 15, 2, 0)));
+  window->set_KOI_will_release_when_closed(0);  // the test's reference outlives the document's close
   Held<KOT_Run_Loop_Driver> loop((new KOT_Run_Loop_Driver)->KOT_init_with_user_facility_holder(nullptr, nullptr));
   Held<ZQT_Doc_Widget_Document> document(new_document());
   document->set_KOTN_window(window);
@@ -644,6 +645,7 @@ TEST_F(Document_Widgets, PrintingWritesItsSheetsAndReportsItsState) {
   Held<KOT_Platform_Window> window(static_cast<KOT_Platform_Window *>(
       (new KOT_Platform_Window)
           ->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer({{10, 20}, {410, 320}}, 15, 2, 0)));
+  window->set_KOI_will_release_when_closed(0);  // the test's reference outlives the document's close
   Held<ZQT_Doc_Widget_Document> document(new_document());
   document->set_KOTN_window(window);
   document->set_KOTN_page_class(ZQT_Printable_Page::KOF_class_record());
