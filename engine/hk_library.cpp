@@ -1,5 +1,6 @@
 #include "engine/hk_library.h"
 
+#include "engine/axes/hk_axes_later.h"
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_axis_edit.h"
 #include "engine/axes/hk_axis_scalers.h"
@@ -119,6 +120,7 @@ const Setup k_setups[] = {
     {HK_axis_class_setup},
     {HK_axis_edit_class_setup},
     {HK_grid_class_setup},
+    {HK_axes_later_class_setup},
 };
 
 }  // namespace

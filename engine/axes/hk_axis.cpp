@@ -122,13 +122,6 @@ KOT_Float_Box axis_float_box(const KOT_Rectangle &r) {
                        {static_cast<float>(r.maximum.x), static_cast<float>(r.maximum.y)}};
 }
 
-void axis_widen(KOT_Rectangle *r, const KOT_Rectangle &by) {
-  r->minimum.x = std::min(r->minimum.x, by.minimum.x);
-  r->minimum.y = std::min(r->minimum.y, by.minimum.y);
-  r->maximum.x = std::max(r->maximum.x, by.maximum.x);
-  r->maximum.y = std::max(r->maximum.y, by.maximum.y);
-}
-
 // A stroke style read from an archive: decoded into the one the part holds;
 // the decoder releases the one it replaces, and a foreign or failed one
 // leaves a fresh style.
@@ -239,9 +232,11 @@ void HK_Axis_Draw::HK_pull_source_data() {
   HK_update_view_frame();
 }
 
-void HK_Axis_Draw::HK_layout_major_ticks() {}
+void HK_Axis_Draw::HK_layout_major_ticks() { HK_compute_ticks(); }
 void HK_Axis_Draw::HK_layout_tick_labels() {}
-void HK_Axis_Draw::HK_layout_title() {}
+void HK_Axis_Draw::HK_layout_title() { HK_place_axis_title(); }
+void HK_Axis_Draw::HK_compute_ticks() {}
+void HK_Axis_Draw::HK_place_axis_title() {}
 void HK_Axis_Draw::HK_draw_minor_ticks(ZQ_Root *) {}
 
 void HK_Axis_Draw::drop_tick_labels() {

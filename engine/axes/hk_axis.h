@@ -128,7 +128,9 @@ class HK_Axis_Draw : public HK_Graphic_Draw {
 
   // The three layout hooks, then the frame.
   void HK_pull_source_data() override;
-  // Hooks of the axis kinds; empty here.
+  // Hooks of the axis kinds. The first and the last go on to the kinds'
+  // other names for the same steps (compute ticks, place the title), so
+  // a kind that fills either name is reached through both.
   virtual void HK_layout_major_ticks();
   virtual void HK_layout_tick_labels();
   virtual void HK_layout_title();
@@ -226,6 +228,10 @@ class HK_Axis_Draw : public HK_Graphic_Draw {
 
  protected:
   ~HK_Axis_Draw() override;
+  // The same steps under the names the axis kinds also give them (sent by
+  // name as aliases of the layout hooks); empty here.
+  virtual void HK_compute_ticks();
+  virtual void HK_place_axis_title();
   // For the kinds' label layout: makes the label count `count` (new
   // labels from the formatter, surplus ones released from the end),
   // switches each on or off by the shows-label flags, and lets the

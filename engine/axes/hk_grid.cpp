@@ -141,10 +141,13 @@ void HK_Grid_Draw::HK_pull_source_data() {
   HK_update_view_frame();
 }
 
-void HK_Grid_Draw::HK_layout_grid_lines() {}
-void HK_Grid_Draw::HK_draw_minor_lines(ZQ_Root *) {}
+void HK_Grid_Draw::HK_layout_grid_lines() { HK_compute_grid_lines(); }
+void HK_Grid_Draw::HK_draw_minor_lines(ZQ_Root *context) { HK_draw_minor_grid_lines(context); }
+void HK_Grid_Draw::HK_draw_major_lines(ZQ_Root *context) { HK_draw_major_grid_lines(context); }
+void HK_Grid_Draw::HK_compute_grid_lines() {}
+void HK_Grid_Draw::HK_draw_minor_grid_lines(ZQ_Root *) {}
 
-void HK_Grid_Draw::HK_draw_major_lines(ZQ_Root *context) {
+void HK_Grid_Draw::HK_draw_major_grid_lines(ZQ_Root *context) {
   auto *c = dynamic_cast<HK_Drawing_Context *>(context);
   if (!c || !major_line_points) return;
   if (major_line_style) major_line_style->HK_apply_stroke_attributes_to(c);

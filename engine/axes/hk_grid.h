@@ -53,9 +53,11 @@ class HK_Grid_Draw : public HK_Graphic_Draw {
   HK_Grid_Draw *KOT_init_with_master(ZQ_Root *master) override;
   // The layout hook, then the frame.
   void HK_pull_source_data() override;
-  // Hook of the grid kinds; empty here.
+  // Hooks of the grid kinds. Each goes on to the kinds' other name for
+  // the same step (compute the lines, draw the minor or major grid
+  // lines), so a kind that fills either name is reached through both.
   virtual void HK_layout_grid_lines();
-  // Hook of the grid kinds (minor lines in the minor line style); empty here.
+  // Minor lines in the minor line style; nothing here.
   virtual void HK_draw_minor_lines(ZQ_Root *context);
   // The major line points as a culled polyline in the major line style.
   virtual void HK_draw_major_lines(ZQ_Root *context);
@@ -82,6 +84,10 @@ class HK_Grid_Draw : public HK_Graphic_Draw {
 
  protected:
   ~HK_Grid_Draw() override;
+  // The same steps under the kinds' other names (sent by name as aliases).
+  virtual void HK_compute_grid_lines();
+  virtual void HK_draw_minor_grid_lines(ZQ_Root *context);
+  virtual void HK_draw_major_grid_lines(ZQ_Root *context);
 };
 
 // The edit part of the grid kinds.

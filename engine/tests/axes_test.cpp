@@ -4,6 +4,7 @@
 // double below lays the ticks, labels and title out along a horizontal
 // axis, as the real kinds do.
 #include "arrays/families/kog_float_point_array.h"
+#include "engine/axes/hk_axes_later.h"
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_axis_edit.h"
 #include "engine/axes/hk_axis_scalers.h"
@@ -21,6 +22,7 @@
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
+#include "foundation/core/zq_runtime.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_text_dictionary_coder.h"
 #include "toolkit/documents/kot_user_facility.h"
@@ -506,4 +508,49 @@ TEST(GridRecord, AGenericEditPartDecodesAsTheGridsOwn) {
   EXPECT_EQ(decoded->edit_part->get_KOF_class(), HK_Grid_Edit::KOF_class_record());
   EXPECT_EQ(decoded->edit_part->master, decoded);
   EXPECT_EQ(static_cast<HK_Grid_Draw *>(decoded->draw_part)->minor_line_count, 3u);
+}
+
+TEST(AxisRecord, TheKindsOtherNamesForTheLayoutStepsReachTheSameHooks) {
+  Axis_Scene s;
+  s.draw()->major_tick_points->count = 0;
+  ASSERT_TRUE(s.draw()->KOF_responds_to_selector(ZQ_SEL("HK_compute_ticks")));
+  s.draw()->KOF_perform_selector(ZQ_SEL("HK_compute_ticks"));
+  EXPECT_EQ(s.draw()->major_tick_points->count, 12u);  // two points for each of the 6 ticks
+  ZQ_Ref<KOT_Graphic_Master> grid(HK_Grid::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+  for (const char *name : {"HK_compute_grid_lines", "HK_draw_minor_grid_lines:", "HK_draw_major_grid_lines:"})
+    EXPECT_TRUE(grid->draw_part->KOF_responds_to_selector(KOF_selector_from_name(name))) << name;
+}
+
+TEST(AxesLater, InterfacesReportUntilTakenOnAndMakersCheckTheKind) {
+  Axis_Scene s;
+  Console_Reports reports;
+  ZQ_Ref<HK_Linear_Autoscaler_Interface> scaler(HK_new_linear_autoscaler(s.axis.get()));
+  EXPECT_EQ(scaler->served_axis, s.axis.get());
+  scaler->HK_prepare_autoscale_range();
+  EXPECT_EQ(scaler->HKA_perform_custom_autoscale(), 0);
+  scaler->HK_finish_autoscale_range();
+  ZQ_Ref<HK_Number_Formatter_Interface> numbers(HK_new_number_formatter(s.axis.get()));
+  numbers->set_HK_label_style(1);
+  numbers->set_HK_label_precision(12);
+  numbers->HK_set_label_text_value(nullptr, 2.5);
+  EXPECT_EQ(reports.count(), 6u);
+  // A graph edit part hands the focused layer kind to its axes.
+  struct Focus_Graph : HK_Graph_Focus_Interface {
+    KOT_Graphic_Master *x = nullptr;
+    void HK_note_focus_layer_kind(uint32_t kind) override { HK_set_axes_focus_for_layer_kind(x, nullptr, kind); }
+  } graph;
+  graph.x = s.axis.get();
+  graph.HK_note_focus_layer_kind(HK_GRAPH_LAYER_DATA_BACKGROUND);
+  EXPECT_EQ(s.edit()->focus_kind, 4u);
+  graph.HK_note_focus_layer_kind(HK_GRAPH_LAYER_BACKGROUND);
+  EXPECT_EQ(s.edit()->focus_kind, 0u);
+  // Axes and grids made by class name are of their kind or nothing.
+  ZQ_Ref<KOT_Graphic_Master> axis(HK_new_axis_of_class_named("HK_Axis", nullptr));
+  ASSERT_NE(axis.get(), nullptr);
+  EXPECT_NE(HK_axis_draw_of(axis.get()), nullptr);
+  EXPECT_EQ(reports.count(), 6u);
+  EXPECT_EQ(HK_new_axis_of_class_named("HK_Label", nullptr), nullptr);
+  EXPECT_EQ(HK_new_grid_of_class_named("HK_Axis", nullptr), nullptr);
+  EXPECT_EQ(HK_new_grid_of_class_named("No_Such_Class", nullptr), nullptr);
+  EXPECT_EQ(reports.count(), 9u);
 }
