@@ -22,6 +22,8 @@
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
+#include "platform/graphics/zqp_graphics.h"
+#include "platform/images/zqp_images.h"
 #include "foundation/core/zq_runtime.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_text_dictionary_coder.h"
@@ -32,7 +34,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace axes_test {
 
@@ -553,4 +559,44 @@ TEST(AxesLater, InterfacesReportUntilTakenOnAndMakersCheckTheKind) {
   EXPECT_EQ(HK_new_grid_of_class_named("HK_Axis", nullptr), nullptr);
   EXPECT_EQ(HK_new_grid_of_class_named("No_Such_Class", nullptr), nullptr);
   EXPECT_EQ(reports.count(), 9u);
+}
+
+TEST(AxisDrawing, AnAxisOverAGridMatchesTheReferenceImage) {
+  Axis_Scene s;
+  s.draw()->minor_tick_count = 0;
+  s.draw()->HK_pull_source_data();
+  ZQ_Ref<KOT_Graphic_Master> grid(HK_Grid::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+  auto *g = static_cast<HK_Grid_Draw *>(grid->draw_part);
+  g->coordinate_mapping = s.mapping.get();
+  grid->bounds_part->bounds.reference = KOT_Rectangle{{20, 100}, {220, 190}};
+  for (uint32_t i = 0; i < 6; ++i) {
+    const float x = 20.0f + 40.0f * static_cast<float>(i);
+    KOG_float_point_array_append(g->major_line_points, KOG_Float_Point{x, 100});
+    KOG_float_point_array_append(g->major_line_points, KOG_Float_Point{x, 190});
+  }
+  HK_set_color_record(g->major_line_style->stroke_color, KOT_Color_Record{KOT_COLOR_MODEL_GRAY, 0.6f, 1, 0, 0, 0, 0, -1});
+  g->HK_pull_source_data();
+  Pixel_Context p(240, 200);
+  cairo_set_source_rgb(p.device(), 1, 1, 1);
+  cairo_paint(p.device());
+  g->HK_draw_in_context(p.c);
+  s.draw()->HK_draw_in_context(p.c);
+  cairo_surface_flush(p.surface);
+  ZQP_Bitmap drawn;
+  ASSERT_TRUE(ZQP_pixel_surface_read(p.surface, &drawn));
+  const std::string path = std::string(ZQ_TEST_DATA_DIR) + "/axes_reference.png";
+  if (std::getenv("ZQ_WRITE_AXES_REFERENCE")) {
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(ZQP_image_write(drawn, ZQP_IMAGE_PNG, {}, &png));
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(png.data()), png.size());
+  }
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ZQP_Bitmap reference;
+  ASSERT_TRUE(ZQP_image_read(bytes.data(), bytes.size(), ZQP_IMAGE_PNG, &reference)) << path;
+  ASSERT_EQ(reference.pixels.size(), drawn.pixels.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < drawn.pixels.size(); ++i)
+    if (std::abs(int(drawn.pixels[i]) - int(reference.pixels[i])) > 24) ++differing;
+  EXPECT_LE(differing, drawn.pixels.size() / 200);
 }
