@@ -14,6 +14,7 @@
 #include "engine/kinds/hk_image_bounds_attributes.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/parts/hk_class_information.h"
+#include "engine/parts/hk_kind_descriptor.h"
 #include "engine/render/hk_color.h"
 #include "engine/render/hk_hit_test_context.h"
 #include "engine/render/hk_page_point_mapping.h"
@@ -599,4 +600,56 @@ TEST(AxisDrawing, AnAxisOverAGridMatchesTheReferenceImage) {
   for (size_t i = 0; i < drawn.pixels.size(); ++i)
     if (std::abs(int(drawn.pixels[i]) - int(reference.pixels[i])) > 24) ++differing;
   EXPECT_LE(differing, drawn.pixels.size() / 200);
+}
+
+TEST(AxisEdit, AFontChangeGoesToTheSavedHitChildOrToEveryLabel) {
+  Axis_Scene s;
+  s.draw()->HK_pull_source_data();
+  KOT_Font_Cover *cover = KOT_Font_Cover::get_KOT_default_cover();
+  KOT_Font *big = cover->KOT_font_named_utf8_size("Helvetica", 20);
+  KOT_Font *small = cover->KOT_font_named_utf8_size("Helvetica", 9);
+  ASSERT_TRUE(big && small);
+  auto font_of = [](KOT_Graphic_Master *g) { return static_cast<HK_Label_Source *>(g->source_part)->font; };
+  const KOT_Point title = s.center_of(s.draw()->title_graphic);
+  ASSERT_EQ(s.hit_at(title.x, title.y), 1);
+  s.edit()->KOT_save_hit_results();
+  s.edit()->HK_set_label_font_refit(big, 0);
+  EXPECT_EQ(font_of(s.draw()->title_graphic), big);
+  EXPECT_NE(font_of(s.label(0)), big);
+  EXPECT_EQ(s.edit()->HK_vertex_index_helper_font(), big);
+  // Nothing hit: the formatter takes the font, every label follows, and
+  // the axis is laid out again.
+  ASSERT_EQ(s.hit_at(30, 100), 0);
+  s.edit()->KOT_save_hit_results();
+  s.edit()->HK_set_label_font_refit(small, 1);
+  EXPECT_EQ(s.draw()->tick_label_formatter->font, small);
+  ASSERT_EQ(s.label_count(), 6u);
+  for (uint32_t i = 0; i < s.label_count(); ++i) EXPECT_EQ(font_of(s.label(i)), small);
+  EXPECT_EQ(font_of(s.draw()->title_graphic), big);
+}
+
+TEST(AxisEdit, SavedTickColoursTravelOnlyWhileHighlightedAndDescriptorsName) {
+  Quiet_Log quiet;
+  Axis_Scene s;
+  HK_set_color_record(s.draw()->major_tick_style->stroke_color, axes_red);
+  EXPECT_EQ(encoded(0, s.axis.get()).find("axis_saved_major_tick_color"), std::string::npos);
+  ASSERT_EQ(s.edit()->HK_set_highlight(4), 1);
+  const std::string archive = encoded(0, s.axis.get());
+  EXPECT_NE(archive.find("axis_saved_major_tick_color"), std::string::npos);
+  EXPECT_NE(archive.find("axis_saved_minor_tick_color"), std::string::npos);
+  struct Row {
+    HK_Kind_Descriptor *descriptor;
+    const char *title, *image, *help;
+  } rows[] = {{HK_Axis_Edit::HK_kind_descriptor(), "Axis", "HKA_Axis", "Graphs/Introduction/index.html"},
+              {HK_Linear_Axis_Edit::HK_kind_descriptor(), "Linear Axis", "HKA_Linear_Axis",
+               "Graphs/LinearAxis/index.html"},
+              {HK_Log_Axis_Edit::HK_kind_descriptor(), "Log Axis", "HKA_Log_Axis", "Graphs/LogAxis/index.html"},
+              {HK_Date_Axis_Edit::HK_kind_descriptor(), "Axis", "HKA_Date_Axis", "Graphs/DateAxis/index.html"},
+              {HK_Grid_Edit::HK_kind_descriptor(), "Grid", "HKA_Grid", "Graphs/Introduction/index.html"}};
+  for (const Row &r : rows) {
+    ASSERT_NE(r.descriptor, nullptr) << r.image;
+    EXPECT_EQ(r.descriptor->HK_identifier_at(0)->KOF_utf8_value(), r.title);
+    EXPECT_EQ(KOF_text(r.descriptor->selection_image_name), r.image);
+    EXPECT_EQ(KOF_text(r.descriptor->help_page_path), r.help);
+  }
 }
