@@ -311,6 +311,11 @@ void HK_Axis_Draw::HK_update_view_frame() {
   if (tick_label_graphics) {
     tick_label_graphics->HK_recompute_bounds();
     tick_label_graphics->HK_widen_bounds(&working);
+    // Labels switched off by the shows-label flags count too.
+    for (uint32_t i = 0, n = tick_label_graphics->get_HK_graphic_count(); i < n; ++i) {
+      KOT_Graphic_Master *label = tick_label_graphics->HK_graphic_at_index(i);
+      if (label && label->bounds_part) KOT_union_bounds(label->bounds_part, &working);
+    }
   }
   if (title_graphic && title_graphic->bounds_part) KOT_union_bounds(title_graphic->bounds_part, &working);
   KOT_Bounds_Record &b = axis->bounds_part->bounds;

@@ -3,6 +3,7 @@
 #include "engine/axes/hk_axis.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_label.h"
+#include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_part_helpers.h"
 #include "engine/render/hk_color.h"

@@ -219,7 +219,8 @@ TEST(AxisRecord, LayoutMakesOneLabelPerTickWithTheFormattersTexts) {
   // The frame takes in the labels and the title.
   const KOT_Rectangle g = s.axis->bounds_part->bounds.graphic;
   EXPECT_LE(g.minimum.y, s.draw()->title_graphic->bounds_part->bounds.graphic.minimum.y);
-  EXPECT_LE(g.minimum.y, s.label(0)->bounds_part->bounds.graphic.minimum.y);
+  // The first label is not drawn, and still counts.
+  EXPECT_LE(g.minimum.x, s.label(0)->bounds_part->bounds.graphic.minimum.x);
   // A lying range makes no ticks, never more than the limit.
   s.source()->tick_increment = 0;
   EXPECT_EQ(s.source()->HK_tick_count(), 0u);
