@@ -1,10 +1,17 @@
 #include "engine/hk_library.h"
 
+#include "engine/axes/hk_axes_later.h"
+#include "engine/axes/hk_axis.h"
+#include "engine/axes/hk_axis_edit.h"
+#include "engine/axes/hk_axis_scalers.h"
+#include "engine/axes/hk_grid.h"
+#include "engine/kinds/hk_image_bounds_attributes.h"
 #include "engine/kinds/hk_bounds_outline_overlay.h"
 #include "engine/kinds/hk_circle.h"
 #include "engine/kinds/hk_curve.h"
 #include "engine/kinds/hk_depth_effect.h"
 #include "engine/kinds/hk_label.h"
+#include "engine/kinds/hk_later_kinds.h"
 #include "engine/kinds/hk_fill_gradient.h"
 #include "engine/kinds/hk_image.h"
 #include "engine/kinds/hk_line.h"
@@ -107,6 +114,13 @@ const Setup k_setups[] = {
     {HK_label_class_setup},
     {HK_curve_class_setup},
     {HK_image_class_setup},
+    {HK_later_kinds_class_setup},
+    {HK_image_bounds_attributes_class_setup},
+    {HK_axis_scalers_class_setup},
+    {HK_axis_class_setup},
+    {HK_axis_edit_class_setup},
+    {HK_grid_class_setup},
+    {HK_axes_later_class_setup},
 };
 
 }  // namespace

@@ -316,8 +316,10 @@ def parse_class_body(tokens, start, end, is_struct):
 
 
 def find_classes(tokens, headers, tops):
-    """(name, members) of each class with a record declared in `headers`, or
-    in a member file (.inc) of the library's folders `tops`."""
+    """(name, members, has record) of each class declared in `headers`, or
+    in a member file (.inc) of the library's folders `tops`: the classes
+    with a record, whose tables are written, and the plain interface
+    classes beside them."""
     classes = []
     i = 0
     n = len(tokens)
@@ -339,9 +341,8 @@ def find_classes(tokens, headers, tops):
                     body = [x for x, _ in tokens[j + 1:close]]
                     has_record = any(body[k] == 'KOF_class_record' and body[k - 1] == '*' and 'static' in body[max(0, k - 4):k]
                                      for k in range(1, len(body)))
-                    if has_record:
-                        members = parse_class_body(tokens, j + 1, close, t == 'struct')
-                        classes.append((name, members))
+                    members = parse_class_body(tokens, j + 1, close, t == 'struct')
+                    classes.append((name, members, has_record))
                 # Nested classes are looked at too.
                 i = j + 1
                 continue
@@ -393,7 +394,14 @@ def main():
 
     tokens = tokenize(run.stdout)
     tops = {os.path.join(root, os.path.relpath(h, root).split(os.sep)[0]) + os.sep for h in headers}
-    classes = find_classes(tokens, set(headers), tops)
+    found = find_classes(tokens, set(headers), tops)
+    classes = [(name, members) for name, members, record in found if record]
+    # The library's plain interface classes (no class record of their own,
+    # taken on beside a base by the classes that implement them, here or
+    # in a later library): their operations are entered on each class that
+    # declares them, so a spelling one of them takes counts as used. Plain
+    # helper classes need no spelling.
+    interfaces = [(name, members) for name, members, record in found if not record]
     homes = class_homes(root)
 
     # The spellings: the library's own list and the lists of the libraries
@@ -484,6 +492,10 @@ def main():
                 lists.append('ZQ_Method_List()')
         definitions.append(f'extern "C" const ZQ_Generated_Methods zq_generated_methods_{cls} = '
                            f'{{{lists[0]}, {lists[1]}}};')
+    for _, members in interfaces:
+        for m in members:
+            if selector_for(m.name, m.argc, spellings) is not None:
+                used_spellings.add((m.name, m.argc))
     # An entry of the library's own list that no declaration of the library
     # takes is left over (a renamed or removed operation): a warning.
     for key, sel in sorted(spellings.items()):

@@ -16,6 +16,7 @@
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
+#include "toolkit/model/parts/kot_graphic_attachment.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 
@@ -357,6 +358,15 @@ void HK_Curve_Draw::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   c->KOT_decode_point_for_key_status(&end_cap_position, keys->elements[k_curve_end_cap_position], &s);
   start_cap_angle = c->KOF_decode_double_for_key_status(start_cap_angle, keys->elements[k_curve_start_cap_angle], &s);
   end_cap_angle = c->KOF_decode_double_for_key_status(end_cap_angle, keys->elements[k_curve_end_cap_angle], &s);
+  // The caps are read below a coder without an owner; a graphic
+  // attachment carrying the curve's widget stands in the coder meanwhile,
+  // so that each cap decodes into the view the curve is shown in.
+  KOT_Dictionary_Coder *nested = c->KOF_prepare_nested_coder_for(nullptr);
+  ZQ_Ref<KOT_Graphic_Attachment> attachment((new KOT_Graphic_Attachment)->KOF_init());
+  auto *curve = dynamic_cast<KOT_Graphic_Master *>(master);
+  attachment->set_KOT_page_widget(curve ? curve->widget : nullptr);
+  ZQ_Root *saved_context = nested->get_KOT_context();
+  nested->set_KOT_context(attachment.get());
   // A cap is a graphic or nothing: anything else decoded is dropped.
   auto decode_cap = [&](uint32_t key) -> KOT_Graphic_Master * {
     ZQ_Root *decoded = c->KOF_decode_object_for_key_status(nullptr, keys->elements[key], &s);
@@ -364,8 +374,11 @@ void HK_Curve_Draw::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
     if (decoded && !cap) decoded->KOF_release();
     return cap;
   };
-  set_HK_start_cap(decode_cap(k_curve_start_cap));
-  set_HK_end_cap(decode_cap(k_curve_end_cap));
+  KOT_Graphic_Master *start = decode_cap(k_curve_start_cap);
+  KOT_Graphic_Master *end = decode_cap(k_curve_end_cap);
+  nested->set_KOT_context(saved_context);
+  set_HK_start_cap(start);
+  set_HK_end_cap(end);
 }
 
 // ---- Edit ----

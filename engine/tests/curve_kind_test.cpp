@@ -11,6 +11,7 @@
 #include "engine/render/hk_recording_context.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_float_array.h"
+#include "foundation/core/zq_ref.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_encoding_options.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
@@ -175,6 +176,9 @@ TEST(CurveKind, ArchiveKeepsOrientationRadiusAndCaps) {
   back.source()->corner_radius_is_normalized = 1;
   Held<KOT_Binary_Dictionary_Coder> reader((new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
       0, nullptr, nullptr, KOT_encoding_options_record_for(KOT_ENCODING_COPY)));
+  // The curve's view: the caps decode into it.
+  ZQ_Ref<ZQ_Root> widget((new ZQ_Root)->KOF_init());
+  back.g->widget = widget.get();
   back.g->KOF_retain();
   ZQ_Root *decoded = reader->KOT_decode_root_object_from_string(back.g, archive);
   ASSERT_EQ(decoded, back.g.p);
@@ -184,6 +188,7 @@ TEST(CurveKind, ArchiveKeepsOrientationRadiusAndCaps) {
   EXPECT_DOUBLE_EQ(back.source()->corner_radius, 0.25);
   EXPECT_EQ(back.source()->corner_radius_is_normalized, 0);  // a NO is always written
   ASSERT_NE(back.draw()->start_cap, nullptr);
+  EXPECT_EQ(back.draw()->start_cap->widget, widget.get());
   EXPECT_EQ(back.draw()->end_cap, nullptr);
   EXPECT_DOUBLE_EQ(back.draw()->start_cap_angle, s.draw()->start_cap_angle);
 }

@@ -2,6 +2,7 @@
 // installs by run mode and switches, its defaults and failures, the
 // twelve-key archive, the script-part fix-up on decoding, re-parenting
 // under a container double, the public object and the data-text coder.
+#include "engine/kinds/hk_image_bounds_attributes.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_data_text.h"
 #include "engine/parts/hk_graphic_attributes.h"
@@ -217,7 +218,7 @@ TEST(ClassInformation, AttributesTypeChoosesTheRecordClass) {
   } cases[] = {{0, nullptr},
                {1, HK_Graphic_Attributes::KOF_class_record()},
                {2, HK_Graphic_Style_Attributes::KOF_class_record()},
-               {3, nullptr},  // the image-bounds record comes with the image graphic
+               {3, HK_Image_Bounds_Attributes::KOF_class_record()},
                {10001, HK_Graphic_Attributes::KOF_class_record()}};
   for (const Case &c : cases) {
     info->set_HK_attributes_type(c.type);

@@ -1,0 +1,82 @@
+// Declared interfaces for the classes that later parts of the system
+// provide around labels, curves and images: the cell grid that lays out a
+// group's children, the group source that holds them, the page layer of
+// the graphic view that redisplays a graphic's frame, and the label and
+// image inspectors that the kind descriptors name. Until a real class
+// takes one of them on, every operation sends the need-to-overload report
+// and answers 0/nil.
+#pragma once
+
+#include "engine/parts/hk_edit_seams.h"
+#include "foundation/core/zq_root.h"
+#include "toolkit/coding/kot_coded_values.h"
+
+class HK_Graphic_List;
+class KOT_Graphic_Master;
+
+inline constexpr const char *HK_CELL_GRID_CLASS = "HK_Cell_Grid";
+inline constexpr const char *HK_LABEL_EDITOR_CLASS = "HKE_Label_Editor";
+inline constexpr const char *HK_IMAGE_EDITOR_CLASS = "HKE_Image_Editor";
+
+// Rows and columns of a graphic list's cells.
+class HK_Cell_Grid_Interface : public ZQ_Root {
+  ZQ_DECLARE_CLASS(HK_Cell_Grid_Interface)
+  // Plain initialisation; the list belongs to the caller.
+  virtual HK_Cell_Grid_Interface *HK_init_with_graphic_list(HK_Graphic_List *list);
+  // Makes the cell count rows times columns.
+  virtual void HK_adjust_cell_count();
+  virtual void HK_measure_cells();
+  // Places every cell in its slot.
+  virtual void HK_layout_cells();
+  virtual void HK_match_columns_of(HK_Cell_Grid_Interface *grid);
+  virtual void HK_match_rows_of(HK_Cell_Grid_Interface *grid);
+};
+
+// The group kind's source as its container and callers use it: the list of
+// children and the cell grid that lays them out.
+class HK_Group_Source_Interface : public HK_Graphic_List_Holder_Interface {
+ public:
+  virtual HK_Cell_Grid_Interface *get_HK_layout_cells();
+
+ protected:
+  ~HK_Group_Source_Interface() override = default;
+};
+
+// The page layer of the graphic view as the kinds use it.
+class HK_Page_Layer_Interface {
+ public:
+  // Keeps the rectangle gathered for the next incremental redisplay.
+  virtual void set_HK_pending_display_rect(KOT_Rectangle rect);
+  // Redisplays the graphic's stored frame rectangle.
+  virtual void HK_display_graphic_frame(KOT_Graphic_Master *graphic);
+  // The layer that receives the page's editing.
+  virtual void set_HK_root_layer(KOT_Graphic_Master *layer);
+
+ protected:
+  virtual ~HK_Page_Layer_Interface() = default;
+};
+
+// An inspector of one graphic kind (the label and image inspectors that
+// the kind descriptors name in the run mode with editors).
+class HK_Kind_Inspector_Interface {
+ public:
+  virtual void KOT_attach_to_graphic(ZQ_Root *graphic);
+  // Shows the attached graphic's current values again.
+  virtual void KOT_reattach_to_graphic();
+
+ protected:
+  virtual ~HK_Kind_Inspector_Interface() = default;
+};
+
+// A new initialised cell grid over the list (the caller owns it): of the
+// loaded class of the name above (or the class a test names) when it takes
+// the interface on, otherwise of the interface itself.
+HK_Cell_Grid_Interface *HK_new_cell_grid(HK_Graphic_List *list);
+void HK_set_cell_grid_class(ZQ_Class *cls);
+// The cell grid of a group source; nil (without a report) for anything else.
+HK_Cell_Grid_Interface *HK_layout_cells_of(ZQ_Root *source);
+// The page layer a graphic's view shows it in; nil when it has none that
+// takes the interface on.
+HK_Page_Layer_Interface *HK_page_layer_of(KOT_Graphic_Master *graphic);
+
+extern "C" void HK_later_kinds_class_setup(int32_t phase);
