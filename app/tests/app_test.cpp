@@ -34,6 +34,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -54,6 +55,11 @@ const std::string &test_root() {
     ::setenv("XDG_CONFIG_HOME", (pattern + "/config").c_str(), 1);
     ::setenv("XDG_DATA_HOME", (pattern + "/data").c_str(), 1);
     fs::create_directories(pattern + "/config");
+    static std::string made = pattern;
+    std::atexit([] {
+      std::error_code error;
+      fs::remove_all(made, error);
+    });
     return pattern;
   }();
   return root;
