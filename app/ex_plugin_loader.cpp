@@ -38,17 +38,23 @@ std::string plugin_unsafe_reason(const struct stat &st, const char *what) {
   return {};
 }
 
-// Loads the shared object: opened without following links, checked on the
-// open descriptor, then loaded through that descriptor, so the checked
-// file is the loaded one. Answers an error text, empty on success.
+// Loads the shared object: the bundle folder and then the file inside it
+// are opened without following links and checked on their descriptors,
+// and the file is loaded through its descriptor, so the checked file is
+// the loaded one. Answers an error text, empty on success.
 std::string plugin_load_code(const std::string &bundle, const std::string &code) {
+  const int folder_fd = ::open(bundle.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (folder_fd < 0) return "the bundle is no folder (or a symbolic link)";
   struct stat folder;
-  if (::lstat(bundle.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) return "the bundle is no folder";
-  if (std::string reason = plugin_unsafe_reason(folder, "the bundle folder"); !reason.empty()) return reason;
-  const int fd = ::open(code.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  std::string error;
+  if (::fstat(folder_fd, &folder) != 0) error = "the bundle folder cannot be read";
+  if (error.empty()) error = plugin_unsafe_reason(folder, "the bundle folder");
+  const std::string name = code.substr(code.rfind('/') + 1);
+  const int fd = error.empty() ? ::openat(folder_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC) : -1;
+  ::close(folder_fd);
+  if (!error.empty()) return error;
   if (fd < 0) return "cannot open " + code + " (missing, or a symbolic link)";
   struct stat file;
-  std::string error;
   if (::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode))
     error = code + " is no regular file";
   else

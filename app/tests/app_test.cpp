@@ -302,6 +302,14 @@ TEST_F(Plugins, APluginOthersCanWriteIsRefused) {
     EXPECT_TRUE(logged("writable by group or others")) << c.name;
     EXPECT_FALSE(EX_defaults_has("EX_plugin_path")) << c.name;
   }
+  // A shared object that is a link to one elsewhere is not followed.
+  const std::string linked = make_bundle("linked");
+  fs::remove(linked + "/linked.so");
+  fs::create_symlink(EX_TEST_PLUGIN_FILE, linked + "/linked.so");
+  save(linked);
+  stderr_of([&] { loader->EX_load_default_plugin(); });
+  EXPECT_EQ(loader->get_EX_last_result(), EX_PLUGIN_FAILED);
+  EXPECT_TRUE(logged("symbolic link"));
   EXPECT_EQ(entry_runs(), 0);
 }
 
