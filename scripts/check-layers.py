@@ -61,6 +61,9 @@ LIBRARIES = {
     "pageview": ("Quorvel_DRU", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOM", "Quorvel_KOT", "Quorvel_HK",
                                  "Quorvel_NEV", "QuorvelCode", "Quorvel_Platform"],
                  ["core", "cache", "admin"]),
+    # The application framework's own objects over the toolkit (the engine
+    # and the page-view server join when the application's launch does).
+    "app": ("Quorvel_Zentrac", ["Quorvel_KOF", "Quorvel_KOT", "Quorvel_Platform"], ["internal"]),
     # Programs beside the libraries: each links what its CMakeLists names,
     # so together they may reach every library (CMake checks each program).
     "bench": ("Quorvel_bench", None, None),

@@ -16,6 +16,7 @@
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -78,6 +79,23 @@ const char *KOT_print_state_message(uint32_t state) {
 }
 
 ZQ_DEFINE_CLASS(KOT_Printing, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(KOT_Sheet_Drawing_Context_Interface, ZQ_Root, {}, {})
+
+namespace {
+ZQ_Class *printing_drawing_context_class = nullptr;
+}  // namespace
+
+void KOT_Sheet_Drawing_Context_Interface::KOT_draw_view_rectangle_into_size(ZQ_Root *, KOT_Rectangle, void *,
+                                                                            KOT_Point) {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
+      ZQ_SEL("KOT_draw_view:rectangle:into:size:"), this, KOF_note(nullptr));
+}
+
+ZQ_Class *KOT_Sheet_Drawing_Context_Interface::get_KOT_implementation_class() { return printing_drawing_context_class; }
+
+void KOT_Sheet_Drawing_Context_Interface::set_KOT_implementation_class(ZQ_Class *cls) {
+  printing_drawing_context_class = cls;
+}
 
 extern "C" void KOT_printing_class_setup(int32_t) {}
 
@@ -109,6 +127,15 @@ void KOT_Printing::KOT_print() {
   } else {
     saved_highest_page = document->get_KOTN_highest_page_number();
     KOT_prepare_page_range();
+    system_columns = system_rows = 0;
+    if (run_state == KOT_PRINT_RUNNING && print_info && print_info->variant == 3 && first_page < 0) {
+      // The system paginates: the print view (else one sheet of paper) in
+      // pieces of the printable area.
+      auto *view = dynamic_cast<KOI_View *>(print_view);
+      const KOT_Rectangle bounds = view ? view->get_KOI_bounds() : KOT_Rectangle{{0, 0}, print_info->paper_size};
+      const uint32_t sheets = KOT_paginate_view_bounds(bounds);
+      if (sheets) first_page = 0, last_page = static_cast<int32_t>(sheets - 1);
+    }
     if (run_state != KOT_PRINT_VARIANT_UNSET && run_state != KOT_PRINT_NOTHING_PRINTABLE) {
       print_info->KOT_make_system_print_info();
       std::string title = KOF_text(print_info->get_KOT_job_title());
@@ -301,7 +328,17 @@ uint8_t KOT_Printing::KOT_prepare_print_page(uint32_t i) {
   const uint32_t variant = print_info->variant, mode = print_info->page_selection_mode;
   bool valid = false;
   auto page_in_range = [&](int64_t p) { return p >= first_printable_page && p <= last_printable_page; };
-  if (variant == 2 || variant == 3) {
+  if (variant == 3 && system_columns && system_rows) {
+    const uint64_t pieces = static_cast<uint64_t>(system_columns) * system_rows;
+    valid = i < pieces && page_in_range(shown_page);
+    if (valid) {
+      const uint32_t c = i % system_columns, r = system_rows - (i / system_columns) - 1;
+      const double w = system_piece.x, h = system_piece.y;
+      const KOT_Point origin = system_origin;
+      tile_rect = {{origin.x + c * w, origin.y + r * h}, {origin.x + c * w + w, origin.y + r * h + h}};
+      tile_index = i, tile_column = c, tile_row = r;
+    }
+  } else if (variant == 2 || variant == 3) {
     const uint32_t columns = print_info->tile_columns, rows = print_info->tile_rows;
     const uint64_t tiles = static_cast<uint64_t>(columns) * rows;
     if (tiles == 0) return 0;
@@ -336,6 +373,42 @@ uint8_t KOT_Printing::KOT_prepare_print_page(uint32_t i) {
   if (page_record) KOT_finish_page_record();
   if (valid) KOT_prepare_page_record();
   return valid ? 1 : 0;
+}
+
+uint32_t KOT_Printing::KOT_paginate_view_bounds(KOT_Rectangle bounds) {
+  system_columns = system_rows = 0;
+  if (!print_info) return 0;
+  const KOT_Rectangle area = print_info->printable_rect;
+  const double width = bounds.maximum.x - bounds.minimum.x, height = bounds.maximum.y - bounds.minimum.y;
+  double piece_width = area.maximum.x - area.minimum.x, piece_height = area.maximum.y - area.minimum.y;
+  if (!(width > 0) || !(height > 0) || !(piece_width > 0) || !(piece_height > 0)) return 0;
+  // One piece across an axis whose pagination fits or clips.
+  auto count = [](double extent, double *piece, uint32_t pagination) -> double {
+    if (pagination != KOT_PAGINATION_AUTOMATIC) {
+      if (pagination == KOT_PAGINATION_FIT) *piece = extent;
+      return 1;
+    }
+    return std::ceil(extent / *piece - 1e-9);
+  };
+  const double columns = count(width, &piece_width, print_info->horizontal_pagination);
+  const double rows = count(height, &piece_height, print_info->vertical_pagination);
+  if (!(columns >= 1) || !(rows >= 1) || columns * rows > 0x7FFFFFFF) return 0;
+  system_columns = static_cast<uint32_t>(columns);
+  system_rows = static_cast<uint32_t>(rows);
+  system_piece = {piece_width, piece_height};
+  // Rows are laid from the top of the view down, as the sheets are read.
+  system_origin = {bounds.minimum.x, bounds.maximum.y - rows * piece_height};
+  return system_columns * system_rows;
+}
+
+void KOT_Printing::KOT_draw_sheet_into(void *context) {
+  ZQ_Class *cls = KOT_Sheet_Drawing_Context_Interface::get_KOT_implementation_class();
+  if (!cls || !context || !print_info) return;
+  auto *made = dynamic_cast<KOT_Sheet_Drawing_Context_Interface *>(cls->KOF_alloc());
+  if (!made) return;
+  ZQ_Ref<KOT_Sheet_Drawing_Context_Interface> drawer(made);
+  drawer->KOF_init();
+  drawer->KOT_draw_view_rectangle_into_size(print_view, tile_rect, context, print_info->paper_size);
 }
 
 // ---------------------------------------------------------------------------

@@ -30,6 +30,20 @@ enum KOT_Print_Run_State : uint32_t {
   KOT_PRINT_SYSTEM_ERROR = 101,
 };
 
+// What draws a view onto a printed sheet: the graph engine's view drawing context
+// registers its class; the base operation reports that it needs
+// overloading. Without a registered class sheets stay blank.
+class KOT_Sheet_Drawing_Context_Interface : public ZQ_Root {
+  ZQ_DECLARE_CLASS(KOT_Sheet_Drawing_Context_Interface)
+  // Draws what `view` shows inside `rectangle` (view units) onto a sheet of
+  // `size` points: `context` is the print runner's cairo context, origin
+  // at the sheet's bottom-left corner, y upward.
+  virtual void KOT_draw_view_rectangle_into_size(ZQ_Root *view, KOT_Rectangle rectangle, void *context,
+                                                 KOT_Point size);
+  static ZQ_Class *get_KOT_implementation_class();
+  static void set_KOT_implementation_class(ZQ_Class *cls);
+};
+
 // The alert message of a run state (nil for 0 and 1).
 const char *KOT_print_state_message(uint32_t state);
 
@@ -53,6 +67,11 @@ class KOT_Printing : public ZQ_Root {
   std::vector<uint32_t> page_list;  // printable pages, page-selection mode 4
   uint32_t saved_highest_page = 1;
   uint32_t tile_index = 0, tile_column = 0, tile_row = 0;
+  // The system's own pagination (variant 3): the print view cut into
+  // pieces of the printable area, columns across and rows down.
+  uint32_t system_columns = 0, system_rows = 0;
+  KOT_Point system_piece = {0, 0};
+  KOT_Point system_origin = {0, 0};
 
   virtual KOT_Printing *KOT_init_with_document(ZQ_Root *holder);
   virtual void KOT_print();
@@ -67,8 +86,13 @@ class KOT_Printing : public ZQ_Root {
   virtual void KOT_prepare_page_record() {}
   virtual void KOT_finish_page_record() {}
   // Draws the current sheet's tile rect of the print view into the drawing
-  // context of the print runner (a cairo context); the base draws nothing.
-  virtual void KOT_draw_sheet_into(void *context) { (void)context; }
+  // context of the print runner (a cairo context) through a view drawing
+  // context of the registered class; nothing without one.
+  virtual void KOT_draw_sheet_into(void *context);
+  // The system's pagination of a view of these bounds: pieces of the print
+  // info's printable area (the whole extent on an axis whose pagination is
+  // fit or clip); answers the number of sheets.
+  virtual uint32_t KOT_paginate_view_bounds(KOT_Rectangle bounds);
 
   ZQ_Root *get_KOT_delegate() { return delegate; }
   void set_KOT_delegate(ZQ_Root *value) { delegate = value; }

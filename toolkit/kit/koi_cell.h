@@ -40,6 +40,8 @@ class KOI_Cell : public KOI_Object {
   virtual double KOI_double_value() { return 0; }
   virtual void KOI_update_to_double_value(double) {}
   virtual void KOI_draw_with_frame_in_view(KOT_Rectangle, KOI_View *) {}
+  // The size the cell needs to show its contents; the plain cell needs none.
+  virtual KOT_Point KOI_cell_size() { return {0, 0}; }
 
   virtual uint8_t get_KOI_state() { return KOI_state; }
   virtual void set_KOI_state(uint8_t value) { KOI_state = value; }

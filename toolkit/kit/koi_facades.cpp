@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "foundation/core/zq_method.h"
+#include "platform/ui/panels/zqp_file_panel.h"
 #include "toolkit/coding/kot_once.h"
 
 namespace {
@@ -56,6 +57,14 @@ KOI_Notification *KOI_Notification::KOF_init() {
   return this;
 }
 
+KOI_Notification::~KOI_Notification() { ZQ_RELEASE(KOI_object); }
+
+void KOI_Notification::set_KOI_object(ZQ_Root *value) {
+  if (value) value->KOF_retain();
+  if (KOI_object) KOI_object->KOF_release();
+  KOI_object = value;
+}
+
 ZQ_Class *KOI_Notification::KOI_exposed_class() { return KOF_class_record(); }
 
 ZQ_DEFINE_CLASS(KOI_Page_Layout, KOI_Object, {}, {})
@@ -66,4 +75,29 @@ KOI_Page_Layout *KOI_Page_Layout::KOF_init() {
 }
 
 ZQ_Class *KOI_Page_Layout::KOI_exposed_class() { return KOF_class_record(); }
+
+KOI_Page_Layout::~KOI_Page_Layout() { ZQ_RELEASE(KOI_accessory_view); }
+
+void KOI_Page_Layout::set_KOI_accessory_view(ZQ_Root *value) {
+  if (value) value->KOF_retain();
+  if (KOI_accessory_view) KOI_accessory_view->KOF_release();
+  KOI_accessory_view = value;
+}
+
+KOI_Page_Layout *KOI_Page_Layout::KOI_shared_page_layout() {
+  static KOI_Page_Layout *const layout = (new KOI_Page_Layout)->KOF_init();
+  return layout;
+}
+
+uint8_t KOI_Page_Layout::KOI_acquire_attributes_for_print_information_target(ZQ_Root *print_info, ZQ_Root *target) {
+  // The print info lives in the documents layer; it is reached by name.
+  if (print_info) print_info->KOF_perform_selector(ZQ_SEL("KOT_make_system_print_info"));
+  uint8_t accepted = ZQP_page_layout_run_modal() == ZQP_FILE_PANEL_OK ? 1 : 0;
+  if (accepted && print_info) print_info->KOF_perform_selector(ZQ_SEL("KOT_take_system_print_info"));
+  if (target) {
+    void *args[] = {&accepted};
+    target->KOF_perform_selector_with_arguments(ZQ_SEL("KOT_page_layout_did_end:"), "vC", args, nullptr);
+  }
+  return accepted;
+}
 

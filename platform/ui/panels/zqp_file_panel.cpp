@@ -73,6 +73,14 @@ void file_panel_record(const ZQP_File_Panel &panel, bool sheet, const ZQP_File_P
 }
 }  // namespace
 
+extern "C" int64_t ZQP_page_layout_run_modal(void) {
+  std::lock_guard<std::mutex> hold(g_file_panel_lock);
+  if (g_file_panel_answers.empty()) return ZQP_FILE_PANEL_CANCEL;
+  const bool accepted = g_file_panel_answers.front().has_value();
+  g_file_panel_answers.pop_front();
+  return accepted ? ZQP_FILE_PANEL_OK : ZQP_FILE_PANEL_CANCEL;
+}
+
 void ZQP_file_panel_queue_paths(const std::vector<std::string> &paths) {
   std::lock_guard<std::mutex> hold(g_file_panel_lock);
   g_file_panel_answers.emplace_back(paths);

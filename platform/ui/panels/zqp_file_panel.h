@@ -68,5 +68,10 @@ ZQP_File_Panel_Result ZQP_file_panel_run_modal(const ZQP_File_Panel &panel);
 void ZQP_file_panel_begin_sheet(const ZQP_File_Panel &panel, ZQP_Window *window,
                                 std::function<void(const ZQP_File_Panel_Result &)> completion);
 
+// Runs the page-setup panel modally on the same queue: a confirmed answer
+// (its paths do not matter) accepts the settings, a cancel or no queued
+// answer cancels. Answers ZQP_FILE_PANEL_OK or ZQP_FILE_PANEL_CANCEL.
+extern "C" int64_t ZQP_page_layout_run_modal(void);
+
 std::vector<ZQP_File_Panel_Record> ZQP_file_panel_history();
 extern "C" void ZQP_file_panel_clear_history(void);

@@ -22,7 +22,7 @@
 #include "toolkit/model/view/kot_view_master.h"
 #include "toolkit/model/view/kot_widget_host_view.h"
 
-ZQ_DEFINE_CLASS(KOT_Selector_Inspector_View, KOI_View, {}, {})
+ZQ_DEFINE_CLASS(KOT_Selector_Inspector_View, KOT_Selector_Inspector_Subview, {}, {})
 ZQ_DEFINE_CLASS(KOT_Selector_Presenter, KOT_Selector_Presenter_Interface, {}, {})
 ZQ_DEFINE_CLASS(KOT_Layer_View_Controller, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(KOT_Popover_Client, ZQ_Root, {}, {})
@@ -52,9 +52,25 @@ KOT_Rectangle presenter_at(KOT_Point p) { return KOT_Rectangle{p, p}; }
 
 KOT_Selector_Inspector_View *KOT_Selector_Inspector_View::KOT_init_with_owner_size(ZQ_Root *presenter, double width,
                                                                                    double height) {
-  KOI_View::KOI_init_with_frame(KOT_Rectangle{{0, 0}, {width, height}});
-  owner = presenter;
+  KOT_Selector_Inspector_Subview::KOT_init_with_owner_size(presenter, width, height);
   return this;
+}
+
+KOI_View *KOT_Selector_Inspector_View::KOI_hit_test(KOT_Point point) {
+  if (get_KOT_accepts_hits() != 1) return nullptr;
+  KOI_View *hit = KOI_View::KOI_hit_test(point);
+  if (hit != this) return hit;
+  auto *presenter = dynamic_cast<KOT_Selector_Presenter_Interface *>(get_KOT_owner());
+  if (!presenter) return nullptr;
+  // The point is in this view's coordinates; the owner wants the window's.
+  KOT_Point location = point;
+  KOI_convert_point_to_view(&location, nullptr);
+  ZQ_Ref<KOT_Event_Record> record((new KOT_Event_Record)->KOF_init());
+  record->type = 1;
+  record->location = location;
+  record->click_count = 1;
+  record->window = get_KOI_window();
+  return dynamic_cast<KOI_View *>(presenter->KOT_hit_view_for_event(record.get()));
 }
 
 // ---------------------------------------------------------------------------
@@ -194,7 +210,6 @@ void KOT_Selector_Presenter::KOT_load_background_for_kind_name(ZQ_Root *, uint32
     style_index = kind;
   }
   if (auto *window = dynamic_cast<KOT_Overlay_Window *>(container)) window->KOT_set_presentation_mode(kind);
-  if (auto *view = dynamic_cast<KOT_Selector_Inspector_View *>(container)) view->KOT_set_presentation_kind(kind);
   if (auto *view = dynamic_cast<KOT_Selector_Inspector_Subview *>(container)) view->KOT_set_presentation_kind(kind);
 }
 

@@ -11,6 +11,7 @@
 
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/koi_window.h"
+#include "toolkit/model/view/kot_selector_inspector_subview.h"
 #include "toolkit/model/view/kot_selector_manager.h"
 
 class KOF_String;
@@ -41,15 +42,18 @@ enum KOT_Presenter_Target_Kind : uint32_t {
 // A shrink that comes sooner than this after the last resize is not applied.
 constexpr double KOT_PRESENTER_RESIZE_INTERVAL = 1.0;
 
-// The in-view container of a local facility's panels.
-class KOT_Selector_Inspector_View : public KOI_View {
+// The in-view container of a local facility's panels: like the server
+// facility's subview, but a click on its own empty area becomes a
+// mouse-down record in window coordinates that the owner answers with the
+// view that takes it.
+class KOT_Selector_Inspector_View : public KOT_Selector_Inspector_Subview {
   ZQ_DECLARE_CLASS(KOT_Selector_Inspector_View)
-  ZQ_Root *owner = nullptr;  // the presenter; not retained
-  uint32_t presentation_kind = 0;
-  virtual KOT_Selector_Inspector_View *KOT_init_with_owner_size(ZQ_Root *presenter, double width, double height);
-  virtual void KOT_set_presentation_kind(uint32_t kind) { presentation_kind = kind; }
-  uint32_t get_KOT_presentation_kind() { return presentation_kind; }
-  ZQ_Root *get_KOT_owner() { return owner; }
+  KOT_Selector_Inspector_View *KOT_init_with_owner_size(ZQ_Root *presenter, double width, double height) override;
+  // 1 and 3 make the view active, 2 inactive; other modes change nothing.
+  virtual void KOT_set_presentation_mode(uint32_t mode) { KOT_set_presentation_kind(mode); }
+  KOI_View *KOI_hit_test(KOT_Point point) override;
+  uint8_t get_KOT_accepts_events() { return get_KOT_accepts_hits(); }
+  void set_KOT_accepts_events(uint8_t value) { set_KOT_accepts_hits(value); }
 };
 
 class KOT_Selector_Presenter : public KOT_Selector_Presenter_Interface {

@@ -1,0 +1,31 @@
+// The application objects the general preferences reach that other parts
+// of the application build (the server manager, the chart tasks window).
+// Each operation of these bases reports that it needs overloading; the
+// real classes, and tests' doubles, override them.
+#pragma once
+
+#include "foundation/core/zq_root.h"
+
+// The built-in page-view server's manager.
+class EX_Server_Manager_Interface : public ZQ_Root {
+  ZQ_DECLARE_CLASS(EX_Server_Manager_Interface)
+  // The log level of the server (0, 1, 2).
+  virtual void set_EX_log_type(uint32_t type);
+  // Stops and restarts the server when the type changed (0: off).
+  virtual void EX_update_for_server_type(uint32_t type);
+
+  // The shared manager the preferences apply to: nil until one is set.
+  static EX_Server_Manager_Interface *EX_shared();
+  // Takes the manager (retained) in place of the one before.
+  static void EX_set_shared(EX_Server_Manager_Interface *manager);
+};
+
+// The chart tasks window controller.
+class EX_Chart_Tasks_UI_Interface : public ZQ_Root {
+  ZQ_DECLARE_CLASS(EX_Chart_Tasks_UI_Interface)
+  virtual void EX_show_window(ZQ_Root *sender);
+
+  // The class the preferences make on first request; nil until one is set.
+  static ZQ_Class *EX_window_class();
+  static void EX_set_window_class(ZQ_Class *cls);
+};
