@@ -194,7 +194,11 @@ void KOT_Document_Manager::KOTN_load_preferences() {
   std::string temporary = manager_text(KOF_Resource_Directory::get_KOF_temporary_directory_path());
   if (temporary.size() > 1 && temporary.back() == '/') temporary.pop_back();
   ZQ_RELEASE(backstore_directory);
-  backstore_directory = manager_new_text(manager_preference(suite, "KOT_document_backstore_directory", temporary), 1024);
+  // The settings window writes this key; an older one's key is read when
+  // it is empty.
+  std::string backstore = manager_preference(suite, "KOT_document_backstore_directory", "");
+  if (backstore.empty()) backstore = manager_preference(suite, "KOT_document_backstore_path", temporary);
+  backstore_directory = manager_new_text(backstore, 1024);
   ZQ_RELEASE(last_opened_directory);
   last_opened_directory = manager_new_text(manager_preference(standard, "KOT_last_opened_directory", manager_home()), 1024);
   ZQ_RELEASE(last_saved_directory);

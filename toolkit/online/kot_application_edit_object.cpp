@@ -146,11 +146,6 @@ extern "C" void KOT_init_application_edit_object(int32_t) {
       std::lock_guard<std::mutex> lock(app_edit_mutex);
       if (!app_edit_builtin_host) app_edit_builtin_host = app_edit_text("cloud.quorvel.net");
     }
-    if (!app_edit_server_folder) {
-      ZQ_Ref<KOF_String> folder(app_edit_text(KOF_text(KOF_Resource_Directory::get_KOF_library_directory_path()) +
-                                              "/Quorvel/Server/Preferences", 1024));
-      KOT_Application_Edit_Object::KOT_prepare_server_preferences_folder(folder.get());
-    }
   });
 }
 
@@ -174,6 +169,17 @@ KOF_String_List *KOT_Application_Edit_Object::get_KOF_key_table() {
 
 KOF_String *KOT_Application_Edit_Object::KOT_server_preferences_folder() {
   KOT_init_application_edit_object(1);
+  // Made once, at the first need (starting the toolkit makes no folder).
+  static std::once_flag made;
+  std::call_once(made, [] {
+    {
+      std::lock_guard<std::mutex> lock(app_edit_mutex);
+      if (app_edit_server_folder) return;  // pointed elsewhere before
+    }
+    ZQ_Ref<KOF_String> folder(app_edit_text(KOF_text(KOF_Resource_Directory::get_KOF_library_directory_path()) +
+                                            "/Quorvel/Server/Preferences", 1024));
+    KOT_prepare_server_preferences_folder(folder.get());
+  });
   std::lock_guard<std::mutex> lock(app_edit_mutex);
   return app_edit_server_folder;
 }

@@ -99,9 +99,9 @@ class KOT_Application_Edit_Object : public KOT_Login_State {
   static KOF_String *HK_help_page();
   static uint8_t KOT_is_preferences_page_of(ZQ_Root *object);
   static KOF_String_List *get_KOF_key_table();
-  // The folder of "server.zqidefinition" (made with its parents at the
-  // class's set-up; "App Edit: Error creating server directory: " once
-  // when it cannot be made).
+  // The folder of "server.zqidefinition": "Quorvel/Server/Preferences" in
+  // the library folder, made with its parents at the first need ("App
+  // Edit: Error creating server directory: " once when it cannot be made).
   static KOF_String *KOT_server_preferences_folder();
   // Points the folder elsewhere and makes it (a report when it cannot be).
   static uint8_t KOT_prepare_server_preferences_folder(KOF_String *path);
