@@ -28,9 +28,18 @@
 #include "toolkit/documents/kot_document_manager.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/kot_event_record.h"
+#include "toolkit/online/kot_account_records.h"
 #include "toolkit/online/kot_credentials.h"
+#include "toolkit/online/kot_page_view_server_connection.h"
+#include "toolkit/online/kot_server_request.h"
+#include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/online/kot_server_preferences.h"
 
+#include <netdb.h>
+#include <sys/socket.h>
+
+#include <cstring>
+#include <map>
 #include <mutex>
 #include <string>
 
@@ -520,13 +529,6 @@ KOT_Server_Preferences *KOT_Application_Edit_Object::KOT_load_server_preferences
   return static_cast<KOT_Server_Preferences *>((new KOT_Server_Preferences)->KOF_init());
 }
 
-uint8_t KOT_Application_Edit_Object::KOT_write_application_preferences() {
-  // The account requests belong to the login; without a login nothing is
-  // written to an account.
-  uint8_t sent = 0;
-  return is_logged_in && KOT_send_for(this, "KOT_send_application_preferences", 'C', &sent) ? sent : 0;
-}
-
 // ---------------------------------------------------------------------------
 // Console
 
@@ -591,4 +593,305 @@ uint8_t KOT_Application_Edit_Object::KOT_window_perform_key_equivalent_using_rec
   if (!KOT_show_in_inspector(inspector)) return 0;
   record->is_handled = 1;
   return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Account login and server requests
+
+namespace {
+
+// The reply words of the mail and login exchanges and what each gives.
+const std::map<std::string, uint32_t> &app_edit_mail_words() {
+  static const std::map<std::string, uint32_t> words = {
+      {"Email Created", 101}, {"Email Exists", 102}, {"Email Fail", 2}, {"Email Invalid", 3}, {"Fail", 1}, {"Pass", 0}};
+  return words;
+}
+
+const std::map<std::string, uint32_t> &app_edit_login_words() {
+  static const std::map<std::string, uint32_t> words = {
+      {"Account Invalid", 2}, {"Deactive", 7},          {"Email Created", 100},    {"Email Exists", 101},
+      {"Email Fail", 103},    {"Email Invalid", 102},   {"Expired", 6},            {"Fail", 8},
+      {"Too Many Attempts", 4}, {"Too Many Sessions", 5}, {"Two Factor", 9}};
+  return words;
+}
+
+constexpr const char *APP_EDIT_PREFERENCES_PATH = "preferences/application.zqidefinition";
+
+KOT_Page_View_Server_Connection *app_edit_connection(ZQ_Root *connection) {
+  return dynamic_cast<KOT_Page_View_Server_Connection *>(connection);
+}
+
+void app_edit_copy(KOF_String *target, KOF_String *source) {
+  if (!target) return;
+  app_edit_set(target, source ? KOF_view(source) : std::string_view());
+}
+
+void app_edit_report(ZQ_Selector selector, const ZQ_Root *object, const char *note) {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(selector, object, KOF_note(note));
+}
+
+}  // namespace
+
+uint32_t KOT_Application_Edit_Object::KOT_mail_result_of_reply(KOF_String *reply) {
+  const auto &words = app_edit_mail_words();
+  const auto found = reply ? words.find(KOF_text(reply)) : words.end();
+  return found == words.end() ? 1 : found->second;
+}
+
+uint32_t KOT_Application_Edit_Object::KOT_login_status_of_reply(KOF_String *reply) {
+  if (!reply || reply->length == 0) return 1;
+  const auto &words = app_edit_login_words();
+  const auto found = words.find(KOF_text(reply));
+  return found == words.end() ? 0 : found->second;
+}
+
+ZQ_Root *KOT_Application_Edit_Object::prepare_connection() {
+  auto *connection = static_cast<KOT_Page_View_Server_Connection *>((new KOT_Page_View_Server_Connection)->KOF_init());
+  connection->set_KOF_kind(KOT_SERVICE_REMOTE);
+  app_edit_copy(connection->get_KOT_user_name(), encoded_user_name);
+  app_edit_copy(connection->get_KOT_password(), encoded_password);
+  app_edit_copy(connection->get_KOT_token(), login_token);
+  connection->set_KOT_connection_type(login_host_type);
+  app_edit_copy(connection->get_KOT_socket_address(), server_address);
+  app_edit_copy(connection->get_KOT_host(), server_host_name);
+  return connection;
+}
+
+bool KOT_Application_Edit_Object::exchange(ZQ_Root *object, const char *const *fields, unsigned field_count,
+                                           KOF_String *file_part, KOF_String *reply, bool ends_session) {
+  reply->set_KOF_length(0);
+  KOT_Page_View_Server_Connection *connection = app_edit_connection(object);
+  if (!connection) return false;
+  connection->set_KOF_kind(KOT_SERVICE_REMOTE);
+  connection->KOT_open_connection();
+  KOT_Server_Request *request = connection->KOT_new_request(KOT_REQUEST_MULTIPART);
+  if (!request) return false;
+  // Fields come in name, value pairs; the file part goes as "bytes".
+  for (unsigned i = 0; i + 1 < field_count; i += 2)
+    request->KOT_add_field_value(KOF_C_String{fields[i], static_cast<uint32_t>(std::strlen(fields[i]))},
+                                 KOF_C_String{fields[i + 1], static_cast<uint32_t>(std::strlen(fields[i + 1]))});
+  if (file_part) request->KOT_add_file_field_string(KOF_C_String{"bytes", 5}, file_part);
+  request->KOT_end_body();
+  connection->KOT_begin_session();
+  const bool sent = connection->KOT_send_request();
+  if (sent) connection->KOT_copy_reply_to_string(reply);
+  if (ends_session) connection->KOT_end_session();
+  return sent;
+}
+
+KOF_String *KOT_Application_Edit_Object::encode_object(ZQ_Root *object) {
+  KOF_String *text = (new KOF_String)->KOF_init_with_capacity(128);
+  KOT_Dictionary_Coder::KOT_encode_root_object_into_string_document_options(object, text, nullptr,
+                                                                            app_edit_options(get_KOT_user_facility()));
+  return text;
+}
+
+uint8_t KOT_Application_Edit_Object::KOT_test_server() {
+  ZQ_Ref<ZQ_Root> connection(prepare_connection());
+  static const char *const k_fields[] = {"operation", "test"};
+  ZQ_Ref<KOF_String> reply(app_edit_text(""));
+  return exchange(connection.get(), k_fields, 2, nullptr, reply.get(), false) && KOF_view(reply.get()) == "Pass";
+}
+
+uint8_t KOT_Application_Edit_Object::KOT_resolve_server_host(uint32_t host_type) {
+  if (cloud_host_name_index == 0 && KOT_facility_kind() == KOT_FACILITY_REMOTE) {
+    // The user's own server.
+    login_host_type = KOT_LOGIN_HOST_IPV4;
+    app_edit_set(server_address, "127.0.0.1");
+    return 1;
+  }
+  if (host_type == KOT_LOGIN_HOST_HTTP || host_type == KOT_LOGIN_HOST_HTTPS) {
+    const uint32_t before = login_host_type;
+    login_host_type = host_type;
+    if (KOT_test_server()) return 1;
+    login_host_type = before;
+    return 0;
+  }
+  if (host_type != KOT_LOGIN_HOST_IPV4 && host_type != KOT_LOGIN_HOST_IPV6) return 0;
+  const uint32_t before_type = login_host_type;
+  const std::string before_address = KOF_text(server_address);
+  addrinfo hints{};
+  hints.ai_family = host_type == KOT_LOGIN_HOST_IPV4 ? AF_INET : AF_INET6;
+  hints.ai_protocol = IPPROTO_TCP;
+  addrinfo *found = nullptr;
+  if (::getaddrinfo(KOF_text(server_host_name).c_str(), nullptr, &hints, &found) == 0) {
+    for (addrinfo *entry = found; entry; entry = entry->ai_next) {
+      char text[1025];
+      if (::getnameinfo(entry->ai_addr, entry->ai_addrlen, text, sizeof(text), nullptr, 0, NI_NUMERICHOST) != 0 ||
+          !text[0])
+        continue;
+      login_host_type = host_type;
+      app_edit_set(server_address, text);
+      if (KOT_test_server()) {
+        ::freeaddrinfo(found);
+        return 1;
+      }
+    }
+    ::freeaddrinfo(found);
+  }
+  login_host_type = before_type;
+  app_edit_set(server_address, before_address);
+  return 0;
+}
+
+void KOT_Application_Edit_Object::drop_account_records(bool also_server_preferences) {
+  ZQ_RELEASE(account_context);
+  ZQ_RELEASE(account_features);
+  ZQ_RELEASE(login_registration);
+  if (also_server_preferences) ZQ_RELEASE(server_preferences_record);
+}
+
+void KOT_Application_Edit_Object::KOT_login() {
+  const uint32_t kind = KOT_facility_kind();
+  if (kind != KOT_FACILITY_LOCAL && !KOT_resolve_server_host(KOT_LOGIN_HOST_IPV6) &&
+      !KOT_resolve_server_host(KOT_LOGIN_HOST_IPV4)) {
+    app_edit_report(ZQ_SEL("KOT_login"), this, "Unable to resolve cloud service host.\n");
+    return;
+  }
+  KOT_encode_login_name(encoded_user_name, login_user_name, 2);
+  KOT_encode_login_password(encoded_password, login_password, 2);
+  ZQ_RELEASE(server_connection);
+  server_connection = prepare_connection();
+  ZQ_Ref<KOF_String> reply(app_edit_text(""));
+  const char *k_fields[] = {"operation", "login", "bytes", login_code->characters};
+  const bool sent = exchange(server_connection, k_fields, login_code->length ? 4 : 2, nullptr, reply.get(), true);
+  login_status = sent ? KOT_login_status_of_reply(reply.get()) : 1;
+  if (login_status == 0) {
+    app_edit_copy(login_token, reply.get());
+    is_logged_in = 1;
+  } else {
+    login_token->set_KOF_length(0);
+    is_logged_in = 0;
+  }
+  app_edit_copy(app_edit_connection(server_connection)->get_KOT_token(), login_token);
+  if (is_logged_in) KOT_validate_login();
+  drop_account_records(false);
+  login_code->set_KOF_length(0);
+  if (kind == KOT_FACILITY_LOCAL) {
+    if (!is_logged_in) return;
+    auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+    ZQ_Root *center = facility ? facility->get_KOT_rendezvous_center() : nullptr;
+    const ZQ_Selector changed = ZQ_SEL("KOT_login_did_change");
+    if (center && center->KOF_responds_to_selector(changed)) center->KOF_perform_selector(changed);
+  } else {
+    ZQ_RELEASE(server_preferences_record);
+    if (!is_logged_in) return;
+    static const char *const k_read[] = {"operation", "read", "path", APP_EDIT_PREFERENCES_PATH};
+    ZQ_Ref<KOF_String> stored(app_edit_text(""));
+    if (exchange(server_connection, k_read, 4, nullptr, stored.get(), false) && stored->length) {
+      ZQ_Ref<KOT_Dictionary_Coder> coder((new KOT_Binary_Dictionary_Coder)
+                                             ->KOT_init_with_level_document_owner_options(
+                                                 0, nullptr, master, app_edit_options(get_KOT_user_facility())));
+      KOF_retain();
+      ZQ_Root *read = coder->KOT_decode_root_object_from_string(this, stored.get());
+      if (read && read != this) {
+        app_edit_report(ZQ_SEL("KOT_login"), this, "The application edit object was not able to retrieve its own attributes.\n");
+        read->KOF_release();
+      } else if (read == this) {
+        KOF_release();
+      }
+    }
+    app_edit_connection(server_connection)->KOT_end_session();
+  }
+  ++login_count;
+  inspector_page = KOT_APPLICATION_PAGE_BY_LOGIN_STATE;
+  KOT_reset_inspector_page();
+}
+
+uint8_t KOT_Application_Edit_Object::KOT_validate_login() {
+  if (!server_connection) return 0;
+  static const char *const k_fields[] = {"operation", "validate"};
+  ZQ_Ref<KOF_String> reply(app_edit_text(""));
+  if (exchange(server_connection, k_fields, 2, nullptr, reply.get(), true) && KOF_view(reply.get()) == "Pass") return 1;
+  login_token->set_KOF_length(0);
+  login_status = 3;
+  if (is_logged_in) KOT_logout();
+  is_logged_in = 0;
+  return 0;
+}
+
+void KOT_Application_Edit_Object::KOT_logout() {
+  if (!is_logged_in) return;
+  if (!server_connection) {
+    is_logged_in = 0;
+    return;
+  }
+  static const char *const k_fields[] = {"operation", "logout"};
+  ZQ_Ref<KOF_String> reply(app_edit_text(""));
+  exchange(server_connection, k_fields, 2, nullptr, reply.get(), true);
+  is_logged_in = 0;
+  login_token->set_KOF_length(0);
+  inspector_page = KOT_APPLICATION_PAGE_BY_LOGIN_STATE;
+  KOT_reset_inspector_page();
+  drop_account_records(KOT_facility_kind() != KOT_FACILITY_LOCAL);
+  if (KOT_facility_kind() == KOT_FACILITY_LOCAL) {
+    auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+    ZQ_Root *center = facility ? facility->get_KOT_rendezvous_center() : nullptr;
+    const ZQ_Selector changed = ZQ_SEL("KOT_login_did_change");
+    if (center && center->KOF_responds_to_selector(changed)) center->KOF_perform_selector(changed);
+  }
+  ZQ_RELEASE(server_connection);
+}
+
+ZQ_Root *KOT_Application_Edit_Object::KOT_request_context() {
+  if (!is_logged_in) return nullptr;
+  if (account_context) return account_context;
+  static const char *const k_fields[] = {"operation", "object", "command", "context"};
+  ZQ_Ref<KOF_String> reply(app_edit_text(""));
+  if (exchange(server_connection, k_fields, 4, nullptr, reply.get(), true) && reply->length) {
+    ZQ_Ref<KOT_Dictionary_Coder> coder((new KOT_Binary_Dictionary_Coder)
+                                           ->KOT_init_with_level_document_owner_options(
+                                               0, nullptr, nullptr, app_edit_options(get_KOT_user_facility())));
+    ZQ_Root *read = coder->KOT_decode_root_object_from_string((new KOT_Account_Login)->KOF_init(), reply.get());
+    if (read && read->KOF_is_kind_of_class(KOT_Account_Login::KOF_class_record())) account_context = read;
+    else if (read) read->KOF_release();
+  }
+  return account_context;
+}
+
+ZQ_Root *KOT_Application_Edit_Object::KOT_request_server_preferences() {
+  if (server_preferences_record) return server_preferences_record;
+  const uint32_t kind = KOT_facility_kind();
+  if (kind == KOT_FACILITY_LOCAL || kind == 5) {
+    server_preferences_record = (new KOT_Server_Preferences)->KOF_init();
+  } else if (kind == KOT_FACILITY_REMOTE) {
+    ZQ_Ref<ZQ_Root> connection(prepare_connection());
+    static const char *const k_fields[] = {"operation", "object", "command", "serverpreferences"};
+    ZQ_Ref<KOF_String> reply(app_edit_text(""));
+    if (exchange(connection.get(), k_fields, 4, nullptr, reply.get(), false) && reply->length) {
+      ZQ_Ref<KOT_Dictionary_Coder> coder((new KOT_Binary_Dictionary_Coder)
+                                             ->KOT_init_with_level_document_owner_options(
+                                                 0, nullptr, nullptr, app_edit_options(get_KOT_user_facility())));
+      ZQ_Root *read = coder->KOT_decode_root_object_from_string(nullptr, reply.get());
+      if (read && read->KOF_is_kind_of_class(KOT_Server_Preferences::KOF_class_record())) server_preferences_record = read;
+      else if (read) read->KOF_release();
+    }
+  }
+  return server_preferences_record;
+}
+
+uint32_t KOT_Application_Edit_Object::KOT_send_account_mail(ZQ_Root *mail) {
+  if (!server_connection || !mail) return 1;
+  ZQ_Ref<KOF_String> text(encode_object(mail));
+  static const char *const k_fields[] = {"operation", "object", "command", "mail"};
+  ZQ_Ref<KOF_String> reply(app_edit_text(""));
+  if (!exchange(server_connection, k_fields, 4, text.get(), reply.get(), true)) return 1;
+  return KOT_mail_result_of_reply(reply.get());
+}
+
+uint8_t KOT_Application_Edit_Object::KOT_write_application_preferences() {
+  if (!is_logged_in) {
+    auto *shared = KOT_User_Facility::get_KOT_shared_user_facility();
+    auto *companion = shared ? dynamic_cast<KOT_Application_Companion_Interface *>(shared->get_KOT_application_companion()) : nullptr;
+    auto *edit = companion ? dynamic_cast<KOT_Application_Edit_Object *>(companion->get_KOT_application_edit_object()) : nullptr;
+    auto *record = edit ? dynamic_cast<KOT_Server_Preferences *>(edit->server_preferences_record) : nullptr;
+    if (!record || !record->guest_requests)
+      app_edit_report(ZQ_SEL("KOT_write_application_preferences"), this,
+                      "Remote user facility must always be logged in while guest requests are off.\n");
+    return 0;
+  }
+  ZQ_Ref<KOF_String> text(encode_object(this));
+  static const char *const k_fields[] = {"operation", "write", "path", APP_EDIT_PREFERENCES_PATH};
+  ZQ_Ref<KOF_String> reply(app_edit_text(""));
+  return exchange(server_connection, k_fields, 4, text.get(), reply.get(), true);
 }

@@ -149,6 +149,28 @@ class KOT_Application_Edit_Object : public KOT_Login_State {
   // The preferences written to the user's account (remote facilities).
   virtual uint8_t KOT_write_application_preferences();
 
+  // ---- Account login and server requests ----
+  // The account server for the host type (1 IPv4, 2 IPv6 by looking the
+  // host name up; 4 HTTP, 5 HTTPS by testing it); YES when a test passed.
+  virtual uint8_t KOT_resolve_server_host(uint32_t host_type);
+  // YES when the server answers the test with "Pass".
+  virtual uint8_t KOT_test_server();
+  virtual uint8_t KOT_validate_login();
+  // Logs in with the typed user name, password and login code; the reply
+  // is the session token or a reply word (its login status).
+  virtual void KOT_login();
+  virtual void KOT_logout();
+  // The account's context record (cached; nil when logged out).
+  virtual ZQ_Root *KOT_request_context();
+  // The server preferences record (cached).
+  virtual ZQ_Root *KOT_request_server_preferences();
+  // The mail result code of the reply (1 without a login).
+  virtual uint32_t KOT_send_account_mail(ZQ_Root *mail);
+  // The result code of a mail reply and the login status of a login reply
+  // (0 for a session token).
+  static uint32_t KOT_mail_result_of_reply(KOF_String *reply);
+  static uint32_t KOT_login_status_of_reply(KOF_String *reply);
+
   // ---- Console ----
   virtual void KOT_append_console_text_length(const char *characters, uint32_t length);
   virtual void KOT_append_console_string(KOF_Widestring *text);
@@ -229,6 +251,13 @@ class KOT_Application_Edit_Object : public KOT_Login_State {
 
  private:
   void read_user_defaults();
+  ZQ_Root *prepare_connection();
+  // One request over the connection with the operation's fields; the
+  // reply (empty on a failed transmission) into `reply`.
+  bool exchange(ZQ_Root *connection, const char *const *fields, unsigned field_count, KOF_String *file_part,
+                KOF_String *reply, bool ends_session);
+  void drop_account_records(bool also_server_preferences);
+  KOF_String *encode_object(ZQ_Root *object);
   void rebuild_cloud_host_names();
   void store_integer(const char *key, int32_t value);
 };

@@ -9,6 +9,7 @@
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_preferences.h"
 #include "platform/files/zqp_secret_store.h"
+#include "platform/tests/support/zqp_test_http_server.h"
 #include "toolkit/coding/kot_encoding_options.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/documents/kot_document_manager.h"
@@ -17,6 +18,7 @@
 #include "toolkit/online/kot_application_companion.h"
 #include "toolkit/online/kot_application_edit_object.h"
 #include "toolkit/online/kot_credentials.h"
+#include "toolkit/online/kot_server_preferences.h"
 #include "toolkit/online/kot_server_preferences.h"
 #include "toolkit/tests/support/kot_test_support.h"
 
@@ -270,6 +272,95 @@ TEST_F(Application_Preferences, TheCompanionReportsToTheConsoleAndTheConsolePage
   edit->KOT_store_welcome_version();
   EXPECT_TRUE(edit->KOT_is_welcome_version_current());
   EXPECT_EQ(KOF_text(edit->get_KOT_welcome_version()), "12.16.8");
+}
+
+// ---- Login and account requests, against a server of the test ----
+
+void set_text(KOF_String *target, const std::string &text) {
+  target->set_KOF_length(0);
+  target->KOF_append_characters_length(text.data(), static_cast<uint32_t>(text.size()));
+  target->KOF_null_terminate();
+}
+
+TEST_F(Application_Preferences, LoginRepliesGiveTheTokenOrTheirStatus) {
+  ZQP_Test_Http_Server server;
+  ZQ_Ref<KOT_Application_Companion> companion = start();
+  KOT_Application_Edit_Object *edit = companion->get_KOT_edit_part();
+  edit->login_host_type = KOT_LOGIN_HOST_HTTP;
+  set_text(edit->get_KOT_server_host_name(), "127.0.0.1:" + std::to_string(server.port()));
+  set_text(edit->get_KOT_login_user_name(), "ada");
+  set_text(edit->get_KOT_login_password(), "s3cret-Words");
+
+  // A second factor is asked for: logged out, no token; the code typed
+  // next goes with the next login and is emptied.
+  server.reply_with("Two Factor");
+  edit->KOT_login();
+  EXPECT_EQ(edit->get_KOT_login_status(), 9u);
+  EXPECT_FALSE(edit->get_KOT_is_logged_in());
+  EXPECT_EQ(KOF_text(edit->get_KOT_login_token()), "");
+  set_text(edit->get_KOT_login_code(), "424242");
+  edit->KOT_login();
+  EXPECT_EQ(KOF_text(edit->get_KOT_login_code()), "");
+  ASSERT_EQ(server.requests().size(), 2u);
+  EXPECT_NE(server.requests()[1].find("424242"), std::string::npos);
+  EXPECT_EQ(server.requests()[0].find("s3cret-Words"), std::string::npos);  // sent scrambled only
+
+  // "Pass" is no login reply word: it is the token, and the check passes.
+  server.reply_with("Pass");
+  edit->KOT_login();
+  EXPECT_EQ(edit->get_KOT_login_status(), 0u);
+  EXPECT_TRUE(edit->get_KOT_is_logged_in());
+  EXPECT_EQ(KOF_text(edit->get_KOT_login_token()), "Pass");
+  EXPECT_EQ(edit->get_KOT_login_count(), 1u);
+  const auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 4u);
+  EXPECT_NE(requests[2].find("login"), std::string::npos);
+  EXPECT_NE(requests[3].find("validate"), std::string::npos);
+
+  // A support mail's reply words.
+  ZQ_Ref<KOT_Mail_Message> mail(static_cast<KOT_Mail_Message *>((new KOT_Mail_Message)->KOF_init()));
+  for (const auto &[reply, result] : {std::pair<const char *, uint32_t>{"Email Exists", 102}, {"Unknown", 1}}) {
+    server.reply_with(reply);
+    EXPECT_EQ(edit->KOT_send_account_mail(mail.get()), result) << reply;
+  }
+  // A failed check logs out with status 3.
+  server.reply_with("Fail");
+  EXPECT_FALSE(edit->KOT_validate_login());
+  EXPECT_EQ(edit->get_KOT_login_status(), 3u);
+  EXPECT_FALSE(edit->get_KOT_is_logged_in());
+}
+
+TEST_F(Application_Preferences, ResolvingTheServerNeedsNoNetworkForTheUsersOwnServer) {
+  ZQ_Ref<KOT_Application_Companion> companion = start();
+  KOT_Application_Edit_Object *edit = companion->get_KOT_edit_part();
+  set_text(edit->get_KOT_server_address(), "10.0.0.9");
+  EXPECT_FALSE(edit->KOT_resolve_server_host(3));
+  EXPECT_EQ(edit->get_KOT_login_host_type(), 0u);
+  EXPECT_EQ(KOF_text(edit->get_KOT_server_address()), "10.0.0.9");
+
+  ZQ_Ref<KOT_User_Facility> remote((new KOT_User_Facility)->KOT_init_with_kind(KOT_FACILITY_REMOTE));
+  ZQ_Ref<KOT_Application_Companion> server_side(
+      (new KOT_Application_Companion)->KOT_init_with_user_facility(remote.get()));
+  server_side->KOT_make_layers();
+  KOT_Application_Edit_Object *remote_edit = server_side->get_KOT_edit_part();
+  EXPECT_EQ(remote_edit->get_KOT_inspector_page(), KOT_APPLICATION_PAGE_LOGIN);
+  EXPECT_TRUE(remote_edit->KOT_resolve_server_host(KOT_LOGIN_HOST_IPV6));
+  EXPECT_EQ(remote_edit->get_KOT_login_host_type(), KOT_LOGIN_HOST_IPV4);
+  EXPECT_EQ(KOF_text(remote_edit->get_KOT_server_address()), "127.0.0.1");
+}
+
+TEST(Application_Replies, ReplyWordsAndTheirCodes) {
+  const struct {
+    const char *reply;
+    uint32_t mail, login;
+  } cases[] = {{"Email Created", 101, 100}, {"Email Exists", 102, 101}, {"Email Fail", 2, 103},
+               {"Email Invalid", 3, 102},   {"Fail", 1, 8},            {"Pass", 0, 0},
+               {"Too Many Attempts", 1, 4}, {"Expired", 1, 6},         {"", 1, 1}};
+  for (const auto &c : cases) {
+    ZQ_Ref<KOF_String> reply(owned(c.reply));
+    EXPECT_EQ(KOT_Application_Edit_Object::KOT_mail_result_of_reply(reply.get()), c.mail) << c.reply;
+    EXPECT_EQ(KOT_Application_Edit_Object::KOT_login_status_of_reply(reply.get()), c.login) << c.reply;
+  }
 }
 
 }  // namespace application_preferences_test
