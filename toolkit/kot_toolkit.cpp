@@ -67,6 +67,10 @@
 #include "toolkit/model/view/kot_view_layer.h"
 #include "toolkit/model/view/kot_view_layers.h"
 #include "toolkit/model/view/kot_view_master.h"
+#include "toolkit/documents/kot_inspector_controller.h"
+#include "toolkit/documents/kot_user_default_settings_window.h"
+#include "toolkit/online/kot_application_companion.h"
+#include "toolkit/online/kot_application_edit_object.h"
 
 namespace {
 
@@ -180,6 +184,8 @@ const Step k_steps[] = {
     {"KOT_Path_Access", KOT_path_access_class_setup, nullptr},
     {"KOTN_Document_Window", KOT_document_windows_class_setup, nullptr},
     {"KOT_Application_Delegate", KOT_application_delegate_class_setup, nullptr},
+    {"KOT_Inspector_Controller", KOT_inspector_controller_class_setup, nullptr},
+    {"KOT_User_Default_Settings_Window", KOT_init_user_default_settings_window, nullptr},
     {"KOT_Print_Info", KOT_print_info_class_setup, nullptr},
     {"KOT_Full_Screen_Controller", KOT_full_screen_controller_class_setup, nullptr},
     {"KOT_Facility_Timer_Task", KOT_facility_timer_task_class_setup, nullptr},
@@ -189,6 +195,8 @@ const Step k_steps[] = {
     {"KOT_Account_Records", KOT_account_records_class_setup, nullptr},
     {"KOT_Server_Preferences", KOT_server_preferences_class_setup, nullptr},
     {"KOT_Mail_Client", KOT_mail_client_class_setup, nullptr},
+    {"KOT_Application_Edit_Object", KOT_init_application_edit_object, nullptr},
+    {"KOT_Application_Companion", KOT_init_application_companion, nullptr},
     // 21 public classes
     {"ZQPUBLIC_File", start_public_file, nullptr},
     // 22 selector panels and late classes

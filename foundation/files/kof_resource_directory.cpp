@@ -171,6 +171,10 @@ KOF_String *KOF_Resource_Directory::get_KOF_resources_path() {
     ZQ_Autorelease_Scope scope;
     auto *key = KOF_String::KOF_string_from_text_encoding_type("KOF_path_for_resources", 2);
     KOF_Preferences::get_KOF_suite_preferences()->KOF_get_string_for_key(made, key);
+    // The key an older settings window wrote.
+    if (made->length == 0)
+      KOF_Preferences::get_KOF_suite_preferences()->KOF_get_string_for_key(
+          made, KOF_String::KOF_string_from_text_encoding_type("KOT_path_for_resources", 2));
     if (made->length == 0) {
       std::string data = KOF_user_data_home_folder();
       if (!data.empty()) made->KOF_set_from_text_encoding_type(data + "/Quorvel", 4);

@@ -38,7 +38,8 @@ class KOF_Resource_Directory : public KOF_File {
   // The suite preference "KOF_path_for_library", read once; the user's data
   // folder ($XDG_DATA_HOME, else ~/.local/share) when absent or empty.
   static KOF_String *get_KOF_library_directory_path();
-  // The suite preference "KOF_path_for_resources", read once; "Quorvel" in
+  // The suite preference "KOF_path_for_resources" (else the older
+  // "KOT_path_for_resources"), read once; "Quorvel" in
   // the user's data folder when it is absent or empty. Neither is made here.
   static KOF_String *get_KOF_resources_path();
   static void KOF_home_directory_into_for_user(KOF_String *destination, KOF_String *user);

@@ -2,10 +2,12 @@
 
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_preferences.h"
+#include "platform/ui/window/zqp_undo.h"
 #include "toolkit/documents/internal/kot_loose_send.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_manager.h"
@@ -184,4 +186,50 @@ KOI_URL *KOT_URL_Bookmark_Resolver::KOI_url_by_resolving_bookmark_data(KOF_Bytes
   return KOI_URL::KOI_url_by_resolving_bookmark_data(bytes);
 }
 
-ZQ_Class *KOT_Undo_Helper::get_KOT_platform_class() { return KOF_class_record(); }
+ZQ_Class *KOT_Undo_Helper::get_KOT_platform_class() { return KOT_Undo_Manager::KOF_class_record(); }
+
+ZQ_DEFINE_CLASS(KOT_Undo_Manager, KOT_Undo_Helper, {}, {})
+
+KOT_Undo_Manager *KOT_Undo_Manager::KOF_init() {
+  KOT_Undo_Helper::KOF_init();
+  delete manager;
+  manager = new ZQP_Undo_Manager;
+  return this;
+}
+
+KOT_Undo_Manager::~KOT_Undo_Manager() { delete manager; }
+
+void KOT_Undo_Manager::KOT_set_action_name(KOF_String *name) {
+  if (manager) manager->set_action_name(name ? KOF_text(name) : std::string());
+}
+
+namespace {
+
+ZQ_Root *undo_manager_title(const std::string &text) {
+  auto *title = static_cast<KOF_Widestring *>((new KOF_Widestring)->KOF_init());
+  title->KOF_set_from_utf8(text);
+  title->KOF_autorelease();
+  return title;
+}
+
+}  // namespace
+
+ZQ_Root *KOT_Undo_Manager::KOT_undo_menu_item_title() {
+  return manager ? undo_manager_title(manager->undo_menu_item_title()) : nullptr;
+}
+
+ZQ_Root *KOT_Undo_Manager::KOT_redo_menu_item_title() {
+  return manager ? undo_manager_title(manager->redo_menu_item_title()) : nullptr;
+}
+
+uint8_t KOT_Undo_Manager::KOT_can_undo() { return manager && manager->can_undo(); }
+
+uint8_t KOT_Undo_Manager::KOT_can_redo() { return manager && manager->can_redo(); }
+
+void KOT_Undo_Manager::KOT_begin_undo_group() {
+  if (manager) manager->register_group();
+}
+
+uint8_t KOT_Undo_Manager::KOT_undo() { return manager && manager->undo(); }
+
+uint8_t KOT_Undo_Manager::KOT_redo() { return manager && manager->redo(); }

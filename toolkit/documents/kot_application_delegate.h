@@ -110,22 +110,50 @@ class KOT_URL_Bookmark_Resolver : public ZQ_Root {
   void KOI_get_security_scoped_bookmark_data(KOF_Bytes *) {}
 };
 
-// The undo titles of the Edit menu; this platform keeps no undo manager
-// of its own, so the helper answers for one.
+// The undo titles of the Edit menu. The helper is the stand-in of an
+// undo manager (no titles, its two flags); KOT_Undo_Manager is the window
+// layer's undo manager with the same operations.
 class KOT_Undo_Helper : public ZQ_Root {
   ZQ_DECLARE_CLASS(KOT_Undo_Helper)
 
   uint8_t can_undo = 0;
   uint8_t can_redo = 0;
 
+  // The class of real undo managers (KOT_Undo_Manager).
   static ZQ_Class *get_KOT_platform_class();
-  void KOT_set_action_name(KOF_String *) {}
-  ZQ_Root *KOT_undo_menu_item_title() { return nullptr; }
-  ZQ_Root *KOT_redo_menu_item_title() { return nullptr; }
-  uint8_t KOT_can_undo() { return can_undo; }
-  uint8_t KOT_can_redo() { return can_redo; }
+  virtual void KOT_set_action_name(KOF_String *) {}
+  // New wide strings, released after the current event (nil here).
+  virtual ZQ_Root *KOT_undo_menu_item_title() { return nullptr; }
+  virtual ZQ_Root *KOT_redo_menu_item_title() { return nullptr; }
+  virtual uint8_t KOT_can_undo() { return can_undo; }
+  virtual uint8_t KOT_can_redo() { return can_redo; }
   void set_KOT_can_undo(uint8_t value) { can_undo = value; }
   void set_KOT_can_redo(uint8_t value) { can_redo = value; }
+};
+
+class ZQP_Undo_Manager;
+
+// The window layer's undo manager: groups registered by the edit code,
+// named for the Edit menu ("Undo <name>" / "Redo <name>").
+class KOT_Undo_Manager : public KOT_Undo_Helper {
+  ZQ_DECLARE_CLASS(KOT_Undo_Manager)
+
+  ZQP_Undo_Manager *manager = nullptr;  // owned
+
+  KOT_Undo_Manager *KOF_init() override;
+  void KOT_set_action_name(KOF_String *name) override;
+  ZQ_Root *KOT_undo_menu_item_title() override;
+  ZQ_Root *KOT_redo_menu_item_title() override;
+  uint8_t KOT_can_undo() override;
+  uint8_t KOT_can_redo() override;
+  // A new undoable group; undoing and redoing move the top group.
+  void KOT_begin_undo_group();
+  uint8_t KOT_undo();
+  uint8_t KOT_redo();
+  ZQP_Undo_Manager *get_KOT_platform_manager() { return manager; }
+
+ protected:
+  ~KOT_Undo_Manager() override;
 };
 
 extern "C" void KOT_application_delegate_class_setup(int32_t mode);

@@ -5,6 +5,7 @@
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
+#include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/kof_keyed_coder.h"
 #include "foundation/core/kof_stream.h"
@@ -19,9 +20,13 @@
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_folder.h"
 #include "toolkit/documents/kot_document_seams.h"
+#include "toolkit/documents/kot_document_windows.h"
+#include "toolkit/documents/kot_file_panels.h"
 #include "toolkit/documents/kot_path_access.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_alert.h"
+#include "toolkit/kit/koi_control.h"
+#include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/koi_image.h"
 #include "toolkit/kit/koi_web_view.h"
 #include "toolkit/kit/koi_window.h"
@@ -189,7 +194,11 @@ void KOT_Document_Manager::KOTN_load_preferences() {
   std::string temporary = manager_text(KOF_Resource_Directory::get_KOF_temporary_directory_path());
   if (temporary.size() > 1 && temporary.back() == '/') temporary.pop_back();
   ZQ_RELEASE(backstore_directory);
-  backstore_directory = manager_new_text(manager_preference(suite, "KOT_document_backstore_directory", temporary), 1024);
+  // The settings window writes this key; an older one's key is read when
+  // it is empty.
+  std::string backstore = manager_preference(suite, "KOT_document_backstore_directory", "");
+  if (backstore.empty()) backstore = manager_preference(suite, "KOT_document_backstore_path", temporary);
+  backstore_directory = manager_new_text(backstore, 1024);
   ZQ_RELEASE(last_opened_directory);
   last_opened_directory = manager_new_text(manager_preference(standard, "KOT_last_opened_directory", manager_home()), 1024);
   ZQ_RELEASE(last_saved_directory);
@@ -487,6 +496,41 @@ ZQ_Root *KOT_Document_Manager::KOTN_prepare_retrieve_from_panel() {
       make_open_panel(retrieve_from_panel, "Retrieve From", nullptr, 1, 0, nullptr));
   if (panel) panel->set_KOT_directory(last_opened_directory);
   return panel;
+}
+
+ZQ_Root *KOT_Document_Manager::KOTN_prepare_save_to_panel() {
+  if (!save_to_panel) {
+    auto *panel = static_cast<KOT_Save_Panel *>((new KOT_Save_Panel)->KOF_init());
+    ZQ_Ref<KOF_String> type(manager_new_text("pdf"));
+    panel->get_KOT_title_string()->KOF_set_from_utf8("Save To");
+    panel->set_KOT_allowed_file_type(type.get());
+    panel->set_KOT_option_code(7);
+    save_to_panel = panel;
+  }
+  auto *panel = static_cast<KOT_Save_Panel *>(save_to_panel);
+  KOF_String *start = panel->get_KOT_directory_path();
+  start->set_KOF_length(0);
+  start->KOF_append_characters_length(last_saved_to_directory->characters, last_saved_to_directory->length);
+  start->KOF_null_terminate();
+  auto *ui = dynamic_cast<KOTN_Document_Manager_UI *>(controls);
+  panel->set_KOT_accessory_view(ui ? dynamic_cast<KOI_View *>(ui->get_KOTN_save_to_panel_accessory()) : nullptr);
+  if (auto *matrix = ui ? dynamic_cast<KOI_Matrix *>(ui->get_KOTN_save_to_panel_matrix()) : nullptr) {
+    const KOI_2D_Index second = {1, 0};
+    matrix->KOI_select_entry_at_2D_index(second);
+    matrix->set_KOI_selected_2D_index(second);
+  }
+  return panel;
+}
+
+ZQ_Root *KOT_Document_Manager::get_KOTN_page_layout() {
+  ZQ_Class *cls = KOF_class_from_name("KOI_Page_Layout");
+  ZQ_Root *layout = nullptr;
+  if (!cls || !cls->KOF_responds_to_selector(ZQ_SEL("KOI_shared_page_layout")) ||
+      !cls->KOF_perform_selector_with_arguments(ZQ_SEL("KOI_shared_page_layout"), "@", nullptr, &layout) || !layout)
+    return nullptr;
+  auto *ui = dynamic_cast<KOTN_Document_Manager_UI *>(controls);
+  kot_loose_with_object(layout, "KOI_add_accessory_controller:", ui ? ui->get_KOTN_margins_view_controller() : nullptr);
+  return layout;
 }
 
 void KOT_Document_Manager::KOTN_run_standard_document_panel() {

@@ -105,6 +105,10 @@ class KOT_Document_Manager : public KOT_Document_Manager_Interface {
   // caller runs them.
   ZQ_Root *KOTN_prepare_open_from_panel();
   ZQ_Root *KOTN_prepare_retrieve_from_panel();
+  // The "Save To" panel (a KOT_Save_Panel: "pdf", the last saved-to
+  // folder) with the controls' save-to accessory, its second format chosen.
+  ZQ_Root *KOTN_prepare_save_to_panel();
+  ZQ_Root *get_KOTN_save_to_panel() const { return save_to_panel; }
   void KOTN_run_standard_document_panel();
   void KOTN_standard_document_panel_did_end(ZQ_Root *panel);
   // Books below the path as items of the menu (see KOT_Path_Access).
@@ -138,6 +142,10 @@ class KOT_Document_Manager : public KOT_Document_Manager_Interface {
 
   // ---- Other ----
   uint8_t KOTN_validate_menu_item(ZQ_Root *) { return 1; }
+  // The shared page layout of the kit (KOI_Page_Layout, sent by name) with
+  // the controls' margins view controller as its accessory; nil when the
+  // kit has no page layout.
+  ZQ_Root *get_KOTN_page_layout();
   ZQ_Root *get_KOTN_current_cursor() { return nullptr; }
   // Makes one folder level; YES when it was made (a beep when not).
   uint8_t KOTN_create_folder_at_context(KOF_String *path, ZQ_Root *context);

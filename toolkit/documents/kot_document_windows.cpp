@@ -404,6 +404,16 @@ KOTN_Document_Manager_UI::~KOTN_Document_Manager_UI() {
 // ---------------------------------------------------------------------------
 // Inspector and tool windows
 
+ZQ_DEFINE_CLASS(KOI_Inspector_Window, KOI_Window, {}, {})
+
+KOI_Inspector_Window *KOI_Inspector_Window::KOF_init() {
+  KOI_Window::KOF_init();
+  owner = nullptr;
+  return this;
+}
+
+ZQ_Class *KOI_Inspector_Window::KOI_exposed_class() { return KOTN_Inspector_Window::KOF_class_record(); }
+
 KOI_Window *KOTN_Inspector_Window::KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(
     KOT_Rectangle rectangle, uint32_t style_mask, uint32_t backing_type, uint8_t is_defer) {
   KOTN_Document_Window::KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(rectangle, style_mask,

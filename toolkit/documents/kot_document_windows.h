@@ -223,6 +223,19 @@ class KOTN_Inspector_Window : public KOTN_Document_Window {
   void set_KOT_owner(ZQ_Root *value) { owner = value; }
 };
 
+// The kit's face of the inspector window: only the owner (the inspector
+// controller, not retained); the window itself is a KOTN_Inspector_Window.
+class KOI_Inspector_Window : public KOI_Window {
+  ZQ_DECLARE_CLASS(KOI_Inspector_Window)
+
+  ZQ_Root *owner = nullptr;  // not retained
+
+  KOI_Inspector_Window *KOF_init() override;
+  static ZQ_Class *KOI_exposed_class();
+  ZQ_Root *get_KOT_owner() const { return owner; }
+  void set_KOT_owner(ZQ_Root *value) { owner = value; }
+};
+
 // A window whose Escape key asks its delegate to cancel.
 class KOTN_Tool_Window : public KOT_Platform_Window {
   ZQ_DECLARE_CLASS(KOTN_Tool_Window)

@@ -1,4 +1,5 @@
 #include "toolkit/documents/kot_facility_interfaces.h"
+#include "toolkit/documents/kot_inspector_controller.h"
 #include "toolkit/documents/kot_document_manager.h"
 
 #include "foundation/collections/kof_string.h"
@@ -32,14 +33,15 @@ ZQ_Root *KOT_Inspector_Controller_Interface::get_KOT_main_editor() {
   need_to_overload(ZQ_SEL("get_KOT_main_editor"), this);
   return nullptr;
 }
-void KOT_Inspector_Controller_Interface::KOT_load_inspector_kind_holder(uint32_t, ZQ_Root *) {
+uint8_t KOT_Inspector_Controller_Interface::KOT_load_inspector_kind_holder(uint32_t, ZQ_Root *) {
   need_to_overload(ZQ_SEL("KOT_load_inspector_kind:holder:"), this);
+  return 0;
 }
 void KOT_Inspector_Controller_Interface::KOT_show_inspector() { need_to_overload(ZQ_SEL("KOT_show_inspector"), this); }
 void KOT_Inspector_Controller_Interface::KOT_close_inspector() { need_to_overload(ZQ_SEL("KOT_close_inspector"), this); }
 
 ZQ_Class *KOT_Inspector_Controller_Interface::get_KOT_implementation_class() {
-  return inspector_implementation_class ? inspector_implementation_class : KOF_class_record();
+  return inspector_implementation_class ? inspector_implementation_class : KOT_Inspector_Controller::KOF_class_record();
 }
 void KOT_Inspector_Controller_Interface::set_KOT_implementation_class(ZQ_Class *cls) {
   inspector_implementation_class = cls;
@@ -130,6 +132,15 @@ ZQ_Root *KOT_Document_Manager_Interface::KOTN_new_default_document() {
   return nullptr;
 }
 
+KOT_Application_Companion_Interface *KOT_Application_Companion_Interface::KOT_init_with_user_facility(ZQ_Root *) {
+  ZQ_Root::KOF_init();
+  need_to_overload(ZQ_SEL("KOT_init_with_user_facility:"), this);
+  return this;
+}
+void KOT_Application_Companion_Interface::KOT_make_layers() { need_to_overload(ZQ_SEL("KOT_make_layers"), this); }
+void KOT_Application_Companion_Interface::KOT_report_message_at_view(KOF_String *, ZQ_Root *) {
+  need_to_overload(ZQ_SEL("KOT_report_message:at_view:"), this);
+}
 ZQ_Root *KOT_Application_Companion_Interface::get_KOT_application_edit_object() {
   need_to_overload(ZQ_SEL("get_KOT_application_edit_object"), this);
   return nullptr;
@@ -141,7 +152,9 @@ ZQ_Class *KOT_Document_Manager_Interface::get_KOT_implementation_class() {
 void KOT_Document_Manager_Interface::set_KOT_implementation_class(ZQ_Class *cls) { manager_implementation_class = cls; }
 
 ZQ_Class *KOT_Application_Companion_Interface::get_KOT_implementation_class() {
-  return companion_implementation_class ? companion_implementation_class : KOF_class_record();
+  if (companion_implementation_class) return companion_implementation_class;
+  ZQ_Class *named = KOF_class_from_name("KOT_Application_Companion");
+  return named ? named : KOF_class_record();
 }
 void KOT_Application_Companion_Interface::set_KOT_implementation_class(ZQ_Class *cls) {
   companion_implementation_class = cls;

@@ -18,11 +18,12 @@ class KOT_Inspector_Controller_Interface : public KOT_Inspector_Interface {
                                                                               uint32_t index);
   virtual ZQ_Root *get_KOT_main_editor();
   // The shared inspector's life (made by the application delegate).
-  virtual void KOT_load_inspector_kind_holder(uint32_t kind, ZQ_Root *holder);
+  // YES when the kind was loaded now.
+  virtual uint8_t KOT_load_inspector_kind_holder(uint32_t kind, ZQ_Root *holder);
   virtual void KOT_show_inspector();
   virtual void KOT_close_inspector();
-  // The class facilities make their inspector controllers of (this class
-  // until the application registers its own).
+  // The class facilities make their inspector controllers of
+  // (KOT_Inspector_Controller until the application registers its own).
   static ZQ_Class *get_KOT_implementation_class();
   static void set_KOT_implementation_class(ZQ_Class *cls);
 };
@@ -71,7 +72,13 @@ class KOT_Document_Manager_Interface : public ZQ_Root {
 
 class KOT_Application_Companion_Interface : public ZQ_Root {
   ZQ_DECLARE_CLASS(KOT_Application_Companion_Interface)
+  virtual KOT_Application_Companion_Interface *KOT_init_with_user_facility(ZQ_Root *facility);
+  virtual void KOT_make_layers();
   virtual ZQ_Root *get_KOT_application_edit_object();
+  // A message shown to the user next to the view (nil: no place).
+  virtual void KOT_report_message_at_view(KOF_String *message, ZQ_Root *view);
+  // The class facilities make their companion of: the registered one, else
+  // the loaded class named "KOT_Application_Companion".
   static ZQ_Class *get_KOT_implementation_class();
   static void set_KOT_implementation_class(ZQ_Class *cls);
 };

@@ -231,6 +231,23 @@ void KOT_User_Facility::set_KOT_application_delegate(ZQ_Root *value) {
   application_delegate = value;
 }
 
+void KOT_User_Facility::set_KOT_application_companion(ZQ_Root *value) {
+  if (application_companion != value) ZQ_RELEASE(application_companion);
+  application_companion = value;
+}
+
+ZQ_Root *KOT_User_Facility::KOT_application_companion() {
+  if (application_companion) return application_companion;
+  ZQ_Class *cls = KOT_Application_Companion_Interface::get_KOT_implementation_class();
+  if (!cls || cls == KOT_Application_Companion_Interface::KOF_class_record()) return nullptr;
+  auto *made = dynamic_cast<KOT_Application_Companion_Interface *>(cls->KOF_alloc());
+  if (!made) return nullptr;
+  made->KOT_init_with_user_facility(this);
+  made->KOT_make_layers();
+  application_companion = made;
+  return made;
+}
+
 void KOT_User_Facility::set_KOT_response_text(KOF_String *value) {
   if (response_text != value) ZQ_RELEASE(response_text);
   response_text = value;

@@ -105,6 +105,11 @@ class KOT_User_Facility : public KOF_Index_Record {
   uint32_t get_KOT_selector_mode() { return selector_mode; }
   void set_KOT_selector_mode(uint32_t value) { selector_mode = value; }
   ZQ_Root *get_KOT_application_companion() { return application_companion; }
+  // Takes the companion over (the facility owns it).
+  void set_KOT_application_companion(ZQ_Root *value);
+  // The companion, made on first request of the registered class (with its
+  // layers: the application edit object); nil without a companion class.
+  virtual ZQ_Root *KOT_application_companion();
   KOT_Bundle_Loader *get_KOT_default_nib_loader() { return default_nib_loader; }
   KOF_Object_Array *get_KOT_nib_loaders() { return nib_loaders; }
   KOF_String_List *get_KOT_bundle_names() { return bundle_names; }

@@ -42,7 +42,7 @@ using ST = KOT_Server_Transfer;
 
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOT_Login_State, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(KOT_Login_State, KOT_Edit_Object, {}, {})
 ZQ_DEFINE_CLASS(KOT_Server_Transfer, ZQ_Root, {}, {})
 
 uint32_t KOT_Login_State::get_KOT_login_count() { return need_to_overload(this, "get_KOT_login_count"), 0; }

@@ -4,12 +4,14 @@
 #pragma once
 
 #include "foundation/core/zq_root.h"
+#include "toolkit/model/parts/kot_edit_object.h"
 
 class KOT_Page_View_Server_Connection;
 
-// What a transfer reads of the application's login state. The application
-// edit object answers it; this base reports that a subclass must.
-class KOT_Login_State : public ZQ_Root {
+// What a transfer reads of the application's login state: an edit object
+// (the application's, KOT_Application_Edit_Object, answers it); this base
+// reports that a subclass must.
+class KOT_Login_State : public KOT_Edit_Object {
   ZQ_DECLARE_CLASS(KOT_Login_State)
 
   // Goes up with every login; callers compare it with the value seen last.

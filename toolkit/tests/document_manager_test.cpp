@@ -89,7 +89,10 @@ class ZQT_Inspector : public KOT_Inspector_Controller_Interface {
     ++made;
     return this;
   }
-  void KOT_load_inspector_kind_holder(uint32_t kind, ZQ_Root *) override { loads += kind == 3; }
+  uint8_t KOT_load_inspector_kind_holder(uint32_t kind, ZQ_Root *) override {
+    loads += kind == 3;
+    return 1;
+  }
   void KOT_show_inspector() override { ++shows; }
   void KOT_close_inspector() override { ++closes; }
 };

@@ -97,7 +97,8 @@ std::string ZQP_bundle_path_for_resource(const std::string &bundle_path, const s
   for (const std::string &language : ZQP_preferred_localizations()) folders.push_back(resources + "/" + language + ".lproj");
   folders.push_back(resources + "/Base.lproj");
   folders.push_back(resources);
+  // A resource is a file or, like a "zqibook" book, a folder.
   for (const std::string &folder : folders)
-    if (is_file(folder + "/" + inner)) return folder + "/" + inner;
+    if (is_file(folder + "/" + inner) || is_directory(folder + "/" + inner)) return folder + "/" + inner;
   return "";
 }

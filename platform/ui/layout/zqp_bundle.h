@@ -24,7 +24,7 @@ std::string ZQP_bundle_path(const std::string &name);
 // holds `address` ("libQuorvel_KOT.so" gives "Quorvel_KOT"), "" when none.
 std::string ZQP_bundle_name_of_address(const void *address);
 
-// The path of `<name>.<type>` in the bundle's resources (inside `subdirectory`
+// The path of `<name>.<type>` (a file or a folder) in the bundle's resources (inside `subdirectory`
 // when not empty), "" when absent. Names and subdirectories that would leave
 // the bundle ("..", "/" at the start, NUL) find nothing.
 std::string ZQP_bundle_path_for_resource(const std::string &bundle_path, const std::string &name,

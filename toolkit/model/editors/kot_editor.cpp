@@ -14,7 +14,7 @@
 #include "toolkit/kit/koi_menu.h"
 #include "toolkit/model/editors/kot_editor_information.h"
 
-ZQ_DEFINE_CLASS(KOT_Inspector_Interface, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(KOT_Inspector_Interface, KOT_Selector_Panel, {}, {})
 ZQ_DEFINE_CLASS(KOT_Editor, ZQ_Root, {}, {})
 
 namespace {

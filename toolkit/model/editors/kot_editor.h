@@ -12,6 +12,7 @@
 #pragma once
 
 #include "foundation/core/zq_root.h"
+#include "toolkit/model/view/kot_selector_panel.h"
 
 class KOF_Object_Array;
 class KOF_String;
@@ -21,7 +22,7 @@ class KOT_Editor_Information;
 // What editors and light graphics ask of the inspector controller (the
 // documents' controller class derives from this); each operation here
 // reports that it needs to be overloaded and answers nil or 0.
-class KOT_Inspector_Interface : public ZQ_Root {
+class KOT_Inspector_Interface : public KOT_Selector_Panel {
   ZQ_DECLARE_CLASS(KOT_Inspector_Interface)
   // Attaches the editor to the object and shows it.
   virtual void KOT_attach_editor_to_object_sender(ZQ_Root *editor, ZQ_Root *object, ZQ_Root *sender);

@@ -1,0 +1,274 @@
+// The inspector window controller: loading its interface file, installing
+// the editor of an inspected object into the window's regions, pinning,
+// the "No Editor" and "Untitled Widget" titles, switching tabs and the
+// remembered visibility of the shared inspector.
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/core/zq_method.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_preferences.h"
+#include "toolkit/documents/kot_document_windows.h"
+#include "toolkit/documents/kot_inspector_controller.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/koi_text_field.h"
+#include "toolkit/kit/koi_view.h"
+#include "toolkit/kit/kot_bundle_loader.h"
+#include "toolkit/kot_toolkit.h"
+#include "toolkit/model/editors/kot_editor.h"
+#include "toolkit/tests/support/kot_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace inspector_controller_test {
+
+// An editor whose main selector, menus and tab view the test chooses; it
+// logs what the controller tells it.
+class ZQT_Inspected_Editor : public KOT_Editor {
+  ZQ_DECLARE_CLASS(ZQT_Inspected_Editor)
+
+ public:
+  std::string log;
+  KOI_View *main_selector = nullptr;
+  KOI_View *selected_tab = nullptr;
+  void KOT_bind_to_object(ZQ_Root *object) override {
+    log += "bind,";
+    set_KOT_edited_object(object);
+  }
+  void KOT_attach_to_graphic(ZQ_Root *) override { log += "attach,"; }
+  void KOT_detach_from_graphic() override { log += "detach,"; }
+  ZQ_Root *KOT_show_selected_tab() override { return selected_tab; }
+  void KOT_update_controls() override { log += "update,"; }
+  void will_detach() { log += "will_detach,"; }
+  ZQ_Root *main() { return main_selector; }
+};
+static const ZQ_Method_Entry zqt_inspected_editor_methods[] = {
+    ZQ_METHOD("KOT_will_detach", &ZQT_Inspected_Editor::will_detach),
+    ZQ_METHOD("get_KOT_main_selector", &ZQT_Inspected_Editor::main),
+};
+ZQ_DEFINE_CLASS(ZQT_Inspected_Editor, KOT_Editor, zqt_inspected_editor_methods, {})
+
+// The edit part of an inspected object: hands out its editor and its name.
+class ZQT_Inspected_Part : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Inspected_Part)
+
+ public:
+  ZQ_Root *editor = nullptr;
+  std::string name;
+  ZQ_Root *editor_for(ZQ_Root *) { return editor; }
+  void copy_name(ZQ_Root *into) { static_cast<KOF_Widestring *>(into)->KOF_set_from_utf8(name); }
+};
+static const ZQ_Method_Entry zqt_inspected_part_methods[] = {
+    ZQ_METHOD("KOT_editor_for_inspector:", &ZQT_Inspected_Part::editor_for),
+    ZQ_METHOD("KOT_copy_name_into:", &ZQT_Inspected_Part::copy_name),
+};
+ZQ_DEFINE_CLASS(ZQT_Inspected_Part, ZQ_Root, zqt_inspected_part_methods, {})
+
+class ZQT_Inspected_Object : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Inspected_Object)
+
+ public:
+  ZQ_Ref<ZQT_Inspected_Part> part{static_cast<ZQT_Inspected_Part *>((new ZQT_Inspected_Part)->KOF_init())};
+  ZQ_Root *edit_part() { return part.get(); }
+};
+static const ZQ_Method_Entry zqt_inspected_object_methods[] = {
+    ZQ_METHOD("get_KOT_edit_part", &ZQT_Inspected_Object::edit_part),
+};
+ZQ_DEFINE_CLASS(ZQT_Inspected_Object, ZQ_Root, zqt_inspected_object_methods, {})
+
+template <class T>
+ZQ_Ref<T> make_plain() {
+  return ZQ_Ref<T>(static_cast<T *>((new T)->KOF_init()));
+}
+
+ZQ_Ref<KOI_View> make_view(double width, double height, uint32_t mask = 0) {
+  ZQ_Ref<KOI_View> view(static_cast<KOI_View *>((new KOI_View)->KOI_init_with_frame({{0, 0}, {width, height}})));
+  view->set_KOI_auto_resizing_mask(mask);
+  return view;
+}
+
+class Inspector_Controller : public ::testing::Test {
+ protected:
+  ZQ_Temporary_Folder defaults{"inspector_controller_defaults"};
+  ZQ_Ref<KOT_User_Facility> facility;
+  ZQ_Ref<KOT_Inspector_Controller> controller;
+
+  void SetUp() override {
+    ::setenv("XDG_CONFIG_HOME", defaults.path().c_str(), 1);
+    KOT_start_toolkit(1, 0);
+    ZQ_Ref<KOF_String> bundles(owned(ZQ_TEST_DATA_DIR "/../../resources/Bundles"));
+    KOT_Bundle_Loader::KOT_set_frameworks_directory(bundles.get());
+    facility = ZQ_Ref<KOT_User_Facility>((new KOT_User_Facility)->KOT_init_with_kind(3));
+  }
+  void TearDown() override {
+    controller = ZQ_Ref<KOT_Inspector_Controller>();
+    KOT_Bundle_Loader::KOT_set_frameworks_directory(nullptr);
+  }
+
+  KOT_Inspector_Controller *load(uint32_t kind, uint32_t index = 0) {
+    controller = ZQ_Ref<KOT_Inspector_Controller>(
+        (new KOT_Inspector_Controller)->KOT_init_with_user_facility_index(facility.get(), index));
+    EXPECT_TRUE(controller->KOT_load_inspector_kind_holder(kind, nullptr));
+    return controller.get();
+  }
+  std::string title() {
+    auto *field = dynamic_cast<KOI_Text_Field *>(controller->get_KOTN_widget_name_text_field());
+    KOF_Widestring *text = field ? field->KOI_widestring_value() : nullptr;
+    return text ? text->KOF_utf8_value() : "";
+  }
+};
+
+TEST_F(Inspector_Controller, LoadsItsWindowOncePerKind) {
+  KOT_Inspector_Controller *inspector = load(KOT_INSPECTOR_SHARED_WINDOW);
+  EXPECT_EQ(inspector->get_KOT_inspector_kind(), 3u);
+  auto *window = dynamic_cast<KOTN_Inspector_Window *>(inspector->get_KOTN_window());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->get_KOT_owner(), inspector);
+  EXPECT_EQ(inspector->get_KOT_content_view(), inspector->get_KOTN_inspector_content_view());
+  ASSERT_NE(inspector->get_KOTN_tabloid_clip_view(), nullptr);
+  EXPECT_EQ(inspector->get_KOTN_tabloid_clip_view()->get_KOI_auto_resizing_mask(), 18u);
+  EXPECT_EQ(inspector->get_KOTN_main_pub_clip_view()->get_KOI_auto_resizing_mask(), 10u);
+  // The same kind again: nothing loaded.
+  EXPECT_FALSE(inspector->KOT_load_inspector_kind_holder(3, nullptr));
+  EXPECT_EQ(inspector->get_KOTN_window(), window);
+
+  // Without the interface file the controller stays unloaded.
+  ZQ_Temporary_Folder empty("inspector_controller_empty");
+  ZQ_Ref<KOF_String> nowhere(owned(empty.path()));
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(nowhere.get());
+  ZQ_Ref<KOT_User_Facility> other((new KOT_User_Facility)->KOT_init_with_kind(3));
+  ZQ_Ref<KOT_Inspector_Controller> unloaded(
+      (new KOT_Inspector_Controller)->KOT_init_with_user_facility_index(other.get(), 1));
+  uint8_t loaded = 1;
+  const std::string printed = stderr_of([&] { loaded = unloaded->KOT_load_inspector_kind_holder(3, nullptr); });
+  EXPECT_FALSE(loaded);
+  EXPECT_EQ(unloaded->get_KOT_inspector_kind(), 0u);
+  EXPECT_NE(printed.find("Error loading nib file KOT_Inspector.nib"), std::string::npos) << printed;
+}
+
+TEST_F(Inspector_Controller, InstallsTheEditorTitlesItAndKeepsStillWhilePinned) {
+  KOT_Inspector_Controller *inspector = load(KOT_INSPECTOR_SHARED_WINDOW);
+  auto editor = make_plain<ZQT_Inspected_Editor>();
+  ZQ_Ref<KOI_View> tab = make_view(100, 50);
+  editor->selected_tab = tab.get();
+  auto object = make_plain<ZQT_Inspected_Object>();
+  object->part->editor = editor.get();
+
+  // An empty name reads "Untitled Widget"; the tab view is centred.
+  EXPECT_EQ(inspector->KOT_inspect(object.get()), 1u);
+  EXPECT_EQ(inspector->get_KOT_main_editor(), editor.get());
+  EXPECT_EQ(inspector->get_KOT_current_editor(), editor.get());
+  EXPECT_EQ(editor->get_KOT_owner(), inspector);
+  EXPECT_EQ(editor->log, "bind,attach,update,");
+  EXPECT_EQ(title(), "Untitled Widget");
+  EXPECT_EQ(inspector->get_KOT_tab_view(), tab.get());
+  EXPECT_EQ(tab->get_KOI_superview(), inspector->get_KOTN_tabloid_clip_view());
+  const KOT_Rectangle area = inspector->get_KOTN_tabloid_clip_view()->get_KOI_bounds();
+  EXPECT_DOUBLE_EQ(tab->get_KOI_frame().minimum.x, (area.maximum.x - area.minimum.x - 100) / 2);
+
+  // The same object again: not bound again, attached once more.
+  object->part->name = "Plot";
+  editor->log.clear();
+  EXPECT_EQ(inspector->KOT_inspect(object.get()), 1u);
+  EXPECT_EQ(editor->log, "attach,update,");
+  EXPECT_EQ(title(), "Plot");
+
+  // Pinned: answers 1 and nothing changes.
+  inspector->set_KOT_is_pinned(1);
+  auto other = make_plain<ZQT_Inspected_Object>();
+  editor->log.clear();
+  EXPECT_EQ(inspector->KOT_inspect(other.get()), 1u);
+  EXPECT_EQ(inspector->KOT_inspect(nullptr), 1u);
+  EXPECT_EQ(editor->log, "");
+  EXPECT_EQ(inspector->get_KOT_main_editor(), editor.get());
+  EXPECT_EQ(title(), "Plot");
+
+  // Unpinned, an object without an editor (and the fallback has none
+  // outside the editing run mode): "No Editor", every region emptied.
+  inspector->set_KOT_is_pinned(0);
+  EXPECT_EQ(inspector->KOT_inspect(other.get()), 0u);
+  EXPECT_EQ(editor->log, "will_detach,detach,");
+  EXPECT_EQ(inspector->get_KOT_main_editor(), nullptr);
+  EXPECT_EQ(inspector->get_KOT_tab_view(), nullptr);
+  EXPECT_EQ(tab->get_KOI_superview(), nullptr);
+  EXPECT_EQ(title(), "No Editor");
+  EXPECT_NE(inspector->get_KOT_fallback_edit_object(), nullptr);
+}
+
+TEST_F(Inspector_Controller, ASizableTabViewFillsTheAreaAndAMainSelectorGoesToTheMainStrip) {
+  KOT_Inspector_Controller *inspector = load(KOT_INSPECTOR_SHARED_WINDOW);
+  auto editor = make_plain<ZQT_Inspected_Editor>();
+  ZQ_Ref<KOI_View> tab = make_view(100, 50, KOT_INSPECTOR_RESIZE_WIDTH);
+  ZQ_Ref<KOI_View> selector = make_view(120, 20);
+  editor->selected_tab = tab.get();
+  auto object = make_plain<ZQT_Inspected_Object>();
+  object->part->editor = editor.get();
+  ASSERT_EQ(inspector->KOT_inspect(object.get()), 1u);
+  const KOT_Rectangle area = inspector->get_KOTN_tabloid_clip_view()->get_KOI_bounds();
+  EXPECT_DOUBLE_EQ(tab->get_KOI_frame().maximum.x - tab->get_KOI_frame().minimum.x, area.maximum.x - area.minimum.x);
+
+  // Another object whose editor has a main selector: the selector is placed
+  // in the main strip and the tab comes through the editor's switch.
+  auto second = make_plain<ZQT_Inspected_Editor>();
+  second->main_selector = selector.get();
+  second->selected_tab = tab.get();
+  auto object_2 = make_plain<ZQT_Inspected_Object>();
+  object_2->part->editor = second.get();
+  ASSERT_EQ(inspector->KOT_inspect(object_2.get()), 1u);
+  EXPECT_EQ(inspector->get_KOT_main_selector_view(), selector.get());
+  EXPECT_EQ(selector->get_KOI_superview(), inspector->get_KOTN_main_pub_clip_view());
+  EXPECT_EQ(editor->log, "bind,attach,update,will_detach,detach,");
+  inspector->KOT_show_editor_object_sender(second.get(), object_2.get(), nullptr);
+  EXPECT_EQ(inspector->get_KOT_current_editor(), second.get());
+  EXPECT_EQ(inspector->get_KOT_tab_view(), tab.get());
+}
+
+TEST_F(Inspector_Controller, HidingRemembersVisibilityByKind) {
+  struct Case {
+    uint32_t kind;
+    bool writes;
+    bool clears;
+  } cases[] = {{KOT_INSPECTOR_SHARED_WINDOW, true, true},
+               {KOT_INSPECTOR_POPOVER, false, true},
+               {KOT_INSPECTOR_EMBEDDED, false, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.kind);
+    const uint32_t index = 4 + c.kind;
+    ZQ_Ref<KOF_String> key(owned("KOT_shared_inspector_" + std::to_string(index) + "_visible"));
+    KOT_Inspector_Controller *inspector = load(c.kind, index);
+    auto editor = make_plain<ZQT_Inspected_Editor>();
+    ZQ_Ref<KOI_View> tab = make_view(10, 10);
+    editor->selected_tab = tab.get();
+    auto object = make_plain<ZQT_Inspected_Object>();
+    object->part->editor = editor.get();
+    ASSERT_EQ(inspector->KOT_inspect(object.get()), 1u);
+    KOF_Preferences *standard = KOF_Preferences::get_KOF_standard_preferences();
+    inspector->KOT_remember_visibility(1);
+    EXPECT_EQ(inspector->get_KOT_is_shown(), 1);
+    EXPECT_EQ(standard->KOF_bool_for_key(key.get()), c.writes ? 1 : 0);
+    inspector->KOT_remember_visibility(0);
+    EXPECT_EQ(inspector->get_KOT_is_shown(), 0);
+    EXPECT_EQ(standard->KOF_bool_for_key(key.get()), 0);
+    EXPECT_EQ(inspector->get_KOT_tab_view() == nullptr, c.clears);
+  }
+}
+
+TEST_F(Inspector_Controller, LocationsOfWidgetsAreTheEnginesAndANilViewIsRefused) {
+  KOT_Inspector_Controller *inspector = load(KOT_INSPECTOR_POPOVER);
+  uint8_t shown = 1;
+  std::string printed = stderr_of([&] { shown = inspector->KOT_show_attached_to_view(nullptr); });
+  EXPECT_FALSE(shown);
+  EXPECT_NE(printed.find("Reporting an exception on a view which is not defined."), std::string::npos);
+  printed = stderr_of([&] { shown = inspector->KOT_show_attached_to_widget(nullptr); });
+  EXPECT_FALSE(shown);
+  EXPECT_NE(printed.find("Need to determine widget location in subclass."), std::string::npos);
+  // The first attached show moves the content into a popover.
+  ZQ_Ref<KOI_View> anchor = make_view(20, 20);
+  EXPECT_TRUE(inspector->KOT_show_attached_to_view(anchor.get()));
+  EXPECT_NE(inspector->get_KOT_editor_view_placement(), nullptr);
+  EXPECT_EQ(inspector->get_KOTN_window(), nullptr);
+}
+
+}  // namespace inspector_controller_test
