@@ -160,6 +160,7 @@ void EX_General_Preferences::write_saved_values() {
 void EX_General_Preferences::EX_save_preferences() {
   write_saved_values();
   ZQ_Root *manager = EX_user_facilities ? EX_user_facilities->get_KOT_document_manager() : nullptr;
+  if (!manager) return;  // nothing to archive before the launch installs a manager
   ZQ_Ref<KOT_Dictionary_Coder> coder = general_preferences_coder(EX_user_facilities);
   coder->KOT_encode_root_object(manager);
   EX_file_manager->KOF_refresh_attributes();

@@ -1,6 +1,7 @@
 // Images in the interface: the image drawing view, the image drag helper
 // on a headless window with its slide back on the virtual clock, the
 // embedded selector host view, and the page-setup panel's answers.
+#include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
 #include "platform/ui/panels/zqp_file_panel.h"

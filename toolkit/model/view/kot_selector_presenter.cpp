@@ -249,7 +249,9 @@ uint8_t KOT_Selector_Presenter::KOT_make_container_for_kind(uint32_t kind) {
       container = (new KOT_Selector_Inspector_Subview)->KOT_init_with_owner_size(this, size.x, size.y);
       container_kind = KOT_PRESENTATION_IN_WINDOW;
     } else if (kind == KOT_PRESENTATION_IN_WINDOW) {
-      container = (new KOT_Selector_Inspector_View)->KOT_init_with_owner_size(this, size.x, size.y);
+      auto *view = (new KOT_Selector_Inspector_View)->KOT_init_with_owner_size(this, size.x, size.y);
+      view->KOT_set_presentation_mode(style_index);  // active or not by the current style
+      container = view;
       container_kind = KOT_PRESENTATION_IN_WINDOW;
     } else if (kind == KOT_PRESENTATION_OWN_WINDOW) {
       container = (new KOT_Overlay_Window)->KOT_init_with_owner_size(this, size.x, size.y);
@@ -270,7 +272,9 @@ uint8_t KOT_Selector_Presenter::KOT_make_container_for_kind(uint32_t kind) {
     is_shown = 0;
     ZQ_RELEASE(container);
     if (kind == KOT_PRESENTATION_IN_WINDOW) {
-      container = (new KOT_Selector_Inspector_View)->KOT_init_with_owner_size(this, size.x, size.y);
+      auto *view = (new KOT_Selector_Inspector_View)->KOT_init_with_owner_size(this, size.x, size.y);
+      view->KOT_set_presentation_mode(style_index);
+      container = view;
     } else {
       container = (new KOT_Overlay_Window)->KOT_init_with_owner_size(this, size.x, size.y);
     }
