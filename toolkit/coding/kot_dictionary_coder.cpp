@@ -677,7 +677,12 @@ ZQ_Root *KOT_Dictionary_Coder::KOT_decode_object_of_class_for_key_status(ZQ_Root
                                                                          ZQ_Class *cls,
                                                                          KOF_String *key,
                                                                          uint32_t *status) {
+  // The coder below refuses an archived class outside `cls` before making it.
+  KOT_Dictionary_Coder *nested = nested_coder ? nested_coder : KOF_prepare_nested_coder_for(owner);
+  ZQ_Class *saved_required = nested->required_class_;
+  nested->required_class_ = cls;
   ZQ_Root *result = KOF_decode_object_for_key_status(object, key, status);
+  nested->required_class_ = saved_required;
   if (!result || !cls || result->KOF_is_kind_of_class(cls)) return result;
   report_fix(ZQ_SEL("KOT_decode_object_of_class:for_key:status:"),
              "Archived object is not of the expected class, object dropped.");
@@ -914,6 +919,14 @@ ZQ_Root *KOT_Dictionary_Coder::KOT_decode_root_object_from_lists(ZQ_Root *object
   if (get_KOT_key_count() == 0) return object;
   if (object && does_decode_class != 1) return object->KOF_decode_with_coder(this);
   ZQ_Class *cls = KOT_decoded_class();
+  if (cls && required_class_ && !cls->KOF_is_subclass_of_class(required_class_) &&
+      (!object || cls != object->get_KOF_class())) {
+    // Refused before anything of the archived class is made.
+    report_fix(ZQ_SEL("KOT_decode_object_of_class:for_key:status:"),
+               "Archived object is not of the expected class, object dropped.");
+    if (object) object->KOF_release();
+    return nullptr;
+  }
   if (object) {
     if (!cls || cls == object->get_KOF_class()) return object->KOF_decode_with_coder(this);
     object->KOF_release();

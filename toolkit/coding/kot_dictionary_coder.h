@@ -566,6 +566,10 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   // none of this coder's own strings, so the read holds it without
   // looking through its lists (set just before that read, cleared by it).
   KOF_String *foreign_source_ = nullptr;
+  // While set, the root object this coder reads must be of this class (or
+  // a subclass): an archive naming any other class makes nothing (set by
+  // the coder above for one typed read).
+  ZQ_Class *required_class_ = nullptr;
   // The coder's class within its family: the family's base, binary or text
   // coder (whose value forms and class-name hooks are the family's own, laid
   // out and read without the virtual calls), or another subclass. Settled
