@@ -67,6 +67,8 @@
 #include "toolkit/model/view/kot_view_layer.h"
 #include "toolkit/model/view/kot_view_layers.h"
 #include "toolkit/model/view/kot_view_master.h"
+#include "toolkit/model/public/kot_adapter_bases.h"
+#include "toolkit/model/public/zqpublic_state.h"
 
 namespace {
 
@@ -191,6 +193,8 @@ const Step k_steps[] = {
     {"KOT_Mail_Client", KOT_mail_client_class_setup, nullptr},
     // 21 public classes
     {"ZQPUBLIC_File", start_public_file, nullptr},
+    {"ZQPUBLIC_ContainerView", ZQPUBLIC_container_view_class_setup, nullptr},
+    {"KOT_Model_Object_Adapter", KOT_adapter_bases_class_setup, nullptr},
     // 22 selector panels and late classes
     {"KOTN_Font_Manager", KOTN_init_font_manager, nullptr},
 };
