@@ -6,7 +6,10 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
 #include "script/session/kom_global.h"
+#include "platform/graphics/zqp_graphics.h"
 #include "toolkit/coding/kot_text_dictionary_coder.h"
+#include "toolkit/kit/kot_drawing_device.h"
+#include "toolkit/model/image/kot_bitmap_image.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_graphic_script.h"
@@ -202,6 +205,50 @@ TEST(AdapterBases, TheArchiveHoldsTheNativeClassNameAndRunsUpdateTheNativeViewFi
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find("Need to update native view."), std::string::npos) << said;
   EXPECT_NE(said.find("Need to draw adapter."), std::string::npos) << said;
+}
+
+}  // namespace public_objects_test
+
+namespace public_objects_test {
+
+// A device that keeps the pictures it is asked to draw.
+class ZQT_Picture_Device : public KOT_Drawing_Device {
+  ZQ_DECLARE_CLASS(ZQT_Picture_Device)
+ public:
+  ZQP_Image *drawn = nullptr;
+  KOT_Point size = {};
+  int32_t type = 0;
+  void KOT_draw_cg_image_data_type_composite_type_size_in_rectangle(ZQP_Image *image, int32_t data_type, int32_t,
+                                                                    KOT_Point pixels, KOT_Rectangle) override {
+    drawn = image;
+    type = data_type;
+    size = pixels;
+  }
+};
+ZQ_DEFINE_CLASS(ZQT_Picture_Device, KOT_Drawing_Device, {}, {})
+
+TEST(CachedPicture, ADrawingDeviceDrawsABoundsPartsValidCachedPictureOnly) {
+  ZQ_Ref<KOT_Graphic_Master> g(scripted_graphic());
+  ZQ_Ref<ZQT_Picture_Device> device(static_cast<ZQT_Picture_Device *>((new ZQT_Picture_Device)->KOF_init()));
+  ZQP_Bitmap bitmap;
+  bitmap.width = 6;
+  bitmap.height = 3;
+  bitmap.layout = ZQP_PIXELS_RGBA;
+  bitmap.pixels.assign(6 * 3 * 4, 255);
+  ZQP_Image *picture = ZQP_image_from_bitmap(bitmap);
+  ASSERT_NE(picture, nullptr);
+  g->bounds_part->set_KOT_cached_image((new KOT_Bitmap_Image)->KOT_init_with_picture_density(picture, 2));
+  ZQP_image_release(picture);
+  device->KOT_draw_cached_image_of_composite_type_in_rectangle(g->bounds_part, 2, {{0, 0}, {3, 1.5}});
+  EXPECT_EQ(device->drawn, picture);
+  EXPECT_EQ(device->type, 1001);
+  EXPECT_EQ(device->size.x, 6);
+  device->drawn = nullptr;
+  g->bounds_part->KOT_invalidate_image_cache();
+  device->KOT_draw_cached_image_of_composite_type_in_rectangle(g->bounds_part, 2, {{0, 0}, {3, 1.5}});
+  EXPECT_EQ(device->drawn, nullptr) << "a stale image is not drawn";
+  device->KOT_draw_cached_image_of_composite_type_in_rectangle(g.get(), 2, {{0, 0}, {3, 1.5}});
+  EXPECT_EQ(device->drawn, nullptr) << "a master keeps no picture";
 }
 
 }  // namespace public_objects_test
