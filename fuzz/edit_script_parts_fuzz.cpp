@@ -14,18 +14,19 @@
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_graphic_script.h"
 #include "toolkit/model/parts/kot_public_object_coder.h"
+#include "toolkit/model/public/zqpublic_state.h"
 
 #include <cstdio>
 #include <vector>
 
 // The family root of the fuzzer and one public class of it.
-class ZQF_Public_Root : public ZQ_Root, public KOT_Public_Object_Interface {
+class ZQF_Public_Root : public ZQPUBLIC_State {
   ZQ_DECLARE_CLASS(ZQF_Public_Root)
  public:
   ZQ_Root *graphic_master = nullptr;
   void set_KOT_graphic_master(ZQ_Root *m) override { graphic_master = m; }
 };
-ZQ_DEFINE_CLASS(ZQF_Public_Root, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(ZQF_Public_Root, ZQPUBLIC_State, {}, {})
 
 class ZQPUBLIC_Graphic : public ZQF_Public_Root {
   ZQ_DECLARE_CLASS(ZQPUBLIC_Graphic)

@@ -29,10 +29,11 @@ import sys
 LIBRARIES = {
     # The platform layer: logging and files at the bottom, the loader of
     # optional system libraries over the log, then text and images, the drawing surfaces over them, the documents drawn on those,
-    # the network seams, and the headless window layer on top.
+    # the network seams, the worker threads, and the headless window layer
+    # on top.
     "platform": ("Quorvel_Platform", [],
                  ["log", "loader", "random", "files", "plist", "text", "images", "graphics",
-                  "pdf", "svg", "net", "web", "ui"]),
+                  "pdf", "svg", "net", "web", "dispatch", "ui"]),
     "foundation": ("Quorvel_KOF", [],
                    ["base", "core", "collections", "streams", "text",
                     "threads", "files", "tables"]),

@@ -71,6 +71,8 @@
 #include "toolkit/documents/kot_user_default_settings_window.h"
 #include "toolkit/online/kot_application_companion.h"
 #include "toolkit/online/kot_application_edit_object.h"
+#include "toolkit/model/public/kot_adapter_bases.h"
+#include "toolkit/model/public/zqpublic_state.h"
 
 namespace {
 
@@ -199,6 +201,8 @@ const Step k_steps[] = {
     {"KOT_Application_Companion", KOT_init_application_companion, nullptr},
     // 21 public classes
     {"ZQPUBLIC_File", start_public_file, nullptr},
+    {"ZQPUBLIC_ContainerView", ZQPUBLIC_container_view_class_setup, nullptr},
+    {"KOT_Model_Object_Adapter", KOT_adapter_bases_class_setup, nullptr},
     // 22 selector panels and late classes
     {"KOTN_Font_Manager", KOTN_init_font_manager, nullptr},
 };

@@ -181,6 +181,10 @@ class HK_CG_Drawing_Context : public HK_Drawing_Context {
   // 1.0 when highlighted, else 0.2. Nothing without a device.
   void KOT_draw_image_data_type_highlighted_from_to(ZQ_Root *image, uint32_t data_type, uint8_t highlighted,
                                                     KOT_Float_Box from, KOT_Float_Box to) override;
+  // Draws a rendered layer into the box widened to whole units (minimum
+  // floored, maximum ceiled); while ghosted at alpha 1.0 when highlighted,
+  // else 0.2, then back to 1. Nothing without a device or a layer.
+  void KOT_draw_layer_highlighted_box(ZQP_Graphics_Device *layer, uint8_t highlighted, KOT_Rectangle box) override;
 
   // ==== Polylines and segments (hk_cg_polylines.cpp) ====
   // Counts and indices are checked against the arrays' lengths: an array

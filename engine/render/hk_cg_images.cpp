@@ -19,11 +19,11 @@ const ZQP_Image *picture_of(ZQ_Root *image) {
   return kit_image ? kit_image->KOI_cg_image() : nullptr;
 }
 
-// Paints the picture scaled into the rectangle (x, y, width, height); a
-// negative extent mirrors it. Composite `code` and `alpha` as given.
-void paint_into(cairo_t *device, const ZQP_Image *picture, double x, double y, double width, double height,
-                int32_t code, double alpha) {
-  const double w = ZQP_image_pixel_width(picture), h = ZQP_image_pixel_height(picture);
+// Paints a pixel surface (w x h pixels) scaled into the rectangle (x, y,
+// width, height); a negative extent mirrors it. Composite `code` and
+// `alpha` as given.
+void paint_surface_into(cairo_t *device, cairo_surface_t *surface, double w, double h, double x, double y,
+                        double width, double height, int32_t code, double alpha) {
   if (!(w > 0) || !(h > 0) || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(width) ||
       !std::isfinite(height) || width == 0 || height == 0)
     return;
@@ -32,11 +32,17 @@ void paint_into(cairo_t *device, const ZQP_Image *picture, double x, double y, d
   cairo_clip(device);
   cairo_translate(device, x, y);
   cairo_scale(device, width / w, height / h);
-  cairo_set_source_surface(device, ZQP_image_surface(picture), 0, 0);
+  cairo_set_source_surface(device, surface, 0, 0);
   cairo_pattern_set_extend(cairo_get_source(device), CAIRO_EXTEND_PAD);
   cairo_set_operator(device, cairo_operator_t(ZQP_cairo_operator_for_composite(code)));
   cairo_paint_with_alpha(device, std::isfinite(alpha) ? std::fmin(std::fmax(alpha, 0.0), 1.0) : 1.0);
   cairo_restore(device);
+}
+
+void paint_into(cairo_t *device, const ZQP_Image *picture, double x, double y, double width, double height,
+                int32_t code, double alpha) {
+  paint_surface_into(device, ZQP_image_surface(picture), ZQP_image_pixel_width(picture),
+                     ZQP_image_pixel_height(picture), x, y, width, height, code, alpha);
 }
 
 }  // namespace
@@ -69,4 +75,18 @@ void HK_CG_Drawing_Context::KOT_draw_image_data_type_highlighted_from_to(ZQ_Root
   const double x1 = std::ceil(to.maximum.x), y1 = std::ceil(to.maximum.y);
   const double alpha = ghosted == 1 ? (highlighted == 1 ? 1.0 : 0.2) : 1.0;
   paint_into(device, picture, x0, y0, x1 - x0, y1 - y0, 2, alpha);
+}
+
+void HK_CG_Drawing_Context::KOT_draw_layer_highlighted_box(ZQP_Graphics_Device *layer, uint8_t highlighted,
+                                                         KOT_Rectangle box) {
+  if (!device || !layer) return;
+  cairo_surface_t *surface = ZQP_graphics_device_surface(layer);
+  if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return;
+  ZQP_graphics_device_synchronize(layer);
+  const double x0 = std::floor(box.minimum.x), y0 = std::floor(box.minimum.y);
+  const double x1 = std::ceil(box.maximum.x), y1 = std::ceil(box.maximum.y);
+  // The alpha holds for this one paint, so it is back at 1 afterwards.
+  const double alpha = ghosted == 1 ? (highlighted == 1 ? 1.0 : 0.2) : 1.0;
+  paint_surface_into(device, surface, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface),
+                     x0, y0, x1 - x0, y1 - y0, 2, alpha);
 }

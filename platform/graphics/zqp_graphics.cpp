@@ -70,6 +70,20 @@ ZQP_Image *ZQP_image_from_file_bytes(const uint8_t *bytes, size_t length, ZQP_Im
   return ZQP_image_from_bitmap(bitmap);
 }
 
+ZQP_Image *ZQP_image_adopting_surface(cairo_surface_t *surface) {
+  if (!surface) return nullptr;
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
+    cairo_surface_destroy(surface);
+    return nullptr;
+  }
+  cairo_surface_flush(surface);
+  auto *image = new ZQP_Image;
+  image->surface = surface;
+  return image;
+}
+
 ZQP_Image *ZQP_image_retain(ZQP_Image *image) {
   if (image) image->count.fetch_add(1);
   return image;

@@ -25,6 +25,10 @@ struct ZQP_Image;
 ZQP_Image *ZQP_image_from_bitmap(const ZQP_Bitmap &bitmap);
 // Decodes file bytes of the format; nil when they do not decode.
 ZQP_Image *ZQP_image_from_file_bytes(const uint8_t *bytes, size_t length, ZQP_Image_Format format);
+// A new image (count 1) that takes over the caller's reference of a 32-bit
+// pixel surface (flushed first); nil, and the surface destroyed, for any
+// other surface.
+ZQP_Image *ZQP_image_adopting_surface(cairo_surface_t *surface);
 ZQP_Image *ZQP_image_retain(ZQP_Image *image);
 void ZQP_image_release(ZQP_Image *image);
 uint32_t ZQP_image_pixel_width(const ZQP_Image *image);

@@ -184,6 +184,20 @@ void KOI_Window::KOI_update_title(KOF_String *title) {
 void KOI_Window::KOI_update_needs_saving(uint8_t flag) { KOI_needs_saving = flag; }
 void KOI_Window::KOI_miniaturize() { KOI_is_visible = 0; }
 
+void KOI_Window::KOI_convert_to_screen_rectangle(KOT_Rectangle *rectangle) {
+  if (!rectangle) return;
+  const KOT_Rectangle frame = get_KOI_frame();
+  rectangle->minimum.x += frame.minimum.x, rectangle->maximum.x += frame.minimum.x;
+  rectangle->minimum.y += frame.minimum.y, rectangle->maximum.y += frame.minimum.y;
+}
+
+void KOI_Window::KOI_convert_from_screen_rectangle(KOT_Rectangle *rectangle) {
+  if (!rectangle) return;
+  const KOT_Rectangle frame = get_KOI_frame();
+  rectangle->minimum.x -= frame.minimum.x, rectangle->maximum.x -= frame.minimum.x;
+  rectangle->minimum.y -= frame.minimum.y, rectangle->maximum.y -= frame.minimum.y;
+}
+
 void KOI_Window::KOI_make_key_and_order_front() {
   KOI_is_visible = 1;
   KOI_is_key = 1;
@@ -525,6 +539,9 @@ void KOT_Selector_Presenter_Interface::set_KOT_panel_size(KOT_Point) {
   koi_presenter_report(this, "set_KOT_panel_size:");
 }
 void KOT_Selector_Presenter_Interface::set_KOT_placement(uint32_t) { koi_presenter_report(this, "set_KOT_placement:"); }
+void KOT_Selector_Presenter_Interface::KOT_window_did_become_key(ZQ_Root *) {
+  koi_presenter_report(this, "KOT_window_did_become_key:");
+}
 uint8_t KOT_Selector_Presenter_Interface::KOT_present_in_view_at_point(ZQ_Root *, KOT_Point) {
   koi_presenter_report(this, "KOT_present_in_view:at_point:");
   return 0;
@@ -588,6 +605,13 @@ KOT_Overlay_Window *KOT_Overlay_Window::KOT_init_with_owner_size(KOT_Selector_Pr
   set_KOI_is_on_windows_menu(0);
   is_active = 0;
   if (!registration_name) registration_name = (new KOF_String)->KOF_init();
+  // The presenter observes its window becoming key and becoming main.
+  if (platform_window) {
+    platform_window->did_become_key = [this] {
+      if (owner) owner->KOT_window_did_become_key(this);
+    };
+    platform_window->did_become_main = platform_window->did_become_key;
+  }
   return this;
 }
 

@@ -125,8 +125,10 @@ class KOI_Window : public KOI_Responder {
   virtual void KOI_resign_first_responder_for(ZQ_Root *responder);
   virtual void KOI_end_editing_for(ZQ_Root *) {}
   virtual void KOI_reset_cursor_rectangles() {}
-  virtual void KOI_convert_to_screen_rectangle(KOT_Rectangle *) {}
-  virtual void KOI_convert_from_screen_rectangle(KOT_Rectangle *) {}
+  // Window coordinates to the screen's and back: offset by the frame's
+  // origin (the headless windows' content fills their frame).
+  virtual void KOI_convert_to_screen_rectangle(KOT_Rectangle *rectangle);
+  virtual void KOI_convert_from_screen_rectangle(KOT_Rectangle *rectangle);
   virtual void KOI_update_to_delegate(ZQ_Root *delegate) { KOI_delegate = delegate; }
   virtual void KOI_update_to_frame_autosave_name(KOF_String *) {}
   virtual void KOI_update_to_frame_using_name(KOF_String *) {}
@@ -314,6 +316,8 @@ class KOT_Selector_Presenter_Interface : public ZQ_Root {
   virtual uint8_t KOT_update_presentation();
   virtual void KOT_close_panel();
   virtual void KOT_hide_panel();
+  // Told when the presenter's own window becomes key or main.
+  virtual void KOT_window_did_become_key(ZQ_Root *notification);
   // The target view's document while presented, nil when closed.
   virtual void KOT_adopt_controls_context_for(ZQ_Root *document, ZQ_Root *context);
   virtual void KOT_load_background_for_kind_name(ZQ_Root *panel, uint32_t kind, KOF_String *name);

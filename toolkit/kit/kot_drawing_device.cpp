@@ -1,5 +1,6 @@
 #include "toolkit/kit/kot_drawing_device.h"
 
+#include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
 #include "platform/graphics/zqp_graphics.h"
 #include "toolkit/coding/kot_once.h"
@@ -67,12 +68,19 @@ void KOT_Drawing_Device::KOT_draw_image_composite_type_fraction_using_mapping(KO
 
 void KOT_Drawing_Device::KOT_draw_cached_image_of_composite_type_in_rectangle(ZQ_Root *owner, int32_t composite,
                                                                               KOT_Rectangle rectangle) {
-  void *cached = nullptr;
-  if (!KOT_send_for(owner, "get_KOT_cached_image", '^', &cached)) return;
-  auto *image = static_cast<ZQP_Image *>(cached);
+  auto *source = dynamic_cast<KOT_Cached_Picture_Source *>(owner);
+  ZQP_Image *image = source ? source->KOT_cached_picture() : nullptr;
+  if (!image) return;
   KOT_Point size = {double(ZQP_image_pixel_width(image)), double(ZQP_image_pixel_height(image))};
   KOT_draw_cg_image_data_type_composite_type_size_in_rectangle(image, KOT_IMAGE_TYPE_IN_MEMORY, composite, size,
                                                                rectangle);
+}
+
+ZQP_Image *KOT_Cached_Picture_Source::KOT_cached_picture() {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
+      ZQ_SEL("KOT_cached_picture"), dynamic_cast<const ZQ_Root *>(this),
+      KOF_note("This method always needs to be overloaded."));
+  return nullptr;
 }
 
 // ---------------------------------------------------------------------------

@@ -10,6 +10,17 @@
 struct ZQP_Graphics_Device;
 struct ZQP_Image;
 
+// What keeps a graphic's cached picture (the bounds part of the part
+// model): the picture while it is valid, nil otherwise. The base answers
+// nil after the need-to-overload report.
+class KOT_Cached_Picture_Source {
+ public:
+  virtual ZQP_Image *KOT_cached_picture();
+
+ protected:
+  virtual ~KOT_Cached_Picture_Source() = default;
+};
+
 class KOT_Drawing_Device : public KOT_Drawing_Device_Interface {
   ZQ_DECLARE_CLASS(KOT_Drawing_Device)
 
@@ -60,7 +71,8 @@ class KOT_Drawing_Device : public KOT_Drawing_Device_Interface {
                                                   KOT_Rectangle rectangle) override;
   virtual void KOT_draw_image_composite_type_fraction_using_mapping(KOI_Image *image, int32_t composite,
                                                                     double fraction, KOT_Transform mapping);
-  // `owner` answers get_KOT_cached_image (a ZQP_Image); type 1001.
+  // The cached picture of `owner` (a cached-picture source), type 1001;
+  // nothing without one.
   virtual void KOT_draw_cached_image_of_composite_type_in_rectangle(ZQ_Root *owner, int32_t composite,
                                                                     KOT_Rectangle rectangle);
 

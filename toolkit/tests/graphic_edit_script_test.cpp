@@ -20,6 +20,7 @@
 #include "toolkit/model/parts/kot_graphic_script.h"
 #include "toolkit/model/parts/kot_part_interfaces.h"
 #include "toolkit/model/parts/kot_public_object_coder.h"
+#include "toolkit/model/public/zqpublic_state.h"
 #include "toolkit/model/public/zqpublic_values.h"
 #include "toolkit/tests/support/kot_part_test_support.h"
 
@@ -119,13 +120,13 @@ ZQ_DEFINE_CLASS(ZQT_ES_View, ZQ_Root, k_view_methods, {})
 
 // The root of the public-object family in these tests, and a public class
 // of it (a name scripts may use) that archives one value.
-class ZQT_ES_Public_Root : public ZQ_Root, public KOT_Public_Object_Interface {
+class ZQT_ES_Public_Root : public ZQPUBLIC_State {
   ZQ_DECLARE_CLASS(ZQT_ES_Public_Root)
  public:
   ZQ_Root *graphic_master = nullptr;
   void set_KOT_graphic_master(ZQ_Root *m) override { graphic_master = m; }
 };
-ZQ_DEFINE_CLASS(ZQT_ES_Public_Root, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(ZQT_ES_Public_Root, ZQPUBLIC_State, {}, {})
 
 class ZQPUBLIC_Graphic : public ZQT_ES_Public_Root {
   ZQ_DECLARE_CLASS(ZQPUBLIC_Graphic)

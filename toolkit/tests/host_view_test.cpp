@@ -2,11 +2,14 @@
 // key events, first responder, the mouse-up guard, geometry changes, and
 // autoscrolling on the virtual clock with the window's resizable bit
 // taken away for the drag.
+#include "foundation/core/zq_ref.h"
 #include "platform/log/zqp_system_log.h"
+#include "platform/ui/print/zqp_print_runner.h"
 #include "platform/ui/window/zqp_window.h"
 #include "platform/ui/zqp_clock.h"
 #include "platform/ui/zqp_native_event.h"
 #include "platform/ui/zqp_run_loop.h"
+#include "toolkit/kit/koi_image.h"
 #include "toolkit/kit/koi_scroll_view.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/kit/kot_event_record.h"
@@ -18,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -241,6 +246,66 @@ TEST(HostView, AResizableWindowLosesTheBitDuringADragAndAFullScreenOneIsLeftAlon
     EXPECT_NE(platform->style_mask & ZQP_STYLE_RESIZABLE, 0u) << c.style;
     EXPECT_EQ(w.host->get_KOT_saved_window_style(), KOT_SAVED_STYLE_NONE);
   }
+}
+
+TEST(HostView, DragSessionsGoToTheInstalledStarterWithTheItemAndItsEvent) {
+  ZQ_Ref<KOT_Widget_Host_View> host(
+      static_cast<KOT_Widget_Host_View *>((new KOT_Widget_Host_View)->KOI_init_with_frame({{0, 0}, {200, 100}})));
+  ZQ_Ref<KOF_String> path(KOF_new_string("/tmp/page.zqibook"));
+  KOT_set_drag_session_starter(nullptr);
+  EXPECT_EQ(host->KOI_drag_path_from_rectangle_slide_back_user_record(path.get(), {{0, 0}, {10, 10}}, 1, nullptr), 0)
+      << "no session without a starter";
+
+  std::vector<KOT_Drag_Session_Request> started;
+  KOT_set_drag_session_starter([&](const KOT_Drag_Session_Request &request) -> uint8_t {
+    started.push_back(request);
+    return 1;
+  });
+  ZQ_Ref<KOI_Image> image((new KOI_Image)->KOI_init_with_size(30, 20));
+  ZQP_Native_Event native{};
+  native.type = ZQP_EVENT_LEFT_MOUSE_DRAGGED;
+  ZQ_Ref<KOT_Native_Event> event((new KOT_Native_Event)->KOT_init_with_platform_event(&native));
+  ZQ_Ref<KOT_Event_Record> record((new KOT_Event_Record)->KOT_init_with_native_event_view(event.get(), host.get()));
+  host->KOI_drag_image_at_point_initial_offset_user_record_copy_service_source_slide_back(
+      image.get(), {5, 6}, {99, 99}, record.get(), nullptr, host.get(), 0);
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0].kind, KOT_Drag_Session_Request::ITEMS);
+  EXPECT_EQ(started[0].image, image.get());
+  EXPECT_EQ(started[0].frame.minimum.x, 5);
+  EXPECT_EQ(started[0].frame.maximum.x, 35) << "the frame has the image's size; the offset is not used";
+  EXPECT_EQ(started[0].frame.maximum.y, 26);
+  EXPECT_EQ(started[0].event, event.get());
+  EXPECT_EQ(started[0].source, host.get());
+  EXPECT_EQ(started[0].formation, 1u);
+  EXPECT_EQ(started[0].slides_back, 1) << "it always animates back";
+
+  EXPECT_EQ(host->KOI_drag_path_from_rectangle_slide_back_user_record(path.get(), {{2, 3}, {12, 13}}, 0, record.get()),
+            1);
+  ASSERT_EQ(started.size(), 2u);
+  EXPECT_EQ(started[1].kind, KOT_Drag_Session_Request::FILE);
+  EXPECT_EQ(started[1].path, "/tmp/page.zqibook");
+  EXPECT_EQ(started[1].frame.maximum.y, 13);
+  ZQ_Ref<KOF_String> empty(KOF_new_string(""));
+  EXPECT_EQ(host->KOI_drag_path_from_rectangle_slide_back_user_record(empty.get(), {{0, 0}, {1, 1}}, 0, nullptr), 0);
+  EXPECT_EQ(started.size(), 2u) << "an empty path starts nothing";
+  KOT_set_drag_session_starter(nullptr);
+}
+
+TEST(HostView, PrintingWritesOneSheetOfTheViewsSizeUnlessTheDialogIsCancelled) {
+  ZQ_Temporary_Folder folder("host_view_print");
+  ZQ_Ref<KOT_Widget_Host_View> host(
+      static_cast<KOT_Widget_Host_View *>((new KOT_Widget_Host_View)->KOI_init_with_frame({{0, 0}, {200, 100}})));
+  ZQ_Ref<KOF_String> path(KOF_new_string(folder.file("page.pdf").c_str()));
+  ZQP_print_clear_answers();
+  ZQP_print_queue_answer(0);
+  EXPECT_EQ(host->KOT_print_into_file(path.get()), ZQP_PRINT_CANCELLED);
+  EXPECT_FALSE(std::ifstream(folder.file("page.pdf")).good());
+  EXPECT_EQ(host->KOT_print_into_file(path.get()), ZQP_PRINT_DONE);
+  std::stringstream pdf;
+  pdf << std::ifstream(folder.file("page.pdf"), std::ios::binary).rdbuf();
+  EXPECT_EQ(pdf.str().rfind("%PDF", 0), 0u);
+  EXPECT_NE(pdf.str().find("MediaBox [ 0 0 200 100 ]"), std::string::npos);
+  ZQP_print_clear_answers();
 }
 
 }  // namespace host_view_test

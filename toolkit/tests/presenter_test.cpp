@@ -3,6 +3,7 @@
 // much, the resize throttle on the virtual clock, styles, hiding and
 // closing, re-presenting through the selector manager; the selector
 // subview's dismiss keys; the popover controller.
+#include "foundation/core/zq_ref.h"
 #include "foundation/collections/kof_widestring.h"
 #include "platform/ui/window/zqp_popover.h"
 #include "platform/ui/zqp_clock.h"
@@ -31,7 +32,7 @@ struct Stage {
   KOT_Selector_Panel *panel = nullptr;  // the manager's
   KOT_Selector_Presenter *presenter = nullptr;  // the panel's
 
-  explicit Stage(double width = 400, double height = 300)
+  explicit Stage(double width = 400, double height = 300, uint32_t kind = KOT_PRESENTATION_IN_WINDOW)
       : window(static_cast<KOT_Platform_Window *>(
             (new KOT_Platform_Window)
                 ->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer({{0, 0}, {width, height}}, 1, 2, 0))),
@@ -41,7 +42,7 @@ struct Stage {
     master->KOT_make_layers();
     host->set_KOT_hosted_layer(master);
     window->get_KOI_content_view()->KOI_add_subview(host);
-    manager->set_KOT_presentation_kind(KOT_PRESENTATION_IN_WINDOW);
+    manager->set_KOT_presentation_kind(kind);
     panel = manager->KOT_selector_of_class_variant(KOT_Selector_Panel::KOF_class_record(), 0);
     presenter = (new KOT_Selector_Presenter)->KOT_init_with_panel_user_facility(panel, nullptr);
     panel->set_KOT_owner(presenter);
@@ -168,6 +169,49 @@ TEST(Presenter, TheManagersEndEditingAndLayoutChangeRePresentAtTheTarget) {
   EXPECT_EQ(s.origin().x, before.x + 30);
   s.presenter->KOT_close_panel();
   EXPECT_EQ(s.presenter->KOT_update_presentation(), 0) << "a closed panel is not re-presented";
+}
+
+TEST(Presenter, InItsOwnWindowItFollowsTheTargetWindowWhenItMoves) {
+  Stage s(400, 300, KOT_PRESENTATION_OWN_WINDOW);
+  s.window->KOI_update_to_frame_do_display({{100, 100}, {500, 400}}, 0);
+  ASSERT_EQ(s.presenter->KOT_present_in_view_at_view_point(s.host, {200, 150}), 1);
+  auto *overlay = dynamic_cast<KOT_Overlay_Window *>(s.presenter->get_KOT_container());
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->get_KOI_is_visible(), 1);
+  const KOT_Point before = overlay->get_KOI_frame().minimum;
+  s.window->KOI_update_to_frame_do_display({{150, 120}, {550, 420}}, 0);
+  EXPECT_EQ(s.presenter->KOT_update_presentation(), 1);
+  EXPECT_EQ(overlay->get_KOI_frame().minimum.x, before.x + 50);
+  EXPECT_EQ(overlay->get_KOI_frame().minimum.y, before.y + 20);
+  s.presenter->KOT_close_panel();
+  EXPECT_EQ(overlay->get_KOI_is_visible(), 0);
+}
+
+// Counts the key and main changes its overlay window reports.
+class ZQT_Key_Counting_Presenter : public KOT_Selector_Presenter_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Key_Counting_Presenter)
+ public:
+  int became_key = 0;
+  void KOT_window_did_become_key(ZQ_Root *) override { ++became_key; }
+};
+ZQ_DEFINE_CLASS(ZQT_Key_Counting_Presenter, KOT_Selector_Presenter_Interface, {}, {})
+
+TEST(Presenter, ItsOwnWindowTellsItOnceWhenItBecomesKeyOrMain) {
+  ZQ_Ref<ZQT_Key_Counting_Presenter> presenter(
+      static_cast<ZQT_Key_Counting_Presenter *>((new ZQT_Key_Counting_Presenter)->KOF_init()));
+  ZQ_Ref<KOT_Overlay_Window> overlay((new KOT_Overlay_Window)->KOT_init_with_owner_size(presenter.get(), 100, 50));
+  overlay->KOT_set_presentation_mode(2);
+  overlay->KOI_make_key_and_order_front();
+  EXPECT_EQ(presenter->became_key, 0) << "an inactive overlay does not become key";
+  overlay->KOT_set_presentation_mode(1);
+  overlay->KOI_make_key_and_order_front();
+  overlay->KOI_make_key_and_order_front();
+  EXPECT_EQ(overlay->get_KOI_is_key(), 1);
+  EXPECT_EQ(presenter->became_key, 1) << "told once, not again while it stays key";
+  overlay->KOI_make_main_window();
+  EXPECT_EQ(presenter->became_key, 2);
+  overlay->set_KOT_owner(nullptr);
+  overlay->KOI_order_out();
 }
 
 // A key record with a character and modifier flags.

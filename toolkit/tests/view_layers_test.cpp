@@ -15,6 +15,7 @@
 #include "toolkit/model/view/kot_selector_manager.h"
 #include "toolkit/model/view/kot_selector_panel.h"
 #include "toolkit/model/view/kot_view_interfaces.h"
+#include "toolkit/model/view/kot_page_image_cache.h"
 #include "toolkit/model/view/kot_view_layers.h"
 #include "toolkit/model/view/kot_view_master.h"
 #include "toolkit/model/view/kot_widget_host_view.h"
@@ -66,7 +67,7 @@ class ZQT_Layer_Context : public ZQ_Root, public KOT_View_Drawing_Context_Interf
 };
 ZQ_DEFINE_CLASS(ZQT_Layer_Context, ZQ_Root, {}, {})
 
-class ZQT_Layer_Cache : public ZQ_Root, public KOT_Page_Image_Cache_Interface {
+class ZQT_Layer_Cache : public KOT_Page_Image_Cache {
   ZQ_DECLARE_CLASS(ZQT_Layer_Cache)
  public:
   std::string log;
@@ -77,7 +78,7 @@ class ZQT_Layer_Cache : public ZQ_Root, public KOT_Page_Image_Cache_Interface {
   void KOT_set_up_cache_bounds() override { log += "bounds "; }
   void KOT_refresh_cache() override { log += "refresh "; }
 };
-ZQ_DEFINE_CLASS(ZQT_Layer_Cache, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(ZQT_Layer_Cache, KOT_Page_Image_Cache, {}, {})
 
 // An edit part that answers the page layer's events.
 class ZQT_Layer_Edit_Part : public KOT_Graphic_Edit {

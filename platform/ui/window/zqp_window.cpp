@@ -63,12 +63,18 @@ void ZQP_Window::order_out() {
 
 void ZQP_Window::make_key_and_order_front() {
   order_front();
-  if (can_become_key()) ZQP_Window_List::shared().key_ = this;
+  auto &list = ZQP_Window_List::shared();
+  if (!can_become_key() || list.key_ == this) return;
+  list.key_ = this;
+  if (did_become_key) did_become_key();
 }
 
 void ZQP_Window::make_main() {
   if (!visible_) order_front();
-  if (can_become_main()) ZQP_Window_List::shared().main_ = this;
+  auto &list = ZQP_Window_List::shared();
+  if (!can_become_main() || list.main_ == this) return;
+  list.main_ = this;
+  if (did_become_main) did_become_main();
 }
 
 void ZQP_Window::resign_key() {

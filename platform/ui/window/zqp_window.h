@@ -85,6 +85,10 @@ class ZQP_Window {
   // Event delivery: the default hands the event to the handler, if any.
   virtual void send_event(const struct ZQP_Native_Event &event);
   std::function<void(const ZQP_Native_Event &)> event_handler;
+  // Told when the window becomes the key or the main window (not when it
+  // already was); whoever keeps the window observes through these.
+  std::function<void()> did_become_key;
+  std::function<void()> did_become_main;
 
   void order_front();
   void order_out();

@@ -56,6 +56,12 @@ void KOT_Image_Data::KOT_draw_image_data_type_operation_size_alpha_transform(ZQ_
 void KOT_Image_Data::KOT_draw_image_data_type_highlighted_from_to(ZQ_Root *, uint32_t, uint8_t,
                                                                   KOT_Float_Box, KOT_Float_Box) {}
 
+void KOT_Image_Data::KOT_draw_layer_highlighted_box(ZQP_Graphics_Device *, uint8_t, KOT_Rectangle) {}
+
+KOT_Rectangle KOT_Image_Data::KOT_convert_rectangle(KOT_Rectangle rectangle) { return rectangle; }
+
+void KOT_Image_Data::KOT_copy_drawing_settings_from(KOT_Image_Data *other) { KOT_copy_image_attributes_from(other); }
+
 extern "C" void KOT_image_data_class_setup(int32_t) {}
 
 ZQ_DEFINE_CLASS(KOT_Image_Data, ZQ_Root, {}, {})

@@ -5,7 +5,10 @@
 #pragma once
 
 #include "foundation/core/zq_root.h"
+#include "toolkit/coding/kot_coded_values.h"
 #include "toolkit/model/image/kot_geometry_records.h"
+
+struct ZQP_Graphics_Device;
 
 class KOT_Image_Data : public ZQ_Root {
   ZQ_DECLARE_CLASS(KOT_Image_Data)
@@ -67,6 +70,16 @@ class KOT_Image_Data : public ZQ_Root {
   virtual void KOT_draw_image_data_type_highlighted_from_to(ZQ_Root *image, uint32_t data_type,
                                                             uint8_t highlighted, KOT_Float_Box from,
                                                             KOT_Float_Box to);
+  // Draws a rendered layer (a platform drawing device holding its own
+  // surface) into the box widened to whole units; empty here.
+  virtual void KOT_draw_layer_highlighted_box(ZQP_Graphics_Device *layer, uint8_t highlighted, KOT_Rectangle box);
+
+  // The rectangle a graphic's rectangle covers in this context (unchanged
+  // here; projecting contexts convert).
+  virtual KOT_Rectangle KOT_convert_rectangle(KOT_Rectangle rectangle);
+  // Takes the other context's drawing settings (here its bounds and
+  // flags), so that a new context of the same class draws the same way.
+  virtual void KOT_copy_drawing_settings_from(KOT_Image_Data *other);
 };
 
 extern "C" void KOT_image_data_class_setup(int32_t mode);

@@ -1,5 +1,7 @@
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 
+#include "toolkit/kit/koi_image.h"
+
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/core/zq_method.h"
@@ -109,4 +111,10 @@ void KOT_Graphic_Bounds_Part::set_KOT_cached_image_data(KOF_Bytes *value) {
   if (value == cached_image_data) return;
   ZQ_RELEASE(cached_image_data);
   cached_image_data = value;
+}
+
+ZQP_Image *KOT_Graphic_Bounds_Part::KOT_cached_picture() {
+  if (image_cache_state != KOT_IMAGE_CACHE_VALID) return nullptr;
+  auto *image = dynamic_cast<KOI_Image *>(cached_image);
+  return image ? image->KOI_cg_image() : nullptr;
 }

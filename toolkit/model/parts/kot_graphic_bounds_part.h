@@ -5,6 +5,7 @@
 #pragma once
 
 #include "toolkit/coding/kot_coded_values.h"
+#include "toolkit/kit/kot_drawing_device.h"
 #include "toolkit/model/parts/kot_edit_object.h"
 
 class KOF_Bytes;
@@ -26,7 +27,7 @@ enum KOT_Image_Cache_State : uint32_t {
   KOT_IMAGE_CACHE_RENDERING = 3,
 };
 
-class KOT_Graphic_Bounds_Part : public KOT_Edit_Object {
+class KOT_Graphic_Bounds_Part : public KOT_Edit_Object, public KOT_Cached_Picture_Source {
   ZQ_DECLARE_CLASS(KOT_Graphic_Bounds_Part)
 
   KOT_Bounds_Record bounds = {};
@@ -67,6 +68,8 @@ class KOT_Graphic_Bounds_Part : public KOT_Edit_Object {
   void KOT_clear_image_cache();
   // A valid cache becomes stale; image and data are dropped.
   void KOT_invalidate_image_cache();
+  // The picture of a valid cached image (an image facade), nil otherwise.
+  ZQP_Image *KOT_cached_picture() override;
 
   uint32_t get_KOT_image_cache_state() const { return image_cache_state; }
   void set_KOT_image_cache_state(uint32_t value) { image_cache_state = value; }

@@ -16,6 +16,7 @@
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_part_interfaces.h"
 #include "toolkit/model/parts/kot_public_object_coder.h"
+#include "toolkit/model/public/zqpublic_state.h"
 
 #include <algorithm>
 
@@ -50,7 +51,7 @@ KOT_Graphic_Edit *edit_part_of(ZQ_Root *master) {
 // Tells a public object the graphic it stands for.
 void bind_public_object(ZQ_Root *object, ZQ_Root *master) {
   if (!object) return;
-  if (auto *bound = dynamic_cast<KOT_Public_Object_Interface *>(object)) {
+  if (auto *bound = dynamic_cast<ZQPUBLIC_State *>(object)) {
     bound->set_KOT_graphic_master(master);
     return;
   }
@@ -58,6 +59,14 @@ void bind_public_object(ZQ_Root *object, ZQ_Root *master) {
   if (!object->KOF_responds_to_selector(selector)) return;
   void *args[] = {&master};
   object->KOF_perform_selector_with_arguments(selector, "v@", args, nullptr);
+}
+
+// Lets a public object go: it no longer stands for the script part's graphic.
+void script_release_public_object(ZQ_Root *&object, ZQ_Root *master) {
+  if (!object) return;
+  if (auto *bound = dynamic_cast<ZQPUBLIC_State *>(object))
+    if (bound->get_KOT_graphic_master() == master) bound->set_KOT_graphic_master(nullptr);
+  ZQ_RELEASE(object);
 }
 
 }  // namespace
@@ -90,7 +99,7 @@ KOT_Graphic_Script *KOT_Graphic_Script::KOT_init_with_master(ZQ_Root *value) {
   step_interval = 0.0;
   ZQ_RELEASE(program_text);
   program_text = (new KOF_String)->KOF_init();
-  ZQ_RELEASE(public_object);
+  script_release_public_object(public_object, master);
   recursion_count = 0;
   compile_state = KOT_COMPILE_STATE_NOT_COMPILED;
   last_run_state = KOT_RUN_STATE_NOT_STEPPED;
@@ -102,7 +111,7 @@ KOT_Graphic_Script *KOT_Graphic_Script::KOT_init_with_master(ZQ_Root *value) {
 KOT_Graphic_Script::~KOT_Graphic_Script() {
   ZQ_RELEASE(program_text);
   ZQ_RELEASE(script_context);
-  ZQ_RELEASE(public_object);
+  script_release_public_object(public_object, master);
 }
 
 void KOT_Graphic_Script::make_context() {
@@ -219,7 +228,7 @@ ZQ_Root *KOT_Graphic_Script::get_KOT_public_object() { return public_object; }
 
 void KOT_Graphic_Script::set_KOT_public_object(ZQ_Root *value) {
   if (value == public_object) return;
-  ZQ_RELEASE(public_object);
+  script_release_public_object(public_object, master);
   public_object = value;
 }
 

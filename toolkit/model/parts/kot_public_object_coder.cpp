@@ -8,6 +8,7 @@
 #include "toolkit/model/internal/kot_part_support.h"
 
 #include <atomic>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -33,10 +34,6 @@ void report(ZQ_Root *object, const char *note) {
 
 }  // namespace
 
-void KOT_Public_Object_Interface::set_KOT_graphic_master(ZQ_Root *) {
-  kot_report_overload(ZQ_SEL("set_KOT_graphic_master:"), nullptr, "This method always needs to be overloaded.");
-}
-
 ZQ_DEFINE_CLASS(KOT_Public_Object_Coder, KOT_Binary_Dictionary_Coder, {}, {})
 
 KOT_Public_Object_Coder *KOT_Public_Object_Coder::KOT_new_coder_for_family_owner(ZQ_Class *root, ZQ_Root *owner) {
@@ -56,6 +53,7 @@ void KOT_Public_Object_Coder::KOT_set_public_object_family(ZQ_Class *root) { fam
 uint8_t KOT_Public_Object_Coder::KOT_class_is_in_family(ZQ_Class *cls, ZQ_Class *root) {
   if (!cls || !root || !cls->name) return 0;
   if (!cls->KOF_is_subclass_of_class(root)) return 0;
+  if (std::strncmp(cls->name, "ZQPUBLIC_", 9) == 0) return 1;
   KOM_init_public_class_table(1);
   ZQ_Ref<KOF_String> name((new KOF_String)->KOF_init_link_to_c_string(
       KOF_C_String{cls->name, static_cast<uint32_t>(std::char_traits<char>::length(cls->name))}));
@@ -63,8 +61,17 @@ uint8_t KOT_Public_Object_Coder::KOT_class_is_in_family(ZQ_Class *cls, ZQ_Class 
 }
 
 KOF_Bytes *KOT_Public_Object_Coder::KOT_new_archive_of_object(ZQ_Root *object) {
-  if (!object || !KOT_class_is_in_family(object->get_KOF_class(), KOT_public_object_family())) return nullptr;
-  ZQ_Ref<KOT_Public_Object_Coder> coder(KOT_new_coder_for_family_owner(nullptr, nullptr));
+  return KOT_new_archive_of_object_family(object, nullptr);
+}
+
+ZQ_Root *KOT_Public_Object_Coder::KOT_new_object_from_archive_owner(KOF_Bytes *archive, ZQ_Root *owner) {
+  return KOT_new_object_from_archive_owner_family(archive, owner, nullptr);
+}
+
+KOF_Bytes *KOT_Public_Object_Coder::KOT_new_archive_of_object_family(ZQ_Root *object, ZQ_Class *root) {
+  if (!root) root = KOT_public_object_family();
+  if (!object || !KOT_class_is_in_family(object->get_KOF_class(), root)) return nullptr;
+  ZQ_Ref<KOT_Public_Object_Coder> coder(KOT_new_coder_for_family_owner(root, nullptr));
   if (!coder) return nullptr;
   coder->KOT_encode_root_object(object);
   KOF_String *encoding = coder->get_KOT_encoding();
@@ -77,9 +84,10 @@ KOF_Bytes *KOT_Public_Object_Coder::KOT_new_archive_of_object(ZQ_Root *object) {
   return bytes.take();
 }
 
-ZQ_Root *KOT_Public_Object_Coder::KOT_new_object_from_archive_owner(KOF_Bytes *archive, ZQ_Root *owner) {
+ZQ_Root *KOT_Public_Object_Coder::KOT_new_object_from_archive_owner_family(KOF_Bytes *archive, ZQ_Root *owner,
+                                                                          ZQ_Class *root) {
   if (!archive || archive->length == 0) return nullptr;
-  ZQ_Ref<KOT_Public_Object_Coder> coder(KOT_new_coder_for_family_owner(nullptr, owner));
+  ZQ_Ref<KOT_Public_Object_Coder> coder(KOT_new_coder_for_family_owner(root, owner));
   if (!coder || !coder->family) return nullptr;
   ZQ_Ref<KOF_String> bytes((new KOF_String)->KOF_init_link_to_c_string(
       KOF_C_String{reinterpret_cast<const char *>(archive->elements), archive->length}));
@@ -92,7 +100,8 @@ ZQ_Root *KOT_Public_Object_Coder::KOT_decode_root_object_from_lists(ZQ_Root *obj
   uint32_t status = 0;
   KOF_String *name = KOT_value_for_key_status(KOT_archive_class_key(), &status);
   ZQ_Class *cls = nullptr;
-  if (name && name->length > 0 && name->length < 256 && KOM_is_public_class_name(name)) {
+  const bool prefixed = name && name->length > 9 && std::memcmp(name->characters, "ZQPUBLIC_", 9) == 0;
+  if (name && name->length > 0 && name->length < 256 && (prefixed || KOM_is_public_class_name(name))) {
     std::string text(name->characters, name->length);
     if (text.find('\0') == std::string::npos) cls = KOF_class_from_name(text.c_str());
   }

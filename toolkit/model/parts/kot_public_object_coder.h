@@ -11,17 +11,6 @@
 
 class KOF_Bytes;
 
-// What a public object takes from the part that decoded it. The public
-// classes take this on; its base reports that it needs to be overloaded.
-class KOT_Public_Object_Interface {
- public:
-  // The graphic master the object stands for (not retained).
-  virtual void set_KOT_graphic_master(ZQ_Root *master);
-
- protected:
-  virtual ~KOT_Public_Object_Interface() = default;
-};
-
 class KOT_Public_Object_Coder : public KOT_Binary_Dictionary_Coder {
   ZQ_DECLARE_CLASS(KOT_Public_Object_Coder)
 
@@ -37,8 +26,9 @@ class KOT_Public_Object_Coder : public KOT_Binary_Dictionary_Coder {
   static ZQ_Class *KOT_public_object_family();
   // Sets the family root (nil returns to the class named above).
   static void KOT_set_public_object_family(ZQ_Class *root);
-  // Whether the class belongs to the family: a listed public class name
-  // and a kind of the root.
+  // Whether the class belongs to the family: a kind of the root that is a
+  // listed public class or is named in the public classes' own prefix
+  // ("ZQPUBLIC_").
   static uint8_t KOT_class_is_in_family(ZQ_Class *cls, ZQ_Class *root);
 
   // A new byte array (the caller's) holding the object's archive; nil for
@@ -47,6 +37,10 @@ class KOT_Public_Object_Coder : public KOT_Binary_Dictionary_Coder {
   // A new object (the caller's) decoded from the bytes; nil when they hold
   // no object of the family.
   static ZQ_Root *KOT_new_object_from_archive_owner(KOF_Bytes *archive, ZQ_Root *owner);
+  // The same for another family (a view's public objects); nil family: the
+  // graphics' family.
+  static KOF_Bytes *KOT_new_archive_of_object_family(ZQ_Root *object, ZQ_Class *family);
+  static ZQ_Root *KOT_new_object_from_archive_owner_family(KOF_Bytes *archive, ZQ_Root *owner, ZQ_Class *family);
 
   ZQ_Root *KOT_decode_root_object_from_lists(ZQ_Root *object) override;
 };

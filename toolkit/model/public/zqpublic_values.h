@@ -1,10 +1,14 @@
 // The value wrappers through which programs of the public programming
-// interface pass text and bytes: a byte string and a byte array.
+// interface pass text and bytes: a byte string, a wide string and a byte
+// array. Their camel-case operations are the names programs send.
 #pragma once
 
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_root.h"
 
-class KOF_Bytes;
+class KOF_Widestring_Decoder;
 
 class ZQPUBLIC_String : public ZQ_Root {
   ZQ_DECLARE_CLASS(ZQPUBLIC_String)
@@ -12,15 +16,52 @@ class ZQPUBLIC_String : public ZQ_Root {
   KOF_String *value = nullptr;  // owned
 
   ZQPUBLIC_String *KOF_init() override;
+  // As KOF_init (the context is not used).
+  virtual ZQPUBLIC_String *KOT_init_with_context(ZQ_Root *context);
   KOF_String *get_KOT_string_value() const { return value; }
   void set_KOT_string_value(KOF_String *string);
+  // The string itself.
+  ZQ_Root *value_object() { return value; }
   // Removes every character.
   void empty();
   void copyCString(const char *text);
   void appendCString(const char *text);
+  // The general real text ("inf"/"nan" spelled out, exponent form below
+  // 1e-4 and from 1e6).
+  void appendDoubleValue(double number);
+  // Decimal, with "-" for negatives.
+  void appendIntValue(int32_t number);
 
  protected:
   ~ZQPUBLIC_String() override;
+};
+
+class ZQPUBLIC_Widestring : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQPUBLIC_Widestring)
+
+  KOF_Widestring *value = nullptr;                   // owned, capacity 128
+  KOF_String *utf8_scratch = nullptr;                // owned; linked to the text being copied
+  KOF_Widestring_Decoder *value_decoder = nullptr;   // owned; decodes into value
+  KOF_Widestring *append_buffer = nullptr;           // owned
+  KOF_Widestring_Decoder *append_decoder = nullptr;  // owned; decodes into append_buffer
+
+  ZQPUBLIC_Widestring *KOF_init() override;
+  virtual ZQPUBLIC_Widestring *KOT_init_with_context(ZQ_Root *context);
+  KOF_Widestring *get_KOT_widestring_value() const { return value; }
+  void set_KOT_widestring_value(KOF_Widestring *string);
+  ZQ_Root *value_object() { return value; }
+  void empty();
+  // C strings and numbers go in character by character (bytes widened).
+  void copyCString(const char *text);
+  void appendCString(const char *text);
+  void appendDoubleValue(double number);
+  void appendIntValue(int32_t number);
+  // UTF-8 text decoded.
+  void copyUTF8String(const char *text);
+  void appendUTF8String(const char *text);
+
+ protected:
+  ~ZQPUBLIC_Widestring() override;
 };
 
 class ZQPUBLIC_Bytes : public ZQ_Root {
@@ -28,10 +69,14 @@ class ZQPUBLIC_Bytes : public ZQ_Root {
 
   KOF_Bytes *value = nullptr;  // owned; nil at creation
 
+  virtual ZQPUBLIC_Bytes *KOT_init_with_context(ZQ_Root *context);
   KOF_Bytes *get_KOT_bytes_value() const { return value; }
   void set_KOT_bytes_value(KOF_Bytes *bytes);
+  ZQ_Root *value_object() { return value; }
   // Removes every element.
   void empty();
+  // Not mapped on this system: says so on standard error, answers nil.
+  static ZQ_Root *focus();
 
  protected:
   ~ZQPUBLIC_Bytes() override;

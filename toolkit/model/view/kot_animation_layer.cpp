@@ -1,5 +1,7 @@
 #include "toolkit/model/view/kot_animation_layer.h"
+#include "toolkit/model/view/kot_page_image_cache.h"
 
+#include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/core/zq_method.h"
@@ -14,6 +16,8 @@
 #include "toolkit/model/internal/kot_part_support.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_graphic_script.h"
+#include "toolkit/model/parts/kot_public_object_coder.h"
+#include "toolkit/model/public/zqpublic_state.h"
 #include "toolkit/model/view/internal/kot_view_support.h"
 #include "toolkit/model/view/kot_coordinate_layer.h"
 #include "toolkit/model/view/kot_page_layer.h"
@@ -206,10 +210,20 @@ KOT_Animation_Layer *KOT_Animation_Layer::KOT_init_with_view_master(ZQ_Root *v) 
   return this;
 }
 
+namespace {
+// Lets a view's public object go: it no longer stands for the view.
+void animation_release_public_object(ZQ_Root *&object, ZQ_Root *view_master) {
+  if (!object) return;
+  if (auto *bound = dynamic_cast<ZQPUBLIC_PageView *>(object))
+    if (bound->get_KOT_public_view_master() == view_master) bound->set_KOT_public_view_master(nullptr);
+  ZQ_RELEASE(object);
+}
+}  // namespace
+
 KOT_Animation_Layer::~KOT_Animation_Layer() {
   drop_fetch_timer();
   ZQ_RELEASE(program_text);
-  ZQ_RELEASE(public_object);
+  animation_release_public_object(public_object, view_master);
   ZQ_RELEASE(script_context);
 }
 
@@ -222,7 +236,12 @@ void KOT_Animation_Layer::set_KOT_program_text(KOF_String *value) {
     program_text->KOF_remove_all_elements();
 }
 
-void KOT_Animation_Layer::set_KOT_public_object(ZQ_Root *value) { ZQ_assign_retained(public_object, value); }
+void KOT_Animation_Layer::set_KOT_public_object(ZQ_Root *value) {
+  if (value == public_object) return;
+  if (value) value->KOF_retain();
+  animation_release_public_object(public_object, view_master);
+  public_object = value;
+}
 
 namespace {
 // A new interpreter context over the user facility of the view's document,
@@ -283,7 +302,7 @@ void KOT_Animation_Layer::KOT_perform_animation_step() {
   compile_state = state;
   last_run_state = ok ? KOT_PROGRAM_RUN_SUCCEEDED : KOT_PROGRAM_RUN_FAILED;
   if (page && page->get_KOT_page_cache_mode() == KOT_PAGE_CACHE_REFRESHED)
-    if (auto *cache = dynamic_cast<KOT_Page_Image_Cache_Interface *>(page->get_KOT_page_image_cache()))
+    if (auto *cache = dynamic_cast<KOT_Page_Image_Cache *>(page->get_KOT_page_image_cache()))
       cache->KOT_refresh_cache();
   last_step_time = ZQP_clock_now();
 }
@@ -360,6 +379,11 @@ void KOT_Animation_Layer::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
   coder->KOF_encode_unsigned_for_key_default(timing, kot_key_at(keys, k_animation_timing), 1);
   coder->KOF_encode_double_for_key_default(step_interval, kot_key_at(keys, k_step_interval), 1.0);
   coder->KOF_encode_object_for_key(program_text, kot_key_at(keys, k_program_text));
+  // Only a view's public object is archived (one of another family could
+  // not be read back).
+  ZQ_Ref<KOF_Bytes> data(
+      KOT_Public_Object_Coder::KOT_new_archive_of_object_family(public_object, ZQPUBLIC_PageView::KOF_class_record()));
+  if (data) coder->KOF_encode_object_for_key(data.get(), kot_key_at(keys, k_public_object_data));
 }
 
 void KOT_Animation_Layer::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
@@ -375,4 +399,14 @@ void KOT_Animation_Layer::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
       kot_decode_typed_object(coder, program_text, KOF_String::KOF_class_record(), kot_key_at(keys, k_program_text)));
   if (!program_text) program_text = (new KOF_String)->KOF_init();
   if (is_animating && timing == KOT_ANIMATION_TIMING_NONE) timing = KOT_ANIMATION_TIMING_TIMER;
+  ZQ_Ref<KOF_Bytes> data(static_cast<KOF_Bytes *>(kot_decode_typed_object(
+      coder, nullptr, KOF_Bytes::KOF_class_record(), kot_key_at(keys, k_public_object_data))));
+  if (data) {
+    ZQ_Ref<ZQ_Root> decoded(KOT_Public_Object_Coder::KOT_new_object_from_archive_owner_family(
+        data.get(), this, ZQPUBLIC_PageView::KOF_class_record()));
+    if (auto *view_object = dynamic_cast<ZQPUBLIC_PageView *>(decoded.get())) {
+      view_object->set_KOT_public_view_master(view_master);
+      set_KOT_public_object(view_object);
+    }
+  }
 }

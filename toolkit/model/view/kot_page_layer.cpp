@@ -1,4 +1,5 @@
 #include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_page_image_cache.h"
 
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
@@ -225,12 +226,12 @@ void KOT_Page_Layer::KOT_update_interface_theme() {
 
 void KOT_Page_Layer::KOT_cache_graphic_with_data(ZQ_Root *graphic, ZQ_Root *focus) {
   if (page_cache_mode == KOT_PAGE_CACHE_NONE) return;
-  if (auto *cache = dynamic_cast<KOT_Page_Image_Cache_Interface *>(page_image_cache))
+  if (auto *cache = dynamic_cast<KOT_Page_Image_Cache *>(page_image_cache))
     cache->KOT_begin_cache_chain_focus(graphic, focus);
 }
 
 void KOT_Page_Layer::KOT_apply_page_cache_mode() {
-  if (auto *cache = dynamic_cast<KOT_Page_Image_Cache_Interface *>(page_image_cache))
+  if (auto *cache = dynamic_cast<KOT_Page_Image_Cache *>(page_image_cache))
     cache->KOT_apply_cache_mode(page_cache_mode);
 }
 
@@ -501,7 +502,7 @@ void KOT_Page_Layer::KOT_set_page_switch_mode(uint32_t mode) {
 }
 
 void KOT_Page_Layer::KOT_host_view_did_move_to_window() {
-  auto *cache = dynamic_cast<KOT_Page_Image_Cache_Interface *>(page_image_cache);
+  auto *cache = dynamic_cast<KOT_Page_Image_Cache *>(page_image_cache);
   if (!cache) return;
   if (page_cache_mode == KOT_PAGE_CACHE_ALL || page_cache_mode == KOT_PAGE_CACHE_REFRESHED) {
     if (!cache->KOT_needs_recache()) return;

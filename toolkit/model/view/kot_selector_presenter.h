@@ -118,7 +118,7 @@ class KOT_Selector_Presenter : public KOT_Selector_Presenter_Interface {
   uint8_t KOT_update_presentation() override;
   void KOT_close_panel() override;
   void KOT_hide_panel() override;
-  virtual void KOT_window_did_become_key(ZQ_Root *notification);
+  void KOT_window_did_become_key(ZQ_Root *notification) override;
 
   // ---- What the overlay window and the panels ask ----
   ZQ_Root *get_KOT_presented_panel() override;

@@ -1,8 +1,8 @@
-// What the view layers need of classes that come later: the page-image
-// cache of a page layer and the drawing context a display layer draws
-// into (the widget host view is kot_widget_host_view.h). Each is a
-// small interface those classes take on beside their own base (found with
-// dynamic_cast from the object the layers hold); every operation's base
+// What the view layers need of classes that come later: the drawing
+// context a display layer draws into (the widget host view is
+// kot_widget_host_view.h, the page-image cache kot_page_image_cache.h).
+// Each is a small interface those classes take on beside their own base
+// (found with dynamic_cast from the object the layers hold); every operation's base
 // version reports that it needs to be overloaded and does nothing.
 //
 // The document a layer belongs to (a controls holder, above this folder),
@@ -12,20 +12,6 @@
 
 #include "foundation/core/zq_root.h"
 #include "toolkit/coding/kot_coded_values.h"
-
-// The page-image cache of a page layer.
-class KOT_Page_Image_Cache_Interface {
- public:
-  virtual void KOT_begin_cache_chain_focus(ZQ_Root *graphic, ZQ_Root *focus);
-  virtual void KOT_apply_cache_mode(uint32_t mode);
-  virtual uint8_t KOT_needs_recache();
-  virtual void KOT_invalidate_cached_images();
-  virtual void KOT_set_up_cache_bounds();
-  virtual void KOT_refresh_cache();
-
- protected:
-  virtual ~KOT_Page_Image_Cache_Interface() = default;
-};
 
 // The drawing context of a display layer's draw pass.
 class KOT_View_Drawing_Context_Interface {

@@ -8,18 +8,31 @@
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_resource_directory.h"
+#include "platform/graphics/zqp_graphics.h"
 #include "platform/log/zqp_system_log.h"
+#include "platform/ui/print/zqp_print_runner.h"
 #include "platform/ui/window/zqp_window.h"
 #include "platform/ui/zqp_native_event.h"
 #include "toolkit/kit/koi_scroll_view.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/kit/kot_event_record.h"
+#include "toolkit/kit/koi_image.h"
 #include "toolkit/kit/kot_run_loop.h"
+#include "toolkit/kit/kot_surface_drawing_device.h"
 #include "toolkit/model/view/internal/kot_view_support.h"
 #include "toolkit/model/view/kot_view_layers.h"
 #include "toolkit/model/view/kot_view_master.h"
 
-ZQ_DEFINE_CLASS(KOT_Widget_Host_View, KOI_View, {}, {})
+namespace {
+// By hand: the window system's print action keeps its platform name, which
+// menus send to the first responder.
+const ZQ_Method_Entry k_host_view_methods[] = {
+    ZQ_METHOD("print:", &KOT_Widget_Host_View::print),
+};
+}  // namespace
+
+ZQ_DEFINE_CLASS(KOT_Widget_Host_View, KOI_View, k_host_view_methods, {})
 
 namespace {
 
@@ -595,6 +608,87 @@ void KOT_Widget_Host_View::KOI_register_for_drag_using_copy_service(ZQ_Root *ser
 }
 
 void KOT_Widget_Host_View::KOI_unregister_dragged_types() { ZQ_RELEASE(dragged_types); }
+
+namespace {
+KOT_Drag_Session_Starter &host_view_drag_starter() {
+  static KOT_Drag_Session_Starter starter;
+  return starter;
+}
+}  // namespace
+
+void KOT_set_drag_session_starter(KOT_Drag_Session_Starter starter) { host_view_drag_starter() = std::move(starter); }
+
+void KOT_Widget_Host_View::KOI_drag_image_at_point_initial_offset_user_record_copy_service_source_slide_back(
+    ZQ_Root *image, KOT_Point point, KOT_Point, KOT_Event_Record *record, ZQ_Root *copy_service, ZQ_Root *source,
+    uint8_t) {
+  const KOT_Drag_Session_Starter &starter = host_view_drag_starter();
+  if (!starter || !image) return;
+  KOT_Drag_Session_Request request;
+  request.kind = KOT_Drag_Session_Request::ITEMS;
+  request.view = this;
+  request.image = image;
+  KOT_Point size = {0, 0};
+  if (auto *facade = dynamic_cast<KOI_Image *>(image)) size = facade->KOI_length;
+  request.frame = {point, {point.x + size.x, point.y + size.y}};
+  request.types = dynamic_cast<KOF_String_List *>(kot_view_get_object(copy_service, "KOI_representation_types_cover"));
+  request.copy_service = copy_service;
+  request.source = source;
+  request.event = record ? record->get_KOT_native_event() : nullptr;
+  request.formation = 1;
+  request.slides_back = 1;
+  starter(request);
+}
+
+uint8_t KOT_Widget_Host_View::KOI_drag_path_from_rectangle_slide_back_user_record(KOF_String *path,
+                                                                                  KOT_Rectangle rectangle,
+                                                                                  uint8_t slide_back,
+                                                                                  KOT_Event_Record *record) {
+  const KOT_Drag_Session_Starter &starter = host_view_drag_starter();
+  if (!starter || !path || !path->length) return 0;
+  KOT_Drag_Session_Request request;
+  request.kind = KOT_Drag_Session_Request::FILE;
+  request.view = this;
+  request.frame = rectangle;
+  request.path = KOF_text(path);
+  request.event = record ? record->get_KOT_native_event() : nullptr;
+  request.slides_back = slide_back ? 1 : 0;
+  return starter(request);
+}
+
+// ---- Printing ----
+
+void KOT_Widget_Host_View::print(ZQ_Root *) {
+  KOF_String *name = KOI_registration_name();
+  std::string file = name && name->length ? KOF_text(name) : std::string("Page");
+  for (char &c : file)
+    if (c == '/' || c == '\\' || c == '\0') c = '_';
+  if (file == "." || file == "..") file = "Page";
+  std::string folder = KOF_text(KOF_Resource_Directory::get_KOF_temporary_directory_path());
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  ZQ_Ref<KOF_String> path(KOF_new_string((folder + file + ".pdf").c_str()));
+  KOT_print_into_file(path.get());
+}
+
+int64_t KOT_Widget_Host_View::KOT_print_into_file(KOF_String *path) {
+  if (!path || !path->length) return ZQP_PRINT_FAILED;
+  const KOT_Rectangle b = get_KOI_bounds();
+  ZQP_Print_Job job;
+  job.sheet_width = b.maximum.x - b.minimum.x > 0 ? b.maximum.x - b.minimum.x : 1;
+  job.sheet_height = b.maximum.y - b.minimum.y > 0 ? b.maximum.y - b.minimum.y : 1;
+  job.first_sheet = job.last_sheet = 0;
+  job.path = KOF_text(path);
+  KOF_String *name = KOI_registration_name();
+  job.title = name ? KOF_text(name) : std::string();
+  return ZQP_print_run(job, [this, &job](cairo_t *context, uint32_t) {
+    ZQP_Graphics_Device *device = ZQP_graphics_device_create_for_context(context);
+    if (!device) return false;
+    ZQ_Ref<KOT_Surface_Drawing_Device> drawing(
+        (new KOT_Surface_Drawing_Device)->KOT_init_with_device_height(device, job.sheet_height));
+    ZQP_graphics_device_release(device);
+    KOI_draw_using_context(drawing.get());
+    return true;
+  });
+}
 
 uint64_t KOT_Widget_Host_View::KOT_dragging_call_info(KOF_String *call, ZQ_Root *info) {
   KOT_Page_Layer *page = dynamic_cast<KOT_Page_Layer *>(KOT_key_layer());

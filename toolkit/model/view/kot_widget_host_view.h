@@ -11,6 +11,10 @@
 // is the model view's own: the record climbs to the superview.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <string>
+
 #include "toolkit/kit/koi_view.h"
 
 class KOF_Object_Array;
@@ -47,6 +51,29 @@ enum : uint32_t { KOT_TRACKING_AREA_OPTIONS = 647 };
 // Autoscrolling: the margin near an edge, the timer's period.
 constexpr double KOT_AUTOSCROLL_MARGIN = 25.0;
 constexpr uint64_t KOT_AUTOSCROLL_PERIOD_NANOSECONDS = 250000000;
+
+// A dragging session the host view starts, as handed to the window
+// system's drag machinery: one item (a copy service's representation types
+// and data, or a file path) over a frame, with the image as its contents.
+struct KOT_Drag_Session_Request {
+  enum Kind : uint32_t { ITEMS = 1, FILE = 2 } kind = ITEMS;
+  ZQ_Root *view = nullptr;          // the host view that starts it
+  ZQ_Root *image = nullptr;         // the item's contents (nil for a file)
+  KOT_Rectangle frame = {};         // the item's frame in the view
+  KOF_String_List *types = nullptr; // the copy service's representation types
+  ZQ_Root *copy_service = nullptr;  // supplies the data of those types
+  ZQ_Root *source = nullptr;        // the dragging source
+  KOT_Native_Event *event = nullptr;  // the event that began the drag
+  std::string path;                 // the file of a file drag
+  uint32_t formation = 1;           // dragging formation: 1 none
+  uint8_t slides_back = 1;          // animates back on cancel or failure
+};
+
+// What starts dragging sessions; answers the window system's result (0:
+// no session). Without one installed no session starts; the window layer
+// (or a test) installs its own, and an empty function removes it.
+using KOT_Drag_Session_Starter = std::function<uint8_t(const KOT_Drag_Session_Request &)>;
+void KOT_set_drag_session_starter(KOT_Drag_Session_Starter starter);
 
 class KOT_Widget_Host_View : public KOI_View {
   ZQ_DECLARE_CLASS(KOT_Widget_Host_View)
@@ -155,6 +182,26 @@ class KOT_Widget_Host_View : public KOI_View {
   // conclude, ended, internal moved or ended): the selected layer's drag
   // handler takes it by name; 0 without a layer or handler.
   virtual uint64_t KOT_dragging_call_info(KOF_String *call, ZQ_Root *info);
+  // Starts a dragging session of one item whose data the copy service
+  // provides, framed at the point with the image's size; the record's
+  // platform event begins it. The offset and the flag are not used.
+  virtual void KOI_drag_image_at_point_initial_offset_user_record_copy_service_source_slide_back(
+      ZQ_Root *image, KOT_Point point, KOT_Point offset, KOT_Event_Record *record, ZQ_Root *copy_service,
+      ZQ_Root *source, uint8_t slide_back);
+  // Starts a file drag of the path from the rectangle; the window
+  // system's answer.
+  virtual uint8_t KOI_drag_path_from_rectangle_slide_back_user_record(KOF_String *path, KOT_Rectangle rectangle,
+                                                                      uint8_t slide_back, KOT_Event_Record *record);
+
+  // ---- Printing ----
+  // The print operation of the view: asks the print dialog, then writes
+  // one sheet of the view's size, drawn as the view draws itself (the
+  // graphic view adds pagination), into a PDF file named after the view in
+  // the temporary folder.
+  void print(ZQ_Root *sender);
+  // The same into the given file; the print result (0 cancelled, 1 done,
+  // 2 failed).
+  virtual int64_t KOT_print_into_file(KOF_String *path);
 
   // ---- Scrolling and geometry ----
   void KOI_update_to_frame_bounds(KOT_Rectangle frame, KOT_Rectangle bounds) override;
