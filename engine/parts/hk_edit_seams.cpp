@@ -2,6 +2,9 @@
 
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_runtime.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/view/kot_page_layer.h"
 
 #include <atomic>
 
@@ -19,6 +22,7 @@ void edit_seams_overload_selector(ZQ_Selector selector) {
 
 std::atomic<ZQ_Class *> edit_seams_adapter_class{nullptr};
 std::atomic<ZQ_Class *> edit_seams_label_coder_class{nullptr};
+std::atomic<ZQ_Class *> edit_seams_popup_class{nullptr};
 std::atomic<ZQ_Class *> edit_seams_helper_class{nullptr};
 
 // A new object of the class (or of the named one) when it is of kind T;
@@ -108,28 +112,31 @@ void HK_Button_Delegate_Interface::HK_button_did_activate(ZQ_Root *) {
   edit_seams_need_to_overload("HK_button_did_activate:", this);
 }
 
-ZQ_Root *HK_Cursor_Set_Interface::get_KOT_resize_cursor() {
-  edit_seams_need_to_overload("get_KOT_resize_cursor", nullptr);
-  return nullptr;
+KOT_Rectangle HK_Page_Display_Interface::get_HK_pending_display_rect() {
+  edit_seams_need_to_overload("get_HK_pending_display_rect", nullptr);
+  return KOT_Rectangle{};
 }
-ZQ_Root *HK_Cursor_Set_Interface::get_KOT_horizontal_resize_cursor() {
-  edit_seams_need_to_overload("get_KOT_horizontal_resize_cursor", nullptr);
-  return nullptr;
+void HK_Page_Display_Interface::set_HK_pending_display_rect(KOT_Rectangle) {
+  edit_seams_need_to_overload("set_HK_pending_display_rect:", nullptr);
 }
-ZQ_Root *HK_Cursor_Set_Interface::get_KOT_vertical_resize_cursor() {
-  edit_seams_need_to_overload("get_KOT_vertical_resize_cursor", nullptr);
-  return nullptr;
+void HK_Page_Display_Interface::HK_display_rect(KOT_Rectangle) {
+  edit_seams_need_to_overload("HK_display_rect:", nullptr);
 }
-ZQ_Root *HK_Cursor_Set_Interface::get_KOT_lower_left_resize_cursor() {
-  edit_seams_need_to_overload("get_KOT_lower_left_resize_cursor", nullptr);
-  return nullptr;
+void HK_Page_Display_Interface::HK_display_graphic_frame(KOT_Graphic_Master *) {
+  edit_seams_need_to_overload("HK_display_graphic_frame:", nullptr);
 }
-ZQ_Root *HK_Cursor_Set_Interface::get_KOT_upper_left_resize_cursor() {
-  edit_seams_need_to_overload("get_KOT_upper_left_resize_cursor", nullptr);
-  return nullptr;
+
+void HK_page_set_pending_display_rect(KOT_Page_Layer *page, KOT_Rectangle rectangle) {
+  if (auto *display = dynamic_cast<HK_Page_Display_Interface *>(page)) display->set_HK_pending_display_rect(rectangle);
 }
-void HK_Cursor_Set_Interface::KOT_set_cursor_or_arrow(ZQ_Root *) {
-  edit_seams_need_to_overload("KOT_set_cursor_or_arrow:", nullptr);
+
+void HK_page_display_graphic_frame(KOT_Page_Layer *page, KOT_Graphic_Master *graphic) {
+  if (!page || !graphic) return;
+  if (auto *display = dynamic_cast<HK_Page_Display_Interface *>(page)) {
+    display->HK_display_graphic_frame(graphic);
+  } else if (graphic->bounds_part) {
+    page->KOT_display_page_rectangle(graphic->bounds_part->get_KOT_indicator_rectangle());
+  }
 }
 
 HK_Position_Readout *HK_Layer_Edit_Interface::get_HK_unit_scale() {
@@ -234,9 +241,11 @@ HK_Depth_Effect_Interface *HK_new_depth_effect(ZQ_Root *master) {
 }
 
 HK_Popup_Behaviour_Interface *HK_new_popup_behaviour(ZQ_Root *graphic) {
-  return edit_seams_alloc<HK_Popup_Behaviour_Interface>(nullptr, HK_POPUP_BEHAVIOUR_CLASS)
+  return edit_seams_alloc<HK_Popup_Behaviour_Interface>(edit_seams_popup_class.load(), HK_POPUP_BEHAVIOUR_CLASS)
       ->HK_init_with_graphic(graphic);
 }
+
+void HK_set_popup_behaviour_class(ZQ_Class *cls) { edit_seams_popup_class.store(cls); }
 
 HK_Label_Font_Coder_Interface *HK_new_label_font_coder(ZQ_Root *label) {
   return edit_seams_alloc<HK_Label_Font_Coder_Interface>(edit_seams_label_coder_class.load(),
