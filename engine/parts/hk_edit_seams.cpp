@@ -71,7 +71,7 @@ void HK_Label_Font_Coder_Interface::HK_set_label_font_refit(ZQ_Root *, uint8_t) 
   edit_seams_need_to_overload("HK_set_label_font:refit:", this);
 }
 
-uint8_t HK_Event_Qualifier_Interface::HK_handle_event_edit_event(ZQ_Root *, ZQ_Root *, ZQ_Root *) {
+uint8_t HK_Event_Qualifier_Interface::HK_handle_event_edit_event(uint32_t, ZQ_Root *, ZQ_Root *) {
   edit_seams_need_to_overload("HK_handle_event:edit:event:", this);
   return 0;
 }
@@ -91,7 +91,7 @@ uint8_t HK_Event_Qualifier_Interface::HK_qualifier_query_edit_event(ZQ_Root *, Z
   edit_seams_need_to_overload("HK_qualifier_query:edit:event:", this);
   return 0;
 }
-void HK_Event_Qualifier_Interface::HK_did_handle_event_edit_event(ZQ_Root *, ZQ_Root *, ZQ_Root *) {
+void HK_Event_Qualifier_Interface::HK_did_handle_event_edit_event(uint32_t, ZQ_Root *, ZQ_Root *) {
   edit_seams_need_to_overload("HK_did_handle_event:edit:event:", this);
 }
 void HK_Event_Qualifier_Interface::HK_did_perform_command_edit_number(ZQ_Root *, ZQ_Root *, uint32_t) {
@@ -134,8 +134,8 @@ void HK_page_display_graphic_frame(KOT_Page_Layer *page, KOT_Graphic_Master *gra
   if (!page || !graphic) return;
   if (auto *display = dynamic_cast<HK_Page_Display_Interface *>(page)) {
     display->HK_display_graphic_frame(graphic);
-  } else if (graphic->bounds_part) {
-    page->KOT_display_page_rectangle(graphic->bounds_part->get_KOT_indicator_rectangle());
+  } else {
+    page->KOT_count_display_request();
   }
 }
 

@@ -68,12 +68,12 @@ class HK_Label_Font_Coder_Interface : public ZQ_Root {
 // editing events and commands (the qualifiers of the public graphics API).
 class HK_Event_Qualifier_Interface : public ZQ_Root {
   ZQ_DECLARE_CLASS(HK_Event_Qualifier_Interface)
-  virtual uint8_t HK_handle_event_edit_event(ZQ_Root *graphic, ZQ_Root *edit, ZQ_Root *event);
+  virtual uint8_t HK_handle_event_edit_event(uint32_t kind, ZQ_Root *edit, ZQ_Root *event);
   virtual uint8_t HK_validate_command_edit_number(ZQ_Root *graphic, ZQ_Root *edit, uint32_t number);
   virtual uint8_t HK_should_perform_command_edit_number(ZQ_Root *graphic, ZQ_Root *edit, uint32_t number);
   virtual uint8_t HK_should_handle_graph_event_edit_event(ZQ_Root *graphic, ZQ_Root *edit, ZQ_Root *event);
   virtual uint8_t HK_qualifier_query_edit_event(ZQ_Root *graphic, ZQ_Root *edit, ZQ_Root *event);
-  virtual void HK_did_handle_event_edit_event(ZQ_Root *graphic, ZQ_Root *edit, ZQ_Root *event);
+  virtual void HK_did_handle_event_edit_event(uint32_t kind, ZQ_Root *edit, ZQ_Root *event);
   virtual void HK_did_perform_command_edit_number(ZQ_Root *graphic, ZQ_Root *edit, uint32_t number);
   virtual void HK_did_handle_graph_event_edit_event(ZQ_Root *graphic, ZQ_Root *edit, ZQ_Root *event);
   virtual void HK_qualifier_notice_edit_event(ZQ_Root *graphic, ZQ_Root *edit, ZQ_Root *event);
@@ -102,9 +102,8 @@ class HK_Page_Display_Interface {
 };
 
 // Display requests through a page layer, whichever it is: the engine's
-// takes them as above; the toolkit's own has no pending rectangle (nothing
-// is kept) and displays the graphic's indicator rectangle as a page
-// rectangle. Nothing happens without a page layer or graphic.
+// takes them as above; the toolkit's own keeps no pending rectangle and
+// only counts the request. Nothing happens without a page layer or graphic.
 void HK_page_set_pending_display_rect(KOT_Page_Layer *page, KOT_Rectangle rectangle);
 void HK_page_display_graphic_frame(KOT_Page_Layer *page, KOT_Graphic_Master *graphic);
 
