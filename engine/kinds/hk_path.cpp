@@ -332,7 +332,7 @@ ZQ_Root *HK_Path_Edit::HK_new_graphic_of_kind_variant_parent(ZQ_Class *kind, uin
 }
 
 uint8_t HK_Path_Edit::KOT_hit_test(HK_Hit_Test_Context *context) {
-  hit_segment = hit_point = knot_index = 0xFFFFFFFF;
+  hit_segment = hit_point = knot_index = -1;
   // The flags and the bounds pre-check of the base.
   if (!HK_Graphic_Edit::KOT_hit_test(context)) return 0;
   was_hit = hit_flag_one = hit_flag_two = 0;
@@ -389,3 +389,4 @@ ZQ_DEFINE_CLASS(HK_Path_Source, HK_Graphic_Source, {}, {})
 ZQ_DEFINE_CLASS(HK_Path_Draw, HK_Graphic_Draw, {}, {})
 ZQ_DEFINE_CLASS(HK_Path_Edit, HK_Graphic_Edit, {}, {})
 ZQ_DEFINE_CLASS(HK_Path, HK_Graphic_Master, {}, {})
+ZQ_DEFINE_CLASS(HK_Path_Script_Part, HK_Widget_Controller, {}, {})

@@ -10,6 +10,7 @@
 #include "engine/parts/hk_graphic_edit.h"
 #include "engine/parts/hk_graphic_master.h"
 #include "engine/parts/hk_graphic_parts.h"
+#include "engine/parts/hk_widget_controller.h"
 
 class HK_Class_Information;
 class HK_Kind_Descriptor;
@@ -94,8 +95,11 @@ class HK_Path_Draw : public HK_Graphic_Draw {
 class HK_Path_Edit : public HK_Graphic_Edit {
   ZQ_DECLARE_CLASS(HK_Path_Edit)
 
+  // The polygon edit part's flags and indices, kept so that the inspector
+  // and scripts may read and set them; on a path only the hit-fill flag
+  // changes what happens, and every hit test resets the indices to -1.
   uint8_t is_closed = 1;
-  uint8_t hits_vertices = 0;
+  uint8_t hits_vertices_always = 0;
   uint8_t hits_segments = 1;
   uint8_t hits_fill = 1;
   uint8_t can_move = 1;
@@ -105,9 +109,9 @@ class HK_Path_Edit : public HK_Graphic_Edit {
   uint8_t locks_y = 0;
   uint8_t is_x_ordered = 0;
   uint8_t is_y_ordered = 0;
-  uint32_t hit_segment = 0xFFFFFFFF;
-  uint32_t hit_point = 0xFFFFFFFF;
-  uint32_t knot_index = 0xFFFFFFFF;
+  int32_t hit_segment = -1;
+  int32_t hit_point = -1;
+  int32_t knot_index = -1;
   uint32_t knot_vertex = 0;
 
   static HK_Kind_Descriptor *HK_kind_descriptor();
@@ -119,14 +123,36 @@ class HK_Path_Edit : public HK_Graphic_Edit {
   // Paths are not point edited with the mouse: nothing, 0.
   uint8_t HK_edit_points_with_mouse(ZQ_Root *event) override;
 
+  uint8_t get_HK_is_closed() const { return is_closed; }
+  void set_HK_is_closed(uint8_t v) { is_closed = v; }
+  uint8_t get_HK_hits_vertices_always() const { return hits_vertices_always; }
+  void set_HK_hits_vertices_always(uint8_t v) { hits_vertices_always = v; }
+  uint8_t get_HK_hits_segments() const { return hits_segments; }
+  void set_HK_hits_segments(uint8_t v) { hits_segments = v; }
   uint8_t get_HK_hits_fill() const { return hits_fill; }
-  void set_HK_hits_fill(uint8_t value) { hits_fill = value; }
-  uint32_t get_HK_hit_segment() const { return hit_segment; }
-  uint32_t get_HK_hit_point() const { return hit_point; }
-  uint32_t get_HK_knot_index() const { return knot_index; }
-  void set_HK_knot_index(uint32_t value) { knot_index = value; }
+  void set_HK_hits_fill(uint8_t v) { hits_fill = v; }
+  uint8_t get_HK_can_move() const { return can_move; }
+  void set_HK_can_move(uint8_t v) { can_move = v; }
+  uint8_t get_HK_can_remove() const { return can_remove; }
+  void set_HK_can_remove(uint8_t v) { can_remove = v; }
+  uint8_t get_HK_can_insert() const { return can_insert; }
+  void set_HK_can_insert(uint8_t v) { can_insert = v; }
+  uint8_t get_HK_locks_x() const { return locks_x; }
+  void set_HK_locks_x(uint8_t v) { locks_x = v; }
+  uint8_t get_HK_locks_y() const { return locks_y; }
+  void set_HK_locks_y(uint8_t v) { locks_y = v; }
+  uint8_t get_HK_is_x_ordered() const { return is_x_ordered; }
+  void set_HK_is_x_ordered(uint8_t v) { is_x_ordered = v; }
+  uint8_t get_HK_is_y_ordered() const { return is_y_ordered; }
+  void set_HK_is_y_ordered(uint8_t v) { is_y_ordered = v; }
+  int32_t get_HK_hit_segment() const { return hit_segment; }
+  void set_HK_hit_segment(int32_t v) { hit_segment = v; }
+  int32_t get_HK_hit_point() const { return hit_point; }
+  void set_HK_hit_point(int32_t v) { hit_point = v; }
+  int32_t get_HK_knot_index() const { return knot_index; }
+  void set_HK_knot_index(int32_t v) { knot_index = v; }
   uint32_t get_HK_knot_vertex() const { return knot_vertex; }
-  void set_HK_knot_vertex(uint32_t value) { knot_vertex = value; }
+  void set_HK_knot_vertex(uint32_t v) { knot_vertex = v; }
 
   static KOF_String_List *get_KOF_key_table();
 };
@@ -137,6 +163,11 @@ class HK_Path : public HK_Graphic_Master {
   static HK_Class_Information *HK_class_information();
   HK_Path *KOT_init_with_owner_graphic(KOT_Graphic_Master *owner) override;
   static KOF_String_List *get_KOF_key_table();
+};
+
+// The path kind's script part (slot 6 of its record).
+class HK_Path_Script_Part : public HK_Widget_Controller {
+  ZQ_DECLARE_CLASS(HK_Path_Script_Part)
 };
 
 extern "C" void HK_path_class_setup(int32_t phase);

@@ -313,3 +313,4 @@ extern "C" void HK_polygon_class_setup(int32_t phase) {
 ZQ_DEFINE_CLASS(HK_Polygon_Source, HK_Graphic_Source, {}, {})
 ZQ_DEFINE_CLASS(HK_Polygon_Draw, HK_Graphic_Draw, {}, {})
 ZQ_DEFINE_CLASS(HK_Polygon, HK_Graphic_Master, {}, {})
+ZQ_DEFINE_CLASS(HK_Polygon_Script_Part, HK_Widget_Controller, {}, {})

@@ -9,6 +9,7 @@
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/parts/hk_graphic_master.h"
 #include "engine/parts/hk_graphic_parts.h"
+#include "engine/parts/hk_widget_controller.h"
 
 class HK_Class_Information;
 class KOG_Float_Point_Array;
@@ -97,6 +98,11 @@ class HK_Polygon : public HK_Graphic_Master {
   static HK_Class_Information *HK_class_information();
   HK_Polygon *KOT_init_with_owner_graphic(KOT_Graphic_Master *owner) override;
   static KOF_String_List *get_KOF_key_table();
+};
+
+// The polygon kind's script part (slot 6 of its record).
+class HK_Polygon_Script_Part : public HK_Widget_Controller {
+  ZQ_DECLARE_CLASS(HK_Polygon_Script_Part)
 };
 
 extern "C" void HK_polygon_class_setup(int32_t phase);

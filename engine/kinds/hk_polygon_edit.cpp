@@ -406,6 +406,8 @@ void HK_Polygon_Edit::HK_move_point_to(uint32_t k, KOT_Point target) {
     if (op) op->HK_set_own_value_at_to(other, target);
   }
   finish_points_change();
+  HK_page_display_graphic_frame(edit_page_layer(), hk_master());
+  update_inspector_controls();
 }
 
 void HK_Polygon_Edit::HK_remove_point_at(uint32_t k) {
@@ -483,7 +485,8 @@ uint8_t HK_Polygon_Edit::HK_edit_points_with_mouse(ZQ_Root *event) {
     if (page) page->KOT_cache_graphic_with_data(m, nullptr);
     HK_update_point_cursor_status_insert_mode(cursors, status, insert_mode);
     if (readout) readout->KOT_show_cursor_readout_graphic(record, m);
-    if (page) ++page->display_request_count;
+    if (m->bounds_part) HK_page_set_pending_display_rect(page, m->bounds_part->get_KOT_indicator_rectangle());
+    HK_page_display_graphic_frame(page, m);
     record->is_handled = 1;
     return 0;
   }
@@ -496,7 +499,10 @@ uint8_t HK_Polygon_Edit::HK_edit_points_with_mouse(ZQ_Root *event) {
     cursor = nullptr;
     end_point_editing();
     if (KOT_Page_Layer *page = edit_page_layer()) page->KOT_apply_page_cache_mode();
-    if (KOT_Controls_Holder *document = edit_document(); document && changed) document->KOTN_mark_changed();
+    if (KOT_Controls_Holder *document = edit_document(); document && changed) {
+      document->KOTN_mark_changed();
+      update_inspector_controls();
+    }
     if (status) status->set_KOF_length(0);
     if (readout) readout->KOT_show_pointer_readout_graphic(nullptr, nullptr);
     record->is_handled = 1;
@@ -516,6 +522,7 @@ uint8_t HK_Polygon_Edit::HK_edit_points_with_mouse(ZQ_Root *event) {
         hit_test_at(view);
         HK_update_point_cursor_status_insert_mode(cursors, status, insert_mode);
         if (readout) readout->KOT_show_pointer_readout_graphic(record, m);
+        HK_page_display_graphic_frame(edit_page_layer(), m);
         record->is_handled = 1;
       } else if (hit_point >= 0) {
         if (auto *set = dynamic_cast<KOT_Cursor_Set *>(cursors)) set->KOT_set_cursor_or_arrow(cursor = set->get_KOT_move_cursor());
@@ -526,8 +533,11 @@ uint8_t HK_Polygon_Edit::HK_edit_points_with_mouse(ZQ_Root *event) {
         HK_insert_point_at(P, index);
         hit_segment = -1;
         hit_point = static_cast<int32_t>(index);
+        if (auto *set = dynamic_cast<KOT_Cursor_Set *>(cursors)) set->KOT_set_cursor_or_arrow(cursor = set->get_KOT_move_cursor());
+        HK_page_display_graphic_frame(edit_page_layer(), m);
         record->is_handled = 1;
       }
+      update_inspector_controls();
       break;
     case KOT_EVENT_MOUSE_MOVED:
       hit_test_at(view);
@@ -592,6 +602,9 @@ HK_Context_Menu *HK_Polygon_Edit::HK_build_context_menu(ZQ_Root *event) {
   ZQ_Ref<KOF_String> key((new KOF_String)->KOF_init());
   key->KOF_append_characters_length("stop_edit_title", 15);
   menu->HK_add_item_key_enabled(stop.get(), key.get(), 1);
+  KOT_Graphic_Master *m = hk_master();
+  ZQ_Ref<HK_Popup_Behaviour_Interface> behaviour(HK_new_popup_behaviour(m ? m->owner_graphic : nullptr));
+  behaviour->HK_set_context_menu(menu.get());
   return menu.take();
 }
 

@@ -2,6 +2,9 @@
 
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_runtime.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/view/kot_page_layer.h"
 
 #include <atomic>
 
@@ -19,6 +22,7 @@ void edit_seams_overload_selector(ZQ_Selector selector) {
 
 std::atomic<ZQ_Class *> edit_seams_adapter_class{nullptr};
 std::atomic<ZQ_Class *> edit_seams_label_coder_class{nullptr};
+std::atomic<ZQ_Class *> edit_seams_popup_class{nullptr};
 std::atomic<ZQ_Class *> edit_seams_helper_class{nullptr};
 
 // A new object of the class (or of the named one) when it is of kind T;
@@ -67,7 +71,7 @@ void HK_Label_Font_Coder_Interface::HK_set_label_font_refit(ZQ_Root *, uint8_t) 
   edit_seams_need_to_overload("HK_set_label_font:refit:", this);
 }
 
-uint8_t HK_Event_Qualifier_Interface::HK_handle_event_edit_event(ZQ_Root *, ZQ_Root *, ZQ_Root *) {
+uint8_t HK_Event_Qualifier_Interface::HK_handle_event_edit_event(uint32_t, ZQ_Root *, ZQ_Root *) {
   edit_seams_need_to_overload("HK_handle_event:edit:event:", this);
   return 0;
 }
@@ -87,7 +91,7 @@ uint8_t HK_Event_Qualifier_Interface::HK_qualifier_query_edit_event(ZQ_Root *, Z
   edit_seams_need_to_overload("HK_qualifier_query:edit:event:", this);
   return 0;
 }
-void HK_Event_Qualifier_Interface::HK_did_handle_event_edit_event(ZQ_Root *, ZQ_Root *, ZQ_Root *) {
+void HK_Event_Qualifier_Interface::HK_did_handle_event_edit_event(uint32_t, ZQ_Root *, ZQ_Root *) {
   edit_seams_need_to_overload("HK_did_handle_event:edit:event:", this);
 }
 void HK_Event_Qualifier_Interface::HK_did_perform_command_edit_number(ZQ_Root *, ZQ_Root *, uint32_t) {
@@ -108,28 +112,31 @@ void HK_Button_Delegate_Interface::HK_button_did_activate(ZQ_Root *) {
   edit_seams_need_to_overload("HK_button_did_activate:", this);
 }
 
-ZQ_Root *HK_Cursor_Set_Interface::get_KOT_resize_cursor() {
-  edit_seams_need_to_overload("get_KOT_resize_cursor", nullptr);
-  return nullptr;
+KOT_Rectangle HK_Page_Display_Interface::get_HK_pending_display_rect() {
+  edit_seams_need_to_overload("get_HK_pending_display_rect", nullptr);
+  return KOT_Rectangle{};
 }
-ZQ_Root *HK_Cursor_Set_Interface::get_KOT_horizontal_resize_cursor() {
-  edit_seams_need_to_overload("get_KOT_horizontal_resize_cursor", nullptr);
-  return nullptr;
+void HK_Page_Display_Interface::set_HK_pending_display_rect(KOT_Rectangle) {
+  edit_seams_need_to_overload("set_HK_pending_display_rect:", nullptr);
 }
-ZQ_Root *HK_Cursor_Set_Interface::get_KOT_vertical_resize_cursor() {
-  edit_seams_need_to_overload("get_KOT_vertical_resize_cursor", nullptr);
-  return nullptr;
+void HK_Page_Display_Interface::HK_display_rect(KOT_Rectangle) {
+  edit_seams_need_to_overload("HK_display_rect:", nullptr);
 }
-ZQ_Root *HK_Cursor_Set_Interface::get_KOT_lower_left_resize_cursor() {
-  edit_seams_need_to_overload("get_KOT_lower_left_resize_cursor", nullptr);
-  return nullptr;
+void HK_Page_Display_Interface::HK_display_graphic_frame(KOT_Graphic_Master *) {
+  edit_seams_need_to_overload("HK_display_graphic_frame:", nullptr);
 }
-ZQ_Root *HK_Cursor_Set_Interface::get_KOT_upper_left_resize_cursor() {
-  edit_seams_need_to_overload("get_KOT_upper_left_resize_cursor", nullptr);
-  return nullptr;
+
+void HK_page_set_pending_display_rect(KOT_Page_Layer *page, KOT_Rectangle rectangle) {
+  if (auto *display = dynamic_cast<HK_Page_Display_Interface *>(page)) display->set_HK_pending_display_rect(rectangle);
 }
-void HK_Cursor_Set_Interface::KOT_set_cursor_or_arrow(ZQ_Root *) {
-  edit_seams_need_to_overload("KOT_set_cursor_or_arrow:", nullptr);
+
+void HK_page_display_graphic_frame(KOT_Page_Layer *page, KOT_Graphic_Master *graphic) {
+  if (!page || !graphic) return;
+  if (auto *display = dynamic_cast<HK_Page_Display_Interface *>(page)) {
+    display->HK_display_graphic_frame(graphic);
+  } else {
+    page->KOT_count_display_request();
+  }
 }
 
 HK_Position_Readout *HK_Layer_Edit_Interface::get_HK_unit_scale() {
@@ -234,9 +241,11 @@ HK_Depth_Effect_Interface *HK_new_depth_effect(ZQ_Root *master) {
 }
 
 HK_Popup_Behaviour_Interface *HK_new_popup_behaviour(ZQ_Root *graphic) {
-  return edit_seams_alloc<HK_Popup_Behaviour_Interface>(nullptr, HK_POPUP_BEHAVIOUR_CLASS)
+  return edit_seams_alloc<HK_Popup_Behaviour_Interface>(edit_seams_popup_class.load(), HK_POPUP_BEHAVIOUR_CLASS)
       ->HK_init_with_graphic(graphic);
 }
+
+void HK_set_popup_behaviour_class(ZQ_Class *cls) { edit_seams_popup_class.store(cls); }
 
 HK_Label_Font_Coder_Interface *HK_new_label_font_coder(ZQ_Root *label) {
   return edit_seams_alloc<HK_Label_Font_Coder_Interface>(edit_seams_label_coder_class.load(),

@@ -1,8 +1,8 @@
 // Declared interfaces for the classes that later parts of the system
 // provide and that the edit base, the kinds, the layer and its indexes
 // already talk to: the frame-geometry adapter a resize drag sets frames
-// through, the depth effect that paints shadows, the document's cursor
-// set, the layer edit part that owns a graphic (unit scale, pointer
+// through, the depth effect that paints shadows, the engine page layer's
+// display requests, the layer edit part that owns a graphic (unit scale, pointer
 // message and read-out, edit highlight), the page-image cache, the pop-up
 // menu behaviour the context menu is handed to, the label text coder that
 // sets a label's font, the holders of graphic lists, the content index
@@ -23,6 +23,7 @@ class HK_Graphic_List;
 class HK_Position_Readout;
 class KOF_String;
 class KOT_Graphic_Master;
+class KOT_Page_Layer;
 
 // The class names the engine makes by name.
 inline constexpr const char *HK_FRAME_ADAPTER_CLASS = "HK_Frame_Geometry_Adapter";
@@ -67,12 +68,12 @@ class HK_Label_Font_Coder_Interface : public ZQ_Root {
 // editing events and commands (the qualifiers of the public graphics API).
 class HK_Event_Qualifier_Interface : public ZQ_Root {
   ZQ_DECLARE_CLASS(HK_Event_Qualifier_Interface)
-  virtual uint8_t HK_handle_event_edit_event(ZQ_Root *graphic, ZQ_Root *edit, ZQ_Root *event);
+  virtual uint8_t HK_handle_event_edit_event(uint32_t kind, ZQ_Root *edit, ZQ_Root *event);
   virtual uint8_t HK_validate_command_edit_number(ZQ_Root *graphic, ZQ_Root *edit, uint32_t number);
   virtual uint8_t HK_should_perform_command_edit_number(ZQ_Root *graphic, ZQ_Root *edit, uint32_t number);
   virtual uint8_t HK_should_handle_graph_event_edit_event(ZQ_Root *graphic, ZQ_Root *edit, ZQ_Root *event);
   virtual uint8_t HK_qualifier_query_edit_event(ZQ_Root *graphic, ZQ_Root *edit, ZQ_Root *event);
-  virtual void HK_did_handle_event_edit_event(ZQ_Root *graphic, ZQ_Root *edit, ZQ_Root *event);
+  virtual void HK_did_handle_event_edit_event(uint32_t kind, ZQ_Root *edit, ZQ_Root *event);
   virtual void HK_did_perform_command_edit_number(ZQ_Root *graphic, ZQ_Root *edit, uint32_t number);
   virtual void HK_did_handle_graph_event_edit_event(ZQ_Root *graphic, ZQ_Root *edit, ZQ_Root *event);
   virtual void HK_qualifier_notice_edit_event(ZQ_Root *graphic, ZQ_Root *edit, ZQ_Root *event);
@@ -85,20 +86,26 @@ class HK_Button_Delegate_Interface : public ZQ_Root {
   virtual void HK_button_did_activate(ZQ_Root *behaviour);
 };
 
-// The cursors of a document (taken on by the document's cursor set).
-class HK_Cursor_Set_Interface {
+// The display requests of the engine's page layer as the edit parts use
+// them: the pending display rectangle (the place of the last incremental
+// request, redrawn with the next one so that a moved graphic's old place
+// is cleared) and the redisplay of one graphic's frame.
+class HK_Page_Display_Interface {
  public:
-  virtual ZQ_Root *get_KOT_resize_cursor();
-  virtual ZQ_Root *get_KOT_horizontal_resize_cursor();
-  virtual ZQ_Root *get_KOT_vertical_resize_cursor();
-  virtual ZQ_Root *get_KOT_lower_left_resize_cursor();
-  virtual ZQ_Root *get_KOT_upper_left_resize_cursor();
-  // Shows the cursor, or the arrow for nil.
-  virtual void KOT_set_cursor_or_arrow(ZQ_Root *cursor);
+  virtual KOT_Rectangle get_HK_pending_display_rect();
+  virtual void set_HK_pending_display_rect(KOT_Rectangle rectangle);
+  virtual void HK_display_rect(KOT_Rectangle rectangle);
+  virtual void HK_display_graphic_frame(KOT_Graphic_Master *graphic);
 
  protected:
-  virtual ~HK_Cursor_Set_Interface() = default;
+  virtual ~HK_Page_Display_Interface() = default;
 };
+
+// Display requests through a page layer, whichever it is: the engine's
+// takes them as above; the toolkit's own keeps no pending rectangle and
+// only counts the request. Nothing happens without a page layer or graphic.
+void HK_page_set_pending_display_rect(KOT_Page_Layer *page, KOT_Rectangle rectangle);
+void HK_page_display_graphic_frame(KOT_Page_Layer *page, KOT_Graphic_Master *graphic);
 
 // A master or part that keeps an ordered list of graphics (layers, their
 // parts, group sources).
@@ -184,6 +191,7 @@ HK_Frame_Adapter_Interface *HK_new_frame_adapter();
 void HK_set_frame_adapter_class(ZQ_Class *cls);
 HK_Depth_Effect_Interface *HK_new_depth_effect(ZQ_Root *master);
 HK_Popup_Behaviour_Interface *HK_new_popup_behaviour(ZQ_Root *graphic);
+void HK_set_popup_behaviour_class(ZQ_Class *cls);
 HK_Label_Font_Coder_Interface *HK_new_label_font_coder(ZQ_Root *label);
 void HK_set_label_font_coder_class(ZQ_Class *cls);
 // A new vertex index helper (the caller owns it) of the loaded class of

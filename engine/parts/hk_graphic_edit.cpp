@@ -20,6 +20,7 @@
 #include "toolkit/documents/kot_controls_holder.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/kot_bundle_loader.h"
+#include "toolkit/kit/kot_cursor_set.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_container.h"
@@ -78,9 +79,9 @@ KOT_Controls_Holder *edit_document_of(KOT_Graphic_Master *m) {
   return layer ? dynamic_cast<KOT_Controls_Holder *>(layer->get_KOT_document()) : nullptr;
 }
 
-HK_Cursor_Set_Interface *edit_cursor_set_of(KOT_Graphic_Master *m) {
+KOT_Cursor_Set *edit_cursor_set_of(KOT_Graphic_Master *m) {
   KOT_Controls_Holder *document = edit_document_of(m);
-  return document ? dynamic_cast<HK_Cursor_Set_Interface *>(document->get_KOT_cursor_set()) : nullptr;
+  return document ? dynamic_cast<KOT_Cursor_Set *>(document->get_KOT_cursor_set()) : nullptr;
 }
 
 HK_Layer_Edit_Interface *edit_owner_layer_of(KOT_Graphic_Master *m) {
@@ -339,17 +340,19 @@ void HK_Graphic_Edit::choose_cursor() {
       if (text) buffer->KOF_append_characters_length(text, static_cast<uint32_t>(std::strlen(text)));
     }
   }
-  HK_Cursor_Set_Interface *cursors = edit_cursor_set_of(m);
+  KOT_Cursor_Set *cursors = edit_cursor_set_of(m);
   if (!cursors) return;
+  // The lower-left and upper-right corners move along the rising diagonal,
+  // the upper-left and lower-right ones along the falling diagonal.
   if (!draws) {
-    cursor = cursors->get_KOT_lower_left_resize_cursor();
+    cursor = cursors->get_KOT_nesw_resize_cursor();
   } else {
     switch (mode) {
       case HK_RESIZE_UNDETERMINED: cursor = cursors->get_KOT_resize_cursor(); break;
       case HK_RESIZE_LEFT: case HK_RESIZE_RIGHT: cursor = cursors->get_KOT_horizontal_resize_cursor(); break;
       case HK_RESIZE_TOP: case HK_RESIZE_BOTTOM: cursor = cursors->get_KOT_vertical_resize_cursor(); break;
-      case HK_RESIZE_LOWER_LEFT: case HK_RESIZE_UPPER_RIGHT: cursor = cursors->get_KOT_lower_left_resize_cursor(); break;
-      case HK_RESIZE_UPPER_LEFT: case HK_RESIZE_LOWER_RIGHT: cursor = cursors->get_KOT_upper_left_resize_cursor(); break;
+      case HK_RESIZE_LOWER_LEFT: case HK_RESIZE_UPPER_RIGHT: cursor = cursors->get_KOT_nesw_resize_cursor(); break;
+      case HK_RESIZE_UPPER_LEFT: case HK_RESIZE_LOWER_RIGHT: cursor = cursors->get_KOT_nwse_resize_cursor(); break;
       default: cursor = nullptr; break;
     }
   }
@@ -357,7 +360,7 @@ void HK_Graphic_Edit::choose_cursor() {
 }
 
 void HK_Graphic_Edit::HK_show_status_text(ZQ_Root *event_source) {
-  if (HK_Cursor_Set_Interface *cursors = edit_cursor_set_of(hk_master())) cursors->KOT_set_cursor_or_arrow(cursor);
+  if (KOT_Cursor_Set *cursors = edit_cursor_set_of(hk_master())) cursors->KOT_set_cursor_or_arrow(cursor);
   if (!cursor) return;
   uint8_t handled = 1;
   void *args[] = {&handled};
@@ -409,10 +412,15 @@ void HK_Graphic_Edit::resize_press(KOT_Point p, ZQ_Root *event) {
   if (KOT_Cursor_Selector *readout = edit_shown_readout_of(m))
     readout->KOT_show_pointer_readout_graphic(dynamic_cast<KOT_Event_Record *>(event), m);
   press_point = last_point = p;
+  KOT_Page_Layer *page = edit_page_layer_of(m);
   if (size_state == KOT_SIZE_STATE_FIXED) {
     drag_rect = m->bounds_part->bounds.reference;
+    HK_page_set_pending_display_rect(page, m->bounds_part->bounds.indicator);
   } else {
     drag_rect = KOT_Rectangle{p, p};
+    KOG_Point view{p.x, p.y};
+    if (HK_Coordinate_Mapping *mapping = edit_mapping_of(m)) mapping->HK_point_to_view(&view);
+    HK_page_set_pending_display_rect(page, KOT_Rectangle{{view.x, view.y}, {view.x, view.y}});
   }
   did_change = 0;
 }
@@ -477,12 +485,7 @@ void HK_Graphic_Edit::resize_drag(KOT_Point p, uint32_t modifiers, ZQ_Root *even
   }
   HK_end_change(1);
   KOT_Page_Layer *page = edit_page_layer_of(m);
-  if (page) {
-    KOT_Rectangle frame = m->bounds_part->bounds.frame;
-    void *args[] = {&frame};
-    if (page->KOF_responds_to_selector(ZQ_SEL("HK_display_graphic_frame:")))
-      page->KOF_perform_selector_with_arguments(ZQ_SEL("HK_display_graphic_frame:"), "vR", args, nullptr);
-  }
+  HK_page_display_graphic_frame(page, m);
   if (first) {
     if (page) page->KOT_cache_graphic_with_data(m, nullptr);
     KOT_Controls_Holder *document = edit_document_of(m);
@@ -607,6 +610,13 @@ HK_Context_Menu *HK_Graphic_Edit::HK_build_context_menu(ZQ_Root *) {
 KOT_Page_Layer *HK_Graphic_Edit::edit_page_layer() const { return edit_page_layer_of(hk_master()); }
 
 KOT_Controls_Holder *HK_Graphic_Edit::edit_document() const { return edit_document_of(hk_master()); }
+
+void HK_Graphic_Edit::update_inspector_controls() const {
+  KOT_Controls_Holder *document = edit_document_of(hk_master());
+  ZQ_Root *inspector = document ? document->KOTN_inspector_controller(hk_master()) : nullptr;
+  if (inspector && inspector->KOF_responds_to_selector(ZQ_SEL("KOT_update_controls")))
+    inspector->KOF_perform_selector_with_arguments(ZQ_SEL("KOT_update_controls"), "v", nullptr, nullptr);
+}
 
 ZQ_Root *HK_Graphic_Edit::document_cursor_set() const {
   KOT_Controls_Holder *document = edit_document_of(hk_master());

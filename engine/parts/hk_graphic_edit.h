@@ -253,6 +253,9 @@ class HK_Graphic_Edit : public KOT_Graphic_Edit {
   // The page layer of the graphic's view and its document, nil without.
   KOT_Page_Layer *edit_page_layer() const;
   KOT_Controls_Holder *edit_document() const;
+  // Has the document's inspector controller for the graphic refresh its
+  // controls (nothing without a document or controller).
+  void update_inspector_controls() const;
 
  private:
   void resize_press(KOT_Point p, ZQ_Root *event);

@@ -20,6 +20,7 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"
 #include "foundation/core/zq_method.h"
+#include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_compression.h"
 #include "platform/log/zqp_system_log.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
@@ -37,6 +38,8 @@
 #include "toolkit/model/parts/kot_graphic_source.h"
 #include "foundation/collections/kof_object_array.h"
 #include "toolkit/model/view/kot_view_master.h"
+
+#include "toolkit/kit/kot_cursor_set.h"
 
 #include <gtest/gtest.h>
 
@@ -564,30 +567,6 @@ TEST(EditArchive, SavedColoursTravelUnderTheAttributesKeyNames) {
   EXPECT_FLOAT_EQ(t.style()->fill_color->color.component_1, 0.3f);
 }
 
-namespace {
-
-// A document's cursor set that notes what it was asked for.
-class ZQT_Cursor_Set : public ZQ_Root, public HK_Cursor_Set_Interface {
-  ZQ_DECLARE_CLASS(ZQT_Cursor_Set)
- public:
-  ZQ_Root *resize = (new ZQ_Root)->KOF_init();
-  ZQ_Root *lower_left = (new ZQ_Root)->KOF_init();
-  std::vector<ZQ_Root *> shown;
-  ZQ_Root *get_KOT_resize_cursor() override { return resize; }
-  ZQ_Root *get_KOT_lower_left_resize_cursor() override { return lower_left; }
-  void KOT_set_cursor_or_arrow(ZQ_Root *cursor) override { shown.push_back(cursor); }
-
- protected:
-  ~ZQT_Cursor_Set() override {
-    resize->KOF_release();
-    lower_left->KOF_release();
-  }
-};
-ZQ_DEFINE_CLASS(ZQT_Cursor_Set, ZQ_Root, {}, {})
-
-
-}  // namespace
-
 TEST(EditSeams, InterfacesReportUntilAClassTakesThemOn) {
   {
     Console_Reports reports;
@@ -603,16 +582,18 @@ TEST(EditSeams, InterfacesReportUntilAClassTakesThemOn) {
     popup->HK_set_context_menu(nullptr);
     EXPECT_EQ(reports.count(), 1u);
   }
-  // The cursor set of the document gets the drag's cursors.
+  // The document's own (native) cursor set gets the drag's cursors.
   Shape_Scene s;
-  Held<ZQT_Cursor_Set> cursors(static_cast<ZQT_Cursor_Set *>((new ZQT_Cursor_Set)->KOF_init()));
-  s.document->set_KOT_cursor_set(cursors);
+  ZQ_Ref<KOT_Native_Cursor_Set> cursors(static_cast<KOT_Native_Cursor_Set *>(
+      (new KOT_Native_Cursor_Set)->KOT_init_with_owner_holder(nullptr, nullptr)));
+  s.document->set_KOT_cursor_set(cursors.get());
   s.edit->is_selected = 1;
   s.draw()->does_draw = 0;
   s.event(1, 0, 0);
-  ASSERT_FALSE(cursors->shown.empty());
-  EXPECT_EQ(cursors->shown.back(), cursors->lower_left);  // "Drag To Create"
-  EXPECT_EQ(s.edit->get_HK_status_text(), cursors->lower_left);
+  ZQ_Root *creating = cursors->get_KOT_nesw_resize_cursor();  // "Drag To Create"
+  ASSERT_NE(creating, nullptr);
+  EXPECT_EQ(cursors->get_KOT_current_cursor(), creating);
+  EXPECT_EQ(s.edit->get_HK_status_text(), creating);
   s.event(HK_EDIT_EVENT_MOUSE_UP, 0, 0);
   EXPECT_EQ(s.edit->get_HK_status_text(), nullptr);
   s.document->set_KOT_cursor_set(nullptr);

@@ -149,9 +149,14 @@ TEST(PathKind, PaintsItsFillAndIsHitOnlyThere) {
     a->fill_mode = k.fill;
     a->stroke_mode = 2;  // a stroke never makes a hit
     edit->set_HK_hits_fill(k.hits_fill);
+    // The polygon flags a path keeps change nothing; the indices reset.
+    edit->set_HK_hits_vertices_always(1);
+    edit->set_HK_hit_point(3);
+    edit->set_HK_knot_index(3);
     h->HK_begin_hit_test_in_at(nullptr, KOG_Point{k.x, k.y});
     EXPECT_EQ(edit->KOT_hit_test(h.p), k.hit) << k.x << "," << k.y << " fill " << int(k.fill);
-    EXPECT_EQ(edit->get_HK_hit_point(), 0xFFFFFFFFu);
+    EXPECT_EQ(edit->get_HK_hit_point(), -1);
+    EXPECT_EQ(edit->get_HK_knot_index(), -1);
   }
 }
 

@@ -17,6 +17,8 @@
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"
+#include "foundation/core/zq_method.h"
+#include "foundation/core/zq_ref.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/kot_bundle_loader.h"
@@ -166,6 +168,48 @@ class ZQT_Point_Edit_Cursors : public KOT_Cursor_Set {
 ZQ_DEFINE_CLASS(ZQT_Point_Edit_Layer, HK_Graphic_Edit, {}, {})
 ZQ_DEFINE_CLASS(ZQT_Point_Edit_Cursors, KOT_Cursor_Set, {}, {})
 ZQ_DEFINE_CLASS(ZQT_Point_Edit_Readout, KOT_Cursor_Selector, {}, {})
+
+// An engine page layer that notes its display requests.
+class ZQT_Display_Page : public KOT_Page_Layer, public HK_Page_Display_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Display_Page)
+ public:
+  std::string calls;
+  KOT_Rectangle pending{};
+  KOT_Rectangle get_HK_pending_display_rect() override { return pending; }
+  void set_HK_pending_display_rect(KOT_Rectangle r) override {
+    pending = r;
+    calls += "pending;";
+  }
+  void HK_display_rect(KOT_Rectangle) override { calls += "rect;"; }
+  void HK_display_graphic_frame(KOT_Graphic_Master *) override { calls += "frame;"; }
+};
+ZQ_DEFINE_CLASS(ZQT_Display_Page, KOT_Page_Layer, {}, {})
+
+// The document's inspector controller: how often it refreshed.
+class ZQT_Point_Edit_Inspector : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Point_Edit_Inspector)
+ public:
+  uint32_t updates = 0;
+  void KOT_update_controls() { ++updates; }
+};
+const ZQ_Method_Entry k_point_edit_inspector_methods[] = {
+    ZQ_METHOD("KOT_update_controls", &ZQT_Point_Edit_Inspector::KOT_update_controls),
+};
+ZQ_DEFINE_CLASS(ZQT_Point_Edit_Inspector, ZQ_Root, k_point_edit_inspector_methods, {})
+
+// The pop-up behaviour: the graphic it is for and the menu it shows.
+class ZQT_Point_Edit_Popup : public HK_Popup_Behaviour_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Point_Edit_Popup)
+ public:
+  static inline ZQ_Root *last_graphic = nullptr;
+  static inline HK_Context_Menu *last_menu = nullptr;
+  ZQT_Point_Edit_Popup *HK_init_with_graphic(ZQ_Root *graphic) override {
+    last_graphic = graphic;
+    return KOF_init() ? this : nullptr;
+  }
+  void HK_set_context_menu(HK_Context_Menu *menu) override { last_menu = menu; }
+};
+ZQ_DEFINE_CLASS(ZQT_Point_Edit_Popup, HK_Popup_Behaviour_Interface, {}, {})
 
 }  // namespace polygon_edit_test
 
@@ -446,4 +490,52 @@ TEST(PolygonEdit, TheFrameCentreFollowsTheLastHitPoint) {
   c = s.edit()->KOT_frame_center(nullptr);
   EXPECT_DOUBLE_EQ(c.y, 50);
   EXPECT_FALSE(c.x == middle.x && c.y == middle.y);
+}
+
+TEST(PolygonEdit, EditingRedisplaysThePageRefreshesTheInspectorAndPopsUpItsMenu) {
+  Edit_Scene s;
+  ZQ_Ref<KOT_View_Master> view((new KOT_View_Master)->KOF_init());
+  ZQ_Ref<ZQT_Display_Page> page(static_cast<ZQT_Display_Page *>((new ZQT_Display_Page)->KOT_init_with_view_master(view.get())));
+  ZQ_Ref<KOT_Document> document((new KOT_Document)->KOF_init());
+  ZQ_Ref<ZQT_Point_Edit_Inspector> inspector(static_cast<ZQT_Point_Edit_Inspector *>((new ZQT_Point_Edit_Inspector)->KOF_init()));
+  ZQ_Ref<HK_Graphic_Master> owner((new HK_Graphic_Master)->KOF_init());
+  view->page_layer = page.get();
+  page->set_KOT_document(document.get());
+  document->set_KOTN_inspector_controller_field(inspector.get());
+  s.g->widget = view.get();
+  s.g->owner_graphic = owner.get();
+  s.set(kSquare);
+  // Starting: the indicator rectangle becomes the pending rectangle, then
+  // the frame is redisplayed.
+  s.send(KOT_EVENT_LEFT_MOUSE_DOWN, 0, 0);
+  EXPECT_EQ(page->calls, "pending;frame;");
+  const KOT_Rectangle indicator = s.g->bounds_part->get_KOT_indicator_rectangle();
+  EXPECT_EQ(page->pending.minimum.x, indicator.minimum.x);
+  EXPECT_EQ(page->pending.maximum.y, indicator.maximum.y);
+  // Each move redisplays the frame and refreshes the inspector; a drag
+  // onto the same place does neither.
+  page->calls.clear();
+  s.send(KOT_EVENT_LEFT_MOUSE_DOWN, 50, 50);
+  const uint32_t after_press = inspector->updates;
+  s.send(KOT_EVENT_LEFT_MOUSE_DRAGGED, 45, 45);
+  s.send(KOT_EVENT_LEFT_MOUSE_DRAGGED, 45, 45);
+  EXPECT_EQ(page->calls, "frame;");
+  EXPECT_EQ(inspector->updates, after_press + 1);
+  // Shift-click on a point removes it and redisplays.
+  s.send(KOT_EVENT_LEFT_MOUSE_DOWN, 10, 50, KOT_SHIFT_KEY_MASK);
+  EXPECT_EQ(page->calls, "frame;frame;");
+  // The menu while editing goes to the owner's pop-up behaviour.
+  HK_set_popup_behaviour_class(ZQT_Point_Edit_Popup::KOF_class_record());
+  ZQ_Ref<HK_Context_Menu> menu(s.edit()->HK_build_context_menu(nullptr));
+  HK_set_popup_behaviour_class(nullptr);
+  EXPECT_EQ(ZQT_Point_Edit_Popup::last_menu, menu.get());
+  EXPECT_EQ(ZQT_Point_Edit_Popup::last_graphic, owner.get());
+  // Ending an editing that changed something refreshes the inspector too.
+  const uint32_t before_end = inspector->updates;
+  EXPECT_EQ(s.key(KOT_ESCAPE_CHARACTER), 1);
+  EXPECT_EQ(inspector->updates, before_end + 1);
+  s.g->widget = nullptr;
+  s.g->owner_graphic = nullptr;
+  view->page_layer = nullptr;
+  document->set_KOTN_inspector_controller_field(nullptr);
 }

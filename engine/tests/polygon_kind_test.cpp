@@ -242,4 +242,10 @@ TEST(PolygonKind, TheCreationToolMakesAClosedOctagon) {
   EXPECT_EQ(source->get_HK_points_status(), 1u);
   EXPECT_DOUBLE_EQ(g->bounds_part->bounds.reference.maximum.x, 100);
   EXPECT_EQ(static_cast<HK_Graphic_Draw *>(g->draw_part)->attributes->is_closed, 1);
+  // Its script part is the kind's own, as is the path's.
+  ASSERT_NE(g->script_part, nullptr);
+  EXPECT_EQ(g->script_part->get_KOF_class(), HK_Polygon_Script_Part::KOF_class_record());
+  ZQ_Class *path_script = KOF_class_from_name("HK_Path_Script_Part");
+  ASSERT_NE(path_script, nullptr);
+  EXPECT_TRUE(path_script->KOF_is_subclass_of_class(HK_Widget_Controller::KOF_class_record()));
 }

@@ -197,7 +197,7 @@ TEST(BoundsOutlines, TheNullQualifierSaysNoAndTheProtocolBaseReports) {
   for (uint8_t enabled : {1, 0}) {
     q->set_HK_qualifier_enabled(enabled);
     EXPECT_EQ(q->get_HK_is_enabled(), enabled);
-    EXPECT_EQ(q->HK_handle_event_edit_event(nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(q->HK_handle_event_edit_event(1, nullptr, nullptr), 0);
     EXPECT_EQ(q->HK_validate_command_edit_number(nullptr, nullptr, 3), 0);
     EXPECT_EQ(q->HK_should_perform_command_edit_number(nullptr, nullptr, 3), 0);
     EXPECT_EQ(q->HK_should_handle_graph_event_edit_event(nullptr, nullptr, nullptr), 0);
@@ -208,7 +208,7 @@ TEST(BoundsOutlines, TheNullQualifierSaysNoAndTheProtocolBaseReports) {
   EXPECT_EQ(KOF_class_from_name("HK_Null_Event_Qualifier"), HK_Null_Event_Qualifier::KOF_class_record());
   Console_Reports reports;
   Held<HK_Event_Qualifier_Interface> base(static_cast<HK_Event_Qualifier_Interface *>((new HK_Event_Qualifier_Interface)->KOF_init()));
-  base->HK_did_handle_event_edit_event(nullptr, nullptr, nullptr);
+  base->HK_did_handle_event_edit_event(10001, nullptr, nullptr);
   Held<HK_Null_Button_Delegate> delegate(static_cast<HK_Null_Button_Delegate *>((new HK_Null_Button_Delegate)->KOF_init()));
   delegate->HK_button_did_activate(nullptr);
   EXPECT_EQ(reports.count(), 1u);

@@ -1,0 +1,815 @@
+#include "engine/canvas/hk_layer_edit.h"
+
+#include "engine/canvas/hk_layer_content_index.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/parts/hk_graphic_draw.h"
+#include "engine/parts/hk_kind_descriptor.h"
+#include "engine/parts/hk_part_helpers.h"
+#include "engine/render/hk_coordinate_mapping.h"
+#include "engine/render/hk_hit_test_context.h"
+#include "engine/render/hk_position_readout.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/core/zq_runtime.h"
+#include "toolkit/coding/kot_dictionary_coder.h"
+#include "toolkit/coding/kot_send_by_name.h"
+#include "toolkit/documents/kot_controls_holder.h"
+#include "toolkit/kit/kot_cursor_set.h"
+#include "toolkit/kit/kot_event_record.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_graphic_name_part.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_selector_panels.h"
+
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+namespace {
+
+enum Layer_Edit_Key : uint32_t { k_layer_edit_label = 0, k_layer_edit_content_index = 1, k_layer_edit_label_old = 2 };
+
+KOF_String_List *layer_edit_keys() {
+  static std::once_flag once;
+  static KOF_String_List *table = nullptr;
+  std::call_once(once, [] {
+    static const char *const names[] = {"layer_label", "layer_content_index", "layer_label_old"};
+    table = hk_parts::make_key_table(names, 3);
+  });
+  return table;
+}
+
+KOF_String *layer_edit_key(uint32_t k) { return layer_edit_keys()->elements[k]; }
+
+HK_Graphic_Edit *layer_edit_child_edit(KOT_Graphic_Master *g) {
+  return g ? dynamic_cast<HK_Graphic_Edit *>(g->edit_part) : nullptr;
+}
+
+bool layer_edit_draws(KOT_Graphic_Master *g) { return g && g->draw_part && g->draw_part->does_draw; }
+
+void layer_edit_update_editor(KOT_Graphic_Master *g) {
+  if (!g || !g->edit_part) return;
+  g->edit_part->set_KOT_is_being_edited(0);
+  g->edit_part->KOT_update_editor();
+}
+
+void layer_edit_set_text(KOF_String *buffer, const char *text) {
+  if (!buffer) return;
+  buffer->set_KOF_length(0);
+  buffer->KOF_append_characters_length(text, static_cast<uint32_t>(std::strlen(text)));
+}
+
+}  // namespace
+
+// ---- Life ----
+
+HK_Layer_Edit *HK_Layer_Edit::KOT_init_with_master(ZQ_Root *master_object) {
+  layer_edit_keys();
+  if (!HK_Graphic_Edit::KOT_init_with_master(master_object)) return nullptr;
+  selection_list = (new HK_Graphic_List)->init_HK_with_capacity_frame_adapter(0, 0);
+  hit_test_context = (new HK_Hit_Test_Context)->KOF_init();
+  label_text = (new KOF_Widestring)->KOF_init();
+  interaction_mode = HK_INTERACTION_EDITING;
+  emphasis_limit = 60;
+  drag_type = 0;  // a layer is never dragged by the layer around it
+  size_state = KOT_SIZE_STATE_FIXED;
+  KOT_Graphic_Master *m = hk_master();
+  if (auto *owner = m && m->owner_graphic ? dynamic_cast<HK_Layer_Edit *>(m->owner_graphic->edit_part) : nullptr) {
+    unit_scale = owner->unit_scale;
+    enclosing_graph = owner->enclosing_graph;
+    graph_magnifier = owner->graph_magnifier;
+  } else if (auto *other = m && m->owner_graphic
+                               ? dynamic_cast<HK_Layer_Edit_Interface *>(m->owner_graphic->edit_part)
+                               : nullptr) {
+    unit_scale = other->get_HK_unit_scale();
+    graph_magnifier = other->get_HK_graph_magnifier();
+  }
+  return this;
+}
+
+HK_Layer_Edit::~HK_Layer_Edit() {
+  ZQ_RELEASE(selection_list);
+  ZQ_RELEASE(hit_test_context);
+  ZQ_RELEASE(label_text);
+  ZQ_RELEASE(message_text);
+  ZQ_RELEASE(status_text);
+  ZQ_RELEASE(content_index);
+}
+
+void HK_Layer_Edit::HK_ensure_edit_helpers() {
+  if (!content_index) content_index = (new HK_Layer_Content_Index)->init_HK_with_graphic(hk_master());
+  if (!message_text) message_text = (new KOF_String)->KOF_init();
+  get_HK_status_text_buffer();
+}
+
+void HK_Layer_Edit::set_HK_graphic_list(HK_Graphic_List *list) {
+  if (list == selection_list) return;
+  ZQ_RELEASE(selection_list);
+  selection_list = list;
+}
+
+ZQ_Root *HK_Layer_Edit::get_HK_content_index() { return content_index; }
+
+KOF_String *HK_Layer_Edit::get_HK_message_text_buffer() {
+  if (!message_text) message_text = (new KOF_String)->KOF_init();
+  return message_text;
+}
+
+KOF_String *HK_Layer_Edit::get_HK_status_text_buffer() {
+  if (!status_text) status_text = (new KOF_String)->KOF_init_with_capacity(128);
+  return status_text;
+}
+
+// ---- Helpers ----
+
+HK_Graphic_List *HK_Layer_Edit::children() const {
+  KOT_Graphic_Master *m = hk_master();
+  return m ? HK_graphic_list_of(m->draw_part) : nullptr;
+}
+
+HK_Coordinate_Mapping *HK_Layer_Edit::layer_mapping() const {
+  KOT_Graphic_Master *m = hk_master();
+  auto *draw = m ? dynamic_cast<HK_Graphic_Draw *>(m->draw_part) : nullptr;
+  return draw ? draw->coordinate_mapping : nullptr;
+}
+
+KOT_Point HK_Layer_Edit::map_point(KOT_Point view_point, bool snap) const {
+  KOG_Point p{view_point.x, view_point.y};
+  if (HK_Coordinate_Mapping *mapping = layer_mapping()) mapping->HK_point_from_view(&p);
+  if (snap && unit_scale) unit_scale->HK_snap_point(&p);
+  return KOT_Point{p.x, p.y};
+}
+
+void HK_Layer_Edit::clear_hit_results() {
+  was_hit = hit_flag_one = hit_flag_two = 0;
+  hit_graphic = nullptr;
+  hit_index = -1;
+}
+
+void HK_Layer_Edit::record_hit(KOT_Graphic_Master *child, int32_t index) {
+  was_hit = 1;
+  if (child->edit_part) {
+    hit_flag_one = child->edit_part->get_KOT_hit_flag_one();
+    hit_flag_two = child->edit_part->get_KOT_hit_flag_two();
+  }
+  hit_graphic = child;
+  hit_index = index;
+}
+
+uint8_t HK_Layer_Edit::ask_qualifier(uint32_t kind, KOT_Event_Record *record) {
+  auto *qualifier = dynamic_cast<HK_Event_Qualifier_Interface *>(event_qualifier);
+  return qualifier ? qualifier->HK_handle_event_edit_event(kind, this, record) : 1;
+}
+
+void HK_Layer_Edit::notify_qualifier(uint32_t kind, KOT_Event_Record *record) {
+  if (auto *qualifier = dynamic_cast<HK_Event_Qualifier_Interface *>(event_qualifier))
+    qualifier->HK_did_handle_event_edit_event(HK_LAYER_EVENT_DONE + kind, this, record);
+}
+
+void HK_Layer_Edit::forget_active_graphic() {
+  layer_edit_update_editor(active_graphic);
+  active_graphic = nullptr;
+}
+
+void HK_Layer_Edit::show_layer_in_inspector(KOT_Graphic_Master *for_graphic) {
+  KOT_Controls_Holder *document = edit_document();
+  ZQ_Root *inspector = document ? document->KOTN_inspector_controller(for_graphic) : nullptr;
+  if (inspector) KOT_show_in_inspector(inspector);
+}
+
+void HK_Layer_Edit::redisplay_page() {
+  if (KOT_Page_Layer *page = edit_page_layer()) page->KOT_display_all();
+}
+
+void HK_Layer_Edit::refresh_selection_list() {
+  HK_ensure_edit_helpers();
+  content_index->HK_rebuild_part_lists();
+  content_index->HK_recompute_all_bounds();
+}
+
+// ---- Forwarding ----
+
+void HK_Layer_Edit::HK_did_edit(KOT_Palette_Resolver *resolver) {
+  if (HK_Graphic_List *list = children())
+    for (uint32_t i = 0; i < list->get_HK_graphic_count(); ++i)
+      if (KOT_Graphic_Master *g = list->HK_graphic_at_index(i); g && g->edit_part) g->edit_part->HK_did_edit(resolver);
+}
+
+void HK_Layer_Edit::HK_set_user_facility(ZQ_Root *facility) {
+  if (HK_Graphic_List *list = children())
+    for (uint32_t i = 0; i < list->get_HK_graphic_count(); ++i)
+      if (KOT_Graphic_Master *g = list->HK_graphic_at_index(i); g && g->edit_part)
+        g->edit_part->HK_set_user_facility(facility);
+}
+
+void HK_Layer_Edit::KOT_reset_edit_state() {
+  active_layer = nullptr;
+  active_graphic = nullptr;
+  hit_graphic = saved_hit_graphic = nullptr;
+  hit_index = saved_hit_index = -1;
+  previous_active_graphic = nullptr;
+  rubber_band_count = 0;
+  if (HK_Graphic_List *list = children())
+    for (uint32_t i = 0; i < list->get_HK_graphic_count(); ++i)
+      if (auto *edit = dynamic_cast<HK_Layer_Edit *>(layer_edit_child_edit(list->HK_graphic_at_index(i))))
+        edit->KOT_reset_edit_state();
+  refresh_selection_list();
+}
+
+uint8_t HK_Layer_Edit::HK_set_highlight(uint32_t value) {
+  if (highlight_style == HK_HIGHLIGHT_OFF) return 0;
+  if (HK_Graphic_List *list = children())
+    for (uint32_t i = 0; i < list->get_HK_graphic_count(); ++i) {
+      KOT_Graphic_Master *g = list->HK_graphic_at_index(i);
+      if (!g || !g->edit_part) continue;
+      if (value != 0 && g->edit_part->get_KOT_drag_type() != 0) continue;
+      g->edit_part->HK_set_highlight(value);
+    }
+  return 1;
+}
+
+uint8_t HK_Layer_Edit::HK_set_emphasis(uint32_t value) {
+  uint8_t any = 0;
+  if (HK_Graphic_List *list = children())
+    for (uint32_t i = 0; i < list->get_HK_graphic_count(); ++i) {
+      KOT_Graphic_Master *g = list->HK_graphic_at_index(i);
+      if (!g || !g->edit_part) continue;
+      if (interaction_mode == HK_INTERACTION_PALETTE && g->edit_part->get_KOT_drag_type() != 0) continue;
+      if (g->edit_part->HK_set_emphasis(value) == 1) any = 1;
+    }
+  return any;
+}
+
+void HK_Layer_Edit::HK_begin_change() {
+  for (uint32_t i = 0; i < selection_list->get_HK_graphic_count(); ++i)
+    if (KOT_Graphic_Master *g = selection_list->HK_graphic_at_index(i); g && g->edit_part) g->edit_part->HK_begin_change();
+}
+
+void HK_Layer_Edit::HK_end_change(uint32_t kind) {
+  if (kind != 1) return;
+  for (uint32_t i = 0; i < selection_list->get_HK_graphic_count(); ++i)
+    if (KOT_Graphic_Master *g = selection_list->HK_graphic_at_index(i); g && g->edit_part)
+      g->edit_part->HK_end_change(kind);
+}
+
+// ---- Selection ----
+
+void HK_Layer_Edit::HK_select_all() {
+  HK_deselect_all();
+  HK_Graphic_List *list = children();
+  const uint32_t n = list ? list->get_HK_graphic_count() : 0;
+  for (uint32_t i = 0; i < n; ++i) {
+    KOT_Graphic_Master *g = list->HK_graphic_at_index(i);
+    if (!g || !g->edit_part || !g->edit_part->get_KOT_is_inspectable()) continue;
+    g->edit_part->set_KOT_is_selected(1);
+    g->edit_part->set_KOT_is_being_edited(0);
+    selection_list->HK_add_graphic(g);
+  }
+  if (selection_list->get_HK_graphic_count() == 1) {
+    KOT_Graphic_Master *only = selection_list->HK_graphic_at_index(0);
+    if (active_graphic && active_graphic != only) layer_edit_update_editor(active_graphic);
+    active_graphic = only;
+    only->edit_part->set_KOT_is_being_edited(1);
+  } else if (active_graphic) {
+    forget_active_graphic();
+  }
+}
+
+void HK_Layer_Edit::HK_deselect_all() {
+  for (uint32_t i = 0; i < selection_list->get_HK_graphic_count(); ++i)
+    if (KOT_Graphic_Master *g = selection_list->HK_graphic_at_index(i); g && g->edit_part)
+      g->edit_part->set_KOT_is_selected(0);
+  selection_list->HK_remove_all_graphics();
+}
+
+void HK_Layer_Edit::HK_deactivate_selection() {
+  uint32_t deactivated = 0;
+  for (uint32_t i = 0; i < selection_list->get_HK_graphic_count(); ++i) {
+    KOT_Graphic_Master *g = selection_list->HK_graphic_at_index(i);
+    if (!g || !g->edit_part || g->edit_part->get_KOT_is_locked()) continue;
+    g->edit_part->KOT_deactivate();
+    ++deactivated;
+  }
+  if (deactivated) refresh_selection_list();
+  cursor = nullptr;
+}
+
+void HK_Layer_Edit::KOT_clear_selection_flags() {
+  HK_Graphic_Edit::KOT_clear_selection_flags();
+  if (active_layer && active_layer->edit_part) active_layer->edit_part->KOT_clear_selection_flags();
+  if (active_graphic && active_graphic->edit_part) active_graphic->edit_part->KOT_clear_selection_flags();
+  active_graphic = active_layer = focus_graph = previous_active_graphic = nullptr;
+}
+
+void HK_Layer_Edit::KOT_child_did_become_active(ZQ_Root *child) {
+  KOT_Graphic_Master *g = HK_graphic_master_of(child);
+  previous_active_graphic = nullptr;
+  const bool changed = g != active_graphic;
+  active_graphic = g;
+  if (changed && content_index) refresh_selection_list();
+  KOT_Graphic_Master *m = hk_master();
+  if (m && m->owner_graphic && m->owner_graphic->edit_part) m->owner_graphic->edit_part->set_KOT_active_layer(m);
+}
+
+uint8_t HK_Layer_Edit::KOT_show_in_inspector(ZQ_Root *inspector) {
+  if (!inspector) return 0;
+  if (active_graphic && active_graphic->edit_part && active_graphic->edit_part->KOT_show_in_inspector(inspector))
+    return 1;
+  if (selection_list->get_HK_graphic_count() > 0) {
+    KOT_Graphic_Master *m = hk_master();
+    ZQ_Root *argument = m;
+    void *args[] = {&argument};
+    if (inspector->KOF_responds_to_selector(ZQ_SEL("KOT_inspect:"))) {
+      uint8_t done = 0;
+      inspector->KOF_perform_selector_with_arguments(ZQ_SEL("KOT_inspect:"), "C@", args, &done);
+      if (done) return 1;
+    }
+  }
+  if (focus_graph && focus_graph->edit_part && focus_graph->edit_part->KOT_show_in_inspector(inspector)) return 1;
+  return 0;
+}
+
+void HK_Layer_Edit::HK_prototypes_menu_title(KOF_Widestring *title) {
+  HK_Graphic_Edit::HK_prototypes_menu_title(title);
+  KOT_Graphic_Master *m = hk_master();
+  KOF_Widestring *name = m && m->name_part ? m->name_part->get_HK_name() : nullptr;
+  if (!title || (name && name->length > 0) || !label_text || label_text->length == 0) return;
+  title->KOF_append_c_string(KOF_note(" ("));
+  title->KOF_widestring_append_array(label_text);
+  title->KOF_append_c_string(KOF_note(")"));
+}
+
+ZQ_Root *HK_Layer_Edit::KOT_next_navigator_child() {
+  HK_Graphic_List *list = children();
+  const uint32_t n = list ? list->get_HK_graphic_count() : 0;
+  if (navigator_index >= n) {
+    navigator_index = 0;
+    return nullptr;
+  }
+  KOT_Graphic_Master *g = list->HK_graphic_at_index(navigator_index++);
+  return g ? g->edit_part : nullptr;
+}
+
+// ---- Hit tests ----
+
+uint8_t HK_Layer_Edit::KOT_hit_test(HK_Hit_Test_Context *context) {
+  clear_hit_results();
+  KOT_Graphic_Master *m = hk_master();
+  HK_Graphic_List *list = children();
+  const uint32_t n = list ? list->get_HK_graphic_count() : 0;
+  if (!context || !layer_edit_draws(m) || n == 0) return 0;
+  const double tolerance = context->get_HK_hit_tolerance();
+  context->set_HK_hit_tolerance(0);
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1) {
+      if (!(tolerance > 0)) break;
+      context->set_HK_hit_tolerance(tolerance);
+    }
+    for (uint32_t k = n; k-- > 0;) {
+      KOT_Graphic_Master *g = list->HK_graphic_at_index(k);
+      HK_Graphic_Edit *edit = layer_edit_child_edit(g);
+      if (!edit || !edit->KOT_hit_test(context)) continue;
+      context->set_HK_hit_tolerance(tolerance);
+      record_hit(g, static_cast<int32_t>(k));
+      return 1;
+    }
+  }
+  context->set_HK_hit_tolerance(tolerance);
+  return 0;
+}
+
+uint8_t HK_Layer_Edit::HK_hit_test_event(KOT_Event_Record *event) {
+  if (!event) return 0;
+  const KOT_Point p = map_point(event->location, false);
+  hit_test_context->HK_begin_hit_test_in_at(event, KOG_Point{p.x, p.y});
+  return KOT_hit_test(hit_test_context);
+}
+
+uint8_t HK_Layer_Edit::HK_hit_test_point(KOT_Rectangle query, ZQ_Root *event) {
+  clear_hit_results();
+  KOT_Graphic_Master *m = hk_master();
+  if (!layer_edit_draws(m) || !m->bounds_part) return 0;
+  auto *record = dynamic_cast<KOT_Event_Record *>(event);
+  KOG_Point t{record ? record->hit_tolerance : 3.0, record ? record->hit_tolerance : 3.0};
+  if (HK_Coordinate_Mapping *mapping = layer_mapping()) mapping->HK_scale_size_from_device(&t);
+  KOT_Rectangle r = m->bounds_part->bounds.graphic;
+  r.minimum.x -= std::abs(t.x), r.minimum.y -= std::abs(t.y);
+  r.maximum.x += std::abs(t.x), r.maximum.y += std::abs(t.y);
+  if (query.maximum.x < r.minimum.x || query.minimum.x > r.maximum.x || query.maximum.y < r.minimum.y ||
+      query.minimum.y > r.maximum.y)
+    return 0;
+  HK_Graphic_List *list = children();
+  const uint32_t n = list ? list->get_HK_graphic_count() : 0;
+  for (uint32_t k = n; k-- > 0;) {
+    KOT_Graphic_Master *g = list->HK_graphic_at_index(k);
+    HK_Graphic_Edit *edit = layer_edit_child_edit(g);
+    if (!edit || !edit->HK_hit_test_point(query, event)) continue;
+    record_hit(g, static_cast<int32_t>(k));
+    return 1;
+  }
+  return 0;
+}
+
+uint8_t HK_Layer_Edit::HK_hit_test_selection_at(KOT_Event_Record *event, KOT_Point point) {
+  for (uint32_t k = selection_list->get_HK_graphic_count(); k-- > 0;) {
+    KOT_Graphic_Master *g = selection_list->HK_graphic_at_index(k);
+    HK_Graphic_Edit *edit = layer_edit_child_edit(g);
+    if (!edit || !edit->get_KOT_is_inspectable() || edit->HK_resize_mode_at_point(event, point) == 0) continue;
+    selection_hit_graphic = g;
+    return 1;
+  }
+  selection_hit_graphic = nullptr;
+  return 0;
+}
+
+void HK_Layer_Edit::KOT_save_hit_results() {
+  HK_Graphic_Edit::KOT_save_hit_results();
+  saved_hit_graphic = hit_graphic;
+  saved_hit_index = hit_index;
+  if (saved_hit_graphic && saved_hit_graphic->edit_part) saved_hit_graphic->edit_part->KOT_save_hit_results();
+}
+
+// ---- Events ----
+
+uint8_t HK_Layer_Edit::KOT_window_mouse_down_using_record(KOT_Event_Record *record) {
+  HK_ensure_edit_helpers();
+  if (!record) return 0;
+  if (!ask_qualifier(HK_LAYER_EVENT_MOUSE_DOWN, record)) return hit_graphic != nullptr;
+  KOT_Controls_Holder *document = edit_document();
+  const bool read_only = document && document->get_KOTN_is_read_only();
+  if (interaction_mode == HK_INTERACTION_QUALIFIER_ONLY || interaction_mode == HK_INTERACTION_QUALIFIER_ONLY_TOO) {
+    press_seen = 1;
+    if (!event_qualifier) return 0;
+    notify_qualifier(HK_LAYER_EVENT_MOUSE_DOWN, record);
+    return hit_graphic != nullptr;
+  }
+  if (interaction_mode == HK_INTERACTION_PALETTE) return 0;
+  press_seen = 1;
+  if (!read_only) {
+    if (interaction_mode == HK_INTERACTION_ENTER_GRAPHIC_EDIT) {
+      press_seen = 0;
+      tracking_state = HK_TRACKING_GRAPHIC_EDITING;
+      interaction_mode = HK_INTERACTION_GRAPHIC_EDIT;
+    }
+    if (tracking_state == HK_TRACKING_GRAPHIC_EDITING) {
+      if (active_graphic && active_graphic->edit_part) {
+        active_graphic->edit_part->KOT_resize_with_event_record(record);
+        if (!active_graphic->edit_part->get_KOT_is_tracking()) {
+          tracking_state = HK_TRACKING_IDLE;
+          interaction_mode = HK_INTERACTION_EDITING;
+          cursor = nullptr;
+          redisplay_page();
+        }
+      }
+    } else if (interaction_mode == HK_INTERACTION_EDITING && record->type == KOT_EVENT_LEFT_MOUSE_DOWN) {
+      HK_edit_mouse_down(record);
+    }
+  }
+  notify_qualifier(HK_LAYER_EVENT_MOUSE_DOWN, record);
+  return selection_list->get_HK_graphic_count() > 0;
+}
+
+uint8_t HK_Layer_Edit::KOT_window_mouse_up_using_record(KOT_Event_Record *record) {
+  HK_ensure_edit_helpers();
+  if (!ask_qualifier(HK_LAYER_EVENT_MOUSE_UP, record)) return hit_graphic != nullptr;
+  press_seen = 0;
+  switch (tracking_state) {
+    case HK_TRACKING_RESIZING:
+      if (active_graphic && active_graphic->edit_part) active_graphic->edit_part->KOT_resize_with_event(record);
+      tracking_state = HK_TRACKING_IDLE;
+      break;
+    case HK_TRACKING_MOVING:
+      HK_drag_move_selection(record);
+      move_rectangles.clear();
+      tracking_state = HK_TRACKING_IDLE;
+      break;
+    case HK_TRACKING_GRAPHIC_EDITING:
+      if (active_graphic && active_graphic->edit_part) {
+        active_graphic->edit_part->KOT_resize_with_event_record(record);
+        if (!active_graphic->edit_part->get_KOT_is_tracking()) {
+          interaction_mode = HK_INTERACTION_EDITING;
+          tracking_state = HK_TRACKING_IDLE;
+          redisplay_page();
+        }
+      }
+      break;
+    default:
+      tracking_state = HK_TRACKING_IDLE;
+      break;
+  }
+  if (pointer_inside == 2) pointer_inside = 0;
+  notify_qualifier(HK_LAYER_EVENT_MOUSE_UP, record);
+  return selection_list->get_HK_graphic_count() > 0;
+}
+
+uint8_t HK_Layer_Edit::KOT_window_mouse_dragged_using_record(KOT_Event_Record *record) {
+  HK_ensure_edit_helpers();
+  if (!record) return 0;
+  if (!ask_qualifier(HK_LAYER_EVENT_MOUSE_DRAGGED, record)) return record->is_handled != 0;
+  record->is_handled = HK_EVENT_HANDLED;
+  switch (tracking_state) {
+    case HK_TRACKING_RESIZING:
+      if (active_graphic && active_graphic->edit_part) active_graphic->edit_part->KOT_resize_with_event(record);
+      break;
+    case HK_TRACKING_MOVING: HK_drag_move_selection(record); break;
+    case HK_TRACKING_GRAPHIC_EDITING:
+      if (active_graphic && active_graphic->edit_part) active_graphic->edit_part->KOT_resize_with_event_record(record);
+      break;
+    default:
+      if (message_selector && message_selector->get_KOT_dismiss_kind() != 0)
+        message_selector->KOT_show_move_readout_graphic(record, hk_master());
+      break;
+  }
+  notify_qualifier(HK_LAYER_EVENT_MOUSE_DRAGGED, record);
+  return hit_graphic != nullptr;
+}
+
+void HK_Layer_Edit::KOT_window_mouse_moved_using_record(KOT_Event_Record *record) {
+  HK_ensure_edit_helpers();
+  if (!ask_qualifier(HK_LAYER_EVENT_MOUSE_MOVED, record)) return;
+  if (record) {
+    if (tracking_state == HK_TRACKING_GRAPHIC_EDITING && active_graphic && active_graphic->edit_part) {
+      active_graphic->edit_part->KOT_resize_with_event_record(record);
+    } else {
+      if (message_selector) message_selector->KOT_show_cursor_readout_graphic(record, hk_master());
+      record->is_handled = HK_EVENT_HANDLED;
+    }
+  } else if (message_selector) {
+    message_selector->KOT_show_pointer_readout_graphic(nullptr, nullptr);
+    message_selector = nullptr;
+  }
+  notify_qualifier(HK_LAYER_EVENT_MOUSE_MOVED, record);
+}
+
+void HK_Layer_Edit::KOT_window_mouse_entered_using_record(KOT_Event_Record *record) {
+  if (!ask_qualifier(HK_LAYER_EVENT_MOUSE_ENTERED, record)) return;
+  if (record) record->is_handled = HK_EVENT_HANDLED;
+  pointer_inside = 0;
+  notify_qualifier(HK_LAYER_EVENT_MOUSE_ENTERED, record);
+}
+
+void HK_Layer_Edit::KOT_window_mouse_exited_using_record(KOT_Event_Record *record) {
+  if (!ask_qualifier(HK_LAYER_EVENT_MOUSE_EXITED, record)) return;
+  if (!press_seen) {
+    if (message_selector) message_selector->KOT_show_pointer_readout_graphic(nullptr, nullptr);
+    message_selector = nullptr;
+    pointer_inside = 0;
+  } else {
+    pointer_inside = 2;
+  }
+  if (record) record->is_handled = HK_EVENT_HANDLED;
+  notify_qualifier(HK_LAYER_EVENT_MOUSE_EXITED, record);
+}
+
+void HK_Layer_Edit::KOT_window_scroll_wheel_using_record(KOT_Event_Record *record) {
+  // The layer never handles the wheel itself.
+  if (event_qualifier && ask_qualifier(HK_LAYER_EVENT_SCROLL_WHEEL, record))
+    notify_qualifier(HK_LAYER_EVENT_SCROLL_WHEEL, record);
+}
+
+// ---- Gestures ----
+
+void HK_Layer_Edit::HK_edit_mouse_down(KOT_Event_Record *record) {
+  HK_grab_hit_handle(record);
+  if (did_focus) {
+    record->is_handled = HK_EVENT_TRACKED;
+    return;
+  }
+  HK_select_at_event(record);
+  if (saved_hit_graphic && selection_list->get_HK_graphic_count() > 0) {
+    if (saved_hit_graphic->edit_part && saved_hit_graphic->edit_part->get_KOT_is_locked()) {
+      tracking_state = HK_TRACKING_LOCKED_PRESS;
+    } else {
+      record->is_handled = HK_EVENT_TRACKED;
+      HK_drag_move_selection(record);
+    }
+  }
+}
+
+void HK_Layer_Edit::HK_grab_hit_handle(KOT_Event_Record *record) {
+  did_focus = 0;
+  HK_Graphic_List *list = children();
+  const uint32_t n = list ? list->get_HK_graphic_count() : 0;
+  for (uint32_t k = n; k-- > 0;) {
+    KOT_Graphic_Master *g = list->HK_graphic_at_index(k);
+    HK_Graphic_Edit *edit = layer_edit_child_edit(g);
+    if (!edit || !edit->get_KOT_is_inspectable()) continue;
+    const uint32_t handle = edit->HK_resize_mode_at_point(record, record->location);
+    if (handle < HK_RESIZE_LEFT || handle > HK_RESIZE_LOWER_RIGHT) continue;
+    if (active_graphic && active_graphic->edit_part) active_graphic->edit_part->set_KOT_is_being_edited(0);
+    active_graphic = g;
+    edit->set_KOT_is_being_edited(1);
+    if (!edit->get_KOT_is_selected()) {
+      edit->set_KOT_is_selected(1);
+      selection_list->HK_add_graphic(g);
+    }
+    edit->active_handle = handle;
+    redisplay_page();
+    did_focus = 1;
+    tracking_state = HK_TRACKING_RESIZING;
+    edit->KOT_resize_with_event(record);
+    return;
+  }
+}
+
+void HK_Layer_Edit::HK_select_at_event(KOT_Event_Record *record) {
+  HK_Graphic_List *list = children();
+  const uint32_t n = list ? list->get_HK_graphic_count() : 0;
+  if (n == 0) return;
+  const bool shift = record->modifier_flags & KOT_SHIFT_KEY_MASK;
+  const KOT_Point p = map_point(record->location, false);
+  hit_test_context->HK_begin_hit_test_in_at(record, KOG_Point{p.x, p.y});
+  KOT_Graphic_Master *h = nullptr;
+  for (uint32_t k = n; k-- > 0 && !h;) {
+    KOT_Graphic_Master *g = list->HK_graphic_at_index(k);
+    HK_Graphic_Edit *edit = layer_edit_child_edit(g);
+    if (edit && edit->get_KOT_is_inspectable() && edit->KOT_hit_test(hit_test_context)) h = g;
+  }
+  if (!h) {
+    if (!shift) {
+      forget_active_graphic();
+      HK_deselect_all();
+      redisplay_page();
+      show_layer_in_inspector(nullptr);
+    }
+    saved_hit_graphic = nullptr;
+    return;
+  }
+  HK_Graphic_Edit *edit = layer_edit_child_edit(h);
+  if (!edit->get_KOT_is_selected()) {
+    if (active_graphic && active_graphic != h) forget_active_graphic();
+    if (!shift) HK_deselect_all();
+    saved_hit_graphic = active_graphic = h;
+    edit->KOT_save_hit_results();
+    edit->set_KOT_is_being_edited(1);
+    edit->set_KOT_is_selected(1);
+    selection_list->HK_add_graphic(h);
+  } else if (shift) {
+    if (h == active_graphic) forget_active_graphic();
+    edit->set_KOT_is_being_edited(0);
+    edit->set_KOT_is_selected(0);
+    selection_list->HK_remove_graphic(h);
+    saved_hit_graphic = nullptr;
+  } else {
+    saved_hit_graphic = h;
+    edit->KOT_save_hit_results();
+  }
+  redisplay_page();
+  show_layer_in_inspector(active_graphic);
+}
+
+uint8_t HK_Layer_Edit::HK_drag_move_selection(KOT_Event_Record *record) {
+  KOT_Graphic_Master *m = hk_master();
+  if (!record || is_locked || !is_inspectable || !layer_edit_draws(m)) return did_move;
+  KOT_Page_Layer *page = edit_page_layer();
+  const uint32_t count = selection_list->get_HK_graphic_count();
+  if (tracking_state == HK_TRACKING_IDLE) {
+    did_move = 0;
+    move_rectangles.clear();
+    bool movable = false;
+    for (uint32_t i = 0; i < count && !movable; ++i) movable = selection_list->HK_graphic_at_index(i) != nullptr;
+    if (!movable) return 0;
+    layer_edit_set_text(get_HK_message_text_buffer(), "Move Selection");
+    if (message_selector && message_selector->get_KOT_dismiss_kind() != 0)
+      message_selector->KOT_show_pointer_readout_graphic(record, m);
+    if (auto *cursors = dynamic_cast<KOT_Cursor_Set *>(document_cursor_set())) cursor = cursors->get_KOT_move_cursor();
+    drag_start = drag_last = map_point(record->location, true);
+    tracking_state = HK_TRACKING_MOVING;
+    return 0;
+  }
+  if (record->type == KOT_EVENT_LEFT_MOUSE_DRAGGED) {
+    ZQ_Autorelease_Scope scope;
+    if (move_rectangles.size() != count) {
+      move_rectangles.clear();
+      for (uint32_t i = 0; i < count; ++i) {
+        KOT_Graphic_Master *g = selection_list->HK_graphic_at_index(i);
+        move_rectangles.push_back(g && g->bounds_part ? g->bounds_part->bounds.reference : KOT_Rectangle{});
+        if (g && g->edit_part) g->edit_part->HK_begin_change();
+      }
+      if (page) page->KOT_cache_graphic_with_data(m, m);
+    }
+    HK_ensure_edit_helpers();
+    content_index->HK_recompute_all_bounds();
+    selection_list->HK_recompute_bounds();
+    HK_page_set_pending_display_rect(page, selection_list->get_HK_union_indicator_rect());
+    const KOT_Point p = map_point(record->location, true);
+    if (message_selector && message_selector->get_KOT_dismiss_kind() != 0)
+      message_selector->KOT_show_move_readout_graphic(record, m);
+    if (p.x == drag_last.x && p.y == drag_last.y) return did_move;
+    const double dx = p.x - drag_start.x, dy = p.y - drag_start.y;
+    ZQ_Ref<KOF_Widestring> history_name;
+    bool moved_any = false;
+    for (uint32_t i = 0; i < count; ++i) {
+      KOT_Graphic_Master *g = selection_list->HK_graphic_at_index(i);
+      if (!g || !g->edit_part || g->edit_part->get_KOT_is_locked() || !g->source_part) continue;
+      if (!did_move && !history_name) {
+        history_name.reset((new KOF_Widestring)->KOF_init_from_utf8("Move"));
+      }
+      if (history_name) g->edit_part->HK_record_history_type(history_name.get(), HK_HISTORY_SOURCE_PART);
+      KOT_Rectangle r = move_rectangles[i];
+      r.minimum.x += dx, r.maximum.x += dx, r.minimum.y += dy, r.maximum.y += dy;
+      g->source_part->HK_set_frame(r);
+      if (g->draw_part) g->draw_part->HK_pull_source_data();
+      moved_any = true;
+    }
+    if (history_name) {
+      ZQ_Ref<KOF_Widestring> step((new KOF_Widestring)->KOF_init_from_utf8("Selection Move"));
+      HK_record_history_type(step.get(), HK_HISTORY_GRAPHIC);
+    }
+    if (moved_any) {
+      content_index->HK_recompute_all_bounds();
+      selection_list->HK_recompute_bounds();
+      if (auto *display = dynamic_cast<HK_Page_Display_Interface *>(page))
+        display->HK_display_rect(selection_list->get_HK_union_indicator_rect());
+      else if (page)
+        page->KOT_count_display_request();
+    }
+    if (!did_move) {
+      if (active_graphic && count > 1) forget_active_graphic();
+      show_layer_in_inspector(m);
+      did_move = 1;
+    } else {
+      update_inspector_controls();
+    }
+    drag_last = p;
+    return did_move;
+  }
+  if (record->type == KOT_EVENT_LEFT_MOUSE_UP) {
+    for (uint32_t i = 0; i < count; ++i)
+      if (KOT_Graphic_Master *g = selection_list->HK_graphic_at_index(i); g && g->edit_part)
+        g->edit_part->HK_end_change(did_move);
+    if (page) page->KOT_apply_page_cache_mode();
+    if (message_selector && message_selector->get_KOT_dismiss_kind() != 0) {
+      get_HK_message_text_buffer()->set_KOF_length(0);
+      message_selector->KOT_show_pointer_readout_graphic(nullptr, nullptr);
+    }
+    move_rectangles.clear();
+    if (did_move) {
+      if (KOT_Controls_Holder *document = edit_document()) document->KOTN_mark_changed();
+    }
+    return did_move;
+  }
+  return did_move;
+}
+
+// ---- Archive ----
+
+KOF_String_List *HK_Layer_Edit::get_KOF_key_table() { return layer_edit_keys(); }
+
+void HK_Layer_Edit::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
+  HK_Graphic_Edit::KOF_encode_with_coder(coder);
+  coder->KOF_prepare_nested_coder_for(nullptr);
+  if (label_text) coder->KOF_encode_object_for_key(label_text, layer_edit_key(k_layer_edit_label));
+  if (content_index) coder->KOF_encode_object_for_key(content_index, layer_edit_key(k_layer_edit_content_index));
+}
+
+void HK_Layer_Edit::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
+  HK_Graphic_Edit::KOF_decode_values_from_coder(coder);
+  drag_type = 0;
+  coder->KOF_prepare_nested_coder_for(this);
+  KOT_Dictionary_Coder *c = hk_parts::dictionary_coder(coder);
+  if (!c) return;
+  uint32_t status = 0;
+  ZQ_Ref<ZQ_Root> old(c->KOT_decode_object_of_class_for_key_status(nullptr, KOF_Widestring::KOF_class_record(),
+                                                                    layer_edit_key(k_layer_edit_label_old), &status));
+  if (auto *old_label = dynamic_cast<KOF_Widestring *>(old.get()); old_label && label_text) {
+    label_text->set_KOF_length(0);
+    label_text->KOF_widestring_append_array(old_label);
+  }
+  ZQ_Root *label = c->KOT_decode_object_of_class_for_key_status(label_text, KOF_Widestring::KOF_class_record(),
+                                                                layer_edit_key(k_layer_edit_label), &status);
+  label_text = label ? static_cast<KOF_Widestring *>(label) : (new KOF_Widestring)->KOF_init();
+  KOT_Graphic_Master *m = hk_master();
+  if (m && !m->owner_graphic) {
+    ZQ_Root *attachment = c->get_KOT_context();
+    ZQ_Root *scale = nullptr, *graph = nullptr, *magnifier = nullptr;
+    const bool has_scale = KOT_send_for(attachment, "get_HK_unit_scale", '@', &scale);
+    const bool has_graph = KOT_send_for(attachment, "get_HK_enclosing_graph", '@', &graph);
+    const bool has_magnifier = KOT_send_for(attachment, "get_HK_graph_magnifier", '@', &magnifier);
+    if (has_scale || has_graph || has_magnifier) {
+      unit_scale = dynamic_cast<HK_Position_Readout *>(scale);
+      enclosing_graph = HK_graphic_master_of(graph);
+      graph_magnifier = magnifier;
+    } else {
+      const std::string label_utf8 = label_text->KOF_utf8_value();
+      KOF_console_printf("Attachment references was not set for the layer edit called:%s. That will cause trouble.\n",
+                         label_utf8.c_str());
+    }
+  }
+  ZQ_Root *index = c->KOT_decode_object_of_class_for_key_status(
+      content_index, HK_Layer_Content_Index::KOF_class_record(), layer_edit_key(k_layer_edit_content_index), &status);
+  content_index = static_cast<HK_Layer_Content_Index *>(index);
+  if (content_index) content_index->HK_rebind_to_graphic(m);
+}
+
+extern "C" void HK_layer_edit_class_setup(int32_t mode) {
+  if (mode == 1) layer_edit_keys();
+}
+
+ZQ_DEFINE_CLASS(HK_Layer_Edit, HK_Graphic_Edit, {}, {})

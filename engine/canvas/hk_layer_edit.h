@@ -1,0 +1,225 @@
+// The edit part of every layer graphic: it hit-tests the layer's children
+// (front-most first, an exact hit before a hit within the tolerance),
+// keeps the selection in selection order, routes the page's event records
+// by interaction mode through the attached event qualifier, runs click
+// selection and the move of the selection, forwards changes to the
+// children and the selection, and archives its label and content index.
+#pragma once
+
+#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_edit.h"
+
+#include <vector>
+
+class HK_Graphic_List;
+class HK_Hit_Test_Context;
+class HK_Layer_Content_Index;
+class HK_Position_Readout;
+class KOF_Widestring;
+class KOT_Event_Record;
+
+// Who gets a layer's events.
+enum HK_Interaction_Mode : uint32_t {
+  HK_INTERACTION_QUALIFIER_ONLY = 0,  // the attached event qualifier alone
+  HK_INTERACTION_EDITING = 1,
+  HK_INTERACTION_PALETTE = 2,         // graphics are dragged out as copies
+  HK_INTERACTION_GRAPHIC_EDIT = 3,    // the active graphic in its own edit mode
+  HK_INTERACTION_ENTER_GRAPHIC_EDIT = 4,  // becomes 3 at the next press
+  HK_INTERACTION_QUALIFIER_ONLY_TOO = 5,
+};
+
+// The kinds of events the layer asks its event qualifier about; after
+// handling the qualifier is told the kind plus HK_LAYER_EVENT_DONE.
+enum HK_Layer_Event_Kind : uint32_t {
+  HK_LAYER_EVENT_MOUSE_DOWN = 1,
+  HK_LAYER_EVENT_MOUSE_MOVED = 2,
+  HK_LAYER_EVENT_MOUSE_DRAGGED = 3,
+  HK_LAYER_EVENT_MOUSE_ENTERED = 4,
+  HK_LAYER_EVENT_MOUSE_EXITED = 5,
+  HK_LAYER_EVENT_MOUSE_UP = 6,
+  HK_LAYER_EVENT_SCROLL_WHEEL = 7,
+  HK_LAYER_EVENT_STATUS_REFRESH = 8,
+  HK_LAYER_EVENT_POINTER_DESCRIPTION = 101,
+  HK_LAYER_EVENT_KEY_DOWN = 111,
+  HK_LAYER_EVENT_KEY_UP = 112,
+  HK_LAYER_EVENT_KEY_EQUIVALENT = 121,
+  HK_LAYER_EVENT_FLAGS_CHANGED = 123,
+};
+inline constexpr uint32_t HK_LAYER_EVENT_DONE = 10000;
+
+// What a press in the layer started.
+enum HK_Tracking_State : uint32_t {
+  HK_TRACKING_IDLE = 0,
+  HK_TRACKING_DRAG_CREATE = 1,
+  HK_TRACKING_RESIZING = 2,
+  HK_TRACKING_MOVING = 3,
+  HK_TRACKING_GRAPHIC_EDITING = 4,
+  HK_TRACKING_LOCKED_PRESS = 5,
+  HK_TRACKING_RUBBER_BAND = 1001,
+  HK_TRACKING_MAGNIFYING = 1002,
+};
+
+// Values of the event record's handled mark.
+enum HK_Handled_Mark : uint32_t {
+  HK_EVENT_HANDLED = 1,
+  HK_EVENT_TRACKED = 2,  // the press starts a tracking the layer owns
+};
+
+class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
+  ZQ_DECLARE_CLASS(HK_Layer_Edit)
+
+  HK_Graphic_List *selection_list = nullptr;  // owned list, graphics not owned
+  uint32_t interaction_mode = HK_INTERACTION_EDITING;
+  KOT_Graphic_Master *active_graphic = nullptr;
+  KOT_Graphic_Master *active_layer = nullptr;
+  KOT_Graphic_Master *focus_graph = nullptr;
+  HK_Position_Readout *unit_scale = nullptr;  // the owner's; not owned
+  KOT_Graphic_Master *enclosing_graph = nullptr;
+  ZQ_Root *graph_magnifier = nullptr;
+  uint32_t paste_change_count = 0;
+  uint32_t paste_repeat_count = 0;
+  uint32_t paste_anchor_index = 0;
+  ZQ_Root *event_qualifier = nullptr;  // not owned
+  KOT_Graphic_Master *hit_graphic = nullptr;
+  KOT_Graphic_Master *saved_hit_graphic = nullptr;
+  int32_t hit_index = -1;
+  int32_t saved_hit_index = -1;
+  uint8_t did_focus = 0;
+  KOT_Cursor_Selector *message_selector = nullptr;  // not owned
+  HK_Hit_Test_Context *hit_test_context = nullptr;  // owned
+  KOF_Widestring *label_text = nullptr;             // owned
+  KOF_String *message_text = nullptr;               // owned
+  KOF_String *status_text = nullptr;                // owned
+  HK_Layer_Content_Index *content_index = nullptr;  // owned
+  KOT_Graphic_Master *selection_hit_graphic = nullptr;
+  uint32_t emphasis_limit = 60;
+  uint32_t emphasis_counter = 0;
+  KOT_Graphic_Master *previous_active_graphic = nullptr;
+  uint32_t rubber_band_count = 0;
+  // The selection's reference rectangles at the start of a move.
+  std::vector<KOT_Rectangle> move_rectangles;
+  uint8_t pointer_inside = 0;  // 2 while the pointer left the view during a press
+  uint8_t press_seen = 0;
+  uint32_t navigator_index = 0;
+  uint32_t tracking_state = HK_TRACKING_IDLE;
+  KOT_Point drag_start = {0, 0};
+  KOT_Point drag_last = {0, 0};
+  uint8_t did_move = 0;
+
+  // The selection list, the hit-test context and the label; the owner
+  // graphic's edit part lends its unit scale, enclosing graph and magnifier.
+  HK_Layer_Edit *KOT_init_with_master(ZQ_Root *master) override;
+  // Makes what is missing: the content index and the two text buffers.
+  void HK_ensure_edit_helpers();
+
+  // ---- What graphics, the layer and its indexes ask ----
+  HK_Graphic_List *get_HK_graphic_list() override { return selection_list; }
+  // A plain store; the list before is released.
+  void set_HK_graphic_list(HK_Graphic_List *list) override;
+  ZQ_Root *get_HK_content_index() override;
+  KOT_Graphic_Master *get_HK_active_sublayer() override { return active_layer; }
+  HK_Position_Readout *get_HK_unit_scale() override { return unit_scale; }
+  void set_HK_unit_scale(HK_Position_Readout *scale) override { unit_scale = scale; }
+  ZQ_Root *get_HK_graph_magnifier() override { return graph_magnifier; }
+  void set_HK_graph_magnifier(ZQ_Root *magnifier) override { graph_magnifier = magnifier; }
+  KOT_Graphic_Master *get_HK_focused_graphic() override { return active_graphic; }
+  void set_HK_focused_graphic(KOT_Graphic_Master *graphic) override { active_graphic = graphic; }
+  KOF_String *get_HK_message_text_buffer() override;
+  KOT_Cursor_Selector *get_HK_message_selector() override { return message_selector; }
+  void set_HK_message_selector(KOT_Cursor_Selector *panel) { message_selector = panel; }
+  // The status text, made with room for 128 characters on first use.
+  KOF_String *get_HK_status_text_buffer();
+  KOF_Widestring *get_HK_layer_label() const { return label_text; }
+  KOT_Graphic_Master *get_HK_enclosing_graph() const { return enclosing_graph; }
+  void set_HK_enclosing_graph(KOT_Graphic_Master *graph) { enclosing_graph = graph; }
+  KOT_Graphic_Master *get_HK_active_layer() const { return active_layer; }
+  void set_HK_active_layer(KOT_Graphic_Master *layer) { active_layer = layer; }
+  KOT_Graphic_Master *get_HK_focus_graph() const { return focus_graph; }
+  void set_HK_focus_graph(KOT_Graphic_Master *graph) { focus_graph = graph; }
+  ZQ_Root *get_HK_event_qualifier() const { return event_qualifier; }
+  void set_HK_event_qualifier(ZQ_Root *qualifier) { event_qualifier = qualifier; }
+  uint32_t get_HK_interaction_mode() const { return interaction_mode; }
+  void set_HK_interaction_mode(uint32_t mode) { interaction_mode = mode; }
+  uint32_t get_HK_tracking_state() const { return tracking_state; }
+  void set_HK_tracking_state(uint32_t state) { tracking_state = state; }
+  KOT_Graphic_Master *get_HK_hit_graphic() const { return hit_graphic; }
+  int32_t get_HK_hit_index() const { return hit_index; }
+  KOT_Graphic_Master *get_HK_saved_hit_graphic() const { return saved_hit_graphic; }
+  KOT_Graphic_Master *get_HK_selection_hit_graphic() const { return selection_hit_graphic; }
+  uint8_t get_HK_did_focus() const { return did_focus; }
+  uint32_t get_HK_emphasis_limit() const { return emphasis_limit; }
+  uint32_t get_HK_emphasis_counter() const { return emphasis_counter; }
+
+  // ---- Forwarding to the children and the selection ----
+  void HK_did_edit(KOT_Palette_Resolver *resolver) override;
+  void HK_set_user_facility(ZQ_Root *facility) override;
+  // Forgets the active and hit graphics, then every child resets.
+  void KOT_reset_edit_state();
+  uint8_t HK_set_highlight(uint32_t value) override;
+  uint8_t HK_set_emphasis(uint32_t value) override;
+  void HK_begin_change() override;
+  // Only a change that happened (kind 1) reaches the selection.
+  void HK_end_change(uint32_t kind) override;
+
+  // ---- Selection ----
+  void HK_select_all();
+  void HK_deselect_all();
+  void HK_deactivate_selection();
+  void KOT_clear_selection_flags() override;
+  void KOT_child_did_become_active(ZQ_Root *child) override;
+  uint8_t KOT_show_in_inspector(ZQ_Root *inspector) override;
+  void HK_prototypes_menu_title(KOF_Widestring *title) override;
+  // The edit part of the next child in the navigator, nil at the end.
+  ZQ_Root *KOT_next_navigator_child();
+
+  // ---- Hit tests ----
+  // Children front to back without tolerance, then again with it.
+  uint8_t KOT_hit_test(HK_Hit_Test_Context *context) override;
+  // The event's location mapped into the layer, then KOT_hit_test:.
+  uint8_t HK_hit_test_event(KOT_Event_Record *event);
+  uint8_t HK_hit_test_point(KOT_Rectangle query, ZQ_Root *event) override;
+  // The last selected graphic whose handle is at the view point.
+  uint8_t HK_hit_test_selection_at(KOT_Event_Record *event, KOT_Point point);
+  void KOT_save_hit_results() override;
+
+  // ---- Events ----
+  uint8_t KOT_window_mouse_down_using_record(KOT_Event_Record *record);
+  uint8_t KOT_window_mouse_up_using_record(KOT_Event_Record *record);
+  uint8_t KOT_window_mouse_dragged_using_record(KOT_Event_Record *record);
+  void KOT_window_mouse_moved_using_record(KOT_Event_Record *record);
+  void KOT_window_mouse_entered_using_record(KOT_Event_Record *record);
+  void KOT_window_mouse_exited_using_record(KOT_Event_Record *record);
+  void KOT_window_scroll_wheel_using_record(KOT_Event_Record *record);
+  // The press of interaction mode 1: handle grab, click selection and the
+  // move, else (empty space) nothing here.
+  void HK_edit_mouse_down(KOT_Event_Record *record);
+  void HK_grab_hit_handle(KOT_Event_Record *record);
+  void HK_select_at_event(KOT_Event_Record *record);
+  // Press, drags and release of moving the selection; answers whether
+  // anything moved.
+  uint8_t HK_drag_move_selection(KOT_Event_Record *record);
+
+  // layer_label, layer_content_index, layer_label_old (read only).
+  static KOF_String_List *get_KOF_key_table();
+  void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
+  void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
+
+ protected:
+  ~HK_Layer_Edit() override;
+
+ private:
+  HK_Graphic_List *children() const;
+  HK_Coordinate_Mapping *layer_mapping() const;
+  KOT_Point map_point(KOT_Point view_point, bool snap) const;
+  void clear_hit_results();
+  void record_hit(KOT_Graphic_Master *child, int32_t index);
+  // The qualifier's answer for the kind (YES without a qualifier).
+  uint8_t ask_qualifier(uint32_t kind, KOT_Event_Record *record);
+  void notify_qualifier(uint32_t kind, KOT_Event_Record *record);
+  void forget_active_graphic();
+  void show_layer_in_inspector(KOT_Graphic_Master *for_graphic);
+  void redisplay_page();
+  void refresh_selection_list();
+};
+
+extern "C" void HK_layer_edit_class_setup(int32_t mode);

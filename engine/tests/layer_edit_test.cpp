@@ -1,0 +1,265 @@
+// The layer edit part: the two-pass hit test over real rectangles in the
+// 11x11 hit context, presses routed by interaction mode and the event
+// qualifier, click and Shift selection, moving a selection with a locked
+// member, and the archive with its older label key and attachment report.
+#include "engine/canvas/hk_layer_content_index.h"
+#include "engine/canvas/hk_layer_draw.h"
+#include "engine/canvas/hk_layer_edit.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_layer.h"
+#include "engine/kinds/hk_rectangle.h"
+#include "engine/parts/hk_class_information.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "engine/render/hk_hit_test_context.h"
+#include "engine/render/hk_page_point_mapping.h"
+#include "engine/tests/support/hk_layer_test_support.h"
+#include "engine/tests/support/hk_test_support.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/collections/kof_widestring_list.h"
+#include "foundation/core/zq_ref.h"
+#include "toolkit/coding/kot_encoding_options.h"
+#include "toolkit/coding/kot_text_dictionary_coder.h"
+#include "toolkit/documents/kot_document.h"
+#include "toolkit/kit/kot_event_record.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace layer_edit_test {
+
+// A root layer in a view with a document whose page keeps history, and
+// filled rectangles drawn through one identity mapping.
+struct Layer_Scene {
+  ZQ_Ref<HK_Page_Point_Mapping> mapping{(new HK_Page_Point_Mapping)->KOF_init()};
+  ZQ_Ref<KOT_View_Master> view{(new KOT_View_Master)->KOF_init()};
+  ZQ_Ref<KOT_Page_Layer> page{(new KOT_Page_Layer)->KOT_init_with_view_master(view.get())};
+  ZQ_Ref<KOT_Document> document{(new KOT_Document)->KOF_init()};
+  ZQ_Ref<HK_Layer> layer;
+  std::vector<KOT_Graphic_Master *> children;
+
+  Layer_Scene() {
+    mapping->HK_set_data_rect({{0, 0}, {300, 300}});
+    mapping->HK_set_view_rect({{0, 0}, {300, 300}});
+    mapping->HK_update_maps();
+    view->page_layer = page.get();
+    page->set_KOT_document(document.get());
+    page->set_KOT_does_use_history(100);
+    // The layer's record is built once per process in the run mode of the
+    // moment; the edit part is installed here whatever that mode was.
+    layer.reset(zqt_new_layer());
+    KOT_set_run_mode(1);
+    if (!dynamic_cast<HK_Layer_Edit *>(layer->edit_part)) {
+      auto *made = (new HK_Layer_Edit)->KOT_init_with_master(layer.get());
+      made->is_owned = 1;
+      if (layer->edit_part && layer->edit_part->is_owned) layer->edit_part->KOF_release();
+      layer->set_KOT_edit_part(made);
+    }
+    layer->widget = view.get();
+    auto *layer_draw = static_cast<HK_Layer_Draw *>(layer->draw_part);
+    layer_draw->HK_add_subcoordinate(mapping.get());
+    layer_draw->set_HK_current_subcoordinate_index(layer_draw->get_HK_subcoordinates()->length - 1);
+    edit()->HK_ensure_edit_helpers();
+  }
+  ~Layer_Scene() { view->page_layer = nullptr; }
+  HK_Layer_Edit *edit() const { return static_cast<HK_Layer_Edit *>(layer->edit_part); }
+  KOT_Graphic_Master *add(double x0, double y0, double x1, double y1) {
+    KOT_Graphic_Master *g = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(layer.get());
+    EXPECT_NE(g->edit_part, nullptr) << "the rectangle's record was built without edit parts";
+    g->widget = view.get();
+    auto *draw = static_cast<HK_Graphic_Draw *>(g->draw_part);
+    draw->coordinate_mapping = mapping.get();
+    draw->attributes->fill_mode = HK_FILL_WINDING;
+    g->edit_part->does_draw_through_edit_part = 0;
+    g->source_part->HK_set_frame(KOT_Rectangle{{x0, y0}, {x1, y1}});
+    draw->HK_pull_source_data();
+    auto *index = static_cast<HK_Layer_Content_Index *>(edit()->get_HK_content_index());
+    index->HK_register_graphic(g);
+    index->HK_rebuild_part_lists();
+    children.push_back(g);
+    return g;
+  }
+  uint8_t press(double x, double y, uint32_t flags = 0, uint32_t type = KOT_EVENT_LEFT_MOUSE_DOWN) {
+    ZQ_Ref<KOT_Event_Record> e((new KOT_Event_Record)->KOF_init());
+    e->type = type;
+    e->location = KOT_Point{x, y};
+    e->modifier_flags = flags;
+    e->click_count = 1;
+    switch (type) {
+      case KOT_EVENT_LEFT_MOUSE_DRAGGED: return edit()->KOT_window_mouse_dragged_using_record(e.get());
+      case KOT_EVENT_LEFT_MOUSE_UP: return edit()->KOT_window_mouse_up_using_record(e.get());
+      default: return edit()->KOT_window_mouse_down_using_record(e.get());
+    }
+  }
+  std::vector<KOT_Graphic_Master *> selection() const {
+    std::vector<KOT_Graphic_Master *> out;
+    HK_Graphic_List *list = edit()->get_HK_graphic_list();
+    for (uint32_t i = 0; i < list->get_HK_graphic_count(); ++i) out.push_back(list->HK_graphic_at_index(i));
+    return out;
+  }
+  KOT_Rectangle frame(KOT_Graphic_Master *g) const { return g->bounds_part->bounds.reference; }
+};
+
+std::vector<std::string> history_titles(KOT_Graphic_Edit *edit) {
+  std::vector<std::string> out;
+  for (uint32_t i = 0; i < edit->KOT_history_step_count(); ++i)
+    out.push_back(edit->history_titles->elements[i]->KOF_utf8_value());
+  return out;
+}
+
+// An event qualifier that notes each question and notice and answers as told.
+class ZQT_Layer_Qualifier : public HK_Event_Qualifier_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Layer_Qualifier)
+ public:
+  uint8_t answer = 1;
+  std::vector<uint32_t> kinds;
+  uint8_t HK_handle_event_edit_event(uint32_t kind, ZQ_Root *, ZQ_Root *) override {
+    kinds.push_back(kind);
+    return answer;
+  }
+  void HK_did_handle_event_edit_event(uint32_t kind, ZQ_Root *, ZQ_Root *) override { kinds.push_back(kind); }
+};
+ZQ_DEFINE_CLASS(ZQT_Layer_Qualifier, HK_Event_Qualifier_Interface, {}, {})
+
+}  // namespace layer_edit_test
+
+using namespace layer_edit_test;
+
+TEST(LayerEdit, TheFrontMostExactHitWinsOverAToleranceHitInFront) {
+  Layer_Scene s;
+  ZQ_Ref<HK_Hit_Test_Context> h((new HK_Hit_Test_Context)->KOF_init());
+  // An empty layer answers NO.
+  h->HK_begin_hit_test_in_at(nullptr, KOG_Point{10, 10});
+  EXPECT_EQ(s.edit()->KOT_hit_test(h.get()), 0);
+  EXPECT_EQ(s.edit()->get_HK_hit_index(), -1);
+  KOT_Graphic_Master *back = s.add(0, 0, 40, 40);
+  KOT_Graphic_Master *front = s.add(20, 20, 60, 60);
+  KOT_Graphic_Master *right = s.add(42, 0, 80, 15);  // 2 px right of back's edge
+  // A tolerance of 9 tests the 5 x 5 pixels around the point.
+  struct Case {
+    double x, y;
+    KOT_Graphic_Master *hit;
+  } cases[] = {{30, 30, front}, {10, 10, back}, {39, 8, back}, {41, 8, right}, {150, 150, nullptr}};
+  for (const Case &k : cases) {
+    h->HK_begin_hit_test_in_at(nullptr, KOG_Point{k.x, k.y});
+    h->set_HK_hit_tolerance(9);
+    EXPECT_EQ(s.edit()->KOT_hit_test(h.get()), k.hit != nullptr) << k.x << "," << k.y;
+    EXPECT_EQ(s.edit()->get_HK_hit_graphic(), k.hit) << k.x << "," << k.y;
+    EXPECT_DOUBLE_EQ(h->get_HK_hit_tolerance(), 9.0);
+  }
+  // (39, 8) lies in the back rectangle and within the tolerance of the one
+  // in front of it: the exact hit behind wins.
+  h->HK_begin_hit_test_in_at(nullptr, KOG_Point{39, 8});
+  h->set_HK_hit_tolerance(9);
+  s.edit()->KOT_hit_test(h.get());
+  EXPECT_EQ(s.edit()->get_HK_hit_index(), 0);
+}
+
+TEST(LayerEdit, PressesFollowTheInteractionModeAndTheQualifier) {
+  Layer_Scene s;
+  KOT_Graphic_Master *g = s.add(0, 0, 40, 40);
+  // Mode 0 without a qualifier ignores a press.
+  s.edit()->set_HK_interaction_mode(HK_INTERACTION_QUALIFIER_ONLY);
+  EXPECT_EQ(s.press(10, 10), 0);
+  EXPECT_TRUE(s.selection().empty());
+  // With one the qualifier is asked and told, and still nothing is edited.
+  ZQ_Ref<ZQT_Layer_Qualifier> q(static_cast<ZQT_Layer_Qualifier *>((new ZQT_Layer_Qualifier)->KOF_init()));
+  s.edit()->set_HK_event_qualifier(q.get());
+  s.press(10, 10);
+  EXPECT_EQ(q->kinds, (std::vector<uint32_t>{1, 10001}));
+  EXPECT_TRUE(s.selection().empty());
+  // A qualifier answering NO keeps the layer out of an editing press.
+  s.edit()->set_HK_interaction_mode(HK_INTERACTION_EDITING);
+  q->kinds.clear();
+  q->answer = 0;
+  s.press(10, 10);
+  EXPECT_EQ(q->kinds, (std::vector<uint32_t>{1}));
+  EXPECT_TRUE(s.selection().empty());
+  // Answering YES lets the press select.
+  q->answer = 1;
+  q->kinds.clear();
+  EXPECT_EQ(s.press(10, 10), 1);
+  EXPECT_EQ(q->kinds, (std::vector<uint32_t>{1, 10001}));
+  EXPECT_EQ(s.selection(), (std::vector<KOT_Graphic_Master *>{g}));
+  EXPECT_EQ(s.edit()->get_HK_focused_graphic(), g);
+  s.edit()->set_HK_event_qualifier(nullptr);
+}
+
+TEST(LayerEdit, ClickAndShiftClickSelect) {
+  Layer_Scene s;
+  KOT_Graphic_Master *a = s.add(0, 0, 40, 40);
+  KOT_Graphic_Master *b = s.add(100, 100, 140, 140);
+  s.press(10, 10);
+  s.press(10, 10, 0, KOT_EVENT_LEFT_MOUSE_UP);
+  s.press(120, 120, KOT_SHIFT_KEY_MASK);
+  s.press(120, 120, 0, KOT_EVENT_LEFT_MOUSE_UP);
+  EXPECT_EQ(s.selection(), (std::vector<KOT_Graphic_Master *>{a, b}));
+  // Shift-click on a selected graphic deselects it.
+  s.press(10, 10, KOT_SHIFT_KEY_MASK);
+  s.press(10, 10, 0, KOT_EVENT_LEFT_MOUSE_UP);
+  EXPECT_EQ(s.selection(), (std::vector<KOT_Graphic_Master *>{b}));
+  EXPECT_EQ(a->edit_part->get_KOT_is_selected(), 0);
+  // A click on empty space deselects everything.
+  s.press(250, 250);
+  s.press(250, 250, 0, KOT_EVENT_LEFT_MOUSE_UP);
+  EXPECT_TRUE(s.selection().empty());
+  EXPECT_EQ(b->edit_part->get_KOT_is_selected(), 0);
+}
+
+TEST(LayerEdit, MovingASelectionLeavesItsLockedMemberAndRecordsOneStep) {
+  Layer_Scene s;
+  KOT_Graphic_Master *a = s.add(0, 0, 20, 20);
+  KOT_Graphic_Master *b = s.add(50, 0, 70, 20);
+  KOT_Graphic_Master *c = s.add(100, 0, 120, 20);
+  c->edit_part->set_KOT_is_locked(1);
+  s.edit()->HK_select_all();
+  ASSERT_EQ(s.selection().size(), 3u);
+  s.press(10, 10);
+  EXPECT_EQ(s.edit()->get_HK_tracking_state(), uint32_t(HK_TRACKING_MOVING));
+  s.press(15, 20, 0, KOT_EVENT_LEFT_MOUSE_DRAGGED);
+  s.press(20, 30, 0, KOT_EVENT_LEFT_MOUSE_DRAGGED);
+  s.press(20, 30, 0, KOT_EVENT_LEFT_MOUSE_UP);
+  EXPECT_EQ(s.edit()->get_HK_tracking_state(), uint32_t(HK_TRACKING_IDLE));
+  EXPECT_DOUBLE_EQ(s.frame(a).minimum.x, 10);
+  EXPECT_DOUBLE_EQ(s.frame(a).minimum.y, 20);
+  EXPECT_DOUBLE_EQ(s.frame(b).minimum.x, 60);
+  EXPECT_DOUBLE_EQ(s.frame(c).minimum.x, 100);  // locked
+  EXPECT_EQ(history_titles(s.edit()), (std::vector<std::string>{"Selection Move"}));
+  EXPECT_EQ(history_titles(a->edit_part), (std::vector<std::string>{"Move"}));
+  EXPECT_EQ(history_titles(b->edit_part), (std::vector<std::string>{"Move"}));
+  EXPECT_TRUE(history_titles(c->edit_part).empty());
+  EXPECT_EQ(s.document->get_KOTN_is_changed(), 1);
+}
+
+TEST(LayerEdit, ArchiveReadsTheOlderLabelKeyAndReportsMissingAttachments) {
+  Layer_Scene s;
+  KOT_Encoding_Options_Record o = {};
+  o.does_decode_class = 1;
+  o.security_type = 2;
+  ZQ_Ref<KOF_Widestring> label((new KOF_Widestring)->KOF_init_from_utf8("Overlay #1"));
+  s.edit()->get_HK_layer_label()->KOF_widestring_append_array(label.get());
+  ZQ_Ref<KOT_Dictionary_Coder> w(static_cast<KOT_Dictionary_Coder *>(
+      (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, s.layer.get(), o)));
+  w->KOT_encode_root_object(s.edit());
+  std::string text = KOF_text(w->get_KOT_encoding());
+  ASSERT_NE(text.find("layer_label"), std::string::npos) << text;
+  // An archive that only has the older key.
+  const size_t at = text.find("layer_label");
+  text.replace(at, 11, "layer_label_old");
+  ZQ_Ref<KOF_String> archive(key(text.c_str()));
+  Layer_Scene t;
+  ZQ_Ref<KOT_Dictionary_Coder> r(static_cast<KOT_Dictionary_Coder *>(
+      (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, t.layer.get(), o)));
+  const std::string printed = stderr_of([&] { r->KOT_decode_root_object_from_string(t.edit(), archive.get()); });
+  EXPECT_EQ(t.edit()->get_HK_layer_label()->KOF_utf8_value(), "Overlay #1");
+  EXPECT_NE(printed.find("Attachment references was not set for the layer edit called:Overlay #1. That will cause "
+                         "trouble.\n"),
+            std::string::npos)
+      << printed;
+  EXPECT_EQ(t.edit()->get_KOT_drag_type(), 0u);
+}
