@@ -21,6 +21,7 @@
 #include "script/parser/kos_node.h"
 #include "script/parser/kos_operation.h"
 #include "script/parser/kos_operator_misc.h"
+#include "script/parser/kos_pass_block.h"
 #include "script/parser/kos_scanner.h"
 #include "script/parser/kos_token.h"
 #include "script/session/kom_global.h"
@@ -29,6 +30,7 @@
 #include "script/session/kos_documentation_block.h"
 #include "script/session/kos_method_argument.h"
 #include "script/session/kos_method_declaration.h"
+#include "script/session/kos_preprocessor.h"
 #include "script/session/kos_variables_block.h"
 
 namespace {
@@ -128,6 +130,15 @@ const Class_Setup k_setups[] = {
     &KOS_method_argument_class_setup,
     &KOS_method_body_class_setup,
     &KOS_documentation_helper_class_setup,
+    &KOS_pass_block_class_setup,
+    &KOS_content_block_class_setup,
+    &KOS_macro_call_class_setup,
+    &KOS_macro_call_with_arguments_class_setup,
+    &KOS_preprocessor_statement_class_setup,
+    &KOS_define_statement_class_setup,
+    &KOS_macro_definition_with_arguments_class_setup,
+    &KOS_pp_token_class_setup,
+    &KOS_preprocessor_class_setup,
 };
 
 }  // namespace
