@@ -25,8 +25,10 @@
 #include "script/parser/kos_scanner.h"
 #include "script/parser/kos_token.h"
 #include "script/session/kom_global.h"
+#include "script/session/kos_alias_database.h"
 #include "script/session/kos_attribute_block.h"
 #include "script/session/kos_class_declaration.h"
+#include "script/session/kos_collection_paths.h"
 #include "script/session/kos_documentation_block.h"
 #include "script/session/kos_method_argument.h"
 #include "script/session/kos_method_declaration.h"
@@ -139,6 +141,8 @@ const Class_Setup k_setups[] = {
     &KOS_macro_definition_with_arguments_class_setup,
     &KOS_pp_token_class_setup,
     &KOS_preprocessor_class_setup,
+    &KOS_collection_paths_class_setup,
+    &KOS_alias_database_class_setup,
 };
 
 }  // namespace
