@@ -408,11 +408,21 @@ void KOS_Preprocessor::KOS_expand_run_end_into(const char *start, const char *en
   std::string out;
   out.reserve(size_t(end - start) + 64);
   expand_into(start, end, out);
+  produced_ += out.size();
   preprocessor_append(output, out.data(), out.size());
 }
 
 void KOS_Preprocessor::expand_into(const char *p, const char *end, std::string &out) {
   while (p < end) {
+    if (out.size() + produced_ > KOS_MAXIMUM_TEXT_LENGTH) {
+      // Expansions that multiply (each macro using the next twice) stop
+      // at the longest text the builder takes.
+      if (!overflowed_)
+        preprocessor_fault(KOS_context, "Macro expansion too long.", KOM_SEVERITY_ALGORITHM_ERROR, nullptr, this,
+                           "KOS_expand_text:");
+      overflowed_ = true;
+      return;
+    }
     uint32_t white = 1;
     const char *q = KOS_skip_white_and_comments(p, end, &white);
     if (q > p) {

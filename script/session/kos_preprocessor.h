@@ -134,6 +134,8 @@ class KOS_Preprocessor : public KOM_Session_Part {
   struct Definitions;
   Definitions *definitions_ = nullptr;
   std::vector<const KOS_Define_Statement *> active_;  // being expanded
+  bool overflowed_ = false;
+  size_t produced_ = 0;  // bytes the expansions wrote
   void expand_into(const char *start, const char *end, std::string &out);
   bool expand_call(KOS_Define_Statement *definition, const char *name_end, const char *end, std::string &out,
                    const char **resume);

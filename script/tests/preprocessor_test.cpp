@@ -75,6 +75,16 @@ TEST(Preprocessor, DefinitionLinesPassThroughAndRedefinitionIsReported) {
       << s.compiler_faults();
 }
 
+TEST(Preprocessor, ExpansionThatMultipliesStopsAtTheTextLimit) {
+  std::string text;
+  for (char c = 'A'; c < 'A' + 25; ++c) text += std::string("#define ") + c + " " + char(c + 1) + " " + char(c + 1) + "\n";
+  text += "A\n";
+  KOM_Test_Script s;
+  const std::string out = preprocess(s, text);
+  EXPECT_LE(out.size(), size_t(KOS_MAXIMUM_TEXT_LENGTH) + 4096);
+  EXPECT_NE(s.compiler_faults().find("Macro expansion too long."), std::string::npos);
+}
+
 TEST(Preprocessor, FewerArgumentsThanParametersExpandNothing) {
   KOM_Test_Script s;
   const std::string out = preprocess(s, "#define G(a, b) a*b\nG(1) G(2, 3)");
