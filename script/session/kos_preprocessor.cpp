@@ -15,7 +15,9 @@
 #include "script/parser/kos_scanner.h"
 #include "script/session/kom_directive_search.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -97,9 +99,18 @@ extern "C" int32_t KOS_source_language_code(const char *characters, uint32_t len
 
 // ---- The engine ----
 
+namespace {
+
+struct Preprocessor_Name_Hash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
+}  // namespace
+
 struct KOS_Preprocessor::Definitions {
   // Owned definitions by name; the macro block lists the same ones.
-  std::unordered_map<std::string, KOS_Define_Statement *> by_name;
+  std::unordered_map<std::string, KOS_Define_Statement *, Preprocessor_Name_Hash, std::equal_to<>> by_name;
 };
 
 KOS_Preprocessor *KOS_Preprocessor::KOM_init_with_context(KOM_Context_State *context) {
@@ -249,7 +260,7 @@ KOS_Preprocessor_Statement *KOS_Preprocessor::KOS_process_directive_line(KOF_Str
     auto *statement = new KOS_Preprocessor_Statement;
     statement->KOS_init_with_context(KOS_context);
     statement->KOF_autorelease();
-    preprocessor_append(statement->KOS_output_text, "@@pass\n");
+    preprocessor_append(statement->KOS_prepared_output_text(), "@@pass\n");
     return statement;
   }
   if (KOS_pass_state != KOS_PASS_NONE) return nullptr;
@@ -360,7 +371,7 @@ void KOS_Preprocessor::KOS_apply_endif() {
 
 KOS_Define_Statement *KOS_Preprocessor::KOS_definition_named_length(const char *characters, uint32_t length) {
   if (!definitions_ || definitions_->by_name.empty()) return nullptr;
-  auto found = definitions_->by_name.find(std::string(characters, length));
+  auto found = definitions_->by_name.find(std::string_view(characters, length));
   return found == definitions_->by_name.end() ? nullptr : found->second;
 }
 
@@ -601,7 +612,6 @@ ZQ_DEFINE_CLASS(KOS_Macro_Call_With_Arguments, KOS_Macro_Call, {}, {})
 KOS_Preprocessor_Statement *KOS_Preprocessor_Statement::KOS_init_with_context(KOM_Context_State *context) {
   KOS_Macro_Call::KOS_init_with_context(context);
   KOS_preprocessor_statement_class_setup(1);
-  if (!KOS_output_text) KOS_output_text = (new KOF_String)->KOF_init_with_capacity(1024);
   return this;
 }
 
@@ -616,10 +626,23 @@ void KOS_Preprocessor_Statement::set_KOS_output_text(KOF_String *text) {
   KOS_output_text = text;  // the caller's reference passes to the statement
 }
 
+KOF_String *KOS_Preprocessor_Statement::KOS_prepared_output_text() {
+  if (!KOS_output_text) KOS_output_text = (new KOF_String)->KOF_init_with_capacity(64);
+  return KOS_output_text;
+}
+
 uint8_t KOS_Preprocessor_Statement::KOS_take_line_preprocessor(KOF_String *line, KOS_Preprocessor *preprocessor) {
   KOS_preprocessor = preprocessor;
   ZQ_RELEASE(KOS_line);
   KOS_line = (new KOF_String)->KOF_string_init_with_elements_count(line->characters, line->length);
+  tokenized_ = false;
+  return 1;
+}
+
+uint8_t KOS_Preprocessor_Statement::KOS_tokenize_line() {
+  if (tokenized_ || !KOS_line) return 1;
+  tokenized_ = true;
+  KOF_String *line = KOS_line;
   // "#" is no token of the language: it is kept as a plain token, and the
   // rest of the line is tokenised.
   if (!line->length || line->characters[0] != '#') return KOS_tokenize_text(KOS_line);
@@ -638,6 +661,7 @@ void KOS_Preprocessor_Statement::KOS_write_straight_text(KOF_String *output) {
 }
 
 KOS_Node *KOS_Preprocessor_Statement::operand_node(const char *truncation_message) {
+  KOS_tokenize_line();
   KOF_Object_Array *nodes = KOS_subnodes;
   if (nodes->length < 3) {
     // "#", a keyword and nothing after it.
@@ -667,7 +691,7 @@ uint32_t KOS_Preprocessor_Statement::operand_offset() {
 }
 
 uint8_t KOS_Preprocessor_Statement::KOS_process_directive(int32_t keyword) {
-  if (KOS_subnodes->length < 2) return 0;
+  if (!KOS_line || KOS_line->length < 2) return 0;
   switch (keyword) {
     case KOS_DIRECTIVE_DEFINE: return KOS_process_define();
     case KOS_DIRECTIVE_DEPENDS: return KOS_process_depends();
@@ -693,7 +717,7 @@ uint8_t KOS_Preprocessor_Statement::KOS_process_directive(int32_t keyword) {
 uint8_t KOS_Preprocessor_Statement::KOS_process_pass_through() {
   // The line as written between "@@pass" and "@@end", each on a line of
   // its own, so the text after it never joins the closing word.
-  KOS_output_text->length = 0;
+  KOS_prepared_output_text()->length = 0;
   preprocessor_append(KOS_output_text, "@@pass\n");
   KOS_write_straight_text(KOS_output_text);
   preprocessor_append(KOS_output_text, "\n@@end\n");
@@ -702,15 +726,19 @@ uint8_t KOS_Preprocessor_Statement::KOS_process_pass_through() {
 
 uint8_t KOS_Preprocessor_Statement::KOS_process_define() {
   KOS_process_pass_through();
-  KOS_Node *operand = operand_node("Early truncation of define statement\n");
-  if (!operand) return 0;
-  if (!preprocessor_is_identifier(operand))
-    preprocessor_fault(KOS_context, "Define statement does not have a symbol node.", KOM_SEVERITY_ALGORITHM_ERROR,
-                       operand, this, "KOS_process_define");
-  // Function-like when "(" follows the name directly.
+  // Read from the line itself: only the name becomes a token.
   const char *s = KOS_line->characters, *end = s + KOS_line->length;
   const char *p = s + operand_offset();
   while (p < end && preprocessor_is_blank(*p)) ++p;
+  if (p >= end) {
+    preprocessor_fault(KOS_context, "Early truncation of define statement\n", KOM_SEVERITY_ALGORITHM_ERROR, this, this,
+                       "KOS_process_define");
+    return 0;
+  }
+  if (!preprocessor_starts_name(*p))
+    preprocessor_fault(KOS_context, "Define statement does not have a symbol node.", KOM_SEVERITY_ALGORITHM_ERROR, this,
+                       this, "KOS_process_define");
+  // Function-like when "(" follows the name directly.
   const char *name_end = p;
   while (name_end < end && KOS_is_word_character(*name_end)) ++name_end;
   const bool function_like = name_end > p && name_end < end && *name_end == '(';
@@ -750,6 +778,7 @@ uint8_t KOS_Preprocessor_Statement::KOS_process_language() {
 }
 
 uint8_t KOS_Preprocessor_Statement::KOS_process_depends() {
+  KOS_tokenize_line();
   if (KOS_subnodes->length < 3) {
     preprocessor_fault(KOS_context, "#depends does not have enough tokens for translation",
                        KOM_SEVERITY_ALGORITHM_ERROR, this, this, "KOS_process_depends");
@@ -780,7 +809,7 @@ uint8_t KOS_Preprocessor_Statement::KOS_process_depends() {
                        this, this, "KOS_process_depends");
     return 0;
   }
-  KOS_output_text->length = 0;
+  KOS_prepared_output_text()->length = 0;
   preprocessor_append(KOS_output_text, "@@depends");
   const bool closing = *last == ')';
   const char *insert_at = closing ? last : last_end;
@@ -792,15 +821,36 @@ uint8_t KOS_Preprocessor_Statement::KOS_process_depends() {
 }
 
 uint8_t KOS_Preprocessor_Statement::KOS_evaluate_directive_expression_with_thread(XBI_Context *thread) {
-  KOS_Node *operand = operand_node("Early truncation of execution statement\n");
-  if (!operand || !thread) return 0;
+  if (!thread || !KOS_line) return 0;
   const char *s = KOS_line->characters;
-  ZQ_Ref<KOF_String> condition((new KOF_String)->KOF_init_with_capacity(1024));
   const char *start = s + operand_offset(), *end = s + KOS_line->length;
+  {
+    uint32_t white = 1;
+    if (KOS_skip_white_and_comments(start, end, &white) >= end) {
+      preprocessor_fault(KOS_context, "Early truncation of execution statement\n", KOM_SEVERITY_ALGORITHM_ERROR, this,
+                         this, "KOS_evaluate_directive_expression_with_thread:");
+      return 0;
+    }
+  }
+  ZQ_Ref<KOF_String> condition((new KOF_String)->KOF_init_with_capacity(uint32_t(end - start) + 16));
   if (KOS_preprocessor) {
     KOS_preprocessor->KOS_expand_run_end_into(start, end, condition.get());
   } else {
     preprocessor_append(condition.get(), start, size_t(end - start));
+  }
+  {
+    // A plain decimal number needs no tree.
+    const char *a = condition->characters, *b = a + condition->length;
+    preprocessor_trim(&a, &b);
+    bool digits = a < b && b - a < 9;
+    for (const char *c = a; digits && c < b; ++c) digits = *c >= '0' && *c <= '9';
+    if (digits) {
+      thread->XBI_reset_registers();
+      RTK_Register *r = thread->XBI_current_register;
+      r->RTK_register_type = RTK_R_INT;
+      r->RTK_register_value.RTK_int = std::atoi(std::string(a, size_t(b - a)).c_str());
+      return 1;
+    }
   }
   KOS_Fault_List *faults = KOS_context ? KOS_context->get_KOM_compiler_faults() : nullptr;
   ZQ_Ref<KOS_Expression> root(new KOS_Expression);

@@ -171,8 +171,11 @@ class KOS_Preprocessor_Statement : public KOS_Macro_Call {
   KOF_String *KOS_line = nullptr;         // owned: the line as read
 
   KOS_Preprocessor_Statement *KOS_init_with_context(KOM_Context_State *context) override;
-  // Keeps the line and tokenises it.
+  // Keeps the line; its tokens are made when a directive needs them.
   uint8_t KOS_take_line_preprocessor(KOF_String *line, KOS_Preprocessor *preprocessor);
+  uint8_t KOS_tokenize_line();
+  // The output text, made on first use.
+  KOF_String *KOS_prepared_output_text();
   uint8_t KOS_process_directive(int32_t keyword);
   uint8_t KOS_process_define();
   uint8_t KOS_process_depends();
@@ -197,6 +200,7 @@ class KOS_Preprocessor_Statement : public KOS_Macro_Call {
   KOS_Node *operand_node(const char *truncation_message);
   // Where the text after the keyword starts in the line.
   uint32_t operand_offset();
+  bool tokenized_ = false;
 };
 
 // A simple macro: its name and body text.
