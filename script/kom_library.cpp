@@ -7,6 +7,7 @@
 #include "script/core/rtk_type_derived.h"
 #include "script/core/xbi_context.h"
 #include "script/parser/kos_assignment.h"
+#include "script/parser/kos_block_classes.h"
 #include "script/parser/kos_comparison.h"
 #include "script/parser/kos_constant.h"
 #include "script/parser/kos_control_form.h"
@@ -143,6 +144,9 @@ const Class_Setup k_setups[] = {
     &KOS_preprocessor_class_setup,
     &KOS_collection_paths_class_setup,
     &KOS_alias_database_class_setup,
+    &KOS_argument_list_class_setup,
+    &KOS_parameter_list_class_setup,
+    &KOS_subscript_block_class_setup,
 };
 
 }  // namespace

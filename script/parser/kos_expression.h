@@ -177,6 +177,11 @@ class KOS_Expression : public KOS_Node {
   // A block subnode of the kind, else the first found in a container
   // subnode.
   KOS_Node *KOS_block_of_kind(uint32_t kind);
+  // Block selection (kos_block_classes.cpp): a new block for the table
+  // entry, of the class the statement's nodes (start, count) and the
+  // current scope's declaration mode choose, appended with the text as
+  // its pending text; nil (reported) when none can be made.
+  KOS_Node *KOS_block_for_entry_start_count_text(uint32_t entry, uint32_t start, uint32_t count, KOF_String *text);
   uint32_t get_KOS_expression_category() const { return KOS_expression_category; }
   uint32_t get_KOS_leading_skip() const { return KOS_leading_skip; }
   uint32_t get_KOS_trailing_skip() const { return KOS_trailing_skip; }
@@ -241,6 +246,21 @@ class KOS_Block : public KOS_Expression {
   void set_KOS_comma_separation_type(uint32_t value) { KOS_comma_separation_type = value; }
   uint32_t get_KOS_block_kind() const { return KOS_block_kind; }
   void set_KOS_block_kind(uint32_t value) { KOS_block_kind = value; }
+  // A new block under the parent with the text as its pending text
+  // (kos_block_classes.cpp; each concrete block class has its own).
+  static KOS_Block *KOS_block_with_parent_text(KOS_Expression *parent, KOF_String *text);
+  // Its attribute list ("(...)" after the opening word), nil when none.
+  KOS_Expression *KOS_attribute_list();
+  // The value an attribute list gives the keyword: this block's, else
+  // the nearest enclosing block's that has one; nil when none does.
+  KOS_Node_Protocol *KOS_attribute_value_for_keyword(KOF_String *keyword);
+  // Documentation queries, answered by the documentation blocks among the
+  // subnodes (the first that answers): by description and encoding, by
+  // description, the default (overview) one and by variable name.
+  virtual KOS_Node *KOS_find_documentation_with(KOF_String *description, KOF_String *encoding);
+  virtual KOS_Node *KOS_find_documentation(KOF_String *description);
+  virtual KOS_Node *KOS_find_default_documentation();
+  virtual KOS_Node *KOS_find_documentation_named(KOF_String *name);
 
  private:
   void write_comma_separated(KOF_String *output, void (KOS_Node::*writer)(KOF_String *), ZQ_Selector operation);
@@ -365,6 +385,8 @@ class KOS_Compound_Block : public KOS_Directive_Block {
 class KOS_Block_Attributes : public KOS_Expression {
   ZQ_DECLARE_CLASS(KOS_Block_Attributes)
   KOS_Block_Attributes *KOS_init_with_context(KOM_Context_State *context) override;
+  // "keyword = value" answers the value node, a bare keyword itself.
+  KOS_Node_Protocol *KOS_value_node_for_keyword(KOF_String *keyword) override;
   uint8_t KOS_resolve_type() override { return 1; }
   uint8_t KOS_verify_node() override { return 1; }
   uint8_t KOS_execute_node_with_thread(XBI_Context *) override { return 1; }
