@@ -71,6 +71,34 @@ bool preprocessor_is_identifier(KOS_Node *node) {
          s && s->length && preprocessor_starts_name(s->characters[0]);
 }
 
+// The line feed that ends a directive line: one inside a block comment
+// does not; a string or character constant ends at the line's end (an
+// apostrophe in "#error don't" does not swallow the lines after it).
+const char *preprocessor_line_end(const char *p, const char *end) {
+  while (p < end) {
+    const char c = *p;
+    if (c == '\n') return p;
+    if (c == '/' && p + 1 < end && p[1] == '*') {
+      const char *close = p + 2;
+      while (close + 1 < end && !(close[0] == '*' && close[1] == '/')) ++close;
+      p = close + 1 < end ? close + 2 : end;
+      continue;
+    }
+    if (c == '/' && p + 1 < end && p[1] == '/') {
+      while (p < end && *p != '\n') ++p;
+      return p;
+    }
+    if (c == '"' || c == '\'') {
+      ++p;
+      while (p < end && *p != c && *p != '\n') p += (*p == '\\' && p + 1 < end && p[1] != '\n') ? 2 : 1;
+      if (p < end && *p == c) ++p;
+      continue;
+    }
+    ++p;
+  }
+  return end;
+}
+
 }  // namespace
 
 extern "C" int32_t KOS_directive_keyword_index(const char *start, const char *end) {
@@ -183,7 +211,7 @@ uint32_t KOS_Preprocessor::KOS_preprocess_text_into_from(KOF_String *source, KOF
     line->length = 0;
     const char *p = d;
     for (;;) {
-      const char *lf = KOS_forward_search('\n', p, end);
+      const char *lf = preprocessor_line_end(p, end);
       const char *backslash = nullptr;
       for (const char *b = lf; b > p; --b)
         if (b[-1] == '\\') {

@@ -161,6 +161,9 @@ TEST(Preprocessor, PassSectionsAndOtherDirectives) {
   EXPECT_EQ(preprocess(s, "#define A 1\n#pass\nA\n#if 0\nB\n#endpass\nA"),
             "@@pass\n#define A 1\n@@end\n@@pass\nA\n#if 0\nB\n\n@@end\n1");
   EXPECT_EQ(preprocess(s, "#depends (Graphs)\n"), "@@depends (Graphs, preprocess_only);\n");
+  // A quote on a directive line ends with the line; a block comment goes on.
+  EXPECT_EQ(preprocess(s, "#error don't\nA"), "@@pass\n#error don't\n@@end\nA");
+  EXPECT_EQ(preprocess(s, "#warning /* a\nb */ c\nA"), "@@pass\n#warning /* a\nb */ c\n@@end\nA");
   preprocess(s, "#language OBJC\n");
   EXPECT_EQ(KOS_source_language, uint32_t(KOS_LANGUAGE_OBJC));
   preprocess(s, "#language KOM\n");
