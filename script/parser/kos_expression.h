@@ -182,6 +182,17 @@ class KOS_Expression : public KOS_Node {
   // current scope's declaration mode choose, appended with the text as
   // its pending text; nil (reported) when none can be made.
   KOS_Node *KOS_block_for_entry_start_count_text(uint32_t entry, uint32_t start, uint32_t count, KOF_String *text);
+  // Form recognition over the subnodes as they stand
+  // (kos_form_recognition.cpp): heads and bodies are joined into forms
+  // (a name before an argument list is a call, a keyword before its
+  // parenthesis and block a control form, ...). KOS_recognize_forms runs
+  // over the content between the skips; NO only when a step fails.
+  uint8_t KOS_recognize_forms();
+  uint8_t KOS_recognize_forms_from_to(uint32_t first, uint32_t last);
+  // One form from prefix start P, head H and the body at B: the form that
+  // replaced the run (its length in *count), or nil.
+  KOS_Node *KOS_try_form_from_head_body_at_body_count(uint32_t prefix_start, uint32_t head, uint32_t body_at,
+                                                      KOS_Node *body, uint32_t *count);
   uint32_t get_KOS_expression_category() const { return KOS_expression_category; }
   uint32_t get_KOS_leading_skip() const { return KOS_leading_skip; }
   uint32_t get_KOS_trailing_skip() const { return KOS_trailing_skip; }
@@ -212,6 +223,8 @@ class KOS_Block : public KOS_Expression {
   uint8_t KOS_is_parenthesis = 0;
 
   KOS_Block *KOS_init_with_context(KOM_Context_State *context) override;
+  // Blocks are form bodies; the "@@" directive blocks are not.
+  uint8_t KOS_can_be_form_body() override { return 1; }
   uint8_t KOS_resolve_type() override;
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
   // The operand between the parentheses; nil for a brace block.
@@ -296,6 +309,7 @@ class KOS_Directive_Block : public KOS_Block {
   KOF_Object_Array *KOS_labels = nullptr;         // not retaining
 
   KOS_Directive_Block *KOS_init_with_context(KOM_Context_State *context) override;
+  uint8_t KOS_can_be_form_body() override { return 0; }
   // The builder's passes. While the head is read each token after the
   // attribute list is offered here: YES keeps it in the head (a plain
   // directive block keeps everything as written), NO ends the head and the
@@ -371,6 +385,7 @@ class KOS_Directive_Block : public KOS_Block {
 class KOS_Compound_Block : public KOS_Directive_Block {
   ZQ_DECLARE_CLASS(KOS_Compound_Block)
   KOS_Compound_Block *KOS_init_with_context(KOM_Context_State *context) override;
+  uint8_t KOS_can_be_form_body() override { return 1; }
   uint8_t KOS_is_declaration() override { return 0; }
   uint8_t KOS_resolve_type() override { return KOS_Block::KOS_resolve_type(); }
   // The content's checks, with this block the context's current scope.

@@ -8,6 +8,7 @@
 #include "foundation/core/zq_runtime.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "script/parser/kos_block_classes.h"
+#include "script/parser/kos_form.h"
 #include "script/parser/kos_pass_block.h"
 #include "script/session/kom_global.h"
 #include "script/tests/support/kom_test_doubles.h"
@@ -150,6 +151,51 @@ TEST(BlockSelection, DocumentationQueriesGoToTheDocumentationBlocks) {
   ZQ_Ref<KOS_Block> plain(new KOS_Block);
   plain->KOS_init_with_context(s.g);
   EXPECT_EQ(plain->KOS_find_default_documentation(), nullptr);
+}
+
+TEST(BlockSelection, FormRecognitionJoinsPrefixesAndBodies) {
+  struct Case {
+    const char *statement;
+    const char *opening;
+    uint32_t form_kind;
+  };
+  const Case cases[] = {
+      {"f", "(", KOS_FORM_FUNCTION_CALL},
+      {"a", "[", KOS_FORM_ARRAY_BRACKETS},
+  };
+  KOM_Test_Script s;
+  for (const Case &c : cases) {
+    ZQ_Ref<KOS_Directive_Block> scope(new KOS_Directive_Block);
+    scope->KOS_init_with_context(s.g);
+    scope->set_KOS_declaration_mode(1);
+    KOS_Node_Protocol *saved = s.g->current_directive_block;
+    s.g->current_directive_block = scope.get();
+    ZQ_Ref<KOS_Expression> statement(new KOS_Expression);
+    statement->KOS_init_with_context(s.g);
+    ZQ_Ref<KOF_String> nodes(zq_string(c.statement)), text(zq_string(std::string(c.opening) + "1)"));
+    statement->KOS_tokenize_text(nodes.get());
+    KOS_Node *block = statement->KOS_block_for_entry_start_count_text(entry_opening(c.opening), 0,
+                                                                      statement->KOS_subnodes->length, text.get());
+    s.g->current_directive_block = saved;
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(statement->KOS_subnodes->length, 2u) << c.statement;
+    EXPECT_TRUE(statement->KOS_recognize_forms()) << c.statement;
+    ASSERT_EQ(statement->KOS_subnodes->length, 1u) << c.statement;
+    auto *form = dynamic_cast<KOS_Form *>(static_cast<ZQ_Root *>(statement->KOS_subnodes->elements[0]));
+    ASSERT_NE(form, nullptr) << c.statement;
+    EXPECT_EQ(form->get_KOS_form_kind(), c.form_kind) << c.statement;
+    EXPECT_EQ(form->get_KOS_body(), block);
+    EXPECT_EQ(form->KOS_prefix()->get_KOS_parent(), form);
+  }
+  // No prefix before the body: reported, nothing made.
+  ZQ_Ref<KOS_Expression> lone(new KOS_Expression);
+  lone->KOS_init_with_context(s.g);
+  ZQ_Ref<KOF_String> text(zq_string("(1)"));
+  KOS_Node *block = lone->KOS_block_for_entry_start_count_text(entry_opening("("), 0, 0, text.get());
+  uint32_t count = 7;
+  EXPECT_EQ(lone->KOS_try_form_from_head_body_at_body_count(0, 0, 0, block, &count), nullptr);
+  EXPECT_EQ(count, 0u);
+  EXPECT_NE(s.compiler_faults().find("Prefix nodes are not available."), std::string::npos);
 }
 
 }  // namespace block_selection_test
