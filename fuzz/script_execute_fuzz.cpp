@@ -1,4 +1,4 @@
-// Fuzzes the script context's execute text (and, when it compiles, execute
+// Fuzzes the script context's preprocessing and execute text (and, when it compiles, execute
 // node) over arbitrary bytes, up to 64 KB: building, checking, evaluating
 // and releasing the tree must neither crash nor read past the text, however
 // deep or broken it is. Loops run too: a protected run stops at its step
@@ -34,6 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   g->KOM_reset_with_builtin_declaration();
   KOF_String *source =
       (new KOF_String)->KOF_string_init_with_elements_count(reinterpret_cast<const char *>(data), uint32_t(size));
+  // Texts with directive lines run through the preprocessor first.
+  if (KOF_String *preprocessed = g->KOM_preprocess_text(source)) {
+    source->KOF_release();
+    source = preprocessed;
+  }
   if (g->KOM_execute_text(source)) {
     XBI_Context *thread = g->interface_context;
     thread->XBI_reset_registers();

@@ -7,6 +7,7 @@
 #include "script/core/rtk_type_derived.h"
 #include "script/core/xbi_context.h"
 #include "script/parser/kos_assignment.h"
+#include "script/parser/kos_block_classes.h"
 #include "script/parser/kos_comparison.h"
 #include "script/parser/kos_constant.h"
 #include "script/parser/kos_control_form.h"
@@ -21,14 +22,18 @@
 #include "script/parser/kos_node.h"
 #include "script/parser/kos_operation.h"
 #include "script/parser/kos_operator_misc.h"
+#include "script/parser/kos_pass_block.h"
 #include "script/parser/kos_scanner.h"
 #include "script/parser/kos_token.h"
 #include "script/session/kom_global.h"
+#include "script/session/kos_alias_database.h"
 #include "script/session/kos_attribute_block.h"
 #include "script/session/kos_class_declaration.h"
+#include "script/session/kos_collection_paths.h"
 #include "script/session/kos_documentation_block.h"
 #include "script/session/kos_method_argument.h"
 #include "script/session/kos_method_declaration.h"
+#include "script/session/kos_preprocessor.h"
 #include "script/session/kos_variables_block.h"
 
 namespace {
@@ -128,6 +133,20 @@ const Class_Setup k_setups[] = {
     &KOS_method_argument_class_setup,
     &KOS_method_body_class_setup,
     &KOS_documentation_helper_class_setup,
+    &KOS_pass_block_class_setup,
+    &KOS_content_block_class_setup,
+    &KOS_macro_call_class_setup,
+    &KOS_macro_call_with_arguments_class_setup,
+    &KOS_preprocessor_statement_class_setup,
+    &KOS_define_statement_class_setup,
+    &KOS_macro_definition_with_arguments_class_setup,
+    &KOS_pp_token_class_setup,
+    &KOS_preprocessor_class_setup,
+    &KOS_collection_paths_class_setup,
+    &KOS_alias_database_class_setup,
+    &KOS_argument_list_class_setup,
+    &KOS_parameter_list_class_setup,
+    &KOS_subscript_block_class_setup,
 };
 
 }  // namespace

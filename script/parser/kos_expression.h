@@ -177,6 +177,22 @@ class KOS_Expression : public KOS_Node {
   // A block subnode of the kind, else the first found in a container
   // subnode.
   KOS_Node *KOS_block_of_kind(uint32_t kind);
+  // Block selection (kos_block_classes.cpp): a new block for the table
+  // entry, of the class the statement's nodes (start, count) and the
+  // current scope's declaration mode choose, appended with the text as
+  // its pending text; nil (reported) when none can be made.
+  KOS_Node *KOS_block_for_entry_start_count_text(uint32_t entry, uint32_t start, uint32_t count, KOF_String *text);
+  // Form recognition over the subnodes as they stand
+  // (kos_form_recognition.cpp): heads and bodies are joined into forms
+  // (a name before an argument list is a call, a keyword before its
+  // parenthesis and block a control form, ...). KOS_recognize_forms runs
+  // over the content between the skips; NO only when a step fails.
+  uint8_t KOS_recognize_forms();
+  uint8_t KOS_recognize_forms_from_to(uint32_t first, uint32_t last);
+  // One form from prefix start P, head H and the body at B: the form that
+  // replaced the run (its length in *count), or nil.
+  KOS_Node *KOS_try_form_from_head_body_at_body_count(uint32_t prefix_start, uint32_t head, uint32_t body_at,
+                                                      KOS_Node *body, uint32_t *count);
   uint32_t get_KOS_expression_category() const { return KOS_expression_category; }
   uint32_t get_KOS_leading_skip() const { return KOS_leading_skip; }
   uint32_t get_KOS_trailing_skip() const { return KOS_trailing_skip; }
@@ -207,6 +223,8 @@ class KOS_Block : public KOS_Expression {
   uint8_t KOS_is_parenthesis = 0;
 
   KOS_Block *KOS_init_with_context(KOM_Context_State *context) override;
+  // Blocks are form bodies; the "@@" directive blocks are not.
+  uint8_t KOS_can_be_form_body() override { return 1; }
   uint8_t KOS_resolve_type() override;
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
   // The operand between the parentheses; nil for a brace block.
@@ -241,6 +259,21 @@ class KOS_Block : public KOS_Expression {
   void set_KOS_comma_separation_type(uint32_t value) { KOS_comma_separation_type = value; }
   uint32_t get_KOS_block_kind() const { return KOS_block_kind; }
   void set_KOS_block_kind(uint32_t value) { KOS_block_kind = value; }
+  // A new block under the parent with the text as its pending text
+  // (kos_block_classes.cpp; each concrete block class has its own).
+  static KOS_Block *KOS_block_with_parent_text(KOS_Expression *parent, KOF_String *text);
+  // Its attribute list ("(...)" after the opening word), nil when none.
+  KOS_Expression *KOS_attribute_list();
+  // The value an attribute list gives the keyword: this block's, else
+  // the nearest enclosing block's that has one; nil when none does.
+  KOS_Node_Protocol *KOS_attribute_value_for_keyword(KOF_String *keyword);
+  // Documentation queries, answered by the documentation blocks among the
+  // subnodes (the first that answers): by description and encoding, by
+  // description, the default (overview) one and by variable name.
+  virtual KOS_Node *KOS_find_documentation_with(KOF_String *description, KOF_String *encoding);
+  virtual KOS_Node *KOS_find_documentation(KOF_String *description);
+  virtual KOS_Node *KOS_find_default_documentation();
+  virtual KOS_Node *KOS_find_documentation_named(KOF_String *name);
 
  private:
   void write_comma_separated(KOF_String *output, void (KOS_Node::*writer)(KOF_String *), ZQ_Selector operation);
@@ -276,6 +309,7 @@ class KOS_Directive_Block : public KOS_Block {
   KOF_Object_Array *KOS_labels = nullptr;         // not retaining
 
   KOS_Directive_Block *KOS_init_with_context(KOM_Context_State *context) override;
+  uint8_t KOS_can_be_form_body() override { return 0; }
   // The builder's passes. While the head is read each token after the
   // attribute list is offered here: YES keeps it in the head (a plain
   // directive block keeps everything as written), NO ends the head and the
@@ -351,6 +385,7 @@ class KOS_Directive_Block : public KOS_Block {
 class KOS_Compound_Block : public KOS_Directive_Block {
   ZQ_DECLARE_CLASS(KOS_Compound_Block)
   KOS_Compound_Block *KOS_init_with_context(KOM_Context_State *context) override;
+  uint8_t KOS_can_be_form_body() override { return 1; }
   uint8_t KOS_is_declaration() override { return 0; }
   uint8_t KOS_resolve_type() override { return KOS_Block::KOS_resolve_type(); }
   // The content's checks, with this block the context's current scope.
@@ -365,6 +400,8 @@ class KOS_Compound_Block : public KOS_Directive_Block {
 class KOS_Block_Attributes : public KOS_Expression {
   ZQ_DECLARE_CLASS(KOS_Block_Attributes)
   KOS_Block_Attributes *KOS_init_with_context(KOM_Context_State *context) override;
+  // "keyword = value" answers the value node, a bare keyword itself.
+  KOS_Node_Protocol *KOS_value_node_for_keyword(KOF_String *keyword) override;
   uint8_t KOS_resolve_type() override { return 1; }
   uint8_t KOS_verify_node() override { return 1; }
   uint8_t KOS_execute_node_with_thread(XBI_Context *) override { return 1; }

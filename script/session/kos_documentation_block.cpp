@@ -60,7 +60,22 @@ KOS_Documentation_Block *first_in(KOS_Node_Protocol *block, Query query) {
 KOS_Documentation_Block *KOS_Documentation_Block::KOS_init_with_context(KOM_Context_State *context) {
   KOS_Block::KOS_init_with_context(context);
   KOS_documentation_block_class_setup(1);
+  KOS_block_kind = KOS_BLOCK_DOCUMENTATION;
   return this;
+}
+
+KOS_Node *KOS_Documentation_Block::KOS_find_documentation_with(KOF_String *description, KOF_String *encoding) {
+  return KOS_documentation_for_description_encoding(description, encoding);
+}
+
+KOS_Node *KOS_Documentation_Block::KOS_find_documentation(KOF_String *description) {
+  return KOS_html_documentation_for_description(description);
+}
+
+KOS_Node *KOS_Documentation_Block::KOS_find_default_documentation() { return KOS_overview_documentation(); }
+
+KOS_Node *KOS_Documentation_Block::KOS_find_documentation_named(KOF_String *name) {
+  return KOS_documentation_for_variable(name);
 }
 
 KOS_Documentation_Block::~KOS_Documentation_Block() {

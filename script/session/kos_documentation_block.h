@@ -37,6 +37,11 @@ class KOS_Documentation_Block : public KOS_Block {
   KOS_Documentation_Block *KOS_html_documentation_for_description(KOF_String *description);
   KOS_Documentation_Block *KOS_overview_documentation();
   KOS_Documentation_Block *KOS_documentation_for_variable(KOF_String *name);
+  // The block queries, answered by this block itself.
+  KOS_Node *KOS_find_documentation_with(KOF_String *description, KOF_String *encoding) override;
+  KOS_Node *KOS_find_documentation(KOF_String *description) override;
+  KOS_Node *KOS_find_default_documentation() override;
+  KOS_Node *KOS_find_documentation_named(KOF_String *name) override;
 
   // Interface: nothing. Header and source: an ASCII proprietary notice in
   // a conditional section. HTML: the raw body.

@@ -2,6 +2,7 @@
 
 #include "script/parser/internal/kos_operator_reducer.h"
 #include "script/parser/kos_expression.h"
+#include "script/parser/kos_pass_block.h"
 
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
@@ -243,7 +244,10 @@ class Builder {
     const bool directive_word = token_class == KOS_TC_DIRECTIVE_WORD;
     if (frame.kind == FRAME_DIRECTIVE) {
       auto *block = static_cast<KOS_Directive_Block *>(frame.container);
-      if (directive_word && is_word(p, q, "@@end")) return close_directive(token);
+      if (directive_word && is_word(p, q, "@@end") && !dynamic_cast<KOS_Content_Block *>(block))
+        return close_directive(token);
+      if (directive_word && is_word(p, q, "@@content_end") && dynamic_cast<KOS_Content_Block *>(block))
+        return close_directive(token);
       if (!block->KOS_head_done) {
         if (directive_word && is_word(p, q, "@@class")) return open(FRAME_DIRECTIVE, token, "KOS_Class_Declaration");
         if (block->KOS_head_wants_token(token)) {
@@ -261,6 +265,18 @@ class Builder {
     if (directive_word && is_word(p, q, "@@variables")) {
       if (!end_statement(frame, nullptr)) return token->KOF_release(), false;
       return open(FRAME_DIRECTIVE, token, "KOS_Variables_Block");
+    }
+    if (directive_word && is_word(p, q, "@@pass")) {
+      if (!end_statement(frame, nullptr)) return token->KOF_release(), false;
+      return pass_through(token, q);
+    }
+    if (directive_word && is_word(p, q, "@@content_start")) {
+      if (!end_statement(frame, nullptr)) return token->KOF_release(), false;
+      return open(FRAME_DIRECTIVE, token, "KOS_Content_Block");
+    }
+    if (directive_word && is_word(p, q, "@@content_end")) {
+      token->KOF_release();
+      return unclosed("@@content_end");
     }
     if (directive_word && is_word(p, q, "@@documentation")) {
       if (!end_statement(frame, nullptr)) return token->KOF_release(), false;
@@ -767,6 +783,48 @@ class Builder {
     word->KOS_parent = block;
     block->KOS_add_subnode(word);
     block->KOS_take_raw_text(list.get(), text.get());
+    resume_ = close + 5;
+    return deliver(frame, block);
+  }
+
+  // "@@pass (list) text @@end": the text is carried through as written.
+  bool pass_through(KOS_Node *word, const char *after) {
+    const char *p = after;
+    while (p < end_ && (*p == ' ' || *p == '\t')) ++p;
+    const char *list_start = p, *list_end = p;
+    if (p < end_ && *p == '(') {
+      int depth = 0;
+      for (const char *r = p; r < end_ && *r != '\n'; ++r) {
+        if (*r == '(') ++depth;
+        if (*r == ')' && --depth == 0) {
+          list_end = r + 1;
+          break;
+        }
+      }
+    }
+    const char *body = list_end;
+    // The line of the opening word ends with it.
+    if (body < end_ && *body == '\n') ++body;
+    const char *close = nullptr;
+    for (const char *r = body; r + 5 <= end_; ++r)
+      if (std::memcmp(r, "@@end", 5) == 0 && 
+          
+          (r + 5 == end_ || !is_word_character(r[5]))) {
+        close = r;
+        break;
+      }
+    if (!close) return word->KOF_release(), unclosed("@@pass");
+    Frame &frame = frames_.back();
+    auto *block = new KOS_Pass_Block;
+    block->KOS_init_with_parent(frame.container);
+    block->KOS_source_start = word->KOS_source_start;
+    block->KOS_source_length = uint32_t(close + 5 - base_) - word->KOS_source_start;
+    word->KOS_parent = block;
+    block->KOS_add_subnode(word);
+    ZQ_Ref<KOF_String> list((new KOF_String)->KOF_string_init_with_elements_count(list_start, uint32_t(list_end - list_start)));
+    ZQ_Ref<KOF_String> text((new KOF_String)->KOF_string_init_with_elements_count(body, uint32_t(close - body)));
+    KOS_Node *closer = KOS_new_token_for_text(block, context_, base_, close, close + 5, KOS_SK_UNKNOWN, KOS_TC_DIRECTIVE_WORD);
+    block->KOS_take_attributes_content_closer(list.get(), text.get(), closer);
     resume_ = close + 5;
     return deliver(frame, block);
   }

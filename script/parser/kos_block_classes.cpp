@@ -1,0 +1,322 @@
+// Block selection, the blocks' factories, attribute and documentation
+// look-ups, and the argument, parameter and subscript blocks.
+#include "script/parser/kos_block_classes.h"
+
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/zq_runtime.h"
+#include "script/core/kom_class_setup.h"
+#include "script/core/kom_context_state.h"
+#include "script/core/kom_fault_lists.h"
+#include "script/core/kos_syntax_kinds.h"
+#include "script/parser/kos_pass_block.h"
+#include "script/parser/kos_token.h"
+
+#include <cstring>
+
+namespace {
+
+KOS_Node *block_classes_node_at(KOF_Object_Array *nodes, uint32_t i) {
+  return nodes && i < nodes->length ? dynamic_cast<KOS_Node *>(static_cast<ZQ_Root *>(nodes->elements[i])) : nullptr;
+}
+
+bool block_classes_is_filler(KOS_Node *node) { return node && node->KOS_syntax_kind == KOS_SK_FILLER; }
+
+bool block_classes_word_is(KOS_Node *node, const char *word) {
+  auto *token = dynamic_cast<KOS_Token *>(node);
+  return token && token->KOS_token_equals_bytes_length(word, uint32_t(std::strlen(word)));
+}
+
+bool block_classes_word_in(KOS_Node *node, const char *const *words) {
+  for (const char *const *w = words; *w; ++w)
+    if (block_classes_word_is(node, *w)) return true;
+  return false;
+}
+
+// A new block of the class registered under the name when it is loaded
+// (and is a block), else of the fallback.
+template <class Fallback>
+KOS_Block *block_classes_new(const char *name) {
+  ZQ_Class *cls = name ? KOF_class_from_name(name) : nullptr;
+  if (cls && cls->KOF_is_subclass_of_class(KOS_Block::KOF_class_record()))
+    return static_cast<KOS_Block *>(cls->KOF_alloc());
+  return new Fallback;
+}
+
+template <class T>
+T *block_classes_make(KOS_Expression *parent, KOF_String *text) {
+  auto *block = new T;
+  block->KOS_init_with_parent(parent);
+  block->set_KOS_pending_text(text);
+  return block;
+}
+
+}  // namespace
+
+// ---- The block base ----
+
+KOS_Block *KOS_Block::KOS_block_with_parent_text(KOS_Expression *parent, KOF_String *text) {
+  return block_classes_make<KOS_Block>(parent, text);
+}
+
+KOS_Expression *KOS_Block::KOS_attribute_list() {
+  for (uint32_t i = 0; i < KOS_subnodes->length && i < 3; ++i)
+    if (auto *list = dynamic_cast<KOS_Block_Attributes *>(block_classes_node_at(KOS_subnodes, i))) return list;
+  return nullptr;
+}
+
+KOS_Node_Protocol *KOS_Block::KOS_attribute_value_for_keyword(KOF_String *keyword) {
+  if (!keyword) return nullptr;
+  // Up the parents (at most as deep as nesting goes: the root scope and
+  // the text's root refer to each other).
+  uint32_t steps = 0;
+  for (KOS_Node_Protocol *at = this; at && steps < 2 * KOS_MAXIMUM_NESTING + 8;
+       at = dynamic_cast<KOS_Node *>(at) ? dynamic_cast<KOS_Node *>(at)->KOS_parent : nullptr, ++steps) {
+    auto *block = dynamic_cast<KOS_Block *>(at);
+    KOS_Expression *list = block ? block->KOS_attribute_list() : nullptr;
+    if (!list) continue;
+    if (KOS_Node_Protocol *value = list->KOS_value_node_for_keyword(keyword)) return value;
+  }
+  return nullptr;
+}
+
+namespace {
+
+// The first documentation block among the subnodes that answers.
+template <class Query>
+KOS_Node *block_classes_ask_documentation(KOF_Object_Array *nodes, Query query) {
+  for (uint32_t i = 0; nodes && i < nodes->length; ++i) {
+    auto *block = dynamic_cast<KOS_Block *>(block_classes_node_at(nodes, i));
+    if (!block || block->KOS_block_kind != KOS_BLOCK_KIND_DOCUMENTATION) continue;
+    if (KOS_Node *answer = query(block)) return answer;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+KOS_Node *KOS_Block::KOS_find_documentation_with(KOF_String *description, KOF_String *encoding) {
+  return block_classes_ask_documentation(
+      KOS_subnodes, [&](KOS_Block *b) { return b->KOS_find_documentation_with(description, encoding); });
+}
+
+KOS_Node *KOS_Block::KOS_find_documentation(KOF_String *description) {
+  return block_classes_ask_documentation(KOS_subnodes, [&](KOS_Block *b) { return b->KOS_find_documentation(description); });
+}
+
+KOS_Node *KOS_Block::KOS_find_default_documentation() {
+  return block_classes_ask_documentation(KOS_subnodes, [](KOS_Block *b) { return b->KOS_find_default_documentation(); });
+}
+
+KOS_Node *KOS_Block::KOS_find_documentation_named(KOF_String *name) {
+  return block_classes_ask_documentation(KOS_subnodes, [&](KOS_Block *b) { return b->KOS_find_documentation_named(name); });
+}
+
+KOS_Node_Protocol *KOS_Block_Attributes::KOS_value_node_for_keyword(KOF_String *keyword) {
+  if (!keyword) return nullptr;
+  for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
+    auto *token = dynamic_cast<KOS_Token *>(block_classes_node_at(KOS_subnodes, i));
+    if (!token || !token->KOS_token_equals_string(keyword)) continue;
+    // "keyword = value": the value; a bare keyword answers itself.
+    uint32_t j = i + 1;
+    while (block_classes_is_filler(block_classes_node_at(KOS_subnodes, j))) ++j;
+    KOS_Node *next = block_classes_node_at(KOS_subnodes, j);
+    if (next && (next->KOS_syntax_kind == KOS_SK_ASSIGN || block_classes_word_is(next, "="))) {
+      uint32_t k = j + 1;
+      while (block_classes_is_filler(block_classes_node_at(KOS_subnodes, k))) ++k;
+      return block_classes_node_at(KOS_subnodes, k);
+    }
+    return token;
+  }
+  return nullptr;
+}
+
+// ---- Block selection ----
+
+KOS_Node *KOS_Expression::KOS_block_for_entry_start_count_text(uint32_t entry, uint32_t start, uint32_t count,
+                                                               KOF_String *text) {
+  const KOS_Block_Table *table = get_KOS_block_table();
+  if (!table || entry >= table->count) {
+    KOM_compiler_fault(KOS_context, "Did not select block type correctly.", KOM_SEVERITY_CRITICAL, this, this,
+                       ZQ_SEL("KOS_block_for_entry:start:count:text:"));
+    return nullptr;
+  }
+  const KOS_Block_Separator &separator = table->entries[entry];
+  // The statement's last node (a trailing filler stepped over) and the
+  // non-filler node before it.
+  KOS_Node *last = nullptr, *previous = nullptr;
+  bool empty = true;
+  for (uint32_t i = start; i < start + count && i < KOS_subnodes->length; ++i) {
+    KOS_Node *node = block_classes_node_at(KOS_subnodes, i);
+    if (block_classes_is_filler(node)) continue;
+    empty = false;
+    previous = last;
+    last = node;
+  }
+  auto *scope = KOS_context ? dynamic_cast<KOS_Directive_Block *>(KOS_context->current_directive_block) : nullptr;
+  const uint32_t mode = scope ? scope->KOS_declaration_mode : 0;
+  const uint32_t phase = scope ? scope->KOS_declaration_phase : 0;
+  static const char *const k_bodies[] = {"enum", "struct", "union", nullptr};
+  static const char *const k_methods[] = {"@@cmethod", "@@imethod", "@@method", nullptr};
+  static const char *const k_attribute_heads[] = {"@@attributes", "@@constant", "@@depends", "@@refer",
+                                                 "@@function",  "@@line",     "@@tag",     nullptr};
+  static const char *const k_keywords[] = {"if", "while", "switch", "return", "sizeof", nullptr};
+  KOS_Block *block = nullptr;
+  uint32_t kind = separator.block_kind;
+  switch (separator.block_kind) {
+    case KOS_BLOCK_KIND_COMPOUND: {
+      KOS_Node *first = nullptr;
+      for (uint32_t i = start; i < start + count && !first; ++i)
+        if (!block_classes_is_filler(block_classes_node_at(KOS_subnodes, i))) first = block_classes_node_at(KOS_subnodes, i);
+      KOS_Node *tagged = block_classes_word_in(last, k_bodies) ? last
+                         : block_classes_word_in(previous, k_bodies) ? previous : nullptr;
+      if (first && block_classes_word_in(first, k_methods)) {
+        block = block_classes_new<KOS_Compound_Block>("KOS_Method_Body");
+        kind = KOS_BLOCK_KIND_BODY;
+      } else if (tagged) {
+        const char *name = block_classes_word_is(tagged, "enum")    ? "KOS_Enum_Body"
+                           : block_classes_word_is(tagged, "struct") ? "KOS_Struct_Body"
+                                                                     : "KOS_Union_Body";
+        block = block_classes_new<KOS_Block>(name);
+        kind = KOS_BLOCK_KIND_BODY;
+      } else if (last && last->KOS_syntax_kind == KOS_SK_ASSIGN) {
+        block = block_classes_new<KOS_Block>("KOS_Composite_Constant");
+        kind = KOS_BLOCK_KIND_BODY;
+      } else {
+        block = new KOS_Compound_Block;
+      }
+      break;
+    }
+    case KOS_BLOCK_KIND_RAW:
+      block = new KOS_Block;
+      break;
+    case KOS_BLOCK_KIND_PARENTHESIS: {
+      auto *token = dynamic_cast<KOS_Token *>(last);
+      auto *inner = dynamic_cast<KOS_Block *>(last);
+      if (mode == 4 && phase == 3) {
+        block = block_classes_new<KOS_Block>("KOS_Attribute_Block");
+        kind = KOS_BLOCK_KIND_BODY;
+        if (scope) scope->KOS_declaration_phase = 1;
+      } else if (mode == 4) {
+        block = block_classes_new<KOS_Block>("KOS_Method_Type_Block");
+        kind = KOS_BLOCK_KIND_METHOD_TYPE;
+      } else if (empty) {
+        block = new KOS_Block;
+      } else if (block_classes_word_in(last, k_attribute_heads)) {
+        block = block_classes_new<KOS_Block>("KOS_Attribute_Block");
+        kind = KOS_BLOCK_KIND_BODY;
+      } else if (block_classes_word_is(last, "for")) {
+        block = block_classes_new<KOS_Block>("KOS_For_Statement");
+        kind = KOS_BLOCK_KIND_FOR;
+      } else if (block_classes_word_in(last, k_keywords) || (token && token->KOS_token_class == KOS_TC_RESERVED)) {
+        block = new KOS_Block;
+      } else if ((token && token->KOS_token_class == KOS_TC_IDENTIFIER) ||
+                 (inner && inner->KOS_block_kind == KOS_BLOCK_KIND_PARENTHESIS)) {
+        if (mode == 1) {
+          block = new KOS_Argument_List;
+          kind = KOS_BLOCK_KIND_ARGUMENTS;
+        } else {
+          block = new KOS_Parameter_List;
+          kind = KOS_BLOCK_KIND_PARAMETERS;
+        }
+      } else {
+        block = new KOS_Block;
+      }
+      if (kind == KOS_BLOCK_KIND_PARENTHESIS) block->KOS_is_parenthesis = 1;
+      break;
+    }
+    case KOS_BLOCK_KIND_CLASS: block = block_classes_new<KOS_Directive_Block>("KOS_Class_Declaration"); break;
+    case KOS_BLOCK_KIND_VARIABLES: block = block_classes_new<KOS_Directive_Block>("KOS_Variables_Block"); break;
+    case KOS_BLOCK_KIND_DOCUMENTATION: block = block_classes_new<KOS_Block>("KOS_Documentation_Block"); break;
+    case KOS_BLOCK_KIND_BRACKET: {
+      auto *token = dynamic_cast<KOS_Token *>(last);
+      const bool subscript = last && !(token && (token->KOS_token_class == KOS_TC_OPERATOR ||
+                                                 token->KOS_token_class == KOS_TC_RESERVED)) &&
+                             last->KOS_syntax_kind != KOS_SK_TYPE_CAST;
+      if (subscript) {
+        block = new KOS_Subscript_Block;
+        kind = KOS_BLOCK_KIND_SUBSCRIPT;
+      } else {
+        block = block_classes_new<KOS_Block>("KOS_Method_Call");
+        kind = KOS_BLOCK_KIND_SEND;
+      }
+      break;
+    }
+    case KOS_BLOCK_KIND_PASS: block = new KOS_Pass_Block; break;
+    case KOS_BLOCK_KIND_PACKAGE: block = block_classes_new<KOS_Directive_Block>("KOS_Package"); break;
+    case KOS_BLOCK_KIND_CONTENT: block = new KOS_Content_Block; break;
+    case KOS_BLOCK_KIND_ATTRIBUTED: block = block_classes_new<KOS_Directive_Block>("KOS_Attributed_Block"); break;
+    default:
+      KOM_compiler_fault(KOS_context, "block_type unknown.", KOM_SEVERITY_CRITICAL, this, this,
+                         ZQ_SEL("KOS_block_for_entry:start:count:text:"));
+      block = new KOS_Block;
+      kind = KOS_BLOCK_KIND_RAW;
+      break;
+  }
+  block->KOS_init_with_parent(this);
+  block->set_KOS_pending_text(text);
+  block->KOS_block_kind = kind;
+  block->KOS_is_brace_body = uint8_t(separator.brace_body);
+  block->KOS_is_prefix_part = uint8_t(separator.prefix_part);
+  if (separator.inherit_table) block->set_KOS_block_table(get_KOS_block_table());
+  KOS_adopt_node(block);
+  return block;
+}
+
+// ---- Argument, parameter and subscript blocks ----
+
+KOS_Argument_List *KOS_Argument_List::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Block::KOS_init_with_context(context);
+  KOS_argument_list_class_setup(1);
+  KOS_block_kind = KOS_BLOCK_KIND_ARGUMENTS;
+  KOS_comma_separation_type = KOS_COMMA_EXPRESSIONS;
+  return this;
+}
+
+KOS_Argument_List *KOS_Argument_List::KOS_block_with_parent_text(KOS_Expression *parent, KOF_String *text) {
+  return block_classes_make<KOS_Argument_List>(parent, text);
+}
+
+ZQ_DEFINE_CLASS(KOS_Argument_List, KOS_Block, {}, {})
+
+KOS_Parameter_List *KOS_Parameter_List::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Block::KOS_init_with_context(context);
+  KOS_parameter_list_class_setup(1);
+  KOS_block_kind = KOS_BLOCK_KIND_PARAMETERS;
+  KOS_comma_separation_type = KOS_COMMA_DECLARATION_STATEMENTS;
+  return this;
+}
+
+KOS_Parameter_List *KOS_Parameter_List::KOS_block_with_parent_text(KOS_Expression *parent, KOF_String *text) {
+  return block_classes_make<KOS_Parameter_List>(parent, text);
+}
+
+void KOS_Parameter_List::KOS_collect_parameters(KOF_Object_Array *parameters) {
+  if (!parameters) return;
+  const uint32_t end = KOS_subnodes->length > KOS_trailing_skip ? KOS_subnodes->length - KOS_trailing_skip : 0;
+  for (uint32_t i = KOS_leading_skip; i < end; i += 2) {
+    KOS_Node *node = block_classes_node_at(KOS_subnodes, i);
+    if (node && !block_classes_is_filler(node)) KOF_object_array_append(parameters, node);
+  }
+}
+
+ZQ_DEFINE_CLASS(KOS_Parameter_List, KOS_Block, {}, {})
+
+KOS_Subscript_Block *KOS_Subscript_Block::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Block::KOS_init_with_context(context);
+  KOS_subscript_block_class_setup(1);
+  KOS_block_kind = KOS_BLOCK_KIND_SUBSCRIPT;
+  return this;
+}
+
+KOS_Subscript_Block *KOS_Subscript_Block::KOS_block_with_parent_text(KOS_Expression *parent, KOF_String *text) {
+  return block_classes_make<KOS_Subscript_Block>(parent, text);
+}
+
+ZQ_DEFINE_CLASS(KOS_Subscript_Block, KOS_Block, {}, {})
+
+extern "C" {
+void KOS_argument_list_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Argument_List>(mode); }
+void KOS_parameter_list_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Parameter_List>(mode); }
+void KOS_subscript_block_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Subscript_Block>(mode); }
+}

@@ -1,0 +1,193 @@
+// The preprocessor through the script context: macros, conditional and
+// pass-through sections, and the pass block the parser carries through.
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/tests/support/zq_test_support.h"
+#include "script/core/kom_fault_lists.h"
+#include "script/core/rtk_register.h"
+#include "script/parser/kos_pass_block.h"
+#include "script/session/kom_global.h"
+#include "script/session/kos_preprocessor.h"
+#include "script/tests/support/kom_test_doubles.h"
+#include "script/tests/support/kom_test_script.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace preprocessor_test {
+
+// The preprocessed text ("<nil>" when the context answers none).
+std::string preprocess(KOM_Test_Script &s, const std::string &text) {
+  ZQ_Ref<KOF_String> source(zq_string(text));
+  ZQ_Ref<KOF_String> output(s.g->KOM_preprocess_text(source.get()));
+  return output.get() ? KOF_text(output.get()) : std::string("<nil>");
+}
+
+// What follows the last pass-through section.
+std::string tail(const std::string &text) {
+  const size_t at = text.rfind("@@end\n");
+  return at == std::string::npos ? text : text.substr(at + 6);
+}
+
+TEST(Preprocessor, TextWithoutDirectivesIsLeftAlone) {
+  KOM_Test_Script s;
+  for (const char *text : {"y = 1;\n", "a # b", "  #define X 1\nX", "s = \"\n#x\";"})
+    EXPECT_EQ(preprocess(s, text), "<nil>") << text;
+}
+
+TEST(Preprocessor, Macros) {
+  struct Case {
+    const char *text;
+    const char *after;  // the text after the last pass-through section
+  };
+  const Case cases[] = {
+      {"#define A 1\nx = A;", "x = 1;"},
+      {"#define F(a) (a+a)\ny = F(2);", "y = (2+2);"},
+      {"#define F(a, b) [a|b]\nF(1,(2,3)) F(x, y)", "[1|(2,3)] [x|y]"},
+      {"#define F (a) a\nF", "(a) a"},
+      // Self reference ends, directly and through another macro.
+      {"#define A A\nA", "A"},
+      {"#define A B\n#define B A + 1\nA", "A + 1"},
+      // A body uses the definitions in force where it is expanded.
+      {"#define T U\n#define U 7\nT", "7"},
+      // Strings, character constants and comments are not expanded.
+      {"#define N 5\nN \"N\" 'N' /* N */ N_1 N", "5 \"N\" 'N' /* N */ N_1 5"},
+      {"#define A 1\n#undef A\nA", "A"},
+      {"#define A 1\n#define A 2\nA", "2"},
+      {"#define S(x) x + \\\n  x\nS(3)", "3 +   3"},
+  };
+  for (const Case &c : cases) {
+    KOM_Test_Script s;
+    EXPECT_EQ(tail(preprocess(s, c.text)), c.after) << c.text;
+  }
+}
+
+TEST(Preprocessor, DefinitionLinesPassThroughAndRedefinitionIsReported) {
+  KOM_Test_Script s;
+  EXPECT_EQ(preprocess(s, "#define A 1\nx = A;"), "@@pass\n#define A 1\n@@end\nx = 1;");
+  s.g->get_KOM_compiler_faults()->record_mode = KOM_RECORD_FULL_LINE;
+  preprocess(s, "#define A 1\n#define A 2\n");
+  EXPECT_NE(s.compiler_faults().find(std::string(KOM_fault_severity_name(3)) +
+                                     ":(NO PACKAGE) Macro declaration symbol is being redefined."),
+            std::string::npos)
+      << s.compiler_faults();
+}
+
+TEST(Preprocessor, ExpansionThatMultipliesStopsAtTheTextLimit) {
+  std::string text;
+  for (char c = 'A'; c < 'A' + 25; ++c) text += std::string("#define ") + c + " " + char(c + 1) + " " + char(c + 1) + "\n";
+  text += "A\n";
+  KOM_Test_Script s;
+  const std::string out = preprocess(s, text);
+  EXPECT_LE(out.size(), size_t(KOS_MAXIMUM_TEXT_LENGTH) + 4096);
+  EXPECT_NE(s.compiler_faults().find("Macro expansion too long."), std::string::npos);
+}
+
+TEST(Preprocessor, FewerArgumentsThanParametersExpandNothing) {
+  KOM_Test_Script s;
+  const std::string out = preprocess(s, "#define G(a, b) a*b\nG(1) G(2, 3)");
+  EXPECT_EQ(tail(out), "G(1) 2*3");
+  EXPECT_NE(s.compiler_faults().find("There is a mismatch in the number of arguments"), std::string::npos);
+  // A function-like name without arguments is reported.
+  KOM_Test_Script t;
+  preprocess(t, "#define H(a) a\nH;");
+  EXPECT_NE(t.compiler_faults().find("unterminated complex macro argument list"), std::string::npos);
+}
+
+TEST(Preprocessor, ConditionalSections) {
+  struct Case {
+    const char *text;
+    const char *after;
+  };
+  const Case cases[] = {
+      {"#if 0\nx\n#else\ny\n#endif\n", "y\n"},
+      {"#if 1\nx\n#else\ny\n#endif\n", "x\n"},
+      {"#if 1\na\n#elif 1\nb\n#else\nc\n#endif\n", "a\n"},
+      {"#if 0\na\n#elif 1\nb\n#else\nc\n#endif\n", "b\n"},
+      {"#if 0\na\n#elif 0\nb\n#else\nc\n#endif\n", "c\n"},
+      // A conditional inside a dropped branch stays dropped through its
+      // own #else, and the outer #else still applies.
+      {"#if 0\n#if 1\na\n#else\nb\n#endif\nc\n#else\nd\n#endif\n", "d\n"},
+      // Inside the dropped rest of a chain too.
+      {"#if 1\na\n#elif 1\n#if 0\nb\n#else\nc\n#endif\n#else\ne\n#endif\nf\n", "a\nf\n"},
+      // Conditions are expressions after macro replacement.
+      {"#define N 3\n#if N > 2 && N < 5\nyes\n#endif\n", "yes\n"},
+      {"#if UNDEFINED_NAME\nno\n#else\nzero\n#endif\n", "zero\n"},
+  };
+  for (const Case &c : cases) {
+    KOM_Test_Script s;
+    EXPECT_EQ(tail(preprocess(s, c.text)), c.after) << c.text << "\n" << s.compiler_faults();
+  }
+}
+
+TEST(Preprocessor, AnElifAfterAKeptBranchIsNeverEvaluated) {
+  KOM_Test_Script s;
+  // "1 / 0" would fail if it ran.
+  EXPECT_EQ(tail(preprocess(s, "#if 1\na\n#elif 1 / 0\nb\n#endif\n")), "a\n");
+  EXPECT_EQ(s.compiler_faults().find("Unable to process"), std::string::npos) << s.compiler_faults();
+}
+
+TEST(Preprocessor, UnmatchedAndUnknownDirectivesAreReported) {
+  struct Case {
+    const char *text;
+    const char *output;
+    const char *fault;
+  };
+  const Case cases[] = {
+      {"a\n#endif\nb", "a\nb", ":(NO PACKAGE) #endif encountered with no #if state."},
+      {"a\n#else\nb", "a\nb", ":(NO PACKAGE) #else encountered with no #if state."},
+      {"#ifdef X\ny", "@@pass\n#ifdef X\n@@end\ny", "Preprocessor keyword not recognized."},
+      {"#define_x 1\ny", "@@pass\n#define_x 1\n@@end\ny", "Preprocessor keyword not recognized."},
+      {"a\n#endpass\nb", "a\nb", "#endpass encountered with no #pass state."},
+      {"#pass\na\n#pass\nb\n#endpass\nc", "@@pass\na\n#pass\nb\n\n@@end\nc", "#pass encountered inside a #pass state."},
+      {"#if 0\na\n", "", "Source coded ended with skipping on."},
+  };
+  for (const Case &c : cases) {
+    KOM_Test_Script s;
+    s.g->get_KOM_compiler_faults()->record_mode = KOM_RECORD_FULL_LINE;
+    EXPECT_EQ(preprocess(s, c.text), c.output) << c.text;
+    EXPECT_NE(s.compiler_faults().find(c.fault), std::string::npos) << c.text << "\n" << s.compiler_faults();
+    // The unmatched conditionals report at severity 3.
+    if (c.fault[0] == ':') {
+      EXPECT_NE(s.compiler_faults().find(std::string(KOM_fault_severity_name(3)) + c.fault), std::string::npos);
+    }
+  }
+}
+
+TEST(Preprocessor, PassSectionsAndOtherDirectives) {
+  KOM_Test_Script s;
+  EXPECT_EQ(preprocess(s, "#define A 1\n#pass\nA\n#if 0\nB\n#endpass\nA"),
+            "@@pass\n#define A 1\n@@end\n@@pass\nA\n#if 0\nB\n\n@@end\n1");
+  EXPECT_EQ(preprocess(s, "#depends (Graphs)\n"), "@@depends (Graphs, preprocess_only);\n");
+  // A quote on a directive line ends with the line; a block comment goes on.
+  EXPECT_EQ(preprocess(s, "#error don't\nA"), "@@pass\n#error don't\n@@end\nA");
+  EXPECT_EQ(preprocess(s, "#warning /* a\nb */ c\nA"), "@@pass\n#warning /* a\nb */ c\n@@end\nA");
+  preprocess(s, "#language OBJC\n");
+  EXPECT_EQ(KOS_source_language, uint32_t(KOS_LANGUAGE_OBJC));
+  preprocess(s, "#language KOM\n");
+  EXPECT_EQ(KOS_source_language, uint32_t(KOS_LANGUAGE_KOM));
+  preprocess(s, "#language Other\n");
+  EXPECT_EQ(int32_t(KOS_source_language), KOS_LANGUAGE_UNKNOWN);
+  KOS_source_language = KOS_LANGUAGE_KOM;
+}
+
+TEST(Preprocessor, OutputRunsInTheInterpreterAndPassesThroughTheTranslator) {
+  {
+    KOM_Test_Script s;
+    const std::string out = preprocess(s, "#define TWICE(v) ((v) * 2)\n#if 1\nint x = TWICE(21);\n#endif\nx;");
+    ASSERT_TRUE(s.compile(out)) << out << "\n" << s.compiler_faults();
+    RTK_Register r{};
+    ASSERT_TRUE(s.run(&r)) << s.runtime_faults();
+    EXPECT_EQ(r.RTK_register_value.RTK_int, 42);
+  }
+  KOM_Test_Script t(0, KOM_MODE_TRANSLATOR);
+  const std::string out = preprocess(t, "#pass\nraw { text ( kept\n#endpass\n");
+  ASSERT_TRUE(t.compile(out)) << out << "\n" << t.compiler_faults();
+  ZQ_Ref<KOF_String> written((new KOF_String)->KOF_init_with_capacity(64));
+  dynamic_cast<KOS_Node *>(t.g->root_node)->KOS_write_implementation_text(written.get());
+  EXPECT_NE(KOF_text(written.get()).find("raw { text ( kept\n"), std::string::npos) << KOF_text(written.get());
+}
+
+}  // namespace preprocessor_test
