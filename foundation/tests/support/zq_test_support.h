@@ -1,6 +1,8 @@
 // Small helpers shared by the test programs.
 #pragma once
 
+#include "foundation/core/zq_ref.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
