@@ -43,29 +43,20 @@ enum Label_Source_Key : uint32_t {
 std::atomic<uint8_t> label_detects_kind_on_encode{0};
 
 KOF_String_List *label_source_keys() {
-  static std::once_flag once;
-  static KOF_String_List *table = nullptr;
-  std::call_once(once, [] {
-    table = hk_kinds::make_key_table({"label_text", "label_character_kind", "label_font", "label_text_bounds",
-                                      "label_superscript_start", "label_superscript_end", "label_margin"});
+  return hk_kinds::kept([] {
+    return hk_kinds::make_key_table({"label_text", "label_character_kind", "label_font", "label_text_bounds",
+                                     "label_superscript_start", "label_superscript_end", "label_margin"});
   });
-  return table;
 }
 
 KOF_String_List *label_draw_keys() {
-  static std::once_flag once;
-  static KOF_String_List *table = nullptr;
-  std::call_once(once, [] {
-    table = hk_kinds::make_key_table({"label_text_color", "label_alignment", "label_line_break_type"});
+  return hk_kinds::kept([] {
+    return hk_kinds::make_key_table({"label_text_color", "label_alignment", "label_line_break_type"});
   });
-  return table;
 }
 
 KOF_String_List *label_edit_keys() {
-  static std::once_flag once;
-  static KOF_String_List *table = nullptr;
-  std::call_once(once, [] { table = hk_kinds::make_key_table({"label_text_color"}); });
-  return table;
+  return hk_kinds::kept([] { return hk_kinds::make_key_table({"label_text_color"}); });
 }
 
 KOF_String_List *label_master_keys() {
@@ -92,26 +83,16 @@ KOF_Widestring *label_new_text() {
 }
 
 HK_Kind_Descriptor *label_descriptor(uint8_t finish) {
-  static std::once_flag once;
-  static HK_Kind_Descriptor *descriptor = nullptr;
-  std::call_once(once, [&] {
-    descriptor = HK_describe_kind("HK_Label_Edit", finish, static_cast<uint32_t>(KOT_run_mode()));
-  });
-  return descriptor;
+  return hk_kinds::kept([&] { return hk_kinds::describe_edit("HK_Label_Edit", finish); });
 }
 
 HK_Class_Information *label_record() {
-  static std::once_flag once;
-  static HK_Class_Information *information = nullptr;
-  std::call_once(once, [] {
-    static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
-        {"HK_Label", 8},         {"HK_Label_Source", 15}, {"HK_Label_Draw", 13},
-        {nullptr, 0},            {nullptr, 0},            {nullptr, 0},
-        {"HK_Label_Script", 15}, {"HK_Label_Edit", 13},   {"HK_Label_Control", 16},
-        {nullptr, 0},            {"ZQPUBLIC_Label", 14}};
-    information = HK_new_engine_class_information(table);
-  });
-  return information;
+  static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
+      {"HK_Label", 8},         {"HK_Label_Source", 15}, {"HK_Label_Draw", 13},
+      {nullptr, 0},            {nullptr, 0},            {nullptr, 0},
+      {"HK_Label_Script", 15}, {"HK_Label_Edit", 13},   {"HK_Label_Control", 16},
+      {nullptr, 0},            {"ZQPUBLIC_Label", 14}};
+  return hk_kinds::kept([] { return HK_new_engine_class_information(table); });
 }
 
 KOT_Color_Record label_rgb(float r, float g, float b, float a) {
