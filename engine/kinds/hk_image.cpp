@@ -308,16 +308,8 @@ void HK_Image_Draw::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
 HK_Kind_Descriptor *HK_Image_Edit::HK_kind_descriptor() { return image_descriptor(0); }
 
 ZQ_Root *HK_Image_Edit::HK_new_graphic_of_kind_variant_parent(ZQ_Class *kind, uint32_t, ZQ_Root *parent) {
-  HK_Class_Information *information = HK_class_information_of(kind);
-  if (!information) return nullptr;
-  KOT_Graphic_Master *graphic = information->HK_new_graphic_with_parent(dynamic_cast<KOT_Graphic_Master *>(parent));
+  KOT_Graphic_Master *graphic = HK_new_edited_graphic_of_kind(kind, parent);
   if (!graphic) return nullptr;
-  if (KOT_Graphic_Edit *edit = graphic->edit_part) {
-    edit->is_inspectable = 1;
-    edit->is_being_edited = 1;
-    edit->is_selected = 1;
-    edit->does_show_selection = 1;
-  }
   auto *source = dynamic_cast<HK_Image_Source *>(graphic->source_part);
   auto *draw = dynamic_cast<HK_Image_Draw *>(graphic->draw_part);
   KOT_User_Facility *facility = KOT_User_Facility::get_KOT_shared_user_facility();

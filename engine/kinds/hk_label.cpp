@@ -492,19 +492,11 @@ HK_Label_Draw *HK_Label_Edit::label_draw() const {
 }
 
 ZQ_Root *HK_Label_Edit::HK_new_graphic_of_kind_variant_parent(ZQ_Class *kind, uint32_t, ZQ_Root *parent) {
-  HK_Class_Information *information = HK_class_information_of(kind);
-  if (!information) return nullptr;
-  KOT_Graphic_Master *graphic = information->HK_new_graphic_with_parent(dynamic_cast<KOT_Graphic_Master *>(parent));
+  KOT_Graphic_Master *graphic = HK_new_edited_graphic_of_kind(kind, parent);
   if (!graphic) return nullptr;
   auto *source = dynamic_cast<HK_Label_Source *>(graphic->source_part);
   KOT_Font_Cover *cover = KOT_Font_Cover::get_KOT_default_cover();
   if (source && cover) source->font = cover->get_KOT_default_font();
-  if (KOT_Graphic_Edit *edit = graphic->edit_part) {
-    edit->is_inspectable = 1;
-    edit->is_being_edited = 1;
-    edit->is_selected = 1;
-    edit->does_show_selection = 1;
-  }
   if (source) source->HK_set_text(label_new_text());
   if (graphic->draw_part) graphic->draw_part->HK_pull_source_data();
   return graphic;
