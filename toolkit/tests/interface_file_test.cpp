@@ -180,9 +180,8 @@ TEST_F(Bundles, ResourcePathsAndTheFrameworksDirectory) {
 // A bundle resource that is a link out of the bundle's resources is not
 // found; one inside is.
 TEST_F(Bundles, ResourcesLinkedOutOfTheBundleAreNotFound) {
-  char pattern[] = "/tmp/kot_bundle_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string base = pattern;
+  ZQ_Temporary_Folder folder("kot_bundle");
+  const std::string base = folder.path();
   const std::string resources = base + "/Frameworks/Quorvel_Linked/Resources/Base.lproj";
   ASSERT_EQ(system(("mkdir -p '" + resources + "' && echo secret > '" + base + "/secret.zqibook' && echo x > '" +
                     resources + "/Inside.zqibook' && ln -s '" + base + "/secret.zqibook' '" + resources +
@@ -200,7 +199,6 @@ TEST_F(Bundles, ResourcesLinkedOutOfTheBundleAreNotFound) {
     EXPECT_EQ(path != nullptr, std::string(name) == "Inside" || std::string(name) == "Alias") << name;
     text->KOF_release();
   }
-  EXPECT_EQ(system(("rm -rf '" + base + "'").c_str()), 0);
 }
 
 ZQT_Graphic *graphic_with_control(ZQT_Control **control) {
