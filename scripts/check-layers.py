@@ -81,6 +81,8 @@ TEST_LINKS = {
     "toolkit": ["Quorvel_KOG"],
     # Scripts send to the data sets by name in the selector-table tests.
     "tasks": ["Quorvel_KOM"],
+    # The tests' shared temporary-folder fixture (foundation's test support).
+    "platform": ["Quorvel_KOF"],
 }
 
 # (library, including file's folder, included header's folder, why):

@@ -7,6 +7,7 @@
 //     Target: at least twice cairo's throughput.
 #include "arrays/families/kog_float_point_array.h"
 #include "arrays/families/kog_point_array.h"
+#include "bench/engine/engine_bench_support.h"
 #include "engine/pagewriter/hk_web_representation_device.h"
 #include "engine/render/hk_linear_mapping.h"
 #include "engine/render/hk_page_point_mapping.h"
@@ -25,17 +26,7 @@ namespace {
 
 constexpr uint32_t k_points = 1000000;
 
-template <class F>
-double best_seconds(int runs, F block) {
-  double best = 1e30;
-  for (int i = 0; i < runs; ++i) {
-    auto start = std::chrono::steady_clock::now();
-    block();
-    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (s < best) best = s;
-  }
-  return best;
-}
+using engine_bench::best_seconds;
 
 void mapping_bench() {
   HK_Page_Point_Mapping *root = (new HK_Page_Point_Mapping)->KOF_init();

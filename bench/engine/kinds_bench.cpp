@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/engine/engine_bench_support.h"
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/canvas/hk_layer_draw.h"
 #include "engine/kinds/hk_layer.h"
@@ -28,13 +29,9 @@
 
 namespace {
 
-constexpr int k_width = 1600, k_height = 1200;
+using engine_bench::cpu_seconds;
 
-double cpu_seconds() {
-  timespec t;
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
+constexpr int k_width = 1600, k_height = 1200;
 
 struct Item {
   bool line;
@@ -149,14 +146,12 @@ struct Layer_Scene {
 
 double engine(Layer_Scene &scene, const char *png) {
   const double start = cpu_seconds();
-  cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, k_width, k_height);
-  HK_CG_Drawing_Context *c = (new HK_CG_Drawing_Context)->HK_init_with_surface_width_height(surface, k_width, k_height);
-  c->culling = 0;
-  scene.layer->draw_part->HK_draw_in_context(c);
-  c->HK_flush();
-  cairo_surface_write_to_png(surface, png);
-  c->KOF_release();
-  cairo_surface_destroy(surface);
+  {
+    engine_bench::Drawing_Surface drawing(k_width, k_height);
+    drawing.context()->culling = 0;
+    scene.layer->draw_part->HK_draw_in_context(drawing.context());
+    drawing.write_png(png);
+  }
   return cpu_seconds() - start;
 }
 

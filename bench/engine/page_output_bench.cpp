@@ -8,6 +8,7 @@
 //     cairo PDF surface; target: within 1.1x of it.
 #include "arrays/families/kog_float_point_array.h"
 #include "arrays/families/kog_hepta_array.h"
+#include "bench/engine/engine_bench_support.h"
 #include "engine/pagewriter/hk_web_representation_device.h"
 #include "engine/render/hk_pdf_device.h"
 #include "foundation/collections/kof_string.h"
@@ -24,17 +25,7 @@
 
 namespace {
 
-template <class F>
-double page_bench_best(int runs, F block) {
-  double best = 1e30;
-  for (int i = 0; i < runs; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    block();
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (s < best) best = s;
-  }
-  return best;
-}
+using engine_bench::best_seconds;
 
 cairo_status_t page_bench_to_string(void *closure, const unsigned char *data, unsigned int length) {
   static_cast<std::string *>(closure)->append(reinterpret_cast<const char *>(data), length);
@@ -64,7 +55,7 @@ void page_bench_report(const char *what, double ours, double peer, const char *t
 }
 
 void page_bench_polyline(KOG_Float_Point_Array *points) {
-  const double ours = page_bench_best(3, [&] {
+  const double ours = best_seconds(3, [&] {
     HK_Web_Representation_Device *w = page_bench_writer();
     w->HK_set_line_width(1);
     w->HK_begin_path();
@@ -73,7 +64,7 @@ void page_bench_polyline(KOG_Float_Point_Array *points) {
     w->HK_end_page();
     w->KOF_release();
   });
-  const double peer = page_bench_best(3, [&] {
+  const double peer = best_seconds(3, [&] {
     std::string out;
     cairo_surface_t *surface = cairo_svg_surface_create_for_stream(page_bench_to_string, &out, 800, 600);
     cairo_t *cr = cairo_create(surface);
@@ -94,13 +85,13 @@ void page_bench_colored() {
   colors->count = 0;
   for (uint32_t i = 0; i < 100000; ++i)
     KOG_hepta_array_append(colors, KOG_Color_Record{0, (i % 7) / 7.0, (i % 5) / 5.0, (i % 3) / 3.0, 1, 0, 0});
-  const double ours = page_bench_best(3, [&] {
+  const double ours = best_seconds(3, [&] {
     HK_Web_Representation_Device *w = page_bench_writer();
     w->HK_add_colored_polyline_colors(points, colors);
     w->HK_end_page();
     w->KOF_release();
   });
-  const double peer = page_bench_best(3, [&] {
+  const double peer = best_seconds(3, [&] {
     std::string out;
     cairo_surface_t *surface = cairo_svg_surface_create_for_stream(page_bench_to_string, &out, 800, 600);
     cairo_t *cr = cairo_create(surface);
@@ -133,14 +124,14 @@ void page_bench_image() {
   ZQP_Bitmap bitmap;
   ZQP_pixel_surface_read(pixels, &bitmap);
   ZQP_Image *image = ZQP_image_from_bitmap(bitmap);
-  const double ours = page_bench_best(3, [&] {
+  const double ours = best_seconds(3, [&] {
     HK_Web_Representation_Device *w = page_bench_writer();
     w->KOT_draw_cg_image_type_blend_mode_size_opacity_transform(image, 3, 2, {1000, 1000}, 1.0f,
                                                                KOT_identity_affine());
     w->HK_end_page();
     w->KOF_release();
   });
-  const double peer = page_bench_best(3, [&] {
+  const double peer = best_seconds(3, [&] {
     std::string out;
     cairo_surface_t *surface = cairo_svg_surface_create_for_stream(page_bench_to_string, &out, 1000, 1000);
     cairo_t *cr = cairo_create(surface);
@@ -156,7 +147,7 @@ void page_bench_image() {
 }
 
 void page_bench_pdf(KOG_Float_Point_Array *points) {
-  const double ours = page_bench_best(3, [&] {
+  const double ours = best_seconds(3, [&] {
     HK_PDF_Device *pdf = (new HK_PDF_Device)->KOF_init();
     pdf->bounds = {{0, 0}, {800, 600}};
     pdf->HK_bind_current_context();
@@ -169,7 +160,7 @@ void page_bench_pdf(KOG_Float_Point_Array *points) {
     pdf->HK_close_device();
     pdf->KOF_release();
   });
-  const double peer = page_bench_best(3, [&] {
+  const double peer = best_seconds(3, [&] {
     std::string out;
     cairo_surface_t *surface = cairo_pdf_surface_create_for_stream(page_bench_to_string, &out, 800, 600);
     cairo_t *cr = cairo_create(surface);

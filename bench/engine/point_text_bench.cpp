@@ -14,16 +14,13 @@
 #include <string>
 
 #include "arrays/families/kog_point_array.h"
+#include "bench/engine/engine_bench_support.h"
 #include "engine/kinds/hk_point_data_text.h"
 #include "foundation/collections/kof_string.h"
 
 namespace {
 
-double wall_seconds() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
+using engine_bench::wall_seconds;
 
 }  // namespace
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "arrays/families/kog_float_point_array.h"
+#include "bench/engine/engine_bench_support.h"
 #include "engine/render/hk_cg_drawing_context.h"
 #include "toolkit/kit/kot_color_value.h"
 
@@ -30,15 +31,9 @@ extern char **environ;
 
 namespace {
 
-constexpr int k_width = 2000, k_height = 1000;
+using engine_bench::cpu_seconds;
 
-// Processor time of this process: the machine may be shared, and both
-// drawings run on this thread.
-double cpu_seconds() {
-  timespec t;
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
+constexpr int k_width = 2000, k_height = 1000;
 
 // A noisy wave across the surface (noise: its peak-to-peak height).
 std::vector<KOG_Float_Point> make_points(uint32_t segments, double noise_height) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/engine/engine_bench_support.h"
 #include "engine/kinds/hk_circle.h"
 #include "engine/kinds/hk_shape.h"
 #include "engine/parts/hk_class_information.h"
@@ -27,13 +28,9 @@
 
 namespace {
 
-constexpr int k_width = 1600, k_height = 1200;
+using engine_bench::cpu_seconds;
 
-double cpu_seconds() {
-  timespec t;
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
+constexpr int k_width = 1600, k_height = 1200;
 
 struct Item {
   int kind;  // 0 shape, 1 circle, 2 wedge
@@ -133,17 +130,15 @@ struct Engine_Scene {
 
 double engine(Engine_Scene &scene, const char *png) {
   const double start = cpu_seconds();
-  cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, k_width, k_height);
-  HK_CG_Drawing_Context *c = (new HK_CG_Drawing_Context)->HK_init_with_surface_width_height(surface, k_width, k_height);
-  for (KOT_Graphic_Master *g : scene.graphics) {
-    g->draw_part->HK_pull_source_data();
-    static_cast<HK_Graphic_Draw *>(g->draw_part)->HK_update_view_frame();
-    g->draw_part->HK_draw_in_context(c);
+  {
+    engine_bench::Drawing_Surface drawing(k_width, k_height);
+    for (KOT_Graphic_Master *g : scene.graphics) {
+      g->draw_part->HK_pull_source_data();
+      static_cast<HK_Graphic_Draw *>(g->draw_part)->HK_update_view_frame();
+      g->draw_part->HK_draw_in_context(drawing.context());
+    }
+    drawing.write_png(png);
   }
-  c->HK_flush();
-  cairo_surface_write_to_png(surface, png);
-  c->KOF_release();
-  cairo_surface_destroy(surface);
   return cpu_seconds() - start;
 }
 

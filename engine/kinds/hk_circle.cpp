@@ -27,30 +27,17 @@ constexpr double k_circle_two_pi = 6.283185307179586;
 enum Circle_Key : uint32_t { k_circle_arc_closure, k_circle_start_angle, k_circle_end_angle, k_circle_wedge_inset };
 
 KOF_String_List *circle_source_keys() {
-  static std::once_flag once;
-  static KOF_String_List *table = nullptr;
-  std::call_once(once, [] {
-    table = hk_kinds::make_key_table({"arc_closure", "start_angle", "end_angle", "wedge_inset"});
+  return hk_kinds::kept([] {
+    return hk_kinds::make_key_table({"arc_closure", "start_angle", "end_angle", "wedge_inset"});
   });
-  return table;
 }
 
 KOF_String_List *circle_draw_keys() {
-  static std::once_flag once;
-  static KOF_String_List *table = nullptr;
-  std::call_once(once, [] {
-    table = hk_kinds::make_key_table({"geometry_mode"});
-  });
-  return table;
+  return hk_kinds::kept([] { return hk_kinds::make_key_table({"geometry_mode"}); });
 }
 
 KOF_String_List *circle_placeholder_keys(int which) {
-  static std::once_flag once;
-  static KOF_String_List *tables[2] = {};
-  std::call_once(once, [] {
-    for (KOF_String_List *&t : tables) t = hk_kinds::make_placeholder_table();
-  });
-  return tables[which];
+  return hk_kinds::kept([] { return hk_kinds::Placeholder_Tables<2>(); })[which];
 }
 
 // The element code lists: full, wedge, arc (by closure), and the band of
@@ -79,25 +66,15 @@ const Circle_Codes &circle_codes() {
 }
 
 HK_Kind_Descriptor *circle_descriptor(uint8_t finish) {
-  static std::once_flag once;
-  static HK_Kind_Descriptor *descriptor = nullptr;
-  std::call_once(once, [&] {
-    descriptor = HK_describe_kind("HK_Circle_Edit", finish, static_cast<uint32_t>(KOT_run_mode()));
-  });
-  return descriptor;
+  return hk_kinds::kept([&] { return hk_kinds::describe_edit("HK_Circle_Edit", finish); });
 }
 
 HK_Class_Information *circle_record() {
-  static std::once_flag once;
-  static HK_Class_Information *information = nullptr;
-  std::call_once(once, [] {
-    static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
-        {"HK_Circle", 9},         {"HK_Circle_Source", 16}, {"HK_Circle_Draw", 14},    {nullptr, 0},
-        {nullptr, 0},             {nullptr, 0},             {"HK_Circle_Script", 16},  {"HK_Circle_Edit", 14},
-        {"HK_Circle_Control", 17}, {nullptr, 0},            {"ZQPUBLIC_Circle", 15}};
-    information = HK_new_engine_class_information(table);
-  });
-  return information;
+  static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
+      {"HK_Circle", 9},         {"HK_Circle_Source", 16}, {"HK_Circle_Draw", 14},    {nullptr, 0},
+      {nullptr, 0},             {nullptr, 0},             {"HK_Circle_Script", 16},  {"HK_Circle_Edit", 14},
+      {"HK_Circle_Control", 17}, {nullptr, 0},            {"ZQPUBLIC_Circle", 15}};
+  return hk_kinds::kept([] { return HK_new_engine_class_information(table); });
 }
 
 void circle_set_values(KOF_Float_Array *values, std::initializer_list<double> list) {

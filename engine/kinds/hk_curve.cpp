@@ -36,32 +36,21 @@ enum Curve_Draw_Key : uint32_t {
 };
 
 KOF_String_List *curve_source_keys() {
-  static std::once_flag once;
-  static KOF_String_List *table = nullptr;
-  std::call_once(once, [] {
-    table = hk_kinds::make_key_table({"curve_path_mode", "curve_orientation_type", "curve_corner_radius",
-                                      "curve_corner_radius_is_normalized"});
+  return hk_kinds::kept([] {
+    return hk_kinds::make_key_table({"curve_path_mode", "curve_orientation_type", "curve_corner_radius",
+                                     "curve_corner_radius_is_normalized"});
   });
-  return table;
 }
 
 KOF_String_List *curve_draw_keys() {
-  static std::once_flag once;
-  static KOF_String_List *table = nullptr;
-  std::call_once(once, [] {
-    table = hk_kinds::make_key_table({"curve_start_cap_position", "curve_end_cap_position", "curve_start_cap_angle",
-                                      "curve_end_cap_angle", "curve_start_cap", "curve_end_cap"});
+  return hk_kinds::kept([] {
+    return hk_kinds::make_key_table({"curve_start_cap_position", "curve_end_cap_position", "curve_start_cap_angle",
+                                     "curve_end_cap_angle", "curve_start_cap", "curve_end_cap"});
   });
-  return table;
 }
 
 KOF_String_List *curve_placeholder_keys(int which) {
-  static std::once_flag once;
-  static KOF_String_List *tables[2] = {};
-  std::call_once(once, [] {
-    for (KOF_String_List *&t : tables) t = hk_kinds::make_placeholder_table();
-  });
-  return tables[which];
+  return hk_kinds::kept([] { return hk_kinds::Placeholder_Tables<2>(); })[which];
 }
 
 // The two code lists: move, line, arc to (4 or 5), line.
@@ -78,26 +67,16 @@ KOF_Unsigned_Array *curve_codes(uint32_t arc_code) {
 }
 
 HK_Kind_Descriptor *curve_descriptor(uint8_t finish) {
-  static std::once_flag once;
-  static HK_Kind_Descriptor *descriptor = nullptr;
-  std::call_once(once, [&] {
-    descriptor = HK_describe_kind("HK_Curve_Edit", finish, static_cast<uint32_t>(KOT_run_mode()));
-  });
-  return descriptor;
+  return hk_kinds::kept([&] { return hk_kinds::describe_edit("HK_Curve_Edit", finish); });
 }
 
 HK_Class_Information *curve_record() {
-  static std::once_flag once;
-  static HK_Class_Information *information = nullptr;
-  std::call_once(once, [] {
-    static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
-        {"HK_Curve", 8},         {"HK_Curve_Source", 15}, {"HK_Curve_Draw", 13},
-        {nullptr, 0},            {nullptr, 0},            {nullptr, 0},
-        {"HK_Curve_Script", 15}, {"HK_Curve_Edit", 13},   {"HK_Curve_Control", 16},
-        {nullptr, 0},            {"ZQPUBLIC_Curve", 14}};
-    information = HK_new_engine_class_information(table);
-  });
-  return information;
+  static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
+      {"HK_Curve", 8},         {"HK_Curve_Source", 15}, {"HK_Curve_Draw", 13},
+      {nullptr, 0},            {nullptr, 0},            {nullptr, 0},
+      {"HK_Curve_Script", 15}, {"HK_Curve_Edit", 13},   {"HK_Curve_Control", 16},
+      {nullptr, 0},            {"ZQPUBLIC_Curve", 14}};
+  return hk_kinds::kept([] { return HK_new_engine_class_information(table); });
 }
 
 // Start, corner and end of an orientation (1 to 4) on a box given by its

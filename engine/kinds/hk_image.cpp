@@ -31,10 +31,7 @@ namespace {
 constexpr uint64_t k_image_file_cap = 256ull << 20;
 
 KOF_String_List *image_source_keys() {
-  static std::once_flag once;
-  static KOF_String_List *table = nullptr;
-  std::call_once(once, [] { table = hk_kinds::make_key_table({"image_kind", "image_link"}); });
-  return table;
+  return hk_kinds::kept([] { return hk_kinds::make_key_table({"image_kind", "image_link"}); });
 }
 
 enum Image_Draw_Key : uint32_t { k_image_operation, k_image_alpha, k_image_size, k_image_scale, k_image_data_type };
@@ -50,35 +47,20 @@ KOF_String_List *image_draw_keys() {
 }
 
 KOF_String_List *image_placeholder_keys(int which) {
-  static std::once_flag once;
-  static KOF_String_List *tables[2] = {};
-  std::call_once(once, [] {
-    for (KOF_String_List *&t : tables) t = hk_kinds::make_placeholder_table();
-  });
-  return tables[which];
+  return hk_kinds::kept([] { return hk_kinds::Placeholder_Tables<2>(); })[which];
 }
 
 HK_Kind_Descriptor *image_descriptor(uint8_t finish) {
-  static std::once_flag once;
-  static HK_Kind_Descriptor *descriptor = nullptr;
-  std::call_once(once, [&] {
-    descriptor = HK_describe_kind("HK_Image_Edit", finish, static_cast<uint32_t>(KOT_run_mode()));
-  });
-  return descriptor;
+  return hk_kinds::kept([&] { return hk_kinds::describe_edit("HK_Image_Edit", finish); });
 }
 
 HK_Class_Information *image_record() {
-  static std::once_flag once;
-  static HK_Class_Information *information = nullptr;
-  std::call_once(once, [] {
-    static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
-        {"HK_Image", 8},         {"HK_Image_Source", 15}, {"HK_Image_Draw", 13},
-        {nullptr, 0},            {nullptr, 0},            {nullptr, 0},
-        {"HK_Image_Script", 15}, {"HK_Image_Edit", 13},   {"HK_Image_Control", 16},
-        {nullptr, 0},            {"ZQPUBLIC_Image", 14}};
-    information = HK_new_engine_class_information(table);
-  });
-  return information;
+  static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
+      {"HK_Image", 8},         {"HK_Image_Source", 15}, {"HK_Image_Draw", 13},
+      {nullptr, 0},            {nullptr, 0},            {nullptr, 0},
+      {"HK_Image_Script", 15}, {"HK_Image_Edit", 13},   {"HK_Image_Control", 16},
+      {nullptr, 0},            {"ZQPUBLIC_Image", 14}};
+  return hk_kinds::kept([] { return HK_new_engine_class_information(table); });
 }
 
 KOF_String *image_c_string(const char *text) {
@@ -326,16 +308,8 @@ void HK_Image_Draw::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
 HK_Kind_Descriptor *HK_Image_Edit::HK_kind_descriptor() { return image_descriptor(0); }
 
 ZQ_Root *HK_Image_Edit::HK_new_graphic_of_kind_variant_parent(ZQ_Class *kind, uint32_t, ZQ_Root *parent) {
-  HK_Class_Information *information = HK_class_information_of(kind);
-  if (!information) return nullptr;
-  KOT_Graphic_Master *graphic = information->HK_new_graphic_with_parent(dynamic_cast<KOT_Graphic_Master *>(parent));
+  KOT_Graphic_Master *graphic = HK_new_edited_graphic_of_kind(kind, parent);
   if (!graphic) return nullptr;
-  if (KOT_Graphic_Edit *edit = graphic->edit_part) {
-    edit->is_inspectable = 1;
-    edit->is_being_edited = 1;
-    edit->is_selected = 1;
-    edit->does_show_selection = 1;
-  }
   auto *source = dynamic_cast<HK_Image_Source *>(graphic->source_part);
   auto *draw = dynamic_cast<HK_Image_Draw *>(graphic->draw_part);
   KOT_User_Facility *facility = KOT_User_Facility::get_KOT_shared_user_facility();

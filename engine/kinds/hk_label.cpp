@@ -43,29 +43,20 @@ enum Label_Source_Key : uint32_t {
 std::atomic<uint8_t> label_detects_kind_on_encode{0};
 
 KOF_String_List *label_source_keys() {
-  static std::once_flag once;
-  static KOF_String_List *table = nullptr;
-  std::call_once(once, [] {
-    table = hk_kinds::make_key_table({"label_text", "label_character_kind", "label_font", "label_text_bounds",
-                                      "label_superscript_start", "label_superscript_end", "label_margin"});
+  return hk_kinds::kept([] {
+    return hk_kinds::make_key_table({"label_text", "label_character_kind", "label_font", "label_text_bounds",
+                                     "label_superscript_start", "label_superscript_end", "label_margin"});
   });
-  return table;
 }
 
 KOF_String_List *label_draw_keys() {
-  static std::once_flag once;
-  static KOF_String_List *table = nullptr;
-  std::call_once(once, [] {
-    table = hk_kinds::make_key_table({"label_text_color", "label_alignment", "label_line_break_type"});
+  return hk_kinds::kept([] {
+    return hk_kinds::make_key_table({"label_text_color", "label_alignment", "label_line_break_type"});
   });
-  return table;
 }
 
 KOF_String_List *label_edit_keys() {
-  static std::once_flag once;
-  static KOF_String_List *table = nullptr;
-  std::call_once(once, [] { table = hk_kinds::make_key_table({"label_text_color"}); });
-  return table;
+  return hk_kinds::kept([] { return hk_kinds::make_key_table({"label_text_color"}); });
 }
 
 KOF_String_List *label_master_keys() {
@@ -92,26 +83,16 @@ KOF_Widestring *label_new_text() {
 }
 
 HK_Kind_Descriptor *label_descriptor(uint8_t finish) {
-  static std::once_flag once;
-  static HK_Kind_Descriptor *descriptor = nullptr;
-  std::call_once(once, [&] {
-    descriptor = HK_describe_kind("HK_Label_Edit", finish, static_cast<uint32_t>(KOT_run_mode()));
-  });
-  return descriptor;
+  return hk_kinds::kept([&] { return hk_kinds::describe_edit("HK_Label_Edit", finish); });
 }
 
 HK_Class_Information *label_record() {
-  static std::once_flag once;
-  static HK_Class_Information *information = nullptr;
-  std::call_once(once, [] {
-    static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
-        {"HK_Label", 8},         {"HK_Label_Source", 15}, {"HK_Label_Draw", 13},
-        {nullptr, 0},            {nullptr, 0},            {nullptr, 0},
-        {"HK_Label_Script", 15}, {"HK_Label_Edit", 13},   {"HK_Label_Control", 16},
-        {nullptr, 0},            {"ZQPUBLIC_Label", 14}};
-    information = HK_new_engine_class_information(table);
-  });
-  return information;
+  static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
+      {"HK_Label", 8},         {"HK_Label_Source", 15}, {"HK_Label_Draw", 13},
+      {nullptr, 0},            {nullptr, 0},            {nullptr, 0},
+      {"HK_Label_Script", 15}, {"HK_Label_Edit", 13},   {"HK_Label_Control", 16},
+      {nullptr, 0},            {"ZQPUBLIC_Label", 14}};
+  return hk_kinds::kept([] { return HK_new_engine_class_information(table); });
 }
 
 KOT_Color_Record label_rgb(float r, float g, float b, float a) {
@@ -511,19 +492,11 @@ HK_Label_Draw *HK_Label_Edit::label_draw() const {
 }
 
 ZQ_Root *HK_Label_Edit::HK_new_graphic_of_kind_variant_parent(ZQ_Class *kind, uint32_t, ZQ_Root *parent) {
-  HK_Class_Information *information = HK_class_information_of(kind);
-  if (!information) return nullptr;
-  KOT_Graphic_Master *graphic = information->HK_new_graphic_with_parent(dynamic_cast<KOT_Graphic_Master *>(parent));
+  KOT_Graphic_Master *graphic = HK_new_edited_graphic_of_kind(kind, parent);
   if (!graphic) return nullptr;
   auto *source = dynamic_cast<HK_Label_Source *>(graphic->source_part);
   KOT_Font_Cover *cover = KOT_Font_Cover::get_KOT_default_cover();
   if (source && cover) source->font = cover->get_KOT_default_font();
-  if (KOT_Graphic_Edit *edit = graphic->edit_part) {
-    edit->is_inspectable = 1;
-    edit->is_being_edited = 1;
-    edit->is_selected = 1;
-    edit->does_show_selection = 1;
-  }
   if (source) source->HK_set_text(label_new_text());
   if (graphic->draw_part) graphic->draw_part->HK_pull_source_data();
   return graphic;

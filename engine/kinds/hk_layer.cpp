@@ -1,6 +1,7 @@
 #include "engine/kinds/hk_layer.h"
 
 #include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/internal/hk_kinds_support.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_part_helpers.h"
 #include "foundation/collections/kof_object_array.h"
@@ -43,17 +44,12 @@ const Layer_Key_Tables &layer_key_tables() {
 KOF_String *layer_key(int i) { return layer_key_tables().layer->elements[i]; }
 
 HK_Class_Information *layer_record() {
-  static std::once_flag once;
-  static HK_Class_Information *information = nullptr;
-  std::call_once(once, [] {
-    static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
-        {"HK_Layer", 8},          {"HK_Layer_Source", 15},    {"HK_Layer_Draw", 13},
-        {nullptr, 0},             {"HK_Layer_Name_Registry", 22}, {"HK_Layer_Container", 18},
-        {"HK_Layer_Script", 15},  {"HK_Layer_Edit", 13},      {"HK_Layer_Control", 16},
-        {nullptr, 0},             {"ZQPUBLIC_Layer", 14}};
-    information = HK_new_engine_class_information(table);
-  });
-  return information;
+  static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
+      {"HK_Layer", 8},          {"HK_Layer_Source", 15},    {"HK_Layer_Draw", 13},
+      {nullptr, 0},             {"HK_Layer_Name_Registry", 22}, {"HK_Layer_Container", 18},
+      {"HK_Layer_Script", 15},  {"HK_Layer_Edit", 13},      {"HK_Layer_Control", 16},
+      {nullptr, 0},             {"ZQPUBLIC_Layer", 14}};
+  return hk_kinds::kept([] { return HK_new_engine_class_information(table); });
 }
 
 HK_Graphic_List *layer_new_list(uint32_t capacity) {

@@ -15,47 +15,28 @@
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 
-#include <mutex>
 #include <utility>
 
 namespace {
 
 KOF_String_List *line_source_keys() {
-  static std::once_flag once;
-  static KOF_String_List *table = nullptr;
-  std::call_once(once, [] { table = hk_kinds::make_key_table({"rising", "frame"}); });
-  return table;
+  return hk_kinds::kept([] { return hk_kinds::make_key_table({"rising", "frame"}); });
 }
 
 KOF_String_List *line_placeholder_keys(int which) {
-  static std::once_flag once;
-  static KOF_String_List *tables[3] = {};
-  std::call_once(once, [] {
-    for (KOF_String_List *&t : tables) t = hk_kinds::make_placeholder_table();
-  });
-  return tables[which];
+  return hk_kinds::kept([] { return hk_kinds::Placeholder_Tables<3>(); })[which];
 }
 
 HK_Kind_Descriptor *line_descriptor(uint8_t finish) {
-  static std::once_flag once;
-  static HK_Kind_Descriptor *descriptor = nullptr;
-  std::call_once(once, [&] {
-    descriptor = HK_describe_kind("HK_Line_Edit", finish, static_cast<uint32_t>(KOT_run_mode()));
-  });
-  return descriptor;
+  return hk_kinds::kept([&] { return hk_kinds::describe_edit("HK_Line_Edit", finish); });
 }
 
 HK_Class_Information *line_record() {
-  static std::once_flag once;
-  static HK_Class_Information *information = nullptr;
-  std::call_once(once, [] {
-    static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
-        {"HK_Line", 7},         {"HK_Line_Source", 14}, {"HK_Line_Draw", 12}, {nullptr, 0},
-        {nullptr, 0},           {nullptr, 0},           {"HK_Line_Script", 14}, {"HK_Line_Edit", 12},
-        {"HK_Line_Control", 15}, {nullptr, 0},          {"ZQPUBLIC_Line", 13}};
-    information = HK_new_engine_class_information(table);
-  });
-  return information;
+  static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
+      {"HK_Line", 7},         {"HK_Line_Source", 14}, {"HK_Line_Draw", 12}, {nullptr, 0},
+      {nullptr, 0},           {nullptr, 0},           {"HK_Line_Script", 14}, {"HK_Line_Edit", 12},
+      {"HK_Line_Control", 15}, {nullptr, 0},          {"ZQPUBLIC_Line", 13}};
+  return hk_kinds::kept([] { return HK_new_engine_class_information(table); });
 }
 
 KOT_Rectangle &line_reference(ZQ_Root *master) {

@@ -17,46 +17,27 @@
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 
-#include <mutex>
 
 namespace {
 
 KOF_String_List *path_source_keys() {
-  static std::once_flag once;
-  static KOF_String_List *table = nullptr;
-  std::call_once(once, [] { table = hk_kinds::make_key_table({"path_values", "path_codes"}); });
-  return table;
+  return hk_kinds::kept([] { return hk_kinds::make_key_table({"path_values", "path_codes"}); });
 }
 
 KOF_String_List *path_placeholder_keys(int which) {
-  static std::once_flag once;
-  static KOF_String_List *tables[3] = {};
-  std::call_once(once, [] {
-    for (KOF_String_List *&t : tables) t = hk_kinds::make_placeholder_table();
-  });
-  return tables[which];
+  return hk_kinds::kept([] { return hk_kinds::Placeholder_Tables<3>(); })[which];
 }
 
 HK_Kind_Descriptor *path_descriptor(uint8_t finish) {
-  static std::once_flag once;
-  static HK_Kind_Descriptor *descriptor = nullptr;
-  std::call_once(once, [&] {
-    descriptor = HK_describe_kind("HK_Path_Edit", finish, static_cast<uint32_t>(KOT_run_mode()));
-  });
-  return descriptor;
+  return hk_kinds::kept([&] { return hk_kinds::describe_edit("HK_Path_Edit", finish); });
 }
 
 HK_Class_Information *path_record() {
-  static std::once_flag once;
-  static HK_Class_Information *information = nullptr;
-  std::call_once(once, [] {
-    static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
-        {"HK_Path", 7},         {"HK_Path_Source", 14},      {"HK_Path_Draw", 12}, {nullptr, 0},
-        {nullptr, 0},           {nullptr, 0},                {"HK_Path_Script_Part", 19}, {"HK_Path_Edit", 12},
-        {"HK_Path_Control", 15}, {nullptr, 0},               {"ZQPUBLIC_Path", 13}};
-    information = HK_new_engine_class_information(table);
-  });
-  return information;
+  static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
+      {"HK_Path", 7},         {"HK_Path_Source", 14},      {"HK_Path_Draw", 12}, {nullptr, 0},
+      {nullptr, 0},           {nullptr, 0},                {"HK_Path_Script_Part", 19}, {"HK_Path_Edit", 12},
+      {"HK_Path_Control", 15}, {nullptr, 0},               {"ZQPUBLIC_Path", 13}};
+  return hk_kinds::kept([] { return HK_new_engine_class_information(table); });
 }
 
 // Calls `point(values, index)` for every value index that starts a point

@@ -14,39 +14,25 @@
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 
-#include <mutex>
 #include <utility>
 
 namespace {
 
 KOF_String_List *polygon_source_keys() {
-  static std::once_flag once;
-  static KOF_String_List *table = nullptr;
-  std::call_once(once, [] { table = hk_kinds::make_key_table({"points"}); });
-  return table;
+  return hk_kinds::kept([] { return hk_kinds::make_key_table({"points"}); });
 }
 
 KOF_String_List *polygon_placeholder_keys(int which) {
-  static std::once_flag once;
-  static KOF_String_List *tables[2] = {};
-  std::call_once(once, [] {
-    for (KOF_String_List *&t : tables) t = hk_kinds::make_placeholder_table();
-  });
-  return tables[which];
+  return hk_kinds::kept([] { return hk_kinds::Placeholder_Tables<2>(); })[which];
 }
 
 HK_Class_Information *polygon_record() {
-  static std::once_flag once;
-  static HK_Class_Information *information = nullptr;
-  std::call_once(once, [] {
-    static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
-        {"HK_Polygon", 10},         {"HK_Polygon_Source", 17}, {"HK_Polygon_Draw", 15},
-        {nullptr, 0},               {nullptr, 0},              {nullptr, 0},
-        {"HK_Polygon_Script_Part", 22}, {"HK_Polygon_Edit", 15}, {"HK_Polygon_Control", 18},
-        {nullptr, 0},               {"ZQPUBLIC_Polygon", 16}};
-    information = HK_new_engine_class_information(table);
-  });
-  return information;
+  static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
+      {"HK_Polygon", 10},         {"HK_Polygon_Source", 17}, {"HK_Polygon_Draw", 15},
+      {nullptr, 0},               {nullptr, 0},              {nullptr, 0},
+      {"HK_Polygon_Script_Part", 22}, {"HK_Polygon_Edit", 15}, {"HK_Polygon_Control", 18},
+      {nullptr, 0},               {"ZQPUBLIC_Polygon", 16}};
+  return hk_kinds::kept([] { return HK_new_engine_class_information(table); });
 }
 
 KOT_Rectangle polygon_rect_of(const KOG_Rect &r) {

@@ -32,25 +32,16 @@
 #include "toolkit/model/parts/kot_run_mode.h"
 
 #include <cmath>
-#include <mutex>
 #include <string>
 
 namespace {
 
 KOF_String_List *polygon_edit_keys() {
-  static std::once_flag once;
-  static KOF_String_List *table = nullptr;
-  std::call_once(once, [] { table = hk_kinds::make_key_table({"fill_gradient"}); });
-  return table;
+  return hk_kinds::kept([] { return hk_kinds::make_key_table({"fill_gradient"}); });
 }
 
 HK_Kind_Descriptor *polygon_edit_descriptor(uint8_t finish) {
-  static std::once_flag once;
-  static HK_Kind_Descriptor *descriptor = nullptr;
-  std::call_once(once, [&] {
-    descriptor = HK_describe_kind("HK_Polygon_Edit", finish, static_cast<uint32_t>(KOT_run_mode()));
-  });
-  return descriptor;
+  return hk_kinds::kept([&] { return hk_kinds::describe_edit("HK_Polygon_Edit", finish); });
 }
 
 HK_Polygon_Source *polygon_edit_source(KOT_Graphic_Master *m) {

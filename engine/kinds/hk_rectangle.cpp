@@ -24,21 +24,13 @@
 namespace {
 
 KOF_String_List *rectangle_source_keys() {
-  static std::once_flag once;
-  static KOF_String_List *table = nullptr;
-  std::call_once(once, [] {
-    table = hk_kinds::make_key_table({"corner_kind", "corner_radius", "radius_is_normalized"});
+  return hk_kinds::kept([] {
+    return hk_kinds::make_key_table({"corner_kind", "corner_radius", "radius_is_normalized"});
   });
-  return table;
 }
 
 KOF_String_List *rectangle_placeholder_keys(int which) {
-  static std::once_flag once;
-  static KOF_String_List *tables[3] = {};
-  std::call_once(once, [] {
-    for (KOF_String_List *&t : tables) t = hk_kinds::make_placeholder_table();
-  });
-  return tables[which];
+  return hk_kinds::kept([] { return hk_kinds::Placeholder_Tables<3>(); })[which];
 }
 
 // Move, four times arc-to then line-to, close.
@@ -53,26 +45,16 @@ KOF_Unsigned_Array *rectangle_corner_codes() {
 }
 
 HK_Kind_Descriptor *rectangle_descriptor(uint8_t finish) {
-  static std::once_flag once;
-  static HK_Kind_Descriptor *descriptor = nullptr;
-  std::call_once(once, [&] {
-    descriptor = HK_describe_kind("HK_Rectangle_Edit", finish, static_cast<uint32_t>(KOT_run_mode()));
-  });
-  return descriptor;
+  return hk_kinds::kept([&] { return hk_kinds::describe_edit("HK_Rectangle_Edit", finish); });
 }
 
 HK_Class_Information *rectangle_record() {
-  static std::once_flag once;
-  static HK_Class_Information *information = nullptr;
-  std::call_once(once, [] {
-    static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
-        {"HK_Rectangle", 12},         {"HK_Rectangle_Source", 19}, {"HK_Rectangle_Draw", 17},
-        {nullptr, 0},                 {nullptr, 0},                {nullptr, 0},
-        {"HK_Rectangle_Script_Part", 24}, {"HK_Rectangle_Edit", 17}, {"HK_Rectangle_Control", 20},
-        {nullptr, 0},                 {"ZQPUBLIC_Rectangle", 18}};
-    information = HK_new_engine_class_information(table);
-  });
-  return information;
+  static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
+      {"HK_Rectangle", 12},         {"HK_Rectangle_Source", 19}, {"HK_Rectangle_Draw", 17},
+      {nullptr, 0},                 {nullptr, 0},                {nullptr, 0},
+      {"HK_Rectangle_Script_Part", 24}, {"HK_Rectangle_Edit", 17}, {"HK_Rectangle_Control", 20},
+      {nullptr, 0},                 {"ZQPUBLIC_Rectangle", 18}};
+  return hk_kinds::kept([] { return HK_new_engine_class_information(table); });
 }
 
 // The style record when it is one (kind 2); a plain record has no

@@ -15,7 +15,6 @@
 #include "toolkit/model/parts/kot_run_mode.h"
 
 #include <cmath>
-#include <mutex>
 
 namespace {
 
@@ -28,48 +27,30 @@ enum Shape_Key : uint32_t {
 };
 
 KOF_String_List *shape_source_keys() {
-  static std::once_flag once;
-  static KOF_String_List *table = nullptr;
-  std::call_once(once, [] {
-    table = hk_kinds::make_key_table({"shape_transform", "geometry_kind", "shape_rect", "shape_scale",
-                                        "maintains_normal_form"});
+  return hk_kinds::kept([] {
+    return hk_kinds::make_key_table({"shape_transform", "geometry_kind", "shape_rect", "shape_scale",
+                                     "maintains_normal_form"});
   });
-  return table;
 }
 
 // Each class of the family that archives nothing has its own placeholder
 // table.
 KOF_String_List *shape_placeholder_keys(int which) {
-  static std::once_flag once;
-  static KOF_String_List *tables[3] = {};
-  std::call_once(once, [] {
-    for (KOF_String_List *&t : tables) t = hk_kinds::make_placeholder_table();
-  });
-  return tables[which];
+  return hk_kinds::kept([] { return hk_kinds::Placeholder_Tables<3>(); })[which];
 }
 
 const KOT_Rectangle k_shape_square = {{0, 0}, {100, 100}};
 
 HK_Kind_Descriptor *shape_descriptor(uint8_t finish) {
-  static std::once_flag once;
-  static HK_Kind_Descriptor *descriptor = nullptr;
-  std::call_once(once, [&] {
-    descriptor = HK_describe_kind("HK_Shape_Edit", finish, static_cast<uint32_t>(KOT_run_mode()));
-  });
-  return descriptor;
+  return hk_kinds::kept([&] { return hk_kinds::describe_edit("HK_Shape_Edit", finish); });
 }
 
 HK_Class_Information *shape_record() {
-  static std::once_flag once;
-  static HK_Class_Information *information = nullptr;
-  std::call_once(once, [] {
-    static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
-        {"HK_Shape", 8},       {"HK_Shape_Source", 15}, {"HK_Shape_Draw", 13}, {nullptr, 0},
-        {nullptr, 0},          {nullptr, 0},            {nullptr, 0},          {"HK_Shape_Edit", 13},
-        {"HK_Shape_Control", 16}, {nullptr, 0},         {nullptr, 0}};
-    information = HK_new_engine_class_information(table);
-  });
-  return information;
+  static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
+      {"HK_Shape", 8},       {"HK_Shape_Source", 15}, {"HK_Shape_Draw", 13}, {nullptr, 0},
+      {nullptr, 0},          {nullptr, 0},            {nullptr, 0},          {"HK_Shape_Edit", 13},
+      {"HK_Shape_Control", 16}, {nullptr, 0},         {nullptr, 0}};
+  return hk_kinds::kept([] { return HK_new_engine_class_information(table); });
 }
 
 KOT_Point shape_apply(const KOT_Affine &t, double x, double y) {

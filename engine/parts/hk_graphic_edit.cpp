@@ -197,7 +197,7 @@ KOF_String *HK_Graphic_Edit::HK_help_page() {
 
 uint32_t HK_Graphic_Edit::HK_drag_create_restriction() { return HK_DRAG_CREATE_ANYWHERE; }
 
-ZQ_Root *HK_Graphic_Edit::HK_new_graphic_of_kind_variant_parent(ZQ_Class *kind, uint32_t, ZQ_Root *parent) {
+KOT_Graphic_Master *HK_new_edited_graphic_of_kind(ZQ_Class *kind, ZQ_Root *parent) {
   HK_Class_Information *information = HK_class_information_of(kind);
   if (!information) return nullptr;
   KOT_Graphic_Master *graphic =
@@ -209,6 +209,12 @@ ZQ_Root *HK_Graphic_Edit::HK_new_graphic_of_kind_variant_parent(ZQ_Class *kind, 
     edit->is_selected = 1;
     edit->does_show_selection = 1;
   }
+  return graphic;
+}
+
+ZQ_Root *HK_Graphic_Edit::HK_new_graphic_of_kind_variant_parent(ZQ_Class *kind, uint32_t, ZQ_Root *parent) {
+  KOT_Graphic_Master *graphic = HK_new_edited_graphic_of_kind(kind, parent);
+  if (!graphic) return nullptr;
   HK_Graphic_Draw *draw = edit_draw_of(graphic);
   if (HK_Graphic_Attributes *a = draw ? draw->attributes : nullptr) {
     a->fill_mode = HK_FILL_WINDING;

@@ -269,5 +269,9 @@ class HK_Graphic_Edit : public KOT_Graphic_Edit {
 
 // Class set-up: with 1 describes the kind, finished, in the run mode.
 void HK_graphic_edit_class_setup(int32_t mode, uint32_t run_mode);
+// A new graphic of the kind under `parent` (nil when the kind has no class
+// information), its edit part inspectable, being edited, selected and
+// showing its selection: the start of every kind's new graphic.
+KOT_Graphic_Master *HK_new_edited_graphic_of_kind(ZQ_Class *kind, ZQ_Root *parent);
 // With 1 builds the edit part's key table.
 extern "C" void HK_graphic_edit_history_class_setup(int32_t mode);

@@ -46,8 +46,8 @@ std::string recorded(HK_Recording_Context *c) { return KOF_text(c->get_HK_record
 
 TEST(GraphicDraw, PixelAlignmentSnapsToPixelCentresBeforeTheOutset) {
   Quiet_Log quiet;
-  Held<KOT_Graphic_Master> g(new_graphic());
-  HK_Graphic_Draw *draw = draw_of(g);
+  ZQ_Ref<KOT_Graphic_Master> g(new_graphic());
+  HK_Graphic_Draw *draw = draw_of(g.get());
   ASSERT_NE(draw->attributes, nullptr);
   EXPECT_EQ(draw->attributes->get_KOF_class(), HK_Graphic_Style_Attributes::KOF_class_record());
   g->bounds_part->bounds.reference = {{10.2, 20.7}, {30.5, 40.0}};
@@ -72,17 +72,17 @@ TEST(GraphicDraw, PixelAlignmentSnapsToPixelCentresBeforeTheOutset) {
 
 TEST(GraphicDraw, DataBoundsUnionStartsThenWidens) {
   Quiet_Log quiet;
-  Held<KOT_Graphic_Master> a(new_graphic());
-  Held<KOT_Graphic_Master> b(new_graphic());
+  ZQ_Ref<KOT_Graphic_Master> a(new_graphic());
+  ZQ_Ref<KOT_Graphic_Master> b(new_graphic());
   a->bounds_part->bounds.reference = {{1, 2}, {3, 4}};
   b->bounds_part->bounds.reference = {{-5, 3}, {2, 9}};
   KOT_Rectangle r{{100, 100}, {200, 200}};
   uint8_t started = 0;
-  draw_of(a)->HK_union_data_bounds_started(&r, &started);
+  draw_of(a.get())->HK_union_data_bounds_started(&r, &started);
   EXPECT_EQ(started, 1);
   EXPECT_EQ(r.minimum.x, 1);
   EXPECT_EQ(r.maximum.y, 4);
-  draw_of(b)->HK_union_data_bounds_started(&r, &started);
+  draw_of(b.get())->HK_union_data_bounds_started(&r, &started);
   EXPECT_EQ(r.minimum.x, -5);
   EXPECT_EQ(r.minimum.y, 2);
   EXPECT_EQ(r.maximum.x, 3);
@@ -91,33 +91,33 @@ TEST(GraphicDraw, DataBoundsUnionStartsThenWidens) {
 
 TEST(GraphicDraw, AbstractPassesReportAndHistoryEntryWritesTheIndexOnly) {
   Quiet_Log quiet;
-  Held<KOT_Graphic_Master> g(new_graphic());
+  ZQ_Ref<KOT_Graphic_Master> g(new_graphic());
   {
     Console_Reports reports;
-    draw_of(g)->HK_pull_source_data();
-    draw_of(g)->HK_draw_in_context(nullptr);
+    draw_of(g.get())->HK_pull_source_data();
+    draw_of(g.get())->HK_draw_in_context(nullptr);
     EXPECT_EQ(reports.count(), 2u);
   }
-  draw_of(g)->subcoordinate_index = 3;
-  Held<KOT_Dictionary_Coder> full(coder(0, nullptr));
-  full->KOT_encode_root_object(draw_of(g));
+  draw_of(g.get())->subcoordinate_index = 3;
+  ZQ_Ref<KOT_Dictionary_Coder> full(coder(0, nullptr));
+  full->KOT_encode_root_object(draw_of(g.get()));
   EXPECT_NE(KOF_text(full->get_KOT_encoding()).find("attributes"), std::string::npos);
   // The coding purpose alone does not make a history entry.
-  Held<KOT_Dictionary_Coder> purpose(coder(0, nullptr));
+  ZQ_Ref<KOT_Dictionary_Coder> purpose(coder(0, nullptr));
   purpose->coding_purpose = HK_HISTORY_TYPE_DRAW_PART;
-  purpose->KOT_encode_root_object(draw_of(g));
+  purpose->KOT_encode_root_object(draw_of(g.get()));
   EXPECT_NE(KOF_text(purpose->get_KOT_encoding()).find("attributes"), std::string::npos);
-  Held<KOT_Dictionary_Coder> history(coder(0, nullptr));
+  ZQ_Ref<KOT_Dictionary_Coder> history(coder(0, nullptr));
   EXPECT_EQ(history->get_KOT_coder_history_type(), -1);
   history->set_KOT_coder_history_type(HK_HISTORY_TYPE_DRAW_PART);
-  history->KOT_encode_root_object(draw_of(g));
+  history->KOT_encode_root_object(draw_of(g.get()));
   const std::string text = KOF_text(history->get_KOT_encoding());
   EXPECT_NE(text.find("subcoordinate_index"), std::string::npos) << text;
   EXPECT_EQ(text.find("attributes"), std::string::npos) << text;
   // Nested coders take the history type: the draw part inside its master.
-  Held<KOT_Dictionary_Coder> whole(coder(0, nullptr));
+  ZQ_Ref<KOT_Dictionary_Coder> whole(coder(0, nullptr));
   whole->set_KOT_coder_history_type(HK_HISTORY_TYPE_DRAW_PART);
-  whole->KOT_encode_root_object(g);
+  whole->KOT_encode_root_object(g.get());
   const std::string graphic = KOF_text(whole->get_KOT_encoding());
   EXPECT_NE(graphic.find("subcoordinate_index"), std::string::npos) << graphic;
   EXPECT_EQ(graphic.find("attributes"), std::string::npos) << graphic;
@@ -125,42 +125,42 @@ TEST(GraphicDraw, AbstractPassesReportAndHistoryEntryWritesTheIndexOnly) {
 }
 
 TEST(GraphicAttributes, AppliesItsStateToTheContext) {
-  Held<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
-  Held<HK_Graphic_Style_Attributes> a((new HK_Graphic_Style_Attributes)->KOF_init());
+  ZQ_Ref<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
+  ZQ_Ref<HK_Graphic_Style_Attributes> a((new HK_Graphic_Style_Attributes)->KOF_init());
   a->line_width = 2.5f;
   a->line_cap = 1;
   a->is_closed = 1;
-  a->HK_apply_line_attributes_to(c);
-  EXPECT_EQ(recorded(c),
+  a->HK_apply_line_attributes_to(c.get());
+  EXPECT_EQ(recorded(c.get()),
             "save\nset_stroke_color 0 0 0 0 1\nset_line_cap 1\nset_line_join 0\nset_line_width 2.5\n"
             "set_miter_limit 2\nset_line_dash 0 0\n");
   c->HK_clear_recorded_calls();
   a->does_segmentation_stroke = 1;
-  a->HK_apply_stroke_attributes_to(c);
+  a->HK_apply_stroke_attributes_to(c.get());
   EXPECT_EQ(c->segmentwise_stroking, 1);
-  a->HK_close_path_if_closed(c);
-  EXPECT_EQ(recorded(c).find("close_path"), std::string::npos);
+  a->HK_close_path_if_closed(c.get());
+  EXPECT_EQ(recorded(c.get()).find("close_path"), std::string::npos);
   c->HK_clear_recorded_calls();
-  a->HK_apply_fill_attributes_to(c);
+  a->HK_apply_fill_attributes_to(c.get());
   EXPECT_EQ(c->segmentwise_stroking, 0);
-  EXPECT_EQ(recorded(c), "set_antialiasing 1\nset_fill_color 0 1 1 1 1\n");
+  EXPECT_EQ(recorded(c.get()), "set_antialiasing 1\nset_fill_color 0 1 1 1 1\n");
   c->HK_clear_recorded_calls();
   a->stroke_color->color.component_1 = 1;
   a->extrusion_intensity = 0.5f;
-  a->HK_apply_extrusion_stroke_attributes_to(c);
+  a->HK_apply_extrusion_stroke_attributes_to(c.get());
   EXPECT_EQ(a->extrusion_stroke_color->color.component_1, 0.5f);
   EXPECT_EQ(a->extrusion_stroke_color->color.component_4, 1.0f);
   EXPECT_EQ(a->stroke_color->color.component_1, 1.0f);
-  EXPECT_NE(recorded(c).find("set_stroke_color 0 0.5 0 0 1"), std::string::npos) << recorded(c);
+  EXPECT_NE(recorded(c.get()).find("set_stroke_color 0 0.5 0 0 1"), std::string::npos) << recorded(c.get());
   a->does_draw_front_with_extrusion = 0;
-  a->HK_apply_extrusion_front_fill_attributes_to(c);
+  a->HK_apply_extrusion_front_fill_attributes_to(c.get());
   EXPECT_EQ(a->extrusion_fill_color->color.component_1, 1.0f);
-  a->HK_apply_extrusion_fill_attributes_to(c);
+  a->HK_apply_extrusion_fill_attributes_to(c.get());
   EXPECT_EQ(a->extrusion_fill_color->color.component_1, 0.5f);
 }
 
 TEST(GraphicAttributes, VisibilityFollowsTheAlphas) {
-  Held<HK_Graphic_Attributes> a((new HK_Graphic_Attributes)->KOF_init());
+  ZQ_Ref<HK_Graphic_Attributes> a((new HK_Graphic_Attributes)->KOF_init());
   EXPECT_EQ(a->HK_fill_visible(), 0);
   EXPECT_EQ(a->HK_paint_visible(), 1);
   a->fill_mode = HK_FILL_WINDING;
@@ -189,7 +189,7 @@ TEST(GraphicAttributes, OutsetsForLineExtrusionAndShadow) {
       {"shadow at 0", 0, 0, 0, 1, 0, 0, 12.5, -2.5, 2.5},
   };
   for (const Case &k : cases) {
-    Held<HK_Graphic_Style_Attributes> a((new HK_Graphic_Style_Attributes)->KOF_init());
+    ZQ_Ref<HK_Graphic_Style_Attributes> a((new HK_Graphic_Style_Attributes)->KOF_init());
     a->stroke_mode = k.stroke_mode;
     a->does_draw_extrusion = k.extrusion;
     a->extrusion_angle = k.extrusion_angle;
@@ -220,16 +220,16 @@ TEST(GraphicAttributes, GradientEndsDrawByTypeAndAlwaysRestore) {
       {9, 0, "radial 3 5 10 14.1421"},
   };
   for (const Case &k : cases) {
-    Held<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
-    Held<HK_Graphic_Style_Attributes> a((new HK_Graphic_Style_Attributes)->KOF_init());
+    ZQ_Ref<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
+    ZQ_Ref<HK_Graphic_Style_Attributes> a((new HK_Graphic_Style_Attributes)->KOF_init());
     a->gradient_type = k.type;
     a->gradient_angle = k.angle;
-    a->HK_begin_gradient_fill(c);
+    a->HK_begin_gradient_fill(c.get());
     EXPECT_EQ(c->gradient_fill_active, 1);
     c->HK_clear_recorded_calls();
-    a->HK_end_gradient_fill_in_rect(c, KOT_Rectangle{{-5, 0}, {15, 20}});
+    a->HK_end_gradient_fill_in_rect(c.get(), KOT_Rectangle{{-5, 0}, {15, 20}});
     EXPECT_EQ(c->gradient_fill_active, 0);
-    const std::string calls = recorded(c);
+    const std::string calls = recorded(c.get());
     if (!k.expected) {
       EXPECT_EQ(calls, "restore\n") << k.type;
       continue;
@@ -248,7 +248,7 @@ TEST(GraphicAttributes, GradientEndsDrawByTypeAndAlwaysRestore) {
 }
 
 TEST(GraphicAttributes, StyleRecordRoundTripsAllItsKeysInBothFormats) {
-  Held<HK_Graphic_Style_Attributes> a((new HK_Graphic_Style_Attributes)->KOF_init());
+  ZQ_Ref<HK_Graphic_Style_Attributes> a((new HK_Graphic_Style_Attributes)->KOF_init());
   KOF_String_List *table = HK_Graphic_Style_Attributes::get_KOF_key_table();
   EXPECT_EQ(table->length, 45u);
   EXPECT_EQ(HK_Graphic_Attributes::get_KOF_key_table()->length, 16u);
@@ -270,8 +270,8 @@ TEST(GraphicAttributes, StyleRecordRoundTripsAllItsKeysInBothFormats) {
   a->reserved_flag_1 = 0; a->reserved_flag_2 = 0; a->reserved_color_1->color.component_1 = 0.125f;
   a->reserved_color_2->color.component_2 = 0.125f;
   for (uint32_t type : {0u, 1u}) {
-    Held<KOT_Dictionary_Coder> w(coder(type, nullptr));
-    w->KOT_encode_root_object(a);
+    ZQ_Ref<KOT_Dictionary_Coder> w(coder(type, nullptr));
+    w->KOT_encode_root_object(a.get());
     const std::string bytes = KOF_text(w->get_KOT_encoding());
     for (uint32_t i = 0; i < table->length; ++i) {
       const std::string name = KOF_text(table->elements[i]);
@@ -280,9 +280,9 @@ TEST(GraphicAttributes, StyleRecordRoundTripsAllItsKeysInBothFormats) {
       else
         EXPECT_NE(bytes.find(name), std::string::npos) << name << " " << type;
     }
-    Held<HK_Graphic_Style_Attributes> b((new HK_Graphic_Style_Attributes)->KOF_init());
-    Held<KOT_Dictionary_Coder> r(coder(type, nullptr));
-    r->KOT_decode_root_object_from_string(b, w->get_KOT_encoding());
+    ZQ_Ref<HK_Graphic_Style_Attributes> b((new HK_Graphic_Style_Attributes)->KOF_init());
+    ZQ_Ref<KOT_Dictionary_Coder> r(coder(type, nullptr));
+    r->KOT_decode_root_object_from_string(b.get(), w->get_KOT_encoding());
     EXPECT_EQ(b->fill_mode, 2u); EXPECT_EQ(b->clip_mode, 1u); EXPECT_EQ(b->stroke_mode, 1u);
     EXPECT_EQ(b->line_join, 2u); EXPECT_EQ(b->line_cap, 1u); EXPECT_EQ(b->line_width, 4.0f);
     EXPECT_EQ(b->miter_limit, 2.0f);
@@ -309,15 +309,15 @@ TEST(GraphicAttributes, StyleRecordRoundTripsAllItsKeysInBothFormats) {
 }
 
 TEST(GraphicAttributes, DefaultsAreNotWrittenAndReadBackAsInitialValues) {
-  Held<HK_Graphic_Style_Attributes> a((new HK_Graphic_Style_Attributes)->KOF_init());
-  Held<KOT_Dictionary_Coder> w(coder(0, nullptr));
-  w->KOT_encode_root_object(a);
+  ZQ_Ref<HK_Graphic_Style_Attributes> a((new HK_Graphic_Style_Attributes)->KOF_init());
+  ZQ_Ref<KOT_Dictionary_Coder> w(coder(0, nullptr));
+  w->KOT_encode_root_object(a.get());
   const std::string text = KOF_text(w->get_KOT_encoding());
   for (const char *name : {"fill_mode", "line_width", "extrusion_length", "shadow_angle", "reserved_flag_1"})
     EXPECT_EQ(text.find(name), std::string::npos) << name;
-  Held<HK_Graphic_Style_Attributes> b((new HK_Graphic_Style_Attributes)->KOF_init());
-  Held<KOT_Dictionary_Coder> r(coder(0, nullptr));
-  r->KOT_decode_root_object_from_string(b, w->get_KOT_encoding());
+  ZQ_Ref<HK_Graphic_Style_Attributes> b((new HK_Graphic_Style_Attributes)->KOF_init());
+  ZQ_Ref<KOT_Dictionary_Coder> r(coder(0, nullptr));
+  r->KOT_decode_root_object_from_string(b.get(), w->get_KOT_encoding());
   EXPECT_EQ(b->extrusion_angle, 0.5235987755982989);
   EXPECT_EQ(b->extrusion_intensity, 0.62f);
   EXPECT_EQ(b->fill_color->color.component_1, 1.0f);

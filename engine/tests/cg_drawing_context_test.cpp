@@ -26,12 +26,12 @@ void stroke_line(HK_CG_Drawing_Context *c) {
 
 TEST(CGDrawingContext, DepthPassStrokesGreyAndWider) {
   Pixel_Context p(20, 12);
-  HK_CG_Drawing_Context *c = p.c;
+  HK_CG_Drawing_Context *c = p.c.get();
   c->set_HK_depth_pass(1);
   c->set_HK_depth_pass_count(4);
   c->set_HK_depth_opacity(0.6f);
-  Held<KOT_Color_Value> red(rgb_color(1, 0, 0));
-  c->HK_set_stroke_color(red);
+  ZQ_Ref<KOT_Color_Value> red(rgb_color(1, 0, 0));
+  c->HK_set_stroke_color(red.get());
   // g = 1 - 0.4 * 1 = 0.6, then 0.6 + (1 / 4) * 0.4 = 0.7.
   const KOT_Color_Record &s = HK_color_record(c->stroke_color);
   EXPECT_EQ(s.type, 0);
@@ -55,8 +55,8 @@ TEST(CGDrawingContext, DepthPassStrokesGreyAndWider) {
   // Pass 0 of no counted passes: g = 1 - (1 - o) a, with a the request's alpha.
   c->set_HK_depth_pass(0);
   c->set_HK_depth_pass_count(0);
-  Held<KOT_Color_Value> half(rgb_color(0, 0, 1, 0.5f));
-  c->HK_set_fill_color(half);
+  ZQ_Ref<KOT_Color_Value> half(rgb_color(0, 0, 1, 0.5f));
+  c->HK_set_fill_color(half.get());
   EXPECT_NEAR(HK_color_record(c->fill_color).component_1, 1 - 0.4f * 0.5f, 1e-6);
   EXPECT_NEAR(c->get_HK_device_fill_color().blue, 0.8, 1e-6);
 }
@@ -74,7 +74,7 @@ TEST(CGDrawingContext, CapsAndJoinsAboveTwoAreSentAsZero) {
 
 TEST(CGDrawingContext, UnchangedValuesAreNotSentAgain) {
   Pixel_Context p(4, 4);
-  HK_CG_Drawing_Context *c = p.c;
+  HK_CG_Drawing_Context *c = p.c.get();
   // Changed behind the context's back: the same value again sends nothing.
   c->HK_set_line_cap(1);
   cairo_set_line_cap(p.device(), CAIRO_LINE_CAP_SQUARE);
@@ -86,13 +86,13 @@ TEST(CGDrawingContext, UnchangedValuesAreNotSentAgain) {
   EXPECT_EQ(cairo_get_miter_limit(p.device()), 3.0);
   c->HK_set_miter_limit(NAN);  // a NaN is always a change
   EXPECT_TRUE(std::isnan(cairo_get_miter_limit(p.device())));
-  Held<KOF_Float_Array> pattern(floats_of({4, 2}));
-  c->HK_set_line_dash_phase(pattern, 1);
+  ZQ_Ref<KOF_Float_Array> pattern(floats_of({4, 2}));
+  c->HK_set_line_dash_phase(pattern.get(), 1);
   ASSERT_EQ(cairo_get_dash_count(p.device()), 2);
   cairo_set_dash(p.device(), nullptr, 0, 0);
-  c->HK_set_line_dash_phase(pattern, 1);
+  c->HK_set_line_dash_phase(pattern.get(), 1);
   EXPECT_EQ(cairo_get_dash_count(p.device()), 0);
-  c->HK_set_line_dash_phase(pattern, 2);  // another phase is a change
+  c->HK_set_line_dash_phase(pattern.get(), 2);  // another phase is a change
   double lengths[2], offset = 0;
   ASSERT_EQ(cairo_get_dash_count(p.device()), 2);
   cairo_get_dash(p.device(), lengths, &offset);
@@ -108,7 +108,7 @@ TEST(CGDrawingContext, UnchangedValuesAreNotSentAgain) {
 
 TEST(CGDrawingContext, ColourModelsAndUnknownTypes) {
   Pixel_Context p(4, 4);
-  HK_CG_Drawing_Context *c = p.c;
+  HK_CG_Drawing_Context *c = p.c.get();
   struct Case {
     KOT_Color_Record record;
     HK_Device_Color expected;
@@ -120,8 +120,8 @@ TEST(CGDrawingContext, ColourModelsAndUnknownTypes) {
       {{10, 0.1f, 0.2f, 0.3f, 0.4f, 0, 0, -1}, {0.1, 0.2, 0.3, 0.4}},
   };
   for (const Case &k : cases) {
-    Held<KOT_Color_Value> color(color_of(k.record));
-    c->HK_set_fill_color(color);
+    ZQ_Ref<KOT_Color_Value> color(color_of(k.record));
+    c->HK_set_fill_color(color.get());
     const HK_Device_Color d = c->get_HK_device_fill_color();
     EXPECT_NEAR(d.red, k.expected.red, 1e-6) << k.record.type;
     EXPECT_NEAR(d.green, k.expected.green, 1e-6) << k.record.type;
@@ -131,16 +131,16 @@ TEST(CGDrawingContext, ColourModelsAndUnknownTypes) {
   // A model the device does not know: the line on standard output, the
   // device colour unchanged, the record still kept.
   const HK_Device_Color before = c->get_HK_device_fill_color();
-  Held<KOT_Color_Value> odd(color_of({5, 1, 1, 1, 1, 1, 0, -1}));
+  ZQ_Ref<KOT_Color_Value> odd(color_of({5, 1, 1, 1, 1, 1, 0, -1}));
   testing::internal::CaptureStdout();
-  c->HK_set_fill_color(odd);
-  c->HK_set_fill_color(odd);  // equal to the recorded one: not sent again
+  c->HK_set_fill_color(odd.get());
+  c->HK_set_fill_color(odd.get());  // equal to the recorded one: not sent again
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Cannot convert color space (ZQ_set_fill_color:)\n");
   EXPECT_EQ(HK_color_record(c->fill_color).type, 5);
   EXPECT_EQ(c->get_HK_device_fill_color().red, before.red);
   testing::internal::CaptureStdout();
-  c->HK_set_stroke_color_value(&HK_color_record(odd));
-  c->HK_set_stroke_color_value(&HK_color_record(odd));  // the value setter always sends
+  c->HK_set_stroke_color_value(&HK_color_record(odd.get()));
+  c->HK_set_stroke_color_value(&HK_color_record(odd.get()));  // the value setter always sends
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Cannot convert color space (ZQ_set_stroke_color:)\nCannot convert color space (ZQ_set_stroke_color:)\n");
 }
@@ -159,8 +159,8 @@ TEST(CGDrawingContext, StrokeColourByComponentsAndTextColour) {
   ASSERT_TRUE(p.c->KOF_perform_selector_with_arguments(ZQ_SEL("HK_set_stroke_color_components:"), "v{", args,
                                                        nullptr));
   EXPECT_EQ(p.c->get_HK_device_stroke_color().blue, 1.0);
-  Held<KOT_Color_Value> blue(rgb_color(0, 0, 1));
-  p.c->HK_set_text_color(blue);
+  ZQ_Ref<KOT_Color_Value> blue(rgb_color(0, 0, 1));
+  p.c->HK_set_text_color(blue.get());
   EXPECT_EQ(HK_color_record(p.c->text_color).component_3, 1.0f);
 }
 
@@ -168,17 +168,17 @@ TEST(CGDrawingContext, DashesCairoWouldRefuseDrawSolid) {
   Pixel_Context p(20, 12);
   Console_Reports reports;
   for (auto lengths : {std::initializer_list<float>{-1, 2}, {0, 0}, {NAN, 3}}) {
-    Held<KOF_Float_Array> pattern(floats_of(lengths));
-    p.c->HK_set_line_dash_phase(pattern, 0);
+    ZQ_Ref<KOF_Float_Array> pattern(floats_of(lengths));
+    p.c->HK_set_line_dash_phase(pattern.get(), 0);
     EXPECT_EQ(cairo_get_dash_count(p.device()), 0);
   }
   EXPECT_EQ(reports.count(), 3u);
-  Held<KOF_Float_Array> pattern(floats_of({-1, 2}));
+  ZQ_Ref<KOF_Float_Array> pattern(floats_of({-1, 2}));
   ZQHARDWARE_64_context_set_line_dash(p.device(), pattern->elements, 2, 0);
   EXPECT_EQ(reports.count(), 4u);
   // The device still draws.
   p.c->HK_set_line_width(2);
-  stroke_line(p.c);
+  stroke_line(p.c.get());
   EXPECT_EQ(cairo_status(p.device()), CAIRO_STATUS_SUCCESS);
   EXPECT_EQ(alpha_of(p.rgba(10, 5)), 255);
 }
@@ -200,7 +200,7 @@ TEST(CGDrawingContext, AddLinesMovesThenLines) {
 
 TEST(CGDrawingContext, TransformsKeepCopyAndDeviceTogether) {
   Pixel_Context p(4, 4);
-  HK_CG_Drawing_Context *c = p.c;
+  HK_CG_Drawing_Context *c = p.c.get();
   c->HK_translate({5, 0});
   c->HK_scale({2, 3});
   cairo_matrix_t m;
@@ -256,14 +256,14 @@ TEST(CGDrawingContext, TransformsKeepCopyAndDeviceTogether) {
 
 TEST(CGDrawingContext, SavedStatesBringColoursBack) {
   Pixel_Context p(4, 4);
-  HK_CG_Drawing_Context *c = p.c;
+  HK_CG_Drawing_Context *c = p.c.get();
   c->set_HK_default_antialiasing(0);
-  Held<KOT_Color_Value> red(rgb_color(1, 0, 0)), blue(rgb_color(0, 0, 1));
-  c->HK_set_stroke_color(red);
+  ZQ_Ref<KOT_Color_Value> red(rgb_color(1, 0, 0)), blue(rgb_color(0, 0, 1));
+  c->HK_set_stroke_color(red.get());
   c->HK_save_graphics_state();
   EXPECT_EQ(cairo_get_antialias(p.device()), CAIRO_ANTIALIAS_NONE);
-  c->HK_set_stroke_color(blue);
-  c->HK_set_fill_color(blue);
+  c->HK_set_stroke_color(blue.get());
+  c->HK_set_fill_color(blue.get());
   c->HK_set_line_width(6);
   c->HK_restore_graphics_state();
   EXPECT_EQ(HK_color_record(c->stroke_color).component_1, 1.0f);
@@ -281,8 +281,8 @@ TEST(CGDrawingContext, SavedStatesBringColoursBack) {
 
 TEST(CGDrawingContext, StrokeInDeviceSpaceOnceThenUserSpace) {
   Pixel_Context p(40, 40);
-  HK_CG_Drawing_Context *c = p.c;
-  Held<KOT_Color_Value> black(rgb_color(0, 0, 0));
+  HK_CG_Drawing_Context *c = p.c.get();
+  ZQ_Ref<KOT_Color_Value> black(rgb_color(0, 0, 0));
   c->HK_set_antialiasing(0);
   c->HK_scale({4, 4});
   c->HK_set_line_width(1);
@@ -307,23 +307,23 @@ TEST(CGDrawingContext, StrokeInDeviceSpaceOnceThenUserSpace) {
 
 TEST(CGDrawingContext, PaintsNeedElementsAndLeaveAMoveInThePath) {
   Pixel_Context p(10, 10);
-  HK_CG_Drawing_Context *c = p.c;
+  HK_CG_Drawing_Context *c = p.c.get();
   c->HK_begin_path();
   c->HK_move_to({1, 1});
   c->HK_fill_path();
   EXPECT_TRUE(cairo_has_current_point(p.device()));
   // Element codes through the device: a closed square, filled.
-  Held<KOF_Unsigned_Array> codes(codes_of({6, 1, 2, 2, 2, 7, 1002}));
-  Held<KOF_Float_Array> values(floats_of({2, 2, 8, 2, 8, 8, 2, 8}));
-  c->HK_add_path_elements_points(codes, values);
+  ZQ_Ref<KOF_Unsigned_Array> codes(codes_of({6, 1, 2, 2, 2, 7, 1002}));
+  ZQ_Ref<KOF_Float_Array> values(floats_of({2, 2, 8, 2, 8, 8, 2, 8}));
+  c->HK_add_path_elements_points(codes.get(), values.get());
   EXPECT_EQ(c->path_element_count, 0u);
   EXPECT_EQ(alpha_of(p.rgba(5, 5)), 255);
   EXPECT_EQ(alpha_of(p.rgba(9, 9)), 0);
   // Arcs: a full counter-clockwise circle filled, then a tangent corner.
   Pixel_Context q(20, 20);
-  Held<KOF_Unsigned_Array> circle(codes_of({6, 9, 1002}));
-  Held<KOF_Float_Array> circle_values(floats_of({10, 10, 5, 0, 6.2832f}));
-  q.c->HK_add_path_elements_points(circle, circle_values);
+  ZQ_Ref<KOF_Unsigned_Array> circle(codes_of({6, 9, 1002}));
+  ZQ_Ref<KOF_Float_Array> circle_values(floats_of({10, 10, 5, 0, 6.2832f}));
+  q.c->HK_add_path_elements_points(circle.get(), circle_values.get());
   EXPECT_EQ(alpha_of(q.rgba(10, 10)), 255);
   EXPECT_EQ(alpha_of(q.rgba(10, 3)), 0);
   // Sweeps of very many turns draw the circle once (cairo would walk every
@@ -350,10 +350,10 @@ TEST(CGDrawingContext, PaintsNeedElementsAndLeaveAMoveInThePath) {
 
 TEST(CGDrawingContext, FillAndStrokeUseTheirOwnColours) {
   Pixel_Context p(20, 20);
-  HK_CG_Drawing_Context *c = p.c;
-  Held<KOT_Color_Value> red(rgb_color(1, 0, 0)), blue(rgb_color(0, 0, 1));
-  c->HK_set_fill_color(red);
-  c->HK_set_stroke_color(blue);
+  HK_CG_Drawing_Context *c = p.c.get();
+  ZQ_Ref<KOT_Color_Value> red(rgb_color(1, 0, 0)), blue(rgb_color(0, 0, 1));
+  c->HK_set_fill_color(red.get());
+  c->HK_set_stroke_color(blue.get());
   c->HK_set_line_width(4);
   c->HK_begin_path();
   c->HK_move_to({4, 4});
@@ -374,10 +374,10 @@ TEST(CGDrawingContext, FillAndStrokeUseTheirOwnColours) {
 }
 
 TEST(CGDrawingContext, WithoutDeviceOnlyStateChanges) {
-  Held<HK_CG_Drawing_Context> c((new HK_CG_Drawing_Context)->KOF_init());
+  ZQ_Ref<HK_CG_Drawing_Context> c((new HK_CG_Drawing_Context)->KOF_init());
   EXPECT_FALSE(c->KOT_has_device());
-  Held<KOT_Color_Value> red(rgb_color(1, 0, 0));
-  c->HK_set_stroke_color(red);
+  ZQ_Ref<KOT_Color_Value> red(rgb_color(1, 0, 0));
+  c->HK_set_stroke_color(red.get());
   c->HK_set_line_cap(2);
   c->HK_line_to({1, 1});
   c->HK_stroke_path();
@@ -393,9 +393,9 @@ TEST(CGDrawingContext, WithoutDeviceOnlyStateChanges) {
 TEST(CGDrawingContext, SharedDeviceIsHeldByBoth) {
   Pixel_Context p(4, 4);
   {
-    Held<HK_CG_Drawing_Context> other((new HK_CG_Drawing_Context)->KOF_init());
+    ZQ_Ref<HK_CG_Drawing_Context> other((new HK_CG_Drawing_Context)->KOF_init());
     p.c->set_HK_shows_edit_marks(0);
-    other->HK_copy_settings_from(p.c);
+    other->HK_copy_settings_from(p.c.get());
     EXPECT_EQ(other->get_HK_cg_context(), p.device());
     EXPECT_EQ(other->get_HK_shows_edit_marks(), 0);
   }
@@ -413,7 +413,7 @@ TEST(CGDrawingContext, DeviceInErrorStateIsReplacedBeforeThePaint) {
   cairo_restore(p.device());  // a restore without a save: cairo's lasting error
   ASSERT_NE(cairo_status(p.device()), CAIRO_STATUS_SUCCESS);
   Console_Reports reports;
-  stroke_line(p.c);
+  stroke_line(p.c.get());
   EXPECT_EQ(cairo_status(p.c->get_HK_cg_context()), CAIRO_STATUS_SUCCESS);
   EXPECT_EQ(reports.count(), 1u);
   EXPECT_EQ(p.c->HK_recover_device(), 0);

@@ -66,9 +66,9 @@ struct Square {
 
 TEST(CGGradients, LinearFillClipsToThePathAndKeepsTheCount) {
   Square s;
-  Held<KOT_Color_Value> red(color_of(k_red)), blue(rgb_color(0, 0, 1));
+  ZQ_Ref<KOT_Color_Value> red(color_of(k_red)), blue(rgb_color(0, 0, 1));
   s.path();
-  s.p.c->HK_fill_linear_gradient_end_color_rule_kind_start_end_period(red, blue, 0, 2, {0, 0}, {40, 0}, 0);
+  s.p.c->HK_fill_linear_gradient_end_color_rule_kind_start_end_period(red.get(), blue.get(), 0, 2, {0, 0}, {40, 0}, 0);
   EXPECT_EQ(s.p.c->path_element_count, 3u);
   const uint32_t left = s.p.rgba(0, 20), middle = s.p.rgba(19, 20);
   EXPECT_GT(left >> 24, 240u);
@@ -79,10 +79,10 @@ TEST(CGGradients, LinearFillClipsToThePathAndKeepsTheCount) {
 
 TEST(CGGradients, RadialFillEmptiesTheCountAndSampledKindsPaint) {
   Square s;
-  Held<KOT_Color_Value> red(color_of(k_red)), blue(rgb_color(0, 0, 1));
+  ZQ_Ref<KOT_Color_Value> red(color_of(k_red)), blue(rgb_color(0, 0, 1));
   s.path();
   // Kind 1: the start colour over the whole clip (where the circle reaches).
-  s.p.c->HK_fill_radial_gradient_end_color_rule_kind_center_end_center_radius_period(red, blue, 2, 1, {10, 20},
+  s.p.c->HK_fill_radial_gradient_end_color_rule_kind_center_end_center_radius_period(red.get(), blue.get(), 2, 1, {10, 20},
                                                                                      {10, 20}, 30, 0);
   EXPECT_EQ(s.p.c->path_element_count, 0u);
   EXPECT_EQ(s.p.rgba(2, 2), 0xFF0000FFu);
@@ -90,18 +90,18 @@ TEST(CGGradients, RadialFillEmptiesTheCountAndSampledKindsPaint) {
   // again every 10 pixels.
   Square t;
   t.path();
-  t.p.c->HK_fill_linear_gradient_end_color_rule_kind_start_end_period(red, blue, 0, 4, {0, 0}, {40, 0}, 0.25f);
+  t.p.c->HK_fill_linear_gradient_end_color_rule_kind_start_end_period(red.get(), blue.get(), 0, 4, {0, 0}, {40, 0}, 0.25f);
   EXPECT_GT(t.p.rgba(0, 5) >> 24, 240u);
   EXPECT_LT(t.p.rgba(9, 5) >> 24, 40u);
   EXPECT_GT(t.p.rgba(10, 5) >> 24, 240u);
 }
 
 TEST(CGGradients, NothingToFillOrRefusedKindsAndPeriods) {
-  Held<KOT_Color_Value> red(color_of(k_red)), blue(rgb_color(0, 0, 1));
+  ZQ_Ref<KOT_Color_Value> red(color_of(k_red)), blue(rgb_color(0, 0, 1));
   // No elements: nothing drawn, no clip.
   Square s;
   s.p.c->HK_begin_path();
-  s.p.c->HK_fill_linear_gradient_end_color_rule_kind_start_end_period(red, blue, 0, 2, {0, 0}, {40, 0}, 0);
+  s.p.c->HK_fill_linear_gradient_end_color_rule_kind_start_end_period(red.get(), blue.get(), 0, 2, {0, 0}, {40, 0}, 0);
   s.p.c->HK_move_to({0, 0});
   s.p.c->HK_line_to({40, 0});
   s.p.c->HK_line_to({40, 40});
@@ -112,15 +112,15 @@ TEST(CGGradients, NothingToFillOrRefusedKindsAndPeriods) {
   Console_Reports reports;
   Square t;
   t.path();
-  t.p.c->HK_fill_linear_gradient_end_color_rule_kind_start_end_period(red, blue, 0, 9, {0, 0}, {40, 0}, 1);
-  t.p.c->HK_fill_radial_gradient_end_color_rule_kind_center_end_center_radius_period(red, blue, 0, 4, {0, 0},
+  t.p.c->HK_fill_linear_gradient_end_color_rule_kind_start_end_period(red.get(), blue.get(), 0, 9, {0, 0}, {40, 0}, 1);
+  t.p.c->HK_fill_radial_gradient_end_color_rule_kind_center_end_center_radius_period(red.get(), blue.get(), 0, 4, {0, 0},
                                                                                      {0, 0}, 9, 0);
-  t.p.c->HK_fill_linear_gradient_end_color_rule_kind_start_end_period(red, blue, 0, 5, {0, 0}, {40, 0}, 0);
+  t.p.c->HK_fill_linear_gradient_end_color_rule_kind_start_end_period(red.get(), blue.get(), 0, 5, {0, 0}, {40, 0}, 0);
   EXPECT_EQ(reports.count(), 3u);
   EXPECT_EQ(t.p.c->path_element_count, 3u);
   EXPECT_EQ(t.p.rgba(5, 5) & 0xFF, 0u);
   // Points cairo cannot take make no pattern and leave the device drawing.
-  t.p.c->HK_fill_linear_gradient_end_color_rule_kind_start_end_period(red, blue, 0, 3, {NAN, 0}, {40, 0}, 1);
+  t.p.c->HK_fill_linear_gradient_end_color_rule_kind_start_end_period(red.get(), blue.get(), 0, 3, {NAN, 0}, {40, 0}, 1);
   EXPECT_EQ(cairo_status(t.p.device()), CAIRO_STATUS_SUCCESS);
 }
 

@@ -48,24 +48,24 @@ void rectangle_path(HK_CG_Drawing_Context *c, float x0, float y0, float x1, floa
 
 // Paths, a dash and a gradient.
 void draw_paths_dashes_gradient(HK_CG_Drawing_Context *c) {
-  Held<KOT_Color_Value> navy(rgb_color(0.1f, 0.2f, 0.6f)), black(rgb_color(0, 0, 0)),
+  ZQ_Ref<KOT_Color_Value> navy(rgb_color(0.1f, 0.2f, 0.6f)), black(rgb_color(0, 0, 0)),
       orange(rgb_color(1, 0.5f, 0)), green(rgb_color(0, 0.6f, 0.2f)), red(rgb_color(0.9f, 0.1f, 0.1f)),
       yellow(rgb_color(1, 0.9f, 0.1f));
   c->HK_set_line_width(2);
-  c->HK_set_fill_color(navy);
-  c->HK_set_stroke_color(black);
+  c->HK_set_fill_color(navy.get());
+  c->HK_set_stroke_color(black.get());
   rectangle_path(c, 6, 6, 46, 36);
   c->HK_fill_and_stroke_path();
   // A closed path through element codes: a triangle with an arc corner.
-  Held<KOF_Unsigned_Array> codes(codes_of({6, 1, 2, 4, 2, 7, 1002}));
-  Held<KOF_Float_Array> values(floats_of({56, 36, 80, 6, 104, 36, 90, 36, 6, 70, 36}));
-  c->HK_set_fill_color(orange);
-  c->HK_add_path_elements_points(codes, values);
+  ZQ_Ref<KOF_Unsigned_Array> codes(codes_of({6, 1, 2, 4, 2, 7, 1002}));
+  ZQ_Ref<KOF_Float_Array> values(floats_of({56, 36, 80, 6, 104, 36, 90, 36, 6, 70, 36}));
+  c->HK_set_fill_color(orange.get());
+  c->HK_add_path_elements_points(codes.get(), values.get());
   // A dashed circle arc.
-  Held<KOF_Float_Array> dash(floats_of({6, 3}));
-  c->HK_set_line_dash_phase(dash, 0);
+  ZQ_Ref<KOF_Float_Array> dash(floats_of({6, 3}));
+  c->HK_set_line_dash_phase(dash.get(), 0);
   c->HK_set_line_width(3);
-  c->HK_set_stroke_color(green);
+  c->HK_set_stroke_color(green.get());
   c->HK_begin_path();
   c->HK_arc_center_radius_start_end_clockwise({30, 64}, 18, 0, 6.2831853f, 0);
   c->HK_stroke_path();
@@ -73,11 +73,11 @@ void draw_paths_dashes_gradient(HK_CG_Drawing_Context *c) {
   // A linear gradient across a rectangle, inside a saved state.
   c->HK_save_graphics_state();
   rectangle_path(c, 60, 48, 114, 84);
-  c->HK_fill_linear_gradient_end_color_rule_kind_start_end_period(red, yellow, 0, 2, {60, 0}, {114, 0}, 0);
+  c->HK_fill_linear_gradient_end_color_rule_kind_start_end_period(red.get(), yellow.get(), 0, 2, {60, 0}, {114, 0}, 0);
   c->HK_restore_graphics_state();
   // Drawing after the gradient is clipped no more.
   c->HK_set_line_width(1);
-  c->HK_set_stroke_color(black);
+  c->HK_set_stroke_color(black.get());
   c->HK_stroke_rect({{2.5f, 2.5f}, {117.5f, 87.5f}});
 }
 
@@ -112,33 +112,33 @@ void draw_text_image_polylines(HK_CG_Drawing_Context *c) {
   for (int i = 0; i <= 18; ++i)
     wave.push_back({6.0f + 6 * i, i == 9 ? std::numeric_limits<float>::quiet_NaN()
                                          : float(42 + 2.5 * std::sin(i * 0.9))});
-  Held<KOG_Float_Point_Array> points(
+  ZQ_Ref<KOG_Float_Point_Array> points(
       (new KOG_Float_Point_Array)->KOG_init_with_float_points_count(wave.data(), uint32_t(wave.size())));
-  Held<KOT_Color_Value> purple(rgb_color(0.5f, 0, 0.6f)), crimson(rgb_color(0.8f, 0, 0.2f));
+  ZQ_Ref<KOT_Color_Value> purple(rgb_color(0.5f, 0, 0.6f)), crimson(rgb_color(0.8f, 0, 0.2f));
   c->HK_set_line_width(1.5f);
-  c->HK_set_stroke_color(purple);
+  c->HK_set_stroke_color(purple.get());
   c->HK_begin_path();
-  c->HK_add_polyline_with_gaps_mode(points, 1);
+  c->HK_add_polyline_with_gaps_mode(points.get(), 1);
   c->HK_stroke_path();
   // A zigzag whose segments each have their colour.
   const KOG_Float_Point zig[] = {{100, 30}, {104, 22}, {108, 30}, {112, 22}};
-  Held<KOG_Float_Point_Array> zigzag((new KOG_Float_Point_Array)->KOG_init_with_float_points_count(zig, 4));
-  Held<KOG_Hepta_Array> colors((new KOG_Hepta_Array)->KOF_init());
-  KOG_hepta_array_append(colors, KOG_make_rgba_color(0.9, 0.1, 0.1, 1));
-  KOG_hepta_array_append(colors, KOG_make_rgba_color(0.1, 0.6, 0.1, 1));
-  KOG_hepta_array_append(colors, KOG_make_rgba_color(0.1, 0.1, 0.9, 1));
-  c->HK_add_colored_polyline_colors(zigzag, colors);
+  ZQ_Ref<KOG_Float_Point_Array> zigzag((new KOG_Float_Point_Array)->KOG_init_with_float_points_count(zig, 4));
+  ZQ_Ref<KOG_Hepta_Array> colors((new KOG_Hepta_Array)->KOF_init());
+  KOG_hepta_array_append(colors.get(), KOG_make_rgba_color(0.9, 0.1, 0.1, 1));
+  KOG_hepta_array_append(colors.get(), KOG_make_rgba_color(0.1, 0.6, 0.1, 1));
+  KOG_hepta_array_append(colors.get(), KOG_make_rgba_color(0.1, 0.1, 0.9, 1));
+  c->HK_add_colored_polyline_colors(zigzag.get(), colors.get());
   // A picture scaled up three times in the top right corner.
-  Held<KOI_Image> image(checker_image());
-  c->KOT_draw_image_data_type_operation_size_alpha_transform(image, 0, 2, {12, 12}, 1,
+  ZQ_Ref<KOI_Image> image(checker_image());
+  c->KOT_draw_image_data_type_operation_size_alpha_transform(image.get(), 0, 2, {12, 12}, 1,
                                                              KOT_Affine{1, 0, 0, 1, 100, 6});
   // Text inside the dashed circle.
-  Held<Scene_Font> font(new Scene_Font);
-  c->HK_set_font(font);
-  c->HK_set_text_color(crimson);
+  ZQ_Ref<Scene_Font> font(new Scene_Font);
+  c->HK_set_font(font.get());
+  c->HK_set_text_color(crimson.get());
   c->set_HK_text_matrix(KOT_Affine{1, 0, 0, 1, 20, 69});
-  Held<KOF_String> text(key("Qv"));
-  c->HK_show_text_kind_box(text, 3, KOG_Rect{});
+  ZQ_Ref<KOF_String> text(key("Qv"));
+  c->HK_show_text_kind_box(text.get(), 3, KOG_Rect{});
   c->HK_set_font(nullptr);
 }
 
@@ -151,7 +151,7 @@ void draw_scene(HK_CG_Drawing_Context *c) {
 
 ZQP_Bitmap render_on_pixels() {
   Pixel_Context p(k_width, k_height);
-  draw_scene(p.c);
+  draw_scene(p.c.get());
   p.c->HK_flush();
   ZQP_Bitmap bitmap;
   EXPECT_TRUE(ZQP_pixel_surface_read(p.surface, &bitmap));
@@ -170,10 +170,10 @@ std::vector<uint8_t> render_on_vector_surface(Create create) {
   cairo_surface_t *surface = create(k_width, k_height, &file);
   EXPECT_NE(surface, nullptr);
   {
-    Held<HK_CG_Drawing_Context> c(
+    ZQ_Ref<HK_CG_Drawing_Context> c(
         (new HK_CG_Drawing_Context)->HK_init_with_surface_width_height(surface, k_width, k_height));
     c->HK_begin_page();
-    draw_scene(c);
+    draw_scene(c.get());
     c->HK_end_page();
   }
   ZQP_surface_finish(surface);

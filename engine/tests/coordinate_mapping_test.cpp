@@ -24,9 +24,9 @@ KOG_Point_Array *points_of(const std::vector<KOG_Point> &points) {
 }
 
 std::vector<KOG_Point> filtered(HK_Coordinate_Mapping *m, const std::vector<KOG_Point> &in, double t) {
-  Held<KOG_Point_Array> points(points_of(in));
-  Held<KOG_Float_Point_Array> out((new KOG_Float_Point_Array)->KOF_init());
-  m->HK_map_points_filtered_into_tolerance(points, out, t);
+  ZQ_Ref<KOG_Point_Array> points(points_of(in));
+  ZQ_Ref<KOG_Float_Point_Array> out((new KOG_Float_Point_Array)->KOF_init());
+  m->HK_map_points_filtered_into_tolerance(points.get(), out.get(), t);
   std::vector<KOG_Point> result;
   for (uint32_t i = 0; i < out->count; ++i) result.push_back({out->elements[i].x, out->elements[i].y});
   return result;
@@ -40,7 +40,7 @@ bool same(const std::vector<KOG_Point> &a, const std::vector<KOG_Point> &b) {
 }
 
 TEST(CoordinateMapping, FreshMappingIsTheIdentity) {
-  Held<HK_Coordinate_Mapping> m(new_mapping());
+  ZQ_Ref<HK_Coordinate_Mapping> m(new_mapping());
   m->HK_update_maps();
   KOG_Point p{3, -4};
   m->HK_point_to_view(&p);
@@ -52,7 +52,7 @@ TEST(CoordinateMapping, FreshMappingIsTheIdentity) {
 }
 
 TEST(CoordinateMapping, EnclosingPointsMapIntoTheDataRectangle) {
-  Held<HK_Coordinate_Mapping> m(new_mapping());
+  ZQ_Ref<HK_Coordinate_Mapping> m(new_mapping());
   m->HK_set_data_rect({{0, 0}, {10, 10}});
   m->HK_set_view_rect({{100, 200}, {300, 400}});
   m->HK_update_maps();
@@ -73,13 +73,13 @@ TEST(CoordinateMapping, EnclosingPointsMapIntoTheDataRectangle) {
 }
 
 TEST(CoordinateMapping, ZeroSizeRectanglesAreRefusedAndMapsKept) {
-  Held<HK_Page_Point_Mapping> root((new HK_Page_Point_Mapping)->KOF_init());
+  ZQ_Ref<HK_Page_Point_Mapping> root((new HK_Page_Point_Mapping)->KOF_init());
   root->HK_set_data_rect({{0, 0}, {100, 100}});
   root->HK_set_view_rect({{0, 0}, {200, 200}});
   root->HK_update_maps();
-  Held<HK_Coordinate_Mapping> m(new_mapping());
-  m->set_HK_device_mapping(root);
-  m->set_HK_page_point_mapping(root);
+  ZQ_Ref<HK_Coordinate_Mapping> m(new_mapping());
+  m->set_HK_device_mapping(root.get());
+  m->set_HK_page_point_mapping(root.get());
   m->HK_set_data_rect({{0, 0}, {10, 10}});
   m->HK_set_view_rect({{0, 0}, {50, 50}});
   m->HK_update_maps();
@@ -118,7 +118,7 @@ TEST(CoordinateMapping, ZeroSizeRectanglesAreRefusedAndMapsKept) {
 
 TEST(CoordinateMapping, ChainEndsInPagePoints) {
   // Page of 612 x 792 points drawn at twice the size.
-  Held<HK_Page_Point_Mapping> root((new HK_Page_Point_Mapping)->KOF_init());
+  ZQ_Ref<HK_Page_Point_Mapping> root((new HK_Page_Point_Mapping)->KOF_init());
   root->HK_set_data_rect({{0, 0}, {612, 792}});
   root->HK_set_view_rect({{0, 0}, {1224, 1584}});
   root->HK_update_maps();
@@ -129,9 +129,9 @@ TEST(CoordinateMapping, ChainEndsInPagePoints) {
   EXPECT_EQ(p.x, 100);
 
   // A graph frame at (100, 100)-(300, 200) page points showing 0..10 x 0..5.
-  Held<HK_Coordinate_Mapping> m(new_mapping());
-  m->set_HK_device_mapping(root);
-  m->set_HK_page_point_mapping(root);
+  ZQ_Ref<HK_Coordinate_Mapping> m(new_mapping());
+  m->set_HK_device_mapping(root.get());
+  m->set_HK_page_point_mapping(root.get());
   m->HK_set_view_rect({{100, 100}, {300, 200}});
   m->HK_set_data_rect({{0, 0}, {10, 5}});
   m->HK_update_maps();
@@ -146,16 +146,16 @@ TEST(CoordinateMapping, ChainEndsInPagePoints) {
 
   // Between mappings: data of one to data of the other and back.
   p = {5, 2.5};
-  m->HK_point_to_mapping_point(root, &p);
+  m->HK_point_to_mapping_point(root.get(), &p);
   EXPECT_DOUBLE_EQ(p.x, 200);
   EXPECT_DOUBLE_EQ(p.y, 150);
-  m->HK_point_from_mapping_point(root, &p);
+  m->HK_point_from_mapping_point(root.get(), &p);
   EXPECT_DOUBLE_EQ(p.x, 5);
   EXPECT_DOUBLE_EQ(p.y, 2.5);
 }
 
 TEST(CoordinateMapping, PixelOperations) {
-  Held<HK_Page_Point_Mapping> root((new HK_Page_Point_Mapping)->KOF_init());
+  ZQ_Ref<HK_Page_Point_Mapping> root((new HK_Page_Point_Mapping)->KOF_init());
   root->HK_set_data_rect({{0, 0}, {100, 100}});
   root->HK_set_view_rect({{0, 0}, {200, 200}});
   root->HK_update_maps();
@@ -181,74 +181,74 @@ TEST(CoordinateMapping, PixelOperations) {
 }
 
 TEST(CoordinateMapping, FilterKeepsTheOutlineOfDenseRuns) {
-  Held<HK_Coordinate_Mapping> m(new_mapping());
+  ZQ_Ref<HK_Coordinate_Mapping> m(new_mapping());
   // Few points or no tolerance: every point.
-  EXPECT_TRUE(same(filtered(m, {{0, 0}, {1, 1}, {2, 0}}, 1), {{0, 0}, {1, 1}, {2, 0}}));
-  EXPECT_TRUE(same(filtered(m, {{0, 0}, {1, 1}, {2, 0}, {3, 3}}, 0), {{0, 0}, {1, 1}, {2, 0}, {3, 3}}));
+  EXPECT_TRUE(same(filtered(m.get(), {{0, 0}, {1, 1}, {2, 0}}, 1), {{0, 0}, {1, 1}, {2, 0}}));
+  EXPECT_TRUE(same(filtered(m.get(), {{0, 0}, {1, 1}, {2, 0}, {3, 3}}, 0), {{0, 0}, {1, 1}, {2, 0}, {3, 3}}));
   // A horizontal line: first, second and last.
   std::vector<KOG_Point> line;
   for (int x = 0; x < 10; ++x) line.push_back({double(x), 0});
-  EXPECT_TRUE(same(filtered(m, line, 1), {{0, 0}, {1, 0}, {9, 0}}));
+  EXPECT_TRUE(same(filtered(m.get(), line, 1), {{0, 0}, {1, 0}, {9, 0}}));
   // The second point stays only when the last lies more than a pixel right of it.
-  EXPECT_TRUE(same(filtered(m, {{0, 0}, {1, 0}, {2, 0}, {1.8, 0}}, 1), {{0, 0}, {1.8, 0}}));
+  EXPECT_TRUE(same(filtered(m.get(), {{0, 0}, {1, 0}, {2, 0}, {1.8, 0}}, 1), {{0, 0}, {1.8, 0}}));
   // A run within one column keeps its extremes in x order.
-  EXPECT_TRUE(same(filtered(m, {{0, 0}, {0.1, 1}, {0.2, 5}, {0.3, -5}, {0.4, 2}, {10, 0}}, 1),
+  EXPECT_TRUE(same(filtered(m.get(), {{0, 0}, {0.1, 1}, {0.2, 5}, {0.3, -5}, {0.4, 2}, {10, 0}}, 1),
                    {{0, 0}, {0.2, 5}, {0.3, -5}, {10, 0}}));
 }
 
 TEST(CoordinateMapping, FilterThatGrowsReportsAndKeepsEveryPoint) {
-  Held<HK_Coordinate_Mapping> m(new_mapping());
+  ZQ_Ref<HK_Coordinate_Mapping> m(new_mapping());
   std::vector<KOG_Point> out;
   std::string printed = stdout_of([&] {
-    out = filtered(m, {{0, 5}, {3, -1}, {4, 2}, {0, 0}, {4, 1}, {2, -5}, {1, -2}}, 1);
+    out = filtered(m.get(), {{0, 5}, {3, -1}, {4, 2}, {0, 0}, {4, 1}, {2, -5}, {1, -2}}, 1);
   });
   EXPECT_TRUE(same(out, {{0, 5}, {3, -1}, {4, 2}, {0, 0}, {4, 1}, {1, -2}, {2, -5}, {1, -2}}));
   EXPECT_EQ(printed, "ALGORITHM ERROR: filtered from 7 to 8 number of points.\n");
 }
 
 TEST(CoordinateMapping, PathValuesMapPointsAndCopyTheRest) {
-  Held<HK_Coordinate_Mapping> m(new_mapping());
+  ZQ_Ref<HK_Coordinate_Mapping> m(new_mapping());
   m->data_to_view = {2, 0, 0, 3, 1, 1};
-  Held<KOF_Double_Array> values((new KOF_Double_Array)->KOF_init());
-  for (double v : {1., 1., 1., 1., 2., 2., 7., 5., 5., 1., 2., 3.}) KOF_double_array_append(values, v);
-  Held<KOF_Unsigned_Array> codes(codes_of({6, 1, 4, 8, 1001}));
-  Held<KOF_Float_Array> out((new KOF_Float_Array)->KOF_init());
-  m->HK_map_path_values_to_view_codes_into(values, codes, out);
+  ZQ_Ref<KOF_Double_Array> values((new KOF_Double_Array)->KOF_init());
+  for (double v : {1., 1., 1., 1., 2., 2., 7., 5., 5., 1., 2., 3.}) KOF_double_array_append(values.get(), v);
+  ZQ_Ref<KOF_Unsigned_Array> codes(codes_of({6, 1, 4, 8, 1001}));
+  ZQ_Ref<KOF_Float_Array> out((new KOF_Float_Array)->KOF_init());
+  m->HK_map_path_values_to_view_codes_into(values.get(), codes.get(), out.get());
   const float expected[] = {3, 4, 3, 4, 5, 7, 7, 5, 5, 1, 2, 3};
   ASSERT_EQ(out->length, 12u);
   for (int i = 0; i < 12; ++i) EXPECT_EQ(out->elements[i], expected[i]) << i;
 
   // A list whose codes need more values than there are stops; the places
   // it did not reach are zero, never stale floats.
-  Held<KOF_Unsigned_Array> greedy(codes_of({1, 3}));
-  Held<KOF_Double_Array> few((new KOF_Double_Array)->KOF_init());
-  for (double v : {1., 1., 9., 9.}) KOF_double_array_append(few, v);
+  ZQ_Ref<KOF_Unsigned_Array> greedy(codes_of({1, 3}));
+  ZQ_Ref<KOF_Double_Array> few((new KOF_Double_Array)->KOF_init());
+  for (double v : {1., 1., 9., 9.}) KOF_double_array_append(few.get(), v);
   out->elements[2] = 42;
-  m->HK_map_path_values_to_view_codes_into(few, greedy, out);
+  m->HK_map_path_values_to_view_codes_into(few.get(), greedy.get(), out.get());
   ASSERT_EQ(out->length, 4u);
   EXPECT_EQ(out->elements[0], 3);
   EXPECT_EQ(out->elements[2], 0);
 
   // The page-point mapping copies every value.
-  Held<HK_Page_Point_Mapping> root((new HK_Page_Point_Mapping)->KOF_init());
-  root->HK_map_path_values_to_view_codes_into(values, codes, out);
+  ZQ_Ref<HK_Page_Point_Mapping> root((new HK_Page_Point_Mapping)->KOF_init());
+  root->HK_map_path_values_to_view_codes_into(values.get(), codes.get(), out.get());
   EXPECT_EQ(out->elements[6], 7);
   EXPECT_EQ(out->elements[0], 1);
 }
 
 TEST(CoordinateMapping, IdentityWarpsCopyOrLeaveAlone) {
-  Held<HK_Coordinate_Mapping> m(new_mapping());
-  Held<KOG_Point_Array> a(points_of({{1, 2}, {3, 4}}));
-  Held<KOG_Point_Array> b((new KOG_Point_Array)->KOF_init());
-  m->HK_warp_data_points_into(a, a);
+  ZQ_Ref<HK_Coordinate_Mapping> m(new_mapping());
+  ZQ_Ref<KOG_Point_Array> a(points_of({{1, 2}, {3, 4}}));
+  ZQ_Ref<KOG_Point_Array> b((new KOG_Point_Array)->KOF_init());
+  m->HK_warp_data_points_into(a.get(), a.get());
   EXPECT_EQ(a->count, 2u);
-  m->HK_warp_data_points_into(a, b);
+  m->HK_warp_data_points_into(a.get(), b.get());
   ASSERT_EQ(b->count, 2u);
   EXPECT_EQ(b->elements[1].y, 4);
 }
 
 TEST(CoordinateMapping, UnitsSurviveTheArchive) {
-  Held<HK_Coordinate_Mapping> m(new_mapping());
+  ZQ_Ref<HK_Coordinate_Mapping> m(new_mapping());
   Console_Reports reports;
   m->HK_copy_x_mapping(nullptr);  // the base asks to be overloaded
   EXPECT_EQ(reports.count(), 1u);

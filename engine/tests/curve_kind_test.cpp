@@ -26,16 +26,16 @@
 namespace curve_kind_test {
 
 struct Curve_Scene {
-  Held<HK_Page_Point_Mapping> mapping{(new HK_Page_Point_Mapping)->KOF_init()};
-  Held<KOT_Graphic_Master> g{nullptr};
+  ZQ_Ref<HK_Page_Point_Mapping> mapping{(new HK_Page_Point_Mapping)->KOF_init()};
+  ZQ_Ref<KOT_Graphic_Master> g{nullptr};
 
   Curve_Scene() {
     mapping->HK_set_data_rect({{0, 0}, {300, 300}});
     mapping->HK_set_view_rect({{0, 0}, {300, 300}});
     mapping->HK_update_maps();
     KOT_set_run_mode(1);
-    g.p = HK_Curve::HK_class_information()->HK_new_graphic_with_parent(nullptr);
-    draw()->coordinate_mapping = mapping;
+    g.reset(HK_Curve::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+    draw()->coordinate_mapping = mapping.get();
     g->edit_part->does_draw_through_edit_part = 0;
   }
   HK_Curve_Source *source() const { return static_cast<HK_Curve_Source *>(g->source_part); }
@@ -60,9 +60,9 @@ struct Curve_Scene {
     return v;
   }
   std::string drawn() {
-    Held<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
+    ZQ_Ref<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
     c->culling = 0;
-    draw()->HK_draw_in_context(c);
+    draw()->HK_draw_in_context(c.get());
     return KOF_text(c->get_HK_recorded_calls());
   }
 };
@@ -127,9 +127,9 @@ TEST(CurveKind, ShapeTransformDoesNotScaleTheLineWidth) {
   s.source()->HK_set_frame(KOT_Rectangle{{0, 0}, {300, 150}});
   s.draw()->HK_pull_source_data();
   s.draw()->attributes->stroke_mode = 1;
-  Held<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
+  ZQ_Ref<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
   c->culling = 0;
-  s.draw()->HK_draw_in_context(c);
+  s.draw()->HK_draw_in_context(c.get());
   const std::string calls = KOF_text(c->get_HK_recorded_calls());
   EXPECT_NE(calls.find("stroke"), std::string::npos) << calls;
   // Back to the identity before the stroke: the width stays in view units.
@@ -141,9 +141,9 @@ TEST(CurveKind, ShapeTransformDoesNotScaleTheLineWidth) {
 
 TEST(CurveKind, CapsFollowTheirLegsAndNeverPileUp) {
   Curve_Scene s;
-  Held<KOT_Graphic_Master> cap(HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+  ZQ_Ref<KOT_Graphic_Master> cap(HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(nullptr));
   cap->KOF_retain();
-  s.draw()->set_HK_end_cap(cap);
+  s.draw()->set_HK_end_cap(cap.get());
   s.place(2, HK_CURVE_STRAIGHT, 0, 0, KOT_Rectangle{{0, 0}, {100, 50}});
   // The last leg runs from (100, 0) up to (100, 50).
   EXPECT_NEAR(s.draw()->end_cap_angle, M_PI / 2, 1e-12);
@@ -163,25 +163,25 @@ TEST(CurveKind, CapsFollowTheirLegsAndNeverPileUp) {
 
 TEST(CurveKind, ArchiveKeepsOrientationRadiusAndCaps) {
   Curve_Scene s;
-  Held<KOT_Graphic_Master> cap(HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+  ZQ_Ref<KOT_Graphic_Master> cap(HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(nullptr));
   cap->KOF_retain();
-  s.draw()->set_HK_start_cap(cap);
+  s.draw()->set_HK_start_cap(cap.get());
   s.place(3, HK_CURVE_ROUNDED_SHAPE, 0.25, 0, KOT_Rectangle{{5, 5}, {50, 40}});
-  Held<KOT_Binary_Dictionary_Coder> coder((new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
+  ZQ_Ref<KOT_Binary_Dictionary_Coder> coder((new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
       0, nullptr, nullptr, KOT_encoding_options_record_for(KOT_ENCODING_COPY)));
-  coder->KOT_encode_root_object(s.g);
-  Held<KOF_String> archive((new KOF_String)->KOF_init());
+  coder->KOT_encode_root_object(s.g.get());
+  ZQ_Ref<KOF_String> archive((new KOF_String)->KOF_init());
   archive->KOF_copy_contents_of(coder->get_KOT_encoding());
   Curve_Scene back;
   back.source()->corner_radius_is_normalized = 1;
-  Held<KOT_Binary_Dictionary_Coder> reader((new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
+  ZQ_Ref<KOT_Binary_Dictionary_Coder> reader((new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
       0, nullptr, nullptr, KOT_encoding_options_record_for(KOT_ENCODING_COPY)));
   // The curve's view: the caps decode into it.
   ZQ_Ref<ZQ_Root> widget((new ZQ_Root)->KOF_init());
   back.g->widget = widget.get();
   back.g->KOF_retain();
-  ZQ_Root *decoded = reader->KOT_decode_root_object_from_string(back.g, archive);
-  ASSERT_EQ(decoded, back.g.p);
+  ZQ_Root *decoded = reader->KOT_decode_root_object_from_string(back.g.get(), archive.get());
+  ASSERT_EQ(decoded, back.g.get());
   decoded->KOF_release();
   EXPECT_EQ(back.source()->orientation_type, 3u);
   EXPECT_EQ(back.source()->path_mode, 2u);

@@ -15,12 +15,12 @@
 namespace {
 
 struct Recording {
-  Held<HK_Recording_Context> c{(new HK_Recording_Context)->KOF_init()};
+  ZQ_Ref<HK_Recording_Context> c{(new HK_Recording_Context)->KOF_init()};
   std::string calls() const { return KOF_text(c->get_HK_recorded_calls()); }
 };
 
 TEST(DrawingContext, FreshContextHoldsItsDefaults) {
-  Held<HK_Drawing_Context> c((new HK_Drawing_Context)->KOF_init());
+  ZQ_Ref<HK_Drawing_Context> c((new HK_Drawing_Context)->KOF_init());
   EXPECT_EQ(c->get_HK_default_miter_limit(), 20.0f);
   EXPECT_EQ(c->miter_limit, 20.0f);
   EXPECT_EQ(c->get_HK_depth_pass(), -1);
@@ -80,21 +80,21 @@ TEST(DrawingContext, CodeListsReplayOnlyDrawnElements) {
   };
   for (const Case &k : cases) {
     Recording r;
-    Held<KOF_Unsigned_Array> codes(codes_of(k.codes));
-    Held<KOF_Float_Array> values(floats_of(k.values));
-    r.c->HK_add_path_elements_points(codes, values);
+    ZQ_Ref<KOF_Unsigned_Array> codes(codes_of(k.codes));
+    ZQ_Ref<KOF_Float_Array> values(floats_of(k.values));
+    r.c->HK_add_path_elements_points(codes.get(), values.get());
     EXPECT_EQ(r.calls(), k.expected);
   }
 }
 
 TEST(DrawingContext, RestoreBringsColoursBackAndKeepsLineWidth) {
   Recording r;
-  Held<KOT_Color_Value> red((new KOT_Color_Value)->KOT_init_with_red_green_blue_alpha(1, 0, 0, 1));
+  ZQ_Ref<KOT_Color_Value> red((new KOT_Color_Value)->KOT_init_with_red_green_blue_alpha(1, 0, 0, 1));
   r.c->set_HK_default_antialiasing(0);
   r.c->HK_set_antialiasing(1);
   r.c->HK_save_graphics_state();
   EXPECT_EQ(r.c->antialiasing, 0);  // the default after a save
-  r.c->HK_set_stroke_color(red);
+  r.c->HK_set_stroke_color(red.get());
   r.c->HK_set_line_width(3);
   EXPECT_EQ(HK_color_record(r.c->stroke_color).component_1, 1.0f);
   r.c->HK_restore_graphics_state();
@@ -104,7 +104,7 @@ TEST(DrawingContext, RestoreBringsColoursBackAndKeepsLineWidth) {
   EXPECT_EQ(r.c->get_HK_saved_state_count(), 0u);
 
   // A restore on an empty stack changes nothing.
-  r.c->HK_set_stroke_color(red);
+  r.c->HK_set_stroke_color(red.get());
   r.c->HK_restore_graphics_state();
   EXPECT_EQ(HK_color_record(r.c->stroke_color).component_1, 1.0f);
 
@@ -136,9 +136,9 @@ TEST(DrawingContext, TransformCopyComposesInTheContextOrder) {
 }
 
 TEST(DrawingContext, DashAndStrokeComponentSetters) {
-  Held<HK_Drawing_Context> c((new HK_Drawing_Context)->KOF_init());
-  Held<KOF_Float_Array> pattern(floats_of({3, 1.5f}));
-  c->HK_set_line_dash_phase(pattern, 2);
+  ZQ_Ref<HK_Drawing_Context> c((new HK_Drawing_Context)->KOF_init());
+  ZQ_Ref<KOF_Float_Array> pattern(floats_of({3, 1.5f}));
+  c->HK_set_line_dash_phase(pattern.get(), 2);
   EXPECT_EQ(c->dash->length, 2u);
   EXPECT_EQ(c->dash_phase, 2.0f);
   c->HK_set_line_dash_phase(nullptr, 0);
@@ -161,7 +161,7 @@ TEST(DrawingContext, OperationsCanBeSentByName) {
 }
 
 TEST(ImageData, VisibilityCullsOnlyWhenAsked) {
-  Held<KOT_Image_Data> d((new KOT_Image_Data)->KOF_init());
+  ZQ_Ref<KOT_Image_Data> d((new KOT_Image_Data)->KOF_init());
   d->bounds = {{0, 0}, {10, 10}};
   EXPECT_TRUE(d->KOT_rect_is_visible({{5, 5}, {20, 20}}));
   EXPECT_FALSE(d->KOT_rect_is_visible({{11, 0}, {20, 5}}));

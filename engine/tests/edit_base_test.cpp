@@ -168,28 +168,28 @@ KOT_Rectangle rect(double x0, double y0, double x1, double y1) { return KOT_Rect
 // An affine shape in a view with a page layer and a document, owned by a
 // layer-like graphic, drawn through an identity mapping.
 struct Shape_Scene {
-  Held<HK_Page_Point_Mapping> mapping{(new HK_Page_Point_Mapping)->KOF_init()};
-  Held<KOT_View_Master> view{(new KOT_View_Master)->KOF_init()};
-  Held<KOT_Page_Layer> page{(new KOT_Page_Layer)->KOT_init_with_view_master(view)};
-  Held<KOT_Document> document{(new KOT_Document)->KOF_init()};
-  Held<HK_Graphic_Master> owner{(new HK_Graphic_Master)->KOF_init()};
-  Held<ZQT_Layer_Edit> layer_edit{static_cast<ZQT_Layer_Edit *>((new ZQT_Layer_Edit)->KOT_init_with_master(owner))};
-  Held<KOT_Graphic_Master> g{nullptr};
+  ZQ_Ref<HK_Page_Point_Mapping> mapping{(new HK_Page_Point_Mapping)->KOF_init()};
+  ZQ_Ref<KOT_View_Master> view{(new KOT_View_Master)->KOF_init()};
+  ZQ_Ref<KOT_Page_Layer> page{(new KOT_Page_Layer)->KOT_init_with_view_master(view.get())};
+  ZQ_Ref<KOT_Document> document{(new KOT_Document)->KOF_init()};
+  ZQ_Ref<HK_Graphic_Master> owner{(new HK_Graphic_Master)->KOF_init()};
+  ZQ_Ref<ZQT_Layer_Edit> layer_edit{static_cast<ZQT_Layer_Edit *>((new ZQT_Layer_Edit)->KOT_init_with_master(owner.get()))};
+  ZQ_Ref<KOT_Graphic_Master> g{nullptr};
   HK_Shape_Edit *edit = nullptr;
 
   Shape_Scene() {
     mapping->HK_set_data_rect({{0, 0}, {200, 200}});
     mapping->HK_set_view_rect({{0, 0}, {200, 200}});
     mapping->HK_update_maps();
-    view->page_layer = page;
-    page->set_KOT_document(document);
+    view->page_layer = page.get();
+    page->set_KOT_document(document.get());
     page->set_KOT_does_use_history(100);
-    owner->edit_part = layer_edit;
+    owner->edit_part = layer_edit.get();
     KOT_set_run_mode(1);
-    g.p = HK_Shape::HK_class_information()->HK_new_graphic_with_parent(nullptr);
-    g->widget = view;
-    g->owner_graphic = owner;
-    draw()->coordinate_mapping = mapping;
+    g.reset(HK_Shape::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+    g->widget = view.get();
+    g->owner_graphic = owner.get();
+    draw()->coordinate_mapping = mapping.get();
     edit = static_cast<HK_Shape_Edit *>(g->edit_part);
     HK_set_frame_adapter_class(ZQT_Frame_Adapter::KOF_class_record());
   }
@@ -207,11 +207,11 @@ struct Shape_Scene {
     draw()->HK_update_view_frame();
   }
   uint8_t event(uint32_t type, double x, double y, uint32_t modifiers = 0) {
-    Held<KOT_Event_Record> e((new KOT_Event_Record)->KOF_init());
+    ZQ_Ref<KOT_Event_Record> e((new KOT_Event_Record)->KOF_init());
     e->type = type;
     e->location = KOT_Point{x, y};
     e->modifier_flags = modifiers;
-    return edit->KOT_resize_with_event(e);
+    return edit->KOT_resize_with_event(e.get());
   }
   std::string message() const { return KOF_text(layer_edit->message); }
 };
@@ -223,9 +223,9 @@ KOT_Rectangle reference_of(KOT_Graphic_Master *g) { return g->bounds_part->bound
 TEST(EditBase, HitTestsUseTheWidenedGraphicRectangle) {
   Shape_Scene s;
   s.place(rect(10, 10, 50, 30));
-  Held<HK_Hit_Test_Context> h((new HK_Hit_Test_Context)->KOF_init());
+  ZQ_Ref<HK_Hit_Test_Context> h((new HK_Hit_Test_Context)->KOF_init());
   // The base edit class hits anything inside the pre-check box.
-  auto *base = (new HK_Graphic_Edit)->KOT_init_with_master(s.g);
+  auto *base = (new HK_Graphic_Edit)->KOT_init_with_master(s.g.get());
   struct Case {
     double x, y;
     uint8_t hit;
@@ -233,7 +233,7 @@ TEST(EditBase, HitTestsUseTheWidenedGraphicRectangle) {
                {30, 34.1, 0}};
   for (const Case &k : cases) {
     h->HK_begin_hit_test_in_at(nullptr, KOG_Point{k.x, k.y});
-    EXPECT_EQ(base->KOT_hit_test(h), k.hit) << k.x << "," << k.y;
+    EXPECT_EQ(base->KOT_hit_test(h.get()), k.hit) << k.x << "," << k.y;
     EXPECT_EQ(base->hit_flag_one, k.hit);
   }
   // A rectangle query touching the widened rectangle hits.
@@ -241,14 +241,14 @@ TEST(EditBase, HitTestsUseTheWidenedGraphicRectangle) {
   EXPECT_EQ(base->HK_hit_test_point(rect(54.5, 31, 60, 40), nullptr), 0);
   s.draw()->does_draw = 0;
   h->HK_begin_hit_test_in_at(nullptr, KOG_Point{30, 20});
-  EXPECT_EQ(base->KOT_hit_test(h), 0);
+  EXPECT_EQ(base->KOT_hit_test(h.get()), 0);
   base->KOF_release();
 }
 
 TEST(EditBase, HandlesMatchStrictlyWithinTheTolerance) {
   Shape_Scene s;
   s.place(rect(10, 10, 50, 30));
-  Held<KOT_Event_Record> e((new KOT_Event_Record)->KOF_init());
+  ZQ_Ref<KOT_Event_Record> e((new KOT_Event_Record)->KOF_init());
   e->hit_tolerance = 3.0;  // T = 3
   s.edit->is_selected = 1;
   struct Case {
@@ -259,13 +259,13 @@ TEST(EditBase, HandlesMatchStrictlyWithinTheTolerance) {
                {50, 20, HK_RESIZE_RIGHT},       {30, 10, HK_RESIZE_BOTTOM},      {13, 10, 0} /* exactly T away */,
                {30, 20, 0}};
   for (const Case &k : cases)
-    EXPECT_EQ(s.edit->HK_resize_mode_at_point(e, KOT_Point{k.x, k.y}), k.mode) << k.x << "," << k.y;
+    EXPECT_EQ(s.edit->HK_resize_mode_at_point(e.get(), KOT_Point{k.x, k.y}), k.mode) << k.x << "," << k.y;
   // Only the handles of the mask; none when not selected.
   s.edit->handle_mask = HK_handle_bit(HK_RESIZE_RIGHT);
-  EXPECT_EQ(s.edit->HK_resize_mode_at_point(e, KOT_Point{50, 30}), 0u);
-  EXPECT_EQ(s.edit->HK_resize_mode_at_point(e, KOT_Point{50, 20}), uint32_t(HK_RESIZE_RIGHT));
+  EXPECT_EQ(s.edit->HK_resize_mode_at_point(e.get(), KOT_Point{50, 30}), 0u);
+  EXPECT_EQ(s.edit->HK_resize_mode_at_point(e.get(), KOT_Point{50, 20}), uint32_t(HK_RESIZE_RIGHT));
   s.edit->is_selected = 0;
-  EXPECT_EQ(s.edit->HK_resize_mode_at_point(e, KOT_Point{50, 20}), 0u);
+  EXPECT_EQ(s.edit->HK_resize_mode_at_point(e.get(), KOT_Point{50, 20}), 0u);
 }
 
 TEST(EditBase, DragCreationGrowsFromThePressToTheUpperRight) {
@@ -278,7 +278,7 @@ TEST(EditBase, DragCreationGrowsFromThePressToTheUpperRight) {
   EXPECT_EQ(s.edit->resize_state, uint32_t(HK_RESIZE_STATE_CREATING));
   EXPECT_EQ(s.message(), "Drag To Create");
   EXPECT_EQ(s.event(HK_EDIT_EVENT_MOUSE_DRAGGED, 10, 5), 1);
-  const KOT_Rectangle r = reference_of(s.g);
+  const KOT_Rectangle r = reference_of(s.g.get());
   EXPECT_DOUBLE_EQ(r.minimum.x, 0);
   EXPECT_DOUBLE_EQ(r.minimum.y, 0);
   EXPECT_DOUBLE_EQ(r.maximum.x, 10);
@@ -307,7 +307,7 @@ TEST(EditBase, CornerDragsKeepTheAspectByType) {
     s.edit->set_HK_maintain_aspect_type(k.aspect);
     s.event(1, 4, 2);
     s.event(HK_EDIT_EVENT_MOUSE_DRAGGED, 10, 2);
-    const KOT_Rectangle r = reference_of(s.g);
+    const KOT_Rectangle r = reference_of(s.g.get());
     EXPECT_DOUBLE_EQ(r.maximum.x - r.minimum.x, k.width) << k.aspect;
     EXPECT_DOUBLE_EQ(r.maximum.y - r.minimum.y, k.height) << k.aspect;
   }
@@ -322,11 +322,11 @@ TEST(EditBase, EdgeDragsFlipsAndRefusals) {
   // With the alternate key an edge drag changes nothing.
   s.event(1, 4, 1);
   EXPECT_EQ(s.event(HK_EDIT_EVENT_MOUSE_DRAGGED, 9, 1, HK_EDIT_EVENT_ALTERNATE_KEY), 0);
-  EXPECT_DOUBLE_EQ(reference_of(s.g).maximum.x, 4);
+  EXPECT_DOUBLE_EQ(reference_of(s.g.get()).maximum.x, 4);
   // Past the left edge the frame flips and the mode follows.
   s.event(HK_EDIT_EVENT_MOUSE_DRAGGED, -2, 1);
-  EXPECT_DOUBLE_EQ(reference_of(s.g).minimum.x, -2);
-  EXPECT_DOUBLE_EQ(reference_of(s.g).maximum.x, 0);
+  EXPECT_DOUBLE_EQ(reference_of(s.g.get()).minimum.x, -2);
+  EXPECT_DOUBLE_EQ(reference_of(s.g.get()).maximum.x, 0);
   EXPECT_EQ(s.edit->active_handle, uint32_t(HK_RESIZE_LEFT));
   s.event(HK_EDIT_EVENT_MOUSE_UP, -2, 1);
   // A locked graphic ignores resize events.
@@ -346,11 +346,11 @@ TEST(EditBase, StatusTextsOfTheResizeModes) {
 
 TEST(EditBase, ContextMenuOfALockedGraphic) {
   Shape_Scene s;
-  Held<ZQT_Inspector> inspector(static_cast<ZQT_Inspector *>((new ZQT_Inspector)->KOF_init()));
-  s.document->set_KOTN_inspector_controller_field(inspector);
+  ZQ_Ref<ZQT_Inspector> inspector(static_cast<ZQT_Inspector *>((new ZQT_Inspector)->KOF_init()));
+  s.document->set_KOTN_inspector_controller_field(inspector.get());
   s.edit->is_locked = 1;
   Console_Reports reports;  // the pop-up behaviour is a later class
-  Held<HK_Context_Menu> menu(s.edit->HK_build_context_menu(nullptr));
+  ZQ_Ref<HK_Context_Menu> menu(s.edit->HK_build_context_menu(nullptr));
   ASSERT_EQ(menu->get_HK_item_count(), 5u);  // title, Cut, Copy, Delete, Inspector
   EXPECT_EQ(menu->HK_item_at(0)->is_enabled, 0);
   EXPECT_EQ(menu->HK_item_at(0)->title->KOF_utf8_value(), "Affine");
@@ -367,12 +367,12 @@ TEST(EditBase, ContextMenuOfALockedGraphic) {
     EXPECT_EQ(item->is_enabled, k.enabled) << k.title;
   }
   // Showing the graphic in the inspector asks it to inspect the master.
-  EXPECT_EQ(s.edit->KOT_show_in_inspector(inspector), 1);
-  EXPECT_EQ(inspector->inspected, static_cast<ZQ_Root *>(s.g));
+  EXPECT_EQ(s.edit->KOT_show_in_inspector(inspector.get()), 1);
+  EXPECT_EQ(inspector->inspected, static_cast<ZQ_Root *>(s.g.get()));
   // Without an inspector of kind 2 or 3 there is no "Inspector" entry.
   inspector->kind = 1;
   s.edit->is_locked = 0;
-  Held<HK_Context_Menu> plain(s.edit->HK_build_context_menu(nullptr));
+  ZQ_Ref<HK_Context_Menu> plain(s.edit->HK_build_context_menu(nullptr));
   EXPECT_EQ(plain->get_HK_item_count(), 4u);
   EXPECT_EQ(plain->HK_item_at(1)->is_enabled, 1);
 }
@@ -449,11 +449,11 @@ TEST(Emphasis, HalvesAlphaColoursTargetsAndRestoresWithoutHighlight) {
 
 TEST(History, TransitionEntriesCountersAndTheLimit) {
   Shape_Scene s;
-  Held<KOF_Widestring> title((new KOF_Widestring)->KOF_init());
+  ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init());
   title->KOF_set_from_utf8("Step");
-  EXPECT_EQ(s.edit->HK_record_history_type(title, HK_HISTORY_REFUSED), 0);
-  EXPECT_EQ(s.edit->HK_record_history_type(title, HK_HISTORY_DRAW_PART), 1);
-  EXPECT_EQ(s.edit->HK_record_history_type(title, HK_HISTORY_SOURCE_PART), 1);
+  EXPECT_EQ(s.edit->HK_record_history_type(title.get(), HK_HISTORY_REFUSED), 0);
+  EXPECT_EQ(s.edit->HK_record_history_type(title.get(), HK_HISTORY_DRAW_PART), 1);
+  EXPECT_EQ(s.edit->HK_record_history_type(title.get(), HK_HISTORY_SOURCE_PART), 1);
   ASSERT_EQ(s.edit->KOT_history_step_count(), 3u);
   const uint32_t *types = s.edit->history_types->elements;
   EXPECT_EQ(types[0], 14u);
@@ -463,12 +463,12 @@ TEST(History, TransitionEntriesCountersAndTheLimit) {
   EXPECT_EQ(s.edit->last_history_index, 2u);
   EXPECT_EQ(s.edit->history_index, 3u);
   // A whole-graphic entry follows a component one without a transition.
-  s.edit->HK_record_history_type(title, HK_HISTORY_GRAPHIC);
+  s.edit->HK_record_history_type(title.get(), HK_HISTORY_GRAPHIC);
   EXPECT_EQ(s.edit->KOT_history_step_count(), 4u);
   // With the page layer's limit 0 only "Last State" entries are recorded.
   s.page->set_KOT_does_use_history(0);
-  EXPECT_EQ(s.edit->HK_record_history_type(title, HK_HISTORY_SOURCE_PART), 0);
-  EXPECT_EQ(s.edit->HK_record_history_type(title, HK_HISTORY_LAST_STATE), 1);
+  EXPECT_EQ(s.edit->HK_record_history_type(title.get(), HK_HISTORY_SOURCE_PART), 0);
+  EXPECT_EQ(s.edit->HK_record_history_type(title.get(), HK_HISTORY_LAST_STATE), 1);
   EXPECT_EQ(s.edit->KOT_history_step_count(), 5u);
   EXPECT_EQ(s.edit->last_history_index, 4u);
   EXPECT_EQ(s.edit->history_index, 4u);  // type 2 leaves the redo count
@@ -479,43 +479,43 @@ TEST(History, UndoRestoresEveryComponentTouchedOnTheWay) {
   Console_Reports quiet;  // the owner offers no subcoordinates
   s.place(rect(0, 0, 10, 10));
   s.style()->line_width = 1;
-  Held<KOF_Widestring> title((new KOF_Widestring)->KOF_init());
-  s.edit->HK_record_history_type(title, HK_HISTORY_SOURCE_PART);  // 0: frame 10 x 10
+  ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init());
+  s.edit->HK_record_history_type(title.get(), HK_HISTORY_SOURCE_PART);  // 0: frame 10 x 10
   s.place(rect(0, 0, 30, 30));
-  s.edit->HK_record_history_type(title, HK_HISTORY_ATTRIBUTES);   // 1: transition 13, 2: width 1
+  s.edit->HK_record_history_type(title.get(), HK_HISTORY_ATTRIBUTES);   // 1: transition 13, 2: width 1
   s.style()->line_width = 4;
   ASSERT_EQ(s.edit->KOT_history_step_count(), 3u);
   EXPECT_EQ(s.edit->HK_apply_history_step_mode(0, 1), 1);
   // "Last State" was recorded first, then both components came back.
   EXPECT_EQ(s.edit->history_types->elements[3], uint32_t(HK_HISTORY_LAST_STATE));
   EXPECT_FLOAT_EQ(s.style()->line_width, 1);
-  EXPECT_DOUBLE_EQ(reference_of(s.g).maximum.x, 10);
+  EXPECT_DOUBLE_EQ(reference_of(s.g.get()).maximum.x, 10);
   EXPECT_EQ(s.edit->last_history_index, 0u);
   EXPECT_EQ(s.edit->history_index, 0u);
   // Redo to the last state restores the whole graphic.
   EXPECT_EQ(s.edit->HK_apply_history_step_mode(3, 1), 1);
   EXPECT_FLOAT_EQ(s.style()->line_width, 4);
-  EXPECT_DOUBLE_EQ(reference_of(s.g).maximum.x, 30);
+  EXPECT_DOUBLE_EQ(reference_of(s.g.get()).maximum.x, 30);
 }
 
 TEST(History, AnEntryOfAnotherClassIsNotDecodedInline) {
   Shape_Scene s;
-  Held<KOF_Widestring> title((new KOF_Widestring)->KOF_init());
-  for (uint32_t type : {13u, 14u, 13u, 14u}) s.edit->HK_record_history_type(title, type);
+  ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init());
+  for (uint32_t type : {13u, 14u, 13u, 14u}) s.edit->HK_record_history_type(title.get(), type);
   // Entries: 13, 14 (transition 13... ) -- find the last draw-part entry.
   uint32_t index = 0;
   for (uint32_t i = 0; i < s.edit->KOT_history_step_count(); ++i)
     if (s.edit->history_types->elements[i] == HK_HISTORY_DRAW_PART && i == 3) index = i;
   ASSERT_EQ(index, 3u);
   // Its archive replaced by one of a source part.
-  Held<KOT_Binary_Dictionary_Coder> coder((new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
+  ZQ_Ref<KOT_Binary_Dictionary_Coder> coder((new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
       0, nullptr, nullptr, KOT_encoding_options_record_for(KOT_ENCODING_COPY)));
   coder->set_KOT_does_encode_class(1);
   coder->KOT_encode_root_object(s.g->source_part);
-  Held<KOF_Bytes> bytes((new KOF_Bytes)->KOF_init());
-  ASSERT_EQ(KOF_compress_string_to_bytes(coder->get_KOT_encoding(), bytes), 0);
+  ZQ_Ref<KOF_Bytes> bytes((new KOF_Bytes)->KOF_init());
+  ASSERT_EQ(KOF_compress_string_to_bytes(coder->get_KOT_encoding(), bytes.get()), 0);
   ASSERT_NE(KOF_text(coder->get_KOT_encoding()).find("HK_Shape_Source"), std::string::npos);
-  s.edit->history_archives->elements[3]->KOF_copy_contents_of(bytes);
+  s.edit->history_archives->elements[3]->KOF_copy_contents_of(bytes.get());
   s.edit->last_history_index = 0;
   Console_Reports quiet;
   Quiet_Log quiet_log;
@@ -537,7 +537,7 @@ TEST(EditArchive, SavedColoursTravelUnderTheAttributesKeyNames) {
   HK_set_color_record(a->fill_color, KOT_Color_Record{0, 0.3f, 0.3f, 0.3f, 1, 0, 0, -1});
   s.edit->set_HK_rotation_angle(0.25);
   s.edit->HK_set_highlight(4);
-  Held<KOT_Binary_Dictionary_Coder> coder((new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
+  ZQ_Ref<KOT_Binary_Dictionary_Coder> coder((new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
       0, nullptr, nullptr, KOT_encoding_options_record_for(KOT_ENCODING_COPY)));
   coder->KOT_encode_root_object(s.edit);
   const std::string keys = [&] {
@@ -548,15 +548,15 @@ TEST(EditArchive, SavedColoursTravelUnderTheAttributesKeyNames) {
   }();
   for (const char *key : {"rotation_angle", "highlight_mode", "stroke_mode", "fill_color", "gradient_end_color"})
     EXPECT_NE(keys.find(key), std::string::npos) << key << " in " << keys;
-  Held<KOF_String> archive((new KOF_String)->KOF_init());
+  ZQ_Ref<KOF_String> archive((new KOF_String)->KOF_init());
   archive->KOF_copy_contents_of(coder->get_KOT_encoding());
   // Read into a fresh graphic's edit part: highlighted, normal colours known.
   Shape_Scene t;
-  Held<KOT_Binary_Dictionary_Coder> reader((new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
+  ZQ_Ref<KOT_Binary_Dictionary_Coder> reader((new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
       0, nullptr, nullptr, KOT_encoding_options_record_for(KOT_ENCODING_COPY)));
-  reader->set_KOT_owner(t.g);  // an edit part takes its master from the coder
+  reader->set_KOT_owner(t.g.get());  // an edit part takes its master from the coder.get()
   t.edit->KOF_retain();
-  ZQ_Root *back = reader->KOT_decode_root_object_from_string(t.edit, archive);
+  ZQ_Root *back = reader->KOT_decode_root_object_from_string(t.edit, archive.get());
   ASSERT_EQ(back, static_cast<ZQ_Root *>(t.edit));
   back->KOF_release();
   EXPECT_DOUBLE_EQ(t.edit->get_HK_rotation_angle(), 0.25);
@@ -571,14 +571,14 @@ TEST(EditSeams, InterfacesReportUntilAClassTakesThemOn) {
   {
     Console_Reports reports;
     // The engine's frame-geometry adapter takes the frame adapter on.
-    Held<HK_Frame_Adapter_Interface> adapter(HK_new_frame_adapter());
+    ZQ_Ref<HK_Frame_Adapter_Interface> adapter(HK_new_frame_adapter());
     EXPECT_EQ(adapter->get_KOF_class(), KOF_class_from_name(HK_FRAME_ADAPTER_CLASS));
     EXPECT_NE(adapter->get_KOF_class(), HK_Frame_Adapter_Interface::KOF_class_record());
     adapter->HK_bind_to_graphic(nullptr);
     adapter->HK_adapter_set_frame(rect(0, 0, 1, 1));
     EXPECT_EQ(reports.count(), 0u);
     // No pop-up behaviour class exists yet: the interface reports.
-    Held<HK_Popup_Behaviour_Interface> popup(HK_new_popup_behaviour(nullptr));
+    ZQ_Ref<HK_Popup_Behaviour_Interface> popup(HK_new_popup_behaviour(nullptr));
     popup->HK_set_context_menu(nullptr);
     EXPECT_EQ(reports.count(), 1u);
   }
@@ -600,9 +600,9 @@ TEST(EditSeams, InterfacesReportUntilAClassTakesThemOn) {
 }
 
 TEST(EditSeams, AShadowedCircleIsDrawnOncePerShadowCopyAndOnceItself) {
-  Held<HK_Page_Point_Mapping> mapping((new HK_Page_Point_Mapping)->KOF_init());
+  ZQ_Ref<HK_Page_Point_Mapping> mapping((new HK_Page_Point_Mapping)->KOF_init());
   KOT_set_run_mode(1);
-  Held<KOT_Graphic_Master> g(HK_Circle::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+  ZQ_Ref<KOT_Graphic_Master> g(HK_Circle::HK_class_information()->HK_new_graphic_with_parent(nullptr));
   g->edit_part->does_draw_through_edit_part = 0;
   auto *draw = static_cast<HK_Circle_Draw *>(g->draw_part);
   auto *style = static_cast<HK_Graphic_Style_Attributes *>(draw->attributes);
@@ -610,9 +610,9 @@ TEST(EditSeams, AShadowedCircleIsDrawnOncePerShadowCopyAndOnceItself) {
   draw->HK_pull_source_data();
   auto strokes = [&](uint32_t shadow) {
     style->shadow_type = shadow;
-    Held<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
+    ZQ_Ref<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
     c->culling = 0;
-    draw->HK_draw_in_context(c);
+    draw->HK_draw_in_context(c.get());
     const std::string calls = KOF_text(c->get_HK_recorded_calls());
     size_t n = 0;
     for (size_t at = calls.find("stroke"); at != std::string::npos; at = calls.find("stroke", at + 1)) n++;
@@ -625,8 +625,8 @@ TEST(EditSeams, AShadowedCircleIsDrawnOncePerShadowCopyAndOnceItself) {
 
 TEST(EditBase, TheCreationToolMakesASelectedBlueGraphic) {
   KOT_set_run_mode(1);
-  Held<ZQ_Root> made(HK_Shape_Edit::HK_new_graphic_of_kind_variant_parent(HK_Shape::KOF_class_record(), 0, nullptr));
-  auto *g = dynamic_cast<KOT_Graphic_Master *>(made.p);
+  ZQ_Ref<ZQ_Root> made(HK_Shape_Edit::HK_new_graphic_of_kind_variant_parent(HK_Shape::KOF_class_record(), 0, nullptr));
+  auto *g = dynamic_cast<KOT_Graphic_Master *>(made.get());
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->get_KOF_class(), HK_Shape::KOF_class_record());
   EXPECT_EQ(g->edit_part->is_selected, 1);
@@ -642,9 +642,9 @@ TEST(EditBase, TheCreationToolMakesASelectedBlueGraphic) {
 TEST(EditBase, ThePointerReadOutFollowsAShownPanelThroughTheDrag) {
   for (uint32_t dismiss_kind : {1u, 0u}) {
     Shape_Scene s;
-    Held<ZQT_Readout> readout(static_cast<ZQT_Readout *>((new ZQT_Readout)->KOF_init()));
+    ZQ_Ref<ZQT_Readout> readout(static_cast<ZQT_Readout *>((new ZQT_Readout)->KOF_init()));
     readout->set_KOT_dismiss_kind(dismiss_kind);
-    s.layer_edit->readout = readout;
+    s.layer_edit->readout = readout.get();
     s.edit->is_selected = 1;
     s.draw()->does_draw = 0;
     s.event(1, 0, 0);
@@ -665,18 +665,18 @@ TEST(EditBase, EditModeTwoHandsResizeEventsToPointEditing) {
   s.place(rect(0, 0, 4, 2));
   s.edit->is_selected = 1;
   s.edit->size_state = KOT_SIZE_STATE_FIXED;
-  Held<KOT_Event_Record> e((new KOT_Event_Record)->KOF_init());
+  ZQ_Ref<KOT_Event_Record> e((new KOT_Event_Record)->KOF_init());
   e->type = 1;
   e->location = KOT_Point{4, 2};
   s.edit->set_KOT_edit_mode(HK_EDIT_MODE_POINTS);
   {
     Console_Reports reports;  // the affine shape has no points to edit
-    EXPECT_EQ(s.edit->KOT_resize_with_event_record(e), 0);
+    EXPECT_EQ(s.edit->KOT_resize_with_event_record(e.get()), 0);
     EXPECT_EQ(reports.count(), 1u);
   }
   EXPECT_EQ(s.edit->resize_state, uint32_t(HK_RESIZE_STATE_NONE));
   s.edit->set_KOT_edit_mode(HK_EDIT_MODE_FRAME);
-  s.edit->KOT_resize_with_event_record(e);
+  s.edit->KOT_resize_with_event_record(e.get());
   EXPECT_EQ(s.edit->resize_state, uint32_t(HK_RESIZE_STATE_RESIZING));
 }
 
@@ -691,22 +691,22 @@ TEST(EditBase, TheVertexHelperIsMadeOnceAndLeadsToTheEditedLabelsFont) {
   s.edit->HK_set_label_font(nullptr);
   EXPECT_TRUE(label_coder_calls.empty());
 
-  Held<HK_Graphic_Master> label((new HK_Graphic_Master)->KOF_init());
-  Held<ZQT_Font_Source> source(static_cast<ZQT_Font_Source *>((new ZQT_Font_Source)->KOF_init()));
-  Held<ZQ_Root> font((new ZQ_Root)->KOF_init());
-  source->font = font;
-  label->source_part = source;
-  helper_edited_graphic = label;
+  ZQ_Ref<HK_Graphic_Master> label((new HK_Graphic_Master)->KOF_init());
+  ZQ_Ref<ZQT_Font_Source> source(static_cast<ZQT_Font_Source *>((new ZQT_Font_Source)->KOF_init()));
+  ZQ_Ref<ZQ_Root> font((new ZQ_Root)->KOF_init());
+  source->font = font.get();
+  label->source_part = source.get();
+  helper_edited_graphic = label.get();
   HK_set_vertex_index_helper_class(ZQT_Vertex_Helper::KOF_class_record());
   s.edit->HK_ensure_vertex_index_helper();
   auto *helper = dynamic_cast<ZQT_Vertex_Helper *>(s.draw()->vertex_index_helper);
   ASSERT_NE(helper, nullptr);
-  EXPECT_EQ(helper->owner, static_cast<ZQ_Root *>(s.g));
+  EXPECT_EQ(helper->owner, static_cast<ZQ_Root *>(s.g.get()));
   s.edit->HK_ensure_vertex_index_helper();
   EXPECT_EQ(s.draw()->vertex_index_helper, helper);  // kept, not replaced
-  EXPECT_EQ(s.edit->HK_vertex_index_helper_font(), font.p);
-  s.edit->HK_set_label_font_refit(font, 1);
-  s.edit->HK_set_label_font(font);
+  EXPECT_EQ(s.edit->HK_vertex_index_helper_font(), font.get());
+  s.edit->HK_set_label_font_refit(font.get(), 1);
+  s.edit->HK_set_label_font(font.get());
   EXPECT_EQ(label_coder_calls, (std::vector<std::string>{"edited font 1", "edited font 0"}));
 
   HK_set_vertex_index_helper_class(nullptr);
@@ -717,12 +717,12 @@ TEST(EditBase, TheVertexHelperIsMadeOnceAndLeadsToTheEditedLabelsFont) {
 
 TEST(EditBase, PaletteChangesResolveColoursAndReachTheHelpersGraphics) {
   Shape_Scene s;
-  Held<KOT_Color_Value> red((new KOT_Color_Value)->KOF_init());
-  HK_set_color_record(red, KOT_Color_Record{KOT_COLOR_MODEL_RGB, 1, 0, 0, 1, 0, 0, -1});
-  Held<KOF_Object_Array> own((new KOF_Object_Array)->KOF_init());
-  KOF_object_array_append(own, red);
-  Held<KOT_Palette_Resolver> resolver((new KOT_Palette_Resolver)->KOF_init());
-  resolver->set_KOT_own_colors(own);
+  ZQ_Ref<KOT_Color_Value> red((new KOT_Color_Value)->KOF_init());
+  HK_set_color_record(red.get(), KOT_Color_Record{KOT_COLOR_MODEL_RGB, 1, 0, 0, 1, 0, 0, -1});
+  ZQ_Ref<KOF_Object_Array> own((new KOF_Object_Array)->KOF_init());
+  KOF_object_array_append(own.get(), red.get());
+  ZQ_Ref<KOT_Palette_Resolver> resolver((new KOT_Palette_Resolver)->KOF_init());
+  resolver->set_KOT_own_colors(own.get());
   // The stroke refers to entry 0 of the own palette; the fill to no palette.
   HK_set_color_record(s.style()->stroke_color, KOT_Color_Record{KOT_COLOR_MODEL_RGB, 0, 1, 0, 1, 0,
                                                                 KOT_OWN_PALETTE_NUMBER, 0});
@@ -731,12 +731,12 @@ TEST(EditBase, PaletteChangesResolveColoursAndReachTheHelpersGraphics) {
   Shape_Scene other;
   HK_set_color_record(other.style()->fill_color, KOT_Color_Record{KOT_COLOR_MODEL_RGB, 0, 1, 0, 1, 0,
                                                                   KOT_OWN_PALETTE_NUMBER, 0});
-  helper_edited_graphic = other.g;
+  helper_edited_graphic = other.g.get();
   HK_set_vertex_index_helper_class(ZQT_Vertex_Helper::KOF_class_record());
   s.edit->HK_ensure_vertex_index_helper();
   HK_set_vertex_index_helper_class(nullptr);
   s.g->bounds_part->image_cache_state = KOT_IMAGE_CACHE_VALID;
-  s.edit->HK_did_edit(resolver);
+  s.edit->HK_did_edit(resolver.get());
   helper_edited_graphic = nullptr;
   EXPECT_FLOAT_EQ(s.style()->stroke_color->color.component_1, 1);
   EXPECT_FLOAT_EQ(s.style()->stroke_color->color.component_2, 0);
@@ -748,17 +748,17 @@ TEST(EditBase, PaletteChangesResolveColoursAndReachTheHelpersGraphics) {
 TEST(EditBase, MenuTitlesComeFromTheEngineBundlesTable) {
   const std::string bundles =
       (std::filesystem::path(ZQ_TEST_DATA_DIR).parent_path().parent_path() / "resources" / "Bundles").string();
-  Held<KOF_String> saved_root((new KOF_String)->KOF_init());
+  ZQ_Ref<KOF_String> saved_root((new KOF_String)->KOF_init());
   if (KOF_String *root = KOT_Bundle_Loader::KOT_frameworks_directory())
     saved_root->KOF_copy_characters_length(root->characters, root->length);
-  Held<KOF_String> root((new KOF_String)->KOF_init());
+  ZQ_Ref<KOF_String> root((new KOF_String)->KOF_init());
   root->KOF_copy_characters_length(bundles.data(), static_cast<uint32_t>(bundles.size()));
-  KOT_Bundle_Loader::KOT_set_frameworks_directory(root);
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(root.get());
   const char *saved_lang = std::getenv("LC_ALL");
   const std::string saved_lang_text = saved_lang ? saved_lang : "";
-  Held<KOT_User_Facility> facility((new KOT_User_Facility)->KOT_init_with_kind(1));
+  ZQ_Ref<KOT_User_Facility> facility((new KOT_User_Facility)->KOT_init_with_kind(1));
   Shape_Scene s;
-  s.document->user_facility = facility;
+  s.document->user_facility = facility.get();
   struct Case {
     const char *language;
     std::vector<std::string> titles;
@@ -768,23 +768,23 @@ TEST(EditBase, MenuTitlesComeFromTheEngineBundlesTable) {
   for (const Case &k : cases) {
     setenv("LC_ALL", k.language, 1);
     Console_Reports reports;  // the pop-up behaviour is a later class
-    Held<HK_Context_Menu> menu(s.edit->HK_build_context_menu(nullptr));
+    ZQ_Ref<HK_Context_Menu> menu(s.edit->HK_build_context_menu(nullptr));
     ASSERT_EQ(menu->get_HK_item_count(), 4u);
     for (uint32_t i = 0; i < 3; i++) EXPECT_EQ(menu->HK_item_at(i + 1)->title->KOF_utf8_value(), k.titles[i]) << k.language;
     // Titles of more than one word come through whole, without quotes.
-    Held<KOF_String> bundle((new KOF_String)->KOF_init());
+    ZQ_Ref<KOF_String> bundle((new KOF_String)->KOF_init());
     bundle->KOF_copy_characters_length("Quorvel_HK", 10);
-    Held<KOT_Bundle_Loader> loader((new KOT_Bundle_Loader)->KOT_init_with_user_facility_bundle_name(facility, bundle));
-    Held<KOF_String> text((new KOF_String)->KOF_init());
-    Held<KOF_String> key((new KOF_String)->KOF_init());
+    ZQ_Ref<KOT_Bundle_Loader> loader((new KOT_Bundle_Loader)->KOT_init_with_user_facility_bundle_name(facility.get(), bundle.get()));
+    ZQ_Ref<KOF_String> text((new KOF_String)->KOF_init());
+    ZQ_Ref<KOF_String> key((new KOF_String)->KOF_init());
     key->KOF_copy_characters_length("stop_edit_title", 15);
-    Held<KOF_String> table((new KOF_String)->KOF_init());
+    ZQ_Ref<KOF_String> table((new KOF_String)->KOF_init());
     table->KOF_copy_characters_length("HKB_peak_menu", 13);
-    loader->KOT_localize_string_key_table(text, key, table);
-    EXPECT_EQ(KOF_text(text), k.stop_edit) << k.language;
+    loader->KOT_localize_string_key_table(text.get(), key.get(), table.get());
+    EXPECT_EQ(KOF_text(text.get()), k.stop_edit) << k.language;
   }
   if (saved_lang) setenv("LC_ALL", saved_lang_text.c_str(), 1);
   else unsetenv("LC_ALL");
   s.document->user_facility = nullptr;
-  KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root);
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root.get());
 }

@@ -14,9 +14,9 @@
 namespace {
 
 struct Formula {
-  Held<HK_Formula> f{(new HK_Formula)->HK_init_with_text(nullptr)};
-  Held<KOF_String> text{key("")};
-  Formula() { f->set_HK_formula_text(text); }
+  ZQ_Ref<HK_Formula> f{(new HK_Formula)->HK_init_with_text(nullptr)};
+  ZQ_Ref<KOF_String> text{key("")};
+  Formula() { f->set_HK_formula_text(text.get()); }
   void evaluate(const char *formula) {
     text->set_KOF_length(0);
     text->KOF_append_characters_length(formula, static_cast<uint32_t>(std::strlen(formula)));
@@ -38,10 +38,10 @@ TEST(Formula, EvaluatesExpressionsOverTheMathematicalFunctions) {
         << k.text << " " << KOF_text(x.f->get_HK_script_session()->get_KOM_compiler_faults()->text);
     EXPECT_NEAR(x.f->get_HK_cursor_value(), k.value, 1e-12) << k.text;
   }
-  Held<KOF_String> shown(key(""));
+  ZQ_Ref<KOF_String> shown(key(""));
   x.evaluate("2.5");
-  x.f->HK_write_cursor_value_text(shown);
-  EXPECT_EQ(KOF_text(shown), "2.5");
+  x.f->HK_write_cursor_value_text(shown.get());
+  EXPECT_EQ(KOF_text(shown.get()), "2.5");
 }
 
 TEST(Formula, FailuresKeepTheCursorValueAndTheSessionsFaults) {
@@ -81,8 +81,8 @@ TEST(Formula, MoreThanOneExpressionIsRefusedBeforeRunning) {
 
 TEST(Formula, ProgramTextIsTheFixedTextsAroundTheFormula) {
   Formula x;
-  Held<KOF_String> formula(key("x+1"));
-  x.f->HK_prelude_text(formula);
+  ZQ_Ref<KOF_String> formula(key("x+1"));
+  x.f->HK_prelude_text(formula.get());
   const std::string program = KOF_text(x.f->get_HK_source_buffer());
   EXPECT_EQ(std::strlen(HK_formula_prelude), 826u);
   EXPECT_EQ(std::strlen(HK_formula_block_head), 226u);

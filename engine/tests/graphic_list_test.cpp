@@ -34,12 +34,12 @@ void expect_rect(const KOT_Rectangle &r, double x0, double y0, double x1, double
 
 // A list of boxes under one layer; the layer owns them.
 struct Boxes {
-  Held<HK_Layer> layer{zqt_new_layer()};
-  Held<HK_Graphic_List> list{(new HK_Graphic_List)->init_HK_with_capacity_frame_adapter(4, 0)};
+  ZQ_Ref<HK_Layer> layer{zqt_new_layer()};
+  ZQ_Ref<HK_Graphic_List> list{(new HK_Graphic_List)->init_HK_with_capacity_frame_adapter(4, 0)};
   std::vector<ZQT_Box *> boxes;
   explicit Boxes(int n) {
     for (int i = 0; i < n; ++i) {
-      ZQT_Box *b = zqt_new_box(layer, rect(0, 0, 4, 2));
+      ZQT_Box *b = zqt_new_box(layer.get(), rect(0, 0, 4, 2));
       layer->get_HK_graphic_list()->HK_add_graphic(b);
       list->HK_add_graphic(b);
       boxes.push_back(b);
@@ -50,7 +50,7 @@ struct Boxes {
 TEST(FrameAdapter, RectangleOperationsSendTheComputedFrameAndPull) {
   Boxes f(1);
   ZQT_Box *box = f.boxes[0];
-  Held<HK_Frame_Geometry_Adapter> a((new HK_Frame_Geometry_Adapter)->KOF_init());
+  ZQ_Ref<HK_Frame_Geometry_Adapter> a((new HK_Frame_Geometry_Adapter)->KOF_init());
   a->set_HK_adapter_pulls_draw_data(1);
   a->HK_bind_to_graphic(box);
   struct Case {
@@ -69,7 +69,7 @@ TEST(FrameAdapter, RectangleOperationsSendTheComputedFrameAndPull) {
   };
   int frames = zqt_source(box)->frames, pulls = zqt_draw(box)->pulls;
   for (const Case &c : cases) {
-    c.apply(a);
+    c.apply(a.get());
     expect_rect(box->bounds_part->bounds.reference, c.x0, c.y0, c.x1, c.y1);
     EXPECT_EQ(zqt_source(box)->frames, ++frames);
     EXPECT_EQ(zqt_draw(box)->pulls, ++pulls);
@@ -79,7 +79,7 @@ TEST(FrameAdapter, RectangleOperationsSendTheComputedFrameAndPull) {
 TEST(FrameAdapter, TransformsRotateAboutAPointAndFlipOnlyForKnownKinds) {
   Boxes f(1);
   ZQT_Box *box = f.boxes[0];
-  Held<HK_Frame_Geometry_Adapter> a((new HK_Frame_Geometry_Adapter)->KOF_init());
+  ZQ_Ref<HK_Frame_Geometry_Adapter> a((new HK_Frame_Geometry_Adapter)->KOF_init());
   a->HK_bind_to_graphic(box);
   a->HK_adapter_rotate_about_by({1, 1}, M_PI / 2);
   const KOT_Transform t = zqt_source(box)->last_transform;
@@ -99,9 +99,9 @@ TEST(FrameAdapter, TransformsRotateAboutAPointAndFlipOnlyForKnownKinds) {
 
 TEST(GraphicList, InsertionOrderAndMembershipNeverRetain) {
   Boxes f(3);
-  HK_Graphic_List *l = f.list;
+  HK_Graphic_List *l = f.list.get();
   ZQT_Box *a = f.boxes[0], *b = f.boxes[1], *c = f.boxes[2];
-  Held<HK_Graphic_List> other((new HK_Graphic_List)->init_HK_with_capacity_frame_adapter(0, 0));
+  ZQ_Ref<HK_Graphic_List> other((new HK_Graphic_List)->init_HK_with_capacity_frame_adapter(0, 0));
   other->HK_insert_graphic_at_index(a, 1);  // beyond the count: nothing
   EXPECT_EQ(other->get_HK_graphic_count(), 0u);
   other->HK_insert_graphic_at_index(a, 0);
@@ -114,7 +114,7 @@ TEST(GraphicList, InsertionOrderAndMembershipNeverRetain) {
   EXPECT_EQ(other->HK_graphic_at_index(1), a);
   EXPECT_EQ(other->HK_graphic_at_index(2), b);
   other->HK_remove_graphic(c);
-  EXPECT_TRUE(l->HK_shares_graphic_with(other));
+  EXPECT_TRUE(l->HK_shares_graphic_with(other.get()));
   EXPECT_FALSE(other->HK_add_graphic_once(a));
 
   EXPECT_EQ(l->HK_move_graphic_forward(c), 2u);  // front-most stays
@@ -125,7 +125,7 @@ TEST(GraphicList, InsertionOrderAndMembershipNeverRetain) {
   EXPECT_EQ(l->HK_move_graphic_to_front(c), 0u);
   EXPECT_EQ(l->get_HK_last_graphic(), c);
   EXPECT_EQ(l->HK_move_graphic_backward(a), 0u);  // back-most stays
-  EXPECT_EQ(l->HK_index_of_graphic(other), KOF_NOT_FOUND);
+  EXPECT_EQ(l->HK_index_of_graphic(other.get()), KOF_NOT_FOUND);
 
   const int destroyed = zqt_boxes_destroyed;
   l->HK_remove_all_graphics();
@@ -163,13 +163,13 @@ TEST(GraphicList, UnionBoundsCoverDrawnGraphicsOnly) {
 
 TEST(GraphicList, PlacementAroundACentreAnchorsEachGraphicOutward) {
   Boxes f(9);  // one more graphic than pairs
-  Held<KOG_Float_Point_Array> pairs((new KOG_Float_Point_Array)->KOF_init_with_capacity(16));
+  ZQ_Ref<KOG_Float_Point_Array> pairs((new KOG_Float_Point_Array)->KOF_init_with_capacity(16));
   for (int k = 0; k < 8; ++k) {
     const double angle = k * M_PI / 4;
-    KOG_float_point_array_append(pairs, {float(0.5 + 0.3 * std::cos(angle)), float(0.5 + 0.3 * std::sin(angle))});
-    KOG_float_point_array_append(pairs, {float(0.5 + 0.4 * std::cos(angle)), float(0.5 + 0.4 * std::sin(angle))});
+    KOG_float_point_array_append(pairs.get(), {float(0.5 + 0.3 * std::cos(angle)), float(0.5 + 0.3 * std::sin(angle))});
+    KOG_float_point_array_append(pairs.get(), {float(0.5 + 0.4 * std::cos(angle)), float(0.5 + 0.4 * std::sin(angle))});
   }
-  f.list->HK_place_around_center_transform(pairs, KOT_Transform{100, 0, 0, 100, 0, 0});
+  f.list->HK_place_around_center_transform(pairs.get(), KOT_Transform{100, 0, 0, 100, 0, 0});
   // Which point of its 4 x 2 frame each box was anchored by, in order:
   // left centre, bottom-left, bottom centre, bottom-right, right centre,
   // top-right, top centre, top-left.
@@ -186,7 +186,7 @@ TEST(GraphicList, PlacementAroundACentreAnchorsEachGraphicOutward) {
   EXPECT_EQ(zqt_source(f.boxes[8])->frames, 0);
   EXPECT_EQ(zqt_draw(f.boxes[0])->pulls, 1);  // the list's adapter pulls
 
-  f.list->HK_place_top_centers_at_transform(pairs, KOT_Transform{1, 0, 0, 1, 0, 0});
+  f.list->HK_place_top_centers_at_transform(pairs.get(), KOT_Transform{1, 0, 0, 1, 0, 0});
   EXPECT_EQ(zqt_source(f.boxes[7])->frames, 2);
   EXPECT_EQ(zqt_source(f.boxes[8])->frames, 0);
 }
@@ -222,25 +222,25 @@ TEST(GraphicList, FlagForwardingReachesEveryEditPartThatAnswers) {
 
 TEST(GraphicList, ResizeCopiesThePrototypeAndAnOwningListReleasesWhatItDrops) {
   Boxes f(0);
-  Held<ZQT_Box> prototype(zqt_new_box(f.layer, rect(1, 2, 3, 4)));
-  prototype->set_KOT_owning_graph(f.layer);
+  ZQ_Ref<ZQT_Box> prototype(zqt_new_box(f.layer.get(), rect(1, 2, 3, 4)));
+  prototype->set_KOT_owning_graph(f.layer.get());
   HK_Graphic_List *master = f.layer->get_HK_graphic_list();
-  ASSERT_TRUE(master->HK_resize_to_with_prototype(3, prototype));
+  ASSERT_TRUE(master->HK_resize_to_with_prototype(3, prototype.get()));
   ASSERT_EQ(master->get_HK_graphic_count(), 3u);
   for (uint32_t i = 0; i < 3; ++i) {
     KOT_Graphic_Master *copy = master->HK_graphic_at_index(i);
     ASSERT_NE(copy, nullptr);
-    EXPECT_NE(copy, prototype.p);
+    EXPECT_NE(copy, prototype.get());
     EXPECT_EQ(copy->get_KOF_class(), ZQT_Box::KOF_class_record());
-    EXPECT_EQ(copy->get_KOT_owning_graph(), f.layer.p);
+    EXPECT_EQ(copy->get_KOT_owning_graph(), f.layer.get());
   }
   const int destroyed = zqt_boxes_destroyed;
-  EXPECT_FALSE(master->HK_resize_to_with_prototype(1, prototype));  // nothing to copy
+  EXPECT_FALSE(master->HK_resize_to_with_prototype(1, prototype.get()));  // nothing to copy
   EXPECT_EQ(zqt_boxes_destroyed, destroyed + 2);
   // A list that does not own its graphics drops them without releasing.
-  Held<HK_Graphic_List> view((new HK_Graphic_List)->init_HK_with_capacity_frame_adapter(0, 0));
+  ZQ_Ref<HK_Graphic_List> view((new HK_Graphic_List)->init_HK_with_capacity_frame_adapter(0, 0));
   view->HK_add_graphic(master->HK_graphic_at_index(0));
-  view->HK_resize_to_with_prototype(0, prototype);
+  view->HK_resize_to_with_prototype(0, prototype.get());
   EXPECT_EQ(zqt_boxes_destroyed, destroyed + 2);
 }
 
@@ -249,9 +249,9 @@ std::string encoded_list(HK_Graphic_List *list, uint32_t type) {
   KOT_Encoding_Options_Record o{};
   o.encoding_type = type;
   o.does_decode_class = 1;
-  Held<KOF_String> out((new KOF_String)->KOF_init_with_capacity(64));
-  KOT_Dictionary_Coder::KOT_encode_root_object_into_string_document_options(list, out, nullptr, o);
-  return KOF_text(out);
+  ZQ_Ref<KOF_String> out((new KOF_String)->KOF_init_with_capacity(64));
+  KOT_Dictionary_Coder::KOT_encode_root_object_into_string_document_options(list, out.get(), nullptr, o);
+  return KOF_text(out.get());
 }
 
 size_t occurrences(const std::string &text, const std::string &word) {
@@ -261,10 +261,10 @@ size_t occurrences(const std::string &text, const std::string &word) {
 }
 
 TEST(GraphicListArchive, TextHoldsTheNoteAndOneEntryPerSavedGraphicBinaryNoNote) {
-  Held<HK_Layer> layer(zqt_new_layer());
+  ZQ_Ref<HK_Layer> layer(zqt_new_layer());
   HK_Graphic_List *list = layer->get_HK_graphic_list();
   for (int i = 0; i < 3; ++i) {
-    auto *g = static_cast<KOT_Graphic_Master *>(HK_Graphic_Master::HK_class_information()->HK_new_graphic_with_parent(layer));
+    auto *g = static_cast<KOT_Graphic_Master *>(HK_Graphic_Master::HK_class_information()->HK_new_graphic_with_parent(layer.get()));
     if (i == 1) g->set_KOT_is_archivable(0);
     list->HK_add_graphic(g);
   }
@@ -284,15 +284,15 @@ TEST(GraphicListArchive, TextHoldsTheNoteAndOneEntryPerSavedGraphicBinaryNoNote)
 // elements name a class off the decodable list or no graphic.
 TEST(GraphicListArchive, DecodingReplacesOrAppendsAndMakesOnlyListedGraphicMasters) {
   for (uint32_t type : {0u, 1u}) {
-    Held<HK_Layer> source(zqt_new_layer());
+    ZQ_Ref<HK_Layer> source(zqt_new_layer());
     for (int i = 0; i < 3; ++i)
       source->get_HK_graphic_list()->HK_add_graphic(
-          HK_Graphic_Master::HK_class_information()->HK_new_graphic_with_parent(source));
+          HK_Graphic_Master::HK_class_information()->HK_new_graphic_with_parent(source.get()));
     KOT_Encoding_Options_Record o{};
     o.encoding_type = type;
     o.does_decode_class = 1;
-    Held<KOF_String> archive((new KOF_String)->KOF_init_with_capacity(64));
-    KOT_Dictionary_Coder::KOT_encode_root_object_into_string_document_options(source->get_HK_graphic_list(), archive,
+    ZQ_Ref<KOF_String> archive((new KOF_String)->KOF_init_with_capacity(64));
+    KOT_Dictionary_Coder::KOT_encode_root_object_into_string_document_options(source->get_HK_graphic_list(), archive.get(),
                                                                             nullptr, o);
     for (uint8_t append : {0, 1}) {
       if (append && type == 1) continue;  // the flag is added as text
@@ -300,31 +300,31 @@ TEST(GraphicListArchive, DecodingReplacesOrAppendsAndMakesOnlyListedGraphicMaste
       HK_Graphic_List *target = f.layer->get_HK_graphic_list();
       f.list->HK_remove_all_graphics();
       const int destroyed = zqt_boxes_destroyed;
-      Held<KOT_Dictionary_Coder> c((new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, f.layer, o));
-      c->KOT_read_archive(archive);
+      ZQ_Ref<KOT_Dictionary_Coder> c((new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, f.layer.get(), o));
+      c->KOT_read_archive(archive.get());
       if (append) {
         KOF_String *value = c->KOT_append_key_characters("append_elements", 15);
         value->KOF_append_characters_length("YES", 3);
       }
-      target->KOF_decode_with_coder(c);
+      target->KOF_decode_with_coder(c.get());
       EXPECT_EQ(target->get_HK_graphic_count(), append ? 5u : 3u) << type;
       EXPECT_EQ(zqt_boxes_destroyed, destroyed + (append ? 0 : 2)) << type;
     }
   }
   // Off the list (the test box) or not a graphic master: nothing decodes.
   Quiet_Log quiet;
-  Held<HK_Layer> layer(zqt_new_layer());
-  layer->get_HK_graphic_list()->HK_add_graphic(zqt_new_box(layer, rect(0, 0, 1, 1)));
+  ZQ_Ref<HK_Layer> layer(zqt_new_layer());
+  layer->get_HK_graphic_list()->HK_add_graphic(zqt_new_box(layer.get(), rect(0, 0, 1, 1)));
   std::string text = encoded_list(layer->get_HK_graphic_list(), 0);
-  Held<HK_Graphic_List> back((new HK_Graphic_List)->init_HK_with_capacity_frame_adapter(0, 0));
+  ZQ_Ref<HK_Graphic_List> back((new HK_Graphic_List)->init_HK_with_capacity_frame_adapter(0, 0));
   KOT_Encoding_Options_Record o{};
   o.does_decode_class = 1;
-  Held<KOT_Dictionary_Coder> c((new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
-  Held<KOF_String> in((new KOF_String)->KOF_init_with_capacity(uint32_t(text.size())));
+  ZQ_Ref<KOT_Dictionary_Coder> c((new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
+  ZQ_Ref<KOF_String> in((new KOF_String)->KOF_init_with_capacity(uint32_t(text.size())));
   in->KOF_append_characters_length(text.data(), uint32_t(text.size()));
-  c->KOT_read_archive(in);
+  c->KOT_read_archive(in.get());
   const int destroyed = zqt_boxes_destroyed;
-  back->KOF_decode_with_coder(c);
+  back->KOF_decode_with_coder(c.get());
   EXPECT_EQ(back->get_HK_graphic_count(), 0u);
   EXPECT_EQ(zqt_boxes_destroyed, destroyed);
 }

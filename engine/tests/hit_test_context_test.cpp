@@ -10,7 +10,7 @@
 namespace {
 
 struct Hit {
-  Held<HK_Hit_Test_Context> c{(new HK_Hit_Test_Context)->KOF_init()};
+  ZQ_Ref<HK_Hit_Test_Context> c{(new HK_Hit_Test_Context)->KOF_init()};
   Hit() { c->HK_begin_hit_test_in_at(nullptr, {100, 50}); }
   // Paints bitmap pixel (column, row) alone: with the click at (100, 50)
   // pixel (5, 5) covers the view square from (99, 49) to (100, 50).
@@ -64,9 +64,9 @@ TEST(HitTestContext, BeginPutsThePointOnTheCentreCorner) {
   EXPECT_EQ(h.c->bounds.maximum.y, 55);
   // A second click starts again from the identity, whatever came before;
   // the event's tolerance is taken.
-  Held<KOT_Event_Record> event((new KOT_Event_Record)->KOF_init());
+  ZQ_Ref<KOT_Event_Record> event((new KOT_Event_Record)->KOF_init());
   event->hit_tolerance = 8.5;
-  h.c->HK_begin_hit_test_in_at(event, {10, 20});
+  h.c->HK_begin_hit_test_in_at(event.get(), {10, 20});
   EXPECT_EQ(h.c->get_HK_transform().tx, -4);
   EXPECT_EQ(h.c->get_HK_transform().ty, -14);
   EXPECT_EQ(h.c->get_HK_hit_tolerance(), 8.5);
@@ -98,9 +98,9 @@ TEST(HitTestContext, ToleranceDecidesTheTestedBox) {
 
 TEST(HitTestContext, ClearingBetweenGraphicsForgetsThePrevious) {
   Hit h;
-  Held<KOT_Color_Value> red(rgb_color(1, 0, 0));
+  ZQ_Ref<KOT_Color_Value> red(rgb_color(1, 0, 0));
   h.c->HK_set_line_width(3);
-  h.c->HK_set_stroke_color(red);
+  h.c->HK_set_stroke_color(red.get());
   h.c->HK_begin_path();
   h.c->HK_move_to({90, 49.5f});
   h.c->HK_line_to({110, 49.5f});

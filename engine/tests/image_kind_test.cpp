@@ -65,33 +65,33 @@ KOF_Bytes *bytes_of(const std::string &data) {
 void write_file(const std::string &path, const std::string &data) { std::ofstream(path, std::ios::binary) << data; }
 
 struct Image_Scene {
-  Held<HK_Page_Point_Mapping> mapping{(new HK_Page_Point_Mapping)->KOF_init()};
-  Held<KOT_Graphic_Master> g{nullptr};
+  ZQ_Ref<HK_Page_Point_Mapping> mapping{(new HK_Page_Point_Mapping)->KOF_init()};
+  ZQ_Ref<KOT_Graphic_Master> g{nullptr};
 
   Image_Scene() {
     mapping->HK_set_data_rect({{0, 0}, {300, 300}});
     mapping->HK_set_view_rect({{0, 0}, {300, 300}});
     mapping->HK_update_maps();
     KOT_set_run_mode(1);
-    g.p = HK_Image::HK_class_information()->HK_new_graphic_with_parent(nullptr);
-    draw()->coordinate_mapping = mapping;
+    g.reset(HK_Image::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+    draw()->coordinate_mapping = mapping.get();
     g->edit_part->does_draw_through_edit_part = 0;
   }
   HK_Image_Source *source() const { return static_cast<HK_Image_Source *>(g->source_part); }
   HK_Image_Draw *draw() const { return static_cast<HK_Image_Draw *>(g->draw_part); }
   // A link to `target` (absolute or relative) resolving through `owner`.
   void link_to(const std::string &target, bool absolute, KOT_Link_Owner *owner) {
-    Held<KOF_String> t(key(target.c_str()));
+    ZQ_Ref<KOF_String> t(key(target.c_str()));
     auto *link = (new KOT_Document_Link)->KOTN_init_with_owner_document(nullptr, owner);
-    if (absolute) link->set_KOTN_absolute_target(t);
-    else link->set_KOTN_relative_target(t);
+    if (absolute) link->set_KOTN_absolute_target(t.get());
+    else link->set_KOTN_relative_target(t.get());
     source()->set_HK_image_link(link);
   }
-  Held<Picture_Recorder> drawn() {
-    Held<Picture_Recorder> c(new Picture_Recorder);
+  ZQ_Ref<Picture_Recorder> drawn() {
+    ZQ_Ref<Picture_Recorder> c(new Picture_Recorder);
     c->KOF_init();
     c->culling = 0;
-    draw()->HK_draw_in_context(c);
+    draw()->HK_draw_in_context(c.get());
     return c;
   }
 };
@@ -107,14 +107,14 @@ using namespace image_kind_test;
 TEST(ImageKind, PictureIsStretchedOverTheBox) {
   Image_Scene s;
   s.link_to("/nowhere/picture.png", true, nullptr);
-  Held<KOF_Bytes> png(bytes_of(png_of(200, 100)));
-  s.source()->image_link->set_KOTN_link_data(png);
+  ZQ_Ref<KOF_Bytes> png(bytes_of(png_of(200, 100)));
+  s.source()->image_link->set_KOTN_link_data(png.get());
   ASSERT_EQ(s.draw()->HK_reload_image_from_link(), 1);
   EXPECT_DOUBLE_EQ(s.draw()->image_size.x, 200);
   EXPECT_DOUBLE_EQ(s.draw()->image_size.y, 100);
   s.source()->HK_set_frame(KOT_Rectangle{{20, 30}, {120, 130}});
   s.draw()->HK_pull_source_data();
-  Held<Picture_Recorder> c = s.drawn();
+  ZQ_Ref<Picture_Recorder> c = s.drawn();
   ASSERT_EQ(c->pictures, 1);
   EXPECT_DOUBLE_EQ(c->last.a11, 0.5);
   EXPECT_DOUBLE_EQ(c->last.a22, 1.0);
@@ -123,7 +123,7 @@ TEST(ImageKind, PictureIsStretchedOverTheBox) {
   EXPECT_EQ(c->last_size.x, 200.0f);
   // The picture goes over the fill.
   s.draw()->attributes->fill_mode = 1;
-  Held<Picture_Recorder> filled = s.drawn();
+  ZQ_Ref<Picture_Recorder> filled = s.drawn();
   EXPECT_NE(KOF_text(filled->get_HK_recorded_calls()).find("fill"), std::string::npos);
   EXPECT_EQ(filled->pictures, 1);
 }
@@ -134,12 +134,12 @@ TEST(ImageKind, LinksReadOnlyPicturesAndStayInTheBook) {
   write_file(root.file("x.png"), png_of(4, 4));
   write_file(root.file("a/book/inside.png"), png_of(8, 6));
   write_file(root.file("notes.txt"), "not a picture");
-  Held<KOT_Document_Folder> folder((new KOT_Document_Folder)->KOF_init());
-  Held<KOF_String> book(key(root.file("a/book").c_str()));
-  folder->KOTN_set_book_path(book);
-  Held<KOT_Link_Owner> owner(new KOT_Link_Owner);
+  ZQ_Ref<KOT_Document_Folder> folder((new KOT_Document_Folder)->KOF_init());
+  ZQ_Ref<KOF_String> book(key(root.file("a/book").c_str()));
+  folder->KOTN_set_book_path(book.get());
+  ZQ_Ref<KOT_Link_Owner> owner(new KOT_Link_Owner);
   owner->KOF_init();
-  owner->set_KOTN_document_folder(folder);
+  owner->set_KOTN_document_folder(folder.get());
   struct Case {
     std::string target;
     bool absolute;
@@ -154,7 +154,7 @@ TEST(ImageKind, LinksReadOnlyPicturesAndStayInTheBook) {
   };
   for (const Case &k : cases) {
     Image_Scene s;
-    s.link_to(k.target, k.absolute, owner);
+    s.link_to(k.target, k.absolute, owner.get());
     folder->KOTN_reset_to_book();
     uint8_t shown = 0;
     const std::string printed = stderr_of([&] { shown = s.draw()->HK_reload_image_from_link(); });
@@ -175,19 +175,19 @@ TEST(ImageKind, ArchiveCarriesThePictureBytes) {
   s.link_to(root.file("p.png"), true, nullptr);
   ASSERT_EQ(s.draw()->HK_reload_image_from_link(), 1);
   s.draw()->image_alpha = 0.5f;
-  Held<KOT_Binary_Dictionary_Coder> coder((new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
+  ZQ_Ref<KOT_Binary_Dictionary_Coder> coder((new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
       0, nullptr, nullptr, KOT_encoding_options_record_for(KOT_ENCODING_COPY)));
-  coder->KOT_encode_root_object(s.g);
-  Held<KOF_String> archive((new KOF_String)->KOF_init());
+  coder->KOT_encode_root_object(s.g.get());
+  ZQ_Ref<KOF_String> archive((new KOF_String)->KOF_init());
   archive->KOF_copy_contents_of(coder->get_KOT_encoding());
   std::filesystem::remove(root.file("p.png"));  // the bytes travel with the document
 
   Image_Scene back;
-  Held<KOT_Binary_Dictionary_Coder> reader((new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
+  ZQ_Ref<KOT_Binary_Dictionary_Coder> reader((new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
       0, nullptr, nullptr, KOT_encoding_options_record_for(KOT_ENCODING_COPY)));
   back.g->KOF_retain();
-  ZQ_Root *decoded = reader->KOT_decode_root_object_from_string(back.g, archive);
-  ASSERT_EQ(decoded, back.g.p);
+  ZQ_Root *decoded = reader->KOT_decode_root_object_from_string(back.g.get(), archive.get());
+  ASSERT_EQ(decoded, back.g.get());
   decoded->KOF_release();
   ASSERT_NE(back.draw()->image, nullptr);
   EXPECT_DOUBLE_EQ(back.draw()->image_size.x, 30);
@@ -199,17 +199,17 @@ TEST(ImageKind, ArchiveCarriesThePictureBytes) {
 TEST(ImageKind, CreationToolShowsTheDefaultPicture) {
   const std::string bundles =
       (std::filesystem::path(ZQ_TEST_DATA_DIR).parent_path().parent_path() / "resources" / "Bundles").string();
-  Held<KOF_String> saved((new KOF_String)->KOF_init());
+  ZQ_Ref<KOF_String> saved((new KOF_String)->KOF_init());
   if (KOF_String *old = KOT_Bundle_Loader::KOT_frameworks_directory())
     saved->KOF_copy_characters_length(old->characters, old->length);
-  Held<KOF_String> root(key(bundles.c_str()));
-  KOT_Bundle_Loader::KOT_set_frameworks_directory(root);
+  ZQ_Ref<KOF_String> root(key(bundles.c_str()));
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(root.get());
   KOT_User_Facility::KOT_shared_user_facility_of_kind(1);
   KOT_set_run_mode(1);
   ZQ_Root *made = HK_Image_Edit::HK_new_graphic_of_kind_variant_parent(HK_Image::KOF_class_record(), 0, nullptr);
-  KOT_Bundle_Loader::KOT_set_frameworks_directory(saved);
-  Held<KOT_Graphic_Master> g(dynamic_cast<KOT_Graphic_Master *>(made));
-  ASSERT_NE(g.p, nullptr);
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(saved.get());
+  ZQ_Ref<KOT_Graphic_Master> g(dynamic_cast<KOT_Graphic_Master *>(made));
+  ASSERT_NE(g.get(), nullptr);
   auto *draw = static_cast<HK_Image_Draw *>(g->draw_part);
   ASSERT_NE(draw->image, nullptr);
   EXPECT_EQ(draw->image_data_type, 2u);

@@ -43,8 +43,8 @@ const std::filesystem::path k_resources = std::filesystem::path(ZQ_TEST_DATA_DIR
 
 TEST(KindDescriptor, CircleTextsAndImagePaths) {
   Console_Reports reports;
-  Held<HK_Kind_Descriptor> d(describe("HK_Circle_Edit", 1));
-  ASSERT_NE(d.p, nullptr);
+  ZQ_Ref<HK_Kind_Descriptor> d(describe("HK_Circle_Edit", 1));
+  ASSERT_NE(d.get(), nullptr);
   EXPECT_EQ(utf8(d->HK_title_at(0)), "Circle");
   EXPECT_EQ(utf8(d->HK_identifier_at(0)), "Circle (Ellipse, etc.)");
   EXPECT_EQ(utf8(d->HK_tool_description_at(0)), "Select To Create A\nCircle, Ellipse, Wedge Section, etc.");
@@ -56,7 +56,7 @@ TEST(KindDescriptor, CircleTextsAndImagePaths) {
 }
 
 TEST(KindDescriptor, TextsMadeFromTitlesAndOutOfRangeDefaults) {
-  Held<HK_Kind_Descriptor> label(describe("HK_Label_Edit", 1));
+  ZQ_Ref<HK_Kind_Descriptor> label(describe("HK_Label_Edit", 1));
   EXPECT_EQ(utf8(label->HK_tool_description_at(0)), "Select To Create A\nLabel.");
   EXPECT_EQ(utf8(label->HK_identifier_at(0)), "Label");
   EXPECT_EQ(utf8(label->HK_title_at(1)), "Graphic");
@@ -64,7 +64,7 @@ TEST(KindDescriptor, TextsMadeFromTitlesAndOutOfRangeDefaults) {
   EXPECT_EQ(utf8(label->HK_tool_description_at(1)), "Click To Create A\nGraphic Of This Type.");
   EXPECT_EQ(label->HK_image_path_for_at(1, 0), nullptr);
   EXPECT_EQ(label->HK_editor_class_at(1), nullptr);
-  Held<HK_Kind_Descriptor> graph(describe("HK_Single_Coordinate_Graph_Edit", 1));
+  ZQ_Ref<HK_Kind_Descriptor> graph(describe("HK_Single_Coordinate_Graph_Edit", 1));
   EXPECT_EQ(graph->get_HK_variant_count(), 8u);
   EXPECT_EQ(utf8(graph->HK_identifier_at(1)), "X-Log Single Coordinate Graph");
   EXPECT_EQ(utf8(graph->HK_tool_description_at(1)), "Select To Create A\nX-Log Single Coordinate Graph.");
@@ -77,17 +77,17 @@ TEST(KindDescriptor, TextsMadeFromTitlesAndOutOfRangeDefaults) {
 TEST(KindDescriptor, EditorNamesOnlyInRunModeTwo) {
   Quiet_Log quiet;
   Console_Reports reports;
-  Held<HK_Kind_Descriptor> one(describe("HK_Circle_Edit", 1));
+  ZQ_Ref<HK_Kind_Descriptor> one(describe("HK_Circle_Edit", 1));
   EXPECT_EQ(one->get_HK_editor_class_names()->length, 1u);
   EXPECT_EQ(one->get_HK_editor_class_names()->elements[0]->length, 0u);
   EXPECT_EQ(one->HK_editor_class_at(0), nullptr);
-  Held<HK_Kind_Descriptor> two(describe("HK_Multiple_Coordinate_Graph_Edit", 2));
+  ZQ_Ref<HK_Kind_Descriptor> two(describe("HK_Multiple_Coordinate_Graph_Edit", 2));
   EXPECT_EQ(KOF_text(two->get_HK_editor_class_names()->elements[2]), "ACQR_Strip_Chart_Inspector");
   EXPECT_EQ(two->HK_editor_class_at(2), nullptr);  // not part of this program
 }
 
 TEST(KindDescriptor, SecondSelectionImageNameServesTheSelector) {
-  Held<HK_Kind_Descriptor> layer(describe("HK_Layer_Edit", 1));
+  ZQ_Ref<HK_Kind_Descriptor> layer(describe("HK_Layer_Edit", 1));
   EXPECT_EQ(KOF_text(layer->HK_selector_image_path_for_at(0, 0)), "/sio/HKF_Selection.png");
   EXPECT_EQ(KOF_text(layer->HK_image_path_for_at(0, 0)), "/sio/HKB_Layer.png");
   Loader_Double loader;
@@ -102,11 +102,11 @@ TEST(KindDescriptor, SecondSelectionImageNameServesTheSelector) {
 
 TEST(KindDescriptor, EmptySelectionImageNameIsReported) {
   Console_Reports reports;
-  Held<HK_Kind_Descriptor> d((new HK_Kind_Descriptor)->HK_init_with_bundle_name_length_variant_count("Quorvel_HK", 10, 2));
+  ZQ_Ref<HK_Kind_Descriptor> d((new HK_Kind_Descriptor)->HK_init_with_bundle_name_length_variant_count("Quorvel_HK", 10, 2));
   d->HK_finish_descriptor(1);
   EXPECT_EQ(reports.count(), 1u);
   EXPECT_EQ(d->HK_image_path_for_at(0, 0), nullptr);
-  Held<HK_Kind_Descriptor> big((new HK_Kind_Descriptor)->HK_init_with_bundle_name_length_variant_count("Quorvel_HK", 10, 40));
+  ZQ_Ref<HK_Kind_Descriptor> big((new HK_Kind_Descriptor)->HK_init_with_bundle_name_length_variant_count("Quorvel_HK", 10, 40));
   EXPECT_EQ(big->get_HK_variant_count(), 36u);
 }
 
@@ -161,31 +161,31 @@ ZQ_DEFINE_CLASS(ZQT_Chain, ZQ_Root, k_chain_methods, {})
 
 TEST(KindDescriptor, OpensTheResolvedEditorThroughTheUserFacility) {
   Quiet_Log quiet;
-  Held<HK_Kind_Descriptor> d((new HK_Kind_Descriptor)->HK_init_with_bundle_name_length_variant_count("Quorvel_HK", 10, 2));
-  Held<KOT_Graphic_Master> g((new KOT_Graphic_Master)->KOF_init());
+  ZQ_Ref<HK_Kind_Descriptor> d((new HK_Kind_Descriptor)->HK_init_with_bundle_name_length_variant_count("Quorvel_HK", 10, 2));
+  ZQ_Ref<KOT_Graphic_Master> g((new KOT_Graphic_Master)->KOF_init());
   {
     Console_Reports reports;
-    d->HK_open_editor_for_variant(g, 0);  // no editor class cached: nothing
+    d->HK_open_editor_for_variant(g.get(), 0);  // no editor class cached: nothing
     EXPECT_EQ(reports.count(), 0u);
   }
   d->editor_class_names->elements[0]->KOF_append_characters_length("ZQT_Editor", 10);
   EXPECT_EQ(d->HK_editor_class_at(0), ZQT_Editor::KOF_class_record());
   {
     Console_Reports reports;
-    d->HK_open_editor_for_variant(g, 0);  // no user facility
+    d->HK_open_editor_for_variant(g.get(), 0);  // no user facility.get()
     EXPECT_EQ(reports.count(), 1u);
-    d->HK_open_editor_for_variant(g, 5);  // out of range
+    d->HK_open_editor_for_variant(g.get(), 5);  // out of range
     EXPECT_EQ(reports.count(), 1u);
   }
-  Held<ZQT_Chain> facility(static_cast<ZQT_Chain *>((new ZQT_Chain)->KOF_init()));
-  Held<ZQT_Chain> document(static_cast<ZQT_Chain *>((new ZQT_Chain)->KOF_init()));
-  Held<ZQT_Chain> layer(static_cast<ZQT_Chain *>((new ZQT_Chain)->KOF_init()));
-  Held<ZQT_Chain> widget(static_cast<ZQT_Chain *>((new ZQT_Chain)->KOF_init()));
-  document->next = facility;
-  layer->next = document;
-  widget->next = layer;
-  g->widget = widget;
-  d->HK_open_editor_for_variant(g, 0);
-  EXPECT_EQ(shown_object, static_cast<ZQ_Root *>(g.p));
-  EXPECT_EQ(shown_facility, static_cast<ZQ_Root *>(facility.p));
+  ZQ_Ref<ZQT_Chain> facility(static_cast<ZQT_Chain *>((new ZQT_Chain)->KOF_init()));
+  ZQ_Ref<ZQT_Chain> document(static_cast<ZQT_Chain *>((new ZQT_Chain)->KOF_init()));
+  ZQ_Ref<ZQT_Chain> layer(static_cast<ZQT_Chain *>((new ZQT_Chain)->KOF_init()));
+  ZQ_Ref<ZQT_Chain> widget(static_cast<ZQT_Chain *>((new ZQT_Chain)->KOF_init()));
+  document->next = facility.get();
+  layer->next = document.get();
+  widget->next = layer.get();
+  g->widget = widget.get();
+  d->HK_open_editor_for_variant(g.get(), 0);
+  EXPECT_EQ(shown_object, static_cast<ZQ_Root *>(g.get()));
+  EXPECT_EQ(shown_facility, static_cast<ZQ_Root *>(facility.get()));
 }

@@ -42,8 +42,8 @@ void set_rgb(KOT_Color_Value *c, float r, float g, float b) {
 
 // The page's graphics, drawn through one identity mapping.
 struct Kinds_Page {
-  Held<HK_Page_Point_Mapping> mapping{(new HK_Page_Point_Mapping)->KOF_init()};
-  std::vector<Held<KOT_Graphic_Master>> graphics;
+  ZQ_Ref<HK_Page_Point_Mapping> mapping{(new HK_Page_Point_Mapping)->KOF_init()};
+  std::vector<ZQ_Ref<KOT_Graphic_Master>> graphics;
 
   Kinds_Page() {
     mapping->HK_set_data_rect({{0, 0}, {double(k_page_width), double(k_page_height)}});
@@ -72,7 +72,7 @@ struct Kinds_Page {
     return static_cast<HK_Graphic_Style_Attributes *>(static_cast<HK_Graphic_Draw *>(g->draw_part)->attributes);
   }
   KOT_Graphic_Master *add(KOT_Graphic_Master *g) {
-    static_cast<HK_Graphic_Draw *>(g->draw_part)->coordinate_mapping = mapping;
+    static_cast<HK_Graphic_Draw *>(g->draw_part)->coordinate_mapping = mapping.get();
     g->edit_part->does_draw_through_edit_part = 0;
     graphics.emplace_back(g);
     return g;
@@ -107,13 +107,13 @@ ZQP_Bitmap kinds_png() {
   Kinds_Page page;
   cairo_surface_t *surface = ZQP_pixel_surface_create(k_page_width, k_page_height);
   {
-    Held<HK_CG_Drawing_Context> image(
+    ZQ_Ref<HK_CG_Drawing_Context> image(
         (new HK_CG_Drawing_Context)->HK_init_with_surface_width_height(surface, k_page_width, k_page_height));
     cairo_matrix_t flip;
     cairo_matrix_init(&flip, 1, 0, 0, -1, 0, k_page_height);
     cairo_set_matrix(image->get_HK_cg_context(), &flip);
     image->HK_reset_graphics_state();
-    page.draw(image.p);
+    page.draw(image.get());
     image->HK_flush();
   }
   ZQP_Bitmap bitmap;
@@ -170,11 +170,11 @@ TEST(KindsPage, PdfDeviceAndSvgWriterMatchTheReference) {
   std::string error;
   {
     Kinds_Page page;
-    Held<HK_Web_Representation_Device> svg((new HK_Web_Representation_Device)->KOF_init());
+    ZQ_Ref<HK_Web_Representation_Device> svg((new HK_Web_Representation_Device)->KOF_init());
     svg->bounds = {{0, 0}, {k_page_width, k_page_height}};
     svg->HK_reset_graphics_state();
     svg->HK_begin_page();
-    page.draw(svg.p);
+    page.draw(svg.get());
     svg->HK_end_page();
     const std::string text = KOF_text(svg->get_HK_representation());
     ZQP_Bitmap from_svg;
@@ -183,13 +183,13 @@ TEST(KindsPage, PdfDeviceAndSvgWriterMatchTheReference) {
     EXPECT_LT(kinds_mismatches(from_svg, reference), k_page_allowed) << "SVG";
   }
   Kinds_Page page;
-  Held<HK_PDF_Device> pdf((new HK_PDF_Device)->KOF_init());
+  ZQ_Ref<HK_PDF_Device> pdf((new HK_PDF_Device)->KOF_init());
   pdf->bounds = {{0, 0}, {k_page_width, k_page_height}};
   pdf->HK_bind_current_context();
   pdf->HK_reset_graphics_state();
   pdf->HK_begin_page();
   pdf->HK_clip_to_bounds();
-  page.draw(pdf.p);
+  page.draw(pdf.get());
   pdf->HK_end_page();
   pdf->HK_close_device();
   const std::string bytes = KOF_text(pdf->get_HK_representation());

@@ -53,16 +53,16 @@ KOT_Font *font_of(float size) {
 KOF_Widestring *label_wide(const char *utf8) { return (new KOF_Widestring)->KOF_init_from_utf8(utf8); }
 
 struct Label_Scene {
-  Held<HK_Page_Point_Mapping> mapping{(new HK_Page_Point_Mapping)->KOF_init()};
-  Held<KOT_Graphic_Master> g{nullptr};
+  ZQ_Ref<HK_Page_Point_Mapping> mapping{(new HK_Page_Point_Mapping)->KOF_init()};
+  ZQ_Ref<KOT_Graphic_Master> g{nullptr};
 
   explicit Label_Scene(float size = 12) {
     mapping->HK_set_data_rect({{0, 0}, {400, 300}});
     mapping->HK_set_view_rect({{0, 0}, {400, 300}});
     mapping->HK_update_maps();
     KOT_set_run_mode(1);
-    g.p = HK_Label::HK_class_information()->HK_new_graphic_with_parent(nullptr);
-    draw()->coordinate_mapping = mapping;
+    g.reset(HK_Label::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+    draw()->coordinate_mapping = mapping.get();
     g->edit_part->does_draw_through_edit_part = 0;
     source()->font = font_of(size);
   }
@@ -70,17 +70,17 @@ struct Label_Scene {
   HK_Label_Draw *draw() const { return static_cast<HK_Label_Draw *>(g->draw_part); }
   HK_Label_Edit *edit() const { return static_cast<HK_Label_Edit *>(g->edit_part); }
   void set_text(const char *utf8, HK_Superscript_Range range = {0, 0}) {
-    Held<KOF_Widestring> t(label_wide(utf8));
-    source()->HK_set_text_superscript_range(t, range);
+    ZQ_Ref<KOF_Widestring> t(label_wide(utf8));
+    source()->HK_set_text_superscript_range(t.get(), range);
     source()->HK_update_text_bounds(0);
     draw()->HK_pull_source_data();
   }
-  Held<Text_Recorder> drawn(uint32_t purpose = 1) {
-    Held<Text_Recorder> c(new Text_Recorder);
+  ZQ_Ref<Text_Recorder> drawn(uint32_t purpose = 1) {
+    ZQ_Ref<Text_Recorder> c(new Text_Recorder);
     c->KOF_init();
     c->culling = 0;
     c->render_purpose = purpose;
-    draw()->HK_draw_in_context(c);
+    draw()->HK_draw_in_context(c.get());
     return c;
   }
 };
@@ -95,8 +95,8 @@ TEST(LabelKind, CharacterKindIsDetectedFromTheText) {
     uint32_t kind;
   } cases[] = {{"", 3}, {"plain", 3}, {"caf\xC3\xA9", 3}, {"12 \xE2\x82\xAC", 1}};
   for (const Case &k : cases) {
-    Held<KOF_Widestring> t(label_wide(k.text));
-    EXPECT_EQ(HK_detect_character_kind(t), k.kind) << k.text;
+    ZQ_Ref<KOF_Widestring> t(label_wide(k.text));
+    EXPECT_EQ(HK_detect_character_kind(t.get()), k.kind) << k.text;
   }
 }
 
@@ -110,7 +110,7 @@ TEST(LabelKind, RaisedRunGrowsTheTopAndDrawsInThreePieces) {
   EXPECT_DOUBLE_EQ(b.minimum.y, a.minimum.y);
   EXPECT_FLOAT_EQ(HK_superscript_rise(12), 8.0f);
 
-  Held<Text_Recorder> c = raised.drawn();
+  ZQ_Ref<Text_Recorder> c = raised.drawn();
   ASSERT_EQ(c->texts.size(), 3u);
   EXPECT_EQ(c->texts[0].text, "2.5x1");
   EXPECT_EQ(c->texts[1].text, "0-");
@@ -133,7 +133,7 @@ TEST(LabelKind, RangesPastTheTextAreClippedNeverRead) {
   for (const Case &k : cases) {
     Label_Scene s;
     s.set_text(k.pieces.size() == 1 && k.pieces[0] == "abc" ? "abc" : "abcd", k.range);
-    Held<Text_Recorder> c = s.drawn();
+    ZQ_Ref<Text_Recorder> c = s.drawn();
     ASSERT_EQ(c->texts.size(), k.pieces.size()) << k.range.start << "," << k.range.end;
     for (size_t i = 0; i < k.pieces.size(); ++i) EXPECT_EQ(c->texts[i].text, k.pieces[i]);
     Label_Scene flat;
@@ -196,7 +196,7 @@ TEST(LabelKind, PlacementByAlignment) {
   s.draw()->HK_pull_source_data();
   for (uint32_t alignment : {0u, 10u, 7u}) {
     s.draw()->text_alignment = alignment;
-    Held<Text_Recorder> c = s.drawn();
+    ZQ_Ref<Text_Recorder> c = s.drawn();
     ASSERT_EQ(c->texts.size(), 1u);
     EXPECT_DOUBLE_EQ(c->texts[0].x, 2);
     EXPECT_DOUBLE_EQ(c->texts[0].y, 3 - s.source()->text_bounds.minimum.y);
@@ -207,10 +207,10 @@ TEST(LabelKind, PlacementByAlignment) {
 TEST(LabelKind, HitTestingFillsTheBoxWithoutText) {
   Label_Scene s;
   s.set_text("hit me");
-  Held<Text_Recorder> hit = s.drawn(2);
+  ZQ_Ref<Text_Recorder> hit = s.drawn(2);
   EXPECT_TRUE(hit->texts.empty());
   EXPECT_NE(KOF_text(hit->get_HK_recorded_calls()).find("fill"), std::string::npos);
-  Held<Text_Recorder> shown = s.drawn(1);
+  ZQ_Ref<Text_Recorder> shown = s.drawn(1);
   EXPECT_EQ(shown->texts.size(), 1u);
   // A label is not stroked unless asked.
   EXPECT_EQ(s.draw()->attributes->stroke_mode, 0u);
@@ -240,18 +240,18 @@ TEST(LabelKind, ArchiveKeepsTextRangeAndPlacement) {
   s.source()->text_margin = KOT_Point{1.5, 2};
   s.draw()->text_alignment = 5;
   s.draw()->line_break_type = 3;
-  Held<KOT_Binary_Dictionary_Coder> coder((new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
+  ZQ_Ref<KOT_Binary_Dictionary_Coder> coder((new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
       0, nullptr, nullptr, KOT_encoding_options_record_for(KOT_ENCODING_COPY)));
-  coder->KOT_encode_root_object(s.g);
-  Held<KOF_String> archive((new KOF_String)->KOF_init());
+  coder->KOT_encode_root_object(s.g.get());
+  ZQ_Ref<KOF_String> archive((new KOF_String)->KOF_init());
   archive->KOF_copy_contents_of(coder->get_KOT_encoding());
 
   Label_Scene back;
-  Held<KOT_Binary_Dictionary_Coder> reader((new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
+  ZQ_Ref<KOT_Binary_Dictionary_Coder> reader((new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
       0, nullptr, nullptr, KOT_encoding_options_record_for(KOT_ENCODING_COPY)));
   back.g->KOF_retain();
-  ZQ_Root *decoded = reader->KOT_decode_root_object_from_string(back.g, archive);
-  ASSERT_EQ(decoded, back.g.p);
+  ZQ_Root *decoded = reader->KOT_decode_root_object_from_string(back.g.get(), archive.get());
+  ASSERT_EQ(decoded, back.g.get());
   decoded->KOF_release();
   EXPECT_EQ(back.source()->text->KOF_utf8_value(), "10-3");
   EXPECT_EQ(back.source()->superscript_range.start, 2u);
@@ -266,8 +266,8 @@ TEST(LabelKind, ArchiveKeepsTextRangeAndPlacement) {
 TEST(LabelKind, CreationToolMakesASelectedLabel) {
   KOT_set_run_mode(1);
   ZQ_Root *made = HK_Label_Edit::HK_new_graphic_of_kind_variant_parent(HK_Label::KOF_class_record(), 0, nullptr);
-  Held<KOT_Graphic_Master> g(dynamic_cast<KOT_Graphic_Master *>(made));
-  ASSERT_NE(g.p, nullptr);
+  ZQ_Ref<KOT_Graphic_Master> g(dynamic_cast<KOT_Graphic_Master *>(made));
+  ASSERT_NE(g.get(), nullptr);
   auto *source = static_cast<HK_Label_Source *>(g->source_part);
   EXPECT_EQ(source->text->KOF_utf8_value(), "label");
   EXPECT_EQ(g->edit_part->is_selected, 1);
@@ -286,7 +286,7 @@ TEST(LabelKind, ValueTextMayTakeTheLabelsOwnTextAsPrefix) {
 TEST(LabelKind, MenuTitleShowsTheTextWhenUnnamed) {
   Label_Scene s;
   s.set_text("Pressure");
-  Held<KOF_Widestring> title(label_wide(""));
-  s.edit()->HK_prototypes_menu_title(title);
+  ZQ_Ref<KOF_Widestring> title(label_wide(""));
+  s.edit()->HK_prototypes_menu_title(title.get());
   EXPECT_EQ(title->KOF_utf8_value(), "Label (Pressure)");
 }

@@ -18,17 +18,17 @@
 namespace label_text_coder_test {
 
 struct Coded_Label {
-  Held<KOT_Graphic_Master> g{nullptr};
-  Held<HK_Label_Text_Coder> coder{nullptr};
+  ZQ_Ref<KOT_Graphic_Master> g{nullptr};
+  ZQ_Ref<HK_Label_Text_Coder> coder{nullptr};
 
   explicit Coded_Label(bool with_font = true) {
     KOT_set_run_mode(1);
-    g.p = HK_Label::HK_class_information()->HK_new_graphic_with_parent(nullptr);
+    g.reset(HK_Label::HK_class_information()->HK_new_graphic_with_parent(nullptr));
     if (with_font) {
       KOT_User_Facility *shared = KOT_User_Facility::KOT_shared_user_facility_of_kind(1);
       source()->font = shared->get_KOT_font_cover()->KOT_font_named_utf8_size("Helvetica", 12);
     }
-    coder.p = (new HK_Label_Text_Coder)->HK_init_with_graphic(g);
+    coder.reset((new HK_Label_Text_Coder)->HK_init_with_graphic(g.get()));
   }
   HK_Label_Source *source() const { return static_cast<HK_Label_Source *>(g->source_part); }
   std::string text() const { return source()->text->KOF_utf8_value(); }
@@ -54,11 +54,11 @@ TEST(LabelTextCoder, WritesIntoTheLabelsOwnTextWithoutTouchingTheBox) {
   EXPECT_EQ(l.text(), "\xE2\x82\xAC 5");
   EXPECT_EQ(l.source()->character_kind, 3u);  // bytes always finish with kind 3
 
-  Held<KOF_Widestring> euro(coder_wide("\xE2\x82\xAC"));
-  l.coder->HK_set_text_wide(euro);
+  ZQ_Ref<KOF_Widestring> euro(coder_wide("\xE2\x82\xAC"));
+  l.coder->HK_set_text_wide(euro.get());
   EXPECT_EQ(l.source()->character_kind, 1u);
-  Held<KOF_Widestring> empty(coder_wide(""));
-  l.coder->HK_set_text_wide(empty);
+  ZQ_Ref<KOF_Widestring> empty(coder_wide(""));
+  l.coder->HK_set_text_wide(empty.get());
   EXPECT_EQ(l.text(), "");
   EXPECT_EQ(l.source()->character_kind, 3u);
   EXPECT_EQ(l.source()->text_bounds.maximum.x, 0);
@@ -66,21 +66,21 @@ TEST(LabelTextCoder, WritesIntoTheLabelsOwnTextWithoutTouchingTheBox) {
   EXPECT_DOUBLE_EQ(l.source()->shape_rect.maximum.x, box.maximum.x);
 
   // Only the refitting setter changes the box.
-  Held<KOF_Widestring> refit(coder_wide("refit"));
-  l.coder->HK_set_text_and_refit(refit);
+  ZQ_Ref<KOF_Widestring> refit(coder_wide("refit"));
+  l.coder->HK_set_text_and_refit(refit.get());
   EXPECT_DOUBLE_EQ(l.source()->shape_rect.maximum.x, l.source()->text_bounds.maximum.x);
 }
 
 TEST(LabelTextCoder, ExponentIsRaisedPastThePrefix) {
-  Held<KOF_Number_Formatter> reference((new KOF_Number_Formatter)->KOF_init_with_value_kind(2));
+  ZQ_Ref<KOF_Number_Formatter> reference((new KOF_Number_Formatter)->KOF_init_with_value_kind(2));
   reference->KOF_format_value(1.5e-7);
   ASSERT_EQ(reference->get_KOF_conversion_form(), 3u);
   const KOF_Span span = reference->get_KOF_exponent_span();
   for (const char *prefix : {"", "x = "}) {
     Coded_Label l;
-    Held<KOF_Widestring> p(coder_wide(prefix));
-    Held<KOF_Widestring> suffix(coder_wide(" m"));
-    l.coder->HK_set_value_text_prefix_suffix(1.5e-7, p, suffix);
+    ZQ_Ref<KOF_Widestring> p(coder_wide(prefix));
+    ZQ_Ref<KOF_Widestring> suffix(coder_wide(" m"));
+    l.coder->HK_set_value_text_prefix_suffix(1.5e-7, p.get(), suffix.get());
     const uint32_t shift = static_cast<uint32_t>(std::strlen(prefix));
     EXPECT_EQ(l.source()->superscript_range.start, span.start + shift) << prefix;
     EXPECT_EQ(l.source()->superscript_range.end, span.end + shift) << prefix;
@@ -96,7 +96,7 @@ TEST(LabelTextCoder, ExponentIsRaisedPastThePrefix) {
 
 TEST(LabelTextCoder, UnitNamesBySingularAndPlural) {
   KOF_units_class_setup(1);
-  Held<KOF_Units> units((new KOF_Units)->KOF_init());
+  ZQ_Ref<KOF_Units> units((new KOF_Units)->KOF_init());
   units->KOF_load_unit_names(0);
   const KOF_Unit metre = KOF_make_unit(1, 11);
   KOF_Widestring *singular = units->KOF_unit_name(metre);
@@ -111,14 +111,14 @@ TEST(LabelTextCoder, UnitNamesBySingularAndPlural) {
   for (const Case &k : cases) {
     Coded_Label l;
     l.source()->text->KOF_remove_all_elements();
-    l.coder->HK_set_value_text_of_kind_unit_units_value(3, metre, units, k.value);
+    l.coder->HK_set_value_text_of_kind_unit_units_value(3, metre, units.get(), k.value);
     const std::string want = std::to_string(static_cast<int>(k.value)) + " " + k.name->KOF_utf8_value();
     EXPECT_EQ(l.text(), want);
   }
   // Without units the number follows the text already there.
   Coded_Label l;
-  Held<KOF_Widestring> lead(coder_wide("n = "));
-  l.coder->HK_set_text_wide(lead);
+  ZQ_Ref<KOF_Widestring> lead(coder_wide("n = "));
+  l.coder->HK_set_text_wide(lead.get());
   l.coder->HK_set_value_text_of_kind_unit_units_value(3, metre, nullptr, 7);
   EXPECT_EQ(l.text(), "n = 7");
 }

@@ -31,12 +31,12 @@ namespace {
 KOT_Rectangle rect(double x0, double y0, double x1, double y1) { return KOT_Rectangle{{x0, y0}, {x1, y1}}; }
 
 struct Indexed_Layer {
-  Held<HK_Layer> layer{zqt_new_layer()};
-  Held<HK_Layer_Content_Index> index{(new HK_Layer_Content_Index)->init_HK_with_graphic(layer)};
+  ZQ_Ref<HK_Layer> layer{zqt_new_layer()};
+  ZQ_Ref<HK_Layer_Content_Index> index{(new HK_Layer_Content_Index)->init_HK_with_graphic(layer.get())};
   std::vector<ZQT_Box *> boxes;
   explicit Indexed_Layer(int n) {
     for (int i = 0; i < n; ++i) {
-      boxes.push_back(zqt_new_box(layer, rect(0, 0, 1, 1)));
+      boxes.push_back(zqt_new_box(layer.get(), rect(0, 0, 1, 1)));
       index->HK_register_graphic(boxes.back());
     }
   }
@@ -58,8 +58,8 @@ TEST(LayerContentIndex, RetiredMastersStayUntilAPurgeRemovesThem) {
   EXPECT_FALSE(f.boxes[1]->get_KOT_is_active());
   EXPECT_EQ(f.index->get_HK_state_flags()->elements[1] & HK_CONTENT_STATE_ACTIVE, 0u);
 
-  Held<ZQT_Box> stranger(zqt_new_box(f.layer, rect(0, 0, 1, 1)));
-  EXPECT_EQ(stderr_of([&] { f.index->HK_retire_graphic(stranger); }), "Active graphic index is invalid.\n");
+  ZQ_Ref<ZQT_Box> stranger(zqt_new_box(f.layer.get(), rect(0, 0, 1, 1)));
+  EXPECT_EQ(stderr_of([&] { f.index->HK_retire_graphic(stranger.get()); }), "Active graphic index is invalid.\n");
 
   const int destroyed = zqt_boxes_destroyed;
   EXPECT_EQ(f.index->HK_apply_history_command_count(HK_CONTENT_HISTORY_COUNT_DELETED_ALSO, 0), 1u);
@@ -73,11 +73,11 @@ TEST(LayerContentIndex, RetiredMastersStayUntilAPurgeRemovesThem) {
 TEST(LayerContentIndex, RestoringAnOlderSnapshotBringsARetiredMasterBack) {
   Indexed_Layer f(2);
   f.index->HK_capture_states();
-  Held<KOF_Unsigned_Array> snapshot(static_cast<KOF_Unsigned_Array *>(f.index->get_HK_state_flags()->KOF_copy()));
+  ZQ_Ref<KOF_Unsigned_Array> snapshot(static_cast<KOF_Unsigned_Array *>(f.index->get_HK_state_flags()->KOF_copy()));
   f.index->HK_retire_graphic(f.boxes[0]);
-  ZQT_Box *newer = zqt_new_box(f.layer, rect(0, 0, 1, 1));
+  ZQT_Box *newer = zqt_new_box(f.layer.get(), rect(0, 0, 1, 1));
   f.index->HK_register_graphic(newer);
-  f.index->get_HK_state_flags()->KOF_copy_contents_of(snapshot);
+  f.index->get_HK_state_flags()->KOF_copy_contents_of(snapshot.get());
   f.index->HK_trim_state_array();
   EXPECT_TRUE(f.boxes[0]->get_KOT_is_active());
   EXPECT_FALSE(newer->get_KOT_is_active());  // added after the snapshot
@@ -165,7 +165,7 @@ const std::string k_layer_reference = std::string(ZQ_TEST_DATA_DIR) + "/layer_dr
 
 ZQP_Bitmap draw_layer(HK_Layer *layer, int *draws = nullptr) {
   Pixel_Context p(40, 30);
-  layer->draw_part->HK_draw_in_context(p.c);
+  layer->draw_part->HK_draw_in_context(p.c.get());
   cairo_surface_flush(p.surface);
   ZQP_Bitmap bitmap;
   EXPECT_TRUE(ZQP_pixel_surface_read(p.surface, &bitmap));
@@ -177,11 +177,11 @@ TEST(LayerDraw, ChildrenDrawInOrderAsTheReferenceImageShows) {
   Indexed_Layer f(0);
   for (auto [r, cr, cg, cb] : {std::tuple{rect(2, 2, 22, 18), 1.f, 0.f, 0.f}, std::tuple{rect(12, 8, 32, 26), 0.f, 0.f, 1.f},
                               std::tuple{rect(18, 4, 38, 12), 0.f, 0.6f, 0.f}}) {
-    ZQT_Box *b = zqt_new_box(f.layer, r, cr, cg, cb);
+    ZQT_Box *b = zqt_new_box(f.layer.get(), r, cr, cg, cb);
     f.index->HK_register_graphic(b);
     f.boxes.push_back(b);
   }
-  const ZQP_Bitmap drawn = draw_layer(f.layer);
+  const ZQP_Bitmap drawn = draw_layer(f.layer.get());
   std::vector<uint8_t> png;
   ASSERT_TRUE(ZQP_image_write(drawn, ZQP_IMAGE_PNG, {}, &png));
   if (std::getenv("ZQ_WRITE_LAYER_REFERENCE"))
@@ -201,20 +201,20 @@ TEST(LayerDraw, ChildrenDrawInOrderAsTheReferenceImageShows) {
   f.index->HK_order_graphic_back(f.boxes[1]);
   f.index->HK_commit_pending_order(1);
   size_t changed = 0;
-  const ZQP_Bitmap reordered = draw_layer(f.layer);
+  const ZQP_Bitmap reordered = draw_layer(f.layer.get());
   for (size_t i = 0; i < drawn.pixels.size(); ++i) changed += reordered.pixels[i] != drawn.pixels[i];
   EXPECT_GT(changed, 0u);
 
   // A hidden layer draws nothing, and runs no pass.
   f.layer->draw_part->set_KOT_does_draw(0);
   const int before = zqt_draw(f.boxes[0])->draws;
-  const ZQP_Bitmap hidden = draw_layer(f.layer);
+  const ZQP_Bitmap hidden = draw_layer(f.layer.get());
   EXPECT_EQ(zqt_draw(f.boxes[0])->draws, before);
   for (uint8_t byte : hidden.pixels) ASSERT_EQ(byte, 0);
 }
 
 TEST(LayerDraw, SubcoordinatesOutOfRangeReportAndFallBack) {
-  Held<HK_Layer> layer(zqt_new_layer());
+  ZQ_Ref<HK_Layer> layer(zqt_new_layer());
   auto *draw = static_cast<HK_Layer_Draw *>(layer->draw_part);
   {
     Console_Reports reports;
@@ -224,8 +224,8 @@ TEST(LayerDraw, SubcoordinatesOutOfRangeReportAndFallBack) {
     EXPECT_EQ(found, zqt_page_mapping());
     EXPECT_EQ(reports.count(), 1u);
   }
-  Held<HK_Layer> bare((new HK_Layer)->KOF_init());
-  auto *empty = static_cast<HK_Layer_Draw *>((new HK_Layer_Draw)->KOT_init_with_master(bare));
+  ZQ_Ref<HK_Layer> bare((new HK_Layer)->KOF_init());
+  auto *empty = static_cast<HK_Layer_Draw *>((new HK_Layer_Draw)->KOT_init_with_master(bare.get()));
   bare->set_KOT_draw_part(empty);
   Console_Reports reports;
   HK_Coordinate_Mapping *none = reinterpret_cast<HK_Coordinate_Mapping *>(1);
@@ -237,7 +237,7 @@ TEST(LayerDraw, SubcoordinatesOutOfRangeReportAndFallBack) {
 TEST(LayerDraw, BoundsAreTheUnionOfTheVisibleChildren) {
   Indexed_Layer f(0);
   for (KOT_Rectangle r : {rect(0, 0, 2, 2), rect(5, 1, 6, 9)}) {
-    f.boxes.push_back(zqt_new_box(f.layer, r));
+    f.boxes.push_back(zqt_new_box(f.layer.get(), r));
     f.index->HK_register_graphic(f.boxes.back());
   }
   auto *draw = static_cast<HK_Layer_Draw *>(f.layer->draw_part);
@@ -281,11 +281,11 @@ const ZQ_Method_Entry k_operation_source_methods[] = {
 ZQ_DEFINE_CLASS(ZQT_Operation_Source, HK_Graphic_Source, k_operation_source_methods, {})
 
 TEST(SourceRenumbering, TheDataOperationIsAskedAndToldBesideTheArranger) {
-  Held<ZQT_Operation_Source> source(
+  ZQ_Ref<ZQT_Operation_Source> source(
       static_cast<ZQT_Operation_Source *>((new ZQT_Operation_Source)->KOT_init_with_master(nullptr)));
   EXPECT_EQ(source->KOT_will_change_list_index(), 0);  // neither
-  Held<ZQT_Order_Operation> operation(static_cast<ZQT_Order_Operation *>((new ZQT_Order_Operation)->KOF_init()));
-  source->operation = operation;
+  ZQ_Ref<ZQT_Order_Operation> operation(static_cast<ZQT_Order_Operation *>((new ZQT_Order_Operation)->KOF_init()));
+  source->operation = operation.get();
   auto *arranger = static_cast<ZQT_Order_Arranger *>((new ZQT_Order_Arranger)->KOF_init());
   source->set_KOT_arranger(arranger);  // the arranger answers 0
   EXPECT_EQ(source->KOT_will_change_list_index(), 1);
@@ -314,10 +314,10 @@ TEST(LayerEditSeam, SelectionFollowsTheIndexAndDestructionEndsTheFocus) {
   KOT_Graphic_Master *focused_box = nullptr;
   {
     Indexed_Layer f(0);
-    auto *edit = static_cast<ZQT_Layer_Edit *>((new ZQT_Layer_Edit)->KOT_init_with_master(f.layer));
+    auto *edit = static_cast<ZQT_Layer_Edit *>((new ZQT_Layer_Edit)->KOT_init_with_master(f.layer.get()));
     f.layer->set_KOT_edit_part(edit);
-    f.index->HK_rebind_to_graphic(f.layer);
-    for (int i = 0; i < 3; ++i) f.boxes.push_back(zqt_new_box(f.layer, rect(0, 0, 1, 1)));
+    f.index->HK_rebind_to_graphic(f.layer.get());
+    for (int i = 0; i < 3; ++i) f.boxes.push_back(zqt_new_box(f.layer.get(), rect(0, 0, 1, 1)));
     f.boxes[1]->edit_part->set_KOT_is_selected(1);
     for (ZQT_Box *b : f.boxes) f.index->HK_register_graphic(b);
     EXPECT_EQ(edit->selection->get_HK_graphic_count(), 1u);
@@ -383,9 +383,9 @@ TEST(LayerDraw, VertexPassesRunOnlyWhileAChildIsNetworked) {
     auto *draw = static_cast<HK_Layer_Draw *>(f.layer->draw_part);
     draw->set_HK_has_vertex_index_passes(1);
     draw->set_HK_vertex_index_passes_stale(1);
-    Held<HK_Recording_Context> context((new HK_Recording_Context)->KOF_init());
-    draw->HK_draw_in_context(context);
-    draw->HK_draw_in_context(context);
+    ZQ_Ref<HK_Recording_Context> context((new HK_Recording_Context)->KOF_init());
+    draw->HK_draw_in_context(context.get());
+    draw->HK_draw_in_context(context.get());
     EXPECT_FALSE(draw->get_HK_vertex_index_passes_stale());
     EXPECT_EQ(draw->get_HK_has_vertex_index_passes(), networks ? 1 : 0);
     EXPECT_EQ(helper->under, networks ? 2 : 0);

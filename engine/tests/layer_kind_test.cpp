@@ -25,14 +25,14 @@ KOT_Rectangle rect(double x0, double y0, double x1, double y1) { return KOT_Rect
 
 // A layer with `n` registered boxes.
 struct Layer_With_Boxes {
-  Held<HK_Layer> layer{zqt_new_layer()};
-  Held<HK_Simple_Content_Index> index{(new HK_Simple_Content_Index)->init_HK_with_graphic(layer)};
+  ZQ_Ref<HK_Layer> layer{zqt_new_layer()};
+  ZQ_Ref<HK_Simple_Content_Index> index{(new HK_Simple_Content_Index)->init_HK_with_graphic(layer.get())};
   std::vector<ZQT_Box *> boxes;
   explicit Layer_With_Boxes(int n) {
     for (int i = 0; i < n; ++i) boxes.push_back(add());
   }
   ZQT_Box *add() {
-    ZQT_Box *b = zqt_new_box(layer, rect(0, 0, 1, 1));
+    ZQT_Box *b = zqt_new_box(layer.get(), rect(0, 0, 1, 1));
     index->HK_register_graphic(b);
     return b;
   }
@@ -47,7 +47,7 @@ std::vector<KOT_Graphic_Master *> graphics_of(HK_Graphic_List *list) {
 
 TEST(LayerKind, RecordPartsAndDerivedListsFollowTheActiveChildren) {
   Layer_With_Boxes f(3);
-  HK_Layer *layer = f.layer;
+  HK_Layer *layer = f.layer.get();
   EXPECT_EQ(layer->get_HK_container_kind(), uint32_t(HK_CONTAINER_LAYER));
   EXPECT_EQ(layer->get_HK_data_updated(), 1u);
   ASSERT_NE(dynamic_cast<HK_Layer_Source *>(layer->source_part), nullptr);
@@ -100,24 +100,24 @@ KOT_Dictionary_Coder *new_coder(uint32_t type) {
 
 // Through the text (0) or binary (1) dictionary coder and back.
 HK_Layer *round_trip(HK_Layer *layer, uint32_t type, std::string *archive = nullptr) {
-  Held<KOT_Dictionary_Coder> writer(new_coder(type));
+  ZQ_Ref<KOT_Dictionary_Coder> writer(new_coder(type));
   writer->KOT_encode_root_object(layer);
   KOF_String *bytes = writer->get_KOT_encoding();
   if (archive) *archive = KOF_text(bytes);
-  Held<KOT_Dictionary_Coder> reader(new_coder(type));
+  ZQ_Ref<KOT_Dictionary_Coder> reader(new_coder(type));
   Console_Reports quiet;
   return dynamic_cast<HK_Layer *>(reader->KOT_decode_root_object_from_string(nullptr, bytes));
 }
 
 TEST(LayerArchive, DataUpdatedIsWrittenOnlyWhenNotOneAndAnAbsentKeyReadsOne) {
   for (uint32_t type : {0u, 1u}) {
-    Held<HK_Layer> layer(zqt_new_layer());
+    ZQ_Ref<HK_Layer> layer(zqt_new_layer());
     for (int i = 0; i < 2; ++i)
       layer->get_HK_graphic_list()->HK_add_graphic(
-          HK_Graphic_Master::HK_class_information()->HK_new_graphic_with_parent(layer));
+          HK_Graphic_Master::HK_class_information()->HK_new_graphic_with_parent(layer.get()));
     std::string text;
-    Held<HK_Layer> back(round_trip(layer, type, &text));
-    ASSERT_NE(back.p, nullptr) << type;
+    ZQ_Ref<HK_Layer> back(round_trip(layer.get(), type, &text));
+    ASSERT_NE(back.get(), nullptr) << type;
     if (type == 0) {
       EXPECT_EQ(text.find("data_updated"), std::string::npos);
     }
@@ -125,10 +125,10 @@ TEST(LayerArchive, DataUpdatedIsWrittenOnlyWhenNotOneAndAnAbsentKeyReadsOne) {
     EXPECT_EQ(back->get_HK_graphic_list()->get_HK_graphic_count(), 2u);
     // The derived lists were rebuilt from the decoded children.
     EXPECT_EQ(HK_graphic_list_of(back->draw_part)->get_HK_graphic_count(), 2u);
-    EXPECT_EQ(back->get_HK_graphic_list()->HK_graphic_at_index(0)->get_KOT_owner_graphic(), back.p);
+    EXPECT_EQ(back->get_HK_graphic_list()->HK_graphic_at_index(0)->get_KOT_owner_graphic(), back.get());
 
     layer->data_updated = 0;
-    Held<HK_Layer> zero(round_trip(layer, type, &text));
+    ZQ_Ref<HK_Layer> zero(round_trip(layer.get(), type, &text));
     if (type == 0) {
       EXPECT_NE(text.find("data_updated"), std::string::npos);
     }
@@ -151,9 +151,9 @@ class ZQT_List_Draw : public KOT_Graphic_Draw, public HK_Graphic_List_Holder_Int
 ZQ_DEFINE_CLASS(ZQT_List_Draw, KOT_Graphic_Draw, {}, {})
 
 std::vector<KOT_Graphic_Master *> leaves_of(KOT_Graphic_Master *layer) {
-  Held<KOF_Object_Array> array((new KOF_Object_Array)->KOF_init_with_capacity(0));
+  ZQ_Ref<KOF_Object_Array> array((new KOF_Object_Array)->KOF_init_with_capacity(0));
   array->set_KOF_ownership_mode(0);
-  HK_collect_leaf_graphics(array, layer);
+  HK_collect_leaf_graphics(array.get(), layer);
   std::vector<KOT_Graphic_Master *> out;
   for (uint32_t i = 0; i < array->length; ++i) out.push_back(static_cast<KOT_Graphic_Master *>(array->elements[i]));
   return out;
@@ -162,20 +162,20 @@ std::vector<KOT_Graphic_Master *> leaves_of(KOT_Graphic_Master *layer) {
 TEST(LeafWalk, NestedPlainLayersFlattenInPlaceHiddenOnesAreSkipped) {
   Layer_With_Boxes root(0);
   ZQT_Box *a = root.add();
-  Held<HK_Layer> inner_ref(zqt_new_layer(root.layer));
-  HK_Layer *inner = inner_ref;
+  ZQ_Ref<HK_Layer> inner_ref(zqt_new_layer(root.layer.get()));
+  HK_Layer *inner = inner_ref.get();
   inner->KOF_retain();
   root.index->HK_register_graphic(inner);
-  Held<HK_Simple_Content_Index> inner_index((new HK_Simple_Content_Index)->init_HK_with_graphic(inner));
+  ZQ_Ref<HK_Simple_Content_Index> inner_index((new HK_Simple_Content_Index)->init_HK_with_graphic(inner));
   ZQT_Box *b = zqt_new_box(inner, rect(0, 0, 1, 1)), *c = zqt_new_box(inner, rect(0, 0, 1, 1));
   inner_index->HK_register_graphic(b);
   inner_index->HK_register_graphic(c);
   ZQT_Box *d = root.add();
-  EXPECT_EQ(leaves_of(root.layer), (std::vector<KOT_Graphic_Master *>{a, b, c, d}));
+  EXPECT_EQ(leaves_of(root.layer.get()), (std::vector<KOT_Graphic_Master *>{a, b, c, d}));
 
   inner->draw_part->set_KOT_does_draw(0);
   root.layer->HK_rebuild_part_lists_recompute(1);
-  EXPECT_EQ(leaves_of(root.layer), (std::vector<KOT_Graphic_Master *>{a, d}));
+  EXPECT_EQ(leaves_of(root.layer.get()), (std::vector<KOT_Graphic_Master *>{a, d}));
 }
 
 TEST(LeafWalk, OneHundredThousandNestedLayersWalkWithoutRecursion) {
@@ -189,44 +189,44 @@ TEST(LeafWalk, OneHundredThousandNestedLayersWalkWithoutRecursion) {
     if (i) HK_graphic_list_of(layers.back()->draw_part)->HK_add_graphic(layer);
     layers.push_back(layer);
   }
-  Held<ZQT_Box> leaf(zqt_new_box(nullptr, rect(0, 0, 1, 1)));
-  HK_graphic_list_of(layers.back()->draw_part)->HK_add_graphic(leaf);
-  EXPECT_EQ(leaves_of(layers.front()), (std::vector<KOT_Graphic_Master *>{leaf.p}));
+  ZQ_Ref<ZQT_Box> leaf(zqt_new_box(nullptr, rect(0, 0, 1, 1)));
+  HK_graphic_list_of(layers.back()->draw_part)->HK_add_graphic(leaf.get());
+  EXPECT_EQ(leaves_of(layers.front()), (std::vector<KOT_Graphic_Master *>{leaf.get()}));
   for (HK_Layer *layer : layers) layer->KOF_release();
 }
 
 TEST(LayerKind, NamesAreFoundTwoLayersDeepAndTheLayerItselfComesFirst) {
-  Held<KOT_View_Master> view((new KOT_View_Master)->KOF_init());
-  Held<HK_Layer> root(static_cast<HK_Layer *>(HK_Layer::HK_class_information()->HK_new_graphic_with_widget(view)));
+  ZQ_Ref<KOT_View_Master> view((new KOT_View_Master)->KOF_init());
+  ZQ_Ref<HK_Layer> root(static_cast<HK_Layer *>(HK_Layer::HK_class_information()->HK_new_graphic_with_widget(view.get())));
   static_cast<HK_Layer_Draw *>(root->draw_part)->HK_add_subcoordinate(zqt_page_mapping());
-  HK_Layer *middle = zqt_new_layer(root);
+  HK_Layer *middle = zqt_new_layer(root.get());
   root->get_HK_graphic_list()->HK_add_graphic(middle);
   ZQT_Box *deep = zqt_new_box(middle, rect(0, 0, 1, 1));
   middle->get_HK_graphic_list()->HK_add_graphic(deep);
-  Held<KOF_Widestring> name((new KOF_Widestring)->KOF_init_from_utf8("Pressure"));
-  deep->name_part->set_KOT_widget_name(name);
-  EXPECT_EQ(root->name_part->HK_graphic_named(name), deep);
-  root->name_part->set_KOT_widget_name(name);
-  EXPECT_EQ(root->name_part->HK_graphic_named(name), root.p);
-  Held<KOF_Widestring> other((new KOF_Widestring)->KOF_init_from_utf8("Flow"));
-  EXPECT_EQ(root->name_part->HK_graphic_named(other), nullptr);
+  ZQ_Ref<KOF_Widestring> name((new KOF_Widestring)->KOF_init_from_utf8("Pressure"));
+  deep->name_part->set_KOT_widget_name(name.get());
+  EXPECT_EQ(root->name_part->HK_graphic_named(name.get()), deep);
+  root->name_part->set_KOT_widget_name(name.get());
+  EXPECT_EQ(root->name_part->HK_graphic_named(name.get()), root.get());
+  ZQ_Ref<KOF_Widestring> other((new KOF_Widestring)->KOF_init_from_utf8("Flow"));
+  EXPECT_EQ(root->name_part->HK_graphic_named(other.get()), nullptr);
   // The layer name goes under the view's layer-name key.
-  static_cast<HK_Layer_Name_Registry *>(middle->name_part)->HK_set_layer_name(other);
+  static_cast<HK_Layer_Name_Registry *>(middle->name_part)->HK_set_layer_name(other.get());
   EXPECT_NE(middle->name_part->get_KOT_name_table(), nullptr);
 }
 
 TEST(SimpleContentIndex, AnInnerLayerAdoptsItsOwnersMapping) {
-  Held<HK_Layer> outer(zqt_new_layer());
-  Held<HK_Coordinate_Mapping> mapping((new HK_Page_Point_Mapping)->KOF_init());
-  static_cast<HK_Layer_Draw *>(outer->draw_part)->set_HK_coordinate_mapping(mapping);
-  Held<HK_Layer> inner(zqt_new_layer(outer));
-  Held<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(inner));
+  ZQ_Ref<HK_Layer> outer(zqt_new_layer());
+  ZQ_Ref<HK_Coordinate_Mapping> mapping((new HK_Page_Point_Mapping)->KOF_init());
+  static_cast<HK_Layer_Draw *>(outer->draw_part)->set_HK_coordinate_mapping(mapping.get());
+  ZQ_Ref<HK_Layer> inner(zqt_new_layer(outer.get()));
+  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(inner.get()));
   index->HK_adopt_owner_coordinate_mapping();
   auto *draw = static_cast<HK_Layer_Draw *>(inner->draw_part);
-  EXPECT_EQ(draw->get_HK_coordinate_mapping(), mapping.p);
+  EXPECT_EQ(draw->get_HK_coordinate_mapping(), mapping.get());
   KOF_Object_Array *mappings = draw->get_HK_subcoordinates();
-  EXPECT_EQ(mappings->elements[mappings->length - 1], mapping.p);
-  EXPECT_EQ(index->get_HK_innermost_active_graphic(), inner.p);  // no edit part: the layer itself
+  EXPECT_EQ(mappings->elements[mappings->length - 1], mapping.get());
+  EXPECT_EQ(index->get_HK_innermost_active_graphic(), inner.get());  // no edit part: the layer itself
 }
 
 TEST(SimpleContentIndex, UnregisterReleasesOnceAndTransferReleasesNothing) {
@@ -239,9 +239,9 @@ TEST(SimpleContentIndex, UnregisterReleasesOnceAndTransferReleasesNothing) {
   EXPECT_EQ(zqt_boxes_destroyed, destroyed + 1);
   EXPECT_FALSE(f.list_of(f.layer->source_part)->HK_contains_graphic(f.boxes[1]));
 
-  Held<KOF_Object_Array> taken((new KOF_Object_Array)->KOF_init_with_capacity(0));
+  ZQ_Ref<KOF_Object_Array> taken((new KOF_Object_Array)->KOF_init_with_capacity(0));
   taken->set_KOF_ownership_mode(1);  // takes the references over
-  f.index->HK_transfer_graphics_to(taken);
+  f.index->HK_transfer_graphics_to(taken.get());
   EXPECT_EQ(taken->length, 2u);
   EXPECT_EQ(f.layer->get_HK_graphic_list()->get_HK_graphic_count(), 0u);
   EXPECT_EQ(f.list_of(f.layer->draw_part)->get_HK_graphic_count(), 0u);
@@ -251,7 +251,7 @@ TEST(SimpleContentIndex, UnregisterReleasesOnceAndTransferReleasesNothing) {
 TEST(SimpleContentIndex, GroupingTheSecondAndFourthOfFive) {
   Layer_With_Boxes f(5);
   for (int i : {1, 3}) f.boxes[i]->edit_part->set_KOT_is_selected(1);
-  auto *group = static_cast<KOT_Graphic_Master *>(ZQT_Group::HK_class_information()->HK_new_graphic_with_parent(f.layer));
+  auto *group = static_cast<KOT_Graphic_Master *>(ZQT_Group::HK_class_information()->HK_new_graphic_with_parent(f.layer.get()));
   HK_Graphic_List *children = HK_graphic_list_of(group->source_part);
   ASSERT_NE(children, nullptr);
   f.index->HK_group_selection_into_container(children->get_HK_graphic_array(), group);
@@ -265,7 +265,7 @@ TEST(SimpleContentIndex, GroupingTheSecondAndFourthOfFive) {
 TEST(SimpleContentIndex, UngroupPutsTheChildrenInTheGroupsPlaceAndRefusesWrongCounts) {
   Layer_With_Boxes f(0);
   ZQT_Box *first = f.add();
-  auto *group = static_cast<KOT_Graphic_Master *>(ZQT_Group::HK_class_information()->HK_new_graphic_with_parent(f.layer));
+  auto *group = static_cast<KOT_Graphic_Master *>(ZQT_Group::HK_class_information()->HK_new_graphic_with_parent(f.layer.get()));
   std::vector<KOT_Graphic_Master *> kids;
   Console_Reports no_subcoordinates;  // the test group offers none
   for (int i = 0; i < 3; ++i) {
@@ -285,7 +285,7 @@ TEST(SimpleContentIndex, UngroupPutsTheChildrenInTheGroupsPlaceAndRefusesWrongCo
   EXPECT_EQ(graphics_of(f.layer->get_HK_graphic_list()),
             (std::vector<KOT_Graphic_Master *>{first, kids[0], kids[1], kids[2], last}));
   EXPECT_TRUE(kids[1]->edit_part->get_KOT_is_selected());
-  EXPECT_EQ(kids[1]->get_KOT_owner_graphic(), f.layer.p);
+  EXPECT_EQ(kids[1]->get_KOT_owner_graphic(), f.layer.get());
 }
 
 }  // namespace

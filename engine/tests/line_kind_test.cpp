@@ -22,16 +22,16 @@
 namespace line_kind_test {
 
 struct Line_Scene {
-  Held<HK_Page_Point_Mapping> mapping{(new HK_Page_Point_Mapping)->KOF_init()};
-  Held<KOT_Graphic_Master> g{nullptr};
+  ZQ_Ref<HK_Page_Point_Mapping> mapping{(new HK_Page_Point_Mapping)->KOF_init()};
+  ZQ_Ref<KOT_Graphic_Master> g{nullptr};
 
   Line_Scene() {
     mapping->HK_set_data_rect({{0, 0}, {200, 200}});
     mapping->HK_set_view_rect({{0, 0}, {200, 200}});
     mapping->HK_update_maps();
     KOT_set_run_mode(1);
-    g.p = HK_Line::HK_class_information()->HK_new_graphic_with_parent(nullptr);
-    draw()->coordinate_mapping = mapping;
+    g.reset(HK_Line::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+    draw()->coordinate_mapping = mapping.get();
     g->edit_part->does_draw_through_edit_part = 0;
   }
   HK_Line_Source *source() const { return static_cast<HK_Line_Source *>(g->source_part); }
@@ -91,15 +91,15 @@ TEST(LineKind, ArchiveWritesTheFrameAndOnlyAFallingDirection) {
     KOT_Encoding_Options_Record o = {};
     o.does_decode_class = 1;
     o.security_type = 2;
-    Held<KOT_Dictionary_Coder> w(static_cast<KOT_Dictionary_Coder *>(
-        (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, s.g, o)));
+    ZQ_Ref<KOT_Dictionary_Coder> w(static_cast<KOT_Dictionary_Coder *>(
+        (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, s.g.get(), o)));
     w->KOT_encode_root_object(s.source());
     const std::string text = KOF_text(w->get_KOT_encoding());
     EXPECT_NE(text.find("frame"), std::string::npos) << text;
     EXPECT_EQ(text.find("rising") != std::string::npos, rising == 0) << text;
     Line_Scene t;
-    Held<KOT_Dictionary_Coder> r(static_cast<KOT_Dictionary_Coder *>(
-        (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, t.g, o)));
+    ZQ_Ref<KOT_Dictionary_Coder> r(static_cast<KOT_Dictionary_Coder *>(
+        (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, t.g.get(), o)));
     r->KOT_decode_root_object_from_string(t.source(), w->get_KOT_encoding());
     EXPECT_EQ(t.source()->get_HK_line_rising(), rising);
     EXPECT_DOUBLE_EQ(t.reference().maximum.y, 4);
@@ -110,21 +110,21 @@ TEST(LineKind, DrawsItsDiagonalAndIsHitOnlyNearIt) {
   Line_Scene s;
   s.place(10, 10, 90, 50);
   s.source()->set_HK_line_rising(0);
-  Held<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
+  ZQ_Ref<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
   c->culling = 0;
-  s.draw()->HK_draw_in_context(c);
+  s.draw()->HK_draw_in_context(c.get());
   const std::string calls = KOF_text(c->get_HK_recorded_calls());
   EXPECT_NE(calls.find("move_to 10 50\nline_to 90 10\nstroke"), std::string::npos) << calls;
   // Culled against bounds it does not meet: nothing drawn, nothing reported.
   {
     Console_Reports reports;
-    Held<HK_Recording_Context> far((new HK_Recording_Context)->KOF_init());
+    ZQ_Ref<HK_Recording_Context> far((new HK_Recording_Context)->KOF_init());
     far->culling = 1;
     far->bounds = {{150, 150}, {190, 190}};
-    s.draw()->HK_draw_in_context(far);
+    s.draw()->HK_draw_in_context(far.get());
     EXPECT_EQ(KOF_text(far->get_HK_recorded_calls()), "");
     far->bounds = {{0, 0}, {20, 20}};
-    s.draw()->HK_draw_in_context(far);
+    s.draw()->HK_draw_in_context(far.get());
     EXPECT_NE(KOF_text(far->get_HK_recorded_calls()).find("line_to"), std::string::npos);
     EXPECT_EQ(reports.count(), 0u);
   }
@@ -132,29 +132,29 @@ TEST(LineKind, DrawsItsDiagonalAndIsHitOnlyNearIt) {
   // (the tested pixel's centre lies half a unit below the point).
   s.draw()->attributes->line_width = 2;
   s.g->edit_part->is_tracking = 1;
-  Held<HK_Hit_Test_Context> h((new HK_Hit_Test_Context)->KOF_init());
+  ZQ_Ref<HK_Hit_Test_Context> h((new HK_Hit_Test_Context)->KOF_init());
   struct Case {
     double x, y;
     uint8_t hit;
   } cases[] = {{50.5, 30.5, 1}, {30.5, 40.5, 1}, {50, 45, 0}, {10, 10, 0}, {95, 60, 0}};
   for (const Case &k : cases) {
     h->HK_begin_hit_test_in_at(nullptr, KOG_Point{k.x, k.y});
-    EXPECT_EQ(static_cast<HK_Line_Edit *>(s.g->edit_part)->KOT_hit_test(h.p), k.hit) << k.x << "," << k.y;
+    EXPECT_EQ(static_cast<HK_Line_Edit *>(s.g->edit_part)->KOT_hit_test(h.get()), k.hit) << k.x << "," << k.y;
     EXPECT_EQ(s.g->edit_part->hit_flag_two, k.hit);
   }
   EXPECT_EQ(s.g->edit_part->is_tracking, 1);  // restored after painting
   // A line that does not draw is never hit.
   s.draw()->does_draw = 0;
   h->HK_begin_hit_test_in_at(nullptr, KOG_Point{50, 30});
-  EXPECT_EQ(static_cast<HK_Line_Edit *>(s.g->edit_part)->KOT_hit_test(h.p), 0);
+  EXPECT_EQ(static_cast<HK_Line_Edit *>(s.g->edit_part)->KOT_hit_test(h.get()), 0);
 }
 
 TEST(LineKind, TheInspectorIsNamedOnlyInRunModeTwo) {
   Quiet_Log quiet;
   Console_Reports reports;
   for (uint32_t mode : {1u, 2u}) {
-    Held<HK_Kind_Descriptor> d(HK_describe_kind("HK_Line_Edit", 1, mode));
-    ASSERT_NE(d.p, nullptr);
+    ZQ_Ref<HK_Kind_Descriptor> d(HK_describe_kind("HK_Line_Edit", 1, mode));
+    ASSERT_NE(d.get(), nullptr);
     EXPECT_EQ(KOF_text(d->get_HK_editor_class_names()->elements[0]), mode == 2 ? "HKE_Line_Editor" : "") << mode;
   }
   EXPECT_NE(HK_Line_Edit::HK_kind_descriptor(), nullptr);

@@ -40,10 +40,10 @@ KOT_Dictionary_Coder *records_coder(uint32_t type) {
 // Decodes a text archive into a fresh object.
 template <typename T>
 void decode_text(T *into, const char *text) {
-  Held<KOT_Dictionary_Coder> r(records_coder(0));
-  Held<KOF_String> bytes((new KOF_String)->KOF_init());
+  ZQ_Ref<KOT_Dictionary_Coder> r(records_coder(0));
+  ZQ_Ref<KOF_String> bytes((new KOF_String)->KOF_init());
   bytes->KOF_copy_characters_length(text, static_cast<uint32_t>(std::strlen(text)));
-  r->KOT_decode_root_object_from_string(into, bytes);
+  r->KOT_decode_root_object_from_string(into, bytes.get());
 }
 
 // A draw part that notes, per call, the shadow index and the record's
@@ -64,29 +64,29 @@ ZQ_DEFINE_CLASS(ZQT_Shadow_Draw, HK_Graphic_Draw, {}, {})
 using namespace line_records_test;
 
 TEST(LineAttributes, DecodedFromNothingAndTheirStrokeSettings) {
-  Held<HK_Line_Attributes> a((new HK_Line_Attributes)->KOF_init());
+  ZQ_Ref<HK_Line_Attributes> a((new HK_Line_Attributes)->KOF_init());
   a->stroke_mode = 0;
   a->line_width = 7;
   a->is_stroke_antialiased = 0;
   a->miter_limit = 4;
-  decode_text(a.p, "{\narchive_class = HK_Line_Attributes;\n}");
+  decode_text(a.get(), "{\narchive_class = HK_Line_Attributes;\n}");
   EXPECT_EQ(a->get_HK_attributes_kind(), HK_LINE_ATTRIBUTES_KIND);
   EXPECT_EQ(a->stroke_mode, 2u);
   EXPECT_EQ(a->line_width, 1.0f);
   EXPECT_EQ(a->get_HK_antialiasing(), 1);
   EXPECT_EQ(a->get_HK_segmentwise_stroking(), 0);
-  Held<HK_Line_Attributes> fresh((new HK_Line_Attributes)->KOF_init());
+  ZQ_Ref<HK_Line_Attributes> fresh((new HK_Line_Attributes)->KOF_init());
   EXPECT_EQ(fresh->miter_limit, 0.0f);
   // The miter limit is listed but never archived.
   for (uint32_t type : {0u, 1u}) {
     fresh->miter_limit = 9;
     fresh->line_width = 3;
-    Held<KOT_Dictionary_Coder> w(records_coder(type));
-    w->KOT_encode_root_object(fresh);
+    ZQ_Ref<KOT_Dictionary_Coder> w(records_coder(type));
+    w->KOT_encode_root_object(fresh.get());
     EXPECT_EQ(KOF_text(w->get_KOT_encoding()).find("miter_limit"), std::string::npos);
-    Held<HK_Line_Attributes> back((new HK_Line_Attributes)->KOF_init());
-    Held<KOT_Dictionary_Coder> r(records_coder(type));
-    r->KOT_decode_root_object_from_string(back, w->get_KOT_encoding());
+    ZQ_Ref<HK_Line_Attributes> back((new HK_Line_Attributes)->KOF_init());
+    ZQ_Ref<KOT_Dictionary_Coder> r(records_coder(type));
+    r->KOT_decode_root_object_from_string(back.get(), w->get_KOT_encoding());
     EXPECT_EQ(back->line_width, 3.0f) << type;
     EXPECT_EQ(back->miter_limit, 0.0f) << type;
   }
@@ -94,7 +94,7 @@ TEST(LineAttributes, DecodedFromNothingAndTheirStrokeSettings) {
 }
 
 TEST(LineAttributes, VisibilityAndOutsets) {
-  Held<HK_Line_Attributes> a((new HK_Line_Attributes)->KOF_init());
+  ZQ_Ref<HK_Line_Attributes> a((new HK_Line_Attributes)->KOF_init());
   EXPECT_EQ(a->HK_paint_visible(), 1);
   a->stroke_color->color.component_4 = 0.5f;
   EXPECT_EQ(a->HK_paint_visible(), 0);
@@ -112,8 +112,8 @@ TEST(LineAttributes, VisibilityAndOutsets) {
   EXPECT_EQ(b.graphic.maximum.y, 13);
   EXPECT_EQ(b.frame.maximum.x, 0);  // the frame is left alone
   // Applied like the other records: stroke settings without a saved state.
-  Held<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
-  a->HK_apply_stroke_attributes_to(c);
+  ZQ_Ref<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
+  a->HK_apply_stroke_attributes_to(c.get());
   const std::string calls = KOF_text(c->get_HK_recorded_calls());
   EXPECT_NE(calls.find("line_width 3"), std::string::npos) << calls;
   EXPECT_EQ(calls.find("save"), std::string::npos) << calls;
@@ -131,23 +131,23 @@ TEST(DepthEffect, CopiesPaintOuterToInnerThenTheFilledOne) {
       {-3, {"0 fill 1"}},
   };
   for (const Case &k : cases) {
-    Held<HK_Graphic_Master> g((new HK_Graphic_Master)->KOF_init());
-    Held<ZQT_Shadow_Draw> draw(static_cast<ZQT_Shadow_Draw *>((new ZQT_Shadow_Draw)->KOT_init_with_master(g)));
-    Held<HK_Graphic_Style_Attributes> style((new HK_Graphic_Style_Attributes)->KOF_init());
+    ZQ_Ref<HK_Graphic_Master> g((new HK_Graphic_Master)->KOF_init());
+    ZQ_Ref<ZQT_Shadow_Draw> draw(static_cast<ZQT_Shadow_Draw *>((new ZQT_Shadow_Draw)->KOT_init_with_master(g.get())));
+    ZQ_Ref<HK_Graphic_Style_Attributes> style((new HK_Graphic_Style_Attributes)->KOF_init());
     if (draw->attributes) draw->attributes->KOF_release();
-    draw->attributes = style;
+    draw->attributes = style.get();
     style->KOF_retain();
-    g->draw_part = draw;
+    g->draw_part = draw.get();
     style->shadow_type = 1;
     style->shadow_diffusion = k.count;
     style->fill_mode = 1;
     style->stroke_mode = 1;
     style->gradient_type = 3;
-    Held<HK_Depth_Effect> effect(
-        static_cast<HK_Depth_Effect *>((new HK_Depth_Effect)->HK_init_with_graphic_master(g)));
+    ZQ_Ref<HK_Depth_Effect> effect(
+        static_cast<HK_Depth_Effect *>((new HK_Depth_Effect)->HK_init_with_graphic_master(g.get())));
     EXPECT_EQ(effect->color, style->shadow_color);
-    Held<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
-    effect->HK_draw_depth_copies_in_context_selector(c, ZQ_SEL("HK_draw_in_context:"));
+    ZQ_Ref<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
+    effect->HK_draw_depth_copies_in_context_selector(c.get(), ZQ_SEL("HK_draw_in_context:"));
     EXPECT_EQ(draw->calls, k.calls) << k.count;
     // Everything is as it was.
     EXPECT_EQ(c->depth_pass, -1);
@@ -161,10 +161,10 @@ TEST(DepthEffect, CopiesPaintOuterToInnerThenTheFilledOne) {
 }
 
 TEST(DepthEffect, ArchiveDefaultsAndAHugeCountStaysBounded) {
-  Held<HK_Depth_Effect> e((new HK_Depth_Effect)->KOF_init());
+  ZQ_Ref<HK_Depth_Effect> e((new HK_Depth_Effect)->KOF_init());
   e->angle = 2;
   e->count = 9;
-  decode_text(e.p, "{\narchive_class = HK_Depth_Effect;\n}");
+  decode_text(e.get(), "{\narchive_class = HK_Depth_Effect;\n}");
   EXPECT_EQ(e->angle, static_cast<double>(0.5235988f));
   EXPECT_EQ(e->offset, 10.0f);
   EXPECT_EQ(e->count, 5.0f);
@@ -172,11 +172,11 @@ TEST(DepthEffect, ArchiveDefaultsAndAHugeCountStaysBounded) {
   ASSERT_NE(e->color, nullptr);
   e->count = 7;
   e->mode = 2;
-  Held<KOT_Dictionary_Coder> w(records_coder(1));
-  w->KOT_encode_root_object(e);
-  Held<HK_Depth_Effect> back((new HK_Depth_Effect)->KOF_init());
-  Held<KOT_Dictionary_Coder> r(records_coder(1));
-  r->KOT_decode_root_object_from_string(back, w->get_KOT_encoding());
+  ZQ_Ref<KOT_Dictionary_Coder> w(records_coder(1));
+  w->KOT_encode_root_object(e.get());
+  ZQ_Ref<HK_Depth_Effect> back((new HK_Depth_Effect)->KOF_init());
+  ZQ_Ref<KOT_Dictionary_Coder> r(records_coder(1));
+  r->KOT_decode_root_object_from_string(back.get(), w->get_KOT_encoding());
   EXPECT_EQ(back->count, 7.0f);
   EXPECT_EQ(back->mode, 2u);
   EXPECT_EQ(HK_Depth_Effect::HK_depth_copy_count(1e30f), HK_DEPTH_EFFECT_MAX_COPIES);
@@ -184,9 +184,9 @@ TEST(DepthEffect, ArchiveDefaultsAndAHugeCountStaysBounded) {
 }
 
 TEST(FillGradient, DefaultRampWeightsAndTheOpaqueFlag) {
-  Held<HK_Fill_Gradient> g((new HK_Fill_Gradient)->KOF_init());
-  Held<KOG_Hepta_Array> colors((new KOG_Hepta_Array)->KOF_init());
-  ASSERT_EQ(g->HK_fill_color_records(colors), 1);
+  ZQ_Ref<HK_Fill_Gradient> g((new HK_Fill_Gradient)->KOF_init());
+  ZQ_Ref<KOG_Hepta_Array> colors((new KOG_Hepta_Array)->KOF_init());
+  ASSERT_EQ(g->HK_fill_color_records(colors.get()), 1);
   ASSERT_EQ(colors->get_KOF_length(), 256u);
   const KOG_Color_Record *c = colors->get_KOG_hepta_storage();
   EXPECT_EQ(c[0].c0, 1); EXPECT_EQ(c[0].c1, 0);        // red
@@ -203,7 +203,7 @@ TEST(FillGradient, DefaultRampWeightsAndTheOpaqueFlag) {
   g->first_count = 1;
   g->second_count = 0;
   g->first_end_color.component_4 = 0.999;
-  g->HK_fill_color_records(colors);
+  g->HK_fill_color_records(colors.get());
   ASSERT_EQ(colors->get_KOF_length(), 1u);
   EXPECT_EQ(colors->get_KOG_hepta_storage()[0].c0, 1);
   EXPECT_EQ(colors->get_KOG_hepta_storage()[0].c1, 0);
@@ -211,21 +211,21 @@ TEST(FillGradient, DefaultRampWeightsAndTheOpaqueFlag) {
   // Counts from outside that ask for too much are refused.
   g->first_count = 0xFFFFFFFFu;
   Console_Reports reports;
-  EXPECT_EQ(g->HK_fill_color_records(colors), 0);
+  EXPECT_EQ(g->HK_fill_color_records(colors.get()), 0);
   EXPECT_EQ(reports.count(), 1u);
 }
 
 TEST(FillGradient, RecordsAndOlderPackedArchives) {
-  Held<HK_Fill_Gradient> g((new HK_Fill_Gradient)->KOF_init());
+  ZQ_Ref<HK_Fill_Gradient> g((new HK_Fill_Gradient)->KOF_init());
   g->second_kind = 3;
   g->first_count = 4;
   g->second_end_color.component_4 = 0.5;
   for (uint32_t type : {0u, 1u}) {
-    Held<KOT_Dictionary_Coder> w(records_coder(type));
-    w->KOT_encode_root_object(g);
-    Held<HK_Fill_Gradient> back((new HK_Fill_Gradient)->KOF_init());
-    Held<KOT_Dictionary_Coder> r(records_coder(type));
-    r->KOT_decode_root_object_from_string(back, w->get_KOT_encoding());
+    ZQ_Ref<KOT_Dictionary_Coder> w(records_coder(type));
+    w->KOT_encode_root_object(g.get());
+    ZQ_Ref<HK_Fill_Gradient> back((new HK_Fill_Gradient)->KOF_init());
+    ZQ_Ref<KOT_Dictionary_Coder> r(records_coder(type));
+    r->KOT_decode_root_object_from_string(back.get(), w->get_KOT_encoding());
     EXPECT_EQ(back->second_kind, 3u) << type;
     EXPECT_EQ(back->first_count, 4u) << type;
     EXPECT_EQ(back->second_end_color.component_4, 0.5) << type;
@@ -243,8 +243,8 @@ TEST(FillGradient, RecordsAndOlderPackedArchives) {
     archive += std::string(names[i]) + " = " + value + ";\n";
   }
   archive += "}";
-  Held<HK_Fill_Gradient> old((new HK_Fill_Gradient)->KOF_init());
-  decode_text(old.p, archive.c_str());
+  ZQ_Ref<HK_Fill_Gradient> old((new HK_Fill_Gradient)->KOF_init());
+  decode_text(old.get(), archive.c_str());
   EXPECT_DOUBLE_EQ(old->first_start_color.component_1, 128 / 255.0) << archive;
   EXPECT_DOUBLE_EQ(old->first_start_color.component_3, 1.0);
   EXPECT_DOUBLE_EQ(old->second_end_color.component_3, 6 / 255.0);

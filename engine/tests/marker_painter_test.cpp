@@ -89,7 +89,7 @@ const ZQ_Method_Entry k_polygon_class_methods[] = {
 ZQ_DEFINE_CLASS(ZQT_Polygon, HK_Graphic_Master, {}, k_polygon_class_methods)
 
 struct Painter_Scene {
-  Held<HK_Recording_Context> c{(new HK_Recording_Context)->KOF_init()};
+  ZQ_Ref<HK_Recording_Context> c{(new HK_Recording_Context)->KOF_init()};
   Painter_Scene() {
     HK_Marker_Painter::HK_set_marker_kind(ZQT_Polygon::KOF_class_record());
     frames_set().clear();
@@ -97,7 +97,7 @@ struct Painter_Scene {
   ~Painter_Scene() { HK_Marker_Painter::HK_set_marker_kind(nullptr); }
   HK_Marker_Painter *painter(uint32_t style) {
     auto *p = (new HK_Marker_Painter)->HK_init_with_marker_style(style);
-    p->HK_bind_to_context(nullptr, c);
+    p->HK_bind_to_context(nullptr, c.get());
     return p;
   }
   std::string calls() const { return KOF_text(c->get_HK_recorded_calls()); }
@@ -120,7 +120,7 @@ void expect_frame(const KOT_Rectangle &r, double x0, double y0, double x1, doubl
 
 TEST(MarkerPainter, SquaresSitOnWholeDevicePixels) {
   Painter_Scene s;
-  Held<HK_Marker_Painter> p(s.painter(0));
+  ZQ_Ref<HK_Marker_Painter> p(s.painter(0));
   ASSERT_NE(p->marker, nullptr);
   EXPECT_EQ(p->marker->edit_part->is_locked, 1);
   EXPECT_EQ(p->marker->edit_part->size_state, uint32_t(KOT_SIZE_STATE_FIXED));
@@ -153,7 +153,7 @@ TEST(MarkerPainter, StylesGiveTheirColoursAndPaints) {
                {5, "set_stroke_color 0 0 0 1 0.5", "stroke_path"},
                {7, "set_fill_color 0 0 0 1 0.25", "fill_path"}};
   for (const Case &k : cases) {
-    Held<HK_Marker_Painter> p(s.painter(k.style));
+    ZQ_Ref<HK_Marker_Painter> p(s.painter(k.style));
     s.c->HK_clear_recorded_calls();
     p->HK_draw_marker_at_device_point(KOG_Float_Point{5, 5});
     const std::string calls = s.calls();
@@ -165,8 +165,8 @@ TEST(MarkerPainter, StylesGiveTheirColoursAndPaints) {
 
 TEST(MarkerPainter, HandlesByFlagAndTheFrame) {
   Painter_Scene s;
-  Held<HK_Marker_Painter> p(s.painter(0));
-  Held<KOT_Graphic_Master> g(ZQT_Polygon::HK_class_information()->HK_new_graphic_with_widget(nullptr));
+  ZQ_Ref<HK_Marker_Painter> p(s.painter(0));
+  ZQ_Ref<KOT_Graphic_Master> g(ZQT_Polygon::HK_class_information()->HK_new_graphic_with_widget(nullptr));
   g->bounds_part->bounds.frame = KOT_Rectangle{{0, 0}, {20, 10}};
   struct Case {
     uint32_t flags;
@@ -175,7 +175,7 @@ TEST(MarkerPainter, HandlesByFlagAndTheFrame) {
   for (const Case &k : cases) {
     g->edit_part->handle_mask = k.flags;
     frames_set().clear();
-    p->HK_draw_handles_of(g);
+    p->HK_draw_handles_of(g.get());
     ASSERT_EQ(frames_set().size(), 4u) << k.flags;
     for (size_t i = 0; i < 4; ++i)
       expect_frame(frames_set()[i], k.centres[i].first - 3.5, k.centres[i].second - 3.5, k.centres[i].first + 3.5,
@@ -184,7 +184,7 @@ TEST(MarkerPainter, HandlesByFlagAndTheFrame) {
   // The frame is rounded to whole pixels.
   g->bounds_part->bounds.frame = KOT_Rectangle{{0.3, 0.3}, {9.6, 4.4}};
   frames_set().clear();
-  p->HK_draw_frame_of(g);
+  p->HK_draw_frame_of(g.get());
   ASSERT_EQ(frames_set().size(), 1u);
   expect_frame(frames_set()[0], 0, 0, 10, 4);
 }

@@ -127,11 +127,11 @@ struct Quiet {
 
 TEST(ClassInformation, OnlyTheRequiredEntriesInRunModeZeroGiveTheDefaultParts) {
   Quiet quiet;
-  Held<HK_Class_Information> info(record({"HK_Graphic_Master", "HK_Graphic_Source", "HK_Graphic_Draw", nullptr,
+  ZQ_Ref<HK_Class_Information> info(record({"HK_Graphic_Master", "HK_Graphic_Source", "HK_Graphic_Draw", nullptr,
                                           nullptr, nullptr, nullptr, "HK_Graphic_Edit"},
                                          0));
-  Held<KOT_Graphic_Master> g(info->HK_new_graphic_with_parent(nullptr));
-  ASSERT_NE(g.p, nullptr);
+  ZQ_Ref<KOT_Graphic_Master> g(info->HK_new_graphic_with_parent(nullptr));
+  ASSERT_NE(g.get(), nullptr);
   EXPECT_EQ(g->get_KOF_class(), HK_Graphic_Master::KOF_class_record());
   EXPECT_EQ(g->bounds_part->get_KOF_class(), HK_Graphic_Bounds_Part::KOF_class_record());
   EXPECT_EQ(g->name_part->get_KOF_class(), HK_Graphic_Name_Part::KOF_class_record());
@@ -148,7 +148,7 @@ TEST(ClassInformation, OnlyTheRequiredEntriesInRunModeZeroGiveTheDefaultParts) {
   for (KOT_Edit_Object *part : {static_cast<KOT_Edit_Object *>(g->bounds_part),
                                 static_cast<KOT_Edit_Object *>(g->draw_part),
                                 static_cast<KOT_Edit_Object *>(g->container_part)})
-    EXPECT_EQ(part->master, g.p);
+    EXPECT_EQ(part->master, g.get());
 }
 
 TEST(ClassInformation, EditEntryResolvesOnlyInANonZeroRunMode) {
@@ -164,21 +164,21 @@ TEST(ClassInformation, EditEntryResolvesOnlyInANonZeroRunMode) {
                // A name of a class that is no edit part is never installed as one.
                {"HK_Graphic_Master", 1, HK_Graphic_Edit::KOF_class_record()}};
   for (const Case &c : cases) {
-    Held<HK_Class_Information> info(record(
+    ZQ_Ref<HK_Class_Information> info(record(
         {"HK_Graphic_Master", "HK_Graphic_Source", "HK_Graphic_Draw", nullptr, nullptr, nullptr, nullptr, c.edit},
         c.run_mode));
     EXPECT_EQ(info->get_HK_edit_class(), c.expected) << (c.edit ? c.edit : "(empty)") << " " << c.run_mode;
-    Held<KOT_Graphic_Master> g(info->HK_new_graphic_with_parent(nullptr));
+    ZQ_Ref<KOT_Graphic_Master> g(info->HK_new_graphic_with_parent(nullptr));
     EXPECT_EQ(g->edit_part != nullptr, c.expected != nullptr);
   }
 }
 
 TEST(ClassInformation, BasicCreationInstallsFourPartsWhateverTheRecordNames) {
   Quiet quiet;
-  Held<HK_Class_Information> info(record({"HK_Graphic_Master", "HK_Graphic_Source", "HK_Graphic_Draw", nullptr,
+  ZQ_Ref<HK_Class_Information> info(record({"HK_Graphic_Master", "HK_Graphic_Source", "HK_Graphic_Draw", nullptr,
                                           nullptr, "HK_Graphic_Container", "ZQT_Script_Part", "HK_Graphic_Edit"},
                                          1));
-  Held<KOT_Graphic_Master> g(info->HK_new_basic_graphic_with_widget(nullptr));
+  ZQ_Ref<KOT_Graphic_Master> g(info->HK_new_basic_graphic_with_widget(nullptr));
   EXPECT_NE(g->bounds_part, nullptr);
   EXPECT_NE(g->name_part, nullptr);
   EXPECT_NE(g->source_part, nullptr);
@@ -186,7 +186,7 @@ TEST(ClassInformation, BasicCreationInstallsFourPartsWhateverTheRecordNames) {
   EXPECT_EQ(g->container_part, nullptr);
   EXPECT_EQ(g->script_part, nullptr);
   EXPECT_EQ(g->edit_part, nullptr);
-  Held<KOT_Graphic_Master> full(info->HK_new_graphic_with_parent(nullptr));
+  ZQ_Ref<KOT_Graphic_Master> full(info->HK_new_graphic_with_parent(nullptr));
   EXPECT_NE(full->script_part, nullptr);
   EXPECT_NE(full->edit_part, nullptr);
 }
@@ -196,7 +196,7 @@ TEST(ClassInformation, AWrongCountReportsPrintsTheMasterAndCreatesNothing) {
   Quiet_Log log;
   std::fflush(stderr);
   testing::internal::CaptureStderr();
-  Held<HK_Class_Information> info(record({"HK_Graphic_Master", "HK_Graphic_Source", "HK_Graphic_Draw"}, 1, 12));
+  ZQ_Ref<HK_Class_Information> info(record({"HK_Graphic_Master", "HK_Graphic_Source", "HK_Graphic_Draw"}, 1, 12));
   std::fflush(stderr);
   const std::string printed = testing::internal::GetCapturedStderr();
   EXPECT_NE(printed.find("master class: HK_Graphic_Master\n"), std::string::npos) << printed;
@@ -209,7 +209,7 @@ TEST(ClassInformation, AWrongCountReportsPrintsTheMasterAndCreatesNothing) {
 
 TEST(ClassInformation, AttributesTypeChoosesTheRecordClass) {
   Quiet quiet;
-  Held<HK_Class_Information> info(record({"HK_Graphic_Master", "HK_Graphic_Source", "HK_Graphic_Draw", nullptr,
+  ZQ_Ref<HK_Class_Information> info(record({"HK_Graphic_Master", "HK_Graphic_Source", "HK_Graphic_Draw", nullptr,
                                           nullptr, nullptr, nullptr, nullptr, nullptr, "HK_Graphic_Attributes"},
                                          0));
   struct Case {
@@ -222,19 +222,19 @@ TEST(ClassInformation, AttributesTypeChoosesTheRecordClass) {
                {10001, HK_Graphic_Attributes::KOF_class_record()}};
   for (const Case &c : cases) {
     info->set_HK_attributes_type(c.type);
-    Held<HK_Graphic_Draw> draw((new HK_Graphic_Draw)->KOT_init_with_master(nullptr));
-    info->HK_attach_attributes_to(draw);
+    ZQ_Ref<HK_Graphic_Draw> draw((new HK_Graphic_Draw)->KOT_init_with_master(nullptr));
+    info->HK_attach_attributes_to(draw.get());
     ZQ_Class *made = draw->attributes ? draw->attributes->get_KOF_class() : nullptr;
     EXPECT_EQ(made, c.expected) << c.type;
     if (draw->attributes) {
-      EXPECT_EQ(draw->attributes->draw_part, draw.p);
+      EXPECT_EQ(draw->attributes->draw_part, draw.get());
     }
   }
 }
 
 TEST(ClassInformation, RecordArchivesTwelveNamesAndReadsBackNoClasses) {
   Quiet quiet;
-  Held<HK_Class_Information> info(record({"HK_Graphic_Master", "HK_Graphic_Source", "HK_Graphic_Draw", nullptr,
+  ZQ_Ref<HK_Class_Information> info(record({"HK_Graphic_Master", "HK_Graphic_Source", "HK_Graphic_Draw", nullptr,
                                           nullptr, "HK_Graphic_Container", nullptr, "HK_Graphic_Edit", nullptr,
                                           nullptr, "ZQT_Public"},
                                          1));
@@ -246,20 +246,20 @@ TEST(ClassInformation, RecordArchivesTwelveNamesAndReadsBackNoClasses) {
     KOT_Dictionary_Coder *writer =
         type ? static_cast<KOT_Dictionary_Coder *>(new KOT_Binary_Dictionary_Coder)
              : static_cast<KOT_Dictionary_Coder *>(new KOT_Text_Dictionary_Coder);
-    Held<KOT_Dictionary_Coder> w(writer->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
-    w->KOT_encode_root_object(info);
+    ZQ_Ref<KOT_Dictionary_Coder> w(writer->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
+    w->KOT_encode_root_object(info.get());
     if (type == 0) {
       const std::string text = KOF_text(w->get_KOT_encoding());
       EXPECT_LT(text.find("bundle_name"), text.find("master_class_name")) << text;
       EXPECT_LT(text.find("container_class_name"), text.find("edit_class_name")) << text;
       EXPECT_EQ(text.find("script_class_name"), std::string::npos) << text;
     }
-    Held<HK_Class_Information> back((new HK_Class_Information)->KOF_init());
-    Held<KOT_Dictionary_Coder> r(
+    ZQ_Ref<HK_Class_Information> back((new HK_Class_Information)->KOF_init());
+    ZQ_Ref<KOT_Dictionary_Coder> r(
         (type ? static_cast<KOT_Dictionary_Coder *>(new KOT_Binary_Dictionary_Coder)
               : static_cast<KOT_Dictionary_Coder *>(new KOT_Text_Dictionary_Coder))
             ->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
-    r->KOT_decode_root_object_from_string(back, w->get_KOT_encoding());
+    r->KOT_decode_root_object_from_string(back.get(), w->get_KOT_encoding());
     EXPECT_EQ(KOF_text(back->get_HK_bundle_name()), "Quorvel_HK");
     EXPECT_EQ(KOF_text(back->get_HK_master_class_name()), "HK_Graphic_Master");
     EXPECT_EQ(KOF_text(back->get_HK_container_class_name()), "HK_Graphic_Container");
@@ -275,31 +275,31 @@ TEST(ClassInformation, RecordArchivesTwelveNamesAndReadsBackNoClasses) {
 
 TEST(ClassInformation, PublicObjectIsMadeOnceAndTheDragTypeIsKept) {
   Quiet quiet;
-  Held<HK_Class_Information> info(record({"ZQT_Kind", "HK_Graphic_Source", "HK_Graphic_Draw", nullptr, nullptr,
+  ZQ_Ref<HK_Class_Information> info(record({"ZQT_Kind", "HK_Graphic_Source", "HK_Graphic_Draw", nullptr, nullptr,
                                           nullptr, "ZQT_Script_Part", "HK_Graphic_Edit", nullptr, nullptr,
                                           "ZQT_Public"},
                                          1));
   EXPECT_EQ(info->get_HK_public_class(), ZQT_Public::KOF_class_record());
-  Held<KOT_Graphic_Master> g(info->HK_new_graphic_with_parent(nullptr));
+  ZQ_Ref<KOT_Graphic_Master> g(info->HK_new_graphic_with_parent(nullptr));
   auto *edit = static_cast<HK_Graphic_Edit *>(g->edit_part);
   edit->drag_type = 5;
   public_objects_made = 0;
-  info->HK_attach_public_object(g);
-  info->HK_attach_public_object(g);
+  info->HK_attach_public_object(g.get());
+  info->HK_attach_public_object(g.get());
   EXPECT_EQ(public_objects_made, 1);
   EXPECT_EQ(drag_type_seen, 0u);
   EXPECT_EQ(edit->drag_type, 5u);
   auto *made = dynamic_cast<ZQT_Public *>(g->script_part->get_KOT_public_object());
   ASSERT_NE(made, nullptr);
-  EXPECT_EQ(made->master, g.p);
+  EXPECT_EQ(made->master, g.get());
 }
 
 TEST(ClassInformation, PublicClassLookUpFindsLoadedClassesOnly) {
   Quiet quiet;
-  Held<KOF_String> present(key("ZQT_Public"));
-  Held<KOF_String> absent(key("ZQPUBLIC_No_Such_Class"));
-  EXPECT_EQ(KOM_public_class_named(present), ZQT_Public::KOF_class_record());
-  EXPECT_EQ(KOM_public_class_named(absent), nullptr);
+  ZQ_Ref<KOF_String> present(key("ZQT_Public"));
+  ZQ_Ref<KOF_String> absent(key("ZQPUBLIC_No_Such_Class"));
+  EXPECT_EQ(KOM_public_class_named(present.get()), ZQT_Public::KOF_class_record());
+  EXPECT_EQ(KOM_public_class_named(absent.get()), nullptr);
   EXPECT_EQ(KOM_public_class_named(nullptr), nullptr);
 }
 
@@ -309,8 +309,8 @@ TEST(GraphicMaster, PlainRecordAndContainerKind) {
   EXPECT_EQ(info, HK_class_information_of(HK_Graphic_Master::KOF_class_record()));
   EXPECT_EQ(KOF_text(info->get_HK_draw_class_name()), "HK_Graphic_Draw");
   EXPECT_EQ(KOF_text(info->get_HK_public_class_name()), "ZQPUBLIC_Graphic");
-  Held<KOT_Graphic_Master> g(info->HK_new_graphic_with_widget(nullptr));
-  EXPECT_EQ(static_cast<HK_Graphic_Master *>(g.p)->get_HK_container_kind(), 0u);
+  ZQ_Ref<KOT_Graphic_Master> g(info->HK_new_graphic_with_widget(nullptr));
+  EXPECT_EQ(static_cast<HK_Graphic_Master *>(g.get())->get_HK_container_kind(), 0u);
   // The default parts' key tables are distinct objects naming one key.
   KOF_String_List *tables[] = {HK_Graphic_Master::get_KOF_key_table(), HK_Graphic_Name_Part::get_KOF_key_table(),
                                HK_Graphic_Container::get_KOF_key_table(), HK_Graphic_Source::get_KOF_key_table()};
@@ -326,23 +326,23 @@ TEST(GraphicMaster, DecodingAddsTheKindsScriptPartWhenTheArchiveHasNone) {
   ZQT_Kind::information = record({"ZQT_Kind", "HK_Graphic_Source", "HK_Graphic_Draw", nullptr, nullptr, nullptr,
                                   "ZQT_Script_Part"},
                                  0);
-  Held<KOT_Graphic_Master> g(ZQT_Kind::information->HK_new_basic_graphic_with_widget(nullptr));
+  ZQ_Ref<KOT_Graphic_Master> g(ZQT_Kind::information->HK_new_basic_graphic_with_widget(nullptr));
   ASSERT_EQ(g->script_part, nullptr);
   KOT_Encoding_Options_Record o = {};
   o.does_decode_class = 1;
   o.security_type = 2;
-  Held<KOT_Dictionary_Coder> w((new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
-  w->KOT_encode_root_object(g);
-  Held<KOT_Graphic_Master> back((new ZQT_Kind)->KOT_init_with_owner_graphic(nullptr));
-  Held<KOT_Dictionary_Coder> r((new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
-  r->KOT_decode_root_object_from_string(back, w->get_KOT_encoding());
+  ZQ_Ref<KOT_Dictionary_Coder> w((new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
+  w->KOT_encode_root_object(g.get());
+  ZQ_Ref<KOT_Graphic_Master> back((new ZQT_Kind)->KOT_init_with_owner_graphic(nullptr));
+  ZQ_Ref<KOT_Dictionary_Coder> r((new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
+  r->KOT_decode_root_object_from_string(back.get(), w->get_KOT_encoding());
   ASSERT_NE(back->script_part, nullptr);
   EXPECT_EQ(back->script_part->get_KOF_class(), ZQT_Script_Part::KOF_class_record());
-  EXPECT_EQ(back->script_part->master, back.p);
+  EXPECT_EQ(back->script_part->master, back.get());
   // Read again: the script part it now holds is kept.
   KOT_Graphic_Script *kept = back->script_part;
-  Held<KOT_Dictionary_Coder> r2((new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
-  r2->KOT_decode_root_object_from_string(back, w->get_KOT_encoding());
+  ZQ_Ref<KOT_Dictionary_Coder> r2((new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
+  r2->KOT_decode_root_object_from_string(back.get(), w->get_KOT_encoding());
   EXPECT_EQ(back->script_part, kept);
   ZQT_Kind::information->KOF_release();
   ZQT_Kind::information = nullptr;
@@ -351,28 +351,28 @@ TEST(GraphicMaster, DecodingAddsTheKindsScriptPartWhenTheArchiveHasNone) {
 TEST(GraphicMaster, MovingUnderALayerTakesItsCurrentSubcoordinate) {
   Quiet quiet;
   ZQT_Layer::information = record({"ZQT_Layer", "HK_Graphic_Source", "ZQT_Layer_Draw"}, 0);
-  Held<HK_Linear_Mapping> m0((new HK_Linear_Mapping)->KOF_init());
-  Held<HK_Linear_Mapping> m1((new HK_Linear_Mapping)->KOF_init());
-  Held<KOT_Graphic_Master> layer(ZQT_Layer::information->HK_new_graphic_with_widget(nullptr));
+  ZQ_Ref<HK_Linear_Mapping> m0((new HK_Linear_Mapping)->KOF_init());
+  ZQ_Ref<HK_Linear_Mapping> m1((new HK_Linear_Mapping)->KOF_init());
+  ZQ_Ref<KOT_Graphic_Master> layer(ZQT_Layer::information->HK_new_graphic_with_widget(nullptr));
   auto *layer_draw = static_cast<ZQT_Layer_Draw *>(layer->draw_part);
-  layer_draw->mappings[0] = m0;
-  layer_draw->mappings[1] = m1;
-  Held<KOT_Graphic_Master> child(HK_Graphic_Master::HK_class_information()->HK_new_graphic_with_parent(layer));
+  layer_draw->mappings[0] = m0.get();
+  layer_draw->mappings[1] = m1.get();
+  ZQ_Ref<KOT_Graphic_Master> child(HK_Graphic_Master::HK_class_information()->HK_new_graphic_with_parent(layer.get()));
   auto *draw = static_cast<HK_Graphic_Draw *>(child->draw_part);
   EXPECT_EQ(draw->subcoordinate_index, 1);
-  EXPECT_EQ(draw->coordinate_mapping, static_cast<HK_Coordinate_Mapping *>(m1.p));
-  Held<KOT_Graphic_Master> root(HK_Graphic_Master::HK_class_information()->HK_new_graphic_with_widget(nullptr));
+  EXPECT_EQ(draw->coordinate_mapping, static_cast<HK_Coordinate_Mapping *>(m1.get()));
+  ZQ_Ref<KOT_Graphic_Master> root(HK_Graphic_Master::HK_class_information()->HK_new_graphic_with_widget(nullptr));
   auto *root_draw = static_cast<HK_Graphic_Draw *>(root->draw_part);
   EXPECT_EQ(root_draw->subcoordinate_index, -1);
   EXPECT_EQ(root_draw->coordinate_mapping, nullptr);
   layer_draw->current = 0;
-  root->KOT_move_to_owner_graphic(layer);
-  EXPECT_EQ(root->owner_graphic, layer.p);
+  root->KOT_move_to_owner_graphic(layer.get());
+  EXPECT_EQ(root->owner_graphic, layer.get());
   EXPECT_EQ(root_draw->subcoordinate_index, 0);
-  EXPECT_EQ(root_draw->coordinate_mapping, static_cast<HK_Coordinate_Mapping *>(m0.p));
+  EXPECT_EQ(root_draw->coordinate_mapping, static_cast<HK_Coordinate_Mapping *>(m0.get()));
   // Under an owner whose draw part offers no subcoordinates: a report.
   Console_Reports reports;
-  Held<KOT_Graphic_Master> grandchild(HK_Graphic_Master::HK_class_information()->HK_new_graphic_with_parent(child));
+  ZQ_Ref<KOT_Graphic_Master> grandchild(HK_Graphic_Master::HK_class_information()->HK_new_graphic_with_parent(child.get()));
   EXPECT_EQ(reports.count(), 1u);
   ZQT_Layer::information->KOF_release();
   ZQT_Layer::information = nullptr;
@@ -381,32 +381,32 @@ TEST(GraphicMaster, MovingUnderALayerTakesItsCurrentSubcoordinate) {
 TEST(DataText, BindsToAGraphicAndExchangesArchivedState) {
   Quiet quiet;
   HK_Class_Information *info = HK_Graphic_Master::HK_class_information();
-  Held<KOT_Graphic_Master> a(info->HK_new_graphic_with_widget(nullptr));
-  Held<KOT_Graphic_Master> b(info->HK_new_graphic_with_widget(nullptr));
-  Held<HK_Data_Text> coder((new HK_Data_Text)->HK_init_with_graphic(a));
+  ZQ_Ref<KOT_Graphic_Master> a(info->HK_new_graphic_with_widget(nullptr));
+  ZQ_Ref<KOT_Graphic_Master> b(info->HK_new_graphic_with_widget(nullptr));
+  ZQ_Ref<HK_Data_Text> coder((new HK_Data_Text)->HK_init_with_graphic(a.get()));
   EXPECT_EQ(coder->bounds_part, a->bounds_part);
   EXPECT_EQ(coder->source_part, a->source_part);
   EXPECT_EQ(coder->draw_part, a->draw_part);
   EXPECT_EQ(coder->container_part, a->container_part);
   EXPECT_EQ(coder->edit_part, nullptr);
-  Held<KOF_String> text(key("unchanged"));
-  coder->HK_write_data_text(text);
-  coder->HK_read_data_text(text);
-  EXPECT_EQ(KOF_text(text), "unchanged");
+  ZQ_Ref<KOF_String> text(key("unchanged"));
+  coder->HK_write_data_text(text.get());
+  coder->HK_read_data_text(text.get());
+  EXPECT_EQ(KOF_text(text.get()), "unchanged");
   auto *attributes_a = static_cast<HK_Graphic_Draw *>(a->draw_part)->attributes;
   auto *attributes_b = static_cast<HK_Graphic_Draw *>(b->draw_part)->attributes;
   ASSERT_NE(attributes_a, nullptr);
   attributes_a->line_width = 3;
   attributes_b->fill_mode = 2;
   a->is_active = 0;
-  coder->HK_exchange_contents_with(b);
+  coder->HK_exchange_contents_with(b.get());
   EXPECT_EQ(attributes_b->line_width, 3.0f);
   EXPECT_EQ(attributes_b->fill_mode, 0u);
   EXPECT_EQ(attributes_a->fill_mode, 2u);
   EXPECT_EQ(attributes_a->line_width, 1.0f);
   EXPECT_EQ(b->is_active, 0);
   EXPECT_EQ(a->is_active, 1);
-  coder->HK_exchange_contents_with(a);
+  coder->HK_exchange_contents_with(a.get());
   EXPECT_EQ(attributes_a->fill_mode, 2u);
   coder->HK_bind_to_graphic(nullptr);
   EXPECT_EQ(coder->graphic, nullptr);
@@ -415,8 +415,8 @@ TEST(DataText, BindsToAGraphicAndExchangesArchivedState) {
 
 TEST(GraphicReference, BaseIsNeutralAndDecodesUnderItsHolder) {
   Quiet quiet;
-  Held<KOT_Graphic_Master> g(HK_Graphic_Master::HK_class_information()->HK_new_graphic_with_widget(nullptr));
-  Held<HK_Graphic_Reference> r((new HK_Graphic_Reference)->HK_init_with_graphic(g));
+  ZQ_Ref<KOT_Graphic_Master> g(HK_Graphic_Master::HK_class_information()->HK_new_graphic_with_widget(nullptr));
+  ZQ_Ref<HK_Graphic_Reference> r((new HK_Graphic_Reference)->HK_init_with_graphic(g.get()));
   EXPECT_EQ(r->holder_part, g->source_part);
   EXPECT_EQ(r->get_HK_is_identity(), 1);
   EXPECT_EQ(r->HK_will_change_list_index(), 0);
@@ -426,9 +426,9 @@ TEST(GraphicReference, BaseIsNeutralAndDecodesUnderItsHolder) {
   KOT_Encoding_Options_Record o = {};
   o.does_decode_class = 1;
   o.security_type = 2;
-  Held<KOT_Dictionary_Coder> c((new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, g->source_part, o));
-  ZQ_Root *decoded = (new HK_Graphic_Reference)->KOF_init_and_decode_with_coder(c);
-  Held<HK_Graphic_Reference> d(static_cast<HK_Graphic_Reference *>(decoded));
+  ZQ_Ref<KOT_Dictionary_Coder> c((new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, g->source_part, o));
+  ZQ_Root *decoded = (new HK_Graphic_Reference)->KOF_init_and_decode_with_coder(c.get());
+  ZQ_Ref<HK_Graphic_Reference> d(static_cast<HK_Graphic_Reference *>(decoded));
   EXPECT_EQ(d->holder_part, g->source_part);
-  EXPECT_EQ(d->graphic, g.p);
+  EXPECT_EQ(d->graphic, g.get());
 }

@@ -15,28 +15,28 @@
 namespace path_data_text_test {
 
 struct Path_Arrays {
-  Held<KOF_Double_Array> values{(new KOF_Double_Array)->KOF_init_with_capacity(8)};
-  Held<KOF_Unsigned_Array> codes{(new KOF_Unsigned_Array)->KOF_init_with_capacity(8)};
+  ZQ_Ref<KOF_Double_Array> values{(new KOF_Double_Array)->KOF_init_with_capacity(8)};
+  ZQ_Ref<KOF_Unsigned_Array> codes{(new KOF_Unsigned_Array)->KOF_init_with_capacity(8)};
 
   Path_Arrays() = default;
   Path_Arrays(std::vector<uint32_t> c, std::vector<double> v) {
-    for (uint32_t x : c) KOF_unsigned_array_append(codes, x);
-    for (double x : v) KOF_double_array_append(values, x);
+    for (uint32_t x : c) KOF_unsigned_array_append(codes.get(), x);
+    for (double x : v) KOF_double_array_append(values.get(), x);
   }
   std::vector<uint32_t> code_list() const { return {codes->elements, codes->elements + codes->length}; }
   std::vector<double> value_list() const { return {values->elements, values->elements + values->length}; }
 };
 
 std::string written(const Path_Arrays &p) {
-  Held<KOF_String> text(key("old"));
-  HK_Path_Data_Text::HK_write_path_values_codes_to_text_mode(p.values, p.codes, text, 1);
-  return KOF_text(text);
+  ZQ_Ref<KOF_String> text(key("old"));
+  HK_Path_Data_Text::HK_write_path_values_codes_to_text_mode(p.values.get(), p.codes.get(), text.get(), 1);
+  return KOF_text(text.get());
 }
 
 Path_Arrays read(const std::string &text) {
   Path_Arrays p({99}, {99});
-  Held<KOF_String> t(key(text.c_str()));
-  HK_Path_Data_Text::HK_read_text_into_path_values_codes_mode(t, p.values, p.codes, 1);
+  ZQ_Ref<KOF_String> t(key(text.c_str()));
+  HK_Path_Data_Text::HK_read_text_into_path_values_codes_mode(t.get(), p.values.get(), p.codes.get(), 1);
   return p;
 }
 
@@ -93,16 +93,16 @@ TEST(PathDataText, TheReaderSkipsWhatItDoesNotKnow) {
 
 TEST(PathDataText, ListFormHasOneElementACommand) {
   const Path_Arrays p({6, 1, 7, 1001, 42}, {2.5, -1});
-  Held<KOF_String_List> list((new KOF_String_List)->KOF_init_with_capacity(0));
-  HK_Path_Data_Text::HK_write_path_values_codes_to_list(p.values, p.codes, list);
+  ZQ_Ref<KOF_String_List> list((new KOF_String_List)->KOF_init_with_capacity(0));
+  HK_Path_Data_Text::HK_write_path_values_codes_to_list(p.values.get(), p.codes.get(), list.get());
   ASSERT_EQ(list->length, 5u);
   EXPECT_EQ(KOF_text(list->elements[0]), "open path");
   EXPECT_EQ(KOF_text(list->elements[1]), "move to point: 2.5 -1");
   EXPECT_EQ(KOF_text(list->elements[4]), "");
   Path_Arrays back;
-  HK_Path_Data_Text::HK_read_list_into_path_values_codes(list, back.values, back.codes);
+  HK_Path_Data_Text::HK_read_list_into_path_values_codes(list.get(), back.values.get(), back.codes.get());
   EXPECT_EQ(back.code_list(), (std::vector<uint32_t>{6, 1, 7, 1001}));
   EXPECT_EQ(back.value_list(), (std::vector<double>{2.5, -1}));
-  HK_Path_Data_Text::HK_write_path_values_codes_to_list(back.values, Path_Arrays().codes, list);
+  HK_Path_Data_Text::HK_write_path_values_codes_to_list(back.values.get(), Path_Arrays().codes.get(), list.get());
   EXPECT_EQ(list->length, 0u);
 }

@@ -27,25 +27,25 @@
 namespace path_kind_test {
 
 struct Path_Scene {
-  Held<HK_Page_Point_Mapping> mapping{(new HK_Page_Point_Mapping)->KOF_init()};
-  Held<KOT_Graphic_Master> g{nullptr};
+  ZQ_Ref<HK_Page_Point_Mapping> mapping{(new HK_Page_Point_Mapping)->KOF_init()};
+  ZQ_Ref<KOT_Graphic_Master> g{nullptr};
 
   Path_Scene() {
     mapping->HK_set_data_rect({{0, 0}, {40, 40}});
     mapping->HK_set_view_rect({{0, 0}, {40, 40}});
     mapping->HK_update_maps();
     KOT_set_run_mode(1);
-    g.p = HK_Path::HK_class_information()->HK_new_graphic_with_parent(nullptr);
-    draw()->coordinate_mapping = mapping;
+    g.reset(HK_Path::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+    draw()->coordinate_mapping = mapping.get();
     g->edit_part->does_draw_through_edit_part = 0;
   }
   HK_Path_Source *source() const { return static_cast<HK_Path_Source *>(g->source_part); }
   HK_Path_Draw *draw() const { return static_cast<HK_Path_Draw *>(g->draw_part); }
   // The path from its text, then the two updates.
   void set(const char *text) {
-    Held<HK_Path_Data_Text> coder((new HK_Path_Data_Text)->HK_init_with_graphic(g));
-    Held<KOF_String> t(key(text));
-    coder->HK_read_data_text(t);
+    ZQ_Ref<HK_Path_Data_Text> coder((new HK_Path_Data_Text)->HK_init_with_graphic(g.get()));
+    ZQ_Ref<KOF_String> t(key(text));
+    coder->HK_read_data_text(t.get());
   }
   std::vector<double> values() const {
     KOF_Double_Array *v = source()->get_HK_path_values();
@@ -64,14 +64,14 @@ void expect_rect(const KOT_Rectangle &r, double x0, double y0, double x1, double
 ZQP_Bitmap painted(Path_Scene &s) {
   cairo_surface_t *surface = ZQP_pixel_surface_create(40, 40);
   {
-    Held<HK_CG_Drawing_Context> image(
+    ZQ_Ref<HK_CG_Drawing_Context> image(
         (new HK_CG_Drawing_Context)->HK_init_with_surface_width_height(surface, 40, 40));
     cairo_matrix_t flip;
     cairo_matrix_init(&flip, 1, 0, 0, -1, 0, 40);
     cairo_set_matrix(image->get_HK_cg_context(), &flip);
     image->HK_reset_graphics_state();
     image->culling = 0;
-    s.draw()->HK_draw_in_context(image.p);
+    s.draw()->HK_draw_in_context(image.get());
     image->HK_flush();
   }
   ZQP_Bitmap bitmap;
@@ -115,12 +115,12 @@ TEST(PathKind, ArchiveKeepsValuesAndCodes) {
   KOT_Encoding_Options_Record o = {};
   o.does_decode_class = 1;
   o.security_type = 2;
-  Held<KOT_Dictionary_Coder> w(static_cast<KOT_Dictionary_Coder *>(
-      (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, s.g, o)));
+  ZQ_Ref<KOT_Dictionary_Coder> w(static_cast<KOT_Dictionary_Coder *>(
+      (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, s.g.get(), o)));
   w->KOT_encode_root_object(s.source());
   Path_Scene t;
-  Held<KOT_Dictionary_Coder> r(static_cast<KOT_Dictionary_Coder *>(
-      (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, t.g, o)));
+  ZQ_Ref<KOT_Dictionary_Coder> r(static_cast<KOT_Dictionary_Coder *>(
+      (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, t.g.get(), o)));
   r->KOT_decode_root_object_from_string(t.source(), w->get_KOT_encoding());
   EXPECT_EQ(t.values(), (std::vector<double>{1, 2, 3.5, -4})) << KOF_text(w->get_KOT_encoding());
   KOF_Unsigned_Array *codes = t.source()->get_HK_path_codes();
@@ -140,7 +140,7 @@ TEST(PathKind, PaintsItsFillAndIsHitOnlyThere) {
   EXPECT_EQ(path_alpha_at(b, 30, 30), 0);
 
   auto *edit = static_cast<HK_Path_Edit *>(s.g->edit_part);
-  Held<HK_Hit_Test_Context> h((new HK_Hit_Test_Context)->KOF_init());
+  ZQ_Ref<HK_Hit_Test_Context> h((new HK_Hit_Test_Context)->KOF_init());
   struct Case {
     double x, y;
     uint8_t fill, hits_fill, hit;
@@ -154,7 +154,7 @@ TEST(PathKind, PaintsItsFillAndIsHitOnlyThere) {
     edit->set_HK_hit_point(3);
     edit->set_HK_knot_index(3);
     h->HK_begin_hit_test_in_at(nullptr, KOG_Point{k.x, k.y});
-    EXPECT_EQ(edit->KOT_hit_test(h.p), k.hit) << k.x << "," << k.y << " fill " << int(k.fill);
+    EXPECT_EQ(edit->KOT_hit_test(h.get()), k.hit) << k.x << "," << k.y << " fill " << int(k.fill);
     EXPECT_EQ(edit->get_HK_hit_point(), -1);
     EXPECT_EQ(edit->get_HK_knot_index(), -1);
   }

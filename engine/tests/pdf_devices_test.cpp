@@ -24,7 +24,7 @@
 namespace {
 
 TEST(PdfDevice, WritesADocumentIntoItsString) {
-  Held<HK_PDF_Device> pdf((new HK_PDF_Device)->KOF_init());
+  ZQ_Ref<HK_PDF_Device> pdf((new HK_PDF_Device)->KOF_init());
   pdf->bounds = {{10, 20}, {110, 100}};
   pdf->HK_bind_current_context();
   cairo_t *first = pdf->get_HK_cg_context();
@@ -48,7 +48,7 @@ TEST(PdfDevice, WritesADocumentIntoItsString) {
   // Into the caller's string, which outlives the device.
   KOF_String *mine = key("head:");
   {
-    Held<HK_PDF_Device> appending((new HK_PDF_Device)->HK_init_with_output_data(mine));
+    ZQ_Ref<HK_PDF_Device> appending((new HK_PDF_Device)->HK_init_with_output_data(mine));
     appending->bounds = {{0, 0}, {10, 10}};
     appending->HK_bind_current_context();
     appending->HK_close_device();
@@ -57,7 +57,7 @@ TEST(PdfDevice, WritesADocumentIntoItsString) {
   mine->KOF_release();
 
   // Bounds of no area make no context.
-  Held<HK_PDF_Device> empty((new HK_PDF_Device)->KOF_init());
+  ZQ_Ref<HK_PDF_Device> empty((new HK_PDF_Device)->KOF_init());
   empty->HK_bind_current_context();
   EXPECT_EQ(empty->get_HK_cg_context(), nullptr);
 }
@@ -66,7 +66,7 @@ TEST(CurrentContextDevices, BindToTheThreadsCurrentDevice) {
   cairo_surface_t *surface = ZQP_pixel_surface_create(20, 20);
   ZQP_Graphics_Device *holder = ZQP_graphics_device_create(surface);
   ZQP_surface_destroy(surface);
-  Held<HK_Current_Context_Device> device((new HK_Current_Context_Device)->KOF_init());
+  ZQ_Ref<HK_Current_Context_Device> device((new HK_Current_Context_Device)->KOF_init());
   device->HK_reset_graphics_state();
   EXPECT_EQ(device->get_HK_cg_context(), nullptr);
   ZQP_graphics_device_push_current(holder);
@@ -78,10 +78,10 @@ TEST(CurrentContextDevices, BindToTheThreadsCurrentDevice) {
   // The off-screen context makes its drawing context's device current and
   // forwards the state requests.
   cairo_surface_t *small = ZQP_pixel_surface_create(5, 5);
-  Held<HK_CG_Drawing_Context> drawing((new HK_CG_Drawing_Context)->HK_init_with_surface_width_height(small, 5, 5));
+  ZQ_Ref<HK_CG_Drawing_Context> drawing((new HK_CG_Drawing_Context)->HK_init_with_surface_width_height(small, 5, 5));
   ZQP_surface_destroy(small);  // the drawing context keeps it
-  Held<HK_Offscreen_Graphics_Context> offscreen(
-      (new HK_Offscreen_Graphics_Context)->HK_init_with_drawing_context(drawing.p));
+  ZQ_Ref<HK_Offscreen_Graphics_Context> offscreen(
+      (new HK_Offscreen_Graphics_Context)->HK_init_with_drawing_context(drawing.get()));
   offscreen->HK_make_current();
   EXPECT_EQ(ZQP_graphics_device_context(ZQP_graphics_device_current()), drawing->get_HK_cg_context());
   EXPECT_EQ(offscreen->get_HK_previous_context(), holder);
@@ -104,7 +104,7 @@ TEST(CurrentContextDevices, AKitFontSetInTheContextDrawsItsText) {
   ZQP_Graphics_Device *holder = ZQP_graphics_device_create(surface);
   ZQP_surface_destroy(surface);
   ZQP_graphics_device_push_current(holder);
-  Held<HK_Current_Context_Device> device((new HK_Current_Context_Device)->KOF_init());
+  ZQ_Ref<HK_Current_Context_Device> device((new HK_Current_Context_Device)->KOF_init());
   device->HK_reset_graphics_state();
   ASSERT_EQ(device->get_HK_cg_context(), ZQP_graphics_device_context(holder));
   auto painted = [&] {
@@ -117,10 +117,10 @@ TEST(CurrentContextDevices, AKitFontSetInTheContextDrawsItsText) {
       for (int x = 0; x < 80; x++) count += data[y * stride + 4 * x + 3] != 0;
     return count;
   };
-  Held<KOF_String> text(key("Hello"));
+  ZQ_Ref<KOF_String> text(key("Hello"));
   auto draw = [&] {
     device->HK_draw_text_outline_kind_origin_margin_bounds_frame_transform(
-        text, nullptr, 1, KOG_Point{0, 0}, KOG_Point{}, KOG_Rect{}, KOG_Rect{}, KOT_Affine{1, 0, 0, 1, 4, 20});
+        text.get(), nullptr, 1, KOG_Point{0, 0}, KOG_Point{}, KOG_Rect{}, KOG_Rect{}, KOT_Affine{1, 0, 0, 1, 4, 20});
   };
   testing::internal::CaptureStderr();
   draw();
@@ -152,7 +152,7 @@ TEST(CurrentContextDevices, QuartzClipCoversWholePixels) {
   ZQP_Graphics_Device *holder = ZQP_graphics_device_create(surface);
   ZQP_surface_destroy(surface);
   ZQP_graphics_device_push_current(holder);
-  Held<HK_Quartz_Context_Device> device((new HK_Quartz_Context_Device)->KOF_init());
+  ZQ_Ref<HK_Quartz_Context_Device> device((new HK_Quartz_Context_Device)->KOF_init());
   device->HK_reset_graphics_state();
   device->bounds = {{0.5f, 0.5f}, {10.2f, 10.2f}};
   device->HK_clip_to_bounds();
@@ -170,7 +170,7 @@ TEST(CurrentContextDevices, QuartzClipCoversWholePixels) {
 }
 
 TEST(DeviceBounds, HugeCoordinatesAndDashesStayWithinTheDevice) {
-  Held<HK_PDF_Device> pdf((new HK_PDF_Device)->KOF_init());
+  ZQ_Ref<HK_PDF_Device> pdf((new HK_PDF_Device)->KOF_init());
   pdf->bounds = {{0, 0}, {50, 50}};
   pdf->HK_bind_current_context();
   pdf->HK_reset_graphics_state();
@@ -184,8 +184,8 @@ TEST(DeviceBounds, HugeCoordinatesAndDashesStayWithinTheDevice) {
   EXPECT_EQ(cairo_status(pdf->get_HK_cg_context()), CAIRO_STATUS_SUCCESS);
 
   // A dash that would lay billions of dashes: the stroke is left out.
-  Held<KOF_Float_Array> dash(floats_of({0.05f, 0.05f}));
-  pdf->HK_set_line_dash_phase(dash.p, 0);
+  ZQ_Ref<KOF_Float_Array> dash(floats_of({0.05f, 0.05f}));
+  pdf->HK_set_line_dash_phase(dash.get(), 0);
   pdf->HK_move_to({0, 0});
   pdf->HK_line_to({9e5f, 0});
   pdf->HK_stroke_path();
@@ -219,18 +219,18 @@ TEST(CurrentContextDevices, ViewDeviceSnapsAdapterViewsToWholeUnits) {
   ZQP_Graphics_Device *holder = ZQP_graphics_device_create(surface);
   ZQP_surface_destroy(surface);
   ZQP_graphics_device_push_current(holder);
-  Held<HK_View_Drawing_Device> device((new HK_View_Drawing_Device)->KOF_init());
+  ZQ_Ref<HK_View_Drawing_Device> device((new HK_View_Drawing_Device)->KOF_init());
   EXPECT_EQ(device->culling, 0);
   EXPECT_EQ(device->shows_edit_marks, 0);
   device->HK_reset_graphics_state();
-  Held<Devices_Adapter> adapter(new Devices_Adapter);
-  device->HK_paint_for_hit_test(adapter.p);  // no view: the translation is undone
+  ZQ_Ref<Devices_Adapter> adapter(new Devices_Adapter);
+  device->HK_paint_for_hit_test(adapter.get());  // no view: the translation is undone
   EXPECT_EQ(device->get_HK_transform().tx, 0);
-  Held<Devices_View> view(new Devices_View);
+  ZQ_Ref<Devices_View> view(new Devices_View);
   view->KOI_init_with_frame({{12.9, 23.2}, {20, 30}});
-  view->device = device.p;
-  adapter->view = view.p;
-  device->HK_paint_for_hit_test(adapter.p);
+  view->device = device.get();
+  adapter->view = view.get();
+  device->HK_paint_for_hit_test(adapter.get());
   EXPECT_EQ(view->seen.tx, 13.25);  // 10.25 + floor(2.65 + 0.5)
   EXPECT_EQ(view->seen.ty, 23);
   EXPECT_EQ(device->get_HK_transform().tx, 0);
@@ -252,24 +252,24 @@ KOG_Float_Point_Array *devices_points(std::initializer_list<KOG_Float_Point> poi
 
 // A band, a thick polyline and a two-coloured polyline.
 void devices_scene(HK_Drawing_Context *c) {
-  Held<KOT_Color_Value> red((new KOT_Color_Value)->KOT_init_with_red_green_blue_alpha(1, 0, 0, 1));
-  Held<KOT_Color_Value> blue((new KOT_Color_Value)->KOT_init_with_red_green_blue_alpha(0, 0, 1, 1));
-  c->HK_set_fill_color(red.p);
-  Held<KOG_Float_Point_Array> low(devices_points({{10, 10}, {50, 10}, {90, 20}}));
-  Held<KOG_Float_Point_Array> high(devices_points({{10, 30}, {50, 40}, {90, 30}}));
-  c->HK_add_band_between_and_mode(low.p, high.p, 0);
-  c->HK_set_stroke_color(blue.p);
+  ZQ_Ref<KOT_Color_Value> red((new KOT_Color_Value)->KOT_init_with_red_green_blue_alpha(1, 0, 0, 1));
+  ZQ_Ref<KOT_Color_Value> blue((new KOT_Color_Value)->KOT_init_with_red_green_blue_alpha(0, 0, 1, 1));
+  c->HK_set_fill_color(red.get());
+  ZQ_Ref<KOG_Float_Point_Array> low(devices_points({{10, 10}, {50, 10}, {90, 20}}));
+  ZQ_Ref<KOG_Float_Point_Array> high(devices_points({{10, 30}, {50, 40}, {90, 30}}));
+  c->HK_add_band_between_and_mode(low.get(), high.get(), 0);
+  c->HK_set_stroke_color(blue.get());
   c->HK_set_line_width(6);
   c->HK_begin_path();
-  Held<KOG_Float_Point_Array> line(devices_points({{10, 60}, {50, 70}, {90, 50}}));
-  c->HK_add_polyline(line.p);
+  ZQ_Ref<KOG_Float_Point_Array> line(devices_points({{10, 60}, {50, 70}, {90, 50}}));
+  c->HK_add_polyline(line.get());
   c->HK_stroke_path();
-  Held<KOG_Float_Point_Array> steps(devices_points({{10, 50}, {50, 50}, {90, 45}}));
-  Held<KOG_Hepta_Array> colors((new KOG_Hepta_Array)->KOF_init_with_capacity(4));
+  ZQ_Ref<KOG_Float_Point_Array> steps(devices_points({{10, 50}, {50, 50}, {90, 45}}));
+  ZQ_Ref<KOG_Hepta_Array> colors((new KOG_Hepta_Array)->KOF_init_with_capacity(4));
   colors->count = 0;
-  KOG_hepta_array_append(colors.p, KOG_Color_Record{0, 0, 0.6, 0, 1, 0, 0});
-  KOG_hepta_array_append(colors.p, KOG_Color_Record{0, 1, 0.5, 0, 1, 0, 0});
-  c->HK_add_colored_polyline_colors(steps.p, colors.p);
+  KOG_hepta_array_append(colors.get(), KOG_Color_Record{0, 0, 0.6, 0, 1, 0, 0});
+  KOG_hepta_array_append(colors.get(), KOG_Color_Record{0, 1, 0.5, 0, 1, 0, 0});
+  c->HK_add_colored_polyline_colors(steps.get(), colors.get());
 }
 
 // Pixels that differ by more than `tolerance` in any channel, counting
@@ -295,24 +295,24 @@ TEST(PageOutputs, SvgAndPdfMatchTheCairoImage) {
   // The cairo image context, y upwards as on the page.
   cairo_surface_t *surface = ZQP_pixel_surface_create(k_devices_page_width, k_devices_page_height);
   {
-    Held<HK_CG_Drawing_Context> image(
+    ZQ_Ref<HK_CG_Drawing_Context> image(
         (new HK_CG_Drawing_Context)->HK_init_with_surface_width_height(surface, k_devices_page_width, k_devices_page_height));
     cairo_matrix_t flip;
     cairo_matrix_init(&flip, 1, 0, 0, -1, 0, k_devices_page_height);
     cairo_set_matrix(image->get_HK_cg_context(), &flip);
     image->HK_reset_graphics_state();
-    devices_scene(image.p);
+    devices_scene(image.get());
     image->HK_flush();
   }
   ZQP_Bitmap reference;
   ASSERT_TRUE(ZQP_pixel_surface_read(surface, &reference));
   ZQP_surface_destroy(surface);
 
-  Held<HK_Web_Representation_Device> svg((new HK_Web_Representation_Device)->KOF_init());
+  ZQ_Ref<HK_Web_Representation_Device> svg((new HK_Web_Representation_Device)->KOF_init());
   svg->bounds = {{0, 0}, {k_devices_page_width, k_devices_page_height}};
   svg->HK_reset_graphics_state();
   svg->HK_begin_page();
-  devices_scene(svg.p);
+  devices_scene(svg.get());
   svg->HK_end_page();
   const std::string svg_text = KOF_text(svg->get_HK_representation());
   ZQP_Bitmap from_svg;
@@ -321,13 +321,13 @@ TEST(PageOutputs, SvgAndPdfMatchTheCairoImage) {
                                 &error))
       << error;
 
-  Held<HK_PDF_Device> pdf((new HK_PDF_Device)->KOF_init());
+  ZQ_Ref<HK_PDF_Device> pdf((new HK_PDF_Device)->KOF_init());
   pdf->bounds = {{0, 0}, {k_devices_page_width, k_devices_page_height}};
   pdf->HK_bind_current_context();
   pdf->HK_reset_graphics_state();
   pdf->HK_begin_page();
   pdf->HK_clip_to_bounds();
-  devices_scene(pdf.p);
+  devices_scene(pdf.get());
   pdf->HK_end_page();
   pdf->HK_close_device();
   const std::string pdf_bytes = KOF_text(pdf->get_HK_representation());

@@ -51,12 +51,12 @@ KOT_Graphic_Master *page_graphic(HK_Class_Information *record, HK_Page_Point_Map
 
 ZQP_Bitmap point_kinds_png() {
   KOT_set_run_mode(1);
-  Held<HK_Page_Point_Mapping> mapping((new HK_Page_Point_Mapping)->KOF_init());
+  ZQ_Ref<HK_Page_Point_Mapping> mapping((new HK_Page_Point_Mapping)->KOF_init());
   mapping->HK_set_data_rect({{0, 0}, {k_width, k_height}});
   mapping->HK_set_view_rect({{0, 0}, {k_width, k_height}});
   mapping->HK_update_maps();
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  Held<KOT_Graphic_Master> polygon(page_graphic(HK_Polygon::HK_class_information(), mapping,
+  ZQ_Ref<KOT_Graphic_Master> polygon(page_graphic(HK_Polygon::HK_class_information(), mapping.get(),
                                                 {KOT_COLOR_MODEL_RGB, 1, 0, 0, 1, 0, 0, -1},
                                                 {KOT_COLOR_MODEL_RGB, 0, 0, 0, 1, 0, 0, -1}));
   const KOG_Point points[] = {{5, 5}, {30, 5}, {30, 40}, {nan, nan}, {40, 40}, {55, 5}, {55, 40}};
@@ -64,7 +64,7 @@ ZQP_Bitmap point_kinds_png() {
   source->get_HK_points()->KOG_set_points_count(points, 7);
   source->HK_update_geometry();
   polygon->draw_part->HK_pull_source_data();
-  Held<KOT_Graphic_Master> callout(page_graphic(HK_Path::HK_class_information(), mapping,
+  ZQ_Ref<KOT_Graphic_Master> callout(page_graphic(HK_Path::HK_class_information(), mapping.get(),
                                                 {KOT_COLOR_MODEL_RGB, 0.8f, 0.9f, 1, 1, 0, 0, -1},
                                                 {KOT_COLOR_MODEL_RGB, 0, 0, 1, 1, 0, 0, -1}));
   HK_build_callout_path(callout->source_part, 1, 2, 0, 5, 20, 0, KOT_Rectangle{{62, 5}, {115, 75}});
@@ -73,15 +73,15 @@ ZQP_Bitmap point_kinds_png() {
 
   cairo_surface_t *surface = ZQP_pixel_surface_create(k_width, k_height);
   {
-    Held<HK_CG_Drawing_Context> image(
+    ZQ_Ref<HK_CG_Drawing_Context> image(
         (new HK_CG_Drawing_Context)->HK_init_with_surface_width_height(surface, k_width, k_height));
     cairo_matrix_t flip;
     cairo_matrix_init(&flip, 1, 0, 0, -1, 0, k_height);
     cairo_set_matrix(image->get_HK_cg_context(), &flip);
     image->HK_reset_graphics_state();
     image->culling = 0;
-    polygon->draw_part->HK_draw_in_context(image.p);
-    callout->draw_part->HK_draw_in_context(image.p);
+    polygon->draw_part->HK_draw_in_context(image.get());
+    callout->draw_part->HK_draw_in_context(image.get());
     image->HK_flush();
   }
   ZQP_Bitmap bitmap;

@@ -44,16 +44,16 @@ namespace polygon_edit_test {
 using Pairs = std::vector<std::pair<double, double>>;
 
 struct Edit_Scene {
-  Held<HK_Page_Point_Mapping> mapping{(new HK_Page_Point_Mapping)->KOF_init()};
-  Held<KOT_Graphic_Master> g{nullptr};
+  ZQ_Ref<HK_Page_Point_Mapping> mapping{(new HK_Page_Point_Mapping)->KOF_init()};
+  ZQ_Ref<KOT_Graphic_Master> g{nullptr};
 
   Edit_Scene() {
     mapping->HK_set_data_rect({{0, 0}, {200, 200}});
     mapping->HK_set_view_rect({{0, 0}, {200, 200}});
     mapping->HK_update_maps();
     KOT_set_run_mode(1);
-    g.p = HK_Polygon::HK_class_information()->HK_new_graphic_with_parent(nullptr);
-    draw()->coordinate_mapping = mapping;
+    g.reset(HK_Polygon::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+    draw()->coordinate_mapping = mapping.get();
     draw()->attributes->stroke_mode = 2;
   }
   HK_Polygon_Source *source() const { return static_cast<HK_Polygon_Source *>(g->source_part); }
@@ -79,19 +79,19 @@ struct Edit_Scene {
     return n;
   }
   uint8_t send(uint32_t type, double x, double y, uint32_t flags = 0, uint32_t clicks = 1) {
-    Held<KOT_Event_Record> e((new KOT_Event_Record)->KOF_init());
+    ZQ_Ref<KOT_Event_Record> e((new KOT_Event_Record)->KOF_init());
     e->type = type;
     e->location = KOT_Point{x, y};
     e->modifier_flags = flags;
     e->click_count = clicks;
-    return edit()->HK_edit_points_with_mouse(e);
+    return edit()->HK_edit_points_with_mouse(e.get());
   }
   uint8_t key(uint32_t character, uint32_t flags = 0) {
-    Held<KOT_Event_Record> e(
+    ZQ_Ref<KOT_Event_Record> e(
         (new KOT_Event_Record)
             ->KOT_init_with_type_modifier_flags_character_character_ignoring_modifiers_is_repeat_key_code(
                 KOT_EVENT_KEY_DOWN, flags, character, character, 0, 0));
-    return edit()->HK_edit_points_with_mouse(e);
+    return edit()->HK_edit_points_with_mouse(e.get());
   }
 };
 
@@ -217,36 +217,36 @@ using namespace polygon_edit_test;
 
 TEST(PolygonEdit, RefusesTooManyPointsAndLockedOrDisabledGraphics) {
   Edit_Scene s;
-  Held<KOF_Widestring> message((new KOF_Widestring)->KOF_init());
+  ZQ_Ref<KOF_Widestring> message((new KOF_Widestring)->KOF_init());
   Pairs many(HK_POINT_EDIT_LIMIT, {1, 2});
   s.set(many);
-  EXPECT_EQ(s.edit()->KOT_describe_missing_edit_capability_event(message, nullptr), 1);
+  EXPECT_EQ(s.edit()->KOT_describe_missing_edit_capability_event(message.get(), nullptr), 1);
   many.emplace_back(3, 4);
   s.set(many);
-  EXPECT_EQ(s.edit()->KOT_describe_missing_edit_capability_event(message, nullptr), 0);
+  EXPECT_EQ(s.edit()->KOT_describe_missing_edit_capability_event(message.get(), nullptr), 0);
   EXPECT_EQ(message->KOF_utf8_value(),
             "The number of points is too large to graphically edit. Use the Data Table to edit points.");
   s.set(kSquare);
   s.draw()->view_points->count = 3;  // as a filtering mapping leaves them
-  EXPECT_EQ(s.edit()->KOT_describe_missing_edit_capability_event(message, nullptr), 0);
+  EXPECT_EQ(s.edit()->KOT_describe_missing_edit_capability_event(message.get(), nullptr), 0);
   EXPECT_EQ(message->KOF_utf8_value(), "The points have been filtered and no longer represent the source values. "
                                        "Use the Data Table to edit points.");
   s.set(kSquare);
   s.edit()->is_locked = 1;
-  EXPECT_EQ(s.edit()->KOT_describe_missing_edit_capability_event(message, nullptr), 0);
+  EXPECT_EQ(s.edit()->KOT_describe_missing_edit_capability_event(message.get(), nullptr), 0);
   EXPECT_EQ(message->KOF_utf8_value(), "Unlock to point edit.");
   s.edit()->set_HK_is_unlockable(0);
-  EXPECT_EQ(s.edit()->KOT_describe_missing_edit_capability_event(message, nullptr), 0);
+  EXPECT_EQ(s.edit()->KOT_describe_missing_edit_capability_event(message.get(), nullptr), 0);
   EXPECT_EQ(message->KOF_utf8_value(), "This graphic is permanently locked and can not be point edited.");
   s.edit()->is_geometry_editable = 0;
-  EXPECT_EQ(s.edit()->KOT_describe_missing_edit_capability_event(message, nullptr), 0);
+  EXPECT_EQ(s.edit()->KOT_describe_missing_edit_capability_event(message.get(), nullptr), 0);
   EXPECT_EQ(message->KOF_utf8_value(), "Editing is disabled.");
 }
 
 TEST(PolygonEdit, HitsVerticesOnlyWhileEditingAndSegmentsWithinTheTolerance) {
   Edit_Scene s;
   s.set(kSquare);
-  Held<HK_Hit_Test_Context> h((new HK_Hit_Test_Context)->KOF_init());
+  ZQ_Ref<HK_Hit_Test_Context> h((new HK_Hit_Test_Context)->KOF_init());
   struct Case {
     double x, y;
     uint8_t vertices;
@@ -264,14 +264,14 @@ TEST(PolygonEdit, HitsVerticesOnlyWhileEditingAndSegmentsWithinTheTolerance) {
   for (const Case &k : cases) {
     s.edit()->set_HK_hits_vertices_always(k.vertices);
     h->HK_begin_hit_test_in_at(nullptr, KOG_Point{k.x, k.y});
-    s.edit()->KOT_hit_test(h.p);
+    s.edit()->KOT_hit_test(h.get());
     EXPECT_EQ(s.edit()->get_HK_hit_point(), k.point) << k.x << "," << k.y;
     EXPECT_EQ(s.edit()->get_HK_hit_segment(), k.segment) << k.x << "," << k.y;
   }
   // Nothing at all for a polygon without a finite point.
   s.set({{std::numeric_limits<double>::quiet_NaN(), 1}, {std::numeric_limits<double>::quiet_NaN(), 2}});
   h->HK_begin_hit_test_in_at(nullptr, KOG_Point{0, 0});
-  EXPECT_EQ(s.edit()->KOT_hit_test(h.p), 0);
+  EXPECT_EQ(s.edit()->KOT_hit_test(h.get()), 0);
 }
 
 TEST(PolygonEdit, DraggingTheLastPointMovesTheFirstWithOneHistoryEntry) {
@@ -323,8 +323,8 @@ TEST(PolygonEdit, ArrowKeysStepByOneTwoFiveOrTen) {
 TEST(PolygonEdit, ShiftClicksRemoveAndInsertAndTheDataOperationFollows) {
   Edit_Scene s;
   s.set(kSquare);
-  Held<Recording_Data_Operation> op(static_cast<Recording_Data_Operation *>((new Recording_Data_Operation)->KOF_init()));
-  s.source()->set_HK_data_operation(op);
+  ZQ_Ref<Recording_Data_Operation> op(static_cast<Recording_Data_Operation *>((new Recording_Data_Operation)->KOF_init()));
+  s.source()->set_HK_data_operation(op.get());
   s.send(KOT_EVENT_LEFT_MOUSE_DOWN, 0, 0);
   // Removing the first vertex of a closed polygon removes it from both ends.
   s.send(KOT_EVENT_LEFT_MOUSE_DOWN, 10, 10, KOT_SHIFT_KEY_MASK);
@@ -340,8 +340,8 @@ TEST(PolygonEdit, ShiftClicksRemoveAndInsertAndTheDataOperationFollows) {
 
 TEST(PolygonEdit, CursorsAndStatusTextsNameThePointOrSegment) {
   Edit_Scene s;
-  Held<KOF_String> status(key("old text"));
-  Held<ZQT_Point_Edit_Cursors> cursors(static_cast<ZQT_Point_Edit_Cursors *>((new ZQT_Point_Edit_Cursors)->KOF_init()));
+  ZQ_Ref<KOF_String> status(key("old text"));
+  ZQ_Ref<ZQT_Point_Edit_Cursors> cursors(static_cast<ZQT_Point_Edit_Cursors *>((new ZQT_Point_Edit_Cursors)->KOF_init()));
   struct Case {
     int32_t point, segment;
     uint8_t insert, can;
@@ -365,14 +365,14 @@ TEST(PolygonEdit, CursorsAndStatusTextsNameThePointOrSegment) {
     s.edit()->set_HK_can_move(k.can);
     s.edit()->set_HK_can_remove(k.can);
     s.edit()->set_HK_can_insert(k.can);
-    s.edit()->HK_update_point_cursor_status_insert_mode(cursors, status, k.insert);
+    s.edit()->HK_update_point_cursor_status_insert_mode(cursors.get(), status.get(), k.insert);
     EXPECT_EQ(cursors->current, std::string(k.cursor)) << k.text;
-    EXPECT_EQ(KOF_text(status), k.text);
+    EXPECT_EQ(KOF_text(status.get()), k.text);
   }
 }
 
 TEST(PolygonEdit, TheDataOperationBaseAsksToBeOverloaded) {
-  Held<HK_Data_Operation_Interface> op(static_cast<HK_Data_Operation_Interface *>((new HK_Data_Operation_Interface)->KOF_init()));
+  ZQ_Ref<HK_Data_Operation_Interface> op(static_cast<HK_Data_Operation_Interface *>((new HK_Data_Operation_Interface)->KOF_init()));
   Console_Reports reports;
   op->HK_prepare_frame_change();
   op->HK_set_own_value_at_to(1, KOT_Point{1, 2});
@@ -384,9 +384,9 @@ TEST(PolygonEdit, WhilePointEditingTheMenuOffersStopEdit) {
   Edit_Scene s;
   s.set(kSquare);
   Console_Reports quiet;  // the pop-up behaviour is a later class's
-  Held<HK_Context_Menu> outside(s.edit()->HK_build_context_menu(nullptr));
+  ZQ_Ref<HK_Context_Menu> outside(s.edit()->HK_build_context_menu(nullptr));
   s.send(KOT_EVENT_LEFT_MOUSE_DOWN, 0, 0);
-  Held<HK_Context_Menu> editing(s.edit()->HK_build_context_menu(nullptr));
+  ZQ_Ref<HK_Context_Menu> editing(s.edit()->HK_build_context_menu(nullptr));
   ASSERT_EQ(editing->items->length, 2u);
   auto *title = static_cast<HK_Context_Menu_Item *>(editing->items->elements[0]);
   auto *stop = static_cast<HK_Context_Menu_Item *>(editing->items->elements[1]);
@@ -399,17 +399,17 @@ TEST(PolygonEdit, WhilePointEditingTheMenuOffersStopEdit) {
 TEST(PolygonEdit, TheOwnerLayersUnitScaleStatusBufferAndReadoutsAreUsed) {
   Edit_Scene s;
   s.set(kSquare);
-  Held<HK_Graphic_Master> owner((new HK_Graphic_Master)->KOF_init());
-  Held<ZQT_Point_Edit_Layer> layer(static_cast<ZQT_Point_Edit_Layer *>((new ZQT_Point_Edit_Layer)->KOT_init_with_master(owner)));
-  Held<ZQT_Point_Edit_Readout> readout(static_cast<ZQT_Point_Edit_Readout *>((new ZQT_Point_Edit_Readout)->KOF_init()));
-  Held<HK_Position_Readout> scale((new HK_Position_Readout)->KOF_init());
+  ZQ_Ref<HK_Graphic_Master> owner((new HK_Graphic_Master)->KOF_init());
+  ZQ_Ref<ZQT_Point_Edit_Layer> layer(static_cast<ZQT_Point_Edit_Layer *>((new ZQT_Point_Edit_Layer)->KOT_init_with_master(owner.get())));
+  ZQ_Ref<ZQT_Point_Edit_Readout> readout(static_cast<ZQT_Point_Edit_Readout *>((new ZQT_Point_Edit_Readout)->KOF_init()));
+  ZQ_Ref<HK_Position_Readout> scale((new HK_Position_Readout)->KOF_init());
   readout->set_KOT_dismiss_kind(1);
   scale->set_HK_x_snapping(1);
   scale->x_snap_step = 5;
-  layer->readout = readout;
-  layer->unit_scale = scale;
-  owner->edit_part = layer;
-  s.g->owner_graphic = owner;
+  layer->readout = readout.get();
+  layer->unit_scale = scale.get();
+  owner->edit_part = layer.get();
+  s.g->owner_graphic = owner.get();
   s.send(KOT_EVENT_LEFT_MOUSE_DOWN, 50, 50);
   s.send(KOT_EVENT_MOUSE_MOVED, 50, 50);
   EXPECT_EQ(KOF_text(layer->message), "Mouse-down to move point #3");
@@ -431,25 +431,25 @@ TEST(PolygonEdit, TheOwnerLayersUnitScaleStatusBufferAndReadoutsAreUsed) {
 TEST(PolygonEdit, InADocumentEditsMarkItChangedAndTextsAreLocalised) {
   const std::string bundles =
       (std::filesystem::path(ZQ_TEST_DATA_DIR).parent_path().parent_path() / "resources" / "Bundles").string();
-  Held<KOF_String> saved_root((new KOF_String)->KOF_init());
+  ZQ_Ref<KOF_String> saved_root((new KOF_String)->KOF_init());
   if (KOF_String *root = KOT_Bundle_Loader::KOT_frameworks_directory())
     saved_root->KOF_copy_characters_length(root->characters, root->length);
-  Held<KOF_String> root(key(bundles.c_str()));
-  KOT_Bundle_Loader::KOT_set_frameworks_directory(root);
+  ZQ_Ref<KOF_String> root(key(bundles.c_str()));
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(root.get());
   const char *saved_lang = std::getenv("LC_ALL");
   const std::string saved_lang_text = saved_lang ? saved_lang : "";
   Edit_Scene s;
-  Held<KOT_View_Master> view((new KOT_View_Master)->KOF_init());
-  Held<KOT_Page_Layer> page((new KOT_Page_Layer)->KOT_init_with_view_master(view));
-  Held<KOT_Document> document((new KOT_Document)->KOF_init());
-  Held<KOT_User_Facility> facility((new KOT_User_Facility)->KOT_init_with_kind(1));
-  view->page_layer = page;
-  page->set_KOT_document(document);
-  document->user_facility = facility;
-  s.g->widget = view;
+  ZQ_Ref<KOT_View_Master> view((new KOT_View_Master)->KOF_init());
+  ZQ_Ref<KOT_Page_Layer> page((new KOT_Page_Layer)->KOT_init_with_view_master(view.get()));
+  ZQ_Ref<KOT_Document> document((new KOT_Document)->KOF_init());
+  ZQ_Ref<KOT_User_Facility> facility((new KOT_User_Facility)->KOT_init_with_kind(1));
+  view->page_layer = page.get();
+  page->set_KOT_document(document.get());
+  document->user_facility = facility.get();
+  s.g->widget = view.get();
   s.set(kSquare);
   s.send(KOT_EVENT_LEFT_MOUSE_DOWN, 0, 0);
-  Held<KOF_String> status(key(""));
+  ZQ_Ref<KOF_String> status(key(""));
   struct Case {
     const char *language, *status, *stop;
   } cases[] = {{"de_DE.UTF-8", "Maustaste dr\u00fccken, um Punkt zu bewegen: #3", "Bearbeiten beenden"},
@@ -464,9 +464,9 @@ TEST(PolygonEdit, InADocumentEditsMarkItChangedAndTextsAreLocalised) {
   s.edit()->set_HK_hit_point(2);
   for (const Case &k : cases) {
     setenv("LC_ALL", k.language, 1);
-    s.edit()->HK_update_point_cursor_status_insert_mode(nullptr, status, 0);
-    EXPECT_EQ(KOF_text(status), k.status) << k.language;
-    Held<HK_Context_Menu> menu(s.edit()->HK_build_context_menu(nullptr));
+    s.edit()->HK_update_point_cursor_status_insert_mode(nullptr, status.get(), 0);
+    EXPECT_EQ(KOF_text(status.get()), k.status) << k.language;
+    ZQ_Ref<HK_Context_Menu> menu(s.edit()->HK_build_context_menu(nullptr));
     EXPECT_EQ(static_cast<HK_Context_Menu_Item *>(menu->items->elements[1])->get_HK_title()->KOF_utf8_value(), k.stop);
   }
   if (saved_lang) setenv("LC_ALL", saved_lang_text.c_str(), 1);
@@ -474,7 +474,7 @@ TEST(PolygonEdit, InADocumentEditsMarkItChangedAndTextsAreLocalised) {
   s.g->widget = nullptr;
   view->page_layer = nullptr;
   document->user_facility = nullptr;
-  KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root);
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root.get());
 }
 
 TEST(PolygonEdit, TheFrameCentreFollowsTheLastHitPoint) {

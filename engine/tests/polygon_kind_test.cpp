@@ -31,16 +31,16 @@ namespace polygon_kind_test {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 struct Polygon_Scene {
-  Held<HK_Page_Point_Mapping> mapping{(new HK_Page_Point_Mapping)->KOF_init()};
-  Held<KOT_Graphic_Master> g{nullptr};
+  ZQ_Ref<HK_Page_Point_Mapping> mapping{(new HK_Page_Point_Mapping)->KOF_init()};
+  ZQ_Ref<KOT_Graphic_Master> g{nullptr};
 
   Polygon_Scene() {
     mapping->HK_set_data_rect({{0, 0}, {40, 40}});
     mapping->HK_set_view_rect({{0, 0}, {40, 40}});
     mapping->HK_update_maps();
     KOT_set_run_mode(1);
-    g.p = HK_Polygon::HK_class_information()->HK_new_graphic_with_parent(nullptr);
-    draw()->coordinate_mapping = mapping;
+    g.reset(HK_Polygon::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+    draw()->coordinate_mapping = mapping.get();
     g->edit_part->does_draw_through_edit_part = 0;
   }
   HK_Polygon_Source *source() const { return static_cast<HK_Polygon_Source *>(g->source_part); }
@@ -57,9 +57,9 @@ struct Polygon_Scene {
 };
 
 std::string recorded(Polygon_Scene &s) {
-  Held<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
+  ZQ_Ref<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
   c->culling = 0;
-  s.draw()->HK_draw_in_context(c);
+  s.draw()->HK_draw_in_context(c.get());
   return KOF_text(c->get_HK_recorded_calls());
 }
 
@@ -67,14 +67,14 @@ std::string recorded(Polygon_Scene &s) {
 ZQP_Bitmap painted(Polygon_Scene &s) {
   cairo_surface_t *surface = ZQP_pixel_surface_create(40, 40);
   {
-    Held<HK_CG_Drawing_Context> image(
+    ZQ_Ref<HK_CG_Drawing_Context> image(
         (new HK_CG_Drawing_Context)->HK_init_with_surface_width_height(surface, 40, 40));
     cairo_matrix_t flip;
     cairo_matrix_init(&flip, 1, 0, 0, -1, 0, 40);
     cairo_set_matrix(image->get_HK_cg_context(), &flip);
     image->HK_reset_graphics_state();
     image->culling = 0;
-    s.draw()->HK_draw_in_context(image.p);
+    s.draw()->HK_draw_in_context(image.get());
     image->HK_flush();
   }
   ZQP_Bitmap bitmap;
@@ -153,12 +153,12 @@ TEST(PolygonKind, ArchiveKeepsThePoints) {
   KOT_Encoding_Options_Record o = {};
   o.does_decode_class = 1;
   o.security_type = 2;
-  Held<KOT_Dictionary_Coder> w(static_cast<KOT_Dictionary_Coder *>(
-      (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, s.g, o)));
+  ZQ_Ref<KOT_Dictionary_Coder> w(static_cast<KOT_Dictionary_Coder *>(
+      (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, s.g.get(), o)));
   w->KOT_encode_root_object(s.source());
   Polygon_Scene t;
-  Held<KOT_Dictionary_Coder> r(static_cast<KOT_Dictionary_Coder *>(
-      (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, t.g, o)));
+  ZQ_Ref<KOT_Dictionary_Coder> r(static_cast<KOT_Dictionary_Coder *>(
+      (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, t.g.get(), o)));
   r->KOT_decode_root_object_from_string(t.source(), w->get_KOT_encoding());
   const std::vector<KOG_Point> p = t.points();
   ASSERT_EQ(p.size(), 3u) << KOF_text(w->get_KOT_encoding());
@@ -218,25 +218,25 @@ TEST(PolygonKind, HitOnlyWhereItPaints) {
   a->fill_mode = HK_FILL_WINDING;
   s.set({{10, 10}, {30, 10}, {30, 30}, {10, 30}});
   auto *edit = static_cast<HK_Polygon_Edit *>(s.g->edit_part);
-  Held<HK_Hit_Test_Context> h((new HK_Hit_Test_Context)->KOF_init());
+  ZQ_Ref<HK_Hit_Test_Context> h((new HK_Hit_Test_Context)->KOF_init());
   struct Case {
     double x, y;
     uint8_t hit;
   } cases[] = {{20, 20, 1}, {11, 29, 1}, {35, 20, 0}, {2, 2, 0}};
   for (const Case &k : cases) {
     h->HK_begin_hit_test_in_at(nullptr, KOG_Point{k.x, k.y});
-    EXPECT_EQ(edit->KOT_hit_test(h.p), k.hit) << k.x << "," << k.y;
+    EXPECT_EQ(edit->KOT_hit_test(h.get()), k.hit) << k.x << "," << k.y;
   }
   s.set({{kNaN, 10}, {kNaN, 30}});
   h->HK_begin_hit_test_in_at(nullptr, KOG_Point{20, 20});
-  EXPECT_EQ(edit->KOT_hit_test(h.p), 0);
+  EXPECT_EQ(edit->KOT_hit_test(h.get()), 0);
 }
 
 TEST(PolygonKind, TheCreationToolMakesAClosedOctagon) {
   Polygon_Scene s;
-  Held<KOT_Graphic_Master> g(static_cast<KOT_Graphic_Master *>(HK_Polygon_Edit::HK_new_graphic_of_kind_variant_parent(
+  ZQ_Ref<KOT_Graphic_Master> g(static_cast<KOT_Graphic_Master *>(HK_Polygon_Edit::HK_new_graphic_of_kind_variant_parent(
       HK_Polygon::KOF_class_record(), 0, nullptr)));
-  ASSERT_NE(g.p, nullptr);
+  ASSERT_NE(g.get(), nullptr);
   auto *source = static_cast<HK_Polygon_Source *>(g->source_part);
   EXPECT_EQ(source->get_HK_points()->count, 9u);
   EXPECT_EQ(source->get_HK_points_status(), 1u);

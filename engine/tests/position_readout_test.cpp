@@ -19,14 +19,14 @@ KOT_Dictionary_Coder *text_coder(ZQ_Root *owner) {
 }
 
 void decode_text(const std::string &archive, HK_Position_Readout *into, ZQ_Root *owner = nullptr) {
-  Held<KOF_String> bytes((new KOF_String)->KOF_init_with_capacity(16));
+  ZQ_Ref<KOF_String> bytes((new KOF_String)->KOF_init_with_capacity(16));
   bytes->KOF_append_characters_length(archive.data(), static_cast<uint32_t>(archive.size()));
-  Held<KOT_Dictionary_Coder> reader(text_coder(owner));
-  reader->KOT_decode_root_object_from_string(into, bytes);
+  ZQ_Ref<KOT_Dictionary_Coder> reader(text_coder(owner));
+  reader->KOT_decode_root_object_from_string(into, bytes.get());
 }
 
 std::string encode_text(HK_Position_Readout *readout) {
-  Held<KOT_Dictionary_Coder> writer(text_coder(nullptr));
+  ZQ_Ref<KOT_Dictionary_Coder> writer(text_coder(nullptr));
   writer->KOT_encode_root_object(readout);
   return KOF_text(writer->get_KOT_encoding());
 }
@@ -34,7 +34,7 @@ std::string encode_text(HK_Position_Readout *readout) {
 HK_Position_Readout *new_readout() { return (new HK_Position_Readout)->KOF_init(); }
 
 TEST(PositionReadout, SnapsHalvesAwayFromZeroIgnoringTheOrigin) {
-  Held<HK_Position_Readout> r(new_readout());
+  ZQ_Ref<HK_Position_Readout> r(new_readout());
   r->x_snapping = 1;
   r->x_snap_step = 0.5;
   r->x_grid_origin = 0.1;
@@ -50,12 +50,12 @@ TEST(PositionReadout, SnapsHalvesAwayFromZeroIgnoringTheOrigin) {
 }
 
 TEST(PasteOffset, MovesOneStepOrTenPixels) {
-  Held<HK_Page_Point_Mapping> mapping((new HK_Page_Point_Mapping)->KOF_init());
+  ZQ_Ref<HK_Page_Point_Mapping> mapping((new HK_Page_Point_Mapping)->KOF_init());
   mapping->HK_set_data_rect({{0, 0}, {100, 100}});
   mapping->HK_set_view_rect({{0, 0}, {200, 200}});  // a device pixel is 0.5
   mapping->HK_update_maps();
-  Held<HK_Position_Readout> r(new_readout());
-  r->readout_mapping = mapping;
+  ZQ_Ref<HK_Position_Readout> r(new_readout());
+  r->readout_mapping = mapping.get();
   KOG_Point p{3, 3};
   r->HK_paste_offset_point(&p);
   EXPECT_DOUBLE_EQ(p.x, 8);
@@ -73,48 +73,48 @@ TEST(PasteOffset, MovesOneStepOrTenPixels) {
 }
 
 TEST(PositionReadout, WritesNamesValuesAndSeparator) {
-  Held<HK_Coordinate_Mapping> mapping((new HK_Coordinate_Mapping)->KOF_init());
-  Held<HK_Position_Readout> r(new_readout());
-  r->readout_mapping = mapping;
-  Held<KOF_Widestring> out((new KOF_Widestring)->KOF_init());
-  r->HK_write_position_to_kind_point(out, 3, {1.5, -2});
+  ZQ_Ref<HK_Coordinate_Mapping> mapping((new HK_Coordinate_Mapping)->KOF_init());
+  ZQ_Ref<HK_Position_Readout> r(new_readout());
+  r->readout_mapping = mapping.get();
+  ZQ_Ref<KOF_Widestring> out((new KOF_Widestring)->KOF_init());
+  r->HK_write_position_to_kind_point(out.get(), 3, {1.5, -2});
   EXPECT_EQ(out->KOF_utf8_value(), "X = 1.5,Y = -2");
   out->length = 0;
   r->x_display_unit = {1, 101};
   r->x_display_offset = 1;
   r->x_display_factor = 2;
-  r->HK_write_position_to_kind_point(out, 1002, {5, 0});
+  r->HK_write_position_to_kind_point(out.get(), 1002, {5, 0});
   EXPECT_EQ(out->KOF_utf8_value(), "X = 2\n\nY = 0");
 }
 
 TEST(PositionReadout, ArchiveKeepsStepsAndReadsTheOlderUnit) {
-  Held<HK_Position_Readout> r(new_readout());
+  ZQ_Ref<HK_Position_Readout> r(new_readout());
   r->x_major_step = 1;
   r->x_snap_step = 0.5;
   r->y_grid_origin = 1;
   r->y_snapping = 1;
-  std::string archive = encode_text(r);
+  std::string archive = encode_text(r.get());
   EXPECT_LT(archive.find("y_snap ="), archive.find("y_grid_origin"));  // y flag before its origin
-  Held<HK_Coordinate_Mapping> owner((new HK_Coordinate_Mapping)->KOF_init());
-  Held<HK_Position_Readout> back(new_readout());
-  decode_text(archive, back, owner);
+  ZQ_Ref<HK_Coordinate_Mapping> owner((new HK_Coordinate_Mapping)->KOF_init());
+  ZQ_Ref<HK_Position_Readout> back(new_readout());
+  decode_text(archive, back.get(), owner.get());
   EXPECT_EQ(back->x_major_step, 1);
   EXPECT_EQ(back->x_snap_step, 0.5);
   EXPECT_EQ(back->y_grid_origin, 1);
   EXPECT_EQ(back->y_snapping, 1);
   EXPECT_EQ(back->y_major_step, 1);  // absent: the snap step
-  EXPECT_EQ(back->readout_mapping, owner.p);
+  EXPECT_EQ(back->readout_mapping, owner.get());
 
   // The older single unit: code 2 with factor 72 is points on both axes.
-  Held<HK_Position_Readout> legacy(new_readout());
+  ZQ_Ref<HK_Position_Readout> legacy(new_readout());
   legacy->x_display_offset = 9;
-  std::string old_archive = encode_text(legacy);
+  std::string old_archive = encode_text(legacy.get());
   size_t brace = old_archive.rfind('}');
   ASSERT_NE(brace, std::string::npos);
   old_archive.insert(brace, "display_unit_code = 2;\ndisplay_factor = 72;\n");
-  Held<HK_Position_Readout> decoded(new_readout());
+  ZQ_Ref<HK_Position_Readout> decoded(new_readout());
   decoded->x_display_offset = 9;
-  decode_text(old_archive, decoded);
+  decode_text(old_archive, decoded.get());
   EXPECT_EQ(decoded->x_display_unit.kind, 1u);
   EXPECT_EQ(decoded->x_display_unit.code, 101u);
   EXPECT_EQ(decoded->y_display_unit.code, 101u);

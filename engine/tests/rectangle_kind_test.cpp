@@ -21,16 +21,16 @@
 namespace rectangle_kind_test {
 
 struct Rect_Scene {
-  Held<HK_Page_Point_Mapping> mapping{(new HK_Page_Point_Mapping)->KOF_init()};
-  Held<KOT_Graphic_Master> g{nullptr};
+  ZQ_Ref<HK_Page_Point_Mapping> mapping{(new HK_Page_Point_Mapping)->KOF_init()};
+  ZQ_Ref<KOT_Graphic_Master> g{nullptr};
 
   explicit Rect_Scene(uint8_t normal_form = 1) {
     mapping->HK_set_data_rect({{0, 0}, {300, 300}});
     mapping->HK_set_view_rect({{0, 0}, {300, 300}});
     mapping->HK_update_maps();
     KOT_set_run_mode(1);
-    g.p = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(nullptr);
-    draw()->coordinate_mapping = mapping;
+    g.reset(HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+    draw()->coordinate_mapping = mapping.get();
     g->edit_part->does_draw_through_edit_part = 0;
     source()->maintains_normal_form = normal_form;
   }
@@ -42,10 +42,10 @@ struct Rect_Scene {
     draw()->HK_pull_source_data();
   }
   std::string drawn(uint32_t paint_pass_mode = 1) {
-    Held<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
+    ZQ_Ref<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
     c->culling = 0;
     c->paint_pass_mode = paint_pass_mode;
-    draw()->HK_draw_in_context(c);
+    draw()->HK_draw_in_context(c.get());
     return KOF_text(c->get_HK_recorded_calls());
   }
 };
@@ -95,10 +95,10 @@ TEST(RectangleKind, WhatThePlainAndStyleRecordsPaint) {
   {
     Rect_Scene s;
     s.place(10, 10, 110, 50);
-    Held<HK_Graphic_Attributes> plain((new HK_Graphic_Attributes)->HK_init_with_owner(s.draw()));
+    ZQ_Ref<HK_Graphic_Attributes> plain((new HK_Graphic_Attributes)->HK_init_with_owner(s.draw()));
     plain->fill_mode = 1;
     HK_Graphic_Attributes *style = s.draw()->attributes;
-    s.draw()->attributes = plain;
+    s.draw()->attributes = plain.get();
     const std::string calls = s.drawn();
     s.draw()->attributes = style;
     EXPECT_EQ(count_of(calls, "fill_and_stroke"), 1u) << calls;
@@ -149,30 +149,30 @@ TEST(RectangleKind, HitByPaintingAfterTheBoundsPrecheck) {
   s.place(10, 10, 110, 50);
   s.style()->fill_mode = 1;
   auto *edit = static_cast<HK_Rectangle_Edit *>(s.g->edit_part);
-  Held<HK_Hit_Test_Context> h((new HK_Hit_Test_Context)->KOF_init());
+  ZQ_Ref<HK_Hit_Test_Context> h((new HK_Hit_Test_Context)->KOF_init());
   struct Case {
     double x, y;
     uint8_t hit;
   } cases[] = {{60, 30, 1}, {12, 12, 0} /* cut off by the round end */, {30, 30, 1}, {200, 30, 0}};
   for (const Case &k : cases) {
     h->HK_begin_hit_test_in_at(nullptr, KOG_Point{k.x, k.y});
-    EXPECT_EQ(edit->KOT_hit_test(h.p), k.hit) << k.x << "," << k.y;
+    EXPECT_EQ(edit->KOT_hit_test(h.get()), k.hit) << k.x << "," << k.y;
     EXPECT_EQ(edit->hit_flag_one, k.hit);
   }
 }
 
 TEST(BoundsOutlines, FiveColouredOutlinesAfterTheContentExceptWhenPrinting) {
   KOT_set_run_mode(1);
-  Held<KOT_Graphic_Master> g(HK_Circle::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+  ZQ_Ref<KOT_Graphic_Master> g(HK_Circle::HK_class_information()->HK_new_graphic_with_parent(nullptr));
   g->edit_part->does_draw_through_edit_part = 0;
   auto *draw = static_cast<HK_Circle_Draw *>(g->draw_part);
   draw->HK_pull_source_data();
   auto drawn = [&](int32_t outlines, uint8_t printing) {
     HK_show_bounds_outlines = outlines;
-    Held<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
+    ZQ_Ref<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
     c->culling = 0;
     c->is_printing = printing;
-    draw->HK_draw_in_context(c);
+    draw->HK_draw_in_context(c.get());
     HK_show_bounds_outlines = 0;
     return KOF_text(c->get_HK_recorded_calls());
   };
@@ -193,7 +193,7 @@ TEST(BoundsOutlines, FiveColouredOutlinesAfterTheContentExceptWhenPrinting) {
 }
 
 TEST(BoundsOutlines, TheNullQualifierSaysNoAndTheProtocolBaseReports) {
-  Held<HK_Null_Event_Qualifier> q((new HK_Null_Event_Qualifier)->KOF_init());
+  ZQ_Ref<HK_Null_Event_Qualifier> q((new HK_Null_Event_Qualifier)->KOF_init());
   for (uint8_t enabled : {1, 0}) {
     q->set_HK_qualifier_enabled(enabled);
     EXPECT_EQ(q->get_HK_is_enabled(), enabled);
@@ -207,9 +207,9 @@ TEST(BoundsOutlines, TheNullQualifierSaysNoAndTheProtocolBaseReports) {
   // Made by name, as the acquisition presenter makes it.
   EXPECT_EQ(KOF_class_from_name("HK_Null_Event_Qualifier"), HK_Null_Event_Qualifier::KOF_class_record());
   Console_Reports reports;
-  Held<HK_Event_Qualifier_Interface> base(static_cast<HK_Event_Qualifier_Interface *>((new HK_Event_Qualifier_Interface)->KOF_init()));
+  ZQ_Ref<HK_Event_Qualifier_Interface> base(static_cast<HK_Event_Qualifier_Interface *>((new HK_Event_Qualifier_Interface)->KOF_init()));
   base->HK_did_handle_event_edit_event(10001, nullptr, nullptr);
-  Held<HK_Null_Button_Delegate> delegate(static_cast<HK_Null_Button_Delegate *>((new HK_Null_Button_Delegate)->KOF_init()));
+  ZQ_Ref<HK_Null_Button_Delegate> delegate(static_cast<HK_Null_Button_Delegate *>((new HK_Null_Button_Delegate)->KOF_init()));
   delegate->HK_button_did_activate(nullptr);
   EXPECT_EQ(reports.count(), 1u);
 }

@@ -23,18 +23,18 @@
 namespace representations_test {
 
 struct Filled_Box {
-  Held<HK_Page_Point_Mapping> mapping{(new HK_Page_Point_Mapping)->KOF_init()};
-  Held<KOT_Graphic_Master> g{nullptr};
+  ZQ_Ref<HK_Page_Point_Mapping> mapping{(new HK_Page_Point_Mapping)->KOF_init()};
+  ZQ_Ref<KOT_Graphic_Master> g{nullptr};
 
   Filled_Box(KOT_Rectangle frame, KOT_Color_Record color) {
     mapping->HK_set_data_rect({{0, 0}, {400, 400}});
     mapping->HK_set_view_rect({{0, 0}, {400, 400}});
     mapping->HK_update_maps();
     KOT_set_run_mode(1);
-    g.p = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(nullptr);
+    g.reset(HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(nullptr));
     g->edit_part->does_draw_through_edit_part = 0;
     auto *draw = static_cast<HK_Rectangle_Draw *>(g->draw_part);
-    draw->coordinate_mapping = mapping;
+    draw->coordinate_mapping = mapping.get();
     draw->attributes->fill_mode = 1;
     draw->attributes->stroke_mode = 0;
     draw->attributes->fill_color->color = color;
@@ -61,8 +61,8 @@ using namespace representations_test;
 
 TEST(Representations, OneGraphicIsAPageAtTheOrigin) {
   Filled_Box box({{10, 20}, {110, 70}}, k_red);
-  Held<HK_Image_Representation> r((new HK_Image_Representation)->KOT_init_with_user_facility(nullptr));
-  r->HK_bind_graphic_output(box.g, nullptr);
+  ZQ_Ref<HK_Image_Representation> r((new HK_Image_Representation)->KOT_init_with_user_facility(nullptr));
+  r->HK_bind_graphic_output(box.g.get(), nullptr);
   r->HK_render();
   const std::string pdf = bytes_text(r->output);
   ASSERT_EQ(pdf.rfind("%PDF", 0), 0u);
@@ -90,12 +90,12 @@ TEST(Representations, OneGraphicIsAPageAtTheOrigin) {
 TEST(Representations, ListPageShowsEachGraphicInPlace) {
   Filled_Box big({{10, 20}, {110, 70}}, k_red);
   Filled_Box corner({{10, 20}, {60, 45}}, k_blue);  // the low-x, low-y quarter
-  Held<HK_Graphic_List> list((new HK_Graphic_List)->init_HK_with_capacity_frame_adapter(2, 0));
-  list->HK_add_graphic(big.g);
-  list->HK_add_graphic(corner.g);
+  ZQ_Ref<HK_Graphic_List> list((new HK_Graphic_List)->init_HK_with_capacity_frame_adapter(2, 0));
+  list->HK_add_graphic(big.g.get());
+  list->HK_add_graphic(corner.g.get());
   list->HK_recompute_bounds();
-  Held<HK_PDF_Representation> r((new HK_PDF_Representation)->KOT_init_with_user_facility(nullptr));
-  r->HK_bind_graphic_output(list, nullptr);
+  ZQ_Ref<HK_PDF_Representation> r((new HK_PDF_Representation)->KOT_init_with_user_facility(nullptr));
+  r->HK_bind_graphic_output(list.get(), nullptr);
   EXPECT_EQ(r->run_state, 0);
   r->HK_render();
   const std::string pdf = bytes_text(r->output);
@@ -110,13 +110,13 @@ TEST(Representations, ListPageShowsEachGraphicInPlace) {
 }
 
 TEST(Representations, RunStatesOfTheListBinding) {
-  Held<HK_PDF_Representation> r((new HK_PDF_Representation)->KOT_init_with_user_facility(nullptr));
+  ZQ_Ref<HK_PDF_Representation> r((new HK_PDF_Representation)->KOT_init_with_user_facility(nullptr));
   r->HK_bind_graphic_output(nullptr, nullptr);
   EXPECT_EQ(r->run_state, 3);
   r->HK_render();
   EXPECT_EQ(r->output->length, 0u);
-  Held<HK_Graphic_List> empty((new HK_Graphic_List)->init_HK_with_capacity_frame_adapter(0, 0));
-  r->HK_bind_graphic_output(empty, nullptr);
+  ZQ_Ref<HK_Graphic_List> empty((new HK_Graphic_List)->init_HK_with_capacity_frame_adapter(0, 0));
+  r->HK_bind_graphic_output(empty.get(), nullptr);
   EXPECT_EQ(r->run_state, 5);
   r->HK_render();
   EXPECT_EQ(r->output->length, 0u);
@@ -135,13 +135,13 @@ TEST(Representations, WholePixelBoxes) {
   }
   // Drawn at that size: a whole-pixel page.
   Filled_Box box({{0, 0}, {10.3, 10}}, k_red);
-  Held<HK_Graphic_List> list((new HK_Graphic_List)->init_HK_with_capacity_frame_adapter(1, 0));
-  list->HK_add_graphic(box.g);
+  ZQ_Ref<HK_Graphic_List> list((new HK_Graphic_List)->init_HK_with_capacity_frame_adapter(1, 0));
+  list->HK_add_graphic(box.g.get());
   list->HK_recompute_bounds();
-  Held<HK_PDF_Representation> r((new HK_PDF_Representation)->KOT_init_with_user_facility(nullptr));
+  ZQ_Ref<HK_PDF_Representation> r((new HK_PDF_Representation)->KOT_init_with_user_facility(nullptr));
   r->resolution = 144;
   r->does_align_to_pixels = 1;
-  r->HK_bind_graphic_output(list, nullptr);
+  r->HK_bind_graphic_output(list.get(), nullptr);
   r->HK_render();
   double w = 0, h = 0;
   ASSERT_TRUE(ZQP_pdf_page_size(reinterpret_cast<const uint8_t *>(r->output->characters), r->output->length, &w, &h));

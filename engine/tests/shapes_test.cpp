@@ -71,14 +71,14 @@ void pull(KOT_Graphic_Master *g) {
 }  // namespace
 
 TEST(AffineShape, DefaultFrameAndFrameChangesFollowTheGeometryKinds) {
-  Held<HK_Page_Point_Mapping> mapping(identity_mapping());
-  Held<KOT_Graphic_Master> g(new_graphic<HK_Shape>(mapping));
+  ZQ_Ref<HK_Page_Point_Mapping> mapping(identity_mapping());
+  ZQ_Ref<KOT_Graphic_Master> g(new_graphic<HK_Shape>(mapping.get()));
   ASSERT_NE(g->edit_part, nullptr);
   EXPECT_EQ(g->edit_part->get_KOF_class(), HK_Shape_Edit::KOF_class_record());
-  HK_Shape_Source *s = source_of(g);
+  HK_Shape_Source *s = source_of(g.get());
   // A new shape placed in a 40 by 20 frame at (10, 10).
   g->bounds_part->bounds.reference = rect(10, 10, 50, 30);
-  draw_of(g)->HK_apply_default_frame();
+  draw_of(g.get())->HK_apply_default_frame();
   EXPECT_EQ(s->geometry_kind, HK_GEOMETRY_AFFINE);
   expect_rect(s->shape_rect, 0, 0, 100, 100);
   EXPECT_DOUBLE_EQ(s->shape_transform.a11, 0.4);
@@ -111,8 +111,8 @@ TEST(AffineShape, DefaultFrameAndFrameChangesFollowTheGeometryKinds) {
 }
 
 TEST(AffineShape, LinearMapsReversalAndUntransformedFrames) {
-  Held<KOT_Graphic_Master> g(new_graphic<HK_Shape>(nullptr));
-  HK_Shape_Source *s = source_of(g);
+  ZQ_Ref<KOT_Graphic_Master> g(new_graphic<HK_Shape>(nullptr));
+  HK_Shape_Source *s = source_of(g.get());
   // Kind 0: the frame is the shape rectangle itself.
   s->HK_set_frame(rect(5, 5, 15, 25));
   EXPECT_EQ(s->geometry_kind, HK_GEOMETRY_UNTRANSFORMED);
@@ -143,13 +143,13 @@ TEST(AffineShape, LinearMapsReversalAndUntransformedFrames) {
 }
 
 TEST(AffineShape, OutlineThroughTheMappingWithPixelAlignment) {
-  Held<HK_Page_Point_Mapping> mapping(identity_mapping());
-  Held<KOT_Graphic_Master> g(new_graphic<HK_Shape>(mapping));
-  HK_Shape_Source *s = source_of(g);
+  ZQ_Ref<HK_Page_Point_Mapping> mapping(identity_mapping());
+  ZQ_Ref<KOT_Graphic_Master> g(new_graphic<HK_Shape>(mapping.get()));
+  HK_Shape_Source *s = source_of(g.get());
   s->HK_reset_to_shape_rect(rect(10.2, 3.7, 20, 30));
-  draw_of(g)->pixel_alignment = HK_PIXEL_ALIGNMENT_CENTERS;
-  draw_of(g)->HK_pull_source_data();
-  KOG_Float_Point_Array *outline = draw_of(g)->outline_points;
+  draw_of(g.get())->pixel_alignment = HK_PIXEL_ALIGNMENT_CENTERS;
+  draw_of(g.get())->HK_pull_source_data();
+  KOG_Float_Point_Array *outline = draw_of(g.get())->outline_points;
   ASSERT_EQ(outline->count, 5u);
   EXPECT_FLOAT_EQ(outline->elements[0].x, 10.5f);
   EXPECT_FLOAT_EQ(outline->elements[0].y, 4.5f);
@@ -157,14 +157,14 @@ TEST(AffineShape, OutlineThroughTheMappingWithPixelAlignment) {
 }
 
 TEST(AffineShape, FillsThenStrokesTheClosedOutline) {
-  Held<HK_Page_Point_Mapping> mapping(identity_mapping());
-  Held<KOT_Graphic_Master> g(new_graphic<HK_Shape>(mapping));
-  source_of(g)->HK_reset_to_shape_rect(rect(0, 0, 10, 10));
-  pull(g);
-  draw_of(g)->attributes->fill_mode = HK_FILL_WINDING;
-  Held<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
+  ZQ_Ref<HK_Page_Point_Mapping> mapping(identity_mapping());
+  ZQ_Ref<KOT_Graphic_Master> g(new_graphic<HK_Shape>(mapping.get()));
+  source_of(g.get())->HK_reset_to_shape_rect(rect(0, 0, 10, 10));
+  pull(g.get());
+  draw_of(g.get())->attributes->fill_mode = HK_FILL_WINDING;
+  ZQ_Ref<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
   c->culling = 0;
-  draw_of(g)->HK_draw_in_context(c);
+  draw_of(g.get())->HK_draw_in_context(c.get());
   const std::string calls = KOF_text(c->get_HK_recorded_calls());
   const size_t fill = calls.find("fill_path"), stroke = calls.find("stroke_path");
   ASSERT_NE(fill, std::string::npos) << calls;
@@ -172,20 +172,20 @@ TEST(AffineShape, FillsThenStrokesTheClosedOutline) {
   EXPECT_LT(fill, stroke);
   // A draw part that does not draw paints nothing.
   c->HK_clear_recorded_calls();
-  draw_of(g)->does_draw = 0;
-  draw_of(g)->HK_draw_in_context(c);
+  draw_of(g.get())->does_draw = 0;
+  draw_of(g.get())->HK_draw_in_context(c.get());
   EXPECT_EQ(KOF_text(c->get_HK_recorded_calls()).find("path"), std::string::npos);
 }
 
 TEST(AffineShape, HitTestsInTheRealContextMapIntoTheShape) {
-  Held<HK_Page_Point_Mapping> mapping(identity_mapping());
-  Held<KOT_Graphic_Master> g(new_graphic<HK_Shape>(mapping));
-  source_of(g)->HK_reset_to_shape_rect(rect(0, 0, 100, 100));
-  source_of(g)->geometry_kind = HK_GEOMETRY_AFFINE;
-  source_of(g)->HK_set_frame(rect(10, 10, 50, 30));
-  pull(g);
+  ZQ_Ref<HK_Page_Point_Mapping> mapping(identity_mapping());
+  ZQ_Ref<KOT_Graphic_Master> g(new_graphic<HK_Shape>(mapping.get()));
+  source_of(g.get())->HK_reset_to_shape_rect(rect(0, 0, 100, 100));
+  source_of(g.get())->geometry_kind = HK_GEOMETRY_AFFINE;
+  source_of(g.get())->HK_set_frame(rect(10, 10, 50, 30));
+  pull(g.get());
   auto *edit = static_cast<HK_Shape_Edit *>(g->edit_part);
-  Held<HK_Hit_Test_Context> h((new HK_Hit_Test_Context)->KOF_init());
+  ZQ_Ref<HK_Hit_Test_Context> h((new HK_Hit_Test_Context)->KOF_init());
   struct Case {
     double x, y;
     uint8_t hit;
@@ -193,15 +193,15 @@ TEST(AffineShape, HitTestsInTheRealContextMapIntoTheShape) {
                {200, 200, 0} /* outside the pre-check */};
   for (const Case &k : cases) {
     h->HK_begin_hit_test_in_at(nullptr, KOG_Point{k.x, k.y});
-    EXPECT_EQ(edit->KOT_hit_test(h), k.hit) << k.x << "," << k.y;
+    EXPECT_EQ(edit->KOT_hit_test(h.get()), k.hit) << k.x << "," << k.y;
     EXPECT_EQ(edit->was_hit, k.hit);
     EXPECT_EQ(edit->hit_flag_two, k.hit);
   }
 }
 
 TEST(Circle, PathValuesByModeClosureAndInset) {
-  Held<HK_Page_Point_Mapping> mapping(identity_mapping());
-  Held<KOT_Graphic_Master> g(new_graphic<HK_Circle>(mapping));
+  ZQ_Ref<HK_Page_Point_Mapping> mapping(identity_mapping());
+  ZQ_Ref<KOT_Graphic_Master> g(new_graphic<HK_Circle>(mapping.get()));
   auto *s = static_cast<HK_Circle_Source *>(g->source_part);
   auto *d = static_cast<HK_Circle_Draw *>(g->draw_part);
   EXPECT_EQ(s->geometry_kind, HK_GEOMETRY_AFFINE);
@@ -252,18 +252,18 @@ TEST(Circle, PathValuesByModeClosureAndInset) {
 }
 
 TEST(Circle, PaintSequencesForEachForm) {
-  Held<HK_Page_Point_Mapping> mapping(identity_mapping());
-  Held<KOT_Graphic_Master> g(new_graphic<HK_Circle>(mapping));
+  ZQ_Ref<HK_Page_Point_Mapping> mapping(identity_mapping());
+  ZQ_Ref<KOT_Graphic_Master> g(new_graphic<HK_Circle>(mapping.get()));
   g->edit_part->does_draw_through_edit_part = 0;
   auto *s = static_cast<HK_Circle_Source *>(g->source_part);
   auto *d = static_cast<HK_Circle_Draw *>(g->draw_part);
   d->attributes->fill_mode = HK_FILL_WINDING;
-  Held<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
+  ZQ_Ref<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
   c->culling = 0;
   auto calls = [&] {
     c->HK_clear_recorded_calls();
-    pull(g);
-    d->HK_draw_in_context(c);
+    pull(g.get());
+    d->HK_draw_in_context(c.get());
     return KOF_text(c->get_HK_recorded_calls());
   };
   auto count = [](const std::string &text, const char *word) {
@@ -295,28 +295,28 @@ TEST(Circle, PaintSequencesForEachForm) {
 }
 
 TEST(Circle, HitTestPaintsIntoTheContextAndKeepsTheAnchor) {
-  Held<HK_Page_Point_Mapping> mapping(identity_mapping());
-  Held<KOT_Graphic_Master> g(new_graphic<HK_Circle>(mapping));
+  ZQ_Ref<HK_Page_Point_Mapping> mapping(identity_mapping());
+  ZQ_Ref<KOT_Graphic_Master> g(new_graphic<HK_Circle>(mapping.get()));
   g->edit_part->does_draw_through_edit_part = 0;
   auto *s = static_cast<HK_Circle_Source *>(g->source_part);
   s->HK_set_frame(rect(0, 0, 100, 100));
   static_cast<HK_Circle_Draw *>(g->draw_part)->attributes->fill_mode = HK_FILL_WINDING;
-  pull(g);
+  pull(g.get());
   auto *edit = static_cast<HK_Circle_Edit *>(g->edit_part);
   edit->is_tracking = 1;
-  Held<HK_Hit_Test_Context> h((new HK_Hit_Test_Context)->KOF_init());
+  ZQ_Ref<HK_Hit_Test_Context> h((new HK_Hit_Test_Context)->KOF_init());
   struct Case {
     double x, y;
     uint8_t hit;
   } cases[] = {{50, 50, 1}, {5, 5, 0} /* inside the box, outside the circle */, {99, 50, 1}};
   for (const Case &k : cases) {
     h->HK_begin_hit_test_in_at(nullptr, KOG_Point{k.x, k.y});
-    EXPECT_EQ(edit->KOT_hit_test(h), k.hit) << k.x << "," << k.y;
+    EXPECT_EQ(edit->KOT_hit_test(h.get()), k.hit) << k.x << "," << k.y;
   }
   EXPECT_EQ(edit->is_tracking, 1);  // restored after painting
   // The anchor keeps its relative place after a resize.
   h->HK_begin_hit_test_in_at(nullptr, KOG_Point{75, 50});
-  ASSERT_EQ(edit->KOT_hit_test(h), 1);
+  ASSERT_EQ(edit->KOT_hit_test(h.get()), 1);
   KOT_Rectangle &gr = g->bounds_part->bounds.graphic;
   EXPECT_NEAR(edit->KOT_frame_center(nullptr).x, 75, 1e-9);
   const double relative = (75 - gr.minimum.x) / (gr.maximum.x - gr.minimum.x);
@@ -326,24 +326,24 @@ TEST(Circle, HitTestPaintsIntoTheContextAndKeepsTheAnchor) {
 }
 
 TEST(Circle, ArchiveKeepsTheArcAndConvertsUntransformedCircles) {
-  Held<KOT_Graphic_Master> g(new_graphic<HK_Circle>(nullptr));
+  ZQ_Ref<KOT_Graphic_Master> g(new_graphic<HK_Circle>(nullptr));
   auto *s = static_cast<HK_Circle_Source *>(g->source_part);
   s->arc_closure = HK_ARC_WEDGE;
   s->end_angle = 1.5;
   s->wedge_inset = 4;
   s->geometry_kind = HK_GEOMETRY_UNTRANSFORMED;
   s->shape_rect = rect(3, 3, 9, 9);
-  Held<KOT_Binary_Dictionary_Coder> coder((new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
+  ZQ_Ref<KOT_Binary_Dictionary_Coder> coder((new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
       0, nullptr, nullptr, KOT_encoding_options_record_for(KOT_ENCODING_COPY)));
-  coder->KOT_encode_root_object(g);
-  Held<KOF_String> archive((new KOF_String)->KOF_init());
+  coder->KOT_encode_root_object(g.get());
+  ZQ_Ref<KOF_String> archive((new KOF_String)->KOF_init());
   archive->KOF_copy_contents_of(coder->get_KOT_encoding());
-  Held<KOT_Graphic_Master> back(new_graphic<HK_Circle>(nullptr));
-  Held<KOT_Binary_Dictionary_Coder> reader((new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
+  ZQ_Ref<KOT_Graphic_Master> back(new_graphic<HK_Circle>(nullptr));
+  ZQ_Ref<KOT_Binary_Dictionary_Coder> reader((new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
       0, nullptr, nullptr, KOT_encoding_options_record_for(KOT_ENCODING_COPY)));
   back->KOF_retain();
-  ZQ_Root *decoded = reader->KOT_decode_root_object_from_string(back, archive);
-  ASSERT_EQ(decoded, back.p);
+  ZQ_Root *decoded = reader->KOT_decode_root_object_from_string(back.get(), archive.get());
+  ASSERT_EQ(decoded, back.get());
   decoded->KOF_release();
   auto *t = static_cast<HK_Circle_Source *>(back->source_part);
   EXPECT_EQ(t->arc_closure, HK_ARC_WEDGE);
@@ -359,7 +359,7 @@ namespace {
 // Shapes and circles of each form on a 120 x 80 surface.
 ZQP_Bitmap render_shapes() {
   Pixel_Context p(120, 80);
-  Held<HK_Page_Point_Mapping> mapping(identity_mapping(120));
+  ZQ_Ref<HK_Page_Point_Mapping> mapping(identity_mapping(120));
   auto draw = [&](KOT_Graphic_Master *g, KOT_Rectangle frame, float r, float gr, float b) {
     g->edit_part->does_draw_through_edit_part = 0;
     auto *d = static_cast<HK_Graphic_Draw *>(g->draw_part);
@@ -371,23 +371,23 @@ ZQP_Bitmap render_shapes() {
     HK_set_color_record(d->attributes->fill_color, KOT_Color_Record{0, r, gr, b, 1, 0, 0, -1});
     d->attributes->line_width = 2;
     pull(g);
-    d->HK_draw_in_context(p.c);
+    d->HK_draw_in_context(p.c.get());
   };
-  Held<KOT_Graphic_Master> shape(new_graphic<HK_Shape>(mapping));
-  draw(shape, rect(5, 5, 45, 35), 0.2f, 0.4f, 0.9f);
-  Held<KOT_Graphic_Master> circle(new_graphic<HK_Circle>(mapping));
-  draw(circle, rect(55, 5, 115, 35), 0.9f, 0.3f, 0.1f);
-  Held<KOT_Graphic_Master> wedge(new_graphic<HK_Circle>(mapping));
+  ZQ_Ref<KOT_Graphic_Master> shape(new_graphic<HK_Shape>(mapping.get()));
+  draw(shape.get(), rect(5, 5, 45, 35), 0.2f, 0.4f, 0.9f);
+  ZQ_Ref<KOT_Graphic_Master> circle(new_graphic<HK_Circle>(mapping.get()));
+  draw(circle.get(), rect(55, 5, 115, 35), 0.9f, 0.3f, 0.1f);
+  ZQ_Ref<KOT_Graphic_Master> wedge(new_graphic<HK_Circle>(mapping.get()));
   auto *ws = static_cast<HK_Circle_Source *>(wedge->source_part);
   ws->arc_closure = HK_ARC_WEDGE;
   ws->start_angle = 0.3;
   ws->end_angle = 4.0;
   ws->wedge_inset = 8;
-  draw(wedge, rect(10, 40, 50, 78), 0.1f, 0.7f, 0.2f);
-  Held<KOT_Graphic_Master> arc(new_graphic<HK_Circle>(mapping));
+  draw(wedge.get(), rect(10, 40, 50, 78), 0.1f, 0.7f, 0.2f);
+  ZQ_Ref<KOT_Graphic_Master> arc(new_graphic<HK_Circle>(mapping.get()));
   static_cast<HK_Circle_Source *>(arc->source_part)->arc_closure = HK_ARC_OPEN;
   static_cast<HK_Circle_Source *>(arc->source_part)->end_angle = 3.5;
-  draw(arc, rect(65, 42, 105, 78), 0.6f, 0.2f, 0.7f);
+  draw(arc.get(), rect(65, 42, 105, 78), 0.6f, 0.2f, 0.7f);
   p.c->HK_flush();
   ZQP_Bitmap bitmap;
   EXPECT_TRUE(ZQP_pixel_surface_read(p.surface, &bitmap));
@@ -424,22 +424,22 @@ TEST(ShapeDrawing, PngMatchesTheReference) {
 }
 
 TEST(Circle, ExtrudedWedgePaintsBackgroundSidesBandAndEdges) {
-  Held<HK_Page_Point_Mapping> mapping(identity_mapping());
-  Held<KOT_Graphic_Master> g(new_graphic<HK_Circle>(mapping));
+  ZQ_Ref<HK_Page_Point_Mapping> mapping(identity_mapping());
+  ZQ_Ref<KOT_Graphic_Master> g(new_graphic<HK_Circle>(mapping.get()));
   g->edit_part->does_draw_through_edit_part = 0;
   auto *s = static_cast<HK_Circle_Source *>(g->source_part);
   s->arc_closure = HK_ARC_WEDGE;
   s->end_angle = 2;
-  auto *style = static_cast<HK_Graphic_Style_Attributes *>(draw_of(g)->attributes);
+  auto *style = static_cast<HK_Graphic_Style_Attributes *>(draw_of(g.get())->attributes);
   style->fill_mode = HK_FILL_WINDING;
   style->does_draw_extrusion = style->does_draw_extrusion_background = 1;
   style->does_draw_extrusion_inside = style->does_draw_extrusion_outside = style->does_draw_extrusion_edge = 1;
   style->extrusion_angle = 0;
   style->extrusion_length = 10;
-  pull(g);
-  Held<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
+  pull(g.get());
+  ZQ_Ref<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
   c->culling = 0;
-  draw_of(g)->HK_draw_in_context(c);
+  draw_of(g.get())->HK_draw_in_context(c.get());
   const std::string text = KOF_text(c->get_HK_recorded_calls());
   auto count = [&](const char *word) {
     size_t n = 0;

@@ -37,7 +37,7 @@ size_t frames_count(const std::string &text, const std::string &what) {
 }
 
 struct Image_Page {
-  Held<Writer> w{(new Writer)->KOF_init()};
+  ZQ_Ref<Writer> w{(new Writer)->KOF_init()};
   explicit Image_Page(bool page = true) {
     w->bounds = {{0, 0}, {100, 100}};
     w->HK_reset_graphics_state();
@@ -60,17 +60,17 @@ KOI_Image *frames_image(uint32_t width, uint32_t height, ZQP_Image_Format format
   bitmap.pixels.assign(size_t(width) * height * 4, 200);
   std::vector<uint8_t> file;
   EXPECT_TRUE(ZQP_image_write(bitmap, format, ZQP_Image_Write_Options{}, &file));
-  Held<KOF_Bytes> bytes((new KOF_Bytes)->KOF_init_with_length(uint32_t(file.size())));
+  ZQ_Ref<KOF_Bytes> bytes((new KOF_Bytes)->KOF_init_with_length(uint32_t(file.size())));
   std::memcpy(bytes->elements, file.data(), file.size());
-  return (new KOI_Image)->KOI_init_with_bytes_type(bytes.p, type);
+  return (new KOI_Image)->KOI_init_with_bytes_type(bytes.get(), type);
 }
 
 TEST(SvgImages, DataUrisAndTheirSlot) {
   Image_Page page;
-  Held<KOI_Image> png(frames_image(4, 3, ZQP_IMAGE_PNG, 3));
+  ZQ_Ref<KOI_Image> png(frames_image(4, 3, ZQP_IMAGE_PNG, 3));
   ASSERT_EQ(png->get_KOI_data_type(), 3);
   const std::string first = page.written([&] {
-    page.w->KOT_draw_image_data_type_operation_size_alpha_transform(png.p, 3, 2, {4, 3}, 1.0f,
+    page.w->KOT_draw_image_data_type_operation_size_alpha_transform(png.get(), 3, 2, {4, 3}, 1.0f,
                                                                     KOT_identity_affine());
   });
   const std::string head =
@@ -84,7 +84,7 @@ TEST(SvgImages, DataUrisAndTheirSlot) {
   slot->length = 0;
   for (char ch : std::string("QUJD")) KOF_bytes_append(slot, uint8_t(ch));
   const std::string second = page.written([&] {
-    page.w->KOT_draw_image_data_type_operation_size_alpha_transform(png.p, 3, 2, {4, 3}, 0.5f,
+    page.w->KOT_draw_image_data_type_operation_size_alpha_transform(png.get(), 3, 2, {4, 3}, 0.5f,
                                                                     KOT_identity_affine());
   });
   EXPECT_EQ(second,
@@ -93,20 +93,20 @@ TEST(SvgImages, DataUrisAndTheirSlot) {
   EXPECT_EQ(png->get_KOI_draw_context_bytes(), slot);
 
   // GIF data and unrecognised data write nothing.
-  Held<KOI_Image> gif(frames_image(2, 2, ZQP_IMAGE_GIF, 4));
+  ZQ_Ref<KOI_Image> gif(frames_image(2, 2, ZQP_IMAGE_GIF, 4));
   EXPECT_EQ(page.written([&] {
-    page.w->KOT_draw_image_data_type_operation_size_alpha_transform(gif.p, 4, 2, {2, 2}, 1.0f,
+    page.w->KOT_draw_image_data_type_operation_size_alpha_transform(gif.get(), 4, 2, {2, 2}, 1.0f,
                                                                     KOT_identity_affine());
   }), "");
   EXPECT_TRUE(frames_well_formed(page.doc() + "</g></svg>"));
 }
 
 TEST(SvgImages, TwoThreadsDrawingOneImageShareOneEncoding) {
-  Held<KOI_Image> png(frames_image(64, 64, ZQP_IMAGE_PNG, 3));
+  ZQ_Ref<KOI_Image> png(frames_image(64, 64, ZQP_IMAGE_PNG, 3));
   std::string pages[2];
   auto draw = [&](int i) {
     Image_Page page;
-    page.w->KOT_draw_image_data_type_operation_size_alpha_transform(png.p, 3, 2, {64, 64}, 1.0f,
+    page.w->KOT_draw_image_data_type_operation_size_alpha_transform(png.get(), 3, 2, {64, 64}, 1.0f,
                                                                     KOT_identity_affine());
     pages[i] = page.doc();
   };
@@ -123,10 +123,10 @@ TEST(SvgImages, TwoThreadsDrawingOneImageShareOneEncoding) {
 
 TEST(SvgImages, BoundsPartImagesKeepTheirText) {
   Image_Page page;
-  Held<KOT_Graphic_Bounds_Part> part((new KOT_Graphic_Bounds_Part)->KOT_init_with_master(nullptr));
+  ZQ_Ref<KOT_Graphic_Bounds_Part> part((new KOT_Graphic_Bounds_Part)->KOT_init_with_master(nullptr));
   part->set_KOT_cached_image(frames_image(3, 2, ZQP_IMAGE_PNG, 3));
   const std::string first = page.written([&] {
-    page.w->KOT_draw_bounds_part_image_blend_mode_box(part.p, 2, {{0, 0}, {6, 4}});
+    page.w->KOT_draw_bounds_part_image_blend_mode_box(part.get(), 2, {{0, 0}, {6, 4}});
   });
   EXPECT_EQ(first.find("<g transform=\"matrix(2 0 0 -2 0 4)\"><image width=\"3\" height=\"2\" "
                        "xlink:href=\"data:image/png;base64,iVBOR"),
@@ -134,24 +134,24 @@ TEST(SvgImages, BoundsPartImagesKeepTheirText) {
       << first;
   ASSERT_NE(part->get_KOT_cached_image_data(), nullptr);
   const std::string again = page.written([&] {
-    page.w->KOT_draw_bounds_part_image_blend_mode_box(part.p, 2, {{0, 0}, {6, 4}});
+    page.w->KOT_draw_bounds_part_image_blend_mode_box(part.get(), 2, {{0, 0}, {6, 4}});
   });
   EXPECT_EQ(first, again);
 }
 
 TEST(SvgImages, XhtmlFormsReferencesAndBoxes) {
   Image_Page xhtml(false);  // before the page: XHTML content
-  Held<KOI_Image> jpeg(frames_image(10, 5, ZQP_IMAGE_JPEG, 2));
+  ZQ_Ref<KOI_Image> jpeg(frames_image(10, 5, ZQP_IMAGE_JPEG, 2));
   const std::string img = xhtml.written([&] {
-    xhtml.w->KOT_draw_image_data_type_operation_size_alpha_transform(jpeg.p, 2, 2, {10.7f, 5.2f}, 1.0f,
+    xhtml.w->KOT_draw_image_data_type_operation_size_alpha_transform(jpeg.get(), 2, 2, {10.7f, 5.2f}, 1.0f,
                                                                      KOT_identity_affine());
   });
   EXPECT_EQ(img.substr(0, 50), "<img width=\"10\" height=\"5\" src=\"data:image/jpeg;ba");
   EXPECT_EQ(img.substr(img.size() - 4), "\"/>\n");
 
-  Held<KOF_String> reference(key("pics/a&b.png"));
+  ZQ_Ref<KOF_String> reference(key("pics/a&b.png"));
   EXPECT_EQ(xhtml.written([&] {
-    xhtml.w->KOT_draw_image_reference_blend_mode_size_opacity_transform(reference.p, 2, {10.7, 5.2}, 1.0f,
+    xhtml.w->KOT_draw_image_reference_blend_mode_size_opacity_transform(reference.get(), 2, {10.7, 5.2}, 1.0f,
                                                                        KOT_identity_affine());
   }), "<img width=\"10.7\" height=\"5.2\" src=\"pics/a&amp;b.png\"/>");
 
@@ -198,22 +198,22 @@ const KOT_Rectangle k_frames_bounds{{0, 0}, {100, 50}};
 
 TEST(SvgViewFrames, GroupsDivsAndClipIds) {
   Image_Page before(false);
-  Held<Frames_View> view(new Frames_View);
+  ZQ_Ref<Frames_View> view(new Frames_View);
   const std::string div = before.written([&] {
-    before.w->KOT_begin_embedded_view_kind_color_frame_bounds(view.p, 0, nullptr, k_frames_frame, k_frames_bounds);
-    before.w->KOT_end_embedded_view_kind(view.p, 0);
+    before.w->KOT_begin_embedded_view_kind_color_frame_bounds(view.get(), 0, nullptr, k_frames_frame, k_frames_bounds);
+    before.w->KOT_end_embedded_view_kind(view.get(), 0);
   });
   EXPECT_EQ(div, "<div style=\"overflow:hidden; position:absolute; left:10px; bottom:20px; width:100px; "
                  "height:50px;\">\n</div>\n");
 
   Image_Page page;
-  Held<KOT_Color_Value> red((new KOT_Color_Value)->KOT_init_with_red_green_blue_alpha(1, 0, 0, 1));
+  ZQ_Ref<KOT_Color_Value> red((new KOT_Color_Value)->KOT_init_with_red_green_blue_alpha(1, 0, 0, 1));
   const std::string groups = page.written([&] {
-    page.w->KOT_begin_embedded_view_kind_color_frame_bounds(view.p, 0, nullptr, k_frames_frame, k_frames_bounds);
-    page.w->KOT_end_embedded_view_kind(view.p, 0);
+    page.w->KOT_begin_embedded_view_kind_color_frame_bounds(view.get(), 0, nullptr, k_frames_frame, k_frames_bounds);
+    page.w->KOT_end_embedded_view_kind(view.get(), 0);
     for (int i = 0; i < 2; ++i) {
-      page.w->KOT_begin_embedded_view_kind_color_frame_bounds(view.p, 1, red.p, k_frames_frame, k_frames_frame);
-      page.w->KOT_end_embedded_view_kind(view.p, 1);
+      page.w->KOT_begin_embedded_view_kind_color_frame_bounds(view.get(), 1, red.get(), k_frames_frame, k_frames_frame);
+      page.w->KOT_end_embedded_view_kind(view.get(), 1);
     }
   });
   EXPECT_EQ(groups.find("<g transform=\"matrix(1 0 0 1 10 20)\">\n</g>\n<defs>\n<clipPath id=\"rectangle_clip\">\n"), 0u);
@@ -229,20 +229,20 @@ TEST(SvgViewFrames, GroupsDivsAndClipIds) {
 TEST(SvgViewFrames, ServedIdsAndGraphicViews) {
   Image_Page served(false);
   served.w->served_page = 1;
-  Held<Frames_View> view(new Frames_View);
-  Held<KOF_String> name(key("v<1"));
-  view->name = name.p;
+  ZQ_Ref<Frames_View> view(new Frames_View);
+  ZQ_Ref<KOF_String> name(key("v<1"));
+  view->name = name.get();
   const std::string with_id = served.written([&] {
-    served.w->KOT_begin_embedded_view_kind_color_frame_bounds(view.p, 0, nullptr, k_frames_frame, k_frames_bounds);
+    served.w->KOT_begin_embedded_view_kind_color_frame_bounds(view.get(), 0, nullptr, k_frames_frame, k_frames_bounds);
   });
   EXPECT_NE(with_id.find("\" id=\"v&lt;1\" onmousedown=\"dru_sme(event)\""), std::string::npos);
-  served.w->KOT_end_embedded_view_kind(view.p, 0);
+  served.w->KOT_end_embedded_view_kind(view.get(), 0);
   // An empty name writes no id.
-  Held<KOF_String> empty(key(""));
-  view->name = empty.p;
+  ZQ_Ref<KOF_String> empty(key(""));
+  view->name = empty.get();
   const std::string no_id = served.written([&] {
-    served.w->KOT_begin_embedded_view_kind_color_frame_bounds(view.p, 0, nullptr, k_frames_frame, k_frames_bounds);
-    served.w->KOT_end_embedded_view_kind(view.p, 0);
+    served.w->KOT_begin_embedded_view_kind_color_frame_bounds(view.get(), 0, nullptr, k_frames_frame, k_frames_bounds);
+    served.w->KOT_end_embedded_view_kind(view.get(), 0);
   });
   EXPECT_EQ(no_id.find("id="), std::string::npos);
 
@@ -250,11 +250,11 @@ TEST(SvgViewFrames, ServedIdsAndGraphicViews) {
   // inline: an iframe whose address has no channel and no document name.
   Image_Page page;
   page.w->served_page = 1;
-  Held<Frames_Graphic_View> graphic(new Frames_Graphic_View);
+  ZQ_Ref<Frames_Graphic_View> graphic(new Frames_Graphic_View);
   graphic->page_name = key("p1");
   const std::string iframe = page.written([&] {
-    page.w->KOT_begin_embedded_view_kind_color_frame_bounds(graphic.p, 4, nullptr, k_frames_frame, k_frames_bounds);
-    page.w->KOT_end_embedded_view_kind(graphic.p, 4);
+    page.w->KOT_begin_embedded_view_kind_color_frame_bounds(graphic.get(), 4, nullptr, k_frames_frame, k_frames_bounds);
+    page.w->KOT_end_embedded_view_kind(graphic.get(), 4);
   });
   EXPECT_NE(iframe.find("src=\"?dru_version=1&amp;image_maker=web&amp;string_encoding_type=1&amp;image_width=100"
                         "&amp;image_height=50&amp;token=&amp;operation=view&amp;id=p1\">"),
@@ -268,8 +268,8 @@ TEST(SvgViewFrames, ServedIdsAndGraphicViews) {
   graphic->animating = 1;
   for (int i = 0; i < 2; ++i) {
     const std::string svg = page.written([&] {
-      page.w->KOT_begin_embedded_view_kind_color_frame_bounds(graphic.p, 4, nullptr, k_frames_frame, k_frames_bounds);
-      page.w->KOT_end_embedded_view_kind(graphic.p, 4);
+      page.w->KOT_begin_embedded_view_kind_color_frame_bounds(graphic.get(), 4, nullptr, k_frames_frame, k_frames_bounds);
+      page.w->KOT_end_embedded_view_kind(graphic.get(), 4);
     });
     EXPECT_NE(svg.find("viewBox=\"0 0 100 50\" id=\"p1\">\n<g onmousedown"), std::string::npos) << svg;
   }
@@ -281,8 +281,8 @@ TEST(SvgViewFrames, ServedIdsAndGraphicViews) {
   graphic->page_name->KOF_release();
   graphic->page_name = nullptr;
   const std::string unnamed = page.written([&] {
-    page.w->KOT_begin_embedded_view_kind_color_frame_bounds(graphic.p, 4, nullptr, k_frames_frame, k_frames_bounds);
-    page.w->KOT_end_embedded_view_kind(graphic.p, 4);
+    page.w->KOT_begin_embedded_view_kind_color_frame_bounds(graphic.get(), 4, nullptr, k_frames_frame, k_frames_bounds);
+    page.w->KOT_end_embedded_view_kind(graphic.get(), 4);
   });
   EXPECT_EQ(reports.count(), 1u);
   EXPECT_EQ(unnamed.find("id="), std::string::npos);
@@ -299,16 +299,16 @@ TEST(SvgViewFrames, WindowsScrollViewsAndScrollOffsets) {
   } cases[] = {{0, "ontouchstart=\"dru_wte(event, false)\"", "dru_update_does_scroll(false);\n"},
                {1, "ontouchstart=\"dru_wte(event, true)\"", ""},
                {2, "ontouchstart=\"dru_wte(event, true)\"", "dru_update_does_scroll(true);\n"}};
-  Held<Frames_View> window(new Frames_View);
-  Held<KOF_String> name(key("w1"));
-  window->name = name.p;
+  ZQ_Ref<Frames_View> window(new Frames_View);
+  ZQ_Ref<KOF_String> name(key("w1"));
+  window->name = name.get();
   for (const Case &c : cases) {
     Image_Page page(false);
     page.w->served_page = 1;
     page.w->scroll_option = c.option;
     const std::string div = page.written([&] {
-      page.w->KOT_begin_scrolling_view_color_frame_bounds(window.p, nullptr, k_frames_frame, k_frames_frame);
-      page.w->KOT_end_scrolling_view(window.p);
+      page.w->KOT_begin_scrolling_view_color_frame_bounds(window.get(), nullptr, k_frames_frame, k_frames_frame);
+      page.w->KOT_end_scrolling_view(window.get());
     });
     EXPECT_NE(div.find("\" id=\"w1\" onmousedown"), std::string::npos) << c.option;
     EXPECT_NE(div.find(c.hook), std::string::npos) << c.option;
@@ -321,11 +321,11 @@ TEST(SvgViewFrames, WindowsScrollViewsAndScrollOffsets) {
   Image_Page page;
   page.w->served_page = 1;
   page.w->inline_views = 1;
-  Held<KOI_Scroll_View> scroll((new KOI_Scroll_View)->KOI_init_with_frame({{0, 0}, {200, 100}}));
+  ZQ_Ref<KOI_Scroll_View> scroll((new KOI_Scroll_View)->KOI_init_with_frame({{0, 0}, {200, 100}}));
   scroll->set_KOI_does_use_horizontal_scroller(1);
   scroll->set_KOI_does_use_vertical_scroller(1);
   const std::string block = page.written([&] {
-    page.w->KOT_begin_overflow_block_color_frame_bounds_document_frame(scroll.p, nullptr, scroll->get_KOI_frame(),
+    page.w->KOT_begin_overflow_block_color_frame_bounds_document_frame(scroll.get(), nullptr, scroll->get_KOI_frame(),
                                                                       scroll->get_KOI_bounds(), KOT_Rectangle{});
     page.w->KOT_end_overflow_block();
   });
@@ -336,13 +336,13 @@ TEST(SvgViewFrames, WindowsScrollViewsAndScrollOffsets) {
   KOI_View *content = scroll->KOI_content_view();
   ASSERT_NE(content, nullptr);
   content->KOI_update_to_bounds({{30, 40}, {230, 140}});
-  Held<Frames_Graphic_View> graphic(new Frames_Graphic_View);
+  ZQ_Ref<Frames_Graphic_View> graphic(new Frames_Graphic_View);
   graphic->KOI_init_with_frame(k_frames_frame);
   graphic->page_name = key("p2");
   graphic->scrolls = 1;
-  content->KOI_add_subview(graphic.p);
-  page.w->KOT_begin_embedded_view_kind_color_frame_bounds(graphic.p, 4, nullptr, k_frames_frame, k_frames_bounds);
-  page.w->KOT_end_embedded_view_kind(graphic.p, 4);
+  content->KOI_add_subview(graphic.get());
+  page.w->KOT_begin_embedded_view_kind_color_frame_bounds(graphic.get(), 4, nullptr, k_frames_frame, k_frames_bounds);
+  page.w->KOT_end_embedded_view_kind(graphic.get(), 4);
   EXPECT_EQ(KOF_text(page.w->finish_script),
             "dru_update_esv_offsets(document.getElementById('p2'), -30, 40, is_starting);\n");
   graphic->KOI_remove_from_superview();

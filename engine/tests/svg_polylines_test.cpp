@@ -19,7 +19,7 @@ using Writer = HK_Web_Representation_Device;
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 struct Poly_Page {
-  Held<Writer> w{(new Writer)->KOF_init()};
+  ZQ_Ref<Writer> w{(new Writer)->KOF_init()};
   Poly_Page() {
     w->bounds = {{0, 0}, {100, 100}};
     w->HK_reset_graphics_state();
@@ -79,12 +79,12 @@ TEST(SvgPointSequences, PendingPathText) {
   };
   for (const Case &c : cases) {
     Poly_Page page;
-    Held<KOG_Float_Point_Array> a(poly_points(c.points));
+    ZQ_Ref<KOG_Float_Point_Array> a(poly_points(c.points));
     switch (c.op) {
-      case 0: page.w->HK_add_polyline(a.p); break;
-      case 1: page.w->HK_add_polyline_with_gaps_mode(a.p, 1); break;
-      case 2: page.w->HK_add_polyline_with_gaps_mode(a.p, 0); break;
-      default: page.w->HK_add_line_segments(a.p); break;
+      case 0: page.w->HK_add_polyline(a.get()); break;
+      case 1: page.w->HK_add_polyline_with_gaps_mode(a.get(), 1); break;
+      case 2: page.w->HK_add_polyline_with_gaps_mode(a.get(), 0); break;
+      default: page.w->HK_add_line_segments(a.get()); break;
     }
     EXPECT_EQ(page.path(), c.path) << c.name;
     EXPECT_EQ(page.w->path_element_count, c.count) << c.name;
@@ -95,21 +95,21 @@ TEST(SvgPointSequences, PendingPathText) {
 TEST(SvgPointSequences, SegmentwiseElements) {
   Poly_Page page;
   page.w->segmentwise_stroking = 1;
-  Held<KOG_Float_Point_Array> a(poly_points({{0, 0}, {1, 1}, {kNaN, 2}, {3, 3}}));
-  page.w->HK_add_polyline_with_gaps_mode(a.p, 1);
+  ZQ_Ref<KOG_Float_Point_Array> a(poly_points({{0, 0}, {1, 1}, {kNaN, 2}, {3, 3}}));
+  page.w->HK_add_polyline_with_gaps_mode(a.get(), 1);
   EXPECT_EQ(page.doc(), "<path d=\"M0 0 L1 1\" stroke=\"#000\" class=\"nss\"/>\n");
   EXPECT_EQ(page.path(), "");
 
   // Line segments: one move for one point, a group for more.
   Poly_Page lines;
   lines.w->segmentwise_stroking = 1;
-  Held<KOG_Float_Point_Array> one(poly_points({{2, 3}}));
-  lines.w->HK_add_line_segments(one.p);
+  ZQ_Ref<KOG_Float_Point_Array> one(poly_points({{2, 3}}));
+  lines.w->HK_add_line_segments(one.get());
   EXPECT_EQ(lines.path(), "M2 3 ");
   EXPECT_EQ(lines.doc(), "");
   lines.w->HK_translate({5, 0});
-  Held<KOG_Float_Point_Array> three(poly_points({{0, 0}, {1, 0}, {1, 1}}));
-  lines.w->HK_add_line_segments(three.p);
+  ZQ_Ref<KOG_Float_Point_Array> three(poly_points({{0, 0}, {1, 0}, {1, 1}}));
+  lines.w->HK_add_line_segments(three.get());
   EXPECT_EQ(lines.doc(),
             "<g  stroke=\"#000\" transform=\"matrix(1 0 0 1 5 0)\" class=\"nss\">\n"
             "<path d=\"M0 0 L1 0\"/><path d=\"M1 0 L1 1\"/></g>\n");
@@ -129,17 +129,17 @@ TEST(SvgPointSequences, SegmentPairsBisection) {
   };
   for (const Case &c : cases) {
     Poly_Page page;
-    Held<KOG_Float_Point_Array> a(poly_points(c.points));
-    page.w->HK_add_segment_pairs(a.p);
+    ZQ_Ref<KOG_Float_Point_Array> a(poly_points(c.points));
+    page.w->HK_add_segment_pairs(a.get());
     EXPECT_EQ(page.path(), c.path) << c.name;
   }
 }
 
 TEST(SvgPointSequences, BezierNodes) {
   Poly_Page page;
-  Held<KOG_Float_Bezier_Segment_Array> nodes(
+  ZQ_Ref<KOG_Float_Bezier_Segment_Array> nodes(
       poly_nodes({{{0, 0}, {0, 0}, {1, 0}}, {{2, 1}, {3, 1}, {4, 1}}, {{5, 2}, {6, 2}, {7, 2}}}));
-  page.w->HK_add_bezier_nodes(nodes.p);
+  page.w->HK_add_bezier_nodes(nodes.get());
   EXPECT_EQ(page.path(), "M0 0 C1 0 2 1 3 1 4 1 5 2 6 2 ");
   EXPECT_EQ(page.w->path_element_count, 2u);
 
@@ -147,17 +147,17 @@ TEST(SvgPointSequences, BezierNodes) {
   // each start with their own move and carry no line break.
   Poly_Page gaps;
   gaps.w->segmentwise_stroking = 1;
-  Held<KOG_Float_Bezier_Segment_Array> odd(
+  ZQ_Ref<KOG_Float_Bezier_Segment_Array> odd(
       poly_nodes({{{0, 0}, {8, 0}, {kNaN, 9}}, {{2, 1}, {3, 1}, {4, 1}}, {{0, 0}, {kNaN, 5}, {0, 0}},
                   {{5, 2}, {6, 2}, {7, 2}}}));
-  gaps.w->HK_add_bezier_nodes_with_gaps_mode(odd.p, 1);
+  gaps.w->HK_add_bezier_nodes_with_gaps_mode(odd.get(), 1);
   EXPECT_EQ(gaps.doc(), "<path d=\"M8 0 C8 9 2 1 3 1\" stroke=\"#000\" class=\"nss\"/>");
 
   Poly_Page bridge;
-  bridge.w->HK_add_bezier_nodes_with_gaps_mode(odd.p, 0);
+  bridge.w->HK_add_bezier_nodes_with_gaps_mode(odd.get(), 0);
   EXPECT_EQ(bridge.path(), "M8 0 C8 9 2 1 3 1 4 1 5 2 6 2 ");
   Poly_Page broken;
-  broken.w->HK_add_bezier_nodes_with_gaps_mode(odd.p, 1);
+  broken.w->HK_add_bezier_nodes_with_gaps_mode(odd.get(), 1);
   EXPECT_EQ(broken.path(), "M8 0 C8 9 2 1 3 1 ");
 }
 
@@ -176,17 +176,17 @@ TEST(SvgSegmentSets, CullingAtTheWidenedBounds) {
   for (const Case &c : cases) {
     Poly_Page culled, aligned;
     culled.w->line_width = aligned.w->line_width = 2;
-    Held<KOG_Float_Point_Array> a(poly_points({c.a, c.b}));
-    culled.w->HK_add_polyline_culled(a.p);
-    aligned.w->HK_add_aligned_segments(a.p);
+    ZQ_Ref<KOG_Float_Point_Array> a(poly_points({c.a, c.b}));
+    culled.w->HK_add_polyline_culled(a.get());
+    aligned.w->HK_add_aligned_segments(a.get());
     EXPECT_EQ(!culled.path().empty(), c.culled_written) << c.a.x << "," << c.a.y;
     EXPECT_EQ(!aligned.path().empty(), c.aligned_written) << c.a.x << "," << c.a.y;
   }
   // Culling off writes everything; three points make one pair.
   Poly_Page off;
   off.w->culling = 0;
-  Held<KOG_Float_Point_Array> far(poly_points({{-500, -500}, {-400, -500}, {7, 7}}));
-  off.w->HK_add_aligned_segments(far.p);
+  ZQ_Ref<KOG_Float_Point_Array> far(poly_points({{-500, -500}, {-400, -500}, {7, 7}}));
+  off.w->HK_add_aligned_segments(far.get());
   EXPECT_EQ(off.path(), "M-500 -500 L-400 -500 ");
   EXPECT_EQ(off.w->path_element_count, 1u);
 }
@@ -197,33 +197,33 @@ TEST(SvgSegmentSets, PixelAlignedSegmentsStandOnPixelCentres) {
   page.w->pixel_alignment = 1;
   page.w->HK_translate({0.3, 0});
   page.w->HK_begin_path();  // the path transform is the translation
-  Held<KOG_Float_Point_Array> a(poly_points({{0, 0}, {10.4f, 2.6f}}));
-  page.w->HK_add_aligned_segments(a.p);
+  ZQ_Ref<KOG_Float_Point_Array> a(poly_points({{0, 0}, {10.4f, 2.6f}}));
+  page.w->HK_add_aligned_segments(a.get());
   // Already in page units: no transform, nothing left open.
   EXPECT_EQ(page.doc(), "<path d=\"M.5 .5 L11.5 3.5\" stroke=\"#000\" class=\"nss\"/>");
 }
 
 TEST(SvgSegmentSets, BetweenArrays) {
   Poly_Page page;
-  Held<KOG_Float_Point_Array> a(poly_points({{1, 1}, {kNaN, 2}, {3, 3}}));
-  Held<KOG_Float_Point_Array> b(poly_points({{1, 9}, {2, 9}, {3, 9}, {4, 9}, {5, 9}}));
-  page.w->HK_add_finite_segments_between_and(a.p, b.p);
+  ZQ_Ref<KOG_Float_Point_Array> a(poly_points({{1, 1}, {kNaN, 2}, {3, 3}}));
+  ZQ_Ref<KOG_Float_Point_Array> b(poly_points({{1, 9}, {2, 9}, {3, 9}, {4, 9}, {5, 9}}));
+  page.w->HK_add_finite_segments_between_and(a.get(), b.get());
   EXPECT_EQ(page.path(), "M1 1 L1 9 M3 3 L3 9 ");
   page.w->path_data->length = 0;
   page.w->culling = 0;
-  page.w->HK_add_segments_between_and(a.p, b.p);
+  page.w->HK_add_segments_between_and(a.get(), b.get());
   EXPECT_EQ(page.path(), "M1 1 L1 9 M0 2 L2 9 M3 3 L3 9 ");
 
   page.w->segmentwise_stroking = 1;
-  page.w->HK_add_segments_between_and(a.p, b.p);
+  page.w->HK_add_segments_between_and(a.get(), b.get());
   EXPECT_EQ(poly_occurrences(page.doc(), " class=\"nss\"/>\n"), 3u);
 }
 
 TEST(SvgSegmentSets, BandsAreFilledQuadrilaterals) {
   Poly_Page page;
-  Held<KOG_Float_Point_Array> a(poly_points({{0, 0}, {1, 0}, {2, 0}}));
-  Held<KOG_Float_Point_Array> b(poly_points({{0, 1}, {1, 1}, {2, 1}}));
-  page.w->HK_add_band_between_and_mode(a.p, b.p, 1);
+  ZQ_Ref<KOG_Float_Point_Array> a(poly_points({{0, 0}, {1, 0}, {2, 0}}));
+  ZQ_Ref<KOG_Float_Point_Array> b(poly_points({{0, 1}, {1, 1}, {2, 1}}));
+  page.w->HK_add_band_between_and_mode(a.get(), b.get(), 1);
   EXPECT_EQ(page.doc(),
             "<path d=\"M0 0 L0 1 1 1 1 0 Z\"/>\n<path d=\"M1 0 L1 1 2 1 2 0 Z\"/>\n"
             "<path d=\"M2 0 L2 1 0 1 0 0 Z\"/>\n");
@@ -231,9 +231,9 @@ TEST(SvgSegmentSets, BandsAreFilledQuadrilaterals) {
 
 TEST(SvgColoredStrokes, OneColourPerSegment) {
   Poly_Page page;
-  Held<KOG_Float_Point_Array> three(poly_points({{0, 0}, {1, 0}, {2, 0}}));
-  Held<KOG_Hepta_Array> red(poly_colors({poly_rgb(1, 0, 0, 1), poly_rgb(1.5, -0.2, 0, 1)}));
-  page.w->HK_add_colored_polyline_colors(three.p, red.p);
+  ZQ_Ref<KOG_Float_Point_Array> three(poly_points({{0, 0}, {1, 0}, {2, 0}}));
+  ZQ_Ref<KOG_Hepta_Array> red(poly_colors({poly_rgb(1, 0, 0, 1), poly_rgb(1.5, -0.2, 0, 1)}));
+  page.w->HK_add_colored_polyline_colors(three.get(), red.get());
   EXPECT_EQ(page.doc(),
             "<g >\n<path d=\"M0 0 L1 0\" stroke=\"#f00\" class=\"nss\"/>"
             "<path d=\"M1 0 L2 0\" stroke=\"#f00\" class=\"nss\"/></g>\n");
@@ -242,9 +242,9 @@ TEST(SvgColoredStrokes, OneColourPerSegment) {
   // when the colours run out the stroke colour is used and kept.
   Poly_Page mixed;
   mixed.w->line_width = 2;
-  Held<KOG_Float_Point_Array> five(poly_points({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}));
-  Held<KOG_Hepta_Array> two(poly_colors({poly_rgb(0, 1, 0, 0), poly_rgb(0, 0, 1, 1)}));
-  mixed.w->HK_add_colored_polyline_colors(five.p, two.p);
+  ZQ_Ref<KOG_Float_Point_Array> five(poly_points({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}));
+  ZQ_Ref<KOG_Hepta_Array> two(poly_colors({poly_rgb(0, 1, 0, 0), poly_rgb(0, 0, 1, 1)}));
+  mixed.w->HK_add_colored_polyline_colors(five.get(), two.get());
   const std::string d = mixed.doc();
   EXPECT_EQ(d.substr(0, 26), "<g  stroke-width=\"2\">\n<pat");
   EXPECT_EQ(poly_occurrences(d, "<path"), 3u);
@@ -254,18 +254,18 @@ TEST(SvgColoredStrokes, OneColourPerSegment) {
 
   // Colours left over: the stroke colour becomes the last one taken.
   Poly_Page left;
-  Held<KOG_Hepta_Array> many(poly_colors({poly_rgb(1, 0, 0, 1), poly_rgb(0, 1, 0, 1), poly_rgb(0, 0, 1, 1),
+  ZQ_Ref<KOG_Hepta_Array> many(poly_colors({poly_rgb(1, 0, 0, 1), poly_rgb(0, 1, 0, 1), poly_rgb(0, 0, 1, 1),
                                           poly_rgb(0, 0, 1, 1), poly_rgb(0, 0, 1, 1)}));
-  left.w->HK_add_colored_polyline_colors(three.p, many.p);
+  left.w->HK_add_colored_polyline_colors(three.get(), many.get());
   EXPECT_EQ(HK_color_record(left.w->stroke_color).component_2, 1.0f);
   EXPECT_EQ(HK_color_record(left.w->stroke_color).component_1, 0.0f);
 }
 
 TEST(SvgColoredStrokes, SkipRepeatAndReports) {
   Poly_Page page;
-  Held<KOG_Float_Point_Array> six(poly_points({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}));
-  Held<KOG_Hepta_Array> colors(poly_colors({poly_rgb(1, 0, 0, 1), poly_rgb(0, 1, 0, 1), poly_rgb(0, 0, 1, 1)}));
-  page.w->HK_add_polyline_colors_skip_repeat(six.p, colors.p, 1, 2);  // the other name of the skip form
+  ZQ_Ref<KOG_Float_Point_Array> six(poly_points({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}));
+  ZQ_Ref<KOG_Hepta_Array> colors(poly_colors({poly_rgb(1, 0, 0, 1), poly_rgb(0, 1, 0, 1), poly_rgb(0, 0, 1, 1)}));
+  page.w->HK_add_polyline_colors_skip_repeat(six.get(), colors.get(), 1, 2);  // the other name of the skip form
   EXPECT_EQ(page.doc(),
             "<g >\n<path d=\"M0 0 L1 0\" stroke=\"#f00\" class=\"nss\"/>\n"
             "<path d=\"M2 0 L3 0\" stroke=\"#0f0\" class=\"nss\"/>\n"
@@ -273,14 +273,14 @@ TEST(SvgColoredStrokes, SkipRepeatAndReports) {
 
   Console_Reports reports;
   Poly_Page zero;
-  zero.w->HK_add_colored_polyline_colors_step_stride(six.p, colors.p, 0, 0);
+  zero.w->HK_add_colored_polyline_colors_step_stride(six.get(), colors.get(), 0, 0);
   EXPECT_EQ(zero.doc(), "");
   EXPECT_EQ(reports.count(), 1u);
 
   // A count that passes the storage is refused.
-  Held<KOG_Float_Point_Array> lying(poly_points({{0, 0}, {1, 1}}));
+  ZQ_Ref<KOG_Float_Point_Array> lying(poly_points({{0, 0}, {1, 1}}));
   lying->count = lying->get_KOF_capacity() + 100;
-  zero.w->HK_add_polyline(lying.p);
+  zero.w->HK_add_polyline(lying.get());
   lying->count = 2;
   EXPECT_EQ(zero.path(), "");
   EXPECT_EQ(reports.count(), 2u);
@@ -288,10 +288,10 @@ TEST(SvgColoredStrokes, SkipRepeatAndReports) {
 
 TEST(SvgColoredStrokes, BezierCurvesInTheirColours) {
   Poly_Page page;
-  Held<KOG_Float_Bezier_Segment_Array> nodes(
+  ZQ_Ref<KOG_Float_Bezier_Segment_Array> nodes(
       poly_nodes({{{0, 0}, {0, 0}, {1, 0}}, {{kNaN, kNaN}, {3, 1}, {4, 1}}}));
-  Held<KOG_Hepta_Array> red(poly_colors({poly_rgb(1, 0, 0, 1)}));
-  page.w->HK_add_colored_bezier_nodes_colors(nodes.p, red.p);
+  ZQ_Ref<KOG_Hepta_Array> red(poly_colors({poly_rgb(1, 0, 0, 1)}));
+  page.w->HK_add_colored_bezier_nodes_colors(nodes.get(), red.get());
   EXPECT_EQ(page.doc(), "<g >\n<path d=\"M0 0 C1 0 3 1 3 1\" stroke=\"#f00\" class=\"nss\"/>\n</g>\n");
 }
 

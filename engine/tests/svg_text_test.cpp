@@ -29,7 +29,7 @@ class Svg_Text_Font : public HK_Font_Interface {
 };
 
 struct Text_Page {
-  Held<Writer> w{(new Writer)->KOF_init()};
+  ZQ_Ref<Writer> w{(new Writer)->KOF_init()};
   Text_Page() {
     w->bounds = {{0, 0}, {100, 100}};
     w->HK_reset_graphics_state();
@@ -38,9 +38,9 @@ struct Text_Page {
   std::string doc() const { return KOF_text(w->document_text); }
   std::string path() const { return KOF_text(w->path_data); }
   std::string show(const char *text) {
-    Held<KOF_String> s(key(text));
+    ZQ_Ref<KOF_String> s(key(text));
     const size_t before = doc().size();
-    w->HK_show_text_kind_box(s.p, 4, KOG_Rect{});
+    w->HK_show_text_kind_box(s.get(), 4, KOG_Rect{});
     return doc().substr(before);
   }
 };
@@ -63,12 +63,12 @@ TEST(SvgText, FontsAndElements) {
   };
   for (const Case &c : cases) {
     Text_Page page;
-    Held<Svg_Text_Font> font(new Svg_Text_Font);
+    ZQ_Ref<Svg_Text_Font> font(new Svg_Text_Font);
     font->family = c.family;
     font->size = c.size;
     font->weight = c.weight;
     font->style = c.style;
-    page.w->HK_set_font(font.p);
+    page.w->HK_set_font(font.get());
     EXPECT_EQ(page.show("a<b"), c.element) << c.family;
     // Back to no font: Helvetica 12, class only.
     page.w->HK_set_font(nullptr);
@@ -77,18 +77,18 @@ TEST(SvgText, FontsAndElements) {
 
   // Red text fills; a wide string is written as UTF-8, escaped.
   Text_Page red;
-  Held<KOT_Color_Value> color((new KOT_Color_Value)->KOT_init_with_red_green_blue_alpha(1, 0, 0, 1));
-  red.w->HK_set_text_color(color.p);
-  Held<KOF_Widestring> wide((new KOF_Widestring)->KOF_init_from_utf8("\xC3\xA9&"));
-  red.w->HK_show_text_kind_box(wide.p, 1, KOG_Rect{});
+  ZQ_Ref<KOT_Color_Value> color((new KOT_Color_Value)->KOT_init_with_red_green_blue_alpha(1, 0, 0, 1));
+  red.w->HK_set_text_color(color.get());
+  ZQ_Ref<KOF_Widestring> wide((new KOF_Widestring)->KOF_init_from_utf8("\xC3\xA9&"));
+  red.w->HK_show_text_kind_box(wide.get(), 1, KOG_Rect{});
   EXPECT_EQ(red.doc(), "<text class=\"nst\" font-size=\"12\" fill=\"#f00\">\xC3\xA9&amp;</text>");
 }
 
 TEST(SvgText, TransformedTextIsPlacedByItsMatrix) {
   Text_Page page;
-  Held<KOF_String> s(key("t"));
+  ZQ_Ref<KOF_String> s(key("t"));
   page.w->HK_draw_text_outline_kind_origin_margin_bounds_frame_transform(
-      s.p, nullptr, 4, KOG_Point{10, 20}, KOG_Point{}, KOG_Rect{}, KOG_Rect{}, KOT_identity_affine());
+      s.get(), nullptr, 4, KOG_Point{10, 20}, KOG_Point{}, KOG_Rect{}, KOG_Rect{}, KOT_identity_affine());
   EXPECT_EQ(page.doc(), "<text class=\"nst\" font-size=\"12\" transform=\"matrix(1 0 0 -1 10 20)\">t</text>");
   EXPECT_EQ(page.w->text_transform->length, 0u);
 
@@ -96,7 +96,7 @@ TEST(SvgText, TransformedTextIsPlacedByItsMatrix) {
   Text_Page turned;
   turned.w->HK_scale({2, 2});
   turned.w->HK_draw_text_outline_kind_origin_margin_bounds_frame_transform(
-      s.p, nullptr, 4, KOG_Point{1, 0}, KOG_Point{}, KOG_Rect{}, KOG_Rect{}, KOT_Affine{0, -1, 1, 0, 5, 0});
+      s.get(), nullptr, 4, KOG_Point{1, 0}, KOG_Point{}, KOG_Rect{}, KOG_Rect{}, KOT_Affine{0, -1, 1, 0, 5, 0});
   EXPECT_NE(turned.doc().find("transform=\"matrix(0 2 2 0 10 2)\""), std::string::npos) << turned.doc();
 }
 
@@ -121,11 +121,11 @@ TEST(SvgText, ElementReplay) {
   };
   for (const Case &c : cases) {
     Text_Page page;
-    Held<KOF_Unsigned_Array> codes((new KOF_Unsigned_Array)->KOF_init_with_capacity(16));
-    for (uint32_t code : c.codes) KOF_unsigned_array_append(codes.p, code);
-    Held<KOF_Float_Array> values((new KOF_Float_Array)->KOF_init_with_capacity(16));
-    for (float v : c.values) KOF_float_array_append(values.p, v);
-    page.w->HK_add_path_elements_points(codes.p, values.p);
+    ZQ_Ref<KOF_Unsigned_Array> codes((new KOF_Unsigned_Array)->KOF_init_with_capacity(16));
+    for (uint32_t code : c.codes) KOF_unsigned_array_append(codes.get(), code);
+    ZQ_Ref<KOF_Float_Array> values((new KOF_Float_Array)->KOF_init_with_capacity(16));
+    for (float v : c.values) KOF_float_array_append(values.get(), v);
+    page.w->HK_add_path_elements_points(codes.get(), values.get());
     EXPECT_EQ(page.path(), c.path) << c.name;
     EXPECT_EQ(page.w->path_element_count, c.count) << c.name;
   }
@@ -133,11 +133,11 @@ TEST(SvgText, ElementReplay) {
   // Paint codes write at once: strokes in the stroke attributes, fills in
   // the fill colour, each followed by a line break.
   Text_Page page;
-  Held<KOT_Color_Value> blue((new KOT_Color_Value)->KOT_init_with_red_green_blue_alpha(0, 0, 1, 1));
-  page.w->HK_set_fill_color(blue.p);
-  Held<KOF_Unsigned_Array> codes(codes_of({6, 1, 2, 1001, 1, 2, 1002, 1, 2, 1003, 1002}));
-  Held<KOF_Float_Array> values(floats_of({0, 0, 1, 1, 0, 0, 2, 2, 0, 0, 3, 3}));
-  page.w->HK_add_path_elements_points(codes.p, values.p);
+  ZQ_Ref<KOT_Color_Value> blue((new KOT_Color_Value)->KOT_init_with_red_green_blue_alpha(0, 0, 1, 1));
+  page.w->HK_set_fill_color(blue.get());
+  ZQ_Ref<KOF_Unsigned_Array> codes(codes_of({6, 1, 2, 1001, 1, 2, 1002, 1, 2, 1003, 1002}));
+  ZQ_Ref<KOF_Float_Array> values(floats_of({0, 0, 1, 1, 0, 0, 2, 2, 0, 0, 3, 3}));
+  page.w->HK_add_path_elements_points(codes.get(), values.get());
   EXPECT_EQ(page.doc(),
             "<path d=\"M0 0 L1 1 \" stroke=\"#000\" class=\"nss\"/>\n"
             "<path d=\"M0 0 L2 2 \" stroke = \"none\" stroke-width = \"0.0\" fill = \"#00f\"/>\n"

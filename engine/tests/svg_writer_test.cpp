@@ -24,7 +24,7 @@ bool well_formed(const std::string &text) {
 }
 
 struct Page {
-  Held<Writer> w{(new Writer)->KOF_init()};
+  ZQ_Ref<Writer> w{(new Writer)->KOF_init()};
   explicit Page(float width = 400, float height = 300) {
     w->bounds = {{0, 0}, {width, height}};
     w->HK_reset_graphics_state();
@@ -113,18 +113,18 @@ TEST(SvgColor, NumericAndNamedForms) {
   EXPECT_EQ(text({2, 1, 1, 0, 0, 0, 0, -1}, nullptr), "#fff");  // gray
   EXPECT_EQ(text({0, 0x11 / 255.f, 0xee / 255.f, 0x77 / 255.f, 1, 0, 0, -1}, nullptr), "#1e7");
   const KOF_C_String records[2] = {{"red", 3}, {"navy", 4}};
-  Held<KOF_String_List> names(KOF_string_list_from_records(records, 2));
-  EXPECT_EQ(text({0, 0, 0, 0.5f, 1, 0, 3, 1}, names), "navy");
+  ZQ_Ref<KOF_String_List> names(KOF_string_list_from_records(records, 2));
+  EXPECT_EQ(text({0, 0, 0, 0.5f, 1, 0, 3, 1}, names.get()), "navy");
   // No list: the numeric form.
   EXPECT_EQ(text({0, 0, 0, 0.5f, 1, 0, 3, 1}, nullptr), "#000080");
   // The colour table's SVG palette: each record names its CSS name.
-  Held<KOT_Color_Table> table((new KOT_Color_Table)->KOF_init());
+  ZQ_Ref<KOT_Color_Table> table((new KOT_Color_Table)->KOF_init());
   ASSERT_GT(table->svg.count, 0u);
   const KOT_Color_Record named = table->svg.records[0];
   ASSERT_EQ(named.index_type, 3);
   KOF_String *css = table->get_KOT_svg_css_names()->elements[0];
   EXPECT_EQ(text(named, table->get_KOT_svg_css_names()), std::string(css->characters, css->length));
-  std::string err = stderr_of([&] { EXPECT_EQ(text({0, 1, 1, 1, 1, 0, 3, 9}, names), "#fff"); });
+  std::string err = stderr_of([&] { EXPECT_EQ(text({0, 1, 1, 1, 1, 0, 3, 9}, names.get()), "#fff"); });
   EXPECT_EQ(err, "SVG color name out of bounds\n");
 }
 
@@ -136,8 +136,8 @@ TEST(SvgPaths, PathTextAndStrokes) {
   page.w->HK_close_path();
   EXPECT_EQ(KOF_text(page.w->path_data), "M12.5 3 L40 3.3 Z ");
 
-  Held<KOT_Color_Value> red(rgba(1, 0, 0, 1));
-  page.w->HK_set_stroke_color(red);
+  ZQ_Ref<KOT_Color_Value> red(rgba(1, 0, 0, 1));
+  page.w->HK_set_stroke_color(red.get());
   page.w->HK_set_line_width(2);
   page.w->HK_begin_path();
   page.w->HK_move_to({0, 0});
@@ -147,8 +147,8 @@ TEST(SvgPaths, PathTextAndStrokes) {
 
   page.w->HK_set_line_width(1.0f);
   page.w->HK_set_line_cap(1);
-  Held<KOF_Float_Array> dash(floats_of({3, 1.5f}));
-  page.w->HK_set_line_dash_phase(dash, 0);
+  ZQ_Ref<KOF_Float_Array> dash(floats_of({3, 1.5f}));
+  page.w->HK_set_line_dash_phase(dash.get(), 0);
   page.w->HK_begin_path();
   page.w->HK_move_to({0, 0});
   page.w->HK_line_to({1, 1});
@@ -209,36 +209,36 @@ TEST(SvgPaths, SegmentwiseCurveAndPathUndo) {
 
 TEST(SvgFills, FillsClipsAndGradients) {
   Page page;
-  Held<KOT_Color_Value> red(rgba(1, 0, 0, 1));
-  page.w->HK_set_fill_color(red);
-  square(page.w);
+  ZQ_Ref<KOT_Color_Value> red(rgba(1, 0, 0, 1));
+  page.w->HK_set_fill_color(red.get());
+  square(page.w.get());
   EXPECT_EQ(page.written([&] { page.w->HK_fill_path(); }), "<path d=\"M0 0 L10 0 L10 10 Z\" fill=\"#f00\"/>");
 
   // Opaque black in any colour type is SVG's default; half-alpha black is not.
   const KOT_Color_Record gray_black{2, 0, 1, 0, 0, 0, 0, -1};
   page.w->HK_set_fill_color_value(&gray_black);
-  square(page.w);
+  square(page.w.get());
   EXPECT_EQ(page.written([&] { page.w->HK_eo_fill_path(); }),
             "<path d=\"M0 0 L10 0 L10 10 Z\" fill-rule=\"evenodd\"/>");
-  Held<KOT_Color_Value> dim(rgba(0, 0, 0, 0.5f));
-  page.w->HK_set_fill_color(dim);
-  square(page.w);
+  ZQ_Ref<KOT_Color_Value> dim(rgba(0, 0, 0, 0.5f));
+  page.w->HK_set_fill_color(dim.get());
+  square(page.w.get());
   EXPECT_NE(page.written([&] { page.w->HK_fill_and_stroke_path(); }).find(" fill=\"rgba(0,0,0,.5)\" stroke=\"#000\""),
             std::string::npos);
 
-  square(page.w);
+  square(page.w.get());
   EXPECT_EQ(page.written([&] { page.w->HK_clip_to_path(); }),
             "<defs><clipPath id=\"cp1\"><path d=\"M0 0 L10 0 L10 10 Z\"/></clipPath></defs>"
             "<g clip-path=\"url(#cp1)\">");
-  square(page.w);
+  square(page.w.get());
   EXPECT_EQ(page.written([&] {
-    page.w->HK_fill_linear_gradient_end_color_rule_kind_start_end_period(red, dim, 1, 0, {0, 0}, {1, 1}, 0);
+    page.w->HK_fill_linear_gradient_end_color_rule_kind_start_end_period(red.get(), dim.get(), 1, 0, {0, 0}, {1, 1}, 0);
   }), "<defs><linearGradient id=\"gp1\" x1=\"0%\" y1=\"0%\" x2=\"100%\" y2=\"100%\"><stop offset=\"0%\" "
       "style=\"stop-color:#f00\" /><stop offset=\"100%\" style=\"stop-color:rgba(0,0,0,.5)\" /></linearGradient>"
       "</defs><path d=\"M0 0 L10 0 L10 10 Z \" fill=\"url(#gp1)\" />");
-  square(page.w);
+  square(page.w.get());
   std::string radial = page.written([&] {
-    page.w->HK_fill_radial_gradient_end_color_rule_kind_center_end_center_radius_period(red, red, 2, 0, {0, 0},
+    page.w->HK_fill_radial_gradient_end_color_rule_kind_center_end_center_radius_period(red.get(), red.get(), 2, 0, {0, 0},
                                                                                         {0, 0}, 1, 0);
   });
   EXPECT_NE(radial.find("<radialGradient id=\"gp2\""), std::string::npos);
@@ -252,9 +252,9 @@ TEST(SvgBalance, RestoresAndPageEndsCloseEveryGroup) {
   Page page;
   page.w->HK_begin_page();
   page.w->HK_save_graphics_state();
-  square(page.w);
+  square(page.w.get());
   page.w->HK_clip_to_path();
-  square(page.w);
+  square(page.w.get());
   page.w->HK_eo_clip_to_path();
   EXPECT_EQ(page.written([&] { page.w->HK_restore_graphics_state(); }), "</g></g>");
   // A second restore on an empty stack closes nothing more.
@@ -263,22 +263,22 @@ TEST(SvgBalance, RestoresAndPageEndsCloseEveryGroup) {
   // Three hundred clips under one save: all closed by its restore.
   page.w->HK_save_graphics_state();
   for (int i = 0; i < 300; ++i) {
-    square(page.w);
+    square(page.w.get());
     page.w->HK_clip_to_path();
   }
   std::string closes = page.written([&] { page.w->HK_restore_graphics_state(); });
   EXPECT_EQ(closes.size(), 300u * 4);
 
   // Clips left open, on this level and a saved one, close at the page end.
-  square(page.w);
+  square(page.w.get());
   page.w->HK_clip_to_path();
   page.w->HK_save_graphics_state();
-  square(page.w);
+  square(page.w.get());
   page.w->HK_clip_to_path();
   // The untransformed stroke wraps its element in a group closed again.
   page.w->HK_translate({5, 5});
   page.w->stroke_in_device_space = 1;
-  square(page.w);
+  square(page.w.get());
   page.w->HK_stroke_path();
   EXPECT_EQ(page.w->stroke_in_device_space, 0);
   page.w->HK_end_page();
@@ -293,29 +293,29 @@ TEST(SvgWriter, ClearingOwnedAndAppendingWriters) {
   EXPECT_EQ(page.text(), "");
   EXPECT_EQ(page.w->finish_script->length, 0u);
 
-  Held<KOF_String> caller((new KOF_String)->KOF_init_with_capacity(16));
+  ZQ_Ref<KOF_String> caller((new KOF_String)->KOF_init_with_capacity(16));
   caller->KOF_append_c_string({"<html>", 6});
-  Held<Writer> appending((new Writer)->HK_init_with_output_string(caller));
+  ZQ_Ref<Writer> appending((new Writer)->HK_init_with_output_string(caller.get()));
   appending->autofocus_requested = 1;
   appending->timer_count = 3;
   std::string err = stderr_of([&] { appending->HK_clear_bounds(); });
   EXPECT_NE(err.find("Can not reset an appending context."), std::string::npos);
-  EXPECT_EQ(KOF_text(caller), "<html>");
+  EXPECT_EQ(KOF_text(caller.get()), "<html>");
   EXPECT_EQ(appending->autofocus_requested, 0);
   EXPECT_EQ(appending->timer_count, 0u);
   appending->HK_begin_page();
   appending->HK_end_page();
-  EXPECT_EQ(KOF_text(caller).substr(0, 10), "<html><svg");
+  EXPECT_EQ(KOF_text(caller.get()).substr(0, 10), "<html><svg");
 }
 
 TEST(SvgWriter, StateCopiesAndShadowPasses) {
   Page a, b;
-  square(a.w);
+  square(a.w.get());
   a.w->HK_clip_to_path();
-  square(a.w);
+  square(a.w.get());
   a.w->HK_fill_linear_gradient_end_color_rule_kind_start_end_period(nullptr, nullptr, 0, 0, {0, 0}, {0, 0}, 0);
   a.w->autofocus_requested = 1;
-  b.w->HK_copy_colors_from(a.w);
+  b.w->HK_copy_colors_from(a.w.get());
   EXPECT_EQ(b.w->clip_count, 1u);
   EXPECT_EQ(b.w->gradient_count, 1u);
   EXPECT_EQ(b.w->autofocus_requested, 1);
@@ -324,8 +324,8 @@ TEST(SvgWriter, StateCopiesAndShadowPasses) {
   b.w->depth_pass = 1;
   b.w->depth_pass_count = 0;
   b.w->depth_opacity = 0.5f;
-  Held<KOT_Color_Value> red(rgba(1, 0, 0, 1));
-  b.w->HK_set_stroke_color(red);
+  ZQ_Ref<KOT_Color_Value> red(rgba(1, 0, 0, 1));
+  b.w->HK_set_stroke_color(red.get());
   b.w->HK_set_line_width(2);
   b.w->HK_set_line_cap(0);
   const KOT_Color_Record &s = HK_color_record(b.w->stroke_color);

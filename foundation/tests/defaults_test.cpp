@@ -328,18 +328,18 @@ TEST(Defaults_Format, ArraysAndDictionariesNestWithEveryValueKind) {
 }
 
 TEST_F(Defaults_Test, ArraysAreStoredAndReadBackAsObjects) {
-  Held<KOF_Object_Array> array((new KOF_Object_Array)->KOF_init());
-  Held<KOF_String> text((new KOF_String)->KOF_init_from_text_encoding_type("words", 2));
-  Held<KOF_Bytes> bytes((new KOF_Bytes)->KOF_init_with_length(2));
+  ZQ_Ref<KOF_Object_Array> array((new KOF_Object_Array)->KOF_init());
+  ZQ_Ref<KOF_String> text((new KOF_String)->KOF_init_from_text_encoding_type("words", 2));
+  ZQ_Ref<KOF_Bytes> bytes((new KOF_Bytes)->KOF_init_with_length(2));
   bytes->elements[0] = 0;
   bytes->elements[1] = 0xFF;
-  Held<KOF_Object_Array> inner((new KOF_Object_Array)->KOF_init());
-  KOF_object_array_append(inner, text);
-  KOF_object_array_append(array, text);
-  KOF_object_array_append(array, bytes);
-  KOF_object_array_append(array, inner);
+  ZQ_Ref<KOF_Object_Array> inner((new KOF_Object_Array)->KOF_init());
+  KOF_object_array_append(inner.get(), text.get());
+  KOF_object_array_append(array.get(), text.get());
+  KOF_object_array_append(array.get(), bytes.get());
+  KOF_object_array_append(array.get(), inner.get());
   KOF_Preferences *suite = KOF_Preferences::get_KOF_suite_preferences();
-  suite->KOF_set_object_for_key(array, key("list"));
+  suite->KOF_set_object_for_key(array.get(), key("list"));
   ASSERT_TRUE(zq_defaults::synchronize());
   zq_defaults::forget_all();
   ZQ_Root *back = suite->KOF_object_for_key(key("list"));

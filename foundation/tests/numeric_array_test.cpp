@@ -25,23 +25,23 @@ namespace {
 const double k_nan = std::numeric_limits<double>::quiet_NaN();
 const double k_inf = std::numeric_limits<double>::infinity();
 
-Held<KOF_Double_Array> doubles(std::vector<double> v) {
-  return Held<KOF_Double_Array>(
+ZQ_Ref<KOF_Double_Array> doubles(std::vector<double> v) {
+  return ZQ_Ref<KOF_Double_Array>(
       (new KOF_Double_Array)->KOF_double_array_init_with_elements_count(v.data(), uint32_t(v.size())));
 }
 
-Held<KOF_Float_Array> floats(std::vector<float> v) {
-  return Held<KOF_Float_Array>(
+ZQ_Ref<KOF_Float_Array> floats(std::vector<float> v) {
+  return ZQ_Ref<KOF_Float_Array>(
       (new KOF_Float_Array)->KOF_float_array_init_with_elements_count(v.data(), uint32_t(v.size())));
 }
 
-Held<KOF_Int_Array> ints(std::vector<int32_t> v) {
-  return Held<KOF_Int_Array>(
+ZQ_Ref<KOF_Int_Array> ints(std::vector<int32_t> v) {
+  return ZQ_Ref<KOF_Int_Array>(
       (new KOF_Int_Array)->KOF_int_array_init_with_elements_count(v.data(), uint32_t(v.size())));
 }
 
-Held<KOF_Unsigned_Array> unsigneds(std::vector<uint32_t> v) {
-  return Held<KOF_Unsigned_Array>(
+ZQ_Ref<KOF_Unsigned_Array> unsigneds(std::vector<uint32_t> v) {
+  return ZQ_Ref<KOF_Unsigned_Array>(
       (new KOF_Unsigned_Array)->KOF_unsigned_array_init_with_elements_count(v.data(), uint32_t(v.size())));
 }
 
@@ -53,9 +53,9 @@ auto values_of(const A *a) {
 
 template <class A>
 std::string text_contents(A *a, const char *before = "") {
-  Held<KOF_String> s((new KOF_String)->KOF_init());
+  ZQ_Ref<KOF_String> s((new KOF_String)->KOF_init());
   s->KOF_append_characters_length(before, uint32_t(std::strlen(before)));
-  a->KOF_write_text_contents_to(s);
+  a->KOF_write_text_contents_to(s.get());
   return std::string(s->KOF_string_view());
 }
 
@@ -75,7 +75,7 @@ TEST(DoubleArray, MinimumAndMaximumSkipValuesThatAreNotFinite) {
   EXPECT_EQ(two.maximum, 2);
   EXPECT_TRUE(same_bits(doubles({-0.0, 0.0})->KOF_double_array_maximum(), -0.0)) << "the earlier one";
   // The float family's no-value is its own NaN.
-  Held<KOF_Float_Array> f((new KOF_Float_Array)->KOF_init());
+  ZQ_Ref<KOF_Float_Array> f((new KOF_Float_Array)->KOF_init());
   float nothing = f->KOF_float_array_minimum();
   uint32_t bits;
   std::memcpy(&bits, &nothing, 4);
@@ -83,7 +83,7 @@ TEST(DoubleArray, MinimumAndMaximumSkipValuesThatAreNotFinite) {
   // The abstract base answers NaN too (with its report).
   KOF_Console *console = KOF_Console::get_KOF_shared_console();
   console->printing_enabled = 0;
-  Held<KOF_Double_Array_Base> base((new KOF_Double_Array_Base)->KOF_init());
+  ZQ_Ref<KOF_Double_Array_Base> base((new KOF_Double_Array_Base)->KOF_init());
   EXPECT_TRUE(std::isnan(base->KOF_double_array_element_at_index(0)));
   console->printing_enabled = 1;
 }
@@ -93,12 +93,12 @@ TEST(DoubleArray, NaNEqualsNothing) {
   EXPECT_EQ(a->KOF_double_array_index_of_element(k_nan), KOF_NOT_FOUND);
   a->KOF_double_array_remove_occurrences_of(k_nan);
   EXPECT_EQ(a->length, 3u);
-  EXPECT_EQ(a->KOF_double_array_equals(a), 0) << "an array holding a NaN is unequal to itself";
-  EXPECT_EQ(a->KOF_equals_contents_of(a), 0);
+  EXPECT_EQ(a->KOF_double_array_equals(a.get()), 0) << "an array holding a NaN is unequal to itself";
+  EXPECT_EQ(a->KOF_equals_contents_of(a.get()), 0);
   double run[] = {k_nan, 2};
   EXPECT_EQ(a->KOF_double_array_index_of_elements_count(run, 2), KOF_NOT_FOUND);
-  EXPECT_EQ(doubles({0.0})->KOF_double_array_equals(doubles({-0.0})), 1);
-  EXPECT_EQ(doubles({})->KOF_double_array_equals(doubles({})), 1);
+  EXPECT_EQ(doubles({0.0})->KOF_double_array_equals(doubles({-0.0}).get()), 1);
+  EXPECT_EQ(doubles({})->KOF_double_array_equals(doubles({}).get()), 1);
   EXPECT_EQ(doubles({1, 2, 3})->KOF_double_array_ordered_find(k_nan), 1u) << "the first probe";
 }
 
@@ -110,7 +110,7 @@ TEST(DoubleArray, SortLeavesNaNInPlace) {
   EXPECT_EQ(a->elements[2], 1);
   auto b = doubles({3, 1, 2});
   b->KOF_sort_ascending();
-  EXPECT_EQ(values_of(b.p), (std::vector<double>{1, 2, 3}));
+  EXPECT_EQ(values_of(b.get()), (std::vector<double>{1, 2, 3}));
 }
 
 TEST(DoubleArray, SumsRampsAndAdditions) {
@@ -118,16 +118,16 @@ TEST(DoubleArray, SumsRampsAndAdditions) {
   EXPECT_EQ(doubles({1e308, 1e308})->KOF_double_array_sum(), k_inf);
   auto ramp = doubles({0, 0, 0, 0});
   ramp->KOF_double_array_fill_ramp_step_start(0.5, 1);
-  EXPECT_EQ(values_of(ramp.p), (std::vector<double>{1, 1.5, 2, 2.5}));
+  EXPECT_EQ(values_of(ramp.get()), (std::vector<double>{1, 1.5, 2, 2.5}));
   ZQ_Autorelease_Scope scope;
-  auto *sum = ramp->KOF_double_array_sum_with(doubles({1, 1, 1, 1}));
+  auto *sum = ramp->KOF_double_array_sum_with(doubles({1, 1, 1, 1}).get());
   EXPECT_EQ(sum->get_KOF_class(), KOF_Double_Array::KOF_class_record());
   EXPECT_EQ(values_of(sum), (std::vector<double>{2, 2.5, 3, 3.5}));
-  EXPECT_EQ(values_of(ramp.p), (std::vector<double>{1, 1.5, 2, 2.5})) << "receiver unchanged";
+  EXPECT_EQ(values_of(ramp.get()), (std::vector<double>{1, 1.5, 2, 2.5})) << "receiver unchanged";
   // Float ramps count in single precision.
-  Held<KOF_Float_Array> f((new KOF_Float_Array)->KOF_init_with_length(3));
+  ZQ_Ref<KOF_Float_Array> f((new KOF_Float_Array)->KOF_init_with_length(3));
   f->KOF_float_array_fill_ramp_step_start(0.25f, -1);
-  EXPECT_EQ(values_of(f.p), (std::vector<float>{-1, -0.75f, -0.5f}));
+  EXPECT_EQ(values_of(f.get()), (std::vector<float>{-1, -0.75f, -0.5f}));
   EXPECT_EQ(f->KOF_float_array_sum(), -2.25f);
 }
 
@@ -137,20 +137,20 @@ TEST(RealArrays, ArithmeticKeepsTheElementPrecisionAndTheShorterLength) {
   EXPECT_EQ(floats({16777216, 1, 1})->KOF_float_array_sum(), 16777216.0f);
 
   auto f = floats({1, 2, 3});
-  f->KOF_float_array_add_array(floats({10, 20}));
+  f->KOF_float_array_add_array(floats({10, 20}).get());
   f->KOF_float_array_add_array(nullptr);
   f->KOF_float_array_add_value(0.5f);
-  EXPECT_EQ(values_of(f.p), (std::vector<float>{11.5f, 22.5f, 3.5f}));
+  EXPECT_EQ(values_of(f.get()), (std::vector<float>{11.5f, 22.5f, 3.5f}));
   auto d = doubles({1, 2});
-  d->KOF_double_array_add_array(doubles({1, 1, 1}));
-  EXPECT_EQ(values_of(d.p), (std::vector<double>{2, 3}));
+  d->KOF_double_array_add_array(doubles({1, 1, 1}).get());
+  EXPECT_EQ(values_of(d.get()), (std::vector<double>{2, 3}));
 
   ZQ_Autorelease_Scope scope;
-  auto *sum = f->KOF_float_array_sum_with(floats({1}));
+  auto *sum = f->KOF_float_array_sum_with(floats({1}).get());
   EXPECT_EQ(sum->get_KOF_class(), KOF_Float_Array::KOF_class_record());
   EXPECT_EQ(values_of(sum), (std::vector<float>{12.5f, 22.5f, 3.5f}));
-  EXPECT_EQ(values_of(f->KOF_float_array_sum_with(nullptr)), values_of(f.p));
-  EXPECT_EQ(values_of(d->KOF_double_array_sum_with(nullptr)), values_of(d.p));
+  EXPECT_EQ(values_of(f->KOF_float_array_sum_with(nullptr)), values_of(f.get()));
+  EXPECT_EQ(values_of(d->KOF_double_array_sum_with(nullptr)), values_of(d.get()));
 }
 
 TEST(DoubleArray, FastFourierTransform) {
@@ -171,7 +171,7 @@ TEST(DoubleArray, FastFourierTransform) {
     ASSERT_EQ(a->length, c.out.size());
     for (size_t i = 0; i < c.out.size(); ++i) EXPECT_NEAR(a->elements[i], c.out[i], 1e-12) << i;
     std::vector<float> fin(c.in.begin(), c.in.end());
-    Held<KOF_Float_Array> f(
+    ZQ_Ref<KOF_Float_Array> f(
         (new KOF_Float_Array)->KOF_float_array_init_with_elements_count(fin.data(), uint32_t(fin.size())));
     f->KOF_fast_fourier_transform(1);
     for (size_t i = 0; i < c.out.size(); ++i) EXPECT_NEAR(f->elements[i], c.out[i], 1e-6) << i;
@@ -179,31 +179,31 @@ TEST(DoubleArray, FastFourierTransform) {
 }
 
 TEST(DoubleArray, TextAndBinaryContents) {
-  EXPECT_EQ(text_contents(doubles({}).p, "x"), "x{}");
+  EXPECT_EQ(text_contents(doubles({}).get(), "x"), "x{}");
   // Texts read back to the same bits: the short form where it does, else
   // the shortest exact text.
-  EXPECT_EQ(text_contents(doubles({0.1 + 0.2, 1e6, 0.3, -0.0, 1e-310}).p),
+  EXPECT_EQ(text_contents(doubles({0.1 + 0.2, 1e6, 0.3, -0.0, 1e-310}).get()),
             "{0.30000000000000004, 1e+06, 0.3, -0, 9.99999999999997e-311}");
-  Held<KOF_Float_Array> f((new KOF_Float_Array)->KOF_init());
+  ZQ_Ref<KOF_Float_Array> f((new KOF_Float_Array)->KOF_init());
   f->KOF_float_array_append_element(0.5f);
   f->KOF_float_array_append_element(1e7f);
-  EXPECT_EQ(text_contents(f.p), "{0.5, 1e+07}");
+  EXPECT_EQ(text_contents(f.get()), "{0.5, 1e+07}");
 
-  Held<KOF_String> bytes((new KOF_String)->KOF_init());
-  doubles({1.5})->KOF_write_binary_contents_to(bytes);
+  ZQ_Ref<KOF_String> bytes((new KOF_String)->KOF_init());
+  doubles({1.5})->KOF_write_binary_contents_to(bytes.get());
   ASSERT_EQ(bytes->length, 12u);
   // The same record from a writer of the other byte order.
-  Held<KOF_String> swapped((new KOF_String)->KOF_init_with_length(12));
+  ZQ_Ref<KOF_String> swapped((new KOF_String)->KOF_init_with_length(12));
   for (int i = 0; i < 4; ++i) swapped->characters[i] = bytes->characters[3 - i];
   for (int i = 0; i < 8; ++i) swapped->characters[4 + i] = bytes->characters[11 - i];
-  Held<KOF_Double_Array> back((new KOF_Double_Array)->KOF_init());
-  EXPECT_EQ(back->KOF_decode_binary_contents_swap(swapped, 1), 12u);
-  EXPECT_EQ(values_of(back.p), (std::vector<double>{1.5}));
+  ZQ_Ref<KOF_Double_Array> back((new KOF_Double_Array)->KOF_init());
+  EXPECT_EQ(back->KOF_decode_binary_contents_swap(swapped.get(), 1), 12u);
+  EXPECT_EQ(values_of(back.get()), (std::vector<double>{1.5}));
   // A count the bytes do not hold is refused.
   KOF_Console *console = KOF_Console::get_KOF_shared_console();
   console->printing_enabled = 0;
   swapped->length = 11;
-  EXPECT_EQ(back->KOF_decode_binary_contents_swap(swapped, 1), 0u);
+  EXPECT_EQ(back->KOF_decode_binary_contents_swap(swapped.get(), 1), 0u);
   console->printing_enabled = 1;
 }
 
@@ -216,10 +216,10 @@ TEST(DoubleArray, ValidationSeverity) {
 TEST(IntegerArrays, SignedAndUnsignedOrder) {
   auto i = ints({3, -1, 2});
   i->KOF_sort_ascending();
-  EXPECT_EQ(values_of(i.p), (std::vector<int32_t>{-1, 2, 3}));
+  EXPECT_EQ(values_of(i.get()), (std::vector<int32_t>{-1, 2, 3}));
   auto u = unsigneds({3, 4294967295u, 2});
   u->KOF_sort_ascending();
-  EXPECT_EQ(values_of(u.p), (std::vector<uint32_t>{2, 3, 4294967295u}));
+  EXPECT_EQ(values_of(u.get()), (std::vector<uint32_t>{2, 3, 4294967295u}));
   EXPECT_EQ(ints({0, -1})->KOF_int_array_minimum(), -1);
   EXPECT_EQ(unsigneds({0, 0xFFFFFFFFu})->KOF_unsigned_array_minimum(), 0u);
   EXPECT_EQ(unsigneds({0, 0xFFFFFFFFu})->KOF_unsigned_array_maximum(), 0xFFFFFFFFu);
@@ -240,44 +240,44 @@ TEST(IntegerArrays, ArithmeticWraps) {
   EXPECT_EQ(unsigneds({4294967295u, 1})->KOF_unsigned_array_sum(), 0u);
   auto r = ints({0, 0, 0});
   r->KOF_int_array_fill_ramp_step_start(-2, 10);
-  EXPECT_EQ(values_of(r.p), (std::vector<int32_t>{10, 8, 6}));
+  EXPECT_EQ(values_of(r.get()), (std::vector<int32_t>{10, 8, 6}));
   auto big = ints({INT32_MAX, INT32_MIN});
   big->KOF_int_array_add_value(1);
-  EXPECT_EQ(values_of(big.p), (std::vector<int32_t>{INT32_MIN, INT32_MIN + 1}));
-  big->KOF_int_array_add_array(ints({-1, -1}));
-  EXPECT_EQ(values_of(big.p), (std::vector<int32_t>{INT32_MAX, INT32_MIN}));
+  EXPECT_EQ(values_of(big.get()), (std::vector<int32_t>{INT32_MIN, INT32_MIN + 1}));
+  big->KOF_int_array_add_array(ints({-1, -1}).get());
+  EXPECT_EQ(values_of(big.get()), (std::vector<int32_t>{INT32_MAX, INT32_MIN}));
   ZQ_Autorelease_Scope scope;
-  auto *none = ints({})->KOF_int_array_sum_with(ints({}));
+  auto *none = ints({})->KOF_int_array_sum_with(ints({}).get());
   EXPECT_EQ(none->length, 0u);
   EXPECT_EQ(none->get_KOF_class(), KOF_Int_Array::KOF_class_record());
 }
 
 TEST(IntegerArrays, TextAndSwappedBinaryContents) {
-  EXPECT_EQ(text_contents(ints({-5, 0, 12}).p), "{-5, 0, 12}");
-  EXPECT_EQ(text_contents(ints({INT32_MIN}).p, "a"), "a{-2147483648}");
-  EXPECT_EQ(text_contents(unsigneds({4294967295u}).p), "{4294967295}");
-  EXPECT_EQ(text_contents(ints({}).p), "{}");
+  EXPECT_EQ(text_contents(ints({-5, 0, 12}).get()), "{-5, 0, 12}");
+  EXPECT_EQ(text_contents(ints({INT32_MIN}).get(), "a"), "a{-2147483648}");
+  EXPECT_EQ(text_contents(unsigneds({4294967295u}).get()), "{4294967295}");
+  EXPECT_EQ(text_contents(ints({}).get()), "{}");
 
   const char record[12] = {0, 0, 0, 2, 0, 0, 0, 1, char(0xFF), char(0xFF), char(0xFF), char(0xFE)};
-  Held<KOF_String> bytes((new KOF_String)->KOF_string_init_with_elements_count(record, 12));
-  Held<KOF_Int_Array> i((new KOF_Int_Array)->KOF_init());
-  EXPECT_EQ(i->KOF_decode_binary_contents_swap(bytes, 1), 12u);
-  EXPECT_EQ(values_of(i.p), (std::vector<int32_t>{1, -2}));
-  Held<KOF_Unsigned_Array> u((new KOF_Unsigned_Array)->KOF_init());
-  EXPECT_EQ(u->KOF_decode_binary_contents_swap(bytes, 1), 12u);
-  EXPECT_EQ(values_of(u.p), (std::vector<uint32_t>{1, 4294967294u}));
+  ZQ_Ref<KOF_String> bytes((new KOF_String)->KOF_string_init_with_elements_count(record, 12));
+  ZQ_Ref<KOF_Int_Array> i((new KOF_Int_Array)->KOF_init());
+  EXPECT_EQ(i->KOF_decode_binary_contents_swap(bytes.get(), 1), 12u);
+  EXPECT_EQ(values_of(i.get()), (std::vector<int32_t>{1, -2}));
+  ZQ_Ref<KOF_Unsigned_Array> u((new KOF_Unsigned_Array)->KOF_init());
+  EXPECT_EQ(u->KOF_decode_binary_contents_swap(bytes.get(), 1), 12u);
+  EXPECT_EQ(values_of(u.get()), (std::vector<uint32_t>{1, 4294967294u}));
   // Count 3 with only two elements present: refused, array kept.
   KOF_Console *console = KOF_Console::get_KOF_shared_console();
   console->printing_enabled = 0;
   bytes->characters[3] = 3;
-  EXPECT_EQ(i->KOF_decode_binary_contents_swap(bytes, 1), 0u);
+  EXPECT_EQ(i->KOF_decode_binary_contents_swap(bytes.get(), 1), 0u);
   EXPECT_EQ(i->length, 2u);
   console->printing_enabled = 1;
 }
 
 TEST(IntegerArrays, FastAppendGrowsToSixteenThenDoubles) {
-  Held<KOF_Int_Array> a((new KOF_Int_Array)->KOF_init_with_capacity(2));
-  for (int32_t v = 0; v < 17; ++v) KOF_int_array_append(a, v);
+  ZQ_Ref<KOF_Int_Array> a((new KOF_Int_Array)->KOF_init_with_capacity(2));
+  for (int32_t v = 0; v < 17; ++v) KOF_int_array_append(a.get(), v);
   EXPECT_EQ(a->capacity, 32u);
   EXPECT_EQ(a->length, 17u);
   EXPECT_EQ(a->elements[16], 16);
@@ -287,7 +287,7 @@ TEST(PointerArray, IdentityOrderAndText) {
   int items[3] = {5, 5, 5};
   void *p0 = &items[0], *p1 = &items[1], *p2 = &items[2];
   void *start[] = {p2, nullptr, p0, p1, p0};
-  Held<KOF_Pointer_Array> a((new KOF_Pointer_Array)->KOF_pointer_array_init_with_elements_count(start, 5));
+  ZQ_Ref<KOF_Pointer_Array> a((new KOF_Pointer_Array)->KOF_pointer_array_init_with_elements_count(start, 5));
   a->KOF_pointer_array_remove_occurrences_of(p0);
   ASSERT_EQ(a->length, 3u) << "equal data at other addresses stays";
   a->KOF_sort_ascending();
@@ -296,32 +296,32 @@ TEST(PointerArray, IdentityOrderAndText) {
   EXPECT_EQ(a->elements[2], p2);
   EXPECT_EQ(a->KOF_pointer_array_minimum(), nullptr);
   EXPECT_EQ(a->KOF_pointer_array_maximum(), p2);
-  Held<KOF_Pointer_Array> empty((new KOF_Pointer_Array)->KOF_init());
+  ZQ_Ref<KOF_Pointer_Array> empty((new KOF_Pointer_Array)->KOF_init());
   EXPECT_EQ(empty->KOF_pointer_array_minimum(), nullptr);
   KOF_Pointer_Min_Max none = empty->KOF_pointer_array_minimum_and_maximum();
   EXPECT_EQ(none.minimum, nullptr);
   EXPECT_EQ(none.maximum, nullptr);
 
   void *text_elements[] = {nullptr, reinterpret_cast<void *>(0x10)};
-  Held<KOF_Pointer_Array> t((new KOF_Pointer_Array)->KOF_pointer_array_init_with_elements_count(text_elements, 2));
-  EXPECT_EQ(text_contents(t.p), "{0, 10}");
-  EXPECT_EQ(text_contents(empty.p), "{}");
+  ZQ_Ref<KOF_Pointer_Array> t((new KOF_Pointer_Array)->KOF_pointer_array_init_with_elements_count(text_elements, 2));
+  EXPECT_EQ(text_contents(t.get()), "{0, 10}");
+  EXPECT_EQ(text_contents(empty.get()), "{}");
   std::vector<void *> high(100, reinterpret_cast<void *>(~uintptr_t(0)));
-  Held<KOF_Pointer_Array> h((new KOF_Pointer_Array)->KOF_pointer_array_init_with_elements_count(high.data(), 100));
-  std::string all = text_contents(h.p);
+  ZQ_Ref<KOF_Pointer_Array> h((new KOF_Pointer_Array)->KOF_pointer_array_init_with_elements_count(high.data(), 100));
+  std::string all = text_contents(h.get());
   EXPECT_EQ(all.size(), 2 + 100 * 16 + 99 * 2u) << "written in full";
 
-  Held<KOF_String> bytes((new KOF_String)->KOF_init());
-  empty->KOF_write_binary_contents_to(bytes);
+  ZQ_Ref<KOF_String> bytes((new KOF_String)->KOF_init());
+  empty->KOF_write_binary_contents_to(bytes.get());
   EXPECT_EQ(bytes->length, 4u);
-  EXPECT_EQ(t->KOF_decode_binary_contents_swap(bytes, 0), 4u);
+  EXPECT_EQ(t->KOF_decode_binary_contents_swap(bytes.get(), 0), 4u);
   EXPECT_EQ(t->length, 0u);
   bytes->length = 0;
   a->KOF_pointer_array_set_to_element(p1);
   a->KOF_pointer_array_append_element(p2);
-  a->KOF_write_binary_contents_to(bytes);
-  EXPECT_EQ(t->KOF_decode_binary_contents_swap(bytes, 0), 20u);
-  EXPECT_EQ(t->KOF_pointer_array_equals(a), 1);
+  a->KOF_write_binary_contents_to(bytes.get());
+  EXPECT_EQ(t->KOF_decode_binary_contents_swap(bytes.get(), 0), 20u);
+  EXPECT_EQ(t->KOF_pointer_array_equals(a.get()), 1);
 }
 
 }  // namespace numeric_array_test

@@ -94,7 +94,7 @@ TEST(SelectorTables, DateAndStringAnswerEveryOperation) {
 }
 
 TEST(SelectorTables, PerformReachesTheDateAsTheDirectCallDoes) {
-  Held<KOF_Date> date((new KOF_Date)->KOF_init());
+  ZQ_Ref<KOF_Date> date((new KOF_Date)->KOF_init());
   KOF_Gregorian_Date day = {2026, 12, 14};
   KOF_Time_Value time = {3600 * 10 + 5, 250000000};
   void *args[] = {&day, &time};
@@ -108,7 +108,7 @@ TEST(SelectorTables, PerformReachesTheDateAsTheDirectCallDoes) {
 
 // The foundation's interval record travels by value through a send.
 TEST(SelectorTables, AnIntervalIsSentAsAPlainRecord) {
-  Held<Selector_Probe> probe(static_cast<Selector_Probe *>(Selector_Probe::KOF_class_record()->KOF_alloc()));
+  ZQ_Ref<Selector_Probe> probe(static_cast<Selector_Probe *>(Selector_Probe::KOF_class_record()->KOF_alloc()));
   KOF_Interval interval = {3, 10};
   void *args[] = {&interval};
   ASSERT_TRUE(probe->KOF_perform_selector_with_arguments(ZQ_SEL("ZQT_take_interval:"), "v{", args, nullptr));
@@ -116,7 +116,7 @@ TEST(SelectorTables, AnIntervalIsSentAsAPlainRecord) {
 }
 
 TEST(SelectorTables, ASendWhoseTypesDoNotFitIsRefused) {
-  Held<Selector_Probe> probe(static_cast<Selector_Probe *>(Selector_Probe::KOF_class_record()->KOF_alloc()));
+  ZQ_Ref<Selector_Probe> probe(static_cast<Selector_Probe *>(Selector_Probe::KOF_class_record()->KOF_alloc()));
   KOF_Console *console = KOF_Console::get_KOF_shared_console();
   int32_t value = 9;
   void *args[] = {&value};

@@ -21,8 +21,8 @@
 
 namespace {
 
-Held<KOF_String> text(std::string_view s) {
-  return Held<KOF_String>(
+ZQ_Ref<KOF_String> text(std::string_view s) {
+  return ZQ_Ref<KOF_String>(
       (new KOF_String)->KOF_string_init_with_elements_count(s.data(), uint32_t(s.size())));
 }
 
@@ -43,7 +43,7 @@ struct Folder : ZQ_Temporary_Folder {
 }  // namespace
 
 TEST(String_Stream, AppendsFormattedText) {
-  Held<KOF_String_Stream> stream((new KOF_String_Stream)->KOF_init());
+  ZQ_Ref<KOF_String_Stream> stream((new KOF_String_Stream)->KOF_init());
   EXPECT_EQ(stream->target_string->capacity, 1024u);
   stream->KOF_print_int(7);
   stream->KOF_print_character('x');
@@ -54,10 +54,10 @@ TEST(String_Stream, AppendsFormattedText) {
   EXPECT_EQ(stream->target_string->length, 0u);
   EXPECT_EQ(stream->error_count, 0u);
 
-  Held<KOF_Unsigned_Array> list((new KOF_Unsigned_Array)->KOF_init());
+  ZQ_Ref<KOF_Unsigned_Array> list((new KOF_Unsigned_Array)->KOF_init());
   list->KOF_unsigned_array_append_element(1);
   list->KOF_unsigned_array_append_element(2);
-  stream->KOF_print_object(list);
+  stream->KOF_print_object(list.get());
   EXPECT_EQ(str(stream->target_string), "{1, 2}");
   // A piece longer than the format buffer is appended whole.
   stream->KOF_reset();
@@ -68,36 +68,36 @@ TEST(String_Stream, AppendsFormattedText) {
 TEST(String_Stream, AttachedTargetIsBorrowed) {
   auto target = text("a");
   {
-    Held<KOF_String_Stream> stream((new KOF_String_Stream)->KOF_init());
-    stream->KOF_attach_string(target);
-    stream->KOF_print_string(text("bc"));
+    ZQ_Ref<KOF_String_Stream> stream((new KOF_String_Stream)->KOF_init());
+    stream->KOF_attach_string(target.get());
+    stream->KOF_print_string(text("bc").get());
     stream->KOF_print_hex(255);
   }
-  EXPECT_EQ(str(target), "abc000000FF");
+  EXPECT_EQ(str(target.get()), "abc000000FF");
   EXPECT_EQ(target->get_KOF_retain_count(), 1u);
 }
 
 TEST(Widestring_Stream, WidensEachByte) {
-  Held<KOF_Widestring_Stream> stream((new KOF_Widestring_Stream)->KOF_init());
+  ZQ_Ref<KOF_Widestring_Stream> stream((new KOF_Widestring_Stream)->KOF_init());
   stream->KOF_print_int(-1);
-  stream->KOF_print_string(text("\xE9"));
-  Held<KOF_Widestring> wide((new KOF_Widestring)->KOF_init_from_utf8("\xC3\xA9"));
-  stream->KOF_print_widestring(wide);
+  stream->KOF_print_string(text("\xE9").get());
+  ZQ_Ref<KOF_Widestring> wide((new KOF_Widestring)->KOF_init_from_utf8("\xC3\xA9"));
+  stream->KOF_print_widestring(wide.get());
   KOF_Widestring *t = stream->target_widestring;
   EXPECT_EQ(std::vector<uint32_t>(t->characters, t->characters + t->length),
             (std::vector<uint32_t>{'-', '1', 0xFFFFFFE9u, 0xE9u}));
 }
 
 TEST(Binary_String_Stream, WritesHostOrderBytes) {
-  Held<KOF_Binary_String_Stream> stream((new KOF_Binary_String_Stream)->KOF_init());
+  ZQ_Ref<KOF_Binary_String_Stream> stream((new KOF_Binary_String_Stream)->KOF_init());
   stream->KOF_print_int(1);
   stream->KOF_print_double(1.0);
   EXPECT_EQ(bytes_of(stream->target_string),
             (std::vector<uint8_t>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F}));
   stream->KOF_reset();
   const uint8_t three[] = {1, 2, 3};
-  Held<KOF_Bytes> list((new KOF_Bytes)->KOF_bytes_init_with_elements_count(three, 3));
-  stream->KOF_print_delimited_list(list);
+  ZQ_Ref<KOF_Bytes> list((new KOF_Bytes)->KOF_bytes_init_with_elements_count(three, 3));
+  stream->KOF_print_delimited_list(list.get());
   EXPECT_EQ(bytes_of(stream->target_string), (std::vector<uint8_t>{1, 2, 3}));
 }
 
@@ -106,8 +106,8 @@ TEST(File_Stream, OpensRelativeToTheDefaultDirectory) {
   folder.write("a.txt", "12 2.5 z");
   std::string dir = folder.path() + "/";
   auto directory = text(dir);
-  KOF_File_Stream::set_KOF_default_directory(directory);
-  Held<KOF_File_Stream> stream((new KOF_File_Stream)->KOF_init_for_reading_path(text("a.txt")));
+  KOF_File_Stream::set_KOF_default_directory(directory.get());
+  ZQ_Ref<KOF_File_Stream> stream((new KOF_File_Stream)->KOF_init_for_reading_path(text("a.txt").get()));
   KOF_File_Stream::set_KOF_default_directory(nullptr);
   EXPECT_TRUE(stream->KOF_is_ok());
   EXPECT_EQ(str(stream->path), dir + "a.txt");
@@ -119,8 +119,8 @@ TEST(File_Stream, OpensRelativeToTheDefaultDirectory) {
   EXPECT_EQ(d, 2.5);
   stream->KOF_close();
 
-  Held<KOF_File_Stream> missing(
-      (new KOF_File_Stream)->KOF_init_for_reading_path(text(folder.file("none.txt"))));
+  ZQ_Ref<KOF_File_Stream> missing(
+      (new KOF_File_Stream)->KOF_init_for_reading_path(text(folder.file("none.txt")).get()));
   EXPECT_EQ(missing->file_handle, nullptr);
   EXPECT_FALSE(missing->KOF_is_ok());
   missing->KOF_close();
@@ -128,40 +128,40 @@ TEST(File_Stream, OpensRelativeToTheDefaultDirectory) {
 }
 
 TEST(File_Stream, PathOperations) {
-  Held<KOF_File_Stream> stream((new KOF_File_Stream)->KOF_init());
+  ZQ_Ref<KOF_File_Stream> stream((new KOF_File_Stream)->KOF_init());
   struct Case {
     const char *start, *expected;
   } cases[] = {{"/a/b/c.txt", "/a/b"}, {"c.txt", "/"}};
   for (const auto &c : cases) {
-    stream->set_KOF_path(text(c.start));
+    stream->set_KOF_path(text(c.start).get());
     stream->KOF_remove_last_path_component();
     EXPECT_EQ(str(stream->path), c.expected);
     EXPECT_EQ(stream->path->characters[stream->path->length], '\0');
   }
-  stream->KOF_set_path_component(text("/d"), text("n"));
-  stream->KOF_append_path_extension(text("txt"));
+  stream->KOF_set_path_component(text("/d").get(), text("n").get());
+  stream->KOF_append_path_extension(text("txt").get());
   EXPECT_EQ(str(stream->path), "/d/n.txt");
 }
 
 TEST(File_Stream, WritesAndReadsWholeFiles) {
   Folder folder;
   std::string name = folder.file("w.txt");
-  Held<KOF_File_Stream> out((new KOF_File_Stream)->KOF_init_for_writing_path(text(name)));
+  ZQ_Ref<KOF_File_Stream> out((new KOF_File_Stream)->KOF_init_for_writing_path(text(name).get()));
   out->KOF_print_characters(KOF_C_String{"v=", 2});
   out->KOF_print_int(5);
   out->KOF_close();
-  Held<KOF_File_Stream> in((new KOF_File_Stream)->KOF_init_for_reading_path(text(name)));
+  ZQ_Ref<KOF_File_Stream> in((new KOF_File_Stream)->KOF_init_for_reading_path(text(name).get()));
   auto contents = text("old");
-  in->KOF_read_whole_file_into(contents);
-  EXPECT_EQ(str(contents), "v=5");
+  in->KOF_read_whole_file_into(contents.get());
+  EXPECT_EQ(str(contents.get()), "v=5");
   EXPECT_TRUE(in->KOF_is_ok());
 
   folder.write("empty", "");
-  Held<KOF_File_Stream> empty(
-      (new KOF_File_Stream)->KOF_init_for_reading_path(text(folder.file("empty"))));
+  ZQ_Ref<KOF_File_Stream> empty(
+      (new KOF_File_Stream)->KOF_init_for_reading_path(text(folder.file("empty")).get()));
   auto untouched = text("keep");
-  empty->KOF_read_whole_file_into(untouched);
-  EXPECT_EQ(str(untouched), "keep");
+  empty->KOF_read_whole_file_into(untouched.get());
+  EXPECT_EQ(str(untouched.get()), "keep");
   EXPECT_TRUE(empty->KOF_is_ok());
 }
 
@@ -173,14 +173,14 @@ TEST(File_Stream, RefusesAFileOfFourGibibytes) {
   bool sparse = ftruncate(fileno(f), off_t(0x100000000ll) + 3) == 0;
   std::fclose(f);
   if (!sparse) GTEST_SKIP() << "no sparse files here";
-  Held<KOF_File_Stream> in((new KOF_File_Stream)->KOF_init_for_reading_path(text(name)));
+  ZQ_Ref<KOF_File_Stream> in((new KOF_File_Stream)->KOF_init_for_reading_path(text(name).get()));
   auto contents = text("keep");
   KOF_Console *console = KOF_Console::get_KOF_shared_console();
   uint32_t before = console->message_count;
   testing::internal::CaptureStderr();
-  in->KOF_read_whole_file_into(contents);
+  in->KOF_read_whole_file_into(contents.get());
   std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(str(contents), "keep");
+  EXPECT_EQ(str(contents.get()), "keep");
   EXPECT_EQ(in->error_count, 1u);
   EXPECT_EQ(console->message_count, before + 1);
   EXPECT_NE(err.find("4 GiB"), std::string::npos);
@@ -189,8 +189,8 @@ TEST(File_Stream, RefusesAFileOfFourGibibytes) {
 TEST(Binary_File_Stream, ReadsSwappedValuesAndCountsShortReads) {
   Folder folder;
   folder.write("b", std::string("\x00\x00\x00\x01\x3F\xF0\x00\x00\x00\x00\x00\x00", 12));
-  Held<KOF_Binary_File_Stream> in(
-      (new KOF_Binary_File_Stream)->KOF_init_for_reading_path(text(folder.file("b"))));
+  ZQ_Ref<KOF_Binary_File_Stream> in(
+      (new KOF_Binary_File_Stream)->KOF_init_for_reading_path(text(folder.file("b")).get()));
   in->set_KOF_swaps_bytes(1);
   uint32_t u = 0;
   double d = 0;
@@ -207,8 +207,8 @@ TEST(Binary_File_Stream, ReadsSwappedValuesAndCountsShortReads) {
   EXPECT_EQ(in->error_count, 2u);
 
   std::string name = folder.file("out");
-  Held<KOF_Binary_File_Stream> out(
-      (new KOF_Binary_File_Stream)->KOF_init_for_writing_path(text(name)));
+  ZQ_Ref<KOF_Binary_File_Stream> out(
+      (new KOF_Binary_File_Stream)->KOF_init_for_writing_path(text(name).get()));
   out->KOF_print_int(1);
   out->KOF_print_double(1.0);
   out->KOF_close();

@@ -1,5 +1,6 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
+#include "foundation/tests/support/zq_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -196,9 +197,8 @@ TEST(String, HomeFoldersAreTerminated) {
 // The documents folder as the desktop keeps it, and the data folder that
 // stands for the library; reading them makes nothing.
 TEST(String, UserFoldersFollowTheDesktopsSettings) {
-  char pattern[] = "/tmp/zq-user-dirs-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string home = pattern;
+  ZQ_Temporary_Folder folder("zq-user-dirs");
+  const std::string home = folder.path();
   std::map<std::string, std::string> saved;
   for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR"})
     if (const char *value = std::getenv(name)) saved[name] = value;
@@ -243,7 +243,6 @@ TEST(String, UserFoldersFollowTheDesktopsSettings) {
     if (found != saved.end()) setenv(name, found->second.c_str(), 1);
     else unsetenv(name);
   }
-  std::filesystem::remove_all(home);
 }
 
 TEST(String, FastAppendAndArithmetic) {

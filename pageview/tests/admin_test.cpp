@@ -20,9 +20,9 @@ int32_t g_admin_test_end_status = -1;
 void admin_test_end(int32_t status) { g_admin_test_end_status = status; }
 
 struct Admin_Test : ::testing::Test {
-  Test_Held<NEV_Socket_Server> server{(new NEV_Socket_Server)->KOF_init()};
-  Test_Held<DRU_Page_View_Request> request{(new DRU_Page_View_Request)->NEV_init_with_server(server.get())};
-  Test_Held<DRU_Response_Cache> cache{(new DRU_Response_Cache)->KOF_init()};
+  ZQ_Ref<NEV_Socket_Server> server{(new NEV_Socket_Server)->KOF_init()};
+  ZQ_Ref<DRU_Page_View_Request> request{(new DRU_Page_View_Request)->NEV_init_with_server(server.get())};
+  ZQ_Ref<DRU_Response_Cache> cache{(new DRU_Response_Cache)->KOF_init()};
   ZQ_Autorelease_Scope scope;
   int32_t saved_packet_level = QC_report_level;
   FILE *saved_packet_stream = QC_report_stream;
@@ -40,7 +40,7 @@ struct Admin_Test : ::testing::Test {
   // Parses an admin request, marks its trust, performs it; what went to
   // standard error.
   std::string perform(const std::string &keys, uint32_t trust = DRU_TRUST_OWNER) {
-    Test_Held<KOF_Bytes> bytes(test_payload("dru_version=1&image_maker=admin&" + keys));
+    ZQ_Ref<KOF_Bytes> bytes(test_payload("dru_version=1&image_maker=admin&" + keys));
     request->DRU_parse_request(bytes.get());
     request->set_DRU_trust(trust);
     DRU_Maker_Protocol *maker = request->DRU_chosen_maker();
@@ -151,7 +151,7 @@ TEST_F(Admin_Test, TerminateStopsTheServerThenEndsTheProcess) {
 }
 
 TEST_F(Admin_Test, WithoutACacheCacheInstructionsDoNothing) {
-  Test_Held<KOF_Bytes> bytes(test_payload("dru_version=1&image_maker=admin&instruction=cache&operation=delete"));
+  ZQ_Ref<KOF_Bytes> bytes(test_payload("dru_version=1&image_maker=admin&instruction=cache&operation=delete"));
   request->DRU_parse_request(bytes.get());
   request->set_DRU_trust(DRU_TRUST_OWNER);
   store("s", "r");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/collections/kof_bytes.h"
+#include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_root.h"
 
 #include <string>
@@ -17,16 +18,3 @@ inline KOF_Bytes *test_payload(const std::string &text) {
                                                              uint32_t(bytes.size()));
 }
 
-// Holds a reference for a test's scope.
-template <class T>
-struct Test_Held {
-  T *object;
-  explicit Test_Held(T *made) : object(made) {}
-  ~Test_Held() {
-    if (object) object->KOF_release();
-  }
-  Test_Held(const Test_Held &) = delete;
-  Test_Held &operator=(const Test_Held &) = delete;
-  T *operator->() const { return object; }
-  T *get() const { return object; }
-};

@@ -15,11 +15,11 @@
 namespace {
 
 struct Key_Reader_Test : ::testing::Test {
-  Test_Held<DRU_Page_View_Request> request{(new DRU_Page_View_Request)->KOF_init()};
+  ZQ_Ref<DRU_Page_View_Request> request{(new DRU_Page_View_Request)->KOF_init()};
   DRU_Request_Key_Reader *reader = request->get_DRU_key_reader();
 
   void read(const std::string &payload) {
-    Test_Held<KOF_Bytes> bytes(test_payload(payload));
+    ZQ_Ref<KOF_Bytes> bytes(test_payload(payload));
     request->NEV_read_input(bytes.get());
   }
   KOF_String *key(const char *name) { return reader->DRU_key_named(KOF_C_String{name, uint32_t(std::strlen(name))}); }
@@ -82,7 +82,7 @@ TEST_F(Key_Reader_Test, HandlesStayValidAcrossParsesAndLaterKeys) {
 
 TEST_F(Key_Reader_Test, WideStringReadsDecodeOrEmptyOrLeaveAlone) {
   read("name=caf%C3%A9&blank=");
-  Test_Held<KOF_Widestring> wide((new KOF_Widestring)->KOF_init());
+  ZQ_Ref<KOF_Widestring> wide((new KOF_Widestring)->KOF_init());
   EXPECT_TRUE(reader->DRU_read_widestring_for_key(wide.get(), key("name")));
   ASSERT_EQ(wide->length, 4u);
   EXPECT_EQ(uint32_t(wide->characters[3]), 0xE9u);
@@ -109,7 +109,7 @@ TEST_F(Key_Reader_Test, ColourTextGivesFourBytesWith255ForWhatIsMissing) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
-    Test_Held<KOF_String> text((new KOF_String)->KOF_init_from_text_encoding_type(c.text, 4));
+    ZQ_Ref<KOF_String> text((new KOF_String)->KOF_init_from_text_encoding_type(c.text, 4));
     uint8_t rgba[4] = {7, 7, 7, 7};
     EXPECT_EQ(reader->DRU_read_color_bytes_from_text(rgba, text.get()), c.found);
     EXPECT_EQ(reader->get_DRU_found(), c.found);
@@ -124,7 +124,7 @@ TEST_F(Key_Reader_Test, ColourTextGivesFourBytesWith255ForWhatIsMissing) {
   uint8_t rgba[4] = {0, 0, 0, 0};
   EXPECT_TRUE(reader->DRU_read_color_bytes_for_key(rgba, key("fill")));
   EXPECT_EQ(rgba[2], 255);
-  Test_Held<KOT_Color_Value> color((new KOT_Color_Value)->KOF_init());
+  ZQ_Ref<KOT_Color_Value> color((new KOT_Color_Value)->KOF_init());
   EXPECT_TRUE(reader->DRU_apply_color_from_text(color.get(), reader->DRU_value_for_key(key("fill"))));
   EXPECT_EQ(color->KOT_RGB(), 0x80FF0000u);
   EXPECT_FALSE(reader->DRU_apply_color_from_text(color.get(), reader->DRU_value_for_key(key("bad"))));

@@ -19,12 +19,12 @@ KOF_String *text(const char *characters) {
 }
 
 struct Request_Test : ::testing::Test {
-  Test_Held<NEV_Socket_Server> server{(new NEV_Socket_Server)->KOF_init()};
-  Test_Held<DRU_Page_View_Request> request{(new DRU_Page_View_Request)->NEV_init_with_server(server.get())};
+  ZQ_Ref<NEV_Socket_Server> server{(new NEV_Socket_Server)->KOF_init()};
+  ZQ_Ref<DRU_Page_View_Request> request{(new DRU_Page_View_Request)->NEV_init_with_server(server.get())};
   ZQ_Autorelease_Scope scope;
 
   void parse(const std::string &payload) {
-    Test_Held<KOF_Bytes> bytes(test_payload(payload));
+    ZQ_Ref<KOF_Bytes> bytes(test_payload(payload));
     request->DRU_parse_request(bytes.get());
   }
   Test_Recording_Maker *chosen() { return dynamic_cast<Test_Recording_Maker *>(request->get_DRU_image_maker()); }
@@ -222,6 +222,6 @@ TEST(PageViewRequest, PeersAreTrustedByWhatTheServerNoted) {
   EXPECT_EQ(DRU_Page_View_Request::DRU_trust_for_peer_loopback(1, 0), uint32_t(DRU_TRUST_OWNER));
   EXPECT_EQ(DRU_Page_View_Request::DRU_trust_for_peer_loopback(0, 1), uint32_t(DRU_TRUST_LOCAL));
   EXPECT_EQ(DRU_Page_View_Request::DRU_trust_for_peer_loopback(0, 0), uint32_t(DRU_TRUST_NONE));
-  Test_Held<DRU_Page_View_Request> request((new DRU_Page_View_Request)->KOF_init());
+  ZQ_Ref<DRU_Page_View_Request> request((new DRU_Page_View_Request)->KOF_init());
   EXPECT_EQ(request->get_DRU_trust(), uint32_t(DRU_TRUST_NONE));
 }

@@ -17,7 +17,7 @@
 namespace {
 
 struct Cache_Test : ::testing::Test {
-  Test_Held<DRU_Response_Cache> cache{(new DRU_Response_Cache)->KOF_init()};
+  ZQ_Ref<DRU_Response_Cache> cache{(new DRU_Response_Cache)->KOF_init()};
   ZQ_Autorelease_Scope scope;
 
   static KOF_String *name(const char *text) { return KOF_String::KOF_string_from_text_encoding_type(text, 4); }

@@ -12,8 +12,8 @@
 namespace {
 
 std::string fetch_with(DRU_URL_Fetcher *fetcher, const std::string &url, bool *ok) {
-  Test_Held<KOF_String> address((new KOF_String)->KOF_init_from_text_encoding_type(url, 4));
-  Test_Held<KOF_String> contents((new KOF_String)->KOF_init_from_text_encoding_type("kept:", 4));
+  ZQ_Ref<KOF_String> address((new KOF_String)->KOF_init_from_text_encoding_type(url, 4));
+  ZQ_Ref<KOF_String> contents((new KOF_String)->KOF_init_from_text_encoding_type("kept:", 4));
   ::testing::internal::CaptureStderr();
   *ok = fetcher->NEV_fetch_url_into(address.get(), contents.get());
   ::testing::internal::GetCapturedStderr();
@@ -24,7 +24,7 @@ std::string fetch_with(DRU_URL_Fetcher *fetcher, const std::string &url, bool *o
 
 TEST(URLFetcher, AppendsSuccessfulBodiesWithinItsCapOnly) {
   ZQP_Test_Http_Server http;
-  Test_Held<DRU_URL_Fetcher> fetcher((new DRU_URL_Fetcher)->KOF_init());
+  ZQ_Ref<DRU_URL_Fetcher> fetcher((new DRU_URL_Fetcher)->KOF_init());
   fetcher->set_NEV_maximum_length(16);
   fetcher->set_NEV_timeout_seconds(10);
   bool ok = false;

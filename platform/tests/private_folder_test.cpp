@@ -1,4 +1,5 @@
 #include "platform/files/zqp_private_folder.h"
+#include "foundation/tests/support/zq_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,8 @@
 #include <string>
 
 TEST(PrivateFolder, IsTheUsersOnlyAndRefusesLinksInItsPlace) {
-  char base[] = "/tmp/zqp-private-XXXXXX";
-  ASSERT_NE(mkdtemp(base), nullptr);
+  ZQ_Temporary_Folder temporary("zqp-private");
+  const char *base = temporary.path().c_str();
   setenv("TMPDIR", base, 1);
   std::string folder = ZQP_private_temporary_folder();
   ASSERT_FALSE(folder.empty());
@@ -33,6 +34,5 @@ TEST(PrivateFolder, IsTheUsersOnlyAndRefusesLinksInItsPlace) {
   ASSERT_EQ(symlink(base, folder.c_str()), 0);
   EXPECT_EQ(ZQP_private_temporary_folder(), "");
   unlink(folder.c_str());
-  rmdir(base);
   unsetenv("TMPDIR");
 }

@@ -50,8 +50,8 @@ struct Fixture {
   ~Fixture() { g->KOF_release(); }
 
   KOS_Token *formed(KOS_Token *token, const std::string &text) {
-    Held<KOF_String> source(zq_string(text));
-    token->KOS_form_node_from_string(source);
+    ZQ_Ref<KOF_String> source(zq_string(text));
+    token->KOS_form_node_from_string(source.get());
     return token;
   }
   KOS_Token *keyword(KOS_Node *parent, const std::string &text) {
@@ -125,7 +125,7 @@ TEST(Attributes, Decoding) {
       {{"noncloakable"}, -1, 2, 0, 0, 1},
   };
   for (const Case &c : cases) {
-    Held<KOS_Attribute_Block> list(f.list(c.items));
+    ZQ_Ref<KOS_Attribute_Block> list(f.list(c.items));
     const std::string name = c.items[0];
     EXPECT_EQ(list->get_KOS_type_attribute(), c.type) << name;
     EXPECT_EQ(list->get_KOS_access(), c.access) << name;
@@ -134,7 +134,7 @@ TEST(Attributes, Decoding) {
     EXPECT_EQ(list->get_KOS_logging(), c.logging) << name;
   }
   // An empty list is not decoded.
-  Held<KOS_Attribute_Block> empty(f.list({}));
+  ZQ_Ref<KOS_Attribute_Block> empty(f.list({}));
   EXPECT_EQ(empty->get_KOS_scope(), 0);
   EXPECT_EQ(empty->get_KOS_access(), -1);
   EXPECT_EQ(empty->KOS_item_count(), 0u);
@@ -142,58 +142,58 @@ TEST(Attributes, Decoding) {
 
 TEST(Attributes, CollectionOnlyWithoutType) {
   Fixture f;
-  Held<KOS_Attribute_Block> typed(f.list({"type=getter", "collection=KOF"}));
+  ZQ_Ref<KOS_Attribute_Block> typed(f.list({"type=getter", "collection=KOF"}));
   EXPECT_EQ(typed->get_KOS_collection(), nullptr);
-  Held<KOS_Attribute_Block> plain(f.list({"collection=KOF"}));
+  ZQ_Ref<KOS_Attribute_Block> plain(f.list({"collection=KOF"}));
   ASSERT_NE(plain->get_KOS_collection(), nullptr);
   EXPECT_EQ(KOF_text(plain->get_KOS_collection()->get_KOS_token_string()), "KOF");
 }
 
 TEST(Attributes, LookUpsByName) {
   Fixture f;
-  Held<KOS_Attribute_Block> list(f.list({"flag=YES", "other=NO", "lower=yes", "bare"}));
+  ZQ_Ref<KOS_Attribute_Block> list(f.list({"flag=YES", "other=NO", "lower=yes", "bare"}));
   auto choice = [&](const char *word) {
-    Held<KOF_String> key(zq_string(word));
-    return list->KOS_choice_for_keyword(key) != 0;
+    ZQ_Ref<KOF_String> key(zq_string(word));
+    return list->KOS_choice_for_keyword(key.get()) != 0;
   };
   EXPECT_TRUE(choice("flag"));
   EXPECT_TRUE(choice("bare"));
   EXPECT_FALSE(choice("other"));
   EXPECT_FALSE(choice("lower"));
   EXPECT_FALSE(choice("missing"));
-  Held<KOF_String> other(zq_string("other"));
-  ASSERT_NE(list->KOS_value_node_for_keyword(other), nullptr);
-  EXPECT_EQ(KOF_text(list->KOS_value_node_for_keyword(other)->get_KOS_token_string()), "NO");
-  Held<KOS_Attribute_Block> empty(f.list({}));
-  EXPECT_EQ(empty->KOS_value_node_for_keyword(other), nullptr);
-  EXPECT_FALSE(empty->KOS_choice_for_keyword(other));
+  ZQ_Ref<KOF_String> other(zq_string("other"));
+  ASSERT_NE(list->KOS_value_node_for_keyword(other.get()), nullptr);
+  EXPECT_EQ(KOF_text(list->KOS_value_node_for_keyword(other.get())->get_KOS_token_string()), "NO");
+  ZQ_Ref<KOS_Attribute_Block> empty(f.list({}));
+  EXPECT_EQ(empty->KOS_value_node_for_keyword(other.get()), nullptr);
+  EXPECT_FALSE(empty->KOS_choice_for_keyword(other.get()));
 }
 
 TEST(Attributes, InheritanceAlongEnclosingBlocks) {
   Fixture f;
-  Held<KOS_Attribute_Block> private_list(f.list({"access=private", "collection=KOF"}));
-  Held<KOS_Attribute_Block> unspecified(f.list({"scope=class"}));
+  ZQ_Ref<KOS_Attribute_Block> private_list(f.list({"access=private", "collection=KOF"}));
+  ZQ_Ref<KOS_Attribute_Block> unspecified(f.list({"scope=class"}));
   unspecified->KOS_access = KOS_ACCESS_NONE;
-  Held<KOS_Attributed_Block> outer((new KOS_Attributed_Block)->KOS_init_with_context(f.g));
-  outer->KOS_set_head_attribute_block_enclosing(1, private_list, nullptr);
-  Held<KOS_Attributed_Block> inner((new KOS_Attributed_Block)->KOS_init_with_context(f.g));
-  inner->KOS_set_head_attribute_block_enclosing(1, unspecified, outer);
+  ZQ_Ref<KOS_Attributed_Block> outer((new KOS_Attributed_Block)->KOS_init_with_context(f.g));
+  outer->KOS_set_head_attribute_block_enclosing(1, private_list.get(), nullptr);
+  ZQ_Ref<KOS_Attributed_Block> inner((new KOS_Attributed_Block)->KOS_init_with_context(f.g));
+  inner->KOS_set_head_attribute_block_enclosing(1, unspecified.get(), outer.get());
   EXPECT_EQ(inner->KOS_inherited_access(), KOS_ACCESS_PRIVATE);
   ASSERT_NE(inner->KOS_inherited_collection(), nullptr);
-  Held<KOF_String> scope(zq_string("scope"));
-  EXPECT_NE(inner->KOS_inherited_value_node_for_keyword(scope), nullptr);
+  ZQ_Ref<KOF_String> scope(zq_string("scope"));
+  EXPECT_NE(inner->KOS_inherited_value_node_for_keyword(scope.get()), nullptr);
   // A class head without a list reads access 0, whatever encloses it.
-  Held<KOS_Attribute_Block> public_list(f.list({"public"}));
-  outer->KOS_set_head_attribute_block_enclosing(1, public_list, nullptr);
-  Held<KOS_Attributed_Block> bare((new KOS_Attributed_Block)->KOS_init_with_context(f.g));
-  bare->KOS_set_head_attribute_block_enclosing(1, nullptr, outer);
+  ZQ_Ref<KOS_Attribute_Block> public_list(f.list({"public"}));
+  outer->KOS_set_head_attribute_block_enclosing(1, public_list.get(), nullptr);
+  ZQ_Ref<KOS_Attributed_Block> bare((new KOS_Attributed_Block)->KOS_init_with_context(f.g));
+  bare->KOS_set_head_attribute_block_enclosing(1, nullptr, outer.get());
   EXPECT_EQ(bare->KOS_inherited_access(), KOS_ACCESS_PRIVATE);
-  Held<KOS_Attributed_Block> headless((new KOS_Attributed_Block)->KOS_init_with_context(f.g));
+  ZQ_Ref<KOS_Attributed_Block> headless((new KOS_Attributed_Block)->KOS_init_with_context(f.g));
   EXPECT_EQ(headless->KOS_inherited_access(), KOS_ACCESS_NONE);
 
   // Merging a list into another.
-  Held<KOS_Attribute_Block> target(f.list({"access=public", "logging=all"}));
-  target->KOS_inherit_attributes_from(private_list);
+  ZQ_Ref<KOS_Attribute_Block> target(f.list({"access=public", "logging=all"}));
+  target->KOS_inherit_attributes_from(private_list.get());
   EXPECT_EQ(target->get_KOS_access(), KOS_ACCESS_PRIVATE);
   EXPECT_EQ(target->get_KOS_logging(), KOS_LOGGING_NONE);
   EXPECT_NE(target->get_KOS_collection(), nullptr);
@@ -202,16 +202,16 @@ TEST(Attributes, InheritanceAlongEnclosingBlocks) {
 TEST(Attributes, StraightTranslationDropsTranslatorWords) {
   Fixture f;
   auto straight = [&](const std::vector<std::string> &items) {
-    Held<KOS_Attribute_Block> list(f.list(items));
-    Held<KOF_String> out((new KOF_String)->KOF_init_with_capacity(64));
-    list->KOS_write_straight_text(out);
-    return KOF_text(out);
+    ZQ_Ref<KOS_Attribute_Block> list(f.list(items));
+    ZQ_Ref<KOF_String> out((new KOF_String)->KOF_init_with_capacity(64));
+    list->KOS_write_straight_text(out.get());
+    return KOF_text(out.get());
   };
   EXPECT_EQ(straight({"package=P", "content=C", "collection=K"}), "(package = P, collection = K)");
   EXPECT_EQ(straight({"package=P", "content=C", "preprocess_only"}), "(package = P, content = C)");
   EXPECT_EQ(straight({"package=P", "content=C", "preprocess_only=NO"}), "(package = P)");
   EXPECT_EQ(straight({}), "()");
-  Held<KOS_Attribute_Block> list(f.list({"access=public", "x"}));
+  ZQ_Ref<KOS_Attribute_Block> list(f.list({"access=public", "x"}));
   EXPECT_EQ(KOF_text(list->KOS_normal_form_string()), "(access = public, x)");
 }
 

@@ -88,9 +88,9 @@ TEST(Casts, ParenthesisedTypeNameBeforeAnOperand) {
     auto *cast = dynamic_cast<KOS_OP_Type_Conversion *>(node);
     ASSERT_NE(cast, nullptr) << c.text;
     EXPECT_EQ(cast->KOS_subnodes->length, 2u) << c.text;  // the parentheses and the operand
-    Held<KOF_String> out(zq_string(""));
-    cast->KOS_write_source_text(out.p);
-    EXPECT_EQ(KOF_text(out.p), c.source) << c.text;
+    ZQ_Ref<KOF_String> out(zq_string(""));
+    cast->KOS_write_source_text(out.get());
+    EXPECT_EQ(KOF_text(out.get()), c.source) << c.text;
   }
   ASSERT_TRUE(t.compile("double d = 2.5; (int) d;"));
   RTK_Register r{};
@@ -113,8 +113,8 @@ TEST(Casts, ParenthesisedTypeNameBeforeAnOperand) {
 }
 
 RTK_Type_Class *new_float_class() {
-  Held<KOF_String> name(zq_string("KOF_Float_Array"));
-  return (new RTK_Type_Class)->RTK_init_with_name(name);
+  ZQ_Ref<KOF_String> name(zq_string("KOF_Float_Array"));
+  return (new RTK_Type_Class)->RTK_init_with_name(name.get());
 }
 
 RTK_Type_Composition *new_pointer_to(RTK_Type *type) {
@@ -126,8 +126,8 @@ RTK_Type_Composition *new_pointer_to(RTK_Type *type) {
 
 struct Send_Script : KOM_Test_Script {
   bool with_prototype = true;
-  Held<RTK_Type_Class> float_class{new_float_class()};
-  Held<RTK_Type_Composition> float_pointer{new_pointer_to(float_class.p)};
+  ZQ_Ref<RTK_Type_Class> float_class{new_float_class()};
+  ZQ_Ref<RTK_Type_Composition> float_pointer{new_pointer_to(float_class.get())};
   Send_Script() : KOM_Test_Script(0) {}
   // "sum:" answers a double and takes a float array.
   void prepare() override {
@@ -139,7 +139,7 @@ struct Send_Script : KOM_Test_Script {
       method->RTK_pattern->KOF_copy_c_string(name);
       const bool sum = std::strcmp(selector, "sum:") == 0;
       method->RTK_add_component_named("", 0, sum ? RTK_type_double : RTK_type_id);
-      if (sum) method->RTK_add_component_named("values", 6, float_pointer.p);
+      if (sum) method->RTK_add_component_named("values", 6, float_pointer.get());
       g->RTK_method_type_database->RTK_append_base_type(method);
     }
   }
@@ -154,7 +154,7 @@ TEST(CompositeConstantsInSends, BuildTheParameterObject) {
   ASSERT_EQ(send->get_KOS_argument_nodes()->length, 1u);
   auto *constant = dynamic_cast<KOS_Composite_Constant *>(send->get_KOS_argument_nodes()->elements[0]);
   ASSERT_NE(constant, nullptr);
-  EXPECT_EQ(constant->get_KOS_target_type(), s.float_pointer.p);
+  EXPECT_EQ(constant->get_KOS_target_type(), s.float_pointer.get());
   auto *built = dynamic_cast<KOF_Float_Array *>(constant->get_KOS_built_object());
   ASSERT_NE(built, nullptr);
   EXPECT_EQ(built->length, 3u);
@@ -182,9 +182,9 @@ TEST(CompositeConstantsInSends, WithoutAPrototypeTheConstantStaysUntyped) {
 
 TEST(AccessorSends, TranslatedAsTheSynthesisedAccessor) {
   KOM_Test_Script t(0, KOM_MODE_TRANSLATOR);
-  Held<KOF_String> point_name(zq_string("Point"));
-  Held<RTK_Type_Class> point_class((new RTK_Type_Class)->RTK_init_with_name(point_name));
-  Held<RTK_Type_Composition> point_pointer(new_pointer_to(point_class.p));
+  ZQ_Ref<KOF_String> point_name(zq_string("Point"));
+  ZQ_Ref<RTK_Type_Class> point_class((new RTK_Type_Class)->RTK_init_with_name(point_name.get()));
+  ZQ_Ref<RTK_Type_Composition> point_pointer(new_pointer_to(point_class.get()));
   const std::string declarations =
       "@@class (access = public) Point : KOF_Object\n"
       "@@variables (access = public) int x; @@end\n"
@@ -208,16 +208,16 @@ TEST(AccessorSends, TranslatedAsTheSynthesisedAccessor) {
     auto *send = dynamic_cast<KOS_Method_Call *>(first_node(statement, 1));
     ASSERT_NE(send, nullptr) << c.send;
     // The receiver as an object of the declared class.
-    send->get_KOS_receiver_node()->KOS_type = point_pointer.p;
-    Held<KOF_String> out(zq_string(""));
-    send->KOS_write_implementation_text(out.p);
-    EXPECT_EQ(KOF_text(out.p), c.text) << c.send;
+    send->get_KOS_receiver_node()->KOS_type = point_pointer.get();
+    ZQ_Ref<KOF_String> out(zq_string(""));
+    send->KOS_write_implementation_text(out.get());
+    EXPECT_EQ(KOF_text(out.get()), c.text) << c.send;
   }
   // The context's answer for an accessor function.
   KOM_Accessor_Translation translation;
   translation.kind = 7;
-  Held<KOF_String> selector(zq_string("get_x"));
-  EXPECT_EQ(t.g->KOM_accessor_translation_for_type_selector(RTK_type_int, selector, &translation), 0);
+  ZQ_Ref<KOF_String> selector(zq_string("get_x"));
+  EXPECT_EQ(t.g->KOM_accessor_translation_for_type_selector(RTK_type_int, selector.get(), &translation), 0);
   EXPECT_EQ(translation.kind, KOM_ACCESSOR_NONE);
 }
 

@@ -29,8 +29,8 @@ struct Translator {
     KOS_Fault_List *list = g->get_KOM_compiler_faults();
     list->threshold = 1;
     list->record_mode = KOM_RECORD_MESSAGE;
-    Held<KOF_String> source(zq_string(text));
-    return g->KOM_execute_text(source);
+    ZQ_Ref<KOF_String> source(zq_string(text));
+    return g->KOM_execute_text(source.get());
   }
   std::string faults() { return KOF_text(g->get_KOM_compiler_faults()->get_KOM_fault_text()); }
   KOS_Expression *body() {
@@ -46,9 +46,9 @@ struct Translator {
 
 template <class Writer>
 std::string written(Writer writer) {
-  Held<KOF_String> out(zq_string(""));
-  writer(out.p);
-  return KOF_text(out.p);
+  ZQ_Ref<KOF_String> out(zq_string(""));
+  writer(out.get());
+  return KOF_text(out.get());
 }
 
 TEST(ClassDeclarations, HeadsAndRegistration) {
@@ -86,23 +86,23 @@ TEST(ClassDeclarations, HeadsAndRegistration) {
   t.compile("@@class Plain : ZQ_Root @@end");
   EXPECT_EQ(t.top<KOS_Class_Declaration>(0)->get_KOS_access(), 0);
   // Measuring a head text.
-  Held<KOS_Class_Declaration> probe((new KOS_Class_Declaration)->KOS_init_with_context(t.g));
-  Held<KOF_String> good(zq_string(" (access = public) Foo : Bar rest")), bad(zq_string(" Foo Bar"));
-  EXPECT_EQ(probe->KOS_find_attribute_extent(good), 28u);
-  EXPECT_EQ(probe->KOS_find_attribute_extent(bad), 0u);
+  ZQ_Ref<KOS_Class_Declaration> probe((new KOS_Class_Declaration)->KOS_init_with_context(t.g));
+  ZQ_Ref<KOF_String> good(zq_string(" (access = public) Foo : Bar rest")), bad(zq_string(" Foo Bar"));
+  EXPECT_EQ(probe->KOS_find_attribute_extent(good.get()), 28u);
+  EXPECT_EQ(probe->KOS_find_attribute_extent(bad.get()), 0u);
 }
 
 TEST(ClassDeclarations, SuperclassCycleIsRefused) {
   Translator t;
-  Held<KOS_Class_Declaration> a((new KOS_Class_Declaration)->KOS_init_with_context(t.g));
-  Held<KOS_Class_Declaration> b((new KOS_Class_Declaration)->KOS_init_with_context(t.g));
-  b->set_KOS_superclass_declaration(a);
-  a->set_KOS_superclass_declaration(b);  // would close a cycle
+  ZQ_Ref<KOS_Class_Declaration> a((new KOS_Class_Declaration)->KOS_init_with_context(t.g));
+  ZQ_Ref<KOS_Class_Declaration> b((new KOS_Class_Declaration)->KOS_init_with_context(t.g));
+  b->set_KOS_superclass_declaration(a.get());
+  a->set_KOS_superclass_declaration(b.get());  // would close a cycle
   EXPECT_EQ(a->get_KOS_superclass_declaration(), nullptr);
-  a->set_KOS_superclass_declaration(a);
+  a->set_KOS_superclass_declaration(a.get());
   EXPECT_EQ(a->get_KOS_superclass_declaration(), nullptr);
-  Held<Token_Double> name(Token_Double::make(t.g, "missing"));
-  EXPECT_EQ(b->KOS_symbol_named_by_node(name), nullptr);  // the walk ends
+  ZQ_Ref<Token_Double> name(Token_Double::make(t.g, "missing"));
+  EXPECT_EQ(b->KOS_symbol_named_by_node(name.get()), nullptr);  // the walk ends
 }
 
 TEST(VariablesBlocks, AccessAndScopeDecideTheOutputs) {
@@ -133,9 +133,9 @@ TEST(VariablesBlocks, AccessAndScopeDecideTheOutputs) {
   t.compile("@@class(access = public) Foo : ZQ_Root @@variables int count; @@end @@end");
   auto *cls = t.top<KOS_Class_Declaration>(0);
   auto *block = dynamic_cast<KOS_Variables_Block *>(cls->get_KOS_variables_blocks()->elements[0]);
-  Held<KOF_String> getter(zq_string("get_count")), setter(zq_string("set_count:"));
-  ASSERT_NE(block->KOS_variable_named(getter), nullptr);
-  EXPECT_NE(block->KOS_variable_named(setter), nullptr);
+  ZQ_Ref<KOF_String> getter(zq_string("get_count")), setter(zq_string("set_count:"));
+  ASSERT_NE(block->KOS_variable_named(getter.get()), nullptr);
+  EXPECT_NE(block->KOS_variable_named(setter.get()), nullptr);
   EXPECT_EQ(cls->get_KOS_compile_time_instance_methods()->length, 2u);  // casttime indirection
   // Indirection accessors are written inside the class's header section.
   t.g->current_class = cls;
@@ -147,11 +147,11 @@ TEST(VariablesBlocks, AccessAndScopeDecideTheOutputs) {
 }
 
 TEST(VariablesBlocks, SynthesizedTexts) {
-  Held<KOF_String> type(zq_string("NSString *")), name(zq_string("title")), cls(zq_string("Foo"));
-  Held<KOF_String> getter(zq_string("")), setter(zq_string(""));
-  KOS_synthesized_getter_text(getter, false, true, type, name, cls, true);
-  KOS_synthesized_setter_text(setter, false, type, name, cls, true);
-  const std::string g = KOF_text(getter), s = KOF_text(setter);
+  ZQ_Ref<KOF_String> type(zq_string("NSString *")), name(zq_string("title")), cls(zq_string("Foo"));
+  ZQ_Ref<KOF_String> getter(zq_string("")), setter(zq_string(""));
+  KOS_synthesized_getter_text(getter.get(), false, true, type.get(), name.get(), cls.get(), true);
+  KOS_synthesized_setter_text(setter.get(), false, type.get(), name.get(), cls.get(), true);
+  const std::string g = KOF_text(getter.get()), s = KOF_text(setter.get());
   EXPECT_EQ(g.rfind("@@method(type=getter, access=public, scope=instance, casttime=indirection, read_only) (NSString "
                     "*)get_title\n{\n",
                     0),
@@ -164,10 +164,10 @@ TEST(VariablesBlocks, SynthesizedTexts) {
       << s;
   EXPECT_NE(s.find("<A HREF=\"#Foo_get_title\"><B>get_title</B></A>"), std::string::npos);
   // Getter only: no see-also documentation; the class variant's blank.
-  Held<KOF_String> only(zq_string(""));
-  KOS_synthesized_getter_text(only, true, false, type, name, cls, false);
-  EXPECT_EQ(KOF_text(only).find("see_also"), std::string::npos);
-  EXPECT_NE(KOF_text(only).find("title </B>class variable value."), std::string::npos);
+  ZQ_Ref<KOF_String> only(zq_string(""));
+  KOS_synthesized_getter_text(only.get(), true, false, type.get(), name.get(), cls.get(), false);
+  EXPECT_EQ(KOF_text(only.get()).find("see_also"), std::string::npos);
+  EXPECT_NE(KOF_text(only.get()).find("title </B>class variable value."), std::string::npos);
 }
 
 TEST(DocumentationBlocks, QueriesAndOutputs) {
@@ -185,9 +185,9 @@ TEST(DocumentationBlocks, QueriesAndOutputs) {
   KOS_Documentation_Block *overview = KOS_overview_documentation_in(cls);
   ASSERT_NE(overview, nullptr);
   EXPECT_EQ(written([&](KOF_String *o) { overview->KOS_write_documentation(o); }), " First. ");
-  Held<KOF_String> a_value(zq_string("a_value")), other(zq_string("other"));
-  EXPECT_NE(KOS_documentation_for_variable_in(cls, a_value), nullptr);
-  EXPECT_EQ(KOS_documentation_for_variable_in(cls, other), nullptr);
+  ZQ_Ref<KOF_String> a_value(zq_string("a_value")), other(zq_string("other"));
+  EXPECT_NE(KOS_documentation_for_variable_in(cls, a_value.get()), nullptr);
+  EXPECT_EQ(KOS_documentation_for_variable_in(cls, other.get()), nullptr);
   std::vector<KOS_Documentation_Block *> blocks;
   for (uint32_t i = 0; i < cls->KOS_subnodes->length; ++i)
     if (auto *d = dynamic_cast<KOS_Documentation_Block *>(cls->KOS_subnodes->elements[i])) blocks.push_back(d);
@@ -215,8 +215,8 @@ TEST(ClassDeclarations, ASecondTextForgetsTheFirst) {
   auto *global = dynamic_cast<KOS_Class_Declaration *>(t.g->global_declaration);
   ASSERT_NE(global, nullptr);
   EXPECT_EQ(global->get_KOS_variables_blocks()->length, 1u);
-  Held<KOF_String> second(zq_string("@@class() Foo : Bar @@end"));
-  ASSERT_TRUE(t.g->KOM_execute_text(second));
+  ZQ_Ref<KOF_String> second(zq_string("@@class() Foo : Bar @@end"));
+  ASSERT_TRUE(t.g->KOM_execute_text(second.get()));
   auto *foo = t.top<KOS_Class_Declaration>(0);
   ASSERT_NE(foo, nullptr);
   EXPECT_EQ(foo->get_KOS_superclass_declaration(), nullptr);

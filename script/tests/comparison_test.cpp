@@ -124,9 +124,9 @@ TEST(Comparisons, StructureEquality) {
   KOM_Global *g = (new KOM_Global)->KOM_init_with_context_mode(nullptr, KOM_MODE_TRANSLATOR);
   g->protective_security = 1;
   g->KOM_reset_with_builtin_declaration();
-  Held<KOF_String> text(zq_string(
+  ZQ_Ref<KOF_String> text(zq_string(
       "struct p {int u; int v;}; struct s {int x; struct p q;}; struct s a, b; a == b; a != b;"));
-  ASSERT_TRUE(g->KOM_execute_text(text));
+  ASSERT_TRUE(g->KOM_execute_text(text.get()));
   auto *root = dynamic_cast<KOS_Expression *>(g->root_node);
   auto *body = dynamic_cast<KOS_Expression *>(root->KOS_subnodes->elements[0]);
   const uint32_t n = body->KOS_subnodes->length;
@@ -138,12 +138,12 @@ TEST(Comparisons, StructureEquality) {
   ASSERT_NE(ne, nullptr);
   EXPECT_EQ(eq->KOS_type, RTK_type_int);
   EXPECT_EQ(eq->get_KOS_evaluates_by_subclass(), 1);
-  Held<KOF_String> out(zq_string(""));
-  eq->KOS_write_implementation_text(out);
-  EXPECT_EQ(KOF_text(out), "(a.x == b.x && a.q.u == b.q.u && a.q.v == b.q.v)");
-  Held<KOF_String> out2(zq_string(""));
-  ne->KOS_write_implementation_text(out2);
-  EXPECT_EQ(KOF_text(out2), "(a.x != b.x || a.q.u != b.q.u || a.q.v != b.q.v)");
+  ZQ_Ref<KOF_String> out(zq_string(""));
+  eq->KOS_write_implementation_text(out.get());
+  EXPECT_EQ(KOF_text(out.get()), "(a.x == b.x && a.q.u == b.q.u && a.q.v == b.q.v)");
+  ZQ_Ref<KOF_String> out2(zq_string(""));
+  ne->KOS_write_implementation_text(out2.get());
+  EXPECT_EQ(KOF_text(out2.get()), "(a.x != b.x || a.q.u != b.q.u || a.q.v != b.q.v)");
   // Evaluating a structure comparison is not implemented.
   XBI_Context *c = g->interface_context;
   c->XBI_reset_registers();
@@ -205,8 +205,8 @@ TEST(StepAndOtherOperators, ProtectiveModeRefusals) {
   // evaluating it is not implemented.
   KOM_Global *g = (new KOM_Global)->KOM_init_with_context_mode(nullptr, KOM_MODE_TRANSLATOR);
   g->KOM_reset_with_builtin_declaration();
-  Held<KOF_String> text(zq_string("struct s {int x; double y;}; struct s v; v.y;"));
-  EXPECT_TRUE(g->KOM_execute_text(text));
+  ZQ_Ref<KOF_String> text(zq_string("struct s {int x; double y;}; struct s v; v.y;"));
+  EXPECT_TRUE(g->KOM_execute_text(text.get()));
   auto *root = dynamic_cast<KOS_Expression *>(g->root_node);
   auto *body = dynamic_cast<KOS_Expression *>(root->KOS_subnodes->elements[0]);
   auto *statement = dynamic_cast<KOS_Statement *>(body->KOS_subnodes->elements[body->KOS_subnodes->length - 1]);

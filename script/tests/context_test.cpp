@@ -41,10 +41,10 @@ TEST(InterfaceContext, RegistersStartAndResetUnset) {
 
 TEST(InterfaceContext, IdentifierLoadFaults) {
   Fixture f;
-  Held<Token_Double> name(Token_Double::make(f.g, "undefined_name"));
+  ZQ_Ref<Token_Double> name(Token_Double::make(f.g, "undefined_name"));
   XBI_Context *plain = f.g->interface_context;
   std::string shown = stderr_of([&] {
-    EXPECT_EQ(plain->XBI_report_identifier_load_fault_thread(name, plain), 0);
+    EXPECT_EQ(plain->XBI_report_identifier_load_fault_thread(name.get(), plain), 0);
   });
   EXPECT_EQ(shown,
             "ALGORITHM ERROR:(NO PACKAGE) [No Node Given XBI_report_identifier_load_fault:thread:]: "
@@ -54,7 +54,7 @@ TEST(InterfaceContext, IdentifierLoadFaults) {
   // The preprocessor's context: the identifier is the int 0, no fault.
   XBI_Context *variant = f.g->interface_context_variant;
   variant->XBI_result_register.RTK_register_value.RTK_long = -1;
-  EXPECT_EQ(stderr_of([&] { EXPECT_EQ(variant->XBI_report_identifier_load_fault_thread(name, variant), 1); }),
+  EXPECT_EQ(stderr_of([&] { EXPECT_EQ(variant->XBI_report_identifier_load_fault_thread(name.get(), variant), 1); }),
             "");
   EXPECT_EQ(variant->XBI_result_register.RTK_register_type, uint32_t(RTK_R_INT));
   EXPECT_EQ(variant->XBI_result_register.RTK_register_value.RTK_long, 0);

@@ -132,16 +132,16 @@ TEST(ControlForms, ReturnTranslations) {
   auto *empty = dynamic_cast<KOS_Return_Statement *>(body->KOS_subnodes->elements[2]);
   ASSERT_NE(value, nullptr);
   ASSERT_NE(empty, nullptr);
-  Held<KOF_String> a(zq_string("")), b(zq_string("")), c(zq_string("")), d(zq_string(""));
-  value->KOS_write_implementation_text(a);
-  empty->KOS_write_implementation_text(b);
-  value->KOS_write_xbi_return_type(c, RTK_type_double);
-  value->KOS_write_xbi_return_type(d, RTK_type_void);
-  EXPECT_EQ(KOF_text(a), "return x + 1;\n");
-  EXPECT_EQ(KOF_text(b), "return;\n");
-  EXPECT_EQ(KOF_text(c),
+  ZQ_Ref<KOF_String> a(zq_string("")), b(zq_string("")), c(zq_string("")), d(zq_string(""));
+  value->KOS_write_implementation_text(a.get());
+  empty->KOS_write_implementation_text(b.get());
+  value->KOS_write_xbi_return_type(c.get(), RTK_type_double);
+  value->KOS_write_xbi_return_type(d.get(), RTK_type_void);
+  EXPECT_EQ(KOF_text(a.get()), "return x + 1;\n");
+  EXPECT_EQ(KOF_text(b.get()), "return;\n");
+  EXPECT_EQ(KOF_text(c.get()),
             "{XBI_return_value = (x + 1); memcpy(XBI_return_pointer, &XBI_return_value, sizeof(8)); return;}\n");
-  EXPECT_EQ(KOF_text(d), "return;\n");
+  EXPECT_EQ(KOF_text(d.get()), "return;\n");
 }
 
 // Deep chains stay within the nesting bound.
@@ -188,19 +188,19 @@ TEST(FunctionBodyAndDirectiveForms, FunctionBodiesAreNotRunWhereTheyStand) {
   ASSERT_TRUE(t.compile("int twice(int n) { return n * 2; }")) << t.compiler_faults();
   form = dynamic_cast<KOS_Function_Body_Form *>(find_form(t.g, KOS_FORM_FUNCTION_BODY));
   ASSERT_NE(form, nullptr);
-  Held<KOF_String> header(zq_string("")), implementation(zq_string(""));
-  form->KOS_write_interface_text(header.p);
-  form->KOS_write_implementation_text(implementation.p);
-  EXPECT_EQ(KOF_text(header.p).substr(0, 3), "int");
-  EXPECT_EQ(KOF_text(header.p).substr(KOF_text(header.p).size() - 2), ";\n") << KOF_text(header.p);
-  EXPECT_NE(KOF_text(implementation.p).find("\n{"), std::string::npos) << KOF_text(implementation.p);
+  ZQ_Ref<KOF_String> header(zq_string("")), implementation(zq_string(""));
+  form->KOS_write_interface_text(header.get());
+  form->KOS_write_implementation_text(implementation.get());
+  EXPECT_EQ(KOF_text(header.get()).substr(0, 3), "int");
+  EXPECT_EQ(KOF_text(header.get()).substr(KOF_text(header.get()).size() - 2), ";\n") << KOF_text(header.get());
+  EXPECT_NE(KOF_text(implementation.get()).find("\n{"), std::string::npos) << KOF_text(implementation.get());
   // A static function is written nowhere.
   ASSERT_TRUE(t.compile("static int once(int n) { return n; }")) << t.compiler_faults();
   form = dynamic_cast<KOS_Function_Body_Form *>(find_form(t.g, KOS_FORM_FUNCTION_BODY));
   ASSERT_NE(form, nullptr);
-  Held<KOF_String> none(zq_string(""));
-  form->KOS_write_interface_text(none.p);
-  EXPECT_EQ(KOF_text(none.p), "");
+  ZQ_Ref<KOF_String> none(zq_string(""));
+  form->KOS_write_interface_text(none.get());
+  EXPECT_EQ(KOF_text(none.get()), "");
 }
 
 TEST(FunctionBodyAndDirectiveForms, AttributesAndLineTagsWriteTheirTexts) {
@@ -214,12 +214,12 @@ TEST(FunctionBodyAndDirectiveForms, AttributesAndLineTagsWriteTheirTexts) {
   EXPECT_NE(attributes->KOS_attribute_list(), nullptr);
   ASSERT_TRUE(s.run(&r)) << s.runtime_faults();
   EXPECT_EQ(r.RTK_register_value.RTK_int, 7);
-  Held<KOF_String> source(zq_string("")), implementation(zq_string(""));
-  line->KOS_write_source_text(source.p);
-  line->KOS_write_implementation_text(implementation.p);
-  attributes->KOS_write_implementation_text(implementation.p);
-  EXPECT_EQ(KOF_text(source.p), "@@line(12);\n");
-  EXPECT_EQ(KOF_text(implementation.p), "");
+  ZQ_Ref<KOF_String> source(zq_string("")), implementation(zq_string(""));
+  line->KOS_write_source_text(source.get());
+  line->KOS_write_implementation_text(implementation.get());
+  attributes->KOS_write_implementation_text(implementation.get());
+  EXPECT_EQ(KOF_text(source.get()), "@@line(12);\n");
+  EXPECT_EQ(KOF_text(implementation.get()), "");
 }
 
 }  // namespace

@@ -194,9 +194,9 @@ TEST(Declarations, TypedefAndStructure) {
   EXPECT_EQ(type->get_RTK_component_types()->elements[0], RTK_type_int);
   EXPECT_EQ(type->get_RTK_component_types()->elements[1], RTK_type_double);
   EXPECT_EQ(type->RTK_byte_size, 12u);  // packed
-  Held<KOF_String> a(zq_string("a")), b(zq_string("b"));
-  EXPECT_EQ(type->RTK_component_type_named(a), RTK_type_int);
-  EXPECT_EQ(type->RTK_component_type_named(b), RTK_type_double);
+  ZQ_Ref<KOF_String> a(zq_string("a")), b(zq_string("b"));
+  EXPECT_EQ(type->RTK_component_type_named(a.get()), RTK_type_int);
+  EXPECT_EQ(type->RTK_component_type_named(b.get()), RTK_type_double);
   // The members are no variables of the scope.
   EXPECT_FALSE(s.compile("struct t {int member;}; member;"));
   ASSERT_TRUE(s.compile("struct s {int a; double b;}; struct s v; int after; after = 3; after;"));
@@ -261,9 +261,9 @@ KOS_Composite_Constant *new_constant(KOM_Context_State *context, std::initialize
 
 TEST(Declarations, CompositeConstantBuildsAFloatArray) {
   Script s;
-  Held<KOS_Composite_Constant> constant(new_constant(s.g, {1.5, 2.5, 3.5}));
-  Held<KOF_Float_Array> array(static_cast<KOF_Float_Array *>(KOF_Float_Array::KOF_class_record()->KOF_alloc()));
-  ASSERT_EQ(XBI_float_array_init_using_composite_constant(array, constant), array.p);
+  ZQ_Ref<KOS_Composite_Constant> constant(new_constant(s.g, {1.5, 2.5, 3.5}));
+  ZQ_Ref<KOF_Float_Array> array(static_cast<KOF_Float_Array *>(KOF_Float_Array::KOF_class_record()->KOF_alloc()));
+  ASSERT_EQ(XBI_float_array_init_using_composite_constant(array.get(), constant.get()), array.get());
   ASSERT_EQ(array->length, 3u);
   EXPECT_EQ(array->elements[0], 1.5f);
   EXPECT_EQ(array->elements[1], 2.5f);
@@ -277,30 +277,30 @@ TEST(Declarations, CompositeConstantBuildsAFloatArray) {
   // A pointer to a class with a builder builds the object; any other class
   // is reported.
   auto object_pointer = [](const char *class_name) {
-    Held<KOF_String> name(zq_string(class_name));
-    auto *cls = (new RTK_Type_Class)->RTK_init_with_name(name);
+    ZQ_Ref<KOF_String> name(zq_string(class_name));
+    auto *cls = (new RTK_Type_Class)->RTK_init_with_name(name.get());
     auto *pointer = static_cast<RTK_Type_Composition *>((new RTK_Type_Composition)->KOF_init());
     pointer->RTK_add_type(cls);
     pointer->RTK_add_resultant_type(RTK_type_pointer);
-    return std::make_pair(Held<RTK_Type_Class>(cls), Held<RTK_Type_Composition>(pointer));
+    return std::make_pair(ZQ_Ref<RTK_Type_Class>(cls), ZQ_Ref<RTK_Type_Composition>(pointer));
   };
   auto floats = object_pointer("KOF_Float_Array");
-  constant->KOS_prepare_for_type(floats.second);
+  constant->KOS_prepare_for_type(floats.second.get());
   auto *built = dynamic_cast<KOF_Float_Array *>(constant->get_KOS_built_object());
   ASSERT_NE(built, nullptr);
   ASSERT_EQ(built->length, 3u);
   EXPECT_EQ(built->elements[2], 3.5f);
   auto nodes = object_pointer("KOS_Node");
-  Held<KOS_Composite_Constant> other(new_constant(s.g, {1.0}));
-  other->KOS_prepare_for_type(nodes.second);
+  ZQ_Ref<KOS_Composite_Constant> other(new_constant(s.g, {1.0}));
+  other->KOS_prepare_for_type(nodes.second.get());
   EXPECT_EQ(other->get_KOS_built_object(), nullptr);
   EXPECT_NE(s.compiler_faults().find(
                 "Composite constant representing object does not implement XBI_init_using_composite_constant:"),
             std::string::npos);
   // An empty constant builds an empty array.
-  Held<KOS_Composite_Constant> empty(new_constant(s.g, {}));
-  Held<KOF_Float_Array> none(static_cast<KOF_Float_Array *>(KOF_Float_Array::KOF_class_record()->KOF_alloc()));
-  XBI_float_array_init_using_composite_constant(none, empty);
+  ZQ_Ref<KOS_Composite_Constant> empty(new_constant(s.g, {}));
+  ZQ_Ref<KOF_Float_Array> none(static_cast<KOF_Float_Array *>(KOF_Float_Array::KOF_class_record()->KOF_alloc()));
+  XBI_float_array_init_using_composite_constant(none.get(), empty.get());
   EXPECT_EQ(none->length, 0u);
 }
 
@@ -311,12 +311,12 @@ TEST(Declarations, ArrayBracketsDeclareTheirNameAsAPointer) {
   auto *prefix = new KOS_Expression;
   prefix->KOS_init_with_context(s.g);
   prefix->KOS_add_subnode(name);
-  Held<KOS_Form> form(KOS_Form::KOS_form_for_kind_prefix_body(KOS_FORM_ARRAY_BRACKETS, prefix, nullptr, nullptr));
-  auto *brackets = dynamic_cast<KOS_Array_Brackets *>(form.p);
+  ZQ_Ref<KOS_Form> form(KOS_Form::KOS_form_for_kind_prefix_body(KOS_FORM_ARRAY_BRACKETS, prefix, nullptr, nullptr));
+  auto *brackets = dynamic_cast<KOS_Array_Brackets *>(form.get());
   ASSERT_NE(brackets, nullptr);
-  Held<RTK_Type_Composition> composition(static_cast<RTK_Type_Composition *>((new RTK_Type_Composition)->KOF_init()));
+  ZQ_Ref<RTK_Type_Composition> composition(static_cast<RTK_Type_Composition *>((new RTK_Type_Composition)->KOF_init()));
   composition->RTK_add_type(RTK_type_int);
-  EXPECT_EQ(brackets->KOS_declare_in_composition(composition), static_cast<KOS_Node_Protocol *>(name));
+  EXPECT_EQ(brackets->KOS_declare_in_composition(composition.get()), static_cast<KOS_Node_Protocol *>(name));
   EXPECT_EQ(name->get_KOS_is_being_declared(), 1);
   ASSERT_EQ(composition->get_RTK_map_types()->length, 2u);
   EXPECT_EQ(composition->get_RTK_map_types()->elements[1], RTK_type_pointer);
@@ -361,7 +361,7 @@ TEST(Declarations, DeclarationStatementDeclaresOneSymbol) {
       {"int", nullptr, RTK_type_int, nullptr},
   };
   for (const Case &c : cases) {
-    Held<KOS_Declaration_Statement> statement(declaration_of(s.g, c.text));
+    ZQ_Ref<KOS_Declaration_Statement> statement(declaration_of(s.g, c.text));
     ASSERT_TRUE(statement->KOS_parse_type_root()) << c.text << s.compiler_faults();
     ASSERT_TRUE(statement->KOS_parse_type_root()) << c.text;  // a second pass changes nothing
     EXPECT_LE(statement->KOS_subnodes->length, 2u);
@@ -384,22 +384,22 @@ TEST(Declarations, DeclarationStatementDeclaresOneSymbol) {
       EXPECT_EQ(composition->RTK_byte_size, RTK_type_pointer->RTK_byte_size);
     }
     if (c.html) {
-      Held<KOF_String> html(zq_string(""));
-      statement->KOS_write_documentation(html);
-      EXPECT_EQ(KOF_text(html), c.html) << c.text;
+      ZQ_Ref<KOF_String> html(zq_string(""));
+      statement->KOS_write_documentation(html.get());
+      EXPECT_EQ(KOF_text(html.get()), c.html) << c.text;
     }
   }
   // Frame offsets follow one another.
-  Held<KOS_Declaration_Statement> a(declaration_of(s.g, "double a")), b(declaration_of(s.g, "int b"));
+  ZQ_Ref<KOS_Declaration_Statement> a(declaration_of(s.g, "double a")), b(declaration_of(s.g, "int b"));
   ASSERT_TRUE(a->KOS_parse_type_root() && b->KOS_parse_type_root());
-  Held<KOS_Directive_Block> block(static_cast<KOS_Directive_Block *>((new KOS_Directive_Block)->KOS_init_with_context(s.g)));
-  a->KOS_allocate_in_frame(block);
-  b->KOS_allocate_in_frame(block);
+  ZQ_Ref<KOS_Directive_Block> block(static_cast<KOS_Directive_Block *>((new KOS_Directive_Block)->KOS_init_with_context(s.g)));
+  a->KOS_allocate_in_frame(block.get());
+  b->KOS_allocate_in_frame(block.get());
   EXPECT_EQ(a->get_KOS_symbol()->KOS_storage_offset, 0u);
   EXPECT_EQ(b->get_KOS_symbol()->KOS_storage_offset, 8u);
   EXPECT_EQ(block->KOS_frame_size, 12u);
   // Words that spell no type are reported.
-  Held<KOS_Declaration_Statement> bad(declaration_of(s.g, "short double x"));
+  ZQ_Ref<KOS_Declaration_Statement> bad(declaration_of(s.g, "short double x"));
   EXPECT_FALSE(bad->KOS_parse_type_root());
   EXPECT_NE(s.compiler_faults().find("Declaration root has no type information."), std::string::npos);
 }

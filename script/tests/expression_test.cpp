@@ -82,10 +82,10 @@ struct Context {
   // Compiles the text the documented way; the answer of execute text.
   bool compile(const std::string &text) {
     g->KOM_reset_with_builtin_declaration();
-    Held<KOF_String> source(zq_string(text));
-    KOF_String *pre = g->KOM_preprocess_text(source);
+    ZQ_Ref<KOF_String> source(zq_string(text));
+    KOF_String *pre = g->KOM_preprocess_text(source.get());
     g->KOM_set_mode(KOM_mode);
-    const bool ok = g->KOM_execute_text(pre ? pre : source.p);
+    const bool ok = g->KOM_execute_text(pre ? pre : source.get());
     if (pre) pre->KOF_release();
     return ok;
   }
@@ -349,28 +349,28 @@ TEST(Scopes, IdentifiersBindToDeclarationsAndTheirFrame) {
   x->offset = 4;
   scope->KOS_add_declaration(x);
 
-  Held<KOF_String> formula(zq_string("x * 2"));
-  ASSERT_TRUE(c.g->KOM_execute_text(formula)) << c.compiler_faults();
+  ZQ_Ref<KOF_String> formula(zq_string("x * 2"));
+  ASSERT_TRUE(c.g->KOM_execute_text(formula.get())) << c.compiler_faults();
   RTK_Register r{};
   EXPECT_TRUE(c.evaluate(&r));
   EXPECT_EQ(r.RTK_register_value.RTK_int, 42);
 
-  Held<KOF_String> undeclared(zq_string("y * 2"));
-  EXPECT_FALSE(c.g->KOM_execute_text(undeclared));
+  ZQ_Ref<KOF_String> undeclared(zq_string("y * 2"));
+  EXPECT_FALSE(c.g->KOM_execute_text(undeclared.get()));
   EXPECT_NE(c.compiler_faults().find("Identifier not previously defined."), std::string::npos);
 
   // A scope built inside looks outwards.
-  Held<KOF_String> inner_text(zq_string("@@class B:A @@end"));
-  ASSERT_TRUE(c.g->KOM_execute_text(inner_text)) << c.compiler_faults();
+  ZQ_Ref<KOF_String> inner_text(zq_string("@@class B:A @@end"));
+  ASSERT_TRUE(c.g->KOM_execute_text(inner_text.get())) << c.compiler_faults();
   auto *root = dynamic_cast<KOS_Expression *>(c.g->root_node);
   auto *body = dynamic_cast<KOS_Expression *>(root->KOS_subnodes->elements[0]);
   auto *inner = dynamic_cast<KOS_Directive_Block *>(body->KOS_subnodes->elements[0]);
   ASSERT_NE(inner, nullptr);
   EXPECT_EQ(inner->KOS_enclosing_directive_block, scope);
-  Held<Token_Double> probe(Token_Double::make(c.g, "x"));
-  EXPECT_EQ(inner->KOS_symbol_named_by_node(probe), x);
+  ZQ_Ref<Token_Double> probe(Token_Double::make(c.g, "x"));
+  EXPECT_EQ(inner->KOS_symbol_named_by_node(probe.get()), x);
   scope->KOS_remove_declarations();
-  EXPECT_EQ(inner->KOS_symbol_named_by_node(probe), nullptr);
+  EXPECT_EQ(inner->KOS_symbol_named_by_node(probe.get()), nullptr);
   x->KOF_release();
 }
 
@@ -422,18 +422,18 @@ TEST(Statements, VariantPassesKeywordLookUpsToItsItem) {
   Context c;
   auto *variant = new KOS_Statement_Variant;
   variant->KOS_init_with_context(c.g);
-  Held<KOF_String> keyword(zq_string("public")), other(zq_string("private"));
-  EXPECT_EQ(variant->KOS_choice_for_keyword(keyword), 0);  // empty
-  EXPECT_EQ(variant->KOS_value_node_for_keyword(keyword), nullptr);
+  ZQ_Ref<KOF_String> keyword(zq_string("public")), other(zq_string("private"));
+  EXPECT_EQ(variant->KOS_choice_for_keyword(keyword.get()), 0);  // empty
+  EXPECT_EQ(variant->KOS_value_node_for_keyword(keyword.get()), nullptr);
   auto *terminator = new KOS_Terminator_Token;
   terminator->KOS_init_with_parent(variant);
   variant->KOS_add_subnode(terminator);
   auto *item = new Keyword_Double;
   item->KOS_init_with_parent(variant);
   variant->KOS_add_subnode(item);
-  EXPECT_EQ(variant->KOS_choice_for_keyword(keyword), 7);
-  EXPECT_EQ(variant->KOS_value_node_for_keyword(keyword), item);
-  EXPECT_EQ(variant->KOS_choice_for_keyword(other), 0);
+  EXPECT_EQ(variant->KOS_choice_for_keyword(keyword.get()), 7);
+  EXPECT_EQ(variant->KOS_value_node_for_keyword(keyword.get()), item);
+  EXPECT_EQ(variant->KOS_choice_for_keyword(other.get()), 0);
   variant->KOF_release();
 }
 

@@ -60,14 +60,14 @@ TEST(FaultLists, LineLayout) {
   EXPECT_EQ(list->record_mode, uint32_t(KOM_RECORD_MESSAGE));
   EXPECT_EQ(stderr_of([&] { add(list, "msg", KOM_SEVERITY_ALGORITHM_ERROR); }),
             "ALGORITHM ERROR:(NO PACKAGE) [No Node Given sel]: msg\n");
-  Held<Token_Double> node(Token_Double::make(f.g, "a + b"));
-  EXPECT_EQ(stderr_of([&] { add(list, "Bad.", KOM_SEVERITY_ERROR, node); }),
+  ZQ_Ref<Token_Double> node(Token_Double::make(f.g, "a + b"));
+  EXPECT_EQ(stderr_of([&] { add(list, "Bad.", KOM_SEVERITY_ERROR, node.get()); }),
             "ERROR:(NO PACKAGE) Bad. ; Node = \"a + b\"\n");
-  EXPECT_EQ(stderr_of([&] { add(list, "odd", 9, nullptr, node.p); }),
+  EXPECT_EQ(stderr_of([&] { add(list, "odd", 9, nullptr, node.get()); }),
             "UNSPECIFIED:(NO PACKAGE) [Token_Double sel]: odd\n");
   EXPECT_EQ(stderr_of([&] {
               list->KOM_add_token_text_fault_severity_node_token_selector(
-                  "Token.", 6, KOM_SEVERITY_CRITICAL, nullptr, node, ZQ_SEL("scan"));
+                  "Token.", 6, KOM_SEVERITY_CRITICAL, nullptr, node.get(), ZQ_SEL("scan"));
             }),
             "CRITICAL:(NO PACKAGE) [Token_Double scan]: Token. (\"a + b\")\n");
   EXPECT_EQ(list->count, 4u);
@@ -85,9 +85,9 @@ TEST(FaultLists, PackageNameComesFromTheCurrentPackage) {
     ~Package_Double() override { ZQ_RELEASE(name); }
   };
   Fixture f(KOM_MODE_INTERPRETER);
-  Held<Package_Double> package(new Package_Double);
+  ZQ_Ref<Package_Double> package(new Package_Double);
   package->name = Token_Double::make(f.g, "Charts");
-  f.g->current_package = package;
+  f.g->current_package = package.get();
   EXPECT_EQ(stderr_of([&] { add(f.g->get_KOM_compiler_faults(), "m", KOM_SEVERITY_ERROR); }),
             "ERROR:(Charts) m\n");
   f.g->current_package = nullptr;
@@ -151,25 +151,25 @@ TEST(FaultLists, ProtectiveSecurityPrintsNothing) {
 TEST(FaultLists, UnresolvedOperations) {
   Fixture f(KOM_MODE_INTERPRETER);
   XBI_Fault_List *list = f.g->get_KOM_runtime_faults();
-  Held<Operation_Double> op(new Operation_Double);
+  ZQ_Ref<Operation_Double> op(new Operation_Double);
   op->text = zq_string("a + b");
   // The double has no class record of its own: the line names its base.
-  EXPECT_EQ(stderr_of([&] { list->XBI_report_unresolved_binary_operation_selector(op, ZQ_SEL("r")); }),
+  EXPECT_EQ(stderr_of([&] { list->XBI_report_unresolved_binary_operation_selector(op.get(), ZQ_SEL("r")); }),
             "ALGORITHM ERROR:(NO PACKAGE) [KOS_Node_Protocol r]: Operation \"Add\" (+) does not "
             "resolve for types \"(NONE)\" and \"(NONE)\". [a + b]\n");
   op->left = Token_Double::make(f.g, "a", RTK_type_int);
   op->right = Token_Double::make(f.g, "b", RTK_type_pointer);
-  EXPECT_NE(stderr_of([&] { list->XBI_report_unresolved_binary_operation_selector(op, ZQ_SEL("r")); })
+  EXPECT_NE(stderr_of([&] { list->XBI_report_unresolved_binary_operation_selector(op.get(), ZQ_SEL("r")); })
                 .find("for types \"int\" and \"pointer\". [a + b]"),
             std::string::npos);
-  EXPECT_NE(stderr_of([&] { list->XBI_report_unresolved_unary_operation_selector(op, ZQ_SEL("r")); })
+  EXPECT_NE(stderr_of([&] { list->XBI_report_unresolved_unary_operation_selector(op.get(), ZQ_SEL("r")); })
                 .find("does not resolve for type \"int\". [a + b]"),
             std::string::npos);
   // From threshold 5 on the report is only counted.
   list->set_XBI_fault_threshold(5);
   const uint32_t before = list->count;
   const uint32_t recorded = list->text->length;
-  EXPECT_EQ(stderr_of([&] { list->XBI_report_unresolved_unary_operation_selector(op, ZQ_SEL("r")); }), "");
+  EXPECT_EQ(stderr_of([&] { list->XBI_report_unresolved_unary_operation_selector(op.get(), ZQ_SEL("r")); }), "");
   EXPECT_EQ(list->count, before + 1);
   EXPECT_EQ(list->text->length, recorded);
 }

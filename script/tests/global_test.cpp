@@ -125,11 +125,11 @@ TEST(ScriptContext, FaultListsAreMadeOnFirstUse) {
 
 TEST(ScriptContext, CompileAndEvaluate) {
   Fixture f;
-  Held<KOF_String> source(zq_string("1 + 2"));
-  EXPECT_EQ(f.g->KOM_preprocess_text(source), nullptr);
+  ZQ_Ref<KOF_String> source(zq_string("1 + 2"));
+  EXPECT_EQ(f.g->KOM_preprocess_text(source.get()), nullptr);
   f.g->KOM_set_mode(KOM_mode);
   EXPECT_EQ(f.g->protective_security, 1u);
-  EXPECT_TRUE(f.g->KOM_execute_text(source));
+  EXPECT_TRUE(f.g->KOM_execute_text(source.get()));
   EXPECT_EQ(Expression_Double::last_parsed, "1 + 2");
   ASSERT_NE(f.g->root_node, nullptr);
   auto *root = static_cast<Expression_Double *>(f.g->root_node);
@@ -158,7 +158,7 @@ TEST(ScriptContext, CompileAndEvaluate) {
   // A failed parse marks the compiler list.
   KOS_Fault_List *compiler = f.g->get_KOM_compiler_faults();
   Expression_Double::parse_answer = 0;
-  EXPECT_FALSE(f.g->KOM_execute_text(source));
+  EXPECT_FALSE(f.g->KOM_execute_text(source.get()));
   EXPECT_FALSE(compiler->get_KOM_parse_succeeded());
 }
 
@@ -167,8 +167,8 @@ TEST(ScriptContext, ResetsAndReleases) {
   {
     Fixture f;
     f.g->caller_object = f.g;
-    Held<KOF_String> source(zq_string("x"));
-    ASSERT_TRUE(f.g->KOM_execute_text(source));
+    ZQ_Ref<KOF_String> source(zq_string("x"));
+    ASSERT_TRUE(f.g->KOM_execute_text(source.get()));
     auto *declaration = static_cast<Declaration_Double *>(f.g->global_declaration);
     declaration->KOF_retain();
     f.g->KOM_reset();
@@ -182,7 +182,7 @@ TEST(ScriptContext, ResetsAndReleases) {
 
     // Executing after a plain reset reports and answers NO.
     f.g->protective_security = 0;
-    std::string shown = stderr_of([&] { EXPECT_FALSE(f.g->KOM_execute_text(source)); });
+    std::string shown = stderr_of([&] { EXPECT_FALSE(f.g->KOM_execute_text(source.get())); });
     EXPECT_NE(shown.find("No global declaration"), std::string::npos);
     EXPECT_FALSE(f.g->KOM_execute_node(f.g->interface_context));
 
@@ -190,7 +190,7 @@ TEST(ScriptContext, ResetsAndReleases) {
     EXPECT_NE(f.g->global_declaration, nullptr);
     EXPECT_EQ(f.g->caller_object, nullptr);
     EXPECT_EQ(f.g->compiler_faults->count, 0u);
-    EXPECT_TRUE(f.g->KOM_execute_text(source));
+    EXPECT_TRUE(f.g->KOM_execute_text(source.get()));
   }
   EXPECT_EQ(Expression_Double::live, live_before);
 }
@@ -216,14 +216,14 @@ TEST(ScriptContext, Preprocessing) {
   Fixture f;
   for (const char *text : {"", "a = 1;\nb = \"#x\";", "x # y", "/*\n#*/ z", "s = '#';",
                            "// c\n  #define"}) {
-    Held<KOF_String> source(zq_string(text));
-    EXPECT_EQ(f.g->KOM_preprocess_text(source), nullptr) << text;
+    ZQ_Ref<KOF_String> source(zq_string(text));
+    EXPECT_EQ(f.g->KOM_preprocess_text(source.get()), nullptr) << text;
   }
-  Held<KOF_String> source(zq_string("a;\n#define X 1\nX"));
+  ZQ_Ref<KOF_String> source(zq_string("a;\n#define X 1\nX"));
   KOS_Node_Protocol *scope = f.g->current_directive_block;
-  Held<KOF_String> output(f.g->KOM_preprocess_text(source));
-  ASSERT_NE(output.p, nullptr);
-  EXPECT_EQ(KOF_text(output), "#define X 1\nX");
+  ZQ_Ref<KOF_String> output(f.g->KOM_preprocess_text(source.get()));
+  ASSERT_NE(output.get(), nullptr);
+  EXPECT_EQ(KOF_text(output.get()), "#define X 1\nX");
   EXPECT_EQ(Preprocessor_Double::last_position, 3u);
   // The preprocessor's own block was in force while it ran, and the
   // fields are restored afterwards.
@@ -258,14 +258,14 @@ TEST(ScriptContext, DirectiveSearch) {
 
 TEST(ScriptContext, ClassDeclarationsLinkToTheFirstOfAName) {
   Fixture f;
-  Held<Declaration_Double> first(Declaration_Double::make(f.g, "Shape"));
-  Held<Declaration_Double> second(Declaration_Double::make(f.g, "Shape"));
-  Held<Declaration_Double> circle(Declaration_Double::make(f.g, "Circle", "Shape"));
-  Held<Declaration_Double> orphan(Declaration_Double::make(f.g, "Orphan", "Missing"));
-  for (Declaration_Double *d : {first.p, second.p, circle.p, orphan.p})
+  ZQ_Ref<Declaration_Double> first(Declaration_Double::make(f.g, "Shape"));
+  ZQ_Ref<Declaration_Double> second(Declaration_Double::make(f.g, "Shape"));
+  ZQ_Ref<Declaration_Double> circle(Declaration_Double::make(f.g, "Circle", "Shape"));
+  ZQ_Ref<Declaration_Double> orphan(Declaration_Double::make(f.g, "Orphan", "Missing"));
+  for (Declaration_Double *d : {first.get(), second.get(), circle.get(), orphan.get()})
     f.g->KOM_register_class_declaration(d);
   EXPECT_EQ(f.g->class_declarations->length, 4u);
-  EXPECT_EQ(circle->superclass_declaration, first.p);
+  EXPECT_EQ(circle->superclass_declaration, first.get());
   EXPECT_EQ(orphan->superclass_declaration, nullptr);
   f.g->KOM_reset_with_builtin_declaration();
   EXPECT_EQ(f.g->class_declarations->length, 0u);
@@ -274,18 +274,18 @@ TEST(ScriptContext, ClassDeclarationsLinkToTheFirstOfAName) {
 TEST(ScriptContext, InstanceVariableOfAnUnnamedClassIsReported) {
   Fixture f;
   f.g->protective_security = 0;
-  Held<RTK_Type_Class> unnamed((new RTK_Type_Class)->RTK_init_with_name(nullptr));
-  Held<RTK_Type_Composition> pointer((new RTK_Type_Composition)->KOF_init());
-  pointer->RTK_add_type(unnamed);
+  ZQ_Ref<RTK_Type_Class> unnamed((new RTK_Type_Class)->RTK_init_with_name(nullptr));
+  ZQ_Ref<RTK_Type_Composition> pointer((new RTK_Type_Composition)->KOF_init());
+  pointer->RTK_add_type(unnamed.get());
   pointer->RTK_add_type(RTK_type_pointer);
-  Held<KOF_String> name(zq_string("x"));
+  ZQ_Ref<KOF_String> name(zq_string("x"));
   std::string shown = stderr_of([&] {
-    EXPECT_EQ(f.g->KOM_instance_variable_for_type_named(pointer, name), nullptr);
+    EXPECT_EQ(f.g->KOM_instance_variable_for_type_named(pointer.get(), name.get()), nullptr);
   });
   EXPECT_NE(shown.find("CRITICAL:(NO PACKAGE) [KOM_Global KOM_instance_variable_for_type:named:]: "
                        "The inverse class name is empty"),
             std::string::npos);
-  EXPECT_EQ(f.g->KOM_instance_variable_for_type_named(RTK_type_int, name), nullptr);
+  EXPECT_EQ(f.g->KOM_instance_variable_for_type_named(RTK_type_int, name.get()), nullptr);
 }
 
 TEST(ScriptContext, OneSessionLock) {

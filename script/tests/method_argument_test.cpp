@@ -39,9 +39,9 @@ struct Translator {
     g->KOF_release();
   }
   KOS_Method_Declaration *header(const std::string &text) {
-    Held<KOF_String> source(zq_string(text));
+    ZQ_Ref<KOF_String> source(zq_string(text));
     uint8_t read = 0;
-    return KOS_Method_Declaration::KOS_method_declaration_for_text_parent(source, g->global_declaration, &read);
+    return KOS_Method_Declaration::KOS_method_declaration_for_text_parent(source.get(), g->global_declaration, &read);
   }
   std::string faults() { return KOF_text(g->get_KOM_compiler_faults()->get_KOM_fault_text()); }
 };
@@ -52,33 +52,33 @@ KOS_Method_Argument *argument(KOS_Method_Declaration *d, uint32_t i) {
 
 template <class Writer>
 std::string written(Writer writer) {
-  Held<KOF_String> out(zq_string(""));
-  writer(out.p);
-  return KOF_text(out.p);
+  ZQ_Ref<KOF_String> out(zq_string(""));
+  writer(out.get());
+  return KOF_text(out.get());
 }
 
 }  // namespace
 
 TEST(MethodArguments, PiecesOfAMethodHeader) {
   Translator t;
-  Held<KOS_Method_Declaration> d(t.header("- (void) set_value: (int) v with: (double) w take: x;"));
-  ASSERT_NE(d.p, nullptr) << t.faults();
-  ASSERT_EQ(d.p->get_KOS_arguments()->length, 3u);
-  KOS_Method_Argument *typed = argument(d.p, 0);
+  ZQ_Ref<KOS_Method_Declaration> d(t.header("- (void) set_value: (int) v with: (double) w take: x;"));
+  ASSERT_NE(d.get(), nullptr) << t.faults();
+  ASSERT_EQ(d->get_KOS_arguments()->length, 3u);
+  KOS_Method_Argument *typed = argument(d.get(), 0);
   ASSERT_NE(typed, nullptr);
   EXPECT_EQ(KOF_text(typed->get_KOS_selector_part()->get_KOS_token_symbol()), "set_value");
   EXPECT_EQ(typed->get_KOS_argument_symbol()->KOS_type, RTK_type_int);
-  EXPECT_EQ(argument(d.p, 1)->get_KOS_argument_symbol()->KOS_type, RTK_type_double);
-  EXPECT_EQ(argument(d.p, 2)->get_KOS_argument_symbol()->KOS_type, RTK_type_id);  // no type: id
-  EXPECT_EQ(argument(d.p, 2)->get_KOS_argument_type(), nullptr);
+  EXPECT_EQ(argument(d.get(), 1)->get_KOS_argument_symbol()->KOS_type, RTK_type_double);
+  EXPECT_EQ(argument(d.get(), 2)->get_KOS_argument_symbol()->KOS_type, RTK_type_id);  // no type: id
+  EXPECT_EQ(argument(d.get(), 2)->get_KOS_argument_type(), nullptr);
   // The method type takes its argument types from the pieces.
-  EXPECT_EQ(KOF_text(d.p->get_KOS_selector_name()), "set_value:with:take:");
+  EXPECT_EQ(KOF_text(d->get_KOS_selector_name()), "set_value:with:take:");
 
-  Held<KOS_Method_Declaration> bare(t.header("- (void) : (int) v;"));
-  ASSERT_NE(bare.p, nullptr);
-  ASSERT_EQ(bare.p->get_KOS_arguments()->length, 1u);
-  EXPECT_EQ(argument(bare.p, 0)->get_KOS_selector_part(), nullptr);
-  EXPECT_EQ(argument(bare.p, 0)->get_KOS_argument_symbol()->KOS_type, RTK_type_int);
+  ZQ_Ref<KOS_Method_Declaration> bare(t.header("- (void) : (int) v;"));
+  ASSERT_NE(bare.get(), nullptr);
+  ASSERT_EQ(bare->get_KOS_arguments()->length, 1u);
+  EXPECT_EQ(argument(bare.get(), 0)->get_KOS_selector_part(), nullptr);
+  EXPECT_EQ(argument(bare.get(), 0)->get_KOS_argument_symbol()->KOS_type, RTK_type_int);
 
   // Piece faults, on pieces read by themselves.
   auto piece = [&](std::initializer_list<KOS_Node *> nodes) {
@@ -88,8 +88,8 @@ TEST(MethodArguments, PiecesOfAMethodHeader) {
   };
   auto word = [&](KOS_Token *token, const char *text) {
     token->KOS_init_with_context(t.g);
-    Held<KOF_String> s(zq_string(text));
-    token->KOS_form_node_from_string(s.p);
+    ZQ_Ref<KOF_String> s(zq_string(text));
+    token->KOS_form_node_from_string(s.get());
     return token;
   };
   auto colon = [&]() {
@@ -97,19 +97,19 @@ TEST(MethodArguments, PiecesOfAMethodHeader) {
     node->KOS_syntax_kind = KOS_SK_METHOD_SEPARATOR;
     return node;
   };
-  Held<KOS_Method_Argument> ends(piece({word(new KOS_Keyword, "take"), colon()}));
-  EXPECT_FALSE(ends.p->KOS_finish_parse());
+  ZQ_Ref<KOS_Method_Argument> ends(piece({word(new KOS_Keyword, "take"), colon()}));
+  EXPECT_FALSE(ends->KOS_finish_parse());
   EXPECT_NE(t.faults().find("No mandatory argument symbol."), std::string::npos);
-  Held<KOS_Method_Argument> no_colon(piece({word(new KOS_Keyword, "take"), word(new KOS_Common_Identifier, "x")}));
-  no_colon.p->KOS_finish_parse();
+  ZQ_Ref<KOS_Method_Argument> no_colon(piece({word(new KOS_Keyword, "take"), word(new KOS_Common_Identifier, "x")}));
+  no_colon->KOS_finish_parse();
   EXPECT_NE(t.faults().find("Mandatory ':' not found."), std::string::npos);
 }
 
 TEST(MethodArguments, IntroSignatureAndRows) {
   Translator t;
-  Held<KOS_Method_Declaration> d(t.header("- (void) set_value: (int) v;"));
-  ASSERT_NE(d.p, nullptr) << t.faults();
-  KOS_Method_Argument *typed = argument(d.p, 0);
+  ZQ_Ref<KOS_Method_Declaration> d(t.header("- (void) set_value: (int) v;"));
+  ASSERT_NE(d.get(), nullptr) << t.faults();
+  KOS_Method_Argument *typed = argument(d.get(), 0);
   EXPECT_EQ(written([&](KOF_String *o) { typed->KOS_write_standard_intro(o); }), "int v = va_arg(ZQRT_ap, int);\n");
   EXPECT_EQ(written([&](KOF_String *o) { typed->KOS_write_html_signature_part(o); }),
             "<b>set_value</b>:(int)<i>v</i> ");
@@ -122,52 +122,52 @@ TEST(MethodArguments, IntroSignatureAndRows) {
   EXPECT_EQ(std::string(KOS_intro_with_arguments).size(), 124u);
   EXPECT_EQ(std::string(KOS_intro_without_arguments).size(), 54u);
   EXPECT_EQ(std::string(KOS_intro_method_body).size(), 131u);
-  Held<KOF_String> cls(zq_string("Shape"));
-  EXPECT_EQ(written([&](KOF_String *o) { KOS_write_standard_intro(d.p, cls.p, o); }),
+  ZQ_Ref<KOF_String> cls(zq_string("Shape"));
+  EXPECT_EQ(written([&](KOF_String *o) { KOS_write_standard_intro(d.get(), cls.get(), o); }),
             std::string(KOS_intro_with_arguments) +
                 "if(ZQRT_Trace) {ZQRT_LogMethod(Shape, Shape_set_value, ZQRT_ap, NULL);}\n\n"
                 "int v = va_arg(ZQRT_ap, int);\n\nva_end(ZQRT_ap);\n\n" + KOS_intro_method_body);
-  Held<KOS_Method_Declaration> plain(t.header("- count;"));
-  ASSERT_NE(plain.p, nullptr) << t.faults();
-  EXPECT_EQ(written([&](KOF_String *o) { KOS_write_standard_intro(plain.p, cls.p, o); }),
+  ZQ_Ref<KOS_Method_Declaration> plain(t.header("- count;"));
+  ASSERT_NE(plain.get(), nullptr) << t.faults();
+  EXPECT_EQ(written([&](KOF_String *o) { KOS_write_standard_intro(plain.get(), cls.get(), o); }),
             std::string(KOS_intro_without_arguments) +
                 "if(ZQRT_Trace) {ZQRT_LogMethod(Shape, Shape_count, NULL, NULL);}\n\n" + KOS_intro_method_body);
   // No arguments but a return type block: the popping intro, no va_arg lines.
-  Held<KOS_Method_Declaration> typed_count(t.header("- (int) count;"));
-  EXPECT_EQ(written([&](KOF_String *o) { KOS_write_standard_intro(typed_count.p, cls.p, o); }),
+  ZQ_Ref<KOS_Method_Declaration> typed_count(t.header("- (int) count;"));
+  EXPECT_EQ(written([&](KOF_String *o) { KOS_write_standard_intro(typed_count.get(), cls.get(), o); }),
             std::string(KOS_intro_with_arguments) +
                 "if(ZQRT_Trace) {ZQRT_LogMethod(Shape, Shape_count, ZQRT_ap, NULL);}\n\n\nva_end(ZQRT_ap);\n\n" +
                 KOS_intro_method_body);
-  EXPECT_EQ(written([&](KOF_String *o) { KOS_write_function_header(d.p, o); }),
+  EXPECT_EQ(written([&](KOF_String *o) { KOS_write_function_header(d.get(), o); }),
             "static void Shape_set_value(ZQRTInstance mySelf, ...)\n");
 }
 
 TEST(MethodArguments, ArgumentInterface) {
   Translator t;
-  Held<KOS_Method_Declaration> d(t.header("+ (double) set_value: (int) v with: x;"));
-  ASSERT_NE(d.p, nullptr) << t.faults();
-  EXPECT_EQ(written([&](KOF_String *o) { KOS_write_argument_unpacking(d.p, o); }),
+  ZQ_Ref<KOS_Method_Declaration> d(t.header("+ (double) set_value: (int) v with: x;"));
+  ASSERT_NE(d.get(), nullptr) << t.faults();
+  EXPECT_EQ(written([&](KOF_String *o) { KOS_write_argument_unpacking(d.get(), o); }),
             "double XBI_return_value;\nvoid *XBI_return_pointer = va_arg(XBI_args, void *);\n"
             "int v = va_arg(XBI_args, int);\nid x = va_arg(XBI_args, id);\n");
-  Held<KOS_Method_Declaration> v(t.header("- (void) set_value: (int) v;"));
-  EXPECT_EQ(written([&](KOF_String *o) { KOS_write_argument_unpacking(v.p, o); }),
+  ZQ_Ref<KOS_Method_Declaration> v(t.header("- (void) set_value: (int) v;"));
+  EXPECT_EQ(written([&](KOF_String *o) { KOS_write_argument_unpacking(v.get(), o); }),
             "int v = va_arg(XBI_args, int);\n");
-  EXPECT_EQ(written([&](KOF_String *o) { KOS_write_argument_interface_header(d.p, o); }),
-            "+ (void)" + KOF_text(d.p->get_KOS_interface_selector()) + "(va_list)XBI_args");
-  EXPECT_EQ(written([&](KOF_String *o) { KOS_write_argument_interface_header(v.p, o); }).substr(0, 8), "- (void)");
+  EXPECT_EQ(written([&](KOF_String *o) { KOS_write_argument_interface_header(d.get(), o); }),
+            "+ (void)" + KOF_text(d->get_KOS_interface_selector()) + "(va_list)XBI_args");
+  EXPECT_EQ(written([&](KOF_String *o) { KOS_write_argument_interface_header(v.get(), o); }).substr(0, 8), "- (void)");
 
   // The translator context owns a helper; it is set only while a body is
   // written inside its interface.
   auto *helper = dynamic_cast<KOS_Documentation_Helper *>(t.g->documentation_helper);
   ASSERT_NE(helper, nullptr);
-  Held<KOS_Method_Body> body(KOS_Method_Body::KOS_new_block_under(t.g->global_declaration));
+  ZQ_Ref<KOS_Method_Body> body(KOS_Method_Body::KOS_new_block_under(t.g->global_declaration));
   for (const char *brace : {"{", "}"}) {
     auto *token = (new KOS_Grouping_Token)->KOS_init_with_context(t.g);
-    Held<KOF_String> s(zq_string(brace));
-    token->KOS_form_node_from_string(s.p);
-    body.p->KOS_add_subnode(token);
+    ZQ_Ref<KOF_String> s(zq_string(brace));
+    token->KOS_form_node_from_string(s.get());
+    body->KOS_add_subnode(token);
   }
-  EXPECT_EQ(written([&](KOF_String *o) { body.p->KOS_write_with_argument_interface_for(o, v.p); }),
+  EXPECT_EQ(written([&](KOF_String *o) { body->KOS_write_with_argument_interface_for(o, v.get()); }),
             "{\n\n\n/* START: XBI argument interface */\n\nint v = va_arg(XBI_args, int);\n\nva_end(XBI_args);\n\n"
             "/* END: XBI argument interface */\n\n{ /* artificial XBI-start */\n\n\n} /* artificial XBI-end */\n\n"
             "return;\n}\n\n");

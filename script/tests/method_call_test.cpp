@@ -148,10 +148,10 @@ TEST(MethodCalls, SelectorScan) {
   EXPECT_NE(parts->elements[0], nullptr);
   EXPECT_EQ(parts->elements[1], nullptr);  // the absent part
   // The plain written form.
-  Held<KOF_String> out(zq_string(""));
+  ZQ_Ref<KOF_String> out(zq_string(""));
   s.compile("[[Send_Target shared] setX: 1 y: 2]");
-  s.first_send()->KOS_write_implementation_text(out.p);
-  EXPECT_EQ(KOF_text(out.p), "[[Send_Target shared] setX:1 y:2]");
+  s.first_send()->KOS_write_implementation_text(out.get());
+  EXPECT_EQ(KOF_text(out.get()), "[[Send_Target shared] setX:1 y:2]");
 }
 
 TEST(MethodCalls, SendsThroughTheSelectorTables) {
@@ -254,11 +254,11 @@ TEST(MethodCalls, ScriptClassNamesAndProtectiveSecurity) {
   // The engine's public-class table is the same list, by class name.
   EXPECT_EQ(KOM_public_class_name_count(), KOS_SCRIPT_CLASS_COUNT);
   for (const char *name : {"ZQPUBLIC_Graphic", "ZQPUBLIC_Widestring", "ZQPUBLIC_Adapter"}) {
-    Held<KOF_String> text(zq_string(name));
-    EXPECT_TRUE(KOM_is_public_class_name(text.p)) << name;
+    ZQ_Ref<KOF_String> text(zq_string(name));
+    EXPECT_TRUE(KOM_is_public_class_name(text.get())) << name;
   }
-  Held<KOF_String> script_word(zq_string("Graphic"));
-  EXPECT_FALSE(KOM_is_public_class_name(script_word.p));
+  ZQ_Ref<KOF_String> script_word(zq_string("Graphic"));
+  EXPECT_FALSE(KOM_is_public_class_name(script_word.get()));
   EXPECT_EQ(KOS_Method_Call::KOS_script_method_index("register:withName:", 18), 3);
   EXPECT_EQ(KOS_Method_Call::KOS_script_method_index("append:", 7), -1);
 
@@ -274,10 +274,10 @@ TEST(MethodCalls, ScriptClassNamesAndProtectiveSecurity) {
 
   // With a host object, "append" sends the public class operation with
   // the script context; without one, the plain selector.
-  Held<ZQ_Root> host(new ZQ_Root);
+  ZQ_Ref<ZQ_Root> host(new ZQ_Root);
   ZQPUBLIC_Graphic::appended_for = nullptr;
   ASSERT_TRUE(guarded.compile("[Graphic append]"));
-  guarded.g->caller_object = host.p;  // a reset clears the host
+  guarded.g->caller_object = host.get();  // a reset clears the host
   ASSERT_TRUE(guarded.evaluate(&r)) << guarded.runtime_faults();
   EXPECT_EQ(ZQPUBLIC_Graphic::appended_for, guarded.g);
   guarded.g->caller_object = nullptr;
@@ -288,8 +288,8 @@ TEST(MethodCalls, ScriptClassNamesAndProtectiveSecurity) {
 
 TEST(MethodCalls, CachedClassNamedAnswersAsTheRuntime) {
   for (const char *name : {"ZQPUBLIC_Graphic", "Send_Target", "KOS_Method_Call", "ZQPUBLIC_Graph", "No_Such_Class"}) {
-    Held<KOF_String> text(zq_string(name));
-    EXPECT_EQ(KOS_cached_class_named(text.p), KOF_class_from_name(name)) << name;
+    ZQ_Ref<KOF_String> text(zq_string(name));
+    EXPECT_EQ(KOS_cached_class_named(text.get()), KOF_class_from_name(name)) << name;
   }
   EXPECT_EQ(KOS_cached_class_named(nullptr), nullptr);
 }

@@ -44,9 +44,9 @@ struct Methods {
   }
   // A declaration read from the header text; *read is its reading's answer.
   KOS_Method_Declaration *header(const std::string &text, uint8_t *read = nullptr) {
-    Held<KOF_String> source(zq_string(text));
+    ZQ_Ref<KOF_String> source(zq_string(text));
     uint8_t ignored = 0;
-    return KOS_Method_Declaration::KOS_method_declaration_for_text_parent(source, g->global_declaration,
+    return KOS_Method_Declaration::KOS_method_declaration_for_text_parent(source.get(), g->global_declaration,
                                                                          read ? read : &ignored);
   }
   std::string faults() { return KOF_text(g->get_KOM_compiler_faults()->get_KOM_fault_text()); }
@@ -56,9 +56,9 @@ struct Methods {
 
 template <class Writer>
 std::string written(Writer writer) {
-  Held<KOF_String> out(zq_string(""));
-  writer(out.p);
-  return KOF_text(out.p);
+  ZQ_Ref<KOF_String> out(zq_string(""));
+  writer(out.get());
+  return KOF_text(out.get());
 }
 
 TEST(MethodDeclarations, NamesOfSimpleAndArgumentHeaders) {
@@ -75,8 +75,8 @@ TEST(MethodDeclarations, NamesOfSimpleAndArgumentHeaders) {
   };
   for (const Case &c : cases) {
     uint8_t read = 0;
-    Held<KOS_Method_Declaration> d(m.header(c.header, &read));
-    ASSERT_NE(d.p, nullptr) << c.header;
+    ZQ_Ref<KOS_Method_Declaration> d(m.header(c.header, &read));
+    ASSERT_NE(d.get(), nullptr) << c.header;
     EXPECT_EQ(read, 1) << c.header << m.faults();
     EXPECT_EQ(KOF_text(d->get_KOS_selector_name()), c.selector);
     EXPECT_EQ(KOF_text(d->get_KOS_joined_name()), c.joined);
@@ -92,8 +92,8 @@ TEST(MethodDeclarations, MethodTypeGoesToTheContextDatabase) {
   Methods m;
   RTK_Type_Database *database = m.g->get_RTK_method_type_database();
   const uint32_t before = database->get_RTK_type_count();
-  Held<KOS_Method_Declaration> d(m.header("- (double) scale: (int) by with: (double) factor;"));
-  ASSERT_NE(d.p, nullptr);
+  ZQ_Ref<KOS_Method_Declaration> d(m.header("- (double) scale: (int) by with: (double) factor;"));
+  ASSERT_NE(d.get(), nullptr);
   EXPECT_EQ(database->get_RTK_type_count(), before + 1);
   RTK_Type *found = database->RTK_type_with_name_characters("scale:with:", 11);
   ASSERT_NE(found, nullptr);
@@ -105,11 +105,10 @@ TEST(MethodDeclarations, MethodTypeGoesToTheContextDatabase) {
   ASSERT_EQ(method->get_RTK_component_types()->length, 3u);
   EXPECT_EQ(method->get_RTK_component_types()->elements[1], RTK_type_int);
   EXPECT_EQ(method->get_RTK_component_types()->elements[2], RTK_type_double);
-  Held<KOF_String> with(zq_string("with"));
-  EXPECT_EQ(method->RTK_component_type_named(with), RTK_type_double);
+  ZQ_Ref<KOF_String> with(zq_string("with"));
+  EXPECT_EQ(method->RTK_component_type_named(with.get()), RTK_type_double);
   // The type outlives the declaration: the database holds it.
-  d.p->KOF_release();
-  d.p = nullptr;
+  d.reset();
   EXPECT_EQ(database->RTK_type_with_name_characters("scale:with:", 11), found);
 }
 
@@ -134,28 +133,28 @@ TEST(MethodDeclarations, ScopeFromWordAndAttributeList) {
   };
   for (const Case &c : cases) {
     m.clear_faults();
-    Held<KOS_Method_Declaration> d(m.header(c.header));
-    ASSERT_NE(d.p, nullptr) << c.header;
+    ZQ_Ref<KOS_Method_Declaration> d(m.header(c.header));
+    ASSERT_NE(d.get(), nullptr) << c.header;
     EXPECT_EQ(d->get_KOS_scope(), c.scope) << c.header;
     const std::string faults = m.faults();
     if (*c.report == 0) EXPECT_EQ(faults, "") << c.header;
     else EXPECT_NE(faults.find(c.report), std::string::npos) << c.header << faults;
   }
   m.clear_faults();
-  Held<KOS_Method_Declaration> to_class(m.header("@@imethod(scope = class) (void) reset"));
+  ZQ_Ref<KOS_Method_Declaration> to_class(m.header("@@imethod(scope = class) (void) reset"));
   EXPECT_NE(m.faults().find(mismatch + "class)"), std::string::npos) << m.faults();
   EXPECT_EQ(m.g->get_KOM_compiler_faults()->count, 1u);
   EXPECT_EQ(written([&](KOF_String *o) { to_class->KOS_write_objc_header_text(o); }), "+ (void)reset;\n");
   m.clear_faults();
-  Held<KOS_Method_Declaration> to_instance(m.header("@@cmethod(scope = instance) (void) reset"));
+  ZQ_Ref<KOS_Method_Declaration> to_instance(m.header("@@cmethod(scope = instance) (void) reset"));
   EXPECT_NE(m.faults().find(mismatch + "instance)"), std::string::npos) << m.faults();
 }
 
 TEST(MethodDeclarations, UnknownScopeIsDocumentedAsInstanceButNotFiled) {
   Methods m;
-  Held<KOS_Class_Declaration> cls((new KOS_Class_Declaration)->KOS_init_with_context(m.g));
-  m.g->current_class = cls;
-  Held<KOS_Method_Declaration> d(m.header("@@method (void) reset"));
+  ZQ_Ref<KOS_Class_Declaration> cls((new KOS_Class_Declaration)->KOS_init_with_context(m.g));
+  m.g->current_class = cls.get();
+  ZQ_Ref<KOS_Method_Declaration> d(m.header("@@method (void) reset"));
   m.clear_faults();
   EXPECT_EQ(d->KOS_declare(), 1);
   EXPECT_NE(m.faults().find("Cannot identify method type."), std::string::npos);
@@ -165,10 +164,10 @@ TEST(MethodDeclarations, UnknownScopeIsDocumentedAsInstanceButNotFiled) {
   EXPECT_NE(m.faults().find("Unknown method type."), std::string::npos);
 
   // Scoped methods file themselves by scope and casttime.
-  Held<KOS_Method_Declaration> instance(m.header("- (void) a;"));
-  Held<KOS_Method_Declaration> compiled(m.header("@@imethod(casttime = inline) (void) b;"));
-  Held<KOS_Method_Declaration> class_method(m.header("+ (void) c;"));
-  for (KOS_Method_Declaration *each : {instance.p, compiled.p, class_method.p}) each->KOS_declare();
+  ZQ_Ref<KOS_Method_Declaration> instance(m.header("- (void) a;"));
+  ZQ_Ref<KOS_Method_Declaration> compiled(m.header("@@imethod(casttime = inline) (void) b;"));
+  ZQ_Ref<KOS_Method_Declaration> class_method(m.header("+ (void) c;"));
+  for (KOS_Method_Declaration *each : {instance.get(), compiled.get(), class_method.get()}) each->KOS_declare();
   EXPECT_EQ(cls->get_KOS_run_time_instance_methods()->length, 1u);
   EXPECT_EQ(cls->get_KOS_compile_time_instance_methods()->length, 1u);
   EXPECT_EQ(cls->get_KOS_class_methods()->length, 1u);
@@ -195,7 +194,7 @@ TEST(MethodDeclarations, HeaderFaults) {
     for (const Case &c : cases) {
       m.clear_faults();
       uint8_t read = 9;
-      Held<KOS_Method_Declaration> d(m.header(c.header, &read));
+      ZQ_Ref<KOS_Method_Declaration> d(m.header(c.header, &read));
       EXPECT_NE(m.faults().find(c.report), std::string::npos) << c.header << m.faults();
       // Reports that only warn complete the declaration; the others give
       // up with the context's tolerance, the truncated return type with NO.
@@ -223,31 +222,31 @@ TEST(MethodDeclarations, TranslatorOutputs) {
       {"- (void) take: x;", "-(void)take:x;\n", "- (void) take:x;\n", "- (void) take:x"},
   };
   for (const Case &c : cases) {
-    Held<KOS_Method_Declaration> d(m.header(c.header));
-    ASSERT_NE(d.p, nullptr);
+    ZQ_Ref<KOS_Method_Declaration> d(m.header(c.header));
+    ASSERT_NE(d.get(), nullptr);
     if (*c.interface) {
       EXPECT_EQ(written([&](KOF_String *o) { d->KOS_write_interface_text(o); }), c.interface);
     }
     EXPECT_EQ(written([&](KOF_String *o) { d->KOS_write_objc_header_text(o); }), c.objc_header) << c.header;
     EXPECT_EQ(written([&](KOF_String *o) { d->KOS_write_implementation_text(o); }), c.source) << c.header;
   }
-  Held<KOS_Method_Declaration> hidden(m.header("@@imethod(access = private) (void) hidden;"));
+  ZQ_Ref<KOS_Method_Declaration> hidden(m.header("@@imethod(access = private) (void) hidden;"));
   EXPECT_EQ(written([&](KOF_String *o) { hidden->KOS_write_interface_text(o); }), "");
-  Held<KOS_Method_Declaration> count(m.header("- (int) count;"));
+  ZQ_Ref<KOS_Method_Declaration> count(m.header("- (int) count;"));
   EXPECT_EQ(written([&](KOF_String *o) { count->KOS_write_html_index_entry(o); }),
             "\n<A HREF=\"#Foo_count\">count</A><BR>\n");
 }
 
 TEST(MethodDeclarations, HtmlArgumentTable) {
   Methods m;
-  Held<KOS_Method_Declaration> plain(m.header("- (void) reset;"));
+  ZQ_Ref<KOS_Method_Declaration> plain(m.header("- (void) reset;"));
   const std::string reset = written([&](KOF_String *o) { plain->KOS_write_documentation(o); });
   EXPECT_EQ(reset.find("<TABLE"), std::string::npos);
   EXPECT_NE(reset.find("<a name=\"Foo_reset\">reset</a>"), std::string::npos);
   EXPECT_NE(reset.find("<code>- (void)<b>reset</b></code>"), std::string::npos) << reset;
   EXPECT_NE(reset.find("Method description forthcoming.\n"), std::string::npos);
 
-  Held<KOS_Method_Declaration> two(m.header("@@imethod(read_only) (int) add: (int) a to: (int) b;"));
+  ZQ_Ref<KOS_Method_Declaration> two(m.header("@@imethod(read_only) (int) add: (int) a to: (int) b;"));
   const std::string add = written([&](KOF_String *o) { two->KOS_write_documentation(o); });
   const size_t ret = add.find("<TR BGCOLOR=\"#EDEDED\">\n<TD VALIGN=TOP NOWRAP><I>Return</I>");
   const size_t first = add.find("<TR BGCOLOR=\"#F5F5F5\">\n<TD VALIGN=TOP NOWRAP><I>a</I>");
@@ -267,9 +266,9 @@ TEST(MethodDeclarations, PrototypesInAClassBody) {
   KOM_Global *g = (new KOM_Global)->KOM_init_with_context_mode(nullptr, KOM_MODE_TRANSLATOR);
   g->KOM_reset_with_builtin_declaration();
   record_everything(g);
-  Held<KOF_String> text(zq_string(
+  ZQ_Ref<KOF_String> text(zq_string(
       "@@class(access = public) Foo : ZQ_Root\n- (void) set_value: (int) v with: (double) w;\n+ (id) make;\n@@end"));
-  ASSERT_TRUE(g->KOM_execute_text(text)) << KOF_text(g->get_KOM_compiler_faults()->get_KOM_fault_text());
+  ASSERT_TRUE(g->KOM_execute_text(text.get())) << KOF_text(g->get_KOM_compiler_faults()->get_KOM_fault_text());
   auto *root = dynamic_cast<KOS_Expression *>(g->root_node);
   auto *body = dynamic_cast<KOS_Expression *>(root->KOS_subnodes->elements[0]);
   auto *cls = dynamic_cast<KOS_Class_Declaration *>(body->KOS_subnodes->elements[0]);

@@ -38,8 +38,8 @@ struct Fixture {
     uint32_t kind = 0, token_class = 0;
     KOS_scan_token(text.data(), text.data() + text.size(), &kind, &token_class);
     KOS_Token *token = KOS_Numeric_Constant::KOS_numeric_constant_with_parent_kind(parent, token_class);
-    Held<KOF_String> source(zq_string(text));
-    token->KOS_form_node_from_string(source);
+    ZQ_Ref<KOF_String> source(zq_string(text));
+    token->KOS_form_node_from_string(source.get());
     return token;
   }
 
@@ -52,8 +52,8 @@ struct Fixture {
     auto *token = new KOS_Operator_Token;
     token->KOS_init_with_parent(node);
     const KOS_Syntax_Kind_Record &record = KOS_syntax_kind_record(kind);
-    Held<KOF_String> symbol(zq_string(std::string(record.text, record.text_length)));
-    token->KOS_form_node_from_string(symbol);
+    ZQ_Ref<KOF_String> symbol(zq_string(std::string(record.text, record.text_length)));
+    token->KOS_form_node_from_string(symbol.get());
     token->KOS_syntax_kind = kind;
     node->KOS_add_subnode(token);
     node->KOS_add_subnode(constant(node, right));
@@ -97,15 +97,15 @@ TEST(Operations, ArithmeticResults) {
       {KOS_SK_ADD, "4294967295u", "1u", RTK_R_UNSIGNED, 0},
   };
   for (const Case &c : cases) {
-    Held<KOS_Operation> op(f.operation(c.kind, c.left, c.right));
-    RTK_Register r = f.run(op);
+    ZQ_Ref<KOS_Operation> op(f.operation(c.kind, c.left, c.right));
+    RTK_Register r = f.run(op.get());
     EXPECT_EQ(r.RTK_register_type, c.code) << c.left << " " << c.kind << " " << c.right;
     EXPECT_EQ(RTK_register_double_value(&r), c.value) << c.left << " " << c.kind << " " << c.right;
   }
-  Held<KOS_Operation> neg(f.operation(KOS_SK_ARITHMETIC_NEGATE, "", "7"));
-  EXPECT_EQ(f.run(neg).RTK_register_value.RTK_int, -7);
-  Held<KOS_Operation> inf(f.operation(KOS_SK_DIVIDE, "1.0", "0.0"));
-  RTK_Register r = f.run(inf);
+  ZQ_Ref<KOS_Operation> neg(f.operation(KOS_SK_ARITHMETIC_NEGATE, "", "7"));
+  EXPECT_EQ(f.run(neg.get()).RTK_register_value.RTK_int, -7);
+  ZQ_Ref<KOS_Operation> inf(f.operation(KOS_SK_DIVIDE, "1.0", "0.0"));
+  RTK_Register r = f.run(inf.get());
   EXPECT_TRUE(std::isinf(r.RTK_register_value.RTK_double));
   EXPECT_EQ(KOF_text(inf->KOS_normal_form_string()), "1.0 / 0.0");
 }
@@ -113,9 +113,9 @@ TEST(Operations, ArithmeticResults) {
 TEST(Operations, UndefinedDivisionsReportAndLeaveAnError) {
   Fixture f;
   for (uint32_t kind : {uint32_t(KOS_SK_DIVIDE), uint32_t(KOS_SK_REMAINDER)}) {
-    Held<KOS_Operation> op(f.operation(kind, "5", "0"));
+    ZQ_Ref<KOS_Operation> op(f.operation(kind, "5", "0"));
     uint8_t answer = 1;
-    std::string shown = stderr_of([&] { EXPECT_EQ(f.run(op, &answer).RTK_register_type, uint32_t(RTK_R_ERROR)); });
+    std::string shown = stderr_of([&] { EXPECT_EQ(f.run(op.get(), &answer).RTK_register_type, uint32_t(RTK_R_ERROR)); });
     EXPECT_FALSE(answer);
     EXPECT_NE(shown.find("Integer division by zero"), std::string::npos);
   }
@@ -127,7 +127,7 @@ TEST(Operations, RemainderNeedsWholeNumbers) {
   std::string shown;
   KOS_Operation *op = nullptr;
   shown = stderr_of([&] { op = f.operation(KOS_SK_REMAINDER, "5.5", "2", &resolved); });
-  Held<KOS_Operation> held(op);
+  ZQ_Ref<KOS_Operation> held(op);
   EXPECT_TRUE(resolved);
   EXPECT_EQ(op->KOS_type, RTK_type_deferred);
   EXPECT_NE(shown.find("Remainder with non-whole-number left operand"), std::string::npos);
@@ -136,7 +136,7 @@ TEST(Operations, RemainderNeedsWholeNumbers) {
   uint8_t answer = 1;
   stderr_of([&] { EXPECT_EQ(f.run(op, &answer).RTK_register_type, uint32_t(RTK_R_ERROR)); });
   EXPECT_FALSE(answer);
-  shown = stderr_of([&] { Held<KOS_Operation> right(f.operation(KOS_SK_REMAINDER, "5", "2.0")); });
+  shown = stderr_of([&] { ZQ_Ref<KOS_Operation> right(f.operation(KOS_SK_REMAINDER, "5", "2.0")); });
   EXPECT_NE(shown.find("Remainder with non-whole-number right operand"), std::string::npos);
 }
 
@@ -149,13 +149,13 @@ TEST(Operations, MissingOperandAndTruncatedSpans) {
   EXPECT_EQ(op->KOS_type, RTK_type_deferred);
   op->KOF_release();
 
-  Held<KOF_Object_Array> span((new KOF_Object_Array)->KOF_init_with_capacity(2));
+  ZQ_Ref<KOF_Object_Array> span((new KOF_Object_Array)->KOF_init_with_capacity(2));
   auto *terminator = new KOS_Terminator_Token;
   terminator->KOS_init_with_parent(f.root);
   terminator->KOS_syntax_kind = KOS_SK_STATEMENT_TERMINATOR;
-  KOF_object_array_append(span, terminator);
+  KOF_object_array_append(span.get(), terminator);
   terminator->KOF_release();  // the array retains it
-  shown = stderr_of([&] { EXPECT_EQ(KOS_Operation::KOS_operation_for_nodes_kind_parent(span, KOS_SK_ADD, f.root), nullptr); });
+  shown = stderr_of([&] { EXPECT_EQ(KOS_Operation::KOS_operation_for_nodes_kind_parent(span.get(), KOS_SK_ADD, f.root), nullptr); });
   EXPECT_NE(shown.find("Operation truncated statement."), std::string::npos);
 }
 

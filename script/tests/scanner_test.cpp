@@ -205,8 +205,8 @@ TEST(Scanner, Escapes) {
   };
   for (const Case &c : cases) {
     const uint32_t length = uint32_t(std::strlen(c.body));
-    Held<KOF_String> out((new KOF_String)->KOF_init_with_capacity(length + 1));
-    KOS_decode_string_escapes(out, c.body, length);
+    ZQ_Ref<KOF_String> out((new KOF_String)->KOF_init_with_capacity(length + 1));
+    KOS_decode_string_escapes(out.get(), c.body, length);
     EXPECT_EQ(std::string(out->characters, out->length), c.decoded) << c.body;
     EXPECT_EQ(out->characters[out->length], 0);
   }
@@ -215,8 +215,8 @@ TEST(Scanner, Escapes) {
   EXPECT_EQ(KOS_character_constant_value("\\300", 4), '\\');
   EXPECT_EQ(KOS_character_constant_value("x", 1), 'x');
   // Only what fits the destination is written.
-  Held<KOF_String> small((new KOF_String)->KOF_init_with_capacity(3));
-  KOS_decode_string_escapes(small, "abcdef", 6);
+  ZQ_Ref<KOF_String> small((new KOF_String)->KOF_init_with_capacity(3));
+  KOS_decode_string_escapes(small.get(), "abcdef", 6);
   EXPECT_LE(small->length + 1, small->capacity);
 }
 

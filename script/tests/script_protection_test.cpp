@@ -157,8 +157,8 @@ TEST_F(Protection, LongProgramTextIsRefusedBeforeItExpands) {
   KOM_set_script_text_limit(4096);
   const std::string macro = "#define A 1\n" + std::string(5000, ' ') + "A";
   KOM_Test_Script s(1);
-  Held<KOF_String> text(zq_string(macro));
-  EXPECT_EQ(s.g->KOM_preprocess_text(text.p), nullptr);
+  ZQ_Ref<KOF_String> text(zq_string(macro));
+  EXPECT_EQ(s.g->KOM_preprocess_text(text.get()), nullptr);
   EXPECT_FALSE(s.compile(macro));
   EXPECT_NE(s.compiler_faults().find("Program text too long."), std::string::npos) << s.compiler_faults();
   // Within the limit, and without protection, it builds.

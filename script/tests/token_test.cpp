@@ -46,7 +46,7 @@ struct Fixture {
     KOS_scan_token(start, text.data() + text.size(), &kind, &token_class);
     KOS_Token *made = nullptr;
     if (token_class >= KOS_TC_IDENTIFIER && token_class <= KOS_TC_TEMPLATE_IDENTIFIER)
-      made = KOS_Identifier::KOS_identifier_node_with_parent_token_class_text(root, token_class, Held<KOF_String>(zq_string(text)));
+      made = KOS_Identifier::KOS_identifier_node_with_parent_token_class_text(root, token_class, ZQ_Ref<KOF_String>(zq_string(text)).get());
     else if (token_class >= KOS_TC_INT_DECIMAL)
       made = KOS_Numeric_Constant::KOS_numeric_constant_with_parent_kind(root, token_class);
     if (!made) {
@@ -60,8 +60,8 @@ struct Fixture {
       made = t;
     }
     made->KOS_syntax_kind = kind;
-    Held<KOF_String> source(zq_string(text));
-    const uint8_t ok = made->KOS_form_node_from_string(source);
+    ZQ_Ref<KOF_String> source(zq_string(text));
+    const uint8_t ok = made->KOS_form_node_from_string(source.get());
     if (formed) *formed = ok;
     return made;
   }
@@ -81,8 +81,8 @@ TEST(Nodes, BaseBehaviour) {
   EXPECT_EQ(b->KOS_context, f.g);
   EXPECT_EQ(b->KOS_type, RTK_type_deferred);
   EXPECT_EQ(b->KOS_syntax_kind, 62u);
-  Held<KOF_String> text(zq_string("x"));
-  EXPECT_EQ(stderr_of([&] { EXPECT_FALSE(b->KOS_form_node_from_string(text)); }),
+  ZQ_Ref<KOF_String> text(zq_string("x"));
+  EXPECT_EQ(stderr_of([&] { EXPECT_FALSE(b->KOS_form_node_from_string(text.get())); }),
             "CRITICAL:(NO PACKAGE) [KOS_Node KOS_form_node_from_string:]: "
             "KOS_form_node_from_string: called on KOS_Node base class\n");
   EXPECT_EQ(std::strlen("KOS_form_node_from_string: called on KOS_Node base class"), 56u);
@@ -105,40 +105,40 @@ TEST(Nodes, UnrecognizedSelectorReportsAndGoesOn) {
 
 TEST(Tokens, IdentifiersAndReservedWords) {
   Fixture f;
-  Held<KOS_Token> x(f.token(" x "));
-  auto *common = dynamic_cast<KOS_Common_Identifier *>(x.p);
+  ZQ_Ref<KOS_Token> x(f.token(" x "));
+  auto *common = dynamic_cast<KOS_Common_Identifier *>(x.get());
   ASSERT_NE(common, nullptr);
   EXPECT_EQ(common->KOS_identifier_category, uint32_t(KOS_CATEGORY_COMMON));
   EXPECT_EQ(common->KOS_is_lvalue, 1);
   EXPECT_EQ(KOF_text(common->KOS_token_string), "x");
   EXPECT_EQ(KOF_text(common->KOS_source_text), " x ");
 
-  Held<KOS_Token> int_word(f.token("int"));
-  auto *type_word = dynamic_cast<KOS_Type_Identifier *>(int_word.p);
+  ZQ_Ref<KOS_Token> int_word(f.token("int"));
+  auto *type_word = dynamic_cast<KOS_Type_Identifier *>(int_word.get());
   ASSERT_NE(type_word, nullptr);
   EXPECT_EQ(type_word->KOS_defined_type, RTK_type_int);
   EXPECT_EQ(type_word->KOS_type, RTK_type_defines_a_type);
 
-  Held<KOS_Token> while_word(f.token("while"));
-  auto *reserved = dynamic_cast<KOS_Reserved_Word *>(while_word.p);
+  ZQ_Ref<KOS_Token> while_word(f.token("while"));
+  auto *reserved = dynamic_cast<KOS_Reserved_Word *>(while_word.get());
   ASSERT_NE(reserved, nullptr);
   EXPECT_EQ(reserved->KOS_reserved_word_code, 31);
   EXPECT_EQ(reserved->KOS_is_prefix_part, 1);
-  Held<KOS_Token> typedef_word(f.token("typedef"));
-  EXPECT_EQ(static_cast<KOS_Reserved_Word *>(typedef_word.p)->KOS_reserved_word_code, 26);
+  ZQ_Ref<KOS_Token> typedef_word(f.token("typedef"));
+  EXPECT_EQ(static_cast<KOS_Reserved_Word *>(typedef_word.get())->KOS_reserved_word_code, 26);
   EXPECT_EQ(typedef_word->KOS_is_prefix_part, 0);
-  EXPECT_TRUE(static_cast<KOS_Reserved_Word *>(typedef_word.p)->KOS_is_declaration_specifier());
+  EXPECT_TRUE(static_cast<KOS_Reserved_Word *>(typedef_word.get())->KOS_is_declaration_specifier());
 
-  Held<KOS_Token> method(f.token("@@method"));
-  auto *directive = dynamic_cast<KOS_Reserved_Word *>(method.p);
+  ZQ_Ref<KOS_Token> method(f.token("@@method"));
+  auto *directive = dynamic_cast<KOS_Reserved_Word *>(method.get());
   ASSERT_NE(directive, nullptr);
   EXPECT_EQ(directive->KOS_reserved_word_code, 1013);
   EXPECT_EQ(directive->KOS_identifier_category, uint32_t(KOS_CATEGORY_X_RESERVED_WORD));
   EXPECT_EQ(directive->KOS_starts_form, 1);
 
   f.g->get_KOM_compiler_faults()->text->length = 0;
-  Held<KOS_Token> methods(f.token("@@methods"));
-  EXPECT_NE(dynamic_cast<KOS_Common_Identifier *>(methods.p), nullptr);
+  ZQ_Ref<KOS_Token> methods(f.token("@@methods"));
+  EXPECT_NE(dynamic_cast<KOS_Common_Identifier *>(methods.get()), nullptr);
   EXPECT_EQ(f.compiler_text(), "Found a non-reserved extended-identifier. Token: @@methods\n");
 }
 
@@ -147,22 +147,22 @@ TEST(Tokens, TypeNamesAndMultipleSegments) {
   auto *real = (new RTK_Type)->RTK_init_with_elements_of_char_c_array_length("real", 4);
   real->RTK_r_type = RTK_R_DOUBLE;
   f.g->RTK_type_database->RTK_append_base_type(real);
-  Held<KOS_Token> name(f.token("real"));
-  auto *type_name = dynamic_cast<KOS_Type_Name_Token *>(name.p);
+  ZQ_Ref<KOS_Token> name(f.token("real"));
+  auto *type_name = dynamic_cast<KOS_Type_Name_Token *>(name.get());
   ASSERT_NE(type_name, nullptr);
   EXPECT_EQ(type_name->KOS_defined_type, real);
 
-  Held<KOS_Token> two((new KOS_Common_Identifier));
+  ZQ_Ref<KOS_Token> two((new KOS_Common_Identifier));
   two->KOS_init_with_parent(f.root);
-  Held<KOF_String> text(zq_string("a b"));
-  std::string shown = stderr_of([&] { EXPECT_FALSE(two->KOS_form_node_from_string(text)); });
+  ZQ_Ref<KOF_String> text(zq_string("a b"));
+  std::string shown = stderr_of([&] { EXPECT_FALSE(two->KOS_form_node_from_string(text.get())); });
   EXPECT_NE(shown.find("Identifier is composed of more than one non-white segment."), std::string::npos);
 
   // In translator mode forming goes on.
   Fixture t(KOM_MODE_TRANSLATOR);
-  Held<KOS_Token> again((new KOS_Common_Identifier));
+  ZQ_Ref<KOS_Token> again((new KOS_Common_Identifier));
   again->KOS_init_with_parent(t.root);
-  EXPECT_TRUE(again->KOS_form_node_from_string(text));
+  EXPECT_TRUE(again->KOS_form_node_from_string(text.get()));
 }
 
 TEST(Tokens, ConstantsExecute) {
@@ -179,36 +179,36 @@ TEST(Tokens, ConstantsExecute) {
   };
   for (const Case &c : cases) {
     bool formed = false;
-    Held<KOS_Token> token(f.token(c.text, &formed));
+    ZQ_Ref<KOS_Token> token(f.token(c.text, &formed));
     EXPECT_TRUE(formed) << c.text;
-    RTK_Register r = f.run(token);
+    RTK_Register r = f.run(token.get());
     EXPECT_EQ(r.RTK_register_type, c.code) << c.text;
     EXPECT_EQ(RTK_register_double_value(&r), c.value) << c.text;
   }
-  Held<KOS_Token> nan(f.token("NaN"));
-  RTK_Register r = f.run(nan);
+  ZQ_Ref<KOS_Token> nan(f.token("NaN"));
+  RTK_Register r = f.run(nan.get());
   EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_DOUBLE));
   EXPECT_TRUE(std::isnan(r.RTK_register_value.RTK_double));
 
-  Held<KOS_Token> string(f.token("\"a\\072b\""));
-  r = f.run(string);
+  ZQ_Ref<KOS_Token> string(f.token("\"a\\072b\""));
+  r = f.run(string.get());
   EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_POINTER));
   EXPECT_STREQ(static_cast<const char *>(r.RTK_register_value.RTK_pointer), "a|b");
 
   // The general numeric class reads its text once per format: without one
   // it fails; a format set later (or changed) is honoured at the next run.
-  Held<KOS_Numeric_Constant> general(KOS_Numeric_Constant::KOS_numeric_constant_with_parent_kind(f.root, KOS_TC_NUMERIC));
-  general->KOS_form_node_from_string(Held<KOF_String>(zq_string("9")));
-  std::string shown = stderr_of([&] { EXPECT_EQ(f.run(general).RTK_register_type, uint32_t(RTK_R_ERROR)); });
+  ZQ_Ref<KOS_Numeric_Constant> general(KOS_Numeric_Constant::KOS_numeric_constant_with_parent_kind(f.root, KOS_TC_NUMERIC));
+  general->KOS_form_node_from_string(ZQ_Ref<KOF_String>(zq_string("9")).get());
+  std::string shown = stderr_of([&] { EXPECT_EQ(f.run(general.get()).RTK_register_type, uint32_t(RTK_R_ERROR)); });
   EXPECT_NE(shown.find("Evaluation failed, constant type format unknown."), std::string::npos);
   general->set_KOS_constant_format(KOS_FORMAT_INT_DECIMAL);
   for (int round = 0; round < 2; ++round) {
-    r = f.run(general);
+    r = f.run(general.get());
     EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_INT));
     EXPECT_EQ(r.RTK_register_value.RTK_int, 9);
   }
   general->set_KOS_constant_format(KOS_FORMAT_DOUBLE);
-  r = f.run(general);
+  r = f.run(general.get());
   EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_DOUBLE));
   EXPECT_EQ(r.RTK_register_value.RTK_double, 9.0);
   EXPECT_EQ(KOS_Numeric_Constant::KOS_numeric_constant_with_parent_kind(f.root, 99), nullptr);
@@ -216,18 +216,18 @@ TEST(Tokens, ConstantsExecute) {
 
 TEST(Tokens, GroupingAndKeywords) {
   Fixture f;
-  Held<KOS_Token> open(f.token("("));
-  EXPECT_EQ(static_cast<KOS_Grouping_Token *>(open.p)->KOS_grouping_code, uint32_t(KOS_GROUPING_OPEN_PARENTHESIS));
+  ZQ_Ref<KOS_Token> open(f.token("("));
+  EXPECT_EQ(static_cast<KOS_Grouping_Token *>(open.get())->KOS_grouping_code, uint32_t(KOS_GROUPING_OPEN_PARENTHESIS));
   std::string shown = stderr_of([&] { EXPECT_TRUE(open->KOS_execute_node_with_thread(f.g->interface_context)); });
   EXPECT_NE(shown.find("Trying to execute on a grouping token"), std::string::npos);
 
-  Held<KOS_Keyword> keyword(KOS_Keyword::KOS_keyword_with_parent_token_class_text(f.root, KOS_TC_IDENTIFIER, nullptr));
-  Held<KOF_String> access(zq_string("access")), other(zq_string("scope"));
-  EXPECT_TRUE(keyword->KOS_form_node_from_string(access));
+  ZQ_Ref<KOS_Keyword> keyword(KOS_Keyword::KOS_keyword_with_parent_token_class_text(f.root, KOS_TC_IDENTIFIER, nullptr));
+  ZQ_Ref<KOF_String> access(zq_string("access")), other(zq_string("scope"));
+  EXPECT_TRUE(keyword->KOS_form_node_from_string(access.get()));
   EXPECT_EQ(keyword->KOS_token_class, uint32_t(KOS_TC_KEYWORD));
-  EXPECT_EQ(keyword->KOS_value_node_for_keyword(access), keyword.p);
-  EXPECT_EQ(keyword->KOS_value_node_for_keyword(other), nullptr);
-  EXPECT_TRUE(keyword->KOS_choice_for_keyword(access));
+  EXPECT_EQ(keyword->KOS_value_node_for_keyword(access.get()), keyword.get());
+  EXPECT_EQ(keyword->KOS_value_node_for_keyword(other.get()), nullptr);
+  EXPECT_TRUE(keyword->KOS_choice_for_keyword(access.get()));
   EXPECT_EQ(keyword->KOS_type, RTK_type_keyword);
 }
 
@@ -249,18 +249,18 @@ TEST(Tokens, IdentifiersLoadAndStoreThroughTheirSymbol) {
     uint32_t get_KOS_declaration_phase() override { return 0; }
   };
   Fixture f;
-  Held<KOS_Storage_Frame> frame((new KOS_Storage_Frame)->KOS_init_with_size(8));
-  Held<Symbol> symbol(new Symbol);
+  ZQ_Ref<KOS_Storage_Frame> frame((new KOS_Storage_Frame)->KOS_init_with_size(8));
+  ZQ_Ref<Symbol> symbol(new Symbol);
   symbol->KOS_init_with_context(f.g);
-  symbol->frame = frame;
+  symbol->frame = frame.get();
   symbol->KOS_type = RTK_type_int;
-  Held<Scope> scope(new Scope);
+  ZQ_Ref<Scope> scope(new Scope);
   scope->KOS_init_with_context(f.g);
-  scope->symbol = symbol;
-  f.g->current_directive_block = scope;
+  scope->symbol = symbol.get();
+  f.g->current_directive_block = scope.get();
 
-  Held<KOS_Token> x(f.token("x"));
-  auto *identifier = static_cast<KOS_Common_Identifier *>(x.p);
+  ZQ_Ref<KOS_Token> x(f.token("x"));
+  auto *identifier = static_cast<KOS_Common_Identifier *>(x.get());
   EXPECT_TRUE(identifier->KOS_verify_node());
   EXPECT_TRUE(identifier->KOS_resolve_type());
   EXPECT_EQ(identifier->KOS_type, RTK_type_int);
@@ -271,60 +271,60 @@ TEST(Tokens, IdentifiersLoadAndStoreThroughTheirSymbol) {
   EXPECT_EQ(f.run(identifier).RTK_register_value.RTK_int, 1234);
 
   // An undefined name: reported while forming a program.
-  Held<KOS_Token> y(f.token("y"));
+  ZQ_Ref<KOS_Token> y(f.token("y"));
   std::string shown = stderr_of([&] { EXPECT_FALSE(y->KOS_verify_node()); });
   EXPECT_NE(shown.find("Identifier not previously defined."), std::string::npos);
   // Loading it fails with code 19 and the load fault.
-  shown = stderr_of([&] { EXPECT_EQ(f.run(y).RTK_register_type, uint32_t(RTK_R_ERROR)); });
+  shown = stderr_of([&] { EXPECT_EQ(f.run(y.get()).RTK_register_type, uint32_t(RTK_R_ERROR)); });
   EXPECT_NE(shown.find("Identifier value loading error."), std::string::npos);
 
   // A symbol whose offset lies outside its frame loads nothing.
-  Held<KOS_Storage_Frame> tiny((new KOS_Storage_Frame)->KOS_init_with_size(2));
-  symbol->frame = tiny;
-  Held<KOS_Token> x2(f.token("x"));
+  ZQ_Ref<KOS_Storage_Frame> tiny((new KOS_Storage_Frame)->KOS_init_with_size(2));
+  symbol->frame = tiny.get();
+  ZQ_Ref<KOS_Token> x2(f.token("x"));
   x2->KOS_verify_node();
   x2->KOS_resolve_type();
-  stderr_of([&] { EXPECT_EQ(f.run(x2).RTK_register_type, uint32_t(RTK_R_ERROR)); });
+  stderr_of([&] { EXPECT_EQ(f.run(x2.get()).RTK_register_type, uint32_t(RTK_R_ERROR)); });
   f.g->current_directive_block = nullptr;
 }
 
 TEST(Tokens, OperatorsSettleFromTheirNeighbours) {
   Fixture f;
-  Held<KOS_Token> one(f.token("1")), two(f.token("2")), text(f.token("\"s\""));
+  ZQ_Ref<KOS_Token> one(f.token("1")), two(f.token("2")), text(f.token("\"s\""));
   auto settle = [&](const char *op, KOS_Node_Protocol *previous, KOS_Node_Protocol *next) {
-    Held<KOS_Token> token(f.token(op));
-    static_cast<KOS_Operator_Token *>(token.p)->KOS_disambiguate_between_and(previous, next);
+    ZQ_Ref<KOS_Token> token(f.token(op));
+    static_cast<KOS_Operator_Token *>(token.get())->KOS_disambiguate_between_and(previous, next);
     return token->KOS_syntax_kind;
   };
-  EXPECT_EQ(settle("-", one, two), uint32_t(KOS_SK_SUBTRACT));
-  EXPECT_EQ(settle("-", nullptr, two), uint32_t(KOS_SK_ARITHMETIC_NEGATE));
-  EXPECT_EQ(settle("-", text, two), uint32_t(KOS_SK_SUBTRACT));
-  EXPECT_EQ(settle("*", nullptr, two), uint32_t(KOS_SK_INDIRECTION));
-  EXPECT_EQ(settle("*", one, two), uint32_t(KOS_SK_MULTIPLY));
-  EXPECT_EQ(settle("&", one, two), uint32_t(KOS_SK_BITWISE_AND));
-  EXPECT_EQ(settle("++", nullptr, two), uint32_t(KOS_SK_PRE_INCREMENT));
-  EXPECT_EQ(settle("++", one, nullptr), uint32_t(KOS_SK_POST_INCREMENT));
+  EXPECT_EQ(settle("-", one.get(), two.get()), uint32_t(KOS_SK_SUBTRACT));
+  EXPECT_EQ(settle("-", nullptr, two.get()), uint32_t(KOS_SK_ARITHMETIC_NEGATE));
+  EXPECT_EQ(settle("-", text.get(), two.get()), uint32_t(KOS_SK_SUBTRACT));
+  EXPECT_EQ(settle("*", nullptr, two.get()), uint32_t(KOS_SK_INDIRECTION));
+  EXPECT_EQ(settle("*", one.get(), two.get()), uint32_t(KOS_SK_MULTIPLY));
+  EXPECT_EQ(settle("&", one.get(), two.get()), uint32_t(KOS_SK_BITWISE_AND));
+  EXPECT_EQ(settle("++", nullptr, two.get()), uint32_t(KOS_SK_PRE_INCREMENT));
+  EXPECT_EQ(settle("++", one.get(), nullptr), uint32_t(KOS_SK_POST_INCREMENT));
   // A pointer type is a scalar (arithmetic class 1): "-" before one is a
   // subtraction.
-  EXPECT_EQ(settle("-", one, text), uint32_t(KOS_SK_SUBTRACT));
-  EXPECT_EQ(settle("&", nullptr, one), uint32_t(KOS_SK_ADDRESS_OF));
+  EXPECT_EQ(settle("-", one.get(), text.get()), uint32_t(KOS_SK_SUBTRACT));
+  EXPECT_EQ(settle("&", nullptr, one.get()), uint32_t(KOS_SK_ADDRESS_OF));
 }
 
 TEST(Tokens, TraceAndTranslations) {
   Fixture f;
-  Held<KOS_Token> x(f.token(" x"));
-  Held<KOF_String> out((new KOF_String)->KOF_init_with_capacity(64));
-  x->KOS_write_trace(out);
-  EXPECT_EQ(KOF_text(out), "\n*START-T-NODE-{1, -1; KOS_Common_Identifier}: Common; Identifier; type=NEEDS_RESOLVED\n x"
+  ZQ_Ref<KOS_Token> x(f.token(" x"));
+  ZQ_Ref<KOF_String> out((new KOF_String)->KOF_init_with_capacity(64));
+  x->KOS_write_trace(out.get());
+  EXPECT_EQ(KOF_text(out.get()), "\n*START-T-NODE-{1, -1; KOS_Common_Identifier}: Common; Identifier; type=NEEDS_RESOLVED\n x"
                           "\n*END-T-NODE-{1, -1; KOS_Common_Identifier}");
   out->length = 0;
-  x->KOS_write_straight_text(out);
-  x->KOS_write_source_text(out);
-  EXPECT_EQ(KOF_text(out), " xx");
-  Held<KOS_Token> dollar(f.token("$v"));
+  x->KOS_write_straight_text(out.get());
+  x->KOS_write_source_text(out.get());
+  EXPECT_EQ(KOF_text(out.get()), " xx");
+  ZQ_Ref<KOS_Token> dollar(f.token("$v"));
   out->length = 0;
-  dollar->KOS_write_preprocessed_text(out);
-  EXPECT_EQ(KOF_text(out), " v ");
+  dollar->KOS_write_preprocessed_text(out.get());
+  EXPECT_EQ(KOF_text(out.get()), " v ");
 }
 
 }  // namespace

@@ -21,26 +21,26 @@ void read(EX_Data *d, const std::string &text) { d->EX_update_from_c_string_leng
 }  // namespace
 
 TEST(Points2D, TextRowsNeedWhiteSpaceBetweenThemAndAnythingWithin) {
-  Held<EX_2D_Points_Data> d((new EX_2D_Points_Data)->KOF_init());
-  read(d, "1,2\n3;4\n5 6");
-  auto p = points_of(d);
+  ZQ_Ref<EX_2D_Points_Data> d((new EX_2D_Points_Data)->KOF_init());
+  read(d.get(), "1,2\n3;4\n5 6");
+  auto p = points_of(d.get());
   ASSERT_EQ(p.size(), 3u);
   EXPECT_EQ(p[1].x, 3);
   EXPECT_EQ(p[1].y, 4);
   EXPECT_EQ(p[2].y, 6);
-  read(d, "1 2;3 4");
+  read(d.get(), "1 2;3 4");
   EXPECT_EQ(d->EX_points_count, 1u);
-  read(d, "1 2 3");  // a trailing x without y is dropped
+  read(d.get(), "1 2 3");  // a.get() trailing x without y is dropped
   EXPECT_EQ(d->EX_points_count, 1u);
-  read(d, "junk 1 2");
+  read(d.get(), "junk 1 2");
   EXPECT_EQ(d->EX_points_count, 0u);
   EXPECT_EQ(d->get_EX_is_x_date_based(), 0);
 }
 
 TEST(Points2D, DatesSwitchTheSetToDateBased) {
   ::setenv("TZ", "UTC", 1);
-  Held<EX_2D_Points_Data> d((new EX_2D_Points_Data)->KOF_init());
-  read(d, "1/2/2024 5\n1/3/2024 7\n");
+  ZQ_Ref<EX_2D_Points_Data> d((new EX_2D_Points_Data)->KOF_init());
+  read(d.get(), "1/2/2024 5\n1/3/2024 7\n");
   EXPECT_EQ(d->get_EX_is_x_date_based(), 1);
   ASSERT_EQ(d->EX_points_count, 2u);
   EXPECT_EQ(d->get_EX_2d_points()[1].x - d->get_EX_2d_points()[0].x, 86400);
@@ -59,8 +59,8 @@ TEST(Points2D, DatesSwitchTheSetToDateBased) {
 }
 
 TEST(Points3D, TakesNumbersThreeAtATime) {
-  Held<EX_3D_Points_Data> d((new EX_3D_Points_Data)->KOF_init());
-  read(d, "1 2 3 4 5 6 7");
+  ZQ_Ref<EX_3D_Points_Data> d((new EX_3D_Points_Data)->KOF_init());
+  read(d.get(), "1 2 3 4 5 6 7");
   ASSERT_EQ(d->EX_points_count, 2u);
   EXPECT_EQ(d->get_EX_3d_points()[1].z, 6);
   d->EX_make_example_points();
@@ -69,8 +69,8 @@ TEST(Points3D, TakesNumbersThreeAtATime) {
 }
 
 TEST(Values, InsertAndRemoveOnlyExistingRows) {
-  Held<EX_Scalars_Data> d((new EX_Scalars_Data)->KOF_init());
-  read(d, "1 2 3");
+  ZQ_Ref<EX_Scalars_Data> d((new EX_Scalars_Data)->KOF_init());
+  read(d.get(), "1 2 3");
   d->EX_insert_data_at_index(3);  // at the count: nothing
   EXPECT_EQ(d->EX_points_count, 3u);
   d->EX_insert_data_at_index(1);
@@ -81,27 +81,27 @@ TEST(Values, InsertAndRemoveOnlyExistingRows) {
   // Growth past the capacity keeps the values.
   std::string many;
   for (int i = 0; i < 300; ++i) many += std::to_string(i) + " ";
-  read(d, many);
+  read(d.get(), many);
   EXPECT_EQ(d->EX_points_count, 300u);
   EXPECT_GE(d->EX_allocation_count, 300u);
   EXPECT_EQ(d->get_EX_scalars()[299], 299);
 }
 
 TEST(Values, GridRowLabelsAndTheirZeroLengthFallback) {
-  Held<EX_Z_Values_Data> z((new EX_Z_Values_Data)->KOF_init());
+  ZQ_Ref<EX_Z_Values_Data> z((new EX_Z_Values_Data)->KOF_init());
   EXPECT_FALSE(z->KOF_is_kind_of_class(EX_Scalars_Data::KOF_class_record()));
   EXPECT_TRUE(z->KOF_is_kind_of_class(EX_Data::KOF_class_record()));
   z->EX_make_example_points();
   EXPECT_EQ(KOF_text(z->EX_data_index_string_at_index(26)), "X Index: 2/25 ; Y Index: 2/40 ");
-  read(z, "5 4 3");
+  read(z.get(), "5 4 3");
   EXPECT_EQ(z->EX_z_minimum, 3);
   EXPECT_EQ(z->EX_z_maximum, 5);
   z->EX_clear();
-  read(z, "5 4 3");  // rows without grid lengths
+  read(z.get(), "5 4 3");  // rows without grid lengths
   EXPECT_EQ(KOF_text(z->EX_data_index_string_at_index(1)), "Index 2 out of 3");
 
-  Held<EX_Density_Data> d((new EX_Density_Data)->KOF_init());
-  read(d, std::string(24 * 2, ' ') + "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1");
+  ZQ_Ref<EX_Density_Data> d((new EX_Density_Data)->KOF_init());
+  read(d.get(), std::string(24 * 2, ' ') + "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1");
   d->EX_x_length = 3;
   d->EX_y_length = 2;
   d->EX_z_length = 4;
@@ -114,27 +114,27 @@ TEST(Values, GridRowLabelsAndTheirZeroLengthFallback) {
 }
 
 TEST(Labels, LinesBecomeLabelsAndMapNamesSkipEmptyLines) {
-  Held<EX_Labels_Data> l((new EX_Labels_Data)->KOF_init());
-  read(l, "a\n\nb\n");
+  ZQ_Ref<EX_Labels_Data> l((new EX_Labels_Data)->KOF_init());
+  read(l.get(), "a\n\nb\n");
   ASSERT_EQ(l->EX_points_count, 3u);
   EXPECT_EQ(KOF_text(l->EX_data_string_for_index(1)), "");
   EXPECT_EQ(KOF_text(l->EX_data_string_for_index(2)), "b");
-  read(l, "");
+  read(l.get(), "");
   EXPECT_EQ(l->EX_points_count, 1u);
-  Held<EX_Map_Data> m((new EX_Map_Data)->KOF_init());
-  read(m, "a\n\nb");
+  ZQ_Ref<EX_Map_Data> m((new EX_Map_Data)->KOF_init());
+  read(m.get(), "a\n\nb");
   ASSERT_EQ(m->EX_points_count, 2u);
   EXPECT_EQ(KOF_text(m->EX_data_string_for_index(1)), "b");
-  Held<Test_Constructor> k(new Test_Constructor);
+  ZQ_Ref<Test_Constructor> k(new Test_Constructor);
   l->EX_make_example_points();
-  l->EX_append_to_constructor(k);
+  l->EX_append_to_constructor(k.get());
   ASSERT_EQ(k->entries.size(), 100u);
   EXPECT_EQ(k->entries[99].first, "label_100");
   EXPECT_EQ(k->entries[99].second, "Label 100");
 }
 
 TEST(LeastSquares, FitsTheLineAndRefusesDegenerateData) {
-  Held<EX_LeastSquares_Data> d((new EX_LeastSquares_Data)->KOF_init());
+  ZQ_Ref<EX_LeastSquares_Data> d((new EX_LeastSquares_Data)->KOF_init());
   struct Case {
     std::vector<EX_2D_Point> points;
     double m, b, r;
@@ -170,7 +170,7 @@ TEST(LeastSquares, FitsTheLineAndRefusesDegenerateData) {
 }
 
 TEST(LeastSquares, AnimationSwingsTheScatter) {
-  Held<EX_LeastSquares_Data> d((new EX_LeastSquares_Data)->KOF_init());
+  ZQ_Ref<EX_LeastSquares_Data> d((new EX_LeastSquares_Data)->KOF_init());
   d->EX_increment_animation_value();
   EXPECT_EQ(d->EX_rescale_factor, 1);
   EXPECT_EQ(d->EX_rescale_factor_direction, -1);
@@ -192,7 +192,7 @@ TEST(LeastSquares, AnimationSwingsTheScatter) {
 }
 
 TEST(Polynomial, AllOnesCurveEndsAtZeroAndSix) {
-  Held<EX_Polynomial_Data> d((new EX_Polynomial_Data)->KOF_init());
+  ZQ_Ref<EX_Polynomial_Data> d((new EX_Polynomial_Data)->KOF_init());
   d->EX_does_make_example_points = 0;  // the curve is made anyway
   d->EX_make_example_points();
   ASSERT_EQ(d->EX_points_count, 401u);
@@ -203,32 +203,32 @@ TEST(Polynomial, AllOnesCurveEndsAtZeroAndSix) {
 }
 
 TEST(Histogram, BinsFromTheData) {
-  Held<EX_Histogram_Data> h((new EX_Histogram_Data)->KOF_init());
-  read(h, "1 2 2 3");
+  ZQ_Ref<EX_Histogram_Data> h((new EX_Histogram_Data)->KOF_init());
+  read(h.get(), "1 2 2 3");
   h->EX_update_from_dependent_variables();
   ASSERT_EQ(h->get_EX_bin_counts_length(), 11u);
   std::vector<uint32_t> counts(h->get_EX_bin_counts(), h->get_EX_bin_counts() + 11);
   EXPECT_EQ(counts, (std::vector<uint32_t>{1, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1}));
   EXPECT_EQ(h->EX_y_maximum, 2);
-  Held<Test_Constructor> k(new Test_Constructor);
-  h->EX_append_to_constructor(k);
+  ZQ_Ref<Test_Constructor> k(new Test_Constructor);
+  h->EX_append_to_constructor(k.get());
   ASSERT_EQ(k->entries.size(), 1u);
   EXPECT_EQ(k->entries[0].second.substr(0, 16), "1 1 1.2 1 1.2 0 ");
   // Two equal values: no bins and nothing appended.
-  read(h, "5 5");
+  read(h.get(), "5 5");
   h->EX_update_from_dependent_variables();
   EXPECT_EQ(h->get_EX_bin_counts_length(), 0u);
-  Held<Test_Constructor> none(new Test_Constructor);
-  h->EX_append_to_constructor(none);
+  ZQ_Ref<Test_Constructor> none(new Test_Constructor);
+  h->EX_append_to_constructor(none.get());
   EXPECT_TRUE(none->entries.empty());
 }
 
 TEST(Histogram, BinParametersAndTheBinCap) {
-  Held<EX_Histogram_Data> h((new EX_Histogram_Data)->KOF_init());
+  ZQ_Ref<EX_Histogram_Data> h((new EX_Histogram_Data)->KOF_init());
   h->EX_make_example_points();
   ASSERT_EQ(h->get_EX_bin_counts_length(), 10u);
   for (uint32_t i = 0; i < 10; ++i) EXPECT_EQ(h->get_EX_bin_counts()[i], 1u);
-  read(h, "0.5 1 10.99 11");  // below the minimum and beyond the last bin: not counted
+  read(h.get(), "0.5 1 10.99 11");  // below the minimum and beyond the last bin: not counted
   h->EX_update_from_dependent_variables();
   EXPECT_EQ(h->get_EX_bin_counts()[0], 1u);
   EXPECT_EQ(h->get_EX_bin_counts()[9], 1u);
@@ -251,7 +251,7 @@ TEST(Histogram, BinParametersAndTheBinCap) {
 }
 
 TEST(Histogram, SmallestGapsOfSetsAndArrays) {
-  Held<EX_Histogram_Array_Data> a((new EX_Histogram_Array_Data)->KOF_init());
+  ZQ_Ref<EX_Histogram_Array_Data> a((new EX_Histogram_Array_Data)->KOF_init());
   a->set_EX_factory_class(EX_Histogram_Data::KOF_class_record());
   a->EX_update_to_selected_array_index(0);
   a->EX_update_to_selected_array_index(1);
@@ -266,8 +266,8 @@ TEST(Histogram, SmallestGapsOfSetsAndArrays) {
 }
 
 TEST(Arrays, SelectionTextsAndValidElements) {
-  Held<EX_Array_Data> a((new EX_Array_Data)->KOF_init());
-  Held<EX_Bar_Data> bar((new EX_Bar_Data)->KOF_init());
+  ZQ_Ref<EX_Array_Data> a((new EX_Array_Data)->KOF_init());
+  ZQ_Ref<EX_Bar_Data> bar((new EX_Bar_Data)->KOF_init());
   struct Case {
     const char *text;
     uint32_t array, bar;
@@ -290,19 +290,19 @@ TEST(Arrays, SelectionTextsAndValidElements) {
 }
 
 TEST(Arrays, ElementsAppendUnderTheirSlotKeysAndArchiveWithin) {
-  Held<EX_Array_Data> a((new EX_Array_Data)->KOF_init());
+  ZQ_Ref<EX_Array_Data> a((new EX_Array_Data)->KOF_init());
   a->set_EX_factory_class(EX_Scalars_Data::KOF_class_record());
   a->EX_update_to_selected_array_index(2);
   a->EX_update_to_selected_array_index(5);
   a->EX_animation_seconds_interval = 7;
-  Held<Test_Constructor> k(new Test_Constructor);
-  a->EX_append_to_constructor(k);
+  ZQ_Ref<Test_Constructor> k(new Test_Constructor);
+  a->EX_append_to_constructor(k.get());
   ASSERT_EQ(k->entries.size(), 2u);
   EXPECT_EQ(k->entries[0].first, "data_3");
   EXPECT_EQ(k->entries[1].first, "data_6");
-  Held<KOF_String> archive(EX_Data::EX_new_archive_of(a));
-  Held<EX_Data> back(EX_Data::EX_new_data_from_archive(archive));
-  auto *b = static_cast<EX_Array_Data *>(back.p);
+  ZQ_Ref<KOF_String> archive(EX_Data::EX_new_archive_of(a.get()));
+  ZQ_Ref<EX_Data> back(EX_Data::EX_new_data_from_archive(archive.get()));
+  auto *b = static_cast<EX_Array_Data *>(back.get());
   ASSERT_TRUE(b && b->get_KOF_class() == EX_Array_Data::KOF_class_record());
   EXPECT_EQ(b->EX_animation_seconds_interval, 1.0);
   EXPECT_EQ(b->EX_factory_class, EX_Scalars_Data::KOF_class_record());
@@ -315,7 +315,7 @@ TEST(Arrays, ElementsAppendUnderTheirSlotKeysAndArchiveWithin) {
 }
 
 TEST(Arrays, ErrorBarsExample) {
-  Held<EX_Error_Bars_Data> e((new EX_Error_Bars_Data)->KOF_init());
+  ZQ_Ref<EX_Error_Bars_Data> e((new EX_Error_Bars_Data)->KOF_init());
   e->EX_make_example_points();
   EXPECT_EQ(e->EX_selected_array_index, 2u);
   auto *lower = static_cast<EX_2D_Points_Data *>(e->EX_data_c_array[0]);

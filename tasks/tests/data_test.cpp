@@ -20,7 +20,7 @@
 namespace fs = std::filesystem;
 
 TEST(Data, NewDataSetHasTheDefaults) {
-  Held<EX_Data> d((new EX_Data)->KOF_init());
+  ZQ_Ref<EX_Data> d((new EX_Data)->KOF_init());
   EXPECT_EQ(KOF_text(d->EX_file_name), "Default");
   EXPECT_EQ(KOF_text(d->EX_description_string), "Data");
   EXPECT_EQ(d->EX_allocation_count, 128u);
@@ -32,12 +32,12 @@ TEST(Data, NewDataSetHasTheDefaults) {
   EXPECT_EQ(KOF_text(d->EX_data_string_representation()), "Not Implemented");
   d->EX_points_count = 7;
   EXPECT_EQ(KOF_text(d->EX_data_index_string_at_index(0)), "Index 1 out of 7");
-  Held<EX_Data> named((new EX_Data)->EX_init_with_file_name(str("EX_Bar")));
+  ZQ_Ref<EX_Data> named((new EX_Data)->EX_init_with_file_name(str("EX_Bar")));
   EXPECT_EQ(KOF_text(named->EX_file_name), "EX_Bar");
 }
 
 TEST(Data, ChartCodeKeyFollowsChildIndexAndExplicitKey) {
-  Held<EX_Scalars_Data> d((new EX_Scalars_Data)->KOF_init());
+  ZQ_Ref<EX_Scalars_Data> d((new EX_Scalars_Data)->KOF_init());
   d->EX_make_example_points();
   struct Case {
     uint32_t child;
@@ -47,8 +47,8 @@ TEST(Data, ChartCodeKeyFollowsChildIndexAndExplicitKey) {
   for (const Case &c : cases) {
     d->EX_child_index = c.child;
     d->set_EX_dictionary_key(c.explicit_key);
-    Held<Test_Constructor> k(new Test_Constructor);
-    d->EX_append_to_constructor(k);
+    ZQ_Ref<Test_Constructor> k(new Test_Constructor);
+    d->EX_append_to_constructor(k.get());
     ASSERT_EQ(k->entries.size(), 1u);
     EXPECT_EQ(k->entries[0].first, c.expected);
     EXPECT_EQ(k->entries[0].second, "1 2 3 4 5 6 7 8 9 10");
@@ -60,7 +60,7 @@ TEST(Data, ChartCodeKeyFollowsChildIndexAndExplicitKey) {
 
 TEST(Data, ArchiveKeepsTheTenFieldsAndResetsTheRest) {
   use_test_configuration_folder();
-  Held<EX_Data> d((new EX_Data)->EX_init_with_file_name(str("Saved")));
+  ZQ_Ref<EX_Data> d((new EX_Data)->EX_init_with_file_name(str("Saved")));
   ex_set_string(d->EX_description_string, "Heights");
   ex_set_string(d->EX_fetch_url_string, "http://example.invalid/x");
   d->EX_update_to_new_fetch_file_url(str("/nonexistent/picked.txt"));
@@ -74,9 +74,9 @@ TEST(Data, ArchiveKeepsTheTenFieldsAndResetsTheRest) {
   d->EX_y_axis_index = 2;
   d->EX_animation_value = 9;
   d->set_EX_dictionary_key("key");
-  Held<KOF_String> archive(EX_Data::EX_new_archive_of(d));
-  Held<EX_Data> back(EX_Data::EX_new_data_from_archive(archive));
-  ASSERT_TRUE(back.p);
+  ZQ_Ref<KOF_String> archive(EX_Data::EX_new_archive_of(d.get()));
+  ZQ_Ref<EX_Data> back(EX_Data::EX_new_data_from_archive(archive.get()));
+  ASSERT_TRUE(back.get());
   EXPECT_EQ(back->get_KOF_class(), EX_Data::KOF_class_record());
   EXPECT_EQ(KOF_text(back->EX_file_name), "Saved");
   EXPECT_EQ(KOF_text(back->EX_description_string), "Heights");
@@ -101,74 +101,74 @@ TEST(Data, ArchiveKeepsTheTenFieldsAndResetsTheRest) {
 // A root object outside the data-set family: a project reference.
 TEST(Data, ArchiveNamingAnotherClassDecodesNothing) {
   Quiet_Console quiet;
-  Held<EX_Project_Reference> reference((new EX_Project_Reference)->KOF_init());
-  Held<EX_Data_Coder> coder(EX_Data_Coder::EX_new_root_coder());
-  coder->KOT_encode_root_object(reference);
-  Held<KOF_String> archive(KOF_new_string(KOF_text(coder->get_KOT_encoding())));
+  ZQ_Ref<EX_Project_Reference> reference((new EX_Project_Reference)->KOF_init());
+  ZQ_Ref<EX_Data_Coder> coder(EX_Data_Coder::EX_new_root_coder());
+  coder->KOT_encode_root_object(reference.get());
+  ZQ_Ref<KOF_String> archive(KOF_new_string(KOF_text(coder->get_KOT_encoding())));
   EXPECT_GT(archive->length, 56u);
-  EXPECT_EQ(EX_Data::EX_new_data_from_archive(archive), nullptr);
+  EXPECT_EQ(EX_Data::EX_new_data_from_archive(archive.get()), nullptr);
   EXPECT_GE(quiet.reports(), 1u);
-  Held<KOF_String> garbage(KOF_new_string(std::string(100, 'x')));
-  EXPECT_EQ(EX_Data::EX_new_data_from_archive(garbage), nullptr);
+  ZQ_Ref<KOF_String> garbage(KOF_new_string(std::string(100, 'x')));
+  EXPECT_EQ(EX_Data::EX_new_data_from_archive(garbage.get()), nullptr);
 }
 
 TEST(Data, ArchiveOfEverySetRoundTripsItsValues) {
-  Held<EX_2D_Points_Data> p2((new EX_2D_Points_Data)->KOF_init());
+  ZQ_Ref<EX_2D_Points_Data> p2((new EX_2D_Points_Data)->KOF_init());
   p2->EX_make_example_points();
-  Held<EX_Density_Data> dens((new EX_Density_Data)->KOF_init());
+  ZQ_Ref<EX_Density_Data> dens((new EX_Density_Data)->KOF_init());
   dens->EX_update_from_c_string_length("0.5 1 -1 0.25 0 0", 17);
   dens->EX_x_length = 3;
   dens->EX_y_length = 2;
   dens->EX_z_length = 1;
-  Held<EX_Labels_Data> labels((new EX_Labels_Data)->KOF_init());
+  ZQ_Ref<EX_Labels_Data> labels((new EX_Labels_Data)->KOF_init());
   labels->EX_update_from_c_string_length("a\n\nb\n", 5);
-  Held<EX_Polynomial_Data> poly((new EX_Polynomial_Data)->KOF_init());
+  ZQ_Ref<EX_Polynomial_Data> poly((new EX_Polynomial_Data)->KOF_init());
   poly->EX_a3 = -2;
   poly->EX_make_example_points();
 
-  Held<KOF_String> a1(EX_Data::EX_new_archive_of(p2));
-  Held<EX_Data> b1(EX_Data::EX_new_data_from_archive(a1));
-  ASSERT_TRUE(b1.p && b1->KOF_is_kind_of_class(EX_2D_Points_Data::KOF_class_record()));
+  ZQ_Ref<KOF_String> a1(EX_Data::EX_new_archive_of(p2.get()));
+  ZQ_Ref<EX_Data> b1(EX_Data::EX_new_data_from_archive(a1.get()));
+  ASSERT_TRUE(b1.get() && b1->KOF_is_kind_of_class(EX_2D_Points_Data::KOF_class_record()));
   ASSERT_EQ(b1->EX_points_count, 360u);
   EXPECT_EQ(b1->EX_allocation_count, 720u);
-  EXPECT_EQ(0, std::memcmp(static_cast<EX_2D_Points_Data *>(b1.p)->get_EX_2d_points(), p2->get_EX_2d_points(),
+  EXPECT_EQ(0, std::memcmp(static_cast<EX_2D_Points_Data *>(b1.get())->get_EX_2d_points(), p2->get_EX_2d_points(),
                            360 * sizeof(EX_2D_Point)));
 
-  Held<KOF_String> a2(EX_Data::EX_new_archive_of(dens));
-  Held<EX_Data> b2(EX_Data::EX_new_data_from_archive(a2));
-  auto *d2 = static_cast<EX_Density_Data *>(b2.p);
+  ZQ_Ref<KOF_String> a2(EX_Data::EX_new_archive_of(dens.get()));
+  ZQ_Ref<EX_Data> b2(EX_Data::EX_new_data_from_archive(a2.get()));
+  auto *d2 = static_cast<EX_Density_Data *>(b2.get());
   ASSERT_TRUE(d2 && d2->get_KOF_class() == EX_Density_Data::KOF_class_record());
   EXPECT_EQ(d2->EX_z_length, 1u);
   EXPECT_EQ(d2->EX_points_count, 6u);
   EXPECT_EQ(d2->get_EX_density_values()[3], 0.25);
 
-  Held<KOF_String> a3(EX_Data::EX_new_archive_of(labels));
-  Held<EX_Data> b3(EX_Data::EX_new_data_from_archive(a3));
-  ASSERT_TRUE(b3.p);
+  ZQ_Ref<KOF_String> a3(EX_Data::EX_new_archive_of(labels.get()));
+  ZQ_Ref<EX_Data> b3(EX_Data::EX_new_data_from_archive(a3.get()));
+  ASSERT_TRUE(b3.get());
   EXPECT_EQ(KOF_text(b3->EX_data_string_representation()), "a\n\nb\n");
 
-  Held<KOF_String> a4(EX_Data::EX_new_archive_of(poly));
-  Held<EX_Data> b4(EX_Data::EX_new_data_from_archive(a4));
-  ASSERT_TRUE(b4.p);
-  EXPECT_EQ(static_cast<EX_Polynomial_Data *>(b4.p)->EX_a3, -2);
-  EXPECT_EQ(static_cast<EX_Polynomial_Data *>(b4.p)->EX_a0, 1);
+  ZQ_Ref<KOF_String> a4(EX_Data::EX_new_archive_of(poly.get()));
+  ZQ_Ref<EX_Data> b4(EX_Data::EX_new_data_from_archive(a4.get()));
+  ASSERT_TRUE(b4.get());
+  EXPECT_EQ(static_cast<EX_Polynomial_Data *>(b4.get())->EX_a3, -2);
+  EXPECT_EQ(static_cast<EX_Polynomial_Data *>(b4.get())->EX_a0, 1);
 }
 
 TEST(Data, ArchiveCountThatLiesIsLoggedAndNeverTrusted) {
   Log_Capture log;
-  Held<EX_Scalars_Data> d((new EX_Scalars_Data)->KOF_init());
+  ZQ_Ref<EX_Scalars_Data> d((new EX_Scalars_Data)->KOF_init());
   d->EX_make_example_points();
-  Held<KOF_String> archive(EX_Data::EX_new_archive_of(d));
+  ZQ_Ref<KOF_String> archive(EX_Data::EX_new_archive_of(d.get()));
   // Patch the archived count (10) into a much larger one.
-  std::string bytes = KOF_text(archive);
+  std::string bytes = KOF_text(archive.get());
   size_t key = bytes.find("EX_points_count");
   ASSERT_NE(key, std::string::npos);
   size_t value = bytes.find(std::string("\x0a\x00\x00\x00", 4), key);
   ASSERT_NE(value, std::string::npos);
   bytes[value + 3] = 0x40;  // 0x4000000a rows claimed
-  Held<KOF_String> patched(KOF_new_string(bytes));
-  Held<EX_Data> back(EX_Data::EX_new_data_from_archive(patched));
-  ASSERT_TRUE(back.p);
+  ZQ_Ref<KOF_String> patched(KOF_new_string(bytes));
+  ZQ_Ref<EX_Data> back(EX_Data::EX_new_data_from_archive(patched.get()));
+  ASSERT_TRUE(back.get());
   EXPECT_EQ(back->EX_points_count, 10u);
   EXPECT_EQ(back->EX_allocation_count, 128u);
   ASSERT_EQ(Log_Capture::lines().size(), 1u);
@@ -191,9 +191,9 @@ class Project_Folder : public ::testing::Test {
   }
   ZQ_Temporary_Folder folder{"ex_tasks"};
   void open_project(const std::string &name) {
-    Held<EX_Project_Reference> r((new EX_Project_Reference)->KOF_init());
+    ZQ_Ref<EX_Project_Reference> r((new EX_Project_Reference)->KOF_init());
     ex_set_string(r->EX_file_name, name);
-    EX_Data::EX_update_to_project_reference(r);
+    EX_Data::EX_update_to_project_reference(r.get());
   }
   fs::path root;
   Test_Root_Preferences *prefs = nullptr;
@@ -204,23 +204,23 @@ TEST_F(Project_Folder, SaveAndLoadUnderTheProjectsDataFolder) {
   EXPECT_EQ(KOF_text(EX_Data::EX_current_project_file_name()), "Unassigned");
   EXPECT_EQ(KOF_text(EX_Data::EX_current_project_data_directory()), (root / "Data" / "Unassigned").string());
   open_project("Alpha");
-  Held<EX_Data> made(EX_Data::EX_new_data_with_file_name(EX_Scalars_Data::KOF_class_record(), str("EX_Bar")));
+  ZQ_Ref<EX_Data> made(EX_Data::EX_new_data_with_file_name(EX_Scalars_Data::KOF_class_record(), str("EX_Bar")));
   EXPECT_EQ(made->EX_points_count, 10u);  // new, with example values
   made->EX_update_from_c_string_length("4 5", 3);
   made->EX_save_to_file();
   EXPECT_TRUE(fs::is_regular_file(root / "Data" / "Alpha" / "EX_Bar.data"));
   // Loaded under another name: the name asked for wins.
   fs::copy_file(root / "Data" / "Alpha" / "EX_Bar.data", root / "Data" / "Alpha" / "Other.data");
-  Held<EX_Data> loaded(EX_Data::EX_new_data_with_file_name(EX_Data::KOF_class_record(), str("Other")));
+  ZQ_Ref<EX_Data> loaded(EX_Data::EX_new_data_with_file_name(EX_Data::KOF_class_record(), str("Other")));
   ASSERT_TRUE(loaded->KOF_is_kind_of_class(EX_Scalars_Data::KOF_class_record()));
   EXPECT_EQ(loaded->EX_points_count, 2u);
   EXPECT_EQ(KOF_text(loaded->EX_file_name), "Other");
   // An unreadable archive is replaced by a new data set.
   std::ofstream(root / "Data" / "Alpha" / "Bad.data") << "not an archive";
-  Held<EX_Data> fresh(EX_Data::EX_new_data_with_file_name(EX_Scalars_Data::KOF_class_record(), str("Bad")));
+  ZQ_Ref<EX_Data> fresh(EX_Data::EX_new_data_with_file_name(EX_Scalars_Data::KOF_class_record(), str("Bad")));
   EXPECT_EQ(fresh->EX_points_count, 10u);
   // A data-set name that would leave the folder is neither read nor written.
-  Held<EX_Data> outside(EX_Data::EX_new_data_with_file_name(EX_Scalars_Data::KOF_class_record(), str("../Escaped")));
+  ZQ_Ref<EX_Data> outside(EX_Data::EX_new_data_with_file_name(EX_Scalars_Data::KOF_class_record(), str("../Escaped")));
   outside->EX_save_to_file();
   EXPECT_FALSE(fs::exists(root / "Data" / "Escaped.data"));
 }
@@ -254,7 +254,7 @@ TEST_F(Project_Folder, SaveNeverWritesThroughAPlantedLink) {
   ASSERT_TRUE(EX_Data::EX_current_project_data_directory());
   std::ofstream(root / "victim.txt") << "keep";
   fs::create_symlink(root / "victim.txt", root / "Data" / "Alpha" / "EX_Bar.data.tmp");
-  Held<EX_Data> made(EX_Data::EX_new_data_with_file_name(EX_Scalars_Data::KOF_class_record(), str("EX_Bar")));
+  ZQ_Ref<EX_Data> made(EX_Data::EX_new_data_with_file_name(EX_Scalars_Data::KOF_class_record(), str("EX_Bar")));
   made->EX_save_to_file();
   std::ifstream victim(root / "victim.txt");
   std::string kept((std::istreambuf_iterator<char>(victim)), std::istreambuf_iterator<char>());
@@ -268,7 +268,7 @@ TEST_F(Project_Folder, ProjectFolderIsCheckedForLinksAtEachUse) {
   Quiet_Console quiet;
   open_project("Beta");
   ASSERT_TRUE(EX_Data::EX_current_project_data_directory());
-  Held<EX_Data> made(EX_Data::EX_new_data_with_file_name(EX_Scalars_Data::KOF_class_record(), str("EX_Bar")));
+  ZQ_Ref<EX_Data> made(EX_Data::EX_new_data_with_file_name(EX_Scalars_Data::KOF_class_record(), str("EX_Bar")));
   fs::create_directories(root / "outside");
   for (const fs::path &target : {root / "outside", root / "Data" / "Other"}) {
     fs::create_directories(target);

@@ -35,17 +35,17 @@ bool drain_until_idle(EX_Data *d, double seconds = 10) {
 }
 
 struct Fetch_Fixture {
-  Held<EX_Scalars_Data> data{(new EX_Scalars_Data)->KOF_init()};
-  Held<Test_Manager> manager{new Test_Manager};
-  Held<Test_Fetch_Controller> tool{new Test_Fetch_Controller};
+  ZQ_Ref<EX_Scalars_Data> data{(new EX_Scalars_Data)->KOF_init()};
+  ZQ_Ref<Test_Manager> manager{new Test_Manager};
+  ZQ_Ref<Test_Fetch_Controller> tool{new Test_Fetch_Controller};
   Fetch_Fixture() {
     use_test_configuration_folder();
     data->EX_make_example_points();
-    data->set_EX_manager(manager);
-    manager->data = data;
+    data->set_EX_manager(manager.get());
+    manager->data = data.get();
   }
   void fetch(const std::string &url) {
-    data->set_EX_fetch_controller(tool);
+    data->set_EX_fetch_controller(tool.get());
     data->set_EX_fetch_url_string(str(url));
     data->EX_perform_fetch();
   }
@@ -62,7 +62,7 @@ TEST(Fetch, PropertyListAfterBlanksGoesThroughTheManager) {
   server.reply_with(kPlist);
   Fetch_Fixture f;
   f.fetch(server.url("/values.plist"));
-  ASSERT_TRUE(drain_until_idle(f.data));
+  ASSERT_TRUE(drain_until_idle(f.data.get()));
   ASSERT_EQ(f.manager->dictionaries.size(), 1u);
   EXPECT_EQ(f.data->EX_points_count, 3u);
   EXPECT_EQ(f.data->get_EX_scalars()[2], 9);
@@ -85,7 +85,7 @@ TEST(Fetch, CarriageReturnOrShortRepliesAreText) {
     server.reply_with(c.body);
     Fetch_Fixture f;
     f.fetch(server.url("/t"));
-    ASSERT_TRUE(drain_until_idle(f.data));
+    ASSERT_TRUE(drain_until_idle(f.data.get()));
     EXPECT_TRUE(f.manager->dictionaries.empty());
     EXPECT_EQ(f.data->EX_points_count, c.count) << c.body;
   }
@@ -96,7 +96,7 @@ TEST(Fetch, NotFoundLeavesValuesAndOtherCodesReadTheBody) {
   server.reply_with("1 2", 404);
   Fetch_Fixture f;
   f.fetch(server.url("/missing"));
-  ASSERT_TRUE(drain_until_idle(f.data));
+  ASSERT_TRUE(drain_until_idle(f.data.get()));
   EXPECT_EQ(f.data->EX_points_count, 10u);
   EXPECT_EQ(f.tool->log, (std::vector<std::string>{"The URL was not found on the server."}));
   EXPECT_EQ(f.tool->ended, 1);
@@ -104,7 +104,7 @@ TEST(Fetch, NotFoundLeavesValuesAndOtherCodesReadTheBody) {
 
   server.reply_with("1 2", 500);
   f.fetch(server.url("/broken"));
-  ASSERT_TRUE(drain_until_idle(f.data));
+  ASSERT_TRUE(drain_until_idle(f.data.get()));
   EXPECT_EQ(f.data->EX_points_count, 2u);
   EXPECT_EQ(f.tool->log.back(), "Got 2 data points. (internal server error).");
   EXPECT_EQ(f.data->EX_fetch_status_code, 1);
@@ -147,16 +147,16 @@ TEST(Fetch, SilentServerEndsAtTheTimeOutInVirtualTime) {
 TEST(Fetch, ArrayFetchesItsElementsAndEndsOnce) {
   ZQP_Test_Http_Server server;
   server.reply_with("1 2 3");
-  Held<EX_Array_Data> a((new EX_Array_Data)->KOF_init());
-  Held<Test_Manager> manager(new Test_Manager);
-  Held<Test_Fetch_Controller> tool(new Test_Fetch_Controller);
-  a->set_EX_manager(manager);
+  ZQ_Ref<EX_Array_Data> a((new EX_Array_Data)->KOF_init());
+  ZQ_Ref<Test_Manager> manager(new Test_Manager);
+  ZQ_Ref<Test_Fetch_Controller> tool(new Test_Fetch_Controller);
+  a->set_EX_manager(manager.get());
   a->set_EX_factory_class(EX_Scalars_Data::KOF_class_record());
   for (uint32_t i : {0u, 3u, 7u}) {
     a->EX_update_to_selected_array_index(i);
     a->EX_data_c_array[i]->set_EX_fetch_url_string(str(server.url("/e")));
   }
-  a->set_EX_fetch_controller(tool);
+  a->set_EX_fetch_controller(tool.get());
   a->EX_perform_fetch();
   EXPECT_EQ(a->EX_subfetch_count, 3u);
   for (int i = 0; i < 2000 && a->EX_subfetch_count > 0; ++i) {
@@ -177,7 +177,7 @@ TEST(Fetch, PickedFileIsReadFromItsPathRecordOnly) {
   f.data->EX_update_to_new_fetch_file_url(str(path));
   EXPECT_EQ(f.data->EX_is_security_scoped_url(), 1);
   f.fetch("file://" + path);
-  ASSERT_TRUE(drain_until_idle(f.data));
+  ASSERT_TRUE(drain_until_idle(f.data.get()));
   EXPECT_EQ(f.data->EX_points_count, 4u);
   f.data->EX_dereference_fetch_file_url();
   EXPECT_EQ(f.data->EX_is_security_scoped_url(), 0);
@@ -225,14 +225,14 @@ TEST(Fetch, PropertyListReplacesTheArraysElementsAndTheBarsLabels) {
       "<?xml version=\"1.0\"?><plist><dict><key>data_1</key><string>1 2</string>"
       "<key>data_4</key><string>3 4 5</string><key>label_2</key><string>Second</string>"
       "<key>grid_x_length</key><integer>4</integer></dict></plist>";
-  Held<EX_Fetch_Dictionary> dictionary(
+  ZQ_Ref<EX_Fetch_Dictionary> dictionary(
       (new EX_Fetch_Dictionary)->EX_init_with_plist(ZQP_parse_plist(plist.data(), plist.size())));
-  ASSERT_TRUE(dictionary.p);
-  Held<EX_Bar_Data> bar((new EX_Bar_Data)->KOF_init());
+  ASSERT_TRUE(dictionary.get());
+  ZQ_Ref<EX_Bar_Data> bar((new EX_Bar_Data)->KOF_init());
   bar->set_EX_factory_class(EX_Scalars_Data::KOF_class_record());
   bar->EX_update_to_selected_array_index(1);
   bar->EX_update_to_selected_array_index(3);
-  bar->EX_update_from_fetch_dictionary(dictionary);
+  bar->EX_update_from_fetch_dictionary(dictionary.get());
   EXPECT_EQ(bar->EX_data_c_array[1], nullptr);
   ASSERT_TRUE(bar->EX_data_c_array[0] && bar->EX_data_c_array[3]);
   EXPECT_EQ(bar->EX_data_c_array[0]->EX_points_count, 2u);
@@ -241,8 +241,8 @@ TEST(Fetch, PropertyListReplacesTheArraysElementsAndTheBarsLabels) {
   EXPECT_EQ(bar->EX_labels_data->EX_points_count, 100u);
   EXPECT_EQ(KOF_text(bar->EX_labels_data->EX_data_string_for_index(1)), "Second");
   EXPECT_EQ(KOF_text(bar->EX_labels_data->EX_data_string_for_index(0)), "");
-  Held<EX_Z_Values_Data> z((new EX_Z_Values_Data)->KOF_init());
-  z->EX_update_from_fetch_dictionary(dictionary);
+  ZQ_Ref<EX_Z_Values_Data> z((new EX_Z_Values_Data)->KOF_init());
+  z->EX_update_from_fetch_dictionary(dictionary.get());
   EXPECT_EQ(z->EX_x_length, 4u);
 }
 
@@ -260,16 +260,16 @@ TEST(Fetch, ReceivedPickedFileRecordChoosesNoLocalFile) {
     bool reads;
   } cases[] = {{path, false}, {"file://" + path, false}, {forged_hash, false}, {own, true}};
   for (const Case &k : cases) {
-    Held<EX_Scalars_Data> sent((new EX_Scalars_Data)->KOF_init());
+    ZQ_Ref<EX_Scalars_Data> sent((new EX_Scalars_Data)->KOF_init());
     sent->EX_fetch_bookmark_data = KOF_new_string(k.record);
-    Held<KOF_String> archive(EX_Data::EX_new_archive_of(sent));
-    Held<EX_Data> received(EX_Data::EX_new_data_from_archive(archive));
-    ASSERT_TRUE(received.p);
+    ZQ_Ref<KOF_String> archive(EX_Data::EX_new_archive_of(sent.get()));
+    ZQ_Ref<EX_Data> received(EX_Data::EX_new_data_from_archive(archive.get()));
+    ASSERT_TRUE(received.get());
     Fetch_Fixture f;
     f.data->EX_fetch_bookmark_data = KOF_new_string(KOF_text(received->EX_fetch_bookmark_data));
     const uint32_t before = f.data->EX_points_count;
     f.fetch("file://" + path);
-    ASSERT_TRUE(drain_until_idle(f.data));
+    ASSERT_TRUE(drain_until_idle(f.data.get()));
     if (k.reads) {
       EXPECT_EQ(f.data->EX_points_count, 4u) << k.record;
     } else {

@@ -40,7 +40,7 @@ TEST(Project, TaskTableIsFilledByTheFirstProject) {
   EXPECT_EQ(EX_Project::EX_task_count(), 0u);
   EXPECT_EQ(EX_Project::EX_task_class_at_index(0), nullptr);
   EXPECT_EQ(KOF_text(EX_Project::EX_task_title_at_index(0)), "Project Preferences");
-  Held<EX_Project> project((new EX_Project)->KOF_init());
+  ZQ_Ref<EX_Project> project((new EX_Project)->KOF_init());
   EXPECT_EQ(EX_Project::EX_task_count(), 10u);
   EXPECT_EQ(EX_Project::EX_task_class_at_index(0), EX_Bar_Task_View_Controller::KOF_class_record());
   EXPECT_EQ(EX_Project::EX_task_class_at_index(9), EX_Histograms_Task_View_Controller::KOF_class_record());
@@ -53,20 +53,20 @@ TEST(Project, TaskTableIsFilledByTheFirstProject) {
 }
 
 TEST(Project, ControllersAreMadeOnceAndDereferencedOnClose) {
-  Held<EX_Project> project((new EX_Project)->KOF_init());
+  ZQ_Ref<EX_Project> project((new EX_Project)->KOF_init());
   ZQ_Class *bar = EX_Bar_Task_View_Controller::KOF_class_record();
   EXPECT_EQ(project->EX_index_for_view_controller_class_subname(bar, nullptr), 0u);
   EXPECT_EQ(project->EX_index_for_view_controller_class_subname(EX_Project::KOF_class_record(), nullptr), 999999u);
   auto *first = static_cast<EX_Bar_Task_View_Controller *>(project->EX_task_controller_with_class(bar));
   ASSERT_TRUE(first);
-  EXPECT_EQ(first->project, project.p);
+  EXPECT_EQ(first->project, project.get());
   EXPECT_EQ(project->EX_task_controller_with_class(bar), first);
   EXPECT_EQ(project->EX_task_controller_with_class(EX_Project::KOF_class_record()), nullptr);
   // A class without a shared controller gives none.
   EXPECT_EQ(project->EX_task_controller_with_class(EX_Histograms_Task_View_Controller::KOF_class_record()), nullptr);
-  Held<EX_Project_Reference> reference((new EX_Project_Reference)->KOF_init());
+  ZQ_Ref<EX_Project_Reference> reference((new EX_Project_Reference)->KOF_init());
   ex_set_string(reference->EX_file_name, "Beta");
-  project->EX_update_to_project_reference(reference);
+  project->EX_update_to_project_reference(reference.get());
   EXPECT_EQ(KOF_text(EX_Data::EX_current_project_file_name()), "Beta");
   int before = first->dereferenced;
   project->EX_dereference_project();
@@ -76,7 +76,7 @@ TEST(Project, ControllersAreMadeOnceAndDereferencedOnClose) {
 }
 
 TEST(Project, ReferenceReadsUnassignedForAMissingShortName) {
-  Held<EX_Project_Reference> reference((new EX_Project_Reference)->KOF_init());
+  ZQ_Ref<EX_Project_Reference> reference((new EX_Project_Reference)->KOF_init());
   EXPECT_EQ(KOF_text(reference->EX_short_name), "Unassigned");
   ex_set_string(reference->EX_file_name, "Gamma");
   ex_set_string(reference->EX_short_name, "G");
@@ -87,17 +87,17 @@ TEST(Project, ReferenceReadsUnassignedForAMissingShortName) {
   o.does_encode_class = 1;
   o.does_decode_class = 1;
   o.does_keep_silent = 1;
-  Held<KOT_Dictionary_Coder> writer(
+  ZQ_Ref<KOT_Dictionary_Coder> writer(
       (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
-  writer->KOT_encode_root_object(reference);
-  Held<KOF_String> bytes(KOF_new_string(KOF_text(writer->get_KOT_encoding())));
+  writer->KOT_encode_root_object(reference.get());
+  ZQ_Ref<KOF_String> bytes(KOF_new_string(KOF_text(writer->get_KOT_encoding())));
   o.does_decode_class = 0;  // read into the object given
-  Held<KOT_Dictionary_Coder> reader(
+  ZQ_Ref<KOT_Dictionary_Coder> reader(
       (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
-  Held<EX_Project_Reference> fresh((new EX_Project_Reference)->KOF_init());
+  ZQ_Ref<EX_Project_Reference> fresh((new EX_Project_Reference)->KOF_init());
   fresh->KOF_retain();
   auto *back = static_cast<EX_Project_Reference *>(
-      reader->KOT_decode_root_object_from_string(fresh.p, bytes));
+      reader->KOT_decode_root_object_from_string(fresh.get(), bytes.get()));
   ASSERT_TRUE(back);
   EXPECT_EQ(KOF_text(back->EX_file_name), "Gamma");
   EXPECT_EQ(KOF_text(back->EX_short_name), "G");
@@ -107,11 +107,11 @@ TEST(Project, ReferenceReadsUnassignedForAMissingShortName) {
 
 TEST(Protocols, AbstractBasesReportNeedToOverloadAndAnswerNothing) {
   Quiet_Console quiet;
-  Held<EX_Fetch_View_Controller> tool((new EX_Fetch_View_Controller)->KOF_init());
+  ZQ_Ref<EX_Fetch_View_Controller> tool((new EX_Fetch_View_Controller)->KOF_init());
   tool->EX_fetch_ended();
-  Held<EX_Graph_Preferences> preferences((new EX_Graph_Preferences)->KOF_init());
+  ZQ_Ref<EX_Graph_Preferences> preferences((new EX_Graph_Preferences)->KOF_init());
   EXPECT_EQ(preferences->EX_bin_width(), 0);
-  Held<EX_Root_Directory_Preferences> root((new EX_Root_Directory_Preferences)->KOF_init());
+  ZQ_Ref<EX_Root_Directory_Preferences> root((new EX_Root_Directory_Preferences)->KOF_init());
   EXPECT_EQ(root->EX_root_data_directory(), nullptr);
   EXPECT_EQ(quiet.reports(), 3u);
   // Without a shared root-folder object there is no data folder.

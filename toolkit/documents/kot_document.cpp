@@ -360,7 +360,7 @@ ZQ_Root *KOT_Document::KOTN_load_widget_from_file_holder_mode(KOF_File *file, KO
   if (!show_background)
     kot_loose_with_number(kot_widget_display_layer(widget_made), "set_KOT_is_opaque:", 0);
   kot_loose_with_object(kot_widget_page_layer(widget_made), "HK_set_user_facility:", facility);
-  ZQ_Root *animation = kot_widget_animation_layer(widget_made);
+  KOT_Animation_Layer *animation = kot_widget_animation_layer(widget_made);
   if (kot_loose_number(animation, "get_KOT_is_animating", 0)) document->fire_animation_step(animation);
   // The widget outlives the document that read it.
   document->page_widget = nullptr;
@@ -585,18 +585,17 @@ void KOT_Document::KOTN_show_page(uint32_t page) {
   int32_t previous = document_folder->get_KOTN_page_number();
   KOT_Layer_Manager *previous_record =
       previous >= 0 && static_cast<size_t>(previous) < pages->slots.size() ? pages->slots[previous] : nullptr;
-  ZQ_Root *page_layer = kot_widget_page_layer(page_widget);
+  KOT_Page_Layer *page_layer = kot_widget_page_layer(page_widget);
   if (page != 0 && previous == 0) {
     // Leaving the background page.
-    kot_loose_void(page_layer, "KOT_clear_selection_flags");
+    if (page_layer) page_layer->KOT_clear_selection_flags();
     if (pages->slots[0]) pages->slots[0]->KOTN_background_will_hide();
   }
   document_folder->KOTN_set_page_overlay(page, 0);
   if (!pages->slots[page]) pages->slots[page] = load_or_make_page(page, 0);
   current_page = pages->slots[page];
-  KOT_Loose_Value swap[] = {kot_object(previous_record), kot_object(current_page)};
-  kot_loose_send(kot_widget_page_swapping_layer(page_widget), "KOT_update_widgets_for_page_swap:to:",
-                 swap, 2, nullptr);
+  if (KOT_Page_Swapping_Layer *swapping = kot_widget_page_swapping_layer(page_widget))
+    swapping->KOT_update_widgets_for_page_swap_to(previous_record, current_page);
   KOTN_update_folder_page();
 }
 
@@ -625,18 +624,18 @@ void KOT_Document::KOTN_show_previous_page(ZQ_Root *) {
 void KOT_Document::KOTN_show_next_page(ZQ_Root *) { KOTN_show_page(KOTN_current_page_number() + 1); }
 
 void KOT_Document::KOTN_page_did_change() {
-  ZQ_Root *page_layer = kot_widget_page_layer(page_widget);
-  kot_loose_with_number(page_layer, "KOT_set_page_switch_mode:", 1);
+  KOT_Page_Layer *page_layer = kot_widget_page_layer(page_widget);
+  if (page_layer) page_layer->KOT_set_page_switch_mode(1);
   uint32_t current = KOTN_current_page_number();
   if (highest_page_number < current) highest_page_number = current;
-  ZQ_Root *animation = kot_widget_animation_layer(page_widget);
+  KOT_Animation_Layer *animation = kot_widget_animation_layer(page_widget);
   kot_loose_with_number(animation, "set_KOT_execution_count:", 0);
   // Running animations take one step; an idle page is redisplayed.
   uint64_t state = kot_loose_number(animation, "get_KOT_animation_state", ~0ull);
   if (state == 2) {
     fire_animation_step(animation);
   } else if (state == 0) {
-    kot_loose_void(page_layer, "KOT_display_all");
+    if (page_layer) page_layer->KOT_display_all();
     if (!is_read_only && inspector_controller) KOTN_inspect_selection();
   }
   if (current_page && current_page->get_KOTN_is_changed() && !is_changed && !is_read_only) {
@@ -646,9 +645,8 @@ void KOT_Document::KOTN_page_did_change() {
   kot_loose_void(KOTN_controls, "KOTN_update_status");
 }
 
-void KOT_Document::fire_animation_step(ZQ_Root *animation_layer) {
-  if (!kot_loose_with_object(animation_layer, "KOT_animation_timer_fired:", nullptr))
-    kot_loose_void(animation_layer, "KOT_perform_animation_step");
+void KOT_Document::fire_animation_step(KOT_Animation_Layer *animation_layer) {
+  if (animation_layer) animation_layer->KOT_animation_timer_fired(nullptr);
 }
 
 void KOT_Document::KOTN_update_folder_page() {
@@ -657,7 +655,7 @@ void KOT_Document::KOTN_update_folder_page() {
 
 void KOT_Document::KOTN_release_pages() {
   Folder_Place place = place_of(document_folder);
-  kot_loose_void(kot_widget_page_layer(page_widget), "KOT_drop_page_objects");
+  if (KOT_Page_Layer *page_layer = kot_widget_page_layer(page_widget)) page_layer->KOT_drop_page_objects();
   if (pages) {
     for (size_t k = 0; k < pages->slots.size(); ++k) {
       if (!pages->slots[k]) continue;

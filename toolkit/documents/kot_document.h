@@ -25,6 +25,7 @@
 
 class KOF_Object_Array;
 class KOF_Resource_Directory;
+class KOT_Animation_Layer;
 class KOT_Binary_Dictionary_Coder;
 class KOT_Save_Panel_Interface;
 struct KOT_Page_List;
@@ -336,7 +337,7 @@ class KOT_Document : public KOT_Controls_Holder {
   // The window's title and its graphics context synchronised, so that a
   // progress title shows at once (local facility with a window only).
   void show_progress_title(const char *prefix, uint32_t page);
-  void fire_animation_step(ZQ_Root *animation_layer);
+  void fire_animation_step(KOT_Animation_Layer *animation_layer);
   // Shows the application companion's edit part in the shared inspector
   // when the document has no inspector of its own.
   void show_companion_in_shared_inspector();

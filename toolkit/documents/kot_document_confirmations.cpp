@@ -162,8 +162,8 @@ void KOT_Document::KOTN_reset_first_responder() {
     ZQ_Root *cursor = document_manager ? kot_loose_object(document_manager, "get_KOTN_current_cursor") : nullptr;
     if (!cursor || cursor != KOI_Cursor::KOI_arrow_cursor()) return;
   }
-  ZQ_Root *control_layer = kot_loose_object(page_widget, "get_KOT_control_layer");
-  if (control_layer) kit->KOI_update_to_first_responder(control_layer);
+  if (KOT_Control_Layer *control_layer = kot_widget_control_layer(page_widget))
+    kit->KOI_update_to_first_responder(control_layer);
 }
 
 // ---- Inspector ----
@@ -178,8 +178,8 @@ ZQ_Root *KOT_Document::KOTN_inspector_controller(ZQ_Root *) {
 uint8_t KOT_Document::KOTN_inspect_selection() {
   ZQ_Root *controller = KOTN_inspector_controller(nullptr);
   if (!controller) return 0;
-  ZQ_Root *page_layer = kot_loose_object(page_widget, "get_KOT_page_layer");
-  ZQ_Root *target = kot_loose_object_with_object(page_layer, "KOT_page_event_target_for:", nullptr);
+  KOT_Page_Layer *page_layer = kot_widget_page_layer(page_widget);
+  ZQ_Root *target = page_layer ? page_layer->KOT_page_event_target_for(nullptr) : nullptr;
   if (target && kot_loose_number_with_object(target, "KOT_show_in_inspector:", controller, 0)) return 1;
   ZQ_Root *widget_edit = kot_loose_object(page_widget, "get_KOT_edit_part");
   return static_cast<uint8_t>(kot_loose_number_with_object(widget_edit, "KOT_show_in_inspector:", controller, 0));
@@ -219,10 +219,10 @@ void KOT_Document::KOTN_review_before_logout() {
 }
 
 void KOT_Document::KOTN_confirm_animation() {
-  ZQ_Root *animation = kot_loose_object(page_widget, "get_KOT_animation_layer");
-  if (!kot_loose_number(animation, "get_KOT_is_animating", 0)) return;
+  KOT_Animation_Layer *animation = kot_widget_animation_layer(page_widget);
+  if (!animation || !kot_loose_number(animation, "get_KOT_is_animating", 0)) return;
   if (is_read_only) {
-    kot_loose_void(animation, "KOT_start_animation");
+    animation->KOT_start_animation();
     return;
   }
   confirm_begin_sheet(
@@ -237,9 +237,9 @@ void KOT_Document::KOTN_confirm_animation() {
 }
 
 void KOT_Document::KOTN_answer_animation_precaution(ZQ_Root *callback) {
-  ZQ_Root *animation = kot_loose_object(page_widget, "get_KOT_animation_layer");
+  KOT_Animation_Layer *animation = kot_widget_animation_layer(page_widget);
   if (confirm_answer_of(callback) == 1) {
-    kot_loose_void(animation, "KOT_start_animation");
+    if (animation) animation->KOT_start_animation();
     return;
   }
   kot_loose_with_number(animation, "set_KOT_is_animating:", 0);
@@ -310,9 +310,9 @@ uint8_t KOT_Document::KOTN_window_will_resize_to_size(KOT_Point *size) {
 }
 
 void KOT_Document::KOTN_window_did_resize() {
-  ZQ_Root *swapping = kot_loose_object(page_widget, "get_KOT_page_swapping_layer");
-  if (kot_loose_number(swapping, "get_KOT_does_scroll", 0))
-    kot_loose_void(kot_loose_object(page_widget, "get_KOT_display_layer"), "KOT_pull_source_data");
+  KOT_Page_Swapping_Layer *swapping = kot_widget_page_swapping_layer(page_widget);
+  if (swapping && swapping->get_KOT_does_scroll())
+    kot_loose_void(kot_widget_display_layer(page_widget), "KOT_pull_source_data");
   if (!is_read_only) {
     KOTN_mark_changed();
     KOT_Layer_Manager *background = KOTN_current_page_number() != 0 ? get_KOTN_loaded_page(0) : nullptr;
@@ -342,7 +342,7 @@ void KOT_Document::KOTN_copy_postscript(ZQ_Root *) {
   service->KOT_declare_only_type_index(KOT_COPY_TYPE_POSTSCRIPT);
   service->KOT_offer_types_with_provider_context(nullptr, nullptr);
   // The page widget's whole bounds, through the view that shows it.
-  ZQ_Root *page_layer = kot_loose_object(page_widget, "get_KOT_page_layer");
-  if (auto *view = dynamic_cast<KOI_View *>(kot_loose_object(page_layer, "get_KOT_host_view")))
+  KOT_Page_Layer *page_layer = kot_widget_page_layer(page_widget);
+  if (auto *view = dynamic_cast<KOI_View *>(page_layer ? page_layer->get_KOT_host_view() : nullptr))
     view->KOI_write_eps_inside_bounds_to_copy_service(view->get_KOI_bounds(), service);
 }

@@ -360,8 +360,8 @@ void KOT_Document_Manager::KOTN_release_document(ZQ_Root *object) {
     manager_console("Unmanaged document named: " + manager_text(folder ? folder->get_KOTN_book_path() : nullptr) +
                     " is being released by the document manager.\n");
   }
-  ZQ_Root *animation = kot_loose_object(document->get_KOT_page_widget(), "get_KOT_animation_layer");
-  kot_loose_with_number(animation, "KOT_stop_animation:", 0);
+  if (KOT_Animation_Layer *animation = kot_widget_animation_layer(document->get_KOT_page_widget()))
+    animation->KOT_stop_animation(0);
   document->KOTN_window_will_close(nullptr);
   document->KOF_autorelease();
 }
@@ -697,8 +697,8 @@ ZQ_Root *KOT_Document_Manager::KOTN_revert_document(ZQ_Root *object) {
   if (reopened) {
     // The old document held the manager's reference while it was listed.
     if (index >= 0) {
-      kot_loose_with_number(kot_loose_object(old_document->get_KOT_page_widget(), "get_KOT_animation_layer"),
-                            "KOT_stop_animation:", 0);
+      if (KOT_Animation_Layer *animation = kot_widget_animation_layer(old_document->get_KOT_page_widget()))
+        animation->KOT_stop_animation(0);
       old_document->KOTN_window_will_close(nullptr);
       old_document->KOF_autorelease();
     }

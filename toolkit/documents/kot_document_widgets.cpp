@@ -94,9 +94,10 @@ void KOT_Document::KOTN_show_text_ruler(uint8_t) {
 }
 
 void KOT_Document::KOTN_detach_page_view() {
-  ZQ_Root *page_layer = kot_widget_page_layer(page_widget);
-  kot_loose_with_number(page_layer, "KOT_set_page_switch_mode:", 2);
-  kot_loose_with_object(kot_loose_object(page_layer, "get_KOT_host_view"), "set_KOT_view_master:", nullptr);
+  KOT_Page_Layer *page_layer = kot_widget_page_layer(page_widget);
+  if (!page_layer) return;
+  page_layer->KOT_set_page_switch_mode(2);
+  kot_loose_with_object(page_layer->get_KOT_host_view(), "set_KOT_view_master:", nullptr);
 }
 
 // ---- Broadcasts ----
@@ -204,7 +205,7 @@ void KOT_Document::tear_down_window_and_widget() {
   does_backstore_released_links = 0;
   if (!KOT_window_type_is_windowless(window_type)) {
     kot_loose_void(attachment_list, "KOT_close_selectors");
-    kot_loose_with_number(kot_widget_animation_layer(page_widget), "KOT_stop_animation:", 0);
+    if (KOT_Animation_Layer *animation = kot_widget_animation_layer(page_widget)) animation->KOT_stop_animation(0);
     release_owned_copy_services();
     if (KOI_Window *kit = kit_window(window)) {
       kit->KOI_end_editing_for(nullptr);
@@ -225,7 +226,7 @@ void KOT_Document::tear_down_window_and_widget() {
 
 uint32_t KOT_Document::KOTN_template_mode() {
   // The page layer keeps it as its template type (1 a template page).
-  ZQ_Root *page_layer = kot_widget_page_layer(page_widget);
+  KOT_Page_Layer *page_layer = kot_widget_page_layer(page_widget);
   const uint64_t none = ~0ull;
   uint64_t mode = kot_loose_number(page_layer, "get_KOT_template_mode", none);
   if (mode == none) mode = kot_loose_number(page_layer, "get_KOT_template_type", 0);

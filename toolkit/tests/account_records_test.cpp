@@ -32,7 +32,7 @@ class AccountRecords : public ::testing::Test {
 // The archive bytes of a record, written by a coder of the class.
 template <class Coder>
 KOF_String *archive_of(ZQ_Root *record) {
-  Held<KOT_Dictionary_Coder> coder(
+  ZQ_Ref<KOT_Dictionary_Coder> coder(
       new_root_coder<Coder>(KOT_encoding_options_record_for(KOT_ENCODING_DEFINITION)));
   coder->KOT_encode_root_object(record);
   KOF_String *bytes = (new KOF_String)->KOF_init();
@@ -42,7 +42,7 @@ KOF_String *archive_of(ZQ_Root *record) {
 
 template <class Coder, class T>
 T *decoded_from(KOF_String *bytes) {
-  Held<KOT_Dictionary_Coder> coder(
+  ZQ_Ref<KOT_Dictionary_Coder> coder(
       new_root_coder<Coder>(KOT_encoding_options_record_for(KOT_ENCODING_DEFINITION)));
   ZQ_Root *root = coder->KOT_decode_root_object_from_string(nullptr, bytes);
   T *typed = dynamic_cast<T *>(root);
@@ -52,8 +52,8 @@ T *decoded_from(KOF_String *bytes) {
 
 template <class T>
 T *binary_round_trip(T *record) {
-  Held<KOF_String> bytes(archive_of<KOT_Binary_Dictionary_Coder>(record));
-  return decoded_from<KOT_Binary_Dictionary_Coder, T>(bytes);
+  ZQ_Ref<KOF_String> bytes(archive_of<KOT_Binary_Dictionary_Coder>(record));
+  return decoded_from<KOT_Binary_Dictionary_Coder, T>(bytes.get());
 }
 
 void set(KOF_String *s, const std::string &text) {
@@ -67,7 +67,7 @@ std::string text(KOF_Widestring *w) { return w->KOF_utf8_value(); }
 }  // namespace
 
 TEST_F(AccountRecords, SecurityTokenServesOnceWithinItsLifetime) {
-  Held<KOT_Account_Features> f((new KOT_Account_Features)->KOF_init());
+  ZQ_Ref<KOT_Account_Features> f((new KOT_Account_Features)->KOF_init());
   const struct {
     double check_after;
     uint32_t check_kind;
@@ -80,17 +80,17 @@ TEST_F(AccountRecords, SecurityTokenServesOnceWithinItsLifetime) {
     ASSERT_EQ(f->security_token_kind, 2u);
     uint32_t length = f->security_token->length;
     ASSERT_TRUE(length >= 8 && length <= 16);
-    Held<KOF_String> token(owned(KOF_text(f->security_token)));
+    ZQ_Ref<KOF_String> token(owned(KOF_text(f->security_token)));
     at(base + c.check_after);
-    EXPECT_EQ(f->KOT_security_token_kind(token, c.check_kind) != 0, c.accepted) << c.check_after;
+    EXPECT_EQ(f->KOT_security_token_kind(token.get(), c.check_kind) != 0, c.accepted) << c.check_after;
     EXPECT_EQ(f->security_token_kind, 0u);
-    EXPECT_FALSE(f->KOT_security_token_kind(token, 2)) << "a token serves once";
+    EXPECT_FALSE(f->KOT_security_token_kind(token.get(), 2)) << "a token serves once";
     base += 1000;
   }
   at(base);
   f->KOT_security_token_kind(nullptr, 4);
-  Held<KOF_String> wrong(owned(KOF_text(f->security_token) + "x"));
-  EXPECT_FALSE(f->KOT_security_token_kind(wrong, 4));
+  ZQ_Ref<KOF_String> wrong(owned(KOF_text(f->security_token) + "x"));
+  EXPECT_FALSE(f->KOT_security_token_kind(wrong.get(), 4));
   f->KOT_security_token_kind(nullptr, 1);
   EXPECT_TRUE(f->KOT_security_token_kind(nullptr, 0));
   EXPECT_EQ(f->security_token->length, 0u);
@@ -98,7 +98,7 @@ TEST_F(AccountRecords, SecurityTokenServesOnceWithinItsLifetime) {
 }
 
 TEST_F(AccountRecords, FeaturesRoundTripAndDropAStaleTokenOnDecoding) {
-  Held<KOT_Account_Features> f((new KOT_Account_Features)->KOF_init());
+  ZQ_Ref<KOT_Account_Features> f((new KOT_Account_Features)->KOF_init());
   EXPECT_TRUE(f->KOT_never_expires());
   f->is_active = 1;
   f->access_type = KOT_ACCESS_READ_ONLY;
@@ -111,8 +111,8 @@ TEST_F(AccountRecords, FeaturesRoundTripAndDropAStaleTokenOnDecoding) {
   const std::string token = KOF_text(f->security_token);
   {
     at(599);
-    Held<KOT_Account_Features> back(binary_round_trip(f.p));
-    ASSERT_NE(back.p, nullptr);
+    ZQ_Ref<KOT_Account_Features> back(binary_round_trip(f.get()));
+    ASSERT_NE(back.get(), nullptr);
     EXPECT_EQ(back->is_active, 1);
     EXPECT_EQ(back->access_type, 1u);
     EXPECT_EQ(back->client_access, 5u);
@@ -125,14 +125,14 @@ TEST_F(AccountRecords, FeaturesRoundTripAndDropAStaleTokenOnDecoding) {
     EXPECT_EQ(KOF_text(back->security_token), token);
   }
   at(601);
-  Held<KOT_Account_Features> late(binary_round_trip(f.p));
-  ASSERT_NE(late.p, nullptr);
+  ZQ_Ref<KOT_Account_Features> late(binary_round_trip(f.get()));
+  ASSERT_NE(late.get(), nullptr);
   EXPECT_EQ(late->security_token_kind, 0u);
   EXPECT_EQ(late->security_token->length, 0u);
   EXPECT_EQ(late->security_token_time, f->security_token_time);
 
-  Held<KOT_Account_Features> copy((new KOT_Account_Features)->KOF_init());
-  copy->KOT_copy_features_from(f);
+  ZQ_Ref<KOT_Account_Features> copy((new KOT_Account_Features)->KOF_init());
+  copy->KOT_copy_features_from(f.get());
   EXPECT_EQ(copy->client_access, 5u);
   EXPECT_TRUE(copy->expiration_date->KOF_is_equal_to_date(f->expiration_date));
   EXPECT_EQ(copy->security_token_kind, 0u) << "the token is not copied";
@@ -146,7 +146,7 @@ TEST_F(AccountRecords, AttemptThrottleBlocksTheFourthQuickAttemptAndReleasesAfte
   } endings[] = {{65, false, 65}, {95, true, 95}};
   for (const auto &ending : endings) {
     at(0);
-    Held<KOT_Account_Login> login((new KOT_Account_Login)->KOF_init());
+    ZQ_Ref<KOT_Account_Login> login((new KOT_Account_Login)->KOF_init());
     const double t = 10;
     at(t);
     ASSERT_NE(login->KOT_open_session(nullptr), nullptr);
@@ -169,7 +169,7 @@ TEST_F(AccountRecords, AttemptThrottleBlocksTheFourthQuickAttemptAndReleasesAfte
 }
 
 TEST_F(AccountRecords, SessionTokensKeepTheFiveNewestAndAKeptTokenCountsNoAttempt) {
-  Held<KOT_Account_Login> login((new KOT_Account_Login)->KOF_init());
+  ZQ_Ref<KOT_Account_Login> login((new KOT_Account_Login)->KOF_init());
   std::string tokens[6];
   for (int i = 0; i < 6; ++i) {
     at(10.0 * (i + 1));
@@ -181,40 +181,40 @@ TEST_F(AccountRecords, SessionTokensKeepTheFiveNewestAndAKeptTokenCountsNoAttemp
     EXPECT_EQ(tokens[i].find_first_not_of("0123456789abcdef"), std::string::npos);
   }
   EXPECT_EQ(login->session_tokens->length, 5u);
-  Held<KOF_String> first(owned(tokens[0]));
-  Held<KOF_String> last(owned(tokens[5]));
-  EXPECT_FALSE(login->KOT_has_session_token(first));
-  EXPECT_TRUE(login->KOT_has_token(last));
+  ZQ_Ref<KOF_String> first(owned(tokens[0]));
+  ZQ_Ref<KOF_String> last(owned(tokens[5]));
+  EXPECT_FALSE(login->KOT_has_session_token(first.get()));
+  EXPECT_TRUE(login->KOT_has_token(last.get()));
   uint32_t attempts = login->attempt_count, count = login->login_count;
   at(61);
-  EXPECT_EQ(login->KOT_open_session(last), last.p);
+  EXPECT_EQ(login->KOT_open_session(last.get()), last.get());
   EXPECT_EQ(login->attempt_count, attempts);
   EXPECT_EQ(login->login_count, count);
 
-  Held<KOT_Account_Login> back(binary_round_trip(login.p));
-  ASSERT_NE(back.p, nullptr);
-  EXPECT_TRUE(back->KOT_has_session_token(last));
+  ZQ_Ref<KOT_Account_Login> back(binary_round_trip(login.get()));
+  ASSERT_NE(back.get(), nullptr);
+  EXPECT_TRUE(back->KOT_has_session_token(last.get()));
   EXPECT_EQ(back->session_tokens->length, 5u);
   EXPECT_EQ(back->login_count, 6u);
 
-  EXPECT_EQ(login->KOT_close_session(last), last.p);
-  EXPECT_FALSE(login->KOT_has_session_token(last));
-  EXPECT_EQ(login->KOT_remove_token(last), nullptr);
+  EXPECT_EQ(login->KOT_close_session(last.get()), last.get());
+  EXPECT_FALSE(login->KOT_has_session_token(last.get()));
+  EXPECT_EQ(login->KOT_remove_token(last.get()), nullptr);
 }
 
 TEST_F(AccountRecords, PasswordsMatchInFullAndAnEmptyStoredPasswordMatchesNothing) {
-  Held<KOT_Account_Login> login((new KOT_Account_Login)->KOF_init());
-  Held<KOF_String> empty(owned(""));
-  EXPECT_FALSE(login->KOT_password_matches(empty));
+  ZQ_Ref<KOT_Account_Login> login((new KOT_Account_Login)->KOF_init());
+  ZQ_Ref<KOF_String> empty(owned(""));
+  EXPECT_FALSE(login->KOT_password_matches(empty.get()));
   set(login->password, "Secret12");
-  Held<KOF_String> right(owned("Secret12"));
-  Held<KOF_String> prefix(owned("Secret1"));
-  EXPECT_TRUE(login->KOT_password_matches(right));
-  EXPECT_FALSE(login->KOT_password_matches(prefix));
+  ZQ_Ref<KOF_String> right(owned("Secret12"));
+  ZQ_Ref<KOF_String> prefix(owned("Secret1"));
+  EXPECT_TRUE(login->KOT_password_matches(right.get()));
+  EXPECT_FALSE(login->KOT_password_matches(prefix.get()));
 }
 
 TEST_F(AccountRecords, RegistrationRoundTripsAndReadsAnArchiveOfOlderKeysByTheirPairing) {
-  Held<KOT_Login_Registration> r((new KOT_Login_Registration)->KOF_init());
+  ZQ_Ref<KOT_Login_Registration> r((new KOT_Login_Registration)->KOF_init());
   set(r->user_name, "holder@example.com");
   set(r->password, "Password9");
   set(r->first_name, "Ada");
@@ -226,8 +226,8 @@ TEST_F(AccountRecords, RegistrationRoundTripsAndReadsAnArchiveOfOlderKeysByTheir
   set(r->postal_code, "12345");
   set(r->phone_number, "555-0100");
   set(r->email_address, "holder@example.com");
-  Held<KOT_Login_Registration> back(binary_round_trip(r.p));
-  ASSERT_NE(back.p, nullptr);
+  ZQ_Ref<KOT_Login_Registration> back(binary_round_trip(r.get()));
+  ASSERT_NE(back.get(), nullptr);
   EXPECT_EQ(KOF_text(back->user_name), "holder@example.com");
   EXPECT_EQ(KOF_text(back->password), "Password9");
   EXPECT_EQ(text(back->first_name), "Ada");
@@ -237,8 +237,8 @@ TEST_F(AccountRecords, RegistrationRoundTripsAndReadsAnArchiveOfOlderKeysByTheir
 
   // An archive of the older keys only: each older key carries the field
   // the pairing gives it.
-  Held<KOF_String> bytes(archive_of<KOT_Text_Dictionary_Coder>(r.p));
-  std::string archive = KOF_text(bytes);
+  ZQ_Ref<KOF_String> bytes(archive_of<KOT_Text_Dictionary_Coder>(r.get()));
+  std::string archive = KOF_text(bytes.get());
   KOF_String_List *current = KOT_Login_Registration::get_KOF_key_table();
   for (uint32_t i = 0; i < current->length; ++i) {
     const std::string key = KOF_text(current->elements[i]);
@@ -254,9 +254,9 @@ TEST_F(AccountRecords, RegistrationRoundTripsAndReadsAnArchiveOfOlderKeysByTheir
     }
     archive.erase(at_key, end + 1 - at_key);
   }
-  Held<KOF_String> older(owned(archive));
-  Held<KOT_Login_Registration> old((decoded_from<KOT_Text_Dictionary_Coder, KOT_Login_Registration>(older)));
-  ASSERT_NE(old.p, nullptr) << archive;
+  ZQ_Ref<KOF_String> older(owned(archive));
+  ZQ_Ref<KOT_Login_Registration> old((decoded_from<KOT_Text_Dictionary_Coder, KOT_Login_Registration>(older.get())));
+  ASSERT_NE(old.get(), nullptr) << archive;
   EXPECT_EQ(KOF_text(old->user_name), "holder@example.com");
   EXPECT_EQ(KOF_text(old->password), "Password9");
   EXPECT_EQ(text(old->street_address), "1 Main Street");
@@ -265,26 +265,26 @@ TEST_F(AccountRecords, RegistrationRoundTripsAndReadsAnArchiveOfOlderKeysByTheir
   EXPECT_EQ(KOF_text(old->postal_code), "12345");
   EXPECT_EQ(KOF_text(old->email_address), "holder@example.com");
 
-  Held<KOT_Login_Registration> update((new KOT_Login_Registration)->KOF_init());
+  ZQ_Ref<KOT_Login_Registration> update((new KOT_Login_Registration)->KOF_init());
   set(update->user_name, "keep");
-  update->KOT_update_registration_from(old);
+  update->KOT_update_registration_from(old.get());
   EXPECT_EQ(KOF_text(update->user_name), "keep");
   EXPECT_EQ(text(update->city), "Springfield");
   set(old->password, "");
   set(update->password, "Mine1234");
-  update->KOT_update_registration_from(old);
+  update->KOT_update_registration_from(old.get());
   EXPECT_EQ(KOF_text(update->password), "Mine1234");
   update->KOT_update_registration_from(nullptr);
   EXPECT_EQ(update->user_name->length + update->password->length + update->city->length, 0u);
 }
 
 TEST_F(AccountRecords, LockedPreferencesCopyOnlyIntoAnOlderTarget) {
-  Held<KOT_Server_Preferences> shared((new KOT_Server_Preferences)->KOF_init());
-  Held<KOT_Server_Preferences> mine((new KOT_Server_Preferences)->KOF_init());
+  ZQ_Ref<KOT_Server_Preferences> shared((new KOT_Server_Preferences)->KOF_init());
+  ZQ_Ref<KOT_Server_Preferences> mine((new KOT_Server_Preferences)->KOF_init());
   // Never locked: copied whatever the times.
   mine->modification_time = k_records_t0 + 1e6;
   set(shared->service_name, "First");
-  EXPECT_TRUE(shared->KOT_copy_preferences_into(mine));
+  EXPECT_TRUE(shared->KOT_copy_preferences_into(mine.get()));
   EXPECT_EQ(KOF_text(mine->service_name), "First");
 
   at(100);
@@ -295,13 +295,13 @@ TEST_F(AccountRecords, LockedPreferencesCopyOnlyIntoAnOlderTarget) {
   shared->KOT_stamp_and_unlock_entry();
   EXPECT_EQ(shared->modification_time, k_records_t0 + 100);
   mine->modification_time = k_records_t0 + 200;
-  EXPECT_FALSE(shared->KOT_copy_preferences_into(mine));
+  EXPECT_FALSE(shared->KOT_copy_preferences_into(mine.get()));
   EXPECT_EQ(KOF_text(mine->service_name), "First");
   EXPECT_EQ(mine->graph_requests, 0);
 
   mine->modification_time = k_records_t0 + 50;
   at(300);
-  EXPECT_TRUE(shared->KOT_copy_entry_into(mine));
+  EXPECT_TRUE(shared->KOT_copy_entry_into(mine.get()));
   EXPECT_EQ(KOF_text(mine->service_name), "Second");
   EXPECT_EQ(mine->graph_requests, 1);
   EXPECT_EQ(mine->release_information->major, 3u);
@@ -310,7 +310,7 @@ TEST_F(AccountRecords, LockedPreferencesCopyOnlyIntoAnOlderTarget) {
 
 TEST_F(AccountRecords, PreferencesArchiveUnderTheirOwnAndTheOlderClassName) {
   Quiet_Class_Log quiet;
-  Held<KOT_Server_Preferences> p((new KOT_Server_Preferences)->KOF_init());
+  ZQ_Ref<KOT_Server_Preferences> p((new KOT_Server_Preferences)->KOF_init());
   p->server_type = 2;
   p->mail_requests = 1;
   p->mail_log_type = 1;
@@ -320,8 +320,8 @@ TEST_F(AccountRecords, PreferencesArchiveUnderTheirOwnAndTheOlderClassName) {
   set(p->release_information->release_notes, "<p>notes</p>");
   p->KOT_lock_preferences();
   p->KOT_unlock_preferences();
-  Held<KOT_Server_Preferences> back(binary_round_trip(p.p));
-  ASSERT_NE(back.p, nullptr);
+  ZQ_Ref<KOT_Server_Preferences> back(binary_round_trip(p.get()));
+  ASSERT_NE(back.get(), nullptr);
   EXPECT_EQ(back->server_type, 2u);
   EXPECT_EQ(back->mail_requests, 1);
   EXPECT_EQ(KOF_text(back->mail_account_password), "mail-secret");
@@ -330,39 +330,39 @@ TEST_F(AccountRecords, PreferencesArchiveUnderTheirOwnAndTheOlderClassName) {
   EXPECT_EQ(back->modification_time, 0.0);
   EXPECT_FALSE(back->KOT_has_lock());
 
-  Held<KOF_String> bytes(archive_of<KOT_Text_Dictionary_Coder>(p.p));
-  std::string archive = KOF_text(bytes);
+  ZQ_Ref<KOF_String> bytes(archive_of<KOT_Text_Dictionary_Coder>(p.get()));
+  std::string archive = KOF_text(bytes.get());
   size_t name = archive.find("KOT_Server_Preferences");
   ASSERT_NE(name, std::string::npos) << archive;
   archive.replace(name, std::string("KOT_Server_Preferences").size(), "KOT_Account_Entry");
-  Held<KOF_String> older(owned(archive));
-  Held<KOT_Server_Preferences> entry((decoded_from<KOT_Text_Dictionary_Coder, KOT_Server_Preferences>(older)));
-  ASSERT_NE(entry.p, nullptr) << archive;
+  ZQ_Ref<KOF_String> older(owned(archive));
+  ZQ_Ref<KOT_Server_Preferences> entry((decoded_from<KOT_Text_Dictionary_Coder, KOT_Server_Preferences>(older.get())));
+  ASSERT_NE(entry.get(), nullptr) << archive;
   EXPECT_STREQ(entry->get_KOF_class()->name, "KOT_Server_Preferences");
   EXPECT_EQ(KOF_text(entry->mail_server_address), "127.0.0.1");
 }
 
 TEST_F(AccountRecords, MailMessagesAndReleasesRoundTrip) {
-  Held<KOT_Mail_Message> m((new KOT_Mail_Message)->KOF_init());
+  ZQ_Ref<KOT_Mail_Message> m((new KOT_Mail_Message)->KOF_init());
   m->kind = 1;
   set(m->auth_user, "user@example.com");
   set(m->reply_to, "reply@example.com");
   set(m->recipient, "to@example.com");
   set(m->subject, "Subject");
   set(m->body, "Line one\r\nLine two\r\n");
-  Held<KOT_Mail_Message> back(binary_round_trip(m.p));
-  ASSERT_NE(back.p, nullptr);
+  ZQ_Ref<KOT_Mail_Message> back(binary_round_trip(m.get()));
+  ASSERT_NE(back.get(), nullptr);
   EXPECT_EQ(back->get_KOT_record_kind(), 1u);
   EXPECT_EQ(KOF_text(back->auth_user), "user@example.com");
   EXPECT_EQ(KOF_text(back->get_KOT_record_address()), "to@example.com");
   EXPECT_EQ(KOF_text(back->body), "Line one\r\nLine two\r\n");
   EXPECT_EQ(KOF_text(back->reply_to), "reply@example.com");
 
-  Held<KOT_Release_Information> r((new KOT_Release_Information)->KOF_init());
+  ZQ_Ref<KOT_Release_Information> r((new KOT_Release_Information)->KOF_init());
   EXPECT_EQ(r->major, 0xFFFFFFFFu);
   r->minor = 4;
-  Held<KOT_Release_Information> copy((new KOT_Release_Information)->KOF_init());
-  copy->KOT_copy_release_from(r);
+  ZQ_Ref<KOT_Release_Information> copy((new KOT_Release_Information)->KOF_init());
+  copy->KOT_copy_release_from(r.get());
   EXPECT_EQ(copy->minor, 4u);
   EXPECT_EQ(copy->major, 0xFFFFFFFFu);
 }

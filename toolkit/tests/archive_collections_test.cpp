@@ -127,20 +127,20 @@ ZQT_Container_Sample *filled_sample() {
 
 TEST(ArchiveCollections, EveryContainerRoundTripsInEveryFormat) {
   Quiet_Class_Log quiet;
-  Held<ZQT_Container_Sample> sample(filled_sample());
+  ZQ_Ref<ZQT_Container_Sample> sample(filled_sample());
   for (Coder_Kind kind : {k_text, k_base_text, k_binary, k_base_binary_compressed}) {
     SCOPED_TRACE(kind);
-    Held<KOT_Dictionary_Coder> writer(make_coder(kind));
-    writer->KOT_encode_root_object(sample);
-    Held<KOF_String> bytes(owned(KOF_text(writer->get_KOT_encoding())));
-    Held<KOT_Dictionary_Coder> reader(make_coder(kind));
+    ZQ_Ref<KOT_Dictionary_Coder> writer(make_coder(kind));
+    writer->KOT_encode_root_object(sample.get());
+    ZQ_Ref<KOF_String> bytes(owned(KOF_text(writer->get_KOT_encoding())));
+    ZQ_Ref<KOT_Dictionary_Coder> reader(make_coder(kind));
     std::string err;
-    Held<ZQT_Container_Sample> back(nullptr);
+    ZQ_Ref<ZQT_Container_Sample> back(nullptr);
     err = stderr_of([&] {
-      back.p = static_cast<ZQT_Container_Sample *>(reader->KOT_decode_root_object_from_string(nullptr, bytes));
+      back.reset(static_cast<ZQT_Container_Sample *>(reader->KOT_decode_root_object_from_string(nullptr, bytes.get())));
     });
     EXPECT_EQ(err, "");
-    ASSERT_NE(back.p, nullptr);
+    ASSERT_NE(back.get(), nullptr);
     EXPECT_EQ(reader->parse_failed, 0);
     EXPECT_TRUE(back->ints->KOF_equals_contents_of(sample->ints));
     ASSERT_EQ(back->doubles->length, 3u);
@@ -161,9 +161,9 @@ TEST(ArchiveCollections, EveryContainerRoundTripsInEveryFormat) {
 }
 
 TEST(ArchiveCollections, ArrayPairsInTextAndBinary) {
-  Held<ZQT_Container_Sample> sample(filled_sample());
+  ZQ_Ref<ZQT_Container_Sample> sample(filled_sample());
   for (Coder_Kind kind : {k_text, k_binary}) {
-    Held<KOT_Dictionary_Coder> c(make_coder(kind));
+    ZQ_Ref<KOT_Dictionary_Coder> c(make_coder(kind));
     c->security_type = 2;
     c->KOT_encode_root_object(sample->items);
     std::vector<std::string> keys;
@@ -182,7 +182,7 @@ TEST(ArchiveCollections, ArrayPairsInTextAndBinary) {
   }
   // A text collection: the readable text, which it reads back exactly
   // (no hexadecimal copy follows).
-  Held<KOT_Dictionary_Coder> t(make_coder(k_text));
+  ZQ_Ref<KOT_Dictionary_Coder> t(make_coder(k_text));
   t->security_type = 2;
   t->KOT_encode_root_object(sample->ints);
   ASSERT_EQ(t->get_KOT_key_count(), 2u);
@@ -192,29 +192,29 @@ TEST(ArchiveCollections, ArrayPairsInTextAndBinary) {
 
 TEST(ArchiveCollections, DecodingIntoLongerAndShorterContainers) {
   Quiet_Class_Log quiet;
-  Held<ZQT_Container_Sample> sample(filled_sample());
+  ZQ_Ref<ZQT_Container_Sample> sample(filled_sample());
   for (Coder_Kind kind : {k_text, k_binary}) {
     SCOPED_TRACE(kind);
-    Held<KOT_Dictionary_Coder> c(make_coder(kind));
+    ZQ_Ref<KOT_Dictionary_Coder> c(make_coder(kind));
     c->KOT_encode_root_object(sample->items);
-    Held<KOF_String> items_bytes(owned(KOF_text(c->get_KOT_encoding())));
+    ZQ_Ref<KOF_String> items_bytes(owned(KOF_text(c->get_KOT_encoding())));
     c->KOT_encode_root_object(sample->names);
-    Held<KOF_String> names_bytes(owned(KOF_text(c->get_KOT_encoding())));
+    ZQ_Ref<KOF_String> names_bytes(owned(KOF_text(c->get_KOT_encoding())));
 
     // Five elements before, three read: exactly three remain; the first
     // decoded in place.
-    Held<KOF_Object_Array> longer((new KOF_Object_Array)->KOF_init());
+    ZQ_Ref<KOF_Object_Array> longer((new KOF_Object_Array)->KOF_init());
     std::vector<KOF_String *> before;
     for (int i = 0; i < 5; ++i) {
       KOF_String *s = owned("old");
       before.push_back(s);
-      KOF_object_array_append(longer, s);
+      KOF_object_array_append(longer.get(), s);
       s->KOF_release();
     }
-    Held<KOT_Dictionary_Coder> r(make_coder(kind));
+    ZQ_Ref<KOT_Dictionary_Coder> r(make_coder(kind));
     r->does_decode_class = 0;
     longer->KOF_retain();
-    EXPECT_EQ(r->KOT_decode_root_object_from_string(longer, items_bytes), longer.p);
+    EXPECT_EQ(r->KOT_decode_root_object_from_string(longer.get(), items_bytes.get()), longer.get());
     longer->KOF_release();
     ASSERT_EQ(longer->length, 3u);
     EXPECT_EQ(longer->elements[0], before[0]);
@@ -222,14 +222,14 @@ TEST(ArchiveCollections, DecodingIntoLongerAndShorterContainers) {
 
     // Into an empty list: appended in order; into a longer one: cut.
     for (uint32_t start : {0u, 6u}) {
-      Held<KOF_String_List> list((new KOF_String_List)->KOF_init());
+      ZQ_Ref<KOF_String_List> list((new KOF_String_List)->KOF_init());
       for (uint32_t i = 0; i < start; ++i) {
         KOF_String *e = owned("zz");
         list->KOF_string_list_append_element(e);
         e->KOF_release();
       }
       list->KOF_retain();
-      r->KOT_decode_root_object_from_string(list, names_bytes);
+      r->KOT_decode_root_object_from_string(list.get(), names_bytes.get());
       list->KOF_release();
       ASSERT_EQ(list->length, 3u);
       EXPECT_EQ(KOF_text(list->elements[0]), "b;");
@@ -250,10 +250,10 @@ TEST(ArchiveCollections, NumbersFromTheOtherByteOrderAreSwapped) {
   std::string archive = std::string("KOTXXXXXX External Binary Format") + be32(0x50AB40CD) + be32(1) +
                         be32(2) + be32(2) + be32(1) + be32(2) + pair("archive_class", "KOF_Int_Array") +
                         pair("archive_contents", be32(2) + be32(1) + be32(uint32_t(-5)));
-  Held<KOF_String> bytes(owned(archive));
-  Held<KOT_Dictionary_Coder> r(make_coder(k_binary));
-  Held<KOF_Int_Array> back(static_cast<KOF_Int_Array *>(r->KOT_decode_root_object_from_string(nullptr, bytes)));
-  ASSERT_NE(back.p, nullptr);
+  ZQ_Ref<KOF_String> bytes(owned(archive));
+  ZQ_Ref<KOT_Dictionary_Coder> r(make_coder(k_binary));
+  ZQ_Ref<KOF_Int_Array> back(static_cast<KOF_Int_Array *>(r->KOT_decode_root_object_from_string(nullptr, bytes.get())));
+  ASSERT_NE(back.get(), nullptr);
   ASSERT_EQ(back->length, 2u);
   EXPECT_EQ(back->elements[0], 1);
   EXPECT_EQ(back->elements[1], -5);
@@ -274,13 +274,13 @@ TEST(ArchiveCollections, TextWithoutOrWithBadExactContents) {
        "Binary contents hold fewer bytes than their count"},  // refused by the collection
   };
   for (const Case &c : cases) {
-    Held<KOF_String> bytes(owned(c.text));
-    Held<KOT_Dictionary_Coder> r(make_coder(k_text));
-    Held<KOF_Int_Array> target((new KOF_Int_Array)->KOF_init());
-    KOF_int_array_append(target, 77);
+    ZQ_Ref<KOF_String> bytes(owned(c.text));
+    ZQ_Ref<KOT_Dictionary_Coder> r(make_coder(k_text));
+    ZQ_Ref<KOF_Int_Array> target((new KOF_Int_Array)->KOF_init());
+    KOF_int_array_append(target.get(), 77);
     target->KOF_retain();
     r->does_decode_class = 0;
-    std::string err = stderr_of([&] { r->KOT_decode_root_object_from_string(target, bytes); });
+    std::string err = stderr_of([&] { r->KOT_decode_root_object_from_string(target.get(), bytes.get()); });
     target->KOF_release();
     if (*c.report) {
       EXPECT_NE(err.find(c.report), std::string::npos) << err;
@@ -300,12 +300,12 @@ TEST(ArchiveCollections, ArraysNestedTooDeepAreNotRead) {
   std::string archive = header + le32(1) + pair("archive_class", "KOF_Object_Array");
   for (uint32_t i = 0; i < 2 * KOT_MAXIMUM_NESTING_LEVEL; ++i)
     archive = header + le32(2) + pair("archive_class", "KOF_Object_Array") + pair("array_element", archive);
-  Held<KOF_String> bytes(owned(archive));
-  Held<KOT_Dictionary_Coder> r(make_coder(k_binary));
+  ZQ_Ref<KOF_String> bytes(owned(archive));
+  ZQ_Ref<KOT_Dictionary_Coder> r(make_coder(k_binary));
   r->security_type = 2;
   ZQ_Root *back = nullptr;
-  std::string err = stderr_of([&] { back = r->KOT_decode_root_object_from_string(nullptr, bytes); });
-  Held<ZQ_Root> held(back);
+  std::string err = stderr_of([&] { back = r->KOT_decode_root_object_from_string(nullptr, bytes.get()); });
+  ZQ_Ref<ZQ_Root> held(back);
   EXPECT_NE(err.find("Archive nests too deep, elements not read."), std::string::npos);
   ASSERT_NE(back, nullptr);
   // The levels above the limit were read.
@@ -317,41 +317,41 @@ TEST(ArchiveCollections, ArraysNestedTooDeepAreNotRead) {
 }
 
 TEST(ArchiveCollections, NamedObjectsAreWrittenAndReadUnderTheirNames) {
-  Held<KOF_String_List> names((new KOF_String_List)->KOF_init());
-  Held<KOF_String> name(owned("favourite"));
-  names->KOF_string_list_append_element(name);
-  Held<KOF_Object_Array> named((new KOF_Object_Array)->KOF_init());
+  ZQ_Ref<KOF_String_List> names((new KOF_String_List)->KOF_init());
+  ZQ_Ref<KOF_String> name(owned("favourite"));
+  names->KOF_string_list_append_element(name.get());
+  ZQ_Ref<KOF_Object_Array> named((new KOF_Object_Array)->KOF_init());
   named->set_KOF_ownership_mode(0);
-  Held<KOF_String> special(owned("special"));
-  KOF_object_array_append(named, special);
+  ZQ_Ref<KOF_String> special(owned("special"));
+  KOF_object_array_append(named.get(), special.get());
 
-  Held<KOF_Object_Array> array((new KOF_Object_Array)->KOF_init());
-  Held<KOF_String> plain(owned("plain"));
-  KOF_object_array_append(array, plain);
-  KOF_object_array_append(array, special);
+  ZQ_Ref<KOF_Object_Array> array((new KOF_Object_Array)->KOF_init());
+  ZQ_Ref<KOF_String> plain(owned("plain"));
+  KOF_object_array_append(array.get(), plain.get());
+  KOF_object_array_append(array.get(), special.get());
 
   KOT_Encoding_Options_Record o = options(1);
   o.security_type = 2;
-  Held<KOT_Dictionary_Coder> c((new KOT_Binary_Dictionary_Coder)
+  ZQ_Ref<KOT_Dictionary_Coder> c((new KOT_Binary_Dictionary_Coder)
                                    ->KOT_init_with_level_document_owner_object_names_named_objects_options(
-                                       0, nullptr, nullptr, names, named, o));
-  c->KOT_encode_root_object(array);
+                                       0, nullptr, nullptr, names.get(), named.get(), o));
+  c->KOT_encode_root_object(array.get());
   ASSERT_EQ(c->get_KOT_key_count(), 3u);
   EXPECT_EQ(KOF_text(c->KOT_key_at(1)), "array_element");
   EXPECT_EQ(KOF_text(c->KOT_key_at(2)), "favourite");
-  Held<KOF_String> bytes(owned(KOF_text(c->get_KOT_encoding())));
+  ZQ_Ref<KOF_String> bytes(owned(KOF_text(c->get_KOT_encoding())));
 
   // Read back into an array that holds the named object elsewhere: the
   // named object decodes in place and stays where it is.
   special->set_KOF_length(0);
-  Held<KOF_Object_Array> target((new KOF_Object_Array)->KOF_init());
-  KOF_object_array_append(target, special);
+  ZQ_Ref<KOF_Object_Array> target((new KOF_Object_Array)->KOF_init());
+  KOF_object_array_append(target.get(), special.get());
   c->does_decode_class = 0;
   target->KOF_retain();
-  EXPECT_EQ(c->KOT_decode_root_object_from_string(target, bytes), target.p);
+  EXPECT_EQ(c->KOT_decode_root_object_from_string(target.get(), bytes.get()), target.get());
   target->KOF_release();
-  EXPECT_EQ(KOF_text(special), "special");
+  EXPECT_EQ(KOF_text(special.get()), "special");
   ASSERT_EQ(target->length, 2u);
-  EXPECT_EQ(target->elements[0], special.p);
+  EXPECT_EQ(target->elements[0], special.get());
   EXPECT_EQ(KOF_text(static_cast<KOF_String *>(target->elements[1])), "plain");
 }

@@ -176,9 +176,9 @@ void expect_same_node(const ZQT_Page_Node *a, const ZQT_Page_Node *b) {
 TEST(ArchiveExactness, PageTreeOfEveryMagnitudeReadsBackBitForBit) {
   Quiet_Class_Log quiet;
   std::vector<double> d = awkward_doubles();
-  Held<ZQT_Page_Node> page(page_node(d, 0, 2));
-  Held<KOT_Dictionary_Coder> writer(text_coder());
-  writer->KOT_encode_root_object(page);
+  ZQ_Ref<ZQT_Page_Node> page(page_node(d, 0, 2));
+  ZQ_Ref<KOT_Dictionary_Coder> writer(text_coder());
+  writer->KOT_encode_root_object(page.get());
   std::string text = KOF_text(writer->get_KOT_encoding());
   // The collections read their own text back exactly: no hexadecimal
   // copy of their contents is written.
@@ -187,10 +187,10 @@ TEST(ArchiveExactness, PageTreeOfEveryMagnitudeReadsBackBitForBit) {
        at = text.find("archive_contents_data", at + 1))
     ++copies;
   EXPECT_EQ(copies, 0u);
-  Held<KOF_String> bytes(owned(text));
-  Held<KOT_Dictionary_Coder> reader(text_coder());
-  Held<ZQT_Page_Node> back(static_cast<ZQT_Page_Node *>(reader->KOT_decode_root_object_from_string(nullptr, bytes)));
-  expect_same_node(page, back);
+  ZQ_Ref<KOF_String> bytes(owned(text));
+  ZQ_Ref<KOT_Dictionary_Coder> reader(text_coder());
+  ZQ_Ref<ZQT_Page_Node> back(static_cast<ZQT_Page_Node *>(reader->KOT_decode_root_object_from_string(nullptr, bytes.get())));
+  expect_same_node(page.get(), back.get());
 }
 
 }  // namespace
@@ -219,7 +219,7 @@ TEST(ArchiveExactness, CollectionsArchiveTheTextTheyWrite) {
       {"string ending in a backslash", owned("a\\"), "\"\\e\\qa\\b\\q\""},
   };
   for (const auto &c : cases) {
-    Held<KOT_Dictionary_Coder> writer(text_coder());
+    ZQ_Ref<KOT_Dictionary_Coder> writer(text_coder());
     writer->KOT_encode_root_object(c.collection);
     uint32_t at = 0;
     while (at < writer->get_KOT_key_count() && KOF_text(writer->KOT_key_at(at)) != "archive_contents") ++at;
@@ -227,15 +227,15 @@ TEST(ArchiveExactness, CollectionsArchiveTheTextTheyWrite) {
     EXPECT_EQ(KOF_text(writer->KOT_value_at(at)), c.contents) << c.what;
     // And it reads back to the same contents.
     Quiet_Class_Log quiet;
-    Held<KOF_String> bytes(owned(KOF_text(writer->get_KOT_encoding())));
-    Held<KOT_Dictionary_Coder> reader(text_coder());
-    Held<ZQ_Root> back(reader->KOT_decode_root_object_from_string(nullptr, bytes));
-    ASSERT_NE(back.p, nullptr) << c.what;
-    Held<KOF_String> expected((new KOF_String)->KOF_init());
-    Held<KOF_String> got((new KOF_String)->KOF_init());
-    c.collection->KOF_write_binary_contents_to(expected);
-    static_cast<KOF_Collection *>(back.p)->KOF_write_binary_contents_to(got);
-    EXPECT_EQ(KOF_text(got), KOF_text(expected)) << c.what;
+    ZQ_Ref<KOF_String> bytes(owned(KOF_text(writer->get_KOT_encoding())));
+    ZQ_Ref<KOT_Dictionary_Coder> reader(text_coder());
+    ZQ_Ref<ZQ_Root> back(reader->KOT_decode_root_object_from_string(nullptr, bytes.get()));
+    ASSERT_NE(back.get(), nullptr) << c.what;
+    ZQ_Ref<KOF_String> expected((new KOF_String)->KOF_init());
+    ZQ_Ref<KOF_String> got((new KOF_String)->KOF_init());
+    c.collection->KOF_write_binary_contents_to(expected.get());
+    static_cast<KOF_Collection *>(back.get())->KOF_write_binary_contents_to(got.get());
+    EXPECT_EQ(KOF_text(got.get()), KOF_text(expected.get())) << c.what;
     c.collection->KOF_release();
   }
 }
@@ -253,18 +253,18 @@ TEST(ArchiveExactness, EveryArchivedValueArrayFamilyIsDecodableUnderSecurity) {
                      " security " + std::to_string(security));
         KOT_Dictionary_Coder *w = type ? new_root_coder<KOT_Binary_Dictionary_Coder>(options(1, security))
                                        : new_root_coder<KOT_Text_Dictionary_Coder>(options(0, security));
-        Held<KOT_Dictionary_Coder> writer(w);
+        ZQ_Ref<KOT_Dictionary_Coder> writer(w);
         writer->KOT_encode_root_object(array);
-        Held<KOF_String> bytes((new KOF_String)->KOF_init());
+        ZQ_Ref<KOF_String> bytes((new KOF_String)->KOF_init());
         bytes->KOF_append_characters_length(writer->get_KOT_encoding()->characters,
                                             writer->get_KOT_encoding()->length);
         KOT_Dictionary_Coder *r = type ? new_root_coder<KOT_Binary_Dictionary_Coder>(options(1, security))
                                        : new_root_coder<KOT_Text_Dictionary_Coder>(options(0, security));
-        Held<KOT_Dictionary_Coder> reader(r);
-        Held<ZQ_Root> back(reader->KOT_decode_root_object_from_string(nullptr, bytes));
-        ASSERT_NE(back.p, nullptr);
+        ZQ_Ref<KOT_Dictionary_Coder> reader(r);
+        ZQ_Ref<ZQ_Root> back(reader->KOT_decode_root_object_from_string(nullptr, bytes.get()));
+        ASSERT_NE(back.get(), nullptr);
         EXPECT_EQ(back->get_KOF_class(), array->get_KOF_class());
-        EXPECT_EQ(static_cast<KOF_Collection *>(back.p)->get_KOF_length(), 1u);
+        EXPECT_EQ(static_cast<KOF_Collection *>(back.get())->get_KOF_length(), 1u);
       }
     }
   }

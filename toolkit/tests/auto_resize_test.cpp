@@ -66,15 +66,15 @@ KOT_Rectangle box(double x0, double y0, double x1, double y1) { return {{x0, y0}
 
 // A graphic with bounds, source, draw and container parts.
 struct Graphic {
-  Held<KOT_Graphic_Master> m{(new KOT_Graphic_Master)->KOF_init()};
+  ZQ_Ref<KOT_Graphic_Master> m{(new KOT_Graphic_Master)->KOF_init()};
   ZQT_Pulling_Draw *draw;
   KOT_Graphic_Container *container;
   explicit Graphic(KOT_Rectangle reference) {
-    m->set_KOT_bounds_part((new KOT_Graphic_Bounds_Part)->KOT_init_with_master(m));
-    m->set_KOT_source_part((new KOT_Graphic_Source)->KOT_init_with_master(m));
-    draw = static_cast<ZQT_Pulling_Draw *>((new ZQT_Pulling_Draw)->KOT_init_with_master(m));
+    m->set_KOT_bounds_part((new KOT_Graphic_Bounds_Part)->KOT_init_with_master(m.get()));
+    m->set_KOT_source_part((new KOT_Graphic_Source)->KOT_init_with_master(m.get()));
+    draw = static_cast<ZQT_Pulling_Draw *>((new ZQT_Pulling_Draw)->KOT_init_with_master(m.get()));
     m->set_KOT_draw_part(draw);
-    container = (new KOT_Graphic_Container)->KOT_init_with_master(m);
+    container = (new KOT_Graphic_Container)->KOT_init_with_master(m.get());
     m->set_KOT_container_part(container);
     m->bounds_part->bounds.reference = reference;
   }
@@ -210,10 +210,10 @@ TEST(AutoResize, ThePublicObjectMayRefuseOrTakeTheResizeOver) {
   for (uint32_t answer : {2u, 3u, 0u}) {
     Graphic g(box(10, 10, 60, 50));
     g.container->set_KOT_auto_resize_flags(0x000100000100ull);
-    Held<ZQT_Public> object(new ZQT_Public);
+    ZQ_Ref<ZQT_Public> object(new ZQT_Public);
     object->answer = answer;
-    auto *script = static_cast<ZQT_Script *>((new ZQT_Script)->KOT_init_with_master(g.m));
-    script->public_object = object;
+    auto *script = static_cast<ZQT_Script *>((new ZQT_Script)->KOT_init_with_master(g.m.get()));
+    script->public_object = object.get();
     g.m->set_KOT_script_part(script);
     uint8_t result = g.container->KOT_auto_resize_from_container_bounds_to_container_bounds(box(0, 0, 100, 100),
                                                                                            box(0, 0, 110, 120));
@@ -226,7 +226,7 @@ TEST(AutoResize, ThePublicObjectMayRefuseOrTakeTheResizeOver) {
 
 TEST(AutoResize, ArchiveKeepsTheReferenceOrAsksForANewCapture) {
   Graphic g(box(10, 10, 60, 50));
-  auto *edit = static_cast<ZQT_Edit *>((new ZQT_Edit)->KOT_init_with_master(g.m));
+  auto *edit = static_cast<ZQT_Edit *>((new ZQT_Edit)->KOT_init_with_master(g.m.get()));
   g.m->set_KOT_edit_part(edit);
   Archive first = encode(g.container, TEXT, -1, 0);
   EXPECT_EQ(edit->ended, std::vector<uint32_t>{1});
@@ -239,16 +239,16 @@ TEST(AutoResize, ArchiveKeepsTheReferenceOrAsksForANewCapture) {
   g.container->reference_bounds = box(1, 2, 3, 4);
   g.container->set_KOT_flexible_width(1);
   std::string text = encode(g.container, TEXT).bytes;
-  Held<ZQ_Root> back(decode(text, TEXT));
-  auto *c = static_cast<KOT_Graphic_Container *>(back.p);
+  ZQ_Ref<ZQ_Root> back(decode(text, TEXT));
+  auto *c = static_cast<KOT_Graphic_Container *>(back.get());
   EXPECT_EQ(c->needs_reference_capture, 0);
   EXPECT_TRUE(same(c->reference_bounds, box(1, 2, 3, 4)));
   EXPECT_EQ(c->flexible_width, 1);
 
   size_t at = text.find("reference_bounds");
   text.erase(at, text.find('\n', at) + 1 - at);
-  Held<ZQ_Root> without(decode(text, TEXT));
-  EXPECT_EQ(static_cast<KOT_Graphic_Container *>(without.p)->needs_reference_capture, 1);
+  ZQ_Ref<ZQ_Root> without(decode(text, TEXT));
+  EXPECT_EQ(static_cast<KOT_Graphic_Container *>(without.get())->needs_reference_capture, 1);
 }
 
 TEST(AutoResize, FlagsTravelAsSixBytes) {

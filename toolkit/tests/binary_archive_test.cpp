@@ -166,10 +166,10 @@ void expect_same(ZQT_Binary_Sample *a, ZQT_Binary_Sample *b) {
 }  // namespace
 
 TEST(BinaryArchive, BodyOfTwoPairsHasExactBytes) {
-  Held<KOT_Dictionary_Coder> c(binary_coder(binary_options()));
-  Held<KOF_String> a(key("a")), bb(key("bb"));
-  c->KOT_append_key(a)->KOF_append_characters_length("1", 1);
-  c->KOT_append_key(bb);
+  ZQ_Ref<KOT_Dictionary_Coder> c(binary_coder(binary_options()));
+  ZQ_Ref<KOF_String> a(key("a")), bb(key("bb"));
+  c->KOT_append_key(a.get())->KOF_append_characters_length("1", 1);
+  c->KOT_append_key(bb.get());
   c->KOT_write_binary_pairs();
   std::string archive = KOF_text(c->get_KOT_encoding());
   ASSERT_EQ(archive.size(), 52u + 24u);
@@ -181,47 +181,47 @@ TEST(BinaryArchive, BodyOfTwoPairsHasExactBytes) {
 
 TEST(BinaryArchive, NilIs56BytesAndReadsAsEmpty) {
   Quiet_Class_Log quiet;
-  Held<KOT_Dictionary_Coder> c(binary_coder(binary_options()));
+  ZQ_Ref<KOT_Dictionary_Coder> c(binary_coder(binary_options()));
   c->KOT_encode_root_object(nullptr);
   std::string archive = KOF_text(c->get_KOT_encoding());
   EXPECT_EQ(archive, header(1, 2) + le32(0));
 
-  Held<KOF_String> bytes(owned(archive));
-  Held<KOT_Dictionary_Coder> r(binary_coder(binary_options()));
+  ZQ_Ref<KOF_String> bytes(owned(archive));
+  ZQ_Ref<KOT_Dictionary_Coder> r(binary_coder(binary_options()));
   auto *given = (new ZQT_Binary_Sample)->KOF_init();
-  EXPECT_EQ(r->KOT_decode_root_object_from_string(given, bytes), nullptr);  // decodes classes: nil
+  EXPECT_EQ(r->KOT_decode_root_object_from_string(given, bytes.get()), nullptr);  // decodes classes: nil
   EXPECT_EQ(r->is_empty, 1);
   r->does_decode_class = 0;
-  Held<ZQT_Binary_Sample> kept((new ZQT_Binary_Sample)->KOF_init());
+  ZQ_Ref<ZQT_Binary_Sample> kept((new ZQT_Binary_Sample)->KOF_init());
   kept->KOF_retain();
-  EXPECT_EQ(r->KOT_decode_root_object_from_string(kept, bytes), kept.p);
+  EXPECT_EQ(r->KOT_decode_root_object_from_string(kept.get(), bytes.get()), kept.get());
   kept->KOF_release();
 
   // The base coder recognises the binary format text; 32 bytes or fewer are text.
   KOT_Encoding_Options_Record text = binary_options();
   text.encoding_type = 0;
-  Held<KOT_Dictionary_Coder> base(
+  ZQ_Ref<KOT_Dictionary_Coder> base(
       (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, text));
-  base->KOT_read_archive(bytes);
+  base->KOT_read_archive(bytes.get());
   EXPECT_EQ(base->reading_kind, 1u);
   EXPECT_EQ(base->is_empty, 1);
 }
 
 TEST(BinaryArchive, EveryValueRoundTripsPlainAndCompressed) {
   Quiet_Class_Log quiet;
-  Held<ZQT_Binary_Sample> sample(full_sample());
+  ZQ_Ref<ZQT_Binary_Sample> sample(full_sample());
   for (uint8_t compress : {0, 1}) {
-    Held<KOT_Dictionary_Coder> c(binary_coder(binary_options(compress)));
-    c->KOT_encode_root_object(sample);
+    ZQ_Ref<KOT_Dictionary_Coder> c(binary_coder(binary_options(compress)));
+    c->KOT_encode_root_object(sample.get());
     std::string archive = KOF_text(c->get_KOT_encoding());
     ASSERT_GT(archive.size(), 56u);
     EXPECT_EQ(u32(archive, 36), compress ? 2u : 1u);
 
-    Held<KOF_String> bytes(owned(archive));
-    Held<KOT_Dictionary_Coder> r(binary_coder(binary_options()));
-    Held<ZQT_Binary_Sample> back(static_cast<ZQT_Binary_Sample *>(
-        r->KOT_decode_root_object_from_string(nullptr, bytes)));
-    expect_same(sample, back);
+    ZQ_Ref<KOF_String> bytes(owned(archive));
+    ZQ_Ref<KOT_Dictionary_Coder> r(binary_coder(binary_options()));
+    ZQ_Ref<ZQT_Binary_Sample> back(static_cast<ZQT_Binary_Sample *>(
+        r->KOT_decode_root_object_from_string(nullptr, bytes.get())));
+    expect_same(sample.get(), back.get());
     // The nested archive inside the root is plain.
     uint32_t status;
     KOF_String *nested = r->KOT_value_for_key_status(ZQT_Binary_Sample::k(12), &status);
@@ -261,12 +261,12 @@ TEST(BinaryArchive, ArchiveOfTheOtherByteOrderReadsBackEqual) {
   std::string archive = header(1, 2, true) + be32(5) + pair("archive_class", "ZQT_Binary_Sample") +
                         pair("count", be32(uint32_t(-7))) + pair("scale", be64(dbits)) +
                         pair("rect", floats) + pair("component", component);
-  Held<KOF_String> bytes(owned(archive));
-  Held<KOT_Dictionary_Coder> r(binary_coder(binary_options()));
-  Held<ZQT_Binary_Sample> back(static_cast<ZQT_Binary_Sample *>(
-      r->KOT_decode_root_object_from_string(nullptr, bytes)));
+  ZQ_Ref<KOF_String> bytes(owned(archive));
+  ZQ_Ref<KOT_Dictionary_Coder> r(binary_coder(binary_options()));
+  ZQ_Ref<ZQT_Binary_Sample> back(static_cast<ZQT_Binary_Sample *>(
+      r->KOT_decode_root_object_from_string(nullptr, bytes.get())));
   EXPECT_EQ(r->byte_order_swapped, 1);
-  ASSERT_NE(back.p, nullptr);
+  ASSERT_NE(back.get(), nullptr);
   EXPECT_EQ(back->count, -7);
   EXPECT_EQ(back->scale, 2.5);
   // A rectangle of four floats (older archives) reads as doubles.
@@ -296,28 +296,28 @@ TEST(BinaryArchive, FixedSizeFormsOfTheOtherByteOrderSwapByTheirFields) {
                         pair("index", be32(3) + be32(0x10000u)) + pair("point", point_bytes) +
                         pair("long", be32(uint32_t(ull >> 32)) + be32(uint32_t(ull))) +
                         pair("quad", "\x01\x02\x03\x04");
-  Held<KOF_String> bytes(owned(archive));
-  Held<KOT_Dictionary_Coder> r(binary_coder(binary_options()));
-  r->KOT_read_archive(bytes);
+  ZQ_Ref<KOF_String> bytes(owned(archive));
+  ZQ_Ref<KOT_Dictionary_Coder> r(binary_coder(binary_options()));
+  r->KOT_read_archive(bytes.get());
   ASSERT_EQ(r->byte_order_swapped, 1);
   ASSERT_EQ(r->get_KOT_key_count(), 5u);
-  Held<KOF_String> pair_key(key("pair")), index_key(key("index")), point_key(key("point")),
+  ZQ_Ref<KOF_String> pair_key(key("pair")), index_key(key("index")), point_key(key("point")),
       long_key(key("long")), quad_key(key("quad"));
   uint32_t s;
-  KOT_Unsigned_Pair u = r->KOT_decode_unsigned_pair_for_key_status({0, 0}, pair_key, &s);
+  KOT_Unsigned_Pair u = r->KOT_decode_unsigned_pair_for_key_status({0, 0}, pair_key.get(), &s);
   EXPECT_EQ(u.dimension, 7u);
   EXPECT_EQ(u.unit, 9u);
   KOT_Index_Pair i = {0, 0};
-  r->KOT_decode_index_pair_for_key_status(&i, index_key, &s);
+  r->KOT_decode_index_pair_for_key_status(&i, index_key.get(), &s);
   EXPECT_EQ(i.index_1, 3u);
   EXPECT_EQ(i.index_2, 0x10000u);
   KOT_Float_Point p = {0, 0};
-  r->KOT_decode_float_point_for_key_status(&p, point_key, &s);
+  r->KOT_decode_float_point_for_key_status(&p, point_key.get(), &s);
   EXPECT_EQ(p.x, 1.5f);
   EXPECT_EQ(p.y, -2.25f);
-  EXPECT_EQ(r->KOT_decode_unsigned_long_long_for_key_status(0, long_key, &s), ull);
+  EXPECT_EQ(r->KOT_decode_unsigned_long_long_for_key_status(0, long_key.get(), &s), ull);
   KOT_Byte_Quad q = {};
-  r->KOT_decode_byte_quad_for_key_status(&q, quad_key, &s);
+  r->KOT_decode_byte_quad_for_key_status(&q, quad_key.get(), &s);
   EXPECT_EQ(q.component[0], 1);
   EXPECT_EQ(q.component[3], 4);
 }
@@ -335,9 +335,9 @@ TEST(BinaryArchive, BadHeadersAreRefusedWithTheirMessages) {
       {header(2, 2) + "not a zlib stream", "Decoding from compressed archive failed."},
   };
   for (const Case &c : cases) {
-    Held<KOF_String> bytes(owned(c.bytes));
-    Held<KOT_Dictionary_Coder> r(binary_coder(binary_options()));
-    std::string err = stderr_of([&] { r->KOT_read_archive(bytes); });
+    ZQ_Ref<KOF_String> bytes(owned(c.bytes));
+    ZQ_Ref<KOT_Dictionary_Coder> r(binary_coder(binary_options()));
+    std::string err = stderr_of([&] { r->KOT_read_archive(bytes.get()); });
     EXPECT_NE(err.find(c.message), std::string::npos) << c.message << " / " << err;
     EXPECT_EQ(r->get_KOT_key_count(), 0u);
     EXPECT_EQ(r->is_empty, 0);
@@ -347,114 +347,114 @@ TEST(BinaryArchive, BadHeadersAreRefusedWithTheirMessages) {
     // reported.
     r->does_keep_silent = 1;
     r->parse_failed = 0;
-    std::string quiet = stderr_of([&] { r->KOT_read_archive(bytes); });
+    std::string quiet = stderr_of([&] { r->KOT_read_archive(bytes.get()); });
     EXPECT_EQ(r->parse_failed, 1) << c.message;
     if (std::strcmp(c.message, "Decoding from compressed archive failed.") != 0) EXPECT_EQ(quiet, "") << c.message;
     ZQ_Root *decoded = reinterpret_cast<ZQ_Root *>(1);
-    quiet = stderr_of([&] { decoded = r->KOT_decode_root_object_from_string(nullptr, bytes); });
+    quiet = stderr_of([&] { decoded = r->KOT_decode_root_object_from_string(nullptr, bytes.get()); });
     EXPECT_EQ(decoded, nullptr) << c.message;
     EXPECT_EQ(r->parse_failed, 1) << c.message;
   }
 }
 
 TEST(BinaryArchive, TruncatedAndLyingArchivesAreRefusedWhole) {
-  Held<ZQT_Binary_Sample> sample(full_sample());
-  Held<KOT_Dictionary_Coder> c(binary_coder(binary_options()));
-  c->KOT_encode_root_object(sample);
+  ZQ_Ref<ZQT_Binary_Sample> sample(full_sample());
+  ZQ_Ref<KOT_Dictionary_Coder> c(binary_coder(binary_options()));
+  c->KOT_encode_root_object(sample.get());
   std::string archive = KOF_text(c->get_KOT_encoding());
-  Held<KOT_Dictionary_Coder> r(binary_coder(binary_options()));
+  ZQ_Ref<KOT_Dictionary_Coder> r(binary_coder(binary_options()));
   for (size_t cut = 52; cut < archive.size(); cut += 3) {
     // A string exactly as long as the cut, so that reading past it is caught.
-    Held<KOF_String> bytes((new KOF_String)->KOF_init_with_capacity(0));
+    ZQ_Ref<KOF_String> bytes((new KOF_String)->KOF_init_with_capacity(0));
     bytes->KOF_append_characters_length(archive.data(), uint32_t(cut));
-    std::string err = stderr_of([&] { r->KOT_read_archive(bytes); });
+    std::string err = stderr_of([&] { r->KOT_read_archive(bytes.get()); });
     EXPECT_NE(err.find("truncated or corrupt"), std::string::npos) << cut;
     EXPECT_EQ(r->get_KOT_key_count(), 0u) << cut;
     EXPECT_EQ(r->parse_failed, 1) << cut;
   }
   // A count that claims more pairs than the bytes can hold.
   for (uint32_t count : {0xFFFFFFFFu, 0x10000000u, 3u}) {
-    Held<KOF_String> bytes(owned(header(1, 2) + le32(count) + le32(1) + "k" + le32(0)));
-    std::string err = stderr_of([&] { r->KOT_read_archive(bytes); });
+    ZQ_Ref<KOF_String> bytes(owned(header(1, 2) + le32(count) + le32(1) + "k" + le32(0)));
+    std::string err = stderr_of([&] { r->KOT_read_archive(bytes.get()); });
     EXPECT_NE(err.find("truncated or corrupt"), std::string::npos);
     EXPECT_EQ(r->get_KOT_key_count(), 0u);
   }
   // A length that runs past the end.
-  Held<KOF_String> bytes(owned(header(1, 2) + le32(1) + le32(1) + "k" + le32(0x7FFFFFFF) + "v"));
-  stderr_of([&] { r->KOT_read_archive(bytes); });
+  ZQ_Ref<KOF_String> bytes(owned(header(1, 2) + le32(1) + le32(1) + "k" + le32(0x7FFFFFFF) + "v"));
+  stderr_of([&] { r->KOT_read_archive(bytes.get()); });
   EXPECT_EQ(r->get_KOT_key_count(), 0u);
 }
 
 TEST(BinaryArchive, InflationIsCapped) {
-  Held<KOT_Dictionary_Coder> c(binary_coder(binary_options(1)));
-  Held<KOF_String> k(key("zeros"));
-  c->KOT_append_key(k)->KOF_append_characters_length(std::string(200000, '\0').data(), 200000);
+  ZQ_Ref<KOT_Dictionary_Coder> c(binary_coder(binary_options(1)));
+  ZQ_Ref<KOF_String> k(key("zeros"));
+  c->KOT_append_key(k.get())->KOF_append_characters_length(std::string(200000, '\0').data(), 200000);
   c->KOT_write_binary_pairs();
-  Held<KOF_String> bytes(owned(KOF_text(c->get_KOT_encoding())));
+  ZQ_Ref<KOF_String> bytes(owned(KOF_text(c->get_KOT_encoding())));
   EXPECT_LT(bytes->length, 2000u);
 
   uint64_t saved = KOT_get_maximum_inflated_size();
   KOT_set_maximum_inflated_size(100000);
-  Held<KOT_Dictionary_Coder> r(binary_coder(binary_options()));
-  std::string err = stderr_of([&] { r->KOT_read_archive(bytes); });
+  ZQ_Ref<KOT_Dictionary_Coder> r(binary_coder(binary_options()));
+  std::string err = stderr_of([&] { r->KOT_read_archive(bytes.get()); });
   EXPECT_NE(err.find("expands beyond 100000 bytes"), std::string::npos) << err;
   EXPECT_EQ(r->get_KOT_key_count(), 0u);
   KOT_set_maximum_inflated_size(saved);
-  r->KOT_read_archive(bytes);
+  r->KOT_read_archive(bytes.get());
   ASSERT_EQ(r->get_KOT_key_count(), 1u);
   EXPECT_EQ(r->KOT_value_at(0)->length, 200000u);
 
   // A compressed archive nested below the root is read as plain, with a report.
-  Held<KOT_Dictionary_Coder> nested(binary_coder(binary_options()));
+  ZQ_Ref<KOT_Dictionary_Coder> nested(binary_coder(binary_options()));
   nested->level = 1;
-  Held<KOF_String> marked(owned(header(2, 2) + le32(0)));
-  err = stderr_of([&] { nested->KOT_read_archive(marked); });
+  ZQ_Ref<KOF_String> marked(owned(header(2, 2) + le32(0)));
+  err = stderr_of([&] { nested->KOT_read_archive(marked.get()); });
   EXPECT_NE(err.find("Compression set on non-root archive (will continue)."), std::string::npos);
   EXPECT_EQ(nested->is_empty, 1);
 }
 
 TEST(BinaryCoder, ValueFormsAndKeyLookUp) {
-  Held<KOT_Dictionary_Coder> c(binary_coder(binary_options()));
-  Held<KOF_String> yes(key("yes")), lower(key("lower")), shortv(key("short")), rect(key("rect")),
+  ZQ_Ref<KOT_Dictionary_Coder> c(binary_coder(binary_options()));
+  ZQ_Ref<KOF_String> yes(key("yes")), lower(key("lower")), shortv(key("short")), rect(key("rect")),
       absent(key("absent"));
-  c->KOF_encode_bool_for_key_default(1, yes, 0);
-  c->KOT_append_key(lower)->KOF_append_characters_length("y", 1);
-  c->KOT_append_key(shortv)->KOF_append_characters_length("ab", 2);
-  c->KOT_append_key(rect)->KOF_append_characters_length("12345", 5);
-  c->KOF_encode_int_for_key_default(5, absent, 5);  // equal to its default: not written
+  c->KOF_encode_bool_for_key_default(1, yes.get(), 0);
+  c->KOT_append_key(lower.get())->KOF_append_characters_length("y", 1);
+  c->KOT_append_key(shortv.get())->KOF_append_characters_length("ab", 2);
+  c->KOT_append_key(rect.get())->KOF_append_characters_length("12345", 5);
+  c->KOF_encode_int_for_key_default(5, absent.get(), 5);  // equal to its default: not written
   EXPECT_EQ(c->get_KOT_key_count(), 4u);
   EXPECT_EQ(KOF_text(c->KOT_value_at(0)), "Y");
   c->KOT_rewind_for_decoding();
   uint32_t s;
-  EXPECT_EQ(c->KOF_decode_bool_for_key_status(0, yes, &s), 1);
+  EXPECT_EQ(c->KOF_decode_bool_for_key_status(0, yes.get(), &s), 1);
   EXPECT_EQ(s, 0u);
-  EXPECT_EQ(c->KOF_decode_bool_for_key_status(1, lower, &s), 0);  // only "Y" is YES
+  EXPECT_EQ(c->KOF_decode_bool_for_key_status(1, lower.get(), &s), 0);  // only "Y" is YES
   // A value shorter than its form is not read past its end: the default stays.
-  EXPECT_EQ(c->KOF_decode_int_for_key_status(9, shortv, &s), 9);
+  EXPECT_EQ(c->KOF_decode_int_for_key_status(9, shortv.get(), &s), 9);
   EXPECT_EQ(c->decode_failed, 1);
   KOT_Rectangle r = {{1, 1}, {1, 1}};
-  std::string err = stderr_of([&] { c->KOT_decode_rect_for_key_status(&r, rect, &s); });
+  std::string err = stderr_of([&] { c->KOT_decode_rect_for_key_status(&r, rect.get(), &s); });
   EXPECT_EQ(err, "KOT Rectangle Decode Error.\n");
   EXPECT_EQ(r.maximum.y, 0);
-  EXPECT_EQ(c->KOF_decode_int_for_key_status(3, absent, &s), 3);
+  EXPECT_EQ(c->KOF_decode_int_for_key_status(3, absent.get(), &s), 3);
   EXPECT_EQ(s, 0xFFFFFFFFu);
 
   // The exported look-up: a key at the cursor leaves the cursor; one found
   // by search moves it there.
   c->read_cursor = 1;
-  EXPECT_EQ(KOT_coder_find_key(c, lower), 1u);
+  EXPECT_EQ(KOT_coder_find_key(c.get(), lower.get()), 1u);
   EXPECT_EQ(c->read_cursor, 1u);
-  EXPECT_EQ(KOT_coder_find_key(c, rect), 3u);
+  EXPECT_EQ(KOT_coder_find_key(c.get(), rect.get()), 3u);
   EXPECT_EQ(c->read_cursor, 3u);
-  EXPECT_EQ(KOT_coder_find_key(c, absent), 0xFFFFFFFFu);
+  EXPECT_EQ(KOT_coder_find_key(c.get(), absent.get()), 0xFFFFFFFFu);
 }
 
 TEST(BinaryCoder, ObjectPathWritesOnlyTheSelectedObject) {
-  Held<ZQT_Binary_Sample> sample(full_sample());
-  Held<KOT_Dictionary_Coder> c(binary_coder(binary_options()));
+  ZQ_Ref<ZQT_Binary_Sample> sample(full_sample());
+  ZQ_Ref<KOT_Dictionary_Coder> c(binary_coder(binary_options()));
   c->coding_purpose = 1001;
   c->selected_object = sample->child;
-  c->KOT_encode_root_object(sample);
+  c->KOT_encode_root_object(sample.get());
   EXPECT_EQ(c->get_KOT_encoding()->length, 0u);
   c->KOT_encode_root_object(sample->child);
   EXPECT_GT(c->get_KOT_encoding()->length, 56u);
@@ -472,15 +472,15 @@ std::string bytes_of(KOF_String *s) { return std::string(s->characters, s->lengt
 TEST(BinaryCoder, ReusedCodersWriteTheSameBytesAndReadEveryElementsClassAgain) {
   // Elements of a class off the decodable list between ones of a listed
   // class: the nested coder's class look-ups switch at every element.
-  Held<KOF_Object_Array> array((new KOF_Object_Array)->KOF_init());
+  ZQ_Ref<KOF_Object_Array> array((new KOF_Object_Array)->KOF_init());
   for (int i = 0; i < 3; ++i) {
     auto *sample = full_sample();
     sample->count = i + 1;
-    KOF_object_array_append(array, sample);
+    KOF_object_array_append(array.get(), sample);
     sample->KOF_release();
     auto *doubles = (new KOF_Double_Array)->KOF_init();
     KOF_double_array_append(doubles, i + 0.5);
-    KOF_object_array_append(array, doubles);
+    KOF_object_array_append(array.get(), doubles);
     doubles->KOF_release();
   }
   // A fresh coder, and one coder writing three times (warm lists and
@@ -488,20 +488,20 @@ TEST(BinaryCoder, ReusedCodersWriteTheSameBytesAndReadEveryElementsClassAgain) {
   // the notice, whose date differs from one write to the next).
   KOT_Encoding_Options_Record no_notice = binary_options();
   no_notice.security_type = 2;
-  Held<KOT_Dictionary_Coder> fresh(binary_coder(no_notice)), rewriter(binary_coder(no_notice));
-  fresh->KOT_encode_root_object(array);
-  for (int i = 0; i < 3; ++i) rewriter->KOT_encode_root_object(array);
+  ZQ_Ref<KOT_Dictionary_Coder> fresh(binary_coder(no_notice)), rewriter(binary_coder(no_notice));
+  fresh->KOT_encode_root_object(array.get());
+  for (int i = 0; i < 3; ++i) rewriter->KOT_encode_root_object(array.get());
   EXPECT_GT(fresh->get_KOT_encoding()->length, 1000u);
   EXPECT_EQ(bytes_of(fresh->get_KOT_encoding()), bytes_of(rewriter->get_KOT_encoding()));
 
-  Held<KOT_Dictionary_Coder> warm(binary_coder(binary_options()));
-  warm->KOT_encode_root_object(array);
-  Held<KOF_String> copy(owned(bytes_of(warm->get_KOT_encoding())));
+  ZQ_Ref<KOT_Dictionary_Coder> warm(binary_coder(binary_options()));
+  warm->KOT_encode_root_object(array.get());
+  ZQ_Ref<KOF_String> copy(owned(bytes_of(warm->get_KOT_encoding())));
 
   KOT_set_decodable_class_log_handler(capture_class_log);
   for (int pass = 0; pass < 2; ++pass) {
     g_class_log.clear();
-    auto *back = static_cast<KOF_Object_Array *>(warm->KOT_decode_root_object_from_string(nullptr, copy));
+    auto *back = static_cast<KOF_Object_Array *>(warm->KOT_decode_root_object_from_string(nullptr, copy.get()));
     ASSERT_NE(back, nullptr);
     ASSERT_EQ(back->get_KOF_class(), KOF_Object_Array::KOF_class_record());
     ASSERT_EQ(back->length, 6u);
@@ -559,11 +559,11 @@ TEST(BinaryArchive, CompressedBodyIsTheDeflateOfThePlainBody) {
   for (bool last_empty : {false, true}) {
     std::string plain_archive, compressed_archive;
     for (uint8_t compress : {0, 1}) {
-      Held<KOT_Dictionary_Coder> c(binary_coder(binary_options(compress)));
-      Held<KOF_String> a(key("a")), b(key("bb")), e(key("e"));
-      c->KOT_append_key(a)->KOF_append_characters_length(big.data(), uint32_t(big.size()));
-      c->KOT_append_key(e);
-      c->KOT_append_key(b)->KOF_append_characters_length("xyz", last_empty ? 0 : 3);
+      ZQ_Ref<KOT_Dictionary_Coder> c(binary_coder(binary_options(compress)));
+      ZQ_Ref<KOF_String> a(key("a")), b(key("bb")), e(key("e"));
+      c->KOT_append_key(a.get())->KOF_append_characters_length(big.data(), uint32_t(big.size()));
+      c->KOT_append_key(e.get());
+      c->KOT_append_key(b.get())->KOF_append_characters_length("xyz", last_empty ? 0 : 3);
       c->KOT_write_binary_pairs();
       (compress ? compressed_archive : plain_archive) = KOF_text(c->get_KOT_encoding());
     }
@@ -573,14 +573,14 @@ TEST(BinaryArchive, CompressedBodyIsTheDeflateOfThePlainBody) {
     EXPECT_EQ(compressed_archive.substr(52), deflated(plain_archive.substr(52))) << last_empty;
   }
 
-  Held<ZQT_Binary_Sample> sample(full_sample());
+  ZQ_Ref<ZQT_Binary_Sample> sample(full_sample());
   KOT_Encoding_Options_Record o = binary_options();
   o.security_type = 2;  // no notice record: its date changes per write
-  Held<KOT_Dictionary_Coder> plain(binary_coder(o));
-  plain->KOT_encode_root_object(sample);
+  ZQ_Ref<KOT_Dictionary_Coder> plain(binary_coder(o));
+  plain->KOT_encode_root_object(sample.get());
   o.does_compress_encoding = 1;
-  Held<KOT_Dictionary_Coder> compressed(binary_coder(o));
-  compressed->KOT_encode_root_object(sample);
+  ZQ_Ref<KOT_Dictionary_Coder> compressed(binary_coder(o));
+  compressed->KOT_encode_root_object(sample.get());
   std::string p = KOF_text(plain->get_KOT_encoding()), z = KOF_text(compressed->get_KOT_encoding());
   EXPECT_EQ(u32(z, 36), 2u);
   EXPECT_EQ(z.substr(52), deflated(p.substr(52)));

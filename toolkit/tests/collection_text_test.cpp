@@ -45,12 +45,12 @@ struct Round_Trip {
 
 Round_Trip round_trip(ZQ_Root *collection) {
   Round_Trip r;
-  Held<KOT_Dictionary_Coder> writer(text_coder());
+  ZQ_Ref<KOT_Dictionary_Coder> writer(text_coder());
   writer->KOT_encode_root_object(collection);
   r.archive = KOF_text(writer->get_KOT_encoding());
-  Held<KOF_String> bytes(owned(r.archive));
-  Held<KOT_Dictionary_Coder> reader(text_coder());
-  r.back = reader->KOT_decode_root_object_from_string(nullptr, bytes);
+  ZQ_Ref<KOF_String> bytes(owned(r.archive));
+  ZQ_Ref<KOT_Dictionary_Coder> reader(text_coder());
+  r.back = reader->KOT_decode_root_object_from_string(nullptr, bytes.get());
   return r;
 }
 
@@ -58,18 +58,18 @@ TEST(CollectionText, EveryFamilyReadsItsOwnTextBackExactly) {
   Quiet_Class_Log quiet;
   const double awkward[] = {0.1, -0.0, 1e-300, 4.9e-324, 1e300, -123456.789, 1.0 / 3,
                             std::numeric_limits<double>::infinity(), 2.5e-5, 7e15};
-  Held<KOF_Double_Array> doubles((new KOF_Double_Array)->KOF_init());
-  for (double d : awkward) KOF_double_array_append(doubles, d);
-  Held<KOF_Float_Array> floats((new KOF_Float_Array)->KOF_init());
-  for (double d : awkward) KOF_float_array_append(floats, float(d) * 1.1f);
-  Held<KOF_Int_Array> ints((new KOF_Int_Array)->KOF_init());
-  for (int32_t v : {0, -1, 2147483647, -2147483647 - 1, 42}) KOF_int_array_append(ints, v);
-  Held<KOF_Unsigned_Array> unsigneds((new KOF_Unsigned_Array)->KOF_init());
-  for (uint32_t v : {0u, 1u, 4294967295u}) KOF_unsigned_array_append(unsigneds, v);
-  Held<KOF_Bytes> bytes((new KOF_Bytes)->KOF_init());
-  for (int v : {0, 255, 16, 9}) KOF_bytes_append(bytes, uint8_t(v));
-  Held<KOF_Widestring> wide((new KOF_Widestring)->KOF_init());
-  for (uint32_t v : {0x41u, 0x10FFFFu, 0u}) KOF_widestring_append(wide, v);
+  ZQ_Ref<KOF_Double_Array> doubles((new KOF_Double_Array)->KOF_init());
+  for (double d : awkward) KOF_double_array_append(doubles.get(), d);
+  ZQ_Ref<KOF_Float_Array> floats((new KOF_Float_Array)->KOF_init());
+  for (double d : awkward) KOF_float_array_append(floats.get(), float(d) * 1.1f);
+  ZQ_Ref<KOF_Int_Array> ints((new KOF_Int_Array)->KOF_init());
+  for (int32_t v : {0, -1, 2147483647, -2147483647 - 1, 42}) KOF_int_array_append(ints.get(), v);
+  ZQ_Ref<KOF_Unsigned_Array> unsigneds((new KOF_Unsigned_Array)->KOF_init());
+  for (uint32_t v : {0u, 1u, 4294967295u}) KOF_unsigned_array_append(unsigneds.get(), v);
+  ZQ_Ref<KOF_Bytes> bytes((new KOF_Bytes)->KOF_init());
+  for (int v : {0, 255, 16, 9}) KOF_bytes_append(bytes.get(), uint8_t(v));
+  ZQ_Ref<KOF_Widestring> wide((new KOF_Widestring)->KOF_init());
+  for (uint32_t v : {0x41u, 0x10FFFFu, 0u}) KOF_widestring_append(wide.get(), v);
   const char *texts[] = {"ab", "", "say \"hi\"", "back\\", "\\\"", "a;b", "{braces}", " lead", "\"", "x\\\\\"y"};
 
   struct Case {
@@ -78,10 +78,10 @@ TEST(CollectionText, EveryFamilyReadsItsOwnTextBackExactly) {
     const char *form;  // the archive_contents text, or nil when not checked
   };
   const Case cases[] = {
-      {doubles.p, 8, nullptr},  {floats.p, 4, nullptr},
-      {ints.p, 4, "{0, -1, 2147483647, -2147483648, 42}"},
-      {unsigneds.p, 4, "{0, 1, 4294967295}"}, {bytes.p, 1, "{0, ff, 10, 9}"},
-      {wide.p, 4, nullptr},
+      {doubles.get(), 8, nullptr},  {floats.get(), 4, nullptr},
+      {ints.get(), 4, "{0, -1, 2147483647, -2147483648, 42}"},
+      {unsigneds.get(), 4, "{0, 1, 4294967295}"}, {bytes.get(), 1, "{0, ff, 10, 9}"},
+      {wide.get(), 4, nullptr},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.collection->get_KOF_class()->name);
@@ -95,16 +95,16 @@ TEST(CollectionText, EveryFamilyReadsItsOwnTextBackExactly) {
     ASSERT_EQ(r.back->get_KOF_class(), c.collection->get_KOF_class());
     auto *back = static_cast<KOF_Collection *>(r.back);
     ASSERT_EQ(back->get_KOF_length(), collection->get_KOF_length());
-    Held<KOF_String> a(owned("")), b(owned(""));
-    collection->KOF_write_binary_contents_to(a);
-    back->KOF_write_binary_contents_to(b);
-    EXPECT_EQ(KOF_text(a), KOF_text(b));  // bit for bit
+    ZQ_Ref<KOF_String> a(owned("")), b(owned(""));
+    collection->KOF_write_binary_contents_to(a.get());
+    back->KOF_write_binary_contents_to(b.get());
+    EXPECT_EQ(KOF_text(a.get()), KOF_text(b.get()));  // bit for bit
     r.back->KOF_release();
   }
   for (const char *text : texts) {
     SCOPED_TRACE(text);
-    Held<KOF_String> s(owned(text));
-    Round_Trip r = round_trip(s);
+    ZQ_Ref<KOF_String> s(owned(text));
+    Round_Trip r = round_trip(s.get());
     EXPECT_EQ(r.archive.find("archive_contents_data"), std::string::npos) << r.archive;
     ASSERT_NE(r.back, nullptr);
     ASSERT_TRUE(r.back->KOF_is_kind_of_class(KOF_String::KOF_class_record()));
@@ -133,9 +133,9 @@ TEST(CollectionText, MalformedTextLeavesTheContentsAndOldArchivesStillRead) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.archive);
-    Held<KOF_String> bytes(owned(c.archive));
-    Held<KOT_Dictionary_Coder> reader(text_coder());
-    ZQ_Root *back = reader->KOT_decode_root_object_from_string(nullptr, bytes);
+    ZQ_Ref<KOF_String> bytes(owned(c.archive));
+    ZQ_Ref<KOT_Dictionary_Coder> reader(text_coder());
+    ZQ_Root *back = reader->KOT_decode_root_object_from_string(nullptr, bytes.get());
     ASSERT_NE(back, nullptr);
     auto *ints = static_cast<KOF_Int_Array *>(back);
     EXPECT_EQ(std::vector<int32_t>(ints->elements, ints->elements + ints->length), c.expected);
@@ -218,9 +218,9 @@ TEST(CollectionText, DeepArchivesReadTheSameThroughTheTable) {
     archive = "{ archive_class = KOF_Object_Array; array_note = n;\n array_element = " + archive +
               ";\n array_element = { archive_class = KOF_String; archive_contents = \"s" +
               std::to_string(level) + "\"; }; }";
-  Held<KOF_String> bytes(owned(archive));
-  Held<KOT_Dictionary_Coder> reader(text_coder());
-  ZQ_Root *back = reader->KOT_decode_root_object_from_string(nullptr, bytes);
+  ZQ_Ref<KOF_String> bytes(owned(archive));
+  ZQ_Ref<KOT_Dictionary_Coder> reader(text_coder());
+  ZQ_Root *back = reader->KOT_decode_root_object_from_string(nullptr, bytes.get());
   ASSERT_NE(back, nullptr);
   ZQ_Root *at = back;
   for (int level = 39; level >= 0; --level) {
@@ -233,14 +233,14 @@ TEST(CollectionText, DeepArchivesReadTheSameThroughTheTable) {
   EXPECT_EQ(KOF_text(static_cast<KOF_String *>(at)), "leaf");
   back->KOF_release();
   // The same archive written again is the same text.
-  Held<KOT_Dictionary_Coder> writer(text_coder());
-  ZQ_Root *again = reader->KOT_decode_root_object_from_string(nullptr, bytes);
+  ZQ_Ref<KOT_Dictionary_Coder> writer(text_coder());
+  ZQ_Root *again = reader->KOT_decode_root_object_from_string(nullptr, bytes.get());
   writer->KOT_encode_root_object(again);
-  Held<KOF_String> rewritten(owned(KOF_text(writer->get_KOT_encoding())));
-  ZQ_Root *third = reader->KOT_decode_root_object_from_string(nullptr, rewritten);
-  Held<KOT_Dictionary_Coder> writer2(text_coder());
+  ZQ_Ref<KOF_String> rewritten(owned(KOF_text(writer->get_KOT_encoding())));
+  ZQ_Root *third = reader->KOT_decode_root_object_from_string(nullptr, rewritten.get());
+  ZQ_Ref<KOT_Dictionary_Coder> writer2(text_coder());
   writer2->KOT_encode_root_object(third);
-  EXPECT_EQ(KOF_text(writer2->get_KOT_encoding()), KOF_text(rewritten));
+  EXPECT_EQ(KOF_text(writer2->get_KOT_encoding()), KOF_text(rewritten.get()));
   again->KOF_release();
   third->KOF_release();
 }

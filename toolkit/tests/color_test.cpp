@@ -114,7 +114,7 @@ TEST(ColorRecord, EqualityAndGrayness) {
 }
 
 TEST(ColorValue, NewColourIsOpaqueBlackAndPackedValuesAreByteExact) {
-  Held<KOT_Color_Value> c((new KOT_Color_Value)->KOF_init());
+  ZQ_Ref<KOT_Color_Value> c((new KOT_Color_Value)->KOF_init());
   KOT_Color_Record r = c->get_KOT_color_record();
   EXPECT_EQ(r.type, 0);
   expect_components(r, {0, 0, 0, 1, 0});
@@ -150,7 +150,7 @@ TEST(ColorValue, NewColourIsOpaqueBlackAndPackedValuesAreByteExact) {
 }
 
 TEST(ColorValue, ComponentAccessInRgbTerms) {
-  Held<KOT_Color_Value> c((new KOT_Color_Value)->KOT_init_with_color_record(rec(1, 0, 1, 1, 0, 1)));
+  ZQ_Ref<KOT_Color_Value> c((new KOT_Color_Value)->KOT_init_with_color_record(rec(1, 0, 1, 1, 0, 1)));
   c->set_KOT_red(0.5f);
   KOT_Color_Record r = c->get_KOT_color_record();
   EXPECT_EQ(r.type, 1);
@@ -175,17 +175,17 @@ TEST(ColorValue, ComponentAccessInRgbTerms) {
   c->KOT_shade_by(0.5f);
   expect_components(c->get_KOT_color_record(), {0.25f, 0.2f, 0.1f, 0.8f, 0.5f});
 
-  Held<KOT_Color_Value> d((new KOT_Color_Value)->KOF_init());
-  d->KOT_copy_from_color(c);
-  EXPECT_TRUE(d->KOT_is_equal_to_color(c));
+  ZQ_Ref<KOT_Color_Value> d((new KOT_Color_Value)->KOF_init());
+  d->KOT_copy_from_color(c.get());
+  EXPECT_TRUE(d->KOT_is_equal_to_color(c.get()));
   KOT_Color_Record other = c->get_KOT_color_record();
   other.type = 10;
   d->set_KOT_color_record(other);
-  EXPECT_FALSE(d->KOT_is_equal_to_color(c));
+  EXPECT_FALSE(d->KOT_is_equal_to_color(c.get()));
 }
 
 TEST(ColorValue, DoublePrecisionRecords) {
-  Held<KOT_Color_Value> c((new KOT_Color_Value)->KOF_init());
+  ZQ_Ref<KOT_Color_Value> c((new KOT_Color_Value)->KOF_init());
   const KOT_Double_Color_Record in = {3, 0.1, 0.2, 0.3, 0.4, 0.5, 9};
   c->KOT_set_from_double_color_record(&in);
   EXPECT_EQ(c->get_KOT_color_record().type, -1);
@@ -216,16 +216,16 @@ KOT_Color_Value *round_trip(KOT_Color_Value *color) {
 }
 
 TEST(ColorValue, ArchiveRoundTripKeepsZeroAlphaAndBlack) {
-  Held<KOT_Color_Value> rgb((new KOT_Color_Value)->KOT_init_with_red_green_blue_alpha(0.25f, 0.5f, 1, 0));
-  Held<KOT_Color_Value> back(round_trip(rgb));
-  ASSERT_NE(back.p, nullptr);
-  EXPECT_TRUE(back->KOT_is_equal_to_color(rgb));
+  ZQ_Ref<KOT_Color_Value> rgb((new KOT_Color_Value)->KOT_init_with_red_green_blue_alpha(0.25f, 0.5f, 1, 0));
+  ZQ_Ref<KOT_Color_Value> back(round_trip(rgb.get()));
+  ASSERT_NE(back.get(), nullptr);
+  EXPECT_TRUE(back->KOT_is_equal_to_color(rgb.get()));
   EXPECT_EQ(back->get_KOT_color_record().component_4, 0.0f);
   EXPECT_EQ(back->get_KOT_color_record().index, -1);
 
-  Held<KOT_Color_Value> cmyk((new KOT_Color_Value)->KOT_init_with_color_record(rec(1, 0.1f, 0.2f, 0.3f, 0, 1)));
-  Held<KOT_Color_Value> back2(round_trip(cmyk));
-  ASSERT_NE(back2.p, nullptr);
+  ZQ_Ref<KOT_Color_Value> cmyk((new KOT_Color_Value)->KOT_init_with_color_record(rec(1, 0.1f, 0.2f, 0.3f, 0, 1)));
+  ZQ_Ref<KOT_Color_Value> back2(round_trip(cmyk.get()));
+  ASSERT_NE(back2.get(), nullptr);
   KOT_Color_Record r = back2->get_KOT_color_record();
   EXPECT_EQ(r.type, 1);
   expect_components(r, {0.1f, 0.2f, 0.3f, 0, 1});
@@ -237,7 +237,7 @@ std::string name_at(KOF_Widestring_List *names, uint32_t i) { return names->elem
 std::string css_at(KOF_String_List *names, uint32_t i) { return KOF_text(names->elements[i]); }
 
 TEST(ColorTable, PalettesHoldTheirEntriesWithReferences) {
-  Held<KOT_Color_Table> t((new KOT_Color_Table)->KOF_init());
+  ZQ_Ref<KOT_Color_Table> t((new KOT_Color_Table)->KOF_init());
   EXPECT_EQ(t->get_KOT_simple_color_names()->length, 15u);
   EXPECT_EQ(t->get_KOT_official_colors()->length, 148u);
   EXPECT_EQ(t->get_KOT_svg_css_names()->length, 138u);

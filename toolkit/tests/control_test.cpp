@@ -38,7 +38,7 @@ ZQ_DEFINE_CLASS(ZQT_Action_Target, ZQ_Root, k_target_methods, {})
 namespace {
 
 TEST(ControlCodes, ButtonTablesReachTheWindowSystemAndBack) {
-  Held<KOT_Native_Button> button((new KOT_Native_Button)->KOF_init());
+  ZQ_Ref<KOT_Native_Button> button((new KOT_Native_Button)->KOF_init());
   const struct {
     uint32_t code;
     int32_t native;
@@ -76,8 +76,8 @@ TEST(ControlCodes, ButtonTablesReachTheWindowSystemAndBack) {
 }
 
 TEST(ControlCodes, AlignmentAndLineBreaks) {
-  Held<KOT_Native_Control> native((new KOT_Native_Control)->KOF_init());
-  Held<KOI_Control> facade((new KOI_Control)->KOF_init());
+  ZQ_Ref<KOT_Native_Control> native((new KOT_Native_Control)->KOF_init());
+  ZQ_Ref<KOI_Control> facade((new KOI_Control)->KOF_init());
   for (uint32_t code : {0u, 6u}) {
     native->set_KOI_text_alignment_type(code);
     EXPECT_EQ(native->native.alignment, ZQP_ALIGN_LEFT);
@@ -98,7 +98,7 @@ TEST(ControlCodes, AlignmentAndLineBreaks) {
   native->native.line_break_mode = 6;
   EXPECT_EQ(native->get_KOI_line_break_type(), 0u);
 
-  Held<KOT_Plain_Formatted_Text_Field> label((new KOT_Plain_Formatted_Text_Field)->KOF_init());
+  ZQ_Ref<KOT_Plain_Formatted_Text_Field> label((new KOT_Plain_Formatted_Text_Field)->KOF_init());
   EXPECT_EQ(label->get_KOI_does_draw_background(), 0);
   label->set_KOI_line_break_type(0);
   EXPECT_EQ(label->native.line_break_mode, ZQP_BREAK_WORD_WRAP);
@@ -112,9 +112,9 @@ TEST(ControlCodes, AlignmentAndLineBreaks) {
 
 TEST(Controls, NativeValuesGoThroughTheText) {
   ZQ_Autorelease_Scope scope;
-  Held<KOT_Native_Control> control((new KOT_Native_Control)->KOF_init());
-  Held<KOF_String> minus_three(owned("-3"));
-  control->KOI_update_to_string_value(minus_three);
+  ZQ_Ref<KOT_Native_Control> control((new KOT_Native_Control)->KOF_init());
+  ZQ_Ref<KOF_String> minus_three(owned("-3"));
+  control->KOI_update_to_string_value(minus_three.get());
   EXPECT_EQ(control->KOI_unsigned_value(), 4294967293u);
   EXPECT_EQ(control->KOI_integer_value(), -3);
   control->KOI_update_to_double_value(0.5);
@@ -122,19 +122,19 @@ TEST(Controls, NativeValuesGoThroughTheText) {
   EXPECT_DOUBLE_EQ(control->KOI_double_value(), 0.5);
   control->KOI_update_to_unsigned_value(4000000000u);
   EXPECT_EQ(KOF_text(control->KOI_string_value()), "4000000000");
-  Held<KOF_Widestring> accented(wide("\xC3\xA9t\xC3\xA9"));
-  control->KOI_update_to_widestring_value(accented);
+  ZQ_Ref<KOF_Widestring> accented(wide("\xC3\xA9t\xC3\xA9"));
+  control->KOI_update_to_widestring_value(accented.get());
   EXPECT_EQ(KOF_text(control->KOI_utf8_string_value()), "\xC3\xA9t\xC3\xA9");
   EXPECT_EQ(KOF_text(control->KOI_string_value()), "?t?");  // ASCII with lossy conversion
   EXPECT_EQ(control->KOI_widestring_value()->length, 3u);
-  Held<KOF_String> words(owned("abc"));
-  control->KOI_update_to_string_value(words);
+  ZQ_Ref<KOF_String> words(owned("abc"));
+  control->KOI_update_to_string_value(words.get());
   EXPECT_EQ(control->KOI_integer_value(), 0);
   EXPECT_EQ(control->KOI_unsigned_value(), 0u);
 }
 
 TEST(Controls, TheFacadeValueVocabularyNeedsOverloading) {
-  Held<KOI_Control> control((new KOI_Control)->KOF_init());
+  ZQ_Ref<KOI_Control> control((new KOI_Control)->KOF_init());
   std::string report = stderr_of([&] { EXPECT_EQ(control->KOI_integer_value(), 0); });
   EXPECT_NE(report.find("Need to overload selector: "), std::string::npos);
   EXPECT_NE(report.find("KOI_integer_value"), std::string::npos);
@@ -143,19 +143,19 @@ TEST(Controls, TheFacadeValueVocabularyNeedsOverloading) {
 
 TEST(Controls, DefaultActionsNeedTargetAndAction) {
   ZQ_Autorelease_Scope scope;
-  Held<ZQT_Action_Target> target(new ZQT_Action_Target);
-  Held<KOT_Native_Control> control((new KOT_Native_Control)->KOF_init());
+  ZQ_Ref<ZQT_Action_Target> target(new ZQT_Action_Target);
+  ZQ_Ref<KOT_Native_Control> control((new KOT_Native_Control)->KOF_init());
   control->KOI_perform_default_action();  // neither set: nothing
-  control->KOI_append_target_action_type(target, ZQ_SEL("ZQT_act:"), 9);
-  Held<KOF_String> before(owned("before"));
-  control->KOI_update_to_string_value(before);
+  control->KOI_append_target_action_type(target.get(), ZQ_SEL("ZQT_act:"), 9);
+  ZQ_Ref<KOF_String> before(owned("before"));
+  control->KOI_update_to_string_value(before.get());
   control->KOI_perform_default_action_with_widestring(nullptr);
   EXPECT_EQ(target->count, 0);
   EXPECT_EQ(KOF_text(control->KOI_string_value()), "before");
-  Held<KOF_Widestring> after(wide("after"));
-  control->KOI_perform_default_action_with_widestring(after);
+  ZQ_Ref<KOF_Widestring> after(wide("after"));
+  control->KOI_perform_default_action_with_widestring(after.get());
   EXPECT_EQ(target->count, 1);
-  EXPECT_EQ(target->sender, control.p);
+  EXPECT_EQ(target->sender, control.get());
   EXPECT_EQ(KOF_text(control->KOI_string_value()), "after");
   control->KOI_remove_target_action_type(nullptr, nullptr, 0);
   EXPECT_EQ(control->get_KOI_target(), nullptr);
@@ -166,7 +166,7 @@ TEST(Controls, DefaultActionsNeedTargetAndAction) {
 
 TEST(Cells, StatesAndValues) {
   ZQ_Autorelease_Scope scope;
-  Held<KOT_Native_Button_Cell> cell((new KOT_Native_Button_Cell)->KOF_init());
+  ZQ_Ref<KOT_Native_Button_Cell> cell((new KOT_Native_Button_Cell)->KOF_init());
   cell->native.state = ZQP_STATE_MIXED;
   EXPECT_EQ(cell->get_KOI_state(), 1);
   cell->set_KOI_state(2);
@@ -177,7 +177,7 @@ TEST(Cells, StatesAndValues) {
   EXPECT_EQ(cell->KOI_integer_value(), 42);
   cell->KOI_empty();
   EXPECT_EQ(KOF_text(cell->KOI_string_value()), "");
-  Held<KOI_Cell> facade((new KOI_Cell)->KOF_init());
+  ZQ_Ref<KOI_Cell> facade((new KOI_Cell)->KOF_init());
   facade->KOI_update_to_integer_value(42);
   EXPECT_EQ(facade->KOI_integer_value(), 0);
   EXPECT_EQ(facade->KOI_string_value(), nullptr);
@@ -186,7 +186,7 @@ TEST(Cells, StatesAndValues) {
 }
 
 TEST(Matrices, NoneIndicesAnswerNil) {
-  Held<KOT_Native_Matrix> matrix((new KOT_Native_Matrix)->KOF_init());
+  ZQ_Ref<KOT_Native_Matrix> matrix((new KOT_Native_Matrix)->KOF_init());
   matrix->KOT_make_cells_rows_columns(4, 2);
   EXPECT_EQ(matrix->KOI_entry_at_2D_index({3, KOI_NO_INDEX}), nullptr);
   EXPECT_NE(matrix->KOI_entry_at_2D_index({3, 1}), nullptr);
@@ -201,7 +201,7 @@ TEST(Matrices, NoneIndicesAnswerNil) {
   matrix->native.rows = -1;
   EXPECT_EQ(matrix->get_KOI_2D_length().index_1, KOI_NO_INDEX);
 
-  Held<KOI_Matrix> facade((new KOI_Matrix)->KOF_init());
+  ZQ_Ref<KOI_Matrix> facade((new KOI_Matrix)->KOF_init());
   facade->set_KOI_2D_length({3, 3});
   facade->KOI_select_entry_at_2D_index({1, 1});  // does nothing on the facade
   EXPECT_EQ(facade->get_KOI_selected_2D_index().index_1, KOI_NO_INDEX);
@@ -209,25 +209,25 @@ TEST(Matrices, NoneIndicesAnswerNil) {
 }
 
 TEST(Boxes, TheContentViewIsTheFirstSubview) {
-  Held<KOI_Box> box((new KOI_Box)->KOF_init());
+  ZQ_Ref<KOI_Box> box((new KOI_Box)->KOF_init());
   EXPECT_EQ(box->KOI_content_view(), nullptr);
-  Held<KOI_View> content((new KOI_View)->KOF_init());
-  Held<KOI_View> second((new KOI_View)->KOF_init());
-  box->KOI_add_subview(content);
-  box->KOI_add_subview(second);
-  EXPECT_EQ(box->KOI_content_view(), content.p);
+  ZQ_Ref<KOI_View> content((new KOI_View)->KOF_init());
+  ZQ_Ref<KOI_View> second((new KOI_View)->KOF_init());
+  box->KOI_add_subview(content.get());
+  box->KOI_add_subview(second.get());
+  EXPECT_EQ(box->KOI_content_view(), content.get());
 }
 
 TEST(Buttons, TitlesAndStatesInBothForms) {
   ZQ_Autorelease_Scope scope;
-  Held<KOF_Widestring> title(wide("OK"));
-  Held<KOI_Button> facade((new KOI_Button)->KOF_init());
-  facade->set_KOI_title(title);
-  EXPECT_EQ(facade->get_KOI_title(), title.p);
+  ZQ_Ref<KOF_Widestring> title(wide("OK"));
+  ZQ_Ref<KOI_Button> facade((new KOI_Button)->KOF_init());
+  facade->set_KOI_title(title.get());
+  EXPECT_EQ(facade->get_KOI_title(), title.get());
   facade->KOI_update_to_state(1);
   EXPECT_EQ(facade->get_KOI_state(), 0);
-  Held<KOT_Native_Button> native((new KOT_Native_Button)->KOF_init());
-  native->set_KOI_title(title);
+  ZQ_Ref<KOT_Native_Button> native((new KOT_Native_Button)->KOF_init());
+  native->set_KOI_title(title.get());
   EXPECT_EQ(native->native.title, u"OK");
   EXPECT_EQ(native->get_KOI_title()->KOF_utf8_value(), "OK");
   native->native.state = ZQP_STATE_MIXED;

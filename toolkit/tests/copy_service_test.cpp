@@ -16,8 +16,8 @@
 namespace {
 
 KOT_Copy_Service *pasteboard_service(const char *name) {
-  Held<KOF_Widestring> board_name((new KOF_Widestring)->KOF_init_from_utf8("general"));
-  return (new KOT_Copy_Service)->KOT_init_with_pasteboard_name(ZQP_Pasteboard::named(name), board_name);
+  ZQ_Ref<KOF_Widestring> board_name((new KOF_Widestring)->KOF_init_from_utf8("general"));
+  return (new KOT_Copy_Service)->KOT_init_with_pasteboard_name(ZQP_Pasteboard::named(name), board_name.get());
 }
 
 std::string bytes_of(ZQP_Pasteboard *board, const char *type) {
@@ -32,8 +32,8 @@ class ZQT_Counting_Provider : public KOT_Copy_Service_Provider {
   int lost = 0;
   void KOT_provide_data_of_type_for_copy_service(uint32_t index, KOT_Copy_Service *service) override {
     asked.push_back(index);
-    Held<KOF_String> data(owned("lazy " + std::to_string(index)));
-    service->KOT_write_data_of_type_index(data, index);
+    ZQ_Ref<KOF_String> data(owned("lazy " + std::to_string(index)));
+    service->KOT_write_data_of_type_index(data.get(), index);
   }
   void KOT_copy_service_lost_ownership(KOT_Copy_Service *) override { ++lost; }
 };
@@ -41,23 +41,23 @@ class ZQT_Counting_Provider : public KOT_Copy_Service_Provider {
 }  // namespace
 
 TEST(CopyService, ImageTypesLandAsTiffAndPdfReadsAsPostscript) {
-  Held<KOT_Copy_Service> service(pasteboard_service("test-images"));
+  ZQ_Ref<KOT_Copy_Service> service(pasteboard_service("test-images"));
   ZQP_Pasteboard *board = service->get_KOT_pasteboard();
   for (uint32_t index : {KOT_COPY_TYPE_JPEG, KOT_COPY_TYPE_PNG, KOT_COPY_TYPE_GIF}) {
     board->clear();
-    Held<KOF_String> data(owned("image " + std::to_string(index)));
-    service->KOT_write_data_of_type_index(data, index);
+    ZQ_Ref<KOF_String> data(owned("image " + std::to_string(index)));
+    service->KOT_write_data_of_type_index(data.get(), index);
     EXPECT_EQ(board->types(), std::vector<std::string>{zqp_pasteboard_type::k_tiff});
     EXPECT_EQ(bytes_of(board, zqp_pasteboard_type::k_tiff), "image " + std::to_string(index));
   }
   board->clear();
-  Held<KOF_String> pdf(owned("%PDF-1.4"));
-  service->KOT_write_data_of_type(pdf, service->get_KOT_pdf_type());
+  ZQ_Ref<KOF_String> pdf(owned("%PDF-1.4"));
+  service->KOT_write_data_of_type(pdf.get(), service->get_KOT_pdf_type());
   EXPECT_EQ(bytes_of(board, zqp_pasteboard_type::k_pdf), "%PDF-1.4");
   EXPECT_EQ(KOT_type_index_for_pasteboard_type(zqp_pasteboard_type::k_pdf), int32_t(KOT_COPY_TYPE_POSTSCRIPT));
-  Held<KOF_String> back(owned(""));
-  service->KOT_read_data_of_type(back, service->get_KOT_postscript_type());
-  EXPECT_EQ(KOF_text(back), "%PDF-1.4");
+  ZQ_Ref<KOF_String> back(owned(""));
+  service->KOT_read_data_of_type(back.get(), service->get_KOT_postscript_type());
+  EXPECT_EQ(KOF_text(back.get()), "%PDF-1.4");
   EXPECT_EQ(service->get_KOT_read_status(), 0u);
 
   // A type another program defines gets a stable index that maps to nothing.
@@ -69,29 +69,29 @@ TEST(CopyService, ImageTypesLandAsTiffAndPdfReadsAsPostscript) {
 }
 
 TEST(CopyService, InternalServiceKeepsStringAndDefinitionOnly) {
-  Held<KOT_Copy_Service> service((new KOT_Copy_Service)->KOF_init());
-  Held<KOF_String> target(owned("old"));
-  std::string err = stderr_of([&] { service->KOT_read_data_of_type(target, service->get_KOT_pdf_type()); });
+  ZQ_Ref<KOT_Copy_Service> service((new KOT_Copy_Service)->KOF_init());
+  ZQ_Ref<KOF_String> target(owned("old"));
+  std::string err = stderr_of([&] { service->KOT_read_data_of_type(target.get(), service->get_KOT_pdf_type()); });
   EXPECT_EQ(err, "Internal Copy service does not provide that data type.\n");
   EXPECT_EQ(service->get_KOT_read_status(), 2u);
-  EXPECT_EQ(KOF_text(target), "");
-  Held<KOF_String> data(owned("definition bytes"));
-  err = stderr_of([&] { service->KOT_write_data_of_type(data, service->get_KOT_pdf_type()); });
+  EXPECT_EQ(KOF_text(target.get()), "");
+  ZQ_Ref<KOF_String> data(owned("definition bytes"));
+  err = stderr_of([&] { service->KOT_write_data_of_type(data.get(), service->get_KOT_pdf_type()); });
   EXPECT_EQ(err, "Internal copy service does not support that data type.\n");
 
-  service->KOT_read_data_of_type(target, service->get_KOT_definition_type());
+  service->KOT_read_data_of_type(target.get(), service->get_KOT_definition_type());
   EXPECT_EQ(service->get_KOT_read_status(), 1u);  // nothing written yet
-  service->KOT_write_data_of_type(data, service->get_KOT_definition_type());
+  service->KOT_write_data_of_type(data.get(), service->get_KOT_definition_type());
   EXPECT_TRUE(service->KOT_can_provide_type(service->get_KOT_definition_type()));
   EXPECT_FALSE(service->KOT_can_provide_type(service->get_KOT_string_type()));
-  service->KOT_read_data_of_type(target, service->get_KOT_definition_type());
-  service->KOT_read_data_of_type(target, service->get_KOT_definition_type());
-  EXPECT_EQ(KOF_text(target), "definition bytes");
+  service->KOT_read_data_of_type(target.get(), service->get_KOT_definition_type());
+  service->KOT_read_data_of_type(target.get(), service->get_KOT_definition_type());
+  EXPECT_EQ(KOF_text(target.get()), "definition bytes");
   EXPECT_EQ(service->get_KOT_change_count(), 2);
-  service->KOT_write_data_of_type(data, service->get_KOT_definition_type());
+  service->KOT_write_data_of_type(data.get(), service->get_KOT_definition_type());
   EXPECT_EQ(service->get_KOT_change_count(), 0);
   service->KOT_clear_contents();
-  service->KOT_read_data_of_type(target, service->get_KOT_definition_type());
+  service->KOT_read_data_of_type(target.get(), service->get_KOT_definition_type());
   EXPECT_EQ(service->get_KOT_read_status(), 4u);
   EXPECT_EQ(service->KOI_representation_types_cover(), nullptr);
 }
@@ -101,24 +101,24 @@ TEST(CopyService, OfferedTypesAreProducedOnlyWhenRead) {
   EXPECT_EQ(general, KOT_Copy_Service::get_KOT_general_copy_service());
   EXPECT_EQ(general->pasteboard_name_index, uint32_t(KOT_PASTEBOARD_GENERAL));
   ZQP_Pasteboard *board = general->get_KOT_pasteboard();
-  Held<ZQT_Counting_Provider> provider(new ZQT_Counting_Provider);
+  ZQ_Ref<ZQT_Counting_Provider> provider(new ZQT_Counting_Provider);
   provider->KOF_init();
   general->KOT_declare_only_type_index(KOT_COPY_TYPE_STRING);
   general->KOT_add_declared_type_index(KOT_COPY_TYPE_DEFINITION);
   general->KOT_add_declared_type_index(uint32_t(KOT_type_index_for_pasteboard_type("x/unmapped")));
-  general->KOT_offer_types_with_provider_context(provider, nullptr);
+  general->KOT_offer_types_with_provider_context(provider.get(), nullptr);
   EXPECT_TRUE(provider->asked.empty());
-  Held<KOF_Object_Array> cover(general->KOI_representation_types_cover());
+  ZQ_Ref<KOF_Object_Array> cover(general->KOI_representation_types_cover());
   ASSERT_EQ(cover->length, 2u);  // the unmapped type is left out
-  Held<KOF_String> target(owned(""));
-  general->KOT_read_data_of_type(target, general->get_KOT_definition_type());
-  EXPECT_EQ(KOF_text(target), "lazy 16");
+  ZQ_Ref<KOF_String> target(owned(""));
+  general->KOT_read_data_of_type(target.get(), general->get_KOT_definition_type());
+  EXPECT_EQ(KOF_text(target.get()), "lazy 16");
   EXPECT_EQ(provider->asked, std::vector<uint32_t>{KOT_COPY_TYPE_DEFINITION});
   EXPECT_FALSE(board->was_provided(zqp_pasteboard_type::k_string));
 
   // A wide string under any type but string writes nothing to a pasteboard.
-  Held<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8("caf\xC3\xA9"));
-  general->KOT_write_widestring_of_type_index(text, KOT_COPY_TYPE_RTF);
+  ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8("caf\xC3\xA9"));
+  general->KOT_write_widestring_of_type_index(text.get(), KOT_COPY_TYPE_RTF);
   EXPECT_FALSE(board->has_type(zqp_pasteboard_type::k_rtf));
 
   board->declare_types({"text/other-writer"}, nullptr, nullptr);  // another writer takes over

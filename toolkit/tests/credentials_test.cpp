@@ -55,16 +55,16 @@ TEST(CredentialRules, UserNamesGiveTheirStatusAndMessage) {
       {"name@nodot", true, 2, at_message.c_str()},
   };
   for (const Name_Case &c : cases) {
-    Held<KOF_String> name(owned(c.name));
-    Held<KOF_String> message(owned("stale"));
-    Held<KOT_Email_Address_Validator> validator((new KOT_Email_Address_Validator)->KOF_init());
-    EXPECT_EQ(KOT_check_user_name(name, message, c.with_validator ? validator.p : nullptr), c.status) << c.name;
+    ZQ_Ref<KOF_String> name(owned(c.name));
+    ZQ_Ref<KOF_String> message(owned("stale"));
+    ZQ_Ref<KOT_Email_Address_Validator> validator((new KOT_Email_Address_Validator)->KOF_init());
+    EXPECT_EQ(KOT_check_user_name(name.get(), message.get(), c.with_validator ? validator.get() : nullptr), c.status) << c.name;
     if (c.message) {
-      EXPECT_EQ(KOF_text(message), c.message) << c.name;
+      EXPECT_EQ(KOF_text(message.get()), c.message) << c.name;
     }
   }
-  Held<KOF_String> name(owned("ab"));
-  EXPECT_EQ(KOT_check_user_name(name, nullptr, nullptr), 1u);
+  ZQ_Ref<KOF_String> name(owned("ab"));
+  EXPECT_EQ(KOT_check_user_name(name.get(), nullptr, nullptr), 1u);
 }
 
 TEST(CredentialRules, PasswordsGiveTheirStatusAndMessage) {
@@ -78,10 +78,10 @@ TEST(CredentialRules, PasswordsGiveTheirStatusAndMessage) {
       {"pass\tword", false, 204, "The character: \t is not a valid character for the password."},
   };
   for (const Name_Case &c : cases) {
-    Held<KOF_String> password(owned(c.name));
-    Held<KOF_String> message(owned("stale"));
-    EXPECT_EQ(KOT_check_password(password, message), c.status) << c.name;
-    EXPECT_EQ(KOF_text(message), c.message) << c.name;
+    ZQ_Ref<KOF_String> password(owned(c.name));
+    ZQ_Ref<KOF_String> message(owned("stale"));
+    EXPECT_EQ(KOT_check_password(password.get(), message.get()), c.status) << c.name;
+    EXPECT_EQ(KOF_text(message.get()), c.message) << c.name;
   }
 }
 
@@ -105,10 +105,10 @@ TEST(CredentialRules, EmailAddressesAndTheirProviders) {
       {"a/b@example.com", 102, -1},
       {"a b@example.com", 102, -1},
   };
-  Held<KOT_Email_Address_Validator> validator((new KOT_Email_Address_Validator)->KOF_init());
+  ZQ_Ref<KOT_Email_Address_Validator> validator((new KOT_Email_Address_Validator)->KOF_init());
   for (const auto &c : cases) {
-    Held<KOF_String> address(owned(c.address));
-    EXPECT_EQ(validator->KOT_validate_email_address(address), c.status) << c.address;
+    ZQ_Ref<KOF_String> address(owned(c.address));
+    EXPECT_EQ(validator->KOT_validate_email_address(address.get()), c.status) << c.address;
     EXPECT_EQ(validator->get_KOT_email_status(), c.status) << c.address;
     EXPECT_EQ(validator->get_KOT_email_provider_index(), c.provider) << c.address;
   }
@@ -116,73 +116,73 @@ TEST(CredentialRules, EmailAddressesAndTheirProviders) {
 
 TEST(CredentialScrambler, EveryUserNameLengthRoundTripsInBothVariants) {
   KOT_init_credentials_module(1);
-  Held<KOF_String> scrambled(owned(""));
-  Held<KOF_String> back(owned(""));
+  ZQ_Ref<KOF_String> scrambled(owned(""));
+  ZQ_Ref<KOF_String> back(owned(""));
   for (uint32_t variant = 1; variant <= 2; ++variant) {
     for (size_t length = 1; length <= 60; ++length) {
       std::string plain = name_of_length(length, variant == 2);
-      Held<KOF_String> name(owned(plain));
-      KOT_scramble_user_name(scrambled, name, variant);
+      ZQ_Ref<KOF_String> name(owned(plain));
+      KOT_scramble_user_name(scrambled.get(), name.get(), variant);
       ASSERT_EQ(scrambled->length, 65u) << variant << " " << length;
       EXPECT_EQ(scrambled->characters[0], variant == 1 ? 'a' : 'b');
       if (length >= 8) {
-        EXPECT_EQ(KOF_text(scrambled).find(plain), std::string::npos) << plain;
+        EXPECT_EQ(KOF_text(scrambled.get()).find(plain), std::string::npos) << plain;
       }
-      KOT_unscramble_user_name(back, scrambled);
-      EXPECT_EQ(KOF_text(back), plain) << variant << " " << length;
+      KOT_unscramble_user_name(back.get(), scrambled.get());
+      EXPECT_EQ(KOF_text(back.get()), plain) << variant << " " << length;
     }
   }
   // The login's names are the same functions.
-  Held<KOF_String> name(owned("user@example.com"));
-  KOT_encode_login_name(scrambled, name, 2);
-  KOT_decode_login_name(back, scrambled);
-  EXPECT_EQ(KOF_text(back), "user@example.com");
+  ZQ_Ref<KOF_String> name(owned("user@example.com"));
+  KOT_encode_login_name(scrambled.get(), name.get(), 2);
+  KOT_decode_login_name(back.get(), scrambled.get());
+  EXPECT_EQ(KOF_text(back.get()), "user@example.com");
 }
 
 TEST(CredentialScrambler, PasswordsRoundTripWithinTheirVariantsLimit) {
-  Held<KOF_String> scrambled(owned(""));
-  Held<KOF_String> back(owned(""));
-  Held<KOF_String> longest(owned(std::string("Pw0!/\\ ~") + std::string(24, 'z')));
-  KOT_scramble_password(scrambled, longest, 2);
-  KOT_unscramble_password(back, scrambled);
-  EXPECT_EQ(KOF_text(back), KOF_text(longest));
-  Held<KOF_String> letters(owned(name_of_length(32, false)));
-  KOT_encode_login_password(scrambled, letters, 1);
-  KOT_decode_login_password(back, scrambled);
-  EXPECT_EQ(KOF_text(back), KOF_text(letters));
+  ZQ_Ref<KOF_String> scrambled(owned(""));
+  ZQ_Ref<KOF_String> back(owned(""));
+  ZQ_Ref<KOF_String> longest(owned(std::string("Pw0!/\\ ~") + std::string(24, 'z')));
+  KOT_scramble_password(scrambled.get(), longest.get(), 2);
+  KOT_unscramble_password(back.get(), scrambled.get());
+  EXPECT_EQ(KOF_text(back.get()), KOF_text(longest.get()));
+  ZQ_Ref<KOF_String> letters(owned(name_of_length(32, false)));
+  KOT_encode_login_password(scrambled.get(), letters.get(), 1);
+  KOT_decode_login_password(back.get(), scrambled.get());
+  EXPECT_EQ(KOF_text(back.get()), KOF_text(letters.get()));
   // 33 characters pass the scrambler but not the first variant's limit.
-  Held<KOF_String> too_long(owned(name_of_length(33, false)));
-  KOT_scramble_password(scrambled, too_long, 1);
+  ZQ_Ref<KOF_String> too_long(owned(name_of_length(33, false)));
+  KOT_scramble_password(scrambled.get(), too_long.get(), 1);
   EXPECT_EQ(scrambled->length, 65u);
-  KOT_unscramble_password(back, scrambled);
+  KOT_unscramble_password(back.get(), scrambled.get());
   EXPECT_EQ(back->length, 0u);
   // The second variant carries passwords up to the user-name limit.
-  KOT_scramble_password(scrambled, too_long, 2);
-  KOT_unscramble_password(back, scrambled);
-  EXPECT_EQ(KOF_text(back), KOF_text(too_long));
+  KOT_scramble_password(scrambled.get(), too_long.get(), 2);
+  KOT_unscramble_password(back.get(), scrambled.get());
+  EXPECT_EQ(KOF_text(back.get()), KOF_text(too_long.get()));
 }
 
 TEST(CredentialScrambler, MalformedInputUnscramblesToEmptyAndBadVariantsChangeNothing) {
-  Held<KOF_String> name(owned("someone"));
-  Held<KOF_String> scrambled(owned(""));
-  KOT_scramble_user_name(scrambled, name, 1);
-  const std::string good = KOF_text(scrambled);
-  Held<KOF_String> back(owned("stale"));
+  ZQ_Ref<KOF_String> name(owned("someone"));
+  ZQ_Ref<KOF_String> scrambled(owned(""));
+  KOT_scramble_user_name(scrambled.get(), name.get(), 1);
+  const std::string good = KOF_text(scrambled.get());
+  ZQ_Ref<KOF_String> back(owned("stale"));
   const std::string bad[] = {good.substr(0, 64), good + "x", "c" + good.substr(1), std::string(65, 'b')};
   for (const std::string &text : bad) {
-    Held<KOF_String> input(owned(text));
-    KOT_unscramble_user_name(back, input);
+    ZQ_Ref<KOF_String> input(owned(text));
+    KOT_unscramble_user_name(back.get(), input.get());
     EXPECT_EQ(back->length, 0u) << text;
-    KOT_unscramble_password(back, input);
+    KOT_unscramble_password(back.get(), input.get());
     EXPECT_EQ(back->length, 0u) << text;
   }
-  Held<KOF_String> empty(owned(""));
-  KOT_scramble_user_name(scrambled, empty, 2);
+  ZQ_Ref<KOF_String> empty(owned(""));
+  KOT_scramble_user_name(scrambled.get(), empty.get(), 2);
   EXPECT_EQ(scrambled->length, 0u);
-  Held<KOF_String> target(owned("untouched"));
-  KOT_scramble_user_name(target, name, 3);
-  KOT_scramble_password(target, name, 0);
-  EXPECT_EQ(KOF_text(target), "untouched");
+  ZQ_Ref<KOF_String> target(owned("untouched"));
+  KOT_scramble_user_name(target.get(), name.get(), 3);
+  KOT_scramble_password(target.get(), name.get(), 0);
+  EXPECT_EQ(KOF_text(target.get()), "untouched");
 }
 
 TEST(CredentialTokens, RandomTokensKeepTheirLengthAndAlphabet) {
@@ -206,45 +206,45 @@ TEST(CredentialTokens, RandomTokensKeepTheirLengthAndAlphabet) {
 }
 
 TEST(CredentialsValidator, AppliesTheKindsRuleAndExplainsIt) {
-  Held<KOT_Credentials_Validator> names((new KOT_Credentials_Validator)->KOF_init());
+  ZQ_Ref<KOT_Credentials_Validator> names((new KOT_Credentials_Validator)->KOF_init());
   names->set_KOT_kind(KOT_CREDENTIALS_USER_NAME);
   names->set_KOT_empty_allowed(1);
-  Held<KOF_Widestring> empty(wide(""));
+  ZQ_Ref<KOF_Widestring> empty(wide(""));
   EXPECT_EQ(names->KOT_validate_text_value_context(nullptr, nullptr), 0u);
-  EXPECT_EQ(names->KOT_validate_text_value_context(empty, nullptr), 0u);
+  EXPECT_EQ(names->KOT_validate_text_value_context(empty.get(), nullptr), 0u);
   EXPECT_EQ(names->get_KOT_email_status(), 101u);
   names->set_KOT_empty_allowed(0);
   EXPECT_EQ(names->KOT_validate_text_value_context(nullptr, nullptr), 203u);
-  Held<KOF_Widestring> address(wide("someone@icloud.com"));
-  EXPECT_EQ(names->KOT_validate_text_value_context(address, nullptr), 3u);
+  ZQ_Ref<KOF_Widestring> address(wide("someone@icloud.com"));
+  EXPECT_EQ(names->KOT_validate_text_value_context(address.get(), nullptr), 3u);
   EXPECT_EQ(names->get_KOT_email_status(), 0u);
   EXPECT_EQ(names->get_KOT_email_provider_index(), 1);
   EXPECT_EQ(wide_text(names->get_KOF_result_text()), "someone@icloud.com");
 
-  Held<KOT_Credentials_Validator> passwords((new KOT_Credentials_Validator)->KOF_init());
+  ZQ_Ref<KOT_Credentials_Validator> passwords((new KOT_Credentials_Validator)->KOF_init());
   passwords->set_KOT_kind(KOT_CREDENTIALS_PASSWORD);
-  Held<KOF_Widestring> advice(wide(""));
-  Held<KOF_Widestring> short_one(wide("short"));
-  EXPECT_EQ(passwords->KOT_validate_text_value_context(short_one, nullptr), 1u);
-  passwords->KOT_write_validation_text_context(advice, nullptr);
-  EXPECT_EQ(wide_text(advice), "The password must have at least eight characters.");
-  Held<KOF_Widestring> good(wide("long enough"));
-  EXPECT_EQ(passwords->KOT_validate_text_value_context(good, nullptr), 204u);
-  Held<KOF_Widestring> fine(wide("longenough"));
-  EXPECT_EQ(passwords->KOT_validate_text_value_context(fine, nullptr), 0u);
-  passwords->KOT_write_validation_text_context(advice, nullptr);
-  EXPECT_EQ(wide_text(advice),
+  ZQ_Ref<KOF_Widestring> advice(wide(""));
+  ZQ_Ref<KOF_Widestring> short_one(wide("short"));
+  EXPECT_EQ(passwords->KOT_validate_text_value_context(short_one.get(), nullptr), 1u);
+  passwords->KOT_write_validation_text_context(advice.get(), nullptr);
+  EXPECT_EQ(wide_text(advice.get()), "The password must have at least eight characters.");
+  ZQ_Ref<KOF_Widestring> good(wide("long enough"));
+  EXPECT_EQ(passwords->KOT_validate_text_value_context(good.get(), nullptr), 204u);
+  ZQ_Ref<KOF_Widestring> fine(wide("longenough"));
+  EXPECT_EQ(passwords->KOT_validate_text_value_context(fine.get(), nullptr), 0u);
+  passwords->KOT_write_validation_text_context(advice.get(), nullptr);
+  EXPECT_EQ(wide_text(advice.get()),
             "The password must contain only alphanumeric characters without whitespace and be between 8 and 32 "
             "characters.");
 
   // Through the text fields' protocol: the same rule and its advice.
-  KOT_Validator *protocol = passwords.p;
-  EXPECT_EQ(protocol->KOT_validate_input_context(short_one, nullptr), 1u);
-  protocol->KOT_write_input_advice_into_context(advice, nullptr);
-  EXPECT_EQ(wide_text(advice), "The password must have at least eight characters.");
+  KOT_Validator *protocol = passwords.get();
+  EXPECT_EQ(protocol->KOT_validate_input_context(short_one.get(), nullptr), 1u);
+  protocol->KOT_write_input_advice_into_context(advice.get(), nullptr);
+  EXPECT_EQ(wide_text(advice.get()), "The password must have at least eight characters.");
 
-  Held<KOT_Credentials_Validator> unknown((new KOT_Credentials_Validator)->KOF_init());
-  EXPECT_EQ(unknown->KOT_validate_text_value_context(fine, nullptr), 201u);
+  ZQ_Ref<KOT_Credentials_Validator> unknown((new KOT_Credentials_Validator)->KOF_init());
+  EXPECT_EQ(unknown->KOT_validate_text_value_context(fine.get(), nullptr), 201u);
 }
 
 TEST(CredentialHelpers, Base64AndSecretCompare) {

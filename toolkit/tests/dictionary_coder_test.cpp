@@ -884,12 +884,12 @@ TEST_F(DictionaryCoder, PairsLaidIntoTheOutputMatchThePairsOfTheLists) {
     EXPECT_EQ(ZQT_Watching_Sample::seen,
               (std::vector<std::string>{"2 count 1 7", "2 count 1 -2"}))
         << type;
-    Held<KOT_Dictionary_Coder> other(new_root_coder<ZQT_Subclassed_Coder>(o));
+    ZQ_Ref<KOT_Dictionary_Coder> other(new_root_coder<ZQT_Subclassed_Coder>(o));
     other->KOT_encode_root_object(s);
     EXPECT_EQ(KOF_text(other->encoding), archive) << type;
     std::vector<std::string> pairs = pairs_of(base);
     ASSERT_EQ(pairs.size(), 6u) << type;
-    EXPECT_EQ(pairs, pairs_of(other)) << type;
+    EXPECT_EQ(pairs, pairs_of(other.get())) << type;
     EXPECT_EQ(pairs[0], "archive_class=ZQT_Watching_Sample");
     EXPECT_EQ(pairs[2], "scale=raw");
     // The nested object's value is its archive where it lies in the output.
@@ -984,16 +984,16 @@ TEST_F(DictionaryCoder, ASubclassReadsValuesAndClassNamesThroughItsOwnMembers) {
     writer->KOT_encode_root_object(s);
     KOT_Encoding_Options_Record reading = o;
     reading.security_type = 0;  // the class is off the decodable list
-    Held<KOT_Dictionary_Coder> own(new_root_coder<ZQT_Reading_Coder>(reading));
+    ZQ_Ref<KOT_Dictionary_Coder> own(new_root_coder<ZQT_Reading_Coder>(reading));
     KOT_Dictionary_Coder *family = coder(reading);
     for (int pass = 0; pass < 2; ++pass) {  // the second with the class names seen
       ZQT_Reading_Coder::values_read = ZQT_Reading_Coder::names_mapped = 0;
-      Held<ZQ_Root> mine(own->KOT_decode_root_object_from_string(nullptr, writer->encoding));
-      Held<ZQ_Root> plain(family->KOT_decode_root_object_from_string(nullptr, writer->encoding));
-      ASSERT_NE(mine.p, nullptr) << type;
-      ASSERT_NE(plain.p, nullptr) << type;
-      auto *m = static_cast<ZQT_Archive_Sample *>(mine.p);
-      auto *p = static_cast<ZQT_Archive_Sample *>(plain.p);
+      ZQ_Ref<ZQ_Root> mine(own->KOT_decode_root_object_from_string(nullptr, writer->encoding));
+      ZQ_Ref<ZQ_Root> plain(family->KOT_decode_root_object_from_string(nullptr, writer->encoding));
+      ASSERT_NE(mine.get(), nullptr) << type;
+      ASSERT_NE(plain.get(), nullptr) << type;
+      auto *m = static_cast<ZQT_Archive_Sample *>(mine.get());
+      auto *p = static_cast<ZQT_Archive_Sample *>(plain.get());
       EXPECT_EQ(p->count, 7) << type;
       EXPECT_EQ(m->count, 107) << type;
       EXPECT_EQ(m->scale, 2.5) << type;

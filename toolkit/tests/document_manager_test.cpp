@@ -211,8 +211,8 @@ class Managed_Books : public ::testing::Test {
     char pattern[] = "/tmp/managed_books_XXXXXX";
     root = ::mkdtemp(pattern);
     fs::create_directories(root / "backstore");
-    Held<KOF_String> backstore(owned((root / "backstore").string()));
-    KOT_Document::set_KOTN_default_backstore_directory(backstore);
+    ZQ_Ref<KOF_String> backstore(owned((root / "backstore").string()));
+    KOT_Document::set_KOTN_default_backstore_directory(backstore.get());
     ZQP_alert_clear_answers();
     ZQP_alert_clear_history();
     facility = make_facility(KOT_FACILITY_LOCAL);
@@ -242,25 +242,25 @@ class Managed_Books : public ::testing::Test {
   void write_book(const fs::path &path, const std::string &name, uint32_t pages = 1) {
     KOT_Document *made = nullptr;
     stderr_of([&] { made = KOT_Document::KOTN_create_document_for_placement_window_type(nullptr, 0, 5); });
-    Held<KOT_Document> document(made);
+    ZQ_Ref<KOT_Document> document(made);
     document->set_KOTN_page_class(ZQT_Points_Page::KOF_class_record());
-    Held<KOF_String> title(owned(name));
-    document->set_KOTN_name(title);
+    ZQ_Ref<KOF_String> title(owned(name));
+    document->set_KOTN_name(title.get());
     for (uint32_t k = 1; k <= pages; ++k) {
       auto *page = dynamic_cast<ZQT_Points_Page *>(document->KOTN_page_at(k));
       page->ZQT_fill(k, 10);
       page->set_KOTN_is_changed(1);
     }
     document->KOTN_mark_changed();
-    Held<KOF_String> target(owned(path.string()));
-    ASSERT_TRUE(document->KOTN_write_document_to(target));
+    ZQ_Ref<KOF_String> target(owned(path.string()));
+    ASSERT_TRUE(document->KOTN_write_document_to(target.get()));
   }
 
   // The book check prints on standard output, the document on the console.
   uint8_t open(const fs::path &path, std::string *printed = nullptr) {
-    Held<KOF_String> text(owned(path.string()));
+    ZQ_Ref<KOF_String> text(owned(path.string()));
     uint8_t opened = 0;
-    const std::string out = stdout_of([&] { stderr_of([&] { opened = manager->KOTN_open_path(text); }); });
+    const std::string out = stdout_of([&] { stderr_of([&] { opened = manager->KOTN_open_path(text.get()); }); });
     if (printed) *printed = out;
     return opened;
   }
@@ -285,41 +285,40 @@ TEST_F(Managed_Books, TitlesNameTheBookTheMissingPathOrTheServer) {
 
   KOT_Document *made = nullptr;
   stderr_of([&] { made = KOT_Document::KOTN_create_document_for_placement_window_type(manager, 0, 5); });
-  Held<KOT_Document> unsaved(made);
-  Held<KOF_String> plot(owned("Plot"));
-  unsaved->set_KOTN_name(plot);
+  ZQ_Ref<KOT_Document> unsaved(made);
+  ZQ_Ref<KOF_String> plot(owned("Plot"));
+  unsaved->set_KOTN_name(plot.get());
   EXPECT_EQ(KOF_text(unsaved->get_KOTN_window_title()), "Plot (No Saved Path)");
 
   KOT_User_Facility *remote = make_facility(KOT_FACILITY_REMOTE);
   KOT_Document_Manager *remote_manager = facility_manager(remote);
   stderr_of([&] { made = KOT_Document::KOTN_create_document_for_placement_window_type(remote_manager, 0, 5); });
-  Held<KOT_Document> served(made);
-  served->set_KOTN_name(plot);
+  ZQ_Ref<KOT_Document> served(made);
+  served->set_KOTN_name(plot.get());
   EXPECT_EQ(KOF_text(served->get_KOTN_window_title()), "Plot (Not Saved)");
-  served->KOF_release();
-  served.p = nullptr;
+  served.reset();
   remote->KOF_release();
 }
 
 TEST_F(Managed_Books, AnEmptyNameIsNumberedByTheManagerAndKeepsAGivenName) {
   KOT_Document *made = nullptr;
   stderr_of([&] { made = KOT_Document::KOTN_create_document_for_placement_window_type(manager, 0, 5); });
-  Held<KOT_Document> document(made);
+  ZQ_Ref<KOT_Document> document(made);
   manager->KOTN_next_untitled_number();
   manager->KOTN_next_untitled_number();
-  Held<KOF_String> empty(owned(""));
-  document->set_KOTN_name(empty);
+  ZQ_Ref<KOF_String> empty(owned(""));
+  document->set_KOTN_name(empty.get());
   EXPECT_EQ(KOF_text(document->get_KOTN_name()), "Untitled-3");
-  document->set_KOTN_name(empty);
+  document->set_KOTN_name(empty.get());
   EXPECT_EQ(KOF_text(document->get_KOTN_name()), "Untitled-3");
 }
 
 TEST_F(Managed_Books, OptionResizingKeepsTheWindowsProportions) {
   KOT_Document *made = nullptr;
   stderr_of([&] { made = KOT_Document::KOTN_create_document_for_placement_window_type(manager, 0, 5); });
-  Held<KOT_Document> document(made);
-  Held<KOT_Platform_Window> window(new_window(400, 300));
-  document->set_KOTN_window(window);
+  ZQ_Ref<KOT_Document> document(made);
+  ZQ_Ref<KOT_Platform_Window> window(new_window(400, 300));
+  document->set_KOTN_window(window.get());
   struct Case {
     bool option;
     KOT_Point proposed, expected;
@@ -354,12 +353,12 @@ TEST_F(Managed_Books, ABookOpensOnceFromItselfOrItsFormatFile) {
   }
   // Every open records a bookmark, a path record of the book.
   ASSERT_EQ(manager->get_KOTN_bookmark_paths()->length, 3u);
-  Held<KOI_URL> url(KOT_URL_Bookmark_Resolver::KOI_url_by_resolving_bookmark_data(
+  ZQ_Ref<KOI_URL> url(KOT_URL_Bookmark_Resolver::KOI_url_by_resolving_bookmark_data(
       manager->get_KOTN_bookmark_data()->elements[0]));
-  ASSERT_NE(url.p, nullptr);
+  ASSERT_NE(url.get(), nullptr);
   EXPECT_EQ(KOF_text(url->get_KOT_path()), (root / "Plot.zqibook").string());
-  Held<KOF_String> path(owned((root / "Plot.zqibook").string()));
-  EXPECT_EQ(manager->KOTN_document_at_path(path), document_at(0));
+  ZQ_Ref<KOF_String> path(owned((root / "Plot.zqibook").string()));
+  EXPECT_EQ(manager->KOTN_document_at_path(path.get()), document_at(0));
   EXPECT_EQ(manager->get_KOTN_current_document(), document_at(0));
 }
 
@@ -406,20 +405,20 @@ TEST_F(Managed_Books, TheOpenPanelOpensEveryBookChosenAndRemembersItsFolder) {
 
 TEST_F(Managed_Books, BookmarksPastTheLimitLoseTheOldest129) {
   for (int i = 0; i < 1025; ++i) {
-    Held<KOF_String> path(owned("/books/" + std::to_string(i)));
-    manager->KOTN_remember_bookmark_for_path(path);
+    ZQ_Ref<KOF_String> path(owned("/books/" + std::to_string(i)));
+    manager->KOTN_remember_bookmark_for_path(path.get());
   }
   ASSERT_EQ(manager->get_KOTN_bookmark_paths()->length, 896u);
   ASSERT_EQ(manager->get_KOTN_bookmark_data()->length, 896u);
   EXPECT_EQ(KOF_text(manager->get_KOTN_bookmark_paths()->elements[0]), "/books/129");
-  Held<KOI_URL> first(KOT_URL_Bookmark_Resolver::KOI_url_by_resolving_bookmark_data(
+  ZQ_Ref<KOI_URL> first(KOT_URL_Bookmark_Resolver::KOI_url_by_resolving_bookmark_data(
       manager->get_KOTN_bookmark_data()->elements[0]));
-  ASSERT_NE(first.p, nullptr);
+  ASSERT_NE(first.get(), nullptr);
   EXPECT_EQ(KOF_text(first->get_KOT_path()), "/books/129");
   // Data that is no path record resolves to nothing.
-  Held<KOF_Bytes> junk((new KOF_Bytes)->KOF_init());
+  ZQ_Ref<KOF_Bytes> junk((new KOF_Bytes)->KOF_init());
   junk->KOF_bytes_copy_elements_count(reinterpret_cast<const uint8_t *>("not a record"), 12);
-  EXPECT_EQ(KOT_URL_Bookmark_Resolver::KOI_url_by_resolving_bookmark_data(junk), nullptr);
+  EXPECT_EQ(KOT_URL_Bookmark_Resolver::KOI_url_by_resolving_bookmark_data(junk.get()), nullptr);
 }
 
 TEST_F(Managed_Books, WithoutAStandardDocumentAnEmptyUntitledOneIsMade) {
@@ -503,10 +502,10 @@ TEST_F(Managed_Books, TheQuitReviewAsksAndKeepsWhatTheUserKeeps) {
     ASSERT_TRUE(open(root / "Kept.zqibook"));
     ASSERT_TRUE(open(root / "Edited.zqibook"));
     // Held for the checks below: the review may release it.
-    Held<KOT_Document> edited(document_at(1));
+    ZQ_Ref<KOT_Document> edited(document_at(1));
     edited->KOF_retain();
-    Held<KOT_Platform_Window> window(new_window(400, 300));
-    if (c.with_window) edited->set_KOTN_window(window);
+    ZQ_Ref<KOT_Platform_Window> window(new_window(400, 300));
+    if (c.with_window) edited->set_KOTN_window(window.get());
     if (c.changed) {
       edited->KOTN_mark_changed();
       // Saving needs a path the book has not got: the save fails.
@@ -544,13 +543,13 @@ TEST_F(Managed_Books, ThePageControlsStepTypeAndRefusePages) {
   write_book(root / "Pages.zqibook", "Pages", 3);
   ASSERT_TRUE(open(root / "Pages.zqibook"));
   KOT_Document *document = document_at(0);
-  Held<KOTN_Document_UI> controls((new KOTN_Document_UI)->KOT_init_with_document(document));
-  Held<KOI_Text_Field> field(static_cast<KOI_Text_Field *>((new KOI_Text_Field)->KOI_init_with_frame({{0, 0}, {9, 9}})));
-  Held<KOI_Button> next((new KOI_Button)->KOF_init());
-  Held<KOI_Button> previous((new KOI_Button)->KOF_init());
-  controls->set_KOTN_page_index_text_field(field);
-  controls->set_KOTN_page_increment_button(next);
-  controls->set_KOTN_page_decrement_button(previous);
+  ZQ_Ref<KOTN_Document_UI> controls((new KOTN_Document_UI)->KOT_init_with_document(document));
+  ZQ_Ref<KOI_Text_Field> field(static_cast<KOI_Text_Field *>((new KOI_Text_Field)->KOI_init_with_frame({{0, 0}, {9, 9}})));
+  ZQ_Ref<KOI_Button> next((new KOI_Button)->KOF_init());
+  ZQ_Ref<KOI_Button> previous((new KOI_Button)->KOF_init());
+  controls->set_KOTN_page_index_text_field(field.get());
+  controls->set_KOTN_page_increment_button(next.get());
+  controls->set_KOTN_page_decrement_button(previous.get());
   document->KOTN_show_page(1);
   struct Case {
     const char *typed;  // nil: the previous-page button
@@ -566,11 +565,11 @@ TEST_F(Managed_Books, ThePageControlsStepTypeAndRefusePages) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.typed ? c.typed : "previous");
     ASSERT_EQ(document->KOTN_current_page_number(), c.from);
-    ZQ_Root *sender = previous.p;
+    ZQ_Root *sender = previous.get();
     if (c.typed) {
-      Held<KOF_String> typed(owned(c.typed));
-      field->KOI_update_to_string_value(typed);
-      sender = field.p;
+      ZQ_Ref<KOF_String> typed(owned(c.typed));
+      field->KOI_update_to_string_value(typed.get());
+      sender = field.get();
     }
     const std::string printed = stderr_of([&] { controls->KOTN_page_control_action(sender); });
     EXPECT_EQ(document->KOTN_current_page_number(), c.page);
@@ -586,10 +585,10 @@ TEST_F(Managed_Books, ARemoteUsersWindowNeverComesForward) {
   KOT_Document_Manager *remote_manager = facility_manager(remote);
   KOT_Document *made = nullptr;
   stderr_of([&] { made = KOT_Document::KOTN_create_document_for_placement_window_type(remote_manager, 0, 5); });
-  Held<KOT_Document> document(made);
-  Held<KOTN_Document_Window> window(static_cast<KOTN_Document_Window *>(
+  ZQ_Ref<KOT_Document> document(made);
+  ZQ_Ref<KOTN_Document_Window> window(static_cast<KOTN_Document_Window *>(
       (new KOTN_Document_Window)->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer({{0, 0}, {300, 200}}, 15, 2, 0)));
-  window->KOTN_attach_document(document);
+  window->KOTN_attach_document(document.get());
   void *device = &device;
   const std::string printed = stderr_of([&] {
     window->KOI_make_key_and_order_front();
@@ -602,17 +601,16 @@ TEST_F(Managed_Books, ARemoteUsersWindowNeverComesForward) {
   EXPECT_NE(printed.find("Refusing to order front remote user."), std::string::npos);
   EXPECT_NE(printed.find("Refusing to provide graphics context for remote user."), std::string::npos);
   EXPECT_FALSE(window->get_KOI_has_shadow());
-  Held<KOF_String> name(owned("document_window"));
-  EXPECT_EQ(window->KOI_view_with_registration_name(name), window.p);
+  ZQ_Ref<KOF_String> name(owned("document_window"));
+  EXPECT_EQ(window->KOI_view_with_registration_name(name.get()), window.get());
 
   // A local user's window does come forward.
-  Held<KOTN_Document_Window> local(static_cast<KOTN_Document_Window *>(
+  ZQ_Ref<KOTN_Document_Window> local(static_cast<KOTN_Document_Window *>(
       (new KOTN_Document_Window)->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer({{0, 0}, {300, 200}}, 15, 2, 0)));
   local->KOI_make_key_and_order_front();
   EXPECT_TRUE(local->get_KOI_is_visible());
   window->KOTN_attach_document(nullptr);
-  document->KOF_release();
-  document.p = nullptr;
+  document.reset();
   remote->KOF_release();
 }
 
@@ -711,13 +709,13 @@ TEST_F(Managed_Books, TeardownClearsACopyServiceHoldingTheDocument) {
 }
 
 TEST(Managed_Windows, TheInspectorWindowLetsItsEditorGoAndTakesItBack) {
-  Held<ZQT_Inspector_Editor> editor(static_cast<ZQT_Inspector_Editor *>((new ZQT_Inspector_Editor)->KOF_init()));
-  Held<ZQT_Inspector_Owner> owner(static_cast<ZQT_Inspector_Owner *>((new ZQT_Inspector_Owner)->KOF_init()));
-  owner->editor = editor;
-  Held<KOTN_Inspector_Window> window(static_cast<KOTN_Inspector_Window *>(
+  ZQ_Ref<ZQT_Inspector_Editor> editor(static_cast<ZQT_Inspector_Editor *>((new ZQT_Inspector_Editor)->KOF_init()));
+  ZQ_Ref<ZQT_Inspector_Owner> owner(static_cast<ZQT_Inspector_Owner *>((new ZQT_Inspector_Owner)->KOF_init()));
+  owner->editor = editor.get();
+  ZQ_Ref<KOTN_Inspector_Window> window(static_cast<KOTN_Inspector_Window *>(
       (new KOTN_Inspector_Window)->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer({{0, 0}, {200, 300}}, 15, 2, 0)));
   EXPECT_FALSE(window->get_KOI_will_release_when_closed());
-  window->set_KOT_owner(owner);
+  window->set_KOT_owner(owner.get());
   struct Step {
     const char *what;
     void (*act)(KOTN_Inspector_Window *);
@@ -732,7 +730,7 @@ TEST(Managed_Windows, TheInspectorWindowLetsItsEditorGoAndTakesItBack) {
   for (const Step &step : steps) {
     SCOPED_TRACE(step.what);
     editor->log.clear();
-    step.act(window);
+    step.act(window.get());
     EXPECT_EQ(editor->log, step.log);
     EXPECT_EQ(owner->shown, step.shown);
   }
@@ -767,32 +765,32 @@ TEST_F(Managed_Books, TheSharedInspectorIsMadeOnceShownAndClosedAtTheEnd) {
 
 TEST_F(Managed_Books, TheLaunchHookRunsOnceAtTheFirstFileOrAtTheEnd) {
   write_book(root / "Plot.zqibook", "Plot");
-  Held<KOF_String> path(owned((root / "Plot.zqibook").string()));
+  ZQ_Ref<KOF_String> path(owned((root / "Plot.zqibook").string()));
   {
-    Held<ZQT_Application> application(static_cast<ZQT_Application *>((new ZQT_Application)->KOF_init()));
+    ZQ_Ref<ZQT_Application> application(static_cast<ZQT_Application *>((new ZQT_Application)->KOF_init()));
     application->manager = manager;
-    Held<KOT_Application_Delegate> delegate((new KOT_Application_Delegate)->KOT_init_with_user_facility(facility));
+    ZQ_Ref<KOT_Application_Delegate> delegate((new KOT_Application_Delegate)->KOT_init_with_user_facility(facility));
     uint8_t opened = 0;
-    stderr_of([&] { opened = delegate->application_openFile(application, path); });
+    stderr_of([&] { opened = delegate->application_openFile(application.get(), path.get()); });
     EXPECT_TRUE(opened);
     EXPECT_EQ(application->launches, 1);
     EXPECT_EQ(application->documents_at_launch, 1u);
-    delegate->applicationDidFinishLaunching(application);
+    delegate->applicationDidFinishLaunching(application.get());
     EXPECT_EQ(application->launches, 1);
   }
   {
     // Without a facility nothing opens and the hook waits for the end.
-    Held<ZQT_Application> application(static_cast<ZQT_Application *>((new ZQT_Application)->KOF_init()));
-    Held<KOT_Application_Delegate> delegate((new KOT_Application_Delegate)->KOF_init());
-    EXPECT_FALSE(delegate->application_openFile(application, path));
+    ZQ_Ref<ZQT_Application> application(static_cast<ZQT_Application *>((new ZQT_Application)->KOF_init()));
+    ZQ_Ref<KOT_Application_Delegate> delegate((new KOT_Application_Delegate)->KOF_init());
+    EXPECT_FALSE(delegate->application_openFile(application.get(), path.get()));
     EXPECT_EQ(application->launches, 0);
-    delegate->KOF_perform_selector_with_object(ZQ_SEL("applicationDidFinishLaunching:"), application);
+    delegate->KOF_perform_selector_with_object(ZQ_SEL("applicationDidFinishLaunching:"), application.get());
     EXPECT_EQ(application->launches, 1);
   }
 }
 
 TEST_F(Managed_Books, ReopeningAndTerminatingFollowTheManager) {
-  Held<KOT_Application_Delegate> delegate((new KOT_Application_Delegate)->KOT_init_with_user_facility(facility));
+  ZQ_Ref<KOT_Application_Delegate> delegate((new KOT_Application_Delegate)->KOT_init_with_user_facility(facility));
   stderr_of([&] { EXPECT_TRUE(delegate->applicationShouldHandleReopen_hasVisibleWindows(nullptr, 0)); });
   ASSERT_EQ(manager->get_KOTN_document_count(), 1u);
   stderr_of([&] { delegate->applicationShouldHandleReopen_hasVisibleWindows(nullptr, 0); });
@@ -815,7 +813,7 @@ TEST_F(Managed_Books, ReopeningAndTerminatingFollowTheManager) {
 }
 
 TEST(Managed_Transfers, TheTransferEndsUnderItsPageControlName) {
-  Held<KOT_Server_Transfer> transfer(static_cast<KOT_Server_Transfer *>((new KOT_Server_Transfer)->KOF_init()));
+  ZQ_Ref<KOT_Server_Transfer> transfer(static_cast<KOT_Server_Transfer *>((new KOT_Server_Transfer)->KOF_init()));
   EXPECT_TRUE(transfer->KOF_responds_to_selector(ZQ_SEL("KOT_end_transfer")));
   EXPECT_TRUE(transfer->KOF_responds_to_selector(ZQ_SEL("KOT_unbind_connection")));
   transfer->KOF_perform_selector(ZQ_SEL("KOT_end_transfer"));
@@ -824,12 +822,12 @@ TEST(Managed_Transfers, TheTransferEndsUnderItsPageControlName) {
 // ---- Folders and listings ----
 
 TEST_F(Managed_Books, MakingAFolderAnswersWhetherItWasMade) {
-  Held<KOF_String> path(owned((root / "made").string()));
+  ZQ_Ref<KOF_String> path(owned((root / "made").string()));
   const uint32_t beeps = KOT_Speech_Synthesizer::get_KOT_shared_instance()->get_KOT_beep_count();
-  std::string printed = stdout_of([&] { EXPECT_TRUE(manager->KOTN_create_folder_at_context(path, nullptr)); });
+  std::string printed = stdout_of([&] { EXPECT_TRUE(manager->KOTN_create_folder_at_context(path.get(), nullptr)); });
   EXPECT_EQ(printed, "this needs to be transfered to KOT_Document instance method\n");
   EXPECT_TRUE(fs::is_directory(root / "made"));
-  stdout_of([&] { EXPECT_FALSE(manager->KOTN_create_folder_at_context(path, nullptr)); });
+  stdout_of([&] { EXPECT_FALSE(manager->KOTN_create_folder_at_context(path.get(), nullptr)); });
   EXPECT_EQ(KOT_Speech_Synthesizer::get_KOT_shared_instance()->get_KOT_beep_count(), beeps + 1);
 }
 
@@ -844,12 +842,12 @@ TEST_F(Managed_Books, ListingsShowBooksAndFoldersAndFollowNoLinkOutOfTheTree) {
   fs::create_directory_symlink(root / "outside" / "Secret.zqibook", shelf / "Secret.zqibook");
   for (const bool recursive : {true, false}) {
     SCOPED_TRACE(recursive ? "recursive" : "flat");
-    Held<KOT_Path_Access> access(static_cast<KOT_Path_Access *>((new KOT_Path_Access)->KOF_init()));
+    ZQ_Ref<KOT_Path_Access> access(static_cast<KOT_Path_Access *>((new KOT_Path_Access)->KOF_init()));
     access->KOF_set_path_text(shelf.string().c_str());
     access->set_KOF_recursive(recursive);
-    Held<KOI_Menu> menu((new KOI_Menu)->KOF_init());
-    Held<KOF_String_List> paths(static_cast<KOF_String_List *>((new KOF_String_List)->KOF_init_with_capacity(4)));
-    access->KOT_list_books_for_into_menu_paths_action(manager, menu, paths, ZQ_SEL("KOTN_open_path:"));
+    ZQ_Ref<KOI_Menu> menu((new KOI_Menu)->KOF_init());
+    ZQ_Ref<KOF_String_List> paths(static_cast<KOF_String_List *>((new KOF_String_List)->KOF_init_with_capacity(4)));
+    access->KOT_list_books_for_into_menu_paths_action(manager, menu.get(), paths.get(), ZQ_SEL("KOTN_open_path:"));
     std::map<std::string, std::string> items;  // title -> submenu's items or the path
     for (uint32_t i = 0; i < menu->KOI_number_of_items(); ++i) {
       KOI_Menu_Item *item = menu->KOI_item_at_index(i);
@@ -879,19 +877,19 @@ TEST_F(Managed_Books, TheArchiveKeepsDirectoriesAndBookmarks) {
   set_text(manager->get_KOTN_last_opened_directory(), "/opened");
   set_text(manager->get_KOTN_last_saved_directory(), "/saved");
   for (const char *p : {"/one", "/two"}) {
-    Held<KOF_String> path(owned(p));
-    manager->KOTN_remember_bookmark_for_path(path);
+    ZQ_Ref<KOF_String> path(owned(p));
+    manager->KOTN_remember_bookmark_for_path(path.get());
   }
   KOT_Encoding_Options_Record options{};
-  Held<KOT_Dictionary_Coder> coder(new_root_coder<KOT_Text_Dictionary_Coder>(options));
+  ZQ_Ref<KOT_Dictionary_Coder> coder(new_root_coder<KOT_Text_Dictionary_Coder>(options));
   coder->KOT_encode_root_object(manager);
-  Held<KOF_String> archive(owned(KOF_text(coder->get_KOT_encoding())));
+  ZQ_Ref<KOF_String> archive(owned(KOF_text(coder->get_KOT_encoding())));
   KOT_User_Facility *other = make_facility(KOT_FACILITY_RENDERER);
   KOT_Document_Manager *read = facility_manager(other);
-  Held<KOT_Dictionary_Coder> decoder(new_root_coder<KOT_Text_Dictionary_Coder>(options));
+  ZQ_Ref<KOT_Dictionary_Coder> decoder(new_root_coder<KOT_Text_Dictionary_Coder>(options));
   // The decoder takes the reference it is handed and answers one.
   read->KOF_retain();
-  ZQ_Root *same = decoder->KOT_decode_root_object_from_string(read, archive);
+  ZQ_Root *same = decoder->KOT_decode_root_object_from_string(read, archive.get());
   EXPECT_EQ(same, read);
   if (same) same->KOF_release();
   EXPECT_EQ(KOF_text(read->get_KOTN_last_opened_directory()), "/opened");

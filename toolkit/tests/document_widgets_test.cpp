@@ -253,13 +253,13 @@ class ZQT_Doc_Full_Screen : public KOT_Full_Screen_Controller_Interface {
     note("full_screen:end");
   }
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override {
-    Held<KOF_String> k(key("ZQT_in_full_screen"));
-    coder->KOF_encode_bool_for_key_default(in_full_screen, k, 0);
+    ZQ_Ref<KOF_String> k(key("ZQT_in_full_screen"));
+    coder->KOF_encode_bool_for_key_default(in_full_screen, k.get(), 0);
   }
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override {
-    Held<KOF_String> k(key("ZQT_in_full_screen"));
+    ZQ_Ref<KOF_String> k(key("ZQT_in_full_screen"));
     uint32_t status = 0;
-    in_full_screen = coder->KOF_decode_bool_for_key_status(0, k, &status) ? 1 : 0;
+    in_full_screen = coder->KOF_decode_bool_for_key_status(0, k.get(), &status) ? 1 : 0;
   }
 };
 ZQ_DEFINE_CLASS(ZQT_Doc_Full_Screen, KOT_Full_Screen_Controller_Interface, {}, {})
@@ -269,13 +269,13 @@ class ZQT_Doc_Print_Info : public KOT_Print_Info_Interface {
  public:
   uint32_t copies = 1;
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override {
-    Held<KOF_String> k(key("ZQT_copies"));
-    coder->KOF_encode_unsigned_for_key_default(copies, k, 1);
+    ZQ_Ref<KOF_String> k(key("ZQT_copies"));
+    coder->KOF_encode_unsigned_for_key_default(copies, k.get(), 1);
   }
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override {
-    Held<KOF_String> k(key("ZQT_copies"));
+    ZQ_Ref<KOF_String> k(key("ZQT_copies"));
     uint32_t status = 0;
-    copies = coder->KOF_decode_unsigned_for_key_status(1, k, &status);
+    copies = coder->KOF_decode_unsigned_for_key_status(1, k.get(), &status);
   }
 };
 ZQ_DEFINE_CLASS(ZQT_Doc_Print_Info, KOT_Print_Info_Interface, {}, {})
@@ -321,8 +321,8 @@ class Document_Widgets : public ::testing::Test {
     KOT_start_toolkit(1, 0);
     root = folder.path();
     fs::create_directories(root / "backstore");
-    Held<KOF_String> backstore(owned((root / "backstore").string()));
-    KOT_Document::set_KOTN_default_backstore_directory(backstore);
+    ZQ_Ref<KOF_String> backstore(owned((root / "backstore").string()));
+    KOT_Document::set_KOTN_default_backstore_directory(backstore.get());
     calls.clear();
     template_mode = 0;
     animation_state = 1;
@@ -347,17 +347,17 @@ class Document_Widgets : public ::testing::Test {
   }
 
   static KOT_Document *open_book(const std::string &path) {
-    Held<KOF_File> folder((new KOF_File)->KOF_init());
+    ZQ_Ref<KOF_File> folder((new KOF_File)->KOF_init());
     folder->KOF_set_path_text(path.c_str());
     KOT_Document *document = nullptr;
-    stderr_of([&] { document = KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, folder, 0, 5); });
+    stderr_of([&] { document = KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, folder.get(), 0, 5); });
     return document;
   }
 };
 
 TEST_F(Document_Widgets, ShowingPagesSwapsWidgetsAndOnlyLeavingTheBackgroundClearsTheSelection) {
-  Held<ZQT_Doc_Widget_Document> document(new_document());
-  auto *swapping = static_cast<ZQT_Doc_Swapping_Layer *>(widget_of(document)->get_KOT_page_swapping_layer());
+  ZQ_Ref<ZQT_Doc_Widget_Document> document(new_document());
+  auto *swapping = static_cast<ZQT_Doc_Swapping_Layer *>(widget_of(document.get())->get_KOT_page_swapping_layer());
   document->KOTN_show_page(0);
   KOT_Layer_Manager *background = document->get_KOTN_current_page();
   calls.clear();
@@ -376,7 +376,7 @@ TEST_F(Document_Widgets, ShowingPagesSwapsWidgetsAndOnlyLeavingTheBackgroundClea
 }
 
 TEST_F(Document_Widgets, PageChangesStepRunningAnimationsRedisplayIdlePagesAndMarkTheWindow) {
-  Held<ZQT_Doc_Widget_Document> document(new_document());
+  ZQ_Ref<ZQT_Doc_Widget_Document> document(new_document());
   auto *window = static_cast<KOI_Window *>((new KOI_Window)->KOF_init());
   document->set_KOTN_window(window);  // the document closes it at the end
   document->KOTN_show_page(2);
@@ -409,20 +409,20 @@ TEST_F(Document_Widgets, PageChangesStepRunningAnimationsRedisplayIdlePagesAndMa
 }
 
 TEST_F(Document_Widgets, BroadcastsReachThePageLayerInspectorControlsAndAttachments) {
-  Held<ZQT_Doc_Widget_Document> document(new_document());
-  Held<ZQT_Doc_Panels> inspector(static_cast<ZQT_Doc_Panels *>((new ZQT_Doc_Panels)->KOF_init())->named("inspector"));
+  ZQ_Ref<ZQT_Doc_Widget_Document> document(new_document());
+  ZQ_Ref<ZQT_Doc_Panels> inspector(static_cast<ZQT_Doc_Panels *>((new ZQT_Doc_Panels)->KOF_init())->named("inspector"));
   auto *controls = static_cast<ZQT_Doc_Panels *>((new ZQT_Doc_Panels)->KOF_init())->named("controls");
   document->window_type = KOT_WINDOW_TYPE_BOOK;  // owns its attachment list
   auto *attachments = static_cast<ZQT_Doc_Panels *>((new ZQT_Doc_Panels)->KOF_init())->named("attachments");
-  document->set_KOTN_inspector_controller_field(inspector);
+  document->set_KOTN_inspector_controller_field(inspector.get());
   document->set_KOTN_controls(controls);
   document->set_KOT_attachment_list(attachments);
-  Held<ZQ_Root> state((new ZQ_Root)->KOF_init());
+  ZQ_Ref<ZQ_Root> state((new ZQ_Root)->KOF_init());
 
-  document->KOT_broadcast_color_state(state);
+  document->KOT_broadcast_color_state(state.get());
   EXPECT_EQ(calls, (std::vector<std::string>{"page:HK_did_edit", "inspector:color", "controls:color",
                                              "attachments:color"}));
-  EXPECT_EQ(attachments->last_state, state.p);
+  EXPECT_EQ(attachments->last_state, state.get());
 
   calls.clear();
   document->KOT_broadcast_interface_theme();
@@ -430,9 +430,9 @@ TEST_F(Document_Widgets, BroadcastsReachThePageLayerInspectorControlsAndAttachme
 
   // The first object found wins; later sources are not asked.
   calls.clear();
-  controls->registered = state;
-  Held<KOF_String> name(owned("field"));
-  EXPECT_EQ(document->KOT_object_with_registration_name(name), state.p);
+  controls->registered = state.get();
+  ZQ_Ref<KOF_String> name(owned("field"));
+  EXPECT_EQ(document->KOT_object_with_registration_name(name.get()), state.get());
   EXPECT_EQ(calls, (std::vector<std::string>{"inspector:named", "controls:named"}));
 
   calls.clear();
@@ -442,22 +442,22 @@ TEST_F(Document_Widgets, BroadcastsReachThePageLayerInspectorControlsAndAttachme
 }
 
 TEST_F(Document_Widgets, TheViewModelsOwnNamesAreAnsweredToo) {
-  Held<ZQT_Doc_Widget_Document> document(new_document());
+  ZQ_Ref<ZQT_Doc_Widget_Document> document(new_document());
   EXPECT_EQ(document->KOTN_template_mode(), 0u);
-  ZQ_Root *replaced = widget_of(document)->get_KOT_page_layer();
-  widget_of(document)->set_KOT_page_layer(static_cast<KOT_Page_Layer *>(
-      (new ZQT_Doc_Typed_Page_Layer)->KOT_init_with_view_master(widget_of(document))));
+  ZQ_Root *replaced = widget_of(document.get())->get_KOT_page_layer();
+  widget_of(document.get())->set_KOT_page_layer(static_cast<KOT_Page_Layer *>(
+      (new ZQT_Doc_Typed_Page_Layer)->KOT_init_with_view_master(widget_of(document.get()))));
   replaced->KOF_release();
   EXPECT_EQ(document->KOTN_template_mode(), 1u);
   document->window_type = KOT_WINDOW_TYPE_BOOK;  // owns its attachment list
   auto *responders = static_cast<ZQT_Doc_Responders *>((new ZQT_Doc_Responders)->KOF_init());
   document->set_KOT_attachment_list(responders);
-  Held<KOF_String> name(owned("field"));
-  EXPECT_EQ(document->KOT_object_with_registration_name(name), responders);
+  ZQ_Ref<KOF_String> name(owned("field"));
+  EXPECT_EQ(document->KOT_object_with_registration_name(name.get()), responders);
 }
 
 TEST_F(Document_Widgets, WindowNotificationsActOnTheAttachmentListByItsState) {
-  Held<ZQT_Doc_Widget_Document> document(new_document());
+  ZQ_Ref<ZQT_Doc_Widget_Document> document(new_document());
   document->window_type = KOT_WINDOW_TYPE_BOOK;  // owns its attachment list
   auto *attachments = static_cast<ZQT_Doc_Panels *>((new ZQT_Doc_Panels)->KOF_init())->named("list");
   document->set_KOT_attachment_list(attachments);
@@ -486,7 +486,7 @@ TEST_F(Document_Widgets, WindowNotificationsActOnTheAttachmentListByItsState) {
     calls.clear();
     attachments->presentation_kind = c.state;
     window->set_KOI_is_key(c.key);
-    (document.p->*c.handler)(nullptr);
+    (document.get()->*c.handler)(nullptr);
     EXPECT_EQ(calls, c.expected) << "case " << index;
     ++index;
   }
@@ -495,7 +495,7 @@ TEST_F(Document_Widgets, WindowNotificationsActOnTheAttachmentListByItsState) {
   KOT_Full_Screen_Controller_Interface::set_KOT_implementation_class(ZQT_Doc_Full_Screen::KOF_class_record());
   auto *controller = dynamic_cast<ZQT_Doc_Full_Screen *>(document->get_KOTN_full_screen_controller());
   ASSERT_NE(controller, nullptr);
-  EXPECT_EQ(controller->document, document.p);
+  EXPECT_EQ(controller->document, document.get());
   EXPECT_EQ(document->get_KOTN_full_screen_controller(), controller);
   controller->in_full_screen = 1;
   calls.clear();
@@ -509,14 +509,14 @@ TEST_F(Document_Widgets, WindowNotificationsActOnTheAttachmentListByItsState) {
 TEST_F(Document_Widgets, FullScreenAndPrintInfoRoundTripAndTemplatesLeaveThemOut) {
   KOT_Full_Screen_Controller_Interface::set_KOT_implementation_class(ZQT_Doc_Full_Screen::KOF_class_record());
   KOT_Print_Info_Interface::set_KOT_implementation_class(ZQT_Doc_Print_Info::KOF_class_record());
-  Held<ZQT_Doc_Widget_Document> document(new_document());
+  ZQ_Ref<ZQT_Doc_Widget_Document> document(new_document());
   auto *controller = static_cast<ZQT_Doc_Full_Screen *>(document->get_KOTN_full_screen_controller());
   controller->in_full_screen = 1;
   auto *print_info = static_cast<ZQT_Doc_Print_Info *>((new ZQT_Doc_Print_Info)->KOF_init());
   print_info->copies = 7;
   document->set_KOTN_print_info(print_info);  // owned by the document
-  Held<ZQ_Root> transfer((new ZQT_Doc_Print_Info)->KOF_init());
-  document->set_KOTN_server_transfer(transfer);
+  ZQ_Ref<ZQ_Root> transfer((new ZQT_Doc_Print_Info)->KOF_init());
+  document->set_KOTN_server_transfer(transfer.get());
 
   // Uncompressed archives, so that the keys written can be looked for.
   KOT_Encoding_Options_Record options = KOT_encoding_options_record_for(KOT_ENCODING_DOCUMENT);
@@ -529,15 +529,15 @@ TEST_F(Document_Widgets, FullScreenAndPrintInfoRoundTripAndTemplatesLeaveThemOut
     template_mode = mode;
     const std::string book = (root / ("mode" + std::to_string(mode) + ".zqibook")).string();
     document->KOTN_mark_changed();
-    Held<KOF_String> target(owned(book));
-    ASSERT_TRUE(document->KOTN_write_document_to(target)) << mode;
+    ZQ_Ref<KOF_String> target(owned(book));
+    ASSERT_TRUE(document->KOTN_write_document_to(target.get())) << mode;
     std::ifstream in(fs::path(book) / "document.zqidefinition", std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
     for (const char *name : template_keys)
       EXPECT_EQ(bytes.str().find(name) != std::string::npos, mode == 0) << name << " mode " << mode;
-    Held<KOT_Document> reopened(open_book(book));
-    ASSERT_NE(reopened.p, nullptr) << mode;
+    ZQ_Ref<KOT_Document> reopened(open_book(book));
+    ASSERT_NE(reopened.get(), nullptr) << mode;
     auto *read_controller = dynamic_cast<ZQT_Doc_Full_Screen *>(reopened->get_KOTN_existing_full_screen_controller());
     auto *read_info = dynamic_cast<ZQT_Doc_Print_Info *>(reopened->get_KOTN_print_info());
     if (mode == 0) {
@@ -558,7 +558,7 @@ TEST_F(Document_Widgets, RealFullScreenControllerAndPrintInfoReopen) {
   const std::string book = (root / "real.zqibook").string();
   const std::string other = (root / "other.zqibook").string();
   {
-    Held<ZQT_Doc_Widget_Document> document(new_document());
+    ZQ_Ref<ZQT_Doc_Widget_Document> document(new_document());
     auto *controller = dynamic_cast<KOT_Full_Screen_Controller *>(document->get_KOTN_full_screen_controller());
     ASSERT_NE(controller, nullptr);
     controller->in_full_screen = 1;
@@ -566,33 +566,33 @@ TEST_F(Document_Widgets, RealFullScreenControllerAndPrintInfoReopen) {
     info->set_KOT_copies(3);
     info->set_KOT_tile_columns(2);
     document->set_KOTN_print_info(info);
-    Held<KOF_String> target(owned(book));
-    ASSERT_TRUE(document->KOTN_write_document_to(target));
+    ZQ_Ref<KOF_String> target(owned(book));
+    ASSERT_TRUE(document->KOTN_write_document_to(target.get()));
     // Another class written under key 11.
     KOT_Print_Info_Interface::set_KOT_implementation_class(ZQT_Doc_Print_Info::KOF_class_record());
     document->set_KOTN_print_info((new ZQT_Doc_Print_Info)->KOF_init());
     document->KOTN_mark_changed();
-    Held<KOF_String> second(owned(other));
-    ASSERT_TRUE(document->KOTN_write_document_to(second));
+    ZQ_Ref<KOF_String> second(owned(other));
+    ASSERT_TRUE(document->KOTN_write_document_to(second.get()));
     KOT_Print_Info_Interface::set_KOT_implementation_class(nullptr);
   }
-  Held<KOT_Document> reopened(open_book(book));
-  ASSERT_NE(reopened.p, nullptr);
+  ZQ_Ref<KOT_Document> reopened(open_book(book));
+  ASSERT_NE(reopened.get(), nullptr);
   auto *controller = dynamic_cast<KOT_Full_Screen_Controller *>(reopened->get_KOTN_existing_full_screen_controller());
   ASSERT_NE(controller, nullptr);
   EXPECT_EQ(controller->get_KOT_is_full_screen(), 1);
-  EXPECT_EQ(controller->get_KOTN_document(), reopened.p);
+  EXPECT_EQ(controller->get_KOTN_document(), reopened.get());
   auto *info = dynamic_cast<KOT_Print_Info *>(reopened->get_KOTN_print_info());
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->get_KOT_copies(), 3);
   EXPECT_EQ(info->get_KOT_tile_columns(), 2u);
   KOT_Document *dropped = nullptr;
   const std::string report = stderr_of([&] {
-    Held<KOF_File> folder((new KOF_File)->KOF_init());
+    ZQ_Ref<KOF_File> folder((new KOF_File)->KOF_init());
     folder->KOF_set_path_text(other.c_str());
-    dropped = KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, folder, 0, 5);
+    dropped = KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, folder.get(), 0, 5);
   });
-  Held<KOT_Document> held(dropped);
+  ZQ_Ref<KOT_Document> held(dropped);
   ASSERT_NE(dropped, nullptr);
   EXPECT_EQ(dropped->get_KOTN_print_info(), nullptr);
   EXPECT_NE(report.find("object dropped"), std::string::npos) << report;
@@ -602,15 +602,15 @@ TEST_F(Document_Widgets, RealFullScreenControllerAndPrintInfoReopen) {
 // end restores the window type and frame.
 TEST_F(Document_Widgets, FullScreenSwitchesOnTheNextPassAndEndingRestores) {
   // The window and loop outlive the document, which only borrows them.
-  Held<KOT_Platform_Window> window(static_cast<KOT_Platform_Window *>(
+  ZQ_Ref<KOT_Platform_Window> window(static_cast<KOT_Platform_Window *>(
       (new KOT_Platform_Window)
           ->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer({{10, 20}, {410, 320}}, 15, 2, 0)));
   window->set_KOI_will_release_when_closed(0);  // the test's reference outlives the document's close
-  Held<KOT_Run_Loop_Driver> loop((new KOT_Run_Loop_Driver)->KOT_init_with_user_facility_holder(nullptr, nullptr));
-  Held<ZQT_Doc_Widget_Document> document(new_document());
-  document->set_KOTN_window(window);
-  document->set_KOT_event_loop(loop);
-  KOT_Coordinate_Layer *coordinates = widget_of(document)->get_KOT_coordinate_layer();
+  ZQ_Ref<KOT_Run_Loop_Driver> loop((new KOT_Run_Loop_Driver)->KOT_init_with_user_facility_holder(nullptr, nullptr));
+  ZQ_Ref<ZQT_Doc_Widget_Document> document(new_document());
+  document->set_KOTN_window(window.get());
+  document->set_KOT_event_loop(loop.get());
+  KOT_Coordinate_Layer *coordinates = widget_of(document.get())->get_KOT_coordinate_layer();
   ASSERT_NE(coordinates, nullptr);
   coordinates->page_rectangle = {{0, 0}, {600, 800}};
   coordinates->view_rectangle = {{5, 5}, {300, 400}};
@@ -642,23 +642,23 @@ TEST_F(Document_Widgets, FullScreenSwitchesOnTheNextPassAndEndingRestores) {
 // writes a 5-page PDF and leaves the highest page number, tiles count
 // their rows from the top, and a cancelled dialog says so.
 TEST_F(Document_Widgets, PrintingWritesItsSheetsAndReportsItsState) {
-  Held<KOT_Platform_Window> window(static_cast<KOT_Platform_Window *>(
+  ZQ_Ref<KOT_Platform_Window> window(static_cast<KOT_Platform_Window *>(
       (new KOT_Platform_Window)
           ->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer({{10, 20}, {410, 320}}, 15, 2, 0)));
   window->set_KOI_will_release_when_closed(0);  // the test's reference outlives the document's close
-  Held<ZQT_Doc_Widget_Document> document(new_document());
-  document->set_KOTN_window(window);
+  ZQ_Ref<ZQT_Doc_Widget_Document> document(new_document());
+  document->set_KOTN_window(window.get());
   document->set_KOTN_page_class(ZQT_Printable_Page::KOF_class_record());
   document->set_KOTN_highest_page_number(5);
-  Held<KOF_String> out(owned(root.string()));
-  KOT_Printing::set_KOT_output_folder(out);
+  ZQ_Ref<KOF_String> out(owned(root.string()));
+  KOT_Printing::set_KOT_output_folder(out.get());
   ZQP_print_clear_answers();
   ZQP_alert_clear_answers();
   ZQP_alert_clear_history();
   auto *info = (new KOT_Print_Info)->KOF_init();
   info->get_KOT_job_title()->KOF_set_from_text_encoding_type("../job", 4);
   document->set_KOTN_print_info(info);  // owned by the document
-  Held<KOT_Printing> printing((new KOT_Printing)->KOT_init_with_document(document));
+  ZQ_Ref<KOT_Printing> printing((new KOT_Printing)->KOT_init_with_document(document.get()));
   auto last_alert = [] {
     ZQP_Run_Loop::current().run_mode_before(ZQP_MODE_DEFAULT, 0);
     auto history = ZQP_alert_history();
@@ -701,68 +701,68 @@ TEST_F(Document_Widgets, PrintingWritesItsSheetsAndReportsItsState) {
 
   // The configuration: without a printing object it says so; as the
   // delegate it reports the run (an unset variant as an unknown error).
-  Held<KOT_Print_Configuration> configuration(static_cast<KOT_Print_Configuration *>((new KOT_Print_Configuration)->KOF_init()));
-  configuration->KOT_perform_print_action_for_holder(document, KOT_PRINT_ACTION_PRINT);
+  ZQ_Ref<KOT_Print_Configuration> configuration(static_cast<KOT_Print_Configuration *>((new KOT_Print_Configuration)->KOF_init()));
+  configuration->KOT_perform_print_action_for_holder(document.get(), KOT_PRINT_ACTION_PRINT);
   EXPECT_EQ(last_alert(), "Print Configuration|The print helper is not assigned thus printing can not occur.");
   printing->KOF_retain();
-  document->set_KOTN_printing(printing);  // the document's reference
-  printing->set_KOT_delegate(configuration);
+  document->set_KOTN_printing(printing.get());  // the document.get()'s reference
+  printing->set_KOT_delegate(configuration.get());
   info->set_KOT_variant(0);
-  configuration->KOT_perform_print_action_for_holder(document, KOT_PRINT_ACTION_PRINT);
+  configuration->KOT_perform_print_action_for_holder(document.get(), KOT_PRINT_ACTION_PRINT);
   EXPECT_EQ(last_alert(), "Print Configuration|Unknown printer error.");
   EXPECT_EQ(printing->get_KOT_delegate(), nullptr);
   KOT_Printing::set_KOT_output_folder(nullptr);
 }
 
 TEST_F(Document_Widgets, WidgetsLoadFromFlatFilesAndBooks) {
-  Held<KOT_User_Facility> facility((new KOT_User_Facility)->KOT_init_with_kind(1));
-  Held<KOT_Controls_Holder> holder((new KOT_Controls_Holder)->KOT_init_with_user_facility(facility));
+  ZQ_Ref<KOT_User_Facility> facility((new KOT_User_Facility)->KOT_init_with_kind(1));
+  ZQ_Ref<KOT_Controls_Holder> holder((new KOT_Controls_Holder)->KOT_init_with_user_facility(facility.get()));
 
   // A flat file: the widget's archive, compressed.
   const std::string plain = (root / "plain").string();
   const std::string flat = (root / "flat.zqidefinition").string();
   {
-    Held<ZQT_Doc_Widget> widget(new_widget());
-    Held<KOF_String> plain_path(owned(plain));
-    ASSERT_TRUE(KOT_encode_root_object_to_file(KOT_Binary_Dictionary_Coder::KOF_class_record(), widget, plain_path,
+    ZQ_Ref<ZQT_Doc_Widget> widget(new_widget());
+    ZQ_Ref<KOF_String> plain_path(owned(plain));
+    ASSERT_TRUE(KOT_encode_root_object_to_file(KOT_Binary_Dictionary_Coder::KOF_class_record(), widget.get(), plain_path.get(),
                                                nullptr, KOT_encoding_options_record_for(KOT_ENCODING_DOCUMENT)));
-    Held<KOF_File> reader((new KOF_File)->KOF_init());
+    ZQ_Ref<KOF_File> reader((new KOF_File)->KOF_init());
     reader->KOF_set_path_text(plain.c_str());
     reader->KOF_refresh_attributes();
-    Held<KOF_String> bytes((new KOF_String)->KOF_init_with_capacity(16));
-    reader->KOF_read_contents_into_string(bytes);
-    Held<KOF_File> writer((new KOF_File)->KOF_init());
+    ZQ_Ref<KOF_String> bytes((new KOF_String)->KOF_init_with_capacity(16));
+    reader->KOF_read_contents_into_string(bytes.get());
+    ZQ_Ref<KOF_File> writer((new KOF_File)->KOF_init());
     writer->KOF_set_path_text(flat.c_str());
     writer->set_KOF_compressed(1);
-    ASSERT_TRUE(writer->KOF_write_contents_from_string(bytes));
+    ASSERT_TRUE(writer->KOF_write_contents_from_string(bytes.get()));
   }
-  Held<KOF_File> flat_file((new KOF_File)->KOF_init());
+  ZQ_Ref<KOF_File> flat_file((new KOF_File)->KOF_init());
   flat_file->KOF_set_path_text(flat.c_str());
-  Held<ZQ_Root> loaded(KOT_Document::KOTN_load_widget_from_file_holder_mode(flat_file, holder, 1));
-  ASSERT_NE(dynamic_cast<ZQT_Doc_Widget *>(loaded.p), nullptr);
-  ASSERT_NE(page_layer_of(loaded), nullptr);
-  EXPECT_EQ(page_layer_of(loaded)->facility, facility.p);
+  ZQ_Ref<ZQ_Root> loaded(KOT_Document::KOTN_load_widget_from_file_holder_mode(flat_file.get(), holder.get(), 1));
+  ASSERT_NE(dynamic_cast<ZQT_Doc_Widget *>(loaded.get()), nullptr);
+  ASSERT_NE(page_layer_of(loaded.get()), nullptr);
+  EXPECT_EQ(page_layer_of(loaded.get())->facility, facility.get());
 
   // A flat file holding something other than a widget opens nothing.
-  Held<KOF_File> not_widget((new KOF_File)->KOF_init());
+  ZQ_Ref<KOF_File> not_widget((new KOF_File)->KOF_init());
   {
-    Held<ZQ_Root> other((new ZQT_Doc_Print_Info)->KOF_init());
-    Held<KOF_String> other_path(owned((root / "other").string()));
-    ASSERT_TRUE(KOT_encode_root_object_to_file(KOT_Binary_Dictionary_Coder::KOF_class_record(), other, other_path,
+    ZQ_Ref<ZQ_Root> other((new ZQT_Doc_Print_Info)->KOF_init());
+    ZQ_Ref<KOF_String> other_path(owned((root / "other").string()));
+    ASSERT_TRUE(KOT_encode_root_object_to_file(KOT_Binary_Dictionary_Coder::KOF_class_record(), other.get(), other_path.get(),
                                                nullptr, KOT_encoding_options_record_for(KOT_ENCODING_DOCUMENT)));
-    Held<KOF_File> reader((new KOF_File)->KOF_init());
+    ZQ_Ref<KOF_File> reader((new KOF_File)->KOF_init());
     reader->KOF_set_path_text((root / "other").c_str());
     reader->KOF_refresh_attributes();
-    Held<KOF_String> bytes((new KOF_String)->KOF_init_with_capacity(16));
-    reader->KOF_read_contents_into_string(bytes);
+    ZQ_Ref<KOF_String> bytes((new KOF_String)->KOF_init_with_capacity(16));
+    reader->KOF_read_contents_into_string(bytes.get());
     not_widget->KOF_set_path_text((root / "other.flat").c_str());
     not_widget->set_KOF_compressed(1);
-    ASSERT_TRUE(not_widget->KOF_write_contents_from_string(bytes));
+    ASSERT_TRUE(not_widget->KOF_write_contents_from_string(bytes.get()));
     not_widget->set_KOF_compressed(0);
   }
   ZQ_Root *refused = nullptr;
   std::string printed =
-      stderr_of([&] { refused = KOT_Document::KOTN_load_widget_from_file_holder_mode(not_widget, holder, 1); });
+      stderr_of([&] { refused = KOT_Document::KOTN_load_widget_from_file_holder_mode(not_widget.get(), holder.get(), 1); });
   EXPECT_EQ(refused, nullptr);
   EXPECT_NE(printed.find("Error opening flat document with path: " + (root / "other.flat").string() +
                          ", no action taken.\n"),
@@ -773,27 +773,27 @@ TEST_F(Document_Widgets, WidgetsLoadFromFlatFilesAndBooks) {
   // widget made transparent when the background is not shown.
   const std::string book = (root / "widget.zqibook").string();
   {
-    Held<ZQT_Doc_Widget_Document> document(new_document());
+    ZQ_Ref<ZQT_Doc_Widget_Document> document(new_document());
     document->KOTN_show_page(2);
     document->KOTN_mark_changed();
-    Held<KOF_String> target(owned(book));
-    ASSERT_TRUE(document->KOTN_write_document_to(target));
+    ZQ_Ref<KOF_String> target(owned(book));
+    ASSERT_TRUE(document->KOTN_write_document_to(target.get()));
   }
   is_animating = 1;
   calls.clear();
-  Held<KOF_File> book_file((new KOF_File)->KOF_init());
+  ZQ_Ref<KOF_File> book_file((new KOF_File)->KOF_init());
   book_file->KOF_set_path_text(book.c_str());
-  Held<ZQ_Root> from_book(KOT_Document::KOTN_load_widget_from_file_holder_mode(book_file, holder, 0));
-  ASSERT_NE(dynamic_cast<ZQT_Doc_Widget *>(from_book.p), nullptr);
-  EXPECT_EQ(page_layer_of(from_book)->facility, facility.p);
+  ZQ_Ref<ZQ_Root> from_book(KOT_Document::KOTN_load_widget_from_file_holder_mode(book_file.get(), holder.get(), 0));
+  ASSERT_NE(dynamic_cast<ZQT_Doc_Widget *>(from_book.get()), nullptr);
+  EXPECT_EQ(page_layer_of(from_book.get())->facility, facility.get());
   EXPECT_TRUE(was_sent("display:opaque 0"));
   EXPECT_TRUE(was_sent("animation:step"));
 
   // Nothing there.
-  Held<KOF_File> missing((new KOF_File)->KOF_init());
+  ZQ_Ref<KOF_File> missing((new KOF_File)->KOF_init());
   missing->KOF_set_path_text((root / "missing.zqibook").c_str());
   ZQ_Root *none = nullptr;
-  printed = stderr_of([&] { none = KOT_Document::KOTN_load_widget_from_file_holder_mode(missing, holder, 1); });
+  printed = stderr_of([&] { none = KOT_Document::KOTN_load_widget_from_file_holder_mode(missing.get(), holder.get(), 1); });
   EXPECT_EQ(none, nullptr);
   EXPECT_NE(printed.find("Error opening document with path: " + (root / "missing.zqibook").string() +
                          "/document.zqidefinition, no action taken.\n"),
@@ -802,24 +802,24 @@ TEST_F(Document_Widgets, WidgetsLoadFromFlatFilesAndBooks) {
 }
 
 TEST_F(Document_Widgets, ClosingTheWindowOrMiniaturizingShowsTheCompanionInTheSharedInspector) {
-  Held<KOT_User_Facility> facility((new KOT_User_Facility)->KOT_init_with_kind(1));
+  ZQ_Ref<KOT_User_Facility> facility((new KOT_User_Facility)->KOT_init_with_kind(1));
   auto *companion = static_cast<ZQT_Doc_Companion *>((new ZQT_Doc_Companion)->KOF_init());
   facility->application_companion = companion;  // the facility releases it
   auto *delegate = static_cast<ZQT_Doc_Companion *>((new ZQT_Doc_Companion)->KOF_init());
-  Held<ZQ_Root> inspector((new ZQ_Root)->KOF_init());
-  delegate->shared_inspector = inspector;
+  ZQ_Ref<ZQ_Root> inspector((new ZQ_Root)->KOF_init());
+  delegate->shared_inspector = inspector.get();
   facility->set_KOT_application_delegate(delegate);  // the facility releases it
-  Held<ZQT_Doc_Widget_Document> document(new_document());
-  document->user_facility = facility;
+  ZQ_Ref<ZQT_Doc_Widget_Document> document(new_document());
+  document->user_facility = facility.get();
 
   document->KOTN_window_will_close(nullptr);
   document->KOTN_window_did_miniaturize(nullptr);
-  EXPECT_EQ(companion->shown_in, (std::vector<ZQ_Root *>{inspector.p, inspector.p}));
+  EXPECT_EQ(companion->shown_in, (std::vector<ZQ_Root *>{inspector.get(), inspector.get()}));
 
   // A document with its own inspector leaves the shared one alone; so does
   // an application that has not made it.
-  Held<ZQ_Root> own((new ZQ_Root)->KOF_init());
-  document->set_KOTN_inspector_controller_field(own);
+  ZQ_Ref<ZQ_Root> own((new ZQ_Root)->KOF_init());
+  document->set_KOTN_inspector_controller_field(own.get());
   document->KOTN_window_will_close(nullptr);
   document->set_KOTN_inspector_controller_field(nullptr);
   delegate->shared_inspector = nullptr;
@@ -833,16 +833,16 @@ TEST_F(Document_Widgets, ClosingTheWindowOrMiniaturizingShowsTheCompanionInTheSh
 // 400 x 400 frame but no zone of the 800 x 600 content view.
 TEST_F(Document_Widgets, FullScreenMouseZonesFollowTheWindowsContentView) {
   KOT_Full_Screen_Controller_Interface::set_KOT_implementation_class(ZQT_Doc_Full_Screen::KOF_class_record());
-  Held<ZQT_Doc_Widget_Document> document(new_document());
+  ZQ_Ref<ZQT_Doc_Widget_Document> document(new_document());
   static_cast<ZQT_Doc_Full_Screen *>(document->get_KOTN_full_screen_controller())->in_full_screen = 1;
   document->window_frame = KOT_Rectangle{{0, 0}, {400, 400}};
   KOT_Document_Edit_Object *edit = document->get_KOT_edit_part();
   auto mouse_up_at = [&](double x, double y) {
-    Held<KOT_Event_Record> record(
+    ZQ_Ref<KOT_Event_Record> record(
         (new KOT_Event_Record)
             ->KOT_init_with_type_modifier_flags_character_character_ignoring_modifiers_is_repeat_key_code(2, 0, 0, 0, 0, 0));
     record->location = KOT_Point{x, y};
-    const uint8_t taken = edit->KOT_window_mouse_up_using_record(record);
+    const uint8_t taken = edit->KOT_window_mouse_up_using_record(record.get());
     return std::make_pair(taken, record->is_handled);
   };
   // Without a window there is no content view and no zone.

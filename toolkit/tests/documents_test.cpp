@@ -73,8 +73,8 @@ class Books : public ::testing::Test {
     KOT_start_toolkit(1, 0);
     root = folder.path();
     fs::create_directories(root / "backstore");
-    Held<KOF_String> backstore(owned((root / "backstore").string()));
-    KOT_Document::set_KOTN_default_backstore_directory(backstore);
+    ZQ_Ref<KOF_String> backstore(owned((root / "backstore").string()));
+    KOT_Document::set_KOTN_default_backstore_directory(backstore.get());
   }
 
   // A new document with the test page class (quietly: the base reports
@@ -96,10 +96,10 @@ class Books : public ::testing::Test {
 
   // Opens the book at `path` (nil on failure).
   static KOT_Document *open_book(const std::string &path) {
-    Held<KOF_File> folder((new KOF_File)->KOF_init());
+    ZQ_Ref<KOF_File> folder((new KOF_File)->KOF_init());
     folder->KOF_set_path_text(path.c_str());
     KOT_Document *document = nullptr;
-    stderr_of([&] { document = KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, folder, 0, 5); });
+    stderr_of([&] { document = KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, folder.get(), 0, 5); });
     return document;
   }
 };
@@ -107,34 +107,34 @@ class Books : public ::testing::Test {
 // ---- The folder ----
 
 TEST_F(Books, FolderNamesPagesOverlaysAndFilesInTheBase) {
-  Held<KOT_Document_Folder> folder((new KOT_Document_Folder)->KOF_init());
-  Held<KOF_String> book(owned("/b/x.zqibook"));
-  folder->KOTN_set_book_path(book);
+  ZQ_Ref<KOT_Document_Folder> folder((new KOT_Document_Folder)->KOF_init());
+  ZQ_Ref<KOF_String> book(owned("/b/x.zqibook"));
+  folder->KOTN_set_book_path(book.get());
   folder->KOTN_set_page_overlay(12, 0);
   EXPECT_EQ(KOF_text(folder->get_KOF_path()), "/b/x.zqibook/page12.page");
   folder->KOTN_set_page_overlay(12, 3);
   EXPECT_EQ(KOF_text(folder->get_KOF_path()), "/b/x.zqibook/page12.page/overlay3.layer");
   folder->KOTN_set_page_overlay(12, 0);
-  Held<KOF_String> name(owned("page.zqidefinition"));
-  folder->KOTN_set_path_in_base(name);
+  ZQ_Ref<KOF_String> name(owned("page.zqidefinition"));
+  folder->KOTN_set_path_in_base(name.get());
   EXPECT_EQ(KOF_text(folder->get_KOF_path()), "/b/x.zqibook/page12.page/page.zqidefinition");
-  Held<KOF_String> stem(owned("main_layer"));
-  Held<KOF_String> extension(owned("zqidefinition"));
-  folder->KOTN_set_path_in_base_extension(stem, extension);
+  ZQ_Ref<KOF_String> stem(owned("main_layer"));
+  ZQ_Ref<KOF_String> extension(owned("zqidefinition"));
+  folder->KOTN_set_path_in_base_extension(stem.get(), extension.get());
   EXPECT_EQ(KOF_text(folder->get_KOF_path()), "/b/x.zqibook/page12.page/main_layer.zqidefinition");
   folder->KOTN_reset_to_book();
   EXPECT_EQ(KOF_text(folder->get_KOF_path()), "/b/x.zqibook");
 }
 
 TEST_F(Books, UniqueNamesInOneBaseDiffer) {
-  Held<KOT_Document_Folder> folder((new KOT_Document_Folder)->KOF_init());
-  Held<KOF_String> book(owned(root.string()));
-  folder->KOTN_set_book_path(book);
-  Held<KOF_String> stem(owned("Untitled"));
-  Held<KOF_String> extension(owned("zqibook"));
-  folder->KOTN_make_unique_path_in_base_extension(stem, extension);
+  ZQ_Ref<KOT_Document_Folder> folder((new KOT_Document_Folder)->KOF_init());
+  ZQ_Ref<KOF_String> book(owned(root.string()));
+  folder->KOTN_set_book_path(book.get());
+  ZQ_Ref<KOF_String> stem(owned("Untitled"));
+  ZQ_Ref<KOF_String> extension(owned("zqibook"));
+  folder->KOTN_make_unique_path_in_base_extension(stem.get(), extension.get());
   std::string first = KOF_text(folder->get_KOF_path());
-  folder->KOTN_make_unique_path_in_base_extension(stem, extension);
+  folder->KOTN_make_unique_path_in_base_extension(stem.get(), extension.get());
   std::string second = KOF_text(folder->get_KOF_path());
   EXPECT_NE(first, second);
   EXPECT_EQ(first.rfind(root.string() + "/Untitled_", 0), 0u);
@@ -142,8 +142,8 @@ TEST_F(Books, UniqueNamesInOneBaseDiffer) {
 }
 
 TEST_F(Books, NewDocumentWritesTheSkeletonIntoTheBackstore) {
-  Held<KOT_Document> document(new_document());
-  fs::path book = book_of(document);
+  ZQ_Ref<KOT_Document> document(new_document());
+  fs::path book = book_of(document.get());
   EXPECT_EQ(book.parent_path(), root / "backstore");
   EXPECT_EQ(read_file(book / "format"), std::string("Quorvel Book\nversion = 1.0\ntype = 2\n"));
   EXPECT_EQ(read_file(book / "format").size(), 36u);
@@ -152,8 +152,7 @@ TEST_F(Books, NewDocumentWritesTheSkeletonIntoTheBackstore) {
   EXPECT_TRUE(document->get_KOTN_is_in_backstore());
   EXPECT_FALSE(document->get_KOTN_has_saved_path());
   // A book still in the backstore goes with its document.
-  document->KOF_release();
-  document.p = nullptr;
+  document.reset();
   EXPECT_FALSE(fs::exists(book));
 }
 
@@ -175,31 +174,31 @@ TEST_F(Books, BookCheckAnswersAndQuietLevels) {
   for (const Case &c : cases) {
     fs::remove(root / "b" / "format");
     if (c.format) write_file(root / "b" / "format", c.format);
-    Held<KOF_String> path(owned((root / "b").string()));
+    ZQ_Ref<KOF_String> path(owned((root / "b").string()));
     uint32_t answer = 9;
-    std::string printed = stdout_of([&] { answer = KOT_Document_Folder::KOTN_check_book_path_quiet_level(path, 2); });
+    std::string printed = stdout_of([&] { answer = KOT_Document_Folder::KOTN_check_book_path_quiet_level(path.get(), 2); });
     EXPECT_EQ(answer, c.expected) << (c.format ? c.format : "(none)");
     if (*c.message) EXPECT_EQ(printed, c.message + (root / "b" / "format").string() + "\n");
     else EXPECT_EQ(printed, "");
-    printed = stdout_of([&] { KOT_Document_Folder::KOTN_check_book_path_quiet_level(path, 3); });
+    printed = stdout_of([&] { KOT_Document_Folder::KOTN_check_book_path_quiet_level(path.get(), 3); });
     EXPECT_EQ(printed, "");
   }
   write_file(root / "plain", "Quorvel Book");
-  Held<KOF_String> plain(owned((root / "plain").string()));
+  ZQ_Ref<KOF_String> plain(owned((root / "plain").string()));
   uint32_t answer = 9;
-  std::string printed = stdout_of([&] { answer = KOT_Document_Folder::KOTN_check_book_path_quiet_level(plain, 0); });
+  std::string printed = stdout_of([&] { answer = KOT_Document_Folder::KOTN_check_book_path_quiet_level(plain.get(), 0); });
   EXPECT_EQ(answer, 2u);
   EXPECT_EQ(printed, "Document folder is not a directory structure; name: " + (root / "plain").string() + "\n");
-  EXPECT_EQ(stdout_of([&] { KOT_Document_Folder::KOTN_check_book_path_quiet_level(plain, 2); }), "");
-  Held<KOF_String> missing(owned((root / "missing").string()));
-  printed = stdout_of([&] { answer = KOT_Document_Folder::KOTN_check_book_path_quiet_level(missing, 1); });
+  EXPECT_EQ(stdout_of([&] { KOT_Document_Folder::KOTN_check_book_path_quiet_level(plain.get(), 2); }), "");
+  ZQ_Ref<KOF_String> missing(owned((root / "missing").string()));
+  printed = stdout_of([&] { answer = KOT_Document_Folder::KOTN_check_book_path_quiet_level(missing.get(), 1); });
   EXPECT_EQ(answer, 1u);
   EXPECT_EQ(printed, "Document folder does not exist; name: " + (root / "missing").string() + "\n");
 }
 
 TEST_F(Books, RemovingPagesAndBooks) {
-  Held<KOT_Document> document(new_document());
-  fs::path book = book_of(document);
+  ZQ_Ref<KOT_Document> document(new_document());
+  fs::path book = book_of(document.get());
   fs::create_directories(book / "page0.page" / "overlay1.layer");
   document->get_KOTN_document_folder()->KOTN_remove_page_overlay(0, 0);
   EXPECT_FALSE(fs::exists(book / "page0.page"));
@@ -212,27 +211,27 @@ TEST_F(Books, RemovingPagesAndBooks) {
 // ---- Links ----
 
 TEST_F(Books, RelativeTargetsStayInsideTheBook) {
-  Held<KOT_Document> document(new_document());
-  fs::path book = book_of(document);
+  ZQ_Ref<KOT_Document> document(new_document());
+  fs::path book = book_of(document.get());
   fs::create_directories(root / "outside");
   write_file(root / "x", "secret");
   fs::create_directory_symlink(root / "outside", book / "escape");
   const char *refused[] = {"../x", "page1.page/../../x", "/x", "~/x", "escape/y", ""};
   for (const char *target : refused) {
-    Held<KOF_String> name(owned(target));
-    Held<KOT_Document_Link> link((new KOT_Document_Link)->KOTN_init_with_owner_document_target(nullptr, document, name));
+    ZQ_Ref<KOF_String> name(owned(target));
+    ZQ_Ref<KOT_Document_Link> link((new KOT_Document_Link)->KOTN_init_with_owner_document_target(nullptr, document.get(), name.get()));
     link->KOTN_add_reference();
     document->get_KOTN_document_folder()->KOTN_reset_to_book();
-    Held<KOF_File> file((new KOF_File)->KOF_init());
-    EXPECT_FALSE(link->KOTN_copy_link_path_into(file)) << target;
+    ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+    EXPECT_FALSE(link->KOTN_copy_link_path_into(file.get())) << target;
     EXPECT_EQ(link->KOTN_link_target_file(), nullptr) << target;
   }
-  Held<KOF_String> inside(owned("./page1.page/format"));
-  Held<KOT_Document_Link> link((new KOT_Document_Link)->KOTN_init_with_owner_document_target(nullptr, document, inside));
+  ZQ_Ref<KOF_String> inside(owned("./page1.page/format"));
+  ZQ_Ref<KOT_Document_Link> link((new KOT_Document_Link)->KOTN_init_with_owner_document_target(nullptr, document.get(), inside.get()));
   link->KOTN_add_reference();
   document->get_KOTN_document_folder()->KOTN_reset_to_book();
-  Held<KOF_File> file((new KOF_File)->KOF_init());
-  ASSERT_TRUE(link->KOTN_copy_link_path_into(file));
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  ASSERT_TRUE(link->KOTN_copy_link_path_into(file.get()));
   EXPECT_EQ(KOF_text(file->get_KOF_path()), (book / "page1.page" / "format").string());
 }
 
@@ -241,13 +240,13 @@ TEST_F(Books, DecodedDefinitionTargetsAreRenamed) {
     const char *target, *expected;
   } cases[] = {{"page.definition", "page.zqidefinition"}, {".definition", ".definition"}, {"a.zqidefinition", "a.zqidefinition"}};
   for (const Case &c : cases) {
-    Held<KOF_String> name(owned(c.target));
-    Held<KOT_Document_Link> link((new KOT_Document_Link)->KOTN_init_with_owner_document_target(nullptr, nullptr, name));
-    Held<KOF_String> archive((new KOF_String)->KOF_init_with_capacity(64));
+    ZQ_Ref<KOF_String> name(owned(c.target));
+    ZQ_Ref<KOT_Document_Link> link((new KOT_Document_Link)->KOTN_init_with_owner_document_target(nullptr, nullptr, name.get()));
+    ZQ_Ref<KOF_String> archive((new KOF_String)->KOF_init_with_capacity(64));
     KOT_Encoding_Options_Record options = KOT_encoding_options_record_for(KOT_ENCODING_DOCUMENT);
-    KOT_Binary_Dictionary_Coder::KOT_encode_root_object_into_string_document_options(link, archive, nullptr, options);
-    Held<KOT_Dictionary_Coder> coder(new_root_coder<KOT_Binary_Dictionary_Coder>(options));
-    ZQ_Root *read = coder->KOT_decode_root_object_from_string(nullptr, archive);
+    KOT_Binary_Dictionary_Coder::KOT_encode_root_object_into_string_document_options(link.get(), archive.get(), nullptr, options);
+    ZQ_Ref<KOT_Dictionary_Coder> coder(new_root_coder<KOT_Binary_Dictionary_Coder>(options));
+    ZQ_Root *read = coder->KOT_decode_root_object_from_string(nullptr, archive.get());
     auto *decoded = dynamic_cast<KOT_Document_Link *>(read);
     ASSERT_NE(decoded, nullptr);
     EXPECT_EQ(KOF_text(decoded->get_KOTN_link_target()), c.expected);
@@ -257,28 +256,28 @@ TEST_F(Books, DecodedDefinitionTargetsAreRenamed) {
 }
 
 TEST_F(Books, ReleasedLinksMoveTheirFilesAsideUntilTheNextSave) {
-  Held<KOT_Document> document(new_document());
-  fs::path book = book_of(document);
+  ZQ_Ref<KOT_Document> document(new_document());
+  fs::path book = book_of(document.get());
   write_file(book / "a.zqidefinition", "A");
   write_file(book / "b.zqidefinition", "B");
   document->get_KOTN_document_folder()->KOTN_reset_to_book();
   {
-    Held<KOF_String> name(owned("a.zqidefinition"));
-    auto *link = (new KOT_Document_Link)->KOTN_init_with_owner_document_target(nullptr, document, name);
+    ZQ_Ref<KOF_String> name(owned("a.zqidefinition"));
+    auto *link = (new KOT_Document_Link)->KOTN_init_with_owner_document_target(nullptr, document.get(), name.get());
     stdout_of([&] { link->KOF_release(); });
   }
   EXPECT_FALSE(fs::exists(book / "a.zqidefinition"));
   EXPECT_TRUE(fs::exists(book / "a.zqidefinition~"));
   {
-    Held<KOF_String> name(owned("b.zqidefinition"));
-    auto *link = (new KOT_Document_Link)->KOTN_init_with_owner_document_target(nullptr, document, name);
+    ZQ_Ref<KOF_String> name(owned("b.zqidefinition"));
+    auto *link = (new KOT_Document_Link)->KOTN_init_with_owner_document_target(nullptr, document.get(), name.get());
     link->KOTN_add_reference();
     link->KOF_release();
   }
   EXPECT_TRUE(fs::exists(book / "b.zqidefinition"));
   // A "~" copy counts as the file and is restored when found.
-  Held<KOF_String> name(owned("a.zqidefinition"));
-  Held<KOT_Document_Link> link((new KOT_Document_Link)->KOTN_init_with_owner_document_target(nullptr, document, name));
+  ZQ_Ref<KOF_String> name(owned("a.zqidefinition"));
+  ZQ_Ref<KOT_Document_Link> link((new KOT_Document_Link)->KOTN_init_with_owner_document_target(nullptr, document.get(), name.get()));
   link->KOTN_add_reference();
   document->get_KOTN_document_folder()->KOTN_reset_to_book();
   EXPECT_TRUE(link->KOTN_test_link_file());
@@ -292,19 +291,19 @@ uint8_t png_only(const uint8_t *bytes, uint64_t length) {
 }
 
 TEST_F(Books, FileResourcesEmbedOnlyImagesFromOutside) {
-  Held<KOT_Document> document(new_document());
+  ZQ_Ref<KOT_Document> document(new_document());
   write_file(root / "picture.png", std::string("\x89PNG\r\n\x1a\n", 8) + "pixels");
   write_file(root / "notes.txt", "private");
   KOT_Encoding_Options_Record options = KOT_encoding_options_record_for(KOT_ENCODING_DOCUMENT);
   options.does_encode_file_resources = 1;
   auto data_after_round_trip = [&](const fs::path &target) {
-    Held<KOF_String> path(owned(target.string()));
-    Held<KOT_Document_Link> link((new KOT_Document_Link)->KOTN_init_with_owner_document(nullptr, document));
-    link->set_KOTN_absolute_target(path);
-    Held<KOF_String> archive((new KOF_String)->KOF_init_with_capacity(64));
-    KOT_Binary_Dictionary_Coder::KOT_encode_root_object_into_string_document_options(link, archive, document, options);
-    Held<KOT_Dictionary_Coder> coder(new_root_coder<KOT_Binary_Dictionary_Coder>(options));
-    ZQ_Root *read = coder->KOT_decode_root_object_from_string(nullptr, archive);
+    ZQ_Ref<KOF_String> path(owned(target.string()));
+    ZQ_Ref<KOT_Document_Link> link((new KOT_Document_Link)->KOTN_init_with_owner_document(nullptr, document.get()));
+    link->set_KOTN_absolute_target(path.get());
+    ZQ_Ref<KOF_String> archive((new KOF_String)->KOF_init_with_capacity(64));
+    KOT_Binary_Dictionary_Coder::KOT_encode_root_object_into_string_document_options(link.get(), archive.get(), document.get(), options);
+    ZQ_Ref<KOT_Dictionary_Coder> coder(new_root_coder<KOT_Binary_Dictionary_Coder>(options));
+    ZQ_Root *read = coder->KOT_decode_root_object_from_string(nullptr, archive.get());
     auto *decoded = dynamic_cast<KOT_Document_Link *>(read);
     std::string data = decoded && decoded->get_KOTN_link_data()
                            ? std::string(reinterpret_cast<char *>(decoded->get_KOTN_link_data()->elements),
@@ -325,9 +324,9 @@ TEST_F(Books, FileResourcesEmbedOnlyImagesFromOutside) {
 // ---- Saving ----
 
 TEST_F(Books, SavingAnUnchangedDocumentAnswersNo) {
-  Held<KOT_Document> document(new_document());
-  Held<KOF_String> target(owned((root / "saved.zqibook").string()));
-  ASSERT_TRUE(document->KOTN_write_document_to(target));
+  ZQ_Ref<KOT_Document> document(new_document());
+  ZQ_Ref<KOF_String> target(owned((root / "saved.zqibook").string()));
+  ASSERT_TRUE(document->KOTN_write_document_to(target.get()));
   EXPECT_FALSE(document->get_KOTN_is_changed());
   EXPECT_TRUE(document->get_KOTN_has_saved_path());
   auto stamp = fs::last_write_time(root / "saved.zqibook" / "document.zqidefinition");
@@ -336,15 +335,15 @@ TEST_F(Books, SavingAnUnchangedDocumentAnswersNo) {
 }
 
 TEST_F(Books, SaveAsMovesTheBookOutOfTheBackstoreAndItOpens) {
-  Held<KOT_Document> document(new_document());
-  fs::path backstore = book_of(document);
+  ZQ_Ref<KOT_Document> document(new_document());
+  fs::path backstore = book_of(document.get());
   for (uint32_t k = 1; k <= 3; ++k) {
-    page_of(document, k)->ZQT_fill(k, 100);
-    page_of(document, k)->set_KOTN_is_changed(1);
+    page_of(document.get(), k)->ZQT_fill(k, 100);
+    page_of(document.get(), k)->set_KOTN_is_changed(1);
   }
   document->KOTN_mark_changed();
-  Held<KOF_String> target(owned((root / "saved.zqibook").string()));
-  ASSERT_TRUE(document->KOTN_write_document_to(target));
+  ZQ_Ref<KOF_String> target(owned((root / "saved.zqibook").string()));
+  ASSERT_TRUE(document->KOTN_write_document_to(target.get()));
   EXPECT_FALSE(fs::exists(backstore));
   EXPECT_FALSE(document->get_KOTN_is_in_backstore());
   EXPECT_TRUE(fs::exists(root / "saved.zqibook" / "page3.page" / "page.zqidefinition"));
@@ -354,39 +353,38 @@ TEST_F(Books, SaveAsMovesTheBookOutOfTheBackstoreAndItOpens) {
   for (auto &entry : fs::directory_iterator(root)) entries += entry.path().filename().string()[0] == '.';
   EXPECT_EQ(entries, 0u);
 
-  Held<KOT_Document> reopened(open_book((root / "saved.zqibook").string()));
-  ASSERT_NE(reopened.p, nullptr);
+  ZQ_Ref<KOT_Document> reopened(open_book((root / "saved.zqibook").string()));
+  ASSERT_NE(reopened.get(), nullptr);
   EXPECT_EQ(reopened->get_KOTN_highest_page_number(), 3u);
   EXPECT_TRUE(reopened->get_KOTN_has_saved_path());
-  EXPECT_EQ(book_of(reopened), (root / "saved.zqibook").string());
+  EXPECT_EQ(book_of(reopened.get()), (root / "saved.zqibook").string());
   for (uint32_t k = 1; k <= 3; ++k) {
-    ZQT_Points_Page *page = page_of(reopened, k);
+    ZQT_Points_Page *page = page_of(reopened.get(), k);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->generation, k);
     EXPECT_EQ(page->points.size(), 200u);
     EXPECT_TRUE(page->ZQT_is_whole());
   }
   // Saved elsewhere: the book stays when its document goes.
-  reopened->KOF_release();
-  reopened.p = nullptr;
+  reopened.reset();
   EXPECT_TRUE(fs::exists(root / "saved.zqibook" / "format"));
 }
 
 TEST_F(Books, AFailingEncodeIsReportedAndKeepsTheChangedMark) {
-  Held<KOT_Document> document(new_document());
-  Held<KOF_String> target(owned((root / "saved.zqibook").string()));
-  ASSERT_TRUE(document->KOTN_write_document_to(target));
+  ZQ_Ref<KOT_Document> document(new_document());
+  ZQ_Ref<KOF_String> target(owned((root / "saved.zqibook").string()));
+  ASSERT_TRUE(document->KOTN_write_document_to(target.get()));
   // A page whose folder cannot be made fails the encode part way.
   fs::remove_all(root / "saved.zqibook" / "page2.page");
   write_file(root / "saved.zqibook" / "page2.page", "in the way");
-  page_of(document, 2)->ZQT_fill(1, 10);
-  page_of(document, 2)->set_KOTN_is_changed(1);
+  page_of(document.get(), 2)->ZQT_fill(1, 10);
+  page_of(document.get(), 2)->set_KOTN_is_changed(1);
   document->KOTN_mark_changed();
   uint8_t ok = 1;
   std::string printed = stderr_of([&] { ok = document->KOTN_write_document_to(nullptr); });
   EXPECT_FALSE(ok);
   EXPECT_TRUE(document->get_KOTN_is_changed());
-  EXPECT_TRUE(page_of(document, 2)->get_KOTN_is_changed());
+  EXPECT_TRUE(page_of(document.get(), 2)->get_KOTN_is_changed());
   EXPECT_NE(printed.find("Error writing document with path: "), std::string::npos);
   fs::remove(root / "saved.zqibook" / "page2.page");
   EXPECT_TRUE(document->KOTN_write_document_to(nullptr));
@@ -395,9 +393,9 @@ TEST_F(Books, AFailingEncodeIsReportedAndKeepsTheChangedMark) {
 }
 
 TEST_F(Books, AFailingWriteIsReportedAndKeepsTheChangedMark) {
-  Held<KOT_Document> document(new_document());
-  Held<KOF_String> target(owned((root / "saved.zqibook").string()));
-  ASSERT_TRUE(document->KOTN_write_document_to(target));
+  ZQ_Ref<KOT_Document> document(new_document());
+  ZQ_Ref<KOF_String> target(owned((root / "saved.zqibook").string()));
+  ASSERT_TRUE(document->KOTN_write_document_to(target.get()));
   fs::remove(root / "saved.zqibook" / "document.zqidefinition");
   fs::create_directories(root / "saved.zqibook" / "document.zqidefinition" / "blocker");
   document->KOTN_mark_changed();
@@ -408,18 +406,18 @@ TEST_F(Books, AFailingWriteIsReportedAndKeepsTheChangedMark) {
 }
 
 TEST_F(Books, SaveAsOverABookWhoseCopyFailsLeavesThatBookIntact) {
-  Held<KOT_Document> old_one(new_document());
-  Held<KOF_String> target(owned((root / "existing.zqibook").string()));
-  page_of(old_one, 1)->ZQT_fill(41, 10);
-  page_of(old_one, 1)->set_KOTN_is_changed(1);
+  ZQ_Ref<KOT_Document> old_one(new_document());
+  ZQ_Ref<KOF_String> target(owned((root / "existing.zqibook").string()));
+  page_of(old_one.get(), 1)->ZQT_fill(41, 10);
+  page_of(old_one.get(), 1)->set_KOTN_is_changed(1);
   old_one->KOTN_mark_changed();
-  ASSERT_TRUE(old_one->KOTN_write_document_to(target));
+  ASSERT_TRUE(old_one->KOTN_write_document_to(target.get()));
   std::string before = read_file(root / "existing.zqibook" / "page1.page" / "page.zqidefinition");
   ASSERT_FALSE(before.empty());
 
-  Held<KOT_Document> document(new_document());
+  ZQ_Ref<KOT_Document> document(new_document());
   // A socket in the book cannot be copied: the copy fails part way.
-  fs::path socket_path = fs::path(book_of(document)) / "page1.page" / "socket";
+  fs::path socket_path = fs::path(book_of(document.get())) / "page1.page" / "socket";
   int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
@@ -427,7 +425,7 @@ TEST_F(Books, SaveAsOverABookWhoseCopyFailsLeavesThatBookIntact) {
   ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
   document->KOTN_mark_changed();
   uint8_t ok = 1;
-  stderr_of([&] { ok = document->KOTN_write_document_to(target); });
+  stderr_of([&] { ok = document->KOTN_write_document_to(target.get()); });
   ::close(fd);
   EXPECT_FALSE(ok);
   EXPECT_EQ(read_file(root / "existing.zqibook" / "page1.page" / "page.zqidefinition"), before);
@@ -439,56 +437,56 @@ TEST_F(Books, SaveAsOverABookWhoseCopyFailsLeavesThatBookIntact) {
 }
 
 TEST_F(Books, SaveAsOverABookReplacesItAndRefusesOtherFiles) {
-  Held<KOT_Document> old_one(new_document());
-  Held<KOF_String> target(owned((root / "existing.zqibook").string()));
-  page_of(old_one, 2)->ZQT_fill(2, 10);
-  page_of(old_one, 2)->set_KOTN_is_changed(1);
+  ZQ_Ref<KOT_Document> old_one(new_document());
+  ZQ_Ref<KOF_String> target(owned((root / "existing.zqibook").string()));
+  page_of(old_one.get(), 2)->ZQT_fill(2, 10);
+  page_of(old_one.get(), 2)->set_KOTN_is_changed(1);
   old_one->KOTN_mark_changed();
-  ASSERT_TRUE(old_one->KOTN_write_document_to(target));
+  ASSERT_TRUE(old_one->KOTN_write_document_to(target.get()));
 
-  Held<KOT_Document> document(new_document());
-  page_of(document, 1)->ZQT_fill(7, 10);
-  page_of(document, 1)->set_KOTN_is_changed(1);
+  ZQ_Ref<KOT_Document> document(new_document());
+  page_of(document.get(), 1)->ZQT_fill(7, 10);
+  page_of(document.get(), 1)->set_KOTN_is_changed(1);
   document->KOTN_mark_changed();
-  ASSERT_TRUE(document->KOTN_write_document_to(target));
+  ASSERT_TRUE(document->KOTN_write_document_to(target.get()));
   EXPECT_FALSE(fs::exists(root / "existing.zqibook" / "page2.page" / "page.zqidefinition"));
   EXPECT_TRUE(fs::exists(root / "existing.zqibook" / "page1.page" / "page.zqidefinition"));
 
   write_file(root / "not_a_book", "x");
-  Held<KOT_Document> third(new_document());
+  ZQ_Ref<KOT_Document> third(new_document());
   third->KOTN_mark_changed();
-  Held<KOF_String> plain(owned((root / "not_a_book").string()));
+  ZQ_Ref<KOF_String> plain(owned((root / "not_a_book").string()));
   uint8_t ok = 1;
-  std::string printed = stderr_of([&] { ok = third->KOTN_write_document_to(plain); });
+  std::string printed = stderr_of([&] { ok = third->KOTN_write_document_to(plain.get()); });
   EXPECT_FALSE(ok);
   EXPECT_NE(printed.find("The target directory is not a valid file"), std::string::npos);
   EXPECT_EQ(read_file(root / "not_a_book"), "x");
 }
 
 TEST_F(Books, CopyToItsOwnPathTouchesNothingAndBadTargetsAreRefused) {
-  Held<KOT_Document> document(new_document());
-  Held<KOF_String> same(owned(book_of(document)));
-  EXPECT_TRUE(document->KOTN_copy_book_to(same));
+  ZQ_Ref<KOT_Document> document(new_document());
+  ZQ_Ref<KOF_String> same(owned(book_of(document.get())));
+  EXPECT_TRUE(document->KOTN_copy_book_to(same.get()));
   std::string printed = stderr_of([&] {
     EXPECT_FALSE(document->KOTN_copy_book_to(nullptr));
-    Held<KOF_String> blank(owned(""));
-    EXPECT_FALSE(document->KOTN_copy_book_to(blank));
+    ZQ_Ref<KOF_String> blank(owned(""));
+    EXPECT_FALSE(document->KOTN_copy_book_to(blank.get()));
   });
   EXPECT_NE(printed.find("Cannot move document to an unnamed location.\n"), std::string::npos);
   EXPECT_NE(printed.find("Cannot move document to an blank location.\n"), std::string::npos);
 }
 
 TEST_F(Books, PagesStoredInlineLeaveNoPageFoldersAndReadBack) {
-  Held<KOT_Document> document(new_document());
+  ZQ_Ref<KOT_Document> document(new_document());
   document->set_KOTN_does_expand_pages(0);
-  for (uint32_t k = 1; k <= 2; ++k) page_of(document, k)->ZQT_fill(10 + k, 50);
+  for (uint32_t k = 1; k <= 2; ++k) page_of(document.get(), k)->ZQT_fill(10 + k, 50);
   document->KOTN_mark_changed();
-  Held<KOF_String> target(owned((root / "inline.zqibook").string()));
-  ASSERT_TRUE(document->KOTN_write_document_to(target));
+  ZQ_Ref<KOF_String> target(owned((root / "inline.zqibook").string()));
+  ASSERT_TRUE(document->KOTN_write_document_to(target.get()));
   EXPECT_FALSE(fs::exists(root / "inline.zqibook" / "page1.page"));
   EXPECT_FALSE(fs::exists(root / "inline.zqibook" / "page_view.zqidefinition"));
-  Held<KOT_Document> reopened(open_book((root / "inline.zqibook").string()));
-  ASSERT_NE(reopened.p, nullptr);
+  ZQ_Ref<KOT_Document> reopened(open_book((root / "inline.zqibook").string()));
+  ASSERT_NE(reopened.get(), nullptr);
   EXPECT_FALSE(reopened->get_KOTN_does_expand_pages());
   ZQT_Points_Page *page = dynamic_cast<ZQT_Points_Page *>(reopened->get_KOTN_loaded_page(2));
   ASSERT_NE(page, nullptr);
@@ -502,18 +500,18 @@ TEST_F(Books, PagesStoredInlineLeaveNoPageFoldersAndReadBack) {
 // their own classes: a book that names another object under their keys
 // opens with both still empty.
 TEST_F(Books, FullScreenAndPrintInfoKeysReadOnlyTheirOwnClasses) {
-  Held<KOT_Document> document(new_document());
-  Held<KOF_String> other_name(owned("other.zqidefinition"));
+  ZQ_Ref<KOT_Document> document(new_document());
+  ZQ_Ref<KOF_String> other_name(owned("other.zqidefinition"));
   KOT_Document_Link *stranger = (new KOT_Document_Link)->KOTN_init_with_owner_document_target(
-      document, document, other_name);
+      document.get(), document.get(), other_name.get());
   stranger->KOF_retain();
   document->full_screen_controller = stranger;
   document->set_KOTN_print_info(stranger);
   document->KOTN_mark_changed();
-  Held<KOF_String> target(owned((root / "keys.zqibook").string()));
-  ASSERT_TRUE(document->KOTN_write_document_to(target));
+  ZQ_Ref<KOF_String> target(owned((root / "keys.zqibook").string()));
+  ASSERT_TRUE(document->KOTN_write_document_to(target.get()));
   KOT_Document *reopened = open_book((root / "keys.zqibook").string());
-  Held<KOT_Document> held(reopened);
+  ZQ_Ref<KOT_Document> held(reopened);
   ASSERT_NE(reopened, nullptr);
   EXPECT_EQ(reopened->get_KOTN_print_info(), nullptr);
   EXPECT_EQ(reopened->full_screen_controller, nullptr);
@@ -528,38 +526,38 @@ TEST(Book_Holders, TheDocumentEditObjectHasOneArchiveKey) {
 }
 
 TEST_F(Books, TextBooksStillOpen) {
-  Held<KOT_Document> document(new_document());
-  Held<KOF_String> target(owned((root / "text.zqibook").string()));
-  ASSERT_TRUE(document->KOTN_write_document_to(target));
-  Held<KOF_String> name(owned("a name"));
-  document->set_KOTN_name(name);
+  ZQ_Ref<KOT_Document> document(new_document());
+  ZQ_Ref<KOF_String> target(owned((root / "text.zqibook").string()));
+  ASSERT_TRUE(document->KOTN_write_document_to(target.get()));
+  ZQ_Ref<KOF_String> name(owned("a name"));
+  document->set_KOTN_name(name.get());
   KOT_Encoding_Options_Record options = document->KOTN_writing_options();
   options.encoding_type = 0;
-  Held<KOF_String> main(owned((root / "text.zqibook" / "document.zqidefinition").string()));
-  ASSERT_TRUE(KOT_encode_root_object_to_file(KOT_Text_Dictionary_Coder::KOF_class_record(), document, main, document,
+  ZQ_Ref<KOF_String> main(owned((root / "text.zqibook" / "document.zqidefinition").string()));
+  ASSERT_TRUE(KOT_encode_root_object_to_file(KOT_Text_Dictionary_Coder::KOF_class_record(), document.get(), main.get(), document.get(),
                                              options));
   ASSERT_NE(read_file(root / "text.zqibook" / "document.zqidefinition").find("a name"), std::string::npos);
-  Held<KOT_Document> reopened(open_book((root / "text.zqibook").string()));
-  ASSERT_NE(reopened.p, nullptr);
+  ZQ_Ref<KOT_Document> reopened(open_book((root / "text.zqibook").string()));
+  ASSERT_NE(reopened.get(), nullptr);
   EXPECT_EQ(KOF_text(reopened->get_KOTN_name()), "a name");
 }
 
 TEST_F(Books, ArchivesFromOutsideCannotSizePageListsWithoutBound) {
-  Held<KOT_Document> document(new_document());
+  ZQ_Ref<KOT_Document> document(new_document());
   document->highest_page_number = 4000000000u;
   document->set_KOTN_does_expand_pages(0);
   document->KOTN_mark_changed();
-  Held<KOF_String> target(owned((root / "huge.zqibook").string()));
-  ASSERT_TRUE(document->KOTN_write_document_to(target));
-  Held<KOT_Document> reopened(open_book((root / "huge.zqibook").string()));
-  ASSERT_NE(reopened.p, nullptr);
+  ZQ_Ref<KOF_String> target(owned((root / "huge.zqibook").string()));
+  ASSERT_TRUE(document->KOTN_write_document_to(target.get()));
+  ZQ_Ref<KOT_Document> reopened(open_book((root / "huge.zqibook").string()));
+  ASSERT_NE(reopened.get(), nullptr);
   EXPECT_LE(reopened->get_KOTN_highest_page_number(), KOT_MAXIMUM_PAGE_NUMBER);
 }
 
 // ---- Pages and keys ----
 
 TEST_F(Books, ShowingPagesGrowsTheListAndPageAtLeavesTheFolderAlone) {
-  Held<KOT_Document> document(new_document());
+  ZQ_Ref<KOT_Document> document(new_document());
   EXPECT_EQ(document->get_KOTN_page_count(), 0u);
   document->KOTN_show_page(0);
   EXPECT_EQ(document->get_KOTN_page_count(), 32u);
@@ -585,7 +583,7 @@ KOT_Event_Record *key_record(uint32_t type, uint32_t character, uint8_t repeat) 
 }
 
 TEST_F(Books, PageKeysStepThroughTheBook) {
-  Held<KOT_Document> document(new_document());
+  ZQ_Ref<KOT_Document> document(new_document());
   KOT_Document_Edit_Object *edit = document->get_KOT_edit_part();
   const uint32_t key_down = 10, key_up = 11;
   struct Case {
@@ -607,23 +605,23 @@ TEST_F(Books, PageKeysStepThroughTheBook) {
   for (const Case &c : cases) {
     document->set_KOTN_highest_page_number(c.highest);
     document->KOTN_show_page(c.from);
-    Held<KOT_Event_Record> record(key_record(key_down, c.key, c.repeat));
-    edit->KOT_window_key_down_using_record(record);
+    ZQ_Ref<KOT_Event_Record> record(key_record(key_down, c.key, c.repeat));
+    edit->KOT_window_key_down_using_record(record.get());
     EXPECT_EQ(document->KOTN_current_page_number(), c.expected) << c.key << " from " << c.from;
     EXPECT_EQ(record->is_handled != 0, c.handled) << c.key << " from " << c.from;
   }
   // Home and End step at key-up.
   document->set_KOTN_highest_page_number(5);
   document->KOTN_show_page(3);
-  Held<KOT_Event_Record> down(key_record(key_down, KOT_KEY_END, 0));
-  edit->KOT_window_key_down_using_record(down);
+  ZQ_Ref<KOT_Event_Record> down(key_record(key_down, KOT_KEY_END, 0));
+  edit->KOT_window_key_down_using_record(down.get());
   EXPECT_TRUE(down->is_handled);
   EXPECT_EQ(document->KOTN_current_page_number(), 3u);
-  Held<KOT_Event_Record> up(key_record(key_up, KOT_KEY_END, 0));
-  edit->KOT_window_key_up_using_record(up);
+  ZQ_Ref<KOT_Event_Record> up(key_record(key_up, KOT_KEY_END, 0));
+  edit->KOT_window_key_up_using_record(up.get());
   EXPECT_EQ(document->KOTN_current_page_number(), 5u);
-  Held<KOT_Event_Record> mouse(key_record(1, 0, 0));
-  EXPECT_FALSE(edit->KOT_window_mouse_up_using_record(mouse));
+  ZQ_Ref<KOT_Event_Record> mouse(key_record(1, 0, 0));
+  EXPECT_FALSE(edit->KOT_window_mouse_up_using_record(mouse.get()));
 }
 
 TEST(Book_Zones, FullScreenMouseZones) {
@@ -637,11 +635,11 @@ TEST(Book_Zones, FullScreenMouseZones) {
 }
 
 TEST(Book_Holders, UniqueNumbersAndTheStandaloneHolder) {
-  Held<KOT_Controls_Holder> holder((new KOT_Controls_Holder)->KOF_init());
+  ZQ_Ref<KOT_Controls_Holder> holder((new KOT_Controls_Holder)->KOF_init());
   EXPECT_EQ(holder->KOT_next_unique_number(), 1025u);
   EXPECT_EQ(holder->KOT_next_unique_number(), 1026u);
   EXPECT_EQ(holder->get_KOTN_window_type(), 500u);
-  Held<KOT_Standalone_Controls_Holder> standalone(
+  ZQ_Ref<KOT_Standalone_Controls_Holder> standalone(
       static_cast<KOT_Standalone_Controls_Holder *>((new KOT_Standalone_Controls_Holder)->KOT_init_with_user_facility(nullptr)));
   EXPECT_EQ(standalone->get_KOTN_window_type(), 3u);
 }
@@ -670,18 +668,18 @@ TEST(Book_Holders, TheInspectionSuppressionFlagKeepsTheInspectorStill) {
     int inspected;
   } cases[] = {{0, 1}, {1, 0}};
   for (const Case &c : cases) {
-    Held<ZQT_Inspected_Holder> holder(static_cast<ZQT_Inspected_Holder *>((new ZQT_Inspected_Holder)->KOF_init()));
-    Held<ZQT_Current_Manager> manager(static_cast<ZQT_Current_Manager *>((new ZQT_Current_Manager)->KOF_init()));
-    manager->current = holder;
-    holder->document_manager = manager;
+    ZQ_Ref<ZQT_Inspected_Holder> holder(static_cast<ZQT_Inspected_Holder *>((new ZQT_Inspected_Holder)->KOF_init()));
+    ZQ_Ref<ZQT_Current_Manager> manager(static_cast<ZQT_Current_Manager *>((new ZQT_Current_Manager)->KOF_init()));
+    manager->current = holder.get();
+    holder->document_manager = manager.get();
     holder->set_KOTN_suppresses_inspection(c.suppressed);
     uint8_t by_name = 9;
     ASSERT_TRUE(holder->KOF_perform_selector_with_arguments(ZQ_SEL("get_KOTN_suppresses_inspection"), "C", nullptr,
                                                             &by_name));
     EXPECT_EQ(by_name, c.suppressed);
-    Held<KOT_View_Master> view((new KOT_View_Master)->KOF_init());
+    ZQ_Ref<KOT_View_Master> view((new KOT_View_Master)->KOF_init());
     view->KOT_make_layers();
-    view->get_KOT_page_layer()->set_KOT_document(holder);
+    view->get_KOT_page_layer()->set_KOT_document(holder.get());
     KOT_Animation_Layer *animation = view->get_KOT_animation_layer();
     animation->set_KOT_is_timer_running(1);
     animation->KOT_stop_animation(1);
@@ -725,9 +723,9 @@ class ZQT_Manager : public KOT_Document_Manager_Interface {
   uint32_t KOTN_next_untitled_number() override { return 2; }
   void KOTN_make_unique_backstore_path() override {
     static int n = 0;
-    Held<KOF_File> file((new KOF_File)->KOF_init());
+    ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
     file->KOF_set_path_text((backstore + "/book" + std::to_string(++n) + ".zqibook").c_str());
-    set_KOT_file(file);
+    set_KOT_file(file.get());
   }
   uint32_t KOTN_check_book_quiet_level(KOF_File *file, uint32_t quiet) override {
     return KOT_Document_Folder::KOTN_check_book_quiet_level(file, quiet);
@@ -746,20 +744,19 @@ TEST_F(Books, SaveGoesThroughTheManagersPanelAndNotesTheSavedPanel) {
   manager->set_KOTN_save_as_panel(panel);
   KOT_Document *made = nullptr;
   stderr_of([&] { made = KOT_Document::KOTN_create_document_for_placement_window_type(manager, 0, 5); });
-  Held<KOT_Document> document(made);
+  ZQ_Ref<KOT_Document> document(made);
   EXPECT_EQ(document->get_KOTN_serial_number(), 7);
-  EXPECT_EQ(book_of(document).rfind((root / "backstore" / "book").string(), 0), 0u);
+  EXPECT_EQ(book_of(document.get()).rfind((root / "backstore" / "book").string(), 0), 0u);
   document->KOTN_save_document_as();
   EXPECT_EQ(manager->prepared, 1);
   EXPECT_EQ(panel->runs, 1);
-  EXPECT_EQ(panel->target, document.p);
+  EXPECT_EQ(panel->target, document.get());
   EXPECT_FALSE(document->get_KOTN_has_saved_path());
   EXPECT_TRUE(document->KOTN_save_as_panel_did_end(panel));
   EXPECT_EQ(manager->noted, 1);
   EXPECT_TRUE(fs::exists(root / "chosen.zqibook" / "document.zqidefinition"));
-  EXPECT_EQ(book_of(document), (root / "chosen.zqibook").string());
-  document->KOF_release();
-  document.p = nullptr;
+  EXPECT_EQ(book_of(document.get()), (root / "chosen.zqibook").string());
+  document.reset();
   panel->KOF_release();
   manager->KOF_release();
 }
@@ -787,14 +784,14 @@ TEST_F(Books, SavePanelCompletionShowsThePermissionSheets) {
     SCOPED_TRACE(c.chosen.string());
     ZQP_alert_clear_history();
     ZQP_alert_clear_answers();
-    Held<KOT_Document> document(new_document());
-    const std::string before = book_of(document);
-    Held<ZQT_Panel> panel(new ZQT_Panel);
+    ZQ_Ref<KOT_Document> document(new_document());
+    const std::string before = book_of(document.get());
+    ZQ_Ref<ZQT_Panel> panel(new ZQT_Panel);
     panel->KOF_init();
     panel->chosen = c.chosen.string();
     panel->directory = c.directory.string();
     ZQP_alert_queue_answer(1);
-    EXPECT_FALSE(document->KOTN_save_as_panel_did_end(panel));
+    EXPECT_FALSE(document->KOTN_save_as_panel_did_end(panel.get()));
     for (int i = 0; i < 3; ++i) ZQP_Run_Loop::current().run_mode_before(ZQP_MODE_DEFAULT, 0);
     auto shown = ZQP_alert_history();
     ASSERT_EQ(shown.size(), 1u);
@@ -802,7 +799,7 @@ TEST_F(Books, SavePanelCompletionShowsThePermissionSheets) {
     EXPECT_EQ(shown[0].alert.message_text, "Permission Denied");
     EXPECT_EQ(shown[0].alert.informative_text, c.message);
     EXPECT_EQ(shown[0].alert.buttons, std::vector<std::string>{c.button});
-    EXPECT_EQ(book_of(document), before);
+    EXPECT_EQ(book_of(document.get()), before);
     EXPECT_FALSE(document->get_KOTN_has_saved_path());
   }
   ZQP_alert_clear_answers();
@@ -815,12 +812,12 @@ TEST_F(Books, SavePanelCompletionShowsThePermissionSheets) {
 // child drops root's rights first (to "nobody"); when it cannot, the test
 // is skipped with a message.
 TEST_F(Books, InPlaceSaveOfABookTheUserCannotWriteShowsThePermissionSheet) {
-  Held<KOT_Document> document(new_document());
+  ZQ_Ref<KOT_Document> document(new_document());
   const fs::path book = root / "kept.zqibook";
-  Held<KOF_String> target(owned(book.string()));
-  ASSERT_TRUE(document->KOTN_write_document_to(target));
+  ZQ_Ref<KOF_String> target(owned(book.string()));
+  ASSERT_TRUE(document->KOTN_write_document_to(target.get()));
   ASSERT_TRUE(document->get_KOTN_has_saved_path());
-  ASSERT_EQ(book_of(document), book.string());
+  ASSERT_EQ(book_of(document.get()), book.string());
   const std::string definition_before = read_file(book / "document.zqidefinition");
   // Nobody may write the book's folder (nor enter a folder below it).
   ::chmod(root.c_str(), 0755);
@@ -857,7 +854,7 @@ TEST_F(Books, InPlaceSaveOfABookTheUserCannotWriteShowsThePermissionSheet) {
 }
 
 TEST_F(Books, InterfaceBasesReportTheNeedToOverload) {
-  Held<KOT_Alert_Sheet_Interface> sheet(static_cast<KOT_Alert_Sheet_Interface *>((new KOT_Alert_Sheet_Interface)->KOF_init()));
+  ZQ_Ref<KOT_Alert_Sheet_Interface> sheet(static_cast<KOT_Alert_Sheet_Interface *>((new KOT_Alert_Sheet_Interface)->KOF_init()));
   std::string printed = stderr_of([&] {
     sheet->KOI_begin_alert_sheet_with_title_message_default_button_title_alternate_button_title_other_button_title_window_result(
         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -865,7 +862,7 @@ TEST_F(Books, InterfaceBasesReportTheNeedToOverload) {
   EXPECT_NE(printed.find("KOI_begin_alert_sheet_with_title:message:default_button_title:alternate_button_title:"
                          "other_button_title:window:result:"),
             std::string::npos);
-  Held<KOT_Document_Manager_Interface> manager(
+  ZQ_Ref<KOT_Document_Manager_Interface> manager(
       static_cast<KOT_Document_Manager_Interface *>((new KOT_Document_Manager_Interface)->KOF_init()));
   printed = stderr_of([&] { manager->KOTN_make_unique_backstore_path(); });
   EXPECT_NE(printed.find("KOTN_make_unique_backstore_path"), std::string::npos);
@@ -877,14 +874,14 @@ TEST_F(Books, ASaveKilledAtRandomMomentsAlwaysLeavesABookThatOpens) {
   const uint32_t page_count = 40, points = 10000;
   fs::path book = root / "killed.zqibook";
   {
-    Held<KOT_Document> document(new_document());
+    ZQ_Ref<KOT_Document> document(new_document());
     for (uint32_t k = 1; k <= page_count; ++k) {
-      page_of(document, k)->ZQT_fill(1, points);
-      page_of(document, k)->set_KOTN_is_changed(1);
+      page_of(document.get(), k)->ZQT_fill(1, points);
+      page_of(document.get(), k)->set_KOTN_is_changed(1);
     }
     document->KOTN_mark_changed();
-    Held<KOF_String> target(owned(book.string()));
-    ASSERT_TRUE(document->KOTN_write_document_to(target));
+    ZQ_Ref<KOF_String> target(owned(book.string()));
+    ASSERT_TRUE(document->KOTN_write_document_to(target.get()));
   }
   std::mt19937 random(12345);
   for (int round = 0; round < 6; ++round) {
@@ -914,11 +911,11 @@ TEST_F(Books, ASaveKilledAtRandomMomentsAlwaysLeavesABookThatOpens) {
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << WEXITSTATUS(status);
 
-    Held<KOT_Document> reopened(open_book(book.string()));
-    ASSERT_NE(reopened.p, nullptr) << "round " << round;
+    ZQ_Ref<KOT_Document> reopened(open_book(book.string()));
+    ASSERT_NE(reopened.get(), nullptr) << "round " << round;
     EXPECT_EQ(reopened->get_KOTN_highest_page_number(), page_count);
     for (uint32_t k = 1; k <= page_count; ++k) {
-      ZQT_Points_Page *page = page_of(reopened, k);
+      ZQT_Points_Page *page = page_of(reopened.get(), k);
       ASSERT_NE(page, nullptr);
       ASSERT_EQ(page->points.size(), size_t(points) * 2) << "round " << round << " page " << k;
       EXPECT_TRUE(page->ZQT_is_whole()) << "round " << round << " page " << k;

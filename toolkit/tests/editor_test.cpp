@@ -51,15 +51,15 @@ T *made() {
 }
 
 TEST(Editor, TheRootClassAcceptsEverythingAndAWrongObjectIsRefusedWithItsLine) {
-  Held<KOT_Editor> any(made<KOT_Editor>());
-  Held<ZQT_Master_Editor> masters(made<ZQT_Master_Editor>());
-  Held<ZQ_Root> plain((new ZQ_Root)->KOF_init());
-  Held<KOT_Graphic_Master> master((new KOT_Graphic_Master)->KOF_init());
-  EXPECT_EQ(any->KOT_can_attach_to(plain), 1);
-  EXPECT_EQ(any->KOT_can_attach_to(master), 1);
-  EXPECT_EQ(masters->KOT_can_attach_to(master), 1);
+  ZQ_Ref<KOT_Editor> any(made<KOT_Editor>());
+  ZQ_Ref<ZQT_Master_Editor> masters(made<ZQT_Master_Editor>());
+  ZQ_Ref<ZQ_Root> plain((new ZQ_Root)->KOF_init());
+  ZQ_Ref<KOT_Graphic_Master> master((new KOT_Graphic_Master)->KOF_init());
+  EXPECT_EQ(any->KOT_can_attach_to(plain.get()), 1);
+  EXPECT_EQ(any->KOT_can_attach_to(master.get()), 1);
+  EXPECT_EQ(masters->KOT_can_attach_to(master.get()), 1);
   uint8_t answer = 1;
-  const std::string err = stderr_of([&] { answer = masters->KOT_can_attach_to(plain); });
+  const std::string err = stderr_of([&] { answer = masters->KOT_can_attach_to(plain.get()); });
   EXPECT_EQ(answer, 0);
   EXPECT_EQ(err,
             "ZQT_Master_Editor cannot attach to the instance of ZQ_Root class. The instance must be derived from "
@@ -67,22 +67,22 @@ TEST(Editor, TheRootClassAcceptsEverythingAndAWrongObjectIsRefusedWithItsLine) {
 }
 
 TEST(Editor, BindingMovesTheEditorFromOneEditPartToTheNextAndDetachingClearsTheLinks) {
-  Held<KOT_Editor> editor(made<KOT_Editor>());
-  Held<KOT_View_Master> first((new KOT_View_Master)->KOF_init()), second((new KOT_View_Master)->KOF_init());
+  ZQ_Ref<KOT_Editor> editor(made<KOT_Editor>());
+  ZQ_Ref<KOT_View_Master> first((new KOT_View_Master)->KOF_init()), second((new KOT_View_Master)->KOF_init());
   first->KOT_make_layers();
   second->KOT_make_layers();
-  editor->KOT_bind_to_object(first);
-  EXPECT_EQ(first->get_KOT_edit_part()->get_KOT_attached_editor(), editor.p);
-  editor->KOT_bind_to_object(second);
+  editor->KOT_bind_to_object(first.get());
+  EXPECT_EQ(first->get_KOT_edit_part()->get_KOT_attached_editor(), editor.get());
+  editor->KOT_bind_to_object(second.get());
   EXPECT_EQ(first->get_KOT_edit_part()->get_KOT_attached_editor(), nullptr);
-  EXPECT_EQ(second->get_KOT_edit_part()->get_KOT_attached_editor(), editor.p);
+  EXPECT_EQ(second->get_KOT_edit_part()->get_KOT_attached_editor(), editor.get());
   editor->KOT_detach_from_graphic();
   EXPECT_EQ(second->get_KOT_edit_part()->get_KOT_attached_editor(), nullptr);
   // Without an object: only the owner and link fields are cleared.
-  Held<ZQT_Inspector_Owner> owner(made<ZQT_Inspector_Owner>());
-  editor->set_KOT_owner(owner);
+  ZQ_Ref<ZQT_Inspector_Owner> owner(made<ZQT_Inspector_Owner>());
+  editor->set_KOT_owner(owner.get());
   editor->set_KOT_is_linked(1);
-  editor->set_KOT_linked_editor(owner);
+  editor->set_KOT_linked_editor(owner.get());
   editor->KOT_detach_from_graphic();
   EXPECT_EQ(editor->get_KOT_owner(), nullptr);
   EXPECT_EQ(editor->get_KOT_is_linked(), 0);
@@ -90,11 +90,11 @@ TEST(Editor, BindingMovesTheEditorFromOneEditPartToTheNextAndDetachingClearsTheL
 }
 
 TEST(Editor, SwitchingTabsGoesThroughTheOwnerAndAnIndexAtTheCountChangesNothing) {
-  Held<ZQT_Master_Editor> editor(made<ZQT_Master_Editor>());
-  Held<ZQT_Inspector_Owner> owner(made<ZQT_Inspector_Owner>());
-  Held<KOT_Graphic_Master> master((new KOT_Graphic_Master)->KOF_init());
-  editor->set_KOT_owner(owner);
-  editor->KOT_attach_to_graphic(master);
+  ZQ_Ref<ZQT_Master_Editor> editor(made<ZQT_Master_Editor>());
+  ZQ_Ref<ZQT_Inspector_Owner> owner(made<ZQT_Inspector_Owner>());
+  ZQ_Ref<KOT_Graphic_Master> master((new KOT_Graphic_Master)->KOF_init());
+  editor->set_KOT_owner(owner.get());
+  editor->KOT_attach_to_graphic(master.get());
   ZQ_Root *tabs[2] = {(new ZQ_Root)->KOF_init(), (new ZQ_Root)->KOF_init()};
   for (ZQ_Root *tab : tabs) {
     editor->KOT_add_tab(tab);
@@ -107,20 +107,20 @@ TEST(Editor, SwitchingTabsGoesThroughTheOwnerAndAnIndexAtTheCountChangesNothing)
   editor->KOT_switch_to_tab_at_index_sender(1, nullptr);
   EXPECT_EQ(editor->get_KOT_current_tab(), tabs[1]);
   EXPECT_EQ(owner->attaches, 1);
-  EXPECT_EQ(owner->last_object, master.p);
+  EXPECT_EQ(owner->last_object, master.get());
   EXPECT_EQ(editor->deactivations, 1);
 }
 
 TEST(Editor, ATabItemNeedsBothActionAndTargetAndSelectingOnePerformsIt) {
-  Held<ZQT_Master_Editor> editor(made<ZQT_Master_Editor>());
+  ZQ_Ref<ZQT_Master_Editor> editor(made<ZQT_Master_Editor>());
   auto *popup = static_cast<KOI_Pop_Up_Button *>((new KOI_Pop_Up_Button)->KOF_init());
   editor->set_KOT_tab_popup(popup);
   popup->KOF_release();
-  Held<KOF_String> first(owned("Main")), second(owned("Overview"));
-  KOI_Menu_Item *both = popup->KOI_append_item_with_title_string(first);
-  KOI_Menu_Item *action_only = popup->KOI_append_item_with_title_string(second);
+  ZQ_Ref<KOF_String> first(owned("Main")), second(owned("Overview"));
+  KOI_Menu_Item *both = popup->KOI_append_item_with_title_string(first.get());
+  KOI_Menu_Item *action_only = popup->KOI_append_item_with_title_string(second.get());
   both->set_KOI_action(ZQ_SEL("KOT_tab_action:"));
-  both->set_KOI_target(editor);
+  both->set_KOI_target(editor.get());
   action_only->set_KOI_action(ZQ_SEL("KOT_tab_action:"));
   EXPECT_EQ(editor->KOT_tab_item_is_actionable(0), 1);
   EXPECT_EQ(editor->KOT_tab_item_is_actionable(1), 0);
@@ -130,12 +130,12 @@ TEST(Editor, ATabItemNeedsBothActionAndTargetAndSelectingOnePerformsIt) {
 }
 
 TEST(Editor, TheKindChangeGuardAnswersYesThenNoUntilTheMainTabIsShown) {
-  Held<KOT_Editor> editor(made<KOT_Editor>());
-  Held<ZQT_Inspector_Owner> owner(made<ZQT_Inspector_Owner>());
-  Held<KOT_View_Master> view((new KOT_View_Master)->KOF_init());
+  ZQ_Ref<KOT_Editor> editor(made<KOT_Editor>());
+  ZQ_Ref<ZQT_Inspector_Owner> owner(made<ZQT_Inspector_Owner>());
+  ZQ_Ref<KOT_View_Master> view((new KOT_View_Master)->KOF_init());
   view->KOT_make_layers();
-  editor->set_KOT_owner(owner);
-  editor->KOT_attach_to_graphic(view);
+  editor->set_KOT_owner(owner.get());
+  editor->KOT_attach_to_graphic(view.get());
   EXPECT_EQ(editor->KOT_handle_kind_change(nullptr), 0) << "no page requested";
   view->get_KOT_edit_part()->set_KOT_inspector_page(2);
   EXPECT_EQ(editor->KOT_handle_kind_change(nullptr), 1);
@@ -163,15 +163,15 @@ class ZQT_Interface_Inspector : public KOT_Inspector_Interface {
 ZQ_DEFINE_CLASS(ZQT_Interface_Inspector, KOT_Inspector_Interface, {}, {})
 
 TEST(Editor, TheInspectorInterfaceIsUsedAndReportsWhatItLacks) {
-  Held<KOT_Editor> editor(made<KOT_Editor>());
-  Held<KOT_Graphic_Master> master((new KOT_Graphic_Master)->KOF_init());
-  Held<ZQT_Interface_Inspector> inspector(made<ZQT_Interface_Inspector>());
-  editor->set_KOT_owner(inspector);
-  editor->KOT_show_for_object_sender(master, nullptr);
+  ZQ_Ref<KOT_Editor> editor(made<KOT_Editor>());
+  ZQ_Ref<KOT_Graphic_Master> master((new KOT_Graphic_Master)->KOF_init());
+  ZQ_Ref<ZQT_Interface_Inspector> inspector(made<ZQT_Interface_Inspector>());
+  editor->set_KOT_owner(inspector.get());
+  editor->KOT_show_for_object_sender(master.get(), nullptr);
   EXPECT_EQ(inspector->attaches, 1);
-  Held<ZQT_Bare_Inspector> bare(made<ZQT_Bare_Inspector>());
-  editor->set_KOT_owner(bare);
-  const std::string err = stderr_of([&] { editor->KOT_show_for_object_sender(master, nullptr); });
+  ZQ_Ref<ZQT_Bare_Inspector> bare(made<ZQT_Bare_Inspector>());
+  editor->set_KOT_owner(bare.get());
+  const std::string err = stderr_of([&] { editor->KOT_show_for_object_sender(master.get(), nullptr); });
   EXPECT_NE(err.find("KOT_attach_editor:to_object:sender:"), std::string::npos) << err;
 }
 

@@ -33,13 +33,13 @@ const ZQ_Method_Entry k_facility_methods[] = {
 // A facility of the type with its options (the facility outlives them,
 // as it does in the system, where it owns them).
 struct Facility_With_Options {
-  Held<ZQT_Facility_Double> facility;
-  Held<KOT_Encoding_Options> options;
+  ZQ_Ref<ZQT_Facility_Double> facility;
+  ZQ_Ref<KOT_Encoding_Options> options;
   explicit Facility_With_Options(uint32_t type) : facility(new ZQT_Facility_Double), options(nullptr) {
     facility->type_code = type;
-    options.p = (new KOT_Encoding_Options)->KOT_init_with_user_facility(facility);
+    options.reset((new KOT_Encoding_Options)->KOT_init_with_user_facility(facility.get()));
   }
-  KOT_Encoding_Options *operator->() const { return options.p; }
+  KOT_Encoding_Options *operator->() const { return options.get(); }
 };
 
 // Points the user defaults at a fresh folder, once per test process.
@@ -75,26 +75,26 @@ TEST(EncodingOptions, DocumentsAreBinaryUnlessALocalFacilityAsksForText) {
 TEST(EncodingOptions, CopiesCarryEveryValueAndLeaveNoContext) {
   Quiet_Class_Log quiet;
   Facility_With_Options options(3);
-  Held<KOT_Number_Validator> source((new KOT_Number_Validator)->KOF_init_with_value_kind(2));
+  ZQ_Ref<KOT_Number_Validator> source((new KOT_Number_Validator)->KOF_init_with_value_kind(2));
   source->set_KOT_scale(4.5);
   source->get_KOT_suffix_text()->KOF_set_from_utf8(" kg");
 
   // The holding coder's pairs carry keys whose values equal their defaults.
-  Held<KOT_Binary_Dictionary_Coder> holder(options->KOT_new_coder_holding_object_document_owner(source, nullptr, nullptr));
-  Held<KOF_String> offset_key(owned("offset"));
-  EXPECT_NE(KOF_string_list_find(holder->get_KOT_keys(), offset_key), 0xFFFFFFFFu);
+  ZQ_Ref<KOT_Binary_Dictionary_Coder> holder(options->KOT_new_coder_holding_object_document_owner(source.get(), nullptr, nullptr));
+  ZQ_Ref<KOF_String> offset_key(owned("offset"));
+  EXPECT_NE(KOF_string_list_find(holder->get_KOT_keys(), offset_key.get()), 0xFFFFFFFFu);
 
-  Held<ZQT_Facility_Double> context(new ZQT_Facility_Double);
-  Held<KOT_Number_Validator> copy(static_cast<KOT_Number_Validator *>(
-      options->KOT_copy_object_document_context(source, nullptr, context)));
-  ASSERT_NE(copy.p, nullptr);
-  EXPECT_NE(copy.p, source.p);
+  ZQ_Ref<ZQT_Facility_Double> context(new ZQT_Facility_Double);
+  ZQ_Ref<KOT_Number_Validator> copy(static_cast<KOT_Number_Validator *>(
+      options->KOT_copy_object_document_context(source.get(), nullptr, context.get())));
+  ASSERT_NE(copy.get(), nullptr);
+  EXPECT_NE(copy.get(), source.get());
   EXPECT_EQ(copy->get_KOT_scale(), 4.5);
   EXPECT_EQ(copy->get_KOT_suffix_text()->KOF_utf8_value(), " kg");
   EXPECT_EQ(options->get_KOT_copy_coder()->get_KOT_context(), nullptr);
-  Held<KOT_Number_Validator> replica(static_cast<KOT_Number_Validator *>(
-      options->KOT_replicate_object_document_owner(source, nullptr, nullptr)));
-  ASSERT_NE(replica.p, nullptr);
+  ZQ_Ref<KOT_Number_Validator> replica(static_cast<KOT_Number_Validator *>(
+      options->KOT_replicate_object_document_owner(source.get(), nullptr, nullptr)));
+  ASSERT_NE(replica.get(), nullptr);
   EXPECT_EQ(replica->get_KOT_scale(), 4.5);
 }
 
@@ -107,8 +107,8 @@ TEST(EncodingOptions, SendingWithoutADocumentManagerWritesOnlyTheDefinitionType)
   } recorder;
   ZQP_set_workspace_handler(&recorder);
   Facility_With_Options options(1);
-  Held<KOT_Number_Validator> object((new KOT_Number_Validator)->KOF_init_with_value_kind(1));
-  EXPECT_TRUE(options->KOT_send_object_to_application_document(object, nullptr));
+  ZQ_Ref<KOT_Number_Validator> object((new KOT_Number_Validator)->KOF_init_with_value_kind(1));
+  EXPECT_TRUE(options->KOT_send_object_to_application_document(object.get(), nullptr));
   ZQP_set_workspace_handler(nullptr);
   ZQP_Pasteboard *general = KOT_Copy_Service::get_KOT_general_copy_service()->get_KOT_pasteboard();
   EXPECT_EQ(general->types(), std::vector<std::string>{KOT_definition_pasteboard_type});

@@ -65,7 +65,7 @@ std::vector<uint8_t> output_of(KOT_Image_Export_Converter *c) {
 }
 
 TEST(ExportConverter, FreshConverterWritesTheNativeImage) {
-  Held<ZQT_Pdf_Representation> r(representation());
+  ZQ_Ref<ZQT_Pdf_Representation> r(representation());
   EXPECT_EQ(r->get_KOT_image_type(), 101);
   EXPECT_EQ(r->get_KOT_resolution(), 600.0);
   EXPECT_EQ(r->get_KOT_background_color()->color.component_1, 1);
@@ -79,13 +79,13 @@ TEST(ExportConverter, FreshConverterWritesTheNativeImage) {
 }
 
 TEST(ExportConverter, JpegAtTheResolutionRecordsThePointSize) {
-  Held<ZQT_Pdf_Representation> r(representation());
+  ZQ_Ref<ZQT_Pdf_Representation> r(representation());
   r->set_KOT_image_type(205);
   r->set_KOT_resolution(144);
   r->KOT_run_conversion();
   EXPECT_EQ(r->get_KOT_output_format(), 2);
   EXPECT_TRUE(r->get_KOT_does_align_to_pixels());
-  std::vector<uint8_t> file = output_of(r);
+  std::vector<uint8_t> file = output_of(r.get());
   ZQP_Bitmap bitmap;
   ZQP_Image_Format format;
   ASSERT_TRUE(ZQP_image_read_any(file.data(), file.size(), &bitmap, nullptr, &format));
@@ -98,23 +98,23 @@ TEST(ExportConverter, JpegAtTheResolutionRecordsThePointSize) {
 }
 
 TEST(ExportConverter, FormatsFourAndPngAndCmyk) {
-  Held<ZQT_Pdf_Representation> r(representation());
+  ZQ_Ref<ZQT_Pdf_Representation> r(representation());
   r->set_KOT_resolution(72);
   r->set_KOT_image_type(207);
   r->KOT_run_conversion();
-  std::vector<uint8_t> tiff = output_of(r);
+  std::vector<uint8_t> tiff = output_of(r.get());
   ASSERT_GE(tiff.size(), 4u);
   EXPECT_TRUE(memcmp(tiff.data(), "II*", 4) == 0 || memcmp(tiff.data(), "MM\0*", 4) == 0);
   r->set_KOT_image_type(206);
   r->KOT_run_conversion();
-  std::vector<uint8_t> png = output_of(r);
+  std::vector<uint8_t> png = output_of(r.get());
   ZQP_Bitmap bitmap;
   ASSERT_TRUE(ZQP_image_read(png.data(), png.size(), ZQP_IMAGE_PNG, &bitmap));
   EXPECT_EQ(bitmap.width, 100u);
   r->set_KOT_destination_color_space(1);
   r->set_KOT_image_type(204);
   r->KOT_run_conversion();
-  std::vector<uint8_t> cmyk = output_of(r);
+  std::vector<uint8_t> cmyk = output_of(r.get());
   ASSERT_TRUE(ZQP_image_read(cmyk.data(), cmyk.size(), ZQP_IMAGE_TIFF, &bitmap));
   // Read back as RGB: red where the page is red, white where it was transparent.
   const uint8_t *left = bitmap.pixels.data() + (25 * 100 + 10) * 4;
@@ -135,7 +135,7 @@ TEST(ExportConverter, CmykSeparationAsWritten) {
   const uint8_t expected[] = {0, 255, 255, 0, 0, 0, 0, 0, 0, 0, 127, 128, 102, 51, 0, 102};
   EXPECT_EQ(std::vector<uint8_t>(out, out + 16), std::vector<uint8_t>(expected, expected + 16));
   // A grey background (model 2) has no packed value: transparent pixels are 0, 0, 0, 0.
-  Held<KOT_Color_Value> grey((new KOT_Color_Value)->KOF_init());
+  ZQ_Ref<KOT_Color_Value> grey((new KOT_Color_Value)->KOF_init());
   grey->set_KOT_gray(0.5f);
   std::string printed = stdout_of([&] { KOT_separate_cmyk(pixels + 4, 4, 1, 1, grey->KOT_RGB(), out); });
   EXPECT_NE(printed.find("Cannot convert color space (KOT_RGB)"), std::string::npos);
@@ -143,18 +143,18 @@ TEST(ExportConverter, CmykSeparationAsWritten) {
 }
 
 TEST(ExportConverter, FailedStepsLeaveAnEmptyOutput) {
-  Held<ZQT_Pdf_Representation> r(representation());
+  ZQ_Ref<ZQT_Pdf_Representation> r(representation());
   r->native = "%PDF-1.4 this is not a document";
   r->set_KOT_image_type(206);
   r->KOT_run_conversion();
   EXPECT_EQ(r->get_KOT_output_data()->length, 0u);
-  Held<ZQT_Pdf_Representation> s(representation());
+  ZQ_Ref<ZQT_Pdf_Representation> s(representation());
   s->set_KOT_destination_color_space(7);
   s->set_KOT_image_type(204);
   std::string report = stderr_of([&] { s->KOT_run_conversion(); });
   EXPECT_NE(report.find("Unaccounted for destination space."), std::string::npos);
   EXPECT_EQ(s->get_KOT_output_data()->length, 0u);
-  Held<KOT_Image_Export_Converter> base((new KOT_Image_Export_Converter)->KOT_init_with_user_facility(nullptr));
+  ZQ_Ref<KOT_Image_Export_Converter> base((new KOT_Image_Export_Converter)->KOT_init_with_user_facility(nullptr));
   std::string hook = stderr_of([&] { base->KOT_run_conversion(); });
   EXPECT_NE(hook.find("KOT_make_native_image_into:"), std::string::npos);
 }
@@ -172,7 +172,7 @@ TEST(ExportConverter, BitmapInformationGoesToStandardOutputAndTheSystemLog) {
 
 TEST(ExportConverter, SettingsArchiveInSixKeys) {
   EXPECT_EQ(KOT_Image_Export_Converter::get_KOF_key_table()->length, 6u);
-  Held<ZQT_Pdf_Representation> r(representation());
+  ZQ_Ref<ZQT_Pdf_Representation> r(representation());
   r->set_KOT_image_type(205);
   r->set_KOT_resolution(300);
   r->set_KOT_destination_color_space(1);
@@ -180,14 +180,14 @@ TEST(ExportConverter, SettingsArchiveInSixKeys) {
   r->set_KOT_compression_factor(0.5f);
   r->get_KOT_background_color()->set_KOT_gray(0.25f);
   KOT_Encoding_Options_Record o = {};
-  Held<KOF_String> archive(owned(""));
-  KOT_Text_Dictionary_Coder::KOT_encode_root_object_into_string_document_options(r, archive, nullptr, o);
-  Held<ZQT_Pdf_Representation> back(representation());
+  ZQ_Ref<KOF_String> archive(owned(""));
+  KOT_Text_Dictionary_Coder::KOT_encode_root_object_into_string_document_options(r.get(), archive.get(), nullptr, o);
+  ZQ_Ref<ZQT_Pdf_Representation> back(representation());
   KOT_Color_Value *kept = back->get_KOT_background_color();
-  Held<KOT_Dictionary_Coder> coder(new_root_coder<KOT_Dictionary_Coder>(o));
+  ZQ_Ref<KOT_Dictionary_Coder> coder(new_root_coder<KOT_Dictionary_Coder>(o));
   back->KOF_retain();  // the coder hands back the object it decoded into
-  ZQ_Root *decoded = coder->KOT_decode_root_object_from_string(back, archive);
-  ASSERT_EQ(decoded, back.p) << KOF_text(archive);
+  ZQ_Root *decoded = coder->KOT_decode_root_object_from_string(back.get(), archive.get());
+  ASSERT_EQ(decoded, back.get()) << KOF_text(archive.get());
   decoded->KOF_release();
   EXPECT_EQ(back->get_KOT_image_type(), 205);
   EXPECT_EQ(back->get_KOT_resolution(), 300);

@@ -105,13 +105,13 @@ TEST(UserFacility, SharedFacilityIsKeptUntilForgotten) {
 }
 
 TEST(UserFacility, LoadersFollowTheirSortedBundleNames) {
-  Held<KOT_User_Facility> all(facility(5));
+  ZQ_Ref<KOT_User_Facility> all(facility(5));
   ASSERT_NE(all->get_KOT_nib_loaders(), nullptr);
   ASSERT_EQ(all->get_KOT_nib_loaders()->length, 11u);
   for (uint32_t i = 0; i < 11; ++i) EXPECT_NE(all->get_KOT_nib_loaders()->elements[i], nullptr) << i;
   EXPECT_NE(all->get_KOT_default_nib_loader(), nullptr);
 
-  Held<KOT_User_Facility> local(facility(1));
+  ZQ_Ref<KOT_User_Facility> local(facility(1));
   EXPECT_EQ(local->get_KOT_nib_loaders(), nullptr);
   KOF_String *kot = owned("Quorvel_KOT");
   KOT_Bundle_Loader *kot_loader = local->KOT_nib_loader_for_bundle(kot);
@@ -131,56 +131,56 @@ TEST(UserFacility, LoadersFollowTheirSortedBundleNames) {
 }
 
 TEST(UserFacility, EditorsAreReusedPerOwner) {
-  Held<KOT_User_Facility> f(facility(3));
+  ZQ_Ref<KOT_User_Facility> f(facility(3));
   EXPECT_EQ(f->KOT_editor_array_for_class_create(ZQT_Editor::KOF_class_record(), 1), nullptr);  // no class list
   f->editor_classes = (new KOF_Pointer_Array)->KOF_init();
-  Held<ZQ_Root> owner_a((new ZQ_Root)->KOF_init()), owner_b((new ZQ_Root)->KOF_init()),
+  ZQ_Ref<ZQ_Root> owner_a((new ZQ_Root)->KOF_init()), owner_b((new ZQ_Root)->KOF_init()),
       owner_c((new ZQ_Root)->KOF_init());
-  auto *a = static_cast<ZQT_Editor *>(f->KOT_editor_of_class_for_object(ZQT_Editor::KOF_class_record(), owner_a));
-  auto *b = static_cast<ZQT_Editor *>(f->KOT_editor_of_class_for_object(ZQT_Editor::KOF_class_record(), owner_b));
+  auto *a = static_cast<ZQT_Editor *>(f->KOT_editor_of_class_for_object(ZQT_Editor::KOF_class_record(), owner_a.get()));
+  auto *b = static_cast<ZQT_Editor *>(f->KOT_editor_of_class_for_object(ZQT_Editor::KOF_class_record(), owner_b.get()));
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(a->get_KOT_editor_index(), 0u);
   EXPECT_EQ(b->get_KOT_editor_index(), 1u);
-  EXPECT_EQ(a->get_KOT_user_facility(), f.p);
+  EXPECT_EQ(a->get_KOT_user_facility(), f.get());
   EXPECT_EQ(a->preferences_loaded, 1);
-  EXPECT_EQ(f->KOT_editor_of_class_for_object(ZQT_Editor::KOF_class_record(), owner_a), a);
+  EXPECT_EQ(f->KOT_editor_of_class_for_object(ZQT_Editor::KOF_class_record(), owner_a.get()), a);
   a->owner = nullptr;
   a->is_linked = 1;
-  a->linked_editor = owner_a;
+  a->linked_editor = owner_a.get();
   b->is_linked = 1;
-  EXPECT_EQ(f->KOT_editor_of_class_for_object(ZQT_Editor::KOF_class_record(), owner_c), a);
-  EXPECT_EQ(a->owner, owner_c.p);
+  EXPECT_EQ(f->KOT_editor_of_class_for_object(ZQT_Editor::KOF_class_record(), owner_c.get()), a);
+  EXPECT_EQ(a->owner, owner_c.get());
   EXPECT_EQ(a->is_linked, 0);
   EXPECT_EQ(a->linked_editor, nullptr);
   EXPECT_EQ(b->is_linked, 1);
   // Only the editors bound to the object refresh.
-  b->edited_object = owner_a;
-  f->KOT_update_editors_of_object(owner_a);
+  b->edited_object = owner_a.get();
+  f->KOT_update_editors_of_object(owner_a.get());
   EXPECT_EQ(b->updates, 1);
   EXPECT_EQ(a->updates, 0);
-  f->KOT_detach_editors_from_object(owner_a);
+  f->KOT_detach_editors_from_object(owner_a.get());
   EXPECT_EQ(b->edited_object, nullptr);
-  std::string report = stderr_of([&] { EXPECT_EQ(f->KOT_editor_of_class_for_object(nullptr, owner_a), nullptr); });
+  std::string report = stderr_of([&] { EXPECT_EQ(f->KOT_editor_of_class_for_object(nullptr, owner_a.get()), nullptr); });
   EXPECT_NE(report.find("You must assign an editor class."), std::string::npos);
 }
 
 TEST(UserFacility, InspectorControllersAndPrototypeSlots) {
   KOT_Inspector_Controller_Interface::set_KOT_implementation_class(ZQT_Inspector::KOF_class_record());
-  Held<KOT_User_Facility> f(facility(1));
+  ZQ_Ref<KOT_User_Facility> f(facility(1));
   auto *first = static_cast<ZQT_Inspector *>(f->KOT_inspector_controller_reusing_for(nullptr, nullptr));
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->index, 1u);
   // A free controller is reused; a busy one is passed over.
   EXPECT_EQ(f->KOT_inspector_controller_reusing_for(nullptr, nullptr), first);
-  Held<ZQT_Editor> editor(static_cast<ZQT_Editor *>((new ZQT_Editor)->KOF_init()));
-  Held<ZQ_Root> object((new ZQ_Root)->KOF_init());
-  editor->edited_object = object;
-  first->main_editor = editor;
+  ZQ_Ref<ZQT_Editor> editor(static_cast<ZQT_Editor *>((new ZQT_Editor)->KOF_init()));
+  ZQ_Ref<ZQ_Root> object((new ZQ_Root)->KOF_init());
+  editor->edited_object = object.get();
+  first->main_editor = editor.get();
   auto *second = static_cast<ZQT_Inspector *>(f->KOT_inspector_controller_reusing_for(nullptr, nullptr));
   EXPECT_EQ(second->index, 2u);
   // The candidate whose main editor edits the object is kept though another is free.
-  EXPECT_EQ(f->KOT_inspector_controller_reusing_for(first, object), first);
+  EXPECT_EQ(f->KOT_inspector_controller_reusing_for(first, object.get()), first);
   KOT_Inspector_Controller_Interface::set_KOT_implementation_class(nullptr);
 
   f->prototype_keys = (new KOF_Pointer_Array)->KOF_init_with_capacity(128);
@@ -188,9 +188,9 @@ TEST(UserFacility, InspectorControllersAndPrototypeSlots) {
   KOF_Object_Array *list = f->KOT_prototype_list_for_class(ZQT_Editor::KOF_class_record());
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->length, 32u);
-  Held<ZQ_Root> prototype((new ZQ_Root)->KOF_init());
-  KOF_object_array_set(list, 31, prototype);
-  EXPECT_EQ(f->KOT_prototype_for_class_variant(ZQT_Editor::KOF_class_record(), 31), prototype.p);
+  ZQ_Ref<ZQ_Root> prototype((new ZQ_Root)->KOF_init());
+  KOF_object_array_set(list, 31, prototype.get());
+  EXPECT_EQ(f->KOT_prototype_for_class_variant(ZQT_Editor::KOF_class_record(), 31), prototype.get());
   EXPECT_EQ(f->KOT_prototype_for_class_variant(ZQT_Editor::KOF_class_record(), 32), nullptr);
   EXPECT_EQ(f->KOT_prototype_list_for_class(ZQT_Inspector::KOF_class_record()) == list, false);
   EXPECT_EQ(f->KOT_prototype_list_for_class(ZQT_Editor::KOF_class_record()), list);
@@ -211,7 +211,7 @@ TEST(UserFacility, TimedStepsTakeTheFacilitysLock) {
   for (uint8_t grant : {uint8_t(0), uint8_t(1)}) {
     auto *made = new ZQT_Locking_Facility;
     made->grant = grant;
-    Held<KOT_User_Facility> f(made->KOT_init_with_kind(3));
+    ZQ_Ref<KOT_User_Facility> f(made->KOT_init_with_kind(3));
     for (const char *name : {"KOT_try_begin_timed_step", "KOT_try_lock_facility"}) {
       uint8_t answer = 7;
       ASSERT_TRUE(f->KOF_perform_selector_with_arguments(KOF_selector_from_name(name), "C", nullptr, &answer)) << name;
@@ -224,7 +224,7 @@ TEST(UserFacility, TimedStepsTakeTheFacilitysLock) {
 }
 
 TEST(UserFacility, ResourcesAndAbstractOperations) {
-  Held<KOT_User_Facility> f((new KOT_User_Facility)->KOT_init_with_kind(3));
+  ZQ_Ref<KOT_User_Facility> f((new KOT_User_Facility)->KOT_init_with_kind(3));
   f->KOT_prepare_resources_mode(0xFFFFFFFFu, 0xFFFFFFFFu);
   EXPECT_EQ(f->get_KOF_units_mode(), 1u);
   KOT_Font_Family_Set *set = f->get_KOT_font_family_set();
@@ -239,7 +239,7 @@ TEST(UserFacility, ResourcesAndAbstractOperations) {
   EXPECT_NE(report.find("This method always needs to be overloaded."), std::string::npos);
   EXPECT_EQ(f->KOT_try_lock_facility(), 1);
 
-  Held<KOT_Server_User_Facility> server(
+  ZQ_Ref<KOT_Server_User_Facility> server(
       static_cast<KOT_Server_User_Facility *>((new KOT_Server_User_Facility)->KOT_init_with_kind(3)));
   EXPECT_EQ(server->get_KOF_system_type(), 0u);
   server->KOT_prepare_resources_mode(0, 0);
@@ -259,7 +259,7 @@ KOT_User_Facility *remote(uint32_t system_type) {
 }
 
 TEST(Fonts, RemoteFacilitiesRewriteNamesOntoTheirFamilies) {
-  Held<KOT_User_Facility> f(remote(2));
+  ZQ_Ref<KOT_User_Facility> f(remote(2));
   KOT_Font_Family_Set *set = f->get_KOT_font_family_set();
   EXPECT_EQ(set->get_KOT_font_names()->length, 192u);
   EXPECT_EQ(set->get_KOT_family_names()->length, 16u);
@@ -272,26 +272,26 @@ TEST(Fonts, RemoteFacilitiesRewriteNamesOntoTheirFamilies) {
       {"Times New Roman-Heavy", "Times New Roman", false},
   };
   for (const Case &c : cases) {
-    Held<KOF_Widestring> in((new KOF_Widestring)->KOF_init_from_utf8(c.in));
-    Held<KOF_Widestring> out((new KOF_Widestring)->KOF_init());
-    EXPECT_EQ(set->KOT_resolve_font_name_into(in, out), c.same ? 1 : 0) << c.in;
-    EXPECT_EQ(utf8(out), c.out) << c.in;
+    ZQ_Ref<KOF_Widestring> in((new KOF_Widestring)->KOF_init_from_utf8(c.in));
+    ZQ_Ref<KOF_Widestring> out((new KOF_Widestring)->KOF_init());
+    EXPECT_EQ(set->KOT_resolve_font_name_into(in.get(), out.get()), c.same ? 1 : 0) << c.in;
+    EXPECT_EQ(utf8(out.get()), c.out) << c.in;
   }
-  Held<KOF_Widestring> family((new KOF_Widestring)->KOF_init_from_utf8("Georgia"));
-  set->KOT_load_members_of_family(family);
+  ZQ_Ref<KOF_Widestring> family((new KOF_Widestring)->KOF_init_from_utf8("Georgia"));
+  set->KOT_load_members_of_family(family.get());
   EXPECT_EQ(set->get_KOT_member_names()->length, 12u);
   EXPECT_EQ(utf8(set->get_KOT_member_display_names()->elements[4]), "Bold Italic");
 
-  Held<KOT_User_Facility> free_type(remote(5));
+  ZQ_Ref<KOT_User_Facility> free_type(remote(5));
   KOT_Font_Family_Set *set5 = free_type->get_KOT_font_family_set();
-  Held<KOF_Widestring> helvetica((new KOF_Widestring)->KOF_init_from_utf8("Helvetica"));
-  Held<KOF_Widestring> out((new KOF_Widestring)->KOF_init());
-  EXPECT_EQ(set5->KOT_resolve_font_name_into(helvetica, out), 0);
-  EXPECT_EQ(utf8(out), "FreeSans-Normal");
+  ZQ_Ref<KOF_Widestring> helvetica((new KOF_Widestring)->KOF_init_from_utf8("Helvetica"));
+  ZQ_Ref<KOF_Widestring> out((new KOF_Widestring)->KOF_init());
+  EXPECT_EQ(set5->KOT_resolve_font_name_into(helvetica.get(), out.get()), 0);
+  EXPECT_EQ(utf8(out.get()), "FreeSans-Normal");
 }
 
 TEST(Fonts, CoverSharesFontsAndFitsText) {
-  Held<KOT_User_Facility> f(facility(1));
+  ZQ_Ref<KOT_User_Facility> f(facility(1));
   KOT_Font_Cover *cover = f->get_KOT_font_cover();
   ASSERT_NE(cover, nullptr);
   ASSERT_NE(cover->get_KOT_default_font(), nullptr);
@@ -308,49 +308,49 @@ TEST(Fonts, CoverSharesFontsAndFitsText) {
   EXPECT_EQ(size.x, 0);
   EXPECT_GT(size.y, 14 * 0.9);
   double bounds[4];
-  Held<KOF_Widestring> word((new KOF_Widestring)->KOF_init_from_utf8("Quorvel"));
-  a->KOT_text_bounds(word, bounds);
+  ZQ_Ref<KOF_Widestring> word((new KOF_Widestring)->KOF_init_from_utf8("Quorvel"));
+  a->KOT_text_bounds(word.get(), bounds);
   EXPECT_LT(bounds[1], 0);
-  EXPECT_NEAR(bounds[2], a->KOT_width_of_text(word), 1e-9);
+  EXPECT_NEAR(bounds[2], a->KOT_width_of_text(word.get()), 1e-9);
   EXPECT_GT(bounds[2], 14 * 2);
 
   // "abcdef" where three characters and the ellipsis fit.
   KOT_Font *font = cover->KOT_font_named_utf8_size("Courier", 10);
   ASSERT_NE(font, nullptr);
-  Held<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8("abcdef"));
-  Held<KOF_Widestring> result((new KOF_Widestring)->KOF_init());
-  const float w = static_cast<float>(font->KOT_width_of_text(text));
+  ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8("abcdef"));
+  ZQ_Ref<KOF_Widestring> result((new KOF_Widestring)->KOF_init());
+  const float w = static_cast<float>(font->KOT_width_of_text(text.get()));
   const float one = w / 6;
-  font->KOT_fit_text_into_mode_kind_width_max_width(text, result, 10, 0, w, 0);  // builds the width table
+  font->KOT_fit_text_into_mode_kind_width_max_width(text.get(), result.get(), 10, 0, w, 0);  // builds the width table
   const float limit = 3 * one + font->ellipsis_width + one / 2;
-  EXPECT_EQ(font->KOT_fit_text_into_mode_kind_width_max_width(text, result, 10, 0, w, limit), 1);
-  EXPECT_EQ(utf8(result), "abc\u2026");
-  EXPECT_EQ(font->KOT_fit_text_into_mode_kind_width_max_width(text, result, 0, 0, w, limit), 0);
-  EXPECT_EQ(utf8(result), "abcdef");
-  EXPECT_EQ(font->KOT_fit_text_into_mode_kind_width_max_width(text, result, 1, 0, w, limit), 1);
-  EXPECT_EQ(utf8(result), "abcd");
+  EXPECT_EQ(font->KOT_fit_text_into_mode_kind_width_max_width(text.get(), result.get(), 10, 0, w, limit), 1);
+  EXPECT_EQ(utf8(result.get()), "abc\u2026");
+  EXPECT_EQ(font->KOT_fit_text_into_mode_kind_width_max_width(text.get(), result.get(), 0, 0, w, limit), 0);
+  EXPECT_EQ(utf8(result.get()), "abcdef");
+  EXPECT_EQ(font->KOT_fit_text_into_mode_kind_width_max_width(text.get(), result.get(), 1, 0, w, limit), 1);
+  EXPECT_EQ(utf8(result.get()), "abcd");
   // Cuts from the end keep a tail that fits.
-  EXPECT_EQ(font->KOT_fit_text_into_mode_kind_width_max_width(text, result, 7, 0, w, 3.5f * one), 1);
-  EXPECT_EQ(utf8(result), "def");
-  EXPECT_EQ(font->KOT_fit_text_into_mode_kind_width_max_width(text, result, 9, 0, w, limit), 1);
-  EXPECT_EQ(utf8(result), "\u2026def");
-  EXPECT_LE(font->KOT_width_of_text(result), limit);
-  EXPECT_EQ(font->KOT_fit_text_into_mode_kind_width_max_width(text, result, 3, 0, w, limit), 1);
-  EXPECT_EQ(utf8(result).find("\u2026"), 0u);
+  EXPECT_EQ(font->KOT_fit_text_into_mode_kind_width_max_width(text.get(), result.get(), 7, 0, w, 3.5f * one), 1);
+  EXPECT_EQ(utf8(result.get()), "def");
+  EXPECT_EQ(font->KOT_fit_text_into_mode_kind_width_max_width(text.get(), result.get(), 9, 0, w, limit), 1);
+  EXPECT_EQ(utf8(result.get()), "\u2026def");
+  EXPECT_LE(font->KOT_width_of_text(result.get()), limit);
+  EXPECT_EQ(font->KOT_fit_text_into_mode_kind_width_max_width(text.get(), result.get(), 3, 0, w, limit), 1);
+  EXPECT_EQ(utf8(result.get()).find("\u2026"), 0u);
   // Every mode on short and long texts and tight widths stays within the
   // text plus its ellipses.
   for (const char *sample : {"a", "ab", "abc", "abcdefghij", "\u00e9t\u00e9 \u4e2d\u6587 abc"}) {
-    Held<KOF_Widestring> s((new KOF_Widestring)->KOF_init_from_utf8(sample));
-    const float sw = static_cast<float>(font->KOT_width_of_text(s));
+    ZQ_Ref<KOF_Widestring> s((new KOF_Widestring)->KOF_init_from_utf8(sample));
+    const float sw = static_cast<float>(font->KOT_width_of_text(s.get()));
     for (uint32_t mode = 0; mode <= 12; ++mode)
       for (float m : {0.0f, one, 2.5f * one, sw}) {
-        font->KOT_fit_text_into_mode_kind_width_max_width(s, result, mode, mode % 4, sw, m);
+        font->KOT_fit_text_into_mode_kind_width_max_width(s.get(), result.get(), mode, mode % 4, sw, m);
         EXPECT_LE(result->length, s->length + 2) << sample << " mode " << mode;
       }
   }
   // Text that fits is copied unchanged.
-  EXPECT_EQ(font->KOT_fit_text_into_mode_kind_width_max_width(text, result, 10, 0, w, w + 1), 0);
-  EXPECT_EQ(utf8(result), "abcdef");
+  EXPECT_EQ(font->KOT_fit_text_into_mode_kind_width_max_width(text.get(), result.get(), 10, 0, w, w + 1), 0);
+  EXPECT_EQ(utf8(result.get()), "abcdef");
 }
 
 KOT_Font *round_trip(KOT_Font *font, std::string *archive) {
@@ -385,19 +385,19 @@ TEST(Fonts, ArchivesDecodeToTheSharedFont) {
   // shared font in its place, the overlay reads the archive into the receiver.
   {
     KOT_Encoding_Options_Record options = {};
-    Held<KOF_String> bytes(owned("{font_name = \tTimes;\nfont_size = \t18;\n}"));
-    Held<KOT_Dictionary_Coder> reader(new_root_coder<KOT_Dictionary_Coder>(options));
-    reader->KOT_read_archive(bytes);
+    ZQ_Ref<KOF_String> bytes(owned("{font_name = \tTimes;\nfont_size = \t18;\n}"));
+    ZQ_Ref<KOT_Dictionary_Coder> reader(new_root_coder<KOT_Dictionary_Coder>(options));
+    reader->KOT_read_archive(bytes.get());
     ZQ_Root *made = nullptr;
-    std::string report = stderr_of([&] { made = (new KOT_Font)->KOF_init_and_decode_with_coder(reader); });
+    std::string report = stderr_of([&] { made = (new KOT_Font)->KOF_init_and_decode_with_coder(reader.get()); });
     EXPECT_NE(report.find("You are trying to init a new font from a dictionary coder instead of overlaying a shared "
                           "font. Don't do that."),
               std::string::npos)
         << report;
     EXPECT_EQ(made, font);
     if (made) made->KOF_release();
-    Held<KOT_Font> fresh(static_cast<KOT_Font *>((new KOT_Font)->KOF_init()));
-    report = stderr_of([&] { fresh->KOF_decode_values_from_coder(reader); });
+    ZQ_Ref<KOT_Font> fresh(static_cast<KOT_Font *>((new KOT_Font)->KOF_init()));
+    report = stderr_of([&] { fresh->KOF_decode_values_from_coder(reader.get()); });
     EXPECT_NE(report.find("You are trying to decode to a new font instead of overlaying a shared font. Don't do that."),
               std::string::npos)
         << report;
@@ -422,32 +422,32 @@ TEST(Fonts, ArchivesDecodeToTheSharedFont) {
 
 
 TEST(Fonts, ScriptsFindTheManagerOfTheirDocumentsFacility) {
-  Held<KOT_User_Facility> f(remote(2));
-  std::vector<Held<ZQT_Link>> chain;
+  ZQ_Ref<KOT_User_Facility> f(remote(2));
+  std::vector<ZQ_Ref<ZQT_Link>> chain;
   for (int i = 0; i < 5; ++i) chain.emplace_back(new ZQT_Link);
-  for (int i = 0; i < 4; ++i) chain[i]->next = chain[i + 1];
-  chain[4]->next = f;
-  Held<ZQ_Root> context((new ZQ_Root)->KOF_init());
-  KOTN_Font_Manager *m = KOTN_Font_Manager::KOTN_font_manager_for_script_graphic(chain[0], context);
+  for (int i = 0; i < 4; ++i) chain[i]->next = chain[i + 1].get();
+  chain[4]->next = f.get();
+  ZQ_Ref<ZQ_Root> context((new ZQ_Root)->KOF_init());
+  KOTN_Font_Manager *m = KOTN_Font_Manager::KOTN_font_manager_for_script_graphic(chain[0].get(), context.get());
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(f->get_KOT_font_family_set()->get_KOT_font_manager(), m);
-  EXPECT_EQ(m->get_KOTN_script_context(), context.p);
-  EXPECT_EQ(KOTN_Font_Manager::KOTN_font_manager_for_script_graphic(chain[0], nullptr), m);
+  EXPECT_EQ(m->get_KOTN_script_context(), context.get());
+  EXPECT_EQ(KOTN_Font_Manager::KOTN_font_manager_for_script_graphic(chain[0].get(), nullptr), m);
   chain[2]->next = nullptr;
-  EXPECT_EQ(KOTN_Font_Manager::KOTN_font_manager_for_script_graphic(chain[0], nullptr), nullptr);
+  EXPECT_EQ(KOTN_Font_Manager::KOTN_font_manager_for_script_graphic(chain[0].get(), nullptr), nullptr);
 }
 
 TEST(Fonts, ScriptManagerStepsThroughNames) {
-  Held<KOT_User_Facility> f(remote(2));
-  Held<KOTN_Font_Manager> m((new KOTN_Font_Manager)->KOTN_init_with_font_family_set(f->get_KOT_font_family_set()));
+  ZQ_Ref<KOT_User_Facility> f(remote(2));
+  ZQ_Ref<KOTN_Font_Manager> m((new KOTN_Font_Manager)->KOTN_init_with_font_family_set(f->get_KOT_font_family_set()));
   EXPECT_EQ(m->numberOfFonts(), 192u);
   EXPECT_EQ(utf8(m->fontName()), "Arial");
   EXPECT_EQ(utf8(m->nextFontName()), "Arial-Italic");
   m->font_index = 191;
   EXPECT_EQ(m->nextFontName(), nullptr);
   EXPECT_EQ(utf8(m->nextFontName()), "Arial-Italic");
-  Held<KOF_Widestring> filter((new KOF_Widestring)->KOF_init_from_utf8("times"));
-  m->KOTN_filter_families(filter);
+  ZQ_Ref<KOF_Widestring> filter((new KOF_Widestring)->KOF_init_from_utf8("times"));
+  m->KOTN_filter_families(filter.get());
   EXPECT_EQ(m->numberOfFamilies(), 2u);
   EXPECT_EQ(m->typefaceNameForCurrentFamily(), nullptr);
 }

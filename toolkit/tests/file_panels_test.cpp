@@ -64,12 +64,12 @@ class FilePanels : public ::testing::Test {
 };
 
 TEST_F(FilePanels, SavePanelSplitsTheChosenPathAndTellsOnlyAfterAChoice) {
-  Held<KOT_Save_Panel> panel((new KOT_Save_Panel)->KOF_init());
+  ZQ_Ref<KOT_Save_Panel> panel((new KOT_Save_Panel)->KOF_init());
   EXPECT_EQ(panel->fields.title->KOF_utf8_value(), "Select Save Name");
   EXPECT_EQ(panel->get_KOT_can_choose_folders(), 1);
   panel->get_KOT_directory_path()->KOF_set_from_text_encoding_type(folder, 4);
-  Held<KOF_String> csv(KOF_new_string("csv"));
-  panel->set_KOT_allowed_file_type(csv.p);
+  ZQ_Ref<KOF_String> csv(KOF_new_string("csv"));
+  panel->set_KOT_allowed_file_type(csv.get());
   panel->set_KOT_completion_target(watcher);
   panel->set_KOT_completion_action(ZQ_SEL("ZQT_panel_ended:"));
 
@@ -81,11 +81,11 @@ TEST_F(FilePanels, SavePanelSplitsTheChosenPathAndTellsOnlyAfterAChoice) {
   EXPECT_EQ(text(panel->get_KOTN_name()), "name");
   EXPECT_EQ(text(panel->get_KOT_extension()), "csv");
   EXPECT_EQ(watcher->count, 1);
-  EXPECT_EQ(watcher->sender, panel.p);
-  Held<KOF_Bytes> bookmark((new KOF_Bytes)->KOF_init());
-  panel->KOT_copy_bookmark_of_chosen_url_into(bookmark.p);
-  Held<KOI_URL> back(KOI_URL::KOI_url_by_resolving_bookmark_data(bookmark.p));
-  ASSERT_NE(back.p, nullptr);
+  EXPECT_EQ(watcher->sender, panel.get());
+  ZQ_Ref<KOF_Bytes> bookmark((new KOF_Bytes)->KOF_init());
+  panel->KOT_copy_bookmark_of_chosen_url_into(bookmark.get());
+  ZQ_Ref<KOI_URL> back(KOI_URL::KOI_url_by_resolving_bookmark_data(bookmark.get()));
+  ASSERT_NE(back.get(), nullptr);
   EXPECT_EQ(text(back->get_KOT_path()), folder + "/name.csv");
 
   // Cancelled, refused (a type not allowed) or nothing queued: nobody is told.
@@ -99,8 +99,8 @@ TEST_F(FilePanels, SavePanelSplitsTheChosenPathAndTellsOnlyAfterAChoice) {
 }
 
 TEST_F(FilePanels, OpenPanelSheetTellsItsTargetAfterTheSheetAlsoOnCancel) {
-  Held<KOT_Platform_Window> window(new_window());
-  Held<KOT_Open_Panel> panel((new KOT_Open_Panel)->KOF_init());
+  ZQ_Ref<KOT_Platform_Window> window(new_window());
+  ZQ_Ref<KOT_Open_Panel> panel((new KOT_Open_Panel)->KOF_init());
   EXPECT_EQ(panel->fields.title->KOF_utf8_value(), "Select Files To Open");
   panel->KOT_set_completion_target_action(watcher, ZQ_SEL("ZQT_panel_ended:"));
   panel->get_KOT_directory_path()->KOF_set_from_text_encoding_type(folder, 4);
@@ -108,7 +108,7 @@ TEST_F(FilePanels, OpenPanelSheetTellsItsTargetAfterTheSheetAlsoOnCancel) {
   ZQP_Run_Loop &loop = ZQP_Run_Loop::current();
 
   ZQP_file_panel_queue_paths({"one.zqibook"});
-  panel->KOT_run_open_panel_for_window(window.p);
+  panel->KOT_run_open_panel_for_window(window.get());
   EXPECT_NE(window->get_KOT_platform_window()->attached_sheet(), nullptr);
   EXPECT_EQ(watcher->count, 0);
   loop.run_mode_before(ZQP_MODE_DEFAULT, 0);
@@ -124,7 +124,7 @@ TEST_F(FilePanels, OpenPanelSheetTellsItsTargetAfterTheSheetAlsoOnCancel) {
   ZQP_file_panel_queue_paths({"a.zqibook", "b.zqibook"});
   ZQP_file_panel_queue_cancel();
   for (int run = 0; run < 2; ++run) {
-    panel->KOT_run_open_panel_for_window(window.p);
+    panel->KOT_run_open_panel_for_window(window.get());
     loop.run_mode_before(ZQP_MODE_DEFAULT, 0);
     EXPECT_EQ(watcher->count, 2 + run);
     EXPECT_EQ(panel->get_KOT_result_code(), 0u);
@@ -133,10 +133,10 @@ TEST_F(FilePanels, OpenPanelSheetTellsItsTargetAfterTheSheetAlsoOnCancel) {
 }
 
 TEST_F(FilePanels, NotificationWaitsWhileTheWindowHoldsASheet) {
-  Held<KOT_Platform_Window> window(new_window());
-  Held<KOT_Open_Panel> panel((new KOT_Open_Panel)->KOF_init());
+  ZQ_Ref<KOT_Platform_Window> window(new_window());
+  ZQ_Ref<KOT_Open_Panel> panel((new KOT_Open_Panel)->KOF_init());
   panel->KOT_set_completion_target_action(watcher, ZQ_SEL("ZQT_panel_ended:"));
-  panel->fields.window = window.p;
+  panel->fields.window = window.get();
   ZQP_Run_Loop &loop = ZQP_Run_Loop::current();
   // Another sheet is up: the notification is retried 0.1 s later.
   ZQP_alert_begin_sheet(ZQP_Alert{}, window->get_KOT_platform_window(), [](int64_t) {});
@@ -150,19 +150,19 @@ TEST_F(FilePanels, NotificationWaitsWhileTheWindowHoldsASheet) {
 }
 
 TEST_F(FilePanels, ImagePickerIsNeverShownAndReportsACancel) {
-  Held<KOT_Image_Picker_Delegate> picker(
+  ZQ_Ref<KOT_Image_Picker_Delegate> picker(
       static_cast<KOT_Image_Picker_Delegate *>((new KOT_Image_Picker_Delegate)->KOF_init()));
   EXPECT_EQ(KOT_Image_Picker_Delegate::KOT_is_available(), 0);
   EXPECT_EQ(picker->KOT_show_relative_to(nullptr), 0);
   EXPECT_EQ(picker->KOT_close_panel(), 1);
   picker->set_KOT_completion_target(watcher);
   picker->set_KOT_completion_action(ZQ_SEL("ZQT_panel_ended:"));
-  Held<KOF_String> path(KOF_new_string("/tmp/a.png"));
-  picker->get_KOT_chosen_paths()->KOF_string_list_append_element(path.p);
+  ZQ_Ref<KOF_String> path(KOF_new_string("/tmp/a.png"));
+  picker->get_KOT_chosen_paths()->KOF_string_list_append_element(path.get());
   picker->set_KOT_result_code(1);
   picker->KOT_picker_did_cancel(nullptr);
   EXPECT_EQ(watcher->count, 1);
-  EXPECT_EQ(watcher->sender, picker.p);
+  EXPECT_EQ(watcher->sender, picker.get());
   EXPECT_EQ(picker->get_KOT_result_code(), 0);
   EXPECT_EQ(picker->get_KOT_chosen_paths()->length, 0u);
 }

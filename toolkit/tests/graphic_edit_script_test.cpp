@@ -53,7 +53,7 @@ class ZQT_ES_Noisy_Master : public KOT_Graphic_Master {
   KOF_Bytes *noise = nullptr;
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override {
     KOT_Graphic_Master::KOF_encode_with_coder(coder);
-    if (noise) coder->KOF_encode_object_for_key(noise, Held<KOF_String>(key("noise")));
+    if (noise) coder->KOF_encode_object_for_key(noise, ZQ_Ref<KOF_String>(key("noise")).get());
   }
 
  protected:
@@ -133,11 +133,11 @@ class ZQPUBLIC_Graphic : public ZQT_ES_Public_Root {
  public:
   uint32_t value = 0;
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override {
-    coder->KOF_encode_unsigned_for_key_default(value, Held<KOF_String>(key("value")), 0);
+    coder->KOF_encode_unsigned_for_key_default(value, ZQ_Ref<KOF_String>(key("value")).get(), 0);
   }
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override {
     uint32_t status = 0;
-    value = coder->KOF_decode_unsigned_for_key_status(0, Held<KOF_String>(key("value")), &status);
+    value = coder->KOF_decode_unsigned_for_key_status(0, ZQ_Ref<KOF_String>(key("value")).get(), &status);
   }
 };
 ZQ_DEFINE_CLASS(ZQPUBLIC_Graphic, ZQT_ES_Public_Root, {}, {})
@@ -176,8 +176,8 @@ std::string narrow(const KOF_Widestring *w) {
 
 void record(KOT_Graphic_Edit *edit, uint32_t steps) {
   for (uint32_t i = 0; i < steps; ++i) {
-    Held<KOF_Widestring> title(wide("step"));
-    ASSERT_EQ(edit->HK_record_history_type(title, 100 + edit->KOT_history_step_count()), 1);
+    ZQ_Ref<KOF_Widestring> title(wide("step"));
+    ASSERT_EQ(edit->HK_record_history_type(title.get(), 100 + edit->KOT_history_step_count()), 1);
   }
 }
 
@@ -191,13 +191,13 @@ KOT_Encoding_Options_Record history_options(uint32_t format) {
 // a fresh part of a fresh master.
 KOT_Graphic_Edit *round_trip(KOT_Graphic_Edit *edit, uint32_t format, const KOT_Encoding_Options_Record &in,
                              const KOT_Encoding_Options_Record &out) {
-  Held<KOT_Dictionary_Coder> writer(format == TEXT ? new_root_coder<KOT_Text_Dictionary_Coder>(in)
+  ZQ_Ref<KOT_Dictionary_Coder> writer(format == TEXT ? new_root_coder<KOT_Text_Dictionary_Coder>(in)
                                                    : new_root_coder<KOT_Binary_Dictionary_Coder>(in));
   writer->KOT_encode_root_object(edit);
-  Held<KOT_Dictionary_Coder> reader(format == TEXT ? new_root_coder<KOT_Text_Dictionary_Coder>(out)
+  ZQ_Ref<KOT_Dictionary_Coder> reader(format == TEXT ? new_root_coder<KOT_Text_Dictionary_Coder>(out)
                                                    : new_root_coder<KOT_Binary_Dictionary_Coder>(out));
-  Held<KOF_String> bytes(owned(KOF_text(writer->encoding)));
-  return static_cast<KOT_Graphic_Edit *>(reader->KOT_decode_root_object_from_string(nullptr, bytes));
+  ZQ_Ref<KOF_String> bytes(owned(KOF_text(writer->encoding)));
+  return static_cast<KOT_Graphic_Edit *>(reader->KOT_decode_root_object_from_string(nullptr, bytes.get()));
 }
 
 }  // namespace
@@ -205,7 +205,7 @@ KOT_Graphic_Edit *round_trip(KOT_Graphic_Edit *edit, uint32_t format, const KOT_
 // ---- Edit part ----
 
 TEST(GraphicEdit, InitialStateNamesAndMissingCapabilityMessages) {
-  Held<KOT_Graphic_Master> m(graphic());
+  ZQ_Ref<KOT_Graphic_Master> m(graphic());
   KOT_Graphic_Edit *e = m->edit_part;
   EXPECT_EQ(e->handle_mask, 0xFFFFFFFFu);
   EXPECT_EQ(e->last_history_index, 0xFFFFFFFFu);
@@ -221,44 +221,44 @@ TEST(GraphicEdit, InitialStateNamesAndMissingCapabilityMessages) {
                {1, "This graphic does not have mouse edit capability."},
                {0, "This graphic does not have direct edit capability."}};
   for (const Case &c : cases) {
-    Held<KOT_Event_Record> event((new KOT_Event_Record)->KOF_init());
+    ZQ_Ref<KOT_Event_Record> event((new KOT_Event_Record)->KOF_init());
     event->category = c.kind;
-    Held<KOF_Widestring> message((new KOF_Widestring)->KOF_init());
-    EXPECT_EQ(e->KOT_describe_missing_edit_capability_event(message, event), 0);
-    EXPECT_EQ(narrow(message), c.message);
+    ZQ_Ref<KOF_Widestring> message((new KOF_Widestring)->KOF_init());
+    EXPECT_EQ(e->KOT_describe_missing_edit_capability_event(message.get(), event.get()), 0);
+    EXPECT_EQ(narrow(message.get()), c.message);
   }
 
-  Held<KOF_String> reg(owned("r1"));
-  e->KOT_set_registration_name_controller_name(reg, nullptr);
+  ZQ_Ref<KOF_String> reg(owned("r1"));
+  e->KOT_set_registration_name_controller_name(reg.get(), nullptr);
   EXPECT_EQ(KOF_text(e->registration_name), "r1");
   EXPECT_EQ(e->controller_name, nullptr);
-  e->KOT_set_registration_name_controller_name(nullptr, reg);
+  e->KOT_set_registration_name_controller_name(nullptr, reg.get());
   EXPECT_EQ(KOF_text(e->registration_name), "");
   EXPECT_EQ(KOF_text(e->controller_name), "r1");
 }
 
 TEST(GraphicEdit, EditorsAreUpdatedThroughTheFacilityOfTheViewsDocument) {
-  Held<ZQT_ES_View> view(static_cast<ZQT_ES_View *>((new ZQT_ES_View)->KOF_init()));
-  Held<KOT_Graphic_Master> m(graphic(view));
+  ZQ_Ref<ZQT_ES_View> view(static_cast<ZQT_ES_View *>((new ZQT_ES_View)->KOF_init()));
+  ZQ_Ref<KOT_Graphic_Master> m(graphic(view.get()));
   const std::string without = stderr_of([&] { m->edit_part->KOT_update_editor(); });
   EXPECT_NE(without.find("The user facilities must not be nil."), std::string::npos);
 
-  Held<ZQT_ES_Facility> facility(static_cast<ZQT_ES_Facility *>((new ZQT_ES_Facility)->KOF_init()));
-  Held<ZQT_ES_Document> document(static_cast<ZQT_ES_Document *>((new ZQT_ES_Document)->KOF_init()));
-  document->facility = facility;
-  view->document = document;
+  ZQ_Ref<ZQT_ES_Facility> facility(static_cast<ZQT_ES_Facility *>((new ZQT_ES_Facility)->KOF_init()));
+  ZQ_Ref<ZQT_ES_Document> document(static_cast<ZQT_ES_Document *>((new ZQT_ES_Document)->KOF_init()));
+  document->facility = facility.get();
+  view->document = document.get();
   const std::string with = stderr_of([&] { m->edit_part->KOT_update_editor(); });
   EXPECT_EQ(with.find("must not be nil"), std::string::npos);
-  EXPECT_EQ(facility->updated, std::vector<ZQ_Root *>{m.p});
+  EXPECT_EQ(facility->updated, std::vector<ZQ_Root *>{m.get()});
   // The script context is made for the same facility.
   m->script_part->KOT_reset_script_context();
-  EXPECT_EQ(m->script_part->script_context->get_KOM_user_facility(), static_cast<ZQ_Root *>(facility.p));
+  EXPECT_EQ(m->script_part->script_context->get_KOM_user_facility(), static_cast<ZQ_Root *>(facility.get()));
 }
 
 TEST(GraphicEdit, ActivationClimbsToTheRootAndDeactivationClears) {
-  Held<KOT_Graphic_Master> root(graphic());
-  Held<KOT_Graphic_Master> child(graphic());
-  child->owner_graphic = root;
+  ZQ_Ref<KOT_Graphic_Master> root(graphic());
+  ZQ_Ref<KOT_Graphic_Master> child(graphic());
+  child->owner_graphic = root.get();
   child->edit_part->KOT_child_did_become_active(nullptr);
   EXPECT_TRUE(child->edit_part->is_selected && child->edit_part->is_being_edited);
   EXPECT_TRUE(root->edit_part->is_selected && root->edit_part->is_being_edited);
@@ -270,9 +270,9 @@ TEST(GraphicEdit, ActivationClimbsToTheRootAndDeactivationClears) {
 }
 
 TEST(GraphicEdit, EndOfChangeCapturesTheReferenceAgainstTheViewRectangle) {
-  Held<ZQT_ES_View> view(static_cast<ZQT_ES_View *>((new ZQT_ES_View)->KOF_init()));
+  ZQ_Ref<ZQT_ES_View> view(static_cast<ZQT_ES_View *>((new ZQT_ES_View)->KOF_init()));
   view->layer->view_rectangle = KOT_Rectangle{{0, 0}, {300, 200}};
-  Held<KOT_Graphic_Master> m(graphic(view));
+  ZQ_Ref<KOT_Graphic_Master> m(graphic(view.get()));
   m->bounds_part->bounds.reference = KOT_Rectangle{{10, 20}, {110, 70}};
   m->edit_part->HK_end_change(0);
   EXPECT_EQ(m->container_part->reference_bounds.maximum.x, 0);  // only kind 1 ends a change
@@ -287,7 +287,7 @@ TEST(GraphicEdit, HistoryCommandsTrimAndClear) {
     uint32_t new_index, new_last;
   } cases[] = {{4, 1, 2, 0xFFFFFFFFu}, {1, 4, 3, 2}, {5, 2, 3, 0}};
   for (const Case &c : cases) {
-    Held<KOT_Graphic_Master> m(graphic());
+    ZQ_Ref<KOT_Graphic_Master> m(graphic());
     KOT_Graphic_Edit *e = m->edit_part;
     record(e, 5);
     EXPECT_EQ(e->history_index, 5u);
@@ -318,21 +318,21 @@ TEST(GraphicEdit, HistoryCommandsTrimAndClear) {
 }
 
 TEST(GraphicEdit, AStepThatCompressesBadlyIsStoredWholeAndInflationIsBounded) {
-  Held<ZQT_ES_Noisy_Master> m(graphic<KOT_Graphic_Edit, ZQT_ES_Noisy_Master>());
+  ZQ_Ref<ZQT_ES_Noisy_Master> m(graphic<KOT_Graphic_Edit, ZQT_ES_Noisy_Master>());
   m->noise = (new KOF_Bytes)->KOF_init_with_capacity(64 * 1024);
   std::mt19937 random(7);
   for (uint32_t i = 0; i < 64 * 1024; ++i) KOF_bytes_append(m->noise, uint8_t(random()));
   KOT_Graphic_Edit *e = m->edit_part;
   record(e, 1);
   KOF_Bytes *stored = e->history_archives->elements[0];
-  Held<KOF_String> archive(e->KOT_new_history_archive_at(0));
-  ASSERT_NE(archive.p, nullptr);
+  ZQ_Ref<KOF_String> archive(e->KOT_new_history_archive_at(0));
+  ASSERT_NE(archive.get(), nullptr);
   EXPECT_GT(uint64_t(stored->length) * 5, uint64_t(archive->length));  // worse than 5:1
-  const std::string whole = KOF_text(archive);
+  const std::string whole = KOF_text(archive.get());
   EXPECT_NE(whole.find(std::string(reinterpret_cast<const char *>(m->noise->elements), 4096)), std::string::npos);
   // The step reads back as the graphic it was.
-  Held<ZQ_Root> back(decode(whole, BINARY, nullptr, nullptr, 0));
-  ASSERT_NE(back.p, nullptr);
+  ZQ_Ref<ZQ_Root> back(decode(whole, BINARY, nullptr, nullptr, 0));
+  ASSERT_NE(back.get(), nullptr);
   EXPECT_EQ(back->get_KOF_class(), ZQT_ES_Noisy_Master::KOF_class_record());
 
   EXPECT_EQ(e->KOT_new_history_archive_at(1), nullptr);
@@ -347,7 +347,7 @@ TEST(GraphicEdit, AStepThatCompressesBadlyIsStoredWholeAndInflationIsBounded) {
 
 TEST(GraphicEdit, ArchiveKeepsHistoryOnlyWhenAskedAndSetsDecodedState) {
   for (uint32_t format : {TEXT, BINARY}) {
-    Held<KOT_Graphic_Master> m(graphic());
+    ZQ_Ref<KOT_Graphic_Master> m(graphic());
     KOT_Graphic_Edit *e = m->edit_part;
     e->scale_mode = 2;
     e->is_locked = 1;
@@ -356,8 +356,8 @@ TEST(GraphicEdit, ArchiveKeepsHistoryOnlyWhenAskedAndSetsDecodedState) {
     record(e, 2);
     e->history_index = 1;
 
-    Held<KOT_Graphic_Edit> with(round_trip(e, format, history_options(format), history_options(format)));
-    ASSERT_NE(with.p, nullptr);
+    ZQ_Ref<KOT_Graphic_Edit> with(round_trip(e, format, history_options(format), history_options(format)));
+    ASSERT_NE(with.get(), nullptr);
     EXPECT_EQ(with->handle_mask, KOT_SCALED_HANDLE_MASK);
     EXPECT_EQ(with->size_state, uint32_t(KOT_SIZE_STATE_FIXED));
     EXPECT_EQ(with->is_locked, 1);
@@ -367,13 +367,13 @@ TEST(GraphicEdit, ArchiveKeepsHistoryOnlyWhenAskedAndSetsDecodedState) {
     EXPECT_EQ(with->history_index, 1u);
     EXPECT_EQ(with->last_history_index, 1u);
     EXPECT_EQ(narrow(with->history_titles->elements[1]), "step");
-    Held<KOF_String> a(e->KOT_new_history_archive_at(1)), b(with->KOT_new_history_archive_at(1));
-    EXPECT_EQ(KOF_text(a), KOF_text(b));
+    ZQ_Ref<KOF_String> a(e->KOT_new_history_archive_at(1)), b(with->KOT_new_history_archive_at(1));
+    EXPECT_EQ(KOF_text(a.get()), KOF_text(b.get()));
 
     // Written without history: read with the history flag, none is kept.
     KOT_Encoding_Options_Record plain = options(format, 0);
-    Held<KOT_Graphic_Edit> without(round_trip(e, format, plain, history_options(format)));
-    ASSERT_NE(without.p, nullptr);
+    ZQ_Ref<KOT_Graphic_Edit> without(round_trip(e, format, plain, history_options(format)));
+    ASSERT_NE(without.get(), nullptr);
     EXPECT_EQ(without->KOT_history_step_count(), 0u);
     EXPECT_EQ(without->history_titles, nullptr);
     EXPECT_EQ(without->last_history_index, 0xFFFFFFFFu);
@@ -382,29 +382,29 @@ TEST(GraphicEdit, ArchiveKeepsHistoryOnlyWhenAskedAndSetsDecodedState) {
     // The editor variant is stored only when classes are decoded.
     KOT_Encoding_Options_Record no_class = history_options(format);
     no_class.does_decode_class = 0;
-    Held<KOT_Graphic_Edit> target((new KOT_Graphic_Edit)->KOT_init_with_master(nullptr));
-    Held<KOT_Dictionary_Coder> writer(format == TEXT ? new_root_coder<KOT_Text_Dictionary_Coder>(plain)
+    ZQ_Ref<KOT_Graphic_Edit> target((new KOT_Graphic_Edit)->KOT_init_with_master(nullptr));
+    ZQ_Ref<KOT_Dictionary_Coder> writer(format == TEXT ? new_root_coder<KOT_Text_Dictionary_Coder>(plain)
                                                      : new_root_coder<KOT_Binary_Dictionary_Coder>(plain));
     writer->KOT_encode_root_object(e);
-    Held<KOT_Dictionary_Coder> reader(format == TEXT ? new_root_coder<KOT_Text_Dictionary_Coder>(no_class)
+    ZQ_Ref<KOT_Dictionary_Coder> reader(format == TEXT ? new_root_coder<KOT_Text_Dictionary_Coder>(no_class)
                                                      : new_root_coder<KOT_Binary_Dictionary_Coder>(no_class));
-    Held<KOF_String> bytes(owned(KOF_text(writer->encoding)));
-    target.p->KOF_retain();
-    Held<ZQ_Root> same(reader->KOT_decode_root_object_from_string(target, bytes));
-    EXPECT_EQ(same.p, static_cast<ZQ_Root *>(target.p));
+    ZQ_Ref<KOF_String> bytes(owned(KOF_text(writer->encoding)));
+    target->KOF_retain();
+    ZQ_Ref<ZQ_Root> same(reader->KOT_decode_root_object_from_string(target.get(), bytes.get()));
+    EXPECT_EQ(same.get(), static_cast<ZQ_Root *>(target.get()));
     EXPECT_EQ(target->editor_variant, 0u);
     EXPECT_EQ(target->drag_type, 7u);
   }
 }
 
 TEST(GraphicEdit, HistoryListsOfDifferentLengthsAreCutToTheShortest) {
-  Held<KOT_Graphic_Master> m(graphic());
+  ZQ_Ref<KOT_Graphic_Master> m(graphic());
   KOT_Graphic_Edit *e = m->edit_part;
   record(e, 3);
   e->history_index = 3;
   e->history_times->KOF_truncate_to_length(2);  // as a hostile archive would have them
-  Held<KOT_Graphic_Edit> back(round_trip(e, BINARY, history_options(BINARY), history_options(BINARY)));
-  ASSERT_NE(back.p, nullptr);
+  ZQ_Ref<KOT_Graphic_Edit> back(round_trip(e, BINARY, history_options(BINARY), history_options(BINARY)));
+  ASSERT_NE(back.get(), nullptr);
   EXPECT_EQ(back->KOT_history_step_count(), 2u);
   EXPECT_EQ(back->history_titles->length, 2u);
   EXPECT_EQ(back->history_archives->length, 2u);
@@ -422,10 +422,10 @@ struct Virtual_Clock {
 };
 
 void step_at(KOT_Graphic_Script *s, double time) {
-  Held<KOT_Animation_Clock> clock((new KOT_Animation_Clock)->KOF_init());
+  ZQ_Ref<KOT_Animation_Clock> clock((new KOT_Animation_Clock)->KOF_init());
   clock->clock_time = time;
   ZQP_clock_use_virtual_time(time);
-  s->KOT_animation_step_with_clock(clock);
+  s->KOT_animation_step_with_clock(clock.get());
 }
 
 KOT_Graphic_Script *script_of(KOT_Graphic_Master *m, const char *program) {
@@ -439,9 +439,9 @@ KOT_Graphic_Script *script_of(KOT_Graphic_Master *m, const char *program) {
 
 TEST(GraphicScript, StepsAreThrottledByTheIntervalAndTheFirstAlwaysRuns) {
   Virtual_Clock clock(1000.0);
-  Held<KOT_Graphic_Master> m(graphic<ZQT_ES_Counting_Edit>());
+  ZQ_Ref<KOT_Graphic_Master> m(graphic<ZQT_ES_Counting_Edit>());
   auto *edit = static_cast<ZQT_ES_Counting_Edit *>(m->edit_part);
-  KOT_Graphic_Script *s = script_of(m, "1 + 2;");
+  KOT_Graphic_Script *s = script_of(m.get(), "1 + 2;");
   s->step_interval = 0.5;
   s->last_step_time = 1000.0;  // the first step runs whatever the last time
   step_at(s, 1000.1);
@@ -464,7 +464,7 @@ TEST(GraphicScript, StepsAreThrottledByTheIntervalAndTheFirstAlwaysRuns) {
 
   s->recursion_count = 1;
   step_at(s, 0.0);
-  EXPECT_EQ(s->script_context->get_KOM_caller_object(), static_cast<ZQ_Root *>(m.p));
+  EXPECT_EQ(s->script_context->get_KOM_caller_object(), static_cast<ZQ_Root *>(m.get()));
 
   s->is_animating = 0;
   const double before = s->last_step_time;
@@ -475,9 +475,9 @@ TEST(GraphicScript, StepsAreThrottledByTheIntervalAndTheFirstAlwaysRuns) {
 
 TEST(GraphicScript, AfterACompileFailureNoStepRunsTheProgram) {
   Virtual_Clock clock(50.0);
-  Held<KOT_Graphic_Master> m(graphic<ZQT_ES_Counting_Edit>());
+  ZQ_Ref<KOT_Graphic_Master> m(graphic<ZQT_ES_Counting_Edit>());
   auto *edit = static_cast<ZQT_ES_Counting_Edit *>(m->edit_part);
-  KOT_Graphic_Script *s = script_of(m, "1 + ;");
+  KOT_Graphic_Script *s = script_of(m.get(), "1 + ;");
   step_at(s, 51.0);
   EXPECT_EQ(s->compile_state, uint32_t(KOT_COMPILE_STATE_FAILED));
   EXPECT_EQ(s->last_run_state, uint32_t(KOT_RUN_STATE_STEPPED));  // a failed compile is not a failed run
@@ -503,9 +503,9 @@ TEST(GraphicScript, AfterACompileFailureNoStepRunsTheProgram) {
 
 TEST(GraphicScript, AnEmptyProgramCountsAsCompiled) {
   Virtual_Clock clock(10.0);
-  Held<KOT_Graphic_Master> m(graphic<ZQT_ES_Counting_Edit>());
+  ZQ_Ref<KOT_Graphic_Master> m(graphic<ZQT_ES_Counting_Edit>());
   auto *edit = static_cast<ZQT_ES_Counting_Edit *>(m->edit_part);
-  KOT_Graphic_Script *s = script_of(m, "");
+  KOT_Graphic_Script *s = script_of(m.get(), "");
   step_at(s, 11.0);  // no context yet: nothing runs
   EXPECT_EQ(s->compile_state, uint32_t(KOT_COMPILE_STATE_COMPILED));
   EXPECT_EQ(s->last_run_state, uint32_t(KOT_RUN_STATE_STEPPED));
@@ -520,8 +520,8 @@ TEST(GraphicScript, AnEmptyProgramCountsAsCompiled) {
 }
 
 TEST(GraphicScript, ProgramsRunInProtectiveMode) {
-  Held<ZQT_ES_View> view(static_cast<ZQT_ES_View *>((new ZQT_ES_View)->KOF_init()));
-  Held<KOT_Graphic_Master> m(graphic(view));
+  ZQ_Ref<ZQT_ES_View> view(static_cast<ZQT_ES_View *>((new ZQT_ES_View)->KOF_init()));
+  ZQ_Ref<KOT_Graphic_Master> m(graphic(view.get()));
   KOT_Graphic_Script *s = m->script_part;
   for (uint32_t layer : {0u, 1u, 2u}) {
     view->layer->protective_security = layer;
@@ -541,8 +541,8 @@ TEST(GraphicScript, ProgramsRunInProtectiveMode) {
     s->set_KOT_program_text(owned(c.program));
     s->is_animating = 1;
     Archive a = encode(s, BINARY, -1, 0);
-    Held<KOT_Graphic_Script> back(static_cast<KOT_Graphic_Script *>(decode(a.bytes, BINARY, m, nullptr, 0)));
-    ASSERT_NE(back.p, nullptr);
+    ZQ_Ref<KOT_Graphic_Script> back(static_cast<KOT_Graphic_Script *>(decode(a.bytes, BINARY, m.get(), nullptr, 0)));
+    ASSERT_NE(back.get(), nullptr);
     EXPECT_EQ(KOF_text(back->program_text), c.program);
     Console_Silence quiet([&] { back->KOT_animation_step_with_clock(nullptr); });
     const bool ran_well = back->compile_state == KOT_COMPILE_STATE_COMPILED &&
@@ -553,7 +553,7 @@ TEST(GraphicScript, ProgramsRunInProtectiveMode) {
 
 TEST(GraphicScript, ArchivesItsKeysAndThePublicObjectOfTheFamilyOnly) {
   KOT_Public_Object_Coder::KOT_set_public_object_family(ZQT_ES_Public_Root::KOF_class_record());
-  Held<KOT_Graphic_Master> m(graphic());
+  ZQ_Ref<KOT_Graphic_Master> m(graphic());
   KOT_Graphic_Script *s = m->script_part;
   s->is_animating = 1;
   s->step_interval = 0.25;
@@ -566,8 +566,8 @@ TEST(GraphicScript, ArchivesItsKeysAndThePublicObjectOfTheFamilyOnly) {
   for (uint32_t format : {TEXT, BINARY}) {
     Archive a = encode(s, format, -1, 0);
     EXPECT_TRUE(a.has("public_object_data"));
-    Held<KOT_Graphic_Script> back(static_cast<KOT_Graphic_Script *>(decode(a.bytes, format, m, nullptr, 0)));
-    ASSERT_NE(back.p, nullptr);
+    ZQ_Ref<KOT_Graphic_Script> back(static_cast<KOT_Graphic_Script *>(decode(a.bytes, format, m.get(), nullptr, 0)));
+    ASSERT_NE(back.get(), nullptr);
     EXPECT_EQ(back->is_animating, 1);
     EXPECT_EQ(back->step_interval, 0.25);
     EXPECT_EQ(back->recursion_count, 2u);
@@ -575,7 +575,7 @@ TEST(GraphicScript, ArchivesItsKeysAndThePublicObjectOfTheFamilyOnly) {
     auto *read = dynamic_cast<ZQPUBLIC_Graphic *>(back->get_KOT_public_object());
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->value, 42u);
-    EXPECT_EQ(read->graphic_master, static_cast<ZQ_Root *>(m.p));
+    EXPECT_EQ(read->graphic_master, static_cast<ZQ_Root *>(m.get()));
   }
 
   // An object outside the family is not written; the other keys are.
@@ -585,20 +585,20 @@ TEST(GraphicScript, ArchivesItsKeysAndThePublicObjectOfTheFamilyOnly) {
   EXPECT_TRUE(without.has("program_text"));
 
   // Bytes that name a class outside the family decode nothing.
-  Held<ZQPUBLIC_String> stranger((new ZQPUBLIC_String)->KOF_init());
-  Archive plain = encode(stranger, BINARY, -1, 0);
-  Held<KOF_Bytes> bytes((new KOF_Bytes)->KOF_init());
+  ZQ_Ref<ZQPUBLIC_String> stranger((new ZQPUBLIC_String)->KOF_init());
+  Archive plain = encode(stranger.get(), BINARY, -1, 0);
+  ZQ_Ref<KOF_Bytes> bytes((new KOF_Bytes)->KOF_init());
   bytes->KOF_bytes_append_elements_count(reinterpret_cast<const uint8_t *>(plain.bytes.data()),
                                          uint32_t(plain.bytes.size()));
   ZQ_Root *made = nullptr;
-  Console_Silence quiet([&] { made = KOT_Public_Object_Coder::KOT_new_object_from_archive_owner(bytes, m); });
+  Console_Silence quiet([&] { made = KOT_Public_Object_Coder::KOT_new_object_from_archive_owner(bytes.get(), m.get()); });
   EXPECT_EQ(made, nullptr);
   EXPECT_NE(quiet.text.find("not a public object of a graphic"), std::string::npos);
   KOT_Public_Object_Coder::KOT_set_public_object_family(nullptr);
 }
 
 TEST(AnimationClock, StartsAtZero) {
-  Held<KOT_Animation_Clock> c((new KOT_Animation_Clock)->KOF_init());
+  ZQ_Ref<KOT_Animation_Clock> c((new KOT_Animation_Clock)->KOF_init());
   EXPECT_EQ(c->execution_count, 0u);
   EXPECT_EQ(c->clock_time, 0.0);
 }

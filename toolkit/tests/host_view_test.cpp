@@ -82,9 +82,9 @@ std::string logged;
 // A window (content 400 x 300) whose 200 x 200 scroll view at the origin
 // shows a 1000 x 1000 host view with counting layers.
 struct Host_Window {
-  Held<KOT_Platform_Window> window;
-  Held<ZQT_Recording_Scroll_View> scroll;
-  Held<ZQT_Counting_Host_View> host;
+  ZQ_Ref<KOT_Platform_Window> window;
+  ZQ_Ref<ZQT_Recording_Scroll_View> scroll;
+  ZQ_Ref<ZQT_Counting_Host_View> host;
   KOT_View_Master *master = nullptr;  // owned by the host view
   ZQT_Host_Control_Layer *control = nullptr;
   ZQT_Host_Page_Layer *page = nullptr;
@@ -109,22 +109,22 @@ struct Host_Window {
     old_control->KOF_release();
     old_page->KOF_release();
     host->set_KOT_hosted_layer(master);
-    window->get_KOI_content_view()->KOI_add_subview(scroll);
-    scroll->KOI_update_to_document_view(host);
+    window->get_KOI_content_view()->KOI_add_subview(scroll.get());
+    scroll->KOI_update_to_document_view(host.get());
   }
   void modes(uint32_t control_mode, uint32_t page_mode) {
     control->set_KOT_event_mode(control_mode);
     page->set_KOT_event_mode(page_mode);
   }
   // A window-system event at a point of the window.
-  Held<KOT_Native_Event> event(uint32_t type, double x = 50, double y = 50, char32_t character = 0) {
+  ZQ_Ref<KOT_Native_Event> event(uint32_t type, double x = 50, double y = 50, char32_t character = 0) {
     ZQP_Native_Event e;
     e.type = type;
     e.x = x, e.y = y;
-    e.window = window.p;
+    e.window = window.get();
     e.click_count = 1;
     if (character) e.characters = e.characters_ignoring_modifiers = std::u32string(1, character);
-    return Held<KOT_Native_Event>((new KOT_Native_Event)->KOT_init_with_platform_event(&e));
+    return ZQ_Ref<KOT_Native_Event>((new KOT_Native_Event)->KOT_init_with_platform_event(&e));
   }
 };
 
@@ -143,14 +143,14 @@ TEST(HostView, EventModesChooseTheLayerThatTakesMouseAndKeyEvents) {
   for (const Case &c : cases) {
     Host_Window w;
     w.modes(c.control_mode, c.page_mode);
-    w.host->KOT_mouse_down(w.event(ZQP_EVENT_LEFT_MOUSE_DOWN));
-    w.host->KOT_key_down(w.event(ZQP_EVENT_KEY_DOWN, 50, 50, U'a'));
+    w.host->KOT_mouse_down(w.event(ZQP_EVENT_LEFT_MOUSE_DOWN).get());
+    w.host->KOT_key_down(w.event(ZQP_EVENT_KEY_DOWN, 50, 50, U'a').get());
     const std::string at = "control " + std::to_string(c.control_mode) + ", page " + std::to_string(c.page_mode);
     EXPECT_EQ(w.control->downs, c.control_downs) << at;
     EXPECT_EQ(w.page->downs, c.page_downs) << at;
     EXPECT_EQ(w.control->keys, c.control_keys) << at;
     EXPECT_EQ(w.page->keys, c.page_keys) << at;
-    EXPECT_EQ(w.window->get_KOI_first_responder() == w.host.p, c.first_responder) << at;
+    EXPECT_EQ(w.window->get_KOI_first_responder() == w.host.get(), c.first_responder) << at;
     EXPECT_EQ(w.host->KOT_accepts_first_responder(), c.first_responder ? 1 : 0) << at;
   }
 }
@@ -161,9 +161,9 @@ TEST(HostView, AMouseUpWithAButtonStillPressedIsRefusedAndLogged) {
   logged.clear();
   ZQP_set_system_log_sink([](const char *line) { logged += line; });
   ZQP_Event_Queue::shared().set_pressed_mouse_buttons(1);
-  EXPECT_EQ(w.host->KOT_handle_mouse_up_event(w.event(ZQP_EVENT_LEFT_MOUSE_UP)), 0);
+  EXPECT_EQ(w.host->KOT_handle_mouse_up_event(w.event(ZQP_EVENT_LEFT_MOUSE_UP).get()), 0);
   ZQP_Event_Queue::shared().set_pressed_mouse_buttons(0);
-  EXPECT_EQ(w.host->KOT_handle_mouse_up_event(w.event(ZQP_EVENT_LEFT_MOUSE_UP)), 1);
+  EXPECT_EQ(w.host->KOT_handle_mouse_up_event(w.event(ZQP_EVENT_LEFT_MOUSE_UP).get()), 1);
   ZQP_set_system_log_sink(nullptr);
   EXPECT_EQ(logged, "mouse up while a button is depressed");
   EXPECT_EQ(w.page->ups, 1);
@@ -200,12 +200,12 @@ TEST(HostView, ADragNearTheRightEdgeScrollsA25PointRectangleEveryQuarterSecond) 
   w.modes(KOT_EVENT_MODE_NONE, KOT_EVENT_MODE_ALL);
   w.master->get_KOT_page_swapping_layer()->set_KOT_does_scroll(1);
   // In the middle there is nothing to scroll to.
-  w.host->KOT_mouse_down(w.event(ZQP_EVENT_LEFT_MOUSE_DOWN, 100, 100));
+  w.host->KOT_mouse_down(w.event(ZQP_EVENT_LEFT_MOUSE_DOWN, 100, 100).get());
   ASSERT_NE(w.host->get_KOT_drag_record(), nullptr);
   EXPECT_EQ(w.host->KOT_autoscroll(1), 0);
   EXPECT_TRUE(w.scroll->shown.empty());
   // 10 points inside the right edge of the 200-point visible part.
-  w.host->KOT_mouse_dragged(w.event(ZQP_EVENT_LEFT_MOUSE_DRAGGED, 190, 100));
+  w.host->KOT_mouse_dragged(w.event(ZQP_EVENT_LEFT_MOUSE_DRAGGED, 190, 100).get());
   ASSERT_NE(w.host->get_KOT_autoscroll_timer(), nullptr);
   ASSERT_EQ(w.scroll->shown.size(), 1u);
   clock.advance(0.2);
@@ -221,7 +221,7 @@ TEST(HostView, ADragNearTheRightEdgeScrollsA25PointRectangleEveryQuarterSecond) 
     }
   }
   EXPECT_EQ(w.page->drags, 3) << "the drag and each tick reach the page layer";
-  w.host->KOT_mouse_up(w.event(ZQP_EVENT_LEFT_MOUSE_UP, 190, 100));
+  w.host->KOT_mouse_up(w.event(ZQP_EVENT_LEFT_MOUSE_UP, 190, 100).get());
   EXPECT_EQ(w.host->get_KOT_autoscroll_timer(), nullptr);
   EXPECT_EQ(w.host->get_KOT_drag_record(), nullptr);
   clock.advance(1.0);
@@ -239,10 +239,10 @@ TEST(HostView, AResizableWindowLosesTheBitDuringADragAndAFullScreenOneIsLeftAlon
     Host_Window w(c.style);
     w.modes(KOT_EVENT_MODE_NONE, KOT_EVENT_MODE_ALL);
     ZQP_Window *platform = w.window->get_KOT_platform_window();
-    w.host->KOT_mouse_down(w.event(ZQP_EVENT_LEFT_MOUSE_DOWN));
-    w.host->KOT_mouse_dragged(w.event(ZQP_EVENT_LEFT_MOUSE_DRAGGED, 60, 60));
+    w.host->KOT_mouse_down(w.event(ZQP_EVENT_LEFT_MOUSE_DOWN).get());
+    w.host->KOT_mouse_dragged(w.event(ZQP_EVENT_LEFT_MOUSE_DRAGGED, 60, 60).get());
     EXPECT_EQ((platform->style_mask & ZQP_STYLE_RESIZABLE) != 0, c.resizable_during_drag) << c.style;
-    w.host->KOT_mouse_up(w.event(ZQP_EVENT_LEFT_MOUSE_UP, 60, 60));
+    w.host->KOT_mouse_up(w.event(ZQP_EVENT_LEFT_MOUSE_UP, 60, 60).get());
     EXPECT_NE(platform->style_mask & ZQP_STYLE_RESIZABLE, 0u) << c.style;
     EXPECT_EQ(w.host->get_KOT_saved_window_style(), KOT_SAVED_STYLE_NONE);
   }

@@ -76,18 +76,18 @@ TEST(HostileArchive, BombsAreRefusedWithinTheBudget) {
        "budget of 2097152 bytes"},
   };
   for (const auto &c : cases) {
-    Held<KOF_String> bytes(owned(c.bytes));
-    Held<KOT_Dictionary_Coder> r(reader());
+    ZQ_Ref<KOF_String> bytes(owned(c.bytes));
+    ZQ_Ref<KOT_Dictionary_Coder> r(reader());
     ZQ_Root *object = nullptr;
-    std::string err = stderr_of([&] { object = r->KOT_decode_root_object_from_string(nullptr, bytes); });
+    std::string err = stderr_of([&] { object = r->KOT_decode_root_object_from_string(nullptr, bytes.get()); });
     EXPECT_NE(err.find(c.report), std::string::npos) << c.what << ": " << err.substr(0, 300);
     if (object) object->KOF_release();
   }
   // Under the budget the same shapes read.
-  Held<KOF_String> small(owned(nested_arrays(4, 1000)));
-  Held<KOT_Dictionary_Coder> r(reader());
-  Held<ZQ_Root> back(r->KOT_decode_root_object_from_string(nullptr, small));
-  EXPECT_NE(back.p, nullptr);
+  ZQ_Ref<KOF_String> small(owned(nested_arrays(4, 1000)));
+  ZQ_Ref<KOT_Dictionary_Coder> r(reader());
+  ZQ_Ref<ZQ_Root> back(r->KOT_decode_root_object_from_string(nullptr, small.get()));
+  EXPECT_NE(back.get(), nullptr);
   EXPECT_EQ(r->parse_failed, 0);
 }
 
@@ -128,10 +128,10 @@ TEST(HostileArchive, DeepNestingCostsNoMoreThanItsBytes) {
   for (const auto &c : cases) {
     std::string archive = deep_arrays(c.levels, c.leaf);
     Budget budget(2 * archive.size() + (1u << 20));
-    Held<KOF_String> bytes(owned(archive));
-    Held<KOT_Dictionary_Coder> r(reader());
+    ZQ_Ref<KOF_String> bytes(owned(archive));
+    ZQ_Ref<KOT_Dictionary_Coder> r(reader());
     ZQ_Root *object = nullptr;
-    std::string err = stderr_of([&] { object = r->KOT_decode_root_object_from_string(nullptr, bytes); });
+    std::string err = stderr_of([&] { object = r->KOT_decode_root_object_from_string(nullptr, bytes.get()); });
     EXPECT_EQ(err.find("budget"), std::string::npos) << c.what << ": " << err.substr(0, 300);
     EXPECT_EQ(r->parse_failed, 0) << c.what;
     ASSERT_NE(object, nullptr) << c.what;
@@ -139,10 +139,10 @@ TEST(HostileArchive, DeepNestingCostsNoMoreThanItsBytes) {
     object->KOF_release();
   }
   // A shallow tree reads back whole: its leaf is the string archived.
-  Held<KOF_String> bytes(owned(deep_arrays(3, 1000)));
-  Held<KOT_Dictionary_Coder> r(reader());
-  Held<ZQ_Root> back(r->KOT_decode_root_object_from_string(nullptr, bytes));
-  ZQ_Root *at = back.p;
+  ZQ_Ref<KOF_String> bytes(owned(deep_arrays(3, 1000)));
+  ZQ_Ref<KOT_Dictionary_Coder> r(reader());
+  ZQ_Ref<ZQ_Root> back(r->KOT_decode_root_object_from_string(nullptr, bytes.get()));
+  ZQ_Root *at = back.get();
   for (int i = 0; i < 3 && at; ++i) {
     auto *array = dynamic_cast<KOF_Object_Array *>(at);
     ASSERT_NE(array, nullptr);
@@ -161,9 +161,9 @@ TEST(HostileArchive, BytesAfterTheBodyAreReported) {
       header(1) + le32(1) + pair("a", "b") + "x",
   };
   for (const auto &c : cases) {
-    Held<KOF_String> bytes(owned(c));
-    Held<KOT_Dictionary_Coder> r(reader());
-    std::string err = stderr_of([&] { r->KOT_read_archive(bytes); });
+    ZQ_Ref<KOF_String> bytes(owned(c));
+    ZQ_Ref<KOT_Dictionary_Coder> r(reader());
+    std::string err = stderr_of([&] { r->KOT_read_archive(bytes.get()); });
     EXPECT_NE(err.find("left over after the archive's body"), std::string::npos) << err;
   }
 }

@@ -15,13 +15,13 @@ namespace {
 // A transport over a record of the kind, with a query builder for the address.
 struct Rig {
   QC_Connection record{};
-  Held<KOT_Page_View_Server_Request> builder{(new KOT_Page_View_Server_Request)->KOF_init()};
-  Held<KOT_HTTP_Transport> transport{nullptr};
+  ZQ_Ref<KOT_Page_View_Server_Request> builder{(new KOT_Page_View_Server_Request)->KOF_init()};
+  ZQ_Ref<KOT_HTTP_Transport> transport{nullptr};
   explicit Rig(const std::string &address, uint32_t kind = QC_KIND_PLAIN) {
     QC_connection_init(&record, kind);
     builder->get_KOT_address()->KOF_copy_characters_length(address.data(), uint32_t(address.size()));
-    transport.p = (new KOT_HTTP_Transport)->KOT_init_with_transfer_record(&record);
-    transport->set_KOT_request(builder);
+    transport.reset((new KOT_HTTP_Transport)->KOT_init_with_transfer_record(&record));
+    transport->set_KOT_request(builder.get());
     transport->KOT_begin_session();
     builder->KOT_begin_body(KOT_REQUEST_QUERY);
   }
@@ -43,9 +43,9 @@ TEST(HttpTransport, AQueryReplyIsCopiedOutOnceAndAnErrorStatusStillFinishes) {
   Rig rig(server.url("/zentrac.dru"));
   ASSERT_TRUE(rig.transport->KOT_send_request());
   EXPECT_EQ(rig.transport->get_KOT_state(), uint32_t(KOT_TRANSPORT_FINISHED));
-  Held<KOF_String> reply(owned("old"));
-  rig.transport->KOT_copy_reply_to_string(reply);
-  EXPECT_EQ(KOF_text(reply), "111a2");
+  ZQ_Ref<KOF_String> reply(owned("old"));
+  rig.transport->KOT_copy_reply_to_string(reply.get());
+  EXPECT_EQ(KOF_text(reply.get()), "111a2");
   EXPECT_EQ(rig.transport->get_KOT_state(), uint32_t(KOT_TRANSPORT_IDLE));
   EXPECT_EQ(server.requests()[0].rfind("GET /zentrac.dru?dru_version=1&image_output_type=1010 HTTP/1.1", 0), 0u);
 
@@ -62,9 +62,9 @@ TEST(HttpTransport, RefusedAddressesAndKindZeroSendNothing) {
                                      server.url("/caf\xC3\xA9")}) {
     Rig rig(address);
     EXPECT_FALSE(rig.transport->KOT_send_request()) << address;
-    Held<KOF_String> reply(owned("unchanged"));
-    rig.transport->KOT_copy_reply_to_string(reply);
-    EXPECT_EQ(KOF_text(reply), "unchanged");
+    ZQ_Ref<KOF_String> reply(owned("unchanged"));
+    rig.transport->KOT_copy_reply_to_string(reply.get());
+    EXPECT_EQ(KOF_text(reply.get()), "unchanged");
     EXPECT_EQ(rig.transport->get_KOT_state(), uint32_t(KOT_TRANSPORT_IDLE));
   }
   Rig none(server.url("/zentrac.dru"));

@@ -39,8 +39,8 @@ TEST(ImageTypes, ByPath) {
   } cases[] = {{"a/b.png", 3},  {"x.PNG", 0}, {"x.tar.gz", 0}, {"x.jpeg", 2}, {"x.jpg", 2}, {"x.", 0},
                {"noextension", 0}, {"x.tiff", 1}, {"x.tif", 0}, {"x.gif", 4}, {"x.pdf", 5}, {"x.svg", 6}};
   for (const auto &c : cases) {
-    Held<KOF_String> path(owned(c.path));
-    EXPECT_EQ(KOT_image_type_for_path(path), c.type) << c.path;
+    ZQ_Ref<KOF_String> path(owned(c.path));
+    EXPECT_EQ(KOT_image_type_for_path(path.get()), c.type) << c.path;
   }
   EXPECT_EQ(KOT_image_type_for_path(nullptr), 0);
 }
@@ -60,8 +60,8 @@ TEST(ImageTypes, ByLeadingBytes) {
       {{}, 0},
   };
   for (const auto &c : cases) {
-    Held<KOF_Bytes> bytes(bytes_of(c.bytes));
-    EXPECT_EQ(KOT_image_type_for_bytes(bytes), c.type) << std::string(c.bytes.begin(), c.bytes.end());
+    ZQ_Ref<KOF_Bytes> bytes(bytes_of(c.bytes));
+    EXPECT_EQ(KOT_image_type_for_bytes(bytes.get()), c.type) << std::string(c.bytes.begin(), c.bytes.end());
   }
 }
 
@@ -96,51 +96,51 @@ class ImageLoading : public testing::Test {
     return path;
   }
   KOI_Image *load_path(const std::string &path) {
-    Held<KOF_String> p(owned(path));
-    return (new KOI_Image)->KOI_init_with_contents_of_path(p);
+    ZQ_Ref<KOF_String> p(owned(path));
+    return (new KOI_Image)->KOI_init_with_contents_of_path(p.get());
   }
 };
 
 TEST_F(ImageLoading, ContentDecidesWhenTheHintFails) {
-  Held<KOI_Image> png(load_path(write("a.png", encoded(ZQP_IMAGE_PNG, 7, 5))));
+  ZQ_Ref<KOI_Image> png(load_path(write("a.png", encoded(ZQP_IMAGE_PNG, 7, 5))));
   EXPECT_EQ(png->get_KOI_data_type(), 3);
   EXPECT_EQ(png->get_KOI_length().x, 7);
   EXPECT_EQ(png->get_KOI_length().y, 5);
   ASSERT_NE(png->KOI_cg_image(), nullptr);
   EXPECT_TRUE(png->get_KOI_is_data_retained());
-  Held<KOI_Image> jpeg_named_png(load_path(write("b.png", encoded(ZQP_IMAGE_JPEG, 9, 4))));
+  ZQ_Ref<KOI_Image> jpeg_named_png(load_path(write("b.png", encoded(ZQP_IMAGE_JPEG, 9, 4))));
   EXPECT_EQ(jpeg_named_png->get_KOI_data_type(), 2);
   EXPECT_EQ(jpeg_named_png->get_KOI_length().x, 9);
   ASSERT_NE(jpeg_named_png->get_KOI_data_bytes(), nullptr);
   // GIF and TIFF stay unknown in the facade; an empty file too.
   for (auto [name, format] : {std::pair{"c.gif", ZQP_IMAGE_GIF}, std::pair{"d.tiff", ZQP_IMAGE_TIFF}}) {
-    Held<KOI_Image> image(load_path(write(name, encoded(format, 3, 3))));
+    ZQ_Ref<KOI_Image> image(load_path(write(name, encoded(format, 3, 3))));
     EXPECT_EQ(image->get_KOI_data_type(), 0) << name;
     EXPECT_EQ(image->get_KOI_data_bytes(), nullptr);
     EXPECT_EQ(image->get_KOI_length().x, 0);
     EXPECT_FALSE(image->get_KOI_is_data_retained());
   }
-  Held<KOI_Image> empty(load_path(write("e.png", {})));
+  ZQ_Ref<KOI_Image> empty(load_path(write("e.png", {})));
   EXPECT_EQ(empty->get_KOI_data_type(), 0);
-  Held<KOI_Image> missing(load_path(folder + "/none.png"));
+  ZQ_Ref<KOI_Image> missing(load_path(folder + "/none.png"));
   EXPECT_EQ(missing->get_KOI_data_type(), 0);
 }
 
 TEST_F(ImageLoading, SvgAndPdfStayBytes) {
-  Held<KOI_Image> svg(load_path(write("x.svg", text_bytes("<svg width=\"120px\" height='80'></svg>"))));
+  ZQ_Ref<KOI_Image> svg(load_path(write("x.svg", text_bytes("<svg width=\"120px\" height='80'></svg>"))));
   EXPECT_EQ(svg->get_KOI_data_type(), 6);
   EXPECT_EQ(svg->get_KOI_length().x, 120);
   EXPECT_EQ(svg->get_KOI_length().y, 0);
   EXPECT_EQ(svg->KOI_cg_image(), nullptr);
-  Held<KOF_Bytes> pdf_bytes(bytes_of(text_bytes("%PDF-1.4 whatever")));
-  Held<KOI_Image> pdf((new KOI_Image)->KOI_init_with_bytes_type(pdf_bytes, 0));
+  ZQ_Ref<KOF_Bytes> pdf_bytes(bytes_of(text_bytes("%PDF-1.4 whatever")));
+  ZQ_Ref<KOI_Image> pdf((new KOI_Image)->KOI_init_with_bytes_type(pdf_bytes.get(), 0));
   EXPECT_EQ(pdf->get_KOI_data_type(), 5);
   EXPECT_EQ(pdf->get_KOI_length().x, 100);
   EXPECT_EQ(pdf->get_KOI_length().y, 100);
-  ASSERT_NE(pdf->get_KOI_data_bytes(), pdf_bytes.p);  // a copy is kept
+  ASSERT_NE(pdf->get_KOI_data_bytes(), pdf_bytes.get());  // a copy is kept
   EXPECT_EQ(pdf->get_KOI_data_bytes()->length, pdf_bytes->length);
-  Held<KOF_Bytes> junk(bytes_of(text_bytes("hello there")));
-  Held<KOI_Image> unknown((new KOI_Image)->KOI_init_with_bytes_type(junk, 3));
+  ZQ_Ref<KOF_Bytes> junk(bytes_of(text_bytes("hello there")));
+  ZQ_Ref<KOI_Image> unknown((new KOI_Image)->KOI_init_with_bytes_type(junk.get(), 3));
   EXPECT_EQ(unknown->get_KOI_data_type(), 0);
 }
 
@@ -150,20 +150,20 @@ TEST(Image, MemoryImagesNamesAndTheDrawCache) {
   bitmap.height = 2;
   bitmap.pixels.assign(32, 255);
   ZQP_Image *native = ZQP_image_from_bitmap(bitmap);
-  Held<KOI_Image> image((new KOI_Image)->KOI_init_with_cg_image_scale(native, 2));
+  ZQ_Ref<KOI_Image> image((new KOI_Image)->KOI_init_with_cg_image_scale(native, 2));
   ZQP_image_release(native);  // the facade keeps its own reference
   EXPECT_EQ(image->get_KOI_data_type(), 1001);
   EXPECT_EQ(image->get_KOI_length().x, 4);
   EXPECT_EQ(ZQP_image_pixel_width(image->KOI_cg_image()), 4u);
-  Held<KOF_String> name(owned("first"));
-  image->KOI_update_to_name(name);
-  Held<KOF_String> other(owned("second"));
-  image->KOI_update_to_name(other);
+  ZQ_Ref<KOF_String> name(owned("first"));
+  image->KOI_update_to_name(name.get());
+  ZQ_Ref<KOF_String> other(owned("second"));
+  image->KOI_update_to_name(other.get());
   EXPECT_EQ(KOF_text(image->get_KOI_name()), "second");
-  EXPECT_NE(image->get_KOI_name(), other.p);
+  EXPECT_NE(image->get_KOI_name(), other.get());
   image->set_KOI_draw_context_bytes(bytes_of(text_bytes("cache")));
   EXPECT_EQ(image->get_KOI_draw_context_bytes()->length, 5u);
-  Held<KOI_Image> sized((new KOI_Image)->KOI_init_with_size(30, 40));
+  ZQ_Ref<KOI_Image> sized((new KOI_Image)->KOI_init_with_size(30, 40));
   EXPECT_EQ(sized->get_KOI_length().y, 40);
   EXPECT_EQ(sized->get_KOI_data_type(), 0);
 }
@@ -190,21 +190,21 @@ ZQ_DEFINE_CLASS(ZQT_Image_Recording_Device, KOT_Drawing_Device_Interface, {}, {}
 namespace {
 
 TEST(ImageView, CentresAndDrawsItsImageInItsBounds) {
-  Held<KOI_Image_View> view(static_cast<KOI_Image_View *>((new KOI_Image_View)->KOI_init_with_frame({{0, 0}, {11, 6}})));
+  ZQ_Ref<KOI_Image_View> view(static_cast<KOI_Image_View *>((new KOI_Image_View)->KOI_init_with_frame({{0, 0}, {11, 6}})));
   view->KOI_center_at_point(50, 50);
   EXPECT_EQ(view->get_KOI_frame().minimum.x, 44);  // floor(50 - 5.5)
   EXPECT_EQ(view->get_KOI_frame().minimum.y, 47);
   EXPECT_EQ(view->get_KOI_frame().maximum.x, 55);
-  Held<KOI_Image> image((new KOI_Image)->KOI_init_with_size(1, 1));
-  view->set_KOI_image(image);
-  EXPECT_EQ(view->get_KOI_image(), image.p);
-  Held<ZQT_Image_Recording_Device> device(new ZQT_Image_Recording_Device);
+  ZQ_Ref<KOI_Image> image((new KOI_Image)->KOI_init_with_size(1, 1));
+  view->set_KOI_image(image.get());
+  EXPECT_EQ(view->get_KOI_image(), image.get());
+  ZQ_Ref<ZQT_Image_Recording_Device> device(new ZQT_Image_Recording_Device);
   view->set_KOI_does_need_displayed(1);
-  view->KOI_draw_using_context(device);
+  view->KOI_draw_using_context(device.get());
   EXPECT_EQ(device->calls, (std::vector<std::string>{"begin 2", "image 0 11", "end"}));
   EXPECT_FALSE(view->get_KOI_does_need_displayed());
   view->set_KOI_is_hidden(1);
-  view->KOI_draw_using_context(device);
+  view->KOI_draw_using_context(device.get());
   EXPECT_EQ(device->calls.size(), 3u);
 }
 

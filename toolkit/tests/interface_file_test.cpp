@@ -102,11 +102,11 @@ class Bundles : public ::testing::Test {
 };
 
 TEST_F(Bundles, InterfaceFilesMakeRegisteredViewsAndFillOutlets) {
-  Held<KOT_Bundle_Loader> kit(loader("Quorvel_KOT"));
+  ZQ_Ref<KOT_Bundle_Loader> kit(loader("Quorvel_KOT"));
   ASSERT_EQ(kit->has_bundle, 1);
-  Held<ZQT_Panel_Owner> owner(new ZQT_Panel_Owner);
+  ZQ_Ref<ZQT_Panel_Owner> owner(new ZQT_Panel_Owner);
   KOF_String *panel = owned("Panel");
-  EXPECT_EQ(kit->KOT_load_nib_named_owner(panel, owner), 1);
+  EXPECT_EQ(kit->KOT_load_nib_named_owner(panel, owner.get()), 1);
   ASSERT_NE(owner->content_view, nullptr);
   auto *content = static_cast<KOI_View *>(owner->content_view);
   EXPECT_EQ(content->get_KOI_frame().maximum.x, 200);  // the base localisation
@@ -119,8 +119,8 @@ TEST_F(Bundles, InterfaceFilesMakeRegisteredViewsAndFillOutlets) {
 
   // A German user gets the German layout; a missing one falls back to Base.
   setenv("LANG", "de_DE.UTF-8", 1);
-  Held<ZQT_Panel_Owner> german(new ZQT_Panel_Owner);
-  EXPECT_EQ(kit->KOT_load_nib_named_owner(panel, german), 1);
+  ZQ_Ref<ZQT_Panel_Owner> german(new ZQT_Panel_Owner);
+  EXPECT_EQ(kit->KOT_load_nib_named_owner(panel, german.get()), 1);
   EXPECT_EQ(static_cast<KOI_View *>(german->content_view)->get_KOI_frame().maximum.x, 240);
   KOF_String *cancel = owned("Cancel");
   KOF_String *key = owned("Cancel");
@@ -135,7 +135,7 @@ TEST_F(Bundles, InterfaceFilesMakeRegisteredViewsAndFillOutlets) {
 }
 
 TEST_F(Bundles, MissingOrRefusedInterfaceFilesReportAndAnswerNo) {
-  Held<KOT_Bundle_Loader> kit(loader("Quorvel_KOT"));
+  ZQ_Ref<KOT_Bundle_Loader> kit(loader("Quorvel_KOT"));
   KOF_String *name = owned("Absent");
   KOF_String *dir = owned("Inspectors");
   std::string out = stderr_of([&] { EXPECT_EQ(kit->KOT_load_nib_named_in_directory_owner(name, dir, nullptr), 0); });
@@ -150,7 +150,7 @@ TEST_F(Bundles, MissingOrRefusedInterfaceFilesReportAndAnswerNo) {
   KOF_String *escape = owned("../../main/Resources/readme");
   out = stderr_of([&] { EXPECT_EQ(kit->KOT_load_nib_named_owner(escape, nullptr), 0); });
   // An absent bundle loads nothing.
-  Held<KOT_Bundle_Loader> none(loader("Quorvel_Nothing"));
+  ZQ_Ref<KOT_Bundle_Loader> none(loader("Quorvel_Nothing"));
   EXPECT_EQ(none->has_bundle, 0);
   EXPECT_EQ(none->get_KOT_preferred_localizations()->length, 0u);
   for (KOF_String *s : {name, dir, refused, escape}) s->KOF_release();
@@ -158,20 +158,20 @@ TEST_F(Bundles, MissingOrRefusedInterfaceFilesReportAndAnswerNo) {
 
 TEST_F(Bundles, ResourcePathsAndTheFrameworksDirectory) {
   EXPECT_EQ(KOF_text(KOT_Bundle_Loader::KOT_frameworks_directory()), ZQ_TEST_DATA_DIR "/Bundles");
-  Held<KOT_Bundle_Loader> kit(loader("Quorvel_KOT"));
+  ZQ_Ref<KOT_Bundle_Loader> kit(loader("Quorvel_KOT"));
   ZQ_Autorelease_Scope scope;
   KOF_String *selector = owned("Selector");
   KOF_String *path = kit->KOT_path_for_book_resource_in_directory(selector, nullptr);
   ASSERT_NE(path, nullptr);
   EXPECT_EQ(KOF_text(path), ZQ_TEST_DATA_DIR "/Bundles/Quorvel_KOT/Resources/Base.lproj/Selector.zqibook");
-  Held<KOF_File> file((new KOF_File)->KOF_init());
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
   KOF_String *readme = owned("readme.txt");
-  Held<KOT_Bundle_Loader> main_loader((new KOT_Bundle_Loader)->KOT_init_with_user_facility(nullptr));
+  ZQ_Ref<KOT_Bundle_Loader> main_loader((new KOT_Bundle_Loader)->KOT_init_with_user_facility(nullptr));
   EXPECT_EQ(KOF_text(main_loader->get_KOT_bundle_name()), "main");
-  main_loader->KOT_get_resource_file_named(file, readme);
+  main_loader->KOT_get_resource_file_named(file.get(), readme);
   EXPECT_EQ(file->get_KOF_exists(), 1);
   // The bundle of the library holding a class is named after the library.
-  Held<KOT_Bundle_Loader> of_class((new KOT_Bundle_Loader)->KOT_init_for_class(KOI_View::KOF_class_record()));
+  ZQ_Ref<KOT_Bundle_Loader> of_class((new KOT_Bundle_Loader)->KOT_init_for_class(KOI_View::KOF_class_record()));
   EXPECT_EQ(KOF_text(of_class->get_KOT_bundle_name()), "Quorvel_KOT");
   selector->KOF_release();
   readme->KOF_release();
@@ -180,9 +180,8 @@ TEST_F(Bundles, ResourcePathsAndTheFrameworksDirectory) {
 // A bundle resource that is a link out of the bundle's resources is not
 // found; one inside is.
 TEST_F(Bundles, ResourcesLinkedOutOfTheBundleAreNotFound) {
-  char pattern[] = "/tmp/kot_bundle_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string base = pattern;
+  ZQ_Temporary_Folder folder("kot_bundle");
+  const std::string base = folder.path();
   const std::string resources = base + "/Frameworks/Quorvel_Linked/Resources/Base.lproj";
   ASSERT_EQ(system(("mkdir -p '" + resources + "' && echo secret > '" + base + "/secret.zqibook' && echo x > '" +
                     resources + "/Inside.zqibook' && ln -s '" + base + "/secret.zqibook' '" + resources +
@@ -192,7 +191,7 @@ TEST_F(Bundles, ResourcesLinkedOutOfTheBundleAreNotFound) {
   KOF_String *root = owned((base + "/Frameworks").c_str());
   KOT_Bundle_Loader::KOT_set_frameworks_directory(root);
   root->KOF_release();
-  Held<KOT_Bundle_Loader> linked(loader("Quorvel_Linked"));
+  ZQ_Ref<KOT_Bundle_Loader> linked(loader("Quorvel_Linked"));
   ZQ_Autorelease_Scope scope;
   for (const char *name : {"Inside", "Alias", "Outside", "In\nside"}) {
     KOF_String *text = owned(name);
@@ -200,7 +199,6 @@ TEST_F(Bundles, ResourcesLinkedOutOfTheBundleAreNotFound) {
     EXPECT_EQ(path != nullptr, std::string(name) == "Inside" || std::string(name) == "Alias") << name;
     text->KOF_release();
   }
-  EXPECT_EQ(system(("rm -rf '" + base + "'").c_str()), 0);
 }
 
 ZQT_Graphic *graphic_with_control(ZQT_Control **control) {
@@ -219,20 +217,20 @@ void release_graphic(ZQT_Graphic *g) {
 }
 
 TEST(ComponentRegistry, NamesOutletsCollectorsAndStates) {
-  Held<ZQT_Panel_Owner> owner(new ZQT_Panel_Owner);
-  Held<KOT_Component_Registry> r((new KOT_Component_Registry)->KOI_init_with_owner_suffix_variant(owner, nullptr, 0));
+  ZQ_Ref<ZQT_Panel_Owner> owner(new ZQT_Panel_Owner);
+  ZQ_Ref<KOT_Component_Registry> r((new KOT_Component_Registry)->KOI_init_with_owner_suffix_variant(owner.get(), nullptr, 0));
   EXPECT_EQ(KOF_text(r->get_KOT_registry_name()), "ZQT_Panel_Owner");
   KOF_String *suffix = owned("_tools");
-  Held<KOT_Component_Registry> named(
-      (new KOT_Component_Registry)->KOI_init_with_owner_suffix_variant(owner, suffix, 101));
+  ZQ_Ref<KOT_Component_Registry> named(
+      (new KOT_Component_Registry)->KOI_init_with_owner_suffix_variant(owner.get(), suffix, 101));
   EXPECT_EQ(KOF_text(named->get_KOT_registry_name()), "ZQT_Panel_Owner65_tools");
   suffix->KOF_release();
 
   ZQ_Root *zeta = nullptr, *alpha = nullptr;
-  Held<KOF_Object_Array> swatches((new KOF_Object_Array)->KOF_init());
+  ZQ_Ref<KOF_Object_Array> swatches((new KOF_Object_Array)->KOF_init());
   r->KOI_register_component_length_outlet_action("zeta", 4, &zeta, ZQ_SEL("changed:"));
   r->KOI_register_component_length_outlet_action("alpha", 5, &alpha, nullptr);
-  r->KOI_register_component_length_collector_action("swatch", 6, swatches, ZQ_SEL("pick:"));
+  r->KOI_register_component_length_collector_action("swatch", 6, swatches.get(), ZQ_SEL("pick:"));
   r->KOI_register_component_length_outlet_action("never", 5, nullptr, nullptr);
   r->KOI_sort_components();
 
@@ -252,7 +250,7 @@ TEST(ComponentRegistry, NamesOutletsCollectorsAndStates) {
   connect("swatch");
   connect("unregistered");
   EXPECT_EQ(zeta, controls[0]);
-  EXPECT_EQ(controls[0]->target, owner.p);
+  EXPECT_EQ(controls[0]->target, owner.get());
   EXPECT_EQ(controls[0]->action, ZQ_SEL("changed:"));
   EXPECT_EQ(controls[0]->adapter, graphics[0]);
   EXPECT_EQ(graphics[0]->edit_part->registration, "zeta");
@@ -284,11 +282,11 @@ TEST(ComponentRegistry, NamesOutletsCollectorsAndStates) {
 }
 
 TEST(ComponentRegistry, ArraySlotsTakeNumberedNames) {
-  Held<ZQT_Panel_Owner> owner(new ZQT_Panel_Owner);
-  Held<KOT_Component_Registry> r((new KOT_Component_Registry)->KOI_init_with_owner_suffix_variant(owner, nullptr, 0));
-  Held<KOF_Object_Array> slots((new KOF_Object_Array)->KOF_init_with_length(3));
+  ZQ_Ref<ZQT_Panel_Owner> owner(new ZQT_Panel_Owner);
+  ZQ_Ref<KOT_Component_Registry> r((new KOT_Component_Registry)->KOI_init_with_owner_suffix_variant(owner.get(), nullptr, 0));
+  ZQ_Ref<KOF_Object_Array> slots((new KOF_Object_Array)->KOF_init_with_length(3));
   slots->set_KOF_ownership_mode(0);
-  r->KOI_register_components_in_array_format_action(slots, "tab_%u", ZQ_SEL("tab:"));
+  r->KOI_register_components_in_array_format_action(slots.get(), "tab_%u", ZQ_SEL("tab:"));
   r->KOI_sort_components();
   ZQT_Control *c;
   ZQT_Graphic *g = graphic_with_control(&c);

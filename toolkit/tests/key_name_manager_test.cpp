@@ -63,12 +63,12 @@ std::vector<std::string> keys_of(KOT_Dictionary_Coder *c) {
 
 TEST(KeyNameManager, OwnedEntriesAreDroppedOnceBorrowedNever) {
   ZQT_Counted::destroyed = 0;
-  Held<KOT_Key_Name_Manager> m((new KOT_Key_Name_Manager)->KOF_init());
+  ZQ_Ref<KOT_Key_Name_Manager> m((new KOT_Key_Name_Manager)->KOF_init());
   m->KOT_set_object_for_identifier((new ZQT_Counted)->KOF_init(), 4);
   m->KOT_set_object_for_identifier((new ZQT_Counted)->KOF_init(), 4);
   EXPECT_EQ(ZQT_Counted::destroyed, 1);
-  Held<ZQT_Counted> borrowed(static_cast<ZQT_Counted *>((new ZQT_Counted)->KOF_init()));
-  m->KOT_set_borrowed_object_for_identifier(borrowed, 4);
+  ZQ_Ref<ZQT_Counted> borrowed(static_cast<ZQT_Counted *>((new ZQT_Counted)->KOF_init()));
+  m->KOT_set_borrowed_object_for_identifier(borrowed.get(), 4);
   EXPECT_EQ(ZQT_Counted::destroyed, 2);
   m->KOT_set_object_for_identifier((new ZQT_Counted)->KOF_init(), 4);  // over a borrowed entry
   EXPECT_EQ(ZQT_Counted::destroyed, 2);
@@ -80,54 +80,54 @@ TEST(KeyNameManager, OwnedEntriesAreDroppedOnceBorrowedNever) {
 }
 
 TEST(KeyNameManager, NamesAreInternedAndEqualNamesShareAnEntry) {
-  Held<KOF_Name_Table> table((new KOF_Name_Table)->KOF_init());
-  Held<KOT_Key_Name_Manager> m((new KOT_Key_Name_Manager)->KOF_init());
-  m->set_KOT_identifier_table(table);
-  Held<KOF_Widestring> a(wide("alpha")), b(wide("alpha")), c(wide("beta"));
-  m->KOT_set_object_for_name(owned("one"), a);
-  m->KOT_set_object_for_name(owned("two"), b);
-  m->KOT_set_object_for_name(wide("three"), c);
+  ZQ_Ref<KOF_Name_Table> table((new KOF_Name_Table)->KOF_init());
+  ZQ_Ref<KOT_Key_Name_Manager> m((new KOT_Key_Name_Manager)->KOF_init());
+  m->set_KOT_identifier_table(table.get());
+  ZQ_Ref<KOF_Widestring> a(wide("alpha")), b(wide("alpha")), c(wide("beta"));
+  m->KOT_set_object_for_name(owned("one"), a.get());
+  m->KOT_set_object_for_name(owned("two"), b.get());
+  m->KOT_set_object_for_name(wide("three"), c.get());
   EXPECT_EQ(m->identifiers->length, 2u);
-  Held<KOF_Widestring> probe(wide("alpha"));
-  EXPECT_EQ(m->KOT_object_for_name(probe), nullptr);  // an index of -1 finds nothing
-  KOF_Widestring *stored = table->KOF_intern_name(probe);
+  ZQ_Ref<KOF_Widestring> probe(wide("alpha"));
+  EXPECT_EQ(m->KOT_object_for_name(probe.get()), nullptr);  // an index.get() of -1 finds nothing
+  KOF_Widestring *stored = table->KOF_intern_name(probe.get());
   EXPECT_EQ(KOF_text(m->KOT_string_for_identifier(stored->table_index)), "two");
   EXPECT_EQ(m->KOT_object_for_name(stored), m->KOT_object_for_identifier(stored->table_index));
   EXPECT_EQ(m->KOT_string_for_identifier(1), nullptr);  // a wide string, not a string
   EXPECT_NE(m->KOT_widestring_for_identifier(1), nullptr);
 
   // Interning a wide-string entry makes it the table's name; an empty one goes.
-  m->KOT_intern_value_for_identifier_in_table(1, table);
+  m->KOT_intern_value_for_identifier_in_table(1, table.get());
   KOF_Widestring *entry = m->KOT_widestring_for_identifier(1);
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry, table->get_KOF_list()->elements[entry->table_index]);
   EXPECT_EQ(m->ownership_flags->elements[1], 1u);
   m->KOT_set_object_for_identifier(wide(""), 7);
-  m->KOT_intern_value_for_identifier_in_table(7, table);
+  m->KOT_intern_value_for_identifier_in_table(7, table.get());
   EXPECT_EQ(m->KOT_object_for_identifier(7), nullptr);
 
-  Held<KOF_String_Index> index((new KOF_String_Index)->KOF_init());
-  Held<KOT_Key_Name_Manager_Variant> v((new KOT_Key_Name_Manager_Variant)->KOF_init());
+  ZQ_Ref<KOF_String_Index> index((new KOF_String_Index)->KOF_init());
+  ZQ_Ref<KOT_Key_Name_Manager_Variant> v((new KOT_Key_Name_Manager_Variant)->KOF_init());
   v->KOT_set_object_for_identifier(owned(""), 3);
-  v->KOT_intern_value_for_identifier_in_table(3, index);
+  v->KOT_intern_value_for_identifier_in_table(3, index.get());
   EXPECT_NE(v->KOT_object_for_identifier(3), nullptr);  // the variant keeps an empty string
 }
 
 TEST(KeyNameManager, ArchivesIdentifiersWithACoderTableAndNamesWithout) {
-  Held<KOF_Name_Table> writer_table((new KOF_Name_Table)->KOF_init());
-  Held<KOT_Key_Name_Manager> m((new KOT_Key_Name_Manager)->KOF_init());
-  m->set_KOT_identifier_table(writer_table);
+  ZQ_Ref<KOF_Name_Table> writer_table((new KOF_Name_Table)->KOF_init());
+  ZQ_Ref<KOT_Key_Name_Manager> m((new KOT_Key_Name_Manager)->KOF_init());
+  m->set_KOT_identifier_table(writer_table.get());
   for (const char *name : {"zero", "one", "two"}) {
-    Held<KOF_Widestring> n(wide(name));
-    m->KOT_set_object_for_name(owned(std::string("value of ") + name), n);
+    ZQ_Ref<KOF_Widestring> n(wide(name));
+    m->KOT_set_object_for_name(owned(std::string("value of ") + name), n.get());
   }
   m->KOT_set_borrowed_object_for_identifier(nullptr, 1);  // a nil, borrowed entry
 
   for (bool with_table : {true, false}) {
-    Held<KOT_Dictionary_Coder> c(text_coder());
-    if (with_table) c->name_table = writer_table;
-    c->KOT_encode_root_object(m);
-    std::vector<std::string> keys = keys_of(c);
+    ZQ_Ref<KOT_Dictionary_Coder> c(text_coder());
+    if (with_table) c->name_table = writer_table.get();
+    c->KOT_encode_root_object(m.get());
+    std::vector<std::string> keys = keys_of(c.get());
     EXPECT_EQ(std::count(keys.begin(), keys.end(), "identifiers"), with_table ? 1 : 0);
     EXPECT_EQ(std::count(keys.begin(), keys.end(), "identifier_names"), with_table ? 0 : 1);
   }
@@ -135,20 +135,20 @@ TEST(KeyNameManager, ArchivesIdentifiersWithACoderTableAndNamesWithout) {
   // Names read through a table that interned them in another order map
   // each object to the reader's identifier of its name.
   for (bool binary : {false, true}) {
-    Held<KOT_Dictionary_Coder> c(binary ? binary_coder() : text_coder());
-    c->KOT_encode_root_object(m);
-    Held<KOF_String> bytes(owned(KOF_text(c->get_KOT_encoding())));
-    Held<KOF_Name_Table> reader_table((new KOF_Name_Table)->KOF_init());
+    ZQ_Ref<KOT_Dictionary_Coder> c(binary ? binary_coder() : text_coder());
+    c->KOT_encode_root_object(m.get());
+    ZQ_Ref<KOF_String> bytes(owned(KOF_text(c->get_KOT_encoding())));
+    ZQ_Ref<KOF_Name_Table> reader_table((new KOF_Name_Table)->KOF_init());
     for (const char *name : {"two", "x", "zero"}) {
-      Held<KOF_Widestring> n(wide(name));
-      reader_table->KOF_intern_name(n);
+      ZQ_Ref<KOF_Widestring> n(wide(name));
+      reader_table->KOF_intern_name(n.get());
     }
-    Held<KOT_Dictionary_Coder> r(binary ? binary_coder() : text_coder());
-    r->name_table = reader_table;
-    Held<KOT_Key_Name_Manager> back(static_cast<KOT_Key_Name_Manager *>(
-        r->KOT_decode_root_object_from_string(nullptr, bytes)));
-    ASSERT_NE(back.p, nullptr);
-    EXPECT_EQ(back->get_KOT_identifier_table(), reader_table.p);
+    ZQ_Ref<KOT_Dictionary_Coder> r(binary ? binary_coder() : text_coder());
+    r->name_table = reader_table.get();
+    ZQ_Ref<KOT_Key_Name_Manager> back(static_cast<KOT_Key_Name_Manager *>(
+        r->KOT_decode_root_object_from_string(nullptr, bytes.get())));
+    ASSERT_NE(back.get(), nullptr);
+    EXPECT_EQ(back->get_KOT_identifier_table(), reader_table.get());
     EXPECT_EQ(KOF_text(back->KOT_string_for_identifier(0)), "value of two");
     EXPECT_EQ(KOF_text(back->KOT_string_for_identifier(2)), "value of zero");
     EXPECT_EQ(back->KOT_object_for_identifier(3), nullptr);  // "one": a nil entry
@@ -159,23 +159,23 @@ TEST(KeyNameManager, ArchivesIdentifiersWithACoderTableAndNamesWithout) {
 }
 
 TEST(KeyNameManager, NamesWithoutATableAreReported) {
-  Held<KOF_String_Index> index((new KOF_String_Index)->KOF_init());
-  Held<KOT_Key_Name_Manager_Variant> v((new KOT_Key_Name_Manager_Variant)->KOF_init());
-  v->set_KOT_identifier_table(index);
-  Held<KOF_String> name(owned("key"));
-  v->KOT_set_object_for_name(owned("value"), name);
-  Held<KOF_String> other(owned("other"));
-  v->KOT_set_borrowed_object_for_identifier(other, 9);
-  Held<KOT_Dictionary_Coder> c(binary_coder());
-  c->KOT_encode_root_object(v);
-  Held<KOF_String> bytes(owned(KOF_text(c->get_KOT_encoding())));
+  ZQ_Ref<KOF_String_Index> index((new KOF_String_Index)->KOF_init());
+  ZQ_Ref<KOT_Key_Name_Manager_Variant> v((new KOT_Key_Name_Manager_Variant)->KOF_init());
+  v->set_KOT_identifier_table(index.get());
+  ZQ_Ref<KOF_String> name(owned("key"));
+  v->KOT_set_object_for_name(owned("value"), name.get());
+  ZQ_Ref<KOF_String> other(owned("other"));
+  v->KOT_set_borrowed_object_for_identifier(other.get(), 9);
+  ZQ_Ref<KOT_Dictionary_Coder> c(binary_coder());
+  c->KOT_encode_root_object(v.get());
+  ZQ_Ref<KOF_String> bytes(owned(KOF_text(c->get_KOT_encoding())));
 
-  Held<KOT_Dictionary_Coder> r(binary_coder());
+  ZQ_Ref<KOT_Dictionary_Coder> r(binary_coder());
   KOT_Key_Name_Manager_Variant *back = nullptr;
   std::string err = stderr_of([&] {
-    back = static_cast<KOT_Key_Name_Manager_Variant *>(r->KOT_decode_root_object_from_string(nullptr, bytes));
+    back = static_cast<KOT_Key_Name_Manager_Variant *>(r->KOT_decode_root_object_from_string(nullptr, bytes.get()));
   });
-  Held<KOT_Key_Name_Manager_Variant> held(back);
+  ZQ_Ref<KOT_Key_Name_Manager_Variant> held(back);
   EXPECT_NE(err.find("Hey silly! I can't manage the dictionary keys because you didn't set the name manager!"),
             std::string::npos);
   ASSERT_NE(back, nullptr);
@@ -183,16 +183,16 @@ TEST(KeyNameManager, NamesWithoutATableAreReported) {
   EXPECT_EQ(back->objects->length, 0u);
 
   // With a string index on the coder, every entry read is owned.
-  Held<KOF_String_Index> reader_index((new KOF_String_Index)->KOF_init());
-  r->name_table = reader_index.p;  // the coder takes any object as its table
-  Held<KOT_Key_Name_Manager_Variant> again(static_cast<KOT_Key_Name_Manager_Variant *>(
-      r->KOT_decode_root_object_from_string(nullptr, bytes)));
-  ASSERT_NE(again.p, nullptr);
+  ZQ_Ref<KOF_String_Index> reader_index((new KOF_String_Index)->KOF_init());
+  r->name_table = reader_index.get();  // the coder takes any object as its table
+  ZQ_Ref<KOT_Key_Name_Manager_Variant> again(static_cast<KOT_Key_Name_Manager_Variant *>(
+      r->KOT_decode_root_object_from_string(nullptr, bytes.get())));
+  ASSERT_NE(again.get(), nullptr);
   ASSERT_EQ(again->identifiers->length, 2u);
   for (uint32_t i = 0; i < 2; ++i) EXPECT_EQ(again->ownership_flags->elements[i], 0u);
   EXPECT_EQ(KOF_text(again->KOT_string_for_identifier(0)), "value");
-  Held<KOF_String> text(owned("key"));
-  EXPECT_EQ(again->KOT_object_for_name_text(text), again->KOT_object_for_identifier(0));
+  ZQ_Ref<KOF_String> text(owned("key"));
+  EXPECT_EQ(again->KOT_object_for_name_text(text.get()), again->KOT_object_for_identifier(0));
 }
 
 TEST(KeyNameManager, ArraysOfDifferentLengthsAreCutToTheShortest) {
@@ -207,12 +207,12 @@ TEST(KeyNameManager, ArraysOfDifferentLengthsAreCutToTheShortest) {
       " array_element = { archive_class = KOF_String; archive_contents = x;"
       " archive_contents_data = l0100000061; }; };\n"
       "}";
-  Held<KOF_String> bytes(owned(text));
-  Held<KOT_Dictionary_Coder> r(text_coder());
-  Held<KOT_Key_Name_Manager> back(static_cast<KOT_Key_Name_Manager *>(
-      r->KOT_decode_root_object_from_string(nullptr, bytes)));
+  ZQ_Ref<KOF_String> bytes(owned(text));
+  ZQ_Ref<KOT_Dictionary_Coder> r(text_coder());
+  ZQ_Ref<KOT_Key_Name_Manager> back(static_cast<KOT_Key_Name_Manager *>(
+      r->KOT_decode_root_object_from_string(nullptr, bytes.get())));
   KOT_set_decodable_class_log_handler(nullptr);
-  ASSERT_NE(back.p, nullptr);
+  ASSERT_NE(back.get(), nullptr);
   EXPECT_EQ(back->identifiers->length, 1u);
   EXPECT_EQ(back->ownership_flags->length, 1u);
   EXPECT_EQ(back->ownership_flags->elements[0], 0u);  // made by the decoding: owned

@@ -208,7 +208,7 @@ KOT_Event_Record *record_of(const ZQP_Native_Event &e, ZQ_Root *view = nullptr) 
 }
 
 TEST(EventRecord, SyntheticKeyDownReadsAsCommandW) {
-  Held<KOT_Event_Record> r((new KOT_Event_Record)
+  ZQ_Ref<KOT_Event_Record> r((new KOT_Event_Record)
                                ->KOT_init_with_type_modifier_flags_character_character_ignoring_modifiers_is_repeat_key_code(
                                    KOT_EVENT_KEY_DOWN, KOT_COMMAND_KEY_MASK, 119, 119, 0, 13));
   EXPECT_EQ(r->category, KOT_EVENT_CATEGORY_KEY);
@@ -220,7 +220,7 @@ TEST(EventRecord, SyntheticKeyDownReadsAsCommandW) {
   EXPECT_EQ(r->hit_tolerance, 3.0);
   EXPECT_EQ(r->native_event, nullptr);
 
-  Held<KOT_Event_Record> mouse((new KOT_Event_Record)
+  ZQ_Ref<KOT_Event_Record> mouse((new KOT_Event_Record)
                                    ->KOT_init_with_type_modifier_flags_character_character_ignoring_modifiers_is_repeat_key_code(
                                        KOT_EVENT_LEFT_MOUSE_DOWN, 0, 'x', 'x', 1, 4));
   EXPECT_EQ(mouse->category, KOT_EVENT_CATEGORY_MOUSE);
@@ -238,7 +238,7 @@ TEST(EventRecord, WindowEventsTakeTheLastMouseLocation) {
   down.click_count = 2;
   down.timestamp = 12.25;
   down.window = &window_tag;
-  Held<KOT_Event_Record> m(record_of(down));
+  ZQ_Ref<KOT_Event_Record> m(record_of(down));
   EXPECT_EQ(m->category, KOT_EVENT_CATEGORY_MOUSE);
   EXPECT_EQ(m->click_count, 2u);
   EXPECT_EQ(m->time_stamp.second, 12u);
@@ -253,7 +253,7 @@ TEST(EventRecord, WindowEventsTakeTheLastMouseLocation) {
   key.characters_ignoring_modifiers = U"q";
   key.is_repeat = true;
   key.key_code = 0x234C;
-  Held<KOT_Event_Record> k(record_of(key));
+  ZQ_Ref<KOT_Event_Record> k(record_of(key));
   EXPECT_EQ(k->category, KOT_EVENT_CATEGORY_KEY);
   EXPECT_EQ(k->location.x, 40);
   EXPECT_EQ(k->location.y, 30);
@@ -265,7 +265,7 @@ TEST(EventRecord, WindowEventsTakeTheLastMouseLocation) {
   ZQP_Native_Event wheel;
   wheel.type = ZQP_EVENT_SCROLL_WHEEL;
   wheel.delta_y = -3.5;
-  Held<KOT_Event_Record> w(record_of(wheel));
+  ZQ_Ref<KOT_Event_Record> w(record_of(wheel));
   EXPECT_EQ(w->category, KOT_EVENT_CATEGORY_SCROLL_WHEEL);
   EXPECT_EQ(w->delta_y, -3.5);
   EXPECT_EQ(w->location.x, 40);
@@ -275,7 +275,7 @@ TEST(EventRecord, WindowEventsTakeTheLastMouseLocation) {
   ZQP_Native_Event odd;
   odd.type = 30;
   odd.x = 5;
-  Held<KOT_Event_Record> o(record_of(odd));
+  ZQ_Ref<KOT_Event_Record> o(record_of(odd));
   EXPECT_EQ(o->category, 0u);
   EXPECT_EQ(o->location.x, 0);
   EXPECT_EQ(o->hit_tolerance, 3.0);
@@ -283,7 +283,7 @@ TEST(EventRecord, WindowEventsTakeTheLastMouseLocation) {
   // A copy: not handled, a fresh time, no native event, the source's tolerance.
   k->is_handled = 1;
   k->hit_tolerance = 7;
-  Held<KOT_Event_Record> copy((new KOT_Event_Record)->KOT_init_with_record(k));
+  ZQ_Ref<KOT_Event_Record> copy((new KOT_Event_Record)->KOT_init_with_record(k.get()));
   EXPECT_EQ(copy->is_handled, 0u);
   EXPECT_EQ(copy->native_event, nullptr);
   EXPECT_EQ(copy->hit_tolerance, 7);
@@ -291,7 +291,7 @@ TEST(EventRecord, WindowEventsTakeTheLastMouseLocation) {
   EXPECT_GT(copy->time_stamp.second, 1000000000u);
   EXPECT_EQ(copy->is_repeat, 1u);
   // Copying a record without characters empties the receiver's.
-  copy->KOT_copy_from(w);
+  copy->KOT_copy_from(w.get());
   EXPECT_EQ(text32(copy->characters), U"");
 }
 
@@ -326,18 +326,18 @@ ZQ_DEFINE_CLASS(ZQT_Timer_Target, ZQ_Root, k_target_methods, {})
 namespace {
 
 TEST_F(RunLoop, PolledTimersFireWhenDueAndSkipMissedFirings) {
-  Held<KOT_Run_Loop_Driver> driver((new KOT_Run_Loop_Driver)->KOF_init());
-  Held<ZQT_Timer_Target> target(new ZQT_Timer_Target);
-  Held<KOT_Timer_Source> every(driver->KOT_add_timer_interval_target_action_argument_repeats(
-      KOF_Time_Value{1, 0}, target, ZQ_SEL("tick:"), nullptr, 1));
+  ZQ_Ref<KOT_Run_Loop_Driver> driver((new KOT_Run_Loop_Driver)->KOF_init());
+  ZQ_Ref<ZQT_Timer_Target> target(new ZQT_Timer_Target);
+  ZQ_Ref<KOT_Timer_Source> every(driver->KOT_add_timer_interval_target_action_argument_repeats(
+      KOF_Time_Value{1, 0}, target.get(), ZQ_SEL("tick:"), nullptr, 1));
   EXPECT_EQ(every->KOT_fire_if_due(at(t0)), KOT_FIRE_FIRED);
   EXPECT_EQ(every->get_KOT_next_fire_time(), t0 + 1);
   EXPECT_EQ(every->KOT_fire_if_due(at(t0 + 5.5)), KOT_FIRE_FIRED);
   EXPECT_EQ(target->fired, 2);
   EXPECT_EQ(every->get_KOT_next_fire_time(), t0 + 6.5);
 
-  Held<KOT_Timer_Source> once(driver->KOT_add_timer_interval_target_action_argument_repeats(
-      KOF_Time_Value{2, 0}, target, ZQ_SEL("tick:"), nullptr, 0));
+  ZQ_Ref<KOT_Timer_Source> once(driver->KOT_add_timer_interval_target_action_argument_repeats(
+      KOF_Time_Value{2, 0}, target.get(), ZQ_SEL("tick:"), nullptr, 0));
   EXPECT_EQ(once->KOT_fire_if_due(at(t0 + 1.5)), KOT_FIRE_NOT_DUE);
   EXPECT_EQ(once->KOT_fire_if_due(at(t0 + 2)), KOT_FIRE_FIRED_AND_ENDED);
   EXPECT_EQ(once->is_valid, 0);
@@ -351,18 +351,18 @@ TEST_F(RunLoop, PolledTimersFireWhenDueAndSkipMissedFirings) {
 
   // An action that invalidates its own source ends the poll.
   target->invalidate_on_fire = true;
-  Held<KOT_Timer_Source> self_ending(driver->KOT_add_timer_interval_target_action_argument_repeats(
-      KOF_Time_Value{0, 500000000}, target, ZQ_SEL("tick:"), nullptr, 1));
+  ZQ_Ref<KOT_Timer_Source> self_ending(driver->KOT_add_timer_interval_target_action_argument_repeats(
+      KOF_Time_Value{0, 500000000}, target.get(), ZQ_SEL("tick:"), nullptr, 1));
   EXPECT_EQ(self_ending->get_KOT_timer()->interval(), 0.5);
   EXPECT_EQ(self_ending->KOT_fire_if_due(at(t0)), KOT_FIRE_FIRED_AND_ENDED);
 }
 
 TEST_F(RunLoop, ScheduledTimersFireFromTheLoopAndRequestsRunByOrder) {
-  Held<KOT_Run_Loop_Driver> driver((new KOT_Run_Loop_Driver)->KOF_init());
-  Held<ZQT_Timer_Target> target(new ZQT_Timer_Target);
-  Held<KOT_Timer_Source> every(driver->KOT_add_timer_interval_target_action_argument_repeats(
-      KOF_Time_Value{1, 0}, target, ZQ_SEL("tick:"), nullptr, 1));
-  EXPECT_EQ(KOT_timer_source_of_timer(every->get_KOT_timer()), every.p);
+  ZQ_Ref<KOT_Run_Loop_Driver> driver((new KOT_Run_Loop_Driver)->KOF_init());
+  ZQ_Ref<ZQT_Timer_Target> target(new ZQT_Timer_Target);
+  ZQ_Ref<KOT_Timer_Source> every(driver->KOT_add_timer_interval_target_action_argument_repeats(
+      KOF_Time_Value{1, 0}, target.get(), ZQ_SEL("tick:"), nullptr, 1));
+  EXPECT_EQ(KOT_timer_source_of_timer(every->get_KOT_timer()), every.get());
   EXPECT_EQ(driver->KOT_limit_date_in_mode_type(KOT_MODE_TYPE_DEFAULT), t0 + 1);
   EXPECT_EQ(driver->KOT_run_once_in_mode_type(KOT_MODE_TYPE_EVENT_TRACKING), 2u);
   EXPECT_EQ(target->fired, 0);
@@ -370,11 +370,11 @@ TEST_F(RunLoop, ScheduledTimersFireFromTheLoopAndRequestsRunByOrder) {
   driver->KOT_run_once_in_mode_type(KOT_MODE_TYPE_MODAL_PANEL);
   EXPECT_EQ(target->fired, 1);
 
-  driver->KOT_perform_selector_target_argument_order_mode_type(ZQ_SEL("tick:"), target, nullptr, 3,
+  driver->KOT_perform_selector_target_argument_order_mode_type(ZQ_SEL("tick:"), target.get(), nullptr, 3,
                                                                KOT_MODE_TYPE_DEFAULT);
-  driver->KOT_perform_selector_target_argument_order_mode_type(ZQ_SEL("tick:"), target, every, 1,
+  driver->KOT_perform_selector_target_argument_order_mode_type(ZQ_SEL("tick:"), target.get(), every.get(), 1,
                                                                KOT_MODE_TYPE_DEFAULT);
-  driver->KOT_cancel_perform_selector_target_argument(ZQ_SEL("tick:"), target, every);
+  driver->KOT_cancel_perform_selector_target_argument(ZQ_SEL("tick:"), target.get(), every.get());
   driver->KOT_run_once_in_mode_type(KOT_MODE_TYPE_DEFAULT);
   EXPECT_EQ(target->fired, 2);
   every->KOF_invalidate();
@@ -388,13 +388,13 @@ TEST_F(RunLoop, ScheduledTimersFireFromTheLoopAndRequestsRunByOrder) {
 }
 
 TEST_F(RunLoop, PortSourcesAndTheApplicationEventQueue) {
-  Held<KOT_Application_Event_Loop> loop(
+  ZQ_Ref<KOT_Application_Event_Loop> loop(
       static_cast<KOT_Application_Event_Loop *>((new KOT_Application_Event_Loop)->KOF_init()));
-  Held<KOT_Run_Loop_Port_Source> port(KOT_Run_Loop_Port_Source::KOT_new_port_source());
+  ZQ_Ref<KOT_Run_Loop_Port_Source> port(KOT_Run_Loop_Port_Source::KOT_new_port_source());
   std::vector<std::string> got;
   port->get_KOT_port()->set_handler([&](const std::string &m) { got.push_back(m); });
   port->get_KOT_port()->send("ping");
-  loop->KOT_add_port_source_mode_type(port, KOT_MODE_TYPE_DEFAULT);
+  loop->KOT_add_port_source_mode_type(port.get(), KOT_MODE_TYPE_DEFAULT);
   loop->KOT_accept_input_in_mode_type(KOT_MODE_TYPE_DEFAULT);
   EXPECT_EQ(got, std::vector<std::string>{"ping"});
   port->KOF_invalidate();
@@ -423,9 +423,9 @@ TEST_F(RunLoop, PortSourcesAndTheApplicationEventQueue) {
 }
 
 TEST(RunLoopSource, VariantInvalidatesWhatItHolds) {
-  Held<KOT_Run_Loop_Source_Variant> v((new KOT_Run_Loop_Source_Variant)->KOF_init());
-  Held<KOT_Run_Loop_Port_Source> port(KOT_Run_Loop_Port_Source::KOT_new_port_source());
-  v->set_KOT_invalidatable(port);
+  ZQ_Ref<KOT_Run_Loop_Source_Variant> v((new KOT_Run_Loop_Source_Variant)->KOF_init());
+  ZQ_Ref<KOT_Run_Loop_Port_Source> port(KOT_Run_Loop_Port_Source::KOT_new_port_source());
+  v->set_KOT_invalidatable(port.get());
   EXPECT_EQ(v->is_valid, 1);
   v->KOF_invalidate();
   EXPECT_EQ(v->is_valid, 0);

@@ -60,71 +60,71 @@ bool same(KOT_Rectangle a, KOT_Rectangle b) {
 
 TEST(LightGraphics, AnEditableMasterHasOnlyBoundsAndEditAndOutsideModeTwoNamesNoEditor) {
   KOT_set_run_mode(1);
-  Held<KOT_Editable_Master> master((new KOT_Editable_Master)->KOT_init_with_user_facility(nullptr));
+  ZQ_Ref<KOT_Editable_Master> master((new KOT_Editable_Master)->KOT_init_with_user_facility(nullptr));
   for (uint32_t slot = KOT_SLOT_SOURCE; slot <= KOT_SLOT_CONTROL; ++slot) {
     const bool kept = slot == KOT_SLOT_BOUNDS || slot == KOT_SLOT_EDIT;
     EXPECT_EQ(master->KOT_part_for_slot(slot) != nullptr, kept) << slot;
   }
   auto *edit = dynamic_cast<KOT_Graphic_With_Editor *>(master->get_KOT_edit_part());
   ASSERT_NE(edit, nullptr);
-  EXPECT_EQ(edit->get_KOT_master(), master.p);
-  Held<ZQT_Light_Inspector> inspector(static_cast<ZQT_Light_Inspector *>((new ZQT_Light_Inspector)->KOF_init()));
+  EXPECT_EQ(edit->get_KOT_master(), master.get());
+  ZQ_Ref<ZQT_Light_Inspector> inspector(static_cast<ZQT_Light_Inspector *>((new ZQT_Light_Inspector)->KOF_init()));
   std::string err = stderr_of([&] {
-    EXPECT_EQ(edit->KOT_editor_for_inspector(inspector), nullptr);
+    EXPECT_EQ(edit->KOT_editor_for_inspector(inspector.get()), nullptr);
     edit->KOT_update_editor();
   });
   EXPECT_EQ(err, "") << "no report, nothing sent";
   EXPECT_EQ(inspector->facility_requests, 0);
-  EXPECT_EQ(edit->KOT_show_in_inspector(inspector), 1);
-  EXPECT_EQ(inspector->inspected, master.p);
+  EXPECT_EQ(edit->KOT_show_in_inspector(inspector.get()), 1);
+  EXPECT_EQ(inspector->inspected, master.get());
   KOT_set_run_mode(0);
 }
 
 TEST(LightGraphics, APairKeepsItsUnitFrameAndDrawsThroughItsTargetOnly) {
   const KOT_Rectangle r{{10, 20}, {110, 70}};
-  Held<ZQT_Light_Painter> painter(static_cast<ZQT_Light_Painter *>((new ZQT_Light_Painter)->KOF_init()));
-  Held<KOT_Bounds_Draw_Pair> pair(
-      (new KOT_Bounds_Draw_Pair)->KOT_init_with_target_action_rect(painter, ZQ_SEL("KOT_paint:"), r));
+  ZQ_Ref<ZQT_Light_Painter> painter(static_cast<ZQT_Light_Painter *>((new ZQT_Light_Painter)->KOF_init()));
+  ZQ_Ref<KOT_Bounds_Draw_Pair> pair(
+      (new KOT_Bounds_Draw_Pair)->KOT_init_with_target_action_rect(painter.get(), ZQ_SEL("KOT_paint:"), r));
   const KOT_Bounds_Record *b = pair->get_KOT_bounds_part()->get_KOT_bounds_record();
   EXPECT_TRUE(same(b->frame, KOT_Rectangle{{0, 0}, {1, 1}}));
   for (const KOT_Rectangle *kept : {&b->reference, &b->graphic, &b->hit, &b->indicator}) EXPECT_TRUE(same(*kept, r));
-  EXPECT_EQ(pair->get_KOT_bounds_part()->get_KOT_master(), pair.p);
-  Held<ZQ_Root> context((new ZQ_Root)->KOF_init());
-  pair->get_HK_draw_part()->HK_draw_in_context(context);
+  EXPECT_EQ(pair->get_KOT_bounds_part()->get_KOT_master(), pair.get());
+  ZQ_Ref<ZQ_Root> context((new ZQ_Root)->KOF_init());
+  pair->get_HK_draw_part()->HK_draw_in_context(context.get());
   EXPECT_EQ(painter->draws, 1);
-  EXPECT_EQ(painter->context, context.p);
+  EXPECT_EQ(painter->context, context.get());
   pair->get_HK_draw_part()->set_KOT_action_target(nullptr);
-  const std::string err = stderr_of([&] { pair->get_HK_draw_part()->HK_draw_in_context(context); });
+  const std::string err = stderr_of([&] { pair->get_HK_draw_part()->HK_draw_in_context(context.get()); });
   EXPECT_EQ(painter->draws, 1);
   EXPECT_EQ(err, "");
 }
 
 TEST(LightGraphics, AnEditObjectSRestoresItsActionByNameAndIgnoresThePlaceholder) {
   for (uint32_t format : {TEXT, BINARY}) {
-    Held<KOT_Edit_Object_S> object((new KOT_Edit_Object_S)->KOT_init_with_master(nullptr));
-    Held<ZQ_Root> target((new ZQ_Root)->KOF_init());
-    object->set_KOT_edit_target(target);
+    ZQ_Ref<KOT_Edit_Object_S> object((new KOT_Edit_Object_S)->KOT_init_with_master(nullptr));
+    ZQ_Ref<ZQ_Root> target((new ZQ_Root)->KOF_init());
+    object->set_KOT_edit_target(target.get());
     object->set_KOT_edit_action(ZQ_SEL("KOT_apply_choice:"));
-    const Archive a = encode(object, format);
+    const Archive a = encode(object.get(), format);
     EXPECT_TRUE(a.has("target_placeholder")) << format;
     EXPECT_TRUE(a.has("action")) << format;
-    Held<ZQ_Root> decoded(decode(a.bytes, format));
-    auto *copy = dynamic_cast<KOT_Edit_Object_S *>(decoded.p);
+    ZQ_Ref<ZQ_Root> decoded(decode(a.bytes, format));
+    auto *copy = dynamic_cast<KOT_Edit_Object_S *>(decoded.get());
     ASSERT_NE(copy, nullptr) << format;
     EXPECT_EQ(copy->get_KOT_edit_action(), ZQ_SEL("KOT_apply_choice:")) << format;
     EXPECT_EQ(copy->get_KOT_edit_target(), nullptr) << format;
   }
   // A placeholder that is not 0 is still ignored.
-  Held<KOT_Edit_Object_S> object((new KOT_Edit_Object_S)->KOT_init_with_master(nullptr));
+  ZQ_Ref<KOT_Edit_Object_S> object((new KOT_Edit_Object_S)->KOT_init_with_master(nullptr));
   object->set_KOT_edit_action(ZQ_SEL("KOT_go:"));
-  std::string text = encode(object, TEXT).bytes;
+  std::string text = encode(object.get(), TEXT).bytes;
   const size_t at = text.find("target_placeholder");
   ASSERT_NE(at, std::string::npos) << text;
   const size_t value = text.find('0', at + 18);
   ASSERT_NE(value, std::string::npos) << text;
   text.replace(value, 1, "7f3a");
-  Held<ZQ_Root> decoded(decode(text, TEXT));
-  auto *copy = dynamic_cast<KOT_Edit_Object_S *>(decoded.p);
+  ZQ_Ref<ZQ_Root> decoded(decode(text, TEXT));
+  auto *copy = dynamic_cast<KOT_Edit_Object_S *>(decoded.get());
   ASSERT_NE(copy, nullptr) << text;
   EXPECT_EQ(copy->get_KOT_edit_target(), nullptr);
   EXPECT_EQ(copy->get_KOT_edit_action(), ZQ_SEL("KOT_go:"));
@@ -132,21 +132,21 @@ TEST(LightGraphics, AnEditObjectSRestoresItsActionByNameAndIgnoresThePlaceholder
 
 TEST(LightGraphics, TheViewEditPartKeepsItsInspectableFlagAndShowsTheViewOnlyWhenInspectable) {
   for (uint32_t format : {TEXT, BINARY}) {
-    Held<KOT_View_Edit_Part> part((new KOT_View_Edit_Part)->KOT_init_with_master(nullptr));
+    ZQ_Ref<KOT_View_Edit_Part> part((new KOT_View_Edit_Part)->KOT_init_with_master(nullptr));
     part->set_KOT_is_inspectable(0);
-    Held<ZQ_Root> decoded(decode(encode(part, format).bytes, format));
-    auto *copy = dynamic_cast<KOT_View_Edit_Part *>(decoded.p);
+    ZQ_Ref<ZQ_Root> decoded(decode(encode(part.get(), format).bytes, format));
+    auto *copy = dynamic_cast<KOT_View_Edit_Part *>(decoded.get());
     ASSERT_NE(copy, nullptr) << format;
     EXPECT_EQ(copy->get_KOT_is_inspectable(), 0) << format;
   }
-  Held<ZQ_Root> view((new ZQ_Root)->KOF_init());
-  Held<KOT_View_Edit_Part> part((new KOT_View_Edit_Part)->KOT_init_with_master(view));
-  Held<ZQT_Light_Inspector> inspector(static_cast<ZQT_Light_Inspector *>((new ZQT_Light_Inspector)->KOF_init()));
-  EXPECT_EQ(part->KOT_show_in_inspector(inspector), 1);
-  EXPECT_EQ(inspector->inspected, view.p);
+  ZQ_Ref<ZQ_Root> view((new ZQ_Root)->KOF_init());
+  ZQ_Ref<KOT_View_Edit_Part> part((new KOT_View_Edit_Part)->KOT_init_with_master(view.get()));
+  ZQ_Ref<ZQT_Light_Inspector> inspector(static_cast<ZQT_Light_Inspector *>((new ZQT_Light_Inspector)->KOF_init()));
+  EXPECT_EQ(part->KOT_show_in_inspector(inspector.get()), 1);
+  EXPECT_EQ(inspector->inspected, view.get());
   inspector->inspected = nullptr;
   part->set_KOT_is_inspectable(0);
-  EXPECT_EQ(part->KOT_show_in_inspector(inspector), 0);
+  EXPECT_EQ(part->KOT_show_in_inspector(inspector.get()), 0);
   EXPECT_EQ(inspector->inspected, nullptr);
   EXPECT_EQ(KOF_text(KOT_View_Edit_Part::HK_help_page()), "Introduction/index.html");
   part->set_KOT_inspector_page(3);
@@ -155,33 +155,33 @@ TEST(LightGraphics, TheViewEditPartKeepsItsInspectableFlagAndShowsTheViewOnlyWhe
 }
 
 TEST(LightGraphics, AnAttachmentTakesTheOwnersWidgetAndIsNotArchivedHere) {
-  Held<KOT_Graphic_Master> owner((new KOT_Graphic_Master)->KOF_init()), graph((new KOT_Graphic_Master)->KOF_init());
-  Held<ZQ_Root> widget((new ZQ_Root)->KOF_init());
-  owner->set_KOT_widget(widget);
-  Held<KOT_Graphic_Attachment> attachment(static_cast<KOT_Graphic_Attachment *>((new KOT_Graphic_Attachment)->KOF_init()));
-  attachment->KOT_attach_graph_owner_graphic(graph, nullptr);
+  ZQ_Ref<KOT_Graphic_Master> owner((new KOT_Graphic_Master)->KOF_init()), graph((new KOT_Graphic_Master)->KOF_init());
+  ZQ_Ref<ZQ_Root> widget((new ZQ_Root)->KOF_init());
+  owner->set_KOT_widget(widget.get());
+  ZQ_Ref<KOT_Graphic_Attachment> attachment(static_cast<KOT_Graphic_Attachment *>((new KOT_Graphic_Attachment)->KOF_init()));
+  attachment->KOT_attach_graph_owner_graphic(graph.get(), nullptr);
   EXPECT_EQ(attachment->get_KOT_page_widget(), nullptr);
-  attachment->KOT_attach_graph_owner_graphic(graph, owner);
-  EXPECT_EQ(attachment->get_KOT_page_widget(), widget.p);
-  EXPECT_EQ(attachment->get_KOT_attached_owner_graphic(), owner.p);
-  EXPECT_EQ(attachment->get_KOT_attached_graph(), graph.p);
-  const std::string err = stderr_of([&] { encode(attachment, TEXT); });
+  attachment->KOT_attach_graph_owner_graphic(graph.get(), owner.get());
+  EXPECT_EQ(attachment->get_KOT_page_widget(), widget.get());
+  EXPECT_EQ(attachment->get_KOT_attached_owner_graphic(), owner.get());
+  EXPECT_EQ(attachment->get_KOT_attached_graph(), graph.get());
+  const std::string err = stderr_of([&] { encode(attachment.get(), TEXT); });
   EXPECT_NE(err.find("need to implement."), std::string::npos) << err;
 }
 
 TEST(LightGraphics, TraitsAndTheLayoutHelperStartAsTheirClassesSay) {
-  Held<KOT_Local_Client_Traits> local(static_cast<KOT_Local_Client_Traits *>((new KOT_Local_Client_Traits)->KOF_init()));
+  ZQ_Ref<KOT_Local_Client_Traits> local(static_cast<KOT_Local_Client_Traits *>((new KOT_Local_Client_Traits)->KOF_init()));
   local->does_suppress_auto_focus = 1;
   EXPECT_EQ(local->get_KOT_does_suppress_auto_focus(), 0) << "the desktop never suppresses";
-  Held<KOT_Flag_Holder_Variant> variant(static_cast<KOT_Flag_Holder_Variant *>((new KOT_Flag_Holder_Variant)->KOF_init()));
+  ZQ_Ref<KOT_Flag_Holder_Variant> variant(static_cast<KOT_Flag_Holder_Variant *>((new KOT_Flag_Holder_Variant)->KOF_init()));
   variant->set_KOT_does_suppress_auto_focus(1);
   EXPECT_EQ(variant->get_KOT_does_suppress_auto_focus(), 1);
-  Held<KOT_Model_Helper> helper(static_cast<KOT_Model_Helper *>((new KOT_Model_Helper)->KOF_init()));
+  ZQ_Ref<KOT_Model_Helper> helper(static_cast<KOT_Model_Helper *>((new KOT_Model_Helper)->KOF_init()));
   EXPECT_TRUE(same(helper->get_KOT_layout_page_rectangle(), KOT_Rectangle{{0, 0}, {100, 100}}));
-  Held<ZQ_Root> document((new ZQ_Root)->KOF_init());
-  Held<KOT_Model_Helper> with_document((new KOT_Model_Helper)->KOT_init_with_document(document));
+  ZQ_Ref<ZQ_Root> document((new ZQ_Root)->KOF_init());
+  ZQ_Ref<KOT_Model_Helper> with_document((new KOT_Model_Helper)->KOT_init_with_document(document.get()));
   EXPECT_TRUE(same(with_document->get_KOT_layout_view_rectangle(), KOT_Rectangle{}));
-  EXPECT_EQ(with_document->get_KOT_document(), document.p);
+  EXPECT_EQ(with_document->get_KOT_document(), document.get());
 }
 
 }  // namespace light_graphics_test

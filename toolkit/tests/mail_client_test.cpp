@@ -302,7 +302,7 @@ TEST_F(MailClient, SendsTheWholeExchangeWithHeadersAndAStuffedBody) {
   prefs_->mail_log_type = 1;
   Fake_Mail_Server live(script());
   set(message_->reply_to, "reply@example.org");
-  Held<KOT_Mail_Client> client(client_for(live.port()));
+  ZQ_Ref<KOT_Mail_Client> client(client_for(live.port()));
   EXPECT_EQ(client->KOT_send_mail_message(message_), 0u);
   live.finish();
   EXPECT_EQ(KOF_text(message_->auth_user), "robot@example.com");
@@ -343,7 +343,7 @@ TEST_F(MailClient, RepliesThatAreReadPastOrRetriedKeepTheExchangeGoing) {
                                   {{"AUTH", 0}, "250 still here\r\n334 VXNlcm5hbWU6\r\n"},
                                   {{"RCPT", 0}, "451 try again\r\n"},
                                   {{"DATA", 0}, "250 fine\r\n354 go ahead\r\n"}}));
-  Held<KOT_Mail_Client> client(client_for(server.port()));
+  ZQ_Ref<KOT_Mail_Client> client(client_for(server.port()));
   set(message_->reply_to, "");
   EXPECT_EQ(client->KOT_send_mail_message(message_), 0u);
   server.finish();
@@ -354,7 +354,7 @@ TEST_F(MailClient, RepliesThatAreReadPastOrRetriedKeepTheExchangeGoing) {
 
 TEST_F(MailClient, ATransientReplyWithoutEndFailsAtThePassLimit) {
   Fake_Mail_Server server(script({{{"RCPT", -1}, "451 busy\r\n"}}));
-  Held<KOT_Mail_Client> client(client_for(server.port()));
+  ZQ_Ref<KOT_Mail_Client> client(client_for(server.port()));
   EXPECT_EQ(client->KOT_send_mail_message(message_), 2u);
   server.finish();
   EXPECT_TRUE(server.closed_by_client());
@@ -388,7 +388,7 @@ TEST_F(MailClient, RefusalsEndTheExchangeAndCloseTheSocket) {
       if (!password_refusal && w == word) return reply;
       return base(w, repeat);
     });
-    Held<KOT_Mail_Client> client(client_for(server.port()));
+    ZQ_Ref<KOT_Mail_Client> client(client_for(server.port()));
     EXPECT_EQ(client->KOT_send_mail_message(message_), c.result) << c.word;
     server.finish();
     EXPECT_TRUE(server.closed_by_client()) << c.word;
@@ -403,7 +403,7 @@ TEST_F(MailClient, LineBreaksInAddressesOrSubjectRefuseTheSendBeforeConnecting) 
     set(field, "someone@example.org\r\nRCPT TO:<other@example.org>");
     if (field == message_->auth_user) set(message_->auth_password, "pw");
     Fake_Mail_Server server(script());
-    Held<KOT_Mail_Client> client(client_for(server.port()));
+    ZQ_Ref<KOT_Mail_Client> client(client_for(server.port()));
     std::string err = stderr_of([&] { EXPECT_EQ(client->KOT_send_mail_message(message_), 2u); });
     server.finish();
     EXPECT_EQ(server.connections(), 0);
@@ -417,7 +417,7 @@ TEST_F(MailClient, ClearLoginOffThisMachineIsRefusedWhenTheServerOffersNoTls) {
   // this machine.
   set(prefs_->mail_server_address, "0.0.0.0");
   Fake_Mail_Server server(script());
-  Held<KOT_Mail_Client> client(client_for(server.port()));
+  ZQ_Ref<KOT_Mail_Client> client(client_for(server.port()));
   std::string err = stderr_of([&] { EXPECT_EQ(client->KOT_send_mail_message(message_), 2u); });
   server.finish();
   EXPECT_EQ(server.count_of("AUTH"), 0);
@@ -442,7 +442,7 @@ TEST_F(MailClient, StartTlsCarriesTheLoginAndTheMessageWhenTheCertificateChecks)
     set(message_->auth_user, "");
     ZQP_set_tls_trust_file(c.trust);
     Fake_Mail_Server server(script({{{"EHLO", -1}, offer}}), c.served->certificate, c.served->key);
-    Held<KOT_Mail_Client> client(client_for(server.port()));
+    ZQ_Ref<KOT_Mail_Client> client(client_for(server.port()));
     uint32_t result = 0;
     std::string err = stderr_of([&] { result = client->KOT_send_mail_message(message_); });
     server.finish();
@@ -466,10 +466,10 @@ TEST_F(MailClient, StartTlsCarriesTheLoginAndTheMessageWhenTheCertificateChecks)
 }
 
 TEST_F(MailClient, MissingSettingsAreReportedInOrderAndStopEverySend) {
-  Held<KOT_Server_Preferences> empty((new KOT_Server_Preferences)->KOF_init());
+  ZQ_Ref<KOT_Server_Preferences> empty((new KOT_Server_Preferences)->KOF_init());
   KOT_Mail_Client *made = nullptr;
-  std::string err = stderr_of([&] { made = (new KOT_Mail_Client)->KOT_init_with_server_preferences(empty); });
-  Held<KOT_Mail_Client> client(made);
+  std::string err = stderr_of([&] { made = (new KOT_Mail_Client)->KOT_init_with_server_preferences(empty.get()); });
+  ZQ_Ref<KOT_Mail_Client> client(made);
   EXPECT_EQ(client->get_KOT_settings_status(), 1001u);
   const char *notes[] = {"You must assign a service name.", "You must assign an email server ip address.",
                          "You must assign an email server domain.", "You must assign an email server account fullname.",
@@ -492,18 +492,18 @@ TEST_F(MailClient, MissingSettingsAreReportedInOrderAndStopEverySend) {
 TEST_F(MailClient, AccountRequestMakesTheAccountOnlyAfterTheMailWentOut) {
   ZQ_Temporary_Folder temporary("quorvel-mail");
   std::filesystem::path root = temporary.path();
-  Held<KOF_String> folder(owned(root.string()));
+  ZQ_Ref<KOF_String> folder(owned(root.string()));
   set(message_->recipient, "new.user@example.org");
   {
     Fake_Mail_Server server(script({{{"RCPT", -1}, "550 unknown\r\n"}}));
-    Held<KOT_Mail_Client> client(client_for(server.port()));
-    EXPECT_EQ(client->KOT_send_account_request_mail_accounts_folder(message_, folder), 3u);
+    ZQ_Ref<KOT_Mail_Client> client(client_for(server.port()));
+    EXPECT_EQ(client->KOT_send_account_request_mail_accounts_folder(message_, folder.get()), 3u);
     EXPECT_FALSE(std::filesystem::exists(root / "new.user@example.org"));
   }
   {
     Fake_Mail_Server server(script());
-    Held<KOT_Mail_Client> client(client_for(server.port()));
-    EXPECT_EQ(client->KOT_send_account_request_mail_accounts_folder(message_, folder), 101u);
+    ZQ_Ref<KOT_Mail_Client> client(client_for(server.port()));
+    EXPECT_EQ(client->KOT_send_account_request_mail_accounts_folder(message_, folder.get()), 101u);
     server.finish();
     EXPECT_EQ(KOF_text(message_->subject), "New Quorvel Cloud User Account");
     const std::string data = server.data();
@@ -514,11 +514,11 @@ TEST_F(MailClient, AccountRequestMakesTheAccountOnlyAfterTheMailWentOut) {
     // The login record holds the mailed password.
     std::ifstream file(root / "new.user@example.org" / KOT_account_login_file_name, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    Held<KOF_String> archive(owned(bytes));
-    Held<KOT_Dictionary_Coder> coder(new_root_coder<KOT_Binary_Dictionary_Coder>(
+    ZQ_Ref<KOF_String> archive(owned(bytes));
+    ZQ_Ref<KOT_Dictionary_Coder> coder(new_root_coder<KOT_Binary_Dictionary_Coder>(
         KOT_encoding_options_record_for(KOT_ENCODING_DEFINITION)));
-    Held<ZQ_Root> root_object(coder->KOT_decode_root_object_from_string(nullptr, archive));
-    auto *login = dynamic_cast<KOT_Account_Login *>(root_object.p);
+    ZQ_Ref<ZQ_Root> root_object(coder->KOT_decode_root_object_from_string(nullptr, archive.get()));
+    auto *login = dynamic_cast<KOT_Account_Login *>(root_object.get());
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(KOF_text(login->user_name), "new.user@example.org");
     EXPECT_EQ(KOF_text(login->password), password);
@@ -527,31 +527,31 @@ TEST_F(MailClient, AccountRequestMakesTheAccountOnlyAfterTheMailWentOut) {
   }
   {
     Fake_Mail_Server server(script());
-    Held<KOT_Mail_Client> client(client_for(server.port()));
-    EXPECT_EQ(client->KOT_send_account_request_mail_accounts_folder(message_, folder), 102u);
+    ZQ_Ref<KOT_Mail_Client> client(client_for(server.port()));
+    EXPECT_EQ(client->KOT_send_account_request_mail_accounts_folder(message_, folder.get()), 102u);
     server.finish();
     EXPECT_NE(server.data().find("User Password: Already Exists\r\n"), std::string::npos);
     EXPECT_EQ(KOF_text(message_->subject), "Existing Quorvel Cloud User Account");
   }
   set(message_->recipient, "not an address");
-  Held<KOT_Mail_Client> client(client_for(1));
-  EXPECT_EQ(client->KOT_send_account_request_mail_accounts_folder(message_, folder), 1u);
+  ZQ_Ref<KOT_Mail_Client> client(client_for(1));
+  EXPECT_EQ(client->KOT_send_account_request_mail_accounts_folder(message_, folder.get()), 1u);
 }
 
 TEST_F(MailClient, SecurityNoticesGoToTheHolderAndSayWhatChanged) {
-  Held<KOT_Login_Registration> holder((new KOT_Login_Registration)->KOF_init());
+  ZQ_Ref<KOT_Login_Registration> holder((new KOT_Login_Registration)->KOF_init());
   set(holder->email_address, "holder@example.org");
-  Held<KOT_Account_Features> features((new KOT_Account_Features)->KOF_init());
+  ZQ_Ref<KOT_Account_Features> features((new KOT_Account_Features)->KOF_init());
   for (uint32_t kind : {0u, 5u}) {
     features->security_token_kind = kind;
-    Held<KOT_Mail_Client> client(client_for(1));
-    EXPECT_EQ(client->KOT_send_security_notice_registration_features(message_, holder, features), 1u);
+    ZQ_Ref<KOT_Mail_Client> client(client_for(1));
+    EXPECT_EQ(client->KOT_send_security_notice_registration_features(message_, holder.get(), features.get()), 1u);
   }
   features->KOT_security_token_kind(nullptr, 3);
   set(message_->recipient, "");
   Fake_Mail_Server server(script());
-  Held<KOT_Mail_Client> client(client_for(server.port()));
-  EXPECT_EQ(client->KOT_send_security_notice_registration_features(message_, holder, features), 0u);
+  ZQ_Ref<KOT_Mail_Client> client(client_for(server.port()));
+  EXPECT_EQ(client->KOT_send_security_notice_registration_features(message_, holder.get(), features.get()), 0u);
   server.finish();
   EXPECT_EQ(server.count_of("RCPT TO:<holder@example.org>"), 1);
   EXPECT_EQ(KOF_text(message_->subject), "Quorvel Cloud Account Registration Changed");

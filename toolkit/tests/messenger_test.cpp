@@ -136,21 +136,21 @@ T *made() {
 }
 
 TEST(Notifications, ObserversHearTheirNamesUntilRemoved) {
-  Held<KOT_Notification_Center> center((new KOT_Notification_Center)->KOF_init());
-  Held<KOT_Notification_Observer> observer((new KOT_Notification_Observer)->KOF_init_with_defaults(center));
-  Held<ZQT_Notice_Listener> listener(made<ZQT_Notice_Listener>());
-  Held<KOF_String> scrolled(owned("scrolled")), closed(owned("closed"));
-  Held<ZQ_Root> sender((new ZQ_Root)->KOF_init());
-  observer->KOT_add_observer_selector_name_object(listener, ZQ_SEL("ZQT_hear:"), scrolled, nullptr);
-  observer->KOT_add_observer_selector_name_object(listener, ZQ_SEL("ZQT_hear:"), nullptr, sender);
-  center->KOT_post_notification_name_object_user_info(scrolled, nullptr, nullptr);
-  center->KOT_post_notification_name_object_user_info(closed, nullptr, nullptr);  // nobody listens
-  center->KOT_post_notification_name_object_user_info(closed, sender, nullptr);   // any name from sender
+  ZQ_Ref<KOT_Notification_Center> center((new KOT_Notification_Center)->KOF_init());
+  ZQ_Ref<KOT_Notification_Observer> observer((new KOT_Notification_Observer)->KOF_init_with_defaults(center.get()));
+  ZQ_Ref<ZQT_Notice_Listener> listener(made<ZQT_Notice_Listener>());
+  ZQ_Ref<KOF_String> scrolled(owned("scrolled")), closed(owned("closed"));
+  ZQ_Ref<ZQ_Root> sender((new ZQ_Root)->KOF_init());
+  observer->KOT_add_observer_selector_name_object(listener.get(), ZQ_SEL("ZQT_hear:"), scrolled.get(), nullptr);
+  observer->KOT_add_observer_selector_name_object(listener.get(), ZQ_SEL("ZQT_hear:"), nullptr, sender.get());
+  center->KOT_post_notification_name_object_user_info(scrolled.get(), nullptr, nullptr);
+  center->KOT_post_notification_name_object_user_info(closed.get(), nullptr, nullptr);  // nobody listens
+  center->KOT_post_notification_name_object_user_info(closed.get(), sender.get(), nullptr);   // any name from sender.get()
   EXPECT_EQ(listener->heard, (std::vector<std::string>{"scrolled", "closed"}));
-  observer->KOT_remove_observer_name_object(listener, scrolled, nullptr);
-  EXPECT_EQ(center->KOT_registration_count_of(listener), 1u);
-  observer->KOT_remove_observer(listener);
-  EXPECT_EQ(center->KOT_registration_count_of(listener), 0u);
+  observer->KOT_remove_observer_name_object(listener.get(), scrolled.get(), nullptr);
+  EXPECT_EQ(center->KOT_registration_count_of(listener.get()), 1u);
+  observer->KOT_remove_observer(listener.get());
+  EXPECT_EQ(center->KOT_registration_count_of(listener.get()), 0u);
   EXPECT_EQ(KOT_Notification_Observer::get_KOT_shared_notification_observer()->get_KOT_notification_center(),
             KOT_Notification_Center::get_KOT_default_center());
 }
@@ -163,10 +163,10 @@ class VirtualTime : public ::testing::Test {
 
 TEST_F(VirtualTime, TimerTaskStartedTwiceHasOneLiveTimer) {
   ZQP_Run_Loop &loop = ZQP_Run_Loop::current();
-  Held<ZQT_Notice_Listener> listener(made<ZQT_Notice_Listener>());
-  Held<KOT_Facility_Timer_Task> task((new KOT_Facility_Timer_Task)
+  ZQ_Ref<ZQT_Notice_Listener> listener(made<ZQT_Notice_Listener>());
+  ZQ_Ref<KOT_Facility_Timer_Task> task((new KOT_Facility_Timer_Task)
                                          ->KOT_init_with_interval_target_action_event_mask_start(
-                                             {1, 0}, listener, ZQ_SEL("ZQT_tick:"), 0, 1));
+                                             {1, 0}, listener.get(), ZQ_SEL("ZQT_tick:"), 0, 1));
   const size_t with_one = loop.timer_count();
   task->KOT_start();
   EXPECT_EQ(loop.timer_count(), with_one);
@@ -187,7 +187,7 @@ TEST_F(VirtualTime, TimerTaskStartedTwiceHasOneLiveTimer) {
 
 TEST(TimerTask, PendingEventsStayQueued) {
   ZQP_Event_Queue::shared().clear();
-  Held<KOT_Facility_Timer_Task> task((new KOT_Facility_Timer_Task)
+  ZQ_Ref<KOT_Facility_Timer_Task> task((new KOT_Facility_Timer_Task)
                                          ->KOT_init_with_interval_target_action_event_mask_start(
                                              {1, 0}, nullptr, nullptr, 1u << ZQP_EVENT_KEY_DOWN, 0));
   EXPECT_EQ(task->KOT_has_pending_events(), 0);
@@ -242,11 +242,11 @@ TEST_F(Messenger_Fixture, SheetParentIsTheCurrentDocumentsWindowUnlessItShowsASh
 }
 
 TEST_F(Messenger_Fixture, LoginStateReachesTheRequestUnderItsLock) {
-  Held<ZQT_Sheet_Login> login(made<ZQT_Sheet_Login>());
-  Held<ZQT_Sheet_Companion> companion(made<ZQT_Sheet_Companion>());
-  companion->edit_object = login;
+  ZQ_Ref<ZQT_Sheet_Login> login(made<ZQT_Sheet_Login>());
+  ZQ_Ref<ZQT_Sheet_Companion> companion(made<ZQT_Sheet_Companion>());
+  companion->edit_object = login.get();
   companion->KOF_retain();
-  facility->application_companion = companion;
+  facility->application_companion = companion.get();
   login->logged_in = 1;
   messenger->KOT_login_did_change();
   KOT_Page_View_Server_Connection *c = request->connection;
@@ -264,10 +264,10 @@ TEST_F(Messenger_Fixture, LoginStateReachesTheRequestUnderItsLock) {
 }
 
 TEST(ThreadMessenger, GoingAwayShutsTheRequestDownOnItsThread) {
-  Held<ZQT_Update_Request> request(made<ZQT_Update_Request>());
+  ZQ_Ref<ZQT_Update_Request> request(made<ZQT_Update_Request>());
   auto *messenger = (new KOT_Thread_Messenger)->KOT_init_with_user_facility(nullptr);
   EXPECT_EQ(messenger->KOT_sheet_parent_window(), nullptr);
-  messenger->set_KOT_update_request(request);
+  messenger->set_KOT_update_request(request.get());
   messenger->set_KOT_update_window((new ZQ_Root)->KOF_init());  // released with the messenger
   messenger->KOF_release();
   EXPECT_EQ(request->performed, std::vector<std::string>{"KOT_shut_down_request:"});

@@ -31,9 +31,9 @@ KOT_Number_List_Validator *list_of(uint32_t n) {
 }
 
 std::string message_of(KOT_Number_List_Validator *v) {
-  Held<KOF_String> m(owned(""));
-  v->KOT_append_validation_message_to_for_control(m, nullptr);
-  return KOF_text(m);
+  ZQ_Ref<KOF_String> m(owned(""));
+  v->KOT_append_validation_message_to_for_control(m.get(), nullptr);
+  return KOF_text(m.get());
 }
 
 struct Case {
@@ -57,55 +57,55 @@ TEST(NumberListValidator, StatusesAndResultTexts) {
       {0, "", 201, nullptr},
   };
   for (const Case &c : cases) {
-    Held<KOT_Number_List_Validator> v(list_of(c.count));
-    Held<KOF_Widestring> input(wide(c.input));
-    EXPECT_EQ(v->KOT_validate_input_for_control(input, nullptr), c.status) << c.input;
+    ZQ_Ref<KOT_Number_List_Validator> v(list_of(c.count));
+    ZQ_Ref<KOF_Widestring> input(wide(c.input));
+    EXPECT_EQ(v->KOT_validate_input_for_control(input.get(), nullptr), c.status) << c.input;
     EXPECT_EQ(v->get_KOF_result_status(), c.status);
     EXPECT_EQ(v->get_KOF_result_text()->KOF_utf8_value(), c.result ? c.result : c.input) << c.input;
     EXPECT_EQ(input->KOF_utf8_value(), c.input);  // the input is never changed
   }
-  Held<KOT_Number_List_Validator> v(list_of(2));
+  ZQ_Ref<KOT_Number_List_Validator> v(list_of(2));
   EXPECT_EQ(v->KOT_validate_input_for_control(nullptr, nullptr), 201u);
 }
 
 TEST(NumberListValidator, MessagesNameTheCount) {
-  Held<KOT_Number_List_Validator> v(list_of(2));
-  Held<KOF_Widestring> partial(wide("1.5")), trailing(wide("1 2 3")), fine(wide("1 2"));
-  v->KOT_validate_input_for_control(partial, nullptr);
-  EXPECT_EQ(message_of(v), "The input is partial. Enter 2 valid numbers each separated by a space character.");
-  v->KOT_validate_input_for_control(trailing, nullptr);
-  EXPECT_EQ(message_of(v),
+  ZQ_Ref<KOT_Number_List_Validator> v(list_of(2));
+  ZQ_Ref<KOF_Widestring> partial(wide("1.5")), trailing(wide("1 2 3")), fine(wide("1 2"));
+  v->KOT_validate_input_for_control(partial.get(), nullptr);
+  EXPECT_EQ(message_of(v.get()), "The input is partial. Enter 2 valid numbers each separated by a space character.");
+  v->KOT_validate_input_for_control(trailing.get(), nullptr);
+  EXPECT_EQ(message_of(v.get()),
             "The input has trailing extraneous characters. Enter 2 valid numbers each separated by a space "
             "character.");
-  v->KOT_validate_input_for_control(fine, nullptr);
-  EXPECT_EQ(message_of(v).rfind("The input must be 2 ", 0), 0u);
-  Held<KOT_Number_List_Validator> none(list_of(0));
-  none->KOT_validate_input_for_control(fine, nullptr);
-  EXPECT_EQ(message_of(none).rfind("The input did not validate. Enter 0 ", 0), 0u);
-  Held<KOF_Widestring> advice(wide(""));
-  none->KOT_write_input_advice_into_context(advice, nullptr);
-  EXPECT_EQ(advice->KOF_utf8_value(), message_of(none));
+  v->KOT_validate_input_for_control(fine.get(), nullptr);
+  EXPECT_EQ(message_of(v.get()).rfind("The input must be 2 ", 0), 0u);
+  ZQ_Ref<KOT_Number_List_Validator> none(list_of(0));
+  none->KOT_validate_input_for_control(fine.get(), nullptr);
+  EXPECT_EQ(message_of(none.get()).rfind("The input did not validate. Enter 0 ", 0), 0u);
+  ZQ_Ref<KOF_Widestring> advice(wide(""));
+  none->KOT_write_input_advice_into_context(advice.get(), nullptr);
+  EXPECT_EQ(advice->KOF_utf8_value(), message_of(none.get()));
 }
 
 TEST(NumberListValidator, ArchiveKeepsTheElementValidators) {
   Quiet_Class_Log quiet;
-  Held<KOT_Number_List_Validator> v(list_of(3));
+  ZQ_Ref<KOT_Number_List_Validator> v(list_of(3));
   v->set_KOT_format_type(2);  // not archived
   KOT_Encoding_Options_Record o = {};
   o.does_decode_class = 1;
-  Held<KOT_Dictionary_Coder> writer(new_root_coder<KOT_Text_Dictionary_Coder>(o));
-  writer->KOT_encode_root_object(v);
-  Held<KOF_String> bytes(owned(KOF_text(writer->get_KOT_encoding())));
-  EXPECT_NE(KOF_text(bytes).find("element_validators"), std::string::npos);
-  Held<KOT_Dictionary_Coder> reader(new_root_coder<KOT_Text_Dictionary_Coder>(o));
-  Held<KOT_Number_List_Validator> back(
-      static_cast<KOT_Number_List_Validator *>(reader->KOT_decode_root_object_from_string(nullptr, bytes)));
-  ASSERT_NE(back.p, nullptr);
+  ZQ_Ref<KOT_Dictionary_Coder> writer(new_root_coder<KOT_Text_Dictionary_Coder>(o));
+  writer->KOT_encode_root_object(v.get());
+  ZQ_Ref<KOF_String> bytes(owned(KOF_text(writer->get_KOT_encoding())));
+  EXPECT_NE(KOF_text(bytes.get()).find("element_validators"), std::string::npos);
+  ZQ_Ref<KOT_Dictionary_Coder> reader(new_root_coder<KOT_Text_Dictionary_Coder>(o));
+  ZQ_Ref<KOT_Number_List_Validator> back(
+      static_cast<KOT_Number_List_Validator *>(reader->KOT_decode_root_object_from_string(nullptr, bytes.get())));
+  ASSERT_NE(back.get(), nullptr);
   ASSERT_TRUE(back->KOF_is_kind_of_class(KOT_Number_List_Validator::KOF_class_record()));
   EXPECT_EQ(back->get_KOT_element_validators()->length, 3u);
   EXPECT_EQ(back->get_KOT_format_type(), 0u);
-  Held<KOF_Widestring> input(wide("1 2 3"));
-  EXPECT_EQ(back->KOT_validate_input_for_control(input, nullptr), 0u);
+  ZQ_Ref<KOF_Widestring> input(wide("1 2 3"));
+  EXPECT_EQ(back->KOT_validate_input_for_control(input.get(), nullptr), 0u);
 }
 
 }  // namespace

@@ -170,36 +170,36 @@ ZQ_DEFINE_CLASS(ZQT_Document, ZQ_Root, {}, {})
 // ---- Edit object ------------------------------------------------------------
 
 TEST(EditObject, NameTableStateAndOwnershipInTheArchive) {
-  Held<KOT_Edit_Object> o((new KOT_Edit_Object)->KOT_init_with_master(nullptr));
+  ZQ_Ref<KOT_Edit_Object> o((new KOT_Edit_Object)->KOT_init_with_master(nullptr));
   EXPECT_EQ(o->list_index, 0xFFFFFFFFu);
   EXPECT_EQ(o->is_owned, 1);
   // An empty table is written as state 2 without the table.
   o->name_table = (new KOT_Key_Name_Manager)->KOF_init();
   for (uint32_t format : {TEXT, BINARY}) {
-    Archive a = encode(o, format);
+    Archive a = encode(o.get(), format);
     EXPECT_TRUE(a.has("name_table_state"));
     EXPECT_FALSE(a.has("name_table"));
     EXPECT_FALSE(a.has("is_owned"));  // YES is the default
   }
-  EXPECT_NE(encode(o, TEXT).bytes.find("name_table_state = \t2;"), std::string::npos);
+  EXPECT_NE(encode(o.get(), TEXT).bytes.find("name_table_state = \t2;"), std::string::npos);
 
   o->is_owned = 0;
   for (uint32_t format : {TEXT, BINARY}) {
-    Archive a = encode(o, format);
+    Archive a = encode(o.get(), format);
     EXPECT_TRUE(a.has("is_owned"));
-    Held<ZQ_Root> back(decode(a.bytes, format));
-    ASSERT_TRUE(back.p && back->KOF_is_member_of_class(KOT_Edit_Object::KOF_class_record()));
-    auto *e = static_cast<KOT_Edit_Object *>(back.p);
+    ZQ_Ref<ZQ_Root> back(decode(a.bytes, format));
+    ASSERT_TRUE(back.get() && back->KOF_is_member_of_class(KOT_Edit_Object::KOF_class_record()));
+    auto *e = static_cast<KOT_Edit_Object *>(back.get());
     EXPECT_EQ(e->is_owned, 0);
     EXPECT_EQ(e->name_table, nullptr);
   }
 }
 
 TEST(EditObject, NamesAreReadByTheirNamesAndOldArchivesWithoutTheStateStillRead) {
-  Held<KOT_View_Master> view((new KOT_View_Master)->KOF_init());
-  Held<KOT_Graphic_Master> m((new KOT_Graphic_Master)->KOF_init());
-  m->widget = view;
-  Held<KOT_Edit_Object> o((new KOT_Edit_Object)->KOT_init_with_master(m));
+  ZQ_Ref<KOT_View_Master> view((new KOT_View_Master)->KOF_init());
+  ZQ_Ref<KOT_Graphic_Master> m((new KOT_Graphic_Master)->KOF_init());
+  m->widget = view.get();
+  ZQ_Ref<KOT_Edit_Object> o((new KOT_Edit_Object)->KOT_init_with_master(m.get()));
   o->name_table = (new KOT_Key_Name_Manager)->KOF_init();
   o->name_table->set_KOT_identifier_table(view->key_name_table);
   o->name_table->KOT_set_object_for_identifier(owned("HK_Circle"), view->get_KOT_standard_class_name_key());
@@ -209,28 +209,28 @@ TEST(EditObject, NamesAreReadByTheirNamesAndOldArchivesWithoutTheStateStillRead)
   // Written with the identifiers' names (security 2 keeps the run-time
   // class name), read back in a view whose table gives the names other
   // identifiers.
-  std::string text = encode(o, TEXT).bytes;
+  std::string text = encode(o.get(), TEXT).bytes;
   EXPECT_NE(text.find("identifier_names"), std::string::npos);
   EXPECT_EQ(text.find("identifiers ="), std::string::npos);
   EXPECT_NE(text.find("archive_class = \tKOT_Edit_Object;"), std::string::npos);
 
-  Held<KOT_View_Master> other((new KOT_View_Master)->KOF_init());
-  Held<KOF_Widestring> filler(wide("filler"));
+  ZQ_Ref<KOT_View_Master> other((new KOT_View_Master)->KOF_init());
+  ZQ_Ref<KOF_Widestring> filler(wide("filler"));
   other->key_name_table->KOF_remove_all_elements();
-  other->key_name_table->KOF_intern_name(filler);
-  Held<KOT_Graphic_Master> owner((new KOT_Graphic_Master)->KOF_init());
-  owner->widget = other;
+  other->key_name_table->KOF_intern_name(filler.get());
+  ZQ_Ref<KOT_Graphic_Master> owner((new KOT_Graphic_Master)->KOF_init());
+  owner->widget = other.get();
   // Without the state key (an old archive), the table key alone is enough.
   size_t state = text.find("name_table_state = \t1;\n");
   ASSERT_NE(state, std::string::npos);
   text.erase(state, std::string("name_table_state = \t1;\n").size());
-  Held<ZQ_Root> back(decode(text, TEXT, owner));
-  ASSERT_TRUE(back.p && back->KOF_is_kind_of_class(KOT_Edit_Object::KOF_class_record()));
-  auto *e = static_cast<KOT_Edit_Object *>(back.p);
-  EXPECT_EQ(e->master, owner.p);
+  ZQ_Ref<ZQ_Root> back(decode(text, TEXT, owner.get()));
+  ASSERT_TRUE(back.get() && back->KOF_is_kind_of_class(KOT_Edit_Object::KOF_class_record()));
+  auto *e = static_cast<KOT_Edit_Object *>(back.get());
+  EXPECT_EQ(e->master, owner.get());
   ASSERT_NE(e->name_table, nullptr);
-  Held<KOF_Widestring> standard(wide("KOW_standard_class_name"));
-  uint32_t id = other->key_name_table->KOF_intern_name(standard)->table_index;
+  ZQ_Ref<KOF_Widestring> standard(wide("KOW_standard_class_name"));
+  uint32_t id = other->key_name_table->KOF_intern_name(standard.get())->table_index;
   EXPECT_NE(id, view->get_KOT_standard_class_name_key());
   EXPECT_EQ(KOF_text(e->name_table->KOT_string_for_identifier(id)), "HK_Circle");
 }
@@ -238,7 +238,7 @@ TEST(EditObject, NamesAreReadByTheirNamesAndOldArchivesWithoutTheStateStillRead)
 // ---- Bounds part ------------------------------------------------------------
 
 TEST(BoundsPart, NewRectanglesAndTheCacheStates) {
-  Held<KOT_Graphic_Bounds_Part> b((new KOT_Graphic_Bounds_Part)->KOT_init_with_master(nullptr));
+  ZQ_Ref<KOT_Graphic_Bounds_Part> b((new KOT_Graphic_Bounds_Part)->KOT_init_with_master(nullptr));
   const KOT_Rectangle unit = {{0, 0}, {1, 1}};
   EXPECT_TRUE(same(b->bounds.reference, unit));
   EXPECT_TRUE(same(b->bounds.frame, unit));
@@ -265,19 +265,19 @@ TEST(BoundsPart, NewRectanglesAndTheCacheStates) {
   b->set_KOT_cached_image(new ZQT_Pixels);
   EXPECT_EQ(b->cached_image_data, nullptr);
   // Nothing of it is archived.
-  Archive a = encode(b, TEXT);
+  Archive a = encode(b.get(), TEXT);
   EXPECT_FALSE(a.has("bounds_part"));
   EXPECT_EQ(a.bytes.find("reference"), std::string::npos);
 }
 
 TEST(BoundsPart, CachedImageIsDrawnIntoTheGraphicRectangleOnlyWhenValid) {
-  Held<KOT_Graphic_Bounds_Part> b((new KOT_Graphic_Bounds_Part)->KOT_init_with_master(nullptr));
-  Held<ZQT_Drawing> context(new ZQT_Drawing);
-  EXPECT_EQ(b->KOT_draw_cached_image_flag(context, 1), 0);
+  ZQ_Ref<KOT_Graphic_Bounds_Part> b((new KOT_Graphic_Bounds_Part)->KOT_init_with_master(nullptr));
+  ZQ_Ref<ZQT_Drawing> context(new ZQT_Drawing);
+  EXPECT_EQ(b->KOT_draw_cached_image_flag(context.get(), 1), 0);
   b->bounds.graphic = {{5, 6}, {45, 36}};
   auto *image = new ZQT_Pixels;
   b->set_KOT_cached_image(image);
-  EXPECT_EQ(b->KOT_draw_cached_image_flag(context, 1), 1);
+  EXPECT_EQ(b->KOT_draw_cached_image_flag(context.get(), 1), 1);
   EXPECT_EQ(context->calls, 1);
   EXPECT_EQ(context->image, image);
   EXPECT_EQ(context->kind, 1001u);
@@ -286,18 +286,18 @@ TEST(BoundsPart, CachedImageIsDrawnIntoTheGraphicRectangleOnlyWhenValid) {
   EXPECT_EQ(context->size.y, 30);
   EXPECT_TRUE(same(context->rect, b->bounds.graphic));
   b->KOT_invalidate_image_cache();
-  EXPECT_EQ(b->KOT_draw_cached_image_flag(context, 0), 0);
+  EXPECT_EQ(b->KOT_draw_cached_image_flag(context.get(), 0), 0);
   EXPECT_EQ(context->calls, 1);
 }
 
 TEST(BoundsPart, UnionWidensFourRectanglesAndNaNNeverWins) {
-  Held<KOT_Graphic_Bounds_Part> b((new KOT_Graphic_Bounds_Part)->KOT_init_with_master(nullptr));
+  ZQ_Ref<KOT_Graphic_Bounds_Part> b((new KOT_Graphic_Bounds_Part)->KOT_init_with_master(nullptr));
   b->bounds.reference = {{-100, -100}, {100, 100}};
   b->bounds.frame = {{-1, 2}, {3, 9}};
   b->bounds.graphic = {{NAN, 0}, {20, NAN}};
   KOT_Bounds_Record target = {{{0, 0}, {1, 1}}, {{0, 0}, {5, 5}}, {{0, 1}, {10, 10}},
                               {{2, 2}, {4, 4}}, {{NAN, 0}, {1, 1}}};
-  KOT_union_bounds(b, &target);
+  KOT_union_bounds(b.get(), &target);
   EXPECT_TRUE(same(target.reference, {{0, 0}, {1, 1}}));
   EXPECT_TRUE(same(target.frame, {{-1, 0}, {5, 9}}));
   EXPECT_TRUE(same(target.graphic, {{0, 0}, {20, 10}}));
@@ -308,32 +308,32 @@ TEST(BoundsPart, UnionWidensFourRectanglesAndNaNNeverWins) {
 // ---- Name, source and draw parts --------------------------------------------
 
 TEST(NamePart, WidgetNameDescriptionAndLookUpByName) {
-  Held<KOT_View_Master> view((new KOT_View_Master)->KOF_init());
-  Held<KOT_Graphic_Master> m((new KOT_Graphic_Master)->KOF_init());
-  m->widget = view;
-  m->set_KOT_name_part((new KOT_Graphic_Name_Part)->KOT_init_with_master(m));
+  ZQ_Ref<KOT_View_Master> view((new KOT_View_Master)->KOF_init());
+  ZQ_Ref<KOT_Graphic_Master> m((new KOT_Graphic_Master)->KOF_init());
+  m->widget = view.get();
+  m->set_KOT_name_part((new KOT_Graphic_Name_Part)->KOT_init_with_master(m.get()));
   KOT_Graphic_Name_Part *n = m->name_part;
   EXPECT_EQ(n->get_KOT_widget_name(), nullptr);
 
-  Held<KOF_Widestring> name(wide("Pressure"));
-  n->set_KOT_widget_name(name);
+  ZQ_Ref<KOF_Widestring> name(wide("Pressure"));
+  n->set_KOT_widget_name(name.get());
   ASSERT_NE(n->name_table, nullptr);
   EXPECT_EQ(utf8(n->get_KOT_widget_name()), "Pressure");
-  EXPECT_NE(n->get_KOT_widget_name(), name.p);  // the view's interned name
-  Held<KOF_Widestring> asked(wide("Pressure"));
-  EXPECT_EQ(n->HK_graphic_named(asked), m.p);
-  Held<KOF_Widestring> other(wide("Flow"));
-  EXPECT_EQ(n->HK_graphic_named(other), nullptr);
+  EXPECT_NE(n->get_KOT_widget_name(), name.get());  // the view's interned name
+  ZQ_Ref<KOF_Widestring> asked(wide("Pressure"));
+  EXPECT_EQ(n->HK_graphic_named(asked.get()), m.get());
+  ZQ_Ref<KOF_Widestring> other(wide("Flow"));
+  EXPECT_EQ(n->HK_graphic_named(other.get()), nullptr);
 
-  Held<KOF_Widestring> empty(wide(""));
-  n->set_KOT_widget_name(empty);
+  ZQ_Ref<KOF_Widestring> empty(wide(""));
+  n->set_KOT_widget_name(empty.get());
   EXPECT_EQ(n->name_table, nullptr);  // it held only the name
 
-  Held<KOF_Widestring> first(wide("first"));
-  Held<KOF_Widestring> second(wide("second text"));
-  n->set_KOT_widget_description(first);
+  ZQ_Ref<KOF_Widestring> first(wide("first"));
+  ZQ_Ref<KOF_Widestring> second(wide("second text"));
+  n->set_KOT_widget_description(first.get());
   KOF_Widestring *entry = n->get_HK_name();
-  n->set_KOT_widget_description(second);
+  n->set_KOT_widget_description(second.get());
   EXPECT_EQ(n->get_HK_name(), entry);
   EXPECT_EQ(utf8(entry), "second text");
   EXPECT_EQ(n->name_table->objects->length, 1u);
@@ -349,50 +349,50 @@ TEST(NamePart, WidgetNameDescriptionAndLookUpByName) {
 }
 
 TEST(NamePart, DecodingReinternsTheNameSoTheGraphicIsFoundAfterLoading) {
-  Held<KOT_View_Master> view((new KOT_View_Master)->KOF_init());
-  Held<KOT_Graphic_Master> m((new KOT_Graphic_Master)->KOF_init());
-  m->widget = view;
-  m->set_KOT_name_part((new KOT_Graphic_Name_Part)->KOT_init_with_master(m));
-  Held<KOF_Widestring> name(wide("Gauge 1"));
-  m->name_part->set_KOT_widget_name(name);
+  ZQ_Ref<KOT_View_Master> view((new KOT_View_Master)->KOF_init());
+  ZQ_Ref<KOT_Graphic_Master> m((new KOT_Graphic_Master)->KOF_init());
+  m->widget = view.get();
+  m->set_KOT_name_part((new KOT_Graphic_Name_Part)->KOT_init_with_master(m.get()));
+  ZQ_Ref<KOF_Widestring> name(wide("Gauge 1"));
+  m->name_part->set_KOT_widget_name(name.get());
 
   for (uint32_t format : {TEXT, BINARY}) {
-    Held<KOT_View_Master> loaded_view((new KOT_View_Master)->KOF_init());
-    Held<ZQ_Root> back(decode(encode(m, format).bytes, format, loaded_view));
-    ASSERT_TRUE(back.p && back->KOF_is_member_of_class(KOT_Graphic_Master::KOF_class_record()));
-    auto *g = static_cast<KOT_Graphic_Master *>(back.p);
-    EXPECT_EQ(g->widget, loaded_view.p);
+    ZQ_Ref<KOT_View_Master> loaded_view((new KOT_View_Master)->KOF_init());
+    ZQ_Ref<ZQ_Root> back(decode(encode(m.get(), format).bytes, format, loaded_view.get()));
+    ASSERT_TRUE(back.get() && back->KOF_is_member_of_class(KOT_Graphic_Master::KOF_class_record()));
+    auto *g = static_cast<KOT_Graphic_Master *>(back.get());
+    EXPECT_EQ(g->widget, loaded_view.get());
     ASSERT_NE(g->name_part, nullptr);
     KOF_Widestring *stored = g->name_part->get_KOT_widget_name();
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->storage_mode, KOF_STORAGE_OWNED);
-    Held<KOF_Widestring> later(wide("Gauge 1"));
-    EXPECT_EQ(loaded_view->graphic_name_table->KOF_intern_name(later), stored);
-    EXPECT_EQ(g->name_part->HK_graphic_named(later), g);
+    ZQ_Ref<KOF_Widestring> later(wide("Gauge 1"));
+    EXPECT_EQ(loaded_view->graphic_name_table->KOF_intern_name(later.get()), stored);
+    EXPECT_EQ(g->name_part->HK_graphic_named(later.get()), g);
   }
 }
 
 TEST(DrawPart, FlagsAreArchivedInTheirOrderOnlyWhenNotDefault) {
-  Held<KOT_Graphic_Draw> d((new KOT_Graphic_Draw)->KOT_init_with_master(nullptr));
+  ZQ_Ref<KOT_Graphic_Draw> d((new KOT_Graphic_Draw)->KOT_init_with_master(nullptr));
   const char *flags[] = {"does_draw", "does_print", "does_draw_locally", "does_draw_when_networked",
                          "is_excluded_from_network"};
-  Archive fresh = encode(d, TEXT);
+  Archive fresh = encode(d.get(), TEXT);
   for (const char *f : flags) EXPECT_FALSE(fresh.has(f)) << f;
 
   d->does_print = 0;
-  Archive one = encode(d, BINARY);
+  Archive one = encode(d.get(), BINARY);
   for (const char *f : flags) EXPECT_EQ(one.has(f), std::string(f) == "does_print") << f;
 
   d->does_print = 1;
   d->does_draw_locally = 0;
   d->does_draw_when_networked = 0;
   d->is_excluded_from_network = 1;
-  Archive three = encode(d, TEXT);
+  Archive three = encode(d.get(), TEXT);
   auto at = [&](const char *k) { return std::find(three.keys.begin(), three.keys.end(), k) - three.keys.begin(); };
   EXPECT_LT(at("does_draw_locally"), at("does_draw_when_networked"));
   EXPECT_LT(at("does_draw_when_networked"), at("is_excluded_from_network"));
-  Held<ZQ_Root> back(decode(three.bytes, TEXT));
-  auto *b = static_cast<KOT_Graphic_Draw *>(back.p);
+  ZQ_Ref<ZQ_Root> back(decode(three.bytes, TEXT));
+  auto *b = static_cast<KOT_Graphic_Draw *>(back.get());
   EXPECT_EQ(b->does_draw_locally, 0);
   EXPECT_EQ(b->does_draw_when_networked, 0);
   EXPECT_EQ(b->is_excluded_from_network, 1);
@@ -407,8 +407,8 @@ TEST(DrawPart, FlagsAreArchivedInTheirOrderOnlyWhenNotDefault) {
 }
 
 TEST(AbstractOperations, ReportWithTheirNotesAndDoNothing) {
-  Held<KOT_Graphic_Draw> d((new KOT_Graphic_Draw)->KOT_init_with_master(nullptr));
-  Held<KOT_Graphic_Source> s((new KOT_Graphic_Source)->KOT_init_with_master(nullptr));
+  ZQ_Ref<KOT_Graphic_Draw> d((new KOT_Graphic_Draw)->KOT_init_with_master(nullptr));
+  ZQ_Ref<KOT_Graphic_Source> s((new KOT_Graphic_Source)->KOT_init_with_master(nullptr));
   std::string err = stderr_of([&] {
     d->HK_draw_in_context(nullptr);
     d->KOT_update_drawing_data();
@@ -428,19 +428,19 @@ TEST(AbstractOperations, ReportWithTheirNotesAndDoNothing) {
 // ---- Arranger ----------------------------------------------------------------
 
 TEST(Arranger, IdentifiersComeFromTheDocumentAndTheArrangerTravelsWithTheSource) {
-  Held<KOT_View_Master> view((new KOT_View_Master)->KOF_init());
-  Held<ZQT_Document> document(new ZQT_Document);
-  auto *page = (new KOT_Page_Layer)->KOT_init_with_view_master(view);
-  page->set_KOT_document(document);
+  ZQ_Ref<KOT_View_Master> view((new KOT_View_Master)->KOF_init());
+  ZQ_Ref<ZQT_Document> document(new ZQT_Document);
+  auto *page = (new KOT_Page_Layer)->KOT_init_with_view_master(view.get());
+  page->set_KOT_document(document.get());
   view->set_KOT_page_layer(page);
-  Held<KOT_Graphic_Master> m((new KOT_Graphic_Master)->KOF_init());
-  m->widget = view;
-  m->set_KOT_source_part((new KOT_Graphic_Source)->KOT_init_with_master(m));
+  ZQ_Ref<KOT_Graphic_Master> m((new KOT_Graphic_Master)->KOF_init());
+  m->widget = view.get();
+  m->set_KOT_source_part((new KOT_Graphic_Source)->KOT_init_with_master(m.get()));
   EXPECT_EQ(m->KOT_arranger_with_identifier(0), nullptr);  // no arranger: nothing
   m->HK_will_update_data();
 
   auto *a = (new KOT_Arranger)->KOF_init();
-  a->master = m;
+  a->master = m.get();
   m->source_part->set_KOT_arranger(a);
   m->HK_will_update_data();
   EXPECT_EQ(a->arranger_identifier, 42u);
@@ -457,8 +457,8 @@ TEST(Arranger, IdentifiersComeFromTheDocumentAndTheArrangerTravelsWithTheSource)
   EXPECT_FALSE(encode(m->source_part, TEXT, KOT_CODING_PURPOSE_WITHOUT_ARRANGER).has("arranger"));
 
   for (uint32_t format : {TEXT, BINARY}) {
-    Held<ZQ_Root> back(decode(encode(m, format).bytes, format));
-    auto *g = static_cast<KOT_Graphic_Master *>(back.p);
+    ZQ_Ref<ZQ_Root> back(decode(encode(m.get(), format).bytes, format));
+    auto *g = static_cast<KOT_Graphic_Master *>(back.get());
     ASSERT_TRUE(g && g->source_part && g->source_part->arranger);
     EXPECT_EQ(g->source_part->arranger->master, g);
     EXPECT_EQ(g->source_part->arranger->arranger_identifier, 43u);
@@ -471,7 +471,7 @@ TEST(Arranger, IdentifiersComeFromTheDocumentAndTheArrangerTravelsWithTheSource)
 // ---- Graphic master ------------------------------------------------------------
 
 TEST(GraphicMaster, RunModeAndControlSwitchDecideTheEditAndControlParts) {
-  Held<ZQT_Class_Information> info(new ZQT_Class_Information);
+  ZQ_Ref<ZQT_Class_Information> info(new ZQT_Class_Information);
   struct Case {
     int32_t run_mode, control;
     uint8_t basic_only;
@@ -481,8 +481,8 @@ TEST(GraphicMaster, RunModeAndControlSwitchDecideTheEditAndControlParts) {
   for (const Case &c : cases) {
     KOT_set_run_mode(c.run_mode);
     KOT_set_control_parts_enabled(c.control);
-    Held<KOT_Graphic_Master> m((new KOT_Graphic_Master)->KOF_init());
-    info->HK_install_parts_in_basic_only(m, c.basic_only);
+    ZQ_Ref<KOT_Graphic_Master> m((new KOT_Graphic_Master)->KOF_init());
+    info->HK_install_parts_in_basic_only(m.get(), c.basic_only);
     EXPECT_NE(m->bounds_part, nullptr);
     EXPECT_NE(m->name_part, nullptr);
     EXPECT_NE(m->source_part, nullptr);
@@ -491,58 +491,58 @@ TEST(GraphicMaster, RunModeAndControlSwitchDecideTheEditAndControlParts) {
     EXPECT_EQ(m->edit_part != nullptr, c.edit) << c.run_mode;
     EXPECT_EQ(m->control_part != nullptr, c.control_part) << c.control;
     if (m->edit_part) {
-      EXPECT_EQ(m->edit_part->master, m.p);
+      EXPECT_EQ(m->edit_part->master, m.get());
     }
   }
   KOT_set_run_mode(0);
   KOT_set_control_parts_enabled(0);
   Reports reports;
-  Held<KOT_Class_Information_Interface> base(new KOT_Class_Information_Interface);
-  Held<KOT_Graphic_Master> m((new KOT_Graphic_Master)->KOF_init());
-  base->HK_install_parts_in_basic_only(m, 0);
+  ZQ_Ref<KOT_Class_Information_Interface> base(new KOT_Class_Information_Interface);
+  ZQ_Ref<KOT_Graphic_Master> m((new KOT_Graphic_Master)->KOF_init());
+  base->HK_install_parts_in_basic_only(m.get(), 0);
   EXPECT_EQ(reports.count(), 1u);
   EXPECT_EQ(m->bounds_part, nullptr);
 }
 
 TEST(GraphicMaster, SlotsRefuseAPartOfAnotherClass) {
   Reports reports;
-  Held<KOT_Graphic_Master> m((new KOT_Graphic_Master)->KOF_init());
-  Held<KOT_Graphic_Draw> d((new KOT_Graphic_Draw)->KOT_init_with_master(nullptr));
-  EXPECT_EQ(m->KOT_set_part_for_slot(KOT_SLOT_BOUNDS, d), 0);
-  EXPECT_EQ(m->KOT_set_part_for_slot(KOT_SLOT_ATTRIBUTES, d), 0);
+  ZQ_Ref<KOT_Graphic_Master> m((new KOT_Graphic_Master)->KOF_init());
+  ZQ_Ref<KOT_Graphic_Draw> d((new KOT_Graphic_Draw)->KOT_init_with_master(nullptr));
+  EXPECT_EQ(m->KOT_set_part_for_slot(KOT_SLOT_BOUNDS, d.get()), 0);
+  EXPECT_EQ(m->KOT_set_part_for_slot(KOT_SLOT_ATTRIBUTES, d.get()), 0);
   EXPECT_EQ(m->bounds_part, nullptr);
   EXPECT_EQ(reports.count(), 2u);
   EXPECT_EQ(m->KOT_part_for_slot(KOT_SLOT_CONTROL), nullptr);
 }
 
 TEST(GraphicMaster, EmptyMasterWritesOnlyWhatDiffersFromTheDefaults) {
-  Held<KOT_Graphic_Master> m((new KOT_Graphic_Master)->KOF_init());
-  Archive a = encode(m, TEXT);
+  ZQ_Ref<KOT_Graphic_Master> m((new KOT_Graphic_Master)->KOF_init());
+  Archive a = encode(m.get(), TEXT);
   EXPECT_FALSE(a.has("list_index"));
   EXPECT_FALSE(a.has("is_active"));
   m->list_index = 3;
   m->is_active = 0;
   m->is_transient = 1;
-  Archive b = encode(m, TEXT);
+  Archive b = encode(m.get(), TEXT);
   EXPECT_TRUE(b.has("list_index"));
   EXPECT_TRUE(b.has("is_active"));
-  Held<ZQ_Root> back(decode(b.bytes, TEXT));
-  auto *g = static_cast<KOT_Graphic_Master *>(back.p);
+  ZQ_Ref<ZQ_Root> back(decode(b.bytes, TEXT));
+  auto *g = static_cast<KOT_Graphic_Master *>(back.get());
   EXPECT_EQ(g->list_index, 3u);
   EXPECT_EQ(g->is_active, 0);
   EXPECT_EQ(g->is_transient, 0);  // not archived
 }
 
 TEST(GraphicMaster, MasterWithPartsRoundTripsInTextAndBinary) {
-  Held<KOT_Graphic_Master> m((new KOT_Graphic_Master)->KOF_init());
-  m->set_KOT_bounds_part((new KOT_Graphic_Bounds_Part)->KOT_init_with_master(m));
-  m->set_KOT_name_part((new KOT_Graphic_Name_Part)->KOT_init_with_master(m));
-  m->set_KOT_source_part((new KOT_Graphic_Source)->KOT_init_with_master(m));
-  m->set_KOT_draw_part((new KOT_Graphic_Draw)->KOT_init_with_master(m));
-  m->set_KOT_container_part((new KOT_Graphic_Container)->KOT_init_with_master(m));
-  m->set_KOT_script_part((new KOT_Graphic_Script)->KOT_init_with_master(m));
-  m->set_KOT_control_part((new KOT_Edit_Object)->KOT_init_with_master(m));
-  m->set_KOT_edit_part((new KOT_Graphic_Edit)->KOT_init_with_master(m));
+  ZQ_Ref<KOT_Graphic_Master> m((new KOT_Graphic_Master)->KOF_init());
+  m->set_KOT_bounds_part((new KOT_Graphic_Bounds_Part)->KOT_init_with_master(m.get()));
+  m->set_KOT_name_part((new KOT_Graphic_Name_Part)->KOT_init_with_master(m.get()));
+  m->set_KOT_source_part((new KOT_Graphic_Source)->KOT_init_with_master(m.get()));
+  m->set_KOT_draw_part((new KOT_Graphic_Draw)->KOT_init_with_master(m.get()));
+  m->set_KOT_container_part((new KOT_Graphic_Container)->KOT_init_with_master(m.get()));
+  m->set_KOT_script_part((new KOT_Graphic_Script)->KOT_init_with_master(m.get()));
+  m->set_KOT_control_part((new KOT_Edit_Object)->KOT_init_with_master(m.get()));
+  m->set_KOT_edit_part((new KOT_Graphic_Edit)->KOT_init_with_master(m.get()));
   m->draw_part->does_print = 0;
   m->container_part->set_KOT_auto_resize_flags(0x100000100ull);
   m->container_part->margin_insets = {{1, 2}, {3, 4}};
@@ -553,10 +553,10 @@ TEST(GraphicMaster, MasterWithPartsRoundTripsInTextAndBinary) {
   m->list_index = 2;
 
   for (uint32_t format : {TEXT, BINARY}) {
-    Archive a = encode(m, format);
-    Held<ZQ_Root> back(decode(a.bytes, format));
-    ASSERT_TRUE(back.p && back->KOF_is_member_of_class(KOT_Graphic_Master::KOF_class_record()));
-    auto *g = static_cast<KOT_Graphic_Master *>(back.p);
+    Archive a = encode(m.get(), format);
+    ZQ_Ref<ZQ_Root> back(decode(a.bytes, format));
+    ASSERT_TRUE(back.get() && back->KOF_is_member_of_class(KOT_Graphic_Master::KOF_class_record()));
+    auto *g = static_cast<KOT_Graphic_Master *>(back.get());
     EXPECT_EQ(g->list_index, 2u);
     for (uint32_t slot = KOT_SLOT_SOURCE; slot <= KOT_SLOT_CONTROL; ++slot) {
       ASSERT_NE(g->KOT_part_for_slot(slot), nullptr) << slot;
@@ -577,21 +577,21 @@ TEST(GraphicMaster, MasterWithPartsRoundTripsInTextAndBinary) {
 
 TEST(GraphicMaster, SourceGeometryIsUpdatedBeforeTheContainerIsRead) {
   Quiet_Class_Log quiet;
-  Held<KOT_Graphic_Master> m((new KOT_Graphic_Master)->KOF_init());
-  m->set_KOT_source_part((new ZQT_Ordered_Source)->KOT_init_with_master(m));
-  m->set_KOT_container_part((new ZQT_Ordered_Container)->KOT_init_with_master(m));
+  ZQ_Ref<KOT_Graphic_Master> m((new KOT_Graphic_Master)->KOF_init());
+  m->set_KOT_source_part((new ZQT_Ordered_Source)->KOT_init_with_master(m.get()));
+  m->set_KOT_container_part((new ZQT_Ordered_Container)->KOT_init_with_master(m.get()));
   for (uint32_t format : {TEXT, BINARY}) {
     events.clear();
-    Held<ZQ_Root> back(decode(encode(m, format, -1, 0).bytes, format, nullptr, nullptr, 0));
+    ZQ_Ref<ZQ_Root> back(decode(encode(m.get(), format, -1, 0).bytes, format, nullptr, nullptr, 0));
     EXPECT_EQ(events, (std::vector<std::string>{"update_geometry", "container"}));
   }
 }
 
 TEST(GraphicMaster, AnArchivedObjectOfAnotherClassNeverLandsInASlot) {
-  Held<KOT_Graphic_Master> m((new KOT_Graphic_Master)->KOF_init());
-  m->set_KOT_bounds_part((new KOT_Graphic_Bounds_Part)->KOT_init_with_master(m));
-  m->set_KOT_draw_part((new KOT_Graphic_Draw)->KOT_init_with_master(m));
-  std::string text = encode(m, TEXT).bytes;
+  ZQ_Ref<KOT_Graphic_Master> m((new KOT_Graphic_Master)->KOF_init());
+  m->set_KOT_bounds_part((new KOT_Graphic_Bounds_Part)->KOT_init_with_master(m.get()));
+  m->set_KOT_draw_part((new KOT_Graphic_Draw)->KOT_init_with_master(m.get()));
+  std::string text = encode(m.get(), TEXT).bytes;
   // The bounds part's archive names the draw class, and the draw part's a master.
   size_t at = text.find("KOT_Graphic_Bounds_Part");
   ASSERT_NE(at, std::string::npos);
@@ -601,8 +601,8 @@ TEST(GraphicMaster, AnArchivedObjectOfAnotherClassNeverLandsInASlot) {
   text.replace(at, 16, "KOT_Graphic_Master");
   Reports reports;
   std::string out = stdout_of([&] {
-    Held<ZQ_Root> back(decode(text, TEXT));
-    auto *g = static_cast<KOT_Graphic_Master *>(back.p);
+    ZQ_Ref<ZQ_Root> back(decode(text, TEXT));
+    auto *g = static_cast<KOT_Graphic_Master *>(back.get());
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->bounds_part, nullptr);
     EXPECT_EQ(g->draw_part, nullptr);
@@ -615,9 +615,9 @@ TEST(GraphicMaster, ReleasesOwnedPartsAndTheOnesDecodingHandedIt) {
   auto *shared = static_cast<ZQT_Counted_Draw *>((new ZQT_Counted_Draw)->KOT_init_with_master(nullptr));
   shared->is_owned = 0;
   {
-    Held<KOT_Graphic_Master> m((new KOT_Graphic_Master)->KOF_init());
+    ZQ_Ref<KOT_Graphic_Master> m((new KOT_Graphic_Master)->KOF_init());
     m->set_KOT_draw_part(shared);
-    m->set_KOT_bounds_part((new KOT_Graphic_Bounds_Part)->KOT_init_with_master(m));
+    m->set_KOT_bounds_part((new KOT_Graphic_Bounds_Part)->KOT_init_with_master(m.get()));
   }
   EXPECT_EQ(ZQT_Counted_Draw::destroyed, 0);  // is_owned NO: the part survives
   EXPECT_EQ(shared->get_KOF_retain_count(), 1u);
@@ -625,13 +625,13 @@ TEST(GraphicMaster, ReleasesOwnedPartsAndTheOnesDecodingHandedIt) {
   // A part read from an archive carries the coder's reference, which the
   // master holds whatever the part's flag says.
   Quiet_Class_Log quiet;
-  Held<KOT_Graphic_Master> m((new KOT_Graphic_Master)->KOF_init());
+  ZQ_Ref<KOT_Graphic_Master> m((new KOT_Graphic_Master)->KOF_init());
   m->set_KOT_draw_part(shared);
-  std::string bytes = encode(m, BINARY, -1, 0).bytes;
+  std::string bytes = encode(m.get(), BINARY, -1, 0).bytes;
   m->set_KOT_draw_part(nullptr);
   {
-    Held<ZQ_Root> back(decode(bytes, BINARY, nullptr, nullptr, 0));
-    auto *g = static_cast<KOT_Graphic_Master *>(back.p);
+    ZQ_Ref<ZQ_Root> back(decode(bytes, BINARY, nullptr, nullptr, 0));
+    auto *g = static_cast<KOT_Graphic_Master *>(back.get());
     ASSERT_TRUE(g && g->draw_part);
     EXPECT_EQ(g->draw_part->is_owned, 0);
   }
@@ -639,18 +639,17 @@ TEST(GraphicMaster, ReleasesOwnedPartsAndTheOnesDecodingHandedIt) {
 
   // Decoding in place into a part the master does not own leaves the
   // owner's reference alone.
-  Held<KOT_Graphic_Master> target((new KOT_Graphic_Master)->KOF_init());
+  ZQ_Ref<KOT_Graphic_Master> target((new KOT_Graphic_Master)->KOF_init());
   target->set_KOT_draw_part(shared);
-  Held<KOT_Dictionary_Coder> c(new_coder(BINARY, nullptr, 0));
-  Held<KOF_String> s(owned(bytes));
+  ZQ_Ref<KOT_Dictionary_Coder> c(new_coder(BINARY, nullptr, 0));
+  ZQ_Ref<KOF_String> s(owned(bytes));
   c->set_KOT_does_decode_class(0);
-  target.p->KOF_retain();
-  ZQ_Root *same_master = c->KOT_decode_root_object_from_string(target, s);
-  EXPECT_EQ(same_master, target.p);
+  target->KOF_retain();
+  ZQ_Root *same_master = c->KOT_decode_root_object_from_string(target.get(), s.get());
+  EXPECT_EQ(same_master, target.get());
   same_master->KOF_release();
   EXPECT_EQ(target->draw_part, shared);
-  target.p->KOF_release();
-  target.p = nullptr;
+  target.reset();
   EXPECT_EQ(ZQT_Counted_Draw::destroyed, 1);
   EXPECT_EQ(shared->get_KOF_retain_count(), 1u);
   shared->KOF_release();
@@ -658,28 +657,28 @@ TEST(GraphicMaster, ReleasesOwnedPartsAndTheOnesDecodingHandedIt) {
 }
 
 TEST(GraphicMaster, DecodedUnderAnAttachmentTakesItsWidgetAndGraph) {
-  Held<KOT_View_Master> view((new KOT_View_Master)->KOF_init());
-  Held<KOT_Graphic_Master> graph((new KOT_Graphic_Master)->KOF_init());
-  Held<KOT_Graphic_Master> owner((new KOT_Graphic_Master)->KOF_init());
-  Held<ZQT_Attachment> attachment(new ZQT_Attachment);
-  attachment->page_widget = view;
-  attachment->graph = graph;
-  Held<KOT_Graphic_Master> m((new KOT_Graphic_Master)->KOF_init());
-  std::string bytes = encode(m, TEXT).bytes;
+  ZQ_Ref<KOT_View_Master> view((new KOT_View_Master)->KOF_init());
+  ZQ_Ref<KOT_Graphic_Master> graph((new KOT_Graphic_Master)->KOF_init());
+  ZQ_Ref<KOT_Graphic_Master> owner((new KOT_Graphic_Master)->KOF_init());
+  ZQ_Ref<ZQT_Attachment> attachment(new ZQT_Attachment);
+  attachment->page_widget = view.get();
+  attachment->graph = graph.get();
+  ZQ_Ref<KOT_Graphic_Master> m((new KOT_Graphic_Master)->KOF_init());
+  std::string bytes = encode(m.get(), TEXT).bytes;
 
-  Held<ZQ_Root> plain(decode(bytes, TEXT, owner));
-  auto *p = static_cast<KOT_Graphic_Master *>(plain.p);
-  EXPECT_EQ(p->owner_graphic, owner.p);
+  ZQ_Ref<ZQ_Root> plain(decode(bytes, TEXT, owner.get()));
+  auto *p = static_cast<KOT_Graphic_Master *>(plain.get());
+  EXPECT_EQ(p->owner_graphic, owner.get());
   EXPECT_EQ(p->widget, nullptr);
   EXPECT_EQ(p->owning_graph, nullptr);
 
-  Held<ZQ_Root> attached(decode(bytes, TEXT, owner, attachment));
-  auto *g = static_cast<KOT_Graphic_Master *>(attached.p);
-  EXPECT_EQ(g->owner_graphic, owner.p);
-  EXPECT_EQ(g->widget, view.p);
-  EXPECT_EQ(g->owning_graph, graph.p);
+  ZQ_Ref<ZQ_Root> attached(decode(bytes, TEXT, owner.get(), attachment.get()));
+  auto *g = static_cast<KOT_Graphic_Master *>(attached.get());
+  EXPECT_EQ(g->owner_graphic, owner.get());
+  EXPECT_EQ(g->widget, view.get());
+  EXPECT_EQ(g->owning_graph, graph.get());
 
-  Held<KOT_Graphic_Master> child((new KOT_Graphic_Master)->KOT_init_with_owner_graphic(g));
-  EXPECT_EQ(child->widget, view.p);
+  ZQ_Ref<KOT_Graphic_Master> child((new KOT_Graphic_Master)->KOT_init_with_owner_graphic(g));
+  EXPECT_EQ(child->widget, view.get());
   EXPECT_EQ(child->owner_graphic, g);
 }

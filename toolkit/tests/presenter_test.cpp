@@ -25,10 +25,10 @@ namespace presenter_test {
 // A window whose content view holds a host view of the same size, and a
 // panel of an in-window manager with a 100 x 50 content view.
 struct Stage {
-  Held<KOT_Platform_Window> window;
-  Held<KOT_Widget_Host_View> host;
-  Held<KOT_Selector_Manager> manager{(new KOT_Selector_Manager)->KOT_init_with_user_facility(nullptr)};
-  Held<KOI_View> content{(new KOI_View)->KOI_init_with_frame({{0, 0}, {100, 50}})};
+  ZQ_Ref<KOT_Platform_Window> window;
+  ZQ_Ref<KOT_Widget_Host_View> host;
+  ZQ_Ref<KOT_Selector_Manager> manager{(new KOT_Selector_Manager)->KOT_init_with_user_facility(nullptr)};
+  ZQ_Ref<KOI_View> content{(new KOI_View)->KOI_init_with_frame({{0, 0}, {100, 50}})};
   KOT_Selector_Panel *panel = nullptr;  // the manager's
   KOT_Selector_Presenter *presenter = nullptr;  // the panel's
 
@@ -41,13 +41,13 @@ struct Stage {
     auto *master = (new KOT_View_Master)->KOF_init();
     master->KOT_make_layers();
     host->set_KOT_hosted_layer(master);
-    window->get_KOI_content_view()->KOI_add_subview(host);
+    window->get_KOI_content_view()->KOI_add_subview(host.get());
     manager->set_KOT_presentation_kind(kind);
     panel = manager->KOT_selector_of_class_variant(KOT_Selector_Panel::KOF_class_record(), 0);
     presenter = (new KOT_Selector_Presenter)->KOT_init_with_panel_user_facility(panel, nullptr);
     panel->set_KOT_owner(presenter);
     presenter->KOF_release();
-    presenter->set_KOT_content_view(content);
+    presenter->set_KOT_content_view(content.get());
   }
   KOT_Point origin() {
     auto *container = dynamic_cast<KOI_View *>(presenter->get_KOT_container());
@@ -75,7 +75,7 @@ TEST(Presenter, BesideARectangleTheEdgeFollowsTheRoomAndThePlacement) {
   for (const Case &c : cases) {
     Stage s(c.width, c.height);
     s.presenter->set_KOT_placement(c.placement);
-    ASSERT_EQ(s.presenter->KOT_present_in_view_next_to_rectangle(s.host, c.target), 1) << c.what;
+    ASSERT_EQ(s.presenter->KOT_present_in_view_next_to_rectangle(s.host.get(), c.target), 1) << c.what;
     EXPECT_EQ(s.presenter->get_KOT_current_edge(), c.edge) << c.what;
     EXPECT_EQ(s.origin().x, c.origin.x) << c.what;
     EXPECT_EQ(s.origin().y, c.origin.y) << c.what;
@@ -101,7 +101,7 @@ TEST(Presenter, TheContainerStaysInBoundsAndTheArrowMovesTheOtherWay) {
     Stage s;
     s.presenter->current_edge = KOT_EDGE_LEFT;
     s.presenter->KOT_layout_for_edge();
-    ASSERT_EQ(s.presenter->KOT_place_container_in_at_within(s.window, c.point, c.bounds), 1) << c.what;
+    ASSERT_EQ(s.presenter->KOT_place_container_in_at_within(s.window.get(), c.point, c.bounds), 1) << c.what;
     EXPECT_EQ(s.origin().y, c.y) << c.what;
     EXPECT_EQ(s.presenter->get_KOT_arrow_offset(), c.offset) << c.what;
   }
@@ -110,16 +110,16 @@ TEST(Presenter, TheContainerStaysInBoundsAndTheArrowMovesTheOtherWay) {
 TEST(Presenter, AShrinkSoonAfterAResizeWaitsASecondAndGrowthIsAppliedAtOnce) {
   ZQP_clock_use_virtual_time(30000.0);
   Stage s;
-  ASSERT_EQ(s.presenter->KOT_present_in_view_at_point(s.host, {200, 150}), 1);
+  ASSERT_EQ(s.presenter->KOT_present_in_view_at_point(s.host.get(), {200, 150}), 1);
   s.presenter->set_KOT_anchor_point({104, 54});
-  s.presenter->KOT_present_in_view_at_point(s.host, {200, 150});
+  s.presenter->KOT_present_in_view_at_point(s.host.get(), {200, 150});
   EXPECT_EQ(s.presenter->get_KOT_current_content_size().x, 104) << "growth is applied at once";
   ZQP_clock_advance(0.5);
   s.presenter->set_KOT_anchor_point({100, 50});
-  s.presenter->KOT_present_in_view_at_point(s.host, {200, 150});
+  s.presenter->KOT_present_in_view_at_point(s.host.get(), {200, 150});
   EXPECT_EQ(s.presenter->get_KOT_current_content_size().x, 104) << "4 smaller 0.5 s later is kept";
   ZQP_clock_advance(0.6);
-  s.presenter->KOT_present_in_view_at_point(s.host, {200, 150});
+  s.presenter->KOT_present_in_view_at_point(s.host.get(), {200, 150});
   EXPECT_EQ(s.presenter->get_KOT_current_content_size().x, 100) << "after 1.0 s it is applied";
   EXPECT_EQ(s.presenter->KOT_container_size().y, 50 + 2 * 10 + 20);
   ZQP_clock_use_real_time();
@@ -144,7 +144,7 @@ TEST(Presenter, HidingKeepsItShownUntilClosedAndClosingTwiceDoesNothing) {
   Stage s;
   s.presenter->KOT_close_panel();
   EXPECT_EQ(s.presenter->get_KOT_is_shown(), 0) << "never presented: nothing happens";
-  ASSERT_EQ(s.presenter->KOT_present_in_view_at_point(s.host, {200, 150}), 1);
+  ASSERT_EQ(s.presenter->KOT_present_in_view_at_point(s.host.get(), {200, 150}), 1);
   auto *container = dynamic_cast<KOI_View *>(s.presenter->get_KOT_container());
   s.presenter->KOT_hide_panel();
   EXPECT_EQ(container->get_KOI_is_hidden(), 1);
@@ -158,7 +158,7 @@ TEST(Presenter, HidingKeepsItShownUntilClosedAndClosingTwiceDoesNothing) {
 
 TEST(Presenter, TheManagersEndEditingAndLayoutChangeRePresentAtTheTarget) {
   Stage s;
-  ASSERT_EQ(s.presenter->KOT_present_in_view_at_view_point(s.host, {200, 150}), 1);
+  ASSERT_EQ(s.presenter->KOT_present_in_view_at_view_point(s.host.get(), {200, 150}), 1);
   EXPECT_EQ(s.presenter->get_KOT_target_kind(), KOT_TARGET_PAGE_POINT);
   const KOT_Point before = s.origin();
   s.host->KOI_move_to_frame_origin({10, 0});
@@ -227,13 +227,13 @@ TEST(SelectorSubview, CommandWAndEscapeDismissTheSelectorInEveryKind) {
   for (uint32_t kind : {1u, 2u, 3u}) {
     for (bool escape : {false, true}) {
       Stage s;
-      ASSERT_EQ(s.presenter->KOT_present_in_view_at_point(s.host, {200, 150}), 1);
-      Held<KOT_Selector_Inspector_Subview> subview(
+      ASSERT_EQ(s.presenter->KOT_present_in_view_at_point(s.host.get(), {200, 150}), 1);
+      ZQ_Ref<KOT_Selector_Inspector_Subview> subview(
           (new KOT_Selector_Inspector_Subview)->KOT_init_with_owner_size(s.presenter, 100, 50));
       subview->KOT_set_presentation_kind(kind);
-      Held<KOT_Event_Record> record(escape ? key_record(27, 0) : key_record('w', KOT_COMMAND_KEY_MASK));
-      const uint8_t answer = escape ? subview->KOI_key_down_using_record(record)
-                                    : subview->KOI_perform_key_equivalent_using_record(record);
+      ZQ_Ref<KOT_Event_Record> record(escape ? key_record(27, 0) : key_record('w', KOT_COMMAND_KEY_MASK));
+      const uint8_t answer = escape ? subview->KOI_key_down_using_record(record.get())
+                                    : subview->KOI_perform_key_equivalent_using_record(record.get());
       EXPECT_EQ(answer, 1) << kind << escape;
       EXPECT_EQ(s.presenter->get_KOT_is_shown(), 0) << kind << escape;
       EXPECT_EQ(s.manager->KOT_take_dismissal_count(), 1u) << kind << escape;
@@ -241,10 +241,10 @@ TEST(SelectorSubview, CommandWAndEscapeDismissTheSelectorInEveryKind) {
     }
   }
   Stage s;
-  Held<KOT_Selector_Inspector_Subview> subview(
+  ZQ_Ref<KOT_Selector_Inspector_Subview> subview(
       (new KOT_Selector_Inspector_Subview)->KOT_init_with_owner_size(s.presenter, 100, 50));
-  Held<KOT_Event_Record> plain_w(key_record('w', 0));
-  EXPECT_EQ(subview->KOI_perform_key_equivalent_using_record(plain_w), 0) << "w without Command";
+  ZQ_Ref<KOT_Event_Record> plain_w(key_record('w', 0));
+  EXPECT_EQ(subview->KOI_perform_key_equivalent_using_record(plain_w.get()), 0) << "w without Command";
   subview->KOT_set_presentation_kind(1);
   EXPECT_EQ(subview->KOI_hit_test({10, 10}), nullptr) << "only subviews take hits";
 }
@@ -259,14 +259,14 @@ class ZQT_Popover_Delegate : public KOT_Popover_Client {
 ZQ_DEFINE_CLASS(ZQT_Popover_Delegate, KOT_Popover_Client, {}, {})
 
 TEST(PopoverController, ShowsTransientPopoversWithEmptySizesMadeTwoAndTellsItsDelegate) {
-  Held<KOI_View> content((new KOI_View)->KOI_init_with_frame({{0, 0}, {80, 40}}));
-  Held<KOI_View> flat((new KOI_View)->KOI_init_with_frame({{0, 0}, {120, 0}}));
-  Held<KOT_Popover_Controller> controller((new KOT_Popover_Controller)->KOT_init_with_content_view(content));
-  Held<ZQT_Popover_Delegate> delegate(static_cast<ZQT_Popover_Delegate *>((new ZQT_Popover_Delegate)->KOF_init()));
-  controller->set_KOT_popover_delegate(delegate);
+  ZQ_Ref<KOI_View> content((new KOI_View)->KOI_init_with_frame({{0, 0}, {80, 40}}));
+  ZQ_Ref<KOI_View> flat((new KOI_View)->KOI_init_with_frame({{0, 0}, {120, 0}}));
+  ZQ_Ref<KOT_Popover_Controller> controller((new KOT_Popover_Controller)->KOT_init_with_content_view(content.get()));
+  ZQ_Ref<ZQT_Popover_Delegate> delegate(static_cast<ZQT_Popover_Delegate *>((new ZQT_Popover_Delegate)->KOF_init()));
+  controller->set_KOT_popover_delegate(delegate.get());
   ZQP_Popover *popover = controller->get_KOT_popover();
   EXPECT_EQ(popover->behavior, ZQP_POPOVER_TRANSIENT);
-  ASSERT_EQ(controller->KOT_show_relative_to_view(flat), 1);
+  ASSERT_EQ(controller->KOT_show_relative_to_view(flat.get()), 1);
   EXPECT_EQ(popover->positioning_rect().width, 120);
   EXPECT_EQ(popover->positioning_rect().height, 2);
   EXPECT_EQ(popover->preferred_edge(), 1u);

@@ -27,9 +27,9 @@ ZQPUBLIC_String *text(const std::string &value) {
 ZQPUBLIC_Bytes *bytes(const std::string &value) {
   auto *b = new ZQPUBLIC_Bytes;
   b->KOF_init();
-  Held<KOF_Bytes> array((new KOF_Bytes)->KOF_init());
-  for (char c : value) KOF_bytes_append(array, uint8_t(c));
-  b->set_KOT_bytes_value(array);
+  ZQ_Ref<KOF_Bytes> array((new KOF_Bytes)->KOF_init());
+  for (char c : value) KOF_bytes_append(array.get(), uint8_t(c));
+  b->set_KOT_bytes_value(array.get());
   return b;
 }
 
@@ -49,8 +49,8 @@ class PublicFile : public ::testing::Test {
       mkdir((users_ + "/" + user).c_str(), 0700);
       std::ofstream(users_ + "/" + user + "/password.txt") << password;
     }
-    Held<KOF_String> path(owned(users_));
-    ZQPUBLIC_File::KOT_set_users_folder(path);
+    ZQ_Ref<KOF_String> path(owned(users_));
+    ZQPUBLIC_File::KOT_set_users_folder(path.get());
   }
   ZQ_Temporary_Folder folder_{"zqt-users"};
   std::string users_;
@@ -59,17 +59,17 @@ class PublicFile : public ::testing::Test {
 }  // namespace
 
 TEST_F(PublicFile, AnAccountFileIsWrittenAndReadOnceThePasswordMatches) {
-  Held<ZQPUBLIC_File> file((new ZQPUBLIC_File)->KOF_init());
-  Held<ZQPUBLIC_String> path(text("pages/one.txt")), book(text("report")), user(text("alice")),
+  ZQ_Ref<ZQPUBLIC_File> file((new ZQPUBLIC_File)->KOF_init());
+  ZQ_Ref<ZQPUBLIC_String> path(text("pages/one.txt")), book(text("report")), user(text("alice")),
       password(text("secret"));
-  file->updateToPath_documentName_username_password(path, book, user, password);
+  file->updateToPath_documentName_username_password(path.get(), book.get(), user.get(), password.get());
   EXPECT_TRUE(file->get_KOT_is_authorised());
   EXPECT_EQ(KOF_text(file->get_KOT_public_file_object()->get_KOF_path()),
             users_ + "/alice/report.zqibook/pages/one.txt");
-  Held<ZQPUBLIC_Bytes> data(bytes("page bytes")), back(bytes("old"));
-  file->createFileWithContentBytes(data);  // makes the missing folders
-  file->readFileContentToBytes(back);
-  EXPECT_EQ(contents(back), "page bytes");
+  ZQ_Ref<ZQPUBLIC_Bytes> data(bytes("page bytes")), back(bytes("old"));
+  file->createFileWithContentBytes(data.get());  // makes the missing folders
+  file->readFileContentToBytes(back.get());
+  EXPECT_EQ(contents(back.get()), "page bytes");
 }
 
 TEST_F(PublicFile, WrongOrEmptyPasswordsAndEscapingNamesAreRefused) {
@@ -86,17 +86,17 @@ TEST_F(PublicFile, WrongOrEmptyPasswordsAndEscapingNamesAreRefused) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.user) + " " + c.book + " " + c.path);
-    Held<ZQPUBLIC_File> file((new ZQPUBLIC_File)->KOF_init());
-    Held<ZQPUBLIC_String> path(text(c.path)), book(text(c.book)), user(text(c.user)), password(text(c.password));
-    std::string err = stderr_of([&] { file->updateToPath_documentName_username_password(path, book, user, password); });
+    ZQ_Ref<ZQPUBLIC_File> file((new ZQPUBLIC_File)->KOF_init());
+    ZQ_Ref<ZQPUBLIC_String> path(text(c.path)), book(text(c.book)), user(text(c.user)), password(text(c.password));
+    std::string err = stderr_of([&] { file->updateToPath_documentName_username_password(path.get(), book.get(), user.get(), password.get()); });
     EXPECT_NE(err.find(c.report), std::string::npos) << err;
     EXPECT_FALSE(file->get_KOT_is_authorised());
-    Held<ZQPUBLIC_Bytes> back(bytes("old"));
-    file->readFileContentToBytes(back);
-    EXPECT_EQ(contents(back), "");
+    ZQ_Ref<ZQPUBLIC_Bytes> back(bytes("old"));
+    file->readFileContentToBytes(back.get());
+    EXPECT_EQ(contents(back.get()), "");
     // A plain path makes the object authorised again.
-    Held<ZQPUBLIC_String> plain(text(users_ + "/alice/password.txt"));
-    file->updateToPath(plain);
+    ZQ_Ref<ZQPUBLIC_String> plain(text(users_ + "/alice/password.txt"));
+    file->updateToPath(plain.get());
     EXPECT_TRUE(file->get_KOT_is_authorised());
   }
 }
@@ -121,13 +121,13 @@ TEST(PublicFileStartUpDeathTest, StartingTheToolkitMakesNoFolderInTheHome) {
         bool ok = std::filesystem::is_empty(home);
         const std::string users = home + "/.local/share/Quorvel/Server/Users";
         ok = ok && KOF_text(ZQPUBLIC_File::KOT_users_folder()) == users;
-        Held<ZQPUBLIC_File> file((new ZQPUBLIC_File)->KOF_init());
+        ZQ_Ref<ZQPUBLIC_File> file((new ZQPUBLIC_File)->KOF_init());
         ok = ok && std::filesystem::is_empty(home);
-        Held<KOF_File> target((new KOF_File)->KOF_init());
+        ZQ_Ref<KOF_File> target((new KOF_File)->KOF_init());
         target->KOF_set_path_text((users + "/dana/notes.txt").c_str());
-        file->set_KOT_public_file_object(target);
-        Held<ZQPUBLIC_String> words(text("first words"));
-        file->createFileWithContentString(words);
+        file->set_KOT_public_file_object(target.get());
+        ZQ_Ref<ZQPUBLIC_String> words(text("first words"));
+        file->createFileWithContentString(words.get());
         std::ifstream written(users + "/dana/notes.txt");
         std::string line;
         ok = ok && std::getline(written, line) && line == "first words";

@@ -13,8 +13,8 @@ namespace {
 // A connection to the test server (HTTP) serving the local root "/books/one"
 // (root length 10), and a file object forwarding to it only.
 struct Remote_Book {
-  Held<KOT_Page_View_Server_Connection> connection{(new KOT_Page_View_Server_Connection)->KOF_init()};
-  Held<KOF_File> file{(new KOF_File)->KOF_init()};
+  ZQ_Ref<KOT_Page_View_Server_Connection> connection{(new KOT_Page_View_Server_Connection)->KOF_init()};
+  ZQ_Ref<KOF_File> file{(new KOF_File)->KOF_init()};
   explicit Remote_Book(int port) {
     connection->set_KOT_connection_type(KOT_CONNECTION_HTTP);
     std::string host = "127.0.0.1:" + std::to_string(port);
@@ -24,7 +24,7 @@ struct Remote_Book {
     connection->set_KOF_kind(KOT_SERVICE_REMOTE);
     connection->KOT_open_connection();
     connection->KOT_begin_session();
-    file->file_service = connection;
+    file->file_service = connection.get();
   }
   void point_at(const char *path) { file->KOF_set_path_text(path); }
 };
@@ -66,8 +66,8 @@ TEST(ServerConnection, TheRootAndShorterPathsSendNothing) {
   EXPECT_EQ(book.file->get_KOF_file_type(), 3u);
   EXPECT_EQ(book.file->KOF_create_directory(), 2u);
   EXPECT_FALSE(book.file->KOF_remove());
-  Held<KOF_String> destination(owned("/books/one/x"));
-  EXPECT_FALSE(book.file->KOF_copy_contents_to(destination));
+  ZQ_Ref<KOF_String> destination(owned("/books/one/x"));
+  EXPECT_FALSE(book.file->KOF_copy_contents_to(destination.get()));
   EXPECT_FALSE(book.file->KOF_write_contents_length("abc", 3));
   EXPECT_TRUE(server.requests().empty());
 }
@@ -76,11 +76,11 @@ TEST(ServerConnection, CopyRepliesCompareExactlyAndAFailedTransferStopsEverythin
   ZQP_Test_Http_Server server;
   Remote_Book book(server.port());
   book.point_at("/books/one/a.txt");
-  Held<KOF_String> destination(owned("/books/one/b.txt"));
+  ZQ_Ref<KOF_String> destination(owned("/books/one/b.txt"));
   server.reply_with("Pass\n");
-  EXPECT_FALSE(book.file->KOF_copy_contents_to(destination));
+  EXPECT_FALSE(book.file->KOF_copy_contents_to(destination.get()));
   server.reply_with("Pass");
-  EXPECT_TRUE(book.file->KOF_copy_contents_to(destination));
+  EXPECT_TRUE(book.file->KOF_copy_contents_to(destination.get()));
   EXPECT_NE(server.requests().back().find("&command=copy&path=a.txt&to_path=b.txt "), std::string::npos);
   EXPECT_TRUE(book.file->KOF_write_contents_length("abc", 3));
 
@@ -97,7 +97,7 @@ TEST(ServerConnection, CopyRepliesCompareExactlyAndAFailedTransferStopsEverythin
 }
 
 TEST(ServerConnection, OpeningRewritesTheAddressForTheHost) {
-  Held<KOT_Page_View_Server_Connection> c((new KOT_Page_View_Server_Connection)->KOF_init());
+  ZQ_Ref<KOT_Page_View_Server_Connection> c((new KOT_Page_View_Server_Connection)->KOF_init());
   c->set_KOT_connection_type(KOT_CONNECTION_HTTPS);
   c->get_KOT_host()->KOF_copy_c_string({"a-much-longer-host.example", 26});
   c->KOT_open_connection();

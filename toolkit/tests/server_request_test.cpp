@@ -19,17 +19,17 @@ void add(KOT_Page_View_Server_Request *r, const char *name, const std::string &v
 }  // namespace
 
 TEST(PageViewRequest, QueryFieldsAreEscapedNamesAndNumbersToo) {
-  Held<KOT_Page_View_Server_Request> r(builder("http://h/zentrac.dru"));
+  ZQ_Ref<KOT_Page_View_Server_Request> r(builder("http://h/zentrac.dru"));
   r->KOT_begin_body(KOT_REQUEST_QUERY);
-  add(r, "operation", "a b");
+  add(r.get(), "operation", "a b");
   EXPECT_EQ(KOF_text(r->get_KOT_body()),
             "http://h/zentrac.dru?dru_version=1&image_output_type=1010&operation=a%20b");
   r->KOT_begin_body(KOT_REQUEST_QUERY);
-  add(r, "v", "'+~-_.!*(),\xC3");
-  add(r, "a&b=", "x");
+  add(r.get(), "v", "'+~-_.!*(),\xC3");
+  add(r.get(), "a&b=", "x");
   r->KOT_add_field_double({"d", 1}, 1.5e6);
   r->KOT_add_field_string({"nil", 3}, nullptr);  // skipped, not counted
-  add(r, "e", "");
+  add(r.get(), "e", "");
   EXPECT_EQ(KOF_text(r->get_KOT_body()),
             "http://h/zentrac.dru?dru_version=1&image_output_type=1010&v=%27%2B%7E-_.!*(),\xC3"
             "&a%26b%3D=x&d=1.5e%2B06&e=");
@@ -40,11 +40,11 @@ TEST(PageViewRequest, QueryFieldsAreEscapedNamesAndNumbersToo) {
 }
 
 TEST(PageViewRequest, MultipartBodyLayoutAndBoundaryRefusal) {
-  Held<KOT_Page_View_Server_Request> r(builder("https://h/zentrac.dru"));
+  ZQ_Ref<KOT_Page_View_Server_Request> r(builder("https://h/zentrac.dru"));
   r->KOT_begin_body(KOT_REQUEST_MULTIPART);
   const uint8_t bytes[] = {0, 1, 2};
   r->KOT_add_file_field_bytes_length({"bytes", 5}, bytes, 3);
-  std::string err = stderr_of([&] { add(r, "bad", std::string("x--ZQI_Ud8tXFaO3m4Po")); });
+  std::string err = stderr_of([&] { add(r.get(), "bad", std::string("x--ZQI_Ud8tXFaO3m4Po")); });
   EXPECT_NE(err.find("multipart boundary"), std::string::npos);
   EXPECT_EQ(r->get_KOT_field_count(), 3u);  // the refused field does not count
   r->KOT_end_body();
@@ -59,11 +59,11 @@ TEST(PageViewRequest, MultipartBodyLayoutAndBoundaryRefusal) {
 }
 
 TEST(PageViewRequest, KindZeroOnlyCountsAndTheBaseBuildsNothing) {
-  Held<KOT_Page_View_Server_Request> r(builder("http://h/zentrac.dru"));
+  ZQ_Ref<KOT_Page_View_Server_Request> r(builder("http://h/zentrac.dru"));
   r->KOT_begin_body(KOT_REQUEST_QUERY);
   std::string before = KOF_text(r->get_KOT_body());
   r->KOT_begin_body(7);
-  add(r, "x", "y");
+  add(r.get(), "x", "y");
   EXPECT_EQ(r->get_KOT_request_kind(), uint32_t(KOT_REQUEST_NONE));
   EXPECT_EQ(r->get_KOT_field_count(), 3u);
   EXPECT_EQ(KOF_text(r->get_KOT_body()), before);

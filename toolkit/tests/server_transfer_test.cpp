@@ -15,17 +15,17 @@ class ZQT_Login_Double : public KOT_Login_State {
  public:
   uint32_t count = 1;
   uint8_t logged_in = 1;
-  Held<KOF_String> user{owned("alice")}, password{owned("pw")}, request_user{owned("alice-r")},
+  ZQ_Ref<KOF_String> user{owned("alice")}, password{owned("pw")}, request_user{owned("alice-r")},
       request_password{owned("scrambled")}, request_token{owned("tok")}, server{owned("h.example")}, socket{owned("")};
   uint32_t get_KOT_login_count() override { return count; }
   uint8_t get_KOT_is_logged_in() override { return logged_in; }
-  KOF_String *get_KOT_login_user_name() override { return user; }
-  KOF_String *get_KOT_login_password() override { return password; }
-  KOF_String *get_KOT_request_user_name() override { return request_user; }
-  KOF_String *get_KOT_request_password() override { return request_password; }
-  KOF_String *get_KOT_request_token() override { return request_token; }
-  KOF_String *get_KOT_host() override { return server; }
-  KOF_String *get_KOT_socket_address() override { return socket; }
+  KOF_String *get_KOT_login_user_name() override { return user.get(); }
+  KOF_String *get_KOT_login_password() override { return password.get(); }
+  KOF_String *get_KOT_request_user_name() override { return request_user.get(); }
+  KOF_String *get_KOT_request_password() override { return request_password.get(); }
+  KOF_String *get_KOT_request_token() override { return request_token.get(); }
+  KOF_String *get_KOT_host() override { return server.get(); }
+  KOF_String *get_KOT_socket_address() override { return socket.get(); }
   uint32_t get_KOT_connection_type() override { return KOT_CONNECTION_HTTPS; }
 };
 
@@ -51,13 +51,13 @@ ZQ_DEFINE_CLASS(ZQT_Login_Double, KOT_Login_State, {}, {})
 ZQ_DEFINE_CLASS(ZQT_Transfer_Facility, ZQ_Root, k_facility_methods, {})
 
 TEST(ServerTransfer, AutomaticModeFollowsTheFacilityAndTheLogin) {
-  Held<ZQT_Login_Double> login(new ZQT_Login_Double);
-  Held<ZQT_Transfer_Facility> facility(new ZQT_Transfer_Facility);
-  facility->edit_part = login;
-  Held<KOT_Server_Transfer> transfer((new KOT_Server_Transfer)->KOF_init());
-  Held<KOT_Page_View_Server_Connection> connection((new KOT_Page_View_Server_Connection)->KOF_init());
+  ZQ_Ref<ZQT_Login_Double> login(new ZQT_Login_Double);
+  ZQ_Ref<ZQT_Transfer_Facility> facility(new ZQT_Transfer_Facility);
+  facility->edit_part = login.get();
+  ZQ_Ref<KOT_Server_Transfer> transfer((new KOT_Server_Transfer)->KOF_init());
+  ZQ_Ref<KOT_Page_View_Server_Connection> connection((new KOT_Page_View_Server_Connection)->KOF_init());
 
-  transfer->KOT_bind_connection_mode_user_facility(connection, KOT_SERVICE_AUTOMATIC, facility);
+  transfer->KOT_bind_connection_mode_user_facility(connection.get(), KOT_SERVICE_AUTOMATIC, facility.get());
   EXPECT_EQ(connection->get_KOF_kind(), uint32_t(KOT_SERVICE_LOCAL));  // not on the server: local only
   EXPECT_EQ(KOF_text(connection->get_KOT_user_name()), "alice-r");
   EXPECT_EQ(connection->get_KOT_connection_type(), uint32_t(KOT_CONNECTION_HTTPS));
@@ -65,17 +65,17 @@ TEST(ServerTransfer, AutomaticModeFollowsTheFacilityAndTheLogin) {
   EXPECT_FALSE(connection->get_KOT_transport()->has_session);
 
   transfer->set_KOT_on_server(1);
-  transfer->KOT_bind_connection_mode_user_facility(connection, KOT_SERVICE_AUTOMATIC, facility);
+  transfer->KOT_bind_connection_mode_user_facility(connection.get(), KOT_SERVICE_AUTOMATIC, facility.get());
   EXPECT_EQ(connection->get_KOF_kind(), uint32_t(KOT_SERVICE_REMOTE_THEN_LOCAL));
   EXPECT_TRUE(connection->get_KOT_transport()->has_session);
 
   facility->type_code = 5;
-  transfer->KOT_bind_connection_mode_user_facility(connection, KOT_SERVICE_AUTOMATIC, facility);
+  transfer->KOT_bind_connection_mode_user_facility(connection.get(), KOT_SERVICE_AUTOMATIC, facility.get());
   EXPECT_EQ(connection->get_KOF_kind(), uint32_t(KOT_SERVICE_REFUSED));
 
   login->count = 2;  // a logout: the fields empty and the type goes to none
   login->logged_in = 0;
-  transfer->KOT_bind_connection_mode_user_facility(connection, KOT_SERVICE_REMOTE, facility);
+  transfer->KOT_bind_connection_mode_user_facility(connection.get(), KOT_SERVICE_REMOTE, facility.get());
   EXPECT_EQ(KOF_text(transfer->get_KOT_token()), "");
   EXPECT_EQ(transfer->get_KOT_connection_type(), 0u);
   transfer->KOT_unbind_connection();
@@ -84,19 +84,19 @@ TEST(ServerTransfer, AutomaticModeFollowsTheFacilityAndTheLogin) {
 
 TEST(ServerTransfer, OnlyTheOnServerFlagIsArchived) {
   Quiet_Class_Log quiet;
-  Held<KOT_Server_Transfer> transfer((new KOT_Server_Transfer)->KOF_init());
+  ZQ_Ref<KOT_Server_Transfer> transfer((new KOT_Server_Transfer)->KOF_init());
   transfer->set_KOT_on_server(1);
   transfer->get_KOT_token()->KOF_copy_c_string({"secret-token", 12});
   KOT_Encoding_Options_Record o = {};
   o.does_decode_class = 1;
-  Held<KOT_Dictionary_Coder> writer(new_root_coder<KOT_Text_Dictionary_Coder>(o));
-  writer->KOT_encode_root_object(transfer);
+  ZQ_Ref<KOT_Dictionary_Coder> writer(new_root_coder<KOT_Text_Dictionary_Coder>(o));
+  writer->KOT_encode_root_object(transfer.get());
   std::string archive = KOF_text(writer->get_KOT_encoding());
   EXPECT_NE(archive.find("KOT_transfer_on_server"), std::string::npos);
   EXPECT_EQ(archive.find("secret-token"), std::string::npos);  // credentials never reach the archive
-  Held<KOF_String> bytes(owned(archive));
-  Held<KOT_Dictionary_Coder> reader(new_root_coder<KOT_Text_Dictionary_Coder>(o));
-  Held<KOT_Server_Transfer> back(static_cast<KOT_Server_Transfer *>(reader->KOT_decode_root_object_from_string(nullptr, bytes)));
-  ASSERT_NE(back.p, nullptr);
+  ZQ_Ref<KOF_String> bytes(owned(archive));
+  ZQ_Ref<KOT_Dictionary_Coder> reader(new_root_coder<KOT_Text_Dictionary_Coder>(o));
+  ZQ_Ref<KOT_Server_Transfer> back(static_cast<KOT_Server_Transfer *>(reader->KOT_decode_root_object_from_string(nullptr, bytes.get())));
+  ASSERT_NE(back.get(), nullptr);
   EXPECT_EQ(back->get_KOT_on_server(), 1);
 }

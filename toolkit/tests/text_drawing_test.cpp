@@ -28,26 +28,26 @@ T *framed(T *view, double x0, double y0, double x1, double y1) {
 
 TEST(TextFacades, StringsCrossAsUtf8AndBytes) {
   ZQ_Autorelease_Scope scope;
-  Held<KOI_Text> text(framed(new KOI_Text, 0, 0, 100, 50));
-  Held<KOF_Widestring> e_acute((new KOF_Widestring)->KOF_init_from_utf8("\xC3\xA9"));
-  text->KOI_update_to_widestring(e_acute);
+  ZQ_Ref<KOI_Text> text(framed(new KOI_Text, 0, 0, 100, 50));
+  ZQ_Ref<KOF_Widestring> e_acute((new KOF_Widestring)->KOF_init_from_utf8("\xC3\xA9"));
+  text->KOI_update_to_widestring(e_acute.get());
   EXPECT_EQ(KOF_text(text->KOI_string()), "\xC3\xA9");
   KOF_Widestring *own = text->KOI_widestring();
   EXPECT_EQ(own, text->KOI_widestring());  // the facade's own string, every time
-  Held<KOF_String> bytes(owned("\xC3\xA9"));
-  text->KOI_update_to_string(bytes);
+  ZQ_Ref<KOF_String> bytes(owned("\xC3\xA9"));
+  text->KOI_update_to_string(bytes.get());
   EXPECT_EQ(own->length, 2u);  // one character per byte; the caller's reference sees it
   text->KOI_update_to_string(nullptr);
   EXPECT_EQ(own->length, 0u);
-  Held<KOF_String> tail(owned("ab"));
-  text->KOI_append_string(tail);
+  ZQ_Ref<KOF_String> tail(owned("ab"));
+  text->KOI_append_string(tail.get());
   text->KOI_append_string(nullptr);
   EXPECT_EQ(KOF_text(text->KOI_string()), "ab");
   EXPECT_EQ(text->get_KOI_does_draw_background(), 1);
   EXPECT_EQ(static_cast<KOT_Color_Value *>(text->get_KOI_background_color())->color.component_4, 1);
 
-  Held<KOI_Label> label(framed(new KOI_Label, 0, 0, 10, 10));
-  label->KOI_update_to_widestring_value(e_acute);
+  ZQ_Ref<KOI_Label> label(framed(new KOI_Label, 0, 0, 10, 10));
+  label->KOI_update_to_widestring_value(e_acute.get());
   EXPECT_EQ(KOF_text(label->KOI_string_value()), "\xC3\xA9");
   EXPECT_EQ(static_cast<KOT_Color_Value *>(label->get_KOI_background_color())->color.component_4, 0);
   label->KOI_empty();
@@ -60,9 +60,9 @@ TEST(TextFacades, IntervalsScrollToRanges) {
   EXPECT_EQ(KOI_range_for_interval({0xFFFFFFFF, 0xFFFFFFFF}, 0).index_1, 0u);
   EXPECT_EQ(KOI_range_for_interval({2, 5}, 10).index_2, 3u);
   ZQ_Autorelease_Scope scope;
-  Held<KOT_Native_Text> text((new KOT_Native_Text)->KOF_init());
-  Held<KOF_String> ten(owned("0123456789"));
-  text->KOI_update_to_string(ten);
+  ZQ_Ref<KOT_Native_Text> text((new KOT_Native_Text)->KOF_init());
+  ZQ_Ref<KOF_String> ten(owned("0123456789"));
+  text->KOI_update_to_string(ten.get());
   text->KOI_scroll_to_interval({0xFFFFFFFF, 0xFFFFFFFF});
   EXPECT_EQ(text->native.visible_location, 9u);
   EXPECT_EQ(text->native.visible_length, 0u);
@@ -77,14 +77,14 @@ TEST(TextFacades, IntervalsScrollToRanges) {
 
 TEST(TextFacades, ScrollTextForwardsToItsTextView) {
   ZQ_Autorelease_Scope scope;
-  Held<KOI_Scroll_Text_View> scroll(framed(new KOI_Scroll_Text_View, 0, 0, 200, 100));
+  ZQ_Ref<KOI_Scroll_Text_View> scroll(framed(new KOI_Scroll_Text_View, 0, 0, 200, 100));
   KOI_Text_View *document = scroll->KOI_text_document_view();
   ASSERT_NE(document, nullptr);
   EXPECT_EQ(document->get_KOI_is_scrollable(), 1);
   EXPECT_EQ(document->get_KOI_does_draw_background(), 0);
   EXPECT_EQ(document->get_KOI_auto_resizing_mask(), 18u);
-  Held<KOF_String> words(owned("log line"));
-  scroll->KOI_update_to_string(words);
+  ZQ_Ref<KOF_String> words(owned("log line"));
+  scroll->KOI_update_to_string(words.get());
   EXPECT_EQ(KOF_text(document->KOI_string()), "log line");
   scroll->set_KOI_is_editable(0);
   EXPECT_EQ(document->get_KOI_is_editable(), 0);
@@ -110,24 +110,24 @@ ZQ_DEFINE_CLASS(ZQT_Text_Recording_Device, KOT_Drawing_Device, {}, {})
 namespace {
 
 TEST(TextFacades, DrawingOpensTheirEmbeddedViews) {
-  Held<ZQT_Text_Recording_Device> device(new ZQT_Text_Recording_Device);
-  Held<KOI_Text> text(framed(new KOI_Text, 0, 0, 100, 50));
-  text->KOI_draw_using_context(device);
+  ZQ_Ref<ZQT_Text_Recording_Device> device(new ZQT_Text_Recording_Device);
+  ZQ_Ref<KOI_Text> text(framed(new KOI_Text, 0, 0, 100, 50));
+  text->KOI_draw_using_context(device.get());
   EXPECT_EQ(device->trace, "[3ct3]");
   text->set_KOI_is_scrollable(1);
   device->trace.clear();
-  text->KOI_draw_using_context(device);
+  text->KOI_draw_using_context(device.get());
   EXPECT_EQ(device->trace, "t");  // the scroll view opens the embedded view itself
-  Held<KOI_Label> empty(framed(new KOI_Label, 5, 5, 5, 20));
+  ZQ_Ref<KOI_Label> empty(framed(new KOI_Label, 5, 5, 5, 20));
   empty->set_KOI_does_need_displayed(1);
   device->trace.clear();
-  empty->KOI_draw_using_context(device);
+  empty->KOI_draw_using_context(device.get());
   EXPECT_EQ(device->trace, "");
   EXPECT_EQ(empty->get_KOI_does_need_displayed(), 0);
 }
 
 TEST(DrawingDevice, VisibilityAndSettings) {
-  Held<KOT_Drawing_Device> device((new KOT_Drawing_Device)->KOF_init());
+  ZQ_Ref<KOT_Drawing_Device> device((new KOT_Drawing_Device)->KOF_init());
   device->set_KOT_clip_rectangle({{0, 0}, {100, 100}});
   EXPECT_TRUE(device->KOT_rect_is_visible({{100, 100}, {150, 150}}));  // touching corner
   EXPECT_FALSE(device->KOT_rect_is_visible({{100.5, 0}, {150, 10}}));
@@ -136,17 +136,17 @@ TEST(DrawingDevice, VisibilityAndSettings) {
   EXPECT_TRUE(device->KOT_rect_is_visible({{1000, 1000}, {2000, 2000}}));
   device->set_KOT_tile_row(4);
   device->set_KOT_is_screen_device(0);
-  Held<KOT_Drawing_Device> nested((new KOT_Drawing_Device)->KOF_init());
-  nested->KOT_copy_device_settings_from(device);
+  ZQ_Ref<KOT_Drawing_Device> nested((new KOT_Drawing_Device)->KOF_init());
+  nested->KOT_copy_device_settings_from(device.get());
   EXPECT_EQ(nested->get_KOT_does_clip(), 0);
   EXPECT_EQ(nested->get_KOT_is_screen_device(), 0);
   EXPECT_EQ(nested->get_KOT_clip_rectangle().maximum.x, 100);
   EXPECT_EQ(nested->get_KOT_tile_row(), 0);  // tile numbers are not copied
-  Held<KOI_Image> image((new KOI_Image)->KOI_init_with_size(4, 4));
-  std::string report = stderr_of([&] { device->KOT_draw_image_composite_type_in_rectangle(image, 2, {}); });
+  ZQ_Ref<KOI_Image> image((new KOI_Image)->KOI_init_with_size(4, 4));
+  std::string report = stderr_of([&] { device->KOT_draw_image_composite_type_in_rectangle(image.get(), 2, {}); });
   EXPECT_EQ(report, "");  // the base draws nothing and reports nothing
-  EXPECT_TRUE(device->KOT_graphic_is_visible(image));  // no bounds part: drawn
-  EXPECT_EQ(KOT_Graphics_Context_Helper::KOT_helper_for_window(image), nullptr);
+  EXPECT_TRUE(device->KOT_graphic_is_visible(image.get()));  // no bounds part: drawn
+  EXPECT_EQ(KOT_Graphics_Context_Helper::KOT_helper_for_window(image.get()), nullptr);
   EXPECT_EQ(KOT_Graphics_Context_Helper::KOT_helper_for_window(nullptr), nullptr);
 }
 
@@ -156,30 +156,30 @@ ZQP_Bitmap draw_label_and_image() {
   ZQ_Autorelease_Scope scope;
   cairo_surface_t *surface = ZQP_pixel_surface_create(120, 40);
   ZQP_Graphics_Device *target = ZQP_graphics_device_create(surface);
-  Held<KOT_Surface_Drawing_Device> device(
+  ZQ_Ref<KOT_Surface_Drawing_Device> device(
       (new KOT_Surface_Drawing_Device)->KOT_init_with_device_height(target, 40));
   ZQP_graphics_device_release(target);
 
-  Held<KOI_View> root(framed(new KOI_View, 0, 0, 120, 40));
-  Held<KOI_Label> label(framed(new KOI_Label, 0, 0, 80, 40));
-  Held<KOF_Widestring> words((new KOF_Widestring)->KOF_init_from_utf8("Quorvel"));
-  label->KOI_update_to_widestring_value(words);
+  ZQ_Ref<KOI_View> root(framed(new KOI_View, 0, 0, 120, 40));
+  ZQ_Ref<KOI_Label> label(framed(new KOI_Label, 0, 0, 80, 40));
+  ZQ_Ref<KOF_Widestring> words((new KOF_Widestring)->KOF_init_from_utf8("Quorvel"));
+  label->KOI_update_to_widestring_value(words.get());
   label->set_KOI_does_draw_background(1);
-  Held<KOT_Color_Value> yellow((new KOT_Color_Value)->KOT_init_with_red_green_blue_alpha(1, 1, 0, 1));
-  label->KOI_update_background_color(yellow);
+  ZQ_Ref<KOT_Color_Value> yellow((new KOT_Color_Value)->KOT_init_with_red_green_blue_alpha(1, 1, 0, 1));
+  label->KOI_update_background_color(yellow.get());
   label->set_KOI_text_alignment_type(3);
-  Held<KOI_Image_View> image_view(framed(new KOI_Image_View, 80, 0, 120, 40));
+  ZQ_Ref<KOI_Image_View> image_view(framed(new KOI_Image_View, 80, 0, 120, 40));
   ZQP_Bitmap two;
   two.width = 2;
   two.height = 1;
   two.pixels = {255, 0, 0, 255, 0, 0, 255, 255};  // red, blue
   ZQP_Image *native = ZQP_image_from_bitmap(two);
-  Held<KOI_Image> image((new KOI_Image)->KOI_init_with_cg_image_scale(native, 1));
+  ZQ_Ref<KOI_Image> image((new KOI_Image)->KOI_init_with_cg_image_scale(native, 1));
   ZQP_image_release(native);
-  image_view->set_KOI_image(image);
-  root->KOI_add_subview(label);
-  root->KOI_add_subview(image_view);
-  root->KOI_draw_using_context(device);
+  image_view->set_KOI_image(image.get());
+  root->KOI_add_subview(label.get());
+  root->KOI_add_subview(image_view.get());
+  root->KOI_draw_using_context(device.get());
   ZQP_Bitmap drawn;
   ZQP_pixel_surface_read(surface, &drawn);
   ZQP_surface_destroy(surface);

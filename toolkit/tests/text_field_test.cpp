@@ -155,8 +155,8 @@ TEST_F(Field_Fixture, DirtyTypeTwoKeepsTheFieldEditedAfterAReturn) {
 }
 
 TEST_F(Field_Fixture, AValidFormatterResultReplacesTheTypedText) {
-  Held<KOT_Number_Validator> formatter((new KOT_Number_Validator)->KOF_init_with_value_kind(KOT_NUMBER_KIND_DECIMAL));
-  field->KOI_update_to_format_type_font_formatter(0, nullptr, formatter);
+  ZQ_Ref<KOT_Number_Validator> formatter((new KOT_Number_Validator)->KOF_init_with_value_kind(KOT_NUMBER_KIND_DECIMAL));
+  field->KOI_update_to_format_type_font_formatter(0, nullptr, formatter.get());
   EXPECT_EQ(field->get_KOI_keyboard_type(), 2u);  // the formatter's number type
   ASSERT_TRUE(field->KOT_begin_editing());
   EXPECT_EQ(part->calls.front(), "check nil");  // a formatted field starts clean
@@ -173,16 +173,16 @@ TEST_F(Field_Fixture, AValidFormatterResultReplacesTheTypedText) {
 }
 
 TEST(TextField, FormatTypesSetInputHints) {
-  Held<KOI_Text_Field> f(static_cast<KOI_Text_Field *>((new KOI_Text_Field)->KOI_init_with_frame({{0, 0}, {9, 9}})));
+  ZQ_Ref<KOI_Text_Field> f(static_cast<KOI_Text_Field *>((new KOI_Text_Field)->KOI_init_with_frame({{0, 0}, {9, 9}})));
   EXPECT_EQ(f->get_KOI_text_action_type(), 3u);
   f->set_KOI_is_bezeled(0);
   f->KOI_update_to_format_type_font_formatter(5, nullptr, nullptr);
   EXPECT_EQ(f->get_KOI_autocomplete_type(), 3u);
   EXPECT_EQ(f->get_KOI_keyboard_type(), 1u);
   EXPECT_TRUE(f->get_KOI_is_bezeled());
-  Held<KOT_Number_Validator> formatter((new KOT_Number_Validator)->KOF_init_with_value_kind(1));
-  f->KOI_update_to_format_type_font_formatter(0, nullptr, formatter);
-  EXPECT_EQ(f->get_KOI_formatter(), formatter.p);
+  ZQ_Ref<KOT_Number_Validator> formatter((new KOT_Number_Validator)->KOF_init_with_value_kind(1));
+  f->KOI_update_to_format_type_font_formatter(0, nullptr, formatter.get());
+  EXPECT_EQ(f->get_KOI_formatter(), formatter.get());
   f->set_KOI_is_bezeled(0);
   f->KOI_update_to_format_type_font_formatter(0, nullptr, nullptr);  // type 0: only the formatter goes
   EXPECT_EQ(f->get_KOI_formatter(), nullptr);
@@ -191,7 +191,7 @@ TEST(TextField, FormatTypesSetInputHints) {
 }
 
 TEST(TextField, NumbersReadTheLongestLeadingNumber) {
-  Held<KOI_Text_Field> f(static_cast<KOI_Text_Field *>((new KOI_Text_Field)->KOI_init_with_frame({{0, 0}, {9, 9}})));
+  ZQ_Ref<KOI_Text_Field> f(static_cast<KOI_Text_Field *>((new KOI_Text_Field)->KOI_init_with_frame({{0, 0}, {9, 9}})));
   struct Reading {
     const char *text;
     int32_t integer;
@@ -199,8 +199,8 @@ TEST(TextField, NumbersReadTheLongestLeadingNumber) {
   };
   const Reading readings[] = {{"12abc", 12, 12}, {"abc", 0, 0}, {"", 0, 0}, {"-3.75 kg", -3, -3.75}};
   for (const Reading &r : readings) {
-    Held<KOF_Widestring> text(wide(r.text));
-    f->KOI_update_to_widestring_value(text);
+    ZQ_Ref<KOF_Widestring> text(wide(r.text));
+    f->KOI_update_to_widestring_value(text.get());
     EXPECT_EQ(f->KOI_integer_value(), r.integer) << r.text;
     EXPECT_EQ(f->KOI_double_value(), r.real) << r.text;
   }
@@ -209,28 +209,28 @@ TEST(TextField, NumbersReadTheLongestLeadingNumber) {
 }
 
 TEST(TextField, EnteredTextSendsTheActionOnlyForAnEdit) {
-  Held<KOI_Text_Field> f(static_cast<KOI_Text_Field *>((new KOI_Text_Field)->KOI_init_with_frame({{0, 0}, {9, 9}})));
-  Held<ZQT_Field_Target> target(made<ZQT_Field_Target>());
-  Held<ZQT_Field_Edit_Part> part(made<ZQT_Field_Edit_Part>());
-  Held<ZQT_Field_Adapter> adapter(made<ZQT_Field_Adapter>());
-  adapter->part = part;
-  f->set_KOI_adapter(adapter);
-  f->set_KOI_target(target);
+  ZQ_Ref<KOI_Text_Field> f(static_cast<KOI_Text_Field *>((new KOI_Text_Field)->KOI_init_with_frame({{0, 0}, {9, 9}})));
+  ZQ_Ref<ZQT_Field_Target> target(made<ZQT_Field_Target>());
+  ZQ_Ref<ZQT_Field_Edit_Part> part(made<ZQT_Field_Edit_Part>());
+  ZQ_Ref<ZQT_Field_Adapter> adapter(made<ZQT_Field_Adapter>());
+  adapter->part = part.get();
+  f->set_KOI_adapter(adapter.get());
+  f->set_KOI_target(target.get());
   f->set_KOI_action(ZQ_SEL("ZQT_act:"));
   f->set_KOI_text_action_type(1);
-  Held<KOF_Widestring> same(wide("")), typed(wide("ab"));
-  f->KOI_update_to_widestring_value_enter_type(same, KOI_ENTER_FOCUS_LOST);
+  ZQ_Ref<KOF_Widestring> same(wide("")), typed(wide("ab"));
+  f->KOI_update_to_widestring_value_enter_type(same.get(), KOI_ENTER_FOCUS_LOST);
   EXPECT_TRUE(target->texts.empty());
-  f->KOI_update_to_widestring_value_enter_type(typed, KOI_ENTER_KEY_UP);
-  f->KOI_update_to_widestring_value_enter_type(typed, KOI_ENTER_FOCUS_LOST);
-  f->KOI_update_to_widestring_value_enter_type(typed, KOI_ENTER_FOCUS_LOST);
+  f->KOI_update_to_widestring_value_enter_type(typed.get(), KOI_ENTER_KEY_UP);
+  f->KOI_update_to_widestring_value_enter_type(typed.get(), KOI_ENTER_FOCUS_LOST);
+  f->KOI_update_to_widestring_value_enter_type(typed.get(), KOI_ENTER_FOCUS_LOST);
   EXPECT_EQ(target->texts, std::vector<std::string>{"ab"});
   // Submission under action type 3 sends whatever happened.
   f->set_KOI_text_action_type(3);
-  f->KOI_update_to_widestring_value_enter_type(typed, KOI_ENTER_RETURN);
+  f->KOI_update_to_widestring_value_enter_type(typed.get(), KOI_ENTER_RETURN);
   EXPECT_EQ(target->texts.size(), 2u);
   f->set_KOI_text_action_type(0);  // submissions ignored
-  f->KOI_update_to_widestring_value_enter_type(same, KOI_ENTER_SUBMIT);
+  f->KOI_update_to_widestring_value_enter_type(same.get(), KOI_ENTER_SUBMIT);
   EXPECT_EQ(target->texts.size(), 2u);
   EXPECT_EQ(f->KOI_widestring_value()->KOF_utf8_value(), "ab");
   f->KOI_empty();
@@ -239,22 +239,22 @@ TEST(TextField, EnteredTextSendsTheActionOnlyForAnEdit) {
 }
 
 TEST(TextField, SecureFieldShowsAndHidesItsText) {
-  Held<KOT_Formatted_Secure_Text_Field> f(static_cast<KOT_Formatted_Secure_Text_Field *>(
+  ZQ_Ref<KOT_Formatted_Secure_Text_Field> f(static_cast<KOT_Formatted_Secure_Text_Field *>(
       (new KOT_Formatted_Secure_Text_Field)->KOI_init_with_frame({{0, 0}, {9, 9}})));
-  Held<KOF_Widestring> secret(wide("s3cret"));
-  f->KOI_update_to_widestring_value(secret);
+  ZQ_Ref<KOF_Widestring> secret(wide("s3cret"));
+  f->KOI_update_to_widestring_value(secret.get());
   EXPECT_TRUE(f->get_KOI_does_obscure_text());
   f->set_KOI_does_obscure_text(2);  // any value but 1 shows the text
   EXPECT_FALSE(f->get_KOI_does_obscure_text());
   f->set_KOI_does_obscure_text(1);
   EXPECT_TRUE(f->get_KOI_does_obscure_text());
   EXPECT_EQ(f->KOI_widestring_value()->KOF_utf8_value(), "s3cret");
-  Held<KOT_Number_Validator> formatter((new KOT_Number_Validator)->KOF_init_with_value_kind(1));
-  Held<KOF_Widestring> number(wide("12abc"));
-  f->KOI_update_to_widestring_value(number);
-  f->set_KOI_formatter(formatter);
+  ZQ_Ref<KOT_Number_Validator> formatter((new KOT_Number_Validator)->KOF_init_with_value_kind(1));
+  ZQ_Ref<KOF_Widestring> number(wide("12abc"));
+  f->KOI_update_to_widestring_value(number.get());
+  f->set_KOI_formatter(formatter.get());
   EXPECT_EQ(f->KOI_integer_value(), 12);  // read without the formatter
-  Held<KOI_Secure_Text_Field> facade((new KOI_Secure_Text_Field)->KOF_init());
+  ZQ_Ref<KOI_Secure_Text_Field> facade((new KOI_Secure_Text_Field)->KOF_init());
   EXPECT_TRUE(facade->get_KOI_does_obscure_text());
 }
 

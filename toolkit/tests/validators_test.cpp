@@ -84,10 +84,10 @@ TEST(NumberValidator, ValidatesByKindAndFlags) {
   };
   for (const Validation_Case &c : cases) {
     SCOPED_TRACE(std::string("kind ") + std::to_string(c.kind) + " input '" + c.input + "'");
-    Held<KOT_Number_Validator> v(number_validator(c.kind));
+    ZQ_Ref<KOT_Number_Validator> v(number_validator(c.kind));
     v->set_KOT_acceptance_flags(c.flags);
-    Held<KOF_Widestring> input(wide(c.input));
-    EXPECT_EQ(v->KOT_validate_input_context(input, nullptr), c.status);
+    ZQ_Ref<KOF_Widestring> input(wide(c.input));
+    EXPECT_EQ(v->KOT_validate_input_context(input.get(), nullptr), c.status);
     EXPECT_EQ(v->get_KOF_result_status(), c.status);
     EXPECT_EQ(utf8(v->get_KOF_result_text()), c.result);
   }
@@ -105,28 +105,28 @@ TEST(NumberValidator, StoredValuesByKind) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.input);
-    Held<KOT_Number_Validator> v(number_validator(c.kind));
-    Held<KOF_Widestring> input(wide(c.input));
-    EXPECT_NEAR(v->KOT_double_value_of_input(input), c.stored, 1e-9);
+    ZQ_Ref<KOT_Number_Validator> v(number_validator(c.kind));
+    ZQ_Ref<KOF_Widestring> input(wide(c.input));
+    EXPECT_NEAR(v->KOT_double_value_of_input(input.get()), c.stored, 1e-9);
     EXPECT_EQ(v->get_KOF_result_status(), 0u);
-    EXPECT_NEAR(v->KOT_float_value_of_input(input), c.stored, 1e-5);
+    EXPECT_NEAR(v->KOT_float_value_of_input(input.get()), c.stored, 1e-5);
   }
-  Held<KOT_Number_Validator> v(number_validator(0));
+  ZQ_Ref<KOT_Number_Validator> v(number_validator(0));
   v->set_KOT_acceptance_flags(k_all & ~1u);
-  Held<KOF_Widestring> empty(wide("")), trailing(wide("3x"));
-  EXPECT_TRUE(std::isnan(v->KOT_double_value_of_input(empty)));
+  ZQ_Ref<KOF_Widestring> empty(wide("")), trailing(wide("3x"));
+  EXPECT_TRUE(std::isnan(v->KOT_double_value_of_input(empty.get())));
   EXPECT_EQ(v->get_KOF_result_status(), 201u);
-  EXPECT_TRUE(std::isnan(v->KOT_double_value_of_input(trailing)));
+  EXPECT_TRUE(std::isnan(v->KOT_double_value_of_input(trailing.get())));
   EXPECT_EQ(v->get_KOF_result_status(), 201u);
-  EXPECT_EQ(v->KOT_int_value_of_input(trailing), -1);
-  Held<KOF_Widestring> seven(wide("7"));
+  EXPECT_EQ(v->KOT_int_value_of_input(trailing.get()), -1);
+  ZQ_Ref<KOF_Widestring> seven(wide("7"));
   v->set_KOT_scale(2.5);
-  EXPECT_EQ(v->KOT_int_value_of_input(seven), 17);  // truncated 17.5
+  EXPECT_EQ(v->KOT_int_value_of_input(seven.get()), 17);  // truncated 17.5
   EXPECT_EQ(v->get_KOF_result_status(), 0u);
 }
 
 TEST(NumberValidator, FormatsValuesAndNonFiniteByFlags) {
-  Held<KOT_Number_Validator> v(number_validator(0));
+  ZQ_Ref<KOT_Number_Validator> v(number_validator(0));
   v->KOT_format_double(NAN);
   EXPECT_EQ(utf8(v->get_KOF_result_text()), "NaN");
   EXPECT_EQ(v->get_KOF_result_status(), 0u);
@@ -146,7 +146,7 @@ TEST(NumberValidator, FormatsValuesAndNonFiniteByFlags) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
-    Held<KOT_Number_Validator> k(number_validator(c.kind));
+    ZQ_Ref<KOT_Number_Validator> k(number_validator(c.kind));
     k->KOT_format_double(c.value);
     EXPECT_EQ(utf8(k->get_KOF_result_text()), c.text);
     EXPECT_EQ(k->get_KOF_result_status(), 0u);
@@ -167,52 +167,52 @@ TEST(NumberValidator, AdviceExplainsTheLastStatus) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.input);
-    Held<KOT_Number_Validator> v(number_validator(c.kind));
-    Held<KOF_Widestring> input(wide(c.input)), advice(wide(""));
-    v->KOT_validate_input_context(input, nullptr);
-    v->KOT_write_input_advice_into_context(advice, nullptr);
-    EXPECT_EQ(utf8(advice), c.advice);
+    ZQ_Ref<KOT_Number_Validator> v(number_validator(c.kind));
+    ZQ_Ref<KOF_Widestring> input(wide(c.input)), advice(wide(""));
+    v->KOT_validate_input_context(input.get(), nullptr);
+    v->KOT_write_input_advice_into_context(advice.get(), nullptr);
+    EXPECT_EQ(utf8(advice.get()), c.advice);
   }
 }
 
 TEST(NumberValidator, TableColumnScalesStoredTexts) {
-  Held<KOT_Number_Validator> v(number_validator(0));
+  ZQ_Ref<KOT_Number_Validator> v(number_validator(0));
   v->set_KOT_scale(2);
   v->set_KOT_offset(1);
   v->get_KOT_prefix_text()->KOF_set_from_utf8("$");
   v->get_KOT_suffix_text()->KOF_set_from_utf8(" m");
-  Held<KOF_Widestring> stored(wide("3")), out(wide("")), blank(wide("")), word(wide("abc"));
-  v->KOT_compose_text_value(out, stored);
-  EXPECT_EQ(utf8(out), "$7 m");
-  v->KOT_compose_text_value(out, blank);
-  v->KOT_compose_text_value(out, word);
-  EXPECT_EQ(utf8(out), "$7 m");  // nothing for an empty or non-number text
-  Held<KOF_Widestring> entered(wide("7"));
-  v->KOT_set_stored_text_from_entered_text(stored, entered);
-  EXPECT_EQ(utf8(stored), "3");
-  v->KOT_set_stored_text_from_entered_text(stored, word);
-  EXPECT_EQ(utf8(stored), "3");  // not a number: unchanged
+  ZQ_Ref<KOF_Widestring> stored(wide("3")), out(wide("")), blank(wide("")), word(wide("abc"));
+  v->KOT_compose_text_value(out.get(), stored.get());
+  EXPECT_EQ(utf8(out.get()), "$7 m");
+  v->KOT_compose_text_value(out.get(), blank.get());
+  v->KOT_compose_text_value(out.get(), word.get());
+  EXPECT_EQ(utf8(out.get()), "$7 m");  // nothing for an empty.get() or non-number text
+  ZQ_Ref<KOF_Widestring> entered(wide("7"));
+  v->KOT_set_stored_text_from_entered_text(stored.get(), entered.get());
+  EXPECT_EQ(utf8(stored.get()), "3");
+  v->KOT_set_stored_text_from_entered_text(stored.get(), word.get());
+  EXPECT_EQ(utf8(stored.get()), "3");  // not a number: unchanged
   v->set_KOT_scale(0);
-  v->KOT_set_stored_text_from_entered_text(stored, entered);
-  EXPECT_EQ(utf8(stored), "");
+  v->KOT_set_stored_text_from_entered_text(stored.get(), entered.get());
+  EXPECT_EQ(utf8(stored.get()), "");
 }
 
 TEST(NumberValidator, ArchiveRoundTripKeepsDisplaySettings) {
   Quiet_Class_Log quiet;
-  Held<KOT_Number_Validator> v(number_validator(4));
+  ZQ_Ref<KOT_Number_Validator> v(number_validator(4));
   v->set_KOT_display_style(2);
   v->set_KOT_scale(3.25);
   v->set_KOT_offset(-1);
   v->get_KOT_prefix_text()->KOF_set_from_utf8("\xE2\x82\xAC ");
   KOT_Encoding_Options_Record o = {};
   o.does_decode_class = 1;
-  Held<KOT_Dictionary_Coder> writer(new_root_coder<KOT_Text_Dictionary_Coder>(o));
-  writer->KOT_encode_root_object(v);
-  Held<KOF_String> bytes(owned(KOF_text(writer->get_KOT_encoding())));
-  Held<KOT_Dictionary_Coder> reader(new_root_coder<KOT_Text_Dictionary_Coder>(o));
-  Held<KOT_Number_Validator> back(
-      static_cast<KOT_Number_Validator *>(reader->KOT_decode_root_object_from_string(nullptr, bytes)));
-  ASSERT_NE(back.p, nullptr);
+  ZQ_Ref<KOT_Dictionary_Coder> writer(new_root_coder<KOT_Text_Dictionary_Coder>(o));
+  writer->KOT_encode_root_object(v.get());
+  ZQ_Ref<KOF_String> bytes(owned(KOF_text(writer->get_KOT_encoding())));
+  ZQ_Ref<KOT_Dictionary_Coder> reader(new_root_coder<KOT_Text_Dictionary_Coder>(o));
+  ZQ_Ref<KOT_Number_Validator> back(
+      static_cast<KOT_Number_Validator *>(reader->KOT_decode_root_object_from_string(nullptr, bytes.get())));
+  ASSERT_NE(back.get(), nullptr);
   ASSERT_TRUE(back->KOF_is_kind_of_class(KOT_Number_Validator::KOF_class_record()));
   EXPECT_EQ(back->get_KOT_display_style(), 2u);
   EXPECT_EQ(back->get_KOT_scale(), 3.25);
@@ -224,20 +224,20 @@ TEST(NumberValidator, ArchiveRoundTripKeepsDisplaySettings) {
 
 TEST(DateValidator, NormalisesRefusesAndAdvises) {
   setenv("TZ", "UTC", 1);
-  Held<KOT_Date_Validator> v((new KOT_Date_Validator)->KOF_init());
-  Held<KOF_Widestring> date(wide("3/4/2021")), trailing(wide("3/4/2021 x")), empty(wide("")),
+  ZQ_Ref<KOT_Date_Validator> v((new KOT_Date_Validator)->KOF_init());
+  ZQ_Ref<KOF_Widestring> date(wide("3/4/2021")), trailing(wide("3/4/2021 x")), empty(wide("")),
       advice(wide(""));
-  EXPECT_EQ(v->KOT_validate_input_context(date, nullptr), 0u);
+  EXPECT_EQ(v->KOT_validate_input_context(date.get(), nullptr), 0u);
   std::string normalised = utf8(v->get_KOF_result_text());
   EXPECT_NE(normalised.find("2021"), std::string::npos);
-  Held<KOF_Widestring> again(wide(normalised));
-  EXPECT_EQ(v->KOT_validate_input_context(again, nullptr), 0u);  // the normal form reads back
+  ZQ_Ref<KOF_Widestring> again(wide(normalised));
+  EXPECT_EQ(v->KOT_validate_input_context(again.get(), nullptr), 0u);  // the normal form reads back.get()
   EXPECT_EQ(utf8(v->get_KOF_result_text()), normalised);
-  EXPECT_EQ(v->KOT_validate_input_context(trailing, nullptr), 202u);
+  EXPECT_EQ(v->KOT_validate_input_context(trailing.get(), nullptr), 202u);
   EXPECT_EQ(utf8(v->get_KOF_result_text()), "3/4/2021 x");
-  EXPECT_EQ(v->KOT_validate_input_context(empty, nullptr), 1u);
-  v->KOT_write_input_advice_into_context(advice, nullptr);
-  EXPECT_EQ(utf8(advice), "The input is partial.");
+  EXPECT_EQ(v->KOT_validate_input_context(empty.get(), nullptr), 1u);
+  v->KOT_write_input_advice_into_context(advice.get(), nullptr);
+  EXPECT_EQ(utf8(advice.get()), "The input is partial.");
   EXPECT_EQ(v->KOT_validate_input_context(nullptr, nullptr), 201u);
   EXPECT_EQ(v->get_KOF_date(), nullptr);  // detached after every call
   EXPECT_EQ(v->get_KOF_text(), nullptr);
@@ -245,36 +245,36 @@ TEST(DateValidator, NormalisesRefusesAndAdvises) {
 
 TEST(DateValidator, QuarterDigitAndConversions) {
   setenv("TZ", "UTC", 1);
-  Held<KOT_Date_Validator> v((new KOT_Date_Validator)->KOF_init());
+  ZQ_Ref<KOT_Date_Validator> v((new KOT_Date_Validator)->KOF_init());
   v->set_KOT_inserts_quarter(1);
   v->get_KOT_prefix_text()->KOF_set_from_utf8("Q");
-  Held<KOF_Widestring> august(wide("8/15/2021")), out(wide("")), word(wide("abc"));
-  v->KOT_compose_text_value(out, august);
-  EXPECT_EQ(utf8(out).substr(0, 2), "Q3");
-  EXPECT_EQ(v->KOT_unsigned_value_of_input(word), 0xFFFFFFFFu);
-  EXPECT_TRUE(std::isnan(v->KOT_double_value_of_input(word)));
-  Held<KOF_Widestring> epoch_day(wide("1/2/1970"));
-  EXPECT_EQ(v->KOT_unsigned_value_of_input(epoch_day), 86400u);
+  ZQ_Ref<KOF_Widestring> august(wide("8/15/2021")), out(wide("")), word(wide("abc"));
+  v->KOT_compose_text_value(out.get(), august.get());
+  EXPECT_EQ(utf8(out.get()).substr(0, 2), "Q3");
+  EXPECT_EQ(v->KOT_unsigned_value_of_input(word.get()), 0xFFFFFFFFu);
+  EXPECT_TRUE(std::isnan(v->KOT_double_value_of_input(word.get())));
+  ZQ_Ref<KOF_Widestring> epoch_day(wide("1/2/1970"));
+  EXPECT_EQ(v->KOT_unsigned_value_of_input(epoch_day.get()), 86400u);
 }
 
 TEST(StringValidator, AcceptsAnyTextAndReadsNumbersOnDemand) {
-  Held<KOT_String_Validator> full((new KOT_String_Validator)->KOF_init());
-  Held<KOT_String_Validator_Variant> plain((new KOT_String_Validator_Variant)->KOF_init());
-  Held<KOF_Widestring> empty(wide("")), digits(wide("12abc")), word(wide("abc"));
-  EXPECT_EQ(full->KOT_validate_input_context(empty, nullptr), 0u);
+  ZQ_Ref<KOT_String_Validator> full((new KOT_String_Validator)->KOF_init());
+  ZQ_Ref<KOT_String_Validator_Variant> plain((new KOT_String_Validator_Variant)->KOF_init());
+  ZQ_Ref<KOF_Widestring> empty(wide("")), digits(wide("12abc")), word(wide("abc"));
+  EXPECT_EQ(full->KOT_validate_input_context(empty.get(), nullptr), 0u);
   EXPECT_EQ(utf8(full->get_KOF_result_text()), "");
   EXPECT_EQ(full->KOT_validate_input_context(nullptr, nullptr), 203u);
   EXPECT_EQ(plain->KOT_validate_input_context(nullptr, nullptr), 1u);
-  EXPECT_EQ(full->KOT_double_value_of_input(digits), 12.0);
-  EXPECT_TRUE(std::isnan(full->KOT_double_value_of_input(word)));
-  EXPECT_EQ(full->KOT_unsigned_value_of_input(word), 0xFFFFFFFFu);
+  EXPECT_EQ(full->KOT_double_value_of_input(digits.get()), 12.0);
+  EXPECT_TRUE(std::isnan(full->KOT_double_value_of_input(word.get())));
+  EXPECT_EQ(full->KOT_unsigned_value_of_input(word.get()), 0xFFFFFFFFu);
   EXPECT_EQ(full->get_KOF_result_status(), 203u);  // conversions leave the status alone
 
   plain->get_KOT_prefix_text()->KOF_set_from_utf8("$");
-  Held<KOF_Widestring> five(wide("5")), out(wide(""));
-  plain->KOT_compose_text_value(out, five);
-  plain->KOT_compose_text_value(out, empty);
-  EXPECT_EQ(utf8(out), "$5");
+  ZQ_Ref<KOF_Widestring> five(wide("5")), out(wide(""));
+  plain->KOT_compose_text_value(out.get(), five.get());
+  plain->KOT_compose_text_value(out.get(), empty.get());
+  EXPECT_EQ(utf8(out.get()), "$5");
 }
 
 }  // namespace validators_test

@@ -150,13 +150,13 @@ KOT_Event_Record *record_of(uint32_t character = 0) {
 
 // A view master with a page layer, a coordinate layer and a host view.
 struct Page_View {
-  Held<KOT_View_Master> view{(new KOT_View_Master)->KOF_init()};
-  Held<ZQT_Layer_Host_View> host{static_cast<ZQT_Layer_Host_View *>((new ZQT_Layer_Host_View)->KOF_init())};
+  ZQ_Ref<KOT_View_Master> view{(new KOT_View_Master)->KOF_init()};
+  ZQ_Ref<ZQT_Layer_Host_View> host{static_cast<ZQT_Layer_Host_View *>((new ZQT_Layer_Host_View)->KOF_init())};
   KOT_Page_Layer *page = nullptr;
   Page_View() {
     view->KOT_make_layers();
     page = view->page_layer;
-    page->set_KOT_host_view(host);
+    page->set_KOT_host_view(host.get());
   }
 };
 
@@ -167,8 +167,8 @@ struct Page_View {
 
 TEST(PageLayer, TwoDisplayAllRequestsBetweenDrawsDisplayOnce) {
   Page_View v;
-  Held<KOT_Graphic_Master> native_graphic((new KOT_Graphic_Master)->KOF_init());
-  v.page->embedded_view_graphics->KOF_object_array_append_element(native_graphic);
+  ZQ_Ref<KOT_Graphic_Master> native_graphic((new KOT_Graphic_Master)->KOF_init());
+  v.page->embedded_view_graphics->KOF_object_array_append_element(native_graphic.get());
   v.page->KOT_display_all();
   v.page->KOT_display_all();
   EXPECT_EQ(v.host->displays, 1);
@@ -180,8 +180,8 @@ TEST(PageLayer, TwoDisplayAllRequestsBetweenDrawsDisplayOnce) {
 
 TEST(PageLayer, APageRectangleReachesTheHostViewInViewUnitsOncePerDraw) {
   Page_View v;
-  Held<KOT_Graphic_Master> native_graphic((new KOT_Graphic_Master)->KOF_init());
-  v.page->embedded_view_graphics->KOF_object_array_append_element(native_graphic);
+  ZQ_Ref<KOT_Graphic_Master> native_graphic((new KOT_Graphic_Master)->KOF_init());
+  v.page->embedded_view_graphics->KOF_object_array_append_element(native_graphic.get());
   v.page->KOT_display_page_rectangle(KOT_Rectangle{{1, 2}, {3, 4}});
   v.page->KOT_display_page_rectangle(KOT_Rectangle{{5, 5}, {6, 6}});
   EXPECT_EQ(v.host->rect_displays, 1);
@@ -197,31 +197,31 @@ TEST(PageLayer, APageRectangleReachesTheHostViewInViewUnitsOncePerDraw) {
 
 TEST(PageLayer, WithoutAnActiveLayerEveryEventIsDroppedButTransientPanelsClose) {
   Page_View v;
-  Held<KOT_Selector_Manager> manager((new KOT_Selector_Manager)->KOF_init());
-  v.page->set_KOT_selector_manager(manager);
+  ZQ_Ref<KOT_Selector_Manager> manager((new KOT_Selector_Manager)->KOF_init());
+  v.page->set_KOT_selector_manager(manager.get());
   auto *panel = static_cast<ZQT_Layer_Panel *>(manager->KOT_selector_of_class_variant(ZQT_Layer_Panel::KOF_class_record(), 0));
   panel->presented = 1;
   ASSERT_EQ(v.page->active_layer, nullptr);
   EXPECT_EQ(v.page->KOT_does_permit_scrolling(), 1);
-  Held<KOT_Event_Record> r(record_of());
-  EXPECT_EQ(v.page->KOT_window_mouse_down_using_record(r), 0);
+  ZQ_Ref<KOT_Event_Record> r(record_of());
+  EXPECT_EQ(v.page->KOT_window_mouse_down_using_record(r.get()), 0);
   EXPECT_EQ(panel->closes, 1) << "a mouse down closes the transient panels first";
-  EXPECT_EQ(v.page->KOT_window_mouse_up_using_record(r), 0);
-  EXPECT_EQ(v.page->KOT_window_mouse_dragged_using_record(r), 0);
+  EXPECT_EQ(v.page->KOT_window_mouse_up_using_record(r.get()), 0);
+  EXPECT_EQ(v.page->KOT_window_mouse_dragged_using_record(r.get()), 0);
   EXPECT_EQ(v.page->KOT_handle_dragging_info(nullptr), nullptr);
-  v.page->KOT_window_key_up_using_record(r);
-  v.page->KOT_window_scroll_wheel_using_record(r);
+  v.page->KOT_window_key_up_using_record(r.get());
+  v.page->KOT_window_scroll_wheel_using_record(r.get());
   EXPECT_EQ(v.host->key_downs, 0);
 }
 
 TEST(PageLayer, EventsReachTheActiveLayersEditPartAndUnhandledEscapeTheHostView) {
   Page_View v;
-  Held<KOT_Graphic_Master> layer((new KOT_Graphic_Master)->KOF_init());
-  auto *edit = static_cast<ZQT_Layer_Edit_Part *>((new ZQT_Layer_Edit_Part)->KOT_init_with_master(layer));
+  ZQ_Ref<KOT_Graphic_Master> layer((new KOT_Graphic_Master)->KOF_init());
+  auto *edit = static_cast<ZQT_Layer_Edit_Part *>((new ZQT_Layer_Edit_Part)->KOT_init_with_master(layer.get()));
   layer->set_KOT_edit_part(edit);
-  v.page->set_KOT_active_layer(layer);
-  Held<KOT_Event_Record> down(record_of());
-  EXPECT_EQ(v.page->KOT_window_mouse_down_using_record(down), 1);
+  v.page->set_KOT_active_layer(layer.get());
+  ZQ_Ref<KOT_Event_Record> down(record_of());
+  EXPECT_EQ(v.page->KOT_window_mouse_down_using_record(down.get()), 1);
   EXPECT_EQ(edit->downs, 1);
 
   struct Case { uint32_t character; uint8_t handled; int host_key_downs; };
@@ -229,8 +229,8 @@ TEST(PageLayer, EventsReachTheActiveLayersEditPartAndUnhandledEscapeTheHostView)
   for (const Case &c : cases) {
     v.host->key_downs = 0;
     edit->handle_keys = c.handled;
-    Held<KOT_Event_Record> key(record_of(c.character));
-    v.page->KOT_window_key_down_using_record(key);
+    ZQ_Ref<KOT_Event_Record> key(record_of(c.character));
+    v.page->KOT_window_key_down_using_record(key.get());
     EXPECT_EQ(v.host->key_downs, c.host_key_downs) << c.character << " handled " << int(c.handled);
   }
   layer->set_KOT_edit_part(nullptr);
@@ -239,9 +239,9 @@ TEST(PageLayer, EventsReachTheActiveLayersEditPartAndUnhandledEscapeTheHostView)
 
 TEST(PageLayer, SelectorsWithoutAManagerAreClearedAndAnswerNo) {
   Page_View v;
-  Held<ZQT_Layer_Panel> hit(static_cast<ZQT_Layer_Panel *>((new ZQT_Layer_Panel)->KOF_init()));
-  v.page->set_KOT_hit_selector(hit);
-  v.page->set_KOT_input_selector(hit);
+  ZQ_Ref<ZQT_Layer_Panel> hit(static_cast<ZQT_Layer_Panel *>((new ZQT_Layer_Panel)->KOF_init()));
+  v.page->set_KOT_hit_selector(hit.get());
+  v.page->set_KOT_input_selector(hit.get());
   EXPECT_EQ(v.page->KOT_dismiss_selectors(), 0);
   EXPECT_EQ(v.page->hit_selector, nullptr);
   EXPECT_EQ(v.page->input_selector, nullptr);
@@ -251,10 +251,10 @@ TEST(PageLayer, SelectorsWithoutAManagerAreClearedAndAnswerNo) {
 
 TEST(PageLayer, PageChangesFromTheDocumentArriveByName) {
   Page_View v;
-  Held<KOT_Graphic_Master> layer((new KOT_Graphic_Master)->KOF_init());
-  Held<ZQT_Layer_Panel> hit(static_cast<ZQT_Layer_Panel *>((new ZQT_Layer_Panel)->KOF_init()));
-  v.page->set_KOT_active_layer(layer);
-  v.page->set_KOT_hit_selector(hit);
+  ZQ_Ref<KOT_Graphic_Master> layer((new KOT_Graphic_Master)->KOF_init());
+  ZQ_Ref<ZQT_Layer_Panel> hit(static_cast<ZQT_Layer_Panel *>((new ZQT_Layer_Panel)->KOF_init()));
+  v.page->set_KOT_active_layer(layer.get());
+  v.page->set_KOT_hit_selector(hit.get());
   ASSERT_TRUE(v.page->KOF_responds_to_selector(ZQ_SEL("KOT_drop_page_objects")));
   v.page->KOF_perform_selector(ZQ_SEL("KOT_drop_page_objects"));
   EXPECT_EQ(v.page->active_layer, nullptr);
@@ -272,17 +272,17 @@ TEST(PageLayer, PageChangesFromTheDocumentArriveByName) {
 
 TEST(PageLayer, ShutDownWithEventModeOneRemovesNativeViewsOnly) {
   Page_View v;
-  Held<KOT_Selector_Manager> manager((new KOT_Selector_Manager)->KOF_init());
-  v.page->set_KOT_selector_manager(manager);
-  Held<ZQT_Layer_Panel> input(static_cast<ZQT_Layer_Panel *>((new ZQT_Layer_Panel)->KOF_init()));
+  ZQ_Ref<KOT_Selector_Manager> manager((new KOT_Selector_Manager)->KOF_init());
+  v.page->set_KOT_selector_manager(manager.get());
+  ZQ_Ref<ZQT_Layer_Panel> input(static_cast<ZQT_Layer_Panel *>((new ZQT_Layer_Panel)->KOF_init()));
   input->presented = 1;
-  v.page->set_KOT_input_selector(input);
-  Held<KOT_Graphic_Master> native_graphic((new KOT_Graphic_Master)->KOF_init());
-  v.page->embedded_view_graphics->KOF_object_array_append_element(native_graphic);
+  v.page->set_KOT_input_selector(input.get());
+  ZQ_Ref<KOT_Graphic_Master> native_graphic((new KOT_Graphic_Master)->KOF_init());
+  v.page->embedded_view_graphics->KOF_object_array_append_element(native_graphic.get());
   v.page->KOT_change_event_mode(KOT_EVENT_MODE_NONE);
   v.page->KOT_shut_down_view(KOT_SHUT_DOWN_CLOSE_AND_UNREGISTER);
   EXPECT_EQ(v.page->embedded_view_graphics->length, 0u);
-  EXPECT_EQ(v.page->input_selector, input.p);
+  EXPECT_EQ(v.page->input_selector, input.get());
   EXPECT_EQ(input->closes, 0);
   EXPECT_EQ(v.host->unregisters, 0);
   v.page->KOT_change_event_mode(KOT_EVENT_MODE_ALL);
@@ -294,11 +294,11 @@ TEST(PageLayer, ShutDownWithEventModeOneRemovesNativeViewsOnly) {
 
 TEST(DisplayLayer, WithoutARootLayerBothDrawPassesStillClipAndPaintNothing) {
   Page_View v;
-  Held<ZQT_Layer_Context> context(static_cast<ZQT_Layer_Context *>((new ZQT_Layer_Context)->KOF_init()));
-  v.view->display_layer->HK_draw_in_context(context);
+  ZQ_Ref<ZQT_Layer_Context> context(static_cast<ZQT_Layer_Context *>((new ZQT_Layer_Context)->KOF_init()));
+  v.view->display_layer->HK_draw_in_context(context.get());
   EXPECT_EQ(context->log, "clip begin end ");
   context->log.clear();
-  v.view->display_layer->KOT_draw_with_focus_lock(context);
+  v.view->display_layer->KOT_draw_with_focus_lock(context.get());
   EXPECT_EQ(context->log, "reset clip ");
 }
 
@@ -332,7 +332,7 @@ TEST(PageLayer, TheCacheIsRebuiltOnlyWhenItSaysSoInModesTwoAndThree) {
 // Selector manager.
 
 TEST(SelectorManager, OnePanelPerClassAndVariant) {
-  Held<KOT_Selector_Manager> manager((new KOT_Selector_Manager)->KOF_init());
+  ZQ_Ref<KOT_Selector_Manager> manager((new KOT_Selector_Manager)->KOF_init());
   KOT_Selector_Panel *a = manager->KOT_selector_of_class_variant(ZQT_Layer_Panel::KOF_class_record(), 1);
   KOT_Selector_Panel *b = manager->KOT_selector_of_class_variant(ZQT_Layer_Panel::KOF_class_record(), 1);
   KOT_Selector_Panel *c = manager->KOT_selector_of_class_variant(ZQT_Layer_Panel::KOF_class_record(), 2);
@@ -343,20 +343,20 @@ TEST(SelectorManager, OnePanelPerClassAndVariant) {
   EXPECT_NE(a, d) << "a subclass is another class";
   EXPECT_EQ(manager->cached_panels->length, 3u);
   EXPECT_EQ(static_cast<ZQT_Layer_Panel *>(a)->prepares, 2);
-  EXPECT_EQ(a->get_KOT_selector_manager(), manager.p);
+  EXPECT_EQ(a->get_KOT_selector_manager(), manager.get());
   EXPECT_EQ(a->get_KOT_variant(), 1u);
   EXPECT_EQ(manager->KOT_selector_of_class_variant(nullptr, 1), nullptr);
   EXPECT_EQ(manager->KOT_selector_of_class_variant(KOT_Graphic_Master::KOF_class_record(), 1), nullptr);
 }
 
 TEST(SelectorManager, AttachingTwiceKeepsOneEntryAndTransientClosingDropsAttachedPanels) {
-  Held<KOT_Selector_Manager> manager((new KOT_Selector_Manager)->KOF_init());
-  Held<ZQT_Layer_Panel> attached(static_cast<ZQT_Layer_Panel *>((new ZQT_Layer_Panel)->KOF_init()));
-  Held<ZQT_Layer_Panel> secondary(static_cast<ZQT_Layer_Panel *>((new ZQT_Layer_Panel)->KOF_init()));
+  ZQ_Ref<KOT_Selector_Manager> manager((new KOT_Selector_Manager)->KOF_init());
+  ZQ_Ref<ZQT_Layer_Panel> attached(static_cast<ZQT_Layer_Panel *>((new ZQT_Layer_Panel)->KOF_init()));
+  ZQ_Ref<ZQT_Layer_Panel> secondary(static_cast<ZQT_Layer_Panel *>((new ZQT_Layer_Panel)->KOF_init()));
   secondary->set_KOT_dismiss_kind(KOT_DISMISS_SECONDARY);
-  manager->KOT_attach_selector(attached);
-  manager->KOT_attach_selector(attached);
-  manager->KOT_attach_selector(secondary);
+  manager->KOT_attach_selector(attached.get());
+  manager->KOT_attach_selector(attached.get());
+  manager->KOT_attach_selector(secondary.get());
   manager->KOT_attach_selector(nullptr);
   EXPECT_EQ(manager->attached_panels->length, 2u);
   auto *cached = static_cast<ZQT_Layer_Panel *>(manager->KOT_selector_of_class_variant(ZQT_Layer_Panel::KOF_class_record(), 0));
@@ -373,7 +373,7 @@ TEST(SelectorManager, AttachingTwiceKeepsOneEntryAndTransientClosingDropsAttache
 }
 
 TEST(SelectorManager, DismissingCountsOnlyPresentedPanels) {
-  Held<KOT_Selector_Manager> manager((new KOT_Selector_Manager)->KOF_init());
+  ZQ_Ref<KOT_Selector_Manager> manager((new KOT_Selector_Manager)->KOF_init());
   auto *panel = static_cast<ZQT_Layer_Panel *>(manager->KOT_selector_of_class_variant(ZQT_Layer_Panel::KOF_class_record(), 0));
   EXPECT_EQ(manager->KOT_dismiss_selector(panel), 0);
   EXPECT_EQ(manager->KOT_dismiss_selector(nullptr), 0);
@@ -386,13 +386,13 @@ TEST(SelectorManager, DismissingCountsOnlyPresentedPanels) {
 
 TEST(SelectorManager, ClosingAViewsPanelsForgetsThemInItsPageLayer) {
   Page_View v;
-  Held<KOT_Selector_Manager> manager((new KOT_Selector_Manager)->KOF_init());
+  ZQ_Ref<KOT_Selector_Manager> manager((new KOT_Selector_Manager)->KOF_init());
   auto *mine = static_cast<ZQT_Layer_Panel *>(manager->KOT_selector_of_class_variant(ZQT_Layer_Panel::KOF_class_record(), 0));
   auto *other = static_cast<ZQT_Layer_Panel *>(manager->KOT_selector_of_class_variant(ZQT_Layer_Panel::KOF_class_record(), 1));
-  mine->set_KOT_panel_subject(v.view);
+  mine->set_KOT_panel_subject(v.view.get());
   mine->presented = other->presented = 1;
   v.page->set_KOT_hit_selector(mine);
-  EXPECT_EQ(manager->KOT_close_selectors_of_view(v.view), 1);
+  EXPECT_EQ(manager->KOT_close_selectors_of_view(v.view.get()), 1);
   EXPECT_EQ(mine->closes, 1);
   EXPECT_EQ(other->closes, 0);
   EXPECT_EQ(v.page->hit_selector, nullptr);
@@ -404,7 +404,7 @@ TEST(SelectorManager, ClosingAViewsPanelsForgetsThemInItsPageLayer) {
 // Page-swapping and animation layers.
 
 TEST(PageSwappingLayer, AutoResizeFlagsAreTheValuesBytes) {
-  Held<KOT_Page_Swapping_Layer> layer((new KOT_Page_Swapping_Layer)->KOT_init_with_view_master(nullptr));
+  ZQ_Ref<KOT_Page_Swapping_Layer> layer((new KOT_Page_Swapping_Layer)->KOT_init_with_view_master(nullptr));
   layer->set_KOT_auto_resize_flags(0x0000000100000001ull);
   EXPECT_EQ(layer->flexible_min_x_margin, 1);
   EXPECT_EQ(layer->flexible_width, 0);
@@ -419,12 +419,12 @@ namespace {
 // A view master whose animation layer's steps cost virtual time; the
 // clock stands still between steps.
 struct Animated_View {
-  Held<KOT_View_Master> view{(new KOT_View_Master)->KOF_init()};
+  ZQ_Ref<KOT_View_Master> view{(new KOT_View_Master)->KOF_init()};
   ZQT_Timed_Layer *layer = nullptr;
   Animated_View() {
     ZQP_clock_use_virtual_time(10000.0);
     view->KOT_make_layers();
-    layer = static_cast<ZQT_Timed_Layer *>((new ZQT_Timed_Layer)->KOT_init_with_view_master(view));
+    layer = static_cast<ZQT_Timed_Layer *>((new ZQT_Timed_Layer)->KOT_init_with_view_master(view.get()));
     KOT_Animation_Layer *old = view->animation_layer;
     view->set_KOT_animation_layer(layer);
     old->KOF_release();
@@ -501,8 +501,8 @@ TEST(AnimationLayer, ProgramsCompileOnceAndAFailedCompileStopsTheRuns) {
   };
   for (const Case &c : cases) {
     Animated_View a;
-    Held<KOF_String> text(owned(c.text));
-    a.layer->set_KOT_program_text(text);
+    ZQ_Ref<KOF_String> text(owned(c.text));
+    a.layer->set_KOT_program_text(text.get());
     stderr_of([&] {
       a.layer->KOT_perform_animation_step();
       a.layer->KOT_perform_animation_step();
@@ -529,7 +529,7 @@ TEST(AnimationLayer, AStrayTimerIsReportedAndRemoved) {
 // Archives.
 
 TEST(ViewLayers, LayersRoundTripAndADecodedAnimatingLayerGetsTimingOne) {
-  Held<KOT_View_Master> view((new KOT_View_Master)->KOF_init());
+  ZQ_Ref<KOT_View_Master> view((new KOT_View_Master)->KOF_init());
   view->KOT_make_layers();
   view->coordinate_layer->set_KOT_page_rectangle(KOT_Rectangle{{1, 2}, {300, 400}});
   view->display_layer->set_KOT_is_opaque(1);
@@ -542,13 +542,13 @@ TEST(ViewLayers, LayersRoundTripAndADecodedAnimatingLayerGetsTimingOne) {
   view->animation_layer->set_KOT_is_animating(1);
   view->animation_layer->set_KOT_animation_timing(KOT_ANIMATION_TIMING_NONE);
   view->animation_layer->set_KOT_step_interval(0.25);
-  Held<KOF_String> program(owned("int a;"));
-  view->animation_layer->set_KOT_program_text(program);
+  ZQ_Ref<KOF_String> program(owned("int a;"));
+  view->animation_layer->set_KOT_program_text(program.get());
 
   for (uint32_t format : {TEXT, BINARY}) {
-    Archive a = encode(view, format);
-    Held<KOT_View_Master> back(static_cast<KOT_View_Master *>(decode(a.bytes, format)));
-    ASSERT_NE(back.p, nullptr);
+    Archive a = encode(view.get(), format);
+    ZQ_Ref<KOT_View_Master> back(static_cast<KOT_View_Master *>(decode(a.bytes, format)));
+    ASSERT_NE(back.get(), nullptr);
     EXPECT_EQ(back->coordinate_layer->page_rectangle.maximum.y, 400);
     EXPECT_EQ(back->display_layer->is_opaque, 1);
     EXPECT_EQ(back->page_layer->template_type, KOT_TEMPLATE_FLAT);
@@ -566,8 +566,8 @@ TEST(ViewLayers, LayersRoundTripAndADecodedAnimatingLayerGetsTimingOne) {
 }
 
 TEST(ViewLayers, AFreshDisplayLayerWritesNeitherKey) {
-  Held<KOT_Display_Layer> layer((new KOT_Display_Layer)->KOT_init_with_view_master(nullptr));
-  Archive a = encode(layer, TEXT);
+  ZQ_Ref<KOT_Display_Layer> layer((new KOT_Display_Layer)->KOT_init_with_view_master(nullptr));
+  Archive a = encode(layer.get(), TEXT);
   EXPECT_FALSE(a.has("is_opaque"));
   EXPECT_FALSE(a.has("forces_full_display"));
 }

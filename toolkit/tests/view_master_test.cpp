@@ -25,8 +25,8 @@ int ZQT_Counted_Layer::destroyed = 0;
 ZQ_DEFINE_CLASS(ZQT_Counted_Layer, KOT_Control_Layer, {}, {})
 
 TEST(ViewMaster, FreshViewAnswersItselfNoLayersAndTheSevenKeys) {
-  Held<KOT_View_Master> view((new KOT_View_Master)->KOF_init());
-  EXPECT_EQ(view->get_KOT_widget(), view.p);
+  ZQ_Ref<KOT_View_Master> view((new KOT_View_Master)->KOF_init());
+  EXPECT_EQ(view->get_KOT_widget(), view.get());
   EXPECT_EQ(view->coordinate_layer, nullptr);
   EXPECT_EQ(view->page_layer, nullptr);
   EXPECT_EQ(view->view_edit_part, nullptr);
@@ -48,22 +48,22 @@ TEST(ViewMaster, FreshViewAnswersItselfNoLayersAndTheSevenKeys) {
 }
 
 TEST(ViewMaster, LayersRoundTripAndAnAbsentKeyKeepsTheLayer) {
-  Held<KOT_View_Master> view((new KOT_View_Master)->KOF_init());
+  ZQ_Ref<KOT_View_Master> view((new KOT_View_Master)->KOF_init());
   view->KOT_make_layers();
   ASSERT_NE(view->control_layer, nullptr);
-  EXPECT_EQ(view->control_layer->view_master, view.p);
-  EXPECT_EQ(view->view_edit_part->master, view.p);
+  EXPECT_EQ(view->control_layer->view_master, view.get());
+  EXPECT_EQ(view->view_edit_part->master, view.get());
   view->page_layer->is_owned = 1;
 
   for (uint32_t format : {TEXT, BINARY}) {
-    Archive a = encode(view, format);
+    Archive a = encode(view.get(), format);
     for (const char *k : {"coordinate_layer", "display_layer", "page_swapping_layer", "animation_layer",
                           "control_layer", "page_layer", "view_edit_part"})
       EXPECT_TRUE(a.has(k)) << k;
     EXPECT_FALSE(a.has("view_reserved"));
-    Held<ZQ_Root> back(decode(a.bytes, format));
-    ASSERT_TRUE(back.p && back->KOF_is_member_of_class(KOT_View_Master::KOF_class_record()));
-    auto *v = static_cast<KOT_View_Master *>(back.p);
+    ZQ_Ref<ZQ_Root> back(decode(a.bytes, format));
+    ASSERT_TRUE(back.get() && back->KOF_is_member_of_class(KOT_View_Master::KOF_class_record()));
+    auto *v = static_cast<KOT_View_Master *>(back.get());
     ASSERT_NE(v->animation_layer, nullptr);
     EXPECT_EQ(v->animation_layer->view_master, v);
     EXPECT_EQ(v->page_layer->get_KOF_class(), KOT_Page_Layer::KOF_class_record());
@@ -73,16 +73,16 @@ TEST(ViewMaster, LayersRoundTripAndAnAbsentKeyKeepsTheLayer) {
 
   // A view without layers writes none; reading it into a view with
   // layers keeps them.
-  Held<KOT_View_Master> empty((new KOT_View_Master)->KOF_init());
-  Archive none = encode(empty, TEXT);
+  ZQ_Ref<KOT_View_Master> empty((new KOT_View_Master)->KOF_init());
+  Archive none = encode(empty.get(), TEXT);
   EXPECT_FALSE(none.has("control_layer"));
-  Held<KOT_Dictionary_Coder> c(new_coder(TEXT, nullptr));
+  ZQ_Ref<KOT_Dictionary_Coder> c(new_coder(TEXT, nullptr));
   c->set_KOT_does_decode_class(0);
-  Held<KOF_String> s(owned(none.bytes));
+  ZQ_Ref<KOF_String> s(owned(none.bytes));
   KOT_Control_Layer *before = view->control_layer;
-  view.p->KOF_retain();
-  ZQ_Root *same = c->KOT_decode_root_object_from_string(view, s);
-  EXPECT_EQ(same, view.p);
+  view->KOF_retain();
+  ZQ_Root *same = c->KOT_decode_root_object_from_string(view.get(), s.get());
+  EXPECT_EQ(same, view.get());
   same->KOF_release();
   EXPECT_EQ(view->control_layer, before);
 }
@@ -93,9 +93,9 @@ TEST(ViewMaster, UnownedLayersSurviveTheViewDecodedOnesDoNot) {
   layer->is_owned = 0;
   std::string bytes;
   {
-    Held<KOT_View_Master> view((new KOT_View_Master)->KOF_init());
+    ZQ_Ref<KOT_View_Master> view((new KOT_View_Master)->KOF_init());
     view->set_KOT_control_layer(layer);
-    bytes = encode(view, BINARY, -1, 0).bytes;
+    bytes = encode(view.get(), BINARY, -1, 0).bytes;
   }
   EXPECT_EQ(ZQT_Counted_Layer::destroyed, 0);
   layer->KOF_release();
@@ -103,8 +103,8 @@ TEST(ViewMaster, UnownedLayersSurviveTheViewDecodedOnesDoNot) {
 
   Quiet_Class_Log quiet;
   {
-    Held<ZQ_Root> back(decode(bytes, BINARY, nullptr, nullptr, 0));
-    auto *v = static_cast<KOT_View_Master *>(back.p);
+    ZQ_Ref<ZQ_Root> back(decode(bytes, BINARY, nullptr, nullptr, 0));
+    auto *v = static_cast<KOT_View_Master *>(back.get());
     ASSERT_TRUE(v && v->control_layer);
     EXPECT_EQ(v->control_layer->is_owned, 0);
   }
@@ -112,11 +112,11 @@ TEST(ViewMaster, UnownedLayersSurviveTheViewDecodedOnesDoNot) {
 }
 
 TEST(ViewLayer, NameTableArchiveAndClassNames) {
-  Held<KOT_View_Master> view((new KOT_View_Master)->KOF_init());
-  Held<KOT_View_Layer> layer((new KOT_View_Layer)->KOT_init_with_view_master(view));
+  ZQ_Ref<KOT_View_Master> view((new KOT_View_Master)->KOF_init());
+  ZQ_Ref<KOT_View_Layer> layer((new KOT_View_Layer)->KOT_init_with_view_master(view.get()));
   EXPECT_EQ(layer->KOF_archive_class_name_for_coder(nullptr), nullptr);
   EXPECT_EQ(layer->KOF_archive_preferred_class_name_for_coder(nullptr), nullptr);
-  Archive bare = encode(layer, TEXT);
+  Archive bare = encode(layer.get(), TEXT);
   EXPECT_FALSE(bare.has("name_table"));
   EXPECT_FALSE(bare.has("is_owned"));
 
@@ -127,22 +127,22 @@ TEST(ViewLayer, NameTableArchiveAndClassNames) {
   EXPECT_EQ(layer->KOF_archive_class_name_for_coder(nullptr), nullptr);
   layer->is_owned = 0;
   for (uint32_t format : {TEXT, BINARY}) {
-    Archive a = encode(layer, format);
+    Archive a = encode(layer.get(), format);
     EXPECT_TRUE(a.has("name_table"));
     EXPECT_TRUE(a.has("is_owned"));
-    Held<ZQ_Root> back(decode(a.bytes, format, view));
-    auto *l = static_cast<KOT_View_Layer *>(back.p);
+    ZQ_Ref<ZQ_Root> back(decode(a.bytes, format, view.get()));
+    auto *l = static_cast<KOT_View_Layer *>(back.get());
     ASSERT_NE(l, nullptr);
-    EXPECT_EQ(l->view_master, view.p);
+    EXPECT_EQ(l->view_master, view.get());
     EXPECT_EQ(l->is_owned, 0);
     ASSERT_NE(l->name_table, nullptr);
     EXPECT_EQ(KOF_text(l->KOF_archive_preferred_class_name_for_coder(nullptr)), "HK_Layer_Kind");
   }
 
   // A name table that reads back empty is dropped.
-  std::string text = encode(layer, TEXT).bytes;
+  std::string text = encode(layer.get(), TEXT).bytes;
   layer->name_table->KOT_remove_all_objects();
-  Archive empty_table = encode(layer, TEXT);
+  Archive empty_table = encode(layer.get(), TEXT);
   EXPECT_FALSE(empty_table.has("name_table"));
   ZQ_Root *back = nullptr;
   std::string err = stderr_of([&] { back = decode(text, TEXT); });  // no view: no names

@@ -70,7 +70,7 @@ KOT_Platform_Window *platform_window(uint32_t mask = 15) {
 }
 
 TEST(Window, LevelStyleAndAnimationTables) {
-  Held<KOT_Platform_Window> w(platform_window(0xFFFF));
+  ZQ_Ref<KOT_Platform_Window> w(platform_window(0xFFFF));
   EXPECT_EQ(w->get_KOT_style_mask(), 0x400Fu);
   const uint32_t set[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
   const int32_t level[] = {0, 3, 3, 3, 24, 25, 20, 8, 101, 1000, 0};
@@ -85,41 +85,41 @@ TEST(Window, LevelStyleAndAnimationTables) {
   w->set_KOI_animation_behavior(5);
   EXPECT_EQ(w->get_KOI_animation_behavior(), 5u);
   // The model window keeps the code it is given.
-  Held<KOI_Window> model((new KOI_Window)->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(
+  ZQ_Ref<KOI_Window> model((new KOI_Window)->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(
       {{0, 0}, {10, 10}}, 0xFFFF, 2, 0));
   model->set_KOI_window_level_type(2);
   EXPECT_EQ(model->get_KOI_window_level_type(), 2u);
 }
 
 TEST(Window, ModelContentSizeFirstResponderAndScreen) {
-  Held<KOI_Window> w((new KOI_Window)->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(
+  ZQ_Ref<KOI_Window> w((new KOI_Window)->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(
       {{5, 7}, {105, 57}}, 1, 2, 0));
   EXPECT_EQ(w->get_KOI_content_view()->get_KOI_auto_resizing_mask(), 18u);
-  EXPECT_EQ(w->get_KOI_content_view()->get_KOI_window(), w.p);
+  EXPECT_EQ(w->get_KOI_content_view()->get_KOI_window(), w.get());
   w->KOI_update_to_content_size(300, 200);
   const KOT_Rectangle f = w->get_KOI_content_view()->get_KOI_frame();
   EXPECT_EQ(f.maximum.x, 300);
   EXPECT_EQ(f.maximum.y, 200);
   EXPECT_EQ(w->get_KOI_frame().minimum.x, 5);
   EXPECT_EQ(w->get_KOI_frame().maximum.x, 305);
-  Held<KOI_View> willing((new KOI_View)->KOI_init_with_frame({{0, 0}, {1, 1}}));
-  EXPECT_EQ(w->KOI_update_to_first_responder(willing), 1);
-  EXPECT_EQ(w->get_KOI_first_responder(), willing.p);
+  ZQ_Ref<KOI_View> willing((new KOI_View)->KOI_init_with_frame({{0, 0}, {1, 1}}));
+  EXPECT_EQ(w->KOI_update_to_first_responder(willing.get()), 1);
+  EXPECT_EQ(w->get_KOI_first_responder(), willing.get());
   struct Refuser : KOI_View {
     uint8_t KOI_become_first_responder() override { return 0; }
   };
-  Held<KOI_View> refuser((new Refuser)->KOI_init_with_frame({{0, 0}, {1, 1}}));
-  EXPECT_EQ(w->KOI_update_to_first_responder(refuser), 0);
-  EXPECT_EQ(w->get_KOI_first_responder(), willing.p);
+  ZQ_Ref<KOI_View> refuser((new Refuser)->KOI_init_with_frame({{0, 0}, {1, 1}}));
+  EXPECT_EQ(w->KOI_update_to_first_responder(refuser.get()), 0);
+  EXPECT_EQ(w->get_KOI_first_responder(), willing.get());
   EXPECT_EQ(w->KOI_update_to_first_responder(nullptr), 1);
-  EXPECT_EQ(w->get_KOI_first_responder(), w.p);
+  EXPECT_EQ(w->get_KOI_first_responder(), w.get());
   const KOT_Rectangle screen = KOI_Screen::KOI_main_screen()->get_KOI_frame();
   EXPECT_EQ(screen.maximum.x, 1440);
   EXPECT_EQ(screen.maximum.y, 900);
 }
 
 TEST(Window, KeyMainAndReleaseOnClose) {
-  Held<KOT_Platform_Window> a(platform_window());
+  ZQ_Ref<KOT_Platform_Window> a(platform_window());
   a->KOI_make_key_and_order_front();
   a->KOI_make_main_window();
   EXPECT_TRUE(a->get_KOI_is_visible() && a->get_KOI_is_key() && a->get_KOI_is_main());
@@ -133,25 +133,25 @@ TEST(Window, KeyMainAndReleaseOnClose) {
 }
 
 TEST(Window, SheetResponsesBecomeAnswers) {
-  Held<KOT_Platform_Window> parent(platform_window());
-  Held<ZQT_Answer_Target> target(new ZQT_Answer_Target);
+  ZQ_Ref<KOT_Platform_Window> parent(platform_window());
+  ZQ_Ref<ZQT_Answer_Target> target(new ZQT_Answer_Target);
   target->KOF_init();
   const int64_t responses[] = {1000, -1001, -1000, -1002, 0};
   for (int64_t response : responses) {
-    Held<KOT_Platform_Window> sheet(platform_window());
-    parent->KOI_begin_sheet_target_action_context(sheet, target, ZQ_SEL("ZQT_answer:"), parent);
-    EXPECT_EQ(parent->get_KOI_attached_sheet(), sheet.p);
+    ZQ_Ref<KOT_Platform_Window> sheet(platform_window());
+    parent->KOI_begin_sheet_target_action_context(sheet.get(), target.get(), ZQ_SEL("ZQT_answer:"), parent.get());
+    EXPECT_EQ(parent->get_KOI_attached_sheet(), sheet.get());
     EXPECT_TRUE(sheet->get_KOI_is_sheet());
-    parent->KOI_end_sheet_return_code(sheet, response);
-    parent->KOI_end_sheet_return_code(sheet, response);  // already ended
+    parent->KOI_end_sheet_return_code(sheet.get(), response);
+    parent->KOI_end_sheet_return_code(sheet.get(), response);  // already ended
     EXPECT_EQ(parent->get_KOI_attached_sheet(), nullptr);
   }
   EXPECT_EQ(target->codes, (std::vector<uint32_t>{0, 2, 1, 3, 0}));
-  EXPECT_EQ(target->contexts[0], parent.p);
+  EXPECT_EQ(target->contexts[0], parent.get());
   // A window that goes away ends its sheet without a button, once.
-  Held<KOT_Platform_Window> sheet(platform_window());
+  ZQ_Ref<KOT_Platform_Window> sheet(platform_window());
   KOT_Platform_Window *short_lived = platform_window();
-  short_lived->KOI_begin_sheet_target_action_context(sheet, target, ZQ_SEL("ZQT_answer:"), nullptr);
+  short_lived->KOI_begin_sheet_target_action_context(sheet.get(), target.get(), ZQ_SEL("ZQT_answer:"), nullptr);
   EXPECT_EQ(sheet->get_KOF_retain_count(), 2u);  // kept while shown
   short_lived->KOF_release();
   EXPECT_EQ(target->codes.back(), 0u);
@@ -170,7 +170,7 @@ ZQP_Native_Event event_of(uint32_t type, double x, char32_t c = 0, uint64_t modi
 }
 
 TEST(Window, BorderlessWindowIgnoresInputAndNeverLeads) {
-  Held<KOT_Borderless_Window> w(static_cast<KOT_Borderless_Window *>(
+  ZQ_Ref<KOT_Borderless_Window> w(static_cast<KOT_Borderless_Window *>(
       (new KOT_Borderless_Window)
           ->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer({{0, 0}, {50, 50}}, 15, 2, 0)));
   int delivered = 0;
@@ -186,12 +186,12 @@ TEST(Window, BorderlessWindowIgnoresInputAndNeverLeads) {
 }
 
 TEST(Window, OverlayDismissesOnOutsideClickEscapeAndCommandW) {
-  Held<ZQT_Panel> panel(new ZQT_Panel);
+  ZQ_Ref<ZQT_Panel> panel(new ZQT_Panel);
   panel->KOF_init();
-  Held<ZQT_Presenter> presenter(new ZQT_Presenter);
+  ZQ_Ref<ZQT_Presenter> presenter(new ZQT_Presenter);
   presenter->KOF_init();
-  presenter->panel = panel;
-  Held<KOT_Overlay_Window> w((new KOT_Overlay_Window)->KOT_init_with_owner_size(presenter, 100, 100));
+  presenter->panel = panel.get();
+  ZQ_Ref<KOT_Overlay_Window> w((new KOT_Overlay_Window)->KOT_init_with_owner_size(presenter.get(), 100, 100));
   std::vector<uint32_t> delivered;
   w->get_KOT_platform_window()->event_handler = [&](const ZQP_Native_Event &e) { delivered.push_back(e.type); };
   EXPECT_FALSE(w->get_KOI_can_become_key_window());
@@ -208,13 +208,13 @@ TEST(Window, OverlayDismissesOnOutsideClickEscapeAndCommandW) {
   EXPECT_EQ(delivered, (std::vector<uint32_t>{ZQP_EVENT_LEFT_MOUSE_DOWN, ZQP_EVENT_KEY_DOWN}));
   // The view look-up by name answers the window itself for its own name,
   // directly and sent by name.
-  Held<KOF_String> name(owned("overlay"));
-  w->KOI_update_to_registration_name(name);
-  Held<KOF_String> other(owned("overlaz"));
+  ZQ_Ref<KOF_String> name(owned("overlay"));
+  w->KOI_update_to_registration_name(name.get());
+  ZQ_Ref<KOF_String> other(owned("overlaz"));
   struct Case {
     KOF_String *name;
     ZQ_Root *expected;
-  } cases[] = {{name, w.p}, {other, nullptr}, {nullptr, nullptr}};
+  } cases[] = {{name.get(), w.get()}, {other.get(), nullptr}, {nullptr, nullptr}};
   for (const Case &c : cases) {
     EXPECT_EQ(w->KOI_view_with_registration_name(c.name), c.expected);
     ZQ_Root *sent = reinterpret_cast<ZQ_Root *>(1);
@@ -232,14 +232,14 @@ class Alerts : public ::testing::Test {
     ZQP_alert_clear_history();
   }
   void TearDown() override { ZQP_alert_clear_answers(); }
-  Held<KOF_String> title{owned("Revert?")}, message{owned("Changes are lost.")};
-  Held<KOF_String> one{owned("Revert")}, two{owned("Cancel")}, three{owned("Other")};
+  ZQ_Ref<KOF_String> title{owned("Revert?")}, message{owned("Changes are lost.")};
+  ZQ_Ref<KOF_String> one{owned("Revert")}, two{owned("Cancel")}, three{owned("Other")};
 };
 
 TEST_F(Alerts, ModalAnswersByButtonAndClosedGivesZero) {
   ZQP_alert_queue_answer(1);
   EXPECT_EQ(KOI_Alert::KOI_run_alert_with_title_message_default_button_title_alternate_button_title_other_button_title(
-                title, message, nullptr, two, nullptr),
+                title.get(), message.get(), nullptr, two.get(), nullptr),
             1u);
   auto shown = ZQP_alert_history();
   ASSERT_EQ(shown.size(), 1u);
@@ -248,31 +248,31 @@ TEST_F(Alerts, ModalAnswersByButtonAndClosedGivesZero) {
   EXPECT_EQ(shown[0].alert.informative_text, "Changes are lost.");
   ZQP_alert_queue_answer(3);
   EXPECT_EQ(KOI_Alert::KOI_run_alert_with_title_message_default_button_title_alternate_button_title_other_button_title(
-                title, message, one, two, three),
+                title.get(), message.get(), one.get(), two.get(), three.get()),
             3u);
   // Closed without a button, or nothing queued: 0, never the first button.
   ZQP_alert_queue_answer(0);
   EXPECT_EQ(KOI_Alert::KOI_run_alert_with_title_message_default_button_title_alternate_button_title_other_button_title(
-                title, message, one, two, three),
+                title.get(), message.get(), one.get(), two.get(), three.get()),
             0u);
   EXPECT_EQ(KOI_Alert::KOI_run_alert_with_title_message_default_button_title_alternate_button_title_other_button_title(
-                title, message, one, two, three),
+                title.get(), message.get(), one.get(), two.get(), three.get()),
             0u);
-  Held<KOF_Widestring> wide((new KOF_Widestring)->KOF_init_from_utf8("Wide"));
+  ZQ_Ref<KOF_Widestring> wide((new KOF_Widestring)->KOF_init_from_utf8("Wide"));
   KOI_Alert::KOI_run_alert_with_title_message_default_button_title_alternate_button_title_other_button_title(
-      wide, nullptr, nullptr, nullptr, nullptr);
+      wide.get(), nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(ZQP_alert_history().back().alert.message_text, "Wide");
 }
 
 TEST_F(Alerts, SheetCallbackGetsExactlyOneCallWithItsAnswer) {
-  Held<KOT_Platform_Window> window(platform_window());
-  Held<ZQT_Answer_Target> target(new ZQT_Answer_Target);
+  ZQ_Ref<KOT_Platform_Window> window(platform_window());
+  ZQ_Ref<ZQT_Answer_Target> target(new ZQT_Answer_Target);
   target->KOF_init();
-  Held<KOT_Answer_Callback> callback((new KOT_Answer_Callback)->KOT_init_with_target_action(target, ZQ_SEL("ZQT_answer:")));
+  ZQ_Ref<KOT_Answer_Callback> callback((new KOT_Answer_Callback)->KOT_init_with_target_action(target.get(), ZQ_SEL("ZQT_answer:")));
   ZQP_alert_queue_answer(3);
   KOI_Alert::
       KOI_begin_alert_sheet_with_title_message_default_button_title_alternate_button_title_other_button_title_window_result(
-          title, message, one, two, three, window, callback);
+          title.get(), message.get(), one.get(), two.get(), three.get(), window.get(), callback.get());
   EXPECT_TRUE(target->codes.empty());  // answers later
   EXPECT_NE(window->get_KOT_platform_window()->attached_sheet(), nullptr);  // the alert panel
   for (int i = 0; i < 3; ++i) ZQP_Run_Loop::current().run_mode_before(ZQP_MODE_DEFAULT, 0);
@@ -282,7 +282,7 @@ TEST_F(Alerts, SheetCallbackGetsExactlyOneCallWithItsAnswer) {
   // No answer queued: closed, answer 0, still exactly one call.
   KOI_Alert::
       KOI_begin_alert_sheet_with_title_message_default_button_title_alternate_button_title_other_button_title_window_result(
-          title, message, one, two, nullptr, window, callback);
+          title.get(), message.get(), one.get(), two.get(), nullptr, window.get(), callback.get());
   for (int i = 0; i < 3; ++i) ZQP_Run_Loop::current().run_mode_before(ZQP_MODE_DEFAULT, 0);
   EXPECT_EQ(target->codes, (std::vector<uint32_t>{3, 0}));
   EXPECT_TRUE(ZQP_alert_history().back().as_sheet);
@@ -294,13 +294,13 @@ TEST_F(Alerts, DocumentSheetsAreTheKitsAlertSheets) {
   KOT_document_seams_class_setup(1);
   KOT_Alert_Sheet_Interface *shared = KOT_Alert_Sheet_Interface::KOT_shared_alert_sheet();
   ASSERT_NE(dynamic_cast<KOT_Kit_Alert_Sheet *>(shared), nullptr);
-  Held<KOT_Platform_Window> window(platform_window());
-  Held<ZQT_Answer_Target> target(new ZQT_Answer_Target);
+  ZQ_Ref<KOT_Platform_Window> window(platform_window());
+  ZQ_Ref<ZQT_Answer_Target> target(new ZQT_Answer_Target);
   target->KOF_init();
-  Held<KOT_Answer_Callback> callback((new KOT_Answer_Callback)->KOT_init_with_target_action(target, ZQ_SEL("ZQT_answer:")));
+  ZQ_Ref<KOT_Answer_Callback> callback((new KOT_Answer_Callback)->KOT_init_with_target_action(target.get(), ZQ_SEL("ZQT_answer:")));
   ZQP_alert_queue_answer(2);
   EXPECT_EQ(shared->KOI_begin_alert_sheet_with_title_message_default_button_title_alternate_button_title_other_button_title_window_result(
-                title, message, one, two, nullptr, window, callback),
+                title.get(), message.get(), one.get(), two.get(), nullptr, window.get(), callback.get()),
             1u);
   for (int i = 0; i < 3; ++i) ZQP_Run_Loop::current().run_mode_before(ZQP_MODE_DEFAULT, 0);
   EXPECT_EQ(target->codes, std::vector<uint32_t>{2});
@@ -308,25 +308,25 @@ TEST_F(Alerts, DocumentSheetsAreTheKitsAlertSheets) {
 }
 
 TEST_F(Alerts, BlockingSheetReturnsAfterItsCompletionAndNeverHangs) {
-  Held<KOT_Platform_Window> window(platform_window());
+  ZQ_Ref<KOT_Platform_Window> window(platform_window());
   ZQP_alert_queue_answer(2);
   EXPECT_EQ(KOI_Alert::
                 KOI_run_alert_sheet_with_title_message_default_button_title_alternate_button_title_other_button_title_window(
-                    title, message, one, two, nullptr, window),
+                    title.get(), message.get(), one.get(), two.get(), nullptr, window.get()),
             2u);
   EXPECT_EQ(window->get_KOI_attached_sheet(), nullptr);
   EXPECT_EQ(ZQP_alert_history().size(), 1u);  // recorded by the completion before returning
   EXPECT_EQ(KOI_Alert::
                 KOI_run_alert_sheet_with_title_message_default_button_title_alternate_button_title_other_button_title_window(
-                    title, message, one, two, nullptr, window),
+                    title.get(), message.get(), one.get(), two.get(), nullptr, window.get()),
             0u);
   // A model window has no layer window: the sheet ends closed.
-  Held<KOI_Window> model((new KOI_Window)->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(
+  ZQ_Ref<KOI_Window> model((new KOI_Window)->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(
       {{0, 0}, {10, 10}}, 1, 2, 0));
   ZQP_alert_queue_answer(1);
   EXPECT_EQ(KOI_Alert::
                 KOI_run_alert_sheet_with_title_message_default_button_title_alternate_button_title_other_button_title_window(
-                    title, nullptr, one, nullptr, nullptr, model),
+                    title.get(), nullptr, one.get(), nullptr, nullptr, model.get()),
             0u);
 }
 

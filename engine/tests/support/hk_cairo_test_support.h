@@ -12,7 +12,7 @@
 
 struct Pixel_Context {
   cairo_surface_t *surface;
-  Held<HK_CG_Drawing_Context> c;
+  ZQ_Ref<HK_CG_Drawing_Context> c;
   Pixel_Context(uint32_t width, uint32_t height)
       : surface(ZQP_pixel_surface_create(width, height)),
         c((new HK_CG_Drawing_Context)->HK_init_with_surface_width_height(surface, width, height)) {}

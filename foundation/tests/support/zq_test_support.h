@@ -1,6 +1,9 @@
 // Small helpers shared by the test programs.
 #pragma once
 
+// Tests hold their objects with ZQ_Ref.
+#include "foundation/core/zq_ref.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,21 +11,6 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
-
-// Holds the creator's reference of an object and releases it at scope end.
-template <class T>
-struct Held {
-  T *p;
-  explicit Held(T *object) : p(object) {}
-  ~Held() {
-    if (p) p->KOF_release();
-  }
-  Held(Held &&other) noexcept : p(other.p) { other.p = nullptr; }
-  Held(const Held &) = delete;
-  Held &operator=(const Held &) = delete;
-  T *operator->() const { return p; }
-  operator T *() const { return p; }
-};
 
 // What a block writes on standard output / standard error.
 template <class F>

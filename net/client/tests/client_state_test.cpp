@@ -2,6 +2,7 @@
 // parsing, image decoding, limits checked before any connection.
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/tests/support/zq_test_support.h"
 #include "net/client/qc_client_exchange.h"
 #include "net/client/qc_client_state.h"
 #include "net/client/qc_image.h"
@@ -167,10 +168,9 @@ TEST_F(Client_State_Test, OversizedBlockIsRefusedBeforeAnyConnection) {
 }
 
 TEST_F(Client_State_Test, AttemptsStopAtTheMaximum) {
-  char folder[] = "/tmp/qc-client-XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
+  ZQ_Temporary_Folder folder("qc-client");
   // Nobody listens at this address.
-  state->QC_update_using_host_string((std::string(folder) + "/nobody").c_str());
+  state->QC_update_using_host_string(folder.file("nobody").c_str());
   state->set_QC_seconds_to_timeout(1);
   state->set_QC_maximum_number_of_connection_attempts(2);
   state->QC_update_using_input_string_type("a=1", 20);
@@ -186,5 +186,4 @@ TEST_F(Client_State_Test, AttemptsStopAtTheMaximum) {
   for (size_t at = 0; (at = errors.find("Failed to connect to restarted NEV server.", at)) != std::string::npos; ++at)
     ++reports;
   EXPECT_EQ(reports, 2u);
-  rmdir(folder);
 }

@@ -1,5 +1,6 @@
 // Record defaults, connection types, channels, socket-file names, the
 // socket folder and connecting to a listener.
+#include "foundation/tests/support/zq_test_support.h"
 #include "net/client/qc_connection.h"
 #include "net/client/tests/report_capture.h"
 
@@ -88,15 +89,6 @@ TEST(Channels, CountFollowsTheProcessors) {
 
 class Folder_Test : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/qc_folder_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    home_ = pattern;
-  }
-  void TearDown() override {
-    std::string command = "rm -rf '" + home_ + "'";
-    ASSERT_EQ(system(command.c_str()), 0);
-  }
   void write_config(const std::string &contents) {
     std::string dir = home_;
     for (const char *part : {"/Quorvel", "/NEV"}) {
@@ -105,7 +97,8 @@ class Folder_Test : public ::testing::Test {
     }
     std::ofstream(dir + "/common.config") << contents;
   }
-  std::string home_;
+  ZQ_Temporary_Folder folder_{"qc_folder"};
+  std::string home_ = folder_.path();
 };
 
 TEST_F(Folder_Test, FirstLineOfTheConfigurationNamesTheFolder) {
@@ -175,15 +168,8 @@ TEST(Socket_Paths, OverlongPathIsRefusedNotCut) {
 
 class Listener_Test : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/qc_listen_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
   void TearDown() override {
     if (listener_ >= 0) close(listener_);
-    if (!bound_.empty()) unlink(bound_.c_str());
-    rmdir(dir_.c_str());
   }
   void listen_on(const QC_Connection &c, int32_t channel) {
     char path[108];
@@ -194,9 +180,9 @@ class Listener_Test : public ::testing::Test {
     std::strcpy(address.sun_path, path);
     ASSERT_EQ(bind(listener_, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
     ASSERT_EQ(listen(listener_, 4), 0);
-    bound_ = path;
   }
-  std::string dir_, bound_;
+  ZQ_Temporary_Folder folder_{"qc_listen"};
+  std::string dir_ = folder_.path();
   int listener_ = -1;
 };
 

@@ -9,6 +9,7 @@
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_compression.h"
 #include "foundation/tables/kof_object_registry.h"
+#include "foundation/tests/support/zq_test_support.h"
 #include "net/client/qc_dictionary_constructor.h"
 #include "net/server/nev_url_fetcher.h"
 
@@ -312,9 +313,7 @@ class Include_Test : public Request_Test {
  protected:
   void SetUp() override {
     Request_Test::SetUp();
-    char pattern[] = "/tmp/nev_include_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    base_ = pattern;
+    base_ = temporary_.path();
     folder_ = base_ + "/data";
     mkdir(folder_.c_str(), 0700);
     std::ofstream(folder_ + "/more.txt") << "extra&from_file=%41";
@@ -325,13 +324,13 @@ class Include_Test : public Request_Test {
   void TearDown() override {
     fetcher_->KOF_release();
     Request_Test::TearDown();
-    ASSERT_EQ(system(("rm -rf '" + base_ + "'").c_str()), 0);
   }
   void enable() {
     KOF_String *folder = string_of(folder_);
     request_->NEV_enable_includes_in_folder_fetcher(folder, fetcher_);
     folder->KOF_release();
   }
+  ZQ_Temporary_Folder temporary_{"nev_include"};
   std::string base_, folder_;
   Recording_Fetcher *fetcher_ = nullptr;
 };

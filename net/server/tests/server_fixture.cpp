@@ -8,7 +8,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <filesystem>
 
 ZQ_DEFINE_CLASS(Test_Echo_Delegate, NEV_Client_State_Delegate, {}, {})
 
@@ -84,9 +83,7 @@ bool wait_until(const std::function<bool()> &condition, double seconds) {
 }
 
 void Server_Test::SetUp() {
-  char pattern[] = "/tmp/nev-server-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  folder = pattern;
+  folder = temporary_folder.path();
   setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
   setenv("HOME", folder.c_str(), 1);
   QC_report_level = 0;
@@ -104,8 +101,6 @@ void Server_Test::TearDown() {
     EXPECT_TRUE(wait_until([s] { return s->get_NEV_has_ended() != 0; }, 5.0));
     s->KOF_release();
   }
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
 }
 
 NEV_Socket_Server *Server_Test::make_server(uint32_t type, uint32_t base_port, uint32_t maximum_delegates) {

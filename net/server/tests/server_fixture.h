@@ -7,6 +7,7 @@
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/core/zq_runtime.h"
 #include "foundation/threads/kof_thread.h"
+#include "foundation/tests/support/zq_test_support.h"
 #include "net/client/qc_connection.h"
 #include "net/server/nev_client_state_delegate.h"
 #include "net/server/nev_server_client_record.h"
@@ -59,6 +60,7 @@ class Server_Test : public ::testing::Test {
   // True when the peer closes the connection within `seconds`.
   static bool closed_by_peer(int descriptor, double seconds);
 
+  ZQ_Temporary_Folder temporary_folder{"nev-server"};
   std::string folder;
   NEV_Socket_Server *server = nullptr;
   NEV_Socket_Server *second = nullptr;

@@ -17,8 +17,8 @@ KOM_Test_Script::~KOM_Test_Script() { g->KOF_release(); }
 bool KOM_Test_Script::compile(const std::string &text) {
   g->KOM_reset_with_builtin_declaration();
   prepare();
-  Held<KOF_String> source(zq_string(text));
-  return g->KOM_execute_text(source.p);
+  ZQ_Ref<KOF_String> source(zq_string(text));
+  return g->KOM_execute_text(source.get());
 }
 
 bool KOM_Test_Script::run(RTK_Register *result) {

@@ -126,22 +126,27 @@ uint64_t kot_loose_number_with_object(ZQ_Root *receiver, const char *name, ZQ_Ro
   return out.number;
 }
 
-ZQ_Root *kot_widget_page_layer(ZQ_Root *widget) {
+KOT_Page_Layer *kot_widget_page_layer(ZQ_Root *widget) {
   auto *master = dynamic_cast<KOT_View_Master *>(widget);
   return master ? master->get_KOT_page_layer() : nullptr;
 }
 
-ZQ_Root *kot_widget_animation_layer(ZQ_Root *widget) {
+KOT_Animation_Layer *kot_widget_animation_layer(ZQ_Root *widget) {
   auto *master = dynamic_cast<KOT_View_Master *>(widget);
   return master ? master->get_KOT_animation_layer() : nullptr;
 }
 
-ZQ_Root *kot_widget_display_layer(ZQ_Root *widget) {
+KOT_Display_Layer *kot_widget_display_layer(ZQ_Root *widget) {
   auto *master = dynamic_cast<KOT_View_Master *>(widget);
   return master ? master->get_KOT_display_layer() : nullptr;
 }
 
-ZQ_Root *kot_widget_page_swapping_layer(ZQ_Root *widget) {
+KOT_Page_Swapping_Layer *kot_widget_page_swapping_layer(ZQ_Root *widget) {
   auto *master = dynamic_cast<KOT_View_Master *>(widget);
   return master ? master->get_KOT_page_swapping_layer() : nullptr;
+}
+
+KOT_Control_Layer *kot_widget_control_layer(ZQ_Root *widget) {
+  auto *master = dynamic_cast<KOT_View_Master *>(widget);
+  return master ? master->get_KOT_control_layer() : nullptr;
 }

@@ -6,6 +6,9 @@
 #pragma once
 
 #include "foundation/core/zq_root.h"
+#include "toolkit/model/view/kot_animation_layer.h"
+#include "toolkit/model/view/kot_coordinate_layer.h"
+#include "toolkit/model/view/kot_page_layer.h"
 
 #include <cstdint>
 
@@ -36,11 +39,15 @@ bool kot_loose_send(ZQ_Root *receiver, const char *name, const KOT_Loose_Value *
 // The common forms.
 ZQ_Root *kot_loose_object(ZQ_Root *receiver, const char *name);
 // The layers of a page widget, reached through the view master it is (nil
-// when the widget is none).
-ZQ_Root *kot_widget_page_layer(ZQ_Root *widget);
-ZQ_Root *kot_widget_animation_layer(ZQ_Root *widget);
-ZQ_Root *kot_widget_display_layer(ZQ_Root *widget);
-ZQ_Root *kot_widget_page_swapping_layer(ZQ_Root *widget);
+// when the widget is none). Their operations are called on the layer's
+// class; their plain fields (animating, state, counts, opacity, template
+// type) are still read and set by name, which a layer subclass answers
+// under those names.
+KOT_Page_Layer *kot_widget_page_layer(ZQ_Root *widget);
+KOT_Animation_Layer *kot_widget_animation_layer(ZQ_Root *widget);
+KOT_Display_Layer *kot_widget_display_layer(ZQ_Root *widget);
+KOT_Page_Swapping_Layer *kot_widget_page_swapping_layer(ZQ_Root *widget);
+KOT_Control_Layer *kot_widget_control_layer(ZQ_Root *widget);
 uint64_t kot_loose_number(ZQ_Root *receiver, const char *name, uint64_t otherwise);
 bool kot_loose_void(ZQ_Root *receiver, const char *name);
 bool kot_loose_with_object(ZQ_Root *receiver, const char *name, ZQ_Root *object);

@@ -40,7 +40,7 @@ struct Archive {
 };
 
 inline Archive encode(ZQ_Root *object, uint32_t format, int32_t coding_purpose = -1, uint32_t security = 2) {
-  Held<KOT_Dictionary_Coder> c(new_coder(format, nullptr, security));
+  ZQ_Ref<KOT_Dictionary_Coder> c(new_coder(format, nullptr, security));
   c->set_KOT_coding_purpose(coding_purpose);
   c->KOT_encode_root_object(object);
   Archive a;
@@ -53,10 +53,10 @@ inline Archive encode(ZQ_Root *object, uint32_t format, int32_t coding_purpose =
 // root coder's owner and context object are given.
 inline ZQ_Root *decode(const std::string &bytes, uint32_t format, ZQ_Root *owner = nullptr,
                        ZQ_Root *context = nullptr, uint32_t security = 2) {
-  Held<KOT_Dictionary_Coder> c(new_coder(format, owner, security));
+  ZQ_Ref<KOT_Dictionary_Coder> c(new_coder(format, owner, security));
   c->set_KOT_context(context);
-  Held<KOF_String> s(owned(bytes));
-  return c->KOT_decode_root_object_from_string(nullptr, s);
+  ZQ_Ref<KOF_String> s(owned(bytes));
+  return c->KOT_decode_root_object_from_string(nullptr, s.get());
 }
 
 }  // namespace part_test
