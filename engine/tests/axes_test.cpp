@@ -436,7 +436,7 @@ TEST(AxisEdit, TheFocusBandIsYellowOrOrangeAndNeverPrinted) {
   // Drawn on screen, the band paints the axis line's pixels orange.
   Pixel_Context screen(300, 300);
   s.draw()->draws_axis_line = 0;
-  s.draw()->HK_draw_in_context(screen.c);
+  s.draw()->HK_draw_in_context(screen.c.get());
   const uint32_t pixel = screen.rgba(120, 100);
   EXPECT_GT(pixel >> 24, 0xC0u);                 // red
   EXPECT_NEAR(double((pixel >> 16) & 0xFF), 128, 12);  // green half
@@ -581,8 +581,8 @@ TEST(AxisDrawing, AnAxisOverAGridMatchesTheReferenceImage) {
   Pixel_Context p(240, 200);
   cairo_set_source_rgb(p.device(), 1, 1, 1);
   cairo_paint(p.device());
-  g->HK_draw_in_context(p.c);
-  s.draw()->HK_draw_in_context(p.c);
+  g->HK_draw_in_context(p.c.get());
+  s.draw()->HK_draw_in_context(p.c.get());
   cairo_surface_flush(p.surface);
   ZQP_Bitmap drawn;
   ASSERT_TRUE(ZQP_pixel_surface_read(p.surface, &drawn));

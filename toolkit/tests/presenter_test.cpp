@@ -174,7 +174,7 @@ TEST(Presenter, TheManagersEndEditingAndLayoutChangeRePresentAtTheTarget) {
 TEST(Presenter, InItsOwnWindowItFollowsTheTargetWindowWhenItMoves) {
   Stage s(400, 300, KOT_PRESENTATION_OWN_WINDOW);
   s.window->KOI_update_to_frame_do_display({{100, 100}, {500, 400}}, 0);
-  ASSERT_EQ(s.presenter->KOT_present_in_view_at_view_point(s.host, {200, 150}), 1);
+  ASSERT_EQ(s.presenter->KOT_present_in_view_at_view_point(s.host.get(), {200, 150}), 1);
   auto *overlay = dynamic_cast<KOT_Overlay_Window *>(s.presenter->get_KOT_container());
   ASSERT_NE(overlay, nullptr);
   EXPECT_EQ(overlay->get_KOI_is_visible(), 1);
