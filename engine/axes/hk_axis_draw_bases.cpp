@@ -292,6 +292,36 @@ void axis_bases_draw_minor_ticks(HK_Axis_Draw *d, ZQ_Root *context, const Axis_B
                         });
 }
 
+void axis_bases_draw_depth_lines(HK_Axis_Draw *d, ZQ_Root *context) {
+  auto *c = dynamic_cast<HK_Drawing_Context *>(context);
+  auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(d->attributes);
+  KOT_Graphic_Master *axis = axis_bases_master(d);
+  if (!c || !style || !axis || !d->does_draw || !d->major_tick_points) return;
+  if (!style->does_draw_extrusion || !style->does_draw_extrusion_edge) return;
+  if (c->is_printing && !d->does_print) return;
+  if (axis->bounds_part) {
+    const KOT_Rectangle &g = axis->bounds_part->bounds.graphic;
+    const KOT_Float_Box box{{static_cast<float>(g.minimum.x), static_cast<float>(g.minimum.y)},
+                            {static_cast<float>(g.maximum.x), static_cast<float>(g.maximum.y)}};
+    if (!c->KOT_rect_is_visible(box)) return;
+  }
+  const uint32_t n = d->major_tick_points->count / 2;
+  ZQ_Ref<KOG_Float_Point_Array> depth(
+      static_cast<KOG_Float_Point_Array *>((new KOG_Float_Point_Array)->KOF_init_with_capacity(2 * n + 2)));
+  const double dx = style->extrusion_length * std::cos(style->extrusion_angle);
+  const double dy = style->extrusion_length * std::sin(style->extrusion_angle);
+  for (uint32_t i = 0; i < n; ++i) {
+    const KOG_Float_Point q = d->major_tick_points->elements[2 * i + 1];
+    KOG_float_point_array_append(depth.get(), q);
+    KOG_float_point_array_append(depth.get(),
+                                 KOG_Float_Point{static_cast<float>(q.x + dx), static_cast<float>(q.y + dy)});
+  }
+  style->HK_apply_extrusion_stroke_attributes_to(c);
+  c->HK_begin_path();
+  c->HK_add_polyline_culled(depth.get());
+  c->HK_stroke_path();
+}
+
 void axis_bases_draw_major(ZQ_Root *context, HK_Image_Bounds_Attributes *style, KOG_Float_Point_Array *points) {
   auto *c = dynamic_cast<HK_Drawing_Context *>(context);
   if (!c || !points) return;
@@ -392,6 +422,11 @@ void HK_X_Axis_Draw_Base::HK_layout_tick_labels() {
 
 void HK_X_Axis_Draw_Base::HK_place_axis_title() { axis_bases_place_title(this, k_axis_bases_horizontal); }
 
+void HK_X_Axis_Draw_Base::HK_draw_in_context(ZQ_Root *context) {
+  axis_bases_draw_depth_lines(this, context);
+  HK_Axis_Draw::HK_draw_in_context(context);
+}
+
 void HK_X_Axis_Draw_Base::HK_draw_minor_ticks(ZQ_Root *context) {
   axis_bases_draw_minor_ticks(this, context, k_axis_bases_horizontal);
 }
@@ -422,6 +457,11 @@ void HK_Y_Axis_Draw_Base::HK_layout_tick_labels() {
 }
 
 void HK_Y_Axis_Draw_Base::HK_place_axis_title() { axis_bases_place_title(this, k_axis_bases_vertical); }
+
+void HK_Y_Axis_Draw_Base::HK_draw_in_context(ZQ_Root *context) {
+  axis_bases_draw_depth_lines(this, context);
+  HK_Axis_Draw::HK_draw_in_context(context);
+}
 
 void HK_Y_Axis_Draw_Base::HK_draw_minor_ticks(ZQ_Root *context) {
   axis_bases_draw_minor_ticks(this, context, k_axis_bases_vertical);

@@ -17,6 +17,10 @@ class HK_X_Axis_Draw_Base : public HK_Axis_Draw {
   HK_X_Axis_Draw_Base *KOT_init_with_master(ZQ_Root *master) override;
   // Places the axis line in the frame, then the base's pull.
   void HK_pull_source_data() override;
+  // With a depth extrusion that strokes its edges, each tick's depth
+  // line first (from the tick's point on the axis line along the depth
+  // angle), then the base's painting.
+  void HK_draw_in_context(ZQ_Root *context) override;
   void HK_layout_tick_labels() override;
   void HK_draw_minor_ticks(ZQ_Root *context) override;
   void HK_draw_major_ticks(ZQ_Root *context) override;
@@ -33,6 +37,10 @@ class HK_Y_Axis_Draw_Base : public HK_Axis_Draw {
   // The base's initialisation, then the title text "Y-Title".
   HK_Y_Axis_Draw_Base *KOT_init_with_master(ZQ_Root *master) override;
   void HK_pull_source_data() override;
+  // With a depth extrusion that strokes its edges, each tick's depth
+  // line first (from the tick's point on the axis line along the depth
+  // angle), then the base's painting.
+  void HK_draw_in_context(ZQ_Root *context) override;
   void HK_layout_tick_labels() override;
   void HK_draw_minor_ticks(ZQ_Root *context) override;
   void HK_draw_major_ticks(ZQ_Root *context) override;

@@ -111,8 +111,12 @@ std::string label_text(KOT_Graphic_Master *label) {
 // Keeps the x of every segment added pixel-aligned.
 struct Segment_Capture : HK_Recording_Context {
   std::vector<float> xs;
+  std::vector<KOG_Float_Point> culled;
   void HK_add_aligned_segments(KOG_Float_Point_Array *points) override {
     for (uint32_t i = 0; i + 1 < points->count; i += 2) xs.push_back(points->elements[i].x);
+  }
+  void HK_add_polyline_culled(KOG_Float_Point_Array *points) override {
+    culled.assign(points->elements, points->elements + points->count);
   }
 };
 
@@ -405,6 +409,23 @@ TEST(GridEdit, HighlightWhitensAndRestoresAndAClickNeverHits) {
   EXPECT_EQ(edit->was_hit, 0);
   // No control part: its class name names no class.
   EXPECT_EQ(HK_X_Grid::HK_class_information()->classes[8], nullptr);
+}
+
+TEST(AxisPainting, DepthLinesLeaveEachTickAlongTheDepthAngle) {
+  Axis_Scene s(&HK_X_Axis::HK_class_information, {{10, 10}, {100, 60}});
+  s.pull();
+  auto *style = static_cast<HK_Graphic_Style_Attributes *>(s.draw()->attributes);
+  ZQ_Ref<Segment_Capture> c(static_cast<Segment_Capture *>((new Segment_Capture)->KOF_init()));
+  c->culling = 0;
+  s.draw()->HK_draw_in_context(c.get());
+  EXPECT_TRUE(c->culled.empty());
+  style->does_draw_extrusion = style->does_draw_extrusion_edge = 1;
+  s.draw()->HK_draw_in_context(c.get());
+  ASSERT_EQ(c->culled.size(), 22u);
+  EXPECT_FLOAT_EQ(c->culled[2].x, 19);
+  EXPECT_FLOAT_EQ(c->culled[2].y, 10);
+  EXPECT_NEAR(c->culled[3].x, 19 + 10 * std::cos(M_PI / 6), 1e-4);
+  EXPECT_NEAR(c->culled[3].y, 15, 1e-4);
 }
 
 TEST(AxisPainting, AxisAndGridPaintThroughTheCairoContext) {
