@@ -12,6 +12,7 @@
 #include "engine/kinds/hk_image_bounds_attributes.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/parts/hk_class_information.h"
+#include "engine/parts/hk_kind_descriptor.h"
 #include "engine/render/hk_cg_drawing_context.h"
 #include "engine/render/hk_color.h"
 #include "engine/render/hk_recording_context.h"
@@ -409,6 +410,35 @@ TEST(GridEdit, HighlightWhitensAndRestoresAndAClickNeverHits) {
   EXPECT_EQ(edit->was_hit, 0);
   // No control part: its class name names no class.
   EXPECT_EQ(HK_X_Grid::HK_class_information()->classes[8], nullptr);
+}
+
+TEST(GridEdit, KindsDescribeTheirToolsAndTheCreationToolSelects) {
+  struct Row {
+    HK_Kind_Descriptor *descriptor;
+    const char *title, *image, *help;
+  } rows[] = {
+      {HK_Linear_Grid_Edit::HK_kind_descriptor(), "Linear Grid", "HKA_Linear_Grid", "Graphs/LinearGrid/index.html"},
+      {HK_Log_Grid_Edit::HK_kind_descriptor(), "Log Grid", "HKA_Log_Grid", "Graphs/LogGrid/index.html"},
+      {HK_Date_Grid_Edit::HK_kind_descriptor(), "Grid", "HKA_Date_Grid", "Graphs/DateGrid/index.html"},
+      {HK_Angle_Grid_Edit::HK_kind_descriptor(), "Linear Grid", "HKA_Theta_Grid", "Graphs/PolarAxes/index.html"}};
+  for (const Row &r : rows) {
+    ASSERT_NE(r.descriptor, nullptr) << r.image;
+    EXPECT_EQ(r.descriptor->HK_identifier_at(0)->KOF_utf8_value(), r.title);
+    EXPECT_EQ(KOF_text(r.descriptor->selection_image_name), r.image);
+    EXPECT_EQ(KOF_text(r.descriptor->help_page_path), r.help);
+  }
+  const int32_t saved = KOT_run_mode();
+  KOT_set_run_mode(1);
+  HK_Y_Grid::HK_class_information();
+  ZQ_Ref<ZQ_Root> made(HK_Linear_Grid_Edit::HK_new_graphic_of_kind_variant_parent(HK_Y_Grid::KOF_class_record(), 0,
+                                                                                   nullptr));
+  KOT_set_run_mode(saved);
+  auto *grid = dynamic_cast<KOT_Graphic_Master *>(made.get());
+  ASSERT_NE(grid, nullptr);
+  ASSERT_NE(grid->edit_part, nullptr);
+  EXPECT_EQ(grid->edit_part->is_selected, 1);
+  EXPECT_EQ(grid->edit_part->is_being_edited, 1);
+  EXPECT_EQ(grid->edit_part->is_inspectable, 1);
 }
 
 TEST(AxisPainting, DepthLinesLeaveEachTickAlongTheDepthAngle) {
