@@ -5,6 +5,9 @@
 #include "engine/axes/hk_axis_edit.h"
 #include "engine/axes/hk_axis_scalers.h"
 #include "engine/axes/hk_grid.h"
+#include "engine/axes/hk_linear_autoscaler.h"
+#include "engine/axes/hk_linear_axes.h"
+#include "engine/axes/hk_number_formatter.h"
 #include "engine/kinds/hk_image_bounds_attributes.h"
 #include "engine/kinds/hk_bounds_outline_overlay.h"
 #include "engine/kinds/hk_circle.h"
@@ -123,6 +126,10 @@ const Setup k_setups[] = {
     {HK_axis_edit_class_setup},
     {HK_grid_class_setup},
     {HK_axes_later_class_setup},
+    {HK_number_formatter_class_setup},
+    {HK_axis_draw_bases_class_setup},
+    {HK_linear_axes_class_setup},
+    {HK_linear_autoscaler_class_setup},
 };
 
 }  // namespace

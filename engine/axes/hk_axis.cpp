@@ -144,22 +144,12 @@ HK_Axis_Source *HK_Axis_Source::KOT_init_with_master(ZQ_Root *master_object) {
   axis_maximum = 10;
   first_tick = 0;
   last_tick = 10;
-  tick_increment = 2;
+  tick_increment = 1;
   return this;
 }
 
-uint32_t HK_Axis_Source::HK_tick_count() {
-  if (!std::isfinite(first_tick) || !std::isfinite(last_tick) || !std::isfinite(tick_increment)) return 0;
-  if (tick_increment <= 0 || last_tick < first_tick) return 0;
-  // A tick that lands on the last one within rounding counts.
-  const double steps = std::floor((last_tick - first_tick) / tick_increment * (1 + 1e-12) + 1e-9);
-  if (!(steps < HK_AXIS_TICK_LIMIT)) return HK_AXIS_TICK_LIMIT;
-  return static_cast<uint32_t>(steps) + 1;
-}
-
-double HK_Axis_Source::HK_tick_value_at(uint32_t index) { return first_tick + index * tick_increment; }
-
-KOF_String_List *HK_Axis_Source::get_KOF_key_table() { return axis_placeholder_keys(0); }
+// The tick count, the value at an index and the archive are in
+// hk_axis_sources.cpp.
 
 // ---- Draw ----
 

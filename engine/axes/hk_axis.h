@@ -59,16 +59,24 @@ class HK_Axis_Source : public HK_Graphic_Source {
   double axis_maximum = 10;
   double first_tick = 0;
   double last_tick = 10;
-  double tick_increment = 2;
+  double tick_increment = 1;
 
   HK_Axis_Source *KOT_init_with_master(ZQ_Root *master) override;
 
-  // The number of ticks from the first to the last (0 when the values
-  // make none: not finite, an increment that is not positive, a last tick
-  // below the first); never more than the tick limit.
+  // The number of ticks from the first to the last, whole steps rounded to
+  // the nearest (0 when the values make none: not finite, a zero increment,
+  // a negative step count); cut to the tick limit with a report.
   virtual uint32_t HK_tick_count();
-  // first tick + index × increment.
+  uint32_t get_HK_tick_count() { return HK_tick_count(); }
+  // first tick + index × increment (past the count it extrapolates).
   double HK_tick_value_at(uint32_t index);
+  double HK_tick_value_at_index(uint32_t index) { return HK_tick_value_at(index); }
+  // An axis only translates and scales: a general map is refused with a
+  // report and changes nothing.
+  void KOT_compute_linear_mapping(KOT_Transform mapping) override;
+  void KOT_reverse_path_direction() override;
+  void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
+  void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
 
   double get_HK_axis_minimum() const { return axis_minimum; }
   void set_HK_axis_minimum(double value) { axis_minimum = value; }

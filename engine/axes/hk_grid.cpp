@@ -103,11 +103,11 @@ HK_Grid_Source *HK_Grid_Source::KOT_init_with_master(ZQ_Root *master_object) {
   axis_maximum = 10;
   first_grid_line = 0;
   last_grid_line = 10;
-  grid_line_increment = 2;
+  grid_line_increment = 1;
   return this;
 }
 
-KOF_String_List *HK_Grid_Source::get_KOF_key_table() { return grid_placeholder_keys(0); }
+// The archive is in hk_axis_sources.cpp.
 
 // ---- Draw ----
 
@@ -203,7 +203,7 @@ void HK_Grid_Draw::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
 // ---- Edit ----
 
 HK_Kind_Descriptor *HK_Grid_Edit::HK_kind_descriptor() { return grid_descriptor(0); }
-KOF_String_List *HK_Grid_Edit::get_KOF_key_table() { return grid_placeholder_keys(1); }
+// The edit part's highlight, hit test and archive are in hk_grid_edit.cpp.
 
 // ---- Master ----
 

@@ -9,6 +9,7 @@
 #include "engine/parts/hk_graphic_edit.h"
 #include "engine/parts/hk_graphic_master.h"
 #include "engine/parts/hk_graphic_parts.h"
+#include "toolkit/kit/kot_color_value.h"
 
 class HK_Class_Information;
 class HK_Image_Bounds_Attributes;
@@ -21,9 +22,14 @@ class HK_Grid_Source : public HK_Graphic_Source {
   double axis_maximum = 10;
   double first_grid_line = 0;
   double last_grid_line = 10;
-  double grid_line_increment = 2;
+  double grid_line_increment = 1;
 
   HK_Grid_Source *KOT_init_with_master(ZQ_Root *master) override;
+  // A grid follows its axis: a general map is ignored.
+  void KOT_compute_linear_mapping(KOT_Transform mapping) override;
+  void KOT_reverse_path_direction() override;
+  void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
+  void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
 
   double get_HK_axis_minimum() const { return axis_minimum; }
   void set_HK_axis_minimum(double value) { axis_minimum = value; }
@@ -93,8 +99,24 @@ class HK_Grid_Draw : public HK_Graphic_Draw {
 // The edit part of the grid kinds.
 class HK_Grid_Edit : public HK_Graphic_Edit {
   ZQ_DECLARE_CLASS(HK_Grid_Edit)
+
+  // The line colours from before a highlight (hk_grid_edit.cpp).
+  KOT_Color_Record saved_major_line_color{};
+  KOT_Color_Record saved_minor_line_color{};
+
   static HK_Kind_Descriptor *HK_kind_descriptor();
   static KOF_String_List *get_KOF_key_table();
+  // A new grid of the master class under the parent, selected, inspectable
+  // and being edited (its colours as made).
+  static ZQ_Root *HK_new_graphic_of_kind_variant_parent(ZQ_Class *kind, uint32_t variant, ZQ_Root *parent);
+  // Mode 4 whitens both line colours (unless the style is 101); other
+  // modes restore them; style 0 changes nothing and answers NO.
+  uint8_t HK_set_highlight(uint32_t mode) override;
+  // A grid is never picked: every hit test clears the results, answers NO.
+  uint8_t KOT_hit_test(HK_Hit_Test_Context *context) override;
+  // While highlighted, the colours from before the highlight.
+  void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
+  void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
 };
 
 class HK_Grid : public HK_Graphic_Master {

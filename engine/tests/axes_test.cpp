@@ -174,6 +174,7 @@ struct Axis_Scene {
     draw()->coordinate_mapping = mapping.get();
     draw()->axis_start_point = {20, 100};
     draw()->axis_end_point = {220, 100};
+    source()->tick_increment = 2;  // ticks 0, 2, ..., 10
     if (with_formatter)
       draw()->tick_label_formatter = (new HK_Tick_Label_Formatter)->init_HK_with_axis(axis.get());
   }
@@ -532,12 +533,15 @@ TEST(AxisRecord, TheKindsOtherNamesForTheLayoutStepsReachTheSameHooks) {
 TEST(AxesLater, InterfacesReportUntilTakenOnAndMakersCheckTheKind) {
   Axis_Scene s;
   Console_Reports reports;
-  ZQ_Ref<HK_Linear_Autoscaler_Interface> scaler(HK_new_linear_autoscaler(s.axis.get()));
+  // The interfaces themselves (the makers give the classes that take them on).
+  ZQ_Ref<HK_Linear_Autoscaler_Interface> scaler(static_cast<HK_Linear_Autoscaler_Interface *>(
+      (new HK_Linear_Autoscaler_Interface)->init_HK_with_axis(s.axis.get())));
   EXPECT_EQ(scaler->served_axis, s.axis.get());
   scaler->HK_prepare_autoscale_range();
   EXPECT_EQ(scaler->HKA_perform_custom_autoscale(), 0);
   scaler->HK_finish_autoscale_range();
-  ZQ_Ref<HK_Number_Formatter_Interface> numbers(HK_new_number_formatter(s.axis.get()));
+  ZQ_Ref<HK_Number_Formatter_Interface> numbers(static_cast<HK_Number_Formatter_Interface *>(
+      (new HK_Number_Formatter_Interface)->init_HK_with_axis(s.axis.get())));
   numbers->set_HK_label_style(1);
   numbers->set_HK_label_precision(12);
   numbers->HK_set_label_text_value(nullptr, 2.5);

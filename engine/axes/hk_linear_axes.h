@@ -1,0 +1,128 @@
+// The linear axes and grids of a graph: the X and Y axis kinds and the X
+// (vertical lines) and Y (horizontal lines) grid kinds, each a master with
+// the parts its class record names; the axis draw parts carry the value
+// transform the linear autoscaler maps data through. Also the edit parts
+// of the grid kinds, each with its own tool descriptor.
+#pragma once
+
+#include "engine/axes/hk_axis_draw_bases.h"
+
+// Data value v maps to m × v + b before an autoscale.
+struct HK_Value_Transform {
+  double m;
+  double b;
+  uint8_t threshold_minimum_type;
+};
+
+class HK_X_Axis_Source : public HK_Axis_Source {
+  ZQ_DECLARE_CLASS(HK_X_Axis_Source)
+  static KOF_String_List *get_KOF_key_table();
+};
+
+class HK_Y_Axis_Source : public HK_Axis_Source {
+  ZQ_DECLARE_CLASS(HK_Y_Axis_Source)
+  static KOF_String_List *get_KOF_key_table();
+};
+
+class HK_X_Grid_Source : public HK_Grid_Source {
+  ZQ_DECLARE_CLASS(HK_X_Grid_Source)
+  static KOF_String_List *get_KOF_key_table();
+};
+
+class HK_Y_Grid_Source : public HK_Grid_Source {
+  ZQ_DECLARE_CLASS(HK_Y_Grid_Source)
+  static KOF_String_List *get_KOF_key_table();
+};
+
+class HK_X_Axis_Draw : public HK_X_Axis_Draw_Base {
+  ZQ_DECLARE_CLASS(HK_X_Axis_Draw)
+
+  HK_Value_Transform value_transform{1, 0, 0};
+
+  HK_X_Axis_Draw *KOT_init_with_master(ZQ_Root *master) override;
+  HK_Value_Transform get_HK_value_transform() const { return value_transform; }
+  void set_HK_value_transform(HK_Value_Transform value) { value_transform = value; }
+  static KOF_String_List *get_KOF_key_table();
+  void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
+  void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
+};
+
+class HK_Y_Axis_Draw : public HK_Y_Axis_Draw_Base {
+  ZQ_DECLARE_CLASS(HK_Y_Axis_Draw)
+
+  HK_Value_Transform value_transform{1, 0, 0};
+
+  HK_Y_Axis_Draw *KOT_init_with_master(ZQ_Root *master) override;
+  HK_Value_Transform get_HK_value_transform() const { return value_transform; }
+  void set_HK_value_transform(HK_Value_Transform value) { value_transform = value; }
+  static KOF_String_List *get_KOF_key_table();
+  void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
+  void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
+};
+
+class HK_X_Grid_Draw : public HK_X_Grid_Draw_Base {
+  ZQ_DECLARE_CLASS(HK_X_Grid_Draw)
+  static KOF_String_List *get_KOF_key_table();
+};
+
+class HK_Y_Grid_Draw : public HK_Y_Grid_Draw_Base {
+  ZQ_DECLARE_CLASS(HK_Y_Grid_Draw)
+  static KOF_String_List *get_KOF_key_table();
+};
+
+class HK_X_Axis : public HK_Axis {
+  ZQ_DECLARE_CLASS(HK_X_Axis)
+  static HK_Class_Information *HK_class_information();
+  HK_X_Axis *KOT_init_with_owner_graphic(KOT_Graphic_Master *owner) override;
+  static KOF_String_List *get_KOF_key_table();
+};
+
+class HK_Y_Axis : public HK_Axis {
+  ZQ_DECLARE_CLASS(HK_Y_Axis)
+  static HK_Class_Information *HK_class_information();
+  HK_Y_Axis *KOT_init_with_owner_graphic(KOT_Graphic_Master *owner) override;
+  static KOF_String_List *get_KOF_key_table();
+};
+
+class HK_X_Grid : public HK_Grid {
+  ZQ_DECLARE_CLASS(HK_X_Grid)
+  static HK_Class_Information *HK_class_information();
+  HK_X_Grid *KOT_init_with_owner_graphic(KOT_Graphic_Master *owner) override;
+  static KOF_String_List *get_KOF_key_table();
+};
+
+class HK_Y_Grid : public HK_Grid {
+  ZQ_DECLARE_CLASS(HK_Y_Grid)
+  static HK_Class_Information *HK_class_information();
+  HK_Y_Grid *KOT_init_with_owner_graphic(KOT_Graphic_Master *owner) override;
+  static KOF_String_List *get_KOF_key_table();
+};
+
+class HK_Linear_Grid_Edit : public HK_Grid_Edit {
+  ZQ_DECLARE_CLASS(HK_Linear_Grid_Edit)
+  static HK_Kind_Descriptor *HK_kind_descriptor();
+  static KOF_String_List *get_KOF_key_table();
+};
+
+class HK_Log_Grid_Edit : public HK_Grid_Edit {
+  ZQ_DECLARE_CLASS(HK_Log_Grid_Edit)
+  static HK_Kind_Descriptor *HK_kind_descriptor();
+  static KOF_String_List *get_KOF_key_table();
+};
+
+class HK_Date_Grid_Edit : public HK_Grid_Edit {
+  ZQ_DECLARE_CLASS(HK_Date_Grid_Edit)
+  static HK_Kind_Descriptor *HK_kind_descriptor();
+  static KOF_String_List *get_KOF_key_table();
+};
+
+class HK_Angle_Grid_Edit : public HK_Grid_Edit {
+  ZQ_DECLARE_CLASS(HK_Angle_Grid_Edit)
+  static HK_Kind_Descriptor *HK_kind_descriptor();
+  static KOF_String_List *get_KOF_key_table();
+};
+
+// The value transform of an axis's draw part ({1, 0, 0} when it has none).
+HK_Value_Transform HK_value_transform_of(ZQ_Root *axis, bool *found);
+
+extern "C" void HK_linear_axes_class_setup(int32_t phase);
