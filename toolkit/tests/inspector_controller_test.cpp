@@ -236,7 +236,7 @@ TEST_F(Inspector_Controller, HidingRemembersVisibilityByKind) {
                {KOT_INSPECTOR_EMBEDDED, false, false}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.kind);
-    const uint32_t index = 4 + c.kind;
+    const uint32_t index = c.kind == KOT_INSPECTOR_SHARED_WINDOW ? 4 : 10 + c.kind;
     ZQ_Ref<KOF_String> key(owned("KOT_shared_inspector_" + std::to_string(index) + "_visible"));
     KOT_Inspector_Controller *inspector = load(c.kind, index);
     auto editor = make_plain<ZQT_Inspected_Editor>();
