@@ -81,10 +81,13 @@ KOT_Inspector_Controller_Interface *KOT_Application_Delegate::KOT_shared_inspect
   if (!made) return nullptr;
   shared_inspector = made->KOT_init_with_user_facility_index(user_facility, 0);
   shared_inspector->KOT_load_inspector_kind_holder(3, nullptr);
-  ZQ_Ref<KOF_String> key((new KOF_String)->KOF_init_with_capacity(40));
-  key->KOF_copy_c_string(KOF_note("KOT_shared_inspector_is_visible"));
-  key->KOF_null_terminate();
+  // The inspector remembers its visibility under its own key (index 0);
+  // the older key is read while that one was never written.
+  ZQ_Ref<KOF_String> key(KOF_new_string("KOT_shared_inspector_0_visible"));
   KOF_Preferences *preferences = KOF_Preferences::get_KOF_standard_preferences();
+  if (preferences && !preferences->KOF_object_for_key(key.get())) {
+    key = ZQ_Ref<KOF_String>(KOF_new_string("KOT_shared_inspector_is_visible"));
+  }
   if (preferences && preferences->KOF_bool_for_key(key.get())) shared_inspector->KOT_show_inspector();
   return shared_inspector;
 }

@@ -9,6 +9,9 @@
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/kot_bundle_loader.h"
+#include "toolkit/model/view/kot_animation_layer.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_layers.h"
 
 ZQ_DEFINE_CLASS(KOT_Widget_Loader, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(KOT_Document_Popover, KOT_Popover_Controller, {}, {})

@@ -214,6 +214,8 @@ void KOT_Document::tear_down_window_and_widget() {
     kot_loose_with_object(window, "KOTN_attach_document:", nullptr);
     if (edit_part) kot_loose_void(edit_part, "KOT_update_editor");
     kot_loose_void(kot_loose_object(page_widget, "get_KOT_edit_part"), "KOT_update_editor");
+    // The controls let the inspector go of the selection.
+    kot_loose_void(KOTN_controls, "KOT_refresh_for_selection");
   }
   if (page_widget) {
     KOTN_detach_page_view();

@@ -94,28 +94,27 @@ void companion_print(KOF_String *message) {
 
 }  // namespace
 
-#define COMPANION_REPORT_MESSAGE(operation, kind, ...)                                             \
-  do {                                                                                             \
-    companion_print(message);                                                                      \
-    if (edit_part) edit_part->KOT_append_console_text_length(message ? message->characters : nullptr,     \
-                                                      message ? message->length : 0);              \
-    show_at(kind, __VA_ARGS__);                                                                    \
-  } while (0)
+void KOT_Application_Companion::report_characters(KOF_String *message, uint32_t place_kind, ZQ_Root *place,
+                                                  ZQ_Root *record) {
+  companion_print(message);
+  if (edit_part)
+    edit_part->KOT_append_console_text_length(message ? message->characters : nullptr, message ? message->length : 0);
+  show_at(place_kind, place, record);
+}
 
 void KOT_Application_Companion::KOT_report_message_at_view(KOF_String *message, ZQ_Root *view) {
-  COMPANION_REPORT_MESSAGE(view, COMPANION_PLACE_VIEW, view, nullptr);
+  report_characters(message, COMPANION_PLACE_VIEW, view, nullptr);
 }
 void KOT_Application_Companion::KOT_report_message_at_widget(KOF_String *message, ZQ_Root *place) {
-  COMPANION_REPORT_MESSAGE(widget, COMPANION_PLACE_WIDGET, place, nullptr);
+  report_characters(message, COMPANION_PLACE_WIDGET, place, nullptr);
 }
 void KOT_Application_Companion::KOT_report_message_at_control(KOF_String *message, ZQ_Root *control) {
-  COMPANION_REPORT_MESSAGE(control, COMPANION_PLACE_CONTROL, control, nullptr);
+  report_characters(message, COMPANION_PLACE_CONTROL, control, nullptr);
 }
 void KOT_Application_Companion::KOT_report_message_at_object_location(KOF_String *message, ZQ_Root *object,
                                                                      ZQ_Root *record) {
-  COMPANION_REPORT_MESSAGE(object, COMPANION_PLACE_OBJECT, object, record);
+  report_characters(message, COMPANION_PLACE_OBJECT, object, record);
 }
-#undef COMPANION_REPORT_MESSAGE
 
 void KOT_Application_Companion::KOT_report_string_at_view(KOF_Widestring *message, ZQ_Root *view) {
   if (edit_part) edit_part->KOT_append_console_string(message);

@@ -54,6 +54,8 @@ class KOT_Application_Companion : public KOT_Application_Companion_Interface {
  private:
   // Where the message is shown: 1 view, 2 widget, 3 control, 4 object.
   void show_at(uint32_t place_kind, ZQ_Root *place, ZQ_Root *record);
+  // A byte-string message: console, console text, then the place.
+  void report_characters(KOF_String *message, uint32_t place_kind, ZQ_Root *place, ZQ_Root *record);
 };
 
 extern "C" void KOT_init_application_companion(int32_t mode);

@@ -7,6 +7,7 @@
 #include "toolkit/coding/kot_send_by_name.h"
 #include "foundation/core/kof_keyed_coder.h"
 #include "toolkit/coding/kot_encoding_options.h"
+#include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/online/kot_page_view_server_connection.h"
 
 #include <mutex>
@@ -74,12 +75,13 @@ KOT_Server_Transfer::~KOT_Server_Transfer() {
 void KOT_Server_Transfer::KOT_bind_connection_mode_user_facility(KOT_Page_View_Server_Connection *bound,
                                                                  uint32_t mode, ZQ_Root *facility) {
   connection = bound;
+  // The application companion's edit object is the login state.
   ZQ_Root *edit_part = nullptr;
-  KOT_send_for(facility, "get_KOT_edit_part", '@', &edit_part);
-  KOT_Login_State *login =
-      edit_part && edit_part->KOF_is_kind_of_class(KOT_Login_State::KOF_class_record())
-          ? static_cast<KOT_Login_State *>(edit_part)
-          : nullptr;
+  if (auto *companion = dynamic_cast<KOT_Application_Companion_Interface *>(facility))
+    edit_part = companion->get_KOT_application_edit_object();
+  else
+    KOT_send_for(facility, "get_KOT_edit_part", '@', &edit_part);
+  auto *login = dynamic_cast<KOT_Login_State *>(edit_part);
   bool reloaded = false;
   if (login && login->get_KOT_login_count() != last_login_count) {
     last_login_count = login->get_KOT_login_count();

@@ -12,13 +12,19 @@
 #include "platform/tests/support/zqp_test_http_server.h"
 #include "toolkit/coding/kot_encoding_options.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
+#include "foundation/collections/kof_object_array.h"
 #include "toolkit/documents/kot_document_manager.h"
+#include "toolkit/documents/kot_inspector_controller.h"
+#include "toolkit/kit/koi_view.h"
+#include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kot_toolkit.h"
 #include "toolkit/online/kot_application_companion.h"
 #include "toolkit/online/kot_application_edit_object.h"
 #include "toolkit/online/kot_credentials.h"
+#include "toolkit/online/kot_page_view_server_connection.h"
 #include "toolkit/online/kot_server_preferences.h"
+#include "toolkit/online/kot_server_transfer.h"
 #include "toolkit/online/kot_server_preferences.h"
 #include "toolkit/tests/support/kot_test_support.h"
 
@@ -274,6 +280,25 @@ TEST_F(Application_Preferences, TheCompanionReportsToTheConsoleAndTheConsolePage
   EXPECT_EQ(KOF_text(edit->get_KOT_welcome_version()), "12.16.8");
 }
 
+TEST_F(Application_Preferences, AMessageAtAPlaceLoadsTheConsoleInspectorAndShowsOnlyWhatMayBeInspected) {
+  ZQ_Ref<KOF_String> bundles(owned(ZQ_TEST_DATA_DIR "/../../resources/Bundles"));
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(bundles.get());
+  ZQ_Ref<KOT_Application_Companion> companion = start();
+  companion->get_KOT_edit_part()->set_KOT_is_inspectable(0);
+  ZQ_Ref<KOF_String> message(owned("look here"));
+  ZQ_Ref<KOI_View> place(static_cast<KOI_View *>((new KOI_View)->KOF_init()));
+  stderr_of([&] { companion->KOT_report_message_at_view(message.get(), place.get()); });
+  KOF_Object_Array *pool = facility->inspector_controllers;
+  ASSERT_NE(pool, nullptr);
+  ASSERT_EQ(pool->length, 1u);
+  auto *inspector = dynamic_cast<KOT_Inspector_Controller *>(pool->elements[0]);
+  ASSERT_NE(inspector, nullptr);
+  EXPECT_EQ(inspector->get_KOT_inspector_kind(), uint32_t(KOT_INSPECTOR_POPOVER));
+  EXPECT_EQ(inspector->get_KOT_editor_view_placement(), nullptr);  // not shown
+  EXPECT_EQ(companion->get_KOT_edit_part()->get_KOT_last_message()->KOF_utf8_value(), "look here");
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(nullptr);
+}
+
 // ---- Login and account requests, against a server of the test ----
 
 void set_text(KOF_String *target, const std::string &text) {
@@ -316,6 +341,14 @@ TEST_F(Application_Preferences, LoginRepliesGiveTheTokenOrTheirStatus) {
   ASSERT_EQ(requests.size(), 4u);
   EXPECT_NE(requests[2].find("login"), std::string::npos);
   EXPECT_NE(requests[3].find("validate"), std::string::npos);
+
+  // A document's transfer bound through the companion takes this login.
+  ZQ_Ref<KOT_Server_Transfer> transfer(static_cast<KOT_Server_Transfer *>((new KOT_Server_Transfer)->KOF_init()));
+  ZQ_Ref<KOT_Page_View_Server_Connection> bound(
+      static_cast<KOT_Page_View_Server_Connection *>((new KOT_Page_View_Server_Connection)->KOF_init()));
+  transfer->KOT_bind_connection_mode_user_facility(bound.get(), KOT_SERVICE_REMOTE, companion.get());
+  EXPECT_EQ(KOF_text(transfer->get_KOT_token()), "Pass");
+  transfer->KOT_unbind_connection();
 
   // A support mail's reply words.
   ZQ_Ref<KOT_Mail_Message> mail(static_cast<KOT_Mail_Message *>((new KOT_Mail_Message)->KOF_init()));

@@ -708,6 +708,34 @@ TEST_F(Managed_Books, TeardownClearsACopyServiceHoldingTheDocument) {
   EXPECT_EQ(service->get_KOT_data_provider(), nullptr);
 }
 
+// The document's own inspector: counts the selection refreshes.
+class ZQT_Own_Inspector : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Own_Inspector)
+
+ public:
+  static inline int refreshes = 0;
+  void refresh() { ++refreshes; }
+};
+static const ZQ_Method_Entry zqt_own_inspector_methods[] = {
+    ZQ_METHOD("KOT_refresh_for_selection", &ZQT_Own_Inspector::refresh),
+};
+ZQ_DEFINE_CLASS(ZQT_Own_Inspector, ZQ_Root, zqt_own_inspector_methods, {})
+
+TEST_F(Managed_Books, TeardownLetsTheDocumentsInspectorGoOfTheSelection) {
+  write_book(root / "Plot.zqibook", "Plot");
+  ASSERT_TRUE(open(root / "Plot.zqibook"));
+  KOT_Document *document = document_at(0);
+  auto *controls = static_cast<KOTN_Document_UI *>((new KOTN_Document_UI)->KOT_init_with_document(document));
+  document->set_KOTN_controls(controls);  // the document owns them
+  ZQT_Own_Inspector::refreshes = 0;
+  document->set_KOTN_inspector_controller_field((new ZQT_Own_Inspector)->KOF_init());  // released by the controls
+  {
+    ZQ_Autorelease_Scope inner;
+    manager->KOTN_release_document(document);
+  }
+  EXPECT_EQ(ZQT_Own_Inspector::refreshes, 1);
+}
+
 TEST(Managed_Windows, TheInspectorWindowLetsItsEditorGoAndTakesItBack) {
   ZQ_Ref<ZQT_Inspector_Editor> editor(static_cast<ZQT_Inspector_Editor *>((new ZQT_Inspector_Editor)->KOF_init()));
   ZQ_Ref<ZQT_Inspector_Owner> owner(static_cast<ZQT_Inspector_Owner *>((new ZQT_Inspector_Owner)->KOF_init()));

@@ -7,6 +7,7 @@
 #include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_preferences.h"
+#include "toolkit/documents/kot_application_delegate.h"
 #include "toolkit/documents/kot_document_windows.h"
 #include "toolkit/documents/kot_inspector_controller.h"
 #include "toolkit/documents/kot_user_facility.h"
@@ -235,7 +236,7 @@ TEST_F(Inspector_Controller, HidingRemembersVisibilityByKind) {
                {KOT_INSPECTOR_EMBEDDED, false, false}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.kind);
-    const uint32_t index = 4 + c.kind;
+    const uint32_t index = c.kind == KOT_INSPECTOR_SHARED_WINDOW ? 4 : 10 + c.kind;
     ZQ_Ref<KOF_String> key(owned("KOT_shared_inspector_" + std::to_string(index) + "_visible"));
     KOT_Inspector_Controller *inspector = load(c.kind, index);
     auto editor = make_plain<ZQT_Inspected_Editor>();
@@ -269,6 +270,20 @@ TEST_F(Inspector_Controller, LocationsOfWidgetsAreTheEnginesAndANilViewIsRefused
   EXPECT_TRUE(inspector->KOT_show_attached_to_view(anchor.get()));
   EXPECT_NE(inspector->get_KOT_editor_view_placement(), nullptr);
   EXPECT_EQ(inspector->get_KOTN_window(), nullptr);
+}
+
+TEST_F(Inspector_Controller, TheSharedInspectorOpensAsItWasLeft) {
+  ZQ_Ref<KOF_String> key(owned("KOT_shared_inspector_0_visible"));
+  for (uint8_t visible : {0, 1}) {
+    SCOPED_TRACE(int(visible));
+    KOF_Preferences::get_KOF_standard_preferences()->KOF_set_bool_for_key(visible, key.get());
+    ZQ_Ref<KOT_Application_Delegate> delegate((new KOT_Application_Delegate)->KOT_init_with_user_facility(facility.get()));
+    auto *inspector = dynamic_cast<KOT_Inspector_Controller *>(delegate->KOT_shared_inspector());
+    ASSERT_NE(inspector, nullptr);
+    EXPECT_EQ(inspector->get_KOT_inspector_kind(), 3u);
+    EXPECT_EQ(inspector->KOT_is_inspector_visible(), visible);
+  }
+  KOF_Preferences::get_KOF_standard_preferences()->KOF_remove_object_for_key(key.get());
 }
 
 }  // namespace inspector_controller_test
