@@ -100,10 +100,12 @@ HK_Layer_Edit::~HK_Layer_Edit() {
   ZQ_RELEASE(message_text);
   ZQ_RELEASE(status_text);
   ZQ_RELEASE(content_index);
+  ZQ_RELEASE(last_state);
 }
 
 void HK_Layer_Edit::HK_ensure_edit_helpers() {
   if (!content_index) content_index = (new HK_Layer_Content_Index)->init_HK_with_graphic(hk_master());
+  if (!last_state) last_state = HK_new_last_state(hk_master());
   if (!message_text) message_text = (new KOF_String)->KOF_init();
   get_HK_status_text_buffer();
 }
@@ -709,9 +711,11 @@ uint8_t HK_Layer_Edit::HK_drag_move_selection(KOT_Event_Record *record) {
       KOT_Graphic_Master *g = selection_list->HK_graphic_at_index(i);
       if (!g || !g->edit_part || g->edit_part->get_KOT_is_locked() || !g->source_part) continue;
       if (!did_move && !history_name) {
+        last_state->HK_reset_snapshot();
         history_name.reset((new KOF_Widestring)->KOF_init_from_utf8("Move"));
       }
-      if (history_name) g->edit_part->HK_record_history_type(history_name.get(), HK_HISTORY_SOURCE_PART);
+      if (history_name && g->edit_part->HK_record_history_type(history_name.get(), HK_HISTORY_SOURCE_PART))
+        last_state->HK_register_graphic(g);
       KOT_Rectangle r = move_rectangles[i];
       r.minimum.x += dx, r.maximum.x += dx, r.minimum.y += dy, r.maximum.y += dy;
       g->source_part->HK_set_frame(r);
@@ -720,7 +724,7 @@ uint8_t HK_Layer_Edit::HK_drag_move_selection(KOT_Event_Record *record) {
     }
     if (history_name) {
       ZQ_Ref<KOF_Widestring> step((new KOF_Widestring)->KOF_init_from_utf8("Selection Move"));
-      HK_record_history_type(step.get(), HK_HISTORY_GRAPHIC);
+      HK_record_history_type(step.get(), HK_LAYER_HISTORY_ELEMENT);
     }
     if (moved_any) {
       content_index->HK_recompute_all_bounds();

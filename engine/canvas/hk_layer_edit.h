@@ -59,6 +59,15 @@ enum HK_Tracking_State : uint32_t {
   HK_TRACKING_MAGNIFYING = 1002,
 };
 
+// Step types of a layer's history; 2 and 12 hold the present and count
+// as 1 and 11 when kinds are compared.
+enum HK_Layer_History_Type : uint32_t {
+  HK_LAYER_HISTORY_ELEMENT = 1,   // the last-state snapshot
+  HK_LAYER_HISTORY_ELEMENT_NOW = 2,
+  HK_LAYER_HISTORY_SORT = 11,     // the content index
+  HK_LAYER_HISTORY_SORT_NOW = 12,
+};
+
 // Values of the event record's handled mark.
 enum HK_Handled_Mark : uint32_t {
   HK_EVENT_HANDLED = 1,
@@ -105,11 +114,13 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   KOT_Point drag_start = {0, 0};
   KOT_Point drag_last = {0, 0};
   uint8_t did_move = 0;
+  HK_Last_State_Interface *last_state = nullptr;  // owned
 
   // The selection list, the hit-test context and the label; the owner
   // graphic's edit part lends its unit scale, enclosing graph and magnifier.
   HK_Layer_Edit *KOT_init_with_master(ZQ_Root *master) override;
-  // Makes what is missing: the content index and the two text buffers.
+  // Makes what is missing: the content index, the last-state snapshot and
+  // the two text buffers.
   void HK_ensure_edit_helpers();
 
   // ---- What graphics, the layer and its indexes ask ----
@@ -199,6 +210,19 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   // anything moved.
   uint8_t HK_drag_move_selection(KOT_Event_Record *record);
 
+  // ---- History ----
+  HK_Last_State_Interface *get_HK_last_state() const { return last_state; }
+  // Element steps (1, 2) archive the snapshot, sort steps (11, 12) the
+  // content index; a change of kind writes a "Transition" step first.
+  uint8_t HK_record_history_type(KOF_Widestring *title, uint32_t type) override;
+  // Records the present first when the last step does not hold it (so one
+  // step back from the present undoes exactly the last change), then
+  // applies the target and, for every change of kind on the way, the
+  // nearest step of the other kind before it. The current step changes
+  // nothing.
+  uint8_t HK_apply_history_step_mode(uint32_t step, uint32_t mode) override;
+  uint32_t KOT_history_command_count(uint32_t command, uint32_t count) override;
+
   // layer_label, layer_content_index, layer_label_old (read only).
   static KOF_String_List *get_KOF_key_table();
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
@@ -220,6 +244,9 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   void show_layer_in_inspector(KOT_Graphic_Master *for_graphic);
   void redisplay_page();
   void refresh_selection_list();
+  uint8_t write_history_step(KOF_Widestring *title, uint32_t type);
+  uint8_t read_history_step(uint32_t index, uint32_t mode);
+  uint32_t children_history_answer(uint32_t command, uint32_t count);
 };
 
 extern "C" void HK_layer_edit_class_setup(int32_t mode);

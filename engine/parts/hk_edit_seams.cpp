@@ -23,6 +23,7 @@ void edit_seams_overload_selector(ZQ_Selector selector) {
 std::atomic<ZQ_Class *> edit_seams_adapter_class{nullptr};
 std::atomic<ZQ_Class *> edit_seams_label_coder_class{nullptr};
 std::atomic<ZQ_Class *> edit_seams_popup_class{nullptr};
+std::atomic<ZQ_Class *> edit_seams_last_state_class{nullptr};
 std::atomic<ZQ_Class *> edit_seams_helper_class{nullptr};
 
 // A new object of the class (or of the named one) when it is of kind T;
@@ -110,6 +111,25 @@ uint8_t HK_Event_Qualifier_Interface::KOT_auto_resize_from_container_bounds_to_c
 }
 void HK_Button_Delegate_Interface::HK_button_did_activate(ZQ_Root *) {
   edit_seams_need_to_overload("HK_button_did_activate:", this);
+}
+
+HK_Last_State_Interface *HK_Last_State_Interface::HK_init_with_layer(ZQ_Root *) {
+  return KOF_init() ? this : nullptr;
+}
+void HK_Last_State_Interface::HK_reset_snapshot() { edit_seams_need_to_overload("HK_reset_snapshot", this); }
+void HK_Last_State_Interface::HK_register_graphic(KOT_Graphic_Master *) {
+  edit_seams_need_to_overload("HK_register_graphic:", this);
+}
+uint8_t HK_Last_State_Interface::get_HK_is_valid() {
+  edit_seams_need_to_overload("get_HK_is_valid", this);
+  return 0;
+}
+void HK_Last_State_Interface::HK_capture_current_state() {
+  edit_seams_need_to_overload("HK_capture_current_state", this);
+}
+uint8_t HK_Last_State_Interface::HK_apply_with_mode(uint32_t) {
+  edit_seams_need_to_overload("HK_apply_with_mode:", this);
+  return 0;
 }
 
 KOT_Rectangle HK_Page_Display_Interface::get_HK_pending_display_rect() {
@@ -240,6 +260,13 @@ HK_Depth_Effect_Interface *HK_new_depth_effect(ZQ_Root *master) {
   return edit_seams_alloc<HK_Depth_Effect_Interface>(nullptr, HK_DEPTH_EFFECT_CLASS)->HK_init_with_graphic_master(master);
 }
 
+HK_Last_State_Interface *HK_new_last_state(ZQ_Root *layer) {
+  return edit_seams_alloc<HK_Last_State_Interface>(edit_seams_last_state_class.load(), HK_LAST_STATE_CLASS)
+      ->HK_init_with_layer(layer);
+}
+
+void HK_set_last_state_class(ZQ_Class *cls) { edit_seams_last_state_class.store(cls); }
+
 HK_Popup_Behaviour_Interface *HK_new_popup_behaviour(ZQ_Root *graphic) {
   return edit_seams_alloc<HK_Popup_Behaviour_Interface>(edit_seams_popup_class.load(), HK_POPUP_BEHAVIOUR_CLASS)
       ->HK_init_with_graphic(graphic);
@@ -278,6 +305,7 @@ extern "C" void HK_edit_seams_class_setup(int32_t phase) {
   HK_Frame_Adapter_Interface::KOF_class_record();
   HK_Depth_Effect_Interface::KOF_class_record();
   HK_Popup_Behaviour_Interface::KOF_class_record();
+  HK_Last_State_Interface::KOF_class_record();
   HK_Label_Font_Coder_Interface::KOF_class_record();
   HK_Event_Qualifier_Interface::KOF_class_record();
   HK_Button_Delegate_Interface::KOF_class_record();
@@ -289,3 +317,4 @@ ZQ_DEFINE_CLASS(HK_Popup_Behaviour_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(HK_Label_Font_Coder_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(HK_Event_Qualifier_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(HK_Button_Delegate_Interface, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(HK_Last_State_Interface, ZQ_Root, {}, {})

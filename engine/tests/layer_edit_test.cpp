@@ -14,6 +14,10 @@
 #include "engine/render/hk_page_point_mapping.h"
 #include "engine/tests/support/hk_layer_test_support.h"
 #include "engine/tests/support/hk_test_support.h"
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_bytes_list.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"
 #include "foundation/core/zq_ref.h"
@@ -126,6 +130,81 @@ class ZQT_Layer_Qualifier : public HK_Event_Qualifier_Interface {
 };
 ZQ_DEFINE_CLASS(ZQT_Layer_Qualifier, HK_Event_Qualifier_Interface, {}, {})
 
+// The last-state snapshot: each registered graphic's place in the layer
+// and its latest own step, archived with an optional padding text.
+class ZQT_Snapshot : public HK_Last_State_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Snapshot)
+ public:
+  KOT_Graphic_Master *layer = nullptr;
+  KOF_Unsigned_Array *places = (new KOF_Unsigned_Array)->KOF_init_with_capacity(4);
+  KOF_Unsigned_Array *steps = (new KOF_Unsigned_Array)->KOF_init_with_capacity(4);
+  KOF_String *padding = (new KOF_String)->KOF_init_with_capacity(4);
+  ZQT_Snapshot *HK_init_with_layer(ZQ_Root *owner) override {
+    layer = HK_graphic_master_of(owner);
+    return KOF_init() ? this : nullptr;
+  }
+  HK_Graphic_List *children() const { return HK_graphic_list_of(layer->draw_part); }
+  void HK_reset_snapshot() override {
+    places->KOF_remove_all_elements();
+    steps->KOF_remove_all_elements();
+  }
+  void HK_register_graphic(KOT_Graphic_Master *g) override {
+    places->KOF_unsigned_array_append_element(children()->HK_index_of_graphic(g));
+    steps->KOF_unsigned_array_append_element(g->edit_part->KOT_history_step_count() - 1);
+  }
+  uint8_t get_HK_is_valid() override { return places->length > 0; }
+  void HK_capture_current_state() override {
+    for (uint32_t i = 0; i < places->length; ++i) {
+      KOT_Graphic_Edit *edit = children()->HK_graphic_at_index(places->elements[i])->edit_part;
+      ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8("Last State"));
+      edit->HK_record_history_type(title.get(), HK_HISTORY_LAST_STATE);
+      steps->elements[i] = edit->KOT_history_step_count() - 1;
+    }
+  }
+  uint8_t HK_apply_with_mode(uint32_t mode) override {
+    uint8_t any = 0;
+    for (uint32_t i = 0; i < places->length; ++i)
+      any |= children()->HK_graphic_at_index(places->elements[i])->edit_part->HK_apply_history_step_mode(
+          steps->elements[i], mode);
+    return any;
+  }
+  void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override {
+    ZQ_Ref<KOF_String> a(key("places")), b(key("steps")), c(key("padding"));
+    coder->KOF_encode_object_for_key(places, a.get());
+    coder->KOF_encode_object_for_key(steps, b.get());
+    coder->KOF_encode_object_for_key(padding, c.get());
+  }
+  void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override {
+    ZQ_Ref<KOF_String> a(key("places")), b(key("steps")), c(key("padding"));
+    uint32_t status = 0;
+    places = static_cast<KOF_Unsigned_Array *>(coder->KOF_decode_object_for_key_status(places, a.get(), &status));
+    steps = static_cast<KOF_Unsigned_Array *>(coder->KOF_decode_object_for_key_status(steps, b.get(), &status));
+    padding = static_cast<KOF_String *>(coder->KOF_decode_object_for_key_status(padding, c.get(), &status));
+  }
+
+ protected:
+  ~ZQT_Snapshot() override {
+    ZQ_RELEASE(places);
+    ZQ_RELEASE(steps);
+    ZQ_RELEASE(padding);
+  }
+};
+ZQ_DEFINE_CLASS(ZQT_Snapshot, HK_Last_State_Interface, {}, {})
+
+// Installs the snapshot class for the scenes made while it lives.
+struct Snapshot_Class {
+  Snapshot_Class() { HK_set_last_state_class(ZQT_Snapshot::KOF_class_record()); }
+  ~Snapshot_Class() { HK_set_last_state_class(nullptr); }
+};
+
+std::vector<uint32_t> history_types(KOT_Graphic_Edit *edit) {
+  std::vector<uint32_t> out;
+  for (uint32_t i = 0; i < edit->KOT_history_step_count(); ++i) out.push_back(edit->history_types->elements[i]);
+  return out;
+}
+
+KOF_Widestring *title(const char *text) { return (new KOF_Widestring)->KOF_init_from_utf8(text); }
+
 }  // namespace layer_edit_test
 
 using namespace layer_edit_test;
@@ -212,6 +291,7 @@ TEST(LayerEdit, ClickAndShiftClickSelect) {
 }
 
 TEST(LayerEdit, MovingASelectionLeavesItsLockedMemberAndRecordsOneStep) {
+  Snapshot_Class snapshots;
   Layer_Scene s;
   KOT_Graphic_Master *a = s.add(0, 0, 20, 20);
   KOT_Graphic_Master *b = s.add(50, 0, 70, 20);
@@ -262,4 +342,78 @@ TEST(LayerEdit, ArchiveReadsTheOlderLabelKeyAndReportsMissingAttachments) {
             std::string::npos)
       << printed;
   EXPECT_EQ(t.edit()->get_KOT_drag_type(), 0u);
+}
+
+TEST(LayerHistory, AChangeOfKindWritesATransitionAndTheLimitAdmitsOnlyThePresent) {
+  Snapshot_Class snapshots;
+  Layer_Scene s;
+  KOT_Graphic_Master *g = s.add(0, 0, 20, 20);
+  ZQ_Ref<KOF_Widestring> paste(title("Paste")), move(title("Selection Move")), now(title("Last Sort State"));
+  EXPECT_EQ(s.edit()->HK_record_history_type(paste.get(), HK_LAYER_HISTORY_SORT), 1);
+  // An element step needs a snapshot with something in it.
+  EXPECT_EQ(s.edit()->HK_record_history_type(move.get(), HK_LAYER_HISTORY_ELEMENT), 0);
+  s.edit()->get_HK_last_state()->HK_register_graphic(g);
+  EXPECT_EQ(s.edit()->HK_record_history_type(move.get(), HK_LAYER_HISTORY_ELEMENT), 1);
+  EXPECT_EQ(history_types(s.edit()), (std::vector<uint32_t>{11, 11, 1}));
+  EXPECT_EQ(history_titles(s.edit()), (std::vector<std::string>{"Paste", "Transition", "Selection Move"}));
+  EXPECT_EQ(s.edit()->get_KOT_history_index(), 3u);
+  // Limit 0: no element or sort step, but the present still.
+  s.page->set_KOT_does_use_history(0);
+  EXPECT_EQ(s.edit()->HK_record_history_type(move.get(), HK_LAYER_HISTORY_ELEMENT), 0);
+  EXPECT_EQ(s.edit()->HK_record_history_type(paste.get(), HK_LAYER_HISTORY_SORT), 0);
+  EXPECT_EQ(s.edit()->HK_record_history_type(now.get(), HK_LAYER_HISTORY_SORT_NOW), 1);
+  EXPECT_EQ(s.edit()->KOT_history_step_count(), 5u);  // with its transition
+  // A type no layer step has is refused with a report.
+  uint8_t recorded = 1;
+  const std::string printed = stderr_of([&] { recorded = s.edit()->HK_record_history_type(paste.get(), 7); });
+  EXPECT_EQ(recorded, 0);
+  EXPECT_NE(printed.find("Attempting to archive unaccounted for history type"), std::string::npos) << printed;
+  EXPECT_EQ(printed.substr(printed.size() - 3), "7.\n") << printed;
+  // Trimming to nothing answers what was removed.
+  EXPECT_EQ(s.edit()->KOT_history_command_count(2, 0), 5u);
+  EXPECT_EQ(s.edit()->KOT_history_step_count(), 0u);
+  EXPECT_EQ(s.edit()->get_KOT_last_history_index(), 0xFFFFFFFFu);
+}
+
+TEST(LayerHistory, OneStepBackUndoesOnlyTheLastMoveAndOneStepForwardRedoesIt) {
+  Snapshot_Class snapshots;
+  Layer_Scene s;
+  KOT_Graphic_Master *a = s.add(0, 0, 20, 20);
+  s.edit()->HK_select_all();
+  auto drag = [&](double from, double to) {
+    s.press(from, 10);
+    s.press(to, 10, 0, KOT_EVENT_LEFT_MOUSE_DRAGGED);
+    s.press(to, 10, 0, KOT_EVENT_LEFT_MOUSE_UP);
+  };
+  drag(10, 40);  // a to x = 30
+  drag(40, 60);  // a to x = 50
+  ASSERT_DOUBLE_EQ(s.frame(a).minimum.x, 50);
+  ASSERT_EQ(history_titles(s.edit()), (std::vector<std::string>{"Selection Move", "Selection Move"}));
+  const uint32_t present = s.edit()->get_KOT_history_index();
+  s.edit()->HK_apply_history_step_mode(present - 1, 1);
+  EXPECT_DOUBLE_EQ(s.frame(a).minimum.x, 30);
+  EXPECT_EQ(history_titles(s.edit()).back(), "Last Element State");
+  s.edit()->HK_apply_history_step_mode(s.edit()->get_KOT_history_index() + 1, 1);
+  EXPECT_DOUBLE_EQ(s.frame(a).minimum.x, 50);
+  // Applying the current step again changes nothing.
+  EXPECT_EQ(s.edit()->HK_apply_history_step_mode(s.edit()->get_KOT_last_history_index(), 1), 0);
+  EXPECT_DOUBLE_EQ(s.frame(a).minimum.x, 50);
+}
+
+TEST(LayerHistory, AStateCompressingAThousandToOneReadsBackWhole) {
+  Snapshot_Class snapshots;
+  Layer_Scene s;
+  KOT_Graphic_Master *g = s.add(0, 0, 20, 20);
+  auto *snapshot = static_cast<ZQT_Snapshot *>(s.edit()->get_HK_last_state());
+  snapshot->HK_register_graphic(g);
+  const uint32_t size = 4000000;
+  std::string big(size, 'a');
+  snapshot->padding->KOF_append_characters_length(big.data(), size);
+  ZQ_Ref<KOF_Widestring> move(title("Selection Move"));
+  ASSERT_EQ(s.edit()->HK_record_history_type(move.get(), HK_LAYER_HISTORY_ELEMENT), 1);
+  EXPECT_LT(s.edit()->get_KOT_history_archives()->elements[0]->length, size / 500);
+  snapshot->padding->set_KOF_length(0);
+  ASSERT_EQ(s.edit()->HK_record_history_type(move.get(), HK_LAYER_HISTORY_ELEMENT), 1);
+  s.edit()->HK_apply_history_step_mode(0, 1);
+  EXPECT_EQ(snapshot->padding->length, size);
 }
