@@ -101,6 +101,9 @@ HK_Layer_Edit::~HK_Layer_Edit() {
   ZQ_RELEASE(status_text);
   ZQ_RELEASE(content_index);
   ZQ_RELEASE(last_state);
+  drop_timer(emphasis_timer);
+  drop_timer(emphasis_end_timer);
+  ZQ_RELEASE(highlight_graphic);
 }
 
 void HK_Layer_Edit::HK_ensure_edit_helpers() {

@@ -17,6 +17,7 @@ class HK_Layer_Content_Index;
 class HK_Position_Readout;
 class KOF_Widestring;
 class KOT_Event_Record;
+class KOT_Timer_Source;
 
 // Who gets a layer's events.
 enum HK_Interaction_Mode : uint32_t {
@@ -115,6 +116,10 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   KOT_Point drag_last = {0, 0};
   uint8_t did_move = 0;
   HK_Last_State_Interface *last_state = nullptr;  // owned
+  KOT_Graphic_Master *emphasized_graphic = nullptr;
+  KOT_Graphic_Master *highlight_graphic = nullptr;  // owned
+  KOT_Timer_Source *emphasis_timer = nullptr;      // owned, repeating 0.1 s
+  KOT_Timer_Source *emphasis_end_timer = nullptr;  // owned, one-shot 1 s
 
   // The selection list, the hit-test context and the label; the owner
   // graphic's edit part lends its unit scale, enclosing graph and magnifier.
@@ -223,6 +228,31 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   uint8_t HK_apply_history_step_mode(uint32_t step, uint32_t mode) override;
   uint32_t KOT_history_command_count(uint32_t command, uint32_t count) override;
 
+  // ---- Drawing and emphasis ----
+  // The children (with the vertex-index passes around them when the draw
+  // part has them), then the selection's markers while editing.
+  void HK_draw_in_context(ZQ_Root *context) override;
+  // The pulsing highlight over the graphic's rectangle (pages without
+  // image caching only).
+  void HK_draw_edit_highlight_context(ZQ_Root *graphic, HK_Drawing_Context *context) override;
+  // The highlight's alpha at a pulse counter: 0 up to 0.7 and back over
+  // 20 ticks.
+  static double HK_emphasis_alpha(uint32_t counter);
+  // The same graphic again adds 10 ticks; another starts a new pulse on a
+  // 0.1 s timer; nil ends the pulse one second later.
+  void HK_emphasize_graphic(ZQ_Root *graphic);
+  void HK_emphasize_child_at_index(int32_t index);
+  // One tick of the pulse (the timer's action).
+  void HK_emphasis_tick(ZQ_Root *timer);
+  // Ends the pulse; from the end timer only when no new pulse began.
+  void HK_stop_emphasis(ZQ_Root *timer);
+  KOT_Graphic_Master *get_HK_emphasized_graphic() const { return emphasized_graphic; }
+  // The caching role the page-image cache gives the layer: 0 without
+  // children, else by tracking state; 101 is never changed.
+  void HK_assign_cache_role(ZQ_Root *cache);
+  // For close kinds 1 to 3 both emphasis timers end.
+  void KOT_release_timers_for_close(uint32_t kind);
+
   // layer_label, layer_content_index, layer_label_old (read only).
   static KOF_String_List *get_KOF_key_table();
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
@@ -247,6 +277,9 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   uint8_t write_history_step(KOF_Widestring *title, uint32_t type);
   uint8_t read_history_step(uint32_t index, uint32_t mode);
   uint32_t children_history_answer(uint32_t command, uint32_t count);
+  void set_emphasized(KOT_Graphic_Master *graphic, uint8_t flag);
+  void drop_timer(KOT_Timer_Source *&timer);
+  void draw_selection_markers(HK_Drawing_Context *context);
 };
 
 extern "C" void HK_layer_edit_class_setup(int32_t mode);

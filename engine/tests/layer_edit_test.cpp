@@ -12,6 +12,8 @@
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/render/hk_hit_test_context.h"
 #include "engine/render/hk_page_point_mapping.h"
+#include "engine/render/hk_recording_context.h"
+#include "toolkit/kit/kot_run_loop.h"
 #include "engine/tests/support/hk_layer_test_support.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_bytes.h"
@@ -416,4 +418,67 @@ TEST(LayerHistory, AStateCompressingAThousandToOneReadsBackWhole) {
   ASSERT_EQ(s.edit()->HK_record_history_type(move.get(), HK_LAYER_HISTORY_ELEMENT), 1);
   s.edit()->HK_apply_history_step_mode(0, 1);
   EXPECT_EQ(snapshot->padding->length, size);
+}
+
+TEST(LayerDrawing, TheChildrenThenTheSelectionsMarkersAreDrawn) {
+  Layer_Scene s;
+  KOT_Graphic_Master *a = s.add(10, 10, 40, 40);
+  auto drawn = [&] {
+    ZQ_Ref<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
+    c->culling = 0;
+    s.layer->draw_part->HK_draw_in_context(c.get());
+    return KOF_text(c->get_HK_recorded_calls());
+  };
+  const std::string plain = drawn();
+  EXPECT_NE(plain.find("fill"), std::string::npos) << plain;
+  s.edit()->HK_select_all();
+  ASSERT_EQ(a->edit_part->get_KOT_is_selected(), 1);
+  const std::string marked = drawn();
+  EXPECT_EQ(marked.compare(0, plain.size(), plain), 0);  // the children first, as before
+  EXPECT_GT(marked.size(), plain.size());                  // then the markers
+  // Outside editing the markers are not drawn.
+  s.edit()->set_HK_interaction_mode(HK_INTERACTION_QUALIFIER_ONLY);
+  EXPECT_EQ(drawn(), plain);
+}
+
+TEST(LayerEmphasis, ThePulseRisesAndFallsAndARepeatExtendsIt) {
+  struct Case {
+    uint32_t counter;
+    double alpha;
+  } cases[] = {{1, 0}, {6, 0.35}, {11, 0.7}, {16, 0.28}, {21, 0}};
+  for (const Case &k : cases) EXPECT_NEAR(HK_Layer_Edit::HK_emphasis_alpha(k.counter), k.alpha, 1e-12) << k.counter;
+
+  Layer_Scene s;
+  KOT_Graphic_Master *a = s.add(10, 10, 40, 40);
+  ZQ_Ref<KOT_Run_Loop_Driver> driver(
+      (new KOT_Run_Loop_Driver)->KOT_init_with_user_facility_holder(nullptr, s.document.get()));
+  s.document->set_KOT_event_loop(driver.get());
+  s.edit()->HK_emphasize_graphic(a);
+  EXPECT_EQ(s.edit()->get_HK_emphasized_graphic(), a);
+  EXPECT_EQ(s.edit()->get_HK_emphasis_counter(), 1u);
+  EXPECT_EQ(s.edit()->get_HK_emphasis_limit(), 60u);
+  ASSERT_NE(s.edit()->emphasis_timer, nullptr);
+  EXPECT_EQ(static_cast<HK_Graphic_Edit *>(a->edit_part)->get_KOT_does_draw_edit_highlight(), 1);
+  s.edit()->HK_emphasize_graphic(a);
+  EXPECT_EQ(s.edit()->get_HK_emphasis_limit(), 70u);
+  // The timer's firing is a tick.
+  EXPECT_EQ(s.edit()->emphasis_timer->KOT_fire_if_due(KOF_Time_Value{4000000000u, 0}), 1u);
+  EXPECT_EQ(s.edit()->get_HK_emphasis_counter(), 2u);
+  // Stopping forgets the graphic and its flag.
+  s.edit()->HK_stop_emphasis(nullptr);
+  EXPECT_EQ(s.edit()->get_HK_emphasized_graphic(), nullptr);
+  EXPECT_EQ(s.edit()->emphasis_timer, nullptr);
+  EXPECT_EQ(static_cast<HK_Graphic_Edit *>(a->edit_part)->get_KOT_does_draw_edit_highlight(), 0);
+  s.document->set_KOT_event_loop(nullptr);
+}
+
+TEST(LayerCaching, ALayerWithoutChildrenTakesRoleZero) {
+  Layer_Scene s;
+  s.edit()->set_KOT_cache_role(KOT_CACHE_ROLE_WHOLE);
+  s.edit()->set_HK_tracking_state(HK_TRACKING_MOVING);
+  s.edit()->HK_assign_cache_role(nullptr);
+  EXPECT_EQ(s.edit()->get_KOT_cache_role(), uint32_t(KOT_CACHE_ROLE_NONE));
+  s.edit()->set_KOT_cache_role(KOT_CACHE_ROLE_NEVER);
+  s.edit()->HK_assign_cache_role(nullptr);
+  EXPECT_EQ(s.edit()->get_KOT_cache_role(), uint32_t(KOT_CACHE_ROLE_NEVER));
 }
