@@ -26,6 +26,7 @@
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_selector_panels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -104,6 +105,7 @@ HK_Layer_Edit::~HK_Layer_Edit() {
   drop_timer(emphasis_timer);
   drop_timer(emphasis_end_timer);
   ZQ_RELEASE(highlight_graphic);
+  ZQ_RELEASE(rubber_band_graphic);
 }
 
 void HK_Layer_Edit::HK_ensure_edit_helpers() {
@@ -494,6 +496,11 @@ uint8_t HK_Layer_Edit::KOT_window_mouse_up_using_record(KOT_Event_Record *record
       move_rectangles.clear();
       tracking_state = HK_TRACKING_IDLE;
       break;
+    case HK_TRACKING_RUBBER_BAND:
+      HK_drag_select(record);
+      tracking_state = HK_TRACKING_IDLE;
+      redisplay_page();
+      break;
     case HK_TRACKING_GRAPHIC_EDITING:
       if (active_graphic && active_graphic->edit_part) {
         active_graphic->edit_part->KOT_resize_with_event_record(record);
@@ -523,6 +530,7 @@ uint8_t HK_Layer_Edit::KOT_window_mouse_dragged_using_record(KOT_Event_Record *r
       if (active_graphic && active_graphic->edit_part) active_graphic->edit_part->KOT_resize_with_event(record);
       break;
     case HK_TRACKING_MOVING: HK_drag_move_selection(record); break;
+    case HK_TRACKING_RUBBER_BAND: HK_drag_select(record); break;
     case HK_TRACKING_GRAPHIC_EDITING:
       if (active_graphic && active_graphic->edit_part) active_graphic->edit_part->KOT_resize_with_event_record(record);
       break;
@@ -594,6 +602,90 @@ void HK_Layer_Edit::HK_edit_mouse_down(KOT_Event_Record *record) {
       record->is_handled = HK_EVENT_TRACKED;
       HK_drag_move_selection(record);
     }
+    return;
+  }
+  HK_drag_select(record);
+}
+
+void HK_Layer_Edit::HK_drag_select(KOT_Event_Record *record) {
+  if (!record) return;
+  KOT_Graphic_Master *m = hk_master();
+  KOT_Page_Layer *page = edit_page_layer();
+  auto *cursors = dynamic_cast<KOT_Cursor_Set *>(document_cursor_set());
+  const bool shown = message_selector && message_selector->get_KOT_dismiss_kind() != 0;
+  HK_Graphic_List *list = children();
+  const uint32_t n = list ? list->get_HK_graphic_count() : 0;
+  if (tracking_state == HK_TRACKING_IDLE) {
+    layer_edit_set_text(get_HK_message_text_buffer(), n ? "Continue Dragging To Select" : "Nothing To Select");
+    if (cursors) cursor = n ? cursors->get_KOT_grabbing_cursor() : cursors->get_KOT_default_cursor();
+    if (shown) message_selector->KOT_show_pointer_readout_graphic(record, m);
+    if (!(record->modifier_flags & KOT_SHIFT_KEY_MASK)) {
+      forget_active_graphic();
+      HK_deselect_all();
+      redisplay_page();
+    }
+    if (cursors) cursors->KOT_set_cursor_or_arrow(cursor);
+    drag_start = drag_last = map_point(record->location, false);
+    rubber_band_count = selection_list->get_HK_graphic_count();
+    tracking_state = HK_TRACKING_RUBBER_BAND;
+    did_move = 0;
+    if (KOT_Graphic_Master *band = get_HK_rubber_band_graphic(); band && band->draw_part)
+      band->draw_part->set_KOT_does_draw(0);
+    if (page) page->KOT_cache_graphic_with_data(m, nullptr);
+    return;
+  }
+  KOT_Graphic_Master *band = get_HK_rubber_band_graphic();
+  if (record->type == KOT_EVENT_LEFT_MOUSE_DRAGGED) {
+    if (band && band->draw_part) band->draw_part->set_KOT_does_draw(1);
+    const KOT_Point p = map_point(record->location, false);
+    if (shown) message_selector->KOT_show_move_readout_graphic(record, m);
+    if (p.x == drag_last.x && p.y == drag_last.y) return;
+    ZQ_Autorelease_Scope scope;
+    const KOT_Rectangle r{{std::min(drag_start.x, p.x), std::min(drag_start.y, p.y)},
+                          {std::max(drag_start.x, p.x), std::max(drag_start.y, p.y)}};
+    if (band && band->source_part) {
+      band->source_part->HK_set_frame(r);
+      if (band->draw_part) band->draw_part->HK_pull_source_data();
+    }
+    KOG_Rect view{{r.minimum.x, r.minimum.y}, {r.maximum.x, r.maximum.y}};
+    if (HK_Coordinate_Mapping *mapping = layer_mapping()) mapping->HK_rect_to_view(&view);
+    const KOT_Rectangle query{{std::min(view.first.x, view.second.x), std::min(view.first.y, view.second.y)},
+                              {std::max(view.first.x, view.second.x), std::max(view.first.y, view.second.y)}};
+    const bool option = record->modifier_flags & KOT_ALTERNATE_KEY_MASK;
+    const bool shift = record->modifier_flags & KOT_SHIFT_KEY_MASK;
+    for (uint32_t i = 0; i < n; ++i) {
+      KOT_Graphic_Master *g = list->HK_graphic_at_index(i);
+      HK_Graphic_Edit *edit = layer_edit_child_edit(g);
+      if (!edit || edit->get_KOT_is_locked() || !edit->get_KOT_is_inspectable() || !layer_edit_draws(g)) continue;
+      if (edit->HK_hit_test_point(query, record)) {
+        edit->set_KOT_is_selected(option ? 0 : 1);
+      } else if (!shift) {
+        edit->set_KOT_is_being_edited(0);
+        edit->set_KOT_is_selected(0);
+      }
+    }
+    refresh_selection_list();
+    redisplay_page();
+    const uint32_t count = selection_list->get_HK_graphic_count();
+    if (!did_move || count != rubber_band_count) {
+      show_layer_in_inspector(m);
+      did_move = 1;
+      const std::string text = "Selected " + std::to_string(count) + " graphics";
+      layer_edit_set_text(get_HK_message_text_buffer(), text.c_str());
+    }
+    drag_last = p;
+    rubber_band_count = count;
+    return;
+  }
+  if (record->type == KOT_EVENT_LEFT_MOUSE_UP) {
+    if (page) page->KOT_apply_page_cache_mode();
+    if (cursors) cursors->KOT_set_cursor_or_arrow(nullptr);
+    cursor = nullptr;
+    if (shown) {
+      get_HK_message_text_buffer()->set_KOF_length(0);
+      message_selector->KOT_show_pointer_readout_graphic(nullptr, nullptr);
+    }
+    if (band && band->draw_part) band->draw_part->set_KOT_does_draw(0);
   }
 }
 

@@ -118,6 +118,7 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   HK_Last_State_Interface *last_state = nullptr;  // owned
   KOT_Graphic_Master *emphasized_graphic = nullptr;
   KOT_Graphic_Master *highlight_graphic = nullptr;  // owned
+  KOT_Graphic_Master *rubber_band_graphic = nullptr;  // owned
   KOT_Timer_Source *emphasis_timer = nullptr;      // owned, repeating 0.1 s
   KOT_Timer_Source *emphasis_end_timer = nullptr;  // owned, one-shot 1 s
 
@@ -214,6 +215,13 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   // Press, drags and release of moving the selection; answers whether
   // anything moved.
   uint8_t HK_drag_move_selection(KOT_Event_Record *record);
+  // Press, drags and release of the rubber band: children inside it are
+  // selected (deselected with Option), those outside deselected unless
+  // Shift is held.
+  void HK_drag_select(KOT_Event_Record *record);
+  // The translucent rectangle shown while the band is dragged, made on
+  // first use and bound to the layer's current subcoordinate.
+  KOT_Graphic_Master *get_HK_rubber_band_graphic();
 
   // ---- History ----
   HK_Last_State_Interface *get_HK_last_state() const { return last_state; }
@@ -280,6 +288,7 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   void set_emphasized(KOT_Graphic_Master *graphic, uint8_t flag);
   void drop_timer(KOT_Timer_Source *&timer);
   void draw_selection_markers(HK_Drawing_Context *context);
+  KOT_Graphic_Master *new_overlay_rectangle(float alpha);
 };
 
 extern "C" void HK_layer_edit_class_setup(int32_t mode);

@@ -15,6 +15,7 @@
 #include "engine/render/hk_coordinate_mapping.h"
 #include "engine/render/hk_drawing_context.h"
 #include "foundation/core/zq_ref.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/documents/kot_controls_holder.h"
 #include "toolkit/kit/kot_run_loop.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
@@ -59,6 +60,9 @@ void HK_Layer_Edit::HK_draw_in_context(ZQ_Root *context_object) {
   if (context->get_HK_shows_edit_marks() && interaction_mode == HK_INTERACTION_EDITING &&
       selection_list->get_HK_graphic_count() > 0)
     draw_selection_markers(context);
+  if ((tracking_state == HK_TRACKING_RUBBER_BAND || tracking_state == HK_TRACKING_MAGNIFYING) && rubber_band_graphic &&
+      rubber_band_graphic->draw_part)
+    rubber_band_graphic->draw_part->HK_draw_in_context(context);
 }
 
 void HK_Layer_Edit::draw_selection_markers(HK_Drawing_Context *context) {
@@ -96,6 +100,44 @@ void HK_Layer_Edit::draw_selection_markers(HK_Drawing_Context *context) {
   painters[1]->HK_leave_device_space();
 }
 
+KOT_Graphic_Master *HK_Layer_Edit::new_overlay_rectangle(float alpha) {
+  KOT_Graphic_Master *m = hk_master();
+  KOT_Graphic_Master *g = m ? HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(m) : nullptr;
+  if (!g) return nullptr;
+  g->widget = m->widget;
+  if (KOT_Graphic_Edit *edit = g->edit_part) {
+    edit->set_KOT_size_state(KOT_SIZE_STATE_FIXED);
+    edit->set_KOT_is_inspectable(0);
+    edit->set_KOT_is_being_edited(0);
+    edit->set_KOT_is_selected(0);
+    edit->set_KOT_does_show_selection(0);
+    edit->set_KOT_is_locked(1);
+    edit->set_KOT_is_geometry_editable(0);
+    edit->does_draw_through_edit_part = 0;
+  }
+  if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(g->draw_part); draw && draw->attributes) {
+    draw->attributes->stroke_mode = 0;
+    draw->attributes->fill_mode = HK_FILL_WINDING;
+    if (draw->attributes->fill_color)
+      HK_set_color_record(draw->attributes->fill_color,
+                          KOT_Color_Record{0, 139.0f / 255, 199.0f / 255, 248.0f / 255, alpha, 0, 0, -1});
+  }
+  if (g->source_part) g->source_part->HK_set_frame(KOT_Rectangle{});
+  if (g->draw_part) g->draw_part->HK_pull_source_data();
+  return g;
+}
+
+KOT_Graphic_Master *HK_Layer_Edit::get_HK_rubber_band_graphic() {
+  if (!rubber_band_graphic) rubber_band_graphic = new_overlay_rectangle(0.15f);
+  KOT_Graphic_Master *m = hk_master();
+  auto *layer_draw = m ? dynamic_cast<HK_Layer_Draw *>(m->draw_part) : nullptr;
+  auto *draw = rubber_band_graphic ? dynamic_cast<HK_Graphic_Draw *>(rubber_band_graphic->draw_part) : nullptr;
+  if (layer_draw && draw && layer_draw->get_HK_subcoordinates()->length > 0)
+    draw->coordinate_mapping =
+        layer_draw->HK_subcoordinate_at_index(layer_draw->get_HK_current_subcoordinate_index());
+  return rubber_band_graphic;
+}
+
 double HK_Layer_Edit::HK_emphasis_alpha(uint32_t counter) {
   const uint32_t t = (counter - 1u) % 20u;
   return t <= 10 ? 0.7 * t / 10.0 : 0.7 * (19.0 - t) / 10.0;
@@ -106,17 +148,8 @@ void HK_Layer_Edit::HK_draw_edit_highlight_context(ZQ_Root *graphic, HK_Drawing_
   KOT_Graphic_Master *m = hk_master();
   KOT_Page_Layer *page = edit_page_layer();
   if (!g || !g->bounds_part || !context || !m || (page && page->page_cache_mode != KOT_PAGE_CACHE_NONE)) return;
-  if (!highlight_graphic) {
-    highlight_graphic = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(m);
-    if (!highlight_graphic) return;
-    highlight_graphic->widget = m->widget;
-    if (KOT_Graphic_Edit *edit = highlight_graphic->edit_part) {
-      edit->set_KOT_is_inspectable(0);
-      edit->set_KOT_is_locked(1);
-      edit->set_KOT_does_show_selection(0);
-      edit->does_draw_through_edit_part = 0;
-    }
-  }
+  if (!highlight_graphic) highlight_graphic = new_overlay_rectangle(0);
+  if (!highlight_graphic) return;
   auto *draw = dynamic_cast<HK_Graphic_Draw *>(highlight_graphic->draw_part);
   if (!draw || !draw->attributes || !highlight_graphic->source_part) return;
   if (!draw->coordinate_mapping) draw->coordinate_mapping = layer_mapping();

@@ -482,3 +482,33 @@ TEST(LayerCaching, ALayerWithoutChildrenTakesRoleZero) {
   s.edit()->HK_assign_cache_role(nullptr);
   EXPECT_EQ(s.edit()->get_KOT_cache_role(), uint32_t(KOT_CACHE_ROLE_NEVER));
 }
+
+TEST(LayerEdit, ARubberBandSelectsWhatItCoversAndOptionDeselects) {
+  Layer_Scene s;
+  KOT_Graphic_Master *a = s.add(10, 10, 30, 30);
+  KOT_Graphic_Master *b = s.add(50, 10, 70, 30);
+  KOT_Graphic_Master *c = s.add(200, 200, 220, 220);
+  s.press(100, 100);  // empty space
+  EXPECT_EQ(s.edit()->get_HK_tracking_state(), uint32_t(HK_TRACKING_RUBBER_BAND));
+  EXPECT_EQ(KOF_text(s.edit()->get_HK_message_text_buffer()), "Continue Dragging To Select");
+  s.press(5, 5, 0, KOT_EVENT_LEFT_MOUSE_DRAGGED);
+  EXPECT_EQ(s.selection(), (std::vector<KOT_Graphic_Master *>{a, b}));
+  EXPECT_EQ(KOF_text(s.edit()->get_HK_message_text_buffer()), "Selected 2 graphics");
+  KOT_Graphic_Master *band = s.edit()->get_HK_rubber_band_graphic();
+  EXPECT_EQ(band->draw_part->does_draw, 1);
+  EXPECT_DOUBLE_EQ(band->bounds_part->bounds.reference.maximum.x, 100);
+  s.press(5, 5, 0, KOT_EVENT_LEFT_MOUSE_UP);
+  EXPECT_EQ(s.edit()->get_HK_tracking_state(), uint32_t(HK_TRACKING_IDLE));
+  EXPECT_EQ(band->draw_part->does_draw, 0);
+  EXPECT_EQ(s.layer->get_HK_graphic_list()->get_HK_graphic_count(), 3u);  // the band is no child
+  // Shift keeps the selection; Option takes what the band covers out of it.
+  s.press(45, 5, KOT_SHIFT_KEY_MASK);
+  s.press(75, 35, KOT_SHIFT_KEY_MASK | KOT_ALTERNATE_KEY_MASK, KOT_EVENT_LEFT_MOUSE_DRAGGED);
+  s.press(75, 35, 0, KOT_EVENT_LEFT_MOUSE_UP);
+  EXPECT_EQ(s.selection(), (std::vector<KOT_Graphic_Master *>{a}));
+  EXPECT_EQ(c->edit_part->get_KOT_is_selected(), 0);
+  // A click and release on empty space selects nothing.
+  s.press(150, 150);
+  s.press(150, 150, 0, KOT_EVENT_LEFT_MOUSE_UP);
+  EXPECT_TRUE(s.selection().empty());
+}
