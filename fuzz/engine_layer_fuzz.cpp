@@ -7,10 +7,12 @@
 // content index bound to a layer and made to restore, reorder, purge and
 // rebuild, a layer edit part decoded into a layer and sent presses, hit
 // tests and selections, the bytes (raw and compressed) stepped into as a
-// stored history state, and everything archived again.
+// stored history state, vertex index helpers read and drawn over a small
+// list, and everything archived again.
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/canvas/hk_layer_draw.h"
 #include "engine/canvas/hk_layer_edit.h"
+#include "engine/canvas/hk_vertex_index_helper.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_simple_content_index.h"
@@ -177,7 +179,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   for (uint32_t type : {0u, 1u}) {
     ZQ_Root *targets[] = {record->HK_new_graphic_with_widget(nullptr),
                           (new HK_Graphic_List)->init_HK_with_capacity_frame_adapter(0, 0),
-                          (new HK_Layer_Content_Index)->KOF_init(), nullptr};
+                          (new HK_Layer_Content_Index)->KOF_init(),
+                          (new HK_Vertex_Index_Helper)->HK_init_with_network_owner(nullptr),
+                          (new HK_Reverse_Vertex_Index)->HK_init_with_network_owner(nullptr), nullptr};
     for (ZQ_Root *target : targets) {
       KOT_Dictionary_Coder *c = layer_fuzz_coder(type);
       ZQ_Root *made = c->KOT_decode_root_object_from_string(target, bytes);
@@ -198,6 +202,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         layer_fuzz_use_index(index, layer);
         index->HK_rebind_to_graphic(nullptr);
         layer->KOF_release();
+      }
+      if (auto *helper = dynamic_cast<HK_Vertex_Index_Helper *>(made)) {
+        // Networked drawing over a small list of layers.
+        KOF_Object_Array *graphics = (new KOF_Object_Array)->KOF_init_with_capacity(3);
+        for (int i = 0; i < 3; ++i) {
+          ZQ_Root *g = record->HK_new_graphic_with_widget(nullptr);
+          graphics->KOF_object_array_append_element(g);
+          g->KOF_release();
+        }
+        helper->set_HK_network_owner(static_cast<KOT_Graphic_Master *>(graphics->elements[1]));
+        helper->HK_mark_networked_graphics(graphics);
+        helper->HK_draw_network_links_in_context(graphics, context);
+        helper->HK_draw_network_label_in_context(graphics, context);
+        layer_fuzz_encode_again(helper);
+        helper->set_HK_network_owner(nullptr);
+        graphics->KOF_release();
       }
       if (made) made->KOF_release();
       context->HK_clear_recorded_calls();

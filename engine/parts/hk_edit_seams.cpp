@@ -283,8 +283,12 @@ HK_Label_Font_Coder_Interface *HK_new_label_font_coder(ZQ_Root *label) {
 void HK_set_label_font_coder_class(ZQ_Class *cls) { edit_seams_label_coder_class.store(cls); }
 
 ZQ_Root *HK_new_vertex_index_helper(ZQ_Root *master) {
+  return HK_new_vertex_index_helper_named(master, HK_VERTEX_INDEX_HELPER_CLASS);
+}
+
+ZQ_Root *HK_new_vertex_index_helper_named(ZQ_Root *master, const char *name) {
   ZQ_Class *cls = edit_seams_helper_class.load();
-  if (!cls) cls = KOF_class_from_name(HK_VERTEX_INDEX_HELPER_CLASS);
+  if (!cls) cls = KOF_class_from_name(name);
   ZQ_Root *helper = cls ? cls->KOF_alloc() : nullptr;
   if (!helper) return nullptr;
   const ZQ_Selector init = ZQ_SEL("HK_init_with_master:");

@@ -32,6 +32,7 @@ inline constexpr const char *HK_POPUP_BEHAVIOUR_CLASS = "HK_Popup_Button_Qualifi
 inline constexpr const char *HK_LABEL_TEXT_CODER_CLASS = "HK_Label_Text_Coder";
 inline constexpr const char *HK_VERTEX_INDEX_HELPER_CLASS = "HK_Vertex_Index_Helper";
 inline constexpr const char *HK_LAST_STATE_CLASS = "HK_Last_State";
+inline constexpr const char *HK_REVERSE_VERTEX_INDEX_CLASS = "HK_Reverse_Vertex_Index";
 
 // Changes a graphic's geometry through its parts.
 class HK_Frame_Adapter_Interface : public ZQ_Root {
@@ -222,6 +223,8 @@ void HK_set_label_font_coder_class(ZQ_Class *cls);
 // (`HK_init_with_master:` when the class answers it); nil when no such
 // class is loaded.
 ZQ_Root *HK_new_vertex_index_helper(ZQ_Root *master);
+// The same with the class of another name (the point kinds' reverse index).
+ZQ_Root *HK_new_vertex_index_helper_named(ZQ_Root *master, const char *name);
 void HK_set_vertex_index_helper_class(ZQ_Class *cls);
 
 extern "C" void HK_edit_seams_class_setup(int32_t phase);
