@@ -8,7 +8,11 @@
 #include "engine/render/hk_coordinate_mapping.h"
 #include "engine/render/hk_hit_test_context.h"
 #include "engine/render/hk_position_readout.h"
+#include "foundation/collections/kof_bytes_list.h"
+#include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_unsigned_array.h"
+#include "foundation/collections/kof_widestring_list.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
@@ -24,6 +28,7 @@
 #include "toolkit/model/parts/kot_graphic_name_part.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_selector_manager.h"
 #include "toolkit/model/view/kot_selector_panels.h"
 
 #include <algorithm>
@@ -31,6 +36,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -501,6 +507,11 @@ uint8_t HK_Layer_Edit::KOT_window_mouse_up_using_record(KOT_Event_Record *record
       tracking_state = HK_TRACKING_IDLE;
       redisplay_page();
       break;
+    case HK_TRACKING_DRAG_CREATE:
+      HK_drag_create(record);
+      tracking_state = HK_TRACKING_IDLE;
+      redisplay_page();
+      break;
     case HK_TRACKING_GRAPHIC_EDITING:
       if (active_graphic && active_graphic->edit_part) {
         active_graphic->edit_part->KOT_resize_with_event_record(record);
@@ -531,6 +542,7 @@ uint8_t HK_Layer_Edit::KOT_window_mouse_dragged_using_record(KOT_Event_Record *r
       break;
     case HK_TRACKING_MOVING: HK_drag_move_selection(record); break;
     case HK_TRACKING_RUBBER_BAND: HK_drag_select(record); break;
+    case HK_TRACKING_DRAG_CREATE: HK_drag_create(record); break;
     case HK_TRACKING_GRAPHIC_EDITING:
       if (active_graphic && active_graphic->edit_part) active_graphic->edit_part->KOT_resize_with_event_record(record);
       break;
@@ -589,6 +601,11 @@ void HK_Layer_Edit::KOT_window_scroll_wheel_using_record(KOT_Event_Record *recor
 // ---- Gestures ----
 
 void HK_Layer_Edit::HK_edit_mouse_down(KOT_Event_Record *record) {
+  if (HK_Graphic_Selector_Interface *selector = graphic_selector(); selector && selector->get_HK_creation_edit_class()) {
+    record->is_handled = HK_EVENT_TRACKED;
+    HK_drag_create(record);
+    return;
+  }
   HK_grab_hit_handle(record);
   if (did_focus) {
     record->is_handled = HK_EVENT_TRACKED;
@@ -605,6 +622,129 @@ void HK_Layer_Edit::HK_edit_mouse_down(KOT_Event_Record *record) {
     return;
   }
   HK_drag_select(record);
+}
+
+HK_Graphic_Selector_Interface *HK_Layer_Edit::graphic_selector() const {
+  ZQ_Root *selector = nullptr;
+  KOT_send_for(edit_document(), "get_HK_graphic_selector", '@', &selector);
+  return dynamic_cast<HK_Graphic_Selector_Interface *>(selector);
+}
+
+void HK_Layer_Edit::refuse_drag_create(KOT_Event_Record *record, uint32_t restriction) {
+  uint8_t cautions = 1;
+  KOT_send_for(edit_document(), "get_KOT_shows_caution_notices", 'C', &cautions);
+  KOT_Page_Layer *page = edit_page_layer();
+  KOT_Selector_Manager *manager = page ? page->get_KOT_selector_manager_if_any() : nullptr;
+  if (!cautions || !manager) return;
+  auto *alert = dynamic_cast<KOT_Alert_Selector *>(
+      manager->KOT_selector_of_class_variant(KOT_Alert_Selector::KOF_class_record(), 1));
+  if (!alert) return;
+  alert->KOT_prepare_alert_with_target_action(this, ZQ_SEL("HK_alert_did_end:"));
+  const char *message =
+      restriction == HK_DRAG_CREATE_FROM_PALETTE_ONLY
+          ? "This graphic type can not be drag created and can only be created from a palette (Use the Graphic View "
+            "> Tools Editor to turn this Caution Notice off)."
+          : "This graphic type can not be created within a graph (a non-overlay layer).";
+  for (auto [field, text] : {std::pair<KOF_Widestring **, const char *>{&alert->title_string, "Can Not Drag Create"},
+                             {&alert->message_string, message},
+                             {&alert->first_button_title, "OK"}}) {
+    ZQ_RELEASE(*field);
+    *field = (new KOF_Widestring)->KOF_init_from_utf8(text);
+  }
+  alert->KOT_present_anchored_at_event(record);
+}
+
+void HK_Layer_Edit::HK_alert_did_end(ZQ_Root *) {}
+
+void HK_Layer_Edit::HK_drag_create(KOT_Event_Record *record) {
+  if (!record) return;
+  KOT_Graphic_Master *m = hk_master();
+  if (tracking_state == HK_TRACKING_IDLE) {
+    HK_Graphic_Selector_Interface *selector = graphic_selector();
+    ZQ_Class *edit_class = selector ? selector->get_HK_creation_edit_class() : nullptr;
+    if (!edit_class) {
+      if (selector) selector->HK_reset_tool();
+      KOF_console_printf("The graphic selector has an empty graphic mode.\n");
+      return;
+    }
+    auto *descriptor = dynamic_cast<HK_Kind_Descriptor *>(selector->get_HK_creation_descriptor());
+    uint32_t variant = selector->get_HK_creation_variant();
+    uint32_t restriction = HK_DRAG_CREATE_ANYWHERE;
+    if (edit_class->KOF_responds_to_selector(ZQ_SEL("HK_drag_create_restriction")))
+      edit_class->KOF_perform_selector_with_arguments(ZQ_SEL("HK_drag_create_restriction"), "I", nullptr,
+                                                      &restriction);
+    KOT_Graphic_Master *graph = nullptr;
+    KOT_send_for(m, "get_HK_owning_graph", '@', &graph);
+    if (restriction == HK_DRAG_CREATE_FROM_PALETTE_ONLY || (restriction == HK_DRAG_CREATE_NOT_IN_GRAPH && graph)) {
+      selector->HK_reset_tool();
+      refuse_drag_create(record, restriction);
+      return;
+    }
+    previous_active_graphic = active_graphic;
+    ZQ_Root *parent = m;
+    ZQ_Class *kind_class = selector->get_HK_creation_kind();
+    void *args[] = {&kind_class, &variant, &parent};
+    ZQ_Root *made = nullptr;
+    if (!edit_class->KOF_perform_selector_with_arguments(ZQ_SEL("HK_new_graphic_of_kind:variant:parent:"), "@#I@",
+                                                         args, &made))
+      return;
+    KOT_Graphic_Master *g = HK_graphic_master_of(made);
+    if (!g) {
+      if (made) made->KOF_release();
+      return;
+    }
+    HK_ensure_edit_helpers();
+    std::string title = "Create ";
+    if (KOF_Widestring *variant_title = descriptor ? descriptor->HK_title_at(variant) : nullptr)
+      title += variant_title->KOF_utf8_value();
+    ZQ_Ref<KOF_Widestring> step((new KOF_Widestring)->KOF_init_from_utf8(title.c_str()));
+    HK_record_history_type(step.get(), HK_LAYER_HISTORY_SORT);
+    content_index->HK_register_graphic(g);  // takes the new graphic's reference
+    if (previous_active_graphic && previous_active_graphic->edit_part)
+      previous_active_graphic->edit_part->set_KOT_is_being_edited(0);
+    active_graphic = g;
+    show_layer_in_inspector(g);
+    tracking_state = HK_TRACKING_DRAG_CREATE;
+    if (g->draw_part) g->draw_part->set_KOT_does_draw(0);
+    selector->HK_reset_tool_unless_sticky();
+  }
+  KOT_Graphic_Master *g = active_graphic;
+  KOT_Graphic_Edit *edit = g ? g->edit_part : nullptr;
+  if (!edit) return;
+  const uint8_t sized = edit->KOT_resize_with_event_record(record);
+  const bool release = record->type == KOT_EVENT_LEFT_MOUSE_UP;
+  if (sized) {
+    const uint32_t size = edit->KOT_compute_size_state(m);
+    if (size != edit->get_KOT_size_state()) edit->set_KOT_size_state(size);
+    if (!release) return;
+    if (size == KOT_SIZE_STATE_SIZED) {
+      if (g->draw_part) g->draw_part->set_KOT_does_draw(1);
+      edit->set_KOT_size_state(KOT_SIZE_STATE_FIXED);
+      edit->HK_end_change(1);
+      if (KOT_Controls_Holder *document = edit_document()) document->KOTN_mark_changed();
+      tracking_state = HK_TRACKING_IDLE;
+      previous_active_graphic = nullptr;
+      return;
+    }
+  }
+  if (!release) return;
+  // A release without a size abandons the creation.
+  edit->KOT_update_editor();
+  active_graphic = previous_active_graphic;
+  if (active_graphic && active_graphic->edit_part) active_graphic->edit_part->set_KOT_is_being_edited(1);
+  previous_active_graphic = nullptr;
+  HK_ensure_edit_helpers();
+  content_index->HK_discard_last_graphic();
+  if (const uint32_t n = KOT_history_step_count()) {
+    history_types->KOF_remove_last_element();
+    history_titles->KOF_remove_last_element();
+    history_times->KOF_remove_last_element();
+    history_archives->KOF_remove_last_element();
+    history_index = n - 1;
+    if (last_history_index != HK_HISTORY_REFUSED && last_history_index >= n - 1)
+      last_history_index = n >= 2 ? n - 2 : HK_HISTORY_REFUSED;
+  }
+  tracking_state = HK_TRACKING_IDLE;
 }
 
 void HK_Layer_Edit::HK_drag_select(KOT_Event_Record *record) {

@@ -219,6 +219,12 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   // selected (deselected with Option), those outside deselected unless
   // Shift is held.
   void HK_drag_select(KOT_Event_Record *record);
+  // Press, drags and release of creating the selector's chosen kind by
+  // dragging: a "Create " sort step, the new graphic active and sized by
+  // its own edit part; a release without a size leaves nothing behind.
+  void HK_drag_create(KOT_Event_Record *record);
+  // The "Can Not Drag Create" alert's answer (nothing more to do).
+  void HK_alert_did_end(ZQ_Root *alert);
   // The translucent rectangle shown while the band is dragged, made on
   // first use and bound to the layer's current subcoordinate.
   KOT_Graphic_Master *get_HK_rubber_band_graphic();
@@ -289,6 +295,8 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   void drop_timer(KOT_Timer_Source *&timer);
   void draw_selection_markers(HK_Drawing_Context *context);
   KOT_Graphic_Master *new_overlay_rectangle(float alpha);
+  HK_Graphic_Selector_Interface *graphic_selector() const;
+  void refuse_drag_create(KOT_Event_Record *record, uint32_t restriction);
 };
 
 extern "C" void HK_layer_edit_class_setup(int32_t mode);

@@ -113,6 +113,31 @@ void HK_Button_Delegate_Interface::HK_button_did_activate(ZQ_Root *) {
   edit_seams_need_to_overload("HK_button_did_activate:", this);
 }
 
+uint32_t HK_Graphic_Selector_Interface::get_HK_tool_mode() {
+  edit_seams_need_to_overload("get_HK_tool_mode", this);
+  return 0;
+}
+ZQ_Class *HK_Graphic_Selector_Interface::get_HK_creation_edit_class() {
+  edit_seams_need_to_overload("get_HK_creation_edit_class", this);
+  return nullptr;
+}
+ZQ_Class *HK_Graphic_Selector_Interface::get_HK_creation_kind() {
+  edit_seams_need_to_overload("get_HK_creation_kind", this);
+  return nullptr;
+}
+ZQ_Root *HK_Graphic_Selector_Interface::get_HK_creation_descriptor() {
+  edit_seams_need_to_overload("get_HK_creation_descriptor", this);
+  return nullptr;
+}
+uint32_t HK_Graphic_Selector_Interface::get_HK_creation_variant() {
+  edit_seams_need_to_overload("get_HK_creation_variant", this);
+  return 0;
+}
+void HK_Graphic_Selector_Interface::HK_reset_tool() { edit_seams_need_to_overload("HK_reset_tool", this); }
+void HK_Graphic_Selector_Interface::HK_reset_tool_unless_sticky() {
+  edit_seams_need_to_overload("HK_reset_tool_unless_sticky", this);
+}
+
 HK_Last_State_Interface *HK_Last_State_Interface::HK_init_with_layer(ZQ_Root *) {
   return KOF_init() ? this : nullptr;
 }
@@ -310,6 +335,7 @@ extern "C" void HK_edit_seams_class_setup(int32_t phase) {
   HK_Depth_Effect_Interface::KOF_class_record();
   HK_Popup_Behaviour_Interface::KOF_class_record();
   HK_Last_State_Interface::KOF_class_record();
+  HK_Graphic_Selector_Interface::KOF_class_record();
   HK_Label_Font_Coder_Interface::KOF_class_record();
   HK_Event_Qualifier_Interface::KOF_class_record();
   HK_Button_Delegate_Interface::KOF_class_record();
@@ -322,3 +348,4 @@ ZQ_DEFINE_CLASS(HK_Label_Font_Coder_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(HK_Event_Qualifier_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(HK_Button_Delegate_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(HK_Last_State_Interface, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(HK_Graphic_Selector_Interface, ZQ_Root, {}, {})

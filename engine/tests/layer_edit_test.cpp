@@ -8,6 +8,7 @@
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_rectangle.h"
+#include "engine/parts/hk_kind_descriptor.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/render/hk_hit_test_context.h"
@@ -22,6 +23,7 @@
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"
+#include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/coding/kot_encoding_options.h"
 #include "toolkit/coding/kot_text_dictionary_coder.h"
@@ -511,4 +513,67 @@ TEST(LayerEdit, ARubberBandSelectsWhatItCoversAndOptionDeselects) {
   s.press(150, 150);
   s.press(150, 150, 0, KOT_EVENT_LEFT_MOUSE_UP);
   EXPECT_TRUE(s.selection().empty());
+}
+
+namespace layer_edit_test {
+
+// The tools palette's state: the rectangle is the chosen kind.
+class ZQT_Selector : public HK_Graphic_Selector_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Selector)
+ public:
+  std::string calls;
+  uint32_t get_HK_tool_mode() override { return 0; }
+  ZQ_Class *get_HK_creation_edit_class() override { return HK_Rectangle_Edit::KOF_class_record(); }
+  ZQ_Class *get_HK_creation_kind() override { return HK_Rectangle::KOF_class_record(); }
+  ZQ_Root *get_HK_creation_descriptor() override { return HK_Rectangle_Edit::HK_kind_descriptor(); }
+  uint32_t get_HK_creation_variant() override { return 0; }
+  void HK_reset_tool() override { calls += "reset;"; }
+  void HK_reset_tool_unless_sticky() override { calls += "unless sticky;"; }
+};
+ZQ_DEFINE_CLASS(ZQT_Selector, HK_Graphic_Selector_Interface, {}, {})
+
+// A document that has a graphic selector.
+class ZQT_Selector_Document : public KOT_Document {
+  ZQ_DECLARE_CLASS(ZQT_Selector_Document)
+ public:
+  ZQ_Root *selector = nullptr;
+  ZQ_Root *get_HK_graphic_selector() { return selector; }
+};
+const ZQ_Method_Entry k_selector_document_methods[] = {
+    ZQ_METHOD("get_HK_graphic_selector", &ZQT_Selector_Document::get_HK_graphic_selector),
+};
+ZQ_DEFINE_CLASS(ZQT_Selector_Document, KOT_Document, k_selector_document_methods, {})
+
+}  // namespace layer_edit_test
+
+TEST(LayerEdit, DragCreatingMakesTheChosenKindAndAClickLeavesNothing) {
+  Layer_Scene s;
+  ZQ_Ref<ZQT_Selector> selector(static_cast<ZQT_Selector *>((new ZQT_Selector)->KOF_init()));
+  ZQ_Ref<ZQT_Selector_Document> document(static_cast<ZQT_Selector_Document *>((new ZQT_Selector_Document)->KOF_init()));
+  document->selector = selector.get();
+  s.page->set_KOT_document(document.get());
+  KOT_Graphic_Master *old = s.add(200, 200, 220, 220);
+  s.edit()->HK_select_all();
+  // A click and release: no graphic, no step, the active graphic back.
+  s.press(10, 10);
+  EXPECT_EQ(s.edit()->get_HK_tracking_state(), uint32_t(HK_TRACKING_DRAG_CREATE));
+  s.press(10, 10, 0, KOT_EVENT_LEFT_MOUSE_UP);
+  EXPECT_EQ(s.layer->get_HK_graphic_list()->get_HK_graphic_count(), 1u);
+  EXPECT_EQ(s.edit()->KOT_history_step_count(), 0u);
+  EXPECT_EQ(s.edit()->get_HK_focused_graphic(), old);
+  // A drag makes the rectangle over the dragged box, with its step.
+  s.press(10, 10);
+  s.press(60, 50, 0, KOT_EVENT_LEFT_MOUSE_DRAGGED);
+  s.press(60, 50, 0, KOT_EVENT_LEFT_MOUSE_UP);
+  ASSERT_EQ(s.layer->get_HK_graphic_list()->get_HK_graphic_count(), 2u);
+  KOT_Graphic_Master *made = s.layer->get_HK_graphic_list()->get_HK_last_graphic();
+  EXPECT_EQ(made->get_KOF_class(), HK_Rectangle::KOF_class_record());
+  EXPECT_DOUBLE_EQ(s.frame(made).minimum.x, 10);
+  EXPECT_DOUBLE_EQ(s.frame(made).maximum.y, 50);
+  EXPECT_EQ(made->draw_part->does_draw, 1);
+  ASSERT_EQ(history_types(s.edit()), (std::vector<uint32_t>{11}));
+  EXPECT_EQ(history_titles(s.edit())[0].rfind("Create ", 0), 0u) << history_titles(s.edit())[0];
+  EXPECT_EQ(selector->calls, "unless sticky;unless sticky;");
+  EXPECT_EQ(document->get_KOTN_is_changed(), 1);
+  s.page->set_KOT_document(s.document.get());
 }
