@@ -21,6 +21,8 @@
 #include "toolkit/coding/kot_dictionary_coder.h"
 #include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/documents/kot_controls_holder.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/kot_font.h"
 #include "toolkit/kit/kot_cursor_set.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
@@ -480,6 +482,8 @@ uint8_t HK_Layer_Edit::KOT_window_mouse_down_using_record(KOT_Event_Record *reco
           redisplay_page();
         }
       }
+    } else if (interaction_mode == HK_INTERACTION_GRAPHIC_EDIT) {
+      HK_edit_graphic_mouse_down(record);
     } else if (interaction_mode == HK_INTERACTION_EDITING && record->type == KOT_EVENT_LEFT_MOUSE_DOWN) {
       HK_edit_mouse_down(record);
     }
@@ -829,6 +833,16 @@ void HK_Layer_Edit::HK_drag_select(KOT_Event_Record *record) {
   }
 }
 
+void HK_Layer_Edit::HK_edit_graphic_mouse_down(KOT_Event_Record *record) {
+  HK_select_at_event(record);
+  if (!active_graphic || !active_graphic->edit_part) return;
+  record->is_handled = HK_EVENT_TRACKED;
+  const uint32_t remembered = tracking_state;
+  tracking_state = HK_TRACKING_GRAPHIC_EDITING;
+  active_graphic->edit_part->KOT_resize_with_event_record(record);
+  if (!active_graphic->edit_part->get_KOT_is_tracking()) tracking_state = remembered;
+}
+
 void HK_Layer_Edit::HK_grab_hit_handle(KOT_Event_Record *record) {
   did_focus = 0;
   HK_Graphic_List *list = children();
@@ -898,6 +912,14 @@ void HK_Layer_Edit::HK_select_at_event(KOT_Event_Record *record) {
     edit->KOT_save_hit_results();
   }
   redisplay_page();
+  // The active graphic's label font becomes the font panel's selection.
+  if (auto *edit = active_graphic ? dynamic_cast<HK_Graphic_Edit *>(active_graphic->edit_part) : nullptr) {
+    KOT_Controls_Holder *document = edit_document();
+    KOT_User_Facility *facility = document ? document->get_KOT_user_facility() : nullptr;
+    KOT_Font_Family_Set *fonts = facility ? facility->get_KOT_font_family_set() : nullptr;
+    if (auto *font = dynamic_cast<KOT_Font *>(edit->HK_vertex_index_helper_font()); font && fonts)
+      fonts->KOI_set_selected_font_is_multiple(font, 0);
+  }
   show_layer_in_inspector(active_graphic);
 }
 

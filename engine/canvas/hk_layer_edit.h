@@ -211,6 +211,9 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   // move, else (empty space) nothing here.
   void HK_edit_mouse_down(KOT_Event_Record *record);
   void HK_grab_hit_handle(KOT_Event_Record *record);
+  // The press of interaction mode 3: selection, then the active graphic's
+  // own event-record editing.
+  void HK_edit_graphic_mouse_down(KOT_Event_Record *record);
   void HK_select_at_event(KOT_Event_Record *record);
   // Press, drags and release of moving the selection; answers whether
   // anything moved.

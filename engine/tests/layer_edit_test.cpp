@@ -577,3 +577,23 @@ TEST(LayerEdit, DragCreatingMakesTheChosenKindAndAClickLeavesNothing) {
   EXPECT_EQ(document->get_KOTN_is_changed(), 1);
   s.page->set_KOT_document(s.document.get());
 }
+
+TEST(LayerEdit, APressInTheGraphicsEditModeSelectsAndHandsThePressOn) {
+  Layer_Scene s;
+  KOT_Graphic_Master *a = s.add(10, 10, 40, 40);
+  s.edit()->set_HK_interaction_mode(HK_INTERACTION_GRAPHIC_EDIT);
+  ZQ_Ref<KOT_Event_Record> e((new KOT_Event_Record)->KOF_init());
+  e->type = KOT_EVENT_LEFT_MOUSE_DOWN;
+  e->location = KOT_Point{20, 20};
+  e->click_count = 1;
+  EXPECT_EQ(s.edit()->KOT_window_mouse_down_using_record(e.get()), 1);
+  EXPECT_EQ(s.edit()->get_HK_focused_graphic(), a);
+  EXPECT_EQ(e->is_handled, uint32_t(HK_EVENT_TRACKED));
+  // Nothing under the press: no graphic is active and the press is not taken.
+  ZQ_Ref<KOT_Event_Record> empty((new KOT_Event_Record)->KOF_init());
+  empty->type = KOT_EVENT_LEFT_MOUSE_DOWN;
+  empty->location = KOT_Point{200, 200};
+  s.edit()->KOT_window_mouse_down_using_record(empty.get());
+  EXPECT_EQ(s.edit()->get_HK_focused_graphic(), nullptr);
+  EXPECT_EQ(empty->is_handled, 0u);
+}
