@@ -25,6 +25,7 @@
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/canvas/hk_layer_draw.h"
 #include "engine/canvas/hk_layer_edit.h"
+#include "engine/canvas/hk_vertex_index_helper.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/pagewriter/hk_markup_text_escaper.h"
@@ -111,6 +112,7 @@ const Setup k_setups[] = {
     {HK_layer_draw_class_setup},
     {HK_layer_content_index_class_setup},
     {HK_layer_edit_class_setup},
+    {HK_vertex_index_helper_class_setup},
     {HK_polygon_class_setup},
     {HK_polygon_edit_class_setup},
     {HK_point_data_text_class_setup},

@@ -5,16 +5,26 @@
 // lists rebuilt, the leaves walked, the layer drawn into a recording
 // context, grouping and ungrouping through the simple index, a decoded
 // content index bound to a layer and made to restore, reorder, purge and
-// rebuild, and everything archived again.
+// rebuild, a layer edit part decoded into a layer and sent presses, hit
+// tests and selections, the bytes (raw and compressed) stepped into as a
+// stored history state, vertex index helpers read and drawn over a small
+// list, and everything archived again.
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/canvas/hk_layer_draw.h"
+#include "engine/canvas/hk_layer_edit.h"
+#include "engine/canvas/hk_vertex_index_helper.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_simple_content_index.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/render/hk_recording_context.h"
 #include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_bytes_list.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/files/kof_compression.h"
+#include "toolkit/kit/kot_event_record.h"
 #include "foundation/core/kof_console.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_decodable_classes.h"
@@ -99,6 +109,58 @@ void layer_fuzz_use_index(HK_Layer_Content_Index *index, HK_Layer *layer) {
   layer_fuzz_encode_again(index);
 }
 
+// A plain layer with a layer edit part of its own.
+HK_Layer_Edit *layer_fuzz_edit_for(HK_Layer *layer) {
+  auto *edit = (new HK_Layer_Edit)->KOT_init_with_master(layer);
+  if (layer->edit_part && layer->edit_part->is_owned) layer->edit_part->KOF_release();
+  layer->set_KOT_edit_part(edit);
+  for (int i = 0; i < 3; ++i)
+    if (KOT_Graphic_Master *g = HK_Layer::HK_class_information()->HK_new_graphic_with_parent(layer)) {
+      edit->HK_ensure_edit_helpers();
+      static_cast<HK_Layer_Content_Index *>(edit->get_HK_content_index())->HK_register_graphic(g);
+    }
+  return edit;
+}
+
+void layer_fuzz_use_edit(HK_Layer_Edit *edit) {
+  edit->HK_ensure_edit_helpers();
+  KOT_Event_Record *e = (new KOT_Event_Record)->KOF_init();
+  e->location = KOT_Point{5, 5};
+  e->click_count = 1;
+  edit->HK_hit_test_event(e);
+  edit->HK_select_all();
+  for (uint32_t type : {uint32_t(KOT_EVENT_LEFT_MOUSE_DOWN), uint32_t(KOT_EVENT_LEFT_MOUSE_DRAGGED),
+                        uint32_t(KOT_EVENT_LEFT_MOUSE_UP)}) {
+    e->type = type;
+    e->location.x += 3;
+    if (type == KOT_EVENT_LEFT_MOUSE_DOWN) edit->KOT_window_mouse_down_using_record(e);
+    if (type == KOT_EVENT_LEFT_MOUSE_DRAGGED) edit->KOT_window_mouse_dragged_using_record(e);
+    if (type == KOT_EVENT_LEFT_MOUSE_UP) edit->KOT_window_mouse_up_using_record(e);
+  }
+  edit->HK_deselect_all();
+  edit->KOT_reset_edit_state();
+  e->KOF_release();
+  layer_fuzz_encode_again(edit);
+}
+
+// The bytes as the stored state of a sort step, then stepped into.
+void layer_fuzz_history(KOF_String *bytes, bool compressed) {
+  auto *layer = static_cast<HK_Layer *>(HK_Layer::HK_class_information()->HK_new_graphic_with_widget(nullptr));
+  HK_Layer_Edit *edit = layer_fuzz_edit_for(layer);
+  KOF_Widestring *title = (new KOF_Widestring)->KOF_init_from_utf8("Paste");
+  if (edit->HK_record_history_type(title, HK_LAYER_HISTORY_SORT)) {
+    KOF_Bytes *state = edit->get_KOT_history_archives()->elements[0];
+    state->set_KOF_length(0);
+    if (compressed) KOF_compress_string_to_bytes(bytes, state);
+    else for (uint32_t i = 0; i < bytes->length; ++i) state->KOF_bytes_append_element(uint8_t(bytes->characters[i]));
+    edit->HK_apply_history_step_mode(0, 1);
+    edit->HK_apply_history_step_mode(edit->KOT_history_step_count() - 1, 1);
+    edit->KOT_history_command_count(2, 0);
+  }
+  title->KOF_release();
+  layer->KOF_release();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
@@ -117,7 +179,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   for (uint32_t type : {0u, 1u}) {
     ZQ_Root *targets[] = {record->HK_new_graphic_with_widget(nullptr),
                           (new HK_Graphic_List)->init_HK_with_capacity_frame_adapter(0, 0),
-                          (new HK_Layer_Content_Index)->KOF_init(), nullptr};
+                          (new HK_Layer_Content_Index)->KOF_init(),
+                          (new HK_Vertex_Index_Helper)->HK_init_with_network_owner(nullptr),
+                          (new HK_Reverse_Vertex_Index)->HK_init_with_network_owner(nullptr), nullptr};
     for (ZQ_Root *target : targets) {
       KOT_Dictionary_Coder *c = layer_fuzz_coder(type);
       ZQ_Root *made = c->KOT_decode_root_object_from_string(target, bytes);
@@ -139,10 +203,43 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         index->HK_rebind_to_graphic(nullptr);
         layer->KOF_release();
       }
+      if (auto *helper = dynamic_cast<HK_Vertex_Index_Helper *>(made)) {
+        // Networked drawing over a small list of layers.
+        KOF_Object_Array *graphics = (new KOF_Object_Array)->KOF_init_with_capacity(3);
+        for (int i = 0; i < 3; ++i) {
+          ZQ_Root *g = record->HK_new_graphic_with_widget(nullptr);
+          graphics->KOF_object_array_append_element(g);
+          g->KOF_release();
+        }
+        helper->set_HK_network_owner(static_cast<KOT_Graphic_Master *>(graphics->elements[1]));
+        helper->HK_mark_networked_graphics(graphics);
+        helper->HK_draw_network_links_in_context(graphics, context);
+        helper->HK_draw_network_label_in_context(graphics, context);
+        layer_fuzz_encode_again(helper);
+        helper->set_HK_network_owner(nullptr);
+        graphics->KOF_release();
+      }
       if (made) made->KOF_release();
       context->HK_clear_recorded_calls();
     }
+    // A layer edit part read into a layer of its own.
+    auto *layer = static_cast<HK_Layer *>(record->HK_new_graphic_with_widget(nullptr));
+    HK_Layer_Edit *edit = layer_fuzz_edit_for(layer);
+    KOT_Dictionary_Coder *c = layer_fuzz_coder(type);
+    c->set_KOT_owner(layer);
+    edit->KOF_retain();
+    ZQ_Root *made = c->KOT_decode_root_object_from_string(edit, bytes);
+    c->KOF_release();
+    if (made == edit) {
+      edit->KOF_release();
+      layer_fuzz_use_edit(edit);
+    } else if (made) {
+      made->KOF_release();
+    }
+    layer->KOF_release();
   }
+  layer_fuzz_history(bytes, false);
+  layer_fuzz_history(bytes, true);
   context->KOF_release();
   bytes->KOF_release();
   return 0;

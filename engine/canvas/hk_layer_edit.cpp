@@ -8,7 +8,11 @@
 #include "engine/render/hk_coordinate_mapping.h"
 #include "engine/render/hk_hit_test_context.h"
 #include "engine/render/hk_position_readout.h"
+#include "foundation/collections/kof_bytes_list.h"
+#include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_unsigned_array.h"
+#include "foundation/collections/kof_widestring_list.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
@@ -17,6 +21,8 @@
 #include "toolkit/coding/kot_dictionary_coder.h"
 #include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/documents/kot_controls_holder.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/kot_font.h"
 #include "toolkit/kit/kot_cursor_set.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
@@ -24,12 +30,15 @@
 #include "toolkit/model/parts/kot_graphic_name_part.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_selector_manager.h"
 #include "toolkit/model/view/kot_selector_panels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -100,10 +109,16 @@ HK_Layer_Edit::~HK_Layer_Edit() {
   ZQ_RELEASE(message_text);
   ZQ_RELEASE(status_text);
   ZQ_RELEASE(content_index);
+  ZQ_RELEASE(last_state);
+  drop_timer(emphasis_timer);
+  drop_timer(emphasis_end_timer);
+  ZQ_RELEASE(highlight_graphic);
+  ZQ_RELEASE(rubber_band_graphic);
 }
 
 void HK_Layer_Edit::HK_ensure_edit_helpers() {
   if (!content_index) content_index = (new HK_Layer_Content_Index)->init_HK_with_graphic(hk_master());
+  if (!last_state) last_state = HK_new_last_state(hk_master());
   if (!message_text) message_text = (new KOF_String)->KOF_init();
   get_HK_status_text_buffer();
 }
@@ -467,6 +482,8 @@ uint8_t HK_Layer_Edit::KOT_window_mouse_down_using_record(KOT_Event_Record *reco
           redisplay_page();
         }
       }
+    } else if (interaction_mode == HK_INTERACTION_GRAPHIC_EDIT) {
+      HK_edit_graphic_mouse_down(record);
     } else if (interaction_mode == HK_INTERACTION_EDITING && record->type == KOT_EVENT_LEFT_MOUSE_DOWN) {
       HK_edit_mouse_down(record);
     }
@@ -488,6 +505,16 @@ uint8_t HK_Layer_Edit::KOT_window_mouse_up_using_record(KOT_Event_Record *record
       HK_drag_move_selection(record);
       move_rectangles.clear();
       tracking_state = HK_TRACKING_IDLE;
+      break;
+    case HK_TRACKING_RUBBER_BAND:
+      HK_drag_select(record);
+      tracking_state = HK_TRACKING_IDLE;
+      redisplay_page();
+      break;
+    case HK_TRACKING_DRAG_CREATE:
+      HK_drag_create(record);
+      tracking_state = HK_TRACKING_IDLE;
+      redisplay_page();
       break;
     case HK_TRACKING_GRAPHIC_EDITING:
       if (active_graphic && active_graphic->edit_part) {
@@ -518,6 +545,8 @@ uint8_t HK_Layer_Edit::KOT_window_mouse_dragged_using_record(KOT_Event_Record *r
       if (active_graphic && active_graphic->edit_part) active_graphic->edit_part->KOT_resize_with_event(record);
       break;
     case HK_TRACKING_MOVING: HK_drag_move_selection(record); break;
+    case HK_TRACKING_RUBBER_BAND: HK_drag_select(record); break;
+    case HK_TRACKING_DRAG_CREATE: HK_drag_create(record); break;
     case HK_TRACKING_GRAPHIC_EDITING:
       if (active_graphic && active_graphic->edit_part) active_graphic->edit_part->KOT_resize_with_event_record(record);
       break;
@@ -576,6 +605,11 @@ void HK_Layer_Edit::KOT_window_scroll_wheel_using_record(KOT_Event_Record *recor
 // ---- Gestures ----
 
 void HK_Layer_Edit::HK_edit_mouse_down(KOT_Event_Record *record) {
+  if (HK_Graphic_Selector_Interface *selector = graphic_selector(); selector && selector->get_HK_creation_edit_class()) {
+    record->is_handled = HK_EVENT_TRACKED;
+    HK_drag_create(record);
+    return;
+  }
   HK_grab_hit_handle(record);
   if (did_focus) {
     record->is_handled = HK_EVENT_TRACKED;
@@ -589,7 +623,224 @@ void HK_Layer_Edit::HK_edit_mouse_down(KOT_Event_Record *record) {
       record->is_handled = HK_EVENT_TRACKED;
       HK_drag_move_selection(record);
     }
+    return;
   }
+  HK_drag_select(record);
+}
+
+HK_Graphic_Selector_Interface *HK_Layer_Edit::graphic_selector() const {
+  ZQ_Root *selector = nullptr;
+  KOT_send_for(edit_document(), "get_HK_graphic_selector", '@', &selector);
+  return dynamic_cast<HK_Graphic_Selector_Interface *>(selector);
+}
+
+void HK_Layer_Edit::refuse_drag_create(KOT_Event_Record *record, uint32_t restriction) {
+  uint8_t cautions = 1;
+  KOT_send_for(edit_document(), "get_KOT_shows_caution_notices", 'C', &cautions);
+  KOT_Page_Layer *page = edit_page_layer();
+  KOT_Selector_Manager *manager = page ? page->get_KOT_selector_manager_if_any() : nullptr;
+  if (!cautions || !manager) return;
+  auto *alert = dynamic_cast<KOT_Alert_Selector *>(
+      manager->KOT_selector_of_class_variant(KOT_Alert_Selector::KOF_class_record(), 1));
+  if (!alert) return;
+  alert->KOT_prepare_alert_with_target_action(this, ZQ_SEL("HK_alert_did_end:"));
+  const char *message =
+      restriction == HK_DRAG_CREATE_FROM_PALETTE_ONLY
+          ? "This graphic type can not be drag created and can only be created from a palette (Use the Graphic View "
+            "> Tools Editor to turn this Caution Notice off)."
+          : "This graphic type can not be created within a graph (a non-overlay layer).";
+  for (auto [field, text] : {std::pair<KOF_Widestring **, const char *>{&alert->title_string, "Can Not Drag Create"},
+                             {&alert->message_string, message},
+                             {&alert->first_button_title, "OK"}}) {
+    ZQ_RELEASE(*field);
+    *field = (new KOF_Widestring)->KOF_init_from_utf8(text);
+  }
+  alert->KOT_present_anchored_at_event(record);
+}
+
+void HK_Layer_Edit::HK_alert_did_end(ZQ_Root *) {}
+
+void HK_Layer_Edit::HK_drag_create(KOT_Event_Record *record) {
+  if (!record) return;
+  KOT_Graphic_Master *m = hk_master();
+  if (tracking_state == HK_TRACKING_IDLE) {
+    HK_Graphic_Selector_Interface *selector = graphic_selector();
+    ZQ_Class *edit_class = selector ? selector->get_HK_creation_edit_class() : nullptr;
+    if (!edit_class) {
+      if (selector) selector->HK_reset_tool();
+      KOF_console_printf("The graphic selector has an empty graphic mode.\n");
+      return;
+    }
+    auto *descriptor = dynamic_cast<HK_Kind_Descriptor *>(selector->get_HK_creation_descriptor());
+    uint32_t variant = selector->get_HK_creation_variant();
+    uint32_t restriction = HK_DRAG_CREATE_ANYWHERE;
+    if (edit_class->KOF_responds_to_selector(ZQ_SEL("HK_drag_create_restriction")))
+      edit_class->KOF_perform_selector_with_arguments(ZQ_SEL("HK_drag_create_restriction"), "I", nullptr,
+                                                      &restriction);
+    KOT_Graphic_Master *graph = nullptr;
+    KOT_send_for(m, "get_HK_owning_graph", '@', &graph);
+    if (restriction == HK_DRAG_CREATE_FROM_PALETTE_ONLY || (restriction == HK_DRAG_CREATE_NOT_IN_GRAPH && graph)) {
+      selector->HK_reset_tool();
+      refuse_drag_create(record, restriction);
+      return;
+    }
+    previous_active_graphic = active_graphic;
+    ZQ_Root *parent = m;
+    ZQ_Class *kind_class = selector->get_HK_creation_kind();
+    void *args[] = {&kind_class, &variant, &parent};
+    ZQ_Root *made = nullptr;
+    if (!edit_class->KOF_perform_selector_with_arguments(ZQ_SEL("HK_new_graphic_of_kind:variant:parent:"), "@#I@",
+                                                         args, &made))
+      return;
+    KOT_Graphic_Master *g = HK_graphic_master_of(made);
+    if (!g) {
+      if (made) made->KOF_release();
+      return;
+    }
+    HK_ensure_edit_helpers();
+    std::string title = "Create ";
+    if (KOF_Widestring *variant_title = descriptor ? descriptor->HK_title_at(variant) : nullptr)
+      title += variant_title->KOF_utf8_value();
+    ZQ_Ref<KOF_Widestring> step((new KOF_Widestring)->KOF_init_from_utf8(title.c_str()));
+    HK_record_history_type(step.get(), HK_LAYER_HISTORY_SORT);
+    content_index->HK_register_graphic(g);  // takes the new graphic's reference
+    if (previous_active_graphic && previous_active_graphic->edit_part)
+      previous_active_graphic->edit_part->set_KOT_is_being_edited(0);
+    active_graphic = g;
+    show_layer_in_inspector(g);
+    tracking_state = HK_TRACKING_DRAG_CREATE;
+    if (g->draw_part) g->draw_part->set_KOT_does_draw(0);
+    selector->HK_reset_tool_unless_sticky();
+  }
+  KOT_Graphic_Master *g = active_graphic;
+  KOT_Graphic_Edit *edit = g ? g->edit_part : nullptr;
+  if (!edit) return;
+  const uint8_t sized = edit->KOT_resize_with_event_record(record);
+  const bool release = record->type == KOT_EVENT_LEFT_MOUSE_UP;
+  if (sized) {
+    const uint32_t size = edit->KOT_compute_size_state(m);
+    if (size != edit->get_KOT_size_state()) edit->set_KOT_size_state(size);
+    if (!release) return;
+    if (size == KOT_SIZE_STATE_SIZED) {
+      if (g->draw_part) g->draw_part->set_KOT_does_draw(1);
+      edit->set_KOT_size_state(KOT_SIZE_STATE_FIXED);
+      edit->HK_end_change(1);
+      if (KOT_Controls_Holder *document = edit_document()) document->KOTN_mark_changed();
+      tracking_state = HK_TRACKING_IDLE;
+      previous_active_graphic = nullptr;
+      return;
+    }
+  }
+  if (!release) return;
+  // A release without a size abandons the creation.
+  edit->KOT_update_editor();
+  active_graphic = previous_active_graphic;
+  if (active_graphic && active_graphic->edit_part) active_graphic->edit_part->set_KOT_is_being_edited(1);
+  previous_active_graphic = nullptr;
+  HK_ensure_edit_helpers();
+  content_index->HK_discard_last_graphic();
+  if (const uint32_t n = KOT_history_step_count()) {
+    history_types->KOF_remove_last_element();
+    history_titles->KOF_remove_last_element();
+    history_times->KOF_remove_last_element();
+    history_archives->KOF_remove_last_element();
+    history_index = n - 1;
+    if (last_history_index != HK_HISTORY_REFUSED && last_history_index >= n - 1)
+      last_history_index = n >= 2 ? n - 2 : HK_HISTORY_REFUSED;
+  }
+  tracking_state = HK_TRACKING_IDLE;
+}
+
+void HK_Layer_Edit::HK_drag_select(KOT_Event_Record *record) {
+  if (!record) return;
+  KOT_Graphic_Master *m = hk_master();
+  KOT_Page_Layer *page = edit_page_layer();
+  auto *cursors = dynamic_cast<KOT_Cursor_Set *>(document_cursor_set());
+  const bool shown = message_selector && message_selector->get_KOT_dismiss_kind() != 0;
+  HK_Graphic_List *list = children();
+  const uint32_t n = list ? list->get_HK_graphic_count() : 0;
+  if (tracking_state == HK_TRACKING_IDLE) {
+    layer_edit_set_text(get_HK_message_text_buffer(), n ? "Continue Dragging To Select" : "Nothing To Select");
+    if (cursors) cursor = n ? cursors->get_KOT_grabbing_cursor() : cursors->get_KOT_default_cursor();
+    if (shown) message_selector->KOT_show_pointer_readout_graphic(record, m);
+    if (!(record->modifier_flags & KOT_SHIFT_KEY_MASK)) {
+      forget_active_graphic();
+      HK_deselect_all();
+      redisplay_page();
+    }
+    if (cursors) cursors->KOT_set_cursor_or_arrow(cursor);
+    drag_start = drag_last = map_point(record->location, false);
+    rubber_band_count = selection_list->get_HK_graphic_count();
+    tracking_state = HK_TRACKING_RUBBER_BAND;
+    did_move = 0;
+    if (KOT_Graphic_Master *band = get_HK_rubber_band_graphic(); band && band->draw_part)
+      band->draw_part->set_KOT_does_draw(0);
+    if (page) page->KOT_cache_graphic_with_data(m, nullptr);
+    return;
+  }
+  KOT_Graphic_Master *band = get_HK_rubber_band_graphic();
+  if (record->type == KOT_EVENT_LEFT_MOUSE_DRAGGED) {
+    if (band && band->draw_part) band->draw_part->set_KOT_does_draw(1);
+    const KOT_Point p = map_point(record->location, false);
+    if (shown) message_selector->KOT_show_move_readout_graphic(record, m);
+    if (p.x == drag_last.x && p.y == drag_last.y) return;
+    ZQ_Autorelease_Scope scope;
+    const KOT_Rectangle r{{std::min(drag_start.x, p.x), std::min(drag_start.y, p.y)},
+                          {std::max(drag_start.x, p.x), std::max(drag_start.y, p.y)}};
+    if (band && band->source_part) {
+      band->source_part->HK_set_frame(r);
+      if (band->draw_part) band->draw_part->HK_pull_source_data();
+    }
+    KOG_Rect view{{r.minimum.x, r.minimum.y}, {r.maximum.x, r.maximum.y}};
+    if (HK_Coordinate_Mapping *mapping = layer_mapping()) mapping->HK_rect_to_view(&view);
+    const KOT_Rectangle query{{std::min(view.first.x, view.second.x), std::min(view.first.y, view.second.y)},
+                              {std::max(view.first.x, view.second.x), std::max(view.first.y, view.second.y)}};
+    const bool option = record->modifier_flags & KOT_ALTERNATE_KEY_MASK;
+    const bool shift = record->modifier_flags & KOT_SHIFT_KEY_MASK;
+    for (uint32_t i = 0; i < n; ++i) {
+      KOT_Graphic_Master *g = list->HK_graphic_at_index(i);
+      HK_Graphic_Edit *edit = layer_edit_child_edit(g);
+      if (!edit || edit->get_KOT_is_locked() || !edit->get_KOT_is_inspectable() || !layer_edit_draws(g)) continue;
+      if (edit->HK_hit_test_point(query, record)) {
+        edit->set_KOT_is_selected(option ? 0 : 1);
+      } else if (!shift) {
+        edit->set_KOT_is_being_edited(0);
+        edit->set_KOT_is_selected(0);
+      }
+    }
+    refresh_selection_list();
+    redisplay_page();
+    const uint32_t count = selection_list->get_HK_graphic_count();
+    if (!did_move || count != rubber_band_count) {
+      show_layer_in_inspector(m);
+      did_move = 1;
+      const std::string text = "Selected " + std::to_string(count) + " graphics";
+      layer_edit_set_text(get_HK_message_text_buffer(), text.c_str());
+    }
+    drag_last = p;
+    rubber_band_count = count;
+    return;
+  }
+  if (record->type == KOT_EVENT_LEFT_MOUSE_UP) {
+    if (page) page->KOT_apply_page_cache_mode();
+    if (cursors) cursors->KOT_set_cursor_or_arrow(nullptr);
+    cursor = nullptr;
+    if (shown) {
+      get_HK_message_text_buffer()->set_KOF_length(0);
+      message_selector->KOT_show_pointer_readout_graphic(nullptr, nullptr);
+    }
+    if (band && band->draw_part) band->draw_part->set_KOT_does_draw(0);
+  }
+}
+
+void HK_Layer_Edit::HK_edit_graphic_mouse_down(KOT_Event_Record *record) {
+  HK_select_at_event(record);
+  if (!active_graphic || !active_graphic->edit_part) return;
+  record->is_handled = HK_EVENT_TRACKED;
+  const uint32_t remembered = tracking_state;
+  tracking_state = HK_TRACKING_GRAPHIC_EDITING;
+  active_graphic->edit_part->KOT_resize_with_event_record(record);
+  if (!active_graphic->edit_part->get_KOT_is_tracking()) tracking_state = remembered;
 }
 
 void HK_Layer_Edit::HK_grab_hit_handle(KOT_Event_Record *record) {
@@ -661,6 +912,14 @@ void HK_Layer_Edit::HK_select_at_event(KOT_Event_Record *record) {
     edit->KOT_save_hit_results();
   }
   redisplay_page();
+  // The active graphic's label font becomes the font panel's selection.
+  if (auto *edit = active_graphic ? dynamic_cast<HK_Graphic_Edit *>(active_graphic->edit_part) : nullptr) {
+    KOT_Controls_Holder *document = edit_document();
+    KOT_User_Facility *facility = document ? document->get_KOT_user_facility() : nullptr;
+    KOT_Font_Family_Set *fonts = facility ? facility->get_KOT_font_family_set() : nullptr;
+    if (auto *font = dynamic_cast<KOT_Font *>(edit->HK_vertex_index_helper_font()); font && fonts)
+      fonts->KOI_set_selected_font_is_multiple(font, 0);
+  }
   show_layer_in_inspector(active_graphic);
 }
 
@@ -709,9 +968,11 @@ uint8_t HK_Layer_Edit::HK_drag_move_selection(KOT_Event_Record *record) {
       KOT_Graphic_Master *g = selection_list->HK_graphic_at_index(i);
       if (!g || !g->edit_part || g->edit_part->get_KOT_is_locked() || !g->source_part) continue;
       if (!did_move && !history_name) {
+        last_state->HK_reset_snapshot();
         history_name.reset((new KOF_Widestring)->KOF_init_from_utf8("Move"));
       }
-      if (history_name) g->edit_part->HK_record_history_type(history_name.get(), HK_HISTORY_SOURCE_PART);
+      if (history_name && g->edit_part->HK_record_history_type(history_name.get(), HK_HISTORY_SOURCE_PART))
+        last_state->HK_register_graphic(g);
       KOT_Rectangle r = move_rectangles[i];
       r.minimum.x += dx, r.maximum.x += dx, r.minimum.y += dy, r.maximum.y += dy;
       g->source_part->HK_set_frame(r);
@@ -720,7 +981,7 @@ uint8_t HK_Layer_Edit::HK_drag_move_selection(KOT_Event_Record *record) {
     }
     if (history_name) {
       ZQ_Ref<KOF_Widestring> step((new KOF_Widestring)->KOF_init_from_utf8("Selection Move"));
-      HK_record_history_type(step.get(), HK_HISTORY_GRAPHIC);
+      HK_record_history_type(step.get(), HK_LAYER_HISTORY_ELEMENT);
     }
     if (moved_any) {
       content_index->HK_recompute_all_bounds();

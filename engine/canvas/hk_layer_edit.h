@@ -17,6 +17,7 @@ class HK_Layer_Content_Index;
 class HK_Position_Readout;
 class KOF_Widestring;
 class KOT_Event_Record;
+class KOT_Timer_Source;
 
 // Who gets a layer's events.
 enum HK_Interaction_Mode : uint32_t {
@@ -57,6 +58,15 @@ enum HK_Tracking_State : uint32_t {
   HK_TRACKING_LOCKED_PRESS = 5,
   HK_TRACKING_RUBBER_BAND = 1001,
   HK_TRACKING_MAGNIFYING = 1002,
+};
+
+// Step types of a layer's history; 2 and 12 hold the present and count
+// as 1 and 11 when kinds are compared.
+enum HK_Layer_History_Type : uint32_t {
+  HK_LAYER_HISTORY_ELEMENT = 1,   // the last-state snapshot
+  HK_LAYER_HISTORY_ELEMENT_NOW = 2,
+  HK_LAYER_HISTORY_SORT = 11,     // the content index
+  HK_LAYER_HISTORY_SORT_NOW = 12,
 };
 
 // Values of the event record's handled mark.
@@ -105,11 +115,18 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   KOT_Point drag_start = {0, 0};
   KOT_Point drag_last = {0, 0};
   uint8_t did_move = 0;
+  HK_Last_State_Interface *last_state = nullptr;  // owned
+  KOT_Graphic_Master *emphasized_graphic = nullptr;
+  KOT_Graphic_Master *highlight_graphic = nullptr;  // owned
+  KOT_Graphic_Master *rubber_band_graphic = nullptr;  // owned
+  KOT_Timer_Source *emphasis_timer = nullptr;      // owned, repeating 0.1 s
+  KOT_Timer_Source *emphasis_end_timer = nullptr;  // owned, one-shot 1 s
 
   // The selection list, the hit-test context and the label; the owner
   // graphic's edit part lends its unit scale, enclosing graph and magnifier.
   HK_Layer_Edit *KOT_init_with_master(ZQ_Root *master) override;
-  // Makes what is missing: the content index and the two text buffers.
+  // Makes what is missing: the content index, the last-state snapshot and
+  // the two text buffers.
   void HK_ensure_edit_helpers();
 
   // ---- What graphics, the layer and its indexes ask ----
@@ -194,10 +211,64 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   // move, else (empty space) nothing here.
   void HK_edit_mouse_down(KOT_Event_Record *record);
   void HK_grab_hit_handle(KOT_Event_Record *record);
+  // The press of interaction mode 3: selection, then the active graphic's
+  // own event-record editing.
+  void HK_edit_graphic_mouse_down(KOT_Event_Record *record);
   void HK_select_at_event(KOT_Event_Record *record);
   // Press, drags and release of moving the selection; answers whether
   // anything moved.
   uint8_t HK_drag_move_selection(KOT_Event_Record *record);
+  // Press, drags and release of the rubber band: children inside it are
+  // selected (deselected with Option), those outside deselected unless
+  // Shift is held.
+  void HK_drag_select(KOT_Event_Record *record);
+  // Press, drags and release of creating the selector's chosen kind by
+  // dragging: a "Create " sort step, the new graphic active and sized by
+  // its own edit part; a release without a size leaves nothing behind.
+  void HK_drag_create(KOT_Event_Record *record);
+  // The "Can Not Drag Create" alert's answer (nothing more to do).
+  void HK_alert_did_end(ZQ_Root *alert);
+  // The translucent rectangle shown while the band is dragged, made on
+  // first use and bound to the layer's current subcoordinate.
+  KOT_Graphic_Master *get_HK_rubber_band_graphic();
+
+  // ---- History ----
+  HK_Last_State_Interface *get_HK_last_state() const { return last_state; }
+  // Element steps (1, 2) archive the snapshot, sort steps (11, 12) the
+  // content index; a change of kind writes a "Transition" step first.
+  uint8_t HK_record_history_type(KOF_Widestring *title, uint32_t type) override;
+  // Records the present first when the last step does not hold it (so one
+  // step back from the present undoes exactly the last change), then
+  // applies the target and, for every change of kind on the way, the
+  // nearest step of the other kind before it. The current step changes
+  // nothing.
+  uint8_t HK_apply_history_step_mode(uint32_t step, uint32_t mode) override;
+  uint32_t KOT_history_command_count(uint32_t command, uint32_t count) override;
+
+  // ---- Drawing and emphasis ----
+  // The children (with the vertex-index passes around them when the draw
+  // part has them), then the selection's markers while editing.
+  void HK_draw_in_context(ZQ_Root *context) override;
+  // The pulsing highlight over the graphic's rectangle (pages without
+  // image caching only).
+  void HK_draw_edit_highlight_context(ZQ_Root *graphic, HK_Drawing_Context *context) override;
+  // The highlight's alpha at a pulse counter: 0 up to 0.7 and back over
+  // 20 ticks.
+  static double HK_emphasis_alpha(uint32_t counter);
+  // The same graphic again adds 10 ticks; another starts a new pulse on a
+  // 0.1 s timer; nil ends the pulse one second later.
+  void HK_emphasize_graphic(ZQ_Root *graphic);
+  void HK_emphasize_child_at_index(int32_t index);
+  // One tick of the pulse (the timer's action).
+  void HK_emphasis_tick(ZQ_Root *timer);
+  // Ends the pulse; from the end timer only when no new pulse began.
+  void HK_stop_emphasis(ZQ_Root *timer);
+  KOT_Graphic_Master *get_HK_emphasized_graphic() const { return emphasized_graphic; }
+  // The caching role the page-image cache gives the layer: 0 without
+  // children, else by tracking state; 101 is never changed.
+  void HK_assign_cache_role(ZQ_Root *cache);
+  // For close kinds 1 to 3 both emphasis timers end.
+  void KOT_release_timers_for_close(uint32_t kind);
 
   // layer_label, layer_content_index, layer_label_old (read only).
   static KOF_String_List *get_KOF_key_table();
@@ -220,6 +291,15 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   void show_layer_in_inspector(KOT_Graphic_Master *for_graphic);
   void redisplay_page();
   void refresh_selection_list();
+  uint8_t write_history_step(KOF_Widestring *title, uint32_t type);
+  uint8_t read_history_step(uint32_t index, uint32_t mode);
+  uint32_t children_history_answer(uint32_t command, uint32_t count);
+  void set_emphasized(KOT_Graphic_Master *graphic, uint8_t flag);
+  void drop_timer(KOT_Timer_Source *&timer);
+  void draw_selection_markers(HK_Drawing_Context *context);
+  KOT_Graphic_Master *new_overlay_rectangle(float alpha);
+  HK_Graphic_Selector_Interface *graphic_selector() const;
+  void refuse_drag_create(KOT_Event_Record *record, uint32_t restriction);
 };
 
 extern "C" void HK_layer_edit_class_setup(int32_t mode);

@@ -582,6 +582,12 @@ uint8_t HK_Polygon_Edit::HK_edit_points_with_mouse(ZQ_Root *event) {
   return did_change;
 }
 
+void HK_Polygon_Edit::HK_ensure_vertex_index_helper() {
+  HK_Polygon_Draw *draw = polygon_edit_draw(hk_master());
+  if (draw && !draw->vertex_index_helper)
+    draw->vertex_index_helper = HK_new_vertex_index_helper_named(master, HK_REVERSE_VERTEX_INDEX_CLASS);
+}
+
 HK_Context_Menu *HK_Polygon_Edit::HK_build_context_menu(ZQ_Root *event) {
   if (!is_point_editing) return HK_Graphic_Edit::HK_build_context_menu(event);
   ZQ_Ref<HK_Context_Menu> menu((new HK_Context_Menu)->KOF_init());

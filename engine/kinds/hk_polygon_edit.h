@@ -95,6 +95,8 @@ class HK_Polygon_Edit : public HK_Graphic_Edit {
   void HK_insert_point_at(KOT_Point point, uint32_t index);
 
   KOG_Float_Point_Array *get_HK_view_points_for_editing();
+  // A reverse vertex index for the draw part when it has no helper.
+  void HK_ensure_vertex_index_helper() override;
   // Outside point editing the base menu; while points are edited the
   // graphic's title (disabled) and "Stop Edit".
   HK_Context_Menu *HK_build_context_menu(ZQ_Root *event) override;

@@ -23,6 +23,7 @@ void edit_seams_overload_selector(ZQ_Selector selector) {
 std::atomic<ZQ_Class *> edit_seams_adapter_class{nullptr};
 std::atomic<ZQ_Class *> edit_seams_label_coder_class{nullptr};
 std::atomic<ZQ_Class *> edit_seams_popup_class{nullptr};
+std::atomic<ZQ_Class *> edit_seams_last_state_class{nullptr};
 std::atomic<ZQ_Class *> edit_seams_helper_class{nullptr};
 
 // A new object of the class (or of the named one) when it is of kind T;
@@ -110,6 +111,50 @@ uint8_t HK_Event_Qualifier_Interface::KOT_auto_resize_from_container_bounds_to_c
 }
 void HK_Button_Delegate_Interface::HK_button_did_activate(ZQ_Root *) {
   edit_seams_need_to_overload("HK_button_did_activate:", this);
+}
+
+uint32_t HK_Graphic_Selector_Interface::get_HK_tool_mode() {
+  edit_seams_need_to_overload("get_HK_tool_mode", this);
+  return 0;
+}
+ZQ_Class *HK_Graphic_Selector_Interface::get_HK_creation_edit_class() {
+  edit_seams_need_to_overload("get_HK_creation_edit_class", this);
+  return nullptr;
+}
+ZQ_Class *HK_Graphic_Selector_Interface::get_HK_creation_kind() {
+  edit_seams_need_to_overload("get_HK_creation_kind", this);
+  return nullptr;
+}
+ZQ_Root *HK_Graphic_Selector_Interface::get_HK_creation_descriptor() {
+  edit_seams_need_to_overload("get_HK_creation_descriptor", this);
+  return nullptr;
+}
+uint32_t HK_Graphic_Selector_Interface::get_HK_creation_variant() {
+  edit_seams_need_to_overload("get_HK_creation_variant", this);
+  return 0;
+}
+void HK_Graphic_Selector_Interface::HK_reset_tool() { edit_seams_need_to_overload("HK_reset_tool", this); }
+void HK_Graphic_Selector_Interface::HK_reset_tool_unless_sticky() {
+  edit_seams_need_to_overload("HK_reset_tool_unless_sticky", this);
+}
+
+HK_Last_State_Interface *HK_Last_State_Interface::HK_init_with_layer(ZQ_Root *) {
+  return KOF_init() ? this : nullptr;
+}
+void HK_Last_State_Interface::HK_reset_snapshot() { edit_seams_need_to_overload("HK_reset_snapshot", this); }
+void HK_Last_State_Interface::HK_register_graphic(KOT_Graphic_Master *) {
+  edit_seams_need_to_overload("HK_register_graphic:", this);
+}
+uint8_t HK_Last_State_Interface::get_HK_is_valid() {
+  edit_seams_need_to_overload("get_HK_is_valid", this);
+  return 0;
+}
+void HK_Last_State_Interface::HK_capture_current_state() {
+  edit_seams_need_to_overload("HK_capture_current_state", this);
+}
+uint8_t HK_Last_State_Interface::HK_apply_with_mode(uint32_t) {
+  edit_seams_need_to_overload("HK_apply_with_mode:", this);
+  return 0;
 }
 
 KOT_Rectangle HK_Page_Display_Interface::get_HK_pending_display_rect() {
@@ -240,6 +285,13 @@ HK_Depth_Effect_Interface *HK_new_depth_effect(ZQ_Root *master) {
   return edit_seams_alloc<HK_Depth_Effect_Interface>(nullptr, HK_DEPTH_EFFECT_CLASS)->HK_init_with_graphic_master(master);
 }
 
+HK_Last_State_Interface *HK_new_last_state(ZQ_Root *layer) {
+  return edit_seams_alloc<HK_Last_State_Interface>(edit_seams_last_state_class.load(), HK_LAST_STATE_CLASS)
+      ->HK_init_with_layer(layer);
+}
+
+void HK_set_last_state_class(ZQ_Class *cls) { edit_seams_last_state_class.store(cls); }
+
 HK_Popup_Behaviour_Interface *HK_new_popup_behaviour(ZQ_Root *graphic) {
   return edit_seams_alloc<HK_Popup_Behaviour_Interface>(edit_seams_popup_class.load(), HK_POPUP_BEHAVIOUR_CLASS)
       ->HK_init_with_graphic(graphic);
@@ -256,8 +308,12 @@ HK_Label_Font_Coder_Interface *HK_new_label_font_coder(ZQ_Root *label) {
 void HK_set_label_font_coder_class(ZQ_Class *cls) { edit_seams_label_coder_class.store(cls); }
 
 ZQ_Root *HK_new_vertex_index_helper(ZQ_Root *master) {
+  return HK_new_vertex_index_helper_named(master, HK_VERTEX_INDEX_HELPER_CLASS);
+}
+
+ZQ_Root *HK_new_vertex_index_helper_named(ZQ_Root *master, const char *name) {
   ZQ_Class *cls = edit_seams_helper_class.load();
-  if (!cls) cls = KOF_class_from_name(HK_VERTEX_INDEX_HELPER_CLASS);
+  if (!cls) cls = KOF_class_from_name(name);
   ZQ_Root *helper = cls ? cls->KOF_alloc() : nullptr;
   if (!helper) return nullptr;
   const ZQ_Selector init = ZQ_SEL("HK_init_with_master:");
@@ -278,6 +334,8 @@ extern "C" void HK_edit_seams_class_setup(int32_t phase) {
   HK_Frame_Adapter_Interface::KOF_class_record();
   HK_Depth_Effect_Interface::KOF_class_record();
   HK_Popup_Behaviour_Interface::KOF_class_record();
+  HK_Last_State_Interface::KOF_class_record();
+  HK_Graphic_Selector_Interface::KOF_class_record();
   HK_Label_Font_Coder_Interface::KOF_class_record();
   HK_Event_Qualifier_Interface::KOF_class_record();
   HK_Button_Delegate_Interface::KOF_class_record();
@@ -289,3 +347,5 @@ ZQ_DEFINE_CLASS(HK_Popup_Behaviour_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(HK_Label_Font_Coder_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(HK_Event_Qualifier_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(HK_Button_Delegate_Interface, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(HK_Last_State_Interface, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(HK_Graphic_Selector_Interface, ZQ_Root, {}, {})

@@ -31,6 +31,8 @@ inline constexpr const char *HK_DEPTH_EFFECT_CLASS = "HK_Depth_Effect";
 inline constexpr const char *HK_POPUP_BEHAVIOUR_CLASS = "HK_Popup_Button_Qualifier";
 inline constexpr const char *HK_LABEL_TEXT_CODER_CLASS = "HK_Label_Text_Coder";
 inline constexpr const char *HK_VERTEX_INDEX_HELPER_CLASS = "HK_Vertex_Index_Helper";
+inline constexpr const char *HK_LAST_STATE_CLASS = "HK_Last_State";
+inline constexpr const char *HK_REVERSE_VERTEX_INDEX_CLASS = "HK_Reverse_Vertex_Index";
 
 // Changes a graphic's geometry through its parts.
 class HK_Frame_Adapter_Interface : public ZQ_Root {
@@ -46,6 +48,42 @@ class HK_Depth_Effect_Interface : public ZQ_Root {
   virtual HK_Depth_Effect_Interface *HK_init_with_graphic_master(ZQ_Root *master);
   // Has the draw part perform the drawing operation once per copy.
   virtual void HK_draw_depth_copies_in_context_selector(HK_Drawing_Context *context, ZQ_Selector draw_operation);
+};
+
+// The last-state snapshot of a layer's edit history: the graphics an
+// element step changed, each with the index of its own latest history
+// step. It is archived into the layer's history steps.
+class HK_Last_State_Interface : public ZQ_Root {
+  ZQ_DECLARE_CLASS(HK_Last_State_Interface)
+  virtual HK_Last_State_Interface *HK_init_with_layer(ZQ_Root *layer);
+  // Forgets the graphics; the snapshot is not valid until one registers.
+  virtual void HK_reset_snapshot();
+  virtual void HK_register_graphic(KOT_Graphic_Master *graphic);
+  virtual uint8_t get_HK_is_valid();
+  // Each listed graphic records a "Last State" step of its own, whose
+  // index the snapshot keeps.
+  virtual void HK_capture_current_state();
+  // Each listed graphic that still exists steps its own history to the
+  // kept index; YES when any did.
+  virtual uint8_t HK_apply_with_mode(uint32_t mode);
+};
+
+// The document's graphic selector (the tools palette's state): the tool
+// and the kind a press creates. The document answers
+// `get_HK_graphic_selector` with it.
+class HK_Graphic_Selector_Interface : public ZQ_Root {
+  ZQ_DECLARE_CLASS(HK_Graphic_Selector_Interface)
+  // 1 while the magnifier is the tool.
+  virtual uint32_t get_HK_tool_mode();
+  // The edit class of the chosen creation kind (its class operations make
+  // the graphic and give the creation restriction), nil for none.
+  virtual ZQ_Class *get_HK_creation_edit_class();
+  // The master class of that kind.
+  virtual ZQ_Class *get_HK_creation_kind();
+  virtual ZQ_Root *get_HK_creation_descriptor();
+  virtual uint32_t get_HK_creation_variant();
+  virtual void HK_reset_tool();
+  virtual void HK_reset_tool_unless_sticky();
 };
 
 // The pop-up menu of a graphic, which shows a built context menu.
@@ -190,6 +228,10 @@ class HK_Layer_Draw_Interface : public HK_Graphic_List_Holder_Interface {
 HK_Frame_Adapter_Interface *HK_new_frame_adapter();
 void HK_set_frame_adapter_class(ZQ_Class *cls);
 HK_Depth_Effect_Interface *HK_new_depth_effect(ZQ_Root *master);
+// A new snapshot for the layer (the caller owns it), of the loaded class
+// of the name above, or of the class a test names.
+HK_Last_State_Interface *HK_new_last_state(ZQ_Root *layer);
+void HK_set_last_state_class(ZQ_Class *cls);
 HK_Popup_Behaviour_Interface *HK_new_popup_behaviour(ZQ_Root *graphic);
 void HK_set_popup_behaviour_class(ZQ_Class *cls);
 HK_Label_Font_Coder_Interface *HK_new_label_font_coder(ZQ_Root *label);
@@ -199,6 +241,8 @@ void HK_set_label_font_coder_class(ZQ_Class *cls);
 // (`HK_init_with_master:` when the class answers it); nil when no such
 // class is loaded.
 ZQ_Root *HK_new_vertex_index_helper(ZQ_Root *master);
+// The same with the class of another name (the point kinds' reverse index).
+ZQ_Root *HK_new_vertex_index_helper_named(ZQ_Root *master, const char *name);
 void HK_set_vertex_index_helper_class(ZQ_Class *cls);
 
 extern "C" void HK_edit_seams_class_setup(int32_t phase);

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "engine/render/hk_color.h"
+#include "foundation/core/zq_ref.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 
 class HK_Context_Menu;
@@ -20,6 +21,7 @@ class HK_Hit_Test_Context;
 class HK_Kind_Descriptor;
 class KOF_String;
 class KOT_Controls_Holder;
+class KOT_Dictionary_Coder;
 class KOT_Graphic_Master;
 class KOT_Page_Layer;
 
@@ -256,6 +258,9 @@ class HK_Graphic_Edit : public KOT_Graphic_Edit {
   // Has the document's inspector controller for the graphic refresh its
   // controls (nothing without a document or controller).
   void update_inspector_controls() const;
+  // The coder history steps are archived with: the copy coder of the
+  // document's encoding options, else one of its own held by `own`.
+  KOT_Dictionary_Coder *history_coder_for(ZQ_Ref<KOT_Dictionary_Coder> &own) const;
 
  private:
   void resize_press(KOT_Point p, ZQ_Root *event);

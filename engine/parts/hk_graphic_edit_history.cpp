@@ -290,6 +290,10 @@ void HK_Graphic_Edit::HK_did_edit(KOT_Palette_Resolver *resolver) {
 
 // ---- History ----
 
+KOT_Dictionary_Coder *HK_Graphic_Edit::history_coder_for(ZQ_Ref<KOT_Dictionary_Coder> &own) const {
+  return history_coder(hk_master(), own);
+}
+
 uint8_t HK_Graphic_Edit::record_entry(KOF_Widestring *title, uint32_t type) {
   KOT_Graphic_Master *m = hk_master();
   ZQ_Root *object = history_object_of(m, this, type);

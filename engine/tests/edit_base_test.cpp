@@ -3,6 +3,7 @@
 // aspect types, edges with the alternate key, flips), the context menu,
 // highlighting and emphasis, the per-graphic history and the edit part's
 // archive.
+#include "engine/canvas/hk_vertex_index_helper.h"
 #include "engine/kinds/hk_circle.h"
 #include "engine/kinds/hk_shape.h"
 #include "engine/parts/hk_class_information.h"
@@ -682,14 +683,19 @@ TEST(EditBase, EditModeTwoHandsResizeEventsToPointEditing) {
 
 TEST(EditBase, TheVertexHelperIsMadeOnceAndLeadsToTheEditedLabelsFont) {
   Shape_Scene s;
-  // Without a helper class nothing is made and the font operations do nothing.
+  // The engine's own helper, for this graphic and without a label yet:
+  // the font operations do nothing.
   HK_set_label_font_coder_class(ZQT_Label_Coder::KOF_class_record());
   label_coder_calls.clear();
   s.edit->HK_ensure_vertex_index_helper();
-  EXPECT_EQ(s.draw()->vertex_index_helper, nullptr);
+  auto *own = dynamic_cast<HK_Vertex_Index_Helper *>(s.draw()->vertex_index_helper);
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->get_HK_network_owner(), static_cast<KOT_Graphic_Master *>(s.g));
   EXPECT_EQ(s.edit->HK_vertex_index_helper_font(), nullptr);
   s.edit->HK_set_label_font(nullptr);
   EXPECT_TRUE(label_coder_calls.empty());
+  s.draw()->vertex_index_helper = nullptr;
+  own->KOF_release();
 
   ZQ_Ref<HK_Graphic_Master> label((new HK_Graphic_Master)->KOF_init());
   ZQ_Ref<ZQT_Font_Source> source(static_cast<ZQT_Font_Source *>((new ZQT_Font_Source)->KOF_init()));

@@ -8,14 +8,22 @@
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_rectangle.h"
+#include "engine/parts/hk_kind_descriptor.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/render/hk_hit_test_context.h"
 #include "engine/render/hk_page_point_mapping.h"
+#include "engine/render/hk_recording_context.h"
+#include "toolkit/kit/kot_run_loop.h"
 #include "engine/tests/support/hk_layer_test_support.h"
 #include "engine/tests/support/hk_test_support.h"
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_bytes_list.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"
+#include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/coding/kot_encoding_options.h"
 #include "toolkit/coding/kot_text_dictionary_coder.h"
@@ -126,6 +134,81 @@ class ZQT_Layer_Qualifier : public HK_Event_Qualifier_Interface {
 };
 ZQ_DEFINE_CLASS(ZQT_Layer_Qualifier, HK_Event_Qualifier_Interface, {}, {})
 
+// The last-state snapshot: each registered graphic's place in the layer
+// and its latest own step, archived with an optional padding text.
+class ZQT_Snapshot : public HK_Last_State_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Snapshot)
+ public:
+  KOT_Graphic_Master *layer = nullptr;
+  KOF_Unsigned_Array *places = (new KOF_Unsigned_Array)->KOF_init_with_capacity(4);
+  KOF_Unsigned_Array *steps = (new KOF_Unsigned_Array)->KOF_init_with_capacity(4);
+  KOF_String *padding = (new KOF_String)->KOF_init_with_capacity(4);
+  ZQT_Snapshot *HK_init_with_layer(ZQ_Root *owner) override {
+    layer = HK_graphic_master_of(owner);
+    return KOF_init() ? this : nullptr;
+  }
+  HK_Graphic_List *children() const { return HK_graphic_list_of(layer->draw_part); }
+  void HK_reset_snapshot() override {
+    places->KOF_remove_all_elements();
+    steps->KOF_remove_all_elements();
+  }
+  void HK_register_graphic(KOT_Graphic_Master *g) override {
+    places->KOF_unsigned_array_append_element(children()->HK_index_of_graphic(g));
+    steps->KOF_unsigned_array_append_element(g->edit_part->KOT_history_step_count() - 1);
+  }
+  uint8_t get_HK_is_valid() override { return places->length > 0; }
+  void HK_capture_current_state() override {
+    for (uint32_t i = 0; i < places->length; ++i) {
+      KOT_Graphic_Edit *edit = children()->HK_graphic_at_index(places->elements[i])->edit_part;
+      ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8("Last State"));
+      edit->HK_record_history_type(title.get(), HK_HISTORY_LAST_STATE);
+      steps->elements[i] = edit->KOT_history_step_count() - 1;
+    }
+  }
+  uint8_t HK_apply_with_mode(uint32_t mode) override {
+    uint8_t any = 0;
+    for (uint32_t i = 0; i < places->length; ++i)
+      any |= children()->HK_graphic_at_index(places->elements[i])->edit_part->HK_apply_history_step_mode(
+          steps->elements[i], mode);
+    return any;
+  }
+  void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override {
+    ZQ_Ref<KOF_String> a(key("places")), b(key("steps")), c(key("padding"));
+    coder->KOF_encode_object_for_key(places, a.get());
+    coder->KOF_encode_object_for_key(steps, b.get());
+    coder->KOF_encode_object_for_key(padding, c.get());
+  }
+  void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override {
+    ZQ_Ref<KOF_String> a(key("places")), b(key("steps")), c(key("padding"));
+    uint32_t status = 0;
+    places = static_cast<KOF_Unsigned_Array *>(coder->KOF_decode_object_for_key_status(places, a.get(), &status));
+    steps = static_cast<KOF_Unsigned_Array *>(coder->KOF_decode_object_for_key_status(steps, b.get(), &status));
+    padding = static_cast<KOF_String *>(coder->KOF_decode_object_for_key_status(padding, c.get(), &status));
+  }
+
+ protected:
+  ~ZQT_Snapshot() override {
+    ZQ_RELEASE(places);
+    ZQ_RELEASE(steps);
+    ZQ_RELEASE(padding);
+  }
+};
+ZQ_DEFINE_CLASS(ZQT_Snapshot, HK_Last_State_Interface, {}, {})
+
+// Installs the snapshot class for the scenes made while it lives.
+struct Snapshot_Class {
+  Snapshot_Class() { HK_set_last_state_class(ZQT_Snapshot::KOF_class_record()); }
+  ~Snapshot_Class() { HK_set_last_state_class(nullptr); }
+};
+
+std::vector<uint32_t> history_types(KOT_Graphic_Edit *edit) {
+  std::vector<uint32_t> out;
+  for (uint32_t i = 0; i < edit->KOT_history_step_count(); ++i) out.push_back(edit->history_types->elements[i]);
+  return out;
+}
+
+KOF_Widestring *title(const char *text) { return (new KOF_Widestring)->KOF_init_from_utf8(text); }
+
 }  // namespace layer_edit_test
 
 using namespace layer_edit_test;
@@ -212,6 +295,7 @@ TEST(LayerEdit, ClickAndShiftClickSelect) {
 }
 
 TEST(LayerEdit, MovingASelectionLeavesItsLockedMemberAndRecordsOneStep) {
+  Snapshot_Class snapshots;
   Layer_Scene s;
   KOT_Graphic_Master *a = s.add(0, 0, 20, 20);
   KOT_Graphic_Master *b = s.add(50, 0, 70, 20);
@@ -262,4 +346,254 @@ TEST(LayerEdit, ArchiveReadsTheOlderLabelKeyAndReportsMissingAttachments) {
             std::string::npos)
       << printed;
   EXPECT_EQ(t.edit()->get_KOT_drag_type(), 0u);
+}
+
+TEST(LayerHistory, AChangeOfKindWritesATransitionAndTheLimitAdmitsOnlyThePresent) {
+  Snapshot_Class snapshots;
+  Layer_Scene s;
+  KOT_Graphic_Master *g = s.add(0, 0, 20, 20);
+  ZQ_Ref<KOF_Widestring> paste(title("Paste")), move(title("Selection Move")), now(title("Last Sort State"));
+  EXPECT_EQ(s.edit()->HK_record_history_type(paste.get(), HK_LAYER_HISTORY_SORT), 1);
+  // An element step needs a snapshot with something in it.
+  EXPECT_EQ(s.edit()->HK_record_history_type(move.get(), HK_LAYER_HISTORY_ELEMENT), 0);
+  s.edit()->get_HK_last_state()->HK_register_graphic(g);
+  EXPECT_EQ(s.edit()->HK_record_history_type(move.get(), HK_LAYER_HISTORY_ELEMENT), 1);
+  EXPECT_EQ(history_types(s.edit()), (std::vector<uint32_t>{11, 11, 1}));
+  EXPECT_EQ(history_titles(s.edit()), (std::vector<std::string>{"Paste", "Transition", "Selection Move"}));
+  EXPECT_EQ(s.edit()->get_KOT_history_index(), 3u);
+  // Limit 0: no element or sort step, but the present still.
+  s.page->set_KOT_does_use_history(0);
+  EXPECT_EQ(s.edit()->HK_record_history_type(move.get(), HK_LAYER_HISTORY_ELEMENT), 0);
+  EXPECT_EQ(s.edit()->HK_record_history_type(paste.get(), HK_LAYER_HISTORY_SORT), 0);
+  EXPECT_EQ(s.edit()->HK_record_history_type(now.get(), HK_LAYER_HISTORY_SORT_NOW), 1);
+  EXPECT_EQ(s.edit()->KOT_history_step_count(), 5u);  // with its transition
+  // A type no layer step has is refused with a report.
+  uint8_t recorded = 1;
+  const std::string printed = stderr_of([&] { recorded = s.edit()->HK_record_history_type(paste.get(), 7); });
+  EXPECT_EQ(recorded, 0);
+  EXPECT_NE(printed.find("Attempting to archive unaccounted for history type"), std::string::npos) << printed;
+  EXPECT_EQ(printed.substr(printed.size() - 3), "7.\n") << printed;
+  // Trimming to nothing answers what was removed.
+  EXPECT_EQ(s.edit()->KOT_history_command_count(2, 0), 5u);
+  EXPECT_EQ(s.edit()->KOT_history_step_count(), 0u);
+  EXPECT_EQ(s.edit()->get_KOT_last_history_index(), 0xFFFFFFFFu);
+}
+
+TEST(LayerHistory, OneStepBackUndoesOnlyTheLastMoveAndOneStepForwardRedoesIt) {
+  Snapshot_Class snapshots;
+  Layer_Scene s;
+  KOT_Graphic_Master *a = s.add(0, 0, 20, 20);
+  s.edit()->HK_select_all();
+  auto drag = [&](double from, double to) {
+    s.press(from, 10);
+    s.press(to, 10, 0, KOT_EVENT_LEFT_MOUSE_DRAGGED);
+    s.press(to, 10, 0, KOT_EVENT_LEFT_MOUSE_UP);
+  };
+  drag(10, 40);  // a to x = 30
+  drag(40, 60);  // a to x = 50
+  ASSERT_DOUBLE_EQ(s.frame(a).minimum.x, 50);
+  ASSERT_EQ(history_titles(s.edit()), (std::vector<std::string>{"Selection Move", "Selection Move"}));
+  const uint32_t present = s.edit()->get_KOT_history_index();
+  s.edit()->HK_apply_history_step_mode(present - 1, 1);
+  EXPECT_DOUBLE_EQ(s.frame(a).minimum.x, 30);
+  EXPECT_EQ(history_titles(s.edit()).back(), "Last Element State");
+  s.edit()->HK_apply_history_step_mode(s.edit()->get_KOT_history_index() + 1, 1);
+  EXPECT_DOUBLE_EQ(s.frame(a).minimum.x, 50);
+  // Applying the current step again changes nothing.
+  EXPECT_EQ(s.edit()->HK_apply_history_step_mode(s.edit()->get_KOT_last_history_index(), 1), 0);
+  EXPECT_DOUBLE_EQ(s.frame(a).minimum.x, 50);
+}
+
+TEST(LayerHistory, AStateCompressingAThousandToOneReadsBackWhole) {
+  Snapshot_Class snapshots;
+  Layer_Scene s;
+  KOT_Graphic_Master *g = s.add(0, 0, 20, 20);
+  auto *snapshot = static_cast<ZQT_Snapshot *>(s.edit()->get_HK_last_state());
+  snapshot->HK_register_graphic(g);
+  const uint32_t size = 4000000;
+  std::string big(size, 'a');
+  snapshot->padding->KOF_append_characters_length(big.data(), size);
+  ZQ_Ref<KOF_Widestring> move(title("Selection Move"));
+  ASSERT_EQ(s.edit()->HK_record_history_type(move.get(), HK_LAYER_HISTORY_ELEMENT), 1);
+  EXPECT_LT(s.edit()->get_KOT_history_archives()->elements[0]->length, size / 500);
+  snapshot->padding->set_KOF_length(0);
+  ASSERT_EQ(s.edit()->HK_record_history_type(move.get(), HK_LAYER_HISTORY_ELEMENT), 1);
+  s.edit()->HK_apply_history_step_mode(0, 1);
+  EXPECT_EQ(snapshot->padding->length, size);
+}
+
+TEST(LayerDrawing, TheChildrenThenTheSelectionsMarkersAreDrawn) {
+  Layer_Scene s;
+  KOT_Graphic_Master *a = s.add(10, 10, 40, 40);
+  auto drawn = [&] {
+    ZQ_Ref<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
+    c->culling = 0;
+    s.layer->draw_part->HK_draw_in_context(c.get());
+    return KOF_text(c->get_HK_recorded_calls());
+  };
+  const std::string plain = drawn();
+  EXPECT_NE(plain.find("fill"), std::string::npos) << plain;
+  s.edit()->HK_select_all();
+  ASSERT_EQ(a->edit_part->get_KOT_is_selected(), 1);
+  const std::string marked = drawn();
+  EXPECT_EQ(marked.compare(0, plain.size(), plain), 0);  // the children first, as before
+  EXPECT_GT(marked.size(), plain.size());                  // then the markers
+  // Outside editing the markers are not drawn.
+  s.edit()->set_HK_interaction_mode(HK_INTERACTION_QUALIFIER_ONLY);
+  EXPECT_EQ(drawn(), plain);
+}
+
+TEST(LayerEmphasis, ThePulseRisesAndFallsAndARepeatExtendsIt) {
+  struct Case {
+    uint32_t counter;
+    double alpha;
+  } cases[] = {{1, 0}, {6, 0.35}, {11, 0.7}, {16, 0.28}, {21, 0}};
+  for (const Case &k : cases) EXPECT_NEAR(HK_Layer_Edit::HK_emphasis_alpha(k.counter), k.alpha, 1e-12) << k.counter;
+
+  Layer_Scene s;
+  KOT_Graphic_Master *a = s.add(10, 10, 40, 40);
+  ZQ_Ref<KOT_Run_Loop_Driver> driver(
+      (new KOT_Run_Loop_Driver)->KOT_init_with_user_facility_holder(nullptr, s.document.get()));
+  s.document->set_KOT_event_loop(driver.get());
+  s.edit()->HK_emphasize_graphic(a);
+  EXPECT_EQ(s.edit()->get_HK_emphasized_graphic(), a);
+  EXPECT_EQ(s.edit()->get_HK_emphasis_counter(), 1u);
+  EXPECT_EQ(s.edit()->get_HK_emphasis_limit(), 60u);
+  ASSERT_NE(s.edit()->emphasis_timer, nullptr);
+  EXPECT_EQ(static_cast<HK_Graphic_Edit *>(a->edit_part)->get_KOT_does_draw_edit_highlight(), 1);
+  s.edit()->HK_emphasize_graphic(a);
+  EXPECT_EQ(s.edit()->get_HK_emphasis_limit(), 70u);
+  // The timer's firing is a tick.
+  EXPECT_EQ(s.edit()->emphasis_timer->KOT_fire_if_due(KOF_Time_Value{4000000000u, 0}), 1u);
+  EXPECT_EQ(s.edit()->get_HK_emphasis_counter(), 2u);
+  // Stopping forgets the graphic and its flag.
+  s.edit()->HK_stop_emphasis(nullptr);
+  EXPECT_EQ(s.edit()->get_HK_emphasized_graphic(), nullptr);
+  EXPECT_EQ(s.edit()->emphasis_timer, nullptr);
+  EXPECT_EQ(static_cast<HK_Graphic_Edit *>(a->edit_part)->get_KOT_does_draw_edit_highlight(), 0);
+  s.document->set_KOT_event_loop(nullptr);
+}
+
+TEST(LayerCaching, ALayerWithoutChildrenTakesRoleZero) {
+  Layer_Scene s;
+  s.edit()->set_KOT_cache_role(KOT_CACHE_ROLE_WHOLE);
+  s.edit()->set_HK_tracking_state(HK_TRACKING_MOVING);
+  s.edit()->HK_assign_cache_role(nullptr);
+  EXPECT_EQ(s.edit()->get_KOT_cache_role(), uint32_t(KOT_CACHE_ROLE_NONE));
+  s.edit()->set_KOT_cache_role(KOT_CACHE_ROLE_NEVER);
+  s.edit()->HK_assign_cache_role(nullptr);
+  EXPECT_EQ(s.edit()->get_KOT_cache_role(), uint32_t(KOT_CACHE_ROLE_NEVER));
+}
+
+TEST(LayerEdit, ARubberBandSelectsWhatItCoversAndOptionDeselects) {
+  Layer_Scene s;
+  KOT_Graphic_Master *a = s.add(10, 10, 30, 30);
+  KOT_Graphic_Master *b = s.add(50, 10, 70, 30);
+  KOT_Graphic_Master *c = s.add(200, 200, 220, 220);
+  s.press(100, 100);  // empty space
+  EXPECT_EQ(s.edit()->get_HK_tracking_state(), uint32_t(HK_TRACKING_RUBBER_BAND));
+  EXPECT_EQ(KOF_text(s.edit()->get_HK_message_text_buffer()), "Continue Dragging To Select");
+  s.press(5, 5, 0, KOT_EVENT_LEFT_MOUSE_DRAGGED);
+  EXPECT_EQ(s.selection(), (std::vector<KOT_Graphic_Master *>{a, b}));
+  EXPECT_EQ(KOF_text(s.edit()->get_HK_message_text_buffer()), "Selected 2 graphics");
+  KOT_Graphic_Master *band = s.edit()->get_HK_rubber_band_graphic();
+  EXPECT_EQ(band->draw_part->does_draw, 1);
+  EXPECT_DOUBLE_EQ(band->bounds_part->bounds.reference.maximum.x, 100);
+  s.press(5, 5, 0, KOT_EVENT_LEFT_MOUSE_UP);
+  EXPECT_EQ(s.edit()->get_HK_tracking_state(), uint32_t(HK_TRACKING_IDLE));
+  EXPECT_EQ(band->draw_part->does_draw, 0);
+  EXPECT_EQ(s.layer->get_HK_graphic_list()->get_HK_graphic_count(), 3u);  // the band is no child
+  // Shift keeps the selection; Option takes what the band covers out of it.
+  s.press(45, 5, KOT_SHIFT_KEY_MASK);
+  s.press(75, 35, KOT_SHIFT_KEY_MASK | KOT_ALTERNATE_KEY_MASK, KOT_EVENT_LEFT_MOUSE_DRAGGED);
+  s.press(75, 35, 0, KOT_EVENT_LEFT_MOUSE_UP);
+  EXPECT_EQ(s.selection(), (std::vector<KOT_Graphic_Master *>{a}));
+  EXPECT_EQ(c->edit_part->get_KOT_is_selected(), 0);
+  // A click and release on empty space selects nothing.
+  s.press(150, 150);
+  s.press(150, 150, 0, KOT_EVENT_LEFT_MOUSE_UP);
+  EXPECT_TRUE(s.selection().empty());
+}
+
+namespace layer_edit_test {
+
+// The tools palette's state: the rectangle is the chosen kind.
+class ZQT_Selector : public HK_Graphic_Selector_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Selector)
+ public:
+  std::string calls;
+  uint32_t get_HK_tool_mode() override { return 0; }
+  ZQ_Class *get_HK_creation_edit_class() override { return HK_Rectangle_Edit::KOF_class_record(); }
+  ZQ_Class *get_HK_creation_kind() override { return HK_Rectangle::KOF_class_record(); }
+  ZQ_Root *get_HK_creation_descriptor() override { return HK_Rectangle_Edit::HK_kind_descriptor(); }
+  uint32_t get_HK_creation_variant() override { return 0; }
+  void HK_reset_tool() override { calls += "reset;"; }
+  void HK_reset_tool_unless_sticky() override { calls += "unless sticky;"; }
+};
+ZQ_DEFINE_CLASS(ZQT_Selector, HK_Graphic_Selector_Interface, {}, {})
+
+// A document that has a graphic selector.
+class ZQT_Selector_Document : public KOT_Document {
+  ZQ_DECLARE_CLASS(ZQT_Selector_Document)
+ public:
+  ZQ_Root *selector = nullptr;
+  ZQ_Root *get_HK_graphic_selector() { return selector; }
+};
+const ZQ_Method_Entry k_selector_document_methods[] = {
+    ZQ_METHOD("get_HK_graphic_selector", &ZQT_Selector_Document::get_HK_graphic_selector),
+};
+ZQ_DEFINE_CLASS(ZQT_Selector_Document, KOT_Document, k_selector_document_methods, {})
+
+}  // namespace layer_edit_test
+
+TEST(LayerEdit, DragCreatingMakesTheChosenKindAndAClickLeavesNothing) {
+  Layer_Scene s;
+  ZQ_Ref<ZQT_Selector> selector(static_cast<ZQT_Selector *>((new ZQT_Selector)->KOF_init()));
+  ZQ_Ref<ZQT_Selector_Document> document(static_cast<ZQT_Selector_Document *>((new ZQT_Selector_Document)->KOF_init()));
+  document->selector = selector.get();
+  s.page->set_KOT_document(document.get());
+  KOT_Graphic_Master *old = s.add(200, 200, 220, 220);
+  s.edit()->HK_select_all();
+  // A click and release: no graphic, no step, the active graphic back.
+  s.press(10, 10);
+  EXPECT_EQ(s.edit()->get_HK_tracking_state(), uint32_t(HK_TRACKING_DRAG_CREATE));
+  s.press(10, 10, 0, KOT_EVENT_LEFT_MOUSE_UP);
+  EXPECT_EQ(s.layer->get_HK_graphic_list()->get_HK_graphic_count(), 1u);
+  EXPECT_EQ(s.edit()->KOT_history_step_count(), 0u);
+  EXPECT_EQ(s.edit()->get_HK_focused_graphic(), old);
+  // A drag makes the rectangle over the dragged box, with its step.
+  s.press(10, 10);
+  s.press(60, 50, 0, KOT_EVENT_LEFT_MOUSE_DRAGGED);
+  s.press(60, 50, 0, KOT_EVENT_LEFT_MOUSE_UP);
+  ASSERT_EQ(s.layer->get_HK_graphic_list()->get_HK_graphic_count(), 2u);
+  KOT_Graphic_Master *made = s.layer->get_HK_graphic_list()->get_HK_last_graphic();
+  EXPECT_EQ(made->get_KOF_class(), HK_Rectangle::KOF_class_record());
+  EXPECT_DOUBLE_EQ(s.frame(made).minimum.x, 10);
+  EXPECT_DOUBLE_EQ(s.frame(made).maximum.y, 50);
+  EXPECT_EQ(made->draw_part->does_draw, 1);
+  ASSERT_EQ(history_types(s.edit()), (std::vector<uint32_t>{11}));
+  EXPECT_EQ(history_titles(s.edit())[0].rfind("Create ", 0), 0u) << history_titles(s.edit())[0];
+  EXPECT_EQ(selector->calls, "unless sticky;unless sticky;");
+  EXPECT_EQ(document->get_KOTN_is_changed(), 1);
+  s.page->set_KOT_document(s.document.get());
+}
+
+TEST(LayerEdit, APressInTheGraphicsEditModeSelectsAndHandsThePressOn) {
+  Layer_Scene s;
+  KOT_Graphic_Master *a = s.add(10, 10, 40, 40);
+  s.edit()->set_HK_interaction_mode(HK_INTERACTION_GRAPHIC_EDIT);
+  ZQ_Ref<KOT_Event_Record> e((new KOT_Event_Record)->KOF_init());
+  e->type = KOT_EVENT_LEFT_MOUSE_DOWN;
+  e->location = KOT_Point{20, 20};
+  e->click_count = 1;
+  EXPECT_EQ(s.edit()->KOT_window_mouse_down_using_record(e.get()), 1);
+  EXPECT_EQ(s.edit()->get_HK_focused_graphic(), a);
+  EXPECT_EQ(e->is_handled, uint32_t(HK_EVENT_TRACKED));
+  // Nothing under the press: no graphic is active and the press is not taken.
+  ZQ_Ref<KOT_Event_Record> empty((new KOT_Event_Record)->KOF_init());
+  empty->type = KOT_EVENT_LEFT_MOUSE_DOWN;
+  empty->location = KOT_Point{200, 200};
+  s.edit()->KOT_window_mouse_down_using_record(empty.get());
+  EXPECT_EQ(s.edit()->get_HK_focused_graphic(), nullptr);
+  EXPECT_EQ(empty->is_handled, 0u);
 }

@@ -1,0 +1,298 @@
+// The layer edit part's drawing: the children with the vertex-index passes
+// around them, the markers of the selection, the pulsing highlight over an
+// emphasised graphic (on a run-loop timer), and the caching role the
+// page-image cache gives the layer.
+#include "engine/canvas/hk_layer_content_index.h"
+#include "engine/canvas/hk_layer_draw.h"
+#include "engine/canvas/hk_layer_edit.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_marker_painter.h"
+#include "engine/kinds/hk_rectangle.h"
+#include "engine/parts/hk_class_information.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "engine/parts/hk_graphic_draw.h"
+#include "engine/render/hk_color.h"
+#include "engine/render/hk_coordinate_mapping.h"
+#include "engine/render/hk_drawing_context.h"
+#include "foundation/core/zq_ref.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
+#include "toolkit/documents/kot_controls_holder.h"
+#include "toolkit/kit/kot_run_loop.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/view/kot_page_layer.h"
+
+namespace {
+
+// The emphasis pulse: a tick every 0.1 s, 60 ticks, 10 more per repeat.
+constexpr uint32_t k_layer_emphasis_ticks = 60;
+constexpr uint32_t k_layer_emphasis_extension = 10;
+constexpr KOF_Time_Value k_layer_emphasis_interval = {0, 100000000};
+constexpr KOF_Time_Value k_layer_emphasis_ending = {1, 0};
+
+// Marker styles of the selection.
+enum Layer_Marker_Style : uint32_t {
+  k_layer_marker_edited = 0,
+  k_layer_marker_other = 1,
+  k_layer_marker_outline_edited = 4,
+  k_layer_marker_outline_other = 5,
+  k_layer_marker_locked_edited = 6,
+  k_layer_marker_locked_other = 7,
+};
+
+}  // namespace
+
+void HK_Layer_Edit::HK_draw_in_context(ZQ_Root *context_object) {
+  auto *context = dynamic_cast<HK_Drawing_Context *>(context_object);
+  KOT_Graphic_Master *m = hk_master();
+  auto *draw = m ? dynamic_cast<HK_Layer_Draw *>(m->draw_part) : nullptr;
+  if (!context || !draw) return;
+  if (draw->get_HK_has_vertex_index_passes()) {
+    if (draw->get_HK_vertex_index_passes_stale()) draw->HK_prepare_vertex_index_passes();
+  }
+  if (draw->get_HK_has_vertex_index_passes()) {
+    draw->HK_draw_children_before(context);
+    draw->HK_draw_children(context);
+    draw->HK_draw_children_after(context);
+  } else {
+    draw->HK_draw_children(context);
+  }
+  if (context->get_HK_shows_edit_marks() && interaction_mode == HK_INTERACTION_EDITING &&
+      selection_list->get_HK_graphic_count() > 0)
+    draw_selection_markers(context);
+  if ((tracking_state == HK_TRACKING_RUBBER_BAND || tracking_state == HK_TRACKING_MAGNIFYING) && rubber_band_graphic &&
+      rubber_band_graphic->draw_part)
+    rubber_band_graphic->draw_part->HK_draw_in_context(context);
+}
+
+void HK_Layer_Edit::draw_selection_markers(HK_Drawing_Context *context) {
+  KOT_Graphic_Master *m = hk_master();
+  ZQ_Ref<HK_Marker_Painter> painters[4];
+  const uint32_t styles[4] = {k_layer_marker_edited, k_layer_marker_other, k_layer_marker_locked_edited,
+                              k_layer_marker_locked_other};
+  for (int i = 0; i < 4; ++i) {
+    painters[i].reset((new HK_Marker_Painter)->HK_init_with_marker_style(styles[i]));
+    painters[i]->HK_bind_to_context(m, context);
+  }
+  ZQ_Ref<HK_Marker_Painter> outlines[2];
+  painters[1]->HK_enter_device_space();
+  for (uint32_t i = 0; i < selection_list->get_HK_graphic_count(); ++i) {
+    KOT_Graphic_Master *g = selection_list->HK_graphic_at_index(i);
+    KOT_Graphic_Edit *edit = g ? g->edit_part : nullptr;
+    if (!edit || !g->draw_part || !g->draw_part->does_draw || !edit->get_KOT_is_selected() ||
+        !edit->get_KOT_does_show_selection())
+      continue;
+    const bool edited = edit->get_KOT_is_being_edited();
+    if (edit->get_KOT_is_geometry_editable()) {
+      const int which = edit->get_KOT_is_locked() ? (edited ? 2 : 3) : (edited ? 0 : 1);
+      painters[which]->HK_draw_handles_of(g);
+    } else {
+      ZQ_Ref<HK_Marker_Painter> &outline = outlines[edited ? 0 : 1];
+      if (!outline) {
+        outline.reset((new HK_Marker_Painter)
+                          ->HK_init_with_marker_style(edited ? k_layer_marker_outline_edited
+                                                             : k_layer_marker_outline_other));
+        outline->HK_bind_to_context(m, context);
+      }
+      outline->HK_draw_frame_of(g);
+    }
+  }
+  painters[1]->HK_leave_device_space();
+}
+
+KOT_Graphic_Master *HK_Layer_Edit::new_overlay_rectangle(float alpha) {
+  KOT_Graphic_Master *m = hk_master();
+  KOT_Graphic_Master *g = m ? HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(m) : nullptr;
+  if (!g) return nullptr;
+  g->widget = m->widget;
+  if (KOT_Graphic_Edit *edit = g->edit_part) {
+    edit->set_KOT_size_state(KOT_SIZE_STATE_FIXED);
+    edit->set_KOT_is_inspectable(0);
+    edit->set_KOT_is_being_edited(0);
+    edit->set_KOT_is_selected(0);
+    edit->set_KOT_does_show_selection(0);
+    edit->set_KOT_is_locked(1);
+    edit->set_KOT_is_geometry_editable(0);
+    edit->does_draw_through_edit_part = 0;
+  }
+  if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(g->draw_part); draw && draw->attributes) {
+    draw->attributes->stroke_mode = 0;
+    draw->attributes->fill_mode = HK_FILL_WINDING;
+    if (draw->attributes->fill_color)
+      HK_set_color_record(draw->attributes->fill_color,
+                          KOT_Color_Record{0, 139.0f / 255, 199.0f / 255, 248.0f / 255, alpha, 0, 0, -1});
+  }
+  if (g->source_part) g->source_part->HK_set_frame(KOT_Rectangle{});
+  if (g->draw_part) g->draw_part->HK_pull_source_data();
+  return g;
+}
+
+KOT_Graphic_Master *HK_Layer_Edit::get_HK_rubber_band_graphic() {
+  if (!rubber_band_graphic) rubber_band_graphic = new_overlay_rectangle(0.15f);
+  KOT_Graphic_Master *m = hk_master();
+  auto *layer_draw = m ? dynamic_cast<HK_Layer_Draw *>(m->draw_part) : nullptr;
+  auto *draw = rubber_band_graphic ? dynamic_cast<HK_Graphic_Draw *>(rubber_band_graphic->draw_part) : nullptr;
+  if (layer_draw && draw && layer_draw->get_HK_subcoordinates()->length > 0)
+    draw->coordinate_mapping =
+        layer_draw->HK_subcoordinate_at_index(layer_draw->get_HK_current_subcoordinate_index());
+  return rubber_band_graphic;
+}
+
+double HK_Layer_Edit::HK_emphasis_alpha(uint32_t counter) {
+  const uint32_t t = (counter - 1u) % 20u;
+  return t <= 10 ? 0.7 * t / 10.0 : 0.7 * (19.0 - t) / 10.0;
+}
+
+void HK_Layer_Edit::HK_draw_edit_highlight_context(ZQ_Root *graphic, HK_Drawing_Context *context) {
+  KOT_Graphic_Master *g = HK_graphic_master_of(graphic);
+  KOT_Graphic_Master *m = hk_master();
+  KOT_Page_Layer *page = edit_page_layer();
+  if (!g || !g->bounds_part || !context || !m || (page && page->page_cache_mode != KOT_PAGE_CACHE_NONE)) return;
+  if (!highlight_graphic) highlight_graphic = new_overlay_rectangle(0);
+  if (!highlight_graphic) return;
+  auto *draw = dynamic_cast<HK_Graphic_Draw *>(highlight_graphic->draw_part);
+  if (!draw || !draw->attributes || !highlight_graphic->source_part) return;
+  if (!draw->coordinate_mapping) draw->coordinate_mapping = layer_mapping();
+  const KOT_Rectangle r = g->bounds_part->bounds.graphic;
+  KOG_Rect frame{{r.minimum.x, r.minimum.y}, {r.maximum.x, r.maximum.y}};
+  if (HK_Coordinate_Mapping *mapping = layer_mapping()) mapping->HK_rect_from_view(&frame);
+  highlight_graphic->source_part->HK_set_frame(
+      KOT_Rectangle{{frame.first.x, frame.first.y}, {frame.second.x, frame.second.y}});
+  draw->HK_pull_source_data();
+  draw->attributes->stroke_mode = 0;
+  draw->attributes->fill_mode = HK_FILL_WINDING;
+  const float alpha = static_cast<float>(HK_emphasis_alpha(emphasis_counter));
+  if (draw->attributes->fill_color)
+    HK_set_color_record(draw->attributes->fill_color,
+                        KOT_Color_Record{0, 139.0f / 255, 199.0f / 255, 248.0f / 255, alpha, 0, 0, -1});
+  draw->HK_draw_in_context(context);
+}
+
+void HK_Layer_Edit::set_emphasized(KOT_Graphic_Master *graphic, uint8_t flag) {
+  if (!graphic) return;
+  if (graphic == hk_master()) {
+    if (HK_Graphic_List *list = children())
+      for (uint32_t i = 0; i < list->get_HK_graphic_count(); ++i)
+        if (auto *edit = dynamic_cast<HK_Graphic_Edit *>(
+                list->HK_graphic_at_index(i) ? list->HK_graphic_at_index(i)->edit_part : nullptr))
+          edit->set_KOT_does_draw_edit_highlight(flag);
+  }
+  if (auto *edit = dynamic_cast<HK_Graphic_Edit *>(graphic->edit_part)) edit->set_KOT_does_draw_edit_highlight(flag);
+}
+
+void HK_Layer_Edit::drop_timer(KOT_Timer_Source *&timer) {
+  if (!timer) return;
+  timer->KOF_invalidate();
+  ZQ_RELEASE(timer);
+}
+
+void HK_Layer_Edit::HK_emphasize_graphic(ZQ_Root *graphic_object) {
+  KOT_Graphic_Master *g = HK_graphic_master_of(graphic_object);
+  KOT_Graphic_Master *m = hk_master();
+  if (g && g == emphasized_graphic) {
+    emphasis_limit += k_layer_emphasis_extension;
+    return;
+  }
+  KOT_Controls_Holder *document = edit_document();
+  auto *driver = document ? dynamic_cast<KOT_Run_Loop_Driver *>(document->get_KOT_event_loop()) : nullptr;
+  if (!g) {
+    if (!emphasis_timer) return;
+    emphasis_counter = 0;
+    drop_timer(emphasis_end_timer);
+    if (driver)
+      emphasis_end_timer = driver->KOT_add_timer_interval_target_action_argument_repeats(
+          k_layer_emphasis_ending, this, ZQ_SEL("HK_stop_emphasis:"), nullptr, 0);
+    return;
+  }
+  set_emphasized(emphasized_graphic, 0);
+  emphasized_graphic = g;
+  KOT_Page_Layer *page = edit_page_layer();
+  if (g->bounds_part) HK_page_set_pending_display_rect(page, g->bounds_part->get_KOT_indicator_rectangle());
+  set_emphasized(g, 1);
+  emphasis_counter = 1;
+  emphasis_limit = k_layer_emphasis_ticks;
+  if (!emphasis_timer) {
+    if (driver)
+      emphasis_timer = driver->KOT_add_timer_interval_target_action_argument_repeats(
+          k_layer_emphasis_interval, this, ZQ_SEL("HK_emphasis_tick:"), nullptr, 1);
+    if (auto *draw = g == m ? dynamic_cast<HK_Graphic_Draw *>(m->draw_part) : nullptr) draw->HK_update_view_frame();
+    if (page) page->KOT_cache_graphic_with_data(g, m);
+  }
+  redisplay_page();
+}
+
+void HK_Layer_Edit::HK_emphasize_child_at_index(int32_t index) {
+  HK_Graphic_List *list = children();
+  const uint32_t n = list ? list->get_HK_graphic_count() : 0;
+  if (index < 0 || static_cast<uint32_t>(index) >= n) {
+    emphasized_graphic = nullptr;
+    return;
+  }
+  HK_emphasize_graphic(list->HK_graphic_at_index(static_cast<uint32_t>(index)));
+}
+
+void HK_Layer_Edit::HK_emphasis_tick(ZQ_Root *) {
+  if (!emphasized_graphic) {
+    HK_emphasize_graphic(nullptr);
+    return;
+  }
+  auto *edit = dynamic_cast<HK_Graphic_Edit *>(emphasized_graphic->edit_part);
+  const bool still = emphasized_graphic == hk_master() || (edit && edit->get_KOT_does_draw_edit_highlight());
+  if (emphasis_limit >= emphasis_counter && still) {
+    KOT_Page_Layer *page = edit_page_layer();
+    if (page && page->page_cache_mode == KOT_PAGE_CACHE_NONE) HK_page_display_graphic_frame(page, emphasized_graphic);
+    if (emphasis_counter != 0) ++emphasis_counter;
+  } else {
+    HK_stop_emphasis(nullptr);
+  }
+}
+
+void HK_Layer_Edit::HK_stop_emphasis(ZQ_Root *timer) {
+  if (timer && timer == emphasis_end_timer) {
+    drop_timer(emphasis_end_timer);
+    if (emphasis_counter != 0) return;  // a new pulse began meanwhile
+  } else {
+    drop_timer(emphasis_end_timer);
+  }
+  if (!emphasis_timer && !emphasized_graphic) return;
+  set_emphasized(emphasized_graphic, 0);
+  if (KOT_Page_Layer *page = edit_page_layer()) page->KOT_apply_page_cache_mode();
+  drop_timer(emphasis_timer);
+  emphasis_counter = 0;
+  emphasis_limit = k_layer_emphasis_ticks;
+  emphasized_graphic = nullptr;
+  redisplay_page();
+}
+
+void HK_Layer_Edit::KOT_release_timers_for_close(uint32_t kind) {
+  if (kind < 1 || kind > 3) return;
+  drop_timer(emphasis_timer);
+  drop_timer(emphasis_end_timer);
+}
+
+void HK_Layer_Edit::HK_assign_cache_role(ZQ_Root *cache) {
+  if (cache_role == KOT_CACHE_ROLE_NEVER) return;
+  HK_Graphic_List *list = children();
+  KOT_Graphic_Master *m = hk_master();
+  if (!list || list->get_HK_graphic_count() == 0) {
+    if (m && m->bounds_part) m->bounds_part->KOT_invalidate_image_cache();
+    cache_role = KOT_CACHE_ROLE_NONE;
+    return;
+  }
+  uint32_t role = KOT_CACHE_ROLE_CHILDREN;
+  switch (tracking_state) {
+    case HK_TRACKING_DRAG_CREATE: case HK_TRACKING_RESIZING: case HK_TRACKING_MOVING:
+    case HK_TRACKING_GRAPHIC_EDITING:
+      role = KOT_CACHE_ROLE_WHOLE;  // children cached except the active one
+      break;
+    case HK_TRACKING_RUBBER_BAND: case HK_TRACKING_MAGNIFYING: role = KOT_CACHE_ROLE_CACHING; break;
+    default: role = emphasis_timer || is_inspectable ? KOT_CACHE_ROLE_CHILDREN : KOT_CACHE_ROLE_CACHING; break;
+  }
+  if (role == cache_role) return;
+  for (uint32_t i = 0; i < list->get_HK_graphic_count(); ++i) {
+    KOT_Graphic_Master *g = list->HK_graphic_at_index(i);
+    if (!g || (role == KOT_CACHE_ROLE_WHOLE && g == active_graphic && tracking_state != HK_TRACKING_MOVING)) continue;
+    if (auto *edit = dynamic_cast<HK_Layer_Edit *>(g->edit_part)) edit->HK_assign_cache_role(cache);
+  }
+  cache_role = role;
+}

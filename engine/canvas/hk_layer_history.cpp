@@ -1,0 +1,240 @@
+// The layer's edit history: element steps archive the last-state snapshot
+// (which graphics changed and which of their own steps holds their state),
+// sort steps archive the content index (which graphics exist, in which
+// order). States are stored as compressed dictionary archives.
+#include "engine/canvas/hk_layer_content_index.h"
+#include "engine/canvas/hk_layer_edit.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/parts/hk_part_helpers.h"
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_bytes_list.h"
+#include "foundation/collections/kof_double_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_unsigned_array.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/collections/kof_widestring_list.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_compression.h"
+#include "platform/ui/zqp_clock.h"
+#include "toolkit/coding/kot_dictionary_coder.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/view/kot_page_layer.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// 1 for element steps, 11 for sort steps, the type itself otherwise.
+uint32_t layer_history_kind(uint32_t type) {
+  if (type == HK_LAYER_HISTORY_ELEMENT_NOW) return HK_LAYER_HISTORY_ELEMENT;
+  if (type == HK_LAYER_HISTORY_SORT_NOW) return HK_LAYER_HISTORY_SORT;
+  return type;
+}
+
+bool layer_history_is_sort(uint32_t type) { return layer_history_kind(type) == HK_LAYER_HISTORY_SORT; }
+
+KOF_Widestring *layer_history_title(const char *text) { return (new KOF_Widestring)->KOF_init_from_utf8(text); }
+
+}  // namespace
+
+uint8_t HK_Layer_Edit::write_history_step(KOF_Widestring *title, uint32_t type) {
+  KOT_Graphic_Master *m = hk_master();
+  const uint32_t index = KOT_history_step_count();
+  ZQ_Root *state = nullptr;
+  if (layer_history_is_sort(type)) {
+    content_index->set_HK_snapshot_history_position(index);
+    state = content_index;
+  } else {
+    if (type == HK_LAYER_HISTORY_ELEMENT_NOW) last_state->HK_capture_current_state();
+    state = last_state;
+  }
+  ZQ_Ref<KOT_Dictionary_Coder> own;
+  KOT_Dictionary_Coder *coder = history_coder_for(own);
+  coder->set_KOT_owner(m);
+  coder->set_KOT_coder_history_type(static_cast<int32_t>(type));
+  coder->KOT_encode_root_object(state);
+  coder->set_KOT_coder_history_type(-1);
+  KOF_String *encoding = coder->get_KOT_encoding();
+  const uint32_t length = encoding ? encoding->length : 0;
+  ZQ_Ref<KOF_Bytes> archive((new KOF_Bytes)->KOF_init_with_capacity(length / 5 + 16));
+  if (length == 0 || KOF_compress_string_to_bytes(encoding, archive.get()) != 0) {
+    hk_parts::fix_algorithm(ZQ_SEL("HK_record_history:type:"), this, "The layer state could not be archived.");
+    return 0;
+  }
+  make_history();
+  history_types->KOF_unsigned_array_append_element(type);
+  history_times->KOF_double_array_append_element(ZQP_clock_now());
+  if (title) {
+    history_titles->KOF_widestring_list_append_element(title);
+  } else {
+    ZQ_Ref<KOF_Widestring> empty((new KOF_Widestring)->KOF_init());
+    history_titles->KOF_widestring_list_append_element(empty.get());
+  }
+  history_archives->KOF_bytes_list_append_element(archive.get());
+  return 1;
+}
+
+uint8_t HK_Layer_Edit::HK_record_history_type(KOF_Widestring *title, uint32_t type) {
+  if (type == HK_HISTORY_REFUSED) return 0;
+  HK_ensure_edit_helpers();
+  const uint32_t n = KOT_history_step_count();
+  KOT_Page_Layer *page = edit_page_layer();
+  const bool below_limit = !page || n < page->get_KOT_does_use_history();
+  switch (type) {
+    case HK_LAYER_HISTORY_ELEMENT:
+      if (!last_state->get_HK_is_valid() || !below_limit) return 0;
+      break;
+    case HK_LAYER_HISTORY_ELEMENT_NOW:
+      if (!last_state->get_HK_is_valid()) return 0;
+      break;
+    case HK_LAYER_HISTORY_SORT:
+      if (!below_limit) return 0;
+      break;
+    case HK_LAYER_HISTORY_SORT_NOW:
+      break;
+    default:
+      hk_parts::fix_algorithm(ZQ_SEL("HK_record_history:type:"), this,
+                              "Attempting to archive unaccounted for history type ");
+      std::fprintf(stderr, "%d.\n", static_cast<int>(type));
+      return 0;
+  }
+  if (n > 0) {
+    const uint32_t last = history_types->elements[n - 1];
+    if (last != HK_HISTORY_REFUSED && layer_history_kind(last) != layer_history_kind(type)) {
+      ZQ_Ref<KOF_Widestring> transition(layer_history_title("Transition"));
+      if (!write_history_step(transition.get(), last)) return 0;
+    }
+  }
+  if (!write_history_step(title, type)) return 0;
+  const uint32_t written = KOT_history_step_count() - 1;
+  last_history_index = written;
+  if (type == HK_LAYER_HISTORY_ELEMENT || type == HK_LAYER_HISTORY_SORT) history_index = written + 1;
+  return 1;
+}
+
+uint8_t HK_Layer_Edit::read_history_step(uint32_t index, uint32_t mode) {
+  KOT_Graphic_Master *m = hk_master();
+  const uint32_t type = history_types->elements[index];
+  const bool sort = layer_history_is_sort(type);
+  ZQ_Root *existing = sort ? static_cast<ZQ_Root *>(content_index) : static_cast<ZQ_Root *>(last_state);
+  // The archive inflates into a string that grows as needed, up to the
+  // archive budget.
+  ZQ_Ref<KOF_String> text(KOT_new_history_archive_at(index));
+  if (!existing || !text) return 0;
+  ZQ_Ref<KOT_Dictionary_Coder> own;
+  KOT_Dictionary_Coder *coder = history_coder_for(own);
+  coder->set_KOT_owner(m);
+  coder->set_KOT_coder_history_type(static_cast<int32_t>(type));
+  const uint8_t decodes_class = coder->get_KOT_does_decode_class();
+  coder->set_KOT_does_decode_class(1);
+  existing->KOF_retain();  // the coder releases an object it replaces
+  ZQ_Root *decoded = coder->KOT_decode_root_object_from_string(existing, text.get());
+  coder->set_KOT_does_decode_class(decodes_class);
+  coder->set_KOT_coder_history_type(-1);
+  if (decoded != existing) {
+    if (decoded) decoded->KOF_release();
+    hk_parts::fix_algorithm(ZQ_SEL("HK_apply_history_step:mode:"), this,
+                            sort ? "Did not overwrite the existing layer sort.\n"
+                                 : "Did not overwrite the existing layer history.\n");
+    return 0;
+  }
+  existing->KOF_release();
+  if (sort) {
+    content_index->HK_trim_state_array();
+    refresh_selection_list();
+    return 1;
+  }
+  const uint8_t applied = last_state->HK_apply_with_mode(mode);
+  if (applied) refresh_selection_list();
+  return applied;
+}
+
+uint8_t HK_Layer_Edit::HK_apply_history_step_mode(uint32_t step, uint32_t mode) {
+  HK_ensure_edit_helpers();
+  const uint32_t t = step;
+  uint32_t n = KOT_history_step_count();
+  if (n == 0) {
+    if (mode == 1) history_index = 0;
+    return 0;
+  }
+  // Stepping away from the present records it first, before the target is
+  // compared with the current step: the last recorded step holds the state
+  // before the last change, so stepping back to it undoes exactly that
+  // change, and stepping forward again returns to the recorded present.
+  const uint32_t last_type = history_types->elements[n - 1];
+  if (last_type != HK_LAYER_HISTORY_ELEMENT_NOW && last_type != HK_LAYER_HISTORY_SORT_NOW) {
+    const bool element = last_state->get_HK_is_valid();
+    ZQ_Ref<KOF_Widestring> title(layer_history_title(element ? "Last Element State" : "Last Sort State"));
+    if (HK_record_history_type(title.get(), element ? HK_LAYER_HISTORY_ELEMENT_NOW : HK_LAYER_HISTORY_SORT_NOW)) {
+      n = KOT_history_step_count();
+      if (t == n - 1) {
+        last_history_index = t;
+        return 0;
+      }
+    }
+  }
+  if (t == last_history_index) {
+    if (mode == 1) history_index = t;
+    return 0;
+  }
+  if (t >= n) {
+    if (mode == 1) history_index = n;
+    return 0;
+  }
+  const uint32_t *types = history_types->elements;
+  const uint32_t c = last_history_index;
+  std::vector<uint32_t> steps;
+  if (c != HK_HISTORY_REFUSED && c < n) {
+    uint32_t remembered = layer_history_kind(types[t]);
+    if (c + 1 < t) {
+      for (uint32_t i = t - 1; i >= c + 1; --i) {
+        const uint32_t kind = layer_history_kind(types[i]);
+        if (kind != remembered) steps.push_back(i);
+        remembered = kind;
+        if (i == 0) break;
+      }
+    } else if (t + 1 < c) {
+      for (uint32_t i = t + 1; i <= c - 1; ++i) {
+        const uint32_t kind = layer_history_kind(types[i]);
+        if (kind != remembered) steps.push_back(i);
+        remembered = kind;
+      }
+    }
+  }
+  steps.push_back(t);
+  uint8_t answer = 0;
+  for (uint32_t index : steps) answer = read_history_step(index, mode);
+  last_history_index = t;
+  if (mode == 1) history_index = t;
+  return answer;
+}
+
+uint32_t HK_Layer_Edit::children_history_answer(uint32_t command, uint32_t count) {
+  uint32_t sum = 0;
+  if (HK_Graphic_List *list = children())
+    for (uint32_t i = 0; i < list->get_HK_graphic_count(); ++i)
+      if (KOT_Graphic_Master *g = list->HK_graphic_at_index(i); g && g->edit_part)
+        sum += g->edit_part->KOT_history_command_count(command, count);
+  return sum;
+}
+
+uint32_t HK_Layer_Edit::KOT_history_command_count(uint32_t command, uint32_t count) {
+  HK_ensure_edit_helpers();
+  HK_Graphic_List *list = children();
+  const uint32_t child_count = list ? list->get_HK_graphic_count() : 0;
+  switch (command) {
+    case 1: case 3: case 11: case 13:
+      return content_index->HK_apply_history_command_count(command, count) + children_history_answer(command, count) +
+             HK_Graphic_Edit::KOT_history_command_count(command, count);
+    case 5:
+      forget_active_graphic();
+      content_index->HK_empty_part_lists();
+      return child_count;
+    case 14: return children_history_answer(command, count);
+    case 15: return child_count;
+    default:
+      return children_history_answer(command, count) + HK_Graphic_Edit::KOT_history_command_count(command, count);
+  }
+}

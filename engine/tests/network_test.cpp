@@ -1,0 +1,142 @@
+// Networks: the vertex index helper's links from the owner's centre and
+// its label, the reverse vertex index's point-by-point modes, drawn with
+// a real line graphic into a recording context.
+#include "arrays/families/kog_float_point_array.h"
+#include "arrays/families/kog_point_array.h"
+#include "engine/canvas/hk_vertex_index_helper.h"
+#include "engine/kinds/hk_line.h"
+#include "engine/kinds/hk_polygon.h"
+#include "engine/kinds/hk_polygon_edit.h"
+#include "engine/kinds/hk_rectangle.h"
+#include "engine/parts/hk_class_information.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "engine/render/hk_page_point_mapping.h"
+#include "engine/render/hk_recording_context.h"
+#include "engine/tests/support/hk_test_support.h"
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/core/zq_ref.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace network_test {
+
+struct Network_Scene {
+  ZQ_Ref<HK_Page_Point_Mapping> mapping{(new HK_Page_Point_Mapping)->KOF_init()};
+  ZQ_Ref<KOF_Object_Array> graphics{(new KOF_Object_Array)->KOF_init_with_capacity(4)};
+  KOT_Graphic_Master *link = nullptr;  // owned by the helper
+  Network_Scene() {
+    mapping->HK_set_data_rect({{0, 0}, {300, 300}});
+    mapping->HK_set_view_rect({{0, 0}, {300, 300}});
+    mapping->HK_update_maps();
+    KOT_set_run_mode(1);
+    link = HK_Line::HK_class_information()->HK_new_graphic_with_parent(nullptr);
+    static_cast<HK_Graphic_Draw *>(link->draw_part)->coordinate_mapping = mapping.get();
+    link->edit_part->does_draw_through_edit_part = 0;
+    link->source_part->HK_set_frame(KOT_Rectangle{{0, 0}, {10, 4}});
+    link->draw_part->HK_pull_source_data();
+  }
+  template <class Kind>
+  KOT_Graphic_Master *add() {
+    KOT_Graphic_Master *g = Kind::HK_class_information()->HK_new_graphic_with_parent(nullptr);
+    static_cast<HK_Graphic_Draw *>(g->draw_part)->coordinate_mapping = mapping.get();
+    g->draw_part->set_KOT_list_index(graphics->length);
+    graphics->KOF_object_array_append_element(g);
+    g->KOF_release();
+    return g;
+  }
+  std::string links_of(HK_Vertex_Index_Helper *helper) {
+    ZQ_Ref<HK_Recording_Context> c((new HK_Recording_Context)->KOF_init());
+    c->culling = 0;
+    helper->HK_draw_network_links_in_context(graphics.get(), c.get());
+    return KOF_text(c->get_HK_recorded_calls());
+  }
+};
+
+}  // namespace network_test
+
+using namespace network_test;
+
+TEST(VertexIndexHelper, LinksRunFromTheOwnersCentreInTheDirectionOfEachVertex) {
+  Network_Scene s;
+  KOT_Graphic_Master *owner = s.add<HK_Rectangle>();
+  owner->source_part->HK_set_frame(KOT_Rectangle{{0, 0}, {20, 20}});  // centre (10, 10)
+  KOT_Graphic_Master *other = s.add<HK_Rectangle>();
+  ZQ_Ref<HK_Vertex_Index_Helper> helper((new HK_Vertex_Index_Helper)->HK_init_with_network_owner(owner));
+  s.link->KOF_retain();
+  helper->set_HK_link_graphic(s.link);
+  // Type 0 draws and marks nothing.
+  EXPECT_EQ(s.links_of(helper.get()), "");
+  helper->HK_mark_networked_graphics(s.graphics.get());
+  helper->set_HK_connection_type(HK_NETWORK_FROM_CENTRE);
+  struct Case {
+    KOT_Rectangle vertex;
+    const char *line;
+  } cases[] = {{{{20, -10}, {40, 10}}, "move_to 10 10\nline_to 30 0\n"},   // (30, 0): falling
+               {{{20, 10}, {40, 30}}, "move_to 10 10\nline_to 30 20\n"}};  // (30, 20): rising
+  for (const Case &k : cases) {
+    other->source_part->HK_set_frame(k.vertex);
+    const std::string drawn = s.links_of(helper.get());
+    EXPECT_NE(drawn.find(k.line), std::string::npos) << drawn;
+  }
+  // The link keeps its own frame and direction after drawing.
+  EXPECT_DOUBLE_EQ(s.link->bounds_part->bounds.reference.maximum.x, 10);
+  EXPECT_EQ(static_cast<HK_Line_Source *>(s.link->source_part)->get_HK_line_rising(), 1);
+  // A vertex excluded from networks gets no link; marking leaves it alone.
+  other->draw_part->set_KOT_is_excluded_from_network(1);
+  other->draw_part->set_KOT_is_networked(0);
+  EXPECT_EQ(s.links_of(helper.get()), "");
+  helper->HK_mark_networked_graphics(s.graphics.get());
+  EXPECT_EQ(other->draw_part->get_KOT_is_networked(), 0);
+}
+
+TEST(ReverseVertexIndex, PointModesLinkNeighboursVertexByVertex) {
+  Network_Scene s;
+  auto polygon = [&](std::vector<std::pair<double, double>> points) {
+    KOT_Graphic_Master *g = s.add<HK_Polygon>();
+    auto *source = static_cast<HK_Polygon_Source *>(g->source_part);
+    for (auto [x, y] : points) source->get_HK_points()->KOG_append_point(KOG_Point{x, y});
+    source->HK_update_geometry();
+    g->draw_part->HK_pull_source_data();
+    return g;
+  };
+  polygon({{5, 0}, {50, 50}});                            // A, longer
+  KOT_Graphic_Master *owner = polygon({{10, 10}});       // O
+  polygon({{15, 30}, {60, 60}});                         // B
+  ZQ_Ref<HK_Reverse_Vertex_Index> index((new HK_Reverse_Vertex_Index)->HK_init_with_network_owner(owner));
+  s.link->KOF_retain();
+  index->set_HK_link_graphic(s.link);
+  struct Case {
+    uint32_t mode;
+    std::vector<const char *> lines;
+  } cases[] = {{1001, {"move_to 5 0\nline_to 10 10\n", "move_to 10 10\nline_to 15 30\n"}},
+               {1002, {"move_to 5 0\nline_to 15 30\n"}},
+               {1003, {"move_to 5 0\nline_to 15 30\n"}},
+               {1004, {"move_to 5 8\nline_to 15 12\n"}}};
+  for (const Case &k : cases) {
+    index->set_HK_connection_type(k.mode);
+    index->HK_reset_network();
+    index->HK_mark_networked_graphics(s.graphics.get());
+    const std::string drawn = s.links_of(index.get());
+    for (const char *line : k.lines) EXPECT_NE(drawn.find(line), std::string::npos) << k.mode << "\n" << drawn;
+    // Only one vertex is linked: the shortest run decides.
+    EXPECT_EQ(drawn.find("line_to 50 50"), std::string::npos) << drawn;
+  }
+  // The polygon's edit part gives its draw part a reverse index.
+  static_cast<HK_Polygon_Edit *>(owner->edit_part)->HK_ensure_vertex_index_helper();
+  EXPECT_NE(dynamic_cast<HK_Reverse_Vertex_Index *>(static_cast<HK_Graphic_Draw *>(owner->draw_part)->vertex_index_helper),
+            nullptr);
+  // The first and last graphics of the list draw no links.
+  ZQ_Ref<HK_Reverse_Vertex_Index> end((new HK_Reverse_Vertex_Index)->HK_init_with_network_owner(
+      static_cast<KOT_Graphic_Master *>(s.graphics->elements[0])));
+  s.link->KOF_retain();
+  end->set_HK_link_graphic(s.link);
+  end->set_HK_connection_type(1001);
+  end->HK_mark_networked_graphics(s.graphics.get());
+  EXPECT_EQ(s.links_of(end.get()), "");
+}
