@@ -14,6 +14,7 @@
 #include "engine/render/hk_color.h"
 #include "engine/render/hk_coordinate_mapping.h"
 #include "engine/render/hk_drawing_context.h"
+#include "foundation/collections/kof_object_array.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/documents/kot_controls_holder.h"

@@ -690,7 +690,7 @@ TEST(EditBase, TheVertexHelperIsMadeOnceAndLeadsToTheEditedLabelsFont) {
   s.edit->HK_ensure_vertex_index_helper();
   auto *own = dynamic_cast<HK_Vertex_Index_Helper *>(s.draw()->vertex_index_helper);
   ASSERT_NE(own, nullptr);
-  EXPECT_EQ(own->get_HK_network_owner(), static_cast<KOT_Graphic_Master *>(s.g));
+  EXPECT_EQ(own->get_HK_network_owner(), static_cast<KOT_Graphic_Master *>(s.g.get()));
   EXPECT_EQ(s.edit->HK_vertex_index_helper_font(), nullptr);
   s.edit->HK_set_label_font(nullptr);
   EXPECT_TRUE(label_coder_calls.empty());
