@@ -3,7 +3,8 @@
 // for the graphics' and the views' families, and to the text and the
 // binary coder reading an animation layer of a view in place (its
 // public_object_data is then decoded through the public-object coder).
-// Whatever was read is used and archived again.
+// The same bytes are read in place into the adapter graphics' source and
+// script parts. Whatever was read is used and archived again.
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/core/kof_console.h"
 #include "fuzz/coder_fuzz_support.h"
@@ -11,6 +12,7 @@
 #include "toolkit/coding/kot_decodable_classes.h"
 #include "toolkit/coding/kot_text_dictionary_coder.h"
 #include "toolkit/model/parts/kot_public_object_coder.h"
+#include "toolkit/model/public/kot_adapter_bases.h"
 #include "toolkit/model/public/zqpublic_state.h"
 #include "toolkit/model/view/kot_animation_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
@@ -73,6 +75,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       writer->KOF_release();
     }
     coder->KOF_release();
+    // The adapter parts, read in place and written again.
+    auto *adapter = static_cast<KOT_Graphic_Master *>((new KOT_Model_Object_Adapter)->KOT_init_with_owner_graphic(nullptr));
+    auto *mapping = static_cast<KOT_Mapping_Adapter *>((new KOT_Mapping_Adapter)->KOT_init_with_master(adapter));
+    adapter->set_KOT_source_part(mapping);
+    adapter->set_KOT_script_part((new KOT_Archivable_Adapter)->KOT_init_with_master(adapter));
+    for (ZQ_Root *part : {static_cast<ZQ_Root *>(mapping), static_cast<ZQ_Root *>(adapter->script_part)}) {
+      KOT_Dictionary_Coder *reader = public_objects_coder(format, adapter);
+      reader->KOT_decode_root_object_from_string(part, input);
+      reader->KOF_release();
+    }
+    KOT_Dictionary_Coder *writer = public_objects_coder(format, nullptr);
+    writer->KOT_encode_root_object(adapter);
+    writer->KOF_release();
+    adapter->KOF_release();
     input->KOF_release();
   }
   view->KOF_release();

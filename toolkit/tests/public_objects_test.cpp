@@ -4,6 +4,7 @@
 // archive, and what adapter graphics archive and run.
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
+#include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
 #include "script/session/kom_global.h"
 #include "platform/graphics/zqp_graphics.h"
@@ -17,6 +18,7 @@
 #include "toolkit/model/public/zqpublic_state.h"
 #include "toolkit/model/public/zqpublic_values.h"
 #include "toolkit/model/view/kot_animation_layer.h"
+#include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 #include "toolkit/tests/support/kot_test_support.h"
 
@@ -249,6 +251,79 @@ TEST(CachedPicture, ADrawingDeviceDrawsABoundsPartsValidCachedPictureOnly) {
   EXPECT_EQ(device->drawn, nullptr) << "a stale image is not drawn";
   device->KOT_draw_cached_image_of_composite_type_in_rectangle(g.get(), 2, {{0, 0}, {3, 1.5}});
   EXPECT_EQ(device->drawn, nullptr) << "a master keeps no picture";
+}
+
+}  // namespace public_objects_test
+
+namespace public_objects_test {
+
+// A document that answers its view master by name, as documents do.
+class ZQT_Public_Document : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Public_Document)
+ public:
+  KOT_View_Master *view = nullptr;
+  ZQ_Root *get_KOT_widget() { return view; }
+};
+const ZQ_Method_Entry k_public_document_methods[] = {
+    ZQ_METHOD("get_KOT_widget", &ZQT_Public_Document::get_KOT_widget),
+};
+ZQ_DEFINE_CLASS(ZQT_Public_Document, ZQ_Root, k_public_document_methods, {})
+
+TEST(PublicDocument, AnImmediateAnimationStaysOneStepForADocumentAndBecomesTheTimerInAContainer) {
+  ZQ_Ref<KOT_View_Master> view((new KOT_View_Master)->KOF_init());
+  view->KOT_make_layers();
+  ZQ_Ref<ZQT_Public_Document> book(static_cast<ZQT_Public_Document *>((new ZQT_Public_Document)->KOF_init()));
+  book->view = view.get();
+  KOT_Animation_Layer *layer = view->get_KOT_animation_layer();
+
+  ZQ_Ref<ZQPUBLIC_Document> document(
+      static_cast<ZQPUBLIC_Document *>((new ZQPUBLIC_Document)->KOTN_init_with_user_facility(nullptr)));
+  document->set_KOTN_document(book.get());
+  layer->set_KOT_animation_timing(KOT_ANIMATION_TIMING_IMMEDIATE);
+  document->startAnimation();
+  EXPECT_EQ(layer->get_KOT_animation_timing(), KOT_ANIMATION_TIMING_IMMEDIATE);
+  EXPECT_EQ(layer->get_KOT_is_animating(), 1);
+  document->stopAnimation();
+  EXPECT_EQ(layer->get_KOT_is_animating(), 0);
+
+  document->enableEventQualifierProcessing();
+  EXPECT_EQ(view->get_KOT_page_layer()->get_KOT_event_mode(), uint32_t(KOT_EVENT_MODE_ALL));
+  EXPECT_EQ(view->get_KOT_page_layer()->get_KOT_does_use_event_qualifiers(), 1);
+  document->disableEventQualifierProcessing();
+  EXPECT_EQ(view->get_KOT_page_layer()->get_KOT_event_mode(), uint32_t(KOT_EVENT_MODE_NONE));
+
+  ZQ_Ref<ZQPUBLIC_ContainerView> container(static_cast<ZQPUBLIC_ContainerView *>(
+      (new ZQPUBLIC_ContainerView)->KOI_init_with_frame({{0, 0}, {100, 100}})));
+  container->set_KOTN_document(book.get());
+  container->startAnimation();
+  EXPECT_EQ(layer->get_KOT_animation_timing(), KOT_ANIMATION_TIMING_TIMER) << "a container switches to the timer";
+  container->stopAnimation();
+  EXPECT_EQ(layer->get_KOT_is_animating(), 0);
+}
+
+TEST(PublicContainerView, AMissingBookIsExplainedUnlessLoadingIsDeferred) {
+  ZQ_Ref<ZQPUBLIC_ContainerView> view(static_cast<ZQPUBLIC_ContainerView *>(
+      (new ZQPUBLIC_ContainerView)->KOI_init_with_frame({{0, 0}, {100, 100}})));
+  testing::internal::CaptureStderr();
+  view->awakeFromNib();
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said.rfind("Can not find the container view. Here are a few issues:\n", 0), 0u) << said;
+  EXPECT_NE(said.find("The documentName value (String) is not assigned."), std::string::npos) << said;
+  EXPECT_NE(said.find("The controller is not assigned."), std::string::npos) << said;
+  EXPECT_NE(said.find("see the Container View section"), std::string::npos) << said;
+
+  ZQ_Ref<KOF_String> name(owned("Missing Book"));
+  testing::internal::CaptureStderr();
+  view->KOT_load_document_named_controller(name.get(), view.get());
+  said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("The document name is: \"Missing Book\" and that document"), std::string::npos) << said;
+  EXPECT_EQ(said.find("The controller is not assigned."), std::string::npos) << said;
+  EXPECT_EQ(view->doesForceUseOfEventQualifier, 1);
+
+  view->doesDeferDocumentLoading = 1;
+  testing::internal::CaptureStderr();
+  view->awakeFromNib();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace public_objects_test

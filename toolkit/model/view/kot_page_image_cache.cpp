@@ -152,8 +152,9 @@ KOT_Layer_Backstore *KOT_Page_Image_Cache::KOT_make_render_backstore() {
 }
 
 void KOT_Page_Image_Cache::KOT_cache_task_did_finish() {
-  if (caching_group) caching_group->leave();
   outstanding_tasks.fetch_sub(1);
+  // Last: once the group is left the main thread may let the cache go.
+  if (caching_group) caching_group->leave();
 }
 
 void KOT_Page_Image_Cache::KOT_hand_over_backstore(KOT_Layer_Backstore *backstore) {

@@ -8,6 +8,7 @@
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_path_confinement.h"
 #include "foundation/files/kof_resource_directory.h"
 #include "platform/graphics/zqp_graphics.h"
 #include "platform/log/zqp_system_log.h"
@@ -658,11 +659,10 @@ uint8_t KOT_Widget_Host_View::KOI_drag_path_from_rectangle_slide_back_user_recor
 // ---- Printing ----
 
 void KOT_Widget_Host_View::print(ZQ_Root *) {
+  // The registration name comes from interface files: only a plain name is used.
   KOF_String *name = KOI_registration_name();
-  std::string file = name && name->length ? KOF_text(name) : std::string("Page");
-  for (char &c : file)
-    if (c == '/' || c == '\\' || c == '\0') c = '_';
-  if (file == "." || file == "..") file = "Page";
+  std::string file = name && name->length ? KOF_text(name) : std::string();
+  if (!KOF_is_confined_name(file)) file = "Page";
   std::string folder = KOF_text(KOF_Resource_Directory::get_KOF_temporary_directory_path());
   if (!folder.empty() && folder.back() != '/') folder += '/';
   ZQ_Ref<KOF_String> path(KOF_new_string((folder + file + ".pdf").c_str()));
