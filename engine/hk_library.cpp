@@ -20,6 +20,8 @@
 #include "engine/kinds/hk_marker_painter.h"
 #include "engine/kinds/hk_shape.h"
 #include "engine/canvas/hk_layer_content_index.h"
+#include "engine/documents/hk_display_layer.h"
+#include "engine/documents/hk_graphic_view_master.h"
 #include "engine/canvas/hk_layer_draw.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/kinds/hk_graphic_list.h"
@@ -123,6 +125,8 @@ const Setup k_setups[] = {
     {HK_axis_edit_class_setup},
     {HK_grid_class_setup},
     {HK_axes_later_class_setup},
+    {HK_display_layer_class_setup},
+    {HK_graphic_view_master_class_setup},
 };
 
 }  // namespace
