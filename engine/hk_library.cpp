@@ -23,6 +23,7 @@
 #include "engine/documents/hk_display_layer.h"
 #include "engine/documents/hk_graphic_view_master.h"
 #include "engine/documents/hk_layer_manager.h"
+#include "engine/documents/hk_stacking_data_operation.h"
 #include "engine/canvas/hk_layer_draw.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/kinds/hk_graphic_list.h"
@@ -129,6 +130,7 @@ const Setup k_setups[] = {
     {HK_display_layer_class_setup},
     {HK_graphic_view_master_class_setup},
     {HK_layer_manager_class_setup},
+    {HK_stacking_data_operation_class_setup},
 };
 
 }  // namespace
