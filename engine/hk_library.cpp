@@ -22,6 +22,7 @@
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/documents/hk_display_layer.h"
 #include "engine/documents/hk_graphic_view_master.h"
+#include "engine/documents/hk_last_state.h"
 #include "engine/documents/hk_layer_manager.h"
 #include "engine/documents/hk_stacking_data_operation.h"
 #include "engine/canvas/hk_layer_draw.h"
@@ -131,6 +132,7 @@ const Setup k_setups[] = {
     {HK_graphic_view_master_class_setup},
     {HK_layer_manager_class_setup},
     {HK_stacking_data_operation_class_setup},
+    {HK_last_state_class_setup},
 };
 
 }  // namespace
