@@ -200,4 +200,38 @@ TEST(DisplayLayer, DrawsTheRootLayerIntoACairoSurfaceOrMarksAHostViewThatCannotD
   }
 }
 
+// A page layer that paints its underlay and overlay as two stripes and
+// notes the order of the calls.
+class ZQT_Striped_Page_Layer : public KOT_Page_Layer, public HK_Page_Underlay_Interface {
+ public:
+  std::string calls;
+  void HK_draw_page_underlay(ZQ_Root *context) override { stripe(context, 'u', 0, 1, 0); }
+  void HK_draw_page_overlay(ZQ_Root *context) override { stripe(context, 'o', 1, 1, 0); }
+
+ private:
+  void stripe(ZQ_Root *context, char call, double r, double g, double b) {
+    calls += call;
+    cairo_t *cr = static_cast<HK_CG_Drawing_Context *>(context)->get_HK_cg_context();
+    cairo_set_source_rgb(cr, r, g, b);
+    cairo_rectangle(cr, 0, call == 'u' ? 0 : 16, 20, 4);  // the underlay across the top, the overlay at the bottom
+    cairo_fill(cr);
+  }
+};
+
+TEST(DisplayLayer, DrawsThePageUnderlayThenTheRootLayerThenTheOverlay) {
+  View_Scene s;
+  s.add_box(rect(2, 0, 12, 20), 1, 0, 0);
+  ZQ_Ref<ZQT_Striped_Page_Layer> page{static_cast<ZQT_Striped_Page_Layer *>(
+      (new ZQT_Striped_Page_Layer)->KOT_init_with_view_master(s.master.get()))};
+  KOT_Page_Layer *own = s.master->get_KOT_page_layer();
+  s.master->set_KOT_page_layer(page.get());
+  Pixel_Context p(20, 20);
+  s.display()->HK_draw_in_context(context_of(p));
+  s.master->set_KOT_page_layer(own);
+  EXPECT_EQ(page->calls, "uo");
+  EXPECT_EQ(p.rgba(15, 1), 0x00FF00FFu);  // underlay where the box is not
+  EXPECT_EQ(p.rgba(5, 1), 0xFF0000FFu);   // the box over the underlay
+  EXPECT_EQ(p.rgba(5, 18), 0xFFFF00FFu);  // the overlay over the box
+}
+
 }  // namespace graphic_view_master_test
