@@ -38,6 +38,7 @@ KOT_Rectangle rect(double x0, double y0, double x1, double y1) { return KOT_Rect
 // A view master with its layers, made while a server facility of kind 3
 // (no window) stands for the process.
 struct View_Scene {
+  int32_t saved_mode = KOT_run_mode();
   ZQ_Ref<KOT_User_Facility> facility{
       static_cast<KOT_User_Facility *>((new KOT_Server_User_Facility)->KOT_init_with_kind(3))};
   ZQ_Ref<HK_Graphic_View_Master> master{(new HK_Graphic_View_Master)->KOF_init()};
@@ -46,6 +47,7 @@ struct View_Scene {
     KOT_set_run_mode(0);
     master->KOT_make_layers();
   }
+  ~View_Scene() { KOT_set_run_mode(saved_mode); }
   HK_Layer *root() const { return static_cast<HK_Layer *>(master->get_KOT_root_layer()); }
   HK_Display_Layer *display() const { return static_cast<HK_Display_Layer *>(master->get_KOT_display_layer()); }
   ZQT_Box *add_box(KOT_Rectangle r, float red, float green, float blue) {
@@ -104,7 +106,9 @@ TEST(GraphicViewMaster, MakesTheEngineLayersAndWiresTheDisplayMappingIntoTheRoot
 
 TEST(GraphicViewMaster, RootLayerIsArchivedOnlyWhenTheViewMasterStandsAlone) {
   View_Scene s;
-  // Kinds an archive may name: a rectangle and a circle.
+  // Kinds an archive may name: a rectangle and a circle (their shared
+  // records are made in the run mode with edit parts, as other tests expect).
+  KOT_set_run_mode(1);
   for (HK_Class_Information *kind : {HK_Rectangle::HK_class_information(), HK_Circle::HK_class_information()})
     s.root()->get_HK_graphic_list()->HK_add_graphic(kind->HK_new_graphic_with_parent(s.root()));
   // Any object stands for the document the page belongs to.

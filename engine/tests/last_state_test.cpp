@@ -25,6 +25,23 @@ namespace last_state_test {
 
 namespace {
 
+// A rectangle record made here in the run mode with edit parts, whatever
+// run mode the shared rectangle record was first made in.
+HK_Class_Information *edited_rectangle_record() {
+  static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
+      {"HK_Rectangle", 12}, {"HK_Rectangle_Source", 19}, {"HK_Rectangle_Draw", 17}, {nullptr, 0},
+      {nullptr, 0},         {nullptr, 0},                {nullptr, 0},              {"HK_Rectangle_Edit", 17},
+      {nullptr, 0},         {nullptr, 0},                {nullptr, 0}};
+  static HK_Class_Information *information = [] {
+    int32_t saved = KOT_run_mode();
+    KOT_set_run_mode(1);
+    HK_Class_Information *made = HK_new_engine_class_information(table);
+    KOT_set_run_mode(saved);
+    return made;
+  }();
+  return information;
+}
+
 // A page whose root layer holds three rectangles with edit parts and a
 // page layer that keeps history.
 struct History_Page {
@@ -41,8 +58,9 @@ struct History_Page {
     master->get_KOT_page_layer()->set_KOT_document(document.get());
     master->get_KOT_page_layer()->set_KOT_does_use_history(100);
     index = ZQ_Ref<HK_Simple_Content_Index>((new HK_Simple_Content_Index)->init_HK_with_graphic(root()));
+    EXPECT_NE(root(), nullptr);
     for (auto &child : children) {
-      child = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(root());
+      child = edited_rectangle_record()->HK_new_graphic_with_parent(root());
       child->widget = master.get();
       index->HK_register_graphic(child);
     }
@@ -50,7 +68,11 @@ struct History_Page {
   }
   ~History_Page() { KOT_set_run_mode(saved_mode); }
   KOT_Graphic_Master *root() const { return static_cast<KOT_Graphic_Master *>(master->get_KOT_root_layer()); }
-  KOT_Graphic_Edit *edit(int i) const { return children[i]->get_KOT_edit_part(); }
+  KOT_Graphic_Edit *edit(int i) const {
+    KOT_Graphic_Edit *e = children[i]->get_KOT_edit_part();
+    EXPECT_NE(e, nullptr);
+    return e;
+  }
   void record(int i, uint32_t type) {
     ZQ_Ref<KOF_Widestring> title{(new KOF_Widestring)->KOF_init()};
     title->KOF_set_from_utf8("Step");

@@ -12,6 +12,7 @@
 #include "foundation/core/zq_ref.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_text_dictionary_coder.h"
+#include "toolkit/model/parts/kot_run_mode.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +39,13 @@ HK_Layer_Manager *decode(uint32_t type, KOF_String *bytes) {
 // A layer holding one rectangle, stored in the manager's slot.
 HK_Layer *put_layer(HK_Layer_Manager *manager, uint32_t slot) {
   HK_Layer *layer = zqt_new_layer();
+  // The shared rectangle record is made in the run mode with edit parts,
+  // as other tests expect; the run mode is left as it was.
+  int32_t saved_mode = KOT_run_mode();
+  KOT_set_run_mode(1);
   layer->get_HK_graphic_list()->HK_add_graphic(
       HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(layer));
+  KOT_set_run_mode(saved_mode);
   manager->get_HK_overlays()->elements[slot] = layer;
   return layer;
 }

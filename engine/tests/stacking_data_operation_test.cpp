@@ -13,6 +13,7 @@
 #include "foundation/core/zq_ref.h"
 #include "toolkit/coding/kot_text_dictionary_coder.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
+#include "toolkit/model/parts/kot_run_mode.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,9 @@ struct Stacked_Graph {
   std::vector<KOT_Graphic_Master *> graphics;
   std::vector<ZQ_Root *> operations;  // made by the tests and the stacking; released here
   explicit Stacked_Graph(std::initializer_list<std::vector<KOG_Point>> point_sets) {
+    // The shared polygon record is made in the run mode with edit parts,
+    // as other tests expect.
+    KOT_set_run_mode(1);
     for (const auto &set : point_sets) {
       KOT_Graphic_Master *g = HK_Polygon::HK_class_information()->HK_new_graphic_with_parent(graph.get());
       KOG_Point_Array *points = source(g)->get_HK_points();
