@@ -23,6 +23,11 @@
 #include "engine/kinds/hk_marker_painter.h"
 #include "engine/kinds/hk_shape.h"
 #include "engine/canvas/hk_layer_content_index.h"
+#include "engine/documents/hk_display_layer.h"
+#include "engine/documents/hk_graphic_view_master.h"
+#include "engine/documents/hk_last_state.h"
+#include "engine/documents/hk_layer_manager.h"
+#include "engine/documents/hk_stacking_data_operation.h"
 #include "engine/canvas/hk_layer_draw.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/canvas/hk_vertex_index_helper.h"
@@ -132,6 +137,11 @@ const Setup k_setups[] = {
     {HK_axis_draw_bases_class_setup},
     {HK_linear_axes_class_setup},
     {HK_linear_autoscaler_class_setup},
+    {HK_display_layer_class_setup},
+    {HK_graphic_view_master_class_setup},
+    {HK_layer_manager_class_setup},
+    {HK_stacking_data_operation_class_setup},
+    {HK_last_state_class_setup},
 };
 
 }  // namespace

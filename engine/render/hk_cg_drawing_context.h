@@ -47,6 +47,7 @@ class HK_CG_Drawing_Context : public HK_Drawing_Context {
 
   // ---- Binding ----
   cairo_t *get_HK_cg_context() const { return device; }
+  uint8_t get_HK_has_graphics_context() override { return device ? 1 : 0; }
   // Takes over one reference of `context` (the caller's); a context held
   // before is released. Then call HK_reset_graphics_state.
   void set_HK_cg_context(cairo_t *context);

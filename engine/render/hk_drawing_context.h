@@ -133,6 +133,9 @@ class HK_Drawing_Context : public KOT_Image_Data {
   virtual void HK_concat_path_transform(KOT_Affine g);
   virtual void HK_set_path_undo_transform(KOT_Affine g);
   virtual void HK_clip_to_bounds();
+  // Whether the context is bound to a platform graphics context it can
+  // paint into now; NO here, a device that has one answers for it.
+  virtual uint8_t get_HK_has_graphics_context() { return 0; }
   virtual void HK_stroke_rect(KOT_Float_Box box);
 
   // ---- Paths ----

@@ -1,0 +1,238 @@
+#include "engine/documents/hk_graphic_view_master.h"
+
+#include "engine/axes/hk_axes_later.h"
+#include "engine/axes/hk_axis.h"
+#include "engine/axes/hk_grid.h"
+#include "engine/documents/hk_display_layer.h"
+#include "engine/kinds/hk_layer.h"
+#include "engine/parts/hk_class_information.h"
+#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_draw.h"
+#include "engine/parts/hk_part_helpers.h"
+#include "engine/render/hk_color.h"
+#include "engine/render/hk_page_point_mapping.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/tables/kof_name_table.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/view/kot_view_layers.h"
+
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+KOF_String_List *view_master_keys() {
+  static std::once_flag once;
+  static KOF_String_List *table = nullptr;
+  std::call_once(once, [] {
+    static const char *const names[] = {"root_layer"};
+    table = hk_parts::make_key_table(names, 1);
+  });
+  return table;
+}
+
+KOF_String_List *points_scale_keys() {
+  static std::once_flag once;
+  static KOF_String_List *table = nullptr;
+  std::call_once(once, [] {
+    static const char *const names[] = {"points_per_unit"};
+    table = hk_parts::make_key_table(names, 1);
+  });
+  return table;
+}
+
+KOF_Widestring *view_master_intern(KOF_Name_Table *table, const char *text) {
+  if (!table) return nullptr;
+  KOF_Widestring *scratch = (new KOF_Widestring)->KOF_init_with_capacity(64);
+  scratch->KOF_copy_characters_length(text, uint32_t(std::strlen(text)));
+  KOF_Widestring *interned = table->KOF_intern_name(scratch);
+  scratch->KOF_release();
+  return interned;
+}
+
+KOT_Graphic_Master *view_master_new_root_layer(ZQ_Root *widget) {
+  return HK_Layer::HK_class_information()->HK_new_graphic_with_widget(widget);
+}
+
+// The layer in the slot goes when the view master holds it.
+void view_master_drop_layer(KOT_View_Layer *layer) {
+  if (layer && layer->get_KOT_is_owned()) layer->KOF_release();
+}
+
+}  // namespace
+
+extern "C" void HK_graphic_view_master_class_setup(int32_t mode) {
+  if (mode != 1) return;
+  view_master_keys();
+  points_scale_keys();
+  HK_Graphic_View_Widget::HK_help_page();
+}
+
+// ---------------------------------------------------------------------------
+// View master.
+
+ZQ_DEFINE_CLASS(HK_Graphic_View_Master, KOT_View_Master, {}, {})
+
+HK_Graphic_View_Master *HK_Graphic_View_Master::KOF_init() {
+  if (!KOT_View_Master::KOF_init()) return nullptr;
+  view_master_keys();
+  title_name = view_master_intern(graphic_name_table, "HKA_graph_title");
+  background_name = view_master_intern(graphic_name_table, "HKA_graph_background");
+  frame_name = view_master_intern(graphic_name_table, "HKA_graph_frame");
+  return this;
+}
+
+ZQ_Root *HK_Graphic_View_Master::get_HK_root_mapping() const {
+  auto *display = dynamic_cast<HK_Display_Layer *>(display_layer);
+  return display ? display->get_HK_display_mapping() : nullptr;
+}
+
+void HK_Graphic_View_Master::wire_root_layer() {
+  auto *root = dynamic_cast<KOT_Graphic_Master *>(root_layer);
+  if (!root) return;
+  auto *mapping = static_cast<HK_Page_Point_Mapping *>(get_HK_root_mapping());
+  if (mapping) {
+    if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(root->draw_part)) draw->set_HK_coordinate_mapping(mapping);
+    if (auto *layer_draw = dynamic_cast<HK_Layer_Draw_Interface *>(root->draw_part))
+      layer_draw->HK_add_subcoordinate(mapping);
+  }
+  if (root->bounds_part) root->bounds_part->set_KOT_image_cache_state(0);
+}
+
+void HK_Graphic_View_Master::KOT_make_layers() {
+  ZQ_RELEASE(root_layer);
+  root_layer = view_master_new_root_layer(this);
+  // The base makes every layer; the engine's own classes take the places
+  // they fill.
+  KOT_View_Master::KOT_make_layers();
+  view_master_drop_layer(display_layer);
+  set_KOT_display_layer((new HK_Display_Layer)->KOT_init_with_view_master(this));
+  if (view_edit_part && view_edit_part->is_owned) view_edit_part->KOF_release();
+  set_KOT_edit_part((new HK_Graphic_View_Widget)->KOT_init_with_master(this));
+  wire_root_layer();
+}
+
+ZQ_Root *HK_Graphic_View_Master::KOF_init_and_decode_with_coder(KOF_Keyed_Coder *coder) {
+  if (!KOF_init()) return nullptr;
+  ZQ_RELEASE(root_layer);
+  root_layer = view_master_new_root_layer(this);
+  if (auto *root = dynamic_cast<KOT_Graphic_Master *>(root_layer); root && root->bounds_part)
+    root->bounds_part->set_KOT_image_cache_state(2);
+  return KOF_decode_with_coder(coder);
+}
+
+KOF_String_List *HK_Graphic_View_Master::get_KOF_key_table() { return view_master_keys(); }
+
+void HK_Graphic_View_Master::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
+  KOT_View_Master::KOF_encode_with_coder(coder);
+  KOT_Dictionary_Coder *c = hk_parts::dictionary_coder(coder);
+  if (!c || c->get_KOT_document()) return;
+  c->KOF_prepare_nested_coder_for(nullptr);
+  c->KOF_encode_object_for_key(root_layer, view_master_keys()->elements[0]);
+}
+
+void HK_Graphic_View_Master::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
+  KOT_View_Master::KOF_decode_values_from_coder(coder);
+  KOT_Dictionary_Coder *c = hk_parts::dictionary_coder(coder);
+  if (!c) return;
+  if (!c->get_KOT_document()) {
+    c->KOF_prepare_nested_coder_for(this);
+    uint32_t status = 0;
+    ZQ_Root *read = c->KOF_decode_object_for_key_status(root_layer, view_master_keys()->elements[0], &status);
+    if (read != root_layer) {
+      if (dynamic_cast<KOT_Graphic_Master *>(read)) {
+        ZQ_RELEASE(root_layer);
+        root_layer = read;
+      } else if (read) {
+        read->KOF_release();  // not a graphic: the made root layer stays
+      }
+    }
+  }
+  if (auto *root = dynamic_cast<KOT_Graphic_Master *>(root_layer)) root->widget = this;
+  wire_root_layer();
+  if (!animation_layer) set_KOT_animation_layer((new KOT_Animation_Layer)->KOT_init_with_view_master(this));
+}
+
+// ---------------------------------------------------------------------------
+// View widget.
+
+ZQ_DEFINE_CLASS(HK_Graphic_View_Widget, KOT_View_Edit_Part, {}, {})
+
+KOF_String *HK_Graphic_View_Widget::HK_help_page() {
+  static KOF_String *page = hk_parts::new_string("Overview/GraphicView/index.html");
+  return page;
+}
+
+HK_Graphic_View_Widget *HK_Graphic_View_Widget::KOT_init_with_master(ZQ_Root *master) {
+  HK_help_page();
+  if (!KOT_View_Edit_Part::KOT_init_with_master(master)) return nullptr;
+  option_flag = 0;
+  crosshair_type = 0;
+  if (!option_color) option_color = HK_new_color();
+  page_size_mode = 0;
+  editor_state = 0;
+  return this;
+}
+
+HK_Graphic_View_Widget::~HK_Graphic_View_Widget() { ZQ_RELEASE(option_color); }
+
+// ---------------------------------------------------------------------------
+// Points scale.
+
+ZQ_DEFINE_CLASS(HK_Points_Scale, HK_Axis_Autoscaler, {}, {})
+
+HK_Points_Scale *HK_Points_Scale::init_HK_with_axis(KOT_Graphic_Master *axis) {
+  if (!HK_Axis_Autoscaler::init_HK_with_axis(axis)) return nullptr;
+  points_scale_keys();
+  autoscale_mode = 1;
+  data_minimum = 0;
+  data_maximum = 1.0;
+  points_per_unit = 72;
+  return this;
+}
+
+uint8_t HK_Points_Scale::HK_perform_autoscale() {
+  return autoscale_mode != HK_AUTOSCALE_OFF ? HK_autoscale_points() : 0;
+}
+
+uint8_t HK_Points_Scale::HK_autoscale_points() {
+  auto *axis_source = served_axis ? dynamic_cast<HK_Axis_Source *>(served_axis->source_part) : nullptr;
+  // A zero or unusable scale would put infinities into the axis.
+  if (!axis_source || !(points_per_unit > 0) || points_per_unit == HUGE_VAL) return 0;
+  double a = data_minimum / points_per_unit;
+  double b = data_maximum / points_per_unit;
+  if (axis_source->get_HK_axis_minimum() == a && axis_source->get_HK_axis_maximum() == b) return 0;
+  axis_source->set_HK_axis_minimum(a);
+  axis_source->set_HK_axis_maximum(b);
+  axis_source->set_HK_first_tick(a);
+  axis_source->set_HK_last_tick(b);
+  if (HK_Axis_Draw *draw = HK_axis_draw_of(served_axis))
+    if (auto *formatter = dynamic_cast<HK_Number_Formatter_Interface *>(draw->get_HK_tick_label_formatter())) {
+      formatter->set_HK_label_precision(5);
+      formatter->set_HK_label_style(0);
+    }
+  if (auto *grid_source = autoscaled_grid ? dynamic_cast<HK_Grid_Source *>(autoscaled_grid->source_part) : nullptr) {
+    grid_source->set_HK_axis_minimum(a);
+    grid_source->set_HK_axis_maximum(b);
+    grid_source->set_HK_first_grid_line(a);
+    grid_source->set_HK_last_grid_line(b);
+  }
+  return 1;
+}
+
+KOF_String_List *HK_Points_Scale::get_KOF_key_table() { return points_scale_keys(); }
+
+void HK_Points_Scale::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
+  HK_Axis_Autoscaler::KOF_encode_with_coder(coder);
+  if (KOT_Dictionary_Coder *c = hk_parts::dictionary_coder(coder))
+    c->KOF_encode_double_for_key_default(points_per_unit, points_scale_keys()->elements[0], 72);
+}
+
+void HK_Points_Scale::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
+  HK_Axis_Autoscaler::KOF_decode_values_from_coder(coder);
+  KOT_Dictionary_Coder *c = hk_parts::dictionary_coder(coder);
+  if (!c) return;
+  uint32_t status = 0;
+  points_per_unit = c->KOF_decode_double_for_key_status(points_per_unit, points_scale_keys()->elements[0], &status);
+}

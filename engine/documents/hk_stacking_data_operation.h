@@ -1,0 +1,75 @@
+// The data operation that stacks a point graphic of a graph on its
+// neighbour: its x values, y values or both are kept as offsets from the
+// points of the previous or the next graphic of the same graph and
+// recomputed whenever that neighbour changes.
+#pragma once
+
+#include "engine/parts/hk_graphic_reference.h"
+
+#include "arrays/core/kog_types.h"
+
+class KOG_Point_Array;
+
+// What a coordinate is stacked on.
+enum HK_Stacking_Operation : uint32_t {
+  HK_STACK_NONE = 0,
+  HK_STACK_ON_PREVIOUS = 1,
+  HK_STACK_ON_NEXT = 2,
+};
+
+class HK_Stacking_Data_Operation : public HK_Graphic_Reference {
+  ZQ_DECLARE_CLASS(HK_Stacking_Data_Operation)
+
+  uint32_t x_operation = HK_STACK_NONE;
+  uint32_t y_operation = HK_STACK_NONE;
+  KOG_Point_Array *offsets = nullptr;          // owned
+  KOT_Graphic_Master *previous_graphic = nullptr;  // not retained
+  KOT_Graphic_Master *next_graphic = nullptr;      // not retained
+  // Guards the update of dependents against re-entry through neighbours
+  // that are stacked on each other.
+  uint8_t busy = 0;
+
+  HK_Stacking_Data_Operation *KOF_init() override;
+  // Offsets filled with a copy of the graphic's points.
+  HK_Stacking_Data_Operation *HK_init_with_graphic(KOT_Graphic_Master *graphic);
+
+  uint32_t get_HK_x_operation() const { return x_operation; }
+  uint32_t get_HK_y_operation() const { return y_operation; }
+  void set_HK_x_operation_value(uint32_t value) { x_operation = value; }
+  void set_HK_y_operation_value(uint32_t value) { y_operation = value; }
+  KOG_Point_Array *get_HK_offsets() const { return offsets; }
+  KOT_Graphic_Master *get_HK_previous_graphic() const { return previous_graphic; }
+  KOT_Graphic_Master *get_HK_next_graphic() const { return next_graphic; }
+
+  // Store the code and recompute that coordinate of the offsets from the
+  // graphic's points (relative to the neighbour the code names).
+  void set_HK_x_operation(uint32_t code);
+  void set_HK_y_operation(uint32_t code);
+  void HK_find_neighbours();
+  // The graphic's points from the offsets and the neighbours' points.
+  void HK_apply_offsets();
+  void HK_recapture_offsets();
+  void HK_update_dependents();
+  void HK_set_offset_at_index_point(uint32_t index, KOG_Point point);
+  void HK_insert_offset_at_index_point(uint32_t index, KOG_Point point);
+  void HK_remove_offset_at_index(uint32_t index);
+
+  uint8_t get_HK_is_independent();
+  uint8_t HK_begin_data_change();
+  void HK_end_data_change();
+  void HK_request_full_redisplay();
+
+  // stack_offsets, stack_x_operation, stack_y_operation.
+  static KOF_String_List *get_KOF_key_table();
+  void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
+  void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
+
+ protected:
+  ~HK_Stacking_Data_Operation() override;
+
+ private:
+  void set_operation(uint32_t code, bool on_x);
+  KOT_Graphic_Master *neighbour_for(uint32_t code) const;
+};
+
+extern "C" void HK_stacking_data_operation_class_setup(int32_t mode);

@@ -1,0 +1,136 @@
+// Stacking a point graphic on its neighbours in a graph: offsets against
+// the previous or the next graphic, applying them back, point edits,
+// independence, dependents updated once through the busy flag, and the
+// archive.
+#include "arrays/families/kog_point_array.h"
+#include "engine/documents/hk_stacking_data_operation.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_polygon.h"
+#include "engine/kinds/hk_simple_content_index.h"
+#include "engine/parts/hk_class_information.h"
+#include "engine/tests/support/hk_layer_test_support.h"
+#include "engine/tests/support/hk_test_support.h"
+#include "foundation/core/zq_ref.h"
+#include "toolkit/coding/kot_text_dictionary_coder.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <vector>
+
+namespace stacking_data_operation_test {
+
+namespace {
+
+// A graph (a layer) of polygons with the given points.
+struct Stacked_Graph {
+  ZQ_Ref<HK_Layer> graph{zqt_new_layer()};
+  ZQ_Ref<HK_Simple_Content_Index> index{(new HK_Simple_Content_Index)->init_HK_with_graphic(graph.get())};
+  std::vector<KOT_Graphic_Master *> graphics;
+  std::vector<ZQ_Root *> operations;  // made by the tests and the stacking; released here
+  explicit Stacked_Graph(std::initializer_list<std::vector<KOG_Point>> point_sets) {
+    // The shared polygon record is made in the run mode with edit parts,
+    // as other tests expect.
+    KOT_set_run_mode(1);
+    for (const auto &set : point_sets) {
+      KOT_Graphic_Master *g = HK_Polygon::HK_class_information()->HK_new_graphic_with_parent(graph.get());
+      KOG_Point_Array *points = source(g)->get_HK_points();
+      points->KOF_resize_to_length(0);
+      for (KOG_Point p : set) points->KOG_append_point(p);
+      index->HK_register_graphic(g);
+      graphics.push_back(g);
+    }
+  }
+  ~Stacked_Graph() {
+    for (KOT_Graphic_Master *g : graphics)
+      if (ZQ_Root *op = source(g)->get_HK_data_operation()) {
+        source(g)->set_HK_data_operation(nullptr);
+        op->KOF_release();
+      }
+  }
+  static HK_Polygon_Source *source(KOT_Graphic_Master *g) { return static_cast<HK_Polygon_Source *>(g->source_part); }
+  HK_Stacking_Data_Operation *stack(uint32_t i) {
+    auto *op = (new HK_Stacking_Data_Operation)->HK_init_with_graphic(graphics[i]);
+    source(graphics[i])->set_HK_data_operation(op);
+    op->HK_find_neighbours();
+    return op;
+  }
+  KOG_Point point(uint32_t g, uint32_t i) const { return source(graphics[g])->get_HK_points()->elements[i]; }
+  uint32_t count(uint32_t g) const { return source(graphics[g])->get_HK_points()->count; }
+};
+
+}  // namespace
+
+TEST(StackingDataOperation, OffsetsFollowThePreviousGraphicAndApplyBack) {
+  Stacked_Graph s({{{1, 10}, {2, 20}, {3, 30}}, {{11, 15}, {12, 25}, {13, 35}}});
+  HK_Stacking_Data_Operation *first = s.stack(0);
+  HK_Stacking_Data_Operation *second = s.stack(1);
+  EXPECT_EQ(first->get_HK_previous_graphic(), nullptr);
+  EXPECT_EQ(first->get_HK_next_graphic(), s.graphics[1]);
+  EXPECT_EQ(second->get_HK_previous_graphic(), s.graphics[0]);
+
+  // First in the graph: no previous neighbour, the raw x values are kept.
+  first->set_HK_x_operation(HK_STACK_ON_PREVIOUS);
+  EXPECT_EQ(first->get_HK_offsets()->elements[1].x, 2.0);
+  first->HK_apply_offsets();
+  EXPECT_EQ(s.point(0, 1).x, 2.0);
+  first->set_HK_x_operation(HK_STACK_NONE);
+
+  // Stacked in x on the previous graphic, y raw.
+  second->set_HK_x_operation(HK_STACK_ON_PREVIOUS);
+  EXPECT_EQ(second->get_HK_offsets()->elements[2].x, 10.0);
+  EXPECT_EQ(second->get_HK_offsets()->elements[2].y, 35.0);
+  second->HK_set_offset_at_index_point(1, KOG_Point{7, 8});
+  EXPECT_EQ(second->get_HK_offsets()->elements[1].x, 5.0);
+  EXPECT_EQ(second->get_HK_offsets()->elements[1].y, 8.0);
+  EXPECT_FALSE(second->get_HK_is_independent());
+  EXPECT_FALSE(first->get_HK_is_independent());  // its next graphic stands on it
+  // The neighbour moves; applying follows it.
+  Stacked_Graph::source(s.graphics[0])->get_HK_points()->elements[1].x = 100;
+  second->HK_apply_offsets();
+  EXPECT_EQ(s.point(1, 1).x, 105.0);
+  EXPECT_EQ(s.point(1, 1).y, 8.0);
+  // A neighbour with fewer points cuts the graphic's points.
+  Stacked_Graph::source(s.graphics[0])->get_HK_points()->KOF_resize_to_length(2);
+  second->HK_apply_offsets();
+  EXPECT_EQ(s.count(1), 2u);
+}
+
+TEST(StackingDataOperation, StackingOnTheNextGivesTheNeighbourAnOperationAndUpdatesEachOtherOnce) {
+  Stacked_Graph s({{{0, 1}, {1, 2}}, {{0, 5}, {1, 6}}});
+  HK_Stacking_Data_Operation *first = s.stack(0);
+  first->set_HK_y_operation(HK_STACK_ON_NEXT);
+  auto *made = dynamic_cast<HK_Stacking_Data_Operation *>(Stacked_Graph::source(s.graphics[1])->get_HK_data_operation());
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->get_HK_y_operation(), HK_STACK_NONE);
+  EXPECT_EQ(first->get_HK_offsets()->elements[0].y, -4.0);
+  made->HK_find_neighbours();
+  made->set_HK_y_operation(HK_STACK_ON_PREVIOUS);  // stacked on each other
+
+  // A change of the second reaches the first and stops there.
+  EXPECT_TRUE(made->HK_begin_data_change());
+  s.graphics[0]->bounds_part->set_KOT_bounds_state(0);
+  made->HK_end_data_change();
+  EXPECT_EQ(s.graphics[0]->bounds_part->get_KOT_bounds_state(), 3);
+  EXPECT_EQ(made->get_HK_reference_state(), uint32_t(HK_REFERENCE_REFRESHED));
+  EXPECT_EQ(made->busy, 0);
+  EXPECT_EQ(first->busy, 0);
+
+  // Offsets and codes survive the archive; neighbours are not archived.
+  KOT_Encoding_Options_Record o{};
+  o.does_decode_class = 1;
+  ZQ_Ref<KOT_Dictionary_Coder> writer{(new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o)};
+  writer->KOT_encode_root_object(first);
+  ZQ_Ref<KOT_Dictionary_Coder> reader{(new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o)};
+  ZQ_Ref<ZQ_Root> back{reader->KOT_decode_root_object_from_string(nullptr, writer->get_KOT_encoding())};
+  auto *read = dynamic_cast<HK_Stacking_Data_Operation *>(back.get());
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->get_HK_y_operation(), HK_STACK_ON_NEXT);
+  ASSERT_EQ(read->get_HK_offsets()->count, 2u);
+  EXPECT_EQ(read->get_HK_offsets()->elements[1].y, -4.0);
+  EXPECT_EQ(read->get_HK_next_graphic(), nullptr);
+}
+
+}  // namespace stacking_data_operation_test
