@@ -10,7 +10,11 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
+#include "toolkit/model/parts/kot_graphic_container.h"
+#include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_graphic_script.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
 
 #include <cstring>
 #include <mutex>
