@@ -445,6 +445,8 @@ void KOS_Variables_Block::KOS_write_variable_table(KOF_String *output) {
       statement->KOS_write_variable_rows_to(row++, output);
 }
 
+KOS_Node_Protocol *KOS_Variables_Block::KOS_decoded_attribute_list() { return KOS_attribute_block; }
+
 ZQ_DEFINE_CLASS(KOS_Variables_Block, KOS_Directive_Block, {}, {})
 
 extern "C" void KOS_accessor_synthesizer_class_setup(uint32_t mode) {

@@ -54,6 +54,7 @@ class KOS_Variables_Block : public KOS_Directive_Block {
   KOS_Attribute_Block *KOS_attribute_block = nullptr;  // retained; nil without a list
 
   KOS_Variables_Block *KOS_init_with_context(KOM_Context_State *context) override;
+  KOS_Node_Protocol *KOS_decoded_attribute_list() override;
   static KOS_Variables_Block *KOS_new_block_under(KOS_Node_Protocol *parent);
   // The builder's passes: the head is the attribute list alone; at the
   // close the block declares itself (with its class, then the accessors).
