@@ -19,6 +19,14 @@ class KOS_Accessor_Synthesizer : public KOS_Type_Root_Declaration {
   // Its names are declarations of the scope they were declared in (made
   // sure of here, once the declarators are declared).
   uint8_t KOS_register_declaration() override;
+  // Gives each declared variable that has no storage yet (a structure
+  // member's) its place in the scope's frame, packed after what the frame
+  // holds; NO, with a report, when the scope is no directive block or the
+  // frame is full.
+  uint8_t KOS_lay_out_in(KOS_Node_Protocol *scope);
+  // Drops the statement's references to its declared types that are not
+  // base types (the context's type database owns them and releases them).
+  void KOS_release_declared_types();
   // Accessors of each declared variable for the block: access 0 none, 1
   // the getter, any other the getter and the setter.
   void KOS_synthesize_class_accessors_access(KOS_Node_Protocol *block, int32_t access);
