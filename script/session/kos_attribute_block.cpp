@@ -458,8 +458,13 @@ void KOS_Attributed_Block::KOS_head_complete() {
   }
 }
 
+KOF_String *KOS_Attributed_Block::KOS_template_class_name() {
+  // The block names no class: "<C>" is the enclosing block's.
+  return previous_block_ && previous_block_ != this ? previous_block_->KOS_template_class_name() : nullptr;
+}
+
 void KOS_Attributed_Block::KOS_block_closed() {
-  KOS_Directive_Block::KOS_block_closed();
+  // No class or superclass name is noted: the block names none.
   if (is_current_ && KOS_context) {
     if (KOS_context->current_block == this) KOS_context->current_block = previous_block_;
     is_current_ = 0;

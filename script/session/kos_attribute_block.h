@@ -152,6 +152,9 @@ class KOS_Attributed_Block : public KOS_Directive_Block {
   void KOS_block_closed() override;
   // Declarations inside belong to the enclosing scope.
   uint8_t KOS_is_scope() override { return 0; }
+  // The class name of "<C>" in template identifiers: the enclosing
+  // block's (the context's current block when the head was read).
+  KOF_String *KOS_template_class_name() override;
   // Runs its body in order.
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
 

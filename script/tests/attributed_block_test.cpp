@@ -122,6 +122,16 @@ TEST(AttributedBlock, PrivateBlocksAndEnclosingChains) {
   EXPECT_EQ(plain->get_KOS_access(), KOS_ACCESS_PUBLIC);
 }
 
+TEST(AttributedBlock, TemplateNamesTakeTheEnclosingClass) {
+  // "<C>" inside the block is the class of the block around it, as
+  // outside.
+  KOM_Test_Script t(0, KOM_MODE_TRANSLATOR);
+  ASSERT_TRUE(t.compile("@@attributed (access = public) int Count<C>; @@end")) << t.compiler_faults();
+  KOS_Attributed_Block *block = find_attributed(t.g->root_node);
+  ASSERT_NE(block, nullptr);
+  EXPECT_NE(interface_of(block).find("\nint CountKOF_Global;"), std::string::npos) << interface_of(block);
+}
+
 TEST(AttributedBlock, InterpreterRunsTheBodyInTheEnclosingScope) {
   KOM_Test_Script s;
   RTK_Register r{};
