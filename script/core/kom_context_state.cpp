@@ -1,4 +1,7 @@
 #include "script/core/kom_context_state.h"
+
+#include "foundation/core/kof_console.h"
+#include "foundation/core/zq_method.h"
 #include "script/core/xbi_context.h"
 #include "script/core/rtk_type_database.h"
 #include "script/core/rtk_type.h"
@@ -14,6 +17,33 @@ KOM_Context_State *KOM_Context_State::KOM_init_with_context_mode(ZQ_Root *facili
   user_facility = facility;
   return this;
 }
+namespace {
+
+void context_state_need_to_overload(const KOM_Context_State *context, ZQ_Selector selector) {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(selector, context, KOF_note(nullptr));
+}
+
+}  // namespace
+
+void KOM_Context_State::KOM_translate_straight(KOF_String *) {
+  context_state_need_to_overload(this, ZQ_SEL("KOM_translate_straight:"));
+}
+void KOM_Context_State::KOM_translate_interface(KOF_String *) {
+  context_state_need_to_overload(this, ZQ_SEL("KOM_translate_interface:"));
+}
+void KOM_Context_State::KOM_translate_objc_header_to(KOF_String *, KOF_String *) {
+  context_state_need_to_overload(this, ZQ_SEL("KOM_translate_objc_header:to:"));
+}
+void KOM_Context_State::KOM_translate_objc_source(KOF_String *) {
+  context_state_need_to_overload(this, ZQ_SEL("KOM_translate_objc_source:"));
+}
+void KOM_Context_State::KOM_write_html_documentation(KOF_String *) {
+  context_state_need_to_overload(this, ZQ_SEL("KOM_write_html_documentation:"));
+}
+void KOM_Context_State::KOM_write_node_tree(KOF_String *) {
+  context_state_need_to_overload(this, ZQ_SEL("KOM_write_node_tree:"));
+}
+
 void KOM_Context_State::KOM_reset() {}
 void KOM_Context_State::KOM_reset_with_builtin_declaration() {}
 KOF_String *KOM_Context_State::KOM_preprocess_text(KOF_String *) { return nullptr; }

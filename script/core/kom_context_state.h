@@ -103,6 +103,16 @@ class KOM_Context_State : public ZQ_Root {
   virtual KOS_Fault_List *get_KOM_compiler_faults();
   virtual XBI_Fault_List *get_KOM_runtime_faults();
   virtual ZQ_Root *KOM_find_declaration(KOF_String *name);
+  // The translator's outputs of the parsed text, each appended to
+  // `output` (the header with its include guard named `guard`). The state
+  // base has none: each sends the need-to-overload report and writes
+  // nothing until the context implements it.
+  virtual void KOM_translate_straight(KOF_String *output);
+  virtual void KOM_translate_interface(KOF_String *output);
+  virtual void KOM_translate_objc_header_to(KOF_String *output, KOF_String *guard);
+  virtual void KOM_translate_objc_source(KOF_String *output);
+  virtual void KOM_write_html_documentation(KOF_String *output);
+  virtual void KOM_write_node_tree(KOF_String *output);
 
   // Accessors.
   KOS_Node_Protocol *get_KOM_current_block() const { return current_block; }

@@ -128,6 +128,8 @@ KOS_Node_Protocol *KOS_Node_Protocol::KOS_value_node_for_keyword(KOF_String *) {
   KOS_report_need_to_overload(ZQ_SEL("KOS_value_node_for_keyword:"));
   return nullptr;
 }
+int32_t KOS_Node_Protocol::KOS_decoded_access() { return -1; }
+KOS_Node_Protocol *KOS_Node_Protocol::KOS_decoded_collection() { return nullptr; }
 KOS_Node_Protocol *KOS_Node_Protocol::KOS_symbol_named_by_node(KOS_Node_Protocol *) {
   KOS_report_need_to_overload(ZQ_SEL("KOS_symbol_named_by_node:"));
   return nullptr;

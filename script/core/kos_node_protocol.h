@@ -68,6 +68,11 @@ class KOS_Node_Protocol : public ZQ_Root {
   // Keyword look-ups of attribute lists.
   virtual uint8_t KOS_choice_for_keyword(KOF_String *keyword);
   virtual KOS_Node_Protocol *KOS_value_node_for_keyword(KOF_String *keyword);
+  // What a decoded attribute list gives: its access (-1 none) and its
+  // collection value node (nil none). Nodes that are no such list answer
+  // -1 and nil.
+  virtual int32_t KOS_decoded_access();
+  virtual KOS_Node_Protocol *KOS_decoded_collection();
 
   // Scopes and symbols: the declared symbol a name node refers to, and the
   // symbol's storage frame and the offset of its value there.

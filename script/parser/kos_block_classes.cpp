@@ -82,6 +82,42 @@ KOS_Node_Protocol *KOS_Block::KOS_attribute_value_for_keyword(KOF_String *keywor
 
 namespace {
 
+// The first block from `start` up its parents whose decoded list answers
+// `found` (bounded like the keyword walk above).
+template <class Found>
+bool block_classes_walk_decoded_lists(KOS_Node_Protocol *start, Found found) {
+  uint32_t steps = 0;
+  for (KOS_Node_Protocol *at = start; at && steps < 2 * KOS_MAXIMUM_NESTING + 8;
+       at = dynamic_cast<KOS_Node *>(at) ? dynamic_cast<KOS_Node *>(at)->KOS_parent : nullptr, ++steps) {
+    auto *block = dynamic_cast<KOS_Block *>(at);
+    KOS_Node_Protocol *list = block ? block->KOS_decoded_attribute_list() : nullptr;
+    if (list && found(list)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int32_t KOS_Block::get_KOS_access() {
+  int32_t access = -1;
+  block_classes_walk_decoded_lists(this, [&](KOS_Node_Protocol *list) {
+    access = list->KOS_decoded_access();
+    return access != -1;
+  });
+  return access;
+}
+
+KOS_Node_Protocol *KOS_Block::get_KOS_collection() {
+  KOS_Node_Protocol *collection = nullptr;
+  block_classes_walk_decoded_lists(this, [&](KOS_Node_Protocol *list) {
+    collection = list->KOS_decoded_collection();
+    return collection != nullptr;
+  });
+  return collection;
+}
+
+namespace {
+
 // The first documentation block among the subnodes that answers.
 template <class Query>
 KOS_Node *block_classes_ask_documentation(KOF_Object_Array *nodes, Query query) {

@@ -267,6 +267,14 @@ class KOS_Block : public KOS_Expression {
   // The value an attribute list gives the keyword: this block's, else
   // the nearest enclosing block's that has one; nil when none does.
   KOS_Node_Protocol *KOS_attribute_value_for_keyword(KOF_String *keyword);
+  // The decoded attribute list the block keeps of its list (the session's
+  // blocks decode theirs); nil for a plain block.
+  virtual KOS_Node_Protocol *KOS_decoded_attribute_list() { return nullptr; }
+  // Along this block and its enclosing blocks, the first decoded list
+  // that gives one: the access (0 private, 1 protected, 2 public; -1 when
+  // none does) and the collection value node (nil when none does).
+  int32_t get_KOS_access();
+  KOS_Node_Protocol *get_KOS_collection();
   // Documentation queries, answered by the documentation blocks among the
   // subnodes (the first that answers): by description and encoding, by
   // description, the default (overview) one and by variable name.

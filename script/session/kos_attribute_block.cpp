@@ -7,6 +7,7 @@
 #include "script/core/kom_class_setup.h"
 #include "script/core/kom_context_state.h"
 #include "script/core/kom_fault_lists.h"
+#include "script/parser/kos_form.h"
 #include "script/parser/kos_identifier.h"
 
 #include <cstring>
@@ -143,6 +144,36 @@ KOS_Attribute_Block *KOS_Attribute_Block::KOS_attribute_block_from_text_parent(K
     p = q;
   }
   return attribute_list(parent, words);
+}
+
+namespace {
+
+// The source texts of the group's tokens, each followed by a blank,
+// nested groups included.
+void attribute_group_text(KOS_Node_Protocol *node, KOF_String *text, uint32_t depth) {
+  auto *expression = dynamic_cast<KOS_Expression *>(node);
+  if (!expression || depth > KOS_MAXIMUM_NESTING) return;
+  KOF_Object_Array *nodes = expression->KOS_subnodes;
+  for (uint32_t i = 0; nodes && i < nodes->length; ++i) {
+    if (auto *token = dynamic_cast<KOS_Token *>(static_cast<ZQ_Root *>(nodes->elements[i]))) {
+      if (token->KOS_syntax_kind == KOS_SK_FILLER) continue;
+      append_text(text, token->get_KOS_source_text());
+      append_text(text, " ");
+    } else {
+      attribute_group_text(dynamic_cast<KOS_Node_Protocol *>(static_cast<ZQ_Root *>(nodes->elements[i])), text,
+                           depth + 1);
+    }
+  }
+}
+
+}  // namespace
+
+KOS_Attribute_Block *KOS_Attribute_Block::KOS_attribute_block_from_group_parent(KOS_Node_Protocol *group,
+                                                                               KOS_Node_Protocol *parent) {
+  if (!dynamic_cast<KOS_Expression *>(group)) return nullptr;
+  ZQ_Ref<KOF_String> text((new KOF_String)->KOF_init_with_capacity(64));
+  attribute_group_text(group, text.get(), 0);
+  return KOS_attribute_block_from_text_parent(text.get(), parent);
 }
 #include <string_view>
 
@@ -369,19 +400,22 @@ ZQ_DEFINE_CLASS(KOS_Attribute_Block, KOS_Node, {}, {})
 // ---- Attributed block ----
 
 KOS_Attributed_Block *KOS_Attributed_Block::KOS_init_with_context(KOM_Context_State *context) {
-  KOS_Node::KOS_init_with_context(context);
+  KOS_Directive_Block::KOS_init_with_context(context);
   KOS_attributed_block_class_setup(1);
-  KOS_node_class = KOS_NODE_CONTAINER;
+  KOS_block_kind = KOS_BLOCK_ATTRIBUTED;
   if (!KOS_body) {
     KOS_body = (new KOF_Object_Array)->KOF_init_with_capacity(8);
     KOS_body->set_KOF_ownership_mode(0);
   }
+  if (!KOS_merged_lists) KOS_merged_lists = (new KOF_Object_Array)->KOF_init_with_capacity(2);
   return this;
 }
 
 KOS_Attributed_Block::~KOS_Attributed_Block() {
+  if (is_current_ && KOS_context && KOS_context->current_block == this) KOS_context->current_block = previous_block_;
   release_all(KOS_body);
   ZQ_RELEASE(KOS_body);
+  ZQ_RELEASE(KOS_merged_lists);
   ZQ_RELEASE(KOS_attribute_block);
 }
 
@@ -396,6 +430,74 @@ void KOS_Attributed_Block::KOS_add_body_node(KOS_Node_Protocol *node) {
   if (node) KOF_object_array_append(KOS_body, node);
 }
 
+void KOS_Attributed_Block::KOS_merge_attribute_list(KOS_Attribute_Block *list) {
+  if (!list) return;
+  if (!KOS_attribute_block) {
+    ZQ_Ref<KOF_String> empty(KOF_new_string("()"));
+    KOS_attribute_block = KOS_Attribute_Block::KOS_attribute_block_from_text_parent(empty.get(), this);
+  }
+  if (KOS_attribute_block) KOS_attribute_block->KOS_inherit_attributes_from(list);
+  KOF_object_array_append(KOS_merged_lists, list);
+}
+
+KOS_Node_Protocol *KOS_Attributed_Block::KOS_decoded_attribute_list() { return KOS_attribute_block; }
+
+uint8_t KOS_Attributed_Block::KOS_head_wants_token(KOS_Node *) { return 0; }
+
+void KOS_Attributed_Block::KOS_head_complete() {
+  auto *list = KOS_subnodes->length > 1 ? dynamic_cast<KOS_Block_Attributes *>(KOS_subnodes->elements[1]) : nullptr;
+  KOS_Attributed_Block *enclosing =
+      KOS_context ? dynamic_cast<KOS_Attributed_Block *>(KOS_context->current_block) : nullptr;
+  ZQ_Ref<KOS_Attribute_Block> decoded(list ? KOS_Attribute_Block::KOS_attribute_block_from_group_parent(list, this)
+                                           : nullptr);
+  KOS_set_head_attribute_block_enclosing(list ? 1 : 0, decoded.get(), enclosing);
+  if (KOS_context && !is_current_) {
+    previous_block_ = KOS_context->current_block;
+    KOS_context->current_block = this;
+    is_current_ = 1;
+  }
+}
+
+KOF_String *KOS_Attributed_Block::KOS_template_class_name() {
+  // The block names no class: "<C>" is the enclosing block's.
+  return previous_block_ && previous_block_ != this ? previous_block_->KOS_template_class_name() : nullptr;
+}
+
+void KOS_Attributed_Block::KOS_block_closed() {
+  // No class or superclass name is noted: the block names none.
+  if (is_current_ && KOS_context) {
+    if (KOS_context->current_block == this) KOS_context->current_block = previous_block_;
+    is_current_ = 0;
+  }
+  // The body: from after the head (the word and its list) up to "@@end".
+  release_all(KOS_body);
+  uint32_t first = 1;
+  if (KOS_subnodes->length > 1 && dynamic_cast<KOS_Block_Attributes *>(KOS_subnodes->elements[1])) first = 2;
+  const uint32_t end = KOS_subnodes->length > first ? KOS_subnodes->length - 1 : first;
+  for (uint32_t i = first; i < end; ++i) {
+    auto *node = dynamic_cast<KOS_Node *>(static_cast<ZQ_Root *>(KOS_subnodes->elements[i]));
+    if (!node || node->KOS_syntax_kind == KOS_SK_FILLER) continue;
+    // "@@attributes (...)" as a statement of its own or the form itself.
+    KOS_Node *form_node = node;
+    if (auto *statement = dynamic_cast<KOS_Statement *>(node)) form_node = statement->KOS_first_nonfiller_subnode();
+    if (auto *form = dynamic_cast<KOS_Form *>(form_node); form && form->KOS_form_kind == KOS_FORM_ATTRIBUTES) {
+      ZQ_Ref<KOS_Attribute_Block> list(KOS_Attribute_Block::KOS_attribute_block_from_group_parent(form->get_KOS_body(), this));
+      KOS_merge_attribute_list(list.get());
+      continue;
+    }
+    node->KOF_retain();
+    KOS_add_body_node(node);
+  }
+}
+
+uint8_t KOS_Attributed_Block::KOS_execute_node_with_thread(XBI_Context *thread) {
+  for (uint32_t i = 0; i < KOS_body->length; ++i) {
+    auto *node = dynamic_cast<KOS_Node *>(static_cast<ZQ_Root *>(KOS_body->elements[i]));
+    if (node && !node->KOS_execute_node_with_thread(thread)) return 0;
+  }
+  return 1;
+}
+
 int32_t KOS_Attributed_Block::KOS_inherited_access() {
   if (KOS_attribute_block && KOS_attribute_block->KOS_access != KOS_ACCESS_NONE)
     return KOS_attribute_block->KOS_access;
@@ -404,7 +506,6 @@ int32_t KOS_Attributed_Block::KOS_inherited_access() {
   if (KOS_has_head && !KOS_attribute_block) return KOS_ACCESS_PRIVATE;
   return KOS_enclosing_block ? KOS_enclosing_block->KOS_inherited_access() : KOS_ACCESS_NONE;
 }
-
 KOS_Node_Protocol *KOS_Attributed_Block::KOS_inherited_collection() {
   if (KOS_attribute_block && KOS_attribute_block->KOS_collection) return KOS_attribute_block->KOS_collection;
   return KOS_enclosing_block ? KOS_enclosing_block->KOS_inherited_collection() : nullptr;
@@ -448,6 +549,14 @@ void KOS_Attributed_Block::KOS_write_interface_text(KOF_String *output) {
   output->KOF_append_characters_length("\n@@attributed", 13);
   if (KOS_attribute_block) append_string(output, KOS_attribute_block->KOS_normal_form_string());
   output->KOF_append_characters_length("\n\n", 2);
+  // The "@@attributes" lists of the body, item by item.
+  for (uint32_t i = 0; i < KOS_merged_lists->length; ++i) {
+    auto *list = dynamic_cast<KOS_Attribute_Block *>(static_cast<ZQ_Root *>(KOS_merged_lists->elements[i]));
+    if (!list) continue;
+    output->KOF_append_characters_length("@@attributes", 12);
+    append_string(output, list->KOS_normal_form_string());
+    output->KOF_append_characters_length(";\n", 2);
+  }
   for (uint32_t i = 0; i < KOS_body->length; ++i)
     if (auto *node = dynamic_cast<KOS_Node *>(KOS_body->elements[i])) node->KOS_write_interface_text(output);
   output->KOF_append_characters_length("\n@@end\n\n", 8);
@@ -461,7 +570,7 @@ void KOS_Attributed_Block::KOS_write_implementation_text(KOF_String *output) {
   if (output) write_body(output, false);
 }
 
-ZQ_DEFINE_CLASS(KOS_Attributed_Block, KOS_Node, {}, {})
+ZQ_DEFINE_CLASS(KOS_Attributed_Block, KOS_Directive_Block, {}, {})
 
 extern "C" void KOS_attribute_block_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Attribute_Block>(mode); }
 extern "C" void KOS_attributed_block_class_setup(uint32_t mode) {

@@ -11,7 +11,7 @@
 // an associate pair its right-hand node.
 #pragma once
 
-#include "script/parser/kos_node.h"
+#include "script/parser/kos_expression.h"
 
 enum KOS_Access : int32_t {
   KOS_ACCESS_NONE = -1,
@@ -75,6 +75,12 @@ class KOS_Attribute_Block : public KOS_Node {
   uint8_t KOS_choice_for_keyword(KOF_String *keyword) override;
   // Decodes the eight attributes (after a parse with at least one item).
   void KOS_parse_attributes();
+  // The decoded access and collection, for the blocks that hold the list.
+  int32_t KOS_decoded_access() override { return KOS_access; }
+  KOS_Node_Protocol *KOS_decoded_collection() override { return KOS_collection; }
+  // A decoded list under the parent from the tokens of a list as written
+  // ("(" ... ")", as the builder keeps it); nil for no group.
+  static KOS_Attribute_Block *KOS_attribute_block_from_group_parent(KOS_Node_Protocol *group, KOS_Node_Protocol *parent);
   // Runs the decoding when the list has items.
   virtual uint8_t KOS_finish_parse();
   // Takes over the other list's settings where it makes them.
@@ -105,11 +111,14 @@ class KOS_Attribute_Block : public KOS_Node {
 };
 
 // "@@attributed" with an attribute list, a body and "@@end"; the chain of
-// enclosing attributed blocks gives the inherited settings.
-class KOS_Attributed_Block : public KOS_Node {
+// enclosing attributed blocks gives the inherited settings. Built from
+// program text, the block's head is its attribute list alone; each
+// "@@attributes" list in its body is split into its items and merged into
+// the block's own list when the block closes, and the interface output
+// writes those lists back after the head.
+class KOS_Attributed_Block : public KOS_Directive_Block {
   ZQ_DECLARE_CLASS(KOS_Attributed_Block)
 
-  uint32_t KOS_block_kind = KOS_BLOCK_ATTRIBUTED;
   // The head: whether the block has one, and its attribute list (nil when
   // the head has none). Retained.
   uint8_t KOS_has_head = 0;
@@ -119,13 +128,35 @@ class KOS_Attributed_Block : public KOS_Node {
   KOS_Attributed_Block *KOS_enclosing_block = nullptr;
   // The body items, in order (owned).
   KOF_Object_Array *KOS_body = nullptr;
+  // The "@@attributes" lists of the body, split into items, in order
+  // (owned).
+  KOF_Object_Array *KOS_merged_lists = nullptr;
 
   KOS_Attributed_Block *KOS_init_with_context(KOM_Context_State *context) override;
   // Records the head's list and the enclosing block.
   void KOS_set_head_attribute_block_enclosing(uint8_t has_head, KOS_Attribute_Block *list,
                                               KOS_Attributed_Block *enclosing);
   void KOS_add_body_node(KOS_Node_Protocol *node);
+  // Merges a list into the block's own (made when the head had none) and
+  // keeps it for the interface output.
+  void KOS_merge_attribute_list(KOS_Attribute_Block *list);
   KOS_Attribute_Block *get_KOS_attribute_block() const { return KOS_attribute_block; }
+  KOS_Node_Protocol *KOS_decoded_attribute_list() override;
+  KOF_Object_Array *get_KOS_merged_lists() const { return KOS_merged_lists; }
+
+  // The builder's passes: the head is the attribute list alone; the block
+  // is the context's current block while its body is built; at the close
+  // it takes its body and the "@@attributes" lists in it.
+  uint8_t KOS_head_wants_token(KOS_Node *token) override;
+  void KOS_head_complete() override;
+  void KOS_block_closed() override;
+  // Declarations inside belong to the enclosing scope.
+  uint8_t KOS_is_scope() override { return 0; }
+  // The class name of "<C>" in template identifiers: the enclosing
+  // block's (the context's current block when the head was read).
+  KOF_String *KOS_template_class_name() override;
+  // Runs its body in order.
+  uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
 
   // The own list's access when it gives one; a head without a list reads
   // 0 (private); otherwise the enclosing block's; -1 when none.
@@ -142,6 +173,8 @@ class KOS_Attributed_Block : public KOS_Node {
   ~KOS_Attributed_Block() override;
 
  private:
+  KOS_Node_Protocol *previous_block_ = nullptr;  // the context's current block before this one
+  uint8_t is_current_ = 0;
   bool is_private() const;
   void write_body(KOF_String *output, bool header);
 };

@@ -287,6 +287,8 @@ KOS_Node_Protocol *KOS_Class_Declaration::KOS_variable_named(KOF_String *name) {
   return superclass && superclass != this ? superclass->KOS_variable_named(name) : nullptr;
 }
 
+KOS_Node_Protocol *KOS_Class_Declaration::KOS_decoded_attribute_list() { return KOS_attribute_block; }
+
 ZQ_DEFINE_CLASS(KOS_Class_Declaration, KOS_Directive_Block, {}, {})
 
 extern "C" void KOS_class_declaration_class_setup(uint32_t mode) {

@@ -66,6 +66,7 @@ class KOS_Class_Declaration : public KOS_Directive_Block {
   void set_KOS_class_documentation(KOS_Documentation_Record *record) { KOS_class_documentation = record; }
   uint8_t KOS_is_a_category() const { return KOS_is_category; }
   KOS_Attribute_Block *get_KOS_attribute_block() const { return KOS_attribute_block; }
+  KOS_Node_Protocol *KOS_decoded_attribute_list() override;
   // Access of the class's own list; 0 (private) without a list.
   int32_t get_KOS_access() const;
   KOF_Object_Array *get_KOS_variables_blocks() const { return KOS_variables_blocks; }

@@ -10,6 +10,7 @@
 #include "script/core/rtk_register.h"
 #include "script/core/rtk_type.h"
 #include "script/parser/kos_expression.h"
+#include "script/parser/kos_identifier.h"
 #include "script/parser/kos_token.h"
 #include "script/session/kos_attribute_block.h"
 #include "script/session/kos_class_declaration.h"
@@ -90,6 +91,37 @@ uint8_t KOS_Accessor_Synthesizer::KOS_register_declaration() {
     if (!listed) scope->KOS_add_declaration(dynamic_cast<KOS_Node_Protocol *>(symbol));
   }
   return 1;
+}
+
+uint8_t KOS_Accessor_Synthesizer::KOS_lay_out_in(KOS_Node_Protocol *scope) {
+  auto *block = dynamic_cast<KOS_Directive_Block *>(scope);
+  if (!block) {
+    KOM_compiler_fault(KOS_context, "There is no scope block to register declaration.", KOM_SEVERITY_CRITICAL, nullptr,
+                       this, ZQ_SEL("KOS_lay_out_in:"));
+    return 0;
+  }
+  for (uint32_t i = 0; i < KOS_symbols->length; ++i) {
+    auto *symbol = dynamic_cast<KOS_Common_Identifier *>(static_cast<ZQ_Root *>(KOS_symbols->elements[i]));
+    if (!symbol || symbol->KOS_symbol_storage) continue;
+    RTK_Type *type = i < KOS_symbol_types->length ? static_cast<RTK_Type *>(KOS_symbol_types->elements[i]) : nullptr;
+    const uint32_t size = type && type->RTK_byte_size ? type->RTK_byte_size : 1;
+    const uint32_t offset = block->KOS_declare_storage(size, 1);
+    if (offset == 0xFFFFFFFFu) {
+      KOM_compiler_fault(KOS_context, "Storage frame is full.", KOM_SEVERITY_ERROR, symbol, this,
+                         ZQ_SEL("KOS_lay_out_in:"));
+      return 0;
+    }
+    symbol->KOS_symbol_storage = block->get_KOS_symbol_storage();
+    symbol->KOS_storage_offset = offset;
+  }
+  return 1;
+}
+
+void KOS_Accessor_Synthesizer::KOS_release_declared_types() {
+  for (uint32_t i = 0; i < KOS_symbol_types->length; ++i) {
+    auto *type = static_cast<RTK_Type *>(KOS_symbol_types->elements[i]);
+    if (type && !type->RTK_is_base_type()) KOS_symbol_types->elements[i] = nullptr;
+  }
 }
 
 void KOS_synthesized_getter_text(KOF_String *o, bool class_scope, bool setter_too, KOF_String *type,
@@ -444,6 +476,8 @@ void KOS_Variables_Block::KOS_write_variable_table(KOF_String *output) {
     if (auto *statement = dynamic_cast<KOS_Accessor_Synthesizer *>(KOS_subnodes->elements[i]))
       statement->KOS_write_variable_rows_to(row++, output);
 }
+
+KOS_Node_Protocol *KOS_Variables_Block::KOS_decoded_attribute_list() { return KOS_attribute_block; }
 
 ZQ_DEFINE_CLASS(KOS_Variables_Block, KOS_Directive_Block, {}, {})
 

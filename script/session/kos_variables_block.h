@@ -19,6 +19,14 @@ class KOS_Accessor_Synthesizer : public KOS_Type_Root_Declaration {
   // Its names are declarations of the scope they were declared in (made
   // sure of here, once the declarators are declared).
   uint8_t KOS_register_declaration() override;
+  // Gives each declared variable that has no storage yet (a structure
+  // member's) its place in the scope's frame, packed after what the frame
+  // holds; NO, with a report, when the scope is no directive block or the
+  // frame is full.
+  uint8_t KOS_lay_out_in(KOS_Node_Protocol *scope);
+  // Drops the statement's references to its declared types that are not
+  // base types (the context's type database owns them and releases them).
+  void KOS_release_declared_types();
   // Accessors of each declared variable for the block: access 0 none, 1
   // the getter, any other the getter and the setter.
   void KOS_synthesize_class_accessors_access(KOS_Node_Protocol *block, int32_t access);
@@ -54,6 +62,7 @@ class KOS_Variables_Block : public KOS_Directive_Block {
   KOS_Attribute_Block *KOS_attribute_block = nullptr;  // retained; nil without a list
 
   KOS_Variables_Block *KOS_init_with_context(KOM_Context_State *context) override;
+  KOS_Node_Protocol *KOS_decoded_attribute_list() override;
   static KOS_Variables_Block *KOS_new_block_under(KOS_Node_Protocol *parent);
   // The builder's passes: the head is the attribute list alone; at the
   // close the block declares itself (with its class, then the accessors).

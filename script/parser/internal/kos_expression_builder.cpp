@@ -218,7 +218,8 @@ class Builder {
     const char c = *p;
     const bool single = q - p == 1;
     if (frame.kind == FRAME_DIRECTIVE && token_class == KOS_TC_GROUPING && single &&
-        (frame.attributes || (c == '(' && frame.container->KOS_subnodes->length == 1))) {
+        (frame.attributes || (c == '(' && frame.container->KOS_subnodes->length == 1 &&
+                                 !static_cast<KOS_Directive_Block *>(frame.container)->KOS_head_done))) {
       // The attribute list right after the directive word.
       if (!frame.attributes) {
         auto *list = new KOS_Block_Attributes;
@@ -265,6 +266,10 @@ class Builder {
     if (directive_word && is_word(p, q, "@@variables")) {
       if (!end_statement(frame, nullptr)) return token->KOF_release(), false;
       return open(FRAME_DIRECTIVE, token, "KOS_Variables_Block");
+    }
+    if (directive_word && is_word(p, q, "@@attributed")) {
+      if (!end_statement(frame, nullptr)) return token->KOF_release(), false;
+      return open(FRAME_DIRECTIVE, token, "KOS_Attributed_Block");
     }
     if (directive_word && is_word(p, q, "@@pass")) {
       if (!end_statement(frame, nullptr)) return token->KOF_release(), false;

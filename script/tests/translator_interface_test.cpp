@@ -1,0 +1,106 @@
+// The declared interfaces of the import statement, the package and the
+// context's translator outputs: the bases report that they need
+// overloading, and a class that implements them is reached through them
+// and by name.
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/core/zq_runtime.h"
+#include "foundation/tests/support/zq_test_support.h"
+#include "script/core/kos_translator_interfaces.h"
+#include "script/session/kom_global.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace translator_interface_test {
+
+namespace {
+
+// An import that records what it was asked to import.
+class Import_Double : public KOS_Import_Interface {
+ public:
+  std::string imported;
+  uint8_t KOS_import_package() override {
+    imported += "package;";
+    return 1;
+  }
+  uint8_t KOS_import_content_string(KOF_String *text) override {
+    imported += KOF_text(text) + ";";
+    return 1;
+  }
+};
+
+// A context whose straight translation writes a fixed text.
+class Context_Double : public KOM_Global {
+ public:
+  void KOM_translate_straight(KOF_String *output) override { output->KOF_append_characters_length("int x;\n", 7); }
+};
+
+std::string report(const char *selector, const char *class_name) {
+  return std::string("Need to overload selector: ") + selector + " for object of class: " + class_name + ".\n";
+}
+
+}  // namespace
+
+TEST(TranslatorInterfaces, BasesReportTheNeedToOverload) {
+  ZQ_Ref<KOS_Import_Interface> import((new KOS_Import_Interface)->KOS_init_with_context(nullptr));
+  ZQ_Ref<KOS_Package_Interface> package((new KOS_Package_Interface)->KOS_init_with_context(nullptr));
+  ZQ_Ref<KOM_Global> context((new KOM_Global)->KOM_init_with_context_mode(nullptr, KOM_MODE_TRANSLATOR));
+  ZQ_Ref<KOF_String> text(KOF_new_string("@@class (public) A : ZQ_Root @@end"));
+  ZQ_Ref<KOF_String> output(KOF_new_string(""));
+  uint8_t answer = 1;
+  struct Case {
+    std::function<void()> call;
+    std::string line;
+  } cases[] = {
+      {[&] { answer = import->KOS_import_package(); }, report("KOS_import_package", "KOS_Import_Interface")},
+      {[&] { answer = import->KOS_import_content_string(text.get()); },
+       report("KOS_import_content_string:", "KOS_Import_Interface")},
+      {[&] { answer = package->KOS_parse_head(text.get()); }, report("KOS_parse_head:", "KOS_Package_Interface")},
+      {[&] { answer = package->KOS_register_package(); }, report("KOS_register_package", "KOS_Package_Interface")},
+      {[&] { context->KOM_translate_straight(output.get()); }, report("KOM_translate_straight:", "KOM_Global")},
+      {[&] { context->KOM_translate_interface(output.get()); }, report("KOM_translate_interface:", "KOM_Global")},
+      {[&] { context->KOM_translate_objc_header_to(output.get(), text.get()); },
+       report("KOM_translate_objc_header:to:", "KOM_Global")},
+      {[&] { context->KOM_translate_objc_source(output.get()); }, report("KOM_translate_objc_source:", "KOM_Global")},
+      {[&] { context->KOM_write_html_documentation(output.get()); },
+       report("KOM_write_html_documentation:", "KOM_Global")},
+      {[&] { context->KOM_write_node_tree(output.get()); }, report("KOM_write_node_tree:", "KOM_Global")},
+  };
+  for (const Case &c : cases) {
+    answer = 2;
+    EXPECT_EQ(stderr_of(c.call), c.line);
+    EXPECT_NE(answer, 1) << c.line;  // operations with an answer answer NO
+  }
+  EXPECT_EQ(KOF_text(output.get()), "");  // and nothing was written
+}
+
+TEST(TranslatorInterfaces, ImplementationsAreReachedThroughThemAndByName) {
+  ZQ_Ref<Import_Double> import(static_cast<Import_Double *>((new Import_Double)->KOS_init_with_context(nullptr)));
+  KOS_Import_Interface *through = import.get();
+  ZQ_Ref<KOF_String> text(KOF_new_string("int shared;"));
+  EXPECT_EQ(stderr_of([&] {
+              EXPECT_EQ(through->KOS_import_content_string(text.get()), 1);
+              EXPECT_EQ(through->KOS_import_package(), 1);
+            }),
+            "");
+  EXPECT_EQ(import->imported, "int shared;;package;");
+  for (const char *name : {"KOS_import_package", "KOS_import_content_string:"})
+    EXPECT_TRUE(through->KOF_responds_to_selector(KOF_selector_from_name(name))) << name;
+  ZQ_Ref<KOS_Package_Interface> package((new KOS_Package_Interface)->KOS_init_with_context(nullptr));
+  for (const char *name : {"KOS_parse_head:", "KOS_register_package"})
+    EXPECT_TRUE(package->KOF_responds_to_selector(KOF_selector_from_name(name))) << name;
+
+  ZQ_Ref<Context_Double> context(
+      static_cast<Context_Double *>((new Context_Double)->KOM_init_with_context_mode(nullptr, KOM_MODE_TRANSLATOR)));
+  KOM_Context_State *state = context.get();
+  ZQ_Ref<KOF_String> output(KOF_new_string(""));
+  EXPECT_EQ(stderr_of([&] { state->KOM_translate_straight(output.get()); }), "");
+  EXPECT_EQ(KOF_text(output.get()), "int x;\n");
+  for (const char *name : {"KOM_translate_straight:", "KOM_translate_objc_header:to:", "KOM_write_node_tree:"})
+    EXPECT_TRUE(state->KOF_responds_to_selector(KOF_selector_from_name(name))) << name;
+}
+
+}  // namespace translator_interface_test
