@@ -145,6 +145,9 @@ void KOM_Global::parse_builtin_declaration() {
   for (uint32_t i = 1; i < subnodes->length; ++i)
     if (subnodes->elements[i]) subnodes->elements[i]->KOF_release();
   subnodes->length = 0;
+  // The builder goes at the end of this function: the global declaration
+  // is a root from now on, so walks up its parents stop there.
+  if (auto *node = dynamic_cast<KOS_Node *>(global_declaration)) node->KOS_parent = nullptr;
 }
 
 void KOM_Global::reset_scope_fields() {
