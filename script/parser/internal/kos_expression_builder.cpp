@@ -676,7 +676,11 @@ class Builder {
   }
 
   // "name:", "case value:" or "default:" before a ":" at a statement start.
+  // Sends and composite constants hold no statements: a ":" there is a
+  // method-part separator or an operator (a label made there would wait
+  // for a statement that never comes).
   bool label(Frame &frame, KOS_Node *colon) {
+    if (frame.kind == FRAME_BRACKET || frame.kind == FRAME_COMPOSITE) return false;
     std::vector<Item> &pending = frame.pending;
     KOS_Node *head = pending.empty() ? nullptr : pending.front().node;
     const bool keyword = word_is(head, "case") || word_is(head, "default");
