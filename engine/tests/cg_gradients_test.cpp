@@ -161,4 +161,34 @@ TEST(CGGradients, CurvesFarOutsideTheSurfaceAreCulledBeforeCairo) {
   EXPECT_GT((p.rgba(39, 20) >> 8) & 0xFF, 240u);
 }
 
+// A transform that squeezes one direction to almost nothing leaves the
+// gradient's pattern space beyond what the pixel compositor can take:
+// painting it would put the surface itself in cairo's out-of-memory error
+// for good. Such a fill is refused with a report; the surface draws on.
+TEST(CGGradients, GradientUnderASqueezingTransformIsRefusedAndTheSurfaceDrawsOn) {
+  ZQ_Ref<KOT_Color_Value> red(color_of(k_red)), blue(rgb_color(0, 0, 1));
+  Pixel_Context p{32, 32};
+  Console_Reports reports;
+  p.c->HK_save_graphics_state();
+  p.c->HK_concat_transform({9.128e6f, 1.26e7f, 8.03e-7f, 7.377e-9f, 0, 29});
+  p.c->HK_begin_path();
+  p.c->HK_move_to({0, 0});
+  p.c->HK_line_to({20, 0});
+  p.c->HK_curve_to_control1_control2({-3, -0.003f}, {21, -52}, {-8640, 50});
+  p.c->HK_close_path();
+  p.c->HK_fill_linear_gradient_end_color_rule_kind_start_end_period(red.get(), blue.get(), 0, 0, {2, 0}, {1, 4}, 2);
+  EXPECT_EQ(cairo_surface_status(p.surface), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_status(p.device()), CAIRO_STATUS_SUCCESS);
+  EXPECT_GE(reports.count(), 1u);
+  p.c->HK_restore_graphics_state();
+  p.c->HK_begin_path();
+  p.c->HK_move_to({0, 0});
+  p.c->HK_line_to({32, 0});
+  p.c->HK_line_to({32, 32});
+  p.c->HK_line_to({0, 32});
+  p.c->HK_close_path();
+  p.c->HK_fill_linear_gradient_end_color_rule_kind_start_end_period(red.get(), blue.get(), 0, 2, {0, 0}, {32, 0}, 0);
+  EXPECT_GT(p.rgba(1, 16) >> 24, 240u);
+}
+
 }  // namespace
