@@ -263,3 +263,27 @@ bool HK_device_check_before_paint(cairo_t *device, ZQ_Root *context, const char 
   }
   return true;
 }
+
+// A pen whose narrowest device extent passes eight times the coordinate
+// bound covers every point held within the bound whichever way it lies, so
+// it is drawn that wide: the same pixels, without cairo building a pen of
+// millions of vertices for it.
+void HK_device_stroke(cairo_t *device, ZQ_Root *context, const char *operation) {
+  if (!HK_device_check_before_paint(device, context, operation, true)) return;
+  const double width = cairo_get_line_width(device);
+  cairo_matrix_t m;
+  cairo_get_matrix(device, &m);
+  const double frobenius = m.xx * m.xx + m.xy * m.xy + m.yx * m.yx + m.yy * m.yy;
+  const double determinant = std::fabs(m.xx * m.yy - m.xy * m.yx);
+  const double spread = std::sqrt(std::max(0.0, frobenius * frobenius - 4 * determinant * determinant));
+  const double largest_scale = std::sqrt((frobenius + spread) / 2);
+  const double narrowest = largest_scale > 0 ? width * (determinant / largest_scale) : 0;
+  const double widest_needed = 8 * g_bounds_coordinate_limit.load(std::memory_order_relaxed);
+  if (!(narrowest > widest_needed) || !std::isfinite(narrowest)) {
+    cairo_stroke(device);
+    return;
+  }
+  cairo_set_line_width(device, width * (widest_needed / narrowest));
+  cairo_stroke(device);
+  cairo_set_line_width(device, width);
+}

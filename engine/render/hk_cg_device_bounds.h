@@ -35,3 +35,6 @@ void HK_device_rectangle(cairo_t *device, double x, double y, double width, doub
 // lay too many dashes, drops the path (reported) and answers false: the
 // stroke is not drawn.
 bool HK_device_check_before_paint(cairo_t *device, ZQ_Root *context, const char *operation, bool stroke);
+// The check above, then the stroke; a pen wide enough to cover everything
+// within the bound is drawn no wider than that.
+void HK_device_stroke(cairo_t *device, ZQ_Root *context, const char *operation);
