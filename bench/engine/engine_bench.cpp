@@ -1,7 +1,9 @@
 // Timed comparisons for the engine, printed with their ratios:
 //  1. A linear mapping maps, and filters, one million data points into view
-//     floats; the peer is a hand-written affine loop over the same array.
-//     Target: the mapping takes at most twice the loop's time.
+//     floats. The mapping's peer is a hand-written affine loop over the same
+//     array; the filter's peer is a hand-written filtering loop that maps
+//     each point and keeps, per column of the tolerance's width, the first,
+//     lowest, highest and last point. Target: each within twice its peer.
 //  2. The SVG writer strokes and fills a path of one million segments; the
 //     peer is cairo's SVG surface writing the same path into memory.
 //     Target: at least twice cairo's throughput.
@@ -53,6 +55,45 @@ void mapping_bench() {
       hand[i] = KOG_Float_Point{static_cast<float>(t.a11 * in[i].x + t.tx), static_cast<float>(t.a22 * in[i].y + t.ty)};
   });
   double mapped = best_seconds(5, [&] { m->HK_map_points_to_view_into(data, view); });
+  // The filter's peer: one pass, each point mapped, a column of one pixel
+  // at a time reduced to its first, lowest, highest and last point.
+  std::vector<KOG_Float_Point> hand_kept(k_points);
+  uint32_t hand_count = 0;
+  double hand_filter = best_seconds(5, [&] {
+    const KOG_Point *in = data->elements;
+    KOG_Float_Point *out = hand_kept.data();
+    uint32_t n = 0;
+    KOG_Float_Point first{}, low{}, high{}, last{};
+    float column = 0;
+    bool open = false;
+    auto close_column = [&] {
+      out[n++] = first;
+      if (low.x < high.x) {
+        if (low.x != first.x) out[n++] = low;
+        if (high.x != last.x) out[n++] = high;
+      } else {
+        if (high.x != first.x) out[n++] = high;
+        if (low.x != last.x) out[n++] = low;
+      }
+      if (last.x != first.x) out[n++] = last;
+    };
+    for (uint32_t i = 0; i < k_points; ++i) {
+      const KOG_Float_Point p{static_cast<float>(t.a11 * in[i].x + t.tx), static_cast<float>(t.a22 * in[i].y + t.ty)};
+      const float at = std::floor(p.x);
+      if (!open || at != column) {
+        if (open) close_column();
+        column = at;
+        first = low = high = last = p;
+        open = true;
+        continue;
+      }
+      if (p.y < low.y) low = p;
+      if (p.y > high.y) high = p;
+      last = p;
+    }
+    if (open) close_column();
+    hand_count = n;
+  });
   uint32_t kept = 0;
   double filtered = best_seconds(5, [&] {
     m->HK_map_points_filtered_into_tolerance(data, view, 1);
@@ -60,8 +101,9 @@ void mapping_bench() {
   });
   std::printf("map 1M points:       Quorvel %8.2f ms   hand affine loop %8.2f ms   ratio %.2f (target <= 2)\n",
               mapped * 1e3, loop * 1e3, mapped / loop);
-  std::printf("filter 1M points:    Quorvel %8.2f ms   hand affine loop %8.2f ms   ratio %.2f (kept %u points)\n",
-              filtered * 1e3, loop * 1e3, filtered / loop, kept);
+  std::printf("filter 1M points:    Quorvel %8.2f ms   hand filter loop %8.2f ms   ratio %.2f (target <= 2; kept %u, "
+              "hand loop kept %u points)\n",
+              filtered * 1e3, hand_filter * 1e3, filtered / hand_filter, kept, hand_count);
   view->KOF_release();
   data->KOF_release();
   m->KOF_release();

@@ -3,7 +3,10 @@
 // device is held within the device coordinate limit (a setting, in device
 // units), and a dashed stroke that would lay more dashes than the dash
 // limit is drawn without its dash. Each paint that met a bound makes one
-// report on the console.
+// report on the console. On a pixel surface, the pieces of a curve that lie
+// wholly outside the surface (widened by the stroke's reach) go to cairo as
+// their chords, so a curve reaching far beyond the surface costs what its
+// visible part costs; what the surface shows is the same.
 #pragma once
 
 #include <cstdint>
@@ -32,3 +35,6 @@ void HK_device_rectangle(cairo_t *device, double x, double y, double width, doub
 // lay too many dashes, drops the path (reported) and answers false: the
 // stroke is not drawn.
 bool HK_device_check_before_paint(cairo_t *device, ZQ_Root *context, const char *operation, bool stroke);
+// The check above, then the stroke; a pen wide enough to cover everything
+// within the bound is drawn no wider than that.
+void HK_device_stroke(cairo_t *device, ZQ_Root *context, const char *operation);

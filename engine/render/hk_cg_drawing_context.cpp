@@ -671,7 +671,7 @@ void HK_CG_Drawing_Context::HK_stroke_rect(KOT_Float_Box box) {
   Kept_Path kept(device);
   add_box(device, box);
   HK_use_stroke_source();
-  if (HK_device_check_before_paint(device, this, "HK_stroke_path", true)) cairo_stroke(device);
+  HK_device_stroke(device, this, "HK_stroke_path");
 }
 
 // ---- Paths and paints -------------------------------------------------------------------
@@ -694,7 +694,7 @@ void HK_CG_Drawing_Context::HK_curve_to_control1_control2(KOG_Float_Point c1, KO
   HK_device_curve_to(device, c1.x, c1.y, c2.x, c2.y, end.x, end.y);
   if (segmentwise_stroking) {
     HK_use_stroke_source();
-    if (HK_device_check_before_paint(device, this, "HK_stroke_path", true)) cairo_stroke(device);
+    HK_device_stroke(device, this, "HK_stroke_path");
   } else {
     path_element_count += 1;
   }
@@ -732,11 +732,11 @@ void HK_CG_Drawing_Context::HK_stroke_path() {
     cairo_matrix_t user;
     cairo_get_matrix(device, &user);
     cairo_identity_matrix(device);
-    if (HK_device_check_before_paint(device, this, "HK_stroke_path", true)) cairo_stroke(device);
+    HK_device_stroke(device, this, "HK_stroke_path");
     cairo_set_matrix(device, &user);
     stroke_in_device_space = 0;
   } else {
-    if (HK_device_check_before_paint(device, this, "HK_stroke_path", true)) cairo_stroke(device);
+    HK_device_stroke(device, this, "HK_stroke_path");
   }
 }
 
@@ -770,7 +770,7 @@ void HK_CG_Drawing_Context::HK_fill_and_stroke_path() {
   HK_device_check_before_paint(device, this, "HK_fill_path", false);
   cairo_fill_preserve(device);
   HK_use_stroke_source();
-  if (HK_device_check_before_paint(device, this, "HK_stroke_path", true)) cairo_stroke(device);
+  HK_device_stroke(device, this, "HK_stroke_path");
 }
 
 void HK_CG_Drawing_Context::HK_eo_fill_and_stroke_path() {
@@ -783,7 +783,7 @@ void HK_CG_Drawing_Context::HK_eo_fill_and_stroke_path() {
   cairo_fill_preserve(device);
   cairo_set_fill_rule(device, CAIRO_FILL_RULE_WINDING);
   HK_use_stroke_source();
-  if (HK_device_check_before_paint(device, this, "HK_stroke_path", true)) cairo_stroke(device);
+  HK_device_stroke(device, this, "HK_stroke_path");
 }
 
 void HK_CG_Drawing_Context::HK_clip_to_path() {
@@ -839,7 +839,7 @@ void HK_CG_Drawing_Context::HK_add_path_elements_points(KOF_Unsigned_Array *code
       case HK_PAINT_STROKE:
         if (path_element_count) {
           HK_use_stroke_source();
-          if (HK_device_check_before_paint(device, this, "HK_stroke_path", true)) cairo_stroke(device);
+          HK_device_stroke(device, this, "HK_stroke_path");
           path_element_count = 0;
         }
         break;

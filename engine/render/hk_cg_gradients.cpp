@@ -124,6 +124,27 @@ bool gradient_is_fillable(ZQ_Root *context, const char *operation, uint32_t kind
   return true;
 }
 
+// The pixel compositor takes a pattern's device-to-pattern transform in
+// 16.16 fixed point. A transform that squeezes a direction by more than
+// this (the inverse stretches it beyond the fixed range) cannot be painted
+// through: cairo can put the surface itself in its out-of-memory error for
+// good. What such a transform draws is squeezed to a 32768th of a device
+// pixel per user unit in some direction, so the fill is refused with a
+// report.
+constexpr double k_gradient_largest_inverse = 32767;
+
+bool gradient_space_is_paintable(ZQ_Root *context, const char *operation, cairo_t *device) {
+  cairo_matrix_t inverse;
+  cairo_get_matrix(device, &inverse);
+  if (cairo_matrix_invert(&inverse) == CAIRO_STATUS_SUCCESS &&
+      std::max({std::fabs(inverse.xx), std::fabs(inverse.xy), std::fabs(inverse.yx), std::fabs(inverse.yy)}) <=
+          k_gradient_largest_inverse)
+    return true;
+  report_refused(context, operation,
+                 "The transform squeezes the gradient beyond what the device can paint; nothing is filled.");
+  return false;
+}
+
 // Both colours with hue-saturation-brightness made RGB.
 HK_Gradient_Info info_of(KOT_Color_Value *start, KOT_Color_Value *end, float period) {
   HK_Gradient_Info info{HK_color_record(start), HK_color_record(end), period};
@@ -185,6 +206,8 @@ void HK_CG_Drawing_Context::HK_fill_linear_gradient_end_color_rule_kind_start_en
   if (!gradient_is_fillable(this, "HK_fill_linear_gradient:end_color:rule:kind:start:end:period:", kind, period))
     return;
   if (!device) return;
+  if (!gradient_space_is_paintable(this, "HK_fill_linear_gradient:end_color:rule:kind:start:end:period:", device))
+    return;
   clip_to_path(device, rule);
   // The element count stays as it was (the path itself is used up).
   paint_gradient(device, cairo_pattern_create_linear(start.x, start.y, end.x, end.y), kind,
@@ -203,6 +226,9 @@ void HK_CG_Drawing_Context::HK_fill_radial_gradient_end_color_rule_kind_center_e
     path_element_count = 0;
     return;
   }
+  if (!gradient_space_is_paintable(
+          this, "HK_fill_radial_gradient:end_color:rule:kind:center:end_center:radius:period:", device))
+    return;
   clip_to_path(device, rule);
   path_element_count = 0;
   paint_gradient(device,

@@ -18,7 +18,7 @@
 struct HK_CG_Segment_Access {
   static void stroke_now(HK_CG_Drawing_Context *c) {
     c->HK_use_stroke_source();
-    if (HK_device_check_before_paint(c->device, c, "HK_stroke_path", true)) cairo_stroke(c->device);
+    HK_device_stroke(c->device, c, "HK_stroke_path");
   }
   static void fill_now(HK_CG_Drawing_Context *c) {
     c->HK_use_fill_source();

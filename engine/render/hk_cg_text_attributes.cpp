@@ -1,7 +1,6 @@
 #include "engine/render/hk_cg_text_attributes.h"
 
 #include <cairo.h>
-#include <pango/pangocairo.h>
 
 #include <cmath>
 #include <cstdio>
@@ -71,9 +70,7 @@ HK_CG_Text_Attributes *HK_CG_Text_Attributes::KOF_init() {
   return this;
 }
 
-HK_CG_Text_Attributes::~HK_CG_Text_Attributes() {
-  if (description) pango_font_description_free(description);
-}
+HK_CG_Text_Attributes::~HK_CG_Text_Attributes() {}
 
 HK_CG_Text_Attributes *HK_new_text_attributes(HK_Font_Interface *font, KOT_Color_Record color,
                                               ZQP_Font *context_font) {
@@ -85,14 +82,7 @@ HK_CG_Text_Attributes *HK_new_text_attributes(HK_Font_Interface *font, KOT_Color
   auto *attributes = (new HK_CG_Text_Attributes)->KOF_init();
   attributes->font = font;
   if (!font) attributes->context_font = context_font;
-  PangoFontDescription *d = pango_font_description_new();
-  pango_font_description_set_family(d, ZQP_font_family(installed).c_str());
-  const uint32_t traits = ZQP_font_traits(installed);
-  pango_font_description_set_weight(d, traits & ZQP_FONT_BOLD ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  pango_font_description_set_style(d, traits & ZQP_FONT_ITALIC ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-  // One point per user unit.
-  pango_font_description_set_absolute_size(d, ZQP_font_size(installed) * PANGO_SCALE);
-  attributes->description = d;
+  attributes->drawn_font = installed;
   HK_Device_Color rgba;
   if (HK_device_color_for_record(color, &rgba)) {
     attributes->has_color = 1;
@@ -111,10 +101,7 @@ void HK_draw_text_line(cairo_t *device, const HK_CG_Text_Attributes *attributes,
                        const KOT_Affine &m, bool glyph_runs) {
   if (!device || !attributes || utf8.empty() || utf8.size() > 0x7FFFFFFF) return;
   // Invalid UTF-8 is laid out as far as it is valid.
-  const gchar *end = nullptr;
-  g_utf8_validate(utf8.data(), static_cast<gssize>(utf8.size()), &end);
-  const int length = static_cast<int>(end - utf8.data());
-  if (length == 0) return;
+  if (ZQP_utf8_valid_length(utf8.data(), utf8.size()) == 0) return;
   if (!HK_affine_is_sendable(m)) return;  // text of no extent
   cairo_matrix_t matrix;
   HK_cairo_matrix_of_affine(m, &matrix);
@@ -122,26 +109,7 @@ void HK_draw_text_line(cairo_t *device, const HK_CG_Text_Attributes *attributes,
   cairo_transform(device, &matrix);
   if (attributes->has_color)
     cairo_set_source_rgba(device, attributes->red, attributes->green, attributes->blue, attributes->alpha);
-  PangoLayout *layout = pango_cairo_create_layout(device);
-  pango_layout_set_font_description(layout, attributes->description);
-  pango_layout_set_text(layout, utf8.data(), length);
-  pango_layout_set_single_paragraph_mode(layout, TRUE);
-  PangoLayoutLine *line = pango_layout_get_line_readonly(layout, 0);
-  if (line) {
-    if (!glyph_runs) {
-      cairo_move_to(device, 0, 0);
-      pango_cairo_show_layout_line(device, line);
-    } else {
-      double x = 0;
-      for (GSList *item = line->runs; item; item = item->next) {
-        auto *run = static_cast<PangoGlyphItem *>(item->data);
-        cairo_move_to(device, x, 0);
-        pango_cairo_show_glyph_string(device, run->item->analysis.font, run->glyphs);
-        x += double(pango_glyph_string_get_width(run->glyphs)) / PANGO_SCALE;
-      }
-    }
-  }
-  g_object_unref(layout);
+  ZQP_font_draw_line(device, attributes->drawn_font, utf8, glyph_runs);
   cairo_restore(device);
 }
 

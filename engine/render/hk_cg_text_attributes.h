@@ -1,6 +1,6 @@
-// The cached text attributes of the cairo drawing context: the pango font
-// description of the context's font (its family through the font alias
-// table) and the foreground colour of the text. Built on first text
+// The cached text attributes of the cairo drawing context: the platform
+// font of the context's font (its family through the font alias table) and
+// the foreground colour of the text. Built on first text
 // drawing, dropped whenever the font or text colour changes.
 #pragma once
 
@@ -11,7 +11,6 @@
 #include "toolkit/kit/kot_color_value.h"
 
 typedef struct _cairo cairo_t;
-typedef struct _PangoFontDescription PangoFontDescription;
 struct ZQP_Font;
 
 class HK_CG_Text_Attributes : public HK_Text_Attributes_Interface {
@@ -20,7 +19,7 @@ class HK_CG_Text_Attributes : public HK_Text_Attributes_Interface {
   HK_Font_Interface *font = nullptr;             // not owned
   // Without a font of its own: the context's font it was made from.
   ZQP_Font *context_font = nullptr;              // lives for the process
-  PangoFontDescription *description = nullptr;  // owned
+  ZQP_Font *drawn_font = nullptr;                // the font drawn with; lives for the process
   uint8_t has_color = 0;
   double red = 0, green = 0, blue = 0, alpha = 1;
 

@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+#include "foundation/core/zq_ref.h"
+
 namespace {
 
 // The colour function of a kind at t, RGB components.
@@ -122,6 +124,71 @@ TEST(CGGradients, NothingToFillOrRefusedKindsAndPeriods) {
   // Points cairo cannot take make no pattern and leave the device drawing.
   t.p.c->HK_fill_linear_gradient_end_color_rule_kind_start_end_period(red.get(), blue.get(), 0, 3, {NAN, 0}, {40, 0}, 1);
   EXPECT_EQ(cairo_status(t.p.device()), CAIRO_STATUS_SUCCESS);
+}
+
+// Curves that reach far outside the surface cost what their visible part
+// costs: the pieces beyond the surface reach cairo as straight chords (the
+// fill inside the surface is the same), so a gradient over many of them
+// neither flattens millions of segments nor runs the surface out of memory.
+TEST(CGGradients, CurvesFarOutsideTheSurfaceAreCulledBeforeCairo) {
+  ZQ_Ref<KOT_Color_Value> red(color_of(k_red)), blue(rgb_color(0, 0, 1));
+  Pixel_Context p{40, 40};
+  p.c->HK_begin_path();
+  p.c->HK_move_to({0, 0});
+  p.c->HK_line_to({20, 0});
+  // Out to the right and back: with the square's left half it encloses
+  // the whole surface.
+  p.c->HK_curve_to_control1_control2({4e5f, -4e5f}, {4e5f, 4e5f}, {20, 40});
+  p.c->HK_line_to({0, 40});
+  p.c->HK_close_path();
+  // Loops entirely beyond the surface, on every side.
+  for (int i = 0; i < 400; ++i) {
+    const float far = 2e5f + 1000.0f * float(i % 7), sign = i % 2 ? 1.0f : -1.0f;
+    p.c->HK_move_to({sign * far, 20});
+    p.c->HK_curve_to_control1_control2({sign * 2 * far, -far}, {sign * 2 * far, far}, {sign * far, 20});
+    p.c->HK_move_to({20, sign * far});
+    p.c->HK_curve_to_control1_control2({-far, sign * 2 * far}, {far, sign * 2 * far}, {20, sign * far});
+  }
+  cairo_path_t *flat = cairo_copy_path_flat(p.device());
+  EXPECT_LT(flat->num_data, 20000) << "far curves reached cairo whole";
+  cairo_path_destroy(flat);
+  p.c->HK_fill_linear_gradient_end_color_rule_kind_start_end_period(red.get(), blue.get(), 0, 2, {0, 0}, {40, 0}, 0);
+  EXPECT_EQ(cairo_status(p.device()), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_surface_status(p.surface), CAIRO_STATUS_SUCCESS);
+  // The visible part is filled as the curves lie: left red, right blue.
+  EXPECT_GT(p.rgba(1, 20) >> 24, 240u);
+  EXPECT_GT(p.rgba(39, 20) & 0xFF, 240u);
+  EXPECT_GT((p.rgba(39, 20) >> 8) & 0xFF, 240u);
+}
+
+// A transform that squeezes one direction to almost nothing leaves the
+// gradient's pattern space beyond what the pixel compositor can take:
+// painting it would put the surface itself in cairo's out-of-memory error
+// for good. Such a fill is refused with a report; the surface draws on.
+TEST(CGGradients, GradientUnderASqueezingTransformIsRefusedAndTheSurfaceDrawsOn) {
+  ZQ_Ref<KOT_Color_Value> red(color_of(k_red)), blue(rgb_color(0, 0, 1));
+  Pixel_Context p{32, 32};
+  Console_Reports reports;
+  p.c->HK_save_graphics_state();
+  p.c->HK_concat_transform({9.128e6f, 1.26e7f, 8.03e-7f, 7.377e-9f, 0, 29});
+  p.c->HK_begin_path();
+  p.c->HK_move_to({0, 0});
+  p.c->HK_line_to({20, 0});
+  p.c->HK_curve_to_control1_control2({-3, -0.003f}, {21, -52}, {-8640, 50});
+  p.c->HK_close_path();
+  p.c->HK_fill_linear_gradient_end_color_rule_kind_start_end_period(red.get(), blue.get(), 0, 0, {2, 0}, {1, 4}, 2);
+  EXPECT_EQ(cairo_surface_status(p.surface), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_status(p.device()), CAIRO_STATUS_SUCCESS);
+  EXPECT_GE(reports.count(), 1u);
+  p.c->HK_restore_graphics_state();
+  p.c->HK_begin_path();
+  p.c->HK_move_to({0, 0});
+  p.c->HK_line_to({32, 0});
+  p.c->HK_line_to({32, 32});
+  p.c->HK_line_to({0, 32});
+  p.c->HK_close_path();
+  p.c->HK_fill_linear_gradient_end_color_rule_kind_start_end_period(red.get(), blue.get(), 0, 2, {0, 0}, {32, 0}, 0);
+  EXPECT_GT(p.rgba(1, 16) >> 24, 240u);
 }
 
 }  // namespace

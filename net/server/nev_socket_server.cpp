@@ -16,6 +16,7 @@
 #include <arpa/inet.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -415,12 +416,27 @@ uint64_t held_by(const NEV_Packet_Assembler *assembler, const std::vector<uint8_
 
 void release_storage(std::vector<uint8_t> &bytes) { std::vector<uint8_t>().swap(bytes); }
 
+// A connection that held a large request or reply gives its pages back to
+// the system when it lets them go (closed, refused or answered), not only to the allocator's free lists (which
+// keep them resident): hostile clients then cost memory only while they
+// are connected.
+constexpr uint64_t k_socket_server_trim_bytes = 1u << 20;
+void socket_server_give_back_memory(uint64_t released) {
+#if defined(__GLIBC__)
+  if (released >= k_socket_server_trim_bytes) malloc_trim(0);
+#else
+  (void)released;
+#endif
+}
+
 }  // namespace
 
 void NEV_Socket_Server::account_slot(uint32_t slot) {
   uint64_t now_held = held_by(inner->assemblers[slot].get(), inner->output[slot]);
-  inner->held_total = inner->held_total - inner->held[slot] + now_held;
+  const uint64_t was_held = inner->held[slot];
+  inner->held_total = inner->held_total - was_held + now_held;
   inner->held[slot] = now_held;
+  if (now_held == 0) socket_server_give_back_memory(was_held);
 }
 
 uint64_t NEV_Socket_Server::NEV_held_byte_count() { return inner->held_total; }
@@ -484,7 +500,10 @@ bool NEV_Socket_Server::flush_slot(uint32_t slot) {
       continue;
     }
     if (sent < 0 && errno == EINTR) continue;
-    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;  // the rest when the peer takes it
+    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      ++deferred_writes;
+      return true;  // the rest when the peer takes it
+    }
     // The peer has gone: what is left can never be sent.
     report(this, QC_REPORT_ERRORS, true, "Client: %d ; Error writing to socket (%s).", descriptor, strerror(errno));
     release_storage(out);
@@ -1116,6 +1135,7 @@ void NEV_Socket_Server::NEV_run() {
     if (spinning) wait = 0;
     if (accept_paused) wait = std::min(wait, inner->accept_paused_until - pass_start);
     if (has_output && wait > 0.05) wait = 0.05;  // stuck replies are checked for staleness
+    if (has_output && wait > longest_pending_output_wait) longest_pending_output_wait = wait;
     timespec limit;
     limit.tv_sec = time_t(wait);
     limit.tv_nsec = long((wait - double(limit.tv_sec)) * 1e9);

@@ -82,6 +82,12 @@ class NEV_Socket_Server : public ZQ_Root {
   uint32_t ignored_packets = 0;
   uint32_t capped_clients = 0;
   uint32_t limit_closed_clients = 0;
+  // Reply writes that met a full socket and were left for a later pass
+  // rather than waited on, and the longest wait the loop has chosen while
+  // a reply was pending (a slow reader's reply is looked at again after at
+  // most that; any other client's input wakes the loop at once).
+  uint32_t deferred_writes = 0;
+  double longest_pending_output_wait = 0;
 
   NEV_Socket_Server *KOF_init() override;
 
@@ -168,6 +174,8 @@ class NEV_Socket_Server : public ZQ_Root {
   uint32_t get_NEV_ignored_packets() { return ignored_packets; }
   uint32_t get_NEV_capped_clients() { return capped_clients; }
   uint32_t get_NEV_limit_closed_clients() { return limit_closed_clients; }
+  uint32_t get_NEV_deferred_writes() { return deferred_writes; }
+  double get_NEV_longest_pending_output_wait() { return longest_pending_output_wait; }
   // Type-1 socket files are "<prefix>.<number>_<uid>.socket"; the prefix is
   // the internal server address unless set.
   const char *get_NEV_unix_prefix();

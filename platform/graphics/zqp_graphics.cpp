@@ -4,7 +4,7 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
-#include <pango/pangocairo.h>
+#include <glib-object.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/zqp_pango.h"
 #include "platform/text/zqp_fonts.h"
 
 struct ZQP_Image {
@@ -332,30 +333,33 @@ void ZQP_draw_image_in_rectangle(cairo_t *context, const ZQP_Image *image, doubl
 void ZQP_draw_text(cairo_t *context, const char *utf8, size_t length, double x, double y, double width,
                    double height, const ZQP_Text_Style &style) {
   if (!context || !utf8 || length == 0 || length > 0x7FFFFFFF || !(width > 0) || !(height > 0)) return;
+  const ZQP_Pango *p = ZQP_pango();
+  if (!p) return;  // no text layout on this system
   std::string family = ZQP_font_alias(style.font_name ? style.font_name : "Helvetica");
-  PangoLayout *layout = pango_cairo_create_layout(context);
-  PangoFontDescription *font = pango_font_description_new();
-  pango_font_description_set_family(font, family.c_str());
-  pango_font_description_set_absolute_size(font, std::max(1.0, style.font_size) * PANGO_SCALE);
-  pango_layout_set_font_description(layout, font);
-  pango_font_description_free(font);
-  pango_layout_set_text(layout, utf8, int(length));
+  PangoLayout *layout = p->pango_cairo_create_layout(context);
+  PangoFontDescription *font = p->pango_font_description_new();
+  p->pango_font_description_set_family(font, family.c_str());
+  p->pango_font_description_set_absolute_size(font, std::max(1.0, style.font_size) * PANGO_SCALE);
+  p->pango_layout_set_font_description(layout, font);
+  p->pango_font_description_free(font);
+  // Invalid UTF-8 is laid out as far as it is valid.
+  p->pango_layout_set_text(layout, utf8, int(ZQP_utf8_valid_length(utf8, length)));
   static const PangoAlignment alignments[] = {PANGO_ALIGN_LEFT, PANGO_ALIGN_RIGHT, PANGO_ALIGN_CENTER,
                                               PANGO_ALIGN_LEFT};
-  pango_layout_set_alignment(layout, alignments[style.alignment >= 0 && style.alignment <= 3 ? style.alignment : 0]);
-  pango_layout_set_justify(layout, style.alignment == 3);
+  p->pango_layout_set_alignment(layout, alignments[style.alignment >= 0 && style.alignment <= 3 ? style.alignment : 0]);
+  p->pango_layout_set_justify(layout, style.alignment == 3);
   if (style.wrap == 2) {
-    pango_layout_set_width(layout, -1);
+    p->pango_layout_set_width(layout, -1);
   } else {
-    pango_layout_set_width(layout, int(width * PANGO_SCALE));
-    pango_layout_set_wrap(layout, style.wrap == 1 ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD);
+    p->pango_layout_set_width(layout, int(width * PANGO_SCALE));
+    p->pango_layout_set_wrap(layout, style.wrap == 1 ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD);
   }
   cairo_save(context);
   cairo_rectangle(context, x, y, width, height);
   cairo_clip(context);
   cairo_set_source_rgba(context, style.red, style.green, style.blue, style.alpha);
   cairo_move_to(context, x, y);
-  pango_cairo_show_layout(context, layout);
+  p->pango_cairo_show_layout(context, layout);
   cairo_restore(context);
   g_object_unref(layout);
 }

@@ -1,9 +1,13 @@
 // Fonts through fontconfig and pango, with the document names' alias table.
 #include "platform/text/zqp_fonts.h"
 
+#include <cairo.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -56,6 +60,43 @@ TEST(Fonts, FamiliesAndMembersAreListed) {
   EXPECT_TRUE(has_bold);
   const std::vector<std::string> names = ZQP_font_names();
   EXPECT_NE(std::find(names.begin(), names.end(), "FreeSerif-Italic"), names.end());
+}
+
+// The layer reaches pango only through its loaded-on-first-use table: the
+// library itself names no pango library among those it needs, and a line
+// drawn in a font still paints.
+TEST(Fonts, PangoIsLoadedOnFirstUseNotLinked) {
+  Dl_info info{};
+  ASSERT_NE(dladdr(reinterpret_cast<void *>(&ZQP_font_named), &info), 0);
+  ASSERT_NE(info.dli_fname, nullptr);
+  FILE *pipe = popen(("objdump -p '" + std::string(info.dli_fname) + "' 2>/dev/null").c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string headers;
+  char chunk[4096];
+  for (size_t got; (got = fread(chunk, 1, sizeof chunk, pipe)) > 0;) headers.append(chunk, got);
+  pclose(pipe);
+  if (headers.find("NEEDED") == std::string::npos) GTEST_SKIP() << "no objdump to read " << info.dli_fname;
+  EXPECT_EQ(headers.find("libpango"), std::string::npos) << headers;
+
+  cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 60, 20);
+  cairo_t *context = cairo_create(surface);
+  cairo_translate(context, 2, 15);
+  ZQP_font_draw_line(context, ZQP_font_named("Helvetica", 12), "Wide\xFFcut", false);
+  cairo_destroy(context);
+  cairo_surface_flush(surface);
+  const unsigned char *pixels = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  int inked_columns = 0;
+  for (int x = 0; x < 60; ++x) {
+    bool inked = false;
+    for (int y = 0; y < 20; ++y) inked = inked || pixels[y * stride + x * 4 + 3] != 0;
+    inked_columns += inked;
+  }
+  cairo_surface_destroy(surface);
+  // "Wide" is drawn (the bytes from the invalid one on are not).
+  EXPECT_GT(inked_columns, 15);
+  EXPECT_LT(inked_columns, 40);
+  EXPECT_EQ(ZQP_utf8_valid_length("Wide\xFFcut", 8), 4u);
 }
 
 }  // namespace

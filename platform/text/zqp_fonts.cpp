@@ -1,7 +1,10 @@
 #include "platform/text/zqp_fonts.h"
 
+#include "platform/text/zqp_pango.h"
+
+#include <cairo.h>
 #include <fontconfig/fontconfig.h>
-#include <pango/pangoft2.h>
+#include <glib.h>
 
 #include <algorithm>
 #include <cctype>
@@ -17,7 +20,8 @@ struct ZQP_Font {
   double size = 0;
   uint32_t traits = 0;
   double ascender = 0, descender = 0;
-  PangoFontDescription *description = nullptr;
+  PangoFontDescription *description = nullptr;           // points at 72 per inch
+  PangoFontDescription *absolute_description = nullptr;  // one point per unit of a cairo context
   std::map<char32_t, double> widths;
 };
 
@@ -35,18 +39,27 @@ bool less_ignoring_case(const std::string &a, const std::string &b) {
   return la != lb ? la < lb : a < b;
 }
 
-PangoFontMap *font_map() {
-  static PangoFontMap *map = [] {
-    PangoFontMap *m = pango_ft2_font_map_new();
-    pango_ft2_font_map_set_resolution(PANGO_FT2_FONT_MAP(m), 72, 72);
+// The font map and context of measuring (nil without the layout library).
+PangoFontMap *font_map(const ZQP_Pango *p) {
+  static PangoFontMap *map = [p] {
+    PangoFontMap *m = p->pango_ft2_font_map_new();
+    p->pango_ft2_font_map_set_resolution(reinterpret_cast<PangoFT2FontMap *>(m), 72, 72);
     return m;
   }();
   return map;
 }
 
-PangoContext *context() {
-  static PangoContext *c = pango_font_map_create_context(font_map());
+PangoContext *context(const ZQP_Pango *p) {
+  static PangoContext *c = p->pango_font_map_create_context(font_map(p));
   return c;
+}
+
+PangoFontDescription *fonts_new_description(const ZQP_Pango *p, const std::string &family, uint32_t traits) {
+  PangoFontDescription *d = p->pango_font_description_new();
+  p->pango_font_description_set_family(d, family.c_str());
+  p->pango_font_description_set_weight(d, traits & ZQP_FONT_BOLD ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  p->pango_font_description_set_style(d, traits & ZQP_FONT_ITALIC ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  return d;
 }
 
 struct Face {
@@ -205,17 +218,19 @@ ZQP_Font *ZQP_font_named(const std::string &name, double size) {
       font->traits = traits_of(f);
       break;
     }
-  font->description = pango_font_description_new();
-  pango_font_description_set_family(font->description, installed.c_str());
-  pango_font_description_set_weight(font->description, wanted & ZQP_FONT_BOLD ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  pango_font_description_set_style(font->description, wanted & ZQP_FONT_ITALIC ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-  pango_font_description_set_size(font->description, static_cast<gint>(size * PANGO_SCALE));
-  if (PangoFont *loaded = pango_font_map_load_font(font_map(), context(), font->description)) {
-    PangoFontMetrics *metrics = pango_font_get_metrics(loaded, nullptr);
-    font->ascender = static_cast<double>(pango_font_metrics_get_ascent(metrics)) / PANGO_SCALE;
-    font->descender = -static_cast<double>(pango_font_metrics_get_descent(metrics)) / PANGO_SCALE;
-    pango_font_metrics_unref(metrics);
-    g_object_unref(loaded);
+  // Without the layout library the font has no metrics and measures 0.
+  if (const ZQP_Pango *p = ZQP_pango()) {
+    font->description = fonts_new_description(p, installed, wanted);
+    p->pango_font_description_set_size(font->description, static_cast<gint>(size * PANGO_SCALE));
+    font->absolute_description = fonts_new_description(p, installed, wanted);
+    p->pango_font_description_set_absolute_size(font->absolute_description, size * PANGO_SCALE);
+    if (PangoFont *loaded = p->pango_font_map_load_font(font_map(p), context(p), font->description)) {
+      PangoFontMetrics *metrics = p->pango_font_get_metrics(loaded, nullptr);
+      font->ascender = static_cast<double>(p->pango_font_metrics_get_ascent(metrics)) / PANGO_SCALE;
+      font->descender = -static_cast<double>(p->pango_font_metrics_get_descent(metrics)) / PANGO_SCALE;
+      p->pango_font_metrics_unref(metrics);
+      g_object_unref(loaded);
+    }
   }
   ZQP_Font *result = font.get();
   cache.emplace(key, std::move(font));
@@ -234,16 +249,14 @@ double ZQP_font_ascender(const ZQP_Font *font) { return font ? font->ascender : 
 double ZQP_font_descender(const ZQP_Font *font) { return font ? font->descender : 0; }
 
 double ZQP_font_text_width(const ZQP_Font *font, const std::string &utf8) {
-  if (!font || utf8.empty()) return 0;
+  if (!font || utf8.empty() || !font->description) return 0;
+  const ZQP_Pango *p = ZQP_pango();
   std::lock_guard<std::mutex> hold(font_lock);
-  PangoLayout *layout = pango_layout_new(context());
-  pango_layout_set_font_description(layout, font->description);
-  // Invalid UTF-8 is laid out as far as it is valid.
-  const gchar *end = nullptr;
-  g_utf8_validate(utf8.data(), static_cast<gssize>(utf8.size()), &end);
-  pango_layout_set_text(layout, utf8.data(), static_cast<int>(end - utf8.data()));
+  PangoLayout *layout = p->pango_layout_new(context(p));
+  p->pango_layout_set_font_description(layout, font->description);
+  p->pango_layout_set_text(layout, utf8.data(), static_cast<int>(ZQP_utf8_valid_length(utf8.data(), utf8.size())));
   PangoRectangle logical;
-  pango_layout_get_extents(layout, nullptr, &logical);
+  p->pango_layout_get_extents(layout, nullptr, &logical);
   g_object_unref(layout);
   return static_cast<double>(logical.width) / PANGO_SCALE;
 }
@@ -261,4 +274,38 @@ double ZQP_font_character_width(const ZQP_Font *font, char32_t character) {
   std::lock_guard<std::mutex> hold(font_lock);
   const_cast<ZQP_Font *>(font)->widths[character] = width;
   return width;
+}
+
+size_t ZQP_utf8_valid_length(const char *utf8, size_t length) {
+  if (!utf8 || length == 0) return 0;
+  if (length > 0x7FFFFFFF) length = 0x7FFFFFFF;
+  const gchar *end = nullptr;
+  g_utf8_validate(utf8, static_cast<gssize>(length), &end);
+  return static_cast<size_t>(end - utf8);
+}
+
+void ZQP_font_draw_line(cairo_t *context, const ZQP_Font *font, const std::string &utf8, bool glyph_runs) {
+  if (!context || !font || !font->absolute_description) return;
+  const size_t length = ZQP_utf8_valid_length(utf8.data(), utf8.size());
+  if (length == 0) return;
+  const ZQP_Pango *p = ZQP_pango();
+  PangoLayout *layout = p->pango_cairo_create_layout(context);
+  p->pango_layout_set_font_description(layout, font->absolute_description);
+  p->pango_layout_set_text(layout, utf8.data(), static_cast<int>(length));
+  p->pango_layout_set_single_paragraph_mode(layout, TRUE);
+  if (PangoLayoutLine *line = p->pango_layout_get_line_readonly(layout, 0)) {
+    if (!glyph_runs) {
+      cairo_move_to(context, 0, 0);
+      p->pango_cairo_show_layout_line(context, line);
+    } else {
+      double x = 0;
+      for (GSList *item = line->runs; item; item = item->next) {
+        auto *run = static_cast<PangoGlyphItem *>(item->data);
+        cairo_move_to(context, x, 0);
+        p->pango_cairo_show_glyph_string(context, run->item->analysis.font, run->glyphs);
+        x += double(p->pango_glyph_string_get_width(run->glyphs)) / PANGO_SCALE;
+      }
+    }
+  }
+  g_object_unref(layout);
 }

@@ -1,12 +1,16 @@
-// Fonts of the platform layer, on fontconfig and pango: the installed
+// Fonts of the platform layer, on fontconfig and pango (loaded on first
+// use): the installed
 // families and their members, fonts looked up by the system's own font
 // names through an alias table, their metrics and text widths. Sizes are
 // points and widths are points (one point per unit).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+typedef struct _cairo cairo_t;
 
 // A font: the same pointer for the same family, face and size for the life
 // of the process (fonts are never freed).
@@ -49,3 +53,13 @@ double ZQP_font_descender(const ZQP_Font *font);
 double ZQP_font_text_width(const ZQP_Font *font, const std::string &utf8);
 // Advance width of one character.
 double ZQP_font_character_width(const ZQP_Font *font, char32_t character);
+
+// The length of the longest start of the bytes that is valid UTF-8 (text
+// is laid out as far as it is valid).
+size_t ZQP_utf8_valid_length(const char *utf8, size_t length);
+// Lays out one line of UTF-8 text (as far as it is valid) in the font, one
+// point per user unit of the context, and draws it with the start of its
+// base line at the origin, in the context's current source. With
+// `glyph_runs` each run of the line is drawn on its own, else the line in
+// one piece.
+void ZQP_font_draw_line(cairo_t *context, const ZQP_Font *font, const std::string &utf8, bool glyph_runs);

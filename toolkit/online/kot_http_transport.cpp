@@ -51,7 +51,6 @@ KOT_HTTP_Transport *KOT_HTTP_Transport::KOT_init_with_transfer_record(QC_Connect
   transfer_record = record;
   request = nullptr;
   state = KOT_TRANSPORT_IDLE;
-  if (!received_data) received_data = (new KOF_String)->KOF_init_with_capacity(1024);
   return this;
 }
 
@@ -59,7 +58,6 @@ KOT_HTTP_Transport::~KOT_HTTP_Transport() {
   state = KOT_TRANSPORT_FAILED;
   if (task_) task_->cancel();
   task_.reset();
-  ZQ_RELEASE(received_data);
 }
 
 uint8_t KOT_HTTP_Transport::KOT_send_request() {
@@ -86,7 +84,7 @@ uint8_t KOT_HTTP_Transport::KOT_send_request() {
   const KOF_String *url_text = kind == KOT_REQUEST_MULTIPART ? request->get_KOT_address() : request->get_KOT_body();
   if (!ascii_only(url_text) || !ZQP_http_address_is_allowed(http.url.c_str())) {
     state = KOT_TRANSPORT_FAILED;
-    received_data->KOF_remove_all_elements();
+    std::string().swap(reply_body_);
     return 0;
   }
   http.timeout_seconds = 0;  // the wait below keeps the time-out on the clock
@@ -131,26 +129,25 @@ uint8_t KOT_HTTP_Transport::KOT_send_request() {
   std::shared_ptr<ZQP_Http_Task> finished = std::move(task_);
   if (finished && finished->state() == ZQP_HTTP_RUNNING) finished->cancel();
   if (state == KOT_TRANSPORT_FINISHED && finished) {
-    std::string body = finished->take_body();
-    received_data->KOF_copy_characters_length(body.data(), uint32_t(body.size()));
+    reply_body_ = finished->take_body();
     return 1;
   }
-  received_data->KOF_remove_all_elements();
+  std::string().swap(reply_body_);
   return 0;
 }
 
 void KOT_HTTP_Transport::KOT_copy_reply_to_bytes(KOF_Bytes *bytes) {
-  if (bytes && state == KOT_TRANSPORT_FINISHED && received_data->length)
-    bytes->KOF_bytes_copy_elements_count(reinterpret_cast<const uint8_t *>(received_data->characters),
-                                         received_data->length);
-  received_data->KOF_remove_all_elements();
+  if (bytes && state == KOT_TRANSPORT_FINISHED && !reply_body_.empty())
+    bytes->KOF_bytes_copy_elements_count(reinterpret_cast<const uint8_t *>(reply_body_.data()),
+                                         uint32_t(reply_body_.size()));
+  std::string().swap(reply_body_);
   state = KOT_TRANSPORT_IDLE;
 }
 
 void KOT_HTTP_Transport::KOT_copy_reply_to_string(KOF_String *string) {
-  if (string && state == KOT_TRANSPORT_FINISHED && received_data->length)
-    string->KOF_copy_characters_length(received_data->characters, received_data->length);
-  received_data->KOF_remove_all_elements();
+  if (string && state == KOT_TRANSPORT_FINISHED && !reply_body_.empty())
+    string->KOF_copy_characters_length(reply_body_.data(), uint32_t(reply_body_.size()));
+  std::string().swap(reply_body_);
   state = KOT_TRANSPORT_IDLE;
 }
 

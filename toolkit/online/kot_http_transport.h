@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 
 class KOF_Bytes;
 class KOT_Page_View_Server_Request;
@@ -32,7 +33,6 @@ class KOT_HTTP_Transport : public ZQ_Root {
   uint32_t state = KOT_TRANSPORT_IDLE;
   QC_Connection *transfer_record = nullptr;  // not owned
   uint8_t has_session = 0;
-  KOF_String *received_data = nullptr;  // owned
 
   KOT_HTTP_Transport *KOF_init() override;
   KOT_HTTP_Transport *KOT_init_with_transfer_record(QC_Connection *record);
@@ -43,7 +43,8 @@ class KOT_HTTP_Transport : public ZQ_Root {
   // True when the whole reply arrived.
   uint8_t KOT_send_request();
   // Copies a finished reply out (targets are untouched without one), then
-  // empties the received data and returns to idle.
+  // drops it and returns to idle. The body is taken over from the HTTP
+  // task as it arrived: this copy into the caller's object is its only one.
   void KOT_copy_reply_to_bytes(KOF_Bytes *bytes);
   void KOT_copy_reply_to_string(KOF_String *string);
   void KOT_cancel_session();
@@ -57,6 +58,7 @@ class KOT_HTTP_Transport : public ZQ_Root {
 
  private:
   std::shared_ptr<ZQP_Http_Task> task_;
+  std::string reply_body_;  // the finished reply, moved out of its task
   std::mutex lock_;  // the record's received counter and its callback
 };
 

@@ -146,14 +146,22 @@ TEST_F(Limits, ClientThatNeverReadsHoldsOnlyItsOwnSlot) {
     ASSERT_TRUE(wait_until([] { return test_counters().processed.load() >= 1; }, 5.0));
     // The reply waits in the server for a reader that never comes.
     EXPECT_TRUE(wait_until([this] { return server->NEV_held_byte_count() > (4u << 20); }, 5.0));
+    // Its write met a full socket and was left for later, not waited on.
+    EXPECT_TRUE(wait_until([this] { return server->get_NEV_deferred_writes() >= 1; }, 5.0));
     int other = connect_loopback(port);
     ASSERT_GE(other, 0);
     for (int round = 0; round < 3; ++round) {
-      auto start = std::chrono::steady_clock::now();
       ASSERT_TRUE(send_all(other, packet("abc")));
       EXPECT_EQ(read_reply(other), k_echo_abc);
-      EXPECT_LT(seconds_since(start), 1.0);
+      // Answered while the silent client's reply still waits, unsent.
+      EXPECT_GT(server->NEV_held_byte_count(), (4u << 20));
     }
+    // Any wait the loop chose meanwhile was short: with a reply pending it
+    // looks again within 50 ms (input from the other client wakes it
+    // sooner), so the silent client cannot hold the other's reply back by
+    // more than 100 ms.
+    EXPECT_GT(server->get_NEV_longest_pending_output_wait(), 0.0);
+    EXPECT_LE(server->get_NEV_longest_pending_output_wait(), 0.05);
     close(other);
     close(silent);
     // Its unsent reply goes with it.
@@ -196,6 +204,47 @@ TEST_F(Limits, ClientsPastTheByteCapsAreRefusedAndTheirMemoryReturned) {
   ASSERT_TRUE(send_all(fresh, packet("abc")));
   EXPECT_EQ(read_reply(fresh), k_echo_abc);
   close(fresh);
+}
+
+// Resident memory of this process, from /proc/self/statm.
+uint64_t resident_bytes() {
+  FILE *statm = fopen("/proc/self/statm", "r");
+  if (!statm) return 0;
+  unsigned long size = 0, resident = 0;
+  const int read = fscanf(statm, "%lu %lu", &size, &resident);
+  fclose(statm);
+  return read == 2 ? uint64_t(resident) * uint64_t(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+// Hostile clients that fill the server up to its caps cost memory only
+// while they are connected: when they have gone, the bytes the server held
+// are given back to the system, not only to the allocator.
+TEST_F(Limits, MemoryOfHostileClientsFallsBackAfterTheyClose) {
+  start_tcp(4);
+  server->set_NEV_connection_byte_cap(40u << 20);
+  server->set_NEV_total_byte_cap(200u << 20);
+  const uint64_t before = resident_bytes();
+  ASSERT_GT(before, 0u);
+  std::vector<int> clients;
+  for (int i = 0; i < 8; ++i) {
+    int client = connect_loopback(port);
+    ASSERT_GE(client, 0);
+    ASSERT_TRUE(send_all(client, header(QC_PACKET_REQUEST_KEEP_OPEN, 250000000u)));
+    clients.push_back(client);
+  }
+  const std::string chunk(1 << 20, 'z');
+  for (int round = 0; round < 24; ++round)  // 24 MB each, 192 MB in all
+    for (int client : clients) send_all(client, chunk);
+  // The server holds what it was sent, up to its total cap.
+  ASSERT_TRUE(wait_until([this] { return server->NEV_held_byte_count() >= (120u << 20); }, 10.0))
+      << server->NEV_held_byte_count();
+  const uint64_t peak = resident_bytes();
+  EXPECT_GT(peak, before + (100u << 20)) << before << " " << peak;
+  for (int client : clients) close(client);
+  ASSERT_TRUE(wait_until([this] { return server->NEV_held_byte_count() == 0; }, 10.0))
+      << server->NEV_held_byte_count();
+  const uint64_t after = resident_bytes();
+  EXPECT_LT(after, before + (32u << 20)) << before << " " << peak << " " << after;
 }
 
 TEST_F(Limits, RequestsBeforeTheReplyAreCountedNotLogged) {

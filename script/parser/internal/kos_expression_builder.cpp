@@ -655,6 +655,12 @@ class Builder {
     else if (word_is(word, "switch")) kind = KOS_FORM_SWITCH;
     else kind = directive_form_kind(word);
     if (kind == KOS_FORM_NONE || !dynamic_cast<KOS_Reserved_Word *>(word)) return 0;
+    // Parentheses, sends and composite constants hold no statements: a
+    // control form there would wait for a body that never comes.
+    const bool takes_body = kind == KOS_FORM_IF || kind == KOS_FORM_FOR || kind == KOS_FORM_WHILE ||
+                            kind == KOS_FORM_SWITCH;
+    if (takes_body && (frame.kind == FRAME_PARENTHESIS || frame.kind == FRAME_BRACKET || frame.kind == FRAME_COMPOSITE))
+      return 0;
     auto *prefix = new KOS_Expression;
     prefix->KOS_init_with_parent(frame.container);
     word->KOS_parent = prefix;
@@ -697,7 +703,11 @@ class Builder {
   }
 
   // "name:", "case value:" or "default:" before a ":" at a statement start.
+  // Sends and composite constants hold no statements: a ":" there is a
+  // method-part separator or an operator (a label made there would wait
+  // for a statement that never comes).
   bool label(Frame &frame, KOS_Node *colon) {
+    if (frame.kind == FRAME_BRACKET || frame.kind == FRAME_COMPOSITE) return false;
     std::vector<Item> &pending = frame.pending;
     KOS_Node *head = pending.empty() ? nullptr : pending.front().node;
     const bool keyword = word_is(head, "case") || word_is(head, "default");
