@@ -114,6 +114,7 @@ HK_Layer_Edit::~HK_Layer_Edit() {
   drop_timer(emphasis_end_timer);
   ZQ_RELEASE(highlight_graphic);
   ZQ_RELEASE(rubber_band_graphic);
+  ZQ_RELEASE(layer_commands);
 }
 
 void HK_Layer_Edit::HK_ensure_edit_helpers() {
@@ -516,6 +517,12 @@ uint8_t HK_Layer_Edit::KOT_window_mouse_up_using_record(KOT_Event_Record *record
       tracking_state = HK_TRACKING_IDLE;
       redisplay_page();
       break;
+    case HK_TRACKING_MAGNIFYING:
+      HK_magnify(record);
+      if (HK_Graphic_Selector_Interface *selector = graphic_selector()) selector->HK_reset_tool_unless_sticky();
+      tracking_state = HK_TRACKING_IDLE;
+      redisplay_page();
+      break;
     case HK_TRACKING_GRAPHIC_EDITING:
       if (active_graphic && active_graphic->edit_part) {
         active_graphic->edit_part->KOT_resize_with_event_record(record);
@@ -547,6 +554,7 @@ uint8_t HK_Layer_Edit::KOT_window_mouse_dragged_using_record(KOT_Event_Record *r
     case HK_TRACKING_MOVING: HK_drag_move_selection(record); break;
     case HK_TRACKING_RUBBER_BAND: HK_drag_select(record); break;
     case HK_TRACKING_DRAG_CREATE: HK_drag_create(record); break;
+    case HK_TRACKING_MAGNIFYING: HK_magnify(record); break;
     case HK_TRACKING_GRAPHIC_EDITING:
       if (active_graphic && active_graphic->edit_part) active_graphic->edit_part->KOT_resize_with_event_record(record);
       break;
@@ -567,6 +575,7 @@ void HK_Layer_Edit::KOT_window_mouse_moved_using_record(KOT_Event_Record *record
       active_graphic->edit_part->KOT_resize_with_event_record(record);
     } else {
       if (message_selector) message_selector->KOT_show_cursor_readout_graphic(record, hk_master());
+      else HK_describe_pointer_for_event(nullptr, record);
       record->is_handled = HK_EVENT_HANDLED;
     }
   } else if (message_selector) {
@@ -605,6 +614,12 @@ void HK_Layer_Edit::KOT_window_scroll_wheel_using_record(KOT_Event_Record *recor
 // ---- Gestures ----
 
 void HK_Layer_Edit::HK_edit_mouse_down(KOT_Event_Record *record) {
+  if (HK_Graphic_Selector_Interface *selector = graphic_selector(); selector && selector->get_HK_tool_mode() == 1) {
+    record->is_handled = HK_EVENT_TRACKED;
+    tracking_state = HK_TRACKING_MAGNIFYING;
+    HK_magnify(record);
+    return;
+  }
   if (HK_Graphic_Selector_Interface *selector = graphic_selector(); selector && selector->get_HK_creation_edit_class()) {
     record->is_handled = HK_EVENT_TRACKED;
     HK_drag_create(record);
@@ -626,6 +641,17 @@ void HK_Layer_Edit::HK_edit_mouse_down(KOT_Event_Record *record) {
     return;
   }
   HK_drag_select(record);
+}
+
+uint32_t HK_Layer_Edit::creation_restriction(ZQ_Class *edit_class) const {
+  uint32_t restriction = HK_DRAG_CREATE_ANYWHERE;
+  if (edit_class && edit_class->KOF_responds_to_selector(ZQ_SEL("HK_drag_create_restriction")))
+    edit_class->KOF_perform_selector_with_arguments(ZQ_SEL("HK_drag_create_restriction"), "I", nullptr, &restriction);
+  KOT_Graphic_Master *graph = nullptr;
+  KOT_send_for(hk_master(), "get_HK_owning_graph", '@', &graph);
+  if (restriction == HK_DRAG_CREATE_FROM_PALETTE_ONLY || (restriction == HK_DRAG_CREATE_NOT_IN_GRAPH && graph))
+    return restriction;
+  return HK_DRAG_CREATE_ANYWHERE;
 }
 
 HK_Graphic_Selector_Interface *HK_Layer_Edit::graphic_selector() const {
@@ -673,13 +699,8 @@ void HK_Layer_Edit::HK_drag_create(KOT_Event_Record *record) {
     }
     auto *descriptor = dynamic_cast<HK_Kind_Descriptor *>(selector->get_HK_creation_descriptor());
     uint32_t variant = selector->get_HK_creation_variant();
-    uint32_t restriction = HK_DRAG_CREATE_ANYWHERE;
-    if (edit_class->KOF_responds_to_selector(ZQ_SEL("HK_drag_create_restriction")))
-      edit_class->KOF_perform_selector_with_arguments(ZQ_SEL("HK_drag_create_restriction"), "I", nullptr,
-                                                      &restriction);
-    KOT_Graphic_Master *graph = nullptr;
-    KOT_send_for(m, "get_HK_owning_graph", '@', &graph);
-    if (restriction == HK_DRAG_CREATE_FROM_PALETTE_ONLY || (restriction == HK_DRAG_CREATE_NOT_IN_GRAPH && graph)) {
+    const uint32_t restriction = creation_restriction(edit_class);
+    if (restriction != HK_DRAG_CREATE_ANYWHERE) {
       selector->HK_reset_tool();
       refuse_drag_create(record, restriction);
       return;

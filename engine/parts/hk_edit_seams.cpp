@@ -138,6 +138,37 @@ void HK_Graphic_Selector_Interface::HK_reset_tool_unless_sticky() {
   edit_seams_need_to_overload("HK_reset_tool_unless_sticky", this);
 }
 
+void HK_Layer_Commands_Interface::HK_select_all() { edit_seams_need_to_overload("HK_select_all", this); }
+void HK_Layer_Commands_Interface::HK_focus_or_defocus() { edit_seams_need_to_overload("HK_focus_or_defocus", this); }
+void HK_Layer_Commands_Interface::HK_paste_from_pasteboard(ZQ_Root *) {
+  edit_seams_need_to_overload("HK_paste_from_pasteboard:", this);
+}
+void HK_Layer_Commands_Interface::HK_copy_selection_with(ZQ_Root *) {
+  edit_seams_need_to_overload("HK_copy_selection_with:", this);
+}
+uint8_t HK_Layer_Commands_Interface::HK_delete_selection() {
+  edit_seams_need_to_overload("HK_delete_selection", this);
+  return 0;
+}
+void HK_Layer_Commands_Interface::HK_edit_selection(ZQ_Root *) {
+  edit_seams_need_to_overload("HK_edit_selection:", this);
+}
+uint8_t HK_Layer_Commands_Interface::HK_group_selection() {
+  edit_seams_need_to_overload("HK_group_selection", this);
+  return 0;
+}
+uint8_t HK_Layer_Commands_Interface::HK_ungroup_selection() {
+  edit_seams_need_to_overload("HK_ungroup_selection", this);
+  return 0;
+}
+uint8_t HK_Layer_Commands_Interface::HK_cut_selection() {
+  edit_seams_need_to_overload("HK_cut_selection", this);
+  return 0;
+}
+void HK_Layer_Commands_Interface::HK_move_selection_by(KOT_Point) {
+  edit_seams_need_to_overload("HK_move_selection_by:", this);
+}
+
 HK_Last_State_Interface *HK_Last_State_Interface::HK_init_with_layer(ZQ_Root *) {
   return KOF_init() ? this : nullptr;
 }
@@ -336,6 +367,7 @@ extern "C" void HK_edit_seams_class_setup(int32_t phase) {
   HK_Popup_Behaviour_Interface::KOF_class_record();
   HK_Last_State_Interface::KOF_class_record();
   HK_Graphic_Selector_Interface::KOF_class_record();
+  HK_Layer_Commands_Interface::KOF_class_record();
   HK_Label_Font_Coder_Interface::KOF_class_record();
   HK_Event_Qualifier_Interface::KOF_class_record();
   HK_Button_Delegate_Interface::KOF_class_record();
@@ -349,3 +381,4 @@ ZQ_DEFINE_CLASS(HK_Event_Qualifier_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(HK_Button_Delegate_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(HK_Last_State_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(HK_Graphic_Selector_Interface, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(HK_Layer_Commands_Interface, ZQ_Root, {}, {})

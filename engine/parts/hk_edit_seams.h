@@ -86,6 +86,24 @@ class HK_Graphic_Selector_Interface : public ZQ_Root {
   virtual void HK_reset_tool_unless_sticky();
 };
 
+// The commands a layer's keys and context menu run on its selection (the
+// edit and layer commands, which arrive later): select, focus, the
+// pasteboard, delete, group, cut, direct edit and moving by an offset.
+class HK_Layer_Commands_Interface : public ZQ_Root {
+  ZQ_DECLARE_CLASS(HK_Layer_Commands_Interface)
+  virtual void HK_select_all();
+  virtual void HK_focus_or_defocus();
+  virtual void HK_paste_from_pasteboard(ZQ_Root *copy_service);
+  virtual void HK_copy_selection_with(ZQ_Root *copy_service);
+  virtual uint8_t HK_delete_selection();
+  virtual void HK_edit_selection(ZQ_Root *event);
+  virtual uint8_t HK_group_selection();
+  virtual uint8_t HK_ungroup_selection();
+  virtual uint8_t HK_cut_selection();
+  // The offset is in the layer's data coordinates.
+  virtual void HK_move_selection_by(KOT_Point offset);
+};
+
 // The pop-up menu of a graphic, which shows a built context menu.
 class HK_Popup_Behaviour_Interface : public ZQ_Root {
   ZQ_DECLARE_CLASS(HK_Popup_Behaviour_Interface)
