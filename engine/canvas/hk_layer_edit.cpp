@@ -465,7 +465,7 @@ uint8_t HK_Layer_Edit::KOT_window_mouse_down_using_record(KOT_Event_Record *reco
     notify_qualifier(HK_LAYER_EVENT_MOUSE_DOWN, record);
     return hit_graphic != nullptr;
   }
-  if (interaction_mode == HK_INTERACTION_PALETTE) return 0;
+  if (interaction_mode == HK_INTERACTION_PALETTE) return HK_palette_mouse_down(record);
   press_seen = 1;
   if (!read_only) {
     if (interaction_mode == HK_INTERACTION_ENTER_GRAPHIC_EDIT) {

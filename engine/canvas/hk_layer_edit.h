@@ -258,6 +258,9 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   // The press, drags and release of magnifying: the graph magnifier's edit
   // part, owned by this layer's master for the gesture, gets each event.
   void HK_magnify(KOT_Event_Record *record);
+  // The press of interaction mode 2: a graphic with a drag type under it is
+  // dragged out as a copy by a new drag session; answers whether one began.
+  uint8_t HK_palette_mouse_down(KOT_Event_Record *record);
 
   // ---- Pointer messages, keys and the context menu ----
   // Fills the panel's title, name and status lines with what a press at the

@@ -590,3 +590,24 @@ void HK_Layer_Edit::HK_magnify(KOT_Event_Record *record) {
     tool->KOF_perform_selector_with_arguments(ZQ_SEL("HK_magnify_with_event:"), "C@", args, &answer);
   }
 }
+
+// ---- Palette ----
+
+uint8_t HK_Layer_Edit::HK_palette_mouse_down(KOT_Event_Record *record) {
+  if (!record || !HK_hit_test_event(record)) return 0;
+  HK_Graphic_Edit *hit_edit = pointer_edit_of(hit_graphic);
+  if (!hit_edit || hit_edit->drag_type == 0) return 0;
+  if (message_selector) {
+    message_selector->KOT_show_pointer_readout_graphic(nullptr, nullptr);
+    message_selector = nullptr;
+  }
+  record->is_handled = HK_EVENT_TRACKED;
+  if (auto *cursors = dynamic_cast<KOT_Cursor_Set *>(document_cursor_set()))
+    set_current_cursor(cursors->get_KOT_copy_cursor());
+  ZQ_Ref<HK_Drag_Source_Interface> source(HK_new_drag_source());
+  source->HK_set_dragged_graphic(hit_graphic);
+  source->HK_set_source_edit(this);
+  source->HK_set_page_layer(edit_page_layer());
+  source->HK_start_with_event(record);
+  return 1;
+}

@@ -826,3 +826,43 @@ TEST(LayerEdit, TheMagnifierToolTakesThePressDragsAndRelease) {
   s.edit()->set_HK_graph_magnifier(nullptr);
   s.page->set_KOT_document(s.document.get());
 }
+
+namespace layer_edit_test {
+
+// A drag session that notes what it was given.
+class ZQT_Drag_Source : public HK_Drag_Source_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Drag_Source)
+ public:
+  static inline ZQ_Root *dragged = nullptr;
+  static inline ZQ_Root *started_with = nullptr;
+  void HK_set_dragged_graphic(ZQ_Root *graphic) override { dragged = graphic; }
+  void HK_set_source_edit(ZQ_Root *) override {}
+  void HK_set_page_layer(ZQ_Root *) override {}
+  void HK_start_with_event(ZQ_Root *event) override { started_with = event; }
+};
+ZQ_DEFINE_CLASS(ZQT_Drag_Source, HK_Drag_Source_Interface, {}, {})
+
+}  // namespace layer_edit_test
+
+TEST(LayerEdit, APalettePressDragsOutOnlyADraggableGraphic) {
+  using layer_edit_test::ZQT_Drag_Source;
+  HK_set_drag_source_class(ZQT_Drag_Source::KOF_class_record());
+  Layer_Scene s;
+  s.edit()->set_HK_interaction_mode(HK_INTERACTION_PALETTE);
+  KOT_Graphic_Master *fixed = s.add(0, 0, 40, 40);
+  KOT_Graphic_Master *loose = s.add(100, 100, 140, 140);
+  fixed->edit_part->drag_type = 0;
+  loose->edit_part->drag_type = 1;
+  ZQT_Drag_Source::dragged = ZQT_Drag_Source::started_with = nullptr;
+  // Empty space and a graphic without a drag type start nothing.
+  EXPECT_EQ(s.press(250, 250), 0);
+  EXPECT_EQ(s.press(20, 20), 0);
+  EXPECT_EQ(ZQT_Drag_Source::dragged, nullptr);
+  auto press = layer_edit_test::pointer_event(KOT_EVENT_LEFT_MOUSE_DOWN, 120, 120);
+  EXPECT_EQ(s.edit()->KOT_window_mouse_down_using_record(press.get()), 1);
+  EXPECT_EQ(ZQT_Drag_Source::dragged, loose);
+  EXPECT_EQ(ZQT_Drag_Source::started_with, press.get());
+  EXPECT_EQ(press->is_handled, uint32_t(HK_EVENT_TRACKED));
+  EXPECT_TRUE(s.selection().empty());  // a palette press selects nothing
+  HK_set_drag_source_class(nullptr);
+}
