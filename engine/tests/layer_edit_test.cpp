@@ -16,7 +16,9 @@
 #include "engine/render/hk_page_point_mapping.h"
 #include "engine/render/hk_recording_context.h"
 #include "toolkit/kit/kot_run_loop.h"
+#include "engine/tests/support/hk_cairo_test_support.h"
 #include "engine/tests/support/hk_layer_test_support.h"
+#include "platform/images/zqp_images.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_bytes_list.h"
@@ -38,6 +40,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -865,4 +870,53 @@ TEST(LayerEdit, APalettePressDragsOutOnlyADraggableGraphic) {
   EXPECT_EQ(press->is_handled, uint32_t(HK_EVENT_TRACKED));
   EXPECT_TRUE(s.selection().empty());  // a palette press selects nothing
   HK_set_drag_source_class(nullptr);
+}
+
+TEST(LayerDrawing, MarkersRubberBandAndEmphasisMatchTheReferenceImage) {
+  Layer_Scene s;
+  KOT_Graphic_Master *a = s.add(10, 10, 40, 40);
+  KOT_Graphic_Master *b = s.add(60, 10, 90, 40);
+  s.press(20, 20);
+  s.press(20, 20, 0, KOT_EVENT_LEFT_MOUSE_UP);
+  // A band dragged (with Shift, keeping the selection) over empty space.
+  s.press(100, 70, KOT_SHIFT_KEY_MASK);
+  s.press(55, 50, KOT_SHIFT_KEY_MASK, KOT_EVENT_LEFT_MOUSE_DRAGGED);
+  ASSERT_EQ(s.edit()->get_HK_tracking_state(), uint32_t(HK_TRACKING_RUBBER_BAND));
+  ASSERT_EQ(s.selection(), (std::vector<KOT_Graphic_Master *>{a}));
+  // The pulse over the other graphic at its brightest (counter 11).
+  s.edit()->HK_emphasize_graphic(b);
+  for (int i = 0; i < 10; ++i) s.edit()->HK_emphasis_tick(nullptr);
+  ASSERT_EQ(s.edit()->get_HK_emphasis_counter(), 11u);
+  Pixel_Context p(110, 80);
+  s.layer->draw_part->HK_draw_in_context(p.c.get());
+  s.edit()->HK_draw_edit_highlight_context(b, p.c.get());
+  cairo_surface_flush(p.surface);
+  ZQP_Bitmap drawn;
+  ASSERT_TRUE(ZQP_pixel_surface_read(p.surface, &drawn));
+  const std::string reference_path = std::string(ZQ_TEST_DATA_DIR) + "/layer_marks_reference.png";
+  std::vector<uint8_t> png;
+  ASSERT_TRUE(ZQP_image_write(drawn, ZQP_IMAGE_PNG, {}, &png));
+  if (std::getenv("ZQ_WRITE_LAYER_REFERENCE"))
+    std::ofstream(reference_path, std::ios::binary).write(reinterpret_cast<const char *>(png.data()), png.size());
+  std::ifstream in(reference_path, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ZQP_Bitmap reference;
+  ASSERT_TRUE(ZQP_image_read(bytes.data(), bytes.size(), ZQP_IMAGE_PNG, &reference)) << reference_path;
+  ASSERT_EQ(reference.pixels.size(), drawn.pixels.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < drawn.pixels.size(); ++i)
+    if (std::abs(int(drawn.pixels[i]) - int(reference.pixels[i])) > 8) ++differing;
+  EXPECT_LE(differing, 16u);
+  // The selection's markers are part of the picture: without edit marks
+  // the same layer draws differently.
+  Pixel_Context plain(110, 80);
+  plain.c->set_HK_shows_edit_marks(0);
+  s.layer->draw_part->HK_draw_in_context(plain.c.get());
+  cairo_surface_flush(plain.surface);
+  ZQP_Bitmap unmarked;
+  ASSERT_TRUE(ZQP_pixel_surface_read(plain.surface, &unmarked));
+  size_t marked = 0;
+  for (size_t i = 0; i < drawn.pixels.size(); ++i) marked += drawn.pixels[i] != unmarked.pixels[i];
+  EXPECT_GT(marked, 0u);
+  s.edit()->HK_stop_emphasis(nullptr);
 }
