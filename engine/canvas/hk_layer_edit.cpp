@@ -115,6 +115,7 @@ HK_Layer_Edit::~HK_Layer_Edit() {
   ZQ_RELEASE(highlight_graphic);
   ZQ_RELEASE(rubber_band_graphic);
   ZQ_RELEASE(layer_commands);
+  release_draw_pairs();
 }
 
 void HK_Layer_Edit::HK_ensure_edit_helpers() {

@@ -17,6 +17,7 @@ class HK_Layer_Content_Index;
 class HK_Position_Readout;
 class KOF_Widestring;
 class KOT_Event_Record;
+class KOT_Bounds_Draw_Pair;
 class KOT_Timer_Source;
 
 // Who gets a layer's events.
@@ -141,6 +142,10 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   KOT_Graphic_Master *rubber_band_graphic = nullptr;  // owned
   KOT_Timer_Source *emphasis_timer = nullptr;      // owned, repeating 0.1 s
   KOT_Timer_Source *emphasis_end_timer = nullptr;  // owned, one-shot 1 s
+  // The vertex-index passes before and after the children, cached apart
+  // while the children are cached one by one.
+  KOT_Bounds_Draw_Pair *before_draw_pair = nullptr;  // owned
+  KOT_Bounds_Draw_Pair *after_draw_pair = nullptr;   // owned
   // What the keys and the context menu run; retained.
   HK_Layer_Commands_Interface *layer_commands = nullptr;
 
@@ -321,8 +326,13 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   void HK_stop_emphasis(ZQ_Root *timer);
   KOT_Graphic_Master *get_HK_emphasized_graphic() const { return emphasized_graphic; }
   // The caching role the page-image cache gives the layer: 0 without
-  // children, else by tracking state; 101 is never changed.
+  // children; by tracking state while a gesture runs; else by the pulse,
+  // and by where the master stands in the cache's list (first: cached
+  // whole, later: children one by one, absent: only the listed children
+  // one by one, the others rendered by the cache). 101 is never changed.
   void HK_assign_cache_role(ZQ_Root *cache);
+  KOT_Bounds_Draw_Pair *get_HK_before_draw_pair() const { return before_draw_pair; }
+  KOT_Bounds_Draw_Pair *get_HK_after_draw_pair() const { return after_draw_pair; }
   // For close kinds 1 to 3 both emphasis timers end.
   void KOT_release_timers_for_close(uint32_t kind);
 
@@ -357,6 +367,7 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   HK_Graphic_Selector_Interface *graphic_selector() const;
   void refuse_drag_create(KOT_Event_Record *record, uint32_t restriction);
   bool is_focus_layer() const;
+  void release_draw_pairs();
   // The kind's creation restriction where it applies here, else 0.
   uint32_t creation_restriction(ZQ_Class *edit_class) const;
   void set_current_cursor(ZQ_Root *chosen);

@@ -34,6 +34,8 @@
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/parts/kot_light_graphics.h"
+#include "toolkit/model/view/kot_page_image_cache.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_selector_panels.h"
 #include "toolkit/model/view/kot_view_master.h"
@@ -919,4 +921,74 @@ TEST(LayerDrawing, MarkersRubberBandAndEmphasisMatchTheReferenceImage) {
   for (size_t i = 0; i < drawn.pixels.size(); ++i) marked += drawn.pixels[i] != unmarked.pixels[i];
   EXPECT_GT(marked, 0u);
   s.edit()->HK_stop_emphasis(nullptr);
+}
+
+namespace layer_edit_test {
+
+// A page-image cache that notes its mode and the renders asked of it.
+class ZQT_Role_Cache : public KOT_Page_Image_Cache {
+  ZQ_DECLARE_CLASS(ZQT_Role_Cache)
+ public:
+  uint32_t mode = 99;
+  std::vector<ZQ_Root *> rendered;
+  void KOT_apply_cache_mode(uint32_t value) override { mode = value; }
+  void KOT_cache_graphic_async(ZQ_Root *graphic) override { rendered.push_back(graphic); }
+};
+ZQ_DEFINE_CLASS(ZQT_Role_Cache, KOT_Page_Image_Cache, {}, {})
+
+}  // namespace layer_edit_test
+
+TEST(LayerCaching, TheRoleFollowsTheGestureAndTheCachesList) {
+  Layer_Scene s;
+  KOT_Graphic_Master *a = s.add(10, 10, 40, 40);
+  KOT_Graphic_Master *b = s.add(60, 10, 90, 40);
+  ZQ_Ref<layer_edit_test::ZQT_Role_Cache> cache(
+      static_cast<layer_edit_test::ZQT_Role_Cache *>((new layer_edit_test::ZQT_Role_Cache)->KOF_init()));
+  KOF_Object_Array *chain = cache->get_KOT_cache_chain();
+  struct Case {
+    uint32_t tracking;
+    std::vector<ZQ_Root *> listed;
+    uint32_t role, mode;
+    bool whole;
+  } cases[] = {
+      {HK_TRACKING_IDLE, {s.layer.get()}, KOT_CACHE_ROLE_CACHING, 2, true},
+      {HK_TRACKING_IDLE, {a, s.layer.get()}, KOT_CACHE_ROLE_CHILDREN, 2, false},
+      {HK_TRACKING_IDLE, {a}, KOT_CACHE_ROLE_SOME_CHILDREN, 2, false},
+      {HK_TRACKING_MOVING, {}, KOT_CACHE_ROLE_WHOLE, 0, false},
+      {HK_TRACKING_RUBBER_BAND, {}, KOT_CACHE_ROLE_CACHING, 2, true},
+  };
+  for (const Case &k : cases) {
+    chain->KOF_remove_all_elements();
+    for (ZQ_Root *listed : k.listed) KOF_object_array_append(chain, listed);
+    cache->rendered.clear();
+    s.edit()->cache_role = KOT_CACHE_ROLE_NONE;
+    s.edit()->set_HK_tracking_state(k.tracking);
+    s.edit()->HK_assign_cache_role(cache.get());
+    EXPECT_EQ(s.edit()->cache_role, k.role) << k.tracking << "/" << k.listed.size();
+    EXPECT_EQ(cache->mode, k.mode) << k.role;
+    // Cached whole, the layer is the one render; else its children are.
+    const std::vector<ZQ_Root *> expected =
+        k.whole ? std::vector<ZQ_Root *>{s.layer.get()} : std::vector<ZQ_Root *>{a, b};
+    EXPECT_EQ(cache->rendered, expected) << k.role;
+  }
+  // The same role again asks nothing more.
+  cache->rendered.clear();
+  s.edit()->HK_assign_cache_role(cache.get());
+  EXPECT_TRUE(cache->rendered.empty());
+  s.edit()->set_HK_tracking_state(HK_TRACKING_IDLE);
+  // With vertex-index passes the links before and after the children are
+  // cached as two pairs of their own.
+  static_cast<HK_Layer_Draw *>(s.layer->draw_part)->set_HK_has_vertex_index_passes(1);
+  chain->KOF_remove_all_elements();
+  KOF_object_array_append(chain, a);
+  KOF_object_array_append(chain, s.layer.get());
+  s.edit()->cache_role = KOT_CACHE_ROLE_NONE;
+  cache->rendered.clear();
+  s.edit()->HK_assign_cache_role(cache.get());
+  ASSERT_NE(s.edit()->get_HK_before_draw_pair(), nullptr);
+  ASSERT_NE(s.edit()->get_HK_after_draw_pair(), nullptr);
+  EXPECT_EQ(cache->rendered.size(), 4u);
+  EXPECT_EQ(cache->rendered[2], static_cast<ZQ_Root *>(s.edit()->get_HK_before_draw_pair()));
+  static_cast<HK_Layer_Draw *>(s.layer->draw_part)->set_HK_has_vertex_index_passes(0);
+  chain->KOF_remove_all_elements();
 }
