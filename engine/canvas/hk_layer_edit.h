@@ -331,6 +331,12 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   // whole, later: children one by one, absent: only the listed children
   // one by one, the others rendered by the cache). 101 is never changed.
   void HK_assign_cache_role(ZQ_Root *cache);
+  // By role: the layer's own image (role 3), the listed children's calls
+  // and the others' images (role 4, with a cache), else every child's call;
+  // then the draw pairs' images. Clearing also drops the pairs and the
+  // role becomes 0.
+  void KOT_invalidate_cached_image(ZQ_Root *cache) override;
+  void KOT_clear_cached_image(ZQ_Root *cache) override;
   KOT_Bounds_Draw_Pair *get_HK_before_draw_pair() const { return before_draw_pair; }
   KOT_Bounds_Draw_Pair *get_HK_after_draw_pair() const { return after_draw_pair; }
   // For close kinds 1 to 3 both emphasis timers end.
@@ -368,6 +374,7 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   void refuse_drag_create(KOT_Event_Record *record, uint32_t restriction);
   bool is_focus_layer() const;
   void release_draw_pairs();
+  void pass_cached_image_call(ZQ_Root *cache, bool clear);
   // The kind's creation restriction where it applies here, else 0.
   uint32_t creation_restriction(ZQ_Class *edit_class) const;
   void set_current_cursor(ZQ_Root *chosen);

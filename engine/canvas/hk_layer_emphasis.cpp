@@ -350,3 +350,41 @@ void HK_Layer_Edit::HK_assign_cache_role(ZQ_Root *cache_object) {
   }
   cache_role = role;
 }
+
+void HK_Layer_Edit::pass_cached_image_call(ZQ_Root *cache_object, bool clear) {
+  KOT_Graphic_Master *m = hk_master();
+  auto own = [clear](KOT_Graphic_Bounds_Part *bounds) {
+    if (!bounds) return;
+    if (clear) bounds->KOT_clear_image_cache();
+    else bounds->KOT_invalidate_image_cache();
+  };
+  if (cache_role == KOT_CACHE_ROLE_CACHING) {
+    own(m ? m->bounds_part : nullptr);
+  } else if (HK_Graphic_List *list = children()) {
+    auto *cache = dynamic_cast<KOT_Page_Image_Cache *>(cache_object);
+    KOF_Object_Array *chain = cache ? cache->get_KOT_cache_chain() : nullptr;
+    for (uint32_t i = 0; i < list->get_HK_graphic_count(); ++i) {
+      KOT_Graphic_Master *g = list->HK_graphic_at_index(i);
+      if (!g || !g->edit_part) continue;
+      bool listed = true;
+      if (cache_role == KOT_CACHE_ROLE_SOME_CHILDREN && cache) {
+        listed = false;
+        for (uint32_t k = 0; chain && k < chain->length && !listed; ++k) listed = chain->elements[k] == g;
+      }
+      ZQ_Root *passed = cache_role == KOT_CACHE_ROLE_SOME_CHILDREN ? cache_object : nullptr;
+      if (!listed) own(g->bounds_part);
+      else if (clear) g->edit_part->KOT_clear_cached_image(passed);
+      else g->edit_part->KOT_invalidate_cached_image(passed);
+    }
+  }
+  for (KOT_Bounds_Draw_Pair *pair : {before_draw_pair, after_draw_pair})
+    if (pair) own(pair->get_KOT_bounds_part());
+}
+
+void HK_Layer_Edit::KOT_invalidate_cached_image(ZQ_Root *cache) { pass_cached_image_call(cache, false); }
+
+void HK_Layer_Edit::KOT_clear_cached_image(ZQ_Root *cache) {
+  pass_cached_image_call(cache, true);
+  release_draw_pairs();
+  if (cache_role != KOT_CACHE_ROLE_NEVER) cache_role = KOT_CACHE_ROLE_NONE;
+}

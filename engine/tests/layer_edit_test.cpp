@@ -989,6 +989,16 @@ TEST(LayerCaching, TheRoleFollowsTheGestureAndTheCachesList) {
   ASSERT_NE(s.edit()->get_HK_after_draw_pair(), nullptr);
   EXPECT_EQ(cache->rendered.size(), 4u);
   EXPECT_EQ(cache->rendered[2], static_cast<ZQ_Root *>(s.edit()->get_HK_before_draw_pair()));
+  // Children cached one by one: invalidating reaches each child's image;
+  // clearing drops the pairs and the role.
+  a->bounds_part->set_KOT_image_cache_state(KOT_IMAGE_CACHE_VALID);
+  s.layer->bounds_part->set_KOT_image_cache_state(KOT_IMAGE_CACHE_VALID);
+  s.edit()->KOT_invalidate_cached_image(nullptr);
+  EXPECT_NE(a->bounds_part->get_KOT_image_cache_state(), uint32_t(KOT_IMAGE_CACHE_VALID));
+  EXPECT_EQ(s.layer->bounds_part->get_KOT_image_cache_state(), uint32_t(KOT_IMAGE_CACHE_VALID));
+  s.edit()->KOT_clear_cached_image(nullptr);
+  EXPECT_EQ(s.edit()->get_HK_before_draw_pair(), nullptr);
+  EXPECT_EQ(s.edit()->cache_role, uint32_t(KOT_CACHE_ROLE_NONE));
   static_cast<HK_Layer_Draw *>(s.layer->draw_part)->set_HK_has_vertex_index_passes(0);
   chain->KOF_remove_all_elements();
 }
