@@ -468,6 +468,7 @@ uint8_t HK_Layer_Edit::KOT_window_mouse_down_using_record(KOT_Event_Record *reco
   }
   if (interaction_mode == HK_INTERACTION_PALETTE) return HK_palette_mouse_down(record);
   press_seen = 1;
+  HK_stop_emphasis(nullptr);
   if (!read_only) {
     if (interaction_mode == HK_INTERACTION_ENTER_GRAPHIC_EDIT) {
       press_seen = 0;
@@ -484,10 +485,13 @@ uint8_t HK_Layer_Edit::KOT_window_mouse_down_using_record(KOT_Event_Record *reco
           redisplay_page();
         }
       }
-    } else if (interaction_mode == HK_INTERACTION_GRAPHIC_EDIT) {
-      HK_edit_graphic_mouse_down(record);
-    } else if (interaction_mode == HK_INTERACTION_EDITING && record->type == KOT_EVENT_LEFT_MOUSE_DOWN) {
-      HK_edit_mouse_down(record);
+    } else {
+      // The pointer message panel of the mode follows the press.
+      if (KOT_Cursor_Selector *panel = panel_for_mode(); panel && panel->get_KOT_dismiss_kind() != 0)
+        message_selector = panel;
+      if (interaction_mode == HK_INTERACTION_GRAPHIC_EDIT) HK_edit_graphic_mouse_down(record);
+      else if (interaction_mode == HK_INTERACTION_EDITING && record->type == KOT_EVENT_LEFT_MOUSE_DOWN)
+        HK_edit_mouse_down(record);
     }
   }
   notify_qualifier(HK_LAYER_EVENT_MOUSE_DOWN, record);
@@ -588,6 +592,12 @@ void HK_Layer_Edit::KOT_window_mouse_moved_using_record(KOT_Event_Record *record
 
 void HK_Layer_Edit::KOT_window_mouse_entered_using_record(KOT_Event_Record *record) {
   if (!ask_qualifier(HK_LAYER_EVENT_MOUSE_ENTERED, record)) return;
+  if (KOT_Cursor_Selector *panel = panel_for_mode(); panel && panel->get_KOT_dismiss_kind() != 0) {
+    message_selector = panel;
+  } else if (message_selector) {
+    message_selector->KOT_show_pointer_readout_graphic(nullptr, nullptr);
+    message_selector = nullptr;
+  }
   if (record) record->is_handled = HK_EVENT_HANDLED;
   pointer_inside = 0;
   notify_qualifier(HK_LAYER_EVENT_MOUSE_ENTERED, record);

@@ -1002,3 +1002,21 @@ TEST(LayerCaching, TheRoleFollowsTheGestureAndTheCachesList) {
   static_cast<HK_Layer_Draw *>(s.layer->draw_part)->set_HK_has_vertex_index_passes(0);
   chain->KOF_remove_all_elements();
 }
+
+TEST(LayerPointer, AStatusRefreshDescribesThePointerUnlessAGestureRuns) {
+  Layer_Scene s;
+  s.add(0, 0, 40, 40);
+  ZQ_Ref<ZQT_Layer_Qualifier> q(static_cast<ZQT_Layer_Qualifier *>((new ZQT_Layer_Qualifier)->KOF_init()));
+  s.edit()->set_HK_event_qualifier(q.get());
+  auto e = layer_edit_test::pointer_event(KOT_EVENT_FLAGS_CHANGED, 20, 20);
+  s.edit()->HK_show_status_text(e.get());
+  EXPECT_EQ(q->kinds, (std::vector<uint32_t>{8, 101, 10101, 10008}));
+  EXPECT_EQ(e->is_handled, uint32_t(HK_EVENT_HANDLED));
+  // While the band is dragged the cursor is only set again.
+  q->kinds.clear();
+  s.edit()->set_HK_tracking_state(HK_TRACKING_RUBBER_BAND);
+  s.edit()->HK_show_status_text(e.get());
+  EXPECT_EQ(q->kinds, (std::vector<uint32_t>{8, 10008}));
+  s.edit()->set_HK_tracking_state(HK_TRACKING_IDLE);
+  s.edit()->set_HK_event_qualifier(nullptr);
+}
