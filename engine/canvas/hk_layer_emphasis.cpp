@@ -50,15 +50,26 @@ void HK_Layer_Edit::HK_draw_in_context(ZQ_Root *context_object) {
   KOT_Graphic_Master *m = hk_master();
   auto *draw = m ? dynamic_cast<HK_Layer_Draw *>(m->draw_part) : nullptr;
   if (!context || !draw) return;
-  if (draw->get_HK_has_vertex_index_passes()) {
-    if (draw->get_HK_vertex_index_passes_stale()) draw->HK_prepare_vertex_index_passes();
-  }
-  if (draw->get_HK_has_vertex_index_passes()) {
-    draw->HK_draw_children_before(context);
-    draw->HK_draw_children(context);
-    draw->HK_draw_children_after(context);
-  } else {
-    draw->HK_draw_children(context);
+  const bool cached = context->draws_from_image_caches != 0;
+  // The whole layer from its cached image when it has a valid one.
+  const bool drew_cached =
+      cached && m->bounds_part && m->bounds_part->KOT_draw_cached_image_flag(context, is_inspectable ? emphasis_mode != 0 : 1);
+  if (!drew_cached) {
+    if (draw->get_HK_has_vertex_index_passes() && draw->get_HK_vertex_index_passes_stale())
+      draw->HK_prepare_vertex_index_passes();
+    if (draw->get_HK_has_vertex_index_passes()) {
+      // Each pass around the children comes from its pair's cached image
+      // when there is a valid one.
+      auto pair_drew = [&](KOT_Bounds_Draw_Pair *pair) {
+        return cached && pair && pair->get_KOT_bounds_part() &&
+               pair->get_KOT_bounds_part()->KOT_draw_cached_image_flag(context, 1);
+      };
+      if (!pair_drew(before_draw_pair)) draw->HK_draw_children_before(context);
+      draw->HK_draw_children(context);
+      if (!pair_drew(after_draw_pair)) draw->HK_draw_children_after(context);
+    } else {
+      draw->HK_draw_children(context);
+    }
   }
   if (context->get_HK_shows_edit_marks() && interaction_mode == HK_INTERACTION_EDITING &&
       selection_list->get_HK_graphic_count() > 0)
