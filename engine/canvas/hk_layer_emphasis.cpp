@@ -52,8 +52,8 @@ void HK_Layer_Edit::HK_draw_in_context(ZQ_Root *context_object) {
   if (!context || !draw) return;
   const bool cached = context->draws_from_image_caches != 0;
   // The whole layer from its cached image when it has a valid one.
-  const bool drew_cached =
-      cached && m->bounds_part && m->bounds_part->KOT_draw_cached_image_flag(context, is_inspectable ? emphasis_mode != 0 : 1);
+  const uint8_t image_flag = is_inspectable ? emphasis_mode != 0 : 1;
+  const bool drew_cached = cached && m->bounds_part && m->bounds_part->KOT_draw_cached_image_flag(context, image_flag);
   if (!drew_cached) {
     if (draw->get_HK_has_vertex_index_passes() && draw->get_HK_vertex_index_passes_stale())
       draw->HK_prepare_vertex_index_passes();

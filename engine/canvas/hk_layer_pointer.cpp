@@ -134,7 +134,8 @@ void HK_Layer_Edit::HK_describe_pointer_for_event(KOT_Cursor_Selector *panel, KO
       interaction_mode == HK_INTERACTION_QUALIFIER_ONLY) {
     const bool draggable = interaction_mode == HK_INTERACTION_PALETTE ? hit_edit && hit_edit->drag_type != 0
                                                                       : hit_graphic != nullptr;
-    chosen = draggable ? pick(&KOT_Cursor_Set::get_KOT_selection_cursor) : pick(&KOT_Cursor_Set::get_KOT_default_cursor);
+    chosen = draggable ? pick(&KOT_Cursor_Set::get_KOT_selection_cursor)
+                       : pick(&KOT_Cursor_Set::get_KOT_default_cursor);
   } else if (selector && selector->get_HK_tool_mode() == 1) {
     title = "Drag To Magnify";
     chosen = pick(&KOT_Cursor_Set::get_KOT_magnifier_cursor);

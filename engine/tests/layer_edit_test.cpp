@@ -818,7 +818,8 @@ TEST(LayerEdit, TheMagnifierToolTakesThePressDragsAndRelease) {
   s.add(0, 0, 40, 40);
   ZQ_Ref<KOT_Cursor_Selector> panel(
       (new KOT_Cursor_Selector)->KOT_init_with_selector_manager_variant(nullptr, HK_POINTER_PANEL_EDITING));
-  s.edit()->HK_describe_pointer_for_event(panel.get(), layer_edit_test::pointer_event(KOT_EVENT_MOUSE_MOVED, 20, 20).get());
+  auto hover = layer_edit_test::pointer_event(KOT_EVENT_MOUSE_MOVED, 20, 20);
+  s.edit()->HK_describe_pointer_for_event(panel.get(), hover.get());
   EXPECT_EQ(panel->get_KOT_title_line()->KOF_utf8_value(), "Drag To Magnify");
   s.press(20, 20);
   EXPECT_EQ(s.edit()->get_HK_tracking_state(), uint32_t(HK_TRACKING_MAGNIFYING));
