@@ -114,6 +114,8 @@ HK_Layer_Edit::~HK_Layer_Edit() {
   drop_timer(emphasis_end_timer);
   ZQ_RELEASE(highlight_graphic);
   ZQ_RELEASE(rubber_band_graphic);
+  ZQ_RELEASE(layer_commands);
+  release_draw_pairs();
 }
 
 void HK_Layer_Edit::HK_ensure_edit_helpers() {
@@ -464,8 +466,9 @@ uint8_t HK_Layer_Edit::KOT_window_mouse_down_using_record(KOT_Event_Record *reco
     notify_qualifier(HK_LAYER_EVENT_MOUSE_DOWN, record);
     return hit_graphic != nullptr;
   }
-  if (interaction_mode == HK_INTERACTION_PALETTE) return 0;
+  if (interaction_mode == HK_INTERACTION_PALETTE) return HK_palette_mouse_down(record);
   press_seen = 1;
+  HK_stop_emphasis(nullptr);
   if (!read_only) {
     if (interaction_mode == HK_INTERACTION_ENTER_GRAPHIC_EDIT) {
       press_seen = 0;
@@ -482,10 +485,13 @@ uint8_t HK_Layer_Edit::KOT_window_mouse_down_using_record(KOT_Event_Record *reco
           redisplay_page();
         }
       }
-    } else if (interaction_mode == HK_INTERACTION_GRAPHIC_EDIT) {
-      HK_edit_graphic_mouse_down(record);
-    } else if (interaction_mode == HK_INTERACTION_EDITING && record->type == KOT_EVENT_LEFT_MOUSE_DOWN) {
-      HK_edit_mouse_down(record);
+    } else {
+      // The pointer message panel of the mode follows the press.
+      if (KOT_Cursor_Selector *panel = panel_for_mode(); panel && panel->get_KOT_dismiss_kind() != 0)
+        message_selector = panel;
+      if (interaction_mode == HK_INTERACTION_GRAPHIC_EDIT) HK_edit_graphic_mouse_down(record);
+      else if (interaction_mode == HK_INTERACTION_EDITING && record->type == KOT_EVENT_LEFT_MOUSE_DOWN)
+        HK_edit_mouse_down(record);
     }
   }
   notify_qualifier(HK_LAYER_EVENT_MOUSE_DOWN, record);
@@ -513,6 +519,12 @@ uint8_t HK_Layer_Edit::KOT_window_mouse_up_using_record(KOT_Event_Record *record
       break;
     case HK_TRACKING_DRAG_CREATE:
       HK_drag_create(record);
+      tracking_state = HK_TRACKING_IDLE;
+      redisplay_page();
+      break;
+    case HK_TRACKING_MAGNIFYING:
+      HK_magnify(record);
+      if (HK_Graphic_Selector_Interface *selector = graphic_selector()) selector->HK_reset_tool_unless_sticky();
       tracking_state = HK_TRACKING_IDLE;
       redisplay_page();
       break;
@@ -547,6 +559,7 @@ uint8_t HK_Layer_Edit::KOT_window_mouse_dragged_using_record(KOT_Event_Record *r
     case HK_TRACKING_MOVING: HK_drag_move_selection(record); break;
     case HK_TRACKING_RUBBER_BAND: HK_drag_select(record); break;
     case HK_TRACKING_DRAG_CREATE: HK_drag_create(record); break;
+    case HK_TRACKING_MAGNIFYING: HK_magnify(record); break;
     case HK_TRACKING_GRAPHIC_EDITING:
       if (active_graphic && active_graphic->edit_part) active_graphic->edit_part->KOT_resize_with_event_record(record);
       break;
@@ -567,6 +580,7 @@ void HK_Layer_Edit::KOT_window_mouse_moved_using_record(KOT_Event_Record *record
       active_graphic->edit_part->KOT_resize_with_event_record(record);
     } else {
       if (message_selector) message_selector->KOT_show_cursor_readout_graphic(record, hk_master());
+      else HK_describe_pointer_for_event(nullptr, record);
       record->is_handled = HK_EVENT_HANDLED;
     }
   } else if (message_selector) {
@@ -578,6 +592,12 @@ void HK_Layer_Edit::KOT_window_mouse_moved_using_record(KOT_Event_Record *record
 
 void HK_Layer_Edit::KOT_window_mouse_entered_using_record(KOT_Event_Record *record) {
   if (!ask_qualifier(HK_LAYER_EVENT_MOUSE_ENTERED, record)) return;
+  if (KOT_Cursor_Selector *panel = panel_for_mode(); panel && panel->get_KOT_dismiss_kind() != 0) {
+    message_selector = panel;
+  } else if (message_selector) {
+    message_selector->KOT_show_pointer_readout_graphic(nullptr, nullptr);
+    message_selector = nullptr;
+  }
   if (record) record->is_handled = HK_EVENT_HANDLED;
   pointer_inside = 0;
   notify_qualifier(HK_LAYER_EVENT_MOUSE_ENTERED, record);
@@ -605,6 +625,12 @@ void HK_Layer_Edit::KOT_window_scroll_wheel_using_record(KOT_Event_Record *recor
 // ---- Gestures ----
 
 void HK_Layer_Edit::HK_edit_mouse_down(KOT_Event_Record *record) {
+  if (HK_Graphic_Selector_Interface *selector = graphic_selector(); selector && selector->get_HK_tool_mode() == 1) {
+    record->is_handled = HK_EVENT_TRACKED;
+    tracking_state = HK_TRACKING_MAGNIFYING;
+    HK_magnify(record);
+    return;
+  }
   if (HK_Graphic_Selector_Interface *selector = graphic_selector(); selector && selector->get_HK_creation_edit_class()) {
     record->is_handled = HK_EVENT_TRACKED;
     HK_drag_create(record);
@@ -626,6 +652,17 @@ void HK_Layer_Edit::HK_edit_mouse_down(KOT_Event_Record *record) {
     return;
   }
   HK_drag_select(record);
+}
+
+uint32_t HK_Layer_Edit::creation_restriction(ZQ_Class *edit_class) const {
+  uint32_t restriction = HK_DRAG_CREATE_ANYWHERE;
+  if (edit_class && edit_class->KOF_responds_to_selector(ZQ_SEL("HK_drag_create_restriction")))
+    edit_class->KOF_perform_selector_with_arguments(ZQ_SEL("HK_drag_create_restriction"), "I", nullptr, &restriction);
+  KOT_Graphic_Master *graph = nullptr;
+  KOT_send_for(hk_master(), "get_HK_owning_graph", '@', &graph);
+  if (restriction == HK_DRAG_CREATE_FROM_PALETTE_ONLY || (restriction == HK_DRAG_CREATE_NOT_IN_GRAPH && graph))
+    return restriction;
+  return HK_DRAG_CREATE_ANYWHERE;
 }
 
 HK_Graphic_Selector_Interface *HK_Layer_Edit::graphic_selector() const {
@@ -673,13 +710,8 @@ void HK_Layer_Edit::HK_drag_create(KOT_Event_Record *record) {
     }
     auto *descriptor = dynamic_cast<HK_Kind_Descriptor *>(selector->get_HK_creation_descriptor());
     uint32_t variant = selector->get_HK_creation_variant();
-    uint32_t restriction = HK_DRAG_CREATE_ANYWHERE;
-    if (edit_class->KOF_responds_to_selector(ZQ_SEL("HK_drag_create_restriction")))
-      edit_class->KOF_perform_selector_with_arguments(ZQ_SEL("HK_drag_create_restriction"), "I", nullptr,
-                                                      &restriction);
-    KOT_Graphic_Master *graph = nullptr;
-    KOT_send_for(m, "get_HK_owning_graph", '@', &graph);
-    if (restriction == HK_DRAG_CREATE_FROM_PALETTE_ONLY || (restriction == HK_DRAG_CREATE_NOT_IN_GRAPH && graph)) {
+    const uint32_t restriction = creation_restriction(edit_class);
+    if (restriction != HK_DRAG_CREATE_ANYWHERE) {
       selector->HK_reset_tool();
       refuse_drag_create(record, restriction);
       return;

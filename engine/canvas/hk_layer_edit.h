@@ -17,6 +17,7 @@ class HK_Layer_Content_Index;
 class HK_Position_Readout;
 class KOF_Widestring;
 class KOT_Event_Record;
+class KOT_Bounds_Draw_Pair;
 class KOT_Timer_Source;
 
 // Who gets a layer's events.
@@ -67,6 +68,26 @@ enum HK_Layer_History_Type : uint32_t {
   HK_LAYER_HISTORY_ELEMENT_NOW = 2,
   HK_LAYER_HISTORY_SORT = 11,     // the content index
   HK_LAYER_HISTORY_SORT_NOW = 12,
+};
+
+// The plain keys the layer answers (first character of a key event).
+enum HK_Layer_Key : uint32_t {
+  HK_LAYER_KEY_TAB = 9,
+  HK_LAYER_KEY_DELETE = 127,
+  HK_LAYER_KEY_UP_ARROW = 0xF700,
+  HK_LAYER_KEY_DOWN_ARROW = 0xF701,
+  HK_LAYER_KEY_LEFT_ARROW = 0xF702,
+  HK_LAYER_KEY_RIGHT_ARROW = 0xF703,
+  HK_LAYER_KEY_FORWARD_DELETE = 0xF728,
+};
+
+// Variants of the cursor-selector panel the layer shows its pointer
+// message in; 0 and 101 show no name line.
+enum HK_Pointer_Panel_Variant : uint32_t {
+  HK_POINTER_PANEL_PLAIN = 0,
+  HK_POINTER_PANEL_EDITING = 1,
+  HK_POINTER_PANEL_BARE = 101,
+  HK_POINTER_PANEL_PALETTE = 102,
 };
 
 // Values of the event record's handled mark.
@@ -121,6 +142,12 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   KOT_Graphic_Master *rubber_band_graphic = nullptr;  // owned
   KOT_Timer_Source *emphasis_timer = nullptr;      // owned, repeating 0.1 s
   KOT_Timer_Source *emphasis_end_timer = nullptr;  // owned, one-shot 1 s
+  // The vertex-index passes before and after the children, cached apart
+  // while the children are cached one by one.
+  KOT_Bounds_Draw_Pair *before_draw_pair = nullptr;  // owned
+  KOT_Bounds_Draw_Pair *after_draw_pair = nullptr;   // owned
+  // What the keys and the context menu run; retained.
+  HK_Layer_Commands_Interface *layer_commands = nullptr;
 
   // The selection list, the hit-test context and the label; the owner
   // graphic's edit part lends its unit scale, enclosing graph and magnifier.
@@ -232,6 +259,40 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   // first use and bound to the layer's current subcoordinate.
   KOT_Graphic_Master *get_HK_rubber_band_graphic();
 
+  // ---- Magnify and palette ----
+  // The press, drags and release of magnifying: the graph magnifier's edit
+  // part, owned by this layer's master for the gesture, gets each event.
+  void HK_magnify(KOT_Event_Record *record);
+  // The press of interaction mode 2: a graphic with a drag type under it is
+  // dragged out as a copy by a new drag session; answers whether one began.
+  uint8_t HK_palette_mouse_down(KOT_Event_Record *record);
+
+  // ---- Pointer messages, keys and the context menu ----
+  // Fills the panel's title, name and status lines with what a press at the
+  // event would do and sets the matching cursor (without a panel only the
+  // cursor).
+  void HK_describe_pointer_for_event(KOT_Cursor_Selector *panel, KOT_Event_Record *record);
+  // The status refresh on modifier changes: by tracking state to the active
+  // graphic, the magnifier, or the current cursor / pointer message.
+  void HK_show_status_text(ZQ_Root *event_source) override;
+  // Pointer motion: the panel of the mode shows its read-out, else the
+  // pointer is described; nil dismisses the current panel.
+  void HK_update_pointer_message(KOT_Event_Record *record);
+  uint8_t KOT_window_perform_key_equivalent_using_record(KOT_Event_Record *record);
+  void KOT_window_key_down_using_record(KOT_Event_Record *record);
+  void KOT_window_key_up_using_record(KOT_Event_Record *record);
+  void KOT_window_flags_changed_using_record(KOT_Event_Record *record);
+  // The layer's menu at the event's location (the active graphic's own in
+  // its edit mode); nil over empty space while graphics are selected.
+  HK_Context_Menu *HK_build_context_menu(ZQ_Root *event) override;
+  // Whether the menu may offer to switch the view's scrolling.
+  uint8_t HK_may_toggle_scrolling();
+  // The arrow cursor; the current cursor is forgotten.
+  void HK_reset_cursor();
+  void HK_forget_selector(ZQ_Root *panel);
+  HK_Layer_Commands_Interface *get_HK_layer_commands() const { return layer_commands; }
+  void set_HK_layer_commands(HK_Layer_Commands_Interface *commands);
+
   // ---- History ----
   HK_Last_State_Interface *get_HK_last_state() const { return last_state; }
   // Element steps (1, 2) archive the snapshot, sort steps (11, 12) the
@@ -265,8 +326,19 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   void HK_stop_emphasis(ZQ_Root *timer);
   KOT_Graphic_Master *get_HK_emphasized_graphic() const { return emphasized_graphic; }
   // The caching role the page-image cache gives the layer: 0 without
-  // children, else by tracking state; 101 is never changed.
+  // children; by tracking state while a gesture runs; else by the pulse,
+  // and by where the master stands in the cache's list (first: cached
+  // whole, later: children one by one, absent: only the listed children
+  // one by one, the others rendered by the cache). 101 is never changed.
   void HK_assign_cache_role(ZQ_Root *cache);
+  // By role: the layer's own image (role 3), the listed children's calls
+  // and the others' images (role 4, with a cache), else every child's call;
+  // then the draw pairs' images. Clearing also drops the pairs and the
+  // role becomes 0.
+  void KOT_invalidate_cached_image(ZQ_Root *cache) override;
+  void KOT_clear_cached_image(ZQ_Root *cache) override;
+  KOT_Bounds_Draw_Pair *get_HK_before_draw_pair() const { return before_draw_pair; }
+  KOT_Bounds_Draw_Pair *get_HK_after_draw_pair() const { return after_draw_pair; }
   // For close kinds 1 to 3 both emphasis timers end.
   void KOT_release_timers_for_close(uint32_t kind);
 
@@ -300,6 +372,16 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   KOT_Graphic_Master *new_overlay_rectangle(float alpha);
   HK_Graphic_Selector_Interface *graphic_selector() const;
   void refuse_drag_create(KOT_Event_Record *record, uint32_t restriction);
+  bool is_focus_layer() const;
+  void release_draw_pairs();
+  void pass_cached_image_call(ZQ_Root *cache, bool clear);
+  // The kind's creation restriction where it applies here, else 0.
+  uint32_t creation_restriction(ZQ_Class *edit_class) const;
+  void set_current_cursor(ZQ_Root *chosen);
+  KOT_Cursor_Selector *panel_for_mode() const;
+  void refresh_readout_or_describe(KOT_Event_Record *record);
+  void end_graphic_edit_key(KOT_Event_Record *record);
+  void activate_next_selected(KOT_Event_Record *record);
 };
 
 extern "C" void HK_layer_edit_class_setup(int32_t mode);

@@ -21,6 +21,8 @@
 #include "toolkit/kit/kot_run_loop.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_light_graphics.h"
+#include "toolkit/model/view/kot_page_image_cache.h"
 #include "toolkit/model/view/kot_page_layer.h"
 
 namespace {
@@ -48,15 +50,26 @@ void HK_Layer_Edit::HK_draw_in_context(ZQ_Root *context_object) {
   KOT_Graphic_Master *m = hk_master();
   auto *draw = m ? dynamic_cast<HK_Layer_Draw *>(m->draw_part) : nullptr;
   if (!context || !draw) return;
-  if (draw->get_HK_has_vertex_index_passes()) {
-    if (draw->get_HK_vertex_index_passes_stale()) draw->HK_prepare_vertex_index_passes();
-  }
-  if (draw->get_HK_has_vertex_index_passes()) {
-    draw->HK_draw_children_before(context);
-    draw->HK_draw_children(context);
-    draw->HK_draw_children_after(context);
-  } else {
-    draw->HK_draw_children(context);
+  const bool cached = context->draws_from_image_caches != 0;
+  // The whole layer from its cached image when it has a valid one.
+  const uint8_t image_flag = is_inspectable ? emphasis_mode != 0 : 1;
+  const bool drew_cached = cached && m->bounds_part && m->bounds_part->KOT_draw_cached_image_flag(context, image_flag);
+  if (!drew_cached) {
+    if (draw->get_HK_has_vertex_index_passes() && draw->get_HK_vertex_index_passes_stale())
+      draw->HK_prepare_vertex_index_passes();
+    if (draw->get_HK_has_vertex_index_passes()) {
+      // Each pass around the children comes from its pair's cached image
+      // when there is a valid one.
+      auto pair_drew = [&](KOT_Bounds_Draw_Pair *pair) {
+        return cached && pair && pair->get_KOT_bounds_part() &&
+               pair->get_KOT_bounds_part()->KOT_draw_cached_image_flag(context, 1);
+      };
+      if (!pair_drew(before_draw_pair)) draw->HK_draw_children_before(context);
+      draw->HK_draw_children(context);
+      if (!pair_drew(after_draw_pair)) draw->HK_draw_children_after(context);
+    } else {
+      draw->HK_draw_children(context);
+    }
   }
   if (context->get_HK_shows_edit_marks() && interaction_mode == HK_INTERACTION_EDITING &&
       selection_list->get_HK_graphic_count() > 0)
@@ -271,29 +284,118 @@ void HK_Layer_Edit::KOT_release_timers_for_close(uint32_t kind) {
   drop_timer(emphasis_end_timer);
 }
 
-void HK_Layer_Edit::HK_assign_cache_role(ZQ_Root *cache) {
+void HK_Layer_Edit::release_draw_pairs() {
+  ZQ_RELEASE(before_draw_pair);
+  ZQ_RELEASE(after_draw_pair);
+}
+
+void HK_Layer_Edit::HK_assign_cache_role(ZQ_Root *cache_object) {
   if (cache_role == KOT_CACHE_ROLE_NEVER) return;
+  auto *cache = dynamic_cast<KOT_Page_Image_Cache *>(cache_object);
   HK_Graphic_List *list = children();
   KOT_Graphic_Master *m = hk_master();
-  if (!list || list->get_HK_graphic_count() == 0) {
+  const uint32_t n = list ? list->get_HK_graphic_count() : 0;
+  if (n == 0) {
     if (m && m->bounds_part) m->bounds_part->KOT_invalidate_image_cache();
+    release_draw_pairs();
     cache_role = KOT_CACHE_ROLE_NONE;
     return;
   }
-  uint32_t role = KOT_CACHE_ROLE_CHILDREN;
+  // Where this master stands in the cache's list: -1 when absent.
+  KOF_Object_Array *chain = cache ? cache->get_KOT_cache_chain() : nullptr;
+  auto chain_position = [chain](ZQ_Root *object) {
+    for (uint32_t i = 0; chain && i < chain->length; ++i)
+      if (chain->elements[i] == object) return int32_t(i);
+    return int32_t(-1);
+  };
+  uint32_t role = KOT_CACHE_ROLE_WHOLE;
+  uint32_t mode = KOT_PAGE_CACHE_NONE;
   switch (tracking_state) {
     case HK_TRACKING_DRAG_CREATE: case HK_TRACKING_RESIZING: case HK_TRACKING_MOVING:
     case HK_TRACKING_GRAPHIC_EDITING:
-      role = KOT_CACHE_ROLE_WHOLE;  // children cached except the active one
       break;
-    case HK_TRACKING_RUBBER_BAND: case HK_TRACKING_MAGNIFYING: role = KOT_CACHE_ROLE_CACHING; break;
-    default: role = emphasis_timer || is_inspectable ? KOT_CACHE_ROLE_CHILDREN : KOT_CACHE_ROLE_CACHING; break;
+    case HK_TRACKING_RUBBER_BAND: case HK_TRACKING_MAGNIFYING:
+      role = KOT_CACHE_ROLE_CACHING, mode = 2;
+      break;
+    default:
+      if (emphasis_timer) role = KOT_CACHE_ROLE_CHILDREN, mode = 1;
+      else if (!is_inspectable || chain_position(m) == 0) role = KOT_CACHE_ROLE_CACHING, mode = 2;
+      else if (chain_position(m) > 0) role = KOT_CACHE_ROLE_CHILDREN, mode = 2;
+      else role = KOT_CACHE_ROLE_SOME_CHILDREN, mode = 2;
+      break;
   }
   if (role == cache_role) return;
-  for (uint32_t i = 0; i < list->get_HK_graphic_count(); ++i) {
-    KOT_Graphic_Master *g = list->HK_graphic_at_index(i);
-    if (!g || (role == KOT_CACHE_ROLE_WHOLE && g == active_graphic && tracking_state != HK_TRACKING_MOVING)) continue;
-    if (auto *edit = dynamic_cast<HK_Layer_Edit *>(g->edit_part)) edit->HK_assign_cache_role(cache);
+  if (cache) cache->KOT_apply_cache_mode(mode);
+  auto *draw = m ? dynamic_cast<HK_Layer_Draw *>(m->draw_part) : nullptr;
+  if (role == KOT_CACHE_ROLE_CACHING) {
+    if (draw) draw->HK_update_view_frame();
+    if (cache) cache->KOT_cache_graphic_async(m);
+  } else {
+    if (m && m->bounds_part) m->bounds_part->KOT_clear_image_cache();
+    for (uint32_t i = 0; i < n; ++i) {
+      KOT_Graphic_Master *g = list->HK_graphic_at_index(i);
+      if (!g) continue;
+      const bool live = role == KOT_CACHE_ROLE_WHOLE && g == active_graphic && tracking_state != HK_TRACKING_MOVING;
+      const bool one_by_one = role != KOT_CACHE_ROLE_SOME_CHILDREN || chain_position(g) >= 0;
+      if (live) {
+        if (g->bounds_part) g->bounds_part->KOT_clear_image_cache();
+      } else if (auto *edit = one_by_one ? dynamic_cast<HK_Layer_Edit *>(g->edit_part) : nullptr) {
+        edit->HK_assign_cache_role(cache);
+      } else if (cache) {
+        cache->KOT_cache_graphic_async(g);
+      }
+    }
+  }
+  release_draw_pairs();
+  if (role != KOT_CACHE_ROLE_CACHING && draw && draw->get_HK_has_vertex_index_passes() && m->bounds_part) {
+    // The links drawn under and over the children are cached apart.
+    const KOT_Rectangle area = m->bounds_part->bounds.graphic;
+    before_draw_pair = (new KOT_Bounds_Draw_Pair)
+                           ->KOT_init_with_target_action_rect(draw, ZQ_SEL("HK_draw_children_before:"), area);
+    after_draw_pair = (new KOT_Bounds_Draw_Pair)
+                          ->KOT_init_with_target_action_rect(draw, ZQ_SEL("HK_draw_children_after:"), area);
+    if (cache) {
+      cache->KOT_cache_graphic_async(before_draw_pair);
+      cache->KOT_cache_graphic_async(after_draw_pair);
+    }
   }
   cache_role = role;
+}
+
+void HK_Layer_Edit::pass_cached_image_call(ZQ_Root *cache_object, bool clear) {
+  KOT_Graphic_Master *m = hk_master();
+  auto own = [clear](KOT_Graphic_Bounds_Part *bounds) {
+    if (!bounds) return;
+    if (clear) bounds->KOT_clear_image_cache();
+    else bounds->KOT_invalidate_image_cache();
+  };
+  if (cache_role == KOT_CACHE_ROLE_CACHING) {
+    own(m ? m->bounds_part : nullptr);
+  } else if (HK_Graphic_List *list = children()) {
+    auto *cache = dynamic_cast<KOT_Page_Image_Cache *>(cache_object);
+    KOF_Object_Array *chain = cache ? cache->get_KOT_cache_chain() : nullptr;
+    for (uint32_t i = 0; i < list->get_HK_graphic_count(); ++i) {
+      KOT_Graphic_Master *g = list->HK_graphic_at_index(i);
+      if (!g || !g->edit_part) continue;
+      bool listed = true;
+      if (cache_role == KOT_CACHE_ROLE_SOME_CHILDREN && cache) {
+        listed = false;
+        for (uint32_t k = 0; chain && k < chain->length && !listed; ++k) listed = chain->elements[k] == g;
+      }
+      ZQ_Root *passed = cache_role == KOT_CACHE_ROLE_SOME_CHILDREN ? cache_object : nullptr;
+      if (!listed) own(g->bounds_part);
+      else if (clear) g->edit_part->KOT_clear_cached_image(passed);
+      else g->edit_part->KOT_invalidate_cached_image(passed);
+    }
+  }
+  for (KOT_Bounds_Draw_Pair *pair : {before_draw_pair, after_draw_pair})
+    if (pair) own(pair->get_KOT_bounds_part());
+}
+
+void HK_Layer_Edit::KOT_invalidate_cached_image(ZQ_Root *cache) { pass_cached_image_call(cache, false); }
+
+void HK_Layer_Edit::KOT_clear_cached_image(ZQ_Root *cache) {
+  pass_cached_image_call(cache, true);
+  release_draw_pairs();
+  if (cache_role != KOT_CACHE_ROLE_NEVER) cache_role = KOT_CACHE_ROLE_NONE;
 }

@@ -25,6 +25,7 @@ std::atomic<ZQ_Class *> edit_seams_label_coder_class{nullptr};
 std::atomic<ZQ_Class *> edit_seams_popup_class{nullptr};
 std::atomic<ZQ_Class *> edit_seams_last_state_class{nullptr};
 std::atomic<ZQ_Class *> edit_seams_helper_class{nullptr};
+std::atomic<ZQ_Class *> edit_seams_drag_source_class{nullptr};
 
 // A new object of the class (or of the named one) when it is of kind T;
 // else a new T. Nothing is initialised here.
@@ -136,6 +137,46 @@ uint32_t HK_Graphic_Selector_Interface::get_HK_creation_variant() {
 void HK_Graphic_Selector_Interface::HK_reset_tool() { edit_seams_need_to_overload("HK_reset_tool", this); }
 void HK_Graphic_Selector_Interface::HK_reset_tool_unless_sticky() {
   edit_seams_need_to_overload("HK_reset_tool_unless_sticky", this);
+}
+
+void HK_Layer_Commands_Interface::HK_select_all() { edit_seams_need_to_overload("HK_select_all", this); }
+void HK_Layer_Commands_Interface::HK_focus_or_defocus() { edit_seams_need_to_overload("HK_focus_or_defocus", this); }
+void HK_Layer_Commands_Interface::HK_paste_from_pasteboard(ZQ_Root *) {
+  edit_seams_need_to_overload("HK_paste_from_pasteboard:", this);
+}
+void HK_Layer_Commands_Interface::HK_copy_selection_with(ZQ_Root *) {
+  edit_seams_need_to_overload("HK_copy_selection_with:", this);
+}
+uint8_t HK_Layer_Commands_Interface::HK_delete_selection() {
+  edit_seams_need_to_overload("HK_delete_selection", this);
+  return 0;
+}
+void HK_Layer_Commands_Interface::HK_edit_selection(ZQ_Root *) {
+  edit_seams_need_to_overload("HK_edit_selection:", this);
+}
+uint8_t HK_Layer_Commands_Interface::HK_group_selection() {
+  edit_seams_need_to_overload("HK_group_selection", this);
+  return 0;
+}
+uint8_t HK_Layer_Commands_Interface::HK_ungroup_selection() {
+  edit_seams_need_to_overload("HK_ungroup_selection", this);
+  return 0;
+}
+uint8_t HK_Layer_Commands_Interface::HK_cut_selection() {
+  edit_seams_need_to_overload("HK_cut_selection", this);
+  return 0;
+}
+void HK_Layer_Commands_Interface::HK_move_selection_by(KOT_Point) {
+  edit_seams_need_to_overload("HK_move_selection_by:", this);
+}
+
+void HK_Drag_Source_Interface::HK_set_dragged_graphic(ZQ_Root *) {
+  edit_seams_need_to_overload("HK_set_dragged_graphic:", this);
+}
+void HK_Drag_Source_Interface::HK_set_source_edit(ZQ_Root *) { edit_seams_need_to_overload("HK_set_source_edit:", this); }
+void HK_Drag_Source_Interface::HK_set_page_layer(ZQ_Root *) { edit_seams_need_to_overload("HK_set_page_layer:", this); }
+void HK_Drag_Source_Interface::HK_start_with_event(ZQ_Root *) {
+  edit_seams_need_to_overload("HK_start_with_event:", this);
 }
 
 HK_Last_State_Interface *HK_Last_State_Interface::HK_init_with_layer(ZQ_Root *) {
@@ -292,6 +333,14 @@ HK_Last_State_Interface *HK_new_last_state(ZQ_Root *layer) {
 
 void HK_set_last_state_class(ZQ_Class *cls) { edit_seams_last_state_class.store(cls); }
 
+HK_Drag_Source_Interface *HK_new_drag_source() {
+  HK_Drag_Source_Interface *source =
+      edit_seams_alloc<HK_Drag_Source_Interface>(edit_seams_drag_source_class.load(), HK_DRAG_SOURCE_CLASS);
+  return static_cast<HK_Drag_Source_Interface *>(source->KOF_init());
+}
+
+void HK_set_drag_source_class(ZQ_Class *cls) { edit_seams_drag_source_class.store(cls); }
+
 HK_Popup_Behaviour_Interface *HK_new_popup_behaviour(ZQ_Root *graphic) {
   return edit_seams_alloc<HK_Popup_Behaviour_Interface>(edit_seams_popup_class.load(), HK_POPUP_BEHAVIOUR_CLASS)
       ->HK_init_with_graphic(graphic);
@@ -336,6 +385,8 @@ extern "C" void HK_edit_seams_class_setup(int32_t phase) {
   HK_Popup_Behaviour_Interface::KOF_class_record();
   HK_Last_State_Interface::KOF_class_record();
   HK_Graphic_Selector_Interface::KOF_class_record();
+  HK_Layer_Commands_Interface::KOF_class_record();
+  HK_Drag_Source_Interface::KOF_class_record();
   HK_Label_Font_Coder_Interface::KOF_class_record();
   HK_Event_Qualifier_Interface::KOF_class_record();
   HK_Button_Delegate_Interface::KOF_class_record();
@@ -349,3 +400,5 @@ ZQ_DEFINE_CLASS(HK_Event_Qualifier_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(HK_Button_Delegate_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(HK_Last_State_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(HK_Graphic_Selector_Interface, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(HK_Layer_Commands_Interface, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(HK_Drag_Source_Interface, ZQ_Root, {}, {})

@@ -32,6 +32,7 @@ inline constexpr const char *HK_POPUP_BEHAVIOUR_CLASS = "HK_Popup_Button_Qualifi
 inline constexpr const char *HK_LABEL_TEXT_CODER_CLASS = "HK_Label_Text_Coder";
 inline constexpr const char *HK_VERTEX_INDEX_HELPER_CLASS = "HK_Vertex_Index_Helper";
 inline constexpr const char *HK_LAST_STATE_CLASS = "HK_Last_State";
+inline constexpr const char *HK_DRAG_SOURCE_CLASS = "HK_Drag_Source";
 inline constexpr const char *HK_REVERSE_VERTEX_INDEX_CLASS = "HK_Reverse_Vertex_Index";
 
 // Changes a graphic's geometry through its parts.
@@ -84,6 +85,35 @@ class HK_Graphic_Selector_Interface : public ZQ_Root {
   virtual uint32_t get_HK_creation_variant();
   virtual void HK_reset_tool();
   virtual void HK_reset_tool_unless_sticky();
+};
+
+// The commands a layer's keys and context menu run on its selection (the
+// edit and layer commands, which arrive later): select, focus, the
+// pasteboard, delete, group, cut, direct edit and moving by an offset.
+class HK_Layer_Commands_Interface : public ZQ_Root {
+  ZQ_DECLARE_CLASS(HK_Layer_Commands_Interface)
+  virtual void HK_select_all();
+  virtual void HK_focus_or_defocus();
+  virtual void HK_paste_from_pasteboard(ZQ_Root *copy_service);
+  virtual void HK_copy_selection_with(ZQ_Root *copy_service);
+  virtual uint8_t HK_delete_selection();
+  virtual void HK_edit_selection(ZQ_Root *event);
+  virtual uint8_t HK_group_selection();
+  virtual uint8_t HK_ungroup_selection();
+  virtual uint8_t HK_cut_selection();
+  // The offset is in the layer's data coordinates.
+  virtual void HK_move_selection_by(KOT_Point offset);
+};
+
+// The drag session that carries a copy of a palette's graphic out of the
+// palette: given the graphic, the layer edit part it comes from, the page
+// layer and the press, and started.
+class HK_Drag_Source_Interface : public ZQ_Root {
+  ZQ_DECLARE_CLASS(HK_Drag_Source_Interface)
+  virtual void HK_set_dragged_graphic(ZQ_Root *graphic);
+  virtual void HK_set_source_edit(ZQ_Root *edit);
+  virtual void HK_set_page_layer(ZQ_Root *page);
+  virtual void HK_start_with_event(ZQ_Root *event);
 };
 
 // The pop-up menu of a graphic, which shows a built context menu.
@@ -232,6 +262,10 @@ HK_Depth_Effect_Interface *HK_new_depth_effect(ZQ_Root *master);
 // of the name above, or of the class a test names.
 HK_Last_State_Interface *HK_new_last_state(ZQ_Root *layer);
 void HK_set_last_state_class(ZQ_Class *cls);
+// A new drag session (the caller owns it), of the loaded class of the
+// name above or of the class a test names.
+HK_Drag_Source_Interface *HK_new_drag_source();
+void HK_set_drag_source_class(ZQ_Class *cls);
 HK_Popup_Behaviour_Interface *HK_new_popup_behaviour(ZQ_Root *graphic);
 void HK_set_popup_behaviour_class(ZQ_Class *cls);
 HK_Label_Font_Coder_Interface *HK_new_label_font_coder(ZQ_Root *label);

@@ -10,12 +10,15 @@
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/parts/hk_kind_descriptor.h"
 #include "engine/parts/hk_class_information.h"
+#include "engine/parts/hk_context_menu.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/render/hk_hit_test_context.h"
 #include "engine/render/hk_page_point_mapping.h"
 #include "engine/render/hk_recording_context.h"
 #include "toolkit/kit/kot_run_loop.h"
+#include "engine/tests/support/hk_cairo_test_support.h"
 #include "engine/tests/support/hk_layer_test_support.h"
+#include "platform/images/zqp_images.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_bytes_list.h"
@@ -31,11 +34,17 @@
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/parts/kot_light_graphics.h"
+#include "toolkit/model/view/kot_page_image_cache.h"
 #include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_selector_panels.h"
 #include "toolkit/model/view/kot_view_master.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -522,7 +531,8 @@ class ZQT_Selector : public HK_Graphic_Selector_Interface {
   ZQ_DECLARE_CLASS(ZQT_Selector)
  public:
   std::string calls;
-  uint32_t get_HK_tool_mode() override { return 0; }
+  uint32_t tool_mode = 0;
+  uint32_t get_HK_tool_mode() override { return tool_mode; }
   ZQ_Class *get_HK_creation_edit_class() override { return HK_Rectangle_Edit::KOF_class_record(); }
   ZQ_Class *get_HK_creation_kind() override { return HK_Rectangle::KOF_class_record(); }
   ZQ_Root *get_HK_creation_descriptor() override { return HK_Rectangle_Edit::HK_kind_descriptor(); }
@@ -596,4 +606,418 @@ TEST(LayerEdit, APressInTheGraphicsEditModeSelectsAndHandsThePressOn) {
   s.edit()->KOT_window_mouse_down_using_record(empty.get());
   EXPECT_EQ(s.edit()->get_HK_focused_graphic(), nullptr);
   EXPECT_EQ(empty->is_handled, 0u);
+}
+
+namespace layer_edit_test {
+
+// The commands the keys and the menu run, noting each call.
+class ZQT_Commands : public HK_Layer_Commands_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Commands)
+ public:
+  std::string calls;
+  KOT_Point moved_by = {0, 0};
+  void HK_select_all() override { calls += "select all;"; }
+  void HK_focus_or_defocus() override { calls += "focus;"; }
+  void HK_paste_from_pasteboard(ZQ_Root *) override { calls += "paste;"; }
+  void HK_copy_selection_with(ZQ_Root *) override { calls += "copy;"; }
+  uint8_t HK_delete_selection() override { return calls += "delete;", 1; }
+  void HK_edit_selection(ZQ_Root *) override { calls += "edit;"; }
+  uint8_t HK_group_selection() override { return calls += "group;", 1; }
+  uint8_t HK_ungroup_selection() override { return calls += "ungroup;", 1; }
+  uint8_t HK_cut_selection() override { return calls += "cut;", 0; }
+  void HK_move_selection_by(KOT_Point offset) override { moved_by = offset; }
+};
+ZQ_DEFINE_CLASS(ZQT_Commands, HK_Layer_Commands_Interface, {}, {})
+
+// The magnifier tool: notes the owner it is given and the events.
+class ZQT_Magnifier : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Magnifier)
+ public:
+  ZQ_Root *owner = nullptr;
+  std::vector<uint32_t> types;
+  void set_KOT_owner_graphic(ZQ_Root *graphic) { owner = graphic; }
+  uint8_t HK_magnify_with_event(ZQ_Root *event) {
+    types.push_back(static_cast<KOT_Event_Record *>(event)->type);
+    return 1;
+  }
+};
+const ZQ_Method_Entry k_magnifier_methods[] = {
+    ZQ_METHOD("set_KOT_owner_graphic:", &ZQT_Magnifier::set_KOT_owner_graphic),
+    ZQ_METHOD("HK_magnify_with_event:", &ZQT_Magnifier::HK_magnify_with_event),
+};
+ZQ_DEFINE_CLASS(ZQT_Magnifier, ZQ_Root, k_magnifier_methods, {})
+
+ZQ_Ref<KOT_Event_Record> key_event(uint32_t type, uint32_t character, uint32_t flags = 0) {
+  return ZQ_Ref<KOT_Event_Record>(
+      (new KOT_Event_Record)
+          ->KOT_init_with_type_modifier_flags_character_character_ignoring_modifiers_is_repeat_key_code(
+              type, flags, character, character, 0, 0));
+}
+
+ZQ_Ref<KOT_Event_Record> pointer_event(uint32_t type, double x, double y, uint32_t flags = 0) {
+  ZQ_Ref<KOT_Event_Record> e((new KOT_Event_Record)->KOF_init());
+  e->type = type;
+  e->location = KOT_Point{x, y};
+  e->modifier_flags = flags;
+  return e;
+}
+
+std::vector<std::string> menu_titles(HK_Context_Menu *menu) {
+  std::vector<std::string> out;
+  for (uint32_t i = 0; menu && i < menu->get_HK_item_count(); ++i)
+    out.push_back(menu->HK_item_at(i)->get_HK_title()->KOF_utf8_value());
+  return out;
+}
+
+}  // namespace layer_edit_test
+
+TEST(LayerPointer, TheTitleTellsWhatAPressWouldDo) {
+  Layer_Scene s;
+  ZQ_Ref<KOT_Cursor_Selector> panel(
+      (new KOT_Cursor_Selector)->KOT_init_with_selector_manager_variant(nullptr, HK_POINTER_PANEL_EDITING));
+  ZQ_Ref<ZQT_Layer_Qualifier> q(static_cast<ZQT_Layer_Qualifier *>((new ZQT_Layer_Qualifier)->KOF_init()));
+  s.edit()->set_HK_event_qualifier(q.get());
+  auto title = [&](double x, double y, uint32_t type = KOT_EVENT_MOUSE_MOVED, uint32_t flags = 0) {
+    s.edit()->HK_describe_pointer_for_event(panel.get(), pointer_event(type, x, y, flags).get());
+    return panel->get_KOT_title_line()->KOF_utf8_value();
+  };
+  // The page's root layer without children.
+  EXPECT_EQ(title(10, 10), "No Drawable Graphics");
+  EXPECT_EQ(q->kinds, (std::vector<uint32_t>{101, 10101}));
+  s.edit()->set_HK_event_qualifier(nullptr);
+  KOT_Graphic_Master *a = s.add(0, 0, 40, 40);
+  s.add(100, 100, 140, 140);
+  struct Case {
+    double x, y;
+    uint32_t type, flags;
+    const char *title;
+  } before_selecting[] = {{120, 120, KOT_EVENT_MOUSE_MOVED, 0, "Select #2: "},
+                          {250, 250, KOT_EVENT_MOUSE_MOVED, 0, "Drag To Select"},
+                          {250, 250, KOT_EVENT_LEFT_MOUSE_DOWN, 0, "Selecting"},
+                          {250, 250, KOT_EVENT_SCROLL_WHEEL, 0, "Use Left Mouse To Select"}};
+  for (const Case &k : before_selecting) EXPECT_EQ(title(k.x, k.y, k.type, k.flags), k.title) << k.title;
+  s.press(10, 10);
+  s.press(10, 10, 0, KOT_EVENT_LEFT_MOUSE_UP);
+  // The press's "Move Selection" message is shown once, then described anew.
+  EXPECT_EQ(title(20, 20), "Move Selection");
+  EXPECT_EQ(panel->get_KOT_shows_message(), 1);
+  s.edit()->get_HK_message_text_buffer()->set_KOF_length(0);
+  EXPECT_EQ(title(20, 20), "Move #1: ");
+  EXPECT_EQ(panel->get_KOT_shows_message(), 0);
+  EXPECT_EQ(s.edit()->get_HK_focused_graphic(), a);
+  EXPECT_EQ(title(20, 20, KOT_EVENT_MOUSE_MOVED, KOT_SHIFT_KEY_MASK), "Deselect ");
+  a->edit_part->set_KOT_is_locked(1);
+  EXPECT_EQ(title(20, 20), "Unlock To Move #1: ");
+}
+
+TEST(LayerPointer, KeysMoveStepTheActiveGraphicAndRunTheCommands) {
+  Layer_Scene s;
+  ZQ_Ref<layer_edit_test::ZQT_Commands> commands(
+      static_cast<layer_edit_test::ZQT_Commands *>((new layer_edit_test::ZQT_Commands)->KOF_init()));
+  s.edit()->set_HK_layer_commands(commands.get());
+  ZQ_Ref<ZQT_Layer_Qualifier> q(static_cast<ZQT_Layer_Qualifier *>((new ZQT_Layer_Qualifier)->KOF_init()));
+  s.edit()->set_HK_event_qualifier(q.get());
+  KOT_Graphic_Master *a = s.add(0, 0, 20, 20);
+  KOT_Graphic_Master *b = s.add(30, 0, 50, 20);
+  KOT_Graphic_Master *c = s.add(60, 0, 80, 20);
+  // With nothing selected a key changes nothing and the qualifier hears no
+  // notice of it.
+  auto right = layer_edit_test::key_event(KOT_EVENT_KEY_DOWN, HK_LAYER_KEY_RIGHT_ARROW);
+  s.edit()->KOT_window_key_down_using_record(right.get());
+  EXPECT_EQ(q->kinds, (std::vector<uint32_t>{111}));
+  EXPECT_EQ(right->is_handled, 0u);
+  s.edit()->set_HK_event_qualifier(nullptr);
+  s.edit()->HK_select_all();
+  // Arrows: 1 unit, doubled with Option, five times with Shift.
+  struct Case {
+    uint32_t key, flags;
+    KOT_Point offset;
+  } arrows[] = {{HK_LAYER_KEY_RIGHT_ARROW, KOT_SHIFT_KEY_MASK | KOT_ALTERNATE_KEY_MASK, {10, 0}},
+                {HK_LAYER_KEY_UP_ARROW, 0, {0, 1}},
+                {HK_LAYER_KEY_DOWN_ARROW, KOT_ALTERNATE_KEY_MASK, {0, -2}},
+                {HK_LAYER_KEY_LEFT_ARROW, KOT_SHIFT_KEY_MASK, {-5, 0}}};
+  for (const Case &k : arrows) {
+    auto e = layer_edit_test::key_event(KOT_EVENT_KEY_DOWN, k.key, k.flags);
+    s.edit()->KOT_window_key_down_using_record(e.get());
+    EXPECT_DOUBLE_EQ(commands->moved_by.x, k.offset.x) << k.key;
+    EXPECT_DOUBLE_EQ(commands->moved_by.y, k.offset.y) << k.key;
+    EXPECT_EQ(e->is_handled, uint32_t(HK_EVENT_HANDLED));
+  }
+  // Tab after the last selected graphic comes back to the first.
+  s.edit()->set_HK_focused_graphic(c);
+  c->edit_part->set_KOT_is_being_edited(1);
+  auto tab = layer_edit_test::key_event(KOT_EVENT_KEY_DOWN, HK_LAYER_KEY_TAB);
+  s.edit()->KOT_window_key_down_using_record(tab.get());
+  EXPECT_EQ(s.edit()->get_HK_focused_graphic(), a);
+  EXPECT_EQ(c->edit_part->get_KOT_is_being_edited(), 0);
+  s.edit()->KOT_window_key_down_using_record(tab.get());
+  EXPECT_EQ(s.edit()->get_HK_focused_graphic(), b);
+  // Command keys: Delete and group are taken when they answer YES; cut
+  // answering NO and a paste that pasted nothing pass the key on.
+  struct Equivalent {
+    uint32_t key, flags;
+    const char *call;
+    uint8_t handled;
+  } equivalents[] = {{'d', 0, "delete;", 1},
+                     {'g', 0, "group;", 1},
+                     {'g', KOT_SHIFT_KEY_MASK, "ungroup;", 1},
+                     {'x', 0, "cut;", 0},
+                     {'v', 0, "paste;", 0}};
+  for (const Equivalent &k : equivalents) {
+    commands->calls.clear();
+    auto e = layer_edit_test::key_event(KOT_EVENT_KEY_DOWN, k.key, KOT_COMMAND_KEY_MASK | k.flags);
+    EXPECT_EQ(s.edit()->KOT_window_perform_key_equivalent_using_record(e.get()), k.handled) << k.call;
+    EXPECT_EQ(commands->calls, k.call);
+  }
+  // A repeated key does nothing.
+  commands->calls.clear();
+  auto repeat = layer_edit_test::key_event(KOT_EVENT_KEY_DOWN, 'd', KOT_COMMAND_KEY_MASK);
+  repeat->is_repeat = 1;
+  EXPECT_EQ(s.edit()->KOT_window_perform_key_equivalent_using_record(repeat.get()), 0);
+  EXPECT_EQ(commands->calls, "");
+}
+
+TEST(LayerPointer, TheContextMenuFollowsWhatIsUnderThePointer) {
+  Layer_Scene s;
+  // An empty layer offers its title and Paste.
+  auto at = [](double x, double y) { return layer_edit_test::pointer_event(KOT_EVENT_RIGHT_MOUSE_DOWN, x, y); };
+  ZQ_Ref<HK_Context_Menu> empty(s.edit()->HK_build_context_menu(at(10, 10).get()));
+  ASSERT_NE(empty.get(), nullptr);
+  EXPECT_EQ(layer_edit_test::menu_titles(empty.get()).size(), 2u);
+  EXPECT_EQ(layer_edit_test::menu_titles(empty.get())[1], "Paste");
+  EXPECT_EQ(empty->HK_item_at(0)->get_HK_is_enabled(), 0);
+  KOT_Graphic_Master *a = s.add(0, 0, 40, 40);
+  s.add(100, 100, 140, 140);
+  s.press(10, 10);
+  s.press(10, 10, 0, KOT_EVENT_LEFT_MOUSE_UP);
+  // Over empty space while a graphic is selected: no menu.
+  EXPECT_EQ(s.edit()->HK_build_context_menu(at(250, 250).get()), nullptr);
+  a->edit_part->set_KOT_is_locked(1);
+  ZQ_Ref<HK_Context_Menu> over(s.edit()->HK_build_context_menu(at(20, 20).get()));
+  const std::vector<std::string> titles = layer_edit_test::menu_titles(over.get());
+  ASSERT_GE(titles.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(titles.begin() + 1, titles.begin() + 5),
+            (std::vector<std::string>{"Cut", "Copy", "Paste", "Delete"}));
+  EXPECT_EQ(titles.back(), "Select All");
+  EXPECT_EQ(over->HK_item_at(1)->get_HK_is_enabled(), 0);  // a locked graphic is not cut
+  EXPECT_EQ(over->HK_item_at(2)->get_HK_is_enabled(), 1);
+}
+
+TEST(LayerEdit, TheMagnifierToolTakesThePressDragsAndRelease) {
+  Layer_Scene s;
+  ZQ_Ref<layer_edit_test::ZQT_Selector> selector(
+      static_cast<layer_edit_test::ZQT_Selector *>((new layer_edit_test::ZQT_Selector)->KOF_init()));
+  ZQ_Ref<layer_edit_test::ZQT_Selector_Document> document(static_cast<layer_edit_test::ZQT_Selector_Document *>(
+      (new layer_edit_test::ZQT_Selector_Document)->KOF_init()));
+  document->selector = selector.get();
+  s.page->set_KOT_document(document.get());
+  selector->tool_mode = 1;
+  ZQ_Ref<layer_edit_test::ZQT_Magnifier> magnifier(
+      static_cast<layer_edit_test::ZQT_Magnifier *>((new layer_edit_test::ZQT_Magnifier)->KOF_init()));
+  s.edit()->set_HK_graph_magnifier(magnifier.get());
+  s.add(0, 0, 40, 40);
+  ZQ_Ref<KOT_Cursor_Selector> panel(
+      (new KOT_Cursor_Selector)->KOT_init_with_selector_manager_variant(nullptr, HK_POINTER_PANEL_EDITING));
+  auto hover = layer_edit_test::pointer_event(KOT_EVENT_MOUSE_MOVED, 20, 20);
+  s.edit()->HK_describe_pointer_for_event(panel.get(), hover.get());
+  EXPECT_EQ(panel->get_KOT_title_line()->KOF_utf8_value(), "Drag To Magnify");
+  s.press(20, 20);
+  EXPECT_EQ(s.edit()->get_HK_tracking_state(), uint32_t(HK_TRACKING_MAGNIFYING));
+  EXPECT_EQ(magnifier->owner, s.layer.get());
+  s.press(60, 60, 0, KOT_EVENT_LEFT_MOUSE_DRAGGED);
+  s.press(60, 60, 0, KOT_EVENT_LEFT_MOUSE_UP);
+  EXPECT_EQ(magnifier->types, (std::vector<uint32_t>{KOT_EVENT_LEFT_MOUSE_DOWN, KOT_EVENT_LEFT_MOUSE_DRAGGED,
+                                                     KOT_EVENT_LEFT_MOUSE_UP}));
+  EXPECT_EQ(s.edit()->get_HK_tracking_state(), uint32_t(HK_TRACKING_IDLE));
+  EXPECT_EQ(selector->calls, "unless sticky;");
+  EXPECT_TRUE(s.selection().empty());  // the press selected nothing
+  s.edit()->set_HK_graph_magnifier(nullptr);
+  s.page->set_KOT_document(s.document.get());
+}
+
+namespace layer_edit_test {
+
+// A drag session that notes what it was given.
+class ZQT_Drag_Source : public HK_Drag_Source_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Drag_Source)
+ public:
+  static inline ZQ_Root *dragged = nullptr;
+  static inline ZQ_Root *started_with = nullptr;
+  void HK_set_dragged_graphic(ZQ_Root *graphic) override { dragged = graphic; }
+  void HK_set_source_edit(ZQ_Root *) override {}
+  void HK_set_page_layer(ZQ_Root *) override {}
+  void HK_start_with_event(ZQ_Root *event) override { started_with = event; }
+};
+ZQ_DEFINE_CLASS(ZQT_Drag_Source, HK_Drag_Source_Interface, {}, {})
+
+}  // namespace layer_edit_test
+
+TEST(LayerEdit, APalettePressDragsOutOnlyADraggableGraphic) {
+  using layer_edit_test::ZQT_Drag_Source;
+  HK_set_drag_source_class(ZQT_Drag_Source::KOF_class_record());
+  Layer_Scene s;
+  s.edit()->set_HK_interaction_mode(HK_INTERACTION_PALETTE);
+  KOT_Graphic_Master *fixed = s.add(0, 0, 40, 40);
+  KOT_Graphic_Master *loose = s.add(100, 100, 140, 140);
+  fixed->edit_part->drag_type = 0;
+  loose->edit_part->drag_type = 1;
+  ZQT_Drag_Source::dragged = ZQT_Drag_Source::started_with = nullptr;
+  // Empty space and a graphic without a drag type start nothing.
+  EXPECT_EQ(s.press(250, 250), 0);
+  EXPECT_EQ(s.press(20, 20), 0);
+  EXPECT_EQ(ZQT_Drag_Source::dragged, nullptr);
+  auto press = layer_edit_test::pointer_event(KOT_EVENT_LEFT_MOUSE_DOWN, 120, 120);
+  EXPECT_EQ(s.edit()->KOT_window_mouse_down_using_record(press.get()), 1);
+  EXPECT_EQ(ZQT_Drag_Source::dragged, loose);
+  EXPECT_EQ(ZQT_Drag_Source::started_with, press.get());
+  EXPECT_EQ(press->is_handled, uint32_t(HK_EVENT_TRACKED));
+  EXPECT_TRUE(s.selection().empty());  // a palette press selects nothing
+  HK_set_drag_source_class(nullptr);
+}
+
+TEST(LayerDrawing, MarkersRubberBandAndEmphasisMatchTheReferenceImage) {
+  Layer_Scene s;
+  KOT_Graphic_Master *a = s.add(10, 10, 40, 40);
+  KOT_Graphic_Master *b = s.add(60, 10, 90, 40);
+  s.press(20, 20);
+  s.press(20, 20, 0, KOT_EVENT_LEFT_MOUSE_UP);
+  // A band dragged (with Shift, keeping the selection) over empty space.
+  s.press(100, 70, KOT_SHIFT_KEY_MASK);
+  s.press(55, 50, KOT_SHIFT_KEY_MASK, KOT_EVENT_LEFT_MOUSE_DRAGGED);
+  ASSERT_EQ(s.edit()->get_HK_tracking_state(), uint32_t(HK_TRACKING_RUBBER_BAND));
+  ASSERT_EQ(s.selection(), (std::vector<KOT_Graphic_Master *>{a}));
+  // The pulse over the other graphic at its brightest (counter 11).
+  s.edit()->HK_emphasize_graphic(b);
+  for (int i = 0; i < 10; ++i) s.edit()->HK_emphasis_tick(nullptr);
+  ASSERT_EQ(s.edit()->get_HK_emphasis_counter(), 11u);
+  Pixel_Context p(110, 80);
+  s.layer->draw_part->HK_draw_in_context(p.c.get());
+  s.edit()->HK_draw_edit_highlight_context(b, p.c.get());
+  cairo_surface_flush(p.surface);
+  ZQP_Bitmap drawn;
+  ASSERT_TRUE(ZQP_pixel_surface_read(p.surface, &drawn));
+  const std::string reference_path = std::string(ZQ_TEST_DATA_DIR) + "/layer_marks_reference.png";
+  std::vector<uint8_t> png;
+  ASSERT_TRUE(ZQP_image_write(drawn, ZQP_IMAGE_PNG, {}, &png));
+  if (std::getenv("ZQ_WRITE_LAYER_REFERENCE"))
+    std::ofstream(reference_path, std::ios::binary).write(reinterpret_cast<const char *>(png.data()), png.size());
+  std::ifstream in(reference_path, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ZQP_Bitmap reference;
+  ASSERT_TRUE(ZQP_image_read(bytes.data(), bytes.size(), ZQP_IMAGE_PNG, &reference)) << reference_path;
+  ASSERT_EQ(reference.pixels.size(), drawn.pixels.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < drawn.pixels.size(); ++i)
+    if (std::abs(int(drawn.pixels[i]) - int(reference.pixels[i])) > 8) ++differing;
+  EXPECT_LE(differing, 16u);
+  // The selection's markers are part of the picture: without edit marks
+  // the same layer draws differently.
+  Pixel_Context plain(110, 80);
+  plain.c->set_HK_shows_edit_marks(0);
+  s.layer->draw_part->HK_draw_in_context(plain.c.get());
+  cairo_surface_flush(plain.surface);
+  ZQP_Bitmap unmarked;
+  ASSERT_TRUE(ZQP_pixel_surface_read(plain.surface, &unmarked));
+  size_t marked = 0;
+  for (size_t i = 0; i < drawn.pixels.size(); ++i) marked += drawn.pixels[i] != unmarked.pixels[i];
+  EXPECT_GT(marked, 0u);
+  s.edit()->HK_stop_emphasis(nullptr);
+}
+
+namespace layer_edit_test {
+
+// A page-image cache that notes its mode and the renders asked of it.
+class ZQT_Role_Cache : public KOT_Page_Image_Cache {
+  ZQ_DECLARE_CLASS(ZQT_Role_Cache)
+ public:
+  uint32_t mode = 99;
+  std::vector<ZQ_Root *> rendered;
+  void KOT_apply_cache_mode(uint32_t value) override { mode = value; }
+  void KOT_cache_graphic_async(ZQ_Root *graphic) override { rendered.push_back(graphic); }
+};
+ZQ_DEFINE_CLASS(ZQT_Role_Cache, KOT_Page_Image_Cache, {}, {})
+
+}  // namespace layer_edit_test
+
+TEST(LayerCaching, TheRoleFollowsTheGestureAndTheCachesList) {
+  Layer_Scene s;
+  KOT_Graphic_Master *a = s.add(10, 10, 40, 40);
+  KOT_Graphic_Master *b = s.add(60, 10, 90, 40);
+  ZQ_Ref<layer_edit_test::ZQT_Role_Cache> cache(
+      static_cast<layer_edit_test::ZQT_Role_Cache *>((new layer_edit_test::ZQT_Role_Cache)->KOF_init()));
+  KOF_Object_Array *chain = cache->get_KOT_cache_chain();
+  struct Case {
+    uint32_t tracking;
+    std::vector<ZQ_Root *> listed;
+    uint32_t role, mode;
+    bool whole;
+  } cases[] = {
+      {HK_TRACKING_IDLE, {s.layer.get()}, KOT_CACHE_ROLE_CACHING, 2, true},
+      {HK_TRACKING_IDLE, {a, s.layer.get()}, KOT_CACHE_ROLE_CHILDREN, 2, false},
+      {HK_TRACKING_IDLE, {a}, KOT_CACHE_ROLE_SOME_CHILDREN, 2, false},
+      {HK_TRACKING_MOVING, {}, KOT_CACHE_ROLE_WHOLE, 0, false},
+      {HK_TRACKING_RUBBER_BAND, {}, KOT_CACHE_ROLE_CACHING, 2, true},
+  };
+  for (const Case &k : cases) {
+    chain->KOF_remove_all_elements();
+    for (ZQ_Root *listed : k.listed) KOF_object_array_append(chain, listed);
+    cache->rendered.clear();
+    s.edit()->cache_role = KOT_CACHE_ROLE_NONE;
+    s.edit()->set_HK_tracking_state(k.tracking);
+    s.edit()->HK_assign_cache_role(cache.get());
+    EXPECT_EQ(s.edit()->cache_role, k.role) << k.tracking << "/" << k.listed.size();
+    EXPECT_EQ(cache->mode, k.mode) << k.role;
+    // Cached whole, the layer is the one render; else its children are.
+    const std::vector<ZQ_Root *> expected =
+        k.whole ? std::vector<ZQ_Root *>{s.layer.get()} : std::vector<ZQ_Root *>{a, b};
+    EXPECT_EQ(cache->rendered, expected) << k.role;
+  }
+  // The same role again asks nothing more.
+  cache->rendered.clear();
+  s.edit()->HK_assign_cache_role(cache.get());
+  EXPECT_TRUE(cache->rendered.empty());
+  s.edit()->set_HK_tracking_state(HK_TRACKING_IDLE);
+  // With vertex-index passes the links before and after the children are
+  // cached as two pairs of their own.
+  static_cast<HK_Layer_Draw *>(s.layer->draw_part)->set_HK_has_vertex_index_passes(1);
+  chain->KOF_remove_all_elements();
+  KOF_object_array_append(chain, a);
+  KOF_object_array_append(chain, s.layer.get());
+  s.edit()->cache_role = KOT_CACHE_ROLE_NONE;
+  cache->rendered.clear();
+  s.edit()->HK_assign_cache_role(cache.get());
+  ASSERT_NE(s.edit()->get_HK_before_draw_pair(), nullptr);
+  ASSERT_NE(s.edit()->get_HK_after_draw_pair(), nullptr);
+  EXPECT_EQ(cache->rendered.size(), 4u);
+  EXPECT_EQ(cache->rendered[2], static_cast<ZQ_Root *>(s.edit()->get_HK_before_draw_pair()));
+  // Children cached one by one: invalidating reaches each child's image;
+  // clearing drops the pairs and the role.
+  a->bounds_part->set_KOT_image_cache_state(KOT_IMAGE_CACHE_VALID);
+  s.layer->bounds_part->set_KOT_image_cache_state(KOT_IMAGE_CACHE_VALID);
+  s.edit()->KOT_invalidate_cached_image(nullptr);
+  EXPECT_NE(a->bounds_part->get_KOT_image_cache_state(), uint32_t(KOT_IMAGE_CACHE_VALID));
+  EXPECT_EQ(s.layer->bounds_part->get_KOT_image_cache_state(), uint32_t(KOT_IMAGE_CACHE_VALID));
+  s.edit()->KOT_clear_cached_image(nullptr);
+  EXPECT_EQ(s.edit()->get_HK_before_draw_pair(), nullptr);
+  EXPECT_EQ(s.edit()->cache_role, uint32_t(KOT_CACHE_ROLE_NONE));
+  static_cast<HK_Layer_Draw *>(s.layer->draw_part)->set_HK_has_vertex_index_passes(0);
+  chain->KOF_remove_all_elements();
+}
+
+TEST(LayerPointer, AStatusRefreshDescribesThePointerUnlessAGestureRuns) {
+  Layer_Scene s;
+  s.add(0, 0, 40, 40);
+  ZQ_Ref<ZQT_Layer_Qualifier> q(static_cast<ZQT_Layer_Qualifier *>((new ZQT_Layer_Qualifier)->KOF_init()));
+  s.edit()->set_HK_event_qualifier(q.get());
+  auto e = layer_edit_test::pointer_event(KOT_EVENT_FLAGS_CHANGED, 20, 20);
+  s.edit()->HK_show_status_text(e.get());
+  EXPECT_EQ(q->kinds, (std::vector<uint32_t>{8, 101, 10101, 10008}));
+  EXPECT_EQ(e->is_handled, uint32_t(HK_EVENT_HANDLED));
+  // While the band is dragged the cursor is only set again.
+  q->kinds.clear();
+  s.edit()->set_HK_tracking_state(HK_TRACKING_RUBBER_BAND);
+  s.edit()->HK_show_status_text(e.get());
+  EXPECT_EQ(q->kinds, (std::vector<uint32_t>{8, 10008}));
+  s.edit()->set_HK_tracking_state(HK_TRACKING_IDLE);
+  s.edit()->set_HK_event_qualifier(nullptr);
 }

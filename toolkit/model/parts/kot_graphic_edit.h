@@ -39,6 +39,7 @@ enum KOT_Cache_Role : uint32_t {
   KOT_CACHE_ROLE_CHILDREN = 1,
   KOT_CACHE_ROLE_WHOLE = 2,
   KOT_CACHE_ROLE_CACHING = 3,
+  KOT_CACHE_ROLE_SOME_CHILDREN = 4,  // those in the page-image cache's list
   KOT_CACHE_ROLE_NEVER = 101,
 };
 

@@ -614,6 +614,10 @@ KOT_Cursor_Selector *KOT_Cursor_Selector::KOT_init_with_selector_manager_variant
   if (!readout_text) readout_text = panels_new_widestring(k_panels_readout_capacity);
   if (!readout_x_text) readout_x_text = panels_new_widestring(k_panels_readout_capacity);
   if (!readout_y_text) readout_y_text = panels_new_widestring(k_panels_readout_capacity);
+  if (!title_line) title_line = panels_new_widestring(k_panels_readout_capacity);
+  if (!name_line) name_line = panels_new_widestring(k_panels_readout_capacity);
+  if (!status_line) status_line = panels_new_widestring(k_panels_readout_capacity);
+  shows_message = 0;
   return this;
 }
 
@@ -621,6 +625,9 @@ KOT_Cursor_Selector::~KOT_Cursor_Selector() {
   ZQ_RELEASE(readout_text);
   ZQ_RELEASE(readout_x_text);
   ZQ_RELEASE(readout_y_text);
+  ZQ_RELEASE(title_line);
+  ZQ_RELEASE(name_line);
+  ZQ_RELEASE(status_line);
 }
 
 void KOT_Cursor_Selector::KOT_register_outlets() {

@@ -213,6 +213,13 @@ class KOT_Cursor_Selector : public KOT_Selector_Panel {
   KOF_Widestring *readout_y_text = nullptr;  // owned
   ZQ_Root *further_object = nullptr;
   ZQ_Root *message_label = nullptr;  // outlet
+  // The pointer message the layer under the pointer writes: a title (what a
+  // press would do), the name of the graphic concerned and a status line;
+  // shows_message is 1 while the title holds a transient message instead.
+  KOF_Widestring *title_line = nullptr;   // owned
+  KOF_Widestring *name_line = nullptr;    // owned
+  KOF_Widestring *status_line = nullptr;  // owned
+  uint8_t shows_message = 0;
 
   KOT_Cursor_Selector *KOT_init_with_selector_manager_variant(KOT_Selector_Manager *manager,
                                                               uint32_t code) override;
@@ -238,6 +245,11 @@ class KOT_Cursor_Selector : public KOT_Selector_Panel {
   KOF_Widestring *get_KOT_readout_x_text() { return readout_x_text; }
   KOF_Widestring *get_KOT_readout_y_text() { return readout_y_text; }
   ZQ_Root *get_KOT_message_label() { return message_label; }
+  KOF_Widestring *get_KOT_title_line() { return title_line; }
+  KOF_Widestring *get_KOT_name_line() { return name_line; }
+  KOF_Widestring *get_KOT_status_line() { return status_line; }
+  uint8_t get_KOT_shows_message() { return shows_message; }
+  void set_KOT_shows_message(uint8_t value) { shows_message = value; }
   static ZQ_Class *get_KOT_implementation_class();
   static void set_KOT_implementation_class(ZQ_Class *cls);
 
