@@ -26,6 +26,7 @@
 #include "engine/documents/hk_display_layer.h"
 #include "engine/documents/hk_graphic_view.h"
 #include "engine/documents/hk_graphic_view_master.h"
+#include "engine/documents/hk_root_layer_view.h"
 #include "engine/documents/hk_last_state.h"
 #include "engine/documents/hk_layer_manager.h"
 #include "engine/documents/hk_stacking_data_operation.h"
@@ -141,6 +142,7 @@ const Setup k_setups[] = {
     {HK_display_layer_class_setup},
     {HK_graphic_view_master_class_setup},
     {HK_graphic_view_class_setup},
+    {HK_root_layer_view_class_setup},
     {HK_layer_manager_class_setup},
     {HK_stacking_data_operation_class_setup},
     {HK_last_state_class_setup},
