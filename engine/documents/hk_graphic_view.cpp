@@ -8,6 +8,7 @@
 #include "engine/render/hk_drawing_context.h"
 #include "engine/render/hk_page_point_mapping.h"
 #include "engine/documents/hk_display_layer.h"
+#include "engine/documents/hk_root_layer_view.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
@@ -35,10 +36,13 @@ KOG_Rect graphic_view_rect(KOT_Rectangle r) { return KOG_Rect{{r.minimum.x, r.mi
 
 bool graphic_view_is_empty(KOT_Rectangle r) { return !(r.minimum.x < r.maximum.x) || !(r.minimum.y < r.maximum.y); }
 
-// The facility that serves the page: the shared one of the process.
-uint32_t graphic_view_facility_kind() {
+// The kind of the facility that serves the page: the page document's, or
+// the shared facility's without one.
+uint32_t graphic_view_facility_kind(KOT_Page_Swapping_Layer *swapping) {
+  if (auto *document = dynamic_cast<HK_Page_Document_Interface *>(swapping ? swapping->get_KOT_document() : nullptr))
+    return document->get_HK_user_facility_kind();
   KOT_User_Facility *facility = KOT_User_Facility::get_KOT_shared_user_facility();
-  return facility ? facility->get_KOF_system_type() : uint32_t(KOT_FACILITY_LOCAL);
+  return facility ? facility->get_KOF_kind() : uint32_t(KOT_FACILITY_LOCAL);
 }
 
 KOT_Encoding_Options_Record graphic_view_definition_options() {
@@ -165,8 +169,8 @@ void HK_Graphic_View::KOT_view_will_move_to_window(ZQ_Root *window) {
 // ---- Conversions ----
 
 uint8_t HK_Graphic_View::HK_converts_through_superview() {
-  if (graphic_view_facility_kind() == KOT_FACILITY_LOCAL) return 0;
   KOT_Page_Swapping_Layer *swapping = view_master ? view_master->get_KOT_page_swapping_layer() : nullptr;
+  if (graphic_view_facility_kind(swapping) == KOT_FACILITY_LOCAL) return 0;
   return swapping && swapping->get_KOT_does_scroll() ? 1 : 0;
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/core/kof_console.h"
+#include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_container.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
@@ -42,6 +43,11 @@ extern "C" void HK_root_layer_view_class_setup(int32_t mode) {
 }
 
 // ---- The graphic document's operations until its class takes them on ----
+
+uint32_t HK_Page_Document_Interface::get_HK_user_facility_kind() {
+  KOT_User_Facility *facility = KOT_User_Facility::get_KOT_shared_user_facility();
+  return facility ? facility->get_KOF_kind() : uint32_t(KOT_FACILITY_LOCAL);
+}
 
 uint32_t HK_Page_Document_Interface::get_HK_shown_page_number() {
   hk_parts::need_to_overload(ZQ_SEL("get_HK_shown_page_number"), dynamic_cast<ZQ_Root *>(this),

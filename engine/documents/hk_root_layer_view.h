@@ -18,6 +18,9 @@ class KOF_Unsigned_Array;
 // operation sends the need-to-overload report and answers 0/nil.
 class HK_Page_Document_Interface {
  public:
+  // The kind of the user facility the document serves (KOT_Facility_Kind);
+  // here the shared facility's, local without one.
+  virtual uint32_t get_HK_user_facility_kind();
   // The page the document shows (0 is the background page).
   virtual uint32_t get_HK_shown_page_number();
   // The layer manager of the background page.

@@ -8,6 +8,7 @@
 #include "engine/documents/hk_display_layer.h"
 #include "engine/documents/hk_graphic_view.h"
 #include "engine/documents/hk_graphic_view_master.h"
+#include "engine/documents/hk_root_layer_view.h"
 #include "engine/kinds/hk_circle.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
@@ -195,6 +196,13 @@ class ZQT_Printing : public HK_Printing_Interface {
   void HK_print_page_did_end() override { ++ended; }
 };
 
+// A page document served to a facility of the given kind.
+class ZQT_Remote_Document : public ZQ_Root, public HK_Page_Document_Interface {
+ public:
+  uint32_t kind = KOT_FACILITY_REMOTE;
+  uint32_t get_HK_user_facility_kind() override { return kind; }
+};
+
 }  // namespace graphic_view_test
 
 using namespace graphic_view_test;
@@ -329,4 +337,64 @@ TEST(GraphicView, KeepsTheCoordinateLayerAndRootMappingInStepWithTheFrame) {
   EXPECT_EQ(coordinates->get_KOT_page_rectangle().maximum.y, 200);
   EXPECT_EQ(page.mapping()->get_HK_view_rect().sy, 200);
   EXPECT_EQ(page.mapping()->get_HK_data_rect().sx, 300);
+}
+
+TEST(GraphicView, ScrollingPagesOfARemoteFacilityConvertThroughTheSuperviewAndBack) {
+  View_Page page;
+  ZQ_Ref<ZQT_Remote_Document> document{static_cast<ZQT_Remote_Document *>((new ZQT_Remote_Document)->KOF_init())};
+  page.master->get_KOT_page_swapping_layer()->set_KOT_document(document.get());
+  page.view->KOI_update_to_frame_bounds({{0, 0}, {100, 300}}, {{0, 0}, {100, 300}});
+  page.content->KOI_update_to_bounds({{0, 50}, {k_view_width, k_view_height + 50}});
+  KOT_Page_Swapping_Layer *swapping = page.master->get_KOT_page_swapping_layer();
+  const KOT_Point start{12, 34};
+
+  // Not scrolling: the plain conversion.
+  KOT_Point plain = start, through = start;
+  page.view->KOI_View::KOI_convert_point_to_view(&plain, nullptr);
+  page.view->KOI_convert_point_to_view(&through, nullptr);
+  EXPECT_EQ(through.y, plain.y);
+
+  // Scrolling: offset = 2 * 50 + 120 - 300 = -80 on y, and back again.
+  swapping->set_KOT_does_scroll(1);
+  EXPECT_EQ(page.view->HK_scroll_offset(), -80);
+  KOT_Point window = start;
+  page.view->KOI_convert_point_to_view(&window, nullptr);
+  EXPECT_EQ(window.y, plain.y - 80);
+  page.view->KOI_convert_point_from_view(&window, nullptr);
+  EXPECT_DOUBLE_EQ(window.x, start.x);
+  EXPECT_DOUBLE_EQ(window.y, start.y);
+  KOT_Rectangle box{{1, 2}, {3, 4}};
+  page.view->KOI_convert_rectangle_to_view(&box, page.content.get());
+  page.view->KOI_convert_rectangle_from_view(&box, page.content.get());
+  EXPECT_DOUBLE_EQ(box.maximum.y, 4);
+  // A local document converts as the plain view, scrolled or not.
+  document->kind = KOT_FACILITY_LOCAL;
+  KOT_Point local = start;
+  page.view->KOI_convert_point_to_view(&local, nullptr);
+  EXPECT_EQ(local.y, plain.y);
+  swapping->set_KOT_does_scroll(0);
+  swapping->set_KOT_document(nullptr);
+}
+
+TEST(GraphicView, ScreenPassDrawsIntoTheKeptContextUntilTheViewChangesWindow) {
+  View_Page page;
+  page.build();
+  cairo_surface_t *surface = ZQP_pixel_surface_create(k_view_width, k_view_height);
+  auto *kept = (new HK_CG_Drawing_Context)->HK_init_with_surface_width_height(surface, k_view_width, k_view_height);
+  kept->culling = 0;
+  page.view->set_HK_drawing_context(kept);  // the view takes the reference over
+  page.view->KOI_draw_in_rect({{0, 0}, {k_view_width, k_view_height}});
+  EXPECT_EQ(page.view->KOI_does_need_displayed, 0);
+  kept->HK_flush();
+  ZQP_Bitmap bitmap;
+  ASSERT_TRUE(ZQP_pixel_surface_read(surface, &bitmap));
+  uint32_t painted = 0;
+  for (size_t i = 3; i < bitmap.pixels.size(); i += 4) painted += bitmap.pixels[i] > 128;
+  EXPECT_GT(painted, uint32_t(k_view_width * k_view_height / 6));
+
+  page.view->KOT_view_will_move_to_window(nullptr);
+  EXPECT_EQ(page.view->get_HK_drawing_context(), nullptr);
+  page.view->KOI_draw_in_rect({{0, 0}, {k_view_width, k_view_height}});
+  EXPECT_EQ(page.view->KOI_does_need_displayed, 1);  // nothing to draw into yet
+  ZQP_surface_destroy(surface);
 }
