@@ -1,6 +1,7 @@
 #include "engine/documents/hk_graphic_view.h"
 
 #include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_simple_content_index.h"
 #include "engine/pagewriter/hk_web_representation_device.h"
 #include "engine/parts/hk_part_helpers.h"
@@ -10,6 +11,7 @@
 #include "engine/documents/hk_display_layer.h"
 #include "engine/documents/hk_root_layer_view.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_encoding_options.h"
@@ -258,6 +260,29 @@ uint8_t HK_Graphic_View::KOT_is_opaque() { return KOT_Widget_Host_View::KOT_is_o
 
 // ---- Data ----
 
+namespace {
+
+// The list's graphics in one binary dictionary archive.
+KOF_String *graphic_view_encode(HK_Graphic_List *list) {
+  KOF_String *data = (new KOF_String)->KOF_init_with_capacity(k_graphic_view_data_capacity);
+  KOT_Binary_Dictionary_Coder::KOT_encode_root_object_into_string_document_options(list, data, nullptr,
+                                                                                 graphic_view_definition_options());
+  return data;
+}
+
+}  // namespace
+
+KOF_String *HK_Graphic_View::KOT_active_layer_definition_data() {
+  KOT_Page_Layer *page = page_layer();
+  auto *layer = page ? dynamic_cast<HK_Layer *>(page->get_KOT_active_layer()) : nullptr;
+  HK_Graphic_List *list = layer ? layer->get_HK_graphic_list() : nullptr;
+  if (!list || list->get_HK_graphic_count() == 0) {
+    KOF_console_printf("There are no drawable graphics to export.\n");
+    return nullptr;
+  }
+  return graphic_view_encode(list);
+}
+
 KOF_String *HK_Graphic_View::EX_definition_data() {
   auto *root = view_master ? dynamic_cast<KOT_Graphic_Master *>(view_master->get_KOT_root_layer()) : nullptr;
   if (!root) return nullptr;
@@ -265,10 +290,7 @@ KOF_String *HK_Graphic_View::EX_definition_data() {
       (new HK_Graphic_List)->init_HK_with_capacity_frame_adapter(k_graphic_view_list_capacity, 0));
   HK_collect_leaf_graphics(list->get_HK_graphic_array(), root);
   if (list->get_HK_graphic_count() == 0) return nullptr;
-  KOF_String *data = (new KOF_String)->KOF_init_with_capacity(k_graphic_view_data_capacity);
-  KOT_Binary_Dictionary_Coder::KOT_encode_root_object_into_string_document_options(
-      list.get(), data, nullptr, graphic_view_definition_options());
-  return data;
+  return graphic_view_encode(list.get());
 }
 
 ZQ_Root *HK_Graphic_View::KOT_export_definition_data() {

@@ -101,6 +101,9 @@ class HK_Graphic_View : public KOT_Widget_Host_View {
   // when the page has none. One reference for the caller.
   virtual KOF_String *EX_definition_data();
   ZQ_Root *KOT_export_definition_data() override;
+  // The page layer's active layer's graphics the same way; without any,
+  // "There are no drawable graphics to export." on the console and nil.
+  virtual KOF_String *KOT_active_layer_definition_data();
 
   // ---- Printing ----
   // The first page (1-based) and count; NO without a print context or

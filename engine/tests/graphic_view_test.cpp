@@ -281,10 +281,23 @@ TEST(GraphicView, DefinitionDataHoldsTheLeafGraphicsAndIsNilForEmptyNestedLayers
   static_cast<HK_Layer *>(inner)->get_HK_graphic_list()->HK_add_graphic(deeper);
   EXPECT_EQ(page.view->EX_definition_data(), nullptr);
 
+  // The active layer holds no graphics: reported, nothing exported.
+  KOT_Page_Layer *page_layer = page.master->get_KOT_page_layer();
+  page_layer->set_KOT_active_layer_graphic(deeper);
+  {
+    Console_Reports reports;
+    EXPECT_EQ(page.view->KOT_active_layer_definition_data(), nullptr);
+  }
+
   page.build();
   ZQ_Ref<KOF_String> data{page.view->EX_definition_data()};
   ASSERT_NE(data.get(), nullptr);
   EXPECT_GT(data->length, 52u);  // past the binary dictionary's header
+  page_layer->set_KOT_active_layer_graphic(page.root());
+  ZQ_Ref<KOF_String> active{page.view->KOT_active_layer_definition_data()};
+  ASSERT_NE(active.get(), nullptr);
+  EXPECT_GT(active->length, 52u);
+  page_layer->set_KOT_active_layer_graphic(nullptr);
 }
 
 TEST(GraphicView, PaginatesThroughThePrintingObject) {
