@@ -24,7 +24,9 @@
 #include "engine/kinds/hk_shape.h"
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/documents/hk_display_layer.h"
+#include "engine/documents/hk_graphic_view.h"
 #include "engine/documents/hk_graphic_view_master.h"
+#include "engine/documents/hk_root_layer_view.h"
 #include "engine/documents/hk_last_state.h"
 #include "engine/documents/hk_layer_manager.h"
 #include "engine/documents/hk_stacking_data_operation.h"
@@ -139,6 +141,8 @@ const Setup k_setups[] = {
     {HK_linear_autoscaler_class_setup},
     {HK_display_layer_class_setup},
     {HK_graphic_view_master_class_setup},
+    {HK_graphic_view_class_setup},
+    {HK_root_layer_view_class_setup},
     {HK_layer_manager_class_setup},
     {HK_stacking_data_operation_class_setup},
     {HK_last_state_class_setup},

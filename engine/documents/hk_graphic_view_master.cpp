@@ -4,6 +4,7 @@
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_grid.h"
 #include "engine/documents/hk_display_layer.h"
+#include "engine/documents/hk_root_layer_view.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_edit_seams.h"
@@ -108,6 +109,8 @@ void HK_Graphic_View_Master::KOT_make_layers() {
   KOT_View_Master::KOT_make_layers();
   view_master_drop_layer(display_layer);
   set_KOT_display_layer((new HK_Display_Layer)->KOT_init_with_view_master(this));
+  view_master_drop_layer(page_swapping_layer);
+  set_KOT_page_swapping_layer((new HK_Root_Layer_View)->KOT_init_with_view_master(this));
   if (view_edit_part && view_edit_part->is_owned) view_edit_part->KOF_release();
   set_KOT_edit_part((new HK_Graphic_View_Widget)->KOT_init_with_master(this));
   wire_root_layer();

@@ -323,7 +323,12 @@ void HK_Web_Representation_Device::KOT_begin_embedded_view_kind_color_frame_boun
   auto *graphic_view = dynamic_cast<HK_Graphic_View_Interface *>(view);
   double s_min, s_max;
   frames_superview_y(view, &s_min, &s_max);
-  KOF_String *page_name = graphic_view ? frames_name(graphic_view->get_HK_page_registration_name()) : nullptr;
+  // Other page views (the widget host views) answer their page layer's
+  // registration name as their own.
+  auto *plain_view = dynamic_cast<KOI_View *>(view);
+  KOF_String *page_name = graphic_view ? frames_name(graphic_view->get_HK_page_registration_name())
+                          : plain_view ? frames_name(plain_view->KOI_registration_name())
+                                       : nullptr;
   const uint8_t scrolls = graphic_view ? graphic_view->get_HK_does_scroll() : 0;
   if (!page_name)
     KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(

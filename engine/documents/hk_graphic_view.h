@@ -1,0 +1,134 @@
+// The graphic view: the host view that shows one page of a graphic
+// document. It runs the draw pass of its view master's display layer into
+// any drawing device (the cairo context on pixel and PDF surfaces, the PDF
+// device, the SVG page writer), keeps the coordinate layer's rectangles and
+// the page's root mapping in step with its geometry, converts points with
+// the scroll correction of pages served to a remote facility, exports the
+// page's graphics as binary dictionary data and paginates for printing
+// through the document's print context.
+#pragma once
+
+#include "toolkit/model/view/kot_widget_host_view.h"
+
+class HK_Drawing_Context;
+class KOF_String;
+
+// Print layouts the graphic view tells apart.
+enum HK_Print_Layout : uint32_t {
+  HK_PRINT_LAYOUT_PAGE = 1,        // one page a sheet, placed at the origin
+  HK_PRINT_LAYOUT_FIT = 2,         // the page fitted to the sheet, at the origin
+  HK_PRINT_LAYOUT_TILES = 3,       // the page in tiles; the sheets end the job
+  HK_PRINT_LAYOUT_SYSTEM = 11,     // the window system's own pagination
+};
+
+// The embedded-view kind a graphic view opens on a device.
+enum : uint32_t { HK_GRAPHIC_VIEW_KIND = 4 };
+
+// What the graphic view asks of the document's printing object while it
+// prints; the document's printing class takes it on. Until then every
+// operation sends the need-to-overload report and answers 0.
+class HK_Printing_Interface {
+ public:
+  // Whether the document has print info; its print layout.
+  virtual uint8_t get_HK_has_print_info();
+  virtual uint32_t get_HK_print_layout();
+  // First and last page to print, 0-based; ~0u when unknown.
+  virtual uint32_t get_HK_first_print_page();
+  virtual uint32_t get_HK_last_print_page();
+  // Shows page `index` (0-based) and, when it exists, gives the view a
+  // drawing context for it (set_HK_drawing_context:).
+  virtual void HK_select_print_page(uint32_t index);
+  // The page or tile rectangle of the selected page, two corners.
+  virtual KOT_Rectangle get_HK_print_page_rectangle();
+  // The document's print info (nil: none).
+  virtual ZQ_Root *get_HK_print_info();
+  virtual void HK_print_page_did_end();
+
+ protected:
+  virtual ~HK_Printing_Interface() = default;
+};
+
+class HK_Graphic_View : public KOT_Widget_Host_View {
+  ZQ_DECLARE_CLASS(HK_Graphic_View)
+
+  // Owned; nil after initialisation, after a window move and after each
+  // printed page.
+  // A cairo context for screen passes, a page context
+  // (HK_Print_Context_Interface) while printing.
+  ZQ_Root *drawing_context = nullptr;
+  // Not retained: the document's printing object while it prints.
+  HK_Printing_Interface *printing = nullptr;
+
+  HK_Graphic_View *KOF_init() override;
+  HK_Graphic_View *KOI_init_with_frame(KOT_Rectangle frame) override;
+
+  // ---- Binding and geometry ----
+  // Stores the view master, makes this view the host of its layers, sets
+  // the coordinate layer's and the root mapping's rectangles and resizes
+  // the page (or refreshes its graphics).
+  void set_KOT_hosted_layer(KOT_View_Master *master) override;
+  // The view and page rectangles and the root mapping from the view's
+  // geometry, then every graphic refreshed from its source.
+  virtual void KOT_update_view_rectangles();
+  void KOT_view_geometry_did_change() override;
+  void KOT_view_will_move_to_window(ZQ_Root *window) override;
+
+  // ---- Conversions (the scroll correction for remote pages) ----
+  void KOI_convert_to_base_point(KOT_Point *point) override;
+  void KOI_convert_point_to_view(KOT_Point *point, KOI_View *view) override;
+  void KOI_convert_point_from_view(KOT_Point *point, KOI_View *view) override;
+  void KOI_convert_rectangle_to_view(KOT_Rectangle *rectangle, KOI_View *view) override;
+  void KOI_convert_rectangle_from_view(KOT_Rectangle *rectangle, KOI_View *view) override;
+  // The y offset of a scrolled page in its superview (0 terms without one).
+  double HK_scroll_offset();
+  // Whether conversions go through the superview with the correction.
+  uint8_t HK_converts_through_superview();
+
+  // ---- Drawing ----
+  // The screen draw pass into the kept drawing context: the dirty
+  // rectangle becomes the context's bounds; without a context the view
+  // stays marked for display.
+  void KOI_draw_in_rect(KOT_Rectangle dirty) override;
+  // Draws the page into another device (an HK_Drawing_Context): nothing for
+  // a hidden view or an empty frame; the SVG writer gets the page as an
+  // embedded view of kind 4 (or only a reference by name when it does not
+  // draw views inline and the page layer has a registration name).
+  virtual void HK_draw_using_device(ZQ_Root *device);
+  uint8_t KOT_is_opaque() override;
+
+  // ---- Data ----
+  // Every leaf graphic of the page in one binary dictionary archive; nil
+  // when the page has none. One reference for the caller.
+  virtual KOF_String *EX_definition_data();
+  ZQ_Root *KOT_export_definition_data() override;
+  // The page layer's active layer's graphics the same way; without any,
+  // "There are no drawable graphics to export." on the console and nil.
+  virtual KOF_String *KOT_active_layer_definition_data();
+
+  // ---- Printing ----
+  // The first page (1-based) and count; NO without a print context or
+  // print info, for tiled and system layouts, or an unknown page.
+  virtual uint8_t HK_knows_page_range_first_count(uint32_t *first, uint32_t *count);
+  // Page n (1-based): the print page rectangle when the page exists, else
+  // the empty rectangle that ends the job.
+  virtual KOT_Rectangle HK_rect_for_page(uint32_t number);
+  // The placement the page is printed at (the origin for page and fit
+  // layouts); replaces the kept context for tiled and system layouts.
+  virtual KOT_Point HK_begin_page_in_rect_at_placement(KOT_Rectangle rectangle, KOT_Point placement);
+  virtual void HK_end_page();
+
+  ZQ_Root *get_HK_drawing_context() const { return drawing_context; }
+  // Stores without retaining: the caller hands over its reference.
+  void set_HK_drawing_context(ZQ_Root *context) { drawing_context = context; }
+  HK_Printing_Interface *get_HK_printing() const { return printing; }
+  void set_HK_printing(HK_Printing_Interface *context) { printing = context; }
+
+ protected:
+  ~HK_Graphic_View() override;
+
+ private:
+  void release_drawing_context();
+  void update_root_mapping(KOT_Rectangle view_rectangle);
+};
+
+extern "C" void HK_graphic_view_class_setup(int32_t mode);
