@@ -48,6 +48,7 @@
 #include "engine/render/hk_drawing_context.h"
 #include "engine/render/hk_hit_test_context.h"
 #include "engine/render/hk_linear_mapping.h"
+#include "engine/render/hk_log_mappings.h"
 #include "engine/render/hk_pdf_device.h"
 #include "engine/render/hk_page_point_mapping.h"
 #include "engine/render/hk_position_readout.h"
@@ -86,6 +87,7 @@ const Setup k_setups[] = {
     {HK_page_point_mapping_class_setup},
     {HK_coordinate_mapping_variant_class_setup},
     {HK_angular_mapping_class_setup},
+    {HK_log_mappings_class_setup},
     {HK_position_readout_class_setup},
     {HK_web_representation_device_class_setup},
     {HK_view_frames_class_setup},
