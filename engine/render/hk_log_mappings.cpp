@@ -5,11 +5,13 @@
 #include "engine/render/internal/hk_archive_support.h"
 #include "engine/render/internal/hk_warp_loops.h"
 #include "foundation/collections/kof_string_list.h"
+#include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/kof_keyed_coder.h"
 #include "foundation/text/kof_units.h"
 #include "foundation/core/zq_method.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <type_traits>
@@ -261,6 +263,10 @@ bool HK_log_scale_of(HK_Coordinate_Mapping *other, bool x_axis, HK_Log_Axis_Scal
     *scale = y_log->y_scale;
     return true;
   }
+  if (auto *polar = dynamic_cast<HK_Log_Angular_Mapping *>(other)) {
+    *scale = polar->y_scale;
+    return true;
+  }
   return false;
 }
 
@@ -273,6 +279,10 @@ bool HK_linear_scale_of(HK_Coordinate_Mapping *other, bool x_axis, HK_Axis_Scale
   if (x_axis) {
     if (auto *y_log = dynamic_cast<HK_Y_Log_Mapping *>(other)) {
       *scale = y_log->x_scale;
+      return true;
+    }
+    if (auto *polar = dynamic_cast<HK_Log_Angular_Mapping *>(other)) {
+      *scale = polar->x_scale;
       return true;
     }
     return false;
@@ -542,6 +552,145 @@ HK_Coordinate_Value_Writer *HK_Date_Y_Log_Mapping::HK_make_value_writer() {
   return (new HK_Date_Coordinate_Value_Writer)->KOF_init();
 }
 
+// ---- HK_Log_Angular_Mapping ----
+
+namespace {
+constexpr double log_polar_two_pi = 6.283185307179586;
+constexpr double log_polar_pi = 3.141592653589793;
+constexpr HK_Axis_Scale log_polar_angle_default = {HK_DEGREE_FACTOR, 0, 0};
+}  // namespace
+
+HK_Log_Angular_Mapping *HK_Log_Angular_Mapping::KOF_init() {
+  log_map_tables();
+  HK_Coordinate_Mapping::KOF_init();
+  warp_kind = HK_WARP_DATA_POINTS;
+  x_unit = KOF_Unit{201, 8};
+  x_scale = log_polar_angle_default;
+  y_scale = HK_DEFAULT_LOG_AXIS_SCALE;
+  radius_origin = warped_radius_origin = 0;
+  return this;
+}
+
+void HK_Log_Angular_Mapping::set_HK_x_axis_scale(HK_Axis_Scale scale) {
+  if (HK_axis_scale_usable(scale, this, ZQ_SEL("set_HK_x_axis_scale:"))) x_scale = scale;
+}
+void HK_Log_Angular_Mapping::set_HK_y_log_scale(HK_Log_Axis_Scale scale) {
+  if (HK_log_axis_scale_usable(scale, this, ZQ_SEL("set_HK_y_log_scale:"))) y_scale = scale;
+}
+
+void HK_Log_Angular_Mapping::HK_warp(KOG_Point &p) const {
+  double phi = std::fmod(x_scale.m * p.x + x_scale.b, log_polar_two_pi);
+  if (phi > log_polar_pi) phi -= log_polar_two_pi;
+  const double rho = p.y;
+  const bool has_log = rho > 0 || (rho < 0 && y_scale.threshold_minimum_type == 1);
+  // The threshold minimum is a radius of its own: the centre's is not taken off.
+  const double radius = has_log ? HK_log_warp_value(y_scale, rho) - warped_radius_origin : HK_LOG_THRESHOLD_MINIMUM;
+  p.x = radius * std::cos(phi) + 0.0;
+  p.y = radius * std::sin(phi) + 0.0;
+}
+
+void HK_Log_Angular_Mapping::HK_unwarp(KOG_Point &p) const {
+  double alpha = std::atan2(p.y, p.x);
+  if (alpha < 0) alpha += log_polar_two_pi;
+  const double distance = std::sqrt(p.x * p.x + p.y * p.y);
+  p.x = (alpha - x_scale.b) / x_scale.m;
+  p.y = HK_log_unwarp_value(y_scale, distance + warped_radius_origin);
+}
+
+void HK_Log_Angular_Mapping::HK_set_data_rect(KOG_Rect r) {
+  radius_origin = r.first.y;
+  warped_radius_origin = HK_log_warp_value(y_scale, r.first.y);
+  const double g = HK_log_warp_value(y_scale, r.second.y) - warped_radius_origin;
+  HK_Coordinate_Mapping::HK_set_data_rect(KOG_Rect{{-g, -g}, {g, g}});
+}
+
+void HK_Log_Angular_Mapping::HK_copy_x_mapping(HK_Coordinate_Mapping *other) {
+  log_map_copy_axis(other, true, &x_scale, &x_unit, this, ZQ_SEL("HK_copy_x_mapping:"));
+}
+void HK_Log_Angular_Mapping::HK_copy_y_mapping(HK_Coordinate_Mapping *other) {
+  log_map_copy_axis(other, false, &y_scale, &y_unit, this, ZQ_SEL("HK_copy_y_mapping:"));
+}
+
+void HK_Log_Angular_Mapping::HK_warp_point_mode(KOG_Point *p, uint32_t mode) {
+  if (mode == 1)
+    HK_unwarp(*p);
+  else
+    HK_warp(*p);
+}
+
+void HK_Log_Angular_Mapping::HK_unwarp_rect(KOG_Rect *r) {
+  const KOG_Point corners[4] = {r->first, {r->second.x, r->first.y}, r->second, {r->first.x, r->second.y}};
+  double largest = 0;
+  for (int i = 0; i < 4; ++i) {
+    KOG_Point p = corners[i];
+    HK_unwarp(p);
+    largest = i == 0 ? p.y : std::max(largest, p.y);
+  }
+  *r = KOG_Rect{{0, 1e-05}, {360, largest}};
+}
+
+void HK_Log_Angular_Mapping::HK_point_from_device_mode(KOG_Point *p, uint32_t mode) {
+  HK_point_from_device(p);
+  if (mode == 1) HK_unwarp(*p);
+}
+void HK_Log_Angular_Mapping::HK_point_from_view_mode(KOG_Point *p, uint32_t mode) {
+  HK_point_from_view(p);
+  if (mode == 1) HK_unwarp(*p);
+}
+void HK_Log_Angular_Mapping::HK_warp_data_points_into(KOG_Point_Array *in, KOG_Point_Array *out) {
+  hk_warp::points(in, out, [this](KOG_Point &p) { HK_warp(p); });
+}
+void HK_Log_Angular_Mapping::HK_unwarp_data_points_into(KOG_Point_Array *in, KOG_Point_Array *out) {
+  hk_warp::points(in, out, [this](KOG_Point &p) { HK_unwarp(p); });
+}
+void HK_Log_Angular_Mapping::HK_warp_segments_into(KOG_Bezier_Segment_Array *in, KOG_Bezier_Segment_Array *out) {
+  hk_warp::segments(in, out, [this](KOG_Point &p) { HK_warp(p); });
+}
+void HK_Log_Angular_Mapping::HK_unwarp_segments_into(KOG_Bezier_Segment_Array *in,
+                                                     KOG_Bezier_Segment_Array *out) {
+  hk_warp::segments(in, out, [this](KOG_Point &p) { HK_unwarp(p); });
+}
+void HK_Log_Angular_Mapping::HK_map_points_to_view_into(KOG_Point_Array *in, KOG_Float_Point_Array *out) {
+  hk_warp::points_to_view(data_to_view, in, out, [this](KOG_Point &p) { HK_warp(p); });
+}
+void HK_Log_Angular_Mapping::HK_map_segments_to_view_into(KOG_Bezier_Segment_Array *in,
+                                                          KOG_Float_Bezier_Segment_Array *out) {
+  hk_warp::segments_to_view(data_to_view, in, out, [this](KOG_Point &p) { HK_warp(p); });
+}
+void HK_Log_Angular_Mapping::HK_map_points_from_view_into(KOG_Float_Point_Array *in, KOG_Point_Array *out) {
+  hk_warp::points_from_view(view_to_data, in, out, [this](KOG_Point &p) { HK_unwarp(p); });
+}
+void HK_Log_Angular_Mapping::HK_map_points_filtered_into_tolerance(KOG_Point_Array *in,
+                                                                   KOG_Float_Point_Array *out, double) {
+  HK_map_points_to_view_into(in, out);
+}
+
+KOF_String_List *HK_Log_Angular_Mapping::get_KOF_key_table() { return log_map_tables().y_log; }
+
+void HK_Log_Angular_Mapping::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
+  HK_Coordinate_Mapping::KOF_encode_with_coder(coder);
+  log_map_encode(coder, x_scale, LOG_MAP_X_M, log_polar_angle_default);
+  log_map_encode(coder, y_scale, LOG_MAP_Y_LOG_B);
+}
+
+void HK_Log_Angular_Mapping::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
+  HK_Coordinate_Mapping::KOF_decode_values_from_coder(coder);
+  log_map_decode(coder, x_scale, LOG_MAP_X_M, this);
+  log_map_decode(coder, y_scale, LOG_MAP_Y_LOG_B, this);
+  if (x_unit.kind == 201 && x_unit.code == 8) {
+    x_scale.m = HK_DEGREE_FACTOR;
+    x_scale.b = 0;
+  }
+}
+
+HK_Coordinate_Value_Writer *HK_Log_Angular_Mapping::HK_make_value_writer() {
+  HK_Coordinate_Value_Writer *writer = (new HK_Coordinate_Value_Writer)->KOF_init();
+  const uint32_t theta = 0x03B8, r = 'R';
+  HK_set_widestring_cells(writer->x_axis_name, &theta, 1);
+  HK_set_widestring_cells(writer->y_axis_name, &r, 1);
+  return writer;
+}
+
 extern "C" void HK_log_mappings_class_setup(int32_t phase) {
   if (phase == 1) log_map_tables();
 }
@@ -550,3 +699,4 @@ ZQ_DEFINE_CLASS(HK_Y_Log_Mapping, HK_Coordinate_Mapping, {}, {})
 ZQ_DEFINE_CLASS(HK_X_Log_Mapping, HK_Coordinate_Mapping, {}, {})
 ZQ_DEFINE_CLASS(HK_Log_Log_Mapping, HK_Coordinate_Mapping, {}, {})
 ZQ_DEFINE_CLASS(HK_Date_Y_Log_Mapping, HK_Y_Log_Mapping, {}, {})
+ZQ_DEFINE_CLASS(HK_Log_Angular_Mapping, HK_Coordinate_Mapping, {}, {})

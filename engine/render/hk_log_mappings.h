@@ -5,6 +5,7 @@
 // the threshold minimum -20, twenty powers of the base below 1.
 #pragma once
 
+#include "engine/render/hk_angular_mapping.h"
 #include "engine/render/hk_linear_mapping.h"
 
 // One axis's logarithmic scale.
@@ -172,6 +173,67 @@ class HK_Date_Y_Log_Mapping : public HK_Y_Log_Mapping {
   HK_Date_Y_Log_Mapping *KOF_init() override;
   static uint32_t HK_x_scale_type() { return HK_SCALE_DATE; }
   static uint32_t HK_y_scale_type() { return HK_SCALE_LOGARITHMIC; }
+
+ protected:
+  HK_Coordinate_Value_Writer *HK_make_value_writer() override;
+};
+
+// The polar mapping with a logarithmic radius: data points are (angle,
+// radius) pairs; the angle goes through a linear scale into radians, the
+// radius through a log scale, and the point is placed at that angle at the
+// warped radius less the warped radius of the centre.
+class HK_Log_Angular_Mapping : public HK_Coordinate_Mapping {
+  ZQ_DECLARE_CLASS(HK_Log_Angular_Mapping)
+
+  HK_Axis_Scale x_scale = {HK_DEGREE_FACTOR, 0, 0};
+  HK_Log_Axis_Scale y_scale = HK_DEFAULT_LOG_AXIS_SCALE;
+  double radius_origin = 0;         // data radius at the pole
+  double warped_radius_origin = 0;  // subtracted from every warped radius
+
+  HK_Log_Angular_Mapping *KOF_init() override;
+  static uint32_t HK_x_scale_type() { return HK_SCALE_LINEAR; }
+  static uint32_t HK_y_scale_type() { return HK_SCALE_LOGARITHMIC; }
+
+  HK_Axis_Scale get_HK_x_axis_scale() const { return x_scale; }
+  void set_HK_x_axis_scale(HK_Axis_Scale scale);
+  HK_Log_Axis_Scale get_HK_y_log_scale() const { return y_scale; }
+  void set_HK_y_log_scale(HK_Log_Axis_Scale scale);
+  double get_HK_radius_origin() const { return radius_origin; }
+  void set_HK_radius_origin(double origin) { radius_origin = origin; }
+  double get_HK_warped_radius_origin() const { return warped_radius_origin; }
+  void set_HK_warped_radius_origin(double origin) { warped_radius_origin = origin; }
+
+  // (first angle, smallest radius, last angle, largest radius): the square
+  // of twice the warped radius span around the pole. A radius limit at or
+  // below 0 takes the threshold minimum, so the square stays finite.
+  void HK_set_data_rect(KOG_Rect rect) override;
+  void HK_copy_x_mapping(HK_Coordinate_Mapping *other) override;
+  void HK_copy_y_mapping(HK_Coordinate_Mapping *other) override;
+  void HK_warp_point_mode(KOG_Point *point, uint32_t mode) override;
+  // Angle 0 to 360, radius 1e-05 to the largest radius of the four corners.
+  void HK_unwarp_rect(KOG_Rect *rect) override;
+  void HK_point_from_device_mode(KOG_Point *point, uint32_t mode) override;
+  void HK_point_from_view_mode(KOG_Point *point, uint32_t mode) override;
+  void HK_warp_data_points_into(KOG_Point_Array *points, KOG_Point_Array *output) override;
+  void HK_unwarp_data_points_into(KOG_Point_Array *points, KOG_Point_Array *output) override;
+  void HK_warp_segments_into(KOG_Bezier_Segment_Array *segments, KOG_Bezier_Segment_Array *output) override;
+  void HK_unwarp_segments_into(KOG_Bezier_Segment_Array *segments, KOG_Bezier_Segment_Array *output) override;
+  void HK_map_points_to_view_into(KOG_Point_Array *points, KOG_Float_Point_Array *output) override;
+  void HK_map_segments_to_view_into(KOG_Bezier_Segment_Array *segments,
+                                    KOG_Float_Bezier_Segment_Array *output) override;
+  void HK_map_points_from_view_into(KOG_Float_Point_Array *points, KOG_Point_Array *output) override;
+  // No thinning: the same as HK_map_points_to_view:into:.
+  void HK_map_points_filtered_into_tolerance(KOG_Point_Array *points, KOG_Float_Point_Array *output,
+                                             double tolerance) override;
+
+  // The x linear keys and the y log keys; a degree x unit restores the
+  // degree factor after decoding.
+  static KOF_String_List *get_KOF_key_table();
+  void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
+  void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
+
+  void HK_warp(KOG_Point &p) const;
+  void HK_unwarp(KOG_Point &p) const;
 
  protected:
   HK_Coordinate_Value_Writer *HK_make_value_writer() override;

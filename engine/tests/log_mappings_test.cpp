@@ -5,6 +5,7 @@
 #include "engine/render/hk_coordinate_value_writer.h"
 #include "engine/render/hk_log_mappings.h"
 #include "engine/tests/support/hk_test_support.h"
+#include "foundation/collections/kof_widestring.h"
 #include "toolkit/coding/kot_text_dictionary_coder.h"
 
 #include <gtest/gtest.h>
@@ -241,6 +242,79 @@ TEST(LogMappings, DateYLogMappingHasDateXAxis) {
   EXPECT_DOUBLE_EQ(warped(m.get(), {1e9, 100}).y, 2);
   EXPECT_EQ(HK_X_Log_Mapping::HK_x_scale_type(), HK_SCALE_LOGARITHMIC);
   EXPECT_EQ(HK_X_Log_Mapping::HK_y_scale_type(), HK_SCALE_LINEAR);
+}
+
+}  // namespace log_mappings_test
+
+namespace log_mappings_test {
+
+TEST(LogAngularMapping, RadiusLimitsMakeASquareAroundThePole) {
+  ZQ_Ref<HK_Log_Angular_Mapping> m((new HK_Log_Angular_Mapping)->KOF_init());
+  EXPECT_EQ(m->warp_kind, 3u);
+  EXPECT_EQ(m->x_unit.kind, 201u);
+  EXPECT_EQ(m->x_unit.code, 8u);
+  m->HK_set_data_rect({{0, 1}, {360, 1000}});
+  EXPECT_EQ(m->radius_origin, 1);
+  EXPECT_EQ(m->warped_radius_origin, 0);
+  EXPECT_DOUBLE_EQ(m->data_rect.tx, -3);
+  EXPECT_DOUBLE_EQ(m->data_rect.ty, -3);
+  EXPECT_DOUBLE_EQ(m->data_rect.sx, 6);
+  EXPECT_DOUBLE_EQ(m->data_rect.sy, 6);
+
+  const struct {
+    double theta, rho, x, y;
+  } cases[] = {{90, 100, 0, 2}, {0, 1, 0, 0}, {270, 10, 0, -1}, {-90, 10, 0, -1}, {180, 1000, -3, 0}};
+  for (const auto &c : cases) {
+    KOG_Point p = warped(m.get(), {c.theta, c.rho});
+    // Within 1e-15 per unit of radius.
+    EXPECT_NEAR(p.x, c.x, 1e-15 * 4) << c.theta;
+    EXPECT_NEAR(p.y, c.y, 1e-15 * 4) << c.theta;
+    // Back again: the angle in [0, 360), the radius as given.
+    m->HK_warp_point_mode(&p, 1);
+    if (c.rho != 1) {
+      EXPECT_NEAR(p.x, c.theta < 0 ? c.theta + 360 : c.theta, 1e-9);
+    }
+    EXPECT_NEAR(p.y, c.rho, 1e-9 * c.rho);
+  }
+
+  // With the centre at 10 the threshold minimum is not shifted by it.
+  m->HK_set_data_rect({{0, 10}, {360, 1000}});
+  EXPECT_DOUBLE_EQ(m->warped_radius_origin, 1);
+  EXPECT_NEAR(warped(m.get(), {0, 100}).x, 1, 1e-15);
+  EXPECT_NEAR(warped(m.get(), {0, 0}).x, -20, 1e-15);
+
+  // A radius limit of 0 keeps the square finite.
+  m->HK_set_data_rect({{0, 0}, {360, 100}});
+  EXPECT_DOUBLE_EQ(m->data_rect.sx, 44);
+
+  KOG_Rect r{{-1, -2}, {2, 1}};
+  m->HK_unwarp_rect(&r);
+  EXPECT_EQ(r.first.x, 0);
+  EXPECT_EQ(r.first.y, 1e-05);
+  EXPECT_EQ(r.second.x, 360);
+  EXPECT_GT(r.second.y, 0);
+}
+
+TEST(LogAngularMapping, ArchiveRestoresTheDegreeFactorAndValueWriterNames) {
+  ZQ_Ref<HK_Log_Angular_Mapping> m((new HK_Log_Angular_Mapping)->KOF_init());
+  m->set_HK_x_axis_scale({2, 1, 0});
+  m->set_HK_y_log_scale({2, 1, 1, 1, 0});
+  ZQ_Ref<HK_Log_Angular_Mapping> back((new HK_Log_Angular_Mapping)->KOF_init());
+  std::string archive = round_trip(m.get(), back.get());
+  EXPECT_NE(archive.find("x_m"), std::string::npos);
+  EXPECT_EQ(back->x_scale.m, HK_DEGREE_FACTOR);
+  EXPECT_EQ(back->x_scale.b, 0);
+  EXPECT_EQ(back->y_scale.b, 2);
+  EXPECT_EQ(back->y_scale.threshold_minimum_type, 0);
+
+  // Another angle unit keeps the archived factor.
+  m->x_unit = {201, 1};
+  round_trip(m.get(), back.get());
+  EXPECT_EQ(back->x_scale.m, 2);
+
+  HK_Coordinate_Value_Writer *writer = m->get_HK_coordinate_value_writer();
+  EXPECT_EQ(writer->x_axis_name->KOF_utf8_value(), "\u03b8");
+  EXPECT_EQ(writer->y_axis_name->KOF_utf8_value(), "R");
 }
 
 }  // namespace log_mappings_test
