@@ -4,6 +4,7 @@
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_axis_edit.h"
 #include "engine/axes/hk_axis_scalers.h"
+#include "engine/axes/hk_date_axes.h"
 #include "engine/axes/hk_grid.h"
 #include "engine/axes/hk_linear_autoscaler.h"
 #include "engine/axes/hk_linear_axes.h"
@@ -134,6 +135,7 @@ const Setup k_setups[] = {
     {HK_axis_draw_bases_class_setup},
     {HK_linear_axes_class_setup},
     {HK_linear_autoscaler_class_setup},
+    {HK_date_axes_class_setup},
 };
 
 }  // namespace

@@ -1,0 +1,142 @@
+// Date axis and grid sources: calendar tick runs, their cut and archive;
+// the unit and increment chosen for a span.
+#include "engine/axes/hk_date_axes.h"
+#include "engine/tests/support/hk_test_support.h"
+#include "foundation/collections/kof_double_array.h"
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/text/kof_date.h"
+#include "toolkit/coding/kot_text_dictionary_coder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace date_axes_test {
+
+namespace {
+
+KOF_Date *new_date(int32_t year, int32_t month, int32_t day, uint64_t second = 0) {
+  return (new KOF_Date)->KOF_init_with_date_time(KOF_Gregorian_Date{year, month, day}, KOF_Time_Value{second, 0});
+}
+
+KOT_Encoding_Options_Record text_options() {
+  KOT_Encoding_Options_Record o = {};
+  o.encoding_type = 0;
+  o.does_decode_class = 1;
+  o.security_type = 2;
+  return o;
+}
+
+std::string round_trip(ZQ_Root *object, ZQ_Root *into) {
+  ZQ_Ref<KOT_Dictionary_Coder> writer(
+      (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, text_options()));
+  writer->KOT_encode_root_object(object);
+  std::string archive = KOF_text(writer->get_KOT_encoding());
+  ZQ_Ref<KOF_String> bytes((new KOF_String)->KOF_init_with_capacity(16));
+  bytes->KOF_append_characters_length(archive.data(), static_cast<uint32_t>(archive.size()));
+  ZQ_Ref<KOT_Dictionary_Coder> reader(
+      (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, text_options()));
+  reader->KOT_decode_root_object_from_string(into, bytes.get());
+  return archive;
+}
+
+size_t occurrences(const std::string &text, const std::string &part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST(DateAxisSource, DefaultRunIsMonthlyFromSeptemberToDecember) {
+  ZQ_Ref<HK_Date_Axis_Source> s((new HK_Date_Axis_Source)->KOT_init_with_master(nullptr));
+  ASSERT_EQ(s->get_HK_tick_count(), 4u);
+  ZQ_Ref<KOF_Date> october(new_date(2001, 10, 1));
+  EXPECT_EQ(s->HK_tick_seconds_at(1), october->get_KOF_seconds_since_1970());
+  EXPECT_EQ(s->HK_tick_seconds_at(4), 0);
+  EXPECT_EQ(s->tick_positions->elements[0], 0);
+  EXPECT_EQ(s->tick_positions->elements[3], 1);
+  EXPECT_NEAR(s->tick_positions->elements[1], 30.0 / 91, 1e-12);
+  EXPECT_EQ(s->axis_minimum, s->start_date->get_KOF_seconds_since_1970());
+}
+
+TEST(DateAxisSource, LongRunsStopAt301DatesWithOneReport) {
+  ZQ_Ref<HK_Date_Axis_Source> s((new HK_Date_Axis_Source)->KOT_init_with_master(nullptr));
+  s->first_tick_date->KOF_assign_date(ZQ_Ref<KOF_Date>(new_date(2020, 3, 1)).get());
+  s->last_tick_date->KOF_assign_date(ZQ_Ref<KOF_Date>(new_date(2020, 3, 2)).get());
+  s->date_unit = KOF_TIME_UNIT_MINUTE;
+  s->date_increment = 1;
+  testing::internal::CaptureStderr();
+  s->HK_compute_date_ticks();
+  std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(s->get_HK_tick_count(), 301u);
+  EXPECT_EQ(occurrences(printed, "Number of ticks exceeded in date axis. Will truncate ticks.\n"), 1u);
+  EXPECT_NE(printed.find("Minimum tick date: 3/1/2020"), std::string::npos);
+  EXPECT_EQ(s->HK_tick_seconds_at(300) - s->HK_tick_seconds_at(0), 300 * 60);
+
+  // A shorter run afterwards gives back the dates past its end.
+  s->date_unit = KOF_TIME_UNIT_HOUR;
+  s->date_increment = 6;
+  testing::internal::CaptureStderr();
+  s->HK_compute_date_ticks();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(s->get_HK_tick_count(), 5u);
+  EXPECT_EQ(s->tick_positions->length, 5u);
+
+  // The grid says grids.
+  ZQ_Ref<HK_Date_Grid_Source> g((new HK_Date_Grid_Source)->KOT_init_with_master(nullptr));
+  g->grid_date_unit = KOF_TIME_UNIT_DAY;
+  g->first_grid_date->KOF_assign_date(ZQ_Ref<KOF_Date>(new_date(2000, 1, 1)).get());
+  g->last_grid_date->KOF_assign_date(ZQ_Ref<KOF_Date>(new_date(2003, 1, 1)).get());
+  testing::internal::CaptureStderr();
+  g->HK_compute_date_grid();
+  printed = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(g->grid_dates->length, 301u);
+  EXPECT_EQ(occurrences(printed, "Number of grids exceeded in date axis. Will truncate grids.\n"), 1u);
+}
+
+TEST(DateAxisSource, ArchiveKeepsDatesUnitAndIncrement) {
+  ZQ_Ref<HK_Date_Axis_Source> s((new HK_Date_Axis_Source)->KOT_init_with_master(nullptr));
+  s->start_date->KOF_assign_date(ZQ_Ref<KOF_Date>(new_date(2010, 5, 6, 3600)).get());
+  s->date_unit = KOF_TIME_UNIT_DAY;
+  s->date_increment = 7;
+  ZQ_Ref<HK_Date_Axis_Source> back((new HK_Date_Axis_Source)->KOT_init_with_master(nullptr));
+  std::string archive = round_trip(s.get(), back.get());
+  EXPECT_NE(archive.find("date_increment"), std::string::npos);
+  EXPECT_EQ(back->start_date->get_KOF_seconds_since_1970(), s->start_date->get_KOF_seconds_since_1970());
+  EXPECT_EQ(back->date_unit, 11u);
+  EXPECT_EQ(back->date_increment, 7u);
+
+  ZQ_Ref<HK_Date_Grid_Source> g((new HK_Date_Grid_Source)->KOT_init_with_master(nullptr));
+  g->grid_date_increment = 3;
+  ZQ_Ref<HK_Date_Grid_Source> g_back((new HK_Date_Grid_Source)->KOT_init_with_master(nullptr));
+  archive = round_trip(g.get(), g_back.get());
+  EXPECT_NE(archive.find("grid_date_increment"), std::string::npos);
+  EXPECT_EQ(g_back->grid_date_increment, 3u);
+}
+
+TEST(DateStep, UnitFollowsTheSpan) {
+  const double t = 1e9;
+  const struct {
+    double span;
+    uint32_t unit, increment;
+  } cases[] = {
+      {2, KOF_TIME_UNIT_MILLISECOND, 200}, {120, KOF_TIME_UNIT_SECOND, 20},     {3600, KOF_TIME_UNIT_MINUTE, 10},
+      {86400, KOF_TIME_UNIT_HOUR, 2},      {30 * 86400.0, KOF_TIME_UNIT_DAY, 2}, {365 * 86400.0, KOF_TIME_UNIT_MONTH, 1},
+      {3650 * 86400.0, KOF_TIME_UNIT_YEAR, 1},
+  };
+  for (const auto &c : cases) {
+    HK_Date_Step step = HK_date_step_for_range(t, t + c.span);
+    EXPECT_EQ(step.unit, c.unit) << c.span;
+    EXPECT_EQ(step.increment, c.increment) << c.span;
+  }
+  // Empty and reversed ranges take one unit, never a division by nothing.
+  for (double span : {0.0, -5.0, -1e6}) {
+    HK_Date_Step step = HK_date_step_for_range(t, t + span);
+    EXPECT_EQ(step.unit, KOF_TIME_UNIT_MILLISECOND) << span;
+    EXPECT_EQ(step.increment, 1u) << span;
+  }
+  EXPECT_EQ(HK_nice_date_increment(0, 0.5), 1u);
+}
+
+}  // namespace date_axes_test
