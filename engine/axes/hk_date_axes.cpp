@@ -1,6 +1,15 @@
 #include "engine/axes/hk_date_axes.h"
 
+#include "engine/axes/hk_axis.h"
+#include "engine/kinds/hk_label.h"
 #include "engine/parts/hk_part_helpers.h"
+#include "foundation/base/kof_number_text.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/collections/kof_widestring_list.h"
+#include "toolkit/coding/kot_dictionary_coder.h"
+#include "toolkit/model/parts/kot_graphic_draw.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
 #include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string_list.h"
@@ -11,6 +20,8 @@
 #include "foundation/text/kof_date.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -254,11 +265,258 @@ HK_Date_Step HK_date_step_for_range(double a, double b) {
   return {KOF_TIME_UNIT_YEAR, coarse(31536000)};
 }
 
+// ---- HK_Date_Tick_Label_Formatter ----
+
+namespace {
+
+enum Date_Label_Key : uint32_t {
+  DATE_LABEL_STYLE,
+  DATE_LABEL_FORMAT_KIND,
+  DATE_LABEL_UNIT_FORMATS,
+  DATE_LABEL_PREFIX,
+  DATE_LABEL_SUFFIX,
+  DATE_LABEL_TICK_TEXTS,
+  DATE_LABEL_KEY_COUNT,
+};
+
+KOF_String_List *date_label_keys() {
+  static std::once_flag once;
+  static KOF_String_List *table = nullptr;
+  std::call_once(once, [] {
+    static const char *const names[] = {"label_style",  "label_format_kind", "label_unit_formats",
+                                        "label_prefix", "label_suffix",      "label_tick_texts"};
+    table = hk_parts::make_key_table(names, DATE_LABEL_KEY_COUNT);
+  });
+  return table;
+}
+
+constexpr uint32_t date_label_unit_format_count = 16;
+
+// A fresh list of the default formats, one per unit code.
+KOF_String_List *date_label_default_formats() {
+  static const char *const texts[date_label_unit_format_count] = {
+      "INVALID", "",      "",      "",      "%S",       "%M:%S",    "%H:%M:%S", "BLANK",
+      "BLANK",   "BLANK", "BLANK", "%d %H:%M", "%m/%d/%Y", "%m/%d/%Y", "%m/%d/%Y", "%m/%d/%Y"};
+  return hk_parts::make_key_table(texts, date_label_unit_format_count);
+}
+
+KOF_Widestring *date_label_new_wide() { return (new KOF_Widestring)->KOF_init_with_capacity(16); }
+
+KOF_Widestring_List *date_label_new_texts() {
+  return static_cast<KOF_Widestring_List *>((new KOF_Widestring_List)->KOF_init_with_capacity(4));
+}
+
+void date_label_append(KOF_Widestring *text, const char *characters) {
+  text->KOF_append_characters_length(characters, static_cast<uint32_t>(std::strlen(characters)));
+}
+
+void date_label_append_month_day_year(KOF_Widestring *text, KOF_Date *date) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%d/%d/%d", date->get_KOF_month(), date->get_KOF_day(), date->get_KOF_year());
+  date_label_append(text, buffer);
+}
+
+template <typename T>
+T *date_label_decode(KOT_Dictionary_Coder *c, T *current, KOF_String *key, uint32_t *status) {
+  ZQ_Root *read = c->KOT_decode_object_of_class_for_key_status(current, T::KOF_class_record(), key, status);
+  return read ? static_cast<T *>(read) : nullptr;
+}
+
+}  // namespace
+
+HK_Date_Tick_Label_Formatter *HK_Date_Tick_Label_Formatter::init_HK_with_axis(KOT_Graphic_Master *axis) {
+  if (!HK_Tick_Label_Formatter::init_HK_with_axis(axis)) return nullptr;
+  date_label_keys();
+  label_style = 0;
+  label_format_kind = HK_DATE_LABEL_AUTOMATIC;
+  relative_seconds = 0;
+  reference_seconds = 0;
+  if (!label_prefix) label_prefix = date_label_new_wide();
+  if (!label_suffix) label_suffix = date_label_new_wide();
+  if (!unit_formats) unit_formats = date_label_default_formats();
+  if (!tick_label_texts) tick_label_texts = date_label_new_texts();
+  if (!text_buffer) text_buffer = (new KOF_Widestring)->KOF_init_with_capacity(64);
+  return this;
+}
+
+HK_Date_Tick_Label_Formatter::~HK_Date_Tick_Label_Formatter() {
+  ZQ_RELEASE(label_prefix);
+  ZQ_RELEASE(label_suffix);
+  ZQ_RELEASE(unit_formats);
+  ZQ_RELEASE(tick_label_texts);
+}
+
+uint32_t HK_Date_Tick_Label_Formatter::get_HK_axis_date_unit() const {
+  auto *source = served_axis ? dynamic_cast<HK_Date_Axis_Source *>(served_axis->source_part) : nullptr;
+  return source ? source->date_unit : static_cast<uint32_t>(KOF_TIME_UNIT_MONTH);
+}
+
+void HK_Date_Tick_Label_Formatter::HK_append_automatic_date_text(KOF_Date *date) {
+  if (!date || !text_buffer) return;
+  const KOF_Time_Value time = date->get_KOF_time_of_day();
+  char buffer[96];
+  uint32_t unit = get_HK_axis_date_unit();
+  if (unit == KOF_TIME_UNIT_SECOND && relative_seconds == 1) {
+    const double x = date->get_KOF_seconds_since_1970() - reference_seconds;
+    QC_pretty_format_double(buffer, std::floor(x * 100 + 0.5) / 100);
+    date_label_append(text_buffer, buffer);
+    return;
+  }
+  switch (unit) {
+    case KOF_TIME_UNIT_NANOSECOND:
+      std::snprintf(buffer, sizeof buffer, "%llu", static_cast<unsigned long long>(time.nanosecond));
+      break;
+    case KOF_TIME_UNIT_MICROSECOND:
+      std::snprintf(buffer, sizeof buffer, "%llu", static_cast<unsigned long long>(time.nanosecond / 1000));
+      break;
+    case KOF_TIME_UNIT_MILLISECOND:
+      // Three digits: 5 ms reads .005, never .5.
+      std::snprintf(buffer, sizeof buffer, "%llu.%03llu", static_cast<unsigned long long>(time.second),
+                    static_cast<unsigned long long>(time.nanosecond / 1000000 % 1000));
+      break;
+    case KOF_TIME_UNIT_SECOND:
+    case KOF_TIME_UNIT_MINUTE:
+    case KOF_TIME_UNIT_HOUR: {
+      const uint64_t hour = time.second / 3600 % 24;
+      std::snprintf(buffer, sizeof buffer, "%02llu:%02llu:%02llu", static_cast<unsigned long long>(hour ? hour : 24),
+                    static_cast<unsigned long long>(time.second / 60 % 60),
+                    static_cast<unsigned long long>(time.second % 60));
+      break;
+    }
+    case KOF_TIME_UNIT_DAY:
+    case KOF_TIME_UNIT_WEEK:
+    case KOF_TIME_UNIT_MONTH:
+    case KOF_TIME_UNIT_QUARTER:
+    case KOF_TIME_UNIT_YEAR:
+      date_label_append_month_day_year(text_buffer, date);
+      return;
+    default:
+      KOF_console_printf("Unaccounted for date unit\n");
+      date_label_append_month_day_year(text_buffer, date);
+      return;
+  }
+  date_label_append(text_buffer, buffer);
+}
+
+void HK_Date_Tick_Label_Formatter::HK_set_date_label_text_for_tick_date(KOT_Graphic_Master *label, uint32_t index,
+                                                                        KOF_Date *date) {
+  auto *text = label ? dynamic_cast<HK_Label_Source *>(label->source_part) : nullptr;
+  if (!text || !text_buffer) return;
+  text_buffer->length = 0;
+  switch (label_format_kind) {
+    case HK_DATE_LABEL_AUTOMATIC:
+      HK_append_automatic_date_text(date);
+      break;
+    case HK_DATE_LABEL_UNIT_FORMAT: {
+      if (label_prefix) text_buffer->KOF_widestring_append_array(label_prefix);
+      const uint32_t unit = get_HK_axis_date_unit();
+      // A unit code past the table has no format: the affixes only.
+      KOF_String *format = unit_formats && unit < unit_formats->length ? unit_formats->elements[unit] : nullptr;
+      if (format && format->length && date) {
+        const std::string pattern = KOF_text(format);
+        std::string out(pattern.size() + 512, '\0');
+        const uint32_t written =
+            date->KOF_write_with_format(out.data(), static_cast<uint32_t>(out.size()), pattern.c_str());
+        if (written)
+          text_buffer->KOF_append_characters_length(out.data(), written);
+        else
+          KOF_console_printf("Date system formatting error occurred.\n");
+      }
+      if (label_suffix) text_buffer->KOF_widestring_append_array(label_suffix);
+      break;
+    }
+    case HK_DATE_LABEL_AFFIXES_ONLY:
+      if (label_prefix) text_buffer->KOF_widestring_append_array(label_prefix);
+      if (label_suffix) text_buffer->KOF_widestring_append_array(label_suffix);
+      break;
+    case HK_DATE_LABEL_SECONDS: {
+      if (label_prefix) text_buffer->KOF_widestring_append_array(label_prefix);
+      char buffer[64];
+      QC_pretty_format_double(buffer, date ? date->get_KOF_seconds_since_1970() : 0);
+      date_label_append(text_buffer, buffer);
+      if (label_suffix) text_buffer->KOF_widestring_append_array(label_suffix);
+      break;
+    }
+    case HK_DATE_LABEL_TEXT_LIST:
+      if (tick_label_texts && index < tick_label_texts->length && tick_label_texts->elements[index]) {
+        text_buffer->KOF_widestring_copy_from(tick_label_texts->elements[index]);
+      } else {
+        if (label->draw_part) label->draw_part->does_draw = 0;
+        date_label_append(text_buffer, " ");
+      }
+      break;
+    default:
+      return;
+  }
+  text->HK_set_text(text_buffer);
+}
+
+void HK_Date_Tick_Label_Formatter::set_HK_label_prefix(KOF_Widestring *text) {
+  if (!label_prefix) label_prefix = date_label_new_wide();
+  if (text)
+    label_prefix->KOF_widestring_copy_from(text);
+  else
+    label_prefix->length = 0;
+}
+
+void HK_Date_Tick_Label_Formatter::set_HK_label_suffix(KOF_Widestring *text) {
+  if (!label_suffix) label_suffix = date_label_new_wide();
+  if (text)
+    label_suffix->KOF_widestring_copy_from(text);
+  else
+    label_suffix->length = 0;
+}
+
+void HK_Date_Tick_Label_Formatter::set_HK_tick_label_texts(KOF_Widestring_List *texts) {
+  if (!tick_label_texts) tick_label_texts = date_label_new_texts();
+  if (texts)
+    tick_label_texts->KOF_copy_contents_of(texts);
+  else
+    tick_label_texts->KOF_remove_all_elements();
+}
+
+KOF_String_List *HK_Date_Tick_Label_Formatter::get_KOF_key_table() { return date_label_keys(); }
+
+void HK_Date_Tick_Label_Formatter::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
+  HK_Tick_Label_Formatter::KOF_encode_with_coder(coder);
+  KOT_Dictionary_Coder *c = hk_parts::dictionary_coder(coder);
+  if (!c) return;
+  KOF_String **k = date_label_keys()->elements;
+  c->KOF_prepare_nested_coder_for(nullptr);
+  c->KOF_encode_unsigned_int_for_key_default(label_style, k[DATE_LABEL_STYLE], 0);
+  c->KOF_encode_unsigned_int_for_key_default(label_format_kind, k[DATE_LABEL_FORMAT_KIND], 0);
+  if (unit_formats) c->KOF_encode_object_for_key(unit_formats, k[DATE_LABEL_UNIT_FORMATS]);
+  if (label_prefix) c->KOF_encode_object_for_key(label_prefix, k[DATE_LABEL_PREFIX]);
+  if (label_suffix) c->KOF_encode_object_for_key(label_suffix, k[DATE_LABEL_SUFFIX]);
+  if (tick_label_texts) c->KOF_encode_object_for_key(tick_label_texts, k[DATE_LABEL_TICK_TEXTS]);
+}
+
+void HK_Date_Tick_Label_Formatter::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
+  HK_Tick_Label_Formatter::KOF_decode_values_from_coder(coder);
+  KOT_Dictionary_Coder *c = hk_parts::dictionary_coder(coder);
+  if (!c) return;
+  KOF_String **k = date_label_keys()->elements;
+  uint32_t s = 0;
+  c->KOF_prepare_nested_coder_for(this);
+  label_style = c->KOF_decode_unsigned_int_for_key_status(label_style, k[DATE_LABEL_STYLE], &s);
+  label_format_kind = c->KOF_decode_unsigned_int_for_key_status(label_format_kind, k[DATE_LABEL_FORMAT_KIND], &s);
+  unit_formats = date_label_decode(c, unit_formats, k[DATE_LABEL_UNIT_FORMATS], &s);
+  label_prefix = date_label_decode(c, label_prefix, k[DATE_LABEL_PREFIX], &s);
+  label_suffix = date_label_decode(c, label_suffix, k[DATE_LABEL_SUFFIX], &s);
+  tick_label_texts = date_label_decode(c, tick_label_texts, k[DATE_LABEL_TICK_TEXTS], &s);
+  if (!unit_formats) unit_formats = date_label_default_formats();
+  if (!label_prefix) label_prefix = date_label_new_wide();
+  if (!label_suffix) label_suffix = date_label_new_wide();
+  if (!tick_label_texts) tick_label_texts = date_label_new_texts();
+}
+
 extern "C" void HK_date_axes_class_setup(int32_t phase) {
   if (phase == 1) {
     date_axes_keys(0);
+    date_label_keys();
   }
 }
 
 ZQ_DEFINE_CLASS(HK_Date_Axis_Source, HK_Graphic_Source, {}, {})
 ZQ_DEFINE_CLASS(HK_Date_Grid_Source, HK_Graphic_Source, {}, {})
+ZQ_DEFINE_CLASS(HK_Date_Tick_Label_Formatter, HK_Tick_Label_Formatter, {}, {})

@@ -6,11 +6,14 @@
 // autoscaler makes.
 #pragma once
 
+#include "engine/axes/hk_axis_scalers.h"
 #include "engine/parts/hk_graphic_parts.h"
 
 class KOF_Date;
 class KOF_Double_Array;
 class KOF_Object_Array;
+class KOF_String_List;
+class KOF_Widestring_List;
 
 // A tick run stops after this many dates plus one, with a report.
 inline constexpr uint32_t HK_DATE_TICK_RUN_LIMIT = 300;
@@ -134,5 +137,67 @@ struct HK_Date_Step {
 HK_Date_Step HK_date_step_for_range(double minimum, double maximum);
 // A nice increment between two values in one unit, at least 1.
 uint32_t HK_nice_date_increment(double first, double last);
+
+// How a date label gets its text.
+enum HK_Date_Label_Kind : uint32_t {
+  HK_DATE_LABEL_AUTOMATIC = 0,     // by the axis's unit, no prefix or suffix
+  HK_DATE_LABEL_UNIT_FORMAT = 1,   // prefix, the unit's strftime format, suffix
+  HK_DATE_LABEL_AFFIXES_ONLY = 2,  // prefix and suffix
+  HK_DATE_LABEL_SECONDS = 3,       // prefix, seconds since 1970, suffix
+  HK_DATE_LABEL_TEXT_LIST = 4,     // the tick label text of the index
+};
+
+// The texts of a date axis's tick labels, from each tick's date and the
+// unit of the served axis's date source.
+class HK_Date_Tick_Label_Formatter : public HK_Tick_Label_Formatter {
+  ZQ_DECLARE_CLASS(HK_Date_Tick_Label_Formatter)
+
+  uint32_t label_style = 0;  // kept for the archive only
+  uint32_t label_format_kind = HK_DATE_LABEL_AUTOMATIC;
+  uint32_t relative_seconds = 0;
+  double reference_seconds = 0;
+  KOF_Widestring *label_prefix = nullptr;           // owned
+  KOF_Widestring *label_suffix = nullptr;           // owned
+  KOF_String_List *unit_formats = nullptr;          // owned, one per unit code 0..15
+  KOF_Widestring_List *tick_label_texts = nullptr;  // owned
+
+  HK_Date_Tick_Label_Formatter *init_HK_with_axis(KOT_Graphic_Master *axis) override;
+
+  // Sets the text of `label`, the label of tick `index` at `date`, by the
+  // label format kind.
+  void HK_set_date_label_text_for_tick_date(KOT_Graphic_Master *label, uint32_t index, KOF_Date *date);
+  // Appends the automatic text of the date to the text buffer: nanoseconds,
+  // microseconds, seconds of the day and three digits of milliseconds,
+  // hh:mm:ss (hour 0 written 24), or month/day/year, by the unit.
+  void HK_append_automatic_date_text(KOF_Date *date);
+  // The unit of the served axis's date source (month without one).
+  uint32_t get_HK_axis_date_unit() const;
+
+  // Copies; none empties.
+  void set_HK_label_prefix(KOF_Widestring *text);
+  void set_HK_label_suffix(KOF_Widestring *text);
+  void set_HK_tick_label_texts(KOF_Widestring_List *texts);
+  KOF_Widestring *get_HK_label_prefix() const { return label_prefix; }
+  KOF_Widestring *get_HK_label_suffix() const { return label_suffix; }
+  KOF_String_List *get_HK_unit_formats() const { return unit_formats; }
+  KOF_Widestring_List *get_HK_tick_label_texts() const { return tick_label_texts; }
+  uint32_t get_HK_label_style() const { return label_style; }
+  void set_HK_label_style(uint32_t value) { label_style = value; }
+  uint32_t get_HK_label_format_kind() const { return label_format_kind; }
+  void set_HK_label_format_kind(uint32_t value) { label_format_kind = value; }
+  uint32_t get_HK_relative_seconds() const { return relative_seconds; }
+  void set_HK_relative_seconds(uint32_t value) { relative_seconds = value; }
+  double get_HK_reference_seconds() const { return reference_seconds; }
+  void set_HK_reference_seconds(double value) { reference_seconds = value; }
+
+  // label_style, label_format_kind, label_unit_formats, label_prefix,
+  // label_suffix, label_tick_texts.
+  static KOF_String_List *get_KOF_key_table();
+  void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
+  void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
+
+ protected:
+  ~HK_Date_Tick_Label_Formatter() override;
+};
 
 extern "C" void HK_date_axes_class_setup(int32_t phase);

@@ -1,14 +1,26 @@
 // Date axis and grid sources: calendar tick runs, their cut and archive;
 // the unit and increment chosen for a span.
 #include "engine/axes/hk_date_axes.h"
+#include "engine/axes/hk_linear_axes.h"
+#include "engine/kinds/hk_label.h"
+#include "engine/parts/hk_class_information.h"
 #include "engine/tests/support/hk_test_support.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/collections/kof_widestring_list.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/kot_font.h"
+#include "toolkit/model/parts/kot_graphic_draw.h"
+#include "toolkit/model/parts/kot_run_mode.h"
 #include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string_list.h"
 #include "foundation/text/kof_date.h"
 #include "toolkit/coding/kot_text_dictionary_coder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <string>
 
 namespace date_axes_test {
@@ -137,6 +149,122 @@ TEST(DateStep, UnitFollowsTheSpan) {
     EXPECT_EQ(step.increment, 1u) << span;
   }
   EXPECT_EQ(HK_nice_date_increment(0, 0.5), 1u);
+}
+
+// A date formatter serving an axis whose source is a date source, and
+// label graphics to write into.
+struct Date_Label_Scene {
+  KOT_Font_Cover *saved = KOT_Font_Cover::get_KOT_default_cover();
+  ZQ_Ref<KOT_User_Facility> facility;
+  ZQ_Ref<KOT_Graphic_Master> axis;
+  ZQ_Ref<HK_Date_Tick_Label_Formatter> formatter;
+  HK_Date_Axis_Source *source = nullptr;
+  Date_Label_Scene() {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    if (!saved || !saved->get_KOT_default_font()) {
+      facility = ZQ_Ref<KOT_User_Facility>((new KOT_User_Facility)->KOT_init_with_kind(1));
+      facility->KOT_prepare_resources_mode(facility->resource_kind, facility->resource_mode);
+      KOT_Font_Cover::set_KOT_default_cover(facility->font_cover);
+    }
+    const int32_t mode = KOT_run_mode();
+    KOT_set_run_mode(1);
+    axis = ZQ_Ref<KOT_Graphic_Master>(HK_X_Axis::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+    KOT_set_run_mode(mode);
+    source = (new HK_Date_Axis_Source)->KOT_init_with_master(axis.get());
+    axis->source_part->KOF_release();
+    axis->source_part = source;
+    formatter = ZQ_Ref<HK_Date_Tick_Label_Formatter>((new HK_Date_Tick_Label_Formatter)->init_HK_with_axis(axis.get()));
+  }
+  ~Date_Label_Scene() { KOT_Font_Cover::set_KOT_default_cover(saved); }
+  KOT_Graphic_Master *new_label() { return formatter->HK_new_tick_label_graphic(axis.get()); }
+  std::string text_of(KOT_Graphic_Master *label, uint32_t index, KOF_Date *date) {
+    formatter->HK_set_date_label_text_for_tick_date(label, index, date);
+    return static_cast<HK_Label_Source *>(label->source_part)->get_HK_text()->KOF_utf8_value();
+  }
+};
+
+TEST(DateLabels, AutomaticTextsByUnit) {
+  Date_Label_Scene scene;
+  ZQ_Ref<KOT_Graphic_Master> label(scene.new_label());
+  ASSERT_NE(label.get(), nullptr);
+  const struct {
+    uint32_t unit;
+    uint64_t second, nanosecond;
+    const char *text;
+  } cases[] = {
+      {KOF_TIME_UNIT_MINUTE, 30 * 60 + 15, 0, "24:30:15"},    {KOF_TIME_UNIT_HOUR, 13 * 3600 + 5, 0, "13:00:05"},
+      {KOF_TIME_UNIT_MILLISECOND, 12, 5000000, "12.005"},     {KOF_TIME_UNIT_MILLISECOND, 12, 50000000, "12.050"},
+      {KOF_TIME_UNIT_MICROSECOND, 0, 5000000, "5000"},        {KOF_TIME_UNIT_NANOSECOND, 0, 0, "0"},
+      {KOF_TIME_UNIT_DAY, 3600, 0, "9/1/2001"},               {KOF_TIME_UNIT_YEAR, 0, 0, "9/1/2001"},
+  };
+  for (const auto &c : cases) {
+    scene.source->date_unit = c.unit;
+    ZQ_Ref<KOF_Date> date((new KOF_Date)->KOF_init_with_date_time(KOF_Gregorian_Date{2001, 9, 1},
+                                                                    KOF_Time_Value{c.second, c.nanosecond}));
+    EXPECT_EQ(scene.text_of(label.get(), 0, date.get()), c.text) << c.unit;
+  }
+  // Relative seconds, in hundredths.
+  scene.source->date_unit = KOF_TIME_UNIT_SECOND;
+  scene.formatter->relative_seconds = 1;
+  ZQ_Ref<KOF_Date> date(new_date(2001, 9, 1, 100));
+  scene.formatter->reference_seconds = date->get_KOF_seconds_since_1970() - 2.256;
+  EXPECT_EQ(scene.text_of(label.get(), 0, date.get()), "2.26");
+}
+
+TEST(DateLabels, FormatKindsAffixesAndTextList) {
+  Date_Label_Scene scene;
+  HK_Date_Tick_Label_Formatter *f = scene.formatter.get();
+  ZQ_Ref<KOF_Widestring> before((new KOF_Widestring)->KOF_init_from_utf8("at "));
+  ZQ_Ref<KOF_Widestring> after((new KOF_Widestring)->KOF_init_from_utf8(" h"));
+  f->set_HK_label_prefix(before.get());
+  f->set_HK_label_suffix(after.get());
+  ZQ_Ref<KOT_Graphic_Master> label(scene.new_label());
+  ZQ_Ref<KOF_Date> date(new_date(2001, 9, 1, 3 * 3600 + 4 * 60 + 5));
+  scene.source->date_unit = KOF_TIME_UNIT_HOUR;
+  f->label_format_kind = HK_DATE_LABEL_UNIT_FORMAT;
+  EXPECT_EQ(scene.text_of(label.get(), 0, date.get()), "at 03:04:05 h");
+  scene.source->date_unit = 40;  // past the format table: affixes only
+  EXPECT_EQ(scene.text_of(label.get(), 0, date.get()), "at  h");
+  f->label_format_kind = HK_DATE_LABEL_AFFIXES_ONLY;
+  EXPECT_EQ(scene.text_of(label.get(), 0, date.get()), "at  h");
+  f->label_format_kind = HK_DATE_LABEL_SECONDS;
+  ZQ_Ref<KOF_Date> epoch(new_date(1970, 1, 2));
+  EXPECT_EQ(scene.text_of(label.get(), 0, epoch.get()), "at 86400 h");
+
+  // Two texts on five ticks: two labels shown, three hidden.
+  ZQ_Ref<KOF_Widestring_List> texts(
+      static_cast<KOF_Widestring_List *>((new KOF_Widestring_List)->KOF_init_with_capacity(4)));
+  texts->KOF_widestring_list_append_element(ZQ_Ref<KOF_Widestring>((new KOF_Widestring)->KOF_init_from_utf8("Mon")).get());
+  texts->KOF_widestring_list_append_element(ZQ_Ref<KOF_Widestring>((new KOF_Widestring)->KOF_init_from_utf8("Tue")).get());
+  f->set_HK_tick_label_texts(texts.get());
+  f->label_format_kind = HK_DATE_LABEL_TEXT_LIST;
+  uint32_t shown = 0;
+  std::string joined;
+  for (uint32_t i = 0; i < 5; ++i) {
+    ZQ_Ref<KOT_Graphic_Master> tick_label(scene.new_label());
+    joined += scene.text_of(tick_label.get(), i, date.get()) + "|";
+    shown += tick_label->draw_part->does_draw ? 1 : 0;
+  }
+  EXPECT_EQ(joined, "Mon|Tue| | | |");
+  EXPECT_EQ(shown, 2u);
+}
+
+TEST(DateLabels, ArchiveKeepsKindsAffixesAndFormats) {
+  Date_Label_Scene scene;
+  HK_Date_Tick_Label_Formatter *f = scene.formatter.get();
+  f->label_format_kind = HK_DATE_LABEL_UNIT_FORMAT;
+  ZQ_Ref<KOF_Widestring> before((new KOF_Widestring)->KOF_init_from_utf8("T="));
+  f->set_HK_label_prefix(before.get());
+  f->unit_formats->elements[KOF_TIME_UNIT_HOUR]->KOF_copy_characters_length("%H h", 4);
+  ZQ_Ref<HK_Date_Tick_Label_Formatter> back(
+      (new HK_Date_Tick_Label_Formatter)->init_HK_with_axis(scene.axis.get()));
+  round_trip(f, back.get());
+  EXPECT_EQ(back->label_format_kind, 1u);
+  EXPECT_EQ(back->label_prefix->KOF_utf8_value(), "T=");
+  ASSERT_EQ(back->unit_formats->length, 16u);
+  EXPECT_EQ(KOF_text(back->unit_formats->elements[KOF_TIME_UNIT_HOUR]), "%H h");
+  EXPECT_EQ(KOF_text(back->unit_formats->elements[KOF_TIME_UNIT_MINUTE]), "%M:%S");
 }
 
 }  // namespace date_axes_test
