@@ -1,6 +1,7 @@
 #include "engine/axes/hk_date_axes.h"
 
 #include "engine/axes/hk_axis.h"
+#include "engine/axes/hk_grid.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/parts/hk_part_helpers.h"
 #include "foundation/base/kof_number_text.h"
@@ -19,6 +20,7 @@
 #include "foundation/core/zq_runtime.h"
 #include "foundation/text/kof_date.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -510,13 +512,337 @@ void HK_Date_Tick_Label_Formatter::KOF_decode_values_from_coder(KOF_Keyed_Coder 
   if (!tick_label_texts) tick_label_texts = date_label_new_texts();
 }
 
+// ---- HK_Date_Axis_Autoscaler ----
+
+namespace {
+
+void date_scaler_system_clock(KOF_Date *now) { now->KOF_set_to_current_time(); }
+
+std::atomic<HK_Date_Clock> date_scaler_clock{&date_scaler_system_clock};
+
+enum Date_Scaler_Key : uint32_t {
+  DATE_SCALER_USES_MINIMUM,
+  DATE_SCALER_USES_MAXIMUM,
+  DATE_SCALER_MINIMUM_ROUNDING,
+  DATE_SCALER_MAXIMUM_ROUNDING,
+  DATE_SCALER_SETS_TICKS,
+  DATE_SCALER_KEEPS_GRID,
+  DATE_SCALER_SETS_MINOR_TICKS,
+  DATE_SCALER_RESETS_LABELS,
+  DATE_SCALER_AUTOMATIC_INCREMENT,
+  DATE_SCALER_UNIT,
+  DATE_SCALER_INCREMENT,
+  DATE_SCALER_LEAD_COUNT,
+  DATE_SCALER_SPAN_COUNT,
+  DATE_SCALER_MINIMUM_MARGIN,
+  DATE_SCALER_MAXIMUM_MARGIN,
+  DATE_SCALER_FIXED_MINIMUM,
+  DATE_SCALER_FIXED_MAXIMUM,
+  DATE_SCALER_KEY_COUNT,
+};
+
+KOF_String_List *date_scaler_keys() {
+  static std::once_flag once;
+  static KOF_String_List *table = nullptr;
+  std::call_once(once, [] {
+    static const char *const names[] = {
+        "autoscale_uses_data_minimum", "autoscale_uses_data_maximum",   "autoscale_minimum_rounding",
+        "autoscale_maximum_rounding",  "autoscale_sets_ticks",          "autoscale_keeps_grid",
+        "autoscale_sets_minor_ticks",  "autoscale_resets_label_format", "autoscale_automatic_increment",
+        "date_unit",                   "date_increment",                "autoscale_lead_count",
+        "autoscale_span_count",        "autoscale_minimum_margin",      "autoscale_maximum_margin",
+        "autoscale_fixed_minimum",     "autoscale_fixed_maximum"};
+    table = hk_parts::make_key_table(names, DATE_SCALER_KEY_COUNT);
+  });
+  return table;
+}
+
+// A thousandth of the unit, in seconds.
+double date_scaler_unit_margin(uint32_t unit) {
+  switch (unit) {
+    case KOF_TIME_UNIT_MILLISECOND: return 1e-6;
+    case KOF_TIME_UNIT_SECOND: return 0.001;
+    case KOF_TIME_UNIT_MINUTE: return 0.06;
+    case KOF_TIME_UNIT_HOUR: return 3.6;
+    case KOF_TIME_UNIT_DAY: return 86.4;
+    case KOF_TIME_UNIT_MONTH: return 2592;
+    case KOF_TIME_UNIT_YEAR: return 31536;
+    default: return 0;
+  }
+}
+
+double date_scaler_seconds_of(int32_t year, int32_t month, int32_t day) {
+  ZQ_Ref<KOF_Date> date(date_axes_new_date(year, month, day));
+  return date->get_KOF_seconds_since_1970();
+}
+
+}  // namespace
+
+void HK_set_date_autoscale_clock(HK_Date_Clock clock) {
+  date_scaler_clock.store(clock ? clock : &date_scaler_system_clock);
+}
+
+HK_Date_Axis_Autoscaler *HK_Date_Axis_Autoscaler::init_HK_with_axis(KOT_Graphic_Master *axis) {
+  if (!HK_Axis_Autoscaler::init_HK_with_axis(axis)) return nullptr;
+  date_scaler_keys();
+  autoscale_mode = HK_DATE_AUTOSCALE_TO_DATA;
+  uses_data_minimum = uses_data_maximum = 1;
+  minimum_rounding = maximum_rounding = 1;
+  sets_ticks = keeps_grid = sets_minor_ticks = resets_label_format = 1;
+  automatic_increment = 1;
+  date_unit = KOF_TIME_UNIT_MINUTE;
+  date_increment = 1;
+  lead_count = 0;
+  span_count = 10;
+  minimum_margin = maximum_margin = 0;
+  fixed_minimum = date_scaler_seconds_of(2001, 1, 1);
+  fixed_maximum = date_scaler_seconds_of(2002, 1, 1);
+  force_autoscale = 0;
+  margin_mode = 0;
+  if (!reference_date) reference_date = (new KOF_Date)->KOF_init_with_current_time();
+  if (!start_date_text) start_date_text = (new KOF_Widestring)->KOF_init_with_capacity(256);
+  if (!start_date) start_date = date_axes_new_date(2001, 1, 1);
+  if (!end_date) end_date = date_axes_new_date(2002, 1, 1);
+  if (!first_tick_date) first_tick_date = date_axes_new_date(2001, 1, 1);
+  if (!last_tick_date) last_tick_date = date_axes_new_date(2002, 1, 1);
+  return this;
+}
+
+HK_Date_Axis_Autoscaler::~HK_Date_Axis_Autoscaler() {
+  ZQ_RELEASE(reference_date);
+  ZQ_RELEASE(start_date_text);
+  ZQ_RELEASE(start_date);
+  ZQ_RELEASE(end_date);
+  ZQ_RELEASE(first_tick_date);
+  ZQ_RELEASE(last_tick_date);
+}
+
+void HK_Date_Axis_Autoscaler::set_HK_reference_date(KOF_Date *value) {
+  if (value && reference_date) reference_date->KOF_assign_date(value);
+}
+
+uint8_t HK_Date_Axis_Autoscaler::HK_perform_autoscale() {
+  switch (autoscale_mode) {
+    case HK_AUTOSCALE_OFF: return 0;
+    case HK_DATE_AUTOSCALE_INSIDE_DATA: return HK_autoscale_dates_inside_data();
+    case HK_DATE_AUTOSCALE_TO_NOW: return HK_autoscale_dates_to_now();
+    case HK_DATE_AUTOSCALE_TO_REFERENCE: return HK_autoscale_dates_to_reference();
+    case HK_DATE_AUTOSCALE_TO_DATA_MAXIMUM: return HK_autoscale_dates_to_data_maximum();
+    default: return HK_autoscale_dates_to_data();
+  }
+}
+
+void HK_Date_Axis_Autoscaler::HK_compute_date_range() {
+  double a = uses_data_minimum ? data_minimum - minimum_margin : fixed_minimum;
+  double b = uses_data_maximum ? data_maximum + maximum_margin : fixed_maximum;
+  if (automatic_increment) {
+    const HK_Date_Step step = HK_date_step_for_range(a, b);
+    date_unit = step.unit;
+    date_increment = step.increment;
+  }
+  const double e = date_scaler_unit_margin(date_unit);
+  if (margin_mode == 2) {
+    a -= e;
+    b += e;
+  } else if (margin_mode == 1) {
+    a += e;
+    b -= e;
+  }
+  end_date->set_KOF_seconds_since_1970(b);
+  start_date->set_KOF_seconds_since_1970(a);
+}
+
+uint8_t HK_Date_Axis_Autoscaler::HK_autoscale_dates_to_data() {
+  margin_mode = 2;
+  HK_compute_date_range();
+  reference_date->KOF_assign_date(end_date);
+  if (minimum_rounding == 3) {
+    first_tick_date->KOF_assign_date(start_date);
+    first_tick_date->KOF_round_up_to_unit(date_unit);
+  } else if (minimum_rounding != 0) {
+    start_date->KOF_truncate_to_unit(date_unit);
+    first_tick_date->KOF_assign_date(start_date);
+  }
+  if (maximum_rounding == 3) {
+    last_tick_date->KOF_assign_date(end_date);
+    last_tick_date->KOF_truncate_to_unit(date_unit);
+  } else if (maximum_rounding != 0) {
+    end_date->KOF_round_up_to_unit(date_unit);
+    last_tick_date->KOF_assign_date(end_date);
+  }
+  if (!first_tick_date->KOF_is_earlier_or_equal_to(last_tick_date)) {
+    first_tick_date->KOF_assign_date(start_date);
+    last_tick_date->KOF_assign_date(end_date);
+  }
+  return HK_apply_date_range();
+}
+
+uint8_t HK_Date_Axis_Autoscaler::HK_autoscale_dates_inside_data() {
+  margin_mode = 1;
+  HK_compute_date_range();
+  end_date->KOF_round_up_to_unit(date_unit);
+  last_tick_date->KOF_assign_date(end_date);
+  start_date->KOF_truncate_to_unit(date_unit);
+  first_tick_date->KOF_assign_date(start_date);
+  reference_date->KOF_assign_date(end_date);
+  return HK_apply_date_range();
+}
+
+namespace {
+// The span counted back from the end date that the caller has set.
+void date_scaler_span_back(HK_Date_Axis_Autoscaler *s) {
+  if (s->lead_count) s->end_date->KOF_subtract_units(s->date_unit, s->lead_count);
+  s->last_tick_date->KOF_assign_date(s->end_date);
+  s->start_date->KOF_assign_date(s->end_date);
+  s->start_date->KOF_subtract_units(s->date_unit, s->span_count);
+  s->first_tick_date->KOF_assign_date(s->start_date);
+}
+}  // namespace
+
+uint8_t HK_Date_Axis_Autoscaler::HK_autoscale_dates_to_now() {
+  date_scaler_clock.load()(end_date);
+  end_date->KOF_round_up_to_unit(date_unit);
+  reference_date->KOF_assign_date(end_date);
+  date_scaler_span_back(this);
+  return HK_apply_date_range();
+}
+
+uint8_t HK_Date_Axis_Autoscaler::HK_autoscale_dates_to_reference() {
+  end_date->KOF_assign_date(reference_date);
+  date_scaler_span_back(this);
+  return HK_apply_date_range();
+}
+
+uint8_t HK_Date_Axis_Autoscaler::HK_autoscale_dates_to_data_maximum() {
+  end_date->set_KOF_seconds_since_1970(uses_data_maximum ? data_maximum + maximum_margin : fixed_maximum);
+  end_date->KOF_round_up_to_unit(date_unit);
+  reference_date->KOF_assign_date(end_date);
+  date_scaler_span_back(this);
+  return HK_apply_date_range();
+}
+
+uint8_t HK_Date_Axis_Autoscaler::HK_apply_date_range() {
+  const double low = start_date->get_KOF_seconds_since_1970();
+  const double high = end_date->get_KOF_seconds_since_1970();
+  auto *source = served_axis ? dynamic_cast<HK_Date_Axis_Source *>(served_axis->source_part) : nullptr;
+  if (force_autoscale)
+    force_autoscale = 0;
+  else if (source && low == source->axis_minimum && high == source->axis_maximum)
+    return 0;
+  HK_Axis_Draw *draw = HK_axis_draw_of(served_axis);
+  if (resets_label_format && draw) {
+    if (auto *formatter = dynamic_cast<HK_Date_Tick_Label_Formatter *>(draw->tick_label_formatter)) {
+      formatter->label_format_kind = HK_DATE_LABEL_AUTOMATIC;
+      formatter->relative_seconds = 0;
+    }
+  }
+  uint32_t minor = 0;
+  if (date_increment >= 2 && date_increment <= 4)
+    minor = date_increment - 1;
+  else if (date_unit == KOF_TIME_UNIT_YEAR)
+    minor = 3;
+  if (sets_minor_ticks && draw) draw->minor_tick_count = minor;
+  if (source) {
+    source->axis_minimum = low;
+    source->axis_maximum = high;
+    source->start_date->KOF_assign_date(start_date);
+    source->end_date->KOF_assign_date(end_date);
+    source->first_tick_date->KOF_assign_date(first_tick_date);
+    source->last_tick_date->KOF_assign_date(last_tick_date);
+    source->date_unit = date_unit;
+    source->date_increment = date_increment;
+    source->HK_compute_date_ticks();
+  }
+  auto *grid = keeps_grid && autoscaled_grid ? dynamic_cast<HK_Date_Grid_Source *>(autoscaled_grid->source_part)
+                                             : nullptr;
+  if (grid) {
+    grid->axis_minimum = low;
+    grid->axis_maximum = high;
+    grid->start_date->KOF_assign_date(start_date);
+    grid->end_date->KOF_assign_date(end_date);
+    grid->first_grid_date->KOF_assign_date(first_tick_date);
+    grid->last_grid_date->KOF_assign_date(last_tick_date);
+    grid->grid_date_unit = date_unit;
+    grid->grid_date_increment = date_increment;
+    if (sets_minor_ticks)
+      if (auto *grid_draw = dynamic_cast<HK_Grid_Draw *>(autoscaled_grid->draw_part)) grid_draw->minor_line_count = minor;
+    grid->HK_compute_date_grid();
+  }
+  const char *format = date_unit == KOF_TIME_UNIT_DAY || date_unit == KOF_TIME_UNIT_MONTH ? "%m/%d/%Y"
+                       : date_unit == KOF_TIME_UNIT_YEAR                                   ? ""
+                                                                                           : "%m/%d/%Y %H:%M:%S";
+  start_date_text->length = 0;
+  if (*format) {
+    char text[256];
+    const uint32_t written = start_date->KOF_write_with_format(text, sizeof text, format);
+    start_date_text->KOF_append_characters_length(text, written);
+  }
+  return 1;
+}
+
+KOF_String_List *HK_Date_Axis_Autoscaler::get_KOF_key_table() { return date_scaler_keys(); }
+
+void HK_Date_Axis_Autoscaler::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
+  HK_Axis_Autoscaler::KOF_encode_with_coder(coder);
+  KOT_Dictionary_Coder *c = hk_parts::dictionary_coder(coder);
+  if (!c) return;
+  KOF_String **k = date_scaler_keys()->elements;
+  // The written defaults are those stored files were made with, some apart
+  // from the initial values.
+  c->KOF_encode_bool_for_key_default(uses_data_minimum, k[DATE_SCALER_USES_MINIMUM], 1);
+  c->KOF_encode_bool_for_key_default(uses_data_maximum, k[DATE_SCALER_USES_MAXIMUM], 1);
+  c->KOF_encode_unsigned_int_for_key_default(minimum_rounding, k[DATE_SCALER_MINIMUM_ROUNDING], 1);
+  c->KOF_encode_unsigned_int_for_key_default(maximum_rounding, k[DATE_SCALER_MAXIMUM_ROUNDING], 1);
+  c->KOF_encode_bool_for_key_default(sets_ticks, k[DATE_SCALER_SETS_TICKS], 1);
+  c->KOF_encode_bool_for_key_default(keeps_grid, k[DATE_SCALER_KEEPS_GRID], 1);
+  c->KOF_encode_bool_for_key_default(sets_minor_ticks, k[DATE_SCALER_SETS_MINOR_TICKS], 1);
+  c->KOF_encode_bool_for_key_default(resets_label_format, k[DATE_SCALER_RESETS_LABELS], 1);
+  c->KOF_encode_unsigned_int_for_key_default(automatic_increment, k[DATE_SCALER_AUTOMATIC_INCREMENT], 0);
+  c->KOF_encode_unsigned_int_for_key_default(date_unit, k[DATE_SCALER_UNIT], 5);
+  c->KOF_encode_unsigned_for_key_default(date_increment, k[DATE_SCALER_INCREMENT], 1);
+  c->KOF_encode_unsigned_for_key_default(lead_count, k[DATE_SCALER_LEAD_COUNT], 0);
+  c->KOF_encode_unsigned_for_key_default(span_count, k[DATE_SCALER_SPAN_COUNT], 0);
+  c->KOF_encode_double_for_key_default(minimum_margin, k[DATE_SCALER_MINIMUM_MARGIN], 0);
+  c->KOF_encode_double_for_key_default(maximum_margin, k[DATE_SCALER_MAXIMUM_MARGIN], 0);
+  c->KOF_encode_double_for_key_default(fixed_minimum, k[DATE_SCALER_FIXED_MINIMUM], 0);
+  c->KOF_encode_double_for_key_default(fixed_maximum, k[DATE_SCALER_FIXED_MAXIMUM], 0);
+}
+
+void HK_Date_Axis_Autoscaler::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
+  HK_Axis_Autoscaler::KOF_decode_values_from_coder(coder);
+  KOT_Dictionary_Coder *c = hk_parts::dictionary_coder(coder);
+  if (!c) return;
+  KOF_String **k = date_scaler_keys()->elements;
+  uint32_t s = 0;
+  uses_data_minimum = c->KOF_decode_bool_for_key_status(uses_data_minimum, k[DATE_SCALER_USES_MINIMUM], &s);
+  uses_data_maximum = c->KOF_decode_bool_for_key_status(uses_data_maximum, k[DATE_SCALER_USES_MAXIMUM], &s);
+  minimum_rounding = c->KOF_decode_unsigned_int_for_key_status(minimum_rounding, k[DATE_SCALER_MINIMUM_ROUNDING], &s);
+  maximum_rounding = c->KOF_decode_unsigned_int_for_key_status(maximum_rounding, k[DATE_SCALER_MAXIMUM_ROUNDING], &s);
+  sets_ticks = c->KOF_decode_bool_for_key_status(sets_ticks, k[DATE_SCALER_SETS_TICKS], &s);
+  keeps_grid = c->KOF_decode_bool_for_key_status(keeps_grid, k[DATE_SCALER_KEEPS_GRID], &s);
+  sets_minor_ticks = c->KOF_decode_bool_for_key_status(sets_minor_ticks, k[DATE_SCALER_SETS_MINOR_TICKS], &s);
+  resets_label_format = c->KOF_decode_bool_for_key_status(resets_label_format, k[DATE_SCALER_RESETS_LABELS], &s);
+  automatic_increment =
+      c->KOF_decode_unsigned_int_for_key_status(automatic_increment, k[DATE_SCALER_AUTOMATIC_INCREMENT], &s);
+  date_unit = c->KOF_decode_unsigned_int_for_key_status(date_unit, k[DATE_SCALER_UNIT], &s);
+  date_increment = c->KOF_decode_unsigned_for_key_status(date_increment, k[DATE_SCALER_INCREMENT], &s);
+  lead_count = c->KOF_decode_unsigned_for_key_status(lead_count, k[DATE_SCALER_LEAD_COUNT], &s);
+  span_count = c->KOF_decode_unsigned_for_key_status(span_count, k[DATE_SCALER_SPAN_COUNT], &s);
+  minimum_margin = c->KOF_decode_double_for_key_status(minimum_margin, k[DATE_SCALER_MINIMUM_MARGIN], &s);
+  maximum_margin = c->KOF_decode_double_for_key_status(maximum_margin, k[DATE_SCALER_MAXIMUM_MARGIN], &s);
+  fixed_minimum = c->KOF_decode_double_for_key_status(fixed_minimum, k[DATE_SCALER_FIXED_MINIMUM], &s);
+  fixed_maximum = c->KOF_decode_double_for_key_status(fixed_maximum, k[DATE_SCALER_FIXED_MAXIMUM], &s);
+}
+
 extern "C" void HK_date_axes_class_setup(int32_t phase) {
   if (phase == 1) {
     date_axes_keys(0);
     date_label_keys();
+    date_scaler_keys();
   }
 }
 
 ZQ_DEFINE_CLASS(HK_Date_Axis_Source, HK_Graphic_Source, {}, {})
 ZQ_DEFINE_CLASS(HK_Date_Grid_Source, HK_Graphic_Source, {}, {})
 ZQ_DEFINE_CLASS(HK_Date_Tick_Label_Formatter, HK_Tick_Label_Formatter, {}, {})
+ZQ_DEFINE_CLASS(HK_Date_Axis_Autoscaler, HK_Axis_Autoscaler, {}, {})

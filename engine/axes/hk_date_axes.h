@@ -200,4 +200,116 @@ class HK_Date_Tick_Label_Formatter : public HK_Tick_Label_Formatter {
   ~HK_Date_Tick_Label_Formatter() override;
 };
 
+// Date autoscale modes (0 is off; any other value widens to the data).
+enum HK_Date_Autoscale_Mode : uint32_t {
+  HK_DATE_AUTOSCALE_TO_DATA = 1,
+  HK_DATE_AUTOSCALE_INSIDE_DATA = 2,
+  HK_DATE_AUTOSCALE_TO_NOW = 3,
+  HK_DATE_AUTOSCALE_TO_REFERENCE = 4,
+  HK_DATE_AUTOSCALE_TO_DATA_MAXIMUM = 5,
+};
+
+// The clock the "up to now" mode reads: sets the date to the current time.
+// Tests put a fixed clock in; nil puts the system clock back.
+using HK_Date_Clock = void (*)(KOF_Date *now);
+void HK_set_date_autoscale_clock(HK_Date_Clock clock);
+
+// Chooses a date axis's range, unit, increment and tick dates from the
+// data range or from the clock, and writes them onto the served axis's date
+// source (and the autoscaled grid's, when kept in step).
+class HK_Date_Axis_Autoscaler : public HK_Axis_Autoscaler {
+  ZQ_DECLARE_CLASS(HK_Date_Axis_Autoscaler)
+
+  uint8_t uses_data_minimum = 1;
+  uint8_t uses_data_maximum = 1;
+  uint32_t minimum_rounding = 1;  // 0 keep, 3 round the start up, others truncate it
+  uint32_t maximum_rounding = 1;  // 0 keep, 3 truncate the end, others round it up
+  uint8_t sets_ticks = 1;
+  uint8_t keeps_grid = 1;
+  uint8_t sets_minor_ticks = 1;
+  uint8_t resets_label_format = 1;
+  uint32_t automatic_increment = 1;
+  uint32_t date_unit = 5;  // minute
+  uint32_t date_increment = 1;
+  uint32_t lead_count = 0;
+  uint32_t span_count = 10;
+  KOF_Date *reference_date = nullptr;  // owned
+  double minimum_margin = 0;
+  double maximum_margin = 0;
+  double fixed_minimum = 0;  // 2001-01-01
+  double fixed_maximum = 0;  // 2002-01-01
+  KOF_Widestring *start_date_text = nullptr;  // owned
+  uint8_t force_autoscale = 0;
+  KOF_Date *start_date = nullptr;       // owned, working range
+  KOF_Date *end_date = nullptr;         // owned
+  KOF_Date *first_tick_date = nullptr;  // owned
+  KOF_Date *last_tick_date = nullptr;   // owned
+  uint32_t margin_mode = 0;  // 1 narrows, 2 widens by a thousandth of the unit
+
+  HK_Date_Axis_Autoscaler *init_HK_with_axis(KOT_Graphic_Master *axis) override;
+  // Mode 0 answers NO; the others run their method and answer whether a
+  // new range was written.
+  uint8_t HK_perform_autoscale() override;
+  uint8_t HK_autoscale_dates_to_data();
+  uint8_t HK_autoscale_dates_inside_data();
+  uint8_t HK_autoscale_dates_to_now();
+  uint8_t HK_autoscale_dates_to_reference();
+  uint8_t HK_autoscale_dates_to_data_maximum();
+  // The working start and end dates (and, with automatic increment, the
+  // unit and increment) from the data or fixed limits and the margins.
+  void HK_compute_date_range();
+  // Writes the working range onto the axis (and grid); NO when it equals
+  // the axis's current range and no forced autoscale is pending.
+  uint8_t HK_apply_date_range();
+
+  // uses/fixed/margins/rounding/flags, unit, increment, lead and span counts.
+  static KOF_String_List *get_KOF_key_table();
+  void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
+  void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
+
+  uint8_t get_HK_uses_data_minimum() const { return uses_data_minimum; }
+  void set_HK_uses_data_minimum(uint8_t value) { uses_data_minimum = value; }
+  uint8_t get_HK_uses_data_maximum() const { return uses_data_maximum; }
+  void set_HK_uses_data_maximum(uint8_t value) { uses_data_maximum = value; }
+  uint32_t get_HK_minimum_rounding() const { return minimum_rounding; }
+  void set_HK_minimum_rounding(uint32_t value) { minimum_rounding = value; }
+  uint32_t get_HK_maximum_rounding() const { return maximum_rounding; }
+  void set_HK_maximum_rounding(uint32_t value) { maximum_rounding = value; }
+  uint8_t get_HK_sets_ticks() const { return sets_ticks; }
+  void set_HK_sets_ticks(uint8_t value) { sets_ticks = value; }
+  uint8_t get_HK_keeps_grid() const { return keeps_grid; }
+  void set_HK_keeps_grid(uint8_t value) { keeps_grid = value; }
+  uint8_t get_HK_sets_minor_ticks() const { return sets_minor_ticks; }
+  void set_HK_sets_minor_ticks(uint8_t value) { sets_minor_ticks = value; }
+  uint8_t get_HK_resets_label_format() const { return resets_label_format; }
+  void set_HK_resets_label_format(uint8_t value) { resets_label_format = value; }
+  uint32_t get_HK_automatic_increment() const { return automatic_increment; }
+  void set_HK_automatic_increment(uint32_t value) { automatic_increment = value; }
+  uint32_t get_HK_date_unit() const { return date_unit; }
+  void set_HK_date_unit(uint32_t value) { date_unit = value; }
+  uint32_t get_HK_date_increment() const { return date_increment; }
+  void set_HK_date_increment(uint32_t value) { date_increment = value; }
+  uint32_t get_HK_lead_count() const { return lead_count; }
+  void set_HK_lead_count(uint32_t value) { lead_count = value; }
+  uint32_t get_HK_span_count() const { return span_count; }
+  void set_HK_span_count(uint32_t value) { span_count = value; }
+  KOF_Date *get_HK_reference_date() const { return reference_date; }
+  // Copies the date into the reference date.
+  void set_HK_reference_date(KOF_Date *value);
+  double get_HK_minimum_margin() const { return minimum_margin; }
+  void set_HK_minimum_margin(double value) { minimum_margin = value; }
+  double get_HK_maximum_margin() const { return maximum_margin; }
+  void set_HK_maximum_margin(double value) { maximum_margin = value; }
+  double get_HK_fixed_minimum() const { return fixed_minimum; }
+  void set_HK_fixed_minimum(double value) { fixed_minimum = value; }
+  double get_HK_fixed_maximum() const { return fixed_maximum; }
+  void set_HK_fixed_maximum(double value) { fixed_maximum = value; }
+  KOF_Widestring *get_HK_start_date_text() const { return start_date_text; }
+  uint8_t get_HK_force_autoscale() const { return force_autoscale; }
+  void set_HK_force_autoscale(uint8_t value) { force_autoscale = value; }
+
+ protected:
+  ~HK_Date_Axis_Autoscaler() override;
+};
+
 extern "C" void HK_date_axes_class_setup(int32_t phase);

@@ -267,4 +267,96 @@ TEST(DateLabels, ArchiveKeepsKindsAffixesAndFormats) {
   EXPECT_EQ(KOF_text(back->unit_formats->elements[KOF_TIME_UNIT_MINUTE]), "%M:%S");
 }
 
+namespace {
+void date_axes_test_clock(KOF_Date *now) {
+  now->KOF_set_date_time(KOF_Gregorian_Date{2020, 6, 15}, KOF_Time_Value{10 * 3600 + 7 * 60 + 30, 0});
+}
+}  // namespace
+
+TEST(DateAutoscaler, WidensToTheDataOnceUntilForced) {
+  Date_Label_Scene scene;
+  ZQ_Ref<HK_Date_Axis_Autoscaler> a((new HK_Date_Axis_Autoscaler)->init_HK_with_axis(scene.axis.get()));
+  HK_Axis_Draw *draw = HK_axis_draw_of(scene.axis.get());
+  if (draw->tick_label_formatter) draw->tick_label_formatter->KOF_release();
+  draw->tick_label_formatter = scene.formatter.get();
+  scene.formatter->KOF_retain();
+  scene.formatter->label_format_kind = HK_DATE_LABEL_TEXT_LIST;
+  ZQ_Ref<KOF_Date> day(new_date(2020, 3, 1, 3600));
+  const double t = day->get_KOF_seconds_since_1970();
+  a->data_minimum = t;
+  a->data_maximum = t + 86400;
+  EXPECT_EQ(a->HK_perform_autoscale(), 1);
+  EXPECT_EQ(scene.source->date_unit, KOF_TIME_UNIT_HOUR);
+  EXPECT_EQ(scene.source->date_increment, 2u);
+  EXPECT_EQ(HK_axis_draw_of(scene.axis.get())->minor_tick_count, 1u);
+  EXPECT_EQ(scene.formatter->label_format_kind, HK_DATE_LABEL_AUTOMATIC);
+  // The range widened by a thousandth of an hour, then rounded out to hours.
+  EXPECT_EQ(scene.source->axis_minimum, t - 3600);
+  EXPECT_EQ(scene.source->axis_maximum, t + 86400 + 3600);
+  EXPECT_EQ(scene.source->get_HK_tick_count(), 14u);
+  EXPECT_EQ(a->start_date_text->KOF_utf8_value(), "03/01/2020 00:00:00");
+
+  EXPECT_EQ(a->HK_perform_autoscale(), 0);
+  a->force_autoscale = 1;
+  EXPECT_EQ(a->HK_perform_autoscale(), 1);
+  EXPECT_EQ(a->HK_perform_autoscale(), 0);
+
+  // Off: nothing changes.
+  a->autoscale_mode = HK_AUTOSCALE_OFF;
+  a->data_maximum = t + 10 * 86400;
+  EXPECT_EQ(a->HK_perform_autoscale(), 0);
+  EXPECT_EQ(scene.source->date_unit, KOF_TIME_UNIT_HOUR);
+}
+
+TEST(DateAutoscaler, MinorTicksAndEmptyRanges) {
+  Date_Label_Scene scene;
+  ZQ_Ref<HK_Date_Axis_Autoscaler> a((new HK_Date_Axis_Autoscaler)->init_HK_with_axis(scene.axis.get()));
+  ZQ_Ref<KOF_Date> day(new_date(2020, 3, 1));
+  const double t = day->get_KOF_seconds_since_1970();
+  const struct {
+    double span;
+    uint32_t unit, minor;
+  } cases[] = {{365 * 86400.0, KOF_TIME_UNIT_MONTH, 0}, {3650 * 86400.0, KOF_TIME_UNIT_YEAR, 3},
+               {0, KOF_TIME_UNIT_MILLISECOND, 0}};
+  for (const auto &c : cases) {
+    a->data_minimum = t;
+    a->data_maximum = t + c.span;
+    a->force_autoscale = 1;
+    EXPECT_EQ(a->HK_perform_autoscale(), 1) << c.span;
+    EXPECT_EQ(scene.source->date_unit, c.unit) << c.span;
+    EXPECT_EQ(HK_axis_draw_of(scene.axis.get())->minor_tick_count, c.minor) << c.span;
+    EXPECT_GE(scene.source->date_increment, 1u);
+  }
+  a->automatic_increment = 0;
+  a->date_unit = KOF_TIME_UNIT_DAY;
+  a->date_increment = 3;
+  a->data_maximum = t + 30 * 86400.0;
+  EXPECT_EQ(a->HK_perform_autoscale(), 1);
+  EXPECT_EQ(HK_axis_draw_of(scene.axis.get())->minor_tick_count, 2u);
+}
+
+TEST(DateAutoscaler, SpansCountBackFromNowOrTheReference) {
+  Date_Label_Scene scene;
+  HK_set_date_autoscale_clock(&date_axes_test_clock);
+  ZQ_Ref<HK_Date_Axis_Autoscaler> a((new HK_Date_Axis_Autoscaler)->init_HK_with_axis(scene.axis.get()));
+  a->autoscale_mode = HK_DATE_AUTOSCALE_TO_NOW;
+  a->date_unit = KOF_TIME_UNIT_HOUR;
+  a->span_count = 6;
+  a->lead_count = 1;
+  EXPECT_EQ(a->HK_perform_autoscale(), 1);
+  HK_set_date_autoscale_clock(nullptr);
+  ZQ_Ref<KOF_Date> eleven(new_date(2020, 6, 15, 11 * 3600));
+  EXPECT_EQ(a->reference_date->get_KOF_seconds_since_1970(), eleven->get_KOF_seconds_since_1970());
+  EXPECT_EQ(scene.source->axis_maximum, eleven->get_KOF_seconds_since_1970() - 3600);
+  EXPECT_EQ(scene.source->axis_maximum - scene.source->axis_minimum, 6 * 3600);
+  EXPECT_EQ(scene.source->get_HK_tick_count(), 7u);
+
+  // Up to the reference date, unrounded.
+  a->autoscale_mode = HK_DATE_AUTOSCALE_TO_REFERENCE;
+  a->lead_count = 0;
+  a->reference_date->KOF_assign_date(ZQ_Ref<KOF_Date>(new_date(2020, 1, 1, 90)).get());
+  EXPECT_EQ(a->HK_perform_autoscale(), 1);
+  EXPECT_EQ(scene.source->axis_maximum, a->reference_date->get_KOF_seconds_since_1970());
+}
+
 }  // namespace date_axes_test
