@@ -8,6 +8,7 @@
 #include "engine/axes/hk_grid.h"
 #include "engine/axes/hk_linear_autoscaler.h"
 #include "engine/axes/hk_linear_axes.h"
+#include "engine/axes/hk_log_axes.h"
 #include "engine/axes/hk_number_formatter.h"
 #include "engine/kinds/hk_image_bounds_attributes.h"
 #include "engine/kinds/hk_bounds_outline_overlay.h"
@@ -136,6 +137,7 @@ const Setup k_setups[] = {
     {HK_linear_axes_class_setup},
     {HK_linear_autoscaler_class_setup},
     {HK_date_axes_class_setup},
+    {HK_log_axes_class_setup},
 };
 
 }  // namespace
