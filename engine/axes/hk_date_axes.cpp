@@ -403,54 +403,69 @@ void HK_Date_Tick_Label_Formatter::HK_append_automatic_date_text(KOF_Date *date)
 void HK_Date_Tick_Label_Formatter::HK_set_date_label_text_for_tick_date(KOT_Graphic_Master *label, uint32_t index,
                                                                         KOF_Date *date) {
   auto *text = label ? dynamic_cast<HK_Label_Source *>(label->source_part) : nullptr;
-  if (!text || !text_buffer) return;
+  if (!text) return;
+  const uint32_t outcome = HK_make_date_label_text_for_tick_date(index, date);
+  if (outcome == HK_DATE_LABEL_UNCHANGED) return;
+  if (outcome == HK_DATE_LABEL_HIDDEN && label->draw_part) label->draw_part->does_draw = 0;
+  text->HK_set_text(text_buffer);
+}
+
+uint32_t HK_Date_Tick_Label_Formatter::HK_make_date_label_text_for_tick_date(uint32_t index, KOF_Date *date) {
+  if (!text_buffer) return HK_DATE_LABEL_UNCHANGED;
   text_buffer->length = 0;
   switch (label_format_kind) {
     case HK_DATE_LABEL_AUTOMATIC:
       HK_append_automatic_date_text(date);
-      break;
+      return HK_DATE_LABEL_SHOWN;
     case HK_DATE_LABEL_UNIT_FORMAT: {
       if (label_prefix) text_buffer->KOF_widestring_append_array(label_prefix);
       const uint32_t unit = get_HK_axis_date_unit();
       // A unit code past the table has no format: the affixes only.
       KOF_String *format = unit_formats && unit < unit_formats->length ? unit_formats->elements[unit] : nullptr;
       if (format && format->length && date) {
-        const std::string pattern = KOF_text(format);
-        std::string out(pattern.size() + 512, '\0');
-        const uint32_t written =
-            date->KOF_write_with_format(out.data(), static_cast<uint32_t>(out.size()), pattern.c_str());
+        // The format's length + 512 bytes of room, as a NUL-terminated copy.
+        char small[1024];
+        std::string large;
+        const uint32_t room = format->length + 512;
+        char *out = small;
+        if (room + format->length + 1 > sizeof small) {
+          large.assign(room + format->length + 1, '\0');
+          out = large.data();
+        }
+        char *pattern = out + room;
+        std::memcpy(pattern, format->characters, format->length);
+        pattern[format->length] = 0;
+        const uint32_t written = date->KOF_write_with_format(out, room, pattern);
         if (written)
-          text_buffer->KOF_append_characters_length(out.data(), written);
+          text_buffer->KOF_append_characters_length(out, written);
         else
           KOF_console_printf("Date system formatting error occurred.\n");
       }
       if (label_suffix) text_buffer->KOF_widestring_append_array(label_suffix);
-      break;
+      return HK_DATE_LABEL_SHOWN;
     }
     case HK_DATE_LABEL_AFFIXES_ONLY:
       if (label_prefix) text_buffer->KOF_widestring_append_array(label_prefix);
       if (label_suffix) text_buffer->KOF_widestring_append_array(label_suffix);
-      break;
+      return HK_DATE_LABEL_SHOWN;
     case HK_DATE_LABEL_SECONDS: {
       if (label_prefix) text_buffer->KOF_widestring_append_array(label_prefix);
       char buffer[64];
       QC_pretty_format_double(buffer, date ? date->get_KOF_seconds_since_1970() : 0);
       date_label_append(text_buffer, buffer);
       if (label_suffix) text_buffer->KOF_widestring_append_array(label_suffix);
-      break;
+      return HK_DATE_LABEL_SHOWN;
     }
     case HK_DATE_LABEL_TEXT_LIST:
       if (tick_label_texts && index < tick_label_texts->length && tick_label_texts->elements[index]) {
         text_buffer->KOF_widestring_copy_from(tick_label_texts->elements[index]);
-      } else {
-        if (label->draw_part) label->draw_part->does_draw = 0;
-        date_label_append(text_buffer, " ");
+        return HK_DATE_LABEL_SHOWN;
       }
-      break;
+      date_label_append(text_buffer, " ");
+      return HK_DATE_LABEL_HIDDEN;
     default:
-      return;
+      return HK_DATE_LABEL_UNCHANGED;
   }
-  text->HK_set_text(text_buffer);
 }
 
 void HK_Date_Tick_Label_Formatter::set_HK_label_prefix(KOF_Widestring *text) {

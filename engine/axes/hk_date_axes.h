@@ -147,6 +147,13 @@ enum HK_Date_Label_Kind : uint32_t {
   HK_DATE_LABEL_TEXT_LIST = 4,     // the tick label text of the index
 };
 
+// What a label gets from the text made for it.
+enum HK_Date_Label_Outcome : uint32_t {
+  HK_DATE_LABEL_UNCHANGED = 0,  // a format kind without texts
+  HK_DATE_LABEL_SHOWN = 1,      // the text buffer is its text
+  HK_DATE_LABEL_HIDDEN = 2,     // not drawn, its text " "
+};
+
 // The texts of a date axis's tick labels, from each tick's date and the
 // unit of the served axis's date source.
 class HK_Date_Tick_Label_Formatter : public HK_Tick_Label_Formatter {
@@ -166,6 +173,9 @@ class HK_Date_Tick_Label_Formatter : public HK_Tick_Label_Formatter {
   // Sets the text of `label`, the label of tick `index` at `date`, by the
   // label format kind.
   void HK_set_date_label_text_for_tick_date(KOT_Graphic_Master *label, uint32_t index, KOF_Date *date);
+  // Writes that text into the text buffer and answers what becomes of the
+  // label (HK_Date_Label_Outcome).
+  uint32_t HK_make_date_label_text_for_tick_date(uint32_t index, KOF_Date *date);
   // Appends the automatic text of the date to the text buffer: nanoseconds,
   // microseconds, seconds of the day and three digits of milliseconds,
   // hh:mm:ss (hour 0 written 24), or month/day/year, by the unit.
