@@ -4,9 +4,11 @@
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_axis_edit.h"
 #include "engine/axes/hk_axis_scalers.h"
+#include "engine/axes/hk_date_axes.h"
 #include "engine/axes/hk_grid.h"
 #include "engine/axes/hk_linear_autoscaler.h"
 #include "engine/axes/hk_linear_axes.h"
+#include "engine/axes/hk_log_axes.h"
 #include "engine/axes/hk_number_formatter.h"
 #include "engine/kinds/hk_image_bounds_attributes.h"
 #include "engine/kinds/hk_bounds_outline_overlay.h"
@@ -55,6 +57,7 @@
 #include "engine/render/hk_drawing_context.h"
 #include "engine/render/hk_hit_test_context.h"
 #include "engine/render/hk_linear_mapping.h"
+#include "engine/render/hk_log_mappings.h"
 #include "engine/render/hk_pdf_device.h"
 #include "engine/render/hk_page_point_mapping.h"
 #include "engine/render/hk_position_readout.h"
@@ -93,6 +96,7 @@ const Setup k_setups[] = {
     {HK_page_point_mapping_class_setup},
     {HK_coordinate_mapping_variant_class_setup},
     {HK_angular_mapping_class_setup},
+    {HK_log_mappings_class_setup},
     {HK_position_readout_class_setup},
     {HK_web_representation_device_class_setup},
     {HK_view_frames_class_setup},
@@ -139,6 +143,8 @@ const Setup k_setups[] = {
     {HK_axis_draw_bases_class_setup},
     {HK_linear_axes_class_setup},
     {HK_linear_autoscaler_class_setup},
+    {HK_date_axes_class_setup},
+    {HK_log_axes_class_setup},
     {HK_display_layer_class_setup},
     {HK_graphic_view_master_class_setup},
     {HK_graphic_view_class_setup},

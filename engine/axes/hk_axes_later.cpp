@@ -59,9 +59,12 @@ void HK_Number_Formatter_Interface::set_HK_label_precision(uint32_t) {
   axes_later_need_to_overload("set_HK_label_precision:", this);
 }
 
-ZQ_Root *HK_Log_Ticks_Interface::get_HK_log_parameters() {
+HK_Log_Axis_Scale HK_Log_Ticks_Interface::get_HK_log_parameters() {
   axes_later_need_to_overload("get_HK_log_parameters", nullptr);
-  return nullptr;
+  return HK_Log_Axis_Scale{0, 0, 0, 0, 0};
+}
+void HK_Log_Ticks_Interface::set_HK_log_parameters(HK_Log_Axis_Scale) {
+  axes_later_need_to_overload("set_HK_log_parameters:", nullptr);
 }
 uint32_t HK_Log_Ticks_Interface::get_HK_log_tick_mode() {
   axes_later_need_to_overload("get_HK_log_tick_mode", nullptr);

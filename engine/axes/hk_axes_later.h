@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/axes/hk_axis_scalers.h"
+#include "engine/render/hk_log_mappings.h"
 
 class KOF_Widestring;
 class KOT_Graphic_Master;
@@ -44,7 +45,8 @@ class HK_Number_Formatter_Interface : public HK_Tick_Label_Formatter {
 // The tick settings of the logarithmic axis and grid draw parts.
 class HK_Log_Ticks_Interface {
  public:
-  virtual ZQ_Root *get_HK_log_parameters();
+  virtual HK_Log_Axis_Scale get_HK_log_parameters();
+  virtual void set_HK_log_parameters(HK_Log_Axis_Scale parameters);
   virtual uint32_t get_HK_log_tick_mode();
   virtual void set_HK_log_tick_mode(uint32_t mode);
 

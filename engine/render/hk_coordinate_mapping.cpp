@@ -290,7 +290,11 @@ struct Filter_Output {
   uint32_t count = 0;
   bool failed = false;
   double a, d, tx, ty;
-  void emit(const KOG_Point &p) {
+  HK_Coordinate_Mapping::HK_Filter_Warp warp = nullptr;
+  const void *warp_context = nullptr;
+  void emit(const KOG_Point &data) {
+    KOG_Point p = data;
+    if (warp) warp(warp_context, p);
     if (failed) return;
     if (count >= array->count) {
       array->KOF_resize_to_length(array->count ? array->count * 2 : 16);
@@ -316,11 +320,19 @@ void HK_Coordinate_Mapping::HK_map_points_filtered_into_tolerance(KOG_Point_Arra
     HK_Coordinate_Mapping::HK_map_points_to_view_into(points, output);
     return;
   }
+  HK_filter_points_to_view(points, output, tolerance, nullptr, nullptr);
+}
+
+void HK_Coordinate_Mapping::HK_filter_points_to_view(KOG_Point_Array *points, KOG_Float_Point_Array *output,
+                                                     double tolerance, HK_Filter_Warp warp,
+                                                     const void *warp_context) {
+  const uint32_t n = points->count;
   const KOG_Point *P = points->elements;
   const double D = pixel_width * tolerance, E = tolerance * pixel_height;
   output->KOF_resize_to_length(n);
   if (output->count != n) return;
-  Filter_Output out{output, 0, false, data_to_view.a11, data_to_view.a22, data_to_view.tx, data_to_view.ty};
+  Filter_Output out{output, 0, false, data_to_view.a11, data_to_view.a22, data_to_view.tx, data_to_view.ty,
+                    warp, warp_context};
 
   // Points are followed by index: the scan copies no records.
   out.emit(P[0]);

@@ -181,6 +181,17 @@ class HK_Coordinate_Mapping : public ZQ_Root {
   bool HK_sizes_usable(const KOT_Scale_Translate &a, const KOT_Scale_Translate &b, const char *what);
   // Maps every point through data-to-view without a warp.
   void HK_map_points_plain(const KOG_Point *in, uint32_t n, KOG_Float_Point *out) const;
+
+ public:
+  // A warp the point filter applies to each point it keeps, just before the
+  // data-to-view map (the choices are made on the points as passed in).
+  using HK_Filter_Warp = void (*)(const void *context, KOG_Point &point);
+
+ protected:
+  // The point filter proper: `points` holds at least 4 points and the
+  // tolerance is above 0.
+  void HK_filter_points_to_view(KOG_Point_Array *points, KOG_Float_Point_Array *output, double tolerance,
+                                HK_Filter_Warp warp, const void *warp_context);
 };
 
 extern "C" void HK_coordinate_mapping_class_setup(int32_t phase);

@@ -1,0 +1,208 @@
+// The log axis autoscaler on a plain axis and grid: decade and linear tick
+// modes, refusals, the trap and forced passes; the log label formatter.
+#include "engine/axes/hk_grid.h"
+#include "engine/axes/hk_linear_axes.h"
+#include "engine/axes/hk_log_axes.h"
+#include "engine/kinds/hk_label.h"
+#include "engine/parts/hk_class_information.h"
+#include "engine/tests/support/hk_test_support.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/text/kof_number_formatter.h"
+#include "toolkit/coding/kot_text_dictionary_coder.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/kot_font.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace log_axes_test {
+
+namespace {
+
+using Record_Function = HK_Class_Information *(*)();
+
+KOT_Graphic_Master *new_of_kind(Record_Function record) {
+  const int32_t saved = KOT_run_mode();
+  KOT_set_run_mode(1);
+  KOT_Graphic_Master *made = record()->HK_new_graphic_with_parent(nullptr);
+  KOT_set_run_mode(saved);
+  return made;
+}
+
+// An x axis and grid with a log autoscaler and a log formatter.
+struct Log_Scene {
+  KOT_Font_Cover *saved = KOT_Font_Cover::get_KOT_default_cover();
+  ZQ_Ref<KOT_User_Facility> facility;
+  ZQ_Ref<KOT_Graphic_Master> axis;
+  ZQ_Ref<KOT_Graphic_Master> grid;
+  ZQ_Ref<HK_Log_Axis_Autoscaler> scaler;
+  HK_Log_Tick_Label_Formatter *formatter = nullptr;
+  Log_Scene() {
+    if (!saved || !saved->get_KOT_default_font()) {
+      facility = ZQ_Ref<KOT_User_Facility>((new KOT_User_Facility)->KOT_init_with_kind(1));
+      facility->KOT_prepare_resources_mode(facility->resource_kind, facility->resource_mode);
+      KOT_Font_Cover::set_KOT_default_cover(facility->font_cover);
+    }
+    axis = ZQ_Ref<KOT_Graphic_Master>(new_of_kind(&HK_X_Axis::HK_class_information));
+    grid = ZQ_Ref<KOT_Graphic_Master>(new_of_kind(&HK_X_Grid::HK_class_information));
+    HK_Axis_Draw *draw = HK_axis_draw_of(axis.get());
+    if (draw->tick_label_formatter) draw->tick_label_formatter->KOF_release();
+    formatter = (new HK_Log_Tick_Label_Formatter)->init_HK_with_axis(axis.get());
+    draw->tick_label_formatter = formatter;
+    scaler = ZQ_Ref<HK_Log_Axis_Autoscaler>((new HK_Log_Axis_Autoscaler)->init_HK_with_axis(axis.get()));
+    scaler->autoscaled_grid = grid.get();
+  }
+  ~Log_Scene() { KOT_Font_Cover::set_KOT_default_cover(saved); }
+  HK_Axis_Source *source() const { return HK_axis_source_of(axis.get()); }
+  HK_Grid_Source *grid_source() const { return static_cast<HK_Grid_Source *>(grid->source_part); }
+  uint8_t autoscale(double low, double high) {
+    scaler->data_minimum = low;
+    scaler->data_maximum = high;
+    return scaler->HK_perform_autoscale();
+  }
+};
+
+std::string label_text(KOT_Graphic_Master *label) {
+  return static_cast<HK_Label_Source *>(label->source_part)->get_HK_text()->KOF_utf8_value();
+}
+
+}  // namespace
+
+TEST(LogAutoscaler, DecadesCoverThreeDecades) {
+  Log_Scene s;
+  ASSERT_EQ(s.autoscale(1, 1000), 1);
+  EXPECT_EQ(s.scaler->log_tick_mode, HK_LOG_TICKS_DECADES);
+  EXPECT_EQ(s.formatter->log_tick_mode, HK_LOG_TICKS_DECADES);
+  EXPECT_DOUBLE_EQ(s.source()->axis_minimum, 1);
+  EXPECT_DOUBLE_EQ(s.source()->axis_maximum, 1000);
+  EXPECT_DOUBLE_EQ(s.source()->first_tick, 1);
+  EXPECT_DOUBLE_EQ(s.source()->last_tick, 1000);
+  EXPECT_EQ(s.source()->tick_increment, 1);
+  EXPECT_EQ(HK_axis_draw_of(s.axis.get())->minor_tick_count, 8u);
+  EXPECT_EQ(s.formatter->label_style, HK_LABEL_STYLE_EXPONENT);
+  EXPECT_DOUBLE_EQ(s.grid_source()->axis_maximum, 1000);
+  EXPECT_EQ(s.grid_source()->grid_line_increment, 1);
+
+  // Unchanged data: NO, unless forced, and forced only once.
+  EXPECT_EQ(s.autoscale(1, 1000), 0);
+  s.scaler->force_autoscale = 1;
+  EXPECT_EQ(s.autoscale(1, 1000), 1);
+  EXPECT_EQ(s.autoscale(1, 1000), 0);
+
+  // Without the minimum increment 40 decades step by 5.
+  s.scaler->log_uses_minimum_increment = 0;
+  ASSERT_EQ(s.autoscale(1, 1e40), 1);
+  EXPECT_EQ(s.source()->tick_increment, 5);
+}
+
+TEST(LogAutoscaler, LinearTicksRefusalsAndTheTrap) {
+  Log_Scene s;
+  ASSERT_EQ(s.autoscale(2, 50), 1);
+  EXPECT_EQ(s.scaler->log_tick_mode, HK_LOG_TICKS_LINEAR);
+  EXPECT_EQ(s.formatter->log_tick_mode, HK_LOG_TICKS_LINEAR);
+  EXPECT_GE(s.source()->axis_maximum, 50);
+  EXPECT_LE(s.source()->axis_minimum, 2);
+
+  const double low = s.source()->axis_minimum, high = s.source()->axis_maximum;
+  for (double bad : {0.0, -3.0}) EXPECT_EQ(s.autoscale(bad, 100), 0) << bad;
+  EXPECT_EQ(s.autoscale(1, 0), 0);
+
+  // Skips that put the last tick below the first: the trap, NO, range kept.
+  s.scaler->log_start_skip = 2;
+  s.scaler->log_end_skip = 2;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(s.autoscale(1, 1000), 0);
+  const std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(printed.rfind("You entered an autoscale trap.\n", 0), 0u);
+  EXPECT_NE(printed.find("End of autoscale trap.\n"), std::string::npos);
+  EXPECT_EQ(s.source()->axis_minimum, low);
+  EXPECT_EQ(s.source()->axis_maximum, high);
+
+  // An empty span with no minimum span still steps by a positive increment.
+  s.scaler->log_start_skip = s.scaler->log_end_skip = 0;
+  s.scaler->log_minimum_span = 0;
+  s.scaler->log_uses_minimum_increment = 0;
+  s.scaler->decade_threshold = -1;
+  s.scaler->force_autoscale = 1;
+  EXPECT_EQ(s.autoscale(100, 100), 1);
+  EXPECT_GT(s.source()->tick_increment, 0);
+}
+
+TEST(LogFormatter, LabelsByTickMode) {
+  Log_Scene s;
+  ZQ_Ref<KOT_Graphic_Master> label(s.formatter->HK_new_tick_label_graphic(nullptr));
+  s.source()->first_tick = 10;
+  s.source()->tick_increment = 1;
+  s.formatter->HK_begin_label_pass();
+  EXPECT_EQ(s.formatter->number_formatter->notation, 2u);
+  const struct {
+    uint32_t mode;
+    const char *text;
+  } cases[] = {{HK_LOG_TICKS_EXPONENT, "3"}, {HK_LOG_TICKS_DECADES, "1000"}, {HK_LOG_TICKS_LINEAR, "12"}};
+  for (const auto &c : cases) {
+    s.formatter->set_HK_log_tick_mode(c.mode);
+    s.formatter->HK_set_label_text_for_tick(label.get(), 2);
+    EXPECT_EQ(label_text(label.get()), c.text) << c.mode;
+  }
+  s.formatter->set_HK_log_parameters({2, 1, 1, 1, 1});
+  s.formatter->HK_begin_label_pass();
+  EXPECT_EQ(s.formatter->number_formatter->notation, 1u);
+  Console_Reports reports;
+  s.formatter->set_HK_log_parameters({1, 1, 1, 1, 1});
+  EXPECT_EQ(s.formatter->log_parameters.b, 2);
+  EXPECT_EQ(reports.count(), 1u);
+}
+
+namespace {
+// A log axis draw part as the later log kinds will have one.
+struct Log_Draw_Double : HK_X_Axis_Draw, HK_Log_Ticks_Interface {
+  HK_Log_Axis_Scale parameters = {2, 1, 1, 1, 1};
+  uint32_t mode = 99;
+  HK_Log_Axis_Scale get_HK_log_parameters() override { return parameters; }
+  void set_HK_log_parameters(HK_Log_Axis_Scale value) override { parameters = value; }
+  uint32_t get_HK_log_tick_mode() override { return mode; }
+  void set_HK_log_tick_mode(uint32_t value) override { mode = value; }
+};
+struct Bare_Log_Ticks : HK_Log_Ticks_Interface {};
+}  // namespace
+
+TEST(LogAutoscaler, ReadsTheDrawPartsScaleAndTellsItTheTickMode) {
+  Log_Scene s;
+  auto *old = s.axis->draw_part;
+  auto *draw = new Log_Draw_Double;
+  draw->KOT_init_with_master(s.axis.get());
+  draw->tick_label_formatter = s.formatter;
+  HK_axis_draw_of(s.axis.get())->tick_label_formatter = nullptr;
+  s.axis->draw_part = draw;
+  old->KOF_release();
+  // Base 2: 1 to 1024 spans ten transformed units.
+  ASSERT_EQ(s.autoscale(1, 1024), 1);
+  EXPECT_EQ(draw->mode, HK_LOG_TICKS_DECADES);
+  EXPECT_DOUBLE_EQ(s.source()->axis_maximum, 1024);
+  EXPECT_DOUBLE_EQ(s.source()->last_tick, 1024);
+
+  // Unusable parameters fall back to base 10, with a report.
+  draw->parameters = {0, 0, 0, 0, 0};
+  Console_Reports reports;
+  s.scaler->force_autoscale = 1;
+  ASSERT_EQ(s.autoscale(1, 1000), 1);
+  EXPECT_DOUBLE_EQ(s.source()->axis_maximum, 1000);
+  EXPECT_EQ(reports.count(), 1u);
+}
+
+TEST(LogTicksInterface, UnbuiltOperationsReport) {
+  Bare_Log_Ticks ticks;
+  Console_Reports reports;
+  const HK_Log_Axis_Scale none = ticks.get_HK_log_parameters();
+  ticks.set_HK_log_parameters(HK_DEFAULT_LOG_AXIS_SCALE);
+  ticks.set_HK_log_tick_mode(1);
+  EXPECT_EQ(none.b, 0);
+  EXPECT_EQ(ticks.get_HK_log_tick_mode(), 0u);
+  EXPECT_EQ(reports.count(), 4u);
+}
+
+}  // namespace log_axes_test
