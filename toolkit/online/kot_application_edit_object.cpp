@@ -124,8 +124,9 @@ ZQ_Root *app_edit_list_validator(uint32_t count, uint32_t kind) {
   auto *list = static_cast<KOT_Number_List_Validator *>((new KOT_Number_List_Validator)->KOF_init());
   list->set_KOT_format_type(2);
   for (uint32_t i = 0; i < count; ++i) {
-    // The list owns its elements: the reference made here is the list's.
-    KOF_object_array_append(list->get_KOT_element_validators(), app_edit_number_validator(kind));
+    // The list's array retains what it is given; the reference made here goes.
+    ZQ_Ref<ZQ_Root> element(app_edit_number_validator(kind));
+    KOF_object_array_append(list->get_KOT_element_validators(), element.get());
   }
   return list;
 }
