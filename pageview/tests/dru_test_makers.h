@@ -1,5 +1,4 @@
-// Test doubles of makers the table names but later work builds ("error",
-// "chart"), a maker found by its class name ("foo") and a class of that
+// Test doubles of makers the table names but later work builds ("chart"), a maker found by its class name ("foo") and a class of that
 // form that is no image maker ("bar"). Each image maker double records what
 // the request sent it.
 #pragma once
@@ -22,10 +21,6 @@ class Test_Recording_Maker : public DRU_Image_Maker {
   void set_DRU_image_width_height(float width, float height) override;
   void set_DRU_image_expiration(uint32_t seconds) override;
   void DRU_end_request() override;
-};
-
-class DRU_Error_Image_Maker : public Test_Recording_Maker {
-  ZQ_DECLARE_CLASS(DRU_Error_Image_Maker)
 };
 
 class DRU_Chart_Image_Maker : public Test_Recording_Maker {
