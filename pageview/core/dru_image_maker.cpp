@@ -16,6 +16,7 @@
 #include "toolkit/documents/kot_controls_holder.h"
 #include "toolkit/kit/kot_color_value.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/model/view/kot_coordinate_layer.h"
 #include "toolkit/model/view/kot_page_layer.h"
 
@@ -111,6 +112,10 @@ void DRU_Image_Maker::DRU_make_default_view() {
   KOT_Graphic_Master *background = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(root);
   if (!background) return;
   background->bounds_part->bounds.reference = page;
+  if (background->source_part) {
+    background->source_part->HK_set_frame(page);
+    background->source_part->HK_update_geometry();
+  }
   if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(background->draw_part)) {
     if (HK_Graphic_Attributes *attributes = draw->attributes) {
       attributes->fill_mode = HK_FILL_WINDING;
@@ -118,7 +123,7 @@ void DRU_Image_Maker::DRU_make_default_view() {
       if (attributes->fill_color)
         HK_set_color_record(attributes->fill_color, {KOT_COLOR_MODEL_RGB, 1, 1, 1, 1, 0, 0, -1});
     }
-    draw->HK_update_view_frame();
+    draw->HK_pull_source_data();
   }
   // The list takes the new graphic's reference.
   root->get_HK_graphic_list()->HK_add_graphic(background);

@@ -94,6 +94,15 @@ TEST_F(Delegate_Test, ErrorMakerRepliesWithAPngOfTheAskedSizeOrTheSmallestForInv
   EXPECT_EQ(width, 200u);
   EXPECT_EQ(height, 100u);
   EXPECT_EQ(record->processing_level, 2u);
+  // The default view's rectangle covers the page in opaque white.
+  ZQP_Bitmap pixels;
+  ASSERT_TRUE(ZQP_image_read(reinterpret_cast<const uint8_t *>(reply.body.data()), reply.body.size(), ZQP_IMAGE_PNG,
+                             &pixels));
+  for (size_t at : {size_t(0), (size_t(50) * 200 + 100) * 4, pixels.pixels.size() - 4})
+    EXPECT_EQ((uint32_t(pixels.pixels[at]) << 24) | (uint32_t(pixels.pixels[at + 1]) << 16) |
+                  (uint32_t(pixels.pixels[at + 2]) << 8) | pixels.pixels[at + 3],
+              0xFFFFFFFFu)
+        << at;
 
   // Invalid input: the error maker at its default size, no content type.
   reply = serve("dru_version=1&image_maker=nosuchmaker");
