@@ -399,6 +399,7 @@ void NEV_Socket_Server::take_client(int descriptor, const sockaddr_storage &addr
   inner->descriptors[slot] = descriptor;
   if (!inner->assemblers[slot]) inner->assemblers[slot] = std::make_unique<NEV_Packet_Assembler>();
   inner->assemblers[slot]->clear();
+  inner->assemblers[slot]->direct_body_limit = server_type >= QC_CONNECTION_IPV4_LOCALHOST ? direct_body_limit : 0;
   client_high_water_mark = std::max(client_high_water_mark, slot + 1);
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/text/kof_date.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_compression.h"
+#include "foundation/files/kof_user_defaults.h"
 #include "foundation/threads/kof_thread.h"
 #include "net/server/nev_http_response_header.h"
 #include "net/server/nev_request_input_string.h"
@@ -54,7 +55,15 @@ uint32_t page_view_level(uint32_t level) { return level <= 1 ? level : 2; }
 DRU_Page_View_Server *DRU_Page_View_Server::KOF_init() {
   NEV_Socket_Server::KOF_init();
   set_NEV_extension(nullptr);
+  set_NEV_direct_body_limit(DRU_Page_View_Server::DRU_direct_body_limit_setting());
   return this;
+}
+
+uint32_t DRU_Page_View_Server::DRU_direct_body_limit_setting() {
+  ZQ_Ref<KOF_String> key(KOF_new_string(DRU_DIRECT_BODY_LIMIT_KEY));
+  KOF_User_Defaults *defaults = KOF_User_Defaults::get_KOF_standard_defaults();
+  const int32_t value = defaults && defaults->KOF_object_for_key(key.get()) ? defaults->KOF_integer_for_key(key.get()) : 0;
+  return value > 0 ? uint32_t(value) : DRU_DEFAULT_DIRECT_BODY_LIMIT;
 }
 
 DRU_Response_Cache *DRU_Page_View_Server::get_DRU_response_cache() {

@@ -20,6 +20,11 @@ class KOF_Bytes;
 class KOF_String;
 class NEV_HTTP_Response_Header;
 
+// The user default that caps the body of a direct POST request, and the cap
+// without it (1 MiB).
+constexpr const char *DRU_DIRECT_BODY_LIMIT_KEY = "DRU_direct_body_limit";
+constexpr uint32_t DRU_DEFAULT_DIRECT_BODY_LIMIT = 1u << 20;
+
 class DRU_Page_View_Server : public NEV_Socket_Server {
   ZQ_DECLARE_CLASS(DRU_Page_View_Server)
 
@@ -33,8 +38,10 @@ class DRU_Page_View_Server : public NEV_Socket_Server {
   std::atomic<uint8_t> allows_guest_requests{0};
   std::atomic<uint8_t> allows_mail_requests{0};
 
-  // No cache, every permission off.
+  // No cache, every permission off; direct requests (on TCP) take bodies
+  // up to the cap of the setting.
   DRU_Page_View_Server *KOF_init() override;
+  static uint32_t DRU_direct_body_limit_setting();
   // The inherited opening, then the cache follows the cache permission:
   // made when permitted and missing, taken out (under its lock) when not.
   uint8_t NEV_open_listening_socket() override;

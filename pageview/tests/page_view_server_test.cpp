@@ -20,7 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <stdlib.h>
 
 #include <chrono>
@@ -332,6 +336,74 @@ TEST_F(Live_Server_Test, ClientsAtOnceGetTheSamePngAsOneClient) {
     });
   for (std::thread &t : threads) t.join();
   for (int i = 0; i < k_clients; ++i) EXPECT_TRUE(replies[i] == alone) << "client " << i;
+}
+
+}  // namespace page_view_server_test
+
+namespace page_view_server_test {
+
+// Sends the bytes on a fresh loopback connection and reads until the server
+// closes it (or 5 s pass): what came back, and whether it closed.
+std::pair<std::string, bool> direct_exchange(uint16_t port, const std::string &bytes) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return {"", false};
+  timeval timeout{5, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+    close(fd);
+    return {"", false};
+  }
+  send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  std::string reply;
+  char buffer[4096];
+  bool closed = false;
+  for (;;) {
+    ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+    if (got > 0) {
+      reply.append(buffer, size_t(got));
+      continue;
+    }
+    closed = got == 0 || errno == ECONNRESET;
+    break;
+  }
+  close(fd);
+  return {reply, closed};
+}
+
+TEST_F(Live_Server_Test, DirectRequestsAreAnsweredRawThenClosed) {
+  const uint16_t port = uint16_t(server->get_NEV_base_port() + server->get_NEV_channel());
+  auto [got, closed] = direct_exchange(port, "GET /direct?1&d&error&1&200,100 HTTP/1.1\r\nHost: x\r\n\r\n");
+  EXPECT_TRUE(closed);
+  KOF_Bytes *bytes = (new KOF_Bytes)->KOF_bytes_init_with_elements_count(
+      reinterpret_cast<const uint8_t *>(got.data()), uint32_t(got.size()));
+  Reply reply = split_reply(bytes);
+  bytes->KOF_release();
+  EXPECT_EQ(reply.head.rfind("HTTP/1.1 200", 0), 0u) << got.substr(0, 200);
+  EXPECT_TRUE(reply.has("Content-Type: image/png"));
+  uint32_t width = 0, height = 0;
+  ASSERT_TRUE(png_size(reply.body, &width, &height));
+  EXPECT_EQ(width, 200u);
+  EXPECT_EQ(height, 100u);
+
+  // A POST body is the request: the same bytes.
+  const std::string body = "1&d&error&1&200,100";
+  auto [posted, posted_closed] = direct_exchange(
+      port, "POST /direct HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+  EXPECT_TRUE(posted_closed);
+  EXPECT_TRUE(posted == got);
+
+  // A body over the cap, and header-less text of any other kind: closed unserved.
+  for (const std::string &refused :
+       {"POST /direct HTTP/1.1\r\nContent-Length: " + std::to_string(DRU_DEFAULT_DIRECT_BODY_LIMIT + 1) + "\r\n\r\nx",
+        std::string("HELLO there\r\n\r\n")}) {
+    auto [answer, refused_closed] = direct_exchange(port, refused);
+    EXPECT_EQ(answer, "") << refused;
+    EXPECT_TRUE(refused_closed) << refused;
+  }
 }
 
 }  // namespace page_view_server_test
