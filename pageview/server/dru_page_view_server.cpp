@@ -310,6 +310,19 @@ void DRU_Page_View_Delegate::DRU_serve_image_request(NEV_Server_Client_Record *c
       if (kind != DRU_KIND_FILE) {
         maker->DRU_write_text_output(text.get());
         compress_text = true;
+      } else if (KOF_Bytes *own = maker->get_DRU_reply_bytes(); own && own->length) {
+        if (own->length >= 65) {
+          deflated = ZQ_Ref<KOF_Bytes>((new KOF_Bytes)->KOF_init_with_capacity(own->length / 2 + 16));
+          if (KOF_compress_bytes_to_bytes(own, deflated.get()) >= 0) {
+            body = deflated->elements;
+            length = deflated->length;
+            encoding = NEV_ENCODING_DEFLATE;
+          }
+        } else {
+          deflated = ZQ_Ref<KOF_Bytes>((new KOF_Bytes)->KOF_bytes_init_with_elements_count(own->elements, own->length));
+          body = deflated->elements;
+          length = deflated->length;
+        }
       }
       break;
     case DRU_OUTPUT_PDF:
@@ -391,8 +404,10 @@ void DRU_Page_View_Delegate::DRU_serve_service_request(NEV_Server_Client_Record 
   maker->DRU_take_client_record(client);
   maker->DRU_render();
   maker->DRU_finish_render();
-  // The service makers' output comes with the file and execute makers.
-  DRU_hand_over_reply_owned_client_record((new KOF_Bytes)->KOF_init(), 1, client);
+  KOF_Bytes *reply = (new KOF_Bytes)->KOF_init();
+  KOF_Bytes *own = maker->get_DRU_reply_bytes();
+  if (own && own->length && KOF_compress_bytes_to_bytes(own, reply) < 0) reply->KOF_remove_all_elements();
+  DRU_hand_over_reply_owned_client_record(reply, 1, client);
   maker->DRU_end_request();
 }
 

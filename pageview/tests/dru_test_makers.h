@@ -27,6 +27,17 @@ class DRU_Chart_Image_Maker : public Test_Recording_Maker {
   ZQ_DECLARE_CLASS(DRU_Chart_Image_Maker)
 };
 
+// The file maker's double: its output bytes are `reply_length` bytes of 'x'.
+class DRU_File_Image_Maker : public Test_Recording_Maker {
+  ZQ_DECLARE_CLASS(DRU_File_Image_Maker)
+  static uint32_t reply_length;
+  KOF_Bytes *reply = nullptr;
+  KOF_Bytes *get_DRU_reply_bytes() override;
+
+ protected:
+  ~DRU_File_Image_Maker() override;
+};
+
 class foo_Image_Maker : public Test_Recording_Maker {
   ZQ_DECLARE_CLASS(foo_Image_Maker)
 };

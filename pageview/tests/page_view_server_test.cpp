@@ -2,6 +2,7 @@
 // server object: permissions, images rendered and encoded, the cache-store
 // and admin rules and their trap lines; and a real server on a loopback
 // port answering the chart-code client state with rendered PNGs.
+#include "dru_test_makers.h"
 #include "dru_test_support.h"
 
 #include "foundation/collections/kof_bytes.h"
@@ -224,6 +225,31 @@ TEST_F(Delegate_Test, AdminInstructionsNeedTheDirectFormFromTheSameUser) {
 
   server->set_DRU_allows_admin_requests(0);
   reply = serve("GET /direct?" + admin + " HTTP/1.1\r\n\r\n");
+  EXPECT_TRUE(reply.present);
+  EXPECT_EQ(reply.body, "");
+}
+
+TEST_F(Delegate_Test, FileRequestsServeTheMakersBytesSmallOnesAsTheyAre) {
+  server->set_DRU_allows_file_requests(1);
+  const std::string bytes_request = "dru_version=1&image_maker=file&image_width=100&image_height=100&image_output_type=1010";
+  for (uint32_t length : {64u, 65u}) {
+    DRU_File_Image_Maker::reply_length = length;
+    Reply reply = serve(bytes_request);
+    EXPECT_EQ(reply.head.rfind("HTTP/1.1 200", 0), 0u) << length;
+    EXPECT_EQ(reply.has("Content-Encoding: deflate"), length == 65) << reply.head;
+    if (length == 64) EXPECT_EQ(reply.body, std::string(64, 'x'));
+  }
+  // The service path: the bytes deflated, the whole reply without a header.
+  DRU_File_Image_Maker::reply_length = 300;
+  Reply reply = serve("dru_version=1&image_maker=file&image_width=100&image_height=100");
+  ASSERT_TRUE(reply.present);
+  EXPECT_EQ(reply.head, "");
+  EXPECT_GT(reply.body.size(), 0u);
+  EXPECT_LT(reply.body.size(), 300u);
+  // Another output type gets no reply at all; refused, an empty one.
+  EXPECT_FALSE(serve("dru_version=1&image_maker=file&image_width=100&image_height=100&image_output_type=1").present);
+  server->set_DRU_allows_file_requests(0);
+  reply = serve(bytes_request);
   EXPECT_TRUE(reply.present);
   EXPECT_EQ(reply.body, "");
 }
