@@ -352,7 +352,7 @@ TEST_F(Live_Server_Test, ClientsAtOnceGetTheSamePngAsOneClient) {
   EXPECT_EQ(width, 200u);
   EXPECT_EQ(height, 100u);
 
-  constexpr int k_clients = 8;
+  constexpr int k_clients = 16;
   std::string replies[k_clients];
   std::vector<std::thread> threads;
   for (int i = 0; i < k_clients; ++i)
