@@ -436,9 +436,9 @@ void DRU_Page_View_Delegate::DRU_serve_cache_request(NEV_Server_Client_Record *c
 void DRU_Page_View_Delegate::DRU_serve_admin_request(NEV_Server_Client_Record *client) {
   DRU_Maker_Protocol *maker = request->DRU_chosen_maker();
   if (!maker) return;
-  // Only a same-user Unix peer may give admin instructions, and only in
-  // the direct form.
-  if (!is_direct() || request->get_DRU_trust() < DRU_TRUST_OWNER) {
+  // Only a same-user Unix peer may give admin instructions, whatever the
+  // form: any local user can reach a loopback port.
+  if (request->get_DRU_trust() < DRU_TRUST_OWNER) {
     fputs(page_view_admin_trap, stderr);
     maker->DRU_end_request();
     return;

@@ -201,7 +201,7 @@ TEST_F(Delegate_Test, CacheStoresComeOnlyDirectlyFromLocalPeers) {
   EXPECT_EQ(server->get_DRU_response_cache(), nullptr);
 }
 
-TEST_F(Delegate_Test, AdminInstructionsNeedTheDirectFormFromTheSameUser) {
+TEST_F(Delegate_Test, AdminInstructionsComeOnlyFromASameUserUnixPeer) {
   server->set_DRU_allows_admin_requests(1);
   const std::string admin = "dru_version=1&image_maker=admin&instruction=cache&operation=delete";
   struct Case {
@@ -209,7 +209,8 @@ TEST_F(Delegate_Test, AdminInstructionsNeedTheDirectFormFromTheSameUser) {
     bool direct;
     uint32_t same_user, loopback;
   };
-  for (const Case &c : {Case{"packet form", false, 1, 0}, Case{"direct over loopback", true, 0, 1}}) {
+  for (const Case &c : {Case{"packet form over loopback", false, 0, 1}, Case{"direct over loopback", true, 0, 1},
+                        Case{"from another host", true, 0, 0}}) {
     record->is_same_user_peer = c.same_user;
     record->is_loopback_peer = c.loopback;
     Reply reply = serve(c.direct ? "GET /direct?" + admin + " HTTP/1.1\r\n\r\n" : admin);
@@ -220,8 +221,9 @@ TEST_F(Delegate_Test, AdminInstructionsNeedTheDirectFormFromTheSameUser) {
   }
   record->is_same_user_peer = 1;
   record->is_loopback_peer = 0;
-  Reply reply = serve("GET /direct?" + admin + " HTTP/1.1\r\n\r\n");
+  Reply reply = serve(admin);
   EXPECT_EQ(reply.body, "ADMIN: OK");
+  EXPECT_EQ(errors, "");
 
   server->set_DRU_allows_admin_requests(0);
   reply = serve("GET /direct?" + admin + " HTTP/1.1\r\n\r\n");
