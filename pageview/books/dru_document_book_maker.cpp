@@ -193,6 +193,7 @@ void DRU_Document_Book_Image_Maker::DRU_render() {
   if (is_loaded) return;
   if (error_page) error_page->DRU_clear_errors();
   DRU_make_default_view();
+  if (error_page && error_page->DRU_shown_text()) error_page->DRU_draw_on_view();
 }
 
 void DRU_Document_Book_Image_Maker::DRU_end_request() {
@@ -263,4 +264,5 @@ DRU_Reference_Image_Maker *DRU_Reference_Image_Maker::init_DRU_with_request(DRU_
 void DRU_Reference_Image_Maker::DRU_render() {
   if (error_page) error_page->DRU_clear_errors();
   DRU_make_default_view();
+  if (error_page) error_page->DRU_draw_on_view();
 }

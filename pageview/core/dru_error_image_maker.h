@@ -7,6 +7,7 @@
 #include "pageview/core/dru_image_maker.h"
 
 class KOF_Widestring;
+class KOT_Graphic_Master;
 
 // What a report page has to show.
 enum DRU_Report_Status : uint32_t {
@@ -28,6 +29,9 @@ class DRU_Error_Report_Page : public ZQ_Root {
   uint32_t status = DRU_REPORT_NOTHING;
   KOF_Widestring *note = nullptr;    // owned, from level 1 records
   KOF_Widestring *errors = nullptr;  // owned, from level 2 and 3 records
+  // Labels in the maker's view, made on first need (the view owns them).
+  KOT_Graphic_Master *message_label = nullptr;
+  KOT_Graphic_Master *request_label = nullptr;
 
   DRU_Error_Report_Page *init_DRU_with_image_maker(DRU_Image_Maker *owner);
   // The status becomes the level: 1 replaces the note, 2 and 3 append to
@@ -35,13 +39,19 @@ class DRU_Error_Report_Page : public ZQ_Root {
   void DRU_report_error_length_level(const uint32_t *characters, uint32_t length, uint32_t level);
   // Drops the errors; the status falls back to the note, if any.
   void DRU_clear_errors();
-  void DRU_end_request() { DRU_clear_errors(); }
+  // As clearing, and the labels are forgotten.
+  void DRU_end_request();
+  // Puts the note (status 1) or the errors under the request line (2, 3)
+  // as labels on the maker's view; with nothing to show, removes them.
+  void DRU_draw_on_view();
   // The text the page shows now (nil: nothing to show).
   KOF_Widestring *DRU_shown_text() const;
   // The line above the errors: "Please email <address> with the following:".
   static KOF_String *DRU_new_request_line();
 
   uint32_t get_DRU_report_status() const { return status; }
+  KOT_Graphic_Master *get_DRU_message_label() const { return message_label; }
+  KOT_Graphic_Master *get_DRU_request_label() const { return request_label; }
   void set_DRU_report_status(uint32_t value) { status = value; }
 
  protected:

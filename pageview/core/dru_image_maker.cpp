@@ -90,6 +90,8 @@ void DRU_Image_Maker::drop_view() {
     if (host->get_DRU_shown_view() == view) host->DRU_show_view_width_height(nullptr, 0, 0);
   set_DRU_view(nullptr);
   default_graphic = nullptr;
+  // The report page's labels went with the view.
+  if (error_page) error_page->message_label = error_page->request_label = nullptr;
 }
 
 void DRU_Image_Maker::DRU_make_default_view() {

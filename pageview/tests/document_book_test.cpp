@@ -5,7 +5,9 @@
 
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
+#include "engine/kinds/hk_label.h"
 #include "foundation/tests/support/zq_test_support.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
 #include "net/server/nev_socket_server.h"
 #include "pageview/books/dru_document_book_maker.h"
 #include "pageview/core/dru_error_image_maker.h"
@@ -92,6 +94,14 @@ TEST_F(Book_Test, TheBookNamedStaysInsideTheDeploymentFolder) {
     EXPECT_NE(host->get_DRU_shown_view(), nullptr);
     if (std::string(c.failure) == missing)
       EXPECT_NE(console.find(" does not exist!\n"), std::string::npos) << console;
+    // The failure is drawn on the image under the request line.
+    DRU_Error_Report_Page *page = maker->get_DRU_error_page();
+    auto *message = page->get_DRU_message_label() ? dynamic_cast<HK_Label_Source *>(page->get_DRU_message_label()->source_part) : nullptr;
+    auto *line = page->get_DRU_request_label() ? dynamic_cast<HK_Label_Source *>(page->get_DRU_request_label()->source_part) : nullptr;
+    ASSERT_NE(message, nullptr);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(message->get_HK_text()->KOF_utf8_value(), c.failure);
+    EXPECT_EQ(line->get_HK_text()->KOF_utf8_value().rfind("Please email ", 0), 0u);
     maker->DRU_end_request();
   }
 }

@@ -125,6 +125,16 @@ TEST_F(Delegate_Test, ErrorMakerRepliesWithAPngOfTheAskedSizeOrTheSmallestForInv
   EXPECT_EQ(delegate->get_DRU_view_host()->get_DRU_shown_view(), nullptr);
 }
 
+TEST_F(Delegate_Test, AMissingBookIsStillAnImageWithItsNotice) {
+  for (const char *text : {"1&d&document&1&200,100&../x", "1&d&document&1&200,100&reports&absent"}) {
+    Reply reply = serve(text);
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE(png_size(reply.body, &width, &height)) << text;
+    EXPECT_EQ(width, 200u);
+    EXPECT_EQ(height, 100u);
+  }
+}
+
 TEST_F(Delegate_Test, RefusedKindsGetAnEmptyReply) {
   server->set_DRU_allows_graph_requests(0);
   for (const char *text : {"1&d&error&1&200,100", "dru_version=1&image_maker=nosuchmaker"}) {
