@@ -17,6 +17,7 @@
 #include "pageview/core/dru_page_view_request.h"
 #include "pageview/core/dru_server_view_host.h"
 #include "pageview/server/dru_page_view_server.h"
+#include "foundation/tests/support/zq_test_support.h"
 #include "platform/images/zqp_images.h"
 
 #include <gtest/gtest.h>
@@ -442,6 +443,53 @@ TEST_F(Live_Server_Test, DirectRequestsAreAnsweredRawThenClosed) {
     EXPECT_EQ(answer, "") << refused;
     EXPECT_TRUE(refused_closed) << refused;
   }
+}
+
+}  // namespace page_view_server_test
+
+namespace page_view_server_test {
+
+// The same server on a Unix socket: the client state reaches it as the
+// internal server, a same-user peer, whose admin instructions are taken.
+TEST(Live_Unix_Server, ASameUserPeerGetsImagesAndGivesAdminInstructions) {
+  ZQ_Temporary_Folder folder("dru_unix");
+  const char *was = getenv("XDG_RUNTIME_DIR");
+  const std::string saved = was ? was : "";
+  setenv("XDG_RUNTIME_DIR", folder.path().c_str(), 1);
+  struct Restore {
+    bool had;
+    std::string value;
+    ~Restore() {
+      if (had) setenv("XDG_RUNTIME_DIR", value.c_str(), 1);
+      else unsetenv("XDG_RUNTIME_DIR");
+    }
+  } restore{was != nullptr, saved};
+  QC_report_level = 0;
+  ZQ_Ref<DRU_Page_View_Server> server((new DRU_Page_View_Server)->KOF_init());
+  server->set_NEV_server_type(QC_CONNECTION_UNIX_PATH);
+  server->set_NEV_base_port(9877);
+  server->set_NEV_channel_count(3);
+  server->set_NEV_report_level(0);
+  server->set_NEV_maximum_delegates(2);
+  server->set_NEV_delegate_class(DRU_Page_View_Delegate::KOF_class_record());
+  server->set_DRU_allows_graph_requests(1);
+  server->set_DRU_allows_admin_requests(1);
+  server->set_DRU_allows_cache_requests(1);
+  KOF_Thread::KOF_detach_selector_to_target_with_object(ZQ_SEL("NEV_run_server_thread:"), server.get(), nullptr);
+  ASSERT_TRUE(server_wait([&] { return server->get_NEV_listening_socket() >= 0 || server->get_NEV_has_ended(); }));
+  ASSERT_GE(server->get_NEV_listening_socket(), 0);
+  {
+    ZQ_Ref<QC_Client_State> state((new QC_Client_State)->KOF_init());
+    state->QC_update_using_host_string("embedded");
+    state->set_QC_seconds_to_timeout(5);
+    uint32_t width = 0, height = 0;
+    EXPECT_TRUE(png_size(Live_Server_Test::ask(state.get(), "1&d&error&1&200,100"), &width, &height));
+    EXPECT_EQ(width, 200u);
+    EXPECT_EQ(Live_Server_Test::ask(state.get(), "dru_version=1&image_maker=admin&instruction=cache&operation=delete"),
+              "ADMIN: OK");
+  }
+  server->NEV_stop();
+  EXPECT_TRUE(server_wait([&] { return server->get_NEV_has_ended() != 0; }));
 }
 
 }  // namespace page_view_server_test
