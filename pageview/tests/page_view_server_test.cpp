@@ -8,6 +8,7 @@
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
+#include "foundation/core/kof_console.h"
 #include "foundation/threads/kof_thread.h"
 #include "net/client/qc_client_state.h"
 #include "net/client/qc_connection.h"
@@ -265,6 +266,17 @@ TEST_F(Delegate_Test, FileRequestsServeTheMakersBytesSmallOnesAsTheyAre) {
   reply = serve(bytes_request);
   EXPECT_TRUE(reply.present);
   EXPECT_EQ(reply.body, "");
+}
+
+TEST(MakerProtocol, ReplyBytesOfAMakerThatHasNoneSendTheNeedToOverloadReport) {
+  ZQ_Ref<DRU_Chart_Image_Maker> chart(static_cast<DRU_Chart_Image_Maker *>((new DRU_Chart_Image_Maker)->KOF_init()));
+  KOF_Console *console = KOF_Console::get_KOF_shared_console();
+  const uint32_t before = console->message_count;
+  const uint32_t printing = console->printing_enabled;
+  console->printing_enabled = 0;
+  EXPECT_EQ(chart->get_DRU_reply_bytes(), nullptr);
+  console->printing_enabled = printing;
+  EXPECT_EQ(console->message_count, before + 1);
 }
 
 TEST(ErrorReportPage, ANoteShowsUntilAnErrorReplacesItForTheRequest) {
