@@ -1,8 +1,22 @@
 #include "pageview/dru_library.h"
 
 #include "pageview/admin/dru_admin_image_maker.h"
+#include "pageview/books/dru_document_book_maker.h"
+#include "pageview/core/dru_error_image_maker.h"
+#include "pageview/server/dru_page_view_server.h"
 
 extern "C" void DRU_set_up_library(int32_t mode) {
   if (mode != 1) return;
   DRU_Admin_Image_Maker::DRU_set_up_class();
+}
+
+extern "C" void DRU_start_library(int32_t mode) {
+  if (mode != 1) return;
+  DRU_set_up_library(mode);
+  // The classes a request or a preference names come up before they are needed.
+  DRU_Page_View_Server::KOF_class_record();
+  DRU_Page_View_Delegate::KOF_class_record();
+  DRU_Error_Image_Maker::KOF_class_record();
+  DRU_Document_Image_Maker::KOF_class_record();
+  DRU_Reference_Image_Maker::KOF_class_record();
 }

@@ -7,3 +7,8 @@
 #include <cstdint>
 
 extern "C" void DRU_set_up_library(int32_t mode);
+
+// The library's start function as the application's start-up sends it:
+// with 1 it runs every set-up above (the admin instructions, and the server,
+// delegate and maker classes known by name before the first request).
+extern "C" void DRU_start_library(int32_t mode);

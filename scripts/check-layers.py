@@ -61,7 +61,7 @@ LIBRARIES = {
     # and the engine (perspective graphs and acquisition join later).
     "pageview": ("Quorvel_DRU", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOM", "Quorvel_KOT", "Quorvel_HK",
                                  "Quorvel_NEV", "QuorvelCode", "Quorvel_Platform"],
-                 ["core", "cache", "admin"]),
+                 ["core", "cache", "admin", "books", "server"]),
     # The application framework's own objects over the toolkit (the engine
     # and the page-view server join when the application's launch does).
     "app": ("Quorvel_Zentrac", ["Quorvel_KOF", "Quorvel_KOT", "Quorvel_Platform"], ["internal"]),

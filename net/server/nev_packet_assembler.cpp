@@ -2,7 +2,60 @@
 
 #include "net/client/qc_connection.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view assembler_direct_prefixes[] = {"GET /direct?", "POST /direct", "POST /zentrac.dru"};
+
+// 1: the bytes start with a prefix; 0: they could still become one; -1: never.
+int assembler_direct_match(const std::vector<uint8_t> &bytes, std::string_view *prefix) {
+  const std::string_view have(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+  bool could = false;
+  for (std::string_view p : assembler_direct_prefixes) {
+    if (have.size() >= p.size() && have.substr(0, p.size()) == p) {
+      *prefix = p;
+      return 1;
+    }
+    if (have.size() < p.size() && p.substr(0, have.size()) == have) could = true;
+  }
+  return could ? 0 : -1;
+}
+
+// The value of the Content-Length line of the head; 0 without one, -1 when
+// it is not a number.
+int64_t assembler_content_length(std::string_view head) {
+  size_t at = 0;
+  while (at < head.size()) {
+    size_t end = head.find('\n', at);
+    if (end == std::string_view::npos) end = head.size();
+    std::string_view line = head.substr(at, end - at);
+    at = end + 1;
+    constexpr std::string_view name = "content-length:";
+    if (line.size() < name.size()) continue;
+    bool same = true;
+    for (size_t i = 0; i < name.size() && same; ++i)
+      same = char(std::tolower(static_cast<unsigned char>(line[i]))) == name[i];
+    if (!same) continue;
+    std::string_view value = line.substr(name.size());
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    while (!value.empty() && (value.back() == '\r' || value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+    if (value.empty() || value.size() > 12) return -1;
+    int64_t number = 0;
+    for (char ch : value) {
+      if (ch < '0' || ch > '9') return -1;
+      number = number * 10 + (ch - '0');
+    }
+    return number;
+  }
+  return 0;
+}
+
+}  // namespace
 
 void NEV_Packet_Assembler::add(const uint8_t *bytes, size_t count) {
   if (count) pending.insert(pending.end(), bytes, bytes + count);
@@ -16,11 +69,15 @@ void NEV_Packet_Assembler::clear() {
 }
 
 NEV_Packet_Assembler::Outcome NEV_Packet_Assembler::next(int32_t descriptor) {
-  if (pending.size() < 4) return NEED_MORE;
+  if (pending.size() < 4) {
+    std::string_view prefix;
+    if (direct_body_limit && !pending.empty() && assembler_direct_match(pending, &prefix) < 0) return BAD_INPUT;
+    return NEED_MORE;
+  }
   uint32_t magic;
   std::memcpy(&magic, pending.data(), 4);
   bool swapped = magic == QC_PACKET_MAGIC_SWAPPED;
-  if (magic != QC_PACKET_MAGIC && !swapped) return BAD_INPUT;
+  if (magic != QC_PACKET_MAGIC && !swapped) return direct_body_limit ? next_direct() : BAD_INPUT;
   if (pending.size() < QC_PACKET_HEADER_SIZE) return NEED_MORE;
   uint32_t packet_type, length;
   std::memcpy(&packet_type, pending.data() + 8, 4);
@@ -39,5 +96,48 @@ NEV_Packet_Assembler::Outcome NEV_Packet_Assembler::next(int32_t descriptor) {
   auto begin = pending.begin() + QC_PACKET_HEADER_SIZE;
   payload.assign(begin, begin + length);
   pending.erase(pending.begin(), begin + length);
+  return PACKET;
+}
+
+NEV_Packet_Assembler::Outcome NEV_Packet_Assembler::next_direct() {
+  std::string_view prefix;
+  const int match = assembler_direct_match(pending, &prefix);
+  if (match < 0) return BAD_INPUT;
+  if (match == 0) return NEED_MORE;
+  const std::string_view have(reinterpret_cast<const char *>(pending.data()), pending.size());
+  size_t head_end = std::string_view::npos, body_start = 0, head_length = 0;
+  const size_t crlf = have.find("\r\n\r\n"), lf = have.find("\n\n");
+  if (crlf != std::string_view::npos && (lf == std::string_view::npos || crlf < lf)) {
+    head_end = crlf;
+    head_length = crlf + 2;
+    body_start = crlf + 4;
+  } else if (lf != std::string_view::npos) {
+    head_end = lf;
+    head_length = lf + 1;
+    body_start = lf + 2;
+  }
+  if (head_end == std::string_view::npos) return have.size() > NEV_DIRECT_HEAD_LIMIT ? BAD_INPUT : NEED_MORE;
+  if (head_end > NEV_DIRECT_HEAD_LIMIT) return BAD_INPUT;
+  const std::string_view head = have.substr(0, head_length);
+  std::string request;
+  if (prefix.front() == 'G') {
+    request.assign(head);
+  } else {
+    const int64_t length = assembler_content_length(head);
+    if (length < 0 || length > int64_t(direct_body_limit)) return BAD_INPUT;
+    if (have.size() - body_start < size_t(length)) return NEED_MORE;
+    std::string_view body = have.substr(body_start, size_t(length));
+    // The request is the body's first line.
+    body = body.substr(0, std::min(body.find('\n'), body.size()));
+    if (!body.empty() && body.back() == '\r') body.remove_suffix(1);
+    request = "GET /direct?";
+    request.append(body);
+    request.append(" HTTP/1.1\r\n");
+  }
+  type = QC_PACKET_ONE_SHOT;
+  order = QC_BYTE_ORDER_SAME;
+  payload.assign(request.begin(), request.end());
+  // One request per connection: whatever follows is not read.
+  pending.clear();
   return PACKET;
 }

@@ -15,6 +15,12 @@ struct NEV_Packet_Assembler {
   };
 
   std::vector<uint8_t> pending;
+  // Above 0, header-less input that starts "GET /direct?", "POST /direct"
+  // or "POST /zentrac.dru" is taken as one direct request: the head, then
+  // for a POST a body of its Content-Length, at most this many bytes. It
+  // comes out as a one-shot packet whose payload is the request head (a
+  // POST body's first line becomes "GET /direct?<body> HTTP/1.1\r\n").
+  uint32_t direct_body_limit = 0;
   uint32_t type = 0;
   uint32_t order = 0;
   std::vector<uint8_t> payload;
@@ -26,4 +32,10 @@ struct NEV_Packet_Assembler {
   // line for the client's descriptor (printed at every report level).
   Outcome next(int32_t descriptor = -1);
   void clear();
+
+ private:
+  Outcome next_direct();
 };
+
+// The longest head of a direct request taken (request line and header lines).
+constexpr size_t NEV_DIRECT_HEAD_LIMIT = 16384;

@@ -237,7 +237,12 @@ uint8_t NEV_Socket_Server::NEV_open_listening_socket() {
   int family = family_of_type(server_type);
   int descriptor = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (descriptor < 0) {
-    report(this, QC_REPORT_ERRORS, true, "Error on listening socket: %s.", strerror(errno));
+    // A machine without this address family has nothing to listen on;
+    // that is no error, and the server's loop ends at once.
+    if (errno == EAFNOSUPPORT)
+      report(this, QC_REPORT_NOTICES, false, "No listening socket: this machine has no such address family.");
+    else
+      report(this, QC_REPORT_ERRORS, true, "Error on listening socket: %s.", strerror(errno));
     return 0;
   }
   int on = 1, length = k_buffer_length;
@@ -283,13 +288,14 @@ uint8_t NEV_Socket_Server::NEV_open_listening_socket() {
     } else if (family == AF_INET) {
       sockaddr_in address = {};
       address.sin_family = AF_INET;
-      address.sin_addr.s_addr = htonl(INADDR_ANY);
+      // The local types listen on the loopback address only.
+      address.sin_addr.s_addr = htonl(server_type == QC_CONNECTION_IPV4_LOCALHOST ? INADDR_LOOPBACK : INADDR_ANY);
       address.sin_port = htons(uint16_t(number));
       result = bind(descriptor, reinterpret_cast<sockaddr *>(&address), sizeof address);
     } else {
       sockaddr_in6 address = {};
       address.sin6_family = AF_INET6;
-      address.sin6_addr = in6addr_any;
+      address.sin6_addr = server_type == QC_CONNECTION_IPV6_LOCALHOST ? in6addr_loopback : in6addr_any;
       address.sin6_port = htons(uint16_t(number));
       result = bind(descriptor, reinterpret_cast<sockaddr *>(&address), sizeof address);
     }
@@ -300,6 +306,11 @@ uint8_t NEV_Socket_Server::NEV_open_listening_socket() {
     }
   }
   if (bound < 0) {
+    if (family != AF_UNIX && (last_error == EADDRNOTAVAIL || last_error == EAFNOSUPPORT)) {
+      report(this, QC_REPORT_NOTICES, false, "No listening socket: this machine has no such address.");
+      close(descriptor);
+      return 0;
+    }
     if (family == AF_UNIX)
       report(this, QC_REPORT_ERRORS, true,
              "Error (%d) binding with channel maximum: %d. Most likely you already have servers running on all "
@@ -400,6 +411,7 @@ void NEV_Socket_Server::take_client(int descriptor, const sockaddr_storage &addr
   inner->descriptors[slot] = descriptor;
   if (!inner->assemblers[slot]) inner->assemblers[slot] = std::make_unique<NEV_Packet_Assembler>();
   inner->assemblers[slot]->clear();
+  inner->assemblers[slot]->direct_body_limit = server_type >= QC_CONNECTION_IPV4_LOCALHOST ? direct_body_limit : 0;
   client_high_water_mark = std::max(client_high_water_mark, slot + 1);
 }
 

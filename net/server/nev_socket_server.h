@@ -36,6 +36,10 @@ class NEV_Socket_Server : public ZQ_Root {
   uint32_t channel_count = 3;
   uint32_t channel = 0;
   uint32_t server_type = 1;
+  // Above 0 (TCP types only): header-less "GET /direct?" and "POST /direct"
+  // input is served as one direct request, a POST body of at most this
+  // many bytes; 0 drains header-less input as any other bad input.
+  uint32_t direct_body_limit = 0;
   uint32_t maximum_delegates = 32;
   uint32_t keeps_delegates_with_clients = 1;
   volatile uint32_t run_state = NEV_RUN_STATE_RUNNING;
@@ -132,6 +136,8 @@ class NEV_Socket_Server : public ZQ_Root {
   void set_NEV_channel_count(uint32_t value) { channel_count = value; }
   uint32_t get_NEV_channel() { return channel; }
   void set_NEV_channel(uint32_t value) { channel = value; }
+  uint32_t get_NEV_direct_body_limit() { return direct_body_limit; }
+  void set_NEV_direct_body_limit(uint32_t value) { direct_body_limit = value; }
   uint32_t get_NEV_server_type() { return server_type; }
   void set_NEV_server_type(uint32_t value) { server_type = value; }
   uint32_t get_NEV_maximum_delegates() { return maximum_delegates; }

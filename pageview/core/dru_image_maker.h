@@ -10,6 +10,10 @@
 #include "pageview/core/dru_maker_protocol.h"
 
 class DRU_Request_Key_Reader;
+class DRU_Error_Report_Page;
+class DRU_View_Host;
+class HK_Graphic_View_Master;
+class KOT_Graphic_Master;
 
 enum : uint32_t {
   // Limits of an image side; a size of 0 by 0 asks for the default.
@@ -27,6 +31,9 @@ class DRU_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
   // YES when the size was set as 0 by 0.
   uint8_t is_default_size = 0;
   uint32_t reply_expiration = 0;
+  HK_Graphic_View_Master *view = nullptr;       // owned, none until rendered
+  KOT_Graphic_Master *default_graphic = nullptr;  // of a default view, not owned
+  DRU_Error_Report_Page *error_page = nullptr;   // owned, bound to this maker
 
   DRU_Image_Maker *KOF_init() override;
   DRU_Image_Maker *init_DRU_with_request(DRU_Page_View_Request *owner) override;
@@ -38,6 +45,8 @@ class DRU_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
   uint32_t DRU_read_request() override;
   KOF_Bytes *DRU_prepared_reply() override;
   void DRU_take_client_record(NEV_Server_Client_Record *record) override;
+  // Makes the default view when there is none, else shows the view at the
+  // maker's size.
   void DRU_render() override;
   void DRU_write_text_output(KOF_String *output) override;
   void DRU_write_pdf_output(KOF_String *output) override;
@@ -50,7 +59,8 @@ class DRU_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
   void DRU_write_redirect_location(KOF_String *location) override;
   void DRU_finish_render() override;
   uint32_t get_DRU_reply_expiration() override { return reply_expiration; }
-  // Size 0 by 0 without the default flag, expiration 0.
+  // Shows nothing and drops the view; size 0 by 0 without the default
+  // flag, expiration 0.
   void DRU_end_request() override;
 
   float get_DRU_image_width() const { return image_width; }
@@ -63,4 +73,22 @@ class DRU_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
   DRU_Page_View_Request *get_DRU_request() const { return request; }
   void set_DRU_request(DRU_Page_View_Request *owner) { request = owner; }
   DRU_Request_Key_Reader *get_DRU_key_reader() const { return key_reader; }
+  DRU_Error_Report_Page *get_DRU_error_page() const { return error_page; }
+  HK_Graphic_View_Master *get_DRU_view() const { return view; }
+  // Retains the view.
+  void set_DRU_view(HK_Graphic_View_Master *value);
+  KOT_Graphic_Master *get_DRU_default_graphic() const { return default_graphic; }
+  void set_DRU_default_graphic(KOT_Graphic_Master *graphic) { default_graphic = graphic; }
+  // The host of the request the maker serves (nil without one).
+  DRU_View_Host *get_DRU_view_host() const;
+
+  // A plain view of the image size, shown through the view host: its root
+  // layer holds one filled rectangle over the whole page (the default
+  // graphic), resizing with it.
+  virtual void DRU_make_default_view();
+
+ protected:
+  ~DRU_Image_Maker() override;
+  // Hides the view and drops it.
+  void drop_view();
 };

@@ -19,6 +19,10 @@ DRU_Maker_Protocol *DRU_Maker_Protocol::init_DRU_with_request(DRU_Page_View_Requ
   DRU_report_need_to_overload("init_DRU_with_request:");
   return this;
 }
+KOF_Bytes *DRU_Maker_Protocol::get_DRU_reply_bytes() {
+  DRU_report_need_to_overload("get_DRU_reply_bytes");
+  return nullptr;
+}
 void DRU_Maker_Protocol::DRU_begin_request() { DRU_report_need_to_overload("DRU_begin_request"); }
 void DRU_Maker_Protocol::set_DRU_image_width_height(float, float) {
   DRU_report_need_to_overload("set_DRU_image_width:height:");

@@ -50,6 +50,9 @@ class DRU_Maker_Protocol {
   // The cache and admin makers' work, with the server's response cache
   // (nil when cache requests are not permitted).
   virtual void DRU_perform_with_cache(DRU_Response_Cache *cache);
+  // The service makers' (file and execute) output bytes, not owned by the
+  // caller; nil when none.
+  virtual KOF_Bytes *get_DRU_reply_bytes();
 
   // The object behind the protocol (every maker is a ZQ_Root).
   ZQ_Root *DRU_maker_object();

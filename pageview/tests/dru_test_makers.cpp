@@ -1,7 +1,6 @@
 #include "dru_test_makers.h"
 
 ZQ_DEFINE_CLASS(Test_Recording_Maker, DRU_Image_Maker, {}, {})
-ZQ_DEFINE_CLASS(DRU_Error_Image_Maker, Test_Recording_Maker, {}, {})
 ZQ_DEFINE_CLASS(DRU_Chart_Image_Maker, Test_Recording_Maker, {}, {})
 ZQ_DEFINE_CLASS(foo_Image_Maker, Test_Recording_Maker, {}, {})
 ZQ_DEFINE_CLASS(bar_Image_Maker, ZQ_Root, {}, {})
@@ -27,4 +26,19 @@ void Test_Recording_Maker::set_DRU_image_expiration(uint32_t seconds) {
 void Test_Recording_Maker::DRU_end_request() {
   calls.push_back("end");
   DRU_Image_Maker::DRU_end_request();
+}
+
+ZQ_DEFINE_CLASS(DRU_File_Image_Maker, Test_Recording_Maker, {}, {})
+uint32_t DRU_File_Image_Maker::reply_length = 0;
+
+KOF_Bytes *DRU_File_Image_Maker::get_DRU_reply_bytes() {
+  if (reply) reply->KOF_release();
+  const std::string bytes(reply_length, 'x');
+  reply = (new KOF_Bytes)->KOF_bytes_init_with_elements_count(reinterpret_cast<const uint8_t *>(bytes.data()),
+                                                             uint32_t(bytes.size()));
+  return reply;
+}
+
+DRU_File_Image_Maker::~DRU_File_Image_Maker() {
+  if (reply) reply->KOF_release();
 }

@@ -1,5 +1,4 @@
-// Test doubles of makers the table names but later work builds ("error",
-// "chart"), a maker found by its class name ("foo") and a class of that
+// Test doubles of makers the table names but later work builds ("chart"), a maker found by its class name ("foo") and a class of that
 // form that is no image maker ("bar"). Each image maker double records what
 // the request sent it.
 #pragma once
@@ -24,12 +23,19 @@ class Test_Recording_Maker : public DRU_Image_Maker {
   void DRU_end_request() override;
 };
 
-class DRU_Error_Image_Maker : public Test_Recording_Maker {
-  ZQ_DECLARE_CLASS(DRU_Error_Image_Maker)
-};
-
 class DRU_Chart_Image_Maker : public Test_Recording_Maker {
   ZQ_DECLARE_CLASS(DRU_Chart_Image_Maker)
+};
+
+// The file maker's double: its output bytes are `reply_length` bytes of 'x'.
+class DRU_File_Image_Maker : public Test_Recording_Maker {
+  ZQ_DECLARE_CLASS(DRU_File_Image_Maker)
+  static uint32_t reply_length;
+  KOF_Bytes *reply = nullptr;
+  KOF_Bytes *get_DRU_reply_bytes() override;
+
+ protected:
+  ~DRU_File_Image_Maker() override;
 };
 
 class foo_Image_Maker : public Test_Recording_Maker {

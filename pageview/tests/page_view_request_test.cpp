@@ -116,10 +116,12 @@ TEST_F(Request_Test, InvalidInputIsLoggedAndServedByTheErrorMaker) {
   EXPECT_EQ(request->get_DRU_request_kind(), DRU_KIND_IMAGE);
   EXPECT_EQ(request->get_DRU_image_width(), 0.f);
   EXPECT_EQ(request->get_DRU_image_height(), 0.f);
-  // 0 by 0 asks the maker for its default size.
-  EXPECT_EQ(chosen()->given_width, 0.f);
-  EXPECT_EQ(chosen()->given_height, 0.f);
-  EXPECT_TRUE(chosen()->get_DRU_is_default_size());
+  // 0 by 0 asks the maker for its default size, the smallest image.
+  auto *error_maker = dynamic_cast<DRU_Image_Maker *>(request->get_DRU_image_maker());
+  ASSERT_NE(error_maker, nullptr);
+  EXPECT_EQ(error_maker->get_DRU_image_width(), 100.f);
+  EXPECT_EQ(error_maker->get_DRU_image_height(), 100.f);
+  EXPECT_TRUE(error_maker->get_DRU_is_default_size());
 
   // Other ways to be invalid: an unknown maker, a short positional image
   // request, no maker name.

@@ -60,6 +60,46 @@ std::vector<uint8_t> header_of(uint32_t length, bool swapped) {
   return bytes;
 }
 
+TEST(PacketAssembler, HeaderlessDirectInputBecomesOneOneShotRequest) {
+  struct Case {
+    const char *what;
+    std::string input;
+    uint32_t limit;
+    NEV_Packet_Assembler::Outcome outcome;
+    std::string payload;
+  };
+  const Case cases[] = {
+      {"direct off", "GET /direct?a=1 HTTP/1.1\r\n\r\n", 0, NEV_Packet_Assembler::BAD_INPUT, ""},
+      {"a GET", "GET /direct?a=1 HTTP/1.1\r\nHost: h\r\n\r\nrest", 64, NEV_Packet_Assembler::PACKET,
+       "GET /direct?a=1 HTTP/1.1\r\nHost: h\r\n"},
+      {"a GET whose head is not complete", "GET /direct?a=1 HTTP/1.1\r\n", 64, NEV_Packet_Assembler::NEED_MORE, ""},
+      {"the start of a prefix", "POS", 64, NEV_Packet_Assembler::NEED_MORE, ""},
+      {"a POST", "POST /direct HTTP/1.1\r\ncontent-length: 3\r\n\r\nb=2", 64, NEV_Packet_Assembler::PACKET,
+       "GET /direct?b=2 HTTP/1.1\r\n"},
+      {"the toolkit's POST", "POST /zentrac.dru HTTP/1.1\nContent-Length: 3\n\nc=3", 64,
+       NEV_Packet_Assembler::PACKET, "GET /direct?c=3 HTTP/1.1\r\n"},
+      {"a POST body still coming", "POST /direct HTTP/1.1\r\nContent-Length: 9\r\n\r\nb=2", 64,
+       NEV_Packet_Assembler::NEED_MORE, ""},
+      {"a body over the cap", "POST /direct HTTP/1.1\r\nContent-Length: 65\r\n\r\n", 64,
+       NEV_Packet_Assembler::BAD_INPUT, ""},
+      {"a length that is no number", "POST /direct HTTP/1.1\r\nContent-Length: 1x\r\n\r\n", 64,
+       NEV_Packet_Assembler::BAD_INPUT, ""},
+      {"other header-less text", "HELLO\r\n\r\n", 64, NEV_Packet_Assembler::BAD_INPUT, ""},
+      {"a head without end past its limit", "GET /direct?" + std::string(NEV_DIRECT_HEAD_LIMIT, 'a'), 64,
+       NEV_Packet_Assembler::BAD_INPUT, ""},
+  };
+  for (const Case &c : cases) {
+    NEV_Packet_Assembler assembler;
+    assembler.direct_body_limit = c.limit;
+    assembler.add(reinterpret_cast<const uint8_t *>(c.input.data()), c.input.size());
+    EXPECT_EQ(assembler.next(), c.outcome) << c.what;
+    if (c.outcome != NEV_Packet_Assembler::PACKET) continue;
+    EXPECT_EQ(assembler.type, uint32_t(QC_PACKET_ONE_SHOT)) << c.what;
+    EXPECT_EQ(std::string(assembler.payload.begin(), assembler.payload.end()), c.payload) << c.what;
+    EXPECT_EQ(assembler.next(), NEV_Packet_Assembler::NEED_MORE) << c.what << ": what follows is not read";
+  }
+}
+
 TEST(PacketAssembler, LengthAboveTheLimitIsRefusedWithTheWarningAtEveryLevel) {
   const std::string warning = "NEV Client Warning: 7 ; Receiving with malicious content length: 300000001\n";
   for (int32_t level : {0, 1, 2})

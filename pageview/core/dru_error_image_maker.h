@@ -1,0 +1,75 @@
+// The "error" maker, which serves invalid input with a plain view, and the
+// error report page every image maker keeps: it collects the maker's note
+// and error texts for showing on its image.
+#pragma once
+
+#include "foundation/core/zq_root.h"
+#include "pageview/core/dru_image_maker.h"
+
+class KOF_Widestring;
+class KOT_Graphic_Master;
+
+// What a report page has to show.
+enum DRU_Report_Status : uint32_t {
+  DRU_REPORT_NOTHING = 0,
+  DRU_REPORT_NOTE = 1,
+  DRU_REPORT_ERROR = 2,
+  DRU_REPORT_SEVERE_ERROR = 3,
+};
+
+// The user default holding the address the error notice asks to write to,
+// and the address used without it.
+constexpr const char *DRU_CONTACT_ADDRESS_KEY = "DRU_contact_address";
+constexpr const char *DRU_DEFAULT_CONTACT_ADDRESS = "support@quorvel.invalid";
+
+class DRU_Error_Report_Page : public ZQ_Root {
+  ZQ_DECLARE_CLASS(DRU_Error_Report_Page)
+
+  DRU_Image_Maker *maker = nullptr;  // not owned
+  uint32_t status = DRU_REPORT_NOTHING;
+  KOF_Widestring *note = nullptr;    // owned, from level 1 records
+  KOF_Widestring *errors = nullptr;  // owned, from level 2 and 3 records
+  // Labels in the maker's view, made on first need (the view owns them).
+  KOT_Graphic_Master *message_label = nullptr;
+  KOT_Graphic_Master *request_label = nullptr;
+
+  DRU_Error_Report_Page *init_DRU_with_image_maker(DRU_Image_Maker *owner);
+  // The status becomes the level: 1 replaces the note, 2 and 3 append to
+  // the errors, 0 drops the errors.
+  void DRU_report_error_length_level(const uint32_t *characters, uint32_t length, uint32_t level);
+  // Drops the errors; the status falls back to the note, if any.
+  void DRU_clear_errors();
+  // As clearing, and the labels are forgotten.
+  void DRU_end_request();
+  // Puts the note (status 1) or the errors under the request line (2, 3)
+  // as labels on the maker's view; with nothing to show, removes them.
+  void DRU_draw_on_view();
+  // The text the page shows now (nil: nothing to show).
+  KOF_Widestring *DRU_shown_text() const;
+  // The line above the errors: "Please email <address> with the following:".
+  static KOF_String *DRU_new_request_line();
+
+  uint32_t get_DRU_report_status() const { return status; }
+  KOT_Graphic_Master *get_DRU_message_label() const { return message_label; }
+  KOT_Graphic_Master *get_DRU_request_label() const { return request_label; }
+  void set_DRU_report_status(uint32_t value) { status = value; }
+
+ protected:
+  ~DRU_Error_Report_Page() override;
+};
+
+class DRU_Error_Image_Maker : public DRU_Image_Maker {
+  ZQ_DECLARE_CLASS(DRU_Error_Image_Maker)
+
+  // Set by the chart maker on its sub-makers; not used here.
+  int32_t chart_format_type = 0;
+  int32_t chart_subtype = 0;
+
+  // Error replies never stay in a cache: the expiration is always 0.
+  void set_DRU_image_expiration(uint32_t seconds) override;
+
+  int32_t get_DRU_chart_format_type() const { return chart_format_type; }
+  void set_DRU_chart_format_type(int32_t value) { chart_format_type = value; }
+  int32_t get_DRU_chart_subtype() const { return chart_subtype; }
+  void set_DRU_chart_subtype(int32_t value) { chart_subtype = value; }
+};

@@ -1,0 +1,38 @@
+#include "pageview/core/dru_server_view_host.h"
+
+#include "toolkit/documents/kot_controls_holder.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/model/view/kot_coordinate_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
+
+ZQ_DEFINE_CLASS(DRU_View_Host, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(DRU_Server_View_Host, DRU_View_Host, {}, {})
+
+void DRU_View_Host::DRU_show_view_width_height(ZQ_Root *view, float, float) { shown_view = view; }
+
+DRU_Server_View_Host *DRU_Server_View_Host::KOF_init() {
+  DRU_View_Host::KOF_init();
+  user_facility = (new KOT_Server_User_Facility)->KOT_init_with_kind(3);
+  if (user_facility)
+    user_facility->KOT_prepare_resources_mode(user_facility->resource_kind, user_facility->resource_mode);
+  controls_holder = static_cast<KOT_Standalone_Controls_Holder *>(
+      (new KOT_Standalone_Controls_Holder)->KOT_init_with_user_facility(user_facility));
+  return this;
+}
+
+DRU_Server_View_Host::~DRU_Server_View_Host() {
+  if (auto *host = dynamic_cast<KOT_View_Master *>(shown_view)) (void)host;
+  if (controls_holder) controls_holder->KOF_release();
+  if (user_facility) user_facility->KOF_release();
+}
+
+void DRU_Server_View_Host::DRU_show_view_width_height(ZQ_Root *view, float width, float height) {
+  if (auto *master = dynamic_cast<KOT_View_Master *>(view)) {
+    if (KOT_Coordinate_Layer *coordinates = master->get_KOT_coordinate_layer()) {
+      const KOT_Rectangle page = {{0, 0}, {double(width), double(height)}};
+      coordinates->set_KOT_page_rectangle(page);
+      coordinates->set_KOT_view_rectangle(page);
+    }
+  }
+  shown_view = view;
+}

@@ -1,0 +1,47 @@
+// The view hosts: how a maker shows its view. A host shows one view at a
+// time and keeps the controls holder under which template books and views
+// are made. The server's host belongs to one page-view delegate and is
+// handed to every request of that delegate; its image renderer draws the
+// shown view into the reply.
+#pragma once
+
+#include "foundation/core/zq_root.h"
+
+class KOT_User_Facility;
+class KOT_Standalone_Controls_Holder;
+
+// What a maker asks of whichever host shows its view.
+class DRU_View_Host : public ZQ_Root {
+  ZQ_DECLARE_CLASS(DRU_View_Host)
+
+  ZQ_Root *host_view = nullptr;   // not owned
+  ZQ_Root *shown_view = nullptr;  // not owned: the view master shown now
+
+  // A view (or nil: show nothing) at the size, in points.
+  virtual void DRU_show_view_width_height(ZQ_Root *view, float width, float height);
+  virtual KOT_Standalone_Controls_Holder *get_DRU_controls_holder() const { return nullptr; }
+
+  ZQ_Root *get_DRU_host_view() const { return host_view; }
+  void set_DRU_host_view(ZQ_Root *view) { host_view = view; }
+  ZQ_Root *get_DRU_shown_view() const { return shown_view; }
+  void set_DRU_shown_view(ZQ_Root *view) { shown_view = view; }
+};
+
+class DRU_Server_View_Host : public DRU_View_Host {
+  ZQ_DECLARE_CLASS(DRU_Server_View_Host)
+
+  KOT_Standalone_Controls_Holder *controls_holder = nullptr;  // owned
+  KOT_User_Facility *user_facility = nullptr;                  // owned
+
+  // A server user facility of kind 3 with its resources, and a controls
+  // holder bound to it.
+  DRU_Server_View_Host *KOF_init() override;
+  // The view's coordinate layer takes the page (0, 0)-(width, height) and
+  // its view rectangle follows; nil detaches the host view's view master.
+  void DRU_show_view_width_height(ZQ_Root *view, float width, float height) override;
+  KOT_Standalone_Controls_Holder *get_DRU_controls_holder() const override { return controls_holder; }
+  KOT_User_Facility *get_DRU_user_facility() const { return user_facility; }
+
+ protected:
+  ~DRU_Server_View_Host() override;
+};

@@ -1,0 +1,473 @@
+#include "pageview/server/dru_page_view_server.h"
+
+#include "engine/documents/hk_graphic_view_master.h"
+#include "engine/render/hk_cg_drawing_context.h"
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/text/kof_date.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_compression.h"
+#include "foundation/files/kof_user_defaults.h"
+#include "foundation/threads/kof_thread.h"
+#include "net/server/nev_http_response_header.h"
+#include "net/server/nev_request_input_string.h"
+#include "net/server/nev_server_client_record.h"
+#include "pageview/admin/dru_admin_image_maker.h"
+#include "pageview/cache/dru_cache_image_maker.h"
+#include "pageview/cache/dru_response_cache.h"
+#include "pageview/core/dru_maker_protocol.h"
+#include "pageview/core/dru_page_view_request.h"
+#include "pageview/core/dru_server_view_host.h"
+#include "platform/graphics/zqp_graphics.h"
+#include "platform/images/zqp_images.h"
+#include "toolkit/model/view/kot_coordinate_layer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+ZQ_DEFINE_CLASS(DRU_Page_View_Server, NEV_Socket_Server, {}, {})
+ZQ_DEFINE_CLASS(DRU_Image_Renderer, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(DRU_Page_View_Delegate, NEV_Client_State_Delegate, {}, {})
+
+namespace {
+
+constexpr const char *page_view_store_trap =
+    "DRU-URL security trap: A cache store can not come from an external source. It must come directly from a local "
+    "client through the channel port number. If you want to protect your server cache then block the channel port "
+    "number through your firewall.\n";
+constexpr const char *page_view_admin_trap =
+    "DRU-URL security trap: An administrative request can not come from a remote source. It must come directly from "
+    "a local client through the channel port number. If you want to protect your admin instructions then block the "
+    "channel port number through your firewall.\n";
+constexpr const char *page_view_not_found_text =
+    "The response to your request can not be found. This usually occurs when the response has expired. Please "
+    "contact the web master to correct this situation.";
+
+// The maker's processing level as the socket server counts it.
+uint32_t page_view_level(uint32_t level) { return level <= 1 ? level : 2; }
+
+}  // namespace
+
+// ---- Server ----
+
+DRU_Page_View_Server *DRU_Page_View_Server::KOF_init() {
+  NEV_Socket_Server::KOF_init();
+  set_NEV_extension(nullptr);
+  set_NEV_direct_body_limit(DRU_Page_View_Server::DRU_direct_body_limit_setting());
+  return this;
+}
+
+uint32_t DRU_Page_View_Server::DRU_direct_body_limit_setting() {
+  ZQ_Ref<KOF_String> key(KOF_new_string(DRU_DIRECT_BODY_LIMIT_KEY));
+  KOF_User_Defaults *defaults = KOF_User_Defaults::get_KOF_standard_defaults();
+  const int32_t value = defaults && defaults->KOF_object_for_key(key.get()) ? defaults->KOF_integer_for_key(key.get()) : 0;
+  return value > 0 ? uint32_t(value) : DRU_DEFAULT_DIRECT_BODY_LIMIT;
+}
+
+DRU_Response_Cache *DRU_Page_View_Server::get_DRU_response_cache() {
+  return dynamic_cast<DRU_Response_Cache *>(get_NEV_extension());
+}
+
+uint8_t DRU_Page_View_Server::NEV_open_listening_socket() {
+  uint8_t opened = NEV_Socket_Server::NEV_open_listening_socket();
+  DRU_Response_Cache *cache = get_DRU_response_cache();
+  if (get_DRU_allows_cache_requests() && !cache) {
+    ZQ_Ref<DRU_Response_Cache> made((new DRU_Response_Cache)->KOF_init());
+    made->get_DRU_cache_lock()->KOF_lock();
+    set_NEV_extension(made.get());
+    made->get_DRU_cache_lock()->KOF_unlock();
+  } else if (!get_DRU_allows_cache_requests() && cache) {
+    ZQ_Ref<DRU_Response_Cache> taken(cache);
+    cache->KOF_retain();
+    cache->get_DRU_cache_lock()->KOF_lock();
+    set_NEV_extension(nullptr);
+    cache->get_DRU_cache_lock()->KOF_unlock();
+  }
+  return opened;
+}
+
+// ---- Image renderer ----
+
+void DRU_Image_Renderer::DRU_render_view_of_output_type_bytes_length(DRU_View_Host *host, int32_t output_type,
+                                                                     const uint8_t **bytes, uint32_t *length) {
+  encoded.clear();
+  *bytes = nullptr;
+  *length = 0;
+  auto *view = host ? dynamic_cast<HK_Graphic_View_Master *>(host->get_DRU_shown_view()) : nullptr;
+  if (!view || output_type == DRU_OUTPUT_PDF) return;
+  KOT_Coordinate_Layer *coordinates = view->get_KOT_coordinate_layer();
+  auto *display = view->get_KOT_display_layer();
+  if (!coordinates || !display) return;
+  const KOT_Rectangle page = coordinates->get_KOT_page_rectangle();
+  const double width = std::floor(page.maximum.x - page.minimum.x), height = std::floor(page.maximum.y - page.minimum.y);
+  if (!(width >= 1 && height >= 1)) return;
+  cairo_surface_t *surface = ZQP_pixel_surface_create(uint32_t(width), uint32_t(height));
+  if (!surface) return;
+  ZQP_Bitmap bitmap;
+  {
+    ZQ_Ref<HK_CG_Drawing_Context> context(
+        (new HK_CG_Drawing_Context)->HK_init_with_surface_width_height(surface, width, height));
+    display->HK_draw_in_context(context.get());
+    context->HK_flush();
+  }
+  const bool read = ZQP_pixel_surface_read(surface, &bitmap);
+  ZQP_surface_destroy(surface);
+  if (!read) return;
+  ZQP_Image_Write_Options options;
+  ZQP_Image_Format format = ZQP_IMAGE_PNG;
+  if (output_type == DRU_OUTPUT_JPEG) {
+    format = ZQP_IMAGE_JPEG;
+    options.compression_factor = 0.8f;
+  } else if (output_type == DRU_OUTPUT_GIF) {
+    format = ZQP_IMAGE_GIF;
+  } else if (output_type == DRU_OUTPUT_TIFF) {
+    format = ZQP_IMAGE_TIFF;
+  }
+  if (!ZQP_image_write(bitmap, format, options, &encoded)) encoded.clear();
+  *bytes = encoded.data();
+  *length = uint32_t(encoded.size());
+}
+
+// ---- Delegate ----
+
+DRU_Page_View_Delegate *DRU_Page_View_Delegate::NEV_init_with_server(NEV_Socket_Server *owner) {
+  NEV_Client_State_Delegate::NEV_init_with_server(owner);
+  image_renderer = nullptr;
+  request = nullptr;
+  response_header = nullptr;
+  view_host = nullptr;
+  store_instruction = KOF_new_string("store");
+  return this;
+}
+
+DRU_Page_View_Delegate::~DRU_Page_View_Delegate() {
+  if (request) {
+    request->set_DRU_view_host(nullptr);
+    request->KOF_release();
+  }
+  if (view_host) view_host->KOF_release();
+  if (image_renderer) image_renderer->KOF_release();
+  if (response_header) response_header->KOF_release();
+  if (store_instruction) store_instruction->KOF_release();
+}
+
+void DRU_Page_View_Delegate::set_DRU_view_host(DRU_Server_View_Host *host) {
+  if (host) host->KOF_retain();
+  if (view_host) view_host->KOF_release();
+  view_host = host;
+  if (request) request->set_DRU_view_host(host);
+}
+
+DRU_Page_View_Server *DRU_Page_View_Delegate::page_view_server() const {
+  return dynamic_cast<DRU_Page_View_Server *>(server);
+}
+
+uint8_t DRU_Page_View_Delegate::is_direct() const {
+  return request && request->get_NEV_input_form() == NEV_INPUT_DIRECT;
+}
+
+void DRU_Page_View_Delegate::NEV_process_client(NEV_Server_Client_Record *client) {
+  if (!request) {
+    image_renderer = static_cast<DRU_Image_Renderer *>((new DRU_Image_Renderer)->KOF_init());
+    request = (new DRU_Page_View_Request)->NEV_init_with_server(server);
+    response_header = (new NEV_HTTP_Response_Header)->KOF_init();
+    ZQ_Ref<DRU_Server_View_Host> host((new DRU_Server_View_Host)->KOF_init());
+    set_DRU_view_host(host.get());
+  }
+  if (clock) clock->KOF_init_with_current_time();
+  request->set_NEV_byte_order(client->byte_order);
+  request->set_DRU_trust(
+      DRU_Page_View_Request::DRU_trust_for_peer_loopback(client->is_same_user_peer, client->is_loopback_peer));
+  request->DRU_parse_request(client->input_bytes);
+  DRU_Page_View_Server *owner = page_view_server();
+  auto allowed = [owner](uint8_t (DRU_Page_View_Server::*permission)() const) {
+    return owner && (owner->*permission)();
+  };
+  switch (request->get_DRU_request_kind()) {
+    case DRU_KIND_FILE:
+      if (!allowed(&DRU_Page_View_Server::get_DRU_allows_file_requests)) {
+        DRU_serve_refusal(client);
+      } else if (request->get_DRU_image_output_type() == DRU_OUTPUT_DEFAULT) {
+        DRU_serve_service_request(client);
+      } else if (request->get_DRU_image_output_type() == DRU_OUTPUT_TEXT ||
+                 request->get_DRU_image_output_type() == DRU_OUTPUT_BYTES) {
+        DRU_serve_image_request(client);
+      }
+      break;
+    case DRU_KIND_EXECUTE:
+      if (allowed(&DRU_Page_View_Server::get_DRU_allows_execute_requests)) DRU_serve_service_request(client);
+      else DRU_serve_refusal(client);
+      break;
+    case DRU_KIND_CACHE:
+      if (allowed(&DRU_Page_View_Server::get_DRU_allows_cache_requests)) DRU_serve_cache_request(client);
+      else DRU_serve_refusal(client);
+      break;
+    case DRU_KIND_ADMIN:
+      if (allowed(&DRU_Page_View_Server::get_DRU_allows_admin_requests)) DRU_serve_admin_request(client);
+      else DRU_serve_refusal(client);
+      break;
+    case DRU_KIND_IMAGE:
+      if (allowed(&DRU_Page_View_Server::get_DRU_allows_graph_requests)) DRU_serve_image_request(client);
+      else DRU_serve_refusal(client);
+      break;
+    default:
+      KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
+          ZQ_SEL("NEV_process_client:"), this, KOF_note("No image maker type has been assigned."));
+      break;
+  }
+}
+
+KOF_Bytes *DRU_Page_View_Delegate::new_reply(uint32_t status, int32_t method, const uint8_t *body, uint32_t length,
+                                             uint32_t expiration, uint32_t content_type, uint32_t encoding) {
+  KOF_Bytes *output = (new KOF_Bytes)->KOF_init_with_capacity(length + 256);
+  response_header->set_NEV_status(status);
+  response_header->set_NEV_method_code(method);
+  response_header->set_NEV_body(body);
+  response_header->set_NEV_body_length(length);
+  response_header->set_NEV_expiration_seconds(expiration);
+  response_header->set_NEV_content_type(content_type);
+  response_header->set_NEV_content_encoding(encoding);
+  response_header->set_NEV_output(output);
+  response_header->NEV_build_response();
+  response_header->set_NEV_output(nullptr);
+  response_header->set_NEV_body(nullptr);
+  response_header->set_NEV_body_length(0);
+  return output;
+}
+
+void DRU_Page_View_Delegate::DRU_serve_refusal(NEV_Server_Client_Record *client) {
+  DRU_hand_over_reply_owned_client_record((new KOF_Bytes)->KOF_init(), 1, client);
+}
+
+void DRU_Page_View_Delegate::DRU_serve_image_request(NEV_Server_Client_Record *client) {
+  DRU_Maker_Protocol *maker = request->DRU_chosen_maker();
+  if (!maker) return;
+  DRU_Page_View_Server *owner = page_view_server();
+  DRU_Response_Cache *cache = owner ? owner->get_DRU_response_cache() : nullptr;
+  ZQ_Ref<DRU_Cache_Request_Entry> entry;
+  if (response_header->get_NEV_location()) response_header->get_NEV_location()->KOF_remove_all_elements();
+  if (cache && KOF_view(request->get_DRU_cache_instruction()) == KOF_view(store_instruction)) {
+    // Stores come only in the direct form and from a local peer.
+    if (is_direct() && request->get_DRU_trust() >= DRU_TRUST_LOCAL) {
+      DRU_Cache_Request_Entry *stored =
+          cache->DRU_store_entry_for_session_request(request->get_DRU_session_name(), request->get_DRU_request_name());
+      if (stored) {
+        stored->KOF_retain();
+        entry = ZQ_Ref<DRU_Cache_Request_Entry>(stored);
+      }
+      const char *answer = stored ? "CACHE: OK" : "CACHE: INVALID ENTRY";
+      DRU_hand_over_reply_owned_client_record(
+          new_reply(NEV_STATUS_OK, request->get_NEV_method_code(), reinterpret_cast<const uint8_t *>(answer),
+                    uint32_t(std::strlen(answer)), 0, NEV_CONTENT_PLAIN_TEXT, NEV_ENCODING_IDENTITY),
+          1, client);
+      // Nothing to store into: the answer above is the whole reply.
+      if (!stored) {
+        maker->DRU_end_request();
+        return;
+      }
+    } else {
+      fputs(page_view_store_trap, stderr);
+    }
+  }
+  client->processing_level = page_view_level(maker->DRU_read_request());
+  if (KOF_Bytes *prepared = maker->DRU_prepared_reply()) {
+    if (!entry.get()) DRU_hand_over_reply_owned_client_record(prepared, 1, client);
+    else prepared->KOF_release();
+    maker->DRU_end_request();
+    return;
+  }
+  maker->DRU_take_client_record(client);
+  maker->DRU_render();
+
+  int32_t output_type = request->get_DRU_image_output_type();
+  const int32_t kind = request->get_DRU_request_kind();
+  ZQ_Ref<KOF_String> text((new KOF_String)->KOF_init());
+  ZQ_Ref<KOF_Bytes> deflated;
+  const uint8_t *body = nullptr;
+  uint32_t length = 0;
+  uint32_t encoding = NEV_ENCODING_IDENTITY;
+  bool raw = false;
+  bool compress_text = false, text_as_is = false;
+  switch (output_type) {
+    case DRU_OUTPUT_TEXT:
+      maker->DRU_write_text_output(text.get());
+      compress_text = true;
+      break;
+    case DRU_OUTPUT_HTML:
+    case DRU_OUTPUT_XHTML:
+    case DRU_OUTPUT_HTML_APPLICATION:
+      maker->DRU_write_html_output(text.get());
+      compress_text = true;
+      break;
+    case DRU_OUTPUT_SVG:
+      maker->DRU_write_svg_output(text.get());
+      compress_text = true;
+      break;
+    case DRU_OUTPUT_BYTES:
+      // The file maker's bytes are its own; the others write text.
+      if (kind != DRU_KIND_FILE) {
+        maker->DRU_write_text_output(text.get());
+        compress_text = true;
+      } else if (KOF_Bytes *own = maker->get_DRU_reply_bytes(); own && own->length) {
+        if (own->length >= 65) {
+          deflated = ZQ_Ref<KOF_Bytes>((new KOF_Bytes)->KOF_init_with_capacity(own->length / 2 + 16));
+          if (KOF_compress_bytes_to_bytes(own, deflated.get()) >= 0) {
+            body = deflated->elements;
+            length = deflated->length;
+            encoding = NEV_ENCODING_DEFLATE;
+          }
+        } else {
+          deflated = ZQ_Ref<KOF_Bytes>((new KOF_Bytes)->KOF_bytes_init_with_elements_count(own->elements, own->length));
+          body = deflated->elements;
+          length = deflated->length;
+        }
+      }
+      break;
+    case DRU_OUTPUT_PDF:
+      maker->DRU_write_pdf_output(text.get());
+      text_as_is = true;
+      break;
+    case DRU_OUTPUT_SVG_UNCOMPRESSED:
+      maker->DRU_write_svg_output(text.get());
+      text_as_is = true;
+      break;
+    case DRU_OUTPUT_DOCUMENT:
+      maker->DRU_write_document_output(text.get());
+      text_as_is = true;
+      break;
+    case DRU_OUTPUT_DEFINITION:
+      maker->DRU_write_definition_output(text.get());
+      text_as_is = true;
+      break;
+    case DRU_OUTPUT_BUILDER_EXPORT:
+      maker->DRU_export_to_builder();
+      break;
+    case DRU_OUTPUT_RAW:
+      maker->DRU_write_raw_output(text.get());
+      raw = text->length > 0;
+      text_as_is = true;
+      break;
+    default:
+      image_renderer->DRU_render_view_of_output_type_bytes_length(view_host, output_type, &body, &length);
+      break;
+  }
+  if (compress_text && text->length) {
+    deflated = ZQ_Ref<KOF_Bytes>((new KOF_Bytes)->KOF_init_with_capacity(text->length / 2 + 16));
+    if (KOF_compress_string_to_bytes(text.get(), deflated.get()) >= 0) {
+      body = deflated->elements;
+      length = deflated->length;
+      encoding = NEV_ENCODING_DEFLATE;
+    }
+  } else if (text_as_is && text->length) {
+    body = reinterpret_cast<const uint8_t *>(KOF_view(text.get()).data());
+    length = text->length;
+  }
+  const bool is_image = output_type >= DRU_OUTPUT_DEFAULT && output_type <= DRU_OUTPUT_TIFF;
+  if (!length && !is_image) output_type = DRU_OUTPUT_DEFAULT;
+
+  if (cancelled) {
+    maker->DRU_finish_render();
+    DRU_hand_over_reply_owned_client_record(nullptr, 0, client);
+    maker->DRU_end_request();
+    return;
+  }
+  KOF_Bytes *reply = nullptr;
+  if (raw) {
+    maker->DRU_finish_render();
+    reply = (new KOF_Bytes)->KOF_bytes_init_with_elements_count(body, length);
+  } else {
+    KOF_String *location = response_header->get_NEV_location();
+    maker->DRU_write_redirect_location(location);
+    maker->DRU_finish_render();
+    const uint32_t status = location && location->length ? NEV_STATUS_SEE_OTHER
+                            : length                     ? NEV_STATUS_OK
+                                                         : NEV_STATUS_NO_CONTENT;
+    reply = new_reply(status, request->get_NEV_method_code(), body, length, maker->get_DRU_reply_expiration(),
+                      DRU_Page_View_Request::DRU_content_type_code_for_output_type(output_type), encoding);
+  }
+  if (entry.get()) {
+    cache->DRU_fill_entry_reply_content_type(
+        entry.get(), reply, DRU_Page_View_Request::DRU_content_type_code_for_output_type(output_type));
+    reply->KOF_release();
+  } else {
+    DRU_hand_over_reply_owned_client_record(reply, 1, client);
+  }
+  maker->DRU_end_request();
+}
+
+void DRU_Page_View_Delegate::DRU_serve_service_request(NEV_Server_Client_Record *client) {
+  DRU_Maker_Protocol *maker = request->DRU_chosen_maker();
+  if (!maker) return;
+  client->processing_level = page_view_level(maker->DRU_read_request());
+  maker->DRU_take_client_record(client);
+  maker->DRU_render();
+  maker->DRU_finish_render();
+  KOF_Bytes *reply = (new KOF_Bytes)->KOF_init();
+  KOF_Bytes *own = maker->get_DRU_reply_bytes();
+  if (own && own->length && KOF_compress_bytes_to_bytes(own, reply) < 0) reply->KOF_remove_all_elements();
+  DRU_hand_over_reply_owned_client_record(reply, 1, client);
+  maker->DRU_end_request();
+}
+
+void DRU_Page_View_Delegate::DRU_serve_cache_request(NEV_Server_Client_Record *client) {
+  DRU_Maker_Protocol *maker = request->DRU_chosen_maker();
+  if (!maker) return;
+  client->processing_level = page_view_level(maker->DRU_read_request());
+  DRU_Page_View_Server *owner = page_view_server();
+  maker->DRU_perform_with_cache(owner ? owner->get_DRU_response_cache() : nullptr);
+  auto *cache_maker = dynamic_cast<DRU_Cache_Image_Maker *>(maker->DRU_maker_object());
+  KOF_Bytes *stored = cache_maker ? cache_maker->get_DRU_stored_reply() : nullptr;
+  if (stored && stored->length) {
+    stored->KOF_retain();
+    DRU_hand_over_reply_owned_client_record(stored, 1, client);
+  } else {
+    if (response_header->get_NEV_location()) response_header->get_NEV_location()->KOF_remove_all_elements();
+    DRU_hand_over_reply_owned_client_record(
+        new_reply(NEV_STATUS_OK, request->get_NEV_method_code(),
+                  reinterpret_cast<const uint8_t *>(page_view_not_found_text),
+                  uint32_t(std::strlen(page_view_not_found_text)), 0, NEV_CONTENT_PLAIN_TEXT, NEV_ENCODING_IDENTITY),
+        1, client);
+  }
+  maker->DRU_end_request();
+}
+
+void DRU_Page_View_Delegate::DRU_serve_admin_request(NEV_Server_Client_Record *client) {
+  DRU_Maker_Protocol *maker = request->DRU_chosen_maker();
+  if (!maker) return;
+  // Only a same-user Unix peer may give admin instructions, whatever the
+  // form: any local user can reach a loopback port.
+  if (request->get_DRU_trust() < DRU_TRUST_OWNER) {
+    fputs(page_view_admin_trap, stderr);
+    maker->DRU_end_request();
+    return;
+  }
+  client->processing_level = page_view_level(maker->DRU_read_request());
+  DRU_Page_View_Server *owner = page_view_server();
+  maker->DRU_perform_with_cache(owner ? owner->get_DRU_response_cache() : nullptr);
+  if (response_header->get_NEV_location()) response_header->get_NEV_location()->KOF_remove_all_elements();
+  static const char answer[] = "ADMIN: OK";
+  DRU_hand_over_reply_owned_client_record(new_reply(NEV_STATUS_OK, 0, reinterpret_cast<const uint8_t *>(answer),
+                                                    sizeof answer - 1, 0, NEV_CONTENT_PLAIN_TEXT,
+                                                    NEV_ENCODING_IDENTITY),
+                                          1, client);
+  maker->DRU_end_request();
+}
+
+void DRU_Page_View_Delegate::DRU_hand_over_reply_owned_client_record(KOF_Bytes *reply, uint8_t owned,
+                                                                     NEV_Server_Client_Record *client) {
+  if (cancelled) {
+    fputs("Oops!: delegate became defunct while making serialization.\n", stdout);
+    if (reply && owned) reply->KOF_release();
+    if (response_header) response_header->set_NEV_output(nullptr);
+    return;
+  }
+  if (client->output_bytes) {
+    fputs("MIS-DESIGN: output_bytes not nil, will dereference correctly.\n", stderr);
+    client->NEV_drop_output();
+  }
+  if (is_direct()) client->raw_reply = 1;
+  client->owns_output = owned;
+  client->output_bytes = reply;
+}

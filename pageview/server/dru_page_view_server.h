@@ -1,0 +1,118 @@
+// The page-view server: a socket server with the eight request permissions
+// and the response cache; its delegate serves one request at a time on its
+// own thread (parse, permission of the kind, the maker driven through its
+// protocol, a complete HTTP reply); the image renderer encodes the view a
+// maker shows.
+#pragma once
+
+#include "net/server/nev_client_state_delegate.h"
+#include "net/server/nev_socket_server.h"
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+class DRU_Page_View_Request;
+class DRU_Response_Cache;
+class DRU_Server_View_Host;
+class DRU_View_Host;
+class KOF_Bytes;
+class KOF_String;
+class NEV_HTTP_Response_Header;
+
+// The user default that caps the body of a direct POST request, and the cap
+// without it (1 MiB).
+constexpr const char *DRU_DIRECT_BODY_LIMIT_KEY = "DRU_direct_body_limit";
+constexpr uint32_t DRU_DEFAULT_DIRECT_BODY_LIMIT = 1u << 20;
+
+class DRU_Page_View_Server : public NEV_Socket_Server {
+  ZQ_DECLARE_CLASS(DRU_Page_View_Server)
+
+  // Written by whoever applies the preferences, read by delegate threads.
+  std::atomic<uint8_t> allows_file_requests{0};
+  std::atomic<uint8_t> allows_file_admin_requests{0};
+  std::atomic<uint8_t> allows_execute_requests{0};
+  std::atomic<uint8_t> allows_cache_requests{0};
+  std::atomic<uint8_t> allows_admin_requests{0};
+  std::atomic<uint8_t> allows_graph_requests{0};
+  std::atomic<uint8_t> allows_guest_requests{0};
+  std::atomic<uint8_t> allows_mail_requests{0};
+
+  // No cache, every permission off; direct requests (on TCP) take bodies
+  // up to the cap of the setting.
+  DRU_Page_View_Server *KOF_init() override;
+  static uint32_t DRU_direct_body_limit_setting();
+  // The inherited opening, then the cache follows the cache permission:
+  // made when permitted and missing, taken out (under its lock) when not.
+  uint8_t NEV_open_listening_socket() override;
+  // The cache in the extension slot (nil when cache requests are off).
+  DRU_Response_Cache *get_DRU_response_cache();
+
+  uint8_t get_DRU_allows_file_requests() const { return allows_file_requests.load(); }
+  void set_DRU_allows_file_requests(uint8_t flag) { allows_file_requests.store(flag ? 1 : 0); }
+  uint8_t get_DRU_allows_file_admin_requests() const { return allows_file_admin_requests.load(); }
+  void set_DRU_allows_file_admin_requests(uint8_t flag) { allows_file_admin_requests.store(flag ? 1 : 0); }
+  uint8_t get_DRU_allows_execute_requests() const { return allows_execute_requests.load(); }
+  void set_DRU_allows_execute_requests(uint8_t flag) { allows_execute_requests.store(flag ? 1 : 0); }
+  uint8_t get_DRU_allows_cache_requests() const { return allows_cache_requests.load(); }
+  void set_DRU_allows_cache_requests(uint8_t flag) { allows_cache_requests.store(flag ? 1 : 0); }
+  uint8_t get_DRU_allows_admin_requests() const { return allows_admin_requests.load(); }
+  void set_DRU_allows_admin_requests(uint8_t flag) { allows_admin_requests.store(flag ? 1 : 0); }
+  uint8_t get_DRU_allows_graph_requests() const { return allows_graph_requests.load(); }
+  void set_DRU_allows_graph_requests(uint8_t flag) { allows_graph_requests.store(flag ? 1 : 0); }
+  uint8_t get_DRU_allows_guest_requests() const { return allows_guest_requests.load(); }
+  void set_DRU_allows_guest_requests(uint8_t flag) { allows_guest_requests.store(flag ? 1 : 0); }
+  uint8_t get_DRU_allows_mail_requests() const { return allows_mail_requests.load(); }
+  void set_DRU_allows_mail_requests(uint8_t flag) { allows_mail_requests.store(flag ? 1 : 0); }
+};
+
+// Encodes the view a host shows: PNG, JPEG (type 2), GIF (3) or TIFF (4).
+class DRU_Image_Renderer : public ZQ_Root {
+  ZQ_DECLARE_CLASS(DRU_Image_Renderer)
+
+  // The last encoding; valid until the next render.
+  std::vector<uint8_t> encoded;
+
+  // No bytes and length 0 without a shown view or for type 1005 (PDF).
+  void DRU_render_view_of_output_type_bytes_length(DRU_View_Host *host, int32_t output_type,
+                                                   const uint8_t **bytes, uint32_t *length);
+};
+
+class DRU_Page_View_Delegate : public NEV_Client_State_Delegate {
+  ZQ_DECLARE_CLASS(DRU_Page_View_Delegate)
+
+  // Made on the first request, kept for the delegate's life.
+  DRU_Image_Renderer *image_renderer = nullptr;
+  DRU_Page_View_Request *request = nullptr;
+  NEV_HTTP_Response_Header *response_header = nullptr;
+  DRU_Server_View_Host *view_host = nullptr;
+  KOF_String *store_instruction = nullptr;  // "store"
+
+  DRU_Page_View_Delegate *NEV_init_with_server(NEV_Socket_Server *owner) override;
+  void NEV_process_client(NEV_Server_Client_Record *client) override;
+
+  void DRU_serve_image_request(NEV_Server_Client_Record *client);
+  void DRU_serve_service_request(NEV_Server_Client_Record *client);
+  void DRU_serve_cache_request(NEV_Server_Client_Record *client);
+  void DRU_serve_admin_request(NEV_Server_Client_Record *client);
+  void DRU_serve_refusal(NEV_Server_Client_Record *client);
+  // Gives the reply to the client record (raw when the request came in the
+  // direct form); a cancelled delegate drops it.
+  void DRU_hand_over_reply_owned_client_record(KOF_Bytes *reply, uint8_t owned, NEV_Server_Client_Record *client);
+
+  DRU_Server_View_Host *get_DRU_view_host() const { return view_host; }
+  void set_DRU_view_host(DRU_Server_View_Host *host);
+  NEV_HTTP_Response_Header *get_DRU_response_header() const { return response_header; }
+  DRU_Page_View_Request *get_DRU_request() const { return request; }
+
+ protected:
+  ~DRU_Page_View_Delegate() override;
+
+ private:
+  DRU_Page_View_Server *page_view_server() const;
+  // A complete reply of the header's settings around the body (a new byte
+  // array owned by the caller).
+  KOF_Bytes *new_reply(uint32_t status, int32_t method, const uint8_t *body, uint32_t length, uint32_t expiration,
+                       uint32_t content_type, uint32_t encoding);
+  uint8_t is_direct() const;
+};

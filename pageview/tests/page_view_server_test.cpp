@@ -1,0 +1,507 @@
+// The page-view delegate serving requests of every kind through its real
+// server object: permissions, images rendered and encoded, the cache-store
+// and admin rules and their trap lines; and a real server on a loopback
+// port answering the chart-code client state with rendered PNGs.
+#include "dru_test_makers.h"
+#include "dru_test_support.h"
+
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/threads/kof_thread.h"
+#include "net/client/qc_client_state.h"
+#include "net/client/qc_connection.h"
+#include "net/server/nev_server_client_record.h"
+#include "pageview/cache/dru_response_cache.h"
+#include "pageview/core/dru_error_image_maker.h"
+#include "pageview/core/dru_page_view_request.h"
+#include "pageview/core/dru_server_view_host.h"
+#include "pageview/server/dru_page_view_server.h"
+#include "foundation/tests/support/zq_test_support.h"
+#include "platform/images/zqp_images.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <thread>
+
+namespace page_view_server_test {
+
+// A reply split at the blank line after its header lines.
+struct Reply {
+  bool present = false;
+  std::string head, body;
+  bool has(const std::string &line) const { return head.find(line) != std::string::npos; }
+};
+
+Reply split_reply(const KOF_Bytes *bytes) {
+  Reply reply;
+  if (!bytes) return reply;
+  reply.present = true;
+  std::string all(reinterpret_cast<const char *>(bytes->elements), bytes->length);
+  size_t end = all.find("\n\n");
+  if (end == std::string::npos || all.rfind("HTTP/", 0) != 0) {
+    reply.body = all;
+    return reply;
+  }
+  reply.head = all.substr(0, end + 1);
+  reply.body = all.substr(end + 2);
+  return reply;
+}
+
+bool png_size(const std::string &bytes, uint32_t *width, uint32_t *height) {
+  return ZQP_image_read_size(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), ZQP_IMAGE_PNG, width,
+                             height);
+}
+
+struct Delegate_Test : ::testing::Test {
+  ZQ_Ref<DRU_Page_View_Server> server{(new DRU_Page_View_Server)->KOF_init()};
+  ZQ_Ref<DRU_Page_View_Delegate> delegate{(new DRU_Page_View_Delegate)->NEV_init_with_server(server.get())};
+  ZQ_Ref<NEV_Server_Client_Record> record{(new NEV_Server_Client_Record)->KOF_init()};
+  std::string errors;
+
+  void SetUp() override {
+    server->set_NEV_report_level(0);
+    server->set_DRU_allows_graph_requests(1);
+  }
+  // Serves the text (packet form unless it starts "GET /direct?").
+  Reply serve(const std::string &text) {
+    ZQ_Ref<KOF_Bytes> payload(text.rfind("GET /direct?", 0) == 0
+                                  ? (new KOF_Bytes)->KOF_bytes_init_with_elements_count(
+                                        reinterpret_cast<const uint8_t *>(text.data()), uint32_t(text.size()))
+                                  : test_payload(text));
+    record->set_NEV_input_bytes(payload.get());
+    ::testing::internal::CaptureStderr();
+    delegate->NEV_process_client(record.get());
+    errors = ::testing::internal::GetCapturedStderr();
+    Reply reply = split_reply(record->output_bytes);
+    record->NEV_drop_output();
+    return reply;
+  }
+};
+
+TEST_F(Delegate_Test, ErrorMakerRepliesWithAPngOfTheAskedSizeOrTheSmallestForInvalidInput) {
+  Reply reply = serve("1&d&error&1&200,100");
+  ASSERT_TRUE(reply.present);
+  EXPECT_EQ(reply.head.rfind("HTTP/1.1 200", 0), 0u) << reply.head;
+  EXPECT_TRUE(reply.has("Content-Type: image/png")) << reply.head;
+  uint32_t width = 0, height = 0;
+  ASSERT_TRUE(png_size(reply.body, &width, &height));
+  EXPECT_EQ(width, 200u);
+  EXPECT_EQ(height, 100u);
+  EXPECT_EQ(record->processing_level, 2u);
+  // The default view's rectangle covers the page in opaque white.
+  ZQP_Bitmap pixels;
+  ASSERT_TRUE(ZQP_image_read(reinterpret_cast<const uint8_t *>(reply.body.data()), reply.body.size(), ZQP_IMAGE_PNG,
+                             &pixels));
+  for (size_t at : {size_t(0), (size_t(50) * 200 + 100) * 4, pixels.pixels.size() - 4})
+    EXPECT_EQ((uint32_t(pixels.pixels[at]) << 24) | (uint32_t(pixels.pixels[at + 1]) << 16) |
+                  (uint32_t(pixels.pixels[at + 2]) << 8) | pixels.pixels[at + 3],
+              0xFFFFFFFFu)
+        << at;
+
+  // Invalid input: the error maker at its default size, no content type.
+  reply = serve("dru_version=1&image_maker=nosuchmaker");
+  EXPECT_EQ(reply.head.rfind("HTTP/1.1 200", 0), 0u) << reply.head;
+  EXPECT_FALSE(reply.has("Content-Type")) << reply.head;
+  ASSERT_TRUE(png_size(reply.body, &width, &height));
+  EXPECT_EQ(width, 100u);
+  EXPECT_EQ(height, 100u);
+
+  // The maker forgot its view and size when the request ended.
+  auto *maker = dynamic_cast<DRU_Error_Image_Maker *>(delegate->get_DRU_request()->get_DRU_image_maker());
+  ASSERT_NE(maker, nullptr);
+  EXPECT_EQ(maker->get_DRU_view(), nullptr);
+  EXPECT_EQ(maker->get_DRU_image_width(), 0.f);
+  EXPECT_EQ(delegate->get_DRU_view_host()->get_DRU_shown_view(), nullptr);
+}
+
+TEST_F(Delegate_Test, AMissingBookIsStillAnImageWithItsNotice) {
+  for (const char *text : {"1&d&document&1&200,100&../x", "1&d&document&1&200,100&reports&absent"}) {
+    Reply reply = serve(text);
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE(png_size(reply.body, &width, &height)) << text;
+    EXPECT_EQ(width, 200u);
+    EXPECT_EQ(height, 100u);
+  }
+}
+
+TEST_F(Delegate_Test, RefusedKindsGetAnEmptyReply) {
+  server->set_DRU_allows_graph_requests(0);
+  for (const char *text : {"1&d&error&1&200,100", "dru_version=1&image_maker=nosuchmaker"}) {
+    Reply reply = serve(text);
+    ASSERT_TRUE(reply.present) << text;
+    EXPECT_EQ(reply.body, "") << text;
+    EXPECT_EQ(reply.head, "") << text;
+  }
+}
+
+TEST_F(Delegate_Test, JpegGifAndTiffComeFromTheSameView) {
+  struct Case {
+    int type;
+    ZQP_Image_Format format;
+    const char *content_type;
+  };
+  for (const Case &c : {Case{2, ZQP_IMAGE_JPEG, "Content-Type: image/jpeg"}, Case{3, ZQP_IMAGE_GIF, "Content-Type: image/gif"},
+                        Case{4, ZQP_IMAGE_TIFF, ""}}) {
+    Reply reply = serve("1&d&error&" + std::to_string(c.type) + "&150,120");
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE(ZQP_image_read_size(reinterpret_cast<const uint8_t *>(reply.body.data()), reply.body.size(), c.format,
+                                    &width, &height))
+        << c.type;
+    EXPECT_EQ(width, 150u) << c.type;
+    EXPECT_EQ(height, 120u) << c.type;
+    if (*c.content_type) EXPECT_TRUE(reply.has(c.content_type)) << reply.head;
+    else EXPECT_FALSE(reply.has("Content-Type")) << reply.head;
+  }
+}
+
+TEST_F(Delegate_Test, CacheStoresComeOnlyDirectlyFromLocalPeers) {
+  server->set_DRU_allows_cache_requests(1);
+  server->NEV_open_listening_socket();  // makes the cache; the socket itself is not needed here
+  DRU_Response_Cache *cache = server->get_DRU_response_cache();
+  ASSERT_NE(cache, nullptr);
+  const std::string store = "dru_version=1&image_maker=error&image_width=200&image_height=100"
+                             "&session_name=s1&request_name=r1&cache_instruction=store";
+
+  // The packet form: the trap line, then served as usual; nothing stored.
+  Reply reply = serve(store);
+  EXPECT_NE(errors.find("DRU-URL security trap: A cache store can not come from an external source."),
+            std::string::npos)
+      << errors;
+  EXPECT_EQ(reply.head.rfind("HTTP/1.1 200", 0), 0u);
+  ZQ_Ref<KOF_String> s1(KOF_new_string("s1")), r1(KOF_new_string("r1"));
+  EXPECT_EQ(cache->DRU_entry_for_session_request(s1.get(), r1.get()), nullptr);
+
+  // Direct but from a remote peer: the same.
+  record->is_loopback_peer = 0;
+  serve("GET /direct?" + store + " HTTP/1.1\r\n\r\n");
+  EXPECT_NE(errors.find("DRU-URL security trap: A cache store"), std::string::npos);
+  EXPECT_EQ(cache->DRU_entry_for_session_request(s1.get(), r1.get()), nullptr);
+
+  // Direct from loopback: "CACHE: OK" at once, raw, and the image stored.
+  record->is_loopback_peer = 1;
+  reply = serve("GET /direct?" + store + " HTTP/1.1\r\n\r\n");
+  EXPECT_EQ(reply.body, "CACHE: OK");
+  EXPECT_TRUE(reply.has("Content-Type: text/plain")) << reply.head;
+  EXPECT_EQ(record->raw_reply, 1u);
+  DRU_Cache_Request_Entry *entry = cache->DRU_entry_for_session_request(s1.get(), r1.get());
+  ASSERT_NE(entry, nullptr);
+  Reply stored = split_reply(entry->get_DRU_stored_reply());
+  uint32_t width = 0, height = 0;
+  ASSERT_TRUE(png_size(stored.body, &width, &height));
+  EXPECT_EQ(width, 200u);
+
+  // Without names there is no entry to register.
+  reply = serve("GET /direct?dru_version=1&image_maker=error&image_width=200&image_height=100&cache_instruction=store HTTP/1.1\r\n\r\n");
+  EXPECT_EQ(reply.body, "CACHE: INVALID ENTRY");
+
+  // Turning cache requests off takes the cache away at the next opening.
+  server->set_DRU_allows_cache_requests(0);
+  server->NEV_open_listening_socket();
+  EXPECT_EQ(server->get_DRU_response_cache(), nullptr);
+}
+
+TEST_F(Delegate_Test, AdminInstructionsComeOnlyFromASameUserUnixPeer) {
+  server->set_DRU_allows_admin_requests(1);
+  const std::string admin = "dru_version=1&image_maker=admin&instruction=cache&operation=delete";
+  struct Case {
+    const char *what;
+    bool direct;
+    uint32_t same_user, loopback;
+  };
+  for (const Case &c : {Case{"packet form over loopback", false, 0, 1}, Case{"direct over loopback", true, 0, 1},
+                        Case{"from another host", true, 0, 0}}) {
+    record->is_same_user_peer = c.same_user;
+    record->is_loopback_peer = c.loopback;
+    Reply reply = serve(c.direct ? "GET /direct?" + admin + " HTTP/1.1\r\n\r\n" : admin);
+    EXPECT_FALSE(reply.present) << c.what;
+    EXPECT_NE(errors.find("DRU-URL security trap: An administrative request can not come from a remote source."),
+              std::string::npos)
+        << c.what;
+  }
+  record->is_same_user_peer = 1;
+  record->is_loopback_peer = 0;
+  Reply reply = serve(admin);
+  EXPECT_EQ(reply.body, "ADMIN: OK");
+  EXPECT_EQ(errors, "");
+
+  server->set_DRU_allows_admin_requests(0);
+  reply = serve("GET /direct?" + admin + " HTTP/1.1\r\n\r\n");
+  EXPECT_TRUE(reply.present);
+  EXPECT_EQ(reply.body, "");
+}
+
+TEST_F(Delegate_Test, FileRequestsServeTheMakersBytesSmallOnesAsTheyAre) {
+  server->set_DRU_allows_file_requests(1);
+  const std::string bytes_request = "dru_version=1&image_maker=file&image_width=100&image_height=100&image_output_type=1010";
+  for (uint32_t length : {64u, 65u}) {
+    DRU_File_Image_Maker::reply_length = length;
+    Reply reply = serve(bytes_request);
+    EXPECT_EQ(reply.head.rfind("HTTP/1.1 200", 0), 0u) << length;
+    EXPECT_EQ(reply.has("Content-Encoding: deflate"), length == 65) << reply.head;
+    if (length == 64) EXPECT_EQ(reply.body, std::string(64, 'x'));
+  }
+  // The service path: the bytes deflated, the whole reply without a header.
+  DRU_File_Image_Maker::reply_length = 300;
+  Reply reply = serve("dru_version=1&image_maker=file&image_width=100&image_height=100");
+  ASSERT_TRUE(reply.present);
+  EXPECT_EQ(reply.head, "");
+  EXPECT_GT(reply.body.size(), 0u);
+  EXPECT_LT(reply.body.size(), 300u);
+  // Another output type gets no reply at all; refused, an empty one.
+  EXPECT_FALSE(serve("dru_version=1&image_maker=file&image_width=100&image_height=100&image_output_type=1").present);
+  server->set_DRU_allows_file_requests(0);
+  reply = serve(bytes_request);
+  EXPECT_TRUE(reply.present);
+  EXPECT_EQ(reply.body, "");
+}
+
+TEST(MakerProtocol, ReplyBytesOfAMakerThatHasNoneSendTheNeedToOverloadReport) {
+  ZQ_Ref<DRU_Chart_Image_Maker> chart(static_cast<DRU_Chart_Image_Maker *>((new DRU_Chart_Image_Maker)->KOF_init()));
+  KOF_Console *console = KOF_Console::get_KOF_shared_console();
+  const uint32_t before = console->message_count;
+  const uint32_t printing = console->printing_enabled;
+  console->printing_enabled = 0;
+  EXPECT_EQ(chart->get_DRU_reply_bytes(), nullptr);
+  console->printing_enabled = printing;
+  EXPECT_EQ(console->message_count, before + 1);
+}
+
+TEST(ErrorReportPage, ANoteShowsUntilAnErrorReplacesItForTheRequest) {
+  ZQ_Ref<DRU_Error_Image_Maker> maker(static_cast<DRU_Error_Image_Maker *>((new DRU_Error_Image_Maker)->KOF_init()));
+  DRU_Error_Report_Page *page = maker->get_DRU_error_page();
+  ASSERT_NE(page, nullptr);
+  const uint32_t note[] = {'h', 'i'}, error[] = {'b', 'a', 'd'};
+  page->DRU_report_error_length_level(note, 2, DRU_REPORT_NOTE);
+  ASSERT_NE(page->DRU_shown_text(), nullptr);
+  EXPECT_EQ(page->DRU_shown_text()->length, 2u);
+  page->DRU_report_error_length_level(error, 3, DRU_REPORT_SEVERE_ERROR);
+  page->DRU_report_error_length_level(error, 3, DRU_REPORT_ERROR);
+  EXPECT_EQ(page->DRU_shown_text()->length, 6u) << "errors are collected";
+  maker->DRU_end_request();
+  EXPECT_EQ(page->get_DRU_report_status(), uint32_t(DRU_REPORT_NOTE));
+  EXPECT_EQ(page->DRU_shown_text()->length, 2u);
+  // The error maker's replies never carry an expiration.
+  maker->set_DRU_image_expiration(90);
+  EXPECT_EQ(maker->get_DRU_reply_expiration(), 0u);
+  ZQ_Ref<KOF_String> line(DRU_Error_Report_Page::DRU_new_request_line());
+  EXPECT_EQ(KOF_text(line.get()).rfind("Please email ", 0), 0u);
+}
+
+// ---- A real server on a loopback port ----
+
+bool server_wait(const std::function<bool()> &condition) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+struct Live_Server_Test : ::testing::Test {
+  DRU_Page_View_Server *server = nullptr;
+  uint16_t port = 0;
+
+  void SetUp() override {
+    QC_report_level = 0;
+    server = (new DRU_Page_View_Server)->KOF_init();
+    server->set_NEV_server_type(QC_CONNECTION_IPV4_LOCALHOST);
+    std::random_device seed;
+    server->set_NEV_base_port(20000 + seed() % 30000);
+    server->set_NEV_channel_count(3);
+    server->set_NEV_report_level(0);
+    server->set_NEV_maximum_delegates(4);
+    server->set_NEV_delegate_class(DRU_Page_View_Delegate::KOF_class_record());
+    server->set_DRU_allows_graph_requests(1);
+    KOF_Thread::KOF_detach_selector_to_target_with_object(ZQ_SEL("NEV_run_server_thread:"), server, nullptr);
+    ASSERT_TRUE(server_wait([this] { return server->get_NEV_listening_socket() >= 0 || server->get_NEV_has_ended(); }));
+    if (server->get_NEV_listening_socket() < 0) GTEST_SKIP() << "no free loopback port";
+  }
+  void TearDown() override {
+    if (!server) return;
+    server->NEV_stop();
+    EXPECT_TRUE(server_wait([this] { return server->get_NEV_has_ended() != 0; }));
+    server->KOF_release();
+  }
+  QC_Client_State *new_client() {
+    QC_Client_State *state = (new QC_Client_State)->KOF_init();
+    state->set_QC_seconds_to_timeout(5);
+    QC_Connection record;
+    QC_connection_init(&record, QC_KIND_TIMED);
+    record.receive_timeout_seconds = 5;
+    record.send_timeout_seconds = 5;
+    record.ip_version = 1;
+    snprintf(record.host, sizeof record.host, "127.0.0.1");
+    record.base_port = server->get_NEV_base_port();
+    QC_connect_channels(&record, int32_t(server->get_NEV_channel()), int32_t(server->get_NEV_channel()));
+    if (record.socket < 0) {
+      state->KOF_release();
+      return nullptr;
+    }
+    int flags = fcntl(record.socket, F_GETFL, 0);
+    fcntl(record.socket, F_SETFL, flags & ~O_NONBLOCK);
+    state->QC_connection = static_cast<QC_Connection *>(malloc(sizeof(QC_Connection)));
+    *state->QC_connection = record;
+    return state;
+  }
+  static std::string ask(QC_Client_State *state, const char *query) {
+    state->QC_update_using_input_string_type(query, QC_INPUT_QUERY_AS_IS);
+    state->QC_form_query_data();
+    KOF_Bytes *body = state->QC_output_data_from_query_data(state->get_QC_query_data());
+    if (!body) return "<none>";
+    std::string text(reinterpret_cast<const char *>(body->elements), body->length);
+    body->KOF_release();
+    return text;
+  }
+};
+
+TEST_F(Live_Server_Test, ClientsAtOnceGetTheSamePngAsOneClient) {
+  ZQ_Ref<QC_Client_State> one(new_client());
+  ASSERT_NE(one.get(), nullptr);
+  const std::string alone = ask(one.get(), "1&d&error&1&200,100");
+  uint32_t width = 0, height = 0;
+  ASSERT_TRUE(png_size(alone, &width, &height));
+  EXPECT_EQ(width, 200u);
+  EXPECT_EQ(height, 100u);
+
+  constexpr int k_clients = 16;
+  std::string replies[k_clients];
+  std::vector<std::thread> threads;
+  for (int i = 0; i < k_clients; ++i)
+    threads.emplace_back([this, i, &replies] {
+      ZQ_Ref<QC_Client_State> state(new_client());
+      if (state.get()) replies[i] = ask(state.get(), "1&d&error&1&200,100");
+    });
+  for (std::thread &t : threads) t.join();
+  for (int i = 0; i < k_clients; ++i) EXPECT_TRUE(replies[i] == alone) << "client " << i;
+}
+
+}  // namespace page_view_server_test
+
+namespace page_view_server_test {
+
+// Sends the bytes on a fresh loopback connection and reads until the server
+// closes it (or 5 s pass): what came back, and whether it closed.
+std::pair<std::string, bool> direct_exchange(uint16_t port, const std::string &bytes) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return {"", false};
+  timeval timeout{5, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+    close(fd);
+    return {"", false};
+  }
+  send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  std::string reply;
+  char buffer[4096];
+  bool closed = false;
+  for (;;) {
+    ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+    if (got > 0) {
+      reply.append(buffer, size_t(got));
+      continue;
+    }
+    closed = got == 0 || errno == ECONNRESET;
+    break;
+  }
+  close(fd);
+  return {reply, closed};
+}
+
+TEST_F(Live_Server_Test, DirectRequestsAreAnsweredRawThenClosed) {
+  const uint16_t port = uint16_t(server->get_NEV_base_port() + server->get_NEV_channel());
+  auto [got, closed] = direct_exchange(port, "GET /direct?1&d&error&1&200,100 HTTP/1.1\r\nHost: x\r\n\r\n");
+  EXPECT_TRUE(closed);
+  KOF_Bytes *bytes = (new KOF_Bytes)->KOF_bytes_init_with_elements_count(
+      reinterpret_cast<const uint8_t *>(got.data()), uint32_t(got.size()));
+  Reply reply = split_reply(bytes);
+  bytes->KOF_release();
+  EXPECT_EQ(reply.head.rfind("HTTP/1.1 200", 0), 0u) << got.substr(0, 200);
+  EXPECT_TRUE(reply.has("Content-Type: image/png"));
+  uint32_t width = 0, height = 0;
+  ASSERT_TRUE(png_size(reply.body, &width, &height));
+  EXPECT_EQ(width, 200u);
+  EXPECT_EQ(height, 100u);
+
+  // A POST body is the request: the same bytes.
+  const std::string body = "1&d&error&1&200,100";
+  auto [posted, posted_closed] = direct_exchange(
+      port, "POST /direct HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+  EXPECT_TRUE(posted_closed);
+  EXPECT_TRUE(posted == got);
+
+  // A body over the cap, and header-less text of any other kind: closed unserved.
+  for (const std::string &refused :
+       {"POST /direct HTTP/1.1\r\nContent-Length: " + std::to_string(DRU_DEFAULT_DIRECT_BODY_LIMIT + 1) + "\r\n\r\nx",
+        std::string("HELLO there\r\n\r\n")}) {
+    auto [answer, refused_closed] = direct_exchange(port, refused);
+    EXPECT_EQ(answer, "") << refused;
+    EXPECT_TRUE(refused_closed) << refused;
+  }
+}
+
+}  // namespace page_view_server_test
+
+namespace page_view_server_test {
+
+// The same server on a Unix socket: the client state reaches it as the
+// internal server, a same-user peer, whose admin instructions are taken.
+TEST(Live_Unix_Server, ASameUserPeerGetsImagesAndGivesAdminInstructions) {
+  ZQ_Temporary_Folder folder("dru_unix");
+  const char *was = getenv("XDG_RUNTIME_DIR");
+  const std::string saved = was ? was : "";
+  setenv("XDG_RUNTIME_DIR", folder.path().c_str(), 1);
+  struct Restore {
+    bool had;
+    std::string value;
+    ~Restore() {
+      if (had) setenv("XDG_RUNTIME_DIR", value.c_str(), 1);
+      else unsetenv("XDG_RUNTIME_DIR");
+    }
+  } restore{was != nullptr, saved};
+  QC_report_level = 0;
+  ZQ_Ref<DRU_Page_View_Server> server((new DRU_Page_View_Server)->KOF_init());
+  server->set_NEV_server_type(QC_CONNECTION_UNIX_PATH);
+  server->set_NEV_base_port(9877);
+  server->set_NEV_channel_count(3);
+  server->set_NEV_report_level(0);
+  server->set_NEV_maximum_delegates(2);
+  server->set_NEV_delegate_class(DRU_Page_View_Delegate::KOF_class_record());
+  server->set_DRU_allows_graph_requests(1);
+  server->set_DRU_allows_admin_requests(1);
+  server->set_DRU_allows_cache_requests(1);
+  KOF_Thread::KOF_detach_selector_to_target_with_object(ZQ_SEL("NEV_run_server_thread:"), server.get(), nullptr);
+  ASSERT_TRUE(server_wait([&] { return server->get_NEV_listening_socket() >= 0 || server->get_NEV_has_ended(); }));
+  ASSERT_GE(server->get_NEV_listening_socket(), 0);
+  {
+    ZQ_Ref<QC_Client_State> state((new QC_Client_State)->KOF_init());
+    state->QC_update_using_host_string("embedded");
+    state->set_QC_seconds_to_timeout(5);
+    uint32_t width = 0, height = 0;
+    EXPECT_TRUE(png_size(Live_Server_Test::ask(state.get(), "1&d&error&1&200,100"), &width, &height));
+    EXPECT_EQ(width, 200u);
+    EXPECT_EQ(Live_Server_Test::ask(state.get(), "dru_version=1&image_maker=admin&instruction=cache&operation=delete"),
+              "ADMIN: OK");
+  }
+  server->NEV_stop();
+  EXPECT_TRUE(server_wait([&] { return server->get_NEV_has_ended() != 0; }));
+}
+
+}  // namespace page_view_server_test
