@@ -156,11 +156,33 @@ TEST(TypedPrograms, LoopsAgreeWithTheGeneralPath) {
       "s = 0; for (i = 0; i < 4; i += 1) { for (j = 0; j < 3; j += 1) { s += 1; t = 7 / (j - i); } s += 100; }",
       // A plain assignment as the step.
       "s = 0; for (n = 0; n < 3; n = n + 1) s = n;",
+      // If forms in the body, with and without else, nested, in braces or alone.
+      "s = 0; t = 0; for (n = 0; n < 20; n += 1) { if (n % 3 == 0) s += n; else t += 1; }",
+      "s = 0; for (n = 0; n < 20; n += 1) if (n < 10) s += 1;",
+      "s = 0; t = 0; for (n = 0; n < 20; n += 1) if (n < 5) { s += 1; t += 2; } else if (n < 12) s += 10; else { t -= 1; }",
+      "s = 0; for (i = 0; i < 6; i += 1) { if (i % 2) { for (j = 0; j < i; j += 1) s += j; } s += 100; }",
+      "d = 0.0; x = 0.0; for (n = 0; n < 10; n += 1) { x += 0.7; if (x > 3.0) d = d + x; else d = d - 1.0; }",
+      "z = 0.0; s = 0; for (n = 0; n < 4; n += 1) { if (z / z < 1.0) s += 1; else s += 100; if (z / z != z / z) t = 5; }",
+      // && and ||, in conditions of ifs and of the loop: the right operand runs only when it decides.
+      "s = 0; for (n = 0; n < 30; n += 1) if (n > 5 && n < 20 || n == 25) s += n;",
+      "s = 0; for (n = 0; n < 30; n += 1) if (n >= 0 && (n < 3 || n > 27)) s += 1;",
+      "s = 0; for (n = 0; n < 30; n += 1) if ((n < 3 || n > 27) && (n % 2 == 0 || n == 1)) s += 1;",
+      "s = 0; for (n = 0; n < 100 && s < 50; n += 1) s += n;",
+      "s = 0; for (n = 0; n > 50 || s < 50; n += 1) s += n;",
+      "s = 0; for (n = 0; n < 10; n += 1) if (n > 2 && 10 / (n - 5) > 0) s += 1;",
+      "s = 0; for (n = 0; n < 10; n += 1) if (n < 4 || 10 / (n - 5) > 0) s += 1;",
+      "s = 0; z = 0.0; for (n = 0; n < 6; n += 1) if (z / z == 1.0 || n < 2) s += 1; else s -= 1;",
+      // Divisions without a result in a branch: the branch goes on the general way.
+      "s = 0; for (n = 0; n < 6; n += 1) { if (n < 3) { s += 1; t = 9 / (2 - n); s += 10; } else s -= 1; s += 1000; }",
+      "s = 0; for (n = 0; n < 6; n += 1) { if (n < 3) s += 1; else { s += 2; t = 9 / (4 - n); } }",
       nullptr,  // the loops after this one are left to the general path
       "s = 0; for (n = 0; n < 3; n += 1) s = -n;",
       "s = 0; for (n = 4; ; n += 1) 0;",
       "s = 0; for (n = 0; n < 3; n += 1) { s += 1; { s += 10; } }",
       "s = 0; for (n = 0; 0; n += 1) s = 9;",
+      "s = 0; for (n = 0; n < 3; n += 1) if (n) s += 1;",
+      "s = 0; for (n = 0; n < 3; n += 1) if (n < 2 && d) s += 1;",
+      "s = 0; for (n = 0; n < 30; n += 1) if (!0 && (n < 3 || n > 27)) s += 1;",
   };
   const std::vector<std::string> variables = {"i", "j", "n", "s", "t", "b", "k", "d", "x"};
   bool typed = true;
@@ -196,6 +218,10 @@ TEST(TypedPrograms, KnownLoopResults) {
       {"s = 2147483647; for (n = 0; n < 2; n += 1) s += 1;", -2147483647, true},
       {"s = 0; for (n = 0; n < 10; n += 1) { n += 2; s += n; }", 2 + 5 + 8 + 11, true},
       {"s = 0; k = 3; for (n = 0; n < 10; n += 1) { k -= 1; s = s + 10 / k; }", 5 + 10, false},
+      // The right operand of && and || runs only when the left does not decide.
+      {"s = 0; for (n = 0; n < 10; n += 1) if (n == 5 || 10 / (n - 5) > 0) s += 1;", 5, true},
+      {"s = 0; for (n = 0; n < 10; n += 1) if (n != 5 && 10 / (n - 5) > 0) s += 1; else s += 100;", 4 + 600, true},
+      {"s = 0; for (n = 0; n < 10 && 10 / (n - 5) < 0; n += 1) s += 1;", 5, false},
   };
   for (const Case &c : cases) {
     const std::string text = std::string(k_declarations) + c.loop;
