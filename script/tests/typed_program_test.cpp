@@ -4,7 +4,8 @@
 // register, fault reports and variable values, after a first run (which
 // builds the programs) and a second (which reuses them). Wrapping, NaNs,
 // divisions without a result in each part of a loop, a body changing its
-// loop variable or bound, and types changing between runs.
+// loop variable or bound, types changing between runs, if/else forms,
+// short-circuit && and ||, and calls of the built-in math functions.
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/tests/support/zq_test_support.h"
@@ -172,6 +173,13 @@ TEST(TypedPrograms, LoopsAgreeWithTheGeneralPath) {
       "s = 0; for (n = 0; n < 10; n += 1) if (n > 2 && 10 / (n - 5) > 0) s += 1;",
       "s = 0; for (n = 0; n < 10; n += 1) if (n < 4 || 10 / (n - 5) > 0) s += 1;",
       "s = 0; z = 0.0; for (n = 0; n < 6; n += 1) if (z / z == 1.0 || n < 2) s += 1; else s -= 1;",
+      // Calls of the built-in math functions (a double each, int arguments widened).
+      "d = 0.0; for (n = 1; n <= 50; n += 1) d = d + sqrt(n) * sin(n * 0.5) + pow(0.5, (n % 7));",
+      "d = 0.0; x = 0.25; for (n = 0; n < 20; n += 1) { x = cos(x) + 1.0; if (fabs(x - 1.5) < 0.2) d += x; }",
+      "d = 0.0; z = 0.0; for (n = 0; n < 5; n += 1) d = d + sqrt(n - 2) + log(z) + atan2(1.0, z);",
+      "s = 0; for (n = 0; n < 40; n += 1) if (sqrt(n) > 3.0 && floor(sin(n) * 4.0) == 1.0) s += n;",
+      "d = 0.0; for (n = 0; n < 10; n += 1) d += exp((n - 5) * 1.5) - 2 * 3;",
+      "s = 0; for (n = 0; n < 6; n += 1) { d = sqrt(16.0) + 1; if (d == 5.0) s += 1; t = 4 / (2 - n); }",
       // Divisions without a result in a branch: the branch goes on the general way.
       "s = 0; for (n = 0; n < 6; n += 1) { if (n < 3) { s += 1; t = 9 / (2 - n); s += 10; } else s -= 1; s += 1000; }",
       "s = 0; for (n = 0; n < 6; n += 1) { if (n < 3) s += 1; else { s += 2; t = 9 / (4 - n); } }",
@@ -183,6 +191,10 @@ TEST(TypedPrograms, LoopsAgreeWithTheGeneralPath) {
       "s = 0; for (n = 0; n < 3; n += 1) if (n) s += 1;",
       "s = 0; for (n = 0; n < 3; n += 1) if (n < 2 && d) s += 1;",
       "s = 0; for (n = 0; n < 30; n += 1) if (!0 && (n < 3 || n > 27)) s += 1;",
+      "d = 0.0; for (n = 0; n < 3; n += 1) d = d + sin(n, 2.0);",
+      "d = 0.0; for (n = 0; n < 3; n += 1) d = d + factorial(n);",
+      "d = 0.0; for (n = 0; n < 3; n += 1) d = d + sqrt(-n);",
+      "d = 0.0; for (n = 0; n < 10; n += 1) d += exp((n - 5) * 1.5) - 2 * -3;",
   };
   const std::vector<std::string> variables = {"i", "j", "n", "s", "t", "b", "k", "d", "x"};
   bool typed = true;
@@ -222,6 +234,8 @@ TEST(TypedPrograms, KnownLoopResults) {
       {"s = 0; for (n = 0; n < 10; n += 1) if (n == 5 || 10 / (n - 5) > 0) s += 1;", 5, true},
       {"s = 0; for (n = 0; n < 10; n += 1) if (n != 5 && 10 / (n - 5) > 0) s += 1; else s += 100;", 4 + 600, true},
       {"s = 0; for (n = 0; n < 10 && 10 / (n - 5) < 0; n += 1) s += 1;", 5, false},
+      // A built-in math call answers its own type: sqrt(16.0) + 1 is the double 5.
+      {"s = 0; for (n = 0; n < 4; n += 1) if (sqrt(16.0) + 1 == 5.0 && pow(n, 2) >= 1.0) s += n;", 6, true},
   };
   for (const Case &c : cases) {
     const std::string text = std::string(k_declarations) + c.loop;

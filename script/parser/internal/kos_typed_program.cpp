@@ -9,6 +9,8 @@
 #include "script/parser/kos_comparison.h"
 #include "script/parser/kos_control_form.h"
 #include "script/parser/kos_expression.h"
+#include "script/parser/kos_constant.h"
+#include "script/parser/kos_function_call.h"
 #include "script/parser/kos_identifier.h"
 #include "script/parser/kos_operation.h"
 
@@ -39,6 +41,8 @@ enum Op : uint8_t {
   OP_JUMP_IF_ZERO,  // an int
   OP_JUMP_IF_NONZERO,  // an int
   OP_SKIP,          // on to `target` (a branch of an if form: no step charged)
+  OP_MATH_1,        // a built-in math function of one double
+  OP_MATH_2,        // of two doubles
   OP_RESULT_I,      // the value into the current register; the run ends
   OP_RESULT_D,
   OP_LOOP_DONE,     // the loop's last condition (int 0) into the register; the run ends
@@ -183,6 +187,8 @@ class KOS_Typed_Program_Builder {
       value = variable(operand.node, operand.code);
     } else if (operand.kind == KOS_Binary_Operation::KOS_OPERAND_OPERATION) {
       if (!operation_value(static_cast<KOS_Binary_Operation *>(operand.node), &value)) return false;
+    } else if (operand.kind == KOS_Binary_Operation::KOS_OPERAND_CALL) {
+      if (!call_value(operand.node, &value)) return false;
     } else {
       return false;
     }
@@ -192,6 +198,73 @@ class KOS_Typed_Program_Builder {
       return true;
     }
     if (!(value.code == RTK_R_INT && code == RTK_R_DOUBLE)) return false;
+    *out = cell(RTK_R_DOUBLE);
+    emit(OP_WIDEN, value, {}, *out, true, false, true);
+    return true;
+  }
+
+  // A call of a built-in math function with exactly the arguments it
+  // reads, each an int or double constant, plain variable, typed operation
+  // or such a call (in parentheses too), read as a double the way the
+  // general call reads it.
+  bool call_value(KOS_Node *node, Ref *out) {
+    if (!node || node->get_KOF_class() != KOS_Function_Call::KOF_class_record()) return false;
+    auto *call = static_cast<KOS_Function_Call *>(node);
+    const uint32_t kind = call->KOS_function_kind;
+    const uint32_t count = kind == RTK_FUNCTION_MATH_1 ? 1 : kind == RTK_FUNCTION_MATH_2 ? 2 : 0;
+    if (!count || !call->KOS_function_address || !call->KOS_type || call->KOS_type->RTK_r_type != RTK_R_DOUBLE)
+      return false;
+    KOF_Object_Array *arguments = call->KOS_arguments;
+    if (!arguments || arguments->length != count) return false;
+    Ref values[2];
+    for (uint32_t i = 0; i < count; ++i) {
+      guard_list(arguments, i, arguments->elements[i]);
+      if (!argument_value(dynamic_cast<KOS_Node *>(static_cast<KOS_Node_Protocol *>(arguments->elements[i])), &values[i]))
+        return false;
+    }
+    *out = cell(RTK_R_DOUBLE);
+    emit(count == 1 ? OP_MATH_1 : OP_MATH_2, values[0], values[1], *out, true, count == 2, true);
+    p->code_.back().function = reinterpret_cast<void *>(call->KOS_function_address);
+    p->has_calls_ = true;
+    return true;
+  }
+
+  bool argument_value(KOS_Node *node, Ref *out) {
+    node = through_parentheses(node);
+    if (!node) return false;
+    Ref value;
+    const ZQ_Class *cls = node->get_KOF_class();
+    if (cls == KOS_Common_Identifier::KOF_class_record()) {
+      const RTK_Type *type = node->KOS_type;
+      if (!type || !((type->RTK_r_type == RTK_R_INT && type->RTK_byte_size == 4) ||
+                     (type->RTK_r_type == RTK_R_DOUBLE && type->RTK_byte_size == 8)))
+        return false;
+      value = variable(node, uint8_t(type->RTK_r_type));
+    } else if (cls == KOS_Function_Call::KOF_class_record()) {
+      if (!call_value(node, &value)) return false;
+    } else if (auto *constant = dynamic_cast<KOS_Numeric_Constant *>(node)) {
+      RTK_Register loaded{};
+      if (!constant->KOS_load_value(&loaded)) return false;
+      if (loaded.RTK_register_type == RTK_R_INT) {
+        value = cell(RTK_R_INT);
+        p->cells_[value.index].i = loaded.RTK_register_value.RTK_int;
+      } else if (loaded.RTK_register_type == RTK_R_DOUBLE) {
+        value = cell(RTK_R_DOUBLE);
+        p->cells_[value.index].d = loaded.RTK_register_value.RTK_double;
+      } else {
+        return false;
+      }
+    } else {
+      auto *operation = dynamic_cast<KOS_Binary_Operation *>(node);
+      if (!operation || dynamic_cast<KOS_Assignment_Operation *>(operation) ||
+          dynamic_cast<KOS_Logical_Operation *>(operation) || !operation_value(operation, &value))
+        return false;
+    }
+    if (value.code == RTK_R_DOUBLE) {
+      *out = value;
+      return true;
+    }
+    if (value.code != RTK_R_INT) return false;
     *out = cell(RTK_R_DOUBLE);
     emit(OP_WIDEN, value, {}, *out, true, false, true);
     return true;
@@ -658,6 +731,9 @@ KOS_Typed_Program::Outcome KOS_Typed_Program::fall_back(XBI_Context *thread, uin
 // (a table of handler addresses by operator), which keeps the processor's
 // guesses per instruction.
 KOS_Typed_Program::Outcome KOS_Typed_Program::run(XBI_Context *thread) {
+  // A step budget counts each call where the general path charges it:
+  // budgeted runs with calls go the general way.
+  if (has_calls_ && thread->XBI_budgeted) return NOT_RUN;
   if (has_checks_ && !bind()) return NOT_RUN;
   static void *const k_handlers[] = {
       &&at_add_i,  // OP_ADD_I
@@ -700,6 +776,8 @@ KOS_Typed_Program::Outcome KOS_Typed_Program::run(XBI_Context *thread) {
       &&at_jump_if_zero,  // OP_JUMP_IF_ZERO
       &&at_jump_if_nonzero,  // OP_JUMP_IF_NONZERO
       &&at_skip,  // OP_SKIP
+      &&at_math_1,  // OP_MATH_1
+      &&at_math_2,  // OP_MATH_2
       &&at_result_i,  // OP_RESULT_I
       &&at_result_d,  // OP_RESULT_D
       &&at_lodone,  // OP_LOOP_DONE
@@ -916,6 +994,17 @@ at_jump_if_nonzero:
   goto *k_handlers[in->op];
 at_skip:
   next = &code[in->target];
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_math_1:
+  store_double(in->dst, reinterpret_cast<double (*)(double)>(in->function)(load_double(in->a)));
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_math_2:
+  store_double(in->dst,
+               reinterpret_cast<double (*)(double, double)>(in->function)(load_double(in->a), load_double(in->b)));
   in = next;
   next = in + 1;
   goto *k_handlers[in->op];
