@@ -136,7 +136,7 @@ class KOS_Typed_Program {
   std::vector<Patch> patches_;
   std::vector<void *> slots_;  // the variables' slots, bound at each run
   bool has_checks_ = false;    // any guard or variable: bind() runs first
-  bool has_calls_ = false;     // math calls: each charges a step where the general path does
+  bool has_calls_ = false;     // math calls, each a step to the general path: budgeted runs go that way
   bool stale_ = false;         // a guard failed: the tree changed since the program was built
 
   bool bind();
