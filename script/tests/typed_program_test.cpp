@@ -9,6 +9,7 @@
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/tests/support/zq_test_support.h"
+#include "script/core/kom_script_protection.h"
 #include "script/core/kos_storage_frame.h"
 #include "script/core/rtk_register.h"
 #include "script/core/rtk_type.h"
@@ -250,6 +251,27 @@ TEST(TypedPrograms, KnownLoopResults) {
         EXPECT_NE(run->faults.find("Integer division by zero"), std::string::npos) << run->faults;
       }
     }
+  }
+}
+
+TEST(TypedPrograms, AStepBudgetStopsMathCallsWhereTheGeneralPathStops) {
+  // Each call and each turn of a loop is a step: the budget runs out at
+  // the same call, with the same variables, both ways.
+  for (const char *loop : {"d = 0.0; s = 0; for (n = 0; n < 1000; n += 1) {"
+                           " d = d + sqrt(n) * cos(d); if (sin(n) > 0.5 && floor(d) > 1.0) s += 1; }",
+                           "s = 0; for (n = 0; n < 1000; n += 1) for (i = 0; i < 3; i += 1) s += i;",
+                           "d = 0.0; for (n = 0; n < 1000; n += 1) { d = d + sqrt(n); t = 9 / (n - 700); }"})
+  for (uint64_t steps : {40u, 41u, 42u, 43u, 300u}) {
+    const std::string text = std::string(k_declarations) + loop;
+    KOM_set_script_node_budget(steps);
+    const Outcome fast = outcome_of(text, {"n", "s", "d"}, true), general = outcome_of(text, {"n", "s", "d"}, false);
+    KOM_set_script_node_budget(0);
+    ASSERT_TRUE(fast.compiled && general.compiled);
+    EXPECT_GT(fast.typed_loops, 0);
+    EXPECT_FALSE(fast.first.ran) << steps;
+    EXPECT_NE(fast.first.faults.find("step budget"), std::string::npos) << fast.first.faults;
+    expect_same(fast.first, general.first, "first run, budget " + std::to_string(steps));
+    expect_same(fast.second, general.second, "second run, budget " + std::to_string(steps));
   }
 }
 

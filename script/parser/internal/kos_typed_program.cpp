@@ -43,6 +43,7 @@ enum Op : uint8_t {
   OP_SKIP,          // on to `target` (a branch of an if form: no step charged)
   OP_MATH_1,        // a built-in math function of one double
   OP_MATH_2,        // of two doubles
+  OP_CHARGE,        // a loop turn's step, charged before its condition as the general loop does
   OP_RESULT_I,      // the value into the current register; the run ends
   OP_RESULT_D,
   OP_LOOP_DONE,     // the loop's last condition (int 0) into the register; the run ends
@@ -385,6 +386,7 @@ class KOS_Typed_Program_Builder {
     p->units_[init].resume = uint32_t(p->code_.size());
     // The condition: an int value, its exit patched once known.
     const uint32_t condition_start = uint32_t(p->code_.size());
+    emit(OP_CHARGE, {}, {}, {}, false, false, false);
     const uint16_t condition = add_unit(KOS_Typed_Program::UNIT_CONDITION, header->KOS_condition_node);
     unit_ = condition;
     KOS_Binary_Operation *test = work_of(header->KOS_condition_node);
@@ -612,6 +614,8 @@ class KOS_Typed_Program_Builder {
 
   bool finish() {
     if (p->code_.size() > 60000 || p->units_.size() > 60000) return false;
+    for (const KOS_Typed_Program::Instruction &instruction : p->code_)
+      if (instruction.op == OP_DIVIDE_I || instruction.op == OP_REMAINDER_I) p->has_divisions_ = true;
     p->slots_.assign(p->variables_.size(), nullptr);
     p->has_checks_ = !p->list_guards_.empty() || !p->word_guards_.empty() || !p->flag_guards_.empty() ||
                      !p->statement_guards_.empty() || !p->block_guards_.empty() || !p->variables_.empty();
@@ -731,9 +735,11 @@ KOS_Typed_Program::Outcome KOS_Typed_Program::fall_back(XBI_Context *thread, uin
 // (a table of handler addresses by operator), which keeps the processor's
 // guesses per instruction.
 KOS_Typed_Program::Outcome KOS_Typed_Program::run(XBI_Context *thread) {
-  // A step budget counts each call where the general path charges it:
-  // budgeted runs with calls go the general way.
-  if (has_calls_ && thread->XBI_budgeted) return NOT_RUN;
+  // Each math call charges a step, as the general call does. A part that
+  // has no result runs again the general way, which would charge its calls
+  // twice: under a budget, a program with calls and integer divisions runs
+  // the general way.
+  if (has_calls_ && has_divisions_ && thread->XBI_budgeted) return NOT_RUN;
   if (has_checks_ && !bind()) return NOT_RUN;
   static void *const k_handlers[] = {
       &&at_add_i,  // OP_ADD_I
@@ -778,6 +784,7 @@ KOS_Typed_Program::Outcome KOS_Typed_Program::run(XBI_Context *thread) {
       &&at_skip,  // OP_SKIP
       &&at_math_1,  // OP_MATH_1
       &&at_math_2,  // OP_MATH_2
+      &&at_charge,  // OP_CHARGE
       &&at_result_i,  // OP_RESULT_I
       &&at_result_d,  // OP_RESULT_D
       &&at_lodone,  // OP_LOOP_DONE
@@ -977,7 +984,6 @@ at_move_d:
   next = in + 1;
   goto *k_handlers[in->op];
 at_jump:
-  if (!thread->XBI_charge_step()) return RAN_FAILED;
   next = &code[in->target];
   in = next;
   next = in + 1;
@@ -998,13 +1004,20 @@ at_skip:
   next = in + 1;
   goto *k_handlers[in->op];
 at_math_1:
+  if (!thread->XBI_charge_step()) return RAN_FAILED;
   store_double(in->dst, reinterpret_cast<double (*)(double)>(in->function)(load_double(in->a)));
   in = next;
   next = in + 1;
   goto *k_handlers[in->op];
 at_math_2:
+  if (!thread->XBI_charge_step()) return RAN_FAILED;
   store_double(in->dst,
                reinterpret_cast<double (*)(double, double)>(in->function)(load_double(in->a), load_double(in->b)));
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_charge:
+  if (!thread->XBI_charge_step()) return RAN_FAILED;
   in = next;
   next = in + 1;
   goto *k_handlers[in->op];

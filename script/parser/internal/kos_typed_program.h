@@ -136,7 +136,8 @@ class KOS_Typed_Program {
   std::vector<Patch> patches_;
   std::vector<void *> slots_;  // the variables' slots, bound at each run
   bool has_checks_ = false;    // any guard or variable: bind() runs first
-  bool has_calls_ = false;     // math calls, each a step to the general path: budgeted runs go that way
+  bool has_calls_ = false;     // math calls (each charges a step)
+  bool has_divisions_ = false;  // int divisions or remainders (a part may run again the general way)
   bool stale_ = false;         // a guard failed: the tree changed since the program was built
 
   bool bind();
