@@ -19,6 +19,11 @@
 //
 //   for      the loops line's work as a script of its own: declared
 //            variables and two nested for forms, evaluated once
+//   if       1000 x 1000 nested loops whose body is an if/else of int
+//            arithmetic (a whole script here; the peers' loops in a function)
+//   and      the same loops with an if of two comparisons joined by &&
+//   math     the same loops adding a square root and a sine per iteration
+//            (the peers call math.sqrt and math.sin bound to locals)
 //
 // The other lines' loops are driven by this program, which evaluates the
 // compiled body (one statement, its calls and sends) once per iteration
@@ -84,7 +89,7 @@ constexpr long k_appends = 200000;
 constexpr long k_sends = 1000000;
 
 struct Peer_Programs {
-  const char *loops, *calls, *strings, *sends;
+  const char *loops, *calls, *strings, *sends, *branches, *logic, *math;
 };
 
 const Peer_Programs k_lua = {
@@ -95,6 +100,12 @@ const Peer_Programs k_lua = {
     "print(os.clock()-t)",
     "local o={n=0} function o:tick() self.n=self.n+1 end local t=os.clock() for i=1,1000000 do o:tick() end "
     "print(os.clock()-t)",
+    "local t=os.clock() local s=0 local u=0 for i=1,1000 do for j=1,1000 do if (i+j)%3==0 then s=(s+i)%1000003 "
+    "else u=(u+j)%1000003 end end end print(os.clock()-t)",
+    "local t=os.clock() local s=0 for i=1,1000 do for j=1,1000 do if i<j and (i+j)%5~=0 then s=s+1 end end end "
+    "print(os.clock()-t)",
+    "local sqrt=math.sqrt local sin=math.sin local t=os.clock() local d=0.0 for i=1,1000 do for j=1,1000 do "
+    "d=d+sqrt(i*1.0+j)+sin(j*0.001) end end print(os.clock()-t)",
 };
 
 const Peer_Programs k_python = {
@@ -106,6 +117,14 @@ const Peer_Programs k_python = {
     "print(time.process_time()-t)",
     "import time\nclass O:\n def __init__(self): self.n=0\n def tick(self): self.n+=1\no=O()\n"
     "t=time.process_time()\nfor i in range(1000000):\n o.tick()\nprint(time.process_time()-t)",
+    "import time\ndef run():\n s=0\n u=0\n for i in range(1,1001):\n  for j in range(1,1001):\n"
+    "   if (i+j)%3==0:\n    s=(s+i)%1000003\n   else:\n    u=(u+j)%1000003\n"
+    "t=time.process_time()\nrun()\nprint(time.process_time()-t)",
+    "import time\ndef run():\n s=0\n for i in range(1,1001):\n  for j in range(1,1001):\n"
+    "   if i<j and (i+j)%5!=0:\n    s+=1\nt=time.process_time()\nrun()\nprint(time.process_time()-t)",
+    "import time\nfrom math import sqrt,sin\ndef run():\n d=0.0\n for i in range(1,1001):\n"
+    "  for j in range(1,1001):\n   d=d+sqrt(i*1.0+j)+sin(j*0.001)\n"
+    "t=time.process_time()\nrun()\nprint(time.process_time()-t)",
 };
 
 // Runs a peer program as its own process; its printed time, or -1.
@@ -218,6 +237,30 @@ int main() {
   const double sends = script.run(1, k_sends);
   print_line("sends", sends, run_peer("/usr/bin/lua5.4", "", k_lua.sends),
              run_peer("/usr/bin/python3", "", k_python.sends));
+
+  // Branches, short-circuit conditions and math calls in loops of the
+  // script's own, evaluated once as whole scripts.
+  script.compile(
+      "int i; int j; int s; int u; s = 0; u = 0;"
+      "for (i = 1; i <= 1000; i += 1) for (j = 1; j <= 1000; j += 1) {"
+      " if ((i + j) % 3 == 0) s = (s + i) % 1000003; else u = (u + j) % 1000003; }");
+  const double branches = script.run(1, 1);
+  print_line("if", branches, run_peer("/usr/bin/lua5.4", "", k_lua.branches),
+             run_peer("/usr/bin/python3", "", k_python.branches));
+
+  script.compile(
+      "int i; int j; int s; s = 0;"
+      "for (i = 1; i <= 1000; i += 1) for (j = 1; j <= 1000; j += 1) if (i < j && (i + j) % 5 != 0) s += 1;");
+  const double logic = script.run(1, 1);
+  print_line("and", logic, run_peer("/usr/bin/lua5.4", "", k_lua.logic),
+             run_peer("/usr/bin/python3", "", k_python.logic));
+
+  script.compile(
+      "int i; int j; double d; d = 0.0;"
+      "for (i = 1; i <= 1000; i += 1) for (j = 1; j <= 1000; j += 1) d = d + sqrt(i * 1.0 + j) + sin(j * 0.001);");
+  const double math = script.run(1, 1);
+  print_line("math", math, run_peer("/usr/bin/lua5.4", "", k_lua.math),
+             run_peer("/usr/bin/python3", "", k_python.math));
   std::printf("(appended %u characters, %ld ticks, %ld calls)\n", unsigned(Bench_Target::buffer()->length),
               Bench_Target::ticks, bench_step_calls);
   return 0;

@@ -13,6 +13,7 @@
 #include "script/parser/kos_comparison.h"
 #include "script/parser/kos_constant.h"
 #include "script/parser/kos_expression.h"
+#include "script/parser/kos_function_call.h"
 #include "script/parser/kos_token.h"
 #include "script/parser/kos_identifier.h"
 #include "script/parser/internal/kos_typed_program.h"
@@ -449,6 +450,13 @@ bool KOS_Binary_Operation::describe_typed_operand(KOS_Node *operand, uint8_t kin
   if (node->get_KOF_class() == KOS_Common_Identifier::KOF_class_record()) {
     out->kind = KOS_OPERAND_VARIABLE;
     return true;
+  }
+  if (node->get_KOF_class() == KOS_Function_Call::KOF_class_record()) {
+    // Its arguments are looked at when the typed program is built.
+    auto *call = static_cast<KOS_Function_Call *>(node);
+    out->kind = KOS_OPERAND_CALL;
+    return out->code == RTK_R_DOUBLE && call->KOS_function_address &&
+           (call->KOS_function_kind == RTK_FUNCTION_MATH_1 || call->KOS_function_kind == RTK_FUNCTION_MATH_2);
   }
   auto *operation = dynamic_cast<KOS_Binary_Operation *>(node);
   if (!operation || operation == this || !is_arithmetic_class(operation->get_KOF_class())) return false;

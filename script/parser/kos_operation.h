@@ -102,9 +102,9 @@ class KOS_Binary_Operation : public KOS_Operation {
  public:
   // Typed evaluation. An int or double +, -, *, / or % (or an ordering or
   // equality of int or double operands) whose operands are numeric
-  // constants, plain int or double variables, or such operations (in
-  // parentheses too) runs as a typed program (kos_typed_program.h) in
-  // machine numbers. What the program cannot compute (an integer division
+  // constants, plain int or double variables, calls of the built-in math
+  // functions, or such operations (in parentheses too) runs as a typed
+  // program (kos_typed_program.h) in machine numbers. What the program cannot compute (an integer division
   // without a result, a variable it cannot read in place) runs the general
   // evaluation, which reports as always. The code is decided with the
   // operands; 0 when the operation is evaluated generally.
@@ -119,10 +119,11 @@ class KOS_Binary_Operation : public KOS_Operation {
     KOS_Node *parentheses = nullptr;     // the block around it, if any
     uint32_t parentheses_length = 0;     // its subnode count and the node's index, as decided
     uint32_t parentheses_index = 0;
-    uint8_t kind = 0;                    // KOS_OPERAND_CONSTANT, _VARIABLE or _OPERATION
+    uint8_t kind = 0;                    // KOS_OPERAND_CONSTANT, _VARIABLE, _OPERATION or _CALL
     uint8_t code = 0;                    // the operand's own code (int or double)
   };
-  enum { KOS_OPERAND_OPERATION = 3 };
+  // A call operand is a built-in math function's call (a double).
+  enum { KOS_OPERAND_OPERATION = 3, KOS_OPERAND_CALL = 4 };
   Typed_Operand left_typed_{}, right_typed_{};
   uint8_t typed_code_ = 0;
   uint8_t typed_operator_ = 0;

@@ -4,10 +4,12 @@
 // register, fault reports and variable values, after a first run (which
 // builds the programs) and a second (which reuses them). Wrapping, NaNs,
 // divisions without a result in each part of a loop, a body changing its
-// loop variable or bound, and types changing between runs.
+// loop variable or bound, types changing between runs, if/else forms,
+// short-circuit && and ||, and calls of the built-in math functions.
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/tests/support/zq_test_support.h"
+#include "script/core/kom_script_protection.h"
 #include "script/core/kos_storage_frame.h"
 #include "script/core/rtk_register.h"
 #include "script/core/rtk_type.h"
@@ -156,11 +158,44 @@ TEST(TypedPrograms, LoopsAgreeWithTheGeneralPath) {
       "s = 0; for (i = 0; i < 4; i += 1) { for (j = 0; j < 3; j += 1) { s += 1; t = 7 / (j - i); } s += 100; }",
       // A plain assignment as the step.
       "s = 0; for (n = 0; n < 3; n = n + 1) s = n;",
+      // If forms in the body, with and without else, nested, in braces or alone.
+      "s = 0; t = 0; for (n = 0; n < 20; n += 1) { if (n % 3 == 0) s += n; else t += 1; }",
+      "s = 0; for (n = 0; n < 20; n += 1) if (n < 10) s += 1;",
+      "s = 0; t = 0; for (n = 0; n < 20; n += 1) if (n < 5) { s += 1; t += 2; } else if (n < 12) s += 10; else { t -= 1; }",
+      "s = 0; for (i = 0; i < 6; i += 1) { if (i % 2) { for (j = 0; j < i; j += 1) s += j; } s += 100; }",
+      "d = 0.0; x = 0.0; for (n = 0; n < 10; n += 1) { x += 0.7; if (x > 3.0) d = d + x; else d = d - 1.0; }",
+      "z = 0.0; s = 0; for (n = 0; n < 4; n += 1) { if (z / z < 1.0) s += 1; else s += 100; if (z / z != z / z) t = 5; }",
+      // && and ||, in conditions of ifs and of the loop: the right operand runs only when it decides.
+      "s = 0; for (n = 0; n < 30; n += 1) if (n > 5 && n < 20 || n == 25) s += n;",
+      "s = 0; for (n = 0; n < 30; n += 1) if (n >= 0 && (n < 3 || n > 27)) s += 1;",
+      "s = 0; for (n = 0; n < 30; n += 1) if ((n < 3 || n > 27) && (n % 2 == 0 || n == 1)) s += 1;",
+      "s = 0; for (n = 0; n < 100 && s < 50; n += 1) s += n;",
+      "s = 0; for (n = 0; n > 50 || s < 50; n += 1) s += n;",
+      "s = 0; for (n = 0; n < 10; n += 1) if (n > 2 && 10 / (n - 5) > 0) s += 1;",
+      "s = 0; for (n = 0; n < 10; n += 1) if (n < 4 || 10 / (n - 5) > 0) s += 1;",
+      "s = 0; z = 0.0; for (n = 0; n < 6; n += 1) if (z / z == 1.0 || n < 2) s += 1; else s -= 1;",
+      // Calls of the built-in math functions (a double each, int arguments widened).
+      "d = 0.0; for (n = 1; n <= 50; n += 1) d = d + sqrt(n) * sin(n * 0.5) + pow(0.5, (n % 7));",
+      "d = 0.0; x = 0.25; for (n = 0; n < 20; n += 1) { x = cos(x) + 1.0; if (fabs(x - 1.5) < 0.2) d += x; }",
+      "d = 0.0; z = 0.0; for (n = 0; n < 5; n += 1) d = d + sqrt(n - 2) + log(z) + atan2(1.0, z);",
+      "s = 0; for (n = 0; n < 40; n += 1) if (sqrt(n) > 3.0 && floor(sin(n) * 4.0) == 1.0) s += n;",
+      "d = 0.0; for (n = 0; n < 10; n += 1) d += exp((n - 5) * 1.5) - 2 * 3;",
+      "s = 0; for (n = 0; n < 6; n += 1) { d = sqrt(16.0) + 1; if (d == 5.0) s += 1; t = 4 / (2 - n); }",
+      // Divisions without a result in a branch: the branch goes on the general way.
+      "s = 0; for (n = 0; n < 6; n += 1) { if (n < 3) { s += 1; t = 9 / (2 - n); s += 10; } else s -= 1; s += 1000; }",
+      "s = 0; for (n = 0; n < 6; n += 1) { if (n < 3) s += 1; else { s += 2; t = 9 / (4 - n); } }",
       nullptr,  // the loops after this one are left to the general path
       "s = 0; for (n = 0; n < 3; n += 1) s = -n;",
       "s = 0; for (n = 4; ; n += 1) 0;",
       "s = 0; for (n = 0; n < 3; n += 1) { s += 1; { s += 10; } }",
       "s = 0; for (n = 0; 0; n += 1) s = 9;",
+      "s = 0; for (n = 0; n < 3; n += 1) if (n) s += 1;",
+      "s = 0; for (n = 0; n < 3; n += 1) if (n < 2 && d) s += 1;",
+      "s = 0; for (n = 0; n < 30; n += 1) if (!0 && (n < 3 || n > 27)) s += 1;",
+      "d = 0.0; for (n = 0; n < 3; n += 1) d = d + sin(n, 2.0);",
+      "d = 0.0; for (n = 0; n < 3; n += 1) d = d + factorial(n);",
+      "d = 0.0; for (n = 0; n < 3; n += 1) d = d + sqrt(-n);",
+      "d = 0.0; for (n = 0; n < 10; n += 1) d += exp((n - 5) * 1.5) - 2 * -3;",
   };
   const std::vector<std::string> variables = {"i", "j", "n", "s", "t", "b", "k", "d", "x"};
   bool typed = true;
@@ -196,6 +231,12 @@ TEST(TypedPrograms, KnownLoopResults) {
       {"s = 2147483647; for (n = 0; n < 2; n += 1) s += 1;", -2147483647, true},
       {"s = 0; for (n = 0; n < 10; n += 1) { n += 2; s += n; }", 2 + 5 + 8 + 11, true},
       {"s = 0; k = 3; for (n = 0; n < 10; n += 1) { k -= 1; s = s + 10 / k; }", 5 + 10, false},
+      // The right operand of && and || runs only when the left does not decide.
+      {"s = 0; for (n = 0; n < 10; n += 1) if (n == 5 || 10 / (n - 5) > 0) s += 1;", 5, true},
+      {"s = 0; for (n = 0; n < 10; n += 1) if (n != 5 && 10 / (n - 5) > 0) s += 1; else s += 100;", 4 + 600, true},
+      {"s = 0; for (n = 0; n < 10 && 10 / (n - 5) < 0; n += 1) s += 1;", 5, false},
+      // A built-in math call answers its own type: sqrt(16.0) + 1 is the double 5.
+      {"s = 0; for (n = 0; n < 4; n += 1) if (sqrt(16.0) + 1 == 5.0 && pow(n, 2) >= 1.0) s += n;", 6, true},
   };
   for (const Case &c : cases) {
     const std::string text = std::string(k_declarations) + c.loop;
@@ -210,6 +251,27 @@ TEST(TypedPrograms, KnownLoopResults) {
         EXPECT_NE(run->faults.find("Integer division by zero"), std::string::npos) << run->faults;
       }
     }
+  }
+}
+
+TEST(TypedPrograms, AStepBudgetStopsMathCallsWhereTheGeneralPathStops) {
+  // Each call and each turn of a loop is a step: the budget runs out at
+  // the same call, with the same variables, both ways.
+  for (const char *loop : {"d = 0.0; s = 0; for (n = 0; n < 1000; n += 1) {"
+                           " d = d + sqrt(n) * cos(d); if (sin(n) > 0.5 && floor(d) > 1.0) s += 1; }",
+                           "s = 0; for (n = 0; n < 1000; n += 1) for (i = 0; i < 3; i += 1) s += i;",
+                           "d = 0.0; for (n = 0; n < 1000; n += 1) { d = d + sqrt(n); t = 9 / (n - 700); }"})
+  for (uint64_t steps : {40u, 41u, 42u, 43u, 300u}) {
+    const std::string text = std::string(k_declarations) + loop;
+    KOM_set_script_node_budget(steps);
+    const Outcome fast = outcome_of(text, {"n", "s", "d"}, true), general = outcome_of(text, {"n", "s", "d"}, false);
+    KOM_set_script_node_budget(0);
+    ASSERT_TRUE(fast.compiled && general.compiled);
+    EXPECT_GT(fast.typed_loops, 0);
+    EXPECT_FALSE(fast.first.ran) << steps;
+    EXPECT_NE(fast.first.faults.find("step budget"), std::string::npos) << fast.first.faults;
+    expect_same(fast.first, general.first, "first run, budget " + std::to_string(steps));
+    expect_same(fast.second, general.second, "second run, budget " + std::to_string(steps));
   }
 }
 

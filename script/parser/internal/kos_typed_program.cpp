@@ -9,6 +9,8 @@
 #include "script/parser/kos_comparison.h"
 #include "script/parser/kos_control_form.h"
 #include "script/parser/kos_expression.h"
+#include "script/parser/kos_constant.h"
+#include "script/parser/kos_function_call.h"
 #include "script/parser/kos_identifier.h"
 #include "script/parser/kos_operation.h"
 
@@ -37,6 +39,11 @@ enum Op : uint8_t {
   OP_MOVE_D,
   OP_JUMP,
   OP_JUMP_IF_ZERO,  // an int
+  OP_JUMP_IF_NONZERO,  // an int
+  OP_SKIP,          // on to `target` (a branch of an if form: no step charged)
+  OP_MATH_1,        // a built-in math function of one double
+  OP_MATH_2,        // of two doubles
+  OP_CHARGE,        // a loop turn's step, charged before its condition as the general loop does
   OP_RESULT_I,      // the value into the current register; the run ends
   OP_RESULT_D,
   OP_LOOP_DONE,     // the loop's last condition (int 0) into the register; the run ends
@@ -181,6 +188,8 @@ class KOS_Typed_Program_Builder {
       value = variable(operand.node, operand.code);
     } else if (operand.kind == KOS_Binary_Operation::KOS_OPERAND_OPERATION) {
       if (!operation_value(static_cast<KOS_Binary_Operation *>(operand.node), &value)) return false;
+    } else if (operand.kind == KOS_Binary_Operation::KOS_OPERAND_CALL) {
+      if (!call_value(operand.node, &value)) return false;
     } else {
       return false;
     }
@@ -190,6 +199,73 @@ class KOS_Typed_Program_Builder {
       return true;
     }
     if (!(value.code == RTK_R_INT && code == RTK_R_DOUBLE)) return false;
+    *out = cell(RTK_R_DOUBLE);
+    emit(OP_WIDEN, value, {}, *out, true, false, true);
+    return true;
+  }
+
+  // A call of a built-in math function with exactly the arguments it
+  // reads, each an int or double constant, plain variable, typed operation
+  // or such a call (in parentheses too), read as a double the way the
+  // general call reads it.
+  bool call_value(KOS_Node *node, Ref *out) {
+    if (!node || node->get_KOF_class() != KOS_Function_Call::KOF_class_record()) return false;
+    auto *call = static_cast<KOS_Function_Call *>(node);
+    const uint32_t kind = call->KOS_function_kind;
+    const uint32_t count = kind == RTK_FUNCTION_MATH_1 ? 1 : kind == RTK_FUNCTION_MATH_2 ? 2 : 0;
+    if (!count || !call->KOS_function_address || !call->KOS_type || call->KOS_type->RTK_r_type != RTK_R_DOUBLE)
+      return false;
+    KOF_Object_Array *arguments = call->KOS_arguments;
+    if (!arguments || arguments->length != count) return false;
+    Ref values[2];
+    for (uint32_t i = 0; i < count; ++i) {
+      guard_list(arguments, i, arguments->elements[i]);
+      if (!argument_value(dynamic_cast<KOS_Node *>(static_cast<KOS_Node_Protocol *>(arguments->elements[i])), &values[i]))
+        return false;
+    }
+    *out = cell(RTK_R_DOUBLE);
+    emit(count == 1 ? OP_MATH_1 : OP_MATH_2, values[0], values[1], *out, true, count == 2, true);
+    p->code_.back().function = reinterpret_cast<void *>(call->KOS_function_address);
+    p->has_calls_ = true;
+    return true;
+  }
+
+  bool argument_value(KOS_Node *node, Ref *out) {
+    node = through_parentheses(node);
+    if (!node) return false;
+    Ref value;
+    const ZQ_Class *cls = node->get_KOF_class();
+    if (cls == KOS_Common_Identifier::KOF_class_record()) {
+      const RTK_Type *type = node->KOS_type;
+      if (!type || !((type->RTK_r_type == RTK_R_INT && type->RTK_byte_size == 4) ||
+                     (type->RTK_r_type == RTK_R_DOUBLE && type->RTK_byte_size == 8)))
+        return false;
+      value = variable(node, uint8_t(type->RTK_r_type));
+    } else if (cls == KOS_Function_Call::KOF_class_record()) {
+      if (!call_value(node, &value)) return false;
+    } else if (auto *constant = dynamic_cast<KOS_Numeric_Constant *>(node)) {
+      RTK_Register loaded{};
+      if (!constant->KOS_load_value(&loaded)) return false;
+      if (loaded.RTK_register_type == RTK_R_INT) {
+        value = cell(RTK_R_INT);
+        p->cells_[value.index].i = loaded.RTK_register_value.RTK_int;
+      } else if (loaded.RTK_register_type == RTK_R_DOUBLE) {
+        value = cell(RTK_R_DOUBLE);
+        p->cells_[value.index].d = loaded.RTK_register_value.RTK_double;
+      } else {
+        return false;
+      }
+    } else {
+      auto *operation = dynamic_cast<KOS_Binary_Operation *>(node);
+      if (!operation || dynamic_cast<KOS_Assignment_Operation *>(operation) ||
+          dynamic_cast<KOS_Logical_Operation *>(operation) || !operation_value(operation, &value))
+        return false;
+    }
+    if (value.code == RTK_R_DOUBLE) {
+      *out = value;
+      return true;
+    }
+    if (value.code != RTK_R_INT) return false;
     *out = cell(RTK_R_DOUBLE);
     emit(OP_WIDEN, value, {}, *out, true, false, true);
     return true;
@@ -310,25 +386,12 @@ class KOS_Typed_Program_Builder {
     p->units_[init].resume = uint32_t(p->code_.size());
     // The condition: an int value, its exit patched once known.
     const uint32_t condition_start = uint32_t(p->code_.size());
+    emit(OP_CHARGE, {}, {}, {}, false, false, false);
     const uint16_t condition = add_unit(KOS_Typed_Program::UNIT_CONDITION, header->KOS_condition_node);
     unit_ = condition;
     KOS_Binary_Operation *test = work_of(header->KOS_condition_node);
-    if (!test || dynamic_cast<KOS_Assignment_Operation *>(test)) return false;
-    Ref truth;
-    if (!operation_value(test, &truth) || truth.code != RTK_R_INT) return false;
-    uint32_t branch;
-    const uint8_t last = p->code_.back().op;
-    if (produced_by_last(truth) && last >= OP_RELATION_I && last < OP_RELATION_I + KOS_RELATION_COUNT) {
-      p->code_.back().op = uint8_t(OP_BRANCH_I + (last - OP_RELATION_I));
-      drop_destination_of_last();
-      branch = uint32_t(p->code_.size() - 1);
-    } else if (produced_by_last(truth) && last >= OP_RELATION_D && last < OP_RELATION_D + KOS_RELATION_COUNT) {
-      p->code_.back().op = uint8_t(OP_BRANCH_D + (last - OP_RELATION_D));
-      drop_destination_of_last();
-      branch = uint32_t(p->code_.size() - 1);
-    } else {
-      branch = emit(OP_JUMP_IF_ZERO, truth, {}, {}, true, false, false);
-    }
+    std::vector<uint32_t> branches;
+    if (!test || !condition_jumps(test, false, &branches)) return false;
     p->units_[condition].resume = uint32_t(p->code_.size());
     // The body; its parts go on with the step.
     std::vector<uint16_t> body_units;
@@ -349,10 +412,10 @@ class KOS_Typed_Program_Builder {
     const uint32_t exit = uint32_t(p->code_.size());
     if (outermost) {
       outer_exits_.push_back(condition);
-      outer_branches_.push_back(branch);
+      outer_branches_.insert(outer_branches_.end(), branches.begin(), branches.end());
     } else {
       p->units_[condition].false_target = exit;
-      p->code_[branch].target = exit;
+      for (uint32_t branch : branches) p->code_[branch].target = exit;
     }
     --depth_;
     return true;
@@ -366,6 +429,131 @@ class KOS_Typed_Program_Builder {
       if (refs_[i].instruction == last && refs_[i].operand == 2) refs_.erase(refs_.begin() + long(i));
   }
 
+  void guard_word(KOS_Node *const *field) {
+    p->word_guards_.push_back({reinterpret_cast<const void *const *>(field), *field});
+  }
+
+  // The operand between parentheses (any depth), guarding the lists it
+  // was found in; the node itself when it is not a parenthesis block.
+  KOS_Node *through_parentheses(KOS_Node *node) {
+    for (int depth = 0; node && depth < 64; ++depth) {
+      if (node->get_KOF_class() != KOS_Block::KOF_class_record()) return node;
+      auto *block = static_cast<KOS_Block *>(node);
+      if (!block->KOS_is_parenthesis) return nullptr;
+      KOS_Node *inner = block->KOS_inner_node();
+      if (!inner) return nullptr;
+      KOF_Object_Array *list = block->KOS_subnodes;
+      uint32_t at = 0;
+      while (at < list->length && list->elements[at] != static_cast<KOS_Node_Protocol *>(inner)) ++at;
+      if (at == list->length) return nullptr;
+      for (uint32_t i = 0; i <= at; ++i) guard_list(list, i, list->elements[i]);
+      node = inner;
+    }
+    return nullptr;
+  }
+
+  static uint8_t negated_relation(uint8_t relation) {
+    switch (relation) {
+      case KOS_RELATION_LESS: return KOS_RELATION_GREATER_EQUAL;
+      case KOS_RELATION_GREATER: return KOS_RELATION_LESS_EQUAL;
+      case KOS_RELATION_LESS_EQUAL: return KOS_RELATION_GREATER;
+      case KOS_RELATION_GREATER_EQUAL: return KOS_RELATION_LESS;
+      case KOS_RELATION_EQUAL: return KOS_RELATION_NOT_EQUAL;
+      default: return KOS_RELATION_EQUAL;
+    }
+  }
+
+  // A condition as jumps: the code goes on to `jumps` (targets set by the
+  // caller) when the condition's truth is `jump_when`, and falls through
+  // otherwise. An int typed operation, or && and || of conditions, which
+  // skip their right operand as the general evaluation does.
+  bool condition_jumps(KOS_Node *node, bool jump_when, std::vector<uint32_t> *jumps) {
+    node = through_parentheses(node);
+    if (!node) return false;
+    const ZQ_Class *cls = node->get_KOF_class();
+    if (cls == KOS_OP_Logical_And::KOF_class_record() || cls == KOS_OP_Logical_Or::KOF_class_record()) {
+      auto *logical = static_cast<KOS_Binary_Operation *>(node);
+      if (!logical->KOS_left_operand || !logical->KOS_right_operand) return false;
+      guard_word(&logical->KOS_left_operand);
+      guard_word(&logical->KOS_right_operand);
+      const bool is_or = cls == KOS_OP_Logical_Or::KOF_class_record();
+      // && jumping when false, || jumping when true: either operand decides.
+      if (jump_when == is_or)
+        return condition_jumps(logical->KOS_left_operand, jump_when, jumps) &&
+               condition_jumps(logical->KOS_right_operand, jump_when, jumps);
+      std::vector<uint32_t> decided;
+      if (!condition_jumps(logical->KOS_left_operand, !jump_when, &decided) ||
+          !condition_jumps(logical->KOS_right_operand, jump_when, jumps))
+        return false;
+      for (uint32_t at : decided) p->code_[at].target = uint32_t(p->code_.size());
+      return true;
+    }
+    auto *operation = dynamic_cast<KOS_Binary_Operation *>(node);
+    if (!operation || dynamic_cast<KOS_Assignment_Operation *>(operation) ||
+        dynamic_cast<KOS_Logical_Operation *>(operation))
+      return false;
+    Ref truth;
+    if (!operation_value(operation, &truth) || truth.code != RTK_R_INT) return false;
+    const uint8_t last = p->code_.back().op;
+    if (produced_by_last(truth) && last >= OP_RELATION_I && last < OP_RELATION_I + KOS_RELATION_COUNT) {
+      // Whole numbers: "jump when it holds" is "go on unless its negation holds".
+      const uint8_t relation = uint8_t(last - OP_RELATION_I);
+      p->code_.back().op = uint8_t(OP_BRANCH_I + (jump_when ? negated_relation(relation) : relation));
+      drop_destination_of_last();
+      jumps->push_back(uint32_t(p->code_.size() - 1));
+    } else if (!jump_when && produced_by_last(truth) && last >= OP_RELATION_D &&
+               last < OP_RELATION_D + KOS_RELATION_COUNT) {
+      // (Not negated for doubles: a NaN holds in neither.)
+      p->code_.back().op = uint8_t(OP_BRANCH_D + (last - OP_RELATION_D));
+      drop_destination_of_last();
+      jumps->push_back(uint32_t(p->code_.size() - 1));
+    } else {
+      jumps->push_back(emit(jump_when ? OP_JUMP_IF_NONZERO : OP_JUMP_IF_ZERO, truth, {}, {}, true, false, false));
+    }
+    return true;
+  }
+
+  // An if form in a loop body: its condition, then its branches, each a
+  // body of its own whose parts go on after the form.
+  bool if_form(KOS_If_Form *form) {
+    if (++depth_ > 64) return false;
+    KOF_Object_Array *parts = form->KOS_subnodes;
+    if (parts->length <= 1 || !parts->elements[1]) return false;
+    auto *condition_node = dynamic_cast<KOS_Node *>(static_cast<KOS_Node_Protocol *>(parts->elements[1]));
+    if (!condition_node) return false;
+    guard_list(parts, 1, parts->elements[1]);
+    guard_word(&form->KOS_then_node);
+    guard_word(&form->KOS_else_node);
+    KOS_Else_Form *else_form = nullptr;
+    if (form->KOS_else_node) {
+      if (form->KOS_else_node->get_KOF_class() != KOS_Else_Form::KOF_class_record()) return false;
+      else_form = static_cast<KOS_Else_Form *>(form->KOS_else_node);
+      guard_word(&else_form->KOS_else_body);
+    }
+    const uint16_t condition = add_unit(KOS_Typed_Program::UNIT_CONDITION, condition_node);
+    unit_ = condition;
+    std::vector<uint32_t> to_else;
+    if (!condition_jumps(condition_node, false, &to_else)) return false;
+    p->units_[condition].resume = uint32_t(p->code_.size());
+    std::vector<uint16_t> branch_units;
+    std::vector<uint16_t> *outer_body = body_units_;
+    body_units_ = &branch_units;
+    bool ok = !form->KOS_then_node || body_parts(form->KOS_then_node);
+    uint32_t over_else = UINT32_MAX;
+    if (ok && else_form && else_form->KOS_else_body) over_else = emit(OP_SKIP, {}, {}, {}, false, false, false);
+    const uint32_t else_start = uint32_t(p->code_.size());
+    if (ok && else_form && else_form->KOS_else_body) ok = body_parts(else_form->KOS_else_body);
+    body_units_ = outer_body;
+    if (!ok) return false;
+    const uint32_t end = uint32_t(p->code_.size());
+    p->units_[condition].false_target = else_start;
+    for (uint32_t at : to_else) p->code_[at].target = else_start;
+    if (over_else != UINT32_MAX) p->code_[over_else].target = end;
+    for (uint16_t index : branch_units) p->units_[index].resume = end;
+    --depth_;
+    return true;
+  }
+
   // A statement run where it stands: its one node, typed work.
   bool statement(KOS_Statement *s) {
     if (s->get_KOF_class() != KOS_Statement::KOF_class_record()) return false;
@@ -374,6 +562,8 @@ class KOS_Typed_Program_Builder {
     if (!plain) return false;
     p->statement_guards_.push_back({s, target});
     if (!target) return true;  // an empty statement
+    if (target->get_KOF_class() == KOS_If_Form::KOF_class_record())
+      return if_form(static_cast<KOS_If_Form *>(target));
     Ref ignored;
     return work(dynamic_cast<KOS_Binary_Operation *>(target), &ignored);
   }
@@ -384,6 +574,7 @@ class KOS_Typed_Program_Builder {
   bool body_parts(KOS_Node *body) {
     const ZQ_Class *cls = body->get_KOF_class();
     if (cls == KOS_For_Form::KOF_class_record()) return loop(static_cast<KOS_For_Form *>(body));
+    if (cls == KOS_If_Form::KOF_class_record()) return if_form(static_cast<KOS_If_Form *>(body));
     if (cls == KOS_Statement::KOF_class_record()) {
       const uint16_t unit = add_unit(KOS_Typed_Program::UNIT_BODY, body);
       unit_ = unit;
@@ -412,6 +603,8 @@ class KOS_Typed_Program_Builder {
         if (!statement(static_cast<KOS_Statement *>(node))) return false;
       } else if (part == KOS_For_Form::KOF_class_record()) {
         if (!loop(static_cast<KOS_For_Form *>(node))) return false;
+      } else if (part == KOS_If_Form::KOF_class_record()) {
+        if (!if_form(static_cast<KOS_If_Form *>(node))) return false;
       } else {
         return false;
       }
@@ -421,6 +614,8 @@ class KOS_Typed_Program_Builder {
 
   bool finish() {
     if (p->code_.size() > 60000 || p->units_.size() > 60000) return false;
+    for (const KOS_Typed_Program::Instruction &instruction : p->code_)
+      if (instruction.op == OP_DIVIDE_I || instruction.op == OP_REMAINDER_I) p->has_divisions_ = true;
     p->slots_.assign(p->variables_.size(), nullptr);
     p->has_checks_ = !p->list_guards_.empty() || !p->word_guards_.empty() || !p->flag_guards_.empty() ||
                      !p->statement_guards_.empty() || !p->block_guards_.empty() || !p->variables_.empty();
@@ -540,6 +735,11 @@ KOS_Typed_Program::Outcome KOS_Typed_Program::fall_back(XBI_Context *thread, uin
 // (a table of handler addresses by operator), which keeps the processor's
 // guesses per instruction.
 KOS_Typed_Program::Outcome KOS_Typed_Program::run(XBI_Context *thread) {
+  // Each math call charges a step, as the general call does. A part that
+  // has no result runs again the general way, which would charge its calls
+  // twice: under a budget, a program with calls and integer divisions runs
+  // the general way.
+  if (has_calls_ && has_divisions_ && thread->XBI_budgeted) return NOT_RUN;
   if (has_checks_ && !bind()) return NOT_RUN;
   static void *const k_handlers[] = {
       &&at_add_i,  // OP_ADD_I
@@ -580,6 +780,11 @@ KOS_Typed_Program::Outcome KOS_Typed_Program::run(XBI_Context *thread) {
       &&at_move_d,  // OP_MOVE_D
       &&at_jump,  // OP_JUMP
       &&at_jump_if_zero,  // OP_JUMP_IF_ZERO
+      &&at_jump_if_nonzero,  // OP_JUMP_IF_NONZERO
+      &&at_skip,  // OP_SKIP
+      &&at_math_1,  // OP_MATH_1
+      &&at_math_2,  // OP_MATH_2
+      &&at_charge,  // OP_CHARGE
       &&at_result_i,  // OP_RESULT_I
       &&at_result_d,  // OP_RESULT_D
       &&at_lodone,  // OP_LOOP_DONE
@@ -779,13 +984,40 @@ at_move_d:
   next = in + 1;
   goto *k_handlers[in->op];
 at_jump:
-  if (!thread->XBI_charge_step()) return RAN_FAILED;
   next = &code[in->target];
   in = next;
   next = in + 1;
   goto *k_handlers[in->op];
 at_jump_if_zero:
   if (load_int(in->a) == 0) next = &code[in->target];
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_jump_if_nonzero:
+  if (load_int(in->a) != 0) next = &code[in->target];
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_skip:
+  next = &code[in->target];
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_math_1:
+  if (!thread->XBI_charge_step()) return RAN_FAILED;
+  store_double(in->dst, reinterpret_cast<double (*)(double)>(in->function)(load_double(in->a)));
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_math_2:
+  if (!thread->XBI_charge_step()) return RAN_FAILED;
+  store_double(in->dst,
+               reinterpret_cast<double (*)(double, double)>(in->function)(load_double(in->a), load_double(in->b)));
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_charge:
+  if (!thread->XBI_charge_step()) return RAN_FAILED;
   in = next;
   next = in + 1;
   goto *k_handlers[in->op];

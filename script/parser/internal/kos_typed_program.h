@@ -1,4 +1,5 @@
-// Typed programs: int and double work compiled once into a flat list of
+// Typed programs: int and double work (and calls of the built-in math
+// functions of such values) compiled once into a flat list of
 // machine-number instructions, so that a run does not walk the node tree.
 //
 // A program is built from nodes whose typed evaluation is already decided
@@ -86,6 +87,7 @@ class KOS_Typed_Program {
     uint16_t unit = 0;
     uint32_t target = 0;
     void *a = nullptr, *b = nullptr, *dst = nullptr;
+    void *function = nullptr;  // a math call's function
   };
   struct List_Guard {
     const KOF_Object_Array *list;
@@ -134,6 +136,8 @@ class KOS_Typed_Program {
   std::vector<Patch> patches_;
   std::vector<void *> slots_;  // the variables' slots, bound at each run
   bool has_checks_ = false;    // any guard or variable: bind() runs first
+  bool has_calls_ = false;     // math calls (each charges a step)
+  bool has_divisions_ = false;  // int divisions or remainders (a part may run again the general way)
   bool stale_ = false;         // a guard failed: the tree changed since the program was built
 
   bool bind();
