@@ -130,7 +130,9 @@ uint8_t HK_Layer_Edit::read_history_step(uint32_t index, uint32_t mode) {
   const uint8_t decodes_class = coder->get_KOT_does_decode_class();
   coder->set_KOT_does_decode_class(1);
   existing->KOF_retain();  // the coder releases an object it replaces
-  ZQ_Root *decoded = coder->KOT_decode_root_object_from_string(existing, text.get());
+  // A stored state naming another class is refused before anything of it
+  // is made: graphics decoded for this layer must not outlive the refusal.
+  ZQ_Root *decoded = coder->KOT_decode_root_object_of_class_from_string(existing, existing->get_KOF_class(), text.get());
   coder->set_KOT_does_decode_class(decodes_class);
   coder->set_KOT_coder_history_type(-1);
   if (decoded != existing) {

@@ -72,6 +72,8 @@ struct View_Page {
     KOT_set_run_mode(0);
     master->KOT_make_layers();
     content->KOI_add_subview(view.get());
+    // The view adopts the master it hosts; the page keeps a reference of its own.
+    master->KOF_retain();
     view->set_KOT_hosted_layer(master.get());
     ZQ_Ref<KOF_String> name{KOF_new_string("page")};
     master->get_KOT_page_layer()->KOT_set_registration_name_controller_name(name.get(), nullptr);

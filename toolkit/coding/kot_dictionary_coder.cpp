@@ -895,6 +895,15 @@ void KOT_Dictionary_Coder::print_read_pairs() {
   print_out(out.data(), out.size());
 }
 
+ZQ_Root *KOT_Dictionary_Coder::KOT_decode_root_object_of_class_from_string(ZQ_Root *object, ZQ_Class *cls,
+                                                                         KOF_String *bytes) {
+  ZQ_Class *saved_required = required_class_;
+  required_class_ = cls;
+  ZQ_Root *result = KOT_decode_root_object_from_string(object, bytes);
+  required_class_ = saved_required;
+  return result;
+}
+
 ZQ_Root *KOT_Dictionary_Coder::KOT_decode_root_object_from_string(ZQ_Root *object,
                                                                   KOF_String *bytes) {
   try {

@@ -207,6 +207,10 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   virtual void KOT_encode_root_object(ZQ_Root *object);
   // KOT_read_archive: then KOT_decode_root_object_from_lists:.
   virtual ZQ_Root *KOT_decode_root_object_from_string(ZQ_Root *object, KOF_String *bytes);
+  // As above, but an archive naming a class outside `cls` (or its
+  // subclasses) makes nothing: it is refused with a report and `object` is
+  // released, as when another class replaces it.
+  virtual ZQ_Root *KOT_decode_root_object_of_class_from_string(ZQ_Root *object, ZQ_Class *cls, KOF_String *bytes);
   // Fills the lists from the bytes: binary reader when they begin with the
   // binary header text, text parser otherwise.
   virtual void KOT_read_archive(KOF_String *bytes);
