@@ -156,3 +156,7 @@ extern "C" void HK_initialize_library(uint32_t phase, uint32_t run_mode) {
     }
   });
 }
+
+extern "C" void HK_start_library(uint32_t phase, uint32_t run_mode) {
+  HK_initialize_library(phase, run_mode);
+}

@@ -7,3 +7,5 @@
 #include <cstdint>
 
 extern "C" void DRU_set_up_library(int32_t mode);
+// The name the application's server start calls it by.
+extern "C" void DRU_start_library(int32_t mode);
