@@ -8,12 +8,14 @@
 
 #include "app/ex_directory_access_manager.h"
 #include "app/ex_general_preferences.h"
+#include "app/ex_installation_data.h"
 #include "app/ex_plugin_loader.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
 #include "platform/ui/app/zqp_application_main.h"
+#include "platform/ui/layout/zqp_bundle.h"
 #include "toolkit/documents/kot_application_delegate.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_manager.h"
@@ -152,6 +154,10 @@ void EX_Boot_Strap::EX_setup_for_type_edition_type(uint32_t type, uint32_t editi
     auto *delegate = (new KOT_Application_Delegate)->KOT_init_with_user_facility(facility);
     facility->set_KOT_application_delegate(delegate);
   }
+  // The server preferences start from the bundle's default when the run
+  // root has none yet.
+  std::string bundle = ZQP_bundle_path("Zentrac");
+  if (!bundle.empty()) EX_seed_server_preferences(ZQP_bundle_path_for_resource(bundle, "server", "zqidefinition", ""));
 }
 
 // ---------------------------------------------------------------------------
