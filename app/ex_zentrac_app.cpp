@@ -10,6 +10,7 @@
 #include "app/ex_general_preferences.h"
 #include "app/ex_installation_data.h"
 #include "app/ex_plugin_loader.h"
+#include "pageview/preferences/dru_application_preferences.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
@@ -19,6 +20,7 @@
 #include "toolkit/documents/kot_application_delegate.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_manager.h"
+#include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/online/kot_application_companion.h"
@@ -149,6 +151,9 @@ void EX_Boot_Strap::EX_setup_for_type_edition_type(uint32_t type, uint32_t editi
   edition_type = edition;
   // The run mode comes before any facility is made.
   KOT_set_run_mode(ZENTRAC_RUN_MODE_WITH_EDITING);
+  // The application companion is the page-view library's: its preferences
+  // start the page-view servers the saved server preferences ask for.
+  KOT_Application_Companion_Interface::set_KOT_implementation_class(DRU_Server_Edit_Companion::KOF_class_record());
   KOT_User_Facility *facility = KOT_User_Facility::KOT_shared_user_facility_of_kind(ZENTRAC_LOCAL_FACILITY_KIND);
   if (facility && !facility->get_KOT_application_delegate()) {
     auto *delegate = (new KOT_Application_Delegate)->KOT_init_with_user_facility(facility);

@@ -3,6 +3,7 @@
 #include "app/ex_zentrac_app.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/tests/support/zq_test_support.h"
+#include "pageview/preferences/dru_application_preferences.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 
@@ -50,6 +51,10 @@ TEST_F(Launch_Test, AgentLaunchRunsTheStepsInOrderAndOpensNoDocument) {
   KOT_User_Facility *facility = KOT_User_Facility::get_KOT_shared_user_facility();
   ASSERT_NE(nullptr, facility);
   EXPECT_NE(nullptr, facility->get_KOT_application_delegate());
+  // The companion whose preferences start the page-view servers.
+  ZQ_Root *companion = facility->KOT_application_companion();
+  ASSERT_NE(nullptr, companion);
+  EXPECT_TRUE(companion->KOF_is_kind_of_class(DRU_Server_Edit_Companion::KOF_class_record()));
   // The delegate's launch hook runs once: a second did-finish adds nothing.
   launch_steps.clear();
   app->KOT_did_finish_launching();
