@@ -166,3 +166,7 @@ extern "C" void HK_initialize_library(uint32_t phase, uint32_t run_mode) {
     }
   });
 }
+
+extern "C" void HK_start_library(uint32_t phase, uint32_t run_mode) {
+  HK_initialize_library(phase, run_mode);
+}

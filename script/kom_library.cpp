@@ -154,3 +154,5 @@ const Class_Setup k_setups[] = {
 extern "C" void KOM_library_start(uint32_t mode) {
   for (Class_Setup setup : k_setups) setup(mode);
 }
+
+extern "C" void KOM_start_library(uint32_t mode) { KOM_library_start(mode); }

@@ -7,3 +7,5 @@
 #include <cstdint>
 
 extern "C" void KOM_library_start(uint32_t mode);
+// The name the application's server start calls it by.
+extern "C" void KOM_start_library(uint32_t mode);

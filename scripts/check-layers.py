@@ -61,10 +61,16 @@ LIBRARIES = {
     # and the engine (perspective graphs and acquisition join later).
     "pageview": ("Quorvel_DRU", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOM", "Quorvel_KOT", "Quorvel_HK",
                                  "Quorvel_NEV", "QuorvelCode", "Quorvel_Platform"],
-                 ["core", "cache", "admin", "books", "server"]),
-    # The application framework's own objects over the toolkit (the engine
-    # and the page-view server join when the application's launch does).
-    "app": ("Quorvel_Zentrac", ["Quorvel_KOF", "Quorvel_KOT", "Quorvel_Platform"], ["internal"]),
+                 ["core", "cache", "admin", "books", "server", "preferences"]),
+    # The perspective-graph library (its start-up so far) and the stand-in
+    # of the outside base library.
+    "perspective": ("Quorvel_RP", [], None),
+    "outside": ("Quorvel_LUB", [], None),
+    # The application framework over every library: its server start runs
+    # each library's start-up, and the program links them all.
+    "app": ("Quorvel_Zentrac", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOM", "Quorvel_KOT",
+                                "Quorvel_HK", "Quorvel_NEV", "QuorvelCode", "Quorvel_DRU",
+                                "Quorvel_RP", "Quorvel_LUB", "Quorvel_Platform"], ["internal"]),
     # Programs beside the libraries: each links what its CMakeLists names,
     # so together they may reach every library (CMake checks each program).
     "bench": ("Quorvel_bench", None, None),

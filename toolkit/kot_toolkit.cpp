@@ -235,3 +235,7 @@ int32_t KOT_start_up_step_runs(uint32_t index) {
 }
 
 }
+
+extern "C" void KOT_start_library(int32_t command, int32_t run_mode) {
+  KOT_start_toolkit(command, run_mode);
+}

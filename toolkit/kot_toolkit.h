@@ -11,6 +11,8 @@ extern "C" {
 // (KOT_set_run_mode); the editor registry keeps the mode it was first
 // built with.
 void KOT_start_toolkit(int32_t command, int32_t run_mode);
+// The name the application's server start calls it by.
+void KOT_start_library(int32_t command, int32_t run_mode);
 // The former name of the start-up function.
 void KOT_initialize_toolkit(uint32_t once_code, uint32_t run_mode);
 

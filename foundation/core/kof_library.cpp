@@ -27,3 +27,5 @@ extern "C" void KOF_initialize_library(int32_t mode) {
   if (mode != 1) return;
   for (Setup setup : k_setups) setup(mode);
 }
+
+extern "C" void KOF_start_library(int32_t mode) { KOF_initialize_library(mode); }

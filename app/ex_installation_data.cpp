@@ -1,0 +1,72 @@
+#include "app/ex_installation_data.h"
+
+#include <filesystem>
+
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_file.h"
+#include "toolkit/coding/kot_coder_files.h"
+#include "toolkit/coding/kot_dictionary_coder.h"
+#include "toolkit/coding/kot_encoding_options.h"
+#include "toolkit/coding/kot_text_dictionary_coder.h"
+#include "toolkit/online/kot_application_edit_object.h"
+#include "toolkit/online/kot_server_preferences.h"
+
+namespace {
+
+constexpr uint32_t INSTALL_DATA_SERVER_TYPE = 2;  // loopback IPv4 and IPv6
+constexpr uint32_t INSTALL_DATA_REPORT_TYPE = 1;  // errors
+
+}  // namespace
+
+KOT_Server_Preferences *EX_new_default_server_preferences() {
+  auto *record = static_cast<KOT_Server_Preferences *>((new KOT_Server_Preferences)->KOF_init());
+  record->set_KOT_server_type(INSTALL_DATA_SERVER_TYPE);
+  record->set_KOT_server_report_type(INSTALL_DATA_REPORT_TYPE);
+  record->set_KOT_graph_requests(1);
+  return record;
+}
+
+bool EX_write_server_preferences(KOT_Server_Preferences *record, const std::string &path) {
+  if (!record) return false;
+  ZQ_Ref<KOF_String> target(KOF_new_string(path));
+  return KOT_encode_root_object_to_file(KOT_Text_Dictionary_Coder::KOF_class_record(), record, target.get(),
+                                        nullptr, KOT_encoding_options_record_for(KOT_ENCODING_DEFINITION)) != 0;
+}
+
+bool EX_write_default_server_preferences(const std::string &path) {
+  ZQ_Ref<KOT_Server_Preferences> record(EX_new_default_server_preferences());
+  return EX_write_server_preferences(record.get(), path);
+}
+
+KOT_Server_Preferences *EX_read_server_preferences(const std::string &path) {
+  ZQ_Ref<KOF_String> source(KOF_new_string(path));
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->set_KOF_path(source.get());
+  file->KOF_refresh_attributes();
+  if (!file->get_KOF_exists() || file->get_KOF_file_type() != KOF_FILE_TYPE_REGULAR) return nullptr;
+  ZQ_Ref<KOT_Dictionary_Coder> coder(
+      (new KOT_Text_Dictionary_Coder)
+          ->KOT_init_with_level_document_owner_options(0, nullptr, nullptr,
+                                                       KOT_encoding_options_record_for(KOT_ENCODING_DEFINITION)));
+  ZQ_Root *read = KOT_coder_decode_root_object_from_file(coder.get(), nullptr, file.get());
+  if (auto *record = dynamic_cast<KOT_Server_Preferences *>(read)) return record;
+  if (read) read->KOF_release();
+  return nullptr;
+}
+
+bool EX_seed_server_preferences(const std::string &default_file) {
+  KOF_String *folder = KOT_Application_Edit_Object::KOT_server_preferences_folder();
+  if (!folder) return false;
+  std::filesystem::path target = std::filesystem::path(KOF_text(folder)) / EX_SERVER_PREFERENCES_FILE;
+  std::error_code error;
+  if (std::filesystem::exists(target, error)) return true;
+  if (default_file.empty()) return false;
+  // Copied beside the target, then renamed into place.
+  std::filesystem::path partial = target;
+  partial += ".partial";
+  std::filesystem::copy_file(default_file, partial, std::filesystem::copy_options::overwrite_existing, error);
+  if (!error) std::filesystem::rename(partial, target, error);
+  if (error) std::filesystem::remove(partial, error);
+  return std::filesystem::exists(target, error);
+}

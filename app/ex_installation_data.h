@@ -1,0 +1,24 @@
+// The installation data the build makes with the system's own coder (never
+// hand-written bytes): the default server preferences, a server on the
+// loopback address that answers graph requests only, with errors logged.
+#pragma once
+
+#include <string>
+
+class KOT_Server_Preferences;
+
+// The file name of the server preferences.
+inline constexpr const char EX_SERVER_PREFERENCES_FILE[] = "server.zqidefinition";
+
+// A new record (one reference, the caller's): server type 2, report type
+// 1, the graph-requests switch on and every other switch off.
+KOT_Server_Preferences *EX_new_default_server_preferences();
+// Writes the record as the server preferences file at `path`, in the
+// format the server preferences are read in; false when it could not.
+bool EX_write_server_preferences(KOT_Server_Preferences *record, const std::string &path);
+bool EX_write_default_server_preferences(const std::string &path);
+// Reads a server preferences file; nil when it holds no such record.
+KOT_Server_Preferences *EX_read_server_preferences(const std::string &path);
+// Copies the default file of the program's bundle into the server
+// preferences folder when that holds none; true when a file is there after.
+bool EX_seed_server_preferences(const std::string &default_file);

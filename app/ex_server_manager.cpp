@@ -1,0 +1,140 @@
+#include "app/ex_server_manager.h"
+
+#include <atomic>
+
+#include "arrays/kog_library.h"
+#include "engine/hk_library.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/core/kof_library.h"
+#include "foundation/core/zq_runtime.h"
+#include "foundation/threads/kof_thread.h"
+#include "net/client/qc_connection.h"
+#include "net/server/nev_socket_server.h"
+#include "outside/lub_library.h"
+#include "pageview/dru_library.h"
+#include "perspective/rp_library.h"
+#include "script/kom_library.h"
+#include "toolkit/kot_toolkit.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+
+ZQ_DEFINE_CLASS(EX_Server_Manager, EX_Server_Manager_Interface, {}, {})
+
+namespace {
+
+std::atomic<ZQ_Class *> server_manager_class{nullptr};
+std::atomic<void (*)(const char *, uint32_t, int32_t)> server_manager_observer{nullptr};
+constexpr uint32_t SERVER_MANAGER_START_CODE = 1;
+constexpr const char *SERVER_MANAGER_NAME = "Zentrac Server";
+constexpr const char *SERVER_MANAGER_DELEGATE = "DRU_Page_View_Delegate";
+constexpr uint32_t SERVER_MANAGER_UTF8 = 4;
+
+void server_manager_saw(const char *library, int32_t run_mode) {
+  if (auto observer = server_manager_observer.load()) observer(library, SERVER_MANAGER_START_CODE, run_mode);
+}
+
+}  // namespace
+
+EX_Server_Manager *EX_Server_Manager::EX_shared_manager() {
+  static EX_Server_Manager *shared = [] {
+    auto *manager = (new EX_Server_Manager)->KOF_init();
+    EX_Server_Manager_Interface::EX_set_shared(manager);
+    return manager;
+  }();
+  return shared;
+}
+
+EX_Server_Manager *EX_Server_Manager::KOF_init() {
+  ZQ_Root::KOF_init();
+  EX_server = nullptr;
+  EX_server_type = 0;
+  EX_server_log_type = EX_SERVER_LOG_QUIET;
+  return this;
+}
+
+EX_Server_Manager::~EX_Server_Manager() { EX_stop(); }
+
+ZQ_Class *EX_Server_Manager::get_EX_server_class() {
+  if (ZQ_Class *cls = server_manager_class.load()) return cls;
+  return KOF_class_from_name("DRU_Page_View_Server");
+}
+
+void EX_Server_Manager::set_EX_server_class(ZQ_Class *cls) { server_manager_class.store(cls); }
+
+int32_t EX_Server_Manager::EX_log_level_for_type(uint32_t type) {
+  switch (type) {
+    case EX_SERVER_LOG_VERBOSE: return QC_REPORT_NOTICES;
+    case EX_SERVER_LOG_ERRORS: return QC_REPORT_ERRORS;
+    default: return QC_REPORT_SILENT;
+  }
+}
+
+void EX_Server_Manager::set_EX_start_observer(void (*observer)(const char *, uint32_t, int32_t)) {
+  server_manager_observer.store(observer);
+}
+
+void EX_Server_Manager::EX_start_libraries() {
+  const uint32_t code = SERVER_MANAGER_START_CODE;
+  server_manager_saw("KOF", 0);
+  KOF_start_library((int32_t)code);
+  server_manager_saw("KOM", 0);
+  KOM_start_library(code);
+  server_manager_saw("LUB", 0);
+  LUB_start_library(code);
+  server_manager_saw("KOG", 0);
+  KOG_start_library(code);
+  // The run mode is read afresh for each start-up that takes it.
+  server_manager_saw("KOT", KOT_run_mode());
+  KOT_start_library((int32_t)code, KOT_run_mode());
+  server_manager_saw("HK", KOT_run_mode());
+  HK_start_library(code, (uint32_t)KOT_run_mode());
+  server_manager_saw("RP", KOT_run_mode());
+  RP_start_library(code, (uint32_t)KOT_run_mode());
+  server_manager_saw("NEV", 0);
+  NEV_start_library((int32_t)code);
+  server_manager_saw("DRU", 0);
+  DRU_start_library((int32_t)code);
+}
+
+void EX_Server_Manager::EX_start() {
+  if (EX_server != nullptr || EX_server_type == 0) return;
+  ZQ_Class *cls = get_EX_server_class();
+  if (cls == nullptr || !cls->KOF_is_subclass_of_class(NEV_Socket_Server::KOF_class_record())) {
+    KOF_console_printf("EX_Server_Manager: no page-view server class is linked; no server starts\n");
+    return;
+  }
+  auto *server = static_cast<NEV_Socket_Server *>(cls->KOF_alloc());
+  server->KOF_init();
+  EX_server = server;
+  // A socket that cannot be made is reported; the process lives on.
+  server->set_NEV_exits_on_failure(0);
+  server->set_NEV_server_type(EX_server_type == 2 ? EX_SERVER_CONNECTION_LOCAL_IPV4
+                                                  : EX_SERVER_CONNECTION_IPV6);
+  if (KOF_String *name = server->get_NEV_name())
+    name->KOF_set_from_text_encoding_type(SERVER_MANAGER_NAME, SERVER_MANAGER_UTF8);
+  int32_t level = EX_log_level_for_type(EX_server_log_type);
+  server->set_NEV_report_level(level);
+  QC_report_level = level;
+  server->set_NEV_delegate_class(KOF_class_from_name(SERVER_MANAGER_DELEGATE));
+  EX_start_libraries();
+  KOF_Thread::KOF_detach_selector_to_target_with_object(ZQ_SEL("NEV_run_server_thread:"), server,
+                                                        nullptr);
+}
+
+void EX_Server_Manager::EX_stop() {
+  if (EX_server == nullptr) return;
+  EX_server->NEV_stop();
+  EX_server->KOF_release();
+  EX_server = nullptr;
+  if (EX_activity) {
+    EX_activity->KOF_release();
+    EX_activity = nullptr;
+  }
+}
+
+void EX_Server_Manager::EX_update_for_server_type(uint32_t type) {
+  if (type == EX_server_type) return;
+  EX_stop();
+  EX_server_type = type;
+  if (type != 0) EX_start();
+}

@@ -1,0 +1,287 @@
+#include "app/ex_zentrac_app.h"
+
+#include <atomic>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/ex_directory_access_manager.h"
+#include "app/ex_general_preferences.h"
+#include "app/ex_installation_data.h"
+#include "app/ex_plugin_loader.h"
+#include "pageview/preferences/dru_application_preferences.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/core/zq_runtime.h"
+#include "platform/ui/app/zqp_application_main.h"
+#include "platform/ui/layout/zqp_bundle.h"
+#include "toolkit/documents/kot_application_delegate.h"
+#include "toolkit/documents/kot_document.h"
+#include "toolkit/documents/kot_document_manager.h"
+#include "toolkit/documents/kot_facility_interfaces.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/online/kot_application_companion.h"
+#include "toolkit/online/kot_application_edit_object.h"
+
+ZQ_DEFINE_CLASS(EX_Boot_Strap, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(HKFN_Document_Manager_UI, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(EX_Zentrac_App, ZQ_Root, {}, {})
+
+namespace {
+
+constexpr uint32_t ZENTRAC_APPLICATION_TYPE = 101;
+constexpr int32_t ZENTRAC_RUN_MODE_WITH_EDITING = 2;
+constexpr uint32_t ZENTRAC_LOCAL_FACILITY_KIND = 1;
+constexpr uint32_t ZENTRAC_UTF8 = 4;
+constexpr const char *ZENTRAC_AGENT_ARGUMENT = "ZQ_agent_type";
+
+std::atomic<void (*)(const char *)> zentrac_launch_observer{nullptr};
+std::mutex zentrac_arguments_lock;
+std::vector<std::string> zentrac_arguments;
+bool zentrac_arguments_set = false;
+EX_Boot_Strap *zentrac_boot_strap = nullptr;
+
+void zentrac_step(const char *step) {
+  if (auto observer = zentrac_launch_observer.load()) observer(step);
+}
+
+// A piece of the application another part builds: says so once a launch.
+void zentrac_declared(const char *selector, const ZQ_Root *object) {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
+      KOF_selector_from_name(selector), object, KOF_note(nullptr));
+}
+
+bool zentrac_has_agent_argument() {
+  std::lock_guard<std::mutex> hold(zentrac_arguments_lock);
+  if (!zentrac_arguments_set) {
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    std::string argument;
+    while (std::getline(in, argument, '\0')) zentrac_arguments.push_back(argument);
+    zentrac_arguments_set = true;
+  }
+  for (size_t i = 1; i < zentrac_arguments.size(); i++)
+    if (zentrac_arguments[i] == ZENTRAC_AGENT_ARGUMENT) return true;
+  return false;
+}
+
+KOT_User_Facility *zentrac_facility() {
+  return EX_General_Preferences::EX_shared_preferences()->get_EX_user_facilities();
+}
+
+KOT_Document_Manager *zentrac_document_manager() {
+  KOT_User_Facility *facility = zentrac_facility();
+  return facility ? dynamic_cast<KOT_Document_Manager *>(facility->get_KOT_document_manager()) : nullptr;
+}
+
+KOT_Application_Delegate *zentrac_delegate() {
+  KOT_User_Facility *facility = KOT_User_Facility::get_KOT_shared_user_facility();
+  return facility ? dynamic_cast<KOT_Application_Delegate *>(facility->get_KOT_application_delegate()) : nullptr;
+}
+
+// ---- The platform's application bridge ----
+
+void *zentrac_bridge_make(const char *class_name) {
+  ZQ_Class *cls = KOF_class_from_name(class_name);
+  if (cls == nullptr || !cls->KOF_is_subclass_of_class(EX_Zentrac_App::KOF_class_record())) return nullptr;
+  return static_cast<EX_Zentrac_App *>(cls->KOF_alloc())->KOF_init();
+}
+
+bool zentrac_bridge_load(void *, const char *path) {
+  // The main interface file holds the menus only; the application delegate
+  // is made by the boot-strap set-up, so a readable file is enough here.
+  std::ifstream in(path);
+  return bool(in);
+}
+
+void zentrac_bridge_open(void *application, const char *path) {
+  ZQ_Ref<KOF_String> text(KOF_new_string(path));
+  static_cast<EX_Zentrac_App *>(application)->EX_open_file(text.get());
+}
+
+void zentrac_bridge_finish(void *application) {
+  static_cast<EX_Zentrac_App *>(application)->EX_finish_launching();
+}
+
+void zentrac_bridge_terminate(void *application) {
+  auto *app = static_cast<EX_Zentrac_App *>(application);
+  app->EX_terminate(nullptr);
+  app->KOF_release();
+}
+
+}  // namespace
+
+extern "C" void EX_set_process_arguments(int argc, const char *const *argv) {
+  std::lock_guard<std::mutex> hold(zentrac_arguments_lock);
+  zentrac_arguments.clear();
+  for (int i = 0; i < argc; i++) zentrac_arguments.push_back(argv[i] ? argv[i] : "");
+  zentrac_arguments_set = true;
+}
+
+extern "C" void EX_install_application_bridge(void) {
+  ZQP_Application_Bridge bridge{zentrac_bridge_make, zentrac_bridge_load, zentrac_bridge_open,
+                                zentrac_bridge_finish, zentrac_bridge_terminate};
+  ZQP_set_application_bridge(&bridge);
+}
+
+namespace {
+// The program links this library, so the bridge is in place before main.
+struct Zentrac_Bridge_Installer {
+  Zentrac_Bridge_Installer() { EX_install_application_bridge(); }
+} zentrac_bridge_installer;
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Boot-strap
+
+EX_Boot_Strap *EX_Boot_Strap::EX_shared() {
+  if (!zentrac_boot_strap) zentrac_boot_strap = static_cast<EX_Boot_Strap *>((new EX_Boot_Strap)->KOF_init());
+  return zentrac_boot_strap;
+}
+
+void EX_Boot_Strap::EX_release_shared() {
+  if (zentrac_boot_strap) zentrac_boot_strap->KOF_release();
+  zentrac_boot_strap = nullptr;
+}
+
+void EX_Boot_Strap::EX_setup_for_type_edition_type(uint32_t type, uint32_t edition) {
+  application_type = type;
+  edition_type = edition;
+  // The run mode comes before any facility is made.
+  KOT_set_run_mode(ZENTRAC_RUN_MODE_WITH_EDITING);
+  // The application companion is the page-view library's: its preferences
+  // start the page-view servers the saved server preferences ask for.
+  KOT_Application_Companion_Interface::set_KOT_implementation_class(DRU_Server_Edit_Companion::KOF_class_record());
+  KOT_User_Facility *facility = KOT_User_Facility::KOT_shared_user_facility_of_kind(ZENTRAC_LOCAL_FACILITY_KIND);
+  if (facility && !facility->get_KOT_application_delegate()) {
+    auto *delegate = (new KOT_Application_Delegate)->KOT_init_with_user_facility(facility);
+    facility->set_KOT_application_delegate(delegate);
+  }
+  // The server preferences start from the bundle's default when the run
+  // root has none yet.
+  std::string bundle = ZQP_bundle_path("Zentrac");
+  if (!bundle.empty()) EX_seed_server_preferences(ZQP_bundle_path_for_resource(bundle, "server", "zqidefinition", ""));
+}
+
+// ---------------------------------------------------------------------------
+// Document manager interface
+
+HKFN_Document_Manager_UI *HKFN_Document_Manager_UI::KOF_init() {
+  ZQ_Root::KOF_init();
+  HKFN_agent_mode = HKFN_AGENT_MODE_NORMAL;
+  return this;
+}
+
+void HKFN_Document_Manager_UI::HKFN_prepare_launch() {
+  zentrac_step("prepare launch");
+  EX_General_Preferences::EX_shared_preferences()->EX_apply_general_preferences();
+  EX_Server_Directory_Access_Manager::EX_shared()->EX_access_directory();
+  EX_Standard_Directory_Access_Manager *standard = EX_Standard_Directory_Access_Manager::EX_shared();
+  standard->EX_access_directory();
+  KOT_Document_Manager *manager = zentrac_document_manager();
+  KOF_String *folder = standard->get_EX_directory_path();
+  if (manager && manager->get_KOTN_standard_folder_path() && folder) {
+    std::string path(folder->characters ? folder->characters : "", folder->length);
+    manager->get_KOTN_standard_folder_path()->KOF_set_from_text_encoding_type(path, ZENTRAC_UTF8);
+  }
+  EX_Plugin_Loader::EX_shared()->EX_load_default_plugin();
+}
+
+void HKFN_Document_Manager_UI::HKFN_application_did_launch() {
+  if (HKFN_agent_mode == HKFN_AGENT_MODE_NORMAL) {
+    HKFN_open_current_document_with_welcome(nullptr);
+  } else if (HKFN_agent_mode == HKFN_AGENT_MODE_AGENT) {
+    HKFN_apply_application_preferences();
+  }
+}
+
+void HKFN_Document_Manager_UI::HKFN_open_current_document_with_welcome(ZQ_Root *) {
+  zentrac_step("document");
+  if (KOT_Document_Manager *manager = zentrac_document_manager()) {
+    if (!manager->get_KOTN_current_document()) manager->KOTN_open_standard_document();
+  }
+  zentrac_declared("EX_show_welcome_for_window:", this);
+  HKFN_apply_application_preferences();
+}
+
+void HKFN_Document_Manager_UI::HKFN_apply_application_preferences() {
+  zentrac_step("apply preferences");
+  KOT_User_Facility *facility = zentrac_facility();
+  auto *companion =
+      facility ? dynamic_cast<KOT_Application_Companion *>(facility->KOT_application_companion()) : nullptr;
+  if (companion && companion->get_KOT_edit_part()) companion->get_KOT_edit_part()->KOT_apply_application_preferences();
+}
+
+// ---------------------------------------------------------------------------
+// Application
+
+EX_Zentrac_App *EX_Zentrac_App::KOF_init() {
+  ZQ_Root::KOF_init();
+  EX_document_manager_user_interface = nullptr;
+  return this;
+}
+
+EX_Zentrac_App::~EX_Zentrac_App() {
+  EX_Boot_Strap::EX_release_shared();
+  ZQ_Root **outlets[] = {&EX_align_menu_manager,   &EX_arrange_menu_manager,    &EX_edit_menu_manager,
+                         &EX_editor_menu_manager,  &EX_file_menu_manager,       &EX_history_menu_manager,
+                         &EX_laboratory_menu_manager, &EX_palettes_menu_manager, &EX_recent_menu_manager,
+                         &EX_tools_menu_manager,   &EX_inspector_menu_manager};
+  for (ZQ_Root **outlet : outlets) {
+    if (*outlet) (*outlet)->KOF_release();
+    *outlet = nullptr;
+  }
+  if (EX_document_manager_user_interface) EX_document_manager_user_interface->KOF_release();
+}
+
+void EX_Zentrac_App::set_EX_launch_observer(void (*observer)(const char *)) { zentrac_launch_observer.store(observer); }
+
+void EX_Zentrac_App::EX_finish_launching() {
+  // The chart tasks configuration is not part of this application yet:
+  // its configuration type reads 0.
+  zentrac_step("configuration");
+  zentrac_declared("set_EX_distribution_type:", this);
+  const uint32_t configuration_type = 0;
+  zentrac_step(configuration_type ? "boot-strap(101,2)" : "boot-strap(101,1)");
+  EX_Boot_Strap::EX_shared()->EX_setup_for_type_edition_type(ZENTRAC_APPLICATION_TYPE, configuration_type ? 2 : 1);
+  zentrac_step("manager UI");
+  if (!EX_document_manager_user_interface)
+    EX_document_manager_user_interface = (new HKFN_Document_Manager_UI)->KOF_init();
+  if (zentrac_has_agent_argument()) {
+    zentrac_step("agent flag");
+    EX_document_manager_user_interface->set_HKFN_agent_mode(HKFN_AGENT_MODE_AGENT);
+  }
+  zentrac_declared("get_EX_directory_name", this);
+  zentrac_declared("get_EX_nib_name", this);
+  if (!EX_inspector_menu_manager) zentrac_declared("get_EX_inspector_menu_item", this);
+  EX_document_manager_user_interface->HKFN_prepare_launch();
+  // What the window system's launch ends with: the delegate's did-finish.
+  if (KOT_Application_Delegate *delegate = zentrac_delegate()) {
+    delegate->applicationDidFinishLaunching(this);
+  }
+}
+
+void EX_Zentrac_App::KOT_application_did_launch() {
+  zentrac_step("did-launch");
+  zentrac_declared("KOT_make_shared_manual_locator:name:start_page:", this);
+  if (EX_document_manager_user_interface) EX_document_manager_user_interface->HKFN_application_did_launch();
+}
+
+void EX_Zentrac_App::EX_open_file(KOF_String *path) {
+  KOT_Application_Delegate *delegate = zentrac_delegate();
+  if (!delegate || !path) return;
+  if (!delegate->application_openFile(this, path)) {
+    std::string text(path->characters ? path->characters : "", path->length);
+    KOF_console_printf("The book \"%s\" could not be opened.\n", text.c_str());
+  }
+}
+
+void EX_Zentrac_App::EX_terminate(ZQ_Root *) {
+  zentrac_step("terminate");
+  EX_General_Preferences *preferences = EX_General_Preferences::EX_shared_preferences();
+  preferences->EX_save_preferences();
+  if (preferences->get_EX_chart_tasks_ui()) zentrac_declared("EX_prepare_for_modal_session", this);
+  if (KOT_Application_Delegate *delegate = zentrac_delegate()) delegate->applicationShouldTerminate(this);
+}

@@ -1,0 +1,98 @@
+// The application object and its launch: the boot-strap set-up, the
+// document manager's interface object, the general preferences and folder
+// authorisations, then, once the application delegate says the launch is
+// done, the first document or (with the "ZQ_agent_type" argument) only the
+// application preferences. Termination saves the general preferences.
+#pragma once
+
+#include "foundation/core/zq_root.h"
+
+class KOF_String;
+
+// The outside boot-strap object (a stand-in here): it puts the run mode in
+// place, makes the shared local user facility with its application
+// delegate, and fetches nothing from the network.
+class EX_Boot_Strap : public ZQ_Root {
+  ZQ_DECLARE_CLASS(EX_Boot_Strap)
+
+  uint32_t application_type = 0;
+  uint32_t edition_type = 0;
+
+  static EX_Boot_Strap *EX_shared();
+  static void EX_release_shared();
+  virtual void EX_setup_for_type_edition_type(uint32_t type, uint32_t edition);
+  uint32_t get_EX_application_type() const { return application_type; }
+  uint32_t get_EX_edition_type() const { return edition_type; }
+};
+
+// Agent modes of the document manager's interface.
+enum HKFN_Agent_Mode : uint32_t {
+  HKFN_AGENT_MODE_NORMAL = 0,
+  HKFN_AGENT_MODE_AGENT = 1,
+};
+
+class HKFN_Document_Manager_UI : public ZQ_Root {
+  ZQ_DECLARE_CLASS(HKFN_Document_Manager_UI)
+
+  uint32_t HKFN_agent_mode = HKFN_AGENT_MODE_NORMAL;
+
+  HKFN_Document_Manager_UI *KOF_init() override;
+  uint32_t get_HKFN_agent_mode() const { return HKFN_agent_mode; }
+  void set_HKFN_agent_mode(uint32_t mode) { HKFN_agent_mode = mode; }
+  // The general preferences, the server and standard folders, the
+  // standard folder path for new documents and the saved plug-in.
+  virtual void HKFN_prepare_launch();
+  virtual void HKFN_application_did_launch();
+  // The current document (the standard one when none is open), then the
+  // application preferences.
+  virtual void HKFN_open_current_document_with_welcome(ZQ_Root *sender);
+  // The application edit object's preferences, when there is one.
+  static void HKFN_apply_application_preferences();
+};
+
+class EX_Zentrac_App : public ZQ_Root {
+  ZQ_DECLARE_CLASS(EX_Zentrac_App)
+
+  ZQ_Root *EX_align_menu_manager = nullptr;  // owned, as the outlets below
+  ZQ_Root *EX_arrange_menu_manager = nullptr;
+  ZQ_Root *EX_edit_menu_manager = nullptr;
+  ZQ_Root *EX_editor_menu_manager = nullptr;
+  ZQ_Root *EX_file_menu_manager = nullptr;
+  ZQ_Root *EX_history_menu_manager = nullptr;
+  ZQ_Root *EX_laboratory_menu_manager = nullptr;
+  ZQ_Root *EX_palettes_menu_manager = nullptr;
+  ZQ_Root *EX_recent_menu_manager = nullptr;
+  ZQ_Root *EX_tools_menu_manager = nullptr;
+  ZQ_Root *EX_inspector_menu_manager = nullptr;
+  HKFN_Document_Manager_UI *EX_document_manager_user_interface = nullptr;  // owned
+
+  EX_Zentrac_App *KOF_init() override;
+  // The launch sequence, before the first event.
+  virtual void EX_finish_launching();
+  // Sent once by the application delegate when launching is done.
+  virtual void KOT_application_did_launch();
+  // The delegate's name for the same hook.
+  void KOT_did_finish_launching() { KOT_application_did_launch(); }
+  // Saves the general preferences and hands over to the delegate; the
+  // process ends afterwards whatever the delegate answers.
+  virtual void EX_terminate(ZQ_Root *sender);
+  // Hands a path from the command line to the application delegate.
+  virtual void EX_open_file(KOF_String *path);
+  HKFN_Document_Manager_UI *get_EX_document_manager_user_interface() const {
+    return EX_document_manager_user_interface;
+  }
+
+  // Sees each launch step by name (tests); nil: nobody sees.
+  static void set_EX_launch_observer(void (*observer)(const char *step));
+
+ protected:
+  ~EX_Zentrac_App() override;
+};
+
+extern "C" {
+// The process arguments the launch reads (the "ZQ_agent_type" flag); the
+// program's own arguments unless set.
+void EX_set_process_arguments(int argc, const char *const *argv);
+// Installs the platform's application bridge over these classes.
+void EX_install_application_bridge(void);
+}

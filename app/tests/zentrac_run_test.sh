@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Starts the real program with its own home and run root, waits until its
+# launch seeded the server preferences, ends it with SIGINT and checks that
+# it exits with status 0; a book path that does not exist is reported.
+set -euo pipefail
+program=$1
+home=$(mktemp -d /tmp/zentrac_run_XXXXXX)
+trap 'rm -rf "$home"' EXIT
+export HOME=$home XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config
+# Leaks are the unit tests' to find; here only the exit status counts.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+"$program" "$home/no-such-book" >"$home/out.txt" 2>&1 &
+pid=$!
+seeded=$home/data/Quorvel/Server/Preferences/server.zqidefinition
+for _ in $(seq 1 600); do
+  [ -f "$seeded" ] && grep -q "no-such-book" "$home/out.txt" && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -INT "$pid"
+status=0
+wait "$pid" || status=$?
+cat "$home/out.txt"
+[ "$status" -eq 0 ] || { echo "Zentrac ended with status $status"; exit 1; }
+grep -q "KOT_server_type = .*2;" "$seeded" || { echo "no default server preferences in the run root"; exit 1; }
+grep -q "no-such-book" "$home/out.txt" || { echo "the missing book was not reported"; exit 1; }
+echo "1 passed, 0 failed"

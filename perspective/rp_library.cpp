@@ -1,0 +1,13 @@
+#include "perspective/rp_library.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<uint32_t> rp_library_starts{0};
+}
+
+extern "C" void RP_start_library(uint32_t code, uint32_t) {
+  if (code == 1) rp_library_starts++;
+}
+
+extern "C" uint32_t RP_start_library_count(void) { return rp_library_starts; }

@@ -1,0 +1,11 @@
+// Start-up of the perspective-graph library. The library holds no classes
+// yet; its start-up already has its place in the server start order.
+#pragma once
+
+#include <cstdint>
+
+// Runs the one-time set-up of every class of the library for request code
+// 1 with the toolkit's run mode. Reports nothing.
+extern "C" void RP_start_library(uint32_t code, uint32_t run_mode);
+// How many times a start-up with code 1 ran (for the owners' checks).
+extern "C" uint32_t RP_start_library_count(void);

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "foundation/tests/support/zq_test_support.h"
+#include "platform/ui/app/zqp_application_main.h"
+#include "platform/ui/layout/zqp_bundle.h"
+
+namespace ui_application_main_test {
+
+// What the bridge was asked, in order.
+std::vector<std::string> app_main_log;
+int app_main_object = 7;
+
+void *app_main_make(const char *name) {
+  app_main_log.push_back(std::string("make ") + name);
+  return std::string(name) == "Test_App" ? &app_main_object : nullptr;
+}
+bool app_main_load(void *, const char *path) {
+  app_main_log.push_back("load " + std::filesystem::path(path).filename().string());
+  return true;
+}
+void app_main_open(void *, const char *path) { app_main_log.push_back(std::string("open ") + path); }
+void app_main_finish(void *) {
+  app_main_log.push_back("finish");
+  // What a SIGINT handler does; the loop must notice it and end.
+  ZQP_application_request_terminate();
+}
+void app_main_terminate(void *application) {
+  app_main_log.push_back(application == &app_main_object ? "terminate" : "terminate ?");
+}
+
+class Application_Main_Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app_main_log.clear();
+    ZQP_Application_Bridge bridge{app_main_make, app_main_load, app_main_open, app_main_finish,
+                                  app_main_terminate};
+    ZQP_set_application_bridge(&bridge);
+    ZQP_bundle_set_resources_root(root.path());
+  }
+  void TearDown() override {
+    ZQP_set_application_bridge(nullptr);
+    ZQP_bundle_set_resources_root("");
+  }
+  void write_record(const std::string &principal) {
+    std::filesystem::path resources = std::filesystem::path(root.path()) / "TestApp" / "Resources";
+    std::filesystem::create_directories(resources);
+    std::ofstream(resources / "Info.plist")
+        << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+           "<key>principal_class</key><string>" << principal << "</string>"
+           "<key>main_interface</key><string>Main_Menu</string></dict></plist>";
+    std::ofstream(resources / "Main_Menu.zqnib") << "{ }";
+  }
+  ZQ_Temporary_Folder root{"zqp_app_main"};
+};
+
+TEST_F(Application_Main_Test, MakesThePrincipalOpensPathsAndEndsOnTerminateRequest) {
+  write_record("Test_App");
+  std::string book = std::string(root.path()) + "/TestApp";
+  std::string app = std::string(root.path()) + "/TestApp";
+  std::vector<std::string> arguments{app, "ZQ_agent_type", "-flag", book};
+  std::vector<char *> argv;
+  for (auto &argument : arguments) argv.push_back(argument.data());
+  EXPECT_EQ(0, ZQP_application_main((int)argv.size(), argv.data()));
+  std::vector<std::string> expected{"make Test_App", "load Main_Menu.zqnib", "finish",
+                                    "open " + book, "terminate"};
+  EXPECT_EQ(expected, app_main_log);
+}
+
+TEST_F(Application_Main_Test, MissingRecordOrUnknownClassFails) {
+  std::string app = std::string(root.path()) + "/TestApp";
+  char *argv[] = {app.data()};
+  EXPECT_EQ(1, ZQP_application_main(1, argv));
+  EXPECT_TRUE(app_main_log.empty());
+  write_record("Nothing_Here");
+  EXPECT_EQ(1, ZQP_application_main(1, argv));
+  EXPECT_EQ(std::vector<std::string>{"make Nothing_Here"}, app_main_log);
+}
+
+}  // namespace ui_application_main_test
