@@ -234,6 +234,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       edit->KOF_release();
       layer_fuzz_use_edit(edit);
     } else if (made) {
+      // A list read in place of the part holds what it read; its holder
+      // lets the graphics go, as a layer does with its master list.
+      if (auto *list = dynamic_cast<HK_Graphic_List *>(made)) list->HK_release_all_graphics();
       made->KOF_release();
     }
     layer->KOF_release();
