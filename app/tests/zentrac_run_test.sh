@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real program with its own home and run root, waits until its
-# launch seeded the server preferences, ends it with SIGINT and checks that
-# it exits with status 0; a book path that does not exist is reported.
+# launch seeded the server preferences, fetches a page over loopback from
+# the page-view server it started, ends it with SIGINT and checks that it
+# exits with status 0; a book path that does not exist is reported.
 set -euo pipefail
 program=$1
 home=$(mktemp -d /tmp/zentrac_run_XXXXXX)
@@ -17,6 +18,18 @@ for _ in $(seq 1 600); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
+# The error maker's page over the default server's loopback port, sent as a
+# header-less direct request and answered with a raw HTTP reply.
+reply=$home/reply.bin
+for _ in $(seq 1 100); do
+  if exec 3<>/dev/tcp/127.0.0.1/9877 2>/dev/null; then
+    printf 'GET /direct?1&d&error&1&200,100 HTTP/1.1\r\n\r\n' >&3
+    timeout 20 cat <&3 >"$reply" || true
+    exec 3<&-
+    break
+  fi
+  sleep 0.1
+done
 kill -INT "$pid"
 status=0
 wait "$pid" || status=$?
@@ -24,4 +37,7 @@ cat "$home/out.txt"
 [ "$status" -eq 0 ] || { echo "Zentrac ended with status $status"; exit 1; }
 grep -q "KOT_server_type = .*2;" "$seeded" || { echo "no default server preferences in the run root"; exit 1; }
 grep -q "no-such-book" "$home/out.txt" || { echo "the missing book was not reported"; exit 1; }
+head -c 200 "$reply" | grep -aq "200 OK" || { echo "no page from the page-view server"; exit 1; }
+head -c 400 "$reply" | grep -aq "Content-Type: image/png" || { echo "the page is no PNG"; exit 1; }
+grep -aq "PNG" "$reply" || { echo "the reply holds no PNG image"; exit 1; }
 echo "1 passed, 0 failed"

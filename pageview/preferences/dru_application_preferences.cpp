@@ -7,6 +7,7 @@
 #include "foundation/threads/kof_thread.h"
 #include "net/client/qc_connection.h"
 #include "net/server/nev_socket_server.h"
+#include "pageview/server/dru_page_view_server.h"
 #include "toolkit/online/kot_server_preferences.h"
 
 ZQ_DEFINE_CLASS(DRU_Application_Preferences, KOT_Application_Edit_Object, {}, {})
@@ -66,8 +67,16 @@ NEV_Socket_Server *DRU_Application_Preferences::DRU_make_server(uint32_t connect
 
 void DRU_Application_Preferences::DRU_apply_permissions_to_server(NEV_Socket_Server *server) {
   KOT_Server_Preferences *record = get_DRU_server_preferences();
-  ZQ_Selector take = ZQ_SEL("DRU_take_server_permissions:");
-  if (record && server->KOF_responds_to_selector(take)) server->KOF_perform_selector_with_object(take, record);
+  auto *page_server = dynamic_cast<DRU_Page_View_Server *>(server);
+  if (!record || !page_server) return;
+  page_server->set_DRU_allows_file_requests(record->get_KOT_file_requests());
+  page_server->set_DRU_allows_file_admin_requests(record->get_KOT_file_admin_requests());
+  page_server->set_DRU_allows_execute_requests(record->get_KOT_execute_requests());
+  page_server->set_DRU_allows_cache_requests(record->get_KOT_cache_requests());
+  page_server->set_DRU_allows_admin_requests(record->get_KOT_admin_requests());
+  page_server->set_DRU_allows_graph_requests(record->get_KOT_graph_requests());
+  page_server->set_DRU_allows_guest_requests(record->get_KOT_guest_requests());
+  page_server->set_DRU_allows_mail_requests(record->get_KOT_mail_requests());
 }
 
 void DRU_Application_Preferences::DRU_start_servers() {

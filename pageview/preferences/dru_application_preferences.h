@@ -61,8 +61,7 @@ class DRU_Application_Preferences : public KOT_Application_Edit_Object {
 
  protected:
   ~DRU_Application_Preferences() override;
-  // Copies the record's switches into the server: the server takes the
-  // record by name ("DRU_take_server_permissions:") when it can.
+  // Copies the record's eight request switches into a page-view server.
   virtual void DRU_apply_permissions_to_server(NEV_Socket_Server *server);
   NEV_Socket_Server *DRU_make_server(uint32_t connection_type, int32_t level);
 };
