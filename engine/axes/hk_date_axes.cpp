@@ -66,7 +66,9 @@ void date_axes_compute_run(KOF_Date *first, KOF_Date *last, uint32_t unit, uint3
     }
     work->KOF_add_units(unit, increment);
   }
-  dates->KOF_resize_to_length(count);
+  // Dates past the run let go of their references (resizing would only
+  // shorten the array).
+  dates->KOF_truncate_to_length(count);
   positions->KOF_resize_to_length(count);
   if (positions->length != count) return;
   for (uint32_t i = 0; i < count; ++i)

@@ -29,7 +29,11 @@ namespace network_test {
 struct Network_Scene {
   ZQ_Ref<HK_Page_Point_Mapping> mapping{(new HK_Page_Point_Mapping)->KOF_init()};
   ZQ_Ref<KOF_Object_Array> graphics{(new KOF_Object_Array)->KOF_init_with_capacity(4)};
-  KOT_Graphic_Master *link = nullptr;  // owned by the helper
+  // The scene's own reference; each helper it is handed to adopts one more.
+  KOT_Graphic_Master *link = nullptr;
+  ~Network_Scene() {
+    if (link) link->KOF_release();
+  }
   Network_Scene() {
     mapping->HK_set_data_rect({{0, 0}, {300, 300}});
     mapping->HK_set_view_rect({{0, 0}, {300, 300}});

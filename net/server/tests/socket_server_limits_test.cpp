@@ -220,6 +220,11 @@ uint64_t resident_bytes() {
 // while they are connected: when they have gone, the bytes the server held
 // are given back to the system, not only to the allocator.
 TEST_F(Limits, MemoryOfHostileClientsFallsBackAfterTheyClose) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer's allocator keeps freed memory in quarantine and hands
+  // none of it back to the system, so resident memory says nothing there.
+  GTEST_SKIP() << "resident memory is not the allocator's under AddressSanitizer";
+#endif
   start_tcp(4);
   server->set_NEV_connection_byte_cap(40u << 20);
   server->set_NEV_total_byte_cap(200u << 20);
