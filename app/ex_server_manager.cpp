@@ -13,7 +13,7 @@
 #include "net/server/nev_socket_server.h"
 #include "outside/lub_library.h"
 #include "pageview/dru_library.h"
-#include "perspective/rp_library.h"
+#include "depthgraphs/rp_start.h"
 #include "script/kom_library.h"
 #include "toolkit/kot_toolkit.h"
 #include "toolkit/model/parts/kot_run_mode.h"

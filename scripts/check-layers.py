@@ -62,9 +62,9 @@ LIBRARIES = {
     "pageview": ("Quorvel_DRU", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOM", "Quorvel_KOT", "Quorvel_HK",
                                  "Quorvel_NEV", "QuorvelCode", "Quorvel_Platform"],
                  ["core", "cache", "admin", "books", "server", "preferences"]),
-    # The perspective-graph library (its start-up so far) and the stand-in
+    # The depth-graph library (its start-up so far) and the stand-in
     # of the outside base library.
-    "perspective": ("Quorvel_RP", [], None),
+    "depthgraphs": ("Quorvel_RP", [], None),
     "outside": ("Quorvel_LUB", [], None),
     # The application framework over every library: its server start runs
     # each library's start-up, and the program links them all.

@@ -1,4 +1,4 @@
-// Start-up of the perspective-graph library. The library holds no classes
+// Start-up of the depth-graph library. The library holds no classes
 // yet; its start-up already has its place in the server start order.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "perspective/rp_library.h"
+#include "depthgraphs/rp_start.h"
 
 #include <atomic>
 
