@@ -26,8 +26,19 @@ namespace {
 
 constexpr char k_direct_prefix[] = "GET /direct?";
 constexpr uint32_t k_direct_prefix_length = 12;
-// What follows the text on the request line: " HTTP/1.1" and the carriage return.
-constexpr uint32_t k_direct_line_tail = 10;
+
+// The query of a direct request line: what follows the prefix up to the line's
+// end, without its carriage return and without the " HTTP/x.y" version that
+// follows the last blank (a request target holds no raw blank), so a line
+// ending in a bare line feed or naming another version loses nothing.
+uint32_t direct_query_length(const char *text, uint32_t n) {
+  const void *line_end = std::memchr(text, '\n', n);
+  uint32_t end = line_end ? uint32_t(static_cast<const char *>(line_end) - text) : n;
+  if (end > 0 && text[end - 1] == '\r') --end;
+  for (uint32_t i = end; i > 0; --i)
+    if (text[i - 1] == ' ') return i - 1;
+  return end;
+}
 
 uint32_t read_uint32(const char *at, bool swap) {
   uint32_t value;
@@ -229,14 +240,7 @@ void NEV_Request_Input_String::read_text_bytes(const char *bytes, uint32_t n) {
       method_code = 0;
       if (n < k_direct_prefix_length + 1) return;
       text = bytes + k_direct_prefix_length;
-      const void *line_end = std::memchr(text, '\n', n - k_direct_prefix_length);
-      if (line_end) {
-        uint32_t end = uint32_t(static_cast<const char *>(line_end) - bytes);
-        length = end >= k_direct_prefix_length + k_direct_line_tail ? end - k_direct_line_tail - k_direct_prefix_length
-                                                                    : 0;
-      } else {
-        length = n - k_direct_prefix_length;
-      }
+      length = direct_query_length(text, n - k_direct_prefix_length);
     } else {
       if (n <= NEV_REQUEST_HEADER_SIZE) return;
       method_code = int8_t(bytes[2]);

@@ -121,9 +121,13 @@ TEST_F(Request_Test, DirectRequestLineGivesItsPairs) {
   // Without a line feed everything after the prefix is the text.
   read("GET /direct?c=3");
   EXPECT_EQ(components(), (std::vector<std::string>{"c=3"}));
-  // A line too short for its tail holds nothing.
-  read("GET /direct?ab\n");
-  EXPECT_TRUE(components().empty());
+  // The version after the last blank and the carriage return are never part
+  // of the query, whatever ends the line.
+  for (const char *line : {"GET /direct?ab\n", "GET /direct?ab HTTP/1.1\n", "GET /direct?ab HTTP/1.0\r\n",
+                           "GET /direct?ab\r\n", "GET /direct?ab HTTP/1.1"}) {
+    read(line);
+    EXPECT_EQ(components(), (std::vector<std::string>{"ab"})) << line;
+  }
 }
 
 TEST_F(Request_Test, TextFormTrimsPairsAndUnescapes) {
