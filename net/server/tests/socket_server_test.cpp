@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <random>
 #include <vector>
 
@@ -129,6 +130,34 @@ TEST_F(Server_Test, BusyChannelsMoveTheServerToTheNextFreeOne) {
       GTEST_SKIP() << "port " << base + k << " is in use";
     }
     taken.push_back(descriptor);
+  }
+  // The fifth channel must be free on both loopback families, or the server
+  // rightly moves on past it; another test program may hold it.
+  for (int family : {AF_INET, AF_INET6}) {
+    int probe = socket(family, SOCK_STREAM, 0);
+    if (probe < 0) continue;  // no such family here
+    sockaddr_storage storage = {};
+    socklen_t size = 0;
+    if (family == AF_INET) {
+      auto *v4 = reinterpret_cast<sockaddr_in *>(&storage);
+      v4->sin_family = AF_INET;
+      v4->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      v4->sin_port = htons(uint16_t(base + 4));
+      size = sizeof *v4;
+    } else {
+      auto *v6 = reinterpret_cast<sockaddr_in6 *>(&storage);
+      v6->sin6_family = AF_INET6;
+      v6->sin6_addr = in6addr_loopback;
+      v6->sin6_port = htons(uint16_t(base + 4));
+      size = sizeof *v6;
+    }
+    bool free_port = bind(probe, reinterpret_cast<sockaddr *>(&storage), size) == 0;
+    int failure = errno;
+    close(probe);
+    if (!free_port && (family == AF_INET || failure != EADDRNOTAVAIL)) {
+      for (int d : taken) close(d);
+      GTEST_SKIP() << "port " << base + 4 << " is in use";
+    }
   }
   server = make_server(3, base, 2);
   server->set_NEV_channel_count(5);
