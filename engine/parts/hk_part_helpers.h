@@ -10,22 +10,24 @@
 #include "toolkit/coding/kot_dictionary_coder.h"
 
 #include <cstring>
+#include <initializer_list>
+#include <vector>
 
 namespace hk_parts {
 
 // A new key table (kept for the life of the process) from names.
 inline KOF_String_List *make_key_table(const char *const *names, uint32_t count) {
-  KOF_C_String records[48];
-  if (count > 48) count = 48;
+  std::vector<KOF_C_String> records(count);
   for (uint32_t i = 0; i < count; ++i)
     records[i] = KOF_C_String{names[i], static_cast<uint32_t>(std::strlen(names[i]))};
-  return KOF_string_list_from_records(records, count);
+  return KOF_string_list_from_records(records.data(), count);
 }
 
-inline KOF_String_List *make_placeholder_table() {
-  static const char *const names[] = {"placeholder"};
-  return make_key_table(names, 1);
+inline KOF_String_List *make_key_table(std::initializer_list<const char *> names) {
+  return make_key_table(names.begin(), static_cast<uint32_t>(names.size()));
 }
+
+inline KOF_String_List *make_placeholder_table() { return make_key_table({"placeholder"}); }
 
 inline KOT_Dictionary_Coder *dictionary_coder(KOF_Keyed_Coder *coder) {
   return dynamic_cast<KOT_Dictionary_Coder *>(coder);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/parts/hk_kind_table.h"
+#include "engine/parts/hk_part_helpers.h"
 #include "foundation/collections/kof_string_list.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 
@@ -14,17 +15,8 @@
 
 namespace hk_kinds {
 
-inline KOF_String_List *make_key_table(std::initializer_list<const char *> names) {
-  KOF_C_String records[16];
-  uint32_t count = 0;
-  for (const char *name : names) {
-    if (count == 16) break;
-    records[count++] = KOF_C_String{name, static_cast<uint32_t>(std::strlen(name))};
-  }
-  return KOF_string_list_from_records(records, count);
-}
-
-inline KOF_String_List *make_placeholder_table() { return make_key_table({"placeholder"}); }
+using hk_parts::make_key_table;
+using hk_parts::make_placeholder_table;
 
 // What `make` answers, made on the first call from its site and kept for
 // the life of the process (the first call's arguments win; safe across
