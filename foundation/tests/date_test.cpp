@@ -4,6 +4,7 @@
 #include "foundation/core/kof_stream.h"
 #include "foundation/tests/recording_coder.h"
 #include "foundation/text/kof_date.h"
+#include "foundation/core/zq_ref.h"
 
 #include <gtest/gtest.h>
 
@@ -346,6 +347,59 @@ TEST(Date, WritesWithAFormat) {
   EXPECT_EQ(date->KOF_write_with_format(buffer, sizeof buffer, ""), 0u);
   EXPECT_EQ(date->KOF_write_with_format(buffer, 4, "%Y-%m"), 0u);  // does not fit
   date->KOF_release();
+}
+
+// The written fields agree with what mktime makes of the same local time in
+// zones on both sides of Greenwich; a time that a daylight-saving change
+// skips moves forward past the gap, and one that occurs twice is its first
+// occurrence (where mktime's answer depends on its earlier calls).
+TEST(Date, WrittenFieldsAgreeWithTheCLibrary) {
+  struct Case {
+    int year, month, day, hour, minute;
+  };
+  const Case cases[] = {{2021, 7, 4, 9, 5}, {2021, 2, 30, 13, 4},   {2021, 3, 28, 3, 30}, {2021, 1, 10, 23, 0},
+                        {1901, 1, 1, 0, 0}, {2100, 12, 31, 23, 59}, {1970, 1, 1, 0, 0},   {2024, 2, 29, 12, 0}};
+  const char *format = "%Y-%m-%d %H:%M:%S %a %j %Z %z";
+  char ours[128];
+  for (const char *zone : {"UTC", "Europe/Berlin", "America/New_York", "Australia/Lord_Howe"}) {
+    setenv("TZ", zone, 1);
+    tzset();
+    for (const Case &c : cases) {
+      ZQ_Ref<KOF_Date> date(make_date(c.year, c.month, c.day, c.hour * 3600 + c.minute * 60));
+      uint32_t n = date->KOF_write_with_format(ours, sizeof ours, format);
+      struct tm fields = {};
+      fields.tm_year = c.year - 1900;
+      fields.tm_mon = c.month - 1;
+      fields.tm_mday = c.day;
+      fields.tm_hour = c.hour;
+      fields.tm_min = c.minute;
+      fields.tm_isdst = -1;
+      mktime(&fields);
+      char theirs[128];
+      size_t m = strftime(theirs, sizeof theirs, format, &fields);
+      EXPECT_EQ(std::string(ours, n), std::string(theirs, m)) << zone;
+    }
+  }
+  struct Change {
+    const char *zone;
+    Case when;
+    const char *written;
+  };
+  const Change changes[] = {
+      {"Europe/Berlin", {2021, 3, 28, 2, 30}, "2021-03-28 03:30:00 Sun 087 CEST +0200"},
+      {"Europe/Berlin", {2021, 10, 31, 2, 30}, "2021-10-31 02:30:00 Sun 304 CEST +0200"},
+      {"America/New_York", {2021, 3, 14, 2, 30}, "2021-03-14 03:30:00 Sun 073 EDT -0400"},
+      {"America/New_York", {2021, 11, 7, 1, 30}, "2021-11-07 01:30:00 Sun 311 EDT -0400"},
+  };
+  for (const Change &c : changes) {
+    setenv("TZ", c.zone, 1);
+    tzset();
+    ZQ_Ref<KOF_Date> date(make_date(c.when.year, c.when.month, c.when.day, c.when.hour * 3600 + c.when.minute * 60));
+    uint32_t n = date->KOF_write_with_format(ours, sizeof ours, format);
+    EXPECT_EQ(std::string(ours, n), c.written) << c.zone;
+  }
+  setenv("TZ", "UTC", 1);
+  tzset();
 }
 
 TEST(Date, StringsAndStreams) {

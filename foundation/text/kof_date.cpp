@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <ctime>
 #include <mutex>
 #include <string>
@@ -633,6 +634,62 @@ void KOF_Date::KOF_read_text(const char *text) {
   time_of_day.nanosecond = static_cast<uint64_t>(nanosecond);
 }
 
+namespace {
+
+// What mktime does to a broken-down local time (fields normalised, week
+// day, year day, daylight-saving flag and zone filled in), without mktime's
+// look at the time-zone file on every call. `as_universal` is the fields
+// read as universal time; the local offsets a day before and a day after
+// come from localtime_r, which reads the zone once per process. A
+// wall-clock time that occurs twice takes its first occurrence; one skipped
+// by a change forward is read with the offset before the change, so it
+// lands after the gap (02:30 becomes 03:30). mktime leaves both cases to
+// its own history.
+//
+// Labels come in runs of nearby times: where the offset is the same a day
+// before and a day after, this thread keeps it for the 21 hours about the
+// time (the zone changes its offset at most once in two days, by less than
+// three hours), and times there take one localtime_r call.
+struct Kof_Date_Offset_Span {
+  bool valid = false;
+  int64_t first = 0, last = 0;
+  long offset = 0;
+};
+thread_local Kof_Date_Offset_Span t_kof_date_offset_span;
+
+bool kof_date_local_fields(int64_t as_universal, struct tm *fields) {
+  Kof_Date_Offset_Span &span = t_kof_date_offset_span;
+  if (span.valid && as_universal >= span.first && as_universal <= span.last) {
+    const time_t moment = time_t(as_universal - span.offset);
+    if (localtime_r(&moment, fields) && fields->tm_gmtoff == span.offset) return true;
+    span.valid = false;
+  }
+  auto offset_at = [](int64_t t, long *offset) {
+    const time_t moment = time_t(t);
+    struct tm local;
+    if (!localtime_r(&moment, &local)) return false;
+    *offset = local.tm_gmtoff;
+    return true;
+  };
+  long before = 0, after = 0;
+  if (!offset_at(as_universal - k_seconds_per_day, &before) || !offset_at(as_universal + k_seconds_per_day, &after))
+    return false;
+  int64_t chosen = as_universal - before;
+  for (int64_t candidate : {as_universal - std::max(before, after), as_universal - std::min(before, after)}) {
+    long offset = 0;
+    if (offset_at(candidate, &offset) && candidate + offset == as_universal) {
+      chosen = candidate;
+      break;
+    }
+  }
+  const time_t moment = time_t(chosen);
+  if (!localtime_r(&moment, fields)) return false;
+  if (before == after) span = {true, as_universal - 21 * 3600, as_universal + 21 * 3600, before};
+  return true;
+}
+
+}  // namespace
+
 uint32_t KOF_Date::KOF_write_with_format(char *buffer, uint32_t limit, const char *format) const {
   if (!buffer || limit == 0 || !format || !*format) return 0;
   struct tm broken_down;
@@ -645,7 +702,12 @@ uint32_t KOF_Date::KOF_write_with_format(char *buffer, uint32_t limit, const cha
   broken_down.tm_mon = date.month - 1;
   broken_down.tm_year = static_cast<int>(static_cast<int64_t>(date.year) - 1900 < INT32_MIN ? INT32_MIN : date.year - 1900LL);
   broken_down.tm_isdst = -1;
-  mktime(&broken_down);
+  const bool plain_fields = date.month >= 1 && date.month <= 12 && date.year > -1000000 && date.year < 1000000 &&
+                            second < uint64_t(k_seconds_per_day);
+  const int64_t as_universal =
+      (int64_t(julian_day_of(date.year, date.month, date.day)) - k_julian_day_1970) * k_seconds_per_day +
+      int64_t(second);
+  if (!plain_fields || !kof_date_local_fields(as_universal, &broken_down)) mktime(&broken_down);
   locale_t c_locale = KOF_c_locale();
   size_t n = c_locale ? strftime_l(buffer, limit, format, &broken_down, c_locale)
                       : strftime(buffer, limit, format, &broken_down);
