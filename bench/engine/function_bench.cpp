@@ -19,12 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "arrays/families/kog_float_point_array.h"
 #include "arrays/families/kog_point_array.h"
 #include "bench/engine/engine_bench_support.h"
 #include "engine/kinds/hk_function.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/render/hk_linear_mapping.h"
+#include "engine/render/hk_page_point_mapping.h"
 #include "toolkit/kit/kot_color_value.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_run_mode.h"
@@ -89,10 +91,17 @@ double direct_cairo(const std::vector<KOG_Point> &points, const std::string &png
 // The function graphic is made once, as a document holds it; each run
 // updates its geometry, pulls its view points and draws it.
 struct Function_Page {
+  // The page: one page point a device pixel.
+  HK_Page_Point_Mapping *page = static_cast<HK_Page_Point_Mapping *>((new HK_Page_Point_Mapping)->KOF_init());
   HK_Linear_Mapping *mapping = static_cast<HK_Linear_Mapping *>((new HK_Linear_Mapping)->KOF_init());
   KOT_Graphic_Master *graphic = nullptr;
 
   explicit Function_Page(const std::vector<KOG_Point> &points) {
+    page->HK_set_data_rect({{0, 0}, {double(k_width), double(k_height)}});
+    page->HK_set_view_rect({{0, 0}, {double(k_width), double(k_height)}});
+    page->HK_update_maps();
+    mapping->set_HK_device_mapping(page);
+    mapping->set_HK_page_point_mapping(page);
     mapping->HK_set_data_rect({{0, k_y_min}, {k_x_max, k_y_max}});
     mapping->HK_set_view_rect({{0, 0}, {double(k_width), double(k_height)}});
     mapping->HK_update_maps();
@@ -114,6 +123,7 @@ struct Function_Page {
   ~Function_Page() {
     graphic->KOF_release();
     mapping->KOF_release();
+    page->KOF_release();
   }
 
   double draw(const std::string &png) {

@@ -16,6 +16,7 @@
 #include "engine/kinds/hk_trajectory.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/render/hk_linear_mapping.h"
+#include "engine/render/hk_page_point_mapping.h"
 #include "engine/render/hk_recording_context.h"
 #include "engine/tests/support/hk_layer_test_support.h"
 #include "foundation/collections/kof_double_array.h"
@@ -75,12 +76,19 @@ size_t occurrences(const std::string &text, const std::string &word) {
 }
 
 // A graphic made by its kind's creation tool, drawn through a linear
-// mapping of data (0, 0)-(100, 100) onto the same view rectangle.
+// mapping of data (0, 0)-(100, 100) onto the same view rectangle of a page
+// whose points are device pixels.
 struct Kind_Scene {
+  ZQ_Ref<HK_Page_Point_Mapping> page{(new HK_Page_Point_Mapping)->KOF_init()};
   ZQ_Ref<HK_Linear_Mapping> mapping{static_cast<HK_Linear_Mapping *>((new HK_Linear_Mapping)->KOF_init())};
   ZQ_Ref<KOT_Graphic_Master> g{nullptr};
 
   Kind_Scene(ZQ_Class *kind, ZQ_Root *(*make)(ZQ_Class *, uint32_t, ZQ_Root *)) {
+    page->HK_set_data_rect({{0, 0}, {70000, 1000}});
+    page->HK_set_view_rect({{0, 0}, {70000, 1000}});
+    page->HK_update_maps();
+    mapping->set_HK_device_mapping(page.get());
+    mapping->set_HK_page_point_mapping(page.get());
     mapping->HK_set_data_rect({{0, 0}, {100, 100}});
     mapping->HK_set_view_rect({{0, 0}, {100, 100}});
     mapping->HK_update_maps();
