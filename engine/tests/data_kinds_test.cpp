@@ -187,6 +187,7 @@ TEST(PointTags, LabelTextsFollowTheirType) {
       {HK_TAG_LABEL_X_Y, {{0, 0}}, {}, "(0, 0)"},
       {HK_TAG_LABEL_VALUE, {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}, {7, 8, 9}, " "},
       {HK_TAG_LABEL_VALUE, {{1, 1}, {2, 2}}, {7, kNaN}, "()"},
+      {HK_TAG_LABEL_VALUE, {{1, 1}}, {4, 5, 6}, "(4)"},  // values past the points are not used
       {HK_TAG_LABEL_NUMBER, {{kNaN, 1}, {2, 2}}, {}, "(2)"},
       {HK_TAG_LABEL_Y, {{1, 2.5}}, {}, "(2.5)"},
       {HK_TAG_LABEL_TEXT, {{1, 1}}, {}, " "},
@@ -446,4 +447,28 @@ TEST(TrajectoryKind, TagOnlyNodeSegmentColoursAndTrackingMarkers) {
   source->KOT_reverse_path_direction();
   EXPECT_DOUBLE_EQ(source->segments->elements[0].second.x, 60);
   EXPECT_DOUBLE_EQ(source->segments->elements[0].first.x, 59);
+}
+
+TEST(DataKinds, LaterPartsAndRefusedOperationsReport) {
+  Kind_Scene f = function_scene();
+  Kind_Scene t(HK_Trajectory::KOF_class_record(), &HK_Trajectory_Edit::HK_new_graphic_of_kind_variant_parent);
+  auto *points = static_cast<HK_Function_Source *>(f.g->source_part)->points;
+  const KOG_Point first = points->elements[0];
+  ZQ_Ref<HK_Trajectory_Data_Text> text(
+      static_cast<HK_Trajectory_Data_Text *>((new HK_Trajectory_Data_Text)->HK_init_with_graphic(t.g.get())));
+  ZQ_Ref<KOF_String> out(KOF_new_string(""));
+  ZQ_Ref<KOF_Widestring> why((new KOF_Widestring)->KOF_init());
+  Console_Reports reports;
+  f.g->source_part->KOT_reverse_path_direction();
+  f.g->source_part->KOT_compute_linear_mapping(KOT_Transform{2, 0, 0, 2, 0, 0});
+  EXPECT_EQ(points->elements[0].x, first.x);  // unchanged
+  text->HK_write_data_text(out.get());
+  EXPECT_EQ(t.g->edit_part->KOT_describe_missing_edit_capability_event(why.get(), nullptr), 0);
+  EXPECT_EQ(reports.count(), 4u);
+  // A new trajectory: fill off, a node tag, six nodes whose handles lie on them.
+  auto *source = static_cast<HK_Trajectory_Source *>(t.g->source_part);
+  EXPECT_EQ(static_cast<HK_Trajectory_Draw *>(t.g->draw_part)->point_tag != nullptr, true);
+  ASSERT_EQ(source->segments->count, 6u);
+  EXPECT_EQ(source->segments->elements[1].first.x, 100);
+  EXPECT_EQ(source->segments->elements[1].third.y, 40);
 }
