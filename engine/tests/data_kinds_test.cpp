@@ -173,6 +173,24 @@ HK_Point_Tag *unarchived(KOF_String *bytes, KOT_Graphic_Master *owner, int32_t h
   return dynamic_cast<HK_Point_Tag *>(r->KOT_decode_root_object_from_string(nullptr, bytes));
 }
 
+// A neighbour-stacking data operation as the kinds reach it by name: it
+// stacks y on the previous graphic and counts its recomputations.
+class ZQT_Stacking_Double : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Stacking_Double)
+ public:
+  KOT_Graphic_Master *previous = nullptr;
+  int recomputed = 0;
+  uint32_t get_HK_y_operation() { return 1; }
+  ZQ_Root *get_HK_previous_graphic() { return previous; }
+  void HK_recompute_from_neighbours() { ++recomputed; }
+};
+const ZQ_Method_Entry k_stacking_double_methods[] = {
+    ZQ_METHOD("get_HK_y_operation", &ZQT_Stacking_Double::get_HK_y_operation),
+    ZQ_METHOD("get_HK_previous_graphic", &ZQT_Stacking_Double::get_HK_previous_graphic),
+    ZQ_METHOD("HK_recompute_from_neighbours", &ZQT_Stacking_Double::HK_recompute_from_neighbours),
+};
+ZQ_DEFINE_CLASS(ZQT_Stacking_Double, ZQ_Root, k_stacking_double_methods, {})
+
 }  // namespace data_kinds_test
 
 using namespace data_kinds_test;
@@ -471,4 +489,28 @@ TEST(DataKinds, LaterPartsAndRefusedOperationsReport) {
   ASSERT_EQ(source->segments->count, 6u);
   EXPECT_EQ(source->segments->elements[1].first.x, 100);
   EXPECT_EQ(source->segments->elements[1].third.y, 40);
+}
+
+TEST(FunctionKind, AStackedFillClosesOnThePreviousCurve) {
+  Kind_Scene below = function_scene(), above = function_scene();
+  below.set_points({{0, 1}, {5, 2}, {10, 1}});
+  auto *operation = static_cast<ZQT_Stacking_Double *>((new ZQT_Stacking_Double)->KOF_init());
+  operation->previous = below.g.get();
+  static_cast<HK_Function_Source *>(above.g->source_part)->set_HK_data_operation(operation);  // taken over
+  above.attributes()->fill_mode = HK_FILL_WINDING;
+  above.set_points({{0, 3}, {10, 4}});
+  EXPECT_EQ(operation->recomputed, 1);
+  HK_Function_Draw *d = function_draw(above);
+  EXPECT_EQ(d->fill_reference_graphic, below.g.get());
+  ASSERT_EQ(d->fill_closure_count, 3u);
+  ASSERT_EQ(d->view_points->count, 5u);
+  EXPECT_FLOAT_EQ(d->view_points->elements[2].x, 10);  // the neighbour's last point first
+  EXPECT_FLOAT_EQ(d->view_points->elements[4].x, 0);
+  // The view frame takes in the neighbour's frame.
+  EXPECT_LE(above.g->bounds_part->bounds.frame.minimum.y, 1.0);
+  // Without a neighbour the curve closes to its base line.
+  operation->previous = nullptr;
+  above.refresh();
+  EXPECT_EQ(d->fill_reference_graphic, nullptr);
+  EXPECT_FLOAT_EQ(d->view_points->elements[d->view_points->count - 2].y, 0);
 }
