@@ -63,6 +63,10 @@
 #include "engine/render/hk_position_readout.h"
 #include "engine/kinds/hk_polygon.h"
 #include "engine/kinds/hk_polygon_edit.h"
+#include "engine/kinds/hk_point_tag.h"
+#include "engine/kinds/hk_function.h"
+#include "engine/kinds/hk_scatter.h"
+#include "engine/kinds/hk_trajectory.h"
 #include "engine/kinds/hk_point_data_text.h"
 #include "engine/kinds/hk_path_data_text.h"
 #include "engine/kinds/hk_path.h"
@@ -152,6 +156,10 @@ const Setup k_setups[] = {
     {HK_layer_manager_class_setup},
     {HK_stacking_data_operation_class_setup},
     {HK_last_state_class_setup},
+    {HK_point_tag_class_setup},
+    {HK_function_class_setup},
+    {HK_scatter_class_setup},
+    {HK_trajectory_class_setup},
 };
 
 }  // namespace

@@ -1,13 +1,23 @@
 // Shared pieces of the engine's timed programs: the clocks, the best of
-// several runs, and an ARGB surface with the engine's cairo context on it.
+// several runs, an ARGB surface with the engine's cairo context on it, and
+// gnuplot as an outside reference.
 #pragma once
 
 #include "engine/render/hk_cg_drawing_context.h"
 
 #include <cairo.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern char **environ;
 
 namespace engine_bench {
 
@@ -63,5 +73,34 @@ class Drawing_Surface {
   cairo_surface_t *surface_;
   HK_CG_Drawing_Context *context_;
 };
+
+// The gnuplot program on the PATH, or "".
+inline std::string find_gnuplot() {
+  const char *path = getenv("PATH");
+  std::string paths = path ? path : "/usr/bin";
+  size_t at = 0;
+  while (at <= paths.size()) {
+    size_t end = paths.find(':', at);
+    if (end == std::string::npos) end = paths.size();
+    std::string candidate = paths.substr(at, end - at) + "/gnuplot";
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    at = end + 1;
+  }
+  return "";
+}
+
+// Runs gnuplot with the script; its processor time (user and system), or
+// -1 when it did not run or failed.
+inline double run_gnuplot(const std::string &program, const std::string &script) {
+  std::vector<char *> argv = {const_cast<char *>(program.c_str()), const_cast<char *>("-e"),
+                              const_cast<char *>(script.c_str()), nullptr};
+  pid_t pid = 0;
+  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  rusage usage;
+  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
 
 }  // namespace engine_bench

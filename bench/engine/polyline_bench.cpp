@@ -9,10 +9,6 @@
 // (defaults 1000000, 4 and a noise 4 pixels high; a million segments take
 // some seconds per drawing, more the noisier the data)
 #include <cairo.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,8 +22,6 @@
 #include "bench/engine/engine_bench_support.h"
 #include "engine/render/hk_cg_drawing_context.h"
 #include "toolkit/kit/kot_color_value.h"
-
-extern char **environ;
 
 namespace {
 
@@ -107,21 +101,6 @@ double through_context(const std::vector<KOG_Float_Point> &points, const std::st
   return elapsed;
 }
 
-// The gnuplot program on the PATH, or "".
-std::string find_gnuplot() {
-  const char *path = getenv("PATH");
-  std::string paths = path ? path : "/usr/bin";
-  size_t at = 0;
-  while (at <= paths.size()) {
-    size_t end = paths.find(':', at);
-    if (end == std::string::npos) end = paths.size();
-    std::string candidate = paths.substr(at, end - at) + "/gnuplot";
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    at = end + 1;
-  }
-  return "";
-}
-
 // -1 when gnuplot did not run or failed.
 double gnuplot(const std::string &program, const std::string &data, const std::string &png) {
   const std::string script = "set terminal pngcairo size " + std::to_string(k_width) + "," +
@@ -131,16 +110,7 @@ double gnuplot(const std::string &program, const std::string &data, const std::s
                              "set xrange [0:" + std::to_string(k_width) + "]; set yrange [" +
                              std::to_string(k_height) + ":0]; plot '" + data +
                              "' binary format='%float32%float32' with lines lc rgb '#0000cc' lw 1";
-  std::vector<char *> argv = {const_cast<char *>(program.c_str()), const_cast<char *>("-e"),
-                              const_cast<char *>(script.c_str()), nullptr};
-  pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  rusage usage;
-  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  // The child's processor time, user and system.
-  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+  return engine_bench::run_gnuplot(program, script);
 }
 
 double best_of(int runs, double (*f)(const std::vector<KOG_Float_Point> &, const std::string &),
@@ -176,7 +146,7 @@ int main(int argc, char **argv) {
   printf("  direct cairo    %8.1f ms\n", direct * 1e3);
   printf("  ratio context/cairo %.3f (goal <= 1.2)\n", context / direct);
 
-  const std::string program = find_gnuplot();
+  const std::string program = engine_bench::find_gnuplot();
   if (program.empty()) {
     printf("  gnuplot pngcairo: not installed (Debian gnuplot-nox), no second reference\n");
   } else {

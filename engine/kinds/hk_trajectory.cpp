@@ -1,0 +1,471 @@
+#include "engine/kinds/hk_trajectory.h"
+
+#include "arrays/families/kog_bezier_segment_array.h"
+#include "arrays/families/kog_float_bezier_segment_array.h"
+#include "arrays/families/kog_hepta_array.h"
+#include "engine/kinds/hk_label.h"
+#include "engine/kinds/hk_marker_painter.h"
+#include "engine/kinds/hk_point_tag.h"
+#include "engine/kinds/internal/hk_data_kinds_support.h"
+#include "engine/kinds/internal/hk_kinds_support.h"
+#include "engine/parts/hk_class_information.h"
+#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "engine/render/hk_cg_segment_geometry.h"
+#include "engine/render/hk_coordinate_mapping.h"
+#include "engine/render/hk_drawing_context.h"
+#include "engine/render/hk_hit_test_context.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/core/zq_ref.h"
+#include "toolkit/coding/kot_dictionary_coder.h"
+#include "toolkit/kit/kot_font.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+KOF_String_List *trajectory_source_keys() {
+  return hk_kinds::kept([] { return hk_kinds::make_key_table({"bezier_segments"}); });
+}
+
+KOF_String_List *trajectory_draw_keys() {
+  return hk_kinds::kept([] { return hk_kinds::make_key_table({"point_tag", "segment_colors"}); });
+}
+
+KOF_String_List *trajectory_placeholder_keys(int which) {
+  return hk_kinds::kept([] { return hk_kinds::Placeholder_Tables<2>(); })[which];
+}
+
+HK_Kind_Descriptor *trajectory_edit_descriptor(uint8_t finish) {
+  return hk_kinds::kept([&] { return hk_kinds::describe_edit("HK_Trajectory_Edit", finish); });
+}
+
+HK_Class_Information *trajectory_record() {
+  static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
+      {"HK_Trajectory", 13},         {"HK_Trajectory_Source", 20}, {"HK_Trajectory_Draw", 18},
+      {nullptr, 0},                  {nullptr, 0},                 {nullptr, 0},
+      {"HK_Trajectory_Script_Part", 25}, {"HK_Trajectory_Edit", 18}, {"HK_Trajectory_Control", 21},
+      {nullptr, 0},                  {"ZQPUBLIC_Trajectory", 19}};
+  return hk_kinds::kept([] { return HK_new_engine_class_information(table); });
+}
+
+HK_Trajectory_Source *trajectory_source_of(ZQ_Root *master) {
+  auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
+  return m ? dynamic_cast<HK_Trajectory_Source *>(m->source_part) : nullptr;
+}
+
+HK_Trajectory_Draw *trajectory_draw_of(ZQ_Root *master) {
+  auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
+  return m ? dynamic_cast<HK_Trajectory_Draw *>(m->draw_part) : nullptr;
+}
+
+HK_Coordinate_Mapping *trajectory_mapping_of(ZQ_Root *master) {
+  auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
+  auto *draw = m ? dynamic_cast<HK_Graphic_Draw *>(m->draw_part) : nullptr;
+  return draw ? draw->coordinate_mapping : nullptr;
+}
+
+bool trajectory_warps(HK_Coordinate_Mapping *mapping) {
+  return mapping && mapping->get_HK_warp_kind() == HK_WARP_DATA_POINTS;
+}
+
+bool trajectory_finite(KOG_Float_Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+void trajectory_report(ZQ_Selector selector, ZQ_Root *object) {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
+      selector, object, KOF_note("The Bezier spline kind provides this."));
+}
+
+}  // namespace
+
+// ---- Source ----
+
+HK_Trajectory_Source *HK_Trajectory_Source::KOT_init_with_master(ZQ_Root *master_object) {
+  if (!HK_Graphic_Source::KOT_init_with_master(master_object)) return nullptr;
+  if (!segments) segments = static_cast<KOG_Bezier_Segment_Array *>((new KOG_Bezier_Segment_Array)->KOF_init());
+  points_status = warped_points_status = 0;
+  data_bounds = warped_bounds = KOT_Rectangle{};
+  if (auto *m = dynamic_cast<KOT_Graphic_Master *>(master); m && m->bounds_part)
+    m->bounds_part->bounds.reference = warped_bounds;
+  return this;
+}
+
+HK_Trajectory_Source::~HK_Trajectory_Source() {
+  ZQ_RELEASE(segments);
+  ZQ_RELEASE(data_operation);
+}
+
+void HK_Trajectory_Source::set_HK_data_operation(ZQ_Root *value) {
+  hk_data_kinds::replace_owned(data_operation, value);
+}
+
+void HK_Trajectory_Source::HK_update_geometry() {
+  if (!segments) return;
+  HK_Coordinate_Mapping *mapping = trajectory_mapping_of(master);
+  KOG_Rect box{};
+  points_status = segments->KOG_bounding_box(&box);
+  if (points_status != 2) data_bounds = hk_data_kinds::to_kot(box);
+  if (trajectory_warps(mapping)) {
+    ZQ_Ref<KOG_Bezier_Segment_Array> warped(
+        static_cast<KOG_Bezier_Segment_Array *>((new KOG_Bezier_Segment_Array)->KOF_init()));
+    mapping->HK_warp_segments_into(segments, warped.get());
+    KOG_Rect wbox{};
+    warped_points_status = warped->KOG_bounding_box(&wbox);
+    if (warped_points_status != 2) warped_bounds = hk_data_kinds::to_kot(wbox);
+  } else {
+    warped_points_status = points_status;
+    warped_bounds = data_bounds;
+  }
+  if (auto *m = dynamic_cast<KOT_Graphic_Master *>(master); m && m->bounds_part)
+    m->bounds_part->bounds.reference = warped_bounds;
+}
+
+void HK_Trajectory_Source::apply_transform(KOT_Transform map) {
+  if (!segments) return;
+  HK_Coordinate_Mapping *mapping = trajectory_mapping_of(master);
+  const bool warp = trajectory_warps(mapping);
+  if (warp) mapping->HK_warp_segments_into(segments, segments);
+  segments->KOG_apply_affine_transform(KOG_Affine_Transform{map.a11, map.a12, map.a21, map.a22, map.tx, map.ty});
+  if (warp) mapping->HK_unwarp_segments_into(segments, segments);
+  HK_update_geometry();
+}
+
+void HK_Trajectory_Source::HK_set_frame(KOT_Rectangle frame) {
+  const KOT_Rectangle &w = warped_bounds;
+  const double wx = w.maximum.x - w.minimum.x, wy = w.maximum.y - w.minimum.y;
+  const double sx = wx == 0 ? 1.0 : (frame.maximum.x - frame.minimum.x) / wx;
+  const double sy = wy == 0 ? 1.0 : (frame.maximum.y - frame.minimum.y) / wy;
+  apply_transform(KOT_Transform{sx, 0, 0, sy, frame.minimum.x - sx * w.minimum.x, frame.minimum.y - sy * w.minimum.y});
+}
+
+void HK_Trajectory_Source::KOT_compute_linear_mapping(KOT_Transform map) { apply_transform(map); }
+
+void HK_Trajectory_Source::KOT_reverse_path_direction() {
+  if (!segments) return;
+  std::reverse(segments->elements, segments->elements + segments->count);
+}
+
+KOF_String_List *HK_Trajectory_Source::get_KOF_key_table() { return trajectory_source_keys(); }
+
+void HK_Trajectory_Source::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
+  HK_Graphic_Source::KOF_encode_with_coder(coder);
+  coder->KOF_prepare_nested_coder_for(nullptr);
+  if (segments) coder->KOF_encode_object_for_key(segments, trajectory_source_keys()->elements[0]);
+}
+
+void HK_Trajectory_Source::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
+  HK_Graphic_Source::KOF_decode_values_from_coder(coder);
+  auto *c = dynamic_cast<KOT_Dictionary_Coder *>(coder);
+  if (!c) return;
+  c->KOF_prepare_nested_coder_for(this);
+  uint32_t s = 0;
+  ZQ_Root *read = c->KOT_decode_object_of_class_for_key_status(segments, KOG_Bezier_Segment_Array::KOF_class_record(),
+                                                               trajectory_source_keys()->elements[0], &s);
+  if (read != segments) segments = static_cast<KOG_Bezier_Segment_Array *>(read);
+  if (!segments) segments = static_cast<KOG_Bezier_Segment_Array *>((new KOG_Bezier_Segment_Array)->KOF_init());
+}
+
+// ---- Draw ----
+
+HK_Trajectory_Draw *HK_Trajectory_Draw::KOT_init_with_master(ZQ_Root *master_object) {
+  if (!HK_Graphic_Draw::KOT_init_with_master(master_object)) return nullptr;
+  if (!view_segments)
+    view_segments = static_cast<KOG_Float_Bezier_Segment_Array *>((new KOG_Float_Bezier_Segment_Array)->KOF_init());
+  if (!segment_colors) segment_colors = static_cast<KOG_Hepta_Array *>((new KOG_Hepta_Array)->KOF_init());
+  style_number = 1;
+  if (attributes) attributes->does_segmentation_stroke = 0;
+  return this;
+}
+
+HK_Trajectory_Draw::~HK_Trajectory_Draw() {
+  ZQ_RELEASE(view_segments);
+  ZQ_RELEASE(point_tag);
+  ZQ_RELEASE(segment_colors);
+}
+
+void HK_Trajectory_Draw::set_HK_view_bezier_segments(KOG_Float_Bezier_Segment_Array *value) {
+  hk_data_kinds::replace_owned(view_segments, value);
+}
+void HK_Trajectory_Draw::set_HK_segment_colors(KOG_Hepta_Array *value) {
+  hk_data_kinds::replace_owned(segment_colors, value);
+}
+void HK_Trajectory_Draw::set_HK_point_tag(HK_Bezier_Node_Tag *value) { hk_data_kinds::replace_owned(point_tag, value); }
+
+void HK_Trajectory_Draw::HK_pull_source_data() {
+  HK_Trajectory_Source *source = trajectory_source_of(master);
+  if (source && source->segments && view_segments) {
+    if (coordinate_mapping) {
+      coordinate_mapping->HK_map_segments_to_view_into(source->segments, view_segments);
+    } else {
+      std::vector<KOG_Float_Bezier_Segment> v(source->segments->count);
+      auto narrow = [](KOG_Point p) { return KOG_Float_Point{static_cast<float>(p.x), static_cast<float>(p.y)}; };
+      for (uint32_t i = 0; i < source->segments->count; ++i) {
+        const KOG_Bezier_Segment &s = source->segments->elements[i];
+        v[i] = {narrow(s.first), narrow(s.second), narrow(s.third)};
+      }
+      view_segments->KOG_set_float_bezier_segments_count(v.data(), static_cast<uint32_t>(v.size()));
+    }
+  }
+  HK_update_view_frame();
+}
+
+void HK_Trajectory_Draw::HK_update_view_frame() {
+  auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
+  if (!m || !m->bounds_part) return;
+  KOG_Rect r = hk_data_kinds::to_kog(m->bounds_part->bounds.reference);
+  if (coordinate_mapping) coordinate_mapping->HK_rect_to_view(&r);
+  hk_data_kinds::finish_view_frame(this, hk_data_kinds::to_kot(r), point_tag);
+}
+
+void HK_Trajectory_Draw::HK_union_data_bounds_started(KOT_Rectangle *rect, uint8_t *started) {
+  HK_Trajectory_Source *source = trajectory_source_of(master);
+  hk_data_kinds::union_bounds(rect, started, source ? source->data_bounds : KOT_Rectangle{});
+}
+
+void HK_Trajectory_Draw::add_curve(HK_Drawing_Context *c, uint8_t mode) {
+  HK_Trajectory_Source *source = trajectory_source_of(master);
+  if (source && source->points_status == 3)
+    c->HK_add_bezier_nodes_with_gaps_mode(view_segments, mode);
+  else
+    c->HK_add_bezier_nodes(view_segments);
+}
+
+void HK_Trajectory_Draw::HK_draw_curve_in_context_plain(ZQ_Root *context, uint8_t plain) {
+  auto *c = dynamic_cast<HK_Drawing_Context *>(context);
+  auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
+  if (!c || !m || !view_segments || view_segments->count < 2 || !attributes) return;
+  HK_Graphic_Attributes *a = attributes;
+  auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(a);
+  if (!plain && style && style->shadow_type != 0) {
+    ZQ_Ref<HK_Depth_Effect_Interface> effect(HK_new_depth_effect(m));
+    effect->HK_draw_depth_copies_in_context_selector(c, ZQ_SEL("HK_draw_in_context:"));
+  }
+  if (!plain && a->clip_mode != 0) {
+    a->HK_apply_clip_attributes_to(c);
+    c->HK_begin_path();
+    add_curve(c, HK_GAP_SKIP);
+    c->HK_close_path();
+    c->HK_clip_to_path();
+  }
+  const bool gradient = style && style->gradient_type != 0 && style->gradient_type != 1 && style->gradient_type != 7;
+  if (a->fill_mode != 0 && gradient) {
+    if (!plain) {
+      style->HK_begin_gradient_fill(c);
+      c->HK_begin_path();
+      add_curve(c, HK_GAP_SKIP);
+      c->HK_close_path();
+      style->HK_end_gradient_fill_in_rect(c, m->bounds_part ? m->bounds_part->bounds.graphic : KOT_Rectangle{});
+    }
+  } else if (a->fill_mode != 0) {
+    a->HK_apply_fill_attributes_to(c);
+    c->HK_begin_path();
+    add_curve(c, HK_GAP_SKIP);
+    c->HK_close_path();
+    c->HK_fill_path();
+  }
+  if (a->stroke_mode != 0) {
+    a->HK_apply_stroke_attributes_to(c);
+    if (segment_colors && segment_colors->count > 0) {
+      c->HK_add_colored_bezier_nodes_colors(view_segments, segment_colors);
+    } else {
+      c->HK_begin_path();
+      add_curve(c, HK_GAP_BREAK);
+      c->HK_stroke_path();
+    }
+  }
+}
+
+void HK_Trajectory_Draw::HK_draw_in_context(ZQ_Root *context) {
+  auto *c = dynamic_cast<HK_Drawing_Context *>(context);
+  auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
+  HK_Trajectory_Source *source = trajectory_source_of(master);
+  if (!c || !m || !source || !does_draw) return;
+  if (source->points_status != 1 && source->points_status != 3) return;
+  if (c->is_printing && !does_print) return;
+  if (m->bounds_part) {
+    const KOT_Rectangle &g = m->bounds_part->bounds.graphic;
+    if (!c->KOT_rect_is_visible(KOT_Float_Box{{float(g.minimum.x), float(g.minimum.y)},
+                                              {float(g.maximum.x), float(g.maximum.y)}}))
+      return;
+  }
+  if (KOT_Graphic_Edit *edit = m->edit_part; edit && !c->is_printing) {
+    if (edit->KOT_draw_from_cache(c)) return;
+    if (edit->is_tracking) {
+      edit->HK_draw_in_context(c);
+      return;
+    }
+  }
+  HK_draw_curve_in_context_plain(c, 0);
+  if (view_segments && view_segments->count >= 1 && point_tag) point_tag->HK_draw_tags_in_context(c);
+}
+
+KOF_String_List *HK_Trajectory_Draw::get_KOF_key_table() { return trajectory_draw_keys(); }
+
+void HK_Trajectory_Draw::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
+  HK_Graphic_Draw::KOF_encode_with_coder(coder);
+  KOF_String **k = trajectory_draw_keys()->elements;
+  auto *c = dynamic_cast<KOT_Dictionary_Coder *>(coder);
+  coder->KOF_prepare_nested_coder_for(nullptr);
+  // Point tags stay out of draw-part history entries.
+  if (point_tag && !(c && c->get_KOT_coder_history_type() == HK_HISTORY_TYPE_DRAW_PART))
+    coder->KOF_encode_object_for_key(point_tag, k[0]);
+  if (segment_colors) coder->KOF_encode_object_for_key(segment_colors, k[1]);
+}
+
+void HK_Trajectory_Draw::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
+  HK_Graphic_Draw::KOF_decode_values_from_coder(coder);
+  auto *c = dynamic_cast<KOT_Dictionary_Coder *>(coder);
+  if (!c) return;
+  KOF_String **k = trajectory_draw_keys()->elements;
+  c->KOF_prepare_nested_coder_for(master);
+  uint32_t s = 0;
+  ZQ_Root *tag = c->KOT_decode_object_of_class_for_key_status(point_tag, HK_Bezier_Node_Tag::KOF_class_record(), k[0], &s);
+  if (tag != point_tag) point_tag = static_cast<HK_Bezier_Node_Tag *>(tag);
+  ZQ_Root *colors =
+      c->KOT_decode_object_of_class_for_key_status(segment_colors, KOG_Hepta_Array::KOF_class_record(), k[1], &s);
+  if (colors != segment_colors) segment_colors = static_cast<KOG_Hepta_Array *>(colors);
+  if (!segment_colors) segment_colors = static_cast<KOG_Hepta_Array *>((new KOG_Hepta_Array)->KOF_init());
+}
+
+// ---- Master ----
+
+HK_Class_Information *HK_Trajectory::HK_class_information() { return trajectory_record(); }
+
+HK_Trajectory *HK_Trajectory::KOT_init_with_owner_graphic(KOT_Graphic_Master *owner) {
+  trajectory_record();
+  if (!HK_Graphic_Master::KOT_init_with_owner_graphic(owner)) return nullptr;
+  return this;
+}
+
+KOF_String_List *HK_Trajectory::get_KOF_key_table() { return trajectory_placeholder_keys(0); }
+
+// ---- The Bezier bases ----
+
+uint8_t HK_Bezier_Edit_Interface::KOT_describe_missing_edit_capability_event(KOF_Widestring *, ZQ_Root *) {
+  trajectory_report(ZQ_SEL("KOT_describe_missing_edit_capability:event:"), this);
+  return 0;
+}
+
+uint8_t HK_Bezier_Edit_Interface::HK_edit_points_with_mouse(ZQ_Root *) {
+  trajectory_report(ZQ_SEL("HK_edit_points_with_mouse:"), this);
+  return 0;
+}
+
+void HK_Bezier_Data_Text_Interface::HK_write_data_text(KOF_String *) {
+  trajectory_report(ZQ_SEL("HK_write_data_text:"), this);
+}
+
+void HK_Bezier_Data_Text_Interface::HK_read_data_text(KOF_String *) {
+  trajectory_report(ZQ_SEL("HK_read_data_text:"), this);
+}
+
+// ---- Edit part ----
+
+HK_Trajectory_Edit *HK_Trajectory_Edit::KOT_init_with_master(ZQ_Root *master_object) {
+  if (!HK_Bezier_Edit_Interface::KOT_init_with_master(master_object)) return nullptr;
+  is_closed = 0;
+  return this;
+}
+
+HK_Kind_Descriptor *HK_Trajectory_Edit::HK_kind_descriptor() { return trajectory_edit_descriptor(0); }
+
+ZQ_Root *HK_Trajectory_Edit::HK_new_graphic_of_kind_variant_parent(ZQ_Class *kind, uint32_t, ZQ_Root *parent) {
+  KOT_Graphic_Master *graphic = HK_new_edited_graphic_of_kind(kind, parent);
+  HK_Trajectory_Source *source = trajectory_source_of(graphic);
+  HK_Trajectory_Draw *draw = trajectory_draw_of(graphic);
+  if (!source || !draw || !source->segments) return graphic;
+  if (draw->attributes) draw->attributes->fill_mode = HK_FILL_NONE;
+  draw->set_HK_point_tag((new HK_Bezier_Node_Tag)->HK_init_with_data_graphic(graphic));
+  static const KOG_Point nodes[] = {{50, 0}, {100, 40}, {60, 100}, {0, 60}, {20, 20}, {50, 50}};
+  KOG_Bezier_Segment records[6];
+  for (int i = 0; i < 6; ++i) records[i] = {nodes[i], nodes[i], nodes[i]};
+  source->segments->KOG_set_bezier_segments_count(records, 6);
+  source->HK_update_geometry();
+  return graphic;
+}
+
+void HK_Trajectory_Edit::HK_ensure_point_tag() {
+  HK_Trajectory_Draw *draw = trajectory_draw_of(hk_master());
+  if (draw && !draw->point_tag) draw->set_HK_point_tag((new HK_Bezier_Node_Tag)->HK_init_with_data_graphic(hk_master()));
+}
+
+ZQ_Root *HK_Trajectory_Edit::HK_vertex_index_helper_font() {
+  HK_Trajectory_Draw *draw = trajectory_draw_of(hk_master());
+  return HK_point_tag_label_font(draw ? draw->point_tag : nullptr);
+}
+
+void HK_Trajectory_Edit::HK_set_vertex_index_helper_font(ZQ_Root *font) {
+  HK_Trajectory_Draw *draw = trajectory_draw_of(hk_master());
+  HK_set_point_tag_label_font(draw ? draw->point_tag : nullptr, font);
+}
+
+void HK_Trajectory_Edit::HK_did_edit(KOT_Palette_Resolver *resolver) {
+  HK_Bezier_Edit_Interface::HK_did_edit(resolver);
+  HK_Trajectory_Draw *draw = trajectory_draw_of(hk_master());
+  HK_point_tag_did_edit(draw ? draw->point_tag : nullptr, resolver);
+}
+
+void HK_Trajectory_Edit::KOT_clear_cached_image(ZQ_Root *object) {
+  HK_Bezier_Edit_Interface::KOT_clear_cached_image(object);
+  HK_Trajectory_Draw *draw = trajectory_draw_of(hk_master());
+  if (draw && draw->point_tag) draw->point_tag->KOT_clear_cached_image(object);
+}
+
+void HK_Trajectory_Edit::HK_draw_in_context(ZQ_Root *context) {
+  auto *c = dynamic_cast<HK_Drawing_Context *>(context);
+  KOT_Graphic_Master *m = hk_master();
+  HK_Trajectory_Source *source = trajectory_source_of(m);
+  HK_Trajectory_Draw *draw = trajectory_draw_of(m);
+  if (!c || !source || !draw || !draw->view_segments) return;
+  if (source->points_status != 1 && source->points_status != 3) return;
+  const uint32_t n = draw->view_segments->count;
+  draw->HK_draw_curve_in_context_plain(c, is_tracking);
+  if (!is_tracking && n >= 1 && draw->point_tag) draw->point_tag->HK_draw_tags_in_context(c);
+  if (c->is_printing || c->render_purpose != 1 || !c->shows_edit_marks || dynamic_cast<HK_Hit_Test_Context *>(c))
+    return;
+  if (is_tracking && n >= 1) {
+    const KOG_Float_Bezier_Segment *s = draw->view_segments->elements;
+    ZQ_Ref<HK_Marker_Painter> nodes((new HK_Marker_Painter)->HK_init_with_marker_style(2));
+    nodes->HK_bind_to_context(m->owner_graphic ? m->owner_graphic : m, c);
+    nodes->HK_enter_device_space();
+    if (n >= 2) {
+      // Handle markers lie under the node markers: the first node has no
+      // incoming handle, the last no outgoing one.
+      ZQ_Ref<HK_Marker_Painter> handles((new HK_Marker_Painter)->HK_init_with_marker_style(3));
+      handles->HK_bind_to_context(m->owner_graphic ? m->owner_graphic : m, c);
+      for (uint32_t i = 0; i < n; ++i) {
+        const bool node = trajectory_finite(s[i].second);
+        if (i == 0 && !node) continue;
+        if (i > 0 && i + 1 < n && !node) continue;
+        if (i > 0 && trajectory_finite(s[i].first)) handles->HK_draw_marker_at(s[i].first);
+        if (i + 1 < n && trajectory_finite(s[i].third)) handles->HK_draw_marker_at(s[i].third);
+      }
+    }
+    for (uint32_t i = 0; i < n; ++i)
+      if (trajectory_finite(s[i].second)) nodes->HK_draw_marker_at(s[i].second);
+    nodes->HK_leave_device_space();
+  }
+  hk_data_kinds::draw_edit_highlight(this, m, c);
+}
+
+KOF_String_List *HK_Trajectory_Edit::get_KOF_key_table() { return trajectory_placeholder_keys(1); }
+
+extern "C" void HK_trajectory_class_setup(int32_t phase) {
+  if (phase != 1) return;
+  trajectory_source_keys();
+  trajectory_draw_keys();
+  trajectory_placeholder_keys(0);
+  trajectory_edit_descriptor(1);
+}
+
+ZQ_DEFINE_CLASS(HK_Trajectory_Source, HK_Graphic_Source, {}, {})
+ZQ_DEFINE_CLASS(HK_Trajectory_Draw, HK_Graphic_Draw, {}, {})
+ZQ_DEFINE_CLASS(HK_Trajectory, HK_Graphic_Master, {}, {})
+ZQ_DEFINE_CLASS(HK_Trajectory_Script_Part, HK_Widget_Controller, {}, {})
+ZQ_DEFINE_CLASS(HK_Bezier_Edit_Interface, HK_Graphic_Edit, {}, {})
+ZQ_DEFINE_CLASS(HK_Bezier_Data_Text_Interface, HK_Data_Text, {}, {})
+ZQ_DEFINE_CLASS(HK_Trajectory_Edit, HK_Bezier_Edit_Interface, {}, {})
+ZQ_DEFINE_CLASS(HK_Trajectory_Data_Text, HK_Bezier_Data_Text_Interface, {}, {})

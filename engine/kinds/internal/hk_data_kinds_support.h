@@ -1,0 +1,104 @@
+// What the data kinds (function, scatter, trajectory) share: points mapped
+// to view coordinates (copied when there is no mapping), the view frame
+// finished from a view rectangle (point tag, then attributes, then the
+// device-pixel margins), the union of data bounds, the owned-field
+// replacement of their setters and the data operation's by-name seams.
+#pragma once
+
+#include "arrays/families/kog_float_point_array.h"
+#include "arrays/families/kog_point_array.h"
+#include "engine/kinds/hk_point_tag.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_draw.h"
+#include "engine/parts/hk_graphic_edit.h"
+#include "engine/render/hk_drawing_context.h"
+#include "engine/render/hk_coordinate_mapping.h"
+#include "foundation/core/zq_root.h"
+#include "toolkit/coding/kot_send_by_name.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace hk_data_kinds {
+
+// Replaces an owned field: the new reference is taken over and the old one
+// released, once (the same object again changes nothing).
+template <class T>
+void replace_owned(T *&field, T *value) {
+  if (field == value) return;
+  if (field) field->KOF_release();
+  field = value;
+}
+
+inline void map_points(HK_Coordinate_Mapping *mapping, KOG_Point_Array *points, KOG_Float_Point_Array *output) {
+  if (!points || !output) return;
+  if (mapping) {
+    mapping->HK_map_points_to_view_into(points, output);
+    return;
+  }
+  std::vector<KOG_Float_Point> v(points->count);
+  for (uint32_t i = 0; i < points->count; ++i)
+    v[i] = {static_cast<float>(points->elements[i].x), static_cast<float>(points->elements[i].y)};
+  output->KOG_set_float_points_count(v.data(), static_cast<uint32_t>(v.size()));
+}
+
+inline KOG_Rect to_kog(const KOT_Rectangle &r) { return {{r.minimum.x, r.minimum.y}, {r.maximum.x, r.maximum.y}}; }
+inline KOT_Rectangle to_kot(const KOG_Rect &r) { return {{r.first.x, r.first.y}, {r.second.x, r.second.y}}; }
+
+// The view rectangle becomes the frame, graphic, hit and indicator
+// rectangles; the tag and then the attributes widen them; with a mapping
+// the indicator grows by 4 and the hit rectangle by 5.5 device pixels.
+inline void finish_view_frame(HK_Graphic_Draw *draw, KOT_Rectangle view, HK_Point_Tag *tag) {
+  auto *m = dynamic_cast<KOT_Graphic_Master *>(draw->master);
+  if (!m || !m->bounds_part) return;
+  KOT_Bounds_Record &b = m->bounds_part->bounds;
+  b.frame = b.graphic = b.hit = b.indicator = view;
+  if (tag) tag->HK_outset_bounds(&b);
+  if (draw->attributes) draw->attributes->HK_outset_bounds(&b);
+  HK_Coordinate_Mapping *mapping = draw->coordinate_mapping;
+  if (!mapping || !mapping->get_HK_device_mapping()) return;
+  KOG_Rect indicator = to_kog(b.indicator), hit = to_kog(b.hit);
+  mapping->HK_outset_rect_by_pixels(&indicator, 4.0);
+  mapping->HK_outset_rect_by_pixels(&hit, 5.5);
+  b.indicator = to_kot(indicator);
+  b.hit = to_kot(hit);
+}
+
+inline void union_bounds(KOT_Rectangle *rect, uint8_t *started, const KOT_Rectangle &b) {
+  if (!rect || !started) return;
+  if (*started != 1) {
+    *rect = b;
+    *started = 1;
+    return;
+  }
+  rect->minimum = {std::min(rect->minimum.x, b.minimum.x), std::min(rect->minimum.y, b.minimum.y)};
+  rect->maximum = {std::max(rect->maximum.x, b.maximum.x), std::max(rect->maximum.y, b.maximum.y)};
+}
+
+// The data operation is a class of the documents above the kinds: it is
+// reached by name, and a record that does not answer an operation is left
+// alone.
+inline void send_plain(ZQ_Root *receiver, const char *name) {
+  if (!receiver) return;
+  const ZQ_Method_Entry *e = receiver->get_KOF_class()->KOF_instance_method_for_selector(KOF_selector_from_name(name));
+  if (e && e->argument_count() == 0) e->invoke(receiver, nullptr, nullptr);
+}
+
+inline bool send_flag(ZQ_Root *receiver, const char *name) {
+  uint8_t answer = 0;
+  return KOT_send_for(receiver, name, 'C', &answer) && answer != 0;
+}
+
+// The edit highlight around the master, drawn by its owner layer's edit
+// part, when the edit part asks for it.
+inline void draw_edit_highlight(HK_Graphic_Edit *edit, KOT_Graphic_Master *m, HK_Drawing_Context *c) {
+  if (!edit || !m || !c || !edit->does_draw_edit_highlight || c->is_printing || c->render_purpose != 1) return;
+  KOT_Graphic_Master *owner = m->owner_graphic;
+  if (auto *layer = owner ? dynamic_cast<HK_Layer_Edit_Interface *>(owner->edit_part) : nullptr)
+    layer->HK_draw_edit_highlight_context(m, c);
+}
+
+}  // namespace hk_data_kinds
