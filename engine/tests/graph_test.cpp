@@ -225,6 +225,19 @@ TEST(GraphArchive, SavedGraphHoldsEverythingAndAnOuterLayerEntryOnlyTheOuterLaye
   }
 }
 
+TEST(GraphArchive, AnOuterLayerHistoryEntryIsRecordedAndApplied) {
+  Graph_Scene s;
+  s.page->set_KOT_does_use_history(100);
+  ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init());
+  ASSERT_EQ(s.edit()->HK_record_history_type(title.get(), HK_GRAPH_HISTORY_OUTER_LAYERS), 1);
+  HK_graphic_list_of(s.graph->background_layer)->HK_release_all_graphics();
+  HK_graphic_list_of(s.graph->data_background_layer)->HK_release_all_graphics();
+  ASSERT_EQ(s.edit()->HK_record_history_type(title.get(), HK_GRAPH_HISTORY_OUTER_LAYERS), 1);
+  EXPECT_EQ(s.edit()->HK_apply_history_step_mode(0, 1), 1);
+  EXPECT_EQ(Graph_Scene::count_of(s.graph->background_layer), 1u);
+  EXPECT_EQ(Graph_Scene::count_of(s.graph->data_background_layer), 0u) << "data layers are not in the entry";
+}
+
 TEST(GraphEdit, LockTextsAndWhyAGraphCannotBeFocused) {
   struct Case {
     uint8_t inspectable, locked, geometry_editable;
