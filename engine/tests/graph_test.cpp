@@ -109,6 +109,11 @@ struct Graph_Scene {
   HK_Graph_Edit *edit() const { return static_cast<HK_Graph_Edit *>(graph->edit_part); }
   HK_Graph_Draw *draw() const { return static_cast<HK_Graph_Draw *>(graph->draw_part); }
   static uint32_t count_of(KOT_Graphic_Master *layer) { return HK_graphic_list_of(layer)->get_HK_graphic_count(); }
+  // Releases the layer's children; its part lists follow.
+  static void empty(KOT_Graphic_Master *layer) {
+    HK_graphic_list_of(layer)->HK_release_all_graphics();
+    static_cast<HK_Layer *>(layer)->HK_rebuild_part_lists_recompute(1);
+  }
 };
 
 KOT_Dictionary_Coder *new_coder(uint32_t type) {
@@ -214,8 +219,8 @@ TEST(GraphArchive, SavedGraphHoldsEverythingAndAnOuterLayerEntryOnlyTheOuterLaye
     // the template stay the objects they are.
     KOT_Graphic_Master *data_foreground = s.graph->data_foreground_layer;
     HK_Graph_Template *graph_template = s.graph->graph_template;
-    HK_graphic_list_of(s.graph->foreground_layer)->HK_release_all_graphics();
-    HK_graphic_list_of(s.graph->data_foreground_layer)->HK_release_all_graphics();
+    Graph_Scene::empty(s.graph->foreground_layer);
+    Graph_Scene::empty(s.graph->data_foreground_layer);
     ASSERT_EQ(Graph_Scene::count_of(s.graph->foreground_layer), 0u);
     EXPECT_EQ(decode(s.graph.get(), entry.get(), type), s.graph.get());
     EXPECT_EQ(Graph_Scene::count_of(s.graph->foreground_layer), 1u);
@@ -230,8 +235,8 @@ TEST(GraphArchive, AnOuterLayerHistoryEntryIsRecordedAndApplied) {
   s.page->set_KOT_does_use_history(100);
   ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init());
   ASSERT_EQ(s.edit()->HK_record_history_type(title.get(), HK_GRAPH_HISTORY_OUTER_LAYERS), 1);
-  HK_graphic_list_of(s.graph->background_layer)->HK_release_all_graphics();
-  HK_graphic_list_of(s.graph->data_background_layer)->HK_release_all_graphics();
+  Graph_Scene::empty(s.graph->background_layer);
+  Graph_Scene::empty(s.graph->data_background_layer);
   ASSERT_EQ(s.edit()->HK_record_history_type(title.get(), HK_GRAPH_HISTORY_OUTER_LAYERS), 1);
   EXPECT_EQ(s.edit()->HK_apply_history_step_mode(0, 1), 1);
   EXPECT_EQ(Graph_Scene::count_of(s.graph->background_layer), 1u);
