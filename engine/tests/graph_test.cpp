@@ -12,6 +12,8 @@
 #include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/parts/hk_graphic_attributes.h"
+#include "engine/render/hk_hit_test_context.h"
+#include "engine/render/hk_page_point_mapping.h"
 #include "engine/render/hk_position_readout.h"
 #include "engine/render/hk_recording_context.h"
 #include "engine/tests/support/hk_layer_test_support.h"
@@ -57,6 +59,7 @@ Edit *ensure_edit(KOT_Graphic_Master *g) {
 // A graph in a root layer of a view with a toolkit page layer; its four
 // layers hold one rectangle each (the data foreground layer two).
 struct Graph_Scene {
+  ZQ_Ref<HK_Page_Point_Mapping> mapping{(new HK_Page_Point_Mapping)->KOF_init()};
   ZQ_Ref<KOT_View_Master> view{(new KOT_View_Master)->KOF_init()};
   ZQ_Ref<KOT_Page_Layer> page{(new KOT_Page_Layer)->KOT_init_with_view_master(view.get())};
   ZQ_Ref<HK_Layer> root;
@@ -65,6 +68,9 @@ struct Graph_Scene {
 
   Graph_Scene() {
     view->page_layer = page.get();
+    mapping->HK_set_data_rect({{0, 0}, {300, 300}});
+    mapping->HK_set_view_rect({{0, 0}, {300, 300}});
+    mapping->HK_update_maps();
     root.reset(new_layer());
     graph.reset(static_cast<HK_Graph *>(HK_Graph::HK_class_information()->HK_new_graphic_with_parent(root.get())));
     ensure_edit<HK_Graph_Edit>(graph.get());
@@ -94,11 +100,18 @@ struct Graph_Scene {
     KOT_set_run_mode(1);
     ensure_edit<HK_Layer_Edit>(layer)->HK_ensure_edit_helpers();
     layer->widget = view.get();
+    // Children draw through one identity mapping.
+    auto *draw = static_cast<HK_Layer_Draw *>(layer->draw_part);
+    draw->coordinate_mapping = mapping.get();
+    draw->HK_add_subcoordinate(mapping.get());
+    draw->set_HK_current_subcoordinate_index(draw->get_HK_subcoordinates()->length - 1);
     return layer;
   }
   void add_rectangle(KOT_Graphic_Master *layer) {
     KOT_Graphic_Master *g = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(layer);
     g->widget = view.get();
+    static_cast<HK_Graphic_Draw *>(g->draw_part)->attributes->fill_mode = HK_FILL_WINDING;
+    if (g->edit_part) g->edit_part->does_draw_through_edit_part = 0;
     g->source_part->HK_set_frame(rect(10, 10, 20, 20));
     g->draw_part->HK_pull_source_data();
     HK_graphic_list_of(layer)->HK_add_graphic(g);
@@ -310,6 +323,32 @@ TEST(GraphEdit, LockTextsAndWhyAGraphCannotBeFocused) {
     EXPECT_EQ(text->KOF_utf8_value(), c.text);
   }
   EXPECT_EQ(s.edit()->KOT_describe_missing_edit_capability_event(nullptr, nullptr), 0);
+}
+
+TEST(GraphEdit, HitsTheTitleFirstThenTheDataForegroundLayer) {
+  Graph_Scene s;
+  ZQ_Ref<HK_Hit_Test_Context> context((new HK_Hit_Test_Context)->KOF_init());
+  context->bounds_precheck = 0;
+  context->HK_begin_hit_test_in_at(nullptr, KOG_Point{15, 15});
+  EXPECT_EQ(s.edit()->KOT_hit_test(context.get()), 1);
+  EXPECT_EQ(s.edit()->get_HK_hit_child(), s.graph->data_foreground_layer);
+  EXPECT_EQ(s.edit()->get_KOT_was_hit(), 1);
+  s.edit()->KOT_save_hit_results();
+  EXPECT_EQ(s.edit()->get_HK_saved_hit_child(), s.graph->data_foreground_layer);
+
+  KOT_Graphic_Master *title = s.graph->graph_template->HK_show_title();
+  ASSERT_NE(title, nullptr);
+  title->source_part->HK_set_frame(rect(0, 0, 40, 40));
+  title->draw_part->HK_pull_source_data();
+  context->HK_begin_hit_test_in_at(nullptr, KOG_Point{15, 15});
+  EXPECT_EQ(s.edit()->KOT_hit_test(context.get()), 1);
+  EXPECT_EQ(s.edit()->get_HK_hit_child(), title);
+
+  // Far from every child, the graph itself is painted: the plain graph's
+  // outline is empty, so nothing is hit.
+  context->HK_begin_hit_test_in_at(nullptr, KOG_Point{90, 90});
+  EXPECT_EQ(s.edit()->KOT_hit_test(context.get()), 0);
+  EXPECT_EQ(s.edit()->get_HK_hit_child(), nullptr);
 }
 
 TEST(GraphEdit, DoubleClickFocusesADataLayerAndAgainDefocuses) {
