@@ -159,6 +159,16 @@ ZQ_Ref<KOT_Event_Record> double_click(uint32_t modifiers) {
   return record;
 }
 
+// A recording context that keeps its bounds box as it was at the clip.
+class ZQT_Clip_Watch : public HK_Recording_Context {
+ public:
+  KOT_Float_Box at_clip = {};
+  void HK_clip_to_path() override {
+    at_clip = get_KOT_bounds();
+    HK_Recording_Context::HK_clip_to_path();
+  }
+};
+
 // A qualifier that refuses every event and remembers the codes it saw.
 class ZQT_Refusing_Qualifier : public HK_Event_Qualifier_Interface {
  public:
@@ -397,7 +407,7 @@ TEST(GraphDraw, PaintsFrameLayersClipsAndFocusFrameInOrder) {
   s.draw()->clips_data_background = 1;
   for (uint32_t i = 0; i < 4; ++i)
     s.draw()->outline_points->elements[i] = KOG_Float_Point{float(i == 1 || i == 2 ? 100 : 0), float(i >= 2 ? 100 : 0)};
-  ZQ_Ref<HK_Recording_Context> context((new HK_Recording_Context)->KOF_init());
+  ZQ_Ref<ZQT_Clip_Watch> context(static_cast<ZQT_Clip_Watch *>((new ZQT_Clip_Watch)->KOF_init()));
   context->set_KOT_culling(0);
   const KOT_Float_Box before{{1, 2}, {3, 4}};
   context->set_KOT_bounds(before);
@@ -422,6 +432,8 @@ TEST(GraphDraw, PaintsFrameLayersClipsAndFocusFrameInOrder) {
   EXPECT_NE(calls.find("reset_graphics_state", restore), std::string::npos);
   EXPECT_NE(calls.find("stroke_path", restore), std::string::npos) << "layers after the clipped one:\n" << calls;
   EXPECT_EQ(context->get_KOT_bounds().maximum.y, before.maximum.y);
+  EXPECT_EQ(context->at_clip.maximum.x, 100.0f) << "the box of outline points 0 and 2";
+  EXPECT_EQ(context->at_clip.minimum.y, 0.0f);
   EXPECT_EQ(calls.find("set_line_width 15"), std::string::npos) << "no focus frame without an active layer";
 
   struct Case {
