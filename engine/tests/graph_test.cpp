@@ -250,7 +250,9 @@ TEST(GraphArchive, SavedGraphHoldsEverythingAndAnOuterLayerEntryOnlyTheOuterLaye
     EXPECT_EQ(copy_edit->crosshair_type, 3u);
     EXPECT_EQ(copy_edit->crosshair_flag, 1);
     EXPECT_EQ(static_cast<HK_Graph_Draw *>(copy->draw_part)->title_alignment, 1u);
-    if (type == 0) EXPECT_NE(KOF_text(saved.get()).find("axis_title_alignment"), std::string::npos);
+    if (type == 0) {
+      EXPECT_NE(KOF_text(saved.get()).find("axis_title_alignment"), std::string::npos);
+    }
 
     ZQ_Ref<KOF_String> entry = encode(s.graph.get(), type, HK_GRAPH_HISTORY_OUTER_LAYERS);
     if (type == 0) {
