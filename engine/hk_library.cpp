@@ -26,6 +26,11 @@
 #include "engine/kinds/hk_shape.h"
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/documents/hk_display_layer.h"
+#include "engine/graphs/hk_graph.h"
+#include "engine/graphs/hk_graph_draw.h"
+#include "engine/graphs/hk_graph_edit.h"
+#include "engine/graphs/hk_graph_template.h"
+#include "engine/graphs/hk_graphs_later.h"
 #include "engine/documents/hk_graphic_view.h"
 #include "engine/documents/hk_graphic_view_master.h"
 #include "engine/documents/hk_root_layer_view.h"
@@ -149,6 +154,11 @@ const Setup k_setups[] = {
     {HK_linear_autoscaler_class_setup},
     {HK_date_axes_class_setup},
     {HK_log_axes_class_setup},
+    {HK_graphs_later_class_setup},
+    {HK_graph_class_setup},
+    {HK_graph_draw_class_setup},
+    {HK_graph_edit_class_setup},
+    {HK_graph_template_class_setup},
     {HK_display_layer_class_setup},
     {HK_graphic_view_master_class_setup},
     {HK_graphic_view_class_setup},

@@ -180,6 +180,12 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   void set_HK_active_layer(KOT_Graphic_Master *layer) { active_layer = layer; }
   KOT_Graphic_Master *get_HK_focus_graph() const { return focus_graph; }
   void set_HK_focus_graph(KOT_Graphic_Master *graph) { focus_graph = graph; }
+  // The names a graph's edit part uses: the inner layer of a graph that is
+  // focused (the active sub-layer) and the graph that focused this layer.
+  KOT_Graphic_Master *get_HK_focused_layer() const { return active_layer; }
+  void set_HK_focused_layer(KOT_Graphic_Master *layer) { active_layer = layer; }
+  KOT_Graphic_Master *get_HK_focusing_graph() const { return focus_graph; }
+  void set_HK_focusing_graph(KOT_Graphic_Master *graph) { focus_graph = graph; }
   ZQ_Root *get_HK_event_qualifier() const { return event_qualifier; }
   void set_HK_event_qualifier(ZQ_Root *qualifier) { event_qualifier = qualifier; }
   uint32_t get_HK_interaction_mode() const { return interaction_mode; }

@@ -83,7 +83,10 @@ void history_set_color(KOT_Color_Value *c, const KOT_Color_Record &record) {
 
 KOT_Color_Record history_color(const KOT_Color_Value *c) { return c ? HK_color_record(c) : HK_opaque_black(); }
 
-bool history_whole_graphic(uint32_t type) { return type < HK_HISTORY_FIRST_COMPONENT; }
+// Types below 10 and type 31 (a graph's outer layers) archive the master.
+bool history_whole_graphic(uint32_t type) {
+  return type < HK_HISTORY_FIRST_COMPONENT || type == HK_HISTORY_GRAPHIC_OTHER;
+}
 
 KOT_Page_Layer *history_page_layer_of(KOT_Graphic_Master *m) {
   auto *view = m ? dynamic_cast<KOT_View_Master *>(m->widget) : nullptr;

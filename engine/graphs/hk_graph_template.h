@@ -1,0 +1,116 @@
+// The graph template and assembler bases. A template is bound to one graph
+// and builds its furniture in the background layer (the title label, the
+// background and the frame rectangles, found and named by the view's
+// graph names), sets the title text, moves the graph's frame so that its
+// plot area lands on a rectangle and applies the fitting mode; axes,
+// coordinates and autoscaling belong to the coordinate graphs' templates.
+// An assembler builds a whole graph of one kind; the base only carries
+// the settings the assemblers share.
+#pragma once
+
+#include "toolkit/coding/kot_coded_values.h"
+#include "foundation/core/zq_root.h"
+
+class HK_Coordinate_Mapping;
+class HK_Graph;
+class HK_Simple_Content_Index;
+class KOF_Widestring;
+class KOT_Graphic_Master;
+
+// How HK_apply_fitting_mode fits the graph; any other value fits it to
+// its reference rectangle.
+enum HK_Fitting_Mode : uint32_t {
+  HK_FIT_TO_REFERENCE = 0,
+  HK_FIT_PLOT_AREA_TO_VIEW = 1,
+  HK_FIT_KEEP_PLOT_AREA = 3,
+};
+
+class HK_Graph_Template : public ZQ_Root {
+  ZQ_DECLARE_CLASS(HK_Graph_Template)
+
+  uint8_t relayout_titles = 0;
+  // Kept with its accessors; nothing reads it.
+  uint8_t template_flag = 1;
+  uint32_t fitting_mode = HK_FIT_TO_REFERENCE;
+  HK_Graph *graph = nullptr;  // not owned
+  // Owned; each caches one of the graph's layers and its parts.
+  HK_Simple_Content_Index *background_content_index = nullptr;
+  HK_Simple_Content_Index *foreground_content_index = nullptr;
+  HK_Simple_Content_Index *data_background_content_index = nullptr;
+  HK_Simple_Content_Index *data_foreground_content_index = nullptr;
+  KOF_Widestring *text = nullptr;  // owned, room for 128 characters
+
+  HK_Graph_Template *KOF_init() override;
+  // Stores the graph and points the four indexes at its layers.
+  virtual void HK_bind_template_to_graph(KOT_Graphic_Master *graph);
+
+  // The title label when it exists and is active; the rectangles when
+  // they exist; nil otherwise.
+  virtual KOT_Graphic_Master *get_HK_title_graphic();
+  virtual KOT_Graphic_Master *get_HK_background_graphic();
+  virtual KOT_Graphic_Master *get_HK_frame_graphic();
+  // Show the furniture, making it when absent.
+  virtual KOT_Graphic_Master *HK_show_title();
+  virtual void HK_show_background();
+  virtual void HK_show_frame();
+  // A text goes to the label (re-placed when relayout_titles is 1); nil
+  // hides the label, which stays in the layer.
+  virtual void set_HK_graph_title(KOF_Widestring *title);
+
+  virtual void HK_fit_graph_to_reference();
+  // The frame that puts the plot area on the target with the margins kept;
+  // an axis whose new extent is below 100 keeps the frame's.
+  virtual void HK_fit_plot_area_to_rect(KOT_Rectangle target);
+  virtual void HK_apply_fitting_mode();
+  // YES when the data foreground layer holds graphics with valid bounds.
+  virtual uint8_t HK_has_data_bounds();
+  // The coordinate templates autoscale; these report here.
+  virtual uint8_t HK_autoscale();
+  virtual void HK_set_autoscaler_data_ranges();
+  virtual KOT_Graphic_Master *HK_x_axis_at(uint32_t index);
+  virtual KOT_Graphic_Master *HK_y_axis_at(uint32_t index);
+  virtual HK_Coordinate_Mapping *HK_subcoordinate_at(uint32_t index);
+  virtual HK_Coordinate_Mapping *HK_subcoordinate_for_at(ZQ_Root *graphic, uint32_t index);
+
+  uint8_t get_HK_relayout_titles() const { return relayout_titles; }
+  void set_HK_relayout_titles(uint8_t value) { relayout_titles = value; }
+  uint8_t get_HK_template_flag() const { return template_flag; }
+  void set_HK_template_flag(uint8_t value) { template_flag = value; }
+  uint32_t get_HK_fitting_mode() const { return fitting_mode; }
+  void set_HK_fitting_mode(uint32_t value) { fitting_mode = value; }
+  HK_Graph *get_HK_autoscaled_graph() const { return graph; }
+  HK_Simple_Content_Index *get_HK_background_content_index() const { return background_content_index; }
+  HK_Simple_Content_Index *get_HK_foreground_content_index() const { return foreground_content_index; }
+  HK_Simple_Content_Index *get_HK_data_background_content_index() const { return data_background_content_index; }
+  HK_Simple_Content_Index *get_HK_data_foreground_content_index() const { return data_foreground_content_index; }
+  KOF_Widestring *get_HK_template_text() const { return text; }
+
+  // One key, "placeholder"; nothing is written or read (a graph rebinds
+  // its template after decoding).
+  static KOF_String_List *get_KOF_key_table();
+  void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
+  void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
+
+ protected:
+  ~HK_Graph_Template() override;
+
+ private:
+  KOT_Graphic_Master *named_furniture(const char *getter, const char *fallback);
+  KOT_Graphic_Master *new_rectangle(bool background);
+  void rebuild_background_layer();
+};
+
+class HK_Graph_Assembler : public ZQ_Root {
+  ZQ_DECLARE_CLASS(HK_Graph_Assembler)
+
+  uint8_t shows_title = 1;
+  HK_Graph_Template *graph_template = nullptr;  // not owned
+
+  HK_Graph_Assembler *KOF_init() override;
+  uint8_t get_HK_shows_title() const { return shows_title; }
+  void set_HK_shows_title(uint8_t value) { shows_title = value; }
+  HK_Graph_Template *get_HK_graph_template() const { return graph_template; }
+  void set_HK_graph_template(HK_Graph_Template *value) { graph_template = value; }
+};
+
+extern "C" void HK_graph_template_class_setup(int32_t phase);

@@ -1,0 +1,72 @@
+#include "engine/graphs/hk_graphs_later.h"
+
+#include "foundation/core/kof_console.h"
+#include "foundation/core/zq_runtime.h"
+
+#include <atomic>
+
+namespace {
+
+void graphs_later_need_to_overload(const char *selector, const ZQ_Root *object) {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
+      KOF_selector_from_name(selector), object, KOF_note("Provided by a later class."));
+}
+
+std::atomic<ZQ_Class *> graphs_later_attachment_class{nullptr};
+
+}  // namespace
+
+KOF_Object_Array *HK_Graph_Attachment_Interface::get_HK_subcoordinates() {
+  graphs_later_need_to_overload("get_HK_subcoordinates", this);
+  return nullptr;
+}
+HK_Position_Readout *HK_Graph_Attachment_Interface::get_HK_unit_scale() {
+  graphs_later_need_to_overload("get_HK_unit_scale", this);
+  return nullptr;
+}
+void HK_Graph_Attachment_Interface::set_HK_unit_scale(HK_Position_Readout *) {
+  graphs_later_need_to_overload("set_HK_unit_scale:", this);
+}
+KOT_Graphic_Master *HK_Graph_Attachment_Interface::get_HK_enclosing_graph() {
+  graphs_later_need_to_overload("get_HK_enclosing_graph", this);
+  return nullptr;
+}
+void HK_Graph_Attachment_Interface::set_HK_enclosing_graph(KOT_Graphic_Master *) {
+  graphs_later_need_to_overload("set_HK_enclosing_graph:", this);
+}
+ZQ_Root *HK_Graph_Attachment_Interface::get_HK_graph_magnifier() {
+  graphs_later_need_to_overload("get_HK_graph_magnifier", this);
+  return nullptr;
+}
+void HK_Graph_Attachment_Interface::set_HK_graph_magnifier(ZQ_Root *) {
+  graphs_later_need_to_overload("set_HK_graph_magnifier:", this);
+}
+HK_Coordinate_Mapping *HK_Graph_Attachment_Interface::get_HK_coordinate_mapping() {
+  graphs_later_need_to_overload("get_HK_coordinate_mapping", this);
+  return nullptr;
+}
+void HK_Graph_Attachment_Interface::set_HK_coordinate_mapping(HK_Coordinate_Mapping *) {
+  graphs_later_need_to_overload("set_HK_coordinate_mapping:", this);
+}
+
+HK_Graph_Attachment_Interface *HK_new_graph_attachment() {
+  ZQ_Class *cls = graphs_later_attachment_class.load();
+  if (!cls) cls = KOF_class_from_name(HK_GRAPH_ATTACHMENT_CLASS);
+  HK_Graph_Attachment_Interface *attachment = nullptr;
+  if (cls) {
+    ZQ_Root *object = cls->KOF_alloc();
+    attachment = dynamic_cast<HK_Graph_Attachment_Interface *>(object);
+    if (!attachment && object) object->KOF_release();
+  }
+  if (!attachment) attachment = new HK_Graph_Attachment_Interface;
+  return static_cast<HK_Graph_Attachment_Interface *>(attachment->KOF_init());
+}
+
+void HK_set_graph_attachment_class(ZQ_Class *cls) { graphs_later_attachment_class.store(cls); }
+
+extern "C" void HK_graphs_later_class_setup(int32_t phase) {
+  if (phase != 1) return;
+  HK_Graph_Attachment_Interface::KOF_class_record();
+}
+
+ZQ_DEFINE_CLASS(HK_Graph_Attachment_Interface, KOT_Graphic_Attachment, {}, {})
