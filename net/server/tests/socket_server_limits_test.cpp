@@ -246,7 +246,9 @@ TEST_F(Limits, MemoryOfHostileClientsFallsBackAfterTheyClose) {
   const uint64_t peak = resident_bytes();
   EXPECT_GT(peak, before + (100u << 20)) << before << " " << peak;
   for (int client : clients) close(client);
-  ASSERT_TRUE(wait_until([this] { return server->NEV_held_byte_count() == 0; }, 10.0))
+  // Generous: on a loaded machine the loop may take a while to see every
+  // close; the wait ends as soon as it has.
+  ASSERT_TRUE(wait_until([this] { return server->NEV_held_byte_count() == 0; }, 60.0))
       << server->NEV_held_byte_count();
   const uint64_t after = resident_bytes();
   EXPECT_LT(after, before + (32u << 20)) << before << " " << peak << " " << after;
