@@ -280,8 +280,14 @@ double HK_Axis_Draw::HK_effective_title_angle() const {
 void HK_Axis_Draw::HK_update_view_frame() {
   KOT_Graphic_Master *axis = axis_master_of(this);
   if (!axis || !axis->bounds_part) return;
-  KOG_Rect box{{std::min(axis_start_point.x, axis_end_point.x), std::min(axis_start_point.y, axis_end_point.y)},
-               {std::max(axis_start_point.x, axis_end_point.x), std::max(axis_start_point.y, axis_end_point.y)}};
+  update_view_frame_around(
+      KOG_Rect{{std::min(axis_start_point.x, axis_end_point.x), std::min(axis_start_point.y, axis_end_point.y)},
+               {std::max(axis_start_point.x, axis_end_point.x), std::max(axis_start_point.y, axis_end_point.y)}});
+}
+
+void HK_Axis_Draw::update_view_frame_around(KOG_Rect box) {
+  KOT_Graphic_Master *axis = axis_master_of(this);
+  if (!axis || !axis->bounds_part) return;
   if (coordinate_mapping) {
     coordinate_mapping->HK_rect_to_view(&box);
     if (attributes) {
