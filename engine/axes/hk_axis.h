@@ -51,6 +51,10 @@ enum HK_Label_Anchor : uint32_t {
 // The most ticks (and so labels) an axis lays out: a range and increment
 // read from an archive cannot make it build more.
 inline constexpr uint32_t HK_AXIS_TICK_LIMIT = 10000;
+// The largest magnitude an archived tick length, gap, offset, end point,
+// shift or angle may have: beyond it the layout's coordinates could leave
+// the range of a float.
+inline constexpr double HK_AXIS_GEOMETRY_LIMIT = 1e7;
 
 // The value range and tick values of an axis.
 class HK_Axis_Source : public HK_Graphic_Source {
@@ -253,6 +257,10 @@ class HK_Axis_Draw : public HK_Graphic_Draw {
   // coordinates) in the view, outset by the stroke, widened by the labels
   // and the title (drawn or not).
   void update_view_frame_around(KOG_Rect box);
+  // After decoding: lengths, gaps, the offset, the end points, the label
+  // shift and the angles that are not finite or beyond the geometry limit
+  // take their defaults, with one report.
+  void refuse_unplaceable_geometry();
   // The label step of the straight axes (hk_axis_draw_bases.cpp): `wanted`
   // labels (0 drops them all) anchored at the major tick points along x
   // (y when `vertical`), on the low side (below, or left) when `low`.

@@ -23,6 +23,9 @@ namespace {
 
 constexpr double k_axis_bases_pi = 3.14159265358979323846;
 
+// A position that still is a finite coordinate once stored as a float.
+bool axis_bases_storable(double v) { return std::isfinite(static_cast<float>(v)); }
+
 KOF_String_List *axis_bases_placeholder_keys(int which) {
   static std::once_flag once;
   static KOF_String_List *tables[4] = {};
@@ -92,6 +95,7 @@ void axis_bases_compute_ticks(HK_Axis_Draw *d, const Axis_Bases_Frame &f) {
   const double tick_end = axis_bases_low_side(d) ? line - d->major_tick_length : line + d->major_tick_length;
   for (uint32_t i = 0; i < count; ++i) {
     const double a = start + first + i * step;
+    if (!axis_bases_storable(a)) continue;
     KOG_float_point_array_append(d->major_tick_points, f.point(a, tick_end));
     KOG_float_point_array_append(d->major_tick_points, f.point(a, line));
   }
@@ -199,13 +203,14 @@ void axis_bases_minor_runs(HK_Drawing_Context *c, KOG_Float_Point_Array *majors,
     run([&] {
       for (uint32_t i = 1; i <= m; ++i) {
         const double x = x0 - d0 + i * s0;
-        if (x > lo) emit(x, 0);
+        if (x > lo && axis_bases_storable(x)) emit(x, 0);
       }
     });
   for (uint32_t k = 0; k + 1 < n; ++k)
     run([&] {
       const double xk = f.along(p[2 * k]), sk = (f.along(p[2 * k + 2]) - xk) / (m + 1);
-      for (uint32_t i = 1; i <= m; ++i) emit(xk + i * sk, k);
+      for (uint32_t i = 1; i <= m; ++i)
+        if (axis_bases_storable(xk + i * sk)) emit(xk + i * sk, k);
     });
   const double xl = f.along(p[2 * (n - 1)]);
   const double dl = xl - f.along(p[2 * (n - 2)]), sl = dl / (m + 1), gl = hi - xl;
@@ -213,7 +218,7 @@ void axis_bases_minor_runs(HK_Drawing_Context *c, KOG_Float_Point_Array *majors,
     run([&] {
       for (uint32_t i = 1; i <= m; ++i) {
         const double x = xl + i * sl;
-        if (x < hi) emit(x, n - 1);
+        if (x < hi && axis_bases_storable(x)) emit(x, n - 1);
       }
     });
 }
@@ -285,6 +290,7 @@ void axis_bases_compute_grid(HK_Grid_Draw *d, const Axis_Bases_Frame &f) {
   const double c0 = f.vertical ? r.maximum.x : r.minimum.y, c1 = f.vertical ? r.minimum.x : r.maximum.y;
   for (uint32_t i = 0; i < count; ++i) {
     const double a = lo + first + i * step;
+    if (!axis_bases_storable(a)) continue;
     KOG_float_point_array_append(d->major_line_points, f.point(a, c0));
     KOG_float_point_array_append(d->major_line_points, f.point(a, c1));
   }

@@ -42,7 +42,7 @@ template <typename Emit>
 void date_kinds_positions(KOF_Double_Array *positions, double start, double end, Emit emit) {
   if (!positions) return;
   for (uint32_t i = 0; i < positions->length; ++i)
-    if (!std::isfinite(positions->elements[i] * (end - start) + start)) return;
+    if (!std::isfinite(static_cast<float>(positions->elements[i] * (end - start) + start))) return;
   for (uint32_t i = 0; i < positions->length; ++i) emit(positions->elements[i] * (end - start) + start);
 }
 

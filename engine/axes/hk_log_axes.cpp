@@ -2,7 +2,7 @@
 
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_grid.h"
-#include "engine/axes/hk_log_runs.h"
+#include "engine/axes/internal/hk_log_runs.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/parts/hk_part_helpers.h"
 #include "foundation/collections/kof_string_list.h"

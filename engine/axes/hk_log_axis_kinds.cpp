@@ -3,7 +3,7 @@
 #include "arrays/families/kog_float_point_array.h"
 #include "engine/axes/hk_linear_axes.h"
 #include "engine/axes/hk_log_axes.h"
-#include "engine/axes/hk_log_runs.h"
+#include "engine/axes/internal/hk_log_runs.h"
 #include "engine/kinds/hk_image_bounds_attributes.h"
 #include "engine/parts/hk_part_helpers.h"
 #include "engine/render/hk_drawing_context.h"
@@ -33,7 +33,7 @@ bool HK_log_run_majors(const HK_Log_Run &run, double start, double end, HK_Log_R
   for (uint32_t i = 0; i < count; ++i) {
     const double l = stepped ? HK_log_to_base(run.base, run.first + i * step) : l_first + i * step;
     const double position = start + (l - l_min) * k;
-    if (std::isfinite(position)) emit(position);
+    if (std::isfinite(static_cast<float>(position))) emit(position);
   }
   return true;
 }
@@ -52,7 +52,7 @@ void HK_log_run_minors(const HK_Log_Run &run, double start, double end, uint32_t
   };
   auto add = [&](double value) {
     const double p = at(value);
-    if (std::isfinite(p)) positions.push_back(p);
+    if (std::isfinite(static_cast<float>(p))) positions.push_back(p);
   };
   const double inc = run.increment;
   if (run.mode == HK_LOG_TICKS_DECADES) {

@@ -3,7 +3,7 @@
 #include "arrays/families/kog_float_point_array.h"
 #include "engine/axes/hk_axis_scalers.h"
 #include "engine/axes/hk_log_axes.h"
-#include "engine/axes/hk_log_runs.h"
+#include "engine/axes/internal/hk_log_runs.h"
 #include "engine/kinds/hk_circle.h"
 #include "engine/kinds/hk_frame_geometry_adapter.h"
 #include "engine/kinds/hk_graphic_list.h"
@@ -114,10 +114,12 @@ void polar_append_pair(KOG_Float_Point_Array *points, KOG_Float_Point a, KOG_Flo
 // Strokes the circle of radius r about the circle's centre as a path of its
 // own; negative or non-finite radii are skipped.
 void polar_stroke_circle(HK_Drawing_Context *c, KOF_Float_Array *values, const Polar_Circle &circle, double r) {
-  if (!(r >= 0) || !std::isfinite(r) || !std::isfinite(circle.cx) || !std::isfinite(circle.cy)) return;
+  if (!(r >= 0)) return;
   values->length = 0;
-  for (double v : {circle.cx + r, circle.cy, circle.cx, circle.cy, r, 0.0, 6.2831855})
+  for (double v : {circle.cx + r, circle.cy, circle.cx, circle.cy, r, 0.0, 6.2831855}) {
+    if (!std::isfinite(static_cast<float>(v))) return;
     KOF_float_array_append(values, static_cast<float>(v));
+  }
   c->HK_begin_path();
   c->HK_add_path_elements_points(polar_circle_codes(), values);
   c->HK_stroke_path();

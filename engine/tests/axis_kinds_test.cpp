@@ -35,6 +35,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -176,6 +177,17 @@ TEST_F(Axis_Kinds, RecordsNameTheirPartsAndNoControlPart) {
   EXPECT_EQ(angle->HK_title_at(0)->KOF_utf8_value(), "Linear Axis");
   EXPECT_EQ(KOF_text(angle->selection_image_name), "HKA_Theta_Axis");
   EXPECT_EQ(KOF_text(angle->get_HK_help_page_path()), "Graphs/PolarAxes/index.html");
+  // Every tool of these kinds has its selection images.
+  const std::filesystem::path resources = std::filesystem::path(ZQ_TEST_DATA_DIR).parent_path().parent_path() /
+                                          "resources" / "Bundles" / "Quorvel_HK" / "Resources";
+  for (HK_Kind_Descriptor *d : {angle, HK_Angle_Grid_Edit::HK_kind_descriptor(), HK_Log_Axis_Edit::HK_kind_descriptor(),
+                                HK_Log_Grid_Edit::HK_kind_descriptor(), HK_Date_Axis_Edit::HK_kind_descriptor(),
+                                HK_Date_Grid_Edit::HK_kind_descriptor(), HK_Linear_Axis_Edit::HK_kind_descriptor(),
+                                HK_Linear_Grid_Edit::HK_kind_descriptor()}) {
+    const std::string image = KOF_text(d->selection_image_name) + ".png";
+    EXPECT_TRUE(std::filesystem::is_regular_file(resources / "selection_images" / image)) << image;
+    EXPECT_TRUE(std::filesystem::is_regular_file(resources / "selection_images_dark" / image)) << image;
+  }
   // The creation tool lays the axis out and leaves it selected.
   ZQ_Ref<ZQ_Root> tool(HK_Angle_Axis_Edit::HK_new_graphic_of_kind_variant_parent(HK_Angle_Axis::KOF_class_record(), 0,
                                                                                  nullptr));
@@ -301,6 +313,31 @@ TEST_F(Axis_Kinds, LogGridsPlaceDecadesAndDrawOnlyFiniteLines) {
   EXPECT_FLOAT_EQ(q[2].y, 75);
   EXPECT_EQ(q[2].x, 400);
   EXPECT_EQ(q[3].x, 0);
+}
+
+TEST_F(Axis_Kinds, TheLogAutoscalerSetsTheModeOfAxisAndGridAlike) {
+  KOT_Graphic_Master *x = make(&HK_X_Log_Axis::HK_class_information, {{10, 10}, {100, 60}});
+  KOT_Graphic_Master *g = make(&HK_X_Log_Grid::HK_class_information, {{10, 10}, {100, 60}});
+  ZQ_Ref<HK_Log_Axis_Autoscaler> scaler((new HK_Log_Axis_Autoscaler)->init_HK_with_axis(x));
+  scaler->autoscaled_grid = g;
+  struct Case {
+    double minimum, maximum;
+    uint32_t mode;
+  } cases[] = {{2, 3, HK_LOG_TICKS_LINEAR}, {0.5, 30000, HK_LOG_TICKS_DECADES}};
+  for (const Case &c : cases) {
+    scaler->data_minimum = c.minimum;
+    scaler->data_maximum = c.maximum;
+    scaler->force_autoscale = 1;
+    ASSERT_EQ(scaler->HK_perform_autoscale(), 1);
+    EXPECT_EQ(log(x)->log_tick_mode, c.mode);
+    EXPECT_EQ(log(g)->log_tick_mode, c.mode);
+    axis(x)->HK_pull_source_data();
+    grid(g)->HK_pull_source_data();
+    // The grid's lines meet the axis's ticks.
+    ASSERT_EQ(grid(g)->major_line_points->count, axis(x)->major_tick_points->count);
+    for (uint32_t i = 0; i < grid(g)->major_line_points->count; i += 2)
+      EXPECT_FLOAT_EQ(grid(g)->major_line_points->elements[i].x, axis(x)->major_tick_points->elements[i].x);
+  }
 }
 
 TEST_F(Axis_Kinds, CountsAboveTheCapDrawNothing) {
