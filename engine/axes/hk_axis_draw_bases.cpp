@@ -189,8 +189,10 @@ void axis_bases_minor_runs(HK_Drawing_Context *c, KOG_Float_Point_Array *majors,
                            uint32_t m, double lo, double hi, const Axis_Bases_Frame &f,
                            const std::function<void(double, uint32_t)> &emit) {
   if (!majors || !scratch || majors->count < 4 || m == 0) return;
-  scratch->KOF_ensure_capacity(2 * m);
   const uint32_t n = majors->count / 2;
+  // Minor marks beyond the mark cap: none at all.
+  if (double(n + 1) * m > HK_axis_mark_cap()) return;
+  scratch->KOF_ensure_capacity(2 * m);
   const KOG_Float_Point *p = majors->elements;
   auto run = [&](auto fill) {
     scratch->count = 0;

@@ -1,5 +1,6 @@
 #include "engine/axes/hk_linear_axes.h"
 
+#include "engine/axes/hk_polar_axis_kinds.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_kind_descriptor.h"
 #include "engine/parts/hk_kind_table.h"
@@ -118,6 +119,8 @@ HK_Value_Transform HK_value_transform_of(ZQ_Root *axis, bool *found) {
   if (found) *found = true;
   if (auto *x = dynamic_cast<HK_X_Axis_Draw *>(draw)) return x->value_transform;
   if (auto *y = dynamic_cast<HK_Y_Axis_Draw *>(draw)) return y->value_transform;
+  if (auto *r = dynamic_cast<HK_Radius_Axis_Draw *>(draw)) return r->value_transform;
+  if (auto *a = dynamic_cast<HK_Angle_Axis_Draw *>(draw)) return a->value_transform;
   if (found) *found = draw != nullptr;
   return HK_Value_Transform{1, 0, 0};
 }

@@ -122,7 +122,8 @@ class HK_Angle_Grid_Edit : public HK_Grid_Edit {
   static KOF_String_List *get_KOF_key_table();
 };
 
-// The value transform of an axis's draw part ({1, 0, 0} when it has none).
+// The value transform of an axis's draw part (linear, radius and angle
+// axes; {1, 0, 0} when it has none).
 HK_Value_Transform HK_value_transform_of(ZQ_Root *axis, bool *found);
 
 // The slots an axis or grid kind's class record names: master, source and

@@ -398,6 +398,8 @@ TEST_F(Axis_Kinds, RadiusGridsDrawConcentricCircles) {
       {&HK_Radius_Grid::HK_class_information, 10, 0, 0, 0, {}},
       {&HK_Log_Radius_Grid::HK_class_information, 1, 10000, 0, 1, {0, 25, 50, 75, 100}},
       {&HK_Log_Radius_Grid::HK_class_information, 1, 10000, 3, 0, {0, 25, 50, 75, 100}},
+      // No circle for the values -1 and 0, which have no logarithm.
+      {&HK_Log_Radius_Grid::HK_class_information, -1, 1, 0, 2, {0}},
   };
   for (const Case &c : cases) {
     KOT_Graphic_Master *g = make(c.record, {{0, 0}, {200, 200}});
@@ -433,6 +435,11 @@ TEST_F(Axis_Kinds, RadiusAxesRunFromTheCentreToTheRim) {
   EXPECT_EQ(axis(linear)->major_tick_points->count, 22u);
   EXPECT_EQ(axis(linear)->major_tick_points->elements[2].x, 110);
   EXPECT_EQ(text_of(axis(linear)->title_graphic), "Radius");
+  // The linear autoscaler finds the radius axis's value transform.
+  static_cast<HK_Radius_Axis_Draw *>(axis(linear))->set_HK_value_transform(HK_Value_Transform{2, 1, 0});
+  bool found = false;
+  EXPECT_EQ(HK_value_transform_of(linear, &found).m, 2);
+  EXPECT_TRUE(found);
   KOT_Graphic_Master *g = make(&HK_Log_Radius_Axis::HK_class_information, {{0, 0}, {200, 200}});
   EXPECT_EQ(axis(g)->major_tick_points->elements[2].x, 125);
   // Walking inwards in decades; never in steps.
@@ -485,10 +492,17 @@ TEST_F(Axis_Kinds, AngleAxisTicksLabelsAndRing) {
   Capture c;
   drawn(g, &c);
   EXPECT_EQ(c.culled_calls, 1u);  // the major ticks only
-  // The ring over the circle: yellow, orange in focus kind 4.
+  // The ring over the circle, as a graph (a double here) focuses its data
+  // layers: yellow for the data foreground, orange for the background.
+  struct Focus_Graph : HK_Graph_Focus_Interface {
+    KOT_Graphic_Master *angle = nullptr;
+    void HK_note_focus_layer_kind(uint32_t kind) override { HK_set_axes_focus_for_layer_kind(angle, nullptr, kind); }
+  } graph;
+  graph.angle = g;
   auto *edit = static_cast<HK_Angle_Axis_Edit *>(g->edit_part);
   for (uint32_t kind : {3u, 4u}) {
-    edit->focus_kind = kind;
+    graph.HK_note_focus_layer_kind(kind);
+    ASSERT_EQ(edit->focus_kind, kind);
     KOT_Graphic_Master *ring = edit->HK_focus_frame_graphic();
     ASSERT_NE(ring, nullptr);
     EXPECT_EQ(std::string(ring->get_KOF_class()->name), "HK_Circle");
