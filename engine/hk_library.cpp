@@ -5,11 +5,14 @@
 #include "engine/axes/hk_axis_edit.h"
 #include "engine/axes/hk_axis_scalers.h"
 #include "engine/axes/hk_date_axes.h"
+#include "engine/axes/hk_date_axis_kinds.h"
 #include "engine/axes/hk_grid.h"
 #include "engine/axes/hk_linear_autoscaler.h"
 #include "engine/axes/hk_linear_axes.h"
 #include "engine/axes/hk_log_axes.h"
+#include "engine/axes/hk_log_axis_kinds.h"
 #include "engine/axes/hk_number_formatter.h"
+#include "engine/axes/hk_polar_axis_kinds.h"
 #include "engine/kinds/hk_image_bounds_attributes.h"
 #include "engine/kinds/hk_bounds_outline_overlay.h"
 #include "engine/kinds/hk_circle.h"
@@ -154,6 +157,9 @@ const Setup k_setups[] = {
     {HK_linear_autoscaler_class_setup},
     {HK_date_axes_class_setup},
     {HK_log_axes_class_setup},
+    {HK_date_axis_kinds_class_setup},
+    {HK_log_axis_kinds_class_setup},
+    {HK_polar_axis_kinds_class_setup},
     {HK_graphs_later_class_setup},
     {HK_graph_class_setup},
     {HK_graph_draw_class_setup},

@@ -268,6 +268,30 @@ uint32_t HK_Axis_Draw::match_tick_labels(uint32_t count) {
   return kept;
 }
 
+void HK_Axis_Draw::refuse_unplaceable_geometry() {
+  bool refused = false;
+  auto keep = [&refused](auto &value, auto fallback) {
+    if (std::isfinite(value) && std::fabs(value) <= HK_AXIS_GEOMETRY_LIMIT) return;
+    value = fallback;
+    refused = true;
+  };
+  keep(major_tick_length, 5.0f);
+  keep(tick_label_gap, 2.0f);
+  keep(title_gap, 2.0f);
+  keep(minor_tick_length, 2.0f);
+  keep(axis_offset, 0.0f);
+  keep(axis_start_point.x, 10.0f);
+  keep(axis_start_point.y, 10.0f);
+  keep(axis_end_point.x, 100.0f);
+  keep(axis_end_point.y, 10.0f);
+  keep(label_shift, 0.0);
+  keep(label_angle, 0.0);
+  keep(title_angle, 0.0);
+  if (refused)
+    hk_parts::fix_algorithm(ZQ_SEL("KOF_decode_values_from_coder:"), this,
+                            "Archived axis length, offset, point or angle not finite or too large, default taken.");
+}
+
 uint32_t HK_Axis_Draw::HK_effective_title_alignment() const {
   return title_alignment == HK_TITLE_AT_START || title_alignment == HK_TITLE_AT_END ? title_alignment
                                                                                     : HK_TITLE_CENTERED;
@@ -280,8 +304,14 @@ double HK_Axis_Draw::HK_effective_title_angle() const {
 void HK_Axis_Draw::HK_update_view_frame() {
   KOT_Graphic_Master *axis = axis_master_of(this);
   if (!axis || !axis->bounds_part) return;
-  KOG_Rect box{{std::min(axis_start_point.x, axis_end_point.x), std::min(axis_start_point.y, axis_end_point.y)},
-               {std::max(axis_start_point.x, axis_end_point.x), std::max(axis_start_point.y, axis_end_point.y)}};
+  update_view_frame_around(
+      KOG_Rect{{std::min(axis_start_point.x, axis_end_point.x), std::min(axis_start_point.y, axis_end_point.y)},
+               {std::max(axis_start_point.x, axis_end_point.x), std::max(axis_start_point.y, axis_end_point.y)}});
+}
+
+void HK_Axis_Draw::update_view_frame_around(KOG_Rect box) {
+  KOT_Graphic_Master *axis = axis_master_of(this);
+  if (!axis || !axis->bounds_part) return;
   if (coordinate_mapping) {
     coordinate_mapping->HK_rect_to_view(&box);
     if (attributes) {
@@ -459,6 +489,7 @@ void HK_Axis_Draw::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   axis_autoscaler = static_cast<HK_Axis_Autoscaler *>(
       HK_decode_axis_companion(c, axis_autoscaler, HK_Axis_Autoscaler::KOF_class_record(), k[k_axis_autoscaler], &s));
   title_angle = c->KOF_decode_double_for_key_status(title_angle, k[k_axis_title_angle], &s);
+  refuse_unplaceable_geometry();
   // Fresh labels at the next layout.
   drop_tick_labels();
 }

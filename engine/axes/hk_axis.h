@@ -8,6 +8,7 @@
 // archive, paint order, frame) is common to all of them.
 #pragma once
 
+#include "arrays/core/kog_types.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/parts/hk_graphic_master.h"
 #include "engine/parts/hk_graphic_parts.h"
@@ -50,6 +51,10 @@ enum HK_Label_Anchor : uint32_t {
 // The most ticks (and so labels) an axis lays out: a range and increment
 // read from an archive cannot make it build more.
 inline constexpr uint32_t HK_AXIS_TICK_LIMIT = 10000;
+// The largest magnitude an archived tick length, gap, offset, end point,
+// shift or angle may have: beyond it the layout's coordinates could leave
+// the range of a float.
+inline constexpr double HK_AXIS_GEOMETRY_LIMIT = 1e7;
 
 // The value range and tick values of an axis.
 class HK_Axis_Source : public HK_Graphic_Source {
@@ -248,6 +253,25 @@ class HK_Axis_Draw : public HK_Graphic_Draw {
   uint32_t match_tick_labels(uint32_t count);
   // Empties the label list, releasing its graphics.
   void drop_tick_labels();
+  // The frame, graphic, hit and indicator rectangles: `box` (in the part's
+  // coordinates) in the view, outset by the stroke, widened by the labels
+  // and the title (drawn or not).
+  void update_view_frame_around(KOG_Rect box);
+  // After decoding: lengths, gaps, the offset, the end points, the label
+  // shift and the angles that are not finite or beyond the geometry limit
+  // take their defaults, with one report.
+  void refuse_unplaceable_geometry();
+  // The label step of the straight axes (hk_axis_draw_bases.cpp): `wanted`
+  // labels (0 drops them all) anchored at the major tick points along x
+  // (y when `vertical`), on the low side (below, or left) when `low`.
+  void lay_out_labels_along(bool vertical, bool low, uint32_t wanted);
+  // The title step of the straight axes: fits the title to its text, turns
+  // it by `rotation` (when its magnitude exceeds 1e-12) and puts it beyond
+  // the label band (or `fallback_low`…`fallback_high` across the axis when
+  // the labels have no bounds), on the low side when `low`, aligned within
+  // `along_start`…`along_end`.
+  void place_title_beside(bool vertical, double rotation, bool low, double fallback_low, double fallback_high,
+                          double along_start, double along_end);
 
  private:
   void make_title();

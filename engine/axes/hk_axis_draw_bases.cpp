@@ -14,6 +14,7 @@
 #include "foundation/core/zq_ref.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <mutex>
@@ -21,6 +22,9 @@
 namespace {
 
 constexpr double k_axis_bases_pi = 3.14159265358979323846;
+
+// A position that still is a finite coordinate once stored as a float.
+bool axis_bases_storable(double v) { return std::isfinite(static_cast<float>(v)); }
 
 KOF_String_List *axis_bases_placeholder_keys(int which) {
   static std::once_flag once;
@@ -91,19 +95,27 @@ void axis_bases_compute_ticks(HK_Axis_Draw *d, const Axis_Bases_Frame &f) {
   const double tick_end = axis_bases_low_side(d) ? line - d->major_tick_length : line + d->major_tick_length;
   for (uint32_t i = 0; i < count; ++i) {
     const double a = start + first + i * step;
+    if (!axis_bases_storable(a)) continue;
     KOG_float_point_array_append(d->major_tick_points, f.point(a, tick_end));
     KOG_float_point_array_append(d->major_tick_points, f.point(a, line));
   }
 }
 
-void axis_bases_layout_labels(HK_Axis_Draw *d, const Axis_Bases_Frame &f,
+// The labels a run of major tick points carries: one per tick, or one
+// between each pair.
+uint32_t axis_bases_wanted_labels(const HK_Axis_Draw *d, uint32_t ticks) {
+  if (ticks == 0) return 0;
+  return d->label_anchor >= HK_LABEL_ANCHOR_BETWEEN_TICKS ? ticks - 1 : ticks;
+}
+
+void axis_bases_layout_labels(HK_Axis_Draw *d, const Axis_Bases_Frame &f, bool low, uint32_t wanted,
                               const std::function<uint32_t(uint32_t)> &match_labels) {
   HK_Graphic_List *labels = d->tick_label_graphics;
   if (!labels || !d->major_tick_points) return;
   const uint32_t points = d->major_tick_points->count;
-  const uint32_t ticks = points / 2;
   const bool between = d->label_anchor >= HK_LABEL_ANCHOR_BETWEEN_TICKS;
-  const uint32_t wanted = points < 2 ? 0 : (between ? ticks - 1 : ticks);
+  // Never more labels than the tick points can anchor.
+  if (wanted > axis_bases_wanted_labels(d, points / 2)) wanted = axis_bases_wanted_labels(d, points / 2);
   const uint32_t count = wanted ? match_labels(wanted) : 0;
   if (count == 0) {
     labels->HK_release_all_graphics();
@@ -113,7 +125,6 @@ void axis_bases_layout_labels(HK_Axis_Draw *d, const Axis_Bases_Frame &f,
   HK_Frame_Geometry_Adapter *adapter = labels->get_HK_frame_adapter();
   if (!adapter) return;
   adapter->pulls_draw_data = 0;
-  const bool low = axis_bases_low_side(d);
   const uint32_t corner = d->label_anchor % HK_LABEL_ANCHOR_BETWEEN_TICKS;
   const KOG_Float_Point *p = d->major_tick_points->elements;
   for (uint32_t j = 0; j < count; ++j) {
@@ -163,70 +174,6 @@ HK_Frame_Geometry_Adapter *axis_bases_title_adapter(HK_Axis_Draw *d) {
   return d->tick_label_graphics ? d->tick_label_graphics->get_HK_frame_adapter() : nullptr;
 }
 
-void axis_bases_place_title(HK_Axis_Draw *d, const Axis_Bases_Frame &f) {
-  KOT_Graphic_Master *title = d->title_graphic;
-  HK_Frame_Geometry_Adapter *adapter = title ? axis_bases_title_adapter(d) : nullptr;
-  if (!adapter) return;
-  adapter->HK_bind_to_graphic(title);
-  adapter->pulls_draw_data = 0;
-  if (auto *text = dynamic_cast<HK_Label_Source *>(title->source_part)) text->HK_fit_shape_to_text();
-  double angle = d->title_angle;
-  if (f.vertical) {
-    if (d->axis_placement == HK_AXIS_AT_MAXIMUM_EDGE) {
-      angle -= k_axis_bases_pi / 2;
-      if (angle < 0) angle += 2 * k_axis_bases_pi;
-    } else {
-      angle += k_axis_bases_pi / 2;
-      if (angle > 2 * k_axis_bases_pi) angle -= 2 * k_axis_bases_pi;
-    }
-  }
-  if (std::fabs(angle) > 1e-12) {
-    if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(title->draw_part)) draw->HK_apply_default_frame();
-    adapter->HK_adapter_rotate_about_center(angle);
-  }
-  adapter->pulls_draw_data = 1;
-  adapter->HK_bind_to_graphic(nullptr);
-  if (!title->bounds_part) return;
-  const KOT_Rectangle tr = title->bounds_part->bounds.reference;
-  const double w = tr.maximum.x - tr.minimum.x, h = tr.maximum.y - tr.minimum.y;
-  const double size_across = f.vertical ? w : h, size_along = f.vertical ? h : w;
-  double low, high;
-  HK_Graphic_List *labels = d->tick_label_graphics;
-  if (labels && labels->get_HK_union_bounds_valid()) {
-    const KOT_Rectangle g = labels->get_HK_union_graphic_rect();
-    low = f.vertical ? g.minimum.x : g.minimum.y;
-    high = f.vertical ? g.maximum.x : g.maximum.y;
-  } else {
-    low = f.across(d->axis_start_point);
-    high = f.across(d->axis_end_point);
-    if (d->axis_placement == HK_AXIS_AT_MAXIMUM_EDGE)
-      high += d->major_tick_length;
-    else
-      low -= d->major_tick_length;
-  }
-  double a0, a1;
-  if (f.vertical) {
-    const KOT_Rectangle r = axis_bases_reference(d);
-    a0 = r.minimum.y;
-    a1 = r.maximum.y;
-  } else {
-    a0 = f.along(d->axis_start_point);
-    a1 = f.along(d->axis_end_point);
-  }
-  double a;
-  if (d->title_alignment == HK_TITLE_AT_END)
-    a = a1 - size_along;
-  else if (d->title_alignment == HK_TITLE_AT_START)
-    a = a0;
-  else
-    a = (a0 + a1 - size_along) / 2;
-  const double c = axis_bases_low_side(d) ? low - d->title_gap - size_across : high + d->title_gap;
-  const KOT_Point corner = f.kot_point(a, c);
-  if (title->source_part)
-    title->source_part->HK_set_frame(KOT_Rectangle{corner, KOT_Point{corner.x + w, corner.y + h}});
-  if (title->draw_part) title->draw_part->HK_pull_source_data();
-}
-
 // Adds the pairs of the array as pixel-aligned segments and strokes them.
 void axis_bases_stroke(HK_Drawing_Context *c, KOG_Float_Point_Array *points) {
   if (!points || points->count < 2) return;
@@ -242,8 +189,10 @@ void axis_bases_minor_runs(HK_Drawing_Context *c, KOG_Float_Point_Array *majors,
                            uint32_t m, double lo, double hi, const Axis_Bases_Frame &f,
                            const std::function<void(double, uint32_t)> &emit) {
   if (!majors || !scratch || majors->count < 4 || m == 0) return;
-  scratch->KOF_ensure_capacity(2 * m);
   const uint32_t n = majors->count / 2;
+  // Minor marks beyond the mark cap: none at all.
+  if (double(n + 1) * m > HK_axis_mark_cap()) return;
+  scratch->KOF_ensure_capacity(2 * m);
   const KOG_Float_Point *p = majors->elements;
   auto run = [&](auto fill) {
     scratch->count = 0;
@@ -256,13 +205,14 @@ void axis_bases_minor_runs(HK_Drawing_Context *c, KOG_Float_Point_Array *majors,
     run([&] {
       for (uint32_t i = 1; i <= m; ++i) {
         const double x = x0 - d0 + i * s0;
-        if (x > lo) emit(x, 0);
+        if (x > lo && axis_bases_storable(x)) emit(x, 0);
       }
     });
   for (uint32_t k = 0; k + 1 < n; ++k)
     run([&] {
       const double xk = f.along(p[2 * k]), sk = (f.along(p[2 * k + 2]) - xk) / (m + 1);
-      for (uint32_t i = 1; i <= m; ++i) emit(xk + i * sk, k);
+      for (uint32_t i = 1; i <= m; ++i)
+        if (axis_bases_storable(xk + i * sk)) emit(xk + i * sk, k);
     });
   const double xl = f.along(p[2 * (n - 1)]);
   const double dl = xl - f.along(p[2 * (n - 2)]), sl = dl / (m + 1), gl = hi - xl;
@@ -270,16 +220,15 @@ void axis_bases_minor_runs(HK_Drawing_Context *c, KOG_Float_Point_Array *majors,
     run([&] {
       for (uint32_t i = 1; i <= m; ++i) {
         const double x = xl + i * sl;
-        if (x < hi) emit(x, n - 1);
+        if (x < hi && axis_bases_storable(x)) emit(x, n - 1);
       }
     });
 }
 
-void axis_bases_draw_minor_ticks(HK_Axis_Draw *d, ZQ_Root *context, const Axis_Bases_Frame &f) {
+void axis_bases_draw_minor_ticks(HK_Axis_Draw *d, ZQ_Root *context, const Axis_Bases_Frame &f, bool low) {
   auto *c = dynamic_cast<HK_Drawing_Context *>(context);
   if (!c || !d->major_tick_points || d->major_tick_points->count < 4) return;
   if (d->minor_tick_style) d->minor_tick_style->HK_apply_stroke_attributes_to(c);
-  const bool low = axis_bases_low_side(d);
   const KOG_Float_Point *p = d->major_tick_points->elements;
   KOG_Float_Point_Array *scratch = d->line_points;
   axis_bases_minor_runs(c, d->major_tick_points, scratch, d->minor_tick_count, f.along(d->axis_start_point),
@@ -343,6 +292,7 @@ void axis_bases_compute_grid(HK_Grid_Draw *d, const Axis_Bases_Frame &f) {
   const double c0 = f.vertical ? r.maximum.x : r.minimum.y, c1 = f.vertical ? r.minimum.x : r.maximum.y;
   for (uint32_t i = 0; i < count; ++i) {
     const double a = lo + first + i * step;
+    if (!axis_bases_storable(a)) continue;
     KOG_float_point_array_append(d->major_line_points, f.point(a, c0));
     KOG_float_point_array_append(d->major_line_points, f.point(a, c1));
   }
@@ -401,6 +351,95 @@ uint32_t HK_tick_run(double minimum, double maximum, double first, double last, 
   return count;
 }
 
+
+namespace {
+std::atomic<uint32_t> g_axis_bases_mark_cap{HK_AXIS_TICK_LIMIT};
+}  // namespace
+
+uint32_t HK_axis_mark_cap() { return g_axis_bases_mark_cap.load(std::memory_order_relaxed); }
+void HK_set_axis_mark_cap(uint32_t cap) { g_axis_bases_mark_cap.store(cap ? cap : 1, std::memory_order_relaxed); }
+
+uint32_t HK_capped_mark_count(double n, bool either_way) {
+  const double whole = std::floor((either_way ? std::fabs(n) : n) + 0.00001);
+  if (!std::isfinite(whole) || whole < 1 || whole > HK_axis_mark_cap()) return 0;
+  return static_cast<uint32_t>(whole);
+}
+
+bool HK_axis_ticks_on_low_side(const HK_Axis_Draw *draw) { return draw && axis_bases_low_side(draw); }
+
+KOT_Rectangle HK_reference_rect_of(const KOT_Edit_Object *part) { return axis_bases_reference(part); }
+
+double HK_vertical_title_rotation(const HK_Axis_Draw *draw) {
+  double angle = draw->title_angle;
+  if (draw->axis_placement == HK_AXIS_AT_MAXIMUM_EDGE) {
+    angle -= k_axis_bases_pi / 2;
+    if (angle < 0) angle += 2 * k_axis_bases_pi;
+  } else {
+    angle += k_axis_bases_pi / 2;
+    if (angle > 2 * k_axis_bases_pi) angle -= 2 * k_axis_bases_pi;
+  }
+  return angle;
+}
+
+void HK_set_axis_title_text(HK_Axis_Draw *draw, const char *text) { axis_bases_set_title_text(draw, text); }
+
+void HK_stroke_aligned_pairs(ZQ_Root *context, HK_Image_Bounds_Attributes *style, KOG_Float_Point_Array *points) {
+  axis_bases_draw_major(context, style, points);
+}
+
+void HK_draw_axis_minor_ticks_along(HK_Axis_Draw *draw, ZQ_Root *context, bool vertical, bool low) {
+  if (draw) axis_bases_draw_minor_ticks(draw, context, vertical ? k_axis_bases_vertical : k_axis_bases_horizontal, low);
+}
+
+void HK_draw_grid_minor_lines_along(HK_Grid_Draw *draw, ZQ_Root *context, bool vertical) {
+  if (draw) axis_bases_draw_minor_grid(draw, context, vertical ? k_axis_bases_vertical : k_axis_bases_horizontal);
+}
+
+void HK_Axis_Draw::lay_out_labels_along(bool vertical, bool low, uint32_t wanted) {
+  axis_bases_layout_labels(this, vertical ? k_axis_bases_vertical : k_axis_bases_horizontal, low, wanted,
+                           [this](uint32_t n) { return match_tick_labels(n); });
+}
+
+void HK_Axis_Draw::place_title_beside(bool vertical, double rotation, bool low, double fallback_low,
+                                      double fallback_high, double along_start, double along_end) {
+  const Axis_Bases_Frame &f = vertical ? k_axis_bases_vertical : k_axis_bases_horizontal;
+  KOT_Graphic_Master *title = title_graphic;
+  HK_Frame_Geometry_Adapter *adapter = title ? axis_bases_title_adapter(this) : nullptr;
+  if (!adapter) return;
+  adapter->HK_bind_to_graphic(title);
+  adapter->pulls_draw_data = 0;
+  if (auto *text = dynamic_cast<HK_Label_Source *>(title->source_part)) text->HK_fit_shape_to_text();
+  if (std::fabs(rotation) > 1e-12) {
+    if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(title->draw_part)) draw->HK_apply_default_frame();
+    adapter->HK_adapter_rotate_about_center(rotation);
+  }
+  adapter->pulls_draw_data = 1;
+  adapter->HK_bind_to_graphic(nullptr);
+  if (!title->bounds_part) return;
+  const KOT_Rectangle tr = title->bounds_part->bounds.reference;
+  const double w = tr.maximum.x - tr.minimum.x, h = tr.maximum.y - tr.minimum.y;
+  const double size_across = vertical ? w : h, size_along = vertical ? h : w;
+  double band_low = fallback_low, band_high = fallback_high;
+  HK_Graphic_List *labels = tick_label_graphics;
+  if (labels && labels->get_HK_union_bounds_valid()) {
+    const KOT_Rectangle g = labels->get_HK_union_graphic_rect();
+    band_low = vertical ? g.minimum.x : g.minimum.y;
+    band_high = vertical ? g.maximum.x : g.maximum.y;
+  }
+  double a;
+  if (title_alignment == HK_TITLE_AT_END)
+    a = along_end - size_along;
+  else if (title_alignment == HK_TITLE_AT_START)
+    a = along_start;
+  else
+    a = (along_start + along_end - size_along) / 2;
+  const double c = low ? band_low - title_gap - size_across : band_high + title_gap;
+  const KOT_Point corner = f.kot_point(a, c);
+  if (title->source_part)
+    title->source_part->HK_set_frame(KOT_Rectangle{corner, KOT_Point{corner.x + w, corner.y + h}});
+  if (title->draw_part) title->draw_part->HK_pull_source_data();
+}
+
 // ---- Horizontal axis ----
 
 HK_X_Axis_Draw_Base *HK_X_Axis_Draw_Base::KOT_init_with_master(ZQ_Root *master_object) {
@@ -417,10 +456,16 @@ void HK_X_Axis_Draw_Base::HK_pull_source_data() {
 void HK_X_Axis_Draw_Base::HK_compute_ticks() { axis_bases_compute_ticks(this, k_axis_bases_horizontal); }
 
 void HK_X_Axis_Draw_Base::HK_layout_tick_labels() {
-  axis_bases_layout_labels(this, k_axis_bases_horizontal, [this](uint32_t n) { return match_tick_labels(n); });
+  lay_out_labels_along(false, axis_bases_low_side(this),
+                       axis_bases_wanted_labels(this, major_tick_points ? major_tick_points->count / 2 : 0));
 }
 
-void HK_X_Axis_Draw_Base::HK_place_axis_title() { axis_bases_place_title(this, k_axis_bases_horizontal); }
+void HK_X_Axis_Draw_Base::HK_place_axis_title() {
+  double low = axis_start_point.y, high = axis_end_point.y;
+  (axis_placement == HK_AXIS_AT_MAXIMUM_EDGE ? high : low) +=
+      axis_placement == HK_AXIS_AT_MAXIMUM_EDGE ? major_tick_length : -major_tick_length;
+  place_title_beside(false, title_angle, axis_bases_low_side(this), low, high, axis_start_point.x, axis_end_point.x);
+}
 
 void HK_X_Axis_Draw_Base::HK_draw_in_context(ZQ_Root *context) {
   axis_bases_draw_depth_lines(this, context);
@@ -428,7 +473,7 @@ void HK_X_Axis_Draw_Base::HK_draw_in_context(ZQ_Root *context) {
 }
 
 void HK_X_Axis_Draw_Base::HK_draw_minor_ticks(ZQ_Root *context) {
-  axis_bases_draw_minor_ticks(this, context, k_axis_bases_horizontal);
+  axis_bases_draw_minor_ticks(this, context, k_axis_bases_horizontal, axis_bases_low_side(this));
 }
 
 void HK_X_Axis_Draw_Base::HK_draw_major_ticks(ZQ_Root *context) {
@@ -453,10 +498,18 @@ void HK_Y_Axis_Draw_Base::HK_pull_source_data() {
 void HK_Y_Axis_Draw_Base::HK_compute_ticks() { axis_bases_compute_ticks(this, k_axis_bases_vertical); }
 
 void HK_Y_Axis_Draw_Base::HK_layout_tick_labels() {
-  axis_bases_layout_labels(this, k_axis_bases_vertical, [this](uint32_t n) { return match_tick_labels(n); });
+  lay_out_labels_along(true, axis_bases_low_side(this),
+                       axis_bases_wanted_labels(this, major_tick_points ? major_tick_points->count / 2 : 0));
 }
 
-void HK_Y_Axis_Draw_Base::HK_place_axis_title() { axis_bases_place_title(this, k_axis_bases_vertical); }
+void HK_Y_Axis_Draw_Base::HK_place_axis_title() {
+  double low = axis_start_point.x, high = axis_end_point.x;
+  (axis_placement == HK_AXIS_AT_MAXIMUM_EDGE ? high : low) +=
+      axis_placement == HK_AXIS_AT_MAXIMUM_EDGE ? major_tick_length : -major_tick_length;
+  const KOT_Rectangle r = axis_bases_reference(this);
+  place_title_beside(true, HK_vertical_title_rotation(this), axis_bases_low_side(this), low, high, r.minimum.y,
+                     r.maximum.y);
+}
 
 void HK_Y_Axis_Draw_Base::HK_draw_in_context(ZQ_Root *context) {
   axis_bases_draw_depth_lines(this, context);
@@ -464,7 +517,7 @@ void HK_Y_Axis_Draw_Base::HK_draw_in_context(ZQ_Root *context) {
 }
 
 void HK_Y_Axis_Draw_Base::HK_draw_minor_ticks(ZQ_Root *context) {
-  axis_bases_draw_minor_ticks(this, context, k_axis_bases_vertical);
+  axis_bases_draw_minor_ticks(this, context, k_axis_bases_vertical, axis_bases_low_side(this));
 }
 
 void HK_Y_Axis_Draw_Base::HK_draw_major_ticks(ZQ_Root *context) {

@@ -78,4 +78,33 @@ class HK_Y_Grid_Draw_Base : public HK_Grid_Draw {
 uint32_t HK_tick_run(double minimum, double maximum, double first, double last, double increment,
                      double view_span, double *view_step, double *view_first, const ZQ_Root *reporter);
 
+// The most marks (major and minor, per step) the logarithmic and polar
+// kinds draw: a run above it draws nothing, whatever an archive holds.
+// A setting, HK_AXIS_TICK_LIMIT at first; 0 is taken as 1.
+uint32_t HK_axis_mark_cap();
+void HK_set_axis_mark_cap(uint32_t cap);
+// The whole count of a run of floor(n + 0.00001) marks (|n| when `either_way`):
+// 0 when it is not finite, below 1 or above the mark cap.
+uint32_t HK_capped_mark_count(double n, bool either_way);
+
+// Shared steps of the axis and grid kinds.
+// Ticks, labels and title lie below (left of) the line: by the tick
+// direction and the axis placement.
+bool HK_axis_ticks_on_low_side(const HK_Axis_Draw *draw);
+// The reference rectangle of the part's master (all 0 without one).
+KOT_Rectangle HK_reference_rect_of(const KOT_Edit_Object *part);
+// The title angle of a vertical axis: turned a quarter beyond the title
+// angle (backwards at the maximum edge), kept within one turn.
+double HK_vertical_title_rotation(const HK_Axis_Draw *draw);
+// Sets the title's text and lets its draw part pull.
+void HK_set_axis_title_text(HK_Axis_Draw *draw, const char *text);
+// Applies the style and strokes the point pairs as pixel-aligned segments.
+void HK_stroke_aligned_pairs(ZQ_Root *context, HK_Image_Bounds_Attributes *style, KOG_Float_Point_Array *points);
+// The evenly spaced minor ticks between (and before and after) the major
+// tick points along x (y when `vertical`), on the low side when `low`.
+void HK_draw_axis_minor_ticks_along(HK_Axis_Draw *draw, ZQ_Root *context, bool vertical, bool low);
+// The evenly spaced minor lines between (and before and after) the major
+// lines of a grid, across the frame.
+void HK_draw_grid_minor_lines_along(HK_Grid_Draw *draw, ZQ_Root *context, bool vertical);
+
 extern "C" void HK_axis_draw_bases_class_setup(int32_t phase);

@@ -402,6 +402,13 @@ void HK_Date_Tick_Label_Formatter::HK_append_automatic_date_text(KOF_Date *date)
   date_label_append(text_buffer, buffer);
 }
 
+void HK_Date_Tick_Label_Formatter::HK_set_label_text_for_tick(KOT_Graphic_Master *label, uint32_t index) {
+  auto *source = served_axis ? dynamic_cast<HK_Date_Axis_Source *>(served_axis->source_part) : nullptr;
+  KOF_Object_Array *dates = source ? source->tick_dates : nullptr;
+  if (!dates || index >= dates->length) return;
+  HK_set_date_label_text_for_tick_date(label, index, dynamic_cast<KOF_Date *>(dates->elements[index]));
+}
+
 void HK_Date_Tick_Label_Formatter::HK_set_date_label_text_for_tick_date(KOT_Graphic_Master *label, uint32_t index,
                                                                         KOF_Date *date) {
   auto *text = label ? dynamic_cast<HK_Label_Source *>(label->source_part) : nullptr;

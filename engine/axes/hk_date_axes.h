@@ -170,6 +170,9 @@ class HK_Date_Tick_Label_Formatter : public HK_Tick_Label_Formatter {
 
   HK_Date_Tick_Label_Formatter *init_HK_with_axis(KOT_Graphic_Master *axis) override;
 
+  // The label of tick `index` of the served axis's date source, from that
+  // tick's date; nothing past the source's dates.
+  void HK_set_label_text_for_tick(KOT_Graphic_Master *label, uint32_t index) override;
   // Sets the text of `label`, the label of tick `index` at `date`, by the
   // label format kind.
   void HK_set_date_label_text_for_tick_date(KOT_Graphic_Master *label, uint32_t index, KOF_Date *date);

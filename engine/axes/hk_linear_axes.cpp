@@ -1,5 +1,6 @@
 #include "engine/axes/hk_linear_axes.h"
 
+#include "engine/axes/hk_polar_axis_kinds.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_kind_descriptor.h"
 #include "engine/parts/hk_kind_table.h"
@@ -17,7 +18,7 @@ namespace {
 enum Linear_Axes_Kind : int { k_linear_x_axis, k_linear_y_axis, k_linear_x_grid, k_linear_y_grid, k_linear_kinds };
 
 // Slot 0, 1, 2, 7 and 8 of each kind's record.
-const char *const k_linear_axes_names[k_linear_kinds][5] = {
+const HK_Axis_Kind_Names k_linear_axes_names[k_linear_kinds] = {
     {"HK_X_Axis", "HK_X_Axis_Source", "HK_X_Axis_Draw", "HK_Linear_Axis_Edit", "HK_Linear_Axis_Control"},
     {"HK_Y_Axis", "HK_Y_Axis_Source", "HK_Y_Axis_Draw", "HK_Linear_Axis_Edit", "HK_Linear_Axis_Control"},
     {"HK_X_Grid", "HK_X_Grid_Source", "HK_X_Grid_Draw", "HK_Linear_Grid_Edit", "HK_Linear_Grid_Control"},
@@ -27,16 +28,7 @@ const char *const k_linear_axes_names[k_linear_kinds][5] = {
 HK_Class_Information *linear_axes_record(int kind) {
   static std::once_flag once[k_linear_kinds];
   static HK_Class_Information *records[k_linear_kinds] = {};
-  std::call_once(once[kind], [kind] {
-    const char *const *n = k_linear_axes_names[kind];
-    auto entry = [](const char *name) {
-      return HK_Class_Name_Entry{name, static_cast<int32_t>(std::strlen(name))};
-    };
-    const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
-        entry(n[0]), entry(n[1]), entry(n[2]), {nullptr, 0}, {nullptr, 0}, {nullptr, 0},
-        {nullptr, 0}, entry(n[3]), entry(n[4]), {nullptr, 0}, {nullptr, 0}};
-    records[kind] = HK_new_engine_class_information(table);
-  });
+  std::call_once(once[kind], [kind] { records[kind] = HK_new_axis_kind_information(k_linear_axes_names[kind]); });
   return records[kind];
 }
 
@@ -64,7 +56,9 @@ KOF_String_List *linear_axes_transform_keys() {
   return table;
 }
 
-void linear_axes_encode_transform(KOF_Keyed_Coder *coder, const HK_Value_Transform &t) {
+}  // namespace
+
+void HK_encode_value_transform(KOF_Keyed_Coder *coder, const HK_Value_Transform &t) {
   KOT_Dictionary_Coder *c = hk_parts::dictionary_coder(coder);
   if (!c) return;
   KOF_String **k = linear_axes_transform_keys()->elements;
@@ -73,7 +67,7 @@ void linear_axes_encode_transform(KOF_Keyed_Coder *coder, const HK_Value_Transfo
   c->KOF_encode_unsigned_for_key_default(t.threshold_minimum_type, k[k_transform_threshold], 0);
 }
 
-void linear_axes_decode_transform(KOF_Keyed_Coder *coder, HK_Value_Transform *t) {
+void HK_decode_value_transform(KOF_Keyed_Coder *coder, HK_Value_Transform *t) {
   KOT_Dictionary_Coder *c = hk_parts::dictionary_coder(coder);
   if (!c) return;
   KOF_String **k = linear_axes_transform_keys()->elements;
@@ -83,6 +77,18 @@ void linear_axes_decode_transform(KOF_Keyed_Coder *coder, HK_Value_Transform *t)
   t->threshold_minimum_type =
       static_cast<uint8_t>(c->KOF_decode_unsigned_for_key_status(t->threshold_minimum_type, k[k_transform_threshold], &s));
 }
+
+KOF_String_List *HK_value_transform_keys() { return linear_axes_transform_keys(); }
+
+HK_Class_Information *HK_new_axis_kind_information(const HK_Axis_Kind_Names &n) {
+  auto entry = [](const char *name) { return HK_Class_Name_Entry{name, static_cast<int32_t>(std::strlen(name))}; };
+  const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
+      entry(n.master), entry(n.source), entry(n.draw), {nullptr, 0}, {nullptr, 0}, {nullptr, 0},
+      {nullptr, 0},    entry(n.edit),   entry(n.control), {nullptr, 0}, {nullptr, 0}};
+  return HK_new_engine_class_information(table);
+}
+
+namespace {
 
 // The grid edit kinds' descriptors, by edit class name; mode 1 finishes
 // (and replaces an earlier one).
@@ -113,6 +119,8 @@ HK_Value_Transform HK_value_transform_of(ZQ_Root *axis, bool *found) {
   if (found) *found = true;
   if (auto *x = dynamic_cast<HK_X_Axis_Draw *>(draw)) return x->value_transform;
   if (auto *y = dynamic_cast<HK_Y_Axis_Draw *>(draw)) return y->value_transform;
+  if (auto *r = dynamic_cast<HK_Radius_Axis_Draw *>(draw)) return r->value_transform;
+  if (auto *a = dynamic_cast<HK_Angle_Axis_Draw *>(draw)) return a->value_transform;
   if (found) *found = draw != nullptr;
   return HK_Value_Transform{1, 0, 0};
 }
@@ -138,12 +146,12 @@ KOF_String_List *HK_X_Axis_Draw::get_KOF_key_table() { return linear_axes_transf
 
 void HK_X_Axis_Draw::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
   HK_X_Axis_Draw_Base::KOF_encode_with_coder(coder);
-  linear_axes_encode_transform(coder, value_transform);
+  HK_encode_value_transform(coder, value_transform);
 }
 
 void HK_X_Axis_Draw::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   HK_X_Axis_Draw_Base::KOF_decode_values_from_coder(coder);
-  linear_axes_decode_transform(coder, &value_transform);
+  HK_decode_value_transform(coder, &value_transform);
 }
 
 HK_Y_Axis_Draw *HK_Y_Axis_Draw::KOT_init_with_master(ZQ_Root *master_object) {
@@ -156,12 +164,12 @@ KOF_String_List *HK_Y_Axis_Draw::get_KOF_key_table() { return linear_axes_transf
 
 void HK_Y_Axis_Draw::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
   HK_Y_Axis_Draw_Base::KOF_encode_with_coder(coder);
-  linear_axes_encode_transform(coder, value_transform);
+  HK_encode_value_transform(coder, value_transform);
 }
 
 void HK_Y_Axis_Draw::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   HK_Y_Axis_Draw_Base::KOF_decode_values_from_coder(coder);
-  linear_axes_decode_transform(coder, &value_transform);
+  HK_decode_value_transform(coder, &value_transform);
 }
 
 // ---- Masters ----

@@ -122,7 +122,27 @@ class HK_Angle_Grid_Edit : public HK_Grid_Edit {
   static KOF_String_List *get_KOF_key_table();
 };
 
-// The value transform of an axis's draw part ({1, 0, 0} when it has none).
+// The value transform of an axis's draw part (linear, radius and angle
+// axes; {1, 0, 0} when it has none).
 HK_Value_Transform HK_value_transform_of(ZQ_Root *axis, bool *found);
+
+// The slots an axis or grid kind's class record names: master, source and
+// draw class (slots 0 to 2), edit class (7) and control class name (8).
+struct HK_Axis_Kind_Names {
+  const char *master;
+  const char *source;
+  const char *draw;
+  const char *edit;
+  const char *control;
+};
+// A new class record of the bundle "Quorvel_HK" with those slots, the
+// others empty.
+HK_Class_Information *HK_new_axis_kind_information(const HK_Axis_Kind_Names &names);
+
+// The value transform's archive, shared by the axis draws that keep one:
+// transform_slope, transform_intercept, transform_threshold_minimum_type.
+KOF_String_List *HK_value_transform_keys();
+void HK_encode_value_transform(KOF_Keyed_Coder *coder, const HK_Value_Transform &transform);
+void HK_decode_value_transform(KOF_Keyed_Coder *coder, HK_Value_Transform *transform);
 
 extern "C" void HK_linear_axes_class_setup(int32_t phase);

@@ -2,6 +2,7 @@
 
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_grid.h"
+#include "engine/axes/internal/hk_log_runs.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/parts/hk_part_helpers.h"
 #include "foundation/collections/kof_string_list.h"
@@ -407,9 +408,9 @@ void HK_Log_Tick_Label_Formatter::HK_set_label_text_for_tick(KOT_Graphic_Master 
       const double f = source->first_tick, d = source->tick_increment;
       double v;
       if (log_tick_mode == HK_LOG_TICKS_EXPONENT)
-        v = index * d + std::log10(f) / std::log10(log_parameters.b);
+        v = index * d + HK_log_to_base(log_parameters.b, f);
       else if (log_tick_mode == HK_LOG_TICKS_DECADES)
-        v = std::pow(log_parameters.b, index * d + std::log10(f) / std::log10(log_parameters.b));
+        v = std::pow(log_parameters.b, index * d + HK_log_to_base(log_parameters.b, f));
       else
         v = index * d + f;
       HK_set_label_text_value(label, label_map_type == HK_LABEL_MAP_VALUE ? v : v * label_scale + label_addend);
@@ -444,29 +445,28 @@ void HK_Log_Tick_Label_Formatter::HK_set_label_text_for_tick(KOT_Graphic_Master 
 
 KOF_String_List *HK_Log_Tick_Label_Formatter::get_KOF_key_table() { return log_label_keys(); }
 
-void HK_Log_Tick_Label_Formatter::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
-  HK_Number_Tick_Label_Formatter::KOF_encode_with_coder(coder);
+void HK_encode_log_ticks(KOF_Keyed_Coder *coder, KOF_String_List *keys, uint32_t mode, const HK_Log_Axis_Scale &scale) {
   KOT_Dictionary_Coder *c = hk_parts::dictionary_coder(coder);
-  if (!c) return;
-  KOF_String **k = log_label_keys()->elements;
+  if (!c || !keys || keys->length < 6) return;
+  KOF_String **k = keys->elements;
   const HK_Log_Axis_Scale &d = HK_DEFAULT_LOG_AXIS_SCALE;
-  c->KOF_encode_unsigned_int_for_key_default(log_tick_mode, k[0], 1);
-  c->KOF_encode_double_for_key_default(log_parameters.b, k[1], d.b);
-  c->KOF_encode_double_for_key_default(log_parameters.a, k[2], d.a);
-  c->KOF_encode_double_for_key_default(log_parameters.r, k[3], d.r);
-  c->KOF_encode_double_for_key_default(log_parameters.p, k[4], d.p);
-  c->KOF_encode_unsigned_for_key_default(static_cast<uint32_t>(log_parameters.threshold_minimum_type), k[5],
+  c->KOF_encode_unsigned_int_for_key_default(mode, k[0], 1);
+  c->KOF_encode_double_for_key_default(scale.b, k[1], d.b);
+  c->KOF_encode_double_for_key_default(scale.a, k[2], d.a);
+  c->KOF_encode_double_for_key_default(scale.r, k[3], d.r);
+  c->KOF_encode_double_for_key_default(scale.p, k[4], d.p);
+  c->KOF_encode_unsigned_for_key_default(static_cast<uint32_t>(scale.threshold_minimum_type), k[5],
                                          static_cast<uint32_t>(d.threshold_minimum_type));
 }
 
-void HK_Log_Tick_Label_Formatter::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
-  HK_Number_Tick_Label_Formatter::KOF_decode_values_from_coder(coder);
+void HK_decode_log_ticks(KOF_Keyed_Coder *coder, KOF_String_List *keys, uint32_t *mode, HK_Log_Axis_Scale *scale,
+                         ZQ_Root *reporter) {
   KOT_Dictionary_Coder *c = hk_parts::dictionary_coder(coder);
-  if (!c) return;
-  KOF_String **k = log_label_keys()->elements;
+  if (!c || !keys || keys->length < 6) return;
+  KOF_String **k = keys->elements;
   uint32_t s = 0;
-  log_tick_mode = c->KOF_decode_unsigned_int_for_key_status(log_tick_mode, k[0], &s);
-  HK_Log_Axis_Scale read = log_parameters;
+  *mode = c->KOF_decode_unsigned_int_for_key_status(*mode, k[0], &s);
+  HK_Log_Axis_Scale read = *scale;
   read.b = c->KOF_decode_double_for_key_status(read.b, k[1], &s);
   read.a = c->KOF_decode_double_for_key_status(read.a, k[2], &s);
   read.r = c->KOF_decode_double_for_key_status(read.r, k[3], &s);
@@ -474,10 +474,20 @@ void HK_Log_Tick_Label_Formatter::KOF_decode_values_from_coder(KOF_Keyed_Coder *
   read.threshold_minimum_type = static_cast<int8_t>(c->KOF_decode_unsigned_for_key_status(
       static_cast<uint32_t>(read.threshold_minimum_type), k[5], &s));
   // A scale that cannot be warped with keeps the current record.
-  if (HK_log_axis_scale_usable(read, this, ZQ_SEL("KOF_decode_values_from_coder:")))
-    log_parameters = read;
+  if (HK_log_axis_scale_usable(read, reporter, ZQ_SEL("KOF_decode_values_from_coder:")))
+    *scale = read;
   else
-    log_parameters.threshold_minimum_type = read.threshold_minimum_type;
+    scale->threshold_minimum_type = read.threshold_minimum_type;
+}
+
+void HK_Log_Tick_Label_Formatter::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
+  HK_Number_Tick_Label_Formatter::KOF_encode_with_coder(coder);
+  HK_encode_log_ticks(coder, log_label_keys(), log_tick_mode, log_parameters);
+}
+
+void HK_Log_Tick_Label_Formatter::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
+  HK_Number_Tick_Label_Formatter::KOF_decode_values_from_coder(coder);
+  HK_decode_log_ticks(coder, log_label_keys(), &log_tick_mode, &log_parameters, this);
 }
 
 extern "C" void HK_log_axes_class_setup(int32_t phase) {

@@ -27,6 +27,15 @@ enum HK_Log_Zero_Mode : uint32_t {
 // T(x) = a * (p * log10(x) - log10(r)) / log10(b).
 double HK_log_transform(const HK_Log_Axis_Scale &scale, double value);
 
+// The archive of a log tick mode and scale under the six keys of `keys`,
+// in the order mode, b, a, r, p, threshold minimum type (defaults 1 and
+// the default scale). Reading keeps the current values for absent keys
+// and refuses, with a report on behalf of `reporter`, a scale that cannot
+// be used (its threshold type is still taken).
+void HK_encode_log_ticks(KOF_Keyed_Coder *coder, KOF_String_List *keys, uint32_t mode, const HK_Log_Axis_Scale &scale);
+void HK_decode_log_ticks(KOF_Keyed_Coder *coder, KOF_String_List *keys, uint32_t *mode, HK_Log_Axis_Scale *scale,
+                         ZQ_Root *reporter);
+
 class HK_Log_Axis_Autoscaler : public HK_Linear_Axis_Autoscaler {
   ZQ_DECLARE_CLASS(HK_Log_Axis_Autoscaler)
 
