@@ -1,8 +1,10 @@
 // A million points written as point text and read back through the point
 // data text's conversions, beside numpy's savetxt (format "%g") and loadtxt
 // on the same points, in the same run (numpy in a python3 child process
-// timing itself; Debian python3-numpy). Times are the best of the runs; the
-// goal is to be at least as fast as numpy.
+// timing itself and handing its times back; Debian python3-numpy). Each row
+// prints the project's time, numpy's and their ratio (project / numpy);
+// times are the best of the runs; the goal is to be at least as fast as
+// numpy.
 //   build-bench/bench/engine/Quorvel_point_text_bench [count [runs]]
 #include <time.h>
 #include <unistd.h>
@@ -45,9 +47,6 @@ int main(int argc, char **argv) {
     best_write = std::min(best_write, t1 - t0);
     best_read = std::min(best_read, t2 - t1);
   }
-  std::printf("point text, %u points: write %.3f s, read %.3f s (%u read back)\n", count, best_write, best_read,
-              back->count);
-  std::fflush(stdout);
 
   // The same points for numpy, as a binary file of doubles.
   char path[] = "/tmp/zq_point_text_benchXXXXXX";
@@ -65,13 +64,33 @@ int main(int argc, char **argv) {
       " s = io.StringIO(); t0 = time.perf_counter(); np.savetxt(s, a, fmt='%g'); t1 = time.perf_counter()\n"
       " s.seek(0); b = np.loadtxt(s); t2 = time.perf_counter()\n"
       " bw = min(bw, t1 - t0); br = min(br, t2 - t1)\n"
-      "print('numpy savetxt/loadtxt, %d points: write %.3f s, read %.3f s' % (len(a), bw, br))\n";
+      "print('%.6f %.6f' % (bw, br))\n";
   // Debian's interpreter, where python3-numpy installs.
   const char *python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
   const std::string command = std::string(python) + " -c \"$ZQ_SCRIPT\" " + std::string(path) + " " + std::to_string(runs);
   setenv("ZQ_SCRIPT", script.c_str(), 1);
-  const int status = std::system(command.c_str());
+  double numpy_write = 0, numpy_read = 0;
+  bool numpy_ran = false;
+  int status = 1;
+  if (FILE *child = popen(command.c_str(), "r")) {
+    char line[256] = {};
+    if (std::fgets(line, sizeof line, child)) {
+      numpy_ran = std::sscanf(line, "%lf %lf", &numpy_write, &numpy_read) == 2;
+      if (!numpy_ran) std::printf("%s", line);  // numpy's own word (not installed)
+    }
+    status = pclose(child) == 0 ? 0 : 1;
+  }
   unlink(path);
+  std::printf("point text, %u points (%u read back), best of %d runs:\n", count, back->count, runs);
+  auto row = [&](const char *work, double project, const char *peer, double other) {
+    if (numpy_ran)
+      std::printf("  %-26s %8.3f s   %-16s %8.3f s   ratio %5.2fx  (goal <= 1.0x)\n", work, project, peer, other,
+                  other > 0 ? project / other : 0.0);
+    else
+      std::printf("  %-26s %8.3f s   %-16s (not run)\n", work, project, peer);
+  };
+  row("write point text", best_write, "numpy savetxt", numpy_write);
+  row("read point text", best_read, "numpy loadtxt", numpy_read);
   back->KOF_release();
   text->KOF_release();
   points->KOF_release();

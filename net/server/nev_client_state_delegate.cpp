@@ -84,11 +84,15 @@ void NEV_Client_State_Delegate::NEV_run_delegate_thread(ZQ_Root *) {
       {
         std::lock_guard<std::mutex> hold(sync->lock);
         still_held = record == client;
-        if (still_held) {
-          // A record the stale check took away is left as it is.
-          __atomic_store_n(&client->status, uint32_t(NEV_STATUS_FINISHED), __ATOMIC_RELEASE);
-          record = nullptr;
-        }
+        if (still_held) record = nullptr;
+      }
+      // Finished once the lock is let go, so that a loop that sees it at
+      // once does not wait for the lock. A record the stale check took
+      // away (its status no longer "processing") is left as it is.
+      if (still_held) {
+        uint32_t processing = NEV_STATUS_PROCESSING;
+        still_held = __atomic_compare_exchange_n(&client->status, &processing, uint32_t(NEV_STATUS_FINISHED), false,
+                                                 __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE);
       }
       if (still_held && server) server->NEV_wake_loop();
     }

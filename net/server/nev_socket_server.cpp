@@ -30,6 +30,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -65,6 +66,10 @@ struct NEV_Socket_Server_Inner {
   std::mutex finished_lock;
   std::vector<NEV_Client_State_Delegate *> finished;  // retained
   int wake_pipe[2] = {-1, -1};
+  // Wakes: each counts one; the pipe is written only while the loop sleeps
+  // in its wait (a loop that is looking reads the states anyway).
+  std::atomic<uint64_t> wakes{0};
+  std::atomic<uint8_t> sleeping{0};
   std::string unix_prefix;  // type 1 socket files: "<prefix>.<number>_<uid>.socket"
   bool unix_prefix_given = false;
   uint32_t started_this_pass = 0;
@@ -1033,7 +1038,10 @@ void NEV_Socket_Server::NEV_report_statistics() {
 // ---- the loop
 
 void NEV_Socket_Server::NEV_wake_loop() {
-  if (inner->wake_pipe[1] >= 0) {
+  // Counted first: a loop about to sleep sees the count change and does
+  // not sleep; one already asleep is seen here and woken.
+  inner->wakes.fetch_add(1, std::memory_order_seq_cst);
+  if (inner->wake_pipe[1] >= 0 && inner->sleeping.load(std::memory_order_seq_cst)) {
     char byte = 1;
     ssize_t ignored = write(inner->wake_pipe[1], &byte, 1);
     (void)ignored;
@@ -1106,6 +1114,8 @@ void NEV_Socket_Server::NEV_run() {
   start_time = last_statistics_time = NEV_now();
   std::vector<pollfd> waits;
   std::vector<uint32_t> slots;
+  // The wakes counted before the loop last looked at the states.
+  uint64_t wakes_seen = inner->wakes.load(std::memory_order_seq_cst);
   auto *scope = new ZQ_Autorelease_Scope;
   for (uint64_t pass = 1;; ++pass) {
     if (pass % 1000 == 0) {
@@ -1148,17 +1158,23 @@ void NEV_Socket_Server::NEV_run() {
     if (accept_paused) wait = std::min(wait, inner->accept_paused_until - pass_start);
     if (has_output && wait > 0.05) wait = 0.05;  // stuck replies are checked for staleness
     if (has_output && wait > longest_pending_output_wait) longest_pending_output_wait = wait;
+    if (wait > 0) {
+      inner->sleeping.store(1, std::memory_order_seq_cst);
+      if (inner->wakes.load(std::memory_order_seq_cst) != wakes_seen) wait = 0;
+    }
     timespec limit;
     limit.tv_sec = time_t(wait);
     limit.tv_nsec = long((wait - double(limit.tv_sec)) * 1e9);
     int ready = ppoll(waits.data(), nfds_t(waits.size()), &limit, nullptr);
+    inner->sleeping.store(0, std::memory_order_relaxed);
+    wakes_seen = inner->wakes.load(std::memory_order_seq_cst);
     if (ready < 0) {
       if (errno != EINTR) report(this, QC_REPORT_ERRORS, true, "Error (%d) on select: %s", int(waits.size()), strerror(errno));
       ready = 0;
     }
     if (ready > 0 && (waits[0].revents & POLLIN)) {
       char drain[64];
-      while (read(inner->wake_pipe[0], drain, sizeof drain) > 0) {
+      while (read(inner->wake_pipe[0], drain, sizeof drain) == ssize_t(sizeof drain)) {
       }
     }
     pass_activity = 0;

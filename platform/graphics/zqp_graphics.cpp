@@ -361,7 +361,7 @@ void ZQP_draw_text(cairo_t *context, const char *utf8, size_t length, double x, 
   cairo_move_to(context, x, y);
   p->pango_cairo_show_layout(context, layout);
   cairo_restore(context);
-  g_object_unref(layout);
+  p->g_object_unref(layout);
 }
 
 void ZQP_draw_swatch(cairo_t *context, double x, double y, double width, double height, const ZQP_Swatch_Style &style) {

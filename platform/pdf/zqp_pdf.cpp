@@ -20,7 +20,8 @@ namespace {
   F(poppler_document_get_n_pages)    \
   F(poppler_document_get_page)       \
   F(poppler_page_get_size)           \
-  F(poppler_page_render)
+  F(poppler_page_render)            \
+  F(g_object_unref)
 
 struct ZQP_Pdf_Poppler {
 #define ZQP_PDF_POPPLER_SLOT(name) decltype(&::name) name = nullptr;
@@ -61,12 +62,12 @@ PopplerPage *open_first_page(const ZQP_Pdf_Poppler &poppler, const uint8_t *byte
     return nullptr;
   }
   if (poppler.poppler_document_get_n_pages(document) < 1) {
-    g_object_unref(document);
+    poppler.g_object_unref(document);
     return nullptr;
   }
   PopplerPage *page = poppler.poppler_document_get_page(document, 0);
   if (!page) {
-    g_object_unref(document);
+    poppler.g_object_unref(document);
     return nullptr;
   }
   *document_out = document;
@@ -82,8 +83,8 @@ bool ZQP_pdf_page_size(const uint8_t *bytes, size_t length, double *width, doubl
   PopplerPage *page = open_first_page(*poppler, bytes, length, &document);
   if (!page) return false;
   poppler->poppler_page_get_size(page, width, height);
-  g_object_unref(page);
-  g_object_unref(document);
+  poppler->g_object_unref(page);
+  poppler->g_object_unref(document);
   return true;
 }
 
@@ -103,16 +104,16 @@ bool ZQP_pdf_rasterize(const uint8_t *bytes, size_t length, double resolution, Z
   if (pixel_width >= 1 && pixel_height >= 1 && pixel_width < 32768 && pixel_height < 32768)
     surface = ZQP_pixel_surface_create(uint32_t(pixel_width), uint32_t(pixel_height));
   if (!surface) {
-    g_object_unref(page);
-    g_object_unref(document);
+    poppler->g_object_unref(page);
+    poppler->g_object_unref(document);
     return fail(error, "page too large to rasterise");
   }
   cairo_t *context = cairo_create(surface);
   cairo_scale(context, scale, scale);
   poppler->poppler_page_render(page, context);
   cairo_destroy(context);
-  g_object_unref(page);
-  g_object_unref(document);
+  poppler->g_object_unref(page);
+  poppler->g_object_unref(document);
   bool ok = ZQP_pixel_surface_read(surface, out);
   cairo_surface_destroy(surface);
   if (!ok) return fail(error, "rasterising failed");
@@ -151,8 +152,8 @@ bool ZQP_pdf_draw_first_page(cairo_t *context, const ZQP_Pdf_Byte_Source &source
   cairo_save(context);
   poppler->poppler_page_render(page, context);
   cairo_restore(context);
-  g_object_unref(page);
-  g_object_unref(document);
+  poppler->g_object_unref(page);
+  poppler->g_object_unref(document);
   return true;
 }
 
@@ -165,6 +166,6 @@ int32_t ZQP_pdf_file_page_count(const std::string &path) {
   g_free(uri);
   if (!document) return -1;
   const int32_t pages = poppler->poppler_document_get_n_pages(document);
-  g_object_unref(document);
+  poppler->g_object_unref(document);
   return pages;
 }

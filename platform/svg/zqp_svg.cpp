@@ -16,7 +16,8 @@ namespace {
   F(rsvg_handle_new_from_data)                 \
   F(rsvg_handle_set_dpi)                       \
   F(rsvg_handle_get_intrinsic_size_in_pixels) \
-  F(rsvg_handle_render_document)
+  F(rsvg_handle_render_document)              \
+  F(g_object_unref)
 
 struct ZQP_Svg_Rsvg {
 #define ZQP_SVG_RSVG_SLOT(name) decltype(&::name) name = nullptr;
@@ -63,7 +64,7 @@ bool ZQP_svg_rasterize(const uint8_t *bytes, size_t length, double resolution, Z
   rsvg->rsvg_handle_set_dpi(handle, 72.0);
   double width = 0, height = 0;
   if (!rsvg->rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height) || !(width > 0) || !(height > 0)) {
-    g_object_unref(handle);
+    rsvg->g_object_unref(handle);
     return fail(error, "the document has no size");
   }
   const double scale = resolution / 72.0;
@@ -72,7 +73,7 @@ bool ZQP_svg_rasterize(const uint8_t *bytes, size_t length, double resolution, Z
   if (pixel_width >= 1 && pixel_height >= 1 && pixel_width < 32768 && pixel_height < 32768)
     surface = ZQP_pixel_surface_create(uint32_t(pixel_width), uint32_t(pixel_height));
   if (!surface) {
-    g_object_unref(handle);
+    rsvg->g_object_unref(handle);
     return fail(error, "document too large to rasterise");
   }
   cairo_t *context = cairo_create(surface);
@@ -81,7 +82,7 @@ bool ZQP_svg_rasterize(const uint8_t *bytes, size_t length, double resolution, Z
   const bool drawn = rsvg->rsvg_handle_render_document(handle, context, &viewport, &failure);
   if (failure) g_error_free(failure);
   cairo_destroy(context);
-  g_object_unref(handle);
+  rsvg->g_object_unref(handle);
   bool ok = drawn && ZQP_pixel_surface_read(surface, out);
   cairo_surface_destroy(surface);
   if (!drawn) return fail(error, "the document does not draw");

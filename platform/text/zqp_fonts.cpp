@@ -229,7 +229,7 @@ ZQP_Font *ZQP_font_named(const std::string &name, double size) {
       font->ascender = static_cast<double>(p->pango_font_metrics_get_ascent(metrics)) / PANGO_SCALE;
       font->descender = -static_cast<double>(p->pango_font_metrics_get_descent(metrics)) / PANGO_SCALE;
       p->pango_font_metrics_unref(metrics);
-      g_object_unref(loaded);
+      p->g_object_unref(loaded);
     }
   }
   ZQP_Font *result = font.get();
@@ -257,7 +257,7 @@ double ZQP_font_text_width(const ZQP_Font *font, const std::string &utf8) {
   p->pango_layout_set_text(layout, utf8.data(), static_cast<int>(ZQP_utf8_valid_length(utf8.data(), utf8.size())));
   PangoRectangle logical;
   p->pango_layout_get_extents(layout, nullptr, &logical);
-  g_object_unref(layout);
+  p->g_object_unref(layout);
   return static_cast<double>(logical.width) / PANGO_SCALE;
 }
 
@@ -307,5 +307,5 @@ void ZQP_font_draw_line(cairo_t *context, const ZQP_Font *font, const std::strin
       }
     }
   }
-  g_object_unref(layout);
+  p->g_object_unref(layout);
 }

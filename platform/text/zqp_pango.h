@@ -2,7 +2,9 @@
 // loaded on first use like the layer's other optional libraries: a program
 // that lays out no text does not map it, nor harfbuzz, fribidi and the rest
 // it pulls in, at start-up. Only the layer's text and drawing files use this
-// table; its slots carry the functions' own names.
+// table; its slots carry the functions' own names. The object library the
+// layout library brings with it is reached through it too (its objects'
+// release), so the layer does not link it.
 #pragma once
 
 #include <pango/pangocairo.h>
@@ -34,7 +36,8 @@
   X(pango_layout_set_justify)             \
   X(pango_layout_set_width)               \
   X(pango_layout_set_wrap)                \
-  X(pango_glyph_string_get_width)
+  X(pango_glyph_string_get_width)         \
+  X(g_object_unref)
 
 #define ZQP_PANGO_FT2_FUNCTIONS(X) \
   X(pango_ft2_font_map_new)        \

@@ -291,8 +291,11 @@ ZQ_DEFINE_CLASS(KOS_Logical_Operation, KOS_Binary_Operation, {}, {})
 ZQ_DEFINE_CLASS(KOS_OP_Logical_And, KOS_Logical_Operation, {}, {})
 ZQ_DEFINE_CLASS(KOS_OP_Logical_Or, KOS_Logical_Operation, {}, {})
 
-KOS_Unary_Result_Function KOS_OP_Logical_Not::KOS_result_function_for(uint32_t code) {
+KOS_Unary_Result_Function KOS_logical_not_result_function(uint32_t code) {
   return code >= 1 && code <= 13 ? k_not_slots[code - 1] : nullptr;
+}
+KOS_Unary_Result_Function KOS_OP_Logical_Not::KOS_result_function_for(uint32_t code) {
+  return KOS_logical_not_result_function(code);
 }
 ZQ_DEFINE_CLASS(KOS_OP_Logical_Not, KOS_Unary_Operation, {}, {})
 

@@ -133,6 +133,10 @@ class KOS_OP_Logical_Not : public KOS_Unary_Operation {
   KOS_Unary_Result_Function KOS_result_function_for(uint32_t code) override;
 };
 
+// The "!" function for an operand code (nil: none), as `KOS_OP_Logical_Not`
+// resolves it.
+KOS_Unary_Result_Function KOS_logical_not_result_function(uint32_t code);
+
 // &, |, ^, <<, >>: whole numbers only.
 class KOS_Whole_Number_Operation : public KOS_Binary_Operation {
   ZQ_DECLARE_CLASS(KOS_Whole_Number_Operation)

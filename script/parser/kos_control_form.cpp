@@ -74,7 +74,21 @@ void KOS_If_Form::KOS_attach_else(KOS_Node *else_form) {
   KOS_else_node = else_form;
 }
 
+KOS_If_Form::~KOS_If_Form() { delete program_; }
+
+uint8_t KOS_If_Form::KOS_compiles_to_typed_program() {
+  KOS_Typed_Program *program = KOS_Typed_Program::for_if(this);
+  const bool compiles = program != nullptr;
+  delete program;
+  return compiles ? 1 : 0;
+}
+
 uint8_t KOS_If_Form::KOS_execute_node_with_thread(XBI_Context *thread) {
+  if (KOS_fast_evaluation) {
+    const KOS_Typed_Program::Outcome outcome = KOS_Typed_Program::run_kept(
+        program_, program_built_, thread, [this] { return KOS_Typed_Program::for_if(this); });
+    if (outcome != KOS_Typed_Program::NOT_RUN) return uint8_t(outcome);
+  }
   RTK_Register *r = thread->XBI_current_register;
   auto *condition = KOS_subnodes->length > 1 ? dynamic_cast<KOS_Node *>(KOS_subnodes->elements[1]) : nullptr;
   if (condition) {

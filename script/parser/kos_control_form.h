@@ -31,6 +31,8 @@ class KOS_Attaching_Form : public KOS_Form {
 
 class KOS_Else_Form;
 
+class KOS_Typed_Program;
+
 class KOS_If_Form : public KOS_Attaching_Form {
   ZQ_DECLARE_CLASS(KOS_If_Form)
   KOS_Node *KOS_then_node = nullptr;  // a subnode
@@ -38,7 +40,19 @@ class KOS_If_Form : public KOS_Attaching_Form {
   void KOS_attach_following_node(KOS_Node *node) override;
   void KOS_attach_else(KOS_Node *else_form);
   const char *KOS_missing_body_message() override { return "If-form does not have a node to execute."; }
+  // An if form of typed work (outside a typed loop) runs as one typed
+  // program (built at the first run); any other runs its parts through
+  // the node protocol.
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
+  // Whether the form, as it stands, compiles into a typed program.
+  uint8_t KOS_compiles_to_typed_program();
+
+ protected:
+  ~KOS_If_Form() override;
+
+ private:
+  KOS_Typed_Program *program_ = nullptr;  // owned
+  uint8_t program_built_ = 0;
 };
 
 // "else" and its body; a statement of its own that its if form adopts.
@@ -69,7 +83,6 @@ class KOS_For_Statement : public KOS_Block {
   KOS_Node *get_KOS_step_node() const { return KOS_step_node; }
 };
 
-class KOS_Typed_Program;
 
 class KOS_For_Form : public KOS_Attaching_Form {
   ZQ_DECLARE_CLASS(KOS_For_Form)

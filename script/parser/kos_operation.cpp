@@ -458,6 +458,13 @@ bool KOS_Binary_Operation::describe_typed_operand(KOS_Node *operand, uint8_t kin
     return out->code == RTK_R_DOUBLE && call->KOS_function_address &&
            (call->KOS_function_kind == RTK_FUNCTION_MATH_1 || call->KOS_function_kind == RTK_FUNCTION_MATH_2);
   }
+  if (node->get_KOF_class() == KOS_OP_Arithmetic_Negate::KOF_class_record() ||
+      node->get_KOF_class() == KOS_OP_Logical_Not::KOF_class_record()) {
+    // Its operand is looked at when the typed program is built.
+    auto *unary = static_cast<KOS_Unary_Operation *>(node);
+    out->kind = KOS_OPERAND_UNARY;
+    return unary->KOS_result_function && unary->KOS_operand && !unary->KOS_converter;
+  }
   auto *operation = dynamic_cast<KOS_Binary_Operation *>(node);
   if (!operation || operation == this || !is_arithmetic_class(operation->get_KOF_class())) return false;
   out->kind = KOS_OPERAND_OPERATION;

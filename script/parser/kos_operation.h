@@ -103,7 +103,8 @@ class KOS_Binary_Operation : public KOS_Operation {
   // Typed evaluation. An int or double +, -, *, / or % (or an ordering or
   // equality of int or double operands) whose operands are numeric
   // constants, plain int or double variables, calls of the built-in math
-  // functions, or such operations (in parentheses too) runs as a typed
+  // functions, "-" or "!" of such operands, or such operations (in
+  // parentheses too) runs as a typed
   // program (kos_typed_program.h) in machine numbers. What the program cannot compute (an integer division
   // without a result, a variable it cannot read in place) runs the general
   // evaluation, which reports as always. The code is decided with the
@@ -122,8 +123,9 @@ class KOS_Binary_Operation : public KOS_Operation {
     uint8_t kind = 0;                    // KOS_OPERAND_CONSTANT, _VARIABLE, _OPERATION or _CALL
     uint8_t code = 0;                    // the operand's own code (int or double)
   };
-  // A call operand is a built-in math function's call (a double).
-  enum { KOS_OPERAND_OPERATION = 3, KOS_OPERAND_CALL = 4 };
+  // A call operand is a built-in math function's call (a double); a
+  // unary operand an int or double "-" or "!".
+  enum { KOS_OPERAND_OPERATION = 3, KOS_OPERAND_CALL = 4, KOS_OPERAND_UNARY = 5 };
   Typed_Operand left_typed_{}, right_typed_{};
   uint8_t typed_code_ = 0;
   uint8_t typed_operator_ = 0;

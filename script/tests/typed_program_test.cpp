@@ -4,8 +4,9 @@
 // register, fault reports and variable values, after a first run (which
 // builds the programs) and a second (which reuses them). Wrapping, NaNs,
 // divisions without a result in each part of a loop, a body changing its
-// loop variable or bound, types changing between runs, if/else forms,
-// short-circuit && and ||, and calls of the built-in math functions.
+// loop variable or bound, types changing between runs, if/else forms
+// (in loops and on their own), short-circuit && and ||, unary - and !,
+// plain values as conditions, and calls of the built-in math functions.
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/tests/support/zq_test_support.h"
@@ -61,6 +62,14 @@ int typed_loops_of(KOS_Node_Protocol *root) {
   return typed;
 }
 
+int typed_ifs_of(KOS_Node_Protocol *root) {
+  std::vector<KOS_If_Form *> forms;
+  nodes_of(root, &forms);
+  int typed = 0;
+  for (KOS_If_Form *form : forms) typed += form->KOS_compiles_to_typed_program();
+  return typed;
+}
+
 // A variable's bytes as stored (its first identifier with storage).
 std::string bytes_of(KOM_Global *g, const std::string &name) {
   std::vector<KOS_Common_Identifier *> found;
@@ -84,6 +93,7 @@ struct Script_Run {
 struct Outcome {
   bool compiled = false;
   int typed_loops = 0;  // for forms that compile into a typed program
+  int typed_ifs = 0;    // if forms that do
   Script_Run first, second;
 };
 
@@ -98,6 +108,7 @@ Outcome outcome_of(const std::string &text, const std::vector<std::string> &vari
     out.compiled = s.compile(text);
     if (!out.compiled) return;
     out.typed_loops = typed_loops_of(s.g->root_node);
+    out.typed_ifs = typed_ifs_of(s.g->root_node);
     for (Script_Run *run : {&out.first, &out.second}) {
       if (run == &out.second && between) between(s.g);
       run->ran = s.run(&run->result);
@@ -184,18 +195,31 @@ TEST(TypedPrograms, LoopsAgreeWithTheGeneralPath) {
       // Divisions without a result in a branch: the branch goes on the general way.
       "s = 0; for (n = 0; n < 6; n += 1) { if (n < 3) { s += 1; t = 9 / (2 - n); s += 10; } else s -= 1; s += 1000; }",
       "s = 0; for (n = 0; n < 6; n += 1) { if (n < 3) s += 1; else { s += 2; t = 9 / (4 - n); } }",
-      nullptr,  // the loops after this one are left to the general path
+      // Unary "-" and "!" (the most negative int negates to itself, "-"
+      // of a double flips its sign bit, "!" of a NaN is 0), plain values
+      // and "!" as conditions, a double condition in an if form.
       "s = 0; for (n = 0; n < 3; n += 1) s = -n;",
-      "s = 0; for (n = 4; ; n += 1) 0;",
-      "s = 0; for (n = 0; n < 3; n += 1) { s += 1; { s += 10; } }",
+      "s = 0; t = m; for (n = 0; n < 3; n += 1) { t = -t; s = s + -(t + n); }",
+      "z = 0.0; for (n = 0; n < 3; n += 1) { x = -(z * n); d = -(z / z); }",
+      "z = 0.0; s = 0; for (n = 0; n < 4; n += 1) { t = !n + !(n - 2); x = !(z / z) + !z; s += t; }",
       "s = 0; for (n = 0; 0; n += 1) s = 9;",
+      "s = 0; for (n = 5; n; n -= 1) s += n;",
+      "s = 0; for (n = 5; !(n == 0); n -= 1) s += !s;",
       "s = 0; for (n = 0; n < 3; n += 1) if (n) s += 1;",
+      "s = 0; for (n = 0; n < 3; n += 1) if (!n) s += 1; else s -= 5;",
       "s = 0; for (n = 0; n < 3; n += 1) if (n < 2 && d) s += 1;",
+      "s = 0; z = 0.0; for (n = 0; n < 4; n += 1) { x = n - 1.5; if (x) s += 1; if (z / z) s += 10; if (!x || !(z / z)) s += 100; }",
       "s = 0; for (n = 0; n < 30; n += 1) if (!0 && (n < 3 || n > 27)) s += 1;",
-      "d = 0.0; for (n = 0; n < 3; n += 1) d = d + sin(n, 2.0);",
-      "d = 0.0; for (n = 0; n < 3; n += 1) d = d + factorial(n);",
+      "s = 0; for (n = 0; n < 10; n += 1) if (!(n > 2 && 10 / (n - 5) > 0)) s += 1;",
       "d = 0.0; for (n = 0; n < 3; n += 1) d = d + sqrt(-n);",
       "d = 0.0; for (n = 0; n < 10; n += 1) d += exp((n - 5) * 1.5) - 2 * -3;",
+      nullptr,  // the loops after this one are left to the general path
+      "s = 0; for (n = 4; ; n += 1) 0;",
+      "s = 0; for (n = 0; n < 3; n += 1) { s += 1; { s += 10; } }",
+      "s = 0; for (x = 3.0; x; x -= 1.0) s += 1;",
+      "s = 0; for (n = 0; n < 3; n += 1) s = ~n;",
+      "d = 0.0; for (n = 0; n < 3; n += 1) d = d + sin(n, 2.0);",
+      "d = 0.0; for (n = 0; n < 3; n += 1) d = d + factorial(n);",
   };
   const std::vector<std::string> variables = {"i", "j", "n", "s", "t", "b", "k", "d", "x"};
   bool typed = true;
@@ -216,6 +240,53 @@ TEST(TypedPrograms, LoopsAgreeWithTheGeneralPath) {
       expect_same(fast.first, general.first, text + " (first run)");
       expect_same(fast.second, general.second, text + " (second run)");
     }
+  }
+}
+
+TEST(TypedPrograms, IfFormsOutsideLoopsAgreeWithTheGeneralPath) {
+  // An if form run on its own leaves in the register what the general run
+  // leaves: the last statement's value, or the condition's where no
+  // statement ran (an int 1 or 0, or the value itself: a plain variable,
+  // a double's -0.0).
+  const char *const forms[] = {
+      "s = 5; if (s > 3) s += 1; else s -= 1;",
+      "s = 1; if (s > 3) s += 1;",
+      "s = 7; if (s > 3) ;",
+      "s = 7; if (s) {} else s = 1;",
+      "s = 0; if (s) s = 2;",
+      "d = -0.0; if (d) s = 1;",
+      "d = 2.5; if (d) ;",
+      "z = 0.0; if (z / z) ;",
+      "d = 0.0; if (!d) ;",
+      "s = 3; if (!s) s = 1; else d = 0.5;",
+      "s = 3; t = 0; if (s > 1 && t < 1) { s = -s; d = -d; } else if (t) s = 4; else { d = 1.5; s += 1; }",
+      "s = 3; if (s > 1) if (s > 5) s = 1; else ;",
+      "s = 0; if (s < 1) for (n = 0; n < 3; n += 1) s += n;",
+      "s = 0; if (s < 1) { for (n = 0; n < 3; n += 1) s += n; s; }",
+      "n = 0; if (n < 1) { s = 1; t = 4 / n; s = 2; }",
+      "n = 0; if (n == 0 || 5 / n > 0) s = 1;",
+      "n = 0; if (n != 0 && 5 / n > 0) s = 1; else s = 9;",
+      "n = 0; if (5 / n > 0) s = 1;",
+      "d = 9.0; if (sqrt(d) - 3.0) s = 1; else x = sqrt(d) * -1;",
+  };
+  const std::vector<std::string> variables = {"n", "s", "t", "d", "x"};
+  for (const char *form : forms) {
+    for (const char *tail : {"", " s;"}) {
+      const std::string text = std::string(k_declarations) + form + tail;
+      const Outcome fast = outcome_of(text, variables, true), general = outcome_of(text, variables, false);
+      ASSERT_TRUE(fast.compiled && general.compiled) << text;
+      EXPECT_GT(fast.typed_ifs, 0) << text;
+      expect_same(fast.first, general.first, text + " (first run)");
+      expect_same(fast.second, general.second, text + " (second run)");
+    }
+  }
+  // What the general path keeps: an if form with an untyped part.
+  for (const char *form : {"s = 1; if (s) s = ~s;", "if (s) s = factorial(3);", "x = 1.0; if (x += 1.0) s = 1;"}) {
+    const std::string text = std::string(k_declarations) + form;
+    const Outcome fast = outcome_of(text, variables, true), general = outcome_of(text, variables, false);
+    ASSERT_TRUE(fast.compiled) << text;
+    EXPECT_EQ(fast.typed_ifs, 0) << text;
+    expect_same(fast.first, general.first, text);
   }
 }
 

@@ -11,9 +11,13 @@ struct NEV_Delegate_Sync {
   std::condition_variable signalled;
   unsigned count = 0;
 
+  // The waiter is told after the lock is let go, so that it does not wake
+  // only to wait for the lock the signaller still holds.
   void signal() {
-    std::lock_guard<std::mutex> hold(count_lock);
-    ++count;
+    {
+      std::lock_guard<std::mutex> hold(count_lock);
+      ++count;
+    }
     signalled.notify_one();
   }
   // True when a signal was taken, false after `seconds` without one.

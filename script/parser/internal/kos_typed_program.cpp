@@ -47,6 +47,16 @@ enum Op : uint8_t {
   OP_RESULT_I,      // the value into the current register; the run ends
   OP_RESULT_D,
   OP_LOOP_DONE,     // the loop's last condition (int 0) into the register; the run ends
+  OP_NEGATE_I,      // "-" of an int: wraps as the general negation does
+  OP_NEGATE_D,
+  OP_NOT_I,         // "!" of an int: an int 0 or 1
+  OP_NOT_D,         // of a double: a double 0 or 1
+  OP_JUMP_IF_ZERO_D,     // a double equal to zero (a NaN is not)
+  OP_JUMP_IF_NONZERO_D,
+  OP_NOTE_I,        // an if form's program: the value the register would now hold
+  OP_NOTE_D,
+  OP_RESULT_LAST,   // the value noted last into the register; the run ends
+  OP_COUNT
 };
 
 // The typed operators' numbering in the operations (none, + - * / %, then
@@ -98,6 +108,13 @@ class KOS_Typed_Program_Builder {
     return finish();
   }
 
+  bool if_program(KOS_If_Form *form) {
+    p->notes_ = notes_ = true;
+    if (!if_form(form)) return false;
+    emit(OP_RESULT_LAST, {}, {}, {}, false, false, false);
+    return finish();
+  }
+
   bool loop_program(KOS_For_Form *form) {
     if (!loop(form)) return false;
     emit(OP_LOOP_DONE, {}, {}, {});
@@ -111,6 +128,7 @@ class KOS_Typed_Program_Builder {
   KOS_Typed_Program *p;
   KOS_Binary_Operation *own_ = nullptr;
   uint16_t unit_ = 0;
+  bool notes_ = false;  // where the register's value must be noted (an if form's program, outside loops)
   uint32_t depth_ = 0;
   struct Operand_Ref {
     uint32_t instruction;
@@ -190,6 +208,8 @@ class KOS_Typed_Program_Builder {
       if (!operation_value(static_cast<KOS_Binary_Operation *>(operand.node), &value)) return false;
     } else if (operand.kind == KOS_Binary_Operation::KOS_OPERAND_CALL) {
       if (!call_value(operand.node, &value)) return false;
+    } else if (operand.kind == KOS_Binary_Operation::KOS_OPERAND_UNARY) {
+      if (!unary_value(operand.node, &value)) return false;
     } else {
       return false;
     }
@@ -231,36 +251,8 @@ class KOS_Typed_Program_Builder {
   }
 
   bool argument_value(KOS_Node *node, Ref *out) {
-    node = through_parentheses(node);
-    if (!node) return false;
     Ref value;
-    const ZQ_Class *cls = node->get_KOF_class();
-    if (cls == KOS_Common_Identifier::KOF_class_record()) {
-      const RTK_Type *type = node->KOS_type;
-      if (!type || !((type->RTK_r_type == RTK_R_INT && type->RTK_byte_size == 4) ||
-                     (type->RTK_r_type == RTK_R_DOUBLE && type->RTK_byte_size == 8)))
-        return false;
-      value = variable(node, uint8_t(type->RTK_r_type));
-    } else if (cls == KOS_Function_Call::KOF_class_record()) {
-      if (!call_value(node, &value)) return false;
-    } else if (auto *constant = dynamic_cast<KOS_Numeric_Constant *>(node)) {
-      RTK_Register loaded{};
-      if (!constant->KOS_load_value(&loaded)) return false;
-      if (loaded.RTK_register_type == RTK_R_INT) {
-        value = cell(RTK_R_INT);
-        p->cells_[value.index].i = loaded.RTK_register_value.RTK_int;
-      } else if (loaded.RTK_register_type == RTK_R_DOUBLE) {
-        value = cell(RTK_R_DOUBLE);
-        p->cells_[value.index].d = loaded.RTK_register_value.RTK_double;
-      } else {
-        return false;
-      }
-    } else {
-      auto *operation = dynamic_cast<KOS_Binary_Operation *>(node);
-      if (!operation || dynamic_cast<KOS_Assignment_Operation *>(operation) ||
-          dynamic_cast<KOS_Logical_Operation *>(operation) || !operation_value(operation, &value))
-        return false;
-    }
+    if (!value_of(node, &value)) return false;
     if (value.code == RTK_R_DOUBLE) {
       *out = value;
       return true;
@@ -268,6 +260,72 @@ class KOS_Typed_Program_Builder {
     if (value.code != RTK_R_INT) return false;
     *out = cell(RTK_R_DOUBLE);
     emit(OP_WIDEN, value, {}, *out, true, false, true);
+    return true;
+  }
+
+  // A node's own int or double value: a numeric constant, a plain
+  // variable, a built-in math call, a typed operation or "-" or "!" of
+  // such a value (in parentheses too).
+  bool value_of(KOS_Node *node, Ref *out) {
+    node = through_parentheses(node);
+    if (!node) return false;
+    const ZQ_Class *cls = node->get_KOF_class();
+    if (cls == KOS_Common_Identifier::KOF_class_record()) {
+      const RTK_Type *type = node->KOS_type;
+      if (!type || !((type->RTK_r_type == RTK_R_INT && type->RTK_byte_size == 4) ||
+                     (type->RTK_r_type == RTK_R_DOUBLE && type->RTK_byte_size == 8)))
+        return false;
+      *out = variable(node, uint8_t(type->RTK_r_type));
+      return true;
+    }
+    if (cls == KOS_Function_Call::KOF_class_record()) return call_value(node, out);
+    if (cls == KOS_OP_Arithmetic_Negate::KOF_class_record() || cls == KOS_OP_Logical_Not::KOF_class_record())
+      return unary_value(node, out);
+    if (auto *constant = dynamic_cast<KOS_Numeric_Constant *>(node)) {
+      RTK_Register loaded{};
+      if (!constant->KOS_load_value(&loaded)) return false;
+      if (loaded.RTK_register_type == RTK_R_INT) {
+        *out = cell(RTK_R_INT);
+        p->cells_[out->index].i = loaded.RTK_register_value.RTK_int;
+      } else if (loaded.RTK_register_type == RTK_R_DOUBLE) {
+        *out = cell(RTK_R_DOUBLE);
+        p->cells_[out->index].d = loaded.RTK_register_value.RTK_double;
+      } else {
+        return false;
+      }
+      return true;
+    }
+    auto *operation = dynamic_cast<KOS_Binary_Operation *>(node);
+    return operation && !dynamic_cast<KOS_Assignment_Operation *>(operation) &&
+           !dynamic_cast<KOS_Logical_Operation *>(operation) && operation_value(operation, out);
+  }
+
+  // The int or double operation's unary function, as it resolved it from
+  // its operand's type (unary operators do not promote).
+  static bool unary_function_is_typed(KOS_Unary_Operation *unary, uint8_t code) {
+    const bool negate = unary->get_KOF_class() == KOS_OP_Arithmetic_Negate::KOF_class_record();
+    return unary->KOS_result_function ==
+           (negate ? KOS_negate_result_function(code) : KOS_logical_not_result_function(code));
+  }
+
+  // "-" or "!" of an int or double value: its own code.
+  bool unary_value(KOS_Node *node, Ref *out) {
+    auto *unary = static_cast<KOS_Unary_Operation *>(node);
+    const RTK_Type *type = unary->KOS_type;
+    if (!unary->KOS_operand || unary->KOS_converter || !type ||
+        !((type->RTK_r_type == RTK_R_INT && type->RTK_byte_size == 4) ||
+          (type->RTK_r_type == RTK_R_DOUBLE && type->RTK_byte_size == 8)))
+      return false;
+    const uint8_t code = uint8_t(type->RTK_r_type);
+    if (!unary_function_is_typed(unary, code)) return false;
+    guard_word(&unary->KOS_operand);
+    p->word_guards_.push_back({reinterpret_cast<const void *const *>(&unary->KOS_type), unary->KOS_type});
+    Ref value;
+    if (!value_of(unary->KOS_operand, &value) || value.code != code) return false;
+    const bool negate = unary->get_KOF_class() == KOS_OP_Arithmetic_Negate::KOF_class_record();
+    *out = cell(code);
+    const uint8_t op = negate ? (code == RTK_R_INT ? OP_NEGATE_I : OP_NEGATE_D) : (code == RTK_R_INT ? OP_NOT_I : OP_NOT_D);
+    emit(op, value, {}, *out, true, false, true);
     return true;
   }
 
@@ -348,15 +406,16 @@ class KOS_Typed_Program_Builder {
 
   // A header part: typed work, directly or as the one subnode of a plain
   // expression.
-  KOS_Binary_Operation *work_of(KOS_Node *node) {
+  KOS_Node *part_of(KOS_Node *node) {
     if (node && node->get_KOF_class() == KOS_Expression::KOF_class_record()) {
       auto *expression = static_cast<KOS_Expression *>(node);
       if (expression->KOS_subnodes->length != 1 || !expression->KOS_subnodes->elements[0]) return nullptr;
       guard_list(expression->KOS_subnodes, 0, expression->KOS_subnodes->elements[0]);
       node = dynamic_cast<KOS_Node *>(static_cast<KOS_Node_Protocol *>(expression->KOS_subnodes->elements[0]));
     }
-    return dynamic_cast<KOS_Binary_Operation *>(node);
+    return node;
   }
+  KOS_Binary_Operation *work_of(KOS_Node *node) { return dynamic_cast<KOS_Binary_Operation *>(part_of(node)); }
 
   bool work(KOS_Binary_Operation *operation, Ref *out) {
     if (!operation) return false;
@@ -378,6 +437,10 @@ class KOS_Typed_Program_Builder {
     p->word_guards_.push_back(
         {reinterpret_cast<const void *const *>(&form->KOS_attached_body), form->KOS_attached_body});
     const bool outermost = depth_ == 1;
+    // Nothing in a loop is noted: the loop leaves its last condition, an
+    // int 0, in the register.
+    const bool notes = notes_;
+    notes_ = false;
     Ref ignored;
     // The first part.
     const uint16_t init = add_unit(KOS_Typed_Program::UNIT_SIMPLE, header->KOS_init_node);
@@ -389,9 +452,10 @@ class KOS_Typed_Program_Builder {
     emit(OP_CHARGE, {}, {}, {}, false, false, false);
     const uint16_t condition = add_unit(KOS_Typed_Program::UNIT_CONDITION, header->KOS_condition_node);
     unit_ = condition;
-    KOS_Binary_Operation *test = work_of(header->KOS_condition_node);
+    KOS_Node *test = part_of(header->KOS_condition_node);
     std::vector<uint32_t> branches;
-    if (!test || !condition_jumps(test, false, &branches)) return false;
+    Truth truth;
+    if (!test || !condition_jumps(test, false, &branches, &truth) || truth.code != RTK_R_INT) return false;
     p->units_[condition].resume = uint32_t(p->code_.size());
     // The body; its parts go on with the step.
     std::vector<uint16_t> body_units;
@@ -410,6 +474,8 @@ class KOS_Typed_Program_Builder {
     p->units_[step].resume = condition_start;
     for (uint16_t index : body_units) p->units_[index].resume = step_start;
     const uint32_t exit = uint32_t(p->code_.size());
+    notes_ = notes;
+    if (notes) note(truth_constant(RTK_R_INT, false));
     if (outermost) {
       outer_exits_.push_back(condition);
       outer_branches_.insert(outer_branches_.end(), branches.begin(), branches.end());
@@ -463,11 +529,24 @@ class KOS_Typed_Program_Builder {
     }
   }
 
+  // What a condition leaves in the register: an int or double 1 or 0
+  // as it holds or not, or the value itself.
+  struct Truth {
+    bool value = false;  // `ref` in either case
+    uint8_t code = RTK_R_INT;
+    Ref ref;
+  };
+
   // A condition as jumps: the code goes on to `jumps` (targets set by the
   // caller) when the condition's truth is `jump_when`, and falls through
-  // otherwise. An int typed operation, or && and || of conditions, which
-  // skip their right operand as the general evaluation does.
-  bool condition_jumps(KOS_Node *node, bool jump_when, std::vector<uint32_t> *jumps) {
+  // otherwise. An int or double value (a typed operation, a plain
+  // variable, a constant, a math call), "!" of a condition, or && and ||
+  // of conditions, which skip their right operand as the general
+  // evaluation does.
+  bool condition_jumps(KOS_Node *node, bool jump_when, std::vector<uint32_t> *jumps, Truth *truth = nullptr) {
+    Truth ignored;
+    if (!truth) truth = &ignored;
+    *truth = Truth{};
     node = through_parentheses(node);
     if (!node) return false;
     const ZQ_Class *cls = node->get_KOF_class();
@@ -488,29 +567,70 @@ class KOS_Typed_Program_Builder {
       for (uint32_t at : decided) p->code_[at].target = uint32_t(p->code_.size());
       return true;
     }
+    if (cls == KOS_OP_Logical_Not::KOF_class_record()) {
+      // "!" holds where its operand does not; it answers 1 or 0 of its
+      // operand's own code.
+      auto *unary = static_cast<KOS_Unary_Operation *>(node);
+      const RTK_Type *type = unary->KOS_type;
+      if (!unary->KOS_operand || unary->KOS_converter || !type ||
+          !((type->RTK_r_type == RTK_R_INT && type->RTK_byte_size == 4) ||
+            (type->RTK_r_type == RTK_R_DOUBLE && type->RTK_byte_size == 8)))
+        return false;
+      const uint8_t code = uint8_t(type->RTK_r_type);
+      if (!unary_function_is_typed(unary, code)) return false;
+      guard_word(&unary->KOS_operand);
+      p->word_guards_.push_back({reinterpret_cast<const void *const *>(&unary->KOS_type), unary->KOS_type});
+      Truth inner;
+      if (!condition_jumps(unary->KOS_operand, !jump_when, jumps, &inner) || inner.code != code) return false;
+      truth->code = code;
+      return true;
+    }
     auto *operation = dynamic_cast<KOS_Binary_Operation *>(node);
-    if (!operation || dynamic_cast<KOS_Assignment_Operation *>(operation) ||
-        dynamic_cast<KOS_Logical_Operation *>(operation))
+    if (operation && (dynamic_cast<KOS_Assignment_Operation *>(operation) ||
+                      dynamic_cast<KOS_Logical_Operation *>(operation)))
       return false;
-    Ref truth;
-    if (!operation_value(operation, &truth) || truth.code != RTK_R_INT) return false;
-    const uint8_t last = p->code_.back().op;
-    if (produced_by_last(truth) && last >= OP_RELATION_I && last < OP_RELATION_I + KOS_RELATION_COUNT) {
+    Ref value;
+    if (operation ? !operation_value(operation, &value) : !value_of(node, &value)) return false;
+    const uint8_t last = p->code_.empty() ? uint8_t(OP_COUNT) : p->code_.back().op;
+    const bool relation_i = last >= OP_RELATION_I && last < OP_RELATION_I + KOS_RELATION_COUNT;
+    const bool relation_d = last >= OP_RELATION_D && last < OP_RELATION_D + KOS_RELATION_COUNT;
+    if (operation && produced_by_last(value) && relation_i) {
       // Whole numbers: "jump when it holds" is "go on unless its negation holds".
       const uint8_t relation = uint8_t(last - OP_RELATION_I);
       p->code_.back().op = uint8_t(OP_BRANCH_I + (jump_when ? negated_relation(relation) : relation));
       drop_destination_of_last();
       jumps->push_back(uint32_t(p->code_.size() - 1));
-    } else if (!jump_when && produced_by_last(truth) && last >= OP_RELATION_D &&
-               last < OP_RELATION_D + KOS_RELATION_COUNT) {
+    } else if (operation && !jump_when && produced_by_last(value) && relation_d) {
       // (Not negated for doubles: a NaN holds in neither.)
       p->code_.back().op = uint8_t(OP_BRANCH_D + (last - OP_RELATION_D));
       drop_destination_of_last();
       jumps->push_back(uint32_t(p->code_.size() - 1));
+    } else if (value.code == RTK_R_INT || value.code == RTK_R_DOUBLE) {
+      const bool whole = value.code == RTK_R_INT;
+      const uint8_t op = jump_when ? (whole ? OP_JUMP_IF_NONZERO : OP_JUMP_IF_NONZERO_D)
+                                   : (whole ? OP_JUMP_IF_ZERO : OP_JUMP_IF_ZERO_D);
+      jumps->push_back(emit(op, value, {}, {}, true, false, false));
+      truth->value = true;
+      truth->ref = value;
+      truth->code = value.code;
     } else {
-      jumps->push_back(emit(jump_when ? OP_JUMP_IF_NONZERO : OP_JUMP_IF_ZERO, truth, {}, {}, true, false, false));
+      return false;
     }
     return true;
+  }
+
+  // An int or double 1 or 0.
+  Ref truth_constant(uint8_t code, bool holds) {
+    Ref constant = cell(code);
+    if (code == RTK_R_INT)
+      p->cells_[constant.index].i = holds ? 1 : 0;
+    else
+      p->cells_[constant.index].d = holds ? 1.0 : 0.0;
+    return constant;
+  }
+
+  void note(Ref value) {
+    emit(value.code == RTK_R_INT ? OP_NOTE_I : OP_NOTE_D, value, {}, {}, true, false, false);
   }
 
   // An if form in a loop body: its condition, then its branches, each a
@@ -533,20 +653,28 @@ class KOS_Typed_Program_Builder {
     const uint16_t condition = add_unit(KOS_Typed_Program::UNIT_CONDITION, condition_node);
     unit_ = condition;
     std::vector<uint32_t> to_else;
-    if (!condition_jumps(condition_node, false, &to_else)) return false;
+    Truth truth;
+    if (!condition_jumps(condition_node, false, &to_else, &truth)) return false;
+    const bool notes = notes_;
+    // Where the register must be followed, each way notes the condition's
+    // value first (a part run the general way resumes after the note).
+    if (notes) note(truth.value ? truth.ref : truth_constant(truth.code, true));
     p->units_[condition].resume = uint32_t(p->code_.size());
     std::vector<uint16_t> branch_units;
     std::vector<uint16_t> *outer_body = body_units_;
     body_units_ = &branch_units;
     bool ok = !form->KOS_then_node || body_parts(form->KOS_then_node);
+    const bool has_else = else_form && else_form->KOS_else_body;
     uint32_t over_else = UINT32_MAX;
-    if (ok && else_form && else_form->KOS_else_body) over_else = emit(OP_SKIP, {}, {}, {}, false, false, false);
+    if (ok && (has_else || notes)) over_else = emit(OP_SKIP, {}, {}, {}, false, false, false);
     const uint32_t else_start = uint32_t(p->code_.size());
-    if (ok && else_form && else_form->KOS_else_body) ok = body_parts(else_form->KOS_else_body);
+    if (ok && notes) note(truth.value ? truth.ref : truth_constant(truth.code, false));
+    const uint32_t else_resume = uint32_t(p->code_.size());
+    if (ok && has_else) ok = body_parts(else_form->KOS_else_body);
     body_units_ = outer_body;
     if (!ok) return false;
     const uint32_t end = uint32_t(p->code_.size());
-    p->units_[condition].false_target = else_start;
+    p->units_[condition].false_target = else_resume;
     for (uint32_t at : to_else) p->code_[at].target = else_start;
     if (over_else != UINT32_MAX) p->code_[over_else].target = end;
     for (uint16_t index : branch_units) p->units_[index].resume = end;
@@ -564,8 +692,12 @@ class KOS_Typed_Program_Builder {
     if (!target) return true;  // an empty statement
     if (target->get_KOF_class() == KOS_If_Form::KOF_class_record())
       return if_form(static_cast<KOS_If_Form *>(target));
-    Ref ignored;
-    return work(dynamic_cast<KOS_Binary_Operation *>(target), &ignored);
+    // Typed work, or a plain value (a variable, a constant, a math call).
+    Ref value;
+    auto *operation = dynamic_cast<KOS_Binary_Operation *>(target);
+    if (operation ? !work(operation, &value) : !value_of(dynamic_cast<KOS_Node *>(target), &value)) return false;
+    if (notes_) note(value);
+    return true;
   }
 
   // A for form's body: a brace block of statements and for forms, one
@@ -644,6 +776,12 @@ KOS_Typed_Program *KOS_Typed_Program::for_loop(KOS_For_Form *form) {
   return builder.loop_program(form) ? program.release() : nullptr;
 }
 
+KOS_Typed_Program *KOS_Typed_Program::for_if(KOS_If_Form *form) {
+  auto program = std::make_unique<KOS_Typed_Program>();
+  KOS_Typed_Program_Builder builder(program.get());
+  return builder.if_program(form) ? program.release() : nullptr;
+}
+
 // ---- Running ----
 
 bool KOS_Typed_Program::bind() {
@@ -703,11 +841,13 @@ KOS_Typed_Program::Outcome KOS_Typed_Program::fall_back(XBI_Context *thread, uin
     case UNIT_OWN: return NOT_RUN;
     case UNIT_SIMPLE:
       if (!unit.node->KOS_execute_node_with_thread(thread) || failed(thread)) return RAN_FAILED;
+      if (notes_) RTK_copy_register(&last_, r);
       *pc = unit.resume;
       return Outcome(k_go_on);
     case UNIT_CONDITION:
       r->RTK_register_type = RTK_R_UNSET;
       if (!unit.node->KOS_execute_node_with_thread(thread) || failed(thread)) return RAN_FAILED;
+      if (notes_) RTK_copy_register(&last_, r);
       if (RTK_is_register_true(r)) {
         *pc = unit.resume;
       } else {
@@ -725,6 +865,7 @@ KOS_Typed_Program::Outcome KOS_Typed_Program::fall_back(XBI_Context *thread, uin
       } else if (!unit.node->KOS_execute_node_with_thread(thread) || failed(thread)) {
         return RAN_FAILED;
       }
+      if (notes_) RTK_copy_register(&last_, r);
       *pc = unit.resume;
       return Outcome(k_go_on);
   }
@@ -788,8 +929,17 @@ KOS_Typed_Program::Outcome KOS_Typed_Program::run(XBI_Context *thread) {
       &&at_result_i,  // OP_RESULT_I
       &&at_result_d,  // OP_RESULT_D
       &&at_lodone,  // OP_LOOP_DONE
+      &&at_negate_i,  // OP_NEGATE_I
+      &&at_negate_d,  // OP_NEGATE_D
+      &&at_not_i,  // OP_NOT_I
+      &&at_not_d,  // OP_NOT_D
+      &&at_jump_if_zero_d,  // OP_JUMP_IF_ZERO_D
+      &&at_jump_if_nonzero_d,  // OP_JUMP_IF_NONZERO_D
+      &&at_note_i,  // OP_NOTE_I
+      &&at_note_d,  // OP_NOTE_D
+      &&at_result_last,  // OP_RESULT_LAST
   };
-  static_assert(sizeof(k_handlers) / sizeof(k_handlers[0]) == OP_LOOP_DONE + 1, "one handler per operator");
+  static_assert(sizeof(k_handlers) / sizeof(k_handlers[0]) == OP_COUNT, "one handler per operator");
   const Instruction *code = code_.data();
   const Instruction *in = code;
   const Instruction *next = in + 1;
@@ -1029,6 +1179,49 @@ at_result_d:
   return RAN;
 at_lodone:
   RTK_put_register(thread->XBI_current_register, RTK_R_INT, int32_t(0));
+  return RAN;
+at_negate_i:
+  store_int(in->dst, int32_t(0u - uint32_t(load_int(in->a))));
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_negate_d:
+  store_double(in->dst, -load_double(in->a));
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_not_i:
+  store_int(in->dst, load_int(in->a) == 0 ? 1 : 0);
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_not_d:
+  store_double(in->dst, load_double(in->a) == 0.0 ? 1.0 : 0.0);
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_jump_if_zero_d:
+  if (load_double(in->a) == 0.0) next = &code[in->target];
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_jump_if_nonzero_d:
+  if (load_double(in->a) != 0.0) next = &code[in->target];
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_note_i:
+  RTK_put_register(&last_, RTK_R_INT, load_int(in->a));
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_note_d:
+  RTK_put_register(&last_, RTK_R_DOUBLE, load_double(in->a));
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_result_last:
+  RTK_copy_register(thread->XBI_current_register, &last_);
   return RAN;
 no_result : {
   // The part runs the general way, which reports; the program goes on

@@ -4,8 +4,7 @@
 //
 // A program is built from nodes whose typed evaluation is already decided
 // (typed operations and assignments, see KOS_Binary_Operation::typed_code)
-// and from for forms whose header parts and body consist only of such
-// work. It keeps what it decided from the tree (list lengths, the nodes at
+// and from for and if forms whose parts consist only of such work. It keeps what it decided from the tree (list lengths, the nodes at
 // their places, the operations' flags) as guards; each run first checks
 // them and binds every variable it reads or writes to its storage slot, and
 // runs only when all hold (a failed guard means the tree changed: its owner
@@ -21,6 +20,8 @@
 // last instruction, so running it again from the start is the same run.
 #pragma once
 
+#include "script/core/rtk_register.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -29,6 +30,7 @@ class KOS_Node_Protocol;
 class KOS_Binary_Operation;
 class KOS_Assignment_Operation;
 class KOS_For_Form;
+class KOS_If_Form;
 class KOS_Block;
 class KOS_Statement;
 class KOS_Common_Identifier;
@@ -43,6 +45,10 @@ class KOS_Typed_Program {
   static KOS_Typed_Program *for_operation(KOS_Binary_Operation *operation);
   // A program for a whole for form; nil when any part is not typed work.
   static KOS_Typed_Program *for_loop(KOS_For_Form *form);
+  // A program for an if form run on its own (outside a typed loop); it
+  // leaves in the register what the general run leaves there (the last
+  // statement's value, or the condition's where no statement ran).
+  static KOS_Typed_Program *for_if(KOS_If_Form *form);
 
   enum Outcome : int { RAN_FAILED = 0, RAN = 1, NOT_RUN = 2 };
   // Runs when its guards hold and its variables can be read in place:
@@ -139,6 +145,8 @@ class KOS_Typed_Program {
   bool has_calls_ = false;     // math calls (each charges a step)
   bool has_divisions_ = false;  // int divisions or remainders (a part may run again the general way)
   bool stale_ = false;         // a guard failed: the tree changed since the program was built
+  bool notes_ = false;         // an if form's program: notes each value the register would hold
+  RTK_Register last_{};        // the value noted last
 
   bool bind();
   Outcome fall_back(XBI_Context *thread, uint32_t unit, uint32_t *pc);
