@@ -26,7 +26,10 @@
 #include "engine/kinds/hk_shape.h"
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/documents/hk_display_layer.h"
+#include "engine/documents/hk_document_interfaces.h"
+#include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_graphic_view.h"
+#include "engine/documents/hk_page_layer.h"
 #include "engine/documents/hk_graphic_view_master.h"
 #include "engine/documents/hk_root_layer_view.h"
 #include "engine/documents/hk_last_state.h"
@@ -152,6 +155,9 @@ const Setup k_setups[] = {
     {HK_layer_manager_class_setup},
     {HK_stacking_data_operation_class_setup},
     {HK_last_state_class_setup},
+    {HK_document_interfaces_class_setup},
+    {HK_page_layer_class_setup},
+    {HK_graphic_document_class_setup},
 };
 
 }  // namespace
