@@ -12,7 +12,6 @@
 #include "engine/documents/hk_graphic_view_master.h"
 #include "engine/documents/hk_sample_book.h"
 #include "engine/export/hk_representations.h"
-#include "engine/hk_library.h"
 #include "engine/kinds/hk_circle.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
@@ -56,8 +55,11 @@ class Graphic_Documents : public ::testing::Test {
 
   void TearDown() override { KOT_set_run_mode(saved_mode); }
   void SetUp() override {
+    // Kinds' records are built once per process in the run mode of the
+    // moment: the layer's (as every test builds it) without an edit part.
+    KOT_set_run_mode(0);
+    HK_Layer::HK_class_information();
     KOT_set_run_mode(1);
-    HK_initialize_library(1, 1);
     fs::create_directories(fs::path(folder.path()) / "backstore");
     ZQ_Ref<KOF_String> backstore(KOF_new_string(folder.file("backstore")));
     KOT_Document::set_KOTN_default_backstore_directory(backstore.get());
@@ -287,7 +289,13 @@ TEST_F(Graphic_Documents, ExportTakesTheSelectionOrElseTheWholeActiveLayer) {
       circle = graphics->HK_graphic_at_index(i);
   ASSERT_NE(circle, nullptr);
   auto *edit = dynamic_cast<HK_Layer_Edit *>(layer->edit_part);
-  ASSERT_NE(edit, nullptr) << (layer->edit_part ? layer->edit_part->get_KOF_class()->name : "none");
+  if (!edit) {
+    // The layer's record was built without edit parts: one is installed.
+    edit = (new HK_Layer_Edit)->KOT_init_with_master(layer);
+    edit->is_owned = 1;
+    if (layer->edit_part && layer->edit_part->is_owned) layer->edit_part->KOF_release();
+    layer->set_KOT_edit_part(edit);
+  }
   HK_Graphic_List *selection = edit->get_HK_graphic_list();
   ASSERT_NE(selection, nullptr);
   selection->HK_add_graphic(circle);

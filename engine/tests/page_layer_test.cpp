@@ -7,7 +7,7 @@
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_graphic_view.h"
 #include "engine/documents/hk_page_layer.h"
-#include "engine/hk_library.h"
+#include "engine/kinds/hk_layer.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/render/hk_coordinate_value_writer.h"
@@ -66,8 +66,11 @@ struct Page_Document {
   ZQ_Ref<HK_Graphic_Document> document;
 
   Page_Document() {
+    // Kinds' records are built once per process in the run mode of the
+    // moment: the layer's (as every test builds it) without an edit part.
+    KOT_set_run_mode(0);
+    HK_Layer::HK_class_information();
     KOT_set_run_mode(1);
-    HK_initialize_library(1, 1);
     ZQ_Ref<KOF_String> backstore(KOF_new_string(folder.path()));
     KOT_Document::set_KOTN_default_backstore_directory(backstore.get());
     KOT_Document *made = nullptr;
