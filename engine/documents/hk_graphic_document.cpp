@@ -12,6 +12,7 @@
 #include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_simple_content_index.h"
 #include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_draw.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/core/kof_console.h"
@@ -69,6 +70,23 @@ KOT_Rectangle graphic_document_page_frame(ZQ_Root *widget) {
   return coordinates ? coordinates->get_KOT_page_rectangle() : KOT_Rectangle{};
 }
 
+// Graphics read from a book carry no mapping: each takes its layer's, and
+// layers pass theirs on to their children.
+void graphic_document_wire_mappings(KOT_Graphic_Master *layer, HK_Coordinate_Mapping *mapping) {
+  HK_Graphic_List *list = HK_graphic_list_of(layer);
+  for (uint32_t i = 0; list && i < list->get_HK_graphic_count(); ++i) {
+    KOT_Graphic_Master *graphic = list->HK_graphic_at_index(i);
+    auto *draw = graphic ? dynamic_cast<HK_Graphic_Draw *>(graphic->draw_part) : nullptr;
+    if (!draw) continue;
+    if (!draw->coordinate_mapping && mapping) {
+      draw->coordinate_mapping = mapping;
+      if (auto *layer_draw = dynamic_cast<HK_Layer_Draw_Interface *>(draw)) layer_draw->HK_add_subcoordinate(mapping);
+      draw->HK_pull_source_data();
+    }
+    if (HK_graphic_list_of(graphic)) graphic_document_wire_mappings(graphic, draw->coordinate_mapping);
+  }
+}
+
 }  // namespace
 
 extern "C" void HK_graphic_document_class_setup(int32_t mode) {
@@ -116,6 +134,14 @@ void HK_Graphic_Document::release_page_view() {
   HK_Graphic_View *view = page_view;
   page_view = nullptr;
   view->KOF_release();
+}
+
+void HK_Graphic_Document::KOTN_show_page(uint32_t page) {
+  KOT_Document::KOTN_show_page(page);
+  auto *master = dynamic_cast<KOT_View_Master *>(page_widget);
+  auto *root = master ? dynamic_cast<KOT_Graphic_Master *>(master->get_KOT_root_layer()) : nullptr;
+  auto *root_draw = root ? dynamic_cast<HK_Graphic_Draw *>(root->draw_part) : nullptr;
+  if (root_draw) graphic_document_wire_mappings(root, root_draw->coordinate_mapping);
 }
 
 void HK_Graphic_Document::KOTN_detach_page_view() {

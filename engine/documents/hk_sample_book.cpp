@@ -29,6 +29,7 @@
 #include "toolkit/documents/kot_document_link.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/kot_color_value.h"
+#include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/kot_font.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
@@ -132,7 +133,8 @@ void sample_book_fill_page(HK_Graphic_Document *document) {
   KOT_Graphic_Master *rising = page.add(HK_Line::HK_class_information(), {{72, 300}, {300, 440}});
   static_cast<HK_Line_Source *>(rising->source_part)->rising = 1;
   page.stroke(rising, 0.1f, 0.5f, 0.1f, 6);
-  KOT_Graphic_Master *falling = page.add(HK_Line::HK_class_information(), {{320, 300}, {540, 440}});
+  KOT_Graphic_Master *falling = page.add(HK_Line::HK_class_information(), {{320, 300}, {390, 440}});
+  static_cast<HK_Line_Source *>(falling->source_part)->rising = 0;
   page.stroke(falling, 0.55f, 0.1f, 0.6f, 4);
   KOT_Graphic_Master *circle = page.add(HK_Circle::HK_class_information(), {{380, 120}, {540, 280}});
   page.fill(circle, 1, 0.78f, 0.1f);
@@ -151,6 +153,7 @@ void sample_book_fill_page(HK_Graphic_Document *document) {
       ZQ_Ref<KOF_Widestring> wide((new KOF_Widestring)->KOF_init_from_utf8(label.text));
       source->HK_set_text_superscript_range(wide.get(), {0, 0});
       source->HK_update_text_bounds(0);
+      source->HK_set_frame({label.at, {label.at.x + 400, label.at.y + 30}});
       text->draw_part->HK_pull_source_data();
     }
   }
@@ -196,6 +199,7 @@ uint8_t HK_write_sample_book(KOF_String *path) {
     }
   document->KOTN_show_page(1);
   sample_book_fill_page(document.get());
+  document->KOTN_mark_all_pages_changed(0);
   document->KOTN_mark_changed();
   const uint8_t written = document->KOTN_write_document_to(path);
   KOT_set_run_mode(saved_mode);
@@ -217,7 +221,11 @@ uint8_t HK_render_document_page(HK_Graphic_Document *document, uint32_t page, ui
   const double page_height = view->KOI_bounds.maximum.y - view->KOI_bounds.minimum.y;
   if (!(page_width > 0) || !(page_height > 0)) return 0;
   const double sx = width / page_width, sy = height / page_height;
-  const KOT_Float_Box box = {{0, 0}, {float(width), float(height)}};
+  // Every device draws the whole page in page units; the PNG's pixels are
+  // scaled to the size asked for, the SVG page is declared at that size
+  // (its view box stays the page's), and a PDF keeps the page's own size in
+  // points.
+  const KOT_Float_Box box = {{0, 0}, {float(page_width), float(page_height)}};
   if (kind == HK_PAGE_OUTPUT_PNG) {
     cairo_surface_t *surface = ZQP_pixel_surface_create(width, height);
     if (!surface) return 0;
@@ -228,6 +236,7 @@ uint8_t HK_render_document_page(HK_Graphic_Document *document, uint32_t page, ui
       cairo_matrix_init(&flip, sx, 0, 0, -sy, 0, height);
       cairo_set_matrix(context->get_HK_cg_context(), &flip);
       context->HK_reset_graphics_state();
+      context->bounds = box;
       context->culling = 0;
       view->HK_draw_using_device(context.get());
       context->HK_flush();
@@ -240,8 +249,23 @@ uint8_t HK_render_document_page(HK_Graphic_Document *document, uint32_t page, ui
     output->KOF_copy_c_string(KOF_C_String{reinterpret_cast<const char *>(bytes.data()), uint32_t(bytes.size())});
     return 1;
   }
-  const KOT_Affine scale = {sx, 0, 0, sy, 0, 0};
   if (kind == HK_PAGE_OUTPUT_SVG) {
+    // The page writer places a view by its superview's bounds: a view of
+    // its own lends the page view one for the pass.
+    ZQ_Ref<KOI_View> frame;
+    if (!view->get_KOI_superview()) {
+      frame.reset(static_cast<KOI_View *>((new KOI_View)->KOI_init_with_frame(view->KOI_bounds)));
+      frame->KOI_add_subview(view);
+    }
+    // The page writer names every view it embeds: an unnamed page is
+    // "main" for the pass.
+    auto *master = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
+    KOT_Page_Layer *page_layer = master ? master->get_KOT_page_layer() : nullptr;
+    const bool named_here = page_layer && !page_layer->get_KOT_registration_name();
+    if (named_here) {
+      ZQ_Ref<KOF_String> name(KOF_new_string("main"));
+      page_layer->KOT_set_registration_name_controller_name(name.get(), nullptr);
+    }
     ZQ_Ref<HK_Web_Representation_Device> svg((new HK_Web_Representation_Device)->KOF_init());
     svg->bounds = box;
     svg->set_HK_inline_views(1);
@@ -249,12 +273,19 @@ uint8_t HK_render_document_page(HK_Graphic_Document *document, uint32_t page, ui
     svg->culling = 0;
     svg->HK_reset_graphics_state();
     svg->HK_begin_page();
-    if (sx != 1 || sy != 1) svg->HK_concat_transform(scale);
     view->HK_draw_using_device(svg.get());
     svg->HK_end_page();
+    if (frame) view->KOI_remove_from_superview();
+    if (named_here) page_layer->KOT_set_registration_name_controller_name(nullptr, nullptr);
     KOF_String *text = svg->get_HK_representation();
     if (!text || text->length == 0) return 0;
-    output->KOF_copy_contents_of(text);
+    std::string page = KOF_text(text);
+    const std::string declared = "width=\"" + std::to_string(int(page_width)) + "\" height=\"" +
+                                 std::to_string(int(page_height)) + "\"";
+    if (const size_t at = page.find(declared); at != std::string::npos)
+      page.replace(at, declared.size(),
+                   "width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"");
+    output->KOF_copy_c_string(KOF_C_String{page.data(), uint32_t(page.size())});
     return 1;
   }
   ZQ_Ref<HK_PDF_Device> pdf((new HK_PDF_Device)->KOF_init());
@@ -263,7 +294,6 @@ uint8_t HK_render_document_page(HK_Graphic_Document *document, uint32_t page, ui
   pdf->HK_bind_current_context();
   pdf->HK_reset_graphics_state();
   pdf->HK_begin_page();
-  if (sx != 1 || sy != 1) pdf->HK_concat_transform(scale);
   view->HK_draw_using_device(pdf.get());
   pdf->HK_end_page();
   pdf->HK_close_device();

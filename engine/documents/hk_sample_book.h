@@ -26,9 +26,10 @@ enum HK_Page_Output_Kind : uint32_t {
 // one is there); 1 on success, 0 with a console report otherwise.
 uint8_t HK_write_sample_book(KOF_String *path);
 
-// Shows the page (0 the background page) and draws it whole, scaled to
-// width x height pixels (PDF and SVG: points), into `output` (its contents
-// replaced). A document without a view gets one (type 5) first. 1 on
+// Shows the page (0 the background page) and draws it whole into `output`
+// (its contents replaced): a PNG of width x height pixels, an SVG page
+// declared width x height (its view box the page's), a PDF of the page's
+// own size in points. A document without a view gets one (type 5) first. 1 on
 // success; 0 (output emptied) for a missing document or output, a size of
 // 0 or beyond 16384, an unknown kind or a failed render.
 uint8_t HK_render_document_page(HK_Graphic_Document *document, uint32_t page, uint32_t kind, uint32_t width,
