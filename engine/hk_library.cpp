@@ -64,6 +64,7 @@
 #include "engine/render/hk_pdf_device.h"
 #include "engine/render/hk_page_point_mapping.h"
 #include "engine/render/hk_position_readout.h"
+#include "engine/render/hk_view_drawing_context.h"
 #include "engine/kinds/hk_polygon.h"
 #include "engine/kinds/hk_polygon_edit.h"
 #include "engine/kinds/hk_point_data_text.h"
@@ -158,6 +159,7 @@ const Setup k_setups[] = {
     {HK_document_interfaces_class_setup},
     {HK_page_layer_class_setup},
     {HK_graphic_document_class_setup},
+    {HK_view_drawing_context_class_setup},
 };
 
 }  // namespace
