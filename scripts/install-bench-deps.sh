@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages only the benchmarks need (bench/): the peers
 # they measure the project against (Lua 5.4, CPython's embedding library,
-# RapidJSON, simdjson, uriparser) and Google Benchmark. Run scripts/install-deps.sh for
-# the build itself. Does nothing when they are all present; safe to run again.
+# RapidJSON, simdjson, uriparser, librsvg's rsvg-convert) and Google
+# Benchmark. Run scripts/install-deps.sh for the build itself. Does nothing when they are all present; safe to run again.
 set -euo pipefail
 
 packages=(
@@ -10,6 +10,7 @@ packages=(
   lua5.4 liblua5.4-dev
   python3-dev python3-numpy
   rapidjson-dev libsimdjson-dev liburiparser-dev
+  librsvg2-bin
 )
 
 "$(dirname "$0")/apt-install.sh" "for the benchmarks" "${packages[@]}"

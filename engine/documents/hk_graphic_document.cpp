@@ -1,5 +1,6 @@
 #include "engine/documents/hk_graphic_document.h"
 
+#include "engine/canvas/hk_layer_draw.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/documents/hk_display_layer.h"
 #include "engine/documents/hk_document_interfaces.h"
@@ -80,9 +81,13 @@ void graphic_document_wire_mappings(KOT_Graphic_Master *layer, HK_Coordinate_Map
     if (!draw) continue;
     if (!draw->coordinate_mapping && mapping) {
       draw->coordinate_mapping = mapping;
-      if (auto *layer_draw = dynamic_cast<HK_Layer_Draw_Interface *>(draw)) layer_draw->HK_add_subcoordinate(mapping);
       draw->HK_pull_source_data();
     }
+    // A layer draws its children through its subcoordinates.
+    auto *layer_draw = dynamic_cast<HK_Layer_Draw *>(draw);
+    if (layer_draw && draw->coordinate_mapping &&
+        (!layer_draw->get_HK_subcoordinates() || layer_draw->get_HK_subcoordinates()->length == 0))
+      layer_draw->HK_add_subcoordinate(draw->coordinate_mapping);
     if (HK_graphic_list_of(graphic)) graphic_document_wire_mappings(graphic, draw->coordinate_mapping);
   }
 }
@@ -141,7 +146,12 @@ void HK_Graphic_Document::KOTN_show_page(uint32_t page) {
   auto *master = dynamic_cast<KOT_View_Master *>(page_widget);
   auto *root = master ? dynamic_cast<KOT_Graphic_Master *>(master->get_KOT_root_layer()) : nullptr;
   auto *root_draw = root ? dynamic_cast<HK_Graphic_Draw *>(root->draw_part) : nullptr;
-  if (root_draw) graphic_document_wire_mappings(root, root_draw->coordinate_mapping);
+  if (!root_draw) return;
+  auto *layer_draw = dynamic_cast<HK_Layer_Draw *>(root_draw);
+  if (layer_draw && root_draw->coordinate_mapping &&
+      (!layer_draw->get_HK_subcoordinates() || layer_draw->get_HK_subcoordinates()->length == 0))
+    layer_draw->HK_add_subcoordinate(root_draw->coordinate_mapping);
+  graphic_document_wire_mappings(root, root_draw->coordinate_mapping);
 }
 
 void HK_Graphic_Document::KOTN_detach_page_view() {
