@@ -27,6 +27,8 @@
 #include "toolkit/documents/kot_document_seams.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/koi_control.h"
+#include "toolkit/kit/koi_menu.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/view/kot_coordinate_layer.h"
@@ -475,6 +477,65 @@ void HK_Graphic_Document::HK_open_panel_did_end(ZQ_Root *object) {
   ZQ_Ref<KOF_String> folder(KOF_new_string(path));
   KOTN_retrieve_inline_document(folder.get());
 }
+
+// ---- Commands and panels ----
+
+uint8_t HK_Graphic_Document::KOTN_validate_menu_item(ZQ_Root *item) {
+  ZQ_Selector action = nullptr;
+  if (auto *menu_item = dynamic_cast<KOI_Menu_Item *>(item)) action = menu_item->get_KOI_action();
+  else if (auto *control = dynamic_cast<KOI_Control *>(item)) action = control->get_KOI_action();
+  if (!action) return 1;
+  if (action == ZQ_SEL("KOTN_save:")) return get_KOTN_is_changed() && !is_auxiliary;
+  if (action == ZQ_SEL("KOTN_revert_to_saved:")) return get_KOTN_has_saved_path() && get_KOTN_is_changed() && !is_auxiliary;
+  if (action == ZQ_SEL("KOTN_import_from:")) return !is_auxiliary;
+  if (action == ZQ_SEL("KOTN_export_to:") || action == ZQ_SEL("copy:")) {
+    KOT_Page_Layer *page = graphic_document_page_layer(page_widget);
+    HK_Graphic_List *list = page ? HK_graphic_list_of(page->get_KOT_active_layer()) : nullptr;
+    return list && list->get_HK_graphic_count() > 0;
+  }
+  if (action == ZQ_SEL("toggleFullScreen:"))
+    return document_type == HK_DOCUMENT_TYPE_FULL_SCREEN || document_type == HK_DOCUMENT_TYPE_FULL_SCREEN_SIZED ||
+           document_type == HK_DOCUMENT_TYPE_WINDOW;
+  return 1;
+}
+
+ZQ_Root *HK_Graphic_Document::get_HK_graphic_selector() {
+  if (own_graphic_selector) return own_graphic_selector;
+  ZQ_Root *shared = nullptr;
+  if (document_manager) KOT_send_for(document_manager, "get_HK_shared_selector", '@', &shared);
+  return shared;
+}
+
+ZQ_Root *HK_Graphic_Document::get_HK_graphic_navigator() {
+  if (own_graphic_navigator) return own_graphic_navigator;
+  ZQ_Root *shared = nullptr;
+  if (!document_manager || !KOT_send_for(document_manager, "get_HK_shared_navigator", '@', &shared)) return nullptr;
+  if (auto *panel = dynamic_cast<HK_Document_Panel_Interface *>(shared)) panel->set_HK_view_master(page_widget);
+  return shared;
+}
+
+void HK_Graphic_Document::KOTN_window_did_become_key() {
+  KOT_Document::KOTN_window_did_become_key();
+  if (is_auxiliary || !document_manager) return;
+  ZQ_Root *selector = nullptr, *navigator = nullptr;
+  KOT_send_for(document_manager, "get_HK_shared_selector", '@', &selector);
+  KOT_send_for(document_manager, "get_HK_shared_navigator", '@', &navigator);
+  if (auto *shared = dynamic_cast<HK_Document_Panel_Interface *>(selector)) {
+    if (own_graphic_selector) shared->HKFN_show_panel(0);
+    else if (shared->get_HKFN_is_shown()) shared->HKFN_show_panel(1);
+  }
+  if (auto *shared = dynamic_cast<HK_Document_Panel_Interface *>(navigator)) {
+    if (own_graphic_navigator) {
+      shared->set_HK_view_master(nullptr);
+      shared->HKFN_show_panel(0);
+    } else if (shared->get_HKFN_is_shown()) {
+      shared->set_HK_view_master(page_widget);
+      shared->HKFN_show_panel(1);
+    }
+  }
+}
+
+void HK_Graphic_Document::KOTN_window_did_become_main() { KOTN_window_did_become_key(); }
 
 // ---- Root object and the root layer view's questions ----
 

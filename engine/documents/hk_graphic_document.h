@@ -129,7 +129,24 @@ class HK_Graphic_Document : public KOT_Document,
   HK_Layer_Manager *get_HK_background_layer_manager() override;
   ZQ_Root *HK_load_overlay_page_overlay_owner(ZQ_Root *link, uint32_t page, uint32_t overlay, ZQ_Root *owner) override;
 
+  // ---- Commands ----
+  // By the item's action: save when changed and not auxiliary; revert when
+  // saved before, changed and not auxiliary; import when not auxiliary;
+  // export and copy when the active layer holds a graphic; full screen for
+  // types 1001, 1006 and 1008; anything else always.
+  uint8_t KOTN_validate_menu_item(ZQ_Root *item);
+  // The base's; then, unless auxiliary, the manager's shared selector and
+  // navigator hide while this window has its own, and come back (the
+  // navigator on this page) when the user showed them.
+  void KOTN_window_did_become_key();
+  void KOTN_window_did_become_main();
+
   // ---- Panels ----
+  // The own selector, else the manager's shared one (nil without).
+  ZQ_Root *get_HK_graphic_selector();
+  // The own navigator, else the manager's shared one, shown on this
+  // document's page; nil without a manager.
+  ZQ_Root *get_HK_graphic_navigator();
   ZQ_Root *get_HK_shared_selector() const { return own_graphic_selector; }
   void set_HK_shared_selector(ZQ_Root *value) { own_graphic_selector = value; }
   ZQ_Root *get_HK_shared_navigator() const { return own_graphic_navigator; }

@@ -23,6 +23,9 @@
 #include "platform/pdf/zqp_pdf.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/documents/kot_document_folder.h"
+#include "foundation/core/zq_method.h"
+#include "toolkit/documents/kot_facility_interfaces.h"
+#include "toolkit/kit/koi_menu.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
@@ -303,6 +306,84 @@ TEST_F(Graphic_Documents, ExportTakesTheSelectionOrElseTheWholeActiveLayer) {
   selection->HK_remove_all_graphics();
   EXPECT_LT(selected.first, 200);
   EXPECT_GT(selected.first, 150);
+}
+
+
+
+// A shared panel that records what it is told.
+class ZQT_Shared_Panel : public ZQ_Root, public HK_Document_Panel_Interface {
+ public:
+  int shown = -1;
+  uint8_t user_shown = 1;
+  ZQ_Root *master = nullptr;
+  void HKFN_show_panel(uint8_t show) override { shown = show; }
+  uint8_t get_HKFN_is_shown() override { return user_shown; }
+  void set_HK_view_master(ZQ_Root *value) override { master = value; }
+};
+
+// A document manager that hands out the shared panels by name.
+class ZQT_Panel_Manager : public KOT_Document_Manager_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Panel_Manager)
+ public:
+  ZQ_Ref<ZQT_Shared_Panel> selector{new ZQT_Shared_Panel}, navigator{new ZQT_Shared_Panel};
+  ZQ_Root *get_HK_shared_selector() { return selector.get(); }
+  ZQ_Root *get_HK_shared_navigator() { return navigator.get(); }
+};
+const ZQ_Method_Entry k_panel_manager_methods[] = {
+    ZQ_METHOD("get_HK_shared_selector", &ZQT_Panel_Manager::get_HK_shared_selector),
+    ZQ_METHOD("get_HK_shared_navigator", &ZQT_Panel_Manager::get_HK_shared_navigator),
+};
+
+ZQ_DEFINE_CLASS(ZQT_Panel_Manager, KOT_Document_Manager_Interface, k_panel_manager_methods, {})
+
+TEST_F(Graphic_Documents, SharedPanelsFollowTheKeyWindowAndItsOwnPanels) {
+  ZQ_Ref<HK_Graphic_Document> document(open(5));
+  ASSERT_NE(document.get(), nullptr);
+  EXPECT_EQ(document->get_HK_graphic_navigator(), nullptr);  // no manager
+  ZQ_Ref<ZQT_Panel_Manager> manager(new ZQT_Panel_Manager);
+  manager->KOF_init();
+  document->document_manager = manager.get();
+  document->is_auxiliary = 0;
+  EXPECT_EQ(document->get_HK_graphic_selector(), manager->selector.get());
+  EXPECT_EQ(document->get_HK_graphic_navigator(), manager->navigator.get());
+  EXPECT_EQ(manager->navigator->master, document->get_KOT_page_widget());
+  // Without panels of its own the shared ones come back on this page.
+  manager->navigator->master = nullptr;
+  document->KOTN_window_did_become_key();
+  EXPECT_EQ(manager->selector->shown, 1);
+  EXPECT_EQ(manager->navigator->shown, 1);
+  EXPECT_EQ(manager->navigator->master, document->get_KOT_page_widget());
+  // With its own, the shared ones hide and the navigator lets the page go.
+  ZQ_Ref<ZQT_Shared_Panel> own(new ZQT_Shared_Panel);
+  document->set_HK_shared_selector(own.get());
+  document->set_HK_shared_navigator(own.get());
+  document->KOTN_window_did_become_main();
+  EXPECT_EQ(manager->selector->shown, 0);
+  EXPECT_EQ(manager->navigator->shown, 0);
+  EXPECT_EQ(manager->navigator->master, nullptr);
+  EXPECT_EQ(document->get_HK_graphic_selector(), own.get());
+  document->document_manager = nullptr;
+}
+
+TEST_F(Graphic_Documents, MenuItemsAreValidatedByTheDocumentsState) {
+  ZQ_Ref<HK_Graphic_Document> document(open(5));
+  ASSERT_NE(document.get(), nullptr);
+  struct Case {
+    const char *action;
+    uint8_t changed, auxiliary;
+    uint8_t enabled;
+  } cases[] = {{"KOTN_save:", 1, 0, 1},          {"KOTN_save:", 0, 0, 0},         {"KOTN_save:", 1, 1, 0},
+               {"KOTN_revert_to_saved:", 1, 0, 1}, {"KOTN_revert_to_saved:", 1, 1, 0}, {"KOTN_import_from:", 0, 1, 0}, {"KOTN_import_from:", 0, 0, 1},
+               {"KOTN_export_to:", 0, 1, 1},     {"copy:", 0, 0, 1},              {"toggleFullScreen:", 0, 0, 0},
+               {"KOTN_save_as:", 0, 1, 1}};
+  document->set_KOTN_has_saved_path(1);
+  for (const Case &c : cases) {
+    ZQ_Ref<KOI_Menu_Item> item((new KOI_Menu_Item)->KOF_init());
+    item->set_KOI_action(KOF_selector_from_name(c.action));
+    document->set_KOTN_is_changed(c.changed);
+    document->is_auxiliary = c.auxiliary;
+    EXPECT_EQ(document->KOTN_validate_menu_item(item.get()), c.enabled) << c.action << c.changed << c.auxiliary;
+  }
 }
 
 }  // namespace graphic_document_test
