@@ -19,6 +19,7 @@
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_file.h"
+#include "foundation/files/kof_preferences.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_coder_files.h"
 #include "toolkit/coding/kot_send_by_name.h"
@@ -94,6 +95,19 @@ void graphic_document_wire_mappings(KOT_Graphic_Master *layer, HK_Coordinate_Map
   }
 }
 
+// Type 2: the current type, or for a desktop user whose defaults ask for it
+// the non-zero default type.
+uint32_t graphic_document_kept_type(uint32_t current, uint32_t facility_kind) {
+  if (facility_kind != KOT_FACILITY_LOCAL) return current;
+  KOF_Preferences *defaults = KOF_Preferences::get_KOF_standard_preferences();
+  ZQ_Ref<KOF_String> use_key(KOF_new_string("HKF_use_default_document_type"));
+  ZQ_Ref<KOF_String> type_key(KOF_new_string("HKF_default_document_type"));
+  if (!defaults || !defaults->KOF_object_for_key(use_key.get()) || !defaults->KOF_bool_for_key(use_key.get()))
+    return current;
+  const int32_t wanted = defaults->KOF_integer_for_key(type_key.get());
+  return wanted > 0 ? static_cast<uint32_t>(wanted) : current;
+}
+
 }  // namespace
 
 extern "C" void HK_graphic_document_class_setup(int32_t mode) {
@@ -154,6 +168,30 @@ void HK_Graphic_Document::KOTN_show_page(uint32_t page) {
       (!layer_draw->get_HK_subcoordinates() || layer_draw->get_HK_subcoordinates()->length == 0))
     layer_draw->HK_add_subcoordinate(root_draw->coordinate_mapping);
   graphic_document_wire_mappings(root, root_draw->coordinate_mapping);
+}
+
+void HK_Graphic_Document::HK_fit_window_to_page() {
+  auto *master = dynamic_cast<KOT_View_Master *>(page_widget);
+  KOT_Coordinate_Layer *coordinates = master ? master->get_KOT_coordinate_layer() : nullptr;
+  const KOT_Rectangle view = coordinates ? coordinates->get_KOT_view_rectangle() : KOT_Rectangle{};
+  if (page_view) {
+    page_view->KOI_update_to_frame_size(view.maximum.x - view.minimum.x, view.maximum.y - view.minimum.y);
+    page_view->KOT_update_view_rectangles();
+  }
+  auto *page = master ? dynamic_cast<HK_Page_Layer *>(master->get_KOT_page_layer()) : nullptr;
+  if (!page) return;
+  if (KOT_Graphic_Master *background = page->get_HK_standard_background()) {
+    background->source_part->HK_set_frame(view);
+    background->draw_part->HK_pull_source_data();
+  }
+  if (KOT_Graphic_Master *grid = page->get_HK_grid_graph()) page->HK_update_grid_graph_for_context(grid, nullptr);
+  if (KOTN_current_page_number() != 0)
+    if (KOT_Layer_Manager *first = get_KOTN_loaded_page(0)) first->set_KOTN_is_changed(1);
+  page->HK_update_page_graphics(HK_PAGE_GRAPHICS_WINDOW);
+}
+
+void HK_Graphic_Document::HK_center_page() {
+  if (page_view) page_view->KOI_display();
 }
 
 void HK_Graphic_Document::KOTN_detach_page_view() {
@@ -236,7 +274,7 @@ void HK_Graphic_Document::KOTN_set_document_type_display(uint32_t type, uint8_t 
 void HK_Graphic_Document::KOTN_set_window_type_display(uint32_t type, uint8_t display) {
   uint32_t resolved = type;
   if (type == HK_DOCUMENT_TYPE_ORDINARY_REQUEST) resolved = HK_DOCUMENT_TYPE_WINDOW;
-  else if (type == HK_DOCUMENT_TYPE_KEEP) resolved = document_type;
+  else if (type == HK_DOCUMENT_TYPE_KEEP) resolved = graphic_document_kept_type(document_type, KOTN_facility_kind());
   const bool view_only = graphic_document_is_view_only(resolved);
   // The toolkit stores the requested number before it asks; the type this
   // document runs under is its own field.

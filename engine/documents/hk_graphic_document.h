@@ -95,6 +95,11 @@ class HK_Graphic_Document : public KOT_Document,
   // was read from the book without a coordinate mapping takes its layer's
   // (the page's root mapping at the top).
   void KOTN_show_page(uint32_t page) override;
+  // The page view sized to the coordinate layer's view rectangle, the
+  // background's frame to it, the page graphics re-marked.
+  void HK_fit_window_to_page() override;
+  // Displays the page view (it has no scroll view around it here).
+  void HK_center_page() override;
   // Page switch mode 2, and the page view lets the view master go.
   void KOTN_detach_page_view() override;
 

@@ -21,6 +21,8 @@
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
+#include "toolkit/model/view/kot_coordinate_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 
 #include <gtest/gtest.h>
@@ -229,4 +231,16 @@ TEST(PageLayer, DisplayAllTwiceBeforeADrawDisplaysOnce) {
   page->HK_display_rect({{0, 0}, {10, 10}});
   EXPECT_EQ(view->displays, 3);
   page->set_KOT_host_view(saved);
+}
+
+TEST(PageLayer, FittingTheWindowToThePageFitsTheBackground) {
+  Page_Document p;
+  auto *master = static_cast<KOT_View_Master *>(p.document->get_KOT_page_widget());
+  master->get_KOT_coordinate_layer()->set_KOT_view_rectangle({{0, 0}, {300, 200}});
+  p.document->HK_fit_window_to_page();
+  EXPECT_DOUBLE_EQ(p.document->get_HK_page_view()->KOI_bounds.maximum.x, 300);
+  KOT_Graphic_Master *background = p.page()->get_HK_standard_background();
+  ASSERT_NE(background, nullptr);
+  EXPECT_DOUBLE_EQ(background->bounds_part->bounds.frame.maximum.x, 300);
+  EXPECT_DOUBLE_EQ(background->bounds_part->bounds.frame.maximum.y, 200);
 }
