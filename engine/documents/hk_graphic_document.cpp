@@ -202,6 +202,8 @@ void HK_Graphic_Document::KOTN_detach_page_view() {
 void HK_Graphic_Document::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   KOT_Document::KOF_decode_values_from_coder(coder);
   view_master_is_new_ = 0;
+  // The type the book was saved with is the one a type 2 request keeps.
+  document_type = window_type;
 }
 
 // ---- Class operations ----

@@ -119,6 +119,15 @@ TEST_F(Graphic_Documents, DecodedBooksAreGraphicDocumentsWithAViewAndNoWindow) {
   EXPECT_NE(dynamic_cast<HK_Graphic_View_Master *>(widget), nullptr);
 }
 
+TEST_F(Graphic_Documents, TypeTwoKeepsTheTypeTheBookWasSavedWith) {
+  std::string printed;
+  ZQ_Ref<HK_Graphic_Document> document(open(2, &printed));
+  ASSERT_NE(document.get(), nullptr);
+  EXPECT_EQ(document->get_KOTN_document_type(), 5u);
+  EXPECT_EQ(printed.find("Need to set"), std::string::npos) << printed;
+  EXPECT_NE(document->get_HK_page_view(), nullptr);
+}
+
 TEST_F(Graphic_Documents, WindowTypesWithoutAWindowLayoutStayWindowless) {
   std::string printed;
   ZQ_Ref<HK_Graphic_Document> document(open(1008, &printed));
