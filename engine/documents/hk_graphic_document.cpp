@@ -34,6 +34,7 @@
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/view/kot_coordinate_layer.h"
 #include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_selector_manager.h"
 
 #include <cerrno>
 #include <cstring>
@@ -313,6 +314,7 @@ void HK_Graphic_Document::KOTN_set_window_type_display(uint32_t type, uint8_t di
     is_auxiliary = graphic_document_auxiliary(resolved);
     document_type = window_type = resolved;
     make_view_master(resolved);
+    attach_selector_manager(resolved);
     controller->KOTN_connect_controls();
     return;
   }
@@ -321,7 +323,28 @@ void HK_Graphic_Document::KOTN_set_window_type_display(uint32_t type, uint8_t di
   page_view = static_cast<HK_Graphic_View *>((new HK_Graphic_View)->KOI_init_with_frame(page_frame));
   document_type = window_type = resolved;
   make_view_master(resolved);
+  attach_selector_manager(resolved);
   (void)display;
+}
+
+void HK_Graphic_Document::attach_selector_manager(uint32_t type) {
+  // Types 3 to 6 show no panels and keep no selector manager; full-screen
+  // types let theirs go; every other type has one of its own.
+  const bool none = (type >= HK_DOCUMENT_TYPE_VIEW_ONLY_FIRST && type <= 6) || type == HK_DOCUMENT_TYPE_FULL_SCREEN ||
+                    type == HK_DOCUMENT_TYPE_FULL_SCREEN_SIZED;
+  if (none) {
+    // Only a manager this document made goes; types 3 to 6 may borrow one.
+    if (owns_selector_manager_ && attachment_list) {
+      attachment_list->KOF_release();
+      attachment_list = nullptr;
+    }
+    owns_selector_manager_ = 0;
+  } else if (!attachment_list) {
+    attachment_list = (new KOT_Selector_Manager)->KOT_init_with_user_facility(user_facility);
+    owns_selector_manager_ = 1;
+  }
+  if (KOT_Page_Layer *page = graphic_document_page_layer(page_widget))
+    page->set_KOT_selector_manager(none ? nullptr : dynamic_cast<KOT_Selector_Manager *>(attachment_list));
 }
 
 void HK_Graphic_Document::make_view_master(uint32_t type) {

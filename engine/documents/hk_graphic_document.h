@@ -167,8 +167,12 @@ class HK_Graphic_Document : public KOT_Document,
   // Set while the view master is the one made at initialisation and no
   // book was read into it: the first view gives it its page furniture.
   uint8_t view_master_is_new_ = 0;
+  // Set while the attachment list is the selector manager this document
+  // made for its type (the base releases it with the document).
+  uint8_t owns_selector_manager_ = 0;
   void release_page_view();
   void make_view_master(uint32_t type);
+  void attach_selector_manager(uint32_t type);
 };
 
 extern "C" void HK_graphic_document_class_setup(int32_t mode);

@@ -31,6 +31,7 @@
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_selector_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,7 @@ TEST_F(Graphic_Documents, DecodedBooksAreGraphicDocumentsWithAViewAndNoWindow) {
   ASSERT_NE(document.get(), nullptr);
   EXPECT_EQ(document->get_KOTN_document_type(), 5u);
   EXPECT_EQ(document->get_KOTN_window(), nullptr);
+  EXPECT_EQ(document->get_KOT_attachment_list(), nullptr);  // view-only: no panels
   HK_Graphic_View *view = document->get_HK_page_view();
   ASSERT_NE(view, nullptr);
   EXPECT_DOUBLE_EQ(view->KOI_bounds.maximum.x, HK_SAMPLE_PAGE_WIDTH);
@@ -199,6 +201,11 @@ TEST_F(Graphic_Documents, WindowLayoutBuildsTheWindowThroughItsInterface) {
   EXPECT_EQ(controller->document, document.get());
   EXPECT_EQ(controller->connected, 1);
   EXPECT_EQ(document->get_KOTN_is_auxiliary(), 0);
+  // A window type has a selector manager of its own, given to the page.
+  ASSERT_NE(document->get_KOT_attachment_list(), nullptr);
+  auto *master = static_cast<KOT_View_Master *>(document->get_KOT_page_widget());
+  EXPECT_EQ(dynamic_cast<ZQ_Root *>(master->get_KOT_page_layer()->get_KOT_selector_manager_if_any()),
+            document->get_KOT_attachment_list());
   document->set_KOTN_window(nullptr);
 }
 
