@@ -30,6 +30,7 @@
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_control.h"
 #include "toolkit/kit/koi_menu.h"
+#include "toolkit/kit/koi_window.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/view/kot_coordinate_layer.h"
@@ -303,6 +304,7 @@ void HK_Graphic_Document::KOTN_set_window_type_display(uint32_t type, uint8_t di
       if (!page_view) make_view_master(HK_DOCUMENT_TYPE_VIEW);
       return;
     }
+    tear_down_window();
     release_page_view();
     view->KOF_retain();
     page_view = view;
@@ -319,12 +321,40 @@ void HK_Graphic_Document::KOTN_set_window_type_display(uint32_t type, uint8_t di
     return;
   }
   is_auxiliary = 1;
+  tear_down_window();
   release_page_view();
   page_view = static_cast<HK_Graphic_View *>((new HK_Graphic_View)->KOI_init_with_frame(page_frame));
+  if (resolved == 3 || resolved == 4) {
+    // A borderless window (backing 1 or 2, deferred) shows the view; it
+    // releases itself when closed.
+    auto *borderless = (new KOI_Window)
+                           ->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(
+                               page_frame, 0, resolved == 3 ? 1 : 2, 1);
+    borderless->KOI_update_to_content_view(page_view);
+    borderless->set_KOI_will_release_when_closed(1);
+    window = borderless;
+    owns_window_ = 1;
+  }
   document_type = window_type = resolved;
   make_view_master(resolved);
   attach_selector_manager(resolved);
   (void)display;
+}
+
+void HK_Graphic_Document::tear_down_window() {
+  own_graphic_selector = own_graphic_navigator = status_bar = nullptr;
+  if (!window) return;
+  if (auto *kit = dynamic_cast<KOI_Window *>(window); kit && owns_window_) {
+    kit->KOI_update_to_content_view(nullptr);
+    kit->KOI_close();
+  }
+  // A layout's window belongs to its controller.
+  window = nullptr;
+  owns_window_ = 0;
+  if (KOTN_controls) {
+    KOTN_controls->KOF_release();
+    KOTN_controls = nullptr;
+  }
 }
 
 void HK_Graphic_Document::attach_selector_manager(uint32_t type) {

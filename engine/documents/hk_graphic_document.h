@@ -173,6 +173,9 @@ class HK_Graphic_Document : public KOT_Document,
   void release_page_view();
   void make_view_master(uint32_t type);
   void attach_selector_manager(uint32_t type);
+  // Set while the window is the borderless one this document made.
+  uint8_t owns_window_ = 0;
+  void tear_down_window();
 };
 
 extern "C" void HK_graphic_document_class_setup(int32_t mode);

@@ -121,6 +121,20 @@ TEST_F(Graphic_Documents, DecodedBooksAreGraphicDocumentsWithAViewAndNoWindow) {
   EXPECT_NE(dynamic_cast<HK_Graphic_View_Master *>(widget), nullptr);
 }
 
+TEST_F(Graphic_Documents, BorderlessTypesShowTheViewInAWindowOfTheirOwn) {
+  ZQ_Ref<HK_Graphic_Document> document(open(5));
+  ASSERT_NE(document.get(), nullptr);
+  for (uint32_t type : {3u, 4u}) {
+    document->KOTN_set_window_type_display(type, 0);
+    auto *window = dynamic_cast<KOI_Window *>(document->get_KOTN_window());
+    ASSERT_NE(window, nullptr) << type;
+    EXPECT_EQ(window->get_KOI_content_view(), document->get_HK_page_view());
+    EXPECT_EQ(document->get_KOTN_is_auxiliary(), 1);
+  }
+  document->KOTN_set_window_type_display(5, 0);
+  EXPECT_EQ(document->get_KOTN_window(), nullptr);
+}
+
 TEST_F(Graphic_Documents, TypeTwoKeepsTheTypeTheBookWasSavedWith) {
   std::string printed;
   ZQ_Ref<HK_Graphic_Document> document(open(2, &printed));
