@@ -317,6 +317,13 @@ void HK_Graphic_Document::KOTN_set_window_type_display(uint32_t type, uint8_t di
     document_type = window_type = resolved;
     make_view_master(resolved);
     attach_selector_manager(resolved);
+    if (resolved == HK_DOCUMENT_TYPE_WINDOW)
+      if (KOT_Page_Layer *page = graphic_document_page_layer(page_widget)) {
+        // The ordinary document window's page is known by the name "main".
+        page->KOT_set_registration_name_controller_name(nullptr, nullptr);
+        ZQ_Ref<KOF_String> name(KOF_new_string("main"));
+        page->KOT_set_registration_name_controller_name(name.get(), nullptr);
+      }
     controller->KOTN_connect_controls();
     return;
   }

@@ -220,6 +220,7 @@ TEST_F(Graphic_Documents, WindowLayoutBuildsTheWindowThroughItsInterface) {
   auto *master = static_cast<KOT_View_Master *>(document->get_KOT_page_widget());
   EXPECT_EQ(dynamic_cast<ZQ_Root *>(master->get_KOT_page_layer()->get_KOT_selector_manager_if_any()),
             document->get_KOT_attachment_list());
+  EXPECT_EQ(KOF_text(master->get_KOT_page_layer()->get_KOT_registration_name()), "main");
   document->set_KOTN_window(nullptr);
 }
 
