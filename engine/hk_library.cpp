@@ -34,7 +34,10 @@
 #include "engine/graphs/hk_graph_edit.h"
 #include "engine/graphs/hk_graph_template.h"
 #include "engine/graphs/hk_graphs_later.h"
+#include "engine/documents/hk_document_interfaces.h"
+#include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_graphic_view.h"
+#include "engine/documents/hk_page_layer.h"
 #include "engine/documents/hk_graphic_view_master.h"
 #include "engine/documents/hk_root_layer_view.h"
 #include "engine/documents/hk_last_state.h"
@@ -69,6 +72,7 @@
 #include "engine/render/hk_pdf_device.h"
 #include "engine/render/hk_page_point_mapping.h"
 #include "engine/render/hk_position_readout.h"
+#include "engine/render/hk_view_drawing_context.h"
 #include "engine/kinds/hk_polygon.h"
 #include "engine/kinds/hk_polygon_edit.h"
 #include "engine/kinds/hk_point_tag.h"
@@ -176,6 +180,10 @@ const Setup k_setups[] = {
     {HK_function_class_setup},
     {HK_scatter_class_setup},
     {HK_trajectory_class_setup},
+    {HK_document_interfaces_class_setup},
+    {HK_page_layer_class_setup},
+    {HK_graphic_document_class_setup},
+    {HK_view_drawing_context_class_setup},
 };
 
 }  // namespace

@@ -3,6 +3,8 @@
 # they measure the project against (Lua 5.4, CPython's embedding library,
 # RapidJSON, simdjson, uriparser, gnuplot) and Google Benchmark. Run scripts/install-deps.sh for
 # the build itself. Does nothing when they are all present; safe to run again.
+# RapidJSON, simdjson, uriparser, librsvg's rsvg-convert) and Google
+# Benchmark. Run scripts/install-deps.sh for the build itself. Does nothing when they are all present; safe to run again.
 set -euo pipefail
 
 packages=(
@@ -11,6 +13,7 @@ packages=(
   python3-dev python3-numpy
   rapidjson-dev libsimdjson-dev liburiparser-dev
   gnuplot-nox
+  librsvg2-bin
 )
 
 "$(dirname "$0")/apt-install.sh" "for the benchmarks" "${packages[@]}"

@@ -323,8 +323,9 @@ KOT_Point HK_Graphic_View::HK_begin_page_in_rect_at_placement(KOT_Rectangle, KOT
   const uint32_t layout = has_info ? printing->get_HK_print_layout() : 0;
   if (!has_info || layout == HK_PRINT_LAYOUT_SYSTEM || layout == HK_PRINT_LAYOUT_TILES) {
     release_drawing_context();
-    HK_Print_Context_Interface *page = HK_new_print_context();
-    if (layout == HK_PRINT_LAYOUT_TILES) page->HK_set_print_info(printing->get_HK_print_info());
+    ZQ_Root *page = HK_new_print_context();
+    auto *print = dynamic_cast<HK_Print_Context_Interface *>(page);
+    if (print && layout == HK_PRINT_LAYOUT_TILES) print->HK_set_print_info(printing->get_HK_print_info());
     drawing_context = page;
     return placement;
   }

@@ -1,5 +1,7 @@
 #include "engine/documents/hk_graphic_view_master.h"
 
+#include "engine/documents/hk_page_layer.h"
+
 #include "engine/axes/hk_axes_later.h"
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_grid.h"
@@ -111,6 +113,8 @@ void HK_Graphic_View_Master::KOT_make_layers() {
   set_KOT_display_layer((new HK_Display_Layer)->KOT_init_with_view_master(this));
   view_master_drop_layer(page_swapping_layer);
   set_KOT_page_swapping_layer((new HK_Root_Layer_View)->KOT_init_with_view_master(this));
+  view_master_drop_layer(page_layer);
+  set_KOT_page_layer((new HK_Page_Layer)->KOT_init_with_view_master(this));
   if (view_edit_part && view_edit_part->is_owned) view_edit_part->KOF_release();
   set_KOT_edit_part((new HK_Graphic_View_Widget)->KOT_init_with_master(this));
   wire_root_layer();

@@ -202,6 +202,14 @@ uint32_t HK_Layer_Manager::KOT_history_command_count(uint32_t command, uint32_t 
 
 KOF_String_List *HK_Layer_Manager::get_KOF_key_table() { return layer_manager_keys(); }
 
+uint8_t HK_Layer_Manager::KOTN_has_content() {
+  for (uint32_t n = 1; overlays && n < overlays->length; ++n) {
+    auto *layer = dynamic_cast<HK_Layer *>(layer_manager_layer_at(overlays, n));
+    if (layer && layer->get_HK_graphic_list()->get_HK_graphic_count() > 0) return 1;
+  }
+  return 0;
+}
+
 void HK_Layer_Manager::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
   KOT_Layer_Manager::KOF_encode_with_coder(coder);
   KOT_Dictionary_Coder *c = hk_parts::dictionary_coder(coder);

@@ -38,6 +38,8 @@ class HK_Layer_Manager : public KOT_Layer_Manager {
   // Every overlay's edit state reset; the root layer becomes the active
   // overlay layer.
   void KOTN_reset_overlays();
+  // Whether any overlay holds a graphic (a page without any is not written).
+  uint8_t KOTN_has_content() override;
   // Graphics over all overlays; printable ones over the visible overlays.
   uint32_t get_KOTN_graphic_count();
   uint32_t get_KOTN_printable_graphic_count();

@@ -120,6 +120,16 @@ void HK_Image_Representation::KOT_write_svg_representation() {
                            [this](HK_Drawing_Context *c) { draw_part->HK_draw_in_context(c); });
 }
 
+void HK_Image_Representation::KOT_make_native_image_into(KOF_String *target) {
+  if (!target) return;
+  target->set_KOF_length(0);
+  if (!draw_part) return;
+  representation_write_pdf(HK_picture_box(), target,
+                           [this](HK_Drawing_Context *c) { draw_part->HK_draw_in_context(c); });
+}
+
+void HK_Image_Representation::KOT_make_web_page_data() { KOT_write_svg_representation(); }
+
 void HK_Image_Representation::HK_draw_pdf_data(ZQ_Root *) { representation_draw_back(output, HK_picture_box()); }
 
 // ---- A graphic list ----
@@ -166,6 +176,10 @@ void HK_PDF_Representation::KOT_write_svg_representation() {
     if (graphics) graphics->HK_draw_graphics(c);
   });
 }
+
+void HK_PDF_Representation::KOT_make_native_image_into(KOF_String *target) { KOT_write_pdf_data_to(target); }
+
+void HK_PDF_Representation::KOT_make_web_page_data() { KOT_write_svg_representation(); }
 
 void HK_PDF_Representation::HK_draw_pdf_data(ZQ_Root *) { representation_draw_back(output, HK_list_box()); }
 

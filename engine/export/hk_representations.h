@@ -37,6 +37,10 @@ class HK_Image_Representation : public KOT_Image_Export_Converter {
   void HK_render() override;
   // An SVG-with-HTML page of the graphic.
   virtual void KOT_write_svg_representation();
+  // The converter's hooks: the native image is the PDF (the bitmap kinds
+  // rasterise it), the web page the SVG page.
+  void KOT_make_native_image_into(KOF_String *target) override;
+  void KOT_make_web_page_data() override;
   // Draws the PDF bytes into the thread's current platform device.
   void HK_draw_pdf_data(ZQ_Root *view) override;
   // The picture's box: the bound graphic's graphic rectangle.
@@ -55,6 +59,8 @@ class HK_PDF_Representation : public KOT_Image_Export_Converter {
   // resolution when the converter aligns to pixels) into `output`.
   virtual void KOT_write_pdf_data_to(KOF_String *output);
   virtual void KOT_write_svg_representation();
+  void KOT_make_native_image_into(KOF_String *target) override;
+  void KOT_make_web_page_data() override;
   void HK_draw_pdf_data(ZQ_Root *view) override;
   // The list's union graphic rectangle (zero without a list).
   KOT_Float_Box HK_list_box() const;

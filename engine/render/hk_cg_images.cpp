@@ -41,6 +41,14 @@ void paint_surface_into(cairo_t *device, cairo_surface_t *surface, double w, dou
 
 void paint_into(cairo_t *device, const ZQP_Image *picture, double x, double y, double width, double height,
                 int32_t code, double alpha) {
+  // A picture's first row is its top: on a device whose y axis points up
+  // it is painted from the top of its box down.
+  cairo_matrix_t user_to_device;
+  cairo_get_matrix(device, &user_to_device);
+  if (user_to_device.xx * user_to_device.yy - user_to_device.xy * user_to_device.yx < 0) {
+    y += height;
+    height = -height;
+  }
   paint_surface_into(device, ZQP_image_surface(picture), ZQP_image_pixel_width(picture),
                      ZQP_image_pixel_height(picture), x, y, width, height, code, alpha);
 }

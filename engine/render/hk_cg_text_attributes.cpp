@@ -107,6 +107,12 @@ void HK_draw_text_line(cairo_t *device, const HK_CG_Text_Attributes *attributes,
   HK_cairo_matrix_of_affine(m, &matrix);
   cairo_save(device);
   cairo_transform(device, &matrix);
+  // Glyphs are laid out downward: on a device whose y axis points up (a
+  // page drawn with its origin at the bottom left) they are turned back
+  // upright about the baseline, as the page writer writes them.
+  cairo_matrix_t user_to_device;
+  cairo_get_matrix(device, &user_to_device);
+  if (user_to_device.xx * user_to_device.yy - user_to_device.xy * user_to_device.yx < 0) cairo_scale(device, 1, -1);
   if (attributes->has_color)
     cairo_set_source_rgba(device, attributes->red, attributes->green, attributes->blue, attributes->alpha);
   ZQP_font_draw_line(device, attributes->drawn_font, utf8, glyph_runs);

@@ -26,27 +26,28 @@ T *new_by_name(const char *name) {
 }  // namespace
 
 void HK_Print_Context_Interface::HK_set_print_info(ZQ_Root *) {
-  need_to_overload(ZQ_SEL("HK_set_print_info:"), this);
+  need_to_overload(ZQ_SEL("HK_set_print_info:"), nullptr);
 }
 void HK_Print_Context_Interface::HK_bind_current_context() {
-  need_to_overload(ZQ_SEL("HK_bind_current_context"), this);
+  need_to_overload(ZQ_SEL("HK_bind_current_context"), nullptr);
 }
 void HK_Print_Context_Interface::HK_apply_page_scaling() {
-  need_to_overload(ZQ_SEL("HK_apply_page_scaling"), this);
+  need_to_overload(ZQ_SEL("HK_apply_page_scaling"), nullptr);
 }
 
 HK_Output_Device_Interface *HK_new_output_device(const char *class_name) {
   return new_by_name<HK_Output_Device_Interface>(class_name);
 }
-HK_Print_Context_Interface *HK_new_print_context() {
-  return new_by_name<HK_Print_Context_Interface>(HK_VIEW_DRAWING_CONTEXT_CLASS);
+ZQ_Root *HK_new_print_context() {
+  ZQ_Class *cls = KOF_class_from_name(HK_VIEW_DRAWING_CONTEXT_CLASS);
+  ZQ_Root *made = cls ? cls->KOF_alloc() : nullptr;
+  if (made && !dynamic_cast<HK_Print_Context_Interface *>(made)) {
+    made->KOF_release();
+    return nullptr;
+  }
+  return made ? made->KOF_init() : nullptr;
 }
 
-// The class records register themselves; looking them up once makes the
-// names known before the first device is asked for.
-extern "C" void HK_device_seams_class_setup(int32_t phase) {
-  if (phase != 1) return;
-  HK_Print_Context_Interface::KOF_class_record();
-}
-
-ZQ_DEFINE_CLASS(HK_Print_Context_Interface, ZQ_Root, {}, {})
+// Nothing to set up: the class records register themselves when the
+// library loads.
+extern "C" void HK_device_seams_class_setup(int32_t) {}

@@ -17,20 +17,25 @@ inline constexpr const char *HK_CURRENT_CONTEXT_DEVICE_CLASS = "HK_Current_Conte
 inline constexpr const char *HK_VIEW_DRAWING_DEVICE_CLASS = "HK_View_Drawing_Device";
 inline constexpr const char *HK_VIEW_DRAWING_CONTEXT_CLASS = "HK_View_Drawing_Context";
 
-// The drawing context of a printed page.
-class HK_Print_Context_Interface : public ZQ_Root {
-  ZQ_DECLARE_CLASS(HK_Print_Context_Interface)
+// The drawing context of a printed page (HK_View_Drawing_Context takes it
+// on beside its cairo context).
+class HK_Print_Context_Interface {
+ public:
   // The print settings of the job (nil: no page scaling).
   virtual void HK_set_print_info(ZQ_Root *info);
   virtual void HK_bind_current_context();
   // Ends a page: undoes the page mapping and lets go of the device.
   virtual void HK_apply_page_scaling();
+
+ protected:
+  virtual ~HK_Print_Context_Interface() = default;
 };
 
 // A new (count 1, initialised) instance of the named class when it is
 // loaded and is an output device; otherwise of the interface itself.
 HK_Output_Device_Interface *HK_new_output_device(const char *class_name);
-// The same for the print context (HK_View_Drawing_Context).
-HK_Print_Context_Interface *HK_new_print_context();
+// A new (count 1, initialised) print context: the loaded
+// HK_View_Drawing_Context, nil when it is not loaded.
+ZQ_Root *HK_new_print_context();
 
 extern "C" void HK_device_seams_class_setup(int32_t phase);

@@ -376,11 +376,13 @@ TEST(CgPolylines, ColouredPolylineLeavesTheLastColourRecorded) {
 
 TEST(DeviceSeams, LaterClassesAreReachedByNameAndReportUntilThere) {
   Console_Reports reports;
-  HK_Print_Context_Interface *print = HK_new_print_context();
-  print->HK_set_print_info(nullptr);
-  print->HK_bind_current_context();
-  print->HK_apply_page_scaling();
-  EXPECT_EQ(reports.count(), 3u);
+  ZQ_Root *print = HK_new_print_context();
+  auto *page = dynamic_cast<HK_Print_Context_Interface *>(print);
+  ASSERT_NE(page, nullptr);
+  page->HK_set_print_info(nullptr);
+  page->HK_bind_current_context();
+  page->HK_apply_page_scaling();
+  EXPECT_EQ(reports.count(), 0u);
   print->KOF_release();
 
   Test_Output_Device::KOF_class_record();
@@ -389,7 +391,7 @@ TEST(DeviceSeams, LaterClassesAreReachedByNameAndReportUntilThere) {
   ASSERT_NE(double_device, nullptr);
   device->HK_bind_current_context();
   EXPECT_EQ(double_device->binds, 1);
-  EXPECT_EQ(reports.count(), 3u);
+  EXPECT_EQ(reports.count(), 0u);
   device->KOF_release();
   // A class of another kind gives the reporting interface.
   HK_Output_Device_Interface *other = HK_new_output_device("KOF_String");

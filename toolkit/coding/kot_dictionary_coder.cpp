@@ -941,6 +941,8 @@ ZQ_Root *KOT_Dictionary_Coder::KOT_decode_root_object_from_lists(ZQ_Root *object
     object->KOF_release();
     return ZQ_Root::KOT_decoded_instance_with(cls, this);
   }
+  if (cls && root_subclass_ && root_subclass_ != cls && root_subclass_->KOF_is_subclass_of_class(cls))
+    cls = root_subclass_;
   if (!cls) {
     if (!does_keep_silent) print_out("Dictionary: Mandatory class key not found.\n", 43);
     return nullptr;

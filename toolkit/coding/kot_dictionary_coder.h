@@ -460,6 +460,11 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   KOF_Object_Array *get_KOT_named_objects() const { return named_objects; }
   KOF_File *get_KOT_file() const { return file; }
   uint32_t get_KOT_key_name_mode() const { return key_name_mode; }
+  // A root object read without an object handed in is made of this class
+  // when the archive names one of its superclasses (the engine's document
+  // in place of the toolkit's); nil: the archive's class.
+  ZQ_Class *get_KOT_root_subclass() const { return root_subclass_; }
+  void set_KOT_root_subclass(ZQ_Class *cls) { root_subclass_ = cls; }
 
  protected:
   // Takes a value that the lists could not take (owned).
@@ -574,6 +579,7 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   // a subclass): an archive naming any other class makes nothing (set by
   // the coder above for one typed read).
   ZQ_Class *required_class_ = nullptr;
+  ZQ_Class *root_subclass_ = nullptr;
   // The coder's class within its family: the family's base, binary or text
   // coder (whose value forms and class-name hooks are the family's own, laid
   // out and read without the virtual calls), or another subclass. Settled

@@ -151,8 +151,10 @@ uint8_t commit_staging(const std::string &staging, const std::string &target) {
 // finds nothing.
 ZQ_Root *decode_book_file(ZQ_Root *object, KOF_String *path, ZQ_Root *document, ZQ_Root *owner,
                           const KOT_Encoding_Options_Record &options) {
+  ZQ_Class *document_class = KOT_Document::get_KOTN_decoded_document_class();
   ZQ_Ref<KOT_Dictionary_Coder> coder(
       (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, document, owner, options));
+  coder->set_KOT_root_subclass(document_class);
   if (object) object->KOF_retain();
   ZQ_Root *result = KOT_coder_decode_root_object_from_path(coder.get(), object, path);
   if (result && result != object) {
@@ -168,6 +170,7 @@ ZQ_Root *decode_book_file(ZQ_Root *object, KOF_String *path, ZQ_Root *document, 
   text_options.encoding_type = KOT_ENCODING_TYPE_TEXT;
   ZQ_Ref<KOT_Dictionary_Coder> text_coder(
       (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, document, owner, text_options));
+  text_coder->set_KOT_root_subclass(document_class);
   if (object) object->KOF_retain();
   return KOT_coder_decode_root_object_from_path(text_coder.get(), object, path);
 }
@@ -192,6 +195,12 @@ extern "C" void KOT_document_class_setup(int32_t mode) {
 void KOT_Document::set_KOTN_default_backstore_directory(KOF_String *path) {
   std::lock_guard<std::mutex> hold(default_backstore_lock);
   default_backstore = KOF_text(path);
+}
+
+ZQ_Class *KOT_Document::get_KOTN_decoded_document_class() {
+  ZQ_Class *own = KOF_class_record();
+  ZQ_Class *engine = KOF_class_from_name("HK_Graphic_Document");
+  return engine && engine->KOF_is_subclass_of_class(own) ? engine : own;
 }
 
 KOF_String_List *KOT_Document::get_KOF_key_table() {

@@ -105,6 +105,10 @@ class KOT_Document : public KOT_Controls_Holder {
   static KOT_Document *KOTN_decode_document_path_kind_mode(KOT_Document_Manager_Interface *manager,
                                                            KOF_File *folder, uint32_t placement, uint32_t type);
   static KOF_String_List *get_KOF_key_table();
+  // The class books are decoded into: the engine's graphic document when
+  // its library is loaded (books written by either class open as graphic
+  // documents), else this class.
+  static ZQ_Class *get_KOTN_decoded_document_class();
   // Where books without a manager are placed before their first save
   // (default: the temporary folder).
   static void set_KOTN_default_backstore_directory(KOF_String *path);
@@ -224,7 +228,7 @@ class KOT_Document : public KOT_Controls_Holder {
   void KOTN_reset_to_untitled();
 
   // ---- Writing and saving ----
-  uint8_t KOTN_write_format_file();
+  virtual uint8_t KOTN_write_format_file();
   // The page widget performs the selector with a new empty byte buffer,
   // whose bytes then become the file's whole contents; NO when either is
   // missing, the widget does not answer it, or the write fails.

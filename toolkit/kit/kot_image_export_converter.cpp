@@ -153,6 +153,12 @@ void KOT_Image_Export_Converter::KOT_run_conversion() {
   }
 }
 
+ZQ_Root *KOT_Root_Object_Interface::get_KOT_root_object() {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
+      KOF_selector_from_name("get_KOT_root_object"), nullptr, KOF_note("This method always needs to be overloaded."));
+  return nullptr;
+}
+
 void KOT_Image_Export_Converter::KOT_make_native_image_into(KOF_String *) {
   need_to_overload("KOT_make_native_image_into:", this);
 }
@@ -179,8 +185,9 @@ void KOT_Image_Export_Converter::KOT_make_binary_dictionary_data() { write_dicti
 
 void KOT_Image_Export_Converter::KOT_make_compressed_archive_data() {
   empty(output);
-  ZQ_Root *root = nullptr;
-  if (!KOT_send_for(document, "get_KOT_root_object", '@', &root) || !root) return;
+  auto *source = dynamic_cast<KOT_Root_Object_Interface *>(document);
+  ZQ_Root *root = source ? source->get_KOT_root_object() : nullptr;
+  if (!root) return;
   KOT_Encoding_Options_Record record{};
   record.encoding_type = KOT_ENCODING_TYPE_BINARY;
   ZQ_Root *options = nullptr;

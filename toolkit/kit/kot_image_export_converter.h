@@ -61,6 +61,18 @@ void KOT_separate_cmyk(const uint8_t *source, uint32_t source_row_bytes, uint32_
 void KOT_image_export_converter_class_setup(int32_t command);
 }
 
+// What the compressed archive asks of the document it exports: the object
+// that stands for the whole document (the graphic document's page view).
+// The engine's graphic document takes it on; the base answers nil after the
+// need-to-overload report.
+class KOT_Root_Object_Interface {
+ public:
+  virtual ZQ_Root *get_KOT_root_object();
+
+ protected:
+  virtual ~KOT_Root_Object_Interface() = default;
+};
+
 class KOT_Image_Export_Converter : public ZQ_Root {
   ZQ_DECLARE_CLASS(KOT_Image_Export_Converter)
 

@@ -1,0 +1,92 @@
+// What the graphic document and its page layer ask of classes that come
+// later: the window layout that builds a document window for a document
+// type, the window controller it makes, the document's own graphic
+// selector, navigator and status bar, and the page's grid graph. Each is a
+// small interface the later class takes on beside its own base; until then
+// every operation sends the need-to-overload report and answers 0/nil.
+#pragma once
+
+#include "foundation/core/zq_root.h"
+#include "toolkit/coding/kot_coded_values.h"
+
+class KOF_Widestring;
+class KOT_Color_Value;
+class KOT_Graphic_Master;
+
+// The short-lived builder of a document window (made by class name with
+// the document); the document reads the window and page view from its
+// controller.
+class HK_Window_Layout_Interface : public ZQ_Root {
+  ZQ_DECLARE_CLASS(HK_Window_Layout_Interface)
+
+  virtual HK_Window_Layout_Interface *KOT_init_with_document(ZQ_Root *document);
+  virtual void set_KOTN_window_frame(KOT_Rectangle frame);
+  virtual void set_KOTN_page_frame(KOT_Rectangle frame);
+  // Builds window, controller and page view for the type.
+  virtual void KOTN_build_window_for_type(uint32_t type);
+  // The window controller built (nil until built).
+  virtual ZQ_Root *get_KOTN_window_controller();
+
+  // A new layout for the document: of the loaded "HK_Document_Window_Layout"
+  // (or the class a test names) when it takes the interface on, else of
+  // this interface. One reference for the caller.
+  static HK_Window_Layout_Interface *HK_new_window_layout_for(ZQ_Root *document);
+  static void HK_set_window_layout_class(ZQ_Class *cls);
+};
+
+// The document window's controller as the document uses it.
+class HK_Window_Controller_Interface {
+ public:
+  virtual ZQ_Root *get_KOTN_window();
+  virtual ZQ_Root *get_KOTN_page_view();
+  virtual void set_KOTN_document(ZQ_Root *document);
+  virtual void KOTN_connect_controls();
+  virtual void KOT_refresh_for_selection();
+
+ protected:
+  virtual ~HK_Window_Controller_Interface() = default;
+};
+
+// The graphic selector, navigator and status bar panels of a window.
+class HK_Document_Panel_Interface {
+ public:
+  virtual void HKFN_show_panel(uint8_t show);
+  virtual uint8_t get_HKFN_is_shown();
+  virtual void HK_clear_bounds();
+  virtual void set_HK_view_master(ZQ_Root *view_master);
+  virtual void KOTN_window_did_resize();
+
+ protected:
+  virtual ~HK_Document_Panel_Interface() = default;
+};
+
+// The page's grid graph (a single-coordinate graph registered as
+// "HKF_grid"), as the page layer sets it up.
+class HK_Grid_Graph_Interface {
+ public:
+  // Whether the graph's draw part draws.
+  virtual uint8_t get_HK_grid_draws();
+  virtual void HK_set_grid_title(KOF_Widestring *title);
+  virtual void HK_set_grid_frame(KOT_Rectangle frame);
+  // Both axes autoscaled over the frame's extents.
+  virtual void HK_autoscale_grid_to_frame(KOT_Rectangle frame);
+  // The x and y axes' tick increments (axis units).
+  virtual KOT_Point get_HK_grid_tick_increments();
+  virtual void HK_apply_grid_color(KOT_Color_Value *color);
+
+ protected:
+  virtual ~HK_Grid_Graph_Interface() = default;
+};
+
+// The grid's assembler (bound by the name
+// "HK_Single_Coordinate_Graph_Assembler"): builds the grid graph in the
+// overlay over the frame and answers it (the overlay's list holds it).
+class HK_Grid_Assembler_Interface {
+ public:
+  virtual KOT_Graphic_Master *HK_assemble_grid_in_overlay_frame(KOT_Graphic_Master *overlay, KOT_Rectangle frame);
+
+ protected:
+  virtual ~HK_Grid_Assembler_Interface() = default;
+};
+
+extern "C" void HK_document_interfaces_class_setup(int32_t mode);

@@ -1,0 +1,143 @@
+// The engine's page layer: the page furniture of a graphic view (the
+// standard background "HKF_standard_background" and the grid graph
+// "HKF_grid", both in overlay 1 of the document's background page), the
+// page margins, grid colour and position read-out of the page, tiled
+// drawing with tile captions for tiled print layouts, the preparation of a
+// page for printing and merged incremental display requests.
+//
+// The grid graph is a single-coordinate graph made by its assembler class,
+// bound by name: while that class is not loaded no grid is made and pages
+// draw without one, silently. The page layer reaches the grid through
+// HK_Grid_Graph_Interface.
+#pragma once
+
+#include "engine/documents/hk_display_layer.h"
+#include "engine/kinds/hk_later_kinds.h"
+#include "toolkit/model/view/kot_page_layer.h"
+
+class HK_Drawing_Context;
+class HK_Grid_Graph_Interface;
+class HK_Position_Readout;
+class KOF_Widestring;
+class KOT_Color_Value;
+class KOT_Graphic_Master;
+class KOT_Print_Info;
+
+// Reasons of HK_update_page_graphics:.
+enum HK_Page_Graphics_Reason : uint32_t {
+  HK_PAGE_GRAPHICS_NONE = 0,
+  HK_PAGE_GRAPHICS_VIEW_ONLY = 1,
+  HK_PAGE_GRAPHICS_WINDOW = 2,
+  HK_PAGE_GRAPHICS_FORCED = 101,
+};
+
+// Tile border styles of a tiled page.
+enum HK_Tile_Border_Style : uint32_t {
+  HK_TILE_BORDER_NONE = 0,
+  HK_TILE_BORDER_DASHED = 1,
+  HK_TILE_BORDER_SOLID = 2,
+};
+
+class HK_Page_Layer : public KOT_Page_Layer, public HK_Page_Underlay_Interface, public HK_Page_Layer_Interface {
+  ZQ_DECLARE_CLASS(HK_Page_Layer)
+
+  KOT_Graphic_Master *root_layer = nullptr;  // not owned
+  uint32_t active_layer_index = 1;
+  ZQ_Root *hover_layer = nullptr;                  // not owned
+  HK_Position_Readout *position_readout = nullptr;  // owned
+  KOT_Color_Value *grid_color = nullptr;            // owned, made on demand
+  // Insets of the grid from the page or tile edges: left = minimum.x,
+  // bottom = minimum.y, right = maximum.x, top = maximum.y.
+  KOT_Rectangle page_margins = {{72, 72}, {72, 72}};
+  uint8_t does_display_incrementally = 1;
+  KOT_Rectangle pending_display_rect = {};
+  KOF_Widestring *background_name = nullptr;  // owned
+  KOF_Widestring *grid_name = nullptr;        // owned
+  uint32_t grid_warning_count = 0;
+  // Points per display unit and grid spacing (points), x and y.
+  KOT_Point points_per_unit = {72, 72};
+  KOT_Point grid_spacing = {72, 72};
+  uint32_t tile_border_style = HK_TILE_BORDER_NONE;
+
+  HK_Page_Layer *KOT_init_with_view_master(ZQ_Root *view_master) override;
+
+  // ---- Page furniture ----
+  // The graphics named by the background and grid names in overlay 1 of
+  // the background page; nil when absent.
+  KOT_Graphic_Master *get_HK_standard_background();
+  KOT_Graphic_Master *get_HK_grid_graph();
+  // The overlay 1 layer of the document's background page (nil when the
+  // document has no loaded background page).
+  KOT_Graphic_Master *HK_background_overlay();
+  // A filled, unstroked, locked rectangle over the view rectangle that
+  // resizes with the page; nothing when the background page is missing.
+  virtual void HK_make_standard_background();
+  // The grid graph, when its assembler class is loaded; nothing otherwise.
+  virtual void HK_make_grid();
+  // Title, frame and axis limits of the grid for the page, or for the
+  // context's current tile of a tiled print layout.
+  virtual void HK_update_grid_graph_for_context(ZQ_Root *grid, HK_Drawing_Context *context);
+  // The grid colour into every coloured part of the graph.
+  virtual void HK_apply_grid_color_to_graph(ZQ_Root *graph);
+  // Re-marks background and grid as locked page graphics.
+  virtual void HK_update_page_graphics(uint32_t reason);
+  // Caching roles, auto-resizing and read-out labels for the layout.
+  virtual void HK_prepare_page_for_print_info(ZQ_Root *print_info);
+
+  // ---- Drawing hooks (the display layer calls them) ----
+  void HK_draw_page_underlay(ZQ_Root *context) override;
+  void HK_draw_page_overlay(ZQ_Root *context) override;
+
+  // ---- Display requests ----
+  void KOT_display_page_rectangle(KOT_Rectangle rectangle) override;
+  void KOT_display_all() override;
+  void KOT_reset_display_requests() override;
+  virtual void HK_display_rect(KOT_Rectangle rectangle);
+  void HK_display_graphic_frame(KOT_Graphic_Master *graphic) override;
+  virtual void HK_display_graphic(KOT_Graphic_Master *graphic);
+
+  // ---- Layers ----
+  void set_KOT_active_layer(ZQ_Root *layer) override;
+  void KOT_clear_selection_flags() override;
+  void HK_set_user_facility(ZQ_Root *document) override;
+  // Must not be called on the page layer: reported.
+  void KOT_child_did_become_active(ZQ_Root *child) override;
+  ZQ_Root *KOT_page_event_target_for(KOT_Event_Record *record) override;
+
+  // ---- Archive: grid_warning_count, position_readout, grid_color, page_margins ----
+  static KOF_String_List *get_KOF_key_table();
+  void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
+  void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
+
+  // ---- Accessors ----
+  KOT_Graphic_Master *get_HK_root_layer() const { return root_layer; }
+  void set_HK_root_layer(KOT_Graphic_Master *value) override { root_layer = value; }
+  uint32_t get_HK_active_layer_index() const { return active_layer_index; }
+  void set_HK_active_layer_index(uint32_t value) { active_layer_index = value; }
+  ZQ_Root *get_HK_hover_layer() const { return hover_layer; }
+  void set_HK_hover_layer(ZQ_Root *value) { hover_layer = value; }
+  HK_Position_Readout *get_HK_position_readout() const { return position_readout; }
+  // Retains the new read-out.
+  void set_HK_position_readout(HK_Position_Readout *value);
+  KOT_Color_Value *get_HK_grid_color() const { return grid_color; }
+  // Retains the new colour.
+  void set_HK_grid_color(KOT_Color_Value *value);
+  KOT_Rectangle get_HK_page_margins() const { return page_margins; }
+  void set_HK_page_margins(KOT_Rectangle value) { page_margins = value; }
+  uint8_t get_HK_does_display_incrementally() const { return does_display_incrementally; }
+  void set_HK_does_display_incrementally(uint8_t value) { does_display_incrementally = value; }
+  KOT_Rectangle get_HK_pending_display_rect() const { return pending_display_rect; }
+  void set_HK_pending_display_rect(KOT_Rectangle value) override { pending_display_rect = value; }
+  uint32_t get_HK_grid_warning_count() const { return grid_warning_count; }
+  uint32_t get_HK_tile_border_style() const { return tile_border_style; }
+  void set_HK_tile_border_style(uint32_t value) { tile_border_style = value; }
+
+ protected:
+  ~HK_Page_Layer() override;
+};
+
+// Appends the grid caption of a tile: "Tile n/N (i+1, r-j); " with the
+// tiles numbered row by row from the top left (row 0 at the bottom).
+void HK_append_tile_caption(KOF_Widestring *text, uint32_t column, uint32_t row, uint32_t columns, uint32_t rows);
+
+extern "C" void HK_page_layer_class_setup(int32_t mode);

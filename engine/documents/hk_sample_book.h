@@ -1,0 +1,36 @@
+// The sample book every part of the suite can show: one 612 x 792 point
+// page of rectangles, lines, a circle, labels, a curve and an image, made
+// by code (the build writes it with the program Quorvel_HK_sample_book; the
+// page-view server and the application serve the same book). And the one
+// call that renders a page of a graphic document into PNG, PDF or SVG
+// bytes of a given pixel size.
+#pragma once
+
+#include <cstdint>
+
+class HK_Graphic_Document;
+class KOF_String;
+
+// Page size of the sample book, points.
+inline constexpr uint32_t HK_SAMPLE_PAGE_WIDTH = 612;
+inline constexpr uint32_t HK_SAMPLE_PAGE_HEIGHT = 792;
+
+// Output kinds of HK_render_document_page.
+enum HK_Page_Output_Kind : uint32_t {
+  HK_PAGE_OUTPUT_PNG = 1,
+  HK_PAGE_OUTPUT_PDF = 2,
+  HK_PAGE_OUTPUT_SVG = 3,
+};
+
+// Writes the sample book at the path (a ".zqibook" folder, replaced when
+// one is there); 1 on success, 0 with a console report otherwise.
+uint8_t HK_write_sample_book(KOF_String *path);
+
+// Shows the page (0 the background page) and draws it whole into `output`
+// (its contents replaced): a PNG of width x height pixels, an SVG page
+// declared width x height (its view box the page's), a PDF of the page's
+// own size in points. A document without a view gets one (type 5) first. 1 on
+// success; 0 (output emptied) for a missing document or output, a size of
+// 0 or beyond 16384, an unknown kind or a failed render.
+uint8_t HK_render_document_page(HK_Graphic_Document *document, uint32_t page, uint32_t kind, uint32_t width,
+                                uint32_t height, KOF_String *output);

@@ -1,0 +1,19 @@
+// Quorvel_HK_sample_book <path>: writes the sample book (one page of
+// rectangles, lines, a circle, labels, a curve and an image) at the path.
+// The build runs it to make build/engine/sample/Sample.zqibook.
+#include "engine/documents/hk_sample_book.h"
+#include "engine/hk_library.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/zq_ref.h"
+
+#include <cstdio>
+
+int main(int argc, char **argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <book path>\n", argc > 0 ? argv[0] : "Quorvel_HK_sample_book");
+    return 2;
+  }
+  HK_initialize_library(1, 1);
+  ZQ_Ref<KOF_String> path(KOF_new_string(argv[1]));
+  return HK_write_sample_book(path.get()) ? 0 : 1;
+}

@@ -1,0 +1,246 @@
+// The page layer of a graphic document's view: the standard background in
+// overlay 1 of the background page, no grid (and no report) while the grid
+// assembler is absent, grid titles and frames per tile through a grid
+// double, tiled underlay drawing, page-graphics re-marking once per
+// document, print read-out labels and merged display requests.
+#include "engine/documents/hk_document_interfaces.h"
+#include "engine/documents/hk_graphic_document.h"
+#include "engine/documents/hk_graphic_view.h"
+#include "engine/documents/hk_page_layer.h"
+#include "engine/kinds/hk_layer.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "engine/parts/hk_graphic_draw.h"
+#include "engine/render/hk_coordinate_value_writer.h"
+#include "engine/render/hk_page_point_mapping.h"
+#include "engine/render/hk_recording_context.h"
+#include "engine/tests/support/hk_test_support.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/core/zq_ref.h"
+#include "toolkit/documents/kot_print_info.h"
+#include "toolkit/model/parts/kot_graphic_draw.h"
+#include "toolkit/model/parts/kot_graphic_edit.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
+#include "toolkit/model/view/kot_coordinate_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace page_layer_test {
+
+std::string page_layer_text_of(const KOF_Widestring *text) {
+  std::string out;
+  for (uint32_t i = 0; text && i < text->length; ++i) out += char(text->characters[i]);
+  return out;
+}
+
+// A grid graph that records what the page layer sets.
+class ZQT_Grid_Double : public ZQ_Root, public HK_Grid_Graph_Interface {
+ public:
+  std::string title;
+  KOT_Rectangle frame{};
+  int autoscales = 0;
+  uint8_t draws = 1;
+  uint8_t get_HK_grid_draws() override { return draws; }
+  void HK_set_grid_title(KOF_Widestring *text) override { title = page_layer_text_of(text); }
+  void HK_set_grid_frame(KOT_Rectangle value) override { frame = value; }
+  void HK_autoscale_grid_to_frame(KOT_Rectangle) override { ++autoscales; }
+  KOT_Point get_HK_grid_tick_increments() override { return {1, 1}; }
+  void HK_apply_grid_color(KOT_Color_Value *) override {}
+};
+
+// A host view that counts the displays asked of it.
+class ZQT_Counting_View : public HK_Graphic_View {
+ public:
+  int displays = 0;
+  void KOI_display_in_rect(KOT_Rectangle) override { ++displays; }
+};
+
+// A new view-only graphic document (pages 0 and 1 shown, the background made).
+struct Page_Document {
+  int32_t saved_mode = KOT_run_mode();
+  Quiet_Log quiet;
+  ZQ_Temporary_Folder folder{"page_layer"};
+  ZQ_Ref<HK_Graphic_Document> document;
+
+  Page_Document() {
+    // Kinds' records are built once per process in the run mode of the
+    // moment: the layer's (as every test builds it) without an edit part.
+    KOT_set_run_mode(0);
+    HK_Layer::HK_class_information();
+    KOT_set_run_mode(1);
+    ZQ_Ref<KOF_String> backstore(KOF_new_string(folder.path()));
+    KOT_Document::set_KOTN_default_backstore_directory(backstore.get());
+    KOT_Document *made = nullptr;
+    stderr_of([&] {
+      made = KOT_Document::KOTN_create_document_of_class_for_placement_window_type(
+          HK_Graphic_Document::KOF_class_record(), nullptr, 0, 5);
+    });
+    document.reset(static_cast<HK_Graphic_Document *>(made));
+  }
+  ~Page_Document() { KOT_set_run_mode(saved_mode); }
+  HK_Page_Layer *page() const {
+    return dynamic_cast<HK_Page_Layer *>(static_cast<KOT_View_Master *>(document->get_KOT_page_widget())->get_KOT_page_layer());
+  }
+  // Tiled printing in 3 columns and 2 rows of 612 x 792 tiles.
+  void tile() {
+    auto *info = (new KOT_Print_Info)->KOF_init();
+    info->set_KOT_variant(KOT_PRINT_VARIANT_TILES);
+    info->tile_columns = 3;
+    info->tile_rows = 2;
+    info->tile_size = {612, 792};
+    document->set_KOTN_print_info(info);
+  }
+};
+
+}  // namespace page_layer_test
+
+using namespace page_layer_test;
+
+TEST(PageLayer, NewDocumentsHaveAStandardBackgroundAndNoGridWithoutItsAssembler) {
+  Console_Reports reports;
+  Page_Document p;
+  ASSERT_NE(p.page(), nullptr);
+  KOT_Graphic_Master *background = p.page()->get_HK_standard_background();
+  ASSERT_NE(background, nullptr);
+  EXPECT_EQ(background->get_KOT_owner_graphic(), p.page()->HK_background_overlay());
+  EXPECT_EQ(background->edit_part ? background->edit_part->is_locked : 1, 1);
+  auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(static_cast<HK_Graphic_Draw *>(background->draw_part)->attributes);
+  ASSERT_NE(style, nullptr);
+  EXPECT_NE(style->fill_mode, uint32_t(HK_FILL_NONE));
+  EXPECT_EQ(style->stroke_mode, 0u);
+  // No grid graph class yet: no grid, no report.
+  EXPECT_EQ(p.page()->get_HK_grid_graph(), nullptr);
+  p.page()->HK_make_grid();
+  EXPECT_EQ(p.page()->get_HK_grid_graph(), nullptr);
+  EXPECT_NE(p.page()->get_HK_grid_color(), nullptr);
+  EXPECT_EQ(reports.count(), 0u);
+  // Must never be sent to a page layer.
+  p.page()->KOT_child_did_become_active(nullptr);
+  EXPECT_EQ(reports.count(), 1u);
+}
+
+TEST(PageLayer, GridTitlesNameTheTileAndThePage) {
+  Page_Document p;
+  p.tile();
+  ZQ_Ref<ZQT_Grid_Double> grid(new ZQT_Grid_Double);
+  grid->KOF_init();
+  ZQ_Ref<HK_Recording_Context> context((new HK_Recording_Context)->KOF_init());
+  struct Case {
+    uint32_t column, row;
+    const char *caption;
+    KOT_Point minimum;
+  } cases[] = {{0, 1, "Tile 1/6 (1, 1); ", {72, 792 + 72}}, {2, 0, "Tile 6/6 (3, 2); ", {2 * 612 + 72, 72}}};
+  for (const Case &c : cases) {
+    context->tile_column = c.column;
+    context->tile_row = c.row;
+    p.page()->HK_update_grid_graph_for_context(grid.get(), context.get());
+    EXPECT_EQ(grid->title, std::string(c.caption) + "Page 1/1");
+    EXPECT_DOUBLE_EQ(grid->frame.minimum.x, c.minimum.x) << c.caption;
+    EXPECT_DOUBLE_EQ(grid->frame.minimum.y, c.minimum.y) << c.caption;
+    EXPECT_DOUBLE_EQ(grid->frame.maximum.x - grid->frame.minimum.x, 612 - 144) << c.caption;
+  }
+  EXPECT_EQ(grid->autoscales, 2);
+  // Not tiled (no context): the page's frame inset by the margins.
+  p.document->KOTN_show_page(0);
+  p.page()->HK_update_grid_graph_for_context(grid.get(), nullptr);
+  EXPECT_EQ(grid->title, "Background Page");
+  // The solid border style marks the caption and autoscales only the first tile.
+  p.page()->set_HK_tile_border_style(HK_TILE_BORDER_SOLID);
+  context->tile_column = 1;
+  context->tile_row = 0;
+  p.page()->HK_update_grid_graph_for_context(grid.get(), context.get());
+  EXPECT_EQ(grid->autoscales, 3);
+  EXPECT_EQ(grid->title.substr(1), "Tile 5/6 (2, 2); Background Page");
+}
+
+TEST(PageLayer, TiledUnderlayDrawsOnlyWhenTheUpdateSpansTiles) {
+  Page_Document p;
+  p.tile();
+  KOT_Graphic_Master *background = p.page()->get_HK_standard_background();
+  ASSERT_NE(background, nullptr);
+  ZQ_Ref<HK_Recording_Context> context((new HK_Recording_Context)->KOF_init());
+  ASSERT_EQ(background->draw_part->does_draw, 1);
+  context->culling = 0;
+  context->bounds = {{10, 10}, {600, 700}};  // inside the first tile
+  p.page()->HK_draw_page_underlay(context.get());
+  EXPECT_EQ(context->get_HK_recorded_calls()->length, 0u);
+  EXPECT_EQ(background->draw_part->does_draw, 1);
+  context->bounds = {{10, 10}, {1000, 700}};  // two columns
+  p.page()->HK_draw_page_underlay(context.get());
+  EXPECT_GT(context->get_HK_recorded_calls()->length, 0u);
+  EXPECT_EQ(background->draw_part->does_draw, 0);  // drawn per tile, not again in the main pass
+  EXPECT_EQ(context->tile_column, 0u);
+  p.page()->HK_draw_page_overlay(context.get());
+  EXPECT_EQ(background->draw_part->does_draw, 1);
+}
+
+TEST(PageLayer, PageGraphicsAreRemarkedOncePerDocumentUnlessForced) {
+  Page_Document p;
+  HK_Page_Layer *page = p.page();
+  KOT_Graphic_Master *background = page->get_HK_standard_background();
+  ASSERT_NE(background, nullptr);
+  const uint32_t start = page->get_HK_grid_warning_count();
+  background->edit_part->is_locked = 0;
+  page->HK_update_page_graphics(HK_PAGE_GRAPHICS_VIEW_ONLY);
+  EXPECT_EQ(background->edit_part->is_locked, start == 0 ? 1 : 0);
+  background->edit_part->is_locked = 0;
+  page->HK_update_page_graphics(HK_PAGE_GRAPHICS_VIEW_ONLY);
+  EXPECT_EQ(background->edit_part->is_locked, 0);  // acted once only
+  page->HK_update_page_graphics(HK_PAGE_GRAPHICS_FORCED);
+  EXPECT_EQ(background->edit_part->is_locked, 1);
+  EXPECT_EQ(page->get_HK_grid_warning_count(), 1u);
+}
+
+TEST(PageLayer, TiledPrintingLabelsTheReadoutForTheFacility) {
+  Page_Document p;
+  p.tile();
+  auto *master = static_cast<KOT_View_Master *>(p.document->get_KOT_page_widget());
+  auto *display = static_cast<HK_Display_Layer *>(master->get_KOT_display_layer());
+  HK_Coordinate_Value_Writer *writer = display->get_HK_display_mapping()->get_HK_coordinate_value_writer();
+  ASSERT_NE(writer, nullptr);
+  p.page()->HK_prepare_page_for_print_info(p.document->get_KOTN_print_info());
+  const KOF_Widestring *x = writer->get_HK_x_axis_name();
+  ASSERT_EQ(x->length, 3u);
+  EXPECT_EQ(x->characters[0], uint32_t('T'));
+  EXPECT_EQ(x->characters[1], 0xD835u);
+  EXPECT_EQ(x->characters[2], 0xDC65u);
+  EXPECT_EQ(writer->get_HK_y_axis_name()->characters[2], 0xDC66u);
+}
+
+TEST(PageLayer, DisplayAllTwiceBeforeADrawDisplaysOnce) {
+  Page_Document p;
+  ZQ_Ref<ZQT_Counting_View> view(new ZQT_Counting_View);
+  view->KOI_init_with_frame({{0, 0}, {100, 100}});
+  HK_Page_Layer *page = p.page();
+  ZQ_Root *saved = page->get_KOT_host_view();
+  page->set_KOT_host_view(view.get());
+  page->KOT_reset_display_requests();
+  page->KOT_display_all();
+  page->KOT_display_all();
+  EXPECT_EQ(view->displays, 1);
+  page->KOT_reset_display_requests();
+  page->KOT_display_all();
+  EXPECT_EQ(view->displays, 2);
+  // Incremental display off: a rectangle marks the host view at once.
+  page->set_HK_does_display_incrementally(0);
+  page->HK_display_rect({{0, 0}, {10, 10}});
+  EXPECT_EQ(view->displays, 3);
+  page->set_KOT_host_view(saved);
+}
+
+TEST(PageLayer, FittingTheWindowToThePageFitsTheBackground) {
+  Page_Document p;
+  auto *master = static_cast<KOT_View_Master *>(p.document->get_KOT_page_widget());
+  master->get_KOT_coordinate_layer()->set_KOT_view_rectangle({{0, 0}, {300, 200}});
+  p.document->HK_fit_window_to_page();
+  EXPECT_DOUBLE_EQ(p.document->get_HK_page_view()->KOI_bounds.maximum.x, 300);
+  KOT_Graphic_Master *background = p.page()->get_HK_standard_background();
+  ASSERT_NE(background, nullptr);
+  EXPECT_DOUBLE_EQ(background->bounds_part->bounds.frame.maximum.x, 300);
+  EXPECT_DOUBLE_EQ(background->bounds_part->bounds.frame.maximum.y, 200);
+}

@@ -1,0 +1,138 @@
+// The sample book made by code: opened through the real decode, its page 1
+// rendered whole as PNG matches the stored tests/data/sample_book_reference.png,
+// and its PDF (rasterised by poppler) and SVG (by librsvg) match that PNG
+// too; the render call's refusals. With ZQ_WRITE_SAMPLE_BOOK_REFERENCE=1
+// the PNG becomes the new reference (look at it before committing it).
+#include "engine/documents/hk_graphic_document.h"
+#include "engine/documents/hk_sample_book.h"
+#include "engine/kinds/hk_layer.h"
+#include "engine/tests/support/hk_test_support.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_file.h"
+#include "platform/images/zqp_images.h"
+#include "platform/pdf/zqp_pdf.h"
+#include "platform/svg/zqp_svg.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace sample_book_test {
+
+const std::string k_sample_reference = std::string(ZQ_TEST_DATA_DIR) + "/sample_book_reference.png";
+
+ZQP_Bitmap sample_png_bitmap(const std::string &bytes) {
+  ZQP_Bitmap bitmap;
+  EXPECT_TRUE(ZQP_image_read(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), ZQP_IMAGE_PNG, &bitmap));
+  return bitmap;
+}
+
+// Pixels whose channels differ by more than 64 in either painted image.
+uint32_t sample_mismatches(const ZQP_Bitmap &a, const ZQP_Bitmap &b) {
+  if (a.width != b.width || a.height != b.height) return ~0u;
+  uint32_t bad = 0;
+  for (size_t i = 0; i < a.pixels.size(); i += 4) {
+    if (a.pixels[i + 3] <= 128 && b.pixels[i + 3] <= 128) continue;
+    for (int k = 0; k < 4; ++k)
+      if (std::abs(int(a.pixels[i + k]) - int(b.pixels[i + k])) > 64) {
+        ++bad;
+        break;
+      }
+  }
+  return bad;
+}
+
+class Sample_Book : public ::testing::Test {
+ protected:
+  int32_t saved_mode = KOT_run_mode();
+  Quiet_Log quiet;
+  ZQ_Temporary_Folder folder{"sample_book"};
+  ZQ_Ref<HK_Graphic_Document> document;
+
+  void SetUp() override {
+    KOT_set_run_mode(0);
+    HK_Layer::HK_class_information();
+    KOT_set_run_mode(1);
+    ZQ_Ref<KOF_String> backstore(KOF_new_string(folder.path()));
+    KOT_Document::set_KOTN_default_backstore_directory(backstore.get());
+    const std::string book = folder.file("Sample.zqibook");
+    ZQ_Ref<KOF_String> path(KOF_new_string(book));
+    ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+    file->KOF_set_path_text(book.c_str());
+    KOT_Document *opened = nullptr;
+    stderr_of([&] {
+      ASSERT_EQ(HK_write_sample_book(path.get()), 1);
+      opened = KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5);
+    });
+    document.reset(dynamic_cast<HK_Graphic_Document *>(opened));
+    ASSERT_NE(document.get(), nullptr);
+  }
+  void TearDown() override { KOT_set_run_mode(saved_mode); }
+  std::string render(uint32_t kind, uint32_t width = HK_SAMPLE_PAGE_WIDTH, uint32_t height = HK_SAMPLE_PAGE_HEIGHT) {
+    ZQ_Ref<KOF_String> out((new KOF_String)->KOF_init());
+    EXPECT_EQ(HK_render_document_page(document.get(), 1, kind, width, height, out.get()), 1) << kind;
+    return KOF_text(out.get());
+  }
+};
+
+}  // namespace sample_book_test
+
+using namespace sample_book_test;
+
+TEST_F(Sample_Book, PageOneAsPngPdfAndSvgMatchesTheStoredReference) {
+  const std::string png_bytes = render(HK_PAGE_OUTPUT_PNG);
+  if (std::getenv("ZQ_WRITE_SAMPLE_BOOK_REFERENCE"))
+    std::ofstream(k_sample_reference, std::ios::binary) << png_bytes;
+  std::ifstream in(k_sample_reference, std::ios::binary);
+  const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const ZQP_Bitmap png = sample_png_bitmap(png_bytes), reference = sample_png_bitmap(stored);
+  ASSERT_EQ(reference.width, HK_SAMPLE_PAGE_WIDTH);
+  ASSERT_EQ(reference.height, HK_SAMPLE_PAGE_HEIGHT);
+  // The page is there: mostly white, with a good part painted in colour.
+  uint32_t coloured = 0;
+  for (size_t i = 0; i < reference.pixels.size(); i += 4)
+    coloured += reference.pixels[i + 3] > 128 && (reference.pixels[i] < 200 || reference.pixels[i + 2] < 200);
+  EXPECT_GT(coloured, uint32_t(HK_SAMPLE_PAGE_WIDTH * HK_SAMPLE_PAGE_HEIGHT / 10));
+  const uint32_t allowed = HK_SAMPLE_PAGE_WIDTH * HK_SAMPLE_PAGE_HEIGHT / 100;
+  EXPECT_LT(sample_mismatches(png, reference), allowed) << "PNG";
+
+  std::string error;
+  const std::string pdf = render(HK_PAGE_OUTPUT_PDF);
+  ZQP_Bitmap from_pdf;
+  ASSERT_TRUE(ZQP_pdf_rasterize(reinterpret_cast<const uint8_t *>(pdf.data()), pdf.size(), 72, &from_pdf, &error)) << error;
+  EXPECT_LT(sample_mismatches(from_pdf, reference), allowed) << "PDF";
+  const std::string svg = render(HK_PAGE_OUTPUT_SVG);
+  ZQP_Bitmap from_svg;
+  ASSERT_TRUE(ZQP_svg_rasterize(reinterpret_cast<const uint8_t *>(svg.data()), svg.size(), 72, &from_svg, &error)) << error;
+  EXPECT_LT(sample_mismatches(from_svg, reference), allowed) << "SVG";
+}
+
+TEST_F(Sample_Book, RenderScalesToThePixelSizeAndRefusesWhatItCannotMake) {
+  const ZQP_Bitmap half = sample_png_bitmap(render(HK_PAGE_OUTPUT_PNG, 306, 396));
+  EXPECT_EQ(half.width, 306u);
+  EXPECT_EQ(half.height, 396u);
+  ZQP_Bitmap full = sample_png_bitmap(render(HK_PAGE_OUTPUT_PNG));
+  // The half-size page's centre pixel is the full page's centre pixel.
+  const size_t a = (size_t(198) * 306 + 153) * 4, b = (size_t(396) * 612 + 306) * 4;
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(int(half.pixels[a + k]), int(full.pixels[b + k]), 40) << k;
+  // The green box's centre (480, 630 on the page) lands at half the place.
+  const size_t green = (size_t(396 - 315) * 306 + 240) * 4;
+  EXPECT_GT(int(half.pixels[green + 1]), 150);
+  EXPECT_LT(int(half.pixels[green]), 100);
+  const std::string svg = render(HK_PAGE_OUTPUT_SVG, 306, 396);
+  EXPECT_NE(svg.find("width=\"306\" height=\"396\" viewBox=\"0 0 612 792\""), std::string::npos);
+  ZQ_Ref<KOF_String> out(KOF_new_string("old"));
+  struct Case {
+    uint32_t kind, width, height;
+  } refused[] = {{0, 10, 10}, {4, 10, 10}, {HK_PAGE_OUTPUT_PNG, 0, 10}, {HK_PAGE_OUTPUT_PDF, 10, 20000}};
+  for (const Case &c : refused) {
+    EXPECT_EQ(HK_render_document_page(document.get(), 1, c.kind, c.width, c.height, out.get()), 0) << c.kind;
+    EXPECT_EQ(out->length, 0u);
+  }
+  EXPECT_EQ(HK_render_document_page(nullptr, 1, HK_PAGE_OUTPUT_PNG, 10, 10, out.get()), 0);
+}
