@@ -26,6 +26,9 @@
 #include "engine/kinds/hk_shape.h"
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/documents/hk_display_layer.h"
+#include "engine/documents/hk_engine_preferences.h"
+#include "engine/documents/hk_offscreen_layer.h"
+#include "engine/documents/hk_user_facilities.h"
 #include "engine/documents/hk_graphic_view.h"
 #include "engine/documents/hk_graphic_view_master.h"
 #include "engine/documents/hk_root_layer_view.h"
@@ -87,6 +90,7 @@ const Setup k_setups[] = {
     {HK_cg_drawing_context_class_setup},
     {HK_cg_text_attributes_class_setup},
     {HK_hit_test_context_class_setup},
+    {HK_offscreen_layer_class_setup},
     {HK_device_seams_class_setup},
     {HK_pdf_device_class_setup},
     {HK_coordinate_value_writer_class_setup},
@@ -152,6 +156,10 @@ const Setup k_setups[] = {
     {HK_layer_manager_class_setup},
     {HK_stacking_data_operation_class_setup},
     {HK_last_state_class_setup},
+    {HK_graphics_user_facility_class_setup},
+    {HK_screen_user_facility_class_setup},
+    {nullptr, HK_engine_preferences_class_setup},
+    {HK_engine_edit_companion_class_setup},
 };
 
 }  // namespace

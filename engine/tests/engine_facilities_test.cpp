@@ -1,0 +1,212 @@
+#include "engine/documents/hk_engine_preferences.h"
+#include "engine/documents/hk_offscreen_layer.h"
+#include "engine/documents/hk_user_facilities.h"
+#include "engine/kinds/hk_circle.h"
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/collections/kof_widestring_list.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_user_defaults.h"
+#include "foundation/tests/support/zq_test_support.h"
+#include "toolkit/documents/kot_document_manager.h"
+#include "toolkit/kit/kot_color_value.h"
+#include "toolkit/model/parts/kot_graphic_edit.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/kit/kot_cursor_set.h"
+#include "toolkit/kit/kot_image_export_converter.h"
+#include "toolkit/model/parts/kot_palette_resolver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace engine_facilities_test {
+
+// The user defaults and home folders of this test process, fresh.
+void private_folders() {
+  static ZQ_Temporary_Folder folder("zqt-engine-facility");
+  setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
+  setenv("XDG_DATA_HOME", folder.path().c_str(), 1);
+  setenv("HOME", folder.path().c_str(), 1);
+}
+
+const char *const k_engine_keys[] = {
+    "export_representation_type", "export_color_space_type", "export_dpi", "export_compression_factor",
+    "does_use_cursor_selector", "does_use_information_selector", "does_use_audio_commands", "is_programmer",
+    "does_chart_tasks_standalone_inspector", "palette_color_names", "palette_colors",
+};
+
+struct EngineFacility : ::testing::Test {
+  void SetUp() override {
+    private_folders();
+    for (const char *key : k_engine_keys) defaults()->ZQ_remove_object_for_key(key);
+    KOT_Application_Companion_Interface::set_KOT_implementation_class(HK_Engine_Edit_Companion::KOF_class_record());
+  }
+  void TearDown() override {
+    for (const char *key : k_engine_keys) defaults()->ZQ_remove_object_for_key(key);
+    KOT_Application_Companion_Interface::set_KOT_implementation_class(nullptr);
+  }
+  static KOF_User_Defaults *defaults() { return KOF_User_Defaults::get_KOF_standard_defaults(); }
+  static ZQ_Ref<HK_Screen_User_Facility> facility_of_kind(uint32_t kind) {
+    return ZQ_Ref<HK_Screen_User_Facility>((new HK_Screen_User_Facility)->KOT_init_with_kind(kind));
+  }
+  static HK_Engine_Preferences *preferences_of(KOT_User_Facility *facility) {
+    auto *companion = dynamic_cast<KOT_Application_Companion *>(facility->get_KOT_application_companion());
+    return companion ? dynamic_cast<HK_Engine_Preferences *>(companion->get_KOT_edit_part()) : nullptr;
+  }
+};
+
+TEST_F(EngineFacility, SharedScreenFacilityHasCompanionOnlyWithARegisteredClass) {
+  for (bool registered : {true, false}) {
+    SCOPED_TRACE(registered);
+    KOT_Application_Companion_Interface::set_KOT_implementation_class(
+        registered ? HK_Engine_Edit_Companion::KOF_class_record() : nullptr);
+    ZQ_Ref<KOT_User_Facility> shared(KOT_User_Facility::KOT_shared_user_facility_of_class_kind(
+        HK_Screen_User_Facility::KOF_class_record(), 1));
+    ASSERT_TRUE(shared->KOF_is_kind_of_class(HK_Screen_User_Facility::KOF_class_record()));
+    EXPECT_EQ(KOT_User_Facility::get_KOT_shared_user_facility(), shared.get());
+    EXPECT_EQ(static_cast<HK_Screen_User_Facility *>(shared.get())->get_HK_device_kind(), 1u);
+    EXPECT_EQ(shared->get_KOF_system_type(), 1u);
+    EXPECT_EQ(shared->get_KOT_agent_type(), 0u);
+    EXPECT_NE(shared->get_KOT_event_loop(), nullptr);
+    EXPECT_NE(shared->get_KOT_client_traits(), nullptr);
+    EXPECT_NE(shared->get_KOT_prototype_document_manager(), nullptr);
+    EXPECT_EQ(preferences_of(shared.get()) != nullptr, registered);
+    EXPECT_EQ(shared->get_KOT_application_companion() != nullptr, registered);
+    EXPECT_EQ(dynamic_cast<KOT_Native_Cursor_Set *>(shared->get_KOT_cursor_set()) != nullptr, registered);
+  }
+  EXPECT_EQ(KOT_User_Facility::get_KOT_shared_user_facility(), nullptr);
+}
+
+TEST_F(EngineFacility, PrototypesAreMadeOncePerClassAndVariant) {
+  ZQ_Ref<HK_Screen_User_Facility> facility = facility_of_kind(1);
+  EXPECT_EQ(facility->KOT_prototype_for_class_variant(HK_Circle::KOF_class_record(), 32), nullptr);
+  EXPECT_EQ(facility->prototype_document, nullptr) << "variant 32 makes nothing";
+  ZQ_Root *first = facility->KOT_prototype_for_class_variant(HK_Circle::KOF_class_record(), 31);
+  ASSERT_NE(first, nullptr);
+  ZQ_Root *document = facility->prototype_document;
+  EXPECT_EQ(facility->KOT_tool_prototype_for_variant(HK_Circle::KOF_class_record(), 31), first);
+  ZQ_Root *other = facility->KOT_prototype_for_class_variant(HK_Circle::KOF_class_record(), 0);
+  EXPECT_NE(other, nullptr);
+  EXPECT_NE(other, first);
+  EXPECT_EQ(facility->prototype_document, document) << "the hidden document is made once";
+  auto *master = dynamic_cast<KOT_Graphic_Master *>(first);
+  ASSERT_NE(master, nullptr);
+  if (master->edit_part) {
+    EXPECT_EQ(master->edit_part->get_KOT_is_prototype(), 1u);
+  }
+  if (!KOF_class_from_name("HK_Graphic_Document"))
+    GTEST_SKIP() << "the hidden document needs the class HK_Graphic_Document, which is not registered";
+  EXPECT_NE(document, nullptr);
+}
+
+TEST_F(EngineFacility, ExportSettingsFromTheDefaultsKeepOnlyAcceptedValues) {
+  struct Case {
+    const char *key;
+    int64_t value;
+    uint32_t dpi, color_space;
+  } cases[] = {
+      {"export_dpi", 1200, 1200, 0},
+      {"export_dpi", 1201, 600, 0},
+      {"export_dpi", 0, 600, 0},
+      {"export_color_space_type", 2, 600, 2},
+      {"export_color_space_type", 3, 600, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.value));
+    defaults()->ZQ_set_integer_for_key(c.value, c.key);
+    ZQ_Ref<HK_Screen_User_Facility> facility = facility_of_kind(1);
+    HK_Engine_Preferences *preferences = preferences_of(facility.get());
+    ASSERT_NE(preferences, nullptr);
+    EXPECT_EQ(preferences->get_HK_export_dpi(), c.dpi);
+    EXPECT_EQ(preferences->get_HK_export_color_space_type(), c.color_space);
+    defaults()->ZQ_remove_object_for_key(c.key);
+  }
+}
+
+TEST_F(EngineFacility, AppliedExportSettingsReachTheConverterAndTheDefaults) {
+  ZQ_Ref<HK_Screen_User_Facility> facility = facility_of_kind(1);
+  HK_Engine_Preferences *preferences = preferences_of(facility.get());
+  ASSERT_NE(preferences, nullptr);
+  auto *converter = dynamic_cast<KOT_Image_Export_Converter *>(preferences->HK_export_converter());
+  preferences->set_HK_export_dpi(300);
+  preferences->HK_apply_export_dpi();
+  if (converter) {
+    EXPECT_EQ(converter->get_KOT_resolution(), 300.0);
+  }
+  ZQ_Ref<KOF_String> key(KOF_new_string("export_dpi"));
+  EXPECT_EQ(defaults()->KOF_integer_for_key(key.get()), 300);
+  preferences->set_HK_export_dpi(72);
+  preferences->KOT_apply_preferences();  // applies without storing
+  EXPECT_EQ(defaults()->KOF_integer_for_key(key.get()), 300);
+  if (converter) {
+    EXPECT_EQ(converter->get_KOT_resolution(), 72.0);
+  }
+}
+
+TEST_F(EngineFacility, ServerFacilityStartsTheSwitchesOffAndReadsNoDefaults) {
+  defaults()->ZQ_set_integer_for_key(1000, "export_dpi");
+  ZQ_Ref<HK_Screen_User_Facility> facility = facility_of_kind(2);
+  HK_Engine_Preferences *preferences = preferences_of(facility.get());
+  ASSERT_NE(preferences, nullptr);
+  EXPECT_EQ(preferences->get_HK_does_use_cursor_selector(), 0);
+  EXPECT_EQ(preferences->get_HK_does_use_information_selector(), 0);
+  EXPECT_EQ(preferences->get_HK_does_use_audio_commands(), 0);
+  EXPECT_EQ(preferences->get_HK_export_dpi(), 600u);
+}
+
+TEST_F(EngineFacility, PalettesRoundTripThroughTheDefaultsAndEmptyOnesAreNotStored) {
+  ZQ_Ref<KOF_String> colors_key(KOF_new_string("palette_colors"));
+  {
+    ZQ_Ref<HK_Screen_User_Facility> facility = facility_of_kind(1);
+    HK_Engine_Preferences *preferences = preferences_of(facility.get());
+    ASSERT_NE(preferences, nullptr);
+    preferences->HK_store_palettes();
+    EXPECT_EQ(defaults()->KOF_bytes_for_key(colors_key.get()), nullptr);
+    for (uint32_t i = 0; i < 1000; ++i) {
+      ZQ_Ref<KOT_Color_Value> color(
+          (new KOT_Color_Value)->KOT_init_with_red_green_blue_alpha(float(i % 256) / 255.0f, float(i) / 1000.0f, 0.5f, 1));
+      KOF_object_array_append(preferences->get_HK_palette_colors(), color.get());
+      ZQ_Ref<KOF_Widestring> name(static_cast<KOF_Widestring *>((new KOF_Widestring)->KOF_init()));
+      name->KOF_set_from_utf8("colour " + std::to_string(i));
+      preferences->get_HK_palette_color_names()->KOF_widestring_list_append_element(name.get());
+    }
+    preferences->HK_store_palettes();
+  }
+  ZQ_Ref<HK_Screen_User_Facility> again = facility_of_kind(1);
+  HK_Engine_Preferences *read = preferences_of(again.get());
+  ASSERT_NE(read, nullptr);
+  ASSERT_EQ(read->get_HK_palette_colors()->length, 1000u);
+  ASSERT_EQ(read->get_HK_palette_color_names()->length, 1000u);
+  auto *last = static_cast<KOT_Color_Value *>(read->get_HK_palette_colors()->elements[999]);
+  EXPECT_FLOAT_EQ(last->color.component_2, 0.999f);
+  EXPECT_EQ(read->get_HK_palette_color_names()->elements[999]->KOF_utf8_value(), "colour 999");
+  EXPECT_NE(read->get_KOT_palette_resolver(), nullptr);
+  EXPECT_EQ(read->get_KOT_palette_resolver()->get_KOT_own_colors(), read->get_HK_palette_colors());
+}
+
+TEST_F(EngineFacility, PaletteBytesThatAreNotAStreamDecodeToNothing) {
+  const uint8_t junk[] = {0x78, 0x9c, 0xff, 0x00, 0x13};
+  ZQ_Ref<KOF_Bytes> bytes(static_cast<KOF_Bytes *>((new KOF_Bytes)->KOF_bytes_init_with_elements_count(junk, sizeof junk)));
+  ZQ_Ref<KOF_Object_Array> colors((new KOF_Object_Array)->KOF_init_with_capacity(4));
+  EXPECT_EQ(HK_decode_palette_bytes_into(bytes.get(), colors.get(), 1u << 20), 0);
+  EXPECT_EQ(colors->length, 0u);
+}
+
+TEST(OffscreenLayer, ViewRectangleRoundsOutwardOntoThePixelSize) {
+  const KOT_Affine t = HK_offscreen_transform({{10.5, 20.2}, {110.0, 69.6}}, {200, 100});
+  // (10, 20) to (110, 70): 100 by 50 units onto 200 by 100 pixels.
+  EXPECT_DOUBLE_EQ(t.a11, 2.0);
+  EXPECT_DOUBLE_EQ(t.a22, 2.0);
+  EXPECT_DOUBLE_EQ(t.a11 * 10 + t.tx, 0.0);
+  EXPECT_DOUBLE_EQ(t.a22 * 20 + t.ty, 0.0);
+  EXPECT_DOUBLE_EQ(t.a11 * 110 + t.tx, 200.0);
+  EXPECT_DOUBLE_EQ(t.a22 * 70 + t.ty, 100.0);
+  const KOT_Affine empty = HK_offscreen_transform({{5, 5}, {5, 5}}, {10, 10});
+  EXPECT_EQ(empty.a11 * empty.a22, 0.0);
+}
+
+}  // namespace engine_facilities_test
