@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/parts/hk_edit_seams.h"
+#include "toolkit/coding/kot_encoding_facility.h"
 #include "toolkit/documents/kot_document_manager.h"
 #include "toolkit/documents/kot_document_windows.h"
 
@@ -45,7 +46,7 @@ enum HK_Accepted_Extension : uint32_t {
   HK_EXTENSION_COUNT,
 };
 
-class HK_Graphic_Document_Manager : public KOT_Document_Manager {
+class HK_Graphic_Document_Manager : public KOT_Document_Manager, public KOT_Definition_Document_Maker {
   ZQ_DECLARE_CLASS(HK_Graphic_Document_Manager)
 
   ZQ_Root *shared_selector = nullptr;   // owned

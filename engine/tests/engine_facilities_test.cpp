@@ -1,4 +1,5 @@
 #include "engine/documents/hk_engine_preferences.h"
+#include "engine/documents/hk_graphic_document_manager.h"
 #include "engine/documents/hk_offscreen_layer.h"
 #include "engine/documents/hk_user_facilities.h"
 #include "engine/kinds/hk_circle.h"
@@ -44,10 +45,12 @@ struct EngineFacility : ::testing::Test {
     private_folders();
     for (const char *key : k_engine_keys) defaults()->ZQ_remove_object_for_key(key);
     KOT_Application_Companion_Interface::set_KOT_implementation_class(HK_Engine_Edit_Companion::KOF_class_record());
+    KOT_Document_Manager_Interface::set_KOT_implementation_class(HK_Graphic_Document_Manager::KOF_class_record());
   }
   void TearDown() override {
     for (const char *key : k_engine_keys) defaults()->ZQ_remove_object_for_key(key);
     KOT_Application_Companion_Interface::set_KOT_implementation_class(nullptr);
+    KOT_Document_Manager_Interface::set_KOT_implementation_class(nullptr);
   }
   static KOF_User_Defaults *defaults() { return KOF_User_Defaults::get_KOF_standard_defaults(); }
   static ZQ_Ref<HK_Screen_User_Facility> facility_of_kind(uint32_t kind) {
@@ -74,6 +77,9 @@ TEST_F(EngineFacility, SharedScreenFacilityHasCompanionOnlyWithARegisteredClass)
     EXPECT_NE(shared->get_KOT_event_loop(), nullptr);
     EXPECT_NE(shared->get_KOT_client_traits(), nullptr);
     EXPECT_NE(shared->get_KOT_prototype_document_manager(), nullptr);
+    EXPECT_NE(dynamic_cast<HK_Graphic_Document_Manager *>(shared->get_KOT_document_manager()), nullptr);
+    EXPECT_EQ(shared->get_KOT_graphic_document_manager(),
+              dynamic_cast<KOT_Definition_Document_Maker *>(shared->get_KOT_document_manager()));
     EXPECT_EQ(preferences_of(shared.get()) != nullptr, registered);
     EXPECT_EQ(shared->get_KOT_application_companion() != nullptr, registered);
     EXPECT_EQ(dynamic_cast<KOT_Native_Cursor_Set *>(shared->get_KOT_cursor_set()) != nullptr, registered);
@@ -132,19 +138,16 @@ TEST_F(EngineFacility, AppliedExportSettingsReachTheConverterAndTheDefaults) {
   HK_Engine_Preferences *preferences = preferences_of(facility.get());
   ASSERT_NE(preferences, nullptr);
   auto *converter = dynamic_cast<KOT_Image_Export_Converter *>(preferences->HK_export_converter());
+  ASSERT_NE(converter, nullptr);
   preferences->set_HK_export_dpi(300);
   preferences->HK_apply_export_dpi();
-  if (converter) {
-    EXPECT_EQ(converter->get_KOT_resolution(), 300.0);
-  }
+  EXPECT_EQ(converter->get_KOT_resolution(), 300.0);
   ZQ_Ref<KOF_String> key(KOF_new_string("export_dpi"));
   EXPECT_EQ(defaults()->KOF_integer_for_key(key.get()), 300);
   preferences->set_HK_export_dpi(72);
   preferences->KOT_apply_preferences();  // applies without storing
   EXPECT_EQ(defaults()->KOF_integer_for_key(key.get()), 300);
-  if (converter) {
-    EXPECT_EQ(converter->get_KOT_resolution(), 72.0);
-  }
+  EXPECT_EQ(converter->get_KOT_resolution(), 72.0);
 }
 
 TEST_F(EngineFacility, ServerFacilityStartsTheSwitchesOffAndReadsNoDefaults) {
