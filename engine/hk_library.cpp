@@ -26,6 +26,7 @@
 #include "engine/kinds/hk_shape.h"
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/documents/hk_display_layer.h"
+#include "engine/documents/hk_document_panel_seams.h"
 #include "engine/documents/hk_engine_preferences.h"
 #include "engine/documents/hk_graphic_document_manager.h"
 #include "engine/documents/hk_offscreen_layer.h"
@@ -157,6 +158,7 @@ const Setup k_setups[] = {
     {HK_layer_manager_class_setup},
     {HK_stacking_data_operation_class_setup},
     {HK_last_state_class_setup},
+    {HK_document_panel_seams_class_setup},
     {HK_graphic_document_manager_class_setup},
     {HK_graphic_document_manager_ui_class_setup},
     {HK_graphics_user_facility_class_setup},

@@ -1,6 +1,7 @@
 #include "engine/documents/hk_graphic_document_manager.h"
 
 #include "engine/canvas/hk_layer_edit.h"
+#include "engine/documents/hk_document_panel_seams.h"
 #include "engine/export/hk_representations.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
@@ -9,15 +10,22 @@
 #include "foundation/files/kof_file.h"
 #include "foundation/files/kof_resource_directory.h"
 #include "toolkit/coding/kot_copy_service.h"
+#include "toolkit/documents/kot_application_delegate.h"
 #include "toolkit/documents/kot_controls_holder.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_file_panels.h"
+#include "toolkit/documents/kot_path_access.h"
 #include "toolkit/documents/kot_print_info.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_control.h"
+#include "toolkit/kit/koi_menu.h"
+#include "toolkit/kit/koi_window.h"
+#include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/kit/koi_text_field.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_selector_manager.h"
+#include "toolkit/model/view/kot_selector_panels.h"
 #include "toolkit/model/view/kot_view_master.h"
 
 #include <string>
@@ -26,10 +34,10 @@ namespace {
 
 const char *const k_manager_extensions[HK_EXTENSION_COUNT] = {"csv", "tab", "tsv", "txt", "zqibook", "zqidefinition"};
 
-// The commands of a document's focus layer: the innermost active layer
+// The edit part of a document's focus layer: the innermost active layer
 // below its page layer's active layer. Documents are graphic documents;
 // their page widget is a view master.
-HK_Layer_Commands_Interface *manager_focus_commands(ZQ_Root *document) {
+HK_Layer_Edit *manager_focus_edit(ZQ_Root *document) {
   auto *holder = dynamic_cast<KOT_Controls_Holder *>(document);
   auto *view_master = holder ? dynamic_cast<KOT_View_Master *>(holder->get_KOT_page_widget()) : nullptr;
   KOT_Page_Layer *page_layer = view_master ? view_master->get_KOT_page_layer() : nullptr;
@@ -40,9 +48,25 @@ HK_Layer_Commands_Interface *manager_focus_commands(ZQ_Root *document) {
     if (!deeper || deeper == edit) break;
     edit = deeper;
   }
+  return edit;
+}
+
+// The commands of that layer, its edit helpers made.
+HK_Layer_Commands_Interface *manager_focus_commands(ZQ_Root *document) {
+  HK_Layer_Edit *edit = manager_focus_edit(document);
   if (!edit) return nullptr;
   edit->HK_ensure_edit_helpers();
   return edit->get_HK_layer_commands();
+}
+
+// The books of a folder as items of the menu (sub-folders as submenus),
+// their paths appended to the list; each item's tag is its path's index.
+void manager_add_palette_folder(KOT_Document_Manager *manager, KOF_String *path, KOI_Menu *menu,
+                                KOF_String_List *paths, ZQ_Selector action) {
+  ZQ_Ref<KOT_Path_Access> access(static_cast<KOT_Path_Access *>((new KOT_Path_Access)->KOF_init()));
+  access->set_KOF_path(path);
+  access->KOF_refresh_attributes();
+  access->KOT_list_books_for_into_menu_paths_action_target(manager, menu, paths, action, manager);
 }
 
 }  // namespace
@@ -169,8 +193,132 @@ ZQ_Root *HK_Graphic_Document_Manager::get_HK_pdf_representation() {
   return image_export_converter;
 }
 
-ZQ_Root *HK_Graphic_Document_Manager::get_HK_graphic_selector() { return shared_selector; }
-ZQ_Root *HK_Graphic_Document_Manager::get_HK_graphic_navigator() { return shared_navigator; }
+void HK_Graphic_Document_Manager::set_HK_palettes_folder_path(KOF_String *path) {
+  if (!path) return;
+  path->KOF_retain();
+  ZQ_RELEASE(palettes_folder_path);
+  palettes_folder_path = path;
+}
+
+ZQ_Root *HK_Graphic_Document_Manager::get_HK_graphic_selector() {
+  if (shared_selector || !selector_manager) return shared_selector;
+  ZQ_Class *cls = HK_Shared_Selector_Interface::get_HK_implementation_class();
+  if (!cls) return nullptr;
+  shared_selector = static_cast<HK_Shared_Selector_Interface *>(cls->KOF_alloc())
+                        ->KOT_init_with_host_attachment_list_variant(selector_manager, 0);
+  return shared_selector;
+}
+
+ZQ_Root *HK_Graphic_Document_Manager::get_HK_graphic_navigator() {
+  if (shared_navigator) return shared_navigator;
+  ZQ_Class *cls = HK_Graphic_Navigator_Interface::get_HK_implementation_class();
+  if (!cls) return nullptr;
+  auto *navigator = static_cast<HK_Graphic_Navigator_Interface *>(cls->KOF_alloc()->KOF_init());
+  navigator->HKFN_setup_panel_window();
+  shared_navigator = navigator;
+  return navigator;
+}
+
+void HK_Graphic_Document_Manager::HKFN_forward_graphic_selector(ZQ_Root *) {
+  if (auto *selector = static_cast<HK_Shared_Selector_Interface *>(get_HK_graphic_selector()))
+    selector->HKFN_show_panel_window();
+}
+
+void HK_Graphic_Document_Manager::HKFN_forward_graphic_navigator(ZQ_Root *) {
+  auto *navigator = static_cast<HK_Graphic_Navigator_Interface *>(get_HK_graphic_navigator());
+  if (!navigator) return;
+  const uint32_t count = get_KOTN_document_count();
+  auto *recent = count ? dynamic_cast<KOT_Controls_Holder *>(documents->elements[count - 1]) : nullptr;
+  navigator->set_HK_view_master(recent ? recent->get_KOT_page_widget() : nullptr);
+  navigator->HKFN_show_shared_panel();
+}
+
+ZQ_Root *HK_Graphic_Document_Manager::get_HK_tool_cursor() {
+  auto *selector = static_cast<HK_Shared_Selector_Interface *>(get_HK_graphic_selector());
+  return selector ? selector->get_HK_tool_cursor() : nullptr;
+}
+
+void HK_Graphic_Document_Manager::HK_set_creation_class_for_class(ZQ_Root *sender, ZQ_Class *cls) {
+  if (auto *selector = static_cast<HK_Shared_Selector_Interface *>(get_HK_graphic_selector()))
+    selector->HK_set_creation_class_for_class(sender, cls);
+}
+
+ZQ_Class *HK_Graphic_Document_Manager::get_HK_creation_class() {
+  auto *selector = static_cast<HK_Shared_Selector_Interface *>(get_HK_graphic_selector());
+  return selector ? selector->get_HK_creation_class() : nullptr;
+}
+
+// ---- Palettes ----
+
+void HK_Graphic_Document_Manager::HK_build_palettes_menu() {
+  KOT_Application_Helper *helper = KOT_Application_Helper::get_KOT_shared_application_helper();
+  auto *main_menu = helper ? dynamic_cast<KOI_Menu *>(helper->get_KOT_main_menu()) : nullptr;
+  KOI_Menu_Item *item = main_menu ? main_menu->KOI_item_with_title_string(palettes_menu_title) : nullptr;
+  const std::string title = KOF_text(palettes_menu_title);
+  if (!item) {
+    KOF_console_printf("The application's \"%s menu title could not be found\n", title.c_str());
+    return;
+  }
+  KOI_Menu *submenu = item->get_KOI_submenu();
+  if (!submenu) {
+    KOF_console_printf("The application's \"%s menu does not have a submenu\n", title.c_str());
+    return;
+  }
+  submenu->set_KOI_auto_enables_items(0);
+  submenu->KOI_empty();
+  palette_paths->KOF_remove_all_elements();
+  const ZQ_Selector action = ZQ_SEL("HK_open_palette:");
+  ZQ_Ref<KOF_File> folder((new KOF_File)->KOF_init());
+  folder->reports_errors = 0;
+  ZQ_Ref<KOF_String> bundle(KOF_new_string("Quorvel_HK"));
+  ZQ_Ref<KOF_String> resource(KOF_new_string("palettes"));
+  auto *facility = dynamic_cast<KOT_User_Facility *>(user_facility);
+  if (KOT_Bundle_Loader *loader = facility ? facility->KOT_nib_loader_for_bundle(bundle.get()) : nullptr) {
+    loader->KOT_get_resource_file_named(folder.get(), resource.get());
+    folder->KOF_refresh_attributes();
+    if (folder->get_KOF_exists() && folder->get_KOF_file_type() == KOF_FILE_TYPE_DIRECTORY)
+      manager_add_palette_folder(this, folder->get_KOF_path(), submenu, palette_paths, action);
+  }
+  folder->set_KOF_path(palettes_folder_path);
+  folder->KOF_refresh_attributes();
+  if (folder->get_KOF_exists() && folder->get_KOF_file_type() == KOF_FILE_TYPE_DIRECTORY)
+    manager_add_palette_folder(this, palettes_folder_path, submenu, palette_paths, action);
+}
+
+void HK_Graphic_Document_Manager::HK_open_palette(ZQ_Root *sender) {
+  auto *item = dynamic_cast<KOI_Menu_Item *>(sender);
+  if (!item || item->get_KOI_tag() >= palette_paths->length) return;
+  KOF_String *path = palette_paths->elements[item->get_KOI_tag()];
+  if (KOTN_document_at_path(path)) return;
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->set_KOF_path(path);
+  file->KOF_refresh_attributes();
+  KOT_Document *palette = KOTN_open_book_placement_window_type_display(file.get(), 3, KOT_WINDOW_TYPE_PALETTE, 1);
+  if (!palette) {
+    KOF_console_printf("Could not make palette document with path: \"%s\"\n", KOF_text(path).c_str());
+    return;
+  }
+  has_opened_document = 1;
+  // The palette's focus layer takes graphics out as drags, with the
+  // cursor read-out as its message panel.
+  if (HK_Layer_Edit *edit = manager_focus_edit(palette)) {
+    edit->set_HK_interaction_mode(2);
+    auto *selectors = dynamic_cast<KOT_Selector_Manager *>(selector_manager);
+    KOT_Selector_Panel *panel =
+        selectors ? selectors->KOT_selector_of_class_variant(KOT_Cursor_Selector::get_KOT_implementation_class(), 102)
+                  : nullptr;
+    edit->set_HK_message_selector(dynamic_cast<KOT_Cursor_Selector *>(panel));
+  }
+}
+
+void HK_Graphic_Document_Manager::HK_close_palette(ZQ_Root *sender) {
+  auto *item = dynamic_cast<KOI_Menu_Item *>(sender);
+  if (!item || item->get_KOI_tag() >= palette_paths->length) return;
+  KOT_Document *palette = KOTN_document_at_path(palette_paths->elements[item->get_KOI_tag()]);
+  if (!palette) return;
+  if (auto *window = dynamic_cast<KOI_Window *>(palette->get_KOTN_window())) window->KOI_order_out();
+  KOTN_release_document(palette);
+}
 
 // ---------------------------------------------------------------------------
 // HKFN_Graphic_Document_Manager_UI

@@ -72,16 +72,39 @@ class HK_Graphic_Document_Manager : public KOT_Document_Manager, public KOT_Defi
   virtual ZQ_Root *HK_new_spreadsheet_document_with_delimiter(KOF_File *file, uint32_t delimiter_kind);
   // The shared PDF representation, made on first use.
   ZQ_Root *get_HK_pdf_representation() override;
-  // The shared graphic selector and navigator panels (their classes come
-  // later: nil until loaded).
+  // The shared graphic selector, made on first use once the base's
+  // selector manager exists (nil before, and while no selector class is
+  // loaded).
   virtual ZQ_Root *get_HK_graphic_selector();
+  // The shared navigator with its floating panel, made on first use.
   virtual ZQ_Root *get_HK_graphic_navigator();
+  // Menu actions: the shared selector's panel shown; the shared navigator
+  // attached to the most recent document's page widget and shown.
+  virtual void HKFN_forward_graphic_selector(ZQ_Root *sender);
+  virtual void HKFN_forward_graphic_navigator(ZQ_Root *sender);
+  // Forwarded to the shared selector (nothing without one).
+  virtual ZQ_Root *get_HK_tool_cursor();
+  virtual void HK_set_creation_class_for_class(ZQ_Root *sender, ZQ_Class *cls);
+  virtual ZQ_Class *get_HK_creation_class();
+
+  // ---- Palettes ----
+  // The Palettes menu of the main menu: the bundle's palettes, then the
+  // user's; each item's tag indexes the palette paths.
+  virtual void HK_build_palettes_menu();
+  // Opens the item's palette book as an auxiliary palette document
+  // (nothing when it is open already); closes it again.
+  virtual void HK_open_palette(ZQ_Root *item);
+  virtual void HK_close_palette(ZQ_Root *item);
+  KOF_String_List *get_HK_palette_paths() const { return palette_paths; }
+  KOF_String *get_HK_palettes_menu_title() const { return palettes_menu_title; }
 
   ZQ_Root *get_HK_shared_selector() const { return shared_selector; }
   ZQ_Root *get_HK_shared_navigator() const { return shared_navigator; }
   uint32_t get_HK_export_kind() const { return export_kind; }
   void set_HK_export_kind(uint32_t value) { export_kind = value; }
   KOF_String *get_HK_palettes_folder_path() const { return palettes_folder_path; }
+  // Retains the path (the user's palettes folder elsewhere).
+  void set_HK_palettes_folder_path(KOF_String *path);
   KOF_String_List *get_HK_accepted_extensions() const { return accepted_extensions; }
 
  protected:

@@ -1,6 +1,9 @@
+#include "engine/documents/hk_document_panel_seams.h"
 #include "engine/documents/hk_graphic_document_manager.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_file.h"
 #include "foundation/files/kof_resource_directory.h"
@@ -11,14 +14,63 @@
 #include "toolkit/documents/kot_file_panels.h"
 #include "toolkit/documents/kot_print_info.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/documents/kot_application_delegate.h"
 #include "toolkit/kit/koi_control.h"
+#include "toolkit/kit/koi_menu.h"
 #include "toolkit/kit/koi_text_field.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
+
+// Doubles of the shared panels, counting what the manager asks of them.
+class ZQT_Shared_Selector : public HK_Shared_Selector_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Shared_Selector)
+ public:
+  static inline int made = 0;
+  ZQ_Root *host = nullptr;
+  uint32_t variant = 99;
+  int shown = 0;
+  ZQ_Class *creation = nullptr;
+  HK_Shared_Selector_Interface *KOT_init_with_host_attachment_list_variant(ZQ_Root *list, uint32_t v) override {
+    ZQ_Root::KOF_init();
+    ++made;
+    host = list;
+    variant = v;
+    return this;
+  }
+  void HKFN_show_panel_window() override { ++shown; }
+  void HK_set_creation_class_for_class(ZQ_Root *, ZQ_Class *cls) override { creation = cls; }
+  ZQ_Class *get_HK_creation_class() override { return creation; }
+};
+ZQ_DEFINE_CLASS(ZQT_Shared_Selector, HK_Shared_Selector_Interface, {}, {})
+
+class ZQT_Shared_Navigator : public HK_Graphic_Navigator_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Shared_Navigator)
+ public:
+  int set_up = 0, shown = 0;
+  void HKFN_setup_panel_window() override { ++set_up; }
+  void HKFN_show_shared_panel() override { ++shown; }
+  void set_HK_view_master(ZQ_Root *) override {}
+};
+ZQ_DEFINE_CLASS(ZQT_Shared_Navigator, HK_Graphic_Navigator_Interface, {}, {})
+
+// An application whose main menu is the one given.
+class ZQT_Menu_Application : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Menu_Application)
+ public:
+  ZQ_Root *menu = nullptr;
+  ZQ_Root *get_KOT_main_menu() { return menu; }
+};
+namespace {
+const ZQ_Method_Entry k_menu_application_methods[] = {
+    ZQ_METHOD("get_KOT_main_menu", &ZQT_Menu_Application::get_KOT_main_menu),
+};
+}  // namespace
+ZQ_DEFINE_CLASS(ZQT_Menu_Application, ZQ_Root, k_menu_application_methods, {})
 
 namespace graphic_document_manager_test {
 
@@ -140,6 +192,73 @@ TEST_F(Manager, MarginsPopoverMakesPrintInformationAndStoresTheFields) {
   EXPECT_FLOAT_EQ(info->right_margin, 11);
   EXPECT_FLOAT_EQ(info->top_margin, 12);
   EXPECT_FLOAT_EQ(info->bottom_margin, 13);
+}
+
+TEST_F(Manager, SharedPanelsAreMadeOnceThroughTheirInterfaces) {
+  HK_Shared_Selector_Interface::set_HK_implementation_class(ZQT_Shared_Selector::KOF_class_record());
+  HK_Graphic_Navigator_Interface::set_HK_implementation_class(ZQT_Shared_Navigator::KOF_class_record());
+  ZQT_Shared_Selector::made = 0;
+  {
+    // Without a selector manager (a renderer's manager) nothing is made.
+    ZQ_Ref<KOT_User_Facility> renderer((new KOT_User_Facility)->KOT_init_with_kind(3));
+    ZQ_Ref<HK_Graphic_Document_Manager> plain((new HK_Graphic_Document_Manager)->KOT_init_with_user_facility(renderer.get()));
+    EXPECT_EQ(plain->get_HK_graphic_selector(), nullptr);
+    plain->HKFN_forward_graphic_selector(nullptr);
+    EXPECT_EQ(ZQT_Shared_Selector::made, 0);
+  }
+  if (!manager->get_KOT_selector_manager()) GTEST_SKIP() << "no selector manager class is loaded";
+  auto *selector = dynamic_cast<ZQT_Shared_Selector *>(manager->get_HK_graphic_selector());
+  ASSERT_NE(selector, nullptr);
+  EXPECT_EQ(selector->host, manager->get_KOT_selector_manager());
+  EXPECT_EQ(selector->variant, 0u);
+  manager->HKFN_forward_graphic_selector(nullptr);
+  manager->HK_set_creation_class_for_class(nullptr, ZQ_Root::KOF_class_record());
+  EXPECT_EQ(manager->get_HK_creation_class(), ZQ_Root::KOF_class_record());
+  EXPECT_EQ(manager->get_HK_graphic_selector(), selector);
+  EXPECT_EQ(ZQT_Shared_Selector::made, 1);
+  EXPECT_EQ(selector->shown, 1);
+  manager->HKFN_forward_graphic_navigator(nullptr);
+  manager->HKFN_forward_graphic_navigator(nullptr);
+  auto *navigator = dynamic_cast<ZQT_Shared_Navigator *>(manager->get_HK_shared_navigator());
+  ASSERT_NE(navigator, nullptr);
+  EXPECT_EQ(navigator->set_up, 1);
+  EXPECT_EQ(navigator->shown, 2);
+  HK_Shared_Selector_Interface::set_HK_implementation_class(nullptr);
+  HK_Graphic_Navigator_Interface::set_HK_implementation_class(nullptr);
+}
+
+TEST_F(Manager, PalettesMenuListsTheUsersPalettesWithRunningTags) {
+  ZQ_Ref<ZQT_Menu_Application> application(static_cast<ZQT_Menu_Application *>((new ZQT_Menu_Application)->KOF_init()));
+  KOT_Application_Helper *helper = KOT_Application_Helper::get_KOT_shared_application_helper();
+  ZQ_Root *before = helper->get_KOT_application();
+  helper->set_KOT_application(application.get());
+  ZQ_Ref<KOI_Menu> main_menu((new KOI_Menu)->KOI_init_with_title_string(nullptr));
+  application->menu = main_menu.get();
+  std::string said;
+  said += stderr_of([&] { said += stdout_of([&] { manager->HK_build_palettes_menu(); }); });
+  EXPECT_NE(said.find("menu title could not be found"), std::string::npos) << said;
+  ZQ_Ref<KOF_String> title(KOF_new_string("Palettes"));
+  KOI_Menu *palettes = main_menu->KOI_append_menu_with_title_string(title.get());
+  const std::string folder_path = folder.file("Palettes");
+  ZQ_Ref<KOF_String> palettes_path(KOF_new_string(folder_path));
+  manager->set_HK_palettes_folder_path(palettes_path.get());
+  for (const char *name : {"Arrows", "Shapes"}) {
+    const std::filesystem::path book = std::filesystem::path(folder_path) / (std::string(name) + ".zqibook");
+    std::filesystem::create_directories(book);
+    std::ofstream(book / "format") << KOT_book_format_text;
+  }
+  manager->HK_build_palettes_menu();
+  ASSERT_EQ(palettes->KOI_number_of_items(), 2u);
+  ASSERT_EQ(manager->get_HK_palette_paths()->length, 2u);
+  for (uint32_t i = 0; i < 2; ++i) {
+    KOI_Menu_Item *item = palettes->KOI_item_at_index(i);
+    EXPECT_EQ(item->get_KOI_tag(), i);
+    EXPECT_NE(KOF_text(manager->get_HK_palette_paths()->elements[i]).find(item->get_KOI_title()->KOF_utf8_value()),
+              std::string::npos);
+  }
+  manager->HK_build_palettes_menu();  // built again, not appended
+  EXPECT_EQ(palettes->KOI_number_of_items(), 2u);
+  helper->set_KOT_application(before);
 }
 
 TEST_F(Manager, BookPathOpensAGraphicDocumentAndRemembersIt) {
