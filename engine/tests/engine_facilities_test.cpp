@@ -3,6 +3,11 @@
 #include "engine/documents/hk_offscreen_layer.h"
 #include "engine/documents/hk_user_facilities.h"
 #include "engine/kinds/hk_circle.h"
+#include "engine/kinds/hk_rectangle.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "engine/render/hk_cg_drawing_context.h"
+#include "engine/render/hk_page_point_mapping.h"
+#include "toolkit/model/parts/kot_run_mode.h"
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
@@ -19,8 +24,10 @@
 #include "toolkit/kit/kot_image_export_converter.h"
 #include "toolkit/model/parts/kot_palette_resolver.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -210,6 +217,75 @@ TEST(OffscreenLayer, ViewRectangleRoundsOutwardOntoThePixelSize) {
   EXPECT_DOUBLE_EQ(t.a22 * 70 + t.ty, 100.0);
   const KOT_Affine empty = HK_offscreen_transform({{5, 5}, {5, 5}}, {10, 10});
   EXPECT_EQ(empty.a11 * empty.a22, 0.0);
+}
+
+// A filled rectangle drawn on a page at one unit a pixel, and offscreen
+// from a view rectangle onto 200 by 100 pixels: every pixel of the
+// offscreen image away from the rectangle's edges shows what the page
+// shows at the same place.
+TEST(OffscreenLayer, DrawsWhatThePageShowsAtItsOwnScale) {
+  KOT_set_run_mode(1);
+  ZQ_Ref<HK_Page_Point_Mapping> mapping((new HK_Page_Point_Mapping)->KOF_init());
+  mapping->HK_set_data_rect({{0, 0}, {300, 300}});
+  mapping->HK_set_view_rect({{0, 0}, {300, 300}});
+  mapping->HK_update_maps();
+  ZQ_Ref<KOT_Graphic_Master> rectangle(HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+  auto *draw = static_cast<HK_Rectangle_Draw *>(rectangle->draw_part);
+  draw->coordinate_mapping = mapping.get();
+  rectangle->edit_part->does_draw_through_edit_part = 0;
+  static_cast<HK_Rectangle_Source *>(rectangle->source_part)->HK_set_frame({{30, 35}, {80, 55}});
+  draw->HK_pull_source_data();
+  draw->attributes->fill_mode = 1;
+
+  struct Surface {
+    cairo_surface_t *surface;
+    ZQ_Ref<HK_CG_Drawing_Context> context;
+    cairo_matrix_t device = {};
+    Surface(int w, int h)
+        : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)),
+          context((new HK_CG_Drawing_Context)->HK_init_with_surface_width_height(surface, w, h)) {
+      context->culling = 0;
+      cairo_get_matrix(context->get_HK_cg_context(), &device);
+    }
+    ~Surface() { cairo_surface_destroy(surface); }
+    // Whether the pixel under the point (in the context's units before any
+    // transform of the drawing, through `map`) is painted.
+    bool painted(double x, double y, const KOT_Affine &map) {
+      cairo_surface_flush(surface);
+      double px = map.a11 * x + map.a12 * y + map.tx, py = map.a21 * x + map.a22 * y + map.ty;
+      cairo_matrix_transform_point(&device, &px, &py);
+      const int col = int(std::floor(px)), row = int(std::floor(py));
+      if (col < 0 || row < 0 || col >= cairo_image_surface_get_width(surface) || row >= cairo_image_surface_get_height(surface))
+        return false;
+      const uint8_t *pixel = cairo_image_surface_get_data(surface) + row * cairo_image_surface_get_stride(surface) + col * 4;
+      return pixel[3] > 128;
+    }
+  };
+  Surface page(120, 80);
+  draw->HK_draw_in_context(page.context.get());
+  Surface image(200, 100);
+  ZQ_Ref<HK_Offscreen_Layer> layer(static_cast<HK_Offscreen_Layer *>(
+      (new HK_Offscreen_Layer)->KOT_init_with_drawing_context(static_cast<HK_CG_Drawing_Context *>(image.context.get()))));
+  image.context->KOF_retain();  // the layer took a reference
+  layer->set_KOT_edited_object(rectangle.get());
+  layer->set_HK_view_rectangle({{10.5, 20.2}, {109.6, 69.6}});
+  layer->set_HK_pixel_size({200, 100});
+  layer->KOT_draw_into_image_representation();
+  const KOT_Affine offscreen = HK_offscreen_transform({{10.5, 20.2}, {109.6, 69.6}}, {200, 100});
+  const KOT_Affine identity = {1, 0, 0, 1, 0, 0};
+  int painted = 0, compared = 0;
+  for (double y = 20.25; y < 70; y += 0.5) {
+    for (double x = 10.25; x < 110; x += 0.5) {
+      const bool near_edge = std::fabs(x - 30) < 2 || std::fabs(x - 80) < 2 || std::fabs(y - 35) < 2 || std::fabs(y - 55) < 2;
+      if (near_edge) continue;
+      ++compared;
+      const bool on_page = page.painted(x, y, identity);
+      painted += on_page;
+      ASSERT_EQ(image.painted(x, y, offscreen), on_page) << x << ", " << y;
+    }
+  }
+  EXPECT_GT(painted, 1000);
+  EXPECT_GT(compared - painted, 1000);
 }
 
 }  // namespace engine_facilities_test
