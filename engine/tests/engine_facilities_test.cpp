@@ -14,6 +14,7 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"
 #include "foundation/core/zq_ref.h"
+#include "foundation/base/zq_scope_guard.h"
 #include "foundation/files/kof_user_defaults.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "toolkit/documents/kot_document_manager.h"
@@ -48,7 +49,11 @@ const char *const k_engine_keys[] = {
 };
 
 struct EngineFacility : ::testing::Test {
+  // Class records described on first use take the run mode of an
+  // application with edit parts, as other tests of the process expect.
+  int32_t saved_run_mode = KOT_run_mode();
   void SetUp() override {
+    KOT_set_run_mode(1);
     private_folders();
     for (const char *key : k_engine_keys) defaults()->ZQ_remove_object_for_key(key);
     KOT_Application_Companion_Interface::set_KOT_implementation_class(HK_Engine_Edit_Companion::KOF_class_record());
@@ -58,6 +63,7 @@ struct EngineFacility : ::testing::Test {
     for (const char *key : k_engine_keys) defaults()->ZQ_remove_object_for_key(key);
     KOT_Application_Companion_Interface::set_KOT_implementation_class(nullptr);
     KOT_Document_Manager_Interface::set_KOT_implementation_class(nullptr);
+    KOT_set_run_mode(saved_run_mode);
   }
   static KOF_User_Defaults *defaults() { return KOF_User_Defaults::get_KOF_standard_defaults(); }
   static ZQ_Ref<HK_Screen_User_Facility> facility_of_kind(uint32_t kind) {
@@ -224,6 +230,7 @@ TEST(OffscreenLayer, ViewRectangleRoundsOutwardOntoThePixelSize) {
 // offscreen image away from the rectangle's edges shows what the page
 // shows at the same place.
 TEST(OffscreenLayer, DrawsWhatThePageShowsAtItsOwnScale) {
+  ZQ_Scope_Guard restore_run_mode([saved = KOT_run_mode()] { KOT_set_run_mode(saved); });
   KOT_set_run_mode(1);
   ZQ_Ref<HK_Page_Point_Mapping> mapping((new HK_Page_Point_Mapping)->KOF_init());
   mapping->HK_set_data_rect({{0, 0}, {300, 300}});
