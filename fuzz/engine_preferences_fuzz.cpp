@@ -70,6 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       coder->KOT_decode_root_object_of_class_from_string(preferences, HK_Engine_Preferences::KOF_class_record(), archive.get());
   if (read == preferences) preferences->KOF_release();
   else if (read) read->KOF_release();
+  // An archive may say the object is not its master's; here the companion
+  // is its only holder.
+  preferences->set_KOT_is_owned(1);
   preferences_fuzz_check_colors(preferences->get_HK_palette_colors());
   preferences->get_KOT_palette_resolver();
   ZQ_Ref<KOT_Dictionary_Coder> writer((new KOT_Dictionary_Coder)

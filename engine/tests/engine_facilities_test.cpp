@@ -17,7 +17,11 @@
 #include "foundation/base/zq_scope_guard.h"
 #include "foundation/files/kof_user_defaults.h"
 #include "foundation/tests/support/zq_test_support.h"
+#include "toolkit/coding/kot_copy_service.h"
 #include "toolkit/documents/kot_document_manager.h"
+#include "toolkit/kit/koi_view.h"
+#include "toolkit/kit/koi_window.h"
+#include "toolkit/kit/kot_event_record.h"
 #include "toolkit/kit/kot_color_value.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
@@ -98,6 +102,29 @@ TEST_F(EngineFacility, SharedScreenFacilityHasCompanionOnlyWithARegisteredClass)
     EXPECT_EQ(dynamic_cast<KOT_Native_Cursor_Set *>(shared->get_KOT_cursor_set()) != nullptr, registered);
   }
   EXPECT_EQ(KOT_User_Facility::get_KOT_shared_user_facility(), nullptr);
+}
+
+TEST_F(EngineFacility, DesktopServicesUseTheSharedCopyServiceAndThePointerInTheViewsWindow) {
+  ZQ_Ref<HK_Screen_User_Facility> facility = facility_of_kind(1);
+  EXPECT_EQ(facility->get_KOT_copy_service(), KOT_Copy_Service::get_KOT_general_copy_service());
+  ZQ_Ref<KOI_Window> window((new KOI_Window)->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(
+      {{0, 0}, {100, 100}}, 1, 2, 0));
+  ZQ_Ref<KOI_View> loose((new KOI_View)->KOI_init_with_frame({{0, 0}, {10, 10}}));
+  KOT_Event_Record::KOT_set_last_mouse_location({12, 34});
+  struct Case {
+    KOI_View *view;
+    ZQ_Root *window;
+    KOT_Point location;
+  } cases[] = {{window->get_KOI_content_view(), window.get(), {12, 34}}, {loose.get(), nullptr, {0, 0}}};
+  for (const Case &c : cases) {
+    ZQ_Ref<KOT_Event_Record> record((new KOT_Event_Record)->KOF_init());
+    record->set_KOT_view(c.view);
+    record->set_KOT_location({99, 99});
+    facility->KOT_mouse_location_in_window_of(record.get());
+    EXPECT_EQ(record->get_KOTN_window(), c.window);
+    EXPECT_EQ(record->get_KOT_location().x, c.location.x);
+    EXPECT_EQ(record->get_KOT_location().y, c.location.y);
+  }
 }
 
 TEST_F(EngineFacility, PrototypesAreMadeOncePerClassAndVariant) {
