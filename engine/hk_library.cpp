@@ -36,6 +36,11 @@
 #include "engine/graphs/hk_graphs_later.h"
 #include "engine/documents/hk_document_interfaces.h"
 #include "engine/documents/hk_graphic_document.h"
+#include "engine/documents/hk_document_panel_seams.h"
+#include "engine/documents/hk_engine_preferences.h"
+#include "engine/documents/hk_graphic_document_manager.h"
+#include "engine/documents/hk_offscreen_layer.h"
+#include "engine/documents/hk_user_facilities.h"
 #include "engine/documents/hk_graphic_view.h"
 #include "engine/documents/hk_page_layer.h"
 #include "engine/documents/hk_graphic_view_master.h"
@@ -103,6 +108,7 @@ const Setup k_setups[] = {
     {HK_cg_drawing_context_class_setup},
     {HK_cg_text_attributes_class_setup},
     {HK_hit_test_context_class_setup},
+    {HK_offscreen_layer_class_setup},
     {HK_device_seams_class_setup},
     {HK_pdf_device_class_setup},
     {HK_coordinate_value_writer_class_setup},
@@ -184,6 +190,13 @@ const Setup k_setups[] = {
     {HK_page_layer_class_setup},
     {HK_graphic_document_class_setup},
     {HK_view_drawing_context_class_setup},
+    {HK_document_panel_seams_class_setup},
+    {HK_graphic_document_manager_class_setup},
+    {HK_graphic_document_manager_ui_class_setup},
+    {HK_graphics_user_facility_class_setup},
+    {HK_screen_user_facility_class_setup},
+    {nullptr, HK_engine_preferences_class_setup},
+    {HK_engine_edit_companion_class_setup},
 };
 
 }  // namespace

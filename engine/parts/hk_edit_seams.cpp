@@ -141,6 +141,9 @@ void HK_Graphic_Selector_Interface::HK_reset_tool_unless_sticky() {
 
 void HK_Layer_Commands_Interface::HK_select_all() { edit_seams_need_to_overload("HK_select_all", this); }
 void HK_Layer_Commands_Interface::HK_focus_or_defocus() { edit_seams_need_to_overload("HK_focus_or_defocus", this); }
+void HK_Layer_Commands_Interface::HK_insert_definition(KOF_String *) {
+  edit_seams_need_to_overload("HK_insert_definition:", this);
+}
 void HK_Layer_Commands_Interface::HK_paste_from_pasteboard(ZQ_Root *) {
   edit_seams_need_to_overload("HK_paste_from_pasteboard:", this);
 }

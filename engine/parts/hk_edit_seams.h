@@ -95,6 +95,8 @@ class HK_Layer_Commands_Interface : public ZQ_Root {
   virtual void HK_select_all();
   virtual void HK_focus_or_defocus();
   virtual void HK_paste_from_pasteboard(ZQ_Root *copy_service);
+  // Definition text (a dictionary archive of graphics) inserted as a paste.
+  virtual void HK_insert_definition(KOF_String *definition);
   virtual void HK_copy_selection_with(ZQ_Root *copy_service);
   virtual uint8_t HK_delete_selection();
   virtual void HK_edit_selection(ZQ_Root *event);

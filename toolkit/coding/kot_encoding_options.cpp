@@ -3,11 +3,11 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
-#include "toolkit/coding/kot_send_by_name.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_user_defaults.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_copy_service.h"
+#include "toolkit/coding/kot_encoding_facility.h"
 
 #include <cstring>
 
@@ -26,8 +26,8 @@ const KOT_Encoding_Options_Record k_records[KOT_ENCODING_PURPOSE_COUNT] = {
 };
 
 uint32_t facility_type(ZQ_Root *facility) {
-  uint32_t type = 0;
-  return KOT_send_for(facility, "get_KOT_type_code", 'I', &type) ? type : 0;
+  auto *typed = dynamic_cast<KOT_Encoding_Facility_Interface *>(facility);
+  return typed ? typed->get_KOT_type_code() : 0;
 }
 
 KOT_Binary_Dictionary_Coder *new_binary_coder(const KOT_Encoding_Options_Record &options, ZQ_Root *document,
@@ -137,19 +137,11 @@ uint8_t KOT_Encoding_Options::KOT_send_object_to_application_document(ZQ_Root *o
     }
     return 0;
   }
-  ZQ_Root *manager = nullptr;
-  if (KOT_send_for(user_facility, "get_KOT_graphic_document_manager", '@', &manager) && manager) {
-    const ZQ_Method_Entry *open = manager->get_KOF_class()->KOF_instance_method_for_selector(
-        KOF_selector_from_name("HK_new_document_from_definition:"));
-    if (open && open->result_type() == '@' && open->argument_count() == 1 && open->argument_type(0) == '@') {
-      ZQ_Ref<KOF_String> copy((new KOF_String)->KOF_init_with_capacity(encoding->length + 1));
-      copy->KOF_copy_characters_length(encoding->characters, encoding->length);
-      KOF_String *argument = copy.get();
-      void *args[] = {&argument};
-      ZQ_Root *opened = nullptr;
-      open->invoke(manager, args, &opened);
-      if (opened) return 1;
-    }
+  auto *facility = dynamic_cast<KOT_Encoding_Facility_Interface *>(user_facility);
+  if (KOT_Definition_Document_Maker *manager = facility ? facility->get_KOT_graphic_document_manager() : nullptr) {
+    ZQ_Ref<KOF_String> copy((new KOF_String)->KOF_init_with_capacity(encoding->length + 1));
+    copy->KOF_copy_characters_length(encoding->characters, encoding->length);
+    if (manager->HK_new_document_from_definition(copy.get())) return 1;
   }
   KOT_Copy_Service *service = KOT_Copy_Service::get_KOT_general_copy_service();
   service->KOT_declare_only_type_index(KOT_COPY_TYPE_DEFINITION);
@@ -159,3 +151,22 @@ uint8_t KOT_Encoding_Options::KOT_send_object_to_application_document(ZQ_Root *o
   return contents->KOT_open_file_with_default_application(
       KOT_Copy_Service_Contents_File::KOT_copy_service_contents_path());
 }
+
+// ---------------------------------------------------------------------------
+// The facility's side, in its base form.
+
+namespace {
+void encoding_facility_need_to_overload(const char *selector) {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
+      KOF_selector_from_name(selector), nullptr, KOF_note("This method always needs to be overloaded."));
+}
+}  // namespace
+
+ZQ_Root *KOT_Definition_Document_Maker::HK_new_document_from_definition(KOF_String *) {
+  encoding_facility_need_to_overload("HK_new_document_from_definition:");
+  return nullptr;
+}
+
+uint32_t KOT_Encoding_Facility_Interface::get_KOT_type_code() { return 0; }
+
+KOT_Definition_Document_Maker *KOT_Encoding_Facility_Interface::get_KOT_graphic_document_manager() { return nullptr; }

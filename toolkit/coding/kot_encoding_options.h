@@ -4,10 +4,9 @@
 // binary coders through which objects are duplicated, and sending an object
 // to the graphing application as a new document.
 //
-// The facility is reached by name: its type code ("get_KOT_type_code", 1
-// local, 2 server side) and its graphic document manager
-// ("get_KOT_graphic_document_manager", answering
-// "HK_new_document_from_definition:").
+// The facility is reached through its typed interface
+// (KOT_Encoding_Facility_Interface, toolkit/coding/kot_encoding_facility.h):
+// its type code (1 local, 2 server side) and its graphic document manager.
 #pragma once
 
 #include "toolkit/coding/kot_dictionary_coder.h"

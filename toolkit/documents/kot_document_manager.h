@@ -183,6 +183,9 @@ class KOT_Document_Manager : public KOT_Document_Manager_Interface {
   ZQ_Root *get_KOTN_controls() const { return controls; }
   void set_KOTN_controls(ZQ_Root *value);
   ZQ_Root *get_KOT_selector_manager() const { return selector_manager; }
+  // Takes a made document into the list (the caller's reference passes to
+  // the manager).
+  void KOTN_append_document(KOT_Document *document) { add_document(document); }
 
  protected:
   ~KOT_Document_Manager() override;

@@ -11,13 +11,11 @@
 namespace {
 KOT_Once facility_timer_task_once("KOT_Facility_Timer_Task");
 
-// The shared facility's event loop; until the facility has one, a loop of
-// the thread that first asks (the main thread) stands in.
+// The shared facility's event loop (nil while there is no shared facility
+// or it has no event loop: then a task's timer runs on no loop).
 KOT_Application_Event_Loop *event_loop() {
   KOT_User_Facility *facility = KOT_User_Facility::get_KOT_shared_user_facility();
-  if (facility && facility->get_KOT_event_loop()) return facility->get_KOT_event_loop();
-  static auto *stand_in = static_cast<KOT_Application_Event_Loop *>((new KOT_Application_Event_Loop)->KOF_init());
-  return stand_in;
+  return facility ? facility->get_KOT_event_loop() : nullptr;
 }
 }  // namespace
 
@@ -58,7 +56,7 @@ void KOT_Facility_Timer_Task::KOT_start() {
   timer_source = (new KOT_Timer_Source)
                      ->KOT_init_with_driver_interval_target_action_argument_repeats(
                          nullptr, interval, this, ZQ_SEL("KOT_fire:"), this, 1);
-  event_loop()->KOT_add_timer_source_mode_type(timer_source, mode_type);
+  if (KOT_Application_Event_Loop *loop = event_loop()) loop->KOT_add_timer_source_mode_type(timer_source, mode_type);
   is_started = 1;
 }
 
@@ -74,8 +72,9 @@ void KOT_Facility_Timer_Task::KOT_fire(ZQ_Root *) {
 }
 
 uint8_t KOT_Facility_Timer_Task::KOT_has_pending_events() {
-  KOT_Event_Record *found =
-      event_loop()->KOT_next_event_record_matching_mask_in_tracking_mode_dequeue(event_mask, 1, 0);
+  KOT_Application_Event_Loop *loop = event_loop();
+  KOT_Event_Record *found = loop ? loop->KOT_next_event_record_matching_mask_in_tracking_mode_dequeue(event_mask, 1, 0)
+                                 : nullptr;
   return found ? 1 : 0;
 }
 

@@ -248,6 +248,10 @@ ZQ_Root *KOT_User_Facility::KOT_application_companion() {
   return made;
 }
 
+KOT_Definition_Document_Maker *KOT_User_Facility::get_KOT_graphic_document_manager() {
+  return dynamic_cast<KOT_Definition_Document_Maker *>(document_manager);
+}
+
 void KOT_User_Facility::set_KOT_response_text(KOF_String *value) {
   if (response_text != value) ZQ_RELEASE(response_text);
   response_text = value;

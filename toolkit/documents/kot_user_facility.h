@@ -6,6 +6,7 @@
 // windows, documents or web users subclass it and fill their fields.
 #pragma once
 
+#include "toolkit/coding/kot_encoding_facility.h"
 #include "toolkit/coding/kot_facility_kinds.h"
 
 #include "foundation/core/kof_index_record.h"
@@ -26,7 +27,7 @@ class KOT_Inspector_Controller_Interface;
 
 // Facility kinds: KOT_Facility_Kind (toolkit/coding/kot_facility_kinds.h).
 
-class KOT_User_Facility : public KOF_Index_Record {
+class KOT_User_Facility : public KOF_Index_Record, public KOT_Encoding_Facility_Interface {
   ZQ_DECLARE_CLASS(KOT_User_Facility)
 
   ZQ_Root *rendezvous_center = nullptr;     // owned
@@ -142,6 +143,10 @@ class KOT_User_Facility : public KOF_Index_Record {
   void set_KOT_agent_type(uint32_t value) { agent_type = value; }
   uint32_t get_KOT_agent_style_type() { return agent_style_type; }
   void set_KOT_agent_style_type(uint32_t value) { agent_style_type = value; }
+  // What the encoding options ask: the kind, and the document manager
+  // when it makes graphic documents from definition text.
+  uint32_t get_KOT_type_code() override { return kind; }
+  KOT_Definition_Document_Maker *get_KOT_graphic_document_manager() override;
   uint32_t get_KOF_system_type() { return resource_kind; }
   uint32_t get_KOF_units_mode() { return resource_mode; }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/workspace/zqp_workspace.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_copy_service.h"
+#include "toolkit/coding/kot_encoding_facility.h"
 #include "toolkit/coding/kot_encoding_options.h"
 #include "toolkit/coding/validators/kot_number_validator.h"
 #include "toolkit/tests/support/kot_test_support.h"
@@ -16,20 +17,28 @@
 #include <cstdlib>
 #include <string>
 
-// A user facility as the options see it: a type code answered by name.
-class ZQT_Facility_Double : public ZQ_Root {
+// A user facility as the options see it: its typed type code.
+class ZQT_Facility_Double : public ZQ_Root, public KOT_Encoding_Facility_Interface {
   ZQ_DECLARE_CLASS(ZQT_Facility_Double)
 
  public:
   uint32_t type_code = 1;
-  uint32_t get_KOT_type_code() const { return type_code; }
+  KOT_Definition_Document_Maker *maker = nullptr;
+  uint32_t get_KOT_type_code() override { return type_code; }
+  KOT_Definition_Document_Maker *get_KOT_graphic_document_manager() override { return maker; }
+};
+
+// A graphic document manager that keeps the definition text it is given.
+struct ZQT_Definition_Maker : KOT_Definition_Document_Maker {
+  std::string received;
+  ZQ_Root *document = nullptr;
+  ZQ_Root *HK_new_document_from_definition(KOF_String *definition) override {
+    received.assign(definition->characters, definition->length);
+    return document;
+  }
 };
 
 namespace {
-const ZQ_Method_Entry k_facility_methods[] = {
-    ZQ_METHOD("get_KOT_type_code", &ZQT_Facility_Double::get_KOT_type_code),
-};
-
 // A facility of the type with its options (the facility outlives them,
 // as it does in the system, where it owns them).
 struct Facility_With_Options {
@@ -49,7 +58,7 @@ void private_defaults() {
 }
 }  // namespace
 
-ZQ_DEFINE_CLASS(ZQT_Facility_Double, ZQ_Root, k_facility_methods, {})
+ZQ_DEFINE_CLASS(ZQT_Facility_Double, ZQ_Root, {}, {})
 
 TEST(EncodingOptions, DocumentsAreBinaryUnlessALocalFacilityAsksForText) {
   private_defaults();
@@ -113,4 +122,18 @@ TEST(EncodingOptions, SendingWithoutADocumentManagerWritesOnlyTheDefinitionType)
   ZQP_Pasteboard *general = KOT_Copy_Service::get_KOT_general_copy_service()->get_KOT_pasteboard();
   EXPECT_EQ(general->types(), std::vector<std::string>{KOT_definition_pasteboard_type});
   EXPECT_EQ(recorder.opened, 1);
+}
+
+TEST(EncodingOptions, SendingWithAGraphicDocumentManagerOpensTheDefinitionThere) {
+  Quiet_Class_Log quiet;
+  ZQ_Ref<ZQ_Root> document((new ZQ_Root)->KOF_init());
+  ZQT_Definition_Maker maker;
+  maker.document = document.get();
+  Facility_With_Options options(1);
+  options.facility->maker = &maker;
+  KOT_Copy_Service::get_KOT_general_copy_service()->get_KOT_pasteboard()->clear();
+  ZQ_Ref<KOT_Number_Validator> object((new KOT_Number_Validator)->KOF_init_with_value_kind(1));
+  EXPECT_TRUE(options->KOT_send_object_to_application_document(object.get(), nullptr));
+  EXPECT_NE(maker.received.find("KOT_Number_Validator"), std::string::npos) << maker.received;
+  EXPECT_TRUE(KOT_Copy_Service::get_KOT_general_copy_service()->get_KOT_pasteboard()->types().empty());
 }

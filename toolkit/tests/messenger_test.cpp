@@ -2,6 +2,7 @@
 // messengers (with doubles of the classes they reach).
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_method.h"
+#include "foundation/core/zq_ref.h"
 #include "foundation/threads/kof_thread.h"
 #include "platform/ui/zqp_clock.h"
 #include "platform/ui/zqp_native_event.h"
@@ -11,6 +12,7 @@
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/kit/kot_notification_center.h"
+#include "toolkit/kit/kot_run_loop.h"
 #include "toolkit/online/kot_page_view_server_connection.h"
 #include "toolkit/online/kot_server_transfer.h"
 #include "toolkit/online/kot_thread_messenger.h"
@@ -155,11 +157,38 @@ TEST(Notifications, ObserversHearTheirNamesUntilRemoved) {
             KOT_Notification_Center::get_KOT_default_center());
 }
 
+// A shared facility with an event loop: the loop facility timer tasks run on.
+struct Shared_Facility_With_Loop {
+  ZQ_Ref<KOT_User_Facility> facility;
+  Shared_Facility_With_Loop() {
+    KOT_User_Facility *existing = KOT_User_Facility::get_KOT_shared_user_facility();
+    if (existing) existing->KOF_retain();  // another test's: held here too
+    facility.reset(KOT_User_Facility::KOT_shared_user_facility_of_kind(3));
+    if (!facility->event_loop)
+      facility->event_loop = static_cast<KOT_Application_Event_Loop *>(
+          (new KOT_Application_Event_Loop)->KOT_init_with_user_facility_holder(facility.get(), nullptr));
+  }
+};
+
 class VirtualTime : public ::testing::Test {
  protected:
   void SetUp() override { ZQP_clock_use_virtual_time(5000.0); }
   void TearDown() override { ZQP_clock_use_real_time(); }
+  Shared_Facility_With_Loop shared;
 };
+
+TEST(TimerTask, WithoutASharedEventLoopTheTimerRunsOnNoLoop) {
+  if (KOT_User_Facility::get_KOT_shared_user_facility())
+    GTEST_SKIP() << "another test of this process left a shared facility";
+  ZQP_Run_Loop &loop = ZQP_Run_Loop::current();
+  const size_t before = loop.timer_count();
+  ZQ_Ref<KOT_Facility_Timer_Task> task((new KOT_Facility_Timer_Task)
+                                         ->KOT_init_with_interval_target_action_event_mask_start(
+                                             {1, 0}, nullptr, nullptr, 1u << ZQP_EVENT_KEY_DOWN, 1));
+  EXPECT_EQ(task->get_KOT_is_started(), 1);
+  EXPECT_EQ(loop.timer_count(), before);
+  EXPECT_EQ(task->KOT_has_pending_events(), 0);
+}
 
 TEST_F(VirtualTime, TimerTaskStartedTwiceHasOneLiveTimer) {
   ZQP_Run_Loop &loop = ZQP_Run_Loop::current();
@@ -186,6 +215,7 @@ TEST_F(VirtualTime, TimerTaskStartedTwiceHasOneLiveTimer) {
 }
 
 TEST(TimerTask, PendingEventsStayQueued) {
+  Shared_Facility_With_Loop shared;
   ZQP_Event_Queue::shared().clear();
   ZQ_Ref<KOT_Facility_Timer_Task> task((new KOT_Facility_Timer_Task)
                                          ->KOT_init_with_interval_target_action_event_mask_start(

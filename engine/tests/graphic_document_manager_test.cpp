@@ -1,0 +1,294 @@
+#include "engine/documents/hk_document_panel_seams.h"
+#include "engine/documents/hk_graphic_document_manager.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/core/zq_method.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_file.h"
+#include "foundation/files/kof_resource_directory.h"
+#include "foundation/tests/support/zq_test_support.h"
+#include "toolkit/coding/kot_copy_service.h"
+#include "toolkit/documents/kot_document.h"
+#include "toolkit/documents/kot_document_folder.h"
+#include "toolkit/documents/kot_file_panels.h"
+#include "toolkit/documents/kot_print_info.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/documents/kot_application_delegate.h"
+#include "toolkit/kit/koi_control.h"
+#include "toolkit/kit/koi_menu.h"
+#include "toolkit/kit/koi_text_field.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+// Doubles of the shared panels, counting what the manager asks of them.
+class ZQT_Shared_Selector : public HK_Shared_Selector_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Shared_Selector)
+ public:
+  static inline int made = 0;
+  ZQ_Root *host = nullptr;
+  uint32_t variant = 99;
+  int shown = 0;
+  ZQ_Class *creation = nullptr;
+  HK_Shared_Selector_Interface *KOT_init_with_host_attachment_list_variant(ZQ_Root *list, uint32_t v) override {
+    ZQ_Root::KOF_init();
+    ++made;
+    host = list;
+    variant = v;
+    return this;
+  }
+  void HKFN_show_panel_window() override { ++shown; }
+  void HK_set_creation_class_for_class(ZQ_Root *, ZQ_Class *cls) override { creation = cls; }
+  ZQ_Class *get_HK_creation_class() override { return creation; }
+};
+ZQ_DEFINE_CLASS(ZQT_Shared_Selector, HK_Shared_Selector_Interface, {}, {})
+
+class ZQT_Shared_Navigator : public HK_Graphic_Navigator_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Shared_Navigator)
+ public:
+  int set_up = 0, shown = 0;
+  void HKFN_setup_panel_window() override { ++set_up; }
+  void HKFN_show_shared_panel() override { ++shown; }
+  void set_HK_view_master(ZQ_Root *) override {}
+};
+ZQ_DEFINE_CLASS(ZQT_Shared_Navigator, HK_Graphic_Navigator_Interface, {}, {})
+
+// An application whose main menu is the one given.
+class ZQT_Menu_Application : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Menu_Application)
+ public:
+  ZQ_Root *menu = nullptr;
+  ZQ_Root *get_KOT_main_menu() { return menu; }
+};
+namespace {
+const ZQ_Method_Entry k_menu_application_methods[] = {
+    ZQ_METHOD("get_KOT_main_menu", &ZQT_Menu_Application::get_KOT_main_menu),
+};
+}  // namespace
+ZQ_DEFINE_CLASS(ZQT_Menu_Application, ZQ_Root, k_menu_application_methods, {})
+
+namespace graphic_document_manager_test {
+
+struct Manager : ::testing::Test {
+  ZQ_Temporary_Folder folder{"zqt-graphic-manager"};
+  ZQ_Ref<KOT_User_Facility> facility;
+  ZQ_Ref<HK_Graphic_Document_Manager> manager;
+  void SetUp() override {
+    setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
+    setenv("XDG_DATA_HOME", folder.path().c_str(), 1);
+    setenv("HOME", folder.path().c_str(), 1);
+    facility.reset((new KOT_User_Facility)->KOT_init_with_kind(1));
+    manager.reset((new HK_Graphic_Document_Manager)->KOT_init_with_user_facility(facility.get()));
+  }
+  void TearDown() override { manager->KOTN_release_all_documents(); }
+  HKFN_Graphic_Document_Manager_UI *ui() {
+    return dynamic_cast<HKFN_Graphic_Document_Manager_UI *>(manager->get_KOTN_controls());
+  }
+  // A document of the list, made current.
+  KOT_Document *current_document() {
+    KOT_Document *made = nullptr;
+    stderr_of([&] { made = KOT_Document::KOTN_create_document_for_placement_window_type(manager.get(), 0, 5); });
+    if (!made) return nullptr;
+    manager->KOTN_append_document(made);
+    manager->set_KOTN_current_document(made);
+    return made;
+  }
+  static bool needs_graphic_documents() { return KOF_class_from_name("HK_Graphic_Document") == nullptr; }
+};
+
+TEST_F(Manager, PathsOpenByTheirLowerCasedExtension) {
+  std::ofstream(folder.file("A.CSV")) << "1,2\n3,4\n";
+  std::ofstream(folder.file("b.txt")) << "1 2\n";
+  struct Case {
+    std::string path;
+    bool reports_tables;
+  } cases[] = {
+      {folder.file("A.CSV"), true}, {folder.file("b.txt"), true}, {folder.file("c.TsV"), true},
+      {folder.file("a."), false},   {folder.file("a"), false},    {folder.file("d.png"), false},
+      {"", false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.path);
+    ZQ_Ref<KOF_String> path(KOF_new_string(c.path));
+    uint8_t opened = 1;
+    std::string said;
+    said += stderr_of([&] { said += stdout_of([&] { opened = manager->KOTN_open_path(path.get()); }); });
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(said.find("Tables are not available") != std::string::npos, c.reports_tables) << said;
+  }
+  EXPECT_EQ(manager->get_KOTN_document_count(), 0u);
+}
+
+TEST_F(Manager, StartsWithItsExtensionsExportKindAndFolders) {
+  KOF_String_List *extensions = manager->get_HK_accepted_extensions();
+  ASSERT_EQ(extensions->length, uint32_t(HK_EXTENSION_COUNT));
+  for (uint32_t i = 1; i < extensions->length; ++i)
+    EXPECT_LT(KOF_text(extensions->elements[i - 1]), KOF_text(extensions->elements[i]));
+  EXPECT_EQ(manager->get_HK_export_kind(), uint32_t(HK_EXPORT_PDF));
+  EXPECT_EQ(KOF_text(manager->get_HK_palettes_folder_path()),
+            KOF_text(KOF_Resource_Directory::get_KOF_home_directory_path()) + "/Documents/Quorvel/Palettes");
+  ZQ_Root *pdf = manager->get_HK_pdf_representation();
+  EXPECT_NE(pdf, nullptr);
+  EXPECT_EQ(manager->get_HK_pdf_representation(), pdf);
+  EXPECT_EQ(manager->HK_new_document_from_definition(nullptr), nullptr);
+  ZQ_Ref<KOF_String> empty(KOF_new_string(""));
+  EXPECT_EQ(manager->HK_new_document_from_definition(empty.get()), nullptr);
+  std::ofstream(folder.file("empty.zqidefinition")).flush();
+  ZQ_Ref<KOF_String> path(KOF_new_string(folder.file("empty.zqidefinition")));
+  uint8_t opened = 1;
+  stderr_of([&] { stdout_of([&] { opened = manager->KOTN_open_path(path.get()); }); });
+  EXPECT_EQ(opened, 0) << "an empty definition file makes no document";
+}
+
+TEST_F(Manager, SaveToMatrixChoosesTheExportKindAndTheOnlyAllowedType) {
+  ASSERT_NE(ui(), nullptr);
+  ZQ_Ref<KOI_Matrix> matrix((new KOI_Matrix)->KOF_init());
+  matrix->set_KOI_2D_length({3, 4});
+  struct Case {
+    KOI_2D_Index cell;
+    uint32_t kind;
+    const char *type;
+  } cases[] = {
+      {{0, 0}, 0, "zqibook"}, {{1, 1}, 5, "png"}, {{1, 2}, 6, "svg"}, {{1, 3}, 7, "skin"}, {{2, 0}, 8, ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.kind);
+    matrix->set_KOI_selected_2D_index(c.cell);
+    ui()->KOTN_export_type_selected(matrix.get());
+    EXPECT_EQ(manager->get_HK_export_kind(), c.kind);
+    auto *panel = dynamic_cast<KOT_Save_Panel *>(manager->get_KOTN_save_to_panel());
+    ASSERT_NE(panel, nullptr);
+    KOF_String_List *types = panel->get_KOT_allowed_file_types();
+    ASSERT_EQ(types->length, 1u);
+    EXPECT_EQ(KOF_text(types->elements[0]), c.type);
+  }
+}
+
+TEST_F(Manager, MarginsPopoverMakesPrintInformationAndStoresTheFields) {
+  ASSERT_NE(ui(), nullptr);
+  std::string said = stderr_of([&] { ui()->KOTN_load_margins(); });
+  EXPECT_NE(said.find("No current document."), std::string::npos) << said;
+  KOT_Document *document = current_document();
+  ASSERT_NE(document, nullptr);
+  ASSERT_EQ(document->get_KOTN_print_info(), nullptr);
+  ZQ_Ref<KOI_Text_Field> fields[4];
+  for (auto &field : fields) field.reset(static_cast<KOI_Text_Field *>((new KOI_Text_Field)->KOI_init_with_frame({{0, 0}, {9, 9}})));
+  ui()->set_HKFN_left_margin_text_field(fields[0].get());
+  ui()->set_HKFN_right_margin_text_field(fields[1].get());
+  ui()->set_HKFN_top_margin_text_field(fields[2].get());
+  ui()->set_HKFN_bottom_margin_text_field(fields[3].get());
+  ui()->KOTN_load_margins();
+  auto *info = dynamic_cast<KOT_Print_Info *>(document->get_KOTN_print_info());
+  ASSERT_NE(info, nullptr);
+  for (uint32_t i = 0; i < 4; ++i) fields[i]->KOI_update_to_float_value(float(10 + i));
+  said = stderr_of([&] { ui()->KOTN_store_margins(nullptr); });
+  EXPECT_EQ(said, "");
+  EXPECT_FLOAT_EQ(info->left_margin, 10);
+  EXPECT_FLOAT_EQ(info->right_margin, 11);
+  EXPECT_FLOAT_EQ(info->top_margin, 12);
+  EXPECT_FLOAT_EQ(info->bottom_margin, 13);
+}
+
+TEST_F(Manager, SharedPanelsAreMadeOnceThroughTheirInterfaces) {
+  HK_Shared_Selector_Interface::set_HK_implementation_class(ZQT_Shared_Selector::KOF_class_record());
+  HK_Graphic_Navigator_Interface::set_HK_implementation_class(ZQT_Shared_Navigator::KOF_class_record());
+  ZQT_Shared_Selector::made = 0;
+  {
+    // Without a selector manager (a renderer's manager) nothing is made.
+    ZQ_Ref<KOT_User_Facility> renderer((new KOT_User_Facility)->KOT_init_with_kind(3));
+    ZQ_Ref<HK_Graphic_Document_Manager> plain((new HK_Graphic_Document_Manager)->KOT_init_with_user_facility(renderer.get()));
+    EXPECT_EQ(plain->get_HK_graphic_selector(), nullptr);
+    plain->HKFN_forward_graphic_selector(nullptr);
+    EXPECT_EQ(ZQT_Shared_Selector::made, 0);
+  }
+  if (!manager->get_KOT_selector_manager()) GTEST_SKIP() << "no selector manager class is loaded";
+  auto *selector = dynamic_cast<ZQT_Shared_Selector *>(manager->get_HK_graphic_selector());
+  ASSERT_NE(selector, nullptr);
+  EXPECT_EQ(selector->host, manager->get_KOT_selector_manager());
+  EXPECT_EQ(selector->variant, 0u);
+  manager->HKFN_forward_graphic_selector(nullptr);
+  manager->HK_set_creation_class_for_class(nullptr, ZQ_Root::KOF_class_record());
+  EXPECT_EQ(manager->get_HK_creation_class(), ZQ_Root::KOF_class_record());
+  EXPECT_EQ(manager->get_HK_graphic_selector(), selector);
+  EXPECT_EQ(ZQT_Shared_Selector::made, 1);
+  EXPECT_EQ(selector->shown, 1);
+  manager->HKFN_forward_graphic_navigator(nullptr);
+  manager->HKFN_forward_graphic_navigator(nullptr);
+  auto *navigator = dynamic_cast<ZQT_Shared_Navigator *>(manager->get_HK_shared_navigator());
+  ASSERT_NE(navigator, nullptr);
+  EXPECT_EQ(navigator->set_up, 1);
+  EXPECT_EQ(navigator->shown, 2);
+  HK_Shared_Selector_Interface::set_HK_implementation_class(nullptr);
+  HK_Graphic_Navigator_Interface::set_HK_implementation_class(nullptr);
+}
+
+TEST_F(Manager, PalettesMenuListsTheUsersPalettesWithRunningTags) {
+  ZQ_Ref<ZQT_Menu_Application> application(static_cast<ZQT_Menu_Application *>((new ZQT_Menu_Application)->KOF_init()));
+  KOT_Application_Helper *helper = KOT_Application_Helper::get_KOT_shared_application_helper();
+  ZQ_Root *before = helper->get_KOT_application();
+  helper->set_KOT_application(application.get());
+  ZQ_Ref<KOI_Menu> main_menu((new KOI_Menu)->KOI_init_with_title_string(nullptr));
+  application->menu = main_menu.get();
+  std::string said;
+  said += stderr_of([&] { said += stdout_of([&] { manager->HK_build_palettes_menu(); }); });
+  EXPECT_NE(said.find("menu title could not be found"), std::string::npos) << said;
+  ZQ_Ref<KOF_String> title(KOF_new_string("Palettes"));
+  KOI_Menu *palettes = main_menu->KOI_append_menu_with_title_string(title.get());
+  const std::string folder_path = folder.file("Palettes");
+  ZQ_Ref<KOF_String> palettes_path(KOF_new_string(folder_path));
+  manager->set_HK_palettes_folder_path(palettes_path.get());
+  for (const char *name : {"Arrows", "Shapes"}) {
+    const std::filesystem::path book = std::filesystem::path(folder_path) / (std::string(name) + ".zqibook");
+    std::filesystem::create_directories(book);
+    std::ofstream(book / "format") << KOT_book_format_text;
+  }
+  manager->HK_build_palettes_menu();
+  ASSERT_EQ(palettes->KOI_number_of_items(), 2u);
+  ASSERT_EQ(manager->get_HK_palette_paths()->length, 2u);
+  for (uint32_t i = 0; i < 2; ++i) {
+    KOI_Menu_Item *item = palettes->KOI_item_at_index(i);
+    EXPECT_EQ(item->get_KOI_tag(), i);
+    EXPECT_NE(KOF_text(manager->get_HK_palette_paths()->elements[i]).find(item->get_KOI_title()->KOF_utf8_value()),
+              std::string::npos);
+  }
+  manager->HK_build_palettes_menu();  // built again, not appended
+  EXPECT_EQ(palettes->KOI_number_of_items(), 2u);
+  helper->set_KOT_application(before);
+}
+
+TEST_F(Manager, BookPathOpensAGraphicDocumentAndRemembersIt) {
+  if (needs_graphic_documents())
+    GTEST_SKIP() << "opening books needs the class HK_Graphic_Document, which is not registered";
+  KOT_Document *made = nullptr;
+  stderr_of([&] {
+    made = KOT_Document::KOTN_create_document_of_class_for_placement_window_type(
+        KOF_class_from_name("HK_Graphic_Document"), manager.get(), 0, 5);
+  });
+  ASSERT_NE(made, nullptr);
+  const std::string book = KOF_text(made->document_folder->get_KOF_path());
+  made->KOF_release();
+  ZQ_Ref<KOF_String> path(KOF_new_string(book));
+  ASSERT_EQ(manager->KOTN_open_path(path.get()), 1);
+  ASSERT_EQ(manager->get_KOTN_document_count(), 1u);
+  EXPECT_TRUE(manager->get_KOTN_documents()->elements[0]->KOF_is_kind_of_class(KOF_class_from_name("HK_Graphic_Document")));
+  EXPECT_NE(manager->get_KOTN_bookmark_paths()->KOF_string_list_ordered_find(path.get()), KOF_NOT_FOUND);
+}
+
+TEST_F(Manager, CopyServiceContentsFilePastesIntoANewStandardDocument) {
+  if (needs_graphic_documents())
+    GTEST_SKIP() << "pasting needs the class HK_Graphic_Document, which is not registered";
+  KOF_String *contents = KOT_Copy_Service_Contents_File::KOT_copy_service_contents_path();
+  ASSERT_NE(contents, nullptr);
+  std::ofstream(KOF_text(contents)) << "class_name = \"HK_Graphic_List\";\n";
+  uint8_t opened = 0;
+  stderr_of([&] { opened = manager->KOTN_open_path(contents); });
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(manager->get_KOTN_document_count(), 1u);
+}
+
+}  // namespace graphic_document_manager_test
