@@ -23,7 +23,6 @@
 
 #include <atomic>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,7 +84,7 @@ void KOS_If_Form::KOS_attach_else(KOS_Node *else_form) {
 
 uint8_t KOS_If_Form::KOS_execute_node_with_thread(XBI_Context *thread) {
   RTK_Register *r = thread->XBI_current_register;
-  auto *condition = KOS_subnodes->length > 1 ? dynamic_cast<KOS_Node *>(KOS_subnodes->elements[1]) : nullptr;
+  auto *condition = KOS_subnodes->length > 1 ? static_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[1]) : nullptr;
   if (condition) {
     if (!condition->KOS_execute_node_with_thread(thread) || failed(thread)) return 0;
     if (RTK_is_register_true(r)) return KOS_then_node ? KOS_then_node->KOS_execute_node_with_thread(thread) : 1;
@@ -296,9 +295,10 @@ uint8_t KOS_Return_Statement::KOS_execute_node_with_thread(XBI_Context *thread) 
   // to the call, elsewhere it is not kept.
   uint8_t result = 1;
   bool valued = false;
+  const ZQ_Class *terminator = KOS_Terminator_Token::KOF_class_record();
   for (uint32_t i = 1; i < KOS_subnodes->length && result; ++i) {
-    auto *node = dynamic_cast<KOS_Node *>(KOS_subnodes->elements[i]);
-    if (node && !dynamic_cast<KOS_Terminator_Token *>(node)) {
+    auto *node = static_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[i]);
+    if (node && node->get_KOF_class() != terminator) {
       result = node->KOS_execute_node_with_thread(thread);
       valued = true;
     }
@@ -540,10 +540,12 @@ void function_body_collect_frames(KOS_Node_Protocol *node, KOF_Object_Array *fra
 }
 
 // The running call's variables, kept aside while a nested call of the
-// same function runs, and put back after it.
+// same function runs, and put back after it (when saved).
 class Function_Body_Saved_Frames {
  public:
-  explicit Function_Body_Saved_Frames(KOF_Object_Array *frames) : frames_(frames) {
+  Function_Body_Saved_Frames() = default;
+  void save(KOF_Object_Array *frames) {
+    frames_ = frames;
     uint32_t total = 0;
     for (uint32_t i = 0; i < frames->length; ++i) total += static_cast<KOS_Storage_Frame *>(frames->elements[i])->KOS_size;
     if (total > sizeof inline_) heap_.resize(total);
@@ -554,21 +556,24 @@ class Function_Body_Saved_Frames {
       to += frame->KOS_size;
     }
   }
-  ~Function_Body_Saved_Frames() {
+  ~Function_Body_Saved_Frames() { restore(); }
+  void restore() {
+    if (!frames_) return;
     const uint8_t *from = bytes();
     for (uint32_t i = 0; i < frames_->length; ++i) {
       auto *frame = static_cast<KOS_Storage_Frame *>(frames_->elements[i]);
       if (frame->KOS_size) std::memcpy(frame->KOS_bytes, from, frame->KOS_size);
       from += frame->KOS_size;
     }
+    frames_ = nullptr;
   }
   Function_Body_Saved_Frames(const Function_Body_Saved_Frames &) = delete;
   Function_Body_Saved_Frames &operator=(const Function_Body_Saved_Frames &) = delete;
 
  private:
   uint8_t *bytes() { return heap_.empty() ? inline_ : heap_.data(); }
-  KOF_Object_Array *frames_;
-  uint8_t inline_[128];
+  KOF_Object_Array *frames_ = nullptr;
+  uint8_t inline_[128];  // written before it is read
   std::vector<uint8_t> heap_;
 };
 
@@ -598,7 +603,8 @@ uint8_t KOS_Function_Body_Form::KOS_run_call_with_thread(KOS_Function_Call *call
     return uint8_t(0);
   };
   const uint32_t count = KOS_parameters ? KOS_parameters->length : 0;
-  if (!KOS_function || !KOS_body || !call || call->KOS_argument_count() != count)
+  const uint32_t given = call && call->KOS_arguments ? call->KOS_arguments->length : 0;
+  if (!KOS_function || !KOS_body || !call || given != count)
     return refuse("Error executing function call.");
   const uintptr_t here = uintptr_t(__builtin_frame_address(0));
   if (thread->XBI_call_depth == 0) thread->XBI_call_stack_base = here;
@@ -617,8 +623,9 @@ uint8_t KOS_Function_Body_Form::KOS_run_call_with_thread(KOS_Function_Call *call
       r->RTK_register_type = RTK_R_ERROR;
       return 0;
     }
-    auto *parameter = static_cast<KOS_Node *>(KOS_parameters->elements[a]);
-    if (!function_body_convert(r, parameter->KOS_type)) return refuse("Error executing function call.");
+    RTK_Type *type = static_cast<KOS_Node *>(KOS_parameters->elements[a])->KOS_type;
+    if ((!type || r->RTK_register_type != uint32_t(type->RTK_r_type)) && !function_body_convert(r, type))
+      return refuse("Error executing function call.");
     RTK_copy_register(&values[a], r);
   }
   if (!frames_) {
@@ -626,8 +633,8 @@ uint8_t KOS_Function_Body_Form::KOS_run_call_with_thread(KOS_Function_Call *call
     frames_->set_KOF_ownership_mode(0);
     function_body_collect_frames(KOS_body, frames_);
   }
-  std::optional<Function_Body_Saved_Frames> saved;
-  if (KOS_function->KOS_active_calls) saved.emplace(frames_);
+  Function_Body_Saved_Frames saved;
+  if (KOS_function->KOS_active_calls) saved.save(frames_);
   for (uint32_t a = 0; a < count; ++a) {
     RTK_copy_register(r, &values[a]);
     if (!static_cast<KOS_Node *>(KOS_parameters->elements[a])->KOS_update_value_with_thread(thread)) return 0;
@@ -639,7 +646,7 @@ uint8_t KOS_Function_Body_Form::KOS_run_call_with_thread(KOS_Function_Call *call
   --KOS_function->KOS_active_calls;
   const bool returned = thread->XBI_returning;
   thread->XBI_returning = 0;
-  saved.reset();
+  saved.restore();
   if (!ran && !returned) {
     r->RTK_register_type = RTK_R_ERROR;
     return 0;
