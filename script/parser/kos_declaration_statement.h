@@ -20,7 +20,7 @@ class KOS_Declaration_Root : public KOS_Expression {
   KOS_Declaration_Root *KOS_init_with_context(KOM_Context_State *context) override;
   uint32_t get_KOS_trailing_spacing() override { return 2; }
   // The type the words spell; RTK_type_unknown, reported, when they spell none.
-  RTK_Type *KOS_root_type();
+  RTK_Type *KOS_root_type() override;
 };
 
 class KOS_Declaration_Element : public KOS_Expression {
