@@ -641,6 +641,7 @@ uint8_t KOS_Function_Body_Form::KOS_run_call_with_thread(KOS_Function_Call *call
   }
   ++KOS_function->KOS_active_calls;
   ++thread->XBI_call_depth;
+  thread->XBI_returning = 0;
   const uint8_t ran = KOS_body->KOS_execute_node_with_thread(thread);
   --thread->XBI_call_depth;
   --KOS_function->KOS_active_calls;
