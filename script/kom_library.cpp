@@ -33,6 +33,7 @@
 #include "script/session/kos_documentation_block.h"
 #include "script/session/kos_method_argument.h"
 #include "script/session/kos_method_declaration.h"
+#include "script/session/kos_package.h"
 #include "script/session/kos_preprocessor.h"
 #include "script/session/kos_variables_block.h"
 
@@ -147,6 +148,7 @@ const Class_Setup k_setups[] = {
     &KOS_argument_list_class_setup,
     &KOS_parameter_list_class_setup,
     &KOS_subscript_block_class_setup,
+    &KOS_package_class_setup,
 };
 
 }  // namespace

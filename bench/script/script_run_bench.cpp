@@ -25,6 +25,13 @@
 //   math     the same loops adding a square root and a sine per iteration
 //            (the peers call math.sqrt and math.sin bound to locals)
 //
+// Whole small programs with functions of their own:
+//   recurse  a recursive fib(27) (635,621 calls of the script's function)
+//   callloop 1,000,000 passes of a loop that calls a function of the
+//            script's own and adds its result
+//   build    a function of the script's own that builds a 200,000-piece
+//            string by sends (the peers append to a list and join it)
+//
 // The other lines' loops are driven by this program, which evaluates the
 // compiled body (one statement, its calls and sends) once per iteration
 // through the context's execute node.
@@ -89,7 +96,7 @@ constexpr long k_appends = 200000;
 constexpr long k_sends = 1000000;
 
 struct Peer_Programs {
-  const char *loops, *calls, *strings, *sends, *branches, *logic, *math;
+  const char *loops, *calls, *strings, *sends, *branches, *logic, *math, *recurse, *callloop, *build;
 };
 
 const Peer_Programs k_lua = {
@@ -106,6 +113,12 @@ const Peer_Programs k_lua = {
     "print(os.clock()-t)",
     "local sqrt=math.sqrt local sin=math.sin local t=os.clock() local d=0.0 for i=1,1000 do for j=1,1000 do "
     "d=d+sqrt(i*1.0+j)+sin(j*0.001) end end print(os.clock()-t)",
+    "local function fib(n) if n<2 then return n end return fib(n-1)+fib(n-2) end local t=os.clock() "
+    "local r=fib(27) print(os.clock()-t)",
+    "local function sq(x) return x*x%1000 end local t=os.clock() local s=0 for i=0,999999 do "
+    "s=(s+sq(i))%1000003 end print(os.clock()-t)",
+    "local function build(n) local p={} for i=1,n do p[#p+1]='abc' end return table.concat(p) end "
+    "local t=os.clock() local s=build(200000) print(os.clock()-t)",
 };
 
 const Peer_Programs k_python = {
@@ -125,6 +138,12 @@ const Peer_Programs k_python = {
     "import time\nfrom math import sqrt,sin\ndef run():\n d=0.0\n for i in range(1,1001):\n"
     "  for j in range(1,1001):\n   d=d+sqrt(i*1.0+j)+sin(j*0.001)\n"
     "t=time.process_time()\nrun()\nprint(time.process_time()-t)",
+    "import time\ndef fib(n):\n if n<2:\n  return n\n return fib(n-1)+fib(n-2)\n"
+    "t=time.process_time()\nr=fib(27)\nprint(time.process_time()-t)",
+    "import time\ndef sq(x):\n return x*x%1000\ndef run():\n s=0\n for i in range(1000000):\n"
+    "  s=(s+sq(i))%1000003\nt=time.process_time()\nrun()\nprint(time.process_time()-t)",
+    "import time\ndef build(n):\n p=[]\n for i in range(n):\n  p.append('abc')\n return ''.join(p)\n"
+    "t=time.process_time()\ns=build(200000)\nprint(time.process_time()-t)",
 };
 
 // Runs a peer program as its own process; its printed time, or -1.
@@ -261,6 +280,26 @@ int main() {
   const double math = script.run(1, 1);
   print_line("math", math, run_peer("/usr/bin/lua5.4", "", k_lua.math),
              run_peer("/usr/bin/python3", "", k_python.math));
+  // Whole programs with functions of their own, evaluated once.
+  script.compile("int fib(int n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2); } fib(27);");
+  const double recurse = script.run(1, 1);
+  print_line("recurse", recurse, run_peer("/usr/bin/lua5.4", "", k_lua.recurse),
+             run_peer("/usr/bin/python3", "", k_python.recurse));
+
+  script.compile(
+      "int sq(int x) { return x * x % 1000; } int i; int s; s = 0;"
+      "for (i = 0; i < 1000000; i += 1) s = (s + sq(i)) % 1000003;");
+  const double call_loop = script.run(1, 1);
+  print_line("callloop", call_loop, run_peer("/usr/bin/lua5.4", "", k_lua.callloop),
+             run_peer("/usr/bin/python3", "", k_python.callloop));
+
+  script.compile(
+      "void build(int n) { int i; for (i = 0; i < n; i += 1) [[Bench_Target buffer] append: [Bench_Target piece]]; }"
+      " build(200000);");
+  const double build = script.run(1, 1);
+  print_line("build", build, run_peer("/usr/bin/lua5.4", "", k_lua.build),
+             run_peer("/usr/bin/python3", "", k_python.build));
+
   std::printf("(appended %u characters, %ld ticks, %ld calls)\n", unsigned(Bench_Target::buffer()->length),
               Bench_Target::ticks, bench_step_calls);
   return 0;

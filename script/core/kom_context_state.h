@@ -85,6 +85,9 @@ class KOM_Context_State : public ZQ_Root {
   KOS_Fault_List *compiler_faults = nullptr;             // owned, made on first use
   XBI_Fault_List *runtime_faults = nullptr;              // owned, made on first use
   KOF_Object_Array *class_declarations = nullptr;        // owned, not owning its elements
+  // The functions the last text defines (KOS_Script_Function records),
+  // latest last; emptied when that text's tree goes.
+  KOF_Object_Array *script_functions = nullptr;          // owned, retaining
 
   // Session operations; this base answers them neutrally.
   virtual KOM_Context_State *KOM_init_with_context_mode(ZQ_Root *facility, uint32_t mode);

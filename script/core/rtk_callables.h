@@ -15,6 +15,7 @@ enum RTK_Function_Kind : uint32_t {
   RTK_FUNCTION_MATH_2 = 4,      // C library function of two doubles
   RTK_FUNCTION_SPECIAL_1 = 5,   // language function of one argument
   RTK_FUNCTION_SPECIAL_2 = 6,   // language function of two arguments
+  RTK_FUNCTION_SCRIPT = 7,      // a function the script itself defines (never looked up here)
 };
 
 extern "C" {

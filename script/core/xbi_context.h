@@ -48,6 +48,15 @@ class XBI_Context : public ZQ_Root {
   // Charges one step; NO (after the report) when the run is out of budget.
   uint8_t XBI_charge_step() { return !XBI_budgeted || XBI_charge_budgeted_step(); }
   uint8_t XBI_charge_budgeted_step();
+
+  // Calls of the script's own functions: how deep they are nested, the
+  // stack address of the outermost one (the nesting is bounded by both),
+  // and the value a return statement hands back to its call (returning is
+  // set while the return unwinds the body).
+  uint32_t XBI_call_depth = 0;
+  uintptr_t XBI_call_stack_base = 0;
+  uint8_t XBI_returning = 0;
+  RTK_Register XBI_return_value{};
 };
 
 // The context on which preprocessor conditions run: an undefined

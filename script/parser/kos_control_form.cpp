@@ -3,13 +3,20 @@
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_method.h"
+#include "foundation/core/zq_ref.h"
 #include "script/core/kom_class_setup.h"
 #include "script/core/kom_context_state.h"
 #include "script/core/kom_fault_lists.h"
 #include "script/core/rtk_register.h"
 #include "script/core/rtk_type.h"
 #include "script/core/xbi_context.h"
+#include "script/core/kos_storage_frame.h"
+#include "script/core/kos_syntax_kinds.h"
+#include "script/parser/kos_assignment.h"
+#include "script/parser/kos_declaration.h"
+#include "script/parser/kos_function_call.h"
 #include "script/parser/kos_identifier.h"
+#include "script/parser/kos_type_words.h"
 #include "script/parser/kos_operation.h"
 #include "script/parser/kos_token.h"
 #include "script/parser/internal/kos_typed_program.h"
@@ -17,6 +24,7 @@
 #include <atomic>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -90,7 +98,7 @@ uint8_t KOS_If_Form::KOS_execute_node_with_thread(XBI_Context *thread) {
     if (outcome != KOS_Typed_Program::NOT_RUN) return uint8_t(outcome);
   }
   RTK_Register *r = thread->XBI_current_register;
-  auto *condition = KOS_subnodes->length > 1 ? dynamic_cast<KOS_Node *>(KOS_subnodes->elements[1]) : nullptr;
+  auto *condition = KOS_subnodes->length > 1 ? static_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[1]) : nullptr;
   if (condition) {
     if (!condition->KOS_execute_node_with_thread(thread) || failed(thread)) return 0;
     if (RTK_is_register_true(r)) return KOS_then_node ? KOS_then_node->KOS_execute_node_with_thread(thread) : 1;
@@ -297,11 +305,29 @@ KOS_Return_Statement *KOS_Return_Statement::KOS_init_with_context(KOM_Context_St
 }
 
 uint8_t KOS_Return_Statement::KOS_execute_node_with_thread(XBI_Context *thread) {
-  // The value is run (its effects happen) but not kept.
+  // The value is run (its effects happen); inside a function it goes back
+  // to the call, elsewhere it is not kept.
   uint8_t result = 1;
+  bool valued = false;
+  const ZQ_Class *terminator = KOS_Terminator_Token::KOF_class_record();
   for (uint32_t i = 1; i < KOS_subnodes->length && result; ++i) {
-    auto *node = dynamic_cast<KOS_Node *>(KOS_subnodes->elements[i]);
-    if (node && !dynamic_cast<KOS_Terminator_Token *>(node)) result = node->KOS_execute_node_with_thread(thread);
+    auto *node = static_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[i]);
+    if (node && node->get_KOF_class() != terminator) {
+      result = node->KOS_execute_node_with_thread(thread);
+      valued = true;
+    }
+  }
+  if (thread->XBI_call_depth) {
+    if (!result || failed(thread)) return 0;
+    if (valued) {
+      RTK_copy_register(&thread->XBI_return_value, thread->XBI_current_register);
+    } else {
+      RTK_reset_register(&thread->XBI_return_value);
+    }
+    // Answering NO stops every enclosing statement, block and form up to
+    // the call, which sees the flag and takes the value.
+    thread->XBI_returning = 1;
+    return 0;
   }
   if (result) thread->XBI_current_register->RTK_register_type = RTK_R_UNSET;
   KOM_runtime_fault(thread->XBI_script_context, "Need to pop the function off a return statement!!!",
@@ -440,13 +466,29 @@ uint8_t KOS_Function_Body_Form::KOS_finish_form() {
       break;
     }
   }
+  // A body opened as a function's: the function runs this definition.
+  auto *body = dynamic_cast<KOS_Compound_Block *>(KOS_body);
+  KOS_function = body ? dynamic_cast<KOS_Script_Function *>(body->KOS_function_record) : nullptr;
+  if (!KOS_function) return 1;
+  KOS_function->KOS_definition = this;
+  if (!KOS_parameters) {
+    KOS_parameters = (new KOF_Object_Array)->KOF_init_with_capacity(4);
+    KOS_parameters->set_KOF_ownership_mode(0);
+  }
+  KOS_parameters->length = 0;
+  KOS_Expression *declarations = body->KOS_parameter_declarations;
+  for (uint32_t i = 0; declarations && i < declarations->KOS_subnodes->length; ++i)
+    if (auto *declaration = dynamic_cast<KOS_Type_Root_Declaration *>(declarations->KOS_subnodes->elements[i]))
+      for (uint32_t k = 0; k < declaration->KOS_symbols->length; ++k)
+        KOF_object_array_append(KOS_parameters, declaration->KOS_symbols->elements[k]);
   return 1;
 }
 
 uint8_t KOS_Function_Body_Form::KOS_verify_node() {
-  // The parameters are not declared to the body, so its names are not
-  // looked up here: the definition is for the translator.
-  return 1;
+  // The translator writes the definition out as it stands; the
+  // interpreter binds the body's names (its parameters among them).
+  if (!KOS_function || !KOS_body || (KOS_context && KOS_context->continue_after_resolution_faults)) return 1;
+  return KOS_body->KOS_verify_node();
 }
 
 uint8_t KOS_Function_Body_Form::KOS_is_static() {
@@ -490,6 +532,217 @@ void KOS_Function_Body_Form::KOS_write_implementation_text(KOF_String *output) {
   if (KOS_Node *header = KOS_prefix()) header->KOS_write_source_text(output);
   append(output, "\n");
   if (KOS_body) KOS_body->KOS_write_source_text(output);
+}
+
+KOS_Function_Body_Form::~KOS_Function_Body_Form() {
+  if (KOS_function && KOS_function->KOS_definition == this) KOS_function->KOS_definition = nullptr;
+  ZQ_RELEASE(KOS_parameters);
+  ZQ_RELEASE(frames_);
+}
+
+namespace {
+
+// The storage of every scope in the body (the body's own first), for a
+// call that must keep a running call's variables aside.
+void function_body_collect_frames(KOS_Node_Protocol *node, KOF_Object_Array *frames) {
+  auto *expression = dynamic_cast<KOS_Expression *>(node);
+  if (!expression) return;
+  if (auto *scope = dynamic_cast<KOS_Directive_Block *>(expression); scope && scope->KOS_frame)
+    KOF_object_array_append(frames, scope->KOS_frame);
+  for (uint32_t i = 0; i < expression->KOS_subnodes->length; ++i)
+    function_body_collect_frames(static_cast<KOS_Node_Protocol *>(expression->KOS_subnodes->elements[i]), frames);
+}
+
+// The running call's variables, kept aside while a nested call of the
+// same function runs, and put back after it (when saved).
+class Function_Body_Saved_Frames {
+ public:
+  Function_Body_Saved_Frames() = default;
+  void save(KOF_Object_Array *frames) {
+    frames_ = frames;
+    uint32_t total = 0;
+    for (uint32_t i = 0; i < frames->length; ++i) total += static_cast<KOS_Storage_Frame *>(frames->elements[i])->KOS_size;
+    if (total > sizeof inline_) heap_.resize(total);
+    uint8_t *to = bytes();
+    for (uint32_t i = 0; i < frames->length; ++i) {
+      auto *frame = static_cast<KOS_Storage_Frame *>(frames->elements[i]);
+      if (frame->KOS_size) std::memcpy(to, frame->KOS_bytes, frame->KOS_size);
+      to += frame->KOS_size;
+    }
+  }
+  ~Function_Body_Saved_Frames() { restore(); }
+  void restore() {
+    if (!frames_) return;
+    const uint8_t *from = bytes();
+    for (uint32_t i = 0; i < frames_->length; ++i) {
+      auto *frame = static_cast<KOS_Storage_Frame *>(frames_->elements[i]);
+      if (frame->KOS_size) std::memcpy(frame->KOS_bytes, from, frame->KOS_size);
+      from += frame->KOS_size;
+    }
+    frames_ = nullptr;
+  }
+  Function_Body_Saved_Frames(const Function_Body_Saved_Frames &) = delete;
+  Function_Body_Saved_Frames &operator=(const Function_Body_Saved_Frames &) = delete;
+
+ private:
+  uint8_t *bytes() { return heap_.empty() ? inline_ : heap_.data(); }
+  KOF_Object_Array *frames_ = nullptr;
+  uint8_t inline_[128];  // written before it is read
+  std::vector<uint8_t> heap_;
+};
+
+// Converts the value in `r` to the type's code, as "=" would; NO when
+// there is no such conversion.
+bool function_body_convert(RTK_Register *r, RTK_Type *type) {
+  const uint32_t code = type ? uint32_t(type->RTK_r_type) : 0;
+  if (r->RTK_register_type == code) return true;
+  KOS_Assignment_Function convert = KOS_assignment_pair_function(KOS_ASSIGN, code, r->RTK_register_type);
+  if (!convert) return false;
+  RTK_Register target{};
+  target.RTK_register_type = code;
+  convert(&target, r);
+  if (target.RTK_register_type == RTK_R_ERROR) return false;
+  RTK_copy_register(r, &target);
+  return true;
+}
+
+}  // namespace
+
+uint8_t KOS_Function_Body_Form::KOS_run_call_with_thread(KOS_Function_Call *call, XBI_Context *thread) {
+  RTK_Register *r = thread->XBI_current_register;
+  const ZQ_Selector selector = ZQ_SEL("KOS_execute_node_with_thread:");
+  auto refuse = [&](const char *message) {
+    KOM_runtime_fault(KOS_context, message, KOM_SEVERITY_CRITICAL, call, this, selector);
+    r->RTK_register_type = RTK_R_ERROR;
+    return uint8_t(0);
+  };
+  const uint32_t count = KOS_parameters ? KOS_parameters->length : 0;
+  const uint32_t given = call && call->KOS_arguments ? call->KOS_arguments->length : 0;
+  if (!KOS_function || !KOS_body || !call || given != count)
+    return refuse("Error executing function call.");
+  const uintptr_t here = uintptr_t(__builtin_frame_address(0));
+  if (thread->XBI_call_depth == 0) thread->XBI_call_stack_base = here;
+  const uintptr_t used = thread->XBI_call_stack_base > here ? thread->XBI_call_stack_base - here : 0;
+  if (thread->XBI_call_depth >= KOS_MAXIMUM_CALL_DEPTH || used > KOS_MAXIMUM_CALL_STACK_BYTES)
+    return refuse("Function calls nested too deeply.");
+  // The arguments run where the call stands, before anything of the
+  // function changes.
+  constexpr uint32_t k_inline = 8;
+  RTK_Register inline_values[k_inline];
+  std::vector<RTK_Register> heap_values(count > k_inline ? count : 0);
+  RTK_Register *values = count > k_inline ? heap_values.data() : inline_values;
+  for (uint32_t a = 0; a < count; ++a) {
+    KOS_Node *argument = call->KOS_argument_node(a);
+    if (!argument || !argument->KOS_execute_node_with_thread(thread) || r->RTK_register_type == RTK_R_ERROR) {
+      r->RTK_register_type = RTK_R_ERROR;
+      return 0;
+    }
+    RTK_Type *type = static_cast<KOS_Node *>(KOS_parameters->elements[a])->KOS_type;
+    if ((!type || r->RTK_register_type != uint32_t(type->RTK_r_type)) && !function_body_convert(r, type))
+      return refuse("Error executing function call.");
+    RTK_copy_register(&values[a], r);
+  }
+  if (!frames_) {
+    frames_ = (new KOF_Object_Array)->KOF_init_with_capacity(4);
+    frames_->set_KOF_ownership_mode(0);
+    function_body_collect_frames(KOS_body, frames_);
+  }
+  Function_Body_Saved_Frames saved;
+  if (KOS_function->KOS_active_calls) saved.save(frames_);
+  for (uint32_t a = 0; a < count; ++a) {
+    RTK_copy_register(r, &values[a]);
+    if (!static_cast<KOS_Node *>(KOS_parameters->elements[a])->KOS_update_value_with_thread(thread)) return 0;
+  }
+  ++KOS_function->KOS_active_calls;
+  ++thread->XBI_call_depth;
+  thread->XBI_returning = 0;
+  const uint8_t ran = KOS_body->KOS_execute_node_with_thread(thread);
+  --thread->XBI_call_depth;
+  --KOS_function->KOS_active_calls;
+  const bool returned = thread->XBI_returning;
+  thread->XBI_returning = 0;
+  saved.restore();
+  if (!ran && !returned) {
+    r->RTK_register_type = RTK_R_ERROR;
+    return 0;
+  }
+  RTK_Type *type = KOS_function->KOS_result_type;
+  if (!type || type == RTK_type_void) {
+    RTK_put_register(r, RTK_R_VOID, uint64_t(0));
+    return 1;
+  }
+  if (returned && thread->XBI_return_value.RTK_register_type != RTK_R_UNSET) {
+    RTK_copy_register(r, &thread->XBI_return_value);
+    if (!function_body_convert(r, type)) return refuse("Error executing function call.");
+    return 1;
+  }
+  // A function that ends without a value answers its type's zero.
+  RTK_clear_register_value(r);
+  r->RTK_register_type = uint32_t(type->RTK_r_type);
+  return 1;
+}
+
+void KOS_declare_function_for_body(KOS_Compound_Block *body, KOS_Node *const *header, uint32_t count) {
+  KOM_Context_State *context = body ? body->KOS_context : nullptr;
+  auto *call = count > 1 ? dynamic_cast<KOS_Function_Call *>(header[count - 1]) : nullptr;
+  if (!context || !call || body->KOS_function_record) return;
+  // The result type: the words before the name ("static" and the other
+  // qualifiers aside); int when they name none.
+  KOS_Type_Words words;
+  for (uint32_t i = 0; i + 1 < count; ++i) {
+    auto *token = dynamic_cast<KOS_Token *>(header[i]);
+    KOF_String *text = token ? token->get_KOS_token_string() : nullptr;
+    if (!text) continue;
+    static const char *const qualifiers[] = {"auto", "const", "extern", "register", "static"};
+    bool qualifier = false;
+    for (const char *word : qualifiers)
+      qualifier = qualifier || token->KOS_token_equals_bytes_length(word, uint32_t(std::strlen(word)));
+    if (!qualifier) KOS_type_words_add(&words, text->characters, text->length);
+  }
+  RTK_Type *result = KOS_type_for_words(&words, context);
+  KOS_Node *name = dynamic_cast<KOS_Node *>(call->KOS_prefix());
+  if (auto *prefix = dynamic_cast<KOS_Expression *>(name)) name = prefix->KOS_first_nonfiller_subnode();
+  KOF_String *name_text = name ? name->get_KOS_token_string() : nullptr;
+  if (!name_text || !name_text->length) return;
+  body->KOS_function_record = KOS_register_script_function(context, name_text, result);
+  // The parameters, each written as a declaration statement and built in
+  // the body's scope ("(void)" and "()" have none). The list holds each
+  // parameter's nodes as written, with the commas between them.
+  auto *list = dynamic_cast<KOS_Expression *>(call->KOS_body);
+  ZQ_Ref<KOF_String> text(KOF_new_string(""));
+  uint32_t written = 0, parameter_words = 0;
+  const uint32_t length = list ? list->KOS_subnodes->length : 0;
+  for (uint32_t i = 1; i + 1 < length; ++i) {
+    auto *node = dynamic_cast<KOS_Node *>(list->KOS_subnodes->elements[i]);
+    if (!node) continue;
+    auto *token = dynamic_cast<KOS_Token *>(node);
+    if (node->KOS_syntax_kind == KOS_SK_COMMA_SEPARATOR || (token && token->KOS_token_equals_bytes_length(",", 1))) {
+      text->KOF_append_characters_length(";\n", 2);
+      parameter_words = 0;
+      continue;
+    }
+    if (!parameter_words++) ++written;
+    text->KOF_append_characters_length(" ", 1);
+    node->KOS_write_source_text(text.get());
+  }
+  if (written) text->KOF_append_characters_length(";\n", 2);
+  if (written == 1 && KOF_text(text.get()) == " void;\n") written = 0;
+  auto *declarations = new KOS_Expression;
+  declarations->KOS_init_with_parent(body);
+  body->KOS_parameter_declarations = declarations;
+  KOS_Node_Protocol *outer = context->current_directive_block;
+  context->current_directive_block = body;
+  const bool built = !written || declarations->KOS_form_node_from_string(text.get());
+  context->current_directive_block = outer;
+  uint32_t declared = 0;
+  for (uint32_t i = 0; i < declarations->KOS_subnodes->length; ++i)
+    if (auto *declaration = dynamic_cast<KOS_Type_Root_Declaration *>(declarations->KOS_subnodes->elements[i]))
+      declared += declaration->KOS_symbols->length;
+  auto *function = static_cast<KOS_Script_Function *>(body->KOS_function_record);
+  function->KOS_parameter_count = declared;
+  if (!built || declared != written)
+    KOM_compiler_fault(context, "Function parameters must each declare one name.", KOM_SEVERITY_ERROR, call, body,
+                       ZQ_SEL("KOS_form_node_from_string:"));
 }
 
 ZQ_DEFINE_CLASS(KOS_Function_Body_Form, KOS_Form, {}, {})

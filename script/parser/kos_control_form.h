@@ -180,14 +180,31 @@ class KOS_Form_Variant_B : public KOS_Form {
 // "type name(parameters)" and the body. A definition is translator
 // material: it is not run where it stands, and its check passes without
 // looking up the body's names (the parameters are not declared to it).
+class KOS_Function_Call;
+class KOS_Script_Function;
+
 class KOS_Function_Body_Form : public KOS_Form {
   ZQ_DECLARE_CLASS(KOS_Function_Body_Form)
   KOS_Node *KOS_prototype_node = nullptr;  // the header's "name(parameters)" form
+  // The function's record (the body holds it) and its parameters, in
+  // order (identifiers of the body's parameter declarations; not retained).
+  KOS_Script_Function *KOS_function = nullptr;
+  KOF_Object_Array *KOS_parameters = nullptr;  // owned, not retaining
   KOS_Function_Body_Form *KOS_init_with_context(KOM_Context_State *context) override;
   uint8_t KOS_finish_form() override;
   uint8_t KOS_resolve_type() override { return 1; }
+  // The body's checks with its parameters declared (an interpreter's
+  // runs need its names bound); the translator's check passes.
   uint8_t KOS_verify_node() override;
   uint8_t KOS_execute_node_with_thread(XBI_Context *) override { return 1; }
+  // Runs a call of the function: the arguments are evaluated where the
+  // call stands, converted to the parameters' types and stored in them,
+  // and the body runs until it ends or a return hands its value back (as
+  // the function's type). A call made while the function already runs
+  // keeps the running call's variables aside until it is done. Calls nest
+  // at most KOS_MAXIMUM_CALL_DEPTH deep (and within a megabyte of stack);
+  // deeper ones fail with "Function calls nested too deeply.".
+  uint8_t KOS_run_call_with_thread(KOS_Function_Call *call, XBI_Context *thread);
   // Nothing for a static function; the whole text when the head is
   // included, else the prototype line "header;\n".
   void KOS_write_source_text(KOF_String *output) override;
@@ -198,7 +215,11 @@ class KOS_Function_Body_Form : public KOS_Form {
   uint8_t KOS_is_static();
   KOS_Node *get_KOS_prototype_node() const { return KOS_prototype_node; }
 
+ protected:
+  ~KOS_Function_Body_Form() override;
+
  private:
+  KOF_Object_Array *frames_ = nullptr;  // owned, not retaining: the storage the body's scopes hold
   bool writes_nothing(ZQ_Selector operation);
   // The source and interface writers' one body; `operation` names the
   // writer in a fault.
@@ -232,5 +253,11 @@ class KOS_Line_Tag_Form : public KOS_Form {
   void KOS_write_interface_text(KOF_String *) override {}
   void KOS_write_implementation_text(KOF_String *) override {}
 };
+
+// A function header before its body ("int twice(int n) {", the header's
+// nodes in order, the last its "name(parameters)" call form): registers
+// the function with the body's context and declares the parameters as the
+// body's names, before the body is built. Nothing for any other header.
+void KOS_declare_function_for_body(KOS_Compound_Block *body, KOS_Node *const *header, uint32_t count);
 
 extern "C" void KOS_control_form_class_setup(uint32_t mode);

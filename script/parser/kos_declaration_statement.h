@@ -20,7 +20,7 @@ class KOS_Declaration_Root : public KOS_Expression {
   KOS_Declaration_Root *KOS_init_with_context(KOM_Context_State *context) override;
   uint32_t get_KOS_trailing_spacing() override { return 2; }
   // The type the words spell; RTK_type_unknown, reported, when they spell none.
-  RTK_Type *KOS_root_type();
+  RTK_Type *KOS_root_type() override;
 };
 
 class KOS_Declaration_Element : public KOS_Expression {
@@ -49,6 +49,10 @@ class KOS_Declaration_Statement : public KOS_Statement {
   uint8_t KOS_is_declaration() override { return 1; }
   // Groups the subnodes into root and element and declares the symbol.
   virtual uint8_t KOS_parse_type_root();
+  // As a comma element (of a parameter list or a method type block) the
+  // nodes are type words and a declarator, no operators: they group into
+  // root and element.
+  uint8_t KOS_reduce_operators() override { return KOS_parse_type_root(); }
   KOS_Node_Protocol *KOS_symbol_named(KOF_String *name);
   KOS_Node_Protocol *KOS_symbol_named_by_node(KOS_Node_Protocol *node) override;
   // The symbol's offset becomes the block's frame size, which grows by the

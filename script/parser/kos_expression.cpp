@@ -367,6 +367,12 @@ uint8_t KOS_Compound_Block::KOS_verify_node() {
   return answer;
 }
 
+KOS_Compound_Block::~KOS_Compound_Block() {
+  // The parameters leave this scope's declarations while it still stands.
+  ZQ_RELEASE(KOS_parameter_declarations);
+  ZQ_RELEASE(KOS_function_record);
+}
+
 ZQ_DEFINE_CLASS(KOS_Compound_Block, KOS_Directive_Block, {}, {})
 
 // ---- Block attributes ----

@@ -401,6 +401,15 @@ class KOS_Compound_Block : public KOS_Directive_Block {
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override {
     return KOS_Block::KOS_execute_node_with_thread(thread);
   }
+  // The body of a function the script defines: its parameters'
+  // declarations (built when the body opened, so their names are this
+  // block's; owned, not subnodes: the body's text stays as written) and
+  // the function's record (retained).
+  KOS_Expression *KOS_parameter_declarations = nullptr;
+  ZQ_Root *KOS_function_record = nullptr;
+
+ protected:
+  ~KOS_Compound_Block() override;
 };
 
 // The parenthesised attribute list after a directive word, as written

@@ -11,6 +11,7 @@
 #include "script/core/rtk_type.h"
 #include "script/core/xbi_context.h"
 #include "script/parser/kos_constant.h"
+#include "script/parser/kos_control_form.h"
 #include "script/parser/kos_identifier.h"
 #include "script/parser/kos_scanner.h"
 
@@ -74,6 +75,7 @@ KOS_Function_Call *KOS_Function_Call::KOS_init_with_context(KOM_Context_State *c
 
 KOS_Function_Call::~KOS_Function_Call() {
   ZQ_RELEASE(KOS_arguments);
+  ZQ_RELEASE(KOS_script_function);
   delete prepared_;
 }
 
@@ -114,6 +116,16 @@ void KOS_Function_Call::KOS_bind_function() {
   if (!name || name->KOS_token_class != KOS_TC_IDENTIFIER ||
       name->KOS_identifier_category != KOS_CATEGORY_COMMON || !text || !text->characters)
     return;  // not a plain name: never looked up
+  // The script's own functions come first: a script may define a name
+  // the tables hold ("factorial"), and protection never refuses its own
+  // code.
+  if (KOS_Script_Function *function = KOS_script_function_named(KOS_context, text)) {
+    function->KOF_retain();
+    KOS_script_function = function;
+    KOS_function_kind = RTK_FUNCTION_SCRIPT;
+    KOS_function_index = 0;
+    return;
+  }
   const uint32_t security = KOS_context ? KOS_context->protective_security : 1;
   KOS_function_index = int32_t(RTK_callable_lookup(text->characters, uint32_t(text->length),
                                                    &KOS_function_address, &KOS_function_kind, security));
@@ -128,6 +140,7 @@ uint8_t KOS_Function_Call::KOS_resolve_type() {
     case RTK_FUNCTION_SPECIAL_1:
     case RTK_FUNCTION_SPECIAL_2: KOS_type = RTK_type_double; break;
     case RTK_FUNCTION_PRINTF: KOS_type = RTK_type_int; break;
+    case RTK_FUNCTION_SCRIPT: KOS_type = KOS_script_function->KOS_result_type; break;
     default: {
       RTK_Type *named = KOS_name_node ? KOS_name_node->KOS_type : nullptr;
       KOS_type = !named || named == RTK_type_not_resolvable || named == RTK_type_deferred ? RTK_type_int : named;
@@ -153,6 +166,7 @@ uint8_t KOS_Function_Call::KOS_check_arguments() {
     case RTK_FUNCTION_SPECIAL_1: sound = sound && arguments >= 1; break;
     case RTK_FUNCTION_MATH_2:
     case RTK_FUNCTION_SPECIAL_2: sound = sound && arguments >= 2; break;
+    case RTK_FUNCTION_SCRIPT: sound = sound && arguments == KOS_script_function->KOS_parameter_count; break;
     default: break;
   }
   if (sound) return 1;
@@ -422,6 +436,9 @@ uint8_t KOS_Function_Call::KOS_execute_node_with_thread(XBI_Context *thread) {
       refusal = !KOS_context || KOS_context->protective_security ? "Attempted to execute unanauthorized function."
                                                                  : "Error function encountered";
       break;
+    case RTK_FUNCTION_SCRIPT:
+      if (!KOS_script_function->KOS_definition) refusal = "Function not available";
+      break;
     default:
       if (!KOS_function_address) refusal = "Function not available";
   }
@@ -455,10 +472,46 @@ uint8_t KOS_Function_Call::KOS_execute_node_with_thread(XBI_Context *thread) {
     }
     case RTK_FUNCTION_SPECIAL_1:
     case RTK_FUNCTION_SPECIAL_2: return run_special(thread);
+    case RTK_FUNCTION_SCRIPT: return KOS_script_function->KOS_definition->KOS_run_call_with_thread(this, thread);
     default: return run_foreign_call(thread);
   }
 }
 
 ZQ_DEFINE_CLASS(KOS_Function_Call, KOS_Form, {}, {})
+
+// ---- Script functions ----
+
+KOS_Script_Function *KOS_Script_Function::KOF_init() {
+  ZQ_Root::KOF_init();
+  KOS_function_name = (new KOF_String)->KOF_init();
+  KOS_result_type = RTK_type_int;
+  return this;
+}
+
+KOS_Script_Function::~KOS_Script_Function() { ZQ_RELEASE(KOS_function_name); }
+
+KOS_Script_Function *KOS_script_function_named(KOM_Context_State *context, KOF_String *name) {
+  KOF_Object_Array *list = context ? context->script_functions : nullptr;
+  for (uint32_t i = list && name ? list->length : 0; i-- > 0;) {
+    auto *function = static_cast<KOS_Script_Function *>(list->elements[i]);
+    const KOF_String *own = function->KOS_function_name;
+    if (own->length == name->length && std::memcmp(own->characters, name->characters, name->length) == 0)
+      return function;
+  }
+  return nullptr;
+}
+
+KOS_Script_Function *KOS_register_script_function(KOM_Context_State *context, KOF_String *name, RTK_Type *result_type) {
+  auto *function = (new KOS_Script_Function)->KOF_init();
+  if (name) function->KOS_function_name->KOF_string_copy_from(name);
+  if (result_type) function->KOS_result_type = result_type;
+  if (context) {
+    if (!context->script_functions) context->script_functions = (new KOF_Object_Array)->KOF_init_with_capacity(8);
+    KOF_object_array_append(context->script_functions, function);
+  }
+  return function;
+}
+
+ZQ_DEFINE_CLASS(KOS_Script_Function, ZQ_Root, {}, {})
 
 extern "C" void KOS_function_call_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Function_Call>(mode); }

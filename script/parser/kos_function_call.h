@@ -10,6 +10,39 @@
 #include "script/parser/kos_form.h"
 
 struct KOS_Call_Description;
+class KOS_Function_Body_Form;
+class KOM_Context_State;
+class RTK_Type;
+
+// A function the script defines ("int twice(int n) { ... }"): registered
+// with the script context when its body opens, so that calls inside the
+// body (recursion) and after it bind to it. The definition form is not
+// retained: it sets and clears itself here.
+class KOS_Script_Function : public ZQ_Root {
+  ZQ_DECLARE_CLASS(KOS_Script_Function)
+  KOF_String *KOS_function_name = nullptr;  // owned
+  RTK_Type *KOS_result_type = nullptr;      // the header's type; not owned
+  uint32_t KOS_parameter_count = 0;
+  KOS_Function_Body_Form *KOS_definition = nullptr;  // not retained; nil until made, and once gone
+  uint32_t KOS_active_calls = 0;  // calls of it now running (more than one when it recurses)
+
+  KOS_Script_Function *KOF_init() override;
+
+ protected:
+  ~KOS_Script_Function() override;
+};
+
+// The latest function the context's text defines under the name; nil
+// when there is none.
+KOS_Script_Function *KOS_script_function_named(KOM_Context_State *context, KOF_String *name);
+// Registers a new function with the context (made and answered with one
+// reference for the caller).
+KOS_Script_Function *KOS_register_script_function(KOM_Context_State *context, KOF_String *name, RTK_Type *result_type);
+
+// Calls of script functions nest at most this deep, and within this much
+// of the stack from the outermost one; deeper calls fail with a report.
+constexpr uint32_t KOS_MAXIMUM_CALL_DEPTH = 1000;
+constexpr uintptr_t KOS_MAXIMUM_CALL_STACK_BYTES = uintptr_t(1) << 20;
 
 class KOS_Function_Call : public KOS_Form {
   ZQ_DECLARE_CLASS(KOS_Function_Call)
@@ -20,6 +53,7 @@ class KOS_Function_Call : public KOS_Form {
   int32_t KOS_function_index = -1;
   uint8_t KOS_is_bound = 0;
   KOF_Object_Array *KOS_arguments = nullptr;  // owned, not retaining: the argument nodes, in order
+  KOS_Script_Function *KOS_script_function = nullptr;  // retained; a script function's record
 
   KOS_Function_Call *KOS_init_with_context(KOM_Context_State *context) override;
   // Finds the name node, binds it and sets the call's type: double for
@@ -40,6 +74,9 @@ class KOS_Function_Call : public KOS_Form {
   // The number of arguments written between the parentheses.
   uint32_t KOS_argument_count();
   KOS_Node *get_KOS_name_node() const { return KOS_name_node; }
+  // The checked argument at `index` (0 first); nil past the last.
+  KOS_Node *KOS_argument_node(uint32_t index) { return argument(index); }
+  KOS_Script_Function *get_KOS_script_function() const { return KOS_script_function; }
   uint32_t get_KOS_function_kind() const { return KOS_function_kind; }
   int32_t get_KOS_function_index() const { return KOS_function_index; }
 

@@ -172,10 +172,12 @@ KOM_Global::~KOM_Global() {
   ZQ_RELEASE(compiler_faults);
   ZQ_RELEASE(runtime_faults);
   ZQ_RELEASE(class_declarations);
+  ZQ_RELEASE(script_functions);
 }
 
 void KOM_Global::forget_root_nodes() {
   forget_single_statement();
+  if (script_functions) script_functions->KOF_remove_all_elements();
   // The classes, methods and variables blocks of the last text go with its
   // tree: the lists that outlive it (the registry, the global class's
   // lists) keep nothing of it.

@@ -1,5 +1,7 @@
 #include "script/session/kos_method_argument.h"
 
+#include "script/parser/kos_declaration_statement.h"
+
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_method.h"
@@ -107,6 +109,13 @@ uint8_t KOS_Method_Argument::KOS_finish_parse() {
   KOS_argument_symbol->KOS_is_being_declared = 1;
   RTK_Type *type = KOS_argument_type ? KOS_argument_type->get_KOS_declared_type() : RTK_type_id;
   KOS_argument_symbol->KOS_type = type ? type : RTK_type_unknown;
+  // The type's declaration declares the symbol.
+  KOS_argument_declaration = KOS_argument_type ? KOS_argument_type->KOS_type_declaration() : nullptr;
+  if (KOS_argument_declaration) {
+    KOS_argument_declaration->set_KOS_symbol(KOS_argument_symbol);
+    RTK_Type *declared = KOS_argument_declaration->get_KOS_defined_type();
+    if (declared && declared != RTK_type_unknown) KOS_argument_symbol->KOS_type = declared;
+  }
   return 1;
 }
 
@@ -161,6 +170,14 @@ void KOS_Method_Argument::KOS_write_html_argument_row_into(int32_t row, KOF_Stri
     put(output, " </TD><TD VALIGN=TOP>Argument description forthcoming.");
   }
   put(output, "\n</TD>\n</TR>\n");
+}
+
+void KOS_Method_Argument::KOS_write_documentation(KOF_String *output) {
+  if (KOS_argument_declaration) return KOS_argument_declaration->KOS_write_documentation(output);
+  if (!KOS_argument_symbol || KOS_argument_type) return;
+  put(output, "id<b>");
+  put(output, KOS_argument_symbol->get_KOS_token_symbol());
+  put(output, "</b>;<br>\n");
 }
 
 ZQ_DEFINE_CLASS(KOS_Method_Argument, KOS_Expression, {}, {})

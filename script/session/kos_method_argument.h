@@ -19,6 +19,10 @@ class KOS_Method_Argument : public KOS_Expression {
   KOS_Node *KOS_selector_part = nullptr;                  // in the subnodes; the word before ":"
   KOS_Method_Type_Block *KOS_argument_type = nullptr;     // in the subnodes
   KOS_Common_Identifier *KOS_argument_symbol = nullptr;   // in the subnodes
+  // The type block's declaration statement, which declares the symbol
+  // (in the type block); nil without a type block or when its words name
+  // no type yet.
+  KOS_Declaration_Statement *KOS_argument_declaration = nullptr;
 
   KOS_Method_Argument *KOS_init_with_context(KOM_Context_State *context) override;
   // Reads the piece from the subnodes: YES when it is whole. A piece that
@@ -39,6 +43,10 @@ class KOS_Method_Argument : public KOS_Expression {
   KOS_Node *get_KOS_selector_part() const { return KOS_selector_part; }
   KOS_Method_Type_Block *get_KOS_argument_type() const { return KOS_argument_type; }
   KOS_Common_Identifier *get_KOS_argument_symbol() const { return KOS_argument_symbol; }
+  KOS_Declaration_Statement *get_KOS_argument_declaration() const { return KOS_argument_declaration; }
+  // The argument's line in the HTML: its declaration's ("int<b>v</b>;<br>"),
+  // "id<b>x</b>;<br>" without a type block.
+  void KOS_write_documentation(KOF_String *output) override;
 };
 
 // The braces body of an "@@cmethod", "@@imethod" or "@@method" definition.

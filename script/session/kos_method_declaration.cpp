@@ -11,6 +11,7 @@
 #include "script/core/rtk_type.h"
 #include "script/core/rtk_type_composite.h"
 #include "script/core/rtk_type_database.h"
+#include "script/parser/kos_declaration_statement.h"
 #include "script/parser/kos_identifier.h"
 #include "script/parser/kos_scanner.h"
 #include "script/parser/kos_token.h"
@@ -187,6 +188,8 @@ KOS_Method_Type_Block *KOS_Method_Type_Block::KOS_init_with_context(KOM_Context_
   KOS_Block::KOS_init_with_context(context);
   KOS_method_type_block_class_setup(1);
   KOS_is_parenthesis = 1;
+  KOS_comma_separation_type = KOS_COMMA_DECLARATION_STATEMENTS;
+  KOS_block_kind = KOS_BLOCK_METHOD_TYPE;
   KOS_type = RTK_type_deferred;
   return this;
 }
@@ -197,11 +200,58 @@ KOS_Method_Type_Block *KOS_Method_Type_Block::KOS_new_block_under(KOS_Node_Proto
   return block;
 }
 
+namespace {
+
+// The tokens between a type block's parentheses in order, inside its
+// declaration statements too.
+void type_block_tokens(KOS_Node *node, std::vector<KOS_Node *> *tokens) {
+  auto *expression = dynamic_cast<KOS_Expression *>(node);
+  if (!expression || dynamic_cast<KOS_Token *>(node)) {
+    if (node) tokens->push_back(node);
+    return;
+  }
+  for (uint32_t i = 0; i < expression->KOS_subnodes->length; ++i)
+    type_block_tokens(element(expression->KOS_subnodes, i), tokens);
+}
+
+std::vector<KOS_Node *> type_block_content(KOF_Object_Array *subnodes) {
+  std::vector<KOS_Node *> tokens;
+  for (uint32_t i = 1; i + 1 < subnodes->length; ++i) type_block_tokens(element(subnodes, i), &tokens);
+  return tokens;
+}
+
+}  // namespace
+
+int32_t KOS_Method_Type_Block::KOS_form_segment_position(KOF_String *text, int32_t position) {
+  return KOS_tokenize_text(text) ? position : -1;
+}
+
+KOS_Declaration_Statement *KOS_Method_Type_Block::KOS_type_declaration() {
+  return KOS_subnodes->length > 2 ? dynamic_cast<KOS_Declaration_Statement *>(element(KOS_subnodes, 1)) : nullptr;
+}
+
+uint8_t KOS_Method_Type_Block::KOS_declare() {
+  if (KOS_type_declaration()) return 1;
+  if (KOS_subnodes->length < 3) return 0;
+  // Only words that name a type make declarations; reported faults of a
+  // class name declared further on would be no fault of the text.
+  KOS_Type_Words words;
+  for (KOS_Node *node : type_block_content(KOS_subnodes)) {
+    auto *token = dynamic_cast<KOS_Token *>(node);
+    KOF_String *text = token && !is_blank(token) ? token->get_KOS_token_string() : nullptr;
+    if (text && node->KOS_syntax_kind != KOS_SK_COMMA_OPERATOR) KOS_type_words_add(&words, text->characters, text->length);
+  }
+  if (!KOS_type_for_words(&words, KOS_context)) return 0;
+  return KOS_prepare_reduction() && KOS_type_declaration() ? 1 : 0;
+}
+
 RTK_Type *KOS_Method_Type_Block::get_KOS_declared_type() {
+  // From the words, as the method type records it (a pointer composed by
+  // the declaration belongs to this tree; the method type outlives it).
   KOS_Type_Words words;
   bool any = false;
-  for (uint32_t i = 1; i + 1 < KOS_subnodes->length; ++i) {
-    auto *token = dynamic_cast<KOS_Token *>(element(KOS_subnodes, i));
+  for (KOS_Node *node : type_block_content(KOS_subnodes)) {
+    auto *token = dynamic_cast<KOS_Token *>(node);
     KOF_String *text = token ? token->get_KOS_token_string() : nullptr;
     if (!text || is_blank(token)) continue;
     any = true;
@@ -226,14 +276,15 @@ void KOS_Method_Type_Block::KOS_write_c_type(KOF_String *output) {
     return;
   }
   KOS_Node *previous = nullptr;
-  for (uint32_t i = 1; i + 1 < KOS_subnodes->length; ++i) {
-    KOS_Node *node = element(KOS_subnodes, i);
+  const std::vector<KOS_Node *> content = type_block_content(KOS_subnodes);
+  for (size_t i = 0; i < content.size(); ++i) {
+    KOS_Node *node = content[i];
     if (!node) continue;
     if (is_blank(node)) {
-      if (i + 2 == KOS_subnodes->length) break;
+      if (i + 1 == content.size()) break;
       continue;
     }
-    KOS_output_position = int32_t(i);
+    KOS_output_position = int32_t(i + 1);
     if (node->KOS_syntax_kind == KOS_SK_COMMA_SEPARATOR) {
       append(output, ", ");
       previous = nullptr;
@@ -325,7 +376,7 @@ uint8_t KOS_Method_Declaration::KOS_form_node_from_string(KOF_String *text) {
   KOM_Context_State *context = KOS_context;
   KOS_Method_Declaration *declaration = this;
   const char *base = text->characters, *p = base, *end = base + text->length;
-  KOS_Block *group = nullptr;                 // the type group being read
+  KOS_Method_Type_Block *group = nullptr;                // the type group being read
   const char *list_start = nullptr;           // the attribute list being read
   bool in_list = false, list_done = false;
   int32_t depth = 0;
@@ -387,6 +438,7 @@ uint8_t KOS_Method_Declaration::KOS_form_node_from_string(KOF_String *text) {
       token->KOS_parent = group;
       group->KOS_add_subnode(token);
       if (--depth == 0) {
+        group->KOS_declare();
         declaration->KOS_add_subnode(group);
         group = nullptr;
       }

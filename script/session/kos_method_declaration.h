@@ -23,6 +23,8 @@ enum KOS_Method_Scope : int32_t {
   KOS_METHOD_SCOPE_CLASS = 2,
 };
 
+class KOS_Declaration_Statement;
+
 // Block types of the header's groups.
 constexpr uint32_t KOS_BLOCK_METHOD_TYPE = 40;
 
@@ -35,6 +37,17 @@ class KOS_Method_Type_Block : public KOS_Block {
 
   KOS_Method_Type_Block *KOS_init_with_context(KOM_Context_State *context) override;
   static KOS_Method_Type_Block *KOS_new_block_under(KOS_Node_Protocol *parent);
+  // Reads a segment of the type's text as flat tokens; the position when
+  // it could, else -1.
+  int32_t KOS_form_segment_position(KOF_String *text, int32_t position);
+  // Groups the tokens between the parentheses into declaration statements
+  // (split at commas), once; the first is the type's declaration. Words
+  // that name no type yet (a class declared later) stay as written, and
+  // the type reads as before. YES when the content holds declarations.
+  uint8_t KOS_declare();
+  // The first declaration statement between the parentheses; nil before
+  // KOS_declare, or when the words name no type.
+  KOS_Declaration_Statement *KOS_type_declaration();
   // The type the words between the parentheses name (type words in any
   // order, a type name, trailing "*"); id when nothing is written.
   RTK_Type *get_KOS_declared_type();

@@ -9,6 +9,7 @@
 #include "script/core/rtk_type.h"
 #include "script/parser/kos_identifier.h"
 #include "script/session/kom_global.h"
+#include "script/parser/kos_declaration_statement.h"
 #include "script/session/kos_method_argument.h"
 #include "script/tests/support/kom_test_doubles.h"
 
@@ -103,6 +104,52 @@ TEST(MethodArguments, PiecesOfAMethodHeader) {
   ZQ_Ref<KOS_Method_Argument> no_colon(piece({word(new KOS_Keyword, "take"), word(new KOS_Common_Identifier, "x")}));
   no_colon->KOS_finish_parse();
   EXPECT_NE(t.faults().find("Mandatory ':' not found."), std::string::npos);
+}
+
+// A type block holds the declaration statement of its type, which
+// declares the argument's symbol and writes the argument's HTML line.
+TEST(MethodArguments, TypeBlocksHoldTheirDeclarations) {
+  Translator t;
+  ZQ_Ref<KOS_Method_Declaration> d(t.header("- (void) set_value: (unsigned int) v with: (double *) w take: x;"));
+  ASSERT_NE(d.get(), nullptr) << t.faults();
+  struct Case {
+    uint32_t index;
+    const char *line;
+    const char *c_type;
+  } cases[] = {
+      {0, "unsigned<b>v</b>;<br>\n", "unsigned int"},
+      {1, "double *<b>w</b>;<br>\n", "double*"},
+      {2, "id<b>x</b>;<br>\n", nullptr},
+  };
+  for (const Case &c : cases) {
+    KOS_Method_Argument *a = argument(d.get(), c.index);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(written([&](KOF_String *o) { a->KOS_write_documentation(o); }), c.line) << c.index;
+    if (!c.c_type) continue;
+    KOS_Method_Type_Block *block = a->get_KOS_argument_type();
+    ASSERT_NE(block->KOS_type_declaration(), nullptr);
+    EXPECT_EQ(a->get_KOS_argument_declaration(), block->KOS_type_declaration());
+    EXPECT_EQ(block->KOS_type_declaration()->get_KOS_symbol(), a->get_KOS_argument_symbol());
+    EXPECT_EQ(written([&](KOF_String *o) { block->KOS_write_c_type(o); }), c.c_type);
+  }
+  EXPECT_EQ(argument(d.get(), 0)->get_KOS_argument_symbol()->KOS_type, RTK_type_unsigned);
+  // A class named before it is declared keeps its words and reads as id,
+  // without a fault.
+  const std::string before = t.faults();
+  ZQ_Ref<KOS_Method_Declaration> later(t.header("- (void) add: (Later *) item;"));
+  ASSERT_NE(later.get(), nullptr);
+  EXPECT_EQ(argument(later.get(), 0)->get_KOS_argument_declaration(), nullptr);
+  EXPECT_EQ(argument(later.get(), 0)->get_KOS_argument_symbol()->KOS_type, RTK_type_id);
+  EXPECT_EQ(t.faults(), before);
+  // A segment of type text reads as flat tokens.
+  ZQ_Ref<KOS_Method_Type_Block> block(KOS_Method_Type_Block::KOS_new_block_under(t.g->global_declaration));
+  ZQ_Ref<KOF_String> segment(zq_string("(long)"));
+  EXPECT_EQ(block->KOS_form_segment_position(segment.get(), 7), 7);
+  EXPECT_EQ(block->KOS_subnodes->length, 3u);
+  EXPECT_TRUE(block->KOS_declare());
+  EXPECT_EQ(block->get_KOS_declared_type(), RTK_type_long);
+  for (const char *name : {"KOS_form_segment:position:", "KOS_declare"})
+    EXPECT_TRUE(block->KOF_responds_to_selector(KOF_selector_from_name(name))) << name;
 }
 
 TEST(MethodArguments, IntroSignatureAndRows) {

@@ -7,7 +7,13 @@
 #include "foundation/core/zq_runtime.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "script/core/kos_translator_interfaces.h"
+#include "foundation/streams/kof_file_streams.h"
+#include "script/core/xbi_context.h"
 #include "script/session/kom_global.h"
+#include "script/session/kos_package.h"
+#include "script/tests/support/kom_test_script.h"
+
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +107,40 @@ TEST(TranslatorInterfaces, ImplementationsAreReachedThroughThemAndByName) {
   EXPECT_EQ(KOF_text(output.get()), "int x;\n");
   for (const char *name : {"KOM_translate_straight:", "KOM_translate_objc_header:to:", "KOM_write_node_tree:"})
     EXPECT_TRUE(state->KOF_responds_to_selector(KOF_selector_from_name(name))) << name;
+}
+
+// A package imported by name: its file is read from the file folder,
+// preprocessed, and parsed into the program beside what is there.
+TEST(PackageImport, ReadsPreprocessesAndParsesTheNamedFile) {
+  ZQ_Temporary_Folder folder("kom_package");
+  std::ofstream(folder.file("Geometry.KOM")) << "#define SIDE 4\nint area(int w) { return w * SIDE; }\narea(2);\n";
+  std::ofstream(folder.file("Plain.KOM")) << "int plain = 7; plain;";
+  ZQ_Ref<KOF_String> directory(KOF_new_string(folder.path() + "/"));
+  KOF_String *saved = KOF_File_Stream::get_KOF_default_directory();
+  KOF_File_Stream::set_KOF_default_directory(directory.get());
+  KOM_Test_Script s;
+  auto import = [&](const char *name) {
+    ZQ_Ref<KOF_String> text(KOF_new_string(name));
+    return KOS_Package::KOS_import_package_named_into(text.get(), s.g) != 0;
+  };
+  // Without a program there is nothing to import into.
+  s.g->KOM_reset_with_builtin_declaration();
+  EXPECT_FALSE(import("Plain"));
+  ASSERT_TRUE(s.compile("int x = 1;"));
+  for (const char *refused : {"Missing", "../Geometry", "sub/Geometry", ".hidden", ""})
+    EXPECT_FALSE(import(refused)) << refused;
+  EXPECT_NE(s.compiler_faults().find("Package name is not a plain file name."), std::string::npos);
+  EXPECT_NE(s.compiler_faults().find("Package file could not be read."), std::string::npos);
+  ASSERT_TRUE(import("Geometry")) << s.compiler_faults();
+  RTK_Register r{};
+  ASSERT_TRUE(s.run(&r)) << s.runtime_faults();
+  EXPECT_EQ(r.RTK_register_value.RTK_int, 8);
+  ASSERT_TRUE(import("Plain")) << s.compiler_faults();
+  ASSERT_TRUE(s.run(&r)) << s.runtime_faults();
+  EXPECT_EQ(r.RTK_register_value.RTK_int, 7);
+  KOF_File_Stream::set_KOF_default_directory(saved);
+  EXPECT_TRUE(KOS_Package::KOF_class_record()->KOF_responds_to_selector(
+      KOF_selector_from_name("KOS_import_package_named:into:")));
 }
 
 }  // namespace translator_interface_test

@@ -390,6 +390,15 @@ class Builder {
       frames_.back().scoped = true;
       frames_.back().outer_scope = context_->current_directive_block;
       context_->current_directive_block = scope;
+      // After a function header the body's names start with its parameters.
+      const std::vector<Item> &head = frames_[frames_.size() - 2].pending;
+      if (head.size() > 1 && dynamic_cast<KOS_Type_Identifier *>(first_content(head)) &&
+          KOS_Form::KOS_form_kind_for_head(head.front().node) == KOS_FORM_FUNCTION_DEFINITION &&
+          is_function_call_form(head.back().node)) {
+        std::vector<KOS_Node *> header;
+        for (const Item &item : head) header.push_back(item.node);
+        KOS_declare_function_for_body(scope, header.data(), uint32_t(header.size()));
+      }
     }
     frames_.back().members = members;
     return true;

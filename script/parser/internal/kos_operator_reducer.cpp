@@ -53,7 +53,9 @@ void disambiguate(std::vector<Item> &items) {
   for (size_t i = 0; i < items.size(); ++i) {
     KOS_Node *node = items[i].node;
     if (!is_operator_token(node)) continue;
-    const bool after_operand = i > 0 && !is_operator(items[i - 1].node);
+    // A reserved word ("return", "case") is no operand: "return -x".
+    const bool after_operand = i > 0 && !is_operator(items[i - 1].node) &&
+                               !dynamic_cast<KOS_Reserved_Word *>(items[i - 1].node);
     uint32_t &kind = node->KOS_syntax_kind;
     switch (kind) {
       case KOS_SK_ARITHMETIC_NEGATE:
