@@ -3,6 +3,7 @@
 #include "pageview/admin/dru_admin_image_maker.h"
 #include "pageview/books/dru_document_book_maker.h"
 #include "pageview/core/dru_error_image_maker.h"
+#include "pageview/later/dru_later_makers.h"
 #include "pageview/server/dru_page_view_server.h"
 
 extern "C" void DRU_set_up_library(int32_t mode) {
@@ -19,4 +20,6 @@ extern "C" void DRU_start_library(int32_t mode) {
   DRU_Error_Image_Maker::KOF_class_record();
   DRU_Document_Image_Maker::KOF_class_record();
   DRU_Reference_Image_Maker::KOF_class_record();
+  // The chart, statistics, file and web families that are present.
+  DRU_set_up_later_makers(mode);
 }

@@ -10,5 +10,6 @@ extern "C" void DRU_set_up_library(int32_t mode);
 
 // The library's start function as the application's start-up sends it:
 // with 1 it runs every set-up above (the admin instructions, and the server,
-// delegate and maker classes known by name before the first request).
+// delegate and maker classes known by name before the first request, and
+// the set-ups of the later maker families that are present).
 extern "C" void DRU_start_library(int32_t mode);

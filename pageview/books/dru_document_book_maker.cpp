@@ -38,13 +38,6 @@ std::string book_real_path(const std::string &path) {
   return realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
 }
 
-void book_report_failure(DRU_Image_Maker *maker, const char *text) {
-  DRU_Error_Report_Page *page = maker->get_DRU_error_page();
-  if (!page) return;
-  std::vector<uint32_t> wide(text, text + std::char_traits<char>::length(text));
-  page->DRU_report_error_length_level(wide.data(), uint32_t(wide.size()), DRU_REPORT_SEVERE_ERROR);
-}
-
 }  // namespace
 
 bool DRU_confine_book_path(std::string_view root, const std::vector<std::string> &parts, std::string *path) {
@@ -140,11 +133,6 @@ std::vector<std::string> DRU_Document_Book_Image_Maker::requested_parts() const 
   return parts;
 }
 
-HK_Graphic_View_Master *DRU_Document_Book_Image_Maker::DRU_open_book_view_with_facility(KOF_String *, ZQ_Root *) {
-  DRU_report_need_to_overload("DRU_open_book_view:with_facility:");
-  return nullptr;
-}
-
 bool DRU_Document_Book_Image_Maker::load_book() {
   const std::string path = KOF_text(document_path);
   struct stat info;
@@ -169,7 +157,7 @@ bool DRU_Document_Book_Image_Maker::load_book() {
   if (!opened) {
     is_loaded = 0;
     DRU_Image_Maker::DRU_make_default_view();
-    book_report_failure(this, failure);
+    DRU_report_severe_error(failure);
     return false;
   }
   set_DRU_view(opened);

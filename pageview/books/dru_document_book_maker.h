@@ -45,7 +45,7 @@ class DRU_Document_Book_Image_Maker : public DRU_Image_Maker {
 
   DRU_Document_Book_Image_Maker *init_DRU_with_request(DRU_Page_View_Request *owner) override;
   // Reads "file_path"; "templates" and the template names do not apply.
-  virtual void DRU_apply_template_keys();
+  void DRU_apply_template_keys() override;
   uint32_t DRU_read_request() override;
   // As the base, held within 10 .. 10000.
   void set_DRU_image_width_height(float width, float height) override;
@@ -55,9 +55,6 @@ class DRU_Document_Book_Image_Maker : public DRU_Image_Maker {
   // Loads the book when it is not loaded yet.
   void DRU_render() override;
   void DRU_end_request() override;
-  // The page view of the book file, opened for the facility; nil when it
-  // cannot be read. Reading books belongs to the graphic documents.
-  virtual HK_Graphic_View_Master *DRU_open_book_view_with_facility(KOF_String *path, ZQ_Root *facility);
 
   KOF_String *get_DRU_document_path() const { return document_path; }
   void set_DRU_document_path(KOF_String *path);

@@ -1,6 +1,11 @@
 #include "pageview/core/dru_image_maker.h"
 
 #include "foundation/collections/kof_string.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/files/kof_file.h"
+#include "foundation/files/kof_path_confinement.h"
+#include "foundation/files/kof_user_defaults.h"
+#include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_method.h"
 #include "engine/documents/hk_graphic_view_master.h"
 #include "engine/kinds/hk_graphic_list.h"
@@ -14,14 +19,19 @@
 #include "pageview/core/dru_page_view_request.h"
 #include "pageview/core/dru_server_view_host.h"
 #include "toolkit/documents/kot_controls_holder.h"
+#include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/kit/kot_color_value.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/model/view/kot_coordinate_layer.h"
 #include "toolkit/model/view/kot_page_layer.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -29,6 +39,24 @@ float image_maker_side(float value) {
   float whole = std::floor(value);
   if (!(whole >= float(DRU_MINIMUM_IMAGE_SIDE))) return float(DRU_MINIMUM_IMAGE_SIDE);
   return std::min(whole, float(DRU_MAXIMUM_IMAGE_SIDE));
+}
+
+void image_maker_set_text(KOF_String *&string, std::string_view text) {
+  if (!string) string = (new KOF_String)->KOF_init_with_capacity(128);
+  string->KOF_remove_all_elements();
+  string->KOF_append_characters_length(text.data(), uint32_t(text.size()));
+}
+
+std::string image_maker_configuration_folder() {
+  KOF_User_Defaults *defaults = KOF_User_Defaults::get_KOF_standard_defaults();
+  ZQ_Ref<KOF_String> key(KOF_new_string(DRU_CONFIGURATION_FOLDER_KEY));
+  KOF_String *value = defaults ? defaults->KOF_string_for_key(key.get()) : nullptr;
+  return value && value->length ? KOF_text(value) : std::string(DRU_DEFAULT_CONFIGURATION_FOLDER);
+}
+
+bool image_maker_is_regular_file(const std::string &path) {
+  struct stat info;
+  return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 
@@ -45,6 +73,18 @@ DRU_Image_Maker *DRU_Image_Maker::init_DRU_with_request(DRU_Page_View_Request *o
   image_width = image_height = 0;
   is_default_size = 0;
   reply_expiration = 0;
+  image_maker_set_text(configuration_folder, image_maker_configuration_folder());
+  image_maker_set_text(templates_folder, "");
+  image_maker_set_text(template_name, DRU_DEFAULT_TEMPLATE_NAME);
+  image_maker_set_text(default_template_name, DRU_DEFAULT_TEMPLATE_NAME);
+  image_maker_set_text(primary_template_name, "");
+  templates_folder_changed = template_changed = 1;
+  template_index = -1;
+  if (key_reader) {
+    key_reader->DRU_key_named(KOF_C_String{"primary_template_name", 21});
+    key_reader->DRU_key_named(KOF_C_String{"templates", 9});
+    key_reader->DRU_finish_keys();
+  }
   if (!error_page) error_page = (new DRU_Error_Report_Page)->init_DRU_with_image_maker(this);
   return this;
 }
@@ -72,6 +112,113 @@ void DRU_Image_Maker::DRU_render() {
 DRU_Image_Maker::~DRU_Image_Maker() {
   drop_view();
   if (error_page) error_page->KOF_release();
+  for (KOF_String *text : {configuration_folder, templates_folder, template_name, default_template_name, primary_template_name})
+    if (text) text->KOF_release();
+}
+
+void DRU_Image_Maker::set_DRU_configuration_folder(KOF_String *folder) {
+  image_maker_set_text(configuration_folder, KOF_view(folder));
+}
+
+void DRU_Image_Maker::set_DRU_templates_folder(KOF_String *folder) {
+  image_maker_set_text(templates_folder, KOF_view(folder));
+}
+
+void DRU_Image_Maker::DRU_apply_template_keys() {
+  templates_folder_changed = 0;
+  if (!key_reader) return;
+  KOF_String *folder = key_reader->DRU_value_for_key_named_length("templates", 9);
+  if (folder && folder->length) {
+    image_maker_set_text(templates_folder, KOF_view(folder));
+    templates_folder_changed = 1;
+  }
+  KOF_String *primary = key_reader->DRU_value_for_key_named_length("primary_template_name", 21);
+  if (!primary) return;
+  if (primary->length) {
+    image_maker_set_text(primary_template_name, KOF_view(primary));
+    image_maker_set_text(template_name, KOF_view(primary));
+  } else {
+    image_maker_set_text(primary_template_name, "");
+    image_maker_set_text(template_name, KOF_view(default_template_name));
+  }
+  template_index = -1;
+  template_changed = 1;
+}
+
+void DRU_Image_Maker::DRU_locate_file_folder_name_extension(KOF_File *file, KOF_String *folder, KOF_String *name,
+                                                            KOF_String *extension) {
+  if (!file) return;
+  std::string leaf = KOF_text(name);
+  if (extension && extension->length) leaf += "." + KOF_text(extension);
+  const std::string sub = KOF_text(folder);
+  const std::string configuration = KOF_text(configuration_folder);
+  // Absolute names and folders would leave the configuration folder.
+  const bool refused = leaf.empty() || leaf[0] == '/' || (!sub.empty() && sub[0] == '/') || configuration.empty();
+  std::string found;
+  if (!refused) {
+    std::string candidate;
+    if (!sub.empty()) candidate = KOF_confined_path(configuration, sub + "/" + leaf);
+    if (!image_maker_is_regular_file(candidate))
+      candidate = KOF_confined_path(configuration + "/" + DRU_TEMPLATES_SUBFOLDER, leaf);
+    if (image_maker_is_regular_file(candidate)) found = candidate;
+  }
+  if (found.empty() && !refused && KOF_confined_path(configuration, leaf).size()) {
+    ZQ_Ref<KOT_Bundle_Loader> bundle((new KOT_Bundle_Loader)->KOT_init_for_class(get_KOF_class()));
+    ZQ_Ref<KOF_String> subdirectory(KOF_new_string(DRU_TEMPLATES_SUBFOLDER));
+    if (bundle.get() && bundle->get_KOT_bundle_path() && bundle->get_KOT_bundle_path()->length) {
+      bundle->KOT_get_path_for_resource_of_type_in_directory(file, name, extension, subdirectory.get());
+      if (file->get_KOF_exists()) return;
+    }
+  }
+  file->KOF_set_path_text(found.c_str());
+  file->KOF_refresh_attributes();
+  if (found.empty()) file->set_KOF_exists(0);
+}
+
+HK_Graphic_View_Master *DRU_Image_Maker::DRU_open_book_view_with_facility(KOF_String *, ZQ_Root *) {
+  DRU_report_need_to_overload("DRU_open_book_view:with_facility:");
+  return nullptr;
+}
+
+void DRU_Image_Maker::DRU_load_template_named(KOF_String *name) {
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  ZQ_Ref<KOF_String> extension(KOF_new_string(DRU_TEMPLATE_EXTENSION));
+  DRU_locate_file_folder_name_extension(file.get(), templates_folder, name, extension.get());
+  DRU_View_Host *host = get_DRU_view_host();
+  HK_Graphic_View_Master *opened = nullptr;
+  const char *failure = nullptr;
+  const bool exists = file->get_KOF_exists();
+  if (exists) {
+    opened = DRU_open_book_view_with_facility(file->get_KOF_path(),
+                                              host ? static_cast<ZQ_Root *>(host->get_DRU_controls_holder()) : nullptr);
+    if (!opened) {
+      KOF_console_printf("Template at path: %s cannot be read!\n", KOF_text(file->get_KOF_path()).c_str());
+      failure = "The template can not be read.";
+    }
+  } else {
+    KOF_console_printf("Graphic View template named: %s at path: %s%s", KOF_text(name).c_str(),
+                       KOF_text(templates_folder).c_str(),
+                       view ? " does not exist.\n" : " does not exist and there is no existing one which is an error.\n");
+    failure = "The template does not exist.";
+  }
+  if (view) {
+    drop_view();
+    if (error_page) error_page->DRU_end_request();
+  }
+  if (opened) {
+    set_DRU_view(opened);
+    opened->KOF_release();
+    if (host) host->DRU_show_view_width_height(view, image_width, image_height);
+    return;
+  }
+  DRU_make_default_view();
+  DRU_report_severe_error(failure);
+}
+
+void DRU_Image_Maker::DRU_report_severe_error(const char *text) {
+  if (!error_page || !text) return;
+  std::vector<uint32_t> wide(text, text + std::char_traits<char>::length(text));
+  error_page->DRU_report_error_length_level(wide.data(), uint32_t(wide.size()), DRU_REPORT_SEVERE_ERROR);
 }
 
 void DRU_Image_Maker::set_DRU_view(HK_Graphic_View_Master *value) {
@@ -150,7 +297,7 @@ uint8_t DRU_Image_Maker::DRU_export_to_builder() {
 void DRU_Image_Maker::DRU_write_redirect_location(KOF_String *location) {
   if (location) location->KOF_remove_all_elements();
 }
-void DRU_Image_Maker::DRU_finish_render() {}
+void DRU_Image_Maker::DRU_finish_render() { templates_folder_changed = template_changed = 0; }
 
 void DRU_Image_Maker::DRU_end_request() {
   drop_view();
@@ -158,4 +305,7 @@ void DRU_Image_Maker::DRU_end_request() {
   image_width = image_height = 0;
   is_default_size = 0;
   reply_expiration = 0;
+  templates_folder_changed = 1;
+  template_changed = 0;
+  template_index = -1;
 }

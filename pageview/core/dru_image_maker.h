@@ -10,6 +10,8 @@
 #include "pageview/core/dru_maker_protocol.h"
 
 class DRU_Request_Key_Reader;
+class KOF_File;
+class KOF_String;
 class DRU_Error_Report_Page;
 class DRU_View_Host;
 class HK_Graphic_View_Master;
@@ -20,6 +22,15 @@ enum : uint32_t {
   DRU_MINIMUM_IMAGE_SIDE = 100,
   DRU_MAXIMUM_IMAGE_SIDE = 10000,
 };
+
+// The folder configuration files and templates are looked for under (a
+// setting), its templates subfolder, the template every maker starts with
+// and the extension of template books.
+constexpr const char *DRU_CONFIGURATION_FOLDER_KEY = "DRU_configuration_folder";
+constexpr const char *DRU_DEFAULT_CONFIGURATION_FOLDER = "/Library/Quorvel/Configuration/Tarnel_Quisp_Server";
+constexpr const char *DRU_TEMPLATES_SUBFOLDER = "templates";
+constexpr const char *DRU_DEFAULT_TEMPLATE_NAME = "DRU_default_template";
+constexpr const char *DRU_TEMPLATE_EXTENSION = "zqibook";
 
 class DRU_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
   ZQ_DECLARE_CLASS(DRU_Image_Maker)
@@ -34,6 +45,15 @@ class DRU_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
   HK_Graphic_View_Master *view = nullptr;       // owned, none until rendered
   KOT_Graphic_Master *default_graphic = nullptr;  // of a default view, not owned
   DRU_Error_Report_Page *error_page = nullptr;   // owned, bound to this maker
+  KOF_String *configuration_folder = nullptr;    // owned, from the setting
+  KOF_String *templates_folder = nullptr;        // owned, the "templates" key
+  KOF_String *template_name = nullptr;           // owned
+  KOF_String *default_template_name = nullptr;   // owned
+  KOF_String *primary_template_name = nullptr;   // owned, "primary_template_name"
+  // Tell the makers built on this one to (re)load their template.
+  uint8_t templates_folder_changed = 1;
+  uint8_t template_changed = 1;
+  int32_t template_index = -1;
 
   DRU_Image_Maker *KOF_init() override;
   DRU_Image_Maker *init_DRU_with_request(DRU_Page_View_Request *owner) override;
@@ -79,6 +99,16 @@ class DRU_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
   void set_DRU_view(HK_Graphic_View_Master *value);
   KOT_Graphic_Master *get_DRU_default_graphic() const { return default_graphic; }
   void set_DRU_default_graphic(KOT_Graphic_Master *graphic) { default_graphic = graphic; }
+  KOF_String *get_DRU_configuration_folder() const { return configuration_folder; }
+  void set_DRU_configuration_folder(KOF_String *folder);
+  KOF_String *get_DRU_templates_folder() const { return templates_folder; }
+  void set_DRU_templates_folder(KOF_String *folder);
+  KOF_String *get_DRU_template_name() const { return template_name; }
+  KOF_String *get_DRU_primary_template_name() const { return primary_template_name; }
+  uint8_t get_DRU_templates_folder_changed() const { return templates_folder_changed; }
+  uint8_t get_DRU_template_changed() const { return template_changed; }
+  int32_t get_DRU_template_index() const { return template_index; }
+  void set_DRU_template_index(int32_t index) { template_index = index; }
   // The host of the request the maker serves (nil without one).
   DRU_View_Host *get_DRU_view_host() const;
 
@@ -86,6 +116,29 @@ class DRU_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
   // layer holds one filled rectangle over the whole page (the default
   // graphic), resizing with it.
   virtual void DRU_make_default_view();
+
+  // Reads "templates" (the templates folder, below the configuration
+  // folder) and "primary_template_name" (empty: the default template
+  // again); the makers built on this one call it from DRU_read_request.
+  virtual void DRU_apply_template_keys();
+  // Opens the template book of the name in the templates folder as the
+  // view, shown at the maker's size. A missing or unreadable book leaves a
+  // default view with the failure on the error report page.
+  virtual void DRU_load_template_named(KOF_String *name);
+  // Points the file at the configuration file of the name (with ".ext"
+  // when an extension is given) and refreshes it; its exists flag tells
+  // the result. Looked for in <configuration>/<folder>, then
+  // <configuration>/templates, then the templates of the class's bundle.
+  // Names and folders come from requests, so they stay inside the
+  // configuration folder: one that starts with "/" or "~", holds a ".."
+  // step or leads out through a link is missing (path emptied).
+  void DRU_locate_file_folder_name_extension(KOF_File *file, KOF_String *folder, KOF_String *name,
+                                             KOF_String *extension);
+  // Puts the text on the error report page as an error shown on the image.
+  void DRU_report_severe_error(const char *text);
+  // The page view of a book file, opened under the facility; nil when it
+  // cannot be read. Reading books belongs to the graphic documents.
+  virtual HK_Graphic_View_Master *DRU_open_book_view_with_facility(KOF_String *path, ZQ_Root *facility);
 
  protected:
   ~DRU_Image_Maker() override;

@@ -4,9 +4,11 @@
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/model/view/kot_coordinate_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
+#include "toolkit/model/view/kot_widget_host_view.h"
 
 ZQ_DEFINE_CLASS(DRU_View_Host, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(DRU_Server_View_Host, DRU_View_Host, {}, {})
+ZQ_DEFINE_CLASS(DRU_In_Process_View_Host, DRU_View_Host, {}, {})
 
 void DRU_View_Host::DRU_show_view_width_height(ZQ_Root *view, float, float) { shown_view = view; }
 
@@ -33,6 +35,33 @@ void DRU_Server_View_Host::DRU_show_view_width_height(ZQ_Root *view, float width
       coordinates->set_KOT_page_rectangle(page);
       coordinates->set_KOT_view_rectangle(page);
     }
+  }
+  shown_view = view;
+}
+
+DRU_In_Process_View_Host *DRU_In_Process_View_Host::init_DRU_with_user_facility(KOT_User_Facility *facility) {
+  DRU_View_Host::KOF_init();
+  if (facility) facility->KOF_retain();
+  if (user_facility) user_facility->KOF_release();
+  user_facility = facility;
+  if (controls_holder) controls_holder->KOF_release();
+  controls_holder = static_cast<KOT_Standalone_Controls_Holder *>(
+      (new KOT_Standalone_Controls_Holder)->KOT_init_with_user_facility(facility));
+  return this;
+}
+
+DRU_In_Process_View_Host::~DRU_In_Process_View_Host() {
+  if (controls_holder) controls_holder->KOF_release();
+  if (user_facility) user_facility->KOF_release();
+}
+
+void DRU_In_Process_View_Host::DRU_show_view_width_height(ZQ_Root *view, float, float) {
+  if (view && view == shown_view) return;
+  auto *host = dynamic_cast<KOT_Widget_Host_View *>(host_view);
+  if (auto *master = dynamic_cast<KOT_View_Master *>(view)) {
+    if (host) host->set_KOT_hosted_layer(master);
+  } else if (host) {
+    host->set_KOT_view_master(nullptr);
   }
   shown_view = view;
 }

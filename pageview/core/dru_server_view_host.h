@@ -2,7 +2,8 @@
 // time and keeps the controls holder under which template books and views
 // are made. The server's host belongs to one page-view delegate and is
 // handed to every request of that delegate; its image renderer draws the
-// shown view into the reply.
+// shown view into the reply. The in-process host shows views inside a view
+// of the application.
 #pragma once
 
 #include "foundation/core/zq_root.h"
@@ -44,4 +45,24 @@ class DRU_Server_View_Host : public DRU_View_Host {
 
  protected:
   ~DRU_Server_View_Host() override;
+};
+
+// The host of requests answered inside the application: a shown view's
+// layers are bound to the host view; the size is not used.
+class DRU_In_Process_View_Host : public DRU_View_Host {
+  ZQ_DECLARE_CLASS(DRU_In_Process_View_Host)
+
+  KOT_User_Facility *user_facility = nullptr;                  // retained
+  KOT_Standalone_Controls_Holder *controls_holder = nullptr;  // owned, for that facility
+
+  DRU_In_Process_View_Host *KOF_init() override { return init_DRU_with_user_facility(nullptr); }
+  DRU_In_Process_View_Host *init_DRU_with_user_facility(KOT_User_Facility *facility);
+  // The view already shown: nothing; another one: bound to the host view
+  // (a widget host view); nil: the host view lets go of its view master.
+  void DRU_show_view_width_height(ZQ_Root *view, float width, float height) override;
+  KOT_Standalone_Controls_Holder *get_DRU_controls_holder() const override { return controls_holder; }
+  KOT_User_Facility *get_DRU_user_facility() const { return user_facility; }
+
+ protected:
+  ~DRU_In_Process_View_Host() override;
 };

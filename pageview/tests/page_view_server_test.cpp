@@ -1,7 +1,8 @@
 // The page-view delegate serving requests of every kind through its real
 // server object: permissions, images rendered and encoded, the cache-store
 // and admin rules and their trap lines; and a real server on a loopback
-// port answering the chart-code client state with rendered PNGs.
+// port answering the chart-code client state, raw sockets and libcurl with
+// rendered PNGs.
 #include "dru_test_makers.h"
 #include "dru_test_support.h"
 
@@ -21,9 +22,11 @@
 #include "foundation/tests/support/zq_test_support.h"
 #include "platform/images/zqp_images.h"
 
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <poll.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -455,6 +458,68 @@ TEST_F(Live_Server_Test, DirectRequestsAreAnsweredRawThenClosed) {
     EXPECT_EQ(answer, "") << refused;
     EXPECT_TRUE(refused_closed) << refused;
   }
+}
+
+// libcurl as a client of the direct form: what it received, and whether
+// the server closed the connection after the reply.
+struct Curl_Reply {
+  long status = 0;
+  std::string content_type, body;
+  bool closed = false;
+};
+
+size_t curl_reply_collect(char *data, size_t size, size_t count, void *target) {
+  static_cast<std::string *>(target)->append(data, size * count);
+  return size * count;
+}
+
+Curl_Reply curl_direct(uint16_t port, const std::string &path, const std::string *post_body) {
+  Curl_Reply reply;
+  CURL *curl = curl_easy_init();
+  if (!curl) return reply;
+  const std::string url = "http://127.0.0.1:" + std::to_string(port) + path;
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, 10L);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, curl_reply_collect);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
+  if (post_body) {
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, post_body->c_str());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, long(post_body->size()));
+  }
+  if (curl_easy_perform(curl) == CURLE_OK) {
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
+    char *type = nullptr;
+    curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type);
+    if (type) reply.content_type = type;
+    // A connection libcurl still keeps must read as closed by the server.
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    curl_easy_getinfo(curl, CURLINFO_ACTIVESOCKET, &socket);
+    pollfd ready{socket, POLLIN, 0};
+    char byte;
+    reply.closed = socket == CURL_SOCKET_BAD ||
+                   (poll(&ready, 1, 5000) == 1 && recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0);
+  }
+  curl_easy_cleanup(curl);
+  return reply;
+}
+
+TEST_F(Live_Server_Test, LibcurlGetsTheDirectPngAndTheSameBytesByPost) {
+  const uint16_t port = uint16_t(server->get_NEV_base_port() + server->get_NEV_channel());
+  const Curl_Reply got = curl_direct(port, "/direct?1&d&error&1&200,100", nullptr);
+  EXPECT_EQ(got.status, 200);
+  EXPECT_EQ(got.content_type, "image/png");
+  EXPECT_TRUE(got.closed);
+  uint32_t width = 0, height = 0;
+  ASSERT_TRUE(png_size(got.body, &width, &height));
+  EXPECT_EQ(width, 200u);
+  EXPECT_EQ(height, 100u);
+
+  const std::string body = "1&d&error&1&200,100";
+  const Curl_Reply posted = curl_direct(port, "/direct", &body);
+  EXPECT_EQ(posted.status, 200);
+  EXPECT_TRUE(posted.closed);
+  EXPECT_TRUE(posted.body == got.body);
 }
 
 }  // namespace page_view_server_test

@@ -1,0 +1,64 @@
+// Declared interfaces of the makers later work adds to this library: the
+// chart maker (one maker name for every chart type, handing the work to a
+// template maker), the statistics maker (a process-wide recording of the
+// processor load), the file maker (server accounts and their documents)
+// and the web maker (the browser front's sessions). A request binds a maker
+// by the class name of its table entry; the class that later takes a
+// family on derives from the family's interface as well, and until it
+// overrides them every operation sends the need-to-overload report and
+// answers 0/nil.
+#pragma once
+
+#include <cstdint>
+
+class DRU_Image_Maker;
+class KOF_String;
+class ZQ_Root;
+
+// What every later family answers: its class-wide set-up, run by the
+// library's start-up (mode 1 runs every set-up).
+class DRU_Later_Maker_Interface {
+ public:
+  virtual void DRU_set_up_family(int32_t mode);
+
+ protected:
+  virtual ~DRU_Later_Maker_Interface() = default;
+  // The need-to-overload report for this object.
+  void DRU_report_later_maker(const char *selector);
+};
+
+// "chart": the chart type of the request (0..11) picks the template maker
+// every maker operation is handed to.
+class DRU_Chart_Maker_Interface : public DRU_Later_Maker_Interface {
+ public:
+  virtual uint32_t get_DRU_chart_type();
+  virtual DRU_Image_Maker *DRU_maker_for_chart_type(uint32_t type);
+};
+
+// "statistics": the processor-load recording its set-up starts.
+class DRU_Statistics_Maker_Interface : public DRU_Later_Maker_Interface {
+ public:
+  virtual uint8_t DRU_has_recording();
+};
+
+// "file": account requests are authenticated before any operation runs.
+class DRU_File_Maker_Interface : public DRU_Later_Maker_Interface {
+ public:
+  virtual uint8_t DRU_verify_account();
+};
+
+// "web": each request is bound to a session of the browser front.
+class DRU_Web_Maker_Interface : public DRU_Later_Maker_Interface {
+ public:
+  virtual uint8_t DRU_attach_session();
+  virtual void DRU_release_session();
+};
+
+// The class names of the later families, in the order their set-ups run.
+inline constexpr const char *DRU_LATER_MAKER_CLASSES[] = {"DRU_Chart_Image_Maker", "DRU_Statistics_Image_Maker",
+                                                          "DRU_File_Image_Maker", "DRU_Web_Image_Maker"};
+
+// Runs the set-up of each later family whose class is present (a class
+// that is not there yet, or does not take the family's interface on, is
+// skipped); nothing unless mode is 1.
+void DRU_set_up_later_makers(int32_t mode);

@@ -1,0 +1,102 @@
+// The declared interfaces of the later maker families: an operation a
+// family's class has not taken on yet sends the need-to-overload report and
+// answers 0/nil, and the library's start-up runs the set-up of each family
+// whose class is present.
+#include "dru_test_makers.h"
+
+#include "pageview/dru_library.h"
+#include "pageview/later/dru_later_makers.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+// A statistics family that has taken its set-up on.
+class DRU_Statistics_Image_Maker : public DRU_Image_Maker, public DRU_Statistics_Maker_Interface {
+  ZQ_DECLARE_CLASS(DRU_Statistics_Image_Maker)
+  static int set_up_count;
+  static int32_t set_up_mode;
+  void DRU_set_up_family(int32_t mode) override {
+    ++set_up_count;
+    set_up_mode = mode;
+  }
+  uint8_t DRU_has_recording() override { return set_up_count > 0; }
+};
+ZQ_DEFINE_CLASS(DRU_Statistics_Image_Maker, DRU_Image_Maker, {}, {})
+int DRU_Statistics_Image_Maker::set_up_count = 0;
+int32_t DRU_Statistics_Image_Maker::set_up_mode = 0;
+
+// A web family that has taken nothing on yet.
+class DRU_Web_Image_Maker : public DRU_Image_Maker, public DRU_Web_Maker_Interface {
+  ZQ_DECLARE_CLASS(DRU_Web_Image_Maker)
+};
+ZQ_DEFINE_CLASS(DRU_Web_Image_Maker, DRU_Image_Maker, {}, {})
+
+namespace later_makers_test {
+
+std::string later_makers_console_of(const std::function<void()> &work) {
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  work();
+  return ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+}
+
+int later_makers_count(const std::string &text, const std::string &part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+TEST(Later_Makers, OperationsNotTakenOnReportTheNeedToOverload) {
+  ZQ_Ref<DRU_Image_Maker> chart_maker((new DRU_Chart_Image_Maker)->KOF_init());
+  ZQ_Ref<DRU_Image_Maker> file_maker((new DRU_File_Image_Maker)->KOF_init());
+  ZQ_Ref<DRU_Image_Maker> web_maker((new DRU_Web_Image_Maker)->KOF_init());
+  auto *charts = dynamic_cast<DRU_Chart_Maker_Interface *>(chart_maker.get());
+  auto *files = dynamic_cast<DRU_File_Maker_Interface *>(file_maker.get());
+  auto *web = dynamic_cast<DRU_Web_Maker_Interface *>(web_maker.get());
+  ASSERT_TRUE(charts && files && web);
+  struct Case {
+    const char *selector, *class_name;
+    std::function<uint64_t()> send;
+  };
+  const Case cases[] = {
+      {"get_DRU_chart_type", "DRU_Chart_Image_Maker", [&] { return uint64_t(charts->get_DRU_chart_type()); }},
+      {"DRU_maker_for_chart_type:", "DRU_Chart_Image_Maker",
+       [&] { return uint64_t(charts->DRU_maker_for_chart_type(3) != nullptr); }},
+      {"DRU_verify_account", "DRU_File_Image_Maker", [&] { return uint64_t(files->DRU_verify_account()); }},
+      {"DRU_attach_session", "DRU_Web_Image_Maker", [&] { return uint64_t(web->DRU_attach_session()); }},
+      {"DRU_release_session", "DRU_Web_Image_Maker", [&] {
+         web->DRU_release_session();
+         return uint64_t(0);
+       }},
+      {"DRU_set_up_family:", "DRU_Web_Image_Maker", [&] {
+         web->DRU_set_up_family(1);
+         return uint64_t(0);
+       }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.selector);
+    uint64_t answer = 1;
+    const std::string console = later_makers_console_of([&] { answer = c.send(); });
+    EXPECT_EQ(answer, 0u);
+    EXPECT_NE(console.find(std::string("Need to overload selector: ") + c.selector), std::string::npos) << console;
+    EXPECT_NE(console.find(c.class_name), std::string::npos) << console;
+  }
+}
+
+TEST(Later_Makers, TheLibraryStartUpRunsTheSetUpOfEachFamilyPresent) {
+  const int before = DRU_Statistics_Image_Maker::set_up_count;
+  std::string console = later_makers_console_of([] { DRU_start_library(0); });
+  EXPECT_EQ(DRU_Statistics_Image_Maker::set_up_count, before);
+
+  console = later_makers_console_of([] { DRU_start_library(1); });
+  EXPECT_EQ(DRU_Statistics_Image_Maker::set_up_count, before + 1);
+  EXPECT_EQ(DRU_Statistics_Image_Maker::set_up_mode, 1);
+  ZQ_Ref<DRU_Image_Maker> statistics((new DRU_Statistics_Image_Maker)->KOF_init());
+  EXPECT_EQ(dynamic_cast<DRU_Statistics_Maker_Interface *>(statistics.get())->DRU_has_recording(), 1);
+  // Chart, file and web are present here but have not taken their set-up on.
+  EXPECT_EQ(later_makers_count(console, "Need to overload selector: DRU_set_up_family:"), 3) << console;
+}
+
+}  // namespace later_makers_test
