@@ -4,6 +4,11 @@
 #include "foundation/core/zq_ref.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "pageview/preferences/dru_application_preferences.h"
+#include "foundation/base/zq_scope_guard.h"
+#include "foundation/collections/kof_string.h"
+#include "platform/ui/window/zqp_alert.h"
+#include "toolkit/documents/kot_document.h"
+#include "toolkit/documents/kot_document_manager.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 
@@ -75,6 +80,43 @@ TEST_F(Launch_Test, DidLaunchFollowsTheAgentMode) {
     ui->HKFN_application_did_launch();
     EXPECT_EQ(c.steps, launch_steps) << "mode " << c.mode;
   }
+}
+
+// A terminate request (SIGTERM) that nobody can confirm saves a changed
+// book that has a path before the process ends.
+TEST_F(Launch_Test, TerminateSavesAChangedBookThatHasAPath) {
+  const char *arguments[] = {"Zentrac", "ZQ_agent_type"};
+  EX_set_process_arguments(2, arguments);
+  ZQ_Ref<EX_Zentrac_App> app((new EX_Zentrac_App)->KOF_init());
+  app->EX_finish_launching();
+  // The graphic document manager is not registered yet: the shared
+  // facility gets a plain one for the test, and its own back at the end.
+  KOT_User_Facility *facility = KOT_User_Facility::get_KOT_shared_user_facility();
+  KOT_Document_Manager_Interface *before = facility->document_manager;
+  auto *manager = (new KOT_Document_Manager)->KOT_init_with_user_facility(facility);
+  manager->set_KOTN_document_class(KOT_Document::KOF_class_record());
+  facility->document_manager = manager;
+  ZQ_Scope_Guard restore_manager([facility, manager, before] {
+    manager->KOTN_release_all_documents();
+    manager->KOF_release();
+    facility->document_manager = before;
+  });
+  const std::string file = std::string(home.path()) + "/Kept.zqibook";
+  ZQ_Ref<KOF_String> path(KOF_new_string(file));
+  {
+    ZQ_Ref<KOT_Document> blank(KOT_Document::KOTN_create_document_for_placement_window_type(nullptr, 0, 5));
+    ASSERT_TRUE(blank->KOTN_write_document_to(path.get()));
+  }
+  ASSERT_TRUE(manager->KOTN_open_path(path.get()));
+  ZQ_Ref<KOT_Document> book(dynamic_cast<KOT_Document *>(manager->get_KOTN_current_document()));
+  ASSERT_NE(nullptr, book.get());
+  book->KOF_retain();
+  ASSERT_TRUE(book->get_KOTN_has_saved_path());
+  book->KOTN_mark_changed();
+  ZQP_alert_clear_answers();
+  app->EX_terminate(nullptr);
+  EXPECT_FALSE(book->get_KOTN_is_changed());
+  EXPECT_EQ(0u, manager->get_KOTN_document_count());
 }
 
 }  // namespace launch_test
