@@ -39,6 +39,10 @@ bundle=$prefix/$resources/Zentrac/Resources
 for file in Info.plist EX_Main_Menu.zqnib server.zqidefinition; do
   [ -f "$bundle/$file" ] || fail "the installed bundle has no $file"
 done
+# The libraries' bundles beside it, the engine's with the default desktop.
+[ -d "$prefix/$resources/Quorvel_KOT/Resources" ] || fail "no toolkit bundle installed"
+[ -f "$prefix/$resources/Quorvel_HK/Resources/document_templates/default_desktop.zqibook/format" ] ||
+  fail "no default desktop book installed"
 
 # The installed program, away from the build (no resources beside it).
 home=$work/home
