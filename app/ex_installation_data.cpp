@@ -9,6 +9,7 @@
 #include "toolkit/coding/kot_dictionary_coder.h"
 #include "toolkit/coding/kot_encoding_options.h"
 #include "toolkit/coding/kot_text_dictionary_coder.h"
+#include "toolkit/documents/kot_document.h"
 #include "toolkit/online/kot_application_edit_object.h"
 #include "toolkit/online/kot_server_preferences.h"
 
@@ -32,6 +33,19 @@ bool EX_write_server_preferences(KOT_Server_Preferences *record, const std::stri
   ZQ_Ref<KOF_String> target(KOF_new_string(path));
   return KOT_encode_root_object_to_file(KOT_Text_Dictionary_Coder::KOF_class_record(), record, target.get(),
                                         nullptr, KOT_encoding_options_record_for(KOT_ENCODING_DEFINITION)) != 0;
+}
+
+bool EX_write_default_desktop(const std::string &path) {
+  ZQ_Ref<KOT_Document> document(KOT_Document::KOTN_create_document_for_placement_window_type(nullptr, 0, 5));
+  if (!document) return false;
+  ZQ_Ref<KOF_String> name(KOF_new_string("default_desktop"));
+  document->set_KOTN_name(name.get());
+  std::error_code error;
+  const std::filesystem::path target(path);
+  std::filesystem::remove_all(target, error);
+  if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), error);
+  ZQ_Ref<KOF_String> written(KOF_new_string(path));
+  return document->KOTN_write_document_to(written.get()) != 0;
 }
 
 bool EX_write_default_server_preferences(const std::string &path) {

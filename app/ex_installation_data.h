@@ -19,6 +19,15 @@ bool EX_write_server_preferences(KOT_Server_Preferences *record, const std::stri
 bool EX_write_default_server_preferences(const std::string &path);
 // Reads a server preferences file; nil when it holds no such record.
 KOT_Server_Preferences *EX_read_server_preferences(const std::string &path);
+// The default desktop book, in the engine bundle's resources: the
+// standard document a new desktop starts from when the user has none.
+inline constexpr const char EX_DEFAULT_DESKTOP_BUNDLE[] = "Quorvel_HK";
+inline constexpr const char EX_DEFAULT_DESKTOP_BOOK[] = "document_templates/default_desktop.zqibook";
+// Writes the default desktop book at `path` (a book folder; one already
+// there is replaced) with the toolkit's book writing: one empty page
+// named "default_desktop". False when it could not.
+bool EX_write_default_desktop(const std::string &path);
+
 // Copies the default file of the program's bundle into the server
 // preferences folder when that holds none; true when a file is there after.
 bool EX_seed_server_preferences(const std::string &default_file);

@@ -13,6 +13,7 @@
 #include "net/server/nev_socket_server.h"
 #include "outside/lub_library.h"
 #include "pageview/dru_library.h"
+#include "pageview/statistics/dru_statistics_image_maker.h"
 #include "depthgraphs/rp_start.h"
 #include "script/kom_library.h"
 #include "toolkit/kot_toolkit.h"
@@ -103,6 +104,7 @@ void EX_Server_Manager::EX_start() {
     KOF_console_printf("EX_Server_Manager: no page-view server class is linked; no server starts\n");
     return;
   }
+  DRU_Statistics_Image_Maker::DRU_prepare_statistics();
   auto *server = static_cast<NEV_Socket_Server *>(cls->KOF_alloc());
   server->KOF_init();
   EX_server = server;

@@ -20,6 +20,7 @@
 #include "toolkit/documents/kot_application_delegate.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_manager.h"
+#include "toolkit/documents/kot_document_windows.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/model/parts/kot_run_mode.h"
@@ -174,19 +175,81 @@ HKFN_Document_Manager_UI *HKFN_Document_Manager_UI::KOF_init() {
   return this;
 }
 
+namespace {
+// Authorises the standard folder and copies its path into the manager's
+// standard folder path.
+void zentrac_authorise_standard_folder(KOT_Document_Manager *manager) {
+  EX_Standard_Directory_Access_Manager *standard = EX_Standard_Directory_Access_Manager::EX_shared();
+  standard->EX_access_directory();
+  KOF_String *folder = standard->get_EX_directory_path();
+  if (manager && manager->get_KOTN_standard_folder_path() && folder)
+    manager->get_KOTN_standard_folder_path()->KOF_set_from_text_encoding_type(KOF_text(folder), ZENTRAC_UTF8);
+}
+
+KOT_Document *zentrac_current_document() {
+  KOT_Document_Manager *manager = zentrac_document_manager();
+  return manager ? dynamic_cast<KOT_Document *>(manager->get_KOTN_current_document()) : nullptr;
+}
+}  // namespace
+
 void HKFN_Document_Manager_UI::HKFN_prepare_launch() {
   zentrac_step("prepare launch");
   EX_General_Preferences::EX_shared_preferences()->EX_apply_general_preferences();
   EX_Server_Directory_Access_Manager::EX_shared()->EX_access_directory();
-  EX_Standard_Directory_Access_Manager *standard = EX_Standard_Directory_Access_Manager::EX_shared();
-  standard->EX_access_directory();
-  KOT_Document_Manager *manager = zentrac_document_manager();
-  KOF_String *folder = standard->get_EX_directory_path();
-  if (manager && manager->get_KOTN_standard_folder_path() && folder) {
-    std::string path(folder->characters ? folder->characters : "", folder->length);
-    manager->get_KOTN_standard_folder_path()->KOF_set_from_text_encoding_type(path, ZENTRAC_UTF8);
-  }
+  zentrac_authorise_standard_folder(zentrac_document_manager());
   EX_Plugin_Loader::EX_shared()->EX_load_default_plugin();
+}
+
+void HKFN_Document_Manager_UI::HKFN_forward_inspector(ZQ_Root *) {
+  KOT_Document *document = zentrac_current_document();
+  if (!document) return;
+  if (auto *inspector = dynamic_cast<KOT_Inspector_Controller_Interface *>(document->KOTN_inspector_controller(nullptr)))
+    inspector->KOT_show_inspector();
+  document->KOTN_inspect_selection();
+}
+
+void HKFN_Document_Manager_UI::HKFN_forward_new_document(ZQ_Root *) {
+  KOT_Document_Manager *manager = zentrac_document_manager();
+  if (!manager) return;
+  zentrac_authorise_standard_folder(manager);
+  manager->KOTN_open_standard_document();
+}
+
+void HKFN_Document_Manager_UI::HKFN_forward_new_document_with_copy_service_contents(ZQ_Root *) {
+  if (KOT_Document_Manager *manager = zentrac_document_manager()) manager->HK_new_untitled_document();
+}
+
+void HKFN_Document_Manager_UI::HKFN_export_to_current_document(ZQ_Root *) {
+  if (KOT_Document *document = zentrac_current_document()) document->KOTN_export_document();
+}
+
+void HKFN_Document_Manager_UI::HKFN_import_from_current_document(ZQ_Root *) {
+  if (KOT_Document *document = zentrac_current_document()) document->KOTN_import_document();
+}
+
+void HKFN_Document_Manager_UI::HKFN_save_current_document(ZQ_Root *) {
+  KOT_Document *document = zentrac_current_document();
+  if (!document) return;
+  document->KOTN_save_document();
+  EX_General_Preferences::EX_shared_preferences()->EX_save_preferences();
+}
+
+void HKFN_Document_Manager_UI::HKFN_save_as_current_document(ZQ_Root *) {
+  if (KOT_Document *document = zentrac_current_document()) document->KOTN_save_document_as();
+}
+
+void HKFN_Document_Manager_UI::HKFN_revert_to_save_current_document(ZQ_Root *) {
+  if (KOT_Document *document = zentrac_current_document()) document->KOTN_revert_to_saved(nullptr);
+}
+
+void HKFN_Document_Manager_UI::HKFN_change_current_document_page_layout(ZQ_Root *) {
+  KOT_Document *document = zentrac_current_document();
+  if (auto *controls = document ? dynamic_cast<KOTN_Document_UI *>(document->get_KOTN_controls()) : nullptr)
+    controls->KOTN_change_page_layout(nullptr);
+}
+
+void HKFN_Document_Manager_UI::HKFN_print_current_document(ZQ_Root *) {
+  if (zentrac_current_document()) zentrac_declared("HKFN_print_current_document:", this);
 }
 
 void HKFN_Document_Manager_UI::HKFN_application_did_launch() {

@@ -48,6 +48,28 @@ class HKFN_Document_Manager_UI : public ZQ_Root {
   virtual void HKFN_open_current_document_with_welcome(ZQ_Root *sender);
   // The application edit object's preferences, when there is one.
   static void HKFN_apply_application_preferences();
+
+  // Document actions of the menus (sender ignored). Each reaches the
+  // shared facility's document manager and its current document; with no
+  // current document those that need one do nothing.
+  // The inspector shown, showing the current document's selection.
+  virtual void HKFN_forward_inspector(ZQ_Root *sender);
+  // The standard folder authorised and handed to the manager, then the
+  // standard document (or the default one) opened.
+  virtual void HKFN_forward_new_document(ZQ_Root *sender);
+  // A new untitled graphic document of the manager.
+  virtual void HKFN_forward_new_document_with_copy_service_contents(ZQ_Root *sender);
+  virtual void HKFN_export_to_current_document(ZQ_Root *sender);
+  virtual void HKFN_import_from_current_document(ZQ_Root *sender);
+  // Saves the current document, then the general preferences.
+  virtual void HKFN_save_current_document(ZQ_Root *sender);
+  virtual void HKFN_save_as_current_document(ZQ_Root *sender);
+  virtual void HKFN_revert_to_save_current_document(ZQ_Root *sender);
+  // The page layout change of the current document's controls.
+  virtual void HKFN_change_current_document_page_layout(ZQ_Root *sender);
+  // Prints through the document's print helper, which comes with the
+  // graphic document (until then the need-to-overload report).
+  virtual void HKFN_print_current_document(ZQ_Root *sender);
 };
 
 class EX_Zentrac_App : public ZQ_Root {

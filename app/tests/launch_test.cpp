@@ -4,6 +4,13 @@
 #include "foundation/core/zq_ref.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "pageview/preferences/dru_application_preferences.h"
+#include "foundation/collections/kof_string.h"
+#include "platform/ui/window/zqp_alert.h"
+#include "toolkit/documents/kot_document.h"
+#include "toolkit/documents/kot_document_manager.h"
+#include "toolkit/documents/kot_document_windows.h"
+#include "toolkit/documents/kot_facility_interfaces.h"
+#include "foundation/core/kof_console.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 
@@ -18,6 +25,46 @@ namespace launch_test {
 std::vector<std::string> launch_steps;
 void launch_observe(const char *step) { launch_steps.push_back(step); }
 
+// Doubles that record what the document actions reach.
+class Launch_Test_Manager : public KOT_Document_Manager {
+  ZQ_DECLARE_CLASS(Launch_Test_Manager)
+ public:
+  ZQ_Root *HK_new_untitled_document() override {
+    launch_steps.push_back("untitled");
+    return nullptr;
+  }
+  void add(KOT_Document *document) { add_document(document); }
+};
+ZQ_DEFINE_CLASS(Launch_Test_Manager, KOT_Document_Manager, {}, {})
+
+class Launch_Test_Inspector : public KOT_Inspector_Controller_Interface {
+  ZQ_DECLARE_CLASS(Launch_Test_Inspector)
+ public:
+  void KOT_show_inspector() override { launch_steps.push_back("show inspector"); }
+};
+ZQ_DEFINE_CLASS(Launch_Test_Inspector, KOT_Inspector_Controller_Interface, {}, {})
+
+class Launch_Test_Controls : public KOTN_Document_UI {
+  ZQ_DECLARE_CLASS(Launch_Test_Controls)
+ public:
+  void KOTN_change_page_layout(ZQ_Root *) override { launch_steps.push_back("page layout"); }
+};
+ZQ_DEFINE_CLASS(Launch_Test_Controls, KOTN_Document_UI, {}, {})
+
+class Launch_Test_Document : public KOT_Document {
+  ZQ_DECLARE_CLASS(Launch_Test_Document)
+ public:
+  void KOTN_export_document() override { launch_steps.push_back("export"); }
+  void KOTN_import_document() override { launch_steps.push_back("import"); }
+  ZQ_Root *KOTN_inspector_controller(ZQ_Root *) override { return inspector; }
+  uint8_t KOTN_inspect_selection() override {
+    launch_steps.push_back("inspect selection");
+    return 1;
+  }
+  ZQ_Root *inspector = nullptr;  // not owned
+};
+ZQ_DEFINE_CLASS(Launch_Test_Document, KOT_Document, {}, {})
+
 class Launch_Test : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -28,11 +75,34 @@ class Launch_Test : public ::testing::Test {
     EX_Zentrac_App::set_EX_launch_observer(launch_observe);
   }
   void TearDown() override {
+    if (manager) {
+      manager->KOTN_release_all_documents();
+      manager->KOF_release();
+      KOT_User_Facility::get_KOT_shared_user_facility()->document_manager = before;
+    }
     EX_Zentrac_App::set_EX_launch_observer(nullptr);
     const char *none[] = {"Zentrac"};
     EX_set_process_arguments(1, none);
   }
+  // Launches without a document. The graphic document manager is not
+  // registered yet: the shared facility gets a test manager, and its own
+  // back at the end.
+  void launch_with_manager() {
+    const char *arguments[] = {"Zentrac", "ZQ_agent_type"};
+    EX_set_process_arguments(2, arguments);
+    app.reset((new EX_Zentrac_App)->KOF_init());
+    app->EX_finish_launching();
+    KOT_User_Facility *facility = KOT_User_Facility::get_KOT_shared_user_facility();
+    before = facility->document_manager;
+    manager = static_cast<Launch_Test_Manager *>((new Launch_Test_Manager)->KOT_init_with_user_facility(facility));
+    manager->set_KOTN_document_class(KOT_Document::KOF_class_record());
+    facility->document_manager = manager;
+    launch_steps.clear();
+  }
   ZQ_Temporary_Folder home{"zq_launch"};
+  ZQ_Ref<EX_Zentrac_App> app;
+  Launch_Test_Manager *manager = nullptr;
+  KOT_Document_Manager_Interface *before = nullptr;
 };
 
 TEST_F(Launch_Test, AgentLaunchRunsTheStepsInOrderAndOpensNoDocument) {
@@ -75,6 +145,65 @@ TEST_F(Launch_Test, DidLaunchFollowsTheAgentMode) {
     ui->HKFN_application_did_launch();
     EXPECT_EQ(c.steps, launch_steps) << "mode " << c.mode;
   }
+}
+
+// A terminate request (SIGTERM) that nobody can confirm saves a changed
+// book that has a path before the process ends.
+TEST_F(Launch_Test, TerminateSavesAChangedBookThatHasAPath) {
+  launch_with_manager();
+  const std::string file = std::string(home.path()) + "/Kept.zqibook";
+  ZQ_Ref<KOF_String> path(KOF_new_string(file));
+  {
+    ZQ_Ref<KOT_Document> blank(KOT_Document::KOTN_create_document_for_placement_window_type(nullptr, 0, 5));
+    ASSERT_TRUE(blank->KOTN_write_document_to(path.get()));
+  }
+  ASSERT_TRUE(manager->KOTN_open_path(path.get()));
+  ZQ_Ref<KOT_Document> book(dynamic_cast<KOT_Document *>(manager->get_KOTN_current_document()));
+  ASSERT_NE(nullptr, book.get());
+  book->KOF_retain();
+  ASSERT_TRUE(book->get_KOTN_has_saved_path());
+  book->KOTN_mark_changed();
+  ZQP_alert_clear_answers();
+  app->EX_terminate(nullptr);
+  EXPECT_FALSE(book->get_KOTN_is_changed());
+  EXPECT_EQ(0u, manager->get_KOTN_document_count());
+}
+
+// The menus' document actions go through the manager to its current
+// document; without one they do nothing and report nothing.
+TEST_F(Launch_Test, DocumentActionsReachTheCurrentDocument) {
+  launch_with_manager();
+  ZQ_Ref<HKFN_Document_Manager_UI> ui((new HKFN_Document_Manager_UI)->KOF_init());
+  const char *document_actions[] = {
+      "HKFN_forward_inspector:",          "HKFN_export_to_current_document:",
+      "HKFN_import_from_current_document:", "HKFN_save_current_document:",
+      "HKFN_save_as_current_document:",   "HKFN_revert_to_save_current_document:",
+      "HKFN_change_current_document_page_layout:", "HKFN_print_current_document:"};
+  KOF_Console *console = KOF_Console::get_KOF_shared_console();
+  const uint32_t reports = console->get_KOF_message_count();
+  for (const char *action : document_actions) ui->KOF_perform_selector_with_object(KOF_selector_from_name(action), nullptr);
+  EXPECT_TRUE(launch_steps.empty());
+  EXPECT_EQ(reports, console->get_KOF_message_count());
+  ui->KOF_perform_selector_with_object(ZQ_SEL("HKFN_forward_new_document_with_copy_service_contents:"), nullptr);
+  EXPECT_EQ(std::vector<std::string>{"untitled"}, launch_steps);
+
+  ZQ_Ref<Launch_Test_Inspector> inspector(static_cast<Launch_Test_Inspector *>((new Launch_Test_Inspector)->KOF_init()));
+  ZQ_Ref<Launch_Test_Controls> controls(static_cast<Launch_Test_Controls *>((new Launch_Test_Controls)->KOF_init()));
+  auto *document = static_cast<Launch_Test_Document *>((new Launch_Test_Document)->KOF_init());
+  document->inspector = inspector.get();
+  document->set_KOTN_controls(controls.get());
+  manager->add(document);  // the manager's reference
+  manager->set_KOTN_current_document(document);
+  launch_steps.clear();
+  for (const char *action : {"HKFN_forward_inspector:", "HKFN_export_to_current_document:",
+                             "HKFN_import_from_current_document:", "HKFN_change_current_document_page_layout:"})
+    ui->KOF_perform_selector_with_object(KOF_selector_from_name(action), nullptr);
+  std::vector<std::string> expected{"show inspector", "inspect selection", "export", "import", "page layout"};
+  EXPECT_EQ(expected, launch_steps);
+  // Printing waits for the graphic document's print helper.
+  ui->HKFN_print_current_document(nullptr);
+  EXPECT_EQ(reports + 1, console->get_KOF_message_count());
+  document->set_KOTN_controls(nullptr);
 }
 
 }  // namespace launch_test

@@ -5,6 +5,7 @@
 #include "foundation/core/zq_ref.h"
 #include "net/client/qc_connection.h"
 #include "net/server/nev_socket_server.h"
+#include "pageview/statistics/dru_statistics_image_maker.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 
 #include <gtest/gtest.h>
@@ -40,11 +41,14 @@ void manager_test_observe(const char *library, uint32_t code, int32_t run_mode) 
   manager_test_starts.push_back(entry);
 }
 
+void manager_test_statistics() { manager_test_starts.push_back("statistics"); }
+
 class Server_Manager_Test : public ::testing::Test {
  protected:
   void SetUp() override {
     EX_Server_Manager::set_EX_server_class(Server_Manager_Test_Server::KOF_class_record());
     EX_Server_Manager::set_EX_start_observer(manager_test_observe);
+    DRU_Statistics_Image_Maker::set_DRU_statistics_observer(manager_test_statistics);
     manager_test_starts.clear();
     saved_mode = KOT_run_mode();
     KOT_set_run_mode(2);
@@ -52,6 +56,7 @@ class Server_Manager_Test : public ::testing::Test {
   void TearDown() override {
     EX_Server_Manager::set_EX_server_class(nullptr);
     EX_Server_Manager::set_EX_start_observer(nullptr);
+    DRU_Statistics_Image_Maker::set_DRU_statistics_observer(nullptr);
     KOT_set_run_mode(saved_mode);
   }
   // Sets the type and waits until the new server's thread was entered.
@@ -71,7 +76,8 @@ class Server_Manager_Test : public ::testing::Test {
 TEST_F(Server_Manager_Test, StartsLibrariesInOrderThenRunsTheServer) {
   manager->set_EX_server_log_type(2);
   start_with_type(manager.get(), 2);
-  std::vector<std::string> order{"KOF", "KOM", "LUB", "KOG", "KOT(1,2)", "HK(1,2)", "RP(1,2)", "NEV", "DRU"};
+  // The statistics are prepared before the server is made.
+  std::vector<std::string> order{"statistics", "KOF", "KOM", "LUB", "KOG", "KOT(1,2)", "HK(1,2)", "RP(1,2)", "NEV", "DRU"};
   EXPECT_EQ(order, manager_test_starts);
   NEV_Socket_Server *server = manager->get_EX_server();
   ASSERT_NE(nullptr, server);

@@ -8,6 +8,7 @@
 #include "net/client/qc_connection.h"
 #include "net/server/nev_socket_server.h"
 #include "pageview/server/dru_page_view_server.h"
+#include "pageview/statistics/dru_statistics_image_maker.h"
 #include "toolkit/online/kot_server_preferences.h"
 
 ZQ_DEFINE_CLASS(DRU_Application_Preferences, KOT_Application_Edit_Object, {}, {})
@@ -87,6 +88,7 @@ void DRU_Application_Preferences::DRU_start_servers() {
   const uint32_t ipv6 = DRU_ipv6_connection_type(record->get_KOT_server_type());
   if (ipv4 == 0) return;
   const int32_t level = DRU_start_report_level(record->get_KOT_server_report_type());
+  DRU_Statistics_Image_Maker::DRU_start_processor_statistics();
   QC_report_level = level;
   if (!ipv4_server) ipv4_server = DRU_make_server(ipv4, level);
   if (!ipv6_server) ipv6_server = DRU_make_server(ipv6, level);

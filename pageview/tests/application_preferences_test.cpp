@@ -7,6 +7,7 @@
 #include "net/client/qc_connection.h"
 #include "net/server/nev_socket_server.h"
 #include "pageview/preferences/dru_application_preferences.h"
+#include "pageview/statistics/dru_statistics_image_maker.h"
 #include "toolkit/coding/kot_facility_kinds.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kot_toolkit.h"
@@ -33,6 +34,9 @@ class Preferences_Test_Server : public NEV_Socket_Server {
 };
 ZQ_DEFINE_CLASS(Preferences_Test_Server, NEV_Socket_Server, {}, {})
 
+int preferences_test_statistics = 0;
+void preferences_test_count_statistics() { preferences_test_statistics++; }
+
 class Application_Preferences_Test : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -41,6 +45,8 @@ class Application_Preferences_Test : public ::testing::Test {
     ::setenv("XDG_DATA_HOME", (home.path() + "/data").c_str(), 1);
     KOT_start_toolkit(1, 0);
     DRU_Application_Preferences::set_DRU_server_class(Preferences_Test_Server::KOF_class_record());
+    preferences_test_statistics = 0;
+    DRU_Statistics_Image_Maker::set_DRU_statistics_observer(preferences_test_count_statistics);
     KOT_User_Facility *facility = KOT_User_Facility::KOT_shared_user_facility_of_kind(KOT_FACILITY_LOCAL);
     companion.reset(static_cast<DRU_Server_Edit_Companion *>(
         (new DRU_Server_Edit_Companion)->KOT_init_with_user_facility(facility)));
@@ -50,6 +56,7 @@ class Application_Preferences_Test : public ::testing::Test {
   void TearDown() override {
     if (preferences) preferences->DRU_stop_servers();
     DRU_Application_Preferences::set_DRU_server_class(nullptr);
+    DRU_Statistics_Image_Maker::set_DRU_statistics_observer(nullptr);
   }
   std::string server_file() {
     return KOF_text(KOT_Application_Edit_Object::KOT_server_preferences_folder()) + "/server.zqidefinition";
@@ -76,9 +83,12 @@ TEST_F(Application_Preferences_Test, ServerTypesStartTheirPairAndTheSameTypeWrit
     EXPECT_EQ(0u, preferences->get_DRU_ipv4_server()->get_NEV_exits_on_failure());
   }
   EXPECT_TRUE(std::filesystem::exists(server_file()));
+  // Each start of a pair starts the processor statistics first.
+  EXPECT_EQ(2, preferences_test_statistics);
   std::filesystem::remove(server_file());
   preferences->KOT_set_server_type(1);
   EXPECT_FALSE(std::filesystem::exists(server_file()));
+  EXPECT_EQ(2, preferences_test_statistics);
 
   preferences->KOT_set_server_type(0);
   EXPECT_EQ(nullptr, preferences->get_DRU_ipv4_server());

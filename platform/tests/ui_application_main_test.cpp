@@ -81,4 +81,18 @@ TEST_F(Application_Main_Test, MissingRecordOrUnknownClassFails) {
   EXPECT_EQ(std::vector<std::string>{"make Nothing_Here"}, app_main_log);
 }
 
+// Library bundles keep their names however the library file is installed.
+TEST(Bundle_Name_Of_File_Test, VersionedAndPlainNames) {
+  const std::pair<const char *, const char *> cases[] = {
+      {"/usr/lib/libQuorvel_KOT.so", "Quorvel_KOT"},
+      {"/opt/q/lib/libQuorvel_KOT.so.1", "Quorvel_KOT"},
+      {"libQuorvel_HK.so.1.0.0", "Quorvel_HK"},
+      {"/tmp/build/libfoo.solid.so.2", "foo.solid"},
+      {"/usr/local/bin/Zentrac", "Zentrac"},
+      {"libbar.so.", "libbar.so."},
+      {"libbaz.so.1a", "libbaz.so.1a"},
+  };
+  for (const auto &[file, name] : cases) EXPECT_EQ(name, ZQP_bundle_name_of_file(file)) << file;
+}
+
 }  // namespace ui_application_main_test

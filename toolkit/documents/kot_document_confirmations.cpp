@@ -189,9 +189,13 @@ uint8_t KOT_Document::KOTN_inspect_selection() {
 
 uint8_t KOT_Document::KOTN_review_unsaved_changes(KOF_String *title) {
   if (is_changed) {
-    const uint32_t answer =
+    // Unanswered, the choice that keeps the changes: saved where the book
+    // has a path, else the document stays as it is.
+    const bool unattended = KOI_Alert::KOI_is_unattended();
+    uint32_t answer =
         confirm_run_sheet(window, {confirm_text(title), confirm_text(name) + " has changes. Save them?", "Save",
                                    "Close Without Saving", "Do Not Close"});
+    if (unattended) answer = has_saved_path ? 1 : 3;
     if (answer == 1) {
       KOTN_save_document();
       // Not saved (or a save panel still open): the document stays.
@@ -208,8 +212,10 @@ uint8_t KOT_Document::KOTN_review_unsaved_changes(KOF_String *title) {
 
 void KOT_Document::KOTN_review_before_logout() {
   if (is_changed) {
-    const uint32_t answer = confirm_run_sheet(window, {"Prepare For Log Out", confirm_text(name) + " has changes. Save them?",
-                                                       "Save", "Log Out Without Saving", ""});
+    const bool unattended = KOI_Alert::KOI_is_unattended();
+    uint32_t answer = confirm_run_sheet(window, {"Prepare For Log Out", confirm_text(name) + " has changes. Save them?",
+                                                 "Save", "Log Out Without Saving", ""});
+    if (unattended && has_saved_path) answer = 1;
     if (auto *kit = dynamic_cast<KOI_Window *>(window)) kit->KOI_end_editing_for(nullptr);
     if (answer == 1) KOTN_save_document();
   }

@@ -740,9 +740,13 @@ uint8_t KOT_Document_Manager::KOTN_review_unsaved_documents() {
   ZQ_Ref<KOF_String> review(manager_new_text("Review Unsaved"));
   ZQ_Ref<KOF_String> anyway(manager_new_text("Quit Anyway"));
   ZQ_Ref<KOF_String> cancel(manager_new_text("Don't Quit"));
-  const uint32_t answer =
+  // Nobody can answer (a headless run, a terminate request): every book is
+  // reviewed, which saves those that have a path and leaves the others.
+  const bool unattended = KOI_Alert::KOI_is_unattended();
+  uint32_t answer =
       KOI_Alert::KOI_run_alert_with_title_message_default_button_title_alternate_button_title_other_button_title(
           title.get(), message.get(), review.get(), anyway.get(), cancel.get());
+  if (unattended) answer = KOT_QUIT_REVIEW_UNSAVED;
   if (answer == KOT_QUIT_ANYWAY) {
     release_every_document();
     return 1;
@@ -756,6 +760,8 @@ uint8_t KOT_Document_Manager::KOTN_review_unsaved_documents() {
     if (!document || !document->KOTN_has_unsaved_changes()) continue;
     if (!document->KOTN_review_unsaved_changes(quit.get())) {
       may_quit = 0;
+      // Unanswered, the other books are still saved where they can be.
+      if (unattended) continue;
       break;
     }
     if (current_document == document) current_document = nullptr;

@@ -2,6 +2,7 @@
 
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
+#include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
 #include "platform/ui/window/zqp_alert.h"
@@ -43,6 +44,11 @@ ZQP_Alert make_alert(ZQ_Root *title, ZQ_Root *message, ZQ_Root *default_title, Z
     std::string text;
     if (text_of(button, &text)) alert.buttons.push_back(text);
   }
+  // Nobody will read it on a screen: its text is logged instead.
+  if (ZQP_alert_is_unattended())
+    KOF_console_printf("Unanswered alert: %s%s%s\n", alert.message_text.c_str(),
+                       alert.message_text.empty() || alert.informative_text.empty() ? "" : ": ",
+                       alert.informative_text.c_str());
   return alert;
 }
 
@@ -64,6 +70,8 @@ KOI_Alert::~KOI_Alert() {
 }
 
 ZQ_Class *KOI_Alert::KOI_exposed_class() { return KOF_class_record(); }
+
+uint8_t KOI_Alert::KOI_is_unattended() { return ZQP_alert_is_unattended() ? 1 : 0; }
 
 void KOI_Alert::set_KOI_help_anchor(KOF_String *value) {
   if (value) value->KOF_retain();

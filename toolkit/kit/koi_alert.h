@@ -45,6 +45,10 @@ class KOI_Alert : public KOI_Object {
   // Ends the blocking sheet's modal wait.
   static void KOI_stop_modal(ZQ_Root *object);
   static ZQ_Root *KOI_alert_with_error(ZQ_Root *error);
+  // True when nobody can answer an alert shown now. The alert then closes
+  // without a button at once and its text goes to the console; a caller
+  // that asks about the user's data takes the choice that keeps it.
+  static uint8_t KOI_is_unattended();
 
   virtual uint32_t KOI_run_modal() { return 0; }
   uint32_t get_KOI_alert_style() { return KOI_alert_style; }

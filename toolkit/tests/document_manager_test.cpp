@@ -537,6 +537,36 @@ TEST_F(Managed_Books, TheQuitReviewAsksAndKeepsWhatTheUserKeeps) {
   }
 }
 
+// Nobody answers (a headless run ended by a signal): the quit review takes
+// the choices that keep the user's data and logs what it would have asked.
+TEST_F(Managed_Books, AnUnansweredQuitSavesBooksWithAPathAndLeavesTheOthers) {
+  write_book(root / "Saved.zqibook", "Saved");
+  write_book(root / "Pathless.zqibook", "Pathless");
+  ZQP_alert_clear_answers();
+  ZQP_alert_clear_history();
+  ASSERT_TRUE(open(root / "Saved.zqibook"));
+  ASSERT_TRUE(open(root / "Pathless.zqibook"));
+  ZQ_Ref<KOT_Document> saved(document_at(0));
+  saved->KOF_retain();
+  ZQ_Ref<KOT_Document> pathless(document_at(1));
+  pathless->KOF_retain();
+  saved->KOTN_mark_changed();
+  pathless->KOTN_mark_changed();
+  pathless->set_KOTN_has_saved_path(0);
+  // The book without a path is reviewed first; the other is saved all the same.
+  uint8_t may_quit = 1;
+  const std::string log = stderr_of([&] { may_quit = manager->KOTN_review_unsaved_documents(); });
+  EXPECT_FALSE(may_quit);
+  EXPECT_FALSE(saved->get_KOTN_is_changed());
+  EXPECT_TRUE(pathless->get_KOTN_is_changed());
+  ASSERT_EQ(manager->get_KOTN_document_count(), 1u);
+  EXPECT_EQ(document_at(0), pathless.get());
+  EXPECT_EQ(ZQP_alert_history().size(), 3u);
+  EXPECT_NE(log.find("Unanswered alert: Quit: You have unsaved documents."), std::string::npos) << log;
+  EXPECT_NE(log.find("Pathless has changes. Save them?"), std::string::npos) << log;
+  manager->KOTN_release_all_documents();
+}
+
 // ---- Windows and page controls ----
 
 TEST_F(Managed_Books, ThePageControlsStepTypeAndRefusePages) {

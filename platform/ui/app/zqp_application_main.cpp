@@ -38,6 +38,12 @@ std::string zqp_app_main_executable_folder(const char *argv0) {
 
 }  // namespace
 
+// Where an installed program's bundles are, from the program's folder (the
+// build says; this is the usual prefix layout).
+#ifndef ZQP_INSTALLED_RESOURCES_FROM_PROGRAM
+#define ZQP_INSTALLED_RESOURCES_FROM_PROGRAM "../share/Quorvel/resources"
+#endif
+
 void ZQP_set_application_bridge(const ZQP_Application_Bridge *bridge) {
   zqp_app_main_has_bridge = bridge != nullptr;
   zqp_app_main_bridge = bridge ? *bridge : ZQP_Application_Bridge{};
@@ -54,7 +60,7 @@ std::string ZQP_application_resources_root(const char *argv0) {
   std::filesystem::path beside = std::filesystem::path(folder) / "resources";
   if (std::filesystem::is_directory(beside, error)) return beside.string();
   std::filesystem::path installed =
-      std::filesystem::path(folder).parent_path() / "share" / "Quorvel" / "resources";
+      (std::filesystem::path(folder) / ZQP_INSTALLED_RESOURCES_FROM_PROGRAM).lexically_normal();
   if (std::filesystem::is_directory(installed, error)) return installed.string();
   return "";
 }

@@ -40,8 +40,8 @@ bool ZQP_read_application_record(const std::string &bundle_name, ZQP_Application
                                  std::string *error);
 
 // The resources root the program uses: the setting ZQ_RESOURCES_ROOT, else
-// "resources" beside the executable, else "share/Quorvel/resources" under
-// the executable's install prefix.
+// "resources" beside the executable, else the installed bundles under the
+// executable's install prefix ("share/Quorvel/resources" by default).
 std::string ZQP_application_resources_root(const char *argv0);
 
 // Asks the running main loop to terminate (what the signals do); safe in a

@@ -75,10 +75,24 @@ std::string ZQP_bundle_path(const std::string &name) {
 std::string ZQP_bundle_name_of_address(const void *address) {
   Dl_info info;
   if (!address || !dladdr(address, &info) || !info.dli_fname) return "";
-  std::string file(info.dli_fname);
-  file = file.substr(file.find_last_of('/') + 1);
-  if (file.compare(0, 3, "lib") == 0) file = file.substr(3);
-  return file.substr(0, file.find(".so"));
+  return ZQP_bundle_name_of_file(info.dli_fname);
+}
+
+std::string ZQP_bundle_name_of_file(const std::string &path) {
+  std::string file = path.substr(path.find_last_of('/') + 1);
+  // The last ".so" that only version numbers follow ends the name.
+  for (size_t at = file.rfind(".so"); at != std::string::npos && at > 0; at = file.rfind(".so", at - 1)) {
+    const std::string rest = file.substr(at + 3);
+    bool version = true;
+    for (size_t i = 0; i < rest.size() && version; i++)
+      version = rest[i] == '.' ? i + 1 < rest.size() && rest[i + 1] != '.' : (rest[i] >= '0' && rest[i] <= '9');
+    if (version && (rest.empty() || rest[0] == '.')) {
+      file = file.substr(0, at);
+      if (file.compare(0, 3, "lib") == 0 && file.size() > 3) file = file.substr(3);
+      break;
+    }
+  }
+  return file;
 }
 
 std::string ZQP_bundle_resources_path(const std::string &bundle_path) {

@@ -23,6 +23,10 @@ std::string ZQP_bundle_path(const std::string &name);
 // The folder of a library's bundle: the name of the shared library that
 // holds `address` ("libQuorvel_KOT.so" gives "Quorvel_KOT"), "" when none.
 std::string ZQP_bundle_name_of_address(const void *address);
+// The bundle name of a library or program file: the folder, a leading
+// "lib" and the ".so" suffix with its version ("libQuorvel_KOT.so.1.0.0"
+// as installed) left off; a program's file is its own name.
+std::string ZQP_bundle_name_of_file(const std::string &path);
 
 // The path of `<name>.<type>` (a file or a folder) in the bundle's resources (inside `subdirectory`
 // when not empty), "" when absent. Names and subdirectories that would leave

@@ -51,6 +51,11 @@ extern "C" uint32_t ZQP_alert_pending_answers(void) {
   return static_cast<uint32_t>(g_answers.size());
 }
 
+extern "C" bool ZQP_alert_is_unattended(void) {
+  std::lock_guard<std::mutex> hold(g_lock);
+  return g_answers.empty();
+}
+
 int64_t ZQP_alert_run_modal(const ZQP_Alert &alert) {
   const ZQP_Alert shown = shown_form(alert);
   const int64_t response = take_answer(shown.buttons.size());

@@ -47,6 +47,9 @@ struct ZQP_Alert_Record {
 extern "C" void ZQP_alert_queue_answer(uint32_t button);
 extern "C" void ZQP_alert_clear_answers(void);
 extern "C" uint32_t ZQP_alert_pending_answers(void);
+// True when an alert shown now would go unanswered: no answer is queued,
+// so nobody can answer it (a headless run).
+extern "C" bool ZQP_alert_is_unattended(void);
 
 // Runs the alert modally: the next queued answer as its return code
 // (a button the alert does not have closes it). An alert without buttons

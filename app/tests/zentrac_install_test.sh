@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Installs the build under a fresh prefix and checks the layout: the
+# program, each library with its version and soname, its headers and
+# pkg-config file, the program's bundle with its data. Then the installed
+# program starts from there with a book that does not exist: it must find
+# its bundle (the launch seeds the server preferences from it), report the
+# book, and end with status 0 on SIGINT.
+set -euo pipefail
+cmake=$1 build=$2 bindir=$3 libdir=$4 includedir=$5 resources=$6
+work=$(mktemp -d /tmp/zentrac_install_XXXXXX)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+fail() { echo "$*"; exit 1; }
+"$cmake" --install "$build" --prefix "$prefix" >"$work/install.txt" || { cat "$work/install.txt"; fail "cmake --install failed"; }
+
+[ -x "$prefix/$bindir/Zentrac" ] || fail "no program in $bindir"
+for lib in Quorvel_Platform Quorvel_KOF Quorvel_KOT Quorvel_HK Quorvel_DRU Quorvel_Zentrac; do
+  real=$(ls "$prefix/$libdir"/lib$lib.so.*.*.* 2>/dev/null | head -1)
+  [ -n "$real" ] || fail "lib$lib has no versioned file"
+  [ -L "$prefix/$libdir/lib$lib.so" ] || fail "lib$lib.so is no link"
+  soname=$(readelf -d "$real" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
+  [[ "$soname" =~ ^lib$lib\.so\.[0-9]+$ ]] || fail "lib$lib has the soname '$soname'"
+  [ -e "$prefix/$libdir/$soname" ] || fail "no $soname beside the library"
+  [ -f "$prefix/$libdir/pkgconfig/$lib.pc" ] || fail "no pkg-config file for $lib"
+done
+for header in foundation/core/zq_root.h foundation/core/zq_ref.h toolkit/kot_toolkit.h app/ex_zentrac_app.h \
+              platform/ui/app/zqp_application_main.h; do
+  [ -f "$prefix/$includedir/Quorvel/$header" ] || fail "no header $header"
+done
+find "$prefix/$includedir" -path '*/tests/*' | grep -q . && fail "test headers were installed"
+if command -v pkg-config >/dev/null; then
+  flags=$(PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig" pkg-config --cflags --libs Quorvel_Zentrac) ||
+    fail "pkg-config cannot read the installed files"
+  included=$(sed -n 's/^-I\([^ ]*\) .*/\1/p' <<<"$flags")
+  [ -n "$included" ] && [ "$(realpath "$included")" = "$(realpath "$prefix/$includedir/Quorvel")" ] &&
+    [[ "$flags" == *-lQuorvel_KOF* ]] || fail "pkg-config gives '$flags'"
+fi
+bundle=$prefix/$resources/Zentrac/Resources
+for file in Info.plist EX_Main_Menu.zqnib server.zqidefinition; do
+  [ -f "$bundle/$file" ] || fail "the installed bundle has no $file"
+done
+# The libraries' bundles beside it, the engine's with the default desktop.
+[ -d "$prefix/$resources/Quorvel_KOT/Resources" ] || fail "no toolkit bundle installed"
+[ -f "$prefix/$resources/Quorvel_HK/Resources/document_templates/default_desktop.zqibook/format" ] ||
+  fail "no default desktop book installed"
+
+# The installed program, away from the build (no resources beside it).
+home=$work/home
+mkdir -p "$home"
+export HOME=$home XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config
+unset ZQ_RESOURCES_ROOT LD_LIBRARY_PATH
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+(cd "$work" && exec "$prefix/$bindir/Zentrac" "$work/no-such-book") >"$work/out.txt" 2>&1 &
+pid=$!
+seeded=$home/data/Quorvel/Server/Preferences/server.zqidefinition
+for _ in $(seq 1 600); do
+  [ -f "$seeded" ] && grep -q "no-such-book" "$work/out.txt" && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -INT "$pid" 2>/dev/null || true
+status=0
+wait "$pid" || status=$?
+cat "$work/out.txt"
+[ "$status" -eq 0 ] || fail "the installed Zentrac ended with status $status"
+cmp -s "$seeded" "$bundle/server.zqidefinition" || fail "the server preferences were not seeded from the installed bundle"
+grep -q "no-such-book" "$work/out.txt" || fail "the missing book was not reported"
+echo "1 passed, 0 failed"
