@@ -41,7 +41,9 @@
 #include "engine/documents/hk_layer_manager.h"
 #include "engine/documents/hk_stacking_data_operation.h"
 #include "engine/canvas/hk_layer_draw.h"
+#include "engine/canvas/hk_layer_commands.h"
 #include "engine/canvas/hk_layer_edit.h"
+#include "engine/canvas/hk_undo_manager.h"
 #include "engine/canvas/hk_vertex_index_helper.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
@@ -176,6 +178,8 @@ const Setup k_setups[] = {
     {HK_function_class_setup},
     {HK_scatter_class_setup},
     {HK_trajectory_class_setup},
+    {HK_layer_commands_class_setup},
+    {HK_undo_manager_class_setup},
 };
 
 }  // namespace

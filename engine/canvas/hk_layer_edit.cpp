@@ -1,5 +1,6 @@
 #include "engine/canvas/hk_layer_edit.h"
 
+#include "engine/canvas/hk_layer_commands.h"
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/parts/hk_graphic_draw.h"
@@ -123,6 +124,7 @@ void HK_Layer_Edit::HK_ensure_edit_helpers() {
   if (!last_state) last_state = HK_new_last_state(hk_master());
   if (!message_text) message_text = (new KOF_String)->KOF_init();
   get_HK_status_text_buffer();
+  if (!layer_commands) layer_commands = (new HK_Layer_Commands)->init_HK_with_graphic(hk_master());
 }
 
 void HK_Layer_Edit::set_HK_graphic_list(HK_Graphic_List *list) {
