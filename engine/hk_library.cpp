@@ -41,6 +41,7 @@
 #include "engine/documents/hk_layer_manager.h"
 #include "engine/documents/hk_stacking_data_operation.h"
 #include "engine/canvas/hk_layer_draw.h"
+#include "engine/canvas/hk_edit_commands.h"
 #include "engine/canvas/hk_layer_commands.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/canvas/hk_undo_manager.h"
@@ -180,6 +181,7 @@ const Setup k_setups[] = {
     {HK_trajectory_class_setup},
     {HK_layer_commands_class_setup},
     {HK_undo_manager_class_setup},
+    {HK_edit_commands_class_setup},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/canvas/hk_layer_commands.h"
 
+#include "engine/canvas/hk_edit_commands.h"
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/kinds/hk_frame_geometry_adapter.h"
@@ -75,6 +76,13 @@ void HK_Layer_Commands::HK_rebind_to_graphic(ZQ_Root *layer) {
 // ---- Helpers ----
 
 HK_Layer_Edit *HK_Layer_Commands::layer_edit() const { return dynamic_cast<HK_Layer_Edit *>(edit_part); }
+
+HK_Edit_Commands *HK_Layer_Commands::edit_commands() const {
+  HK_Layer_Edit *edit = layer_edit();
+  if (!edit) return nullptr;
+  edit->HK_ensure_edit_helpers();
+  return edit->get_HK_edit_commands();
+}
 
 HK_Graphic_List *HK_Layer_Commands::selection() const {
   HK_Layer_Edit *edit = layer_edit();
@@ -325,41 +333,35 @@ uint8_t HK_Layer_Commands::HK_align_vertical_centers() { return align(HK_ALIGN_V
 uint8_t HK_Layer_Commands::HK_align_horizontal_centers() { return align(HK_ALIGN_HORIZONTAL_CENTERS); }
 
 void HK_Layer_Commands::HK_select_all() {
-  HK_Layer_Edit *edit = layer_edit();
-  if (!edit) return;
-  if (!qualifier_allows(HK_LAYER_COMMAND_SELECT_ALL)) return;
-  edit->HK_select_all();
+  HK_Edit_Commands *commands = edit_commands();
+  if (!commands || !qualifier_allows(HK_LAYER_COMMAND_SELECT_ALL)) return;
+  commands->HK_select_all();
   qualifier_notice(HK_LAYER_COMMAND_SELECT_ALL);
-}
-
-void HK_Layer_Commands::remove_unlocked_selection() {
-  HK_Layer_Edit *edit = layer_edit();
-  HK_Graphic_List *list = selection();
-  edit->HK_ensure_edit_helpers();
-  auto *index = static_cast<HK_Layer_Content_Index *>(edit->get_HK_content_index());
-  for (uint32_t i = list->get_HK_graphic_count(); i-- > 0;) {
-    KOT_Graphic_Master *g = list->HK_graphic_at_index(i);
-    if (!g || layer_commands_is_locked(g)) continue;
-    if (g->edit_part) g->edit_part->set_KOT_is_selected(0);
-    list->HK_remove_graphic_at_index(i);
-    if (edit->get_HK_focused_graphic() == g) edit->set_HK_focused_graphic(nullptr);
-    index->HK_retire_graphic(g);
-  }
-  index->HK_rebuild_part_lists();
-  index->HK_recompute_all_bounds();
-  after_change();
 }
 
 uint8_t HK_Layer_Commands::HK_delete_selection() {
   HK_Graphic_List *list = selection();
+  HK_Edit_Commands *commands = edit_commands();
   uint32_t unlocked = 0;
   for (uint32_t i = 0; list && i < list->get_HK_graphic_count(); ++i)
     if (!layer_commands_is_locked(list->HK_graphic_at_index(i))) ++unlocked;
-  if (unlocked == 0) return 0;
+  if (unlocked == 0 || !commands) return 0;
   if (!qualifier_allows(HK_LAYER_COMMAND_DELETE)) return 0;
   record_layer_step("Delete Selection", HK_LAYER_HISTORY_SORT);
-  remove_unlocked_selection();
+  commands->HK_delete_selection();
   qualifier_notice(HK_LAYER_COMMAND_DELETE);
+  return 1;
+}
+
+void HK_Layer_Commands::HK_move_selection_by(KOT_Point offset) {
+  if (HK_Edit_Commands *commands = edit_commands()) commands->HK_move_selection_by(offset);
+}
+
+uint8_t HK_Layer_Commands::HK_size_to_fit() {
+  HK_Edit_Commands *commands = edit_commands();
+  if (!commands || !qualifier_allows(HK_LAYER_COMMAND_SIZE_TO_FIT)) return 0;
+  commands->HK_size_selection_to_fit();
+  qualifier_notice(HK_LAYER_COMMAND_SIZE_TO_FIT);
   return 1;
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/parts/hk_edit_seams.h"
 
+class HK_Edit_Commands;
 class HK_Layer_Edit;
 class KOF_Widestring;
 class KOT_Controls_Holder;
@@ -117,6 +118,9 @@ class HK_Layer_Commands : public HK_Layer_Commands_Interface {
   // qualifier is not asked then); YES when the deletion went ahead.
   // Locked graphics stay.
   uint8_t HK_delete_selection() override;
+  // The arrow keys' move, through the edit commands.
+  void HK_move_selection_by(KOT_Point offset) override;
+  uint8_t HK_size_to_fit();
 
   // ---- History ----
   // The owner's history position moved by the offset, HK_NO_HISTORY_POSITION
@@ -132,6 +136,7 @@ class HK_Layer_Commands : public HK_Layer_Commands_Interface {
 
  private:
   HK_Layer_Edit *layer_edit() const;
+  HK_Edit_Commands *edit_commands() const;
   HK_Graphic_List *selection() const;
   HK_Graphic_List *drawn_list() const;
   KOT_Controls_Holder *document() const;
@@ -151,7 +156,6 @@ class HK_Layer_Commands : public HK_Layer_Commands_Interface {
   uint8_t order(uint32_t kind);
   uint8_t align(uint32_t alignment);
   uint8_t record_layer_step(const char *title, uint32_t type);
-  void remove_unlocked_selection();
   void after_change();
 };
 

@@ -2,6 +2,7 @@
 // 11x11 hit context, presses routed by interaction mode and the event
 // qualifier, click and Shift selection, moving a selection with a locked
 // member, and the archive with its older label key and attachment report.
+#include "engine/canvas/hk_edit_commands.h"
 #include "engine/canvas/hk_layer_commands.h"
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/canvas/hk_layer_draw.h"
@@ -1226,4 +1227,51 @@ TEST(LayerCommands, OrderMovesOnlyTheFocusedGraphicAndDeleteLeavesTheLocked) {
   EXPECT_EQ(s.selection(), (std::vector<KOT_Graphic_Master *>{b}));
   EXPECT_EQ(history_titles(s.edit()).back(), "Delete Selection");
   s.edit()->set_HK_event_qualifier(nullptr);
+}
+
+TEST(EditCommands, SelectionByIndexMoveAndFocus) {
+  Layer_Scene s;
+  KOT_Graphic_Master *a = s.add(0, 0, 10, 10);
+  KOT_Graphic_Master *b = s.add(20, 0, 30, 10);
+  HK_Edit_Commands *commands = s.edit()->get_HK_edit_commands();
+  ASSERT_NE(commands, nullptr);
+  using Selection = std::vector<KOT_Graphic_Master *>;
+  struct Step {
+    void (HK_Edit_Commands::*operation)(uint32_t);
+    uint32_t index;
+    Selection expected;
+  };
+  const Step steps[] = {
+      {&HK_Edit_Commands::HK_select_child_at_index, 1, {b}},
+      {&HK_Edit_Commands::HK_select_child_at_index, 0, {b, a}},
+      {&HK_Edit_Commands::HK_select_child_at_index, 0, {b, a}},  // already selected
+      {&HK_Edit_Commands::HK_deselect_child_at_index, 1, {a}},
+      {&HK_Edit_Commands::HK_select_only_child_at_index, 1, {b}},
+      {&HK_Edit_Commands::HK_select_child_at_index, 2, {b}},  // past the children
+      {&HK_Edit_Commands::HK_select_only_child_at_index, 0xFFFFFFFFu, {b}},
+  };
+  for (const Step &step : steps) {
+    (commands->*step.operation)(step.index);
+    EXPECT_EQ(s.selection(), step.expected) << step.index;
+  }
+  // Moving takes locked members along and records no step.
+  s.edit()->HK_select_all();
+  a->edit_part->set_KOT_is_locked(1);
+  commands->HK_move_selection_by(KOT_Point{1, 0});
+  EXPECT_DOUBLE_EQ(s.frame(a).minimum.x, 1);
+  EXPECT_DOUBLE_EQ(s.frame(b).minimum.x, 21);
+  EXPECT_EQ(s.edit()->KOT_history_step_count(), 0u);
+  // Forgetting the focus with nothing selected selects all; focusing the
+  // focused graphic again keeps it focused and being edited.
+  s.edit()->HK_deselect_all();
+  commands->HK_make_focused_graphic(nullptr);
+  EXPECT_EQ(s.selection().size(), 2u);
+  commands->HK_focus_child_at_index(1);
+  commands->HK_make_focused_graphic(b);
+  EXPECT_EQ(s.edit()->get_HK_focused_graphic(), b);
+  EXPECT_EQ(b->edit_part->get_KOT_is_being_edited(), 1);
+  EXPECT_EQ(commands->get_HK_command_mode(), uint32_t(HK_COMMAND_MODE_PLAIN));
+  s.edit()->set_HK_interaction_mode(HK_INTERACTION_PALETTE);
+  EXPECT_EQ(commands->get_HK_command_mode(), uint32_t(HK_COMMAND_MODE_GRAPHIC_EDIT));
+  s.edit()->set_HK_interaction_mode(HK_INTERACTION_EDITING);
 }
