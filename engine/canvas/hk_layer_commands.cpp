@@ -15,7 +15,11 @@
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
+#include "toolkit/kit/kot_answer_callback.h"
 #include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_selector_manager.h"
+#include "toolkit/model/view/kot_selector_panels.h"
 #include "toolkit/model/view/kot_view_master.h"
 
 namespace {
@@ -341,16 +345,82 @@ void HK_Layer_Commands::HK_select_all() {
 
 uint8_t HK_Layer_Commands::HK_delete_selection() {
   HK_Graphic_List *list = selection();
-  HK_Edit_Commands *commands = edit_commands();
-  uint32_t unlocked = 0;
-  for (uint32_t i = 0; list && i < list->get_HK_graphic_count(); ++i)
-    if (!layer_commands_is_locked(list->HK_graphic_at_index(i))) ++unlocked;
-  if (unlocked == 0 || !commands) return 0;
+  uint32_t unlocked = 0, arranged = 0;
+  for (uint32_t i = 0; list && i < list->get_HK_graphic_count(); ++i) {
+    KOT_Graphic_Master *g = list->HK_graphic_at_index(i);
+    if (!g || layer_commands_is_locked(g)) continue;
+    ++unlocked;
+    if (g->source_part && g->source_part->get_KOT_arranger()) ++arranged;
+  }
+  if (unlocked == 0) return 0;
   if (!qualifier_allows(HK_LAYER_COMMAND_DELETE)) return 0;
+  KOT_Alert_Selector *alert = alert_panel();
+  if (!alert) {
+    HK_delete_selection_after_alert(nullptr);
+    return 1;
+  }
+  // Breaking an arranger's hold is always confirmed; a plain deletion
+  // only while the document shows caution notices.
+  const char *message = nullptr;
+  if (arranged > 0) {
+    message = unlocked == 1 ? "This graphic is controlled by an Arranger. If you delete it then that relationship "
+                              "will be destroyed."
+                            : "Some graphics in the selection are controlled by an Arranger. If you delete them "
+                              "then those relationships will be destroyed.";
+  } else if (!shows_caution_notices()) {
+    HK_delete_selection_after_alert(nullptr);
+    return 1;
+  } else {
+    message = unlocked == 1 ? "Delete selected graphic? (Use the Graphic View > Tools Editor to turn this Caution "
+                              "Notice off)"
+                            : "Delete all selected, excluding locked, graphics? (Use the Graphic View > Tools Editor "
+                              "to turn this Caution Notice off)";
+  }
+  alert->KOT_prepare_alert_with_target_action(this, ZQ_SEL("HK_delete_selection_after_alert:"));
+  fill_alert(alert, "Really Delete?", message, "Delete", "Don't Delete");
+  KOT_Page_Layer *page = layer_commands_page_of(graphic);
+  alert->KOT_present_at_graphic_in_view(graphic, page ? page->get_KOT_host_view() : nullptr);
+  return 1;
+}
+
+void HK_Layer_Commands::HK_delete_selection_after_alert(ZQ_Root *answer) {
+  // Nil is consent; otherwise only the first button deletes.
+  auto *callback = dynamic_cast<KOT_Answer_Callback *>(answer);
+  if (callback && callback->get_KOT_result_code() != 1) return;
+  HK_Edit_Commands *commands = edit_commands();
+  if (!commands) return;
   record_layer_step("Delete Selection", HK_LAYER_HISTORY_SORT);
   commands->HK_delete_selection();
   qualifier_notice(HK_LAYER_COMMAND_DELETE);
-  return 1;
+}
+
+KOT_Alert_Selector *HK_Layer_Commands::alert_panel() const {
+  KOT_Page_Layer *page = layer_commands_page_of(graphic);
+  KOT_Selector_Manager *manager = page ? page->get_KOT_selector_manager_if_any() : nullptr;
+  return manager ? dynamic_cast<KOT_Alert_Selector *>(
+                       manager->KOT_selector_of_class_variant(KOT_Alert_Selector::get_KOT_implementation_class(), 1))
+                 : nullptr;
+}
+
+bool HK_Layer_Commands::shows_caution_notices() const {
+  // The document keeps the setting as its caution-notice value; a holder
+  // that does not keep one shows notices.
+  uint32_t notice = 1;
+  if (KOT_send_for(document(), "get_KOTN_caution_notice", 'I', &notice)) return notice != 0;
+  uint8_t cautions = 1;
+  KOT_send_for(document(), "get_KOT_shows_caution_notices", 'C', &cautions);
+  return cautions != 0;
+}
+
+void HK_Layer_Commands::fill_alert(KOT_Alert_Selector *alert, const char *title, const char *message,
+                                   const char *first, const char *second) {
+  for (auto [field, text] : {std::pair<KOF_Widestring **, const char *>{&alert->title_string, title},
+                             {&alert->message_string, message},
+                             {&alert->first_button_title, first},
+                             {&alert->second_button_title, second}}) {
+    ZQ_RELEASE(*field);
+    *field = text ? (new KOF_Widestring)->KOF_init_from_utf8(text) : nullptr;
+  }
 }
 
 void HK_Layer_Commands::HK_move_selection_by(KOT_Point offset) {

@@ -9,6 +9,7 @@
 #include "engine/parts/hk_edit_seams.h"
 
 class HK_Edit_Commands;
+class KOT_Alert_Selector;
 class HK_Layer_Edit;
 class KOF_Widestring;
 class KOT_Controls_Holder;
@@ -115,9 +116,14 @@ class HK_Layer_Commands : public HK_Layer_Commands_Interface {
   uint8_t HK_align_horizontal_centers();
   void HK_select_all() override;
   // NO for an empty selection or one of locked graphics only (the
-  // qualifier is not asked then); YES when the deletion went ahead.
-  // Locked graphics stay.
+  // qualifier is not asked then); YES when the deletion went ahead or was
+  // put to the user ("Really Delete?": always when an arranger holds a
+  // selected graphic, else while caution notices show). Locked graphics
+  // stay.
   uint8_t HK_delete_selection() override;
+  // The answer: nil or the first button deletes ("Delete Selection").
+  // The callback stays the alert's.
+  void HK_delete_selection_after_alert(ZQ_Root *answer);
   // The arrow keys' move, through the edit commands.
   void HK_move_selection_by(KOT_Point offset) override;
   uint8_t HK_size_to_fit();
@@ -137,6 +143,11 @@ class HK_Layer_Commands : public HK_Layer_Commands_Interface {
  private:
   HK_Layer_Edit *layer_edit() const;
   HK_Edit_Commands *edit_commands() const;
+  // The alert panel of variant 1 from the page's selector manager.
+  KOT_Alert_Selector *alert_panel() const;
+  bool shows_caution_notices() const;
+  static void fill_alert(KOT_Alert_Selector *alert, const char *title, const char *message, const char *first,
+                         const char *second);
   HK_Graphic_List *selection() const;
   HK_Graphic_List *drawn_list() const;
   KOT_Controls_Holder *document() const;

@@ -41,6 +41,9 @@
 #include "toolkit/model/view/kot_page_image_cache.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_selector_panels.h"
+#include "toolkit/model/view/kot_selector_manager.h"
+#include "toolkit/model/parts/kot_arranger.h"
+#include "toolkit/kit/kot_answer_callback.h"
 #include "toolkit/model/view/kot_view_master.h"
 
 #include <gtest/gtest.h>
@@ -1274,4 +1277,68 @@ TEST(EditCommands, SelectionByIndexMoveAndFocus) {
   s.edit()->set_HK_interaction_mode(HK_INTERACTION_PALETTE);
   EXPECT_EQ(commands->get_HK_command_mode(), uint32_t(HK_COMMAND_MODE_GRAPHIC_EDIT));
   s.edit()->set_HK_interaction_mode(HK_INTERACTION_EDITING);
+}
+
+namespace layer_edit_test {
+
+// An alert panel that loads nothing and notes where it was shown.
+class ZQT_Confirm_Alert : public KOT_Alert_Selector {
+  ZQ_DECLARE_CLASS(ZQT_Confirm_Alert)
+ public:
+  int shown = 0;
+  ZQT_Confirm_Alert *KOT_init_with_selector_manager_variant(KOT_Selector_Manager *manager, uint32_t code) override {
+    KOT_Selector_Panel::KOT_init_with_selector_manager_variant(manager, code);
+    return this;
+  }
+  uint8_t KOT_present_at_graphic_in_view(ZQ_Root *, ZQ_Root *) override { return ++shown, 1; }
+};
+ZQ_DEFINE_CLASS(ZQT_Confirm_Alert, KOT_Alert_Selector, {}, {})
+
+}  // namespace layer_edit_test
+
+TEST(LayerCommands, DeletingAnArrangedGraphicAlwaysAsksAndOnlyTheFirstButtonDeletes) {
+  Layer_Scene s;
+  KOT_Graphic_Master *a = s.add(0, 0, 10, 10);
+  KOT_Graphic_Master *b = s.add(20, 0, 30, 10);
+  a->source_part->arranger = static_cast<KOT_Arranger *>((new KOT_Arranger)->KOF_init());
+  KOT_Alert_Selector::set_KOT_implementation_class(ZQT_Confirm_Alert::KOF_class_record());
+  ZQ_Ref<KOT_Selector_Manager> manager((new KOT_Selector_Manager)->KOF_init());
+  s.page->set_KOT_selector_manager(manager.get());
+  s.document->set_KOTN_caution_notice(0);
+  HK_Layer_Commands *commands = commands_of(s);
+  auto *alert = static_cast<ZQT_Confirm_Alert *>(
+      manager->KOT_selector_of_class_variant(ZQT_Confirm_Alert::KOF_class_record(), 1));
+  struct Case {
+    KOT_Graphic_Master *selected;
+    const char *message;  // nil: deleted at once
+  };
+  const Case cases[] = {
+      {a, "This graphic is controlled by an Arranger. If you delete it then that relationship will be destroyed."},
+      {b, nullptr},
+  };
+  for (const Case &c : cases) {
+    s.edit()->HK_deselect_all();
+    c.selected->edit_part->set_KOT_is_selected(1);
+    s.edit()->get_HK_graphic_list()->HK_add_graphic(c.selected);
+    const int shown = alert->shown;
+    EXPECT_EQ(commands->HK_delete_selection(), 1);
+    EXPECT_EQ(alert->shown - shown, c.message ? 1 : 0);
+    if (!c.message) {
+      EXPECT_EQ(c.selected->edit_part->get_KOT_is_selected(), 0);
+      continue;
+    }
+    EXPECT_EQ(text_of(alert->get_KOT_title_string()), "Really Delete?");
+    EXPECT_EQ(text_of(alert->get_KOT_message_string()), c.message);
+    EXPECT_EQ(text_of(alert->get_KOT_second_button_title()), "Don't Delete");
+    ZQ_Ref<KOT_Answer_Callback> answer((new KOT_Answer_Callback)->KOF_init());
+    answer->set_KOT_result_code(2);
+    commands->HK_delete_selection_after_alert(answer.get());
+    EXPECT_EQ(s.selection(), (std::vector<KOT_Graphic_Master *>{c.selected}));
+    answer->set_KOT_result_code(1);
+    commands->HK_delete_selection_after_alert(answer.get());
+    EXPECT_TRUE(s.selection().empty());
+  }
+  EXPECT_EQ(history_titles(s.edit()), (std::vector<std::string>{"Delete Selection", "Delete Selection"}));
+  s.page->set_KOT_selector_manager(nullptr);
+  KOT_Alert_Selector::set_KOT_implementation_class(nullptr);
 }
