@@ -4,6 +4,7 @@
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/parts/hk_graphic_draw.h"
+#include "engine/parts/hk_graphic_master.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/coding/kot_send_by_name.h"
@@ -192,6 +193,35 @@ void HK_Edit_Commands::HK_size_selection_to_fit() {
   inspect();
   end_change();
   mark_changed();
+}
+
+uint8_t HK_Edit_Commands::HK_ungroup_selection() {
+  HK_Layer_Edit *edit = layer_edit();
+  HK_Graphic_List *list = edit ? edit->get_HK_graphic_list() : nullptr;
+  if (!list || list->get_HK_graphic_count() == 0) return 0;
+  uint32_t groups = 0, children = 0;
+  for (uint32_t i = 0; i < list->get_HK_graphic_count(); ++i) {
+    auto *g = dynamic_cast<HK_Graphic_Master *>(list->HK_graphic_at_index(i));
+    const uint32_t kind = g ? g->get_HK_container_kind() : HK_CONTAINER_PLAIN;
+    HK_Graphic_List *held = nullptr;
+    if (kind == HK_CONTAINER_GROUP || (kind >= HK_CONTAINER_TABLE_GROUP && kind <= HK_CONTAINER_ARRANGED_GROUP))
+      held = HK_graphic_list_of(g->source_part);
+    else if (kind == HK_CONTAINER_LAYER)
+      held = HK_graphic_list_of(g->draw_part);
+    else
+      continue;
+    ++groups;
+    children += held ? held->get_HK_graphic_count() : 0;
+  }
+  if (groups == 0) return 0;
+  record("Ungroup", HK_LAYER_HISTORY_SORT);
+  release_focus();
+  edit_commands_index_of(edit)->HK_ungroup_selected_groups_children(groups, children);
+  redisplay();
+  inspect();
+  end_change();
+  mark_changed();
+  return 1;
 }
 
 uint32_t HK_Edit_Commands::get_HK_command_mode() {

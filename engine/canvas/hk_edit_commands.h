@@ -47,6 +47,9 @@ class HK_Edit_Commands : public ZQ_Root {
   void HK_move_selection_by(KOT_Point offset);
   // "Size To Fit" per graphic, then "Selection Size To Fit".
   void HK_size_selection_to_fit();
+  // Every selected group (and layer) gives way to copies of its children
+  // ("Ungroup"); NO, recording nothing, when no selected graphic holds any.
+  uint8_t HK_ungroup_selection();
   uint32_t get_HK_command_mode();
   // Nil forgets the focus (selecting all when nothing was selected).
   void HK_make_focused_graphic(ZQ_Root *child);

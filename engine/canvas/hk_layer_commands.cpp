@@ -423,6 +423,62 @@ void HK_Layer_Commands::fill_alert(KOT_Alert_Selector *alert, const char *title,
   }
 }
 
+uint32_t HK_Layer_Commands::HK_ungroup_after_alert(ZQ_Root *panel) {
+  HK_Graphic_List *list = selection();
+  uint32_t code = HK_UNGROUP_NOTHING;
+  for (uint32_t i = 0; list && i < list->get_HK_graphic_count(); ++i) {
+    auto *g = dynamic_cast<HK_Graphic_Master *>(list->HK_graphic_at_index(i));
+    uint32_t kind = g ? g->get_HK_container_kind() : HK_CONTAINER_PLAIN;
+    if (kind == HK_CONTAINER_GROUP && g->source_part && g->source_part->get_KOT_arranger())
+      kind = HK_UNGROUP_ARRANGED_GROUP;
+    if (kind > code) code = kind;
+  }
+  auto *alert = dynamic_cast<KOT_Alert_Selector *>(panel);
+  if (!alert || code == HK_UNGROUP_NOTHING) return code;
+  const char *message = nullptr;
+  switch (code) {
+    case HK_UNGROUP_LAYER:
+    case HK_UNGROUP_SIMPLE_GROUP: message = "A simple group was encountered. Do you really want to ungroup?"; break;
+    case HK_UNGROUP_TABLE_GROUP: message = "A table graphic was encountered. Do you really want to ungroup?"; break;
+    case HK_UNGROUP_DATA_TABLE: message = "A spreadsheet was encountered. Do you really want to ungroup?"; break;
+    case HK_UNGROUP_ARRANGED_GROUP:
+      message = "A group with an arranger was encountered. Do you really want to ungroup?";
+      break;
+    default: break;
+  }
+  fill_alert(alert, "Grouping Type", message, "Ungroup", "Cancel");
+  return code;
+}
+
+uint8_t HK_Layer_Commands::HK_ungroup_selection() {
+  HK_Graphic_List *list = selection();
+  if (!list || list->get_HK_graphic_count() == 0) return 0;
+  if (!qualifier_allows(HK_LAYER_COMMAND_UNGROUP)) return 0;
+  KOT_Alert_Selector *alert = alert_panel();
+  if (alert) alert->KOT_prepare_alert_with_target_action(this, ZQ_SEL("HK_ungroup_after_confirmation:"));
+  const uint32_t code = HK_ungroup_after_alert(alert);
+  if (code == HK_UNGROUP_SIMPLE_GROUP || (!alert && code > HK_UNGROUP_SIMPLE_GROUP)) {
+    HK_ungroup_after_confirmation(nullptr);
+    return 1;
+  }
+  if (alert && code > HK_UNGROUP_GRAPH) {
+    KOT_Page_Layer *page = layer_commands_page_of(graphic);
+    alert->KOT_present_at_graphic_in_view(graphic, page ? page->get_KOT_host_view() : nullptr);
+    return 1;
+  }
+  // Nothing to take apart here.
+  if (code != HK_UNGROUP_NOTHING) return 1;
+  qualifier_notice(HK_LAYER_COMMAND_UNGROUP);
+  return 0;
+}
+
+void HK_Layer_Commands::HK_ungroup_after_confirmation(ZQ_Root *answer) {
+  auto *callback = dynamic_cast<KOT_Answer_Callback *>(answer);
+  HK_Edit_Commands *commands = edit_commands();
+  if (commands && (!callback || callback->get_KOT_result_code() == 1)) commands->HK_ungroup_selection();
+  qualifier_notice(HK_LAYER_COMMAND_UNGROUP);
+}
+
 void HK_Layer_Commands::HK_move_selection_by(KOT_Point offset) {
   if (HK_Edit_Commands *commands = edit_commands()) commands->HK_move_selection_by(offset);
 }

@@ -60,6 +60,19 @@ enum HK_Order_Kind : uint32_t {
   HK_ORDER_FORWARD,
 };
 
+// What an ungroup would take apart, largest first wins: a selected
+// graphic's container kind, a simple group held by an arranger counting
+// as HK_UNGROUP_ARRANGED_GROUP.
+enum HK_Ungroup_Code : uint32_t {
+  HK_UNGROUP_NOTHING = 0,
+  HK_UNGROUP_LAYER = 1,
+  HK_UNGROUP_GRAPH = 2,
+  HK_UNGROUP_SIMPLE_GROUP = 101,
+  HK_UNGROUP_TABLE_GROUP = 201,
+  HK_UNGROUP_DATA_TABLE = 202,
+  HK_UNGROUP_ARRANGED_GROUP = 203,
+};
+
 // The position answered when there is no step in that direction.
 inline constexpr uint32_t HK_NO_HISTORY_POSITION = 0xFFFFFFFFu;
 
@@ -124,6 +137,15 @@ class HK_Layer_Commands : public HK_Layer_Commands_Interface {
   // The answer: nil or the first button deletes ("Delete Selection").
   // The callback stays the alert's.
   void HK_delete_selection_after_alert(ZQ_Root *answer);
+  // NO with an empty selection or when the qualifier refuses; simple
+  // groups only are ungrouped at once, tables, spreadsheets and arranged
+  // groups after a confirmation; a selection holding no group answers NO.
+  uint8_t HK_ungroup_selection() override;
+  // The largest ungroup code of the selection (HK_Ungroup_Code); with a
+  // panel and a code above 0 the panel's texts are filled.
+  uint32_t HK_ungroup_after_alert(ZQ_Root *panel);
+  // Nil or the first button ungroups; the qualifier is told either way.
+  void HK_ungroup_after_confirmation(ZQ_Root *answer);
   // The arrow keys' move, through the edit commands.
   void HK_move_selection_by(KOT_Point offset) override;
   uint8_t HK_size_to_fit();

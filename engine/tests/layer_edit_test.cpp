@@ -11,6 +11,7 @@
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_rectangle.h"
+#include "engine/parts/hk_graphic_master.h"
 #include "engine/parts/hk_kind_descriptor.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_context_menu.h"
@@ -1339,6 +1340,63 @@ TEST(LayerCommands, DeletingAnArrangedGraphicAlwaysAsksAndOnlyTheFirstButtonDele
     EXPECT_TRUE(s.selection().empty());
   }
   EXPECT_EQ(history_titles(s.edit()), (std::vector<std::string>{"Delete Selection", "Delete Selection"}));
+  s.page->set_KOT_selector_manager(nullptr);
+  KOT_Alert_Selector::set_KOT_implementation_class(nullptr);
+}
+
+TEST(LayerCommands, UngroupAsksByTheLargestKindAndANonGroupSelectionIsRefused) {
+  Layer_Scene s;
+  KOT_Graphic_Master *a = s.add(0, 0, 10, 10);
+  KOT_Graphic_Master *b = s.add(20, 0, 30, 10);
+  KOT_Alert_Selector::set_KOT_implementation_class(ZQT_Confirm_Alert::KOF_class_record());
+  ZQ_Ref<KOT_Selector_Manager> manager((new KOT_Selector_Manager)->KOF_init());
+  s.page->set_KOT_selector_manager(manager.get());
+  auto *alert = static_cast<ZQT_Confirm_Alert *>(
+      manager->KOT_selector_of_class_variant(ZQT_Confirm_Alert::KOF_class_record(), 1));
+  ZQ_Ref<ZQT_Command_Qualifier> q(static_cast<ZQT_Command_Qualifier *>((new ZQT_Command_Qualifier)->KOF_init()));
+  s.edit()->set_HK_event_qualifier(q.get());
+  HK_Layer_Commands *commands = commands_of(s);
+  s.edit()->HK_select_all();
+  struct Case {
+    uint32_t kind_a, kind_b;
+    bool arranged_a;
+    uint32_t code;
+    const char *message;
+  };
+  const Case cases[] = {
+      {HK_CONTAINER_PLAIN, HK_CONTAINER_GRAPH, false, HK_UNGROUP_GRAPH, nullptr},
+      {HK_CONTAINER_GROUP, HK_CONTAINER_TABLE_GROUP, false, HK_UNGROUP_TABLE_GROUP,
+       "A table graphic was encountered. Do you really want to ungroup?"},
+      {HK_CONTAINER_DATA_TABLE, HK_CONTAINER_PLAIN, false, HK_UNGROUP_DATA_TABLE,
+       "A spreadsheet was encountered. Do you really want to ungroup?"},
+      {HK_CONTAINER_GROUP, HK_CONTAINER_DATA_TABLE, true, HK_UNGROUP_ARRANGED_GROUP,
+       "A group with an arranger was encountered. Do you really want to ungroup?"},
+  };
+  for (const Case &c : cases) {
+    static_cast<HK_Graphic_Master *>(a)->container_kind = c.kind_a;
+    static_cast<HK_Graphic_Master *>(b)->container_kind = c.kind_b;
+    if (c.arranged_a) a->source_part->arranger = static_cast<KOT_Arranger *>((new KOT_Arranger)->KOF_init());
+    const int shown = alert->shown;
+    EXPECT_EQ(commands->HK_ungroup_after_alert(nullptr), c.code);
+    EXPECT_EQ(commands->HK_ungroup_selection(), 1);
+    EXPECT_EQ(alert->shown - shown, c.message ? 1 : 0) << c.code;
+    if (c.message) EXPECT_EQ(text_of(alert->get_KOT_message_string()), c.message);
+  }
+  // Declining the confirmation takes nothing apart; the qualifier hears it.
+  q->calls.clear();
+  ZQ_Ref<KOT_Answer_Callback> answer((new KOT_Answer_Callback)->KOF_init());
+  answer->set_KOT_result_code(2);
+  commands->HK_ungroup_after_confirmation(answer.get());
+  EXPECT_EQ(q->calls, "d8;");
+  EXPECT_EQ(s.edit()->KOT_history_step_count(), 0u);
+  // Plain graphics only: NO, nothing recorded, the qualifier told.
+  for (KOT_Graphic_Master *g : {a, b}) static_cast<HK_Graphic_Master *>(g)->container_kind = HK_CONTAINER_PLAIN;
+  q->calls.clear();
+  EXPECT_EQ(commands->HK_ungroup_selection(), 0);
+  EXPECT_EQ(q->calls, "s8;d8;");
+  EXPECT_EQ(s.edit()->get_HK_edit_commands()->HK_ungroup_selection(), 0);
+  EXPECT_EQ(s.edit()->KOT_history_step_count(), 0u);
+  s.edit()->set_HK_event_qualifier(nullptr);
   s.page->set_KOT_selector_manager(nullptr);
   KOT_Alert_Selector::set_KOT_implementation_class(nullptr);
 }
