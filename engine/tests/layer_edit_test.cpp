@@ -1111,6 +1111,14 @@ TEST(LayerCommands, AligningLeftEdgesIsOneUndoStepAndRedoMovesBothAgain) {
   EXPECT_DOUBLE_EQ(s.frame(b).minimum.x, 10);
   EXPECT_EQ(undo->KOT_can_redo(), 0);
 
+  // With recording off the command still moves the graphics.
+  s.page->set_KOT_does_use_history(0);
+  const uint32_t steps = s.edit()->KOT_history_step_count();
+  EXPECT_EQ(commands->HK_align_right_edges(), 1);
+  EXPECT_DOUBLE_EQ(s.frame(a).maximum.x, 30);  // from 20
+  EXPECT_DOUBLE_EQ(s.frame(b).maximum.x, 30);
+  EXPECT_EQ(s.edit()->KOT_history_step_count(), steps);
+
   // Without a root layer the manager answers nothing.
   page->root = nullptr;
   EXPECT_EQ(undo->KOT_can_undo(), 0);
