@@ -49,7 +49,10 @@
 #include "engine/documents/hk_layer_manager.h"
 #include "engine/documents/hk_stacking_data_operation.h"
 #include "engine/canvas/hk_layer_draw.h"
+#include "engine/canvas/hk_edit_commands.h"
+#include "engine/canvas/hk_layer_commands.h"
 #include "engine/canvas/hk_layer_edit.h"
+#include "engine/canvas/hk_undo_manager.h"
 #include "engine/canvas/hk_vertex_index_helper.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
@@ -197,6 +200,9 @@ const Setup k_setups[] = {
     {HK_screen_user_facility_class_setup},
     {nullptr, HK_engine_preferences_class_setup},
     {HK_engine_edit_companion_class_setup},
+    {HK_layer_commands_class_setup},
+    {HK_undo_manager_class_setup},
+    {HK_edit_commands_class_setup},
 };
 
 }  // namespace

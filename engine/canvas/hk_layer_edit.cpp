@@ -1,5 +1,7 @@
 #include "engine/canvas/hk_layer_edit.h"
 
+#include "engine/canvas/hk_edit_commands.h"
+#include "engine/canvas/hk_layer_commands.h"
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/parts/hk_graphic_draw.h"
@@ -115,6 +117,7 @@ HK_Layer_Edit::~HK_Layer_Edit() {
   ZQ_RELEASE(highlight_graphic);
   ZQ_RELEASE(rubber_band_graphic);
   ZQ_RELEASE(layer_commands);
+  ZQ_RELEASE(edit_commands);
   release_draw_pairs();
 }
 
@@ -123,6 +126,8 @@ void HK_Layer_Edit::HK_ensure_edit_helpers() {
   if (!last_state) last_state = HK_new_last_state(hk_master());
   if (!message_text) message_text = (new KOF_String)->KOF_init();
   get_HK_status_text_buffer();
+  if (!layer_commands) layer_commands = (new HK_Layer_Commands)->init_HK_with_graphic(hk_master());
+  if (!edit_commands) edit_commands = (new HK_Edit_Commands)->init_HK_with_graphic(hk_master());
 }
 
 void HK_Layer_Edit::set_HK_graphic_list(HK_Graphic_List *list) {

@@ -11,6 +11,7 @@
 
 #include <vector>
 
+class HK_Edit_Commands;
 class HK_Graphic_List;
 class HK_Hit_Test_Context;
 class HK_Layer_Content_Index;
@@ -148,12 +149,13 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   KOT_Bounds_Draw_Pair *after_draw_pair = nullptr;   // owned
   // What the keys and the context menu run; retained.
   HK_Layer_Commands_Interface *layer_commands = nullptr;
+  HK_Edit_Commands *edit_commands = nullptr;  // owned
 
   // The selection list, the hit-test context and the label; the owner
   // graphic's edit part lends its unit scale, enclosing graph and magnifier.
   HK_Layer_Edit *KOT_init_with_master(ZQ_Root *master) override;
-  // Makes what is missing: the content index, the last-state snapshot and
-  // the two text buffers.
+  // Makes what is missing: the content index, the last-state snapshot,
+  // the two text buffers and the layer and edit commands.
   void HK_ensure_edit_helpers();
 
   // ---- What graphics, the layer and its indexes ask ----
@@ -298,6 +300,7 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   void HK_forget_selector(ZQ_Root *panel);
   HK_Layer_Commands_Interface *get_HK_layer_commands() const { return layer_commands; }
   void set_HK_layer_commands(HK_Layer_Commands_Interface *commands);
+  HK_Edit_Commands *get_HK_edit_commands() const { return edit_commands; }
 
   // ---- History ----
   HK_Last_State_Interface *get_HK_last_state() const { return last_state; }

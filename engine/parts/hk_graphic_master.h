@@ -16,6 +16,7 @@ enum HK_Container_Kind : uint32_t {
   HK_CONTAINER_GROUP = 101,
   HK_CONTAINER_TABLE_GROUP = 201,
   HK_CONTAINER_DATA_TABLE = 202,
+  HK_CONTAINER_ARRANGED_GROUP = 203,  // the last of the group kinds
 };
 
 class HK_Graphic_Master : public KOT_Graphic_Master {

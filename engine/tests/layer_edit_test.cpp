@@ -2,12 +2,16 @@
 // 11x11 hit context, presses routed by interaction mode and the event
 // qualifier, click and Shift selection, moving a selection with a locked
 // member, and the archive with its older label key and attachment report.
+#include "engine/canvas/hk_edit_commands.h"
+#include "engine/canvas/hk_layer_commands.h"
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/canvas/hk_layer_draw.h"
 #include "engine/canvas/hk_layer_edit.h"
+#include "engine/canvas/hk_undo_manager.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_rectangle.h"
+#include "engine/parts/hk_graphic_master.h"
 #include "engine/parts/hk_kind_descriptor.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_context_menu.h"
@@ -38,6 +42,9 @@
 #include "toolkit/model/view/kot_page_image_cache.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_selector_panels.h"
+#include "toolkit/model/view/kot_selector_manager.h"
+#include "toolkit/model/parts/kot_arranger.h"
+#include "toolkit/kit/kot_answer_callback.h"
 #include "toolkit/model/view/kot_view_master.h"
 
 #include <gtest/gtest.h>
@@ -1020,4 +1027,384 @@ TEST(LayerPointer, AStatusRefreshDescribesThePointerUnlessAGestureRuns) {
   EXPECT_EQ(q->kinds, (std::vector<uint32_t>{8, 10008}));
   s.edit()->set_HK_tracking_state(HK_TRACKING_IDLE);
   s.edit()->set_HK_event_qualifier(nullptr);
+}
+
+namespace layer_edit_test {
+
+// A qualifier of commands: notes each question and notice as "v3" (valid
+// for 3?), "s3" (may 3 go ahead?) and "d3" (3 done) and answers as told.
+class ZQT_Command_Qualifier : public HK_Event_Qualifier_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Command_Qualifier)
+ public:
+  uint8_t answer = 1;
+  std::string calls;
+  uint8_t HK_validate_command_edit_number(ZQ_Root *, ZQ_Root *, uint32_t n) override {
+    return calls += "v" + std::to_string(n) + ";", answer;
+  }
+  uint8_t HK_should_perform_command_edit_number(ZQ_Root *, ZQ_Root *, uint32_t n) override {
+    return calls += "s" + std::to_string(n) + ";", answer;
+  }
+  void HK_did_perform_command_edit_number(ZQ_Root *, ZQ_Root *, uint32_t n) override {
+    calls += "d" + std::to_string(n) + ";";
+  }
+};
+ZQ_DEFINE_CLASS(ZQT_Command_Qualifier, HK_Event_Qualifier_Interface, {}, {})
+
+// The page layer as the undo manager asks it: only its root layer.
+class ZQT_Root_Page : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Root_Page)
+ public:
+  ZQ_Root *root = nullptr;
+  ZQ_Root *get_HK_root_layer() { return root; }
+};
+const ZQ_Method_Entry k_root_page_methods[] = {
+    ZQ_METHOD("get_HK_root_layer", &ZQT_Root_Page::get_HK_root_layer),
+};
+ZQ_DEFINE_CLASS(ZQT_Root_Page, ZQ_Root, k_root_page_methods, {})
+
+HK_Layer_Commands *commands_of(const Layer_Scene &s) {
+  return dynamic_cast<HK_Layer_Commands *>(s.edit()->get_HK_layer_commands());
+}
+
+std::string text_of(ZQ_Root *title) { return title ? static_cast<KOF_Widestring *>(title)->KOF_utf8_value() : "nil"; }
+
+}  // namespace layer_edit_test
+
+TEST(LayerCommands, AligningLeftEdgesIsOneUndoStepAndRedoMovesBothAgain) {
+  Snapshot_Class snapshots;
+  Layer_Scene s;
+  KOT_Graphic_Master *a = s.add(10, 0, 20, 10);
+  KOT_Graphic_Master *b = s.add(30, 20, 50, 30);
+  ZQ_Ref<ZQT_Root_Page> page(static_cast<ZQT_Root_Page *>((new ZQT_Root_Page)->KOF_init()));
+  page->root = s.layer.get();
+  ZQ_Ref<HK_Undo_Manager> undo((new HK_Undo_Manager)->init_HK_with_page_layer(page.get()));
+  HK_Layer_Commands *commands = commands_of(s);
+  ASSERT_NE(commands, nullptr);
+  // An empty history: nothing to undo or redo, bare titles.
+  EXPECT_EQ(undo->KOT_can_undo(), 0);
+  EXPECT_EQ(undo->KOT_can_redo(), 0);
+  EXPECT_EQ(text_of(undo->KOT_undo_menu_item_title()), "Undo");
+  EXPECT_EQ(text_of(undo->KOT_redo_menu_item_title()), "Redo");
+  EXPECT_EQ(undo->get_HK_undo_action_name(), HK_Undo_Manager::get_HK_empty_action_name());
+  EXPECT_EQ(undo->KOT_undo(), 0);
+
+  s.edit()->HK_select_all();
+  ASSERT_EQ(commands->HK_align_left_edges(), 1);
+  EXPECT_DOUBLE_EQ(s.frame(a).minimum.x, 10);
+  EXPECT_DOUBLE_EQ(s.frame(b).minimum.x, 10);
+  EXPECT_EQ(history_titles(a->edit_part), (std::vector<std::string>{"Align Left Edges"}));
+  EXPECT_EQ(history_titles(b->edit_part), (std::vector<std::string>{"Align Left Edges"}));
+  EXPECT_EQ(history_titles(s.edit()), (std::vector<std::string>{"Selection Align Left Edges"}));
+  EXPECT_EQ(undo->KOT_can_undo(), 1);
+  EXPECT_EQ(undo->KOT_can_redo(), 0);
+  EXPECT_EQ(text_of(undo->KOT_undo_menu_item_title()), "Undo Selection Align Left Edges");
+
+  // The first undo reverts exactly the alignment; redo brings it back.
+  EXPECT_EQ(undo->KOT_undo(), 1);
+  EXPECT_DOUBLE_EQ(s.frame(a).minimum.x, 10);
+  EXPECT_DOUBLE_EQ(s.frame(b).minimum.x, 30);
+  EXPECT_EQ(undo->KOT_can_undo(), 0);
+  EXPECT_EQ(commands->HK_history_index_offset_by(-1), HK_NO_HISTORY_POSITION);
+  EXPECT_EQ(undo->KOT_can_redo(), 1);
+  EXPECT_EQ(undo->KOT_redo(), 1);
+  EXPECT_DOUBLE_EQ(s.frame(a).minimum.x, 10);
+  EXPECT_DOUBLE_EQ(s.frame(b).minimum.x, 10);
+  EXPECT_EQ(undo->KOT_can_redo(), 0);
+
+  // With recording off the command still moves the graphics.
+  s.page->set_KOT_does_use_history(0);
+  const uint32_t steps = s.edit()->KOT_history_step_count();
+  EXPECT_EQ(commands->HK_align_right_edges(), 1);
+  EXPECT_DOUBLE_EQ(s.frame(a).maximum.x, 30);  // from 20
+  EXPECT_DOUBLE_EQ(s.frame(b).maximum.x, 30);
+  EXPECT_EQ(s.edit()->KOT_history_step_count(), steps);
+
+  // Without a root layer the manager answers nothing.
+  page->root = nullptr;
+  EXPECT_EQ(undo->KOT_can_undo(), 0);
+  EXPECT_EQ(text_of(undo->KOT_undo_menu_item_title()), "Undo");
+}
+
+TEST(LayerCommands, HistoryOffsetsStayInsideTheRecordedSteps) {
+  Snapshot_Class snapshots;
+  Layer_Scene s;
+  s.add(0, 0, 10, 10);
+  HK_Layer_Commands *commands = commands_of(s);
+  ASSERT_NE(commands, nullptr);
+  for (const char *title : {"Paste", "Paste", "Paste"}) {
+    ZQ_Ref<KOF_Widestring> name((new KOF_Widestring)->KOF_init_from_utf8(title));
+    s.edit()->HK_record_history_type(name.get(), HK_LAYER_HISTORY_SORT);
+  }
+  struct Case {
+    uint32_t position;
+    int32_t offset;
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {0, -1, HK_NO_HISTORY_POSITION}, {0, 1, 1}, {2, 1, HK_NO_HISTORY_POSITION}, {3, -3, 0},
+      {3, -4, HK_NO_HISTORY_POSITION}, {1, 0, 1}, {1, INT32_MIN, HK_NO_HISTORY_POSITION},
+  };
+  for (const Case &c : cases) {
+    s.edit()->set_KOT_history_index(c.position);
+    EXPECT_EQ(commands->HK_history_index_offset_by(c.offset), c.expected) << c.position << " " << c.offset;
+  }
+  EXPECT_EQ(text_of(commands->HK_history_title_at_index(2)), "Paste");
+  EXPECT_EQ(commands->HK_history_title_at_index(3), nullptr);
+}
+
+TEST(LayerCommands, AvailabilityFollowsTheSelectionAndTheQualifier) {
+  Layer_Scene s;
+  KOT_Graphic_Master *a = s.add(0, 0, 10, 10);
+  KOT_Graphic_Master *b = s.add(20, 0, 30, 10);
+  s.add(40, 0, 50, 10);
+  HK_Layer_Commands *commands = commands_of(s);
+  ASSERT_NE(commands, nullptr);
+  struct Case {
+    std::vector<KOT_Graphic_Master *> selected;
+    uint8_t order, align, group, remove;
+  };
+  const Case cases[] = {
+      {{}, 0, 0, 0, 0},
+      {{a}, 1, 0, 1, 1},
+      {{a, b}, 1, 1, 1, 1},
+      {s.children, 0, 1, 1, 1},
+  };
+  for (const Case &c : cases) {
+    s.edit()->HK_deselect_all();
+    for (KOT_Graphic_Master *g : c.selected) s.edit()->get_HK_graphic_list()->HK_add_graphic(g);
+    const size_t n = c.selected.size();
+    EXPECT_EQ(commands->HK_can_order_front(), c.order) << n;
+    EXPECT_EQ(commands->HK_can_order_backward(), c.order) << n;
+    EXPECT_EQ(commands->HK_can_align_horizontal_centers(), c.align) << n;
+    EXPECT_EQ(commands->HK_can_group(), c.group) << n;
+    EXPECT_EQ(commands->HK_can_delete(), c.remove) << n;
+  }
+  // Only locked graphics selected: nothing to delete.
+  s.edit()->HK_deselect_all();
+  s.edit()->get_HK_graphic_list()->HK_add_graphic(a);
+  a->edit_part->set_KOT_is_locked(1);
+  EXPECT_EQ(commands->HK_can_delete(), 0);
+  EXPECT_EQ(commands->HK_can_print(), 1);
+  // With qualifiers in use the qualifier's validation decides.
+  ZQ_Ref<ZQT_Command_Qualifier> q(static_cast<ZQT_Command_Qualifier *>((new ZQT_Command_Qualifier)->KOF_init()));
+  s.edit()->set_HK_event_qualifier(q.get());
+  s.page->set_KOT_does_use_event_qualifiers(1);
+  EXPECT_EQ(commands->HK_can_delete(), 1);
+  q->answer = 0;
+  EXPECT_EQ(commands->HK_can_order_front(), 0);
+  EXPECT_EQ(q->calls, "v3;v10;");
+  s.edit()->set_HK_event_qualifier(nullptr);
+}
+
+TEST(LayerCommands, OrderMovesOnlyTheFocusedGraphicAndDeleteLeavesTheLocked) {
+  Layer_Scene s;
+  KOT_Graphic_Master *a = s.add(0, 0, 10, 10);
+  KOT_Graphic_Master *b = s.add(20, 0, 30, 10);
+  KOT_Graphic_Master *c = s.add(40, 0, 50, 10);
+  HK_Layer_Commands *commands = commands_of(s);
+  ASSERT_NE(commands, nullptr);
+  ZQ_Ref<ZQT_Command_Qualifier> q(static_cast<ZQT_Command_Qualifier *>((new ZQT_Command_Qualifier)->KOF_init()));
+  s.edit()->set_HK_event_qualifier(q.get());
+  HK_Graphic_List *drawn = HK_graphic_list_of(s.layer->draw_part);
+  // Without a focused graphic nothing is recorded or moved; the qualifier
+  // is still told.
+  EXPECT_EQ(commands->HK_order_front(), 1);
+  EXPECT_EQ(drawn->HK_graphic_at_index(2), c);
+  EXPECT_EQ(s.edit()->KOT_history_step_count(), 0u);
+  EXPECT_EQ(q->calls, "s10;d10;");
+  s.edit()->set_HK_focused_graphic(a);
+  EXPECT_EQ(commands->HK_order_front(), 1);
+  EXPECT_EQ(drawn->HK_graphic_at_index(2), a);
+  EXPECT_EQ(history_titles(s.edit()), (std::vector<std::string>{"Order Front"}));
+  s.edit()->set_HK_focused_graphic(nullptr);
+
+  // Delete: locked only is refused before the qualifier is asked; else the
+  // unlocked go and the locked stay selected.
+  q->calls.clear();
+  s.edit()->HK_deselect_all();
+  for (KOT_Graphic_Master *g : {b, c}) g->edit_part->set_KOT_is_selected(1);
+  s.edit()->get_HK_graphic_list()->HK_add_graphic(b);
+  b->edit_part->set_KOT_is_locked(1);
+  EXPECT_EQ(commands->HK_delete_selection(), 0);
+  EXPECT_EQ(q->calls, "");
+  s.edit()->get_HK_graphic_list()->HK_add_graphic(c);
+  q->answer = 0;
+  EXPECT_EQ(commands->HK_delete_selection(), 0);
+  EXPECT_EQ(drawn->get_HK_graphic_count(), 3u);
+  q->answer = 1;
+  EXPECT_EQ(commands->HK_delete_selection(), 1);
+  EXPECT_EQ(q->calls, "s3;s3;d3;");
+  EXPECT_EQ(drawn->HK_index_of_graphic(c), 0xFFFFFFFFu);
+  EXPECT_NE(drawn->HK_index_of_graphic(b), 0xFFFFFFFFu);
+  EXPECT_EQ(s.selection(), (std::vector<KOT_Graphic_Master *>{b}));
+  EXPECT_EQ(history_titles(s.edit()).back(), "Delete Selection");
+  s.edit()->set_HK_event_qualifier(nullptr);
+}
+
+TEST(EditCommands, SelectionByIndexMoveAndFocus) {
+  Layer_Scene s;
+  KOT_Graphic_Master *a = s.add(0, 0, 10, 10);
+  KOT_Graphic_Master *b = s.add(20, 0, 30, 10);
+  HK_Edit_Commands *commands = s.edit()->get_HK_edit_commands();
+  ASSERT_NE(commands, nullptr);
+  using Selection = std::vector<KOT_Graphic_Master *>;
+  struct Step {
+    void (HK_Edit_Commands::*operation)(uint32_t);
+    uint32_t index;
+    Selection expected;
+  };
+  const Step steps[] = {
+      {&HK_Edit_Commands::HK_select_child_at_index, 1, {b}},
+      {&HK_Edit_Commands::HK_select_child_at_index, 0, {b, a}},
+      {&HK_Edit_Commands::HK_select_child_at_index, 0, {b, a}},  // already selected
+      {&HK_Edit_Commands::HK_deselect_child_at_index, 1, {a}},
+      {&HK_Edit_Commands::HK_select_only_child_at_index, 1, {b}},
+      {&HK_Edit_Commands::HK_select_child_at_index, 2, {b}},  // past the children
+      {&HK_Edit_Commands::HK_select_only_child_at_index, 0xFFFFFFFFu, {b}},
+  };
+  for (const Step &step : steps) {
+    (commands->*step.operation)(step.index);
+    EXPECT_EQ(s.selection(), step.expected) << step.index;
+  }
+  // Moving takes locked members along and records no step.
+  s.edit()->HK_select_all();
+  a->edit_part->set_KOT_is_locked(1);
+  commands->HK_move_selection_by(KOT_Point{1, 0});
+  EXPECT_DOUBLE_EQ(s.frame(a).minimum.x, 1);
+  EXPECT_DOUBLE_EQ(s.frame(b).minimum.x, 21);
+  EXPECT_EQ(s.edit()->KOT_history_step_count(), 0u);
+  // Forgetting the focus with nothing selected selects all; focusing the
+  // focused graphic again keeps it focused and being edited.
+  s.edit()->HK_deselect_all();
+  commands->HK_make_focused_graphic(nullptr);
+  EXPECT_EQ(s.selection().size(), 2u);
+  commands->HK_focus_child_at_index(1);
+  commands->HK_make_focused_graphic(b);
+  EXPECT_EQ(s.edit()->get_HK_focused_graphic(), b);
+  EXPECT_EQ(b->edit_part->get_KOT_is_being_edited(), 1);
+  EXPECT_EQ(commands->get_HK_command_mode(), uint32_t(HK_COMMAND_MODE_PLAIN));
+  s.edit()->set_HK_interaction_mode(HK_INTERACTION_PALETTE);
+  EXPECT_EQ(commands->get_HK_command_mode(), uint32_t(HK_COMMAND_MODE_GRAPHIC_EDIT));
+  s.edit()->set_HK_interaction_mode(HK_INTERACTION_EDITING);
+}
+
+namespace layer_edit_test {
+
+// An alert panel that loads nothing and notes where it was shown.
+class ZQT_Confirm_Alert : public KOT_Alert_Selector {
+  ZQ_DECLARE_CLASS(ZQT_Confirm_Alert)
+ public:
+  int shown = 0;
+  ZQT_Confirm_Alert *KOT_init_with_selector_manager_variant(KOT_Selector_Manager *manager, uint32_t code) override {
+    KOT_Selector_Panel::KOT_init_with_selector_manager_variant(manager, code);
+    return this;
+  }
+  uint8_t KOT_present_at_graphic_in_view(ZQ_Root *, ZQ_Root *) override { return ++shown, 1; }
+};
+ZQ_DEFINE_CLASS(ZQT_Confirm_Alert, KOT_Alert_Selector, {}, {})
+
+}  // namespace layer_edit_test
+
+TEST(LayerCommands, DeletingAnArrangedGraphicAlwaysAsksAndOnlyTheFirstButtonDeletes) {
+  Layer_Scene s;
+  KOT_Graphic_Master *a = s.add(0, 0, 10, 10);
+  KOT_Graphic_Master *b = s.add(20, 0, 30, 10);
+  a->source_part->arranger = static_cast<KOT_Arranger *>((new KOT_Arranger)->KOF_init());
+  KOT_Alert_Selector::set_KOT_implementation_class(ZQT_Confirm_Alert::KOF_class_record());
+  ZQ_Ref<KOT_Selector_Manager> manager((new KOT_Selector_Manager)->KOF_init());
+  s.page->set_KOT_selector_manager(manager.get());
+  s.document->set_KOTN_caution_notice(0);
+  HK_Layer_Commands *commands = commands_of(s);
+  auto *alert = static_cast<ZQT_Confirm_Alert *>(
+      manager->KOT_selector_of_class_variant(ZQT_Confirm_Alert::KOF_class_record(), 1));
+  struct Case {
+    KOT_Graphic_Master *selected;
+    const char *message;  // nil: deleted at once
+  };
+  const Case cases[] = {
+      {a, "This graphic is controlled by an Arranger. If you delete it then that relationship will be destroyed."},
+      {b, nullptr},
+  };
+  for (const Case &c : cases) {
+    s.edit()->HK_deselect_all();
+    c.selected->edit_part->set_KOT_is_selected(1);
+    s.edit()->get_HK_graphic_list()->HK_add_graphic(c.selected);
+    const int shown = alert->shown;
+    EXPECT_EQ(commands->HK_delete_selection(), 1);
+    EXPECT_EQ(alert->shown - shown, c.message ? 1 : 0);
+    if (!c.message) {
+      EXPECT_EQ(c.selected->edit_part->get_KOT_is_selected(), 0);
+      continue;
+    }
+    EXPECT_EQ(text_of(alert->get_KOT_title_string()), "Really Delete?");
+    EXPECT_EQ(text_of(alert->get_KOT_message_string()), c.message);
+    EXPECT_EQ(text_of(alert->get_KOT_second_button_title()), "Don't Delete");
+    ZQ_Ref<KOT_Answer_Callback> answer((new KOT_Answer_Callback)->KOF_init());
+    answer->set_KOT_result_code(2);
+    commands->HK_delete_selection_after_alert(answer.get());
+    EXPECT_EQ(s.selection(), (std::vector<KOT_Graphic_Master *>{c.selected}));
+    answer->set_KOT_result_code(1);
+    commands->HK_delete_selection_after_alert(answer.get());
+    EXPECT_TRUE(s.selection().empty());
+  }
+  EXPECT_EQ(history_titles(s.edit()), (std::vector<std::string>{"Delete Selection", "Delete Selection"}));
+  s.page->set_KOT_selector_manager(nullptr);
+  KOT_Alert_Selector::set_KOT_implementation_class(nullptr);
+}
+
+TEST(LayerCommands, UngroupAsksByTheLargestKindAndANonGroupSelectionIsRefused) {
+  Layer_Scene s;
+  KOT_Graphic_Master *a = s.add(0, 0, 10, 10);
+  KOT_Graphic_Master *b = s.add(20, 0, 30, 10);
+  KOT_Alert_Selector::set_KOT_implementation_class(ZQT_Confirm_Alert::KOF_class_record());
+  ZQ_Ref<KOT_Selector_Manager> manager((new KOT_Selector_Manager)->KOF_init());
+  s.page->set_KOT_selector_manager(manager.get());
+  auto *alert = static_cast<ZQT_Confirm_Alert *>(
+      manager->KOT_selector_of_class_variant(ZQT_Confirm_Alert::KOF_class_record(), 1));
+  ZQ_Ref<ZQT_Command_Qualifier> q(static_cast<ZQT_Command_Qualifier *>((new ZQT_Command_Qualifier)->KOF_init()));
+  s.edit()->set_HK_event_qualifier(q.get());
+  HK_Layer_Commands *commands = commands_of(s);
+  s.edit()->HK_select_all();
+  struct Case {
+    uint32_t kind_a, kind_b;
+    bool arranged_a;
+    uint32_t code;
+    const char *message;
+  };
+  const Case cases[] = {
+      {HK_CONTAINER_PLAIN, HK_CONTAINER_GRAPH, false, HK_UNGROUP_GRAPH, nullptr},
+      {HK_CONTAINER_GROUP, HK_CONTAINER_TABLE_GROUP, false, HK_UNGROUP_TABLE_GROUP,
+       "A table graphic was encountered. Do you really want to ungroup?"},
+      {HK_CONTAINER_DATA_TABLE, HK_CONTAINER_PLAIN, false, HK_UNGROUP_DATA_TABLE,
+       "A spreadsheet was encountered. Do you really want to ungroup?"},
+      {HK_CONTAINER_GROUP, HK_CONTAINER_DATA_TABLE, true, HK_UNGROUP_ARRANGED_GROUP,
+       "A group with an arranger was encountered. Do you really want to ungroup?"},
+  };
+  for (const Case &c : cases) {
+    static_cast<HK_Graphic_Master *>(a)->container_kind = c.kind_a;
+    static_cast<HK_Graphic_Master *>(b)->container_kind = c.kind_b;
+    if (c.arranged_a) a->source_part->arranger = static_cast<KOT_Arranger *>((new KOT_Arranger)->KOF_init());
+    const int shown = alert->shown;
+    EXPECT_EQ(commands->HK_ungroup_after_alert(nullptr), c.code);
+    EXPECT_EQ(commands->HK_ungroup_selection(), 1);
+    EXPECT_EQ(alert->shown - shown, c.message ? 1 : 0) << c.code;
+    if (c.message) EXPECT_EQ(text_of(alert->get_KOT_message_string()), c.message);
+  }
+  // Declining the confirmation takes nothing apart; the qualifier hears it.
+  q->calls.clear();
+  ZQ_Ref<KOT_Answer_Callback> answer((new KOT_Answer_Callback)->KOF_init());
+  answer->set_KOT_result_code(2);
+  commands->HK_ungroup_after_confirmation(answer.get());
+  EXPECT_EQ(q->calls, "d8;");
+  EXPECT_EQ(s.edit()->KOT_history_step_count(), 0u);
+  // Plain graphics only: NO, nothing recorded, the qualifier told.
+  for (KOT_Graphic_Master *g : {a, b}) static_cast<HK_Graphic_Master *>(g)->container_kind = HK_CONTAINER_PLAIN;
+  q->calls.clear();
+  EXPECT_EQ(commands->HK_ungroup_selection(), 0);
+  EXPECT_EQ(q->calls, "s8;d8;");
+  EXPECT_EQ(s.edit()->get_HK_edit_commands()->HK_ungroup_selection(), 0);
+  EXPECT_EQ(s.edit()->KOT_history_step_count(), 0u);
+  s.edit()->set_HK_event_qualifier(nullptr);
+  s.page->set_KOT_selector_manager(nullptr);
+  KOT_Alert_Selector::set_KOT_implementation_class(nullptr);
 }

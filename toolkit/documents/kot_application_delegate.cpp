@@ -225,6 +225,20 @@ ZQ_Root *KOT_Undo_Manager::KOT_redo_menu_item_title() {
   return manager ? undo_manager_title(manager->redo_menu_item_title()) : nullptr;
 }
 
+void KOT_Undo_Manager::KOT_adopt_platform_manager(ZQP_Undo_Manager *adopted) {
+  if (adopted == manager) return;
+  delete manager;
+  manager = adopted;
+}
+
+ZQ_Root *KOT_Undo_Manager::KOT_undo_action_name() {
+  return undo_manager_title(manager ? manager->undo_action_name() : std::string());
+}
+
+ZQ_Root *KOT_Undo_Manager::KOT_redo_action_name() {
+  return undo_manager_title(manager ? manager->redo_action_name() : std::string());
+}
+
 uint8_t KOT_Undo_Manager::KOT_can_undo() { return manager && manager->can_undo(); }
 
 uint8_t KOT_Undo_Manager::KOT_can_redo() { return manager && manager->can_redo(); }

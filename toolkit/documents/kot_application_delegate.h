@@ -151,6 +151,13 @@ class KOT_Undo_Manager : public KOT_Undo_Helper {
   uint8_t KOT_undo();
   uint8_t KOT_redo();
   ZQP_Undo_Manager *get_KOT_platform_manager() { return manager; }
+  // Takes the platform manager to answer through (owned; the one before is
+  // deleted): a subclass of the platform base answers from another history.
+  void KOT_adopt_platform_manager(ZQP_Undo_Manager *adopted);
+  // The names the next undo (redo) acts on, as new wide strings released
+  // after the current event; empty without one.
+  ZQ_Root *KOT_undo_action_name();
+  ZQ_Root *KOT_redo_action_name();
 
  protected:
   ~KOT_Undo_Manager() override;

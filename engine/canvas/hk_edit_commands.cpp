@@ -1,0 +1,292 @@
+#include "engine/canvas/hk_edit_commands.h"
+
+#include "engine/canvas/hk_layer_content_index.h"
+#include "engine/canvas/hk_layer_edit.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/parts/hk_graphic_draw.h"
+#include "engine/parts/hk_graphic_master.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/core/zq_ref.h"
+#include "toolkit/coding/kot_send_by_name.h"
+#include "toolkit/documents/kot_controls_holder.h"
+#include "toolkit/model/parts/kot_graphic_edit.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
+
+namespace {
+
+KOT_Page_Layer *edit_commands_page_of(KOT_Graphic_Master *layer) {
+  auto *view = layer ? dynamic_cast<KOT_View_Master *>(layer->widget) : nullptr;
+  return view ? view->get_KOT_page_layer() : nullptr;
+}
+
+HK_Layer_Content_Index *edit_commands_index_of(HK_Layer_Edit *edit) {
+  edit->HK_ensure_edit_helpers();
+  return static_cast<HK_Layer_Content_Index *>(edit->get_HK_content_index());
+}
+
+}  // namespace
+
+HK_Edit_Commands *HK_Edit_Commands::init_HK_with_graphic(ZQ_Root *layer) {
+  if (!KOF_init()) return nullptr;
+  HK_rebind_to_graphic(layer);
+  return this;
+}
+
+void HK_Edit_Commands::HK_rebind_to_graphic(ZQ_Root *layer) {
+  graphic = dynamic_cast<KOT_Graphic_Master *>(layer);
+  source_part = graphic ? graphic->source_part : nullptr;
+  draw_part = graphic ? graphic->draw_part : nullptr;
+  container_part = graphic ? graphic->container_part : nullptr;
+  edit_part = graphic ? graphic->edit_part : nullptr;
+}
+
+// ---- Helpers ----
+
+HK_Layer_Edit *HK_Edit_Commands::layer_edit() const { return dynamic_cast<HK_Layer_Edit *>(edit_part); }
+
+KOT_Controls_Holder *HK_Edit_Commands::document() const {
+  KOT_Page_Layer *page = edit_commands_page_of(graphic);
+  return page ? dynamic_cast<KOT_Controls_Holder *>(page->get_KOT_document()) : nullptr;
+}
+
+KOT_Graphic_Master *HK_Edit_Commands::child_at(uint32_t index) const {
+  HK_Graphic_List *children = HK_graphic_list_of(draw_part);
+  // Public operations: an index past the children names nothing.
+  return children && index < children->get_HK_graphic_count() ? children->HK_graphic_at_index(index) : nullptr;
+}
+
+uint8_t HK_Edit_Commands::record(const char *title, uint32_t type) {
+  ZQ_Ref<KOF_Widestring> name((new KOF_Widestring)->KOF_init_from_utf8(title));
+  return layer_edit()->HK_record_history_type(name.get(), type);
+}
+
+void HK_Edit_Commands::release_focus() {
+  HK_Layer_Edit *edit = layer_edit();
+  KOT_Graphic_Master *focused = edit->get_HK_focused_graphic();
+  if (!focused) return;
+  edit->set_HK_focused_graphic(nullptr);
+  if (focused->edit_part) {
+    focused->edit_part->set_KOT_is_being_edited(0);
+    focused->edit_part->KOT_update_editor();
+  }
+}
+
+void HK_Edit_Commands::inspect() {
+  if (KOT_Controls_Holder *holder = document()) holder->KOTN_inspect_selection();
+}
+
+void HK_Edit_Commands::redisplay() {
+  if (KOT_Page_Layer *page = edit_commands_page_of(graphic)) page->KOT_display_all();
+}
+
+void HK_Edit_Commands::update_status() {
+  KOT_Controls_Holder *holder = document();
+  ZQ_Root *controls = nullptr;
+  if (holder) KOT_send_for(holder, "get_KOTN_controls", '@', &controls);
+  if (controls && controls->KOF_responds_to_selector(ZQ_SEL("KOTN_update_status")))
+    controls->KOF_perform_selector_with_arguments(ZQ_SEL("KOTN_update_status"), "v", nullptr, nullptr);
+}
+
+void HK_Edit_Commands::end_change() { layer_edit()->HK_end_change(1); }
+
+void HK_Edit_Commands::mark_changed() {
+  if (KOT_Controls_Holder *holder = document()) holder->KOTN_mark_changed();
+}
+
+void HK_Edit_Commands::after_selection_change() {
+  edit_commands_index_of(layer_edit())->HK_recompute_all_bounds();
+  redisplay();
+  update_status();
+}
+
+// ---- Operations ----
+
+uint8_t HK_Edit_Commands::HK_delete_selection() {
+  HK_Layer_Edit *edit = layer_edit();
+  if (!edit || edit->get_HK_graphic_list()->get_HK_graphic_count() == 0) return 0;
+  release_focus();
+  edit->HK_deactivate_selection();
+  inspect();
+  redisplay();
+  end_change();
+  mark_changed();
+  return 1;
+}
+
+void HK_Edit_Commands::HK_delete_graphic(ZQ_Root *child) {
+  HK_Layer_Edit *edit = layer_edit();
+  auto *g = dynamic_cast<KOT_Graphic_Master *>(child);
+  if (!edit || !g) return;
+  record("Delete Graphic", HK_LAYER_HISTORY_SORT);
+  if (edit->get_HK_focused_graphic() == g) release_focus();
+  HK_Layer_Content_Index *index = edit_commands_index_of(edit);
+  index->HK_retire_graphic(g);
+  index->HK_recompute_all_bounds();
+  redisplay();
+  inspect();
+  end_change();
+  mark_changed();
+}
+
+void HK_Edit_Commands::HK_select_all() {
+  HK_Layer_Edit *edit = layer_edit();
+  if (!edit) return;
+  release_focus();
+  edit->HK_select_all();
+  inspect();
+  redisplay();
+}
+
+void HK_Edit_Commands::HK_move_selection_by(KOT_Point offset) {
+  HK_Layer_Edit *edit = layer_edit();
+  HK_Graphic_List *list = edit ? edit->get_HK_graphic_list() : nullptr;
+  if (!list || list->get_HK_graphic_count() == 0) return;
+  list->HK_recompute_bounds();
+  const KOT_Rectangle old_rect = list->get_HK_union_indicator_rect();
+  for (uint32_t i = 0; i < list->get_HK_graphic_count(); ++i) {
+    KOT_Graphic_Master *g = list->HK_graphic_at_index(i);
+    if (!g || !g->source_part || !g->bounds_part) continue;
+    if (g->edit_part) g->edit_part->HK_begin_change();
+    KOT_Rectangle r = g->bounds_part->bounds.reference;
+    r.minimum.x += offset.x;
+    r.minimum.y += offset.y;
+    r.maximum.x += offset.x;
+    r.maximum.y += offset.y;
+    g->source_part->HK_set_frame(r);
+    if (g->draw_part) g->draw_part->HK_pull_source_data();
+    if (g->edit_part) g->edit_part->HK_end_change(1);
+  }
+  edit_commands_index_of(edit)->HK_recompute_all_bounds();
+  list->HK_recompute_bounds();
+  KOT_Page_Layer *page = edit_commands_page_of(graphic);
+  HK_page_set_pending_display_rect(page, old_rect);
+  if (page) page->KOT_display_all();
+  end_change();
+  mark_changed();
+  KOT_Controls_Holder *holder = document();
+  ZQ_Root *inspector = holder ? holder->KOTN_inspector_controller(graphic) : nullptr;
+  if (inspector && inspector->KOF_responds_to_selector(ZQ_SEL("KOT_update_controls")))
+    inspector->KOF_perform_selector_with_arguments(ZQ_SEL("KOT_update_controls"), "v", nullptr, nullptr);
+}
+
+void HK_Edit_Commands::HK_size_selection_to_fit() {
+  HK_Layer_Edit *edit = layer_edit();
+  if (!edit) return;
+  edit->HK_ensure_edit_helpers();
+  HK_Last_State_Interface *snapshot = edit->get_HK_last_state();
+  snapshot->HK_reset_snapshot();
+  HK_Graphic_List *list = edit->get_HK_graphic_list();
+  ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8("Size To Fit"));
+  for (uint32_t i = 0; i < list->get_HK_graphic_count(); ++i) {
+    KOT_Graphic_Master *g = list->HK_graphic_at_index(i);
+    auto *g_edit = g ? dynamic_cast<HK_Graphic_Edit *>(g->edit_part) : nullptr;
+    if (!g_edit) continue;
+    if (g_edit->HK_record_history_type(title.get(), HK_HISTORY_SOURCE_PART)) snapshot->HK_register_graphic(g);
+    g_edit->HK_size_to_fit();
+  }
+  record("Selection Size To Fit", HK_LAYER_HISTORY_ELEMENT);
+  edit_commands_index_of(edit)->HK_recompute_all_bounds();
+  redisplay();
+  inspect();
+  end_change();
+  mark_changed();
+}
+
+uint8_t HK_Edit_Commands::HK_ungroup_selection() {
+  HK_Layer_Edit *edit = layer_edit();
+  HK_Graphic_List *list = edit ? edit->get_HK_graphic_list() : nullptr;
+  if (!list || list->get_HK_graphic_count() == 0) return 0;
+  uint32_t groups = 0, children = 0;
+  for (uint32_t i = 0; i < list->get_HK_graphic_count(); ++i) {
+    auto *g = dynamic_cast<HK_Graphic_Master *>(list->HK_graphic_at_index(i));
+    const uint32_t kind = g ? g->get_HK_container_kind() : HK_CONTAINER_PLAIN;
+    HK_Graphic_List *held = nullptr;
+    if (kind == HK_CONTAINER_GROUP || (kind >= HK_CONTAINER_TABLE_GROUP && kind <= HK_CONTAINER_ARRANGED_GROUP))
+      held = HK_graphic_list_of(g->source_part);
+    else if (kind == HK_CONTAINER_LAYER)
+      held = HK_graphic_list_of(g->draw_part);
+    else
+      continue;
+    ++groups;
+    children += held ? held->get_HK_graphic_count() : 0;
+  }
+  if (groups == 0) return 0;
+  record("Ungroup", HK_LAYER_HISTORY_SORT);
+  release_focus();
+  edit_commands_index_of(edit)->HK_ungroup_selected_groups_children(groups, children);
+  redisplay();
+  inspect();
+  end_change();
+  mark_changed();
+  return 1;
+}
+
+uint32_t HK_Edit_Commands::get_HK_command_mode() {
+  HK_Layer_Edit *edit = layer_edit();
+  if (!edit) return HK_COMMAND_MODE_PLAIN;
+  if (edit->get_HK_tracking_state() == HK_TRACKING_GRAPHIC_EDITING ||
+      edit->get_HK_interaction_mode() == HK_INTERACTION_PALETTE)
+    return HK_COMMAND_MODE_GRAPHIC_EDIT;
+  if (!edit->get_HK_event_qualifier()) return HK_COMMAND_MODE_PLAIN;
+  KOT_Page_Layer *page = edit_commands_page_of(graphic);
+  return page && page->get_KOT_does_use_event_qualifiers() ? HK_COMMAND_MODE_QUALIFIED : HK_COMMAND_MODE_PLAIN;
+}
+
+void HK_Edit_Commands::HK_make_focused_graphic(ZQ_Root *child) {
+  HK_Layer_Edit *edit = layer_edit();
+  if (!edit) return;
+  KOT_Graphic_Master *focused = edit->get_HK_focused_graphic();
+  if (focused && focused->edit_part) focused->edit_part->set_KOT_is_being_edited(0);
+  if (auto *g = dynamic_cast<KOT_Graphic_Master *>(child)) {
+    if (!g->edit_part) return;
+    if (g->edit_part->get_KOT_is_being_edited()) return;
+    g->edit_part->set_KOT_is_being_edited(1);
+    g->edit_part->set_KOT_is_selected(1);
+    edit->set_HK_focused_graphic(g);
+  } else {
+    edit->set_HK_focused_graphic(nullptr);
+    if (edit->get_HK_graphic_list()->get_HK_graphic_count() == 0) HK_select_all();
+  }
+  HK_Layer_Content_Index *index = edit_commands_index_of(edit);
+  index->HK_rebuild_part_lists();
+  index->HK_recompute_all_bounds();
+  redisplay();
+  inspect();
+  update_status();
+}
+
+void HK_Edit_Commands::HK_focus_child_at_index(uint32_t index) {
+  if (KOT_Graphic_Master *g = child_at(index)) HK_make_focused_graphic(g);
+}
+
+void HK_Edit_Commands::HK_select_child_at_index(uint32_t index) {
+  KOT_Graphic_Master *g = child_at(index);
+  if (!g || !g->edit_part || g->edit_part->get_KOT_is_selected()) return;
+  g->edit_part->set_KOT_is_selected(1);
+  layer_edit()->get_HK_graphic_list()->HK_add_graphic(g);
+  after_selection_change();
+}
+
+void HK_Edit_Commands::HK_deselect_child_at_index(uint32_t index) {
+  KOT_Graphic_Master *g = child_at(index);
+  if (!g || !g->edit_part || !g->edit_part->get_KOT_is_selected()) return;
+  layer_edit()->get_HK_graphic_list()->HK_remove_graphic(g);
+  g->edit_part->set_KOT_is_selected(0);
+  after_selection_change();
+}
+
+void HK_Edit_Commands::HK_select_only_child_at_index(uint32_t index) {
+  KOT_Graphic_Master *g = child_at(index);
+  if (!g || !g->edit_part) return;
+  layer_edit()->HK_deselect_all();
+  g->edit_part->set_KOT_is_selected(1);
+  layer_edit()->get_HK_graphic_list()->HK_add_graphic(g);
+  after_selection_change();
+}
+
+extern "C" void HK_edit_commands_class_setup(int32_t) {}
+
+ZQ_DEFINE_CLASS(HK_Edit_Commands, ZQ_Root, {}, {})

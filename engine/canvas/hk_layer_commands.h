@@ -1,0 +1,195 @@
+// The menu commands of a layer: whether each is available, the layer-level
+// history step recorded before each change, and the work itself (order,
+// align, select all, delete and cut) on the layer's selection. The layer's
+// event qualifier is asked before a command (and may refuse it) and told
+// after it. The undo manager and the canvas view step the history of the
+// focused graphic, or else of the layer, through the commands.
+#pragma once
+
+#include "engine/parts/hk_edit_seams.h"
+
+class HK_Edit_Commands;
+class KOT_Alert_Selector;
+class HK_Layer_Edit;
+class KOF_Widestring;
+class KOT_Controls_Holder;
+class KOT_Graphic_Container;
+class KOT_Graphic_Draw;
+class KOT_Graphic_Edit;
+class KOT_Graphic_Source;
+
+// The command numbers the event qualifier is given with the layer's
+// command group; it is told afterwards with HK_LAYER_COMMANDS_DONE.
+enum HK_Layer_Command : uint32_t {
+  HK_LAYER_COMMAND_SELECT_ALL = 1,
+  HK_LAYER_COMMAND_DELETE = 3,
+  HK_LAYER_COMMAND_COPY = 4,
+  HK_LAYER_COMMAND_PASTE = 5,
+  HK_LAYER_COMMAND_CUT = 6,
+  HK_LAYER_COMMAND_GROUP = 7,
+  HK_LAYER_COMMAND_UNGROUP = 8,
+  HK_LAYER_COMMAND_FONT = 9,
+  HK_LAYER_COMMAND_ORDER_FRONT = 10,
+  HK_LAYER_COMMAND_ORDER_BACK = 11,
+  HK_LAYER_COMMAND_ORDER_BACKWARD = 12,
+  HK_LAYER_COMMAND_ORDER_FORWARD = 13,
+  HK_LAYER_COMMAND_LEGEND = 14,
+  HK_LAYER_COMMAND_TRENDS = 15,
+  HK_LAYER_COMMAND_EDIT = 16,
+  HK_LAYER_COMMAND_SIZE_TO_FIT = 18,
+  HK_LAYER_COMMAND_ARRANGE = 10000,  // activate and the six alignments
+};
+inline constexpr uint32_t HK_LAYER_COMMANDS_GROUP = 122;
+inline constexpr uint32_t HK_LAYER_COMMANDS_DONE = 10000 + HK_LAYER_COMMANDS_GROUP;
+
+// The six alignments, in menu order.
+enum HK_Alignment : uint32_t {
+  HK_ALIGN_LEFT_EDGES = 0,
+  HK_ALIGN_RIGHT_EDGES,
+  HK_ALIGN_TOP_EDGES,
+  HK_ALIGN_BOTTOM_EDGES,
+  HK_ALIGN_VERTICAL_CENTERS,
+  HK_ALIGN_HORIZONTAL_CENTERS,
+};
+
+// The four orders (one step or all the way, front or back).
+enum HK_Order_Kind : uint32_t {
+  HK_ORDER_FRONT = 0,
+  HK_ORDER_BACK,
+  HK_ORDER_BACKWARD,
+  HK_ORDER_FORWARD,
+};
+
+// What an ungroup would take apart, largest first wins: a selected
+// graphic's container kind, a simple group held by an arranger counting
+// as HK_UNGROUP_ARRANGED_GROUP.
+enum HK_Ungroup_Code : uint32_t {
+  HK_UNGROUP_NOTHING = 0,
+  HK_UNGROUP_LAYER = 1,
+  HK_UNGROUP_GRAPH = 2,
+  HK_UNGROUP_SIMPLE_GROUP = 101,
+  HK_UNGROUP_TABLE_GROUP = 201,
+  HK_UNGROUP_DATA_TABLE = 202,
+  HK_UNGROUP_ARRANGED_GROUP = 203,
+};
+
+// The position answered when there is no step in that direction.
+inline constexpr uint32_t HK_NO_HISTORY_POSITION = 0xFFFFFFFFu;
+
+class HK_Layer_Commands : public HK_Layer_Commands_Interface {
+  ZQ_DECLARE_CLASS(HK_Layer_Commands)
+
+  // The layer and its parts; none retained.
+  KOT_Graphic_Master *graphic = nullptr;
+  KOT_Graphic_Source *source_part = nullptr;
+  KOT_Graphic_Draw *draw_part = nullptr;
+  KOT_Graphic_Container *container_part = nullptr;
+  KOT_Graphic_Edit *edit_part = nullptr;
+
+  HK_Layer_Commands *init_HK_with_graphic(ZQ_Root *layer);
+  void HK_rebind_to_graphic(ZQ_Root *layer);
+
+  // ---- Availability ----
+  uint8_t HK_can_order_front();
+  uint8_t HK_can_order_back();
+  uint8_t HK_can_order_backward();
+  uint8_t HK_can_order_forward();
+  uint8_t HK_can_align_left_edges();
+  uint8_t HK_can_align_right_edges();
+  uint8_t HK_can_align_top_edges();
+  uint8_t HK_can_align_bottom_edges();
+  uint8_t HK_can_align_vertical_centers();
+  uint8_t HK_can_align_horizontal_centers();
+  uint8_t HK_can_size_to_fit();
+  uint8_t HK_can_group();
+  uint8_t HK_can_ungroup();
+  uint8_t HK_can_copy_selection();
+  uint8_t HK_can_paste();
+  uint8_t HK_can_cut();
+  uint8_t HK_can_delete();
+  uint8_t HK_can_select_all();
+  uint8_t HK_can_print();
+
+  // ---- Commands ----
+  // Every graphic of the layer becomes active ("Activate").
+  uint8_t HK_activate_all();
+  // Only the focused graphic moves in the drawing order; without one
+  // nothing is recorded or moved.
+  uint8_t HK_order_front();
+  uint8_t HK_order_back();
+  uint8_t HK_order_backward();
+  uint8_t HK_order_forward();
+  // Every selected graphic, locked or not, moves to the common edge or
+  // centre of the selection: a step per graphic, then one for the layer.
+  uint8_t HK_align_left_edges();
+  uint8_t HK_align_right_edges();
+  uint8_t HK_align_top_edges();
+  uint8_t HK_align_bottom_edges();
+  uint8_t HK_align_vertical_centers();
+  uint8_t HK_align_horizontal_centers();
+  void HK_select_all() override;
+  // NO for an empty selection or one of locked graphics only (the
+  // qualifier is not asked then); YES when the deletion went ahead or was
+  // put to the user ("Really Delete?": always when an arranger holds a
+  // selected graphic, else while caution notices show). Locked graphics
+  // stay.
+  uint8_t HK_delete_selection() override;
+  // The answer: nil or the first button deletes ("Delete Selection").
+  // The callback stays the alert's.
+  void HK_delete_selection_after_alert(ZQ_Root *answer);
+  // NO with an empty selection or when the qualifier refuses; simple
+  // groups only are ungrouped at once, tables, spreadsheets and arranged
+  // groups after a confirmation; a selection holding no group answers NO.
+  uint8_t HK_ungroup_selection() override;
+  // The largest ungroup code of the selection (HK_Ungroup_Code); with a
+  // panel and a code above 0 the panel's texts are filled.
+  uint32_t HK_ungroup_after_alert(ZQ_Root *panel);
+  // Nil or the first button ungroups; the qualifier is told either way.
+  void HK_ungroup_after_confirmation(ZQ_Root *answer);
+  // The arrow keys' move, through the edit commands.
+  void HK_move_selection_by(KOT_Point offset) override;
+  uint8_t HK_size_to_fit();
+
+  // ---- History ----
+  // The owner's history position moved by the offset, HK_NO_HISTORY_POSITION
+  // when that is no step (nothing recorded, before the first or past the last).
+  uint32_t HK_history_index_offset_by(int32_t offset);
+  // The owner's step title at a position HK_history_index_offset_by: gave.
+  KOF_Widestring *HK_history_title_at_index(uint32_t position);
+  // The owner applies the step; a change shows in the inspector, the page
+  // redisplays and the document is marked changed.
+  uint8_t HK_go_to_history_step_mode(uint32_t position, uint32_t mode);
+  // The focused graphic's edit part, else the layer's.
+  KOT_Graphic_Edit *get_HK_history_owner();
+
+ private:
+  HK_Layer_Edit *layer_edit() const;
+  HK_Edit_Commands *edit_commands() const;
+  // The alert panel of variant 1 from the page's selector manager.
+  KOT_Alert_Selector *alert_panel() const;
+  bool shows_caution_notices() const;
+  static void fill_alert(KOT_Alert_Selector *alert, const char *title, const char *message, const char *first,
+                         const char *second);
+  HK_Graphic_List *selection() const;
+  HK_Graphic_List *drawn_list() const;
+  KOT_Controls_Holder *document() const;
+  bool is_palette() const;
+  bool qualifiers_in_use() const;
+  // The qualifier's say on a command (validation), its consent before it
+  // and the notice after it; YES / nothing without a qualifier.
+  uint8_t qualifier_validates(uint32_t number) const;
+  uint8_t qualifier_allows(uint32_t number) const;
+  void qualifier_notice(uint32_t number) const;
+  // NO for a palette; the qualifier's validation when qualifiers are in
+  // use; else the rule.
+  uint8_t available(uint32_t number, uint8_t rule) const;
+  uint8_t has_selection() const;
+  uint8_t can_order();
+  uint8_t can_align();
+  uint8_t order(uint32_t kind);
+  uint8_t align(uint32_t alignment);
+  uint8_t record_layer_step(const char *title, uint32_t type);
+  void after_change();
+};
+
+extern "C" void HK_layer_commands_class_setup(int32_t mode);
