@@ -102,7 +102,7 @@ HK_Graphic_Document_Manager *HK_Graphic_Document_Manager::KOT_init_with_user_fac
     ZQ_Ref<KOF_String> text(KOF_new_string(extension));
     accepted_extensions->KOF_string_list_append_element(text.get());
   }
-  export_kind = HK_EXPORT_PDF;
+  export_kind = HK_SAVE_TO_PDF;
   return this;
 }
 

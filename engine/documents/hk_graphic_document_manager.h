@@ -17,15 +17,15 @@ class KOF_File;
 class KOF_String_List;
 
 // What the Save To matrix chooses (its cell's row-major index).
-enum HK_Export_Kind : uint32_t {
-  HK_EXPORT_BOOK = 0,
-  HK_EXPORT_DEFINITION = 1,
-  HK_EXPORT_PDF = 2,
-  HK_EXPORT_TIFF = 3,
-  HK_EXPORT_JPEG = 4,
-  HK_EXPORT_PNG = 5,
-  HK_EXPORT_SVG = 6,
-  HK_EXPORT_COMPRESSED = 7,
+enum HK_Save_To_Code : uint32_t {
+  HK_SAVE_TO_BOOK = 0,
+  HK_SAVE_TO_DEFINITION = 1,
+  HK_SAVE_TO_PDF = 2,
+  HK_SAVE_TO_TIFF = 3,
+  HK_SAVE_TO_JPEG = 4,
+  HK_SAVE_TO_PNG = 5,
+  HK_SAVE_TO_SVG = 6,
+  HK_SAVE_TO_COMPRESSED = 7,
 };
 
 // Delimiter kinds of the table importer.
@@ -51,7 +51,7 @@ class HK_Graphic_Document_Manager : public KOT_Document_Manager, public KOT_Defi
 
   ZQ_Root *shared_selector = nullptr;   // owned
   ZQ_Root *shared_navigator = nullptr;  // owned
-  uint32_t export_kind = HK_EXPORT_PDF;
+  uint32_t export_kind = HK_SAVE_TO_PDF;
   KOF_String *palettes_folder_path = nullptr;  // owned
   KOF_String *palettes_menu_title = nullptr;   // owned
   KOF_String_List *palette_paths = nullptr;    // owned

@@ -4,6 +4,7 @@
 #include "engine/documents/hk_user_facilities.h"
 #include "engine/kinds/hk_circle.h"
 #include "engine/kinds/hk_rectangle.h"
+#include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/render/hk_cg_drawing_context.h"
 #include "engine/render/hk_page_point_mapping.h"

@@ -129,7 +129,7 @@ TEST_F(Manager, StartsWithItsExtensionsExportKindAndFolders) {
   ASSERT_EQ(extensions->length, uint32_t(HK_EXTENSION_COUNT));
   for (uint32_t i = 1; i < extensions->length; ++i)
     EXPECT_LT(KOF_text(extensions->elements[i - 1]), KOF_text(extensions->elements[i]));
-  EXPECT_EQ(manager->get_HK_export_kind(), uint32_t(HK_EXPORT_PDF));
+  EXPECT_EQ(manager->get_HK_export_kind(), uint32_t(HK_SAVE_TO_PDF));
   EXPECT_EQ(KOF_text(manager->get_HK_palettes_folder_path()),
             KOF_text(KOF_Resource_Directory::get_KOF_home_directory_path()) + "/Documents/Quorvel/Palettes");
   ZQ_Root *pdf = manager->get_HK_pdf_representation();

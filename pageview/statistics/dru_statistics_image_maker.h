@@ -5,8 +5,9 @@
 #pragma once
 
 #include "pageview/core/dru_image_maker.h"
+#include "pageview/later/dru_later_makers.h"
 
-class DRU_Statistics_Image_Maker : public DRU_Image_Maker {
+class DRU_Statistics_Image_Maker : public DRU_Image_Maker, public DRU_Statistics_Maker_Interface {
   ZQ_DECLARE_CLASS(DRU_Statistics_Image_Maker)
 
   // Prepares the processor-load data the maker draws (each server start).

@@ -6,26 +6,12 @@
 
 #include "pageview/dru_library.h"
 #include "pageview/later/dru_later_makers.h"
+#include "pageview/statistics/dru_statistics_image_maker.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
-
-// A statistics family that has taken its set-up on.
-class DRU_Statistics_Image_Maker : public DRU_Image_Maker, public DRU_Statistics_Maker_Interface {
-  ZQ_DECLARE_CLASS(DRU_Statistics_Image_Maker)
-  static int set_up_count;
-  static int32_t set_up_mode;
-  void DRU_set_up_family(int32_t mode) override {
-    ++set_up_count;
-    set_up_mode = mode;
-  }
-  uint8_t DRU_has_recording() override { return set_up_count > 0; }
-};
-ZQ_DEFINE_CLASS(DRU_Statistics_Image_Maker, DRU_Image_Maker, {}, {})
-int DRU_Statistics_Image_Maker::set_up_count = 0;
-int32_t DRU_Statistics_Image_Maker::set_up_mode = 0;
 
 // A web family that has taken nothing on yet.
 class DRU_Web_Image_Maker : public DRU_Image_Maker, public DRU_Web_Maker_Interface {
@@ -52,10 +38,12 @@ TEST(Later_Makers, OperationsNotTakenOnReportTheNeedToOverload) {
   ZQ_Ref<DRU_Image_Maker> chart_maker((new DRU_Chart_Image_Maker)->KOF_init());
   ZQ_Ref<DRU_Image_Maker> file_maker((new DRU_File_Image_Maker)->KOF_init());
   ZQ_Ref<DRU_Image_Maker> web_maker((new DRU_Web_Image_Maker)->KOF_init());
+  ZQ_Ref<DRU_Image_Maker> statistics_maker((new DRU_Statistics_Image_Maker)->KOF_init());
+  auto *statistics = dynamic_cast<DRU_Statistics_Maker_Interface *>(statistics_maker.get());
   auto *charts = dynamic_cast<DRU_Chart_Maker_Interface *>(chart_maker.get());
   auto *files = dynamic_cast<DRU_File_Maker_Interface *>(file_maker.get());
   auto *web = dynamic_cast<DRU_Web_Maker_Interface *>(web_maker.get());
-  ASSERT_TRUE(charts && files && web);
+  ASSERT_TRUE(charts && files && web && statistics);
   struct Case {
     const char *selector, *class_name;
     std::function<uint64_t()> send;
@@ -64,6 +52,7 @@ TEST(Later_Makers, OperationsNotTakenOnReportTheNeedToOverload) {
       {"get_DRU_chart_type", "DRU_Chart_Image_Maker", [&] { return uint64_t(charts->get_DRU_chart_type()); }},
       {"DRU_maker_for_chart_type:", "DRU_Chart_Image_Maker",
        [&] { return uint64_t(charts->DRU_maker_for_chart_type(3) != nullptr); }},
+      {"DRU_has_recording", "DRU_Statistics_Image_Maker", [&] { return uint64_t(statistics->DRU_has_recording()); }},
       {"DRU_verify_account", "DRU_File_Image_Maker", [&] { return uint64_t(files->DRU_verify_account()); }},
       {"DRU_attach_session", "DRU_Web_Image_Maker", [&] { return uint64_t(web->DRU_attach_session()); }},
       {"DRU_release_session", "DRU_Web_Image_Maker", [&] {
@@ -86,17 +75,16 @@ TEST(Later_Makers, OperationsNotTakenOnReportTheNeedToOverload) {
 }
 
 TEST(Later_Makers, TheLibraryStartUpRunsTheSetUpOfEachFamilyPresent) {
-  const int before = DRU_Statistics_Image_Maker::set_up_count;
+  // Mode 0 sets no family up.
   std::string console = later_makers_console_of([] { DRU_start_library(0); });
-  EXPECT_EQ(DRU_Statistics_Image_Maker::set_up_count, before);
-
+  EXPECT_EQ(later_makers_count(console, "Need to overload selector: DRU_set_up_family:"), 0) << console;
+  // Chart, statistics, file and web are present here and none has taken its
+  // set-up on yet: each is asked once.
   console = later_makers_console_of([] { DRU_start_library(1); });
-  EXPECT_EQ(DRU_Statistics_Image_Maker::set_up_count, before + 1);
-  EXPECT_EQ(DRU_Statistics_Image_Maker::set_up_mode, 1);
-  ZQ_Ref<DRU_Image_Maker> statistics((new DRU_Statistics_Image_Maker)->KOF_init());
-  EXPECT_EQ(dynamic_cast<DRU_Statistics_Maker_Interface *>(statistics.get())->DRU_has_recording(), 1);
-  // Chart, file and web are present here but have not taken their set-up on.
-  EXPECT_EQ(later_makers_count(console, "Need to overload selector: DRU_set_up_family:"), 3) << console;
+  EXPECT_EQ(later_makers_count(console, "Need to overload selector: DRU_set_up_family:"), 4) << console;
+  for (const char *family : {"DRU_Chart_Image_Maker", "DRU_Statistics_Image_Maker", "DRU_File_Image_Maker",
+                             "DRU_Web_Image_Maker"})
+    EXPECT_NE(console.find(family), std::string::npos) << family;
 }
 
 }  // namespace later_makers_test
