@@ -98,7 +98,7 @@ void HK_Layer_Edit::refresh_readout_or_describe(KOT_Event_Record *record) {
 
 void HK_Layer_Edit::HK_describe_pointer_for_event(KOT_Cursor_Selector *panel, KOT_Event_Record *record) {
   HK_ensure_edit_helpers();
-  if (!ask_qualifier(HK_LAYER_EVENT_POINTER_DESCRIPTION, record)) return;
+  if (!ask_qualifier(HK_QUALIFIER_POINTER_READOUT, record)) return;
   status_text->set_KOF_length(0);
   if (panel) {
     pointer_set_line(panel->get_KOT_status_line(), "");
@@ -106,7 +106,7 @@ void HK_Layer_Edit::HK_describe_pointer_for_event(KOT_Cursor_Selector *panel, KO
       panel->set_KOT_shows_message(1);
       pointer_set_line(panel->get_KOT_title_line(), KOF_view(message_text));
       pointer_set_line(panel->get_KOT_name_line(), "");
-      notify_qualifier(HK_LAYER_EVENT_POINTER_DESCRIPTION, record);
+      notify_qualifier(HK_QUALIFIER_POINTER_READOUT, record);
       return;
     }
     panel->set_KOT_shows_message(0);
@@ -244,7 +244,7 @@ void HK_Layer_Edit::HK_describe_pointer_for_event(KOT_Cursor_Selector *panel, KO
       }
     }
   }
-  notify_qualifier(HK_LAYER_EVENT_POINTER_DESCRIPTION, record);
+  notify_qualifier(HK_QUALIFIER_POINTER_READOUT, record);
 }
 
 // ---- Status refresh and pointer motion ----
@@ -252,7 +252,7 @@ void HK_Layer_Edit::HK_describe_pointer_for_event(KOT_Cursor_Selector *panel, KO
 void HK_Layer_Edit::HK_show_status_text(ZQ_Root *event_source) {
   auto *record = dynamic_cast<KOT_Event_Record *>(event_source);
   HK_ensure_edit_helpers();
-  if (!ask_qualifier(HK_LAYER_EVENT_STATUS_REFRESH, record)) return;
+  if (!ask_qualifier(HK_QUALIFIER_CURSOR_UPDATE, record)) return;
   HK_Graphic_Edit *active = pointer_edit_of(active_graphic);
   auto *cursors = dynamic_cast<KOT_Cursor_Set *>(document_cursor_set());
   switch (tracking_state) {
@@ -279,7 +279,7 @@ void HK_Layer_Edit::HK_show_status_text(ZQ_Root *event_source) {
       if (record) record->is_handled = HK_EVENT_HANDLED;
       break;
   }
-  notify_qualifier(HK_LAYER_EVENT_STATUS_REFRESH, record);
+  notify_qualifier(HK_QUALIFIER_CURSOR_UPDATE, record);
 }
 
 void HK_Layer_Edit::HK_update_pointer_message(KOT_Event_Record *record) {
@@ -315,9 +315,9 @@ void HK_Layer_Edit::HK_update_pointer_message(KOT_Event_Record *record) {
 
 uint8_t HK_Layer_Edit::KOT_window_perform_key_equivalent_using_record(KOT_Event_Record *record) {
   HK_ensure_edit_helpers();
-  if (!record || !ask_qualifier(HK_LAYER_EVENT_KEY_EQUIVALENT, record)) return 0;
+  if (!record || !ask_qualifier(HK_QUALIFIER_KEY_EQUIVALENT, record)) return 0;
   if (interaction_mode == HK_INTERACTION_QUALIFIER_ONLY || interaction_mode == HK_INTERACTION_QUALIFIER_ONLY_TOO) {
-    notify_qualifier(HK_LAYER_EVENT_KEY_EQUIVALENT, record);
+    notify_qualifier(HK_QUALIFIER_KEY_EQUIVALENT, record);
     return 0;
   }
   KOT_Controls_Holder *document = edit_document();
@@ -363,7 +363,7 @@ uint8_t HK_Layer_Edit::KOT_window_perform_key_equivalent_using_record(KOT_Event_
     }
   }
   if (handled) record->is_handled = HK_EVENT_HANDLED;
-  notify_qualifier(HK_LAYER_EVENT_KEY_EQUIVALENT, record);
+  notify_qualifier(HK_QUALIFIER_KEY_EQUIVALENT, record);
   return handled ? 1 : 0;
 }
 
@@ -405,7 +405,7 @@ void HK_Layer_Edit::activate_next_selected(KOT_Event_Record *record) {
 
 void HK_Layer_Edit::KOT_window_key_down_using_record(KOT_Event_Record *record) {
   HK_ensure_edit_helpers();
-  if (!record || !ask_qualifier(HK_LAYER_EVENT_KEY_DOWN, record)) return;
+  if (!record || !ask_qualifier(HK_QUALIFIER_KEY_DOWN, record)) return;
   if (interaction_mode != HK_INTERACTION_QUALIFIER_ONLY && interaction_mode != HK_INTERACTION_QUALIFIER_ONLY_TOO) {
     if (tracking_state == HK_TRACKING_GRAPHIC_EDITING) {
       end_graphic_edit_key(record);
@@ -446,28 +446,28 @@ void HK_Layer_Edit::KOT_window_key_down_using_record(KOT_Event_Record *record) {
       }
     }
   }
-  notify_qualifier(HK_LAYER_EVENT_KEY_DOWN, record);
+  notify_qualifier(HK_QUALIFIER_KEY_DOWN, record);
 }
 
 void HK_Layer_Edit::KOT_window_key_up_using_record(KOT_Event_Record *record) {
   HK_ensure_edit_helpers();
-  if (!record || !ask_qualifier(HK_LAYER_EVENT_KEY_UP, record)) return;
+  if (!record || !ask_qualifier(HK_QUALIFIER_KEY_UP, record)) return;
   if (tracking_state == HK_TRACKING_IDLE && pointer_first_character(record) == 'e')
     record->is_handled = HK_EVENT_HANDLED;
   else if (tracking_state == HK_TRACKING_GRAPHIC_EDITING)
     end_graphic_edit_key(record);
-  notify_qualifier(HK_LAYER_EVENT_KEY_UP, record);
+  notify_qualifier(HK_QUALIFIER_KEY_UP, record);
 }
 
 void HK_Layer_Edit::KOT_window_flags_changed_using_record(KOT_Event_Record *record) {
   HK_ensure_edit_helpers();
-  if (!ask_qualifier(HK_LAYER_EVENT_FLAGS_CHANGED, record)) return;
+  if (!ask_qualifier(HK_QUALIFIER_FLAGS_CHANGED, record)) return;
   if (interaction_mode != HK_INTERACTION_QUALIFIER_ONLY && interaction_mode != HK_INTERACTION_QUALIFIER_ONLY_TOO) {
     HK_Graphic_Edit *active = pointer_edit_of(active_graphic);
     if (tracking_state == HK_TRACKING_GRAPHIC_EDITING && active) active->KOT_resize_with_event_record(record);
     else if (message_selector) message_selector->KOT_update_readout_graphic(record, hk_master());
   }
-  notify_qualifier(HK_LAYER_EVENT_FLAGS_CHANGED, record);
+  notify_qualifier(HK_QUALIFIER_FLAGS_CHANGED, record);
 }
 
 // ---- Context menu ----

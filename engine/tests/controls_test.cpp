@@ -1,0 +1,305 @@
+// Qualifiers and control behaviours driven through a layer's edit part
+// with headless-kit event records: a listing graphic's trap qualifier, a
+// draggable graphic's trap qualifier and the owner's public object that
+// takes the slot back.
+#include "engine/canvas/hk_layer_content_index.h"
+#include "engine/canvas/hk_layer_draw.h"
+#include "engine/canvas/hk_layer_edit.h"
+#include "engine/controls/hk_trap_qualifier.h"
+#include "engine/kinds/hk_layer.h"
+#include "engine/kinds/hk_rectangle.h"
+#include "engine/parts/hk_class_information.h"
+#include "engine/render/hk_page_point_mapping.h"
+#include "engine/tests/support/hk_layer_test_support.h"
+#include "engine/tests/support/hk_test_support.h"
+#include "foundation/core/zq_ref.h"
+#include "toolkit/documents/kot_document.h"
+#include "toolkit/kit/kot_event_record.h"
+#include "toolkit/model/parts/kot_arranger.h"
+#include "toolkit/model/parts/kot_graphic_script.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace controls_test {
+
+// A public object: of a graphic (it names its master and counts the hit
+// bookkeeping) or of the layer (it notes the events it is asked about).
+class ZQT_Public : public HK_Event_Qualifier_Interface, public HK_Public_Graphic_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Public)
+ public:
+  KOT_Graphic_Master *master = nullptr;
+  int resets = 0, retrieves = 0;
+  std::vector<uint32_t> kinds;
+  KOT_Graphic_Master *get_KOT_graphic_master() override { return master; }
+  ZQ_Root *get_HK_control_behavior() override { return nullptr; }
+  void set_HK_control_behavior(ZQ_Root *) override {}
+  void resetHitParameters() override { ++resets; }
+  void retrieveHitParameters() override { ++retrieves; }
+  uint8_t HK_handle_event_edit_event(uint32_t kind, ZQ_Root *, ZQ_Root *) override {
+    kinds.push_back(kind);
+    return 1;
+  }
+  void HK_did_handle_event_edit_event(uint32_t, ZQ_Root *, ZQ_Root *) override {}
+};
+ZQ_DEFINE_CLASS(ZQT_Public, HK_Event_Qualifier_Interface, {}, {})
+
+// A listing arranger that counts the clicks that would open the enter-data
+// panel.
+class ZQT_Listing : public KOT_Arranger, public HK_Listing_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Listing)
+ public:
+  int clicks = 0;
+  void HK_listing_click(KOT_Event_Record *) override { ++clicks; }
+  void HK_listing_description_into(KOF_Widestring *) override {}
+  void HK_listing_title_into(KOF_Widestring *) override {}
+};
+ZQ_DEFINE_CLASS(ZQT_Listing, KOT_Arranger, {}, {})
+
+// A root layer in a view with a document, one rectangle at (0,0)-(40,40)
+// carrying a listing, the graphic's and the layer's public objects.
+struct Control_Scene {
+  ZQ_Ref<HK_Page_Point_Mapping> mapping{(new HK_Page_Point_Mapping)->KOF_init()};
+  ZQ_Ref<KOT_View_Master> view{(new KOT_View_Master)->KOF_init()};
+  ZQ_Ref<KOT_Page_Layer> page{(new KOT_Page_Layer)->KOT_init_with_view_master(view.get())};
+  ZQ_Ref<KOT_Document> document{(new KOT_Document)->KOF_init()};
+  ZQ_Ref<HK_Layer> layer;
+  ZQ_Ref<ZQT_Public> layer_public{static_cast<ZQT_Public *>((new ZQT_Public)->KOF_init())};
+  ZQ_Ref<ZQT_Public> graphic_public{static_cast<ZQT_Public *>((new ZQT_Public)->KOF_init())};
+  ZQT_Listing *listing = static_cast<ZQT_Listing *>((new ZQT_Listing)->KOF_init());  // the source's
+  KOT_Graphic_Master *graphic = nullptr;
+
+  Control_Scene() {
+    mapping->HK_set_data_rect({{0, 0}, {300, 300}});
+    mapping->HK_set_view_rect({{0, 0}, {300, 300}});
+    mapping->HK_update_maps();
+    view->page_layer = page.get();
+    page->set_KOT_document(document.get());
+    layer.reset(zqt_new_layer());
+    KOT_set_run_mode(1);
+    if (!dynamic_cast<HK_Layer_Edit *>(layer->edit_part)) {
+      auto *made = (new HK_Layer_Edit)->KOT_init_with_master(layer.get());
+      made->is_owned = 1;
+      if (layer->edit_part && layer->edit_part->is_owned) layer->edit_part->KOF_release();
+      layer->set_KOT_edit_part(made);
+    }
+    layer->widget = view.get();
+    auto *layer_draw = static_cast<HK_Layer_Draw *>(layer->draw_part);
+    layer_draw->HK_add_subcoordinate(mapping.get());
+    layer_draw->set_HK_current_subcoordinate_index(layer_draw->get_HK_subcoordinates()->length - 1);
+    edit()->HK_ensure_edit_helpers();
+    edit()->set_HK_interaction_mode(HK_INTERACTION_EDITING);
+    graphic = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(layer.get());
+    graphic->widget = view.get();
+    auto *draw = static_cast<HK_Graphic_Draw *>(graphic->draw_part);
+    draw->coordinate_mapping = mapping.get();
+    draw->attributes->fill_mode = HK_FILL_WINDING;
+    graphic->edit_part->does_draw_through_edit_part = 0;
+    graphic->source_part->HK_set_frame(KOT_Rectangle{{0, 0}, {40, 40}});
+    draw->HK_pull_source_data();
+    graphic->source_part->set_KOT_arranger(listing);
+    auto *index = static_cast<HK_Layer_Content_Index *>(edit()->get_HK_content_index());
+    index->HK_register_graphic(graphic);
+    index->HK_rebuild_part_lists();
+    graphic_public->master = graphic;
+    layer_public->master = layer.get();
+    // The script part owns what it holds: it is given a reference of its own.
+    if (layer->script_part) layer->script_part->set_KOT_public_object(ZQ_Ref<ZQT_Public>(layer_public).take());
+  }
+  ~Control_Scene() {
+    edit()->set_HK_event_qualifier(nullptr);
+    view->page_layer = nullptr;
+  }
+  HK_Layer_Edit *edit() const { return static_cast<HK_Layer_Edit *>(layer->edit_part); }
+  ZQ_Ref<KOT_Event_Record> event(uint32_t type, double x = 10, double y = 10, uint32_t flags = 0) const {
+    ZQ_Ref<KOT_Event_Record> e((new KOT_Event_Record)->KOF_init());
+    e->type = type;
+    e->location = KOT_Point{x, y};
+    e->modifier_flags = flags;
+    e->click_count = 1;
+    return e;
+  }
+  // Sends an event of the kind through the layer's edit part.
+  void send(uint32_t kind, KOT_Event_Record *e) {
+    HK_Layer_Edit *edit_part = edit();
+    switch (kind) {
+      case HK_QUALIFIER_MOUSE_DOWN: edit_part->KOT_window_mouse_down_using_record(e); break;
+      case HK_QUALIFIER_MOUSE_MOVED: edit_part->KOT_window_mouse_moved_using_record(e); break;
+      case HK_QUALIFIER_MOUSE_DRAGGED: edit_part->KOT_window_mouse_dragged_using_record(e); break;
+      case HK_QUALIFIER_MOUSE_ENTERED: edit_part->KOT_window_mouse_entered_using_record(e); break;
+      case HK_QUALIFIER_MOUSE_EXITED: edit_part->KOT_window_mouse_exited_using_record(e); break;
+      case HK_QUALIFIER_MOUSE_UP: edit_part->KOT_window_mouse_up_using_record(e); break;
+      case HK_QUALIFIER_SCROLL_WHEEL: edit_part->KOT_window_scroll_wheel_using_record(e); break;
+      case HK_QUALIFIER_POINTER_READOUT: edit_part->HK_describe_pointer_for_event(nullptr, e); break;
+      case HK_QUALIFIER_KEY_EQUIVALENT: edit_part->KOT_window_perform_key_equivalent_using_record(e); break;
+      case HK_QUALIFIER_FLAGS_CHANGED: edit_part->KOT_window_flags_changed_using_record(e); break;
+      default: FAIL() << "no sender for kind " << kind;
+    }
+  }
+  uint32_t type_of(uint32_t kind) const {
+    switch (kind) {
+      case HK_QUALIFIER_MOUSE_DOWN: return KOT_EVENT_LEFT_MOUSE_DOWN;
+      case HK_QUALIFIER_MOUSE_DRAGGED: return KOT_EVENT_LEFT_MOUSE_DRAGGED;
+      case HK_QUALIFIER_MOUSE_UP: return KOT_EVENT_LEFT_MOUSE_UP;
+      case HK_QUALIFIER_KEY_EQUIVALENT: return KOT_EVENT_KEY_DOWN;
+      default: return KOT_EVENT_MOUSE_MOVED;
+    }
+  }
+  ZQ_Ref<HK_Trap_Qualifier> trap() {
+    ZQ_Ref<HK_Trap_Qualifier> q((new HK_Trap_Qualifier)->HK_init_with_public_graphic(graphic_public.get()));
+    q->HK_install_in_edit_part();
+    return q;
+  }
+};
+
+TEST(TrapQualifier, BindsToThePublicObjectsGraphicAndItsLayer) {
+  Control_Scene s;
+  ZQ_Ref<HK_Trap_Qualifier> q = s.trap();
+  EXPECT_EQ(q->get_HK_control_graphic(), s.graphic);
+  EXPECT_EQ(q->get_HK_owner_graphic(), static_cast<KOT_Graphic_Master *>(s.layer.get()));
+  EXPECT_EQ(s.edit()->get_HK_event_qualifier(), q.get());
+  EXPECT_EQ(q->get_HK_redisplay_mode(), 2u);
+}
+
+TEST(TrapQualifier, DisabledLetsTheLayerHandleAndChangesNothing) {
+  Control_Scene s;
+  ZQ_Ref<HK_Trap_Qualifier> q = s.trap();
+  q->set_HK_qualifier_enabled(0);
+  ZQ_Ref<KOT_Event_Record> e = s.event(KOT_EVENT_LEFT_MOUSE_DOWN);
+  EXPECT_EQ(q->HK_handle_event_edit_event(HK_QUALIFIER_MOUSE_DOWN, s.edit(), e.get()), 1);
+  EXPECT_EQ(q->get_HK_event_kind(), 0u);
+  EXPECT_EQ(q->get_HK_command_number(), 0u);
+  EXPECT_EQ(e->is_handled, 0u);
+  EXPECT_EQ(s.graphic_public->resets, 0);
+  // Through the layer: the press selects the rectangle as it would without
+  // the qualifier.
+  s.send(HK_QUALIFIER_MOUSE_DOWN, e.get());
+  EXPECT_EQ(s.edit()->get_HK_focused_graphic(), s.graphic);
+  EXPECT_EQ(q->get_HK_event_kind(), 0u);
+}
+
+TEST(TrapQualifier, EnabledTakesEveryKindItIsAskedAbout) {
+  for (uint32_t kind : {HK_QUALIFIER_MOUSE_ENTERED, HK_QUALIFIER_SCROLL_WHEEL, HK_QUALIFIER_POINTER_READOUT,
+                        HK_QUALIFIER_KEY_EQUIVALENT, HK_QUALIFIER_FLAGS_CHANGED}) {
+    SCOPED_TRACE(kind);
+    Control_Scene s;
+    ZQ_Ref<HK_Trap_Qualifier> q = s.trap();
+    ZQ_Ref<KOT_Event_Record> e = s.event(s.type_of(kind));
+    EXPECT_EQ(q->HK_handle_event_edit_event(kind, s.edit(), e.get()), 0);
+    EXPECT_EQ(q->get_HK_event_kind(), kind);
+    q->set_HK_event_kind(0);
+    s.send(kind, e.get());
+    // The layer asked, and the answer kept the owner's public object out.
+    EXPECT_EQ(q->get_HK_event_kind(), kind);
+    EXPECT_TRUE(s.layer_public->kinds.empty());
+    EXPECT_EQ(e->is_handled, 0u);
+  }
+}
+
+TEST(TrapQualifier, CommandsAreNotedAndRefused) {
+  Control_Scene s;
+  ZQ_Ref<HK_Trap_Qualifier> q = s.trap();
+  s.send(HK_QUALIFIER_MOUSE_UP, s.event(KOT_EVENT_LEFT_MOUSE_UP).get());
+  EXPECT_EQ(q->get_HK_event_kind(), 6u);
+  EXPECT_EQ(q->get_HK_command_number(), 0u);
+  EXPECT_EQ(q->HK_validate_command_edit_number(HK_COMMAND_GROUP_LAYER, s.edit(), HK_LAYER_COMMAND_ORDER_FRONT), 0);
+  EXPECT_EQ(q->get_HK_event_kind(), 122u);
+  EXPECT_EQ(q->get_HK_command_number(), 10u);
+  // Number 2 gives the slot back before the NO.
+  EXPECT_EQ(q->HK_should_perform_command_edit_number(HK_COMMAND_GROUP_PAGE, s.edit(), 4), 0);
+  EXPECT_EQ(s.edit()->get_HK_event_qualifier(), q.get());
+  EXPECT_EQ(q->HK_should_perform_command_edit_number(HK_COMMAND_GROUP_PAGE, s.edit(), 2), 0);
+  EXPECT_EQ(s.edit()->get_HK_event_qualifier(), s.layer_public.get());
+  EXPECT_EQ(q->get_HK_cursor_set(), nullptr);
+}
+
+TEST(TrapQualifier, AClickWithoutADragEditsTheListing) {
+  struct Case {
+    std::vector<uint32_t> kinds;
+    int clicks;
+  };
+  const Case cases[] = {
+      {{HK_QUALIFIER_MOUSE_DOWN, HK_QUALIFIER_MOUSE_DRAGGED, HK_QUALIFIER_MOUSE_UP}, 0},
+      {{HK_QUALIFIER_MOUSE_DOWN, HK_QUALIFIER_MOUSE_UP}, 1},
+      {{HK_QUALIFIER_MOUSE_DOWN, HK_QUALIFIER_MOUSE_DRAGGED, HK_QUALIFIER_MOUSE_UP, HK_QUALIFIER_MOUSE_DOWN,
+        HK_QUALIFIER_MOUSE_UP},
+       1},
+  };
+  for (const Case &c : cases) {
+    Control_Scene s;
+    ZQ_Ref<HK_Trap_Qualifier> q = s.trap();
+    for (uint32_t kind : c.kinds) {
+      ZQ_Ref<KOT_Event_Record> e = s.event(s.type_of(kind));
+      s.send(kind, e.get());
+      EXPECT_EQ(e->is_handled, 1u) << kind;
+    }
+    EXPECT_EQ(s.listing->clicks, c.clicks);
+    EXPECT_EQ(q->get_HK_was_dragged(), 0);
+    // The hit parameters were refreshed around each press and release.
+    EXPECT_EQ(s.graphic_public->resets, s.graphic_public->retrieves);
+    EXPECT_GT(s.graphic_public->resets, 0);
+  }
+}
+
+TEST(TrapQualifier, LeavingTheGraphicGivesTheSlotBackAndForwardsTheExit) {
+  Control_Scene s;
+  ZQ_Ref<HK_Trap_Qualifier> q = s.trap();
+  // Over the graphic it stays.
+  s.send(HK_QUALIFIER_MOUSE_MOVED, s.event(KOT_EVENT_MOUSE_MOVED, 10, 10).get());
+  EXPECT_EQ(s.edit()->get_HK_event_qualifier(), q.get());
+  // Over empty layer it hands the slot back.
+  s.send(HK_QUALIFIER_MOUSE_MOVED, s.event(KOT_EVENT_MOUSE_MOVED, 200, 200).get());
+  EXPECT_EQ(s.edit()->get_HK_event_qualifier(), s.layer_public.get());
+  // A view's deactivation and activation forget and restore the cursor set.
+  q->HK_install_in_edit_part();
+  q->HK_handle_event_edit_event(HK_QUALIFIER_VIEW_DEACTIVATED, s.edit(), nullptr);
+  EXPECT_EQ(q->get_HK_cursor_set(), nullptr);
+  // An exit goes to the layer's public object after the release.
+  ZQ_Ref<KOT_Event_Record> e = s.event(KOT_EVENT_MOUSE_MOVED);
+  s.send(HK_QUALIFIER_MOUSE_EXITED, e.get());
+  EXPECT_EQ(s.edit()->get_HK_event_qualifier(), s.layer_public.get());
+  // (The pointer message refresh of the release asks it for the read-out
+  // first.)
+  EXPECT_EQ(s.layer_public->kinds, (std::vector<uint32_t>{HK_QUALIFIER_POINTER_READOUT, HK_QUALIFIER_MOUSE_EXITED}));
+  EXPECT_EQ(e->is_handled, 1u);
+}
+
+TEST(GraphicTrapQualifier, LetsTheLayerGoOnAndAllowsEveryCommand) {
+  Control_Scene s;
+  ZQ_Ref<HK_Graphic_Trap_Qualifier> q(
+      (new HK_Graphic_Trap_Qualifier)->HK_init_with_public_graphic(s.graphic_public.get()));
+  q->set_HK_qualifier_enabled(0);  // not looked at
+  q->HK_install_in_edit_part();
+  ZQ_Ref<KOT_Event_Record> e = s.event(KOT_EVENT_LEFT_MOUSE_DOWN);
+  EXPECT_EQ(q->HK_handle_event_edit_event(HK_QUALIFIER_MOUSE_DOWN, s.edit(), e.get()), 1);
+  EXPECT_EQ(e->is_handled, 1u);
+  for (uint32_t group : {6u, 122u, 7u})
+    for (uint32_t number : {1u, 2u, 10000u}) {
+      EXPECT_EQ(q->HK_validate_command_edit_number(group, s.edit(), number), 1);
+      EXPECT_EQ(q->HK_should_perform_command_edit_number(group, s.edit(), number), 1);
+    }
+  EXPECT_EQ(s.edit()->get_HK_event_qualifier(), q.get());
+  // The graph-level pair reports and lets the graph go on.
+  Console_Reports reports;
+  EXPECT_EQ(q->HK_handle_graph_event_edit_event(HK_QUALIFIER_MOUSE_DOWN, s.edit(), e.get()), 1);
+  EXPECT_EQ(reports.count(), 1u);
+  // A nil mouse-moved event resets: the slot goes back to the layer.
+  q->HK_handle_event_edit_event(HK_QUALIFIER_MOUSE_MOVED, s.edit(), nullptr);
+  EXPECT_EQ(s.edit()->get_HK_event_qualifier(), s.layer_public.get());
+}
+
+TEST(Qualifiers, IndexOfPointer) {
+  int a = 0, b = 0, c = 0;
+  const void *list[] = {&a, &b, &a};
+  EXPECT_EQ(HK_index_of_pointer(&a, list, 3), 0u);
+  EXPECT_EQ(HK_index_of_pointer(&b, list, 3), 1u);
+  EXPECT_EQ(HK_index_of_pointer(&c, list, 3), 3u);
+  EXPECT_EQ(HK_index_of_pointer(&a, nullptr, 0), 0u);
+}
+
+}  // namespace controls_test
