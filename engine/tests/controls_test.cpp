@@ -5,6 +5,7 @@
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/canvas/hk_layer_draw.h"
 #include "engine/canvas/hk_layer_edit.h"
+#include "engine/controls/hk_control_qualifier.h"
 #include "engine/controls/hk_trap_qualifier.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_rectangle.h"
@@ -12,6 +13,8 @@
 #include "engine/render/hk_page_point_mapping.h"
 #include "engine/tests/support/hk_layer_test_support.h"
 #include "engine/tests/support/hk_test_support.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/kit/kot_event_record.h"
@@ -37,8 +40,9 @@ class ZQT_Public : public HK_Event_Qualifier_Interface, public HK_Public_Graphic
   int resets = 0, retrieves = 0;
   std::vector<uint32_t> kinds;
   KOT_Graphic_Master *get_KOT_graphic_master() override { return master; }
-  ZQ_Root *get_HK_control_behavior() override { return nullptr; }
-  void set_HK_control_behavior(ZQ_Root *) override {}
+  ZQ_Ref<ZQ_Root> behaviour;
+  ZQ_Root *get_HK_control_behavior() override { return behaviour.get(); }
+  void set_HK_control_behavior(ZQ_Root *b) override { behaviour = ZQ_Ref<ZQ_Root>::retaining(b); }
   void resetHitParameters() override { ++resets; }
   void retrieveHitParameters() override { ++retrieves; }
   uint8_t HK_handle_event_edit_event(uint32_t kind, ZQ_Root *, ZQ_Root *) override {
@@ -113,6 +117,7 @@ struct Control_Scene {
   }
   ~Control_Scene() {
     edit()->set_HK_event_qualifier(nullptr);
+    graphic_public->behaviour.reset(nullptr);
     view->page_layer = nullptr;
   }
   HK_Layer_Edit *edit() const { return static_cast<HK_Layer_Edit *>(layer->edit_part); }
@@ -300,6 +305,143 @@ TEST(Qualifiers, IndexOfPointer) {
   EXPECT_EQ(HK_index_of_pointer(&b, list, 3), 1u);
   EXPECT_EQ(HK_index_of_pointer(&c, list, 3), 3u);
   EXPECT_EQ(HK_index_of_pointer(&a, nullptr, 0), 0u);
+}
+
+// The receiver of actions: the senders it was given, and the panels a
+// delegate was told about.
+class ZQT_Target : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Target)
+ public:
+  std::vector<ZQ_Root *> senders;
+  std::vector<ZQ_Root *> ended;
+  void fire(ZQ_Root *sender) { senders.push_back(sender); }
+  void did_end(ZQ_Root *behaviour) { ended.push_back(behaviour); }
+};
+const ZQ_Method_Entry k_controls_test_target_methods[] = {
+    ZQ_METHOD("ZQT_fire:", &ZQT_Target::fire),
+    ZQ_METHOD("HK_control_did_end_panel:", &ZQT_Target::did_end),
+};
+ZQ_DEFINE_CLASS(ZQT_Target, ZQ_Root, k_controls_test_target_methods, {})
+
+struct Control_Fixture : ::testing::Test {
+  Control_Scene s;
+  ZQ_Ref<ZQT_Target> target{static_cast<ZQT_Target *>((new ZQT_Target)->KOF_init())};
+  ZQ_Ref<HK_Control_Qualifier> control{(new HK_Control_Qualifier)->HK_init_with_public_graphic(s.graphic_public.get())};
+  void SetUp() override {
+    control->HK_attach_public_graphic(s.graphic_public.get());
+    control->set_HK_target(target.get());
+    control->set_HK_action(KOF_selector_from_name("ZQT_fire:"));
+  }
+};
+
+TEST_F(Control_Fixture, NoValueIsTheLargestFiniteDouble) {
+  EXPECT_EQ(HK_Control_Qualifier::HK_no_value(), 1.7976931348623157e308);
+  EXPECT_EQ(control->get_HK_tag(), UINT32_MAX);
+  EXPECT_EQ(control->get_HK_control_graphic(), s.graphic);
+  EXPECT_EQ(s.graphic_public->behaviour.get(), control.get());
+}
+
+TEST_F(Control_Fixture, PanelSessionsHoldAndSkipActions) {
+  control->set_HK_delegate(target.get());
+  control->HK_send_action();
+  EXPECT_EQ(target->senders, (std::vector<ZQ_Root *>{s.graphic_public.get()}));
+  control->HK_begin_panel_session();
+  control->HK_send_action();
+  EXPECT_EQ(target->senders.size(), 1u);
+  EXPECT_EQ(control->get_HK_panel_session_state(), 1u);
+  // Performing ignores the session.
+  control->HK_perform_action();
+  EXPECT_EQ(target->senders.size(), 2u);
+  control->HK_end_panel_session();
+  EXPECT_EQ(target->ended, (std::vector<ZQ_Root *>{control.get()}));
+  control->HK_send_action();
+  EXPECT_EQ(target->senders.size(), 2u);
+  EXPECT_EQ(control->get_HK_panel_session_state(), 0u);
+  control->HK_send_action();
+  EXPECT_EQ(target->senders.size(), 3u);
+  // Without an action nothing is sent.
+  control->set_HK_action(nullptr);
+  control->HK_send_action();
+  EXPECT_EQ(target->senders.size(), 3u);
+}
+
+TEST_F(Control_Fixture, TakingTheEnabledLookKeepsTheOwnFlag) {
+  ZQ_Ref<HK_Control_Qualifier> other((new HK_Control_Qualifier)->HK_init_with_public_graphic(nullptr));
+  struct Case {
+    uint8_t own, others;
+    bool with_other;
+    uint8_t flag_after, drawn_after;
+  };
+  // The draw flag shows whether the setter ran in full.
+  const Case cases[] = {{1, 1, true, 1, 0}, {1, 0, true, 1, 1}, {0, 1, true, 0, 0}, {0, 0, false, 1, 1}};
+  for (const Case &c : cases) {
+    control->enabled = c.own;
+    other->enabled = c.others;
+    s.graphic->draw_part->set_KOT_does_draw(0);
+    control->HK_take_enabled_from(c.with_other ? other.get() : nullptr);
+    EXPECT_EQ(control->get_HK_is_enabled(), c.flag_after);
+    EXPECT_EQ(s.graphic->draw_part->get_KOT_does_draw(), c.drawn_after);
+    EXPECT_EQ(control->get_HK_redisplay_mode(), 2u);
+  }
+}
+
+TEST_F(Control_Fixture, ReplacingAQualifier) {
+  Console_Reports reports;
+  control->HK_replace_qualifier_of(nullptr);
+  control->HK_replace_qualifier_of(s.graphic_public.get());  // its own: nothing
+  EXPECT_EQ(reports.count(), 1u);
+  ZQ_Ref<HK_Control_Qualifier> next((new HK_Control_Qualifier)->HK_init_with_public_graphic(nullptr));
+  next->HK_replace_qualifier_of(s.graphic_public.get());
+  EXPECT_EQ(s.graphic_public->behaviour.get(), next.get());
+  EXPECT_EQ(control->get_HK_control_graphic(), nullptr);
+  EXPECT_EQ(next->get_HK_control_graphic(), s.graphic);
+  // A public object without a behaviour is reported.
+  s.graphic_public->behaviour.reset(nullptr);
+  control->HK_replace_qualifier_of(s.graphic_public.get());
+  EXPECT_EQ(reports.count(), 2u);
+}
+
+TEST_F(Control_Fixture, OptionSwitchesTheControlTypeAndTrackingHoldsThePointer) {
+  control->HK_install_in_edit_part();
+  ASSERT_EQ(s.edit()->get_HK_event_qualifier(), control.get());
+  ZQ_Ref<KOT_Event_Record> option = s.event(KOT_EVENT_MOUSE_MOVED, 10, 10, HK_CONTROL_OPTION_KEY);
+  s.send(HK_QUALIFIER_MOUSE_ENTERED, option.get());
+  EXPECT_EQ(control->get_HK_modifier_mode(), 2u);
+  EXPECT_EQ(option->is_handled, 0u);
+  // While pressed an entry is marked handled and an exit ignored.
+  control->set_HK_tracking_state(1);
+  ZQ_Ref<KOT_Event_Record> plain = s.event(KOT_EVENT_MOUSE_MOVED);
+  s.send(HK_QUALIFIER_MOUSE_ENTERED, plain.get());
+  EXPECT_EQ(control->get_HK_modifier_mode(), 1u);
+  EXPECT_EQ(plain->is_handled, 1u);
+  s.send(HK_QUALIFIER_MOUSE_EXITED, s.event(KOT_EVENT_MOUSE_MOVED).get());
+  EXPECT_EQ(s.edit()->get_HK_event_qualifier(), control.get());
+  control->set_HK_tracking_state(0);
+  s.send(HK_QUALIFIER_MOUSE_EXITED, s.event(KOT_EVENT_MOUSE_MOVED).get());
+  EXPECT_EQ(s.edit()->get_HK_event_qualifier(), s.layer_public.get());
+  // Disabled, it does not install itself.
+  control->enabled = 0;
+  control->HK_install_in_edit_part();
+  EXPECT_EQ(s.edit()->get_HK_event_qualifier(), s.layer_public.get());
+}
+
+TEST_F(Control_Fixture, MessageTextIsKeptOnlyWhenNotEmpty) {
+  ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8("Click to add"));
+  control->set_HK_message_text(text.get());
+  text->length = 0;
+  ASSERT_NE(control->get_HK_message_text(), nullptr);
+  EXPECT_EQ(control->get_HK_message_text()->KOF_utf8_value(), "Click to add");
+  control->set_HK_message_text(text.get());
+  EXPECT_EQ(control->get_HK_message_text(), nullptr);
+}
+
+TEST(NameRegistry, AnswersItsOperationsByName) {
+  ZQ_Ref<HK_Name_Registry> registry(static_cast<HK_Name_Registry *>((new HK_Name_Registry)->KOF_init()));
+  for (const char *name : {"register:withName:recursionIndex:", "KOI_connect_control:named:context:",
+                           "KOI_connect_public_control:named:context:", "KOI_connect_view:named:context:"})
+    EXPECT_TRUE(registry->KOF_responds_to_selector(KOF_selector_from_name(name))) << name;
+  ZQ_Ref<HK_Control_Delegate> delegate(static_cast<HK_Control_Delegate *>((new HK_Control_Delegate)->KOF_init()));
+  EXPECT_TRUE(delegate->KOF_responds_to_selector(KOF_selector_from_name("HK_control_did_begin_panel:")));
 }
 
 }  // namespace controls_test
