@@ -5,9 +5,14 @@
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/canvas/hk_layer_draw.h"
 #include "engine/canvas/hk_layer_edit.h"
+#include "engine/controls/hk_button_behavior.h"
 #include "engine/controls/hk_control_qualifier.h"
 #include "engine/controls/hk_trap_qualifier.h"
+#include "arrays/families/kog_point_array.h"
+#include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
+#include "engine/kinds/hk_polygon.h"
+#include "engine/parts/hk_graphic_attributes.h"
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/render/hk_page_point_mapping.h"
@@ -143,6 +148,8 @@ struct Control_Scene {
       case HK_QUALIFIER_POINTER_READOUT: edit_part->HK_describe_pointer_for_event(nullptr, e); break;
       case HK_QUALIFIER_KEY_EQUIVALENT: edit_part->KOT_window_perform_key_equivalent_using_record(e); break;
       case HK_QUALIFIER_FLAGS_CHANGED: edit_part->KOT_window_flags_changed_using_record(e); break;
+      case HK_QUALIFIER_KEY_DOWN: edit_part->KOT_window_key_down_using_record(e); break;
+      case HK_QUALIFIER_KEY_UP: edit_part->KOT_window_key_up_using_record(e); break;
       default: FAIL() << "no sender for kind " << kind;
     }
   }
@@ -442,6 +449,135 @@ TEST(NameRegistry, AnswersItsOperationsByName) {
     EXPECT_TRUE(registry->KOF_responds_to_selector(KOF_selector_from_name(name))) << name;
   ZQ_Ref<HK_Control_Delegate> delegate(static_cast<HK_Control_Delegate *>((new HK_Control_Delegate)->KOF_init()));
   EXPECT_TRUE(delegate->KOF_responds_to_selector(KOF_selector_from_name("HK_control_did_begin_panel:")));
+}
+
+struct Button_Fixture : Control_Fixture {
+  ZQ_Ref<HK_Button_Behavior> button;
+  void SetUp() override {
+    button.reset((new HK_Button_Behavior)->HK_init_with_public_graphic(s.graphic_public.get()));
+    button->HK_attach_public_graphic(s.graphic_public.get());
+    button->set_HK_target(target.get());
+    button->set_HK_action(KOF_selector_from_name("ZQT_fire:"));
+    button->HK_install_in_edit_part();
+  }
+  // Sends the kinds through the layer at the points, one event each.
+  void track(std::initializer_list<std::pair<uint32_t, KOT_Point>> steps) {
+    for (auto [kind, at] : steps) s.send(kind, s.event(s.type_of(kind), at.x, at.y).get());
+  }
+  void key(uint32_t kind) {
+    ZQ_Ref<KOT_Event_Record> e = s.event(kind == HK_QUALIFIER_KEY_DOWN ? KOT_EVENT_KEY_DOWN : KOT_EVENT_KEY_UP);
+    ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8("\r"));
+    e->set_KOT_characters(text.get());
+    s.send(kind, e.get());
+  }
+};
+
+constexpr KOT_Point k_button_over = {10, 10};
+constexpr KOT_Point k_button_off = {200, 200};
+
+TEST_F(Button_Fixture, AToggleClickedWithADragOutAndBackActsOnce) {
+  EXPECT_EQ(button->get_HK_appearance_kind(), HK_BUTTON_PLAIN);
+  track({{HK_QUALIFIER_MOUSE_DOWN, k_button_over},
+         {HK_QUALIFIER_MOUSE_DRAGGED, k_button_off},
+         {HK_QUALIFIER_MOUSE_DRAGGED, k_button_over},
+         {HK_QUALIFIER_MOUSE_UP, k_button_over}});
+  EXPECT_EQ(button->get_HK_state(), 1);
+  EXPECT_EQ(target->senders, (std::vector<ZQ_Root *>{s.graphic_public.get()}));
+  EXPECT_EQ(button->get_HK_is_pressed(), 0);
+  EXPECT_EQ(button->get_HK_tracking_state(), 0u);
+  EXPECT_TRUE(s.layer_public->kinds.empty());
+}
+
+TEST_F(Button_Fixture, ReleasedOutsideItSendsNothingAndForwardsTheRelease) {
+  track({{HK_QUALIFIER_MOUSE_DOWN, k_button_over}, {HK_QUALIFIER_MOUSE_UP, k_button_off}});
+  EXPECT_EQ(button->get_HK_state(), 0);
+  EXPECT_TRUE(target->senders.empty());
+  ASSERT_FALSE(s.layer_public->kinds.empty());
+  EXPECT_EQ(s.layer_public->kinds.back(), static_cast<uint32_t>(HK_QUALIFIER_MOUSE_UP));
+  EXPECT_EQ(s.edit()->get_HK_event_qualifier(), s.layer_public.get());
+}
+
+TEST_F(Button_Fixture, AnOnRadioButtonIgnoresClicksAndReturn) {
+  for (uint32_t type : {HK_BUTTON_RADIO, HK_BUTTON_TOGGLE}) {
+    SCOPED_TRACE(type);
+    target->senders.clear();
+    button->set_HK_button_type(type);
+    button->set_HK_stored_state(1);
+    button->HK_install_in_edit_part();
+    track({{HK_QUALIFIER_MOUSE_DOWN, k_button_over}, {HK_QUALIFIER_MOUSE_UP, k_button_over}});
+    key(HK_QUALIFIER_KEY_DOWN);
+    key(HK_QUALIFIER_KEY_UP);
+    // The toggle goes off and on again; the radio button stays on, silent.
+    const size_t sent = type == HK_BUTTON_RADIO ? 0 : 2;
+    EXPECT_EQ(target->senders.size(), sent);
+    EXPECT_EQ(button->get_HK_state(), 1);
+  }
+}
+
+TEST_F(Button_Fixture, ThePointerReadoutIsLeftToTheLayerOnlyWithAMessage) {
+  EXPECT_EQ(button->HK_handle_event_edit_event(HK_QUALIFIER_POINTER_READOUT, s.edit(), nullptr), 0);
+  ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8("Press"));
+  button->set_HK_message_text(text.get());
+  EXPECT_EQ(button->HK_handle_event_edit_event(HK_QUALIFIER_POINTER_READOUT, s.edit(), nullptr), 1);
+  // Disabled, every event is the layer's.
+  button->set_HK_control_enabled(0);
+  EXPECT_EQ(button->HK_handle_event_edit_event(HK_QUALIFIER_MOUSE_DOWN, s.edit(), nullptr), 1);
+}
+
+TEST(ButtonBezel, OutlinesCutTheCornersTheShapeNames) {
+  struct Case {
+    uint32_t shape;
+    std::vector<std::pair<double, double>> points;
+  };
+  const Case cases[] = {
+      {2, {{0, 10}, {10, 10}, {10, 0}, {0, 0}, {0, 10}}},
+      {0, {{0, 7}, {3, 10}, {7, 10}, {10, 7}, {10, 3}, {7, 0}, {3, 0}, {0, 3}, {0, 7}}},
+      {3, {{0, 10}, {7, 10}, {10, 7}, {10, 3}, {7, 0}, {0, 0}, {0, 10}}},
+      {4, {{1, 1}}},  // unknown: left alone
+  };
+  for (const Case &c : cases) {
+    ZQ_Ref<KOG_Point_Array> points((new KOG_Point_Array)->KOF_init_with_capacity(4));
+    points->count = 0;
+    KOG_point_array_append(points.get(), KOG_Point{1, 1});
+    HK_build_bezel_outline(points.get(), c.shape, KOT_Rectangle{{0, 0}, {10, 10}});
+    std::vector<std::pair<double, double>> got;
+    for (uint32_t i = 0; i < points->count; ++i) got.emplace_back(points->elements[i].x, points->elements[i].y);
+    EXPECT_EQ(got, c.points) << c.shape;
+  }
+  const KOT_Rectangle aligned = HK_pixel_aligned(KOT_Rectangle{{0.95, 2.4}, {10.0, -0.2}});
+  EXPECT_EQ(aligned.minimum.x, 1.5);
+  EXPECT_EQ(aligned.minimum.y, 2.5);
+  EXPECT_EQ(aligned.maximum.x, 10.5);
+  EXPECT_EQ(aligned.maximum.y, -0.5);
+}
+
+TEST_F(Control_Fixture, APressAndReleaseLeaveTheBezelColoursAsTheyWere) {
+  // A layer graphic holding a polygon bezel is the control.
+  KOT_Graphic_Master *control = zqt_new_layer(s.layer.get());
+  control->widget = s.view.get();
+  KOT_Graphic_Master *bezel = HK_Polygon::HK_class_information()->HK_new_graphic_with_parent(control);
+  HK_Graphic_List *children = HK_children_of(control);
+  ASSERT_NE(children, nullptr);
+  if (!children->HK_contains_graphic(bezel)) children->HK_add_graphic(bezel);
+  ZQ_Ref<ZQT_Public> control_public(static_cast<ZQT_Public *>((new ZQT_Public)->KOF_init()));
+  control_public->master = control;
+  ZQ_Ref<HK_Button_Behavior> button((new HK_Button_Behavior)->HK_init_with_public_graphic(control_public.get()));
+  ASSERT_EQ(button->get_HK_appearance_kind(), HK_BUTTON_BEZEL);
+  EXPECT_EQ(button->get_HK_frame_graphic(), bezel);
+  auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(static_cast<HK_Graphic_Draw *>(bezel->draw_part)->attributes);
+  ASSERT_NE(style, nullptr);
+  KOT_Color_Value *fill = style->fill_color, *gradient = style->gradient_end_color;
+  ASSERT_NE(fill, gradient);
+  button->HK_toggle_pressed_look();
+  EXPECT_EQ(style->fill_color, gradient);
+  EXPECT_EQ(style->gradient_end_color, fill);
+  button->HK_toggle_pressed_look();
+  button->HK_toggle_pressed_look();
+  button->HK_toggle_pressed_look();
+  EXPECT_EQ(style->fill_color, fill);
+  EXPECT_EQ(style->gradient_end_color, gradient);
+  control_public->behaviour.reset(nullptr);
+  control->KOF_release();
 }
 
 }  // namespace controls_test
