@@ -181,6 +181,12 @@ class HK_Control_Qualifier : public HK_Owned_Qualifier {
   void perform_target_action();
   // Sends the selector to the delegate with this behaviour when it answers it.
   void tell_delegate(const char *selector);
+  // Opens the panel of the class (its registered implementation) for this
+  // control: the selector manager closes its open panels, the delegate is
+  // told, the panel presents (a calculator kind other than 0 is set up
+  // first); a presented panel holds the session. Without a selector
+  // manager the session state becomes 0.
+  void open_value_panel(ZQ_Class *panel_class, uint32_t calculator_kind, bool for_stepper);
 };
 
 // The delegate protocol: a delegate is told only what it answers.

@@ -7,6 +7,11 @@
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/controls/hk_control_qualifier.h"
+#include "engine/controls/hk_stepper_behavior.h"
+#include "engine/controls/hk_value_panels.h"
+#include "toolkit/coding/validators/kot_number_validator.h"
+#include "toolkit/model/view/kot_selector_manager.h"
+#include "toolkit/model/view/kot_selector_panels.h"
 #include "engine/controls/hk_trap_qualifier.h"
 #include "arrays/families/kog_point_array.h"
 #include "engine/kinds/hk_graphic_list.h"
@@ -578,6 +583,94 @@ TEST_F(Control_Fixture, APressAndReleaseLeaveTheBezelColoursAsTheyWere) {
   EXPECT_EQ(style->gradient_end_color, gradient);
   control_public->behaviour.reset(nullptr);
   control->KOF_release();
+}
+
+// Panels that note which of them presented and answer that they did.
+class ZQT_Panel : public HK_Value_Panel_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Panel)
+ public:
+  static inline std::vector<ZQ_Class *> presented;
+  uint8_t HK_present_for_stepper(ZQ_Root *) override {
+    presented.push_back(get_KOF_class());
+    return 1;
+  }
+  uint8_t HK_present_for_control(ZQ_Root *behaviour) override { return HK_present_for_stepper(behaviour); }
+  void HK_set_calculator_kind_option(uint32_t, uint32_t) override {}
+};
+ZQ_DEFINE_CLASS(ZQT_Panel, HK_Value_Panel_Interface, {}, {})
+class ZQT_Date_Panel : public ZQT_Panel { ZQ_DECLARE_CLASS(ZQT_Date_Panel) };
+ZQ_DEFINE_CLASS(ZQT_Date_Panel, ZQT_Panel, {}, {})
+class ZQT_Number_Format_Panel : public ZQT_Panel { ZQ_DECLARE_CLASS(ZQT_Number_Format_Panel) };
+ZQ_DEFINE_CLASS(ZQT_Number_Format_Panel, ZQT_Panel, {}, {})
+
+struct Panel_Fixture : Control_Fixture {
+  ZQ_Ref<KOT_Selector_Manager> manager{(new KOT_Selector_Manager)->KOT_init_with_user_facility(nullptr)};
+  void SetUp() override {
+    s.page->set_KOT_selector_manager(manager.get());
+    KOT_selector_panel_set_implementation_of(HK_Number_Selector::KOF_class_record(), ZQT_Panel::KOF_class_record());
+    KOT_selector_panel_set_implementation_of(HK_Date_Selector::KOF_class_record(), ZQT_Date_Panel::KOF_class_record());
+    KOT_selector_panel_set_implementation_of(HK_Number_Formatter_Selector::KOF_class_record(),
+                                             ZQT_Number_Format_Panel::KOF_class_record());
+    ZQT_Panel::presented.clear();
+  }
+  void TearDown() override {
+    for (ZQ_Class *cls : {HK_Number_Selector::KOF_class_record(), HK_Date_Selector::KOF_class_record(),
+                          HK_Number_Formatter_Selector::KOF_class_record()})
+      KOT_selector_panel_set_implementation_of(cls, nullptr);
+    s.page->set_KOT_selector_manager(nullptr);
+  }
+};
+
+TEST_F(Panel_Fixture, AStepperOfDatesOpensTheDateSelectorEvenWithOption) {
+  ZQ_Ref<HK_Stepper_Behavior> stepper((new HK_Stepper_Behavior)->HK_init_with_public_graphic(s.graphic_public.get()));
+  EXPECT_EQ(stepper->get_HK_control_maximum(), 100.0);
+  stepper->set_HK_target(target.get());
+  struct Case {
+    uint32_t quantity_kind, control_type;
+    ZQ_Class *opened;
+  };
+  const Case cases[] = {{HK_DATE_QUANTITY_KIND, HK_CONTROL_TYPE_OPTION, ZQT_Date_Panel::KOF_class_record()},
+                        {HK_DATE_QUANTITY_KIND, HK_CONTROL_TYPE_PLAIN, ZQT_Date_Panel::KOF_class_record()},
+                        {0, HK_CONTROL_TYPE_OPTION, ZQT_Panel::KOF_class_record()}};
+  for (const Case &c : cases) {
+    ZQT_Panel::presented.clear();
+    stepper->set_HK_value_type(KOF_make_unit(c.quantity_kind, 0));
+    stepper->set_HK_stored_modifier_mode(c.control_type);
+    stepper->HK_send_action();
+    EXPECT_EQ(ZQT_Panel::presented, (std::vector<ZQ_Class *>{c.opened}));
+    EXPECT_EQ(stepper->get_HK_panel_session_state(), 1u);
+    ASSERT_NE(stepper->get_HK_pending_selector(), nullptr);
+    EXPECT_EQ(stepper->get_HK_pending_selector()->get_KOF_class(), c.opened);
+    // While open nothing more opens; the closing send is skipped.
+    stepper->HK_send_action();
+    EXPECT_EQ(ZQT_Panel::presented.size(), 1u);
+    stepper->HK_end_panel_session();
+    stepper->HK_send_action();
+    EXPECT_EQ(stepper->get_HK_panel_session_state(), 0u);
+  }
+  EXPECT_TRUE(target->senders.empty());
+  // Without a selector manager nothing opens and no session starts.
+  s.page->set_KOT_selector_manager(nullptr);
+  stepper->HK_send_action();
+  EXPECT_EQ(stepper->get_HK_panel_session_state(), 0u);
+}
+
+TEST_F(Panel_Fixture, AFormatterActsDirectlyOrOpensTheClientsPanel) {
+  ZQ_Ref<HK_Formatter_Behavior> formatter(
+      (new HK_Formatter_Behavior)->HK_init_with_public_graphic(s.graphic_public.get()));
+  formatter->set_HK_target(target.get());
+  formatter->set_HK_action(KOF_selector_from_name("ZQT_fire:"));
+  formatter->HK_send_action();
+  EXPECT_EQ(target->senders, (std::vector<ZQ_Root *>{s.graphic_public.get()}));
+  EXPECT_TRUE(ZQT_Panel::presented.empty());
+  ZQ_Ref<KOT_Number_Validator> client((new KOT_Number_Validator)->KOF_init());
+  formatter->set_HK_format_client(client.get());
+  formatter->HK_send_action();
+  EXPECT_EQ(ZQT_Panel::presented, (std::vector<ZQ_Class *>{ZQT_Number_Format_Panel::KOF_class_record()}));
+  EXPECT_EQ(formatter->get_HK_panel_session_state(), 1u);
+  EXPECT_EQ(target->senders.size(), 1u);
+  // A client of another kind opens nothing.
+  EXPECT_EQ(HK_Formatter_Behavior::HK_panel_class_for_client(target.get()), nullptr);
 }
 
 }  // namespace controls_test
