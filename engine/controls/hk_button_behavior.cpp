@@ -217,6 +217,33 @@ void HK_Button_Behavior::HK_update_state(uint8_t value) {
   }
 }
 
+namespace {
+
+// The label takes a copy of the text when it differs; YES when it did.
+bool button_retitle(KOT_Graphic_Master *label, KOF_Widestring *text) {
+  auto *source = label ? dynamic_cast<HK_Label_Source *>(label->source_part) : nullptr;
+  if (!source || (source->text && source->text->KOF_widestring_equals(text))) return false;
+  source->HK_set_text(text);
+  source->HK_update_geometry();
+  if (label->draw_part) label->draw_part->HK_pull_source_data();
+  return true;
+}
+
+}  // namespace
+
+void HK_Button_Behavior::set_HK_title(KOF_Widestring *text) {
+  if (!text) return;
+  bool changed = false;
+  if (appearance_kind == HK_BUTTON_BEZEL) {
+    changed = button_retitle(label, text);
+  } else if (appearance_kind == HK_BUTTON_GROUP_FACES) {
+    changed = button_retitle(HK_label_of_face(second_face), text);
+    changed = button_retitle(HK_label_of_face(first_face), text) || changed;
+  }
+  if (changed && (redisplay_mode == HK_REDISPLAY_RECTANGLE || redisplay_mode == HK_REDISPLAY_GRAPHIC))
+    HK_redisplay_control();
+}
+
 void HK_Button_Behavior::set_HK_control_enabled(uint8_t value) {
   if (value == enabled) return;
   enabled = value;

@@ -7,6 +7,7 @@
 #include "engine/controls/hk_control_qualifier.h"
 
 class KOF_Object_Array;
+class KOF_Widestring;
 class KOG_Point_Array;
 
 // How the button's children were recognised.
@@ -73,6 +74,9 @@ class HK_Button_Behavior : public HK_Control_Qualifier {
   uint8_t get_HK_state() const { return state; }
   void set_HK_stored_state(uint8_t value) { state = value; }
 
+  // Kind 3: the label takes the text; kind 1: the second face's label, then
+  // the first's; each only when its text differs. Kinds 0 and 2: nothing.
+  virtual void set_HK_title(KOF_Widestring *text);
   void set_HK_control_enabled(uint8_t value) override;
   void set_HK_modifier_mode(uint32_t type) override;
   void HK_set_frame(KOT_Rectangle frame) override;

@@ -51,7 +51,8 @@ uint32_t HK_index_of_pointer(const void *pointer, const void *const *array, uint
 // ---- The shared base ----
 
 HK_Owned_Qualifier *HK_Owned_Qualifier::HK_init_with_public_graphic(ZQ_Root *public_object) {
-  if (!KOF_init()) return nullptr;
+  // The root's own init: subclasses' plain inits come back here.
+  if (!ZQ_Root::KOF_init()) return nullptr;
   public_graphic = public_object;
   control_graphic = trap_master_of(public_object);
   owner_graphic = control_graphic ? control_graphic->owner_graphic : nullptr;

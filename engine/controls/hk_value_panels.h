@@ -40,3 +40,11 @@ class HK_Formula_Formatter_Selector : public HK_Value_Panel_Interface {
 class HKF_Unit_Formatter_Selector : public HK_Value_Panel_Interface {
   ZQ_DECLARE_CLASS(HKF_Unit_Formatter_Selector)
 };
+
+// The menu panel of pop-up buttons: it lays out the items of the behaviour
+// and presents them; the user's pick comes back through HK_choose_item:.
+class HKF_Menu_Selector_Items : public KOT_Selector_Panel {
+  ZQ_DECLARE_CLASS(HKF_Menu_Selector_Items)
+  virtual uint8_t HK_present_menu_for(ZQ_Root *behaviour);
+  virtual uint8_t HK_present_context_menu_for_view_at(ZQ_Root *behaviour, ZQ_Root *view, KOT_Point point);
+};

@@ -7,7 +7,10 @@
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/controls/hk_control_qualifier.h"
+#include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/controls/hk_stepper_behavior.h"
+#include "toolkit/kit/koi_view.h"
+#include "toolkit/kit/koi_window.h"
 #include "engine/controls/hk_value_panels.h"
 #include "toolkit/coding/validators/kot_number_validator.h"
 #include "toolkit/model/view/kot_selector_manager.h"
@@ -671,6 +674,106 @@ TEST_F(Panel_Fixture, AFormatterActsDirectlyOrOpensTheClientsPanel) {
   EXPECT_EQ(target->senders.size(), 1u);
   // A client of another kind opens nothing.
   EXPECT_EQ(HK_Formatter_Behavior::HK_panel_class_for_client(target.get()), nullptr);
+}
+
+// The menu panel double: presents, and notes for which behaviour.
+class ZQT_Menu_Panel : public HKF_Menu_Selector_Items {
+  ZQ_DECLARE_CLASS(ZQT_Menu_Panel)
+ public:
+  static inline ZQ_Root *presented_for = nullptr;
+  uint8_t HK_present_menu_for(ZQ_Root *behaviour) override {
+    presented_for = behaviour;
+    return 1;
+  }
+};
+ZQ_DEFINE_CLASS(ZQT_Menu_Panel, HKF_Menu_Selector_Items, {}, {})
+
+struct Popup_Fixture : Panel_Fixture {
+  ZQ_Ref<HK_Popup_Button_Qualifier> popup;
+  void SetUp() override {
+    Panel_Fixture::SetUp();
+    KOT_selector_panel_set_implementation_of(HKF_Menu_Selector_Items::KOF_class_record(),
+                                             ZQT_Menu_Panel::KOF_class_record());
+    popup.reset((new HK_Popup_Button_Qualifier)->HK_init_with_public_graphic(s.graphic_public.get()));
+    popup->set_HK_target(target.get());
+    popup->set_HK_action(KOF_selector_from_name("ZQT_fire:"));
+  }
+  void TearDown() override {
+    KOT_selector_panel_set_implementation_of(HKF_Menu_Selector_Items::KOF_class_record(), nullptr);
+    Panel_Fixture::TearDown();
+  }
+  void add(uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i) {
+      ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8("Item " + std::to_string(i)));
+      popup->HK_add_item_with_title(title.get());
+    }
+  }
+};
+
+TEST_F(Popup_Fixture, MenuKindFollowsTheRowsAndTheWindowHeight) {
+  ZQ_Ref<KOI_Window> window((new KOI_Window)->KOF_init());
+  window->set_KOI_frame(KOT_Rectangle{{0, 0}, {300, 100}});
+  ZQ_Ref<KOI_View> view((new KOI_View)->KOF_init());
+  view->KOI_window = window.get();
+  struct Case {
+    uint32_t items;
+    uint32_t kind;
+    double row;
+  };
+  for (const Case &c : {Case{5, HK_MENU_SCROLLING_LIST, 30}, Case{1, HK_MENU_LIST, 30}, Case{6, HK_MENU_SCROLLING_LIST, 24}}) {
+    popup->HK_remove_all_items();
+    add(c.items);
+    popup->HK_size_menu_for_view_mode(view.get(), HK_MENU_IN_WINDOW);
+    EXPECT_EQ(popup->get_HK_menu_kind(), c.kind) << c.items;
+    EXPECT_EQ(popup->get_HK_menu_row_height(), c.row);
+    EXPECT_DOUBLE_EQ(popup->get_HK_menu_height_limit(), 70);
+  }
+  popup->HK_size_menu_for_view_mode(view.get(), 7);
+  EXPECT_EQ(popup->get_HK_menu_kind(), static_cast<uint32_t>(HK_MENU_NO_LAYOUT));
+  view->KOI_window = nullptr;
+}
+
+TEST_F(Popup_Fixture, ChoosingAnItemSelectsItAndSendsTheAction) {
+  add(3);
+  popup->HK_send_action();
+  EXPECT_EQ(ZQT_Menu_Panel::presented_for, popup.get());
+  EXPECT_EQ(popup->get_HK_panel_session_state(), 1u);
+  // The open menu answers whether it is presented by either name.
+  ASSERT_NE(popup->open_menu, nullptr);
+  for (const char *name : {"KOT_is_presented", "get_KOT_is_presented"})
+    EXPECT_TRUE(popup->open_menu->KOF_responds_to_selector(KOF_selector_from_name(name))) << name;
+  popup->HK_choose_item(popup->HK_item_at_index(1));
+  EXPECT_EQ(popup->get_HK_selected_index(), 1u);
+  EXPECT_EQ(popup->HK_item_at_index(1)->get_HK_state(), 1);
+  EXPECT_EQ(target->senders, (std::vector<ZQ_Root *>{s.graphic_public.get()}));
+  EXPECT_EQ(popup->open_menu, nullptr);
+  // An item whose tag lies beyond the list is refused with a report.
+  ZQ_Ref<HK_Control_Item> stray((new HK_Control_Item)->HK_init_with_title(nullptr));
+  stray->set_HK_tag(7);
+  Console_Reports reports;
+  popup->HK_choose_item(stray.get());
+  EXPECT_EQ(reports.count(), 1u);
+  EXPECT_EQ(target->senders.size(), 1u);
+  EXPECT_EQ(popup->get_HK_selected_index(), 1u);
+}
+
+TEST_F(Popup_Fixture, PullDownsAndContextMenusCountWithoutTheTitleItem) {
+  popup->set_HK_popup_mode(HK_POPUP_PULL_DOWN);
+  add(4);
+  EXPECT_EQ(popup->get_HK_item_count(), 3u);
+  EXPECT_EQ(popup->HK_item_at_index(0), popup->get_HK_items()->elements[1]);
+  ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8("Item 2"));
+  EXPECT_EQ(popup->HK_index_of_title(title.get()), 1u);
+  EXPECT_EQ(popup->HK_index_of_item(popup->HK_item_at_index(2)), 2u);
+  popup->HK_select_item_at_index(9);
+  EXPECT_EQ(popup->get_HK_selected_index(), HK_NO_INDEX);
+  ZQ_Ref<HK_Popup_Button_Qualifier> menu(HK_Popup_Button_Qualifier::HK_popup_menu_for_graphic(s.graphic));
+  EXPECT_EQ(menu->get_HK_popup_mode(), static_cast<uint32_t>(HK_POPUP_PULL_DOWN));
+  EXPECT_EQ(menu->get_HK_item_count(), 0u);
+  ASSERT_EQ(menu->get_HK_items()->length, 1u);
+  EXPECT_EQ(static_cast<HK_Control_Item *>(menu->get_HK_items()->elements[0])->get_HK_title()->KOF_utf8_value(), "Edit");
+  EXPECT_EQ(menu->get_HK_public_graphic(), nullptr);
+  EXPECT_EQ(menu->get_HK_owner_graphic(), s.graphic);
 }
 
 }  // namespace controls_test
