@@ -75,6 +75,7 @@
 #include "engine/kinds/hk_point_data_text.h"
 #include "engine/kinds/hk_path_data_text.h"
 #include "engine/kinds/hk_path.h"
+#include "engine/controls/hk_popup_button_qualifier.h"
 
 #include <mutex>
 
@@ -170,6 +171,7 @@ const Setup k_setups[] = {
     {HK_function_class_setup},
     {HK_scatter_class_setup},
     {HK_trajectory_class_setup},
+    {HK_controls_class_setup},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/controls/hk_popup_button_qualifier.h"
 
 #include "engine/controls/hk_value_panels.h"
+#include "engine/controls/hk_stepper_behavior.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
@@ -326,4 +327,22 @@ void HK_Popup_Button_Qualifier::HK_control_did_hover(ZQ_Root *control) {
   ZQ_Root *item = items->elements[n - 1 - t];
   void *args[] = {&self, &item};
   delegate->KOF_perform_selector_with_arguments(did_select, "v@@", args, nullptr);
+}
+
+extern "C" void HK_controls_class_setup(int32_t phase) {
+  if (phase != 1) return;
+  for (ZQ_Class *cls : {HK_Trap_Qualifier::KOF_class_record(), HK_Graphic_Trap_Qualifier::KOF_class_record(),
+                        HK_Control_Qualifier::KOF_class_record(), HK_Control_Delegate::KOF_class_record(),
+                        HK_Name_Registry::KOF_class_record(), HK_Button_Behavior::KOF_class_record(),
+                        HK_Stepper_Behavior::KOF_class_record(), HK_Formatter_Behavior::KOF_class_record(),
+                        HK_Control_Item::KOF_class_record(), HK_Popup_Button_Qualifier::KOF_class_record(),
+                        HK_Number_Selector::KOF_class_record(), HK_Date_Selector::KOF_class_record(),
+                        HK_Calculator_Panel::KOF_class_record(), HK_Scientific_Calculator_Panel::KOF_class_record(),
+                        HK_Widestring_Formatter_Selector::KOF_class_record(),
+                        HK_Number_Formatter_Selector::KOF_class_record(),
+                        HKF_Date_Formatter_Selector::KOF_class_record(),
+                        HK_Formula_Formatter_Selector::KOF_class_record(),
+                        HKF_Unit_Formatter_Selector::KOF_class_record(),
+                        HKF_Menu_Selector_Items::KOF_class_record()})
+    (void)cls;
 }

@@ -143,3 +143,7 @@ class HK_Popup_Button_Qualifier : public HK_Button_Behavior {
   ZQ_Root *prepare_menu(ZQ_Root *view);
   void release_menu(bool dismiss);
 };
+
+// Makes the class records of the qualifiers, control behaviours and the
+// declared panel classes (phase 1), so they can be made by name.
+extern "C" void HK_controls_class_setup(int32_t phase);

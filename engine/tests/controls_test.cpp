@@ -584,7 +584,11 @@ TEST_F(Control_Fixture, APressAndReleaseLeaveTheBezelColoursAsTheyWere) {
   button->HK_toggle_pressed_look();
   EXPECT_EQ(style->fill_color, fill);
   EXPECT_EQ(style->gradient_end_color, gradient);
+  // The lists do not own their graphics: the test lets both go.
   control_public->behaviour.reset(nullptr);
+  button.reset(nullptr);
+  children->HK_remove_graphic(bezel);
+  bezel->KOF_release();
   control->KOF_release();
 }
 
