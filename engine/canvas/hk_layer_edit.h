@@ -268,6 +268,12 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   // Pointer motion: the panel of the mode shows its read-out, else the
   // pointer is described; nil dismisses the current panel.
   void HK_update_pointer_message(KOT_Event_Record *record);
+  // The layer commands' questions to the qualifier (group 122): whether
+  // the command is enabled and may run (YES without a qualifier), and the
+  // notice after it ran (10122).
+  uint8_t HK_validate_layer_command(uint32_t number);
+  uint8_t HK_should_perform_layer_command(uint32_t number);
+  void HK_did_perform_layer_command(uint32_t number);
   uint8_t KOT_window_perform_key_equivalent_using_record(KOT_Event_Record *record);
   void KOT_window_key_down_using_record(KOT_Event_Record *record);
   void KOT_window_key_up_using_record(KOT_Event_Record *record);

@@ -313,6 +313,40 @@ void HK_Layer_Edit::HK_update_pointer_message(KOT_Event_Record *record) {
 
 // ---- Keys ----
 
+uint8_t HK_Layer_Edit::HK_validate_layer_command(uint32_t number) {
+  auto *qualifier = dynamic_cast<HK_Event_Qualifier_Interface *>(event_qualifier);
+  return qualifier ? qualifier->HK_validate_command_edit_number(HK_COMMAND_GROUP_LAYER, this, number) : 1;
+}
+
+uint8_t HK_Layer_Edit::HK_should_perform_layer_command(uint32_t number) {
+  auto *qualifier = dynamic_cast<HK_Event_Qualifier_Interface *>(event_qualifier);
+  return qualifier ? qualifier->HK_should_perform_command_edit_number(HK_COMMAND_GROUP_LAYER, this, number) : 1;
+}
+
+void HK_Layer_Edit::HK_did_perform_layer_command(uint32_t number) {
+  if (auto *qualifier = dynamic_cast<HK_Event_Qualifier_Interface *>(event_qualifier))
+    qualifier->HK_did_perform_command_edit_number(HK_QUALIFIER_NOTICE + HK_COMMAND_GROUP_LAYER, this, number);
+}
+
+namespace {
+
+// The layer command a key equivalent runs; 0 for none.
+uint32_t pointer_layer_command_of_key(uint32_t key, uint32_t flags) {
+  switch (key) {
+    case 'a': return HK_LAYER_COMMAND_SELECT_ALL;
+    case 'c': return HK_LAYER_COMMAND_COPY;
+    case 'd': return HK_LAYER_COMMAND_DELETE;
+    case 'e': return HK_LAYER_COMMAND_EDIT;
+    case 'g':
+      return (flags & (KOT_SHIFT_KEY_MASK | KOT_ALTERNATE_KEY_MASK)) ? HK_LAYER_COMMAND_UNGROUP : HK_LAYER_COMMAND_GROUP;
+    case 'v': return HK_LAYER_COMMAND_PASTE;
+    case 'x': return HK_LAYER_COMMAND_CUT;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
 uint8_t HK_Layer_Edit::KOT_window_perform_key_equivalent_using_record(KOT_Event_Record *record) {
   HK_ensure_edit_helpers();
   if (!record || !ask_qualifier(HK_QUALIFIER_KEY_EQUIVALENT, record)) return 0;
@@ -330,6 +364,12 @@ uint8_t HK_Layer_Edit::KOT_window_perform_key_equivalent_using_record(KOT_Event_
   ZQ_Root *copy_service = nullptr;
   KOT_send_for(document, "get_KOT_copy_service", '@', &copy_service);
   bool handled = false;
+  // A layer command runs only when the qualifier lets it, and is told after.
+  const uint32_t command = pointer_layer_command_of_key(key, flags);
+  if (command && !HK_should_perform_layer_command(command)) {
+    notify_qualifier(HK_QUALIFIER_KEY_EQUIVALENT, record);
+    return 0;
+  }
   if (key >= '1' && key <= '9') {
     ZQ_Root *inspector = document ? document->KOTN_inspector_controller(hk_master()) : nullptr;
     const uint32_t tab = key - '1';
@@ -363,6 +403,7 @@ uint8_t HK_Layer_Edit::KOT_window_perform_key_equivalent_using_record(KOT_Event_
     }
   }
   if (handled) record->is_handled = HK_EVENT_HANDLED;
+  if (command) HK_did_perform_layer_command(command);
   notify_qualifier(HK_QUALIFIER_KEY_EQUIVALENT, record);
   return handled ? 1 : 0;
 }

@@ -313,6 +313,29 @@ TEST(GraphicTrapQualifier, LetsTheLayerGoOnAndAllowsEveryCommand) {
   EXPECT_EQ(s.edit()->get_HK_event_qualifier(), s.layer_public.get());
 }
 
+TEST(LayerCommands, RunOnlyWhenTheQualifierLetsThem) {
+  Control_Scene s;
+  ZQ_Ref<HK_Graphic_Trap_Qualifier> allowing(
+      (new HK_Graphic_Trap_Qualifier)->HK_init_with_public_graphic(s.graphic_public.get()));
+  auto select_all = [&](ZQ_Root *qualifier) {
+    s.edit()->HK_deselect_all();
+    s.edit()->set_HK_event_qualifier(qualifier);
+    ZQ_Ref<KOT_Event_Record> e = s.event(KOT_EVENT_KEY_DOWN);
+    ZQ_Ref<KOF_Widestring> key((new KOF_Widestring)->KOF_init_from_utf8("a"));
+    e->set_KOT_characters(key.get());
+    s.edit()->KOT_window_perform_key_equivalent_using_record(e.get());
+    return s.edit()->get_HK_graphic_list()->get_HK_graphic_count();
+  };
+  EXPECT_EQ(select_all(nullptr), 1u);
+  EXPECT_EQ(select_all(allowing.get()), 1u);
+  // The layer's public object double leaves should-perform to the base,
+  // which reports and refuses.
+  Console_Reports reports;
+  EXPECT_EQ(select_all(s.layer_public.get()), 0u);
+  EXPECT_EQ(reports.count(), 1u);
+  EXPECT_EQ(s.edit()->HK_validate_layer_command(HK_LAYER_COMMAND_SELECT_ALL), 0);
+}
+
 TEST(Qualifiers, IndexOfPointer) {
   int a = 0, b = 0, c = 0;
   const void *list[] = {&a, &b, &a};
