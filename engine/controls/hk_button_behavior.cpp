@@ -13,12 +13,14 @@
 #include "toolkit/kit/kot_cursor_set.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
+#include "toolkit/model/parts/kot_graphic_container.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_graphic_script.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/model/view/kot_page_layer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -81,6 +83,25 @@ void HK_build_bezel_outline(KOG_Point_Array *points, uint32_t shape, KOT_Rectang
   }
   points->count = 0;
   for (const KOG_Point &p : outline) KOG_point_array_append(points, p);
+}
+
+void HK_fit_label_frame(HK_Graphic_List *children) {
+  if (!children || children->get_HK_graphic_count() < 2) return;
+  KOT_Graphic_Master *first = children->HK_graphic_at_index(0);
+  KOT_Graphic_Master *label = children->HK_graphic_at_index(1);
+  auto *source = label ? dynamic_cast<HK_Label_Source *>(label->source_part) : nullptr;
+  if (!source || !first || !first->bounds_part) return;
+  KOT_Rectangle frame = first->bounds_part->bounds.reference;
+  for (uint32_t i = 2; i < children->get_HK_graphic_count(); ++i) {
+    KOT_Graphic_Master *other = children->HK_graphic_at_index(i);
+    if (other && other->bounds_part) frame.maximum.x = std::min(frame.maximum.x, other->bounds_part->bounds.reference.minimum.x);
+  }
+  source->HK_set_frame(frame);
+  KOT_Point margin = source->get_HK_text_margin();
+  margin.x = std::min(margin.x, 5.0);
+  source->set_HK_text_margin(margin);
+  source->HK_update_geometry();
+  if (label->draw_part) label->draw_part->HK_pull_source_data();
 }
 
 KOT_Rectangle HK_pixel_aligned(KOT_Rectangle r) {
@@ -244,6 +265,41 @@ void HK_Button_Behavior::set_HK_title(KOF_Widestring *text) {
     HK_redisplay_control();
 }
 
+KOF_Widestring *HK_Button_Behavior::HK_primary_title(KOF_Widestring *text) {
+  KOT_Graphic_Master *target_label = appearance_kind == HK_BUTTON_BEZEL         ? label
+                                     : appearance_kind == HK_BUTTON_GROUP_FACES ? HK_label_of_face(first_face)
+                                                                                : nullptr;
+  if (text && button_retitle(target_label, text) && (redisplay_mode == 1 || redisplay_mode == 2)) HK_redisplay_control();
+  auto *source = target_label ? dynamic_cast<HK_Label_Source *>(target_label->source_part) : nullptr;
+  return source ? source->text : nullptr;
+}
+
+KOF_Widestring *HK_Button_Behavior::HK_alternate_title(KOF_Widestring *text) {
+  KOT_Graphic_Master *target_label = appearance_kind == HK_BUTTON_BEZEL         ? label
+                                     : appearance_kind == HK_BUTTON_GROUP_FACES ? HK_label_of_face(second_face)
+                                                                                : nullptr;
+  if (text && button_retitle(target_label, text) && (redisplay_mode == 1 || redisplay_mode == 2)) HK_redisplay_control();
+  auto *source = target_label ? dynamic_cast<HK_Label_Source *>(target_label->source_part) : nullptr;
+  return source ? source->text : nullptr;
+}
+
+uint8_t HK_Button_Behavior::KOT_auto_resize_from_container_bounds_to_container_bounds(KOT_Rectangle from,
+                                                                                      KOT_Rectangle to) {
+  HK_hide_readout();
+  KOT_Graphic_Container *container = control_graphic ? control_graphic->container_part : nullptr;
+  if (appearance_kind != HK_BUTTON_BEZEL || !container) return 0;
+  uint8_t flags[6] = {};
+  container->get_KOT_auto_resize_flags(flags);
+  if (!flags[1] && !flags[4]) return 0;
+  KOT_Rectangle bounds = {};
+  if (container->KOT_auto_resize_bounds_from_container_bounds_to_container_bounds(&bounds, from, to)) {
+    HK_set_frame(bounds);
+    if (control_graphic->source_part) control_graphic->source_part->HK_update_geometry();
+    if (control_graphic->draw_part) control_graphic->draw_part->HK_pull_source_data();
+  }
+  return 2;
+}
+
 void HK_Button_Behavior::set_HK_control_enabled(uint8_t value) {
   if (value == enabled) return;
   enabled = value;
@@ -269,6 +325,7 @@ void HK_Button_Behavior::set_HK_modifier_mode(uint32_t type) {
       source->HK_update_geometry();
     }
     if (frame_graphic->draw_part) frame_graphic->draw_part->HK_pull_source_data();
+    HK_fit_label_frame(HK_children_of(control_graphic));
   }
   if (control_graphic->source_part) control_graphic->source_part->HK_update_geometry();
   if (control_graphic->draw_part) control_graphic->draw_part->HK_pull_source_data();

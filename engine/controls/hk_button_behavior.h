@@ -77,6 +77,13 @@ class HK_Button_Behavior : public HK_Control_Qualifier {
   // Kind 3: the label takes the text; kind 1: the second face's label, then
   // the first's; each only when its text differs. Kinds 0 and 2: nothing.
   virtual void set_HK_title(KOF_Widestring *text);
+  // The same for one face (kind 3: the single label); the label's text,
+  // nil for kinds 0 and 2 or without a label.
+  KOF_Widestring *HK_primary_title(KOF_Widestring *text);
+  KOF_Widestring *HK_alternate_title(KOF_Widestring *text);
+  // Kind 3 with the second or fifth auto-resize flag: the button takes the
+  // new bounds itself and answers 2; else 0 (the container resizes).
+  uint8_t KOT_auto_resize_from_container_bounds_to_container_bounds(KOT_Rectangle from, KOT_Rectangle to) override;
   void set_HK_control_enabled(uint8_t value) override;
   void set_HK_modifier_mode(uint32_t type) override;
   void HK_set_frame(KOT_Rectangle frame) override;
@@ -123,5 +130,9 @@ KOT_Graphic_Master *HK_label_of_face(KOT_Graphic_Master *graphic);
 // Writes a closed outline of the rectangle with corners cut by 3 units:
 // shape 0 all four, 1 those at x1, 2 none, 3 those at x2.
 void HK_build_bezel_outline(KOG_Point_Array *points, uint32_t shape, KOT_Rectangle rectangle);
+// The label (second child) takes the first child's reference rectangle,
+// its maximum x limited by the children from the third on, and a text
+// margin of at most 5.
+void HK_fit_label_frame(HK_Graphic_List *children);
 // floor(v + 0.1) + 0.5 for every coordinate.
 KOT_Rectangle HK_pixel_aligned(KOT_Rectangle rectangle);

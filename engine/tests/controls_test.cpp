@@ -20,6 +20,7 @@
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_polygon.h"
+#include "engine/kinds/hk_label.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/parts/hk_class_information.h"
@@ -590,11 +591,28 @@ TEST_F(Control_Fixture, APressAndReleaseLeaveTheBezelColoursAsTheyWere) {
   HK_Graphic_List *children = HK_children_of(control);
   ASSERT_NE(children, nullptr);
   if (!children->HK_contains_graphic(bezel)) children->HK_add_graphic(bezel);
+  KOT_Graphic_Master *label = HK_Label::HK_class_information()->HK_new_graphic_with_parent(control);
+  children->HK_add_graphic(label);
   ZQ_Ref<ZQT_Public> control_public(static_cast<ZQT_Public *>((new ZQT_Public)->KOF_init()));
   control_public->master = control;
   ZQ_Ref<HK_Button_Behavior> button((new HK_Button_Behavior)->HK_init_with_public_graphic(control_public.get()));
   ASSERT_EQ(button->get_HK_appearance_kind(), HK_BUTTON_BEZEL);
   EXPECT_EQ(button->get_HK_frame_graphic(), bezel);
+  EXPECT_EQ(button->get_HK_label(), label);
+  // The single label takes the title; the plain layout re-cuts the bezel
+  // on the pixel-aligned rectangle and fits the label to it.
+  ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8("OK"));
+  button->set_HK_redisplay_mode(0);
+  button->set_HK_title(title.get());
+  ASSERT_NE(button->HK_primary_title(nullptr), nullptr);
+  EXPECT_EQ(button->HK_primary_title(nullptr)->KOF_utf8_value(), "OK");
+  control->bounds_part->bounds.reference = KOT_Rectangle{{0.95, 2.4}, {40.2, 20.0}};
+  button->set_HK_modifier_mode(HK_CONTROL_TYPE_PLAIN);
+  EXPECT_EQ(control->bounds_part->bounds.reference.minimum.x, 1.5);
+  auto *points = static_cast<HK_Polygon_Source *>(bezel->source_part)->points;
+  ASSERT_EQ(points->count, 9u);
+  EXPECT_EQ(points->elements[0].x, 1.5);
+  EXPECT_EQ(points->elements[0].y, 20.5 - 3);
   auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(static_cast<HK_Graphic_Draw *>(bezel->draw_part)->attributes);
   ASSERT_NE(style, nullptr);
   KOT_Color_Value *fill = style->fill_color, *gradient = style->gradient_end_color;
@@ -611,7 +629,9 @@ TEST_F(Control_Fixture, APressAndReleaseLeaveTheBezelColoursAsTheyWere) {
   control_public->behaviour.reset(nullptr);
   button.reset(nullptr);
   children->HK_remove_graphic(bezel);
+  children->HK_remove_graphic(label);
   bezel->KOF_release();
+  label->KOF_release();
   control->KOF_release();
 }
 
