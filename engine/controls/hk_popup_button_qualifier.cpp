@@ -2,12 +2,16 @@
 
 #include "engine/controls/hk_value_panels.h"
 #include "engine/controls/hk_stepper_behavior.h"
+#include "engine/kinds/hk_graphic_list.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_runtime.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/koi_window.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_selector_manager.h"
 
@@ -156,6 +160,22 @@ void HK_Popup_Button_Qualifier::HK_select_item_at_index(uint32_t index) {
 HK_Control_Item *HK_Popup_Button_Qualifier::get_HK_selected_item() const { return HK_item_at_index(selected_index); }
 
 void HK_Popup_Button_Qualifier::HK_update_state(uint8_t) {}
+
+void HK_Popup_Button_Qualifier::HK_set_frame(KOT_Rectangle frame) {
+  HK_Button_Behavior::HK_set_frame(frame);
+  HK_Graphic_List *children = HK_children_of(control_graphic);
+  if (!children || children->get_HK_graphic_count() < 3 || !control_graphic->bounds_part) return;
+  const double old_minimum_y = control_graphic->bounds_part->bounds.reference.minimum.y;
+  for (uint32_t i = 2; i < children->get_HK_graphic_count(); ++i) {
+    KOT_Graphic_Master *child = children->HK_graphic_at_index(i);
+    if (!child || !child->bounds_part || !child->source_part) continue;
+    const KOT_Rectangle r = child->bounds_part->bounds.reference;
+    const double width = r.maximum.x - r.minimum.x, height = r.maximum.y - r.minimum.y;
+    const double x1 = frame.maximum.x - 5 - width;
+    const double y1 = frame.minimum.y + (r.minimum.y - old_minimum_y);
+    child->source_part->HK_set_frame(KOT_Rectangle{{x1, y1}, {x1 + width, y1 + height}});
+  }
+}
 
 void HK_Popup_Button_Qualifier::HK_take_enabled_from(HK_Control_Qualifier *other) {
   HK_Control_Qualifier::HK_take_enabled_from(other);

@@ -117,6 +117,9 @@ class HK_Popup_Button_Qualifier : public HK_Button_Behavior {
   void HK_take_enabled_from(HK_Control_Qualifier *other) override;
   void HK_perform_action() override;
   void HK_control_did_hover(ZQ_Root *control);
+  // The button's frame change; the indicator children (from the third on)
+  // keep their size and height above the bottom and end 5 inside the right.
+  void HK_set_frame(KOT_Rectangle frame) override;
   void HK_end_panel_session() override;
 
   uint32_t get_HK_popup_mode() const { return popup_mode; }

@@ -823,4 +823,34 @@ TEST_F(Popup_Fixture, PullDownsAndContextMenusCountWithoutTheTitleItem) {
   EXPECT_EQ(menu->get_HK_owner_graphic(), s.graphic);
 }
 
+TEST_F(Popup_Fixture, TheIndicatorFollowsTheRightEdgeOfANewFrame) {
+  KOT_Graphic_Master *control = zqt_new_layer(s.layer.get());
+  HK_Graphic_List *children = HK_children_of(control);
+  ASSERT_NE(children, nullptr);
+  std::vector<KOT_Graphic_Master *> made;
+  for (KOT_Rectangle r : {KOT_Rectangle{{0, 0}, {60, 20}}, KOT_Rectangle{{0, 0}, {40, 20}},
+                          KOT_Rectangle{{45, 4}, {55, 14}}}) {
+    KOT_Graphic_Master *g = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(control);
+    g->source_part->HK_set_frame(r);
+    children->HK_add_graphic(g);
+    made.push_back(g);
+  }
+  control->bounds_part->bounds.reference = KOT_Rectangle{{0, 0}, {60, 20}};
+  ZQ_Ref<ZQT_Public> control_public(static_cast<ZQT_Public *>((new ZQT_Public)->KOF_init()));
+  control_public->master = control;
+  ZQ_Ref<HK_Popup_Button_Qualifier> menu((new HK_Popup_Button_Qualifier)->HK_init_with_public_graphic(control_public.get()));
+  menu->HK_set_frame(KOT_Rectangle{{10, 30}, {110, 50}});
+  const KOT_Rectangle indicator = made[2]->bounds_part->bounds.reference;
+  EXPECT_EQ(indicator.minimum.x, 95.0);
+  EXPECT_EQ(indicator.maximum.x, 105.0);
+  EXPECT_EQ(indicator.minimum.y, 34.0);
+  EXPECT_EQ(indicator.maximum.y, 44.0);
+  menu.reset(nullptr);
+  for (KOT_Graphic_Master *g : made) {
+    children->HK_remove_graphic(g);
+    g->KOF_release();
+  }
+  control->KOF_release();
+}
+
 }  // namespace controls_test
