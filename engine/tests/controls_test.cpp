@@ -823,6 +823,34 @@ TEST_F(Popup_Fixture, PullDownsAndContextMenusCountWithoutTheTitleItem) {
   EXPECT_EQ(menu->get_HK_owner_graphic(), s.graphic);
 }
 
+// A delegate that notes the items a menu row highlight names.
+class ZQT_Menu_Delegate : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Menu_Delegate)
+ public:
+  std::vector<ZQ_Root *> highlighted;
+  void did_select(ZQ_Root *, ZQ_Root *item) { highlighted.push_back(item); }
+};
+const ZQ_Method_Entry k_controls_test_menu_delegate_methods[] = {
+    ZQ_METHOD("HKE_popup_did_select:item:", &ZQT_Menu_Delegate::did_select),
+};
+ZQ_DEFINE_CLASS(ZQT_Menu_Delegate, ZQ_Root, k_controls_test_menu_delegate_methods, {})
+
+TEST_F(Popup_Fixture, RowHighlightsCountFromTheEndOfTheList) {
+  ZQ_Ref<ZQT_Menu_Delegate> delegate(static_cast<ZQT_Menu_Delegate *>((new ZQT_Menu_Delegate)->KOF_init()));
+  popup->set_HK_delegate(delegate.get());
+  add(3);
+  ZQ_Ref<HK_Control_Qualifier> row((new HK_Control_Qualifier)->HK_init_with_public_graphic(nullptr));
+  for (uint32_t tag : {0u, 2u}) {
+    row->set_HK_tag(tag);
+    popup->HK_control_did_hover(row.get());
+  }
+  EXPECT_EQ(delegate->highlighted, (std::vector<ZQ_Root *>{popup->HK_item_at_index(2), popup->HK_item_at_index(0)}));
+  // A row beyond the list names no item.
+  row->set_HK_tag(3);
+  popup->HK_control_did_hover(row.get());
+  EXPECT_EQ(delegate->highlighted.size(), 2u);
+}
+
 TEST_F(Popup_Fixture, TheIndicatorFollowsTheRightEdgeOfANewFrame) {
   KOT_Graphic_Master *control = zqt_new_layer(s.layer.get());
   HK_Graphic_List *children = HK_children_of(control);
