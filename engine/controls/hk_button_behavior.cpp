@@ -8,6 +8,7 @@
 #include "engine/kinds/hk_polygon.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
+#include "engine/parts/hk_graphic_edit.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_widestring.h"
 #include "toolkit/kit/kot_cursor_set.h"
@@ -102,6 +103,14 @@ void HK_fit_label_frame(HK_Graphic_List *children) {
   source->set_HK_text_margin(margin);
   source->HK_update_geometry();
   if (label->draw_part) label->draw_part->HK_pull_source_data();
+}
+
+void HK_apply_highlight_style(KOT_Graphic_Master *graphic, uint8_t skip_first, uint32_t style) {
+  HK_Graphic_List *children = HK_children_of(graphic);
+  for (uint32_t i = skip_first ? 1 : 0; children && i < children->get_HK_graphic_count(); ++i) {
+    KOT_Graphic_Master *child = children->HK_graphic_at_index(i);
+    if (auto *edit = child ? dynamic_cast<HK_Graphic_Edit *>(child->edit_part) : nullptr) edit->set_HK_highlight_style(style);
+  }
 }
 
 KOT_Rectangle HK_pixel_aligned(KOT_Rectangle r) {
@@ -338,6 +347,22 @@ void HK_Button_Behavior::HK_set_frame(KOT_Rectangle frame) {
       source->HK_update_geometry();
     }
   if (label && label->source_part) label->source_part->HK_set_frame(frame);
+}
+
+void HK_Button_Behavior::HK_set_theme_behavior_component(uint32_t style, uint32_t component) {
+  if (component > 6) return;
+  const uint8_t skip = frame_kind == HK_FRAME_POLYGON && component <= 3;
+  if (component == 0) {
+    HK_apply_highlight_style(control_graphic, skip, style);
+    return;
+  }
+  if (appearance_kind == HK_BUTTON_BEZEL || appearance_kind == HK_BUTTON_PLAIN) return;
+  const uint32_t faces = component > 3 ? component - 3 : component;
+  for (KOT_Graphic_Master *face : {faces & 1 ? first_face : nullptr, faces & 2 ? second_face : nullptr}) {
+    if (!face) continue;
+    if (appearance_kind == HK_BUTTON_GROUP_FACES) HK_apply_highlight_style(face, skip, style);
+    else if (auto *edit = dynamic_cast<HK_Graphic_Edit *>(face->edit_part)) edit->set_HK_highlight_style(style);
+  }
 }
 
 void HK_Button_Behavior::exchange_frame_colors() {

@@ -87,6 +87,9 @@ class HK_Button_Behavior : public HK_Control_Qualifier {
   void set_HK_control_enabled(uint8_t value) override;
   void set_HK_modifier_mode(uint32_t type) override;
   void HK_set_frame(KOT_Rectangle frame) override;
+  // Components 0 whole control, 1 first face, 2 second, 3 both; 4 to 6 as
+  // 1 to 3 with the bezel; a polygon bezel is left out for 0 to 3.
+  void HK_set_theme_behavior_component(uint32_t style, uint32_t component) override;
   virtual void HK_toggle_pressed_look();
   void HK_take_frame_from_list(KOF_Object_Array *list);
   void HK_take_frame_from_group(KOT_Graphic_Master *group);
@@ -134,5 +137,8 @@ void HK_build_bezel_outline(KOG_Point_Array *points, uint32_t shape, KOT_Rectang
 // its maximum x limited by the children from the third on, and a text
 // margin of at most 5.
 void HK_fit_label_frame(HK_Graphic_List *children);
+// Every child of the graphic (from the second when the first is skipped)
+// takes the highlight style.
+void HK_apply_highlight_style(KOT_Graphic_Master *graphic, uint8_t skip_first, uint32_t style);
 // floor(v + 0.1) + 0.5 for every coordinate.
 KOT_Rectangle HK_pixel_aligned(KOT_Rectangle rectangle);

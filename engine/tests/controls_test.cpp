@@ -613,6 +613,12 @@ TEST_F(Control_Fixture, APressAndReleaseLeaveTheBezelColoursAsTheyWere) {
   ASSERT_EQ(points->count, 9u);
   EXPECT_EQ(points->elements[0].x, 1.5);
   EXPECT_EQ(points->elements[0].y, 20.5 - 3);
+  // The whole control's theme styles the label but leaves the bezel.
+  auto style_of = [](KOT_Graphic_Master *g) { return static_cast<HK_Graphic_Edit *>(g->edit_part)->get_HK_highlight_style(); };
+  const uint32_t bezel_style = style_of(bezel);
+  button->HK_set_theme_behavior_component(bezel_style + 7, 0);
+  EXPECT_EQ(style_of(label), bezel_style + 7);
+  EXPECT_EQ(style_of(bezel), bezel_style);
   auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(static_cast<HK_Graphic_Draw *>(bezel->draw_part)->attributes);
   ASSERT_NE(style, nullptr);
   KOT_Color_Value *fill = style->fill_color, *gradient = style->gradient_end_color;
