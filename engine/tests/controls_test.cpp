@@ -117,7 +117,7 @@ struct Control_Scene {
     auto *draw = static_cast<HK_Graphic_Draw *>(graphic->draw_part);
     draw->coordinate_mapping = mapping.get();
     draw->attributes->fill_mode = HK_FILL_WINDING;
-    graphic->edit_part->does_draw_through_edit_part = 0;
+    if (graphic->edit_part) graphic->edit_part->does_draw_through_edit_part = 0;
     graphic->source_part->HK_set_frame(KOT_Rectangle{{0, 0}, {40, 40}});
     draw->HK_pull_source_data();
     graphic->source_part->set_KOT_arranger(listing);
@@ -586,6 +586,7 @@ TEST(ButtonBezel, OutlinesCutTheCornersTheShapeNames) {
 TEST_F(Control_Fixture, APressAndReleaseLeaveTheBezelColoursAsTheyWere) {
   // A layer graphic holding a polygon bezel is the control.
   KOT_Graphic_Master *control = zqt_new_layer(s.layer.get());
+  KOT_set_run_mode(1);  // the layer was made in mode 0, which it leaves
   control->widget = s.view.get();
   KOT_Graphic_Master *bezel = HK_Polygon::HK_class_information()->HK_new_graphic_with_parent(control);
   HK_Graphic_List *children = HK_children_of(control);
@@ -593,6 +594,14 @@ TEST_F(Control_Fixture, APressAndReleaseLeaveTheBezelColoursAsTheyWere) {
   if (!children->HK_contains_graphic(bezel)) children->HK_add_graphic(bezel);
   KOT_Graphic_Master *label = HK_Label::HK_class_information()->HK_new_graphic_with_parent(control);
   children->HK_add_graphic(label);
+  // Records built earlier in another run mode gave no edit parts.
+  for (KOT_Graphic_Master *g : {bezel, label})
+    if (!dynamic_cast<HK_Graphic_Edit *>(g->edit_part)) {
+      auto *made = static_cast<HK_Graphic_Edit *>((new HK_Graphic_Edit)->KOT_init_with_master(g));
+      made->is_owned = 1;
+      if (g->edit_part && g->edit_part->is_owned) g->edit_part->KOF_release();
+      g->set_KOT_edit_part(made);
+    }
   ZQ_Ref<ZQT_Public> control_public(static_cast<ZQT_Public *>((new ZQT_Public)->KOF_init()));
   control_public->master = control;
   ZQ_Ref<HK_Button_Behavior> button((new HK_Button_Behavior)->HK_init_with_public_graphic(control_public.get()));
@@ -859,6 +868,7 @@ TEST_F(Popup_Fixture, RowHighlightsCountFromTheEndOfTheList) {
 
 TEST_F(Popup_Fixture, TheIndicatorFollowsTheRightEdgeOfANewFrame) {
   KOT_Graphic_Master *control = zqt_new_layer(s.layer.get());
+  KOT_set_run_mode(1);  // the layer was made in mode 0, which it leaves
   HK_Graphic_List *children = HK_children_of(control);
   ASSERT_NE(children, nullptr);
   std::vector<KOT_Graphic_Master *> made;
