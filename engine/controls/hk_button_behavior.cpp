@@ -349,6 +349,37 @@ void HK_Button_Behavior::HK_set_frame(KOT_Rectangle frame) {
   if (label && label->source_part) label->source_part->HK_set_frame(frame);
 }
 
+namespace {
+
+// The label sizes itself to its text; answers its reference rectangle.
+bool button_fit_label(KOT_Graphic_Master *label, bool unrotate, KOT_Rectangle *out) {
+  auto *edit = label ? dynamic_cast<HK_Graphic_Edit *>(label->edit_part) : nullptr;
+  if (!edit || !label->bounds_part) return false;
+  if (unrotate) edit->set_HK_rotation_angle(0);
+  edit->HK_size_to_fit();
+  *out = label->bounds_part->bounds.reference;
+  return true;
+}
+
+}  // namespace
+
+void HK_Button_Behavior::HK_fit_to_contents() {
+  if (!control_graphic || !control_graphic->bounds_part) return;
+  KOT_Rectangle &reference = control_graphic->bounds_part->bounds.reference;
+  KOT_Rectangle first = {}, second = {};
+  if (appearance_kind == HK_BUTTON_BEZEL) {
+    if (button_fit_label(label, segment_shape != 0, &first)) reference = first;
+  } else if (appearance_kind == HK_BUTTON_GROUP_FACES) {
+    const bool has_second = button_fit_label(HK_label_of_face(second_face), segment_shape != 0, &second);
+    const bool has_first = button_fit_label(HK_label_of_face(first_face), segment_shape != 0, &first);
+    if (has_first && has_second)
+      reference = KOT_Rectangle{{std::max(first.minimum.x, second.minimum.x), std::max(first.minimum.y, second.minimum.y)},
+                                {std::min(first.maximum.x, second.maximum.x), std::min(first.maximum.y, second.maximum.y)}};
+    else if (has_first || has_second)
+      reference = has_first ? first : second;
+  }
+}
+
 void HK_Button_Behavior::HK_set_theme_behavior_component(uint32_t style, uint32_t component) {
   if (component > 6) return;
   const uint8_t skip = frame_kind == HK_FRAME_POLYGON && component <= 3;

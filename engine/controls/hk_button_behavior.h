@@ -87,6 +87,10 @@ class HK_Button_Behavior : public HK_Control_Qualifier {
   void set_HK_control_enabled(uint8_t value) override;
   void set_HK_modifier_mode(uint32_t type) override;
   void HK_set_frame(KOT_Rectangle frame) override;
+  // Kind 3: the label (unrotated for a cut bezel) sizes itself and the
+  // control takes its rectangle; kind 1: both faces' labels, the control
+  // taking the rectangle they share. Other kinds: nothing.
+  void HK_fit_to_contents() override;
   // Components 0 whole control, 1 first face, 2 second, 3 both; 4 to 6 as
   // 1 to 3 with the bezel; a polygon bezel is left out for 0 to 3.
   void HK_set_theme_behavior_component(uint32_t style, uint32_t component) override;

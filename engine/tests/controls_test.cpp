@@ -622,6 +622,11 @@ TEST_F(Control_Fixture, APressAndReleaseLeaveTheBezelColoursAsTheyWere) {
   ASSERT_EQ(points->count, 9u);
   EXPECT_EQ(points->elements[0].x, 1.5);
   EXPECT_EQ(points->elements[0].y, 20.5 - 3);
+  // Fitting to the contents gives the control the label's rectangle.
+  label->bounds_part->bounds.reference = KOT_Rectangle{{4, 5}, {30, 17}};
+  button->HK_fit_to_contents();
+  EXPECT_EQ(control->bounds_part->bounds.reference.minimum.x, label->bounds_part->bounds.reference.minimum.x);
+  EXPECT_EQ(control->bounds_part->bounds.reference.maximum.y, label->bounds_part->bounds.reference.maximum.y);
   // The whole control's theme styles the label but leaves the bezel.
   auto style_of = [](KOT_Graphic_Master *g) { return static_cast<HK_Graphic_Edit *>(g->edit_part)->get_HK_highlight_style(); };
   const uint32_t bezel_style = style_of(bezel);
