@@ -90,6 +90,7 @@
 #include "engine/kinds/hk_point_data_text.h"
 #include "engine/kinds/hk_path_data_text.h"
 #include "engine/kinds/hk_path.h"
+#include "engine/controls/hk_popup_button_qualifier.h"
 
 #include <mutex>
 
@@ -203,6 +204,7 @@ const Setup k_setups[] = {
     {HK_layer_commands_class_setup},
     {HK_undo_manager_class_setup},
     {HK_edit_commands_class_setup},
+    {HK_controls_class_setup},
 };
 
 }  // namespace

@@ -191,7 +191,7 @@ uint8_t HK_Layer_Edit::ask_qualifier(uint32_t kind, KOT_Event_Record *record) {
 
 void HK_Layer_Edit::notify_qualifier(uint32_t kind, KOT_Event_Record *record) {
   if (auto *qualifier = dynamic_cast<HK_Event_Qualifier_Interface *>(event_qualifier))
-    qualifier->HK_did_handle_event_edit_event(HK_LAYER_EVENT_DONE + kind, this, record);
+    qualifier->HK_did_handle_event_edit_event(HK_QUALIFIER_NOTICE + kind, this, record);
 }
 
 void HK_Layer_Edit::forget_active_graphic() {
@@ -462,13 +462,13 @@ void HK_Layer_Edit::KOT_save_hit_results() {
 uint8_t HK_Layer_Edit::KOT_window_mouse_down_using_record(KOT_Event_Record *record) {
   HK_ensure_edit_helpers();
   if (!record) return 0;
-  if (!ask_qualifier(HK_LAYER_EVENT_MOUSE_DOWN, record)) return hit_graphic != nullptr;
+  if (!ask_qualifier(HK_QUALIFIER_MOUSE_DOWN, record)) return hit_graphic != nullptr;
   KOT_Controls_Holder *document = edit_document();
   const bool read_only = document && document->get_KOTN_is_read_only();
   if (interaction_mode == HK_INTERACTION_QUALIFIER_ONLY || interaction_mode == HK_INTERACTION_QUALIFIER_ONLY_TOO) {
     press_seen = 1;
     if (!event_qualifier) return 0;
-    notify_qualifier(HK_LAYER_EVENT_MOUSE_DOWN, record);
+    notify_qualifier(HK_QUALIFIER_MOUSE_DOWN, record);
     return hit_graphic != nullptr;
   }
   if (interaction_mode == HK_INTERACTION_PALETTE) return HK_palette_mouse_down(record);
@@ -499,13 +499,13 @@ uint8_t HK_Layer_Edit::KOT_window_mouse_down_using_record(KOT_Event_Record *reco
         HK_edit_mouse_down(record);
     }
   }
-  notify_qualifier(HK_LAYER_EVENT_MOUSE_DOWN, record);
+  notify_qualifier(HK_QUALIFIER_MOUSE_DOWN, record);
   return selection_list->get_HK_graphic_count() > 0;
 }
 
 uint8_t HK_Layer_Edit::KOT_window_mouse_up_using_record(KOT_Event_Record *record) {
   HK_ensure_edit_helpers();
-  if (!ask_qualifier(HK_LAYER_EVENT_MOUSE_UP, record)) return hit_graphic != nullptr;
+  if (!ask_qualifier(HK_QUALIFIER_MOUSE_UP, record)) return hit_graphic != nullptr;
   press_seen = 0;
   switch (tracking_state) {
     case HK_TRACKING_RESIZING:
@@ -548,14 +548,14 @@ uint8_t HK_Layer_Edit::KOT_window_mouse_up_using_record(KOT_Event_Record *record
       break;
   }
   if (pointer_inside == 2) pointer_inside = 0;
-  notify_qualifier(HK_LAYER_EVENT_MOUSE_UP, record);
+  notify_qualifier(HK_QUALIFIER_MOUSE_UP, record);
   return selection_list->get_HK_graphic_count() > 0;
 }
 
 uint8_t HK_Layer_Edit::KOT_window_mouse_dragged_using_record(KOT_Event_Record *record) {
   HK_ensure_edit_helpers();
   if (!record) return 0;
-  if (!ask_qualifier(HK_LAYER_EVENT_MOUSE_DRAGGED, record)) return record->is_handled != 0;
+  if (!ask_qualifier(HK_QUALIFIER_MOUSE_DRAGGED, record)) return record->is_handled != 0;
   record->is_handled = HK_EVENT_HANDLED;
   switch (tracking_state) {
     case HK_TRACKING_RESIZING:
@@ -573,13 +573,13 @@ uint8_t HK_Layer_Edit::KOT_window_mouse_dragged_using_record(KOT_Event_Record *r
         message_selector->KOT_show_move_readout_graphic(record, hk_master());
       break;
   }
-  notify_qualifier(HK_LAYER_EVENT_MOUSE_DRAGGED, record);
+  notify_qualifier(HK_QUALIFIER_MOUSE_DRAGGED, record);
   return hit_graphic != nullptr;
 }
 
 void HK_Layer_Edit::KOT_window_mouse_moved_using_record(KOT_Event_Record *record) {
   HK_ensure_edit_helpers();
-  if (!ask_qualifier(HK_LAYER_EVENT_MOUSE_MOVED, record)) return;
+  if (!ask_qualifier(HK_QUALIFIER_MOUSE_MOVED, record)) return;
   if (record) {
     if (tracking_state == HK_TRACKING_GRAPHIC_EDITING && active_graphic && active_graphic->edit_part) {
       active_graphic->edit_part->KOT_resize_with_event_record(record);
@@ -592,11 +592,11 @@ void HK_Layer_Edit::KOT_window_mouse_moved_using_record(KOT_Event_Record *record
     message_selector->KOT_show_pointer_readout_graphic(nullptr, nullptr);
     message_selector = nullptr;
   }
-  notify_qualifier(HK_LAYER_EVENT_MOUSE_MOVED, record);
+  notify_qualifier(HK_QUALIFIER_MOUSE_MOVED, record);
 }
 
 void HK_Layer_Edit::KOT_window_mouse_entered_using_record(KOT_Event_Record *record) {
-  if (!ask_qualifier(HK_LAYER_EVENT_MOUSE_ENTERED, record)) return;
+  if (!ask_qualifier(HK_QUALIFIER_MOUSE_ENTERED, record)) return;
   if (KOT_Cursor_Selector *panel = panel_for_mode(); panel && panel->get_KOT_dismiss_kind() != 0) {
     message_selector = panel;
   } else if (message_selector) {
@@ -605,11 +605,11 @@ void HK_Layer_Edit::KOT_window_mouse_entered_using_record(KOT_Event_Record *reco
   }
   if (record) record->is_handled = HK_EVENT_HANDLED;
   pointer_inside = 0;
-  notify_qualifier(HK_LAYER_EVENT_MOUSE_ENTERED, record);
+  notify_qualifier(HK_QUALIFIER_MOUSE_ENTERED, record);
 }
 
 void HK_Layer_Edit::KOT_window_mouse_exited_using_record(KOT_Event_Record *record) {
-  if (!ask_qualifier(HK_LAYER_EVENT_MOUSE_EXITED, record)) return;
+  if (!ask_qualifier(HK_QUALIFIER_MOUSE_EXITED, record)) return;
   if (!press_seen) {
     if (message_selector) message_selector->KOT_show_pointer_readout_graphic(nullptr, nullptr);
     message_selector = nullptr;
@@ -618,13 +618,13 @@ void HK_Layer_Edit::KOT_window_mouse_exited_using_record(KOT_Event_Record *recor
     pointer_inside = 2;
   }
   if (record) record->is_handled = HK_EVENT_HANDLED;
-  notify_qualifier(HK_LAYER_EVENT_MOUSE_EXITED, record);
+  notify_qualifier(HK_QUALIFIER_MOUSE_EXITED, record);
 }
 
 void HK_Layer_Edit::KOT_window_scroll_wheel_using_record(KOT_Event_Record *record) {
   // The layer never handles the wheel itself.
-  if (event_qualifier && ask_qualifier(HK_LAYER_EVENT_SCROLL_WHEEL, record))
-    notify_qualifier(HK_LAYER_EVENT_SCROLL_WHEEL, record);
+  if (event_qualifier && ask_qualifier(HK_QUALIFIER_SCROLL_WHEEL, record))
+    notify_qualifier(HK_QUALIFIER_SCROLL_WHEEL, record);
 }
 
 // ---- Gestures ----

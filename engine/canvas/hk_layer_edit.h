@@ -31,24 +31,8 @@ enum HK_Interaction_Mode : uint32_t {
   HK_INTERACTION_QUALIFIER_ONLY_TOO = 5,
 };
 
-// The kinds of events the layer asks its event qualifier about; after
-// handling the qualifier is told the kind plus HK_LAYER_EVENT_DONE.
-enum HK_Layer_Event_Kind : uint32_t {
-  HK_LAYER_EVENT_MOUSE_DOWN = 1,
-  HK_LAYER_EVENT_MOUSE_MOVED = 2,
-  HK_LAYER_EVENT_MOUSE_DRAGGED = 3,
-  HK_LAYER_EVENT_MOUSE_ENTERED = 4,
-  HK_LAYER_EVENT_MOUSE_EXITED = 5,
-  HK_LAYER_EVENT_MOUSE_UP = 6,
-  HK_LAYER_EVENT_SCROLL_WHEEL = 7,
-  HK_LAYER_EVENT_STATUS_REFRESH = 8,
-  HK_LAYER_EVENT_POINTER_DESCRIPTION = 101,
-  HK_LAYER_EVENT_KEY_DOWN = 111,
-  HK_LAYER_EVENT_KEY_UP = 112,
-  HK_LAYER_EVENT_KEY_EQUIVALENT = 121,
-  HK_LAYER_EVENT_FLAGS_CHANGED = 123,
-};
-inline constexpr uint32_t HK_LAYER_EVENT_DONE = 10000;
+// The kinds of events the layer asks its event qualifier about are the
+// protocol's (hk_qualifier_codes.h).
 
 // What a press in the layer started.
 enum HK_Tracking_State : uint32_t {
@@ -286,6 +270,12 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   // Pointer motion: the panel of the mode shows its read-out, else the
   // pointer is described; nil dismisses the current panel.
   void HK_update_pointer_message(KOT_Event_Record *record);
+  // The layer commands' questions to the qualifier (group 122): whether
+  // the command is enabled and may run (YES without a qualifier), and the
+  // notice after it ran (10122).
+  uint8_t HK_validate_layer_command(uint32_t number);
+  uint8_t HK_should_perform_layer_command(uint32_t number);
+  void HK_did_perform_layer_command(uint32_t number);
   uint8_t KOT_window_perform_key_equivalent_using_record(KOT_Event_Record *record);
   void KOT_window_key_down_using_record(KOT_Event_Record *record);
   void KOT_window_key_up_using_record(KOT_Event_Record *record);

@@ -98,7 +98,7 @@ void HK_Layer_Edit::refresh_readout_or_describe(KOT_Event_Record *record) {
 
 void HK_Layer_Edit::HK_describe_pointer_for_event(KOT_Cursor_Selector *panel, KOT_Event_Record *record) {
   HK_ensure_edit_helpers();
-  if (!ask_qualifier(HK_LAYER_EVENT_POINTER_DESCRIPTION, record)) return;
+  if (!ask_qualifier(HK_QUALIFIER_POINTER_READOUT, record)) return;
   status_text->set_KOF_length(0);
   if (panel) {
     pointer_set_line(panel->get_KOT_status_line(), "");
@@ -106,7 +106,7 @@ void HK_Layer_Edit::HK_describe_pointer_for_event(KOT_Cursor_Selector *panel, KO
       panel->set_KOT_shows_message(1);
       pointer_set_line(panel->get_KOT_title_line(), KOF_view(message_text));
       pointer_set_line(panel->get_KOT_name_line(), "");
-      notify_qualifier(HK_LAYER_EVENT_POINTER_DESCRIPTION, record);
+      notify_qualifier(HK_QUALIFIER_POINTER_READOUT, record);
       return;
     }
     panel->set_KOT_shows_message(0);
@@ -244,7 +244,7 @@ void HK_Layer_Edit::HK_describe_pointer_for_event(KOT_Cursor_Selector *panel, KO
       }
     }
   }
-  notify_qualifier(HK_LAYER_EVENT_POINTER_DESCRIPTION, record);
+  notify_qualifier(HK_QUALIFIER_POINTER_READOUT, record);
 }
 
 // ---- Status refresh and pointer motion ----
@@ -252,7 +252,7 @@ void HK_Layer_Edit::HK_describe_pointer_for_event(KOT_Cursor_Selector *panel, KO
 void HK_Layer_Edit::HK_show_status_text(ZQ_Root *event_source) {
   auto *record = dynamic_cast<KOT_Event_Record *>(event_source);
   HK_ensure_edit_helpers();
-  if (!ask_qualifier(HK_LAYER_EVENT_STATUS_REFRESH, record)) return;
+  if (!ask_qualifier(HK_QUALIFIER_CURSOR_UPDATE, record)) return;
   HK_Graphic_Edit *active = pointer_edit_of(active_graphic);
   auto *cursors = dynamic_cast<KOT_Cursor_Set *>(document_cursor_set());
   switch (tracking_state) {
@@ -279,7 +279,7 @@ void HK_Layer_Edit::HK_show_status_text(ZQ_Root *event_source) {
       if (record) record->is_handled = HK_EVENT_HANDLED;
       break;
   }
-  notify_qualifier(HK_LAYER_EVENT_STATUS_REFRESH, record);
+  notify_qualifier(HK_QUALIFIER_CURSOR_UPDATE, record);
 }
 
 void HK_Layer_Edit::HK_update_pointer_message(KOT_Event_Record *record) {
@@ -313,11 +313,45 @@ void HK_Layer_Edit::HK_update_pointer_message(KOT_Event_Record *record) {
 
 // ---- Keys ----
 
+uint8_t HK_Layer_Edit::HK_validate_layer_command(uint32_t number) {
+  auto *qualifier = dynamic_cast<HK_Event_Qualifier_Interface *>(event_qualifier);
+  return qualifier ? qualifier->HK_validate_command_edit_number(HK_COMMAND_GROUP_LAYER, this, number) : 1;
+}
+
+uint8_t HK_Layer_Edit::HK_should_perform_layer_command(uint32_t number) {
+  auto *qualifier = dynamic_cast<HK_Event_Qualifier_Interface *>(event_qualifier);
+  return qualifier ? qualifier->HK_should_perform_command_edit_number(HK_COMMAND_GROUP_LAYER, this, number) : 1;
+}
+
+void HK_Layer_Edit::HK_did_perform_layer_command(uint32_t number) {
+  if (auto *qualifier = dynamic_cast<HK_Event_Qualifier_Interface *>(event_qualifier))
+    qualifier->HK_did_perform_command_edit_number(HK_QUALIFIER_NOTICE + HK_COMMAND_GROUP_LAYER, this, number);
+}
+
+namespace {
+
+// The layer command a key equivalent runs; 0 for none.
+uint32_t pointer_layer_command_of_key(uint32_t key, uint32_t flags) {
+  switch (key) {
+    case 'a': return HK_LAYER_COMMAND_SELECT_ALL;
+    case 'c': return HK_LAYER_COMMAND_COPY;
+    case 'd': return HK_LAYER_COMMAND_DELETE;
+    case 'e': return HK_LAYER_COMMAND_EDIT;
+    case 'g':
+      return (flags & (KOT_SHIFT_KEY_MASK | KOT_ALTERNATE_KEY_MASK)) ? HK_LAYER_COMMAND_UNGROUP : HK_LAYER_COMMAND_GROUP;
+    case 'v': return HK_LAYER_COMMAND_PASTE;
+    case 'x': return HK_LAYER_COMMAND_CUT;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
 uint8_t HK_Layer_Edit::KOT_window_perform_key_equivalent_using_record(KOT_Event_Record *record) {
   HK_ensure_edit_helpers();
-  if (!record || !ask_qualifier(HK_LAYER_EVENT_KEY_EQUIVALENT, record)) return 0;
+  if (!record || !ask_qualifier(HK_QUALIFIER_KEY_EQUIVALENT, record)) return 0;
   if (interaction_mode == HK_INTERACTION_QUALIFIER_ONLY || interaction_mode == HK_INTERACTION_QUALIFIER_ONLY_TOO) {
-    notify_qualifier(HK_LAYER_EVENT_KEY_EQUIVALENT, record);
+    notify_qualifier(HK_QUALIFIER_KEY_EQUIVALENT, record);
     return 0;
   }
   KOT_Controls_Holder *document = edit_document();
@@ -330,6 +364,12 @@ uint8_t HK_Layer_Edit::KOT_window_perform_key_equivalent_using_record(KOT_Event_
   ZQ_Root *copy_service = nullptr;
   KOT_send_for(document, "get_KOT_copy_service", '@', &copy_service);
   bool handled = false;
+  // A layer command runs only when the qualifier lets it, and is told after.
+  const uint32_t command = pointer_layer_command_of_key(key, flags);
+  if (command && !HK_should_perform_layer_command(command)) {
+    notify_qualifier(HK_QUALIFIER_KEY_EQUIVALENT, record);
+    return 0;
+  }
   if (key >= '1' && key <= '9') {
     ZQ_Root *inspector = document ? document->KOTN_inspector_controller(hk_master()) : nullptr;
     const uint32_t tab = key - '1';
@@ -363,7 +403,8 @@ uint8_t HK_Layer_Edit::KOT_window_perform_key_equivalent_using_record(KOT_Event_
     }
   }
   if (handled) record->is_handled = HK_EVENT_HANDLED;
-  notify_qualifier(HK_LAYER_EVENT_KEY_EQUIVALENT, record);
+  if (command) HK_did_perform_layer_command(command);
+  notify_qualifier(HK_QUALIFIER_KEY_EQUIVALENT, record);
   return handled ? 1 : 0;
 }
 
@@ -405,7 +446,7 @@ void HK_Layer_Edit::activate_next_selected(KOT_Event_Record *record) {
 
 void HK_Layer_Edit::KOT_window_key_down_using_record(KOT_Event_Record *record) {
   HK_ensure_edit_helpers();
-  if (!record || !ask_qualifier(HK_LAYER_EVENT_KEY_DOWN, record)) return;
+  if (!record || !ask_qualifier(HK_QUALIFIER_KEY_DOWN, record)) return;
   if (interaction_mode != HK_INTERACTION_QUALIFIER_ONLY && interaction_mode != HK_INTERACTION_QUALIFIER_ONLY_TOO) {
     if (tracking_state == HK_TRACKING_GRAPHIC_EDITING) {
       end_graphic_edit_key(record);
@@ -446,28 +487,28 @@ void HK_Layer_Edit::KOT_window_key_down_using_record(KOT_Event_Record *record) {
       }
     }
   }
-  notify_qualifier(HK_LAYER_EVENT_KEY_DOWN, record);
+  notify_qualifier(HK_QUALIFIER_KEY_DOWN, record);
 }
 
 void HK_Layer_Edit::KOT_window_key_up_using_record(KOT_Event_Record *record) {
   HK_ensure_edit_helpers();
-  if (!record || !ask_qualifier(HK_LAYER_EVENT_KEY_UP, record)) return;
+  if (!record || !ask_qualifier(HK_QUALIFIER_KEY_UP, record)) return;
   if (tracking_state == HK_TRACKING_IDLE && pointer_first_character(record) == 'e')
     record->is_handled = HK_EVENT_HANDLED;
   else if (tracking_state == HK_TRACKING_GRAPHIC_EDITING)
     end_graphic_edit_key(record);
-  notify_qualifier(HK_LAYER_EVENT_KEY_UP, record);
+  notify_qualifier(HK_QUALIFIER_KEY_UP, record);
 }
 
 void HK_Layer_Edit::KOT_window_flags_changed_using_record(KOT_Event_Record *record) {
   HK_ensure_edit_helpers();
-  if (!ask_qualifier(HK_LAYER_EVENT_FLAGS_CHANGED, record)) return;
+  if (!ask_qualifier(HK_QUALIFIER_FLAGS_CHANGED, record)) return;
   if (interaction_mode != HK_INTERACTION_QUALIFIER_ONLY && interaction_mode != HK_INTERACTION_QUALIFIER_ONLY_TOO) {
     HK_Graphic_Edit *active = pointer_edit_of(active_graphic);
     if (tracking_state == HK_TRACKING_GRAPHIC_EDITING && active) active->KOT_resize_with_event_record(record);
     else if (message_selector) message_selector->KOT_update_readout_graphic(record, hk_master());
   }
-  notify_qualifier(HK_LAYER_EVENT_FLAGS_CHANGED, record);
+  notify_qualifier(HK_QUALIFIER_FLAGS_CHANGED, record);
 }
 
 // ---- Context menu ----

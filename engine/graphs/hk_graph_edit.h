@@ -18,14 +18,6 @@ class KOT_Bounds_Draw_Pair;
 class KOT_Color_Value;
 class KOT_Event_Record;
 
-// The qualifier codes of the focus switch and the mouse up; the notice
-// after handling adds HK_GRAPH_EVENT_DONE.
-enum HK_Graph_Event_Code : uint32_t {
-  HK_GRAPH_EVENT_MOUSE_DOWN = 1,
-  HK_GRAPH_EVENT_MOUSE_UP = 6,
-};
-inline constexpr uint32_t HK_GRAPH_EVENT_DONE = 10000;
-
 // What the focus frame shows.
 enum HK_Graph_Focus_Kind : uint32_t {
   HK_GRAPH_FOCUS_NONE = 0,

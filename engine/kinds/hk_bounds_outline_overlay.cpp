@@ -100,16 +100,12 @@ HK_Null_Event_Qualifier *HK_Null_Event_Qualifier::KOF_init() {
 }
 
 uint8_t HK_Null_Event_Qualifier::HK_handle_event_edit_event(uint32_t, ZQ_Root *, ZQ_Root *) { return 0; }
-uint8_t HK_Null_Event_Qualifier::HK_validate_command_edit_number(ZQ_Root *, ZQ_Root *, uint32_t) { return 0; }
-uint8_t HK_Null_Event_Qualifier::HK_should_perform_command_edit_number(ZQ_Root *, ZQ_Root *, uint32_t) { return 0; }
-uint8_t HK_Null_Event_Qualifier::HK_should_handle_graph_event_edit_event(ZQ_Root *, ZQ_Root *, ZQ_Root *) {
-  return 0;
-}
-uint8_t HK_Null_Event_Qualifier::HK_qualifier_query_edit_event(ZQ_Root *, ZQ_Root *, ZQ_Root *) { return 0; }
+uint8_t HK_Null_Event_Qualifier::HK_validate_command_edit_number(uint32_t, ZQ_Root *, uint32_t) { return 0; }
+uint8_t HK_Null_Event_Qualifier::HK_should_perform_command_edit_number(uint32_t, ZQ_Root *, uint32_t) { return 0; }
+uint8_t HK_Null_Event_Qualifier::HK_handle_graph_event_edit_event(uint32_t, ZQ_Root *, ZQ_Root *) { return 0; }
 void HK_Null_Event_Qualifier::HK_did_handle_event_edit_event(uint32_t, ZQ_Root *, ZQ_Root *) {}
-void HK_Null_Event_Qualifier::HK_did_perform_command_edit_number(ZQ_Root *, ZQ_Root *, uint32_t) {}
-void HK_Null_Event_Qualifier::HK_did_handle_graph_event_edit_event(ZQ_Root *, ZQ_Root *, ZQ_Root *) {}
-void HK_Null_Event_Qualifier::HK_qualifier_notice_edit_event(ZQ_Root *, ZQ_Root *, ZQ_Root *) {}
+void HK_Null_Event_Qualifier::HK_did_perform_command_edit_number(uint32_t, ZQ_Root *, uint32_t) {}
+void HK_Null_Event_Qualifier::HK_did_handle_graph_event_edit_event(uint32_t, ZQ_Root *, ZQ_Root *) {}
 uint8_t HK_Null_Event_Qualifier::KOT_auto_resize_from_container_bounds_to_container_bounds(KOT_Rectangle,
                                                                                          KOT_Rectangle) {
   return 0;

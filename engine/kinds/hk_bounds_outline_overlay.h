@@ -45,14 +45,12 @@ class HK_Null_Event_Qualifier : public HK_Event_Qualifier_Interface {
 
   HK_Null_Event_Qualifier *KOF_init() override;
   uint8_t HK_handle_event_edit_event(uint32_t kind, ZQ_Root *edit, ZQ_Root *event) override;
-  uint8_t HK_validate_command_edit_number(ZQ_Root *graphic, ZQ_Root *edit, uint32_t number) override;
-  uint8_t HK_should_perform_command_edit_number(ZQ_Root *graphic, ZQ_Root *edit, uint32_t number) override;
-  uint8_t HK_should_handle_graph_event_edit_event(ZQ_Root *graphic, ZQ_Root *edit, ZQ_Root *event) override;
-  uint8_t HK_qualifier_query_edit_event(ZQ_Root *graphic, ZQ_Root *edit, ZQ_Root *event) override;
+  uint8_t HK_validate_command_edit_number(uint32_t group, ZQ_Root *edit, uint32_t number) override;
+  uint8_t HK_should_perform_command_edit_number(uint32_t group, ZQ_Root *edit, uint32_t number) override;
+  uint8_t HK_handle_graph_event_edit_event(uint32_t kind, ZQ_Root *edit, ZQ_Root *event) override;
   void HK_did_handle_event_edit_event(uint32_t kind, ZQ_Root *edit, ZQ_Root *event) override;
-  void HK_did_perform_command_edit_number(ZQ_Root *graphic, ZQ_Root *edit, uint32_t number) override;
-  void HK_did_handle_graph_event_edit_event(ZQ_Root *graphic, ZQ_Root *edit, ZQ_Root *event) override;
-  void HK_qualifier_notice_edit_event(ZQ_Root *graphic, ZQ_Root *edit, ZQ_Root *event) override;
+  void HK_did_perform_command_edit_number(uint32_t group, ZQ_Root *edit, uint32_t number) override;
+  void HK_did_handle_graph_event_edit_event(uint32_t kind, ZQ_Root *edit, ZQ_Root *event) override;
   uint8_t KOT_auto_resize_from_container_bounds_to_container_bounds(KOT_Rectangle from, KOT_Rectangle to) override;
 
   uint8_t get_HK_is_enabled() const { return is_enabled; }

@@ -77,33 +77,26 @@ uint8_t HK_Event_Qualifier_Interface::HK_handle_event_edit_event(uint32_t, ZQ_Ro
   edit_seams_need_to_overload("HK_handle_event:edit:event:", this);
   return 0;
 }
-uint8_t HK_Event_Qualifier_Interface::HK_validate_command_edit_number(ZQ_Root *, ZQ_Root *, uint32_t) {
-  edit_seams_need_to_overload("HK_validate_command:edit:number:", this);
-  return 0;
-}
-uint8_t HK_Event_Qualifier_Interface::HK_should_perform_command_edit_number(ZQ_Root *, ZQ_Root *, uint32_t) {
-  edit_seams_need_to_overload("HK_should_perform_command:edit:number:", this);
-  return 0;
-}
-uint8_t HK_Event_Qualifier_Interface::HK_should_handle_graph_event_edit_event(ZQ_Root *, ZQ_Root *, ZQ_Root *) {
-  edit_seams_need_to_overload("HK_should_handle_graph_event:edit:event:", this);
-  return 0;
-}
-uint8_t HK_Event_Qualifier_Interface::HK_qualifier_query_edit_event(ZQ_Root *, ZQ_Root *, ZQ_Root *) {
-  edit_seams_need_to_overload("HK_qualifier_query:edit:event:", this);
-  return 0;
-}
 void HK_Event_Qualifier_Interface::HK_did_handle_event_edit_event(uint32_t, ZQ_Root *, ZQ_Root *) {
   edit_seams_need_to_overload("HK_did_handle_event:edit:event:", this);
 }
-void HK_Event_Qualifier_Interface::HK_did_perform_command_edit_number(ZQ_Root *, ZQ_Root *, uint32_t) {
-  edit_seams_need_to_overload("HK_did_perform_command:edit:number:", this);
+uint8_t HK_Event_Qualifier_Interface::HK_handle_graph_event_edit_event(uint32_t, ZQ_Root *, ZQ_Root *) {
+  edit_seams_need_to_overload("HK_handle_graph_event:edit:event:", this);
+  return 0;
 }
-void HK_Event_Qualifier_Interface::HK_did_handle_graph_event_edit_event(ZQ_Root *, ZQ_Root *, ZQ_Root *) {
+void HK_Event_Qualifier_Interface::HK_did_handle_graph_event_edit_event(uint32_t, ZQ_Root *, ZQ_Root *) {
   edit_seams_need_to_overload("HK_did_handle_graph_event:edit:event:", this);
 }
-void HK_Event_Qualifier_Interface::HK_qualifier_notice_edit_event(ZQ_Root *, ZQ_Root *, ZQ_Root *) {
-  edit_seams_need_to_overload("HK_qualifier_notice:edit:event:", this);
+uint8_t HK_Event_Qualifier_Interface::HK_validate_command_edit_number(uint32_t, ZQ_Root *, uint32_t) {
+  edit_seams_need_to_overload("HK_validate_command:edit:number:", this);
+  return 0;
+}
+uint8_t HK_Event_Qualifier_Interface::HK_should_perform_command_edit_number(uint32_t, ZQ_Root *, uint32_t) {
+  edit_seams_need_to_overload("HK_should_perform_command:edit:number:", this);
+  return 0;
+}
+void HK_Event_Qualifier_Interface::HK_did_perform_command_edit_number(uint32_t, ZQ_Root *, uint32_t) {
+  edit_seams_need_to_overload("HK_did_perform_command:edit:number:", this);
 }
 uint8_t HK_Event_Qualifier_Interface::KOT_auto_resize_from_container_bounds_to_container_bounds(KOT_Rectangle,
                                                                                               KOT_Rectangle) {

@@ -11,6 +11,7 @@
 // need-to-overload report and answers 0/nil.
 #pragma once
 
+#include "engine/parts/hk_qualifier_codes.h"
 #include "foundation/core/zq_root.h"
 #include "toolkit/coding/kot_coded_values.h"
 
@@ -138,15 +139,18 @@ class HK_Label_Font_Coder_Interface : public ZQ_Root {
 // editing events and commands (the qualifiers of the public graphics API).
 class HK_Event_Qualifier_Interface : public ZQ_Root {
   ZQ_DECLARE_CLASS(HK_Event_Qualifier_Interface)
+  // YES: the edit part handles the event itself and then sends the notice
+  // (kind plus HK_QUALIFIER_NOTICE); NO: the qualifier took the event.
   virtual uint8_t HK_handle_event_edit_event(uint32_t kind, ZQ_Root *edit, ZQ_Root *event);
-  virtual uint8_t HK_validate_command_edit_number(ZQ_Root *graphic, ZQ_Root *edit, uint32_t number);
-  virtual uint8_t HK_should_perform_command_edit_number(ZQ_Root *graphic, ZQ_Root *edit, uint32_t number);
-  virtual uint8_t HK_should_handle_graph_event_edit_event(ZQ_Root *graphic, ZQ_Root *edit, ZQ_Root *event);
-  virtual uint8_t HK_qualifier_query_edit_event(ZQ_Root *graphic, ZQ_Root *edit, ZQ_Root *event);
   virtual void HK_did_handle_event_edit_event(uint32_t kind, ZQ_Root *edit, ZQ_Root *event);
-  virtual void HK_did_perform_command_edit_number(ZQ_Root *graphic, ZQ_Root *edit, uint32_t number);
-  virtual void HK_did_handle_graph_event_edit_event(ZQ_Root *graphic, ZQ_Root *edit, ZQ_Root *event);
-  virtual void HK_qualifier_notice_edit_event(ZQ_Root *graphic, ZQ_Root *edit, ZQ_Root *event);
+  // The same pair as a graph's edit part sends it (mouse down and up).
+  virtual uint8_t HK_handle_graph_event_edit_event(uint32_t kind, ZQ_Root *edit, ZQ_Root *event);
+  virtual void HK_did_handle_graph_event_edit_event(uint32_t kind, ZQ_Root *edit, ZQ_Root *event);
+  // Whether the command of the group is enabled; NO from should-perform
+  // stops it; the notice carries the group plus HK_QUALIFIER_NOTICE.
+  virtual uint8_t HK_validate_command_edit_number(uint32_t group, ZQ_Root *edit, uint32_t number);
+  virtual uint8_t HK_should_perform_command_edit_number(uint32_t group, ZQ_Root *edit, uint32_t number);
+  virtual void HK_did_perform_command_edit_number(uint32_t group, ZQ_Root *edit, uint32_t number);
   virtual uint8_t KOT_auto_resize_from_container_bounds_to_container_bounds(KOT_Rectangle from, KOT_Rectangle to);
 };
 

@@ -173,11 +173,11 @@ class ZQT_Clip_Watch : public HK_Recording_Context {
 class ZQT_Refusing_Qualifier : public HK_Event_Qualifier_Interface {
  public:
   std::string seen;
-  uint8_t HK_handle_event_edit_event(uint32_t kind, ZQ_Root *, ZQ_Root *) override {
+  uint8_t HK_handle_graph_event_edit_event(uint32_t kind, ZQ_Root *, ZQ_Root *) override {
     seen += std::to_string(kind) + " ";
     return 0;
   }
-  void HK_did_handle_event_edit_event(uint32_t kind, ZQ_Root *, ZQ_Root *) override {
+  void HK_did_handle_graph_event_edit_event(uint32_t kind, ZQ_Root *, ZQ_Root *) override {
     seen += std::to_string(kind) + " ";
   }
 };

@@ -198,10 +198,9 @@ TEST(BoundsOutlines, TheNullQualifierSaysNoAndTheProtocolBaseReports) {
     q->set_HK_qualifier_enabled(enabled);
     EXPECT_EQ(q->get_HK_is_enabled(), enabled);
     EXPECT_EQ(q->HK_handle_event_edit_event(1, nullptr, nullptr), 0);
-    EXPECT_EQ(q->HK_validate_command_edit_number(nullptr, nullptr, 3), 0);
-    EXPECT_EQ(q->HK_should_perform_command_edit_number(nullptr, nullptr, 3), 0);
-    EXPECT_EQ(q->HK_should_handle_graph_event_edit_event(nullptr, nullptr, nullptr), 0);
-    EXPECT_EQ(q->HK_qualifier_query_edit_event(nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(q->HK_validate_command_edit_number(HK_COMMAND_GROUP_LAYER, nullptr, 3), 0);
+    EXPECT_EQ(q->HK_should_perform_command_edit_number(HK_COMMAND_GROUP_LAYER, nullptr, 3), 0);
+    EXPECT_EQ(q->HK_handle_graph_event_edit_event(HK_QUALIFIER_MOUSE_DOWN, nullptr, nullptr), 0);
     EXPECT_EQ(q->KOT_auto_resize_from_container_bounds_to_container_bounds({}, {}), 0);
   }
   // Made by name, as the acquisition presenter makes it.

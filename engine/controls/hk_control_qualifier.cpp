@@ -1,0 +1,370 @@
+#include "engine/controls/hk_control_qualifier.h"
+
+#include "engine/canvas/hk_layer_edit.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/core/zq_method.h"
+#include "foundation/core/zq_runtime.h"
+#include "toolkit/documents/kot_controls_holder.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/kot_event_record.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
+#include "toolkit/model/parts/kot_graphic_draw.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_graphic_script.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
+#include "toolkit/model/view/kot_coordinate_layer.h"
+#include "toolkit/model/view/kot_selector_panels.h"
+#include "toolkit/model/view/kot_view_master.h"
+
+#include <limits>
+#include <string>
+
+namespace {
+
+// By hand: the registry's camel-case name, outside the naming rule.
+const ZQ_Method_Entry k_control_name_registry_methods[] = {
+    ZQ_METHOD("register:withName:recursionIndex:", &HK_Name_Registry::register_with_name_recursion_index),
+};
+
+void control_fix_report(const char *selector, const ZQ_Root *object, const char *note) {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
+      KOF_selector_from_name(selector), object, KOF_note(note));
+}
+
+HK_Public_Graphic_Interface *control_public(ZQ_Root *object) {
+  return dynamic_cast<HK_Public_Graphic_Interface *>(object);
+}
+
+// Runs the body with the redisplay mode at 0, restoring it afterwards.
+template <typename Body>
+void control_without_redisplay(uint32_t &mode, Body body) {
+  const uint32_t saved = mode;
+  mode = HK_REDISPLAY_NONE;
+  body();
+  mode = saved;
+}
+
+}  // namespace
+
+ZQ_DEFINE_CLASS(HK_Control_Qualifier, HK_Owned_Qualifier, {}, {})
+ZQ_DEFINE_CLASS(HK_Control_Delegate, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(HK_Name_Registry, ZQ_Root, k_control_name_registry_methods, {})
+
+double HK_Control_Qualifier::HK_no_value() { return std::numeric_limits<double>::max(); }
+
+HK_Control_Qualifier::~HK_Control_Qualifier() { ZQ_RELEASE(message_text); }
+
+HK_Control_Qualifier *HK_Control_Qualifier::HK_init_with_public_graphic(ZQ_Root *public_object) {
+  if (!HK_Owned_Qualifier::HK_init_with_public_graphic(public_object)) return nullptr;
+  ZQ_RELEASE(message_text);
+  cursor_set = nullptr;
+  KOT_Controls_Holder *document = owner_graphic ? owner_document() : nullptr;
+  KOT_User_Facility *facility = document ? document->get_KOT_user_facility() : nullptr;
+  units = facility ? facility->get_KOT_units() : nullptr;
+  continuous = 1;
+  disabled_look = 0;
+  delegate = target = nullptr;
+  action = nullptr;
+  tag = UINT32_MAX;
+  control_type = event_kind = change_kind = command_number = 0;
+  segment_shape = button_type = 0;
+  formatter = value_owner = nullptr;
+  value_type = KOF_make_unit(0, 0);
+  redisplay_mode = HK_REDISPLAY_GRAPHIC;
+  panel_session_state = HK_PANEL_SESSION_NONE;
+  pending_selector = nullptr;
+  hover_state = tracking_state = pressed_key = 0;
+  pointer_point = press_point = last_point = KOT_Point{0, 0};
+  return this;
+}
+
+void HK_Control_Qualifier::cache_from_document() {
+  cursor_set = owner_cursor_set();
+  KOT_Controls_Holder *document = owner_document();
+  KOT_User_Facility *facility = document ? document->get_KOT_user_facility() : nullptr;
+  units = facility ? facility->get_KOT_units() : nullptr;
+}
+
+// ---- Binding ----
+
+void HK_Control_Qualifier::HK_attach_public_graphic(ZQ_Root *public_object) {
+  if (!public_object) {
+    public_graphic = nullptr;
+    control_graphic = owner_graphic = nullptr;
+    cursor_set = nullptr;
+    units = nullptr;
+    return;
+  }
+  HK_Public_Graphic_Interface *object = control_public(public_object);
+  public_graphic = public_object;
+  control_graphic = object ? object->get_KOT_graphic_master() : nullptr;
+  owner_graphic = control_graphic ? control_graphic->owner_graphic : nullptr;
+  auto *previous = object ? dynamic_cast<HK_Owned_Qualifier *>(object->get_HK_control_behavior()) : nullptr;
+  HK_Layer_Edit *edit = owner_edit();
+  if (previous && edit && edit->get_HK_event_qualifier() == previous) previous->HK_release_to_owner(nullptr);
+  cache_from_document();
+  // The public object holds this behaviour with a reference of its own.
+  if (object) object->set_HK_control_behavior(this);
+}
+
+void HK_Control_Qualifier::HK_attach_owner_graphic(KOT_Graphic_Master *graphic) {
+  public_graphic = nullptr;
+  control_graphic = nullptr;
+  owner_graphic = graphic;
+  if (graphic) cache_from_document();
+  else cursor_set = nullptr, units = nullptr;
+}
+
+void HK_Control_Qualifier::HK_replace_qualifier_of(ZQ_Root *public_object) {
+  HK_Public_Graphic_Interface *object = control_public(public_object);
+  if (!object) {
+    control_fix_report("HK_replace_qualifier_of:", this, "Public state should never be nil.");
+    return;
+  }
+  ZQ_Root *current = object->get_HK_control_behavior();
+  if (current == this) return;
+  auto *old = dynamic_cast<HK_Control_Qualifier *>(current);
+  if (!old) {
+    control_fix_report("HK_replace_qualifier_of:", this, "The old event qualifier is nil.");
+    return;
+  }
+  // Kept alive through the exchange: the public object lets it go.
+  ZQ_Ref<HK_Control_Qualifier> held = ZQ_Ref<HK_Control_Qualifier>::retaining(old);
+  control_without_redisplay(redisplay_mode, [&] {
+    HK_attach_public_graphic(public_object);
+    HK_take_appearance_from(old);
+    HK_take_enabled_from(old);
+  });
+  old->HK_take_appearance_from(nullptr);
+  old->HK_attach_public_graphic(nullptr);
+}
+
+void HK_Control_Qualifier::HK_take_appearance_from(HK_Control_Qualifier *) {}
+
+void HK_Control_Qualifier::HK_take_enabled_from(HK_Control_Qualifier *other) {
+  control_without_redisplay(redisplay_mode, [&] {
+    if (other) {
+      const uint8_t own = enabled;
+      enabled = other->enabled;
+      set_HK_control_enabled(own);
+    } else {
+      enabled = 0;
+      set_HK_control_enabled(1);
+    }
+  });
+}
+
+// ---- Enabling and look ----
+
+void HK_Control_Qualifier::set_HK_control_enabled(uint8_t value) {
+  if (value == enabled) return;
+  enabled = value;
+  if (control_graphic && control_graphic->draw_part) control_graphic->draw_part->set_KOT_does_draw(value);
+  if (redisplay_mode == HK_REDISPLAY_RECTANGLE || redisplay_mode == HK_REDISPLAY_GRAPHIC) HK_redisplay_control();
+}
+
+void HK_Control_Qualifier::HK_redisplay_control() {
+  if (!control_graphic) return;
+  auto *view = dynamic_cast<KOT_View_Master *>(control_graphic->widget);
+  auto show_rectangle = [&] {
+    KOT_Display_Layer *display = view ? view->get_KOT_display_layer() : nullptr;
+    if (display && control_graphic->bounds_part) display->KOT_display_in_rectangle(control_graphic->bounds_part->bounds.graphic);
+  };
+  auto update = [&] {
+    if (control_graphic->source_part) control_graphic->source_part->HK_update_geometry();
+    if (control_graphic->draw_part) control_graphic->draw_part->HK_pull_source_data();
+  };
+  switch (redisplay_mode) {
+    case HK_REDISPLAY_RECTANGLE: show_rectangle(); break;
+    case HK_REDISPLAY_GRAPHIC: HK_page_display_graphic_frame(owner_page(), control_graphic); break;
+    case HK_REDISPLAY_UPDATE_RECTANGLE:
+      update();
+      show_rectangle();
+      redisplay_mode = HK_REDISPLAY_RECTANGLE;
+      break;
+    case HK_REDISPLAY_UPDATE_GRAPHIC:
+      update();
+      HK_page_display_graphic_frame(owner_page(), control_graphic);
+      redisplay_mode = HK_REDISPLAY_GRAPHIC;
+      break;
+    default: break;
+  }
+}
+
+void HK_Control_Qualifier::set_HK_modifier_mode(uint32_t type) { control_type = type; }
+void HK_Control_Qualifier::HK_set_theme_behavior_component(uint32_t, uint32_t) {}
+void HK_Control_Qualifier::HK_fit_to_contents() {}
+void HK_Control_Qualifier::HK_set_frame(KOT_Rectangle) {}
+
+// ---- Action and panels ----
+
+void HK_Control_Qualifier::perform_target_action() {
+  if (target && action) target->KOF_perform_selector_with_object(action, public_graphic);
+}
+
+void HK_Control_Qualifier::HK_send_action() {
+  if (panel_session_state == HK_PANEL_SESSION_OPEN) return;
+  if (panel_session_state == HK_PANEL_SESSION_ENDED) {
+    panel_session_state = HK_PANEL_SESSION_NONE;
+    return;
+  }
+  perform_target_action();
+}
+
+void HK_Control_Qualifier::HK_perform_action() { perform_target_action(); }
+
+void HK_Control_Qualifier::HK_begin_panel_session() { panel_session_state = HK_PANEL_SESSION_OPEN; }
+
+void HK_Control_Qualifier::tell_delegate(const char *selector) {
+  ZQ_Selector sel = KOF_selector_from_name(selector);
+  if (delegate && delegate->KOF_responds_to_selector(sel)) delegate->KOF_perform_selector_with_object(sel, this);
+}
+
+void HK_Control_Qualifier::HK_end_panel_session() {
+  panel_session_state = HK_PANEL_SESSION_ENDED;
+  pending_selector = nullptr;
+  tell_delegate("HK_control_did_end_panel:");
+}
+
+// ---- Message ----
+
+void HK_Control_Qualifier::set_HK_message_text(KOF_Widestring *text) {
+  if (!text || text->length == 0) {
+    ZQ_RELEASE(message_text);
+    return;
+  }
+  if (!message_text) message_text = (new KOF_Widestring)->KOF_init();
+  message_text->KOF_widestring_copy_from(text);
+}
+
+void HK_Control_Qualifier::HK_show_message_phase(KOT_Event_Record *event, uint32_t phase) {
+  HK_Layer_Edit *edit = owner_edit();
+  KOF_String *buffer = edit ? edit->get_HK_message_text_buffer() : nullptr;
+  if (!message_text || message_text->length == 0 || !buffer) return;
+  if (phase == HK_MESSAGE_ENTER) {
+    buffer->length = 0;
+    for (char c : message_text->KOF_utf8_value()) KOF_string_append_growing(buffer, c);
+  }
+  auto *panel = dynamic_cast<KOT_Cursor_Selector *>(
+      HK_selector_of_class_kind(KOT_Cursor_Selector::get_KOT_implementation_class(), HK_MESSAGE_PANEL_KIND));
+  if (!panel || panel->get_KOT_dismiss_kind() == 0) return;
+  if (phase == HK_MESSAGE_HIDE) {
+    buffer->length = 0;
+    panel = nullptr;
+    event = nullptr;
+  }
+  edit->set_HK_message_selector(panel);
+  if (panel) panel->KOT_show_cursor_readout_graphic(event, owner_graphic);
+}
+
+// ---- Event protocol ----
+
+uint8_t HK_Control_Qualifier::HK_handle_event_edit_event(uint32_t kind, ZQ_Root *, ZQ_Root *event_object) {
+  auto *event = dynamic_cast<KOT_Event_Record *>(event_object);
+  if (event) {
+    const uint32_t type = (event->modifier_flags & HK_CONTROL_OPTION_KEY) ? HK_CONTROL_TYPE_OPTION : HK_CONTROL_TYPE_PLAIN;
+    if (type != control_type) set_HK_modifier_mode(type);
+  }
+  switch (kind) {
+    case HK_QUALIFIER_MOUSE_ENTERED: HK_mouse_entered(event); break;
+    case HK_QUALIFIER_MOUSE_EXITED:
+      HK_mouse_exited(event);
+      mark_handled(event);
+      break;
+    case HK_QUALIFIER_VIEW_ACTIVATED: cursor_set = owner_cursor_set(); break;
+    case HK_QUALIFIER_VIEW_DEACTIVATED: cursor_set = nullptr; break;
+    case HK_QUALIFIER_KEY_DOWN: HK_key_down(event); break;
+    case HK_QUALIFIER_KEY_UP: HK_key_up(event); break;
+    default: break;
+  }
+  return 0;
+}
+
+uint8_t HK_Control_Qualifier::HK_validate_command_edit_number(uint32_t group, ZQ_Root *, uint32_t number) {
+  event_kind = group;
+  command_number = number;
+  return 0;
+}
+
+uint8_t HK_Control_Qualifier::HK_should_perform_command_edit_number(uint32_t, ZQ_Root *, uint32_t number) {
+  if (number == HK_PAGE_COMMAND_POINTER_RELEASED) HK_release_to_owner(nullptr);
+  return 0;
+}
+
+void HK_Control_Qualifier::HK_mouse_entered(KOT_Event_Record *event) {
+  if (tracking_state == 1) mark_handled(event);
+}
+
+void HK_Control_Qualifier::HK_mouse_exited(KOT_Event_Record *event) {
+  if (tracking_state == 1) return;
+  HK_Owned_Qualifier::HK_mouse_exited(event);
+}
+
+void HK_Control_Qualifier::HK_mouse_moved(KOT_Event_Record *event) {
+  if (panel_session_state == HK_PANEL_SESSION_ENDED) panel_session_state = HK_PANEL_SESSION_NONE;
+  KOT_Graphic_Master *hit = refresh_hit(event, true);
+  if (hit != control_graphic) {
+    hover_state = 0;
+    HK_release_to_owner(event);
+    return;
+  }
+  if (hover_state != HK_HOVER_OVER) {
+    if (message_text) HK_show_message_phase(event, HK_MESSAGE_ENTER);
+    hover_state = HK_HOVER_OVER;
+  }
+  if (message_text) HK_show_message_phase(event, HK_MESSAGE_SHOW);
+}
+
+HK_Control_Qualifier *HK_Control_Qualifier::graph_behaviour() const {
+  KOT_Graphic_Master *graph = control_graphic ? control_graphic->owning_graph : nullptr;
+  ZQ_Root *object = graph && graph->script_part ? graph->script_part->get_KOT_public_object() : nullptr;
+  HK_Public_Graphic_Interface *graph_public = control_public(object);
+  return graph_public ? dynamic_cast<HK_Control_Qualifier *>(graph_public->get_HK_control_behavior()) : nullptr;
+}
+
+void HK_Control_Qualifier::HK_key_down(KOT_Event_Record *event) {
+  if (HK_Control_Qualifier *behaviour = graph_behaviour()) behaviour->HK_key_down(event);
+}
+
+void HK_Control_Qualifier::HK_key_up(KOT_Event_Record *event) {
+  if (HK_Control_Qualifier *behaviour = graph_behaviour()) behaviour->HK_key_up(event);
+}
+
+void HK_Control_Qualifier::HK_release_to_owner(KOT_Event_Record *event) {
+  pressed_key = 0;
+  tracking_state = 0;
+  HK_Layer_Edit *edit = owner_edit();
+  if (HK_Control_Qualifier *behaviour = graph_behaviour()) {
+    if (edit) edit->set_HK_event_qualifier(behaviour);
+  } else {
+    HK_Owned_Qualifier::HK_release_to_owner(event);
+  }
+  cursor_set = nullptr;
+}
+
+void HK_Control_Qualifier::HK_install_in_edit_part() {
+  if (!enabled) return;
+  HK_Owned_Qualifier::HK_install_in_edit_part();
+  cursor_set = owner_cursor_set();
+}
+
+void HK_Control_Qualifier::HK_hide_readout() {
+  HK_Layer_Edit *edit = owner_edit();
+  auto *panel = dynamic_cast<KOT_Cursor_Selector *>(
+      HK_selector_of_class_kind(KOT_Cursor_Selector::get_KOT_implementation_class(), HK_MESSAGE_PANEL_KIND));
+  if (panel) panel->KOT_show_cursor_readout_graphic(nullptr, owner_graphic);
+  if (edit) edit->set_HK_message_selector(nullptr);
+}
+
+// ---- The delegate and name-registry protocols ----
+
+void HK_Control_Delegate::HK_control_did_begin_panel(ZQ_Root *) {}
+void HK_Control_Delegate::HK_control_did_end_panel(ZQ_Root *) {}
+
+void HK_Name_Registry::register_with_name_recursion_index(ZQ_Root *, KOF_String *, uint32_t) {}
+void HK_Name_Registry::KOI_connect_control_named_context(ZQ_Root *, KOF_String *, uint32_t) {}
+void HK_Name_Registry::KOI_connect_graphic_named_context(ZQ_Root *, KOF_String *, uint32_t) {}
+void HK_Name_Registry::KOI_connect_public_control_named_context(ZQ_Root *, KOF_String *, uint32_t) {}
+void HK_Name_Registry::KOI_connect_view_named_context(ZQ_Root *, KOF_String *, uint32_t) {}

@@ -1,0 +1,50 @@
+// The selector panels that edit a control's value or format. Their real
+// classes come with the panels themselves and register as the
+// implementation of these (KOT_selector_panel_set_implementation_of); until
+// then each operation sends the need-to-overload report and answers 0, so
+// no panel opens.
+#pragma once
+
+#include "toolkit/model/view/kot_selector_panel.h"
+
+class HK_Value_Panel_Interface : public KOT_Selector_Panel {
+  ZQ_DECLARE_CLASS(HK_Value_Panel_Interface)
+  // Sets the panel up from the stepper (value, range, increment, flags,
+  // formatter, value owner and type) and presents it; 1 when presented.
+  virtual uint8_t HK_present_for_stepper(ZQ_Root *behaviour);
+  // Sets the panel up from the control's format client and presents it.
+  virtual uint8_t HK_present_for_control(ZQ_Root *behaviour);
+  // The calculator's kind (2 plain, 3 scientific) before presenting.
+  virtual void HK_set_calculator_kind_option(uint32_t kind, uint32_t option);
+};
+
+// The panel classes a control asks its selector manager for.
+class HK_Number_Selector : public HK_Value_Panel_Interface { ZQ_DECLARE_CLASS(HK_Number_Selector) };
+class HK_Date_Selector : public HK_Value_Panel_Interface { ZQ_DECLARE_CLASS(HK_Date_Selector) };
+class HK_Calculator_Panel : public HK_Value_Panel_Interface { ZQ_DECLARE_CLASS(HK_Calculator_Panel) };
+class HK_Scientific_Calculator_Panel : public HK_Value_Panel_Interface {
+  ZQ_DECLARE_CLASS(HK_Scientific_Calculator_Panel)
+};
+class HK_Widestring_Formatter_Selector : public HK_Value_Panel_Interface {
+  ZQ_DECLARE_CLASS(HK_Widestring_Formatter_Selector)
+};
+class HK_Number_Formatter_Selector : public HK_Value_Panel_Interface {
+  ZQ_DECLARE_CLASS(HK_Number_Formatter_Selector)
+};
+class HKF_Date_Formatter_Selector : public HK_Value_Panel_Interface {
+  ZQ_DECLARE_CLASS(HKF_Date_Formatter_Selector)
+};
+class HK_Formula_Formatter_Selector : public HK_Value_Panel_Interface {
+  ZQ_DECLARE_CLASS(HK_Formula_Formatter_Selector)
+};
+class HKF_Unit_Formatter_Selector : public HK_Value_Panel_Interface {
+  ZQ_DECLARE_CLASS(HKF_Unit_Formatter_Selector)
+};
+
+// The menu panel of pop-up buttons: it lays out the items of the behaviour
+// and presents them; the user's pick comes back through HK_choose_item:.
+class HKF_Menu_Selector_Items : public KOT_Selector_Panel {
+  ZQ_DECLARE_CLASS(HKF_Menu_Selector_Items)
+  virtual uint8_t HK_present_menu_for(ZQ_Root *behaviour);
+  virtual uint8_t HK_present_context_menu_for_view_at(ZQ_Root *behaviour, ZQ_Root *view, KOT_Point point);
+};
