@@ -53,10 +53,8 @@ KOT_Page_Layer *layer_commands_page_of(KOT_Graphic_Master *layer) {
 
 bool layer_commands_is_locked(KOT_Graphic_Master *g) { return g && g->edit_part && g->edit_part->get_KOT_is_locked(); }
 
-// The event qualifier of the layer's edit part as the commands use it. The
-// layer's command group rides with the number once the qualifier protocol
-// carries it; until then the group slot is empty and the number alone
-// names the command.
+// The event qualifier of the layer's edit part, asked and told through the
+// edit part with the layer's command group.
 HK_Event_Qualifier_Interface *layer_commands_qualifier(HK_Layer_Edit *edit) {
   return edit ? dynamic_cast<HK_Event_Qualifier_Interface *>(edit->get_HK_event_qualifier()) : nullptr;
 }
@@ -112,18 +110,17 @@ bool HK_Layer_Commands::qualifiers_in_use() const {
 }
 
 uint8_t HK_Layer_Commands::qualifier_validates(uint32_t number) const {
-  HK_Event_Qualifier_Interface *q = layer_commands_qualifier(layer_edit());
-  return q ? q->HK_validate_command_edit_number(nullptr, layer_edit(), number) : 1;
+  HK_Layer_Edit *edit = layer_edit();
+  return edit ? edit->HK_validate_layer_command(number) : 1;
 }
 
 uint8_t HK_Layer_Commands::qualifier_allows(uint32_t number) const {
-  HK_Event_Qualifier_Interface *q = layer_commands_qualifier(layer_edit());
-  return q ? q->HK_should_perform_command_edit_number(nullptr, layer_edit(), number) : 1;
+  HK_Layer_Edit *edit = layer_edit();
+  return edit ? edit->HK_should_perform_layer_command(number) : 1;
 }
 
 void HK_Layer_Commands::qualifier_notice(uint32_t number) const {
-  if (HK_Event_Qualifier_Interface *q = layer_commands_qualifier(layer_edit()))
-    q->HK_did_perform_command_edit_number(nullptr, layer_edit(), number);
+  if (HK_Layer_Edit *edit = layer_edit()) edit->HK_did_perform_layer_command(number);
 }
 
 uint8_t HK_Layer_Commands::record_layer_step(const char *title, uint32_t type) {
@@ -167,12 +164,12 @@ uint8_t HK_Layer_Commands::HK_can_order_front() { return available(HK_LAYER_COMM
 uint8_t HK_Layer_Commands::HK_can_order_back() { return available(HK_LAYER_COMMAND_ORDER_BACK, can_order()); }
 uint8_t HK_Layer_Commands::HK_can_order_backward() { return available(HK_LAYER_COMMAND_ORDER_BACKWARD, can_order()); }
 uint8_t HK_Layer_Commands::HK_can_order_forward() { return available(HK_LAYER_COMMAND_ORDER_FORWARD, can_order()); }
-uint8_t HK_Layer_Commands::HK_can_align_left_edges() { return available(HK_LAYER_COMMAND_ARRANGE, can_align()); }
-uint8_t HK_Layer_Commands::HK_can_align_right_edges() { return available(HK_LAYER_COMMAND_ARRANGE, can_align()); }
-uint8_t HK_Layer_Commands::HK_can_align_top_edges() { return available(HK_LAYER_COMMAND_ARRANGE, can_align()); }
-uint8_t HK_Layer_Commands::HK_can_align_bottom_edges() { return available(HK_LAYER_COMMAND_ARRANGE, can_align()); }
-uint8_t HK_Layer_Commands::HK_can_align_vertical_centers() { return available(HK_LAYER_COMMAND_ARRANGE, can_align()); }
-uint8_t HK_Layer_Commands::HK_can_align_horizontal_centers() { return available(HK_LAYER_COMMAND_ARRANGE, can_align()); }
+uint8_t HK_Layer_Commands::HK_can_align_left_edges() { return available(HK_LAYER_COMMAND_ACTIVATE, can_align()); }
+uint8_t HK_Layer_Commands::HK_can_align_right_edges() { return available(HK_LAYER_COMMAND_ACTIVATE, can_align()); }
+uint8_t HK_Layer_Commands::HK_can_align_top_edges() { return available(HK_LAYER_COMMAND_ACTIVATE, can_align()); }
+uint8_t HK_Layer_Commands::HK_can_align_bottom_edges() { return available(HK_LAYER_COMMAND_ACTIVATE, can_align()); }
+uint8_t HK_Layer_Commands::HK_can_align_vertical_centers() { return available(HK_LAYER_COMMAND_ACTIVATE, can_align()); }
+uint8_t HK_Layer_Commands::HK_can_align_horizontal_centers() { return available(HK_LAYER_COMMAND_ACTIVATE, can_align()); }
 uint8_t HK_Layer_Commands::HK_can_size_to_fit() { return available(HK_LAYER_COMMAND_SIZE_TO_FIT, has_selection()); }
 uint8_t HK_Layer_Commands::HK_can_group() { return available(HK_LAYER_COMMAND_GROUP, has_selection()); }
 
@@ -240,13 +237,13 @@ uint8_t HK_Layer_Commands::HK_activate_all() {
   HK_Layer_Edit *edit = layer_edit();
   HK_Graphic_List *drawn = drawn_list();
   if (!edit || !drawn || drawn->get_HK_graphic_count() == 0) return 0;
-  if (!qualifier_allows(HK_LAYER_COMMAND_ARRANGE)) return 0;
+  if (!qualifier_allows(HK_LAYER_COMMAND_ACTIVATE)) return 0;
   edit->HK_ensure_edit_helpers();
   record_layer_step("Activate", HK_LAYER_HISTORY_SORT);
   static_cast<HK_Layer_Content_Index *>(edit->get_HK_content_index())->HK_activate_all();
   if (KOT_Controls_Holder *holder = document()) holder->KOTN_inspect_selection();
   after_change();
-  qualifier_notice(HK_LAYER_COMMAND_ARRANGE);
+  qualifier_notice(HK_LAYER_COMMAND_ACTIVATE);
   return 1;
 }
 
@@ -286,7 +283,7 @@ uint8_t HK_Layer_Commands::align(uint32_t alignment) {
   HK_Layer_Edit *edit = layer_edit();
   HK_Graphic_List *list = selection();
   if (!edit || !list) return 0;
-  if (!qualifier_allows(HK_LAYER_COMMAND_ARRANGE)) return 0;
+  if (!qualifier_allows(HK_LAYER_COMMAND_ACTIVATE)) return 0;
   edit->HK_ensure_edit_helpers();
   HK_Last_State_Interface *snapshot = edit->get_HK_last_state();
   const Layer_Commands_Alignment &names = k_layer_commands_alignments[alignment];
@@ -325,7 +322,7 @@ uint8_t HK_Layer_Commands::align(uint32_t alignment) {
   record_layer_step(names.selection_title, HK_LAYER_HISTORY_ELEMENT);
   static_cast<HK_Layer_Content_Index *>(edit->get_HK_content_index())->HK_recompute_all_bounds();
   after_change();
-  qualifier_notice(HK_LAYER_COMMAND_ARRANGE);
+  qualifier_notice(HK_LAYER_COMMAND_ACTIVATE);
   return 1;
 }
 

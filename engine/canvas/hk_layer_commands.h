@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_qualifier_codes.h"
 
 class HK_Edit_Commands;
 class KOT_Alert_Selector;
@@ -17,30 +18,6 @@ class KOT_Graphic_Container;
 class KOT_Graphic_Draw;
 class KOT_Graphic_Edit;
 class KOT_Graphic_Source;
-
-// The command numbers the event qualifier is given with the layer's
-// command group; it is told afterwards with HK_LAYER_COMMANDS_DONE.
-enum HK_Layer_Command : uint32_t {
-  HK_LAYER_COMMAND_SELECT_ALL = 1,
-  HK_LAYER_COMMAND_DELETE = 3,
-  HK_LAYER_COMMAND_COPY = 4,
-  HK_LAYER_COMMAND_PASTE = 5,
-  HK_LAYER_COMMAND_CUT = 6,
-  HK_LAYER_COMMAND_GROUP = 7,
-  HK_LAYER_COMMAND_UNGROUP = 8,
-  HK_LAYER_COMMAND_FONT = 9,
-  HK_LAYER_COMMAND_ORDER_FRONT = 10,
-  HK_LAYER_COMMAND_ORDER_BACK = 11,
-  HK_LAYER_COMMAND_ORDER_BACKWARD = 12,
-  HK_LAYER_COMMAND_ORDER_FORWARD = 13,
-  HK_LAYER_COMMAND_LEGEND = 14,
-  HK_LAYER_COMMAND_TRENDS = 15,
-  HK_LAYER_COMMAND_EDIT = 16,
-  HK_LAYER_COMMAND_SIZE_TO_FIT = 18,
-  HK_LAYER_COMMAND_ARRANGE = 10000,  // activate and the six alignments
-};
-inline constexpr uint32_t HK_LAYER_COMMANDS_GROUP = 122;
-inline constexpr uint32_t HK_LAYER_COMMANDS_DONE = 10000 + HK_LAYER_COMMANDS_GROUP;
 
 // The six alignments, in menu order.
 enum HK_Alignment : uint32_t {

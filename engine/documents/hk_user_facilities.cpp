@@ -52,6 +52,9 @@ void facility_register_prototype(KOT_Graphic_Master *prototype, ZQ_Root *parent)
   auto *layer = dynamic_cast<KOT_Graphic_Master *>(parent);
   if (!layer) return;
   ZQ_Ref<HK_Layer_Content_Index> index((new HK_Layer_Content_Index)->init_HK_with_graphic(layer));
+  // The layer's lists hold a reference of their own, let go with the
+  // hidden document; the prototype table keeps the facility's.
+  prototype->KOF_retain();
   index->HK_register_graphic(prototype);
 }
 

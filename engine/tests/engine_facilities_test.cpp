@@ -145,8 +145,6 @@ TEST_F(EngineFacility, PrototypesAreMadeOncePerClassAndVariant) {
   if (master->edit_part) {
     EXPECT_EQ(master->edit_part->get_KOT_is_prototype(), 1u);
   }
-  if (!KOF_class_from_name("HK_Graphic_Document"))
-    GTEST_SKIP() << "the hidden document needs the class HK_Graphic_Document, which is not registered";
   EXPECT_NE(document, nullptr);
 }
 

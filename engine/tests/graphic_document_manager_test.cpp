@@ -1,5 +1,6 @@
 #include "engine/documents/hk_document_panel_seams.h"
 #include "engine/documents/hk_graphic_document_manager.h"
+#include "engine/documents/hk_sample_book.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
@@ -98,7 +99,6 @@ struct Manager : ::testing::Test {
     manager->set_KOTN_current_document(made);
     return made;
   }
-  static bool needs_graphic_documents() { return KOF_class_from_name("HK_Graphic_Document") == nullptr; }
 };
 
 TEST_F(Manager, PathsOpenByTheirLowerCasedExtension) {
@@ -262,26 +262,17 @@ TEST_F(Manager, PalettesMenuListsTheUsersPalettesWithRunningTags) {
 }
 
 TEST_F(Manager, BookPathOpensAGraphicDocumentAndRemembersIt) {
-  if (needs_graphic_documents())
-    GTEST_SKIP() << "opening books needs the class HK_Graphic_Document, which is not registered";
-  KOT_Document *made = nullptr;
-  stderr_of([&] {
-    made = KOT_Document::KOTN_create_document_of_class_for_placement_window_type(
-        KOF_class_from_name("HK_Graphic_Document"), manager.get(), 0, 5);
-  });
-  ASSERT_NE(made, nullptr);
-  const std::string book = KOF_text(made->document_folder->get_KOF_path());
-  made->KOF_release();
-  ZQ_Ref<KOF_String> path(KOF_new_string(book));
-  ASSERT_EQ(manager->KOTN_open_path(path.get()), 1);
+  ZQ_Ref<KOF_String> path(KOF_new_string(folder.file("sample.zqibook")));
+  ASSERT_EQ(HK_write_sample_book(path.get()), 1);
+  uint8_t opened = 0;
+  stderr_of([&] { opened = manager->KOTN_open_path(path.get()); });
+  ASSERT_EQ(opened, 1);
   ASSERT_EQ(manager->get_KOTN_document_count(), 1u);
   EXPECT_TRUE(manager->get_KOTN_documents()->elements[0]->KOF_is_kind_of_class(KOF_class_from_name("HK_Graphic_Document")));
   EXPECT_NE(manager->get_KOTN_bookmark_paths()->KOF_string_list_ordered_find(path.get()), KOF_NOT_FOUND);
 }
 
 TEST_F(Manager, CopyServiceContentsFilePastesIntoANewStandardDocument) {
-  if (needs_graphic_documents())
-    GTEST_SKIP() << "pasting needs the class HK_Graphic_Document, which is not registered";
   KOF_String *contents = KOT_Copy_Service_Contents_File::KOT_copy_service_contents_path();
   ASSERT_NE(contents, nullptr);
   std::ofstream(KOF_text(contents)) << "class_name = \"HK_Graphic_List\";\n";

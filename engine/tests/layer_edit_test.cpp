@@ -1032,20 +1032,25 @@ TEST(LayerPointer, AStatusRefreshDescribesThePointerUnlessAGestureRuns) {
 namespace layer_edit_test {
 
 // A qualifier of commands: notes each question and notice as "v3" (valid
-// for 3?), "s3" (may 3 go ahead?) and "d3" (3 done) and answers as told.
+// for 3?), "s3" (may 3 go ahead?) and "d3" (3 done) and answers as told; a
+// question outside the layer's command group, or a notice without the
+// notice offset, is noted with a "!".
 class ZQT_Command_Qualifier : public HK_Event_Qualifier_Interface {
   ZQ_DECLARE_CLASS(ZQT_Command_Qualifier)
  public:
   uint8_t answer = 1;
   std::string calls;
-  uint8_t HK_validate_command_edit_number(ZQ_Root *, ZQ_Root *, uint32_t n) override {
-    return calls += "v" + std::to_string(n) + ";", answer;
+  static std::string mark(const char *what, uint32_t group, uint32_t expected, uint32_t n) {
+    return what + std::to_string(n) + (group == expected ? ";" : "!;");
   }
-  uint8_t HK_should_perform_command_edit_number(ZQ_Root *, ZQ_Root *, uint32_t n) override {
-    return calls += "s" + std::to_string(n) + ";", answer;
+  uint8_t HK_validate_command_edit_number(uint32_t group, ZQ_Root *, uint32_t n) override {
+    return calls += mark("v", group, HK_COMMAND_GROUP_LAYER, n), answer;
   }
-  void HK_did_perform_command_edit_number(ZQ_Root *, ZQ_Root *, uint32_t n) override {
-    calls += "d" + std::to_string(n) + ";";
+  uint8_t HK_should_perform_command_edit_number(uint32_t group, ZQ_Root *, uint32_t n) override {
+    return calls += mark("s", group, HK_COMMAND_GROUP_LAYER, n), answer;
+  }
+  void HK_did_perform_command_edit_number(uint32_t group, ZQ_Root *, uint32_t n) override {
+    calls += mark("d", group, HK_QUALIFIER_NOTICE + HK_COMMAND_GROUP_LAYER, n);
   }
 };
 ZQ_DEFINE_CLASS(ZQT_Command_Qualifier, HK_Event_Qualifier_Interface, {}, {})
