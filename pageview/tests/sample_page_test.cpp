@@ -1,6 +1,6 @@
 // The document maker serving the sample book through a real page-view
 // server on a loopback port: page 1 as PNG (matching the stored reference)
-// and as SVG, and names that would leave the deployment folder answered
+// (and as JPEG and SVG), and names that would leave the deployment folder answered
 // with the missing-book notice on the image.
 #include "dru_test_support.h"
 
@@ -140,7 +140,7 @@ class Sample_Page : public ::testing::Test {
   }
 };
 
-TEST_F(Sample_Page, PageOneComesAsThePngOfTheReferenceAndAsSvg) {
+TEST_F(Sample_Page, PageOneComesAsTheReferencePngAndAsJpegAndSvg) {
   std::ifstream in(ZQ_SAMPLE_BOOK_REFERENCE, std::ios::binary);
   const ZQP_Bitmap reference =
       sample_page_bitmap(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
@@ -161,6 +161,11 @@ TEST_F(Sample_Page, PageOneComesAsThePngOfTheReferenceAndAsSvg) {
       << half_head;
   EXPECT_EQ(width, 306u);
   EXPECT_EQ(height, 396u);
+
+  // Other image types are the same page re-encoded.
+  auto [jpeg_head, jpeg] = sample_page_fetch(port, "1&d&document&2&612,792&sample");
+  EXPECT_NE(jpeg_head.find("Content-Type: image/jpeg"), std::string::npos) << jpeg_head;
+  EXPECT_LT(sample_page_mismatches(sample_page_bitmap(jpeg, ZQP_IMAGE_JPEG), reference), allowed);
 
   auto [svg_head, svg] = sample_page_fetch(port, "1&d&document&1011&612,792&sample");
   EXPECT_NE(svg.find("<svg"), std::string::npos) << svg_head;
