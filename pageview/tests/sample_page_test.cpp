@@ -1,7 +1,7 @@
 // The document maker serving the sample book through a real page-view
-// server on a loopback port: page 1 as PNG (matching the stored reference)
-// (and as JPEG and SVG), and names that would leave the deployment folder answered
-// with the missing-book notice on the image.
+// server on a loopback port: page 1 as PNG, JPEG and SVG, each matching the
+// stored reference, and names that would leave the deployment folder
+// answered with the missing-book notice on the image.
 #include "dru_test_support.h"
 
 #include "engine/documents/hk_sample_book.h"
