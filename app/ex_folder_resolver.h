@@ -15,3 +15,8 @@ std::string EX_home_root();
 std::string EX_run_root();
 // A new string (one reference, the caller's) of a root followed by a tail.
 KOF_String *EX_new_path_under(const std::string &root, const char *tail);
+
+// The web deployment folder under the run root: the document-book makers
+// of the page-view servers find the books they serve there
+// (scripts/run.sh places the sample book in it as "sample.zqibook").
+inline constexpr char EX_DEPLOYMENT_FOLDER[] = "/Library/WebServer/Documents";

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "app/ex_directory_access_manager.h"
+#include "app/ex_folder_resolver.h"
 #include "app/ex_general_preferences.h"
 #include "app/ex_installation_data.h"
 #include "app/ex_plugin_loader.h"
+#include "pageview/books/dru_document_book_maker.h"
 #include "pageview/preferences/dru_application_preferences.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
@@ -164,6 +166,13 @@ void EX_Boot_Strap::EX_setup_for_type_edition_type(uint32_t type, uint32_t editi
   // root has none yet.
   std::string bundle = ZQP_bundle_path("Zentrac");
   if (!bundle.empty()) EX_seed_server_preferences(ZQP_bundle_path_for_resource(bundle, "server", "zqidefinition", ""));
+  // The books the page-view servers serve lie under the run root as well
+  // (a "DRU_document_deployment_folder" setting still names another).
+  const std::string run_root = EX_run_root();
+  if (!run_root.empty()) {
+    ZQ_Ref<KOF_String> deployment(EX_new_path_under(run_root, EX_DEPLOYMENT_FOLDER));
+    DRU_Folder_Book_Image_Maker::set_DRU_default_document_deployment_folder(deployment.get());
+  }
 }
 
 // ---------------------------------------------------------------------------

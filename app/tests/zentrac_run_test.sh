@@ -1,13 +1,26 @@
 #!/usr/bin/env bash
 # Starts the real program with its own home and run root, waits until its
 # launch seeded the server preferences, fetches a page over loopback from
-# the page-view server it started, ends it with SIGINT and checks that it
-# exits with status 0; a book path that does not exist is reported.
+# the page-view server it started and page 1 of the sample book from its
+# deployment folder (compared with the reference image), ends it with
+# SIGINT and checks that it exits with status 0; a book path that does not
+# exist is reported.
+#   zentrac_run_test.sh Zentrac [sample-book page-compare reference.png]
 set -euo pipefail
 program=$1
+sample=${2:-}
+compare=${3:-}
+reference=${4:-}
 home=$(mktemp -d /tmp/zentrac_run_XXXXXX)
 trap 'rm -rf "$home"' EXIT
 export HOME=$home XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config
+# The run root's deployment folder holds the sample book, as scripts/run.sh
+# places it.
+if [ -n "$sample" ]; then
+  deployment=$home/data/Quorvel/Library/WebServer/Documents
+  mkdir -p "$deployment"
+  cp -R "$sample" "$deployment/sample.zqibook"
+fi
 # Leaks are the unit tests' to find; here only the exit status counts.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 "$program" "$home/no-such-book" >"$home/out.txt" 2>&1 &
@@ -30,6 +43,13 @@ for _ in $(seq 1 100); do
   fi
   sleep 0.1
 done
+# Page 1 of the sample book, at its own size, over a direct request.
+page=$home/page.bin
+if [ -n "$sample" ] && exec 3<>/dev/tcp/127.0.0.1/9877 2>/dev/null; then
+  printf 'GET /direct?1&d&document&1&612,792&sample HTTP/1.1\r\n\r\n' >&3
+  timeout 20 cat <&3 >"$page" || true
+  exec 3<&-
+fi
 kill -INT "$pid"
 status=0
 wait "$pid" || status=$?
@@ -40,4 +60,9 @@ grep -q "no-such-book" "$home/out.txt" || { echo "the missing book was not repor
 head -c 200 "$reply" | grep -aq "200 OK" || { echo "no page from the page-view server"; exit 1; }
 head -c 400 "$reply" | grep -aq "Content-Type: image/png" || { echo "the page is no PNG"; exit 1; }
 grep -aq "PNG" "$reply" || { echo "the reply holds no PNG image"; exit 1; }
+if [ -n "$sample" ]; then
+  head -c 200 "$page" | grep -aq "200 OK" || { echo "no sample page from the page-view server"; exit 1; }
+  head -c 400 "$page" | grep -aq "Content-Type: image/png" || { echo "the sample page is no PNG"; exit 1; }
+  "$compare" "$page" "$reference" || { echo "the sample page does not match the reference"; exit 1; }
+fi
 echo "1 passed, 0 failed"

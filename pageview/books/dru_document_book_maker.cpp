@@ -1,21 +1,27 @@
 #include "pageview/books/dru_document_book_maker.h"
 
+#include "engine/documents/hk_graphic_document.h"
+#include "engine/documents/hk_graphic_view.h"
 #include "engine/documents/hk_graphic_view_master.h"
+#include "engine/documents/hk_sample_book.h"
+#include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_file.h"
 #include "foundation/files/kof_user_defaults.h"
 #include "pageview/core/dru_error_image_maker.h"
 #include "pageview/core/dru_page_view_request.h"
 #include "pageview/core/dru_request_key_reader.h"
 #include "pageview/core/dru_server_view_host.h"
-#include "toolkit/model/view/kot_coordinate_layer.h"
+#include "platform/images/zqp_images.h"
 
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <sys/stat.h>
+#include <mutex>
+#include <vector>
 
 ZQ_DEFINE_CLASS(DRU_Document_Book_Image_Maker, DRU_Image_Maker, {}, {})
 ZQ_DEFINE_CLASS(DRU_Folder_Book_Image_Maker, DRU_Document_Book_Image_Maker, {}, {})
@@ -26,6 +32,13 @@ namespace {
 
 constexpr char book_missing_text[] = "The document does not exist.";
 constexpr char book_unreadable_text[] = "The document can not be read.";
+
+// Books are decoded, drawn and let go one at a time: the delegates of a
+// server share the toolkit's document and class state.
+std::mutex book_document_lock;
+
+// The application's deployment default, guarded by the lock above.
+std::string book_default_deployment_folder;
 
 void book_set_text(KOF_String *string, std::string_view text) {
   string->KOF_remove_all_elements();
@@ -85,6 +98,7 @@ DRU_Document_Book_Image_Maker *DRU_Document_Book_Image_Maker::init_DRU_with_requ
 }
 
 DRU_Document_Book_Image_Maker::~DRU_Document_Book_Image_Maker() {
+  drop_book();
   if (document_path) document_path->KOF_release();
   if (requested_file_path) requested_file_path->KOF_release();
 }
@@ -133,18 +147,44 @@ std::vector<std::string> DRU_Document_Book_Image_Maker::requested_parts() const 
   return parts;
 }
 
+HK_Graphic_Document *DRU_Document_Book_Image_Maker::DRU_open_book_document(KOF_String *path) {
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->KOF_set_path_text(KOF_text(path).c_str());
+  std::lock_guard<std::mutex> hold(book_document_lock);
+  ZQ_Ref<KOT_Document> opened(
+      KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, HK_DOCUMENT_TYPE_VIEW));
+  auto *graphic = dynamic_cast<HK_Graphic_Document *>(opened.get());
+  if (!graphic) return nullptr;
+  if (!graphic->get_HK_page_view()) graphic->KOTN_set_window_type_display(HK_DOCUMENT_TYPE_VIEW, 0);
+  if (!graphic->get_HK_page_view()) return nullptr;
+  return static_cast<HK_Graphic_Document *>(opened.take());
+}
+
+void DRU_Document_Book_Image_Maker::drop_book() {
+  if (encoded_image) encoded_image->KOF_release();
+  encoded_image = nullptr;
+  if (!document) return;
+  std::lock_guard<std::mutex> hold(book_document_lock);
+  document->KOF_release();
+  document = nullptr;
+}
+
 bool DRU_Document_Book_Image_Maker::load_book() {
   const std::string path = KOF_text(document_path);
-  struct stat info;
-  const bool exists = !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-  HK_Graphic_View_Master *opened = nullptr;
+  drop_book();
+  uint32_t check = 1;
+  if (!path.empty()) {
+    ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+    file->KOF_set_path_text(path.c_str());
+    check = HK_Graphic_Document::HK_check_book_quiet_level(file.get(), 3);
+  }
+  HK_Graphic_Document *opened = nullptr;
   const char *failure = nullptr;
-  if (!exists) {
+  if (check == 1) {
     KOF_console_printf("Document book at path: %s does not exist!\n", path.c_str());
     failure = book_missing_text;
   } else {
-    DRU_View_Host *host = get_DRU_view_host();
-    opened = DRU_open_book_view_with_facility(document_path, host ? host->get_DRU_controls_holder() : nullptr);
+    if (check == 0) opened = DRU_open_book_document(document_path);
     if (!opened) {
       KOF_console_printf("Document book at path: %s cannot be read!\n", path.c_str());
       failure = book_unreadable_text;
@@ -160,19 +200,71 @@ bool DRU_Document_Book_Image_Maker::load_book() {
     DRU_report_severe_error(failure);
     return false;
   }
-  set_DRU_view(opened);
-  opened->KOF_release();
-  float width = image_width, height = image_height;
-  if (is_default_size) {
-    if (KOT_Coordinate_Layer *coordinates = opened->get_KOT_coordinate_layer()) {
-      const KOT_Rectangle page = coordinates->get_KOT_page_rectangle();
-      width = float(page.maximum.x - page.minimum.x);
-      height = float(page.maximum.y - page.minimum.y);
-    }
-  }
-  if (DRU_View_Host *host = get_DRU_view_host()) host->DRU_show_view_width_height(view, width, height);
+  document = opened;
   is_loaded = 1;
   return true;
+}
+
+void DRU_Document_Book_Image_Maker::page_output_size(uint32_t *width, uint32_t *height) const {
+  *width = uint32_t(image_width);
+  *height = uint32_t(image_height);
+  HK_Graphic_View *page = document ? document->get_HK_page_view() : nullptr;
+  if (!is_default_size || !page) return;
+  const double page_width = page->KOI_bounds.maximum.x - page->KOI_bounds.minimum.x;
+  const double page_height = page->KOI_bounds.maximum.y - page->KOI_bounds.minimum.y;
+  if (page_width >= 1 && page_height >= 1) {
+    *width = uint32_t(std::min(std::lround(page_width), long(DRU_MAXIMUM_IMAGE_SIDE)));
+    *height = uint32_t(std::min(std::lround(page_height), long(DRU_MAXIMUM_IMAGE_SIDE)));
+  }
+}
+
+bool DRU_Document_Book_Image_Maker::render_book_page(uint32_t kind, KOF_String *output) const {
+  if (!document || !is_loaded) return false;
+  uint32_t width = 0, height = 0;
+  page_output_size(&width, &height);
+  std::lock_guard<std::mutex> hold(book_document_lock);
+  return HK_render_document_page(document, 1, kind, width, height, output) == 1;
+}
+
+KOF_Bytes *DRU_Document_Book_Image_Maker::DRU_encoded_image() {
+  if (encoded_image) return encoded_image;
+  const int32_t type = request ? request->get_DRU_image_output_type() : DRU_OUTPUT_DEFAULT;
+  ZQP_Image_Format format = ZQP_IMAGE_PNG;
+  ZQP_Image_Write_Options options;
+  switch (type) {
+    case DRU_OUTPUT_DEFAULT:
+    case DRU_OUTPUT_PNG: break;
+    case DRU_OUTPUT_JPEG:
+      format = ZQP_IMAGE_JPEG;
+      options.compression_factor = 0.8f;
+      break;
+    case DRU_OUTPUT_GIF: format = ZQP_IMAGE_GIF; break;
+    case DRU_OUTPUT_TIFF: format = ZQP_IMAGE_TIFF; break;
+    default: return nullptr;
+  }
+  ZQ_Ref<KOF_String> png((new KOF_String)->KOF_init());
+  if (!render_book_page(HK_PAGE_OUTPUT_PNG, png.get())) return nullptr;
+  const std::string_view bytes = KOF_view(png.get());
+  if (format == ZQP_IMAGE_PNG) {
+    encoded_image = (new KOF_Bytes)->KOF_bytes_init_with_elements_count(reinterpret_cast<const uint8_t *>(bytes.data()),
+                                                                       uint32_t(bytes.size()));
+    return encoded_image;
+  }
+  ZQP_Bitmap bitmap;
+  std::vector<uint8_t> other;
+  if (!ZQP_image_read(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), ZQP_IMAGE_PNG, &bitmap) ||
+      !ZQP_image_write(bitmap, format, options, &other) || other.empty())
+    return nullptr;
+  encoded_image = (new KOF_Bytes)->KOF_bytes_init_with_elements_count(other.data(), uint32_t(other.size()));
+  return encoded_image;
+}
+
+void DRU_Document_Book_Image_Maker::DRU_write_svg_output(KOF_String *output) {
+  if (!render_book_page(HK_PAGE_OUTPUT_SVG, output)) DRU_Image_Maker::DRU_write_svg_output(output);
+}
+
+void DRU_Document_Book_Image_Maker::DRU_write_pdf_output(KOF_String *output) {
+  if (!render_book_page(HK_PAGE_OUTPUT_PDF, output)) DRU_Image_Maker::DRU_write_pdf_output(output);
 }
 
 void DRU_Document_Book_Image_Maker::DRU_make_default_view() { load_book(); }
@@ -186,6 +278,7 @@ void DRU_Document_Book_Image_Maker::DRU_render() {
 
 void DRU_Document_Book_Image_Maker::DRU_end_request() {
   is_loaded = 0;
+  drop_book();
   if (requested_file_path) requested_file_path->KOF_remove_all_elements();
   DRU_Image_Maker::DRU_end_request();
 }
@@ -235,10 +328,21 @@ void DRU_Folder_Book_Image_Maker::DRU_make_default_view() {
   if (!load_book()) KOF_console_printf("Development configuration failed.\n");
 }
 
+void DRU_Folder_Book_Image_Maker::set_DRU_default_document_deployment_folder(KOF_String *folder) {
+  std::lock_guard<std::mutex> hold(book_document_lock);
+  book_default_deployment_folder = folder ? KOF_text(folder) : std::string();
+}
+
+std::string DRU_Folder_Book_Image_Maker::DRU_default_document_deployment_folder() {
+  std::lock_guard<std::mutex> hold(book_document_lock);
+  return book_default_deployment_folder.empty() ? std::string(DRU_DEFAULT_DOCUMENT_DEPLOYMENT_FOLDER)
+                                                : book_default_deployment_folder;
+}
+
 DRU_Document_Image_Maker *DRU_Document_Image_Maker::init_DRU_with_request(DRU_Page_View_Request *owner) {
   DRU_Folder_Book_Image_Maker::init_DRU_with_request(owner);
-  take_folder_settings(DRU_DOCUMENT_DEPLOYMENT_FOLDER_KEY, DRU_DEFAULT_DOCUMENT_DEPLOYMENT_FOLDER,
-                       DRU_DOCUMENT_DEVELOPMENT_FOLDER_KEY);
+  const std::string fallback = DRU_default_document_deployment_folder();
+  take_folder_settings(DRU_DOCUMENT_DEPLOYMENT_FOLDER_KEY, fallback.c_str(), DRU_DOCUMENT_DEVELOPMENT_FOLDER_KEY);
   return this;
 }
 
@@ -252,5 +356,5 @@ DRU_Reference_Image_Maker *DRU_Reference_Image_Maker::init_DRU_with_request(DRU_
 void DRU_Reference_Image_Maker::DRU_render() {
   if (error_page) error_page->DRU_clear_errors();
   DRU_make_default_view();
-  if (error_page) error_page->DRU_draw_on_view();
+  if (error_page && !is_loaded) error_page->DRU_draw_on_view();
 }

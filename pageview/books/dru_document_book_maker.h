@@ -6,6 +6,10 @@
 // "file_path" or by the positional components after the maker; whatever it
 // names must stay inside the folder: a name that starts with "/" or "~",
 // holds a ".." step or leads out through a link is a missing book.
+//
+// A loaded book is drawn whole by the graphic documents' page render: page 1
+// at the image size (the page's own size for a 0 by 0 request) as PNG, the
+// other image types re-encoded from it, SVG and PDF by the same call.
 #pragma once
 
 #include "pageview/core/dru_image_maker.h"
@@ -14,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+class HK_Graphic_Document;
+class KOF_Bytes;
 class KOF_String;
 
 // The settings (user defaults) naming the folders, and their defaults.
@@ -42,6 +48,8 @@ class DRU_Document_Book_Image_Maker : public DRU_Image_Maker {
   KOF_String *document_path = nullptr;        // owned; empty: no book named
   uint8_t is_loaded = 0;
   KOF_String *requested_file_path = nullptr;  // owned, "file_path"
+  HK_Graphic_Document *document = nullptr;    // owned, the loaded book
+  KOF_Bytes *encoded_image = nullptr;         // owned, made on demand
 
   DRU_Document_Book_Image_Maker *init_DRU_with_request(DRU_Page_View_Request *owner) override;
   // Reads "file_path"; "templates" and the template names do not apply.
@@ -54,11 +62,21 @@ class DRU_Document_Book_Image_Maker : public DRU_Image_Maker {
   void DRU_make_default_view() override;
   // Loads the book when it is not loaded yet.
   void DRU_render() override;
+  // Page 1 of the loaded book in the request's image type (PNG, JPEG, GIF
+  // or TIFF); nil without a book or when it cannot be drawn.
+  KOF_Bytes *DRU_encoded_image() override;
+  // Page 1 of the loaded book, else the base's.
+  void DRU_write_svg_output(KOF_String *output) override;
+  void DRU_write_pdf_output(KOF_String *output) override;
   void DRU_end_request() override;
+  // The book at the path opened as a graphic document with a view of its
+  // own (one reference, the caller's); nil when it cannot be read.
+  virtual HK_Graphic_Document *DRU_open_book_document(KOF_String *path);
 
   KOF_String *get_DRU_document_path() const { return document_path; }
   void set_DRU_document_path(KOF_String *path);
   uint8_t get_DRU_is_loaded() const { return is_loaded; }
+  HK_Graphic_Document *get_DRU_document() const { return document; }
   void set_DRU_is_loaded(uint8_t flag) { is_loaded = flag; }
   KOF_String *get_DRU_requested_file_path() const { return requested_file_path; }
 
@@ -69,6 +87,13 @@ class DRU_Document_Book_Image_Maker : public DRU_Image_Maker {
   std::vector<std::string> requested_parts() const;
   // Loads the book; YES when it is loaded.
   bool load_book();
+  // Drops the loaded book and its image.
+  void drop_book();
+  // The size a page is drawn at: the image size, or the page's own for a
+  // default-size request.
+  void page_output_size(uint32_t *width, uint32_t *height) const;
+  // Page 1 of the book drawn as the kind into the output; NO without a book.
+  bool render_book_page(uint32_t kind, KOF_String *output) const;
 };
 
 // The deployment and development folders of a folder-based book maker.
@@ -91,6 +116,10 @@ class DRU_Folder_Book_Image_Maker : public DRU_Document_Book_Image_Maker {
   void set_DRU_deployment_folder(KOF_String *folder);
   KOF_String *get_DRU_development_folder() const { return development_folder; }
   void set_DRU_development_folder(KOF_String *folder);
+  // The document makers' deployment folder when no setting names one (the
+  // built-in default until set; nil or empty restores it). For the process.
+  static void set_DRU_default_document_deployment_folder(KOF_String *folder);
+  static std::string DRU_default_document_deployment_folder();
 
  protected:
   ~DRU_Folder_Book_Image_Maker() override;

@@ -23,6 +23,7 @@ KOF_Bytes *DRU_Maker_Protocol::get_DRU_reply_bytes() {
   DRU_report_need_to_overload("get_DRU_reply_bytes");
   return nullptr;
 }
+KOF_Bytes *DRU_Maker_Protocol::DRU_encoded_image() { return nullptr; }
 void DRU_Maker_Protocol::DRU_begin_request() { DRU_report_need_to_overload("DRU_begin_request"); }
 void DRU_Maker_Protocol::set_DRU_image_width_height(float, float) {
   DRU_report_need_to_overload("set_DRU_image_width:height:");

@@ -53,6 +53,10 @@ class DRU_Maker_Protocol {
   // The service makers' (file and execute) output bytes, not owned by the
   // caller; nil when none.
   virtual KOF_Bytes *get_DRU_reply_bytes();
+  // The image the maker encoded itself for the request's image output type
+  // (not owned by the caller); nil (the default) lets the server's renderer
+  // draw the shown view.
+  virtual KOF_Bytes *DRU_encoded_image();
 
   // The object behind the protocol (every maker is a ZQ_Root).
   ZQ_Root *DRU_maker_object();

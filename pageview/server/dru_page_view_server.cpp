@@ -350,7 +350,12 @@ void DRU_Page_View_Delegate::DRU_serve_image_request(NEV_Server_Client_Record *c
       text_as_is = true;
       break;
     default:
-      image_renderer->DRU_render_view_of_output_type_bytes_length(view_host, output_type, &body, &length);
+      if (KOF_Bytes *own = maker->DRU_encoded_image(); own && own->length) {
+        body = own->elements;
+        length = own->length;
+      } else {
+        image_renderer->DRU_render_view_of_output_type_bytes_length(view_host, output_type, &body, &length);
+      }
       break;
   }
   if (compress_text && text->length) {

@@ -1,0 +1,194 @@
+// The document maker serving the sample book through a real page-view
+// server on a loopback port: page 1 as PNG, JPEG and SVG, each matching the
+// stored reference, and names that would leave the deployment folder
+// answered with the missing-book notice on the image.
+#include "dru_test_support.h"
+
+#include "engine/documents/hk_sample_book.h"
+#include "engine/kinds/hk_layer.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/tests/support/zq_test_support.h"
+#include "foundation/threads/kof_thread.h"
+#include "net/client/qc_connection.h"
+#include "pageview/books/dru_document_book_maker.h"
+#include "pageview/server/dru_page_view_server.h"
+#include "platform/images/zqp_images.h"
+#include "platform/svg/zqp_svg.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <thread>
+
+namespace sample_page_test {
+
+ZQP_Bitmap sample_page_bitmap(const std::string &bytes, ZQP_Image_Format format = ZQP_IMAGE_PNG) {
+  ZQP_Bitmap bitmap;
+  ZQP_image_read(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), format, &bitmap);
+  return bitmap;
+}
+
+// Pixels whose channels differ by more than 64 where either is painted
+// (every pixel when the sizes differ).
+uint32_t sample_page_mismatches(const ZQP_Bitmap &a, const ZQP_Bitmap &b) {
+  if (a.width != b.width || a.height != b.height || a.pixels.empty()) return ~0u;
+  uint32_t bad = 0;
+  for (size_t i = 0; i + 3 < a.pixels.size(); i += 4) {
+    if (a.pixels[i + 3] <= 128 && b.pixels[i + 3] <= 128) continue;
+    for (int k = 0; k < 4; ++k)
+      if (std::abs(int(a.pixels[i + k]) - int(b.pixels[i + k])) > 64) {
+        ++bad;
+        break;
+      }
+  }
+  return bad;
+}
+
+// Sends a header-less direct request on a fresh loopback connection and
+// reads until the server closes it: the reply's head and body.
+std::pair<std::string, std::string> sample_page_fetch(uint16_t port, const std::string &query) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return {};
+  timeval timeout{20, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::string reply;
+  if (connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) {
+    const std::string bytes = "GET /direct?" + query + " HTTP/1.1\r\nHost: x\r\n\r\n";
+    send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    char buffer[8192];
+    for (ssize_t got; (got = recv(fd, buffer, sizeof buffer, 0)) > 0;) reply.append(buffer, size_t(got));
+  }
+  close(fd);
+  size_t end = reply.find("\r\n\r\n");
+  size_t skip = 4;
+  if (end == std::string::npos) {
+    end = reply.find("\n\n");
+    skip = 2;
+  }
+  if (end == std::string::npos) return {reply, ""};
+  return {reply.substr(0, end), reply.substr(end + skip)};
+}
+
+class Sample_Page : public ::testing::Test {
+ protected:
+  ZQ_Temporary_Folder home{"dru_sample_page"};
+  int32_t saved_mode = KOT_run_mode();
+  DRU_Page_View_Server *server = nullptr;
+  uint16_t port = 0;
+
+  void SetUp() override {
+    ::setenv("HOME", home.path().c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home.path() + "/config").c_str(), 1);
+    KOT_set_run_mode(0);
+    HK_Layer::HK_class_information();
+    KOT_set_run_mode(2);
+    const std::string deployment = home.path() + "/deployment";
+    std::filesystem::create_directories(deployment);
+    ZQ_Ref<KOF_String> book(KOF_new_string(deployment + "/sample.zqibook"));
+    ZQ_Ref<KOF_String> folder(KOF_new_string(deployment));
+    ::testing::internal::CaptureStderr();
+    const uint8_t written = HK_write_sample_book(book.get());
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(written, 1);
+    // The application's way: the default under its run root, no setting.
+    DRU_Folder_Book_Image_Maker::set_DRU_default_document_deployment_folder(folder.get());
+
+    server = (new DRU_Page_View_Server)->KOF_init();
+    server->set_NEV_server_type(QC_CONNECTION_IPV4_LOCALHOST);
+    std::random_device seed;
+    server->set_NEV_base_port(20000 + seed() % 30000);
+    server->set_NEV_channel_count(3);
+    server->set_NEV_report_level(0);
+    server->set_NEV_maximum_delegates(2);
+    server->set_NEV_delegate_class(DRU_Page_View_Delegate::KOF_class_record());
+    server->set_DRU_allows_graph_requests(1);
+    KOF_Thread::KOF_detach_selector_to_target_with_object(ZQ_SEL("NEV_run_server_thread:"), server, nullptr);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (server->get_NEV_listening_socket() < 0 && !server->get_NEV_has_ended() &&
+           std::chrono::steady_clock::now() < end)
+      std::this_thread::yield();
+    if (server->get_NEV_listening_socket() < 0) GTEST_SKIP() << "no free loopback port";
+    port = uint16_t(server->get_NEV_base_port() + server->get_NEV_channel());
+  }
+  void TearDown() override {
+    if (server) {
+      server->NEV_stop();
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (!server->get_NEV_has_ended() && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+      EXPECT_TRUE(server->get_NEV_has_ended());
+      server->KOF_release();
+    }
+    DRU_Folder_Book_Image_Maker::set_DRU_default_document_deployment_folder(nullptr);
+    KOT_set_run_mode(saved_mode);
+  }
+};
+
+TEST_F(Sample_Page, PageOneComesAsTheReferencePngAndAsJpegAndSvg) {
+  std::ifstream in(ZQ_SAMPLE_BOOK_REFERENCE, std::ios::binary);
+  const ZQP_Bitmap reference =
+      sample_page_bitmap(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  ASSERT_EQ(reference.width, HK_SAMPLE_PAGE_WIDTH);
+  const uint32_t allowed = HK_SAMPLE_PAGE_WIDTH * HK_SAMPLE_PAGE_HEIGHT / 100;
+
+  auto [head, body] = sample_page_fetch(port, "1&d&document&1&612,792&sample");
+  EXPECT_EQ(head.rfind("HTTP/1.1 200", 0), 0u) << head;
+  EXPECT_NE(head.find("Content-Type: image/png"), std::string::npos) << head;
+  EXPECT_LT(sample_page_mismatches(sample_page_bitmap(body), reference), allowed);
+
+  // The same page by "file_path", half the size: scaled, not cut.
+  auto [half_head, half] = sample_page_fetch(
+      port, "dru_version=1&image_maker=document&image_width=306&image_height=396&image_output_type=1&file_path=sample");
+  uint32_t width = 0, height = 0;
+  ASSERT_TRUE(ZQP_image_read_size(reinterpret_cast<const uint8_t *>(half.data()), half.size(), ZQP_IMAGE_PNG, &width,
+                                  &height))
+      << half_head;
+  EXPECT_EQ(width, 306u);
+  EXPECT_EQ(height, 396u);
+
+  // Other image types are the same page re-encoded.
+  auto [jpeg_head, jpeg] = sample_page_fetch(port, "1&d&document&2&612,792&sample");
+  EXPECT_NE(jpeg_head.find("Content-Type: image/jpeg"), std::string::npos) << jpeg_head;
+  EXPECT_LT(sample_page_mismatches(sample_page_bitmap(jpeg, ZQP_IMAGE_JPEG), reference), allowed);
+
+  auto [svg_head, svg] = sample_page_fetch(port, "1&d&document&1011&612,792&sample");
+  EXPECT_NE(svg.find("<svg"), std::string::npos) << svg_head;
+  ZQP_Bitmap from_svg;
+  std::string error;
+  ASSERT_TRUE(ZQP_svg_rasterize(reinterpret_cast<const uint8_t *>(svg.data()), svg.size(), 72, &from_svg, &error))
+      << error;
+  EXPECT_LT(sample_page_mismatches(from_svg, reference), allowed);
+}
+
+TEST_F(Sample_Page, NamesLeavingTheFolderGetTheMissingNoticeNotTheBook) {
+  // The folder's own book, reached from outside it, would be the sample.
+  std::ifstream in(ZQ_SAMPLE_BOOK_REFERENCE, std::ios::binary);
+  const ZQP_Bitmap reference =
+      sample_page_bitmap(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  for (const char *name : {"/x", "~user1", "../x", "../deployment/sample"}) {
+    SCOPED_TRACE(name);
+    auto [head, body] = sample_page_fetch(port, std::string("1&d&document&1&612,792&") + name);
+    EXPECT_EQ(head.rfind("HTTP/1.1 200", 0), 0u) << head;
+    const ZQP_Bitmap shown = sample_page_bitmap(body);
+    ASSERT_EQ(shown.width, HK_SAMPLE_PAGE_WIDTH);
+    EXPECT_GT(sample_page_mismatches(shown, reference), HK_SAMPLE_PAGE_WIDTH * HK_SAMPLE_PAGE_HEIGHT / 10);
+  }
+}
+
+}  // namespace sample_page_test
