@@ -151,6 +151,23 @@ bool bounds_send_far_curve(cairo_t *device, double x1, double y1, double x2, dou
   return true;
 }
 
+// Most vertices a stroke's pen may have: a round pen as wide as eight
+// times the coordinate bound needs about 28,000 at cairo's default
+// tolerance.
+constexpr double k_bounds_most_pen_vertices = 65536;
+
+// The vertices cairo gives a pen whose widest device radius is `radius`
+// (as cairo counts them: enough that no chord strays more than the
+// tolerance from the ellipse).
+double bounds_pen_vertices(cairo_t *device, double radius) {
+  if (!(radius > 0)) return 0;
+  if (!std::isfinite(radius)) return HUGE_VAL;
+  const double tolerance = cairo_get_tolerance(device);
+  if (tolerance >= radius) return 4;
+  const double divisor = std::acos(1 - tolerance / radius);
+  return divisor > 0 ? std::ceil(2 * M_PI / divisor) : HUGE_VAL;
+}
+
 }  // namespace
 
 double HK_set_device_coordinate_limit(double limit) {
@@ -269,11 +286,22 @@ void HK_device_stroke(cairo_t *device, ZQ_Root *context, const char *operation) 
   const double largest_scale = std::sqrt((frobenius + spread) / 2);
   const double narrowest = largest_scale > 0 ? width * (determinant / largest_scale) : 0;
   const double widest_needed = 8 * g_bounds_coordinate_limit.load(std::memory_order_relaxed);
-  if (!(narrowest > widest_needed) || !std::isfinite(narrowest)) {
+  const double drawn_width =
+      narrowest > widest_needed && std::isfinite(narrowest) ? width * (widest_needed / narrowest) : width;
+  if (bounds_pen_vertices(device, drawn_width / 2 * largest_scale) > k_bounds_most_pen_vertices) {
+    // Narrow one way and vast the other: cairo would build a pen of
+    // millions of vertices for a line the transform squeezes to a hair.
+    cairo_new_path(device);
+    KOF_Console::get_KOF_shared_console()->KOF_report_algorithm_warning_object_note(
+        KOF_selector_from_name(operation), context,
+        KOF_note("The transform stretches the pen beyond what the device can draw: the stroke is not drawn."));
+    return;
+  }
+  if (drawn_width == width) {
     cairo_stroke(device);
     return;
   }
-  cairo_set_line_width(device, width * (widest_needed / narrowest));
+  cairo_set_line_width(device, drawn_width);
   cairo_stroke(device);
   cairo_set_line_width(device, width);
 }

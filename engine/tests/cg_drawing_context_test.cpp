@@ -213,6 +213,30 @@ TEST(CGDrawingContext, DashLimitCountsDashesInUserUnits) {
   EXPECT_EQ(cairo_status(p.device()), CAIRO_STATUS_SUCCESS);
 }
 
+// A transform 30,000 times wider one way than a thousandth the other
+// turns a wide line into a hair across the surface whose pen would still
+// need some 130,000 vertices: the stroke is refused with a report. The
+// same line under a plain transform is drawn.
+TEST(CGDrawingContext, PenStretchedBeyondTheDeviceIsRefused) {
+  Pixel_Context p(20, 12);
+  Console_Reports reports;
+  p.c->HK_set_line_width(6000);
+  p.c->HK_save_graphics_state();
+  p.c->HK_scale({3e4f, 1e-4f});
+  p.c->HK_begin_path();
+  p.c->HK_move_to({0, 5e4f});
+  p.c->HK_line_to({1e-3f, 5e4f});
+  p.c->HK_stroke_path();
+  EXPECT_EQ(reports.count(), 1u);
+  EXPECT_EQ(alpha_of(p.rgba(10, 5)), 0);
+  p.c->HK_restore_graphics_state();
+  p.c->HK_set_line_width(2);
+  stroke_line(p.c.get());
+  EXPECT_EQ(reports.count(), 1u);
+  EXPECT_EQ(alpha_of(p.rgba(10, 5)), 255);
+  EXPECT_EQ(cairo_status(p.device()), CAIRO_STATUS_SUCCESS);
+}
+
 TEST(CGDrawingContext, AddLinesMovesThenLines) {
   Pixel_Context p(4, 4);
   const float points[] = {0, 0, 1, 2, 3, 4};
