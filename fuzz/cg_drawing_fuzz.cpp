@@ -5,7 +5,9 @@
 // follow (floats by their bit patterns, so NaN, infinities and huge values
 // come too; finite values stay within cairo's coordinate range). After
 // every operation the cairo context must still draw: nothing may put it
-// into cairo's lasting error state.
+// into cairo's lasting error state. The bytes are read in one order
+// whatever the compiler (arguments are read into locals first), so a saved
+// input draws the same in every build that replays it.
 #include "engine/render/hk_cg_drawing_context.h"
 #include "engine/render/hk_hit_test_context.h"
 #include "foundation/collections/kof_float_array.h"
@@ -56,7 +58,8 @@ void draw(HK_CG_Drawing_Context *c, Reader &r) {
       case 3: {
         values->length = 0;
         for (uint8_t n = r.byte() % 6; n > 0; --n) KOF_float_array_append(values, r.number());
-        c->HK_set_line_dash_phase(r.byte() & 1 ? values : nullptr, r.number());
+        const bool dashed = r.byte() & 1;
+        c->HK_set_line_dash_phase(dashed ? values : nullptr, r.number());
         break;
       }
       case 4: c->HK_concat_transform({r.number(), r.number(), r.number(), r.number(), r.number(), r.number()}); break;
@@ -81,18 +84,33 @@ void draw(HK_CG_Drawing_Context *c, Reader &r) {
       }
       case 10: c->HK_perform_paint_code(1000 + r.byte() % 10); break;
       case 11: c->HK_move_to(r.point()); c->HK_line_to(r.point()); break;
-      case 12: c->HK_curve_to_control1_control2(r.point(), r.point(), r.point()); break;
-      case 13: c->HK_arc_to_corner_to_radius(r.point(), r.point(), r.number()); break;
-      case 14: c->HK_arc_center_radius_start_end_clockwise(r.point(), r.number(), r.number(), r.number(), r.byte()); break;
+      case 12: {
+        const KOG_Float_Point p1 = r.point(), p2 = r.point(), p3 = r.point();
+        c->HK_curve_to_control1_control2(p1, p2, p3);
+        break;
+      }
+      case 13: {
+        const KOG_Float_Point corner = r.point(), to = r.point();
+        c->HK_arc_to_corner_to_radius(corner, to, r.number());
+        break;
+      }
+      case 14: {
+        const KOG_Float_Point center = r.point();
+        const float radius = r.number(), start = r.number(), end = r.number();
+        c->HK_arc_center_radius_start_end_clockwise(center, radius, start, end, r.byte());
+        break;
+      }
       case 15: {
         b->color = {int32_t(r.byte() % 16), r.number(), r.number(), r.number(), r.number(), r.number(), 0, -1};
         const uint32_t kind = r.byte() % 8, rule = r.byte() % 3;
-        if (r.byte() & 1)
-          c->HK_fill_linear_gradient_end_color_rule_kind_start_end_period(a, b, rule, kind, r.point(), r.point(),
-                                                                          r.number());
+        const bool linear = r.byte() & 1;
+        const KOG_Float_Point p0 = r.point(), p1 = r.point();
+        const float n0 = r.number();
+        if (linear)
+          c->HK_fill_linear_gradient_end_color_rule_kind_start_end_period(a, b, rule, kind, p0, p1, n0);
         else
-          c->HK_fill_radial_gradient_end_color_rule_kind_center_end_center_radius_period(
-              a, b, rule, kind, r.point(), r.point(), r.number(), r.number());
+          c->HK_fill_radial_gradient_end_color_rule_kind_center_end_center_radius_period(a, b, rule, kind, p0, p1,
+                                                                                         n0, r.number());
         break;
       }
       case 16: {

@@ -119,7 +119,7 @@ void date_axes_decode(KOF_Keyed_Coder *coder, int grid, const Date_Axes_Fields &
   KOF_String **k = date_axes_keys(grid)->elements;
   uint32_t status = 0;
   for (int i = 0; i < 4; ++i)
-    if (f.dates[i]) coder->KOF_decode_object_for_key_status(f.dates[i], k[i], &status);
+    hk_parts::decode_in_place(coder, f.dates[i], k[i], &status);
   *f.unit = coder->KOF_decode_unsigned_int_for_key_status(*f.unit, k[DATE_AXES_UNIT], &status);
   *f.increment = coder->KOF_decode_unsigned_for_key_status(*f.increment, k[DATE_AXES_INCREMENT], &status);
 }

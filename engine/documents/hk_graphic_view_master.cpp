@@ -146,15 +146,14 @@ void HK_Graphic_View_Master::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder
   if (!c->get_KOT_document()) {
     c->KOF_prepare_nested_coder_for(this);
     uint32_t status = 0;
+    // The decode takes the root layer's reference and answers the one to
+    // keep (the same layer, a new one, or nil).
     ZQ_Root *read = c->KOF_decode_object_for_key_status(root_layer, view_master_keys()->elements[0], &status);
-    if (read != root_layer) {
-      if (dynamic_cast<KOT_Graphic_Master *>(read)) {
-        ZQ_RELEASE(root_layer);
-        root_layer = read;
-      } else if (read) {
-        read->KOF_release();  // not a graphic: the made root layer stays
-      }
+    if (read && !dynamic_cast<KOT_Graphic_Master *>(read)) {
+      read->KOF_release();  // not a graphic
+      read = nullptr;
     }
+    root_layer = read ? read : view_master_new_root_layer(this);
   }
   if (auto *root = dynamic_cast<KOT_Graphic_Master *>(root_layer)) root->widget = this;
   wire_root_layer();

@@ -167,10 +167,8 @@ void HK_Last_State::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   for (uint32_t k = 0; k < 2; ++k) {
     ZQ_Root *read = c->KOT_decode_object_of_class_for_key_status(*arrays[k], KOF_Unsigned_Array::KOF_class_record(),
                                                                  last_state_keys()->elements[k], &status);
-    if (read && read != *arrays[k]) {
-      (*arrays[k])->KOF_release();
-      *arrays[k] = static_cast<KOF_Unsigned_Array *>(read);
-    }
+    // The decode takes the array's reference and answers the one to keep.
+    *arrays[k] = read ? static_cast<KOF_Unsigned_Array *>(read) : (new KOF_Unsigned_Array)->KOF_init_with_capacity(0);
   }
   // Both arrays always hold the same number of entries.
   uint32_t n = graphic_indices->length < history_steps->length ? graphic_indices->length : history_steps->length;

@@ -95,6 +95,13 @@ void layer_manager_fix_up(KOT_Graphic_Master *layer) {
   if (graphic->edit_part) graphic->edit_part->KOT_history_command_count(1, 0);
 }
 
+// Every slot hidden but the first overlay's.
+KOF_Unsigned_Array *layer_manager_default_visibility() {
+  auto *visibility = (new KOF_Unsigned_Array)->KOF_init_with_capacity(HK_OVERLAY_SLOT_COUNT);
+  for (uint32_t i = 0; i < HK_OVERLAY_SLOT_COUNT; ++i) KOF_unsigned_array_append(visibility, i == 1);
+  return visibility;
+}
+
 }  // namespace
 
 extern "C" void HK_layer_manager_class_setup(int32_t mode) {
@@ -117,8 +124,7 @@ HK_Layer_Manager *HK_Layer_Manager::KOT_init_with_document(ZQ_Root *new_document
 
 void HK_Layer_Manager::make_slots() {
   if (overlay_visibility) return;
-  overlay_visibility = (new KOF_Unsigned_Array)->KOF_init_with_capacity(HK_OVERLAY_SLOT_COUNT);
-  for (uint32_t i = 0; i < HK_OVERLAY_SLOT_COUNT; ++i) KOF_unsigned_array_append(overlay_visibility, i == 1);
+  overlay_visibility = layer_manager_default_visibility();
   overlay_sources = layer_manager_new_slots(HK_OVERLAY_SLOT_COUNT);
   overlays = layer_manager_new_slots(HK_OVERLAY_SLOT_COUNT);
   active_overlay_index = 1;
@@ -248,10 +254,9 @@ void HK_Layer_Manager::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   ZQ_Root *read = c->KOT_decode_object_of_class_for_key_status(
       overlay_visibility, KOF_Unsigned_Array::KOF_class_record(), layer_manager_key(k_manager_overlay_visibility),
       &status);
-  if (read && read != overlay_visibility) {
-    overlay_visibility->KOF_release();
-    overlay_visibility = static_cast<KOF_Unsigned_Array *>(read);
-  }
+  // The decodes below take the reference they are handed and answer the
+  // one to keep (the same object, a new one, or nil).
+  overlay_visibility = read ? static_cast<KOF_Unsigned_Array *>(read) : layer_manager_default_visibility();
   active_overlay_index = c->KOF_decode_unsigned_int_for_key_status(
       active_overlay_index, layer_manager_key(k_manager_active_overlay), &status);
   uint8_t linked = c->KOF_decode_bool_for_key_status(1, layer_manager_key(k_manager_overlays_linked), &status);
@@ -281,20 +286,22 @@ void HK_Layer_Manager::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
     ZQ_Root *old = overlay_sources->elements[n];
     ZQ_Root *link = c->KOT_decode_object_of_class_for_key_status(old, KOT_Document_Link::KOF_class_record(), k, &status);
     k->KOF_release();
-    if (link != old) {
-      if (old) old->KOF_release();
-      overlay_sources->elements[n] = link;
-    }
+    overlay_sources->elements[n] = link;
     found[n] = link != nullptr;
   }
   for (uint32_t n = 1; n <= largest_layer; ++n) {
     if (found[n] && overlays->elements[n]) continue;
     KOF_String *k = layer_manager_new_indexed_key(k_manager_overlay_layer, n);
     ZQ_Root *old = overlays->elements[n];
+    // A layer the manager does not own is handed in with a reference of
+    // the decode's own, so that replacing it cannot free another's object.
+    if (old && !owns_contents) old->KOF_retain();
     ZQ_Root *layer = c->KOT_decode_object_of_class_for_key_status(old, HK_Layer::KOF_class_record(), k, &status);
     k->KOF_release();
-    if (layer == old) continue;
-    if (old && owns_contents) old->KOF_release();
+    if (layer == old) {
+      if (old && !owns_contents) old->KOF_release();
+      continue;
+    }
     overlays->elements[n] = layer;
     layer_manager_fix_up(dynamic_cast<KOT_Graphic_Master *>(layer));
   }

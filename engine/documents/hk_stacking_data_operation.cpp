@@ -236,10 +236,8 @@ void HK_Stacking_Data_Operation::KOF_decode_values_from_coder(KOF_Keyed_Coder *c
   uint32_t status = 0;
   ZQ_Root *read = c->KOT_decode_object_of_class_for_key_status(offsets, KOG_Point_Array::KOF_class_record(),
                                                                stacking_keys()->elements[0], &status);
-  if (read && read != offsets) {
-    ZQ_RELEASE(offsets);
-    offsets = static_cast<KOG_Point_Array *>(read);
-  }
+  // The decode takes the array's reference and answers the one to keep.
+  offsets = read ? static_cast<KOG_Point_Array *>(read) : (new KOG_Point_Array)->KOF_init();
   x_operation = c->KOF_decode_unsigned_int_for_key_status(x_operation, stacking_keys()->elements[1], &status);
   y_operation = c->KOF_decode_unsigned_int_for_key_status(y_operation, stacking_keys()->elements[2], &status);
 }

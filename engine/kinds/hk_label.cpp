@@ -7,6 +7,7 @@
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_kind_descriptor.h"
 #include "engine/parts/hk_kind_table.h"
+#include "engine/parts/hk_part_helpers.h"
 #include "engine/render/hk_color.h"
 #include "engine/render/hk_coordinate_mapping.h"
 #include "engine/render/hk_drawing_context.h"
@@ -239,7 +240,7 @@ void HK_Label_Source::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   if (!c) return;
   KOF_String_List *keys = label_source_keys();
   uint32_t s = 0;
-  c->KOF_decode_object_for_key_status(text, keys->elements[k_label_text], &s);
+  hk_parts::decode_in_place(c, text, keys->elements[k_label_text], &s);
   character_kind = c->KOF_decode_unsigned_int_for_key_status(character_kind, keys->elements[k_label_character_kind], &s);
   // Fonts decode to the cover's shared font, never one of our own.
   if (ZQ_Root *decoded = c->KOF_decode_object_for_key_status(nullptr, keys->elements[k_label_font], &s)) {
@@ -477,7 +478,7 @@ void HK_Label_Draw::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   HK_Shape_Draw::KOF_decode_values_from_coder(coder);
   KOF_String_List *keys = label_draw_keys();
   uint32_t s = 0;
-  coder->KOF_decode_object_for_key_status(text_color, keys->elements[0], &s);
+  hk_parts::decode_in_place(coder, text_color, keys->elements[0], &s);
   text_alignment = coder->KOF_decode_unsigned_int_for_key_status(text_alignment, keys->elements[1], &s);
   line_break_type = coder->KOF_decode_unsigned_int_for_key_status(line_break_type, keys->elements[2], &s);
 }
@@ -645,7 +646,7 @@ void HK_Label_Edit::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   HK_Label_Draw *draw = label_draw();
   if (highlight_mode == 0 || !draw || !draw->text_color) return;
   uint32_t s = 0;
-  coder->KOF_decode_object_for_key_status(draw->text_color, label_edit_keys()->elements[0], &s);
+  hk_parts::decode_in_place(coder, draw->text_color, label_edit_keys()->elements[0], &s);
   saved_text_color = HK_color_record(draw->text_color);
 }
 

@@ -43,6 +43,15 @@ inline void fix_algorithm(ZQ_Selector selector, const ZQ_Root *object, const cha
                                                                                       KOF_note(note));
 }
 
+// Reads the object under `key` into `field`, which keeps its object
+// whatever the archive holds: the decode takes a reference of its own and
+// what it answers in the field's place (another class, nothing) is dropped.
+inline void decode_in_place(KOF_Keyed_Coder *coder, ZQ_Root *field, KOF_String *key, uint32_t *status) {
+  if (!field) return;
+  field->KOF_retain();
+  if (ZQ_Root *read = coder->KOF_decode_object_for_key_status(field, key, status)) read->KOF_release();
+}
+
 // A new string holding a copy of the characters.
 inline KOF_String *new_string(const char *characters, uint32_t length) {
   KOF_String *s = (new KOF_String)->KOF_init_with_capacity(length + 1);

@@ -28,13 +28,11 @@ double bounds_clamp(double v, double limit) {
 // The user point held within the limit in device space.
 void bounds_hold(cairo_t *device, double *x, double *y) {
   const double limit = g_bounds_coordinate_limit.load(std::memory_order_relaxed);
+  // Only the device point counts: user coordinates far beyond the limit
+  // are fine where the transform brings them onto the device.
   double dx = *x, dy = *y;
-  if (std::isfinite(dx) && std::isfinite(dy) && std::fabs(dx) <= limit && std::fabs(dy) <= limit) {
-    cairo_user_to_device(device, &dx, &dy);
-    if (std::isfinite(dx) && std::isfinite(dy) && std::fabs(dx) <= limit && std::fabs(dy) <= limit) return;
-  } else {
-    cairo_user_to_device(device, &dx, &dy);
-  }
+  cairo_user_to_device(device, &dx, &dy);
+  if (std::isfinite(dx) && std::isfinite(dy) && std::fabs(dx) <= limit && std::fabs(dy) <= limit) return;
   dx = bounds_clamp(dx, limit);
   dy = bounds_clamp(dy, limit);
   cairo_device_to_user(device, &dx, &dy);
@@ -153,6 +151,23 @@ bool bounds_send_far_curve(cairo_t *device, double x1, double y1, double x2, dou
   return true;
 }
 
+// Most vertices a stroke's pen may have: a round pen as wide as eight
+// times the coordinate bound needs about 28,000 at cairo's default
+// tolerance.
+constexpr double k_bounds_most_pen_vertices = 65536;
+
+// The vertices cairo gives a pen whose widest device radius is `radius`
+// (as cairo counts them: enough that no chord strays more than the
+// tolerance from the ellipse).
+double bounds_pen_vertices(cairo_t *device, double radius) {
+  if (!(radius > 0)) return 0;
+  if (!std::isfinite(radius)) return HUGE_VAL;
+  const double tolerance = cairo_get_tolerance(device);
+  if (tolerance >= radius) return 4;
+  const double divisor = std::acos(1 - tolerance / radius);
+  return divisor > 0 ? std::ceil(2 * M_PI / divisor) : HUGE_VAL;
+}
+
 }  // namespace
 
 double HK_set_device_coordinate_limit(double limit) {
@@ -225,36 +240,28 @@ bool HK_device_check_before_paint(cairo_t *device, ZQ_Root *context, const char 
   cairo_get_dash(device, dashes.data(), &offset);
   double period = 0;
   for (double d : dashes) period += d;
-  double px = period, py = 0;
-  cairo_user_to_device_distance(device, &px, &py);
-  const double device_period = std::hypot(px, py);
-  // The path's length in device units, flattened.
+  // Cairo lays dashes along the path in user units, whatever the transform
+  // makes of them on the device: the path's length is measured there too.
   cairo_path_t *path = cairo_copy_path_flat(device);
   double length = 0, cx = 0, cy = 0, sx = 0, sy = 0;
   for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
     const cairo_path_data_t *d = &path->data[i];
     switch (d->header.type) {
       case CAIRO_PATH_MOVE_TO: sx = cx = d[1].point.x, sy = cy = d[1].point.y; break;
-      case CAIRO_PATH_LINE_TO: {
-        double dx = d[1].point.x - cx, dy = d[1].point.y - cy;
-        cairo_user_to_device_distance(device, &dx, &dy);
-        length += std::hypot(dx, dy);
+      case CAIRO_PATH_LINE_TO:
+        length += std::hypot(d[1].point.x - cx, d[1].point.y - cy);
         cx = d[1].point.x, cy = d[1].point.y;
         break;
-      }
-      case CAIRO_PATH_CLOSE_PATH: {
-        double dx = sx - cx, dy = sy - cy;
-        cairo_user_to_device_distance(device, &dx, &dy);
-        length += std::hypot(dx, dy);
+      case CAIRO_PATH_CLOSE_PATH:
+        length += std::hypot(sx - cx, sy - cy);
         cx = sx, cy = sy;
         break;
-      }
       default: break;
     }
   }
   cairo_path_destroy(path);
   const double limit = g_bounds_dash_limit.load(std::memory_order_relaxed);
-  if (!(device_period > 0) || !(length / device_period * count <= limit)) {
+  if (!(period > 0) || !(length / period * count <= limit)) {
     cairo_new_path(device);
     console->KOF_report_algorithm_warning_object_note(
         KOF_selector_from_name(operation), context,
@@ -279,11 +286,22 @@ void HK_device_stroke(cairo_t *device, ZQ_Root *context, const char *operation) 
   const double largest_scale = std::sqrt((frobenius + spread) / 2);
   const double narrowest = largest_scale > 0 ? width * (determinant / largest_scale) : 0;
   const double widest_needed = 8 * g_bounds_coordinate_limit.load(std::memory_order_relaxed);
-  if (!(narrowest > widest_needed) || !std::isfinite(narrowest)) {
+  const double drawn_width =
+      narrowest > widest_needed && std::isfinite(narrowest) ? width * (widest_needed / narrowest) : width;
+  if (bounds_pen_vertices(device, drawn_width / 2 * largest_scale) > k_bounds_most_pen_vertices) {
+    // Narrow one way and vast the other: cairo would build a pen of
+    // millions of vertices for a line the transform squeezes to a hair.
+    cairo_new_path(device);
+    KOF_Console::get_KOF_shared_console()->KOF_report_algorithm_warning_object_note(
+        KOF_selector_from_name(operation), context,
+        KOF_note("The transform stretches the pen beyond what the device can draw: the stroke is not drawn."));
+    return;
+  }
+  if (drawn_width == width) {
     cairo_stroke(device);
     return;
   }
-  cairo_set_line_width(device, width * (widest_needed / narrowest));
+  cairo_set_line_width(device, drawn_width);
   cairo_stroke(device);
   cairo_set_line_width(device, width);
 }

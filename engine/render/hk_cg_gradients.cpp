@@ -162,9 +162,49 @@ void clip_to_path(cairo_t *device, uint32_t rule) {
   cairo_set_fill_rule(device, CAIRO_FILL_RULE_WINDING);
 }
 
-void paint_gradient(cairo_t *device, cairo_pattern_t *pattern, uint32_t kind, const HK_Gradient_Info &info) {
-  // A pattern cairo could not make (points that are not finite) paints
-  // nothing; handed to the context it would stop all its drawing.
+// The gradient's geometry (points and radii) in user units, kept until
+// painting so that it can be laid out in a pattern space of its own.
+struct Gradient_Geometry {
+  bool radial;
+  double x0, y0, r0, x1, y1, r1;
+};
+
+// Refuses geometry that is not finite, with a report: cairo takes such
+// points without complaint and paints whatever its fixed point makes of them.
+bool gradient_geometry_is_finite(ZQ_Root *context, const char *operation, const Gradient_Geometry &g) {
+  for (double v : {g.x0, g.y0, g.r0, g.x1, g.y1, g.r1})
+    if (!std::isfinite(v)) {
+      report_refused(context, operation, "A gradient's points and radius must be finite; nothing is filled.");
+      return false;
+    }
+  return true;
+}
+
+// The pixel compositor takes the device-to-pattern transform, offsets
+// included, in 16.16 fixed point. Far from the user origin (a view whose
+// user coordinates at the device run to millions) the offsets alone pass
+// that range and cairo puts the surface in its out-of-memory error for
+// good. The pattern therefore gets a space of its own whose origin is the
+// user point at the centre of the clip: the same colours everywhere, with
+// offsets no larger than the clip.
+cairo_pattern_t *gradient_pattern_near_clip(cairo_t *device, const Gradient_Geometry &g) {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  cairo_clip_extents(device, &x1, &y1, &x2, &y2);
+  double cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
+  if (!std::isfinite(cx) || !std::isfinite(cy)) cx = cy = 0;
+  cairo_pattern_t *pattern =
+      g.radial ? cairo_pattern_create_radial(g.x0 - cx, g.y0 - cy, g.r0, g.x1 - cx, g.y1 - cy, g.r1)
+               : cairo_pattern_create_linear(g.x0 - cx, g.y0 - cy, g.x1 - cx, g.y1 - cy);
+  cairo_matrix_t to_pattern;
+  cairo_matrix_init_translate(&to_pattern, -cx, -cy);
+  cairo_pattern_set_matrix(pattern, &to_pattern);
+  return pattern;
+}
+
+void paint_gradient(cairo_t *device, const Gradient_Geometry &geometry, uint32_t kind, const HK_Gradient_Info &info) {
+  cairo_pattern_t *pattern = gradient_pattern_near_clip(device, geometry);
+  // A pattern cairo could not make paints nothing; handed to the context
+  // it would stop all its drawing.
   if (cairo_pattern_status(pattern) == CAIRO_STATUS_SUCCESS) {
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_NONE);
     add_stops(pattern, kind, HK_device_space_for_model(info.start.type), info);
@@ -206,12 +246,13 @@ void HK_CG_Drawing_Context::HK_fill_linear_gradient_end_color_rule_kind_start_en
   if (!gradient_is_fillable(this, "HK_fill_linear_gradient:end_color:rule:kind:start:end:period:", kind, period))
     return;
   if (!device) return;
-  if (!gradient_space_is_paintable(this, "HK_fill_linear_gradient:end_color:rule:kind:start:end:period:", device))
-    return;
+  static const char operation[] = "HK_fill_linear_gradient:end_color:rule:kind:start:end:period:";
+  const Gradient_Geometry geometry{false, start.x, start.y, 0, end.x, end.y, 0};
+  if (!gradient_geometry_is_finite(this, operation, geometry)) return;
+  if (!gradient_space_is_paintable(this, operation, device)) return;
   clip_to_path(device, rule);
   // The element count stays as it was (the path itself is used up).
-  paint_gradient(device, cairo_pattern_create_linear(start.x, start.y, end.x, end.y), kind,
-                 info_of(start_color, end_color, period));
+  paint_gradient(device, geometry, kind, info_of(start_color, end_color, period));
 }
 
 void HK_CG_Drawing_Context::HK_fill_radial_gradient_end_color_rule_kind_center_end_center_radius_period(
@@ -226,12 +267,11 @@ void HK_CG_Drawing_Context::HK_fill_radial_gradient_end_color_rule_kind_center_e
     path_element_count = 0;
     return;
   }
-  if (!gradient_space_is_paintable(
-          this, "HK_fill_radial_gradient:end_color:rule:kind:center:end_center:radius:period:", device))
-    return;
+  static const char operation[] = "HK_fill_radial_gradient:end_color:rule:kind:center:end_center:radius:period:";
+  const Gradient_Geometry geometry{true, center.x, center.y, 0, end_center.x, end_center.y, std::fabs(radius)};
+  if (!gradient_geometry_is_finite(this, operation, geometry)) return;
+  if (!gradient_space_is_paintable(this, operation, device)) return;
   clip_to_path(device, rule);
   path_element_count = 0;
-  paint_gradient(device,
-                 cairo_pattern_create_radial(center.x, center.y, 0, end_center.x, end_center.y, std::fabs(radius)),
-                 kind, info_of(start_color, end_color, period));
+  paint_gradient(device, geometry, kind, info_of(start_color, end_color, period));
 }

@@ -3,6 +3,8 @@
 // transforms, saved states, paths and paints, seen on the cairo context
 // and in the pixels it paints.
 #include "engine/render/hk_cg_drawing_context.h"
+#include "engine/render/hk_cg_device_bounds.h"
+#include "foundation/base/zq_scope_guard.h"
 #include "engine/tests/support/hk_cairo_test_support.h"
 #include "engine/tests/support/hk_test_support.h"
 
@@ -181,6 +183,58 @@ TEST(CGDrawingContext, DashesCairoWouldRefuseDrawSolid) {
   stroke_line(p.c.get());
   EXPECT_EQ(cairo_status(p.device()), CAIRO_STATUS_SUCCESS);
   EXPECT_EQ(alpha_of(p.rgba(10, 5)), 255);
+}
+
+// Cairo lays dashes in user units: under a transform that squeezes the
+// path a thousandfold, a path 100 pixels long carries 100,000 one-unit
+// dashes, and the dash limit counts them so.
+TEST(CGDrawingContext, DashLimitCountsDashesInUserUnits) {
+  const double before = HK_set_device_dash_limit(1000);
+  ZQ_Scope_Guard restore([&] { HK_set_device_dash_limit(before); });
+  Pixel_Context p(20, 120);
+  Console_Reports reports;
+  ZQ_Ref<KOF_Float_Array> pattern(floats_of({0.5f, 0.5f}));
+  p.c->HK_set_line_dash_phase(pattern.get(), 0);
+  p.c->HK_set_line_width(4);
+  p.c->HK_scale({1, 1e-3f});
+  p.c->HK_begin_path();
+  p.c->HK_move_to({5, 0});
+  p.c->HK_line_to({5, 1e5f});
+  p.c->HK_stroke_path();
+  EXPECT_EQ(reports.count(), 1u);
+  EXPECT_EQ(alpha_of(p.rgba(5, 50)), 0);
+  // A thousand dashes are within the limit and drawn.
+  p.c->HK_begin_path();
+  p.c->HK_move_to({15, 0});
+  p.c->HK_line_to({15, 500});
+  p.c->HK_stroke_path();
+  EXPECT_EQ(reports.count(), 1u);
+  EXPECT_NE(alpha_of(p.rgba(15, 0)), 0);
+  EXPECT_EQ(cairo_status(p.device()), CAIRO_STATUS_SUCCESS);
+}
+
+// A transform 30,000 times wider one way than a thousandth the other
+// turns a wide line into a hair across the surface whose pen would still
+// need some 130,000 vertices: the stroke is refused with a report. The
+// same line under a plain transform is drawn.
+TEST(CGDrawingContext, PenStretchedBeyondTheDeviceIsRefused) {
+  Pixel_Context p(20, 12);
+  Console_Reports reports;
+  p.c->HK_set_line_width(6000);
+  p.c->HK_save_graphics_state();
+  p.c->HK_scale({3e4f, 1e-4f});
+  p.c->HK_begin_path();
+  p.c->HK_move_to({0, 5e4f});
+  p.c->HK_line_to({1e-3f, 5e4f});
+  p.c->HK_stroke_path();
+  EXPECT_EQ(reports.count(), 1u);
+  EXPECT_EQ(alpha_of(p.rgba(10, 5)), 0);
+  p.c->HK_restore_graphics_state();
+  p.c->HK_set_line_width(2);
+  stroke_line(p.c.get());
+  EXPECT_EQ(reports.count(), 1u);
+  EXPECT_EQ(alpha_of(p.rgba(10, 5)), 255);
+  EXPECT_EQ(cairo_status(p.device()), CAIRO_STATUS_SUCCESS);
 }
 
 TEST(CGDrawingContext, AddLinesMovesThenLines) {

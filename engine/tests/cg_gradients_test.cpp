@@ -121,8 +121,11 @@ TEST(CGGradients, NothingToFillOrRefusedKindsAndPeriods) {
   EXPECT_EQ(reports.count(), 3u);
   EXPECT_EQ(t.p.c->path_element_count, 3u);
   EXPECT_EQ(t.p.rgba(5, 5) & 0xFF, 0u);
-  // Points cairo cannot take make no pattern and leave the device drawing.
+  // Points that are not finite are refused too; the device draws on.
   t.p.c->HK_fill_linear_gradient_end_color_rule_kind_start_end_period(red.get(), blue.get(), 0, 3, {NAN, 0}, {40, 0}, 1);
+  t.p.c->HK_fill_radial_gradient_end_color_rule_kind_center_end_center_radius_period(red.get(), blue.get(), 0, 2,
+                                                                                     {0, 0}, {9, 9}, INFINITY, 1);
+  EXPECT_EQ(reports.count(), 5u);
   EXPECT_EQ(cairo_status(t.p.device()), CAIRO_STATUS_SUCCESS);
 }
 
@@ -189,6 +192,31 @@ TEST(CGGradients, GradientUnderASqueezingTransformIsRefusedAndTheSurfaceDrawsOn)
   p.c->HK_close_path();
   p.c->HK_fill_linear_gradient_end_color_rule_kind_start_end_period(red.get(), blue.get(), 0, 2, {0, 0}, {32, 0}, 0);
   EXPECT_GT(p.rgba(1, 16) >> 24, 240u);
+}
+
+// A view whose user coordinates at the device run to tens of millions:
+// the gradient is painted where it lies (the compositor's fixed-point
+// offsets would otherwise overflow and leave the surface out of memory).
+TEST(CGGradients, GradientFarFromTheUserOriginIsPainted) {
+  ZQ_Ref<KOT_Color_Value> red(color_of(k_red)), blue(rgb_color(0, 0, 1));
+  Pixel_Context p{32, 32};
+  Console_Reports reports;
+  p.c->HK_scale({2, 2});
+  p.c->HK_translate({-3e7f, -3e7f});
+  const float o = 3e7f;
+  p.c->HK_begin_path();
+  p.c->HK_move_to({o, o});
+  p.c->HK_line_to({o + 16, o});
+  p.c->HK_line_to({o + 16, o + 16});
+  p.c->HK_line_to({o, o + 16});
+  p.c->HK_close_path();
+  p.c->HK_fill_linear_gradient_end_color_rule_kind_start_end_period(red.get(), blue.get(), 0, 2, {o, o}, {o + 16, o}, 0);
+  EXPECT_EQ(cairo_surface_status(p.surface), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_status(p.device()), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(reports.count(), 0u);
+  EXPECT_GT(p.rgba(1, 16) >> 24, 240u);
+  EXPECT_GT(p.rgba(30, 16) & 0xFF, 0u);
+  EXPECT_GT((p.rgba(30, 16) >> 8) & 0xFF, 240u);
 }
 
 }  // namespace

@@ -261,6 +261,11 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   // ---- Nested objects ----
   KOT_Dictionary_Coder *KOF_prepare_nested_coder_for(ZQ_Root *object) override;
   void KOF_encode_object_for_key(ZQ_Root *object, KOF_String *key) override;
+  // The object handed in (nil for a new one) passes its reference to the
+  // decode, which answers the reference to keep: the same object decoded,
+  // another one in its place (the one handed in is then released), or nil
+  // (likewise). A caller stores the answer and never releases what it
+  // handed in.
   ZQ_Root *KOF_decode_object_for_key_status(ZQ_Root *object, KOF_String *key, uint32_t *status) override;
   // As KOF_decode_object:for_key:status:, but an object that is not of the
   // class `cls` (or a subclass) is released with a report and nil is

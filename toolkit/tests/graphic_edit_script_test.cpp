@@ -1,6 +1,7 @@
 // The edit part (flags, names, activation, the history and its archive)
 // and the script part (throttled animation steps, compile failures, the
 // protective mode of programs from books, the public object's archive).
+#include "foundation/base/zq_scope_guard.h"
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_bytes_list.h"
 #include "foundation/collections/kof_double_array.h"
@@ -10,6 +11,7 @@
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
 #include "platform/ui/zqp_clock.h"
+#include "script/core/kom_script_protection.h"
 #include "script/session/kom_global.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
@@ -531,12 +533,17 @@ TEST(GraphicScript, ProgramsRunInProtectiveMode) {
   }
 
   // A program read from a book that calls a native function does not
-  // reach it; the built-in functions still run.
+  // reach it, one that never ends stops at its budget; the built-in
+  // functions still run.
   view->layer->protective_security = 0;
+  KOM_set_script_node_budget(20000);
+  ZQ_Scope_Guard default_budget([] { KOM_set_script_node_budget(0); });
   struct Case {
     const char *program;
     uint32_t run_state;
-  } cases[] = {{"getpid();", KOT_RUN_STATE_FAILED}, {"sqrt(16.0) + 1;", KOT_RUN_STATE_STEPPED}};
+  } cases[] = {{"getpid();", KOT_RUN_STATE_FAILED},
+               {"int i; for (i = 0; i < 1; i = 0) { }", KOT_RUN_STATE_FAILED},
+               {"sqrt(16.0) + 1;", KOT_RUN_STATE_STEPPED}};
   for (const Case &c : cases) {
     s->set_KOT_program_text(owned(c.program));
     s->is_animating = 1;
