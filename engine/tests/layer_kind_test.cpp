@@ -29,6 +29,7 @@ struct Layer_With_Boxes {
   ZQ_Ref<HK_Simple_Content_Index> index{(new HK_Simple_Content_Index)->init_HK_with_graphic(layer.get())};
   std::vector<ZQT_Box *> boxes;
   explicit Layer_With_Boxes(int n) {
+    KOT_set_run_mode(1);  // the layer was made without edit parts; its children get theirs
     for (int i = 0; i < n; ++i) boxes.push_back(add());
   }
   ZQT_Box *add() {

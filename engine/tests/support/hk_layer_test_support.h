@@ -80,9 +80,13 @@ class ZQT_Box_Draw : public HK_Graphic_Draw {
 };
 
 // A new box under `owner` with its reference rectangle and frame set.
+// A box with its edit part (made in run mode 1, which is then put back).
 inline ZQT_Box *zqt_new_box(KOT_Graphic_Master *owner, KOT_Rectangle r, float red = 0, float green = 0,
                             float blue = 0) {
+  const int32_t mode = KOT_run_mode();
+  KOT_set_run_mode(1);
   auto *box = static_cast<ZQT_Box *>(ZQT_Box::HK_class_information()->HK_new_graphic_with_parent(owner));
+  KOT_set_run_mode(mode);
   box->bounds_part->bounds.reference = r;
   auto *draw = static_cast<ZQT_Box_Draw *>(box->draw_part);
   draw->red = red;
@@ -124,6 +128,12 @@ inline HK_Layer *zqt_new_layer(KOT_Graphic_Master *owner = nullptr) {
   Quiet_Log quiet;
   KOT_set_run_mode(0);
   auto *layer = static_cast<HK_Layer *>(HK_Layer::HK_class_information()->HK_new_graphic_with_parent(owner));
+  // The layer's record keeps the run mode of the first layer the process
+  // made: an edit part it brings from an earlier mode is taken off.
+  if (KOT_Graphic_Edit *edit = layer->edit_part) {
+    layer->set_KOT_edit_part(nullptr);
+    if (edit->is_owned) edit->KOF_release();
+  }
   if (auto *draw = dynamic_cast<HK_Layer_Draw *>(layer->draw_part))
     if (draw->get_HK_subcoordinates()->length == 0) draw->HK_add_subcoordinate(zqt_page_mapping());
   return layer;
