@@ -34,7 +34,7 @@ done
 # The error maker's page over the default server's loopback port, sent as a
 # header-less direct request and answered with a raw HTTP reply.
 reply=$home/reply.bin
-for _ in $(seq 1 100); do
+for _ in $(seq 1 600); do
   if exec 3<>/dev/tcp/127.0.0.1/9877 2>/dev/null; then
     printf 'GET /direct?1&d&error&1&200,100 HTTP/1.1\r\n\r\n' >&3
     timeout 20 cat <&3 >"$reply" || true

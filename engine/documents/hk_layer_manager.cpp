@@ -143,9 +143,11 @@ HK_Layer_Manager::~HK_Layer_Manager() {
   if (overlays && overlay_sources) {
     for (uint32_t i = 0; i < overlay_sources->length; ++i)
       if (ZQ_Root *link = overlay_sources->elements[i]) link->KOF_release();
-    if (owns_contents)
-      for (uint32_t i = 0; i < overlays->length; ++i)
-        if (ZQ_Root *layer = overlays->elements[i]) layer->KOF_release();
+    // The overlay array always holds a reference of its own to each layer
+    // (a page widget that shows them keeps its own), so it lets go of them
+    // whether or not the record is said to own its contents.
+    for (uint32_t i = 0; i < overlays->length; ++i)
+      if (ZQ_Root *layer = overlays->elements[i]) layer->KOF_release();
   }
   ZQ_RELEASE(overlays);
   ZQ_RELEASE(overlay_sources);
@@ -293,15 +295,11 @@ void HK_Layer_Manager::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
     if (found[n] && overlays->elements[n]) continue;
     KOF_String *k = layer_manager_new_indexed_key(k_manager_overlay_layer, n);
     ZQ_Root *old = overlays->elements[n];
-    // A layer the manager does not own is handed in with a reference of
-    // the decode's own, so that replacing it cannot free another's object.
-    if (old && !owns_contents) old->KOF_retain();
+    // The decode takes the array's reference to the old layer and answers
+    // the one to keep.
     ZQ_Root *layer = c->KOT_decode_object_of_class_for_key_status(old, HK_Layer::KOF_class_record(), k, &status);
     k->KOF_release();
-    if (layer == old) {
-      if (old && !owns_contents) old->KOF_release();
-      continue;
-    }
+    if (layer == old) continue;
     overlays->elements[n] = layer;
     layer_manager_fix_up(dynamic_cast<KOT_Graphic_Master *>(layer));
   }
