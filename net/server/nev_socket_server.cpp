@@ -65,6 +65,10 @@ struct NEV_Socket_Server_Inner {
   std::vector<NEV_Client_State_Delegate *> running;  // retained: delegates with a thread
   std::mutex finished_lock;
   std::vector<NEV_Client_State_Delegate *> finished;  // retained
+  // Held while the listening socket is opened: the server thread opens it
+  // as its loop starts, and whoever applies permissions to a running
+  // server may ask for it at the same moment; only one socket is made.
+  std::recursive_mutex open_lock;
   int wake_pipe[2] = {-1, -1};
   // Wakes: each counts one; the pipe is written only while the loop sleeps
   // in its wait (a loop that is looking reads the states anyway).
@@ -238,7 +242,11 @@ std::string socket_path(NEV_Socket_Server *server, const std::string &prefix, ui
 }  // namespace
 
 uint8_t NEV_Socket_Server::NEV_open_listening_socket() {
-  if (listening_socket >= 0) return 1;
+  std::lock_guard<std::recursive_mutex> opening(inner->open_lock);
+  run_state_lock->KOF_lock();
+  const bool open = listening_socket >= 0;
+  run_state_lock->KOF_unlock();
+  if (open) return 1;
   int family = family_of_type(server_type);
   int descriptor = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (descriptor < 0) {
@@ -332,7 +340,9 @@ uint8_t NEV_Socket_Server::NEV_open_listening_socket() {
   int flags = fcntl(descriptor, F_GETFL, 0);
   fcntl(descriptor, F_SETFL, flags | O_NONBLOCK);
   channel = uint32_t(bound);
+  run_state_lock->KOF_lock();
   listening_socket = descriptor;
+  run_state_lock->KOF_unlock();
   client_high_water_mark = 0;
   return 1;
 }
