@@ -68,7 +68,7 @@ struct NEV_Socket_Server_Inner {
   // Held while the listening socket is opened: the server thread opens it
   // as its loop starts, and whoever applies permissions to a running
   // server may ask for it at the same moment; only one socket is made.
-  std::recursive_mutex open_lock;
+  std::mutex open_lock;
   int wake_pipe[2] = {-1, -1};
   // Wakes: each counts one; the pipe is written only while the loop sleeps
   // in its wait (a loop that is looking reads the states anyway).
@@ -242,7 +242,7 @@ std::string socket_path(NEV_Socket_Server *server, const std::string &prefix, ui
 }  // namespace
 
 uint8_t NEV_Socket_Server::NEV_open_listening_socket() {
-  std::lock_guard<std::recursive_mutex> opening(inner->open_lock);
+  std::lock_guard<std::mutex> opening(inner->open_lock);
   run_state_lock->KOF_lock();
   const bool open = listening_socket >= 0;
   run_state_lock->KOF_unlock();
