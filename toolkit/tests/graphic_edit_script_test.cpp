@@ -541,9 +541,24 @@ TEST(GraphicScript, ProgramsRunInProtectiveMode) {
   struct Case {
     const char *program;
     uint32_t run_state;
-  } cases[] = {{"getpid();", KOT_RUN_STATE_FAILED},
-               {"int i; for (i = 0; i < 1; i = 0) { }", KOT_RUN_STATE_FAILED},
-               {"sqrt(16.0) + 1;", KOT_RUN_STATE_STEPPED}};
+  };
+  // A program of many kilobytes is refused by its size before anything in
+  // it is expanded.
+  KOM_set_script_text_limit(4096);
+  ZQ_Scope_Guard default_text_limit([] { KOM_set_script_text_limit(0); });
+  std::string oversized;
+  while (oversized.size() < 8192) oversized += "sqrt(2.0);\n";
+  const Case cases[] = {
+      {"getpid();", KOT_RUN_STATE_FAILED},
+      {"printf(\"%s\", \"x\");", KOT_RUN_STATE_FAILED},
+      {"system(\"true\");", KOT_RUN_STATE_FAILED},
+      {"int i; for (i = 0; i < 1; i = 0) { }", KOT_RUN_STATE_FAILED},
+      {"int i; int j; double x; for (i = 0; i < 100000; i = i + 1) { for (j = 0; j < 100000; j = j + 1) { x = x + "
+       "sqrt(2.0); } }",
+       KOT_RUN_STATE_FAILED},
+      {"int f(int n) { return f(n + 1); } f(0);", KOT_RUN_STATE_FAILED},
+      {oversized.c_str(), KOT_RUN_STATE_FAILED},
+      {"sqrt(16.0) + 1;", KOT_RUN_STATE_STEPPED}};
   for (const Case &c : cases) {
     s->set_KOT_program_text(owned(c.program));
     s->is_animating = 1;
