@@ -4,6 +4,7 @@
 // keeps more rows than it has storage for, and its text form reads back.
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
+#include "foundation/core/zq_runtime.h"
 #include "platform/log/zqp_system_log.h"
 #include "tasks/data/ex_array_data.h"
 #include "tasks/data/ex_fit_data.h"
@@ -29,6 +30,9 @@ ZQ_Class *data_class(uint8_t pick) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size == 0 || size > 1 << 16) return 0;
+  // The run loop drains what the data's texts autorelease; here each input
+  // is one pass of it.
+  ZQ_Autorelease_Scope pass;
   static bool quiet = [] {
     KOF_Console::get_KOF_shared_console()->set_KOF_printing_enabled(0);
     ZQP_set_system_log_sink([](const char *) {});
