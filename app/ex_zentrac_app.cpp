@@ -110,6 +110,10 @@ void zentrac_bridge_finish(void *application) {
   static_cast<EX_Zentrac_App *>(application)->EX_finish_launching();
 }
 
+void zentrac_bridge_did_finish(void *application) {
+  static_cast<EX_Zentrac_App *>(application)->EX_did_finish_launching();
+}
+
 void zentrac_bridge_terminate(void *application) {
   auto *app = static_cast<EX_Zentrac_App *>(application);
   app->EX_terminate(nullptr);
@@ -126,8 +130,8 @@ extern "C" void EX_set_process_arguments(int argc, const char *const *argv) {
 }
 
 extern "C" void EX_install_application_bridge(void) {
-  ZQP_Application_Bridge bridge{zentrac_bridge_make, zentrac_bridge_load, zentrac_bridge_open,
-                                zentrac_bridge_finish, zentrac_bridge_terminate};
+  ZQP_Application_Bridge bridge{zentrac_bridge_make,   zentrac_bridge_load,      zentrac_bridge_open,
+                                zentrac_bridge_finish, zentrac_bridge_terminate, zentrac_bridge_did_finish};
   ZQP_set_application_bridge(&bridge);
 }
 
@@ -337,10 +341,10 @@ void EX_Zentrac_App::EX_finish_launching() {
   zentrac_declared("get_EX_nib_name", this);
   if (!EX_inspector_menu_manager) zentrac_declared("get_EX_inspector_menu_item", this);
   EX_document_manager_user_interface->HKFN_prepare_launch();
-  // What the window system's launch ends with: the delegate's did-finish.
-  if (KOT_Application_Delegate *delegate = zentrac_delegate()) {
-    delegate->applicationDidFinishLaunching(this);
-  }
+}
+
+void EX_Zentrac_App::EX_did_finish_launching() {
+  if (KOT_Application_Delegate *delegate = zentrac_delegate()) delegate->applicationDidFinishLaunching(this);
 }
 
 void EX_Zentrac_App::KOT_application_did_launch() {

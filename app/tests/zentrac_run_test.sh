@@ -66,8 +66,9 @@ if [ -n "$sample" ]; then
   head -c 400 "$page" | grep -aq "Content-Type: image/png" || { echo "the sample page is no PNG"; exit 1; }
   "$compare" "$page" "$reference" || { echo "the sample page does not match the reference"; exit 1; }
 fi
-# A book on the command line opens (as the engine's graphic document); a
-# SIGTERM ends the program with status 0 and leaves the book as it was.
+# A book on the command line opens (as the engine's graphic document) as
+# the launch's document; a SIGTERM ends the program with status 0 and
+# leaves the book as it was.
 if [ -n "$sample" ]; then
   book=$home/Mine.zqibook
   cp -R "$sample" "$book"
@@ -85,6 +86,8 @@ if [ -n "$sample" ]; then
   cat "$home/out2.txt"
   [ "$status" -eq 0 ] || { echo "Zentrac ended with status $status on SIGTERM"; exit 1; }
   grep -qF "The book \"$book\" is open." "$home/out2.txt" || { echo "the book on the command line was not opened"; exit 1; }
+  # The book is the launch's document: no standard document opens beside it.
+  if grep -q "Standard default document" "$home/out2.txt"; then echo "a standard document opened beside the book"; exit 1; fi
   after=$(cd "$book" && find . -type f -exec md5sum {} + | sort)
   [ "$before" = "$after" ] || { echo "an unchanged book was written at termination"; exit 1; }
 fi
