@@ -16,11 +16,13 @@
 #include "pageview/core/dru_request_key_reader.h"
 #include "pageview/core/dru_server_view_host.h"
 #include "platform/images/zqp_images.h"
+#include "toolkit/documents/kot_document.h"
 
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <vector>
 
 ZQ_DEFINE_CLASS(DRU_Document_Book_Image_Maker, DRU_Image_Maker, {}, {})
@@ -32,6 +34,19 @@ namespace {
 
 constexpr char book_missing_text[] = "The document does not exist.";
 constexpr char book_unreadable_text[] = "The document can not be read.";
+constexpr char book_no_page_text[] = "The page does not exist.";
+
+// A "page" value: a whole number from 1 (leading zeros allowed), else
+// DRU_NO_SUCH_PAGE.
+uint32_t book_page_number(std::string_view text) {
+  if (text.empty() || text.size() > 10) return DRU_NO_SUCH_PAGE;
+  uint64_t number = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return DRU_NO_SUCH_PAGE;
+    number = number * 10 + uint64_t(c - '0');
+  }
+  return number >= 1 && number <= KOT_MAXIMUM_PAGE_NUMBER ? uint32_t(number) : DRU_NO_SUCH_PAGE;
+}
 
 // Books are decoded, drawn and let go one at a time: the delegates of a
 // server share the toolkit's document and class state.
@@ -111,6 +126,10 @@ void DRU_Document_Book_Image_Maker::DRU_apply_template_keys() {
   KOF_String *value = key_reader ? key_reader->DRU_value_for_key_named_length("file_path", 9) : nullptr;
   if (value && value->length) {
     book_set_text(requested_file_path, KOF_view(value));
+    is_loaded = 0;
+  }
+  if (KOF_String *page = key_reader ? key_reader->DRU_value_for_key_named_length("page", 4) : nullptr) {
+    requested_page = book_page_number(KOF_view(page));
     is_loaded = 0;
   }
 }
@@ -200,7 +219,25 @@ bool DRU_Document_Book_Image_Maker::load_book() {
     DRU_report_severe_error(failure);
     return false;
   }
+  // The page the book was saved on, unless the request names one; a page
+  // beyond the book's last is not made up as an empty one.
+  const uint32_t page = requested_page ? requested_page : opened->KOTN_current_page_number();
+  if (page == DRU_NO_SUCH_PAGE || page > opened->get_KOTN_highest_page_number()) {
+    if (page == DRU_NO_SUCH_PAGE)
+      KOF_console_printf("Document book at path: %s has no such page!\n", path.c_str());
+    else
+      KOF_console_printf("Document book at path: %s has no page %u!\n", path.c_str(), page);
+    {
+      std::lock_guard<std::mutex> hold(book_document_lock);
+      opened->KOF_release();
+    }
+    is_loaded = 0;
+    DRU_Image_Maker::DRU_make_default_view();
+    DRU_report_severe_error(book_no_page_text);
+    return false;
+  }
   document = opened;
+  shown_page = page;
   is_loaded = 1;
   return true;
 }
@@ -223,7 +260,7 @@ bool DRU_Document_Book_Image_Maker::render_book_page(uint32_t kind, KOF_String *
   uint32_t width = 0, height = 0;
   page_output_size(&width, &height);
   std::lock_guard<std::mutex> hold(book_document_lock);
-  return HK_render_document_page(document, 1, kind, width, height, output) == 1;
+  return HK_render_document_page(document, shown_page, kind, width, height, output) == 1;
 }
 
 KOF_Bytes *DRU_Document_Book_Image_Maker::DRU_encoded_image() {
@@ -278,6 +315,7 @@ void DRU_Document_Book_Image_Maker::DRU_render() {
 
 void DRU_Document_Book_Image_Maker::DRU_end_request() {
   is_loaded = 0;
+  requested_page = 0;
   drop_book();
   if (requested_file_path) requested_file_path->KOF_remove_all_elements();
   DRU_Image_Maker::DRU_end_request();
