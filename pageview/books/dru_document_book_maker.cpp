@@ -21,6 +21,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -48,9 +49,35 @@ uint32_t book_page_number(std::string_view text) {
   return number >= 1 && number <= KOT_MAXIMUM_PAGE_NUMBER ? uint32_t(number) : DRU_NO_SUCH_PAGE;
 }
 
+// A lock handed out in the order it was asked for: a thread that lets go
+// and asks again queues behind the others, so no request waits for many
+// turns of another (a plain mutex lets the thread that just let go take it
+// again, which stretched the slowest replies far beyond the median).
+class Book_Fifo_Lock {
+ public:
+  void lock() {
+    std::unique_lock<std::mutex> hold(mutex);
+    const uint64_t ticket = next_ticket++;
+    turn_changed.wait(hold, [&] { return serving == ticket; });
+  }
+  void unlock() {
+    {
+      std::lock_guard<std::mutex> hold(mutex);
+      ++serving;
+    }
+    turn_changed.notify_all();
+  }
+
+ private:
+  std::mutex mutex;
+  std::condition_variable turn_changed;
+  uint64_t next_ticket = 0;
+  uint64_t serving = 0;
+};
+
 // Books are decoded, drawn and let go one at a time: the delegates of a
 // server share the toolkit's document and class state.
-std::mutex book_document_lock;
+Book_Fifo_Lock book_document_lock;
 
 // The application's deployment default, guarded by the lock above.
 std::string book_default_deployment_folder;
@@ -169,7 +196,7 @@ std::vector<std::string> DRU_Document_Book_Image_Maker::requested_parts() const 
 HK_Graphic_Document *DRU_Document_Book_Image_Maker::DRU_open_book_document(KOF_String *path) {
   ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
   file->KOF_set_path_text(KOF_text(path).c_str());
-  std::lock_guard<std::mutex> hold(book_document_lock);
+  std::lock_guard<Book_Fifo_Lock> hold(book_document_lock);
   ZQ_Ref<KOT_Document> opened(
       KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, HK_DOCUMENT_TYPE_VIEW));
   auto *graphic = dynamic_cast<HK_Graphic_Document *>(opened.get());
@@ -183,7 +210,7 @@ void DRU_Document_Book_Image_Maker::drop_book() {
   if (encoded_image) encoded_image->KOF_release();
   encoded_image = nullptr;
   if (!document) return;
-  std::lock_guard<std::mutex> hold(book_document_lock);
+  std::lock_guard<Book_Fifo_Lock> hold(book_document_lock);
   document->KOF_release();
   document = nullptr;
 }
@@ -228,7 +255,7 @@ bool DRU_Document_Book_Image_Maker::load_book() {
     else
       KOF_console_printf("Document book at path: %s has no page %u!\n", path.c_str(), page);
     {
-      std::lock_guard<std::mutex> hold(book_document_lock);
+      std::lock_guard<Book_Fifo_Lock> hold(book_document_lock);
       opened->KOF_release();
     }
     is_loaded = 0;
@@ -259,7 +286,7 @@ bool DRU_Document_Book_Image_Maker::render_book_page(uint32_t kind, KOF_String *
   if (!document || !is_loaded) return false;
   uint32_t width = 0, height = 0;
   page_output_size(&width, &height);
-  std::lock_guard<std::mutex> hold(book_document_lock);
+  std::lock_guard<Book_Fifo_Lock> hold(book_document_lock);
   return HK_render_document_page(document, shown_page, kind, width, height, output) == 1;
 }
 
@@ -367,12 +394,12 @@ void DRU_Folder_Book_Image_Maker::DRU_make_default_view() {
 }
 
 void DRU_Folder_Book_Image_Maker::set_DRU_default_document_deployment_folder(KOF_String *folder) {
-  std::lock_guard<std::mutex> hold(book_document_lock);
+  std::lock_guard<Book_Fifo_Lock> hold(book_document_lock);
   book_default_deployment_folder = folder ? KOF_text(folder) : std::string();
 }
 
 std::string DRU_Folder_Book_Image_Maker::DRU_default_document_deployment_folder() {
-  std::lock_guard<std::mutex> hold(book_document_lock);
+  std::lock_guard<Book_Fifo_Lock> hold(book_document_lock);
   return book_default_deployment_folder.empty() ? std::string(DRU_DEFAULT_DOCUMENT_DEPLOYMENT_FOLDER)
                                                 : book_default_deployment_folder;
 }
