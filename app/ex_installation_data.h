@@ -23,9 +23,13 @@ KOT_Server_Preferences *EX_read_server_preferences(const std::string &path);
 // standard document a new desktop starts from when the user has none.
 inline constexpr const char EX_DEFAULT_DESKTOP_BUNDLE[] = "Quorvel_HK";
 inline constexpr const char EX_DEFAULT_DESKTOP_BOOK[] = "document_templates/default_desktop.zqibook";
+// Its page size, points (US Letter, as the sample book's).
+inline constexpr float EX_DEFAULT_DESKTOP_WIDTH = 612;
+inline constexpr float EX_DEFAULT_DESKTOP_HEIGHT = 792;
 // Writes the default desktop book at `path` (a book folder; one already
-// there is replaced) with the toolkit's book writing: one empty page
-// named "default_desktop". False when it could not.
+// there is replaced): a graphic document named "default_desktop" whose one
+// page is the page layer's standard background, white, at the size above.
+// False when it could not.
 bool EX_write_default_desktop(const std::string &path);
 
 // Copies the default file of the program's bundle into the server

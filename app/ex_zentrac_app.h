@@ -91,6 +91,10 @@ class EX_Zentrac_App : public ZQ_Root {
   EX_Zentrac_App *KOF_init() override;
   // The launch sequence, before the first event.
   virtual void EX_finish_launching();
+  // Launching is done (after the launch's open-file requests): the
+  // application delegate's did-finish, which runs the launch hook unless
+  // the first open-file request ran it already.
+  virtual void EX_did_finish_launching();
   // Sent once by the application delegate when launching is done.
   virtual void KOT_application_did_launch();
   // The delegate's name for the same hook.

@@ -7,14 +7,16 @@
 #include <string>
 
 #include "app/ex_installation_data.h"
-#include "toolkit/kot_toolkit.h"
+#include "engine/hk_library.h"
 
 int main(int argc, char **argv) {
   if (argc != 2) {
     fprintf(stderr, "usage: %s resources-root\n", argc > 0 ? argv[0] : "Zentrac_install_data");
     return 2;
   }
-  KOT_start_toolkit(1, 0);
+  // The engine (and the toolkit under it): the desktop book is a graphic
+  // document.
+  HK_initialize_library(1, 1);
   const std::string root(argv[1]);
   const std::string preferences = root + "/Zentrac/Resources/" + EX_SERVER_PREFERENCES_FILE;
   std::error_code error;

@@ -1,6 +1,15 @@
 // The installation data the build made, against a record encoded afresh.
 #include "app/ex_installation_data.h"
+#include "engine/documents/hk_graphic_document.h"
+#include "engine/documents/hk_graphic_document_manager.h"
+#include "engine/documents/hk_graphic_view.h"
+#include "engine/documents/hk_sample_book.h"
+#include "engine/hk_library.h"
 #include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_file.h"
+#include "platform/images/zqp_images.h"
+#include "toolkit/coding/kot_facility_kinds.h"
+#include "toolkit/documents/kot_user_facility.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "foundation/collections/kof_string.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
@@ -12,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -78,22 +88,73 @@ std::map<std::string, std::string> install_data_book(const std::string &book, co
   return files;
 }
 
-TEST(Installation_Data, BuiltDefaultDesktopMatchesAFreshBook) {
-  KOT_start_toolkit(1, 0);
-  ZQ_Temporary_Folder folder("zq_install_data");
-  // Written twice: a book already there is replaced.
-  const std::string fresh = folder.path() + "/templates/default_desktop.zqibook";
-  ASSERT_TRUE(EX_write_default_desktop(fresh));
-  ASSERT_TRUE(EX_write_default_desktop(fresh));
+// Which graphic parts an engine record archives depends on the run mode
+// its class records were first made in (another test's launch makes them
+// in run mode 2): the book is written and compared in a fresh process, as
+// the build writes it. The files that differ are named on failure.
+[[noreturn]] void install_data_desktop_child() {
+  HK_initialize_library(1, 1);
+  int failed = 0;
+  {
+    ZQ_Temporary_Folder folder("zq_install_data");
+    // Written twice: a book already there is replaced.
+    const std::string fresh = folder.path() + "/templates/default_desktop.zqibook";
+    if (!EX_write_default_desktop(fresh) || !EX_write_default_desktop(fresh)) std::_Exit(2);
+    const std::string built = std::string(ZENTRAC_RESOURCES_ROOT) + "/" + EX_DEFAULT_DESKTOP_BUNDLE +
+                              "/Resources/" + EX_DEFAULT_DESKTOP_BOOK;
+    const std::string scratch = folder.path() + "/record.txt";
+    const auto expected = install_data_book(fresh, scratch);
+    const auto found = install_data_book(built, scratch);
+    const auto document = expected.find("document.zqidefinition");
+    if (!expected.count("format") || document == expected.end() || document->second == "(unreadable)" ||
+        document->second.find("default_desktop") == std::string::npos)
+      std::fprintf(stderr, "the fresh book is not a named book\n"), failed++;
+    for (const auto &[inside, text] : expected)
+      if (!found.count(inside) || found.at(inside) != text) std::fprintf(stderr, "differs: %s\n", inside.c_str()), failed++;
+    for (const auto &entry : found)
+      if (!expected.count(entry.first)) std::fprintf(stderr, "extra: %s\n", entry.first.c_str()), failed++;
+  }
+  std::_Exit(failed ? 1 : 0);
+}
+
+TEST(Installation_DataDeathTest, BuiltDefaultDesktopMatchesAFreshBook) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(install_data_desktop_child(), ::testing::ExitedWithCode(0), "");
+}
+
+// The built desktop book opens as the engine's graphic document (through
+// the graphic document manager, as a new desktop does), and its page draws
+// as a white page of its own size.
+TEST(Installation_Data, BuiltDefaultDesktopOpensAsAWhiteGraphicPage) {
+  HK_initialize_library(1, 1);
+  KOT_User_Facility *facility = KOT_User_Facility::KOT_shared_user_facility_of_kind(KOT_FACILITY_LOCAL);
+  ZQ_Ref<HK_Graphic_Document_Manager> manager(static_cast<HK_Graphic_Document_Manager *>(
+      (new HK_Graphic_Document_Manager)->KOT_init_with_user_facility(facility)));
   const std::string built = std::string(ZENTRAC_RESOURCES_ROOT) + "/" + EX_DEFAULT_DESKTOP_BUNDLE + "/Resources/" +
                             EX_DEFAULT_DESKTOP_BOOK;
-  const std::string scratch = folder.path() + "/record.txt";
-  const auto expected = install_data_book(fresh, scratch);
-  ASSERT_TRUE(expected.count("format"));
-  ASSERT_TRUE(expected.count("document.zqidefinition"));
-  EXPECT_NE("(unreadable)", expected.at("document.zqidefinition"));
-  EXPECT_NE(std::string::npos, expected.at("document.zqidefinition").find("default_desktop"));
-  EXPECT_EQ(expected, install_data_book(built, scratch));
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  ZQ_Ref<KOF_String> path(KOF_new_string(built));
+  file->set_KOF_path(path.get());
+  file->KOF_refresh_attributes();
+  auto *document = dynamic_cast<HK_Graphic_Document *>(manager->KOTN_make_standard_document_placement(file.get(), 2));
+  ASSERT_NE(nullptr, document);
+  ASSERT_NE(nullptr, document->get_HK_page_view());
+  const KOT_Rectangle bounds = document->get_HK_page_view()->KOI_bounds;
+  EXPECT_EQ(EX_DEFAULT_DESKTOP_WIDTH, bounds.maximum.x - bounds.minimum.x);
+  EXPECT_EQ(EX_DEFAULT_DESKTOP_HEIGHT, bounds.maximum.y - bounds.minimum.y);
+  ZQ_Ref<KOF_String> png(KOF_new_string(""));
+  const uint32_t width = uint32_t(EX_DEFAULT_DESKTOP_WIDTH) / 4, height = uint32_t(EX_DEFAULT_DESKTOP_HEIGHT) / 4;
+  ASSERT_TRUE(HK_render_document_page(document, 1, HK_PAGE_OUTPUT_PNG, width, height, png.get()));
+  ZQP_Bitmap bitmap;
+  ASSERT_TRUE(ZQP_image_read(reinterpret_cast<const uint8_t *>(png->characters), png->length, ZQP_IMAGE_PNG, &bitmap));
+  ASSERT_EQ(width, bitmap.width);
+  ASSERT_EQ(height, bitmap.height);
+  size_t white = 0;
+  for (size_t i = 0; i + 3 < bitmap.pixels.size(); i += 4)
+    if (bitmap.pixels[i] == 255 && bitmap.pixels[i + 1] == 255 && bitmap.pixels[i + 2] == 255 && bitmap.pixels[i + 3] == 255)
+      white++;
+  EXPECT_EQ(size_t(width) * height, white);
+  manager->KOTN_release_all_documents();
 }
 
 TEST(Installation_Data, UnreadableFilesGiveNoRecord) {

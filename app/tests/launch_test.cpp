@@ -1,10 +1,17 @@
 // The application's launch sequence, seen through its step observer, with
 // home, configuration and data folders in a temporary folder.
+#include "app/ex_installation_data.h"
 #include "app/ex_zentrac_app.h"
+#include "engine/documents/hk_graphic_document.h"
+#include "engine/documents/hk_engine_preferences.h"
+#include "engine/documents/hk_graphic_document_manager.h"
+#include "engine/documents/hk_user_facilities.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "pageview/preferences/dru_application_preferences.h"
 #include "foundation/collections/kof_string.h"
+#include "net/server/nev_socket_server.h"
+#include "platform/ui/layout/zqp_bundle.h"
 #include "platform/ui/window/zqp_alert.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_manager.h"
@@ -13,10 +20,13 @@
 #include "foundation/core/kof_console.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/online/kot_application_companion.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -92,6 +102,7 @@ class Launch_Test : public ::testing::Test {
     EX_set_process_arguments(2, arguments);
     app.reset((new EX_Zentrac_App)->KOF_init());
     app->EX_finish_launching();
+  app->EX_did_finish_launching();
     KOT_User_Facility *facility = KOT_User_Facility::get_KOT_shared_user_facility();
     before = facility->document_manager;
     manager = static_cast<Launch_Test_Manager *>((new Launch_Test_Manager)->KOT_init_with_user_facility(facility));
@@ -110,6 +121,7 @@ TEST_F(Launch_Test, AgentLaunchRunsTheStepsInOrderAndOpensNoDocument) {
   EX_set_process_arguments(2, arguments);
   ZQ_Ref<EX_Zentrac_App> app((new EX_Zentrac_App)->KOF_init());
   app->EX_finish_launching();
+  app->EX_did_finish_launching();
   std::vector<std::string> expected{"configuration", "boot-strap(101,1)", "manager UI", "agent flag",
                                     "prepare launch", "did-launch", "apply preferences"};
   EXPECT_EQ(expected, launch_steps);
@@ -129,6 +141,115 @@ TEST_F(Launch_Test, AgentLaunchRunsTheStepsInOrderAndOpensNoDocument) {
   launch_steps.clear();
   app->KOT_did_finish_launching();
   EXPECT_EQ((std::vector<std::string>{"did-launch", "apply preferences"}), launch_steps);
+}
+
+// In a fresh process (other tests here make the shared facility first),
+// the boot-strap makes the engine's desktop facility: its books open as
+// graphic documents, and its companion is the page-view library's, whose
+// preferences are the engine's with the page-view servers added.
+// A fresh process's home, configuration and data folders in a new
+// temporary folder (its path answered).
+std::string launch_child_home() {
+  char pattern[] = "/tmp/zq-launch-XXXXXX";
+  if (!mkdtemp(pattern)) std::_Exit(2);
+  const std::string home = pattern;
+  ::setenv("HOME", home.c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+  ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+  return home;
+}
+
+[[noreturn]] void launch_boot_strap_child() {
+  const std::string home = launch_child_home();
+  const char *arguments[] = {"Zentrac", "ZQ_agent_type"};
+  EX_set_process_arguments(2, arguments);
+  EX_Zentrac_App *app = (new EX_Zentrac_App)->KOF_init();
+  app->EX_finish_launching();
+  app->EX_did_finish_launching();
+  KOT_User_Facility *facility = KOT_User_Facility::get_KOT_shared_user_facility();
+  ZQ_Root *manager = facility ? facility->get_KOT_document_manager() : nullptr;
+  auto *companion = facility ? dynamic_cast<KOT_Application_Companion *>(facility->KOT_application_companion())
+                             : nullptr;
+  ZQ_Root *preferences = companion ? companion->get_KOT_edit_part() : nullptr;
+  const struct { bool holds; const char *what; } checks[] = {
+      {facility && facility->KOF_is_kind_of_class(HK_Screen_User_Facility::KOF_class_record()),
+       "desktop facility"},
+      {manager && manager->KOF_is_kind_of_class(HK_Graphic_Document_Manager::KOF_class_record()),
+       "graphic document manager"},
+      {companion && companion->KOF_is_kind_of_class(DRU_Server_Edit_Companion::KOF_class_record()) &&
+           companion->KOF_is_kind_of_class(HK_Engine_Edit_Companion::KOF_class_record()),
+       "server companion"},
+      {preferences && preferences->KOF_is_kind_of_class(DRU_Application_Preferences::KOF_class_record()) &&
+           preferences->KOF_is_kind_of_class(HK_Engine_Preferences::KOF_class_record()),
+       "server preferences"},
+  };
+  int failed = 0;
+  for (const auto &check : checks)
+    if (!check.holds) std::fprintf(stderr, "missing: %s\n", check.what), failed++;
+  std::filesystem::remove_all(home);
+  std::_Exit(failed ? 1 : 0);
+}
+
+TEST(LaunchDeathTest, BootStrapMakesTheDesktopFacilityWithTheServerCompanion) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(launch_boot_strap_child(), ::testing::ExitedWithCode(0), "");
+}
+
+// A server that records nothing and opens no socket.
+class Launch_Test_Server : public NEV_Socket_Server {
+  ZQ_DECLARE_CLASS(Launch_Test_Server)
+ public:
+  void NEV_run_server_thread(ZQ_Root *) override {}
+  void NEV_stop() override {}
+};
+ZQ_DEFINE_CLASS(Launch_Test_Server, NEV_Socket_Server, {}, {})
+
+// A book named on the command line: the launch opens it (its open-file
+// request comes before did-finish, and runs the launch hook), so no
+// standard document is opened beside it, then applies the preferences,
+// whose default server type starts the loopback servers.
+[[noreturn]] void launch_with_book_child() {
+  const std::string home = launch_child_home();
+  ZQP_bundle_set_resources_root(ZENTRAC_RESOURCES_ROOT);
+  DRU_Application_Preferences::set_DRU_server_class(Launch_Test_Server::KOF_class_record());
+  const char *arguments[] = {"Zentrac"};
+  EX_set_process_arguments(1, arguments);
+  EX_Zentrac_App::set_EX_launch_observer(launch_observe);
+  EX_Zentrac_App *app = (new EX_Zentrac_App)->KOF_init();
+  app->EX_finish_launching();
+  const std::string book = home + "/Mine.zqibook";
+  if (!EX_write_default_desktop(book)) std::_Exit(3);
+  ZQ_Ref<KOF_String> path(KOF_new_string(book));
+  app->EX_open_file(path.get());
+  app->EX_did_finish_launching();
+  KOT_User_Facility *facility = KOT_User_Facility::get_KOT_shared_user_facility();
+  auto *companion = dynamic_cast<KOT_Application_Companion *>(facility->KOT_application_companion());
+  auto *preferences = companion ? dynamic_cast<DRU_Application_Preferences *>(companion->get_KOT_edit_part()) : nullptr;
+  if (preferences && preferences->get_DRU_ipv4_server() && preferences->get_DRU_ipv6_server())
+    launch_steps.push_back("servers " + std::to_string(preferences->get_DRU_ipv4_server()->get_NEV_server_type()) +
+                           " and " + std::to_string(preferences->get_DRU_ipv6_server()->get_NEV_server_type()));
+  const std::vector<std::string> expected{"configuration", "boot-strap(101,1)", "manager UI",
+                                          "prepare launch", "did-launch",        "document",
+                                          "apply preferences", "servers 3 and 5"};
+  int failed = 0;
+  if (launch_steps != expected) {
+    std::string seen;
+    for (const std::string &step : launch_steps) seen += step + "; ";
+    std::fprintf(stderr, "steps: %s\n", seen.c_str());
+    failed++;
+  }
+  auto *manager = dynamic_cast<KOT_Document_Manager *>(facility->get_KOT_document_manager());
+  auto *document = manager ? dynamic_cast<HK_Graphic_Document *>(manager->get_KOTN_current_document()) : nullptr;
+  if (!manager || manager->get_KOTN_document_count() != 1 || !document || !document->get_KOTN_has_saved_path())
+    std::fprintf(stderr, "the book is not the one graphic document open\n"), failed++;
+  if (preferences) preferences->DRU_stop_servers();
+  std::filesystem::remove_all(home);
+  std::_Exit(failed ? 1 : 0);
+}
+
+TEST(LaunchDeathTest, ABookOnTheCommandLineIsTheLaunchsDocument) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(launch_with_book_child(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Launch_Test, DidLaunchFollowsTheAgentMode) {

@@ -1,24 +1,43 @@
 // Requests per second of a rendered page through a real page-view server
 // on a loopback port, at 1, 16 and 64 concurrent chart-code clients, beside
-// rendering and encoding the same page in-process (the delegate driven
-// directly), measured in the same run. Goals: the server costs at most 10%
-// over the in-process rate, and at 64 clients the 99th percentile latency
-// is at most twice the median.
+// rendering and encoding the same page in-process (delegates driven
+// directly, on as many kept threads as clients), measured in the same run.
+// Goals: the server costs at most 10% of the in-process rate, and at 64
+// clients the 99th percentile latency is at most twice the median.
+//
+//   Quorvel_page_view_server_bench [sample|error] [requests per level]
+//
+// "sample" (the default) serves page 1 of the sample book (612 x 792 PNG)
+// from a deployment folder made for the run; "error" the error maker's
+// 400 x 300 page.
+#include "engine/documents/hk_sample_book.h"
+#include "engine/hk_library.h"
 #include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
+#include "foundation/core/zq_runtime.h"
 #include "foundation/threads/kof_thread.h"
 #include "net/client/qc_client_state.h"
 #include "net/client/qc_connection.h"
 #include "net/server/nev_server_client_record.h"
+#include "pageview/books/dru_document_book_maker.h"
 #include "pageview/server/dru_page_view_server.h"
+#include "toolkit/model/parts/kot_run_mode.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
@@ -27,20 +46,16 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr const char *k_page = "1&d&error&1&400,300";
-constexpr int k_requests_per_client = 200;
 
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 QC_Client_State *bench_client(uint32_t port, uint32_t channel) {
   QC_Client_State *state = (new QC_Client_State)->KOF_init();
-  state->set_QC_seconds_to_timeout(30);
+  state->set_QC_seconds_to_timeout(60);
   QC_Connection record;
   QC_connection_init(&record, QC_KIND_TIMED);
-  record.receive_timeout_seconds = 30;
-  record.send_timeout_seconds = 30;
+  record.receive_timeout_seconds = 60;
+  record.send_timeout_seconds = 60;
   record.ip_version = 1;
   snprintf(record.host, sizeof record.host, "127.0.0.1");
   record.base_port = port;
@@ -55,43 +70,197 @@ QC_Client_State *bench_client(uint32_t port, uint32_t channel) {
   return state;
 }
 
-bool bench_ask(QC_Client_State *state) {
-  state->QC_update_using_input_string_type(k_page, QC_INPUT_QUERY_AS_IS);
+// One request over the client; the reply's length (0 without one).
+uint32_t bench_ask(QC_Client_State *state, const char *page) {
+  state->QC_update_using_input_string_type(page, QC_INPUT_QUERY_AS_IS);
   state->QC_form_query_data();
   KOF_Bytes *body = state->QC_output_data_from_query_data(state->get_QC_query_data());
-  const bool ok = body && body->length > 8;
+  const uint32_t length = body ? body->length : 0;
   if (body) body->KOF_release();
-  return ok;
+  return length;
 }
+
+struct Bench_Figures {
+  double rate = 0;  // requests per second
+  uint32_t reply_bytes = 0;  // the last reply's
+  double median = 0, p99 = 0;
+  int failures = 0;
+};
+
+// Latencies (seconds) into the figures.
+void bench_summarise(std::vector<std::vector<double>> &latencies, double elapsed, Bench_Figures *figures) {
+  std::vector<double> all;
+  for (auto &l : latencies) all.insert(all.end(), l.begin(), l.end());
+  std::sort(all.begin(), all.end());
+  figures->rate = elapsed > 0 ? double(all.size()) / elapsed : 0;  // 0: no rate asked
+  figures->median = all.empty() ? 0 : all[all.size() / 2];
+  figures->p99 = all.empty() ? 0 : all[std::min(all.size() - 1, all.size() * 99 / 100)];
+}
+
+// Threads kept for the whole run, as the server keeps its delegate threads
+// (and their memory).
+class Bench_Workers {
+ public:
+  explicit Bench_Workers(int count) {
+    for (int t = 0; t < count; ++t)
+      threads.emplace_back([this, t] {
+        uint64_t seen = 0;
+        std::unique_lock<std::mutex> hold(lock);
+        for (;;) {
+          changed.wait(hold, [&] { return ending || generation != seen; });
+          if (ending) return;
+          seen = generation;
+          if (t >= active) continue;
+          const std::function<void(int)> work = job;
+          hold.unlock();
+          work(t);
+          hold.lock();
+          if (--remaining == 0) finished.notify_all();
+        }
+      });
+  }
+  ~Bench_Workers() {
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      ending = true;
+    }
+    changed.notify_all();
+    for (std::thread &thread : threads) thread.join();
+  }
+  // Runs the job on the first `count` threads (job(index)) and waits.
+  void run(int count, std::function<void(int)> work) {
+    std::unique_lock<std::mutex> hold(lock);
+    job = std::move(work);
+    active = remaining = count;
+    ++generation;
+    changed.notify_all();
+    finished.wait(hold, [&] { return remaining == 0; });
+  }
+
+ private:
+  std::mutex lock;
+  std::condition_variable changed, finished;
+  std::function<void(int)> job;
+  int active = 0, remaining = 0;
+  uint64_t generation = 0;
+  bool ending = false;
+  std::vector<std::thread> threads;
+};
+
+// Delegates driven directly, each with its client record, kept across
+// levels as the server keeps its delegates.
+struct Bench_Local_Delegate {
+  ZQ_Ref<DRU_Page_View_Delegate> delegate;
+  ZQ_Ref<NEV_Server_Client_Record> record;
+};
+
+// The page rendered and encoded by the first `threads` delegates on the
+// workers, one each, `per_thread` requests each.
+Bench_Figures bench_in_process(Bench_Workers &workers, std::vector<Bench_Local_Delegate> &delegates, const char *page,
+                               int threads, int per_thread) {
+  std::string payload(128, '\0');
+  payload[0] = payload[1] = '1';
+  payload[2] = 2;
+  payload += page;
+  std::vector<std::vector<double>> latencies(static_cast<size_t>(threads));
+  std::atomic<int> failures{0};
+  uint32_t last_reply = 0;
+  const auto start = Clock::now();
+  workers.run(threads, [&](int t) {
+    DRU_Page_View_Delegate *delegate = delegates[size_t(t)].delegate.get();
+    NEV_Server_Client_Record *record = delegates[size_t(t)].record.get();
+    for (int i = 0; i < per_thread; ++i) {
+      // Each request in a scope of its own, as a delegate thread serves it.
+      ZQ_Autorelease_Scope scope;
+      const auto asked = Clock::now();
+      record->NEV_take_input_bytes_count_order(reinterpret_cast<const uint8_t *>(payload.data()),
+                                               uint32_t(payload.size()), 1);
+      delegate->NEV_process_client(record);
+      KOF_Bytes *reply = record->get_NEV_output_bytes();
+      if (!reply || reply->length <= 64) failures++;
+      else if (t == 0) last_reply = reply->length;
+      record->NEV_drop_output();
+      latencies[size_t(t)].push_back(seconds_since(asked));
+    }
+  });
+  Bench_Figures figures;
+  bench_summarise(latencies, seconds_since(start), &figures);
+  figures.failures = failures;
+  figures.reply_bytes = last_reply;
+  return figures;
+}
+
+// The page over loopback: `clients` chart-code clients, `per_client`
+// requests each.
+Bench_Figures bench_over_server(DRU_Page_View_Server *server, const char *page, int clients, int per_client,
+                                std::vector<std::vector<double>> *pool = nullptr) {
+  std::vector<std::vector<double>> latencies(static_cast<size_t>(clients));
+  std::atomic<int> failures{0};
+  uint32_t last_reply = 0;
+  std::vector<std::thread> threads;
+  const auto start = Clock::now();
+  for (int c = 0; c < clients; ++c)
+    threads.emplace_back([&, c] {
+      ZQ_Ref<QC_Client_State> state(bench_client(server->get_NEV_base_port(), server->get_NEV_channel()));
+      if (!state.get()) {
+        failures += per_client;
+        return;
+      }
+      for (int i = 0; i < per_client; ++i) {
+        const auto asked = Clock::now();
+        const uint32_t length = bench_ask(state.get(), page);
+        if (length <= 64) failures++;
+        else if (c == 0) last_reply = length;
+        latencies[size_t(c)].push_back(seconds_since(asked));
+      }
+    });
+  for (std::thread &t : threads) t.join();
+  Bench_Figures figures;
+  bench_summarise(latencies, seconds_since(start), &figures);
+  figures.failures = failures;
+  figures.reply_bytes = last_reply;
+  if (pool) pool->insert(pool->end(), latencies.begin(), latencies.end());
+  return figures;
+}
+
+const char *bench_verdict(bool met) { return met ? "met" : "MISSED"; }
 
 }  // namespace
 
-int main() {
-  // In process: the delegate renders and encodes without the socket.
-  double in_process_rate = 0;
-  {
-    ZQ_Ref<DRU_Page_View_Server> server((new DRU_Page_View_Server)->KOF_init());
-    server->set_NEV_report_level(0);
-    server->set_DRU_allows_graph_requests(1);
-    ZQ_Ref<DRU_Page_View_Delegate> delegate((new DRU_Page_View_Delegate)->NEV_init_with_server(server.get()));
-    ZQ_Ref<NEV_Server_Client_Record> record((new NEV_Server_Client_Record)->KOF_init());
-    std::string payload(128, '\0');
-    payload[0] = payload[1] = '1';
-    payload[2] = 2;
-    payload += k_page;
-    const int rounds = 2000;
-    const auto start = Clock::now();
-    for (int i = 0; i < rounds; ++i) {
-      record->NEV_take_input_bytes_count_order(reinterpret_cast<const uint8_t *>(payload.data()),
-                                               uint32_t(payload.size()), 1);
-      delegate->NEV_process_client(record.get());
-      record->NEV_drop_output();
-    }
-    in_process_rate = rounds / seconds_since(start);
-    printf("in process: %.0f requests/s (one thread)\n", in_process_rate);
+int main(int argc, char **argv) {
+  const std::string which = argc > 1 ? argv[1] : "sample";
+  const int per_level = argc > 2 ? std::max(64, atoi(argv[2])) : 512;
+  if (which != "sample" && which != "error") {
+    fprintf(stderr, "usage: %s [sample|error] [requests per level]\n", argv[0]);
+    return 2;
   }
-
+  // Page buffers (a 612 x 792 page is about 2 MB of pixels) are kept by
+  // the allocator rather than mapped and unmapped for every page: without
+  // it, page faults on fresh memory dominate, and differently on each
+  // thread, so the two paths compare allocator luck instead of the server.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  // A home of its own, so no user setting names another deployment folder.
+  char pattern[] = "/tmp/zq_page_view_bench_XXXXXX";
+  if (!mkdtemp(pattern)) return 1;
+  const std::string home = pattern;
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+  HK_initialize_library(1, 1);
+  const char *page = "1&d&error&1&400,300";
+  if (which == "sample") {
+    page = "1&d&document&1&612,792&sample";
+    const std::string deployment = home + "/deployment";
+    std::filesystem::create_directories(deployment);
+    ZQ_Ref<KOF_String> book(KOF_new_string(deployment + "/sample.zqibook"));
+    ZQ_Ref<KOF_String> folder(KOF_new_string(deployment));
+    if (!HK_write_sample_book(book.get())) return 1;
+    DRU_Folder_Book_Image_Maker::set_DRU_default_document_deployment_folder(folder.get());
+  }
+  KOT_set_run_mode(2);
   QC_report_level = 0;
+
   DRU_Page_View_Server *server = (new DRU_Page_View_Server)->KOF_init();
   server->set_NEV_server_type(QC_CONNECTION_IPV4_LOCALHOST);
   std::random_device seed;
@@ -109,41 +278,54 @@ int main() {
     printf("no loopback port\n");
     return 1;
   }
-  const uint32_t hardware = std::max(1u, std::thread::hardware_concurrency());
+  printf("page %s, %d requests per level, %u processors\n", page, per_level, std::thread::hardware_concurrency());
+  printf("clients | server req/s | in-process req/s | server/in-process (goal >= 0.90) | median ms | p99 ms | "
+         "p99/median (goal <= 2.0 at 64)\n");
+  Bench_Workers workers(64);
+  std::vector<Bench_Local_Delegate> local(64);
+  for (Bench_Local_Delegate &slot : local) {
+    slot.delegate.reset((new DRU_Page_View_Delegate)->NEV_init_with_server(server));
+    slot.record.reset((new NEV_Server_Client_Record)->KOF_init());
+  }
+  // The machine is shared: each level runs three rounds, the two paths in
+  // turn, and reports the median rate of each path and the server's
+  // latencies over all rounds.
+  constexpr int rounds = 3;
+  int missed = 0;
   for (int clients : {1, 16, 64}) {
-    std::vector<std::vector<double>> latencies(static_cast<size_t>(clients));
-    std::vector<std::thread> threads;
+    const int each = std::max(2, per_level / clients / rounds);
+    // Warm both paths (fonts, class records, every delegate's first book).
+    const uint32_t local_bytes = bench_in_process(workers, local, page, clients, 1).reply_bytes;
+    const uint32_t served_bytes = bench_over_server(server, page, clients, 1).reply_bytes;
+    if (clients == 1) printf("reply: %u bytes in process, %u bytes over the server\n", local_bytes, served_bytes);
+    std::vector<double> local_rates, served_rates;
+    std::vector<std::vector<double>> served_latencies;
     int failures = 0;
-    const auto start = Clock::now();
-    for (int c = 0; c < clients; ++c)
-      threads.emplace_back([&, c] {
-        ZQ_Ref<QC_Client_State> state(bench_client(server->get_NEV_base_port(), server->get_NEV_channel()));
-        if (!state.get()) {
-          __atomic_add_fetch(&failures, k_requests_per_client, __ATOMIC_RELAXED);
-          return;
-        }
-        for (int i = 0; i < k_requests_per_client; ++i) {
-          const auto asked = Clock::now();
-          if (!bench_ask(state.get())) __atomic_add_fetch(&failures, 1, __ATOMIC_RELAXED);
-          latencies[size_t(c)].push_back(seconds_since(asked));
-        }
-      });
-    for (std::thread &t : threads) t.join();
-    const double rate = clients * k_requests_per_client / seconds_since(start);
-    std::vector<double> all;
-    for (auto &l : latencies) all.insert(all.end(), l.begin(), l.end());
-    std::sort(all.begin(), all.end());
-    const double median = all.empty() ? 0 : all[all.size() / 2];
-    const double p99 = all.empty() ? 0 : all[std::min(all.size() - 1, all.size() * 99 / 100)];
-    // Against the in-process rate on as many threads as the clients can use.
-    const double reference = in_process_rate * std::min<double>(clients, hardware);
-    printf("%2d clients: %.0f requests/s (%.1f%% of in-process x%u), median %.2f ms, p99 %.2f ms (%.2fx), %d failed\n",
-           clients, rate, 100 * rate / reference, std::min<uint32_t>(uint32_t(clients), hardware), median * 1e3,
-           p99 * 1e3, median > 0 ? p99 / median : 0, failures);
+    for (int round = 0; round < rounds; ++round) {
+      const Bench_Figures in_process = bench_in_process(workers, local, page, clients, each);
+      const Bench_Figures served = bench_over_server(server, page, clients, each, &served_latencies);
+      local_rates.push_back(in_process.rate);
+      served_rates.push_back(served.rate);
+      failures += in_process.failures + served.failures;
+    }
+    std::sort(local_rates.begin(), local_rates.end());
+    std::sort(served_rates.begin(), served_rates.end());
+    Bench_Figures latency;
+    bench_summarise(served_latencies, 0, &latency);
+    const double local_rate = local_rates[rounds / 2], served_rate = served_rates[rounds / 2];
+    const double share = local_rate > 0 ? served_rate / local_rate : 0;
+    const double spread = latency.median > 0 ? latency.p99 / latency.median : 0;
+    const bool spread_counts = clients == 64;
+    printf("%7d | %12.1f | %16.1f | %.3f %-6s | %9.2f | %6.2f | %.2f %-6s | %d failed\n", clients, served_rate,
+           local_rate, share, bench_verdict(share >= 0.90), latency.median * 1e3, latency.p99 * 1e3, spread,
+           spread_counts ? bench_verdict(spread <= 2.0) : "", failures);
+    missed += (share < 0.90) + (spread_counts && spread > 2.0);
   }
   server->NEV_stop();
   const auto stop_start = Clock::now();
   while (!server->get_NEV_has_ended() && seconds_since(stop_start) < 10) std::this_thread::yield();
   server->KOF_release();
+  std::filesystem::remove_all(home);
+  printf("%d goal(s) missed\n", missed);
   return 0;
 }

@@ -16,11 +16,14 @@
 #include "pageview/core/dru_request_key_reader.h"
 #include "pageview/core/dru_server_view_host.h"
 #include "platform/images/zqp_images.h"
+#include "toolkit/documents/kot_document.h"
 
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <condition_variable>
 #include <mutex>
+#include <string>
 #include <vector>
 
 ZQ_DEFINE_CLASS(DRU_Document_Book_Image_Maker, DRU_Image_Maker, {}, {})
@@ -32,10 +35,49 @@ namespace {
 
 constexpr char book_missing_text[] = "The document does not exist.";
 constexpr char book_unreadable_text[] = "The document can not be read.";
+constexpr char book_no_page_text[] = "The page does not exist.";
+
+// A "page" value: a whole number from 1 (leading zeros allowed), else
+// DRU_NO_SUCH_PAGE.
+uint32_t book_page_number(std::string_view text) {
+  if (text.empty() || text.size() > 10) return DRU_NO_SUCH_PAGE;
+  uint64_t number = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return DRU_NO_SUCH_PAGE;
+    number = number * 10 + uint64_t(c - '0');
+  }
+  return number >= 1 && number <= KOT_MAXIMUM_PAGE_NUMBER ? uint32_t(number) : DRU_NO_SUCH_PAGE;
+}
+
+// A lock handed out in the order it was asked for: a thread that lets go
+// and asks again queues behind the others, so no request waits for many
+// turns of another (a plain mutex lets the thread that just let go take it
+// again, which stretched the slowest replies far beyond the median).
+class Book_Fifo_Lock {
+ public:
+  void lock() {
+    std::unique_lock<std::mutex> hold(mutex);
+    const uint64_t ticket = next_ticket++;
+    turn_changed.wait(hold, [&] { return serving == ticket; });
+  }
+  void unlock() {
+    {
+      std::lock_guard<std::mutex> hold(mutex);
+      ++serving;
+    }
+    turn_changed.notify_all();
+  }
+
+ private:
+  std::mutex mutex;
+  std::condition_variable turn_changed;
+  uint64_t next_ticket = 0;
+  uint64_t serving = 0;
+};
 
 // Books are decoded, drawn and let go one at a time: the delegates of a
 // server share the toolkit's document and class state.
-std::mutex book_document_lock;
+Book_Fifo_Lock book_document_lock;
 
 // The application's deployment default, guarded by the lock above.
 std::string book_default_deployment_folder;
@@ -113,6 +155,10 @@ void DRU_Document_Book_Image_Maker::DRU_apply_template_keys() {
     book_set_text(requested_file_path, KOF_view(value));
     is_loaded = 0;
   }
+  if (KOF_String *page = key_reader ? key_reader->DRU_value_for_key_named_length("page", 4) : nullptr) {
+    requested_page = book_page_number(KOF_view(page));
+    is_loaded = 0;
+  }
 }
 
 uint32_t DRU_Document_Book_Image_Maker::DRU_read_request() {
@@ -150,7 +196,7 @@ std::vector<std::string> DRU_Document_Book_Image_Maker::requested_parts() const 
 HK_Graphic_Document *DRU_Document_Book_Image_Maker::DRU_open_book_document(KOF_String *path) {
   ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
   file->KOF_set_path_text(KOF_text(path).c_str());
-  std::lock_guard<std::mutex> hold(book_document_lock);
+  std::lock_guard<Book_Fifo_Lock> hold(book_document_lock);
   ZQ_Ref<KOT_Document> opened(
       KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, HK_DOCUMENT_TYPE_VIEW));
   auto *graphic = dynamic_cast<HK_Graphic_Document *>(opened.get());
@@ -164,7 +210,7 @@ void DRU_Document_Book_Image_Maker::drop_book() {
   if (encoded_image) encoded_image->KOF_release();
   encoded_image = nullptr;
   if (!document) return;
-  std::lock_guard<std::mutex> hold(book_document_lock);
+  std::lock_guard<Book_Fifo_Lock> hold(book_document_lock);
   document->KOF_release();
   document = nullptr;
 }
@@ -200,7 +246,25 @@ bool DRU_Document_Book_Image_Maker::load_book() {
     DRU_report_severe_error(failure);
     return false;
   }
+  // The page the book was saved on, unless the request names one; a page
+  // beyond the book's last is not made up as an empty one.
+  const uint32_t page = requested_page ? requested_page : opened->KOTN_current_page_number();
+  if (page == DRU_NO_SUCH_PAGE || page > opened->get_KOTN_highest_page_number()) {
+    if (page == DRU_NO_SUCH_PAGE)
+      KOF_console_printf("Document book at path: %s has no such page!\n", path.c_str());
+    else
+      KOF_console_printf("Document book at path: %s has no page %u!\n", path.c_str(), page);
+    {
+      std::lock_guard<Book_Fifo_Lock> hold(book_document_lock);
+      opened->KOF_release();
+    }
+    is_loaded = 0;
+    DRU_Image_Maker::DRU_make_default_view();
+    DRU_report_severe_error(book_no_page_text);
+    return false;
+  }
   document = opened;
+  shown_page = page;
   is_loaded = 1;
   return true;
 }
@@ -222,8 +286,8 @@ bool DRU_Document_Book_Image_Maker::render_book_page(uint32_t kind, KOF_String *
   if (!document || !is_loaded) return false;
   uint32_t width = 0, height = 0;
   page_output_size(&width, &height);
-  std::lock_guard<std::mutex> hold(book_document_lock);
-  return HK_render_document_page(document, 1, kind, width, height, output) == 1;
+  std::lock_guard<Book_Fifo_Lock> hold(book_document_lock);
+  return HK_render_document_page(document, shown_page, kind, width, height, output) == 1;
 }
 
 KOF_Bytes *DRU_Document_Book_Image_Maker::DRU_encoded_image() {
@@ -278,6 +342,7 @@ void DRU_Document_Book_Image_Maker::DRU_render() {
 
 void DRU_Document_Book_Image_Maker::DRU_end_request() {
   is_loaded = 0;
+  requested_page = 0;
   drop_book();
   if (requested_file_path) requested_file_path->KOF_remove_all_elements();
   DRU_Image_Maker::DRU_end_request();
@@ -329,12 +394,12 @@ void DRU_Folder_Book_Image_Maker::DRU_make_default_view() {
 }
 
 void DRU_Folder_Book_Image_Maker::set_DRU_default_document_deployment_folder(KOF_String *folder) {
-  std::lock_guard<std::mutex> hold(book_document_lock);
+  std::lock_guard<Book_Fifo_Lock> hold(book_document_lock);
   book_default_deployment_folder = folder ? KOF_text(folder) : std::string();
 }
 
 std::string DRU_Folder_Book_Image_Maker::DRU_default_document_deployment_folder() {
-  std::lock_guard<std::mutex> hold(book_document_lock);
+  std::lock_guard<Book_Fifo_Lock> hold(book_document_lock);
   return book_default_deployment_folder.empty() ? std::string(DRU_DEFAULT_DOCUMENT_DEPLOYMENT_FOLDER)
                                                 : book_default_deployment_folder;
 }

@@ -7,9 +7,11 @@
 // names must stay inside the folder: a name that starts with "/" or "~",
 // holds a ".." step or leads out through a link is a missing book.
 //
-// A loaded book is drawn whole by the graphic documents' page render: page 1
+// A loaded book is drawn whole by the graphic documents' page render: the
+// page the book was saved on, or the one a "page" key names (1 the first),
 // at the image size (the page's own size for a 0 by 0 request) as PNG, the
-// other image types re-encoded from it, SVG and PDF by the same call.
+// other image types re-encoded from it, SVG and PDF by the same call. A
+// page the book does not have is "The page does not exist." on the image.
 #pragma once
 
 #include "pageview/core/dru_image_maker.h"
@@ -33,6 +35,8 @@ constexpr const char *DRU_BOOK_EXTENSION = "zqibook";
 
 // Seconds a document or reference reply may be kept.
 constexpr uint32_t DRU_DOCUMENT_EXPIRATION = 86400;
+// A "page" value that names no page (not a whole number from 1).
+constexpr uint32_t DRU_NO_SUCH_PAGE = 0xFFFFFFFFu;
 // Sides of a document-book image.
 constexpr float DRU_MINIMUM_BOOK_SIDE = 10;
 
@@ -50,9 +54,14 @@ class DRU_Document_Book_Image_Maker : public DRU_Image_Maker {
   KOF_String *requested_file_path = nullptr;  // owned, "file_path"
   HK_Graphic_Document *document = nullptr;    // owned, the loaded book
   KOF_Bytes *encoded_image = nullptr;         // owned, made on demand
+  // The page a "page" key names (0: none named; DRU_NO_SUCH_PAGE: a value
+  // that names no page) and the page drawn.
+  uint32_t requested_page = 0;
+  uint32_t shown_page = 1;
 
   DRU_Document_Book_Image_Maker *init_DRU_with_request(DRU_Page_View_Request *owner) override;
-  // Reads "file_path"; "templates" and the template names do not apply.
+  // Reads "file_path" and "page"; "templates" and the template names do
+  // not apply.
   void DRU_apply_template_keys() override;
   uint32_t DRU_read_request() override;
   // As the base, held within 10 .. 10000.
@@ -79,6 +88,8 @@ class DRU_Document_Book_Image_Maker : public DRU_Image_Maker {
   HK_Graphic_Document *get_DRU_document() const { return document; }
   void set_DRU_is_loaded(uint8_t flag) { is_loaded = flag; }
   KOF_String *get_DRU_requested_file_path() const { return requested_file_path; }
+  uint32_t get_DRU_requested_page() const { return requested_page; }
+  uint32_t get_DRU_shown_page() const { return shown_page; }
 
  protected:
   ~DRU_Document_Book_Image_Maker() override;

@@ -16,9 +16,14 @@
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/render/hk_color.h"
 #include "pageview/core/dru_error_image_maker.h"
+#include "pageview/core/dru_maker_attributes.h"
 #include "pageview/core/dru_page_view_request.h"
 #include "pageview/core/dru_server_view_host.h"
+#include "toolkit/coding/kot_coder_files.h"
+#include "toolkit/coding/kot_encoding_options.h"
+#include "toolkit/coding/kot_text_dictionary_coder.h"
 #include "toolkit/documents/kot_controls_holder.h"
+#include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/kit/kot_color_value.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
@@ -80,6 +85,8 @@ DRU_Image_Maker *DRU_Image_Maker::init_DRU_with_request(DRU_Page_View_Request *o
   image_maker_set_text(primary_template_name, "");
   templates_folder_changed = template_changed = 1;
   template_index = -1;
+  image_maker_set_text(attributes_file_name, DRU_DEFAULT_ATTRIBUTES_NAME);
+  if (!default_attributes) default_attributes = DRU_make_default_attributes();
   if (key_reader) {
     key_reader->DRU_key_named(KOF_C_String{"primary_template_name", 21});
     key_reader->DRU_key_named(KOF_C_String{"templates", 9});
@@ -112,8 +119,43 @@ void DRU_Image_Maker::DRU_render() {
 DRU_Image_Maker::~DRU_Image_Maker() {
   drop_view();
   if (error_page) error_page->KOF_release();
-  for (KOF_String *text : {configuration_folder, templates_folder, template_name, default_template_name, primary_template_name})
+  for (KOF_String *text : {configuration_folder, templates_folder, template_name, default_template_name,
+                           primary_template_name, attributes_file_name})
     if (text) text->KOF_release();
+  if (default_attributes) default_attributes->KOF_release();
+}
+
+DRU_Maker_Attributes *DRU_Image_Maker::DRU_make_default_attributes() {
+  return static_cast<DRU_Maker_Attributes *>((new DRU_Maker_Attributes)->KOF_init());
+}
+
+void DRU_Image_Maker::set_DRU_default_attributes(DRU_Maker_Attributes *record) {
+  if (record == default_attributes) return;
+  if (record) record->KOF_retain();
+  if (default_attributes) default_attributes->KOF_release();
+  default_attributes = record;
+}
+
+void DRU_Image_Maker::DRU_load_default_attributes() {
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  ZQ_Ref<KOF_String> extension(KOF_new_string(DRU_ATTRIBUTES_EXTENSION));
+  DRU_locate_file_folder_name_extension(file.get(), templates_folder, attributes_file_name, extension.get());
+  if (!file->get_KOF_exists()) return;
+  KOT_Encoding_Options_Record options = KOT_encoding_options_record_for(KOT_ENCODING_TEXT);
+  if (KOT_User_Facility *facility = KOT_User_Facility::get_KOT_shared_user_facility())
+    if (auto *shared = dynamic_cast<KOT_Encoding_Options *>(facility->get_KOT_encoding_options()))
+      options = *shared->get_KOT_text_options();
+  ZQ_Ref<KOT_Dictionary_Coder> coder(
+      (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, options));
+  // The current record is handed to the decode, which answers the record
+  // read (itself, refilled, when the file names its class).
+  if (default_attributes) default_attributes->KOF_retain();
+  ZQ_Ref<ZQ_Root> read(KOT_coder_decode_root_object_from_file(coder.get(), default_attributes, file.get()));
+  // The file comes from the installation: a record of another kind would
+  // leave the makers reading fields it does not have.
+  auto *record = dynamic_cast<DRU_Maker_Attributes *>(read.get());
+  ZQ_Class *kind = default_attributes ? default_attributes->get_KOF_class() : DRU_Maker_Attributes::KOF_class_record();
+  if (record && record->KOF_is_kind_of_class(kind)) set_DRU_default_attributes(record);
 }
 
 void DRU_Image_Maker::set_DRU_configuration_folder(KOF_String *folder) {
@@ -131,6 +173,7 @@ void DRU_Image_Maker::DRU_apply_template_keys() {
   if (folder && folder->length) {
     image_maker_set_text(templates_folder, KOF_view(folder));
     templates_folder_changed = 1;
+    DRU_load_default_attributes();
   }
   KOF_String *primary = key_reader->DRU_value_for_key_named_length("primary_template_name", 21);
   if (!primary) return;

@@ -13,6 +13,7 @@ class DRU_Request_Key_Reader;
 class KOF_File;
 class KOF_String;
 class DRU_Error_Report_Page;
+class DRU_Maker_Attributes;
 class DRU_View_Host;
 class HK_Graphic_View_Master;
 class KOT_Graphic_Master;
@@ -31,6 +32,10 @@ constexpr const char *DRU_DEFAULT_CONFIGURATION_FOLDER = "/Library/Quorvel/Confi
 constexpr const char *DRU_TEMPLATES_SUBFOLDER = "templates";
 constexpr const char *DRU_DEFAULT_TEMPLATE_NAME = "DRU_default_template";
 constexpr const char *DRU_TEMPLATE_EXTENSION = "zqibook";
+// The maker's attributes definition file (a text dictionary file) in the
+// templates folder.
+constexpr const char *DRU_DEFAULT_ATTRIBUTES_NAME = "DRU_default_attributes";
+constexpr const char *DRU_ATTRIBUTES_EXTENSION = "zqidefinition";
 
 class DRU_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
   ZQ_DECLARE_CLASS(DRU_Image_Maker)
@@ -54,6 +59,8 @@ class DRU_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
   uint8_t templates_folder_changed = 1;
   uint8_t template_changed = 1;
   int32_t template_index = -1;
+  KOF_String *attributes_file_name = nullptr;          // owned
+  DRU_Maker_Attributes *default_attributes = nullptr;  // owned, made at initialisation
 
   DRU_Image_Maker *KOF_init() override;
   DRU_Image_Maker *init_DRU_with_request(DRU_Page_View_Request *owner) override;
@@ -117,9 +124,22 @@ class DRU_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
   // graphic), resizing with it.
   virtual void DRU_make_default_view();
 
+  // A new attributes record of the maker's kind (one reference, the
+  // caller's); makers with a richer record override it.
+  virtual DRU_Maker_Attributes *DRU_make_default_attributes();
+  // Reads the attributes file "DRU_default_attributes.zqidefinition" of
+  // the templates folder, when there is one, into a record that replaces
+  // the current one. A missing file, or one that holds no record of the
+  // current record's class, leaves the current record as it is.
+  virtual void DRU_load_default_attributes();
+  DRU_Maker_Attributes *get_DRU_default_attributes() const { return default_attributes; }
+  // Retains the record.
+  void set_DRU_default_attributes(DRU_Maker_Attributes *record);
+
   // Reads "templates" (the templates folder, below the configuration
-  // folder) and "primary_template_name" (empty: the default template
-  // again); the makers built on this one call it from DRU_read_request.
+  // folder; a new one reads the default attributes again) and
+  // "primary_template_name" (empty: the default template again); the
+  // makers built on this one call it from DRU_read_request.
   virtual void DRU_apply_template_keys();
   // Opens the template book of the name in the templates folder as the
   // view, shown at the maker's size. A missing or unreadable book leaves a

@@ -12,8 +12,12 @@
 #include "net/server/nev_socket_server.h"
 #include "pageview/core/dru_error_image_maker.h"
 #include "pageview/core/dru_image_maker.h"
+#include "pageview/core/dru_maker_attributes.h"
 #include "pageview/core/dru_page_view_request.h"
 #include "pageview/core/dru_server_view_host.h"
+#include "toolkit/coding/kot_coder_files.h"
+#include "toolkit/coding/kot_encoding_options.h"
+#include "toolkit/coding/kot_text_dictionary_coder.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/model/view/kot_widget_host_view.h"
 
@@ -181,6 +185,44 @@ TEST_F(Template_Test, MissingOrUnreadableTemplatesLeaveADefaultViewWithTheFailur
     EXPECT_NE(console.find(c.console), std::string::npos) << console;
     maker->DRU_end_request();
     EXPECT_EQ(maker->get_DRU_view(), nullptr);
+  }
+}
+
+// The attributes file of a templates folder named by a request is read
+// into the maker's record; a folder without one, one outside the configuration
+// folder, or a file holding another kind of record leaves it as it is.
+TEST_F(Template_Test, TemplatesFolderReadsItsDefaultAttributes) {
+  const std::string root = configuration.path();
+  auto write_record = [](ZQ_Root *record, const std::string &path) {
+    ZQ_Ref<KOF_String> target(KOF_new_string(path));
+    ASSERT_TRUE(KOT_encode_root_object_to_file(KOT_Text_Dictionary_Coder::KOF_class_record(), record, target.get(),
+                                               nullptr, KOT_encoding_options_record_for(KOT_ENCODING_TEXT)));
+  };
+  ZQ_Ref<DRU_Maker_Attributes> circular(static_cast<DRU_Maker_Attributes *>((new DRU_Maker_Attributes)->KOF_init()));
+  circular->set_DRU_color_table_is_circular(1);
+  write_record(circular.get(), root + "/sub/DRU_default_attributes.zqidefinition");
+  write_record(circular.get(), outside.path() + "/DRU_default_attributes.zqidefinition");
+  std::filesystem::create_directories(root + "/other");
+  ZQ_Ref<KOF_String> not_a_record(KOF_new_string("circular"));
+  write_record(not_a_record.get(), root + "/other/DRU_default_attributes.zqidefinition");
+
+  tpl_Image_Maker *maker = serve("");
+  ASSERT_NE(maker, nullptr);
+  ASSERT_NE(maker->get_DRU_default_attributes(), nullptr);
+  EXPECT_FALSE(maker->get_DRU_default_attributes()->get_DRU_color_table_is_circular());
+  const struct {
+    const char *keys;
+    bool read;
+  } cases[] = {{"&templates=other", false},
+               {"&templates=../dru_outside", false},
+               {"&templates=templates", false},
+               {"&templates=sub", true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.keys);
+    serve(c.keys);
+    DRU_Maker_Attributes *now = maker->get_DRU_default_attributes();
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(c.read, now->get_DRU_color_table_is_circular() != 0);
   }
 }
 

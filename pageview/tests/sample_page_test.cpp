@@ -4,9 +4,17 @@
 // answered with the missing-book notice on the image.
 #include "dru_test_support.h"
 
+#include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
 #include "engine/kinds/hk_layer.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/files/kof_file.h"
+#include "net/server/nev_socket_server.h"
+#include "pageview/core/dru_error_image_maker.h"
+#include "pageview/core/dru_page_view_request.h"
+#include "pageview/core/dru_server_view_host.h"
+#include "toolkit/documents/kot_document.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "foundation/threads/kof_thread.h"
 #include "net/client/qc_connection.h"
@@ -189,6 +197,83 @@ TEST_F(Sample_Page, NamesLeavingTheFolderGetTheMissingNoticeNotTheBook) {
     ASSERT_EQ(shown.width, HK_SAMPLE_PAGE_WIDTH);
     EXPECT_GT(sample_page_mismatches(shown, reference), HK_SAMPLE_PAGE_WIDTH * HK_SAMPLE_PAGE_HEIGHT / 10);
   }
+}
+
+// A book is drawn on the page it was saved on, or on the page a "page" key
+// names; a page the book does not have is never made up as an empty one.
+TEST_F(Sample_Page, TheSavedPageOrTheNamedPageIsDrawn) {
+  std::ifstream in(ZQ_SAMPLE_BOOK_REFERENCE, std::ios::binary);
+  const ZQP_Bitmap reference =
+      sample_page_bitmap(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  // The sample with an empty second page, saved while showing it.
+  const std::string deployment = home.path() + "/deployment";
+  {
+    ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+    file->KOF_set_path_text((deployment + "/sample.zqibook").c_str());
+    ::testing::internal::CaptureStderr();
+    ZQ_Ref<KOT_Document> book(KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, HK_DOCUMENT_TYPE_VIEW));
+    ASSERT_NE(book.get(), nullptr);
+    book->KOTN_page_at(2);
+    book->KOTN_show_page(2);
+    book->KOTN_mark_all_pages_changed(1);
+    book->KOTN_mark_changed();
+    ZQ_Ref<KOF_String> two(KOF_new_string(deployment + "/two.zqibook"));
+    const uint8_t written = book->KOTN_write_document_to(two.get());
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(written);
+  }
+  // Over the server: page 1 where it is named or saved, another page
+  // (the empty one, or the notice) elsewhere.
+  const uint32_t pixels = HK_SAMPLE_PAGE_WIDTH * HK_SAMPLE_PAGE_HEIGHT;
+  const struct {
+    const char *book_and_keys;
+    bool page_one;
+  } fetched[] = {{"sample", true}, {"two", false}, {"two&page=1", true}, {"two&page=2", false}, {"sample&page=2", false}};
+  for (const auto &c : fetched) {
+    SCOPED_TRACE(c.book_and_keys);
+    auto [head, body] = sample_page_fetch(port, std::string("1&d&document&1&612,792&") + c.book_and_keys);
+    EXPECT_EQ(head.rfind("HTTP/1.1 200", 0), 0u) << head;
+    const ZQP_Bitmap shown = sample_page_bitmap(body);
+    ASSERT_EQ(shown.width, HK_SAMPLE_PAGE_WIDTH);
+    if (c.page_one) EXPECT_LT(sample_page_mismatches(shown, reference), pixels / 100);
+    else EXPECT_GT(sample_page_mismatches(shown, reference), pixels / 10);
+  }
+  // The maker itself: which page it draws, or the notice it gives.
+  ZQ_Ref<NEV_Socket_Server> plain((new NEV_Socket_Server)->KOF_init());
+  plain->set_NEV_report_level(0);
+  ZQ_Ref<DRU_Page_View_Request> request((new DRU_Page_View_Request)->NEV_init_with_server(plain.get()));
+  ZQ_Ref<DRU_Server_View_Host> host((new DRU_Server_View_Host)->KOF_init());
+  request->set_DRU_view_host(host.get());
+  const struct {
+    const char *book_and_keys;
+    uint32_t page;  // 0: the notice
+    const char *console;
+  } served[] = {
+      {"two", 2, ""},         {"two&page=1", 1, ""}, {"sample&page=2", 0, "has no page 2!"},
+      {"two&page=0", 0, "has no such page!"}, {"two&page=x", 0, "has no such page!"},
+  };
+  for (const auto &c : served) {
+    SCOPED_TRACE(c.book_and_keys);
+    ZQ_Ref<KOF_Bytes> payload(test_payload(std::string("1&d&document&1&612,792&") + c.book_and_keys));
+    ::testing::internal::CaptureStderr();
+    request->DRU_parse_request(payload.get());
+    auto *maker = dynamic_cast<DRU_Document_Image_Maker *>(request->get_DRU_image_maker());
+    ASSERT_NE(maker, nullptr);
+    maker->DRU_read_request();
+    maker->DRU_render();
+    const std::string console = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(maker->get_DRU_is_loaded(), c.page != 0);
+    KOF_Widestring *notice = maker->get_DRU_error_page()->DRU_shown_text();
+    if (c.page) {
+      EXPECT_EQ(maker->get_DRU_shown_page(), c.page);
+    } else {
+      ASSERT_NE(notice, nullptr);
+      EXPECT_EQ(notice->KOF_utf8_value(), "The page does not exist.");
+      EXPECT_NE(console.find(c.console), std::string::npos) << console;
+    }
+    maker->DRU_end_request();
+  }
+  request->set_DRU_view_host(nullptr);
 }
 
 }  // namespace sample_page_test

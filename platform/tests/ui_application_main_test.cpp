@@ -29,6 +29,7 @@ void app_main_finish(void *) {
   // What a SIGINT handler does; the loop must notice it and end.
   ZQP_application_request_terminate();
 }
+void app_main_did_finish(void *) { app_main_log.push_back("did finish"); }
 void app_main_terminate(void *application) {
   app_main_log.push_back(application == &app_main_object ? "terminate" : "terminate ?");
 }
@@ -37,8 +38,8 @@ class Application_Main_Test : public ::testing::Test {
  protected:
   void SetUp() override {
     app_main_log.clear();
-    ZQP_Application_Bridge bridge{app_main_make, app_main_load, app_main_open, app_main_finish,
-                                  app_main_terminate};
+    ZQP_Application_Bridge bridge{app_main_make,   app_main_load,      app_main_open,
+                                  app_main_finish, app_main_terminate, app_main_did_finish};
     ZQP_set_application_bridge(&bridge);
     ZQP_bundle_set_resources_root(root.path());
   }
@@ -67,7 +68,7 @@ TEST_F(Application_Main_Test, MakesThePrincipalOpensPathsAndEndsOnTerminateReque
   for (auto &argument : arguments) argv.push_back(argument.data());
   EXPECT_EQ(0, ZQP_application_main((int)argv.size(), argv.data()));
   std::vector<std::string> expected{"make Test_App", "load Main_Menu.zqnib", "finish",
-                                    "open " + book, "terminate"};
+                                    "open " + book, "did finish", "terminate"};
   EXPECT_EQ(expected, app_main_log);
 }
 

@@ -147,6 +147,7 @@ int ZQP_application_main(int argc, char **argv) {
     }
     if (zqp_app_main_bridge.open_file) zqp_app_main_bridge.open_file(application, argument);
   }
+  if (zqp_app_main_bridge.did_finish_launching) zqp_app_main_bridge.did_finish_launching(application);
 
   ZQP_Run_Loop &loop = ZQP_Run_Loop::current();
   auto watch = std::make_shared<ZQP_Timer>(

@@ -6,7 +6,7 @@
 // on the real clock until the application terminates.
 //
 // The platform knows no object model: the layer that does (the toolkit)
-// installs a bridge of five operations before main runs.
+// installs a bridge of six operations before main runs.
 #pragma once
 
 #include <string>
@@ -22,6 +22,10 @@ struct ZQP_Application_Bridge {
   void (*finish_launching)(void *application);
   // The terminate request (from the signals); the process ends afterwards.
   void (*terminate)(void *application);
+  // Launching is done: sent once the command line's paths were handed to
+  // the open-file operation, as a window system reports did-finish after
+  // the open-file requests of the launch.
+  void (*did_finish_launching)(void *application);
 };
 
 // Installs the bridge (copied); nil removes it.
