@@ -1,0 +1,363 @@
+// The value controls driven through a layer's edit part with headless-kit
+// event records: sliders, dials, colour wells, control groups, the
+// colour-map picker and graphic actions, each bound to a control graphic
+// (a layer of its own) whose children are its parts.
+#include "engine/canvas/hk_layer_content_index.h"
+#include "engine/canvas/hk_layer_draw.h"
+#include "engine/canvas/hk_layer_edit.h"
+#include "engine/controls/hk_button_behavior.h"
+#include "engine/controls/hk_color_well_behavior.h"
+#include "engine/controls/hk_dial_behavior.h"
+#include "engine/controls/hk_graphic_control_qualifiers.h"
+#include "engine/controls/hk_group_control_qualifier.h"
+#include "engine/controls/hk_slider_behavior.h"
+#include "engine/kinds/hk_circle.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_layer.h"
+#include "engine/kinds/hk_polygon.h"
+#include "engine/kinds/hk_rectangle.h"
+#include "engine/parts/hk_class_information.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "engine/render/hk_page_point_mapping.h"
+#include "engine/tests/support/hk_layer_test_support.h"
+#include "engine/tests/support/hk_test_support.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/collections/kof_widestring_list.h"
+#include "foundation/core/zq_method.h"
+#include "foundation/core/zq_ref.h"
+#include "toolkit/documents/kot_document.h"
+#include "toolkit/kit/kot_color_table.h"
+#include "toolkit/kit/kot_event_record.h"
+#include "toolkit/model/parts/kot_graphic_script.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_selector_manager.h"
+#include "toolkit/model/view/kot_view_master.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace value_controls_test {
+
+// A public object: of a graphic (it names its master) or of the layer (it
+// notes the events it is asked about).
+class ZQV_Public : public HK_Event_Qualifier_Interface, public HK_Public_Graphic_Interface {
+  ZQ_DECLARE_CLASS(ZQV_Public)
+ public:
+  KOT_Graphic_Master *master = nullptr;
+  std::vector<uint32_t> kinds;
+  ZQ_Ref<ZQ_Root> behaviour;
+  KOT_Graphic_Master *get_KOT_graphic_master() override { return master; }
+  ZQ_Root *get_HK_control_behavior() override { return behaviour.get(); }
+  void set_HK_control_behavior(ZQ_Root *b) override { behaviour = ZQ_Ref<ZQ_Root>::retaining(b); }
+  void resetHitParameters() override {}
+  void retrieveHitParameters() override {}
+  uint8_t HK_handle_event_edit_event(uint32_t kind, ZQ_Root *, ZQ_Root *) override {
+    kinds.push_back(kind);
+    return 1;
+  }
+  void HK_did_handle_event_edit_event(uint32_t, ZQ_Root *, ZQ_Root *) override {}
+};
+ZQ_DEFINE_CLASS(ZQV_Public, HK_Event_Qualifier_Interface, {}, {})
+
+// The target of every action: it notes the senders.
+class ZQV_Target : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQV_Target)
+ public:
+  std::vector<ZQ_Root *> senders;
+  void fire(ZQ_Root *sender) { senders.push_back(sender); }
+};
+const ZQ_Method_Entry k_value_controls_target_methods[] = {ZQ_METHOD("ZQV_fire:", &ZQV_Target::fire)};
+ZQ_DEFINE_CLASS(ZQV_Target, ZQ_Root, k_value_controls_target_methods, {})
+
+// The root layer in a view with a document and a selector manager; control
+// graphics are layers of their own with rectangles (or other kinds) as
+// children, each bound to a public object.
+struct Value_Scene {
+  ZQ_Ref<HK_Page_Point_Mapping> mapping{(new HK_Page_Point_Mapping)->KOF_init()};
+  ZQ_Ref<KOT_View_Master> view{(new KOT_View_Master)->KOF_init()};
+  ZQ_Ref<KOT_Page_Layer> page{(new KOT_Page_Layer)->KOT_init_with_view_master(view.get())};
+  ZQ_Ref<KOT_Document> document{(new KOT_Document)->KOF_init()};
+  ZQ_Ref<HK_Layer> layer;
+  ZQ_Ref<ZQV_Public> layer_public{static_cast<ZQV_Public *>((new ZQV_Public)->KOF_init())};
+  std::vector<ZQ_Ref<ZQV_Public>> publics;
+  ZQ_Ref<ZQV_Target> target{static_cast<ZQV_Target *>((new ZQV_Target)->KOF_init())};
+
+  Value_Scene() {
+    mapping->HK_set_data_rect({{0, 0}, {300, 300}});
+    mapping->HK_set_view_rect({{0, 0}, {300, 300}});
+    mapping->HK_update_maps();
+    view->page_layer = page.get();
+    page->set_KOT_document(document.get());
+    layer.reset(new_layer(nullptr));
+    if (layer->script_part) layer->script_part->set_KOT_public_object(ZQ_Ref<ZQV_Public>(layer_public).take());
+    layer_public->master = layer.get();
+  }
+  ~Value_Scene() {
+    static_cast<HK_Layer_Edit *>(layer->edit_part)->set_HK_event_qualifier(nullptr);
+    for (auto &p : publics) p->behaviour.reset(nullptr);
+    view->page_layer = nullptr;
+  }
+  HK_Layer_Edit *edit() const { return static_cast<HK_Layer_Edit *>(layer->edit_part); }
+
+  // A layer with an edit part, drawn through the scene's mapping.
+  HK_Layer *new_layer(KOT_Graphic_Master *owner) {
+    HK_Layer *made = zqt_new_layer(owner);
+    KOT_set_run_mode(1);
+    auto *edit_part = (new HK_Layer_Edit)->KOT_init_with_master(made);
+    edit_part->is_owned = 1;
+    made->set_KOT_edit_part(edit_part);
+    made->widget = view.get();
+    auto *draw = static_cast<HK_Layer_Draw *>(made->draw_part);
+    draw->HK_add_subcoordinate(mapping.get());
+    draw->set_HK_current_subcoordinate_index(draw->get_HK_subcoordinates()->length - 1);
+    draw->coordinate_mapping = mapping.get();
+    edit_part->HK_ensure_edit_helpers();
+    edit_part->set_HK_interaction_mode(HK_INTERACTION_EDITING);
+    return made;
+  }
+  static void add_to(KOT_Graphic_Master *owner, KOT_Graphic_Master *child) {
+    auto *index = static_cast<HK_Layer_Content_Index *>(static_cast<HK_Layer_Edit *>(owner->edit_part)->get_HK_content_index());
+    index->HK_register_graphic(child);
+    index->HK_rebuild_part_lists();
+  }
+  // A child of the kind in the owner, framed and filled.
+  KOT_Graphic_Master *add_child(KOT_Graphic_Master *owner, HK_Class_Information *kind, KOT_Rectangle frame) {
+    KOT_Graphic_Master *g = kind->HK_new_graphic_with_parent(owner);
+    g->widget = view.get();
+    auto *draw = static_cast<HK_Graphic_Draw *>(g->draw_part);
+    draw->coordinate_mapping = mapping.get();
+    draw->attributes->fill_mode = HK_FILL_WINDING;
+    g->source_part->HK_set_frame(frame);
+    draw->HK_pull_source_data();
+    add_to(owner, g);
+    return g;
+  }
+  // A control graphic with rectangle children at the frames, and its public object.
+  KOT_Graphic_Master *add_control(KOT_Rectangle frame, std::initializer_list<KOT_Rectangle> parts,
+                                  HK_Class_Information *kind = HK_Rectangle::HK_class_information()) {
+    HK_Layer *control = new_layer(layer.get());
+    for (const KOT_Rectangle &part : parts) add_child(control, kind, part);
+    control->bounds_part->bounds.reference = frame;
+    add_to(layer.get(), control);
+    return control;
+  }
+  ZQV_Public *public_of(KOT_Graphic_Master *graphic) {
+    publics.emplace_back(static_cast<ZQV_Public *>((new ZQV_Public)->KOF_init()));
+    publics.back()->master = graphic;
+    return publics.back().get();
+  }
+  // A behaviour of the class bound to the graphic, aimed at the target and installed.
+  template <class T>
+  ZQ_Ref<T> bind(KOT_Graphic_Master *graphic) {
+    ZQV_Public *object = public_of(graphic);
+    ZQ_Ref<T> made(static_cast<T *>((new T)->HK_init_with_public_graphic(object)));
+    made->HK_attach_public_graphic(object);
+    made->set_HK_target(target.get());
+    made->set_HK_action(KOF_selector_from_name("ZQV_fire:"));
+    made->HK_install_in_edit_part();
+    return made;
+  }
+  ZQ_Ref<KOT_Event_Record> event(uint32_t type, double x, double y, uint32_t flags = 0, const char *characters = nullptr) const {
+    ZQ_Ref<KOT_Event_Record> e((new KOT_Event_Record)->KOF_init());
+    e->type = type;
+    e->location = KOT_Point{x, y};
+    e->modifier_flags = flags;
+    e->click_count = 1;
+    if (characters) {
+      ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(characters));
+      e->set_KOT_characters(text.get());
+    }
+    return e;
+  }
+  // Sends the event of the kind through the layer's edit part; answers the record.
+  ZQ_Ref<KOT_Event_Record> send(uint32_t kind, double x = 0, double y = 0, uint32_t flags = 0,
+                                const char *characters = nullptr) {
+    HK_Layer_Edit *e = edit();
+    switch (kind) {
+      case HK_QUALIFIER_MOUSE_DOWN: {
+        auto r = event(KOT_EVENT_LEFT_MOUSE_DOWN, x, y, flags);
+        e->KOT_window_mouse_down_using_record(r.get());
+        return r;
+      }
+      case HK_QUALIFIER_MOUSE_DRAGGED: {
+        auto r = event(KOT_EVENT_LEFT_MOUSE_DRAGGED, x, y, flags);
+        e->KOT_window_mouse_dragged_using_record(r.get());
+        return r;
+      }
+      case HK_QUALIFIER_MOUSE_UP: {
+        auto r = event(KOT_EVENT_LEFT_MOUSE_UP, x, y, flags);
+        e->KOT_window_mouse_up_using_record(r.get());
+        return r;
+      }
+      case HK_QUALIFIER_MOUSE_MOVED: {
+        auto r = event(KOT_EVENT_MOUSE_MOVED, x, y, flags);
+        e->KOT_window_mouse_moved_using_record(r.get());
+        return r;
+      }
+      case HK_QUALIFIER_KEY_DOWN: {
+        auto r = event(KOT_EVENT_KEY_DOWN, x, y, flags, characters);
+        e->KOT_window_key_down_using_record(r.get());
+        return r;
+      }
+      case HK_QUALIFIER_KEY_UP: {
+        auto r = event(KOT_EVENT_KEY_UP, x, y, flags, characters);
+        e->KOT_window_key_up_using_record(r.get());
+        return r;
+      }
+      default: {
+        auto r = event(KOT_EVENT_FLAGS_CHANGED, x, y, flags);
+        e->KOT_window_flags_changed_using_record(r.get());
+        return r;
+      }
+    }
+  }
+  ZQ_Ref<KOT_Event_Record> wheel(double delta_y, double delta_x = 0, uint32_t flags = 0) {
+    ZQ_Ref<KOT_Event_Record> r = event(KOT_EVENT_SCROLL_WHEEL, 0, 0, flags);
+    r->delta_y = delta_y;
+    r->delta_x = delta_x;
+    edit()->KOT_window_scroll_wheel_using_record(r.get());
+    return r;
+  }
+};
+
+KOT_Point centre_of(KOT_Graphic_Master *g) {
+  const KOT_Rectangle r = g->bounds_part->bounds.reference;
+  return {(r.minimum.x + r.maximum.x) / 2, (r.minimum.y + r.maximum.y) / 2};
+}
+
+const std::string k_up = "\xEF\x9C\x80", k_down = "\xEF\x9C\x81", k_left = "\xEF\x9C\x82", k_right = "\xEF\x9C\x83",
+                  k_home = "\xEF\x9C\xA9", k_end = "\xEF\x9C\xAB";
+
+// ---- Slider ----
+
+// A horizontal slider: track (20,10)-(120,20), knob 10 wide.
+struct Slider_Fixture : ::testing::Test {
+  Value_Scene s;
+  KOT_Graphic_Master *control = s.add_control({{20, 10}, {120, 20}}, {{{20, 10}, {120, 20}}, {{20, 10}, {30, 20}}});
+  ZQ_Ref<HK_Slider_Behavior> slider = s.bind<HK_Slider_Behavior>(control);
+  double knob_x() const { return centre_of(slider->get_HK_knob()).x; }
+};
+
+TEST_F(Slider_Fixture, FindsTrackAndKnobAndPlacesTheKnob) {
+  ASSERT_EQ(HK_children_of(control)->get_HK_graphic_count(), 2u);
+  EXPECT_EQ(slider->get_HK_is_vertical(), 0);
+  EXPECT_NE(slider->get_HK_knob(), nullptr);
+  // The knob's centre travels from 25 to 115.
+  slider->set_HK_control_value(0.5);
+  EXPECT_DOUBLE_EQ(knob_x(), 70);
+  EXPECT_DOUBLE_EQ(slider->HK_value_at_point({25 + 90 * 0.25, 15}), 0.25);
+}
+
+TEST_F(Slider_Fixture, AnEmptyRangeSitsAtItsMinimumEnd) {
+  for (uint8_t reversed : {0, 1}) {
+    slider->set_HK_is_reversed(reversed);
+    slider->set_HK_control_minimum(3);
+    slider->set_HK_control_maximum(3);
+    slider->set_HK_control_value(3);
+    EXPECT_DOUBLE_EQ(knob_x(), reversed ? 115 : 25) << int(reversed);
+    for (double x : {0.0, 25.0, 70.0, 500.0}) EXPECT_EQ(slider->HK_value_at_point({x, 15}), 3) << x;
+  }
+}
+
+TEST_F(Slider_Fixture, ValuesSetOutsideTheRangeStayButInputIsClamped) {
+  slider->set_HK_control_value(1.5);
+  EXPECT_EQ(slider->get_HK_control_value(), 1.5);
+  EXPECT_DOUBLE_EQ(knob_x(), 25 + 1.5 * 90);  // beyond the track's end
+  // The pointer, the keys and the wheel answer values within the range.
+  EXPECT_EQ(slider->HK_value_at_point({1000, 15}), 1);
+  EXPECT_EQ(slider->HK_value_at_point({-1000, 15}), 0);
+  s.send(HK_QUALIFIER_KEY_DOWN, 0, 0, 0, k_right.c_str());
+  EXPECT_EQ(slider->get_HK_control_value(), 1);
+  slider->set_HK_control_value(-2);
+  s.wheel(-1);  // outside the range the wheel does nothing
+  EXPECT_EQ(slider->get_HK_control_value(), -2);
+  slider->set_HK_control_value(0.995);
+  s.wheel(-1);  // a negative delta raises the value, up to the maximum
+  EXPECT_EQ(slider->get_HK_control_value(), 1);
+  EXPECT_EQ(s.target->senders.size(), 2u);
+}
+
+TEST_F(Slider_Fixture, ADragAcrossTheTrackGivesAtMostTenThousandAndOneValues) {
+  s.send(HK_QUALIFIER_MOUSE_DOWN, 25, 15);
+  ASSERT_EQ(slider->get_HK_tracking_state(), 1u);
+  std::set<double> values;
+  for (int i = 0; i <= 15000; ++i) {
+    s.send(HK_QUALIFIER_MOUSE_DRAGGED, 20 + i * (100.0 / 15000), 15);
+    values.insert(slider->get_HK_control_value());
+  }
+  EXPECT_LE(values.size(), 10001u);
+  EXPECT_GT(values.size(), 9000u);
+  EXPECT_EQ(*values.begin(), 0);
+  EXPECT_EQ(*values.rbegin(), 1);
+}
+
+TEST_F(Slider_Fixture, KeysStepByKindAndLeaveUnchangedKeysUnmarked) {
+  // Home at the minimum changes nothing: the layer goes on with the key.
+  ZQ_Ref<KOT_Event_Record> home = s.send(HK_QUALIFIER_KEY_DOWN, 0, 0, 0, k_home.c_str());
+  EXPECT_EQ(home->is_handled, 0u);
+  EXPECT_TRUE(s.target->senders.empty());
+  struct Case {
+    std::string key;
+    uint32_t flags;
+    double expected;
+  };
+  // Plain range steps: (max - min) / 100, Option twice, Shift five times;
+  // up and down are the large steps of a horizontal slider.
+  const Case cases[] = {{k_right, 0, 0.01},
+                        {k_right, HK_MODIFIER_OPTION, 0.02},
+                        {k_right, HK_MODIFIER_SHIFT, 0.05},
+                        {k_up, 0, 0.05},
+                        {k_left, HK_MODIFIER_OPTION | HK_MODIFIER_SHIFT, -0.1}};
+  for (const Case &c : cases) {
+    slider->set_HK_control_value(0.5);
+    ZQ_Ref<KOT_Event_Record> e = s.send(HK_QUALIFIER_KEY_DOWN, 0, 0, c.flags, c.key.c_str());
+    EXPECT_NEAR(slider->get_HK_control_value(), 0.5 + c.expected, 1e-12) << c.flags;
+    EXPECT_EQ(e->is_handled, 1u);
+  }
+  // Degrees in radians: one degree a step, snapped to whole degrees.
+  EXPECT_EQ(HK_key_step_of_kind(HK_NUMBER_KIND_DEGREES), 0.017453292519943295);
+  EXPECT_NEAR(HK_snap_control_value(0.5, HK_NUMBER_KIND_DEGREES, 1), 29 * 0.0174532925199433, 1e-15);
+  ZQ_Ref<KOF_String> text((new KOF_String)->KOF_init());
+  HK_describe_value(text.get(), HK_NUMBER_KIND_DEGREES, KOF_Unit{}, nullptr, M_PI / 2);
+  EXPECT_EQ(text->KOF_utf8_value(), "90\u00B0");
+  HK_describe_value(text.get(), HK_NUMBER_KIND_PERCENT_SHORT, KOF_Unit{}, nullptr, 0.25);
+  EXPECT_EQ(text->KOF_utf8_value(), "25%");
+}
+
+TEST_F(Slider_Fixture, AReleaseOutsideSendsTheActionAndPassesTheReleaseOn) {
+  const KOT_Point press = centre_of(slider->get_HK_track());
+  s.send(HK_QUALIFIER_MOUSE_DOWN, press.x, press.y);
+  EXPECT_EQ(slider->get_HK_is_highlighted(), 1);
+  s.send(HK_QUALIFIER_MOUSE_DRAGGED, 250, 250);
+  EXPECT_EQ(slider->get_HK_is_highlighted(), 0);  // the highlight follows the pointer
+  s.send(HK_QUALIFIER_MOUSE_UP, 250, 250);
+  EXPECT_EQ(slider->get_HK_tracking_state(), 0u);
+  EXPECT_EQ(s.target->senders.size(), 3u);  // press, drag and release
+  ASSERT_FALSE(s.layer_public->kinds.empty());
+  EXPECT_EQ(s.layer_public->kinds.back(), uint32_t(HK_QUALIFIER_MOUSE_UP));
+  EXPECT_EQ(s.edit()->get_HK_event_qualifier(), s.layer_public.get());
+}
+
+TEST(SliderTrack, ATrackNoLongerThanTheKnobKeepsValuesFinite) {
+  Value_Scene s;
+  // The knob is as wide as the track: no travel is left.
+  KOT_Graphic_Master *control = s.add_control({{20, 10}, {40, 20}}, {{{20, 10}, {40, 20}}, {{0, 10}, {20, 20}}});
+  ZQ_Ref<HK_Slider_Behavior> slider = s.bind<HK_Slider_Behavior>(control);
+  slider->set_HK_control_minimum(2);
+  slider->set_HK_control_maximum(7);
+  for (double x : {0.0, 30.0, 1e300, -double(INFINITY), double(NAN)}) EXPECT_EQ(slider->HK_value_at_point({x, 15}), 2) << x;
+  s.send(HK_QUALIFIER_MOUSE_DOWN, 30, 15);
+  s.send(HK_QUALIFIER_MOUSE_DRAGGED, 35, 15);
+  s.send(HK_QUALIFIER_MOUSE_UP, 35, 15);
+  EXPECT_TRUE(std::isfinite(slider->get_HK_control_value()));
+  EXPECT_TRUE(std::isfinite(centre_of(slider->get_HK_knob()).x));
+}
+
+}  // namespace value_controls_test
