@@ -419,13 +419,14 @@ void HK_Dial_Behavior::HK_key_up(KOT_Event_Record *event) {
 
 void HK_Dial_Behavior::HK_scroll_wheel(KOT_Event_Record *event) {
   if (!event || !(0 <= angle && angle <= k_dial_two_pi)) return;
-  double delta = event->delta_y;
+  // A NaN delta counts as none.
+  double delta = std::isnan(event->delta_y) ? 0 : event->delta_y;
   bool large = (event->modifier_flags & HK_MODIFIER_SHIFT) != 0;
   if (delta == 0) {
-    delta = event->delta_x;
+    delta = std::isnan(event->delta_x) ? 0 : event->delta_x;
     large = true;
   }
-  if (!(delta != 0)) return;  // a NaN delta counts as none
+  if (delta == 0) return;
   double step = large ? 5 * k_dial_degree : k_dial_degree;
   if (delta < 0) step = -step;
   double a = angle - step;

@@ -387,14 +387,16 @@ void HK_Slider_Behavior::HK_scroll_wheel(KOT_Event_Record *event) {
       else if (a < 0) a = a > -1 ? -1 : std::ceil(a - 0.5);
     }
   }
-  const float vertical = float(event->delta_y), horizontal = float(event->delta_x);
-  float delta = vertical;
+  // A NaN delta counts as none.
+  const double vertical = std::isnan(event->delta_y) ? 0 : event->delta_y;
+  const double horizontal = std::isnan(event->delta_x) ? 0 : event->delta_x;
+  double delta = vertical;
   bool large = (event->modifier_flags & HK_MODIFIER_SHIFT) != 0;
   if (delta == 0) {
     delta = horizontal;
     large = true;
   }
-  if (!(delta != 0) || a == 0) return;  // a NaN delta counts as none
+  if (delta == 0 || a == 0 || std::isnan(a)) return;
   if (delta < 0) a = -a;
   if (event->modifier_flags & HK_MODIFIER_OPTION) a *= 2;
   double n = large ? value - 5 * a : value - a;

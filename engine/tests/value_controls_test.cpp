@@ -27,6 +27,10 @@
 #include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/documents/kot_document.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "engine/kinds/hk_label.h"
+#include "toolkit/model/view/kot_selector_panels.h"
+#include "arrays/families/kog_point_array.h"
 #include "toolkit/kit/kot_color_table.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/model/parts/kot_graphic_script.h"
@@ -39,6 +43,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 #include <set>
 #include <string>
 #include <vector>
@@ -358,6 +363,221 @@ TEST(SliderTrack, ATrackNoLongerThanTheKnobKeepsValuesFinite) {
   s.send(HK_QUALIFIER_MOUSE_UP, 35, 15);
   EXPECT_TRUE(std::isfinite(slider->get_HK_control_value()));
   EXPECT_TRUE(std::isfinite(centre_of(slider->get_HK_knob()).x));
+}
+
+// ---- Dial ----
+
+// A dial template with two children at (100,100)-(200,200): rebuilt with
+// the three circles.
+struct Dial_Fixture : ::testing::Test {
+  Value_Scene s;
+  KOT_Graphic_Master *control =
+      s.add_control({{100, 100}, {200, 200}}, {{{100, 100}, {200, 200}}, {{140, 140}, {160, 160}}});
+  ZQ_Ref<HK_Dial_Behavior> dial = s.bind<HK_Dial_Behavior>(control);
+  HK_Circle_Source *indicator_source() const { return static_cast<HK_Circle_Source *>(dial->get_HK_indicator()->source_part); }
+};
+
+TEST_F(Dial_Fixture, ATwoChildTemplateIsRebuiltWithThreeCircles) {
+  HK_Graphic_List *children = HK_children_of(control);
+  ASSERT_EQ(children->get_HK_graphic_count(), 3u);
+  for (KOT_Graphic_Master *part : {dial->get_HK_face(), dial->get_HK_indicator(), dial->get_HK_cap()})
+    EXPECT_NE(dynamic_cast<HK_Circle *>(part), nullptr);
+  EXPECT_EQ(dial->get_HK_face(), children->HK_graphic_at_index(0));
+  // The cap's diameter is 0.3 m - 6 for the side m = 100.
+  const KOT_Rectangle cap = static_cast<HK_Shape_Source *>(dial->get_HK_cap()->source_part)->get_HK_shape_rect();
+  EXPECT_NEAR(cap.maximum.x - cap.minimum.x, 24, 1e-9);
+  EXPECT_EQ(static_cast<HK_Circle_Draw *>(dial->get_HK_indicator()->draw_part)->get_HK_arc_closure(), uint32_t(HK_ARC_WEDGE));
+}
+
+TEST_F(Dial_Fixture, EndGivesExactlyTwoPiAndRightWrapsPastZero) {
+  ZQ_Ref<KOF_String> text((new KOF_String)->KOF_init());
+  HK_describe_angle(text.get(), M_PI / 2);
+  EXPECT_EQ(text->KOF_utf8_value(), "90\u00B0");
+  dial->HK_update_angle(M_PI / 2);
+  s.send(HK_QUALIFIER_KEY_DOWN, 0, 0, 0, k_end.c_str());
+  EXPECT_EQ(dial->get_HK_angle(), 6.283185307179586);
+  s.send(HK_QUALIFIER_KEY_DOWN, 0, 0, 0, k_right.c_str());
+  EXPECT_NEAR(dial->get_HK_angle(), 0.0174532925199433, 1e-15);
+  // Option steps by two degrees, Shift by five times that.
+  struct Case {
+    std::string key;
+    uint32_t flags;
+    double degrees;
+  };
+  const Case cases[] = {{k_right, HK_MODIFIER_OPTION, 2}, {k_left, HK_MODIFIER_SHIFT, -5}, {k_up, 0, 5}, {k_down, HK_MODIFIER_OPTION, -10}};
+  for (const Case &c : cases) {
+    dial->HK_update_angle(1);
+    ZQ_Ref<KOT_Event_Record> e = s.send(HK_QUALIFIER_KEY_DOWN, 0, 0, c.flags, c.key.c_str());
+    EXPECT_NEAR(dial->get_HK_angle(), 1 + c.degrees * 0.0174532925199433, 1e-12) << c.key.size() << c.flags;
+    EXPECT_EQ(e->is_handled, 1u);
+  }
+  const size_t sent = s.target->senders.size();
+  s.send(HK_QUALIFIER_KEY_UP, 0, 0, 0, k_down.c_str());
+  EXPECT_EQ(s.target->senders.size(), sent + 1);
+}
+
+TEST_F(Dial_Fixture, AnOptionDragSnapsToEighthsWithAQuarterArc) {
+  s.send(HK_QUALIFIER_MOUSE_DOWN, 170, 160);
+  s.send(HK_QUALIFIER_MOUSE_DRAGGED, 170, 162, HK_MODIFIER_OPTION);
+  EXPECT_NEAR(dial->get_HK_angle(), M_PI / 4, 1e-15);
+  EXPECT_NEAR(std::fmod(indicator_source()->get_HK_end_angle() - indicator_source()->get_HK_start_angle() + 2 * M_PI, 2 * M_PI),
+              M_PI / 2, 1e-12);
+  // A pointer level with the centre leaves the angle as it is.
+  EXPECT_EQ(dial->HK_angle_at_point({180, 150}), dial->get_HK_angle());
+  // Releasing gives the arc its two degrees back.
+  s.send(HK_QUALIFIER_MOUSE_UP, 250, 250);
+  EXPECT_EQ(dial->get_HK_arc_half_width(), 0.0349065850398866);
+  EXPECT_EQ(dial->get_HK_tracking_state(), 0u);
+}
+
+TEST_F(Dial_Fixture, ANegativeWheelDeltaRaisesTheAngle) {
+  dial->HK_update_angle(1);
+  ZQ_Ref<KOT_Event_Record> e = s.wheel(-3);
+  EXPECT_NEAR(dial->get_HK_angle(), 1 + 0.0174532925199433, 1e-15);
+  EXPECT_EQ(e->is_handled, 1u);
+  s.wheel(0, 2);  // horizontal: the large step
+  EXPECT_NEAR(dial->get_HK_angle(), 1 - 4 * 0.0174532925199433, 1e-12);
+  s.wheel(double(NAN));
+  EXPECT_NEAR(dial->get_HK_angle(), 1 - 4 * 0.0174532925199433, 1e-12);
+}
+
+// ---- Colour well ----
+
+// The colour panel: it counts the wells it was given.
+class ZQV_Color_Panel : public KOT_Color_Selector, public HK_Color_Panel_Interface {
+  ZQ_DECLARE_CLASS(ZQV_Color_Panel)
+ public:
+  static inline int attached = 0;
+  void KOT_attach_color_well(ZQ_Root *) override { ++attached; }
+};
+ZQ_DEFINE_CLASS(ZQV_Color_Panel, KOT_Color_Selector, {}, {})
+
+// A well of four children (two triangles, swatch, border) in a document
+// with a user facility and a selector manager whose colour panel is the double.
+struct Well_Fixture : ::testing::Test {
+  Value_Scene s;
+  ZQ_Ref<KOT_User_Facility> facility{(new KOT_User_Facility)->KOT_init_with_kind(1)};
+  ZQ_Ref<KOT_Selector_Manager> manager{(new KOT_Selector_Manager)->KOT_init_with_user_facility(nullptr)};
+  ZQ_Class *saved_panel = KOT_Color_Selector::get_KOT_implementation_class();
+  KOT_Graphic_Master *control = nullptr;
+  ZQ_Ref<HK_Color_Well_Behavior> well;
+  void SetUp() override {
+    if (!facility->color_table) facility->color_table = (new KOT_Color_Table)->KOF_init();
+    s.document->user_facility = facility.get();
+    s.page->set_KOT_selector_manager(manager.get());
+    KOT_Color_Selector::set_KOT_implementation_class(ZQV_Color_Panel::KOF_class_record());
+    ZQV_Color_Panel::attached = 0;
+    well = make_well({{10.2, 200.3}, {30, 220}});
+  }
+  void TearDown() override {
+    KOT_Color_Selector::set_KOT_implementation_class(saved_panel);
+    s.page->set_KOT_selector_manager(nullptr);
+  }
+  ZQ_Ref<HK_Color_Well_Behavior> make_well(KOT_Rectangle frame) {
+    control = s.add_control(frame, {});
+    for (int i = 0; i < 2; ++i) s.add_child(control, HK_Polygon::HK_class_information(), frame);
+    for (int i = 0; i < 2; ++i) s.add_child(control, HK_Rectangle::HK_class_information(), frame);
+    return s.bind<HK_Color_Well_Behavior>(control);
+  }
+  // A click on the well, which the pointer's arrival put in the slot.
+  void click(double x, double y) {
+    well->HK_install_in_edit_part();
+    s.send(HK_QUALIFIER_MOUSE_DOWN, x, y);
+    s.send(HK_QUALIFIER_MOUSE_UP, x, y);
+  }
+  static uint8_t drawn(KOT_Graphic_Master *g) { return g->draw_part->get_KOT_does_draw(); }
+  static float line_width(KOT_Graphic_Master *g) { return static_cast<HK_Graphic_Draw *>(g->draw_part)->attributes->line_width; }
+};
+
+TEST_F(Well_Fixture, ATranslucentColourShowsTheBackdropAndInsetsTheSwatch) {
+  struct Case {
+    float alpha;
+    uint8_t backdrop;
+    double inset;
+  };
+  for (const Case &c : {Case{0.5f, 1, 3}, Case{1.0f, 0, 0}}) {
+    well->set_HK_color_record({KOT_COLOR_MODEL_RGB, 0.2f, 0.4f, 0.6f, c.alpha, 0, KOT_COLOR_PALETTE_NONE, -1});
+    EXPECT_EQ(drawn(well->get_HK_backdrop_low()), c.backdrop);
+    EXPECT_EQ(drawn(well->get_HK_backdrop_high()), c.backdrop);
+    // The corners go to pixel centres: (10.5, 200.5) to (30.5, 220.5).
+    const KOT_Rectangle swatch = well->get_HK_swatch()->bounds_part->bounds.reference;
+    EXPECT_DOUBLE_EQ(swatch.minimum.x, 10.5 + c.inset);
+    EXPECT_DOUBLE_EQ(swatch.maximum.y, 220.5 - c.inset);
+    auto *fill = static_cast<HK_Graphic_Draw *>(well->get_HK_swatch()->draw_part)->attributes->fill_color;
+    EXPECT_EQ(fill->color.component_4, c.alpha);
+  }
+  auto *low = static_cast<HK_Polygon_Source *>(well->get_HK_backdrop_low()->source_part)->points;
+  ASSERT_EQ(low->count, 4u);
+  EXPECT_EQ(low->elements[1].x, 30.5);
+  EXPECT_EQ(low->elements[2].y, 220.5);
+}
+
+TEST_F(Well_Fixture, AWideWellDrawsItsBorderTwiceAsThick) {
+  ZQ_Ref<HK_Color_Well_Behavior> wide = make_well({{50, 200}, {90, 220}});
+  for (auto [behaviour, off, on] : {std::tuple{well.get(), 1.0f, 2.0f}, std::tuple{wide.get(), 2.0f, 4.0f}}) {
+    behaviour->set_HK_modifier_mode(HK_CONTROL_TYPE_PLAIN);
+    EXPECT_EQ(line_width(behaviour->get_HK_border()), off);
+    behaviour->HK_update_state(1);
+    EXPECT_EQ(line_width(behaviour->get_HK_border()), on);
+  }
+}
+
+TEST_F(Well_Fixture, PaletteEntriesAreNamedWithTheirPalette) {
+  KOT_Color_Table *table = facility->color_table;
+  KOT_Color_Record simple = table->get_KOT_simple_color_records()[4];
+  simple.index_type = KOT_COLOR_PALETTE_SIMPLE;
+  simple.index = 4;
+  well->set_HK_color_record(simple);
+  well->HK_update_palette_name();
+  EXPECT_EQ(well->get_HK_palette_name()->KOF_utf8_value(),
+            table->get_KOT_simple_color_names()->elements[4]->KOF_utf8_value() + " (Simple: 5)");
+  // The label shows the entry's number.
+  ASSERT_NE(well->get_HK_index_label(), nullptr);
+  auto *label = static_cast<HK_Label_Source *>(well->get_HK_index_label()->source_part);
+  EXPECT_EQ(label->text->KOF_utf8_value(), "5");
+  // Without an index the colour is searched in the official palette and
+  // named without a suffix; the label hides.
+  KOT_Color_Record official = table->get_KOT_official_color_records()[0];
+  official.index_type = KOT_COLOR_PALETTE_NONE;
+  official.index = -1;
+  well->set_HK_color_record(official);
+  well->HK_update_palette_name();
+  EXPECT_EQ(well->get_HK_palette_name()->KOF_utf8_value(), table->get_KOT_official_color_names()->elements[0]->KOF_utf8_value());
+  EXPECT_EQ(drawn(well->get_HK_index_label()), 0);
+  // The description when nothing matches.
+  ZQ_Ref<KOF_String> text((new KOF_String)->KOF_init());
+  struct Case {
+    KOT_Color_Record color;
+    uint32_t kind;
+    const char *expected;
+  };
+  const Case cases[] = {{{KOT_COLOR_MODEL_RGB, 0.5f, 0.25f, 1, 1, 0, 0, -1}, 0, "rgba:(0.5, 0.25, 1, 1)"},
+                        {{KOT_COLOR_MODEL_GRAY, 0.5f, 1, 0, 0, 0, 0, -1}, 10, "gray:(50, 100)%"},
+                        {{KOT_COLOR_MODEL_HSB, 0, 1, 1, 1, 0, 0, -1}, 8, nullptr},
+                        {{KOT_COLOR_MODEL_CMYK, 0, 0, 0, 1, 1, 0, -1}, 5, "cmkya:(0, 0, 0, 1, 1)"}};
+  for (const Case &c : cases) {
+    HK_describe_color_record(text.get(), c.kind, c.color);
+    const std::string got = text->KOF_utf8_value();
+    if (c.expected) EXPECT_EQ(got, c.expected);
+    else EXPECT_TRUE(got.rfind("hsva:(", 0) == 0 && got.back() != ')') << got;
+  }
+}
+
+TEST_F(Well_Fixture, TheFirstClickAfterThePanelClosedDoesNotReopenIt) {
+  const KOT_Point at = centre_of(control);
+  click(at.x, at.y);
+  EXPECT_EQ(ZQV_Color_Panel::attached, 1);
+  EXPECT_EQ(well->get_HK_panel_session_state(), 1u);
+  click(at.x, at.y);  // the panel still edits the well
+  EXPECT_EQ(ZQV_Color_Panel::attached, 1);
+  well->HK_end_panel_session();
+  click(at.x, at.y);
+  EXPECT_EQ(ZQV_Color_Panel::attached, 1);
+  EXPECT_EQ(well->get_HK_panel_session_state(), 0u);
+  click(at.x, at.y);
+  EXPECT_EQ(ZQV_Color_Panel::attached, 2);
+  // The release goes on to the layer's public object.
+  EXPECT_EQ(s.layer_public->kinds.back(), uint32_t(HK_QUALIFIER_MOUSE_UP));
 }
 
 }  // namespace value_controls_test
