@@ -580,4 +580,114 @@ TEST_F(Well_Fixture, TheFirstClickAfterThePanelClosedDoesNotReopenIt) {
   EXPECT_EQ(s.layer_public->kinds.back(), uint32_t(HK_QUALIFIER_MOUSE_UP));
 }
 
+// ---- Control group ----
+
+// A group of n buttons, 20 wide each, in a row from (10, 250).
+struct Group_Fixture : ::testing::Test {
+  Value_Scene s;
+  KOT_Graphic_Master *control = nullptr;
+  ZQ_Ref<HK_Group_Control_Qualifier> group;
+  std::vector<ZQV_Public *> members;
+  void make_group(uint32_t n) {
+    control = s.add_control({{10, 250}, {10 + 20.0 * n, 270}}, {});
+    for (uint32_t i = 0; i < n; ++i) {
+      KOT_Graphic_Master *member =
+          s.add_child(control, HK_Rectangle::HK_class_information(), {{10 + 20.0 * i, 250}, {28 + 20.0 * i, 270}});
+      ZQV_Public *object = s.public_of(member);
+      // Members reach their behaviours through their script parts.
+      if (!member->script_part) {
+        auto *script = (new KOT_Graphic_Script)->KOT_init_with_master(member);
+        script->is_owned = 1;
+        member->set_KOT_script_part(script);
+      }
+      member->script_part->set_KOT_public_object(ZQ_Ref<ZQV_Public>::retaining(object).take());
+      ZQ_Ref<HK_Button_Behavior> button((new HK_Button_Behavior)->HK_init_with_public_graphic(object));
+      button->HK_attach_public_graphic(object);
+      members.push_back(object);
+    }
+    group = s.bind<HK_Group_Control_Qualifier>(control);
+  }
+  HK_Button_Behavior *button(uint32_t i) const { return static_cast<HK_Button_Behavior *>(members[i]->behaviour.get()); }
+  void click(uint32_t i) {
+    group->HK_install_in_edit_part();
+    s.send(HK_QUALIFIER_MOUSE_DOWN, 15 + 20.0 * i, 260);
+    s.send(HK_QUALIFIER_MOUSE_UP, 15 + 20.0 * i, 260);
+  }
+};
+
+TEST_F(Group_Fixture, MembersGetSegmentShapesByPlace) {
+  const std::vector<std::vector<uint32_t>> cases = {{0}, {1, 3}, {1, 2, 2, 2, 3}};
+  for (const auto &shapes : cases) {
+    make_group(uint32_t(shapes.size()));
+    group->HK_set_member_count(uint32_t(shapes.size()));
+    std::vector<uint32_t> got;
+    for (uint32_t i = 0; i < shapes.size(); ++i) {
+      got.push_back(button(i)->get_HK_segment_shape());
+      EXPECT_EQ(button(i)->get_HK_target(), group.get());
+      EXPECT_EQ(button(i)->get_HK_button_type(), uint32_t(HK_BUTTON_RADIO));
+    }
+    EXPECT_EQ(got, shapes);
+    members.clear();
+  }
+}
+
+TEST_F(Group_Fixture, ClicksChooseMembersThroughTheLayer) {
+  make_group(3);
+  group->HK_set_member_count(3);
+  click(0);
+  EXPECT_EQ(group->get_HK_stored_selected_index(), 0u);
+  click(2);
+  EXPECT_EQ(group->get_HK_stored_selected_index(), 2u);
+  EXPECT_EQ(button(0)->get_HK_state(), 0);  // a single choice turns the previous one off
+  group->HK_select_button_at_index(HK_NO_MEMBER);
+  EXPECT_EQ(button(2)->get_HK_state(), 0);
+  group->set_HK_allows_multiple(1);
+  click(0);
+  click(2);
+  EXPECT_EQ(button(0)->get_HK_state(), 1);
+  EXPECT_EQ(button(2)->get_HK_state(), 1);
+  EXPECT_EQ(group->get_HK_stored_selected_index(), 2u);
+  EXPECT_EQ(s.target->senders.size(), 4u);
+  // Choosing by index sends nothing.
+  group->HK_select_button_at_index(1);
+  EXPECT_EQ(button(1)->get_HK_state(), 1);
+  EXPECT_EQ(button(2)->get_HK_state(), 0);
+  EXPECT_EQ(s.target->senders.size(), 4u);
+}
+
+TEST_F(Group_Fixture, ACountMismatchIsReportedAndEveryChildStillWired) {
+  make_group(3);
+  Console_Reports reports;
+  group->HK_set_member_count(4);
+  EXPECT_GE(reports.count(), 1u);
+  for (uint32_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(button(i)->get_HK_tag(), i);
+    EXPECT_EQ(button(i)->get_HK_action(), KOF_selector_from_name("HK_member_clicked:"));
+  }
+}
+
+TEST_F(Group_Fixture, KeysMoveTheChoiceOverSelectableMembers) {
+  make_group(4);
+  group->HK_set_member_count(4);
+  // Nothing chosen: arrows are left to the layer, Home chooses the first
+  // selectable member (the first is hidden).
+  ZQ_Ref<KOT_Event_Record> right = s.send(HK_QUALIFIER_KEY_DOWN, 0, 0, 0, k_right.c_str());
+  EXPECT_EQ(right->is_handled, 0u);
+  HK_children_of(control)->HK_graphic_at_index(0)->draw_part->set_KOT_does_draw(0);
+  ZQ_Ref<KOT_Event_Record> home = s.send(HK_QUALIFIER_KEY_DOWN, 0, 0, 0, k_home.c_str());
+  EXPECT_EQ(home->is_handled, 1u);
+  EXPECT_EQ(group->get_HK_stored_selected_index(), 1u);
+  // Right skips a disabled member; up and down stay in a one-row group.
+  button(2)->set_HK_control_enabled(0);
+  s.send(HK_QUALIFIER_KEY_DOWN, 0, 0, 0, k_right.c_str());
+  EXPECT_EQ(group->get_HK_stored_selected_index(), 3u);
+  for (const std::string &key : {k_up, k_down}) {
+    s.send(HK_QUALIFIER_KEY_DOWN, 0, 0, 0, key.c_str());
+    EXPECT_EQ(group->get_HK_stored_selected_index(), 3u);
+  }
+  s.send(HK_QUALIFIER_KEY_DOWN, 0, 0, 0, k_left.c_str());
+  EXPECT_EQ(group->get_HK_stored_selected_index(), 1u);
+  EXPECT_EQ(s.target->senders.size(), 3u);
+}
+
 }  // namespace value_controls_test
