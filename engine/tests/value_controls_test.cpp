@@ -690,4 +690,127 @@ TEST_F(Group_Fixture, KeysMoveTheChoiceOverSelectableMembers) {
   EXPECT_EQ(s.target->senders.size(), 3u);
 }
 
+// ---- Colour map and graphic action ----
+
+// A point map's source: it keeps the colours it is given.
+class ZQV_Map_Source : public HK_Rectangle_Source, public HK_Point_Map_Interface {
+  ZQ_DECLARE_CLASS(ZQV_Map_Source)
+ public:
+  std::vector<KOT_Color_Record> colors;
+  uint32_t columns = 0, rows = 0;
+  void HK_reset_map_with_capacity(uint32_t count) override {
+    colors.clear();
+    colors.reserve(count);
+  }
+  void HK_set_map_columns_rows_frame(uint32_t c, uint32_t r, KOT_Rectangle) override { columns = c, rows = r; }
+  void HK_append_map_color_value(KOT_Color_Record color, double) override { colors.push_back(color); }
+  uint32_t get_HK_map_color_count() override { return uint32_t(colors.size()); }
+};
+ZQ_DEFINE_CLASS(ZQV_Map_Source, HK_Rectangle_Source, {}, {})
+
+// A map at (0,0)-(10,10) of the root layer.
+struct Map_Fixture : ::testing::Test {
+  Value_Scene s;
+  KOT_Graphic_Master *map = s.add_child(s.layer.get(), HK_Rectangle::HK_class_information(), {{0, 0}, {10, 10}});
+  ZQV_Map_Source *source = nullptr;
+  ZQ_Ref<HK_Color_Map_Behavior> picker;
+  void SetUp() override {
+    source = static_cast<ZQV_Map_Source *>((new ZQV_Map_Source)->KOT_init_with_master(map));
+    source->is_owned = 1;
+    KOT_Graphic_Source *old = map->source_part;
+    map->set_KOT_source_part(source);
+    if (old && old->is_owned) old->KOF_release();
+    source->HK_set_frame({{0, 0}, {10, 10}});
+    map->draw_part->HK_pull_source_data();
+    picker = s.bind<HK_Color_Map_Behavior>(map);
+  }
+  KOT_Color_Record picked_at(double x, double y) {
+    picker->set_HK_stored_map_color({KOT_COLOR_MODEL_RGB, 0, 0, 0, 1, 0, 0, -1});
+    ZQ_Ref<KOT_Event_Record> e = s.event(KOT_EVENT_MOUSE_MOVED, x, y);
+    picker->HK_pick_color_at_event(e.get());
+    return picker->get_HK_picked_color();
+  }
+};
+
+TEST_F(Map_Fixture, TheSpectrumFillsTheMap) {
+  ASSERT_EQ(source->colors.size(), size_t(HK_COLOR_MAP_ENTRIES));
+  EXPECT_EQ(source->columns, 128u);
+  struct Case {
+    uint32_t row, column;
+    float r, g, b;
+  };
+  // White at the start of a row, black at its end; the hue turns down the rows.
+  const Case cases[] = {{0, 0, 1, 1, 1}, {0, 127, 0, 0, 0}, {64, 127, 0, 0, 0}, {127, 64, 1, 0, 0}};
+  for (const Case &c : cases) {
+    const KOT_Color_Record &got = source->colors[c.row * 128 + c.column];
+    EXPECT_NEAR(got.component_1, c.r, 0.02) << c.row << "," << c.column;
+    EXPECT_NEAR(got.component_2, c.g, 0.02);
+    EXPECT_NEAR(got.component_3, c.b, 0.02);
+    EXPECT_EQ(got.component_4, 1.0f);
+  }
+}
+
+TEST_F(Map_Fixture, APointerBeyondTheMapPicksTheNearestEdge) {
+  const std::pair<KOT_Point, KOT_Point> cases[] = {
+      {{20, 5}, {10, 5}}, {{-3, 7}, {0, 7}}, {{4, -9}, {4, 0}}, {{40, 40}, {10, 10}}};
+  for (const auto &[outside, edge] : cases) {
+    const KOT_Color_Record a = picked_at(outside.x, outside.y), b = picked_at(edge.x, edge.y);
+    EXPECT_TRUE(KOT_color_records_are_equal(&a, &b)) << outside.x << "," << outside.y;
+  }
+}
+
+TEST_F(Map_Fixture, PressingTheCommittedColourSendsOnlyOnRelease) {
+  picker->set_HK_map_color(picked_at(3, 4));
+  s.send(HK_QUALIFIER_MOUSE_DOWN, 3, 4);
+  EXPECT_TRUE(s.target->senders.empty());
+  EXPECT_EQ(picker->get_HK_tracking_state(), 1u);
+  s.send(HK_QUALIFIER_MOUSE_UP, 3, 4);
+  EXPECT_EQ(s.target->senders.size(), 1u);
+  // Pressing another colour commits it at once.
+  s.send(HK_QUALIFIER_MOUSE_DOWN, 8, 2);
+  EXPECT_EQ(s.target->senders.size(), 2u);
+  const KOT_Color_Record committed = picker->get_HK_map_color(), there = picked_at(8, 2);
+  EXPECT_TRUE(KOT_color_records_are_equal(&committed, &there));
+}
+
+TEST_F(Map_Fixture, ArrowKeysChangeSaturationAndValueWithinRange) {
+  const KOT_Color_Record white = {KOT_COLOR_MODEL_RGB, 1, 1, 1, 1, 0, 0, -1};
+  picker->set_HK_control_enabled(0);  // a disabled map still takes keys
+  picker->set_HK_map_color(white);
+  ZQ_Ref<KOT_Event_Record> up = s.send(HK_QUALIFIER_KEY_DOWN, 0, 0, 0, k_up.c_str());
+  EXPECT_EQ(up->is_handled, 0u);
+  EXPECT_TRUE(s.target->senders.empty());
+  const KOT_Color_Record same = picker->get_HK_map_color();
+  EXPECT_TRUE(KOT_color_records_are_equal(&same, &white));
+  ZQ_Ref<KOT_Event_Record> right = s.send(HK_QUALIFIER_KEY_DOWN, 0, 0, HK_MODIFIER_SHIFT, k_right.c_str());
+  EXPECT_EQ(right->is_handled, 1u);
+  EXPECT_EQ(s.target->senders.size(), 1u);
+  KOT_Color_Record hsv = picker->get_HK_map_color();
+  EXPECT_EQ(hsv.type, int32_t(KOT_COLOR_MODEL_RGB));
+  KOT_convert_color_record(&hsv, KOT_COLOR_MODEL_HSB);
+  EXPECT_NEAR(hsv.component_2, 0.05, 1e-6);
+}
+
+TEST(GraphicAction, OnlyAFilledGraphicToggles) {
+  for (uint32_t fill : {uint32_t(HK_FILL_NONE), uint32_t(HK_FILL_WINDING)}) {
+    Value_Scene s;
+    KOT_Graphic_Master *g = s.add_child(s.layer.get(), HK_Rectangle::HK_class_information(), {{0, 0}, {10, 10}});
+    static_cast<HK_Graphic_Draw *>(g->draw_part)->attributes->fill_mode = fill;
+    ZQ_Ref<HK_Graphic_Action_Behavior> action = s.bind<HK_Graphic_Action_Behavior>(g);
+    std::vector<uint8_t> states;
+    // On the outline, which an unfilled rectangle is hit by.
+    for (int i = 0; i < 3; ++i) {
+      s.send(HK_QUALIFIER_MOUSE_DOWN, 0, 5);
+      s.send(HK_QUALIFIER_MOUSE_UP, 0, 5);
+      states.push_back(action->get_HK_state());
+    }
+    EXPECT_EQ(states, fill ? (std::vector<uint8_t>{1, 0, 1}) : (std::vector<uint8_t>{0, 0, 0}));
+    EXPECT_EQ(s.target->senders.size(), 3u);
+    // A release elsewhere sends nothing.
+    s.send(HK_QUALIFIER_MOUSE_DOWN, 0, 5);
+    s.send(HK_QUALIFIER_MOUSE_UP, 200, 200);
+    EXPECT_EQ(s.target->senders.size(), 3u);
+  }
+}
+
 }  // namespace value_controls_test
