@@ -3,6 +3,9 @@
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/controls/hk_color_well_behavior.h"
+#include "engine/controls/hk_dial_behavior.h"
+#include "engine/controls/hk_group_control_qualifier.h"
+#include "engine/controls/hk_slider_behavior.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "foundation/collections/kof_string.h"
@@ -335,4 +338,12 @@ void HK_Graphic_Action_Behavior::HK_release_to_owner(KOT_Event_Record *event) {
     if (control_graphic) HK_page_display_graphic_frame(owner_page(), control_graphic);
   }
   HK_Control_Qualifier::HK_release_to_owner(event);
+}
+
+extern "C" void HK_value_controls_class_setup(int32_t phase) {
+  if (phase != 1) return;
+  for (ZQ_Class *cls : {HK_Slider_Behavior::KOF_class_record(), HK_Dial_Behavior::KOF_class_record(),
+                        HK_Color_Well_Behavior::KOF_class_record(), HK_Group_Control_Qualifier::KOF_class_record(),
+                        HK_Color_Map_Behavior::KOF_class_record(), HK_Graphic_Action_Behavior::KOF_class_record()})
+    (void)cls;
 }

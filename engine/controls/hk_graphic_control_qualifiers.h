@@ -67,3 +67,7 @@ class HK_Graphic_Action_Behavior : public HK_Control_Qualifier {
   void HK_cursor_update(KOT_Event_Record *event) override;
   void HK_release_to_owner(KOT_Event_Record *event) override;
 };
+
+// Registers the value controls' classes (sliders, dials, colour wells,
+// control groups, colour maps and graphic actions).
+extern "C" void HK_value_controls_class_setup(int32_t phase);

@@ -11,6 +11,7 @@
 #include "engine/controls/hk_graphic_control_qualifiers.h"
 #include "engine/controls/hk_group_control_qualifier.h"
 #include "engine/controls/hk_slider_behavior.h"
+#include "engine/hk_library.h"
 #include "engine/kinds/hk_circle.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
@@ -26,6 +27,7 @@
 #include "foundation/collections/kof_widestring_list.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
+#include "foundation/core/zq_runtime.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "engine/kinds/hk_label.h"
@@ -811,6 +813,16 @@ TEST(GraphicAction, OnlyAFilledGraphicToggles) {
     s.send(HK_QUALIFIER_MOUSE_UP, 200, 200);
     EXPECT_EQ(s.target->senders.size(), 3u);
   }
+}
+
+TEST(ValueControls, TheEngineStartMakesTheClassesKnownByName) {
+  HK_initialize_library(1, 1);
+  for (const char *name : {"HK_Slider_Behavior", "HK_Dial_Behavior", "HK_Color_Well_Behavior",
+                           "HK_Group_Control_Qualifier", "HK_Color_Map_Behavior", "HK_Graphic_Action_Behavior"})
+    EXPECT_NE(KOF_class_from_name(name), nullptr) << name;
+  ZQ_Ref<HK_Group_Control_Qualifier> group((new HK_Group_Control_Qualifier)->HK_init_with_public_graphic(nullptr));
+  for (const char *selector : {"HK_member_clicked:", "HK_set_member_title_at:title:", "HK_member_behavior_at:context:"})
+    EXPECT_TRUE(group->KOF_responds_to_selector(KOF_selector_from_name(selector))) << selector;
 }
 
 }  // namespace value_controls_test
