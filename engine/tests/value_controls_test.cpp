@@ -825,4 +825,20 @@ TEST(ValueControls, TheEngineStartMakesTheClassesKnownByName) {
     EXPECT_TRUE(group->KOF_responds_to_selector(KOF_selector_from_name(selector))) << selector;
 }
 
+// Objects that take the later classes' interfaces on without answering them.
+class ZQV_Bare_Map : public ZQ_Root, public HK_Point_Map_Interface, public HK_Color_Panel_Interface {
+  ZQ_DECLARE_CLASS(ZQV_Bare_Map)
+};
+ZQ_DEFINE_CLASS(ZQV_Bare_Map, ZQ_Root, {}, {})
+
+TEST(ValueControls, LaterClassesInterfacesReportUntilTakenOn) {
+  ZQ_Ref<ZQV_Bare_Map> bare(static_cast<ZQV_Bare_Map *>((new ZQV_Bare_Map)->KOF_init()));
+  Console_Reports reports;
+  bare->HK_reset_map_with_capacity(4);
+  bare->HK_append_map_color_value(HK_color_map_entry(0, 0), 1);
+  EXPECT_EQ(bare->get_HK_map_color_count(), 0u);
+  bare->KOT_attach_color_well(nullptr);
+  EXPECT_EQ(reports.count(), 4u);
+}
+
 }  // namespace value_controls_test
