@@ -841,4 +841,61 @@ TEST(ValueControls, LaterClassesInterfacesReportUntilTakenOn) {
   EXPECT_EQ(reports.count(), 4u);
 }
 
+// ---- The read-out panel ----
+
+// The read-out panel: it notes how it was asked to show and the message
+// buffer's text at that moment.
+class ZQV_Readout : public KOT_Cursor_Selector {
+  ZQ_DECLARE_CLASS(ZQV_Readout)
+ public:
+  static inline std::vector<std::pair<char, std::string>> shown;
+  static inline KOF_String *buffer = nullptr;
+  void note(char how) { shown.emplace_back(how, buffer ? buffer->KOF_utf8_value() : std::string()); }
+  void KOT_show_selection_readout_graphic(KOT_Event_Record *, ZQ_Root *) override { note('s'); }
+  void KOT_show_pointer_readout_graphic(KOT_Event_Record *, ZQ_Root *) override { note('p'); }
+  void KOT_show_cursor_readout_graphic(KOT_Event_Record *e, ZQ_Root *) override { note(e ? 'c' : '-'); }
+};
+ZQ_DEFINE_CLASS(ZQV_Readout, KOT_Cursor_Selector, {}, {})
+
+struct Readout_Fixture : Slider_Fixture {
+  ZQ_Ref<KOT_Selector_Manager> manager{(new KOT_Selector_Manager)->KOT_init_with_user_facility(nullptr)};
+  ZQ_Class *saved = KOT_Cursor_Selector::get_KOT_implementation_class();
+  void SetUp() override {
+    s.page->set_KOT_selector_manager(manager.get());
+    KOT_Cursor_Selector::set_KOT_implementation_class(ZQV_Readout::KOF_class_record());
+    ZQV_Readout::shown.clear();
+    ZQV_Readout::buffer = s.edit()->get_HK_message_text_buffer();
+  }
+  void TearDown() override {
+    KOT_Cursor_Selector::set_KOT_implementation_class(saved);
+    s.page->set_KOT_selector_manager(nullptr);
+  }
+};
+
+TEST_F(Readout_Fixture, TheSliderShowsTheValueUnderThePointerThePressAndTheKeys) {
+  ASSERT_NE(ZQV_Readout::buffer, nullptr);
+  s.send(HK_QUALIFIER_MOUSE_MOVED, 70, 15);  // over the track: the value there
+  s.send(HK_QUALIFIER_MOUSE_DOWN, 25, 15);
+  s.send(HK_QUALIFIER_KEY_DOWN, 0, 0, 0, k_right.c_str());
+  const std::vector<std::pair<char, std::string>> expected = {{'c', "0.5"}, {'p', "0"}, {'s', "0.01"}};
+  EXPECT_EQ(ZQV_Readout::shown, expected);
+  EXPECT_NE(s.edit()->get_HK_message_selector(), nullptr);
+}
+
+TEST_F(Readout_Fixture, AButtonsMessageShowsWhileThePointerIsOverIt) {
+  KOT_Graphic_Master *button_graphic = s.add_control({{150, 10}, {190, 30}}, {{{150, 10}, {190, 30}}});
+  ZQ_Ref<HK_Button_Behavior> button = s.bind<HK_Button_Behavior>(button_graphic);
+  ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8("Click to add"));
+  button->set_HK_message_text(text.get());
+  s.send(HK_QUALIFIER_MOUSE_MOVED, 170, 20);
+  ASSERT_FALSE(ZQV_Readout::shown.empty());
+  EXPECT_EQ(ZQV_Readout::shown.front(), (std::pair<char, std::string>{'c', "Click to add"}));
+  // Moving on within the button only moves the read-out; leaving it gives
+  // the slot back.
+  s.send(HK_QUALIFIER_MOUSE_MOVED, 175, 22);
+  EXPECT_EQ(ZQV_Readout::shown.back(), (std::pair<char, std::string>{'c', "Click to add"}));
+  s.send(HK_QUALIFIER_MOUSE_MOVED, 280, 280);
+  EXPECT_EQ(s.edit()->get_HK_event_qualifier(), s.layer_public.get());
+}
+
 }  // namespace value_controls_test
