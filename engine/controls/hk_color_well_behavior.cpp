@@ -461,8 +461,11 @@ void HK_Color_Well_Behavior::HK_mouse_down(KOT_Event_Record *) {
 }
 
 void HK_Color_Well_Behavior::HK_mouse_up(KOT_Event_Record *event) {
-  KOT_Graphic_Master *hit = nullptr;
-  if (!(control_graphic && control_graphic->owning_graph)) hit = hit_graphic_for(event);
+  // A layer of a graph keeps the hit its graph's edit part found.
+  HK_Layer_Edit *edit = owner_edit();
+  KOT_Graphic_Master *hit = !(control_graphic && control_graphic->owning_graph) ? hit_graphic_for(event)
+                            : edit                                               ? edit->get_HK_hit_graphic()
+                                                                                 : nullptr;
   if (hit && hit == control_graphic) {
     if (opens_color_panel == 1) {
       HK_send_action();
