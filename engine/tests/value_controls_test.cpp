@@ -457,8 +457,9 @@ ZQ_DEFINE_CLASS(ZQV_Color_Panel, KOT_Color_Selector, {}, {})
 // A well of four children (two triangles, swatch, border) in a document
 // with a user facility and a selector manager whose colour panel is the double.
 struct Well_Fixture : ::testing::Test {
-  Value_Scene s;
+  // Before the scene: the document refers to it until its end.
   ZQ_Ref<KOT_User_Facility> facility{(new KOT_User_Facility)->KOT_init_with_kind(1)};
+  Value_Scene s;
   ZQ_Ref<KOT_Selector_Manager> manager{(new KOT_Selector_Manager)->KOT_init_with_user_facility(nullptr)};
   ZQ_Class *saved_panel = KOT_Color_Selector::get_KOT_implementation_class();
   KOT_Graphic_Master *control = nullptr;
