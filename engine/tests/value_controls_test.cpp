@@ -899,4 +899,35 @@ TEST_F(Readout_Fixture, AButtonsMessageShowsWhileThePointerIsOverIt) {
   EXPECT_EQ(s.edit()->get_HK_event_qualifier(), s.layer_public.get());
 }
 
+// ---- Button layout ----
+
+TEST(ButtonLayout, ThePlainLayoutNormalisesGradientFillKinds) {
+  Value_Scene s;
+  auto style_of = [](KOT_Graphic_Master *g) {
+    return static_cast<HK_Graphic_Style_Attributes *>(static_cast<HK_Graphic_Draw *>(g->draw_part)->attributes);
+  };
+  // A polygon bezel with a label, and a button of two plain faces.
+  KOT_Graphic_Master *bezel_control = s.add_control({{10, 10}, {60, 30}}, {});
+  KOT_Graphic_Master *bezel = s.add_child(bezel_control, HK_Polygon::HK_class_information(), {{10, 10}, {60, 30}});
+  s.add_child(bezel_control, HK_Label::HK_class_information(), {{12, 12}, {58, 28}});
+  ZQ_Ref<HK_Button_Behavior> bezel_button = s.bind<HK_Button_Behavior>(bezel_control);
+  ASSERT_EQ(bezel_button->get_HK_appearance_kind(), uint32_t(HK_BUTTON_BEZEL));
+  KOT_Graphic_Master *faces_control = s.add_control({{10, 40}, {60, 60}}, {{{10, 40}, {60, 60}}, {{10, 40}, {60, 60}}});
+  ZQ_Ref<HK_Button_Behavior> faces_button = s.bind<HK_Button_Behavior>(faces_control);
+  ASSERT_EQ(faces_button->get_HK_appearance_kind(), uint32_t(HK_BUTTON_TWO_FACES));
+  const std::pair<uint32_t, uint32_t> cases[] = {{3, 2}, {4, 2}, {5, 2}, {9, 8}, {11, 8}, {2, 2}, {6, 6}, {12, 12}};
+  for (const auto &[given, laid_out] : cases) {
+    for (KOT_Graphic_Master *g : {bezel, faces_button->get_HK_first_face(), faces_button->get_HK_second_face()})
+      style_of(g)->gradient_type = given;
+    bezel_button->set_HK_modifier_mode(HK_CONTROL_TYPE_PLAIN);
+    faces_button->set_HK_modifier_mode(HK_CONTROL_TYPE_PLAIN);
+    for (KOT_Graphic_Master *g : {bezel, faces_button->get_HK_first_face(), faces_button->get_HK_second_face()})
+      EXPECT_EQ(style_of(g)->gradient_type, laid_out) << given;
+  }
+  // Option leaves the layout alone.
+  style_of(bezel)->gradient_type = 4;
+  bezel_button->set_HK_modifier_mode(HK_CONTROL_TYPE_OPTION);
+  EXPECT_EQ(style_of(bezel)->gradient_type, 4u);
+}
+
 }  // namespace value_controls_test
