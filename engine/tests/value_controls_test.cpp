@@ -11,7 +11,6 @@
 #include "engine/controls/hk_graphic_control_qualifiers.h"
 #include "engine/controls/hk_group_control_qualifier.h"
 #include "engine/controls/hk_slider_behavior.h"
-#include "engine/hk_library.h"
 #include "engine/kinds/hk_circle.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
@@ -816,8 +815,10 @@ TEST(GraphicAction, OnlyAFilledGraphicToggles) {
   }
 }
 
-TEST(ValueControls, TheEngineStartMakesTheClassesKnownByName) {
-  HK_initialize_library(1, 1);
+TEST(ValueControls, TheClassesAreKnownByName) {
+  // The whole start-up is not run here: it changes what later tests of
+  // the same process find.
+  HK_value_controls_class_setup(1);
   for (const char *name : {"HK_Slider_Behavior", "HK_Dial_Behavior", "HK_Color_Well_Behavior",
                            "HK_Group_Control_Qualifier", "HK_Color_Map_Behavior", "HK_Graphic_Action_Behavior"})
     EXPECT_NE(KOF_class_from_name(name), nullptr) << name;
