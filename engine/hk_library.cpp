@@ -91,6 +91,7 @@
 #include "engine/kinds/hk_path_data_text.h"
 #include "engine/kinds/hk_path.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
+#include "engine/controls/hk_graphic_control_qualifiers.h"
 
 #include <mutex>
 
@@ -205,6 +206,7 @@ const Setup k_setups[] = {
     {HK_undo_manager_class_setup},
     {HK_edit_commands_class_setup},
     {HK_controls_class_setup},
+    {HK_value_controls_class_setup},
 };
 
 }  // namespace

@@ -323,18 +323,55 @@ void HK_Button_Behavior::set_HK_control_enabled(uint8_t value) {
   }
 }
 
+namespace {
+
+// Gradient fill kinds 3 to 5 are laid out as 2, 9 to 11 as 8.
+void button_normalise_fill_kind(KOT_Graphic_Master *graphic) {
+  auto *draw = graphic ? dynamic_cast<HK_Graphic_Draw *>(graphic->draw_part) : nullptr;
+  auto *style = draw ? dynamic_cast<HK_Graphic_Style_Attributes *>(draw->attributes) : nullptr;
+  if (!style) return;
+  if (style->gradient_type >= 3 && style->gradient_type <= 5) style->gradient_type = 2;
+  else if (style->gradient_type >= 9 && style->gradient_type <= 11) style->gradient_type = 8;
+}
+
+// A polygon frame takes a new bezel outline for the rectangle.
+void button_cut_bezel(KOT_Graphic_Master *frame, uint32_t shape, KOT_Rectangle rectangle) {
+  auto *source = frame ? dynamic_cast<HK_Polygon_Source *>(frame->source_part) : nullptr;
+  if (!source) return;
+  HK_build_bezel_outline(source->points, shape, rectangle);
+  source->HK_update_geometry();
+  if (frame->draw_part) frame->draw_part->HK_pull_source_data();
+}
+
+}  // namespace
+
 void HK_Button_Behavior::set_HK_modifier_mode(uint32_t type) {
   HK_Control_Qualifier::set_HK_modifier_mode(type);
   if (type != HK_CONTROL_TYPE_PLAIN || !control_graphic || !control_graphic->bounds_part) return;
   KOT_Rectangle &reference = control_graphic->bounds_part->bounds.reference;
   reference = HK_pixel_aligned(reference);
   if (appearance_kind == HK_BUTTON_BEZEL && frame_kind == HK_FRAME_POLYGON) {
-    if (auto *source = dynamic_cast<HK_Polygon_Source *>(frame_graphic->source_part)) {
-      HK_build_bezel_outline(source->points, segment_shape, reference);
-      source->HK_update_geometry();
-    }
-    if (frame_graphic->draw_part) frame_graphic->draw_part->HK_pull_source_data();
+    button_cut_bezel(frame_graphic, segment_shape, reference);
+    button_normalise_fill_kind(frame_graphic);
     HK_fit_label_frame(HK_children_of(control_graphic));
+  } else if (appearance_kind == HK_BUTTON_TWO_FACES) {
+    button_normalise_fill_kind(first_face);
+    button_normalise_fill_kind(second_face);
+  } else if (appearance_kind == HK_BUTTON_GROUP_FACES) {
+    // The second face, then the first: the frame ends as the drawn face's.
+    for (KOT_Graphic_Master *face : {second_face, first_face}) {
+      if (!face) continue;
+      HK_take_frame_from_group(face);
+      if (frame_kind == HK_FRAME_POLYGON) button_cut_bezel(frame_graphic, segment_shape, reference);
+      button_normalise_fill_kind(frame_graphic);
+      HK_fit_label_frame(HK_children_of(face));
+      if (face->draw_part && !face->draw_part->get_KOT_does_draw()) {
+        frame_graphic = nullptr;
+        frame_kind = HK_FRAME_NONE;
+      }
+    }
+    // Shown second face, hidden first: the frame is still the drawn face's.
+    if (!frame_graphic && shown_face) HK_take_frame_from_group(shown_face);
   }
   if (control_graphic->source_part) control_graphic->source_part->HK_update_geometry();
   if (control_graphic->draw_part) control_graphic->draw_part->HK_pull_source_data();

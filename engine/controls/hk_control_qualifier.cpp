@@ -1,6 +1,11 @@
 #include "engine/controls/hk_control_qualifier.h"
 
 #include "engine/canvas/hk_layer_edit.h"
+#include "engine/parts/hk_graphic_draw.h"
+#include "engine/render/hk_coordinate_mapping.h"
+#include "arrays/families/kog_point_array.h"
+#include "toolkit/coding/kot_send_by_name.h"
+#include "toolkit/kit/kot_cursor_set.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
@@ -368,3 +373,74 @@ void HK_Name_Registry::KOI_connect_control_named_context(ZQ_Root *, KOF_String *
 void HK_Name_Registry::KOI_connect_graphic_named_context(ZQ_Root *, KOF_String *, uint32_t) {}
 void HK_Name_Registry::KOI_connect_public_control_named_context(ZQ_Root *, KOF_String *, uint32_t) {}
 void HK_Name_Registry::KOI_connect_view_named_context(ZQ_Root *, KOF_String *, uint32_t) {}
+
+// ---- Shared by the value controls ----
+
+KOT_Cursor_Selector *HK_Control_Qualifier::active_readout_panel() {
+  auto *panel = dynamic_cast<KOT_Cursor_Selector *>(
+      HK_selector_of_class_kind(KOT_Cursor_Selector::get_KOT_implementation_class(), HK_MESSAGE_PANEL_KIND));
+  return panel && panel->get_KOT_dismiss_kind() != 0 ? panel : nullptr;
+}
+
+KOT_Point HK_Control_Qualifier::data_point_for(KOT_Event_Record *event) {
+  if (!event) return pointer_point;
+  KOG_Point p{event->location.x, event->location.y};
+  auto *draw = owner_graphic ? dynamic_cast<HK_Graphic_Draw *>(owner_graphic->draw_part) : nullptr;
+  if (HK_Coordinate_Mapping *mapping = draw ? draw->get_HK_coordinate_mapping() : nullptr) mapping->HK_point_from_view(&p);
+  pointer_point = KOT_Point{p.x, p.y};
+  return pointer_point;
+}
+
+void HK_Control_Qualifier::show_control_cursor(ZQ_Root *cursor, bool selection_fallback) {
+  auto *cursors = dynamic_cast<KOT_Cursor_Set *>(cursor_set);
+  if (!cursors) return;
+  if (selection_fallback) cursors->KOT_set_cursor_or_selection_cursor(cursor);
+  else cursors->KOT_set_cursor_or_arrow(cursor);
+}
+
+void HK_Control_Qualifier::make_cursor_current(ZQ_Root *cursor) {
+  if (auto *cursors = dynamic_cast<KOT_Cursor_Set *>(cursor_set)) cursors->current_cursor = cursor;
+}
+
+ZQ_Root *HK_Control_Qualifier::owner_current_cursor() const {
+  HK_Layer_Edit *edit = owner_edit();
+  return edit ? edit->get_HK_status_text() : nullptr;
+}
+
+void HK_Control_Qualifier::release_and_pass_up(KOT_Event_Record *event) {
+  auto *owner_object = dynamic_cast<HK_Event_Qualifier_Interface *>(owner_public_object());
+  HK_Layer_Edit *edit = owner_edit();
+  HK_release_to_owner(event);
+  if (owner_object) owner_object->HK_handle_event_edit_event(HK_QUALIFIER_MOUSE_UP, edit, event);
+}
+
+uint32_t HK_Control_Qualifier::formatter_number_kind() const {
+  uint32_t kind = 0;
+  if (formatter) KOT_send_for(formatter, "get_KOT_number_type", 'I', &kind);
+  return kind;
+}
+
+KOF_String *HK_Control_Qualifier::write_message_buffer(const KOF_String *text) {
+  HK_Layer_Edit *edit = owner_edit();
+  KOF_String *buffer = edit ? edit->get_HK_message_text_buffer() : nullptr;
+  if (!buffer) return nullptr;
+  buffer->length = 0;
+  for (uint32_t i = 0; text && i < text->length; ++i) KOF_string_append_growing(buffer, text->characters[i]);
+  return buffer;
+}
+
+void HK_Control_Qualifier::set_graphic_emphasis(KOT_Graphic_Master *graphic, uint32_t code) {
+  if (graphic && graphic->edit_part) graphic->edit_part->HK_set_emphasis(code);
+}
+
+uint32_t HK_Control_Qualifier::first_key_of(KOT_Event_Record *event) {
+  KOF_Widestring *text = event ? event->characters : nullptr;
+  return text && text->length ? text->characters[0] : 0;
+}
+
+KOT_Graphic_Master *HK_Control_Qualifier::hit_graphic_for(KOT_Event_Record *event) {
+  if (HK_Public_Graphic_Interface *object = control_public(public_graphic)) object->resetHitParameters();
+  HK_Layer_Edit *edit = owner_edit();
+  if (edit && event) edit->HK_hit_test_event(event);
+  return edit ? edit->get_HK_hit_graphic() : nullptr;
+}

@@ -7,11 +7,13 @@
 // default operations.
 #pragma once
 
+#include "engine/controls/hk_control_keys.h"
 #include "engine/controls/hk_trap_qualifier.h"
 #include "foundation/text/kof_units.h"
 
 class KOF_String;
 class KOF_Units;
+class KOT_Cursor_Selector;
 class KOF_Widestring;
 
 // The panel session of a control.
@@ -46,7 +48,7 @@ enum HK_Message_Phase : uint32_t {
 // The value of hover_state while the pointer is over the control.
 inline constexpr uint32_t HK_HOVER_OVER = 4;
 // The Option key in an event's modifier flags.
-inline constexpr uint32_t HK_CONTROL_OPTION_KEY = 1u << 19;
+inline constexpr uint32_t HK_CONTROL_OPTION_KEY = HK_MODIFIER_OPTION;
 // The message panel's kind among the cursor selector panels.
 inline constexpr uint32_t HK_MESSAGE_PANEL_KIND = 103;
 
@@ -187,6 +189,33 @@ class HK_Control_Qualifier : public HK_Owned_Qualifier {
   // first); a presented panel holds the session. Without a selector
   // manager the session state becomes 0.
   void open_value_panel(ZQ_Class *panel_class, uint32_t calculator_kind, bool for_stepper);
+
+  // ---- Shared by the value controls ----
+  // The read-out panel (variant 103 of the cursor selector) when its
+  // dismiss kind is not 0, else nil.
+  KOT_Cursor_Selector *active_readout_panel();
+  // The event's location in the owner's data coordinates, stored as
+  // pointer_point.
+  KOT_Point data_point_for(KOT_Event_Record *event);
+  // The cursor through the cursor set, falling back to the arrow or (when
+  // asked) the selection cursor; nothing without a cursor set.
+  void show_control_cursor(ZQ_Root *cursor, bool selection_fallback);
+  // The cursor made current without touching the system cursor.
+  void make_cursor_current(ZQ_Root *cursor);
+  // The owner edit part's current cursor.
+  ZQ_Root *owner_current_cursor() const;
+  // The pointer goes back to the owner, whose public object gets the release.
+  void release_and_pass_up(KOT_Event_Record *event);
+  // The public graphic resets its hit parameters and the owner's edit part
+  // hit-tests the event; answers the graphic hit.
+  KOT_Graphic_Master *hit_graphic_for(KOT_Event_Record *event);
+  // The formatter's number kind, 0 without a formatter.
+  uint32_t formatter_number_kind() const;
+  // The text goes into the owner edit part's message text buffer; nil when
+  // the edit part has none.
+  KOF_String *write_message_buffer(const KOF_String *text);
+  static void set_graphic_emphasis(KOT_Graphic_Master *graphic, uint32_t code);
+  static uint32_t first_key_of(KOT_Event_Record *event);
 };
 
 // The delegate protocol: a delegate is told only what it answers.

@@ -1,6 +1,7 @@
 #include "engine/controls/hk_control_seams.h"
 
 #include "foundation/core/kof_console.h"
+#include "toolkit/kit/kot_color_value.h"
 #include "foundation/core/zq_runtime.h"
 
 namespace {
@@ -36,4 +37,22 @@ void HK_Listing_Interface::HK_listing_description_into(KOF_Widestring *) {
 }
 void HK_Listing_Interface::HK_listing_title_into(KOF_Widestring *) {
   control_seams_need_to_overload("HK_listing_title_into:", nullptr);
+}
+
+void HK_Color_Panel_Interface::KOT_attach_color_well(ZQ_Root *) {
+  control_seams_need_to_overload("KOT_attach_color_well:", nullptr);
+}
+
+void HK_Point_Map_Interface::HK_reset_map_with_capacity(uint32_t) {
+  control_seams_need_to_overload("HK_reset_map_with_capacity:", nullptr);
+}
+void HK_Point_Map_Interface::HK_set_map_columns_rows_frame(uint32_t, uint32_t, KOT_Rectangle) {
+  control_seams_need_to_overload("HK_set_map_columns:rows:frame:", nullptr);
+}
+void HK_Point_Map_Interface::HK_append_map_color_value(KOT_Color_Record, double) {
+  control_seams_need_to_overload("HK_append_map_color:value:", nullptr);
+}
+uint32_t HK_Point_Map_Interface::get_HK_map_color_count() {
+  control_seams_need_to_overload("get_HK_map_color_count", nullptr);
+  return 0;
 }

@@ -8,6 +8,7 @@
 #include "engine/parts/hk_edit_seams.h"
 
 class KOF_Widestring;
+struct KOT_Color_Record;
 class KOT_Event_Record;
 class KOT_Graphic_Master;
 
@@ -40,4 +41,31 @@ class HK_Listing_Interface {
 
  protected:
   virtual ~HK_Listing_Interface() = default;
+};
+
+// The colour panel as a colour well opens it: the panel takes the well,
+// reads its colour and edits it from then on.
+class HK_Color_Panel_Interface {
+ public:
+  virtual void KOT_attach_color_well(ZQ_Root *well);
+
+ protected:
+  virtual ~HK_Color_Panel_Interface() = default;
+};
+
+// The point-map kind's source as the colour-map picker fills it: a grid of
+// cells, each with a colour and a value.
+class HK_Point_Map_Interface {
+ public:
+  // Empties the value and angle lists and the draw part's colour list,
+  // keeping room for the count.
+  virtual void HK_reset_map_with_capacity(uint32_t count);
+  // Columns along x and rows along y over the rectangle.
+  virtual void HK_set_map_columns_rows_frame(uint32_t columns, uint32_t rows, KOT_Rectangle frame);
+  virtual void HK_append_map_color_value(KOT_Color_Record color, double value);
+  // The number of colour entries.
+  virtual uint32_t get_HK_map_color_count();
+
+ protected:
+  virtual ~HK_Point_Map_Interface() = default;
 };

@@ -26,6 +26,17 @@ HK_Cell_Grid_Interface *HK_Cell_Grid_Interface::HK_init_with_graphic_list(HK_Gra
 }
 void HK_Cell_Grid_Interface::HK_adjust_cell_count() { later_kinds_need_to_overload("HK_adjust_cell_count", this); }
 void HK_Cell_Grid_Interface::HK_measure_cells() { later_kinds_need_to_overload("HK_measure_cells", this); }
+uint32_t HK_Cell_Grid_Interface::get_HK_row_count() {
+  later_kinds_need_to_overload("get_HK_row_count", this);
+  return 0;
+}
+uint32_t HK_Cell_Grid_Interface::get_HK_column_count() {
+  later_kinds_need_to_overload("get_HK_column_count", this);
+  return 0;
+}
+void HK_Cell_Grid_Interface::HK_set_rows_columns(uint32_t, uint32_t) {
+  later_kinds_need_to_overload("HK_set_rows:columns:", this);
+}
 void HK_Cell_Grid_Interface::HK_layout_cells() { later_kinds_need_to_overload("HK_layout_cells", this); }
 void HK_Cell_Grid_Interface::HK_match_columns_of(HK_Cell_Grid_Interface *) {
   later_kinds_need_to_overload("HK_match_columns_of:", this);

@@ -30,6 +30,9 @@ class HK_Cell_Grid_Interface : public ZQ_Root {
   virtual void HK_layout_cells();
   virtual void HK_match_columns_of(HK_Cell_Grid_Interface *grid);
   virtual void HK_match_rows_of(HK_Cell_Grid_Interface *grid);
+  virtual uint32_t get_HK_row_count();
+  virtual uint32_t get_HK_column_count();
+  virtual void HK_set_rows_columns(uint32_t rows, uint32_t columns);
 };
 
 // The group kind's source as its container and callers use it: the list of

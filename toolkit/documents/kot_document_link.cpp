@@ -15,8 +15,21 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace {
+
+// The live links, so that an owner going away leaves none pointing at it
+// (a widget read from a book keeps its image links after the document that
+// read it is gone).
+std::mutex &document_link_registry_lock() {
+  static std::mutex lock;
+  return lock;
+}
+std::unordered_set<KOT_Document_Link *> &document_link_registry() {
+  static auto *links = new std::unordered_set<KOT_Document_Link *>;
+  return *links;
+}
 KOT_Once link_once("KOT_Document_Link");
 KOF_String_List *link_keys = nullptr;
 KOF_String_List *layer_keys = nullptr;
@@ -63,6 +76,11 @@ extern "C" void KOT_document_link_class_setup(int32_t mode) {
 
 // ---- Link owner ----
 KOT_Link_Owner::~KOT_Link_Owner() {
+  {
+    std::lock_guard<std::mutex> hold(document_link_registry_lock());
+    for (KOT_Document_Link *link : document_link_registry())
+      if (link->document == this) link->document = nullptr;
+  }
   if (document_folder) document_folder->KOF_release();
   if (link_file) link_file->KOF_release();
 }
@@ -85,6 +103,10 @@ void KOT_Link_Owner::set_KOTN_link_file(KOF_File *file) {
 // ---- Document link ----
 KOT_Document_Link *KOT_Document_Link::KOF_init() {
   KOT_Coder_Link::KOF_init();
+  {
+    std::lock_guard<std::mutex> hold(document_link_registry_lock());
+    document_link_registry().insert(this);
+  }
   build_keys();
   kind = KOT_LINK_UNSET;
   references = 1;
@@ -108,6 +130,10 @@ KOT_Document_Link *KOT_Document_Link::KOTN_init_with_owner_document_target(ZQ_Ro
 }
 
 KOT_Document_Link::~KOT_Document_Link() {
+  {
+    std::lock_guard<std::mutex> hold(document_link_registry_lock());
+    document_link_registry().erase(this);
+  }
   --references;
   if (references == 0 && document && document->KOTN_owns_link(this)) KOTN_backstore_link_file();
   if (target) target->KOF_release();

@@ -286,6 +286,20 @@ TEST_F(Books, ReleasedLinksMoveTheirFilesAsideUntilTheNextSave) {
   EXPECT_EQ(read_file(book / "a.zqidefinition"), "A");
 }
 
+TEST_F(Books, ALinkOutlivingItsDocumentForgetsIt) {
+  // A widget read from a book keeps its links after the reading document
+  // is gone: releasing them then must not reach the document.
+  ZQ_Ref<KOF_String> name(owned("a.zqidefinition"));
+  KOT_Document *document = new_document();
+  ZQ_Ref<KOT_Document_Link> link((new KOT_Document_Link)->KOTN_init_with_owner_document_target(nullptr, document, name.get()));
+  ZQ_Ref<KOT_Document_Link> other((new KOT_Document_Link)->KOTN_init_with_owner_document_target(nullptr, nullptr, name.get()));
+  EXPECT_EQ(link->get_KOTN_document(), document);
+  stdout_of([&] { document->KOF_release(); });
+  EXPECT_EQ(link->get_KOTN_document(), nullptr);
+  EXPECT_EQ(other->get_KOTN_document(), nullptr);
+  EXPECT_EQ(link->KOTN_link_target_file(), nullptr);
+}
+
 uint8_t png_only(const uint8_t *bytes, uint64_t length) {
   return length >= 4 && bytes[0] == 0x89 && bytes[1] == 'P' && bytes[2] == 'N' && bytes[3] == 'G';
 }
