@@ -122,7 +122,6 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   KOT_set_maximum_inflated_size(1 << 20);
   KOT_set_run_mode(1);
   if (!std::freopen("/dev/null", "w", stdout)) return 0;
-  if (!std::freopen("/dev/null", "w", stderr)) return 0;
   return 0;
 }
 
