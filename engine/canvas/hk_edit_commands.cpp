@@ -2,6 +2,14 @@
 
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/canvas/hk_layer_edit.h"
+#include "engine/canvas/hk_layer_pasteboard.h"
+#include "engine/kinds/hk_frame_geometry_adapter.h"
+#include "engine/parts/hk_class_information.h"
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/kof_console.h"
+#include "toolkit/coding/kot_copy_service.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/parts/hk_graphic_master.h"
@@ -12,6 +20,7 @@
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
+#include "toolkit/model/view/kot_coordinate_layer.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 
@@ -285,6 +294,213 @@ void HK_Edit_Commands::HK_select_only_child_at_index(uint32_t index) {
   g->edit_part->set_KOT_is_selected(1);
   layer_edit()->get_HK_graphic_list()->HK_add_graphic(g);
   after_selection_change();
+}
+
+// ---- Pasteboard ----
+
+namespace {
+
+// How a drop inserts: the graphics as they are, or a single wrapper's
+// children with none, all or the first selected.
+enum Edit_Commands_Insertion : uint32_t {
+  EDIT_COMMANDS_INSERT_UNSELECTED = 0,
+  EDIT_COMMANDS_INSERT_FIRST_FOCUSED = 1,
+  EDIT_COMMANDS_INSERT_AS_THEY_ARE = 2,
+  EDIT_COMMANDS_INSERT_ALL_SELECTED = 3,
+};
+
+uint32_t edit_commands_insertion_of_drag_type(uint32_t drag_type) {
+  switch (drag_type) {
+    case 101:
+    case 201: return EDIT_COMMANDS_INSERT_UNSELECTED;
+    case 102:
+    case 202: return EDIT_COMMANDS_INSERT_ALL_SELECTED;
+    case 103:
+    case 203: return EDIT_COMMANDS_INSERT_FIRST_FOCUSED;
+    default: return EDIT_COMMANDS_INSERT_AS_THEY_ARE;
+  }
+}
+
+}  // namespace
+
+void HK_Edit_Commands::make_editable(KOT_Graphic_Master *g) {
+  if (!g || g->edit_part) return;
+  HK_Class_Information *information = HK_class_information_of(g->get_KOF_class());
+  ZQ_Class *edit_class = information ? information->get_HK_edit_class() : nullptr;
+  ZQ_Root *made = edit_class ? edit_class->KOF_alloc() : nullptr;
+  auto *edit = dynamic_cast<KOT_Graphic_Edit *>(made);
+  if (edit && edit->KOT_init_with_master(g)) {
+    edit->is_owned = 1;
+    g->set_KOT_edit_part(edit);
+  } else if (made) {
+    made->KOF_release();
+  }
+}
+
+void HK_Edit_Commands::note_cached(KOT_Graphic_Master *g) {
+  KOT_Page_Layer *page = edit_commands_page_of(graphic);
+  if (page && g && g->bounds_part && page->get_KOT_page_cache_mode() == KOT_PAGE_CACHE_ALL)
+    g->bounds_part->set_KOT_image_cache_state(KOT_IMAGE_CACHE_STALE);
+}
+
+void HK_Edit_Commands::copy_to(ZQ_Root *copy_service, uint32_t anchor) {
+  HK_Layer_Edit *edit = layer_edit();
+  auto *service = dynamic_cast<KOT_Copy_Service *>(copy_service);
+  edit->set_HK_paste_anchor_index(anchor);
+  edit->HK_write_selection_to(service);
+  edit->set_HK_paste_change_count(service ? static_cast<uint32_t>(service->get_KOT_change_count()) : 0);
+  edit->set_HK_paste_repeat_count(0);
+}
+
+void HK_Edit_Commands::HK_copy_selection_with(ZQ_Root *copy_service) {
+  HK_Layer_Edit *edit = layer_edit();
+  if (!edit || edit->get_HK_graphic_list()->get_HK_graphic_count() == 0) return;
+  copy_to(copy_service, edit->get_HK_graphic_list()->get_HK_graphic_count());
+}
+
+void HK_Edit_Commands::HK_cut_selection_to(ZQ_Root *copy_service) {
+  HK_Layer_Edit *edit = layer_edit();
+  if (!edit || edit->get_HK_graphic_list()->get_HK_graphic_count() == 0) return;
+  copy_to(copy_service, 0);
+  release_focus();
+  edit->HK_deactivate_selection();
+  inspect();
+  redisplay();
+  end_change();
+  mark_changed();
+}
+
+void HK_Edit_Commands::HK_paste_from_pasteboard(ZQ_Root *copy_service) {
+  if (HK_Layer_Edit *edit = layer_edit()) edit->HK_paste_from_pasteboard(copy_service);
+}
+
+void HK_Edit_Commands::HK_insert_graphics_at_point(ZQ_Root *copy_service, KOT_Point point) {
+  HK_Layer_Edit *edit = layer_edit();
+  if (!edit || !graphic) return;
+  edit->HK_ensure_edit_helpers();
+  ZQ_Ref<HK_Graphic_List> list(edit->HK_read_graphics_from(copy_service));
+  if (!list || list->get_HK_graphic_count() == 0) return;
+  const bool drop = copy_service == edit->get_HK_drop_copy_service();
+  uint32_t insertion = EDIT_COMMANDS_INSERT_AS_THEY_ARE;
+  KOT_Graphic_Master *wrapper = list->get_HK_graphic_count() == 1 ? list->HK_graphic_at_index(0) : nullptr;
+  if (drop && wrapper && wrapper->edit_part)
+    insertion = edit_commands_insertion_of_drag_type(wrapper->edit_part->get_KOT_drag_type());
+  auto *holder = wrapper ? dynamic_cast<HK_Graphic_List_Holder_Interface *>(wrapper->source_part) : nullptr;
+  HK_Graphic_List *children = holder ? holder->get_HK_graphic_list() : nullptr;
+  if (insertion != EDIT_COMMANDS_INSERT_AS_THEY_ARE && (!children || children->get_HK_graphic_count() == 0))
+    insertion = EDIT_COMMANDS_INSERT_AS_THEY_ARE;  // nothing to unwrap
+  if (insertion != EDIT_COMMANDS_INSERT_AS_THEY_ARE) {
+    uint8_t passes = 0;
+    KOT_send_for(wrapper->draw_part, "get_HK_has_vertex_index_passes", 'C', &passes);
+    holder->set_HK_graphic_list(nullptr);  // the children are the drop's now
+    list->HK_release_all_graphics();
+    list.reset(children);
+    // Their wrapper is gone: they belong to this layer.
+    children->HK_move_all_to_owner(graphic);
+    for (uint32_t i = 0; i < children->get_HK_graphic_count(); ++i)
+      children->HK_graphic_at_index(i)->set_KOT_owning_graph(nullptr);
+    if (passes) {
+      auto *view = dynamic_cast<KOT_View_Master *>(graphic->widget);
+      ZQ_Root *display = view ? static_cast<ZQ_Root *>(view->get_KOT_display_layer()) : nullptr;
+      if (display && display->KOF_responds_to_selector(ZQ_SEL("set_KOT_shows_network:"))) {
+        uint8_t on = 1;
+        void *args[] = {&on};
+        display->KOF_perform_selector_with_arguments(ZQ_SEL("set_KOT_shows_network:"), "vC", args, nullptr);
+      }
+      if (auto *layer_draw = dynamic_cast<HK_Layer_Draw_Interface *>(draw_part)) {
+        layer_draw->set_HK_has_vertex_index_passes(1);
+        layer_draw->set_HK_vertex_index_passes_stale(1);
+      }
+    }
+  }
+  list->HK_pull_all_source_data();
+  list->HK_recompute_bounds();
+  const KOT_Rectangle box = list->get_HK_union_graphic_rect();
+  const KOT_Point offset{point.x - box.minimum.x, point.y - box.minimum.y};
+  record(drop ? "Drop" : "Paste", HK_LAYER_HISTORY_SORT);
+  ZQ_Ref<HK_Frame_Geometry_Adapter> adapter((new HK_Frame_Geometry_Adapter)->KOF_init());
+  adapter->set_HK_adapter_pulls_draw_data(1);
+  release_focus();
+  edit->HK_deselect_all();
+  auto *view = dynamic_cast<KOT_View_Master *>(graphic->widget);
+  ZQ_Root *root = view ? view->get_KOT_root_layer() : nullptr;
+  if (drop && root && root != graphic) insertion = EDIT_COMMANDS_INSERT_UNSELECTED;
+  const uint32_t count = list->get_HK_graphic_count();
+  uint8_t selected = insertion != EDIT_COMMANDS_INSERT_UNSELECTED;
+  uint8_t being_edited = insertion == EDIT_COMMANDS_INSERT_FIRST_FOCUSED ||
+                         (insertion == EDIT_COMMANDS_INSERT_AS_THEY_ARE && count == 1);
+  HK_Layer_Content_Index *index = edit_commands_index_of(edit);
+  for (uint32_t i = 0; i < count; ++i) {
+    KOT_Graphic_Master *g = list->HK_graphic_at_index(i);
+    make_editable(g);
+    if (KOT_Graphic_Edit *e = g->edit_part) {
+      e->set_KOT_size_state(2);
+      e->set_KOT_is_inspectable(1);
+      e->set_KOT_is_being_edited(being_edited);
+      e->set_KOT_is_selected(selected);
+      e->set_KOT_does_show_selection(1);
+    }
+    note_cached(g);
+    index->HK_register_graphic(g);  // takes the list's reference
+    adapter->HK_bind_to_graphic(g);
+    adapter->HK_adapter_translate_by(offset);
+    if (insertion == EDIT_COMMANDS_INSERT_FIRST_FOCUSED) selected = being_edited = 0;
+  }
+  adapter->HK_bind_to_graphic(nullptr);
+  if (insertion == EDIT_COMMANDS_INSERT_AS_THEY_ARE) {
+    KOT_Graphic_Master *last = list->get_HK_last_graphic();
+    if (last->edit_part) {
+      last->edit_part->set_KOT_is_being_edited(1);
+      last->edit_part->set_KOT_is_selected(1);
+    }
+    edit->set_HK_focused_graphic(last);
+  } else if (insertion == EDIT_COMMANDS_INSERT_FIRST_FOCUSED) {
+    edit->set_HK_focused_graphic(list->HK_graphic_at_index(0));
+  }
+  index->HK_recompute_all_bounds();
+  inspect();
+  end_change();
+  mark_changed();
+  redisplay();
+}
+
+HK_Graphic_List *HK_Edit_Commands::HK_graphics_from_definition(KOF_String *definition) {
+  if (!definition || definition->length == 0) {
+    KOF_console_printf("Cannot provide data from definition string.\n");
+    return nullptr;
+  }
+  return HK_decode_outside_graphics(definition, document(), graphic, nullptr);
+}
+
+void HK_Edit_Commands::HK_insert_definition(KOF_String *definition) {
+  HK_Layer_Edit *edit = layer_edit();
+  if (!edit) return;
+  ZQ_Ref<HK_Graphic_List> list(HK_graphics_from_definition(definition));
+  if (!list) return;
+  release_focus();
+  edit->HK_deselect_all();
+  HK_Layer_Content_Index *index = edit_commands_index_of(edit);
+  for (uint32_t i = 0; i < list->get_HK_graphic_count(); ++i) {
+    KOT_Graphic_Master *g = list->HK_graphic_at_index(i);
+    make_editable(g);
+    if (KOT_Graphic_Edit *e = g->edit_part) {
+      e->set_KOT_size_state(2);
+      e->set_KOT_is_inspectable(1);
+      e->set_KOT_is_selected(1);
+      e->set_KOT_does_show_selection(1);
+    }
+    note_cached(g);
+    if (g->draw_part) g->draw_part->HK_pull_source_data();
+    index->HK_register_graphic(g);  // takes the list's reference
+  }
+  KOT_Graphic_Master *last = list->get_HK_last_graphic();
+  edit->set_HK_focused_graphic(last);
+  if (last && last->edit_part) last->edit_part->set_KOT_is_being_edited(1);
+  index->HK_recompute_all_bounds();
+  inspect();
+  end_change();
+  mark_changed();
+  redisplay();
 }
 
 extern "C" void HK_edit_commands_class_setup(int32_t) {}

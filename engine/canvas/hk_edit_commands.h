@@ -8,7 +8,9 @@
 #include "foundation/core/zq_root.h"
 #include "toolkit/coding/kot_coded_values.h"
 
+class HK_Graphic_List;
 class HK_Layer_Edit;
+class KOF_String;
 class KOT_Controls_Holder;
 class KOT_Graphic_Container;
 class KOT_Graphic_Draw;
@@ -35,6 +37,27 @@ class HK_Edit_Commands : public ZQ_Root {
 
   HK_Edit_Commands *init_HK_with_graphic(ZQ_Root *layer);
   void HK_rebind_to_graphic(ZQ_Root *layer);
+
+  // ---- Pasteboard ----
+  // The selection onto the copy service; the paste anchor becomes the
+  // number copied and the paste count starts again. Nothing when empty.
+  void HK_copy_selection_with(ZQ_Root *copy_service);
+  // As copy with the anchor at 0, then the unlocked selected graphics are
+  // deactivated (kept for the history).
+  void HK_cut_selection_to(ZQ_Root *copy_service);
+  // The layer edit part's paste (or drop from the drop service).
+  void HK_paste_from_pasteboard(ZQ_Root *copy_service);
+  // The graphics on the service inserted with the lower left corner of
+  // their union at the point (the layer's data coordinates), "Drop" from
+  // the drop service, else "Paste"; a single dropped wrapper gives way to
+  // its children. Nothing when the service holds no graphics.
+  void HK_insert_graphics_at_point(ZQ_Root *copy_service, KOT_Point point);
+  // A new list of the graphics of definition text (only listed classes, a
+  // graphic list at the root), nil with a console line for empty text.
+  HK_Graphic_List *HK_graphics_from_definition(KOF_String *definition);
+  // The definition's graphics inserted where they were, selected, the last
+  // one focused; no history step.
+  void HK_insert_definition(KOF_String *definition);
 
   // Unlocked selected graphics are deactivated (kept as inactive masters
   // for the history); NO for an empty selection.
@@ -64,6 +87,10 @@ class HK_Edit_Commands : public ZQ_Root {
   KOT_Controls_Holder *document() const;
   KOT_Graphic_Master *child_at(uint32_t index) const;
   uint8_t record(const char *title, uint32_t type);
+  // A graphic without edit part gets one of its kind's edit class.
+  static void make_editable(KOT_Graphic_Master *g);
+  void note_cached(KOT_Graphic_Master *g);
+  void copy_to(ZQ_Root *copy_service, uint32_t anchor);
   void release_focus();
   void inspect();
   void redisplay();

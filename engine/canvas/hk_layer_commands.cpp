@@ -340,7 +340,39 @@ void HK_Layer_Commands::HK_select_all() {
   qualifier_notice(HK_LAYER_COMMAND_SELECT_ALL);
 }
 
-uint8_t HK_Layer_Commands::HK_delete_selection() {
+namespace {
+
+// The texts of the two confirmed removals, cut and delete.
+struct Layer_Commands_Removal {
+  uint32_t number;
+  const char *title, *first, *second;
+  const char *arranged_one, *arranged_several, *caution_one, *caution_several;
+  const char *action;
+};
+
+const Layer_Commands_Removal k_layer_commands_removals[] = {
+    {HK_LAYER_COMMAND_CUT, "Really Cut?", "Cut", "Don't Cut",
+     "This graphic is controlled by an Arranger. If you cut it then that relationship will be destroyed.",
+     "Some graphics in the selection are controlled by an Arranger. If you cut them then those relationships will "
+     "be destroyed.",
+     "Cut the selected graphic? (Use the Graphic View > Tools Editor to turn this Caution Notice off)",
+     "Cut all selected, excluding locked, graphics? (Use the Graphic View > Tools Editor to turn this Caution Notice "
+     "off)",
+     "HK_cut_selection_after_alert:"},
+    {HK_LAYER_COMMAND_DELETE, "Really Delete?", "Delete", "Don't Delete",
+     "This graphic is controlled by an Arranger. If you delete it then that relationship will be destroyed.",
+     "Some graphics in the selection are controlled by an Arranger. If you delete them then those relationships "
+     "will be destroyed.",
+     "Delete selected graphic? (Use the Graphic View > Tools Editor to turn this Caution Notice off)",
+     "Delete all selected, excluding locked, graphics? (Use the Graphic View > Tools Editor to turn this Caution "
+     "Notice off)",
+     "HK_delete_selection_after_alert:"},
+};
+
+}  // namespace
+
+uint8_t HK_Layer_Commands::remove_selection(bool cut) {
+  const Layer_Commands_Removal &texts = k_layer_commands_removals[cut ? 0 : 1];
   HK_Graphic_List *list = selection();
   uint32_t unlocked = 0, arranged = 0;
   for (uint32_t i = 0; list && i < list->get_HK_graphic_count(); ++i) {
@@ -350,34 +382,68 @@ uint8_t HK_Layer_Commands::HK_delete_selection() {
     if (g->source_part && g->source_part->get_KOT_arranger()) ++arranged;
   }
   if (unlocked == 0) return 0;
-  if (!qualifier_allows(HK_LAYER_COMMAND_DELETE)) return 0;
+  if (!qualifier_allows(texts.number)) return 0;
+  auto perform = [&] {
+    if (cut) HK_cut_selection_after_alert(nullptr);
+    else HK_delete_selection_after_alert(nullptr);
+    return uint8_t(1);
+  };
   KOT_Alert_Selector *alert = alert_panel();
-  if (!alert) {
-    HK_delete_selection_after_alert(nullptr);
-    return 1;
-  }
-  // Breaking an arranger's hold is always confirmed; a plain deletion
-  // only while the document shows caution notices.
+  if (!alert) return perform();
+  // Breaking an arranger's hold is always confirmed; a plain removal only
+  // while the document shows caution notices.
   const char *message = nullptr;
-  if (arranged > 0) {
-    message = unlocked == 1 ? "This graphic is controlled by an Arranger. If you delete it then that relationship "
-                              "will be destroyed."
-                            : "Some graphics in the selection are controlled by an Arranger. If you delete them "
-                              "then those relationships will be destroyed.";
-  } else if (!shows_caution_notices()) {
-    HK_delete_selection_after_alert(nullptr);
-    return 1;
-  } else {
-    message = unlocked == 1 ? "Delete selected graphic? (Use the Graphic View > Tools Editor to turn this Caution "
-                              "Notice off)"
-                            : "Delete all selected, excluding locked, graphics? (Use the Graphic View > Tools Editor "
-                              "to turn this Caution Notice off)";
-  }
-  alert->KOT_prepare_alert_with_target_action(this, ZQ_SEL("HK_delete_selection_after_alert:"));
-  fill_alert(alert, "Really Delete?", message, "Delete", "Don't Delete");
+  if (arranged > 0) message = unlocked == 1 ? texts.arranged_one : texts.arranged_several;
+  else if (!shows_caution_notices()) return perform();
+  else message = unlocked == 1 ? texts.caution_one : texts.caution_several;
+  alert->KOT_prepare_alert_with_target_action(this, KOF_selector_from_name(texts.action));
+  fill_alert(alert, texts.title, message, texts.first, texts.second);
   KOT_Page_Layer *page = layer_commands_page_of(graphic);
   alert->KOT_present_at_graphic_in_view(graphic, page ? page->get_KOT_host_view() : nullptr);
   return 1;
+}
+
+uint8_t HK_Layer_Commands::HK_delete_selection() { return remove_selection(false); }
+
+uint8_t HK_Layer_Commands::HK_cut_selection() { return remove_selection(true); }
+
+void HK_Layer_Commands::HK_cut_selection_after_alert(ZQ_Root *answer) {
+  auto *callback = dynamic_cast<KOT_Answer_Callback *>(answer);
+  if (callback && callback->get_KOT_result_code() != 1) return;
+  HK_Edit_Commands *commands = edit_commands();
+  ZQ_Root *service = layer_edit() ? layer_edit()->get_HK_copy_service() : nullptr;
+  if (!commands || !service) return;
+  record_layer_step("Cut Selection", HK_LAYER_HISTORY_SORT);
+  commands->HK_cut_selection_to(service);
+  qualifier_notice(HK_LAYER_COMMAND_CUT);
+}
+
+uint8_t HK_Layer_Commands::HK_copy_selection() {
+  HK_Edit_Commands *commands = edit_commands();
+  if (!commands || !qualifier_allows(HK_LAYER_COMMAND_COPY)) return 0;
+  commands->HK_copy_selection_with(layer_edit()->get_HK_copy_service());
+  qualifier_notice(HK_LAYER_COMMAND_COPY);
+  return 1;
+}
+
+uint8_t HK_Layer_Commands::HK_paste() {
+  HK_Edit_Commands *commands = edit_commands();
+  if (!commands || !qualifier_allows(HK_LAYER_COMMAND_PASTE)) return 0;
+  commands->HK_paste_from_pasteboard(layer_edit()->get_HK_copy_service());
+  qualifier_notice(HK_LAYER_COMMAND_PASTE);
+  return 1;
+}
+
+void HK_Layer_Commands::HK_paste_from_pasteboard(ZQ_Root *copy_service) {
+  if (HK_Edit_Commands *commands = edit_commands()) commands->HK_paste_from_pasteboard(copy_service);
+}
+
+void HK_Layer_Commands::HK_copy_selection_with(ZQ_Root *copy_service) {
+  if (HK_Edit_Commands *commands = edit_commands()) commands->HK_copy_selection_with(copy_service);
+}
+
+void HK_Layer_Commands::HK_insert_definition(KOF_String *definition) {
+  if (HK_Edit_Commands *commands = edit_commands()) commands->HK_insert_definition(definition);
 }
 
 void HK_Layer_Commands::HK_delete_selection_after_alert(ZQ_Root *answer) {

@@ -12,6 +12,7 @@
 class HK_Edit_Commands;
 class KOT_Alert_Selector;
 class HK_Layer_Edit;
+class KOF_String;
 class KOF_Widestring;
 class KOT_Controls_Holder;
 class KOT_Graphic_Container;
@@ -114,6 +115,19 @@ class HK_Layer_Commands : public HK_Layer_Commands_Interface {
   // The answer: nil or the first button deletes ("Delete Selection").
   // The callback stays the alert's.
   void HK_delete_selection_after_alert(ZQ_Root *answer);
+  // As delete, with "Really Cut?"; the unlocked selected graphics go to
+  // the copy service first ("Cut Selection"), the paste anchor at 0.
+  uint8_t HK_cut_selection() override;
+  void HK_cut_selection_after_alert(ZQ_Root *answer);
+  // The selection onto the copy service (the paste anchor becomes the
+  // number copied); a paste from it. The qualifier is asked and told.
+  uint8_t HK_copy_selection();
+  uint8_t HK_paste();
+  // What the keys and the document manager send: straight to the edit
+  // commands (the key handler asks the qualifier itself).
+  void HK_paste_from_pasteboard(ZQ_Root *copy_service) override;
+  void HK_copy_selection_with(ZQ_Root *copy_service) override;
+  void HK_insert_definition(KOF_String *definition) override;
   // NO with an empty selection or when the qualifier refuses; simple
   // groups only are ungrouped at once, tables, spreadsheets and arranged
   // groups after a confirmation; a selection holding no group answers NO.
@@ -161,6 +175,7 @@ class HK_Layer_Commands : public HK_Layer_Commands_Interface {
   // use; else the rule.
   uint8_t available(uint32_t number, uint8_t rule) const;
   uint8_t has_selection() const;
+  uint8_t remove_selection(bool cut);
   uint8_t can_order();
   uint8_t can_align();
   uint8_t order(uint32_t kind);
