@@ -21,6 +21,11 @@
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/model/view/kot_coordinate_layer.h"
+#include "toolkit/kit/kot_event_record.h"
+#include "toolkit/model/view/kot_selector_manager.h"
+#include "toolkit/model/view/kot_selector_panels.h"
+#include "toolkit/model/view/kot_widget_host_view.h"
+#include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 
@@ -204,6 +209,48 @@ void HK_Edit_Commands::HK_size_selection_to_fit() {
   mark_changed();
 }
 
+void HK_Edit_Commands::HK_group_with(ZQ_Class *master_class) {
+  HK_Layer_Edit *edit = layer_edit();
+  HK_Graphic_List *list = edit ? edit->get_HK_graphic_list() : nullptr;
+  if (!list || list->get_HK_graphic_count() == 0 || !graphic) return;
+  HK_Class_Information *information = master_class ? HK_class_information_of(master_class) : nullptr;
+  if (!information) {
+    KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
+        ZQ_SEL("HK_group_with:"), this, KOF_note("The grouping class is not loaded; nothing was grouped."));
+    return;
+  }
+  record("Group", HK_LAYER_HISTORY_SORT);
+  release_focus();
+  KOT_Graphic_Master *group = information->HK_new_graphic_with_parent(graphic);
+  if (!group) return;
+  if (!group->widget) group->widget = graphic->widget;
+  note_cached(group);
+  if (auto *passes = dynamic_cast<HK_Layer_Draw_Interface *>(group->draw_part)) {
+    passes->set_HK_has_vertex_index_passes(1);
+    passes->set_HK_vertex_index_passes_stale(1);
+  }
+  make_editable(group);
+  if (KOT_Graphic_Edit *e = group->edit_part) {
+    e->set_KOT_is_inspectable(1);
+    e->set_KOT_is_being_edited(1);
+    e->set_KOT_is_selected(1);
+    e->set_KOT_does_show_selection(1);
+    e->set_KOT_is_locked(0);
+    e->set_KOT_size_state(2);
+  }
+  HK_Graphic_List *children = HK_graphic_list_of(group->source_part);
+  // The content index takes the new group's reference.
+  edit_commands_index_of(edit)->HK_copy_selection_into_group(children ? children->get_HK_graphic_array() : nullptr,
+                                                             group);
+  if (group->source_part) group->source_part->HK_update_geometry();
+  if (group->draw_part) group->draw_part->HK_pull_source_data();
+  edit->set_HK_focused_graphic(group);
+  HK_page_display_graphic_frame(edit_commands_page_of(graphic), group);
+  inspect();
+  end_change();
+  mark_changed();
+}
+
 uint8_t HK_Edit_Commands::HK_ungroup_selection() {
   HK_Layer_Edit *edit = layer_edit();
   HK_Graphic_List *list = edit ? edit->get_HK_graphic_list() : nullptr;
@@ -231,6 +278,108 @@ uint8_t HK_Edit_Commands::HK_ungroup_selection() {
   end_change();
   mark_changed();
   return 1;
+}
+
+void HK_Edit_Commands::HK_set_selection_font(ZQ_Root *font) {
+  HK_Layer_Edit *edit = layer_edit();
+  if (!edit) return;
+  edit->HK_ensure_edit_helpers();
+  HK_Last_State_Interface *snapshot = edit->get_HK_last_state();
+  snapshot->HK_reset_snapshot();
+  HK_Graphic_List *list = edit->get_HK_graphic_list();
+  ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8("Font"));
+  for (uint32_t i = 0; i < list->get_HK_graphic_count(); ++i) {
+    KOT_Graphic_Master *g = list->HK_graphic_at_index(i);
+    auto *g_edit = g ? dynamic_cast<HK_Graphic_Edit *>(g->edit_part) : nullptr;
+    if (!g_edit) continue;
+    if (g_edit->HK_record_history_type(title.get(), HK_HISTORY_GRAPHIC)) snapshot->HK_register_graphic(g);
+    g_edit->HK_set_label_font(font);
+  }
+  record("Selection Font", HK_LAYER_HISTORY_ELEMENT);
+  edit_commands_index_of(edit)->HK_recompute_all_bounds();
+  redisplay();
+  inspect();
+  end_change();
+  mark_changed();
+}
+
+void HK_Edit_Commands::HK_edit_selection(ZQ_Root *event) {
+  HK_Layer_Edit *edit = layer_edit();
+  KOT_Graphic_Master *focused = edit ? edit->get_HK_focused_graphic() : nullptr;
+  if (!focused || !focused->edit_part) return;
+  auto *record_in = dynamic_cast<KOT_Event_Record *>(event);
+  ZQ_Ref<KOF_Widestring> reason((new KOF_Widestring)->KOF_init());
+  if (focused->edit_part->KOT_describe_missing_edit_capability_event(reason.get(), event)) {
+    if (record_in) record_in->is_handled = HK_EVENT_HANDLED;
+    const uint8_t was_tracking = focused->edit_part->get_KOT_is_tracking();
+    ZQ_Ref<KOT_Event_Record> press((new KOT_Event_Record)->KOF_init());
+    if (record_in) press->KOT_copy_from(record_in);
+    press->type = KOT_EVENT_LEFT_MOUSE_DOWN;
+    press->click_count = was_tracking ? 2 : 1;
+    edit->set_HK_interaction_mode(HK_INTERACTION_ENTER_GRAPHIC_EDIT);
+    edit->KOT_window_mouse_down_using_record(press.get());
+    HK_refresh_tool_panels(was_tracking ? 0 : 1);
+    return;
+  }
+  uint8_t cautions = 1;
+  KOT_Controls_Holder *holder = document();
+  if (uint32_t notice = 1; KOT_send_for(holder, "get_KOTN_caution_notice", 'I', &notice)) cautions = notice != 0;
+  if (!cautions) return;
+  if (record_in) record_in->is_handled = HK_EVENT_HANDLED;
+  KOT_Page_Layer *page = edit_commands_page_of(graphic);
+  KOT_Selector_Manager *manager = page ? page->get_KOT_selector_manager_if_any() : nullptr;
+  auto *alert = manager ? dynamic_cast<KOT_Alert_Selector *>(manager->KOT_selector_of_class_variant(
+                              KOT_Alert_Selector::get_KOT_implementation_class(), 1))
+                        : nullptr;
+  if (!alert) return;
+  alert->KOT_prepare_alert_with_target_action(this, ZQ_SEL("HK_alert_did_end:"));
+  ZQ_RELEASE(alert->title_string);
+  ZQ_RELEASE(alert->message_string);
+  ZQ_RELEASE(alert->first_button_title);
+  alert->title_string = (new KOF_Widestring)->KOF_init_from_utf8("Can Not Edit");
+  alert->message_string = reason.take();
+  alert->first_button_title = (new KOF_Widestring)->KOF_init_from_utf8("OK");
+  alert->KOT_present_at_graphic_in_view(focused, page ? page->get_KOT_host_view() : nullptr);
+}
+
+void HK_Edit_Commands::HK_alert_did_end(ZQ_Root *) {}
+
+void HK_Edit_Commands::HK_focus_or_defocus() {
+  HK_Layer_Edit *edit = layer_edit();
+  if (!edit) return;
+  KOT_Graphic_Master *focused = edit->get_HK_focused_graphic();
+  const bool takes_presses =
+      focused && focused->edit_part &&
+      focused->edit_part->KOF_responds_to_selector(ZQ_SEL("KOT_window_mouse_down_using_record:"));
+  if (!(takes_presses || (!focused && edit->get_HK_focus_graph()))) return;
+  KOT_Page_Layer *page = edit_commands_page_of(graphic);
+  ZQ_Ref<KOT_Event_Record> click((new KOT_Event_Record)->KOF_init());
+  click->view = page ? page->get_KOT_host_view() : nullptr;
+  KOT_Controls_Holder *holder = document();
+  if (KOT_User_Facility *facility = holder ? holder->get_KOT_user_facility() : nullptr)
+    facility->KOT_mouse_location_in_window_of(click.get());
+  if (auto *host = dynamic_cast<KOT_Widget_Host_View *>(click->view)) host->KOT_convert_event_location(click.get());
+  click->type = KOT_EVENT_LEFT_MOUSE_DOWN;
+  click->click_count = 2;
+  edit->KOT_window_mouse_down_using_record(click.get());
+}
+
+void HK_Edit_Commands::HK_refresh_tool_panels(uint8_t entering) {
+  KOT_Controls_Holder *holder = document();
+  ZQ_Root *selector = nullptr, *navigator = nullptr;
+  KOT_send_for(holder, "get_HK_graphic_selector", '@', &selector);
+  if (selector && selector->KOF_responds_to_selector(ZQ_SEL("HK_clear_bounds")))
+    selector->KOF_perform_selector_with_arguments(ZQ_SEL("HK_clear_bounds"), "v", nullptr, nullptr);
+  KOT_send_for(holder, "get_HK_graphic_navigator", '@', &navigator);
+  uint8_t shown = 0;
+  if (!navigator || !KOT_send_for(navigator, "get_KOT_is_shown", 'C', &shown) || !shown) return;
+  if (navigator->KOF_responds_to_selector(ZQ_SEL("set_HK_navigator_mode:"))) {
+    uint32_t mode = entering ? 3 : 4;
+    void *args[] = {&mode};
+    navigator->KOF_perform_selector_with_arguments(ZQ_SEL("set_HK_navigator_mode:"), "vI", args, nullptr);
+  }
+  if (navigator->KOF_responds_to_selector(ZQ_SEL("HK_clear_bounds")))
+    navigator->KOF_perform_selector_with_arguments(ZQ_SEL("HK_clear_bounds"), "v", nullptr, nullptr);
 }
 
 uint32_t HK_Edit_Commands::get_HK_command_mode() {

@@ -70,9 +70,30 @@ class HK_Edit_Commands : public ZQ_Root {
   void HK_move_selection_by(KOT_Point offset);
   // "Size To Fit" per graphic, then "Selection Size To Fit".
   void HK_size_selection_to_fit();
+  // A new graphic of the master class under the layer takes copies of the
+  // selected graphics (the originals stay, inactive, for the history) and
+  // becomes the focused graphic ("Group"). Nothing for an empty selection
+  // or a class that makes no graphic.
+  void HK_group_with(ZQ_Class *master_class);
   // Every selected group (and layer) gives way to copies of its children
   // ("Ungroup"); NO, recording nothing, when no selected graphic holds any.
   uint8_t HK_ungroup_selection();
+  // "Font" on each selected graphic (its label font set without refitting),
+  // then "Selection Font".
+  void HK_set_selection_font(ZQ_Root *font);
+  // The focused graphic enters its own editing (a synthetic press, a
+  // double click when it is tracking already); without the capability a
+  // "Can Not Edit" notice while caution notices show. Nothing without a
+  // focused graphic.
+  void HK_edit_selection(ZQ_Root *event);
+  // A synthetic double click at the mouse focuses or defocuses, when the
+  // focused graphic takes presses or the layer has a focus graph.
+  void HK_focus_or_defocus();
+  // The graphic selector and (when shown) the navigator refresh; the
+  // navigator's mode is 3 for YES, 4 for NO.
+  void HK_refresh_tool_panels(uint8_t entering);
+  // The "Can Not Edit" notice's answer: the callback stays the alert's.
+  void HK_alert_did_end(ZQ_Root *answer);
   uint32_t get_HK_command_mode();
   // Nil forgets the focus (selecting all when nothing was selected).
   void HK_make_focused_graphic(ZQ_Root *child);

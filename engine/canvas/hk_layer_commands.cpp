@@ -3,6 +3,7 @@
 #include "engine/canvas/hk_edit_commands.h"
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/canvas/hk_layer_edit.h"
+#include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_frame_geometry_adapter.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/parts/hk_graphic_master.h"
@@ -16,6 +17,7 @@
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
+#include "toolkit/kit/koi_window.h"
 #include "toolkit/kit/kot_answer_callback.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_selector_manager.h"
@@ -398,8 +400,7 @@ uint8_t HK_Layer_Commands::remove_selection(bool cut) {
   else message = unlocked == 1 ? texts.caution_one : texts.caution_several;
   alert->KOT_prepare_alert_with_target_action(this, KOF_selector_from_name(texts.action));
   fill_alert(alert, texts.title, message, texts.first, texts.second);
-  KOT_Page_Layer *page = layer_commands_page_of(graphic);
-  alert->KOT_present_at_graphic_in_view(graphic, page ? page->get_KOT_host_view() : nullptr);
+  present_alert(alert, HK_ALERT_STYLE_CONFIRMATION);
   return 1;
 }
 
@@ -486,6 +487,105 @@ void HK_Layer_Commands::fill_alert(KOT_Alert_Selector *alert, const char *title,
   }
 }
 
+void HK_Layer_Commands::present_alert(KOT_Alert_Selector *alert, uint32_t style) {
+  alert->set_KOT_presentation_style(style);
+  // Confirmations sit beside the layer; notices where the presenter puts them.
+  if (style == HK_ALERT_STYLE_CONFIRMATION)
+    if (KOT_Selector_Presenter_Interface *presenter = KOT_panel_presenter(alert))
+      presenter->set_KOT_placement(HK_ALERT_PLACEMENT_BESIDE);
+  KOT_Page_Layer *page = layer_commands_page_of(graphic);
+  alert->KOT_present_at_graphic_in_view(graphic, page ? page->get_KOT_host_view() : nullptr);
+}
+
+// ---- Group ----
+
+namespace {
+
+// A group whose second child is a label: one row of a spreadsheet.
+bool layer_commands_is_labelled_group(KOT_Graphic_Master *g) {
+  auto *m = dynamic_cast<HK_Graphic_Master *>(g);
+  if (!m || m->get_HK_container_kind() != HK_CONTAINER_GROUP) return false;
+  HK_Graphic_List *children = HK_graphic_list_of(g->source_part);
+  KOT_Graphic_Master *second = children && children->get_HK_graphic_count() >= 2 ? children->HK_graphic_at_index(1)
+                                                                                 : nullptr;
+  return second && second->KOF_is_kind_of_class(HK_Label::KOF_class_record());
+}
+
+bool layer_commands_is_group(KOT_Graphic_Master *g) {
+  auto *m = dynamic_cast<HK_Graphic_Master *>(g);
+  return m && m->get_HK_container_kind() == HK_CONTAINER_GROUP;
+}
+
+// The class names a grouping answer chooses, by answer (1 to 3).
+const char *const k_layer_commands_grouping_classes[] = {"HK_Group", "HK_Table_Group", "HK_Data_Table"};
+
+}  // namespace
+
+uint32_t HK_Layer_Commands::HK_group_after_alert(ZQ_Root *panel) {
+  HK_Graphic_List *list = selection();
+  const uint32_t n = list ? list->get_HK_graphic_count() : 0;
+  bool all_labelled = n > 0;
+  for (uint32_t i = 0; i < n; ++i)
+    if (!layer_commands_is_labelled_group(list->HK_graphic_at_index(i))) all_labelled = false;
+  const uint32_t code = all_labelled ? HK_GROUPING_SPREADSHEET_OFFERED : HK_GROUPING_PLAIN;
+  auto *alert = dynamic_cast<KOT_Alert_Selector *>(panel);
+  if (!alert) return code;
+  const std::string warning = "\u26A0\uFE0F";
+  const std::string warned_simple = warning + " Simple", warned_table = warning + " Table";
+  const char *message = nullptr;
+  const char *first = "Simple", *second = "Table", *third = nullptr;
+  if (n == 1 && !layer_commands_is_group(list->HK_graphic_at_index(0))) {
+    message = "The single graphic can be grouped as a simple group or as a group with header and row cells. Select "
+              "the grouping type.";
+  } else if (n == 1) {
+    first = warned_simple.c_str();
+    second = warned_table.c_str();
+    if (all_labelled) {
+      message = "The graphic is already a group and can be further grouped as a simple group, a group with header "
+                "and row cells or a spreadsheet. Select the grouping type.";
+      third = "Spreadsheet";
+    } else {
+      message = "The graphic is already a group and can be further grouped as a simple group or as a group with "
+                "header and row cells. Select the grouping type.";
+    }
+  } else if (all_labelled) {
+    message = "The graphics can be grouped as a simple group, a group with header and row cells or a spreadsheet. "
+              "Select the grouping type.";
+    third = "Spreadsheet";
+  } else {
+    message = "The graphics can be grouped as a simple group or as a group with header and row cells. Select the "
+              "grouping type.";
+  }
+  fill_alert(alert, "Grouping Type", message, first, second);
+  ZQ_RELEASE(alert->third_button_title);
+  alert->third_button_title = third ? (new KOF_Widestring)->KOF_init_from_utf8(third) : nullptr;
+  return code;
+}
+
+uint8_t HK_Layer_Commands::HK_group_selection() {
+  HK_Graphic_List *list = selection();
+  if (!list || list->get_HK_graphic_count() == 0) return 0;
+  if (!qualifier_allows(HK_LAYER_COMMAND_GROUP)) return 0;
+  KOT_Alert_Selector *alert = alert_panel();
+  if (!alert) {
+    HK_group_with_chosen_type(nullptr);
+    return 1;
+  }
+  alert->KOT_prepare_alert_with_target_action(this, ZQ_SEL("HK_group_with_chosen_type:"));
+  HK_group_after_alert(alert);
+  present_alert(alert, HK_ALERT_STYLE_CONFIRMATION);
+  return 1;
+}
+
+void HK_Layer_Commands::HK_group_with_chosen_type(ZQ_Root *answer) {
+  auto *callback = dynamic_cast<KOT_Answer_Callback *>(answer);
+  const uint32_t chosen = callback ? callback->get_KOT_result_code() : 1;
+  HK_Edit_Commands *commands = edit_commands();
+  if (commands && chosen >= 1 && chosen <= 3)
+    commands->HK_group_with(KOF_class_from_name(k_layer_commands_grouping_classes[chosen - 1]));
+  qualifier_notice(HK_LAYER_COMMAND_GROUP);
+}
+
 uint32_t HK_Layer_Commands::HK_ungroup_after_alert(ZQ_Root *panel) {
   HK_Graphic_List *list = selection();
   uint32_t code = HK_UNGROUP_NOTHING;
@@ -525,8 +625,7 @@ uint8_t HK_Layer_Commands::HK_ungroup_selection() {
     return 1;
   }
   if (alert && code > HK_UNGROUP_GRAPH) {
-    KOT_Page_Layer *page = layer_commands_page_of(graphic);
-    alert->KOT_present_at_graphic_in_view(graphic, page ? page->get_KOT_host_view() : nullptr);
+    present_alert(alert, HK_ALERT_STYLE_CONFIRMATION);
     return 1;
   }
   // Nothing to take apart here.
@@ -552,6 +651,42 @@ uint8_t HK_Layer_Commands::HK_size_to_fit() {
   commands->HK_size_selection_to_fit();
   qualifier_notice(HK_LAYER_COMMAND_SIZE_TO_FIT);
   return 1;
+}
+
+uint8_t HK_Layer_Commands::HK_set_selection_font(ZQ_Root *font) {
+  HK_Edit_Commands *commands = edit_commands();
+  if (!commands || !qualifier_allows(HK_LAYER_COMMAND_FONT)) return 0;
+  commands->HK_set_selection_font(font);
+  qualifier_notice(HK_LAYER_COMMAND_FONT);
+  return 1;
+}
+
+ZQ_Root *HK_Layer_Commands::HK_vertex_index_helper_font() {
+  HK_Layer_Edit *edit = layer_edit();
+  if (!edit) return nullptr;
+  auto font_of = [](KOT_Graphic_Master *g) -> ZQ_Root * {
+    auto *e = g ? dynamic_cast<HK_Graphic_Edit *>(g->edit_part) : nullptr;
+    return e ? e->HK_vertex_index_helper_font() : nullptr;
+  };
+  if (KOT_Graphic_Master *focused = edit->get_HK_focused_graphic()) return font_of(focused);
+  HK_Graphic_List *list = selection();
+  for (uint32_t i = 0; list && i < list->get_HK_graphic_count(); ++i)
+    if (ZQ_Root *font = font_of(list->HK_graphic_at_index(i))) return font;
+  return nullptr;
+}
+
+void HK_Layer_Commands::HK_edit_selection(ZQ_Root *event) {
+  HK_Edit_Commands *commands = edit_commands();
+  if (!commands || !qualifier_allows(HK_LAYER_COMMAND_EDIT)) return;
+  commands->HK_edit_selection(event);
+  qualifier_notice(HK_LAYER_COMMAND_EDIT);
+}
+
+void HK_Layer_Commands::HK_focus_or_defocus() {
+  HK_Edit_Commands *commands = edit_commands();
+  if (!commands || !qualifier_allows(HK_LAYER_COMMAND_EDIT)) return;
+  commands->HK_focus_or_defocus();
+  qualifier_notice(HK_LAYER_COMMAND_EDIT);
 }
 
 // ---- History ----

@@ -51,6 +51,20 @@ enum HK_Ungroup_Code : uint32_t {
   HK_UNGROUP_ARRANGED_GROUP = 203,
 };
 
+// What the grouping dialog offered (HK_group_after_alert:).
+enum HK_Grouping_Offer : uint32_t {
+  HK_GROUPING_PLAIN = 201,                 // simple or table
+  HK_GROUPING_SPREADSHEET_OFFERED = 202,   // every selected graphic is a labelled group
+};
+
+// How the commands' alert panels are presented: confirmations beside the
+// layer, notices on their own.
+enum HK_Alert_Style : uint32_t {
+  HK_ALERT_STYLE_CONFIRMATION = 1,
+  HK_ALERT_STYLE_NOTICE = 2,
+};
+inline constexpr uint32_t HK_ALERT_PLACEMENT_BESIDE = 101;
+
 // The position answered when there is no step in that direction.
 inline constexpr uint32_t HK_NO_HISTORY_POSITION = 0xFFFFFFFFu;
 
@@ -128,6 +142,17 @@ class HK_Layer_Commands : public HK_Layer_Commands_Interface {
   void HK_paste_from_pasteboard(ZQ_Root *copy_service) override;
   void HK_copy_selection_with(ZQ_Root *copy_service) override;
   void HK_insert_definition(KOF_String *definition) override;
+  // NO with an empty selection or when the qualifier refuses; YES when the
+  // selection was grouped (without a panel, as a simple group) or the
+  // "Grouping Type" dialog was shown.
+  uint8_t HK_group_selection() override;
+  // Fills the dialog by the selection (the spreadsheet only when every
+  // selected graphic is a labelled group; a group already selected warns on
+  // its buttons) and answers the offer (HK_Grouping_Offer); nil fills nothing.
+  uint32_t HK_group_after_alert(ZQ_Root *panel);
+  // Answer 1 groups as a simple group, 2 as a table group, 3 as a
+  // spreadsheet (nil as 1, others nothing); the qualifier is told.
+  void HK_group_with_chosen_type(ZQ_Root *answer);
   // NO with an empty selection or when the qualifier refuses; simple
   // groups only are ungrouped at once, tables, spreadsheets and arranged
   // groups after a confirmation; a selection holding no group answers NO.
@@ -140,6 +165,15 @@ class HK_Layer_Commands : public HK_Layer_Commands_Interface {
   // The arrow keys' move, through the edit commands.
   void HK_move_selection_by(KOT_Point offset) override;
   uint8_t HK_size_to_fit();
+  // "Font" per graphic, then "Selection Font"; the qualifier is asked (9).
+  uint8_t HK_set_selection_font(ZQ_Root *font);
+  // The font to show: the focused graphic's, else the first selected
+  // graphic's that has one; nil.
+  ZQ_Root *HK_vertex_index_helper_font();
+  // The focused graphic's own editing and the focus double click, asked
+  // of the qualifier as command 16.
+  void HK_edit_selection(ZQ_Root *event) override;
+  void HK_focus_or_defocus() override;
 
   // ---- History ----
   // The owner's history position moved by the offset, HK_NO_HISTORY_POSITION
@@ -176,6 +210,7 @@ class HK_Layer_Commands : public HK_Layer_Commands_Interface {
   uint8_t available(uint32_t number, uint8_t rule) const;
   uint8_t has_selection() const;
   uint8_t remove_selection(bool cut);
+  void present_alert(KOT_Alert_Selector *alert, uint32_t style);
   uint8_t can_order();
   uint8_t can_align();
   uint8_t order(uint32_t kind);

@@ -3,7 +3,9 @@
 // writer takes the pasteboard; undecodable contents say why; text and images
 // are rendered only when asked (a TIFF reader gets the helper's JPEG); only
 // listed graphic classes are made from the pasteboard; cut keeps locked
-// graphics; a drop lands its lower left corner on the point.
+// graphics; a drop lands its lower left corner on the point. Grouping: the
+// dialog offers what the selection can become and the copies go into a new
+// focused group.
 #include "engine/canvas/hk_edit_commands.h"
 #include "engine/canvas/hk_layer_commands.h"
 #include "engine/canvas/hk_layer_content_index.h"
@@ -12,6 +14,7 @@
 #include "engine/canvas/hk_layer_pasteboard.h"
 #include "engine/export/hk_representations.h"
 #include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/parts/hk_graphic_attributes.h"
@@ -416,4 +419,133 @@ TEST(LayerPasteboard, ADropLandsItsLowerLeftCornerOnThePointAndAPasteWithoutHist
   EXPECT_EQ(s.drawn(), 6u);
   EXPECT_EQ(s.history(), (std::vector<std::string>{"Drop"}));
   drop->KOT_clear_contents_and_provider();
+}
+
+namespace layer_pasteboard_test {
+
+// A group of the scene's layer: a layer master taking the group's kind,
+// with a rectangle and, when labelled, a label as its children.
+KOT_Graphic_Master *add_group(Paste_Scene &s, bool labelled) {
+  HK_Layer *group = zqt_new_layer(s.layer.get());
+  KOT_set_run_mode(1);
+  group->container_kind = HK_CONTAINER_GROUP;
+  group->widget = s.view.get();
+  HK_Graphic_List *children = group->get_HK_graphic_list();
+  children->HK_add_graphic(HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(group));
+  if (labelled) children->HK_add_graphic(HK_Label::HK_class_information()->HK_new_graphic_with_parent(group));
+  group->HK_rebuild_part_lists_recompute(1);  // the source part's list, as a group's
+  auto *edit = (new HK_Graphic_Edit)->KOT_init_with_master(group);
+  edit->is_owned = 1;
+  group->set_KOT_edit_part(edit);
+  auto *index = static_cast<HK_Layer_Content_Index *>(s.edit()->get_HK_content_index());
+  index->HK_register_graphic(group);
+  index->HK_rebuild_part_lists();
+  return group;
+}
+
+}  // namespace layer_pasteboard_test
+
+TEST(LayerGrouping, TheDialogOffersWhatTheSelectionCanBecome) {
+  Paste_Scene s("grouping");
+  KOT_Graphic_Master *plain = s.add(0, 0, 10, 10);
+  KOT_Graphic_Master *bare = add_group(s, false);
+  KOT_Graphic_Master *row = add_group(s, true);
+  KOT_Graphic_Master *other_row = add_group(s, true);
+  const std::string warned = "\u26A0\uFE0F";
+  struct Case {
+    std::vector<KOT_Graphic_Master *> selected;
+    uint32_t offer;
+    const char *message_start;
+    std::string first, third;
+  };
+  const Case cases[] = {
+      {{plain}, HK_GROUPING_PLAIN, "The single graphic can be grouped", "Simple", "nil"},
+      {{bare}, HK_GROUPING_PLAIN, "The graphic is already a group and can be further grouped as a simple group or",
+       warned + " Simple", "nil"},
+      {{row}, HK_GROUPING_SPREADSHEET_OFFERED, "The graphic is already a group and can be further grouped as a simple "
+       "group, a group", warned + " Simple", "Spreadsheet"},
+      {{row, other_row}, HK_GROUPING_SPREADSHEET_OFFERED, "The graphics can be grouped as a simple group, a group",
+       "Simple", "Spreadsheet"},
+      {{row, plain}, HK_GROUPING_PLAIN, "The graphics can be grouped as a simple group or", "Simple", "nil"},
+  };
+  HK_Layer_Commands *commands = s.layer_commands();
+  for (const Case &c : cases) {
+    s.edit()->HK_deselect_all();
+    for (KOT_Graphic_Master *g : c.selected) s.edit()->get_HK_graphic_list()->HK_add_graphic(g);
+    const int shown = s.alert->shown;
+    EXPECT_EQ(commands->HK_group_selection(), 1);
+    EXPECT_EQ(s.alert->shown, shown + 1);
+    EXPECT_EQ(commands->HK_group_after_alert(nullptr), c.offer) << c.message_start;
+    EXPECT_EQ(text_of(s.alert->get_KOT_title_string()), "Grouping Type");
+    EXPECT_EQ(text_of(s.alert->get_KOT_message_string()).rfind(c.message_start, 0), 0u) << c.message_start;
+    EXPECT_EQ(text_of(s.alert->get_KOT_first_button_title()), c.first) << c.message_start;
+    EXPECT_EQ(text_of(s.alert->get_KOT_third_button_title()), c.third) << c.message_start;
+  }
+  // Nothing was grouped while the dialog only asked.
+  EXPECT_TRUE(s.history().empty());
+}
+
+TEST(LayerGrouping, GroupingCopiesTheSelectionIntoANewFocusedGroup) {
+  Paste_Scene s("grouping");
+  KOT_Graphic_Master *a = s.add(0, 0, 10, 10);
+  KOT_Graphic_Master *b = s.add(20, 0, 30, 10);
+  s.select_only({a, b});
+  ZQ_Ref<ZQT_Paste_Qualifier> q(static_cast<ZQT_Paste_Qualifier *>((new ZQT_Paste_Qualifier)->KOF_init()));
+  s.edit()->set_HK_event_qualifier(q.get());
+  // A grouping class that is not loaded groups nothing; the qualifier still hears.
+  ZQ_Ref<KOT_Answer_Callback> answer((new KOT_Answer_Callback)->KOF_init());
+  answer->set_KOT_result_code(2);
+  std::string said = stderr_of([&] { s.layer_commands()->HK_group_with_chosen_type(answer.get()); });
+  EXPECT_EQ(q->calls, "d7;");
+  EXPECT_EQ(s.drawn(), 2u);
+  EXPECT_TRUE(s.history().empty());
+  // Declining the dialog groups nothing either.
+  answer->set_KOT_result_code(0);
+  s.layer_commands()->HK_group_with_chosen_type(answer.get());
+  EXPECT_EQ(s.drawn(), 2u);
+  // With a class that makes a container the copies go into it.
+  s.commands()->HK_group_with(HK_Layer::KOF_class_record());
+  ASSERT_EQ(s.drawn(), 1u);
+  KOT_Graphic_Master *group = HK_graphic_list_of(s.layer->draw_part)->HK_graphic_at_index(0);
+  EXPECT_EQ(s.edit()->get_HK_focused_graphic(), group);
+  EXPECT_EQ(HK_graphic_list_of(group->source_part)->get_HK_graphic_count(), 2u);
+  EXPECT_EQ(a->get_KOT_is_active(), 0);  // kept for the history
+  EXPECT_EQ(s.history(), (std::vector<std::string>{"Group"}));
+  s.edit()->set_HK_event_qualifier(nullptr);
+}
+
+TEST(LayerEditing, FontStepsAndTheCanNotEditNoticeFollowTheSelection) {
+  Paste_Scene s("editing");
+  Console_Reports quiet_reports;
+  KOT_Graphic_Master *a = s.add(0, 0, 10, 10);
+  KOT_Graphic_Master *b = s.add(20, 0, 30, 10);
+  HK_Layer_Commands *commands = s.layer_commands();
+  s.select_only({a, b});
+  EXPECT_EQ(commands->HK_set_selection_font(nullptr), 1);
+  for (KOT_Graphic_Master *g : {a, b}) {
+    ASSERT_EQ(g->edit_part->KOT_history_step_count(), 1u);
+    EXPECT_EQ(text_of(g->edit_part->history_titles->elements[0]), "Font");
+  }
+  // (The layer's "Selection Font" element step needs a last-state snapshot,
+  // which this scene lacks: the refused step leaves the font set.)
+  EXPECT_EQ(commands->HK_vertex_index_helper_font(), nullptr);  // rectangles show no font
+  // A rectangle has no edit mode: with notices on the user is told why and
+  // the key is taken; with notices off nothing happens.
+  s.edit()->set_HK_focused_graphic(b);
+  struct Case {
+    uint32_t notices;
+    int shown;
+    uint32_t handled;
+  };
+  for (const Case &c : {Case{1, 1, HK_EVENT_HANDLED}, Case{0, 0, 0}}) {
+    s.document->set_KOTN_caution_notice(c.notices);
+    const int before = s.alert->shown;
+    ZQ_Ref<KOT_Event_Record> e((new KOT_Event_Record)->KOF_init());
+    commands->HK_edit_selection(e.get());
+    EXPECT_EQ(s.alert->shown - before, c.shown) << c.notices;
+    EXPECT_EQ(e->is_handled, c.handled) << c.notices;
+  }
+  EXPECT_EQ(text_of(s.alert->get_KOT_title_string()), "Can Not Edit");
+  EXPECT_EQ(text_of(s.alert->get_KOT_message_string()), "This graphic does not have direct edit capability.");
+  EXPECT_EQ(s.edit()->get_HK_interaction_mode(), uint32_t(HK_INTERACTION_EDITING));
 }
