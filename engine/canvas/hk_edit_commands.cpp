@@ -9,6 +9,7 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
 #include "toolkit/coding/kot_copy_service.h"
+#include "toolkit/model/parts/kot_arranger.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/parts/hk_graphic_draw.h"
@@ -278,6 +279,17 @@ uint8_t HK_Edit_Commands::HK_ungroup_selection() {
   end_change();
   mark_changed();
   return 1;
+}
+
+void HK_Edit_Commands::HK_record_legend_graphic(ZQ_Root *legend) {
+  record("Legend", HK_LAYER_HISTORY_SORT);
+  auto *maker = dynamic_cast<KOT_Arranger *>(legend);
+  KOT_Graphic_Master *group = maker ? maker->get_KOT_master() : nullptr;
+  if (!group) return;
+  note_cached(group);
+  redisplay();
+  inspect();
+  mark_changed();
 }
 
 void HK_Edit_Commands::HK_set_selection_font(ZQ_Root *font) {

@@ -78,6 +78,9 @@ class HK_Edit_Commands : public ZQ_Root {
   // Every selected group (and layer) gives way to copies of its children
   // ("Ungroup"); NO, recording nothing, when no selected graphic holds any.
   uint8_t HK_ungroup_selection();
+  // After a legend maker put its group into the layer: "Legend", then
+  // (when it made one) the page shows the new graphics.
+  void HK_record_legend_graphic(ZQ_Root *legend);
   // "Font" on each selected graphic (its label font set without refitting),
   // then "Selection Font".
   void HK_set_selection_font(ZQ_Root *font);

@@ -7,6 +7,9 @@
 #include "engine/kinds/hk_frame_geometry_adapter.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/parts/hk_graphic_master.h"
+#include "foundation/core/kof_console.h"
+#include "engine/render/hk_coordinate_mapping.h"
+#include "engine/parts/hk_graphic_draw.h"
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"
@@ -23,6 +26,8 @@
 #include "toolkit/model/view/kot_selector_manager.h"
 #include "toolkit/model/view/kot_selector_panels.h"
 #include "toolkit/model/view/kot_view_master.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -688,6 +693,58 @@ void HK_Layer_Commands::HK_focus_or_defocus() {
   commands->HK_focus_or_defocus();
   qualifier_notice(HK_LAYER_COMMAND_EDIT);
 }
+
+// ---- Legend ----
+
+void HK_Legend_Maker_Interface::HK_make_legend_in_layer_from_layer_in_rect(ZQ_Root *, ZQ_Root *, KOT_Rectangle) {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
+      ZQ_SEL("HK_make_legend_in_layer:from_layer:in_rect:"), this, KOF_note("Provided by a later class."));
+}
+
+ZQ_DEFINE_CLASS(HK_Legend_Maker_Interface, KOT_Arranger, {}, {})
+
+uint8_t HK_Layer_Commands::HK_make_legend() {
+  KOG_Rect area{{0, 0}, {0, 0}};
+  auto *draw = dynamic_cast<HK_Graphic_Draw *>(draw_part);
+  if (HK_Coordinate_Mapping *mapping = draw ? draw->coordinate_mapping : nullptr) {
+    area = mapping->get_HK_union_reference_rect();
+    mapping->HK_rect_to_view(&area);
+  }
+  KOT_Page_Layer *page = layer_commands_page_of(graphic);
+  const KOT_Rectangle rect{{std::min(area.first.x, area.second.x), std::min(area.first.y, area.second.y)},
+                           {std::max(area.first.x, area.second.x), std::max(area.first.y, area.second.y)}};
+  return HK_make_legend_with_in_rect(page ? page->get_KOT_active_layer() : nullptr, rect);
+}
+
+uint8_t HK_Layer_Commands::HK_make_legend_with_in_rect(ZQ_Root *layer, KOT_Rectangle rect) {
+  HK_Edit_Commands *commands = edit_commands();
+  if (!commands || !qualifier_allows(HK_LAYER_COMMAND_LEGEND)) return 0;
+  ZQ_Class *cls = KOF_class_from_name(HK_LEGEND_CLASS);
+  ZQ_Root *made = cls ? cls->KOF_alloc() : nullptr;
+  ZQ_Ref<HK_Legend_Maker_Interface> legend(dynamic_cast<HK_Legend_Maker_Interface *>(made));
+  if (!legend) {
+    if (made) made->KOF_release();
+    qualifier_notice(HK_LAYER_COMMAND_LEGEND);
+    return 0;
+  }
+  legend->KOF_init();
+  legend->HK_make_legend_in_layer_from_layer_in_rect(layer, graphic, rect);
+  commands->HK_record_legend_graphic(legend.get());
+  if (!legend->get_KOT_master() && shows_caution_notices()) {
+    if (KOT_Alert_Selector *alert = alert_panel()) {
+      alert->KOT_prepare_alert_with_target_action(this, ZQ_SEL("HK_alert_did_end:"));
+      fill_alert(alert, "Did Not Append Legend",
+                 "No graphic in the current data layer had a Description String defined (see Expert editor) so a "
+                 "legend could not be made (Use the Graphic View > Tools Editor to turn this Caution Notice off).",
+                 "OK", nullptr);
+      present_alert(alert, HK_ALERT_STYLE_NOTICE);
+    }
+  }
+  qualifier_notice(HK_LAYER_COMMAND_LEGEND);
+  return 1;
+}
+
+void HK_Layer_Commands::HK_alert_did_end(ZQ_Root *) {}
 
 // ---- History ----
 

@@ -8,6 +8,7 @@
 
 #include "engine/parts/hk_edit_seams.h"
 #include "engine/parts/hk_qualifier_codes.h"
+#include "toolkit/model/parts/kot_arranger.h"
 
 class HK_Edit_Commands;
 class KOT_Alert_Selector;
@@ -64,6 +65,18 @@ enum HK_Alert_Style : uint32_t {
   HK_ALERT_STYLE_NOTICE = 2,
 };
 inline constexpr uint32_t HK_ALERT_PLACEMENT_BESIDE = 101;
+
+// The legend the "Make Legend" command makes by name (it lives above the
+// canvas), through what the command asks of it. The declared operation
+// sends the need-to-overload report.
+inline constexpr const char *HK_LEGEND_CLASS = "HK_Legend";
+class HK_Legend_Maker_Interface : public KOT_Arranger {
+  ZQ_DECLARE_CLASS(HK_Legend_Maker_Interface)
+  // Builds the legend of the data layer's graphics in the parent layer at
+  // the rectangle; the master stays nil when no entry was made.
+  virtual void HK_make_legend_in_layer_from_layer_in_rect(ZQ_Root *parent_layer, ZQ_Root *data_layer,
+                                                          KOT_Rectangle rect);
+};
 
 // The position answered when there is no step in that direction.
 inline constexpr uint32_t HK_NO_HISTORY_POSITION = 0xFFFFFFFFu;
@@ -165,6 +178,13 @@ class HK_Layer_Commands : public HK_Layer_Commands_Interface {
   // The arrow keys' move, through the edit commands.
   void HK_move_selection_by(KOT_Point offset) override;
   uint8_t HK_size_to_fit();
+  // A legend of the page's active layer in the view rectangle of this
+  // layer's data rectangle; "Did Not Append Legend" when no graphic of the
+  // data layer describes itself (while caution notices show).
+  uint8_t HK_make_legend();
+  uint8_t HK_make_legend_with_in_rect(ZQ_Root *layer, KOT_Rectangle rect);
+  // A notice's answer: the callback stays the alert's.
+  void HK_alert_did_end(ZQ_Root *answer);
   // "Font" per graphic, then "Selection Font"; the qualifier is asked (9).
   uint8_t HK_set_selection_font(ZQ_Root *font);
   // The font to show: the focused graphic's, else the first selected

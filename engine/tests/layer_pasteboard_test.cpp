@@ -5,7 +5,7 @@
 // listed graphic classes are made from the pasteboard; cut keeps locked
 // graphics; a drop lands its lower left corner on the point. Grouping: the
 // dialog offers what the selection can become and the copies go into a new
-// focused group.
+// focused group. Legends describe a data layer from a corner.
 #include "engine/canvas/hk_edit_commands.h"
 #include "engine/canvas/hk_layer_commands.h"
 #include "engine/canvas/hk_layer_content_index.h"
@@ -19,6 +19,9 @@
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/render/hk_page_point_mapping.h"
+#include "engine/tables/listings/hk_legend.h"
+#include "foundation/collections/kof_unsigned_array.h"
+#include "toolkit/kit/kot_color_value.h"
 #include "engine/render/hk_position_readout.h"
 #include "engine/tests/support/hk_layer_test_support.h"
 #include "engine/tests/support/hk_test_support.h"
@@ -98,6 +101,10 @@ class ZQT_Paste_Qualifier : public HK_Event_Qualifier_Interface {
 ZQ_DEFINE_CLASS(ZQT_Paste_Qualifier, HK_Event_Qualifier_Interface, {}, {})
 
 std::string text_of(KOF_Widestring *text) { return text ? text->KOF_utf8_value() : "nil"; }
+
+HK_Graphic_Attributes *legend_attributes(KOT_Graphic_Master *g) {
+  return static_cast<HK_Graphic_Draw *>(g->draw_part)->attributes;
+}
 
 // A root layer in a view whose document pastes through a copy service on a
 // pasteboard of the test's own; rectangles drawn through an identity map.
@@ -548,4 +555,83 @@ TEST(LayerEditing, FontStepsAndTheCanNotEditNoticeFollowTheSelection) {
   EXPECT_EQ(text_of(s.alert->get_KOT_title_string()), "Can Not Edit");
   EXPECT_EQ(text_of(s.alert->get_KOT_message_string()), "This graphic does not have direct edit capability.");
   EXPECT_EQ(s.edit()->get_HK_interaction_mode(), uint32_t(HK_INTERACTION_EDITING));
+}
+
+namespace layer_pasteboard_test {
+
+// Legends group into a layer standing in for the group kind.
+struct Legend_Group_Class {
+  Legend_Group_Class() { HK_Legend::HK_set_group_class(HK_Layer::KOF_class_record()); }
+  ~Legend_Group_Class() { HK_Legend::HK_set_group_class(nullptr); }
+};
+
+std::string label_text(KOT_Graphic_Master *g) {
+  auto *source = g ? dynamic_cast<HK_Label_Source *>(g->source_part) : nullptr;
+  return source ? text_of(source->text) : "not a label";
+}
+
+}  // namespace layer_pasteboard_test
+
+TEST(Legend, EntriesDescribeTheDataLayerAndSitInTheCornerOverTheirBackground) {
+  Paste_Scene s("legend");
+  Legend_Group_Class group_class;
+  Console_Reports quiet_reports;
+  KOT_Graphic_Master *a = s.add(0, 0, 10, 10);
+  s.add(20, 0, 30, 10);
+  ZQ_Ref<KOF_Widestring> name((new KOF_Widestring)->KOF_init_from_utf8("A"));
+  a->name_part->set_KOT_widget_description(name.get());
+  legend_attributes(a)->fill_color->set_KOT_RGB(0xFF0000FFu);
+  struct Case {
+    uint8_t undescribed;
+    std::vector<std::string> labels;
+  };
+  const Case cases[] = {{0, {"A"}}, {1, {"A", "Data 2"}}};
+  for (const Case &c : cases) {
+    ZQ_Ref<HK_Legend> legend((new HK_Legend)->KOF_init());
+    legend->set_HK_includes_undescribed(c.undescribed);
+    legend->set_HK_legend_corner(HK_LEGEND_CORNER_MIN_MIN);
+    legend->HK_make_legend_in_layer_from_layer_in_rect(s.layer.get(), s.layer.get(), {{0, 0}, {200, 100}});
+    ASSERT_NE(legend->get_KOT_master(), nullptr);
+    HK_Graphic_List *entries = legend->get_HK_entry_list();
+    const uint32_t n = c.labels.size();
+    ASSERT_EQ(entries->get_HK_graphic_count(), 2 * n);
+    KOT_Graphic_Master *square = entries->HK_graphic_at_index(0);
+    EXPECT_TRUE(square->KOF_is_kind_of_class(HK_Rectangle::KOF_class_record()));
+    const KOT_Rectangle box = square->bounds_part->bounds.reference;
+    EXPECT_DOUBLE_EQ(box.maximum.x - box.minimum.x, 15);
+    EXPECT_DOUBLE_EQ(box.maximum.y - box.minimum.y, 15);
+    EXPECT_FLOAT_EQ(legend_attributes(square)->line_width, 0.25f);
+    EXPECT_EQ(KOT_color_record_pack_rgba(&legend_attributes(square)->fill_color->color), 0xFF0000FFu);
+    for (uint32_t k = 0; k < n; ++k) EXPECT_EQ(label_text(entries->HK_graphic_at_index(n + k)), c.labels[k]);
+    // Corner 4: the entries' minimum 10 inside, the background 5 larger.
+    entries->HK_recompute_bounds();
+    const KOT_Rectangle group = entries->get_HK_union_reference_rect();
+    EXPECT_DOUBLE_EQ(group.minimum.x, 10);
+    EXPECT_DOUBLE_EQ(group.minimum.y, 10);
+    const KOT_Rectangle back = legend->get_HK_background()->bounds_part->bounds.reference;
+    EXPECT_DOUBLE_EQ(back.minimum.x, group.minimum.x - 5);
+    EXPECT_DOUBLE_EQ(back.maximum.y, group.maximum.y + 5);
+    EXPECT_EQ(s.drawn(), 4u);  // the two graphics, the background, the group
+    legend->HK_unregister_from_layer();
+  }
+}
+
+TEST(Legend, NothingDescribedMakesNoLegendAndTheCommandSaysSo) {
+  Paste_Scene s("legend");
+  Legend_Group_Class group_class;
+  Console_Reports quiet_reports;
+  s.add(0, 0, 10, 10);
+  ZQ_Ref<HK_Legend> legend((new HK_Legend)->KOF_init());
+  legend->HK_make_legend_in_layer_from_layer_in_rect(s.layer.get(), s.layer.get(), {{0, 0}, {200, 100}});
+  EXPECT_EQ(legend->get_KOT_master(), nullptr);
+  EXPECT_EQ(legend->get_HK_background(), nullptr);
+  EXPECT_EQ(s.drawn(), 1u);
+  EXPECT_EQ(s.layer_commands()->HK_make_legend_with_in_rect(s.layer.get(), {{0, 0}, {200, 100}}), 1);
+  EXPECT_EQ(text_of(s.alert->get_KOT_title_string()), "Did Not Append Legend");
+  EXPECT_EQ(s.alert->get_KOT_presentation_style(), uint32_t(HK_ALERT_STYLE_NOTICE));
+  EXPECT_EQ(s.history(), (std::vector<std::string>{"Legend"}));
+  EXPECT_EQ(s.drawn(), 1u);
+  // The attribute mask of an entry-less legend marks nothing.
+  ZQ_Ref<KOF_Unsigned_Array> mask((new KOF_Unsigned_Array)->KOF_init());
+  EXPECT_EQ(legend->HK_fill_attribute_mask(mask.get()), 0u);
 }
