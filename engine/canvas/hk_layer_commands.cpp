@@ -28,6 +28,7 @@
 #include "toolkit/model/view/kot_view_master.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -730,21 +731,73 @@ uint8_t HK_Layer_Commands::HK_make_legend_with_in_rect(ZQ_Root *layer, KOT_Recta
   legend->KOF_init();
   legend->HK_make_legend_in_layer_from_layer_in_rect(layer, graphic, rect);
   commands->HK_record_legend_graphic(legend.get());
-  if (!legend->get_KOT_master() && shows_caution_notices()) {
-    if (KOT_Alert_Selector *alert = alert_panel()) {
-      alert->KOT_prepare_alert_with_target_action(this, ZQ_SEL("HK_alert_did_end:"));
-      fill_alert(alert, "Did Not Append Legend",
-                 "No graphic in the current data layer had a Description String defined (see Expert editor) so a "
-                 "legend could not be made (Use the Graphic View > Tools Editor to turn this Caution Notice off).",
-                 "OK", nullptr);
-      present_alert(alert, HK_ALERT_STYLE_NOTICE);
-    }
-  }
+  if (!legend->get_KOT_master())
+    show_notice("Did Not Append Legend",
+                "No graphic in the current data layer had a Description String defined (see Expert editor) so a "
+                "legend could not be made (Use the Graphic View > Tools Editor to turn this Caution Notice off).");
   qualifier_notice(HK_LAYER_COMMAND_LEGEND);
   return 1;
 }
 
 void HK_Layer_Commands::HK_alert_did_end(ZQ_Root *) {}
+
+void HK_Layer_Commands::show_notice(const char *title, const char *message) {
+  if (!shows_caution_notices()) return;
+  KOT_Alert_Selector *alert = alert_panel();
+  if (!alert) return;
+  alert->KOT_prepare_alert_with_target_action(this, ZQ_SEL("HK_alert_did_end:"));
+  fill_alert(alert, title, message, "OK", nullptr);
+  present_alert(alert, HK_ALERT_STYLE_NOTICE);
+}
+
+// ---- Trends ----
+
+namespace {
+std::atomic<ZQ_Class *> layer_commands_trend_class{nullptr};
+}  // namespace
+
+void HK_set_trend_builder_class(ZQ_Class *cls) { layer_commands_trend_class = cls; }
+
+void HK_Trend_Builder_Interface::HK_build_trends_for_layer(ZQ_Root *) {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
+      ZQ_SEL("HK_build_trends_for_layer:"), this, KOF_note("Provided by a later class."));
+}
+uint32_t HK_Trend_Builder_Interface::get_HK_appended_trend_count() { return 0; }
+uint32_t HK_Trend_Builder_Interface::get_HK_rejected_trend_count() { return 0; }
+
+ZQ_DEFINE_CLASS(HK_Trend_Builder_Interface, ZQ_Root, {}, {})
+
+uint8_t HK_Layer_Commands::HK_make_trends() {
+  if (!layer_edit() || !qualifier_allows(HK_LAYER_COMMAND_TRENDS)) return 0;
+  layer_edit()->HK_ensure_edit_helpers();
+  record_layer_step("Trend", HK_LAYER_HISTORY_SORT);
+  ZQ_Class *cls = layer_commands_trend_class.load();
+  if (!cls) cls = KOF_class_from_name(HK_TREND_BUILDER_CLASS);
+  ZQ_Root *made = cls ? cls->KOF_alloc() : nullptr;
+  ZQ_Ref<HK_Trend_Builder_Interface> builder(dynamic_cast<HK_Trend_Builder_Interface *>(made));
+  if (!builder) {
+    if (made) made->KOF_release();
+    builder.reset(new HK_Trend_Builder_Interface);
+  }
+  builder->KOF_init();
+  builder->HK_build_trends_for_layer(graphic);
+  const uint32_t appended = builder->get_HK_appended_trend_count();
+  const uint32_t rejected = builder->get_HK_rejected_trend_count();
+  if (appended > 0) {
+    if (KOT_Controls_Holder *holder = document()) holder->KOTN_inspect_selection();
+    after_change();
+    if (rejected > 0)
+      show_notice("Rejected Trends",
+                  "Rejected some trends because r < 0.99999999 (a graphic is already linear). (Use the Graphic View > "
+                  "Tools Editor to turn this Caution Notice off).");
+  } else {
+    show_notice("Did Not Append Trends",
+                "No graphic in the current data layer is able to make a trend line (Use the Graphic View > Tools "
+                "Editor to turn this Caution Notice off).");
+  }
+  qualifier_notice(HK_LAYER_COMMAND_TRENDS);
+  return 1;
+}
 
 // ---- History ----
 

@@ -78,6 +78,19 @@ class HK_Legend_Maker_Interface : public KOT_Arranger {
                                                           KOT_Rectangle rect);
 };
 
+// The trend builder "Make Trends" makes by name: it fits a line to each data
+// graphic of a layer and counts what it appended and rejected. Until the
+// class is loaded the interface itself answers (reporting, counting 0).
+inline constexpr const char *HK_TREND_BUILDER_CLASS = "HK_Trend_Builder";
+class HK_Trend_Builder_Interface : public ZQ_Root {
+  ZQ_DECLARE_CLASS(HK_Trend_Builder_Interface)
+  virtual void HK_build_trends_for_layer(ZQ_Root *layer);
+  virtual uint32_t get_HK_appended_trend_count();
+  virtual uint32_t get_HK_rejected_trend_count();
+};
+// Tests name the class the command makes (nil: by name again).
+void HK_set_trend_builder_class(ZQ_Class *cls);
+
 // The position answered when there is no step in that direction.
 inline constexpr uint32_t HK_NO_HISTORY_POSITION = 0xFFFFFFFFu;
 
@@ -183,6 +196,9 @@ class HK_Layer_Commands : public HK_Layer_Commands_Interface {
   // data layer describes itself (while caution notices show).
   uint8_t HK_make_legend();
   uint8_t HK_make_legend_with_in_rect(ZQ_Root *layer, KOT_Rectangle rect);
+  // "Trend" first, then the builder's lines; "Rejected Trends" or "Did Not
+  // Append Trends" while caution notices show.
+  uint8_t HK_make_trends();
   // A notice's answer: the callback stays the alert's.
   void HK_alert_did_end(ZQ_Root *answer);
   // "Font" per graphic, then "Selection Font"; the qualifier is asked (9).
@@ -231,6 +247,7 @@ class HK_Layer_Commands : public HK_Layer_Commands_Interface {
   uint8_t has_selection() const;
   uint8_t remove_selection(bool cut);
   void present_alert(KOT_Alert_Selector *alert, uint32_t style);
+  void show_notice(const char *title, const char *message);
   uint8_t can_order();
   uint8_t can_align();
   uint8_t order(uint32_t kind);

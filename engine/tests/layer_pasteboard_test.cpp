@@ -5,13 +5,15 @@
 // listed graphic classes are made from the pasteboard; cut keeps locked
 // graphics; a drop lands its lower left corner on the point. Grouping: the
 // dialog offers what the selection can become and the copies go into a new
-// focused group. Legends describe a data layer from a corner.
+// focused group. Legends describe a data layer from a corner; trends record
+// their step first; the canvas view's history actions undo one paste.
 #include "engine/canvas/hk_edit_commands.h"
 #include "engine/canvas/hk_layer_commands.h"
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/canvas/hk_layer_draw.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/canvas/hk_layer_pasteboard.h"
+#include "engine/canvas/hk_undo_manager.h"
 #include "engine/export/hk_representations.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_label.h"
@@ -634,4 +636,82 @@ TEST(Legend, NothingDescribedMakesNoLegendAndTheCommandSaysSo) {
   // The attribute mask of an entry-less legend marks nothing.
   ZQ_Ref<KOF_Unsigned_Array> mask((new KOF_Unsigned_Array)->KOF_init());
   EXPECT_EQ(legend->HK_fill_attribute_mask(mask.get()), 0u);
+}
+
+namespace layer_pasteboard_test {
+
+// A trend builder whose counts the test sets.
+class ZQT_Trend_Builder : public HK_Trend_Builder_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Trend_Builder)
+ public:
+  static inline uint32_t appended = 0, rejected = 0;
+  static inline ZQ_Root *built_for = nullptr;
+  void HK_build_trends_for_layer(ZQ_Root *layer) override { built_for = layer; }
+  uint32_t get_HK_appended_trend_count() override { return appended; }
+  uint32_t get_HK_rejected_trend_count() override { return rejected; }
+};
+ZQ_DEFINE_CLASS(ZQT_Trend_Builder, HK_Trend_Builder_Interface, {}, {})
+
+// The page layer as the canvas history asks it: only its root layer.
+class ZQT_History_Page : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_History_Page)
+ public:
+  ZQ_Root *root = nullptr;
+  ZQ_Root *get_HK_root_layer() { return root; }
+};
+const ZQ_Method_Entry k_history_page_methods[] = {
+    ZQ_METHOD("get_HK_root_layer", &ZQT_History_Page::get_HK_root_layer),
+};
+ZQ_DEFINE_CLASS(ZQT_History_Page, ZQ_Root, k_history_page_methods, {})
+
+}  // namespace layer_pasteboard_test
+
+TEST(LayerTrends, TheStepIsRecordedFirstAndTheNoticeFollowsTheCounts) {
+  Paste_Scene s("trends");
+  HK_set_trend_builder_class(ZQT_Trend_Builder::KOF_class_record());
+  struct Case {
+    uint32_t appended, rejected;
+    const char *notice;  // nil: none
+  };
+  const Case cases[] = {{0, 1, "Did Not Append Trends"}, {2, 1, "Rejected Trends"}, {2, 0, nullptr}};
+  for (const Case &c : cases) {
+    ZQT_Trend_Builder::appended = c.appended;
+    ZQT_Trend_Builder::rejected = c.rejected;
+    const int shown = s.alert->shown;
+    EXPECT_EQ(s.layer_commands()->HK_make_trends(), 1);
+    EXPECT_EQ(ZQT_Trend_Builder::built_for, s.layer.get());
+    EXPECT_EQ(s.alert->shown - shown, c.notice ? 1 : 0) << c.appended << " " << c.rejected;
+    if (c.notice) EXPECT_EQ(text_of(s.alert->get_KOT_title_string()), c.notice);
+  }
+  EXPECT_EQ(s.history(), (std::vector<std::string>{"Trend", "Trend", "Trend"}));
+  HK_set_trend_builder_class(nullptr);
+}
+
+TEST(CanvasHistory, TheViewKeepsOneUndoManagerAndItsActionsStepTheRootLayer) {
+  Paste_Scene s("canvas_history");
+  ZQ_Ref<ZQT_History_Page> page(static_cast<ZQT_History_Page *>((new ZQT_History_Page)->KOF_init()));
+  ZQ_Ref<HK_Canvas_History> history(static_cast<HK_Canvas_History *>((new HK_Canvas_History)->KOF_init()));
+  EXPECT_EQ(history->HK_undo_manager_for_page_layer(nullptr), nullptr);  // no page layer: nothing kept
+  HK_Undo_Manager *manager = history->HK_undo_manager_for_page_layer(page.get());
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(history->HK_undo_manager_for_page_layer(page.get()), manager);
+  // Without a root layer the actions do nothing.
+  EXPECT_EQ(HK_Canvas_History::HK_undo_through_history(page.get()), 0);
+  page->root = s.layer.get();
+  KOT_Graphic_Master *a = s.add(10, 10, 30, 20);
+  s.select_only({a});
+  s.commands()->HK_copy_selection_with(s.service.get());
+  s.commands()->HK_paste_from_pasteboard(s.service.get());
+  ASSERT_EQ(s.drawn(), 2u);
+  // The pasted graphic is focused: its own (empty) history answers.
+  EXPECT_EQ(manager->KOT_can_undo(), 0);
+  s.edit()->set_HK_focused_graphic(nullptr);
+  EXPECT_EQ(manager->KOT_can_undo(), 1);
+  EXPECT_EQ(text_of(static_cast<KOF_Widestring *>(manager->KOT_undo_menu_item_title())), "Undo Paste");
+  // The first undo takes exactly the paste back; redo brings it again.
+  EXPECT_EQ(HK_Canvas_History::HK_undo_through_history(page.get()), 1);
+  EXPECT_EQ(s.drawn(), 1u);
+  EXPECT_EQ(HK_Canvas_History::HK_redo_through_history(page.get()), 1);
+  EXPECT_EQ(s.drawn(), 2u);
+  EXPECT_EQ(HK_Canvas_History::HK_redo_through_history(page.get()), 0);
 }
