@@ -520,6 +520,8 @@ TEST(LayerGrouping, GroupingCopiesTheSelectionIntoANewFocusedGroup) {
   EXPECT_EQ(HK_graphic_list_of(group->source_part)->get_HK_graphic_count(), 2u);
   EXPECT_EQ(a->get_KOT_is_active(), 0);  // kept for the history
   EXPECT_EQ(s.history(), (std::vector<std::string>{"Group"}));
+  // The stand-in's source list does not own the copies a group would.
+  HK_graphic_list_of(group->source_part)->HK_release_all_graphics();
   s.edit()->set_HK_event_qualifier(nullptr);
 }
 
@@ -614,6 +616,7 @@ TEST(Legend, EntriesDescribeTheDataLayerAndSitInTheCornerOverTheirBackground) {
     EXPECT_DOUBLE_EQ(back.minimum.x, group.minimum.x - 5);
     EXPECT_DOUBLE_EQ(back.maximum.y, group.maximum.y + 5);
     EXPECT_EQ(s.drawn(), 4u);  // the two graphics, the background, the group
+    entries->HK_release_all_graphics();  // the stand-in group does not own its entries
     legend->HK_unregister_from_layer();
   }
 }
