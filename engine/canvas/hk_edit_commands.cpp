@@ -2,6 +2,15 @@
 
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/canvas/hk_layer_edit.h"
+#include "engine/canvas/hk_layer_pasteboard.h"
+#include "engine/kinds/hk_frame_geometry_adapter.h"
+#include "engine/parts/hk_class_information.h"
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/kof_console.h"
+#include "toolkit/coding/kot_copy_service.h"
+#include "toolkit/model/parts/kot_arranger.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/parts/hk_graphic_master.h"
@@ -12,6 +21,12 @@
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
+#include "toolkit/model/view/kot_coordinate_layer.h"
+#include "toolkit/kit/kot_event_record.h"
+#include "toolkit/model/view/kot_selector_manager.h"
+#include "toolkit/model/view/kot_selector_panels.h"
+#include "toolkit/model/view/kot_widget_host_view.h"
+#include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 
@@ -195,6 +210,48 @@ void HK_Edit_Commands::HK_size_selection_to_fit() {
   mark_changed();
 }
 
+void HK_Edit_Commands::HK_group_with(ZQ_Class *master_class) {
+  HK_Layer_Edit *edit = layer_edit();
+  HK_Graphic_List *list = edit ? edit->get_HK_graphic_list() : nullptr;
+  if (!list || list->get_HK_graphic_count() == 0 || !graphic) return;
+  HK_Class_Information *information = master_class ? HK_class_information_of(master_class) : nullptr;
+  if (!information) {
+    KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
+        ZQ_SEL("HK_group_with:"), this, KOF_note("The grouping class is not loaded; nothing was grouped."));
+    return;
+  }
+  record("Group", HK_LAYER_HISTORY_SORT);
+  release_focus();
+  KOT_Graphic_Master *group = information->HK_new_graphic_with_parent(graphic);
+  if (!group) return;
+  if (!group->widget) group->widget = graphic->widget;
+  note_cached(group);
+  if (auto *passes = dynamic_cast<HK_Layer_Draw_Interface *>(group->draw_part)) {
+    passes->set_HK_has_vertex_index_passes(1);
+    passes->set_HK_vertex_index_passes_stale(1);
+  }
+  make_editable(group);
+  if (KOT_Graphic_Edit *e = group->edit_part) {
+    e->set_KOT_is_inspectable(1);
+    e->set_KOT_is_being_edited(1);
+    e->set_KOT_is_selected(1);
+    e->set_KOT_does_show_selection(1);
+    e->set_KOT_is_locked(0);
+    e->set_KOT_size_state(2);
+  }
+  HK_Graphic_List *children = HK_graphic_list_of(group->source_part);
+  // The content index takes the new group's reference.
+  edit_commands_index_of(edit)->HK_copy_selection_into_group(children ? children->get_HK_graphic_array() : nullptr,
+                                                             group);
+  if (group->source_part) group->source_part->HK_update_geometry();
+  if (group->draw_part) group->draw_part->HK_pull_source_data();
+  edit->set_HK_focused_graphic(group);
+  HK_page_display_graphic_frame(edit_commands_page_of(graphic), group);
+  inspect();
+  end_change();
+  mark_changed();
+}
+
 uint8_t HK_Edit_Commands::HK_ungroup_selection() {
   HK_Layer_Edit *edit = layer_edit();
   HK_Graphic_List *list = edit ? edit->get_HK_graphic_list() : nullptr;
@@ -222,6 +279,119 @@ uint8_t HK_Edit_Commands::HK_ungroup_selection() {
   end_change();
   mark_changed();
   return 1;
+}
+
+void HK_Edit_Commands::HK_record_legend_graphic(ZQ_Root *legend) {
+  record("Legend", HK_LAYER_HISTORY_SORT);
+  auto *maker = dynamic_cast<KOT_Arranger *>(legend);
+  KOT_Graphic_Master *group = maker ? maker->get_KOT_master() : nullptr;
+  if (!group) return;
+  note_cached(group);
+  redisplay();
+  inspect();
+  mark_changed();
+}
+
+void HK_Edit_Commands::HK_set_selection_font(ZQ_Root *font) {
+  HK_Layer_Edit *edit = layer_edit();
+  if (!edit) return;
+  edit->HK_ensure_edit_helpers();
+  HK_Last_State_Interface *snapshot = edit->get_HK_last_state();
+  snapshot->HK_reset_snapshot();
+  HK_Graphic_List *list = edit->get_HK_graphic_list();
+  ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8("Font"));
+  for (uint32_t i = 0; i < list->get_HK_graphic_count(); ++i) {
+    KOT_Graphic_Master *g = list->HK_graphic_at_index(i);
+    auto *g_edit = g ? dynamic_cast<HK_Graphic_Edit *>(g->edit_part) : nullptr;
+    if (!g_edit) continue;
+    if (g_edit->HK_record_history_type(title.get(), HK_HISTORY_GRAPHIC)) snapshot->HK_register_graphic(g);
+    g_edit->HK_set_label_font(font);
+  }
+  record("Selection Font", HK_LAYER_HISTORY_ELEMENT);
+  edit_commands_index_of(edit)->HK_recompute_all_bounds();
+  redisplay();
+  inspect();
+  end_change();
+  mark_changed();
+}
+
+void HK_Edit_Commands::HK_edit_selection(ZQ_Root *event) {
+  HK_Layer_Edit *edit = layer_edit();
+  KOT_Graphic_Master *focused = edit ? edit->get_HK_focused_graphic() : nullptr;
+  if (!focused || !focused->edit_part) return;
+  auto *record_in = dynamic_cast<KOT_Event_Record *>(event);
+  ZQ_Ref<KOF_Widestring> reason((new KOF_Widestring)->KOF_init());
+  if (focused->edit_part->KOT_describe_missing_edit_capability_event(reason.get(), event)) {
+    if (record_in) record_in->is_handled = HK_EVENT_HANDLED;
+    const uint8_t was_tracking = focused->edit_part->get_KOT_is_tracking();
+    ZQ_Ref<KOT_Event_Record> press((new KOT_Event_Record)->KOF_init());
+    if (record_in) press->KOT_copy_from(record_in);
+    press->type = KOT_EVENT_LEFT_MOUSE_DOWN;
+    press->click_count = was_tracking ? 2 : 1;
+    edit->set_HK_interaction_mode(HK_INTERACTION_ENTER_GRAPHIC_EDIT);
+    edit->KOT_window_mouse_down_using_record(press.get());
+    HK_refresh_tool_panels(was_tracking ? 0 : 1);
+    return;
+  }
+  uint8_t cautions = 1;
+  KOT_Controls_Holder *holder = document();
+  if (uint32_t notice = 1; KOT_send_for(holder, "get_KOTN_caution_notice", 'I', &notice)) cautions = notice != 0;
+  if (!cautions) return;
+  if (record_in) record_in->is_handled = HK_EVENT_HANDLED;
+  KOT_Page_Layer *page = edit_commands_page_of(graphic);
+  KOT_Selector_Manager *manager = page ? page->get_KOT_selector_manager_if_any() : nullptr;
+  auto *alert = manager ? dynamic_cast<KOT_Alert_Selector *>(manager->KOT_selector_of_class_variant(
+                              KOT_Alert_Selector::get_KOT_implementation_class(), 1))
+                        : nullptr;
+  if (!alert) return;
+  alert->KOT_prepare_alert_with_target_action(this, ZQ_SEL("HK_alert_did_end:"));
+  ZQ_RELEASE(alert->title_string);
+  ZQ_RELEASE(alert->message_string);
+  ZQ_RELEASE(alert->first_button_title);
+  alert->title_string = (new KOF_Widestring)->KOF_init_from_utf8("Can Not Edit");
+  alert->message_string = reason.take();
+  alert->first_button_title = (new KOF_Widestring)->KOF_init_from_utf8("OK");
+  alert->KOT_present_at_graphic_in_view(focused, page ? page->get_KOT_host_view() : nullptr);
+}
+
+void HK_Edit_Commands::HK_alert_did_end(ZQ_Root *) {}
+
+void HK_Edit_Commands::HK_focus_or_defocus() {
+  HK_Layer_Edit *edit = layer_edit();
+  if (!edit) return;
+  KOT_Graphic_Master *focused = edit->get_HK_focused_graphic();
+  const bool takes_presses =
+      focused && focused->edit_part &&
+      focused->edit_part->KOF_responds_to_selector(ZQ_SEL("KOT_window_mouse_down_using_record:"));
+  if (!(takes_presses || (!focused && edit->get_HK_focus_graph()))) return;
+  KOT_Page_Layer *page = edit_commands_page_of(graphic);
+  ZQ_Ref<KOT_Event_Record> click((new KOT_Event_Record)->KOF_init());
+  click->view = page ? page->get_KOT_host_view() : nullptr;
+  KOT_Controls_Holder *holder = document();
+  if (KOT_User_Facility *facility = holder ? holder->get_KOT_user_facility() : nullptr)
+    facility->KOT_mouse_location_in_window_of(click.get());
+  if (auto *host = dynamic_cast<KOT_Widget_Host_View *>(click->view)) host->KOT_convert_event_location(click.get());
+  click->type = KOT_EVENT_LEFT_MOUSE_DOWN;
+  click->click_count = 2;
+  edit->KOT_window_mouse_down_using_record(click.get());
+}
+
+void HK_Edit_Commands::HK_refresh_tool_panels(uint8_t entering) {
+  KOT_Controls_Holder *holder = document();
+  ZQ_Root *selector = nullptr, *navigator = nullptr;
+  KOT_send_for(holder, "get_HK_graphic_selector", '@', &selector);
+  if (selector && selector->KOF_responds_to_selector(ZQ_SEL("HK_clear_bounds")))
+    selector->KOF_perform_selector_with_arguments(ZQ_SEL("HK_clear_bounds"), "v", nullptr, nullptr);
+  KOT_send_for(holder, "get_HK_graphic_navigator", '@', &navigator);
+  uint8_t shown = 0;
+  if (!navigator || !KOT_send_for(navigator, "get_KOT_is_shown", 'C', &shown) || !shown) return;
+  if (navigator->KOF_responds_to_selector(ZQ_SEL("set_HK_navigator_mode:"))) {
+    uint32_t mode = entering ? 3 : 4;
+    void *args[] = {&mode};
+    navigator->KOF_perform_selector_with_arguments(ZQ_SEL("set_HK_navigator_mode:"), "vI", args, nullptr);
+  }
+  if (navigator->KOF_responds_to_selector(ZQ_SEL("HK_clear_bounds")))
+    navigator->KOF_perform_selector_with_arguments(ZQ_SEL("HK_clear_bounds"), "v", nullptr, nullptr);
 }
 
 uint32_t HK_Edit_Commands::get_HK_command_mode() {
@@ -285,6 +455,213 @@ void HK_Edit_Commands::HK_select_only_child_at_index(uint32_t index) {
   g->edit_part->set_KOT_is_selected(1);
   layer_edit()->get_HK_graphic_list()->HK_add_graphic(g);
   after_selection_change();
+}
+
+// ---- Pasteboard ----
+
+namespace {
+
+// How a drop inserts: the graphics as they are, or a single wrapper's
+// children with none, all or the first selected.
+enum Edit_Commands_Insertion : uint32_t {
+  EDIT_COMMANDS_INSERT_UNSELECTED = 0,
+  EDIT_COMMANDS_INSERT_FIRST_FOCUSED = 1,
+  EDIT_COMMANDS_INSERT_AS_THEY_ARE = 2,
+  EDIT_COMMANDS_INSERT_ALL_SELECTED = 3,
+};
+
+uint32_t edit_commands_insertion_of_drag_type(uint32_t drag_type) {
+  switch (drag_type) {
+    case 101:
+    case 201: return EDIT_COMMANDS_INSERT_UNSELECTED;
+    case 102:
+    case 202: return EDIT_COMMANDS_INSERT_ALL_SELECTED;
+    case 103:
+    case 203: return EDIT_COMMANDS_INSERT_FIRST_FOCUSED;
+    default: return EDIT_COMMANDS_INSERT_AS_THEY_ARE;
+  }
+}
+
+}  // namespace
+
+void HK_Edit_Commands::make_editable(KOT_Graphic_Master *g) {
+  if (!g || g->edit_part) return;
+  HK_Class_Information *information = HK_class_information_of(g->get_KOF_class());
+  ZQ_Class *edit_class = information ? information->get_HK_edit_class() : nullptr;
+  ZQ_Root *made = edit_class ? edit_class->KOF_alloc() : nullptr;
+  auto *edit = dynamic_cast<KOT_Graphic_Edit *>(made);
+  if (edit && edit->KOT_init_with_master(g)) {
+    edit->is_owned = 1;
+    g->set_KOT_edit_part(edit);
+  } else if (made) {
+    made->KOF_release();
+  }
+}
+
+void HK_Edit_Commands::note_cached(KOT_Graphic_Master *g) {
+  KOT_Page_Layer *page = edit_commands_page_of(graphic);
+  if (page && g && g->bounds_part && page->get_KOT_page_cache_mode() == KOT_PAGE_CACHE_ALL)
+    g->bounds_part->set_KOT_image_cache_state(KOT_IMAGE_CACHE_STALE);
+}
+
+void HK_Edit_Commands::copy_to(ZQ_Root *copy_service, uint32_t anchor) {
+  HK_Layer_Edit *edit = layer_edit();
+  auto *service = dynamic_cast<KOT_Copy_Service *>(copy_service);
+  edit->set_HK_paste_anchor_index(anchor);
+  edit->HK_write_selection_to(service);
+  edit->set_HK_paste_change_count(service ? static_cast<uint32_t>(service->get_KOT_change_count()) : 0);
+  edit->set_HK_paste_repeat_count(0);
+}
+
+void HK_Edit_Commands::HK_copy_selection_with(ZQ_Root *copy_service) {
+  HK_Layer_Edit *edit = layer_edit();
+  if (!edit || edit->get_HK_graphic_list()->get_HK_graphic_count() == 0) return;
+  copy_to(copy_service, edit->get_HK_graphic_list()->get_HK_graphic_count());
+}
+
+void HK_Edit_Commands::HK_cut_selection_to(ZQ_Root *copy_service) {
+  HK_Layer_Edit *edit = layer_edit();
+  if (!edit || edit->get_HK_graphic_list()->get_HK_graphic_count() == 0) return;
+  copy_to(copy_service, 0);
+  release_focus();
+  edit->HK_deactivate_selection();
+  inspect();
+  redisplay();
+  end_change();
+  mark_changed();
+}
+
+void HK_Edit_Commands::HK_paste_from_pasteboard(ZQ_Root *copy_service) {
+  if (HK_Layer_Edit *edit = layer_edit()) edit->HK_paste_from_pasteboard(copy_service);
+}
+
+void HK_Edit_Commands::HK_insert_graphics_at_point(ZQ_Root *copy_service, KOT_Point point) {
+  HK_Layer_Edit *edit = layer_edit();
+  if (!edit || !graphic) return;
+  edit->HK_ensure_edit_helpers();
+  ZQ_Ref<HK_Graphic_List> list(edit->HK_read_graphics_from(copy_service));
+  if (!list || list->get_HK_graphic_count() == 0) return;
+  const bool drop = copy_service == edit->get_HK_drop_copy_service();
+  uint32_t insertion = EDIT_COMMANDS_INSERT_AS_THEY_ARE;
+  KOT_Graphic_Master *wrapper = list->get_HK_graphic_count() == 1 ? list->HK_graphic_at_index(0) : nullptr;
+  if (drop && wrapper && wrapper->edit_part)
+    insertion = edit_commands_insertion_of_drag_type(wrapper->edit_part->get_KOT_drag_type());
+  auto *holder = wrapper ? dynamic_cast<HK_Graphic_List_Holder_Interface *>(wrapper->source_part) : nullptr;
+  HK_Graphic_List *children = holder ? holder->get_HK_graphic_list() : nullptr;
+  if (insertion != EDIT_COMMANDS_INSERT_AS_THEY_ARE && (!children || children->get_HK_graphic_count() == 0))
+    insertion = EDIT_COMMANDS_INSERT_AS_THEY_ARE;  // nothing to unwrap
+  if (insertion != EDIT_COMMANDS_INSERT_AS_THEY_ARE) {
+    uint8_t passes = 0;
+    KOT_send_for(wrapper->draw_part, "get_HK_has_vertex_index_passes", 'C', &passes);
+    holder->set_HK_graphic_list(nullptr);  // the children are the drop's now
+    list->HK_release_all_graphics();
+    list.reset(children);
+    // Their wrapper is gone: they belong to this layer.
+    children->HK_move_all_to_owner(graphic);
+    for (uint32_t i = 0; i < children->get_HK_graphic_count(); ++i)
+      children->HK_graphic_at_index(i)->set_KOT_owning_graph(nullptr);
+    if (passes) {
+      auto *view = dynamic_cast<KOT_View_Master *>(graphic->widget);
+      ZQ_Root *display = view ? static_cast<ZQ_Root *>(view->get_KOT_display_layer()) : nullptr;
+      if (display && display->KOF_responds_to_selector(ZQ_SEL("set_KOT_shows_network:"))) {
+        uint8_t on = 1;
+        void *args[] = {&on};
+        display->KOF_perform_selector_with_arguments(ZQ_SEL("set_KOT_shows_network:"), "vC", args, nullptr);
+      }
+      if (auto *layer_draw = dynamic_cast<HK_Layer_Draw_Interface *>(draw_part)) {
+        layer_draw->set_HK_has_vertex_index_passes(1);
+        layer_draw->set_HK_vertex_index_passes_stale(1);
+      }
+    }
+  }
+  list->HK_pull_all_source_data();
+  list->HK_recompute_bounds();
+  const KOT_Rectangle box = list->get_HK_union_graphic_rect();
+  const KOT_Point offset{point.x - box.minimum.x, point.y - box.minimum.y};
+  record(drop ? "Drop" : "Paste", HK_LAYER_HISTORY_SORT);
+  ZQ_Ref<HK_Frame_Geometry_Adapter> adapter((new HK_Frame_Geometry_Adapter)->KOF_init());
+  adapter->set_HK_adapter_pulls_draw_data(1);
+  release_focus();
+  edit->HK_deselect_all();
+  auto *view = dynamic_cast<KOT_View_Master *>(graphic->widget);
+  ZQ_Root *root = view ? view->get_KOT_root_layer() : nullptr;
+  if (drop && root && root != graphic) insertion = EDIT_COMMANDS_INSERT_UNSELECTED;
+  const uint32_t count = list->get_HK_graphic_count();
+  uint8_t selected = insertion != EDIT_COMMANDS_INSERT_UNSELECTED;
+  uint8_t being_edited = insertion == EDIT_COMMANDS_INSERT_FIRST_FOCUSED ||
+                         (insertion == EDIT_COMMANDS_INSERT_AS_THEY_ARE && count == 1);
+  HK_Layer_Content_Index *index = edit_commands_index_of(edit);
+  for (uint32_t i = 0; i < count; ++i) {
+    KOT_Graphic_Master *g = list->HK_graphic_at_index(i);
+    make_editable(g);
+    if (KOT_Graphic_Edit *e = g->edit_part) {
+      e->set_KOT_size_state(2);
+      e->set_KOT_is_inspectable(1);
+      e->set_KOT_is_being_edited(being_edited);
+      e->set_KOT_is_selected(selected);
+      e->set_KOT_does_show_selection(1);
+    }
+    note_cached(g);
+    index->HK_register_graphic(g);  // takes the list's reference
+    adapter->HK_bind_to_graphic(g);
+    adapter->HK_adapter_translate_by(offset);
+    if (insertion == EDIT_COMMANDS_INSERT_FIRST_FOCUSED) selected = being_edited = 0;
+  }
+  adapter->HK_bind_to_graphic(nullptr);
+  if (insertion == EDIT_COMMANDS_INSERT_AS_THEY_ARE) {
+    KOT_Graphic_Master *last = list->get_HK_last_graphic();
+    if (last->edit_part) {
+      last->edit_part->set_KOT_is_being_edited(1);
+      last->edit_part->set_KOT_is_selected(1);
+    }
+    edit->set_HK_focused_graphic(last);
+  } else if (insertion == EDIT_COMMANDS_INSERT_FIRST_FOCUSED) {
+    edit->set_HK_focused_graphic(list->HK_graphic_at_index(0));
+  }
+  index->HK_recompute_all_bounds();
+  inspect();
+  end_change();
+  mark_changed();
+  redisplay();
+}
+
+HK_Graphic_List *HK_Edit_Commands::HK_graphics_from_definition(KOF_String *definition) {
+  if (!definition || definition->length == 0) {
+    KOF_console_printf("Cannot provide data from definition string.\n");
+    return nullptr;
+  }
+  return HK_decode_outside_graphics(definition, document(), graphic, nullptr);
+}
+
+void HK_Edit_Commands::HK_insert_definition(KOF_String *definition) {
+  HK_Layer_Edit *edit = layer_edit();
+  if (!edit) return;
+  ZQ_Ref<HK_Graphic_List> list(HK_graphics_from_definition(definition));
+  if (!list) return;
+  release_focus();
+  edit->HK_deselect_all();
+  HK_Layer_Content_Index *index = edit_commands_index_of(edit);
+  for (uint32_t i = 0; i < list->get_HK_graphic_count(); ++i) {
+    KOT_Graphic_Master *g = list->HK_graphic_at_index(i);
+    make_editable(g);
+    if (KOT_Graphic_Edit *e = g->edit_part) {
+      e->set_KOT_size_state(2);
+      e->set_KOT_is_inspectable(1);
+      e->set_KOT_is_selected(1);
+      e->set_KOT_does_show_selection(1);
+    }
+    note_cached(g);
+    if (g->draw_part) g->draw_part->HK_pull_source_data();
+    index->HK_register_graphic(g);  // takes the list's reference
+  }
+  KOT_Graphic_Master *last = list->get_HK_last_graphic();
+  edit->set_HK_focused_graphic(last);
+  if (last && last->edit_part) last->edit_part->set_KOT_is_being_edited(1);
+  index->HK_recompute_all_bounds();
+  inspect();
+  end_change();
+  mark_changed();
+  redisplay();
 }
 
 extern "C" void HK_edit_commands_class_setup(int32_t) {}

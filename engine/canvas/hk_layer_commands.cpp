@@ -3,9 +3,13 @@
 #include "engine/canvas/hk_edit_commands.h"
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/canvas/hk_layer_edit.h"
+#include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_frame_geometry_adapter.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/parts/hk_graphic_master.h"
+#include "foundation/core/kof_console.h"
+#include "engine/render/hk_coordinate_mapping.h"
+#include "engine/parts/hk_graphic_draw.h"
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"
@@ -16,11 +20,15 @@
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
+#include "toolkit/kit/koi_window.h"
 #include "toolkit/kit/kot_answer_callback.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_selector_manager.h"
 #include "toolkit/model/view/kot_selector_panels.h"
 #include "toolkit/model/view/kot_view_master.h"
+
+#include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -340,7 +348,39 @@ void HK_Layer_Commands::HK_select_all() {
   qualifier_notice(HK_LAYER_COMMAND_SELECT_ALL);
 }
 
-uint8_t HK_Layer_Commands::HK_delete_selection() {
+namespace {
+
+// The texts of the two confirmed removals, cut and delete.
+struct Layer_Commands_Removal {
+  uint32_t number;
+  const char *title, *first, *second;
+  const char *arranged_one, *arranged_several, *caution_one, *caution_several;
+  const char *action;
+};
+
+const Layer_Commands_Removal k_layer_commands_removals[] = {
+    {HK_LAYER_COMMAND_CUT, "Really Cut?", "Cut", "Don't Cut",
+     "This graphic is controlled by an Arranger. If you cut it then that relationship will be destroyed.",
+     "Some graphics in the selection are controlled by an Arranger. If you cut them then those relationships will "
+     "be destroyed.",
+     "Cut the selected graphic? (Use the Graphic View > Tools Editor to turn this Caution Notice off)",
+     "Cut all selected, excluding locked, graphics? (Use the Graphic View > Tools Editor to turn this Caution Notice "
+     "off)",
+     "HK_cut_selection_after_alert:"},
+    {HK_LAYER_COMMAND_DELETE, "Really Delete?", "Delete", "Don't Delete",
+     "This graphic is controlled by an Arranger. If you delete it then that relationship will be destroyed.",
+     "Some graphics in the selection are controlled by an Arranger. If you delete them then those relationships "
+     "will be destroyed.",
+     "Delete selected graphic? (Use the Graphic View > Tools Editor to turn this Caution Notice off)",
+     "Delete all selected, excluding locked, graphics? (Use the Graphic View > Tools Editor to turn this Caution "
+     "Notice off)",
+     "HK_delete_selection_after_alert:"},
+};
+
+}  // namespace
+
+uint8_t HK_Layer_Commands::remove_selection(bool cut) {
+  const Layer_Commands_Removal &texts = k_layer_commands_removals[cut ? 0 : 1];
   HK_Graphic_List *list = selection();
   uint32_t unlocked = 0, arranged = 0;
   for (uint32_t i = 0; list && i < list->get_HK_graphic_count(); ++i) {
@@ -350,34 +390,67 @@ uint8_t HK_Layer_Commands::HK_delete_selection() {
     if (g->source_part && g->source_part->get_KOT_arranger()) ++arranged;
   }
   if (unlocked == 0) return 0;
-  if (!qualifier_allows(HK_LAYER_COMMAND_DELETE)) return 0;
+  if (!qualifier_allows(texts.number)) return 0;
+  auto perform = [&] {
+    if (cut) HK_cut_selection_after_alert(nullptr);
+    else HK_delete_selection_after_alert(nullptr);
+    return uint8_t(1);
+  };
   KOT_Alert_Selector *alert = alert_panel();
-  if (!alert) {
-    HK_delete_selection_after_alert(nullptr);
-    return 1;
-  }
-  // Breaking an arranger's hold is always confirmed; a plain deletion
-  // only while the document shows caution notices.
+  if (!alert) return perform();
+  // Breaking an arranger's hold is always confirmed; a plain removal only
+  // while the document shows caution notices.
   const char *message = nullptr;
-  if (arranged > 0) {
-    message = unlocked == 1 ? "This graphic is controlled by an Arranger. If you delete it then that relationship "
-                              "will be destroyed."
-                            : "Some graphics in the selection are controlled by an Arranger. If you delete them "
-                              "then those relationships will be destroyed.";
-  } else if (!shows_caution_notices()) {
-    HK_delete_selection_after_alert(nullptr);
-    return 1;
-  } else {
-    message = unlocked == 1 ? "Delete selected graphic? (Use the Graphic View > Tools Editor to turn this Caution "
-                              "Notice off)"
-                            : "Delete all selected, excluding locked, graphics? (Use the Graphic View > Tools Editor "
-                              "to turn this Caution Notice off)";
-  }
-  alert->KOT_prepare_alert_with_target_action(this, ZQ_SEL("HK_delete_selection_after_alert:"));
-  fill_alert(alert, "Really Delete?", message, "Delete", "Don't Delete");
-  KOT_Page_Layer *page = layer_commands_page_of(graphic);
-  alert->KOT_present_at_graphic_in_view(graphic, page ? page->get_KOT_host_view() : nullptr);
+  if (arranged > 0) message = unlocked == 1 ? texts.arranged_one : texts.arranged_several;
+  else if (!shows_caution_notices()) return perform();
+  else message = unlocked == 1 ? texts.caution_one : texts.caution_several;
+  alert->KOT_prepare_alert_with_target_action(this, KOF_selector_from_name(texts.action));
+  fill_alert(alert, texts.title, message, texts.first, texts.second);
+  present_alert(alert, HK_ALERT_STYLE_CONFIRMATION);
   return 1;
+}
+
+uint8_t HK_Layer_Commands::HK_delete_selection() { return remove_selection(false); }
+
+uint8_t HK_Layer_Commands::HK_cut_selection() { return remove_selection(true); }
+
+void HK_Layer_Commands::HK_cut_selection_after_alert(ZQ_Root *answer) {
+  auto *callback = dynamic_cast<KOT_Answer_Callback *>(answer);
+  if (callback && callback->get_KOT_result_code() != 1) return;
+  HK_Edit_Commands *commands = edit_commands();
+  ZQ_Root *service = layer_edit() ? layer_edit()->get_HK_copy_service() : nullptr;
+  if (!commands || !service) return;
+  record_layer_step("Cut Selection", HK_LAYER_HISTORY_SORT);
+  commands->HK_cut_selection_to(service);
+  qualifier_notice(HK_LAYER_COMMAND_CUT);
+}
+
+uint8_t HK_Layer_Commands::HK_copy_selection() {
+  HK_Edit_Commands *commands = edit_commands();
+  if (!commands || !qualifier_allows(HK_LAYER_COMMAND_COPY)) return 0;
+  commands->HK_copy_selection_with(layer_edit()->get_HK_copy_service());
+  qualifier_notice(HK_LAYER_COMMAND_COPY);
+  return 1;
+}
+
+uint8_t HK_Layer_Commands::HK_paste() {
+  HK_Edit_Commands *commands = edit_commands();
+  if (!commands || !qualifier_allows(HK_LAYER_COMMAND_PASTE)) return 0;
+  commands->HK_paste_from_pasteboard(layer_edit()->get_HK_copy_service());
+  qualifier_notice(HK_LAYER_COMMAND_PASTE);
+  return 1;
+}
+
+void HK_Layer_Commands::HK_paste_from_pasteboard(ZQ_Root *copy_service) {
+  if (HK_Edit_Commands *commands = edit_commands()) commands->HK_paste_from_pasteboard(copy_service);
+}
+
+void HK_Layer_Commands::HK_copy_selection_with(ZQ_Root *copy_service) {
+  if (HK_Edit_Commands *commands = edit_commands()) commands->HK_copy_selection_with(copy_service);
+}
+
+void HK_Layer_Commands::HK_insert_definition(KOF_String *definition) {
+  if (HK_Edit_Commands *commands = edit_commands()) commands->HK_insert_definition(definition);
 }
 
 void HK_Layer_Commands::HK_delete_selection_after_alert(ZQ_Root *answer) {
@@ -420,6 +493,105 @@ void HK_Layer_Commands::fill_alert(KOT_Alert_Selector *alert, const char *title,
   }
 }
 
+void HK_Layer_Commands::present_alert(KOT_Alert_Selector *alert, uint32_t style) {
+  alert->set_KOT_presentation_style(style);
+  // Confirmations sit beside the layer; notices where the presenter puts them.
+  if (style == HK_ALERT_STYLE_CONFIRMATION)
+    if (KOT_Selector_Presenter_Interface *presenter = KOT_panel_presenter(alert))
+      presenter->set_KOT_placement(HK_ALERT_PLACEMENT_BESIDE);
+  KOT_Page_Layer *page = layer_commands_page_of(graphic);
+  alert->KOT_present_at_graphic_in_view(graphic, page ? page->get_KOT_host_view() : nullptr);
+}
+
+// ---- Group ----
+
+namespace {
+
+// A group whose second child is a label: one row of a spreadsheet.
+bool layer_commands_is_labelled_group(KOT_Graphic_Master *g) {
+  auto *m = dynamic_cast<HK_Graphic_Master *>(g);
+  if (!m || m->get_HK_container_kind() != HK_CONTAINER_GROUP) return false;
+  HK_Graphic_List *children = HK_graphic_list_of(g->source_part);
+  KOT_Graphic_Master *second = children && children->get_HK_graphic_count() >= 2 ? children->HK_graphic_at_index(1)
+                                                                                 : nullptr;
+  return second && second->KOF_is_kind_of_class(HK_Label::KOF_class_record());
+}
+
+bool layer_commands_is_group(KOT_Graphic_Master *g) {
+  auto *m = dynamic_cast<HK_Graphic_Master *>(g);
+  return m && m->get_HK_container_kind() == HK_CONTAINER_GROUP;
+}
+
+// The class names a grouping answer chooses, by answer (1 to 3).
+const char *const k_layer_commands_grouping_classes[] = {"HK_Group", "HK_Table_Group", "HK_Data_Table"};
+
+}  // namespace
+
+uint32_t HK_Layer_Commands::HK_group_after_alert(ZQ_Root *panel) {
+  HK_Graphic_List *list = selection();
+  const uint32_t n = list ? list->get_HK_graphic_count() : 0;
+  bool all_labelled = n > 0;
+  for (uint32_t i = 0; i < n; ++i)
+    if (!layer_commands_is_labelled_group(list->HK_graphic_at_index(i))) all_labelled = false;
+  const uint32_t code = all_labelled ? HK_GROUPING_SPREADSHEET_OFFERED : HK_GROUPING_PLAIN;
+  auto *alert = dynamic_cast<KOT_Alert_Selector *>(panel);
+  if (!alert) return code;
+  const std::string warning = "\u26A0\uFE0F";
+  const std::string warned_simple = warning + " Simple", warned_table = warning + " Table";
+  const char *message = nullptr;
+  const char *first = "Simple", *second = "Table", *third = nullptr;
+  if (n == 1 && !layer_commands_is_group(list->HK_graphic_at_index(0))) {
+    message = "The single graphic can be grouped as a simple group or as a group with header and row cells. Select "
+              "the grouping type.";
+  } else if (n == 1) {
+    first = warned_simple.c_str();
+    second = warned_table.c_str();
+    if (all_labelled) {
+      message = "The graphic is already a group and can be further grouped as a simple group, a group with header "
+                "and row cells or a spreadsheet. Select the grouping type.";
+      third = "Spreadsheet";
+    } else {
+      message = "The graphic is already a group and can be further grouped as a simple group or as a group with "
+                "header and row cells. Select the grouping type.";
+    }
+  } else if (all_labelled) {
+    message = "The graphics can be grouped as a simple group, a group with header and row cells or a spreadsheet. "
+              "Select the grouping type.";
+    third = "Spreadsheet";
+  } else {
+    message = "The graphics can be grouped as a simple group or as a group with header and row cells. Select the "
+              "grouping type.";
+  }
+  fill_alert(alert, "Grouping Type", message, first, second);
+  ZQ_RELEASE(alert->third_button_title);
+  alert->third_button_title = third ? (new KOF_Widestring)->KOF_init_from_utf8(third) : nullptr;
+  return code;
+}
+
+uint8_t HK_Layer_Commands::HK_group_selection() {
+  HK_Graphic_List *list = selection();
+  if (!list || list->get_HK_graphic_count() == 0) return 0;
+  if (!qualifier_allows(HK_LAYER_COMMAND_GROUP)) return 0;
+  KOT_Alert_Selector *alert = alert_panel();
+  if (!alert) {
+    HK_group_with_chosen_type(nullptr);
+    return 1;
+  }
+  alert->KOT_prepare_alert_with_target_action(this, ZQ_SEL("HK_group_with_chosen_type:"));
+  HK_group_after_alert(alert);
+  present_alert(alert, HK_ALERT_STYLE_CONFIRMATION);
+  return 1;
+}
+
+void HK_Layer_Commands::HK_group_with_chosen_type(ZQ_Root *answer) {
+  auto *callback = dynamic_cast<KOT_Answer_Callback *>(answer);
+  const uint32_t chosen = callback ? callback->get_KOT_result_code() : 1;
+  HK_Edit_Commands *commands = edit_commands();
+  if (commands && chosen >= 1 && chosen <= 3)
+    commands->HK_group_with(KOF_class_from_name(k_layer_commands_grouping_classes[chosen - 1]));
+  qualifier_notice(HK_LAYER_COMMAND_GROUP);
+}
+
 uint32_t HK_Layer_Commands::HK_ungroup_after_alert(ZQ_Root *panel) {
   HK_Graphic_List *list = selection();
   uint32_t code = HK_UNGROUP_NOTHING;
@@ -459,8 +631,7 @@ uint8_t HK_Layer_Commands::HK_ungroup_selection() {
     return 1;
   }
   if (alert && code > HK_UNGROUP_GRAPH) {
-    KOT_Page_Layer *page = layer_commands_page_of(graphic);
-    alert->KOT_present_at_graphic_in_view(graphic, page ? page->get_KOT_host_view() : nullptr);
+    present_alert(alert, HK_ALERT_STYLE_CONFIRMATION);
     return 1;
   }
   // Nothing to take apart here.
@@ -485,6 +656,146 @@ uint8_t HK_Layer_Commands::HK_size_to_fit() {
   if (!commands || !qualifier_allows(HK_LAYER_COMMAND_SIZE_TO_FIT)) return 0;
   commands->HK_size_selection_to_fit();
   qualifier_notice(HK_LAYER_COMMAND_SIZE_TO_FIT);
+  return 1;
+}
+
+uint8_t HK_Layer_Commands::HK_set_selection_font(ZQ_Root *font) {
+  HK_Edit_Commands *commands = edit_commands();
+  if (!commands || !qualifier_allows(HK_LAYER_COMMAND_FONT)) return 0;
+  commands->HK_set_selection_font(font);
+  qualifier_notice(HK_LAYER_COMMAND_FONT);
+  return 1;
+}
+
+ZQ_Root *HK_Layer_Commands::HK_vertex_index_helper_font() {
+  HK_Layer_Edit *edit = layer_edit();
+  if (!edit) return nullptr;
+  auto font_of = [](KOT_Graphic_Master *g) -> ZQ_Root * {
+    auto *e = g ? dynamic_cast<HK_Graphic_Edit *>(g->edit_part) : nullptr;
+    return e ? e->HK_vertex_index_helper_font() : nullptr;
+  };
+  if (KOT_Graphic_Master *focused = edit->get_HK_focused_graphic()) return font_of(focused);
+  HK_Graphic_List *list = selection();
+  for (uint32_t i = 0; list && i < list->get_HK_graphic_count(); ++i)
+    if (ZQ_Root *font = font_of(list->HK_graphic_at_index(i))) return font;
+  return nullptr;
+}
+
+void HK_Layer_Commands::HK_edit_selection(ZQ_Root *event) {
+  HK_Edit_Commands *commands = edit_commands();
+  if (!commands || !qualifier_allows(HK_LAYER_COMMAND_EDIT)) return;
+  commands->HK_edit_selection(event);
+  qualifier_notice(HK_LAYER_COMMAND_EDIT);
+}
+
+void HK_Layer_Commands::HK_focus_or_defocus() {
+  HK_Edit_Commands *commands = edit_commands();
+  if (!commands || !qualifier_allows(HK_LAYER_COMMAND_EDIT)) return;
+  commands->HK_focus_or_defocus();
+  qualifier_notice(HK_LAYER_COMMAND_EDIT);
+}
+
+// ---- Legend ----
+
+void HK_Legend_Maker_Interface::HK_make_legend_in_layer_from_layer_in_rect(ZQ_Root *, ZQ_Root *, KOT_Rectangle) {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
+      ZQ_SEL("HK_make_legend_in_layer:from_layer:in_rect:"), this, KOF_note("Provided by a later class."));
+}
+
+ZQ_DEFINE_CLASS(HK_Legend_Maker_Interface, KOT_Arranger, {}, {})
+
+uint8_t HK_Layer_Commands::HK_make_legend() {
+  KOG_Rect area{{0, 0}, {0, 0}};
+  auto *draw = dynamic_cast<HK_Graphic_Draw *>(draw_part);
+  if (HK_Coordinate_Mapping *mapping = draw ? draw->coordinate_mapping : nullptr) {
+    area = mapping->get_HK_union_reference_rect();
+    mapping->HK_rect_to_view(&area);
+  }
+  KOT_Page_Layer *page = layer_commands_page_of(graphic);
+  const KOT_Rectangle rect{{std::min(area.first.x, area.second.x), std::min(area.first.y, area.second.y)},
+                           {std::max(area.first.x, area.second.x), std::max(area.first.y, area.second.y)}};
+  return HK_make_legend_with_in_rect(page ? page->get_KOT_active_layer() : nullptr, rect);
+}
+
+uint8_t HK_Layer_Commands::HK_make_legend_with_in_rect(ZQ_Root *layer, KOT_Rectangle rect) {
+  HK_Edit_Commands *commands = edit_commands();
+  if (!commands || !qualifier_allows(HK_LAYER_COMMAND_LEGEND)) return 0;
+  ZQ_Class *cls = KOF_class_from_name(HK_LEGEND_CLASS);
+  ZQ_Root *made = cls ? cls->KOF_alloc() : nullptr;
+  ZQ_Ref<HK_Legend_Maker_Interface> legend(dynamic_cast<HK_Legend_Maker_Interface *>(made));
+  if (!legend) {
+    if (made) made->KOF_release();
+    qualifier_notice(HK_LAYER_COMMAND_LEGEND);
+    return 0;
+  }
+  legend->KOF_init();
+  legend->HK_make_legend_in_layer_from_layer_in_rect(layer, graphic, rect);
+  commands->HK_record_legend_graphic(legend.get());
+  if (!legend->get_KOT_master())
+    show_notice("Did Not Append Legend",
+                "No graphic in the current data layer had a Description String defined (see Expert editor) so a "
+                "legend could not be made (Use the Graphic View > Tools Editor to turn this Caution Notice off).");
+  qualifier_notice(HK_LAYER_COMMAND_LEGEND);
+  return 1;
+}
+
+void HK_Layer_Commands::HK_alert_did_end(ZQ_Root *) {}
+
+void HK_Layer_Commands::show_notice(const char *title, const char *message) {
+  if (!shows_caution_notices()) return;
+  KOT_Alert_Selector *alert = alert_panel();
+  if (!alert) return;
+  alert->KOT_prepare_alert_with_target_action(this, ZQ_SEL("HK_alert_did_end:"));
+  fill_alert(alert, title, message, "OK", nullptr);
+  present_alert(alert, HK_ALERT_STYLE_NOTICE);
+}
+
+// ---- Trends ----
+
+namespace {
+std::atomic<ZQ_Class *> layer_commands_trend_class{nullptr};
+}  // namespace
+
+void HK_set_trend_builder_class(ZQ_Class *cls) { layer_commands_trend_class = cls; }
+
+void HK_Trend_Builder_Interface::HK_build_trends_for_layer(ZQ_Root *) {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
+      ZQ_SEL("HK_build_trends_for_layer:"), this, KOF_note("Provided by a later class."));
+}
+uint32_t HK_Trend_Builder_Interface::get_HK_appended_trend_count() { return 0; }
+uint32_t HK_Trend_Builder_Interface::get_HK_rejected_trend_count() { return 0; }
+
+ZQ_DEFINE_CLASS(HK_Trend_Builder_Interface, ZQ_Root, {}, {})
+
+uint8_t HK_Layer_Commands::HK_make_trends() {
+  if (!layer_edit() || !qualifier_allows(HK_LAYER_COMMAND_TRENDS)) return 0;
+  layer_edit()->HK_ensure_edit_helpers();
+  record_layer_step("Trend", HK_LAYER_HISTORY_SORT);
+  ZQ_Class *cls = layer_commands_trend_class.load();
+  if (!cls) cls = KOF_class_from_name(HK_TREND_BUILDER_CLASS);
+  ZQ_Root *made = cls ? cls->KOF_alloc() : nullptr;
+  ZQ_Ref<HK_Trend_Builder_Interface> builder(dynamic_cast<HK_Trend_Builder_Interface *>(made));
+  if (!builder) {
+    if (made) made->KOF_release();
+    builder.reset(new HK_Trend_Builder_Interface);
+  }
+  builder->KOF_init();
+  builder->HK_build_trends_for_layer(graphic);
+  const uint32_t appended = builder->get_HK_appended_trend_count();
+  const uint32_t rejected = builder->get_HK_rejected_trend_count();
+  if (appended > 0) {
+    if (KOT_Controls_Holder *holder = document()) holder->KOTN_inspect_selection();
+    after_change();
+    if (rejected > 0)
+      show_notice("Rejected Trends",
+                  "Rejected some trends because r < 0.99999999 (a graphic is already linear). (Use the Graphic View > "
+                  "Tools Editor to turn this Caution Notice off).");
+  } else {
+    show_notice("Did Not Append Trends",
+                "No graphic in the current data layer is able to make a trend line (Use the Graphic View > Tools "
+                "Editor to turn this Caution Notice off).");
+  }
+  qualifier_notice(HK_LAYER_COMMAND_TRENDS);
   return 1;
 }
 

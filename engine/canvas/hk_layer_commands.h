@@ -8,10 +8,12 @@
 
 #include "engine/parts/hk_edit_seams.h"
 #include "engine/parts/hk_qualifier_codes.h"
+#include "toolkit/model/parts/kot_arranger.h"
 
 class HK_Edit_Commands;
 class KOT_Alert_Selector;
 class HK_Layer_Edit;
+class KOF_String;
 class KOF_Widestring;
 class KOT_Controls_Holder;
 class KOT_Graphic_Container;
@@ -49,6 +51,45 @@ enum HK_Ungroup_Code : uint32_t {
   HK_UNGROUP_DATA_TABLE = 202,
   HK_UNGROUP_ARRANGED_GROUP = 203,
 };
+
+// What the grouping dialog offered (HK_group_after_alert:).
+enum HK_Grouping_Offer : uint32_t {
+  HK_GROUPING_PLAIN = 201,                 // simple or table
+  HK_GROUPING_SPREADSHEET_OFFERED = 202,   // every selected graphic is a labelled group
+};
+
+// How the commands' alert panels are presented: confirmations beside the
+// layer, notices on their own.
+enum HK_Alert_Style : uint32_t {
+  HK_ALERT_STYLE_CONFIRMATION = 1,
+  HK_ALERT_STYLE_NOTICE = 2,
+};
+inline constexpr uint32_t HK_ALERT_PLACEMENT_BESIDE = 101;
+
+// The legend the "Make Legend" command makes by name (it lives above the
+// canvas), through what the command asks of it. The declared operation
+// sends the need-to-overload report.
+inline constexpr const char *HK_LEGEND_CLASS = "HK_Legend";
+class HK_Legend_Maker_Interface : public KOT_Arranger {
+  ZQ_DECLARE_CLASS(HK_Legend_Maker_Interface)
+  // Builds the legend of the data layer's graphics in the parent layer at
+  // the rectangle; the master stays nil when no entry was made.
+  virtual void HK_make_legend_in_layer_from_layer_in_rect(ZQ_Root *parent_layer, ZQ_Root *data_layer,
+                                                          KOT_Rectangle rect);
+};
+
+// The trend builder "Make Trends" makes by name: it fits a line to each data
+// graphic of a layer and counts what it appended and rejected. Until the
+// class is loaded the interface itself answers (reporting, counting 0).
+inline constexpr const char *HK_TREND_BUILDER_CLASS = "HK_Trend_Builder";
+class HK_Trend_Builder_Interface : public ZQ_Root {
+  ZQ_DECLARE_CLASS(HK_Trend_Builder_Interface)
+  virtual void HK_build_trends_for_layer(ZQ_Root *layer);
+  virtual uint32_t get_HK_appended_trend_count();
+  virtual uint32_t get_HK_rejected_trend_count();
+};
+// Tests name the class the command makes (nil: by name again).
+void HK_set_trend_builder_class(ZQ_Class *cls);
 
 // The position answered when there is no step in that direction.
 inline constexpr uint32_t HK_NO_HISTORY_POSITION = 0xFFFFFFFFu;
@@ -114,6 +155,30 @@ class HK_Layer_Commands : public HK_Layer_Commands_Interface {
   // The answer: nil or the first button deletes ("Delete Selection").
   // The callback stays the alert's.
   void HK_delete_selection_after_alert(ZQ_Root *answer);
+  // As delete, with "Really Cut?"; the unlocked selected graphics go to
+  // the copy service first ("Cut Selection"), the paste anchor at 0.
+  uint8_t HK_cut_selection() override;
+  void HK_cut_selection_after_alert(ZQ_Root *answer);
+  // The selection onto the copy service (the paste anchor becomes the
+  // number copied); a paste from it. The qualifier is asked and told.
+  uint8_t HK_copy_selection();
+  uint8_t HK_paste();
+  // What the keys and the document manager send: straight to the edit
+  // commands (the key handler asks the qualifier itself).
+  void HK_paste_from_pasteboard(ZQ_Root *copy_service) override;
+  void HK_copy_selection_with(ZQ_Root *copy_service) override;
+  void HK_insert_definition(KOF_String *definition) override;
+  // NO with an empty selection or when the qualifier refuses; YES when the
+  // selection was grouped (without a panel, as a simple group) or the
+  // "Grouping Type" dialog was shown.
+  uint8_t HK_group_selection() override;
+  // Fills the dialog by the selection (the spreadsheet only when every
+  // selected graphic is a labelled group; a group already selected warns on
+  // its buttons) and answers the offer (HK_Grouping_Offer); nil fills nothing.
+  uint32_t HK_group_after_alert(ZQ_Root *panel);
+  // Answer 1 groups as a simple group, 2 as a table group, 3 as a
+  // spreadsheet (nil as 1, others nothing); the qualifier is told.
+  void HK_group_with_chosen_type(ZQ_Root *answer);
   // NO with an empty selection or when the qualifier refuses; simple
   // groups only are ungrouped at once, tables, spreadsheets and arranged
   // groups after a confirmation; a selection holding no group answers NO.
@@ -126,6 +191,25 @@ class HK_Layer_Commands : public HK_Layer_Commands_Interface {
   // The arrow keys' move, through the edit commands.
   void HK_move_selection_by(KOT_Point offset) override;
   uint8_t HK_size_to_fit();
+  // A legend of the page's active layer in the view rectangle of this
+  // layer's data rectangle; "Did Not Append Legend" when no graphic of the
+  // data layer describes itself (while caution notices show).
+  uint8_t HK_make_legend();
+  uint8_t HK_make_legend_with_in_rect(ZQ_Root *layer, KOT_Rectangle rect);
+  // "Trend" first, then the builder's lines; "Rejected Trends" or "Did Not
+  // Append Trends" while caution notices show.
+  uint8_t HK_make_trends();
+  // A notice's answer: the callback stays the alert's.
+  void HK_alert_did_end(ZQ_Root *answer);
+  // "Font" per graphic, then "Selection Font"; the qualifier is asked (9).
+  uint8_t HK_set_selection_font(ZQ_Root *font);
+  // The font to show: the focused graphic's, else the first selected
+  // graphic's that has one; nil.
+  ZQ_Root *HK_vertex_index_helper_font();
+  // The focused graphic's own editing and the focus double click, asked
+  // of the qualifier as command 16.
+  void HK_edit_selection(ZQ_Root *event) override;
+  void HK_focus_or_defocus() override;
 
   // ---- History ----
   // The owner's history position moved by the offset, HK_NO_HISTORY_POSITION
@@ -161,6 +245,9 @@ class HK_Layer_Commands : public HK_Layer_Commands_Interface {
   // use; else the rule.
   uint8_t available(uint32_t number, uint8_t rule) const;
   uint8_t has_selection() const;
+  uint8_t remove_selection(bool cut);
+  void present_alert(KOT_Alert_Selector *alert, uint32_t style);
+  void show_notice(const char *title, const char *message);
   uint8_t can_order();
   uint8_t can_align();
   uint8_t order(uint32_t kind);

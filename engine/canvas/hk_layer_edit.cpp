@@ -3,6 +3,7 @@
 #include "engine/canvas/hk_edit_commands.h"
 #include "engine/canvas/hk_layer_commands.h"
 #include "engine/canvas/hk_layer_content_index.h"
+#include "engine/canvas/hk_layer_pasteboard.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/parts/hk_kind_descriptor.h"
@@ -118,6 +119,8 @@ HK_Layer_Edit::~HK_Layer_Edit() {
   ZQ_RELEASE(rubber_band_graphic);
   ZQ_RELEASE(layer_commands);
   ZQ_RELEASE(edit_commands);
+  if (pasteboard_provider) pasteboard_provider->HK_detach();
+  ZQ_RELEASE(pasteboard_provider);
   release_draw_pairs();
 }
 

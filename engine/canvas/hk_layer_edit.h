@@ -15,6 +15,7 @@ class HK_Edit_Commands;
 class HK_Graphic_List;
 class HK_Hit_Test_Context;
 class HK_Layer_Content_Index;
+class HK_Layer_Pasteboard_Provider;
 class HK_Position_Readout;
 class KOF_Widestring;
 class KOT_Event_Record;
@@ -134,6 +135,8 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   // What the keys and the context menu run; retained.
   HK_Layer_Commands_Interface *layer_commands = nullptr;
   HK_Edit_Commands *edit_commands = nullptr;  // owned
+  // What copy services ask for promised types; owned, made at the first copy.
+  HK_Layer_Pasteboard_Provider *pasteboard_provider = nullptr;
 
   // The selection list, the hit-test context and the label; the owner
   // graphic's edit part lends its unit scale, enclosing graph and magnifier.
@@ -291,6 +294,33 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   HK_Layer_Commands_Interface *get_HK_layer_commands() const { return layer_commands; }
   void set_HK_layer_commands(HK_Layer_Commands_Interface *commands);
   HK_Edit_Commands *get_HK_edit_commands() const { return edit_commands; }
+
+  // ---- Pasteboard, paste and drop ----
+  // The selection on the copy service: the definition archive written now,
+  // text and images (by the representation helper's image type) promised.
+  // Nothing for an empty selection or an empty archive.
+  void HK_write_selection_to(ZQ_Root *copy_service);
+  // A promised type is asked for: made from the definition on the service.
+  void KOT_provide_data_copy_service(uint32_t type, ZQ_Root *copy_service);
+  // Another owner took the pasteboard: nothing to do.
+  void KOT_provider_lost_pasteboard(ZQ_Root *copy_service);
+  // A new list of the graphics on the service (the caller owns it and one
+  // reference of each graphic), nil with the service's read status set.
+  HK_Graphic_List *HK_read_graphics_from(ZQ_Root *copy_service);
+  // Inserts the graphics on the service, selected and offset one paste step
+  // further each time the same contents are pasted again ("Paste", or
+  // "Drop" from the drop service); "Can Not Paste" when there are none.
+  void HK_paste_from_pasteboard(ZQ_Root *copy_service);
+  // The document's copy service, else its user facility's; the drop
+  // service the document names, else the shared drag service.
+  ZQ_Root *get_HK_copy_service() const;
+  ZQ_Root *get_HK_drop_copy_service() const;
+  uint32_t get_HK_paste_change_count() const { return paste_change_count; }
+  void set_HK_paste_change_count(uint32_t value) { paste_change_count = value; }
+  uint32_t get_HK_paste_repeat_count() const { return paste_repeat_count; }
+  void set_HK_paste_repeat_count(uint32_t value) { paste_repeat_count = value; }
+  uint32_t get_HK_paste_anchor_index() const { return paste_anchor_index; }
+  void set_HK_paste_anchor_index(uint32_t value) { paste_anchor_index = value; }
 
   // ---- History ----
   HK_Last_State_Interface *get_HK_last_state() const { return last_state; }

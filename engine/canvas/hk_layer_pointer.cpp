@@ -13,6 +13,7 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
+#include "toolkit/coding/kot_copy_service.h"
 #include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/documents/kot_controls_holder.h"
 #include "toolkit/kit/kot_cursor_set.h"
@@ -361,8 +362,7 @@ uint8_t HK_Layer_Edit::KOT_window_perform_key_equivalent_using_record(KOT_Event_
   const bool has_selection = selection_list->get_HK_graphic_count() > 0;
   const uint32_t flags = record->modifier_flags;
   HK_Layer_Commands_Interface *commands = layer_commands;
-  ZQ_Root *copy_service = nullptr;
-  KOT_send_for(document, "get_KOT_copy_service", '@', &copy_service);
+  ZQ_Root *copy_service = get_HK_copy_service();
   bool handled = false;
   // A layer command runs only when the qualifier lets it, and is told after.
   const uint32_t command = pointer_layer_command_of_key(key, flags);
@@ -528,12 +528,11 @@ HK_Context_Menu *HK_Layer_Edit::HK_build_context_menu(ZQ_Root *event) {
   if (has_children && selected > 0 && !hit_graphic) return nullptr;
 
   KOT_Controls_Holder *document = edit_document();
-  ZQ_Root *copy_service = nullptr;
-  KOT_send_for(document, "get_KOT_copy_service", '@', &copy_service);
-  uint8_t can_paste = 0;
-  if (copy_service && copy_service->KOF_responds_to_selector(ZQ_SEL("KOT_can_provide_private_definition")))
-    copy_service->KOF_perform_selector_with_arguments(ZQ_SEL("KOT_can_provide_private_definition"), "C", nullptr,
-                                                      &can_paste);
+  // Paste is offered while the copy service holds the private definition.
+  auto *copy_service = dynamic_cast<KOT_Copy_Service *>(get_HK_copy_service());
+  const uint8_t can_paste =
+      copy_service ? copy_service->KOT_can_provide_type(KOT_Copy_Service::KOT_type_name_at(KOT_COPY_TYPE_DEFINITION))
+                   : 0;
 
   ZQ_Ref<HK_Context_Menu> menu((new HK_Context_Menu)->KOF_init());
   ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init());

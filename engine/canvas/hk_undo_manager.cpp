@@ -95,6 +95,42 @@ uint8_t HK_Undo_Manager::HK_redo() {
   return 1;
 }
 
+// ---- The canvas view's history ----
+
+namespace {
+
+// The root layer's layer commands as they are (none are made here).
+HK_Layer_Commands *canvas_history_commands_of(ZQ_Root *page) {
+  ZQ_Root *root = nullptr;
+  KOT_send_for(page, "get_HK_root_layer", '@', &root);
+  auto *layer = dynamic_cast<KOT_Graphic_Master *>(root);
+  auto *edit = layer ? dynamic_cast<HK_Layer_Edit *>(layer->edit_part) : nullptr;
+  return edit ? dynamic_cast<HK_Layer_Commands *>(edit->get_HK_layer_commands()) : nullptr;
+}
+
+uint8_t canvas_history_step(ZQ_Root *page, int32_t offset) {
+  HK_Layer_Commands *commands = canvas_history_commands_of(page);
+  if (!commands) return 0;
+  const uint32_t position = commands->HK_history_index_offset_by(offset);
+  if (position == HK_NO_HISTORY_POSITION) return 0;
+  commands->HK_go_to_history_step_mode(position, 1);
+  return 1;
+}
+
+}  // namespace
+
+HK_Canvas_History::~HK_Canvas_History() { ZQ_RELEASE(undo_manager); }
+
+HK_Undo_Manager *HK_Canvas_History::HK_undo_manager_for_page_layer(ZQ_Root *page) {
+  if (!undo_manager && page) undo_manager = (new HK_Undo_Manager)->init_HK_with_page_layer(page);
+  return undo_manager;
+}
+
+uint8_t HK_Canvas_History::HK_undo_through_history(ZQ_Root *page) { return canvas_history_step(page, -1); }
+uint8_t HK_Canvas_History::HK_redo_through_history(ZQ_Root *page) { return canvas_history_step(page, 1); }
+
+ZQ_DEFINE_CLASS(HK_Canvas_History, ZQ_Root, {}, {})
+
 extern "C" void HK_undo_manager_class_setup(int32_t mode) {
   if (mode == 1) HK_Undo_Manager::get_HK_empty_action_name();
 }

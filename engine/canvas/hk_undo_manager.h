@@ -38,4 +38,21 @@ class HK_Undo_Manager : public KOT_Undo_Manager {
   static KOF_Widestring *get_HK_empty_action_name();
 };
 
+// What the canvas view does with the engine's history: it keeps one undo
+// manager, made for its page layer at the first request (nil, keeping
+// nothing, without a page layer), and its Undo and Redo actions step the
+// root layer's history through commands that already exist (mode 1).
+class HK_Canvas_History : public ZQ_Root {
+  ZQ_DECLARE_CLASS(HK_Canvas_History)
+
+  HK_Undo_Manager *undo_manager = nullptr;  // owned
+
+  HK_Undo_Manager *HK_undo_manager_for_page_layer(ZQ_Root *page);
+  static uint8_t HK_undo_through_history(ZQ_Root *page);
+  static uint8_t HK_redo_through_history(ZQ_Root *page);
+
+ protected:
+  ~HK_Canvas_History() override;
+};
+
 extern "C" void HK_undo_manager_class_setup(int32_t mode);

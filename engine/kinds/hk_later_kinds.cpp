@@ -45,6 +45,18 @@ void HK_Cell_Grid_Interface::HK_match_rows_of(HK_Cell_Grid_Interface *) {
   later_kinds_need_to_overload("HK_match_rows_of:", this);
 }
 
+void HK_Cell_Grid_Interface::HK_align_column_code(uint32_t, uint32_t) {
+  later_kinds_need_to_overload("HK_align_column:code:", this);
+}
+void HK_Cell_Grid_Interface::set_HK_layout_mode(uint32_t) { later_kinds_need_to_overload("set_HK_layout_mode:", this); }
+void HK_Cell_Grid_Interface::set_HK_cell_margin(KOT_Point) { later_kinds_need_to_overload("set_HK_cell_margin:", this); }
+void HK_Cell_Grid_Interface::set_HK_cell_spacing(KOT_Point) {
+  later_kinds_need_to_overload("set_HK_cell_spacing:", this);
+}
+void HK_Cell_Grid_Interface::set_HK_creates_cells(uint8_t) {
+  later_kinds_need_to_overload("set_HK_creates_cells:", this);
+}
+
 HK_Cell_Grid_Interface *HK_Group_Source_Interface::get_HK_layout_cells() {
   later_kinds_need_to_overload("get_HK_layout_cells", nullptr);
   return nullptr;

@@ -32,6 +32,14 @@ class HK_Cell_Grid_Interface : public ZQ_Root {
   virtual void HK_match_rows_of(HK_Cell_Grid_Interface *grid);
   virtual uint32_t get_HK_row_count();
   virtual uint32_t get_HK_column_count();
+  // The settings a legend gives its group's grid: a column's alignment
+  // code, the layout mode, cell margin and spacing, whether cells are made
+  // for new children, and the row and column counts.
+  virtual void HK_align_column_code(uint32_t column, uint32_t code);
+  virtual void set_HK_layout_mode(uint32_t mode);
+  virtual void set_HK_cell_margin(KOT_Point margin);
+  virtual void set_HK_cell_spacing(KOT_Point spacing);
+  virtual void set_HK_creates_cells(uint8_t flag);
   virtual void HK_set_rows_columns(uint32_t rows, uint32_t columns);
 };
 

@@ -429,6 +429,10 @@ void KOT_Copy_Service::KOT_clear_contents_and_provider() {
   document = nullptr;
 }
 
+void KOT_Copy_Service::KOT_forget_provider(ZQ_Root *provider) {
+  if (provider && provider == data_provider) data_provider = nullptr;
+}
+
 void KOT_Copy_Service::KOT_pasteboard_changed_owner() {
   if (data_provider && data_provider->KOF_is_kind_of_class(KOT_Copy_Service_Provider::KOF_class_record()))
     static_cast<KOT_Copy_Service_Provider *>(data_provider)->KOT_copy_service_lost_ownership(this);
