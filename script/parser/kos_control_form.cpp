@@ -682,10 +682,94 @@ uint8_t KOS_Function_Body_Form::KOS_run_call_with_thread(KOS_Function_Call *call
   return 1;
 }
 
-void KOS_declare_function_for_body(KOS_Compound_Block *body, KOS_Node *const *header, uint32_t count) {
+namespace {
+
+// The function's name in a "name(parameters)" call form; nil when the
+// prefix is no plain name.
+KOF_String *function_header_name(KOS_Function_Call *call) {
+  KOS_Node *name = dynamic_cast<KOS_Node *>(call->KOS_prefix());
+  if (auto *prefix = dynamic_cast<KOS_Expression *>(name)) name = prefix->KOS_first_nonfiller_subnode();
+  KOF_String *text = name ? name->get_KOS_token_string() : nullptr;
+  return text && text->length ? text : nullptr;
+}
+
+// Both name one value type (a prototype's words and a body's may be
+// spelled apart: "int" and "signed int").
+bool function_header_same_type(const RTK_Type *a, const RTK_Type *b) {
+  return a == b || (a && b && a->RTK_r_type == b->RTK_r_type && a->RTK_byte_size == b->RTK_byte_size);
+}
+
+void function_header_mismatch(KOM_Context_State *context, KOS_Node *call, KOS_Node *owner) {
+  KOM_compiler_fault(context, "Function definition does not match its prototype.", KOM_SEVERITY_ERROR, call, owner,
+                     ZQ_SEL("KOS_form_node_from_string:"));
+}
+
+// The record a prototype or a body of the name takes: the one an earlier
+// prototype registered (still waiting for its body), else a new one. The
+// caller gets one reference; `agrees` turns false (after the report) when
+// the prototype's result type differs.
+KOS_Script_Function *function_record_for_header(KOM_Context_State *context, KOF_String *name, RTK_Type *result,
+                                                KOS_Node *call, KOS_Node *owner, bool *agrees) {
+  KOS_Script_Function *record = KOS_script_function_named(context, name);
+  if (!record || record->KOS_has_body) return KOS_register_script_function(context, name, result);
+  if (!function_header_same_type(record->KOS_result_type, result ? result : RTK_type_int)) {
+    function_header_mismatch(context, call, owner);
+    *agrees = false;
+  }
+  record->KOF_retain();
+  return record;
+}
+
+// The parameters a prototype's list writes: its comma-separated items
+// ("()" and "(void)" have none).
+uint32_t function_header_parameter_count(KOS_Function_Call *call) {
+  auto *list = dynamic_cast<KOS_Expression *>(call->KOS_body);
+  const uint32_t length = list ? list->KOS_subnodes->length : 0;
+  uint32_t items = 0, words = 0;
+  KOS_Node *only = nullptr;
+  for (uint32_t i = 1; i + 1 < length; ++i) {
+    auto *node = dynamic_cast<KOS_Node *>(list->KOS_subnodes->elements[i]);
+    if (!node || node->KOS_node_class == KOS_NODE_FILLER) continue;
+    auto *token = dynamic_cast<KOS_Token *>(node);
+    if (node->KOS_syntax_kind == KOS_SK_COMMA_SEPARATOR || (token && token->KOS_token_equals_bytes_length(",", 1))) {
+      words = 0;
+      continue;
+    }
+    if (!words++) {
+      ++items;
+      only = node;
+    }
+  }
+  auto *word = dynamic_cast<KOS_Token *>(only);
+  if (items == 1 && words == 1 && word && word->KOS_token_equals_bytes_length("void", 4)) return 0;
+  return items;
+}
+
+}  // namespace
+
+uint8_t KOS_declare_function_prototype(KOM_Context_State *context, RTK_Type *result_type, KOS_Node *call_form) {
+  auto *call = dynamic_cast<KOS_Function_Call *>(call_form);
+  KOF_String *name = call ? function_header_name(call) : nullptr;
+  if (!context || !name) return 1;
+  const uint32_t count = function_header_parameter_count(call);
+  // A repeated prototype, or one after the body, must agree with the
+  // record; the first registers it.
+  if (KOS_Script_Function *known = KOS_script_function_named(context, name)) {
+    if (function_header_same_type(known->KOS_result_type, result_type ? result_type : RTK_type_int) &&
+        known->KOS_parameter_count == count)
+      return 1;
+    function_header_mismatch(context, call, call);
+    return 0;
+  }
+  ZQ_Ref<KOS_Script_Function> record(KOS_register_script_function(context, name, result_type));
+  record->KOS_parameter_count = count;
+  return 1;
+}
+
+uint8_t KOS_declare_function_for_body(KOS_Compound_Block *body, KOS_Node *const *header, uint32_t count) {
   KOM_Context_State *context = body ? body->KOS_context : nullptr;
   auto *call = count > 1 ? dynamic_cast<KOS_Function_Call *>(header[count - 1]) : nullptr;
-  if (!context || !call || body->KOS_function_record) return;
+  if (!context || !call || body->KOS_function_record) return 1;
   // The result type: the words before the name ("static" and the other
   // qualifiers aside); int when they name none.
   KOS_Type_Words words;
@@ -700,11 +784,15 @@ void KOS_declare_function_for_body(KOS_Compound_Block *body, KOS_Node *const *he
     if (!qualifier) KOS_type_words_add(&words, text->characters, text->length);
   }
   RTK_Type *result = KOS_type_for_words(&words, context);
-  KOS_Node *name = dynamic_cast<KOS_Node *>(call->KOS_prefix());
-  if (auto *prefix = dynamic_cast<KOS_Expression *>(name)) name = prefix->KOS_first_nonfiller_subnode();
-  KOF_String *name_text = name ? name->get_KOS_token_string() : nullptr;
-  if (!name_text || !name_text->length) return;
-  body->KOS_function_record = KOS_register_script_function(context, name_text, result);
+  KOF_String *name_text = function_header_name(call);
+  if (!name_text) return 1;
+  bool agrees = true;
+  // A prototype before it registered the record already: the body takes it.
+  KOS_Script_Function *prototyped = KOS_script_function_named(context, name_text);
+  if (prototyped && prototyped->KOS_has_body) prototyped = nullptr;
+  auto *function = function_record_for_header(context, name_text, result, call, body, &agrees);
+  function->KOS_has_body = 1;
+  body->KOS_function_record = function;
   // The parameters, each written as a declaration statement and built in
   // the body's scope ("(void)" and "()" have none). The list holds each
   // parameter's nodes as written, with the commas between them.
@@ -738,11 +826,15 @@ void KOS_declare_function_for_body(KOS_Compound_Block *body, KOS_Node *const *he
   for (uint32_t i = 0; i < declarations->KOS_subnodes->length; ++i)
     if (auto *declaration = dynamic_cast<KOS_Type_Root_Declaration *>(declarations->KOS_subnodes->elements[i]))
       declared += declaration->KOS_symbols->length;
-  auto *function = static_cast<KOS_Script_Function *>(body->KOS_function_record);
+  if (prototyped && prototyped->KOS_parameter_count != declared) {
+    function_header_mismatch(context, call, body);
+    agrees = false;
+  }
   function->KOS_parameter_count = declared;
   if (!built || declared != written)
     KOM_compiler_fault(context, "Function parameters must each declare one name.", KOM_SEVERITY_ERROR, call, body,
                        ZQ_SEL("KOS_form_node_from_string:"));
+  return agrees;
 }
 
 ZQ_DEFINE_CLASS(KOS_Function_Body_Form, KOS_Form, {}, {})

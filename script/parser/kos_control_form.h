@@ -258,6 +258,14 @@ class KOS_Line_Tag_Form : public KOS_Form {
 // nodes in order, the last its "name(parameters)" call form): registers
 // the function with the body's context and declares the parameters as the
 // body's names, before the body is built. Nothing for any other header.
-void KOS_declare_function_for_body(KOS_Compound_Block *body, KOS_Node *const *header, uint32_t count);
+// NO when the header is refused (after its report).
+uint8_t KOS_declare_function_for_body(KOS_Compound_Block *body, KOS_Node *const *header, uint32_t count);
+// A function prototype ("int odd(int n);", the declaration's type and its
+// "name(parameters)" call form): registers the function with the context,
+// so that calls after it bind to the body that comes later. A later
+// prototype or body of the name takes the same record and must agree with
+// it (result type, parameter count), else "Function definition does not
+// match its prototype." is reported and the answer is NO.
+uint8_t KOS_declare_function_prototype(KOM_Context_State *context, RTK_Type *result_type, KOS_Node *call_form);
 
 extern "C" void KOS_control_form_class_setup(uint32_t mode);
