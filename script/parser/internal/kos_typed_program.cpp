@@ -881,7 +881,11 @@ KOS_Typed_Program::Outcome KOS_Typed_Program::run(XBI_Context *thread) {
   // twice: under a budget, a program with calls and integer divisions runs
   // the general way.
   if (has_calls_ && has_divisions_ && thread->XBI_budgeted) return NOT_RUN;
-  if (has_checks_ && !bind()) return NOT_RUN;
+  if (has_checks_ && (thread->XBI_run_serial == 0 || thread->XBI_run_serial != bound_run_)) {
+    bound_run_ = 0;
+    if (!bind()) return NOT_RUN;
+    bound_run_ = thread->XBI_run_serial;
+  }
   static void *const k_handlers[] = {
       &&at_add_i,  // OP_ADD_I
       &&at_subtract_i,  // OP_SUBTRACT_I

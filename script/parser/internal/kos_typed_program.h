@@ -6,7 +6,8 @@
 // (typed operations and assignments, see KOS_Binary_Operation::typed_code)
 // and from for and if forms whose parts consist only of such work. It keeps what it decided from the tree (list lengths, the nodes at
 // their places, the operations' flags) as guards; each run first checks
-// them and binds every variable it reads or writes to its storage slot, and
+// them and binds every variable it reads or writes to its storage slot
+// (once per run of the script context's tree, see XBI_run_serial), and
 // runs only when all hold (a failed guard means the tree changed: its owner
 // builds it again). Nothing it runs can change a type, a frame or the tree,
 // so the checks hold for the whole run. Programs patch their instructions
@@ -147,6 +148,7 @@ class KOS_Typed_Program {
   bool stale_ = false;         // a guard failed: the tree changed since the program was built
   bool notes_ = false;         // an if form's program: notes each value the register would hold
   RTK_Register last_{};        // the value noted last
+  uint64_t bound_run_ = 0;     // the run (XBI_run_serial) the guards and slots were last checked in
 
   bool bind();
   Outcome fall_back(XBI_Context *thread, uint32_t unit, uint32_t *pc);
