@@ -608,25 +608,31 @@ bool function_body_convert(RTK_Register *r, RTK_Type *type) {
 
 }  // namespace
 
-uint8_t KOS_Function_Body_Form::KOS_run_call_with_thread(KOS_Function_Call *call, XBI_Context *thread) {
-  RTK_Register *r = thread->XBI_current_register;
-  const ZQ_Selector selector = ZQ_SEL("KOS_execute_node_with_thread:");
-  auto refuse = [&](const char *message) {
-    KOM_runtime_fault(KOS_context, message, KOM_SEVERITY_CRITICAL, call, this, selector);
-    r->RTK_register_type = RTK_R_ERROR;
-    return uint8_t(0);
-  };
+uint8_t KOS_Function_Body_Form::refuse_call(KOS_Function_Call *call, XBI_Context *thread, const char *message) {
+  KOM_runtime_fault(KOS_context, message, KOM_SEVERITY_CRITICAL, call, this, ZQ_SEL("KOS_execute_node_with_thread:"));
+  thread->XBI_current_register->RTK_register_type = RTK_R_ERROR;
+  return 0;
+}
+
+uint8_t KOS_Function_Body_Form::enter_call(KOS_Function_Call *call, XBI_Context *thread) {
   const uint32_t count = KOS_parameters ? KOS_parameters->length : 0;
   const uint32_t given = call && call->KOS_arguments ? call->KOS_arguments->length : 0;
   if (!KOS_function || !KOS_body || !call || given != count)
-    return refuse("Error executing function call.");
+    return refuse_call(call, thread, "Error executing function call.");
   const uintptr_t here = uintptr_t(__builtin_frame_address(0));
   if (thread->XBI_call_depth == 0) thread->XBI_call_stack_base = here;
   const uintptr_t used = thread->XBI_call_stack_base > here ? thread->XBI_call_stack_base - here : 0;
   if (thread->XBI_call_depth >= KOS_MAXIMUM_CALL_DEPTH || used > KOS_MAXIMUM_CALL_STACK_BYTES)
-    return refuse("Function calls nested too deeply.");
+    return refuse_call(call, thread, "Function calls nested too deeply.");
+  return 1;
+}
+
+uint8_t KOS_Function_Body_Form::KOS_run_call_with_thread(KOS_Function_Call *call, XBI_Context *thread) {
+  RTK_Register *r = thread->XBI_current_register;
+  if (!enter_call(call, thread)) return 0;
   // The arguments run where the call stands, before anything of the
   // function changes.
+  const uint32_t count = KOS_parameters->length;
   constexpr uint32_t k_inline = 8;
   RTK_Register inline_values[k_inline];
   std::vector<RTK_Register> heap_values(count > k_inline ? count : 0);
@@ -639,9 +645,21 @@ uint8_t KOS_Function_Body_Form::KOS_run_call_with_thread(KOS_Function_Call *call
     }
     RTK_Type *type = static_cast<KOS_Node *>(KOS_parameters->elements[a])->KOS_type;
     if ((!type || r->RTK_register_type != uint32_t(type->RTK_r_type)) && !function_body_convert(r, type))
-      return refuse("Error executing function call.");
+      return refuse_call(call, thread, "Error executing function call.");
     RTK_copy_register(&values[a], r);
   }
+  return run_body_with_values(call, values, thread);
+}
+
+uint8_t KOS_Function_Body_Form::run_call_with_values(KOS_Function_Call *call, const RTK_Register *values,
+                                                     XBI_Context *thread) {
+  return enter_call(call, thread) ? run_body_with_values(call, values, thread) : 0;
+}
+
+uint8_t KOS_Function_Body_Form::run_body_with_values(KOS_Function_Call *call, const RTK_Register *values,
+                                                     XBI_Context *thread) {
+  RTK_Register *r = thread->XBI_current_register;
+  const uint32_t count = KOS_parameters->length;
   if (!frames_) {
     frames_ = (new KOF_Object_Array)->KOF_init_with_capacity(4);
     frames_->set_KOF_ownership_mode(0);
@@ -673,7 +691,7 @@ uint8_t KOS_Function_Body_Form::KOS_run_call_with_thread(KOS_Function_Call *call
   }
   if (returned && thread->XBI_return_value.RTK_register_type != RTK_R_UNSET) {
     RTK_copy_register(r, &thread->XBI_return_value);
-    if (!function_body_convert(r, type)) return refuse("Error executing function call.");
+    if (!function_body_convert(r, type)) return refuse_call(call, thread, "Error executing function call.");
     return 1;
   }
   // A function that ends without a value answers its type's zero.

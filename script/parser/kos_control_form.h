@@ -205,6 +205,9 @@ class KOS_Function_Body_Form : public KOS_Form {
   // at most KOS_MAXIMUM_CALL_DEPTH deep (and within a megabyte of stack);
   // deeper ones fail with "Function calls nested too deeply.".
   uint8_t KOS_run_call_with_thread(KOS_Function_Call *call, XBI_Context *thread);
+  // The same call with its arguments already evaluated and converted to
+  // the parameters' types, one value each (a typed program's call).
+  uint8_t run_call_with_values(KOS_Function_Call *call, const RTK_Register *values, XBI_Context *thread);
   // Nothing for a static function; the whole text when the head is
   // included, else the prototype line "header;\n".
   void KOS_write_source_text(KOF_String *output) override;
@@ -220,6 +223,12 @@ class KOS_Function_Body_Form : public KOS_Form {
 
  private:
   KOF_Object_Array *frames_ = nullptr;  // owned, not retaining: the storage the body's scopes hold
+  // The checks before a call runs (its record, its argument count, the
+  // nesting bound); NO after the report.
+  uint8_t enter_call(KOS_Function_Call *call, XBI_Context *thread);
+  uint8_t refuse_call(KOS_Function_Call *call, XBI_Context *thread, const char *message);
+  // The parameters take the values and the body runs.
+  uint8_t run_body_with_values(KOS_Function_Call *call, const RTK_Register *values, XBI_Context *thread);
   bool writes_nothing(ZQ_Selector operation);
   // The source and interface writers' one body; `operation` names the
   // writer in a fault.

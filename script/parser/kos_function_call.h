@@ -80,6 +80,11 @@ class KOS_Function_Call : public KOS_Form {
   KOS_Node *KOS_argument_node(uint32_t index) { return argument(index); }
   KOS_Script_Function *get_KOS_script_function() const { return KOS_script_function; }
   uint32_t get_KOS_function_kind() const { return KOS_function_kind; }
+  // A call of the script's own function whose arguments a typed program
+  // evaluated and converted to the parameters' types (one value each): the
+  // step, the checks and the run of the general evaluation after its
+  // arguments.
+  uint8_t run_script_call_with_values(const RTK_Register *values, XBI_Context *thread);
   int32_t get_KOS_function_index() const { return KOS_function_index; }
 
  protected:

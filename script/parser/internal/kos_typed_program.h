@@ -2,6 +2,11 @@
 // functions of such values) compiled once into a flat list of
 // machine-number instructions, so that a run does not walk the node tree.
 //
+// An operation's own program may also call the script's own functions of
+// int and double values (its cells are kept aside around each call, which
+// may run the same program again); it then holds nothing that could send
+// it back to the general evaluation after a call.
+//
 // A program is built from nodes whose typed evaluation is already decided
 // (typed operations and assignments, see KOS_Binary_Operation::typed_code)
 // and from for and if forms whose parts consist only of such work. It keeps what it decided from the tree (list lengths, the nodes at
@@ -56,6 +61,7 @@ class KOS_Typed_Program {
   // RAN or RAN_FAILED as the general evaluation answers; NOT_RUN when the
   // general evaluation must run instead (nothing was changed then).
   Outcome run(XBI_Context *thread);
+  bool calls_script_functions() const { return has_script_calls_; }
 
   // Runs an owner's kept program: built at the first run, and built again
   // (once per change) when the tree it was taken from changed; NOT_RUN
@@ -94,7 +100,7 @@ class KOS_Typed_Program {
     uint16_t unit = 0;
     uint32_t target = 0;
     void *a = nullptr, *b = nullptr, *dst = nullptr;
-    void *function = nullptr;  // a math call's function
+    void *function = nullptr;  // a math call's function; a script call's call node
   };
   struct List_Guard {
     const KOF_Object_Array *list;
@@ -143,7 +149,8 @@ class KOS_Typed_Program {
   std::vector<Patch> patches_;
   std::vector<void *> slots_;  // the variables' slots, bound at each run
   bool has_checks_ = false;    // any guard or variable: bind() runs first
-  bool has_calls_ = false;     // math calls (each charges a step)
+  bool has_calls_ = false;     // math or script calls (each charges a step)
+  bool has_script_calls_ = false;  // calls of the script's own functions (see OP_CALL_SCRIPT)
   bool has_divisions_ = false;  // int divisions or remainders (a part may run again the general way)
   bool stale_ = false;         // a guard failed: the tree changed since the program was built
   bool notes_ = false;         // an if form's program: notes each value the register would hold
