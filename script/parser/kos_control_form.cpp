@@ -304,6 +304,10 @@ KOS_Return_Statement *KOS_Return_Statement::KOS_init_with_context(KOM_Context_St
   return this;
 }
 
+namespace {
+const char *const k_return_outside_function = "Need to pop the function off a return statement!!!";
+}  // namespace
+
 uint8_t KOS_Return_Statement::KOS_execute_node_with_thread(XBI_Context *thread) {
   // The value is run (its effects happen); inside a function it goes back
   // to the call, elsewhere it is not kept.
@@ -329,10 +333,19 @@ uint8_t KOS_Return_Statement::KOS_execute_node_with_thread(XBI_Context *thread) 
     thread->XBI_returning = 1;
     return 0;
   }
-  if (result) thread->XBI_current_register->RTK_register_type = RTK_R_UNSET;
-  KOM_runtime_fault(thread->XBI_script_context, "Need to pop the function off a return statement!!!",
-                    KOM_SEVERITY_CRITICAL, nullptr, this, ZQ_SEL("KOS_execute_node_with_thread:"));
-  return result;
+  if (!result) {
+    KOM_runtime_fault(thread->XBI_script_context, k_return_outside_function, KOM_SEVERITY_CRITICAL, nullptr, this,
+                      ZQ_SEL("KOS_execute_node_with_thread:"));
+    return 0;
+  }
+  report_outside_function(thread);
+  return 1;
+}
+
+void KOS_Return_Statement::report_outside_function(XBI_Context *thread) {
+  thread->XBI_current_register->RTK_register_type = RTK_R_UNSET;
+  KOM_runtime_fault(thread->XBI_script_context, k_return_outside_function, KOM_SEVERITY_CRITICAL, nullptr, this,
+                    ZQ_SEL("KOS_execute_node_with_thread:"));
 }
 
 void KOS_Return_Statement::KOS_write_interface_text(KOF_String *output) {

@@ -151,6 +151,10 @@ class KOS_Return_Statement : public KOS_Statement {
   // Runs the value, then reports that the function cannot be left; the
   // run goes on.
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
+  // Outside a function (the value ran into the register): the register
+  // is left unset and "Need to pop the function off a return
+  // statement!!!" is reported.
+  void report_outside_function(XBI_Context *thread);
   void KOS_write_interface_text(KOF_String *output) override;
   // "return;\n" or "return VALUE" (and a line feed after ";").
   void KOS_write_implementation_text(KOF_String *output) override;

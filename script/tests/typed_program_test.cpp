@@ -273,6 +273,9 @@ TEST(TypedPrograms, IfFormsOutsideLoopsAgreeWithTheGeneralPath) {
       "n = 0; if (n != 0 && 5 / n > 0) s = 1; else s = 9;",
       "n = 0; if (5 / n > 0) s = 1;",
       "d = 9.0; if (sqrt(d) - 3.0) s = 1; else x = sqrt(d) * -1;",
+      // A return outside a function is reported and the run goes on.
+      "s = 5; if (s > 3) { s += 1; return s * 2; s = 0; } else return 1.5;",
+      "s = 1; if (s > 3) return s; else if (s) return d;",
   };
   const std::vector<std::string> variables = {"n", "s", "t", "d", "x"};
   for (const char *form : forms) {
@@ -370,6 +373,14 @@ TEST(TypedPrograms, ScriptFunctionCallsAgreeWithTheGeneralPath) {
        " int odd(int n) { if (n == 0) return 0; return even(n - 1) + 0; } s = even(10) * 10 + odd(7);",
        true},
       {"int down(int n) { int k = n; if (n > 0) t = down(n - 1) * 1 + k; return k * 10 + n; } s = down(4) + 1;",
+       true},
+      // Returns from if forms: int and double values, converted to the
+      // function's type, else-if chains, a division without a result.
+      {"int sign(double x) { if (x > 0.0) return 1; else if (x < 0.0) return -1.5; return 0; }"
+       " s = sign(2.5) * 100 + sign(-3) * 10 + sign(0);",
+       true},
+      {"double at(int k) { if (k > 2) { d = k; return k * 0.5; } if (k) return 10 / (k - 1); return k; }"
+       " x = at(5) + at(0); x = at(1) + 1;",
        true},
       // A call that fails inside, and runaway recursion.
       {"int inv(int x) { return 100 / x; } s = 5; s = inv(2) + inv(0); s = 7;", true},

@@ -13,6 +13,7 @@
 #include "script/parser/kos_function_call.h"
 #include "script/parser/kos_identifier.h"
 #include "script/parser/kos_operation.h"
+#include "script/parser/kos_token.h"
 
 #include <climits>
 #include <cstring>
@@ -57,6 +58,8 @@ enum Op : uint8_t {
   OP_NOTE_D,
   OP_RESULT_LAST,   // the value noted last into the register; the run ends
   OP_CALL_SCRIPT,   // a call of the script's own function (`function` the call node, `target` the codes)
+  OP_RETURN_I,      // a return statement's value (`function` the statement): back to the function's call
+  OP_RETURN_D,
   OP_COUNT
 };
 
@@ -769,6 +772,29 @@ class KOS_Typed_Program_Builder {
   }
 
   // A statement run where it stands: its one node, typed work.
+  // "return value;" in an if form's program (a function's body runs it;
+  // loops keep the general way): the value goes back to the call.
+  bool return_statement(KOS_Return_Statement *s) {
+    if (!notes_ || s->get_KOF_class() != KOS_Return_Statement::KOF_class_record() || s->KOS_missing_class_name)
+      return false;
+    KOF_Object_Array *list = s->KOS_subnodes;
+    if (list->length != 3 || !list->elements[1] || !list->elements[2]) return false;
+    const ZQ_Class *terminator = KOS_Terminator_Token::KOF_class_record();
+    auto *value_node = static_cast<KOS_Node_Protocol *>(list->elements[1]);
+    if (static_cast<KOS_Node_Protocol *>(list->elements[2])->get_KOF_class() != terminator ||
+        value_node->get_KOF_class() == terminator)
+      return false;
+    for (uint32_t i = 1; i < 3; ++i) guard_list(list, i, list->elements[i]);
+    KOS_Node *node = part_of(dynamic_cast<KOS_Node *>(value_node));
+    if (!node) return false;
+    Ref value;
+    auto *operation = dynamic_cast<KOS_Binary_Operation *>(node);
+    if (operation ? !work(operation, &value) : !value_of(node, &value)) return false;
+    emit(value.code == RTK_R_INT ? OP_RETURN_I : OP_RETURN_D, value, {}, {}, true, false, false);
+    p->code_.back().function = s;
+    return true;
+  }
+
   bool statement(KOS_Statement *s) {
     if (s->get_KOF_class() != KOS_Statement::KOF_class_record()) return false;
     bool plain = false;
@@ -793,10 +819,12 @@ class KOS_Typed_Program_Builder {
     const ZQ_Class *cls = body->get_KOF_class();
     if (cls == KOS_For_Form::KOF_class_record()) return loop(static_cast<KOS_For_Form *>(body));
     if (cls == KOS_If_Form::KOF_class_record()) return if_form(static_cast<KOS_If_Form *>(body));
-    if (cls == KOS_Statement::KOF_class_record()) {
+    if (cls == KOS_Statement::KOF_class_record() || cls == KOS_Return_Statement::KOF_class_record()) {
       const uint16_t unit = add_unit(KOS_Typed_Program::UNIT_BODY, body);
       unit_ = unit;
       body_units_->push_back(unit);
+      if (cls == KOS_Return_Statement::KOF_class_record())
+        return return_statement(static_cast<KOS_Return_Statement *>(body));
       return statement(static_cast<KOS_Statement *>(body));
     }
     if (cls != KOS_Block::KOF_class_record() && cls != KOS_Compound_Block::KOF_class_record()) return false;
@@ -819,6 +847,8 @@ class KOS_Typed_Program_Builder {
       const ZQ_Class *part = node->get_KOF_class();
       if (part == KOS_Statement::KOF_class_record()) {
         if (!statement(static_cast<KOS_Statement *>(node))) return false;
+      } else if (part == KOS_Return_Statement::KOF_class_record()) {
+        if (!return_statement(static_cast<KOS_Return_Statement *>(node))) return false;
       } else if (part == KOS_For_Form::KOF_class_record()) {
         if (!loop(static_cast<KOS_For_Form *>(node))) return false;
       } else if (part == KOS_If_Form::KOF_class_record()) {
@@ -1036,6 +1066,8 @@ KOS_Typed_Program::Outcome KOS_Typed_Program::run(XBI_Context *thread) {
       &&at_note_d,  // OP_NOTE_D
       &&at_result_last,  // OP_RESULT_LAST
       &&at_call_script,  // OP_CALL_SCRIPT
+      &&at_return_i,  // OP_RETURN_I
+      &&at_return_d,  // OP_RETURN_D
   };
   static_assert(sizeof(k_handlers) / sizeof(k_handlers[0]) == OP_COUNT, "one handler per operator");
   const Instruction *code = code_.data();
@@ -1321,6 +1353,25 @@ at_note_d:
 at_result_last:
   RTK_copy_register(thread->XBI_current_register, &last_);
   return RAN;
+at_return_i:
+  RTK_put_register(thread->XBI_current_register, RTK_R_INT, load_int(in->a));
+  goto returning;
+at_return_d:
+  RTK_put_register(thread->XBI_current_register, RTK_R_DOUBLE, load_double(in->a));
+returning:
+  // As the statement runs: inside a function the value goes back to the
+  // call and everything up to it stops; elsewhere it is reported and the
+  // run goes on.
+  if (thread->XBI_call_depth) {
+    RTK_copy_register(&thread->XBI_return_value, thread->XBI_current_register);
+    thread->XBI_returning = 1;
+    return RAN_FAILED;
+  }
+  static_cast<KOS_Return_Statement *>(in->function)->report_outside_function(thread);
+  if (notes_) RTK_copy_register(&last_, thread->XBI_current_register);
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
 at_call_script : {
   // The call may run this program again (a recursion): its cells are
   // kept aside and put back; the variables' slots stay (the call keeps
