@@ -313,13 +313,24 @@ uint8_t KOS_Return_Statement::KOS_execute_node_with_thread(XBI_Context *thread) 
   // to the call, elsewhere it is not kept.
   uint8_t result = 1;
   bool valued = false;
-  const ZQ_Class *terminator = KOS_Terminator_Token::KOF_class_record();
-  for (uint32_t i = 1; i < KOS_subnodes->length && result; ++i) {
-    auto *node = static_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[i]);
-    if (node && node->get_KOF_class() != terminator) {
-      result = node->KOS_execute_node_with_thread(thread);
-      valued = true;
+  const KOF_Object_Array *list = KOS_subnodes;
+  if (list->length == 3 && run_value_ && list->elements[1] == run_value_ && list->elements[2] == run_terminator_) {
+    result = static_cast<KOS_Node_Protocol *>(list->elements[1])->KOS_execute_node_with_thread(thread);
+    valued = true;
+  } else {
+    const ZQ_Class *terminator = KOS_Terminator_Token::KOF_class_record();
+    for (uint32_t i = 1; i < list->length && result; ++i) {
+      auto *node = static_cast<KOS_Node_Protocol *>(list->elements[i]);
+      if (node && node->get_KOF_class() != terminator) {
+        result = node->KOS_execute_node_with_thread(thread);
+        valued = true;
+      }
     }
+    const bool one_value = list->length == 3 && list->elements[1] && list->elements[2] &&
+                           static_cast<KOS_Node_Protocol *>(list->elements[1])->get_KOF_class() != terminator &&
+                           static_cast<KOS_Node_Protocol *>(list->elements[2])->get_KOF_class() == terminator;
+    run_value_ = one_value ? list->elements[1] : nullptr;
+    run_terminator_ = one_value ? list->elements[2] : nullptr;
   }
   if (thread->XBI_call_depth) {
     if (!result || failed(thread)) return 0;
@@ -566,6 +577,17 @@ void function_body_collect_frames(KOS_Node_Protocol *node, KOF_Object_Array *fra
     function_body_collect_frames(static_cast<KOS_Node_Protocol *>(expression->KOS_subnodes->elements[i]), frames);
 }
 
+// Copies a frame's bytes; most frames hold a few variables, copied in
+// words here rather than through the library call.
+void function_body_copy(uint8_t *to, const uint8_t *from, uint32_t size) {
+  if (size > 64) {
+    std::memcpy(to, from, size);
+    return;
+  }
+  for (; size >= 8; size -= 8, to += 8, from += 8) std::memcpy(to, from, 8);
+  for (; size; --size) *to++ = *from++;
+}
+
 // The running call's variables, kept aside while a nested call of the
 // same function runs, and put back after it (when saved).
 class Function_Body_Saved_Frames {
@@ -579,7 +601,7 @@ class Function_Body_Saved_Frames {
     uint8_t *to = bytes();
     for (uint32_t i = 0; i < frames->length; ++i) {
       auto *frame = static_cast<KOS_Storage_Frame *>(frames->elements[i]);
-      if (frame->KOS_size) std::memcpy(to, frame->KOS_bytes, frame->KOS_size);
+      function_body_copy(to, frame->KOS_bytes, frame->KOS_size);
       to += frame->KOS_size;
     }
   }
@@ -589,7 +611,7 @@ class Function_Body_Saved_Frames {
     const uint8_t *from = bytes();
     for (uint32_t i = 0; i < frames_->length; ++i) {
       auto *frame = static_cast<KOS_Storage_Frame *>(frames_->elements[i]);
-      if (frame->KOS_size) std::memcpy(frame->KOS_bytes, from, frame->KOS_size);
+      function_body_copy(frame->KOS_bytes, from, frame->KOS_size);
       from += frame->KOS_size;
     }
     frames_ = nullptr;

@@ -156,6 +156,14 @@ class KOS_Return_Statement : public KOS_Statement {
   // statement!!!" is reported.
   void report_outside_function(XBI_Context *thread);
   void KOS_write_interface_text(KOF_String *output) override;
+
+ private:
+  // "return value;": the value and the terminator as last found (a run
+  // checks both are still in place).
+  const void *run_value_ = nullptr;
+  const void *run_terminator_ = nullptr;
+
+ public:
   // "return;\n" or "return VALUE" (and a line feed after ";").
   void KOS_write_implementation_text(KOF_String *output) override;
   // The return through the run-time interface's return pointer, for a

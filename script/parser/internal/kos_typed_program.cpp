@@ -1378,7 +1378,8 @@ at_call_script : {
   // and puts back the function's own variables).
   Cell kept[k_script_call_cells];
   const size_t cell_count = cells_.size();
-  std::memcpy(kept, cells_.data(), cell_count * sizeof(Cell));
+  Cell *cells = cells_.data();
+  for (size_t i = 0; i < cell_count; ++i) kept[i] = cells[i];
   const uint32_t codes = in->target;
   RTK_Register values[2];
   for (uint32_t i = 0; i < (codes & 0xFF); ++i) {
@@ -1389,7 +1390,7 @@ at_call_script : {
       RTK_put_register(&values[i], RTK_R_DOUBLE, load_double(from));
   }
   const uint8_t ran = static_cast<KOS_Function_Call *>(in->function)->run_script_call_with_values(values, thread);
-  std::memcpy(cells_.data(), kept, cell_count * sizeof(Cell));
+  for (size_t i = 0; i < cell_count; ++i) cells[i] = kept[i];
   RTK_Register *r = thread->XBI_current_register;
   if (!ran || r->RTK_register_type == RTK_R_ERROR) return RAN_FAILED;
   // The call answers its function's type, as the program was built for.
