@@ -578,14 +578,22 @@ void function_body_collect_frames(KOS_Node_Protocol *node, KOF_Object_Array *fra
 }
 
 // Copies a frame's bytes; most frames hold a few variables, copied in
-// words here rather than through the library call.
+// place here rather than through the library call.
 void function_body_copy(uint8_t *to, const uint8_t *from, uint32_t size) {
-  if (size > 64) {
+  // Up to 16 bytes as two (overlapping) moves of a fixed width.
+  if (size > 16) {
     std::memcpy(to, from, size);
-    return;
+  } else if (size >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + size - 8, from + size - 8, 8);
+  } else if (size >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + size - 4, from + size - 4, 4);
+  } else if (size) {
+    to[0] = from[0];
+    to[size / 2] = from[size / 2];
+    to[size - 1] = from[size - 1];
   }
-  for (; size >= 8; size -= 8, to += 8, from += 8) std::memcpy(to, from, 8);
-  for (; size; --size) *to++ = *from++;
 }
 
 // The running call's variables, kept aside while a nested call of the

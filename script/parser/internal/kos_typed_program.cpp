@@ -64,8 +64,8 @@ enum Op : uint8_t {
 };
 
 // A program that calls the script's own functions keeps at most this
-// many cells: they are kept aside around each call (the call may run the
-// same program again, when the function recurses).
+// many cells aside around a call (the call may run the same program again,
+// when the function recurses).
 constexpr size_t k_script_call_cells = 32;
 
 // The codes of a script call's instruction: the argument count, each
@@ -331,6 +331,30 @@ class KOS_Typed_Program_Builder {
     return type && ((type->RTK_r_type == RTK_R_INT && type->RTK_byte_size == 4) ||
                     (type->RTK_r_type == RTK_R_DOUBLE && type->RTK_byte_size == 8)) &&
            type->RTK_special_type != RTK_SPECIAL_DEFINED_FUNCTION;
+  }
+
+  // Each script call's kept cells: written by an instruction before it and
+  // read by one after it (a program with calls runs straight through).
+  bool keep_cells_across_calls() {
+    for (uint32_t at = 0; at < p->code_.size(); ++at) {
+      if (p->code_[at].op != OP_CALL_SCRIPT) continue;
+      const uint32_t first = uint32_t(p->kept_cells_.size());
+      for (const Operand_Ref &write : refs_) {
+        if (write.operand != 2 || write.ref.variable || write.instruction >= at) continue;
+        bool read_after = false;
+        for (const Operand_Ref &read : refs_)
+          read_after = read_after || (read.operand != 2 && !read.ref.variable && read.ref.index == write.ref.index &&
+                                      read.instruction > at);
+        bool listed = false;
+        for (uint32_t i = first; i < p->kept_cells_.size(); ++i) listed = listed || p->kept_cells_[i] == write.ref.index;
+        if (read_after && !listed) p->kept_cells_.push_back(write.ref.index);
+      }
+      const uint32_t count = uint32_t(p->kept_cells_.size()) - first;
+      if (count > k_script_call_cells || p->kept_ranges_.size() >= UINT16_MAX) return false;
+      p->code_[at].unit = uint16_t(p->kept_ranges_.size());
+      p->kept_ranges_.push_back({first, count});
+    }
+    return true;
   }
 
   // An int division or remainder whose divisor may be 0 or -1: it may
@@ -867,9 +891,9 @@ class KOS_Typed_Program_Builder {
     // A script call runs the script's own code once: nothing after it may
     // send the operation back to the general way (which would call again).
     if (p->has_script_calls_) {
-      if (p->cells_.size() > k_script_call_cells) return false;
       for (uint32_t at = 0; at < p->code_.size(); ++at)
         if (may_lack_result(p->code_[at], at)) return false;
+      if (!keep_cells_across_calls()) return false;
     }
     p->slots_.assign(p->variables_.size(), nullptr);
     p->has_checks_ = !p->list_guards_.empty() || !p->word_guards_.empty() || !p->flag_guards_.empty() ||
@@ -1373,13 +1397,14 @@ returning:
   next = in + 1;
   goto *k_handlers[in->op];
 at_call_script : {
-  // The call may run this program again (a recursion): its cells are
-  // kept aside and put back; the variables' slots stay (the call keeps
+  // The call may run this program again (a recursion): the cells still
+  // needed after it are kept aside and put back; the variables' slots stay (the call keeps
   // and puts back the function's own variables).
   Cell kept[k_script_call_cells];
-  const size_t cell_count = cells_.size();
+  const Kept_Range range = kept_ranges_[in->unit];
+  const uint32_t *kept_at = kept_cells_.data() + range.first;
   Cell *cells = cells_.data();
-  for (size_t i = 0; i < cell_count; ++i) kept[i] = cells[i];
+  for (uint32_t i = 0; i < range.count; ++i) kept[i] = cells[kept_at[i]];
   const uint32_t codes = in->target;
   RTK_Register values[2];
   for (uint32_t i = 0; i < (codes & 0xFF); ++i) {
@@ -1390,7 +1415,7 @@ at_call_script : {
       RTK_put_register(&values[i], RTK_R_DOUBLE, load_double(from));
   }
   const uint8_t ran = static_cast<KOS_Function_Call *>(in->function)->run_script_call_with_values(values, thread);
-  for (size_t i = 0; i < cell_count; ++i) cells[i] = kept[i];
+  for (uint32_t i = 0; i < range.count; ++i) cells[kept_at[i]] = kept[i];
   RTK_Register *r = thread->XBI_current_register;
   if (!ran || r->RTK_register_type == RTK_R_ERROR) return RAN_FAILED;
   // The call answers its function's type, as the program was built for.

@@ -3,8 +3,8 @@
 // machine-number instructions, so that a run does not walk the node tree.
 //
 // An operation's own program may also call the script's own functions of
-// int and double values (its cells are kept aside around each call, which
-// may run the same program again); it then holds nothing that could send
+// int and double values (the cells it still needs are kept aside around
+// each call, which may run the same program again); it then holds nothing that could send
 // it back to the general evaluation after a call.
 //
 // A program is built from nodes whose typed evaluation is already decided
@@ -97,7 +97,7 @@ class KOS_Typed_Program {
   };
   struct Instruction {
     uint8_t op = 0;
-    uint16_t unit = 0;
+    uint16_t unit = 0;  // a script call's: its entry in kept_ranges_ (such a program never falls back)
     uint32_t target = 0;
     void *a = nullptr, *b = nullptr, *dst = nullptr;
     void *function = nullptr;  // a math call's function; a script call's call node
@@ -148,6 +148,13 @@ class KOS_Typed_Program {
   std::vector<Variable> variables_;
   std::vector<Patch> patches_;
   std::vector<void *> slots_;  // the variables' slots, bound at each run
+  // Per script call, the cells written before it and read after it: kept
+  // aside around the call, which may run this program again.
+  struct Kept_Range {
+    uint32_t first, count;  // in kept_cells_
+  };
+  std::vector<Kept_Range> kept_ranges_;
+  std::vector<uint32_t> kept_cells_;
   bool has_checks_ = false;    // any guard or variable: bind() runs first
   bool has_calls_ = false;     // math or script calls (each charges a step)
   bool has_script_calls_ = false;  // calls of the script's own functions (see OP_CALL_SCRIPT)
