@@ -651,6 +651,50 @@ bool function_body_convert(RTK_Register *r, RTK_Type *type) {
 
 }  // namespace
 
+__attribute__((always_inline)) inline uint8_t KOS_Function_Body_Form::run_body_with_values(
+    KOS_Function_Call *call, const RTK_Register *values, XBI_Context *thread) {
+  RTK_Register *r = thread->XBI_current_register;
+  const uint32_t count = KOS_parameters->length;
+  if (!frames_) {
+    frames_ = (new KOF_Object_Array)->KOF_init_with_capacity(4);
+    frames_->set_KOF_ownership_mode(0);
+    function_body_collect_frames(KOS_body, frames_);
+  }
+  Function_Body_Saved_Frames saved;
+  if (KOS_function->KOS_active_calls) saved.save(frames_);
+  for (uint32_t a = 0; a < count; ++a) {
+    RTK_copy_register(r, &values[a]);
+    if (!static_cast<KOS_Node *>(KOS_parameters->elements[a])->KOS_update_value_with_thread(thread)) return 0;
+  }
+  ++KOS_function->KOS_active_calls;
+  ++thread->XBI_call_depth;
+  thread->XBI_returning = 0;
+  const uint8_t ran = KOS_body->KOS_execute_node_with_thread(thread);
+  --thread->XBI_call_depth;
+  --KOS_function->KOS_active_calls;
+  const bool returned = thread->XBI_returning;
+  thread->XBI_returning = 0;
+  saved.restore();
+  if (!ran && !returned) {
+    r->RTK_register_type = RTK_R_ERROR;
+    return 0;
+  }
+  RTK_Type *type = KOS_function->KOS_result_type;
+  if (!type || type == RTK_type_void) {
+    RTK_put_register(r, RTK_R_VOID, uint64_t(0));
+    return 1;
+  }
+  if (returned && thread->XBI_return_value.RTK_register_type != RTK_R_UNSET) {
+    RTK_copy_register(r, &thread->XBI_return_value);
+    if (!function_body_convert(r, type)) return refuse_call(call, thread, "Error executing function call.");
+    return 1;
+  }
+  // A function that ends without a value answers its type's zero.
+  RTK_clear_register_value(r);
+  r->RTK_register_type = uint32_t(type->RTK_r_type);
+  return 1;
+}
+
 uint8_t KOS_Function_Body_Form::refuse_call(KOS_Function_Call *call, XBI_Context *thread, const char *message) {
   KOM_runtime_fault(KOS_context, message, KOM_SEVERITY_CRITICAL, call, this, ZQ_SEL("KOS_execute_node_with_thread:"));
   thread->XBI_current_register->RTK_register_type = RTK_R_ERROR;
@@ -697,50 +741,6 @@ uint8_t KOS_Function_Body_Form::KOS_run_call_with_thread(KOS_Function_Call *call
 uint8_t KOS_Function_Body_Form::run_call_with_values(KOS_Function_Call *call, const RTK_Register *values,
                                                      XBI_Context *thread) {
   return enter_call(call, thread) ? run_body_with_values(call, values, thread) : 0;
-}
-
-uint8_t KOS_Function_Body_Form::run_body_with_values(KOS_Function_Call *call, const RTK_Register *values,
-                                                     XBI_Context *thread) {
-  RTK_Register *r = thread->XBI_current_register;
-  const uint32_t count = KOS_parameters->length;
-  if (!frames_) {
-    frames_ = (new KOF_Object_Array)->KOF_init_with_capacity(4);
-    frames_->set_KOF_ownership_mode(0);
-    function_body_collect_frames(KOS_body, frames_);
-  }
-  Function_Body_Saved_Frames saved;
-  if (KOS_function->KOS_active_calls) saved.save(frames_);
-  for (uint32_t a = 0; a < count; ++a) {
-    RTK_copy_register(r, &values[a]);
-    if (!static_cast<KOS_Node *>(KOS_parameters->elements[a])->KOS_update_value_with_thread(thread)) return 0;
-  }
-  ++KOS_function->KOS_active_calls;
-  ++thread->XBI_call_depth;
-  thread->XBI_returning = 0;
-  const uint8_t ran = KOS_body->KOS_execute_node_with_thread(thread);
-  --thread->XBI_call_depth;
-  --KOS_function->KOS_active_calls;
-  const bool returned = thread->XBI_returning;
-  thread->XBI_returning = 0;
-  saved.restore();
-  if (!ran && !returned) {
-    r->RTK_register_type = RTK_R_ERROR;
-    return 0;
-  }
-  RTK_Type *type = KOS_function->KOS_result_type;
-  if (!type || type == RTK_type_void) {
-    RTK_put_register(r, RTK_R_VOID, uint64_t(0));
-    return 1;
-  }
-  if (returned && thread->XBI_return_value.RTK_register_type != RTK_R_UNSET) {
-    RTK_copy_register(r, &thread->XBI_return_value);
-    if (!function_body_convert(r, type)) return refuse_call(call, thread, "Error executing function call.");
-    return 1;
-  }
-  // A function that ends without a value answers its type's zero.
-  RTK_clear_register_value(r);
-  r->RTK_register_type = uint32_t(type->RTK_r_type);
-  return 1;
 }
 
 namespace {

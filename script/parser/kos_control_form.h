@@ -240,7 +240,8 @@ class KOS_Function_Body_Form : public KOS_Form {
   uint8_t enter_call(KOS_Function_Call *call, XBI_Context *thread);
   uint8_t refuse_call(KOS_Function_Call *call, XBI_Context *thread, const char *message);
   // The parameters take the values and the body runs.
-  uint8_t run_body_with_values(KOS_Function_Call *call, const RTK_Register *values, XBI_Context *thread);
+  // (Inlined into both calls: a recursion's stack holds one frame per level.)
+  inline uint8_t run_body_with_values(KOS_Function_Call *call, const RTK_Register *values, XBI_Context *thread);
   bool writes_nothing(ZQ_Selector operation);
   // The source and interface writers' one body; `operation` names the
   // writer in a fault.

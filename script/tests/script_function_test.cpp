@@ -70,12 +70,15 @@ TEST(ScriptFunctions, FaultsAreReportedAndStopTheRun) {
   KOM_Test_Script s;
   RTK_Register r{};
   // Runaway recursion stops at the nesting bound with one report, and the
-  // run can go on afterwards.
-  ASSERT_TRUE(s.compile("int deep(int n) { return deep(n + 1); } deep(0);")) << s.compiler_faults();
-  EXPECT_FALSE(s.run(&r));
-  EXPECT_NE(s.runtime_faults().find("Function calls nested too deeply."), std::string::npos) << s.runtime_faults();
-  EXPECT_EQ(s.g->interface_context->XBI_call_depth, 0u);
-  EXPECT_EQ(s.g->interface_context->XBI_returning, 0u);
+  // run can go on afterwards (called from a typed operation too).
+  for (const char *text : {"int deep(int n) { return deep(n + 1); } deep(0);",
+                           "int deep(int n) { return deep(n + 1) + 1; } deep(0) * 2;"}) {
+    ASSERT_TRUE(s.compile(text)) << s.compiler_faults();
+    EXPECT_FALSE(s.run(&r));
+    EXPECT_NE(s.runtime_faults().find("Function calls nested too deeply."), std::string::npos) << s.runtime_faults();
+    EXPECT_EQ(s.g->interface_context->XBI_call_depth, 0u);
+    EXPECT_EQ(s.g->interface_context->XBI_returning, 0u);
+  }
   ASSERT_TRUE(s.compile("int deep(int n) { if (n >= 500) return n; return deep(n + 1); } deep(0);"));
   ASSERT_TRUE(s.run(&r)) << s.runtime_faults();
   EXPECT_EQ(r.RTK_register_value.RTK_int, 500);

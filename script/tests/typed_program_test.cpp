@@ -382,9 +382,10 @@ TEST(TypedPrograms, ScriptFunctionCallsAgreeWithTheGeneralPath) {
       {"double at(int k) { if (k > 2) { d = k; return k * 0.5; } if (k) return 10 / (k - 1); return k; }"
        " x = at(5) + at(0); x = at(1) + 1;",
        true},
-      // A call that fails inside, and runaway recursion.
+      // A call that fails inside. (Runaway recursion stops where the
+      // nesting bound or the stack allows, which the sanitizers' larger
+      // frames move: script_function_test.cpp checks it on its own.)
       {"int inv(int x) { return 100 / x; } s = 5; s = inv(2) + inv(0); s = 7;", true},
-      {"int deep(int n) { return deep(n + 1) + 1; } s = deep(0) + 1;", true},
       // What stays general: a divisor that may be 0, a call among the
       // arguments, a long function.
       {"int one(int x) { return x; } k = 0; s = one(3) / k;", false},

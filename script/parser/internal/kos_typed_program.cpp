@@ -66,7 +66,7 @@ enum Op : uint8_t {
 // A program that calls the script's own functions keeps at most this
 // many cells aside around a call (the call may run the same program again,
 // when the function recurses).
-constexpr size_t k_script_call_cells = 32;
+constexpr size_t k_script_call_cells = 8;
 
 // The codes of a script call's instruction: the argument count, each
 // argument's code and the result's, a byte each.
@@ -1019,6 +1019,43 @@ KOS_Typed_Program::Outcome KOS_Typed_Program::fall_back(XBI_Context *thread, uin
   return NOT_RUN;
 }
 
+// A script call's instruction (out of the run, so that a recursion's
+// stack holds its few values only while a call is made).
+__attribute__((noinline)) bool KOS_Typed_Program::call_script(const Instruction *in, XBI_Context *thread) {
+  // The call may run this program again (a recursion): the cells still
+  // needed after it are kept aside and put back; the variables' slots stay
+  // (the call keeps and puts back the function's own variables).
+  Cell kept[k_script_call_cells];
+  const Kept_Range range = kept_ranges_[in->unit];
+  const uint32_t *kept_at = kept_cells_.data() + range.first;
+  Cell *cells = cells_.data();
+  for (uint32_t i = 0; i < range.count; ++i) kept[i] = cells[kept_at[i]];
+  const uint32_t codes = in->target;
+  RTK_Register values[2] = {};
+  for (uint32_t i = 0; i < (codes & 0xFF); ++i) {
+    const void *from = i == 0 ? in->a : in->b;
+    if (uint8_t(codes >> (8 + 8 * i)) == RTK_R_INT)
+      RTK_put_register(&values[i], RTK_R_INT, load_int(from));
+    else
+      RTK_put_register(&values[i], RTK_R_DOUBLE, load_double(from));
+  }
+  const uint8_t ran = static_cast<KOS_Function_Call *>(in->function)->run_script_call_with_values(values, thread);
+  for (uint32_t i = 0; i < range.count; ++i) cells[kept_at[i]] = kept[i];
+  RTK_Register *r = thread->XBI_current_register;
+  if (!ran || r->RTK_register_type == RTK_R_ERROR) return false;
+  // The call answers its function's type, as the program was built for.
+  const uint8_t result = uint8_t(codes >> 24);
+  if (r->RTK_register_type != result) {
+    r->RTK_register_type = RTK_R_ERROR;
+    return false;
+  }
+  if (result == RTK_R_INT)
+    store_int(in->dst, r->RTK_register_value.RTK_int);
+  else
+    store_double(in->dst, r->RTK_register_value.RTK_double);
+  return true;
+}
+
 // Each instruction jumps to the next one's handler from its own place
 // (a table of handler addresses by operator), which keeps the processor's
 // guesses per instruction.
@@ -1396,39 +1433,8 @@ returning:
   in = next;
   next = in + 1;
   goto *k_handlers[in->op];
-at_call_script : {
-  // The call may run this program again (a recursion): the cells still
-  // needed after it are kept aside and put back; the variables' slots stay (the call keeps
-  // and puts back the function's own variables).
-  Cell kept[k_script_call_cells];
-  const Kept_Range range = kept_ranges_[in->unit];
-  const uint32_t *kept_at = kept_cells_.data() + range.first;
-  Cell *cells = cells_.data();
-  for (uint32_t i = 0; i < range.count; ++i) kept[i] = cells[kept_at[i]];
-  const uint32_t codes = in->target;
-  RTK_Register values[2];
-  for (uint32_t i = 0; i < (codes & 0xFF); ++i) {
-    const void *from = i == 0 ? in->a : in->b;
-    if (uint8_t(codes >> (8 + 8 * i)) == RTK_R_INT)
-      RTK_put_register(&values[i], RTK_R_INT, load_int(from));
-    else
-      RTK_put_register(&values[i], RTK_R_DOUBLE, load_double(from));
-  }
-  const uint8_t ran = static_cast<KOS_Function_Call *>(in->function)->run_script_call_with_values(values, thread);
-  for (uint32_t i = 0; i < range.count; ++i) cells[kept_at[i]] = kept[i];
-  RTK_Register *r = thread->XBI_current_register;
-  if (!ran || r->RTK_register_type == RTK_R_ERROR) return RAN_FAILED;
-  // The call answers its function's type, as the program was built for.
-  const uint8_t result = uint8_t(codes >> 24);
-  if (r->RTK_register_type != result) {
-    r->RTK_register_type = RTK_R_ERROR;
-    return RAN_FAILED;
-  }
-  if (result == RTK_R_INT)
-    store_int(in->dst, r->RTK_register_value.RTK_int);
-  else
-    store_double(in->dst, r->RTK_register_value.RTK_double);
-}
+at_call_script:
+  if (!call_script(in, thread)) return RAN_FAILED;
   in = next;
   next = in + 1;
   goto *k_handlers[in->op];

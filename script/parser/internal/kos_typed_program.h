@@ -165,5 +165,6 @@ class KOS_Typed_Program {
   uint64_t bound_run_ = 0;     // the run (XBI_run_serial) the guards and slots were last checked in
 
   bool bind();
+  bool call_script(const Instruction *in, XBI_Context *thread);
   Outcome fall_back(XBI_Context *thread, uint32_t unit, uint32_t *pc);
 };
