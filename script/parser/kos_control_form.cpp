@@ -305,7 +305,7 @@ KOS_Return_Statement *KOS_Return_Statement::KOS_init_with_context(KOM_Context_St
 }
 
 namespace {
-const char *const k_return_outside_function = "Need to pop the function off a return statement!!!";
+const char *const control_form_return_outside_function = "Need to pop the function off a return statement!!!";
 }  // namespace
 
 uint8_t KOS_Return_Statement::KOS_execute_node_with_thread(XBI_Context *thread) {
@@ -345,7 +345,7 @@ uint8_t KOS_Return_Statement::KOS_execute_node_with_thread(XBI_Context *thread) 
     return 0;
   }
   if (!result) {
-    KOM_runtime_fault(thread->XBI_script_context, k_return_outside_function, KOM_SEVERITY_CRITICAL, nullptr, this,
+    KOM_runtime_fault(thread->XBI_script_context, control_form_return_outside_function, KOM_SEVERITY_CRITICAL, nullptr, this,
                       ZQ_SEL("KOS_execute_node_with_thread:"));
     return 0;
   }
@@ -355,7 +355,7 @@ uint8_t KOS_Return_Statement::KOS_execute_node_with_thread(XBI_Context *thread) 
 
 void KOS_Return_Statement::report_outside_function(XBI_Context *thread) {
   thread->XBI_current_register->RTK_register_type = RTK_R_UNSET;
-  KOM_runtime_fault(thread->XBI_script_context, k_return_outside_function, KOM_SEVERITY_CRITICAL, nullptr, this,
+  KOM_runtime_fault(thread->XBI_script_context, control_form_return_outside_function, KOM_SEVERITY_CRITICAL, nullptr, this,
                     ZQ_SEL("KOS_execute_node_with_thread:"));
 }
 

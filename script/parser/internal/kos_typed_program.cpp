@@ -66,11 +66,11 @@ enum Op : uint8_t {
 // A program that calls the script's own functions keeps at most this
 // many cells aside around a call (the call may run the same program again,
 // when the function recurses).
-constexpr size_t k_script_call_cells = 8;
+constexpr size_t typed_program_call_cells = 8;
 
 // The codes of a script call's instruction: the argument count, each
 // argument's code and the result's, a byte each.
-constexpr uint32_t script_call_codes(uint32_t count, uint8_t first, uint8_t second, uint8_t result) {
+constexpr uint32_t typed_program_call_codes(uint32_t count, uint8_t first, uint8_t second, uint8_t result) {
   return count | uint32_t(first) << 8 | uint32_t(second) << 16 | uint32_t(result) << 24;
 }
 
@@ -321,7 +321,7 @@ class KOS_Typed_Program_Builder {
     *out = cell(code);
     emit(OP_CALL_SCRIPT, values[0], values[1], *out, true, parameters->length == 2, true);
     p->code_.back().function = call;
-    p->code_.back().target = script_call_codes(parameters->length, codes[0], codes[1], code);
+    p->code_.back().target = typed_program_call_codes(parameters->length, codes[0], codes[1], code);
     p->has_calls_ = p->has_script_calls_ = true;
     return true;
   }
@@ -350,7 +350,7 @@ class KOS_Typed_Program_Builder {
         if (read_after && !listed) p->kept_cells_.push_back(write.ref.index);
       }
       const uint32_t count = uint32_t(p->kept_cells_.size()) - first;
-      if (count > k_script_call_cells || p->kept_ranges_.size() >= UINT16_MAX) return false;
+      if (count > typed_program_call_cells || p->kept_ranges_.size() >= UINT16_MAX) return false;
       p->code_[at].unit = uint16_t(p->kept_ranges_.size());
       p->kept_ranges_.push_back({first, count});
     }
@@ -1025,7 +1025,7 @@ __attribute__((noinline)) bool KOS_Typed_Program::call_script(const Instruction 
   // The call may run this program again (a recursion): the cells still
   // needed after it are kept aside and put back; the variables' slots stay
   // (the call keeps and puts back the function's own variables).
-  Cell kept[k_script_call_cells];
+  Cell kept[typed_program_call_cells];
   const Kept_Range range = kept_ranges_[in->unit];
   const uint32_t *kept_at = kept_cells_.data() + range.first;
   Cell *cells = cells_.data();
