@@ -6,6 +6,7 @@
 #include "script/core/kom_context_state.h"
 #include "script/core/kom_fault_lists.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -94,6 +95,11 @@ uint8_t XBI_Context::XBI_charge_budgeted_step() {
   RTK_clear_register_value(XBI_current_register);
   XBI_current_register->RTK_register_type = RTK_R_ERROR;
   return 0;
+}
+
+uint64_t XBI_next_run_serial() {
+  static std::atomic<uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 ZQ_DEFINE_CLASS(XBI_Context, ZQ_Root, {}, {})

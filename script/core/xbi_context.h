@@ -57,7 +57,17 @@ class XBI_Context : public ZQ_Root {
   uintptr_t XBI_call_stack_base = 0;
   uint8_t XBI_returning = 0;
   RTK_Register XBI_return_value{};
+
+  // The number of the run in progress: each run of a script context's
+  // tree (KOM_execute_node) takes a number of its own, and the tree does
+  // not change during a run, so work decided from the tree (a typed
+  // program's variable slots) is checked once per run. 0 outside such a
+  // run: checked every time.
+  uint64_t XBI_run_serial = 0;
 };
+
+// A number no run has had before (never 0).
+uint64_t XBI_next_run_serial();
 
 // The context on which preprocessor conditions run: an undefined
 // identifier evaluates to the int 0 without a fault.

@@ -304,18 +304,33 @@ KOS_Return_Statement *KOS_Return_Statement::KOS_init_with_context(KOM_Context_St
   return this;
 }
 
+namespace {
+const char *const control_form_return_outside_function = "Need to pop the function off a return statement!!!";
+}  // namespace
+
 uint8_t KOS_Return_Statement::KOS_execute_node_with_thread(XBI_Context *thread) {
   // The value is run (its effects happen); inside a function it goes back
   // to the call, elsewhere it is not kept.
   uint8_t result = 1;
   bool valued = false;
-  const ZQ_Class *terminator = KOS_Terminator_Token::KOF_class_record();
-  for (uint32_t i = 1; i < KOS_subnodes->length && result; ++i) {
-    auto *node = static_cast<KOS_Node_Protocol *>(KOS_subnodes->elements[i]);
-    if (node && node->get_KOF_class() != terminator) {
-      result = node->KOS_execute_node_with_thread(thread);
-      valued = true;
+  const KOF_Object_Array *list = KOS_subnodes;
+  if (list->length == 3 && run_value_ && list->elements[1] == run_value_ && list->elements[2] == run_terminator_) {
+    result = static_cast<KOS_Node_Protocol *>(list->elements[1])->KOS_execute_node_with_thread(thread);
+    valued = true;
+  } else {
+    const ZQ_Class *terminator = KOS_Terminator_Token::KOF_class_record();
+    for (uint32_t i = 1; i < list->length && result; ++i) {
+      auto *node = static_cast<KOS_Node_Protocol *>(list->elements[i]);
+      if (node && node->get_KOF_class() != terminator) {
+        result = node->KOS_execute_node_with_thread(thread);
+        valued = true;
+      }
     }
+    const bool one_value = list->length == 3 && list->elements[1] && list->elements[2] &&
+                           static_cast<KOS_Node_Protocol *>(list->elements[1])->get_KOF_class() != terminator &&
+                           static_cast<KOS_Node_Protocol *>(list->elements[2])->get_KOF_class() == terminator;
+    run_value_ = one_value ? list->elements[1] : nullptr;
+    run_terminator_ = one_value ? list->elements[2] : nullptr;
   }
   if (thread->XBI_call_depth) {
     if (!result || failed(thread)) return 0;
@@ -329,10 +344,19 @@ uint8_t KOS_Return_Statement::KOS_execute_node_with_thread(XBI_Context *thread) 
     thread->XBI_returning = 1;
     return 0;
   }
-  if (result) thread->XBI_current_register->RTK_register_type = RTK_R_UNSET;
-  KOM_runtime_fault(thread->XBI_script_context, "Need to pop the function off a return statement!!!",
-                    KOM_SEVERITY_CRITICAL, nullptr, this, ZQ_SEL("KOS_execute_node_with_thread:"));
-  return result;
+  if (!result) {
+    KOM_runtime_fault(thread->XBI_script_context, control_form_return_outside_function, KOM_SEVERITY_CRITICAL, nullptr, this,
+                      ZQ_SEL("KOS_execute_node_with_thread:"));
+    return 0;
+  }
+  report_outside_function(thread);
+  return 1;
+}
+
+void KOS_Return_Statement::report_outside_function(XBI_Context *thread) {
+  thread->XBI_current_register->RTK_register_type = RTK_R_UNSET;
+  KOM_runtime_fault(thread->XBI_script_context, control_form_return_outside_function, KOM_SEVERITY_CRITICAL, nullptr, this,
+                    ZQ_SEL("KOS_execute_node_with_thread:"));
 }
 
 void KOS_Return_Statement::KOS_write_interface_text(KOF_String *output) {
@@ -553,6 +577,25 @@ void function_body_collect_frames(KOS_Node_Protocol *node, KOF_Object_Array *fra
     function_body_collect_frames(static_cast<KOS_Node_Protocol *>(expression->KOS_subnodes->elements[i]), frames);
 }
 
+// Copies a frame's bytes; most frames hold a few variables, copied in
+// place here rather than through the library call.
+void function_body_copy(uint8_t *to, const uint8_t *from, uint32_t size) {
+  // Up to 16 bytes as two (overlapping) moves of a fixed width.
+  if (size > 16) {
+    std::memcpy(to, from, size);
+  } else if (size >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + size - 8, from + size - 8, 8);
+  } else if (size >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + size - 4, from + size - 4, 4);
+  } else if (size) {
+    to[0] = from[0];
+    to[size / 2] = from[size / 2];
+    to[size - 1] = from[size - 1];
+  }
+}
+
 // The running call's variables, kept aside while a nested call of the
 // same function runs, and put back after it (when saved).
 class Function_Body_Saved_Frames {
@@ -566,7 +609,7 @@ class Function_Body_Saved_Frames {
     uint8_t *to = bytes();
     for (uint32_t i = 0; i < frames->length; ++i) {
       auto *frame = static_cast<KOS_Storage_Frame *>(frames->elements[i]);
-      if (frame->KOS_size) std::memcpy(to, frame->KOS_bytes, frame->KOS_size);
+      function_body_copy(to, frame->KOS_bytes, frame->KOS_size);
       to += frame->KOS_size;
     }
   }
@@ -576,7 +619,7 @@ class Function_Body_Saved_Frames {
     const uint8_t *from = bytes();
     for (uint32_t i = 0; i < frames_->length; ++i) {
       auto *frame = static_cast<KOS_Storage_Frame *>(frames_->elements[i]);
-      if (frame->KOS_size) std::memcpy(frame->KOS_bytes, from, frame->KOS_size);
+      function_body_copy(frame->KOS_bytes, from, frame->KOS_size);
       from += frame->KOS_size;
     }
     frames_ = nullptr;
@@ -608,40 +651,10 @@ bool function_body_convert(RTK_Register *r, RTK_Type *type) {
 
 }  // namespace
 
-uint8_t KOS_Function_Body_Form::KOS_run_call_with_thread(KOS_Function_Call *call, XBI_Context *thread) {
+__attribute__((always_inline)) inline uint8_t KOS_Function_Body_Form::run_body_with_values(
+    KOS_Function_Call *call, const RTK_Register *values, XBI_Context *thread) {
   RTK_Register *r = thread->XBI_current_register;
-  const ZQ_Selector selector = ZQ_SEL("KOS_execute_node_with_thread:");
-  auto refuse = [&](const char *message) {
-    KOM_runtime_fault(KOS_context, message, KOM_SEVERITY_CRITICAL, call, this, selector);
-    r->RTK_register_type = RTK_R_ERROR;
-    return uint8_t(0);
-  };
-  const uint32_t count = KOS_parameters ? KOS_parameters->length : 0;
-  const uint32_t given = call && call->KOS_arguments ? call->KOS_arguments->length : 0;
-  if (!KOS_function || !KOS_body || !call || given != count)
-    return refuse("Error executing function call.");
-  const uintptr_t here = uintptr_t(__builtin_frame_address(0));
-  if (thread->XBI_call_depth == 0) thread->XBI_call_stack_base = here;
-  const uintptr_t used = thread->XBI_call_stack_base > here ? thread->XBI_call_stack_base - here : 0;
-  if (thread->XBI_call_depth >= KOS_MAXIMUM_CALL_DEPTH || used > KOS_MAXIMUM_CALL_STACK_BYTES)
-    return refuse("Function calls nested too deeply.");
-  // The arguments run where the call stands, before anything of the
-  // function changes.
-  constexpr uint32_t k_inline = 8;
-  RTK_Register inline_values[k_inline];
-  std::vector<RTK_Register> heap_values(count > k_inline ? count : 0);
-  RTK_Register *values = count > k_inline ? heap_values.data() : inline_values;
-  for (uint32_t a = 0; a < count; ++a) {
-    KOS_Node *argument = call->KOS_argument_node(a);
-    if (!argument || !argument->KOS_execute_node_with_thread(thread) || r->RTK_register_type == RTK_R_ERROR) {
-      r->RTK_register_type = RTK_R_ERROR;
-      return 0;
-    }
-    RTK_Type *type = static_cast<KOS_Node *>(KOS_parameters->elements[a])->KOS_type;
-    if ((!type || r->RTK_register_type != uint32_t(type->RTK_r_type)) && !function_body_convert(r, type))
-      return refuse("Error executing function call.");
-    RTK_copy_register(&values[a], r);
-  }
+  const uint32_t count = KOS_parameters->length;
   if (!frames_) {
     frames_ = (new KOF_Object_Array)->KOF_init_with_capacity(4);
     frames_->set_KOF_ownership_mode(0);
@@ -673,7 +686,7 @@ uint8_t KOS_Function_Body_Form::KOS_run_call_with_thread(KOS_Function_Call *call
   }
   if (returned && thread->XBI_return_value.RTK_register_type != RTK_R_UNSET) {
     RTK_copy_register(r, &thread->XBI_return_value);
-    if (!function_body_convert(r, type)) return refuse("Error executing function call.");
+    if (!function_body_convert(r, type)) return refuse_call(call, thread, "Error executing function call.");
     return 1;
   }
   // A function that ends without a value answers its type's zero.
@@ -682,10 +695,142 @@ uint8_t KOS_Function_Body_Form::KOS_run_call_with_thread(KOS_Function_Call *call
   return 1;
 }
 
-void KOS_declare_function_for_body(KOS_Compound_Block *body, KOS_Node *const *header, uint32_t count) {
+uint8_t KOS_Function_Body_Form::refuse_call(KOS_Function_Call *call, XBI_Context *thread, const char *message) {
+  KOM_runtime_fault(KOS_context, message, KOM_SEVERITY_CRITICAL, call, this, ZQ_SEL("KOS_execute_node_with_thread:"));
+  thread->XBI_current_register->RTK_register_type = RTK_R_ERROR;
+  return 0;
+}
+
+uint8_t KOS_Function_Body_Form::enter_call(KOS_Function_Call *call, XBI_Context *thread) {
+  const uint32_t count = KOS_parameters ? KOS_parameters->length : 0;
+  const uint32_t given = call && call->KOS_arguments ? call->KOS_arguments->length : 0;
+  if (!KOS_function || !KOS_body || !call || given != count)
+    return refuse_call(call, thread, "Error executing function call.");
+  const uintptr_t here = uintptr_t(__builtin_frame_address(0));
+  if (thread->XBI_call_depth == 0) thread->XBI_call_stack_base = here;
+  const uintptr_t used = thread->XBI_call_stack_base > here ? thread->XBI_call_stack_base - here : 0;
+  if (thread->XBI_call_depth >= KOS_MAXIMUM_CALL_DEPTH || used > KOS_MAXIMUM_CALL_STACK_BYTES)
+    return refuse_call(call, thread, "Function calls nested too deeply.");
+  return 1;
+}
+
+uint8_t KOS_Function_Body_Form::KOS_run_call_with_thread(KOS_Function_Call *call, XBI_Context *thread) {
+  RTK_Register *r = thread->XBI_current_register;
+  if (!enter_call(call, thread)) return 0;
+  // The arguments run where the call stands, before anything of the
+  // function changes.
+  const uint32_t count = KOS_parameters->length;
+  constexpr uint32_t k_inline = 8;
+  RTK_Register inline_values[k_inline];
+  std::vector<RTK_Register> heap_values(count > k_inline ? count : 0);
+  RTK_Register *values = count > k_inline ? heap_values.data() : inline_values;
+  for (uint32_t a = 0; a < count; ++a) {
+    KOS_Node *argument = call->KOS_argument_node(a);
+    if (!argument || !argument->KOS_execute_node_with_thread(thread) || r->RTK_register_type == RTK_R_ERROR) {
+      r->RTK_register_type = RTK_R_ERROR;
+      return 0;
+    }
+    RTK_Type *type = static_cast<KOS_Node *>(KOS_parameters->elements[a])->KOS_type;
+    if ((!type || r->RTK_register_type != uint32_t(type->RTK_r_type)) && !function_body_convert(r, type))
+      return refuse_call(call, thread, "Error executing function call.");
+    RTK_copy_register(&values[a], r);
+  }
+  return run_body_with_values(call, values, thread);
+}
+
+uint8_t KOS_Function_Body_Form::run_call_with_values(KOS_Function_Call *call, const RTK_Register *values,
+                                                     XBI_Context *thread) {
+  return enter_call(call, thread) ? run_body_with_values(call, values, thread) : 0;
+}
+
+namespace {
+
+// The function's name in a "name(parameters)" call form; nil when the
+// prefix is no plain name.
+KOF_String *function_header_name(KOS_Function_Call *call) {
+  KOS_Node *name = dynamic_cast<KOS_Node *>(call->KOS_prefix());
+  if (auto *prefix = dynamic_cast<KOS_Expression *>(name)) name = prefix->KOS_first_nonfiller_subnode();
+  KOF_String *text = name ? name->get_KOS_token_string() : nullptr;
+  return text && text->length ? text : nullptr;
+}
+
+// Both name one value type (a prototype's words and a body's may be
+// spelled apart: "int" and "signed int").
+bool function_header_same_type(const RTK_Type *a, const RTK_Type *b) {
+  return a == b || (a && b && a->RTK_r_type == b->RTK_r_type && a->RTK_byte_size == b->RTK_byte_size);
+}
+
+void function_header_mismatch(KOM_Context_State *context, KOS_Node *call, KOS_Node *owner) {
+  KOM_compiler_fault(context, "Function definition does not match its prototype.", KOM_SEVERITY_ERROR, call, owner,
+                     ZQ_SEL("KOS_form_node_from_string:"));
+}
+
+// The record a prototype or a body of the name takes: the one an earlier
+// prototype registered (still waiting for its body), else a new one. The
+// caller gets one reference; `agrees` turns false (after the report) when
+// the prototype's result type differs.
+KOS_Script_Function *function_record_for_header(KOM_Context_State *context, KOF_String *name, RTK_Type *result,
+                                                KOS_Node *call, KOS_Node *owner, bool *agrees) {
+  KOS_Script_Function *record = KOS_script_function_named(context, name);
+  if (!record || record->KOS_has_body) return KOS_register_script_function(context, name, result);
+  if (!function_header_same_type(record->KOS_result_type, result ? result : RTK_type_int)) {
+    function_header_mismatch(context, call, owner);
+    *agrees = false;
+  }
+  record->KOF_retain();
+  return record;
+}
+
+// The parameters a prototype's list writes: its comma-separated items
+// ("()" and "(void)" have none).
+uint32_t function_header_parameter_count(KOS_Function_Call *call) {
+  auto *list = dynamic_cast<KOS_Expression *>(call->KOS_body);
+  const uint32_t length = list ? list->KOS_subnodes->length : 0;
+  uint32_t items = 0, words = 0;
+  KOS_Node *only = nullptr;
+  for (uint32_t i = 1; i + 1 < length; ++i) {
+    auto *node = dynamic_cast<KOS_Node *>(list->KOS_subnodes->elements[i]);
+    if (!node || node->KOS_node_class == KOS_NODE_FILLER) continue;
+    auto *token = dynamic_cast<KOS_Token *>(node);
+    if (node->KOS_syntax_kind == KOS_SK_COMMA_SEPARATOR || (token && token->KOS_token_equals_bytes_length(",", 1))) {
+      words = 0;
+      continue;
+    }
+    if (!words++) {
+      ++items;
+      only = node;
+    }
+  }
+  auto *word = dynamic_cast<KOS_Token *>(only);
+  if (items == 1 && words == 1 && word && word->KOS_token_equals_bytes_length("void", 4)) return 0;
+  return items;
+}
+
+}  // namespace
+
+uint8_t KOS_declare_function_prototype(KOM_Context_State *context, RTK_Type *result_type, KOS_Node *call_form) {
+  auto *call = dynamic_cast<KOS_Function_Call *>(call_form);
+  KOF_String *name = call ? function_header_name(call) : nullptr;
+  if (!context || !name) return 1;
+  const uint32_t count = function_header_parameter_count(call);
+  // A repeated prototype, or one after the body, must agree with the
+  // record; the first registers it.
+  if (KOS_Script_Function *known = KOS_script_function_named(context, name)) {
+    if (function_header_same_type(known->KOS_result_type, result_type ? result_type : RTK_type_int) &&
+        known->KOS_parameter_count == count)
+      return 1;
+    function_header_mismatch(context, call, call);
+    return 0;
+  }
+  ZQ_Ref<KOS_Script_Function> record(KOS_register_script_function(context, name, result_type));
+  record->KOS_parameter_count = count;
+  return 1;
+}
+
+uint8_t KOS_declare_function_for_body(KOS_Compound_Block *body, KOS_Node *const *header, uint32_t count) {
   KOM_Context_State *context = body ? body->KOS_context : nullptr;
   auto *call = count > 1 ? dynamic_cast<KOS_Function_Call *>(header[count - 1]) : nullptr;
-  if (!context || !call || body->KOS_function_record) return;
+  if (!context || !call || body->KOS_function_record) return 1;
   // The result type: the words before the name ("static" and the other
   // qualifiers aside); int when they name none.
   KOS_Type_Words words;
@@ -700,11 +845,15 @@ void KOS_declare_function_for_body(KOS_Compound_Block *body, KOS_Node *const *he
     if (!qualifier) KOS_type_words_add(&words, text->characters, text->length);
   }
   RTK_Type *result = KOS_type_for_words(&words, context);
-  KOS_Node *name = dynamic_cast<KOS_Node *>(call->KOS_prefix());
-  if (auto *prefix = dynamic_cast<KOS_Expression *>(name)) name = prefix->KOS_first_nonfiller_subnode();
-  KOF_String *name_text = name ? name->get_KOS_token_string() : nullptr;
-  if (!name_text || !name_text->length) return;
-  body->KOS_function_record = KOS_register_script_function(context, name_text, result);
+  KOF_String *name_text = function_header_name(call);
+  if (!name_text) return 1;
+  bool agrees = true;
+  // A prototype before it registered the record already: the body takes it.
+  KOS_Script_Function *prototyped = KOS_script_function_named(context, name_text);
+  if (prototyped && prototyped->KOS_has_body) prototyped = nullptr;
+  auto *function = function_record_for_header(context, name_text, result, call, body, &agrees);
+  function->KOS_has_body = 1;
+  body->KOS_function_record = function;
   // The parameters, each written as a declaration statement and built in
   // the body's scope ("(void)" and "()" have none). The list holds each
   // parameter's nodes as written, with the commas between them.
@@ -738,11 +887,15 @@ void KOS_declare_function_for_body(KOS_Compound_Block *body, KOS_Node *const *he
   for (uint32_t i = 0; i < declarations->KOS_subnodes->length; ++i)
     if (auto *declaration = dynamic_cast<KOS_Type_Root_Declaration *>(declarations->KOS_subnodes->elements[i]))
       declared += declaration->KOS_symbols->length;
-  auto *function = static_cast<KOS_Script_Function *>(body->KOS_function_record);
+  if (prototyped && prototyped->KOS_parameter_count != declared) {
+    function_header_mismatch(context, call, body);
+    agrees = false;
+  }
   function->KOS_parameter_count = declared;
   if (!built || declared != written)
     KOM_compiler_fault(context, "Function parameters must each declare one name.", KOM_SEVERITY_ERROR, call, body,
                        ZQ_SEL("KOS_form_node_from_string:"));
+  return agrees;
 }
 
 ZQ_DEFINE_CLASS(KOS_Function_Body_Form, KOS_Form, {}, {})

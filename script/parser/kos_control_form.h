@@ -151,7 +151,19 @@ class KOS_Return_Statement : public KOS_Statement {
   // Runs the value, then reports that the function cannot be left; the
   // run goes on.
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
+  // Outside a function (the value ran into the register): the register
+  // is left unset and "Need to pop the function off a return
+  // statement!!!" is reported.
+  void report_outside_function(XBI_Context *thread);
   void KOS_write_interface_text(KOF_String *output) override;
+
+ private:
+  // "return value;": the value and the terminator as last found (a run
+  // checks both are still in place).
+  const void *run_value_ = nullptr;
+  const void *run_terminator_ = nullptr;
+
+ public:
   // "return;\n" or "return VALUE" (and a line feed after ";").
   void KOS_write_implementation_text(KOF_String *output) override;
   // The return through the run-time interface's return pointer, for a
@@ -205,6 +217,9 @@ class KOS_Function_Body_Form : public KOS_Form {
   // at most KOS_MAXIMUM_CALL_DEPTH deep (and within a megabyte of stack);
   // deeper ones fail with "Function calls nested too deeply.".
   uint8_t KOS_run_call_with_thread(KOS_Function_Call *call, XBI_Context *thread);
+  // The same call with its arguments already evaluated and converted to
+  // the parameters' types, one value each (a typed program's call).
+  uint8_t run_call_with_values(KOS_Function_Call *call, const RTK_Register *values, XBI_Context *thread);
   // Nothing for a static function; the whole text when the head is
   // included, else the prototype line "header;\n".
   void KOS_write_source_text(KOF_String *output) override;
@@ -220,6 +235,13 @@ class KOS_Function_Body_Form : public KOS_Form {
 
  private:
   KOF_Object_Array *frames_ = nullptr;  // owned, not retaining: the storage the body's scopes hold
+  // The checks before a call runs (its record, its argument count, the
+  // nesting bound); NO after the report.
+  uint8_t enter_call(KOS_Function_Call *call, XBI_Context *thread);
+  uint8_t refuse_call(KOS_Function_Call *call, XBI_Context *thread, const char *message);
+  // The parameters take the values and the body runs.
+  // (Inlined into both calls: a recursion's stack holds one frame per level.)
+  inline uint8_t run_body_with_values(KOS_Function_Call *call, const RTK_Register *values, XBI_Context *thread);
   bool writes_nothing(ZQ_Selector operation);
   // The source and interface writers' one body; `operation` names the
   // writer in a fault.
@@ -258,6 +280,14 @@ class KOS_Line_Tag_Form : public KOS_Form {
 // nodes in order, the last its "name(parameters)" call form): registers
 // the function with the body's context and declares the parameters as the
 // body's names, before the body is built. Nothing for any other header.
-void KOS_declare_function_for_body(KOS_Compound_Block *body, KOS_Node *const *header, uint32_t count);
+// NO when the header is refused (after its report).
+uint8_t KOS_declare_function_for_body(KOS_Compound_Block *body, KOS_Node *const *header, uint32_t count);
+// A function prototype ("int odd(int n);", the declaration's type and its
+// "name(parameters)" call form): registers the function with the context,
+// so that calls after it bind to the body that comes later. A later
+// prototype or body of the name takes the same record and must agree with
+// it (result type, parameter count), else "Function definition does not
+// match its prototype." is reported and the answer is NO.
+uint8_t KOS_declare_function_prototype(KOM_Context_State *context, RTK_Type *result_type, KOS_Node *call_form);
 
 extern "C" void KOS_control_form_class_setup(uint32_t mode);

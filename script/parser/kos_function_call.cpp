@@ -477,6 +477,17 @@ uint8_t KOS_Function_Call::KOS_execute_node_with_thread(XBI_Context *thread) {
   }
 }
 
+uint8_t KOS_Function_Call::run_script_call_with_values(const RTK_Register *values, XBI_Context *thread) {
+  if (!thread->XBI_charge_step()) return 0;
+  if (KOS_function_kind != RTK_FUNCTION_SCRIPT || !KOS_script_function->KOS_definition) {
+    KOM_runtime_fault(KOS_context, "Function not available", KOM_SEVERITY_CRITICAL, this, this,
+                      ZQ_SEL("KOS_execute_node_with_thread:"));
+    fail(thread->XBI_current_register);
+    return 0;
+  }
+  return KOS_script_function->KOS_definition->run_call_with_values(this, values, thread);
+}
+
 ZQ_DEFINE_CLASS(KOS_Function_Call, KOS_Form, {}, {})
 
 // ---- Script functions ----

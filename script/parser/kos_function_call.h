@@ -15,9 +15,10 @@ class KOM_Context_State;
 class RTK_Type;
 
 // A function the script defines ("int twice(int n) { ... }"): registered
-// with the script context when its body opens, so that calls inside the
-// body (recursion) and after it bind to it. The definition form is not
-// retained: it sets and clears itself here.
+// with the script context when its body opens, or earlier by a prototype
+// ("int twice(int n);"), so that calls inside the body (recursion), after
+// it, and after the prototype (functions calling each other) bind to it.
+// The definition form is not retained: it sets and clears itself here.
 class KOS_Script_Function : public ZQ_Root {
   ZQ_DECLARE_CLASS(KOS_Script_Function)
   KOF_String *KOS_function_name = nullptr;  // owned
@@ -25,6 +26,7 @@ class KOS_Script_Function : public ZQ_Root {
   uint32_t KOS_parameter_count = 0;
   KOS_Function_Body_Form *KOS_definition = nullptr;  // not retained; nil until made, and once gone
   uint32_t KOS_active_calls = 0;  // calls of it now running (more than one when it recurses)
+  uint8_t KOS_has_body = 0;       // a body took it (a prototype's record waits for one)
 
   KOS_Script_Function *KOF_init() override;
 
@@ -78,6 +80,11 @@ class KOS_Function_Call : public KOS_Form {
   KOS_Node *KOS_argument_node(uint32_t index) { return argument(index); }
   KOS_Script_Function *get_KOS_script_function() const { return KOS_script_function; }
   uint32_t get_KOS_function_kind() const { return KOS_function_kind; }
+  // A call of the script's own function whose arguments a typed program
+  // evaluated and converted to the parameters' types (one value each): the
+  // step, the checks and the run of the general evaluation after its
+  // arguments.
+  uint8_t run_script_call_with_values(const RTK_Register *values, XBI_Context *thread);
   int32_t get_KOS_function_index() const { return KOS_function_index; }
 
  protected:

@@ -371,7 +371,11 @@ uint8_t KOS_Common_Identifier::KOS_update_value_with_thread(XBI_Context *thread)
   if (KOS_symbol_storage && KOS_type && KOS_type->RTK_special_type != RTK_SPECIAL_DEFINED_FUNCTION) {
     const uint32_t size = KOS_type->RTK_byte_size;
     if (uint8_t *bytes = KOS_symbol_storage->KOS_bytes_at(KOS_storage_offset, size)) {
-      if (size <= sizeof(r->RTK_register_value)) {
+      if (size == 4) {
+        std::memcpy(bytes, r->RTK_register_value.RTK_bytes, 4);  // the common widths inline
+      } else if (size == 8) {
+        std::memcpy(bytes, r->RTK_register_value.RTK_bytes, 8);
+      } else if (size <= sizeof(r->RTK_register_value)) {
         std::memcpy(bytes, r->RTK_register_value.RTK_bytes, size);
       } else if (r->RTK_register_value.RTK_pointer && r->RTK_register_value.RTK_pointer != bytes) {
         std::memmove(bytes, r->RTK_register_value.RTK_pointer, size);

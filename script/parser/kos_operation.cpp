@@ -455,6 +455,7 @@ bool KOS_Binary_Operation::describe_typed_operand(KOS_Node *operand, uint8_t kin
     // Its arguments are looked at when the typed program is built.
     auto *call = static_cast<KOS_Function_Call *>(node);
     out->kind = KOS_OPERAND_CALL;
+    if (call->KOS_function_kind == RTK_FUNCTION_SCRIPT) return call->KOS_script_function != nullptr;
     return out->code == RTK_R_DOUBLE && call->KOS_function_address &&
            (call->KOS_function_kind == RTK_FUNCTION_MATH_1 || call->KOS_function_kind == RTK_FUNCTION_MATH_2);
   }
@@ -527,6 +528,10 @@ uint8_t KOS_Binary_Operation::KOS_execute_node_with_thread(XBI_Context *thread) 
       program_, program_built_, thread, [this] { return KOS_Typed_Program::for_operation(this); });
   if (outcome != KOS_Typed_Program::NOT_RUN) return uint8_t(outcome);
   return evaluate_generally(thread);
+}
+
+bool KOS_Binary_Operation::typed_program_calls_script() const {
+  return program_ && program_->calls_script_functions();
 }
 
 uint8_t KOS_Binary_Operation::evaluate_generally(XBI_Context *thread) {

@@ -113,6 +113,8 @@ class KOS_Binary_Operation : public KOS_Operation {
     if (!operands_prepared_) prepare_constant_operands();
     return typed_code_;
   }
+  // Whether the typed program it last ran calls the script's own functions.
+  bool typed_program_calls_script() const;
 
  protected:
   struct Typed_Operand {
@@ -123,8 +125,9 @@ class KOS_Binary_Operation : public KOS_Operation {
     uint8_t kind = 0;                    // KOS_OPERAND_CONSTANT, _VARIABLE, _OPERATION or _CALL
     uint8_t code = 0;                    // the operand's own code (int or double)
   };
-  // A call operand is a built-in math function's call (a double); a
-  // unary operand an int or double "-" or "!".
+  // A call operand is a built-in math function's call (a double) or a
+  // call of the script's own function (of its type); a unary operand an
+  // int or double "-" or "!".
   enum { KOS_OPERAND_OPERATION = 3, KOS_OPERAND_CALL = 4, KOS_OPERAND_UNARY = 5 };
   Typed_Operand left_typed_{}, right_typed_{};
   uint8_t typed_code_ = 0;

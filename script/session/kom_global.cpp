@@ -332,7 +332,13 @@ uint8_t KOM_Global::KOM_execute_node(XBI_Context *thread) {
   // already under a budget (a nested evaluation) keeps the outer one.
   const bool budgets = thread && protective_security != 0 && !thread->XBI_budgeted;
   if (budgets) thread->XBI_begin_budget_seconds_steps(KOM_script_time_budget(), KOM_script_node_budget());
-  if (root_node && thread) result = run_root(thread);
+  if (root_node && thread) {
+    // A nested run takes a number of its own; what runs after it checks
+    // its work again (number 0).
+    thread->XBI_run_serial = XBI_next_run_serial();
+    result = run_root(thread);
+    thread->XBI_run_serial = 0;
+  }
   if (budgets) thread->XBI_end_budget();
   if (runtime_faults) runtime_faults->set_XBI_evaluation_succeeded(result);
   return result && thread->XBI_current_register->RTK_register_type != RTK_R_ERROR;

@@ -70,12 +70,15 @@ TEST(ScriptFunctions, FaultsAreReportedAndStopTheRun) {
   KOM_Test_Script s;
   RTK_Register r{};
   // Runaway recursion stops at the nesting bound with one report, and the
-  // run can go on afterwards.
-  ASSERT_TRUE(s.compile("int deep(int n) { return deep(n + 1); } deep(0);")) << s.compiler_faults();
-  EXPECT_FALSE(s.run(&r));
-  EXPECT_NE(s.runtime_faults().find("Function calls nested too deeply."), std::string::npos) << s.runtime_faults();
-  EXPECT_EQ(s.g->interface_context->XBI_call_depth, 0u);
-  EXPECT_EQ(s.g->interface_context->XBI_returning, 0u);
+  // run can go on afterwards (called from a typed operation too).
+  for (const char *text : {"int deep(int n) { return deep(n + 1); } deep(0);",
+                           "int deep(int n) { return deep(n + 1) + 1; } deep(0) * 2;"}) {
+    ASSERT_TRUE(s.compile(text)) << s.compiler_faults();
+    EXPECT_FALSE(s.run(&r));
+    EXPECT_NE(s.runtime_faults().find("Function calls nested too deeply."), std::string::npos) << s.runtime_faults();
+    EXPECT_EQ(s.g->interface_context->XBI_call_depth, 0u);
+    EXPECT_EQ(s.g->interface_context->XBI_returning, 0u);
+  }
   ASSERT_TRUE(s.compile("int deep(int n) { if (n >= 500) return n; return deep(n + 1); } deep(0);"));
   ASSERT_TRUE(s.run(&r)) << s.runtime_faults();
   EXPECT_EQ(r.RTK_register_value.RTK_int, 500);
@@ -93,6 +96,54 @@ TEST(ScriptFunctions, FaultsAreReportedAndStopTheRun) {
   ASSERT_TRUE(s.run(&r));
   EXPECT_NE(s.runtime_faults().find("Need to pop the function off a return statement!!!"), std::string::npos);
   EXPECT_EQ(r.RTK_register_value.RTK_int, 2);
+}
+
+// A prototype (the header and ";") registers the function before its
+// body, so two functions can call each other.
+TEST(ScriptFunctions, PrototypesLetFunctionsCallEachOther) {
+  struct Case {
+    const char *text;
+    uint32_t code;
+    double value;
+  } cases[] = {
+      {"int odd(int n); int even(int n) { if (n == 0) return 1; return odd(n - 1); }"
+       " int odd(int n) { if (n == 0) return 0; return even(n - 1); } even(10) * 10 + odd(7);",
+       RTK_R_INT, 11},
+      // A call between the prototype and the body runs the body once it is there.
+      {"double half(double x); double quarter(double x) { return half(half(x)); }"
+       " double half(double x) { return x / 2; } quarter(10);",
+       RTK_R_DOUBLE, 2.5},
+      // A prototype after the body changes nothing.
+      {"int twice(int x) { return 2 * x; } int twice(int x); twice(4);", RTK_R_INT, 8},
+      // Prototypes without parameter names, and a prototype repeated.
+      {"int ping(int); int ping(int); int pong(int n) { if (n > 0) return ping(n - 1) + 1; return 0; }"
+       " int ping(int n) { if (n > 0) return pong(n - 1) + 1; return 0; } ping(9);",
+       RTK_R_INT, 9},
+  };
+  for (uint32_t security : {1u, 0u}) {
+    KOM_Test_Script s(security);
+    for (const Case &c : cases) {
+      ASSERT_TRUE(s.compile(c.text)) << c.text << s.compiler_faults();
+      RTK_Register r{};
+      ASSERT_TRUE(s.run(&r)) << c.text << s.runtime_faults();
+      EXPECT_EQ(r.RTK_register_type, c.code) << c.text;
+      EXPECT_EQ(RTK_register_double_value(&r), c.value) << c.text;
+    }
+  }
+  // A prototype whose body never comes: calling it fails at run time with
+  // a report; a body that disagrees with its prototype is refused.
+  KOM_Test_Script s;
+  RTK_Register r{};
+  ASSERT_TRUE(s.compile("int missing(int n); missing(2);")) << s.compiler_faults();
+  EXPECT_FALSE(s.run(&r));
+  EXPECT_NE(s.runtime_faults().find("Function not available"), std::string::npos) << s.runtime_faults();
+  for (const char *text : {"int two(int a, int b); int two(int a) { return a; } two(1, 2);",
+                           "int three(int a); double three(int a) { return a; } three(1);",
+                           "int four(int a); int four(int a, int b);"}) {
+    EXPECT_FALSE(s.compile(text)) << text;
+    EXPECT_NE(s.compiler_faults().find("Function definition does not match its prototype."), std::string::npos)
+        << text << s.compiler_faults();
+  }
 }
 
 TEST(ScriptFunctions, FunctionsOfAnEarlierTextGoWithIt) {

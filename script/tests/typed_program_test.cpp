@@ -6,7 +6,8 @@
 // divisions without a result in each part of a loop, a body changing its
 // loop variable or bound, types changing between runs, if/else forms
 // (in loops and on their own), short-circuit && and ||, unary - and !,
-// plain values as conditions, and calls of the built-in math functions.
+// plain values as conditions, calls of the built-in math functions, and
+// calls of the script's own functions from typed operations.
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/tests/support/zq_test_support.h"
@@ -94,6 +95,7 @@ struct Outcome {
   bool compiled = false;
   int typed_loops = 0;  // for forms that compile into a typed program
   int typed_ifs = 0;    // if forms that do
+  int script_calls = 0;  // operations whose typed program calls the script's functions (after the runs)
   Script_Run first, second;
 };
 
@@ -115,6 +117,9 @@ Outcome outcome_of(const std::string &text, const std::vector<std::string> &vari
       run->faults = s.runtime_faults();
       for (const std::string &name : variables) run->variables += name + "=" + bytes_of(s.g, name) + ";";
     }
+    std::vector<KOS_Binary_Operation *> operations;
+    nodes_of(s.g->root_node, &operations);
+    for (KOS_Binary_Operation *operation : operations) out.script_calls += operation->typed_program_calls_script();
   });
   KOS_fast_evaluation = 1;
   return out;
@@ -268,6 +273,9 @@ TEST(TypedPrograms, IfFormsOutsideLoopsAgreeWithTheGeneralPath) {
       "n = 0; if (n != 0 && 5 / n > 0) s = 1; else s = 9;",
       "n = 0; if (5 / n > 0) s = 1;",
       "d = 9.0; if (sqrt(d) - 3.0) s = 1; else x = sqrt(d) * -1;",
+      // A return outside a function is reported and the run goes on.
+      "s = 5; if (s > 3) { s += 1; return s * 2; s = 0; } else return 1.5;",
+      "s = 1; if (s > 3) return s; else if (s) return d;",
   };
   const std::vector<std::string> variables = {"n", "s", "t", "d", "x"};
   for (const char *form : forms) {
@@ -343,6 +351,62 @@ TEST(TypedPrograms, AStepBudgetStopsMathCallsWhereTheGeneralPathStops) {
     EXPECT_NE(fast.first.faults.find("step budget"), std::string::npos) << fast.first.faults;
     expect_same(fast.first, general.first, "first run, budget " + std::to_string(steps));
     expect_same(fast.second, general.second, "second run, budget " + std::to_string(steps));
+  }
+}
+
+TEST(TypedPrograms, ScriptFunctionCallsAgreeWithTheGeneralPath) {
+  // Typed operations that call the script's own functions, run both ways,
+  // under step budgets that run out at different calls too.
+  struct Case {
+    const char *text;
+    bool typed;  // some operation's typed program calls a function
+  } cases[] = {
+      {"int fib(int n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2); } s = fib(12);", true},
+      {"int sq(int x) { return x * x % 1000; } s = 0; for (n = 0; n < 60; n += 1) s = (s + sq(n)) % 1000003;",
+       true},
+      // Widened and mixed arguments; the calls run left to right.
+      {"double half(double x) { return x / 2; } n = 3; d = half(n + 3) + half(2.5) * 2;", true},
+      {"double mix(int a, double b) { return a * b; } n = 7; d = mix(3, 1.5) - mix(n, -2);", true},
+      {"int g = 0; int bump(int by) { g = g * 10 + by; return g; } s = bump(1) + bump(2) * bump(3); t = g;", true},
+      // Functions calling each other, locals kept across a recursion.
+      {"int odd(int n); int even(int n) { if (n == 0) return 1; return odd(n - 1) + 0; }"
+       " int odd(int n) { if (n == 0) return 0; return even(n - 1) + 0; } s = even(10) * 10 + odd(7);",
+       true},
+      {"int down(int n) { int k = n; if (n > 0) t = down(n - 1) * 1 + k; return k * 10 + n; } s = down(4) + 1;",
+       true},
+      // Returns from if forms: int and double values, converted to the
+      // function's type, else-if chains, a division without a result.
+      {"int sign(double x) { if (x > 0.0) return 1; else if (x < 0.0) return -1.5; return 0; }"
+       " s = sign(2.5) * 100 + sign(-3) * 10 + sign(0);",
+       true},
+      {"double at(int k) { if (k > 2) { d = k; return k * 0.5; } if (k) return 10 / (k - 1); return k; }"
+       " x = at(5) + at(0); x = at(1) + 1;",
+       true},
+      // A call that fails inside. (Runaway recursion stops where the
+      // nesting bound or the stack allows, which the sanitizers' larger
+      // frames move: script_function_test.cpp checks it on its own.)
+      {"int inv(int x) { return 100 / x; } s = 5; s = inv(2) + inv(0); s = 7;", true},
+      // What stays general: a divisor that may be 0, a call among the
+      // arguments, a long function.
+      {"int one(int x) { return x; } k = 0; s = one(3) / k;", false},
+      {"int one(int x) { return x; } s = one(one(2)) + 1;", false},
+      {"long wide(int x) { return x; } s = wide(5) + 1;", false},
+  };
+  const std::vector<std::string> variables = {"n", "s", "t", "d", "g"};
+  for (const Case &c : cases) {
+    for (uint64_t steps : {0u, 3u, 10u, 57u}) {
+      const std::string text = std::string(k_declarations) + c.text;
+      KOM_set_script_node_budget(steps);
+      const Outcome fast = outcome_of(text, variables, true), general = outcome_of(text, variables, false);
+      KOM_set_script_node_budget(0);
+      ASSERT_TRUE(fast.compiled && general.compiled) << text;
+      const std::string label = text + ", budget " + std::to_string(steps);
+      if (steps == 0) {
+        EXPECT_EQ(fast.script_calls > 0, c.typed) << label;
+      }
+      expect_same(fast.first, general.first, label + " (first run)");
+      expect_same(fast.second, general.second, label + " (second run)");
+    }
   }
 }
 

@@ -397,7 +397,9 @@ class Builder {
           is_function_call_form(head.back().node)) {
         std::vector<KOS_Node *> header;
         for (const Item &item : head) header.push_back(item.node);
-        KOS_declare_function_for_body(scope, header.data(), uint32_t(header.size()));
+        if (!KOS_declare_function_for_body(scope, header.data(), uint32_t(header.size())) &&
+            !context_->continue_after_syntax_faults)
+          return false;
       }
     }
     frames_.back().members = members;
@@ -1050,10 +1052,16 @@ class Builder {
       }
       std::vector<Item> run;
       while (at < items.size() && !is_comma(items[at].node)) run.push_back(items[at++]);
-      // A function prototype ("double sin(double a)"): the functions a
-      // program calls are the registered ones, so it declares nothing and
-      // is not checked as a call.
-      if (depth == 0 && run.size() == 1 && is_function_call_form(run.front().node)) release_items(run);
+      // A function prototype ("int odd(int n)"): it declares no variable
+      // and is not checked as a call; it registers the script's function
+      // (so that functions can call each other before their bodies).
+      if (depth == 0 && run.size() == 1 && is_function_call_form(run.front().node)) {
+        if (scope && !dynamic_cast<KOS_Typedef_Declaration *>(declaration) &&
+            !KOS_declare_function_prototype(context_, declaration->KOS_base_type, run.front().node) &&
+            !(context_ && context_->continue_after_syntax_faults))
+          ok = false;
+        release_items(run);
+      }
       if (!run.empty()) declaration->KOS_declare_symbol_depth_scope(run.front().node, depth, scope);
       if (ok && !reduce_operators(run, declaration, context_, at == items.size() ? terminator : nullptr)) ok = false;
       for (Item &item : run) {

@@ -13,6 +13,7 @@
 #include "script/parser/kos_function_call.h"
 #include "script/parser/kos_identifier.h"
 #include "script/parser/kos_operation.h"
+#include "script/parser/kos_token.h"
 
 #include <climits>
 #include <cstring>
@@ -56,8 +57,22 @@ enum Op : uint8_t {
   OP_NOTE_I,        // an if form's program: the value the register would now hold
   OP_NOTE_D,
   OP_RESULT_LAST,   // the value noted last into the register; the run ends
+  OP_CALL_SCRIPT,   // a call of the script's own function (`function` the call node, `target` the codes)
+  OP_RETURN_I,      // a return statement's value (`function` the statement): back to the function's call
+  OP_RETURN_D,
   OP_COUNT
 };
+
+// A program that calls the script's own functions keeps at most this
+// many cells aside around a call (the call may run the same program again,
+// when the function recurses).
+constexpr size_t typed_program_call_cells = 8;
+
+// The codes of a script call's instruction: the argument count, each
+// argument's code and the result's, a byte each.
+constexpr uint32_t typed_program_call_codes(uint32_t count, uint8_t first, uint8_t second, uint8_t result) {
+  return count | uint32_t(first) << 8 | uint32_t(second) << 16 | uint32_t(result) << 24;
+}
 
 // The typed operators' numbering in the operations (none, + - * / %, then
 // the relations).
@@ -95,6 +110,9 @@ class KOS_Typed_Program_Builder {
   };
 
   bool operation_program(KOS_Binary_Operation *operation) {
+    // An operation on its own may call the script's functions: nothing
+    // runs again the general way after its calls (see finish()).
+    script_calls_allowed_ = true;
     unit_ = add_unit(KOS_Typed_Program::UNIT_OWN, operation);
     // The operation's own flag is tested by its evaluation just before.
     own_ = operation;
@@ -129,6 +147,9 @@ class KOS_Typed_Program_Builder {
   KOS_Binary_Operation *own_ = nullptr;
   uint16_t unit_ = 0;
   bool notes_ = false;  // where the register's value must be noted (an if form's program, outside loops)
+  bool script_calls_allowed_ = false;
+  bool in_script_arguments_ = false;  // a script call's arguments: no calls among them
+  std::vector<bool> constants_;       // by cell: holds a constant
   uint32_t depth_ = 0;
   struct Operand_Ref {
     uint32_t instruction;
@@ -148,7 +169,18 @@ class KOS_Typed_Program_Builder {
 
   Ref cell(uint8_t code) {
     p->cells_.push_back({});
+    constants_.push_back(false);
     return Ref{false, uint32_t(p->cells_.size() - 1), code};
+  }
+
+  Ref constant_cell(uint8_t code, const RTK_Register &value) {
+    Ref out = cell(code);
+    constants_[out.index] = true;
+    if (code == RTK_R_INT)
+      p->cells_[out.index].i = value.RTK_register_value.RTK_int;
+    else
+      p->cells_[out.index].d = value.RTK_register_value.RTK_double;
+    return out;
   }
 
   Ref variable(KOS_Node *node, uint8_t code) {
@@ -185,11 +217,7 @@ class KOS_Typed_Program_Builder {
                      const RTK_Register &constant, uint8_t code, Ref *out) {
     (void)owner;
     if (operand.kind == KOS_Binary_Operation::KOS_OPERAND_CONSTANT) {
-      *out = cell(code);
-      if (code == RTK_R_INT)
-        p->cells_[out->index].i = constant.RTK_register_value.RTK_int;
-      else
-        p->cells_[out->index].d = constant.RTK_register_value.RTK_double;
+      *out = constant_cell(code, constant);
       return true;
     }
     if (operand.parentheses) {
@@ -229,9 +257,10 @@ class KOS_Typed_Program_Builder {
   // or such a call (in parentheses too), read as a double the way the
   // general call reads it.
   bool call_value(KOS_Node *node, Ref *out) {
-    if (!node || node->get_KOF_class() != KOS_Function_Call::KOF_class_record()) return false;
+    if (!node || node->get_KOF_class() != KOS_Function_Call::KOF_class_record() || in_script_arguments_) return false;
     auto *call = static_cast<KOS_Function_Call *>(node);
     const uint32_t kind = call->KOS_function_kind;
+    if (kind == RTK_FUNCTION_SCRIPT) return script_call_value(call, out);
     const uint32_t count = kind == RTK_FUNCTION_MATH_1 ? 1 : kind == RTK_FUNCTION_MATH_2 ? 2 : 0;
     if (!count || !call->KOS_function_address || !call->KOS_type || call->KOS_type->RTK_r_type != RTK_R_DOUBLE)
       return false;
@@ -247,6 +276,97 @@ class KOS_Typed_Program_Builder {
     emit(count == 1 ? OP_MATH_1 : OP_MATH_2, values[0], values[1], *out, true, count == 2, true);
     p->code_.back().function = reinterpret_cast<void *>(call->KOS_function_address);
     p->has_calls_ = true;
+    return true;
+  }
+
+  // A call of the script's own function of int or double type, with one
+  // or two int or double parameters, whose arguments are typed work
+  // without calls (so nothing of them runs before the call's step and
+  // checks in the general evaluation either); ints are widened for double
+  // parameters as "=" does.
+  bool script_call_value(KOS_Function_Call *call, Ref *out) {
+    KOS_Script_Function *function = call->KOS_script_function;
+    KOS_Function_Body_Form *definition = function ? function->KOS_definition : nullptr;
+    KOF_Object_Array *parameters = definition ? definition->KOS_parameters : nullptr;
+    KOF_Object_Array *arguments = call->KOS_arguments;
+    if (!script_calls_allowed_ || !parameters || !arguments || parameters->length != arguments->length ||
+        parameters->length < 1 || parameters->length > 2)
+      return false;
+    const RTK_Type *result = call->KOS_type;
+    if (!result || result != function->KOS_result_type || !plain_number_type(result)) return false;
+    p->word_guards_.push_back({reinterpret_cast<const void *const *>(&call->KOS_script_function), function});
+    p->word_guards_.push_back({reinterpret_cast<const void *const *>(&function->KOS_definition), definition});
+    p->word_guards_.push_back({reinterpret_cast<const void *const *>(&call->KOS_type), result});
+    Ref values[2];
+    uint8_t codes[2] = {0, 0};
+    for (uint32_t i = 0; i < parameters->length; ++i) {
+      auto *parameter = static_cast<KOS_Node *>(static_cast<KOS_Node_Protocol *>(parameters->elements[i]));
+      const RTK_Type *type = parameter->KOS_type;
+      if (!plain_number_type(type)) return false;
+      p->word_guards_.push_back({reinterpret_cast<const void *const *>(&parameter->KOS_type), type});
+      guard_list(arguments, i, arguments->elements[i]);
+      in_script_arguments_ = true;
+      const bool typed =
+          value_of(dynamic_cast<KOS_Node *>(static_cast<KOS_Node_Protocol *>(arguments->elements[i])), &values[i]);
+      in_script_arguments_ = false;
+      if (!typed) return false;
+      codes[i] = uint8_t(type->RTK_r_type);
+      if (values[i].code == codes[i]) continue;
+      if (!(values[i].code == RTK_R_INT && codes[i] == RTK_R_DOUBLE)) return false;
+      const Ref wide = cell(RTK_R_DOUBLE);
+      emit(OP_WIDEN, values[i], {}, wide, true, false, true);
+      values[i] = wide;
+    }
+    const uint8_t code = uint8_t(result->RTK_r_type);
+    *out = cell(code);
+    emit(OP_CALL_SCRIPT, values[0], values[1], *out, true, parameters->length == 2, true);
+    p->code_.back().function = call;
+    p->code_.back().target = typed_program_call_codes(parameters->length, codes[0], codes[1], code);
+    p->has_calls_ = p->has_script_calls_ = true;
+    return true;
+  }
+
+  // An int of 4 bytes or a double of 8.
+  static bool plain_number_type(const RTK_Type *type) {
+    return type && ((type->RTK_r_type == RTK_R_INT && type->RTK_byte_size == 4) ||
+                    (type->RTK_r_type == RTK_R_DOUBLE && type->RTK_byte_size == 8)) &&
+           type->RTK_special_type != RTK_SPECIAL_DEFINED_FUNCTION;
+  }
+
+  // Each script call's kept cells: written by an instruction before it and
+  // read by one after it (a program with calls runs straight through).
+  bool keep_cells_across_calls() {
+    for (uint32_t at = 0; at < p->code_.size(); ++at) {
+      if (p->code_[at].op != OP_CALL_SCRIPT) continue;
+      const uint32_t first = uint32_t(p->kept_cells_.size());
+      for (const Operand_Ref &write : refs_) {
+        if (write.operand != 2 || write.ref.variable || write.instruction >= at) continue;
+        bool read_after = false;
+        for (const Operand_Ref &read : refs_)
+          read_after = read_after || (read.operand != 2 && !read.ref.variable && read.ref.index == write.ref.index &&
+                                      read.instruction > at);
+        bool listed = false;
+        for (uint32_t i = first; i < p->kept_cells_.size(); ++i) listed = listed || p->kept_cells_[i] == write.ref.index;
+        if (read_after && !listed) p->kept_cells_.push_back(write.ref.index);
+      }
+      const uint32_t count = uint32_t(p->kept_cells_.size()) - first;
+      if (count > typed_program_call_cells || p->kept_ranges_.size() >= UINT16_MAX) return false;
+      p->code_[at].unit = uint16_t(p->kept_ranges_.size());
+      p->kept_ranges_.push_back({first, count});
+    }
+    return true;
+  }
+
+  // An int division or remainder whose divisor may be 0 or -1: it may
+  // have no result, and the operation then runs again the general way.
+  bool may_lack_result(const KOS_Typed_Program::Instruction &instruction, uint32_t at) const {
+    if (instruction.op != OP_DIVIDE_I && instruction.op != OP_REMAINDER_I) return false;
+    for (const Operand_Ref &ref : refs_) {
+      if (ref.instruction != at || ref.operand != 1) continue;
+      if (ref.ref.variable || !constants_[ref.ref.index]) return true;
+      const int32_t divisor = p->cells_[ref.ref.index].i;
+      return divisor == 0 || divisor == -1;
+    }
     return true;
   }
 
@@ -284,15 +404,8 @@ class KOS_Typed_Program_Builder {
     if (auto *constant = dynamic_cast<KOS_Numeric_Constant *>(node)) {
       RTK_Register loaded{};
       if (!constant->KOS_load_value(&loaded)) return false;
-      if (loaded.RTK_register_type == RTK_R_INT) {
-        *out = cell(RTK_R_INT);
-        p->cells_[out->index].i = loaded.RTK_register_value.RTK_int;
-      } else if (loaded.RTK_register_type == RTK_R_DOUBLE) {
-        *out = cell(RTK_R_DOUBLE);
-        p->cells_[out->index].d = loaded.RTK_register_value.RTK_double;
-      } else {
-        return false;
-      }
+      if (loaded.RTK_register_type != RTK_R_INT && loaded.RTK_register_type != RTK_R_DOUBLE) return false;
+      *out = constant_cell(uint8_t(loaded.RTK_register_type), loaded);
       return true;
     }
     auto *operation = dynamic_cast<KOS_Binary_Operation *>(node);
@@ -683,6 +796,29 @@ class KOS_Typed_Program_Builder {
   }
 
   // A statement run where it stands: its one node, typed work.
+  // "return value;" in an if form's program (a function's body runs it;
+  // loops keep the general way): the value goes back to the call.
+  bool return_statement(KOS_Return_Statement *s) {
+    if (!notes_ || s->get_KOF_class() != KOS_Return_Statement::KOF_class_record() || s->KOS_missing_class_name)
+      return false;
+    KOF_Object_Array *list = s->KOS_subnodes;
+    if (list->length != 3 || !list->elements[1] || !list->elements[2]) return false;
+    const ZQ_Class *terminator = KOS_Terminator_Token::KOF_class_record();
+    auto *value_node = static_cast<KOS_Node_Protocol *>(list->elements[1]);
+    if (static_cast<KOS_Node_Protocol *>(list->elements[2])->get_KOF_class() != terminator ||
+        value_node->get_KOF_class() == terminator)
+      return false;
+    for (uint32_t i = 1; i < 3; ++i) guard_list(list, i, list->elements[i]);
+    KOS_Node *node = part_of(dynamic_cast<KOS_Node *>(value_node));
+    if (!node) return false;
+    Ref value;
+    auto *operation = dynamic_cast<KOS_Binary_Operation *>(node);
+    if (operation ? !work(operation, &value) : !value_of(node, &value)) return false;
+    emit(value.code == RTK_R_INT ? OP_RETURN_I : OP_RETURN_D, value, {}, {}, true, false, false);
+    p->code_.back().function = s;
+    return true;
+  }
+
   bool statement(KOS_Statement *s) {
     if (s->get_KOF_class() != KOS_Statement::KOF_class_record()) return false;
     bool plain = false;
@@ -707,10 +843,12 @@ class KOS_Typed_Program_Builder {
     const ZQ_Class *cls = body->get_KOF_class();
     if (cls == KOS_For_Form::KOF_class_record()) return loop(static_cast<KOS_For_Form *>(body));
     if (cls == KOS_If_Form::KOF_class_record()) return if_form(static_cast<KOS_If_Form *>(body));
-    if (cls == KOS_Statement::KOF_class_record()) {
+    if (cls == KOS_Statement::KOF_class_record() || cls == KOS_Return_Statement::KOF_class_record()) {
       const uint16_t unit = add_unit(KOS_Typed_Program::UNIT_BODY, body);
       unit_ = unit;
       body_units_->push_back(unit);
+      if (cls == KOS_Return_Statement::KOF_class_record())
+        return return_statement(static_cast<KOS_Return_Statement *>(body));
       return statement(static_cast<KOS_Statement *>(body));
     }
     if (cls != KOS_Block::KOF_class_record() && cls != KOS_Compound_Block::KOF_class_record()) return false;
@@ -733,6 +871,8 @@ class KOS_Typed_Program_Builder {
       const ZQ_Class *part = node->get_KOF_class();
       if (part == KOS_Statement::KOF_class_record()) {
         if (!statement(static_cast<KOS_Statement *>(node))) return false;
+      } else if (part == KOS_Return_Statement::KOF_class_record()) {
+        if (!return_statement(static_cast<KOS_Return_Statement *>(node))) return false;
       } else if (part == KOS_For_Form::KOF_class_record()) {
         if (!loop(static_cast<KOS_For_Form *>(node))) return false;
       } else if (part == KOS_If_Form::KOF_class_record()) {
@@ -748,6 +888,13 @@ class KOS_Typed_Program_Builder {
     if (p->code_.size() > 60000 || p->units_.size() > 60000) return false;
     for (const KOS_Typed_Program::Instruction &instruction : p->code_)
       if (instruction.op == OP_DIVIDE_I || instruction.op == OP_REMAINDER_I) p->has_divisions_ = true;
+    // A script call runs the script's own code once: nothing after it may
+    // send the operation back to the general way (which would call again).
+    if (p->has_script_calls_) {
+      for (uint32_t at = 0; at < p->code_.size(); ++at)
+        if (may_lack_result(p->code_[at], at)) return false;
+      if (!keep_cells_across_calls()) return false;
+    }
     p->slots_.assign(p->variables_.size(), nullptr);
     p->has_checks_ = !p->list_guards_.empty() || !p->word_guards_.empty() || !p->flag_guards_.empty() ||
                      !p->statement_guards_.empty() || !p->block_guards_.empty() || !p->variables_.empty();
@@ -872,6 +1019,43 @@ KOS_Typed_Program::Outcome KOS_Typed_Program::fall_back(XBI_Context *thread, uin
   return NOT_RUN;
 }
 
+// A script call's instruction (out of the run, so that a recursion's
+// stack holds its few values only while a call is made).
+__attribute__((noinline)) bool KOS_Typed_Program::call_script(const Instruction *in, XBI_Context *thread) {
+  // The call may run this program again (a recursion): the cells still
+  // needed after it are kept aside and put back; the variables' slots stay
+  // (the call keeps and puts back the function's own variables).
+  Cell kept[typed_program_call_cells];
+  const Kept_Range range = kept_ranges_[in->unit];
+  const uint32_t *kept_at = kept_cells_.data() + range.first;
+  Cell *cells = cells_.data();
+  for (uint32_t i = 0; i < range.count; ++i) kept[i] = cells[kept_at[i]];
+  const uint32_t codes = in->target;
+  RTK_Register values[2] = {};
+  for (uint32_t i = 0; i < (codes & 0xFF); ++i) {
+    const void *from = i == 0 ? in->a : in->b;
+    if (uint8_t(codes >> (8 + 8 * i)) == RTK_R_INT)
+      RTK_put_register(&values[i], RTK_R_INT, load_int(from));
+    else
+      RTK_put_register(&values[i], RTK_R_DOUBLE, load_double(from));
+  }
+  const uint8_t ran = static_cast<KOS_Function_Call *>(in->function)->run_script_call_with_values(values, thread);
+  for (uint32_t i = 0; i < range.count; ++i) cells[kept_at[i]] = kept[i];
+  RTK_Register *r = thread->XBI_current_register;
+  if (!ran || r->RTK_register_type == RTK_R_ERROR) return false;
+  // The call answers its function's type, as the program was built for.
+  const uint8_t result = uint8_t(codes >> 24);
+  if (r->RTK_register_type != result) {
+    r->RTK_register_type = RTK_R_ERROR;
+    return false;
+  }
+  if (result == RTK_R_INT)
+    store_int(in->dst, r->RTK_register_value.RTK_int);
+  else
+    store_double(in->dst, r->RTK_register_value.RTK_double);
+  return true;
+}
+
 // Each instruction jumps to the next one's handler from its own place
 // (a table of handler addresses by operator), which keeps the processor's
 // guesses per instruction.
@@ -881,7 +1065,11 @@ KOS_Typed_Program::Outcome KOS_Typed_Program::run(XBI_Context *thread) {
   // twice: under a budget, a program with calls and integer divisions runs
   // the general way.
   if (has_calls_ && has_divisions_ && thread->XBI_budgeted) return NOT_RUN;
-  if (has_checks_ && !bind()) return NOT_RUN;
+  if (has_checks_ && (thread->XBI_run_serial == 0 || thread->XBI_run_serial != bound_run_)) {
+    bound_run_ = 0;
+    if (!bind()) return NOT_RUN;
+    bound_run_ = thread->XBI_run_serial;
+  }
   static void *const k_handlers[] = {
       &&at_add_i,  // OP_ADD_I
       &&at_subtract_i,  // OP_SUBTRACT_I
@@ -938,6 +1126,9 @@ KOS_Typed_Program::Outcome KOS_Typed_Program::run(XBI_Context *thread) {
       &&at_note_i,  // OP_NOTE_I
       &&at_note_d,  // OP_NOTE_D
       &&at_result_last,  // OP_RESULT_LAST
+      &&at_call_script,  // OP_CALL_SCRIPT
+      &&at_return_i,  // OP_RETURN_I
+      &&at_return_d,  // OP_RETURN_D
   };
   static_assert(sizeof(k_handlers) / sizeof(k_handlers[0]) == OP_COUNT, "one handler per operator");
   const Instruction *code = code_.data();
@@ -1223,6 +1414,30 @@ at_note_d:
 at_result_last:
   RTK_copy_register(thread->XBI_current_register, &last_);
   return RAN;
+at_return_i:
+  RTK_put_register(thread->XBI_current_register, RTK_R_INT, load_int(in->a));
+  goto returning;
+at_return_d:
+  RTK_put_register(thread->XBI_current_register, RTK_R_DOUBLE, load_double(in->a));
+returning:
+  // As the statement runs: inside a function the value goes back to the
+  // call and everything up to it stops; elsewhere it is reported and the
+  // run goes on.
+  if (thread->XBI_call_depth) {
+    RTK_copy_register(&thread->XBI_return_value, thread->XBI_current_register);
+    thread->XBI_returning = 1;
+    return RAN_FAILED;
+  }
+  static_cast<KOS_Return_Statement *>(in->function)->report_outside_function(thread);
+  if (notes_) RTK_copy_register(&last_, thread->XBI_current_register);
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
+at_call_script:
+  if (!call_script(in, thread)) return RAN_FAILED;
+  in = next;
+  next = in + 1;
+  goto *k_handlers[in->op];
 no_result : {
   // The part runs the general way, which reports; the program goes on
   // after it when it succeeds.

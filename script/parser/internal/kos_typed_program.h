@@ -2,11 +2,17 @@
 // functions of such values) compiled once into a flat list of
 // machine-number instructions, so that a run does not walk the node tree.
 //
+// An operation's own program may also call the script's own functions of
+// int and double values (the cells it still needs are kept aside around
+// each call, which may run the same program again); it then holds nothing that could send
+// it back to the general evaluation after a call.
+//
 // A program is built from nodes whose typed evaluation is already decided
 // (typed operations and assignments, see KOS_Binary_Operation::typed_code)
 // and from for and if forms whose parts consist only of such work. It keeps what it decided from the tree (list lengths, the nodes at
 // their places, the operations' flags) as guards; each run first checks
-// them and binds every variable it reads or writes to its storage slot, and
+// them and binds every variable it reads or writes to its storage slot
+// (once per run of the script context's tree, see XBI_run_serial), and
 // runs only when all hold (a failed guard means the tree changed: its owner
 // builds it again). Nothing it runs can change a type, a frame or the tree,
 // so the checks hold for the whole run. Programs patch their instructions
@@ -55,6 +61,7 @@ class KOS_Typed_Program {
   // RAN or RAN_FAILED as the general evaluation answers; NOT_RUN when the
   // general evaluation must run instead (nothing was changed then).
   Outcome run(XBI_Context *thread);
+  bool calls_script_functions() const { return has_script_calls_; }
 
   // Runs an owner's kept program: built at the first run, and built again
   // (once per change) when the tree it was taken from changed; NOT_RUN
@@ -90,10 +97,10 @@ class KOS_Typed_Program {
   };
   struct Instruction {
     uint8_t op = 0;
-    uint16_t unit = 0;
+    uint16_t unit = 0;  // a script call's: its entry in kept_ranges_ (such a program never falls back)
     uint32_t target = 0;
     void *a = nullptr, *b = nullptr, *dst = nullptr;
-    void *function = nullptr;  // a math call's function
+    void *function = nullptr;  // a math call's function; a script call's call node
   };
   struct List_Guard {
     const KOF_Object_Array *list;
@@ -141,13 +148,23 @@ class KOS_Typed_Program {
   std::vector<Variable> variables_;
   std::vector<Patch> patches_;
   std::vector<void *> slots_;  // the variables' slots, bound at each run
+  // Per script call, the cells written before it and read after it: kept
+  // aside around the call, which may run this program again.
+  struct Kept_Range {
+    uint32_t first, count;  // in kept_cells_
+  };
+  std::vector<Kept_Range> kept_ranges_;
+  std::vector<uint32_t> kept_cells_;
   bool has_checks_ = false;    // any guard or variable: bind() runs first
-  bool has_calls_ = false;     // math calls (each charges a step)
+  bool has_calls_ = false;     // math or script calls (each charges a step)
+  bool has_script_calls_ = false;  // calls of the script's own functions (see OP_CALL_SCRIPT)
   bool has_divisions_ = false;  // int divisions or remainders (a part may run again the general way)
   bool stale_ = false;         // a guard failed: the tree changed since the program was built
   bool notes_ = false;         // an if form's program: notes each value the register would hold
   RTK_Register last_{};        // the value noted last
+  uint64_t bound_run_ = 0;     // the run (XBI_run_serial) the guards and slots were last checked in
 
   bool bind();
+  bool call_script(const Instruction *in, XBI_Context *thread);
   Outcome fall_back(XBI_Context *thread, uint32_t unit, uint32_t *pc);
 };
