@@ -30,6 +30,7 @@
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/documents/hk_display_layer.h"
 #include "engine/graphs/hk_graph.h"
+#include "engine/public/hk_script_parts.h"
 #include "engine/graphs/hk_graph_draw.h"
 #include "engine/graphs/hk_graph_edit.h"
 #include "engine/graphs/hk_graph_template.h"
@@ -205,6 +206,7 @@ const Setup k_setups[] = {
     {HK_undo_manager_class_setup},
     {HK_edit_commands_class_setup},
     {HK_controls_class_setup},
+    {HK_script_parts_class_setup},
 };
 
 }  // namespace
