@@ -31,6 +31,7 @@
 #include "engine/documents/hk_display_layer.h"
 #include "engine/graphs/hk_graph.h"
 #include "engine/public/hk_script_parts.h"
+#include "engine/public/zqpublic_data.h"
 #include "engine/public/zqpublic_graphic.h"
 #include "engine/graphs/hk_graph_draw.h"
 #include "engine/graphs/hk_graph_edit.h"
@@ -209,6 +210,7 @@ const Setup k_setups[] = {
     {HK_controls_class_setup},
     {HK_script_parts_class_setup},
     {ZQPUBLIC_graphic_class_setup},
+    {ZQPUBLIC_data_class_setup},
 };
 
 }  // namespace
