@@ -16,6 +16,7 @@
 #include "engine/kinds/hk_scatter.h"
 #include "engine/kinds/hk_trajectory.h"
 #include "engine/parts/hk_graphic_edit.h"
+#include "foundation/base/kof_number_text.h"
 #include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_unsigned_array.h"
