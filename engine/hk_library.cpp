@@ -33,6 +33,7 @@
 #include "engine/public/hk_script_parts.h"
 #include "engine/public/zqpublic_data.h"
 #include "engine/public/zqpublic_graphic.h"
+#include "engine/public/zqpublic_graphs.h"
 #include "engine/graphs/hk_graph_draw.h"
 #include "engine/graphs/hk_graph_edit.h"
 #include "engine/graphs/hk_graph_template.h"
@@ -223,6 +224,7 @@ const Setup k_setups[] = {
     {HK_script_parts_class_setup},
     {ZQPUBLIC_graphic_class_setup},
     {ZQPUBLIC_data_class_setup},
+    {ZQPUBLIC_graphs_class_setup},
 };
 
 }  // namespace
