@@ -84,6 +84,9 @@ struct Public_Scene {
     page->set_KOT_document(document.get());
     page->set_KOT_host_view(host.get());
     page->set_KOT_does_use_event_qualifiers(1);
+    // The layer record keeps the run mode of the first layer made: 1.
+    KOT_set_run_mode(1);
+    HK_Layer::HK_class_information();
     layer.reset(zqt_new_layer());
     KOT_set_run_mode(1);
     auto *made = (new HK_Layer_Edit)->KOT_init_with_master(layer.get());

@@ -53,7 +53,9 @@ struct Graph_Scene {
     page->HK_set_data_rect({{0, 0}, {600, 800}});
     page->HK_set_view_rect({{0, 0}, {600, 800}});
     page->HK_update_maps();
+    // The layer record keeps the run mode of the first layer made: 1.
     KOT_set_run_mode(1);
+    HK_Layer::HK_class_information();
     root.reset(zqt_new_layer());
     root->widget = view.get();
     auto *draw = static_cast<HK_Layer_Draw *>(root->draw_part);

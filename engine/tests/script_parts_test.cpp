@@ -54,8 +54,14 @@ KOF_String *program(const char *text) { return KOF_new_string(text); }
 
 struct Script_Scene {
   Console_Reports quiet;
-  ZQ_Ref<HK_Layer> layer{zqt_new_layer()};
+  ZQ_Ref<HK_Layer> layer{first_layer()};
   Script_Scene() { ZQP_clock_use_virtual_time(1000.0); }
+  // The layer record keeps the run mode of the first layer made: 1.
+  static HK_Layer *first_layer() {
+    KOT_set_run_mode(1);
+    HK_Layer::HK_class_information();
+    return zqt_new_layer();
+  }
   ~Script_Scene() { ZQP_clock_use_real_time(); }
 
   // A rectangle of the layer's list whose script part animates `text`.
