@@ -3,6 +3,8 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_keyed_coder.h"
 #include "foundation/core/zq_runtime.h"
+#include "engine/parts/hk_class_information.h"
+#include "engine/parts/hk_graphic_master.h"
 #include "engine/parts/hk_part_helpers.h"
 #include "platform/ui/zqp_clock.h"
 #include "script/session/kom_global.h"
@@ -90,6 +92,12 @@ void HK_Widget_Controller::KOT_animation_step_with_clock(KOT_Animation_Clock *cl
   bool compiled = compile_state != KOT_COMPILE_STATE_FAILED;
   if (compile_state == KOT_COMPILE_STATE_NOT_COMPILED && program_text && program_text->length > 0)
     compiled = KOT_compile_program() == 1;
+  // The first run gives the graphic its public object (of the class its
+  // kind names) when it has none yet.
+  if (execution_count == 0 && !get_KOT_public_object())
+    if (KOT_Graphic_Master *graphic = widget_controller_graphic(master))
+      if (HK_Class_Information *information = HK_class_information_of(graphic->get_KOF_class()))
+        information->HK_attach_public_object(graphic);
   current_clock = clock;
   ++execution_count;
   KOT_will_run_program();

@@ -106,6 +106,10 @@ TEST(ScriptParts, AChildListedTwiceRunsOncePerPass) {
   ZQ_Ref<KOT_Animation_Clock> clock(clock_at(0));
   s.layer_script()->KOT_animation_step_with_clock(clock.get());
   EXPECT_EQ(child->get_KOT_script_part()->get_KOT_execution_count(), 1u);
+  // The first run gave the rectangle the public object its kind names.
+  ZQ_Root *made = child->get_KOT_script_part()->get_KOT_public_object();
+  ASSERT_NE(made, nullptr);
+  EXPECT_STREQ(made->get_KOF_class()->name, "ZQPUBLIC_Rectangle");
   EXPECT_EQ(child->get_KOT_script_part()->get_KOT_compile_state(), uint32_t(KOT_COMPILE_STATE_COMPILED));
   EXPECT_EQ(child->get_KOT_script_part()->get_KOT_last_run_state(), uint32_t(KOT_RUN_STATE_STEPPED));
   s.layer_script()->KOT_animation_step_with_clock(clock.get());
