@@ -30,10 +30,20 @@
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/documents/hk_display_layer.h"
 #include "engine/graphs/hk_graph.h"
+#include "engine/public/hk_script_parts.h"
+#include "engine/public/zqpublic_data.h"
+#include "engine/public/zqpublic_graphic.h"
+#include "engine/public/zqpublic_graphs.h"
 #include "engine/graphs/hk_graph_draw.h"
 #include "engine/graphs/hk_graph_edit.h"
 #include "engine/graphs/hk_graph_template.h"
 #include "engine/graphs/hk_graphs_later.h"
+#include "engine/graphs/hk_graph_attachment.h"
+#include "engine/graphs/hk_single_coordinate_graph.h"
+#include "engine/graphs/hk_single_coordinate_graph_draw.h"
+#include "engine/graphs/hk_single_coordinate_graph_template.h"
+#include "engine/graphs/hk_single_coordinate_graph_assembler.h"
+#include "engine/graphs/hk_single_coordinate_graph_edit.h"
 #include "engine/documents/hk_document_interfaces.h"
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_document_panel_seams.h"
@@ -180,6 +190,12 @@ const Setup k_setups[] = {
     {HK_graph_draw_class_setup},
     {HK_graph_edit_class_setup},
     {HK_graph_template_class_setup},
+    {HK_graph_attachment_class_setup},
+    {HK_single_coordinate_graph_class_setup},
+    {HK_single_coordinate_graph_draw_class_setup},
+    {HK_single_coordinate_graph_template_class_setup},
+    {HK_single_coordinate_graph_assembler_class_setup},
+    {HK_single_coordinate_graph_edit_class_setup},
     {HK_display_layer_class_setup},
     {HK_graphic_view_master_class_setup},
     {HK_graphic_view_class_setup},
@@ -207,6 +223,10 @@ const Setup k_setups[] = {
     {HK_edit_commands_class_setup},
     {HK_controls_class_setup},
     {HK_value_controls_class_setup},
+    {HK_script_parts_class_setup},
+    {ZQPUBLIC_graphic_class_setup},
+    {ZQPUBLIC_data_class_setup},
+    {ZQPUBLIC_graphs_class_setup},
 };
 
 }  // namespace

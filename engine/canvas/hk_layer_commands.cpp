@@ -63,8 +63,8 @@ bool layer_commands_is_locked(KOT_Graphic_Master *g) { return g && g->edit_part 
 
 // The event qualifier of the layer's edit part, asked and told through the
 // edit part with the layer's command group.
-HK_Event_Qualifier_Interface *layer_commands_qualifier(HK_Layer_Edit *edit) {
-  return edit ? dynamic_cast<HK_Event_Qualifier_Interface *>(edit->get_HK_event_qualifier()) : nullptr;
+HK_Event_Qualifier_Protocol *layer_commands_qualifier(HK_Layer_Edit *edit) {
+  return edit ? dynamic_cast<HK_Event_Qualifier_Protocol *>(edit->get_HK_event_qualifier()) : nullptr;
 }
 
 }  // namespace

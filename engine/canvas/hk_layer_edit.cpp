@@ -188,12 +188,12 @@ void HK_Layer_Edit::record_hit(KOT_Graphic_Master *child, int32_t index) {
 }
 
 uint8_t HK_Layer_Edit::ask_qualifier(uint32_t kind, KOT_Event_Record *record) {
-  auto *qualifier = dynamic_cast<HK_Event_Qualifier_Interface *>(event_qualifier);
+  auto *qualifier = dynamic_cast<HK_Event_Qualifier_Protocol *>(event_qualifier);
   return qualifier ? qualifier->HK_handle_event_edit_event(kind, this, record) : 1;
 }
 
 void HK_Layer_Edit::notify_qualifier(uint32_t kind, KOT_Event_Record *record) {
-  if (auto *qualifier = dynamic_cast<HK_Event_Qualifier_Interface *>(event_qualifier))
+  if (auto *qualifier = dynamic_cast<HK_Event_Qualifier_Protocol *>(event_qualifier))
     qualifier->HK_did_handle_event_edit_event(HK_QUALIFIER_NOTICE + kind, this, record);
 }
 

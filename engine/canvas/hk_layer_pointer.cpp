@@ -315,17 +315,17 @@ void HK_Layer_Edit::HK_update_pointer_message(KOT_Event_Record *record) {
 // ---- Keys ----
 
 uint8_t HK_Layer_Edit::HK_validate_layer_command(uint32_t number) {
-  auto *qualifier = dynamic_cast<HK_Event_Qualifier_Interface *>(event_qualifier);
+  auto *qualifier = dynamic_cast<HK_Event_Qualifier_Protocol *>(event_qualifier);
   return qualifier ? qualifier->HK_validate_command_edit_number(HK_COMMAND_GROUP_LAYER, this, number) : 1;
 }
 
 uint8_t HK_Layer_Edit::HK_should_perform_layer_command(uint32_t number) {
-  auto *qualifier = dynamic_cast<HK_Event_Qualifier_Interface *>(event_qualifier);
+  auto *qualifier = dynamic_cast<HK_Event_Qualifier_Protocol *>(event_qualifier);
   return qualifier ? qualifier->HK_should_perform_command_edit_number(HK_COMMAND_GROUP_LAYER, this, number) : 1;
 }
 
 void HK_Layer_Edit::HK_did_perform_layer_command(uint32_t number) {
-  if (auto *qualifier = dynamic_cast<HK_Event_Qualifier_Interface *>(event_qualifier))
+  if (auto *qualifier = dynamic_cast<HK_Event_Qualifier_Protocol *>(event_qualifier))
     qualifier->HK_did_perform_command_edit_number(HK_QUALIFIER_NOTICE + HK_COMMAND_GROUP_LAYER, this, number);
 }
 

@@ -537,7 +537,7 @@ void HK_Button_Behavior::HK_mouse_up(KOT_Event_Record *event) {
   }
   tracking_state = 0;
   if (!enabled || !over) {
-    auto *owner_object = dynamic_cast<HK_Event_Qualifier_Interface *>(owner_public_object());
+    auto *owner_object = dynamic_cast<HK_Event_Qualifier_Protocol *>(owner_public_object());
     HK_Layer_Edit *edit = owner_edit();
     HK_release_to_owner(event);
     if (owner_object) owner_object->HK_handle_event_edit_event(HK_QUALIFIER_MOUSE_UP, edit, event);

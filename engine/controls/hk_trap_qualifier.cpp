@@ -154,7 +154,7 @@ void HK_Owned_Qualifier::HK_key_up(KOT_Event_Record *) {}
 
 void HK_Owned_Qualifier::HK_mouse_exited(KOT_Event_Record *event) {
   // Taken before the release, which changes the slot.
-  auto *owner_object = dynamic_cast<HK_Event_Qualifier_Interface *>(owner_public_object());
+  auto *owner_object = dynamic_cast<HK_Event_Qualifier_Protocol *>(owner_public_object());
   HK_Layer_Edit *edit = owner_edit();
   HK_release_to_owner(nullptr);
   if (owner_object) owner_object->HK_handle_event_edit_event(HK_QUALIFIER_MOUSE_EXITED, edit, event);

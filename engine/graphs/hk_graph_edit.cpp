@@ -152,7 +152,7 @@ ZQ_Root *HK_Graph_Edit::HK_new_graphic_of_kind_variant_parent(ZQ_Class *kind, ui
 
 uint8_t HK_Graph_Edit::KOT_window_mouse_down_using_record(KOT_Event_Record *record) {
   if (!record) return 0;
-  auto *qualifier = dynamic_cast<HK_Event_Qualifier_Interface *>(event_qualifier);
+  auto *qualifier = dynamic_cast<HK_Event_Qualifier_Protocol *>(event_qualifier);
   if (qualifier && !qualifier->HK_handle_graph_event_edit_event(HK_QUALIFIER_MOUSE_DOWN, this, record)) return 0;
   uint8_t result = 0;
   if (record->click_count < 2) {
@@ -211,7 +211,7 @@ void HK_Graph_Edit::focus(KOT_Event_Record *record, KOT_Graphic_Master *owner, K
 }
 
 uint8_t HK_Graph_Edit::KOT_window_mouse_up_using_record(KOT_Event_Record *record) {
-  auto *qualifier = dynamic_cast<HK_Event_Qualifier_Interface *>(event_qualifier);
+  auto *qualifier = dynamic_cast<HK_Event_Qualifier_Protocol *>(event_qualifier);
   if (qualifier && qualifier->HK_handle_graph_event_edit_event(HK_QUALIFIER_MOUSE_UP, this, record))
     qualifier->HK_did_handle_graph_event_edit_event(HK_QUALIFIER_NOTICE + HK_QUALIFIER_MOUSE_UP, this, record);
   return 0;

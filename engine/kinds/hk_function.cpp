@@ -630,5 +630,12 @@ ZQ_DEFINE_CLASS(HK_Function_Source, HK_Polygon_Source, {}, {})
 ZQ_DEFINE_CLASS(HK_Function_Draw, HK_Polygon_Draw, {}, {})
 ZQ_DEFINE_CLASS(HK_Function, HK_Graphic_Master, {}, {})
 ZQ_DEFINE_CLASS(HK_Function_Script_Part, HK_Widget_Controller, {}, {})
+
+void HK_Function_Script_Part::KOT_did_run_program() {
+  auto *graphic = dynamic_cast<KOT_Graphic_Master *>(master);
+  if (auto *draw = dynamic_cast<HK_Function_Draw *>(graphic ? graphic->draw_part : nullptr))
+    HK_point_tag_refresh_range(draw->get_HK_point_tag());
+  HK_Widget_Controller::KOT_did_run_program();
+}
 ZQ_DEFINE_CLASS(HK_Function_Edit, HK_Polygon_Edit, {}, {})
 ZQ_DEFINE_CLASS(HK_Function_Data_Text, HK_Point_Data_Text, {}, {})

@@ -111,6 +111,8 @@ class HK_Function : public HK_Graphic_Master {
 
 class HK_Function_Script_Part : public HK_Widget_Controller {
   ZQ_DECLARE_CLASS(HK_Function_Script_Part)
+  // The draw part's point tag takes the range of its values.
+  void KOT_did_run_program() override;
 };
 
 class HK_Function_Edit : public HK_Polygon_Edit {

@@ -47,7 +47,7 @@ HK_Class_Information *layer_record() {
   static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
       {"HK_Layer", 8},          {"HK_Layer_Source", 15},    {"HK_Layer_Draw", 13},
       {nullptr, 0},             {"HK_Layer_Name_Registry", 22}, {"HK_Layer_Container", 18},
-      {"HK_Layer_Script", 15},  {"HK_Layer_Edit", 13},      {"HK_Layer_Control", 16},
+      {"HK_Layer_Script_Part", 20},  {"HK_Layer_Edit", 13},      {"HK_Layer_Control", 16},
       {nullptr, 0},             {"ZQPUBLIC_Layer", 14}};
   return hk_kinds::kept([] { return HK_new_engine_class_information(table); });
 }
@@ -322,16 +322,6 @@ void HK_Layer_Name_Registry::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder
 
 KOF_String_List *HK_Layer_Name_Registry::get_KOF_key_table() { return layer_key_tables().name_registry; }
 
-// ---- HK_Layer_Script ----
-
-HK_Layer_Script *HK_Layer_Script::KOT_init_with_master(ZQ_Root *master_object) {
-  if (!KOT_Graphic_Script::KOT_init_with_master(master_object)) return nullptr;
-  if (!graphic_list) graphic_list = layer_new_list(0);
-  return this;
-}
-
-HK_Layer_Script::~HK_Layer_Script() { ZQ_RELEASE(graphic_list); }
-
 extern "C" void HK_layer_class_setup(int32_t mode) {
   if (mode != 1) return;
   layer_key_tables();
@@ -342,4 +332,3 @@ ZQ_DEFINE_CLASS(HK_Layer, HK_Graphic_Master, {}, {})
 ZQ_DEFINE_CLASS(HK_Layer_Source, HK_Graphic_Source, {}, {})
 ZQ_DEFINE_CLASS(HK_Layer_Container, HK_Graphic_Container, {}, {})
 ZQ_DEFINE_CLASS(HK_Layer_Name_Registry, HK_Graphic_Name_Part, {}, {})
-ZQ_DEFINE_CLASS(HK_Layer_Script, KOT_Graphic_Script, {}, {})

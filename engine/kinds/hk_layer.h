@@ -107,20 +107,6 @@ class HK_Layer_Name_Registry : public HK_Graphic_Name_Part {
   static KOF_String_List *get_KOF_key_table();
 };
 
-// The layer's script part: the list of its animating children.
-class HK_Layer_Script : public KOT_Graphic_Script, public HK_Graphic_List_Holder_Interface {
-  ZQ_DECLARE_CLASS(HK_Layer_Script)
-
-  HK_Graphic_List *graphic_list = nullptr;  // owned; refers to the children
-
-  HK_Layer_Script *KOT_init_with_master(ZQ_Root *master) override;
-  HK_Graphic_List *get_HK_graphic_list() override { return graphic_list; }
-  void set_HK_graphic_list(HK_Graphic_List *list) override { graphic_list = list; }
-
- protected:
-  ~HK_Layer_Script() override;
-};
-
 // Whether the graphic is exactly a plain layer (not a subclass).
 bool HK_is_plain_layer(const ZQ_Root *graphic);
 

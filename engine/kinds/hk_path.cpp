@@ -371,3 +371,9 @@ ZQ_DEFINE_CLASS(HK_Path_Draw, HK_Graphic_Draw, {}, {})
 ZQ_DEFINE_CLASS(HK_Path_Edit, HK_Graphic_Edit, {}, {})
 ZQ_DEFINE_CLASS(HK_Path, HK_Graphic_Master, {}, {})
 ZQ_DEFINE_CLASS(HK_Path_Script_Part, HK_Widget_Controller, {}, {})
+
+void HK_Path_Script_Part::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
+  if (!coder) return;
+  HK_Widget_Controller::KOF_decode_values_from_coder(coder);
+  coder->KOF_prepare_nested_coder_for(nullptr);
+}

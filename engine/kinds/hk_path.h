@@ -168,6 +168,8 @@ class HK_Path : public HK_Graphic_Master {
 // The path kind's script part (slot 6 of its record).
 class HK_Path_Script_Part : public HK_Widget_Controller {
   ZQ_DECLARE_CLASS(HK_Path_Script_Part)
+  // The nested coder is left without a parent after the base decode.
+  void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
 };
 
 extern "C" void HK_path_class_setup(int32_t phase);

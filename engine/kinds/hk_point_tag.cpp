@@ -559,3 +559,11 @@ extern "C" void HK_point_tag_class_setup(int32_t phase) {
 ZQ_DEFINE_CLASS(HK_Point_Tag, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(HK_Point_List_Tag, HK_Point_Tag, {}, {})
 ZQ_DEFINE_CLASS(HK_Bezier_Node_Tag, HK_Point_Tag, {}, {})
+
+void HK_point_tag_refresh_range(HK_Point_Tag *tag) {
+  KOF_Double_Array *values = tag ? tag->get_HK_tag_values() : nullptr;
+  if (!values || values->length == 0) return;
+  const KOF_Min_Max<double> range = values->KOF_double_array_minimum_and_maximum();
+  tag->set_HK_marker_value_minimum(range.minimum);
+  tag->set_HK_marker_value_maximum(range.maximum);
+}

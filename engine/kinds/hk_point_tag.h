@@ -208,4 +208,8 @@ void HK_set_point_tag_label_font(HK_Point_Tag *tag, ZQ_Root *font);
 // The edit notification passed on to the marker's and the label's edit parts.
 void HK_point_tag_did_edit(HK_Point_Tag *tag, KOT_Palette_Resolver *resolver);
 
+// After a program ran: the smallest and largest tag value become the
+// tag's value range; without values the range stays.
+void HK_point_tag_refresh_range(HK_Point_Tag *tag);
+
 extern "C" void HK_point_tag_class_setup(int32_t phase);

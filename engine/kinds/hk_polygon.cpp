@@ -300,3 +300,9 @@ ZQ_DEFINE_CLASS(HK_Polygon_Source, HK_Graphic_Source, {}, {})
 ZQ_DEFINE_CLASS(HK_Polygon_Draw, HK_Graphic_Draw, {}, {})
 ZQ_DEFINE_CLASS(HK_Polygon, HK_Graphic_Master, {}, {})
 ZQ_DEFINE_CLASS(HK_Polygon_Script_Part, HK_Widget_Controller, {}, {})
+
+void HK_Polygon_Script_Part::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
+  if (!coder) return;
+  HK_Widget_Controller::KOF_decode_values_from_coder(coder);
+  coder->KOF_prepare_nested_coder_for(nullptr);
+}

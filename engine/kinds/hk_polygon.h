@@ -103,6 +103,8 @@ class HK_Polygon : public HK_Graphic_Master {
 // The polygon kind's script part (slot 6 of its record).
 class HK_Polygon_Script_Part : public HK_Widget_Controller {
   ZQ_DECLARE_CLASS(HK_Polygon_Script_Part)
+  // The nested coder is left without a parent after the base decode.
+  void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
 };
 
 extern "C" void HK_polygon_class_setup(int32_t phase);

@@ -471,5 +471,18 @@ ZQ_DEFINE_CLASS(HK_Scatter_Source, HK_Polygon_Source, {}, {})
 ZQ_DEFINE_CLASS(HK_Scatter_Draw, HK_Polygon_Draw, {}, {})
 ZQ_DEFINE_CLASS(HK_Scatter, HK_Graphic_Master, {}, {})
 ZQ_DEFINE_CLASS(HK_Scatter_Script_Part, HK_Widget_Controller, {}, {})
+
+void HK_Scatter_Script_Part::KOT_did_run_program() {
+  auto *graphic = dynamic_cast<KOT_Graphic_Master *>(master);
+  if (auto *draw = dynamic_cast<HK_Scatter_Draw *>(graphic ? graphic->draw_part : nullptr))
+    HK_point_tag_refresh_range(draw->get_HK_point_tag());
+  HK_Widget_Controller::KOT_did_run_program();
+}
+
+void HK_Scatter_Script_Part::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
+  if (!coder) return;
+  HK_Widget_Controller::KOF_decode_values_from_coder(coder);
+  coder->KOF_prepare_nested_coder_for(nullptr);
+}
 ZQ_DEFINE_CLASS(HK_Scatter_Edit, HK_Polygon_Edit, {}, {})
 ZQ_DEFINE_CLASS(HK_Scatter_Data_Text, HK_Point_Data_Text, {}, {})

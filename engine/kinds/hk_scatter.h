@@ -103,6 +103,10 @@ class HK_Scatter : public HK_Graphic_Master {
 
 class HK_Scatter_Script_Part : public HK_Widget_Controller {
   ZQ_DECLARE_CLASS(HK_Scatter_Script_Part)
+  // The draw part's point tag takes the range of its values.
+  void KOT_did_run_program() override;
+  // The nested coder is left without a parent after the base decode.
+  void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
 };
 
 class HK_Scatter_Edit : public HK_Polygon_Edit {

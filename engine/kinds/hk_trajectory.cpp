@@ -465,6 +465,19 @@ ZQ_DEFINE_CLASS(HK_Trajectory_Source, HK_Graphic_Source, {}, {})
 ZQ_DEFINE_CLASS(HK_Trajectory_Draw, HK_Graphic_Draw, {}, {})
 ZQ_DEFINE_CLASS(HK_Trajectory, HK_Graphic_Master, {}, {})
 ZQ_DEFINE_CLASS(HK_Trajectory_Script_Part, HK_Widget_Controller, {}, {})
+
+void HK_Trajectory_Script_Part::KOT_did_run_program() {
+  auto *graphic = dynamic_cast<KOT_Graphic_Master *>(master);
+  if (auto *draw = dynamic_cast<HK_Trajectory_Draw *>(graphic ? graphic->draw_part : nullptr))
+    HK_point_tag_refresh_range(draw->get_HK_point_tag());
+  HK_Widget_Controller::KOT_did_run_program();
+}
+
+void HK_Trajectory_Script_Part::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
+  if (!coder) return;
+  HK_Widget_Controller::KOF_decode_values_from_coder(coder);
+  coder->KOF_prepare_nested_coder_for(nullptr);
+}
 ZQ_DEFINE_CLASS(HK_Bezier_Edit_Interface, HK_Graphic_Edit, {}, {})
 ZQ_DEFINE_CLASS(HK_Bezier_Data_Text_Interface, HK_Data_Text, {}, {})
 ZQ_DEFINE_CLASS(HK_Trajectory_Edit, HK_Bezier_Edit_Interface, {}, {})

@@ -111,6 +111,10 @@ class HK_Trajectory : public HK_Graphic_Master {
 
 class HK_Trajectory_Script_Part : public HK_Widget_Controller {
   ZQ_DECLARE_CLASS(HK_Trajectory_Script_Part)
+  // The draw part's point tag takes the range of its values.
+  void KOT_did_run_program() override;
+  // The nested coder is left without a parent after the base decode.
+  void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
 };
 
 // The Bezier spline edit part as the trajectory uses it: node editing is

@@ -73,6 +73,31 @@ void HK_Label_Font_Coder_Interface::HK_set_label_font_refit(ZQ_Root *, uint8_t) 
   edit_seams_need_to_overload("HK_set_label_font:refit:", this);
 }
 
+uint8_t HK_Event_Qualifier_Protocol::HK_handle_event_edit_event(uint32_t, ZQ_Root *, ZQ_Root *) {
+  edit_seams_need_to_overload("HK_handle_event:edit:event:", dynamic_cast<ZQ_Root *>(this));
+  return 0;
+}
+void HK_Event_Qualifier_Protocol::HK_did_handle_event_edit_event(uint32_t, ZQ_Root *, ZQ_Root *) {
+  edit_seams_need_to_overload("HK_did_handle_event:edit:event:", dynamic_cast<ZQ_Root *>(this));
+}
+uint8_t HK_Event_Qualifier_Protocol::HK_handle_graph_event_edit_event(uint32_t, ZQ_Root *, ZQ_Root *) {
+  edit_seams_need_to_overload("HK_handle_graph_event:edit:event:", dynamic_cast<ZQ_Root *>(this));
+  return 0;
+}
+void HK_Event_Qualifier_Protocol::HK_did_handle_graph_event_edit_event(uint32_t, ZQ_Root *, ZQ_Root *) {
+  edit_seams_need_to_overload("HK_did_handle_graph_event:edit:event:", dynamic_cast<ZQ_Root *>(this));
+}
+uint8_t HK_Event_Qualifier_Protocol::HK_validate_command_edit_number(uint32_t, ZQ_Root *, uint32_t) {
+  edit_seams_need_to_overload("HK_validate_command:edit:number:", dynamic_cast<ZQ_Root *>(this));
+  return 0;
+}
+uint8_t HK_Event_Qualifier_Protocol::HK_should_perform_command_edit_number(uint32_t, ZQ_Root *, uint32_t) {
+  edit_seams_need_to_overload("HK_should_perform_command:edit:number:", dynamic_cast<ZQ_Root *>(this));
+  return 0;
+}
+void HK_Event_Qualifier_Protocol::HK_did_perform_command_edit_number(uint32_t, ZQ_Root *, uint32_t) {
+  edit_seams_need_to_overload("HK_did_perform_command:edit:number:", dynamic_cast<ZQ_Root *>(this));
+}
 uint8_t HK_Event_Qualifier_Interface::HK_handle_event_edit_event(uint32_t, ZQ_Root *, ZQ_Root *) {
   edit_seams_need_to_overload("HK_handle_event:edit:event:", this);
   return 0;

@@ -135,10 +135,13 @@ class HK_Label_Font_Coder_Interface : public ZQ_Root {
   virtual void HK_set_label_font_refit(ZQ_Root *font, uint8_t refit);
 };
 
-// The event-qualifier protocol a graph asks before and after it handles
-// editing events and commands (the qualifiers of the public graphics API).
-class HK_Event_Qualifier_Interface : public ZQ_Root {
-  ZQ_DECLARE_CLASS(HK_Event_Qualifier_Interface)
+// The event-qualifier protocol the layer and graph edit parts ask before
+// and after they handle editing events and commands. Edit parts reach
+// their qualifier through this plain interface, so an object of another
+// family (a public layer or graph, which are public objects first) can
+// take it on; each operation here sends the need-to-overload report.
+class HK_Event_Qualifier_Protocol {
+ public:
   // YES: the edit part handles the event itself and then sends the notice
   // (kind plus HK_QUALIFIER_NOTICE); NO: the qualifier took the event.
   virtual uint8_t HK_handle_event_edit_event(uint32_t kind, ZQ_Root *edit, ZQ_Root *event);
@@ -151,6 +154,22 @@ class HK_Event_Qualifier_Interface : public ZQ_Root {
   virtual uint8_t HK_validate_command_edit_number(uint32_t group, ZQ_Root *edit, uint32_t number);
   virtual uint8_t HK_should_perform_command_edit_number(uint32_t group, ZQ_Root *edit, uint32_t number);
   virtual void HK_did_perform_command_edit_number(uint32_t group, ZQ_Root *edit, uint32_t number);
+
+ protected:
+  virtual ~HK_Event_Qualifier_Protocol() = default;
+};
+
+// The qualifiers of the engine's own family (trap qualifiers, control
+// behaviours), with the auto-resize question of their graphic.
+class HK_Event_Qualifier_Interface : public ZQ_Root, public HK_Event_Qualifier_Protocol {
+  ZQ_DECLARE_CLASS(HK_Event_Qualifier_Interface)
+  uint8_t HK_handle_event_edit_event(uint32_t kind, ZQ_Root *edit, ZQ_Root *event) override;
+  void HK_did_handle_event_edit_event(uint32_t kind, ZQ_Root *edit, ZQ_Root *event) override;
+  uint8_t HK_handle_graph_event_edit_event(uint32_t kind, ZQ_Root *edit, ZQ_Root *event) override;
+  void HK_did_handle_graph_event_edit_event(uint32_t kind, ZQ_Root *edit, ZQ_Root *event) override;
+  uint8_t HK_validate_command_edit_number(uint32_t group, ZQ_Root *edit, uint32_t number) override;
+  uint8_t HK_should_perform_command_edit_number(uint32_t group, ZQ_Root *edit, uint32_t number) override;
+  void HK_did_perform_command_edit_number(uint32_t group, ZQ_Root *edit, uint32_t number) override;
   virtual uint8_t KOT_auto_resize_from_container_bounds_to_container_bounds(KOT_Rectangle from, KOT_Rectangle to);
 };
 

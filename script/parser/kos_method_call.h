@@ -29,7 +29,7 @@ enum KOS_Script_Method : int32_t {
   KOS_SCRIPT_METHOD_UNDECIDED = 101,
 };
 
-constexpr uint32_t KOS_SCRIPT_CLASS_COUNT = 51;
+constexpr uint32_t KOS_SCRIPT_CLASS_COUNT = 52;
 constexpr uint32_t KOS_METHOD_CALL_MAXIMUM_PARTS = 24;
 
 class KOS_Method_Call : public KOS_Block {
