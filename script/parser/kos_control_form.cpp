@@ -7,6 +7,7 @@
 #include "script/core/kom_class_setup.h"
 #include "script/core/kom_context_state.h"
 #include "script/core/kom_fault_lists.h"
+#include "script/core/rtk_callables.h"
 #include "script/core/rtk_register.h"
 #include "script/core/rtk_type.h"
 #include "script/core/xbi_context.h"
@@ -822,6 +823,13 @@ uint8_t KOS_declare_function_prototype(KOM_Context_State *context, RTK_Type *res
     function_header_mismatch(context, call, call);
     return 0;
   }
+  // A prototype of a function the language or the process provides
+  // ("double sin(double a);") declares that function, as in C: it makes no
+  // record of the script's own, which would wait for a body forever.
+  RTK_Function address = nullptr;
+  uint32_t kind = RTK_FUNCTION_NOT_FOUND;
+  RTK_callable_lookup(name->characters, name->length, &address, &kind, context->protective_security);
+  if (kind != RTK_FUNCTION_NOT_FOUND) return 1;
   ZQ_Ref<KOS_Script_Function> record(KOS_register_script_function(context, name, result_type));
   record->KOS_parameter_count = count;
   return 1;

@@ -119,6 +119,11 @@ TEST(ScriptFunctions, PrototypesLetFunctionsCallEachOther) {
       {"int ping(int); int ping(int); int pong(int n) { if (n > 0) return ping(n - 1) + 1; return 0; }"
        " int ping(int n) { if (n > 0) return pong(n - 1) + 1; return 0; } ping(9);",
        RTK_R_INT, 9},
+      // A prototype of a function the language provides declares that
+      // function (formulas start with a prelude of them).
+      {"double sqrt(double a); double pow(double a, double b); double atan2(double a1, double a2);"
+       " sqrt(16.0) + pow(2.0, 3.0) + atan2(0.0, 1.0);",
+       RTK_R_DOUBLE, 12},
   };
   for (uint32_t security : {1u, 0u}) {
     KOM_Test_Script s(security);
