@@ -168,8 +168,10 @@ void HK_Graph::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   // The layers are read without an owner below an attachment that carries
   // the graph, its widget and its owner; the layers' own parts see it too.
   ZQ_Ref<HK_Graph_Attachment_Interface> attachment(HK_new_graph_attachment());
-  attachment->KOT_attach_graph_owner_graphic(this, owner_graphic);
+  // The widget first: without an owner the attachment takes its context
+  // from it.
   attachment->set_KOT_page_widget(widget);
+  attachment->KOT_attach_graph_owner_graphic(this, owner_graphic);
   KOT_Dictionary_Coder *layers_coder = c->KOF_prepare_nested_coder_for(nullptr);
   KOT_Dictionary_Coder *parts_coder = layers_coder->KOF_prepare_nested_coder_for(nullptr);
   ZQ_Root *saved_layers_context = layers_coder->get_KOT_context();

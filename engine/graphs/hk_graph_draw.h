@@ -87,8 +87,11 @@ class HK_Graph_Draw : public HK_Graphic_Draw {
  protected:
   ~HK_Graph_Draw() override;
 
- private:
+ protected:
+  // Draws the layer, clipped to the frame outline when `clips` is on.
   void draw_layer(HK_Drawing_Context *context, KOT_Graphic_Master *layer, uint8_t clips);
+  // The style record's extrusion; `skip_front` set when the front is not
+  // drawn with it.
   void draw_extrusion(HK_Drawing_Context *context, bool *skip_front);
 };
 

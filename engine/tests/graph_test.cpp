@@ -292,9 +292,12 @@ TEST(GraphArchive, DataLayersAreReadUnderTheAttachmentWithTheGraphsReadout) {
   EXPECT_EQ(layer_scale(copy->data_background_layer), scale);
   EXPECT_EQ(layer_scale(copy->background_layer), nullptr) << "read before the graph's parts";
 
-  // Without a loaded attachment class the interface stands in and reports.
-  ZQ_Ref<HK_Graph_Attachment_Interface> bare(HK_new_graph_attachment());
-  EXPECT_EQ(bare->get_KOF_class(), HK_Graph_Attachment_Interface::KOF_class_record());
+  // The loaded attachment class is the one made; the interface alone
+  // reports.
+  ZQ_Ref<HK_Graph_Attachment_Interface> made(HK_new_graph_attachment());
+  EXPECT_EQ(made->get_KOF_class(), KOF_class_from_name(HK_GRAPH_ATTACHMENT_CLASS));
+  ZQ_Ref<HK_Graph_Attachment_Interface> bare(
+      static_cast<HK_Graph_Attachment_Interface *>((new HK_Graph_Attachment_Interface)->KOF_init()));
   Console_Reports reports;
   EXPECT_EQ(bare->get_HK_subcoordinates(), nullptr);
   EXPECT_EQ(reports.count(), 1u);

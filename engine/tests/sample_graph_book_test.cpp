@@ -1,0 +1,92 @@
+// The sample graph book made by code: opened through the real decode, its
+// page 1 (a linear graph with title, axis titles, grids and a curve, a
+// log-log and a polar graph) rendered as PNG matches the stored
+// tests/data/sample_graph_reference.png within a small per-pixel tolerance.
+// With ZQ_WRITE_SAMPLE_GRAPH_REFERENCE=1 the PNG becomes the new reference
+// (look at it before committing it).
+#include "engine/documents/hk_graphic_document.h"
+#include "engine/documents/hk_sample_book.h"
+#include "engine/documents/hk_sample_graph_book.h"
+#include "engine/kinds/hk_layer.h"
+#include "engine/tests/support/hk_test_support.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_file.h"
+#include "platform/images/zqp_images.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace sample_graph_book_test {
+
+const std::string k_graph_reference = std::string(ZQ_TEST_DATA_DIR) + "/sample_graph_reference.png";
+
+ZQP_Bitmap graph_png_bitmap(const std::string &bytes) {
+  ZQP_Bitmap bitmap;
+  EXPECT_TRUE(ZQP_image_read(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), ZQP_IMAGE_PNG, &bitmap));
+  return bitmap;
+}
+
+// Pixels whose channels differ by more than 48.
+uint32_t graph_mismatches(const ZQP_Bitmap &a, const ZQP_Bitmap &b) {
+  if (a.width != b.width || a.height != b.height) return ~0u;
+  uint32_t bad = 0;
+  for (size_t i = 0; i < a.pixels.size(); i += 4)
+    for (int k = 0; k < 4; ++k)
+      if (std::abs(int(a.pixels[i + k]) - int(b.pixels[i + k])) > 48) {
+        ++bad;
+        break;
+      }
+  return bad;
+}
+
+}  // namespace sample_graph_book_test
+
+using namespace sample_graph_book_test;
+
+TEST(SampleGraphBook, PageOneDecodedAndRenderedMatchesTheStoredReference) {
+  const int32_t saved_mode = KOT_run_mode();
+  Quiet_Log quiet;
+  ZQ_Temporary_Folder folder{"sample_graph_book"};
+  KOT_set_run_mode(1);
+  ZQ_Ref<KOF_String> backstore(KOF_new_string(folder.path()));
+  KOT_Document::set_KOTN_default_backstore_directory(backstore.get());
+  const std::string book = folder.file("sample_graph.zqibook");
+  ZQ_Ref<KOF_String> path(KOF_new_string(book));
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->KOF_set_path_text(book.c_str());
+  KOT_Document *opened = nullptr;
+  stderr_of([&] {
+    ASSERT_EQ(HK_write_sample_graph_book(path.get()), 1);
+    opened = KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5);
+  });
+  ZQ_Ref<HK_Graphic_Document> document(dynamic_cast<HK_Graphic_Document *>(opened));
+  ASSERT_NE(document.get(), nullptr);
+  ZQ_Ref<KOF_String> out((new KOF_String)->KOF_init());
+  ASSERT_EQ(HK_render_document_page(document.get(), 1, HK_PAGE_OUTPUT_PNG, HK_SAMPLE_PAGE_WIDTH,
+                                    HK_SAMPLE_PAGE_HEIGHT, out.get()),
+            1);
+  const std::string png_bytes = KOF_text(out.get());
+  if (std::getenv("ZQ_WRITE_SAMPLE_GRAPH_REFERENCE")) std::ofstream(k_graph_reference, std::ios::binary) << png_bytes;
+  std::ifstream in(k_graph_reference, std::ios::binary);
+  const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const ZQP_Bitmap png = graph_png_bitmap(png_bytes), reference = graph_png_bitmap(stored);
+  ASSERT_EQ(reference.width, HK_SAMPLE_PAGE_WIDTH);
+  ASSERT_EQ(reference.height, HK_SAMPLE_PAGE_HEIGHT);
+  // Dark ink (axes, tick labels, titles, grid lines) and the red curve are
+  // on the page.
+  uint32_t dark = 0, red = 0;
+  for (size_t i = 0; i < png.pixels.size(); i += 4) {
+    dark += png.pixels[i] < 90 && png.pixels[i + 1] < 90 && png.pixels[i + 2] < 90;
+    red += png.pixels[i] > 150 && png.pixels[i + 1] < 90 && png.pixels[i + 2] < 90;
+  }
+  EXPECT_GT(dark, 2000u);
+  EXPECT_GT(red, 300u);
+  EXPECT_LT(graph_mismatches(png, reference), uint32_t(HK_SAMPLE_PAGE_WIDTH * HK_SAMPLE_PAGE_HEIGHT / 200));
+  KOT_set_run_mode(saved_mode);
+}
+
