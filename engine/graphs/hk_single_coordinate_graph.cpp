@@ -3,9 +3,7 @@
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_axis_scalers.h"
 #include "engine/graphs/hk_graph_template.h"
-#include "engine/kinds/hk_graphic_list.h"
 #include "engine/parts/hk_class_information.h"
-#include "engine/parts/hk_edit_seams.h"
 #include "engine/parts/hk_part_helpers.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
@@ -88,29 +86,6 @@ KOT_Graphic_Master *single_graph_decode_member(KOT_Dictionary_Coder *c, KOT_Grap
 
 HK_Single_Coordinate_Graph *HK_single_coordinate_graph_of(ZQ_Root *object) {
   return dynamic_cast<HK_Single_Coordinate_Graph *>(HK_graph_of(object));
-}
-
-void HK_adopt_widget_in_tree(KOT_Graphic_Master *graphic, ZQ_Root *widget) {
-  // Depth-bounded: an archive cannot make the walk run away.
-  struct Walk {
-    ZQ_Root *widget;
-    void visit(KOT_Graphic_Master *g, uint32_t depth) {
-      if (!g || depth > 64) return;
-      if (!g->widget) g->widget = widget;
-      if (HK_Graphic_List *list = HK_graphic_list_of(g))
-        for (uint32_t i = 0; i < list->get_HK_graphic_count(); ++i) visit(list->HK_graphic_at_index(i), depth + 1);
-      if (auto *graph = dynamic_cast<HK_Graph *>(g))
-        for (KOT_Graphic_Master *layer : {graph->background_layer, graph->foreground_layer,
-                                          graph->data_background_layer, graph->data_foreground_layer})
-          visit(layer, depth + 1);
-      if (auto *single = dynamic_cast<HK_Single_Coordinate_Graph *>(g))
-        for (KOT_Graphic_Master *member : {single->x_grid, single->y_grid, single->x_axis, single->y_axis}) {
-          visit(member, depth + 1);
-          if (HK_Axis_Draw *draw = HK_axis_draw_of(member)) visit(draw->get_HK_axis_title_graphic(), depth + 1);
-        }
-    }
-  } walk{widget};
-  if (widget) walk.visit(graphic, 0);
 }
 
 // ---- HK_Single_Coordinate_Graph ----

@@ -100,10 +100,4 @@ class HK_Single_Coordinate_Graph_Container : public HK_Graph_Container {
 // otherwise.
 HK_Single_Coordinate_Graph *HK_single_coordinate_graph_of(ZQ_Root *object);
 
-// Gives the graphic, and every graphic below it (layer children, a
-// graph's layers, grids, axes and axis titles), the widget where it has
-// none: graphics read from a page file before their page was shown know no
-// widget, so their names and their user facility's fonts are not found.
-void HK_adopt_widget_in_tree(KOT_Graphic_Master *graphic, ZQ_Root *widget);
-
 extern "C" void HK_single_coordinate_graph_class_setup(int32_t phase);
