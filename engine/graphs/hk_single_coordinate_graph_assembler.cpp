@@ -8,6 +8,7 @@
 #include "engine/graphs/hk_graph_edit.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/graphs/hk_single_coordinate_graph_draw.h"
+#include "engine/graphs/hk_single_coordinate_graph_magnifier.h"
 #include "engine/graphs/hk_single_coordinate_graph_template.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/parts/hk_class_information.h"
@@ -198,6 +199,9 @@ KOT_Graphic_Master *HK_Single_Coordinate_Graph_Assembler::
   if (edit) {
     edit->set_KOT_editor_variant(kind);
     unit_scale = edit->get_HK_unit_scale();
+    ZQ_Ref<HK_Single_Coordinate_Graph_Magnifier> magnifier(
+        (new HK_Single_Coordinate_Graph_Magnifier)->init_HK_with_graph(graph));
+    edit->set_HK_graph_magnifier(magnifier.get());
   }
   auto *graph_template = (new HK_Single_Coordinate_Graph_Template)->KOF_init();
   graph->set_HK_graph_template(graph_template);

@@ -15,6 +15,7 @@
 #include "engine/graphs/hk_single_coordinate_graph_assembler.h"
 #include "engine/graphs/hk_single_coordinate_graph_draw.h"
 #include "engine/graphs/hk_single_coordinate_graph_edit.h"
+#include "engine/graphs/hk_single_coordinate_graph_magnifier.h"
 #include "engine/graphs/hk_single_coordinate_graph_template.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_label.h"
@@ -27,6 +28,7 @@
 #include "engine/render/hk_position_readout.h"
 #include "engine/tests/support/hk_layer_test_support.h"
 #include "engine/tests/support/hk_test_support.h"
+#include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
@@ -397,4 +399,53 @@ TEST(GraphAttachment, TakesTheOwnerLayersContextAsACopyAndIsNeverArchived) {
   EXPECT_EQ(attachment->get_HK_subcoordinates()->length, 1u) << "a copy, not the layer's list";
   const std::string said = stderr_of([&] { encode_graph(attachment.get()); });
   EXPECT_NE(said.find("need to implement."), std::string::npos) << said;
+}
+
+TEST(SingleGraphMagnifier, FactorsZoomAroundTheHomeCentreAndBadFactorsAreRefused) {
+  Single_Graph_Scene s;
+  HK_Single_Coordinate_Graph *graph = s.assemble(0, 0);
+  ASSERT_NE(graph, nullptr);
+  auto *magnifier = dynamic_cast<HK_Single_Coordinate_Graph_Magnifier *>(
+      static_cast<HK_Graph_Edit *>(graph->edit_part)->get_HK_graph_magnifier());
+  ASSERT_NE(magnifier, nullptr);
+  EXPECT_EQ(magnifier->get_HK_graph(), graph);
+  EXPECT_EQ(magnifier->get_HK_magnification_kind(), 2u);
+  EXPECT_EQ(static_cast<HK_Layer_Edit *>(graph->data_foreground_layer->edit_part)->get_HK_graph_magnifier(), magnifier);
+  template_of(graph)->HK_set_axis_rect_increments({{0, 0}, {10, 10}}, {1, 1});
+  magnifier->HK_reset_magnification();
+  const struct {
+    double factor, low, high;
+  } zooms[] = {{2, 2.5, 7.5}, {0.5, -5, 15}};
+  for (const auto &z : zooms) {
+    magnifier->HK_set_magnification_recording(z.factor, 1);
+    for (KOT_Graphic_Master *axis : {graph->x_axis, graph->y_axis}) {
+      EXPECT_DOUBLE_EQ(scaler_of(axis)->get_HK_data_minimum(), z.low) << z.factor;
+      EXPECT_DOUBLE_EQ(scaler_of(axis)->get_HK_data_maximum(), z.high) << z.factor;
+    }
+  }
+  EXPECT_EQ(magnifier->get_HK_magnification_history()->length, 3u) << "1.0 and the two recorded";
+  const double x_max = HK_axis_source_of(graph->x_axis)->get_HK_axis_maximum();
+  for (double bad : {0.0, -2.0}) {
+    const std::string said = stderr_of([&] { magnifier->HK_set_magnification_recording(bad, 1); });
+    EXPECT_NE(said.find("Check that magnification > 0 at the UI controller level."), std::string::npos) << said;
+  }
+  EXPECT_EQ(magnifier->get_HK_magnification_factor(), 0.5);
+  EXPECT_EQ(magnifier->get_HK_magnification_history()->length, 3u);
+  EXPECT_EQ(HK_axis_source_of(graph->x_axis)->get_HK_axis_maximum(), x_max);
+}
+
+TEST(SingleGraphMagnifier, OnALogAxisTheZoomIsSymmetricInDecades) {
+  Single_Graph_Scene s;
+  HK_Single_Coordinate_Graph *graph = s.assemble(1, 0);
+  ASSERT_NE(graph, nullptr);
+  auto *magnifier = static_cast<HK_Single_Coordinate_Graph_Magnifier *>(
+      static_cast<HK_Graph_Edit *>(graph->edit_part)->get_HK_graph_magnifier());
+  template_of(graph)->HK_set_axis_rect_increments({{1, 0}, {10000, 10}}, {1, 1});
+  magnifier->HK_reset_magnification();
+  magnifier->HK_set_magnification_recording(2, 0);
+  // Four decades halved about 10^2: 10^1 to 10^3.
+  EXPECT_NEAR(scaler_of(graph->x_axis)->get_HK_data_minimum(), 10, 1e-9);
+  EXPECT_NEAR(scaler_of(graph->x_axis)->get_HK_data_maximum(), 1000, 1e-6);
+  EXPECT_DOUBLE_EQ(scaler_of(graph->y_axis)->get_HK_data_minimum(), 2.5);
+  EXPECT_EQ(magnifier->get_HK_magnification_history()->length, 1u) << "not recorded";
 }
