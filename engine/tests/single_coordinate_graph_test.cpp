@@ -3,7 +3,8 @@
 // ranges and autoscaling, the edit part's tool variants, hit order and
 // focus overlays, the container's resize, the archive (autoscaler links,
 // the upgrade of older documents, the data layers reading the data
-// coordinate through the graph attachment) and the attachment itself.
+// coordinate through the graph attachment), the attachment itself, the
+// magnifier and the multiple-coordinate graph master.
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_axis_edit.h"
 #include "engine/axes/hk_axis_scalers.h"
@@ -11,6 +12,7 @@
 #include "engine/canvas/hk_layer_draw.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/graphs/hk_graph_attachment.h"
+#include "engine/graphs/hk_multiple_coordinate_graph.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/graphs/hk_single_coordinate_graph_assembler.h"
 #include "engine/graphs/hk_single_coordinate_graph_draw.h"
@@ -34,6 +36,7 @@
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
+#include "toolkit/model/parts/kot_arranger.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_container.h"
 #include "toolkit/model/parts/kot_run_mode.h"
@@ -448,4 +451,75 @@ TEST(SingleGraphMagnifier, OnALogAxisTheZoomIsSymmetricInDecades) {
   EXPECT_NEAR(scaler_of(graph->x_axis)->get_HK_data_maximum(), 1000, 1e-6);
   EXPECT_DOUBLE_EQ(scaler_of(graph->y_axis)->get_HK_data_minimum(), 2.5);
   EXPECT_EQ(magnifier->get_HK_magnification_history()->length, 1u) << "not recorded";
+}
+
+namespace single_coordinate_graph_test {
+
+// An axis double: answers its arranger for its own identifier and counts
+// how often an axis of its kind is destroyed.
+class ZQT_Arranged_Axis : public KOT_Graphic_Master {
+ public:
+  static inline int destroyed = 0;
+  KOT_Arranger *arranger = nullptr;
+  uint64_t identifier = 0;
+  KOT_Arranger *KOT_arranger_with_identifier(uint64_t id) override { return id == identifier ? arranger : nullptr; }
+
+ protected:
+  ~ZQT_Arranged_Axis() override { ++destroyed; }
+};
+
+}  // namespace single_coordinate_graph_test
+
+TEST(MultipleGraph, ArrangersAreAskedXAxesFirstAndEachAxisIsReleasedOnce) {
+  Single_Graph_Scene s;
+  ZQ_Ref<KOT_Arranger> arranger((new KOT_Arranger)->KOF_init());
+  ZQT_Arranged_Axis::destroyed = 0;
+  {
+    ZQ_Ref<KOT_Graphic_Master> made(HK_Multiple_Coordinate_Graph::HK_class_information()->HK_new_graphic_with_parent(s.root.get()));
+    auto *graph = dynamic_cast<HK_Multiple_Coordinate_Graph *>(made.get());
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->get_HK_x_axes()->get_KOF_ownership_mode(), 0u);
+    for (uint32_t i = 0; i < 5; ++i) {
+      auto *axis = static_cast<ZQT_Arranged_Axis *>((new ZQT_Arranged_Axis)->KOT_init_with_owner_graphic(nullptr));
+      axis->identifier = 100 + i;
+      axis->arranger = arranger.get();
+      KOF_object_array_append(i < 2 ? graph->get_HK_x_axes() : graph->get_HK_y_axes(), axis);
+    }
+    // 104 is known only to the third Y axis.
+    EXPECT_EQ(graph->KOT_arranger_with_identifier(104), arranger.get());
+    EXPECT_EQ(graph->KOT_arranger_with_identifier(7), nullptr);
+    EXPECT_EQ(ZQT_Arranged_Axis::destroyed, 0);
+  }
+  EXPECT_EQ(ZQT_Arranged_Axis::destroyed, 5);
+}
+
+TEST(MultipleGraph, DecodingWithoutXAxesLocksTheGridsAndYAxes) {
+  Single_Graph_Scene s;
+  // A single-coordinate graph lends its grids and its Y axis.
+  HK_Single_Coordinate_Graph *single = s.assemble(0, 0);
+  ASSERT_NE(single, nullptr);
+  ZQ_Ref<KOT_Graphic_Master> made(HK_Multiple_Coordinate_Graph::HK_class_information()->HK_new_graphic_with_parent(s.root.get()));
+  auto *graph = static_cast<HK_Multiple_Coordinate_Graph *>(made.get());
+  graph->set_HK_background_layer(zqt_new_layer());
+  for (KOT_Graphic_Master *g : {single->x_grid, single->y_grid, single->y_axis}) {
+    g->KOF_retain();
+    g->edit_part->set_KOT_is_locked(0);
+  }
+  graph->set_HK_x_grid(single->x_grid);
+  graph->set_HK_y_grid(single->y_grid);
+  KOF_object_array_append(graph->get_HK_y_axes(), single->y_axis);
+  ZQ_Ref<KOF_String> saved = encode_graph(graph);
+  ZQ_Ref<ZQ_Root> decoded(decode_graph(saved.get()));
+  auto *copy = dynamic_cast<HK_Multiple_Coordinate_Graph *>(decoded.get());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->get_HK_x_axes()->length, 0u);
+  ASSERT_EQ(copy->get_HK_y_axes()->length, 1u);
+  auto *axis = static_cast<KOT_Graphic_Master *>(copy->get_HK_y_axes()->elements[0]);
+  EXPECT_EQ(class_of(axis), "HK_Y_Axis");
+  EXPECT_EQ(scaler_of(axis)->get_HK_autoscaled_graph(), copy);
+  EXPECT_EQ(scaler_of(axis)->get_HK_autoscaled_grid(), copy->y_grid);
+  for (KOT_Graphic_Master *g : {copy->x_grid, copy->y_grid, axis}) {
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->edit_part->get_KOT_is_locked(), 1) << class_of(g);
+  }
 }
