@@ -39,9 +39,13 @@ constexpr double k_sample_graph_pi = 3.14159265358979323846;
 
 // The page's fonts: from the shared user facility's pool (a book made
 // headless has no facility of its own to take them from).
-KOT_Font *sample_graph_font(float size) {
+KOT_Font_Cover *sample_graph_cover() {
   KOT_User_Facility *facility = KOT_User_Facility::KOT_shared_user_facility_of_kind(1);
-  KOT_Font_Cover *cover = facility ? facility->get_KOT_font_cover() : nullptr;
+  return facility ? facility->get_KOT_font_cover() : nullptr;
+}
+
+KOT_Font *sample_graph_font(float size) {
+  KOT_Font_Cover *cover = sample_graph_cover();
   return cover ? cover->KOT_font_named_utf8_size("Helvetica", size) : nullptr;
 }
 
@@ -50,12 +54,14 @@ void sample_graph_fonts(HK_Single_Coordinate_Graph *graph) {
     HK_Axis_Draw *draw = HK_axis_draw_of(axis);
     if (!draw) continue;
     if (HK_Tick_Label_Formatter *formatter = draw->get_HK_tick_label_formatter()) {
-      formatter->set_HK_label_font(sample_graph_font(10));
+      formatter->set_HK_label_font(sample_graph_cover() ? sample_graph_cover()->get_KOT_default_font() : nullptr);
       formatter->HK_restyle_tick_labels();
     }
     KOT_Graphic_Master *title = draw->get_HK_axis_title_graphic();
+    // The axis titles take the pool's large font, as axes shown on a page
+    // of a document do.
     if (auto *source = title ? dynamic_cast<HK_Label_Source *>(title->source_part) : nullptr)
-      source->set_HK_font(sample_graph_font(12));
+      source->set_HK_font(sample_graph_cover() ? sample_graph_cover()->get_KOT_large_font() : nullptr);
   }
   KOT_Graphic_Master *title = graph->graph_template ? graph->graph_template->get_HK_title_graphic() : nullptr;
   if (auto *source = title ? dynamic_cast<HK_Label_Source *>(title->source_part) : nullptr)
