@@ -115,6 +115,18 @@ KOT_Graphic_Master *HK_Single_Coordinate_Graph_Assembler::HK_assemble_graph_of_k
   }
 }
 
+KOT_Graphic_Master *HK_Single_Coordinate_Graph_Assembler::HK_assemble_grid_in_overlay_frame(KOT_Graphic_Master *overlay,
+                                                                                          KOT_Rectangle frame) {
+  const uint8_t titled = shows_title;
+  shows_title = 0;
+  KOT_Graphic_Master *grid = HK_assemble_linear_graph(overlay);
+  shows_title = titled;
+  if (!grid) return nullptr;
+  if (grid->source_part) grid->source_part->HK_set_frame(frame);
+  if (grid->draw_part) grid->draw_part->HK_pull_source_data();
+  return grid;
+}
+
 KOT_Graphic_Master *HK_Single_Coordinate_Graph_Assembler::assemble_row(uint32_t kind, KOT_Graphic_Master *parent) {
   const Assembler_Row &row = k_assembler_rows[kind];
   KOT_Graphic_Master *graph =
