@@ -131,14 +131,21 @@ HK_Single_Coordinate_Graph *sample_graph_make(KOT_Graphic_Master *layer, HK_Simp
 
 }  // namespace
 
-void HK_fill_sample_graph_page(KOT_Graphic_Master *layer) {
+void HK_sample_graph_curve_point(uint32_t i, uint32_t count, double *x, double *y) {
+  *x = count > 1 ? 10.0 * i / (count - 1) : 0;
+  *y = std::exp(-0.25 * *x) * std::sin(2 * *x);
+}
+
+void HK_fill_sample_graph_page(KOT_Graphic_Master *layer, uint32_t count) {
+  if (count < 2) count = 2;
   if (!layer) return;
   ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
   // The linear graph: a damped wave over 0 to 10.
   if (HK_Single_Coordinate_Graph *graph =
           sample_graph_make(layer, index.get(), HK_GRAPH_KIND_LINEAR, {{108, 460}, {540, 700}}, 1)) {
     auto *graph_template = static_cast<HK_Single_Coordinate_Graph_Template *>(graph->graph_template);
-    sample_graph_curve(graph, 400, 0, 10, [](double x) { return std::exp(-0.25 * x) * std::sin(2 * x); }, 0.8f,
+    // The same points as HK_sample_graph_curve_point.
+    sample_graph_curve(graph, count, 0, 10, [](double x) { return std::exp(-0.25 * x) * std::sin(2 * x); }, 0.8f,
                        0.1f, 0.1f);
     graph_template->HK_autoscale();
     sample_graph_title(graph_template, "Time (s)", "Amplitude", "Sample Graph");
@@ -167,6 +174,10 @@ void HK_fill_sample_graph_page(KOT_Graphic_Master *layer) {
 }
 
 uint8_t HK_write_sample_graph_book(KOF_String *path) {
+  return HK_write_sample_graph_book_with_points(path, HK_SAMPLE_GRAPH_CURVE_POINTS);
+}
+
+uint8_t HK_write_sample_graph_book_with_points(KOF_String *path, uint32_t count) {
   if (!path || path->length == 0) return 0;
   const int32_t saved_mode = KOT_run_mode();
   KOT_set_run_mode(1);
@@ -198,8 +209,8 @@ uint8_t HK_write_sample_graph_book(KOF_String *path) {
     }
   document->KOTN_show_page(1);
   KOT_Page_Layer *page_layer = master ? master->get_KOT_page_layer() : nullptr;
-  HK_fill_sample_graph_page(page_layer ? dynamic_cast<KOT_Graphic_Master *>(page_layer->get_KOT_active_layer())
-                                       : nullptr);
+  HK_fill_sample_graph_page(
+      page_layer ? dynamic_cast<KOT_Graphic_Master *>(page_layer->get_KOT_active_layer()) : nullptr, count);
   document->KOTN_mark_all_pages_changed(0);
   document->KOTN_mark_changed();
   const uint8_t written = document->KOTN_write_document_to(path);
