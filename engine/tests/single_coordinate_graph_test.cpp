@@ -384,6 +384,10 @@ TEST(SingleGraphArchive, DecodingKeepsLinksAndUpgradesOlderDocuments) {
   EXPECT_EQ(static_cast<HK_Layer_Edit *>(copy->data_background_layer->edit_part)->get_HK_enclosing_graph(), copy);
   EXPECT_EQ(static_cast<HK_Graph_Edit *>(copy->edit_part)->get_HK_unit_scale()->get_HK_readout_mapping(), mapping);
   EXPECT_EQ(copy->graph_template->get_HK_autoscaled_graph(), copy);
+  auto *magnifier = dynamic_cast<HK_Single_Coordinate_Graph_Magnifier *>(
+      static_cast<HK_Graph_Edit *>(copy->edit_part)->get_HK_graph_magnifier());
+  ASSERT_NE(magnifier, nullptr);
+  EXPECT_EQ(magnifier->get_HK_graph(), copy);
 
 }
 
