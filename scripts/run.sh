@@ -14,11 +14,14 @@ mkdir -p "$top/build/run"
 export XDG_DATA_HOME="$top/build/run"
 # The web deployment folder of the page-view servers' document makers (the
 # run root's, as the program resolves it): the sample book the build wrote,
-# as "sample.zqibook", and the given book beside it under its own name.
+# as "sample.zqibook", the sample graph book as "sample_graph.zqibook", and
+# the given book beside them under its own name.
 deployment="$top/build/run/Quorvel/Library/WebServer/Documents"
 mkdir -p "$deployment"
 rm -rf "$deployment/sample.zqibook"
 cp -R "$top/build/engine/sample/Sample.zqibook" "$deployment/sample.zqibook"
+rm -rf "$deployment/sample_graph.zqibook"
+cp -R "$top/build/engine/sample/sample_graph.zqibook" "$deployment/sample_graph.zqibook"
 args=()
 if [ $# -gt 0 ]; then
   book=$1

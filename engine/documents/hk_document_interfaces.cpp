@@ -78,28 +78,3 @@ void HK_Document_Panel_Interface::KOTN_window_did_resize() {
   document_interfaces_need_to_overload("KOTN_window_did_resize", nullptr);
 }
 
-uint8_t HK_Grid_Graph_Interface::get_HK_grid_draws() {
-  document_interfaces_need_to_overload("get_HK_grid_draws", nullptr);
-  return 0;
-}
-void HK_Grid_Graph_Interface::HK_set_grid_title(KOF_Widestring *) {
-  document_interfaces_need_to_overload("HK_set_grid_title:", nullptr);
-}
-void HK_Grid_Graph_Interface::HK_set_grid_frame(KOT_Rectangle) {
-  document_interfaces_need_to_overload("HK_set_grid_frame:", nullptr);
-}
-void HK_Grid_Graph_Interface::HK_autoscale_grid_to_frame(KOT_Rectangle) {
-  document_interfaces_need_to_overload("HK_autoscale_grid_to_frame:", nullptr);
-}
-KOT_Point HK_Grid_Graph_Interface::get_HK_grid_tick_increments() {
-  document_interfaces_need_to_overload("get_HK_grid_tick_increments", nullptr);
-  return KOT_Point{0, 0};
-}
-void HK_Grid_Graph_Interface::HK_apply_grid_color(KOT_Color_Value *) {
-  document_interfaces_need_to_overload("HK_apply_grid_color:", nullptr);
-}
-
-KOT_Graphic_Master *HK_Grid_Assembler_Interface::HK_assemble_grid_in_overlay_frame(KOT_Graphic_Master *, KOT_Rectangle) {
-  document_interfaces_need_to_overload("HK_assemble_grid_in_overlay:frame:", nullptr);
-  return nullptr;
-}

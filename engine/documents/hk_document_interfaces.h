@@ -6,6 +6,7 @@
 // every operation sends the need-to-overload report and answers 0/nil.
 #pragma once
 
+#include "engine/graphs/hk_graphs_later.h"
 #include "foundation/core/zq_root.h"
 #include "toolkit/coding/kot_coded_values.h"
 
@@ -60,33 +61,6 @@ class HK_Document_Panel_Interface {
   virtual ~HK_Document_Panel_Interface() = default;
 };
 
-// The page's grid graph (a single-coordinate graph registered as
-// "HKF_grid"), as the page layer sets it up.
-class HK_Grid_Graph_Interface {
- public:
-  // Whether the graph's draw part draws.
-  virtual uint8_t get_HK_grid_draws();
-  virtual void HK_set_grid_title(KOF_Widestring *title);
-  virtual void HK_set_grid_frame(KOT_Rectangle frame);
-  // Both axes autoscaled over the frame's extents.
-  virtual void HK_autoscale_grid_to_frame(KOT_Rectangle frame);
-  // The x and y axes' tick increments (axis units).
-  virtual KOT_Point get_HK_grid_tick_increments();
-  virtual void HK_apply_grid_color(KOT_Color_Value *color);
-
- protected:
-  virtual ~HK_Grid_Graph_Interface() = default;
-};
-
-// The grid's assembler (bound by the name
-// "HK_Single_Coordinate_Graph_Assembler"): builds the grid graph in the
-// overlay over the frame and answers it (the overlay's list holds it).
-class HK_Grid_Assembler_Interface {
- public:
-  virtual KOT_Graphic_Master *HK_assemble_grid_in_overlay_frame(KOT_Graphic_Master *overlay, KOT_Rectangle frame);
-
- protected:
-  virtual ~HK_Grid_Assembler_Interface() = default;
-};
+// The page's grid graph and its assembler: engine/graphs/hk_graphs_later.h.
 
 extern "C" void HK_document_interfaces_class_setup(int32_t mode);

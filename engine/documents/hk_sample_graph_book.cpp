@@ -39,9 +39,13 @@ constexpr double k_sample_graph_pi = 3.14159265358979323846;
 
 // The page's fonts: from the shared user facility's pool (a book made
 // headless has no facility of its own to take them from).
-KOT_Font *sample_graph_font(float size) {
+KOT_Font_Cover *sample_graph_cover() {
   KOT_User_Facility *facility = KOT_User_Facility::KOT_shared_user_facility_of_kind(1);
-  KOT_Font_Cover *cover = facility ? facility->get_KOT_font_cover() : nullptr;
+  return facility ? facility->get_KOT_font_cover() : nullptr;
+}
+
+KOT_Font *sample_graph_font(float size) {
+  KOT_Font_Cover *cover = sample_graph_cover();
   return cover ? cover->KOT_font_named_utf8_size("Helvetica", size) : nullptr;
 }
 
@@ -50,12 +54,14 @@ void sample_graph_fonts(HK_Single_Coordinate_Graph *graph) {
     HK_Axis_Draw *draw = HK_axis_draw_of(axis);
     if (!draw) continue;
     if (HK_Tick_Label_Formatter *formatter = draw->get_HK_tick_label_formatter()) {
-      formatter->set_HK_label_font(sample_graph_font(10));
+      formatter->set_HK_label_font(sample_graph_cover() ? sample_graph_cover()->get_KOT_default_font() : nullptr);
       formatter->HK_restyle_tick_labels();
     }
     KOT_Graphic_Master *title = draw->get_HK_axis_title_graphic();
+    // The axis titles take the pool's large font, as axes shown on a page
+    // of a document do.
     if (auto *source = title ? dynamic_cast<HK_Label_Source *>(title->source_part) : nullptr)
-      source->set_HK_font(sample_graph_font(12));
+      source->set_HK_font(sample_graph_cover() ? sample_graph_cover()->get_KOT_large_font() : nullptr);
   }
   KOT_Graphic_Master *title = graph->graph_template ? graph->graph_template->get_HK_title_graphic() : nullptr;
   if (auto *source = title ? dynamic_cast<HK_Label_Source *>(title->source_part) : nullptr)
@@ -125,14 +131,21 @@ HK_Single_Coordinate_Graph *sample_graph_make(KOT_Graphic_Master *layer, HK_Simp
 
 }  // namespace
 
-void HK_fill_sample_graph_page(KOT_Graphic_Master *layer) {
+void HK_sample_graph_curve_point(uint32_t i, uint32_t count, double *x, double *y) {
+  *x = count > 1 ? 10.0 * i / (count - 1) : 0;
+  *y = std::exp(-0.25 * *x) * std::sin(2 * *x);
+}
+
+void HK_fill_sample_graph_page(KOT_Graphic_Master *layer, uint32_t count) {
+  if (count < 2) count = 2;
   if (!layer) return;
   ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
   // The linear graph: a damped wave over 0 to 10.
   if (HK_Single_Coordinate_Graph *graph =
           sample_graph_make(layer, index.get(), HK_GRAPH_KIND_LINEAR, {{108, 460}, {540, 700}}, 1)) {
     auto *graph_template = static_cast<HK_Single_Coordinate_Graph_Template *>(graph->graph_template);
-    sample_graph_curve(graph, 400, 0, 10, [](double x) { return std::exp(-0.25 * x) * std::sin(2 * x); }, 0.8f,
+    // The same points as HK_sample_graph_curve_point.
+    sample_graph_curve(graph, count, 0, 10, [](double x) { return std::exp(-0.25 * x) * std::sin(2 * x); }, 0.8f,
                        0.1f, 0.1f);
     graph_template->HK_autoscale();
     sample_graph_title(graph_template, "Time (s)", "Amplitude", "Sample Graph");
@@ -161,6 +174,10 @@ void HK_fill_sample_graph_page(KOT_Graphic_Master *layer) {
 }
 
 uint8_t HK_write_sample_graph_book(KOF_String *path) {
+  return HK_write_sample_graph_book_with_points(path, HK_SAMPLE_GRAPH_CURVE_POINTS);
+}
+
+uint8_t HK_write_sample_graph_book_with_points(KOF_String *path, uint32_t count) {
   if (!path || path->length == 0) return 0;
   const int32_t saved_mode = KOT_run_mode();
   KOT_set_run_mode(1);
@@ -192,8 +209,8 @@ uint8_t HK_write_sample_graph_book(KOF_String *path) {
     }
   document->KOTN_show_page(1);
   KOT_Page_Layer *page_layer = master ? master->get_KOT_page_layer() : nullptr;
-  HK_fill_sample_graph_page(page_layer ? dynamic_cast<KOT_Graphic_Master *>(page_layer->get_KOT_active_layer())
-                                       : nullptr);
+  HK_fill_sample_graph_page(
+      page_layer ? dynamic_cast<KOT_Graphic_Master *>(page_layer->get_KOT_active_layer()) : nullptr, count);
   document->KOTN_mark_all_pages_changed(0);
   document->KOTN_mark_changed();
   const uint8_t written = document->KOTN_write_document_to(path);

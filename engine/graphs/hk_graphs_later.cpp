@@ -49,6 +49,32 @@ void HK_Graph_Attachment_Interface::set_HK_coordinate_mapping(HK_Coordinate_Mapp
   graphs_later_need_to_overload("set_HK_coordinate_mapping:", this);
 }
 
+uint8_t HK_Grid_Graph_Interface::get_HK_grid_draws() {
+  graphs_later_need_to_overload("get_HK_grid_draws", nullptr);
+  return 0;
+}
+void HK_Grid_Graph_Interface::HK_set_grid_title(KOF_Widestring *) {
+  graphs_later_need_to_overload("HK_set_grid_title:", nullptr);
+}
+void HK_Grid_Graph_Interface::HK_set_grid_frame(KOT_Rectangle) {
+  graphs_later_need_to_overload("HK_set_grid_frame:", nullptr);
+}
+void HK_Grid_Graph_Interface::HK_autoscale_grid_to_frame(KOT_Rectangle) {
+  graphs_later_need_to_overload("HK_autoscale_grid_to_frame:", nullptr);
+}
+KOT_Point HK_Grid_Graph_Interface::get_HK_grid_tick_increments() {
+  graphs_later_need_to_overload("get_HK_grid_tick_increments", nullptr);
+  return KOT_Point{0, 0};
+}
+void HK_Grid_Graph_Interface::HK_apply_grid_color(KOT_Color_Value *) {
+  graphs_later_need_to_overload("HK_apply_grid_color:", nullptr);
+}
+
+KOT_Graphic_Master *HK_Grid_Assembler_Interface::HK_assemble_grid_in_overlay_frame(KOT_Graphic_Master *, KOT_Rectangle) {
+  graphs_later_need_to_overload("HK_assemble_grid_in_overlay:frame:", nullptr);
+  return nullptr;
+}
+
 HK_Graph_Attachment_Interface *HK_new_graph_attachment() {
   ZQ_Class *cls = graphs_later_attachment_class.load();
   if (!cls) cls = KOF_class_from_name(HK_GRAPH_ATTACHMENT_CLASS);

@@ -7,11 +7,14 @@
 // need-to-overload report and answers 0/nil.
 #pragma once
 
+#include "toolkit/coding/kot_coded_values.h"
 #include "toolkit/model/parts/kot_graphic_attachment.h"
 
 class HK_Coordinate_Mapping;
 class HK_Position_Readout;
 class KOF_Object_Array;
+class KOF_Widestring;
+class KOT_Color_Value;
 
 inline constexpr const char *HK_GRAPH_ATTACHMENT_CLASS = "HK_Graph_Attachment";
 
@@ -36,5 +39,34 @@ class HK_Graph_Attachment_Interface : public KOT_Graphic_Attachment {
 // otherwise of the interface itself.
 HK_Graph_Attachment_Interface *HK_new_graph_attachment();
 void HK_set_graph_attachment_class(ZQ_Class *cls);
+
+// The page's grid graph (a single-coordinate graph registered as
+// "HKF_grid"), as the page layer sets it up.
+class HK_Grid_Graph_Interface {
+ public:
+  // Whether the graph's draw part draws.
+  virtual uint8_t get_HK_grid_draws();
+  virtual void HK_set_grid_title(KOF_Widestring *title);
+  virtual void HK_set_grid_frame(KOT_Rectangle frame);
+  // Both axes autoscaled over the frame's extents.
+  virtual void HK_autoscale_grid_to_frame(KOT_Rectangle frame);
+  // The x and y axes' tick increments (axis units).
+  virtual KOT_Point get_HK_grid_tick_increments();
+  virtual void HK_apply_grid_color(KOT_Color_Value *color);
+
+ protected:
+  virtual ~HK_Grid_Graph_Interface() = default;
+};
+
+// The grid's assembler (bound by the name
+// "HK_Single_Coordinate_Graph_Assembler"): builds the grid graph in the
+// overlay over the frame and answers it (the overlay's list holds it).
+class HK_Grid_Assembler_Interface {
+ public:
+  virtual KOT_Graphic_Master *HK_assemble_grid_in_overlay_frame(KOT_Graphic_Master *overlay, KOT_Rectangle frame);
+
+ protected:
+  virtual ~HK_Grid_Assembler_Interface() = default;
+};
 
 extern "C" void HK_graphs_later_class_setup(int32_t phase);

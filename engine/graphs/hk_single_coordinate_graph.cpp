@@ -2,10 +2,14 @@
 
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_axis_scalers.h"
+#include "engine/axes/hk_grid.h"
+#include "engine/kinds/hk_image_bounds_attributes.h"
+#include "engine/kinds/hk_label.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "engine/parts/hk_graphic_draw.h"
+#include "toolkit/kit/kot_color_value.h"
 #include "engine/graphs/hk_graph_template.h"
-#include "engine/kinds/hk_graphic_list.h"
 #include "engine/parts/hk_class_information.h"
-#include "engine/parts/hk_edit_seams.h"
 #include "engine/parts/hk_part_helpers.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
@@ -90,29 +94,6 @@ HK_Single_Coordinate_Graph *HK_single_coordinate_graph_of(ZQ_Root *object) {
   return dynamic_cast<HK_Single_Coordinate_Graph *>(HK_graph_of(object));
 }
 
-void HK_adopt_widget_in_tree(KOT_Graphic_Master *graphic, ZQ_Root *widget) {
-  // Depth-bounded: an archive cannot make the walk run away.
-  struct Walk {
-    ZQ_Root *widget;
-    void visit(KOT_Graphic_Master *g, uint32_t depth) {
-      if (!g || depth > 64) return;
-      if (!g->widget) g->widget = widget;
-      if (HK_Graphic_List *list = HK_graphic_list_of(g))
-        for (uint32_t i = 0; i < list->get_HK_graphic_count(); ++i) visit(list->HK_graphic_at_index(i), depth + 1);
-      if (auto *graph = dynamic_cast<HK_Graph *>(g))
-        for (KOT_Graphic_Master *layer : {graph->background_layer, graph->foreground_layer,
-                                          graph->data_background_layer, graph->data_foreground_layer})
-          visit(layer, depth + 1);
-      if (auto *single = dynamic_cast<HK_Single_Coordinate_Graph *>(g))
-        for (KOT_Graphic_Master *member : {single->x_grid, single->y_grid, single->x_axis, single->y_axis}) {
-          visit(member, depth + 1);
-          if (HK_Axis_Draw *draw = HK_axis_draw_of(member)) visit(draw->get_HK_axis_title_graphic(), depth + 1);
-        }
-    }
-  } walk{widget};
-  if (widget) walk.visit(graphic, 0);
-}
-
 // ---- HK_Single_Coordinate_Graph ----
 
 HK_Single_Coordinate_Graph *HK_Single_Coordinate_Graph::KOT_init_with_owner_graphic(KOT_Graphic_Master *owner) {
@@ -159,6 +140,73 @@ void HK_Single_Coordinate_Graph::HK_did_update_data(uint32_t change) {
   HK_Graph::HK_did_update_data(change);
   for (KOT_Graphic_Master *axis : {x_axis, y_axis})
     if (axis) axis->HK_did_update_data(change);
+}
+
+// ---- As the page's grid ----
+
+uint8_t HK_Single_Coordinate_Graph::get_HK_grid_draws() { return draw_part ? draw_part->get_KOT_does_draw() : 0; }
+
+void HK_Single_Coordinate_Graph::HK_set_grid_title(KOF_Widestring *title) {
+  if (!graph_template) return;
+  if (title) graph_template->HK_show_title();
+  graph_template->set_HK_graph_title(title);
+  if (draw_part) draw_part->HK_pull_source_data();
+}
+
+void HK_Single_Coordinate_Graph::HK_set_grid_frame(KOT_Rectangle frame) {
+  if (source_part) source_part->HK_set_frame(frame);
+  if (draw_part) draw_part->HK_pull_source_data();
+}
+
+void HK_Single_Coordinate_Graph::HK_autoscale_grid_to_frame(KOT_Rectangle frame) {
+  auto scale = [](KOT_Graphic_Master *axis, double low, double high) {
+    HK_Axis_Draw *draw = HK_axis_draw_of(axis);
+    HK_Axis_Autoscaler *scaler = draw ? draw->get_HK_axis_autoscaler() : nullptr;
+    if (!scaler) return;
+    scaler->set_HK_data_minimum(low);
+    scaler->set_HK_data_maximum(high);
+    scaler->HK_perform_autoscale();
+  };
+  scale(x_axis, frame.minimum.x, frame.maximum.x);
+  scale(y_axis, frame.minimum.y, frame.maximum.y);
+  if (draw_part) draw_part->HK_pull_source_data();
+}
+
+KOT_Point HK_Single_Coordinate_Graph::get_HK_grid_tick_increments() {
+  HK_Axis_Source *x = HK_axis_source_of(x_axis);
+  HK_Axis_Source *y = HK_axis_source_of(y_axis);
+  return KOT_Point{x ? x->get_HK_tick_increment() : 0, y ? y->get_HK_tick_increment() : 0};
+}
+
+void HK_Single_Coordinate_Graph::HK_apply_grid_color(KOT_Color_Value *color) {
+  if (!color) return;
+  auto stroke = [color](KOT_Graphic_Draw *part) {
+    auto *draw = dynamic_cast<HK_Graphic_Draw *>(part);
+    if (draw && draw->attributes && draw->attributes->stroke_color)
+      draw->attributes->stroke_color->KOT_copy_from_color(color);
+  };
+  auto text = [color](KOT_Graphic_Master *label) {
+    auto *draw = label ? dynamic_cast<HK_Label_Draw *>(label->draw_part) : nullptr;
+    if (draw && draw->get_HK_text_color()) draw->get_HK_text_color()->KOT_copy_from_color(color);
+  };
+  stroke(draw_part);
+  for (KOT_Graphic_Master *axis : {x_axis, y_axis}) {
+    HK_Axis_Draw *draw = HK_axis_draw_of(axis);
+    if (!draw) continue;
+    stroke(draw);
+    for (HK_Image_Bounds_Attributes *style : {draw->get_HK_major_tick_style(), draw->get_HK_minor_tick_style()})
+      if (style && style->stroke_color) style->stroke_color->KOT_copy_from_color(color);
+    if (HK_Tick_Label_Formatter *formatter = draw->get_HK_tick_label_formatter()) {
+      if (formatter->get_HK_label_text_color()) formatter->get_HK_label_text_color()->KOT_copy_from_color(color);
+      formatter->HK_restyle_tick_labels();
+    }
+    text(draw->get_HK_axis_title_graphic());
+  }
+  for (KOT_Graphic_Master *grid : {x_grid, y_grid})
+    if (auto *draw = grid ? dynamic_cast<HK_Grid_Draw *>(grid->draw_part) : nullptr)
+      for (HK_Image_Bounds_Attributes *style : {draw->get_HK_major_line_style(), draw->get_HK_minor_line_style()})
+        if (style && style->stroke_color) style->stroke_color->KOT_copy_from_color(color);
+  if (graph_template) text(graph_template->get_HK_title_graphic());
 }
 
 KOF_String_List *HK_Single_Coordinate_Graph::get_KOF_key_table() { return single_graph_keys(); }

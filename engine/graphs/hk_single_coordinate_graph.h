@@ -8,8 +8,9 @@
 #pragma once
 
 #include "engine/graphs/hk_graph.h"
+#include "engine/graphs/hk_graphs_later.h"
 
-class HK_Single_Coordinate_Graph : public HK_Graph {
+class HK_Single_Coordinate_Graph : public HK_Graph, public HK_Grid_Graph_Interface {
   ZQ_DECLARE_CLASS(HK_Single_Coordinate_Graph)
 
   // Owned; the setters store without retaining (the caller hands its
@@ -37,6 +38,18 @@ class HK_Single_Coordinate_Graph : public HK_Graph {
   void KOT_resolve_arranger_references(KOF_Object_Array *graphics) override;
   void HK_will_update_data() override;
   void HK_did_update_data(uint32_t change) override;
+
+  // ---- As the page's grid ----
+  uint8_t get_HK_grid_draws() override;
+  // The title label (made when absent) shows the text.
+  void HK_set_grid_title(KOF_Widestring *title) override;
+  // The graph box, then the layout.
+  void HK_set_grid_frame(KOT_Rectangle frame) override;
+  void HK_autoscale_grid_to_frame(KOT_Rectangle frame) override;
+  KOT_Point get_HK_grid_tick_increments() override;
+  // Frame stroke, axes (lines, ticks, tick labels, titles), grid lines and
+  // the title take the colour.
+  void HK_apply_grid_color(KOT_Color_Value *color) override;
 
   // x_grid, y_grid, x_axis, y_axis after the graph's keys.
   static KOF_String_List *get_KOF_key_table();
@@ -99,11 +112,5 @@ class HK_Single_Coordinate_Graph_Container : public HK_Graph_Container {
 // The single-coordinate graph of a graphic or of one of its parts; nil
 // otherwise.
 HK_Single_Coordinate_Graph *HK_single_coordinate_graph_of(ZQ_Root *object);
-
-// Gives the graphic, and every graphic below it (layer children, a
-// graph's layers, grids, axes and axis titles), the widget where it has
-// none: graphics read from a page file before their page was shown know no
-// widget, so their names and their user facility's fonts are not found.
-void HK_adopt_widget_in_tree(KOT_Graphic_Master *graphic, ZQ_Root *widget);
 
 extern "C" void HK_single_coordinate_graph_class_setup(int32_t phase);

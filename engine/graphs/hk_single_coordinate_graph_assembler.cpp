@@ -8,6 +8,7 @@
 #include "engine/graphs/hk_graph_edit.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/graphs/hk_single_coordinate_graph_draw.h"
+#include "engine/graphs/hk_single_coordinate_graph_magnifier.h"
 #include "engine/graphs/hk_single_coordinate_graph_template.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/parts/hk_class_information.h"
@@ -28,36 +29,53 @@
 namespace {
 
 // The classes of one graph kind, by name, in the core assembly's order.
-struct Assembler_Row {
+struct Single_Graph_Assembler_Row {
   const char *mapping;
   const char *x_axis, *x_formatter, *x_autoscaler;
   const char *y_axis, *y_formatter, *y_autoscaler;
   const char *x_grid, *y_grid;
 };
 
-constexpr const char *k_numbers = "HK_Number_Tick_Label_Formatter";
-constexpr const char *k_logs = "HK_Log_Tick_Label_Formatter";
-constexpr const char *k_dates = "HK_Date_Tick_Label_Formatter";
-constexpr const char *k_linear = "HK_Linear_Axis_Autoscaler";
-constexpr const char *k_log = "HK_Log_Axis_Autoscaler";
-constexpr const char *k_date = "HK_Date_Axis_Autoscaler";
+constexpr const char *k_assembler_numbers = "HK_Number_Tick_Label_Formatter";
+constexpr const char *k_assembler_logs = "HK_Log_Tick_Label_Formatter";
+constexpr const char *k_assembler_dates = "HK_Date_Tick_Label_Formatter";
+constexpr const char *k_assembler_linear = "HK_Linear_Axis_Autoscaler";
+constexpr const char *k_assembler_log = "HK_Log_Axis_Autoscaler";
+constexpr const char *k_assembler_date = "HK_Date_Axis_Autoscaler";
 
-const Assembler_Row k_assembler_rows[HK_GRAPH_KIND_COUNT] = {
-    {"HK_Linear_Mapping", "HK_X_Axis", k_numbers, k_linear, "HK_Y_Axis", k_numbers, k_linear, "HK_X_Grid", "HK_Y_Grid"},
-    {"HK_X_Log_Mapping", "HK_X_Log_Axis", k_logs, k_log, "HK_Y_Axis", k_numbers, k_linear, "HK_X_Log_Grid",
-     "HK_Y_Grid"},
-    {"HK_Y_Log_Mapping", "HK_X_Axis", k_numbers, k_linear, "HK_Y_Log_Axis", k_logs, k_log, "HK_X_Grid",
-     "HK_Y_Log_Grid"},
-    {"HK_Log_Log_Mapping", "HK_X_Log_Axis", k_logs, k_log, "HK_Y_Log_Axis", k_logs, k_log, "HK_X_Log_Grid",
-     "HK_Y_Log_Grid"},
-    {"HK_Coordinate_Mapping_Variant", "HK_Date_Axis", k_dates, k_date, "HK_Y_Axis", k_numbers, k_linear,
+const Single_Graph_Assembler_Row k_single_graph_assembler_rows[HK_GRAPH_KIND_COUNT] = {
+    {"HK_Linear_Mapping",
+     "HK_X_Axis", k_assembler_numbers, k_assembler_linear,
+     "HK_Y_Axis", k_assembler_numbers, k_assembler_linear,
+     "HK_X_Grid", "HK_Y_Grid"},
+    {"HK_X_Log_Mapping",
+     "HK_X_Log_Axis", k_assembler_logs, k_assembler_log,
+     "HK_Y_Axis", k_assembler_numbers, k_assembler_linear,
+     "HK_X_Log_Grid", "HK_Y_Grid"},
+    {"HK_Y_Log_Mapping",
+     "HK_X_Axis", k_assembler_numbers, k_assembler_linear,
+     "HK_Y_Log_Axis", k_assembler_logs, k_assembler_log,
+     "HK_X_Grid", "HK_Y_Log_Grid"},
+    {"HK_Log_Log_Mapping",
+     "HK_X_Log_Axis", k_assembler_logs, k_assembler_log,
+     "HK_Y_Log_Axis", k_assembler_logs, k_assembler_log,
+     "HK_X_Log_Grid", "HK_Y_Log_Grid"},
+    {"HK_Coordinate_Mapping_Variant",
+     "HK_Date_Axis", k_assembler_dates, k_assembler_date,
+     "HK_Y_Axis", k_assembler_numbers, k_assembler_linear,
      "HK_Date_Grid", "HK_Y_Grid"},
-    {"HK_Angular_Mapping", "HK_Angle_Axis", k_numbers, k_linear, "HK_Radius_Axis", k_numbers, k_linear,
+    {"HK_Angular_Mapping",
+     "HK_Angle_Axis", k_assembler_numbers, k_assembler_linear,
+     "HK_Radius_Axis", k_assembler_numbers, k_assembler_linear,
      "HK_Angle_Grid", "HK_Radius_Grid"},
-    {"HK_Log_Angular_Mapping", "HK_Angle_Axis", k_numbers, k_linear, "HK_Log_Radius_Axis", k_logs, k_log,
+    {"HK_Log_Angular_Mapping",
+     "HK_Angle_Axis", k_assembler_numbers, k_assembler_linear,
+     "HK_Log_Radius_Axis", k_assembler_logs, k_assembler_log,
      "HK_Angle_Grid", "HK_Log_Radius_Grid"},
-    {"HK_Date_Y_Log_Mapping", "HK_Date_Axis", k_dates, k_date, "HK_Y_Log_Axis", k_logs, k_log, "HK_Date_Grid",
-     "HK_Y_Log_Grid"},
+    {"HK_Date_Y_Log_Mapping",
+     "HK_Date_Axis", k_assembler_dates, k_assembler_date,
+     "HK_Y_Log_Axis", k_assembler_logs, k_assembler_log,
+     "HK_Date_Grid", "HK_Y_Log_Grid"},
 };
 
 void assembler_refuse(const ZQ_Root *assembler, const char *role, const char *name) {
@@ -114,8 +132,20 @@ KOT_Graphic_Master *HK_Single_Coordinate_Graph_Assembler::HK_assemble_graph_of_k
   }
 }
 
+KOT_Graphic_Master *HK_Single_Coordinate_Graph_Assembler::HK_assemble_grid_in_overlay_frame(KOT_Graphic_Master *overlay,
+                                                                                          KOT_Rectangle frame) {
+  const uint8_t titled = shows_title;
+  shows_title = 0;
+  KOT_Graphic_Master *grid = HK_assemble_linear_graph(overlay);
+  shows_title = titled;
+  if (!grid) return nullptr;
+  if (grid->source_part) grid->source_part->HK_set_frame(frame);
+  if (grid->draw_part) grid->draw_part->HK_pull_source_data();
+  return grid;
+}
+
 KOT_Graphic_Master *HK_Single_Coordinate_Graph_Assembler::assemble_row(uint32_t kind, KOT_Graphic_Master *parent) {
-  const Assembler_Row &row = k_assembler_rows[kind];
+  const Single_Graph_Assembler_Row &row = k_single_graph_assembler_rows[kind];
   KOT_Graphic_Master *graph =
       HK_assemble_graph_with_parent_mapping_class_x_axis_class_x_formatter_class_x_autoscaler_class_y_axis_class_y_formatter_class_y_autoscaler_class_x_grid_class_y_grid_class_kind(
           parent, KOF_class_from_name(row.mapping), KOF_class_from_name(row.x_axis),
@@ -198,6 +228,9 @@ KOT_Graphic_Master *HK_Single_Coordinate_Graph_Assembler::
   if (edit) {
     edit->set_KOT_editor_variant(kind);
     unit_scale = edit->get_HK_unit_scale();
+    ZQ_Ref<HK_Single_Coordinate_Graph_Magnifier> magnifier(
+        (new HK_Single_Coordinate_Graph_Magnifier)->init_HK_with_graph(graph));
+    edit->set_HK_graph_magnifier(magnifier.get());
   }
   auto *graph_template = (new HK_Single_Coordinate_Graph_Template)->KOF_init();
   graph->set_HK_graph_template(graph_template);

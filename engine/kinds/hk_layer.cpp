@@ -8,6 +8,7 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/tables/kof_name_table.h"
+#include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
 #include "toolkit/coding/kot_key_name_manager.h"
 #include "toolkit/model/parts/kot_arranger.h"
@@ -49,7 +50,12 @@ HK_Class_Information *layer_record() {
       {nullptr, 0},             {"HK_Layer_Name_Registry", 22}, {"HK_Layer_Container", 18},
       {"HK_Layer_Script_Part", 20},  {"HK_Layer_Edit", 13},      {"HK_Layer_Control", 16},
       {nullptr, 0},             {"ZQPUBLIC_Layer", 14}};
-  return hk_kinds::kept([] { return HK_new_engine_class_information(table); });
+  // One record per kind of run mode (0, or editing): layers made while a
+  // process edits get their edit parts even when a layer was first made in
+  // run-time-only mode (the page renderer, tests).
+  if (KOT_run_mode() == 0) return hk_kinds::kept([] { return HK_new_engine_class_information(table); });
+  static HK_Class_Information *editing = HK_new_engine_class_information(table);
+  return editing;
 }
 
 HK_Graphic_List *layer_new_list(uint32_t capacity) {

@@ -3,6 +3,7 @@
 // assembler is absent, grid titles and frames per tile through a grid
 // double, tiled underlay drawing, page-graphics re-marking once per
 // document, print read-out labels and merged display requests.
+#include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/documents/hk_document_interfaces.h"
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_graphic_view.h"
@@ -101,7 +102,7 @@ struct Page_Document {
 
 using namespace page_layer_test;
 
-TEST(PageLayer, NewDocumentsHaveAStandardBackgroundAndNoGridWithoutItsAssembler) {
+TEST(PageLayer, NewDocumentsHaveAStandardBackgroundAndTheGridGraphOnDemand) {
   Console_Reports reports;
   Page_Document p;
   ASSERT_NE(p.page(), nullptr);
@@ -113,15 +114,24 @@ TEST(PageLayer, NewDocumentsHaveAStandardBackgroundAndNoGridWithoutItsAssembler)
   ASSERT_NE(style, nullptr);
   EXPECT_NE(style->fill_mode, uint32_t(HK_FILL_NONE));
   EXPECT_EQ(style->stroke_mode, 0u);
-  // No grid graph class yet: no grid, no report.
+  // The grid is made on demand: a single-coordinate graph in the
+  // background overlay, not printed, in the grid colour.
   EXPECT_EQ(p.page()->get_HK_grid_graph(), nullptr);
   p.page()->HK_make_grid();
-  EXPECT_EQ(p.page()->get_HK_grid_graph(), nullptr);
-  EXPECT_NE(p.page()->get_HK_grid_color(), nullptr);
-  EXPECT_EQ(reports.count(), 0u);
+  auto *grid = dynamic_cast<HK_Single_Coordinate_Graph *>(p.page()->get_HK_grid_graph());
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->get_KOT_owner_graphic(), p.page()->HK_background_overlay());
+  EXPECT_EQ(grid->draw_part->get_KOT_does_print(), 0);
+  ASSERT_NE(p.page()->get_HK_grid_color(), nullptr);
+  auto *axis_style = static_cast<HK_Graphic_Draw *>(grid->get_HK_y_axis()->draw_part)->attributes;
+  EXPECT_EQ(axis_style->stroke_color->color.component_1, p.page()->get_HK_grid_color()->color.component_1);
+  const KOT_Point increments = grid->get_HK_grid_tick_increments();
+  EXPECT_GT(increments.x, 0);
+  EXPECT_GT(increments.y, 0);
+  const uint32_t before = reports.count();
   // Must never be sent to a page layer.
   p.page()->KOT_child_did_become_active(nullptr);
-  EXPECT_EQ(reports.count(), 1u);
+  EXPECT_EQ(reports.count(), before + 1);
 }
 
 TEST(PageLayer, GridTitlesNameTheTileAndThePage) {

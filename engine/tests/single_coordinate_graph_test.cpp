@@ -3,7 +3,8 @@
 // ranges and autoscaling, the edit part's tool variants, hit order and
 // focus overlays, the container's resize, the archive (autoscaler links,
 // the upgrade of older documents, the data layers reading the data
-// coordinate through the graph attachment) and the attachment itself.
+// coordinate through the graph attachment), the attachment itself, the
+// magnifier and the multiple-coordinate graph master.
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_axis_edit.h"
 #include "engine/axes/hk_axis_scalers.h"
@@ -11,10 +12,12 @@
 #include "engine/canvas/hk_layer_draw.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/graphs/hk_graph_attachment.h"
+#include "engine/graphs/hk_multiple_coordinate_graph.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/graphs/hk_single_coordinate_graph_assembler.h"
 #include "engine/graphs/hk_single_coordinate_graph_draw.h"
 #include "engine/graphs/hk_single_coordinate_graph_edit.h"
+#include "engine/graphs/hk_single_coordinate_graph_magnifier.h"
 #include "engine/graphs/hk_single_coordinate_graph_template.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_label.h"
@@ -27,11 +30,13 @@
 #include "engine/render/hk_position_readout.h"
 #include "engine/tests/support/hk_layer_test_support.h"
 #include "engine/tests/support/hk_test_support.h"
+#include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
+#include "toolkit/model/parts/kot_arranger.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_container.h"
 #include "toolkit/model/parts/kot_run_mode.h"
@@ -379,6 +384,10 @@ TEST(SingleGraphArchive, DecodingKeepsLinksAndUpgradesOlderDocuments) {
   EXPECT_EQ(static_cast<HK_Layer_Edit *>(copy->data_background_layer->edit_part)->get_HK_enclosing_graph(), copy);
   EXPECT_EQ(static_cast<HK_Graph_Edit *>(copy->edit_part)->get_HK_unit_scale()->get_HK_readout_mapping(), mapping);
   EXPECT_EQ(copy->graph_template->get_HK_autoscaled_graph(), copy);
+  auto *magnifier = dynamic_cast<HK_Single_Coordinate_Graph_Magnifier *>(
+      static_cast<HK_Graph_Edit *>(copy->edit_part)->get_HK_graph_magnifier());
+  ASSERT_NE(magnifier, nullptr);
+  EXPECT_EQ(magnifier->get_HK_graph(), copy);
 
 }
 
@@ -397,4 +406,124 @@ TEST(GraphAttachment, TakesTheOwnerLayersContextAsACopyAndIsNeverArchived) {
   EXPECT_EQ(attachment->get_HK_subcoordinates()->length, 1u) << "a copy, not the layer's list";
   const std::string said = stderr_of([&] { encode_graph(attachment.get()); });
   EXPECT_NE(said.find("need to implement."), std::string::npos) << said;
+}
+
+TEST(SingleGraphMagnifier, FactorsZoomAroundTheHomeCentreAndBadFactorsAreRefused) {
+  Single_Graph_Scene s;
+  HK_Single_Coordinate_Graph *graph = s.assemble(0, 0);
+  ASSERT_NE(graph, nullptr);
+  auto *magnifier = dynamic_cast<HK_Single_Coordinate_Graph_Magnifier *>(
+      static_cast<HK_Graph_Edit *>(graph->edit_part)->get_HK_graph_magnifier());
+  ASSERT_NE(magnifier, nullptr);
+  EXPECT_EQ(magnifier->get_HK_graph(), graph);
+  EXPECT_EQ(magnifier->get_HK_magnification_kind(), 2u);
+  EXPECT_EQ(static_cast<HK_Layer_Edit *>(graph->data_foreground_layer->edit_part)->get_HK_graph_magnifier(), magnifier);
+  template_of(graph)->HK_set_axis_rect_increments({{0, 0}, {10, 10}}, {1, 1});
+  magnifier->HK_reset_magnification();
+  const struct {
+    double factor, low, high;
+  } zooms[] = {{2, 2.5, 7.5}, {0.5, -5, 15}};
+  for (const auto &z : zooms) {
+    magnifier->HK_set_magnification_recording(z.factor, 1);
+    for (KOT_Graphic_Master *axis : {graph->x_axis, graph->y_axis}) {
+      EXPECT_DOUBLE_EQ(scaler_of(axis)->get_HK_data_minimum(), z.low) << z.factor;
+      EXPECT_DOUBLE_EQ(scaler_of(axis)->get_HK_data_maximum(), z.high) << z.factor;
+    }
+  }
+  EXPECT_EQ(magnifier->get_HK_magnification_history()->length, 3u) << "1.0 and the two recorded";
+  const double x_max = HK_axis_source_of(graph->x_axis)->get_HK_axis_maximum();
+  for (double bad : {0.0, -2.0}) {
+    const std::string said = stderr_of([&] { magnifier->HK_set_magnification_recording(bad, 1); });
+    EXPECT_NE(said.find("Check that magnification > 0 at the UI controller level."), std::string::npos) << said;
+  }
+  EXPECT_EQ(magnifier->get_HK_magnification_factor(), 0.5);
+  EXPECT_EQ(magnifier->get_HK_magnification_history()->length, 3u);
+  EXPECT_EQ(HK_axis_source_of(graph->x_axis)->get_HK_axis_maximum(), x_max);
+}
+
+TEST(SingleGraphMagnifier, OnALogAxisTheZoomIsSymmetricInDecades) {
+  Single_Graph_Scene s;
+  HK_Single_Coordinate_Graph *graph = s.assemble(1, 0);
+  ASSERT_NE(graph, nullptr);
+  auto *magnifier = static_cast<HK_Single_Coordinate_Graph_Magnifier *>(
+      static_cast<HK_Graph_Edit *>(graph->edit_part)->get_HK_graph_magnifier());
+  template_of(graph)->HK_set_axis_rect_increments({{1, 0}, {10000, 10}}, {1, 1});
+  magnifier->HK_reset_magnification();
+  magnifier->HK_set_magnification_recording(2, 0);
+  // Four decades halved about 10^2: 10^1 to 10^3.
+  EXPECT_NEAR(scaler_of(graph->x_axis)->get_HK_data_minimum(), 10, 1e-9);
+  EXPECT_NEAR(scaler_of(graph->x_axis)->get_HK_data_maximum(), 1000, 1e-6);
+  EXPECT_DOUBLE_EQ(scaler_of(graph->y_axis)->get_HK_data_minimum(), 2.5);
+  EXPECT_EQ(magnifier->get_HK_magnification_history()->length, 1u) << "not recorded";
+}
+
+namespace single_coordinate_graph_test {
+
+// An axis double: answers its arranger for its own identifier and counts
+// how often an axis of its kind is destroyed.
+class ZQT_Arranged_Axis : public KOT_Graphic_Master {
+ public:
+  static inline int destroyed = 0;
+  KOT_Arranger *arranger = nullptr;
+  uint64_t identifier = 0;
+  KOT_Arranger *KOT_arranger_with_identifier(uint64_t id) override { return id == identifier ? arranger : nullptr; }
+
+ protected:
+  ~ZQT_Arranged_Axis() override { ++destroyed; }
+};
+
+}  // namespace single_coordinate_graph_test
+
+TEST(MultipleGraph, ArrangersAreAskedXAxesFirstAndEachAxisIsReleasedOnce) {
+  Single_Graph_Scene s;
+  ZQ_Ref<KOT_Arranger> arranger((new KOT_Arranger)->KOF_init());
+  ZQT_Arranged_Axis::destroyed = 0;
+  {
+    ZQ_Ref<KOT_Graphic_Master> made(HK_Multiple_Coordinate_Graph::HK_class_information()->HK_new_graphic_with_parent(s.root.get()));
+    auto *graph = dynamic_cast<HK_Multiple_Coordinate_Graph *>(made.get());
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->get_HK_x_axes()->get_KOF_ownership_mode(), 0u);
+    for (uint32_t i = 0; i < 5; ++i) {
+      auto *axis = static_cast<ZQT_Arranged_Axis *>((new ZQT_Arranged_Axis)->KOT_init_with_owner_graphic(nullptr));
+      axis->identifier = 100 + i;
+      axis->arranger = arranger.get();
+      KOF_object_array_append(i < 2 ? graph->get_HK_x_axes() : graph->get_HK_y_axes(), axis);
+    }
+    // 104 is known only to the third Y axis.
+    EXPECT_EQ(graph->KOT_arranger_with_identifier(104), arranger.get());
+    EXPECT_EQ(graph->KOT_arranger_with_identifier(7), nullptr);
+    EXPECT_EQ(ZQT_Arranged_Axis::destroyed, 0);
+  }
+  EXPECT_EQ(ZQT_Arranged_Axis::destroyed, 5);
+}
+
+TEST(MultipleGraph, DecodingWithoutXAxesLocksTheGridsAndYAxes) {
+  Single_Graph_Scene s;
+  // A single-coordinate graph lends its grids and its Y axis.
+  HK_Single_Coordinate_Graph *single = s.assemble(0, 0);
+  ASSERT_NE(single, nullptr);
+  ZQ_Ref<KOT_Graphic_Master> made(HK_Multiple_Coordinate_Graph::HK_class_information()->HK_new_graphic_with_parent(s.root.get()));
+  auto *graph = static_cast<HK_Multiple_Coordinate_Graph *>(made.get());
+  graph->set_HK_background_layer(zqt_new_layer());
+  for (KOT_Graphic_Master *g : {single->x_grid, single->y_grid, single->y_axis}) {
+    g->KOF_retain();
+    g->edit_part->set_KOT_is_locked(0);
+  }
+  graph->set_HK_x_grid(single->x_grid);
+  graph->set_HK_y_grid(single->y_grid);
+  KOF_object_array_append(graph->get_HK_y_axes(), single->y_axis);
+  ZQ_Ref<KOF_String> saved = encode_graph(graph);
+  ZQ_Ref<ZQ_Root> decoded(decode_graph(saved.get()));
+  auto *copy = dynamic_cast<HK_Multiple_Coordinate_Graph *>(decoded.get());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->get_HK_x_axes()->length, 0u);
+  ASSERT_EQ(copy->get_HK_y_axes()->length, 1u);
+  auto *axis = static_cast<KOT_Graphic_Master *>(copy->get_HK_y_axes()->elements[0]);
+  EXPECT_EQ(class_of(axis), "HK_Y_Axis");
+  EXPECT_EQ(scaler_of(axis)->get_HK_autoscaled_graph(), copy);
+  EXPECT_EQ(scaler_of(axis)->get_HK_autoscaled_grid(), copy->y_grid);
+  for (KOT_Graphic_Master *g : {copy->x_grid, copy->y_grid, axis}) {
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->edit_part->get_KOT_is_locked(), 1) << class_of(g);
+  }
 }
