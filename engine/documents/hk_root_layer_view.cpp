@@ -1,7 +1,6 @@
 #include "engine/documents/hk_root_layer_view.h"
 
 #include "engine/documents/hk_layer_manager.h"
-#include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/parts/hk_class_information.h"
@@ -127,8 +126,6 @@ void HK_Root_Layer_View::HK_update_overlays() {
         continue;
       }
       if (overlay->bounds_part) overlay->bounds_part->set_KOT_image_cache_state(2);
-      // A loaded overlay was read before it had a page to show on.
-      HK_adopt_widget_in_tree(overlay, master);
       overlays->elements[i] = overlay;  // the array holds the new reference
     }
     if (overlay->draw_part) overlay->draw_part->set_KOT_does_draw(1);
