@@ -47,8 +47,8 @@ bool EX_write_server_preferences(KOT_Server_Preferences *record, const std::stri
 }
 
 bool EX_write_default_desktop(const std::string &path) {
-  // Written in run mode 1, as the books the build makes are: the archive
-  // holds no edit parts, and a document opened from it makes its own.
+  // Written in run mode 1, as the books the build makes are, whatever mode
+  // the caller runs in: the same book comes out of the build and a test.
   const int32_t saved_mode = KOT_run_mode();
   KOT_set_run_mode(1);
   ZQ_Scope_Guard restore_mode([saved_mode] { KOT_set_run_mode(saved_mode); });
