@@ -1,5 +1,6 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
+#include "platform/random/zqp_password_hash.h"
 #include "platform/log/zqp_system_log.h"
 #include "platform/net/zqp_tls.h"
 #include "platform/ui/zqp_clock.h"
@@ -225,6 +226,8 @@ class MailClient : public ::testing::Test {
   void SetUp() override {
     setenv("TZ", "UTC", 1);
     tzset();
+    // New accounts store hashed passwords: the cheapest cost keeps tests quick.
+    ZQP_set_password_hash_cost(1, 8192);
     prefs_ = (new KOT_Server_Preferences)->KOF_init();
     set(prefs_->service_name, "Quorvel Cloud");
     set(prefs_->mail_server_address, "127.0.0.1");
@@ -521,7 +524,11 @@ TEST_F(MailClient, AccountRequestMakesTheAccountOnlyAfterTheMailWentOut) {
     auto *login = dynamic_cast<KOT_Account_Login *>(root_object.get());
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(KOF_text(login->user_name), "new.user@example.org");
-    EXPECT_EQ(KOF_text(login->password), password);
+    // ... as an Argon2id string that verifies it, never in the clear.
+    EXPECT_EQ(KOF_text(login->password).find(password), std::string::npos);
+    ZQ_Ref<KOF_String> mailed(owned(password));
+    EXPECT_TRUE(login->KOT_password_is_hashed());
+    EXPECT_TRUE(login->KOT_password_matches(mailed.get()));
     EXPECT_TRUE(std::filesystem::exists(root / "new.user@example.org" / KOT_account_features_file_name));
     EXPECT_TRUE(std::filesystem::exists(root / "new.user@example.org" / KOT_login_registration_file_name));
   }
