@@ -22,13 +22,16 @@
 #include "toolkit/coding/kot_text_dictionary_coder.h"
 #include "toolkit/online/kot_account_records.h"
 #include "toolkit/online/kot_credentials.h"
+#include "toolkit/online/kot_mail_client.h"
 #include "toolkit/online/kot_server_preferences.h"
+#include "toolkit/tests/support/kot_fake_mail_server.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -446,6 +449,74 @@ TEST_F(Account_Test, FileBytesAreServedAsBytesOrPlainTextNeverAsAPage) {
         << head;
     if (std::string(type) == "1010") EXPECT_EQ(body, page);
   }
+}
+
+// Answers a mail client the way a willing server does.
+Fake_Mail_Server::Script accounts_mail_script() {
+  auto credentials_seen = std::make_shared<int>(0);
+  return [credentials_seen](const std::string &word, int) -> std::string {
+    if (word == "EHLO") return "250-fake.test\r\n250 AUTH LOGIN\r\n";
+    if (word == "AUTH") return "334 VXNlcm5hbWU6\r\n";
+    if (word == "DATA") return "354 go ahead\r\n";
+    if (word == "QUIT") return "221 bye\r\n";
+    if (word == "MAIL" || word == "RCPT" || word == ".") return "250 ok\r\n";
+    return (*credentials_seen)++ == 0 ? "334 UGFzc3dvcmQ6\r\n" : "235 accepted\r\n";
+  };
+}
+
+TEST_F(Account_Test, TwoFactorLoginGivesATokenOnlyForTheMailedSecurityToken) {
+  auto set = [](KOF_String *field, const char *text) { field->KOF_copy_c_string(KOF_C_String{text, uint32_t(strlen(text))}); };
+  set(preferences->service_name, "Quorvel Cloud");
+  set(preferences->mail_server_address, "127.0.0.1");
+  set(preferences->mail_server_domain, "example.com");
+  set(preferences->mail_account_full_name, "Quorvel");
+  set(preferences->mail_account_user_name, "robot@example.com");
+  set(preferences->mail_account_password, "robot-secret");
+  server->set_DRU_allows_mail_requests(1);
+  fs::path folder = make_account("frank", "Secret-12");
+  ZQ_Ref<KOT_Account_Features> features((new KOT_Account_Features)->KOF_init());
+  features->set_KOT_is_active(1);
+  features->set_KOT_login_security_type(2);
+  accounts_write_record(features.get(), folder / KOT_account_features_file_name);
+  ZQ_Ref<KOT_Login_Registration> registration((new KOT_Login_Registration)->KOF_init());
+  set(registration->email_address, "frank@example.org");
+  accounts_write_record(registration.get(), folder / KOT_login_registration_file_name);
+  auto login_context = [&] {
+    return ZQ_Ref<KOT_Account_Login>(
+        accounts_decoded<KOT_Account_Login>(accounts_file(folder / KOT_account_login_file_name)));
+  };
+  // Each round with its own mail server; the maker's client is pointed at it.
+  auto first_round = [&]() -> std::string {
+    Fake_Mail_Server mail(accounts_mail_script());
+    KOT_set_mail_server_port(mail.port());
+    ZQ_Ref<KOF_String> name(KOF_new_string("file"));
+    auto *maker = dynamic_cast<DRU_File_Image_Maker *>(delegate->get_DRU_request()
+                                                            ? delegate->get_DRU_request()->DRU_maker_named(name.get())
+                                                            : nullptr);
+    if (maker && maker->mail_client) maker->mail_client->set_KOT_server_port(mail.port());
+    EXPECT_EQ(login("frank", "Secret-12"), "Two Factor");
+    mail.finish();
+    const std::string data = mail.data();
+    const size_t at = data.find("Security Token: ");
+    EXPECT_NE(at, std::string::npos) << data;
+    EXPECT_NE(mail.count_of("RCPT TO:<frank@example.org>"), 0);
+    return at == std::string::npos ? "" : data.substr(at + 16, data.find("\r\n", at) - at - 16);
+  };
+  const std::string mailed = first_round();
+  ASSERT_GE(mailed.size(), 8u);
+  // A wrong token fails, clears the pending one and stores no session.
+  EXPECT_EQ(serve(with(credentials("frank", "Secret-12"), {{"operation", "login"}, {"bytes", "WRONG123"}})), "Fail");
+  EXPECT_EQ(login_context()->session_tokens->length, 0u);
+  const std::string again = first_round();
+  ASSERT_GE(again.size(), 8u);
+  const std::string token =
+      serve(with(credentials("frank", "Secret-12"), {{"operation", "login"}, {"bytes", again}}));
+  EXPECT_TRUE(accounts_is_token(token)) << token;
+  ASSERT_EQ(login_context()->session_tokens->length, 1u);
+  EXPECT_EQ(KOF_text(login_context()->session_tokens->elements[0]), token);
+  // Used once: the same security token does not serve again.
+  EXPECT_EQ(serve(with(credentials("frank", "Secret-12"), {{"operation", "login"}, {"bytes", again}})), "Two Factor");
+  KOT_set_mail_server_port(KOT_MAIL_DEFAULT_PORT);
 }
 
 }  // namespace accounts_test
