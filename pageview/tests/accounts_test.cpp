@@ -10,6 +10,10 @@
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_compression.h"
 #include "foundation/tests/support/zq_test_support.h"
+#include "foundation/files/kof_file.h"
+#include "foundation/files/kof_file_service.h"
+#include "foundation/threads/kof_thread.h"
+#include "net/client/qc_connection.h"
 #include "net/server/nev_server_client_record.h"
 #include "pageview/accounts/dru_file_image_maker.h"
 #include "pageview/server/dru_page_view_server.h"
@@ -23,16 +27,20 @@
 #include "toolkit/online/kot_account_records.h"
 #include "toolkit/online/kot_credentials.h"
 #include "toolkit/online/kot_mail_client.h"
+#include "toolkit/online/kot_page_view_server_connection.h"
 #include "toolkit/online/kot_server_preferences.h"
 #include "toolkit/tests/support/kot_fake_mail_server.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace accounts_test {
@@ -517,6 +525,113 @@ TEST_F(Account_Test, TwoFactorLoginGivesATokenOnlyForTheMailedSecurityToken) {
   // Used once: the same security token does not serve again.
   EXPECT_EQ(serve(with(credentials("frank", "Secret-12"), {{"operation", "login"}, {"bytes", again}})), "Two Factor");
   KOT_set_mail_server_port(KOT_MAIL_DEFAULT_PORT);
+}
+
+// A real page-view server on a loopback channel, file requests permitted,
+// and the toolkit's client of it over the socket layer.
+struct Account_Server : Account_Test {
+  DRU_Page_View_Server *running = nullptr;
+  uint16_t port = 0;
+
+  void SetUp() override {
+    Account_Test::SetUp();
+    running = (new DRU_Page_View_Server)->KOF_init();
+    running->set_NEV_server_type(QC_CONNECTION_IPV4_LOCALHOST);
+    std::random_device seed;
+    running->set_NEV_base_port(20000 + seed() % 30000);
+    running->set_NEV_channel_count(3);
+    running->set_NEV_report_level(0);
+    running->set_NEV_maximum_delegates(2);
+    running->set_NEV_delegate_class(DRU_Page_View_Delegate::KOF_class_record());
+    running->set_DRU_allows_file_requests(1);
+    KOF_Thread::KOF_detach_selector_to_target_with_object(ZQ_SEL("NEV_run_server_thread:"), running, nullptr);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (running->get_NEV_listening_socket() < 0 && !running->get_NEV_has_ended() &&
+           std::chrono::steady_clock::now() < end)
+      std::this_thread::yield();
+    if (running->get_NEV_listening_socket() < 0) GTEST_SKIP() << "no free loopback port";
+    port = uint16_t(running->get_NEV_base_port() + running->get_NEV_channel());
+  }
+  void TearDown() override {
+    if (running) {
+      running->NEV_stop();
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (!running->get_NEV_has_ended() && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+      EXPECT_TRUE(running->get_NEV_has_ended());
+      running->KOF_release();
+    }
+    Account_Test::TearDown();
+  }
+
+  KOT_Page_View_Server_Connection *client(const std::string &name, const std::string &password) {
+    auto *made = static_cast<KOT_Page_View_Server_Connection *>((new KOT_Page_View_Server_Connection)->KOF_init());
+    made->set_KOT_connection_type(KOT_CONNECTION_SOCKET_LOCAL);
+    made->socket_address->KOF_copy_c_string(KOF_C_String{"127.0.0.1", 9});
+    made->socket_record.ip_version = 1;
+    made->socket_record.base_port = port;
+    const std::string user = accounts_scrambled(name, true), secret = accounts_scrambled(password, false);
+    made->user_name->KOF_copy_c_string(KOF_C_String{user.data(), uint32_t(user.size())});
+    made->password->KOF_copy_c_string(KOF_C_String{secret.data(), uint32_t(secret.size())});
+    made->KOT_open_connection();
+    return made;
+  }
+  // One request of the given fields; the reply text.
+  std::string ask(KOT_Page_View_Server_Connection *connection, const Fields &fields) {
+    connection->KOT_begin_session();
+    KOT_Server_Request *request = connection->KOT_new_request(KOT_REQUEST_QUERY);
+    for (const auto &field : fields)
+      request->KOT_add_field_value(KOF_C_String{field.first.data(), uint32_t(field.first.size())},
+                                   KOF_C_String{field.second.data(), uint32_t(field.second.size())});
+    request->KOT_end_body();
+    ZQ_Ref<KOF_String> reply((new KOF_String)->KOF_init());
+    if (connection->KOT_send_request()) connection->KOT_copy_reply_to_string(reply.get());
+    connection->KOT_end_session();
+    return KOF_text(reply.get());
+  }
+};
+
+TEST_F(Account_Server, TheToolkitClientLogsInWritesListsAndReadsABook) {
+  fs::path alice = make_account("alice", "Secret-12");
+  fs::create_directories(alice / "Notes.zqibook");
+  { std::ofstream(alice / "Notes.zqibook" / "format") << "format"; }
+  ZQ_Ref<KOT_Page_View_Server_Connection> connection(client("alice", "Secret-12"));
+  EXPECT_EQ(ask(connection.get(), {{"operation", "test"}}), "Pass");
+  const std::string token = ask(connection.get(), {{"operation", "login"}});
+  ASSERT_TRUE(accounts_is_token(token)) << token;
+  connection->token->KOF_copy_c_string(KOF_C_String{token.data(), uint32_t(token.size())});
+  connection->document_name->KOF_copy_c_string(KOF_C_String{"Notes", 5});
+
+  // A file of the book written and read back through a file object.
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->KOF_set_path_text("/remote/pages/page1.txt");
+  connection->set_KOT_root_length(uint32_t(strlen("/remote")));
+  connection->set_KOF_kind(KOF_FORWARD_SERVICE_ONLY);
+  file->set_KOF_file_service(connection.get());
+  const std::string page = "page one\n";
+  connection->KOT_begin_session();
+  EXPECT_EQ(file->KOF_write_contents_length(page.data(), uint32_t(page.size())), 1);
+  connection->KOT_end_session();
+  EXPECT_EQ(accounts_file(alice / "Notes.zqibook" / "pages" / "page1.txt"), page);
+  connection->KOT_begin_session();
+  ZQ_Ref<KOF_Bytes> back((new KOF_Bytes)->KOF_init());
+  file->KOF_read_contents_into_bytes(back.get());
+  connection->KOT_end_session();
+  EXPECT_EQ(std::string(reinterpret_cast<const char *>(back->elements), back->length), page);
+  file->set_KOF_file_service(nullptr);
+
+  ZQ_Ref<KOF_Bytes> listed((new KOF_Bytes)->KOF_init());
+  connection->KOT_begin_session();
+  KOT_Server_Request *request = connection->KOT_new_request(KOT_REQUEST_QUERY);
+  request->KOT_add_field_value(KOF_C_String{"operation", 9}, KOF_C_String{"list", 4});
+  request->KOT_end_body();
+  ASSERT_TRUE(connection->KOT_send_request());
+  connection->KOT_copy_reply_to_bytes(listed.get());
+  connection->KOT_end_session();
+  ZQ_Ref<KOF_String_List> list(accounts_decoded<KOF_String_List>(
+      std::string(reinterpret_cast<const char *>(listed->elements), listed->length)));
+  ASSERT_NE(list.get(), nullptr);
+  ASSERT_EQ(list->length, 1u);
+  EXPECT_EQ(KOF_text(list->elements[0]), "Notes");
 }
 
 }  // namespace accounts_test
