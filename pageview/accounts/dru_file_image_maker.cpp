@@ -121,10 +121,6 @@ void DRU_File_Image_Maker::DRU_set_up_file_maker_class() {
         ZQP_set_password_hash_cost(passes > 0 ? uint64_t(passes) : ZQP_password_hash_passes(),
                                    memory > 0 ? size_t(memory) : ZQP_password_hash_memory());
     }
-    std::string users = DRU_File_Image_Maker::DRU_users_folder();
-    std::error_code error;
-    std::filesystem::create_directories(users, error);
-    if (error) file_maker_print("Error creating server directory: " + users + "\n");
   });
 }
 
@@ -137,8 +133,13 @@ std::string DRU_File_Image_Maker::DRU_users_folder() {
     std::lock_guard<std::mutex> lock(file_maker_mutex);
     if (!file_maker_users_folder.empty()) return file_maker_users_folder;
   }
-  // Every folder the server writes lies under the run root's library folder.
+  // Every folder the server writes lies under the run root's library
+  // folder; the users folder is made at the first request that names an
+  // account.
   std::string folder = KOF_text(KOF_Resource_Directory::get_KOF_library_directory_path()) + "/Quorvel/Server/Users";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) file_maker_print("Error creating server directory: " + folder + "\n");
   std::lock_guard<std::mutex> lock(file_maker_mutex);
   if (file_maker_users_folder.empty()) file_maker_users_folder = folder;
   return file_maker_users_folder;
