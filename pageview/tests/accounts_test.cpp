@@ -298,6 +298,10 @@ TEST_F(Account_Test, NamesAndPathsLeadingOutOfTheirFolderAreRefusedTouchingNothi
   fs::create_directory_symlink(fs::path(root.path()) / "outside", alice / "link");
   fs::create_directory_symlink(fs::path(root.path()) / "outside", users / "linked");
   const Fields me = credentials("alice", "Secret-12", token);
+  fs::create_directory_symlink(fs::path(root.path()) / "outside", alice / "Evil.zqibook");
+  EXPECT_EQ(serve(with(me, {{"operation", "read"}, {"document_name", "Evil"}, {"path", "secret"}})), "");
+  EXPECT_EQ(serve(with(me, {{"operation", "write"}, {"document_name", "Evil"}, {"path", "planted"}, {"bytes", "x"}})), "");
+  EXPECT_FALSE(fs::exists(fs::path(root.path()) / "outside" / "planted"));
   const std::string bad[] = {"../x", "/etc/passwd", "a/../../x", "~root", std::string("a\0b", 3), "link/secret",
                              "../../outside/secret"};
   for (const std::string &path : bad) {
@@ -457,6 +461,69 @@ TEST_F(Account_Test, FileBytesAreServedAsBytesOrPlainTextNeverAsAPage) {
         << head;
     if (std::string(type) == "1010") EXPECT_EQ(body, page);
   }
+}
+
+TEST_F(Account_Test, RegistrationAndAdministrationKeepPasswordsHashedAndOutOfReplies) {
+  fs::path alice = make_account("alice", "Secret-12");
+  const Fields me = credentials("alice", "Secret-12", login("alice", "Secret-12"));
+  // A new password by registration (mail off: "Email Fail", saved all the same).
+  ZQ_Ref<KOT_Login_Registration> posted((new KOT_Login_Registration)->KOF_init());
+  const std::string scrambled = accounts_scrambled("Changed-34", false);
+  posted->password->KOF_copy_c_string(KOF_C_String{scrambled.data(), uint32_t(scrambled.size())});
+  posted->email_address->KOF_copy_c_string(KOF_C_String{"alice@example.org", 17});
+  EXPECT_EQ(serve(with(me, {{"operation", "register"}, {"bytes", accounts_encoded(posted.get())}})), "Email Fail");
+  const std::string registration = accounts_file(alice / KOT_login_registration_file_name);
+  EXPECT_NE(registration.find("alice@example.org"), std::string::npos);
+  EXPECT_EQ(registration.find("Changed-34"), std::string::npos);
+  EXPECT_EQ(accounts_file(alice / KOT_account_login_file_name).find("Changed-34"), std::string::npos);
+  const std::string alice_token = login("alice", "Changed-34");
+  EXPECT_TRUE(accounts_is_token(alice_token));
+  EXPECT_EQ(login("alice", "Secret-12"), "Account Invalid");
+
+  // Administration: only with the file-admin permission of the preferences
+  // (an administrator's request hands the server the preferences' permissions).
+  preferences->set_KOT_file_requests(1);
+  make_account("root", "Secret-12", true);
+  { std::ofstream(users / "stray.txt") << "not an account"; }
+  const Fields admin = credentials("root", "Secret-12", login("root", "Secret-12"));
+  ZQ_Ref<KOT_Account_Features> features((new KOT_Account_Features)->KOF_init());
+  features->set_KOT_is_active(1);
+  const Fields create = with(admin, {{"operation", "admin"}, {"command", "create"},
+                                     {"new_user_name", accounts_scrambled("newbie", true)},
+                                     {"new_user_password", accounts_scrambled("Newbie-pass1", false)},
+                                     {"bytes", accounts_encoded(features.get())}});
+  EXPECT_EQ(serve(create), "");
+  EXPECT_FALSE(fs::exists(users / "newbie"));
+  preferences->set_KOT_file_admin_requests(1);
+  EXPECT_EQ(serve(create), "Pass");
+  EXPECT_NE(accounts_file(users / "newbie" / KOT_account_login_file_name).find("$argon2id$"), std::string::npos);
+  EXPECT_TRUE(accounts_is_token(login("newbie", "Newbie-pass1")));
+  ZQ_Ref<KOF_String_List> roster(
+      accounts_decoded<KOF_String_List>(serve(with(admin, {{"operation", "admin"}, {"command", "roster"}}))));
+  ASSERT_NE(roster.get(), nullptr);
+  std::vector<std::string> names;
+  for (uint32_t i = 0; i < roster->length; ++i) names.push_back(KOF_text(roster->elements[i]));
+  EXPECT_EQ(names, (std::vector<std::string>{"alice", "newbie", "root"}));
+  ZQ_Ref<KOT_Account_Login> context(accounts_decoded<KOT_Account_Login>(
+      serve(with(admin, {{"operation", "admin"}, {"command", "login_context"},
+                         {"new_user_name", accounts_scrambled("newbie", true)}}))));
+  ASSERT_NE(context.get(), nullptr);
+  EXPECT_EQ(context->password->length, 0u);
+  EXPECT_EQ(context->session_tokens->length, 0u);
+  // A non-administrator's "delete" deactivates its own account and no other.
+  EXPECT_EQ(serve(with(credentials("alice", "Changed-34", alice_token),
+                       {{"operation", "admin"}, {"command", "delete"}, {"new_user_name", accounts_scrambled("newbie", true)}})),
+            "Pass");
+  EXPECT_TRUE(fs::exists(users / "newbie"));
+  EXPECT_EQ(login("alice", "Changed-34"), "Deactive");
+  EXPECT_EQ(serve(with(admin, {{"operation", "admin"}, {"command", "delete"},
+                               {"new_user_name", accounts_scrambled("../alice", true)}})),
+            "");
+  EXPECT_TRUE(fs::exists(alice));
+  EXPECT_EQ(serve(with(admin, {{"operation", "admin"}, {"command", "delete"},
+                               {"new_user_name", accounts_scrambled("newbie", true)}})),
+            "Pass");
+  EXPECT_FALSE(fs::exists(users / "newbie"));
 }
 
 // Answers a mail client the way a willing server does.
