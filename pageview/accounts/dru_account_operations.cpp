@@ -648,7 +648,12 @@ void DRU_File_Image_Maker::DRU_admin_reply_features() {
   if (folder.empty() || !account_ops_exists(folder)) return;
   ZQ_Ref<ZQ_Root> record(account_ops_other_record(this, folder, &DRU_File_Image_Maker::DRU_read_account_features,
                                                   &DRU_File_Image_Maker::features));
-  reply_encoded(record.get());
+  auto *read = dynamic_cast<KOT_Account_Features *>(record.get());
+  if (!read) return;
+  // Without the pending security token, which only its mail carries.
+  ZQ_Ref<KOT_Account_Features> copy((new KOT_Account_Features)->KOF_init());
+  copy->KOT_copy_features_from(read);
+  reply_encoded(copy.get());
 }
 
 void DRU_File_Image_Maker::DRU_admin_reply_registration() {
