@@ -7,6 +7,7 @@
 #include "foundation/core/kof_console.h"
 #include "net/server/nev_packet_assembler.h"
 #include "net/server/nev_server_client_record.h"
+#include "pageview/accounts/dru_file_image_maker.h"
 #include "pageview/admin/dru_admin_image_maker.h"
 #include "pageview/server/dru_page_view_server.h"
 
@@ -37,7 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     made->set_DRU_allows_admin_requests(1);
     made->set_DRU_allows_graph_requests(1);
     made->set_DRU_allows_guest_requests(1);
-    made->set_DRU_allows_mail_requests(1);
+    // No account mail: a fuzzed login must not reach out to a mail server.
+    made->set_DRU_allows_mail_requests(0);
+    // Accounts live in a folder of the run's own.
+    static char users[] = "/tmp/zq_dispatch_fuzz_XXXXXX";
+    if (mkdtemp(users)) DRU_File_Image_Maker::set_DRU_users_folder(users);
     made->NEV_open_listening_socket();  // makes the response cache
     DRU_Admin_Image_Maker::set_DRU_process_end_hook(&page_view_dispatch_no_end);
     return made;

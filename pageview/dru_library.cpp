@@ -1,5 +1,8 @@
 #include "pageview/dru_library.h"
 
+#include "pageview/accounts/dru_execute_image_maker.h"
+#include "pageview/accounts/dru_file_image_maker.h"
+#include "pageview/accounts/dru_service_image_maker.h"
 #include "pageview/admin/dru_admin_image_maker.h"
 #include "pageview/books/dru_document_book_maker.h"
 #include "pageview/core/dru_error_image_maker.h"
@@ -9,6 +12,9 @@
 extern "C" void DRU_set_up_library(int32_t mode) {
   if (mode != 1) return;
   DRU_Admin_Image_Maker::DRU_set_up_class();
+  DRU_init_service_image_maker(mode);
+  DRU_init_execute_image_maker(mode);
+  DRU_init_file_image_maker(mode);
 }
 
 extern "C" void DRU_start_library(int32_t mode) {
@@ -20,6 +26,8 @@ extern "C" void DRU_start_library(int32_t mode) {
   DRU_Error_Image_Maker::KOF_class_record();
   DRU_Document_Image_Maker::KOF_class_record();
   DRU_Reference_Image_Maker::KOF_class_record();
-  // The chart, statistics, file and web families that are present.
+  DRU_File_Image_Maker::KOF_class_record();
+  DRU_Execute_Image_Maker::KOF_class_record();
+  // The chart, statistics and web families that are present.
   DRU_set_up_later_makers(mode);
 }

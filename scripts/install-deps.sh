@@ -14,6 +14,7 @@ packages=(
   libexpat1-dev libcairo2-dev
   libpng-dev libjpeg62-turbo-dev libtiff-dev libgif-dev libpoppler-glib-dev
   librsvg2-dev
+  libsodium-dev
   poppler-utils
   clang
 )

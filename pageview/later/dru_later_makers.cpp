@@ -27,11 +27,6 @@ uint8_t DRU_Statistics_Maker_Interface::DRU_has_recording() {
   return 0;
 }
 
-uint8_t DRU_File_Maker_Interface::DRU_verify_account() {
-  DRU_report_later_maker("DRU_verify_account");
-  return 0;
-}
-
 uint8_t DRU_Web_Maker_Interface::DRU_attach_session() {
   DRU_report_later_maker("DRU_attach_session");
   return 0;

@@ -28,17 +28,3 @@ void Test_Recording_Maker::DRU_end_request() {
   DRU_Image_Maker::DRU_end_request();
 }
 
-ZQ_DEFINE_CLASS(DRU_File_Image_Maker, Test_Recording_Maker, {}, {})
-uint32_t DRU_File_Image_Maker::reply_length = 0;
-
-KOF_Bytes *DRU_File_Image_Maker::get_DRU_reply_bytes() {
-  if (reply) reply->KOF_release();
-  const std::string bytes(reply_length, 'x');
-  reply = (new KOF_Bytes)->KOF_bytes_init_with_elements_count(reinterpret_cast<const uint8_t *>(bytes.data()),
-                                                             uint32_t(bytes.size()));
-  return reply;
-}
-
-DRU_File_Image_Maker::~DRU_File_Image_Maker() {
-  if (reply) reply->KOF_release();
-}

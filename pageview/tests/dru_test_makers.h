@@ -1,7 +1,7 @@
 // Test doubles of makers the table names but later work builds ("chart"), a maker found by its class name ("foo") and a class of that
 // form that is no image maker ("bar"). Each image maker double records what
-// the request sent it. The chart and file doubles take their families'
-// interfaces on without overriding them.
+// the request sent it. The chart double takes its family's interface on
+// without overriding it.
 #pragma once
 
 #include "pageview/core/dru_image_maker.h"
@@ -27,17 +27,6 @@ class Test_Recording_Maker : public DRU_Image_Maker {
 
 class DRU_Chart_Image_Maker : public Test_Recording_Maker, public DRU_Chart_Maker_Interface {
   ZQ_DECLARE_CLASS(DRU_Chart_Image_Maker)
-};
-
-// The file maker's double: its output bytes are `reply_length` bytes of 'x'.
-class DRU_File_Image_Maker : public Test_Recording_Maker, public DRU_File_Maker_Interface {
-  ZQ_DECLARE_CLASS(DRU_File_Image_Maker)
-  static uint32_t reply_length;
-  KOF_Bytes *reply = nullptr;
-  KOF_Bytes *get_DRU_reply_bytes() override;
-
- protected:
-  ~DRU_File_Image_Maker() override;
 };
 
 class foo_Image_Maker : public Test_Recording_Maker {

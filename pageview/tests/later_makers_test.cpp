@@ -36,14 +36,12 @@ int later_makers_count(const std::string &text, const std::string &part) {
 
 TEST(Later_Makers, OperationsNotTakenOnReportTheNeedToOverload) {
   ZQ_Ref<DRU_Image_Maker> chart_maker((new DRU_Chart_Image_Maker)->KOF_init());
-  ZQ_Ref<DRU_Image_Maker> file_maker((new DRU_File_Image_Maker)->KOF_init());
   ZQ_Ref<DRU_Image_Maker> web_maker((new DRU_Web_Image_Maker)->KOF_init());
   ZQ_Ref<DRU_Image_Maker> statistics_maker((new DRU_Statistics_Image_Maker)->KOF_init());
   auto *statistics = dynamic_cast<DRU_Statistics_Maker_Interface *>(statistics_maker.get());
   auto *charts = dynamic_cast<DRU_Chart_Maker_Interface *>(chart_maker.get());
-  auto *files = dynamic_cast<DRU_File_Maker_Interface *>(file_maker.get());
   auto *web = dynamic_cast<DRU_Web_Maker_Interface *>(web_maker.get());
-  ASSERT_TRUE(charts && files && web && statistics);
+  ASSERT_TRUE(charts && web && statistics);
   struct Case {
     const char *selector, *class_name;
     std::function<uint64_t()> send;
@@ -53,7 +51,6 @@ TEST(Later_Makers, OperationsNotTakenOnReportTheNeedToOverload) {
       {"DRU_maker_for_chart_type:", "DRU_Chart_Image_Maker",
        [&] { return uint64_t(charts->DRU_maker_for_chart_type(3) != nullptr); }},
       {"DRU_has_recording", "DRU_Statistics_Image_Maker", [&] { return uint64_t(statistics->DRU_has_recording()); }},
-      {"DRU_verify_account", "DRU_File_Image_Maker", [&] { return uint64_t(files->DRU_verify_account()); }},
       {"DRU_attach_session", "DRU_Web_Image_Maker", [&] { return uint64_t(web->DRU_attach_session()); }},
       {"DRU_release_session", "DRU_Web_Image_Maker", [&] {
          web->DRU_release_session();
@@ -78,12 +75,11 @@ TEST(Later_Makers, TheLibraryStartUpRunsTheSetUpOfEachFamilyPresent) {
   // Mode 0 sets no family up.
   std::string console = later_makers_console_of([] { DRU_start_library(0); });
   EXPECT_EQ(later_makers_count(console, "Need to overload selector: DRU_set_up_family:"), 0) << console;
-  // Chart, statistics, file and web are present here and none has taken its
+  // Chart, statistics and web are present here and none has taken its
   // set-up on yet: each is asked once.
   console = later_makers_console_of([] { DRU_start_library(1); });
-  EXPECT_EQ(later_makers_count(console, "Need to overload selector: DRU_set_up_family:"), 4) << console;
-  for (const char *family : {"DRU_Chart_Image_Maker", "DRU_Statistics_Image_Maker", "DRU_File_Image_Maker",
-                             "DRU_Web_Image_Maker"})
+  EXPECT_EQ(later_makers_count(console, "Need to overload selector: DRU_set_up_family:"), 3) << console;
+  for (const char *family : {"DRU_Chart_Image_Maker", "DRU_Statistics_Image_Maker", "DRU_Web_Image_Maker"})
     EXPECT_NE(console.find(family), std::string::npos) << family;
 }
 

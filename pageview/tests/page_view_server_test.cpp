@@ -10,6 +10,8 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_compression.h"
 #include "foundation/threads/kof_thread.h"
 #include "net/client/qc_client_state.h"
 #include "net/client/qc_connection.h"
@@ -246,27 +248,21 @@ TEST_F(Delegate_Test, AdminInstructionsComeOnlyFromASameUserUnixPeer) {
   EXPECT_EQ(reply.body, "");
 }
 
-TEST_F(Delegate_Test, FileRequestsServeTheMakersBytesSmallOnesAsTheyAre) {
+TEST_F(Delegate_Test, FileRequestsAnswerOnTheServicePathOnlyWhenPermitted) {
   server->set_DRU_allows_file_requests(1);
-  const std::string bytes_request = "dru_version=1&image_maker=file&image_width=100&image_height=100&image_output_type=1010";
-  for (uint32_t length : {64u, 65u}) {
-    DRU_File_Image_Maker::reply_length = length;
-    Reply reply = serve(bytes_request);
-    EXPECT_EQ(reply.head.rfind("HTTP/1.1 200", 0), 0u) << length;
-    EXPECT_EQ(reply.has("Content-Encoding: deflate"), length == 65) << reply.head;
-    if (length == 64) EXPECT_EQ(reply.body, std::string(64, 'x'));
-  }
-  // The service path: the bytes deflated, the whole reply without a header.
-  DRU_File_Image_Maker::reply_length = 300;
-  Reply reply = serve("dru_version=1&image_maker=file&image_width=100&image_height=100");
+  // The service path: the maker's bytes deflated, the whole reply without a header.
+  Reply reply = serve("dru_version=1&image_maker=file&image_width=100&image_height=100&operation=test");
   ASSERT_TRUE(reply.present);
   EXPECT_EQ(reply.head, "");
-  EXPECT_GT(reply.body.size(), 0u);
-  EXPECT_LT(reply.body.size(), 300u);
+  ZQ_Ref<KOF_Bytes> packed((new KOF_Bytes)->KOF_bytes_init_with_elements_count(
+      reinterpret_cast<const uint8_t *>(reply.body.data()), uint32_t(reply.body.size())));
+  ZQ_Ref<KOF_Bytes> inflated((new KOF_Bytes)->KOF_init());
+  ASSERT_GE(KOF_decompress_bytes_to_bytes(packed.get(), inflated.get()), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<const char *>(inflated->elements), inflated->length), "Pass");
   // Another output type gets no reply at all; refused, an empty one.
   EXPECT_FALSE(serve("dru_version=1&image_maker=file&image_width=100&image_height=100&image_output_type=1").present);
   server->set_DRU_allows_file_requests(0);
-  reply = serve(bytes_request);
+  reply = serve("dru_version=1&image_maker=file&operation=test");
   EXPECT_TRUE(reply.present);
   EXPECT_EQ(reply.body, "");
 }

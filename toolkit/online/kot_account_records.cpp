@@ -5,6 +5,7 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_keyed_coder.h"
 #include "foundation/text/kof_date.h"
+#include "platform/random/zqp_password_hash.h"
 #include "platform/random/zqp_random.h"
 #include "platform/ui/zqp_clock.h"
 #include "toolkit/online/internal/kot_record_coding.h"
@@ -275,13 +276,7 @@ uint8_t KOT_Account_Login::KOT_has_session_token(KOF_String *token) {
   return found;
 }
 
-KOF_String *KOT_Account_Login::KOT_open_session(KOF_String *token) {
-  if (token && token->length) {
-    for (uint32_t i = 0; i < session_tokens->length; ++i) {
-      KOF_String *kept = session_tokens->elements[i];
-      if (KOT_secrets_match(kept->characters, kept->length, token->characters, token->length)) return token;
-    }
-  }
+uint8_t KOT_Account_Login::KOT_count_attempt() {
   double now = ZQP_clock_now();
   last_login_time = now;
   uint32_t n = ++attempt_count;
@@ -293,25 +288,31 @@ KOF_String *KOT_Account_Login::KOT_open_session(KOF_String *token) {
   } else if (elapsed < 5) {
     if (n >= 4) {
       login_enabled = 0;
-      return nullptr;
+      return 0;
     }
   } else {
     attempt_window_start = now;
     attempt_count = 0;
   }
-  if (login_enabled == 0) return nullptr;
+  return login_enabled != 0;
+}
+
+KOF_String *KOT_Account_Login::KOT_open_session(KOF_String *token) {
+  if (token && token->length) {
+    for (uint32_t i = 0; i < session_tokens->length; ++i) {
+      KOF_String *kept = session_tokens->elements[i];
+      if (KOT_secrets_match(kept->characters, kept->length, token->characters, token->length)) return token;
+    }
+  }
+  if (!KOT_count_attempt()) return nullptr;
   ++login_count;
-  // Seconds and nanoseconds of now, then 128 random bits: the random part
-  // alone makes the token unguessable.
-  double whole = std::floor(now);
-  uint64_t seconds = whole > 0 ? uint64_t(whole) : 0;
-  uint64_t nanoseconds = uint64_t((now - whole) * 1e9);
-  uint32_t random_words[4];
-  ZQP_random_bytes(random_words, sizeof random_words);
-  char text[128];
-  int length = snprintf(text, sizeof text, "%llx%llx%08x%08x%08x%08x", (unsigned long long)seconds,
-                        (unsigned long long)nanoseconds, random_words[0], random_words[1], random_words[2],
-                        random_words[3]);
+  // 128 random bits from the cryptographic source, 32 lower-case
+  // hexadecimal digits: nothing of the clock that a guess could use.
+  uint8_t random_bits[16];
+  if (!ZQP_random_bytes(random_bits, sizeof random_bits)) return nullptr;
+  char text[33];
+  for (uint32_t i = 0; i < sizeof random_bits; ++i) snprintf(text + 2 * i, 3, "%02x", unsigned(random_bits[i]));
+  const int length = 32;
   KOF_String *fresh = session_tokens->KOF_append_c_string(KOF_C_String{text, uint32_t(length)});
   if (!fresh) return nullptr;
   while (session_tokens->length > KOT_MAXIMUM_SESSION_TOKENS) session_tokens->KOF_remove_element_at_index(0);
@@ -331,8 +332,20 @@ KOF_String *KOT_Account_Login::KOT_close_session(KOF_String *token) {
 }
 
 uint8_t KOT_Account_Login::KOT_password_matches(KOF_String *given) {
-  if (!given) return 0;
+  if (!given || !password || password->length == 0) return 0;
+  if (ZQP_is_password_hash(password->characters, password->length))
+    return ZQP_password_verify(password->characters, password->length, given->characters, given->length) ? 1 : 0;
+  // A password stored in the clear by an older release.
   return KOT_secrets_match(password->characters, password->length, given->characters, given->length);
+}
+
+uint8_t KOT_Account_Login::KOT_password_is_hashed() const {
+  return password && ZQP_is_password_hash(password->characters, password->length) ? 1 : 0;
+}
+
+uint8_t KOT_Account_Login::KOT_store_password(KOF_String *plain) {
+  if (!password) password = (new KOF_String)->KOF_init();
+  return KOT_hash_password(password, plain);
 }
 
 // ---------------------------------------------------------------------------

@@ -129,11 +129,20 @@ class KOT_Account_Login : public ZQ_Root {
   // attempt under the throttle: a new token (the list's own element), or
   // nil while logins are blocked.
   KOF_String *KOT_open_session(KOF_String *token);
+  // Counts one login attempt under the throttle (a failed password counts
+  // too); YES while logins are not blocked.
+  uint8_t KOT_count_attempt();
   // The token, removed; nil when it was not kept.
   KOF_String *KOT_close_session(KOF_String *token);
-  // Whether the password matches the stored one (constant time; an empty
-  // stored password matches nothing).
+  // Whether the password matches the stored one: an Argon2id string is
+  // verified, a password an older release stored in the clear is compared
+  // in constant time; an empty stored password matches nothing.
   uint8_t KOT_password_matches(KOF_String *given);
+  // Whether the stored password is an Argon2id string.
+  uint8_t KOT_password_is_hashed() const;
+  // Stores the Argon2id string of a plain password (YES when hashed; an
+  // empty or nil password stores an empty text, which matches nothing).
+  uint8_t KOT_store_password(KOF_String *plain);
 
   // The server's names for the session operations.
   uint8_t KOT_has_token(KOF_String *token) { return KOT_has_session_token(token); }

@@ -1,6 +1,7 @@
 #include "toolkit/online/kot_credentials.h"
 
 #include "foundation/collections/kof_string.h"
+#include "platform/random/zqp_password_hash.h"
 #include "platform/random/zqp_random.h"
 #include "toolkit/online/kot_credentials_validator.h"
 
@@ -296,6 +297,17 @@ uint8_t KOT_secrets_match(const char *stored, uint32_t stored_length, const char
   // Kept from being folded into an early exit.
   asm volatile("" : "+r"(difference));
   return difference == 0;
+}
+
+uint8_t KOT_hash_password(KOF_String *target, KOF_String *plain) {
+  if (!target) return 0;
+  target->set_KOF_length(0);
+  if (!plain || plain->length == 0) return 0;
+  char hashed[ZQP_PASSWORD_HASH_CAPACITY];
+  const uint32_t length = ZQP_password_hash(plain->characters, plain->length, hashed);
+  if (!length) return 0;
+  target->KOF_copy_c_string(KOF_C_String{hashed, length});
+  return 1;
 }
 
 uint32_t KOT_base64_encode(const uint8_t *bytes, uint32_t length, char *out, uint32_t capacity) {

@@ -78,6 +78,11 @@ void KOT_init_credentials_module(int32_t run_mode);
 // lengths only. An empty stored secret matches nothing.
 uint8_t KOT_secrets_match(const char *stored, uint32_t stored_length, const char *given, uint32_t given_length);
 
+// The Argon2id string of a plain password into `target` (the platform's
+// process-wide cost); an empty or nil password empties the target. YES
+// when a hash was stored.
+uint8_t KOT_hash_password(KOF_String *target, KOF_String *plain);
+
 // Standard Base64 (RFC 4648, with padding) of `length` bytes into `out`,
 // zero-terminated; answers the characters written, or 0 when they (and the
 // zero) do not fit `capacity`.

@@ -598,10 +598,12 @@ uint32_t KOT_Mail_Client::KOT_send_account_request_mail_accounts_folder(KOT_Mail
   login->access_type = features->access_type;
   login->login_enabled = 1;
   mail_set(login->user_name, address);
-  mail_set(login->password, password);
+  // Only the Argon2id string of the mailed password is stored.
+  ZQ_Ref<KOF_String> mailed(KOF_new_string(password.c_str()));
+  login->KOT_store_password(mailed.get());
   ZQ_Ref<KOT_Login_Registration> holder((new KOT_Login_Registration)->KOF_init());
   mail_set(holder->user_name, address);
-  mail_set(holder->password, password);
+  KOT_hash_password(holder->password, mailed.get());
   mail_set(holder->email_address, address);
   if (!folder->KOF_create_directory() ||
       !mail_write_record(features.get(), folder_path, KOT_account_features_file_name) ||

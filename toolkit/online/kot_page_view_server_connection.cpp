@@ -1,5 +1,7 @@
 #include "toolkit/online/kot_page_view_server_connection.h"
 
+#include "net/client/qc_client_exchange.h"
+
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
@@ -45,16 +47,23 @@ void report_not_implemented(const char *selector, ZQ_Root *object, KOF_File *fil
 ZQ_DEFINE_CLASS(KOT_Socket_Server_Request, KOT_Page_View_Server_Request, {}, {})
 ZQ_DEFINE_CLASS(KOT_Page_View_Server_Connection, KOF_File_Service, {}, {})
 
-KOF_String *KOT_Socket_Server_Request::get_KOT_payload() { return get_KOT_body(); }
+KOF_String *KOT_Socket_Server_Request::get_KOT_payload() {
+  if (!payload) payload = (new KOF_String)->KOF_init();
+  // The text form's request header: version "11", method 2, text query.
+  char header[QC_REQUEST_HEADER_SIZE] = {'1', '1', 2};
+  payload->KOF_copy_characters_length(header, QC_REQUEST_HEADER_SIZE);
+  KOF_String *body = get_KOT_body();
+  payload->KOF_append_characters_length(body->characters, body->length);
+  return payload;
+}
+
+KOT_Socket_Server_Request::~KOT_Socket_Server_Request() { ZQ_RELEASE(payload); }
 
 void KOT_Socket_Server_Request::KOT_begin_body(uint32_t) {
   get_KOT_address()->KOF_remove_all_elements();
   KOT_Page_View_Server_Request::KOT_begin_body(KOT_REQUEST_QUERY);
-  KOF_String *body = get_KOT_body();
-  if (body->length && body->characters[0] == '?') {
-    std::string rest(body->characters + 1, body->length - 1);
-    body->KOF_copy_characters_length(rest.data(), uint32_t(rest.size()));
-  }
+  get_KOT_body()->KOF_copy_characters_length("dru_version=1", 13);
+  field_count = 1;
 }
 ZQ_DEFINE_CLASS(KOT_Page_View_Server_Directory_Connection, KOT_Page_View_Server_Connection, {}, {})
 

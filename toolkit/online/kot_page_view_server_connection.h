@@ -115,13 +115,23 @@ class KOT_Page_View_Server_Directory_Connection : public KOT_Page_View_Server_Co
 };
 
 // The socket layer's request: the same fields as a query, without an
-// address, sent as the payload of one packet.
+// address and without an output type (the server then answers with the
+// file maker's own bytes, compressed, which the connection inflates), sent
+// behind the 128-byte request header of the text form as the payload of
+// one packet.
 class KOT_Socket_Server_Request : public KOT_Page_View_Server_Request {
   ZQ_DECLARE_CLASS(KOT_Socket_Server_Request)
 
+  KOF_String *payload = nullptr;  // owned: the header and the body
+
+  // The request header followed by the body (the request's own string,
+  // valid until the next call).
   KOF_String *get_KOT_payload() override;
-  // A query body without the address and its "?".
+  // A query body without the address, its "?" and the output type.
   void KOT_begin_body(uint32_t kind) override;
+
+ protected:
+  ~KOT_Socket_Server_Request() override;
 };
 
 extern "C" {

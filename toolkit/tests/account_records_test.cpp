@@ -10,6 +10,8 @@
 #include "toolkit/online/kot_server_preferences.h"
 #include "toolkit/tests/support/kot_test_support.h"
 
+#include "platform/random/zqp_password_hash.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -176,8 +178,8 @@ TEST_F(AccountRecords, SessionTokensKeepTheFiveNewestAndAKeptTokenCountsNoAttemp
     KOF_String *token = login->KOT_open_session(nullptr);
     ASSERT_NE(token, nullptr);
     tokens[i] = KOF_text(token);
-    // Seconds, nanoseconds and 128 random bits in hexadecimal.
-    EXPECT_GE(tokens[i].size(), 32u + 8u);
+    // 128 random bits in hexadecimal, nothing else.
+    EXPECT_EQ(tokens[i].size(), 32u);
     EXPECT_EQ(tokens[i].find_first_not_of("0123456789abcdef"), std::string::npos);
   }
   EXPECT_EQ(login->session_tokens->length, 5u);
@@ -211,6 +213,19 @@ TEST_F(AccountRecords, PasswordsMatchInFullAndAnEmptyStoredPasswordMatchesNothin
   ZQ_Ref<KOF_String> prefix(owned("Secret1"));
   EXPECT_TRUE(login->KOT_password_matches(right.get()));
   EXPECT_FALSE(login->KOT_password_matches(prefix.get()));
+  EXPECT_FALSE(login->KOT_password_is_hashed());
+  // Stored hashed: the clear text is gone and only the right password verifies.
+  ZQP_set_password_hash_cost(1, 8192);
+  ASSERT_TRUE(login->KOT_store_password(right.get()));
+  EXPECT_TRUE(login->KOT_password_is_hashed());
+  EXPECT_EQ(KOF_text(login->password).rfind("$argon2id$", 0), 0u);
+  EXPECT_EQ(KOF_text(login->password).find("Secret12"), std::string::npos);
+  EXPECT_TRUE(login->KOT_password_matches(right.get()));
+  EXPECT_FALSE(login->KOT_password_matches(prefix.get()));
+  EXPECT_FALSE(login->KOT_password_matches(empty.get()));
+  EXPECT_FALSE(login->KOT_store_password(empty.get()));
+  EXPECT_FALSE(login->KOT_password_matches(empty.get()));
+  EXPECT_FALSE(login->KOT_password_matches(right.get()));
 }
 
 TEST_F(AccountRecords, RegistrationRoundTripsAndReadsAnArchiveOfOlderKeysByTheirPairing) {

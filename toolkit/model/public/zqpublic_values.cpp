@@ -6,6 +6,8 @@
 #include "foundation/base/kof_number_text.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/streams/kof_widestring_coders.h"
+#include "script/core/kom_context_state.h"
+#include "script/core/kom_script_protection.h"
 
 namespace {
 // By hand: the public values' camel-case names (outside the generator's
@@ -31,6 +33,8 @@ const ZQ_Method_Entry k_public_widestring_methods[] = {
 const ZQ_Method_Entry k_public_bytes_methods[] = {
     ZQ_METHOD("value", &ZQPUBLIC_Bytes::value_object),
     ZQ_METHOD("empty", &ZQPUBLIC_Bytes::empty),
+    ZQ_METHOD("appendCString:", &ZQPUBLIC_Bytes::appendCString),
+    ZQ_METHOD("length", &ZQPUBLIC_Bytes::length),
 };
 const ZQ_Method_Entry k_public_bytes_class_methods[] = {
     ZQ_METHOD("focus", &ZQPUBLIC_Bytes::focus),
@@ -46,6 +50,15 @@ void public_values_widen_into(KOF_Widestring *target, const char *text, size_t l
 ZQ_DEFINE_CLASS(ZQPUBLIC_String, ZQ_Root, k_public_string_methods, {})
 ZQ_DEFINE_CLASS(ZQPUBLIC_Widestring, ZQ_Root, k_public_widestring_methods, {})
 ZQ_DEFINE_CLASS(ZQPUBLIC_Bytes, ZQ_Root, k_public_bytes_methods, k_public_bytes_class_methods)
+
+namespace {
+// A protected program may fill and read the byte data it is handed.
+const bool public_bytes_script_operations_listed = [] {
+  static const char *const names[] = {"empty", "appendCString:", "length"};
+  KOM_register_script_operations(ZQPUBLIC_Bytes::KOF_class_record(), names, 3, 0);
+  return true;
+}();
+}  // namespace
 
 // ---- ZQPUBLIC_String ----
 
@@ -176,6 +189,17 @@ void ZQPUBLIC_Bytes::set_KOT_bytes_value(KOF_Bytes *bytes) { ZQ_assign_retained(
 
 void ZQPUBLIC_Bytes::empty() {
   if (value) value->KOF_remove_all_elements();
+}
+
+void ZQPUBLIC_Bytes::appendCString(const char *text) {
+  if (value && text) value->KOF_bytes_append_elements_count(reinterpret_cast<const uint8_t *>(text), uint32_t(std::strlen(text)));
+}
+
+int32_t ZQPUBLIC_Bytes::length() { return value ? int32_t(value->length) : 0; }
+
+ZQ_Root *ZQPUBLIC_Bytes::ZQPUBLIC_stored(ZQ_Root *session) {
+  auto *context = dynamic_cast<KOM_Context_State *>(session);
+  return context ? dynamic_cast<ZQPUBLIC_Bytes *>(context->get_KOM_caller_object()) : nullptr;
 }
 
 ZQ_Root *ZQPUBLIC_Bytes::focus() {

@@ -75,6 +75,12 @@ class ZQPUBLIC_Bytes : public ZQ_Root {
   ZQ_Root *value_object() { return value; }
   // Removes every element.
   void empty();
+  // Appends the text's bytes (no terminating zero).
+  void appendCString(const char *text);
+  int32_t length();
+  // The byte data of the program's script context (its caller object when
+  // that is a byte object), nil otherwise: "[Bytes stored]" in a program.
+  static ZQ_Root *ZQPUBLIC_stored(ZQ_Root *session);
   // Not mapped on this system: says so on standard error, answers nil.
   static ZQ_Root *focus();
 

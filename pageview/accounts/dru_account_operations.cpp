@@ -1,0 +1,691 @@
+// The "file" maker's document operations (books and files of the account
+// folder) and its record and administration operations.
+#include "pageview/accounts/dru_file_image_maker.h"
+
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_file.h"
+#include "foundation/files/kof_path_confinement.h"
+#include "pageview/core/dru_page_view_request.h"
+#include "pageview/core/dru_request_key_reader.h"
+#include "pageview/preferences/dru_application_preferences.h"
+#include "pageview/server/dru_page_view_server.h"
+#include "toolkit/documents/kot_facility_interfaces.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/online/kot_account_records.h"
+#include "toolkit/online/kot_credentials.h"
+#include "toolkit/online/kot_mail_client.h"
+#include "toolkit/online/kot_server_preferences.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+void account_ops_print(const std::string &line) {
+  KOF_Console::get_KOF_shared_console()->KOF_print_characters(KOF_C_String{line.data(), uint32_t(line.size())});
+}
+
+constexpr char account_ops_book_extension[] = ".zqibook";
+
+// Whether the entry is a book: a real folder (no link) holding a "format" file.
+bool account_ops_is_book(const std::string &folder) {
+  struct stat info {};
+  if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+  return lstat((folder + "/format").c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool account_ops_exists(const std::string &path) {
+  struct stat info {};
+  return !path.empty() && lstat(path.c_str(), &info) == 0;
+}
+
+// The names of the folder's entries (not "." or ".."), sorted.
+std::vector<std::string> account_ops_entries(const std::string &folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    names.push_back(it->path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+KOF_String_List *account_ops_list(const std::vector<std::string> &names) {
+  auto *list = (new KOF_String_List)->KOF_init_with_capacity(uint32_t(names.size()) + 1);
+  for (const std::string &name : names) list->KOF_append_c_string(KOF_C_String{name.data(), uint32_t(name.size())});
+  return list;
+}
+
+uint8_t account_ops_remove_tree(const std::string &path) {
+  std::error_code error;
+  std::filesystem::remove_all(path, error);
+  return !error && !account_ops_exists(path);
+}
+
+const char *account_ops_mail_reply(uint32_t result) {
+  switch (result) {
+    case KOT_MAIL_SENT: return "Pass";
+    case KOT_MAIL_FAILED: return "Email Fail";
+    case KOT_MAIL_RECIPIENT_REFUSED: return "Email Invalid";
+    case KOT_MAIL_ACCOUNT_CREATED: return "Email Created";
+    case KOT_MAIL_ACCOUNT_EXISTS: return "Email Exists";
+    default: return "Fail";
+  }
+}
+
+}  // namespace
+
+// ---- Paths ----
+
+std::string DRU_File_Image_Maker::document_base() {
+  if (account_folder.empty()) return "";
+  if (!document_name || !document_name->length) return account_folder;
+  const std::string name = KOF_text(document_name) + account_ops_book_extension;
+  if (!KOF_is_confined_name(KOF_view(document_name))) return "";
+  return KOF_confined_path(account_folder, name);
+}
+
+std::string DRU_File_Image_Maker::target_of(KOF_String *relative, const std::string &base) {
+  if (!relative || !relative->length || base.empty()) return "";
+  return KOF_confined_path(base, KOF_view(relative));
+}
+
+uint8_t DRU_File_Image_Maker::refuse_read_only(const char *opening) {
+  if (login_context && login_context->get_KOT_access_type() != KOT_ACCESS_READ_ONLY) return 0;
+  account_ops_print(std::string(opening) + quoted_user() + " is denied because it is readonly.\n");
+  return 1;
+}
+
+// ---- Books ----
+
+void DRU_File_Image_Maker::DRU_perform_list_operation() {
+  if (!authenticated) return;
+  if (!login_context->get_KOT_login_enabled()) {
+    account_ops_print("Access for account " + quoted_user() + " is denied because it is inactive.\n");
+    return;
+  }
+  std::vector<std::string> books;
+  const size_t extension = sizeof account_ops_book_extension - 1;
+  for (const std::string &name : account_ops_entries(account_folder)) {
+    if (name.size() > extension && name.compare(name.size() - extension, extension, account_ops_book_extension) == 0 &&
+        account_ops_is_book(account_folder + "/" + name))
+      books.push_back(name.substr(0, name.size() - extension));
+  }
+  ZQ_Ref<KOF_String_List> list(account_ops_list(books));
+  reply_encoded(list.get());
+}
+
+void DRU_File_Image_Maker::DRU_delete_document() {
+  if (!authenticated || refuse_read_only("Deleting document for account ")) return;
+  if (!document_name || !document_name->length) {
+    account_ops_print("Attempted to remove unspecified document at: " + account_folder + "\n");
+    return DRU_reply_text("Fail");
+  }
+  const std::string book = document_base();
+  if (book.empty() || !account_ops_exists(book)) {
+    account_ops_print("Attempted to remove nonexistent document: " + (book.empty() ? KOF_text(document_name) : book) + "\n");
+    return DRU_reply_text("Fail");
+  }
+  DRU_reply_text(account_ops_remove_tree(book) ? "Pass" : "Fail");
+}
+
+void DRU_File_Image_Maker::DRU_rename_document() {
+  if (!authenticated || refuse_read_only("Renaming document for account ")) return;
+  KOF_String *new_name = get_DRU_key_reader()->DRU_value_for_key(new_document_name_key);
+  if (!document_name || !document_name->length) {
+    account_ops_print("Attempted to rename from unspecified document at: " + account_folder + "\n");
+    return DRU_reply_text("Fail");
+  }
+  if (!new_name || !new_name->length) {
+    account_ops_print("Attempted to rename to unspecified document at: " + account_folder + "\n");
+    return DRU_reply_text("Fail");
+  }
+  const std::string from = document_base();
+  const std::string to = KOF_is_confined_name(KOF_view(new_name))
+                             ? KOF_confined_path(account_folder, KOF_text(new_name) + account_ops_book_extension)
+                             : std::string();
+  if (to.empty() || account_ops_exists(to)) {
+    account_ops_print("Refusing to rename document: " + KOF_text(new_name) + " to existing document path.\n");
+    return DRU_reply_text("Fail");
+  }
+  if (from.empty() || !account_ops_exists(from)) {
+    account_ops_print("Attempted to rename nonexistent document: " + (from.empty() ? KOF_text(document_name) : from) + "\n");
+    return DRU_reply_text("Fail");
+  }
+  std::error_code error;
+  std::filesystem::rename(from, to, error);
+  DRU_reply_text(error ? "Fail" : "Pass");
+}
+
+// ---- Files ----
+
+void DRU_File_Image_Maker::DRU_perform_file_operation() {
+  KOF_String *command = get_DRU_key_reader()->DRU_value_for_key(command_key);
+  if (!authenticated || !command) return;
+  switch (file_commands->KOF_string_list_ordered_find(command)) {
+    case 0: return DRU_copy_file();
+    case 1: return DRU_make_directory_path();
+    case 2: return DRU_make_directory();
+    case 3: return DRU_move_file();
+    case 4: return DRU_read_file();
+    case 5: return DRU_remove_file();
+    case 6: return DRU_update_from_file_system();
+    case 7: return DRU_write_file();
+    default: return;
+  }
+}
+
+void DRU_File_Image_Maker::DRU_read_file() {
+  reply_bytes->KOF_remove_all_elements();
+  if (!authenticated) return;
+  if (!path || !path->length) {
+    account_ops_print("Read from account " + quoted_user() + " is not possible because path name is empty.\n");
+    return;
+  }
+  const std::string target = target_of(path, document_base());
+  struct stat info {};
+  if (target.empty() || stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    account_ops_print("Read from account " + quoted_user() + " is not possible because path \"" + KOF_text(path) +
+                      "\" does not exist.\n");
+    return;
+  }
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->KOF_set_path_text(target.c_str());
+  file->KOF_refresh_attributes();
+  file->KOF_read_contents_into_bytes(reply_bytes);
+}
+
+void DRU_File_Image_Maker::DRU_write_file() {
+  reply_bytes->KOF_remove_all_elements();
+  if (!authenticated || refuse_read_only("Write to account ")) return;
+  if (!path || !path->length) {
+    account_ops_print("Write to account " + quoted_user() + " is not possible because path name is empty.\n");
+    return;
+  }
+  const std::string target = target_of(path, document_base());
+  if (target.empty()) {
+    account_ops_print("Write to account " + quoted_user() + " is refused for path \"" + KOF_text(path) + "\".\n");
+    return;
+  }
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->KOF_set_path_text(target.c_str());
+  if (!file->KOF_create_directory_path()) {
+    account_ops_print("Write to account " + quoted_user() + " failed to create file.\n");
+    return;
+  }
+  file->KOF_write_contents_length(bytes ? bytes->characters : "", bytes ? bytes->length : 0);
+}
+
+void DRU_File_Image_Maker::DRU_copy_file() { DRU_move_or_copy(0); }
+void DRU_File_Image_Maker::DRU_move_file() { DRU_move_or_copy(1); }
+
+void DRU_File_Image_Maker::DRU_move_or_copy(uint8_t move) {
+  reply_bytes->KOF_remove_all_elements();
+  const std::string opening = move ? "Move from account " : "Copy from account ";
+  if (!authenticated || refuse_read_only(opening.c_str())) return;
+  KOF_String *to_path = get_DRU_key_reader()->DRU_value_for_key(to_path_key);
+  if (!path || !path->length) {
+    account_ops_print(opening + quoted_user() + " is not possible because path is empty.\n");
+    return;
+  }
+  if (!to_path || !to_path->length) {
+    account_ops_print(opening + quoted_user() + " is not possible because to path is empty.\n");
+    return;
+  }
+  const std::string base = document_base();
+  const std::string source = target_of(path, base), destination = target_of(to_path, base);
+  if (source.empty() || destination.empty()) return DRU_reply_text("Fail");
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->KOF_set_path_text(source.c_str());
+  file->KOF_refresh_attributes();
+  ZQ_Ref<KOF_String> target(KOF_new_string(destination));
+  const uint8_t done = move ? file->KOF_move_to(target.get()) : file->KOF_copy_contents_to(target.get());
+  DRU_reply_text(done == 1 ? "Pass" : "Fail");
+}
+
+void DRU_File_Image_Maker::DRU_remove_file() {
+  reply_bytes->KOF_remove_all_elements();
+  if (!authenticated || refuse_read_only("Remove from account ")) return;
+  if (!path || !path->length) {
+    account_ops_print("Remove from account " + quoted_user() + " is not possible because path is empty.\n");
+    return;
+  }
+  const std::string target = target_of(path, document_base());
+  struct stat info {};
+  if (target.empty() || lstat(target.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return DRU_reply_text("Fail");
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->KOF_set_path_text(target.c_str());
+  file->KOF_refresh_attributes();
+  DRU_reply_text(file->KOF_remove() == 1 ? "Pass" : "Fail");
+}
+
+void DRU_File_Image_Maker::DRU_make_directory() {
+  reply_bytes->KOF_remove_all_elements();
+  if (!authenticated || refuse_read_only("Make directory from account ")) return;
+  if (!path || !path->length) {
+    account_ops_print("Make directory from account " + quoted_user() + " is not possible because path name is " +
+                      (path ? "empty.\n" : "missing.\n"));
+    return;
+  }
+  const std::string target = target_of(path, document_base());
+  if (target.empty()) return DRU_reply_text("0");
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->KOF_set_path_text(target.c_str());
+  const uint32_t result = file->KOF_create_directory();
+  const char digit[2] = {char('0' + (result <= 2 ? result : 0)), 0};
+  DRU_reply_text(digit);
+}
+
+void DRU_File_Image_Maker::DRU_make_directory_path() {
+  reply_bytes->KOF_remove_all_elements();
+  if (!authenticated || refuse_read_only("Make directory from account ")) return;
+  if (!path || !path->length) {
+    account_ops_print("Make directory from account " + quoted_user() + " is not possible because path name is empty.\n");
+    return;
+  }
+  const std::string target = target_of(path, document_base());
+  if (target.empty()) return DRU_reply_text("0");
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->KOF_set_path_text(target.c_str());
+  const uint32_t result = file->KOF_create_directory_path();
+  const char digit[2] = {char('0' + (result <= 2 ? result : 0)), 0};
+  DRU_reply_text(digit);
+}
+
+void DRU_File_Image_Maker::DRU_update_from_file_system() {
+  reply_bytes->KOF_remove_all_elements();
+  if (!authenticated) return;
+  if (!path || !path->length) {
+    account_ops_print("Update from file system from account " + quoted_user() +
+                      " is not possible because path name is empty.\n");
+    return;
+  }
+  const std::string target = target_of(path, document_base());
+  struct stat info {};
+  if (target.empty() || lstat(target.c_str(), &info) != 0) return DRU_reply_text("000");
+  const char type = S_ISREG(info.st_mode) ? '1' : S_ISLNK(info.st_mode) ? '2' : S_ISDIR(info.st_mode) ? '3' : '0';
+  char text[32];
+  std::snprintf(text, sizeof text, "1%c%llx", type, (unsigned long long)info.st_size);
+  DRU_reply_text(text);
+}
+
+// ---- Records ----
+
+void DRU_File_Image_Maker::DRU_perform_object_operation() {
+  KOF_String *command = get_DRU_key_reader()->DRU_value_for_key(command_key);
+  const uint32_t command_index = command ? object_commands->KOF_string_list_ordered_find(command) : KOF_NOT_FOUND;
+  if (!authenticated) {
+    if (command_index == 4) DRU_reply_server_preferences();
+    return;
+  }
+  if (!login_context->get_KOT_login_enabled()) {
+    account_ops_print("Access for account " + quoted_user() + " is denied because it is inactive.\n");
+    return;
+  }
+  if (bytes && bytes->length) {
+    ZQ_Ref<ZQ_Root> posted(decode_posted(ZQ_Root::KOF_class_record()));
+    ZQ_Root *object = posted.get();
+    if (auto *login = dynamic_cast<KOT_Account_Login *>(object)) {
+      if (refuse_read_only("Login context changes for account ")) return DRU_reply_text("Fail");
+      login_context->set_KOT_channel(login->get_KOT_session_channel());
+      return DRU_reply_text(DRU_write_login_context() ? "Pass" : "Fail");
+    }
+    if (auto *posted_features = dynamic_cast<KOT_Account_Features *>(object)) {
+      DRU_read_account_features();
+      return DRU_change_account_features(posted_features);
+    }
+    if (auto *record = dynamic_cast<KOT_Mail_Message *>(object)) {
+      if (!mail_allowed()) return DRU_reply_text("Fail");
+      refresh_mail_client();
+      uint32_t result;
+      if (record->get_KOT_record_kind() == 1) {
+        DRU_read_account_features();
+        features->KOT_security_token_kind(nullptr, KOT_SECURITY_TOKEN_LOGIN_NOTICE);
+        result = send_notice(KOT_SECURITY_TOKEN_LOGIN_NOTICE, nullptr);
+      } else {
+        // A client's mail goes out under the server's own mail account.
+        if (record->auth_user) record->auth_user->KOF_remove_all_elements();
+        if (record->auth_password) record->auth_password->KOF_remove_all_elements();
+        result = mail_client->KOT_send_mail_record(record);
+      }
+      return DRU_reply_text(account_ops_mail_reply(result));
+    }
+    if (auto *posted_registration = dynamic_cast<KOT_Login_Registration *>(object)) {
+      DRU_read_account_features();
+      DRU_read_login_registration();
+      return DRU_change_registration(posted_registration);
+    }
+    if (auto *preferences = dynamic_cast<KOT_Server_Preferences *>(object)) {
+      DRU_read_account_features();
+      KOT_Server_Preferences *shared = DRU_shared_server_preferences();
+      if (!features->get_KOT_is_admin() || !shared || !shared->get_KOT_file_admin_requests())
+        return DRU_reply_text("Fail");
+      shared->KOT_copy_entry_into(private_preferences);
+      const uint32_t kept_type = private_preferences->get_KOT_server_type();
+      const uint8_t kept_file = private_preferences->get_KOT_file_requests();
+      const uint8_t kept_admin = private_preferences->get_KOT_file_admin_requests();
+      preferences->KOT_copy_entry_into(private_preferences);
+      private_preferences->set_KOT_server_type(kept_type);
+      private_preferences->set_KOT_file_requests(kept_file);
+      private_preferences->set_KOT_file_admin_requests(kept_admin);
+      shared->KOT_lock_entry();
+      private_preferences->KOT_copy_entry_into(shared);
+      shared->KOT_stamp_and_unlock_entry();
+      if (KOT_User_Facility *facility = KOT_User_Facility::get_KOT_shared_user_facility()) {
+        auto *companion =
+            dynamic_cast<KOT_Application_Companion_Interface *>(facility->get_KOT_application_companion());
+        if (auto *application = companion ? dynamic_cast<DRU_Application_Preferences *>(
+                                                companion->get_KOT_application_edit_object())
+                                          : nullptr) {
+          application->KOT_apply_server_permissions();
+          application->KOT_apply_server_log_type();
+          application->KOT_write_server_preferences_file();
+        }
+      }
+      return DRU_reply_text("Pass");
+    }
+    return DRU_reply_text("Fail");
+  }
+  switch (command_index) {
+    case 0: {
+      // The account's context without its password and with no token but
+      // the caller's own.
+      ZQ_Ref<KOT_Account_Login> copy((new KOT_Account_Login)->KOF_init());
+      copy->KOT_copy_login_from(login_context);
+      if (token && login_context->KOT_has_token(token)) copy->session_tokens->KOF_append_c_string(KOF_C_String{token->characters, token->length});
+      return reply_encoded(copy.get());
+    }
+    case 1: DRU_read_account_features(); return DRU_reply_account_features();
+    case 3: DRU_read_login_registration(); return DRU_reply_registration();
+    case 4: DRU_read_account_features(); return DRU_reply_server_preferences();
+    default: return;
+  }
+}
+
+void DRU_File_Image_Maker::DRU_change_account_features(KOT_Account_Features *posted) {
+  ZQ_Ref<KOT_Account_Features> decoded;
+  if (!posted) {
+    decoded = ZQ_Ref<KOT_Account_Features>(static_cast<KOT_Account_Features *>(decode_posted(KOT_Account_Features::KOF_class_record())));
+    posted = decoded.get();
+  }
+  if (!login_context->get_KOT_login_enabled()) {
+    account_ops_print("Access for account " + quoted_user() + " is denied because it is inactive.\n");
+    return;
+  }
+  if (refuse_read_only("Features changes for account ")) return;
+  if (!posted) return DRU_reply_text("Fail");
+  DRU_read_account_features();
+  if (posted->get_KOT_login_security_type() != features->get_KOT_login_security_type()) {
+    features->set_KOT_login_security_type(posted->get_KOT_login_security_type());
+    DRU_write_account_features();
+  }
+  DRU_reply_text("Pass");
+}
+
+void DRU_File_Image_Maker::DRU_reply_account_features() {
+  if (!login_context->get_KOT_login_enabled()) {
+    account_ops_print("Access for account " + quoted_user() + " is denied because it is inactive.\n");
+    return;
+  }
+  ZQ_Ref<KOT_Account_Features> copy((new KOT_Account_Features)->KOF_init());
+  copy->KOT_copy_features_from(features);
+  reply_encoded(copy.get());
+}
+
+void DRU_File_Image_Maker::DRU_change_registration(KOT_Login_Registration *posted) {
+  ZQ_Ref<KOT_Login_Registration> decoded;
+  if (!posted) {
+    decoded = ZQ_Ref<KOT_Login_Registration>(
+        static_cast<KOT_Login_Registration *>(decode_posted(KOT_Login_Registration::KOF_class_record())));
+    posted = decoded.get();
+  }
+  if (!login_context->get_KOT_login_enabled()) {
+    account_ops_print("Access for account " + quoted_user() + " is denied because it is inactive.\n");
+    return;
+  }
+  if (refuse_read_only("Registration changes for account ")) return;
+  if (!posted) return DRU_reply_text("Fail");
+  DRU_read_login_registration();
+  ZQ_Ref<KOF_String> new_password((new KOF_String)->KOF_init());
+  if (posted->password && posted->password->length) {
+    KOT_unscramble_password(new_password.get(), posted->password);
+    posted->password->KOF_remove_all_elements();
+  }
+  uint32_t result = KOT_MAIL_FAILED;
+  if (mail_allowed()) {
+    DRU_read_account_features();
+    features->KOT_security_token_kind(nullptr, KOT_SECURITY_TOKEN_REGISTRATION_CHANGE);
+    result = send_notice(KOT_SECURITY_TOKEN_REGISTRATION_CHANGE, posted);
+    if (result == KOT_MAIL_NOT_SENT || result > KOT_MAIL_RECIPIENT_REFUSED) return DRU_reply_text("Fail");
+  }
+  // No registration file holds a password from a change.
+  registration->KOT_copy_registration_from(posted);
+  DRU_write_login_registration();
+  if (new_password->length) {
+    login_context->KOT_store_password(new_password.get());
+    DRU_write_login_context();
+  }
+  DRU_reply_text(result == KOT_MAIL_RECIPIENT_REFUSED ? "Email Invalid" : result == KOT_MAIL_FAILED ? "Email Fail" : "Pass");
+}
+
+void DRU_File_Image_Maker::DRU_reply_registration() {
+  if (!registration) return;
+  if (!login_context->get_KOT_login_enabled()) {
+    account_ops_print("Access for account " + quoted_user() + " is denied because it is inactive.\n");
+    return;
+  }
+  ZQ_Ref<KOT_Login_Registration> copy((new KOT_Login_Registration)->KOF_init());
+  copy->KOT_copy_registration_from(registration);
+  // The stored password (a hash) never leaves the server.
+  copy->password->KOF_remove_all_elements();
+  copy->user_name->KOF_copy_c_string(KOF_C_String{registration->user_name->characters, registration->user_name->length});
+  reply_encoded(copy.get());
+}
+
+void DRU_File_Image_Maker::DRU_reply_server_preferences() {
+  if (KOT_Server_Preferences *shared = DRU_shared_server_preferences()) shared->KOT_copy_entry_into(private_preferences);
+  ZQ_Ref<KOT_Server_Preferences> copy((new KOT_Server_Preferences)->KOF_init());
+  private_preferences->KOT_copy_entry_into(copy.get());
+  const bool administrator = authenticated && features && features->get_KOT_is_admin();
+  for (KOF_String *field : {copy->mail_server_address, copy->mail_server_domain, copy->mail_account_full_name,
+                            copy->mail_account_user_name, copy->mail_account_password}) {
+    if (!field) continue;
+    // The mail account's password is not sent even to an administrator.
+    if (!administrator || field == copy->mail_account_password) field->KOF_copy_c_string(KOF_C_String{"<Admin Only>", 12});
+  }
+  reply_encoded(copy.get());
+}
+
+void DRU_File_Image_Maker::DRU_perform_features_operation() {
+  if (!authenticated) return;
+  DRU_read_account_features();
+  if (bytes && bytes->length) DRU_change_account_features(nullptr);
+  else DRU_reply_account_features();
+}
+
+void DRU_File_Image_Maker::DRU_perform_register_operation() {
+  if (!authenticated) return;
+  if (bytes && bytes->length) {
+    DRU_read_account_features();
+    DRU_read_login_registration();
+    DRU_change_registration(nullptr);
+  } else {
+    DRU_read_login_registration();
+    DRU_reply_registration();
+  }
+}
+
+// ---- Administration ----
+
+void DRU_File_Image_Maker::DRU_perform_admin_operation() {
+  if (!authenticated) return;
+  DRU_read_account_features();
+  if (!features->get_KOT_is_admin()) return DRU_perform_unprivileged_admin_operation();
+  KOF_String *command = get_DRU_key_reader()->DRU_value_for_key(command_key);
+  const uint32_t index = command ? admin_commands->KOF_string_list_ordered_find(command) : KOF_NOT_FOUND;
+  if (index == KOF_NOT_FOUND) return;
+  KOT_Server_Preferences *shared = DRU_shared_server_preferences();
+  if (shared) shared->KOT_copy_entry_into(private_preferences);
+  if (DRU_Page_View_Server *server = file_maker_server()) {
+    server->set_DRU_allows_file_requests(private_preferences->get_KOT_file_requests());
+    server->set_DRU_allows_file_admin_requests(private_preferences->get_KOT_file_admin_requests());
+    server->set_DRU_allows_execute_requests(private_preferences->get_KOT_execute_requests());
+    server->set_DRU_allows_cache_requests(private_preferences->get_KOT_cache_requests());
+    server->set_DRU_allows_admin_requests(private_preferences->get_KOT_admin_requests());
+    server->set_DRU_allows_graph_requests(private_preferences->get_KOT_graph_requests());
+    server->set_DRU_allows_guest_requests(private_preferences->get_KOT_guest_requests());
+    server->set_DRU_allows_mail_requests(private_preferences->get_KOT_mail_requests());
+    if (!server->get_DRU_allows_file_admin_requests()) return;
+  } else if (!private_preferences->get_KOT_file_admin_requests()) {
+    return;
+  }
+  switch (index) {
+    case 0: return DRU_admin_create_account();
+    case 1: return DRU_admin_delete_account();
+    case 2: return DRU_admin_reply_features();
+    case 3: return DRU_admin_reply_login_context();
+    case 4: return DRU_admin_reply_registration();
+    case 5: return DRU_admin_reply_roster();
+    default: return;
+  }
+}
+
+void DRU_File_Image_Maker::DRU_perform_unprivileged_admin_operation() {
+  KOF_String *command = get_DRU_key_reader()->DRU_value_for_key(command_key);
+  if (command && KOF_view(command) == "delete") DRU_delete_own_account();
+}
+
+void DRU_File_Image_Maker::DRU_delete_own_account() {
+  account_ops_print("Unprivileged deleting user account with name: " + KOF_text(plain_user_name) + "\n");
+  uint8_t passed = 1;
+  if (mail_allowed()) {
+    if (!bytes || !bytes->length) {
+      features->KOT_security_token_kind(nullptr, KOT_SECURITY_TOKEN_DELETE_REQUEST);
+      DRU_write_account_features();
+      return DRU_reply_text(send_notice(KOT_SECURITY_TOKEN_DELETE_REQUEST, nullptr) == KOT_MAIL_SENT ? "Pass" : "Fail");
+    }
+    passed = features->KOT_security_token_kind(bytes, KOT_SECURITY_TOKEN_DELETE_REQUEST);
+    DRU_write_account_features();
+  }
+  account_ops_print("Deleting account " + KOF_text(plain_user_name) + " did_pass: " + std::to_string(passed) + "\n");
+  if (!passed) return DRU_reply_text("Fail");
+  features->set_KOT_is_active(0);
+  DRU_write_account_features();
+  DRU_reply_text("Pass");
+}
+
+std::string DRU_File_Image_Maker::other_account_folder() {
+  KOF_String *scrambled = get_DRU_key_reader()->DRU_value_for_key(new_user_name_key);
+  if (!scrambled || !scrambled->length) return "";
+  ZQ_Ref<KOF_String> name((new KOF_String)->KOF_init());
+  KOT_unscramble_user_name(name.get(), scrambled);
+  if (!name->length || !KOF_is_confined_name(KOF_view(name.get()))) return "";
+  return KOF_confined_path(DRU_users_folder(), KOF_view(name.get()));
+}
+
+void DRU_File_Image_Maker::DRU_admin_create_account() {
+  const std::string folder = other_account_folder();
+  KOF_String *scrambled_password = get_DRU_key_reader()->DRU_value_for_key(new_user_password_key);
+  if (folder.empty() || !bytes || !bytes->length || !scrambled_password || !scrambled_password->length) return;
+  ZQ_Ref<KOF_String> new_password((new KOF_String)->KOF_init());
+  KOT_unscramble_password(new_password.get(), scrambled_password);
+  ZQ_Ref<KOT_Account_Features> posted(
+      static_cast<KOT_Account_Features *>(decode_posted(KOT_Account_Features::KOF_class_record())));
+  if (!new_password->length || !posted.get()) return;
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) return;
+  ZQ_Ref<KOT_Account_Login> login((new KOT_Account_Login)->KOF_init());
+  login->set_KOT_access_type(posted->get_KOT_access_type());
+  login->set_KOT_login_enabled(posted->get_KOT_is_active() == 1 ? 1 : 0);
+  login->KOT_store_password(new_password.get());
+  const std::string name = std::filesystem::path(folder).filename().string();
+  login->user_name->KOF_copy_c_string(KOF_C_String{name.data(), uint32_t(name.size())});
+  const std::string saved_folder = account_folder;
+  account_folder = folder;
+  KOT_Account_Login *own_login = login_context;
+  KOT_Account_Features *own_features = features;
+  login_context = login.get();
+  features = posted.get();
+  const uint8_t written = DRU_write_login_context() && DRU_write_account_features();
+  login_context = own_login;
+  features = own_features;
+  account_folder = saved_folder;
+  if (written) DRU_reply_text("Pass");
+}
+
+void DRU_File_Image_Maker::DRU_admin_delete_account() {
+  const std::string folder = other_account_folder();
+  if (folder.empty() || !account_ops_exists(folder)) return;
+  if (account_ops_remove_tree(folder)) DRU_reply_text("Pass");
+}
+
+namespace {
+// A record read from another account's folder (a fresh one when missing).
+template <class Record>
+ZQ_Root *account_ops_other_record(DRU_File_Image_Maker *maker, const std::string &folder, void (DRU_File_Image_Maker::*read)(),
+                                  Record *DRU_File_Image_Maker::*field) {
+  const std::string saved = maker->account_folder;
+  Record *own = maker->*field;
+  maker->*field = nullptr;
+  maker->account_folder = folder;
+  (maker->*read)();
+  ZQ_Root *found = maker->*field;
+  maker->*field = own;
+  maker->account_folder = saved;
+  return found;
+}
+}  // namespace
+
+void DRU_File_Image_Maker::DRU_admin_reply_features() {
+  const std::string folder = other_account_folder();
+  if (folder.empty() || !account_ops_exists(folder)) return;
+  ZQ_Ref<ZQ_Root> record(account_ops_other_record(this, folder, &DRU_File_Image_Maker::DRU_read_account_features,
+                                                  &DRU_File_Image_Maker::features));
+  auto *read = dynamic_cast<KOT_Account_Features *>(record.get());
+  if (!read) return;
+  // Without the pending security token, which only its mail carries.
+  ZQ_Ref<KOT_Account_Features> copy((new KOT_Account_Features)->KOF_init());
+  copy->KOT_copy_features_from(read);
+  reply_encoded(copy.get());
+}
+
+void DRU_File_Image_Maker::DRU_admin_reply_registration() {
+  const std::string folder = other_account_folder();
+  if (folder.empty() || !account_ops_exists(folder)) return;
+  ZQ_Ref<ZQ_Root> record(account_ops_other_record(this, folder, &DRU_File_Image_Maker::DRU_read_login_registration,
+                                                  &DRU_File_Image_Maker::registration));
+  if (auto *read = dynamic_cast<KOT_Login_Registration *>(record.get())) read->password->KOF_remove_all_elements();
+  reply_encoded(record.get());
+}
+
+void DRU_File_Image_Maker::DRU_admin_reply_login_context() {
+  const std::string folder = other_account_folder();
+  if (folder.empty() || !account_ops_exists(folder)) return;
+  ZQ_Ref<ZQ_Root> record(account_ops_other_record(this, folder, &DRU_File_Image_Maker::DRU_read_login_context,
+                                                  &DRU_File_Image_Maker::login_context));
+  // Neither the password nor the sessions of another account leave the server.
+  auto *read = dynamic_cast<KOT_Account_Login *>(record.get());
+  if (!read) return;
+  ZQ_Ref<KOT_Account_Login> copy((new KOT_Account_Login)->KOF_init());
+  copy->KOT_copy_login_from(read);
+  reply_encoded(copy.get());
+}
+
+void DRU_File_Image_Maker::DRU_admin_reply_roster() {
+  const std::string users = DRU_users_folder();
+  if (!account_ops_exists(users)) return;
+  std::vector<std::string> names;
+  for (const std::string &name : account_ops_entries(users)) {
+    struct stat info {};
+    if (lstat((users + "/" + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode)) names.push_back(name);
+  }
+  ZQ_Ref<KOF_String_List> list(account_ops_list(names));
+  reply_encoded(list.get());
+}
