@@ -1,0 +1,220 @@
+// The magnification base: its history of remembered factors, the reports
+// of the operations a subclass provides, zooming to a graphic's content
+// and its archive.
+#include "engine/canvas/hk_layer_content_index.h"
+#include "engine/canvas/hk_magnification.h"
+#include "engine/tests/support/hk_layer_test_support.h"
+#include "foundation/collections/kof_double_array.h"
+#include "toolkit/coding/kot_binary_dictionary_coder.h"
+#include "toolkit/model/parts/kot_edit_object.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace magnification_test {
+
+namespace {
+
+// A magnification that applies factors the way a view's does: it records
+// each call and appends remembered factors to the history.
+class ZQT_Recording_Magnification : public HK_Magnification {
+  ZQ_DECLARE_CLASS(ZQT_Recording_Magnification)
+ public:
+  std::vector<std::pair<double, uint8_t>> applied;
+  std::vector<KOT_Rectangle> zoomed;
+  void HK_set_magnification_remember(double magnification, uint8_t remember) override {
+    applied.push_back({magnification, remember});
+    factor = magnification;
+    if (remember) KOF_double_array_append(history, magnification);
+  }
+  void HK_magnify_to_rect_remember(KOT_Rectangle rectangle, uint8_t) override { zoomed.push_back(rectangle); }
+  // As every subclass does: no report of an old archive.
+  ZQ_Root *KOF_init_and_decode_with_coder(KOF_Keyed_Coder *coder) override {
+    auto *c = dynamic_cast<KOT_Dictionary_Coder *>(coder);
+    HK_Magnification *made = init_HK_with_owner(c ? c->get_KOT_owner() : nullptr);
+    return made ? made->KOF_decode_with_coder(coder) : nullptr;
+  }
+};
+ZQ_DEFINE_CLASS(ZQT_Recording_Magnification, HK_Magnification, {}, {})
+
+std::vector<double> history_of(HK_Magnification *m) {
+  KOF_Double_Array *h = m->get_HK_magnification_history();
+  return std::vector<double>(h->elements, h->elements + h->length);
+}
+
+KOT_Dictionary_Coder *new_coder(ZQ_Root *owner) {
+  KOT_Encoding_Options_Record o{};
+  o.encoding_type = 1;
+  o.does_decode_class = 1;
+  return (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, owner, o);
+}
+
+}  // namespace
+
+TEST(Magnification, StartsAtActualSizeWithOneHistoryEntryAndItsTool) {
+  ZQ_Ref<ZQ_Root> owner{(new ZQ_Root)->KOF_init()};
+  ZQ_Ref<HK_Magnification> m{(new HK_Magnification)->init_HK_with_owner(owner.get())};
+  EXPECT_EQ(m->get_HK_magnification_factor(), 1.0);
+  EXPECT_EQ(m->get_HK_owner(), owner.get());
+  EXPECT_EQ(history_of(m.get()), std::vector<double>{1.0});
+  EXPECT_GE(m->get_HK_magnification_history()->capacity, 64u);
+  // The tool is there exactly when its class is loaded, with the
+  // magnification as master.
+  const bool tool_loaded = KOF_class_from_name("HK_Magnifier_Tool") != nullptr;
+  ASSERT_EQ(m->get_KOT_edit_part() != nullptr, tool_loaded);
+  if (tool_loaded) EXPECT_EQ(m->get_KOT_edit_part()->get_KOT_master(), m.get());
+}
+
+TEST(Magnification, HistoryStepsBackAndResets) {
+  ZQ_Ref<ZQT_Recording_Magnification> m{
+      static_cast<ZQT_Recording_Magnification *>((new ZQT_Recording_Magnification)->KOF_init())};
+  // Previous with a single entry does nothing.
+  m->HK_magnify_previous();
+  EXPECT_TRUE(m->applied.empty());
+
+  m->HK_set_magnification_remember(2, 1);
+  m->HK_set_magnification_remember(4, 1);
+  m->applied.clear();
+  m->HK_magnify_previous();
+  EXPECT_EQ(m->get_HK_magnification_factor(), 2.0);
+  m->HK_magnify_previous();
+  EXPECT_EQ(m->get_HK_magnification_factor(), 1.0);
+  EXPECT_EQ(history_of(m.get()), std::vector<double>{1.0});
+  // Going back applies without remembering.
+  ASSERT_EQ(m->applied.size(), 2u);
+  EXPECT_EQ(m->applied[0].second, 0);
+  EXPECT_EQ(m->applied[1].second, 0);
+
+  // Actual size drops every remembered step.
+  m->HK_set_magnification_remember(3, 1);
+  m->HK_set_magnification_remember(6, 1);
+  m->applied.clear();
+  m->HK_magnify_to_actual_size();
+  EXPECT_EQ(m->get_HK_magnification_factor(), 1.0);
+  EXPECT_EQ(history_of(m.get()), std::vector<double>{1.0});
+  ASSERT_EQ(m->applied.size(), 1u);
+  EXPECT_EQ(m->applied[0].second, 0);
+  // ... also from a factor that was applied without being remembered, and
+  // not at all when already at actual size.
+  m->HK_set_magnification_remember(5, 0);
+  m->HK_magnify_to_actual_size();
+  EXPECT_EQ(m->get_HK_magnification_factor(), 1.0);
+  m->applied.clear();
+  m->HK_magnify_to_actual_size();
+  EXPECT_TRUE(m->applied.empty());
+
+  // Reset is a plain store: factor 1 and one entry, nothing applied.
+  m->HK_set_magnification_remember(7, 1);
+  m->applied.clear();
+  m->HK_reset_magnification();
+  EXPECT_EQ(m->get_HK_magnification_factor(), 1.0);
+  EXPECT_EQ(history_of(m.get()), std::vector<double>{1.0});
+  EXPECT_TRUE(m->applied.empty());
+}
+
+TEST(Magnification, OperationsOfSubclassesReportOnTheBase) {
+  ZQ_Ref<HK_Magnification> m{(new HK_Magnification)->KOF_init()};
+  struct Case {
+    const char *selector;
+    void (*call)(HK_Magnification *);
+  };
+  const Case cases[] = {
+      {"HK_save_unmagnified_rect", [](HK_Magnification *x) { x->HK_save_unmagnified_rect(); }},
+      {"HK_magnified_rect:",
+       [](HK_Magnification *x) {
+         KOT_Rectangle r = x->HK_magnified_rect(3);
+         EXPECT_EQ(r.maximum.x, 0);
+         EXPECT_EQ(r.maximum.y, 0);
+       }},
+      {"HK_magnify_to_rect:remember:", [](HK_Magnification *x) { x->HK_magnify_to_rect_remember({{0, 0}, {5, 5}}, 1); }},
+      {"HK_set_magnification:remember:", [](HK_Magnification *x) { x->HK_set_magnification_remember(2.5, 1); }},
+  };
+  for (const Case &c : cases) {
+    std::string said = stderr_of([&] { c.call(m.get()); });
+    EXPECT_EQ(said, std::string("Need to overload selector: ") + c.selector +
+                        " for object of class: HK_Magnification.\n");
+  }
+  // Setting still stores the factor, without a history entry.
+  EXPECT_EQ(m->get_HK_magnification_factor(), 2.5);
+  EXPECT_EQ(history_of(m.get()), std::vector<double>{1.0});
+}
+
+TEST(Magnification, ZoomsToTheUnionOfTheContentOrSelection) {
+  ZQ_Ref<HK_Layer> layer{zqt_new_layer()};
+  ZQ_Ref<HK_Layer_Content_Index> index{(new HK_Layer_Content_Index)->init_HK_with_graphic(layer.get())};
+  index->HK_register_graphic(zqt_new_box(layer.get(), {{10, 20}, {30, 40}}));
+  index->HK_register_graphic(zqt_new_box(layer.get(), {{50, 0}, {60, 25}}));
+  index->HK_rebuild_part_lists();
+  ZQ_Ref<ZQT_Recording_Magnification> m{
+      static_cast<ZQT_Recording_Magnification *>((new ZQT_Recording_Magnification)->KOF_init())};
+
+  m->HK_magnify_to_content();  // no magnified graphic
+  EXPECT_TRUE(m->zoomed.empty());
+  m->set_HK_magnified_graphic(layer.get());
+  m->HK_magnify_to_content();
+  ASSERT_EQ(m->zoomed.size(), 1u);
+  const KOT_Rectangle expected = HK_graphic_list_of(layer->draw_part)->get_HK_union_graphic_rect();
+  EXPECT_EQ(m->zoomed[0].minimum.x, expected.minimum.x);
+  EXPECT_EQ(m->zoomed[0].maximum.y, expected.maximum.y);
+  EXPECT_LE(m->zoomed[0].minimum.x, 10);
+  EXPECT_GE(m->zoomed[0].maximum.x, 60);
+  // The layer made here has no edit part, so there is no selection.
+  m->HK_magnify_to_selection();
+  EXPECT_EQ(m->zoomed.size(), 1u);
+}
+
+TEST(Magnification, ArchiveKeepsFactorAndContinuousFlagWithinLimits) {
+  struct Case {
+    double written;
+    double read;
+  };
+  const Case cases[] = {{2.5, 2.5},
+                        {0, 1},
+                        {-3, 1},
+                        {std::numeric_limits<double>::quiet_NaN(), 1},
+                        {1e9, HK_MAGNIFICATION_MAXIMUM},
+                        {1e-9, HK_MAGNIFICATION_MINIMUM}};
+  Quiet_Log quiet;
+  ZQ_Ref<ZQ_Root> owner{(new ZQ_Root)->KOF_init()};
+  for (const Case &c : cases) {
+    ZQ_Ref<HK_Magnification> m{(new ZQT_Recording_Magnification)->KOF_init()};
+    m->set_HK_magnification_factor(c.written);
+    m->set_HK_does_magnify_continuously(1);
+    ZQ_Ref<KOT_Dictionary_Coder> writer{new_coder(nullptr)};
+    writer->KOT_encode_root_object(m.get());
+    ZQ_Ref<KOT_Dictionary_Coder> reader{new_coder(owner.get())};
+    ZQ_Ref<ZQ_Root> back{reader->KOT_decode_root_object_from_string(nullptr, writer->get_KOT_encoding())};
+    auto *read = dynamic_cast<ZQT_Recording_Magnification *>(back.get());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->get_HK_magnification_factor(), c.read) << c.written;
+    EXPECT_EQ(read->get_HK_does_magnify_continuously(), 1);
+    EXPECT_EQ(history_of(read), std::vector<double>{1.0});
+  }
+}
+
+TEST(Magnification, DecodingTheBaseClassReportsAnOldArchive) {
+  Quiet_Log quiet;
+  ZQ_Ref<HK_Magnification> m{(new HK_Magnification)->KOF_init()};
+  m->set_HK_magnification_factor(3);
+  ZQ_Ref<KOT_Dictionary_Coder> writer{new_coder(nullptr)};
+  writer->KOT_encode_root_object(m.get());
+  ZQ_Ref<ZQ_Root> owner{(new ZQ_Root)->KOF_init()};
+  ZQ_Ref<KOT_Dictionary_Coder> reader{new_coder(owner.get())};
+  ZQ_Ref<ZQ_Root> back;
+  std::string said = stderr_of([&] {
+    back = ZQ_Ref<ZQ_Root>(reader->KOT_decode_root_object_from_string(nullptr, writer->get_KOT_encoding()));
+  });
+  EXPECT_NE(said.find("Need to overload selector: KOF_init_and_decode_with_coder: for object of class: "
+                      "HK_Magnification. ACK! old magnifier in coding\n"),
+            std::string::npos)
+      << said;
+  auto *read = dynamic_cast<HK_Magnification *>(back.get());
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->get_HK_magnification_factor(), 3.0);
+  EXPECT_EQ(read->get_HK_owner(), owner.get());
+}
+
+}  // namespace magnification_test
