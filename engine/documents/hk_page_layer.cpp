@@ -1,6 +1,7 @@
 #include "engine/documents/hk_page_layer.h"
 
 #include "engine/documents/hk_document_interfaces.h"
+#include "engine/documents/hk_magnification_layer.h"
 #include "engine/documents/hk_graphic_view.h"
 #include "engine/documents/hk_layer_manager.h"
 #include "engine/kinds/hk_graphic_list.h"
@@ -46,6 +47,7 @@ constexpr uint64_t k_page_layer_flexible_size = 0x100000100ull;
 
 enum Page_Layer_Key : uint32_t {
   k_page_layer_grid_warning_count,
+  k_page_layer_magnification,
   k_page_layer_position_readout,
   k_page_layer_grid_color,
   k_page_layer_page_margins,
@@ -56,8 +58,8 @@ KOF_String_List *page_layer_keys() {
   static std::once_flag once;
   static KOF_String_List *table = nullptr;
   std::call_once(once, [] {
-    static const char *const names[k_page_layer_key_count] = {"grid_warning_count", "position_readout",
-                                                              "grid_color", "page_margins"};
+    static const char *const names[k_page_layer_key_count] = {"grid_warning_count", "magnification",
+                                                              "position_readout", "grid_color", "page_margins"};
     table = hk_parts::make_key_table(names, k_page_layer_key_count);
   });
   return table;
@@ -164,6 +166,7 @@ ZQ_DEFINE_CLASS(HK_Page_Layer, KOT_Page_Layer, {}, {})
 HK_Page_Layer *HK_Page_Layer::KOT_init_with_view_master(ZQ_Root *master) {
   if (!KOT_Page_Layer::KOT_init_with_view_master(master)) return nullptr;
   page_layer_keys();
+  if (!magnification) magnification = static_cast<HK_Magnification_Layer *>((new HK_Magnification_Layer)->init_HK_with_owner(master));
   if (!position_readout) position_readout = (new HK_Position_Readout)->KOF_init();
   position_readout->readout_mapping = page_layer_root_mapping(master);
   if (!background_name) background_name = page_layer_new_wide("HKF_standard_background");
@@ -172,10 +175,18 @@ HK_Page_Layer *HK_Page_Layer::KOT_init_with_view_master(ZQ_Root *master) {
 }
 
 HK_Page_Layer::~HK_Page_Layer() {
+  ZQ_RELEASE(magnification);
   ZQ_RELEASE(position_readout);
   ZQ_RELEASE(grid_color);
   ZQ_RELEASE(background_name);
   ZQ_RELEASE(grid_name);
+}
+
+void HK_Page_Layer::set_HK_magnification(HK_Magnification_Layer *value) {
+  if (value == magnification) return;
+  if (value) value->KOF_retain();
+  if (magnification) magnification->KOF_release();
+  magnification = value;
 }
 
 void HK_Page_Layer::set_HK_position_readout(HK_Position_Readout *value) {
@@ -581,6 +592,7 @@ void HK_Page_Layer::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
   if (!c) return;
   c->KOF_prepare_nested_coder_for(nullptr);
   c->KOF_encode_unsigned_int_for_key_default(grid_warning_count, page_layer_key(k_page_layer_grid_warning_count), 0);
+  c->KOF_encode_object_for_key(magnification, page_layer_key(k_page_layer_magnification));
   c->KOF_encode_object_for_key(position_readout, page_layer_key(k_page_layer_position_readout));
   c->KOF_encode_object_for_key(grid_color, page_layer_key(k_page_layer_grid_color));
   c->KOT_encode_box_for_key(&page_margins, page_layer_key(k_page_layer_page_margins));
@@ -595,6 +607,10 @@ void HK_Page_Layer::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   uint32_t status = 0;
   grid_warning_count =
       c->KOF_decode_unsigned_int_for_key_status(grid_warning_count, page_layer_key(k_page_layer_grid_warning_count), &status);
+  ZQ_Root *zoom = c->KOT_decode_object_of_class_for_key_status(
+      magnification, HK_Magnification_Layer::KOF_class_record(), page_layer_key(k_page_layer_magnification), &status);
+  // The decode took the field's reference and answers the one to keep.
+  magnification = static_cast<HK_Magnification_Layer *>(zoom);
   ZQ_Root *readout = c->KOT_decode_object_of_class_for_key_status(
       position_readout, HK_Position_Readout::KOF_class_record(), page_layer_key(k_page_layer_position_readout), &status);
   if (readout && readout != position_readout) {
@@ -608,6 +624,7 @@ void HK_Page_Layer::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
     grid_color = static_cast<KOT_Color_Value *>(color);
   }
   c->KOT_decode_box_for_key_status(&page_margins, page_layer_key(k_page_layer_page_margins), &status);
+  if (!magnification) magnification = static_cast<HK_Magnification_Layer *>((new HK_Magnification_Layer)->init_HK_with_owner(view_master));
   if (!position_readout) position_readout = (new HK_Position_Readout)->KOF_init();
   if (!background_name) background_name = page_layer_new_wide("HKF_standard_background");
   if (!grid_name) grid_name = page_layer_new_wide("HKF_grid");

@@ -16,6 +16,7 @@
 #include "toolkit/model/view/kot_page_layer.h"
 
 class HK_Drawing_Context;
+class HK_Magnification_Layer;
 class HK_Grid_Graph_Interface;
 class HK_Position_Readout;
 class KOF_Widestring;
@@ -44,6 +45,7 @@ class HK_Page_Layer : public KOT_Page_Layer, public HK_Page_Underlay_Interface, 
   KOT_Graphic_Master *root_layer = nullptr;  // not owned
   uint32_t active_layer_index = 1;
   ZQ_Root *hover_layer = nullptr;                  // not owned
+  HK_Magnification_Layer *magnification = nullptr;  // owned; its owner is the view master
   HK_Position_Readout *position_readout = nullptr;  // owned
   KOT_Color_Value *grid_color = nullptr;            // owned, made on demand
   // Insets of the grid from the page or tile edges: left = minimum.x,
@@ -104,7 +106,8 @@ class HK_Page_Layer : public KOT_Page_Layer, public HK_Page_Underlay_Interface, 
   void KOT_child_did_become_active(ZQ_Root *child) override;
   ZQ_Root *KOT_page_event_target_for(KOT_Event_Record *record) override;
 
-  // ---- Archive: grid_warning_count, position_readout, grid_color, page_margins ----
+  // ---- Archive: grid_warning_count, magnification, position_readout,
+  // grid_color, page_margins ----
   static KOF_String_List *get_KOF_key_table();
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
@@ -116,6 +119,9 @@ class HK_Page_Layer : public KOT_Page_Layer, public HK_Page_Underlay_Interface, 
   void set_HK_active_layer_index(uint32_t value) { active_layer_index = value; }
   ZQ_Root *get_HK_hover_layer() const { return hover_layer; }
   void set_HK_hover_layer(ZQ_Root *value) { hover_layer = value; }
+  HK_Magnification_Layer *get_HK_magnification() const { return magnification; }
+  // Retains the new magnification.
+  void set_HK_magnification(HK_Magnification_Layer *value);
   HK_Position_Readout *get_HK_position_readout() const { return position_readout; }
   // Retains the new read-out.
   void set_HK_position_readout(HK_Position_Readout *value);

@@ -3,10 +3,18 @@
 // and its archive.
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/canvas/hk_magnification.h"
+#include "engine/documents/hk_graphic_view.h"
+#include "engine/documents/hk_graphic_view_master.h"
+#include "engine/documents/hk_magnification_layer.h"
+#include "engine/documents/hk_page_layer.h"
 #include "engine/tests/support/hk_layer_test_support.h"
 #include "foundation/collections/kof_double_array.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/koi_view.h"
 #include "toolkit/model/parts/kot_edit_object.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/view/kot_view_layers.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +59,31 @@ KOT_Dictionary_Coder *new_coder(ZQ_Root *owner) {
   o.does_decode_class = 1;
   return (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, owner, o);
 }
+
+// A 200 × 100 graphic view in a 200 × 100 content view, hosting a view
+// master made while a server facility of kind 3 stands for the process.
+struct Zoom_Page {
+  int32_t saved_mode = KOT_run_mode();
+  ZQ_Ref<KOT_User_Facility> facility{
+      static_cast<KOT_User_Facility *>((new KOT_Server_User_Facility)->KOT_init_with_kind(3))};
+  ZQ_Ref<HK_Graphic_View_Master> master{(new HK_Graphic_View_Master)->KOF_init()};
+  ZQ_Ref<KOI_View> content{static_cast<KOI_View *>((new KOI_View)->KOI_init_with_frame({{0, 0}, {200, 100}}))};
+  ZQ_Ref<HK_Graphic_View> view{
+      static_cast<HK_Graphic_View *>((new HK_Graphic_View)->KOI_init_with_frame({{0, 0}, {200, 100}}))};
+  Zoom_Page() {
+    Quiet_Log quiet;
+    KOT_set_run_mode(0);
+    master->KOT_make_layers();
+    content->KOI_add_subview(view.get());
+    master->KOF_retain();  // the view adopts the master it hosts
+    view->set_KOT_hosted_layer(master.get());
+  }
+  ~Zoom_Page() { KOT_set_run_mode(saved_mode); }
+  HK_Magnification_Layer *zoom() const {
+    return static_cast<HK_Page_Layer *>(master->get_KOT_page_layer())->get_HK_magnification();
+  }
+  KOT_Rectangle page_rect() const { return master->get_KOT_coordinate_layer()->get_KOT_page_rectangle(); }
+};
 
 }  // namespace
 
@@ -215,6 +248,93 @@ TEST(Magnification, DecodingTheBaseClassReportsAnOldArchive) {
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->get_HK_magnification_factor(), 3.0);
   EXPECT_EQ(read->get_HK_owner(), owner.get());
+}
+
+TEST(MagnificationLayer, ZoomFactorIsTheAxisRatioCloserToOneWithinLimits) {
+  Zoom_Page page;
+  HK_Magnification_Layer *zoom = page.zoom();
+  ASSERT_NE(zoom, nullptr);
+  EXPECT_EQ(zoom->get_HK_owner(), page.master.get());
+  struct Case {
+    KOT_Rectangle target;
+    double factor;
+  };
+  const KOT_Rectangle visible{{0, 0}, {200, 100}};
+  const Case cases[] = {
+      {{{50, 25}, {150, 50}}, 2},       // half as wide (2), a quarter as high (4)
+      {{{10, 10}, {10, 60}}, 1},        // no width: ratio 1 beside 2
+      {{{0, 0}, {1e-4, 5e-5}}, 1e6},    // 2e6 is kept to the largest factor
+      {{{0, 0}, {2e8, 1e8}}, 1e-5},     // 1e-6 to the smallest
+      {{{0, 0}, {400, 100}}, 1},        // y ratio 1 is closer than 0.5
+  };
+  for (const Case &c : cases) {
+    zoom->HK_reset_magnification();
+    zoom->HK_magnify_visible_rect_to_rect_remember(visible, c.target, 0);
+    EXPECT_DOUBLE_EQ(zoom->get_HK_magnification_factor(), c.factor) << c.target.maximum.x;
+  }
+  // The current factor scales the ratio.
+  zoom->HK_set_magnification_remember(3, 0);
+  zoom->HK_magnify_visible_rect_to_rect_remember(visible, {{0, 0}, {100, 50}}, 0);
+  EXPECT_DOUBLE_EQ(zoom->get_HK_magnification_factor(), 6);
+}
+
+TEST(MagnificationLayer, FactorEnlargesThePageRectangleAndTheHistoryStepsBack) {
+  Zoom_Page page;
+  HK_Magnification_Layer *zoom = page.zoom();
+  // A zoom to a rectangle reads the visible rectangle of the host view.
+  zoom->HK_magnify_to_rect_remember({{20, 20}, {120, 45}}, 1);
+  EXPECT_EQ(zoom->get_HK_magnification_factor(), 2);
+  EXPECT_EQ(page.page_rect().maximum.x, 400);
+  EXPECT_EQ(page.page_rect().maximum.y, 200);
+  EXPECT_EQ(page.view->KOI_frame.maximum.x, 400);
+  EXPECT_EQ(page.view->KOI_bounds.maximum.x, 200);  // bounds keep the unmagnified view
+  EXPECT_EQ(history_of(zoom), (std::vector<double>{1, 2}));
+  zoom->HK_magnify_previous();
+  EXPECT_EQ(zoom->get_HK_magnification_factor(), 1);
+  EXPECT_EQ(history_of(zoom), std::vector<double>{1});
+  EXPECT_EQ(page.page_rect().maximum.x, 200);
+  EXPECT_EQ(page.view->KOI_frame.maximum.y, 100);
+
+  zoom->HK_save_unmagnified_rect();
+  EXPECT_EQ(zoom->get_HK_unmagnified_rect().maximum.x, 200);
+  EXPECT_EQ(zoom->HK_magnified_rect(1.5).maximum.y, 150);
+}
+
+TEST(MagnificationLayer, RefusesAFactorNotAboveZeroAndChangesNothing) {
+  Zoom_Page page;
+  HK_Magnification_Layer *zoom = page.zoom();
+  zoom->HK_set_magnification_remember(2, 1);
+  for (double bad : {0.0, -1.0}) {
+    std::string said = stderr_of([&] { zoom->HK_set_magnification_remember(bad, 1); });
+    EXPECT_EQ(said,
+              "Need to fix algorithm in selector: HK_set_magnification:remember: for object of class: "
+              "HK_Magnification_Layer. Check that magnification > 0 at the UI controller level.\n");
+  }
+  EXPECT_EQ(zoom->get_HK_magnification_factor(), 2);
+  EXPECT_EQ(history_of(zoom), (std::vector<double>{1, 2}));
+  EXPECT_EQ(page.page_rect().maximum.x, 400);
+}
+
+TEST(MagnificationLayer, TravelsWithThePageLayerAndTakesTheNewViewMaster) {
+  Zoom_Page page;
+  page.zoom()->set_HK_magnification_factor(2.5);
+  page.zoom()->set_HK_does_magnify_continuously(1);
+  ZQ_Ref<KOT_Dictionary_Coder> writer{new_coder(nullptr)};
+  writer->KOT_encode_root_object(page.master.get());
+  ZQ_Ref<KOT_Dictionary_Coder> reader{new_coder(nullptr)};
+  Quiet_Log quiet;
+  ZQ_Ref<ZQ_Root> back;
+  std::string said = stderr_of([&] {
+    back = ZQ_Ref<ZQ_Root>(reader->KOT_decode_root_object_from_string(nullptr, writer->get_KOT_encoding()));
+  });
+  EXPECT_EQ(said.find("old magnifier"), std::string::npos) << said;
+  auto *master = dynamic_cast<HK_Graphic_View_Master *>(back.get());
+  ASSERT_NE(master, nullptr);
+  auto *zoom = static_cast<HK_Page_Layer *>(master->get_KOT_page_layer())->get_HK_magnification();
+  ASSERT_NE(zoom, nullptr);
+  EXPECT_EQ(zoom->get_HK_magnification_factor(), 2.5);
+  EXPECT_EQ(zoom->get_HK_does_magnify_continuously(), 1);
+  EXPECT_EQ(zoom->get_HK_owner(), master);
 }
 
 }  // namespace magnification_test
