@@ -6,19 +6,25 @@
 #include "engine/documents/hk_graphic_view.h"
 #include "engine/documents/hk_graphic_view_master.h"
 #include "engine/documents/hk_magnification_layer.h"
+#include "engine/documents/hk_magnifier_tool.h"
 #include "engine/documents/hk_page_layer.h"
 #include "engine/tests/support/hk_layer_test_support.h"
 #include "foundation/collections/kof_double_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_view.h"
+#include "toolkit/kit/kot_event_record.h"
 #include "toolkit/model/parts/kot_edit_object.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/model/view/kot_view_layers.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <vector>
 
@@ -84,6 +90,23 @@ struct Zoom_Page {
   }
   KOT_Rectangle page_rect() const { return master->get_KOT_coordinate_layer()->get_KOT_page_rectangle(); }
 };
+
+ZQ_Ref<KOT_Event_Record> mouse(uint32_t type, double x, double y) {
+  ZQ_Ref<KOT_Event_Record> e((new KOT_Event_Record)->KOF_init());
+  e->type = type;
+  e->location = KOT_Point{x, y};
+  return e;
+}
+
+// Press at the first point, drag through the others, release at the last.
+void drag_through(HK_Magnifier_Tool *tool, std::initializer_list<KOT_Point> points) {
+  const KOT_Point *first = points.begin();
+  tool->HK_track_magnify_event(mouse(KOT_EVENT_LEFT_MOUSE_DOWN, first->x, first->y).get());
+  for (const KOT_Point *p = first + 1; p != points.end(); ++p)
+    tool->HK_track_magnify_event(mouse(KOT_EVENT_LEFT_MOUSE_DRAGGED, p->x, p->y).get());
+  const KOT_Point *last = points.end() - 1;
+  tool->HK_track_magnify_event(mouse(KOT_EVENT_LEFT_MOUSE_UP, last->x, last->y).get());
+}
 
 }  // namespace
 
@@ -335,6 +358,60 @@ TEST(MagnificationLayer, TravelsWithThePageLayerAndTakesTheNewViewMaster) {
   EXPECT_EQ(zoom->get_HK_magnification_factor(), 2.5);
   EXPECT_EQ(zoom->get_HK_does_magnify_continuously(), 1);
   EXPECT_EQ(zoom->get_HK_owner(), master);
+}
+
+TEST(MagnifierTool, MagnifiesOnlyAShownRectangleLargerThanTwoByTwo) {
+  ZQ_Ref<ZQT_Recording_Magnification> m{
+      static_cast<ZQT_Recording_Magnification *>((new ZQT_Recording_Magnification)->KOF_init())};
+  auto *tool = dynamic_cast<HK_Magnifier_Tool *>(m->get_KOT_edit_part());
+  ASSERT_NE(tool, nullptr);
+  EXPECT_EQ(tool->get_KOT_master(), m.get());
+  ZQ_Ref<HK_Layer> layer{zqt_new_layer()};
+  tool->set_KOT_owner_graphic(layer.get());
+  struct Case {
+    std::initializer_list<KOT_Point> points;
+    bool magnifies;
+  };
+  const Case cases[] = {
+      {{{10, 10}, {10, 10}}, false},                          // press and release, no motion
+      {{{10, 10}, {12, 12}}, false},                          // exactly 2.0 by 2.0
+      {{{10, 10}, {12.0001, 12.0001}}, true},                 // just larger
+      {{{10, 10}, {40, 12}}, false},                          // wide but 2.0 high
+      {{{10, 10}, {40, 40}, {11, 11}}, false},                // shown, then back near the start
+      {{{10, 10}, {40, 40}, {4, 30}}, true},                  // ends left of the start
+  };
+  for (const Case &c : cases) {
+    m->zoomed.clear();
+    drag_through(tool, c.points);
+    ASSERT_EQ(m->zoomed.size(), c.magnifies ? 1u : 0u) << (c.points.end() - 1)->x;
+    if (!c.magnifies) continue;
+    const KOT_Point last = *(c.points.end() - 1);
+    EXPECT_DOUBLE_EQ(m->zoomed[0].minimum.x, std::min(10.0, last.x));
+    EXPECT_DOUBLE_EQ(m->zoomed[0].maximum.y, std::max(10.0, last.y));
+  }
+  // A release without a press that showed a rectangle does nothing, and
+  // other events are not taken.
+  m->zoomed.clear();
+  EXPECT_EQ(tool->HK_track_magnify_event(mouse(KOT_EVENT_MOUSE_MOVED, 90, 90).get()), 0);
+  tool->HK_track_magnify_event(mouse(KOT_EVENT_LEFT_MOUSE_UP, 90, 90).get());
+  EXPECT_TRUE(m->zoomed.empty());
+}
+
+TEST(MagnifierTool, DragOnAPageZoomsItsViewAndIsRemembered) {
+  Zoom_Page page;
+  auto *tool = dynamic_cast<HK_Magnifier_Tool *>(page.zoom()->get_KOT_edit_part());
+  ASSERT_NE(tool, nullptr);
+  // The layer edit part sends the events under the other spelling.
+  EXPECT_TRUE(tool->KOF_responds_to_selector(ZQ_SEL("HK_magnify_with_event:")));
+  tool->set_KOT_owner_graphic(static_cast<KOT_Graphic_Master *>(page.master->get_KOT_root_layer()));
+  // Half the view's width and a quarter of its height: factor 2.
+  drag_through(tool, {{50, 25}, {150, 50}});
+  EXPECT_EQ(page.zoom()->get_HK_magnification_factor(), 2);
+  EXPECT_EQ(history_of(page.zoom()), (std::vector<double>{1, 2}));
+  EXPECT_EQ(page.page_rect().maximum.x, 400);
+  ZQ_Ref<KOF_Widestring> title{(new KOF_Widestring)->KOF_init()};
+  tool->HK_prototypes_menu_title(title.get());
+  EXPECT_EQ(title->KOF_utf8_value(), "Magnifier");
 }
 
 }  // namespace magnification_test
