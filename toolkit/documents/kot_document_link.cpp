@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace {
 KOT_Once link_once("KOT_Document_Link");
@@ -62,7 +63,33 @@ extern "C" void KOT_document_link_class_setup(int32_t mode) {
 }
 
 // ---- Link owner ----
+namespace {
+std::mutex &link_owner_lock() {
+  static std::mutex lock;
+  return lock;
+}
+std::unordered_set<const KOT_Link_Owner *> &live_link_owners() {
+  static auto *owners = new std::unordered_set<const KOT_Link_Owner *>;
+  return *owners;
+}
+}  // namespace
+
+KOT_Link_Owner::KOT_Link_Owner() {
+  std::lock_guard<std::mutex> hold(link_owner_lock());
+  live_link_owners().insert(this);
+}
+
+bool KOT_link_owner_is_live(const KOT_Link_Owner *owner) {
+  if (!owner) return false;
+  std::lock_guard<std::mutex> hold(link_owner_lock());
+  return live_link_owners().count(owner) != 0;
+}
+
 KOT_Link_Owner::~KOT_Link_Owner() {
+  {
+    std::lock_guard<std::mutex> hold(link_owner_lock());
+    live_link_owners().erase(this);
+  }
   if (document_folder) document_folder->KOF_release();
   if (link_file) link_file->KOF_release();
 }
@@ -109,7 +136,10 @@ KOT_Document_Link *KOT_Document_Link::KOTN_init_with_owner_document_target(ZQ_Ro
 
 KOT_Document_Link::~KOT_Document_Link() {
   --references;
-  if (references == 0 && document && document->KOTN_owns_link(this)) KOTN_backstore_link_file();
+  // A widget that outlived the document that read it holds links whose
+  // document is gone.
+  if (references == 0 && KOT_link_owner_is_live(document) && document->KOTN_owns_link(this))
+    KOTN_backstore_link_file();
   if (target) target->KOF_release();
   if (data) data->KOF_release();
 }

@@ -35,6 +35,9 @@ class KOT_Link_Owner : public KOT_Coder_Document {
   KOT_Document_Folder *document_folder = nullptr;
   KOF_File *link_file = nullptr;
 
+  // Registers the owner as live: links do not retain their document, and
+  // a page widget may outlive the document that read it.
+  KOT_Link_Owner();
   virtual uint8_t KOTN_owns_link(ZQ_Root *link);
   // The book folder's remote connection, when it has one.
   KOF_File_Service *KOTN_remote_file_service() override;
@@ -47,6 +50,10 @@ class KOT_Link_Owner : public KOT_Coder_Document {
  protected:
   ~KOT_Link_Owner() override;
 };
+
+// Whether a link owner has not been freed (links ask before they call
+// their document).
+bool KOT_link_owner_is_live(const KOT_Link_Owner *owner);
 
 class KOT_Document_Link : public KOT_Coder_Link {
   ZQ_DECLARE_CLASS(KOT_Document_Link)

@@ -255,6 +255,18 @@ TEST_F(Books, DecodedDefinitionTargetsAreRenamed) {
   }
 }
 
+TEST_F(Books, LinksOutlivingTheirDocumentLeaveItAlone) {
+  // A page widget may outlive the document that read it: its links then
+  // must not call the freed document when they go.
+  KOT_Document *document = new_document();
+  ZQ_Ref<KOF_String> name(owned("a.zqidefinition"));
+  auto *link = (new KOT_Document_Link)->KOTN_init_with_owner_document_target(nullptr, document, name.get());
+  EXPECT_TRUE(KOT_link_owner_is_live(document));
+  document->KOF_release();
+  EXPECT_FALSE(KOT_link_owner_is_live(document));
+  EXPECT_EQ(stdout_of([&] { link->KOF_release(); }), "");
+}
+
 TEST_F(Books, ReleasedLinksMoveTheirFilesAsideUntilTheNextSave) {
   ZQ_Ref<KOT_Document> document(new_document());
   fs::path book = book_of(document.get());
