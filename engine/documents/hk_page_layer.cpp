@@ -613,16 +613,10 @@ void HK_Page_Layer::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   magnification = static_cast<HK_Magnification_Layer *>(zoom);
   ZQ_Root *readout = c->KOT_decode_object_of_class_for_key_status(
       position_readout, HK_Position_Readout::KOF_class_record(), page_layer_key(k_page_layer_position_readout), &status);
-  if (readout && readout != position_readout) {
-    ZQ_RELEASE(position_readout);
-    position_readout = static_cast<HK_Position_Readout *>(readout);
-  }
+  position_readout = static_cast<HK_Position_Readout *>(readout);
   ZQ_Root *color = c->KOT_decode_object_of_class_for_key_status(
       grid_color, KOT_Color_Value::KOF_class_record(), page_layer_key(k_page_layer_grid_color), &status);
-  if (color && color != grid_color) {
-    ZQ_RELEASE(grid_color);
-    grid_color = static_cast<KOT_Color_Value *>(color);
-  }
+  grid_color = static_cast<KOT_Color_Value *>(color);
   c->KOT_decode_box_for_key_status(&page_margins, page_layer_key(k_page_layer_page_margins), &status);
   if (!magnification) magnification = static_cast<HK_Magnification_Layer *>((new HK_Magnification_Layer)->init_HK_with_owner(view_master));
   if (!position_readout) position_readout = (new HK_Position_Readout)->KOF_init();
