@@ -1,5 +1,6 @@
 #include "engine/documents/hk_page_layer.h"
 
+#include "engine/documents/hk_cached_page_renderer.h"
 #include "engine/documents/hk_document_interfaces.h"
 #include "engine/documents/hk_magnification_layer.h"
 #include "engine/documents/hk_graphic_view.h"
@@ -167,6 +168,11 @@ HK_Page_Layer *HK_Page_Layer::KOT_init_with_view_master(ZQ_Root *master) {
   if (!KOT_Page_Layer::KOT_init_with_view_master(master)) return nullptr;
   page_layer_keys();
   if (!magnification) magnification = static_cast<HK_Magnification_Layer *>((new HK_Magnification_Layer)->init_HK_with_owner(master));
+  if (!page_image_cache) {
+    ZQ_Ref<HK_Cached_Page_Renderer> cache((new HK_Cached_Page_Renderer)->KOF_init());
+    cache->set_KOT_page_widget(master);
+    set_KOT_page_image_cache(cache.get());
+  }
   if (!position_readout) position_readout = (new HK_Position_Readout)->KOF_init();
   position_readout->readout_mapping = page_layer_root_mapping(master);
   if (!background_name) background_name = page_layer_new_wide("HKF_standard_background");

@@ -1,8 +1,10 @@
 // The magnification base: its history of remembered factors, the reports
 // of the operations a subclass provides, zooming to a graphic's content
-// and its archive.
+// and its archive; the page view's magnification, the magnifier tool and
+// the page's image cache, on one small page.
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/canvas/hk_magnification.h"
+#include "engine/documents/hk_cached_page_renderer.h"
 #include "engine/documents/hk_graphic_view.h"
 #include "engine/documents/hk_graphic_view_master.h"
 #include "engine/documents/hk_magnification_layer.h"
@@ -14,7 +16,10 @@
 #include "foundation/collections/kof_widestring.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "platform/dispatch/zqp_dispatch.h"
 #include "toolkit/kit/koi_view.h"
+#include "toolkit/kit/koi_window.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/model/parts/kot_edit_object.h"
 #include "toolkit/model/parts/kot_run_mode.h"
@@ -24,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <initializer_list>
 #include <limits>
 #include <vector>
@@ -89,6 +95,9 @@ struct Zoom_Page {
     return static_cast<HK_Page_Layer *>(master->get_KOT_page_layer())->get_HK_magnification();
   }
   KOT_Rectangle page_rect() const { return master->get_KOT_coordinate_layer()->get_KOT_page_rectangle(); }
+  HK_Cached_Page_Renderer *cache() const {
+    return dynamic_cast<HK_Cached_Page_Renderer *>(master->get_KOT_page_layer()->get_KOT_page_image_cache());
+  }
 };
 
 ZQ_Ref<KOT_Event_Record> mouse(uint32_t type, double x, double y) {
@@ -412,6 +421,71 @@ TEST(MagnifierTool, DragOnAPageZoomsItsViewAndIsRemembered) {
   ZQ_Ref<KOF_Widestring> title{(new KOF_Widestring)->KOF_init()};
   tool->HK_prototypes_menu_title(title.get());
   EXPECT_EQ(title->KOF_utf8_value(), "Magnifier");
+}
+
+TEST(CachedPageRenderer, ScalesComeFromTheWindowAndTheMagnification) {
+  Zoom_Page page;
+  HK_Cached_Page_Renderer *cache = page.cache();
+  ASSERT_NE(cache, nullptr);
+  EXPECT_EQ(cache->get_KOT_page_widget(), page.master.get());
+  // No window: nothing to recache; setting up reports and uses 1.0.
+  EXPECT_EQ(cache->KOT_needs_recache(), 0);
+  cache->set_KOT_pixel_density(3);
+  std::string said = stderr_of([&] { cache->KOT_set_up_cache_bounds(); });
+  EXPECT_NE(said.find("KOT_set_up_cache_bounds for object of class: HK_Cached_Page_Renderer. The window has not been set."),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(cache->get_KOT_pixel_density(), 1.0);
+  EXPECT_EQ(cache->get_KOT_bounds_cache_rectangle().maximum.x, 200);
+
+  ZQ_Ref<KOI_Window> window((new KOI_Window)->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(
+      {{0, 0}, {200, 100}}, 15, 0, 1));
+  window->KOI_update_to_content_view(page.content.get());
+  ASSERT_EQ(cache->HK_host_window(), window.get());
+  window->set_KOI_backing_scale_factor(2);
+  EXPECT_EQ(cache->KOT_needs_recache(), 1);  // a new backing scale
+  EXPECT_EQ(stderr_of([&] { cache->KOT_set_up_cache_bounds(); }), "");
+  EXPECT_EQ(cache->get_KOT_pixel_density(), 2.0);
+  EXPECT_EQ(cache->KOT_needs_recache(), 0);
+  cache->KOT_set_up_cache_bounds_with_scale(1.0);
+  EXPECT_EQ(cache->get_KOT_visible_cache_rectangle().maximum.x, 0);
+  EXPECT_EQ(cache->KOT_needs_recache(), 1);  // the window's 2 against 1
+  window->KOI_update_to_content_view(nullptr);
+}
+
+TEST(CachedPageRenderer, ARenderStillOutAfterTheWaitIsDroppedAndThePageUntouched) {
+  Zoom_Page page;
+  HK_Cached_Page_Renderer *cache = page.cache();
+  ZQ_Ref<HK_Layer> layer{zqt_new_layer()};
+  ZQ_Ref<HK_Layer_Content_Index> index{(new HK_Layer_Content_Index)->init_HK_with_graphic(layer.get())};
+  ZQT_Box *box = zqt_new_box(layer.get(), {{10, 10}, {60, 40}}, 1, 0, 0);
+  index->HK_register_graphic(box);
+  // One worker, held busy: the render cannot start before the wait ends.
+  ZQP_Worker_Pool pool(1);
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  pool.submit([released] { released.wait(); });
+  cache->KOT_use_worker_pool(&pool);
+  cache->set_KOT_wait_limit(0.01);
+  cache->KOT_set_up_cache_bounds_with_scale(1.0);
+  cache->HK_cache_graphics(layer->get_HK_graphic_list());
+  ASSERT_EQ(box->bounds_part->image_cache_state, uint32_t(KOT_IMAGE_CACHE_RENDERING));
+  std::string said = stderr_of([&] { cache->KOT_wait_for_cache_tasks(); });
+  EXPECT_NE(said.find("Dispatching timed out."), std::string::npos) << said;
+  EXPECT_EQ(box->bounds_part->image_cache_state, uint32_t(KOT_IMAGE_CACHE_STALE));
+  // The render ends later; what it made never reaches the graphic.
+  release.set_value();
+  cache->set_KOT_wait_limit(10);
+  cache->KOT_wait_for_cache_tasks();
+  EXPECT_EQ(cache->get_KOT_renders_in_flight(), 0u);
+  EXPECT_EQ(box->bounds_part->image_cache_state, uint32_t(KOT_IMAGE_CACHE_STALE));
+  EXPECT_EQ(box->bounds_part->cached_image, nullptr);
+  // A render that is not held finishes into the graphic.
+  cache->HK_cache_stale_graphics(layer->get_HK_graphic_list());
+  cache->KOT_wait_for_cache_tasks();
+  EXPECT_EQ(box->bounds_part->image_cache_state, uint32_t(KOT_IMAGE_CACHE_VALID));
+  EXPECT_NE(box->bounds_part->cached_image, nullptr);
+  cache->KOT_use_worker_pool(nullptr);
 }
 
 }  // namespace magnification_test
