@@ -10,6 +10,7 @@
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/kinds/hk_simple_content_index.h"
 #include "engine/parts/hk_class_information.h"
+#include "engine/parts/hk_context_menu.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/parts/hk_part_helpers.h"
@@ -181,6 +182,8 @@ HK_Page_Layer *HK_Page_Layer::KOT_init_with_view_master(ZQ_Root *master) {
 }
 
 HK_Page_Layer::~HK_Page_Layer() {
+  stop_press_timer();
+  ZQ_RELEASE(context_menu);
   ZQ_RELEASE(magnification);
   ZQ_RELEASE(position_readout);
   ZQ_RELEASE(grid_color);

@@ -3,6 +3,7 @@
 // and its archive; the page view's magnification, the magnifier tool and
 // the page's image cache, on one small page.
 #include "engine/canvas/hk_layer_content_index.h"
+#include "engine/canvas/hk_layer_edit.h"
 #include "engine/canvas/hk_magnification.h"
 #include "engine/documents/hk_cached_page_renderer.h"
 #include "engine/documents/hk_graphic_view.h"
@@ -17,10 +18,12 @@
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "platform/dispatch/zqp_dispatch.h"
+#include "platform/ui/zqp_clock.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/kit/kot_event_record.h"
+#include "toolkit/kit/kot_run_loop.h"
 #include "toolkit/model/parts/kot_edit_object.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/model/view/kot_view_layers.h"
@@ -486,6 +489,91 @@ TEST(CachedPageRenderer, ARenderStillOutAfterTheWaitIsDroppedAndThePageUntouched
   EXPECT_EQ(box->bounds_part->image_cache_state, uint32_t(KOT_IMAGE_CACHE_VALID));
   EXPECT_NE(box->bounds_part->cached_image, nullptr);
   cache->KOT_use_worker_pool(nullptr);
+}
+
+namespace {
+
+// A page whose root layer has a layer edit part, on a virtual clock; the
+// press timer runs on the stand-in run loop of this thread.
+struct Press_Page : Zoom_Page {
+  double t0 = 40000.0;
+  HK_Page_Layer *layer = static_cast<HK_Page_Layer *>(master->get_KOT_page_layer());
+  Press_Page() {
+    ZQP_clock_use_virtual_time(t0);
+    auto *root = static_cast<HK_Layer *>(master->get_KOT_root_layer());
+    auto *made = (new HK_Layer_Edit)->KOT_init_with_master(root);
+    made->is_owned = 1;
+    if (root->edit_part && root->edit_part->is_owned) root->edit_part->KOF_release();
+    root->set_KOT_edit_part(made);
+    made->HK_ensure_edit_helpers();
+    layer->set_HK_root_layer(root);
+  }
+  ~Press_Page() { ZQP_clock_use_real_time(); }
+  void event(uint32_t type, double x = 10, double y = 10) {
+    ZQ_Ref<KOT_Event_Record> e = mouse(type, x, y);
+    e->click_count = 1;
+    if (type == KOT_EVENT_LEFT_MOUSE_DRAGGED || type == KOT_EVENT_LEFT_MOUSE_UP) layer->HK_track_press_drag(e.get());
+    if (type != KOT_EVENT_LEFT_MOUSE_DRAGGED) layer->HK_track_press_edit(e.get(), nullptr);
+  }
+  // The clock to `seconds` after the press, firing the timer's ticks on the way.
+  void run_to(double seconds) {
+    while (ZQP_clock_now() + 1e-9 < t0 + seconds) {
+      ZQP_clock_advance(0.1);
+      // The clock in whole nanoseconds, rounded: the timer's dates are too.
+      const uint64_t ns = uint64_t(std::llround(ZQP_clock_now() * 1e9));
+      const KOF_Time_Value at{ns / 1000000000u, ns % 1000000000u};
+      ZQ_Autorelease_Scope scope;
+      if (KOT_Timer_Source *timer = layer->get_HK_press_timer()) timer->KOT_fire_if_due(at);
+    }
+  }
+};
+
+}  // namespace
+
+TEST(PagePress, AHeldPressOpensTheMenuAtPointEightSecondsAReleasedOneNever) {
+  {
+    Press_Page page;
+    page.event(KOT_EVENT_LEFT_MOUSE_DOWN);
+    EXPECT_EQ(page.layer->get_HK_press_state(), uint32_t(HK_PRESS_PRESSING));
+    ASSERT_NE(page.layer->get_HK_press_timer(), nullptr);
+    page.run_to(0.7);
+    EXPECT_EQ(page.layer->get_HK_context_menu_opens(), 0u);
+    page.run_to(0.8);
+    EXPECT_EQ(page.layer->get_HK_context_menu_opens(), 1u);
+    EXPECT_EQ(page.layer->get_HK_press_timer(), nullptr);  // stopped
+  }
+  {
+    Press_Page page;
+    page.event(KOT_EVENT_LEFT_MOUSE_DOWN);
+    page.run_to(0.5);
+    page.event(KOT_EVENT_LEFT_MOUSE_UP);
+    EXPECT_EQ(page.layer->get_HK_press_state(), uint32_t(HK_PRESS_MOVED));
+    page.run_to(4);
+    EXPECT_EQ(page.layer->get_HK_context_menu_opens(), 0u);
+    EXPECT_EQ(page.layer->get_HK_press_timer(), nullptr);  // stopped after 3.5 s
+  }
+}
+
+TEST(PagePress, MotionDoubleClicksAndRightReleases) {
+  Press_Page page;
+  // Moving less than the touch radius keeps the press; farther cancels it.
+  page.event(KOT_EVENT_LEFT_MOUSE_DOWN);
+  page.event(KOT_EVENT_LEFT_MOUSE_DRAGGED, 12, 11);
+  EXPECT_EQ(page.layer->get_HK_press_state(), uint32_t(HK_PRESS_PRESSING));
+  page.event(KOT_EVENT_LEFT_MOUSE_DRAGGED, 13.5, 10);
+  EXPECT_EQ(page.layer->get_HK_press_state(), uint32_t(HK_PRESS_MOVED));
+  page.run_to(1);
+  EXPECT_EQ(page.layer->get_HK_context_menu_opens(), 0u);
+  // A double click never starts a press.
+  ZQ_Ref<KOT_Event_Record> twice = mouse(KOT_EVENT_LEFT_MOUSE_DOWN, 10, 10);
+  twice->click_count = 2;
+  page.layer->HK_track_press_edit(twice.get(), nullptr);
+  EXPECT_EQ(page.layer->get_HK_press_state(), uint32_t(HK_PRESS_IDLE));
+  // A right mouse up after a still press opens the menu at once.
+  page.event(KOT_EVENT_RIGHT_MOUSE_DOWN);
+  page.event(KOT_EVENT_RIGHT_MOUSE_UP);
+  EXPECT_EQ(page.layer->get_HK_context_menu_opens(), 1u);
+  EXPECT_EQ(page.layer->get_HK_press_state(), uint32_t(HK_PRESS_IDLE));
 }
 
 }  // namespace magnification_test
