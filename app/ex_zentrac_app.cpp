@@ -11,6 +11,8 @@
 #include "app/ex_general_preferences.h"
 #include "app/ex_installation_data.h"
 #include "app/ex_plugin_loader.h"
+#include "engine/documents/hk_graphic_document_manager.h"
+#include "engine/documents/hk_user_facilities.h"
 #include "pageview/books/dru_document_book_maker.h"
 #include "pageview/preferences/dru_application_preferences.h"
 #include "foundation/collections/kof_string.h"
@@ -154,18 +156,24 @@ void EX_Boot_Strap::EX_setup_for_type_edition_type(uint32_t type, uint32_t editi
   edition_type = edition;
   // The run mode comes before any facility is made.
   KOT_set_run_mode(ZENTRAC_RUN_MODE_WITH_EDITING);
-  // The application companion is the page-view library's: its preferences
-  // start the page-view servers the saved server preferences ask for.
+  // The server preferences start from the bundle's default when the run
+  // root has none yet. The desktop facility makes its companion, and with
+  // it the application preferences that read this file, as it is made: the
+  // file must be in place first or the servers see every switch off.
+  std::string bundle = ZQP_bundle_path("Zentrac");
+  if (!bundle.empty()) EX_seed_server_preferences(ZQP_bundle_path_for_resource(bundle, "server", "zqidefinition", ""));
+  // The application companion is the page-view library's (the engine
+  // companion with the page-view servers added): its preferences start the
+  // servers the saved server preferences ask for. Books open as the
+  // engine's graphic documents, in the engine's desktop facility.
   KOT_Application_Companion_Interface::set_KOT_implementation_class(DRU_Server_Edit_Companion::KOF_class_record());
-  KOT_User_Facility *facility = KOT_User_Facility::KOT_shared_user_facility_of_kind(ZENTRAC_LOCAL_FACILITY_KIND);
+  KOT_Document_Manager_Interface::set_KOT_implementation_class(HK_Graphic_Document_Manager::KOF_class_record());
+  KOT_User_Facility *facility = KOT_User_Facility::KOT_shared_user_facility_of_class_kind(
+      HK_Screen_User_Facility::KOF_class_record(), ZENTRAC_LOCAL_FACILITY_KIND);
   if (facility && !facility->get_KOT_application_delegate()) {
     auto *delegate = (new KOT_Application_Delegate)->KOT_init_with_user_facility(facility);
     facility->set_KOT_application_delegate(delegate);
   }
-  // The server preferences start from the bundle's default when the run
-  // root has none yet.
-  std::string bundle = ZQP_bundle_path("Zentrac");
-  if (!bundle.empty()) EX_seed_server_preferences(ZQP_bundle_path_for_resource(bundle, "server", "zqidefinition", ""));
   // The books the page-view servers serve lie under the run root as well
   // (a "DRU_document_deployment_folder" setting still names another).
   const std::string run_root = EX_run_root();
@@ -344,10 +352,11 @@ void EX_Zentrac_App::KOT_application_did_launch() {
 void EX_Zentrac_App::EX_open_file(KOF_String *path) {
   KOT_Application_Delegate *delegate = zentrac_delegate();
   if (!delegate || !path) return;
-  if (!delegate->application_openFile(this, path)) {
-    std::string text(path->characters ? path->characters : "", path->length);
+  std::string text(path->characters ? path->characters : "", path->length);
+  if (delegate->application_openFile(this, path))
+    KOF_console_printf("The book \"%s\" is open.\n", text.c_str());
+  else
     KOF_console_printf("The book \"%s\" could not be opened.\n", text.c_str());
-  }
 }
 
 void EX_Zentrac_App::EX_terminate(ZQ_Root *) {

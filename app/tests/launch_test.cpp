@@ -1,6 +1,9 @@
 // The application's launch sequence, seen through its step observer, with
 // home, configuration and data folders in a temporary folder.
 #include "app/ex_zentrac_app.h"
+#include "engine/documents/hk_engine_preferences.h"
+#include "engine/documents/hk_graphic_document_manager.h"
+#include "engine/documents/hk_user_facilities.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "pageview/preferences/dru_application_preferences.h"
@@ -13,10 +16,13 @@
 #include "foundation/core/kof_console.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/online/kot_application_companion.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -129,6 +135,50 @@ TEST_F(Launch_Test, AgentLaunchRunsTheStepsInOrderAndOpensNoDocument) {
   launch_steps.clear();
   app->KOT_did_finish_launching();
   EXPECT_EQ((std::vector<std::string>{"did-launch", "apply preferences"}), launch_steps);
+}
+
+// In a fresh process (other tests here make the shared facility first),
+// the boot-strap makes the engine's desktop facility: its books open as
+// graphic documents, and its companion is the page-view library's, whose
+// preferences are the engine's with the page-view servers added.
+[[noreturn]] void launch_boot_strap_child() {
+  char pattern[] = "/tmp/zq-launch-XXXXXX";
+  if (!mkdtemp(pattern)) std::_Exit(2);
+  const std::string home = pattern;
+  ::setenv("HOME", home.c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+  ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+  const char *arguments[] = {"Zentrac", "ZQ_agent_type"};
+  EX_set_process_arguments(2, arguments);
+  EX_Zentrac_App *app = (new EX_Zentrac_App)->KOF_init();
+  app->EX_finish_launching();
+  KOT_User_Facility *facility = KOT_User_Facility::get_KOT_shared_user_facility();
+  ZQ_Root *manager = facility ? facility->get_KOT_document_manager() : nullptr;
+  auto *companion = facility ? dynamic_cast<KOT_Application_Companion *>(facility->KOT_application_companion())
+                             : nullptr;
+  ZQ_Root *preferences = companion ? companion->get_KOT_edit_part() : nullptr;
+  const struct { bool holds; const char *what; } checks[] = {
+      {facility && facility->KOF_is_kind_of_class(HK_Screen_User_Facility::KOF_class_record()),
+       "desktop facility"},
+      {manager && manager->KOF_is_kind_of_class(HK_Graphic_Document_Manager::KOF_class_record()),
+       "graphic document manager"},
+      {companion && companion->KOF_is_kind_of_class(DRU_Server_Edit_Companion::KOF_class_record()) &&
+           companion->KOF_is_kind_of_class(HK_Engine_Edit_Companion::KOF_class_record()),
+       "server companion"},
+      {preferences && preferences->KOF_is_kind_of_class(DRU_Application_Preferences::KOF_class_record()) &&
+           preferences->KOF_is_kind_of_class(HK_Engine_Preferences::KOF_class_record()),
+       "server preferences"},
+  };
+  int failed = 0;
+  for (const auto &check : checks)
+    if (!check.holds) std::fprintf(stderr, "missing: %s\n", check.what), failed++;
+  std::filesystem::remove_all(home);
+  std::_Exit(failed ? 1 : 0);
+}
+
+TEST(LaunchDeathTest, BootStrapMakesTheDesktopFacilityWithTheServerCompanion) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(launch_boot_strap_child(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Launch_Test, DidLaunchFollowsTheAgentMode) {

@@ -4,7 +4,8 @@
 # the page-view server it started and page 1 of the sample book from its
 # deployment folder (compared with the reference image), ends it with
 # SIGINT and checks that it exits with status 0; a book path that does not
-# exist is reported.
+# exist is reported. A second run opens a book named on the command line
+# and ends on SIGTERM, with status 0 as well.
 #   zentrac_run_test.sh Zentrac [sample-book page-compare reference.png]
 set -euo pipefail
 program=$1
@@ -64,5 +65,27 @@ if [ -n "$sample" ]; then
   head -c 200 "$page" | grep -aq "200 OK" || { echo "no sample page from the page-view server"; exit 1; }
   head -c 400 "$page" | grep -aq "Content-Type: image/png" || { echo "the sample page is no PNG"; exit 1; }
   "$compare" "$page" "$reference" || { echo "the sample page does not match the reference"; exit 1; }
+fi
+# A book on the command line opens (as the engine's graphic document); a
+# SIGTERM ends the program with status 0 and leaves the book as it was.
+if [ -n "$sample" ]; then
+  book=$home/Mine.zqibook
+  cp -R "$sample" "$book"
+  before=$(cd "$book" && find . -type f -exec md5sum {} + | sort)
+  "$program" "$book" >"$home/out2.txt" 2>&1 &
+  pid=$!
+  for _ in $(seq 1 600); do
+    grep -q "is open" "$home/out2.txt" && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -TERM "$pid"
+  status=0
+  wait "$pid" || status=$?
+  cat "$home/out2.txt"
+  [ "$status" -eq 0 ] || { echo "Zentrac ended with status $status on SIGTERM"; exit 1; }
+  grep -qF "The book \"$book\" is open." "$home/out2.txt" || { echo "the book on the command line was not opened"; exit 1; }
+  after=$(cd "$book" && find . -type f -exec md5sum {} + | sort)
+  [ "$before" = "$after" ] || { echo "an unchanged book was written at termination"; exit 1; }
 fi
 echo "1 passed, 0 failed"

@@ -9,10 +9,11 @@
 #include "net/server/nev_socket_server.h"
 #include "pageview/server/dru_page_view_server.h"
 #include "pageview/statistics/dru_statistics_image_maker.h"
+#include "toolkit/coding/kot_facility_kinds.h"
 #include "toolkit/online/kot_server_preferences.h"
 
-ZQ_DEFINE_CLASS(DRU_Application_Preferences, KOT_Application_Edit_Object, {}, {})
-ZQ_DEFINE_CLASS(DRU_Server_Edit_Companion, KOT_Application_Companion, {}, {})
+ZQ_DEFINE_CLASS(DRU_Application_Preferences, HK_Engine_Preferences, {}, {})
+ZQ_DEFINE_CLASS(DRU_Server_Edit_Companion, HK_Engine_Edit_Companion, {}, {})
 
 namespace {
 std::atomic<ZQ_Class *> dru_preferences_server_class{nullptr};
@@ -26,11 +27,19 @@ ZQ_Class *DRU_Application_Preferences::get_DRU_server_class() {
 void DRU_Application_Preferences::set_DRU_server_class(ZQ_Class *cls) { dru_preferences_server_class.store(cls); }
 
 uint32_t DRU_Application_Preferences::DRU_ipv4_connection_type(uint32_t server_type) {
-  return server_type == 1 ? DRU_CONNECTION_ANY_IPV4 : server_type == 2 ? DRU_CONNECTION_LOCAL_IPV4 : 0;
+  switch (server_type) {
+    case 1: return DRU_CONNECTION_ANY_IPV4;
+    case 2: return DRU_CONNECTION_LOCAL_IPV4;
+    default: return 0;
+  }
 }
 
 uint32_t DRU_Application_Preferences::DRU_ipv6_connection_type(uint32_t server_type) {
-  return server_type == 1 ? DRU_CONNECTION_ANY_IPV6 : server_type == 2 ? DRU_CONNECTION_LOCAL_IPV6 : 0;
+  switch (server_type) {
+    case 1: return DRU_CONNECTION_ANY_IPV6;
+    case 2: return DRU_CONNECTION_LOCAL_IPV6;
+    default: return 0;
+  }
 }
 
 int32_t DRU_Application_Preferences::DRU_start_report_level(uint32_t log_type) {
@@ -42,8 +51,12 @@ int32_t DRU_Application_Preferences::DRU_applied_report_level(uint32_t log_type)
 }
 
 DRU_Application_Preferences *DRU_Application_Preferences::KOT_init_with_master(ZQ_Root *master) {
-  KOT_Application_Edit_Object::KOT_init_with_master(master);
-  if (!server_preferences_record) server_preferences_record = KOT_load_server_preferences();
+  HK_Engine_Preferences::KOT_init_with_master(master);
+  // Only the application's own facilities (the local one, and the one that
+  // loads every bundle) read the server preferences file.
+  const uint32_t kind = KOT_facility_kind();
+  if (!server_preferences_record && (kind == KOT_FACILITY_LOCAL || kind == KOT_FACILITY_ALL_BUNDLES))
+    server_preferences_record = KOT_load_server_preferences();
   return this;
 }
 

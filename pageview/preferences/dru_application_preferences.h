@@ -1,13 +1,13 @@
-// The page-view library's application preferences: the application edit
-// object that starts an IPv4 and an IPv6 page-view server, each on a
+// The page-view library's application preferences: the engine's
+// preferences (export settings, panel switches, palettes) with the
+// page-view servers added. It starts an IPv4 and an IPv6 page-view server, each on a
 // detached thread, when the server preferences ask for a server, applies
 // their report level and request permissions, and stops them when the
 // server type goes back to 0. Its companion is the application companion
 // the boot-strap registers.
 #pragma once
 
-#include "toolkit/online/kot_application_companion.h"
-#include "toolkit/online/kot_application_edit_object.h"
+#include "engine/documents/hk_engine_preferences.h"
 
 class NEV_Socket_Server;
 class KOT_Server_Preferences;
@@ -20,7 +20,7 @@ enum DRU_Server_Connection_Type : uint32_t {
   DRU_CONNECTION_LOCAL_IPV6 = 5,
 };
 
-class DRU_Application_Preferences : public KOT_Application_Edit_Object {
+class DRU_Application_Preferences : public HK_Engine_Preferences {
   ZQ_DECLARE_CLASS(DRU_Application_Preferences)
 
   NEV_Socket_Server *ipv4_server = nullptr;  // owned
@@ -66,8 +66,9 @@ class DRU_Application_Preferences : public KOT_Application_Edit_Object {
   NEV_Socket_Server *DRU_make_server(uint32_t connection_type, int32_t level);
 };
 
-// The application companion whose edit part is DRU_Application_Preferences.
-class DRU_Server_Edit_Companion : public KOT_Application_Companion {
+// The application companion whose edit part is DRU_Application_Preferences;
+// everything else is the engine companion's.
+class DRU_Server_Edit_Companion : public HK_Engine_Edit_Companion {
   ZQ_DECLARE_CLASS(DRU_Server_Edit_Companion)
   void KOT_make_layers() override;
 };
