@@ -74,6 +74,8 @@ class HK_Page_Layer : public KOT_Page_Layer, public HK_Page_Underlay_Interface, 
   uint32_t press_state = HK_PRESS_IDLE;
   uint32_t shows_press_indicator = 0;
   uint32_t context_menu_opens = 0;  // menus a long press has popped up
+  KOT_Graphic_Master *horizontal_bar = nullptr;  // owned; scroll indicator along the bottom
+  KOT_Graphic_Master *vertical_bar = nullptr;    // owned; scroll indicator along the left
   KOF_Widestring *background_name = nullptr;  // owned
   KOF_Widestring *grid_name = nullptr;        // owned
   uint32_t grid_warning_count = 0;
@@ -131,6 +133,16 @@ class HK_Page_Layer : public KOT_Page_Layer, public HK_Page_Underlay_Interface, 
   // built by the root layer's edit part at the press point.
   virtual void HK_press_timer_fired(ZQ_Root *timer);
 
+  // ---- Scroll indicators ----
+  // On a scrolling page: two thin bars showing which part of the page is
+  // visible, each hidden while nearly all of its extent shows; scrolling by
+  // the view itself cancels a press.
+  virtual void HK_show_scroll_indicators(uint8_t from_scrolling);
+  // Both bars released; YES when one existed.
+  virtual uint8_t HK_remove_scroll_indicators();
+  KOT_Graphic_Master *get_HK_horizontal_scroll_bar() const { return horizontal_bar; }
+  KOT_Graphic_Master *get_HK_vertical_scroll_bar() const { return vertical_bar; }
+
   // ---- Layers ----
   void set_KOT_active_layer(ZQ_Root *layer) override;
   void KOT_clear_selection_flags() override;
@@ -181,6 +193,7 @@ class HK_Page_Layer : public KOT_Page_Layer, public HK_Page_Underlay_Interface, 
   ~HK_Page_Layer() override;
   void stop_press_timer();
   void open_context_menu();
+  KOT_Graphic_Master *new_scroll_bar();
 };
 
 // Appends the grid caption of a tile: "Tile n/N (i+1, r-j); " with the

@@ -576,4 +576,37 @@ TEST(PagePress, MotionDoubleClicksAndRightReleases) {
   EXPECT_EQ(page.layer->get_HK_press_state(), uint32_t(HK_PRESS_IDLE));
 }
 
+TEST(PageScrollIndicators, EachBarShowsOnlyWhilePartOfItsExtentIsHidden) {
+  Zoom_Page page;
+  auto *layer = static_cast<HK_Page_Layer *>(page.master->get_KOT_page_layer());
+  // A page that does not scroll shows no bars.
+  layer->HK_show_scroll_indicators(0);
+  EXPECT_EQ(layer->get_HK_horizontal_scroll_bar(), nullptr);
+  page.master->get_KOT_page_swapping_layer()->set_KOT_does_scroll(1);
+  page.content->KOI_does_clip_to_bounds = 1;  // as a scroll view's clip view does
+  struct Case {
+    double width, height;  // of the page view in its 200 x 100 superview
+    bool horizontal, vertical;
+  };
+  const Case cases[] = {{200, 300, false, true}, {400, 100, true, false}, {400, 300, true, true}};
+  for (const Case &c : cases) {
+    page.view->KOI_update_to_frame_bounds({{0, 0}, {c.width, c.height}}, {{0, 0}, {c.width, c.height}});
+    layer->HK_show_scroll_indicators(1);
+    EXPECT_EQ(layer->get_HK_press_state(), uint32_t(HK_PRESS_SCROLLED));
+    for (auto [bar, shown] : {std::pair{layer->get_HK_horizontal_scroll_bar(), c.horizontal},
+                              std::pair{layer->get_HK_vertical_scroll_bar(), c.vertical}}) {
+      if (!shown && !bar) continue;
+      ASSERT_NE(bar, nullptr) << c.width << " x " << c.height;
+      EXPECT_EQ(bar->draw_part->get_KOT_does_draw(), shown ? 1 : 0) << c.width << " x " << c.height;
+      if (shown) EXPECT_EQ(bar->draw_part->get_KOT_does_print(), 0);
+    }
+  }
+  // The horizontal bar spans the visible half of the width.
+  const KOT_Rectangle along = layer->get_HK_horizontal_scroll_bar()->bounds_part->bounds.reference;
+  EXPECT_NEAR(along.maximum.x - along.minimum.x, 100 - 5, 1e-9);
+  EXPECT_EQ(layer->HK_remove_scroll_indicators(), 1);
+  EXPECT_EQ(layer->get_HK_horizontal_scroll_bar(), nullptr);
+  EXPECT_EQ(layer->HK_remove_scroll_indicators(), 0);
+}
+
 }  // namespace magnification_test
