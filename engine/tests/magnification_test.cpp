@@ -92,6 +92,9 @@ struct Zoom_Page {
     content->KOI_add_subview(view.get());
     master->KOF_retain();  // the view adopts the master it hosts
     view->set_KOT_hosted_layer(master.get());
+    // Kind records made from here on (rubber bands, context menus, scroll
+    // bars) carry edit parts, as other tests of the process expect.
+    KOT_set_run_mode(1);
   }
   ~Zoom_Page() { KOT_set_run_mode(saved_mode); }
   HK_Magnification_Layer *zoom() const {
