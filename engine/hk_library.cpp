@@ -58,6 +58,7 @@
 #include "engine/documents/hk_graphic_view_master.h"
 #include "engine/documents/hk_root_layer_view.h"
 #include "engine/documents/hk_last_state.h"
+#include "engine/documents/hk_magnifier_tool.h"
 #include "engine/documents/hk_layer_manager.h"
 #include "engine/documents/hk_stacking_data_operation.h"
 #include "engine/canvas/hk_layer_draw.h"
@@ -231,6 +232,7 @@ const Setup k_setups[] = {
     {ZQPUBLIC_graphic_class_setup},
     {ZQPUBLIC_data_class_setup},
     {ZQPUBLIC_graphs_class_setup},
+    {nullptr, HK_magnifier_tool_class_setup},
 };
 
 }  // namespace

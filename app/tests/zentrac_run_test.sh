@@ -80,6 +80,17 @@ if [ -n "$sample" ]; then
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
+  # With the book open in its window, the server still serves the sample page.
+  page2=$home/page2.bin
+  for _ in $(seq 1 600); do
+    if exec 3<>/dev/tcp/127.0.0.1/9877 2>/dev/null; then
+      printf 'GET /direct?1&d&document&1&612,792&sample HTTP/1.1\r\n\r\n' >&3
+      timeout 20 cat <&3 >"$page2" || true
+      exec 3<&-
+      break
+    fi
+    sleep 0.1
+  done
   kill -TERM "$pid"
   status=0
   wait "$pid" || status=$?
@@ -88,6 +99,9 @@ if [ -n "$sample" ]; then
   grep -qF "The book \"$book\" is open." "$home/out2.txt" || { echo "the book on the command line was not opened"; exit 1; }
   # The book is the launch's document: no standard document opens beside it.
   if grep -q "Standard default document" "$home/out2.txt"; then echo "a standard document opened beside the book"; exit 1; fi
+  ! grep -q "Need to set KOT_window" "$home/out2.txt" || { echo "the book's document has no window"; exit 1; }
+  head -c 200 "$page2" | grep -aq "200 OK" || { echo "no sample page while the book is open"; exit 1; }
+  "$compare" "$page2" "$reference" || { echo "the sample page does not match the reference while the book is open"; exit 1; }
   after=$(cd "$book" && find . -type f -exec md5sum {} + | sort)
   [ "$before" = "$after" ] || { echo "an unchanged book was written at termination"; exit 1; }
 fi

@@ -2,6 +2,7 @@
 // cursor), the status refresh, the keyboard (Command-key shortcuts, Tab,
 // Delete, arrows), the context menu, the cursor helpers and magnifying.
 #include "engine/canvas/hk_layer_edit.h"
+#include "engine/canvas/hk_magnification.h"
 
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_label.h"
@@ -618,6 +619,8 @@ void HK_Layer_Edit::HK_magnify(KOT_Event_Record *record) {
   // takes the events itself.
   ZQ_Root *tool = graph_magnifier;
   if (auto *g = dynamic_cast<KOT_Graphic_Master *>(graph_magnifier); g && g->edit_part) tool = g->edit_part;
+  if (auto *zoom = dynamic_cast<HK_Magnification *>(graph_magnifier); zoom && zoom->get_KOT_edit_part())
+    tool = zoom->get_KOT_edit_part();
   if (tracking_state == HK_TRACKING_MAGNIFYING && record->type == KOT_EVENT_LEFT_MOUSE_DOWN &&
       tool->KOF_responds_to_selector(ZQ_SEL("set_KOT_owner_graphic:"))) {
     ZQ_Root *owner = hk_master();

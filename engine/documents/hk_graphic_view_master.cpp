@@ -6,6 +6,7 @@
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_grid.h"
 #include "engine/documents/hk_display_layer.h"
+#include "engine/documents/hk_page_view_layer.h"
 #include "engine/documents/hk_root_layer_view.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/parts/hk_class_information.h"
@@ -93,6 +94,7 @@ ZQ_Root *HK_Graphic_View_Master::get_HK_root_mapping() const {
 
 void HK_Graphic_View_Master::wire_root_layer() {
   auto *root = dynamic_cast<KOT_Graphic_Master *>(root_layer);
+  if (auto *controls = dynamic_cast<HK_Page_View_Layer *>(control_layer)) controls->set_HK_root_layer(root);
   if (!root) return;
   auto *mapping = static_cast<HK_Page_Point_Mapping *>(get_HK_root_mapping());
   if (mapping) {
@@ -115,6 +117,8 @@ void HK_Graphic_View_Master::KOT_make_layers() {
   set_KOT_page_swapping_layer((new HK_Root_Layer_View)->KOT_init_with_view_master(this));
   view_master_drop_layer(page_layer);
   set_KOT_page_layer((new HK_Page_Layer)->KOT_init_with_view_master(this));
+  view_master_drop_layer(control_layer);
+  set_KOT_control_layer((new HK_Page_View_Layer)->KOT_init_with_view_master(this));
   if (view_edit_part && view_edit_part->is_owned) view_edit_part->KOF_release();
   set_KOT_edit_part((new HK_Graphic_View_Widget)->KOT_init_with_master(this));
   wire_root_layer();

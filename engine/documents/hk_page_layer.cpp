@@ -1,6 +1,8 @@
 #include "engine/documents/hk_page_layer.h"
 
+#include "engine/documents/hk_cached_page_renderer.h"
 #include "engine/documents/hk_document_interfaces.h"
+#include "engine/documents/hk_magnification_layer.h"
 #include "engine/documents/hk_graphic_view.h"
 #include "engine/documents/hk_layer_manager.h"
 #include "engine/kinds/hk_graphic_list.h"
@@ -8,6 +10,7 @@
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/kinds/hk_simple_content_index.h"
 #include "engine/parts/hk_class_information.h"
+#include "engine/parts/hk_context_menu.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/parts/hk_part_helpers.h"
@@ -46,6 +49,7 @@ constexpr uint64_t k_page_layer_flexible_size = 0x100000100ull;
 
 enum Page_Layer_Key : uint32_t {
   k_page_layer_grid_warning_count,
+  k_page_layer_magnification,
   k_page_layer_position_readout,
   k_page_layer_grid_color,
   k_page_layer_page_margins,
@@ -56,8 +60,8 @@ KOF_String_List *page_layer_keys() {
   static std::once_flag once;
   static KOF_String_List *table = nullptr;
   std::call_once(once, [] {
-    static const char *const names[k_page_layer_key_count] = {"grid_warning_count", "position_readout",
-                                                              "grid_color", "page_margins"};
+    static const char *const names[k_page_layer_key_count] = {"grid_warning_count", "magnification",
+                                                              "position_readout", "grid_color", "page_margins"};
     table = hk_parts::make_key_table(names, k_page_layer_key_count);
   });
   return table;
@@ -164,6 +168,12 @@ ZQ_DEFINE_CLASS(HK_Page_Layer, KOT_Page_Layer, {}, {})
 HK_Page_Layer *HK_Page_Layer::KOT_init_with_view_master(ZQ_Root *master) {
   if (!KOT_Page_Layer::KOT_init_with_view_master(master)) return nullptr;
   page_layer_keys();
+  if (!magnification) magnification = static_cast<HK_Magnification_Layer *>((new HK_Magnification_Layer)->init_HK_with_owner(master));
+  if (!page_image_cache) {
+    ZQ_Ref<HK_Cached_Page_Renderer> cache((new HK_Cached_Page_Renderer)->KOF_init());
+    cache->set_KOT_page_widget(master);
+    set_KOT_page_image_cache(cache.get());
+  }
   if (!position_readout) position_readout = (new HK_Position_Readout)->KOF_init();
   position_readout->readout_mapping = page_layer_root_mapping(master);
   if (!background_name) background_name = page_layer_new_wide("HKF_standard_background");
@@ -172,10 +182,21 @@ HK_Page_Layer *HK_Page_Layer::KOT_init_with_view_master(ZQ_Root *master) {
 }
 
 HK_Page_Layer::~HK_Page_Layer() {
+  stop_press_timer();
+  ZQ_RELEASE(context_menu);
+  HK_remove_scroll_indicators();
+  ZQ_RELEASE(magnification);
   ZQ_RELEASE(position_readout);
   ZQ_RELEASE(grid_color);
   ZQ_RELEASE(background_name);
   ZQ_RELEASE(grid_name);
+}
+
+void HK_Page_Layer::set_HK_magnification(HK_Magnification_Layer *value) {
+  if (value == magnification) return;
+  if (value) value->KOF_retain();
+  if (magnification) magnification->KOF_release();
+  magnification = value;
 }
 
 void HK_Page_Layer::set_HK_position_readout(HK_Position_Readout *value) {
@@ -454,7 +475,9 @@ void HK_Page_Layer::HK_draw_page_underlay(ZQ_Root *object) {
   }
 }
 
-void HK_Page_Layer::HK_draw_page_overlay(ZQ_Root *) {
+void HK_Page_Layer::HK_draw_page_overlay(ZQ_Root *context) {
+  for (KOT_Graphic_Master *bar : {horizontal_bar, vertical_bar})
+    if (bar && bar->draw_part && bar->draw_part->get_KOT_does_draw()) bar->draw_part->HK_draw_in_context(context);
   KOT_Print_Info *info = page_layer_print_info(document);
   if (!info || !page_layer_is_tiled(info->get_KOT_variant())) return;
   for (KOT_Graphic_Master *graphic : {get_HK_standard_background(), get_HK_grid_graph()})
@@ -581,6 +604,7 @@ void HK_Page_Layer::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
   if (!c) return;
   c->KOF_prepare_nested_coder_for(nullptr);
   c->KOF_encode_unsigned_int_for_key_default(grid_warning_count, page_layer_key(k_page_layer_grid_warning_count), 0);
+  c->KOF_encode_object_for_key(magnification, page_layer_key(k_page_layer_magnification));
   c->KOF_encode_object_for_key(position_readout, page_layer_key(k_page_layer_position_readout));
   c->KOF_encode_object_for_key(grid_color, page_layer_key(k_page_layer_grid_color));
   c->KOT_encode_box_for_key(&page_margins, page_layer_key(k_page_layer_page_margins));
@@ -595,19 +619,18 @@ void HK_Page_Layer::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   uint32_t status = 0;
   grid_warning_count =
       c->KOF_decode_unsigned_int_for_key_status(grid_warning_count, page_layer_key(k_page_layer_grid_warning_count), &status);
+  ZQ_Root *zoom = c->KOT_decode_object_of_class_for_key_status(
+      magnification, HK_Magnification_Layer::KOF_class_record(), page_layer_key(k_page_layer_magnification), &status);
+  // The decode took the field's reference and answers the one to keep.
+  magnification = static_cast<HK_Magnification_Layer *>(zoom);
   ZQ_Root *readout = c->KOT_decode_object_of_class_for_key_status(
       position_readout, HK_Position_Readout::KOF_class_record(), page_layer_key(k_page_layer_position_readout), &status);
-  if (readout && readout != position_readout) {
-    ZQ_RELEASE(position_readout);
-    position_readout = static_cast<HK_Position_Readout *>(readout);
-  }
+  position_readout = static_cast<HK_Position_Readout *>(readout);
   ZQ_Root *color = c->KOT_decode_object_of_class_for_key_status(
       grid_color, KOT_Color_Value::KOF_class_record(), page_layer_key(k_page_layer_grid_color), &status);
-  if (color && color != grid_color) {
-    ZQ_RELEASE(grid_color);
-    grid_color = static_cast<KOT_Color_Value *>(color);
-  }
+  grid_color = static_cast<KOT_Color_Value *>(color);
   c->KOT_decode_box_for_key_status(&page_margins, page_layer_key(k_page_layer_page_margins), &status);
+  if (!magnification) magnification = static_cast<HK_Magnification_Layer *>((new HK_Magnification_Layer)->init_HK_with_owner(view_master));
   if (!position_readout) position_readout = (new HK_Position_Readout)->KOF_init();
   if (!background_name) background_name = page_layer_new_wide("HKF_standard_background");
   if (!grid_name) grid_name = page_layer_new_wide("HKF_grid");

@@ -15,13 +15,17 @@
 #include "engine/kinds/hk_later_kinds.h"
 #include "toolkit/model/view/kot_page_layer.h"
 
+class HK_Context_Menu;
 class HK_Drawing_Context;
+class HK_Magnification_Layer;
 class HK_Grid_Graph_Interface;
 class HK_Position_Readout;
 class KOF_Widestring;
 class KOT_Color_Value;
 class KOT_Graphic_Master;
+class KOT_Event_Record;
 class KOT_Print_Info;
+class KOT_Timer_Source;
 
 // Reasons of HK_update_page_graphics:.
 enum HK_Page_Graphics_Reason : uint32_t {
@@ -29,6 +33,16 @@ enum HK_Page_Graphics_Reason : uint32_t {
   HK_PAGE_GRAPHICS_VIEW_ONLY = 1,
   HK_PAGE_GRAPHICS_WINDOW = 2,
   HK_PAGE_GRAPHICS_FORCED = 101,
+};
+
+// States of a long press on the page.
+enum HK_Press_State : uint32_t {
+  HK_PRESS_IDLE = 0,
+  HK_PRESS_PRESSING = 1,     // a press started and the timer runs
+  HK_PRESS_OPEN_MENU = 2,    // a right mouse up arrived: open the menu now
+  HK_PRESS_MOVED = 3,        // cancelled by motion
+  HK_PRESS_SCROLLED = 4,     // cancelled by scrolling
+  HK_PRESS_DETACHING = 5,    // the page is being detached
 };
 
 // Tile border styles of a tiled page.
@@ -44,6 +58,7 @@ class HK_Page_Layer : public KOT_Page_Layer, public HK_Page_Underlay_Interface, 
   KOT_Graphic_Master *root_layer = nullptr;  // not owned
   uint32_t active_layer_index = 1;
   ZQ_Root *hover_layer = nullptr;                  // not owned
+  HK_Magnification_Layer *magnification = nullptr;  // owned; its owner is the view master
   HK_Position_Readout *position_readout = nullptr;  // owned
   KOT_Color_Value *grid_color = nullptr;            // owned, made on demand
   // Insets of the grid from the page or tile edges: left = minimum.x,
@@ -51,6 +66,16 @@ class HK_Page_Layer : public KOT_Page_Layer, public HK_Page_Underlay_Interface, 
   KOT_Rectangle page_margins = {{72, 72}, {72, 72}};
   uint8_t does_display_incrementally = 1;
   KOT_Rectangle pending_display_rect = {};
+  KOT_Timer_Source *press_timer = nullptr;  // owned; the repeating 0.2 s timer of a press
+  HK_Context_Menu *context_menu = nullptr;  // owned; the menu a long press opened
+  KOT_Point press_point = {};               // page units
+  uint32_t press_tick_count = 0;
+  double press_time = 0;  // seconds since 1970 on the window layer's clock
+  uint32_t press_state = HK_PRESS_IDLE;
+  uint32_t shows_press_indicator = 0;
+  uint32_t context_menu_opens = 0;  // menus a long press has popped up
+  KOT_Graphic_Master *horizontal_bar = nullptr;  // owned; scroll indicator along the bottom
+  KOT_Graphic_Master *vertical_bar = nullptr;    // owned; scroll indicator along the left
   KOF_Widestring *background_name = nullptr;  // owned
   KOF_Widestring *grid_name = nullptr;        // owned
   uint32_t grid_warning_count = 0;
@@ -96,6 +121,28 @@ class HK_Page_Layer : public KOT_Page_Layer, public HK_Page_Underlay_Interface, 
   void HK_display_graphic_frame(KOT_Graphic_Master *graphic) override;
   virtual void HK_display_graphic(KOT_Graphic_Master *graphic);
 
+  // ---- Long press ----
+  // At mouse down and up: a left or right press (click count 1, not
+  // refused) starts the press and its timer; a right mouse up opens the
+  // context menu at once. YES while a context menu is open.
+  virtual uint8_t HK_track_press_edit(KOT_Event_Record *record, ZQ_Root *edit);
+  // While dragged and at mouse up: motion beyond the touch radius, a left
+  // mouse up or no event cancels the press.
+  virtual void HK_track_press_drag(KOT_Event_Record *record);
+  // One tick of the press timer: a press held 0.8 s opens the context menu
+  // built by the root layer's edit part at the press point.
+  virtual void HK_press_timer_fired(ZQ_Root *timer);
+
+  // ---- Scroll indicators ----
+  // On a scrolling page: two thin bars showing which part of the page is
+  // visible, each hidden while nearly all of its extent shows; scrolling by
+  // the view itself cancels a press.
+  virtual void HK_show_scroll_indicators(uint8_t from_scrolling);
+  // Both bars released; YES when one existed.
+  virtual uint8_t HK_remove_scroll_indicators();
+  KOT_Graphic_Master *get_HK_horizontal_scroll_bar() const { return horizontal_bar; }
+  KOT_Graphic_Master *get_HK_vertical_scroll_bar() const { return vertical_bar; }
+
   // ---- Layers ----
   void set_KOT_active_layer(ZQ_Root *layer) override;
   void KOT_clear_selection_flags() override;
@@ -104,7 +151,8 @@ class HK_Page_Layer : public KOT_Page_Layer, public HK_Page_Underlay_Interface, 
   void KOT_child_did_become_active(ZQ_Root *child) override;
   ZQ_Root *KOT_page_event_target_for(KOT_Event_Record *record) override;
 
-  // ---- Archive: grid_warning_count, position_readout, grid_color, page_margins ----
+  // ---- Archive: grid_warning_count, magnification, position_readout,
+  // grid_color, page_margins ----
   static KOF_String_List *get_KOF_key_table();
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
@@ -116,6 +164,9 @@ class HK_Page_Layer : public KOT_Page_Layer, public HK_Page_Underlay_Interface, 
   void set_HK_active_layer_index(uint32_t value) { active_layer_index = value; }
   ZQ_Root *get_HK_hover_layer() const { return hover_layer; }
   void set_HK_hover_layer(ZQ_Root *value) { hover_layer = value; }
+  HK_Magnification_Layer *get_HK_magnification() const { return magnification; }
+  // Retains the new magnification.
+  void set_HK_magnification(HK_Magnification_Layer *value);
   HK_Position_Readout *get_HK_position_readout() const { return position_readout; }
   // Retains the new read-out.
   void set_HK_position_readout(HK_Position_Readout *value);
@@ -130,10 +181,19 @@ class HK_Page_Layer : public KOT_Page_Layer, public HK_Page_Underlay_Interface, 
   void set_HK_pending_display_rect(KOT_Rectangle value) override { pending_display_rect = value; }
   uint32_t get_HK_grid_warning_count() const { return grid_warning_count; }
   uint32_t get_HK_tile_border_style() const { return tile_border_style; }
+  uint32_t get_HK_press_state() const { return press_state; }
+  KOT_Point get_HK_press_point() const { return press_point; }
+  uint32_t get_HK_press_tick_count() const { return press_tick_count; }
+  KOT_Timer_Source *get_HK_press_timer() const { return press_timer; }
+  HK_Context_Menu *get_HK_context_menu() const { return context_menu; }
+  uint32_t get_HK_context_menu_opens() const { return context_menu_opens; }
   void set_HK_tile_border_style(uint32_t value) { tile_border_style = value; }
 
  protected:
   ~HK_Page_Layer() override;
+  void stop_press_timer();
+  void open_context_menu();
+  KOT_Graphic_Master *new_scroll_bar();
 };
 
 // Appends the grid caption of a tile: "Tile n/N (i+1, r-j); " with the

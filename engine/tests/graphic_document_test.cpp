@@ -7,6 +7,7 @@
 // layout; and the window layout reached through its declared interface.
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/documents/hk_document_interfaces.h"
+#include "engine/documents/hk_document_window_layout.h"
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_graphic_view.h"
 #include "engine/documents/hk_graphic_view_master.h"
@@ -144,13 +145,13 @@ TEST_F(Graphic_Documents, TypeTwoKeepsTheTypeTheBookWasSavedWith) {
   EXPECT_NE(document->get_HK_page_view(), nullptr);
 }
 
-TEST_F(Graphic_Documents, WindowTypesWithoutAWindowLayoutStayWindowless) {
+TEST_F(Graphic_Documents, TypesThatBuildNoWindowStayWindowless) {
   std::string printed;
-  ZQ_Ref<HK_Graphic_Document> document(open(1008, &printed));
+  ZQ_Ref<HK_Graphic_Document> document(open(9, &printed));
   ASSERT_NE(document.get(), nullptr);
   EXPECT_NE(printed.find("Need to set KOT_window in document template.\n"), std::string::npos) << printed;
   EXPECT_EQ(document->get_KOTN_window(), nullptr);
-  EXPECT_NE(document->get_KOTN_document_type(), 1008u);
+  EXPECT_NE(document->get_KOTN_document_type(), 9u);
   // The pages stay readable without a window.
   ZQ_Ref<KOF_String> png((new KOF_String)->KOF_init());
   EXPECT_EQ(HK_render_document_page(document.get(), 1, HK_PAGE_OUTPUT_PNG, 61, 79, png.get()), 1);
@@ -161,6 +162,19 @@ TEST_F(Graphic_Documents, WindowTypesWithoutAWindowLayoutStayWindowless) {
   document->KOTN_set_window_type_display(2, 0);
   EXPECT_EQ(document->get_HK_page_view(), view);
   EXPECT_EQ(document->get_KOTN_document_type(), 5u);
+}
+
+TEST_F(Graphic_Documents, TheOrdinaryWindowTypeGetsTheFullDocumentWindow) {
+  std::string printed;
+  ZQ_Ref<HK_Graphic_Document> document(open(1008, &printed));
+  ASSERT_NE(document.get(), nullptr);
+  EXPECT_EQ(printed.find("Need to set"), std::string::npos) << printed;
+  EXPECT_EQ(document->get_KOTN_document_type(), 1008u);
+  EXPECT_NE(dynamic_cast<HKFN_Graphic_Document_Window *>(document->get_KOTN_window()), nullptr);
+  auto *view = dynamic_cast<HKFN_NSView *>(document->get_HK_page_view());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->KOI_frame.maximum.x, 612);
+  EXPECT_NE(dynamic_cast<HKFN_Graphic_Document_UI *>(document->get_KOTN_controls()), nullptr);
 }
 
 // A window layout whose controller hands out a window and a page view.
@@ -196,13 +210,15 @@ ZQ_DEFINE_CLASS(ZQT_Window_Layout, HK_Window_Layout_Interface, {}, {})
 TEST_F(Graphic_Documents, WindowLayoutBuildsTheWindowThroughItsInterface) {
   ZQ_Ref<HK_Graphic_Document> document(open(5));
   ASSERT_NE(document.get(), nullptr);
-  // Without a layout class the interface reports and builds nothing.
+  // The interface itself reports and builds nothing.
   {
+    HK_Window_Layout_Interface::HK_set_window_layout_class(HK_Window_Layout_Interface::KOF_class_record());
     Console_Reports reports;
     ZQ_Ref<HK_Window_Layout_Interface> plain(HK_Window_Layout_Interface::HK_new_window_layout_for(document.get()));
     plain->KOTN_build_window_for_type(1008);
     EXPECT_EQ(reports.count(), 1u);
     EXPECT_EQ(plain->get_KOTN_window_controller(), nullptr);
+    HK_Window_Layout_Interface::HK_set_window_layout_class(nullptr);
   }
   HK_Window_Layout_Interface::HK_set_window_layout_class(ZQT_Window_Layout::KOF_class_record());
   document->KOTN_set_window_type_display(1, 0);

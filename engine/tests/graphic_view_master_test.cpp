@@ -5,6 +5,7 @@
 #include "engine/axes/hk_axis.h"
 #include "engine/documents/hk_display_layer.h"
 #include "engine/documents/hk_graphic_view_master.h"
+#include "engine/documents/hk_page_view_layer.h"
 #include "engine/kinds/hk_circle.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_rectangle.h"
@@ -135,6 +136,27 @@ TEST(GraphicViewMaster, RootLayerIsArchivedOnlyWhenTheViewMasterStandsAlone) {
       EXPECT_EQ(root->bounds_part->get_KOT_image_cache_state(), 0u);
     }
   }
+}
+
+TEST(GraphicViewMaster, ControlEventsGoToTheRootLayersControlPartAlsoAfterDecoding) {
+  View_Scene s;
+  auto *controls = dynamic_cast<HK_Page_View_Layer *>(s.master->get_KOT_control_layer());
+  ASSERT_NE(controls, nullptr);
+  EXPECT_EQ(controls->get_HK_root_layer(), s.root());
+  EXPECT_EQ(controls->KOT_control_event_target_for(nullptr), s.root()->get_KOT_control_part());
+  ZQ_Ref<KOT_Dictionary_Coder> writer{new_coder(0, nullptr)};
+  writer->KOT_encode_root_object(s.master.get());
+  ZQ_Ref<KOT_Dictionary_Coder> reader{new_coder(0, nullptr)};
+  Console_Reports quiet;
+  Quiet_Log quiet_log;
+  ZQ_Ref<ZQ_Root> back{reader->KOT_decode_root_object_from_string(nullptr, writer->get_KOT_encoding())};
+  auto *master = dynamic_cast<HK_Graphic_View_Master *>(back.get());
+  ASSERT_NE(master, nullptr);
+  auto *decoded = dynamic_cast<HK_Page_View_Layer *>(master->get_KOT_control_layer());
+  ASSERT_NE(decoded, nullptr);
+  EXPECT_EQ(decoded->get_HK_root_layer(), master->get_KOT_root_layer());
+  decoded->set_HK_root_layer(nullptr);
+  EXPECT_EQ(decoded->KOT_control_event_target_for(nullptr), nullptr);
 }
 
 TEST(PointsScale, SetsTheAxisToTheRangeInUnitsOnceAndNotInModeZero) {

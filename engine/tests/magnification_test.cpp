@@ -1,16 +1,39 @@
 // The magnification base: its history of remembered factors, the reports
 // of the operations a subclass provides, zooming to a graphic's content
-// and its archive.
+// and its archive; the page view's magnification, the magnifier tool and
+// the page's image cache, on one small page.
 #include "engine/canvas/hk_layer_content_index.h"
+#include "engine/canvas/hk_layer_edit.h"
 #include "engine/canvas/hk_magnification.h"
+#include "engine/documents/hk_cached_page_renderer.h"
+#include "engine/documents/hk_graphic_view.h"
+#include "engine/documents/hk_graphic_view_master.h"
+#include "engine/documents/hk_magnification_layer.h"
+#include "engine/documents/hk_magnifier_tool.h"
+#include "engine/documents/hk_page_layer.h"
 #include "engine/tests/support/hk_layer_test_support.h"
 #include "foundation/collections/kof_double_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "platform/dispatch/zqp_dispatch.h"
+#include "platform/ui/zqp_clock.h"
+#include "toolkit/kit/koi_view.h"
+#include "toolkit/kit/koi_window.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
+#include "toolkit/kit/kot_event_record.h"
+#include "toolkit/kit/kot_run_loop.h"
 #include "toolkit/model/parts/kot_edit_object.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/view/kot_view_layers.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <future>
+#include <initializer_list>
 #include <limits>
 #include <vector>
 
@@ -50,6 +73,54 @@ KOT_Dictionary_Coder *new_coder(ZQ_Root *owner) {
   o.encoding_type = 1;
   o.does_decode_class = 1;
   return (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, owner, o);
+}
+
+// A 200 × 100 graphic view in a 200 × 100 content view, hosting a view
+// master made while a server facility of kind 3 stands for the process.
+struct Zoom_Page {
+  int32_t saved_mode = KOT_run_mode();
+  ZQ_Ref<KOT_User_Facility> facility{
+      static_cast<KOT_User_Facility *>((new KOT_Server_User_Facility)->KOT_init_with_kind(3))};
+  ZQ_Ref<HK_Graphic_View_Master> master{(new HK_Graphic_View_Master)->KOF_init()};
+  ZQ_Ref<KOI_View> content{static_cast<KOI_View *>((new KOI_View)->KOI_init_with_frame({{0, 0}, {200, 100}}))};
+  ZQ_Ref<HK_Graphic_View> view{
+      static_cast<HK_Graphic_View *>((new HK_Graphic_View)->KOI_init_with_frame({{0, 0}, {200, 100}}))};
+  Zoom_Page() {
+    Quiet_Log quiet;
+    KOT_set_run_mode(0);
+    master->KOT_make_layers();
+    content->KOI_add_subview(view.get());
+    master->KOF_retain();  // the view adopts the master it hosts
+    view->set_KOT_hosted_layer(master.get());
+    // Kind records made from here on (rubber bands, context menus, scroll
+    // bars) carry edit parts, as other tests of the process expect.
+    KOT_set_run_mode(1);
+  }
+  ~Zoom_Page() { KOT_set_run_mode(saved_mode); }
+  HK_Magnification_Layer *zoom() const {
+    return static_cast<HK_Page_Layer *>(master->get_KOT_page_layer())->get_HK_magnification();
+  }
+  KOT_Rectangle page_rect() const { return master->get_KOT_coordinate_layer()->get_KOT_page_rectangle(); }
+  HK_Cached_Page_Renderer *cache() const {
+    return dynamic_cast<HK_Cached_Page_Renderer *>(master->get_KOT_page_layer()->get_KOT_page_image_cache());
+  }
+};
+
+ZQ_Ref<KOT_Event_Record> mouse(uint32_t type, double x, double y) {
+  ZQ_Ref<KOT_Event_Record> e((new KOT_Event_Record)->KOF_init());
+  e->type = type;
+  e->location = KOT_Point{x, y};
+  return e;
+}
+
+// Press at the first point, drag through the others, release at the last.
+void drag_through(HK_Magnifier_Tool *tool, std::initializer_list<KOT_Point> points) {
+  const KOT_Point *first = points.begin();
+  tool->HK_track_magnify_event(mouse(KOT_EVENT_LEFT_MOUSE_DOWN, first->x, first->y).get());
+  for (const KOT_Point *p = first + 1; p != points.end(); ++p)
+    tool->HK_track_magnify_event(mouse(KOT_EVENT_LEFT_MOUSE_DRAGGED, p->x, p->y).get());
+  const KOT_Point *last = points.end() - 1;
+  tool->HK_track_magnify_event(mouse(KOT_EVENT_LEFT_MOUSE_UP, last->x, last->y).get());
 }
 
 }  // namespace
@@ -215,6 +286,330 @@ TEST(Magnification, DecodingTheBaseClassReportsAnOldArchive) {
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->get_HK_magnification_factor(), 3.0);
   EXPECT_EQ(read->get_HK_owner(), owner.get());
+}
+
+TEST(MagnificationLayer, ZoomFactorIsTheAxisRatioCloserToOneWithinLimits) {
+  Zoom_Page page;
+  HK_Magnification_Layer *zoom = page.zoom();
+  ASSERT_NE(zoom, nullptr);
+  EXPECT_EQ(zoom->get_HK_owner(), page.master.get());
+  struct Case {
+    KOT_Rectangle target;
+    double factor;
+  };
+  const KOT_Rectangle visible{{0, 0}, {200, 100}};
+  const Case cases[] = {
+      {{{50, 25}, {150, 50}}, 2},       // half as wide (2), a quarter as high (4)
+      {{{10, 10}, {10, 60}}, 1},        // no width: ratio 1 beside 2
+      {{{0, 0}, {1e-4, 5e-5}}, 1e6},    // 2e6 is kept to the largest factor
+      {{{0, 0}, {2e8, 1e8}}, 1e-5},     // 1e-6 to the smallest
+      {{{0, 0}, {400, 100}}, 1},        // y ratio 1 is closer than 0.5
+  };
+  for (const Case &c : cases) {
+    zoom->HK_reset_magnification();
+    zoom->HK_magnify_visible_rect_to_rect_remember(visible, c.target, 0);
+    EXPECT_DOUBLE_EQ(zoom->get_HK_magnification_factor(), c.factor) << c.target.maximum.x;
+  }
+  // The current factor scales the ratio.
+  zoom->HK_set_magnification_remember(3, 0);
+  zoom->HK_magnify_visible_rect_to_rect_remember(visible, {{0, 0}, {100, 50}}, 0);
+  EXPECT_DOUBLE_EQ(zoom->get_HK_magnification_factor(), 6);
+}
+
+TEST(MagnificationLayer, FactorEnlargesThePageRectangleAndTheHistoryStepsBack) {
+  Zoom_Page page;
+  HK_Magnification_Layer *zoom = page.zoom();
+  // A zoom to a rectangle reads the visible rectangle of the host view.
+  zoom->HK_magnify_to_rect_remember({{20, 20}, {120, 45}}, 1);
+  EXPECT_EQ(zoom->get_HK_magnification_factor(), 2);
+  EXPECT_EQ(page.page_rect().maximum.x, 400);
+  EXPECT_EQ(page.page_rect().maximum.y, 200);
+  EXPECT_EQ(page.view->KOI_frame.maximum.x, 400);
+  EXPECT_EQ(page.view->KOI_bounds.maximum.x, 200);  // bounds keep the unmagnified view
+  EXPECT_EQ(history_of(zoom), (std::vector<double>{1, 2}));
+  zoom->HK_magnify_previous();
+  EXPECT_EQ(zoom->get_HK_magnification_factor(), 1);
+  EXPECT_EQ(history_of(zoom), std::vector<double>{1});
+  EXPECT_EQ(page.page_rect().maximum.x, 200);
+  EXPECT_EQ(page.view->KOI_frame.maximum.y, 100);
+
+  zoom->HK_save_unmagnified_rect();
+  EXPECT_EQ(zoom->get_HK_unmagnified_rect().maximum.x, 200);
+  EXPECT_EQ(zoom->HK_magnified_rect(1.5).maximum.y, 150);
+}
+
+TEST(MagnificationLayer, RefusesAFactorNotAboveZeroAndChangesNothing) {
+  Zoom_Page page;
+  HK_Magnification_Layer *zoom = page.zoom();
+  zoom->HK_set_magnification_remember(2, 1);
+  for (double bad : {0.0, -1.0}) {
+    std::string said = stderr_of([&] { zoom->HK_set_magnification_remember(bad, 1); });
+    EXPECT_EQ(said,
+              "Need to fix algorithm in selector: HK_set_magnification:remember: for object of class: "
+              "HK_Magnification_Layer. Check that magnification > 0 at the UI controller level.\n");
+  }
+  EXPECT_EQ(zoom->get_HK_magnification_factor(), 2);
+  EXPECT_EQ(history_of(zoom), (std::vector<double>{1, 2}));
+  EXPECT_EQ(page.page_rect().maximum.x, 400);
+}
+
+TEST(MagnificationLayer, TravelsWithThePageLayerAndTakesTheNewViewMaster) {
+  Zoom_Page page;
+  page.zoom()->set_HK_magnification_factor(2.5);
+  page.zoom()->set_HK_does_magnify_continuously(1);
+  ZQ_Ref<KOT_Dictionary_Coder> writer{new_coder(nullptr)};
+  writer->KOT_encode_root_object(page.master.get());
+  ZQ_Ref<KOT_Dictionary_Coder> reader{new_coder(nullptr)};
+  Quiet_Log quiet;
+  ZQ_Ref<ZQ_Root> back;
+  std::string said = stderr_of([&] {
+    back = ZQ_Ref<ZQ_Root>(reader->KOT_decode_root_object_from_string(nullptr, writer->get_KOT_encoding()));
+  });
+  EXPECT_EQ(said.find("old magnifier"), std::string::npos) << said;
+  auto *master = dynamic_cast<HK_Graphic_View_Master *>(back.get());
+  ASSERT_NE(master, nullptr);
+  auto *zoom = static_cast<HK_Page_Layer *>(master->get_KOT_page_layer())->get_HK_magnification();
+  ASSERT_NE(zoom, nullptr);
+  EXPECT_EQ(zoom->get_HK_magnification_factor(), 2.5);
+  EXPECT_EQ(zoom->get_HK_does_magnify_continuously(), 1);
+  EXPECT_EQ(zoom->get_HK_owner(), master);
+}
+
+TEST(MagnifierTool, MagnifiesOnlyAShownRectangleLargerThanTwoByTwo) {
+  ZQ_Ref<ZQT_Recording_Magnification> m{
+      static_cast<ZQT_Recording_Magnification *>((new ZQT_Recording_Magnification)->KOF_init())};
+  auto *tool = dynamic_cast<HK_Magnifier_Tool *>(m->get_KOT_edit_part());
+  ASSERT_NE(tool, nullptr);
+  EXPECT_EQ(tool->get_KOT_master(), m.get());
+  ZQ_Ref<HK_Layer> layer{zqt_new_layer()};
+  tool->set_KOT_owner_graphic(layer.get());
+  struct Case {
+    std::initializer_list<KOT_Point> points;
+    bool magnifies;
+  };
+  const Case cases[] = {
+      {{{10, 10}, {10, 10}}, false},                          // press and release, no motion
+      {{{10, 10}, {12, 12}}, false},                          // exactly 2.0 by 2.0
+      {{{10, 10}, {12.0001, 12.0001}}, true},                 // just larger
+      {{{10, 10}, {40, 12}}, false},                          // wide but 2.0 high
+      {{{10, 10}, {40, 40}, {11, 11}}, false},                // shown, then back near the start
+      {{{10, 10}, {40, 40}, {4, 30}}, true},                  // ends left of the start
+  };
+  for (const Case &c : cases) {
+    m->zoomed.clear();
+    drag_through(tool, c.points);
+    ASSERT_EQ(m->zoomed.size(), c.magnifies ? 1u : 0u) << (c.points.end() - 1)->x;
+    if (!c.magnifies) continue;
+    const KOT_Point last = *(c.points.end() - 1);
+    EXPECT_DOUBLE_EQ(m->zoomed[0].minimum.x, std::min(10.0, last.x));
+    EXPECT_DOUBLE_EQ(m->zoomed[0].maximum.y, std::max(10.0, last.y));
+  }
+  // A release without a press that showed a rectangle does nothing, and
+  // other events are not taken.
+  m->zoomed.clear();
+  EXPECT_EQ(tool->HK_track_magnify_event(mouse(KOT_EVENT_MOUSE_MOVED, 90, 90).get()), 0);
+  tool->HK_track_magnify_event(mouse(KOT_EVENT_LEFT_MOUSE_UP, 90, 90).get());
+  EXPECT_TRUE(m->zoomed.empty());
+}
+
+TEST(MagnifierTool, DragOnAPageZoomsItsViewAndIsRemembered) {
+  Zoom_Page page;
+  auto *tool = dynamic_cast<HK_Magnifier_Tool *>(page.zoom()->get_KOT_edit_part());
+  ASSERT_NE(tool, nullptr);
+  // The layer edit part sends the events under the other spelling.
+  EXPECT_TRUE(tool->KOF_responds_to_selector(ZQ_SEL("HK_magnify_with_event:")));
+  tool->set_KOT_owner_graphic(static_cast<KOT_Graphic_Master *>(page.master->get_KOT_root_layer()));
+  // Half the view's width and a quarter of its height: factor 2.
+  drag_through(tool, {{50, 25}, {150, 50}});
+  EXPECT_EQ(page.zoom()->get_HK_magnification_factor(), 2);
+  EXPECT_EQ(history_of(page.zoom()), (std::vector<double>{1, 2}));
+  EXPECT_EQ(page.page_rect().maximum.x, 400);
+  ZQ_Ref<KOF_Widestring> title{(new KOF_Widestring)->KOF_init()};
+  tool->HK_prototypes_menu_title(title.get());
+  EXPECT_EQ(title->KOF_utf8_value(), "Magnifier");
+}
+
+TEST(CachedPageRenderer, ScalesComeFromTheWindowAndTheMagnification) {
+  Zoom_Page page;
+  HK_Cached_Page_Renderer *cache = page.cache();
+  ASSERT_NE(cache, nullptr);
+  EXPECT_EQ(cache->get_KOT_page_widget(), page.master.get());
+  // No window: nothing to recache; setting up reports and uses 1.0.
+  EXPECT_EQ(cache->KOT_needs_recache(), 0);
+  cache->set_KOT_pixel_density(3);
+  std::string said = stderr_of([&] { cache->KOT_set_up_cache_bounds(); });
+  EXPECT_NE(said.find("KOT_set_up_cache_bounds for object of class: HK_Cached_Page_Renderer. The window has not been set."),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(cache->get_KOT_pixel_density(), 1.0);
+  EXPECT_EQ(cache->get_KOT_bounds_cache_rectangle().maximum.x, 200);
+
+  ZQ_Ref<KOI_Window> window((new KOI_Window)->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(
+      {{0, 0}, {200, 100}}, 15, 0, 1));
+  window->KOI_update_to_content_view(page.content.get());
+  ASSERT_EQ(cache->HK_host_window(), window.get());
+  window->set_KOI_backing_scale_factor(2);
+  EXPECT_EQ(cache->KOT_needs_recache(), 1);  // a new backing scale
+  EXPECT_EQ(stderr_of([&] { cache->KOT_set_up_cache_bounds(); }), "");
+  EXPECT_EQ(cache->get_KOT_pixel_density(), 2.0);
+  EXPECT_EQ(cache->KOT_needs_recache(), 0);
+  cache->KOT_set_up_cache_bounds_with_scale(1.0);
+  EXPECT_EQ(cache->get_KOT_visible_cache_rectangle().maximum.x, 0);
+  EXPECT_EQ(cache->KOT_needs_recache(), 1);  // the window's 2 against 1
+  window->KOI_update_to_content_view(nullptr);
+}
+
+TEST(CachedPageRenderer, ARenderStillOutAfterTheWaitIsDroppedAndThePageUntouched) {
+  Zoom_Page page;
+  HK_Cached_Page_Renderer *cache = page.cache();
+  ZQ_Ref<HK_Layer> layer{zqt_new_layer()};
+  ZQ_Ref<HK_Layer_Content_Index> index{(new HK_Layer_Content_Index)->init_HK_with_graphic(layer.get())};
+  ZQT_Box *box = zqt_new_box(layer.get(), {{10, 10}, {60, 40}}, 1, 0, 0);
+  index->HK_register_graphic(box);
+  // One worker, held busy: the render cannot start before the wait ends.
+  ZQP_Worker_Pool pool(1);
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  pool.submit([released] { released.wait(); });
+  cache->KOT_use_worker_pool(&pool);
+  cache->set_KOT_wait_limit(0.01);
+  cache->KOT_set_up_cache_bounds_with_scale(1.0);
+  cache->HK_cache_graphics(layer->get_HK_graphic_list());
+  ASSERT_EQ(box->bounds_part->image_cache_state, uint32_t(KOT_IMAGE_CACHE_RENDERING));
+  std::string said = stderr_of([&] { cache->KOT_wait_for_cache_tasks(); });
+  EXPECT_NE(said.find("Dispatching timed out."), std::string::npos) << said;
+  EXPECT_EQ(box->bounds_part->image_cache_state, uint32_t(KOT_IMAGE_CACHE_STALE));
+  // The render ends later; what it made never reaches the graphic.
+  release.set_value();
+  cache->set_KOT_wait_limit(10);
+  cache->KOT_wait_for_cache_tasks();
+  EXPECT_EQ(cache->get_KOT_renders_in_flight(), 0u);
+  EXPECT_EQ(box->bounds_part->image_cache_state, uint32_t(KOT_IMAGE_CACHE_STALE));
+  EXPECT_EQ(box->bounds_part->cached_image, nullptr);
+  // A render that is not held finishes into the graphic.
+  cache->HK_cache_stale_graphics(layer->get_HK_graphic_list());
+  cache->KOT_wait_for_cache_tasks();
+  EXPECT_EQ(box->bounds_part->image_cache_state, uint32_t(KOT_IMAGE_CACHE_VALID));
+  EXPECT_NE(box->bounds_part->cached_image, nullptr);
+  cache->KOT_use_worker_pool(nullptr);
+}
+
+namespace {
+
+// A page whose root layer has a layer edit part, on a virtual clock; the
+// press timer runs on the stand-in run loop of this thread.
+struct Press_Page : Zoom_Page {
+  double t0 = 40000.0;
+  HK_Page_Layer *layer = static_cast<HK_Page_Layer *>(master->get_KOT_page_layer());
+  Press_Page() {
+    ZQP_clock_use_virtual_time(t0);
+    auto *root = static_cast<HK_Layer *>(master->get_KOT_root_layer());
+    auto *made = (new HK_Layer_Edit)->KOT_init_with_master(root);
+    made->is_owned = 1;
+    if (root->edit_part && root->edit_part->is_owned) root->edit_part->KOF_release();
+    root->set_KOT_edit_part(made);
+    made->HK_ensure_edit_helpers();
+    layer->set_HK_root_layer(root);
+  }
+  ~Press_Page() { ZQP_clock_use_real_time(); }
+  void event(uint32_t type, double x = 10, double y = 10) {
+    ZQ_Ref<KOT_Event_Record> e = mouse(type, x, y);
+    e->click_count = 1;
+    if (type == KOT_EVENT_LEFT_MOUSE_DRAGGED || type == KOT_EVENT_LEFT_MOUSE_UP) layer->HK_track_press_drag(e.get());
+    if (type != KOT_EVENT_LEFT_MOUSE_DRAGGED) layer->HK_track_press_edit(e.get(), nullptr);
+  }
+  // The clock to `seconds` after the press, firing the timer's ticks on the way.
+  void run_to(double seconds) {
+    while (ZQP_clock_now() + 1e-9 < t0 + seconds) {
+      ZQP_clock_advance(0.1);
+      // The clock in whole nanoseconds, rounded: the timer's dates are too.
+      const uint64_t ns = uint64_t(std::llround(ZQP_clock_now() * 1e9));
+      const KOF_Time_Value at{ns / 1000000000u, ns % 1000000000u};
+      ZQ_Autorelease_Scope scope;
+      if (KOT_Timer_Source *timer = layer->get_HK_press_timer()) timer->KOT_fire_if_due(at);
+    }
+  }
+};
+
+}  // namespace
+
+TEST(PagePress, AHeldPressOpensTheMenuAtPointEightSecondsAReleasedOneNever) {
+  {
+    Press_Page page;
+    page.event(KOT_EVENT_LEFT_MOUSE_DOWN);
+    EXPECT_EQ(page.layer->get_HK_press_state(), uint32_t(HK_PRESS_PRESSING));
+    ASSERT_NE(page.layer->get_HK_press_timer(), nullptr);
+    page.run_to(0.7);
+    EXPECT_EQ(page.layer->get_HK_context_menu_opens(), 0u);
+    page.run_to(0.8);
+    EXPECT_EQ(page.layer->get_HK_context_menu_opens(), 1u);
+    EXPECT_EQ(page.layer->get_HK_press_timer(), nullptr);  // stopped
+  }
+  {
+    Press_Page page;
+    page.event(KOT_EVENT_LEFT_MOUSE_DOWN);
+    page.run_to(0.5);
+    page.event(KOT_EVENT_LEFT_MOUSE_UP);
+    EXPECT_EQ(page.layer->get_HK_press_state(), uint32_t(HK_PRESS_MOVED));
+    page.run_to(4);
+    EXPECT_EQ(page.layer->get_HK_context_menu_opens(), 0u);
+    EXPECT_EQ(page.layer->get_HK_press_timer(), nullptr);  // stopped after 3.5 s
+  }
+}
+
+TEST(PagePress, MotionDoubleClicksAndRightReleases) {
+  Press_Page page;
+  // Moving less than the touch radius keeps the press; farther cancels it.
+  page.event(KOT_EVENT_LEFT_MOUSE_DOWN);
+  page.event(KOT_EVENT_LEFT_MOUSE_DRAGGED, 12, 11);
+  EXPECT_EQ(page.layer->get_HK_press_state(), uint32_t(HK_PRESS_PRESSING));
+  page.event(KOT_EVENT_LEFT_MOUSE_DRAGGED, 13.5, 10);
+  EXPECT_EQ(page.layer->get_HK_press_state(), uint32_t(HK_PRESS_MOVED));
+  page.run_to(1);
+  EXPECT_EQ(page.layer->get_HK_context_menu_opens(), 0u);
+  // A double click never starts a press.
+  ZQ_Ref<KOT_Event_Record> twice = mouse(KOT_EVENT_LEFT_MOUSE_DOWN, 10, 10);
+  twice->click_count = 2;
+  page.layer->HK_track_press_edit(twice.get(), nullptr);
+  EXPECT_EQ(page.layer->get_HK_press_state(), uint32_t(HK_PRESS_IDLE));
+  // A right mouse up after a still press opens the menu at once.
+  page.event(KOT_EVENT_RIGHT_MOUSE_DOWN);
+  page.event(KOT_EVENT_RIGHT_MOUSE_UP);
+  EXPECT_EQ(page.layer->get_HK_context_menu_opens(), 1u);
+  EXPECT_EQ(page.layer->get_HK_press_state(), uint32_t(HK_PRESS_IDLE));
+}
+
+TEST(PageScrollIndicators, EachBarShowsOnlyWhilePartOfItsExtentIsHidden) {
+  Zoom_Page page;
+  auto *layer = static_cast<HK_Page_Layer *>(page.master->get_KOT_page_layer());
+  // A page that does not scroll shows no bars.
+  layer->HK_show_scroll_indicators(0);
+  EXPECT_EQ(layer->get_HK_horizontal_scroll_bar(), nullptr);
+  page.master->get_KOT_page_swapping_layer()->set_KOT_does_scroll(1);
+  page.content->KOI_does_clip_to_bounds = 1;  // as a scroll view's clip view does
+  struct Case {
+    double width, height;  // of the page view in its 200 x 100 superview
+    bool horizontal, vertical;
+  };
+  const Case cases[] = {{200, 300, false, true}, {400, 100, true, false}, {400, 300, true, true}};
+  for (const Case &c : cases) {
+    page.view->KOI_update_to_frame_bounds({{0, 0}, {c.width, c.height}}, {{0, 0}, {c.width, c.height}});
+    layer->HK_show_scroll_indicators(1);
+    EXPECT_EQ(layer->get_HK_press_state(), uint32_t(HK_PRESS_SCROLLED));
+    for (auto [bar, shown] : {std::pair{layer->get_HK_horizontal_scroll_bar(), c.horizontal},
+                              std::pair{layer->get_HK_vertical_scroll_bar(), c.vertical}}) {
+      if (!shown && !bar) continue;
+      ASSERT_NE(bar, nullptr) << c.width << " x " << c.height;
+      EXPECT_EQ(bar->draw_part->get_KOT_does_draw(), shown ? 1 : 0) << c.width << " x " << c.height;
+      if (shown) EXPECT_EQ(bar->draw_part->get_KOT_does_print(), 0);
+    }
+  }
+  // The horizontal bar spans the visible half of the width.
+  const KOT_Rectangle along = layer->get_HK_horizontal_scroll_bar()->bounds_part->bounds.reference;
+  EXPECT_NEAR(along.maximum.x - along.minimum.x, 100 - 5, 1e-9);
+  EXPECT_EQ(layer->HK_remove_scroll_indicators(), 1);
+  EXPECT_EQ(layer->get_HK_horizontal_scroll_bar(), nullptr);
+  EXPECT_EQ(layer->HK_remove_scroll_indicators(), 0);
 }
 
 }  // namespace magnification_test

@@ -71,7 +71,10 @@ KOT_Page_Image_Cache *KOT_Page_Image_Cache::KOF_init() {
 }
 
 KOT_Page_Image_Cache::~KOT_Page_Image_Cache() {
-  // Tasks still out hold this cache as their owner: they end first.
+  // Tasks still out hold this cache as their owner: they end first (a
+  // lane going away runs what was submitted to it).
+  delete caching_lane;
+  caching_lane = nullptr;
   if (caching_group) {
     while (!caching_group->wait_for(wait_limit > 0 ? wait_limit : KOT_CACHE_WAIT_SECONDS)) {
     }
@@ -88,6 +91,12 @@ void KOT_Page_Image_Cache::set_KOT_drawing_context_prototype(KOT_Image_Data *con
 
 void KOT_Page_Image_Cache::KOT_use_worker_pool(ZQP_Worker_Pool *pool) {
   caching_queue = pool ? pool : &ZQP_Worker_Pool::shared();
+  if (caching_lane) KOT_use_serial_lane(1);  // a lane on the new workers
+}
+
+void KOT_Page_Image_Cache::KOT_use_serial_lane(uint8_t serial) {
+  delete caching_lane;
+  caching_lane = serial && caching_queue ? new ZQP_Serial_Lane(*caching_queue) : nullptr;
 }
 
 ZQ_Class *KOT_Page_Image_Cache::KOT_backstore_class() { return KOT_Layer_Backstore::KOF_class_record(); }
@@ -195,7 +204,8 @@ bool KOT_Page_Image_Cache::submit_render(ZQ_Root *graphic, KOT_Layer_Backstore *
   by_graphic[graphic] = render;
   caching_group->enter();
   outstanding_tasks.fetch_add(1);
-  caching_queue->submit([backstore] { KOT_run_cache_task(backstore); });
+  if (caching_lane) caching_lane->submit([backstore] { KOT_run_cache_task(backstore); });
+  else caching_queue->submit([backstore] { KOT_run_cache_task(backstore); });
   return true;
 }
 
@@ -287,6 +297,10 @@ void KOT_Page_Image_Cache::KOT_defer_cache_chain_focus(ZQ_Root *graphic, ZQ_Root
 void KOT_Page_Image_Cache::KOT_begin_cache_chain_focus(ZQ_Root *graphic, ZQ_Root *focus) {
   kot_report_overload(ZQ_SEL("KOT_begin_cache_chain:focus:"), this, k_cache_root_note);
   if (chain_state == KOT_CHAIN_ALL_CACHED) KOT_drop_cached_images();
+  build_cache_chain(graphic, focus);
+}
+
+void KOT_Page_Image_Cache::build_cache_chain(ZQ_Root *graphic, ZQ_Root *focus) {
   chain_state = KOT_CHAIN_ACTIVE;
   cache_focus = focus;
   cache_chain->KOF_remove_all_elements();
@@ -305,6 +319,10 @@ void KOT_Page_Image_Cache::KOT_begin_cache_chain_focus(ZQ_Root *graphic, ZQ_Root
 
 void KOT_Page_Image_Cache::KOT_drop_cached_images() {
   kot_report_overload(ZQ_SEL("KOT_drop_cached_images"), this, k_cache_root_note);
+  forget_cache_chain();
+}
+
+void KOT_Page_Image_Cache::forget_cache_chain() {
   cache_focus = nullptr;
   cache_chain->KOF_remove_all_elements();
 }

@@ -27,6 +27,7 @@ class KOF_Object_Array;
 class KOF_String;
 class KOT_Image_Data;
 class KOT_Layer_Backstore;
+class ZQP_Serial_Lane;
 class ZQP_Task_Group;
 class ZQP_Worker_Pool;
 
@@ -71,6 +72,8 @@ class KOT_Page_Image_Cache : public ZQ_Root {
   double pixel_density = 0;
   ZQP_Worker_Pool *caching_queue = nullptr;  // the shared pool unless set
   ZQP_Task_Group *caching_group = nullptr;   // owned
+  // Owned when set: renders then run one at a time on the caching queue.
+  ZQP_Serial_Lane *caching_lane = nullptr;
   std::atomic<uint32_t> outstanding_tasks{0};
 
   KOT_Page_Image_Cache *KOF_init() override;
@@ -144,6 +147,10 @@ class KOT_Page_Image_Cache : public ZQ_Root {
   void set_KOT_wait_limit(double seconds) { wait_limit = seconds; }
   // The workers renders run on (not owned; nil: the shared pool).
   void KOT_use_worker_pool(ZQP_Worker_Pool *pool);
+  // With 1 renders run one at a time (graphics of one document share
+  // helper objects), on a lane of the workers; with 0 side by side. Only
+  // while no render is out.
+  void KOT_use_serial_lane(uint8_t serial);
   // Renders submitted and not yet handed over.
   uint32_t get_KOT_renders_in_flight() const { return uint32_t(in_flight.size()); }
 
@@ -156,6 +163,11 @@ class KOT_Page_Image_Cache : public ZQ_Root {
   // Sets the graphic's state to rendering and hands its prepared backstore
   // to the workers; false (nothing submitted) when it does not prepare.
   bool submit_render(ZQ_Root *graphic, KOT_Layer_Backstore *backstore);
+  // The chain from the graphic (or, without one, the focus) up through the
+  // graphs and graphics that hold it; the chain is active.
+  void build_cache_chain(ZQ_Root *graphic, ZQ_Root *focus);
+  // Focus and chain forgotten.
+  void forget_cache_chain();
 
  private:
   struct Render;  // one submitted render, main thread only

@@ -1,0 +1,264 @@
+#include "engine/documents/hk_document_window_layout.h"
+
+#include "foundation/core/zq_ref.h"
+#include "toolkit/coding/kot_facility_kinds.h"
+#include "toolkit/coding/kot_send_by_name.h"
+#include "toolkit/documents/kot_controls_holder.h"
+#include "toolkit/kit/koi_scroll_view.h"
+#include "toolkit/kit/koi_view.h"
+#include "toolkit/kit/kot_color_value.h"
+
+namespace {
+
+// Window style masks and the backing of a web user's window.
+constexpr uint32_t k_layout_style_full = 15;
+constexpr uint32_t k_layout_style_fixed = 7;
+constexpr uint32_t k_layout_style_none = 0;
+constexpr uint32_t k_layout_backing_web = 1;
+constexpr double k_layout_minimum_size = 300;
+constexpr double k_layout_status_height = 35;
+constexpr double k_layout_navigator_width = 100;
+constexpr double k_layout_selector_width = 80;
+constexpr double k_layout_selector_height = 640;
+constexpr double k_layout_inspector_width = 320;
+constexpr KOT_Rectangle k_layout_page_view = {{0, 0}, {612, 792}};
+
+// Resizing masks of the views.
+enum Layout_Mask : uint32_t {
+  k_layout_mask_fill = 18,
+  k_layout_mask_centred = 45,
+  k_layout_mask_column = 20,
+  k_layout_mask_corner = 36,
+  k_layout_mask_inspector = 17,
+};
+
+KOT_Color_Value *layout_new_background(uint32_t theme) {
+  if (theme == 4) return (new KOT_Color_Value)->KOT_init_with_red_green_blue_alpha(0, 0, 0, 1);
+  return (new KOT_Color_Value)->KOT_init_with_red_green_blue_alpha(224 / 255.0f, 228 / 255.0f, 234 / 255.0f, 1);
+}
+
+// A view with the frame and mask, added to the superview, which keeps it;
+// without a superview the caller has its reference.
+KOI_View *layout_add_view(KOI_View *super, KOI_View *made, KOT_Rectangle frame, uint32_t mask, uint8_t resizes) {
+  made->KOI_init_with_frame(frame);
+  made->set_KOI_auto_resizing_mask(mask);
+  made->set_KOI_does_autoresizes_subviews(resizes);
+  if (super) {
+    super->KOI_add_subview(made);
+    made->KOF_release();
+  }
+  return made;
+}
+
+KOI_Scroll_View *layout_scroll_view(KOI_View *super, KOT_Rectangle frame, uint32_t mask, uint8_t horizontal,
+                                    KOT_Color_Value *background) {
+  auto *view = static_cast<KOI_Scroll_View *>(layout_add_view(super, new KOI_Scroll_View, frame, mask, 1));
+  view->KOI_does_auto_hide_scrollers = 1;
+  view->KOI_does_use_horizontal_scroller = horizontal;
+  view->KOI_does_use_vertical_scroller = 1;
+  view->KOI_border_type = 0;
+  view->KOI_does_draw_background = 1;
+  view->KOI_does_bounce = 0;
+  view->KOI_horizontal_elasticity_type = view->KOI_vertical_elasticity_type = KOI_ELASTICITY_NONE;
+  if (background) {
+    background->KOF_retain();
+    ZQ_RELEASE(view->KOI_background_color);
+    view->KOI_background_color = background;
+  }
+  return view;
+}
+
+}  // namespace
+
+// ---- Controls holder, window, page view ----
+
+ZQ_DEFINE_CLASS(HKFN_Graphic_Document_UI, ZQ_Root, {}, {})
+
+HKFN_Graphic_Document_UI *HKFN_Graphic_Document_UI::KOT_init_with_document(ZQ_Root *owner_document) {
+  if (!ZQ_Root::KOF_init()) return nullptr;
+  document = owner_document;
+  return this;
+}
+
+ZQ_DEFINE_CLASS(HKFN_Graphic_Document_Window, KOT_Platform_Window, {}, {})
+
+KOI_Window *HKFN_Graphic_Document_Window::KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(
+    KOT_Rectangle rectangle, uint32_t mask, uint32_t backing, uint8_t is_defer) {
+  style_mask = mask;
+  backing_type = backing;
+  return KOT_Platform_Window::KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(rectangle, mask,
+                                                                                             backing, is_defer);
+}
+
+ZQ_DEFINE_CLASS(HKFN_NSView, HK_Graphic_View, {}, {})
+
+// ---- Layout ----
+
+ZQ_DEFINE_CLASS(HK_Document_Window_Layout, HK_Window_Layout_Interface, {}, {})
+
+HK_Document_Window_Layout *HK_Document_Window_Layout::KOT_init_with_document(ZQ_Root *owner_document) {
+  if (!ZQ_Root::KOF_init()) return nullptr;
+  document = owner_document;
+  return this;
+}
+
+HK_Document_Window_Layout::~HK_Document_Window_Layout() { ZQ_RELEASE(controls); }
+
+uint8_t HK_Document_Window_Layout::HK_is_local_user() {
+  auto *holder = dynamic_cast<KOT_Controls_Holder *>(document);
+  return holder && holder->KOTN_facility_kind() == KOT_FACILITY_LOCAL ? 1 : 0;
+}
+
+HKFN_Graphic_Document_UI *HK_Document_Window_Layout::new_controls() {
+  ZQ_RELEASE(controls);
+  controls = (new HKFN_Graphic_Document_UI)->KOT_init_with_document(document);
+  return controls;
+}
+
+void HK_Document_Window_Layout::KOTN_build_window_for_type(uint32_t type) {
+  const bool local = HK_is_local_user();
+  switch (type) {
+    case 1001: case 1002: case 2001:
+      return HK_build_single_view_window(type);
+    case 1003:
+      return local ? HK_build_plain_window(1003) : HK_build_single_view_window(1002);
+    default:
+      break;
+  }
+  if (!local) return HK_build_full_window();
+  switch (type) {
+    case 1004: return HK_load_window_template_4();
+    case 1005: case 500: return HK_load_window_template_5();
+    case 1006: return HK_load_window_template_6();
+    case 1007: return HK_load_window_template_7();
+    case 1008: case 1: return HK_build_full_window();
+    default: return;  // the document reports the missing window
+  }
+}
+
+// The templates are interface files of the engine's bundle; until they are
+// authored a template leaves the controls without window and page view,
+// which the document reports.
+void HK_Document_Window_Layout::load_window_template(uint32_t) { new_controls(); }
+void HK_Document_Window_Layout::HK_load_window_template_4() { load_window_template(4); }
+void HK_Document_Window_Layout::HK_load_window_template_5() { load_window_template(5); }
+void HK_Document_Window_Layout::HK_load_window_template_6() { load_window_template(6); }
+void HK_Document_Window_Layout::HK_load_window_template_7() { load_window_template(7); }
+
+HKFN_Graphic_Document_Window *HK_Document_Window_Layout::HK_make_window_for_type(uint32_t type) {
+  KOT_Rectangle content = window_frame;
+  uint32_t mask = k_layout_style_full, backing = 0;
+  uint8_t on_menu = 1;
+  if (!HK_is_local_user()) {
+    mask = k_layout_style_none;
+    backing = k_layout_backing_web;
+    on_menu = 0;
+  } else if (type == 1001) {
+    content = KOT_Rectangle{};  // the main screen's frame: there is no main screen here
+    on_menu = 0;
+  } else if (type == 1002 || type == 2001) {
+    mask = k_layout_style_fixed;
+  }
+  auto *window = static_cast<HKFN_Graphic_Document_Window *>(
+      (new HKFN_Graphic_Document_Window)->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(content, mask, backing, 1));
+  window->set_KOI_minimum_size({k_layout_minimum_size, k_layout_minimum_size});
+  window->set_KOI_is_on_windows_menu(on_menu);
+  return window;
+}
+
+void HK_Document_Window_Layout::HK_build_single_view_window(uint32_t type) {
+  HKFN_Graphic_Document_UI *ui = new_controls();
+  ZQ_Ref<KOT_Color_Value> background(layout_new_background(0));
+  HKFN_Graphic_Document_Window *window = HK_make_window_for_type(type);
+  window->KOI_update_background_color(background.get());
+  KOI_View *content = window->get_KOI_content_view();
+  const KOT_Rectangle bounds = content ? content->KOI_bounds : KOT_Rectangle{};
+  KOT_Rectangle frame = bounds;
+  uint32_t mask = k_layout_mask_fill;
+  uint8_t resizes = 1;
+  if (type == 1001) {
+    const double width = bounds.maximum.x - bounds.minimum.x, height = bounds.maximum.y - bounds.minimum.y;
+    const double page_width = page_frame.maximum.x - page_frame.minimum.x;
+    const double page_height = page_frame.maximum.y - page_frame.minimum.y;
+    if (width > page_width) frame.minimum.x = (width - page_width) / 2, frame.maximum.x = frame.minimum.x + page_width;
+    if (height > page_height)
+      frame.minimum.y = (height - page_height) / 2, frame.maximum.y = frame.minimum.y + page_height;
+    mask = k_layout_mask_centred;
+    resizes = 0;
+  }
+  KOI_View *page = layout_add_view(content, new HKFN_NSView, frame, mask, resizes);
+  ui->set_KOTN_page_view(page);
+  ui->set_KOTN_window(window);
+  window->set_KOI_delegate(document);
+}
+
+void HK_Document_Window_Layout::HK_build_plain_window(uint32_t type) {
+  HKFN_Graphic_Document_UI *ui = new_controls();
+  ZQ_Ref<KOT_Color_Value> background(layout_new_background(0));
+  HKFN_Graphic_Document_Window *window = HK_make_window_for_type(type);
+  window->KOI_update_background_color(background.get());
+  KOI_View *content = window->get_KOI_content_view();
+  KOI_View *page = layout_add_view(content, new HKFN_NSView, content ? content->KOI_bounds : KOT_Rectangle{},
+                                   k_layout_mask_fill, 1);
+  ui->set_KOTN_page_view(page);
+  ui->set_KOTN_window(window);
+  window->set_KOI_delegate(document);
+}
+
+void HK_Document_Window_Layout::HK_build_full_window() {
+  HKFN_Graphic_Document_UI *ui = new_controls();
+  const bool local = HK_is_local_user();
+  ZQ_Ref<KOT_Color_Value> background(layout_new_background(0));
+  HKFN_Graphic_Document_Window *window = HK_make_window_for_type(1008);
+  window->KOI_update_background_color(background.get());
+  KOI_View *content = window->get_KOI_content_view();
+  const KOT_Rectangle bounds = content ? content->KOI_bounds : KOT_Rectangle{};
+  const double W = float(bounds.maximum.x - bounds.minimum.x);
+  const double H = bounds.maximum.y - bounds.minimum.y;
+  const bool narrow = W < HK_FULL_WINDOW_NAVIGATOR_WIDTH;
+  const bool no_inspector = W < HK_FULL_WINDOW_INSPECTOR_WIDTH;
+  const double top = k_layout_status_height;
+
+  // Status bar along the bottom (its panel comes later).
+  KOI_View *status = layout_add_view(content, new KOI_View, {{0, 0}, {W, top}}, 0, 1);
+  ui->set_HKFN_status_bar(status);
+  // Navigator column, out of sight on narrow windows.
+  KOI_Scroll_View *column = layout_scroll_view(
+      content, narrow ? KOT_Rectangle{{-k_layout_navigator_width, top}, {0, H}} : KOT_Rectangle{{0, top}, {k_layout_navigator_width, H}},
+      k_layout_mask_column, 0, background.get());
+  KOI_View *navigator = layout_add_view(nullptr, new KOI_View, {{0, 0}, {k_layout_navigator_width, H - top}}, 0, 1);
+  column->KOI_update_to_document_view(navigator);  // the scroll view keeps it
+  navigator->KOF_release();
+  column->set_KOI_is_hidden(narrow ? 1 : 0);
+  ui->set_HKFN_graphic_navigator(navigator);
+  // Centre view between the columns.
+  const KOT_Rectangle centre{{narrow ? 0 : k_layout_navigator_width, top},
+                             {no_inspector ? W : W - k_layout_inspector_width, H}};
+  KOI_View *center = layout_add_view(content, new KOI_View, centre, k_layout_mask_fill, 1);
+  // Selector strip and the page scroll view inside the centre.
+  KOI_View *selector = layout_add_view(center, new KOI_View,
+                                       {{0, 0}, {k_layout_selector_width, k_layout_selector_height}},
+                                       k_layout_mask_corner, 1);
+  ui->set_HKFN_graphic_selector(selector);
+  const double C = centre.maximum.x - centre.minimum.x;
+  KOI_Scroll_View *pages = layout_scroll_view(center, {{k_layout_selector_width, 0}, {C, H - top}},
+                                              k_layout_mask_fill, 1, background.get());
+  uint32_t device = 0;
+  if (!local) KOT_send_for(document, "get_KOT_device_code", 'I', &device);
+  pages->set_KOI_is_scroll_enabled(local || (device != 2 && device != 3) ? 1 : 0);
+  KOI_View *page = layout_add_view(nullptr, new HKFN_NSView, k_layout_page_view, k_layout_mask_corner, 1);
+  pages->KOI_update_to_document_view(page);  // the scroll view keeps it
+  page->KOF_release();
+  // Inspector area on the right, out of sight on narrow windows.
+  KOI_View *inspector = layout_add_view(
+      content, new KOI_View,
+      no_inspector ? KOT_Rectangle{{W, top}, {W + k_layout_inspector_width, H}}
+                   : KOT_Rectangle{{W - k_layout_inspector_width, top}, {W, H}},
+      k_layout_mask_inspector, 1);
+  ui->set_HKFN_center_view(center);
+  ui->set_HKFN_splitview_delegate(nullptr);
+  ui->set_KOTN_document_inspector_switch_view(inspector);
+  ui->set_KOTN_page_view(page);
+  window->set_KOI_delegate(document);
+  ui->set_KOTN_window(window);
+}

@@ -1,0 +1,118 @@
+// The document window of a graphic document, built for its document type:
+// the short-lived layout that makes the controls holder of the window
+// (HKFN_Graphic_Document_UI), the window (HKFN_Graphic_Document_Window)
+// and the page view hosting the graphic view (HKFN_NSView), in code for
+// the single-view, plain and full windows. The full window places the
+// status bar along the bottom, the navigator column on the left, the
+// selector strip and the page scroll view in the centre and the inspector
+// area on the right, collapsing navigator and inspector on narrow
+// windows. The selector, navigator and status bar panels come later:
+// their places are plain views with the frames they will take.
+#pragma once
+
+#include "engine/documents/hk_document_interfaces.h"
+#include "engine/documents/hk_graphic_view.h"
+#include "toolkit/kit/koi_window.h"
+
+class KOI_View;
+
+// Content widths below which the full window collapses its columns.
+constexpr double HK_FULL_WINDOW_NAVIGATOR_WIDTH = 520;
+constexpr double HK_FULL_WINDOW_INSPECTOR_WIDTH = 420;
+
+// The controls holder of a document window (its least form): the outlets
+// the layout fills.
+class HKFN_Graphic_Document_UI : public ZQ_Root, public HK_Window_Controller_Interface {
+  ZQ_DECLARE_CLASS(HKFN_Graphic_Document_UI)
+
+  ZQ_Root *document = nullptr;          // not retained
+  ZQ_Root *window = nullptr;            // not retained: the window keeps itself
+  ZQ_Root *page_view = nullptr;         // not retained: its superview keeps it
+  ZQ_Root *center_view = nullptr;       // not retained
+  ZQ_Root *graphic_navigator = nullptr;
+  ZQ_Root *graphic_selector = nullptr;
+  ZQ_Root *status_bar = nullptr;
+  ZQ_Root *splitview_delegate = nullptr;
+  ZQ_Root *inspector_switch_view = nullptr;  // not retained
+
+  virtual HKFN_Graphic_Document_UI *KOT_init_with_document(ZQ_Root *owner_document);
+  ZQ_Root *get_KOTN_window() override { return window; }
+  void set_KOTN_window(ZQ_Root *value) { window = value; }
+  ZQ_Root *get_KOTN_page_view() override { return page_view; }
+  void set_KOTN_page_view(ZQ_Root *value) { page_view = value; }
+  void set_KOTN_document(ZQ_Root *value) override { document = value; }
+  ZQ_Root *get_KOTN_document() const { return document; }
+  // Nothing to connect in the least form.
+  void KOTN_connect_controls() override {}
+  void KOT_refresh_for_selection() override {}
+  ZQ_Root *get_HKFN_center_view() const { return center_view; }
+  void set_HKFN_center_view(ZQ_Root *value) { center_view = value; }
+  ZQ_Root *get_HKFN_graphic_navigator() const { return graphic_navigator; }
+  void set_HKFN_graphic_navigator(ZQ_Root *value) { graphic_navigator = value; }
+  ZQ_Root *get_HKFN_graphic_selector() const { return graphic_selector; }
+  void set_HKFN_graphic_selector(ZQ_Root *value) { graphic_selector = value; }
+  ZQ_Root *get_HKFN_status_bar() const { return status_bar; }
+  void set_HKFN_status_bar(ZQ_Root *value) { status_bar = value; }
+  ZQ_Root *get_HKFN_splitview_delegate() const { return splitview_delegate; }
+  void set_HKFN_splitview_delegate(ZQ_Root *value) { splitview_delegate = value; }
+  ZQ_Root *get_KOTN_document_inspector_switch_view() const { return inspector_switch_view; }
+  void set_KOTN_document_inspector_switch_view(ZQ_Root *value) { inspector_switch_view = value; }
+};
+
+// The document window: a window of the window layer that remembers how it
+// was made.
+class HKFN_Graphic_Document_Window : public KOT_Platform_Window {
+  ZQ_DECLARE_CLASS(HKFN_Graphic_Document_Window)
+
+  uint32_t style_mask = 0;
+  uint32_t backing_type = 0;
+
+  KOI_Window *KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(
+      KOT_Rectangle rectangle, uint32_t mask, uint32_t backing, uint8_t is_defer) override;
+  uint32_t get_HKFN_style_mask() const { return style_mask; }
+  uint32_t get_HKFN_backing_type() const { return backing_type; }
+};
+
+// The page view of a document window: the graphic view itself.
+class HKFN_NSView : public HK_Graphic_View {
+  ZQ_DECLARE_CLASS(HKFN_NSView)
+};
+
+class HK_Document_Window_Layout : public HK_Window_Layout_Interface {
+  ZQ_DECLARE_CLASS(HK_Document_Window_Layout)
+
+  ZQ_Root *document = nullptr;  // not retained
+  KOT_Rectangle window_frame = {};
+  KOT_Rectangle page_frame = {};
+  HKFN_Graphic_Document_UI *controls = nullptr;  // owned until the document takes it
+
+  HK_Document_Window_Layout *KOT_init_with_document(ZQ_Root *owner_document) override;
+  void set_KOTN_window_frame(KOT_Rectangle frame) override { window_frame = frame; }
+  void set_KOTN_page_frame(KOT_Rectangle frame) override { page_frame = frame; }
+  KOT_Rectangle get_KOTN_window_frame() const { return window_frame; }
+  // 1001/1002 single view; 1003 single view 1002 for a web user, else
+  // plain; 2001 single view; a web user's other types the full window; a
+  // local user's 1004..1007 and 500 their templates, 1008 and 1 the full
+  // window; other types nothing.
+  void KOTN_build_window_for_type(uint32_t type) override;
+  ZQ_Root *get_KOTN_window_controller() override { return controls; }
+
+  // The interface templates "HKF_Graphic_Document_type_4" to "_7".
+  virtual void HK_load_window_template_4();
+  virtual void HK_load_window_template_5();
+  virtual void HK_load_window_template_6();
+  virtual void HK_load_window_template_7();
+  // A new window (the window keeps itself until closed).
+  virtual HKFN_Graphic_Document_Window *HK_make_window_for_type(uint32_t type);
+  virtual void HK_build_single_view_window(uint32_t type);
+  virtual void HK_build_plain_window(uint32_t type);
+  virtual void HK_build_full_window();
+
+  // 1 when the document's user facility is local.
+  uint8_t HK_is_local_user();
+
+ protected:
+  ~HK_Document_Window_Layout() override;
+  HKFN_Graphic_Document_UI *new_controls();
+  void load_window_template(uint32_t number);
+};

@@ -1,0 +1,115 @@
+// The tool state behind the graphic selector (the tool palette): which
+// tool the next drag on a page uses (0 the selection tool, 1 the
+// magnifier, n ≥ 2 slot n − 2 of the tool list), the 64 slots of graphic
+// kinds a drag can create (classes looked up by name, nil while absent),
+// whether the chosen tool stays chosen after use, and the temporary switch
+// to the selection tool while Control is held.
+//
+// It answers the engine's selector interface, through which the layer
+// edit part reads the tool; the palette's panel and views come with the
+// graphic selector that derives from it.
+#pragma once
+
+#include "engine/documents/hk_document_panel_seams.h"
+
+class KOF_Pointer_Array;
+class KOF_String_List;
+class KOF_Unsigned_Array;
+class KOT_Event_Record;
+
+// The number of tool slots.
+constexpr uint32_t HK_GRAPHIC_SELECTOR_SLOTS = 64;
+
+// Where the selector is shown.
+enum HK_Selector_Presentation : uint32_t {
+  HK_SELECTOR_ON_BOARD = 1,
+  HK_SELECTOR_POPOVER = 2,
+  HK_SELECTOR_PANEL_WINDOW = 3,
+};
+
+// Tool indexes below the slots.
+enum HK_Selector_Tool : uint32_t {
+  HK_TOOL_SELECTION = 0,
+  HK_TOOL_MAGNIFIER = 1,
+  HK_TOOL_FIRST_SLOT = 2,
+};
+
+class HK_Graphic_Selector_Base : public HK_Shared_Selector_Interface {
+  ZQ_DECLARE_CLASS(HK_Graphic_Selector_Base)
+
+  uint8_t tool_locked = 0;
+  uint32_t current_tool_index = HK_TOOL_SELECTION;
+  ZQ_Class *current_class = nullptr;
+  uint32_t current_variant = 0;
+  KOF_Pointer_Array *tool_classes = nullptr;     // owned; ZQ_Class * per slot
+  KOF_String_List *tool_class_names = nullptr;   // owned
+  KOF_Unsigned_Array *tool_variants = nullptr;   // owned
+  ZQ_Root *graph_magnifier = nullptr;            // not owned
+  uint32_t saved_index = HK_TOOL_SELECTION;
+  uint8_t temporary_selection = 0;
+  ZQ_Class *creation_class_override = nullptr;
+  ZQ_Root *on_board_document = nullptr;  // not owned
+  uint32_t presentation = HK_SELECTOR_ON_BOARD;
+  ZQ_Root *user_facility = nullptr;  // not owned
+
+  // Nil list and variant 0.
+  HK_Graphic_Selector_Base *KOF_init() override;
+  // The user facility is the list's; the slots are filled by name.
+  HK_Graphic_Selector_Base *KOT_init_with_host_attachment_list_variant(ZQ_Root *list, uint32_t variant) override;
+
+  // ---- Tools ----
+  // All 32 bits set counts as 0. Indexes 0 and 1 have no class; slot
+  // n − 2 gives the class and variant of index n (none past the slots).
+  virtual void HK_select_tool_index(uint32_t index);
+  // The override class's cursor, the selection cursor while Control holds
+  // the selection tool, else the current class's; the on-board document's
+  // selection cursor when that gives none.
+  ZQ_Root *get_HK_tool_cursor() override;
+  virtual void HK_reset_document_responder();
+  // Control down holds the selection tool (only over a creation tool);
+  // Control up returns to the tool held before.
+  virtual void HK_modifier_flags_changed_event(ZQ_Root *sender, KOT_Event_Record *record);
+  void HK_set_creation_class_for_class(ZQ_Root *sender, ZQ_Class *cls) override;
+  virtual void HK_select_selection_tool();
+  // Back to the selection tool unless the tool is locked.
+  virtual void HK_tool_was_used();
+  // The class of the current tool's slot; reported for tools 0 and 1 and
+  // past the slots.
+  virtual void HK_set_class_of_current_tool(ZQ_Class *cls);
+  // Nothing here: the graphic selector applies themes.
+  virtual void KOT_broadcast_interface_theme();
+
+  // ---- What the layer edit part reads ----
+  uint32_t get_HK_tool_mode() override { return current_tool_index; }
+  // The current class's edit class, kind, descriptor and variant; nil for
+  // the selection tool and the magnifier (a held Control included).
+  ZQ_Class *get_HK_creation_edit_class() override;
+  ZQ_Class *get_HK_creation_kind() override;
+  ZQ_Root *get_HK_creation_descriptor() override;
+  uint32_t get_HK_creation_variant() override;
+  void HK_reset_tool() override { HK_select_selection_tool(); }
+  void HK_reset_tool_unless_sticky() override { HK_tool_was_used(); }
+  ZQ_Class *get_HK_creation_class() override { return creation_class_override; }
+
+  // ---- Accessors ----
+  uint8_t get_HK_tool_locked() const { return tool_locked; }
+  void set_HK_tool_locked(uint8_t value) { tool_locked = value; }
+  uint32_t get_HK_tool_index() const { return current_tool_index; }
+  ZQ_Class *get_HK_tool_class() const { return current_class; }
+  uint32_t get_HK_tool_variant() const { return current_variant; }
+  KOF_Pointer_Array *get_HK_tool_classes() const { return tool_classes; }
+  KOF_Unsigned_Array *get_HK_tool_variants() const { return tool_variants; }
+  KOF_String_List *get_HK_tool_class_names() const { return tool_class_names; }
+  ZQ_Root *get_HK_magnification() const { return graph_magnifier; }
+  void set_HK_magnification(ZQ_Root *value) { graph_magnifier = value; }
+  uint8_t get_HK_is_temporary_selection() const { return temporary_selection; }
+  uint32_t get_HK_saved_index() const { return saved_index; }
+  ZQ_Root *get_HK_on_board_document() const { return on_board_document; }
+  void set_HK_on_board_document(ZQ_Root *value) { on_board_document = value; }
+  uint32_t get_HK_presentation() const { return presentation; }
+  void set_HK_presentation(uint32_t value) { presentation = value; }
+  ZQ_Root *get_KOT_user_facility() const { return user_facility; }
+
+ protected:
+  ~HK_Graphic_Selector_Base() override;
+};

@@ -1,0 +1,218 @@
+// The page layer's interaction aids. The long press: a press held 0.8 s
+// opens the root layer's context menu at the press point, driven by a
+// repeating 0.2 s timer on the document's run loop; motion or scrolling
+// cancels it. Times are read from the window layer's clock, which tests
+// can drive. The scroll indicators: two thin bars showing the visible part
+// of a scrolled page.
+#include "engine/documents/hk_page_layer.h"
+
+#include "engine/documents/hk_display_layer.h"
+#include "engine/kinds/hk_line.h"
+#include "engine/parts/hk_context_menu.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "engine/parts/hk_graphic_draw.h"
+#include "engine/parts/hk_class_information.h"
+#include "engine/render/hk_page_point_mapping.h"
+#include "toolkit/kit/kot_color_value.h"
+#include "toolkit/model/view/kot_animation_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
+#include "toolkit/model/view/kot_widget_host_view.h"
+#include "engine/parts/hk_graphic_edit.h"
+#include "platform/ui/zqp_clock.h"
+#include "toolkit/coding/kot_send_by_name.h"
+#include "toolkit/kit/kot_event_record.h"
+#include "toolkit/kit/kot_run_loop.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double k_press_menu_seconds = 0.8;
+constexpr double k_press_indicator_seconds = 2.0;
+constexpr double k_press_timer_seconds = 3.5;
+constexpr uint64_t k_press_period_nanoseconds = 200000000;
+// The touch radius of a pointer press, in device pixels.
+constexpr double k_press_touch_radius = 3.0;
+// Timer ticks are due at whole periods; a tick a hair early counts.
+constexpr double k_press_clock_slack = 1e-6;
+
+KOT_Run_Loop_Driver *page_press_driver(ZQ_Root *document) {
+  ZQ_Root *driver = nullptr;
+  KOT_send_for(document, "get_KOT_event_loop", '@', &driver);
+  if (auto *found = dynamic_cast<KOT_Run_Loop_Driver *>(driver)) return found;
+  thread_local ZQ_Ref<KOT_Run_Loop_Driver> stand_in((new KOT_Run_Loop_Driver)->KOF_init());
+  return stand_in.get();
+}
+
+}  // namespace
+
+void HK_Page_Layer::stop_press_timer() {
+  if (!press_timer) return;
+  press_timer->KOF_invalidate();
+  // The timer may be firing this very tick: it goes at the end of the pass.
+  press_timer->KOF_autorelease();
+  press_timer = nullptr;
+}
+
+void HK_Page_Layer::open_context_menu() {
+  ZQ_RELEASE(context_menu);
+  auto *edit = root_layer ? dynamic_cast<HK_Graphic_Edit *>(root_layer->get_KOT_edit_part()) : nullptr;
+  if (!edit) return;
+  ZQ_Ref<KOT_Event_Record> at((new KOT_Event_Record)->KOF_init());
+  at->type = KOT_EVENT_RIGHT_MOUSE_DOWN;
+  at->location = press_point;
+  at->click_count = 1;
+  context_menu = edit->HK_build_context_menu(at.get());
+  // The window layer pops the menu up and tracks it until it closes.
+  if (context_menu) ++context_menu_opens;
+}
+
+uint8_t HK_Page_Layer::HK_track_press_edit(KOT_Event_Record *record, ZQ_Root *) {
+  if (!record) return 0;
+  const uint32_t kind = record->type;
+  const bool starts = kind == KOT_EVENT_LEFT_MOUSE_DOWN || kind == KOT_EVENT_RIGHT_MOUSE_DOWN;
+  if (starts) {
+    press_point = record->location;
+    press_time = ZQP_clock_now();
+  }
+  if (record->click_count != 1) {
+    press_state = HK_PRESS_IDLE;
+  } else if (starts) {
+    ZQ_RELEASE(context_menu);
+    press_state = HK_PRESS_PRESSING;
+  } else if (kind == KOT_EVENT_RIGHT_MOUSE_UP && press_state != HK_PRESS_MOVED) {
+    press_state = HK_PRESS_OPEN_MENU;
+    HK_press_timer_fired(nullptr);
+  }
+  // A menu popped up has closed by now (the window layer tracks it).
+  ZQ_RELEASE(context_menu);
+  if (!starts) return 0;
+  shows_press_indicator = 0;  // a pointer's touch radius does not exceed 3
+  if (!press_timer && press_state == HK_PRESS_PRESSING) {
+    press_tick_count = 0;
+    press_timer = page_press_driver(document)->KOT_add_timer_interval_target_action_argument_repeats(
+        KOF_Time_Value{0, k_press_period_nanoseconds}, this, ZQ_SEL("HK_press_timer_fired:"), this, 1);
+  }
+  return 0;
+}
+
+void HK_Page_Layer::HK_track_press_drag(KOT_Event_Record *record) {
+  if (record && record->type != KOT_EVENT_LEFT_MOUSE_UP) {
+    const double dx = std::fabs(record->location.x - press_point.x);
+    const double dy = std::fabs(record->location.y - press_point.y);
+    if (k_press_touch_radius > dx && k_press_touch_radius > dy) return;
+  }
+  press_state = HK_PRESS_MOVED;
+  ZQ_RELEASE(context_menu);
+}
+
+void HK_Page_Layer::HK_press_timer_fired(ZQ_Root *) {
+  ++press_tick_count;
+  const double t = ZQP_clock_now() - press_time + k_press_clock_slack;
+  switch (press_state) {
+    case HK_PRESS_PRESSING:
+      if (t < k_press_menu_seconds) break;
+      stop_press_timer();
+      open_context_menu();
+      break;
+    case HK_PRESS_OPEN_MENU:
+      stop_press_timer();
+      open_context_menu();
+      press_state = HK_PRESS_IDLE;
+      break;
+    case HK_PRESS_MOVED:
+      if (t > k_press_timer_seconds) stop_press_timer();
+      press_state = HK_PRESS_IDLE;
+      break;
+    case HK_PRESS_SCROLLED:
+      stop_press_timer();
+      break;
+    case HK_PRESS_DETACHING:
+      stop_press_timer();
+      press_state = HK_PRESS_IDLE;
+      break;
+    default:
+      if (t > k_press_timer_seconds) stop_press_timer();
+      if (t > k_press_indicator_seconds) shows_press_indicator = 0;
+      break;
+  }
+}
+
+// ---- Scroll indicators ----
+
+namespace {
+
+// Above this fraction of the page showing, no bar is drawn.
+constexpr double k_scroll_bar_whole = 0.999;
+
+}  // namespace
+
+KOT_Graphic_Master *HK_Page_Layer::new_scroll_bar() {
+  auto *master = dynamic_cast<KOT_View_Master *>(view_master);
+  auto *root = master ? dynamic_cast<KOT_Graphic_Master *>(master->get_KOT_root_layer()) : nullptr;
+  KOT_Graphic_Master *bar = HK_Line::HK_class_information()->HK_new_graphic_with_parent(root);
+  auto *draw = bar ? dynamic_cast<HK_Graphic_Draw *>(bar->draw_part) : nullptr;
+  if (!draw) return bar;
+  auto *display = master ? dynamic_cast<HK_Display_Layer *>(master->get_KOT_display_layer()) : nullptr;
+  draw->coordinate_mapping = display ? display->get_HK_display_mapping() : nullptr;
+  draw->set_KOT_does_print(0);
+  if (HK_Graphic_Style_Attributes *style = dynamic_cast<HK_Graphic_Style_Attributes *>(draw->attributes)) {
+    style->stroke_mode = 2;
+    style->fill_mode = HK_FILL_NONE;
+    if (style->stroke_color) style->stroke_color->color = KOT_Color_Record{0, 0, 0, 0, 0.5f, 0, 0, -1};
+  }
+  if (KOT_Graphic_Edit *edit = bar->get_KOT_edit_part()) {
+    edit->set_KOT_is_selected(0);
+    edit->set_KOT_is_locked(1);
+  }
+  return bar;
+}
+
+void HK_Page_Layer::HK_show_scroll_indicators(uint8_t from_scrolling) {
+  auto *master = dynamic_cast<KOT_View_Master *>(view_master);
+  KOT_Page_Swapping_Layer *swapping = master ? master->get_KOT_page_swapping_layer() : nullptr;
+  auto *host = dynamic_cast<KOT_Widget_Host_View *>(host_view);
+  if (!swapping || !swapping->get_KOT_does_scroll() || !host) return;
+  if (from_scrolling) press_state = HK_PRESS_SCROLLED;
+  KOT_Rectangle visible = host->KOI_visible_rectangle(), bounds = host->KOI_bounds;
+  host->KOT_scale_rectangle_from_view(&visible);
+  host->KOT_scale_rectangle_from_view(&bounds);
+  auto *display = dynamic_cast<HK_Display_Layer *>(master->get_KOT_display_layer());
+  KOG_Point unit{1, 1};
+  if (HK_Page_Point_Mapping *mapping = display ? display->get_HK_display_mapping() : nullptr)
+    mapping->HK_scale_size_from_view(&unit);
+  const double ux = unit.x, uy = unit.y;
+  const double x0 = visible.minimum.x, y0 = visible.minimum.y, x1 = visible.maximum.x, y1 = visible.maximum.y;
+  auto place = [](KOT_Graphic_Master *bar, KOT_Rectangle line, double width) {
+    if (!bar || !bar->draw_part) return;
+    bar->draw_part->set_KOT_does_draw(1);
+    if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(bar->draw_part))
+      if (draw->attributes) draw->attributes->line_width = float(width);
+    if (bar->source_part) bar->source_part->HK_set_frame(line);
+    bar->draw_part->HK_pull_source_data();
+  };
+  const double bounds_width = bounds.maximum.x - bounds.minimum.x;
+  const double fx = bounds_width > 0 ? (x1 - x0) / bounds_width : 1;
+  if (fx > k_scroll_bar_whole) {
+    if (horizontal_bar && horizontal_bar->draw_part) horizontal_bar->draw_part->set_KOT_does_draw(0);
+  } else {
+    if (!horizontal_bar) horizontal_bar = new_scroll_bar();
+    place(horizontal_bar, {{x0 + fx * x0 + 2.5 * ux, y0 + 2.5 * ux}, {x0 + fx * x1 - 2.5 * ux, y0 + 2.5 * ux}}, 5 * uy);
+  }
+  const double bounds_height = bounds.maximum.y - bounds.minimum.y;
+  const double fy = bounds_height > 0 ? (y1 - y0) / bounds_height : 1;
+  if (fy > k_scroll_bar_whole) {
+    if (vertical_bar && vertical_bar->draw_part) vertical_bar->draw_part->set_KOT_does_draw(0);
+  } else {
+    if (!vertical_bar) vertical_bar = new_scroll_bar();
+    place(vertical_bar, {{x0 + 3.5 * ux, y0 + fy * y0 + 2.5 * uy}, {x0 + 3.5 * ux, y0 + fy * y1 - 2.5 * uy}}, 5 * ux);
+  }
+}
+
+uint8_t HK_Page_Layer::HK_remove_scroll_indicators() {
+  const uint8_t existed = horizontal_bar || vertical_bar ? 1 : 0;
+  ZQ_RELEASE(horizontal_bar);
+  ZQ_RELEASE(vertical_bar);
+  return existed;
+}

@@ -1,0 +1,112 @@
+// The document window layout: the window each document type gets, the
+// full window's columns on wide and narrow windows, and a document asking
+// for a type that builds no window.
+#include "engine/documents/hk_document_window_layout.h"
+#include "engine/tests/support/hk_test_support.h"
+#include "toolkit/documents/kot_document.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/koi_scroll_view.h"
+#include "toolkit/kit/koi_view.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace document_window_layout_test {
+
+namespace {
+
+KOT_Rectangle rect(double x0, double y0, double x1, double y1) { return KOT_Rectangle{{x0, y0}, {x1, y1}}; }
+
+bool same_rect(KOT_Rectangle a, KOT_Rectangle b) {
+  return a.minimum.x == b.minimum.x && a.minimum.y == b.minimum.y && a.maximum.x == b.maximum.x &&
+         a.maximum.y == b.maximum.y;
+}
+
+// A document of a local (kind 1) or web (kind 2) user and a layout for it.
+struct Layout_Fixture {
+  ZQ_Ref<KOT_User_Facility> facility;
+  ZQ_Ref<KOT_Document> document{(new KOT_Document)->KOF_init()};
+  ZQ_Ref<HK_Document_Window_Layout> layout;
+  explicit Layout_Fixture(uint32_t kind, double width = 700, double height = 900)
+      : facility(static_cast<KOT_User_Facility *>((new KOT_Server_User_Facility)->KOT_init_with_kind(kind))) {
+    document->user_facility = facility.get();
+    layout = ZQ_Ref<HK_Document_Window_Layout>(
+        static_cast<HK_Document_Window_Layout *>((new HK_Document_Window_Layout)->KOT_init_with_document(document.get())));
+    layout->set_KOTN_window_frame(rect(0, 0, width, height));
+    layout->set_KOTN_page_frame(rect(0, 0, 612, 792));
+  }
+  ~Layout_Fixture() {
+    if (auto *window = this->window()) window->KOI_close();
+    document->user_facility = nullptr;
+  }
+  HKFN_Graphic_Document_UI *ui() const { return static_cast<HKFN_Graphic_Document_UI *>(layout->get_KOTN_window_controller()); }
+  HKFN_Graphic_Document_Window *window() const {
+    return ui() ? dynamic_cast<HKFN_Graphic_Document_Window *>(ui()->get_KOTN_window()) : nullptr;
+  }
+  KOI_View *view(ZQ_Root *object) const { return dynamic_cast<KOI_View *>(object); }
+};
+
+}  // namespace
+
+TEST(DocumentWindowLayout, FullWindowColumnsFollowTheContentWidth) {
+  struct Case {
+    double width;
+    bool navigator_shown, inspector_shown;
+  };
+  const Case cases[] = {{500, false, true}, {400, false, false}, {520, true, true}};
+  for (const Case &c : cases) {
+    Layout_Fixture f(1, c.width, 600);
+    f.layout->KOTN_build_window_for_type(1008);
+    ASSERT_NE(f.window(), nullptr) << c.width;
+    const double W = c.width, H = 600;
+    KOI_View *status = f.view(f.ui()->get_HKFN_status_bar());
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(same_rect(status->KOI_frame, rect(0, 0, W, 35)));
+    KOI_View *navigator = f.view(f.ui()->get_HKFN_graphic_navigator());
+    ASSERT_NE(navigator, nullptr);
+    // The navigator's scroll view: the document view's superview's superview.
+    KOI_View *column = navigator->KOI_superview ? navigator->KOI_superview->KOI_superview : nullptr;
+    ASSERT_NE(column, nullptr);
+    EXPECT_TRUE(same_rect(column->KOI_frame, c.navigator_shown ? rect(0, 35, 100, H) : rect(-100, 35, 0, H))) << W;
+    EXPECT_EQ(column->get_KOI_is_hidden(), c.navigator_shown ? 0 : 1);
+    KOI_View *inspector = f.view(f.ui()->get_KOTN_document_inspector_switch_view());
+    ASSERT_NE(inspector, nullptr);
+    EXPECT_TRUE(same_rect(inspector->KOI_frame, c.inspector_shown ? rect(W - 320, 35, W, H) : rect(W, 35, W + 320, H)))
+        << W;
+    KOI_View *center = f.view(f.ui()->get_HKFN_center_view());
+    EXPECT_TRUE(same_rect(center->KOI_frame, rect(c.navigator_shown ? 100 : 0, 35, c.inspector_shown ? W - 320 : W, H)));
+    auto *page = dynamic_cast<HKFN_NSView *>(f.ui()->get_KOTN_page_view());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(same_rect(page->KOI_frame, rect(0, 0, 612, 792)));
+    EXPECT_EQ(f.window()->get_KOI_minimum_size().x, 300);
+  }
+}
+
+TEST(DocumentWindowLayout, EachTypeGetsItsWindow) {
+  struct Case {
+    uint32_t kind, type;
+    bool window;
+    uint32_t mask, backing;
+    uint8_t on_menu;
+  };
+  const Case cases[] = {
+      {2, 1003, true, 0, 1, 0},   // a web user's 1003 is the single view of 1002
+      {1, 1002, true, 7, 0, 1},   {1, 2001, true, 7, 0, 1},  {1, 1003, true, 15, 0, 1},
+      {1, 1008, true, 15, 0, 1},  {1, 1, true, 15, 0, 1},    {2, 1005, true, 0, 1, 0},  // web: the full window
+      {1, 9, false, 0, 0, 0},     {1, 500, false, 0, 0, 0},  // 500: template 5, not authored yet
+  };
+  for (const Case &c : cases) {
+    Layout_Fixture f(c.kind);
+    f.layout->KOTN_build_window_for_type(c.type);
+    ASSERT_EQ(f.window() != nullptr, c.window) << c.type;
+    if (!c.window) continue;
+    EXPECT_EQ(f.window()->get_HKFN_style_mask(), c.mask) << c.type;
+    EXPECT_EQ(f.window()->get_HKFN_backing_type(), c.backing) << c.type;
+    EXPECT_EQ(f.window()->get_KOI_is_on_windows_menu(), c.on_menu) << c.type;
+    EXPECT_NE(dynamic_cast<HKFN_NSView *>(f.ui()->get_KOTN_page_view()), nullptr);
+    EXPECT_EQ(f.window()->KOI_delegate, f.document.get());
+  }
+}
+
+}  // namespace document_window_layout_test
