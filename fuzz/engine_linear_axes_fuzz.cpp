@@ -83,6 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
   }
   for (KOT_Graphic_Master *each : {g, grid}) {
+    // A decoded archive may leave a graphic without a draw part: the
+    // engine's callers skip such graphics, and so does this.
+    if (!each->draw_part) continue;
     each->draw_part->HK_pull_source_data();
     HK_Recording_Context *rc = (new HK_Recording_Context)->KOF_init();
     rc->culling = 0;

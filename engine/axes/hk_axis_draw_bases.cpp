@@ -340,12 +340,13 @@ uint32_t HK_tick_run(double minimum, double maximum, double first, double last, 
     return 0;
   }
   const double whole = std::floor(std::fabs(n) + 0.00001);
-  uint32_t count = static_cast<uint32_t>(whole);
-  if (whole > HK_AXIS_TICK_LIMIT) {
+  // Cut before converting: a run may ask for more than 2^32 ticks.
+  uint32_t count = HK_AXIS_TICK_LIMIT;
+  if (whole > HK_AXIS_TICK_LIMIT)
     hk_parts::fix_algorithm(ZQ_SEL("HK_pull_source_data"), reporter,
                             "Too many ticks or lines, cut to the tick limit.");
-    count = HK_AXIS_TICK_LIMIT;
-  }
+  else
+    count = static_cast<uint32_t>(whole);
   *view_step = (n < 0 ? -increment : increment) * scale;
   *view_first = (first - minimum) * scale;
   return count;

@@ -327,7 +327,8 @@ TEST(AxisLayout, UnusableRunsGiveNoTicksWithAReportAndHugeRunsStopAtTheLimit) {
   struct Case {
     double minimum, maximum, increment;
     uint32_t points;
-  } cases[] = {{0, 10, 0, 0}, {0, 10, NAN, 0}, {0, INFINITY, 1, 0}, {5, 5, 1, 0}, {0, 10, 1e-8, 2 * HK_AXIS_TICK_LIMIT}};
+  } cases[] = {{0, 10, 0, 0}, {0, 10, NAN, 0}, {0, INFINITY, 1, 0}, {5, 5, 1, 0}, {0, 10, 1e-8, 2 * HK_AXIS_TICK_LIMIT},
+               {0, 10, 1e-12, 2 * HK_AXIS_TICK_LIMIT}};  // more than 2^32 ticks asked for
   for (const Case &c : cases) {
     Console_Reports reports;
     s.source()->axis_minimum = c.minimum;
