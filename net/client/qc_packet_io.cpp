@@ -275,6 +275,19 @@ void QC_read_packet(QC_Connection *connection) {
     connection->payload_owned = 1;
   }
   got = receive(connection, buffer, length, false);
+  if (got.status == Transfer::done && type == QC_PACKET_FAILED_READ) {
+    // The failed-read number is the reader's own: a peer's packet of that
+    // type is read whole (the stream stays in step) and counts as a failed
+    // read, never as a failure that carries content.
+    qc_report::error("%d ; A packet of the reserved type %u was refused.", descriptor, type);
+    if (connection->payload_owned) {
+      free(connection->payload);
+      connection->payload = nullptr;
+      connection->payload_owned = 0;
+    }
+    fail_packet_read(connection);
+    return;
+  }
   if (got.status == Transfer::done) {
     connection->length = int32_t(length);
     qc_report::notice("%d ; Read %u bytes for packet type %u.", descriptor, length, type);

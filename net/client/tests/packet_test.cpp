@@ -157,6 +157,25 @@ TEST_F(Packet_Test, CallerBufferTakesOnlyItsCapacity) {
   reader_.payload = nullptr;
 }
 
+TEST_F(Packet_Test, APeersPacketOfTheFailedReadTypeIsAFailedReadAndKeepsTheStreamInStep) {
+  Report_Capture reports(1);
+  auto h = header(0x50AB40CDu, QC_PACKET_FAILED_READ, 2);
+  send_bytes(h.data(), h.size());
+  send_bytes("xy", 2);
+  auto next = header(0x50AB40CDu, QC_PACKET_REQUEST_KEEP_OPEN, 1);
+  send_bytes(next.data(), next.size());
+  send_bytes("z", 1);
+  QC_read_packet(&reader_);
+  EXPECT_EQ(reader_.packet_type, uint32_t(QC_PACKET_FAILED_READ));
+  EXPECT_EQ(reader_.length, 0);
+  EXPECT_EQ(reader_.payload_owned, 0u);
+  EXPECT_NE(reports.text().find("reserved type 2000"), std::string::npos);
+  QC_read_packet(&reader_);
+  EXPECT_EQ(reader_.packet_type, uint32_t(QC_PACKET_REQUEST_KEEP_OPEN));
+  ASSERT_EQ(reader_.length, 1);
+  EXPECT_EQ(reader_.payload[0], 'z');
+}
+
 TEST_F(Packet_Test, PacketTextIsTerminatedAndBounded) {
   auto h = header(0x50AB40CDu, 2, 5);
   send_bytes(h.data(), h.size());
