@@ -31,9 +31,10 @@ port=
 for _ in $(seq 1 900); do
   kill -0 "$pid" 2>/dev/null || break
   if [ -f "$seeded" ]; then
-    # The child's own listening TCP port in the server's channel range.
+    # The child's own listening TCP port in the server's channel range
+    # (none yet is no error: the loop waits).
     port=$(ss -ltnpH 2>/dev/null | grep "pid=$pid," | awk '{print $4}' | sed 's/.*://' |
-           awk '$1 >= 9877 && $1 < 9877 + 64' | sort -n | head -1)
+           awk '$1 >= 9877 && $1 < 9877 + 64' | sort -n | head -1 || true)
     [ -n "$port" ] && break
   fi
   sleep 0.1

@@ -68,7 +68,7 @@ struct Script_Scene {
   KOT_Graphic_Master *animated_rectangle(const char *text, double interval = 0) {
     KOT_set_run_mode(1);
     KOT_Graphic_Master *g = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(layer.get());
-    HK_graphic_list_of(layer->get_KOT_source_part())->HK_add_graphic(g);
+    layer->get_HK_graphic_list()->HK_add_graphic(g);
     KOT_Graphic_Script *script = g->get_KOT_script_part();
     script->set_KOT_is_animating(1);
     script->set_KOT_step_interval(interval);
@@ -232,9 +232,10 @@ TEST(ScriptParts, AScatterTakesItsTagRangeAfterARun) {
   // No values: the range stays.
   EXPECT_EQ(tag->get_HK_marker_value_minimum(), -5);
   EXPECT_EQ(tag->get_HK_marker_value_maximum(), 50);
-  ZQ_Ref<KOF_Double_Array> tagged((new KOF_Double_Array)->KOF_init_with_capacity(4));
-  for (double v : {3.0, 1.0, 7.0}) KOF_double_array_append(tagged.get(), v);
-  tag->set_HK_tag_values(tagged.get());
+  // The tag takes the array over.
+  auto *tagged = (new KOF_Double_Array)->KOF_init_with_capacity(4);
+  for (double v : {3.0, 1.0, 7.0}) KOF_double_array_append(tagged, v);
+  tag->set_HK_tag_values(tagged);
   script->KOT_animation_step_with_clock(clock.get());
   EXPECT_EQ(tag->get_HK_marker_value_minimum(), 1);
   EXPECT_EQ(tag->get_HK_marker_value_maximum(), 7);
