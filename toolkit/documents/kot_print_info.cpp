@@ -107,10 +107,10 @@ void print_info_reset_common(KOT_Print_Info *info) {
   info->copies = 1;
 }
 
-// Column and row of a point (false outside the grid or for a negative
-// coordinate or an empty tile).
+// Column and row of a point (false outside the grid, for a negative or
+// missing (NaN) coordinate, or an empty tile).
 bool print_info_cell(const KOT_Print_Info *info, double x, double y, uint32_t *column, uint32_t *row) {
-  if (x < 0 || y < 0 || !(info->tile_size.x > 0) || !(info->tile_size.y > 0)) return false;
+  if (!(x >= 0) || !(y >= 0) || !(info->tile_size.x > 0) || !(info->tile_size.y > 0)) return false;
   const double c = std::floor(x / info->tile_size.x), r = std::floor(y / info->tile_size.y);
   if (c >= info->tile_columns || r >= info->tile_rows) return false;
   *column = static_cast<uint32_t>(c);

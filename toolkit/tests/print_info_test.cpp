@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 
 namespace print_info_test {
@@ -28,6 +30,7 @@ TEST(PrintInfo, TilesNumberFromTheTopAndReverse) {
   } cases[] = {
       {150, 150, 0, 1}, {150, 150, 1, 4}, {0, 0, 0, 3},   {299, 199, 0, 2},
       {300, 50, 0, 0xFFFFFFFFu}, {50, 200, 0, 0xFFFFFFFFu}, {-1, 50, 0, 0xFFFFFFFFu},
+      {NAN, 50, 0, 0xFFFFFFFFu}, {50, NAN, 0, 0xFFFFFFFFu}, {INFINITY, 50, 0, 0xFFFFFFFFu},
   };
   for (const auto &c : cases) {
     info->set_KOT_reverses_page_order(c.reverse);
