@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <string>
 
 namespace print_info_test {
