@@ -3,10 +3,7 @@
 #include <filesystem>
 
 #include "engine/documents/hk_graphic_document.h"
-#include "engine/documents/hk_graphic_view.h"
-#include "engine/documents/hk_page_layer.h"
-#include "engine/parts/hk_graphic_attributes.h"
-#include "engine/parts/hk_graphic_draw.h"
+#include "engine/documents/hk_sample_book.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/base/zq_scope_guard.h"
@@ -16,11 +13,7 @@
 #include "toolkit/coding/kot_encoding_options.h"
 #include "toolkit/coding/kot_text_dictionary_coder.h"
 #include "toolkit/documents/kot_document.h"
-#include "toolkit/kit/kot_color_value.h"
-#include "toolkit/model/parts/kot_graphic_master.h"
-#include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/model/parts/kot_run_mode.h"
-#include "toolkit/model/view/kot_view_master.h"
 #include "toolkit/online/kot_application_edit_object.h"
 #include "toolkit/online/kot_server_preferences.h"
 
@@ -52,30 +45,11 @@ bool EX_write_default_desktop(const std::string &path) {
   const int32_t saved_mode = KOT_run_mode();
   KOT_set_run_mode(1);
   ZQ_Scope_Guard restore_mode([saved_mode] { KOT_set_run_mode(saved_mode); });
-  KOT_Document *made = KOT_Document::KOTN_create_document_of_class_for_placement_window_type(
-      HK_Graphic_Document::KOF_class_record(), nullptr, 0, HK_DOCUMENT_TYPE_VIEW);
-  ZQ_Ref<HK_Graphic_Document> document(dynamic_cast<HK_Graphic_Document *>(made));
-  if (!document) {
-    if (made) made->KOF_release();
-    return false;
-  }
+  // The page is the standard background, white, over the whole page.
+  ZQ_Ref<HK_Graphic_Document> document(HK_new_white_page_document(EX_DEFAULT_DESKTOP_WIDTH, EX_DEFAULT_DESKTOP_HEIGHT));
+  if (!document) return false;
   ZQ_Ref<KOF_String> name(KOF_new_string("default_desktop"));
   document->set_KOTN_name(name.get());
-  if (HK_Graphic_View *view = document->get_HK_page_view()) {
-    view->KOI_update_to_frame_size(EX_DEFAULT_DESKTOP_WIDTH, EX_DEFAULT_DESKTOP_HEIGHT);
-    view->KOT_update_view_rectangles();
-  }
-  // The page is the standard background, white, over the whole page.
-  auto *master = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
-  auto *page = master ? dynamic_cast<HK_Page_Layer *>(master->get_KOT_page_layer()) : nullptr;
-  KOT_Graphic_Master *background = page ? page->get_HK_standard_background() : nullptr;
-  if (!background) return false;
-  background->source_part->HK_set_frame({{0, 0}, {EX_DEFAULT_DESKTOP_WIDTH, EX_DEFAULT_DESKTOP_HEIGHT}});
-  auto *draw = dynamic_cast<HK_Graphic_Draw *>(background->draw_part);
-  auto *style = draw ? dynamic_cast<HK_Graphic_Style_Attributes *>(draw->attributes) : nullptr;
-  if (style && style->fill_color) style->fill_color->color = KOT_Color_Record{0, 1, 1, 1, 1, 0, 0, -1};
-  background->draw_part->HK_pull_source_data();
-  document->KOTN_show_page(1);
   document->KOTN_mark_all_pages_changed(0);
   document->KOTN_mark_changed();
   std::error_code error;

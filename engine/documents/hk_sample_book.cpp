@@ -172,32 +172,40 @@ void sample_book_fill_page(HK_Graphic_Document *document) {
 
 }  // namespace
 
-uint8_t HK_write_sample_book(KOF_String *path) {
-  if (!path || path->length == 0) return 0;
-  const int32_t saved_mode = KOT_run_mode();
-  KOT_set_run_mode(1);
+HK_Graphic_Document *HK_new_white_page_document(uint32_t width, uint32_t height) {
   KOT_Document *made = KOT_Document::KOTN_create_document_of_class_for_placement_window_type(
       HK_Graphic_Document::KOF_class_record(), nullptr, 0, HK_DOCUMENT_TYPE_VIEW);
   ZQ_Ref<HK_Graphic_Document> document(dynamic_cast<HK_Graphic_Document *>(made));
   if (!document) {
     if (made) made->KOF_release();
+    return nullptr;
+  }
+  if (HK_Graphic_View *view = document->get_HK_page_view()) {
+    view->KOI_update_to_frame_size(width, height);
+    view->KOT_update_view_rectangles();
+  }
+  auto *master = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
+  auto *page = master ? dynamic_cast<HK_Page_Layer *>(master->get_KOT_page_layer()) : nullptr;
+  KOT_Graphic_Master *background = page ? page->get_HK_standard_background() : nullptr;
+  if (!background) return nullptr;
+  background->source_part->HK_set_frame({{0, 0}, {double(width), double(height)}});
+  if (HK_Graphic_Style_Attributes *style = sample_book_style(background)) sample_book_color(style->fill_color, 1, 1, 1);
+  background->draw_part->HK_pull_source_data();
+  document->KOTN_show_page(1);
+  document->KOF_retain();
+  return document.get();
+}
+
+uint8_t HK_write_sample_book(KOF_String *path) {
+  if (!path || path->length == 0) return 0;
+  const int32_t saved_mode = KOT_run_mode();
+  KOT_set_run_mode(1);
+  ZQ_Ref<HK_Graphic_Document> document(HK_new_white_page_document(HK_SAMPLE_PAGE_WIDTH, HK_SAMPLE_PAGE_HEIGHT));
+  if (!document) {
     KOT_set_run_mode(saved_mode);
     sample_book_console("Sample book could not be made.\n");
     return 0;
   }
-  if (HK_Graphic_View *view = document->get_HK_page_view()) {
-    view->KOI_update_to_frame_size(HK_SAMPLE_PAGE_WIDTH, HK_SAMPLE_PAGE_HEIGHT);
-    view->KOT_update_view_rectangles();
-  }
-  auto *master = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
-  if (auto *page = master ? dynamic_cast<HK_Page_Layer *>(master->get_KOT_page_layer()) : nullptr)
-    if (KOT_Graphic_Master *background = page->get_HK_standard_background()) {
-      background->source_part->HK_set_frame({{0, 0}, {HK_SAMPLE_PAGE_WIDTH, HK_SAMPLE_PAGE_HEIGHT}});
-      if (HK_Graphic_Style_Attributes *style = sample_book_style(background))
-        sample_book_color(style->fill_color, 1, 1, 1);
-      background->draw_part->HK_pull_source_data();
-    }
-  document->KOTN_show_page(1);
   sample_book_fill_page(document.get());
   document->KOTN_mark_all_pages_changed(0);
   document->KOTN_mark_changed();

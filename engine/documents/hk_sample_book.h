@@ -22,6 +22,12 @@ enum HK_Page_Output_Kind : uint32_t {
   HK_PAGE_OUTPUT_SVG = 3,
 };
 
+// A new graphic document (one view) in the caller's run mode, whose page
+// view is width x height points and whose standard background is white over
+// the whole page, showing page 1; the caller owns it. Nil when the document
+// or its background cannot be made.
+HK_Graphic_Document *HK_new_white_page_document(uint32_t width, uint32_t height);
+
 // Writes the sample book at the path (a ".zqibook" folder, replaced when
 // one is there); 1 on success, 0 with a console report otherwise.
 uint8_t HK_write_sample_book(KOF_String *path);

@@ -181,33 +181,17 @@ uint8_t HK_write_sample_graph_book_with_points(KOF_String *path, uint32_t count)
   if (!path || path->length == 0) return 0;
   const int32_t saved_mode = KOT_run_mode();
   KOT_set_run_mode(1);
-  KOT_Document *made = KOT_Document::KOTN_create_document_of_class_for_placement_window_type(
-      HK_Graphic_Document::KOF_class_record(), nullptr, 0, HK_DOCUMENT_TYPE_VIEW);
-  ZQ_Ref<HK_Graphic_Document> document(dynamic_cast<HK_Graphic_Document *>(made));
+  ZQ_Ref<HK_Graphic_Document> document(HK_new_white_page_document(HK_SAMPLE_PAGE_WIDTH, HK_SAMPLE_PAGE_HEIGHT));
   auto report = [](const std::string &line) {
     KOF_Console::get_KOF_shared_console()->KOF_print_characters(
         KOF_C_String{line.data(), static_cast<uint32_t>(line.size())});
   };
   if (!document) {
-    if (made) made->KOF_release();
     KOT_set_run_mode(saved_mode);
     report("Sample graph book could not be made.\n");
     return 0;
   }
-  if (HK_Graphic_View *view = document->get_HK_page_view()) {
-    view->KOI_update_to_frame_size(HK_SAMPLE_PAGE_WIDTH, HK_SAMPLE_PAGE_HEIGHT);
-    view->KOT_update_view_rectangles();
-  }
   auto *master = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
-  if (auto *page = master ? dynamic_cast<HK_Page_Layer *>(master->get_KOT_page_layer()) : nullptr)
-    if (KOT_Graphic_Master *background = page->get_HK_standard_background()) {
-      background->source_part->HK_set_frame({{0, 0}, {HK_SAMPLE_PAGE_WIDTH, HK_SAMPLE_PAGE_HEIGHT}});
-      auto *draw = dynamic_cast<HK_Graphic_Draw *>(background->draw_part);
-      if (draw && draw->attributes && draw->attributes->fill_color)
-        draw->attributes->fill_color->color = KOT_Color_Record{0, 1, 1, 1, 1, 0, 0, -1};
-      background->draw_part->HK_pull_source_data();
-    }
-  document->KOTN_show_page(1);
   KOT_Page_Layer *page_layer = master ? master->get_KOT_page_layer() : nullptr;
   HK_fill_sample_graph_page(
       page_layer ? dynamic_cast<KOT_Graphic_Master *>(page_layer->get_KOT_active_layer()) : nullptr, count);
