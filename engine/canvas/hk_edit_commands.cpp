@@ -187,27 +187,33 @@ void HK_Edit_Commands::HK_move_selection_by(KOT_Point offset) {
     inspector->KOF_perform_selector_with_arguments(ZQ_SEL("KOT_update_controls"), "v", nullptr, nullptr);
 }
 
-void HK_Edit_Commands::HK_size_selection_to_fit() {
+void HK_Edit_Commands::change_selection(const char *step, uint32_t kind, const char *title,
+                                        void (*change)(HK_Graphic_Edit *edit, ZQ_Root *argument), ZQ_Root *argument) {
   HK_Layer_Edit *edit = layer_edit();
   if (!edit) return;
   edit->HK_ensure_edit_helpers();
   HK_Last_State_Interface *snapshot = edit->get_HK_last_state();
   snapshot->HK_reset_snapshot();
   HK_Graphic_List *list = edit->get_HK_graphic_list();
-  ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8("Size To Fit"));
+  ZQ_Ref<KOF_Widestring> history_title((new KOF_Widestring)->KOF_init_from_utf8(step));
   for (uint32_t i = 0; i < list->get_HK_graphic_count(); ++i) {
     KOT_Graphic_Master *g = list->HK_graphic_at_index(i);
     auto *g_edit = g ? dynamic_cast<HK_Graphic_Edit *>(g->edit_part) : nullptr;
     if (!g_edit) continue;
-    if (g_edit->HK_record_history_type(title.get(), HK_HISTORY_SOURCE_PART)) snapshot->HK_register_graphic(g);
-    g_edit->HK_size_to_fit();
+    if (g_edit->HK_record_history_type(history_title.get(), kind)) snapshot->HK_register_graphic(g);
+    change(g_edit, argument);
   }
-  record("Selection Size To Fit", HK_LAYER_HISTORY_ELEMENT);
+  record(title, HK_LAYER_HISTORY_ELEMENT);
   edit_commands_index_of(edit)->HK_recompute_all_bounds();
   redisplay();
   inspect();
   end_change();
   mark_changed();
+}
+
+void HK_Edit_Commands::HK_size_selection_to_fit() {
+  change_selection("Size To Fit", HK_HISTORY_SOURCE_PART, "Selection Size To Fit",
+                   [](HK_Graphic_Edit *g_edit, ZQ_Root *) { g_edit->HK_size_to_fit(); }, nullptr);
 }
 
 void HK_Edit_Commands::HK_group_with(ZQ_Class *master_class) {
@@ -293,26 +299,8 @@ void HK_Edit_Commands::HK_record_legend_graphic(ZQ_Root *legend) {
 }
 
 void HK_Edit_Commands::HK_set_selection_font(ZQ_Root *font) {
-  HK_Layer_Edit *edit = layer_edit();
-  if (!edit) return;
-  edit->HK_ensure_edit_helpers();
-  HK_Last_State_Interface *snapshot = edit->get_HK_last_state();
-  snapshot->HK_reset_snapshot();
-  HK_Graphic_List *list = edit->get_HK_graphic_list();
-  ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8("Font"));
-  for (uint32_t i = 0; i < list->get_HK_graphic_count(); ++i) {
-    KOT_Graphic_Master *g = list->HK_graphic_at_index(i);
-    auto *g_edit = g ? dynamic_cast<HK_Graphic_Edit *>(g->edit_part) : nullptr;
-    if (!g_edit) continue;
-    if (g_edit->HK_record_history_type(title.get(), HK_HISTORY_GRAPHIC)) snapshot->HK_register_graphic(g);
-    g_edit->HK_set_label_font(font);
-  }
-  record("Selection Font", HK_LAYER_HISTORY_ELEMENT);
-  edit_commands_index_of(edit)->HK_recompute_all_bounds();
-  redisplay();
-  inspect();
-  end_change();
-  mark_changed();
+  change_selection("Font", HK_HISTORY_GRAPHIC, "Selection Font",
+                   [](HK_Graphic_Edit *g_edit, ZQ_Root *chosen) { g_edit->HK_set_label_font(chosen); }, font);
 }
 
 void HK_Edit_Commands::HK_edit_selection(ZQ_Root *event) {

@@ -9,6 +9,7 @@
 #include "toolkit/coding/kot_coded_values.h"
 
 class HK_Graphic_List;
+class HK_Graphic_Edit;
 class HK_Layer_Edit;
 class KOF_String;
 class KOT_Controls_Holder;
@@ -123,6 +124,11 @@ class HK_Edit_Commands : public ZQ_Root {
   void after_selection_change();
   // The document's status controls refresh their texts.
   void update_status();
+  // Each selected graphic with an edit part records one step of the kind
+  // (`step` its history title) and has `change` done to it; then the layer
+  // records `title`, and bounds, display, inspector and document follow.
+  void change_selection(const char *step, uint32_t kind, const char *title,
+                        void (*change)(HK_Graphic_Edit *edit, ZQ_Root *argument), ZQ_Root *argument);
 };
 
 extern "C" void HK_edit_commands_class_setup(int32_t mode);
