@@ -136,6 +136,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     grid->draws_minor_lines = 1;
     if (grid->minor_line_count == 0) grid->minor_line_count = 3;
   }
+  // A hostile archive may leave the graphic without a source or draw part:
+  // the engine's callers skip such graphics, and so does this.
+  if (!g->source_part || !g->draw_part) {
+    g->KOF_release();
+    bytes->KOF_release();
+    return 0;
+  }
   g->source_part->HK_set_frame(KOT_Rectangle{{10, 10}, {300, 200}});
   g->draw_part->HK_pull_source_data();
   Axis_Kinds_Fuzz_Context *rc = static_cast<Axis_Kinds_Fuzz_Context *>((new Axis_Kinds_Fuzz_Context)->KOF_init());
