@@ -39,6 +39,16 @@ inline std::string account_fuzz_escape(const std::string &value) {
 }
 
 // The fuzz account's records (made again when an input removed them).
+// The head of a binary page-view request to the maker named: the 128-byte
+// request header (version 1, kind 1, output 2) and the first two keys.
+inline std::string account_fuzz_request_head(const char *maker) {
+  std::string text(128, '\0');
+  text[0] = '1';
+  text[1] = '1';
+  text[2] = 2;
+  return text + "dru_version=1&image_maker=" + maker + "&";
+}
+
 inline void account_fuzz_write_account(const std::string &account) {
   std::error_code error;
   std::filesystem::create_directories(account, error);

@@ -26,11 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static NEV_Server_Client_Record *record = (new NEV_Server_Client_Record)->KOF_init();
   // An input may have deleted or locked the account: each starts from it afresh.
   account_fuzz_write_account(folder.account);
-  std::string text(128, '\0');
-  text[0] = '1';
-  text[1] = '1';
-  text[2] = 2;
-  text += "dru_version=1&image_maker=file&";
+  std::string text = account_fuzz_request_head("file");
   if (data[0] & 1) text += folder.credentials + "&";
   text.append(reinterpret_cast<const char *>(data + 1), size - 1);
   record->NEV_take_input_bytes_count_order(reinterpret_cast<const uint8_t *>(text.data()), uint32_t(text.size()), 0);
