@@ -293,7 +293,9 @@ void HK_Trajectory_Draw::HK_draw_in_context(ZQ_Root *context) {
   }
   if (KOT_Graphic_Edit *edit = m->edit_part; edit && !c->is_printing) {
     if (edit->KOT_draw_from_cache(c)) return;
-    if (edit->is_tracking) {
+    // An edit part that draws through this part again (the plain one an
+    // archive may give) has turned the flag off: no second round.
+    if (edit->is_tracking && edit->does_draw_through_edit_part) {
       edit->HK_draw_in_context(c);
       return;
     }

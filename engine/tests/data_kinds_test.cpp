@@ -467,6 +467,26 @@ TEST(TrajectoryKind, TagOnlyNodeSegmentColoursAndTrackingMarkers) {
   EXPECT_DOUBLE_EQ(source->segments->elements[0].first.x, 59);
 }
 
+// A plain edit part (as an archive may give one) draws through the draw
+// part: tracking then must not send the drawing back to it.
+TEST(DataKinds, TrackingThroughAPlainEditPartDrawsOnce) {
+  Kind_Scene scatter = scatter_scene();
+  Kind_Scene trajectory(HK_Trajectory::KOF_class_record(), &HK_Trajectory_Edit::HK_new_graphic_of_kind_variant_parent);
+  auto *segments = static_cast<HK_Trajectory_Source *>(trajectory.g->source_part)->segments;
+  const KOG_Bezier_Segment nodes[] = {{{9, 10}, {10, 10}, {11, 10}}, {{19, 30}, {20, 30}, {21, 30}}};
+  segments->KOG_set_bezier_segments_count(nodes, 2);
+  for (const Kind_Scene *s : {&scatter, &trajectory}) {
+    KOT_Graphic_Master *g = s->g.get();
+    auto *plain = static_cast<HK_Graphic_Edit *>((new HK_Graphic_Edit)->KOT_init_with_master(g));
+    plain->is_owned = 1;
+    if (g->edit_part && g->edit_part->is_owned) g->edit_part->KOF_release();
+    g->set_KOT_edit_part(plain);
+    plain->is_tracking = 1;
+    s->refresh();
+    EXPECT_NE(s->drawn().find("stroke"), std::string::npos) << g->get_KOF_class()->name;
+  }
+}
+
 TEST(DataKinds, LaterPartsAndRefusedOperationsReport) {
   Kind_Scene f = function_scene();
   Kind_Scene t(HK_Trajectory::KOF_class_record(), &HK_Trajectory_Edit::HK_new_graphic_of_kind_variant_parent);
