@@ -344,34 +344,39 @@ bool HK_Group_Control_Qualifier::is_selectable(uint32_t index) const {
 void HK_Group_Control_Qualifier::HK_key_down(KOT_Event_Record *event) {
   pressed_key = 0;
   const uint32_t key = first_key_of(event);
-  if (HK_is_arrow_key(key) && selected_index == HK_NO_MEMBER) return;
+  const uint32_t count = get_HK_member_count();
+  // A stored choice past the members (a hostile archive or index) counts
+  // as none: the walks below start from a member.
+  const uint32_t s = selected_index < count ? selected_index : HK_NO_MEMBER;
+  if (HK_is_arrow_key(key) && s == HK_NO_MEMBER) return;
   if (key == HK_KEY_PAGE_UP || key == HK_KEY_PAGE_DOWN) {
     mark_handled(event);
     return;
   }
   if (key == HK_KEY_HOME || key == HK_KEY_END) mark_handled(event);
   else if (!HK_is_arrow_key(key)) return;
-  const uint32_t count = get_HK_member_count();
   uint32_t rows = 1, columns = 1;
   grid_size(&rows, &columns);
-  const uint32_t s = selected_index;
   const uint32_t r = s % rows, c = s / rows;
   uint32_t found = HK_NO_MEMBER;
   auto try_index = [&](uint64_t index) {
     if (found == HK_NO_MEMBER && index < count && is_selectable(uint32_t(index))) found = uint32_t(index);
   };
+  // The walks stop at the last member: a grid set far larger than the group
+  // (rows or columns in the billions) costs no more than its members.
   switch (key) {
     case HK_KEY_UP_ARROW:
       for (uint32_t row = r; row-- > 0;) try_index(uint64_t(c) * rows + row);
       break;
     case HK_KEY_DOWN_ARROW:
-      for (uint32_t row = r + 1; row < rows; ++row) try_index(uint64_t(c) * rows + row);
+      for (uint32_t row = r + 1; row < rows && uint64_t(c) * rows + row < count; ++row) try_index(uint64_t(c) * rows + row);
       break;
     case HK_KEY_LEFT_ARROW:
       for (uint32_t column = c; column-- > 0;) try_index(uint64_t(column) * rows + r);
       break;
     case HK_KEY_RIGHT_ARROW:
-      for (uint32_t column = c + 1; column < columns; ++column) try_index(uint64_t(column) * rows + r);
+      for (uint32_t column = c + 1; column < columns && uint64_t(column) * rows + r < count; ++column)
+        try_index(uint64_t(column) * rows + r);
       break;
     case HK_KEY_HOME:
       if (s != 0)

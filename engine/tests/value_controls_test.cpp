@@ -690,6 +690,15 @@ TEST_F(Group_Fixture, KeysMoveTheChoiceOverSelectableMembers) {
   s.send(HK_QUALIFIER_KEY_DOWN, 0, 0, 0, k_left.c_str());
   EXPECT_EQ(group->get_HK_stored_selected_index(), 1u);
   EXPECT_EQ(s.target->senders.size(), 3u);
+  // A stored choice far past the members counts as none: arrows are left
+  // to the layer (no walk over billions of cells), Home still chooses.
+  group->set_HK_stored_selected_index(0xFFFFFFF0u);
+  for (const std::string &key : {k_left, k_up}) {
+    ZQ_Ref<KOT_Event_Record> arrow = s.send(HK_QUALIFIER_KEY_DOWN, 0, 0, 0, key.c_str());
+    EXPECT_EQ(arrow->is_handled, 0u);
+  }
+  s.send(HK_QUALIFIER_KEY_DOWN, 0, 0, 0, k_home.c_str());
+  EXPECT_EQ(group->get_HK_stored_selected_index(), 1u);
 }
 
 // ---- Colour map and graphic action ----

@@ -112,7 +112,8 @@ void print_info_reset_common(KOT_Print_Info *info) {
 bool print_info_cell(const KOT_Print_Info *info, double x, double y, uint32_t *column, uint32_t *row) {
   if (!(x >= 0) || !(y >= 0) || !(info->tile_size.x > 0) || !(info->tile_size.y > 0)) return false;
   const double c = std::floor(x / info->tile_size.x), r = std::floor(y / info->tile_size.y);
-  if (c >= info->tile_columns || r >= info->tile_rows) return false;
+  // Not below the counts, NaN included (an infinite point over an infinite tile).
+  if (!(c < info->tile_columns) || !(r < info->tile_rows)) return false;
   *column = static_cast<uint32_t>(c);
   *row = static_cast<uint32_t>(r);
   return true;

@@ -35,6 +35,10 @@ TEST(PrintInfo, TilesNumberFromTheTopAndReverse) {
     info->set_KOT_reverses_page_order(c.reverse);
     EXPECT_EQ(KOT_tile_index_at_point(info.get(), c.x, c.y), c.tile) << c.x << "," << c.y << " reverse " << +c.reverse;
   }
+  // An infinite point over an infinite tile is no tile (its cell is NaN).
+  info->set_KOT_tile_size({INFINITY, INFINITY});
+  EXPECT_EQ(KOT_tile_index_at_point(info.get(), INFINITY, INFINITY), 0xFFFFFFFFu);
+  info->set_KOT_tile_size({100, 100});
   // A point of a tile moved onto the page lands in that tile again.
   for (uint8_t reverse : {0, 1}) {
     info->set_KOT_reverses_page_order(reverse);
