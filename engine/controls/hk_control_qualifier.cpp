@@ -444,3 +444,12 @@ KOT_Graphic_Master *HK_Control_Qualifier::hit_graphic_for(KOT_Event_Record *even
   if (edit && event) edit->HK_hit_test_event(event);
   return edit ? edit->get_HK_hit_graphic() : nullptr;
 }
+
+void HK_Control_Qualifier::show_readout_text(KOT_Cursor_Selector *panel, KOT_Event_Record *event,
+                                             const KOF_String *text, int how) {
+  if (!panel) return;
+  write_message_buffer(text);
+  if (how == 0) panel->KOT_show_pointer_readout_graphic(event, owner_graphic);
+  else if (how == 1) panel->KOT_show_cursor_readout_graphic(event, owner_graphic);
+  else panel->KOT_show_selection_readout_graphic(event, owner_graphic);
+}

@@ -214,6 +214,9 @@ class HK_Control_Qualifier : public HK_Owned_Qualifier {
   // The text goes into the owner edit part's message text buffer; nil when
   // the edit part has none.
   KOF_String *write_message_buffer(const KOF_String *text);
+  // Writes the text as the message and shows the panel's read-out graphic:
+  // how 0 at the pointer, 1 at the cursor, 2 at the selection.
+  void show_readout_text(KOT_Cursor_Selector *panel, KOT_Event_Record *event, const KOF_String *text, int how);
   static void set_graphic_emphasis(KOT_Graphic_Master *graphic, uint32_t code);
   static uint32_t first_key_of(KOT_Event_Record *event);
 };

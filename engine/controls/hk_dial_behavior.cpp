@@ -234,10 +234,7 @@ void HK_Dial_Behavior::show_angle_readout(KOT_Cursor_Selector *panel, KOT_Event_
   if (!panel) return;
   ZQ_Ref<KOF_String> text((new KOF_String)->KOF_init());
   HK_describe_angle(text.get(), radians);
-  write_message_buffer(text.get());
-  if (how == 0) panel->KOT_show_pointer_readout_graphic(event, owner_graphic);
-  else if (how == 1) panel->KOT_show_cursor_readout_graphic(event, owner_graphic);
-  else panel->KOT_show_selection_readout_graphic(event, owner_graphic);
+  show_readout_text(panel, event, text.get(), how);
 }
 
 // ---- Events ----

@@ -208,10 +208,7 @@ void HK_Slider_Behavior::show_readout(KOT_Cursor_Selector *panel, KOT_Event_Reco
   if (!panel) return;
   ZQ_Ref<KOF_String> text((new KOF_String)->KOF_init());
   HK_describe_value(text.get(), formatter_number_kind(), value_type, units, v);
-  write_message_buffer(text.get());
-  if (how == 0) panel->KOT_show_pointer_readout_graphic(event, owner_graphic);
-  else if (how == 1) panel->KOT_show_cursor_readout_graphic(event, owner_graphic);
-  else panel->KOT_show_selection_readout_graphic(event, owner_graphic);
+  show_readout_text(panel, event, text.get(), how);
 }
 
 // ---- Events ----
