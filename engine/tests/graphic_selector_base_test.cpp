@@ -38,7 +38,7 @@ struct Selector_Fixture {
   }
   void control(bool down) {
     ZQ_Ref<KOT_Event_Record> e((new KOT_Event_Record)->KOF_init());
-    e->modifier_flags = down ? KOT_CONTROL_KEY_MASK : 0;
+    e->modifier_flags = down ? uint32_t(KOT_CONTROL_KEY_MASK) : 0u;
     selector->HK_modifier_flags_changed_event(sender.get(), e.get());
   }
 };
