@@ -88,6 +88,13 @@ HK_Graph_Attachment_Interface *HK_new_graph_attachment() {
   return static_cast<HK_Graph_Attachment_Interface *>(attachment->KOF_init());
 }
 
+HK_Graph_Attachment_Interface *HK_new_page_attachment(ZQ_Root *page_widget) {
+  HK_Graph_Attachment_Interface *attachment = HK_new_graph_attachment();
+  attachment->set_KOT_page_widget(page_widget);
+  attachment->KOT_attach_graph_owner_graphic(nullptr, nullptr);
+  return attachment;
+}
+
 void HK_set_graph_attachment_class(ZQ_Class *cls) { graphs_later_attachment_class.store(cls); }
 
 extern "C" void HK_graphs_later_class_setup(int32_t phase) {

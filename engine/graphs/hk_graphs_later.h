@@ -39,6 +39,10 @@ class HK_Graph_Attachment_Interface : public KOT_Graphic_Attachment {
 // otherwise of the interface itself.
 HK_Graph_Attachment_Interface *HK_new_graph_attachment();
 void HK_set_graph_attachment_class(ZQ_Class *cls);
+// A new attachment (the caller owns it) for graphics read straight onto a
+// page: no graph and no owner, so it carries the page widget, its root
+// mapping and its page layer's read-out and magnifier.
+HK_Graph_Attachment_Interface *HK_new_page_attachment(ZQ_Root *page_widget);
 
 // The page's grid graph (a single-coordinate graph registered as
 // "HKF_grid"), as the page layer sets it up.
