@@ -388,7 +388,28 @@ TEST(SingleGraphArchive, DecodingKeepsLinksAndUpgradesOlderDocuments) {
       static_cast<HK_Graph_Edit *>(copy->edit_part)->get_HK_graph_magnifier());
   ASSERT_NE(magnifier, nullptr);
   EXPECT_EQ(magnifier->get_HK_graph(), copy);
+}
 
+TEST(SingleGraphArchive, ACurrentDocumentKeepsTheLocksItWasSavedWith) {
+  Single_Graph_Scene s;
+  HK_Single_Coordinate_Graph *graph = s.assemble(0);
+  ASSERT_NE(graph, nullptr);
+  // Unlocked by hand after assembly; the geometry stays not editable.
+  for (KOT_Graphic_Master *g : {graph->x_axis, graph->y_grid}) g->edit_part->set_KOT_is_locked(0);
+  ZQ_Ref<KOF_String> saved = encode_graph(graph);
+  ZQ_Ref<ZQ_Root> decoded(decode_graph(saved.get()));
+  auto *copy = dynamic_cast<HK_Single_Coordinate_Graph *>(decoded.get());
+  ASSERT_NE(copy, nullptr);
+  struct Case {
+    KOT_Graphic_Master *member;
+    uint8_t locked;
+  } cases[] = {{copy->x_axis, 0}, {copy->y_grid, 0}, {copy->y_axis, 1}, {copy->x_grid, 1}};
+  for (const Case &c : cases) {
+    ASSERT_NE(c.member, nullptr);
+    ASSERT_NE(c.member->edit_part, nullptr);
+    EXPECT_EQ(c.member->edit_part->get_KOT_is_locked(), c.locked) << class_of(c.member);
+    EXPECT_EQ(c.member->edit_part->get_KOT_is_geometry_editable(), 0) << class_of(c.member);
+  }
 }
 
 TEST(GraphAttachment, TakesTheOwnerLayersContextAsACopyAndIsNeverArchived) {
