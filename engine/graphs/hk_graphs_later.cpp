@@ -1,5 +1,6 @@
 #include "engine/graphs/hk_graphs_later.h"
 
+#include "engine/parts/hk_part_helpers.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_runtime.h"
 
@@ -92,15 +93,8 @@ KOT_Graphic_Master *HK_Grid_Assembler_Interface::HK_assemble_grid_in_overlay_fra
 }
 
 HK_Graph_Attachment_Interface *HK_new_graph_attachment() {
-  ZQ_Class *cls = graphs_later_attachment_class.load();
-  if (!cls) cls = KOF_class_from_name(HK_GRAPH_ATTACHMENT_CLASS);
-  HK_Graph_Attachment_Interface *attachment = nullptr;
-  if (cls) {
-    ZQ_Root *object = cls->KOF_alloc();
-    attachment = dynamic_cast<HK_Graph_Attachment_Interface *>(object);
-    if (!attachment && object) object->KOF_release();
-  }
-  if (!attachment) attachment = new HK_Graph_Attachment_Interface;
+  auto *attachment = hk_parts::alloc_taking_on<HK_Graph_Attachment_Interface>(graphs_later_attachment_class.load(),
+                                                                             HK_GRAPH_ATTACHMENT_CLASS);
   return static_cast<HK_Graph_Attachment_Interface *>(attachment->KOF_init());
 }
 
@@ -114,15 +108,8 @@ HK_Graph_Attachment_Interface *HK_new_page_attachment(ZQ_Root *page_widget) {
 void HK_set_graph_attachment_class(ZQ_Class *cls) { graphs_later_attachment_class.store(cls); }
 
 HK_Multiple_Graph_Template_Interface *HK_new_multiple_graph_template() {
-  ZQ_Class *cls = graphs_later_template_class.load();
-  if (!cls) cls = KOF_class_from_name(HK_MULTIPLE_GRAPH_TEMPLATE_CLASS);
-  HK_Multiple_Graph_Template_Interface *made = nullptr;
-  if (cls) {
-    ZQ_Root *object = cls->KOF_alloc();
-    made = dynamic_cast<HK_Multiple_Graph_Template_Interface *>(object);
-    if (!made && object) object->KOF_release();
-  }
-  if (!made) made = new HK_Multiple_Graph_Template_Interface;
+  auto *made = hk_parts::alloc_taking_on<HK_Multiple_Graph_Template_Interface>(graphs_later_template_class.load(),
+                                                                              HK_MULTIPLE_GRAPH_TEMPLATE_CLASS);
   return static_cast<HK_Multiple_Graph_Template_Interface *>(made->KOF_init());
 }
 
