@@ -1,12 +1,15 @@
 #include "engine/documents/hk_layer_manager.h"
 
 #include "engine/canvas/hk_layer_edit.h"
+#include "engine/graphs/hk_graphs_later.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/parts/hk_edit_seams.h"
 #include "engine/parts/hk_part_helpers.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_unsigned_array.h"
+#include "foundation/core/zq_ref.h"
+#include "toolkit/documents/kot_controls_holder.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
@@ -291,6 +294,14 @@ void HK_Layer_Manager::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
     overlay_sources->elements[n] = link;
     found[n] = link != nullptr;
   }
+  // Overlays read inline are read onto the document's page: their graphics
+  // find the widget (its name tables and root mapping) while they are read.
+  auto *holder = dynamic_cast<KOT_Controls_Holder *>(c->get_KOT_document());
+  ZQ_Ref<HK_Graph_Attachment_Interface> attachment(
+      largest_layer ? HK_new_page_attachment(holder ? holder->get_KOT_page_widget() : nullptr) : nullptr);
+  KOT_Dictionary_Coder *layer_coder = c->KOF_prepare_nested_coder_for(root_layer);
+  ZQ_Root *saved_context = layer_coder->get_KOT_context();
+  if (attachment) layer_coder->set_KOT_context(attachment.get());
   for (uint32_t n = 1; n <= largest_layer; ++n) {
     if (found[n] && overlays->elements[n]) continue;
     KOF_String *k = layer_manager_new_indexed_key(k_manager_overlay_layer, n);
@@ -303,4 +314,5 @@ void HK_Layer_Manager::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
     overlays->elements[n] = layer;
     layer_manager_fix_up(dynamic_cast<KOT_Graphic_Master *>(layer));
   }
+  layer_coder->set_KOT_context(saved_context);
 }

@@ -1,5 +1,6 @@
 #include "engine/graphs/hk_graphs_later.h"
 
+#include "engine/parts/hk_part_helpers.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_runtime.h"
 
@@ -13,6 +14,7 @@ void graphs_later_need_to_overload(const char *selector, const ZQ_Root *object) 
 }
 
 std::atomic<ZQ_Class *> graphs_later_attachment_class{nullptr};
+std::atomic<ZQ_Class *> graphs_later_template_class{nullptr};
 
 }  // namespace
 
@@ -49,6 +51,21 @@ void HK_Graph_Attachment_Interface::set_HK_coordinate_mapping(HK_Coordinate_Mapp
   graphs_later_need_to_overload("set_HK_coordinate_mapping:", this);
 }
 
+void HK_Multiple_Graph_Template_Interface::HK_set_x_axis_title_at_index(KOF_Widestring *, uint32_t) {
+  graphs_later_need_to_overload("HK_set_x_axis_title:at_index:", this);
+}
+void HK_Multiple_Graph_Template_Interface::HK_set_y_axis_title_at_index(KOF_Widestring *, uint32_t) {
+  graphs_later_need_to_overload("HK_set_y_axis_title:at_index:", this);
+}
+
+KOF_Object_Array *HK_Multiple_Graph_Draw_Interface::get_HK_subcoordinates() {
+  graphs_later_need_to_overload("get_HK_subcoordinates", nullptr);
+  return nullptr;
+}
+void HK_Multiple_Graph_Draw_Interface::set_HK_subcoordinates(KOF_Object_Array *) {
+  graphs_later_need_to_overload("set_HK_subcoordinates:", nullptr);
+}
+
 uint8_t HK_Grid_Graph_Interface::get_HK_grid_draws() {
   graphs_later_need_to_overload("get_HK_grid_draws", nullptr);
   return 0;
@@ -76,23 +93,33 @@ KOT_Graphic_Master *HK_Grid_Assembler_Interface::HK_assemble_grid_in_overlay_fra
 }
 
 HK_Graph_Attachment_Interface *HK_new_graph_attachment() {
-  ZQ_Class *cls = graphs_later_attachment_class.load();
-  if (!cls) cls = KOF_class_from_name(HK_GRAPH_ATTACHMENT_CLASS);
-  HK_Graph_Attachment_Interface *attachment = nullptr;
-  if (cls) {
-    ZQ_Root *object = cls->KOF_alloc();
-    attachment = dynamic_cast<HK_Graph_Attachment_Interface *>(object);
-    if (!attachment && object) object->KOF_release();
-  }
-  if (!attachment) attachment = new HK_Graph_Attachment_Interface;
+  auto *attachment = hk_parts::alloc_taking_on<HK_Graph_Attachment_Interface>(graphs_later_attachment_class.load(),
+                                                                             HK_GRAPH_ATTACHMENT_CLASS);
   return static_cast<HK_Graph_Attachment_Interface *>(attachment->KOF_init());
+}
+
+HK_Graph_Attachment_Interface *HK_new_page_attachment(ZQ_Root *page_widget) {
+  HK_Graph_Attachment_Interface *attachment = HK_new_graph_attachment();
+  attachment->set_KOT_page_widget(page_widget);
+  attachment->KOT_attach_graph_owner_graphic(nullptr, nullptr);
+  return attachment;
 }
 
 void HK_set_graph_attachment_class(ZQ_Class *cls) { graphs_later_attachment_class.store(cls); }
 
+HK_Multiple_Graph_Template_Interface *HK_new_multiple_graph_template() {
+  auto *made = hk_parts::alloc_taking_on<HK_Multiple_Graph_Template_Interface>(graphs_later_template_class.load(),
+                                                                              HK_MULTIPLE_GRAPH_TEMPLATE_CLASS);
+  return static_cast<HK_Multiple_Graph_Template_Interface *>(made->KOF_init());
+}
+
+void HK_set_multiple_graph_template_class(ZQ_Class *cls) { graphs_later_template_class.store(cls); }
+
 extern "C" void HK_graphs_later_class_setup(int32_t phase) {
   if (phase != 1) return;
   HK_Graph_Attachment_Interface::KOF_class_record();
+  HK_Multiple_Graph_Template_Interface::KOF_class_record();
 }
 
 ZQ_DEFINE_CLASS(HK_Graph_Attachment_Interface, KOT_Graphic_Attachment, {}, {})
+ZQ_DEFINE_CLASS(HK_Multiple_Graph_Template_Interface, HK_Graph_Template, {}, {})

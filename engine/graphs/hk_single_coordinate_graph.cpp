@@ -233,7 +233,8 @@ void HK_Single_Coordinate_Graph::KOF_decode_values_from_coder(KOF_Keyed_Coder *c
   y_axis = single_graph_decode_member(c, y_axis, keys->elements[k_single_graph_y_axis]);
   single_graph_tie_autoscaler(x_axis, this, x_grid);
   single_graph_tie_autoscaler(y_axis, this, y_grid);
-  // Documents of older versions left the axes and grids editable.
+  // Documents of older versions left the axes and grids editable (their
+  // edit parts read the flag as YES); current ones keep what they saved.
   if (x_axis && x_axis->edit_part && x_axis->edit_part->get_KOT_is_geometry_editable()) {
     HK_Axis_Draw *x_draw = HK_axis_draw_of(x_axis);
     HK_Axis_Draw *y_draw = HK_axis_draw_of(y_axis);

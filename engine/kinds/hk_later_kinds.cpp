@@ -1,5 +1,6 @@
 #include "engine/kinds/hk_later_kinds.h"
 
+#include "engine/parts/hk_part_helpers.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_runtime.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
@@ -80,16 +81,8 @@ void HK_Kind_Inspector_Interface::KOT_reattach_to_graphic() {
 }
 
 HK_Cell_Grid_Interface *HK_new_cell_grid(HK_Graphic_List *list) {
-  ZQ_Class *cls = later_kinds_cell_grid_class.load();
-  if (!cls) cls = KOF_class_from_name(HK_CELL_GRID_CLASS);
-  HK_Cell_Grid_Interface *grid = nullptr;
-  if (cls) {
-    ZQ_Root *object = cls->KOF_alloc();
-    grid = dynamic_cast<HK_Cell_Grid_Interface *>(object);
-    if (!grid && object) object->KOF_release();
-  }
-  if (!grid) grid = new HK_Cell_Grid_Interface;
-  return grid->HK_init_with_graphic_list(list);
+  return hk_parts::alloc_taking_on<HK_Cell_Grid_Interface>(later_kinds_cell_grid_class.load(), HK_CELL_GRID_CLASS)
+      ->HK_init_with_graphic_list(list);
 }
 
 void HK_set_cell_grid_class(ZQ_Class *cls) { later_kinds_cell_grid_class.store(cls); }

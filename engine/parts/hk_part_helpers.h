@@ -7,6 +7,7 @@
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/kof_keyed_coder.h"
+#include "foundation/core/zq_runtime.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
 
 #include <cstring>
@@ -31,6 +32,18 @@ inline KOF_String_List *make_placeholder_table() { return make_key_table({"place
 
 inline KOT_Dictionary_Coder *dictionary_coder(KOF_Keyed_Coder *coder) {
   return dynamic_cast<KOT_Dictionary_Coder *>(coder);
+}
+
+// A new object, not yet initialised, of the class `cls` (nil: the class
+// registered under `name`) when that class takes the declared interface T
+// on; otherwise a plain T, whose operations report until a class does.
+template <class T>
+T *alloc_taking_on(ZQ_Class *cls, const char *name) {
+  if (!cls) cls = KOF_class_from_name(name);
+  ZQ_Root *object = cls ? cls->KOF_alloc() : nullptr;
+  if (T *made = dynamic_cast<T *>(object)) return made;
+  if (object) object->KOF_release();
+  return new T;
 }
 
 inline void need_to_overload(ZQ_Selector selector, const ZQ_Root *object, const char *note) {

@@ -1,4 +1,5 @@
-// The sample graph book made by code: opened through the real decode, its
+// The sample graph book made by code: opened through the real decode
+// without a single console report, the linear graph keeps its title, and
 // page 1 (a linear graph with title, axis titles, grids and a curve, a
 // log-log and a polar graph) rendered as PNG matches the stored
 // tests/data/sample_graph_reference.png within a small per-pixel tolerance.
@@ -7,12 +8,19 @@
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
 #include "engine/documents/hk_sample_graph_book.h"
+#include "engine/graphs/hk_graph_template.h"
+#include "engine/graphs/hk_single_coordinate_graph.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_file.h"
 #include "platform/images/zqp_images.h"
+#include "foundation/collections/kof_widestring.h"
 #include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
 
 #include <gtest/gtest.h>
 
@@ -60,12 +68,27 @@ TEST(SampleGraphBook, PageOneDecodedAndRenderedMatchesTheStoredReference) {
   ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
   file->KOF_set_path_text(book.c_str());
   KOT_Document *opened = nullptr;
-  stderr_of([&] {
-    ASSERT_EQ(HK_write_sample_graph_book(path.get()), 1);
-    opened = KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5);
-  });
+  stderr_of([&] { ASSERT_EQ(HK_write_sample_graph_book(path.get()), 1); });
+  const std::string said =
+      stderr_of([&] { opened = KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5); });
   ZQ_Ref<HK_Graphic_Document> document(dynamic_cast<HK_Graphic_Document *>(opened));
   ASSERT_NE(document.get(), nullptr);
+  EXPECT_EQ(said, "");
+  // The overlay was read onto the page, so the linear graph finds its title
+  // label by name.
+  auto *view = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
+  ASSERT_NE(view, nullptr);
+  auto *overlay = dynamic_cast<HK_Layer *>(view->get_KOT_page_layer()->get_KOT_active_layer());
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_EQ(overlay->get_HK_graphic_list()->get_HK_graphic_count(), 3u);
+  auto *linear = dynamic_cast<HK_Single_Coordinate_Graph *>(overlay->get_HK_graphic_list()->HK_graphic_at_index(0));
+  ASSERT_NE(linear, nullptr);
+  KOT_Graphic_Master *title = linear->graph_template->get_HK_title_graphic();
+  ASSERT_NE(title, nullptr);
+  auto *title_source = dynamic_cast<HK_Label_Source *>(title->source_part);
+  ASSERT_NE(title_source, nullptr);
+  ASSERT_NE(title_source->get_HK_text(), nullptr);
+  EXPECT_EQ(title_source->get_HK_text()->KOF_utf8_value(), "Sample Graph");
   ZQ_Ref<KOF_String> out((new KOF_String)->KOF_init());
   ASSERT_EQ(HK_render_document_page(document.get(), 1, HK_PAGE_OUTPUT_PNG, HK_SAMPLE_PAGE_WIDTH,
                                     HK_SAMPLE_PAGE_HEIGHT, out.get()),

@@ -355,6 +355,7 @@ TEST(GraphicEdit, ArchiveKeepsHistoryOnlyWhenAskedAndSetsDecodedState) {
     e->is_locked = 1;
     e->drag_type = 7;
     e->editor_variant = 3;
+    e->is_geometry_editable = 0;
     record(e, 2);
     e->history_index = 1;
 
@@ -365,6 +366,7 @@ TEST(GraphicEdit, ArchiveKeepsHistoryOnlyWhenAskedAndSetsDecodedState) {
     EXPECT_EQ(with->is_locked, 1);
     EXPECT_EQ(with->drag_type, 7u);
     EXPECT_EQ(with->editor_variant, 3u);
+    EXPECT_EQ(with->is_geometry_editable, 0);
     ASSERT_EQ(with->KOT_history_step_count(), 2u);
     EXPECT_EQ(with->history_index, 1u);
     EXPECT_EQ(with->last_history_index, 1u);
@@ -397,6 +399,24 @@ TEST(GraphicEdit, ArchiveKeepsHistoryOnlyWhenAskedAndSetsDecodedState) {
     EXPECT_EQ(target->editor_variant, 0u);
     EXPECT_EQ(target->drag_type, 7u);
   }
+}
+
+TEST(GraphicEdit, GeometryEditableIsWrittenOnlyWhenNoAndReadsYesWhenAbsent) {
+  // An archive without the key (a fresh part, or an older document) reads
+  // YES even into a part that held NO.
+  ZQ_Ref<KOT_Graphic_Master> m(graphic());
+  ZQ_Ref<KOT_Dictionary_Coder> writer(new_root_coder<KOT_Text_Dictionary_Coder>(options(TEXT, 0)));
+  writer->KOT_encode_root_object(m->edit_part);
+  const std::string text = KOF_text(writer->encoding);
+  EXPECT_EQ(text.find("is_geometry_editable"), std::string::npos) << text;
+  ZQ_Ref<KOT_Graphic_Edit> target((new KOT_Graphic_Edit)->KOT_init_with_master(nullptr));
+  target->is_geometry_editable = 0;
+  ZQ_Ref<KOT_Dictionary_Coder> reader(new_root_coder<KOT_Text_Dictionary_Coder>(options(TEXT, 0)));
+  ZQ_Ref<KOF_String> bytes(owned(text));
+  target->KOF_retain();
+  ZQ_Ref<ZQ_Root> same(reader->KOT_decode_root_object_from_string(target.get(), bytes.get()));
+  ASSERT_EQ(same.get(), static_cast<ZQ_Root *>(target.get()));
+  EXPECT_EQ(target->is_geometry_editable, 1);
 }
 
 TEST(GraphicEdit, HistoryListsOfDifferentLengthsAreCutToTheShortest) {

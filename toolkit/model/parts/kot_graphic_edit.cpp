@@ -37,7 +37,10 @@ enum Key : uint32_t {
   k_is_inspectable = 1,
   k_is_locked = 2,
   k_drag_type = 3,
-  // 4 to 12 are reserved.
+  // Written only when NO: an archive without it (older documents) reads
+  // YES, which is how graphs tell older documents from current ones.
+  k_is_geometry_editable = 4,
+  // 5 to 12 are reserved.
   k_sizing_option = 13,
   k_scale_mode = 14,
   k_navigator_toggle_state = 15,
@@ -59,7 +62,7 @@ void set_up() {
     const KOF_C_String records[] = {
         kot_key_record("editor_variant"), kot_key_record("is_inspectable"),
         kot_key_record("is_locked"), kot_key_record("drag_type"),
-        kot_key_record("reserved_edit_key_4"), kot_key_record("reserved_edit_key_5"),
+        kot_key_record("is_geometry_editable"), kot_key_record("reserved_edit_key_5"),
         kot_key_record("reserved_edit_key_6"), kot_key_record("reserved_edit_key_7"),
         kot_key_record("reserved_edit_key_8"), kot_key_record("reserved_edit_key_9"),
         kot_key_record("reserved_edit_key_10"), kot_key_record("reserved_edit_key_11"),
@@ -554,6 +557,7 @@ void KOT_Graphic_Edit::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
   coder->KOF_encode_bool_for_key_default(is_inspectable, key(k_is_inspectable), 1);
   coder->KOF_encode_bool_for_key_default(is_locked, key(k_is_locked), 0);
   coder->KOF_encode_unsigned_int_for_key_default(drag_type, key(k_drag_type), 1);
+  coder->KOF_encode_bool_for_key_default(is_geometry_editable, key(k_is_geometry_editable), 1);
   coder->KOF_encode_unsigned_for_key_default(sizing_option, key(k_sizing_option), 0);
   coder->KOF_encode_unsigned_for_key_default(scale_mode, key(k_scale_mode), 0);
   coder->KOF_encode_bool_for_key_default(navigator_toggle_state, key(k_navigator_toggle_state), 0);
@@ -577,6 +581,7 @@ void KOT_Graphic_Edit::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   is_inspectable = coder->KOF_decode_bool_for_key_status(is_inspectable, key(k_is_inspectable), &status);
   is_locked = coder->KOF_decode_bool_for_key_status(is_locked, key(k_is_locked), &status);
   drag_type = coder->KOF_decode_unsigned_int_for_key_status(drag_type, key(k_drag_type), &status);
+  is_geometry_editable = coder->KOF_decode_bool_for_key_status(1, key(k_is_geometry_editable), &status);
   sizing_option = coder->KOF_decode_unsigned_for_key_status(sizing_option, key(k_sizing_option), &status);
   scale_mode = coder->KOF_decode_unsigned_for_key_status(scale_mode, key(k_scale_mode), &status);
   navigator_toggle_state =
