@@ -3,6 +3,7 @@
 // listed as links into it once the root's write ends.
 #include "toolkit/coding/kot_dictionary_coder.h"
 
+#include "foundation/base/kof_memory_pages.h"
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
@@ -20,6 +21,12 @@
 #include <typeinfo>
 
 using namespace kot_coder_bytes;
+
+namespace {
+// Outputs from this size on have their next pages made ready as they grow
+// (smaller ones mostly reuse memory the allocator already holds).
+constexpr uint32_t k_write_stream_prefault_from = 256u << 10;
+}  // namespace
 
 KOT_Dictionary_Coder::Write_Stream &KOT_Dictionary_Coder::write_stream() {
   if (!write_stream_) write_stream_ = new Write_Stream();
@@ -55,6 +62,13 @@ char *KOT_Dictionary_Coder::emit_space(size_t length) {
     if (out->KOF_is_link() || out->capacity - before < length) {
       w.root->failed = true;
       return nullptr;
+    }
+    // A large output is new memory that the write goes on to fill: its
+    // next pages (as far again as it has come, within the block) are made
+    // ready in one step rather than faulted in one by one.
+    if (out->capacity >= k_write_stream_prefault_from) {
+      uint64_t ahead = std::min<uint64_t>(out->capacity, 2 * uint64_t(before) + length);
+      KOF_prefault_for_writing(out->characters + before, static_cast<size_t>(ahead - before));
     }
   }
   out->length = before + static_cast<uint32_t>(length);
