@@ -23,9 +23,11 @@
 using namespace kot_coder_bytes;
 
 namespace {
-// Outputs from this size on have their next pages made ready as they grow
-// (smaller ones mostly reuse memory the allocator already holds).
-constexpr uint32_t k_write_stream_prefault_from = 256u << 10;
+// Outputs whose block has this size or more have their pages made ready a
+// stretch at a time (smaller ones mostly reuse memory the allocator
+// already holds).
+constexpr uint32_t k_write_stream_prefault_from = 64u << 10;
+constexpr uint32_t k_write_stream_prefault_stretch = 256u << 10;
 }  // namespace
 
 KOT_Dictionary_Coder::Write_Stream &KOT_Dictionary_Coder::write_stream() {
@@ -37,7 +39,7 @@ char *KOT_Dictionary_Coder::emit_space(size_t length) {
   Write_Stream &w = *write_stream_;
   KOF_String *out = w.out;
   if (out->storage_mode == KOF_STORAGE_OWNED && out->capacity - out->length >= length &&
-      !w.root->failed) {
+      w.root->ready_end - out->length >= length && !w.root->failed) {
     uint32_t before = out->length;  // the common case: room left
     out->length = before + static_cast<uint32_t>(length);
     return out->characters + before;
@@ -63,13 +65,17 @@ char *KOT_Dictionary_Coder::emit_space(size_t length) {
       w.root->failed = true;
       return nullptr;
     }
-    // A large output is new memory that the write goes on to fill: its
-    // next pages (as far again as it has come, within the block) are made
-    // ready in one step rather than faulted in one by one.
-    if (out->capacity >= k_write_stream_prefault_from) {
-      uint64_t ahead = std::min<uint64_t>(out->capacity, 2 * uint64_t(before) + length);
-      KOF_prefault_for_writing(out->characters + before, static_cast<size_t>(ahead - before));
-    }
+  }
+  // A large output is new memory that the write goes on to fill: its pages
+  // are made ready a stretch at a time, in one step each, rather than
+  // faulted in one by one. The fast paths come here when a put would pass
+  // the stretch made ready.
+  if (out->capacity >= k_write_stream_prefault_from) {
+    uint64_t end = std::min<uint64_t>(out->capacity, uint64_t(before) + std::max<uint64_t>(length, k_write_stream_prefault_stretch));
+    KOF_prefault_for_writing(out->characters + before, static_cast<size_t>(end - before));
+    w.root->ready_end = static_cast<uint32_t>(end);
+  } else {
+    w.root->ready_end = 0xFFFFFFFFu;
   }
   out->length = before + static_cast<uint32_t>(length);
   return out->characters + before;
@@ -79,7 +85,7 @@ void KOT_Dictionary_Coder::emit(const char *characters, size_t length) {
   if (!length) return;
   KOF_String *out = write_stream_->out;
   if (length <= 16 && out->storage_mode == KOF_STORAGE_OWNED && out->capacity - out->length >= length &&
-      !write_stream_->root->failed) {
+      write_stream_->root->ready_end - out->length >= length && !write_stream_->root->failed) {
     put_bytes(out->characters + out->length, characters, length);  // the common case: a few bytes
     out->length += static_cast<uint32_t>(length);
     return;
@@ -112,6 +118,7 @@ void KOT_Dictionary_Coder::begin_stream(KOF_String *out, bool binary) {
   if (!nested) {
     w.root = &w;
     w.failed = false;
+    w.ready_end = 0xFFFFFFFFu;
     out->set_KOF_length(0);
     drop_links_below();
   }
