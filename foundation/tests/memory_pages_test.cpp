@@ -37,6 +37,13 @@ TEST(MemoryPages, MakesReadyOnlyTheWholePagesInsideTheRange) {
       {2, 0, 2, 0, {false, false, true, true}},
       {1, 5, 3, -5, {false, false, true, true}},
   };
+  {
+    // A kernel older than the bulk advice (Linux 5.14) leaves every page
+    // to its first write: nothing to see here.
+    Fresh_Pages probe;
+    if (madvise(probe.base, probe.page, 23 /* MADV_POPULATE_WRITE */) != 0)
+      GTEST_SKIP() << "no bulk page population on this kernel";
+  }
   for (const Case &c : cases) {
     Fresh_Pages fresh;
     ASSERT_NE(fresh.base, MAP_FAILED);
