@@ -71,7 +71,8 @@ char *KOT_Dictionary_Coder::emit_space(size_t length) {
   // faulted in one by one. The fast paths come here when a put would pass
   // the stretch made ready.
   if (out->capacity >= k_write_stream_prefault_from) {
-    uint64_t end = std::min<uint64_t>(out->capacity, uint64_t(before) + std::max<uint64_t>(length, k_write_stream_prefault_stretch));
+    uint64_t stretch = std::max<uint64_t>(length, k_write_stream_prefault_stretch);
+    uint64_t end = std::min<uint64_t>(out->capacity, uint64_t(before) + stretch);
     KOF_prefault_for_writing(out->characters + before, static_cast<size_t>(end - before));
     w.root->ready_end = static_cast<uint32_t>(end);
   } else {
