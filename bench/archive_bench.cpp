@@ -6,8 +6,10 @@
 // throughput row prints both rates and their ratio (project / peer: above 1
 // the project is faster).
 //
-//   build-bench/bench/Quorvel_archive_bench [repeats] [archive]
-// ("archive" prints only the archive rows, for profiling the coders.)
+//   build-bench/bench/Quorvel_archive_bench [repeats] [archive|fresh]
+// ("archive" prints only the archive rows, for profiling the coders;
+// "fresh" runs only the fresh-memory binary round trip, `repeats` times
+// each side, for profiling that row alone.)
 #include "arrays/families/kog_point3d_array.h"
 #include "arrays/families/kog_point_array.h"
 #include "foundation/base/kof_number_text.h"
@@ -262,12 +264,35 @@ long peak_growth_kib(const std::function<void()> &work) {
   return read("VmHWM:") - before;
 }
 
-void archive_rows() {
+// The fresh round trip, and the same per byte of each side's output (the
+// binary format is about three times the bytes of the same tree as JSON).
+void fresh_round_trip_rows(ZQB_Node *tree, const rapidjson::Document &document) {
+  double project = best_ms_fresh([&] { coder_round_trip(tree, 1, nullptr); });
+  double peer = best_ms_fresh([&] { json_round_trip(document, nullptr); });
+  row("binary archive write+read of the tree, fresh", "RapidJSON write+DOM, fresh", project, peer,
+      "<= 1.0x");
+  auto *coder = (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, options(1));
+  coder->KOT_encode_root_object(tree);
+  double archive_mb = coder->get_KOT_encoding()->length / 1e6;
+  coder->KOF_release();
+  rapidjson::StringBuffer json;
+  rapidjson::Writer<rapidjson::StringBuffer> writer(json);
+  document.Accept(writer);
+  double json_mb = json.GetSize() / 1e6;
+  rate_row("  the same, bytes written and read a second", "RapidJSON, fresh", 2 * archive_mb / (project / 1e3),
+           2 * json_mb / (peer / 1e3), ">= 1.0x");
+}
+
+void archive_rows(bool fresh_only) {
   std::mt19937_64 random(7);
   ZQB_Node *tree = make_tree(0, random);
   rapidjson::Document document;
   add_json(document, tree, document.GetAllocator());
   std::printf("object tree: %d objects over 6 levels\n", g_objects);
+  if (fresh_only) {
+    fresh_round_trip_rows(tree, document);
+    return;
+  }
 
   KOT_Dictionary_Coder *warm_coder =
       (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, options(1));
@@ -278,9 +303,7 @@ void archive_rows() {
   // The whole tree written and read back, new coders and new output on one
   // side, a new buffer and a new document on the other, each run from the
   // same heap.
-  row("binary archive write+read of the tree, fresh", "RapidJSON write+DOM, fresh",
-      best_ms_fresh([&] { coder_round_trip(tree, 1, nullptr); }),
-      best_ms_fresh([&] { json_round_trip(document, nullptr); }), "<= 1.0x");
+  fresh_round_trip_rows(tree, document);
   warm_coder->KOF_release();
 
   KOT_Dictionary_Coder *text_coder =
@@ -630,8 +653,9 @@ int main(int argc, char **argv) {
   // are), so each decoded node would write a system-log line: what is timed
   // is the coder, not the system log.
   KOT_set_decodable_class_log_handler([](const char *) {});
-  archive_rows();
-  if (argc <= 2 || std::strcmp(argv[2], "archive") != 0) {
+  bool fresh_only = argc > 2 && std::strcmp(argv[2], "fresh") == 0;
+  archive_rows(fresh_only);
+  if (argc <= 2 || (std::strcmp(argv[2], "archive") != 0 && !fresh_only)) {
     number_rows();
     sort_rows();
     append_rows();

@@ -3,6 +3,7 @@
 // listed as links into it once the root's write ends.
 #include "toolkit/coding/kot_dictionary_coder.h"
 
+#include "foundation/base/kof_memory_pages.h"
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
@@ -21,6 +22,14 @@
 
 using namespace kot_coder_bytes;
 
+namespace {
+// Outputs whose block has this size or more have their pages made ready a
+// stretch at a time (smaller ones mostly reuse memory the allocator
+// already holds).
+constexpr uint32_t k_write_stream_prefault_from = 64u << 10;
+constexpr uint32_t k_write_stream_prefault_stretch = 256u << 10;
+}  // namespace
+
 KOT_Dictionary_Coder::Write_Stream &KOT_Dictionary_Coder::write_stream() {
   if (!write_stream_) write_stream_ = new Write_Stream();
   return *write_stream_;
@@ -30,7 +39,7 @@ char *KOT_Dictionary_Coder::emit_space(size_t length) {
   Write_Stream &w = *write_stream_;
   KOF_String *out = w.out;
   if (out->storage_mode == KOF_STORAGE_OWNED && out->capacity - out->length >= length &&
-      !w.root->failed) {
+      w.root->ready_end - out->length >= length && !w.root->failed) {
     uint32_t before = out->length;  // the common case: room left
     out->length = before + static_cast<uint32_t>(length);
     return out->characters + before;
@@ -57,6 +66,18 @@ char *KOT_Dictionary_Coder::emit_space(size_t length) {
       return nullptr;
     }
   }
+  // A large output is new memory that the write goes on to fill: its pages
+  // are made ready a stretch at a time, in one step each, rather than
+  // faulted in one by one. The fast paths come here when a put would pass
+  // the stretch made ready.
+  if (out->capacity >= k_write_stream_prefault_from) {
+    uint64_t stretch = std::max<uint64_t>(length, k_write_stream_prefault_stretch);
+    uint64_t end = std::min<uint64_t>(out->capacity, uint64_t(before) + stretch);
+    KOF_prefault_for_writing(out->characters + before, static_cast<size_t>(end - before));
+    w.root->ready_end = static_cast<uint32_t>(end);
+  } else {
+    w.root->ready_end = 0xFFFFFFFFu;
+  }
   out->length = before + static_cast<uint32_t>(length);
   return out->characters + before;
 }
@@ -65,7 +86,7 @@ void KOT_Dictionary_Coder::emit(const char *characters, size_t length) {
   if (!length) return;
   KOF_String *out = write_stream_->out;
   if (length <= 16 && out->storage_mode == KOF_STORAGE_OWNED && out->capacity - out->length >= length &&
-      !write_stream_->root->failed) {
+      write_stream_->root->ready_end - out->length >= length && !write_stream_->root->failed) {
     put_bytes(out->characters + out->length, characters, length);  // the common case: a few bytes
     out->length += static_cast<uint32_t>(length);
     return;
@@ -98,6 +119,7 @@ void KOT_Dictionary_Coder::begin_stream(KOF_String *out, bool binary) {
   if (!nested) {
     w.root = &w;
     w.failed = false;
+    w.ready_end = 0xFFFFFFFFu;
     out->set_KOF_length(0);
     drop_links_below();
   }

@@ -585,3 +585,47 @@ TEST(BinaryArchive, CompressedBodyIsTheDeflateOfThePlainBody) {
   EXPECT_EQ(u32(z, 36), 2u);
   EXPECT_EQ(z.substr(52), deflated(p.substr(52)));
 }
+
+// An output of most of a megabyte or more grows through the steps that make its
+// pages ready a stretch at a time; a coder that already has the room
+// writes the same archive without them. Both lay out the same bytes, in
+// each format, plain and compressed, and the archive reads back whole.
+TEST(BinaryArchive, LargeOutputsWriteTheSameBytesFreshAndWarm) {
+  ZQ_Ref<KOF_Object_Array> array((new KOF_Object_Array)->KOF_init());
+  for (int i = 0; i < 12000; ++i) {
+    auto *doubles = (new KOF_Double_Array)->KOF_init();
+    KOF_double_array_append(doubles, i * 0.25);
+    KOF_object_array_append(array.get(), doubles);
+    doubles->KOF_release();
+  }
+  struct Form {
+    uint32_t type;
+    uint8_t compress;
+  } forms[] = {{1, 0}, {1, 1}, {0, 0}};
+  for (const Form &form : forms) {
+    KOT_Encoding_Options_Record o = binary_options(form.compress);
+    o.encoding_type = form.type;
+    o.security_type = 2;  // no notice: its date differs between writes
+    ZQ_Ref<KOT_Dictionary_Coder> fresh(
+        (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
+    ZQ_Ref<KOT_Dictionary_Coder> warm(
+        (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
+    fresh->KOT_encode_root_object(array.get());
+    warm->KOT_encode_root_object(array.get());
+    warm->KOT_encode_root_object(array.get());
+    std::string bytes = bytes_of(fresh->get_KOT_encoding());
+    if (!form.compress) EXPECT_GT(bytes.size(), 600u << 10) << form.type;
+    EXPECT_EQ(bytes, bytes_of(warm->get_KOT_encoding())) << form.type << " " << int(form.compress);
+
+    ZQ_Ref<KOF_String> copy(owned(bytes));
+    ZQ_Ref<KOT_Dictionary_Coder> reader(
+        (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
+    auto *back = static_cast<KOF_Object_Array *>(reader->KOT_decode_root_object_from_string(nullptr, copy.get()));
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->length, 12000u);
+    auto *last = static_cast<KOF_Double_Array *>(back->elements[11999]);
+    ASSERT_EQ(last->length, 1u);
+    EXPECT_EQ(last->elements[0], 11999 * 0.25);
+    back->KOF_release();
+  }
+}

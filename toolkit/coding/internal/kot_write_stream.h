@@ -29,6 +29,10 @@ struct KOT_Dictionary_Coder::Write_Stream {
   bool binary = false;
   // Some bytes could not be laid out (the output could not grow).
   bool failed = false;
+  // Of the root's stream: where the pages of a large output made ready
+  // end (the puts take the slow path there to make the next stretch
+  // ready); all ones for an output too small for that.
+  uint32_t ready_end = 0xFFFFFFFFu;
   // How the coder's values are laid out (settled at each stream's start):
   // their text form, their binary form, or whatever KOT_write_value writes
   // (a subclass's own forms) through `scratch`; and whether strings take
@@ -85,7 +89,8 @@ struct KOT_Dictionary_Coder::Write_Stream {
   // close.
   size_t room = (w.binary ? 8 + size_t(key_length) : tabs + size_t(key_length) + 6) + most;
   char *at;
-  if (out->storage_mode == KOF_STORAGE_OWNED && out->capacity - out->length >= room) {
+  if (out->storage_mode == KOF_STORAGE_OWNED && out->capacity - out->length >= room &&
+      w.root->ready_end - out->length >= room) {
     at = out->characters + out->length;  // the common case: room left
     out->length += static_cast<uint32_t>(room);
   } else if (!(at = emit_space(room))) {

@@ -1,0 +1,17 @@
+// Memory pages made ready in bulk. A buffer that is about to be written
+// from start to end (a large archive, a long output) takes one page fault
+// per fresh page when it is first touched; on a virtual machine each can
+// cost tens of microseconds. Asking for the pages in one step is far
+// cheaper and changes no byte.
+#pragma once
+
+#include <cstddef>
+
+extern "C" {
+// Makes the whole pages inside [start, start + length) resident and
+// writable in one step where the system supports it; pages only partly
+// inside the range are left alone, and so is everything when the system
+// cannot (nothing reported: the writes that follow fault the pages in as
+// usual). The contents of the range stay as they are.
+void KOF_prefault_for_writing(void *start, size_t length);
+}
