@@ -182,10 +182,13 @@ void ZQPUBLIC_Graph::focus() {
   HK_Graph *graph = graphs_graph(graphic_master);
   KOT_Graphic_Master *data = graph ? graph->get_HK_data_foreground_layer() : nullptr;
   if (!data) return;
-  if (auto *data_edit = dynamic_cast<HK_Layer_Edit *>(data->get_KOT_edit_part())) data_edit->HK_ensure_edit_helpers();
+  auto *data_edit = dynamic_cast<HK_Layer_Edit *>(data->get_KOT_edit_part());
+  if (data_edit) data_edit->HK_ensure_edit_helpers();
   KOT_Graphic_Master *owner = graph->get_KOT_owner_graphic();
   if (auto *owner_edit = dynamic_cast<HK_Layer_Edit *>(owner ? owner->get_KOT_edit_part() : nullptr))
     owner_edit->set_HK_focused_layer(data);
+  // The data layer knows which graph focused it (a double click there ends the focus).
+  if (data_edit) data_edit->set_HK_focusing_graph(graph);
   if (HK_Page_Layer_Interface *page = HK_page_layer_of(graph)) page->set_HK_root_layer(data);
 }
 
@@ -195,9 +198,10 @@ void ZQPUBLIC_Graph::unfocus() {
   KOT_Graphic_Master *owner = graph->get_KOT_owner_graphic();
   if (auto *owner_edit = dynamic_cast<HK_Layer_Edit *>(owner ? owner->get_KOT_edit_part() : nullptr))
     owner_edit->set_HK_focused_layer(nullptr);
-  if (HK_Page_Layer_Interface *page = HK_page_layer_of(graph)) page->set_HK_root_layer(owner);
   KOT_Graphic_Master *data = graph->get_HK_data_foreground_layer();
   auto *data_edit = dynamic_cast<HK_Layer_Edit *>(data ? data->get_KOT_edit_part() : nullptr);
+  if (data_edit) data_edit->set_HK_focusing_graph(nullptr);
+  if (HK_Page_Layer_Interface *page = HK_page_layer_of(graph)) page->set_HK_root_layer(owner);
   if (auto *index = dynamic_cast<HK_Content_Index_Interface *>(data_edit ? data_edit->get_HK_content_index() : nullptr)) {
     index->HK_rebuild_part_lists();
     index->HK_recompute_all_bounds();
