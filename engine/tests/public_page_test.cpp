@@ -113,6 +113,10 @@ struct Page_Scene {
   }
   ~Page_Scene() {
     document.reset(nullptr);
+    // The folder goes with the scene: new documents go back to the
+    // temporary folder.
+    ZQ_Ref<KOF_String> none(KOF_new_string(""));
+    KOT_Document::set_KOTN_default_backstore_directory(none.get());
     ZQP_clock_use_real_time();
     KOT_set_run_mode(saved_mode);
   }
