@@ -12,12 +12,15 @@
 #include "engine/documents/hk_sample_book.h"
 #include "engine/documents/hk_sample_graph_book.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
+#include "engine/kinds/hk_circle.h"
 #include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_point_tag.h"
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/kinds/hk_scatter.h"
 #include "engine/kinds/hk_simple_content_index.h"
+#include "engine/kinds/hk_trajectory.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
@@ -256,6 +259,45 @@ TEST(PublicPage, AGraphAutoscalesAfterEachDueStepWithItsFlagWhichTheBookKeeps) {
   auto *script = dynamic_cast<HK_Graph_Script_Part *>(s.first_graph()->get_KOT_script_part());
   ASSERT_NE(script, nullptr);
   EXPECT_EQ(script->get_HK_does_autoscale_after_execution(), 1);
+}
+
+TEST(PublicPage, ProgramsReachCirclesTrajectoriesGraphTitlesAndHitMessages) {
+  Page_Scene s;
+  HK_fill_sample_graph_page(s.layer, 10);
+  KOT_Graphic_Master *circle = s.add(HK_Circle::HK_class_information()->HK_new_graphic_with_parent(s.layer),
+                                     {{20, 20}, {60, 60}});
+  KOT_Graphic_Master *trajectory = s.add(static_cast<KOT_Graphic_Master *>(ZQPUBLIC_Trajectory::HK_new_engine_graphic_in(s.layer)),
+                                         {{70, 20}, {110, 60}});
+  HK_Single_Coordinate_Graph *graph = s.first_graph();
+  ASSERT_NE(graph, nullptr);
+  const struct {
+    KOT_Graphic_Master *graphic;
+    const char *program;
+  } programs[] = {
+      {circle, "[[Graphic stored] setWedgeStartAngle: -1.5707963267948966 endAngle: 1.5707963267948966];"},
+      {trajectory, "[[Graphic stored] emptyData]; [[Graphic stored] appendXValue: 2.0 yValue: 3.0];"},
+      {graph, "[[Graphic stored] updateXTitleToUFT8String: \"T (\xC2\xB0" "C)\"];"
+              "[[Graphic stored] resetHitParameters]; [[Graphic stored] encodeHitMessage];"},
+  };
+  for (const auto &p : programs)
+    s.public_of(p.graphic)->setSourceCode((std::string("@@method(scope = class) (id) stored;\n") + p.program).c_str());
+  s.layer->HK_rebuild_part_lists_recompute(1);
+  s.step();
+  for (const auto &p : programs)
+    EXPECT_EQ(p.graphic->get_KOT_script_part()->get_KOT_last_run_state(), uint32_t(KOT_RUN_STATE_STEPPED)) << p.program;
+  auto *arc = static_cast<HK_Circle_Source *>(circle->get_KOT_source_part());
+  EXPECT_NEAR(arc->get_HK_start_angle(), 3 * k_quarter_turn, 1e-15);
+  EXPECT_NEAR(arc->get_HK_end_angle(), k_quarter_turn, 1e-15);
+  auto *segments = static_cast<HK_Trajectory_Source *>(trajectory->get_KOT_source_part())->get_HK_bezier_segments();
+  ASSERT_EQ(segments->get_KOF_length(), 1u);
+  for (const KOG_Point &p : {segments->elements[0].first, segments->elements[0].second, segments->elements[0].third}) {
+    EXPECT_EQ(p.x, 2);
+    EXPECT_EQ(p.y, 3);
+  }
+  KOT_Graphic_Master *title = HK_axis_draw_of(graph->get_HK_x_axis())->get_HK_axis_title_graphic();
+  KOF_Widestring *text = static_cast<HK_Label_Source *>(title->source_part)->get_HK_text();
+  EXPECT_EQ(std::u32string(reinterpret_cast<const char32_t *>(text->characters), text->length), U"T (\u00B0C)");
+  EXPECT_EQ(KOF_text(s.public_of(graph)->hitMessage), "Graphic # 0\nx = 0,y = 0");
 }
 
 TEST(PublicPage, FocusMakesTheDataLayerThePagesRootAndUnfocusUndoesIt) {
