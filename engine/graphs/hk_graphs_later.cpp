@@ -13,6 +13,7 @@ void graphs_later_need_to_overload(const char *selector, const ZQ_Root *object) 
 }
 
 std::atomic<ZQ_Class *> graphs_later_attachment_class{nullptr};
+std::atomic<ZQ_Class *> graphs_later_template_class{nullptr};
 
 }  // namespace
 
@@ -47,6 +48,21 @@ HK_Coordinate_Mapping *HK_Graph_Attachment_Interface::get_HK_coordinate_mapping(
 }
 void HK_Graph_Attachment_Interface::set_HK_coordinate_mapping(HK_Coordinate_Mapping *) {
   graphs_later_need_to_overload("set_HK_coordinate_mapping:", this);
+}
+
+void HK_Multiple_Graph_Template_Interface::HK_set_x_axis_title_at_index(KOF_Widestring *, uint32_t) {
+  graphs_later_need_to_overload("HK_set_x_axis_title:at_index:", this);
+}
+void HK_Multiple_Graph_Template_Interface::HK_set_y_axis_title_at_index(KOF_Widestring *, uint32_t) {
+  graphs_later_need_to_overload("HK_set_y_axis_title:at_index:", this);
+}
+
+KOF_Object_Array *HK_Multiple_Graph_Draw_Interface::get_HK_subcoordinates() {
+  graphs_later_need_to_overload("get_HK_subcoordinates", nullptr);
+  return nullptr;
+}
+void HK_Multiple_Graph_Draw_Interface::set_HK_subcoordinates(KOF_Object_Array *) {
+  graphs_later_need_to_overload("set_HK_subcoordinates:", nullptr);
 }
 
 uint8_t HK_Grid_Graph_Interface::get_HK_grid_draws() {
@@ -90,9 +106,26 @@ HK_Graph_Attachment_Interface *HK_new_graph_attachment() {
 
 void HK_set_graph_attachment_class(ZQ_Class *cls) { graphs_later_attachment_class.store(cls); }
 
+HK_Multiple_Graph_Template_Interface *HK_new_multiple_graph_template() {
+  ZQ_Class *cls = graphs_later_template_class.load();
+  if (!cls) cls = KOF_class_from_name(HK_MULTIPLE_GRAPH_TEMPLATE_CLASS);
+  HK_Multiple_Graph_Template_Interface *made = nullptr;
+  if (cls) {
+    ZQ_Root *object = cls->KOF_alloc();
+    made = dynamic_cast<HK_Multiple_Graph_Template_Interface *>(object);
+    if (!made && object) object->KOF_release();
+  }
+  if (!made) made = new HK_Multiple_Graph_Template_Interface;
+  return static_cast<HK_Multiple_Graph_Template_Interface *>(made->KOF_init());
+}
+
+void HK_set_multiple_graph_template_class(ZQ_Class *cls) { graphs_later_template_class.store(cls); }
+
 extern "C" void HK_graphs_later_class_setup(int32_t phase) {
   if (phase != 1) return;
   HK_Graph_Attachment_Interface::KOF_class_record();
+  HK_Multiple_Graph_Template_Interface::KOF_class_record();
 }
 
 ZQ_DEFINE_CLASS(HK_Graph_Attachment_Interface, KOT_Graphic_Attachment, {}, {})
+ZQ_DEFINE_CLASS(HK_Multiple_Graph_Template_Interface, HK_Graph_Template, {}, {})

@@ -2,11 +2,13 @@
 // provide and that the graph master already talks to: the graph
 // attachment that stands in the coder while a graph's layers are decoded
 // (it hands the data layers their unit scale, enclosing graph, magnifier
-// and coordinate mapping, and collects the coordinate graphs' mappings).
-// Until a real class takes it on, every operation sends the
-// need-to-overload report and answers 0/nil.
+// and coordinate mapping, and collects the coordinate graphs' mappings),
+// and the multiple-coordinate graph's template and draw part. Until a real
+// class takes one on, every operation sends the need-to-overload report
+// and answers 0/nil.
 #pragma once
 
+#include "engine/graphs/hk_graph_template.h"
 #include "toolkit/coding/kot_coded_values.h"
 #include "toolkit/model/parts/kot_graphic_attachment.h"
 
@@ -39,6 +41,36 @@ class HK_Graph_Attachment_Interface : public KOT_Graphic_Attachment {
 // otherwise of the interface itself.
 HK_Graph_Attachment_Interface *HK_new_graph_attachment();
 void HK_set_graph_attachment_class(ZQ_Class *cls);
+
+inline constexpr const char *HK_MULTIPLE_GRAPH_TEMPLATE_CLASS = "HK_Multiple_Coordinate_Graph_Template";
+
+// The multiple-coordinate graph's template as its callers use it: the
+// titles of its axes by position (the public graph sends them by name).
+class HK_Multiple_Graph_Template_Interface : public HK_Graph_Template {
+  ZQ_DECLARE_CLASS(HK_Multiple_Graph_Template_Interface)
+
+  // The title of the X (Y) axis at the index; nil hides it.
+  virtual void HK_set_x_axis_title_at_index(KOF_Widestring *title, uint32_t index);
+  virtual void HK_set_y_axis_title_at_index(KOF_Widestring *title, uint32_t index);
+};
+
+// A new template (the caller owns it): of the loaded class of the name
+// above (or the class a test names) when it takes the interface on,
+// otherwise of the interface itself.
+HK_Multiple_Graph_Template_Interface *HK_new_multiple_graph_template();
+void HK_set_multiple_graph_template_class(ZQ_Class *cls);
+
+// The multiple-coordinate graph's draw part as the graph attachment and
+// the data layers use it: one coordinate mapping per axis pair.
+class HK_Multiple_Graph_Draw_Interface {
+ public:
+  virtual KOF_Object_Array *get_HK_subcoordinates();
+  // The list becomes the part's (the one before is released).
+  virtual void set_HK_subcoordinates(KOF_Object_Array *mappings);
+
+ protected:
+  virtual ~HK_Multiple_Graph_Draw_Interface() = default;
+};
 
 // The page's grid graph (a single-coordinate graph registered as
 // "HKF_grid"), as the page layer sets it up.

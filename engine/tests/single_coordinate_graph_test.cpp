@@ -12,6 +12,7 @@
 #include "engine/canvas/hk_layer_draw.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/graphs/hk_graph_attachment.h"
+#include "engine/graphs/hk_graphs_later.h"
 #include "engine/graphs/hk_multiple_coordinate_graph.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/graphs/hk_single_coordinate_graph_assembler.h"
@@ -98,6 +99,23 @@ HK_Coordinate_Mapping *data_coordinate_of(KOT_Graphic_Master *graph) {
   return static_cast<HK_Single_Coordinate_Graph_Draw *>(graph->draw_part)->get_HK_data_coordinate();
 }
 std::string class_of(ZQ_Root *object) { return object ? object->get_KOF_class()->name : "(nil)"; }
+
+// A multiple-coordinate template that records the axis titles it is given.
+class ZQT_Multiple_Template : public HK_Multiple_Graph_Template_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Multiple_Template)
+
+ public:
+  std::vector<std::string> titles;
+  void HK_set_x_axis_title_at_index(KOF_Widestring *title, uint32_t index) override {
+    titles.push_back("x" + std::to_string(index) + " " + title->KOF_utf8_value());
+  }
+  void HK_set_y_axis_title_at_index(KOF_Widestring *title, uint32_t index) override {
+    titles.push_back("y" + std::to_string(index) + " " + title->KOF_utf8_value());
+  }
+};
+ZQ_DEFINE_CLASS(ZQT_Multiple_Template, HK_Multiple_Graph_Template_Interface, {}, {})
+
+struct Bare_Multiple_Draw : HK_Multiple_Graph_Draw_Interface {};
 
 ZQ_Ref<KOF_String> encode_graph(ZQ_Root *graph) {
   KOT_Encoding_Options_Record o{};
@@ -526,4 +544,36 @@ TEST(MultipleGraph, DecodingWithoutXAxesLocksTheGridsAndYAxes) {
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->edit_part->get_KOT_is_locked(), 1) << class_of(g);
   }
+}
+
+TEST(MultipleGraph, LaterTemplateAndDrawReportUntilAClassTakesThemOn) {
+  HK_graphs_later_class_setup(1);
+  ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8("Volts"));
+  uint32_t index = 2;
+  void *args[] = {&title, &index};
+  {
+    Console_Reports reports;
+    // No template class is loaded: the interface itself, which reports
+    // (also when the title is sent by name, as the public graph does).
+    HK_set_multiple_graph_template_class(nullptr);
+    ZQ_Ref<HK_Multiple_Graph_Template_Interface> bare(HK_new_multiple_graph_template());
+    ASSERT_NE(bare.get(), nullptr);
+    EXPECT_EQ(bare->get_KOF_class(), HK_Multiple_Graph_Template_Interface::KOF_class_record());
+    bare->HK_set_y_axis_title_at_index(title.get(), 1);
+    bare->KOF_perform_selector_with_arguments(ZQ_SEL("HK_set_x_axis_title:at_index:"), "v@I", args, nullptr);
+    Bare_Multiple_Draw draw;
+    EXPECT_EQ(draw.get_HK_subcoordinates(), nullptr);
+    draw.set_HK_subcoordinates(nullptr);
+    EXPECT_EQ(reports.count(), 4u);
+  }
+  Console_Reports reports;
+  HK_set_multiple_graph_template_class(ZQT_Multiple_Template::KOF_class_record());
+  ZQ_Ref<HK_Multiple_Graph_Template_Interface> made(HK_new_multiple_graph_template());
+  HK_set_multiple_graph_template_class(nullptr);
+  auto *double_template = dynamic_cast<ZQT_Multiple_Template *>(made.get());
+  ASSERT_NE(double_template, nullptr);
+  made->HK_set_y_axis_title_at_index(title.get(), 0);
+  made->KOF_perform_selector_with_arguments(ZQ_SEL("HK_set_x_axis_title:at_index:"), "v@I", args, nullptr);
+  EXPECT_EQ(double_template->titles, (std::vector<std::string>{"y0 Volts", "x2 Volts"}));
+  EXPECT_EQ(reports.count(), 0u);
 }
