@@ -323,16 +323,6 @@ void HK_Graph_Template::HK_set_autoscaler_data_ranges() {
   hk_parts::need_to_overload(ZQ_SEL("HK_set_autoscaler_data_ranges"), this, "needs to be subclassed\n");
 }
 
-void HK_Axis_List_Titles_Interface::HK_set_x_axis_title_at_index(KOF_Widestring *, uint32_t) {
-  hk_parts::need_to_overload(ZQ_SEL("HK_set_x_axis_title:at_index:"), dynamic_cast<const ZQ_Root *>(this),
-                             "Provided by the multiple-coordinate graph template.");
-}
-
-void HK_Axis_List_Titles_Interface::HK_set_y_axis_title_at_index(KOF_Widestring *, uint32_t) {
-  hk_parts::need_to_overload(ZQ_SEL("HK_set_y_axis_title:at_index:"), dynamic_cast<const ZQ_Root *>(this),
-                             "Provided by the multiple-coordinate graph template.");
-}
-
 KOT_Graphic_Master *HK_Graph_Template::HK_x_axis_at(uint32_t) { return nullptr; }
 KOT_Graphic_Master *HK_Graph_Template::HK_y_axis_at(uint32_t) { return nullptr; }
 HK_Coordinate_Mapping *HK_Graph_Template::HK_subcoordinate_at(uint32_t) { return nullptr; }

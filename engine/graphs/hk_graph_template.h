@@ -100,18 +100,6 @@ class HK_Graph_Template : public ZQ_Root {
   void rebuild_background_layer();
 };
 
-// Titles of the axes of a graph that keeps lists of axes, by index (the
-// multiple-coordinate graph's template takes it on; until then these
-// operations report that they need it).
-class HK_Axis_List_Titles_Interface {
- public:
-  virtual void HK_set_x_axis_title_at_index(KOF_Widestring *title, uint32_t index);
-  virtual void HK_set_y_axis_title_at_index(KOF_Widestring *title, uint32_t index);
-
- protected:
-  virtual ~HK_Axis_List_Titles_Interface() = default;
-};
-
 class HK_Graph_Assembler : public ZQ_Root {
   ZQ_DECLARE_CLASS(HK_Graph_Assembler)
 

@@ -6,6 +6,7 @@
 #include "engine/graphs/hk_graph.h"
 #include "engine/graphs/hk_graph_edit.h"
 #include "engine/graphs/hk_graph_template.h"
+#include "engine/graphs/hk_graphs_later.h"
 #include "engine/graphs/hk_multiple_coordinate_graph.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/graphs/hk_single_coordinate_graph_edit.h"
@@ -302,18 +303,19 @@ ZQ_Root *ZQPUBLIC_MultipleCoordinateGraph::ZQPUBLIC_stored(ZQ_Root *context) {
 }
 
 namespace {
-// The template's axis-list titles; reported when it does not take them on.
-HK_Axis_List_Titles_Interface *graphs_axis_list_titles(KOT_Graphic_Master *master, const char *selector) {
+// The multiple-coordinate template, which titles the axes by index;
+// reported when the graph has another template (or none).
+HK_Multiple_Graph_Template_Interface *graphs_axis_list_titles(KOT_Graphic_Master *master, const char *selector) {
   HK_Graph *graph = graphs_graph(master);
   if (!graph) return nullptr;
-  auto *titles = dynamic_cast<HK_Axis_List_Titles_Interface *>(graph->get_HK_graph_template());
+  auto *titles = dynamic_cast<HK_Multiple_Graph_Template_Interface *>(graph->get_HK_graph_template());
   if (!titles) graphs_need_to_overload(selector, graph->get_HK_graph_template());
   return titles;
 }
 }  // namespace
 
 void ZQPUBLIC_MultipleCoordinateGraph::updateXTitleToUFT8String(const char *text) {
-  if (HK_Axis_List_Titles_Interface *titles = graphs_axis_list_titles(graphic_master, "HK_set_x_axis_title:at_index:")) {
+  if (HK_Multiple_Graph_Template_Interface *titles = graphs_axis_list_titles(graphic_master, "HK_set_x_axis_title:at_index:")) {
     ZQ_Ref<KOF_Widestring> title(HK_new_widestring_from_utf8(text));
     titles->HK_set_x_axis_title_at_index(title.get(), 0);
   }
@@ -324,7 +326,7 @@ void ZQPUBLIC_MultipleCoordinateGraph::updateYTitleToUFT8String(const char *text
 }
 
 void ZQPUBLIC_MultipleCoordinateGraph::updateYTitleAtAxisIndexToUFT8String(uint32_t index, const char *text) {
-  if (HK_Axis_List_Titles_Interface *titles = graphs_axis_list_titles(graphic_master, "HK_set_y_axis_title:at_index:")) {
+  if (HK_Multiple_Graph_Template_Interface *titles = graphs_axis_list_titles(graphic_master, "HK_set_y_axis_title:at_index:")) {
     ZQ_Ref<KOF_Widestring> title(HK_new_widestring_from_utf8(text));
     titles->HK_set_y_axis_title_at_index(title.get(), index);
   }

@@ -65,8 +65,7 @@ class ZQPUBLIC_MultipleCoordinateGraph : public ZQPUBLIC_Graph {
   const char *HK_public_title() override { return "Graph"; }
   static ZQ_Root *ZQPUBLIC_stored(ZQ_Root *context);
   // Titles of x axis 0, y axis 0 and of the y axis at the index, through
-  // the graph template's axis-list titles (reported while the template
-  // does not take them on).
+  // the multiple-coordinate template (reported for any other template).
   void updateXTitleToUFT8String(const char *text) override;
   void updateYTitleToUFT8String(const char *text) override;
   virtual void updateYTitleAtAxisIndexToUFT8String(uint32_t index, const char *text);

@@ -4,7 +4,7 @@
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_number_formatter.h"
 #include "engine/canvas/hk_layer_draw.h"
-#include "engine/graphs/hk_graph_template.h"
+#include "engine/graphs/hk_graphs_later.h"
 #include "engine/graphs/hk_multiple_coordinate_graph.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/graphs/hk_single_coordinate_graph_assembler.h"
@@ -124,9 +124,9 @@ TEST(PublicGraphs, HooksAnsweringOnlyForTheFirstTickReplaceOnlyTheFirstLabel) {
   EXPECT_EQ(utf8_of(s.tick_texts(s.single()->y_axis)->elements[0]), "first y");
 }
 
-// A template that takes the axis-list titles on and writes down what it is
-// told: axis, index, character count and text.
-class ZQT_Axis_List_Template : public HK_Graph_Template, public HK_Axis_List_Titles_Interface {
+// A multiple-coordinate template that writes down what it is told: axis,
+// index, character count and text.
+class ZQT_Axis_List_Template : public HK_Multiple_Graph_Template_Interface {
  public:
   std::string told;
   void HK_set_x_axis_title_at_index(KOF_Widestring *title, uint32_t index) override { note("x", title, index); }
@@ -156,7 +156,7 @@ TEST(PublicGraphs, MultipleCoordinateTitlesGoByAxisIndexAndLabelsAskPerAxis) {
   auto *object = new ZQT_Second_Axis_Graph;
   object->init_HK_with_master(multiple.get());
   ZQ_Ref<ZQT_Second_Axis_Graph> held(object);
-  // A template that does not take the titles on: reported, nothing more.
+  // Another kind of template: reported, nothing more.
   const uint32_t before = s.quiet.count();
   object->updateXTitleToUFT8String("t");
   EXPECT_EQ(s.quiet.count(), before + 1);
