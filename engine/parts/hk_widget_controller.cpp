@@ -111,14 +111,18 @@ void HK_Widget_Controller::KOT_animation_step_with_clock(KOT_Animation_Clock *cl
     if (recursion_count == 0) script_context->set_KOM_caller_object(nullptr);
   }
   HK_after_program_with_clock(clock);
+  finish_step(compiled, ran, ok);
+  compile_state = compiled ? KOT_COMPILE_STATE_COMPILED : KOT_COMPILE_STATE_FAILED;
+  last_step_time = ZQP_clock_now();
+}
+
+void HK_Widget_Controller::finish_step(bool, bool ran, uint8_t ok) {
   KOT_did_run_program();
   current_clock = nullptr;
-  compile_state = compiled ? KOT_COMPILE_STATE_COMPILED : KOT_COMPILE_STATE_FAILED;
   if (ran)
     last_run_state = ok ? KOT_RUN_STATE_STEPPED : KOT_RUN_STATE_FAILED;
   else
     last_run_state = last_run_state != KOT_RUN_STATE_FAILED ? KOT_RUN_STATE_STEPPED : KOT_RUN_STATE_FAILED;
-  last_step_time = ZQP_clock_now();
 }
 
 KOF_String_List *HK_Widget_Controller::get_KOF_key_table() { return widget_controller_keys(); }

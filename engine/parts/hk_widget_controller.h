@@ -51,5 +51,10 @@ class HK_Widget_Controller : public KOT_Graphic_Script, public HK_Script_Part_In
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
 
  protected:
+  // The end of a step: the edit part hears of the run, the clock is let go
+  // and the run state records whether the program ran and answered 1 (a
+  // step that ran nothing keeps a failure recorded before). Kinds that
+  // keep no record of their runs override it.
+  virtual void finish_step(bool compiled, bool ran, uint8_t answer);
   ~HK_Widget_Controller() override = default;
 };

@@ -120,6 +120,14 @@ void HK_Curve_Script_Part::HK_step_dependents_with_clock(KOT_Animation_Clock *cl
   }
 }
 
+void HK_Curve_Script_Part::finish_step(bool compiled, bool, uint8_t) {
+  if (compiled) KOT_did_run_program();
+  // The clock is let go in any case: it belongs to the layer that stepped
+  // the curve and may go before the curve does.
+  current_clock = nullptr;
+  last_run_state = last_run_state == KOT_RUN_STATE_FAILED ? KOT_RUN_STATE_FAILED : KOT_RUN_STATE_STEPPED;
+}
+
 void HK_Group_Script_Part::HK_step_dependents_with_clock(KOT_Animation_Clock *clock) {
   KOT_Graphic_Master *group = script_parts_master(master);
   HK_step_graphic_list_with_clock(group ? HK_graphic_list_of(group->get_KOT_source_part()) : nullptr, clock);

@@ -55,10 +55,16 @@ class HK_Point_Map_Script_Part : public HK_Plain_Script_Part {
   ZQ_DECLARE_CLASS(HK_Point_Map_Script_Part)
 };
 
-// Steps the start and end cap graphics of the curve's draw part.
+// Steps the start and end cap graphics of the curve's draw part. A curve
+// keeps no record of its runs: a step leaves it stepped unless it had
+// failed before, and its edit part hears of the run only when the program
+// compiled.
 class HK_Curve_Script_Part : public HK_Plain_Script_Part {
   ZQ_DECLARE_CLASS(HK_Curve_Script_Part)
   void HK_step_dependents_with_clock(KOT_Animation_Clock *clock) override;
+
+ protected:
+  void finish_step(bool compiled, bool ran, uint8_t answer) override;
 };
 
 // Steps the children of the group's source list.

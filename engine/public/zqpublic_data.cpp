@@ -175,8 +175,11 @@ ZQPUBLIC_Point_Graphic *ZQPUBLIC_Point_Graphic::init_HK_with_master(ZQ_Root *mas
 uint8_t ZQPUBLIC_Point_Graphic::HK_uses_curve_segments() { return 0; }
 uint8_t ZQPUBLIC_Point_Graphic::HK_has_colors_and_tags() { return 0; }
 KOG_Point_Array *ZQPUBLIC_Point_Graphic::HK_point_array() {
-  auto *source = graphic_master ? dynamic_cast<HK_Polygon_Source *>(graphic_master->get_KOT_source_part()) : nullptr;
-  return source ? source->get_HK_points() : nullptr;
+  // Asked once per appended point: the class record answers the kind
+  // without a C++ cross-library cast.
+  KOT_Graphic_Source *source = graphic_master ? graphic_master->get_KOT_source_part() : nullptr;
+  if (!source || !source->KOF_is_kind_of_class(HK_Polygon_Source::KOF_class_record())) return nullptr;
+  return static_cast<HK_Polygon_Source *>(source)->get_HK_points();
 }
 KOG_Bezier_Segment_Array *ZQPUBLIC_Point_Graphic::HK_segment_array() {
   auto *source = graphic_master ? dynamic_cast<HK_Curve_Segments_Source_Interface *>(graphic_master->get_KOT_source_part())

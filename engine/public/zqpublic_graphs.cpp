@@ -6,6 +6,8 @@
 #include "engine/graphs/hk_graph.h"
 #include "engine/graphs/hk_graph_edit.h"
 #include "engine/graphs/hk_graph_template.h"
+#include "engine/graphs/hk_graphs_later.h"
+#include "engine/graphs/hk_multiple_coordinate_graph.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/graphs/hk_single_coordinate_graph_edit.h"
 #include "engine/graphs/hk_single_coordinate_graph_template.h"
@@ -13,6 +15,7 @@
 #include "engine/kinds/hk_later_kinds.h"
 #include "engine/public/hk_script_parts.h"
 #include "foundation/base/kof_number_text.h"
+#include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"
@@ -89,17 +92,6 @@ bool graphs_layer_took(KOT_Graphic_Master *layer, uint32_t kind, ZQ_Root *event)
 void graphs_need_to_overload(const char *selector, const ZQ_Root *object) {
   KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
       KOF_selector_from_name(selector), object, KOF_note("Provided by the multiple-coordinate graph."));
-}
-
-// Sends the template an operation of (wide string, unsigned index) by name.
-void graphs_send_title_at(ZQ_Root *receiver, const char *selector, KOF_Widestring *title, uint32_t index) {
-  ZQ_Selector sel = KOF_selector_from_name(selector);
-  if (!receiver || !receiver->KOF_responds_to_selector(sel)) {
-    graphs_need_to_overload(selector, receiver);
-    return;
-  }
-  void *args[] = {&title, &index};
-  receiver->KOF_perform_selector_with_arguments(sel, "v@I", args, nullptr);
 }
 
 // The tick-label texts of the axis's formatter, resized to its tick count,
@@ -182,10 +174,13 @@ void ZQPUBLIC_Graph::focus() {
   HK_Graph *graph = graphs_graph(graphic_master);
   KOT_Graphic_Master *data = graph ? graph->get_HK_data_foreground_layer() : nullptr;
   if (!data) return;
-  if (auto *data_edit = dynamic_cast<HK_Layer_Edit *>(data->get_KOT_edit_part())) data_edit->HK_ensure_edit_helpers();
+  auto *data_edit = dynamic_cast<HK_Layer_Edit *>(data->get_KOT_edit_part());
+  if (data_edit) data_edit->HK_ensure_edit_helpers();
   KOT_Graphic_Master *owner = graph->get_KOT_owner_graphic();
   if (auto *owner_edit = dynamic_cast<HK_Layer_Edit *>(owner ? owner->get_KOT_edit_part() : nullptr))
     owner_edit->set_HK_focused_layer(data);
+  // The data layer knows which graph focused it (a double click there ends the focus).
+  if (data_edit) data_edit->set_HK_focusing_graph(graph);
   if (HK_Page_Layer_Interface *page = HK_page_layer_of(graph)) page->set_HK_root_layer(data);
 }
 
@@ -195,9 +190,10 @@ void ZQPUBLIC_Graph::unfocus() {
   KOT_Graphic_Master *owner = graph->get_KOT_owner_graphic();
   if (auto *owner_edit = dynamic_cast<HK_Layer_Edit *>(owner ? owner->get_KOT_edit_part() : nullptr))
     owner_edit->set_HK_focused_layer(nullptr);
-  if (HK_Page_Layer_Interface *page = HK_page_layer_of(graph)) page->set_HK_root_layer(owner);
   KOT_Graphic_Master *data = graph->get_HK_data_foreground_layer();
   auto *data_edit = dynamic_cast<HK_Layer_Edit *>(data ? data->get_KOT_edit_part() : nullptr);
+  if (data_edit) data_edit->set_HK_focusing_graph(nullptr);
+  if (HK_Page_Layer_Interface *page = HK_page_layer_of(graph)) page->set_HK_root_layer(owner);
   if (auto *index = dynamic_cast<HK_Content_Index_Interface *>(data_edit ? data_edit->get_HK_content_index() : nullptr)) {
     index->HK_rebuild_part_lists();
     index->HK_recompute_all_bounds();
@@ -306,11 +302,23 @@ ZQ_Root *ZQPUBLIC_MultipleCoordinateGraph::ZQPUBLIC_stored(ZQ_Root *context) {
   return KOT_public_object_of_class_for_context(KOF_class_record(), context);
 }
 
+namespace {
+// The multiple-coordinate template, which titles the axes by index;
+// reported when the graph has another template (or none).
+HK_Multiple_Graph_Template_Interface *graphs_axis_list_titles(KOT_Graphic_Master *master, const char *selector) {
+  HK_Graph *graph = graphs_graph(master);
+  if (!graph) return nullptr;
+  auto *titles = dynamic_cast<HK_Multiple_Graph_Template_Interface *>(graph->get_HK_graph_template());
+  if (!titles) graphs_need_to_overload(selector, graph->get_HK_graph_template());
+  return titles;
+}
+}  // namespace
+
 void ZQPUBLIC_MultipleCoordinateGraph::updateXTitleToUFT8String(const char *text) {
-  HK_Graph *graph = graphs_graph(graphic_master);
-  if (!graph) return;
-  ZQ_Ref<KOF_Widestring> title(HK_new_widestring_from_utf8(text));
-  graphs_send_title_at(graph->get_HK_graph_template(), "HK_set_x_axis_title:at_index:", title.get(), 0);
+  if (HK_Multiple_Graph_Template_Interface *titles = graphs_axis_list_titles(graphic_master, "HK_set_x_axis_title:at_index:")) {
+    ZQ_Ref<KOF_Widestring> title(HK_new_widestring_from_utf8(text));
+    titles->HK_set_x_axis_title_at_index(title.get(), 0);
+  }
 }
 
 void ZQPUBLIC_MultipleCoordinateGraph::updateYTitleToUFT8String(const char *text) {
@@ -318,10 +326,10 @@ void ZQPUBLIC_MultipleCoordinateGraph::updateYTitleToUFT8String(const char *text
 }
 
 void ZQPUBLIC_MultipleCoordinateGraph::updateYTitleAtAxisIndexToUFT8String(uint32_t index, const char *text) {
-  HK_Graph *graph = graphs_graph(graphic_master);
-  if (!graph) return;
-  ZQ_Ref<KOF_Widestring> title(HK_new_widestring_from_utf8(text));
-  graphs_send_title_at(graph->get_HK_graph_template(), "HK_set_y_axis_title:at_index:", title.get(), index);
+  if (HK_Multiple_Graph_Template_Interface *titles = graphs_axis_list_titles(graphic_master, "HK_set_y_axis_title:at_index:")) {
+    ZQ_Ref<KOF_Widestring> title(HK_new_widestring_from_utf8(text));
+    titles->HK_set_y_axis_title_at_index(title.get(), index);
+  }
 }
 
 KOF_String *ZQPUBLIC_MultipleCoordinateGraph::stringForXAxisIndexLabelValueLabelIndex(uint32_t, double, uint32_t) {
@@ -329,6 +337,30 @@ KOF_String *ZQPUBLIC_MultipleCoordinateGraph::stringForXAxisIndexLabelValueLabel
 }
 KOF_String *ZQPUBLIC_MultipleCoordinateGraph::stringForYAxisIndexLabelValueLabelIndex(uint32_t, double, uint32_t) {
   return nullptr;
+}
+
+void ZQPUBLIC_MultipleCoordinateGraph::HK_custom_x_label_axis_value_index(KOF_Widestring *text, uint32_t axis,
+                                                                          double value, uint32_t index) {
+  graphs_set_from_string(text, stringForXAxisIndexLabelValueLabelIndex(axis, value, index));
+}
+void ZQPUBLIC_MultipleCoordinateGraph::HK_custom_y_label_axis_value_index(KOF_Widestring *text, uint32_t axis,
+                                                                          double value, uint32_t index) {
+  graphs_set_from_string(text, stringForYAxisIndexLabelValueLabelIndex(axis, value, index));
+}
+
+void ZQPUBLIC_MultipleCoordinateGraph::HK_update_custom_labels() {
+  auto *graph = dynamic_cast<HK_Multiple_Coordinate_Graph *>(graphic_master);
+  if (!graph) return;
+  auto each_axis = [this](KOF_Object_Array *axes, bool x) {
+    for (uint32_t i = 0; axes && i < axes->length; ++i)
+      graphs_update_axis_labels(dynamic_cast<KOT_Graphic_Master *>(axes->elements[i]),
+                                [this, x, i](KOF_Widestring *t, double v, uint32_t j) {
+                                  if (x) HK_custom_x_label_axis_value_index(t, i, v, j);
+                                  else HK_custom_y_label_axis_value_index(t, i, v, j);
+                                });
+  };
+  each_axis(graph->get_HK_x_axes(), true);
+  each_axis(graph->get_HK_y_axes(), false);
 }
 
 // ===========================================================================

@@ -65,12 +65,20 @@ class ZQPUBLIC_MultipleCoordinateGraph : public ZQPUBLIC_Graph {
   const char *HK_public_title() override { return "Graph"; }
   static ZQ_Root *ZQPUBLIC_stored(ZQ_Root *context);
   // Titles of x axis 0, y axis 0 and of the y axis at the index, through
-  // the multiple-coordinate template (a later class).
+  // the multiple-coordinate template (reported for any other template).
   void updateXTitleToUFT8String(const char *text) override;
   void updateYTitleToUFT8String(const char *text) override;
   virtual void updateYTitleAtAxisIndexToUFT8String(uint32_t index, const char *text);
+  // Hooks for subclasses: the text of a tick label of the axis at the
+  // index, or nil to leave it.
   virtual KOF_String *stringForXAxisIndexLabelValueLabelIndex(uint32_t axis, double value, uint32_t index);
   virtual KOF_String *stringForYAxisIndexLabelValueLabelIndex(uint32_t axis, double value, uint32_t index);
+  // The text becomes the hook's answer, when it answers.
+  virtual void HK_custom_x_label_axis_value_index(KOF_Widestring *text, uint32_t axis, double value, uint32_t index);
+  virtual void HK_custom_y_label_axis_value_index(KOF_Widestring *text, uint32_t axis, double value, uint32_t index);
+  // Every x axis in list order, then every y axis: each tick asks the
+  // hook; answered texts replace the formatter's entries, the others stay.
+  void HK_update_custom_labels() override;
 };
 
 class ZQPUBLIC_Group : public ZQPUBLIC_Graphic {

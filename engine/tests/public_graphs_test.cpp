@@ -4,6 +4,8 @@
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_number_formatter.h"
 #include "engine/canvas/hk_layer_draw.h"
+#include "engine/graphs/hk_graphs_later.h"
+#include "engine/graphs/hk_multiple_coordinate_graph.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/graphs/hk_single_coordinate_graph_assembler.h"
 #include "engine/kinds/hk_label.h"
@@ -13,6 +15,7 @@
 #include "engine/render/hk_page_point_mapping.h"
 #include "engine/tests/support/hk_layer_test_support.h"
 #include "engine/tests/support/hk_test_support.h"
+#include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"
 #include "foundation/core/zq_ref.h"
@@ -119,6 +122,67 @@ TEST(PublicGraphs, HooksAnsweringOnlyForTheFirstTickReplaceOnlyTheFirstLabel) {
   EXPECT_EQ(utf8_of(x->elements[0]), "first x");
   for (uint32_t j = 1; j < x->length; ++j) EXPECT_NE(utf8_of(x->elements[j]), "first x") << j;
   EXPECT_EQ(utf8_of(s.tick_texts(s.single()->y_axis)->elements[0]), "first y");
+}
+
+// A multiple-coordinate template that writes down what it is told: axis,
+// index, character count and text.
+class ZQT_Axis_List_Template : public HK_Multiple_Graph_Template_Interface {
+ public:
+  std::string told;
+  void HK_set_x_axis_title_at_index(KOF_Widestring *title, uint32_t index) override { note("x", title, index); }
+  void HK_set_y_axis_title_at_index(KOF_Widestring *title, uint32_t index) override { note("y", title, index); }
+  void note(const char *axis, KOF_Widestring *title, uint32_t index) {
+    told += std::string(axis) + std::to_string(index) + ":" + std::to_string(title->length) + ":" + utf8_of(title) + " ";
+  }
+};
+
+// Answers a text for the first tick of the axis at index 1 only.
+class ZQT_Second_Axis_Graph : public ZQPUBLIC_MultipleCoordinateGraph {
+ public:
+  KOF_String *stringForXAxisIndexLabelValueLabelIndex(uint32_t axis, double, uint32_t index) override {
+    if (axis != 1 || index != 0) return nullptr;
+    kept.reset(KOF_new_string("second"));
+    return kept.get();
+  }
+  ZQ_Ref<KOF_String> kept{nullptr};
+};
+
+TEST(PublicGraphs, MultipleCoordinateTitlesGoByAxisIndexAndLabelsAskPerAxis) {
+  Graph_Scene s;
+  KOT_set_run_mode(1);
+  ZQ_Ref<HK_Multiple_Coordinate_Graph> multiple(static_cast<HK_Multiple_Coordinate_Graph *>(
+      HK_Multiple_Coordinate_Graph::HK_class_information()->HK_new_graphic_with_parent(nullptr)));
+  ASSERT_NE(multiple.get(), nullptr);
+  auto *object = new ZQT_Second_Axis_Graph;
+  object->init_HK_with_master(multiple.get());
+  ZQ_Ref<ZQT_Second_Axis_Graph> held(object);
+  // Another kind of template: reported, nothing more.
+  const uint32_t before = s.quiet.count();
+  object->updateXTitleToUFT8String("t");
+  EXPECT_EQ(s.quiet.count(), before + 1);
+  auto *titles = new ZQT_Axis_List_Template;
+  titles->KOF_init();
+  ZQ_RELEASE(multiple->graph_template);
+  multiple->graph_template = titles;
+  object->updateXTitleToUFT8String("T (\xC2\xB0" "C)");
+  object->updateYTitleToUFT8String("a");
+  object->updateYTitleAtAxisIndexToUFT8String(2, "b");
+  EXPECT_EQ(titles->told, "x0:6:T (\xC2\xB0" "C) y0:1:a y2:1:b ");
+  // Two x axes, lent by the single-coordinate graph: only the first label
+  // of the second one is replaced.
+  for (KOT_Graphic_Master *axis : {s.single()->x_axis, s.single()->y_axis}) {
+    axis->KOF_retain();
+    multiple->get_HK_x_axes()->KOF_object_array_append_element(axis);
+  }
+  object->updateCustomLabels();
+  KOF_Widestring_List *first = s.tick_texts(s.single()->x_axis);
+  KOF_Widestring_List *second = s.tick_texts(s.single()->y_axis);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  ASSERT_GT(second->length, 1u);
+  EXPECT_EQ(utf8_of(second->elements[0]), "second");
+  for (uint32_t j = 1; j < second->length; ++j) EXPECT_NE(utf8_of(second->elements[j]), "second") << j;
+  for (uint32_t j = 0; j < first->length; ++j) EXPECT_NE(utf8_of(first->elements[j]), "second") << j;
 }
 
 TEST(PublicGraphs, GroupMessageAndLabelText) {

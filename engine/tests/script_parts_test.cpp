@@ -4,6 +4,7 @@
 // scatter takes after a run.
 #include "engine/graphs/hk_graph.h"
 #include "engine/graphs/hk_graph_template.h"
+#include "engine/kinds/hk_curve.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_point_tag.h"
@@ -176,6 +177,53 @@ TEST(ScriptParts, AGraphAutoscalesAfterEachDueStepOnlyWithItsFlag) {
   EXPECT_EQ(graph_template->autoscales, 2);
   EXPECT_EQ(labels->updates, 2);
   EXPECT_EQ(data_script->get_KOT_execution_count(), 3u);
+}
+
+TEST(ScriptParts, ACurveKeepsNoRecordOfItsRunsButStepsItsCaps) {
+  Script_Scene s;
+  KOT_set_run_mode(1);
+  KOT_Graphic_Master *curve = HK_Curve::HK_class_information()->HK_new_graphic_with_parent(s.layer.get());
+  s.layer->get_HK_graphic_list()->HK_add_graphic(curve);
+  auto *draw = static_cast<HK_Curve_Draw *>(curve->draw_part);
+  KOT_Graphic_Master *cap = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(nullptr);
+  draw->set_HK_start_cap(cap);
+  cap->get_KOT_script_part()->set_KOT_is_animating(1);
+  cap->get_KOT_script_part()->set_KOT_program_text(program("1;"));
+  KOT_Graphic_Script *script = curve->get_KOT_script_part();
+  ASSERT_NE(dynamic_cast<HK_Curve_Script_Part *>(script), nullptr);
+  script->set_KOT_is_animating(1);
+  // A program refused in protective mode fails; a rectangle would record
+  // that, a curve records a step unless it had failed before.
+  struct Case {
+    const char *text;
+    uint32_t before;
+    uint32_t after;
+  };
+  const Case cases[] = {{"[Graphic KOF_retain];", KOT_RUN_STATE_NOT_STEPPED, KOT_RUN_STATE_STEPPED},
+                        {"1;", KOT_RUN_STATE_FAILED, KOT_RUN_STATE_FAILED},
+                        {"1;", KOT_RUN_STATE_STEPPED, KOT_RUN_STATE_STEPPED}};
+  ZQ_Ref<KOT_Animation_Clock> clock(clock_at(0));
+  uint32_t steps = 0;
+  for (const Case &c : cases) {
+    script->set_KOT_program_text(program(c.text));
+    script->set_KOT_compile_state(KOT_COMPILE_STATE_NOT_COMPILED);
+    script->set_KOT_last_run_state(c.before);
+    script->KOT_animation_step_with_clock(clock.get());
+    ++steps;
+    EXPECT_EQ(script->get_KOT_last_run_state(), c.after) << c.text;
+    EXPECT_EQ(script->get_KOT_current_clock(), nullptr);
+    EXPECT_EQ(cap->get_KOT_script_part()->get_KOT_execution_count(), steps);
+  }
+  // The same refused program on a rectangle records the failure.
+  KOT_Graphic_Script *plain = s.animated_rectangle("[Graphic KOF_retain];")->get_KOT_script_part();
+  plain->KOT_animation_step_with_clock(clock.get());
+  EXPECT_EQ(plain->get_KOT_last_run_state(), uint32_t(KOT_RUN_STATE_FAILED));
+  // A program that does not compile leaves the clock too.
+  script->set_KOT_program_text(program("1 +;"));
+  script->set_KOT_compile_state(KOT_COMPILE_STATE_NOT_COMPILED);
+  script->KOT_animation_step_with_clock(clock.get());
+  EXPECT_EQ(script->get_KOT_compile_state(), uint32_t(KOT_COMPILE_STATE_FAILED));
+  EXPECT_EQ(script->get_KOT_current_clock(), nullptr);
 }
 
 KOF_String *script_parts_archived(ZQ_Root *object) {
