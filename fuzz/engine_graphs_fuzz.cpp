@@ -84,7 +84,7 @@ void graphs_fuzz_exercise(HK_Graph *graph, uint8_t seed) {
     edit->KOT_history_command_count(11, 0);
     KOT_Event_Record *record = (new KOT_Event_Record)->KOF_init();
     record->click_count = 2;
-    record->modifier_flags = seed & 8 ? HK_EDIT_EVENT_ALTERNATE_KEY : 0;
+    record->modifier_flags = seed & 8 ? uint32_t(HK_EDIT_EVENT_ALTERNATE_KEY) : 0u;
     edit->KOT_window_mouse_down_using_record(record);
     edit->KOT_window_mouse_down_using_record(record);
     record->KOF_release();

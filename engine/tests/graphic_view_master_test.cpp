@@ -119,8 +119,9 @@ TEST(GraphicViewMaster, RootLayerIsArchivedOnlyWhenTheViewMasterStandsAlone) {
       ZQ_Ref<KOT_Dictionary_Coder> writer{new_coder(type, with_document ? document.get() : nullptr)};
       writer->KOT_encode_root_object(s.master.get());
       KOF_String *bytes = writer->get_KOT_encoding();
-      if (type == 0)
+      if (type == 0) {
         EXPECT_EQ(KOF_text(bytes).find("root_layer") != std::string::npos, !with_document) << with_document;
+      }
       ZQ_Ref<KOT_Dictionary_Coder> reader{new_coder(type, nullptr)};
       Console_Reports quiet;
       Quiet_Log quiet_log;

@@ -1393,7 +1393,7 @@ TEST(LayerCommands, UngroupAsksByTheLargestKindAndANonGroupSelectionIsRefused) {
     EXPECT_EQ(commands->HK_ungroup_after_alert(nullptr), c.code);
     EXPECT_EQ(commands->HK_ungroup_selection(), 1);
     EXPECT_EQ(alert->shown - shown, c.message ? 1 : 0) << c.code;
-    if (c.message) EXPECT_EQ(text_of(alert->get_KOT_message_string()), c.message);
+    if (c.message) { EXPECT_EQ(text_of(alert->get_KOT_message_string()), c.message); }
   }
   // Declining the confirmation takes nothing apart; the qualifier hears it.
   q->calls.clear();

@@ -684,7 +684,7 @@ TEST(LayerTrends, TheStepIsRecordedFirstAndTheNoticeFollowsTheCounts) {
     EXPECT_EQ(s.layer_commands()->HK_make_trends(), 1);
     EXPECT_EQ(ZQT_Trend_Builder::built_for, s.layer.get());
     EXPECT_EQ(s.alert->shown - shown, c.notice ? 1 : 0) << c.appended << " " << c.rejected;
-    if (c.notice) EXPECT_EQ(text_of(s.alert->get_KOT_title_string()), c.notice);
+    if (c.notice) { EXPECT_EQ(text_of(s.alert->get_KOT_title_string()), c.notice); }
   }
   EXPECT_EQ(s.history(), (std::vector<std::string>{"Trend", "Trend", "Trend"}));
   HK_set_trend_builder_class(nullptr);

@@ -136,7 +136,7 @@ TEST(Magnification, StartsAtActualSizeWithOneHistoryEntryAndItsTool) {
   // magnification as master.
   const bool tool_loaded = KOF_class_from_name("HK_Magnifier_Tool") != nullptr;
   ASSERT_EQ(m->get_KOT_edit_part() != nullptr, tool_loaded);
-  if (tool_loaded) EXPECT_EQ(m->get_KOT_edit_part()->get_KOT_master(), m.get());
+  if (tool_loaded) { EXPECT_EQ(m->get_KOT_edit_part()->get_KOT_master(), m.get()); }
 }
 
 TEST(Magnification, HistoryStepsBackAndResets) {
@@ -601,7 +601,7 @@ TEST(PageScrollIndicators, EachBarShowsOnlyWhilePartOfItsExtentIsHidden) {
       if (!shown && !bar) continue;
       ASSERT_NE(bar, nullptr) << c.width << " x " << c.height;
       EXPECT_EQ(bar->draw_part->get_KOT_does_draw(), shown ? 1 : 0) << c.width << " x " << c.height;
-      if (shown) EXPECT_EQ(bar->draw_part->get_KOT_does_print(), 0);
+      if (shown) { EXPECT_EQ(bar->draw_part->get_KOT_does_print(), 0); }
     }
   }
   // The horizontal bar spans the visible half of the width.

@@ -120,7 +120,7 @@ TEST(PacketAssembler, LengthAboveTheLimitIsRefusedWithTheWarningAtEveryLevel) {
         EXPECT_EQ(assembler.next(7), c.outcome) << c.length;
         EXPECT_EQ(reports.text().find("Receiving with malicious content length") != std::string::npos, c.warned)
             << c.length << ": " << reports.text();
-        if (c.length == 300000001u) EXPECT_EQ(reports.text(), warning);
+        if (c.length == 300000001u) { EXPECT_EQ(reports.text(), warning); }
       }
     }
 }

@@ -55,7 +55,7 @@ TEST(ServerBinding, LocalTypesListenOnLoopbackOnlyAndBothFamiliesShareAPort) {
   }
 
   ZQ_Ref<NEV_Socket_Server> any4 = binding_server(QC_CONNECTION_IPV4, port + 1);
-  if (any4->NEV_open_listening_socket()) EXPECT_EQ(bound_address(any4.get()), "0.0.0.0");
+  if (any4->NEV_open_listening_socket()) { EXPECT_EQ(bound_address(any4.get()), "0.0.0.0"); }
 }
 
 }  // namespace server_binding_test
