@@ -114,19 +114,18 @@ struct Click_Page : ::testing::Test {
     KOT_set_run_mode(saved_mode);
     ZQP_clock_use_real_time();
   }
-  // A click-count-1 event sent the way the window sends it: to the page.
-  uint8_t send(uint32_t type, double x, double y, KOT_Event_Record **kept = nullptr) {
+  // A click-count-1 event sent the way the window sends it: to the host
+  // view, which hands it to the page; answers the event.
+  ZQ_Ref<KOT_Event_Record> send(uint32_t type, double x, double y) {
     ZQ_Ref<KOT_Event_Record> e((new KOT_Event_Record)->KOF_init());
     e->type = type;
     e->location = KOT_Point{x, y};
     e->click_count = 1;
-    uint8_t answer = 0;
     if (type == KOT_EVENT_LEFT_MOUSE_DOWN || type == KOT_EVENT_RIGHT_MOUSE_DOWN)
-      answer = page->KOT_window_mouse_down_using_record(e.get());
+      view->KOT_window_mouse_down_using_record(e.get());
     else
-      answer = page->KOT_window_mouse_up_using_record(e.get());
-    if (kept) *kept = e.take();
-    return answer;
+      view->KOT_window_mouse_up_using_record(e.get());
+    return e;
   }
 };
 
@@ -158,12 +157,9 @@ TEST_F(Click_Page, ThePageTracksAClickOnlyWhenTheQualifierSaysYes) {
 }
 
 TEST_F(Click_Page, ARightClickPopsUpTheLayersContextMenuAtThePressPoint) {
-  EXPECT_EQ(send(KOT_EVENT_RIGHT_MOUSE_DOWN, 30, 20), 0);
+  send(KOT_EVENT_RIGHT_MOUSE_DOWN, 30, 20);
   EXPECT_EQ(page->get_HK_press_state(), uint32_t(HK_PRESS_PRESSING));
-  KOT_Event_Record *release = nullptr;
-  EXPECT_EQ(send(KOT_EVENT_RIGHT_MOUSE_UP, 30, 20, &release), 1);  // the page took the release
-  ZQ_Ref<KOT_Event_Record> held(release);
-  EXPECT_NE(release->is_handled, 0u);
+  EXPECT_NE(send(KOT_EVENT_RIGHT_MOUSE_UP, 30, 20)->is_handled, 0u);  // the page took the release
   ASSERT_EQ(page->get_HK_context_menu_opens(), 1u);
   EXPECT_EQ(page->get_HK_press_timer(), nullptr);
 
@@ -188,7 +184,7 @@ TEST_F(Click_Page, ARightClickPopsUpTheLayersContextMenuAtThePressPoint) {
   EXPECT_EQ(holder->get_HK_menu_is_open(), 1);
 
   // While it is up a press neither drops it nor starts a second one.
-  EXPECT_EQ(send(KOT_EVENT_RIGHT_MOUSE_UP, 30, 20), 1);
+  EXPECT_NE(send(KOT_EVENT_RIGHT_MOUSE_UP, 30, 20)->is_handled, 0u);
   EXPECT_EQ(page->get_HK_context_menu_opens(), 1u);
   // Once it has closed, the next press lets it go, detached from the layer.
   ZQ_Ref<HK_Popup_Button_Qualifier> kept = ZQ_Ref<HK_Popup_Button_Qualifier>::retaining(popup);
