@@ -3,6 +3,7 @@
 // right click on a layer in editing pops up the layer's context menu
 // through the pop-up behaviour, at the press point in the host view.
 #include "engine/canvas/hk_layer_edit.h"
+#include "engine/controls/hk_control_qualifier.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/controls/hk_value_panels.h"
 #include "engine/documents/hk_graphic_view.h"
@@ -153,6 +154,14 @@ TEST_F(Click_Page, ThePageTracksAClickOnlyWhenTheQualifierSaysYes) {
     send(KOT_EVENT_LEFT_MOUSE_UP, 10, 10);
     EXPECT_NE(page->get_HK_press_state(), uint32_t(HK_PRESS_PRESSING));
   }
+  // A control in the slot takes the press and refuses the page its
+  // tracking, noting the question as its last command.
+  ZQ_Ref<HK_Control_Qualifier> control((new HK_Control_Qualifier)->HK_init_with_public_graphic(nullptr));
+  edit->set_HK_event_qualifier(control.get());
+  send(KOT_EVENT_LEFT_MOUSE_DOWN, 10, 10);
+  EXPECT_EQ(page->get_HK_press_state(), uint32_t(HK_PRESS_IDLE));
+  EXPECT_EQ(control->get_HK_event_kind(), uint32_t(HK_COMMAND_GROUP_PAGE));
+  EXPECT_EQ(control->get_HK_command_number(), uint32_t(HK_PAGE_COMMAND_MAY_TRACK_CLICK));
   EXPECT_EQ(page->get_HK_context_menu_opens(), 0u);
 }
 
