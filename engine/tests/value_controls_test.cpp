@@ -947,8 +947,8 @@ TEST(ButtonLayout, ThePlainLayoutNormalisesGradientFillKinds) {
 TEST(ButtonFaces, GroupFacesSwitchWithTheStateAndLendFrameAndLabel) {
   Value_Scene s;
   Console_Reports no_subcoordinates;  // the test group offers its children none
-  auto group_face = [&](KOT_Graphic_Master *control, HK_Class_Information *kind) {
-    KOT_Graphic_Master *face = kind->HK_new_graphic_with_parent(control);
+  auto group_face = [&](KOT_Graphic_Master *control) {
+    KOT_Graphic_Master *face = ZQT_Group::HK_class_information()->HK_new_graphic_with_parent(control);
     face->widget = s.view.get();
     for (HK_Class_Information *part : {HK_Rectangle::HK_class_information(), HK_Label::HK_class_information()}) {
       KOT_Graphic_Master *child = part->HK_new_graphic_with_parent(face);
@@ -961,8 +961,8 @@ TEST(ButtonFaces, GroupFacesSwitchWithTheStateAndLendFrameAndLabel) {
     return face;
   };
   KOT_Graphic_Master *control = s.add_control({{10, 10}, {60, 30}}, {});
-  KOT_Graphic_Master *off = group_face(control, ZQT_Group::HK_class_information());
-  KOT_Graphic_Master *on = group_face(control, ZQT_Group::HK_class_information());
+  KOT_Graphic_Master *off = group_face(control);
+  KOT_Graphic_Master *on = group_face(control);
   ZQ_Ref<HK_Button_Behavior> button = s.bind<HK_Button_Behavior>(control);
   ASSERT_EQ(button->get_HK_appearance_kind(), uint32_t(HK_BUTTON_GROUP_FACES));
   auto child = [](KOT_Graphic_Master *face, uint32_t i) { return HK_graphic_list_of(face->source_part)->HK_graphic_at_index(i); };
@@ -977,8 +977,11 @@ TEST(ButtonFaces, GroupFacesSwitchWithTheStateAndLendFrameAndLabel) {
   }
   // Two layers are no group faces.
   KOT_Graphic_Master *plain = s.add_control({{10, 40}, {60, 60}}, {});
-  group_face(plain, HK_Layer::HK_class_information());
-  group_face(plain, HK_Layer::HK_class_information());
+  for (int i = 0; i < 2; ++i) {
+    HK_Layer *face = s.new_layer(plain);
+    s.add_child(face, HK_Rectangle::HK_class_information(), {{10, 40}, {60, 60}});
+    Value_Scene::add_to(plain, face);
+  }
   EXPECT_EQ(s.bind<HK_Button_Behavior>(plain)->get_HK_appearance_kind(), uint32_t(HK_BUTTON_TWO_FACES));
 }
 
