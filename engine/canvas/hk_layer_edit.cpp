@@ -5,6 +5,7 @@
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/canvas/hk_layer_pasteboard.h"
 #include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_later_kinds.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/parts/hk_kind_descriptor.h"
 #include "engine/parts/hk_part_helpers.h"
@@ -462,22 +463,39 @@ void HK_Layer_Edit::KOT_save_hit_results() {
 
 // ---- Events ----
 
+// The page's own click tracking (long press, context menu), when the page
+// layer has one.
+static HK_Page_Layer_Interface *layer_edit_press_tracker(KOT_Page_Layer *page) {
+  return dynamic_cast<HK_Page_Layer_Interface *>(page);
+}
+
 uint8_t HK_Layer_Edit::KOT_window_mouse_down_using_record(KOT_Event_Record *record) {
   HK_ensure_edit_helpers();
   if (!record) return 0;
-  if (!ask_qualifier(HK_QUALIFIER_MOUSE_DOWN, record)) return hit_graphic != nullptr;
+  HK_Page_Layer_Interface *tracker = layer_edit_press_tracker(edit_page_layer());
+  if (!ask_qualifier(HK_QUALIFIER_MOUSE_DOWN, record)) {
+    if (tracker) tracker->HK_track_press_edit(record, this);
+    return hit_graphic != nullptr;
+  }
   KOT_Controls_Holder *document = edit_document();
   const bool read_only = document && document->get_KOTN_is_read_only();
   if (interaction_mode == HK_INTERACTION_QUALIFIER_ONLY || interaction_mode == HK_INTERACTION_QUALIFIER_ONLY_TOO) {
     press_seen = 1;
     if (!event_qualifier) return 0;
     notify_qualifier(HK_QUALIFIER_MOUSE_DOWN, record);
+    if (tracker) tracker->HK_track_press_edit(record, this);
     return hit_graphic != nullptr;
   }
-  if (interaction_mode == HK_INTERACTION_PALETTE) return HK_palette_mouse_down(record);
+  if (interaction_mode == HK_INTERACTION_PALETTE) {
+    if (tracker) tracker->HK_track_press_drag(nullptr);
+    return HK_palette_mouse_down(record);
+  }
   press_seen = 1;
   HK_stop_emphasis(nullptr);
-  if (!read_only) {
+  if (read_only) {
+    if (tracker) tracker->HK_track_press_edit(record, this);
+  } else {
+    const uint32_t tracking_at_entry = tracking_state;
     if (interaction_mode == HK_INTERACTION_ENTER_GRAPHIC_EDIT) {
       press_seen = 0;
       tracking_state = HK_TRACKING_GRAPHIC_EDITING;
@@ -493,6 +511,7 @@ uint8_t HK_Layer_Edit::KOT_window_mouse_down_using_record(KOT_Event_Record *reco
           redisplay_page();
         }
       }
+      if (tracker) tracker->HK_track_press_drag(nullptr);
     } else {
       // The pointer message panel of the mode follows the press.
       if (KOT_Cursor_Selector *panel = panel_for_mode(); panel && panel->get_KOT_dismiss_kind() != 0)
@@ -500,6 +519,11 @@ uint8_t HK_Layer_Edit::KOT_window_mouse_down_using_record(KOT_Event_Record *reco
       if (interaction_mode == HK_INTERACTION_GRAPHIC_EDIT) HK_edit_graphic_mouse_down(record);
       else if (interaction_mode == HK_INTERACTION_EDITING && record->type == KOT_EVENT_LEFT_MOUSE_DOWN)
         HK_edit_mouse_down(record);
+      // Other buttons (the right one) only reach the page's click tracking.
+      if (tracker) {
+        if (tracking_at_entry == HK_TRACKING_DRAG_CREATE) tracker->HK_track_press_drag(nullptr);
+        else tracker->HK_track_press_edit(record, this);
+      }
     }
   }
   notify_qualifier(HK_QUALIFIER_MOUSE_DOWN, record);
@@ -510,6 +534,15 @@ uint8_t HK_Layer_Edit::KOT_window_mouse_up_using_record(KOT_Event_Record *record
   HK_ensure_edit_helpers();
   if (!ask_qualifier(HK_QUALIFIER_MOUSE_UP, record)) return hit_graphic != nullptr;
   press_seen = 0;
+  // The page's click tracking sees the release: it takes it while the
+  // context menu it opened is up, else the press ends.
+  uint8_t page_took = 0;
+  if (HK_Page_Layer_Interface *tracker = layer_edit_press_tracker(edit_page_layer())) {
+    page_took = tracker->HK_track_press_edit(record, this);
+    if (page_took && record) record->is_handled = HK_EVENT_HANDLED;
+    else tracker->HK_track_press_drag(record);
+    tracker->HK_remove_scroll_indicators();
+  }
   switch (tracking_state) {
     case HK_TRACKING_RESIZING:
       if (active_graphic && active_graphic->edit_part) active_graphic->edit_part->KOT_resize_with_event(record);
@@ -552,12 +585,14 @@ uint8_t HK_Layer_Edit::KOT_window_mouse_up_using_record(KOT_Event_Record *record
   }
   if (pointer_inside == 2) pointer_inside = 0;
   notify_qualifier(HK_QUALIFIER_MOUSE_UP, record);
-  return selection_list->get_HK_graphic_count() > 0;
+  return page_took || selection_list->get_HK_graphic_count() > 0;
 }
 
 uint8_t HK_Layer_Edit::KOT_window_mouse_dragged_using_record(KOT_Event_Record *record) {
   HK_ensure_edit_helpers();
   if (!record) return 0;
+  HK_Page_Layer_Interface *tracker = layer_edit_press_tracker(edit_page_layer());
+  if (tracker) tracker->HK_track_press_drag(record);
   if (!ask_qualifier(HK_QUALIFIER_MOUSE_DRAGGED, record)) return record->is_handled != 0;
   record->is_handled = HK_EVENT_HANDLED;
   switch (tracking_state) {

@@ -580,6 +580,7 @@ HK_Context_Menu *HK_Layer_Edit::HK_build_context_menu(ZQ_Root *event) {
     ZQ_Ref<KOF_String> key(KOF_new_string("inspector_title"));
     menu->HK_add_item_key_enabled(text.get(), key.get(), 1);
   }
+  menu->HK_attach_popup_for_graphic(hk_master());
   return menu.take();
 }
 

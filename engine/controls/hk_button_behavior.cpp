@@ -4,11 +4,11 @@
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_label.h"
-#include "engine/kinds/hk_later_kinds.h"
 #include "engine/kinds/hk_polygon.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/parts/hk_graphic_edit.h"
+#include "engine/parts/hk_graphic_master.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_widestring.h"
 #include "toolkit/kit/kot_cursor_set.h"
@@ -38,8 +38,13 @@ void button_show(KOT_Graphic_Master *graphic, uint8_t drawn) {
   if (graphic && graphic->draw_part) graphic->draw_part->set_KOT_does_draw(drawn);
 }
 
+// A face of the group kind (or of a kind built on it: table groups, data
+// tables, arranged groups), as grouping makes them.
 bool button_is_group(KOT_Graphic_Master *graphic) {
-  return graphic && dynamic_cast<HK_Group_Source_Interface *>(graphic->source_part);
+  auto *master = dynamic_cast<HK_Graphic_Master *>(graphic);
+  if (!master) return false;
+  const uint32_t kind = master->get_HK_container_kind();
+  return kind == HK_CONTAINER_GROUP || (kind >= HK_CONTAINER_TABLE_GROUP && kind <= HK_CONTAINER_ARRANGED_GROUP);
 }
 
 // The highlight a type gives the frame when the state turns on; 0 none.

@@ -3,6 +3,7 @@
 #include "engine/controls/hk_value_panels.h"
 #include "engine/controls/hk_stepper_behavior.h"
 #include "engine/kinds/hk_graphic_list.h"
+#include "engine/parts/hk_context_menu.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
@@ -349,6 +350,39 @@ void HK_Popup_Button_Qualifier::HK_control_did_hover(ZQ_Root *control) {
   delegate->KOF_perform_selector_with_arguments(did_select, "v@@", args, nullptr);
 }
 
+// ---- Context menus of edit parts ----
+
+ZQ_DEFINE_CLASS(HK_Context_Menu_Popup, HK_Popup_Behaviour_Interface, {}, {})
+
+HK_Context_Menu_Popup *HK_Context_Menu_Popup::HK_init_with_graphic(ZQ_Root *graphic) {
+  if (!KOF_init()) return nullptr;
+  popup = HK_Popup_Button_Qualifier::HK_popup_menu_for_graphic(dynamic_cast<KOT_Graphic_Master *>(graphic));
+  return this;
+}
+
+HK_Context_Menu_Popup::~HK_Context_Menu_Popup() { ZQ_RELEASE(popup); }
+
+void HK_Context_Menu_Popup::HK_set_context_menu(HK_Context_Menu *menu) {
+  if (!popup || !menu) return;
+  for (uint32_t i = 0; i < menu->get_HK_item_count(); ++i) {
+    HK_Context_Menu_Item *entry = menu->HK_item_at(i);
+    if (HK_Control_Item *item = popup->HK_add_item_with_title(entry->get_HK_title()))
+      item->enabled = entry->get_HK_is_enabled();
+  }
+}
+
+void HK_Context_Menu_Popup::HK_open_context_menu_view_at(ZQ_Root *sender, ZQ_Root *view, KOT_Point point) {
+  if (popup) popup->HK_open_context_menu_view_at(sender, view, point);
+}
+
+uint8_t HK_Context_Menu_Popup::get_HK_menu_is_open() { return popup ? popup->get_HK_menu_is_open() : 0; }
+
+void HK_Context_Menu_Popup::HK_dismiss_context_menu() {
+  if (!popup) return;
+  popup->HK_dismiss_menu();
+  popup->HK_attach_owner_graphic(nullptr);
+}
+
 extern "C" void HK_controls_class_setup(int32_t phase) {
   if (phase != 1) return;
   for (ZQ_Class *cls : {HK_Trap_Qualifier::KOF_class_record(), HK_Graphic_Trap_Qualifier::KOF_class_record(),
@@ -363,6 +397,6 @@ extern "C" void HK_controls_class_setup(int32_t phase) {
                         HKF_Date_Formatter_Selector::KOF_class_record(),
                         HK_Formula_Formatter_Selector::KOF_class_record(),
                         HKF_Unit_Formatter_Selector::KOF_class_record(),
-                        HKF_Menu_Selector_Items::KOF_class_record()})
+                        HKF_Menu_Selector_Items::KOF_class_record(), HK_Context_Menu_Popup::KOF_class_record()})
     (void)cls;
 }

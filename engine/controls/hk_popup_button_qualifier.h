@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/controls/hk_button_behavior.h"
+#include "engine/parts/hk_edit_seams.h"
 
 class KOF_Object_Array;
 class KOF_Widestring;
@@ -145,6 +146,26 @@ class HK_Popup_Button_Qualifier : public HK_Button_Behavior {
   // Fetches, places and remembers the menu panel; the delegate's steps.
   ZQ_Root *prepare_menu(ZQ_Root *view);
   void release_menu(bool dismiss);
+};
+
+// The pop-up behaviour of a context menu an edit part built: a pull-down
+// for the graphic (title item "Edit") holding a copy of the menu's items,
+// popped up in a view at a point. Edit parts make it by name.
+class HK_Context_Menu_Popup : public HK_Popup_Behaviour_Interface {
+  ZQ_DECLARE_CLASS(HK_Context_Menu_Popup)
+
+  HK_Popup_Button_Qualifier *popup = nullptr;  // owned
+
+  HK_Context_Menu_Popup *HK_init_with_graphic(ZQ_Root *graphic) override;
+  // Each item of the menu, its title item first, becomes a real item.
+  void HK_set_context_menu(HK_Context_Menu *menu) override;
+  void HK_open_context_menu_view_at(ZQ_Root *sender, ZQ_Root *view, KOT_Point point) override;
+  uint8_t get_HK_menu_is_open() override;
+  void HK_dismiss_context_menu() override;
+  HK_Popup_Button_Qualifier *get_HK_popup_button() const { return popup; }
+
+ protected:
+  ~HK_Context_Menu_Popup() override;
 };
 
 // Makes the class records of the qualifiers, control behaviours and the

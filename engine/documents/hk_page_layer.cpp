@@ -183,7 +183,7 @@ HK_Page_Layer *HK_Page_Layer::KOT_init_with_view_master(ZQ_Root *master) {
 
 HK_Page_Layer::~HK_Page_Layer() {
   stop_press_timer();
-  ZQ_RELEASE(context_menu);
+  drop_context_menu();
   HK_remove_scroll_indicators();
   ZQ_RELEASE(magnification);
   ZQ_RELEASE(position_readout);

@@ -122,13 +122,14 @@ class HK_Page_Layer : public KOT_Page_Layer, public HK_Page_Underlay_Interface, 
   virtual void HK_display_graphic(KOT_Graphic_Master *graphic);
 
   // ---- Long press ----
-  // At mouse down and up: a left or right press (click count 1, not
-  // refused) starts the press and its timer; a right mouse up opens the
+  // At mouse down and up: a left or right press (click count 1, and not
+  // refused by the edit part's event qualifier, asked whether the page may
+  // track the click) starts the press and its timer; a right mouse up opens the
   // context menu at once. YES while a context menu is open.
-  virtual uint8_t HK_track_press_edit(KOT_Event_Record *record, ZQ_Root *edit);
+  uint8_t HK_track_press_edit(KOT_Event_Record *record, ZQ_Root *edit) override;
   // While dragged and at mouse up: motion beyond the touch radius, a left
   // mouse up or no event cancels the press.
-  virtual void HK_track_press_drag(KOT_Event_Record *record);
+  void HK_track_press_drag(KOT_Event_Record *record) override;
   // One tick of the press timer: a press held 0.8 s opens the context menu
   // built by the root layer's edit part at the press point.
   virtual void HK_press_timer_fired(ZQ_Root *timer);
@@ -139,7 +140,7 @@ class HK_Page_Layer : public KOT_Page_Layer, public HK_Page_Underlay_Interface, 
   // the view itself cancels a press.
   virtual void HK_show_scroll_indicators(uint8_t from_scrolling);
   // Both bars released; YES when one existed.
-  virtual uint8_t HK_remove_scroll_indicators();
+  uint8_t HK_remove_scroll_indicators() override;
   KOT_Graphic_Master *get_HK_horizontal_scroll_bar() const { return horizontal_bar; }
   KOT_Graphic_Master *get_HK_vertical_scroll_bar() const { return vertical_bar; }
 
@@ -193,6 +194,9 @@ class HK_Page_Layer : public KOT_Page_Layer, public HK_Page_Underlay_Interface, 
   ~HK_Page_Layer() override;
   void stop_press_timer();
   void open_context_menu();
+  // Hides the menu, lets its graphic go and releases it.
+  void drop_context_menu();
+  bool context_menu_is_open() const;
   KOT_Graphic_Master *new_scroll_bar();
 };
 

@@ -18,6 +18,7 @@
 #include "toolkit/model/view/kot_view_master.h"
 #include "toolkit/model/view/kot_widget_host_view.h"
 #include "engine/parts/hk_graphic_edit.h"
+#include "engine/parts/hk_qualifier_codes.h"
 #include "platform/ui/zqp_clock.h"
 #include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/kit/kot_event_record.h"
@@ -45,6 +46,16 @@ KOT_Run_Loop_Driver *page_press_driver(ZQ_Root *document) {
   return stand_in.get();
 }
 
+// Whether the event qualifier of the edit part that got the press keeps the
+// page from tracking the click: any answer but YES does.
+bool page_press_refused_by_qualifier(ZQ_Root *edit) {
+  ZQ_Root *qualifier = nullptr;
+  if (!edit || !KOT_send_for(edit, "get_HK_event_qualifier", '@', &qualifier)) return false;
+  auto *protocol = dynamic_cast<HK_Event_Qualifier_Protocol *>(qualifier);
+  return protocol && protocol->HK_validate_command_edit_number(HK_COMMAND_GROUP_PAGE, edit,
+                                                               HK_PAGE_COMMAND_MAY_TRACK_CLICK) != 1;
+}
+
 }  // namespace
 
 void HK_Page_Layer::stop_press_timer() {
@@ -55,8 +66,19 @@ void HK_Page_Layer::stop_press_timer() {
   press_timer = nullptr;
 }
 
-void HK_Page_Layer::open_context_menu() {
+void HK_Page_Layer::drop_context_menu() {
+  if (!context_menu) return;
+  if (HK_Popup_Behaviour_Interface *popup = context_menu->get_HK_popup()) popup->HK_dismiss_context_menu();
   ZQ_RELEASE(context_menu);
+}
+
+bool HK_Page_Layer::context_menu_is_open() const {
+  HK_Popup_Behaviour_Interface *popup = context_menu ? context_menu->get_HK_popup() : nullptr;
+  return popup && popup->get_HK_menu_is_open();
+}
+
+void HK_Page_Layer::open_context_menu() {
+  drop_context_menu();
   auto *edit = root_layer ? dynamic_cast<HK_Graphic_Edit *>(root_layer->get_KOT_edit_part()) : nullptr;
   if (!edit) return;
   ZQ_Ref<KOT_Event_Record> at((new KOT_Event_Record)->KOF_init());
@@ -64,11 +86,14 @@ void HK_Page_Layer::open_context_menu() {
   at->location = press_point;
   at->click_count = 1;
   context_menu = edit->HK_build_context_menu(at.get());
-  // The window layer pops the menu up and tracks it until it closes.
-  if (context_menu) ++context_menu_opens;
+  if (!context_menu) return;
+  ++context_menu_opens;
+  // The pop-up behaviour the edit part made for the menu shows it.
+  if (HK_Popup_Behaviour_Interface *popup = context_menu->get_HK_popup())
+    popup->HK_open_context_menu_view_at(nullptr, host_view, press_point);
 }
 
-uint8_t HK_Page_Layer::HK_track_press_edit(KOT_Event_Record *record, ZQ_Root *) {
+uint8_t HK_Page_Layer::HK_track_press_edit(KOT_Event_Record *record, ZQ_Root *edit) {
   if (!record) return 0;
   const uint32_t kind = record->type;
   const bool starts = kind == KOT_EVENT_LEFT_MOUSE_DOWN || kind == KOT_EVENT_RIGHT_MOUSE_DOWN;
@@ -76,17 +101,19 @@ uint8_t HK_Page_Layer::HK_track_press_edit(KOT_Event_Record *record, ZQ_Root *) 
     press_point = record->location;
     press_time = ZQP_clock_now();
   }
-  if (record->click_count != 1) {
+  if (record->click_count != 1 || page_press_refused_by_qualifier(edit)) {
     press_state = HK_PRESS_IDLE;
   } else if (starts) {
-    ZQ_RELEASE(context_menu);
+    if (!context_menu_is_open()) drop_context_menu();
     press_state = HK_PRESS_PRESSING;
   } else if (kind == KOT_EVENT_RIGHT_MOUSE_UP && press_state != HK_PRESS_MOVED) {
     press_state = HK_PRESS_OPEN_MENU;
     HK_press_timer_fired(nullptr);
   }
-  // A menu popped up has closed by now (the window layer tracks it).
-  ZQ_RELEASE(context_menu);
+  if (context_menu) {
+    if (context_menu_is_open()) return 1;
+    drop_context_menu();
+  }
   if (!starts) return 0;
   shows_press_indicator = 0;  // a pointer's touch radius does not exceed 3
   if (!press_timer && press_state == HK_PRESS_PRESSING) {
@@ -104,11 +131,16 @@ void HK_Page_Layer::HK_track_press_drag(KOT_Event_Record *record) {
     if (k_press_touch_radius > dx && k_press_touch_radius > dy) return;
   }
   press_state = HK_PRESS_MOVED;
-  ZQ_RELEASE(context_menu);
+  drop_context_menu();
 }
 
 void HK_Page_Layer::HK_press_timer_fired(ZQ_Root *) {
   ++press_tick_count;
+  // An open menu ends the press: no second menu.
+  if (context_menu_is_open()) {
+    stop_press_timer();
+    return;
+  }
   const double t = ZQP_clock_now() - press_time + k_press_clock_slack;
   switch (press_state) {
     case HK_PRESS_PRESSING:

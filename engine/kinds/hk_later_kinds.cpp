@@ -72,6 +72,17 @@ void HK_Page_Layer_Interface::HK_display_graphic_frame(KOT_Graphic_Master *) {
 void HK_Page_Layer_Interface::set_HK_root_layer(KOT_Graphic_Master *) {
   later_kinds_need_to_overload("set_HK_root_layer:", nullptr);
 }
+uint8_t HK_Page_Layer_Interface::HK_track_press_edit(KOT_Event_Record *, ZQ_Root *) {
+  later_kinds_need_to_overload("HK_track_press:edit:", nullptr);
+  return 0;
+}
+void HK_Page_Layer_Interface::HK_track_press_drag(KOT_Event_Record *) {
+  later_kinds_need_to_overload("HK_track_press_drag:", nullptr);
+}
+uint8_t HK_Page_Layer_Interface::HK_remove_scroll_indicators() {
+  later_kinds_need_to_overload("HK_remove_scroll_indicators", nullptr);
+  return 0;
+}
 
 void HK_Kind_Inspector_Interface::KOT_attach_to_graphic(ZQ_Root *) {
   later_kinds_need_to_overload("KOT_attach_to_graphic:", nullptr);

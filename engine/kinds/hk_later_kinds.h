@@ -12,6 +12,7 @@
 #include "toolkit/coding/kot_coded_values.h"
 
 class HK_Graphic_List;
+class KOT_Event_Record;
 class KOT_Graphic_Master;
 
 inline constexpr const char *HK_CELL_GRID_CLASS = "HK_Cell_Grid";
@@ -62,6 +63,13 @@ class HK_Page_Layer_Interface {
   virtual void HK_display_graphic_frame(KOT_Graphic_Master *graphic);
   // The layer that receives the page's editing.
   virtual void set_HK_root_layer(KOT_Graphic_Master *layer);
+  // The page's own click tracking (the long press and its context menu), as
+  // the root layer's edit part drives it: each press and release with that
+  // edit part (YES while a context menu is open), each drag and release (a
+  // nil event abandons the press), and the scroll bars dropped at a release.
+  virtual uint8_t HK_track_press_edit(KOT_Event_Record *record, ZQ_Root *edit);
+  virtual void HK_track_press_drag(KOT_Event_Record *record);
+  virtual uint8_t HK_remove_scroll_indicators();
 
  protected:
   virtual ~HK_Page_Layer_Interface() = default;

@@ -600,8 +600,7 @@ HK_Context_Menu *HK_Polygon_Edit::HK_build_context_menu(ZQ_Root *event) {
   key->KOF_append_characters_length("stop_edit_title", 15);
   menu->HK_add_item_key_enabled(stop.get(), key.get(), 1);
   KOT_Graphic_Master *m = hk_master();
-  ZQ_Ref<HK_Popup_Behaviour_Interface> behaviour(HK_new_popup_behaviour(m ? m->owner_graphic : nullptr));
-  behaviour->HK_set_context_menu(menu.get());
+  menu->HK_attach_popup_for_graphic(m ? m->owner_graphic : nullptr);
   return menu.take();
 }
 

@@ -1,5 +1,6 @@
 #include "engine/parts/hk_context_menu.h"
 
+#include "engine/parts/hk_edit_seams.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
@@ -22,7 +23,16 @@ HK_Context_Menu *HK_Context_Menu::KOF_init() {
   return this;
 }
 
-HK_Context_Menu::~HK_Context_Menu() { ZQ_RELEASE(items); }
+HK_Context_Menu::~HK_Context_Menu() {
+  ZQ_RELEASE(popup);
+  ZQ_RELEASE(items);
+}
+
+void HK_Context_Menu::HK_attach_popup_for_graphic(ZQ_Root *graphic) {
+  ZQ_RELEASE(popup);
+  popup = HK_new_popup_behaviour(graphic);
+  if (popup) popup->HK_set_context_menu(this);
+}
 
 HK_Context_Menu_Item *HK_Context_Menu::HK_add_item_key_enabled(KOF_Widestring *title, KOF_String *key,
                                                                uint8_t enabled) {

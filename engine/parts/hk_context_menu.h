@@ -1,10 +1,12 @@
 // The items of a graphic's context menu as the edit part builds them: a
 // title, the key it was localised under and whether it is enabled. The
-// pop-up menu behaviour shows them.
+// pop-up menu behaviour made for the graphic takes a copy of them and
+// stays with the menu, which the page pops up.
 #pragma once
 
 #include "foundation/core/zq_root.h"
 
+class HK_Popup_Behaviour_Interface;
 class KOF_Object_Array;
 class KOF_String;
 class KOF_Widestring;
@@ -27,6 +29,7 @@ class HK_Context_Menu_Item : public ZQ_Root {
 class HK_Context_Menu : public ZQ_Root {
   ZQ_DECLARE_CLASS(HK_Context_Menu)
   KOF_Object_Array *items = nullptr;  // owned, of HK_Context_Menu_Item
+  HK_Popup_Behaviour_Interface *popup = nullptr;  // owned; shows the items
 
   HK_Context_Menu *KOF_init() override;
   // Appends an item with a copy of the title and the key (nil for none).
@@ -34,6 +37,10 @@ class HK_Context_Menu : public ZQ_Root {
   uint32_t get_HK_item_count() const;
   // Nil past the end.
   HK_Context_Menu_Item *HK_item_at(uint32_t index) const;
+  // Once every item is in: a pop-up behaviour made for the graphic takes
+  // the items and is kept with the menu.
+  void HK_attach_popup_for_graphic(ZQ_Root *graphic);
+  HK_Popup_Behaviour_Interface *get_HK_popup() const { return popup; }
 
  protected:
   ~HK_Context_Menu() override;

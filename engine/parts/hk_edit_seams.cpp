@@ -64,6 +64,11 @@ HK_Popup_Behaviour_Interface *HK_Popup_Behaviour_Interface::HK_init_with_graphic
 void HK_Popup_Behaviour_Interface::HK_set_context_menu(HK_Context_Menu *) {
   edit_seams_need_to_overload("HK_set_context_menu:", this);
 }
+void HK_Popup_Behaviour_Interface::HK_open_context_menu_view_at(ZQ_Root *, ZQ_Root *, KOT_Point) {
+  edit_seams_need_to_overload("HK_open_context_menu:view:at:", this);
+}
+uint8_t HK_Popup_Behaviour_Interface::get_HK_menu_is_open() { return 0; }
+void HK_Popup_Behaviour_Interface::HK_dismiss_context_menu() {}
 
 HK_Label_Font_Coder_Interface *HK_Label_Font_Coder_Interface::HK_init_with_graphic(ZQ_Root *) {
   KOF_init();

@@ -29,7 +29,7 @@ class KOT_Page_Layer;
 // The class names the engine makes by name.
 inline constexpr const char *HK_FRAME_ADAPTER_CLASS = "HK_Frame_Geometry_Adapter";
 inline constexpr const char *HK_DEPTH_EFFECT_CLASS = "HK_Depth_Effect";
-inline constexpr const char *HK_POPUP_BEHAVIOUR_CLASS = "HK_Popup_Button_Qualifier";
+inline constexpr const char *HK_POPUP_BEHAVIOUR_CLASS = "HK_Context_Menu_Popup";
 inline constexpr const char *HK_LABEL_TEXT_CODER_CLASS = "HK_Label_Text_Coder";
 inline constexpr const char *HK_VERTEX_INDEX_HELPER_CLASS = "HK_Vertex_Index_Helper";
 inline constexpr const char *HK_LAST_STATE_CLASS = "HK_Last_State";
@@ -123,8 +123,16 @@ class HK_Drag_Source_Interface : public ZQ_Root {
 class HK_Popup_Behaviour_Interface : public ZQ_Root {
   ZQ_DECLARE_CLASS(HK_Popup_Behaviour_Interface)
   virtual HK_Popup_Behaviour_Interface *HK_init_with_graphic(ZQ_Root *graphic);
-  // Takes the items to show (retained).
+  // Takes the items to show (the menu keeps this behaviour, so the items
+  // are copied, not retained).
   virtual void HK_set_context_menu(HK_Context_Menu *menu);
+  // Pops the menu up in the view at the point (the first argument is not
+  // read).
+  virtual void HK_open_context_menu_view_at(ZQ_Root *sender, ZQ_Root *view, KOT_Point point);
+  // Whether the menu is presented now.
+  virtual uint8_t get_HK_menu_is_open();
+  // Hides the menu and lets the graphic go.
+  virtual void HK_dismiss_context_menu();
 };
 
 // The label text coder as the edit base uses it: bound to a label, it sets

@@ -608,8 +608,7 @@ HK_Context_Menu *HK_Graphic_Edit::HK_build_context_menu(ZQ_Root *) {
     key->KOF_append_characters_length(entry.key, static_cast<uint32_t>(std::strlen(entry.key)));
     menu->HK_add_item_key_enabled(text.get(), key.get(), entry.enabled);
   }
-  ZQ_Ref<HK_Popup_Behaviour_Interface> behaviour(HK_new_popup_behaviour(m ? m->owner_graphic : nullptr));
-  behaviour->HK_set_context_menu(menu.get());
+  menu->HK_attach_popup_for_graphic(m ? m->owner_graphic : nullptr);
   return menu.take();
 }
 

@@ -578,8 +578,8 @@ TEST(EditSeams, InterfacesReportUntilAClassTakesThemOn) {
     adapter->HK_bind_to_graphic(nullptr);
     adapter->HK_adapter_set_frame(rect(0, 0, 1, 1));
     EXPECT_EQ(reports.count(), 0u);
-    // No pop-up behaviour class exists yet: the interface reports.
-    ZQ_Ref<HK_Popup_Behaviour_Interface> popup(HK_new_popup_behaviour(nullptr));
+    // The pop-up interface itself reports.
+    ZQ_Ref<HK_Popup_Behaviour_Interface> popup((new HK_Popup_Behaviour_Interface)->HK_init_with_graphic(nullptr));
     popup->HK_set_context_menu(nullptr);
     EXPECT_EQ(reports.count(), 1u);
   }

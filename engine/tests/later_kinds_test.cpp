@@ -60,15 +60,18 @@ TEST(LaterKinds, InterfacesReportEachOperationUntilTakenOn) {
   bare.set_HK_pending_display_rect(KOT_Rectangle{{0, 0}, {1, 1}});
   bare.HK_display_graphic_frame(nullptr);
   bare.set_HK_root_layer(nullptr);
+  EXPECT_EQ(bare.HK_track_press_edit(nullptr, nullptr), 0);
+  bare.HK_track_press_drag(nullptr);
+  EXPECT_EQ(bare.HK_remove_scroll_indicators(), 0);
   bare.KOT_attach_to_graphic(nullptr);
   bare.KOT_reattach_to_graphic();
   EXPECT_EQ(bare.get_HK_layout_cells(), nullptr);
-  EXPECT_EQ(reports.count(), after_init + 11);
+  EXPECT_EQ(reports.count(), after_init + 14);
   // Nothing to ask: no report.
   EXPECT_EQ(HK_page_layer_of(nullptr), nullptr);
   ZQ_Ref<ZQ_Root> plain((new ZQ_Root)->KOF_init());
   EXPECT_EQ(HK_layout_cells_of(plain.get()), nullptr);
-  EXPECT_EQ(reports.count(), after_init + 11);
+  EXPECT_EQ(reports.count(), after_init + 14);
 }
 
 TEST(LaterKinds, TheCellGridClassThatTakesTheInterfaceOnIsMade) {

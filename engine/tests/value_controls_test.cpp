@@ -940,4 +940,49 @@ TEST(ButtonLayout, ThePlainLayoutNormalisesGradientFillKinds) {
   EXPECT_EQ(style_of(bezel)->gradient_type, 4u);
 }
 
+// Faces of the group kind (as grouping makes them, container kind 101),
+// each a frame and a label: the first is drawn while off, the second while
+// on, and frame and label follow the drawn face. Faces of another kind are
+// only two plain faces.
+TEST(ButtonFaces, GroupFacesSwitchWithTheStateAndLendFrameAndLabel) {
+  Value_Scene s;
+  Console_Reports no_subcoordinates;  // the test group offers its children none
+  auto group_face = [&](KOT_Graphic_Master *control) {
+    KOT_Graphic_Master *face = ZQT_Group::HK_class_information()->HK_new_graphic_with_parent(control);
+    face->widget = s.view.get();
+    for (HK_Class_Information *part : {HK_Rectangle::HK_class_information(), HK_Label::HK_class_information()}) {
+      KOT_Graphic_Master *child = part->HK_new_graphic_with_parent(face);
+      child->widget = s.view.get();
+      static_cast<HK_Graphic_Draw *>(child->draw_part)->coordinate_mapping = s.mapping.get();
+      child->source_part->HK_set_frame({{10, 10}, {60, 30}});
+      HK_graphic_list_of(face->source_part)->HK_add_graphic(child);
+    }
+    Value_Scene::add_to(control, face);
+    return face;
+  };
+  KOT_Graphic_Master *control = s.add_control({{10, 10}, {60, 30}}, {});
+  KOT_Graphic_Master *off = group_face(control);
+  KOT_Graphic_Master *on = group_face(control);
+  ZQ_Ref<HK_Button_Behavior> button = s.bind<HK_Button_Behavior>(control);
+  ASSERT_EQ(button->get_HK_appearance_kind(), uint32_t(HK_BUTTON_GROUP_FACES));
+  auto child = [](KOT_Graphic_Master *face, uint32_t i) { return HK_graphic_list_of(face->source_part)->HK_graphic_at_index(i); };
+  for (uint8_t state : {0, 1, 0}) {
+    button->HK_update_state(state);
+    KOT_Graphic_Master *shown = state ? on : off, *hidden = state ? off : on;
+    EXPECT_EQ(button->get_HK_shown_face(), shown);
+    EXPECT_EQ(shown->draw_part->get_KOT_does_draw(), 1);
+    EXPECT_EQ(hidden->draw_part->get_KOT_does_draw(), 0);
+    EXPECT_EQ(button->get_HK_frame_graphic(), child(shown, 0));
+    EXPECT_EQ(button->get_HK_label(), child(shown, 1));
+  }
+  // Two layers are no group faces.
+  KOT_Graphic_Master *plain = s.add_control({{10, 40}, {60, 60}}, {});
+  for (int i = 0; i < 2; ++i) {
+    HK_Layer *face = s.new_layer(plain);
+    s.add_child(face, HK_Rectangle::HK_class_information(), {{10, 40}, {60, 60}});
+    Value_Scene::add_to(plain, face);
+  }
+  EXPECT_EQ(s.bind<HK_Button_Behavior>(plain)->get_HK_appearance_kind(), uint32_t(HK_BUTTON_TWO_FACES));
+}
+
 }  // namespace value_controls_test
