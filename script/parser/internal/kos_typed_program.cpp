@@ -110,9 +110,6 @@ class KOS_Typed_Program_Builder {
   };
 
   bool operation_program(KOS_Binary_Operation *operation) {
-    // An operation on its own may call the script's functions: nothing
-    // runs again the general way after its calls (see finish()).
-    script_calls_allowed_ = true;
     unit_ = add_unit(KOS_Typed_Program::UNIT_OWN, operation);
     // The operation's own flag is tested by its evaluation just before.
     own_ = operation;
@@ -147,7 +144,6 @@ class KOS_Typed_Program_Builder {
   KOS_Binary_Operation *own_ = nullptr;
   uint16_t unit_ = 0;
   bool notes_ = false;  // where the register's value must be noted (an if form's program, outside loops)
-  bool script_calls_allowed_ = false;
   bool in_script_arguments_ = false;  // a script call's arguments: no calls among them
   std::vector<bool> constants_;       // by cell: holds a constant
   uint32_t depth_ = 0;
@@ -269,8 +265,10 @@ class KOS_Typed_Program_Builder {
     Ref values[2];
     for (uint32_t i = 0; i < count; ++i) {
       guard_list(arguments, i, arguments->elements[i]);
+      const uint32_t start = uint32_t(p->code_.size());
       if (!argument_value(dynamic_cast<KOS_Node *>(static_cast<KOS_Node_Protocol *>(arguments->elements[i])), &values[i]))
         return false;
+      if (i == 1 && !read_before(&values[0], start)) return false;
     }
     *out = cell(RTK_R_DOUBLE);
     emit(count == 1 ? OP_MATH_1 : OP_MATH_2, values[0], values[1], *out, true, count == 2, true);
@@ -289,7 +287,7 @@ class KOS_Typed_Program_Builder {
     KOS_Function_Body_Form *definition = function ? function->KOS_definition : nullptr;
     KOF_Object_Array *parameters = definition ? definition->KOS_parameters : nullptr;
     KOF_Object_Array *arguments = call->KOS_arguments;
-    if (!script_calls_allowed_ || !parameters || !arguments || parameters->length != arguments->length ||
+    if (!parameters || !arguments || parameters->length != arguments->length ||
         parameters->length < 1 || parameters->length > 2)
       return false;
     const RTK_Type *result = call->KOS_type;
@@ -323,6 +321,36 @@ class KOS_Typed_Program_Builder {
     p->code_.back().function = call;
     p->code_.back().target = typed_program_call_codes(parameters->length, codes[0], codes[1], code);
     p->has_calls_ = p->has_script_calls_ = true;
+    return true;
+  }
+
+  // A left operand that is a plain variable is read where the general
+  // evaluation reads it, before the right operand runs: where the right
+  // operand (its instructions from `start` on) calls the script's
+  // functions, which may change the variable, it is copied into a cell
+  // ahead of them. (An operand's instructions hold no jumps, and nothing
+  // emitted before them refers past `start`.)
+  bool read_before(Ref *left, uint32_t start) {
+    if (!left->variable) return true;
+    bool calls = false;
+    for (uint32_t at = start; at < p->code_.size(); ++at) {
+      const uint8_t op = p->code_[at].op;
+      if (op == OP_CALL_SCRIPT) calls = true;
+      if ((op >= OP_BRANCH_I && op < OP_WIDEN) || (op >= OP_JUMP && op <= OP_SKIP) || op == OP_JUMP_IF_ZERO_D ||
+          op == OP_JUMP_IF_NONZERO_D)
+        return false;
+    }
+    if (!calls) return true;
+    KOS_Typed_Program::Instruction move;
+    move.op = left->code == RTK_R_INT ? OP_MOVE_I : OP_MOVE_D;
+    move.unit = unit_;
+    p->code_.insert(p->code_.begin() + start, move);
+    for (Operand_Ref &ref : refs_)
+      if (ref.instruction >= start) ++ref.instruction;
+    const Ref held = cell(left->code);
+    refs_.push_back({start, 0, *left});
+    refs_.push_back({start, 2, held});
+    *left = held;
     return true;
   }
 
@@ -451,8 +479,10 @@ class KOS_Typed_Program_Builder {
     const uint8_t code = operation->typed_code_, operand_code = operation->typed_operand_code_;
     const uint8_t op = operation->typed_operator_;
     Ref a, b;
-    if (!operand_value(operation, operation->left_typed_, operation->left_constant_, operand_code, &a) ||
-        !operand_value(operation, operation->right_typed_, operation->right_constant_, operand_code, &b))
+    if (!operand_value(operation, operation->left_typed_, operation->left_constant_, operand_code, &a)) return false;
+    const uint32_t right_start = uint32_t(p->code_.size());
+    if (!operand_value(operation, operation->right_typed_, operation->right_constant_, operand_code, &b) ||
+        !read_before(&a, right_start))
       return false;
     uint8_t instruction;
     if (op >= k_typed_relation) {
@@ -886,13 +916,12 @@ class KOS_Typed_Program_Builder {
 
   bool finish() {
     if (p->code_.size() > 60000 || p->units_.size() > 60000) return false;
-    for (const KOS_Typed_Program::Instruction &instruction : p->code_)
-      if (instruction.op == OP_DIVIDE_I || instruction.op == OP_REMAINDER_I) p->has_divisions_ = true;
+    for (uint32_t at = 0; at < p->code_.size(); ++at)
+      if (may_lack_result(p->code_[at], at)) p->has_divisions_ = true;
     // A script call runs the script's own code once: nothing after it may
     // send the operation back to the general way (which would call again).
     if (p->has_script_calls_) {
-      for (uint32_t at = 0; at < p->code_.size(); ++at)
-        if (may_lack_result(p->code_[at], at)) return false;
+      if (p->has_divisions_) return false;
       if (!keep_cells_across_calls()) return false;
     }
     p->slots_.assign(p->variables_.size(), nullptr);
@@ -1062,8 +1091,8 @@ __attribute__((noinline)) bool KOS_Typed_Program::call_script(const Instruction 
 KOS_Typed_Program::Outcome KOS_Typed_Program::run(XBI_Context *thread) {
   // Each math call charges a step, as the general call does. A part that
   // has no result runs again the general way, which would charge its calls
-  // twice: under a budget, a program with calls and integer divisions runs
-  // the general way.
+  // twice: under a budget, a program with calls and integer divisions that
+  // may have no result runs the general way.
   if (has_calls_ && has_divisions_ && thread->XBI_budgeted) return NOT_RUN;
   if (has_checks_ && (thread->XBI_run_serial == 0 || thread->XBI_run_serial != bound_run_)) {
     bound_run_ = 0;

@@ -2,8 +2,8 @@
 // functions of such values) compiled once into a flat list of
 // machine-number instructions, so that a run does not walk the node tree.
 //
-// An operation's own program may also call the script's own functions of
-// int and double values (the cells it still needs are kept aside around
+// A program may also call the script's own functions of int and double
+// values (the cells it still needs are kept aside around
 // each call, which may run the same program again); it then holds nothing that could send
 // it back to the general evaluation after a call.
 //
@@ -158,7 +158,7 @@ class KOS_Typed_Program {
   bool has_checks_ = false;    // any guard or variable: bind() runs first
   bool has_calls_ = false;     // math or script calls (each charges a step)
   bool has_script_calls_ = false;  // calls of the script's own functions (see OP_CALL_SCRIPT)
-  bool has_divisions_ = false;  // int divisions or remainders (a part may run again the general way)
+  bool has_divisions_ = false;  // int divisions or remainders that may lack a result (a part may run again the general way)
   bool stale_ = false;         // a guard failed: the tree changed since the program was built
   bool notes_ = false;         // an if form's program: notes each value the register would hold
   RTK_Register last_{};        // the value noted last
