@@ -63,6 +63,14 @@ int typed_loops_of(KOS_Node_Protocol *root) {
   return typed;
 }
 
+int typed_bodies_of(KOS_Node_Protocol *root) {
+  std::vector<KOS_Function_Body_Form *> forms;
+  nodes_of(root, &forms);
+  int typed = 0;
+  for (KOS_Function_Body_Form *form : forms) typed += form->KOS_compiles_to_typed_program();
+  return typed;
+}
+
 int typed_ifs_of(KOS_Node_Protocol *root) {
   std::vector<KOS_If_Form *> forms;
   nodes_of(root, &forms);
@@ -95,6 +103,7 @@ struct Outcome {
   bool compiled = false;
   int typed_loops = 0;  // for forms that compile into a typed program
   int typed_ifs = 0;    // if forms that do
+  int typed_bodies = 0;  // function bodies that do
   int script_calls = 0;  // operations whose typed program calls the script's functions (after the runs)
   Script_Run first, second;
 };
@@ -111,6 +120,7 @@ Outcome outcome_of(const std::string &text, const std::vector<std::string> &vari
     if (!out.compiled) return;
     out.typed_loops = typed_loops_of(s.g->root_node);
     out.typed_ifs = typed_ifs_of(s.g->root_node);
+    out.typed_bodies = typed_bodies_of(s.g->root_node);
     for (Script_Run *run : {&out.first, &out.second}) {
       if (run == &out.second && between) between(s.g);
       run->ran = s.run(&run->result);
@@ -361,9 +371,18 @@ TEST(TypedPrograms, ScriptFunctionCallsAgreeWithTheGeneralPath) {
   struct Case {
     const char *text;
     bool typed;      // some operation's typed program calls a function
-    int loops = -1;  // for forms that compile into a typed program (-1: not checked)
+    int loops = -1;   // for forms that compile into a typed program (-1: not checked)
+    int bodies = -1;  // function bodies that do
   } cases[] = {
-      {"int fib(int n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2); } s = fib(12);", true},
+      {"int fib(int n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2); } s = fib(12);", true, 0, 1},
+      // A recursion of int and double parameters, values read after the
+      // nested calls; a body without a return; one that runs past its end.
+      {"double h(double x, int k) { if (k <= 0) return x; return h(x * 0.5, k - 1) * k + x - h(x, k - 2); }"
+       " d = h(3.0, 6) + h(-1.5, 3);",
+       true, 0, 1},
+      {"int g = 0; void note(int v) { g = g * 3 + v; } int at(int k) { if (k > 3) return k; g = g + k; }"
+       " s = at(2) + at(5) * 10; note(4); note(s);",
+       true, 0, 2},
       {"int sq(int x) { return x * x % 1000; } s = 0; for (n = 0; n < 60; n += 1) s = (s + sq(n)) % 1000003;",
        false, 1},
       // Calls in a loop's condition, step and body, in an if form's
@@ -426,6 +445,9 @@ TEST(TypedPrograms, ScriptFunctionCallsAgreeWithTheGeneralPath) {
         EXPECT_EQ(fast.script_calls > 0, c.typed) << label;
         if (c.loops >= 0) {
           EXPECT_EQ(fast.typed_loops, c.loops) << label;
+        }
+        if (c.bodies >= 0) {
+          EXPECT_EQ(fast.typed_bodies, c.bodies) << label;
         }
       }
       expect_same(fast.first, general.first, label + " (first run)");

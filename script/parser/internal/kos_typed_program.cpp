@@ -60,6 +60,7 @@ enum Op : uint8_t {
   OP_CALL_SCRIPT,   // a call of the script's own function (`function` the call node, `target` the codes)
   OP_RETURN_I,      // a return statement's value (`function` the statement): back to the function's call
   OP_RETURN_D,
+  OP_BODY_DONE,     // a function body's end without a return: the run ends
   OP_COUNT
 };
 
@@ -130,6 +131,33 @@ class KOS_Typed_Program_Builder {
     return finish();
   }
 
+  // A function's whole body: its parameters (int or double variables)
+  // take the call's values at the start, and a return anywhere in it goes
+  // back to the call.
+  bool body_program(KOS_Function_Body_Form *form) {
+    KOF_Object_Array *parameters = form->KOS_parameters;
+    KOS_Node *body = form->KOS_body;
+    if (!parameters || !body) return false;
+    guard_word(&form->KOS_body);
+    p->list_guards_.push_back({parameters, parameters->length, UINT32_MAX, nullptr});
+    for (uint32_t i = 0; i < parameters->length; ++i) {
+      auto *parameter = static_cast<KOS_Node *>(static_cast<KOS_Node_Protocol *>(parameters->elements[i]));
+      if (!parameter || parameter->get_KOF_class() != KOS_Common_Identifier::KOF_class_record() ||
+          !plain_number_type(parameter->KOS_type))
+        return false;
+      guard_list(parameters, i, parameters->elements[i]);
+      p->parameters_.push_back(variable(parameter, uint8_t(parameter->KOS_type->RTK_r_type)).index);
+    }
+    returns_ = true;
+    std::vector<uint16_t> units;
+    body_units_ = &units;
+    if (!body_parts(body)) return false;
+    body_units_ = nullptr;
+    const uint32_t done = emit(OP_BODY_DONE, {}, {}, {}, false, false, false);
+    for (uint16_t index : units) p->units_[index].resume = done;
+    return finish();
+  }
+
   bool loop_program(KOS_For_Form *form) {
     if (!loop(form)) return false;
     emit(OP_LOOP_DONE, {}, {}, {});
@@ -144,6 +172,7 @@ class KOS_Typed_Program_Builder {
   KOS_Binary_Operation *own_ = nullptr;
   uint16_t unit_ = 0;
   bool notes_ = false;  // where the register's value must be noted (an if form's program, outside loops)
+  bool returns_ = false;  // a function body's program: returns anywhere in it
   bool in_script_arguments_ = false;  // a script call's arguments: no calls among them
   std::vector<bool> constants_;       // by cell: holds a constant
   uint32_t depth_ = 0;
@@ -829,7 +858,8 @@ class KOS_Typed_Program_Builder {
   // "return value;" in an if form's program (a function's body runs it;
   // loops keep the general way): the value goes back to the call.
   bool return_statement(KOS_Return_Statement *s) {
-    if (!notes_ || s->get_KOF_class() != KOS_Return_Statement::KOF_class_record() || s->KOS_missing_class_name)
+    if (!(notes_ || returns_) || s->get_KOF_class() != KOS_Return_Statement::KOF_class_record() ||
+        s->KOS_missing_class_name)
       return false;
     KOF_Object_Array *list = s->KOS_subnodes;
     if (list->length != 3 || !list->elements[1] || !list->elements[2]) return false;
@@ -952,6 +982,13 @@ KOS_Typed_Program *KOS_Typed_Program::for_loop(KOS_For_Form *form) {
   return builder.loop_program(form) ? program.release() : nullptr;
 }
 
+KOS_Typed_Program *KOS_Typed_Program::for_body(KOS_Function_Body_Form *form, const KOF_Object_Array *frames) {
+  auto program = std::make_unique<KOS_Typed_Program>();
+  program->own_frames_ = frames;
+  KOS_Typed_Program_Builder builder(program.get());
+  return builder.body_program(form) ? program.release() : nullptr;
+}
+
 KOS_Typed_Program *KOS_Typed_Program::for_if(KOS_If_Form *form) {
   auto program = std::make_unique<KOS_Typed_Program>();
   KOS_Typed_Program_Builder builder(program.get());
@@ -997,6 +1034,22 @@ bool KOS_Typed_Program::bind() {
     uint8_t *bytes = frame->KOS_bytes_at(node->KOS_storage_offset, width);
     if (!bytes) return false;
     slots_[i] = bytes;
+  }
+  entries_.clear();
+  for (uint32_t index : parameters_) entries_.push_back({slots_[index], variables_[index].code == RTK_R_INT});
+  if (own_frames_) {
+    own_slots_.clear();
+    own_bytes_ = 0;
+    for (size_t i = 0; i < variables_.size(); ++i) {
+      const KOS_Storage_Frame *frame = variables_[i].node->KOS_symbol_storage;
+      bool own = false;
+      for (uint32_t f = 0; f < own_frames_->length; ++f) own = own || own_frames_->elements[f] == frame;
+      for (const Own_Slot &known : own_slots_) own = own && known.slot != slots_[i];
+      if (!own) continue;
+      const uint32_t width = variables_[i].code == RTK_R_INT ? 4 : 8;
+      own_slots_.push_back({static_cast<uint8_t *>(slots_[i]), width});
+      own_bytes_ += width;
+    }
   }
   for (const Patch &patch : patches_) {
     Instruction &instruction = code_[patch.instruction];
@@ -1060,7 +1113,7 @@ __attribute__((noinline)) bool KOS_Typed_Program::call_script(const Instruction 
   Cell *cells = cells_.data();
   for (uint32_t i = 0; i < range.count; ++i) kept[i] = cells[kept_at[i]];
   const uint32_t codes = in->target;
-  RTK_Register values[2] = {};
+  RTK_Register values[2];  // the first (codes & 0xFF) written
   for (uint32_t i = 0; i < (codes & 0xFF); ++i) {
     const void *from = i == 0 ? in->a : in->b;
     if (uint8_t(codes >> (8 + 8 * i)) == RTK_R_INT)
@@ -1068,7 +1121,18 @@ __attribute__((noinline)) bool KOS_Typed_Program::call_script(const Instruction 
     else
       RTK_put_register(&values[i], RTK_R_DOUBLE, load_double(from));
   }
-  const uint8_t ran = static_cast<KOS_Function_Call *>(in->function)->run_script_call_with_values(values, thread);
+  // A callee whose body program is ready runs straight through it.
+  auto *call = static_cast<KOS_Function_Call *>(in->function);
+  KOS_Function_Body_Form *definition = call->KOS_script_function->KOS_definition;
+  uint8_t ran;
+  KOS_Typed_Program *callee = call->KOS_function_kind == RTK_FUNCTION_SCRIPT && definition
+                                  ? definition->KOS_ready_program(thread)
+                                  : nullptr;
+  if (callee)
+    ran = thread->XBI_charge_step() && definition->enter_call(call, thread) &&
+          definition->run_ready_call(callee, call, values, thread);
+  else
+    ran = call->run_script_call_with_values(values, thread);
   for (uint32_t i = 0; i < range.count; ++i) cells[kept_at[i]] = kept[i];
   RTK_Register *r = thread->XBI_current_register;
   if (!ran || r->RTK_register_type == RTK_R_ERROR) return false;
@@ -1085,9 +1149,28 @@ __attribute__((noinline)) bool KOS_Typed_Program::call_script(const Instruction 
   return true;
 }
 
-// Each instruction jumps to the next one's handler from its own place
-// (a table of handler addresses by operator), which keeps the processor's
-// guesses per instruction.
+bool KOS_Typed_Program::save_own(uint8_t *to) const {
+  if (!own_fits()) return false;
+  for (const Own_Slot &own : own_slots_) {
+    if (own.width == 4)
+      std::memcpy(to, own.slot, 4);
+    else
+      std::memcpy(to, own.slot, 8);
+    to += own.width;
+  }
+  return true;
+}
+
+void KOS_Typed_Program::restore_own(const uint8_t *from) const {
+  for (const Own_Slot &own : own_slots_) {
+    if (own.width == 4)
+      std::memcpy(own.slot, from, 4);
+    else
+      std::memcpy(own.slot, from, 8);
+    from += own.width;
+  }
+}
+
 KOS_Typed_Program::Outcome KOS_Typed_Program::run(XBI_Context *thread) {
   // Each math call charges a step, as the general call does. A part that
   // has no result runs again the general way, which would charge its calls
@@ -1099,6 +1182,13 @@ KOS_Typed_Program::Outcome KOS_Typed_Program::run(XBI_Context *thread) {
     if (!bind()) return NOT_RUN;
     bound_run_ = thread->XBI_run_serial;
   }
+  return run_bound(thread, entry_values_);
+}
+
+// Each instruction jumps to the next one's handler from its own place
+// (a table of handler addresses by operator), which keeps the processor's
+// guesses per instruction.
+KOS_Typed_Program::Outcome KOS_Typed_Program::run_bound(XBI_Context *thread, const RTK_Register *entry_values) {
   static void *const k_handlers[] = {
       &&at_add_i,  // OP_ADD_I
       &&at_subtract_i,  // OP_SUBTRACT_I
@@ -1158,8 +1248,16 @@ KOS_Typed_Program::Outcome KOS_Typed_Program::run(XBI_Context *thread) {
       &&at_call_script,  // OP_CALL_SCRIPT
       &&at_return_i,  // OP_RETURN_I
       &&at_return_d,  // OP_RETURN_D
+      &&at_body_done,  // OP_BODY_DONE
   };
   static_assert(sizeof(k_handlers) / sizeof(k_handlers[0]) == OP_COUNT, "one handler per operator");
+  // A function body's parameters take the call's values.
+  for (const Entry *entry = entries_.data(), *end = entry + entries_.size(); entry != end; ++entry, ++entry_values) {
+    if (entry->whole)
+      store_int(entry->slot, entry_values->RTK_register_value.RTK_int);
+    else
+      store_double(entry->slot, entry_values->RTK_register_value.RTK_double);
+  }
   const Instruction *code = code_.data();
   const Instruction *in = code;
   const Instruction *next = in + 1;
@@ -1443,25 +1541,36 @@ at_note_d:
 at_result_last:
   RTK_copy_register(thread->XBI_current_register, &last_);
   return RAN;
-at_return_i:
-  RTK_put_register(thread->XBI_current_register, RTK_R_INT, load_int(in->a));
-  goto returning;
-at_return_d:
-  RTK_put_register(thread->XBI_current_register, RTK_R_DOUBLE, load_double(in->a));
-returning:
-  // As the statement runs: inside a function the value goes back to the
-  // call and everything up to it stops; elsewhere it is reported and the
-  // run goes on.
+  // A return, as the statement runs: inside a function the value goes back
+  // to the call and everything up to it stops; elsewhere it is reported
+  // and the run goes on.
+at_return_i: {
+  const int32_t value = load_int(in->a);
+  RTK_put_register(thread->XBI_current_register, RTK_R_INT, value);
   if (thread->XBI_call_depth) {
-    RTK_copy_register(&thread->XBI_return_value, thread->XBI_current_register);
+    RTK_put_register(&thread->XBI_return_value, RTK_R_INT, value);
     thread->XBI_returning = 1;
     return RAN_FAILED;
   }
+  goto returning;
+}
+at_return_d: {
+  const double value = load_double(in->a);
+  RTK_put_register(thread->XBI_current_register, RTK_R_DOUBLE, value);
+  if (thread->XBI_call_depth) {
+    RTK_put_register(&thread->XBI_return_value, RTK_R_DOUBLE, value);
+    thread->XBI_returning = 1;
+    return RAN_FAILED;
+  }
+}
+returning:
   static_cast<KOS_Return_Statement *>(in->function)->report_outside_function(thread);
   if (notes_) RTK_copy_register(&last_, thread->XBI_current_register);
   in = next;
   next = in + 1;
   goto *k_handlers[in->op];
+at_body_done:
+  return RAN;
 at_call_script:
   if (!call_script(in, thread)) return RAN_FAILED;
   in = next;
