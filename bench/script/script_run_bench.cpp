@@ -1,11 +1,11 @@
 // Running scripts: the interpreter beside Lua 5.4 and CPython 3, each peer
 // run as its own process (/usr/bin/lua5.4, /usr/bin/python3) in the same
 // run, timing itself around the work so that start-up is left out.
-// Prints each time (best of 3) and the ratios; the goal is to be faster
-// than CPython and within 2x of Lua on each line. All three count the
-// processor time of their own process (Lua's os.clock, Python's
-// process_time, the process CPU clock here), so that a busy machine
-// weighs on them alike.
+// Prints each time (best of 5 rounds, the three taking turns) and the
+// ratios; the goal is to be faster than CPython and within 2x of Lua on
+// each line. All three count the processor time of their own process
+// (Lua's os.clock, Python's process_time, the process CPU clock here), so
+// that a busy machine weighs on them alike.
 //
 //   loops    nested loops of int and double arithmetic (1000 x 1000)
 //   calls    635,621 calls of a C function of two integers from a
@@ -146,7 +146,7 @@ const Peer_Programs k_python = {
     "t=time.process_time()\ns=build(200000)\nprint(time.process_time()-t)",
 };
 
-// Runs a peer program as its own process; its printed time, or -1.
+// Runs a peer program once as its own process; its printed time, or -1.
 // ZQ_BENCH_NO_PEERS=1 leaves the peers out (profiling the interpreter).
 double run_peer(const char *interpreter, const char *flag, const char *program) {
   if (std::getenv("ZQ_BENCH_NO_PEERS")) return -1;
@@ -156,17 +156,13 @@ double run_peer(const char *interpreter, const char *flag, const char *program) 
   std::fputs(program, file);
   std::fclose(file);
   const std::string command = std::string(interpreter) + " " + flag + " " + path;
-  double best = -1;
-  for (int round = 0; round < 3; ++round) {
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe) break;
-    double seconds = -1;
+  double seconds = -1;
+  if (FILE *pipe = popen(command.c_str(), "r")) {
     if (std::fscanf(pipe, "%lf", &seconds) != 1) seconds = -1;
     pclose(pipe);
-    if (seconds >= 0 && (best < 0 || seconds < best)) best = seconds;
   }
   std::remove(path.c_str());
-  return best;
+  return seconds;
 }
 
 // The processor time this process has used, in seconds.
@@ -197,19 +193,14 @@ struct Interpreter {
     return ok;
   }
 
-  // Best of 3 of `count` evaluations of the compiled text; -1 on a fault.
+  // The time of outer x inner evaluations of the compiled text; -1 on a fault.
   double run(long outer, long inner) {
     XBI_Context *thread = g->interface_context;
-    double best = -1;
-    for (int round = 0; round < 3; ++round) {
-      const double start = processor_seconds();
-      for (long i = 0; i < outer; ++i)
-        for (long j = 0; j < inner; ++j)
-          if (!g->KOM_execute_node(thread)) return -1;
-      const double took = processor_seconds() - start;
-      if (best < 0 || took < best) best = took;
-    }
-    return best;
+    const double start = processor_seconds();
+    for (long i = 0; i < outer; ++i)
+      for (long j = 0; j < inner; ++j)
+        if (!g->KOM_execute_node(thread)) return -1;
+    return processor_seconds() - start;
   }
 };
 
@@ -280,9 +271,18 @@ int main() {
   for (const Bench_Line &line : k_lines) {
     if (only && std::strcmp(only, line.name) != 0) continue;
     script.compile(line.script);
-    const double ours = script.run(line.outer, line.inner);
-    print_line(line.name, ours, run_peer("/usr/bin/lua5.4", "", k_lua.*line.peer),
-               run_peer("/usr/bin/python3", "", k_python.*line.peer));
+    // Best of 5 rounds, the three taking turns, so that a change in the
+    // machine's load weighs on all of them.
+    double ours = -1, lua = -1, python = -1;
+    auto keep = [](double *best, double seconds) {
+      if (seconds >= 0 && (*best < 0 || seconds < *best)) *best = seconds;
+    };
+    for (int round = 0; round < 5; ++round) {
+      keep(&ours, script.run(line.outer, line.inner));
+      keep(&lua, run_peer("/usr/bin/lua5.4", "", k_lua.*line.peer));
+      keep(&python, run_peer("/usr/bin/python3", "", k_python.*line.peer));
+    }
+    print_line(line.name, ours, lua, python);
   }
   std::printf("(appended %u characters, %ld ticks, %ld calls)\n", unsigned(Bench_Target::buffer()->length),
               Bench_Target::ticks, bench_step_calls);

@@ -704,7 +704,7 @@ uint8_t KOS_Function_Body_Form::KOS_compiles_to_typed_program() {
 }
 
 KOS_Typed_Program *KOS_Function_Body_Form::KOS_ready_program(const XBI_Context *thread) const {
-  return KOS_fast_evaluation && program_ && program_->ready_in(thread) && program_->own_fits() ? program_ : nullptr;
+  return KOS_Typed_Program::ready_body(program_, thread);
 }
 
 uint8_t KOS_Function_Body_Form::run_ready_call(KOS_Typed_Program *program, KOS_Function_Call *call,
@@ -769,10 +769,7 @@ uint8_t KOS_Function_Body_Form::enter_call(KOS_Function_Call *call, XBI_Context 
   const uint32_t given = call && call->KOS_arguments ? call->KOS_arguments->length : 0;
   if (!KOS_function || !KOS_body || !call || given != count)
     return refuse_call(call, thread, "Error executing function call.");
-  const uintptr_t here = uintptr_t(__builtin_frame_address(0));
-  if (thread->XBI_call_depth == 0) thread->XBI_call_stack_base = here;
-  const uintptr_t used = thread->XBI_call_stack_base > here ? thread->XBI_call_stack_base - here : 0;
-  if (thread->XBI_call_depth >= KOS_MAXIMUM_CALL_DEPTH || used > KOS_MAXIMUM_CALL_STACK_BYTES)
+  if (!KOS_call_nesting_allowed(thread, uintptr_t(__builtin_frame_address(0))))
     return refuse_call(call, thread, "Function calls nested too deeply.");
   return 1;
 }

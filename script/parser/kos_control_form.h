@@ -223,6 +223,7 @@ class KOS_Function_Body_Form : public KOS_Form {
   // The body's typed program when it is ready to run in this run without
   // its checks (see KOS_Typed_Program::ready_in); nil otherwise.
   KOS_Typed_Program *KOS_ready_program(const XBI_Context *thread) const;
+  KOS_Typed_Program *get_KOS_body_program() const { return program_; }
   // A call through the ready program (`program`, from KOS_ready_program),
   // after enter_call: as run_call_with_values runs it.
   uint8_t run_ready_call(KOS_Typed_Program *program, KOS_Function_Call *call, const RTK_Register *values,

@@ -1125,11 +1125,16 @@ __attribute__((noinline)) bool KOS_Typed_Program::call_script(const Instruction 
   auto *call = static_cast<KOS_Function_Call *>(in->function);
   KOS_Function_Body_Form *definition = call->KOS_script_function->KOS_definition;
   uint8_t ran;
-  KOS_Typed_Program *callee = call->KOS_function_kind == RTK_FUNCTION_SCRIPT && definition
-                                  ? definition->KOS_ready_program(thread)
+  KOS_Typed_Program *callee = call->KOS_function_kind == RTK_FUNCTION_SCRIPT && definition &&
+                                      definition->KOS_function
+                                  ? ready_body(definition->get_KOS_body_program(), thread)
                                   : nullptr;
+  // (Its checks are the general call's; those of the record and the
+  // argument count hold while this program's guards do.)
   if (callee)
-    ran = thread->XBI_charge_step() && definition->enter_call(call, thread) &&
+    ran = thread->XBI_charge_step() &&
+          (KOS_call_nesting_allowed(thread, uintptr_t(__builtin_frame_address(0))) ||
+           definition->enter_call(call, thread)) &&
           definition->run_ready_call(callee, call, values, thread);
   else
     ran = call->run_script_call_with_values(values, thread);
@@ -1149,27 +1154,6 @@ __attribute__((noinline)) bool KOS_Typed_Program::call_script(const Instruction 
   return true;
 }
 
-bool KOS_Typed_Program::save_own(uint8_t *to) const {
-  if (!own_fits()) return false;
-  for (const Own_Slot &own : own_slots_) {
-    if (own.width == 4)
-      std::memcpy(to, own.slot, 4);
-    else
-      std::memcpy(to, own.slot, 8);
-    to += own.width;
-  }
-  return true;
-}
-
-void KOS_Typed_Program::restore_own(const uint8_t *from) const {
-  for (const Own_Slot &own : own_slots_) {
-    if (own.width == 4)
-      std::memcpy(own.slot, from, 4);
-    else
-      std::memcpy(own.slot, from, 8);
-    from += own.width;
-  }
-}
 
 KOS_Typed_Program::Outcome KOS_Typed_Program::run(XBI_Context *thread) {
   // Each math call charges a step, as the general call does. A part that

@@ -28,8 +28,10 @@
 
 #include "script/core/rtk_register.h"
 #include "script/core/xbi_context.h"
+#include "script/parser/kos_operation.h"
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 class KOS_Node;
@@ -84,8 +86,30 @@ class KOS_Typed_Program {
   // most k_own_bytes bytes; NO when they do not fit) and puts back.
   static constexpr uint32_t k_own_bytes = 64;
   bool own_fits() const { return own_bytes_ <= k_own_bytes; }
-  bool save_own(uint8_t *to) const;
-  void restore_own(const uint8_t *from) const;
+  bool save_own(uint8_t *to) const {
+    if (!own_fits()) return false;
+    for (const Own_Slot &own : own_slots_) {
+      if (own.width == 4)
+        std::memcpy(to, own.slot, 4);
+      else
+        std::memcpy(to, own.slot, 8);
+      to += own.width;
+    }
+    return true;
+  }
+  void restore_own(const uint8_t *from) const {
+    for (const Own_Slot &own : own_slots_) {
+      if (own.width == 4)
+        std::memcpy(own.slot, from, 4);
+      else
+        std::memcpy(own.slot, from, 8);
+      from += own.width;
+    }
+  }
+  // A function body's program (nil or not) when it is ready to run now.
+  static KOS_Typed_Program *ready_body(KOS_Typed_Program *program, const XBI_Context *thread) {
+    return KOS_fast_evaluation && program && program->ready_in(thread) && program->own_fits() ? program : nullptr;
+  }
   bool calls_script_functions() const { return has_script_calls_; }
 
   // Runs an owner's kept program: built at the first run, and built again
