@@ -79,18 +79,21 @@ constexpr uint32_t typed_program_call_codes(uint32_t count, uint8_t first, uint8
 // the relations).
 constexpr uint8_t k_typed_add = 1, k_typed_relation = 6;
 
-inline int32_t load_int(const void *p) {
-  int32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-inline double load_double(const void *p) {
-  double v;
-  std::memcpy(&v, p, 8);
-  return v;
-}
-inline void store_int(void *p, int32_t v) { std::memcpy(p, &v, 4); }
-inline void store_double(void *p, double v) { std::memcpy(p, &v, 8); }
+// Slots and cells read and written in place, whatever their alignment
+// and whatever else names their bytes (through a packed, aliasing type
+// rather than a copy into a local, which sanitizer builds would give a
+// guarded stack slot per use: a recursion's stack holds the run's frame
+// once per level).
+struct __attribute__((packed, may_alias)) Typed_Program_Int {
+  int32_t value;
+};
+struct __attribute__((packed, may_alias)) Typed_Program_Double {
+  double value;
+};
+inline int32_t load_int(const void *p) { return static_cast<const Typed_Program_Int *>(p)->value; }
+inline double load_double(const void *p) { return static_cast<const Typed_Program_Double *>(p)->value; }
+inline void store_int(void *p, int32_t v) { static_cast<Typed_Program_Int *>(p)->value = v; }
+inline void store_double(void *p, double v) { static_cast<Typed_Program_Double *>(p)->value = v; }
 
 bool failed(XBI_Context *thread) { return thread->XBI_current_register->RTK_register_type == RTK_R_ERROR; }
 
