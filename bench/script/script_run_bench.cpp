@@ -1,11 +1,11 @@
 // Running scripts: the interpreter beside Lua 5.4 and CPython 3, each peer
 // run as its own process (/usr/bin/lua5.4, /usr/bin/python3) in the same
 // run, timing itself around the work so that start-up is left out.
-// Prints each time (best of 3) and the ratios; the goal is to be faster
-// than CPython and within 2x of Lua on each line. All three count the
-// processor time of their own process (Lua's os.clock, Python's
-// process_time, the process CPU clock here), so that a busy machine
-// weighs on them alike.
+// Prints each time (best of 5 rounds, the three taking turns) and the
+// ratios; the goal is to be faster than CPython and within 2x of Lua on
+// each line. All three count the processor time of their own process
+// (Lua's os.clock, Python's process_time, the process CPU clock here), so
+// that a busy machine weighs on them alike.
 //
 //   loops    nested loops of int and double arithmetic (1000 x 1000)
 //   calls    635,621 calls of a C function of two integers from a
@@ -146,7 +146,7 @@ const Peer_Programs k_python = {
     "t=time.process_time()\ns=build(200000)\nprint(time.process_time()-t)",
 };
 
-// Runs a peer program as its own process; its printed time, or -1.
+// Runs a peer program once as its own process; its printed time, or -1.
 // ZQ_BENCH_NO_PEERS=1 leaves the peers out (profiling the interpreter).
 double run_peer(const char *interpreter, const char *flag, const char *program) {
   if (std::getenv("ZQ_BENCH_NO_PEERS")) return -1;
@@ -156,17 +156,13 @@ double run_peer(const char *interpreter, const char *flag, const char *program) 
   std::fputs(program, file);
   std::fclose(file);
   const std::string command = std::string(interpreter) + " " + flag + " " + path;
-  double best = -1;
-  for (int round = 0; round < 3; ++round) {
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe) break;
-    double seconds = -1;
+  double seconds = -1;
+  if (FILE *pipe = popen(command.c_str(), "r")) {
     if (std::fscanf(pipe, "%lf", &seconds) != 1) seconds = -1;
     pclose(pipe);
-    if (seconds >= 0 && (best < 0 || seconds < best)) best = seconds;
   }
   std::remove(path.c_str());
-  return best;
+  return seconds;
 }
 
 // The processor time this process has used, in seconds.
@@ -197,19 +193,14 @@ struct Interpreter {
     return ok;
   }
 
-  // Best of 3 of `count` evaluations of the compiled text; -1 on a fault.
+  // The time of outer x inner evaluations of the compiled text; -1 on a fault.
   double run(long outer, long inner) {
     XBI_Context *thread = g->interface_context;
-    double best = -1;
-    for (int round = 0; round < 3; ++round) {
-      const double start = processor_seconds();
-      for (long i = 0; i < outer; ++i)
-        for (long j = 0; j < inner; ++j)
-          if (!g->KOM_execute_node(thread)) return -1;
-      const double took = processor_seconds() - start;
-      if (best < 0 || took < best) best = took;
-    }
-    return best;
+    const double start = processor_seconds();
+    for (long i = 0; i < outer; ++i)
+      for (long j = 0; j < inner; ++j)
+        if (!g->KOM_execute_node(thread)) return -1;
+    return processor_seconds() - start;
   }
 };
 
@@ -219,6 +210,55 @@ void print_line(const char *name, double ours, double lua, double python) {
               name, ours, lua, python, ratio(ours, lua), ratio(ours, python));
 }
 
+// One line of the table: the script, how often the driver evaluates it,
+// and the peers' program of the same work.
+struct Bench_Line {
+  const char *name;
+  const char *script;
+  long outer, inner;
+  const char *Peer_Programs::*peer;
+};
+
+const Bench_Line k_lines[] = {
+    {"loops", "(1000 * 999 + 7) % 1000003 + 500 * 0.5 - 999 * 0.25", 1000, 1000, &Peer_Programs::loops},
+    // The same work with the script's own variables and for forms.
+    {"for",
+     "int i; int j; int s; double d; s = 0; d = 0.0;"
+     "for (i = 1; i <= 1000; i += 1) for (j = 1; j <= 1000; j += 1) {"
+     " s = (s + i * j) % 1000003; d = d + i * 0.5 - j * 0.25; }",
+     1, 1, &Peer_Programs::loops},
+    // The same calls from a loop of the script's own, as the peers make them.
+    {"calls", "int i; for (i = 0; i < 635621; i += 1) zq_bench_step(27, 1);", 1, 1, &Peer_Programs::calls},
+    {"strings", "[[Bench_Target buffer] append: [Bench_Target piece]]", 1, k_appends, &Peer_Programs::strings},
+    {"sends", "[Bench_Target tick]", 1, k_sends, &Peer_Programs::sends},
+    // Branches, short-circuit conditions and math calls in loops of the
+    // script's own, evaluated once as whole scripts.
+    {"if",
+     "int i; int j; int s; int u; s = 0; u = 0;"
+     "for (i = 1; i <= 1000; i += 1) for (j = 1; j <= 1000; j += 1) {"
+     " if ((i + j) % 3 == 0) s = (s + i) % 1000003; else u = (u + j) % 1000003; }",
+     1, 1, &Peer_Programs::branches},
+    {"and",
+     "int i; int j; int s; s = 0;"
+     "for (i = 1; i <= 1000; i += 1) for (j = 1; j <= 1000; j += 1) if (i < j && (i + j) % 5 != 0) s += 1;",
+     1, 1, &Peer_Programs::logic},
+    {"math",
+     "int i; int j; double d; d = 0.0;"
+     "for (i = 1; i <= 1000; i += 1) for (j = 1; j <= 1000; j += 1) d = d + sqrt(i * 1.0 + j) + sin(j * 0.001);",
+     1, 1, &Peer_Programs::math},
+    // Whole programs with functions of their own, evaluated once.
+    {"recurse", "int fib(int n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2); } fib(27);", 1, 1,
+     &Peer_Programs::recurse},
+    {"callloop",
+     "int sq(int x) { return x * x % 1000; } int i; int s; s = 0;"
+     "for (i = 0; i < 1000000; i += 1) s = (s + sq(i)) % 1000003;",
+     1, 1, &Peer_Programs::callloop},
+    {"build",
+     "void build(int n) { int i; for (i = 0; i < n; i += 1) [[Bench_Target buffer] append: [Bench_Target piece]]; }"
+     " build(200000);",
+     1, 1, &Peer_Programs::build},
+};
+
 }  // namespace
 
 int main() {
@@ -226,80 +266,24 @@ int main() {
   Interpreter script;
   // The local translator mode runs unprotected: process functions may be called.
   script.g->protective_security = 0;
-
-  script.compile("(1000 * 999 + 7) % 1000003 + 500 * 0.5 - 999 * 0.25");
-  const double loops = script.run(1000, 1000);
-  print_line("loops", loops, run_peer("/usr/bin/lua5.4", "", k_lua.loops),
-             run_peer("/usr/bin/python3", "", k_python.loops));
-
-  // The same work with the script's own variables and for forms.
-  script.compile(
-      "int i; int j; int s; double d; s = 0; d = 0.0;"
-      "for (i = 1; i <= 1000; i += 1) for (j = 1; j <= 1000; j += 1) {"
-      " s = (s + i * j) % 1000003; d = d + i * 0.5 - j * 0.25; }");
-  const double for_loops = script.run(1, 1);
-  print_line("for", for_loops, run_peer("/usr/bin/lua5.4", "", k_lua.loops),
-             run_peer("/usr/bin/python3", "", k_python.loops));
-
-  // The same calls from a loop of the script's own, as the peers make them.
-  script.compile("int i; for (i = 0; i < 635621; i += 1) zq_bench_step(27, 1);");
-  const double calls = script.run(1, 1);
-  print_line("calls", calls, run_peer("/usr/bin/lua5.4", "", k_lua.calls),
-             run_peer("/usr/bin/python3", "", k_python.calls));
-
-  script.compile("[[Bench_Target buffer] append: [Bench_Target piece]]");
-  const double strings = script.run(1, k_appends);
-  print_line("strings", strings, run_peer("/usr/bin/lua5.4", "", k_lua.strings),
-             run_peer("/usr/bin/python3", "", k_python.strings));
-
-  script.compile("[Bench_Target tick]");
-  const double sends = script.run(1, k_sends);
-  print_line("sends", sends, run_peer("/usr/bin/lua5.4", "", k_lua.sends),
-             run_peer("/usr/bin/python3", "", k_python.sends));
-
-  // Branches, short-circuit conditions and math calls in loops of the
-  // script's own, evaluated once as whole scripts.
-  script.compile(
-      "int i; int j; int s; int u; s = 0; u = 0;"
-      "for (i = 1; i <= 1000; i += 1) for (j = 1; j <= 1000; j += 1) {"
-      " if ((i + j) % 3 == 0) s = (s + i) % 1000003; else u = (u + j) % 1000003; }");
-  const double branches = script.run(1, 1);
-  print_line("if", branches, run_peer("/usr/bin/lua5.4", "", k_lua.branches),
-             run_peer("/usr/bin/python3", "", k_python.branches));
-
-  script.compile(
-      "int i; int j; int s; s = 0;"
-      "for (i = 1; i <= 1000; i += 1) for (j = 1; j <= 1000; j += 1) if (i < j && (i + j) % 5 != 0) s += 1;");
-  const double logic = script.run(1, 1);
-  print_line("and", logic, run_peer("/usr/bin/lua5.4", "", k_lua.logic),
-             run_peer("/usr/bin/python3", "", k_python.logic));
-
-  script.compile(
-      "int i; int j; double d; d = 0.0;"
-      "for (i = 1; i <= 1000; i += 1) for (j = 1; j <= 1000; j += 1) d = d + sqrt(i * 1.0 + j) + sin(j * 0.001);");
-  const double math = script.run(1, 1);
-  print_line("math", math, run_peer("/usr/bin/lua5.4", "", k_lua.math),
-             run_peer("/usr/bin/python3", "", k_python.math));
-  // Whole programs with functions of their own, evaluated once.
-  script.compile("int fib(int n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2); } fib(27);");
-  const double recurse = script.run(1, 1);
-  print_line("recurse", recurse, run_peer("/usr/bin/lua5.4", "", k_lua.recurse),
-             run_peer("/usr/bin/python3", "", k_python.recurse));
-
-  script.compile(
-      "int sq(int x) { return x * x % 1000; } int i; int s; s = 0;"
-      "for (i = 0; i < 1000000; i += 1) s = (s + sq(i)) % 1000003;");
-  const double call_loop = script.run(1, 1);
-  print_line("callloop", call_loop, run_peer("/usr/bin/lua5.4", "", k_lua.callloop),
-             run_peer("/usr/bin/python3", "", k_python.callloop));
-
-  script.compile(
-      "void build(int n) { int i; for (i = 0; i < n; i += 1) [[Bench_Target buffer] append: [Bench_Target piece]]; }"
-      " build(200000);");
-  const double build = script.run(1, 1);
-  print_line("build", build, run_peer("/usr/bin/lua5.4", "", k_lua.build),
-             run_peer("/usr/bin/python3", "", k_python.build));
-
+  // ZQ_BENCH_ONLY=name runs that line alone (profiling one program).
+  const char *only = std::getenv("ZQ_BENCH_ONLY");
+  for (const Bench_Line &line : k_lines) {
+    if (only && std::strcmp(only, line.name) != 0) continue;
+    script.compile(line.script);
+    // Best of 5 rounds, the three taking turns, so that a change in the
+    // machine's load weighs on all of them.
+    double ours = -1, lua = -1, python = -1;
+    auto keep = [](double *best, double seconds) {
+      if (seconds >= 0 && (*best < 0 || seconds < *best)) *best = seconds;
+    };
+    for (int round = 0; round < 5; ++round) {
+      keep(&ours, script.run(line.outer, line.inner));
+      keep(&lua, run_peer("/usr/bin/lua5.4", "", k_lua.*line.peer));
+      keep(&python, run_peer("/usr/bin/python3", "", k_python.*line.peer));
+    }
+    print_line(line.name, ours, lua, python);
+  }
   std::printf("(appended %u characters, %ld ticks, %ld calls)\n", unsigned(Bench_Target::buffer()->length),
               Bench_Target::ticks, bench_step_calls);
   return 0;

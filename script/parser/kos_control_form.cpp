@@ -563,6 +563,7 @@ KOS_Function_Body_Form::~KOS_Function_Body_Form() {
   if (KOS_function && KOS_function->KOS_definition == this) KOS_function->KOS_definition = nullptr;
   ZQ_RELEASE(KOS_parameters);
   ZQ_RELEASE(frames_);
+  delete program_;
 }
 
 namespace {
@@ -661,21 +662,81 @@ __attribute__((always_inline)) inline uint8_t KOS_Function_Body_Form::run_body_w
     frames_->set_KOF_ownership_mode(0);
     function_body_collect_frames(KOS_body, frames_);
   }
+  if (KOS_Typed_Program *ready = KOS_ready_program(thread)) return run_ready_call(ready, call, values, thread);
+  // The whole body as a typed program, which stores the values in the
+  // parameters itself; else the parameters take them and the body runs.
+  // A call made while the function runs keeps the running call's
+  // variables aside.
   Function_Body_Saved_Frames saved;
   if (KOS_function->KOS_active_calls) saved.save(frames_);
-  for (uint32_t a = 0; a < count; ++a) {
-    RTK_copy_register(r, &values[a]);
-    if (!static_cast<KOS_Node *>(KOS_parameters->elements[a])->KOS_update_value_with_thread(thread)) return 0;
-  }
   ++KOS_function->KOS_active_calls;
   ++thread->XBI_call_depth;
   thread->XBI_returning = 0;
-  const uint8_t ran = KOS_body->KOS_execute_node_with_thread(thread);
+  KOS_Typed_Program::Outcome outcome = KOS_Typed_Program::NOT_RUN;
+  if (KOS_fast_evaluation)
+    outcome = KOS_Typed_Program::run_kept(program_, program_built_, thread,
+                                          [this] { return KOS_Typed_Program::for_body(this, frames_); }, values);
+  if (outcome == KOS_Typed_Program::NOT_RUN) {
+    for (uint32_t a = 0; a < count; ++a) {
+      RTK_copy_register(r, &values[a]);
+      if (!static_cast<KOS_Node *>(KOS_parameters->elements[a])->KOS_update_value_with_thread(thread)) {
+        --thread->XBI_call_depth;
+        --KOS_function->KOS_active_calls;
+        return 0;
+      }
+    }
+    outcome = KOS_Typed_Program::Outcome(KOS_body->KOS_execute_node_with_thread(thread));
+  }
+  const uint8_t ran = uint8_t(outcome);
   --thread->XBI_call_depth;
   --KOS_function->KOS_active_calls;
   const bool returned = thread->XBI_returning;
   thread->XBI_returning = 0;
   saved.restore();
+  return finish_call(call, thread, ran, returned);
+}
+
+uint8_t KOS_Function_Body_Form::KOS_compiles_to_typed_program() {
+  KOS_Typed_Program *program = KOS_Typed_Program::for_body(this, nullptr);
+  const bool compiles = program != nullptr;
+  delete program;
+  return compiles ? 1 : 0;
+}
+
+KOS_Typed_Program *KOS_Function_Body_Form::KOS_ready_program(const XBI_Context *thread) const {
+  return KOS_Typed_Program::ready_body(program_, thread);
+}
+
+uint8_t KOS_Function_Body_Form::run_ready_call(KOS_Typed_Program *program, KOS_Function_Call *call,
+                                               const RTK_Register *values, XBI_Context *thread) {
+  // A call made while the function runs keeps the running call's
+  // variables aside: a ready program's own are all the body can change.
+  alignas(8) uint8_t own[KOS_Typed_Program::k_own_bytes];
+  const bool nested = KOS_function->KOS_active_calls != 0;
+  if (nested) program->save_own(own);
+  ++KOS_function->KOS_active_calls;
+  ++thread->XBI_call_depth;
+  thread->XBI_returning = 0;
+  KOS_Typed_Program::Outcome outcome = program->run_bound(thread, values);
+  --thread->XBI_call_depth;
+  --KOS_function->KOS_active_calls;
+  const bool returned = thread->XBI_returning;
+  thread->XBI_returning = 0;
+  if (nested) program->restore_own(own);
+  // A value of the function's own type handed back is the call's value.
+  const RTK_Type *type = KOS_function->KOS_result_type;
+  if (returned && type && thread->XBI_return_value.RTK_register_type == uint32_t(type->RTK_r_type) &&
+      type != RTK_type_void) {
+    RTK_copy_register(thread->XBI_current_register, &thread->XBI_return_value);
+    return 1;
+  }
+  // (A function body's program always runs: it has no part of its own
+  // that could send it back.)
+  return finish_call(call, thread, outcome == KOS_Typed_Program::RAN, returned);
+}
+
+uint8_t KOS_Function_Body_Form::finish_call(KOS_Function_Call *call, XBI_Context *thread, uint8_t ran, bool returned) {
+  RTK_Register *r = thread->XBI_current_register;
   if (!ran && !returned) {
     r->RTK_register_type = RTK_R_ERROR;
     return 0;
@@ -687,7 +748,8 @@ __attribute__((always_inline)) inline uint8_t KOS_Function_Body_Form::run_body_w
   }
   if (returned && thread->XBI_return_value.RTK_register_type != RTK_R_UNSET) {
     RTK_copy_register(r, &thread->XBI_return_value);
-    if (!function_body_convert(r, type)) return refuse_call(call, thread, "Error executing function call.");
+    if (r->RTK_register_type != uint32_t(type->RTK_r_type) && !function_body_convert(r, type))
+      return refuse_call(call, thread, "Error executing function call.");
     return 1;
   }
   // A function that ends without a value answers its type's zero.
@@ -707,10 +769,7 @@ uint8_t KOS_Function_Body_Form::enter_call(KOS_Function_Call *call, XBI_Context 
   const uint32_t given = call && call->KOS_arguments ? call->KOS_arguments->length : 0;
   if (!KOS_function || !KOS_body || !call || given != count)
     return refuse_call(call, thread, "Error executing function call.");
-  const uintptr_t here = uintptr_t(__builtin_frame_address(0));
-  if (thread->XBI_call_depth == 0) thread->XBI_call_stack_base = here;
-  const uintptr_t used = thread->XBI_call_stack_base > here ? thread->XBI_call_stack_base - here : 0;
-  if (thread->XBI_call_depth >= KOS_MAXIMUM_CALL_DEPTH || used > KOS_MAXIMUM_CALL_STACK_BYTES)
+  if (!KOS_call_nesting_allowed(thread, uintptr_t(__builtin_frame_address(0))))
     return refuse_call(call, thread, "Function calls nested too deeply.");
   return 1;
 }

@@ -220,6 +220,19 @@ class KOS_Function_Body_Form : public KOS_Form {
   // The same call with its arguments already evaluated and converted to
   // the parameters' types, one value each (a typed program's call).
   uint8_t run_call_with_values(KOS_Function_Call *call, const RTK_Register *values, XBI_Context *thread);
+  // The body's typed program when it is ready to run in this run without
+  // its checks (see KOS_Typed_Program::ready_in); nil otherwise.
+  KOS_Typed_Program *KOS_ready_program(const XBI_Context *thread) const;
+  KOS_Typed_Program *get_KOS_body_program() const { return program_; }
+  // A call through the ready program (`program`, from KOS_ready_program),
+  // after enter_call: as run_call_with_values runs it.
+  uint8_t run_ready_call(KOS_Typed_Program *program, KOS_Function_Call *call, const RTK_Register *values,
+                         XBI_Context *thread);
+  // Whether the body, as it stands, compiles into one typed program.
+  uint8_t KOS_compiles_to_typed_program();
+  // The checks before a call runs (its record, its argument count, the
+  // nesting bound); NO after the report.
+  uint8_t enter_call(KOS_Function_Call *call, XBI_Context *thread);
   // Nothing for a static function; the whole text when the head is
   // included, else the prototype line "header;\n".
   void KOS_write_source_text(KOF_String *output) override;
@@ -235,13 +248,14 @@ class KOS_Function_Body_Form : public KOS_Form {
 
  private:
   KOF_Object_Array *frames_ = nullptr;  // owned, not retaining: the storage the body's scopes hold
-  // The checks before a call runs (its record, its argument count, the
-  // nesting bound); NO after the report.
-  uint8_t enter_call(KOS_Function_Call *call, XBI_Context *thread);
+  KOS_Typed_Program *program_ = nullptr;  // owned: the whole body as a typed program, when it is one
+  uint8_t program_built_ = 0;
   uint8_t refuse_call(KOS_Function_Call *call, XBI_Context *thread, const char *message);
   // The parameters take the values and the body runs.
   // (Inlined into both calls: a recursion's stack holds one frame per level.)
   inline uint8_t run_body_with_values(KOS_Function_Call *call, const RTK_Register *values, XBI_Context *thread);
+  // The call's value once the body has run (or failed, or returned).
+  uint8_t finish_call(KOS_Function_Call *call, XBI_Context *thread, uint8_t ran, bool returned);
   bool writes_nothing(ZQ_Selector operation);
   // The source and interface writers' one body; `operation` names the
   // writer in a fault.

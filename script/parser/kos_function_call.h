@@ -7,6 +7,7 @@
 #pragma once
 
 #include "script/core/rtk_callables.h"
+#include "script/core/xbi_context.h"
 #include "script/parser/kos_form.h"
 
 struct KOS_Call_Description;
@@ -45,6 +46,14 @@ KOS_Script_Function *KOS_register_script_function(KOM_Context_State *context, KO
 // of the stack from the outermost one; deeper calls fail with a report.
 constexpr uint32_t KOS_MAXIMUM_CALL_DEPTH = 1000;
 constexpr uintptr_t KOS_MAXIMUM_CALL_STACK_BYTES = uintptr_t(1) << 20;
+
+// Whether a call may nest one deeper where the caller's frame is at
+// `here`; the outermost call notes where the stack starts.
+inline bool KOS_call_nesting_allowed(XBI_Context *thread, uintptr_t here) {
+  if (thread->XBI_call_depth == 0) thread->XBI_call_stack_base = here;
+  const uintptr_t used = thread->XBI_call_stack_base > here ? thread->XBI_call_stack_base - here : 0;
+  return thread->XBI_call_depth < KOS_MAXIMUM_CALL_DEPTH && used <= KOS_MAXIMUM_CALL_STACK_BYTES;
+}
 
 class KOS_Function_Call : public KOS_Form {
   ZQ_DECLARE_CLASS(KOS_Function_Call)

@@ -21,6 +21,7 @@
 #include "script/parser/kos_scanner.h"
 
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace {
@@ -138,6 +139,45 @@ uint32_t canonical_code(uint32_t code) {
   if (code == RTK_R_LONGLONG) return RTK_R_LONG;
   if (code == RTK_R_ULONGLONG) return RTK_R_ULONG;
   return code;
+}
+
+// An integer argument for an integer parameter of another type (its
+// letter): converted as a C call converts it when its value fits that
+// type; NO (nothing changed) when it does not fit, or when the argument or
+// the parameter is no integer.
+bool method_call_convert_integer(RTK_Register *r, char letter) {
+  const RTK_Register_Value &v = r->RTK_register_value;
+  __int128 value;
+  switch (r->RTK_register_type) {
+    case RTK_R_CHAR: value = v.RTK_char; break;
+    case RTK_R_UCHAR: value = v.RTK_uchar; break;
+    case RTK_R_SHORT: value = v.RTK_short; break;
+    case RTK_R_USHORT: value = v.RTK_ushort; break;
+    case RTK_R_INT: value = v.RTK_int; break;
+    case RTK_R_UNSIGNED: value = v.RTK_unsigned; break;
+    case RTK_R_LONG:
+    case RTK_R_LONGLONG: value = v.RTK_long; break;
+    case RTK_R_ULONG:
+    case RTK_R_ULONGLONG: value = v.RTK_ulong; break;
+    default: return false;
+  }
+  auto put = [r, value, letter](auto type) {
+    using T = decltype(type);
+    if (value < std::numeric_limits<T>::min() || value > std::numeric_limits<T>::max()) return false;
+    RTK_put_register(r, code_for_letter(letter), T(value));
+    return true;
+  };
+  switch (letter) {
+    case 'c': return put(int8_t{});
+    case 'C': return put(uint8_t{});
+    case 's': return put(int16_t{});
+    case 'S': return put(uint16_t{});
+    case 'i': return put(int32_t{});
+    case 'I': return put(uint32_t{});
+    case 'q': return put(int64_t{});
+    case 'Q': return put(uint64_t{});
+    default: return false;
+  }
 }
 
 }  // namespace
@@ -469,7 +509,8 @@ uint8_t KOS_Method_Call::KOS_execute_node_with_thread(XBI_Context *thread) {
       auto *node = static_cast<KOS_Node *>(KOS_argument_nodes->elements[a]);  // finishing put only nodes here
       if (!node || !node->KOS_execute_node_with_thread(thread)) return fail_send(thread, nullptr, 0);
       RTK_copy_register(&copies[a], r);
-      if (canonical_code(copies[a].RTK_register_type) != code_for_letter(types[a + 1]))
+      if (canonical_code(copies[a].RTK_register_type) != code_for_letter(types[a + 1]) &&
+          !method_call_convert_integer(&copies[a], types[a + 1]))
         return fail_send(thread, "Error executing method call.", KOM_SEVERITY_CRITICAL);
       arguments[a] = &copies[a].RTK_register_value;
     }

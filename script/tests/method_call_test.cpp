@@ -31,6 +31,15 @@ class Send_Target : public ZQ_Root {
   void bump() { ++bumps; }
   int32_t total() { return x + y + bumps; }
   double half(double value) { return value / 2; }
+  // The value an integer parameter of each width and sign received.
+  std::string received;
+  void set_small(int8_t v) { received = std::to_string(v); }
+  void set_byte(uint8_t v) { received = std::to_string(v); }
+  void set_short(int16_t v) { received = std::to_string(v); }
+  void set_unsigned_short(uint16_t v) { received = std::to_string(v); }
+  void set_unsigned(uint32_t v) { received = std::to_string(v); }
+  void set_long(int64_t v) { received = std::to_string(v); }
+  void set_unsigned_long(uint64_t v) { received = std::to_string(v); }
   static Send_Target *shared() {
     static Send_Target *one = new Send_Target;
     return one;
@@ -45,6 +54,13 @@ static const ZQ_Method_Entry k_target_methods[] = {
     ZQ_METHOD("bump", &Send_Target::bump),
     ZQ_METHOD("total", &Send_Target::total),
     ZQ_METHOD("half:", &Send_Target::half),
+    ZQ_METHOD("setSmall:", &Send_Target::set_small),
+    ZQ_METHOD("setByte:", &Send_Target::set_byte),
+    ZQ_METHOD("setShort:", &Send_Target::set_short),
+    ZQ_METHOD("setUnsignedShort:", &Send_Target::set_unsigned_short),
+    ZQ_METHOD("setUnsigned:", &Send_Target::set_unsigned),
+    ZQ_METHOD("setLong:", &Send_Target::set_long),
+    ZQ_METHOD("setUnsignedLong:", &Send_Target::set_unsigned_long),
 };
 static const ZQ_Method_Entry k_target_class_methods[] = {
     ZQ_METHOD("shared", &Send_Target::shared),
@@ -194,17 +210,51 @@ TEST(MethodCalls, VariablesAsReceiversAndArguments) {
   EXPECT_TRUE(s.evaluate(&r));  // nil receiver: nothing sent
 }
 
-TEST(MethodCalls, TypeMismatchesAreRefusedNotSent) {
+TEST(MethodCalls, IntegerArgumentsConvertWhenTheyFitOtherTypesAreRefused) {
+  // An integer argument reaches an integer parameter of another width or
+  // sign when its value fits, as a C call converts it; a value that does
+  // not fit, a double for an integer and an integer for a double are
+  // refused and nothing is sent.
+  struct Case {
+    const char *send;
+    const char *received;  // nil: refused
+  } cases[] = {
+      {"setByte: 1", "1"},
+      {"setByte: 255", "255"},
+      {"setByte: 256", nullptr},
+      {"setByte: -1", nullptr},
+      {"setByte: 1.0", nullptr},
+      {"setSmall: -128", "-128"},
+      {"setSmall: 128", nullptr},
+      {"setShort: -32768", "-32768"},
+      {"setShort: 40000", nullptr},
+      {"setUnsignedShort: 65535", "65535"},
+      {"setUnsignedShort: 65536", nullptr},
+      {"setUnsigned: 4294967295", "4294967295"},
+      {"setUnsigned: -1", nullptr},
+      {"setLong: -7", "-7"},
+      {"setUnsignedLong: 5000000000", "5000000000"},
+      {"setUnsignedLong: -5", nullptr},
+      {"setUnsignedLong: 2.5", nullptr},
+      {"setX: 1.5 y: 2", nullptr},
+      {"half: 3", nullptr},
+  };
   Script s;
   RTK_Register r{};
-  Send_Target::shared()->x = 0;
-  for (const char *text : {"[[Send_Target shared] setX: 1.5 y: 2]", "[[Send_Target shared] half: 3]"}) {
-    ASSERT_TRUE(s.compile(text)) << text;
-    EXPECT_FALSE(s.evaluate(&r)) << text;
-    EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_ERROR)) << text;
-    EXPECT_NE(s.runtime_faults().find("Error executing method call."), std::string::npos) << text;
+  Send_Target *target = Send_Target::shared();
+  target->x = 0;
+  for (const Case &c : cases) {
+    const std::string text = std::string("[[Send_Target shared] ") + c.send + "]";
+    target->received = "(none)";
+    ASSERT_TRUE(s.compile(text.c_str())) << text;
+    EXPECT_EQ(s.evaluate(&r), c.received != nullptr) << text;
+    EXPECT_EQ(target->received, c.received ? c.received : "(none)") << text;
+    if (!c.received) {
+      EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_ERROR)) << text;
+      EXPECT_NE(s.runtime_faults().find("Error executing method call."), std::string::npos) << text;
+    }
   }
-  EXPECT_EQ(Send_Target::shared()->x, 0);
+  EXPECT_EQ(target->x, 0);
   // A prototype whose result the thunk does not give.
   s.prototypes.push_back({"bump", RTK_type_double});
   ASSERT_TRUE(s.compile("[[Send_Target shared] bump]"));

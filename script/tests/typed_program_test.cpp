@@ -63,6 +63,14 @@ int typed_loops_of(KOS_Node_Protocol *root) {
   return typed;
 }
 
+int typed_bodies_of(KOS_Node_Protocol *root) {
+  std::vector<KOS_Function_Body_Form *> forms;
+  nodes_of(root, &forms);
+  int typed = 0;
+  for (KOS_Function_Body_Form *form : forms) typed += form->KOS_compiles_to_typed_program();
+  return typed;
+}
+
 int typed_ifs_of(KOS_Node_Protocol *root) {
   std::vector<KOS_If_Form *> forms;
   nodes_of(root, &forms);
@@ -95,6 +103,7 @@ struct Outcome {
   bool compiled = false;
   int typed_loops = 0;  // for forms that compile into a typed program
   int typed_ifs = 0;    // if forms that do
+  int typed_bodies = 0;  // function bodies that do
   int script_calls = 0;  // operations whose typed program calls the script's functions (after the runs)
   Script_Run first, second;
 };
@@ -111,6 +120,7 @@ Outcome outcome_of(const std::string &text, const std::vector<std::string> &vari
     if (!out.compiled) return;
     out.typed_loops = typed_loops_of(s.g->root_node);
     out.typed_ifs = typed_ifs_of(s.g->root_node);
+    out.typed_bodies = typed_bodies_of(s.g->root_node);
     for (Script_Run *run : {&out.first, &out.second}) {
       if (run == &out.second && between) between(s.g);
       run->ran = s.run(&run->result);
@@ -355,15 +365,45 @@ TEST(TypedPrograms, AStepBudgetStopsMathCallsWhereTheGeneralPathStops) {
 }
 
 TEST(TypedPrograms, ScriptFunctionCallsAgreeWithTheGeneralPath) {
-  // Typed operations that call the script's own functions, run both ways,
-  // under step budgets that run out at different calls too.
+  // Typed operations, loops and if forms that call the script's own
+  // functions, run both ways, under step budgets that run out at
+  // different calls too.
   struct Case {
     const char *text;
-    bool typed;  // some operation's typed program calls a function
+    bool typed;      // some operation's typed program calls a function
+    int loops = -1;   // for forms that compile into a typed program (-1: not checked)
+    int bodies = -1;  // function bodies that do
   } cases[] = {
-      {"int fib(int n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2); } s = fib(12);", true},
+      {"int fib(int n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2); } s = fib(12);", true, 0, 1},
+      // A recursion of int and double parameters, values read after the
+      // nested calls; a body without a return; one that runs past its end.
+      {"double h(double x, int k) { if (k <= 0) return x; return h(x * 0.5, k - 1) * k + x - h(x, k - 2); }"
+       " d = h(3.0, 6) + h(-1.5, 3);",
+       true, 0, 1},
+      {"int g = 0; void note(int v) { g = g * 3 + v; } int at(int k) { if (k > 3) return k; g = g + k; }"
+       " s = at(2) + at(5) * 10; note(4); note(s);",
+       true, 0, 2},
       {"int sq(int x) { return x * x % 1000; } s = 0; for (n = 0; n < 60; n += 1) s = (s + sq(n)) % 1000003;",
+       false, 1},
+      // Calls in a loop's condition, step and body, in an if form's
+      // condition and branches; a callee changing the loop's variable and
+      // bound; a function whose loop calls the function itself.
+      {"int g = 0; int bump(int by) { g = g + by; return g; } s = 0;"
+       " for (n = 0; n < g + 5 && bump(0) < 40; n += bump(1) - g + 1) { s = s * 3 % 1001 + bump(2);"
+       " if (bump(0) > 20) n = n + 2; else if (g % 2 == 0) s = s - bump(1); }",
+       false, 1},
+      {"int tri(int n) { int i; int r; r = 0; for (i = 0; i < n; i += 1) r = r + tri(i); return r + 1; }"
+       " s = tri(7);",
+       true, 1},
+      // A variable read before a call that changes it keeps the value it
+      // had (the general evaluation reads the left operand first), also as
+      // a math call's first argument.
+      {"int g = 0; int bump(int by) { g = g * 10 + by; return g; } s = g + bump(1); t = g * 100 - bump(2);"
+       " d = pow(g, bump(0) - g + 2) + g;",
        true},
+      {"int g = 1; int bump(int by) { g = g * 10 + by; return g; } s = 0;"
+       " for (n = 0; n < 3; n += 1) { s = s + g - bump(n); if (g - bump(1) < 0) t = g + bump(0); }",
+       false, 1},
       // Widened and mixed arguments; the calls run left to right.
       {"double half(double x) { return x / 2; } n = 3; d = half(n + 3) + half(2.5) * 2;", true},
       {"double mix(int a, double b) { return a * b; } n = 7; d = mix(3, 1.5) - mix(n, -2);", true},
@@ -403,6 +443,12 @@ TEST(TypedPrograms, ScriptFunctionCallsAgreeWithTheGeneralPath) {
       const std::string label = text + ", budget " + std::to_string(steps);
       if (steps == 0) {
         EXPECT_EQ(fast.script_calls > 0, c.typed) << label;
+        if (c.loops >= 0) {
+          EXPECT_EQ(fast.typed_loops, c.loops) << label;
+        }
+        if (c.bodies >= 0) {
+          EXPECT_EQ(fast.typed_bodies, c.bodies) << label;
+        }
       }
       expect_same(fast.first, general.first, label + " (first run)");
       expect_same(fast.second, general.second, label + " (second run)");

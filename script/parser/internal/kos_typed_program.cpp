@@ -60,6 +60,7 @@ enum Op : uint8_t {
   OP_CALL_SCRIPT,   // a call of the script's own function (`function` the call node, `target` the codes)
   OP_RETURN_I,      // a return statement's value (`function` the statement): back to the function's call
   OP_RETURN_D,
+  OP_BODY_DONE,     // a function body's end without a return: the run ends
   OP_COUNT
 };
 
@@ -78,18 +79,21 @@ constexpr uint32_t typed_program_call_codes(uint32_t count, uint8_t first, uint8
 // the relations).
 constexpr uint8_t k_typed_add = 1, k_typed_relation = 6;
 
-inline int32_t load_int(const void *p) {
-  int32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-inline double load_double(const void *p) {
-  double v;
-  std::memcpy(&v, p, 8);
-  return v;
-}
-inline void store_int(void *p, int32_t v) { std::memcpy(p, &v, 4); }
-inline void store_double(void *p, double v) { std::memcpy(p, &v, 8); }
+// Slots and cells read and written in place, whatever their alignment
+// and whatever else names their bytes (through a packed, aliasing type
+// rather than a copy into a local, which sanitizer builds would give a
+// guarded stack slot per use: a recursion's stack holds the run's frame
+// once per level).
+struct __attribute__((packed, may_alias)) Typed_Program_Int {
+  int32_t value;
+};
+struct __attribute__((packed, may_alias)) Typed_Program_Double {
+  double value;
+};
+inline int32_t load_int(const void *p) { return static_cast<const Typed_Program_Int *>(p)->value; }
+inline double load_double(const void *p) { return static_cast<const Typed_Program_Double *>(p)->value; }
+inline void store_int(void *p, int32_t v) { static_cast<Typed_Program_Int *>(p)->value = v; }
+inline void store_double(void *p, double v) { static_cast<Typed_Program_Double *>(p)->value = v; }
 
 bool failed(XBI_Context *thread) { return thread->XBI_current_register->RTK_register_type == RTK_R_ERROR; }
 
@@ -110,9 +114,6 @@ class KOS_Typed_Program_Builder {
   };
 
   bool operation_program(KOS_Binary_Operation *operation) {
-    // An operation on its own may call the script's functions: nothing
-    // runs again the general way after its calls (see finish()).
-    script_calls_allowed_ = true;
     unit_ = add_unit(KOS_Typed_Program::UNIT_OWN, operation);
     // The operation's own flag is tested by its evaluation just before.
     own_ = operation;
@@ -133,6 +134,33 @@ class KOS_Typed_Program_Builder {
     return finish();
   }
 
+  // A function's whole body: its parameters (int or double variables)
+  // take the call's values at the start, and a return anywhere in it goes
+  // back to the call.
+  bool body_program(KOS_Function_Body_Form *form) {
+    KOF_Object_Array *parameters = form->KOS_parameters;
+    KOS_Node *body = form->KOS_body;
+    if (!parameters || !body) return false;
+    guard_word(&form->KOS_body);
+    p->list_guards_.push_back({parameters, parameters->length, UINT32_MAX, nullptr});
+    for (uint32_t i = 0; i < parameters->length; ++i) {
+      auto *parameter = static_cast<KOS_Node *>(static_cast<KOS_Node_Protocol *>(parameters->elements[i]));
+      if (!parameter || parameter->get_KOF_class() != KOS_Common_Identifier::KOF_class_record() ||
+          !plain_number_type(parameter->KOS_type))
+        return false;
+      guard_list(parameters, i, parameters->elements[i]);
+      p->parameters_.push_back(variable(parameter, uint8_t(parameter->KOS_type->RTK_r_type)).index);
+    }
+    returns_ = true;
+    std::vector<uint16_t> units;
+    body_units_ = &units;
+    if (!body_parts(body)) return false;
+    body_units_ = nullptr;
+    const uint32_t done = emit(OP_BODY_DONE, {}, {}, {}, false, false, false);
+    for (uint16_t index : units) p->units_[index].resume = done;
+    return finish();
+  }
+
   bool loop_program(KOS_For_Form *form) {
     if (!loop(form)) return false;
     emit(OP_LOOP_DONE, {}, {}, {});
@@ -147,7 +175,7 @@ class KOS_Typed_Program_Builder {
   KOS_Binary_Operation *own_ = nullptr;
   uint16_t unit_ = 0;
   bool notes_ = false;  // where the register's value must be noted (an if form's program, outside loops)
-  bool script_calls_allowed_ = false;
+  bool returns_ = false;  // a function body's program: returns anywhere in it
   bool in_script_arguments_ = false;  // a script call's arguments: no calls among them
   std::vector<bool> constants_;       // by cell: holds a constant
   uint32_t depth_ = 0;
@@ -269,8 +297,10 @@ class KOS_Typed_Program_Builder {
     Ref values[2];
     for (uint32_t i = 0; i < count; ++i) {
       guard_list(arguments, i, arguments->elements[i]);
+      const uint32_t start = uint32_t(p->code_.size());
       if (!argument_value(dynamic_cast<KOS_Node *>(static_cast<KOS_Node_Protocol *>(arguments->elements[i])), &values[i]))
         return false;
+      if (i == 1 && !read_before(&values[0], start)) return false;
     }
     *out = cell(RTK_R_DOUBLE);
     emit(count == 1 ? OP_MATH_1 : OP_MATH_2, values[0], values[1], *out, true, count == 2, true);
@@ -289,7 +319,7 @@ class KOS_Typed_Program_Builder {
     KOS_Function_Body_Form *definition = function ? function->KOS_definition : nullptr;
     KOF_Object_Array *parameters = definition ? definition->KOS_parameters : nullptr;
     KOF_Object_Array *arguments = call->KOS_arguments;
-    if (!script_calls_allowed_ || !parameters || !arguments || parameters->length != arguments->length ||
+    if (!parameters || !arguments || parameters->length != arguments->length ||
         parameters->length < 1 || parameters->length > 2)
       return false;
     const RTK_Type *result = call->KOS_type;
@@ -323,6 +353,36 @@ class KOS_Typed_Program_Builder {
     p->code_.back().function = call;
     p->code_.back().target = typed_program_call_codes(parameters->length, codes[0], codes[1], code);
     p->has_calls_ = p->has_script_calls_ = true;
+    return true;
+  }
+
+  // A left operand that is a plain variable is read where the general
+  // evaluation reads it, before the right operand runs: where the right
+  // operand (its instructions from `start` on) calls the script's
+  // functions, which may change the variable, it is copied into a cell
+  // ahead of them. (An operand's instructions hold no jumps, and nothing
+  // emitted before them refers past `start`.)
+  bool read_before(Ref *left, uint32_t start) {
+    if (!left->variable) return true;
+    bool calls = false;
+    for (uint32_t at = start; at < p->code_.size(); ++at) {
+      const uint8_t op = p->code_[at].op;
+      if (op == OP_CALL_SCRIPT) calls = true;
+      if ((op >= OP_BRANCH_I && op < OP_WIDEN) || (op >= OP_JUMP && op <= OP_SKIP) || op == OP_JUMP_IF_ZERO_D ||
+          op == OP_JUMP_IF_NONZERO_D)
+        return false;
+    }
+    if (!calls) return true;
+    KOS_Typed_Program::Instruction move;
+    move.op = left->code == RTK_R_INT ? OP_MOVE_I : OP_MOVE_D;
+    move.unit = unit_;
+    p->code_.insert(p->code_.begin() + start, move);
+    for (Operand_Ref &ref : refs_)
+      if (ref.instruction >= start) ++ref.instruction;
+    const Ref held = cell(left->code);
+    refs_.push_back({start, 0, *left});
+    refs_.push_back({start, 2, held});
+    *left = held;
     return true;
   }
 
@@ -451,8 +511,10 @@ class KOS_Typed_Program_Builder {
     const uint8_t code = operation->typed_code_, operand_code = operation->typed_operand_code_;
     const uint8_t op = operation->typed_operator_;
     Ref a, b;
-    if (!operand_value(operation, operation->left_typed_, operation->left_constant_, operand_code, &a) ||
-        !operand_value(operation, operation->right_typed_, operation->right_constant_, operand_code, &b))
+    if (!operand_value(operation, operation->left_typed_, operation->left_constant_, operand_code, &a)) return false;
+    const uint32_t right_start = uint32_t(p->code_.size());
+    if (!operand_value(operation, operation->right_typed_, operation->right_constant_, operand_code, &b) ||
+        !read_before(&a, right_start))
       return false;
     uint8_t instruction;
     if (op >= k_typed_relation) {
@@ -799,7 +861,8 @@ class KOS_Typed_Program_Builder {
   // "return value;" in an if form's program (a function's body runs it;
   // loops keep the general way): the value goes back to the call.
   bool return_statement(KOS_Return_Statement *s) {
-    if (!notes_ || s->get_KOF_class() != KOS_Return_Statement::KOF_class_record() || s->KOS_missing_class_name)
+    if (!(notes_ || returns_) || s->get_KOF_class() != KOS_Return_Statement::KOF_class_record() ||
+        s->KOS_missing_class_name)
       return false;
     KOF_Object_Array *list = s->KOS_subnodes;
     if (list->length != 3 || !list->elements[1] || !list->elements[2]) return false;
@@ -886,13 +949,12 @@ class KOS_Typed_Program_Builder {
 
   bool finish() {
     if (p->code_.size() > 60000 || p->units_.size() > 60000) return false;
-    for (const KOS_Typed_Program::Instruction &instruction : p->code_)
-      if (instruction.op == OP_DIVIDE_I || instruction.op == OP_REMAINDER_I) p->has_divisions_ = true;
+    for (uint32_t at = 0; at < p->code_.size(); ++at)
+      if (may_lack_result(p->code_[at], at)) p->has_divisions_ = true;
     // A script call runs the script's own code once: nothing after it may
     // send the operation back to the general way (which would call again).
     if (p->has_script_calls_) {
-      for (uint32_t at = 0; at < p->code_.size(); ++at)
-        if (may_lack_result(p->code_[at], at)) return false;
+      if (p->has_divisions_) return false;
       if (!keep_cells_across_calls()) return false;
     }
     p->slots_.assign(p->variables_.size(), nullptr);
@@ -921,6 +983,13 @@ KOS_Typed_Program *KOS_Typed_Program::for_loop(KOS_For_Form *form) {
   auto program = std::make_unique<KOS_Typed_Program>();
   KOS_Typed_Program_Builder builder(program.get());
   return builder.loop_program(form) ? program.release() : nullptr;
+}
+
+KOS_Typed_Program *KOS_Typed_Program::for_body(KOS_Function_Body_Form *form, const KOF_Object_Array *frames) {
+  auto program = std::make_unique<KOS_Typed_Program>();
+  program->own_frames_ = frames;
+  KOS_Typed_Program_Builder builder(program.get());
+  return builder.body_program(form) ? program.release() : nullptr;
 }
 
 KOS_Typed_Program *KOS_Typed_Program::for_if(KOS_If_Form *form) {
@@ -968,6 +1037,22 @@ bool KOS_Typed_Program::bind() {
     uint8_t *bytes = frame->KOS_bytes_at(node->KOS_storage_offset, width);
     if (!bytes) return false;
     slots_[i] = bytes;
+  }
+  entries_.clear();
+  for (uint32_t index : parameters_) entries_.push_back({slots_[index], variables_[index].code == RTK_R_INT});
+  if (own_frames_) {
+    own_slots_.clear();
+    own_bytes_ = 0;
+    for (size_t i = 0; i < variables_.size(); ++i) {
+      const KOS_Storage_Frame *frame = variables_[i].node->KOS_symbol_storage;
+      bool own = false;
+      for (uint32_t f = 0; f < own_frames_->length; ++f) own = own || own_frames_->elements[f] == frame;
+      for (const Own_Slot &known : own_slots_) own = own && known.slot != slots_[i];
+      if (!own) continue;
+      const uint32_t width = variables_[i].code == RTK_R_INT ? 4 : 8;
+      own_slots_.push_back({static_cast<uint8_t *>(slots_[i]), width});
+      own_bytes_ += width;
+    }
   }
   for (const Patch &patch : patches_) {
     Instruction &instruction = code_[patch.instruction];
@@ -1031,7 +1116,7 @@ __attribute__((noinline)) bool KOS_Typed_Program::call_script(const Instruction 
   Cell *cells = cells_.data();
   for (uint32_t i = 0; i < range.count; ++i) kept[i] = cells[kept_at[i]];
   const uint32_t codes = in->target;
-  RTK_Register values[2] = {};
+  RTK_Register values[2];  // the first (codes & 0xFF) written
   for (uint32_t i = 0; i < (codes & 0xFF); ++i) {
     const void *from = i == 0 ? in->a : in->b;
     if (uint8_t(codes >> (8 + 8 * i)) == RTK_R_INT)
@@ -1039,7 +1124,23 @@ __attribute__((noinline)) bool KOS_Typed_Program::call_script(const Instruction 
     else
       RTK_put_register(&values[i], RTK_R_DOUBLE, load_double(from));
   }
-  const uint8_t ran = static_cast<KOS_Function_Call *>(in->function)->run_script_call_with_values(values, thread);
+  // A callee whose body program is ready runs straight through it.
+  auto *call = static_cast<KOS_Function_Call *>(in->function);
+  KOS_Function_Body_Form *definition = call->KOS_script_function->KOS_definition;
+  uint8_t ran;
+  KOS_Typed_Program *callee = call->KOS_function_kind == RTK_FUNCTION_SCRIPT && definition &&
+                                      definition->KOS_function
+                                  ? ready_body(definition->get_KOS_body_program(), thread)
+                                  : nullptr;
+  // (Its checks are the general call's; those of the record and the
+  // argument count hold while this program's guards do.)
+  if (callee)
+    ran = thread->XBI_charge_step() &&
+          (KOS_call_nesting_allowed(thread, uintptr_t(__builtin_frame_address(0))) ||
+           definition->enter_call(call, thread)) &&
+          definition->run_ready_call(callee, call, values, thread);
+  else
+    ran = call->run_script_call_with_values(values, thread);
   for (uint32_t i = 0; i < range.count; ++i) cells[kept_at[i]] = kept[i];
   RTK_Register *r = thread->XBI_current_register;
   if (!ran || r->RTK_register_type == RTK_R_ERROR) return false;
@@ -1056,20 +1157,25 @@ __attribute__((noinline)) bool KOS_Typed_Program::call_script(const Instruction 
   return true;
 }
 
-// Each instruction jumps to the next one's handler from its own place
-// (a table of handler addresses by operator), which keeps the processor's
-// guesses per instruction.
+
 KOS_Typed_Program::Outcome KOS_Typed_Program::run(XBI_Context *thread) {
   // Each math call charges a step, as the general call does. A part that
   // has no result runs again the general way, which would charge its calls
-  // twice: under a budget, a program with calls and integer divisions runs
-  // the general way.
+  // twice: under a budget, a program with calls and integer divisions that
+  // may have no result runs the general way.
   if (has_calls_ && has_divisions_ && thread->XBI_budgeted) return NOT_RUN;
   if (has_checks_ && (thread->XBI_run_serial == 0 || thread->XBI_run_serial != bound_run_)) {
     bound_run_ = 0;
     if (!bind()) return NOT_RUN;
     bound_run_ = thread->XBI_run_serial;
   }
+  return run_bound(thread, entry_values_);
+}
+
+// Each instruction jumps to the next one's handler from its own place
+// (a table of handler addresses by operator), which keeps the processor's
+// guesses per instruction.
+KOS_Typed_Program::Outcome KOS_Typed_Program::run_bound(XBI_Context *thread, const RTK_Register *entry_values) {
   static void *const k_handlers[] = {
       &&at_add_i,  // OP_ADD_I
       &&at_subtract_i,  // OP_SUBTRACT_I
@@ -1129,8 +1235,16 @@ KOS_Typed_Program::Outcome KOS_Typed_Program::run(XBI_Context *thread) {
       &&at_call_script,  // OP_CALL_SCRIPT
       &&at_return_i,  // OP_RETURN_I
       &&at_return_d,  // OP_RETURN_D
+      &&at_body_done,  // OP_BODY_DONE
   };
   static_assert(sizeof(k_handlers) / sizeof(k_handlers[0]) == OP_COUNT, "one handler per operator");
+  // A function body's parameters take the call's values.
+  for (const Entry *entry = entries_.data(), *end = entry + entries_.size(); entry != end; ++entry, ++entry_values) {
+    if (entry->whole)
+      store_int(entry->slot, entry_values->RTK_register_value.RTK_int);
+    else
+      store_double(entry->slot, entry_values->RTK_register_value.RTK_double);
+  }
   const Instruction *code = code_.data();
   const Instruction *in = code;
   const Instruction *next = in + 1;
@@ -1414,25 +1528,36 @@ at_note_d:
 at_result_last:
   RTK_copy_register(thread->XBI_current_register, &last_);
   return RAN;
-at_return_i:
-  RTK_put_register(thread->XBI_current_register, RTK_R_INT, load_int(in->a));
-  goto returning;
-at_return_d:
-  RTK_put_register(thread->XBI_current_register, RTK_R_DOUBLE, load_double(in->a));
-returning:
-  // As the statement runs: inside a function the value goes back to the
-  // call and everything up to it stops; elsewhere it is reported and the
-  // run goes on.
+  // A return, as the statement runs: inside a function the value goes back
+  // to the call and everything up to it stops; elsewhere it is reported
+  // and the run goes on.
+at_return_i: {
+  const int32_t value = load_int(in->a);
+  RTK_put_register(thread->XBI_current_register, RTK_R_INT, value);
   if (thread->XBI_call_depth) {
-    RTK_copy_register(&thread->XBI_return_value, thread->XBI_current_register);
+    RTK_put_register(&thread->XBI_return_value, RTK_R_INT, value);
     thread->XBI_returning = 1;
     return RAN_FAILED;
   }
+  goto returning;
+}
+at_return_d: {
+  const double value = load_double(in->a);
+  RTK_put_register(thread->XBI_current_register, RTK_R_DOUBLE, value);
+  if (thread->XBI_call_depth) {
+    RTK_put_register(&thread->XBI_return_value, RTK_R_DOUBLE, value);
+    thread->XBI_returning = 1;
+    return RAN_FAILED;
+  }
+}
+returning:
   static_cast<KOS_Return_Statement *>(in->function)->report_outside_function(thread);
   if (notes_) RTK_copy_register(&last_, thread->XBI_current_register);
   in = next;
   next = in + 1;
   goto *k_handlers[in->op];
+at_body_done:
+  return RAN;
 at_call_script:
   if (!call_script(in, thread)) return RAN_FAILED;
   in = next;

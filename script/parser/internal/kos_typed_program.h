@@ -2,8 +2,8 @@
 // functions of such values) compiled once into a flat list of
 // machine-number instructions, so that a run does not walk the node tree.
 //
-// An operation's own program may also call the script's own functions of
-// int and double values (the cells it still needs are kept aside around
+// A program may also call the script's own functions of int and double
+// values (the cells it still needs are kept aside around
 // each call, which may run the same program again); it then holds nothing that could send
 // it back to the general evaluation after a call.
 //
@@ -27,8 +27,11 @@
 #pragma once
 
 #include "script/core/rtk_register.h"
+#include "script/core/xbi_context.h"
+#include "script/parser/kos_operation.h"
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 class KOS_Node;
@@ -37,6 +40,7 @@ class KOS_Binary_Operation;
 class KOS_Assignment_Operation;
 class KOS_For_Form;
 class KOS_If_Form;
+class KOS_Function_Body_Form;
 class KOS_Block;
 class KOS_Statement;
 class KOS_Common_Identifier;
@@ -55,25 +59,73 @@ class KOS_Typed_Program {
   // leaves in the register what the general run leaves there (the last
   // statement's value, or the condition's where no statement ran).
   static KOS_Typed_Program *for_if(KOS_If_Form *form);
+  // A program for a function's whole body, its parameters int or double
+  // values, which it stores from the call's values (of the parameters'
+  // types, one each, given to run_kept or run_bound). A return hands its
+  // value back as the return statement does (XBI_returning). `frames`
+  // (the body's scopes' storage) tells the function's own variables from
+  // the others.
+  static KOS_Typed_Program *for_body(KOS_Function_Body_Form *form, const KOF_Object_Array *frames);
 
   enum Outcome : int { RAN_FAILED = 0, RAN = 1, NOT_RUN = 2 };
   // Runs when its guards hold and its variables can be read in place:
   // RAN or RAN_FAILED as the general evaluation answers; NOT_RUN when the
   // general evaluation must run instead (nothing was changed then).
   Outcome run(XBI_Context *thread);
+
+  // Checked in this run of the context's tree (see XBI_run_serial) and
+  // free to run now: run_bound may run it without its checks.
+  bool ready_in(const XBI_Context *thread) const {
+    return (!has_checks_ || (thread->XBI_run_serial != 0 && thread->XBI_run_serial == bound_run_)) &&
+           !(has_calls_ && has_divisions_ && thread->XBI_budgeted);
+  }
+  Outcome run_bound(XBI_Context *thread, const RTK_Register *entry_values);
+  // A function body's program, ready: the only storage of the function's
+  // scopes it (and the general run of any of its parts) can change is its
+  // own variables' slots, which a recursive call keeps aside here (at
+  // most k_own_bytes bytes; NO when they do not fit) and puts back.
+  static constexpr uint32_t k_own_bytes = 64;
+  bool own_fits() const { return own_bytes_ <= k_own_bytes; }
+  bool save_own(uint8_t *to) const {
+    if (!own_fits()) return false;
+    for (const Own_Slot &own : own_slots_) {
+      if (own.width == 4)
+        std::memcpy(to, own.slot, 4);
+      else
+        std::memcpy(to, own.slot, 8);
+      to += own.width;
+    }
+    return true;
+  }
+  void restore_own(const uint8_t *from) const {
+    for (const Own_Slot &own : own_slots_) {
+      if (own.width == 4)
+        std::memcpy(own.slot, from, 4);
+      else
+        std::memcpy(own.slot, from, 8);
+      from += own.width;
+    }
+  }
+  // A function body's program (nil or not) when it is ready to run now.
+  static KOS_Typed_Program *ready_body(KOS_Typed_Program *program, const XBI_Context *thread) {
+    return KOS_fast_evaluation && program && program->ready_in(thread) && program->own_fits() ? program : nullptr;
+  }
   bool calls_script_functions() const { return has_script_calls_; }
 
   // Runs an owner's kept program: built at the first run, and built again
   // (once per change) when the tree it was taken from changed; NOT_RUN
   // when there is none or it does not apply.
+  // `entry_values`: a function body's call values (see for_body).
   template <class Build>
-  static Outcome run_kept(KOS_Typed_Program *&program, uint8_t &built, XBI_Context *thread, Build build) {
+  static Outcome run_kept(KOS_Typed_Program *&program, uint8_t &built, XBI_Context *thread, Build build,
+                          const RTK_Register *entry_values = nullptr) {
     for (int attempt = 0; attempt < 2; ++attempt) {
       if (!built) {
         built = 1;
         program = build();
       }
       if (!program) return NOT_RUN;
+      program->entry_values_ = entry_values;
       const Outcome outcome = program->run(thread);
       if (outcome != NOT_RUN || !program->stale_) return outcome;
       delete program;
@@ -148,6 +200,20 @@ class KOS_Typed_Program {
   std::vector<Variable> variables_;
   std::vector<Patch> patches_;
   std::vector<void *> slots_;  // the variables' slots, bound at each run
+  std::vector<uint32_t> parameters_;  // a function body's: its parameters' variables, in order
+  struct Entry {
+    void *slot;
+    bool whole;  // an int, else a double
+  };
+  std::vector<Entry> entries_;  // the parameters' slots, bound with the others
+  const KOF_Object_Array *own_frames_ = nullptr;  // a function body's: its scopes' storage
+  struct Own_Slot {
+    uint8_t *slot;
+    uint32_t width;
+  };
+  std::vector<Own_Slot> own_slots_;  // the variables in own_frames_, bound with the others
+  uint32_t own_bytes_ = 0;
+  const RTK_Register *entry_values_ = nullptr;  // the call's values, read at the start of a run
   // Per script call, the cells written before it and read after it: kept
   // aside around the call, which may run this program again.
   struct Kept_Range {
@@ -158,7 +224,7 @@ class KOS_Typed_Program {
   bool has_checks_ = false;    // any guard or variable: bind() runs first
   bool has_calls_ = false;     // math or script calls (each charges a step)
   bool has_script_calls_ = false;  // calls of the script's own functions (see OP_CALL_SCRIPT)
-  bool has_divisions_ = false;  // int divisions or remainders (a part may run again the general way)
+  bool has_divisions_ = false;  // int divisions or remainders that may lack a result (a part may run again the general way)
   bool stale_ = false;         // a guard failed: the tree changed since the program was built
   bool notes_ = false;         // an if form's program: notes each value the register would hold
   RTK_Register last_{};        // the value noted last
