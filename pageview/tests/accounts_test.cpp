@@ -459,7 +459,7 @@ TEST_F(Account_Test, FileBytesAreServedAsBytesOrPlainTextNeverAsAPage) {
     EXPECT_EQ(head.find("text/html"), std::string::npos) << head;
     EXPECT_NE(head.find(std::string(type) == "1010" ? "application/octet-stream" : "text/plain"), std::string::npos)
         << head;
-    if (std::string(type) == "1010") EXPECT_EQ(body, page);
+    if (std::string(type) == "1010") { EXPECT_EQ(body, page); }
   }
 }
 

@@ -92,8 +92,9 @@ TEST_F(Book_Test, TheBookNamedStaysInsideTheDeploymentFolder) {
     // The reply is still an image: a plain view is shown.
     EXPECT_NE(maker->get_DRU_view(), nullptr);
     EXPECT_NE(host->get_DRU_shown_view(), nullptr);
-    if (std::string(c.failure) == missing)
+    if (std::string(c.failure) == missing) {
       EXPECT_NE(console.find(" does not exist!\n"), std::string::npos) << console;
+    }
     // The failure is drawn on the image under the request line.
     DRU_Error_Report_Page *page = maker->get_DRU_error_page();
     auto *message = page->get_DRU_message_label() ? dynamic_cast<HK_Label_Source *>(page->get_DRU_message_label()->source_part) : nullptr;
