@@ -3,16 +3,20 @@
 // and its PDF (rasterised by poppler) and SVG (by librsvg) match that PNG
 // too; the render call's refusals. With ZQ_WRITE_SAMPLE_BOOK_REFERENCE=1
 // the PNG becomes the new reference (look at it before committing it).
+#include "engine/documents/hk_display_layer.h"
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/core/zq_ref.h"
+#include "engine/render/hk_cg_drawing_context.h"
 #include "foundation/files/kof_file.h"
+#include "platform/graphics/zqp_graphics.h"
 #include "platform/images/zqp_images.h"
 #include "platform/pdf/zqp_pdf.h"
 #include "platform/svg/zqp_svg.h"
 #include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/view/kot_view_master.h"
 
 #include <gtest/gtest.h>
 
@@ -135,4 +139,27 @@ TEST_F(Sample_Book, RenderScalesToThePixelSizeAndRefusesWhatItCannotMake) {
     EXPECT_EQ(out->length, 0u);
   }
   EXPECT_EQ(HK_render_document_page(nullptr, 1, HK_PAGE_OUTPUT_PNG, 10, 10, out.get()), 0);
+}
+
+// The page-view server's path: the root layer rendered once through the
+// page layer's cache, between the page's underlay and overlay.
+TEST_F(Sample_Book, ThePageServedThroughItsCacheMatchesTheStoredReference) {
+  auto *master = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
+  ASSERT_NE(master, nullptr);
+  auto *display = dynamic_cast<HK_Display_Layer *>(master->get_KOT_display_layer());
+  ASSERT_NE(display, nullptr);
+  cairo_surface_t *surface = ZQP_pixel_surface_create(HK_SAMPLE_PAGE_WIDTH, HK_SAMPLE_PAGE_HEIGHT);
+  {
+    ZQ_Ref<HK_CG_Drawing_Context> context(
+        (new HK_CG_Drawing_Context)
+            ->HK_init_with_surface_width_height(surface, HK_SAMPLE_PAGE_WIDTH, HK_SAMPLE_PAGE_HEIGHT));
+    EXPECT_EQ(display->HK_draw_in_context_through_cache(context.get()), 1);
+    context->HK_flush();
+  }
+  ZQP_Bitmap cached;
+  EXPECT_TRUE(ZQP_pixel_surface_read(surface, &cached));
+  ZQP_surface_destroy(surface);
+  std::ifstream in(k_sample_reference, std::ios::binary);
+  const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_LT(sample_mismatches(cached, sample_png_bitmap(stored)), HK_SAMPLE_PAGE_WIDTH * HK_SAMPLE_PAGE_HEIGHT / 100);
 }
