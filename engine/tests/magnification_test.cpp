@@ -17,6 +17,14 @@
 #include "engine/parts/hk_graphic_draw.h"
 #include "toolkit/kit/koi_scroll_view.h"
 #include "toolkit/kit/kot_color_value.h"
+#include "engine/kinds/hk_rectangle.h"
+#include "engine/kinds/hk_layer.h"
+#include "engine/documents/hk_display_layer.h"
+#include "engine/render/hk_cg_drawing_context.h"
+#include "platform/graphics/zqp_graphics.h"
+#include "platform/images/zqp_images.h"
+#include "toolkit/model/image/kot_bitmap_image.h"
+#include "toolkit/model/view/kot_page_layer.h"
 #include "engine/tests/support/hk_layer_test_support.h"
 #include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_string.h"
@@ -660,6 +668,52 @@ TEST(PageHighlight, ThemeFourDarkensAScrollingPagesBackgroundAndScrollViewOthers
     document->get_HK_page_view()->KOI_remove_from_superview();
     KOT_set_run_mode(saved_mode);
   }
+}
+
+TEST(CachedPageRenderer, WhileThePageCachesTheViewShowsCachedImagesElseItDrawsLive) {
+  Zoom_Page page;
+  auto *root = static_cast<HK_Layer *>(page.master->get_KOT_root_layer());
+  KOT_Graphic_Master *g = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(root);
+  ASSERT_NE(g, nullptr);
+  auto *draw = static_cast<HK_Graphic_Draw *>(g->draw_part);
+  draw->coordinate_mapping = static_cast<HK_Display_Layer *>(page.master->get_KOT_display_layer())->get_HK_display_mapping();
+  g->source_part->HK_set_frame({{20, 20}, {60, 60}});
+  draw->attributes->fill_mode = HK_FILL_WINDING;
+  draw->attributes->fill_color->color = KOT_Color_Record{0, 0, 0, 1, 1, 0, 0, -1};  // blue
+  g->draw_part->HK_pull_source_data();
+  root->get_HK_graphic_list()->HK_add_graphic(g);
+  root->HK_rebuild_part_lists_recompute(1);
+  // A red picture stands as the graphic's valid cached image.
+  ZQP_Bitmap red;
+  red.width = red.height = 40;
+  red.pixels.assign(40 * 40 * 4, 0);
+  for (size_t i = 0; i < red.pixels.size(); i += 4) red.pixels[i] = 255, red.pixels[i + 3] = 255;
+  ZQP_Image *picture = ZQP_image_from_bitmap(red);
+  g->bounds_part->set_KOT_cached_image((new KOT_Bitmap_Image)->KOT_init_with_picture_density(picture, 1));
+  ZQP_image_release(picture);
+  KOT_Page_Layer *layer = page.master->get_KOT_page_layer();
+  for (uint32_t mode : {uint32_t(KOT_PAGE_CACHE_NONE), uint32_t(KOT_PAGE_CACHE_ALL)}) {
+    layer->set_KOT_page_cache_mode(mode);
+    cairo_surface_t *surface = ZQP_pixel_surface_create(200, 100);
+    {
+      ZQ_Ref<HK_CG_Drawing_Context> c((new HK_CG_Drawing_Context)->HK_init_with_surface_width_height(surface, 200, 100));
+      page.view->HK_draw_using_device(c.get());
+      EXPECT_EQ(c->draws_from_image_caches, 0);  // the pass restores the flag
+      c->HK_flush();
+    }
+    ZQP_Bitmap drawn;
+    ASSERT_TRUE(ZQP_pixel_surface_read(surface, &drawn));
+    ZQP_surface_destroy(surface);
+    uint32_t reds = 0, blues = 0;
+    for (size_t i = 0; i < drawn.pixels.size(); i += 4) {
+      reds += drawn.pixels[i] > 200 && drawn.pixels[i + 2] < 60;
+      blues += drawn.pixels[i + 2] > 200 && drawn.pixels[i] < 60;
+    }
+    const bool caching = mode != KOT_PAGE_CACHE_NONE;
+    EXPECT_GT(caching ? reds : blues, 1000u) << mode;
+    EXPECT_EQ(caching ? blues : reds, 0u) << mode;
+  }
+  layer->set_KOT_page_cache_mode(KOT_PAGE_CACHE_NONE);
 }
 
 TEST(PageScrollIndicators, EachBarShowsOnlyWhilePartOfItsExtentIsHidden) {
