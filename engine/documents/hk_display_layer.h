@@ -30,6 +30,11 @@ class HK_Display_Layer : public KOT_Display_Layer {
   // Clips to the context's bounds, then the page layer's underlay, the
   // root layer's graphics and the page layer's overlay, in that order.
   void HK_draw_in_context(ZQ_Root *context) override;
+  // The same page with the root layer rendered once as one image through
+  // the page layer's cache at backing scale 1 (a page served as an
+  // image); the root layer draws live when there is no cache, no image,
+  // or the image was limited in size. YES when the image was drawn.
+  virtual uint8_t HK_draw_in_context_through_cache(ZQ_Root *context);
   // Draws into the host view when it can draw now (and the context holds a
   // platform graphics context); otherwise marks the host view for display.
   void KOT_draw_with_focus_lock(ZQ_Root *context) override;

@@ -1,12 +1,18 @@
 #include "engine/documents/hk_document_window_layout.h"
 
+#include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/coding/kot_facility_kinds.h"
 #include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/documents/kot_controls_holder.h"
 #include "toolkit/kit/koi_scroll_view.h"
 #include "toolkit/kit/koi_view.h"
+#include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/kit/kot_color_value.h"
+#include "toolkit/kit/kot_layout_reader.h"
+#include "toolkit/documents/kot_user_facility.h"
+
+#include <string>
 
 namespace {
 
@@ -136,10 +142,45 @@ void HK_Document_Window_Layout::KOTN_build_window_for_type(uint32_t type) {
   }
 }
 
-// The templates are interface files of the engine's bundle; until they are
-// authored a template leaves the controls without window and page view,
-// which the document reports.
-void HK_Document_Window_Layout::load_window_template(uint32_t) { new_controls(); }
+void HK_Document_Window_Layout::forget_template_window(HKFN_Graphic_Document_UI *ui) {
+  if (auto *window = dynamic_cast<KOI_Window *>(ui->get_KOTN_window())) window->KOI_close();
+  ui->set_KOTN_window(nullptr);
+  ui->set_KOTN_page_view(nullptr);
+  ui->set_HKFN_graphic_selector(nullptr);
+}
+
+void HK_Document_Window_Layout::load_window_template(uint32_t number) {
+  static const bool registered = [] {
+    KOT_register_layout_view_class(HKFN_NSView::KOF_class_record());
+    KOT_register_layout_window_class(HKFN_Graphic_Document_Window::KOF_class_record());
+    return true;
+  }();
+  (void)registered;
+  HKFN_Graphic_Document_UI *ui = new_controls();
+  auto *holder = dynamic_cast<KOT_Controls_Holder *>(document);
+  KOT_User_Facility *facility = holder ? holder->get_KOT_user_facility() : nullptr;
+  if (!facility) facility = KOT_User_Facility::get_KOT_shared_user_facility();
+  ZQ_Ref<KOF_String> bundle(KOF_new_string("Quorvel_HK"));
+  KOT_Bundle_Loader *loader = facility ? facility->KOT_nib_loader_for_bundle(bundle.get()) : nullptr;
+  const std::string name = "HKF_Graphic_Document_type_" + std::to_string(number);
+  if (!loader || !loader->KOT_load_nib_named_characters_owner(name.c_str(), ui)) {
+    forget_template_window(ui);
+    return;
+  }
+  auto *window = dynamic_cast<HKFN_Graphic_Document_Window *>(ui->get_KOTN_window());
+  if (!window) return;  // the document reports the missing window
+  if (number != 6) window->set_HKFN_is_zoom_enabled(0);
+  if (number == 7)
+    // The selector's panel comes later: its place keeps the strip.
+    if (auto *place = dynamic_cast<KOI_View *>(ui->get_HKFN_graphic_selector()))
+      place->set_KOI_auto_resizing_mask(k_layout_mask_corner);
+  KOT_Rectangle frame = window_frame;
+  const KOT_Point minimum = window->get_KOI_minimum_size();
+  if (minimum.x > frame.maximum.x - frame.minimum.x) frame.maximum.x = frame.minimum.x + minimum.x;
+  if (minimum.y > frame.maximum.y - frame.minimum.y) frame.maximum.y = frame.minimum.y + minimum.y;
+  window->KOI_update_to_frame_do_display(frame, 0);
+  window->set_KOI_delegate(document);
+}
 void HK_Document_Window_Layout::HK_load_window_template_4() { load_window_template(4); }
 void HK_Document_Window_Layout::HK_load_window_template_5() { load_window_template(5); }
 void HK_Document_Window_Layout::HK_load_window_template_6() { load_window_template(6); }
@@ -203,6 +244,7 @@ void HK_Document_Window_Layout::HK_build_plain_window(uint32_t type) {
   ui->set_KOTN_page_view(page);
   ui->set_KOTN_window(window);
   window->set_KOI_delegate(document);
+  if (type == 1003) window->set_HKFN_is_zoom_enabled(0);
 }
 
 void HK_Document_Window_Layout::HK_build_full_window() {

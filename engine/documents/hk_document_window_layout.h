@@ -66,11 +66,14 @@ class HKFN_Graphic_Document_Window : public KOT_Platform_Window {
 
   uint32_t style_mask = 0;
   uint32_t backing_type = 0;
+  uint8_t is_zoom_enabled = 1;  // the title bar's zoom button
 
   KOI_Window *KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(
       KOT_Rectangle rectangle, uint32_t mask, uint32_t backing, uint8_t is_defer) override;
   uint32_t get_HKFN_style_mask() const { return style_mask; }
   uint32_t get_HKFN_backing_type() const { return backing_type; }
+  uint8_t get_HKFN_is_zoom_enabled() const { return is_zoom_enabled; }
+  void set_HKFN_is_zoom_enabled(uint8_t flag) { is_zoom_enabled = flag ? 1 : 0; }
 };
 
 // The page view of a document window: the graphic view itself.
@@ -97,7 +100,12 @@ class HK_Document_Window_Layout : public HK_Window_Layout_Interface {
   void KOTN_build_window_for_type(uint32_t type) override;
   ZQ_Root *get_KOTN_window_controller() override { return controls; }
 
-  // The interface templates "HKF_Graphic_Document_type_4" to "_7".
+  // The interface templates "HKF_Graphic_Document_type_4" to "_7" of the
+  // engine's bundle, loaded with the new controls holder as owner (their
+  // outlets KOTN_window, KOTN_page_view and, for 7, the selector's place
+  // HKFN_graphic_selector); 4, 5 and 7 disable the zoom button; the window
+  // takes the stored window frame, widened to its minimum size. A template
+  // that fails to load leaves the controls without window and page view.
   virtual void HK_load_window_template_4();
   virtual void HK_load_window_template_5();
   virtual void HK_load_window_template_6();
@@ -115,4 +123,5 @@ class HK_Document_Window_Layout : public HK_Window_Layout_Interface {
   ~HK_Document_Window_Layout() override;
   HKFN_Graphic_Document_UI *new_controls();
   void load_window_template(uint32_t number);
+  void forget_template_window(HKFN_Graphic_Document_UI *ui);
 };

@@ -5,6 +5,7 @@
 #include "engine/kinds/hk_simple_content_index.h"
 #include "engine/pagewriter/hk_web_representation_device.h"
 #include "engine/parts/hk_part_helpers.h"
+#include "engine/render/hk_cg_drawing_context.h"
 #include "engine/render/hk_device_seams.h"
 #include "engine/render/hk_drawing_context.h"
 #include "engine/render/hk_page_point_mapping.h"
@@ -225,6 +226,27 @@ void HK_Graphic_View::KOI_convert_rectangle_from_view(KOT_Rectangle *rectangle, 
 
 // ---- Drawing ----
 
+namespace {
+
+// While the page caches its graphics, a screen or pixel pass draws the
+// cached images where there are any (only the graphics that changed draw
+// live); printing and vector devices always draw live. Restores the flag
+// when it ends.
+struct Graphic_View_Cached_Pass {
+  HK_Drawing_Context *context;
+  uint8_t kept;
+  Graphic_View_Cached_Pass(KOT_Page_Layer *page, ZQ_Root *device)
+      : context(dynamic_cast<HK_CG_Drawing_Context *>(device)), kept(context ? context->draws_from_image_caches : 0) {
+    if (context && page && page->get_KOT_page_cache_mode() != KOT_PAGE_CACHE_NONE && !context->is_printing)
+      context->draws_from_image_caches = 1;
+  }
+  ~Graphic_View_Cached_Pass() {
+    if (context) context->draws_from_image_caches = kept;
+  }
+};
+
+}  // namespace
+
 void HK_Graphic_View::KOI_draw_in_rect(KOT_Rectangle dirty) {
   KOT_Display_Layer *display = view_master ? view_master->get_KOT_display_layer() : nullptr;
   auto *context = dynamic_cast<HK_Drawing_Context *>(drawing_context);
@@ -235,7 +257,10 @@ void HK_Graphic_View::KOI_draw_in_rect(KOT_Rectangle dirty) {
   context->set_KOT_bounds(KOT_Float_Box{{float(dirty.minimum.x), float(dirty.minimum.y)},
                                                 {float(dirty.maximum.x), float(dirty.maximum.y)}});
   context->HK_reset_graphics_state();
-  display->HK_draw_in_context(context);
+  {
+    Graphic_View_Cached_Pass cached(page_layer(), context);
+    display->HK_draw_in_context(context);
+  }
   if (KOT_Page_Layer *page = page_layer()) page->KOT_reset_display_requests();
   KOI_does_need_displayed = 0;
 }
@@ -249,7 +274,10 @@ void HK_Graphic_View::HK_draw_using_device(ZQ_Root *device) {
   if (!display || !device) return;
   // Only the SVG writer frames views; cairo devices draw the page in place.
   auto *writer = dynamic_cast<HK_Web_Representation_Device *>(device);
-  if (!writer) return display->HK_draw_in_context(device);
+  if (!writer) {
+    Graphic_View_Cached_Pass cached(page, device);
+    return display->HK_draw_in_context(device);
+  }
   writer->KOT_begin_embedded_view_kind_color_frame_bounds(this, HK_GRAPHIC_VIEW_KIND, nullptr, KOI_frame, KOI_bounds);
   if (writer->get_HK_inline_views() || !page || !page->get_KOT_registration_name())
     display->HK_draw_in_context(device);

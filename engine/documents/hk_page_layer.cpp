@@ -185,6 +185,7 @@ HK_Page_Layer::~HK_Page_Layer() {
   stop_press_timer();
   drop_context_menu();
   HK_remove_scroll_indicators();
+  ZQ_RELEASE(press_indicator);
   ZQ_RELEASE(magnification);
   ZQ_RELEASE(position_readout);
   ZQ_RELEASE(grid_color);
@@ -476,7 +477,7 @@ void HK_Page_Layer::HK_draw_page_underlay(ZQ_Root *object) {
 }
 
 void HK_Page_Layer::HK_draw_page_overlay(ZQ_Root *context) {
-  for (KOT_Graphic_Master *bar : {horizontal_bar, vertical_bar})
+  for (KOT_Graphic_Master *bar : {press_indicator, horizontal_bar, vertical_bar})
     if (bar && bar->draw_part && bar->draw_part->get_KOT_does_draw()) bar->draw_part->HK_draw_in_context(context);
   KOT_Print_Info *info = page_layer_print_info(document);
   if (!info || !page_layer_is_tiled(info->get_KOT_variant())) return;

@@ -74,6 +74,7 @@ class HK_Page_Layer : public KOT_Page_Layer, public HK_Page_Underlay_Interface, 
   uint32_t press_state = HK_PRESS_IDLE;
   uint32_t shows_press_indicator = 0;
   uint32_t context_menu_opens = 0;  // menus a long press has popped up
+  KOT_Graphic_Master *press_indicator = nullptr;  // owned; the shaded square under a touch press
   KOT_Graphic_Master *horizontal_bar = nullptr;  // owned; scroll indicator along the bottom
   KOT_Graphic_Master *vertical_bar = nullptr;    // owned; scroll indicator along the left
   KOF_Widestring *background_name = nullptr;  // owned
@@ -133,6 +134,21 @@ class HK_Page_Layer : public KOT_Page_Layer, public HK_Page_Underlay_Interface, 
   // One tick of the press timer: a press held 0.8 s opens the context menu
   // built by the root layer's edit part at the press point.
   virtual void HK_press_timer_fired(ZQ_Root *timer);
+  // Places the press indicator (made on first use: a shaded, unprinted,
+  // locked square) over the press point, the event's touch radius (device
+  // pixels) on each side. A press shows it only for a touch radius above 3
+  // and not on the page-view server; it hides with the press.
+  virtual void HK_show_press_indicator(KOT_Event_Record *record);
+  KOT_Graphic_Master *get_HK_press_indicator() const { return press_indicator; }
+  uint32_t get_HK_shows_press_indicator() const { return shows_press_indicator; }
+
+  // ---- Highlight ----
+  // The page's interface theme (0 normal, 1 to 4 themes) applied to the
+  // grid, the standard background (type 4 turns a filled one black, or
+  // slate while the active layer runs without qualifiers), the enclosing
+  // scroll view's background of a scrolling page and the active layer;
+  // YES when any edit part reported a change.
+  uint8_t HK_set_highlight(uint32_t type) override;
 
   // ---- Scroll indicators ----
   // On a scrolling page: two thin bars showing which part of the page is
@@ -198,6 +214,11 @@ class HK_Page_Layer : public KOT_Page_Layer, public HK_Page_Underlay_Interface, 
   void drop_context_menu();
   bool context_menu_is_open() const;
   KOT_Graphic_Master *new_scroll_bar();
+  // Stops a drawing press indicator (and, with `bars`, the scroll bars);
+  // each hidden graphic's rectangle is displayed at once unless the page is
+  // being detached, when the whole host view is marked instead.
+  void hide_press_graphics(bool bars);
+  void display_press_graphic_now(KOT_Graphic_Master *graphic);
 };
 
 // Appends the grid caption of a tile: "Tile n/N (i+1, r-j); " with the

@@ -196,6 +196,13 @@ void HK_Drawing_Context::HK_reset_graphics_state() {
 void HK_Drawing_Context::HK_flush() {}
 void HK_Drawing_Context::HK_synchronize() {}
 void HK_Drawing_Context::HK_clear_bounds() {}
+
+void HK_Drawing_Context::KOT_draw_image_kind_flag_size_rect(ZQ_Root *image, uint32_t, uint8_t flag, KOT_Point,
+                                                            KOT_Rectangle rect) {
+  const KOT_Float_Box box = {{float(rect.minimum.x), float(rect.minimum.y)},
+                             {float(rect.maximum.x), float(rect.maximum.y)}};
+  KOT_draw_image_data_type_highlighted_from_to(image, 0, flag, box, box);
+}
 void HK_Drawing_Context::HK_save_device_state_with_defaults() {}
 
 void HK_Drawing_Context::HK_save_graphics_state() {

@@ -8,6 +8,7 @@
 #include "arrays/core/kog_types.h"
 #include "engine/render/hk_color.h"
 #include "toolkit/model/image/kot_image_data.h"
+#include "toolkit/model/parts/kot_part_interfaces.h"
 
 class KOF_Float_Array;
 class KOF_Unsigned_Array;
@@ -49,8 +50,14 @@ extern "C" uint32_t HK_path_code_value_count(uint32_t code);
 void HK_compose_affine(const KOT_Affine &g, KOT_Affine &m);
 KOT_Affine HK_inverse_affine(const KOT_Affine &m);
 
-class HK_Drawing_Context : public KOT_Image_Data {
+class HK_Drawing_Context : public KOT_Image_Data, public KOT_Image_Drawing_Context {
   ZQ_DECLARE_CLASS(HK_Drawing_Context)
+
+  // A graphic's cached image into its rectangle widened to whole units
+  // (dimmed while ghosted unless the flag is 1): how a context that draws
+  // from image caches shows a graphic the page-image cache rendered.
+  void KOT_draw_image_kind_flag_size_rect(ZQ_Root *image, uint32_t kind, uint8_t flag, KOT_Point size,
+                                          KOT_Rectangle rect) override;
 
   // Fields in their fixed order.
   uint32_t output_kind = 1;

@@ -7,9 +7,11 @@
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_scroll_view.h"
 #include "toolkit/kit/koi_view.h"
+#include "toolkit/kit/kot_bundle_loader.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace document_window_layout_test {
@@ -94,7 +96,7 @@ TEST(DocumentWindowLayout, EachTypeGetsItsWindow) {
       {2, 1003, true, 0, 1, 0},   // a web user's 1003 is the single view of 1002
       {1, 1002, true, 7, 0, 1},   {1, 2001, true, 7, 0, 1},  {1, 1003, true, 15, 0, 1},
       {1, 1008, true, 15, 0, 1},  {1, 1, true, 15, 0, 1},    {2, 1005, true, 0, 1, 0},  // web: the full window
-      {1, 9, false, 0, 0, 0},     {1, 500, false, 0, 0, 0},  // 500: template 5, not authored yet
+      {1, 9, false, 0, 0, 0},
   };
   for (const Case &c : cases) {
     Layout_Fixture f(c.kind);
@@ -107,6 +109,68 @@ TEST(DocumentWindowLayout, EachTypeGetsItsWindow) {
     EXPECT_NE(dynamic_cast<HKFN_NSView *>(f.ui()->get_KOTN_page_view()), nullptr);
     EXPECT_EQ(f.window()->KOI_delegate, f.document.get());
   }
+}
+
+// The engine's bundle as the frameworks directory while a test loads
+// templates.
+struct Engine_Bundles {
+  ZQ_Ref<KOF_String> saved{(new KOF_String)->KOF_init()};
+  Engine_Bundles() {
+    if (KOF_String *old = KOT_Bundle_Loader::KOT_frameworks_directory())
+      saved->KOF_copy_characters_length(old->characters, old->length);
+    const std::string bundles =
+        (std::filesystem::path(ZQ_TEST_DATA_DIR).parent_path().parent_path() / "resources" / "Bundles").string();
+    ZQ_Ref<KOF_String> root(KOF_new_string(bundles));
+    KOT_Bundle_Loader::KOT_set_frameworks_directory(root.get());
+  }
+  ~Engine_Bundles() { KOT_Bundle_Loader::KOT_set_frameworks_directory(saved.get()); }
+};
+
+TEST(DocumentWindowLayout, TemplatesGiveWindowPageViewAndZoomButton) {
+  struct Case {
+    uint32_t type;
+    uint8_t zoom;
+    bool selector;
+    KOT_Rectangle frame;  // the window's frame from a stored 200 x 200 one
+  };
+  const Case cases[] = {
+      {1004, 0, false, rect(10, 10, 310, 310)}, {1005, 0, false, rect(10, 10, 310, 310)},
+      {500, 0, false, rect(10, 10, 310, 310)},  {1006, 1, false, rect(10, 10, 310, 310)},
+      {1007, 0, true, rect(10, 10, 390, 670)},
+  };
+  Engine_Bundles bundles;
+  for (const Case &c : cases) {
+    Layout_Fixture f(1);
+    f.layout->set_KOTN_window_frame(rect(10, 10, 210, 210));
+    f.layout->KOTN_build_window_for_type(c.type);
+    ASSERT_NE(f.window(), nullptr) << c.type;
+    EXPECT_EQ(f.window()->get_HKFN_is_zoom_enabled(), c.zoom) << c.type;
+    EXPECT_TRUE(same_rect(f.window()->get_KOI_frame(), c.frame)) << c.type;
+    auto *page = dynamic_cast<HKFN_NSView *>(f.ui()->get_KOTN_page_view());
+    ASSERT_NE(page, nullptr) << c.type;
+    // The page view follows the content view it fills.
+    EXPECT_EQ(page->KOI_frame.maximum.y, c.frame.maximum.y - c.frame.minimum.y) << c.type;
+    KOI_View *selector = f.view(f.ui()->get_HKFN_graphic_selector());
+    EXPECT_EQ(selector != nullptr, c.selector) << c.type;
+    if (selector) EXPECT_EQ(selector->get_KOI_auto_resizing_mask(), 36u);
+    EXPECT_EQ(f.window()->KOI_delegate, f.document.get());
+  }
+}
+
+TEST(DocumentWindowLayout, AMissingTemplateLeavesNoWindow) {
+  ZQ_Ref<KOF_String> saved((new KOF_String)->KOF_init());
+  if (KOF_String *old = KOT_Bundle_Loader::KOT_frameworks_directory())
+    saved->KOF_copy_characters_length(old->characters, old->length);
+  ZQ_Ref<KOF_String> nowhere(KOF_new_string("/nonexistent-bundles"));
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(nowhere.get());
+  {
+    Layout_Fixture f(1);
+    const std::string out = stderr_of([&] { f.layout->KOTN_build_window_for_type(1004); });
+    EXPECT_NE(out.find("Could not load nib named: HKF_Graphic_Document_type_4"), std::string::npos);
+    EXPECT_EQ(f.window(), nullptr);
+    EXPECT_EQ(f.ui()->get_KOTN_page_view(), nullptr);
+  }
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(saved.get());
 }
 
 }  // namespace document_window_layout_test

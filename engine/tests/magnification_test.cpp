@@ -11,11 +11,26 @@
 #include "engine/documents/hk_magnification_layer.h"
 #include "engine/documents/hk_magnifier_tool.h"
 #include "engine/documents/hk_page_layer.h"
+#include "engine/documents/hk_graphic_document.h"
+#include "engine/documents/hk_sample_book.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "engine/parts/hk_graphic_draw.h"
+#include "toolkit/kit/koi_scroll_view.h"
+#include "toolkit/kit/kot_color_value.h"
+#include "engine/kinds/hk_rectangle.h"
+#include "engine/kinds/hk_layer.h"
+#include "engine/documents/hk_display_layer.h"
+#include "engine/render/hk_cg_drawing_context.h"
+#include "platform/graphics/zqp_graphics.h"
+#include "platform/images/zqp_images.h"
+#include "toolkit/model/image/kot_bitmap_image.h"
+#include "toolkit/model/view/kot_page_layer.h"
 #include "engine/tests/support/hk_layer_test_support.h"
 #include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
+#include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "platform/dispatch/zqp_dispatch.h"
 #include "platform/ui/zqp_clock.h"
@@ -577,6 +592,128 @@ TEST(PagePress, MotionDoubleClicksAndRightReleases) {
   page.event(KOT_EVENT_RIGHT_MOUSE_UP);
   EXPECT_EQ(page.layer->get_HK_context_menu_opens(), 1u);
   EXPECT_EQ(page.layer->get_HK_press_state(), uint32_t(HK_PRESS_IDLE));
+}
+
+TEST(PagePress, ATouchPressShowsItsIndicatorUntilTwoSecondsAPointerOrTheServerNone) {
+  struct Case {
+    double radius;
+    uint32_t facility_kind;
+    bool shown;
+  };
+  const Case cases[] = {{3, 1, false}, {8, 1, true}, {8, 2, false}};
+  for (const Case &c : cases) {
+    Press_Page page;
+    ZQ_Ref<KOT_User_Facility> facility(
+        static_cast<KOT_User_Facility *>((new KOT_Server_User_Facility)->KOT_init_with_kind(c.facility_kind)));
+    ZQ_Ref<KOT_Document> document((new KOT_Document)->KOF_init());
+    document->user_facility = facility.get();
+    page.layer->document = document.get();
+    ZQ_Ref<KOT_Event_Record> touch = mouse(KOT_EVENT_LEFT_MOUSE_DOWN, 50, 40);
+    touch->click_count = 1;
+    touch->hit_tolerance = c.radius;
+    page.layer->HK_track_press_edit(touch.get(), nullptr);
+    auto draws = [&] {
+      KOT_Graphic_Master *indicator = page.layer->get_HK_press_indicator();
+      return indicator && indicator->draw_part->get_KOT_does_draw();
+    };
+    EXPECT_EQ(draws(), c.shown) << c.radius;
+    if (c.shown) {
+      const KOT_Rectangle square = page.layer->get_HK_press_indicator()->bounds_part->bounds.graphic;
+      EXPECT_NEAR(square.maximum.x - square.minimum.x, 16, 1e-6);
+      EXPECT_NEAR((square.minimum.y + square.maximum.y) / 2, 40, 1e-6);
+    }
+    // Released at 0.5 s: no menu; the indicator stays until the first tick
+    // past 2 s.
+    page.run_to(0.5);
+    page.event(KOT_EVENT_LEFT_MOUSE_UP, 50, 40);
+    page.run_to(1.9);
+    EXPECT_EQ(draws(), c.shown) << c.radius;
+    page.run_to(2.3);
+    EXPECT_FALSE(draws()) << c.radius;
+    EXPECT_EQ(page.layer->get_HK_context_menu_opens(), 0u);
+    page.layer->document = nullptr;
+    document->user_facility = nullptr;
+  }
+}
+
+TEST(PageHighlight, ThemeFourDarkensAScrollingPagesBackgroundAndScrollViewOthersOnlyTheScrollView) {
+  struct Case {
+    uint32_t type;
+    float scroll_red, background_red;  // afterwards
+  };
+  const Case cases[] = {{4, 0, 0}, {2, 0.878431f, 1}, {0, 0.5f, 1}};
+  for (const Case &c : cases) {
+    const int32_t saved_mode = KOT_run_mode();
+    KOT_set_run_mode(1);
+    ZQ_Ref<HK_Graphic_Document> document;
+    {
+      Quiet_Log quiet;
+      document.reset(HK_new_white_page_document(200, 100));
+    }
+    ASSERT_NE(document.get(), nullptr);
+    auto *master = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
+    auto *layer = static_cast<HK_Page_Layer *>(master->get_KOT_page_layer());
+    master->get_KOT_page_swapping_layer()->set_KOT_does_scroll(1);
+    ZQ_Ref<KOI_Scroll_View> scroll(
+        static_cast<KOI_Scroll_View *>((new KOI_Scroll_View)->KOI_init_with_frame({{0, 0}, {100, 50}})));
+    scroll->KOI_update_to_document_view(document->get_HK_page_view());
+    ZQ_Ref<KOT_Color_Value> grey((new KOT_Color_Value)->KOT_init_with_red_green_blue_alpha(0.5f, 0.5f, 0.5f, 1));
+    scroll->KOI_update_background_color(grey.get());
+    layer->HK_set_highlight(c.type);
+    EXPECT_EQ(layer->get_KOT_interface_theme_type(), c.type);
+    EXPECT_NEAR(static_cast<KOT_Color_Value *>(scroll->get_KOI_background_color())->color.component_1, c.scroll_red,
+                1e-5) << c.type;
+    auto *draw = static_cast<HK_Graphic_Draw *>(layer->get_HK_standard_background()->draw_part);
+    EXPECT_NEAR(draw->attributes->fill_color->color.component_1, c.background_red, 1e-5) << c.type;
+    document->get_HK_page_view()->KOI_remove_from_superview();
+    KOT_set_run_mode(saved_mode);
+  }
+}
+
+TEST(CachedPageRenderer, WhileThePageCachesTheViewShowsCachedImagesElseItDrawsLive) {
+  Zoom_Page page;
+  auto *root = static_cast<HK_Layer *>(page.master->get_KOT_root_layer());
+  KOT_Graphic_Master *g = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(root);
+  ASSERT_NE(g, nullptr);
+  auto *draw = static_cast<HK_Graphic_Draw *>(g->draw_part);
+  draw->coordinate_mapping = static_cast<HK_Display_Layer *>(page.master->get_KOT_display_layer())->get_HK_display_mapping();
+  g->source_part->HK_set_frame({{20, 20}, {60, 60}});
+  draw->attributes->fill_mode = HK_FILL_WINDING;
+  draw->attributes->fill_color->color = KOT_Color_Record{0, 0, 0, 1, 1, 0, 0, -1};  // blue
+  g->draw_part->HK_pull_source_data();
+  root->get_HK_graphic_list()->HK_add_graphic(g);
+  root->HK_rebuild_part_lists_recompute(1);
+  // A red picture stands as the graphic's valid cached image.
+  ZQP_Bitmap red;
+  red.width = red.height = 40;
+  red.pixels.assign(40 * 40 * 4, 0);
+  for (size_t i = 0; i < red.pixels.size(); i += 4) red.pixels[i] = 255, red.pixels[i + 3] = 255;
+  ZQP_Image *picture = ZQP_image_from_bitmap(red);
+  g->bounds_part->set_KOT_cached_image((new KOT_Bitmap_Image)->KOT_init_with_picture_density(picture, 1));
+  ZQP_image_release(picture);
+  KOT_Page_Layer *layer = page.master->get_KOT_page_layer();
+  for (uint32_t mode : {uint32_t(KOT_PAGE_CACHE_NONE), uint32_t(KOT_PAGE_CACHE_ALL)}) {
+    layer->set_KOT_page_cache_mode(mode);
+    cairo_surface_t *surface = ZQP_pixel_surface_create(200, 100);
+    {
+      ZQ_Ref<HK_CG_Drawing_Context> c((new HK_CG_Drawing_Context)->HK_init_with_surface_width_height(surface, 200, 100));
+      page.view->HK_draw_using_device(c.get());
+      EXPECT_EQ(c->draws_from_image_caches, 0);  // the pass restores the flag
+      c->HK_flush();
+    }
+    ZQP_Bitmap drawn;
+    ASSERT_TRUE(ZQP_pixel_surface_read(surface, &drawn));
+    ZQP_surface_destroy(surface);
+    uint32_t reds = 0, blues = 0;
+    for (size_t i = 0; i < drawn.pixels.size(); i += 4) {
+      reds += drawn.pixels[i] > 200 && drawn.pixels[i + 2] < 60;
+      blues += drawn.pixels[i + 2] > 200 && drawn.pixels[i] < 60;
+    }
+    const bool caching = mode != KOT_PAGE_CACHE_NONE;
+    EXPECT_GT(caching ? reds : blues, 1000u) << mode;
+    EXPECT_EQ(caching ? blues : reds, 0u) << mode;
+  }
+  layer->set_KOT_page_cache_mode(KOT_PAGE_CACHE_NONE);
 }
 
 TEST(PageScrollIndicators, EachBarShowsOnlyWhilePartOfItsExtentIsHidden) {

@@ -14,6 +14,7 @@
 #include "foundation/core/zq_ref.h"
 #include "platform/dispatch/zqp_dispatch.h"
 #include "platform/graphics/zqp_graphics.h"
+#include "platform/images/zqp_images.h"
 #include "toolkit/kit/kot_color_value.h"
 #include "toolkit/model/image/kot_bitmap_image.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
@@ -346,6 +347,44 @@ TEST(CairoContext, ALayerIsDrawnIntoTheBoxWidenedToWholeUnitsAndDimmedWhileGhost
     cairo_surface_destroy(target);
   }
   ZQP_graphics_device_release(layer);
+}
+
+}  // namespace page_image_cache_test
+
+namespace page_image_cache_test {
+
+// A graphic's valid cached image is what a cairo context shows for it: its
+// picture fills the graphic's rectangle widened to whole units; without a
+// valid image nothing is drawn from the cache.
+TEST(CairoContext, AValidCachedImageIsDrawnIntoItsGraphicsRectangle) {
+  ZQP_Bitmap red;
+  red.width = red.height = 4;
+  red.pixels.assign(4 * 4 * 4, 0);
+  for (size_t i = 0; i < red.pixels.size(); i += 4) red.pixels[i] = 255, red.pixels[i + 3] = 255;
+  ZQP_Image *picture = ZQP_image_from_bitmap(red);
+  ZQ_Ref<KOT_Bitmap_Image> image((new KOT_Bitmap_Image)->KOT_init_with_picture_density(picture, 1));
+  ZQP_image_release(picture);
+  ZQ_Ref<KOT_Graphic_Master> g(graphic_at({{2.5, 3}, {9, 7.5}}));
+  for (bool valid : {false, true}) {
+    if (valid) {
+      image->KOF_retain();
+      g->bounds_part->set_KOT_cached_image(image.get());
+    }
+    cairo_surface_t *target = ZQP_pixel_surface_create(20, 20);
+    int painted = 0;
+    {
+      ZQ_Ref<HK_CG_Drawing_Context> c((new HK_CG_Drawing_Context)->HK_init_with_surface_width_height(target, 20, 20));
+      EXPECT_EQ(g->bounds_part->KOT_draw_cached_image_flag(c.get(), 1), valid ? 1 : 0);
+      c->HK_flush();
+    }
+    cairo_surface_flush(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    const unsigned char *data = cairo_image_surface_get_data(target);
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 20; ++x) painted += (*reinterpret_cast<const uint32_t *>(data + y * stride + x * 4) >> 24) > 128;
+    cairo_surface_destroy(target);
+    EXPECT_EQ(painted, valid ? 7 * 5 : 0) << "(2,3)-(9,8)";
+  }
 }
 
 }  // namespace page_image_cache_test

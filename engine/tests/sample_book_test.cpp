@@ -3,16 +3,22 @@
 // and its PDF (rasterised by poppler) and SVG (by librsvg) match that PNG
 // too; the render call's refusals. With ZQ_WRITE_SAMPLE_BOOK_REFERENCE=1
 // the PNG becomes the new reference (look at it before committing it).
+#include "engine/documents/hk_display_layer.h"
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/core/zq_ref.h"
+#include "engine/render/hk_cg_drawing_context.h"
 #include "foundation/files/kof_file.h"
+#include "platform/graphics/zqp_graphics.h"
 #include "platform/images/zqp_images.h"
 #include "platform/pdf/zqp_pdf.h"
 #include "platform/svg/zqp_svg.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/koi_window.h"
 #include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/view/kot_view_master.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +31,7 @@
 namespace sample_book_test {
 
 const std::string k_sample_reference = std::string(ZQ_TEST_DATA_DIR) + "/sample_book_reference.png";
+const std::string k_window_reference = std::string(ZQ_TEST_DATA_DIR) + "/sample_book_window_reference.png";
 
 ZQP_Bitmap sample_png_bitmap(const std::string &bytes) {
   ZQP_Bitmap bitmap;
@@ -135,4 +142,102 @@ TEST_F(Sample_Book, RenderScalesToThePixelSizeAndRefusesWhatItCannotMake) {
     EXPECT_EQ(out->length, 0u);
   }
   EXPECT_EQ(HK_render_document_page(nullptr, 1, HK_PAGE_OUTPUT_PNG, 10, 10, out.get()), 0);
+}
+
+// The page-view server's path: the root layer rendered once through the
+// page layer's cache, between the page's underlay and overlay.
+TEST_F(Sample_Book, ThePageServedThroughItsCacheMatchesTheStoredReference) {
+  auto *master = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
+  ASSERT_NE(master, nullptr);
+  auto *display = dynamic_cast<HK_Display_Layer *>(master->get_KOT_display_layer());
+  ASSERT_NE(display, nullptr);
+  cairo_surface_t *surface = ZQP_pixel_surface_create(HK_SAMPLE_PAGE_WIDTH, HK_SAMPLE_PAGE_HEIGHT);
+  {
+    ZQ_Ref<HK_CG_Drawing_Context> context(
+        (new HK_CG_Drawing_Context)
+            ->HK_init_with_surface_width_height(surface, HK_SAMPLE_PAGE_WIDTH, HK_SAMPLE_PAGE_HEIGHT));
+    EXPECT_EQ(display->HK_draw_in_context_through_cache(context.get()), 1);
+    context->HK_flush();
+  }
+  ZQP_Bitmap cached;
+  EXPECT_TRUE(ZQP_pixel_surface_read(surface, &cached));
+  ZQP_surface_destroy(surface);
+  std::ifstream in(k_sample_reference, std::ios::binary);
+  const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_LT(sample_mismatches(cached, sample_png_bitmap(stored)), HK_SAMPLE_PAGE_WIDTH * HK_SAMPLE_PAGE_HEIGHT / 100);
+}
+
+// The sample book opened as the application opens a book (run mode 2, a
+// local user's screen facility) in the ordinary document window, whose
+// headless rendering matches the stored reference. With
+// ZQ_WRITE_SAMPLE_BOOK_REFERENCE=1 the rendering becomes the new reference.
+TEST(SampleBookWindow, TheOrdinaryWindowOfTheSampleBookMatchesItsReference) {
+  const int32_t saved_mode = KOT_run_mode();
+  Quiet_Log quiet;
+  ZQ_Temporary_Folder folder{"sample_window"};
+  ZQ_Ref<KOF_String> backstore(KOF_new_string(folder.path()));
+  KOT_Document::set_KOTN_default_backstore_directory(backstore.get());
+  const std::string book = folder.file("Sample.zqibook");
+  ZQ_Ref<KOF_String> path(KOF_new_string(book));
+  KOT_set_run_mode(0);
+  HK_Layer::HK_class_information();
+  KOT_set_run_mode(1);
+  stderr_of([&] { ASSERT_EQ(HK_write_sample_book(path.get()), 1); });
+  KOT_set_run_mode(2);
+  KOT_User_Facility::KOT_shared_user_facility_of_kind(1);
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->KOF_set_path_text(book.c_str());
+  ZQ_Ref<KOT_Document> opened;
+  const std::string said = stderr_of([&] {
+    opened.reset(KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 1008));
+  });
+  KOT_set_run_mode(saved_mode);
+  auto *document = dynamic_cast<HK_Graphic_Document *>(opened.get());
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(said.find("Need to set KOT_window"), std::string::npos) << said;
+  auto *window = dynamic_cast<KOI_Window *>(document->get_KOTN_window());
+  ASSERT_NE(window, nullptr);
+  const KOT_Rectangle frame = window->get_KOI_frame();
+  const uint32_t width = uint32_t(frame.maximum.x - frame.minimum.x), height = uint32_t(frame.maximum.y - frame.minimum.y);
+  ASSERT_GT(width, 0u);
+  ASSERT_GT(height, 0u);
+  // Headless: the window's background, then the page view's visible part
+  // drawn where it sits in the window (window coordinates run upward).
+  auto *page_view = document->get_HK_page_view();
+  ASSERT_NE(page_view, nullptr);
+  KOT_Rectangle visible = page_view->KOI_visible_rectangle();
+  KOT_Point origin = {0, 0};
+  page_view->KOI_convert_point_to_view(&origin, nullptr);
+  cairo_surface_t *surface = ZQP_pixel_surface_create(width, height);
+  {
+    ZQ_Ref<HK_CG_Drawing_Context> context(
+        (new HK_CG_Drawing_Context)->HK_init_with_surface_width_height(surface, width, height));
+    cairo_t *cg = context->get_HK_cg_context();
+    const KOT_Color_Record back = window->get_KOI_background_color()->color;
+    cairo_set_source_rgba(cg, back.component_1, back.component_2, back.component_3, back.component_4);
+    cairo_paint(cg);
+    cairo_matrix_t place;
+    cairo_matrix_init(&place, 1, 0, 0, -1, origin.x, height - origin.y);
+    cairo_set_matrix(cg, &place);
+    cairo_rectangle(cg, visible.minimum.x, visible.minimum.y, visible.maximum.x - visible.minimum.x,
+                    visible.maximum.y - visible.minimum.y);
+    cairo_clip(cg);
+    context->HK_reset_graphics_state();
+    context->bounds = {{float(visible.minimum.x), float(visible.minimum.y)},
+                       {float(visible.maximum.x), float(visible.maximum.y)}};
+    context->culling = 0;
+    page_view->HK_draw_using_device(context.get());
+    context->HK_flush();
+  }
+  ZQP_Bitmap drawn;
+  ASSERT_TRUE(ZQP_pixel_surface_read(surface, &drawn));
+  ZQP_surface_destroy(surface);
+  std::vector<uint8_t> png;
+  ASSERT_TRUE(ZQP_image_write(drawn, ZQP_IMAGE_PNG, {}, &png));
+  if (std::getenv("ZQ_WRITE_SAMPLE_BOOK_REFERENCE"))
+    std::ofstream(k_window_reference, std::ios::binary).write(reinterpret_cast<const char *>(png.data()), png.size());
+  std::ifstream in(k_window_reference, std::ios::binary);
+  const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const ZQP_Bitmap reference = sample_png_bitmap(stored);
+  EXPECT_LT(sample_mismatches(drawn, reference), width * height / 100);
 }

@@ -1,5 +1,6 @@
 #include "pageview/server/dru_page_view_server.h"
 
+#include "engine/documents/hk_display_layer.h"
 #include "engine/documents/hk_graphic_view_master.h"
 #include "engine/render/hk_cg_drawing_context.h"
 #include "foundation/collections/kof_bytes.h"
@@ -109,7 +110,10 @@ void DRU_Image_Renderer::DRU_render_view_of_output_type_bytes_length(DRU_View_Ho
   {
     ZQ_Ref<HK_CG_Drawing_Context> context(
         (new HK_CG_Drawing_Context)->HK_init_with_surface_width_height(surface, width, height));
-    display->HK_draw_in_context(context.get());
+    if (auto *engine_display = dynamic_cast<HK_Display_Layer *>(display))
+      engine_display->HK_draw_in_context_through_cache(context.get());
+    else
+      display->HK_draw_in_context(context.get());
     context->HK_flush();
   }
   const bool read = ZQP_pixel_surface_read(surface, &bitmap);

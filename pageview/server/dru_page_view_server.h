@@ -66,7 +66,8 @@ class DRU_Page_View_Server : public NEV_Socket_Server {
   void set_DRU_allows_mail_requests(uint8_t flag) { allows_mail_requests.store(flag ? 1 : 0); }
 };
 
-// Encodes the view a host shows: PNG, JPEG (type 2), GIF (3) or TIFF (4).
+// Encodes the view a host shows: PNG, JPEG (type 2), GIF (3) or TIFF (4);
+// the page's root layer is rendered once through its page cache.
 class DRU_Image_Renderer : public ZQ_Root {
   ZQ_DECLARE_CLASS(DRU_Image_Renderer)
 

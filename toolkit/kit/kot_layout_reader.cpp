@@ -8,6 +8,7 @@
 #include "toolkit/kit/koi_facades.h"
 #include "toolkit/kit/koi_text.h"
 #include "toolkit/kit/koi_view.h"
+#include "toolkit/kit/koi_window.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,10 @@ constexpr uint32_t k_maximum_depth = 32;
 constexpr uint32_t k_maximum_views = 100000;
 
 std::mutex classes_lock;
+std::set<ZQ_Class *> &layout_window_classes() {
+  static std::set<ZQ_Class *> *classes = new std::set<ZQ_Class *>{KOI_Window::KOF_class_record()};
+  return *classes;
+}
 std::set<ZQ_Class *> &layout_classes() {
   static std::set<ZQ_Class *> *classes = [] {
     auto *set = new std::set<ZQ_Class *>;
@@ -55,7 +60,10 @@ struct Keys {
   KOF_String *views = key("layout_views"), *view_class = key("view_class"), *frame = key("frame"),
              *registration_name = key("registration_name"), *mask = key("auto_resizing_mask"),
              *hidden = key("hidden"), *tag = key("tag"), *outlet = key("outlet"), *action = key("action"),
-             *target = key("target"), *subviews = key("subviews");
+             *target = key("target"), *subviews = key("subviews"), *window = key("layout_window"),
+             *window_class = key("window_class"), *content_rectangle = key("content_rectangle"),
+             *style_mask = key("style_mask"), *backing_type = key("backing_type"),
+             *minimum_size = key("minimum_size"), *content_views = key("content_views");
 };
 const Keys &keys() {
   static const Keys *k = new Keys;
@@ -87,19 +95,24 @@ std::string string_value(KOT_Dictionary_Coder *d, KOF_String *key) {
   return text;
 }
 
-bool parse_frame(const std::string &text, KOT_Rectangle *frame) {
-  double v[4];
+// `count` numbers of the text (C locale), each finite and within 1e9.
+bool parse_layout_numbers(const std::string &text, double *v, int count) {
   const char *p = text.c_str();
   locale_t c_locale = newlocale(LC_NUMERIC_MASK, "C", nullptr);
   bool ok = c_locale != nullptr;
-  for (int i = 0; ok && i < 4; ++i) {
+  for (int i = 0; ok && i < count; ++i) {
     char *end = nullptr;
     v[i] = strtod_l(p, &end, c_locale);
     if (end == p || !(v[i] == v[i]) || v[i] > 1e9 || v[i] < -1e9) ok = false;
     p = end;
   }
   if (c_locale) freelocale(c_locale);
-  if (!ok) return false;
+  return ok;
+}
+
+bool parse_frame(const std::string &text, KOT_Rectangle *frame) {
+  double v[4];
+  if (!parse_layout_numbers(text, v, 4)) return false;
   *frame = KOT_Rectangle{{v[0], v[1]}, {v[2], v[3]}};
   return true;
 }
@@ -192,6 +205,57 @@ struct Reader {
       if (KOI_View *v = view_of(list->KOT_value_at(i), depth)) take(v);
     list->KOF_release();
   }
+
+  // The layout's window: made deferred with its content rectangle, style
+  // and backing, its content views added; it keeps itself (released when
+  // closed) once the layout read whole, and is closed otherwise.
+  void window_of(KOF_String *text) {
+    KOT_Dictionary_Coder *d = read_dictionary(text);
+    if (!d) {
+      report("Layout window is not a dictionary.");
+      ok = false;
+      return;
+    }
+    const std::string class_name = string_value(d, keys().window_class);
+    ZQ_Class *cls = class_name.empty() ? KOI_Window::KOF_class_record() : KOF_class_from_name(class_name.c_str());
+    if (!KOT_is_layout_window_class(cls)) {
+      report("Layout window class not registered: " + class_name);
+      ok = false;
+      d->KOF_release();
+      return;
+    }
+    KOT_Rectangle content = {};
+    const std::string content_text = string_value(d, keys().content_rectangle);
+    if (!content_text.empty() && !parse_frame(content_text, &content))
+      report("Layout frame is not four numbers: " + content_text);
+    uint32_t status = 0;
+    const uint32_t style = d->KOF_decode_unsigned_for_key_status(0, keys().style_mask, &status);
+    const uint32_t backing = d->KOF_decode_unsigned_for_key_status(0, keys().backing_type, &status);
+    auto *window = static_cast<KOI_Window *>(cls->KOF_alloc());
+    window->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(content, style, backing, 1);
+    double minimum[2];
+    const std::string minimum_text = string_value(d, keys().minimum_size);
+    if (!minimum_text.empty()) {
+      if (parse_layout_numbers(minimum_text, minimum, 2) && minimum[0] >= 0 && minimum[1] >= 0)
+        window->set_KOI_minimum_size({minimum[0], minimum[1]});
+      else
+        report("Layout minimum size is not two numbers: " + minimum_text);
+    }
+    if (KOF_String *views = d->KOT_value_for_key_status(keys().content_views, &status)) {
+      KOI_View *content_view = window->get_KOI_content_view();
+      for_each_view(views, 1, [&](KOI_View *child) {
+        if (content_view) content_view->KOI_add_subview(child);
+        child->KOF_release();
+      });
+    }
+    if (ok) {
+      const std::string outlet = string_value(d, keys().outlet);
+      if (!outlet.empty() && owner) send(owner, ("set_" + outlet + ":").c_str(), "v@", static_cast<ZQ_Root *>(window));
+    } else {
+      window->KOI_close();
+    }
+    d->KOF_release();
+  }
 };
 
 }  // namespace
@@ -200,6 +264,18 @@ extern "C" void KOT_register_layout_view_class(ZQ_Class *cls) {
   if (!cls || !cls->KOF_is_subclass_of_class(KOI_View::KOF_class_record())) return;
   std::lock_guard<std::mutex> hold(classes_lock);
   layout_classes().insert(cls);
+}
+
+extern "C" void KOT_register_layout_window_class(ZQ_Class *cls) {
+  if (!cls || !cls->KOF_is_subclass_of_class(KOI_Window::KOF_class_record())) return;
+  std::lock_guard<std::mutex> hold(classes_lock);
+  layout_window_classes().insert(cls);
+}
+
+extern "C" uint8_t KOT_is_layout_window_class(ZQ_Class *cls) {
+  if (!cls) return 0;
+  std::lock_guard<std::mutex> hold(classes_lock);
+  return layout_window_classes().count(cls) ? 1 : 0;
 }
 
 extern "C" uint8_t KOT_is_layout_view_class(ZQ_Class *cls) {
@@ -217,8 +293,14 @@ uint8_t KOT_instantiate_layout(KOF_String *bytes, ZQ_Root *owner, KOF_Object_Arr
   }
   uint32_t status = 0;
   KOF_String *views = root->KOT_value_for_key_status(keys().views, &status);
+  KOF_String *window = root->KOT_value_for_key_status(keys().window, &status);
   Reader reader{owner};
+  if (window) reader.window_of(window);
   if (!views) {
+    if (window) {
+      root->KOF_release();
+      return reader.ok ? 1 : 0;
+    }
     report("Layout holds no layout_views.");
     reader.ok = false;
   } else {

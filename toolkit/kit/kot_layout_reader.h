@@ -15,9 +15,19 @@
 //   subviews = { view_1 = {...}; }; (optional, back to front)
 //   };
 //   };
+//   layout_window = {                 (optional: one window)
+//   window_class = KOI_Window;        (a registered layout window class)
+//   content_rectangle = 0 0 612 792;
+//   style_mask = 15; backing_type = 0; (optional, 0 without)
+//   minimum_size = 300 300;           (optional)
+//   outlet = window;                  (optional: the owner's set_<outlet>:)
+//   content_views = { view_1 = {...}; }; (optional: added to the content view)
+//   };
 //   }
 //
-// Only registered view classes are made; any other class name is refused
+// A layout holds views, a window or both. The window is made deferred and
+// keeps itself (released when closed), as windows made in code do; a
+// layout that fails closes it. Only registered view classes are made; any other class name is refused
 // with a report and its view (with its subviews) is left out. Nesting is
 // limited; every count and text comes from the coder's checked parse.
 #pragma once
@@ -32,6 +42,10 @@ extern "C" {
 // facades are registered from the start.
 void KOT_register_layout_view_class(ZQ_Class *cls);
 uint8_t KOT_is_layout_view_class(ZQ_Class *cls);
+// Lets layouts make windows of the class (a KOI_Window subclass); the
+// model window is registered from the start.
+void KOT_register_layout_window_class(ZQ_Class *cls);
+uint8_t KOT_is_layout_window_class(ZQ_Class *cls);
 }
 
 // Reads the layout in `bytes`, makes its top-level views (appended to

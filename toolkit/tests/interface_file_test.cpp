@@ -5,6 +5,7 @@
 #include "foundation/core/zq_method.h"
 #include "foundation/files/kof_file.h"
 #include "toolkit/kit/koi_facades.h"
+#include "toolkit/kit/koi_window.h"
 #include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/kit/kot_component_registry.h"
 #include "toolkit/kit/kot_layout_reader.h"
@@ -154,6 +155,31 @@ TEST_F(Bundles, MissingOrRefusedInterfaceFilesReportAndAnswerNo) {
   EXPECT_EQ(none->has_bundle, 0);
   EXPECT_EQ(none->get_KOT_preferred_localizations()->length, 0u);
   for (KOF_String *s : {name, dir, refused, escape}) s->KOF_release();
+}
+
+TEST(LayoutWindows, AWindowIsMadeWithItsContentAndAnUnregisteredClassIsRefused) {
+  const char *layout =
+      "{ layout_window = { content_rectangle = 0 0 400 300; style_mask = 7; minimum_size = 350 320; "
+      "outlet = content_view; content_views = { view_1 = { view_class = KOI_Button; frame = 10 10 60 30; "
+      "outlet = ok_button; }; }; }; }";
+  ZQ_Ref<ZQT_Panel_Owner> owner(new ZQT_Panel_Owner);
+  ZQ_Ref<KOF_Object_Array> top((new KOF_Object_Array)->KOF_init());
+  ZQ_Ref<KOF_String> bytes(KOF_new_string(layout));
+  ASSERT_EQ(KOT_instantiate_layout(bytes.get(), owner.get(), top.get()), 1);
+  auto *window = dynamic_cast<KOI_Window *>(owner->content_view);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->get_KOI_minimum_size().x, 350);
+  EXPECT_EQ(window->get_KOI_content_view()->get_KOI_frame().maximum.x, 400);
+  ASSERT_EQ(window->get_KOI_content_view()->KOI_subviews_count(), 1u);
+  EXPECT_EQ(window->get_KOI_content_view()->KOI_view_at_index(0), owner->ok_button);
+  EXPECT_EQ(top->length, 0u);  // the window keeps itself
+  window->KOI_close();
+
+  ZQ_Ref<ZQT_Panel_Owner> refused(new ZQT_Panel_Owner);
+  ZQ_Ref<KOF_String> other(KOF_new_string("{ layout_window = { window_class = KOI_View; outlet = content_view; }; }"));
+  const std::string out = stderr_of([&] { EXPECT_EQ(KOT_instantiate_layout(other.get(), refused.get(), top.get()), 0); });
+  EXPECT_NE(out.find("Layout window class not registered: KOI_View"), std::string::npos);
+  EXPECT_EQ(refused->content_view, nullptr);
 }
 
 TEST_F(Bundles, ResourcePathsAndTheFrameworksDirectory) {

@@ -1,0 +1,89 @@
+// Fuzzes the document window a book asks for, from arbitrary bytes: the
+// first byte picks a local (even) or web (odd) user; the rest is a book's
+// document archive (text or binary dictionary), from which the window type
+// and window frame are read as the document reads them. The window layout
+// then builds that type's window at that frame (the engine's bundle gives
+// the templates when it is found); a window it builds must come with its
+// page view, whatever the frame; the window is closed again.
+#include "engine/documents/hk_document_window_layout.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/core/zq_ref.h"
+#include "toolkit/coding/kot_binary_dictionary_coder.h"
+#include "toolkit/coding/kot_decodable_classes.h"
+#include "toolkit/coding/kot_text_dictionary_coder.h"
+#include "toolkit/documents/kot_document.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/kot_bundle_loader.h"
+
+#include <cstdlib>
+
+namespace {
+
+KOT_Dictionary_Coder *window_frame_type_coder(uint32_t type) {
+  KOT_Encoding_Options_Record o = {};
+  o.encoding_type = type;
+  o.does_keep_silent = 1;
+  o.security_type = 2;
+  KOT_Dictionary_Coder *c = type ? static_cast<KOT_Dictionary_Coder *>(new KOT_Binary_Dictionary_Coder)
+                                 : static_cast<KOT_Dictionary_Coder *>(new KOT_Text_Dictionary_Coder);
+  return c->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o);
+}
+
+void window_frame_type_build(uint32_t kind, uint32_t type, KOT_Rectangle frame) {
+  static KOT_User_Facility *facilities[2] = {
+      static_cast<KOT_User_Facility *>((new KOT_Server_User_Facility)->KOT_init_with_kind(1)),
+      static_cast<KOT_User_Facility *>((new KOT_Server_User_Facility)->KOT_init_with_kind(2))};
+  ZQ_Ref<KOT_Document> document((new KOT_Document)->KOF_init());
+  document->user_facility = facilities[kind];
+  ZQ_Ref<HK_Document_Window_Layout> layout(
+      static_cast<HK_Document_Window_Layout *>((new HK_Document_Window_Layout)->KOT_init_with_document(document.get())));
+  layout->set_KOTN_window_frame(frame);
+  layout->set_KOTN_page_frame({{0, 0}, {612, 792}});
+  layout->KOTN_build_window_for_type(type);
+  auto *ui = dynamic_cast<HKFN_Graphic_Document_UI *>(layout->get_KOTN_window_controller());
+  auto *window = ui ? dynamic_cast<KOI_Window *>(ui->get_KOTN_window()) : nullptr;
+  if (window) {
+    if (!dynamic_cast<HKFN_NSView *>(ui->get_KOTN_page_view())) std::abort();
+    window->KOI_close();
+  }
+  document->user_facility = nullptr;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  static bool started = [] {
+    KOF_Console::get_KOF_shared_console()->set_KOF_printing_enabled(0);
+    KOT_set_decodable_class_log_handler([](const char *) {});
+#ifdef ZQ_FUZZ_ENGINE_BUNDLES
+    KOF_String *bundles = KOF_new_string(ZQ_FUZZ_ENGINE_BUNDLES);
+    KOT_Bundle_Loader::KOT_set_frameworks_directory(bundles);
+    bundles->KOF_release();
+#endif
+    return true;
+  }();
+  (void)started;
+  if (size < 1) return 0;
+  const uint32_t kind = data[0] & 1;
+  KOF_String *bytes = (new KOF_String)->KOF_init_with_capacity(uint32_t(size));
+  bytes->KOF_copy_characters_length(reinterpret_cast<const char *>(data + 1), uint32_t(size - 1));
+  KOF_String *type_key = KOF_new_string("KOT_document_window_type");
+  KOF_String *frame_key = KOF_new_string("KOT_document_window_frame");
+  for (uint32_t encoding : {0u, 1u}) {
+    KOT_Dictionary_Coder *coder = window_frame_type_coder(encoding);
+    coder->KOT_read_archive(bytes);
+    if (!coder->parse_failed) {
+      uint32_t status = 0;
+      const uint32_t type = coder->KOF_decode_unsigned_for_key_status(500, type_key, &status);
+      KOT_Rectangle frame = {{0, 0}, {400, 400}};
+      coder->KOT_decode_rect_for_key_status(&frame, frame_key, &status);
+      window_frame_type_build(kind, type, frame);
+    }
+    coder->KOF_release();
+  }
+  type_key->KOF_release();
+  frame_key->KOF_release();
+  bytes->KOF_release();
+  return 0;
+}
