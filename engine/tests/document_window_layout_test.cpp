@@ -152,7 +152,7 @@ TEST(DocumentWindowLayout, TemplatesGiveWindowPageViewAndZoomButton) {
     EXPECT_EQ(page->KOI_frame.maximum.y, c.frame.maximum.y - c.frame.minimum.y) << c.type;
     KOI_View *selector = f.view(f.ui()->get_HKFN_graphic_selector());
     EXPECT_EQ(selector != nullptr, c.selector) << c.type;
-    if (selector) EXPECT_EQ(selector->get_KOI_auto_resizing_mask(), 36u);
+    if (selector) { EXPECT_EQ(selector->get_KOI_auto_resizing_mask(), 36u); }
     EXPECT_EQ(f.window()->KOI_delegate, f.document.get());
   }
 }
