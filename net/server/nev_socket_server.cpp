@@ -904,7 +904,9 @@ void NEV_Socket_Server::assign_delegate(uint32_t slot, NEV_Server_Client_Record 
     ++inner->started_this_pass;
   }
   delegate->NEV_wake();
-  inner->spin_until = NEV_now() + k_spin_seconds;
+  // A reply the loop sends itself goes out sooner while it keeps looking
+  // for a short while; one the delegate writes needs no look.
+  if (!nothing_queued) inner->spin_until = NEV_now() + k_spin_seconds;
   ++pass_activity;
 }
 
