@@ -101,9 +101,9 @@ void NEV_Client_State_Delegate::NEV_run_delegate_thread(ZQ_Root *) {
                                                  __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE);
       }
       if (still_held) {
-        if (server) server->NEV_send_reply_from_delegate(client);
+        const bool answered = server && server->NEV_send_reply_from_delegate(client);
         __atomic_store_n(&client->status, uint32_t(NEV_STATUS_FINISHED), __ATOMIC_RELEASE);
-        if (server) server->NEV_wake_loop();
+        if (server && !answered) server->NEV_wake_loop();
       }
     }
     client->KOF_release();

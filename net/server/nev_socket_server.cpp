@@ -46,6 +46,8 @@ constexpr int k_listen_backlog = 1024;
 // The longest the loop waits when it has nothing to do: a stop from another
 // thread also wakes it through the wake pipe, so this only bounds a lost wake.
 constexpr double k_idle_wait_seconds = 0.5;
+// The shortest wait of a pass with nothing to do.
+constexpr double k_shortest_wait_seconds = 0.001;
 // How long after handing a request to a delegate the loop keeps looking
 // without sleeping.
 constexpr double k_spin_seconds = 0.0002;
@@ -503,7 +505,7 @@ void socket_server_reply_header(uint8_t (&header)[QC_PACKET_HEADER_SIZE], uint32
 
 }  // namespace
 
-uint32_t NEV_Socket_Server::NEV_send_reply_from_delegate(NEV_Server_Client_Record *record) {
+uint8_t NEV_Socket_Server::NEV_send_reply_from_delegate(NEV_Server_Client_Record *record) {
   if (!record || record->index < 0 || record->index >= int32_t(NEV_MAXIMUM_CLIENTS)) return 0;
   const uint32_t slot = uint32_t(record->index);
   // The descriptor stays open while the status reads "sending": the loop
@@ -542,7 +544,7 @@ uint32_t NEV_Socket_Server::NEV_send_reply_from_delegate(NEV_Server_Client_Recor
     else break;  // a full socket or a peer gone: the loop takes it from here
   }
   inner->direct_sent[slot] = sent;
-  return uint32_t(sent);
+  return sent == total && state == NEV_CLIENT_PERSISTENT;
 }
 
 void NEV_Socket_Server::queue_reply(uint32_t slot, NEV_Server_Client_Record *record, const char *what,
@@ -1260,9 +1262,14 @@ void NEV_Socket_Server::NEV_run() {
       slots.push_back(slot);
     }
     bool has_work = service || client_high_water_mark != 0;
-    double wait = has_work ? std::max(select_timeout, idle_wait(inner->idle_counter)) : k_idle_wait_seconds;
+    // Everything the loop answers wakes its wait (a client, a newcomer, a
+    // finishing delegate, a stop), so the shortest wait is a millisecond
+    // rather than the select time-out: a loop that looked again every few
+    // microseconds only took the processor from the threads doing the work.
+    double wait = has_work ? std::max({select_timeout, k_shortest_wait_seconds, idle_wait(inner->idle_counter)})
+                           : k_idle_wait_seconds;
     if (has_work && maximum_delegates != 0 && NEV_running_delegate_count() != 0 && wait > 0.001)
-      wait = 0.001;  // a delegate's finish also wakes the loop; this only bounds a lost wake
+      wait = 0.001;  // a finish that sent its reply whole is looked at here; others also wake the loop
     // Just after a hand-over the loop looks again at once for a short
     // while: a quick reply then goes out without a sleep and a wake-up.
     bool spinning = NEV_now() < inner->spin_until;

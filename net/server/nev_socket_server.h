@@ -115,8 +115,11 @@ class NEV_Socket_Server : public ZQ_Root {
   // From the delegate thread, after processing: writes the record's reply
   // to its connection at once when the loop left nothing queued there,
   // without blocking (what the peer does not take goes to the loop's
-  // queue at the rendezvous). Answers the bytes written.
-  uint32_t NEV_send_reply_from_delegate(NEV_Server_Client_Record *record);
+  // queue at the rendezvous). Answers YES when the whole reply went out on
+  // a connection that stays open: the rest is bookkeeping, done at the
+  // loop's next pass or the client's next request, so the loop need not be
+  // woken for it.
+  uint8_t NEV_send_reply_from_delegate(NEV_Server_Client_Record *record);
   // The report prefix "<name> <channel + 1>: " into buffer.
   void NEV_report_prefix_into(char *buffer, uint32_t capacity);
 
