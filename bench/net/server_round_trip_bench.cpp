@@ -21,6 +21,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -129,16 +130,24 @@ int main() {
   char pattern[] = "/tmp/nev-bench-XXXXXX";
   if (!mkdtemp(pattern)) return 1;
   std::string folder = pattern;
-  // Interleaved trials, the best of each: the machine's load moves both.
+  // Interleaved trials: each pairs a bare run with a served run a moment
+  // apart, so the machine's load moves both; the ratio row is the median
+  // of the trials' ratios, beside the best of each side.
+  constexpr int k_trials = 7;
   double bare = 0, served = 0;
-  for (int trial = 0; trial < 5; ++trial) {
-    bare = std::max(bare, bare_rate(folder));
-    served = std::max(served, server_rate(folder));
+  std::vector<double> ratios;
+  for (int trial = 0; trial < k_trials; ++trial) {
+    double b = bare_rate(folder), s = server_rate(folder);
+    bare = std::max(bare, b);
+    served = std::max(served, s);
+    ratios.push_back(b > 0 ? s / b : 0.0);
   }
-  std::printf("request-reply round trips over a Unix socket (best of 5 x %d rounds)\n", k_rounds);
-  std::printf("  server + delegate + client: %10.0f per second\n", served);
-  std::printf("  bare blocking echo pair:    %10.0f per second\n", bare);
-  std::printf("  ratio: %.2f (goal at least 0.50)\n", bare > 0 ? served / bare : 0.0);
+  std::sort(ratios.begin(), ratios.end());
+  std::printf("request-reply round trips over a Unix socket (%d interleaved trials x %d rounds)\n", k_trials, k_rounds);
+  std::printf("  server + delegate + client: %10.0f per second (best)\n", served);
+  std::printf("  bare blocking echo pair:    %10.0f per second (best)\n", bare);
+  std::printf("  ratio: %.2f median of the trials (%.2f to %.2f; goal at least 0.50)\n", ratios[k_trials / 2],
+              ratios.front(), ratios.back());
   rmdir(pattern);
   return 0;
 }

@@ -57,6 +57,13 @@ void init_timed_record(QC_Connection *record, const char *host, int32_t seconds,
   record->base_port = base_port;
 }
 
+// Bytes the copy's read took past its packet belong to the connection.
+void keep_read_ahead(QC_Connection *record, const QC_Connection &copy) {
+  record->read_ahead_start = 0;
+  record->read_ahead_end = copy.read_ahead_end - copy.read_ahead_start;
+  memcpy(record->read_ahead, copy.read_ahead + copy.read_ahead_start, record->read_ahead_end);
+}
+
 }  // namespace
 
 extern "C" {
@@ -203,6 +210,7 @@ void QC_output_image(const uint8_t *block, uint32_t block_size, uint8_t **body, 
   copy.payload_owned = 0;
   copy.length = 0;
   QC_read_packet(&copy);
+  keep_read_ahead(*connection, copy);
   if (copy.payload && copy.length > 0) {
     uint32_t offset = 0, length = 0;
     uint32_t status = QC_reply_body_range(copy.payload, uint32_t(copy.length), &offset, &length);

@@ -258,6 +258,7 @@ int32_t QC_socket_path_for_channel(const QC_Connection *connection, int32_t chan
 void QC_connect_channels(QC_Connection *connection, int32_t first, int32_t last) {
   if (!connection) return;
   connection->socket = -1;
+  connection->read_ahead_start = connection->read_ahead_end = 0;
   uint32_t type = QC_connection_type(connection);
   if (type != QC_CONNECTION_UNIX_PATH)
     std::call_once(g_signal_once, [] { signal(SIGPIPE, QC_signal_handler); });
@@ -307,6 +308,7 @@ void QC_close_connection(QC_Connection *connection) {
     if (close(connection->socket) != 0) qc_report::error("Error closing socket.");
   }
   connection->socket = -1;
+  connection->read_ahead_start = connection->read_ahead_end = 0;
   free(connection->name);
   connection->name = nullptr;
   connection->packet_type = type;
@@ -319,6 +321,7 @@ void QC_close_raw_connection(QC_Connection *connection) {
   if (!connection) return;
   if (connection->socket >= 0 && close(connection->socket) != 0) qc_report::error("Error closing socket.");
   connection->socket = -1;
+  connection->read_ahead_start = connection->read_ahead_end = 0;
   free(connection->name);
   connection->name = nullptr;
 }

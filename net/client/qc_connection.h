@@ -24,7 +24,10 @@ enum {
   QC_HOST_CAPACITY = 1024,
   // A Unix-domain socket path holds at most this many characters.
   QC_MAXIMUM_SOCKET_PATH_LENGTH = 103,
-  QC_DEFAULT_BASE_PORT = 9877
+  QC_DEFAULT_BASE_PORT = 9877,
+  // Bytes a packet read may take from the socket ahead of what it needs,
+  // so that one receive brings a header with its (short) payload.
+  QC_READ_AHEAD_CAPACITY = 4096
 };
 
 // Record kinds: they choose the defaults QC_connection_init sets.
@@ -97,6 +100,12 @@ struct QC_Connection {
   // Size of a caller's read buffer given in payload; a packet longer than
   // it is refused.
   uint32_t payload_capacity;
+  // Bytes received past the last read, waiting for the next one:
+  // read_ahead[read_ahead_start .. read_ahead_end). Emptied by connect and
+  // close; a copy of the record that reads must hand them back.
+  uint32_t read_ahead_start;
+  uint32_t read_ahead_end;
+  uint8_t read_ahead[QC_READ_AHEAD_CAPACITY];
 };
 
 // Report levels of the socket layer and of the socket server: silent, errors

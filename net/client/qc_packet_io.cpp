@@ -93,8 +93,32 @@ Transfer_Result send_all(QC_Connection *connection, iovec *pieces, int piece_cou
   return result;
 }
 
+// Moves bytes already read ahead into the buffer: at most `count`, and in
+// terminator mode up to the first terminator byte. Answers the bytes moved
+// and whether the terminator ended them.
+size_t take_read_ahead(QC_Connection *connection, uint8_t *buffer, size_t count, bool use_terminator, bool *ended) {
+  size_t available = connection->read_ahead_end - connection->read_ahead_start;
+  size_t moved = available < count ? available : count;
+  const uint8_t *from = connection->read_ahead + connection->read_ahead_start;
+  *ended = false;
+  if (use_terminator) {
+    const void *stop = memchr(from, connection->terminator, moved);
+    if (stop) {
+      moved = size_t(static_cast<const uint8_t *>(stop) - from) + 1;
+      *ended = true;
+    }
+  }
+  memcpy(buffer, from, moved);
+  connection->read_ahead_start += uint32_t(moved);
+  if (connection->read_ahead_start == connection->read_ahead_end) connection->read_ahead_start = connection->read_ahead_end = 0;
+  return moved;
+}
+
 // Reads until `count` bytes have arrived, or (terminator) until a read ends
-// on the terminator byte. An error grows the pause by three units; a read
+// on the terminator byte. Bytes read ahead come first; a packet read short
+// of the read-ahead store receives into the store (taking what follows as
+// well), a longer one straight into the buffer. Terminator reads never
+// read ahead: the socket may be handed to another protocol after them. An error grows the pause by three units; a read
 // that finds the peer gone ends the transfer as a time-out at once, since
 // no more bytes can come.
 Transfer_Result receive(QC_Connection *connection, uint8_t *buffer, size_t count, bool use_terminator) {
@@ -103,11 +127,27 @@ Transfer_Result receive(QC_Connection *connection, uint8_t *buffer, size_t count
   uint32_t pause = unit;
   uint32_t attempts = 0;
   while (result.transferred < count) {
-    ssize_t got = recv(connection->socket, buffer + result.transferred, count - result.transferred, 0);
+    if (connection->read_ahead_start < connection->read_ahead_end) {
+      bool ended = false;
+      result.transferred += take_read_ahead(connection, buffer + result.transferred, count - result.transferred,
+                                            use_terminator, &ended);
+      if (ended) break;
+      continue;
+    }
+    const bool fill = !use_terminator && count - result.transferred < size_t(QC_READ_AHEAD_CAPACITY);
+    ssize_t got = fill ? recv(connection->socket, connection->read_ahead, QC_READ_AHEAD_CAPACITY, 0)
+                       : recv(connection->socket, buffer + result.transferred, count - result.transferred, 0);
     int error = errno;
     if (connection->kind == QC_KIND_TIMED_WITH_PROGRESS) {
       ++connection->read_calls;
       if (got > 0) connection->bytes_read += uint32_t(got);
+    }
+    if (got > 0 && fill) {
+      connection->read_ahead_start = 0;
+      connection->read_ahead_end = uint32_t(got);
+      pause = unit;
+      attempts = 0;
+      continue;
     }
     if (got > 0) {
       result.transferred += size_t(got);

@@ -77,8 +77,11 @@ void NEV_Client_State_Delegate::NEV_run_delegate_thread(ZQ_Root *) {
     }
     if (!client) continue;
     uint32_t disposition = client->disposition;
-    if (__atomic_load_n(&client->status, __ATOMIC_ACQUIRE) == NEV_STATUS_QUEUED) {
-      __atomic_store_n(&client->status, uint32_t(NEV_STATUS_PROCESSING), __ATOMIC_RELEASE);
+    // Taken up only while still queued: a record the stale check took away
+    // meanwhile stays with the server.
+    uint32_t queued = NEV_STATUS_QUEUED;
+    if (__atomic_compare_exchange_n(&client->status, &queued, uint32_t(NEV_STATUS_PROCESSING), false,
+                                    __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE)) {
       NEV_process_client(client);
       bool still_held;
       {
@@ -88,13 +91,20 @@ void NEV_Client_State_Delegate::NEV_run_delegate_thread(ZQ_Root *) {
       }
       // Finished once the lock is let go, so that a loop that sees it at
       // once does not wait for the lock. A record the stale check took
-      // away (its status no longer "processing") is left as it is.
+      // away (its status no longer "processing") is left as it is. The
+      // reply goes out from here when the connection has nothing queued
+      // (the client need not wait for the loop to wake); "sending" keeps
+      // the loop off the connection meanwhile.
       if (still_held) {
         uint32_t processing = NEV_STATUS_PROCESSING;
-        still_held = __atomic_compare_exchange_n(&client->status, &processing, uint32_t(NEV_STATUS_FINISHED), false,
+        still_held = __atomic_compare_exchange_n(&client->status, &processing, uint32_t(NEV_STATUS_SENDING), false,
                                                  __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE);
       }
-      if (still_held && server) server->NEV_wake_loop();
+      if (still_held) {
+        const bool answered = server && server->NEV_send_reply_from_delegate(client);
+        __atomic_store_n(&client->status, uint32_t(NEV_STATUS_FINISHED), __ATOMIC_RELEASE);
+        if (server && !answered) server->NEV_wake_loop();
+      }
     }
     client->KOF_release();
     if (disposition == NEV_DISPOSITION_END_THREAD || disposition == NEV_DISPOSITION_ABANDONED) break;

@@ -27,6 +27,9 @@ enum NEV_Client_Status : uint32_t {
   NEV_STATUS_PROCESSING = 3,
   NEV_STATUS_FINISHED_DETACH = 4,
   NEV_STATUS_FINISHED = 5,
+  // The delegate is writing its reply itself; the loop leaves the
+  // connection alone until the status moves on to finished.
+  NEV_STATUS_SENDING = 6,
 };
 
 // Dispositions: 1 or 3 end the delegate thread after the record.

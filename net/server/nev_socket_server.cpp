@@ -25,6 +25,7 @@
 #include <string.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <sys/un.h>
 #include <time.h>
 #include <unistd.h>
@@ -34,6 +35,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -44,6 +46,8 @@ constexpr int k_listen_backlog = 1024;
 // The longest the loop waits when it has nothing to do: a stop from another
 // thread also wakes it through the wake pipe, so this only bounds a lost wake.
 constexpr double k_idle_wait_seconds = 0.5;
+// The shortest wait of a pass with nothing to do.
+constexpr double k_shortest_wait_seconds = 0.001;
 // How long after handing a request to a delegate the loop keeps looking
 // without sleeping.
 constexpr double k_spin_seconds = 0.0002;
@@ -59,6 +63,12 @@ double NEV_now() {
 struct NEV_Socket_Server_Inner {
   NEV_Server_Client_Record *clients[NEV_MAXIMUM_CLIENTS] = {};  // retained
   int descriptors[NEV_MAXIMUM_CLIENTS];
+  // Set at a hand-over when nothing is queued for the connection: the
+  // delegate may write its reply to this descriptor itself (the record it
+  // was handed), and leaves the count it wrote for the rendezvous.
+  int direct_descriptors[NEV_MAXIMUM_CLIENTS];
+  NEV_Server_Client_Record *direct_records[NEV_MAXIMUM_CLIENTS] = {};  // not retained
+  size_t direct_sent[NEV_MAXIMUM_CLIENTS] = {};
   std::unique_ptr<NEV_Packet_Assembler> assemblers[NEV_MAXIMUM_CLIENTS];
   std::vector<NEV_Server_Client_Record *> detached;  // retained
   std::vector<NEV_Client_State_Delegate *> idle;     // retained by the server
@@ -101,6 +111,7 @@ struct NEV_Socket_Server_Inner {
 
   NEV_Socket_Server_Inner() {
     for (int &d : descriptors) d = -1;
+    for (int &d : direct_descriptors) d = -1;
   }
 };
 
@@ -480,7 +491,64 @@ bool NEV_Socket_Server::over_byte_cap(uint32_t slot) {
   return true;
 }
 
-void NEV_Socket_Server::queue_reply(uint32_t slot, NEV_Server_Client_Record *record, const char *what) {
+namespace {
+
+// The packet header of a reply of `length` bytes.
+void socket_server_reply_header(uint8_t (&header)[QC_PACKET_HEADER_SIZE], uint32_t length) {
+  const uint64_t magic = QC_PACKET_MAGIC;
+  const uint32_t type = QC_PACKET_REQUEST_KEEP_OPEN, one = 1;
+  memcpy(header, &magic, 8);
+  memcpy(header + 8, &type, 4);
+  memcpy(header + 12, &one, 4);
+  memcpy(header + 16, &length, 4);
+}
+
+}  // namespace
+
+uint8_t NEV_Socket_Server::NEV_send_reply_from_delegate(NEV_Server_Client_Record *record) {
+  if (!record || record->index < 0 || record->index >= int32_t(NEV_MAXIMUM_CLIENTS)) return 0;
+  const uint32_t slot = uint32_t(record->index);
+  // The descriptor stays open while the status reads "sending": the loop
+  // neither closes nor reuses it until the delegate has finished.
+  const int descriptor = inner->direct_descriptors[slot];
+  KOF_Bytes *reply = record->output_bytes;
+  const uint32_t state = __atomic_load_n(&record->state, __ATOMIC_RELAXED);
+  if (descriptor < 0 || inner->direct_records[slot] != record || !reply ||
+      load_status(record) != NEV_STATUS_SENDING || (state != NEV_CLIENT_PERSISTENT && state != NEV_CLIENT_ONE_SHOT))
+    return 0;
+  uint8_t header[QC_PACKET_HEADER_SIZE];
+  socket_server_reply_header(header, uint32_t(reply->length));
+  iovec pieces[2] = {{header, record->raw_reply ? 0 : sizeof header}, {reply->elements, reply->length}};
+  const size_t total = pieces[0].iov_len + pieces[1].iov_len;
+  size_t sent = 0;
+  while (sent < total) {
+    // The pieces not yet sent.
+    iovec rest[2];
+    int count = 0;
+    size_t skip = sent;
+    for (const iovec &piece : pieces) {
+      if (skip >= piece.iov_len) {
+        skip -= piece.iov_len;
+        continue;
+      }
+      rest[count++] = {static_cast<uint8_t *>(piece.iov_base) + skip, piece.iov_len - skip};
+      skip = 0;
+    }
+    msghdr message{};
+    message.msg_iov = rest;
+    message.msg_iovlen = size_t(count);
+    // Never waits: what the peer does not take now goes to the loop's queue.
+    ssize_t written = sendmsg(descriptor, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (written > 0) sent += size_t(written);
+    else if (written < 0 && errno == EINTR) continue;
+    else break;  // a full socket or a peer gone: the loop takes it from here
+  }
+  inner->direct_sent[slot] = sent;
+  return sent == total && state == NEV_CLIENT_PERSISTENT;
+}
+
+void NEV_Socket_Server::queue_reply(uint32_t slot, NEV_Server_Client_Record *record, const char *what,
+                                    size_t already_sent) {
   KOF_Bytes *reply = record->output_bytes;
   int descriptor = inner->descriptors[slot];
   if (!reply || descriptor < 0) return;
@@ -490,17 +558,18 @@ void NEV_Socket_Server::queue_reply(uint32_t slot, NEV_Server_Client_Record *rec
     out.clear();
     inner->output_offset[slot] = 0;
   }
+  const size_t framed = (record->raw_reply ? 0 : size_t(QC_PACKET_HEADER_SIZE)) + reply->length;
+  // The delegate wrote the first bytes itself (only ever into an empty
+  // queue); all of them: nothing is held.
+  if (!out.empty()) already_sent = 0;
+  if (already_sent >= framed) return;
   if (!record->raw_reply) {
     uint8_t header[QC_PACKET_HEADER_SIZE];
-    const uint64_t magic = QC_PACKET_MAGIC;
-    const uint32_t type = QC_PACKET_REQUEST_KEEP_OPEN, one = 1, length = uint32_t(reply->length);
-    memcpy(header, &magic, 8);
-    memcpy(header + 8, &type, 4);
-    memcpy(header + 12, &one, 4);
-    memcpy(header + 16, &length, 4);
+    socket_server_reply_header(header, uint32_t(reply->length));
     out.insert(out.end(), header, header + sizeof header);
   }
   out.insert(out.end(), reply->elements, reply->elements + reply->length);
+  inner->output_offset[slot] += already_sent;
   inner->output_progress_time[slot] = NEV_now();
   account_slot(slot);
   if (over_byte_cap(slot)) {
@@ -680,6 +749,20 @@ bool NEV_Socket_Server::handle_packet(uint32_t slot, uint32_t type, NEV_Packet_A
   }
   if (type >= QC_PACKET_REQUEST && type <= QC_PACKET_ONE_SHOT) {
     uint32_t status = load_status(record);
+    if (maximum_delegates != 0 && (status == NEV_STATUS_SENDING || status == NEV_STATUS_FINISHED ||
+                                   status == NEV_STATUS_FINISHED_DETACH)) {
+      // The reply of the previous request is out (the delegate wrote it)
+      // or finished: its rendezvous comes first, then this request.
+      while (load_status(record) == NEV_STATUS_SENDING) std::this_thread::yield();
+      rendezvous_slot(slot, now);
+      if (inner->descriptors[slot] < 0 || inner->closed_for_reading[slot]) return false;
+      record = inner->clients[slot];
+      if (!record) {
+        record = (new NEV_Server_Client_Record)->NEV_init_with_index(int32_t(slot));
+        inner->clients[slot] = record;
+      }
+      status = load_status(record);
+    }
     if (maximum_delegates != 0 && (status == NEV_STATUS_QUEUED || status == NEV_STATUS_PROCESSING ||
                                    status == NEV_STATUS_READY)) {
       // A request before the reply of the previous one: the connection does
@@ -729,7 +812,8 @@ bool NEV_Socket_Server::handle_packet(uint32_t slot, uint32_t type, NEV_Packet_A
         uint32_t status = load_status(record);
         // A record a delegate still works on is finished by the stale
         // check or the delegate; the rest are closed at the rendezvous.
-        if (status != NEV_STATUS_QUEUED && status != NEV_STATUS_PROCESSING) store_status(record, NEV_STATUS_FINISHED);
+        if (status != NEV_STATUS_QUEUED && status != NEV_STATUS_PROCESSING && status != NEV_STATUS_SENDING)
+          store_status(record, NEV_STATUS_FINISHED);
       }
       // No more reading from a peer that has gone.
       if (inner->descriptors[slot] >= 0) shutdown(inner->descriptors[slot], SHUT_RD);
@@ -806,6 +890,12 @@ void NEV_Socket_Server::assign_delegate(uint32_t slot, NEV_Server_Client_Record 
     delegate = new_delegate();
     inner->running.push_back(delegate);
   }
+  // With nothing queued for the connection the delegate may write its
+  // reply itself (one hand-over fewer); otherwise it waits its turn here.
+  const bool nothing_queued = inner->output_offset[slot] >= inner->output[slot].size() && !inner->close_when_sent[slot];
+  inner->direct_descriptors[slot] = nothing_queued ? inner->descriptors[slot] : -1;
+  inner->direct_records[slot] = nothing_queued ? record : nullptr;
+  inner->direct_sent[slot] = 0;
   store_status(record, NEV_STATUS_QUEUED);
   record->delegate = delegate;
   delegate->NEV_exchange_record_expecting(record, nullptr);
@@ -816,78 +906,92 @@ void NEV_Socket_Server::assign_delegate(uint32_t slot, NEV_Server_Client_Record 
     ++inner->started_this_pass;
   }
   delegate->NEV_wake();
-  inner->spin_until = NEV_now() + k_spin_seconds;
+  // A reply the loop sends itself goes out sooner while it keeps looking
+  // for a short while; one the delegate writes needs no look.
+  if (!nothing_queued) inner->spin_until = NEV_now() + k_spin_seconds;
   ++pass_activity;
+}
+
+void NEV_Socket_Server::rendezvous_slot(uint32_t slot, double now) {
+  NEV_Server_Client_Record *record = inner->clients[slot];
+  if (!record) return;
+  int descriptor = inner->descriptors[slot];
+  uint32_t status = load_status(record);
+  if (status == NEV_STATUS_READY) {
+    assign_delegate(slot, record);
+    return;
+  }
+  if (status == NEV_STATUS_SENDING) return;  // finished as soon as the delegate's write returns
+  if (status == NEV_STATUS_PROCESSING || status == NEV_STATUS_QUEUED) {
+    if (now - record->request_time > stale_seconds || now - record->activity_time > hung_seconds) {
+      // Taken from the delegate only while it has not begun its reply: a
+      // delegate writing to the connection keeps it open until it is done.
+      uint32_t seen = status;
+      if (!__atomic_compare_exchange_n(&record->status, &seen, uint32_t(NEV_STATUS_FINISHED), false,
+                                       __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE))
+        return;
+      report(this, QC_REPORT_ERRORS, true, "Client: %d ; NOTICE: Encountered stale client, setting to dead client.", descriptor);
+      NEV_Client_State_Delegate *delegate = record->delegate;
+      if (delegate && delegate->NEV_exchange_record_expecting(nullptr, record)) {
+        delegate->cancelled = 1;
+      }
+      // The delegate ends its thread once its processing returns; the
+      // server keeps it until then (it is in the running list).
+      record->delegate = nullptr;
+      record->state = NEV_CLIENT_DEAD;
+      record->disposition = NEV_DISPOSITION_ABANDONED;
+      pass_processing_level = std::max(pass_processing_level, record->processing_level);
+      ++pass_activity;
+      status = NEV_STATUS_FINISHED;
+    } else {
+      return;
+    }
+  }
+  if (status != NEV_STATUS_FINISHED && status != NEV_STATUS_FINISHED_DETACH) return;
+  const size_t sent_by_delegate = inner->direct_records[slot] == record ? inner->direct_sent[slot] : 0;
+  inner->direct_descriptors[slot] = -1;
+  inner->direct_records[slot] = nullptr;
+  inner->direct_sent[slot] = 0;
+  if (record->index != int32_t(slot))
+    report(this, QC_REPORT_ERRORS, true, "Client: %d ; NOTICE: The reverse key is out of synch.", descriptor);
+  if (descriptor >= 0 && (record->state == NEV_CLIENT_PERSISTENT || record->state == NEV_CLIENT_ONE_SHOT)) {
+    if (record->output_bytes) queue_reply(slot, record, "Rendezvous sending", sent_by_delegate);
+    pass_processing_level = std::max(pass_processing_level, record->processing_level);
+    ++total_requests;
+    ++pass_activity;
+  }
+  if (!keeps_delegates_with_clients) {
+    if (!record->delegate && record->state != NEV_CLIENT_DEAD)
+      report(this, QC_REPORT_ERRORS, true,
+             "Client: %d ; ERROR: Encountered a client state without a delegate. That means there will be a "
+             "delegate and thread leak.",
+             descriptor);
+    give_back_delegate(record);
+  }
+  if (status == NEV_STATUS_FINISHED_DETACH) {
+    // The connection stays; its next request gets a new record.
+    give_back_delegate(record);
+    record->index = -1;
+    store_status(record, NEV_STATUS_IDLE);
+    record->state = NEV_CLIENT_DETACHED;
+    inner->detached.push_back(record);
+    inner->clients[slot] = nullptr;
+    return;
+  }
+  store_status(record, NEV_STATUS_IDLE);
+  if (record->state == NEV_CLIENT_DEAD || record->state == NEV_CLIENT_ONE_SHOT) {
+    if (record->state == NEV_CLIENT_DEAD)
+      report(this, QC_REPORT_NOTICES, false, "Client: %d ; Rendezvous removing dead client.", descriptor);
+    else
+      report(this, QC_REPORT_NOTICES, false, "Client: %d ; Rendezvous removing one-shot client.", descriptor);
+    if (keeps_delegates_with_clients) give_back_delegate(record);
+    finish_slot(slot);
+  }
 }
 
 void NEV_Socket_Server::NEV_rendezvous_delegates() {
   double now = NEV_now();
-  for (uint32_t slot = 0; slot < client_high_water_mark; ++slot) {
-    NEV_Server_Client_Record *record = inner->clients[slot];
-    if (!record) continue;
-    int descriptor = inner->descriptors[slot];
-    uint32_t status = load_status(record);
-    if (status == NEV_STATUS_READY) {
-      assign_delegate(slot, record);
-      continue;
-    }
-    if (status == NEV_STATUS_PROCESSING || status == NEV_STATUS_QUEUED) {
-      if (now - record->request_time > stale_seconds || now - record->activity_time > hung_seconds) {
-        report(this, QC_REPORT_ERRORS, true, "Client: %d ; NOTICE: Encountered stale client, setting to dead client.", descriptor);
-        NEV_Client_State_Delegate *delegate = record->delegate;
-        if (delegate && delegate->NEV_exchange_record_expecting(nullptr, record)) {
-          delegate->cancelled = 1;
-        }
-        // The delegate ends its thread once its processing returns; the
-        // server keeps it until then (it is in the running list).
-        record->delegate = nullptr;
-        store_status(record, NEV_STATUS_FINISHED);
-        record->state = NEV_CLIENT_DEAD;
-        record->disposition = NEV_DISPOSITION_ABANDONED;
-        pass_processing_level = std::max(pass_processing_level, record->processing_level);
-        ++pass_activity;
-        status = NEV_STATUS_FINISHED;
-      } else {
-        continue;
-      }
-    }
-    if (status != NEV_STATUS_FINISHED && status != NEV_STATUS_FINISHED_DETACH) continue;
-    if (record->index != int32_t(slot))
-      report(this, QC_REPORT_ERRORS, true, "Client: %d ; NOTICE: The reverse key is out of synch.", descriptor);
-    if (descriptor >= 0 && (record->state == NEV_CLIENT_PERSISTENT || record->state == NEV_CLIENT_ONE_SHOT)) {
-      if (record->output_bytes) queue_reply(slot, record, "Rendezvous sending");
-      pass_processing_level = std::max(pass_processing_level, record->processing_level);
-      ++total_requests;
-      ++pass_activity;
-    }
-    if (!keeps_delegates_with_clients) {
-      if (!record->delegate && record->state != NEV_CLIENT_DEAD)
-        report(this, QC_REPORT_ERRORS, true,
-               "Client: %d ; ERROR: Encountered a client state without a delegate. That means there will be a "
-               "delegate and thread leak.",
-               descriptor);
-      give_back_delegate(record);
-    }
-    if (status == NEV_STATUS_FINISHED_DETACH) {
-      // The connection stays; its next request gets a new record.
-      give_back_delegate(record);
-      record->index = -1;
-      store_status(record, NEV_STATUS_IDLE);
-      record->state = NEV_CLIENT_DETACHED;
-      inner->detached.push_back(record);
-      inner->clients[slot] = nullptr;
-      continue;
-    }
-    store_status(record, NEV_STATUS_IDLE);
-    if (record->state == NEV_CLIENT_DEAD || record->state == NEV_CLIENT_ONE_SHOT) {
-      if (record->state == NEV_CLIENT_DEAD)
-        report(this, QC_REPORT_NOTICES, false, "Client: %d ; Rendezvous removing dead client.", descriptor);
-      else
-        report(this, QC_REPORT_NOTICES, false, "Client: %d ; Rendezvous removing one-shot client.", descriptor);
-      if (keeps_delegates_with_clients) give_back_delegate(record);
-      finish_slot(slot);
-    }
-  }
+  for (uint32_t slot = 0; slot < client_high_water_mark; ++slot) rendezvous_slot(slot, now);
   remove_idle_clients(now);
   // Detached records whose work is over give their delegate back.
   auto &detached = inner->detached;
@@ -1158,9 +1262,14 @@ void NEV_Socket_Server::NEV_run() {
       slots.push_back(slot);
     }
     bool has_work = service || client_high_water_mark != 0;
-    double wait = has_work ? std::max(select_timeout, idle_wait(inner->idle_counter)) : k_idle_wait_seconds;
+    // Everything the loop answers wakes its wait (a client, a newcomer, a
+    // finishing delegate, a stop), so the shortest wait is a millisecond
+    // rather than the select time-out: a loop that looked again every few
+    // microseconds only took the processor from the threads doing the work.
+    double wait = has_work ? std::max({select_timeout, k_shortest_wait_seconds, idle_wait(inner->idle_counter)})
+                           : k_idle_wait_seconds;
     if (has_work && maximum_delegates != 0 && NEV_running_delegate_count() != 0 && wait > 0.001)
-      wait = 0.001;  // a delegate's finish also wakes the loop; this only bounds a lost wake
+      wait = 0.001;  // a finish that sent its reply whole is looked at here; others also wake the loop
     // Just after a hand-over the loop looks again at once for a short
     // while: a quick reply then goes out without a sleep and a wake-up.
     bool spinning = NEV_now() < inner->spin_until;

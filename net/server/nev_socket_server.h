@@ -112,6 +112,14 @@ class NEV_Socket_Server : public ZQ_Root {
   void NEV_wake_loop();
   // Puts an ended delegate on the finished list (its thread's last step).
   void NEV_add_finished_delegate(NEV_Client_State_Delegate *delegate);
+  // From the delegate thread, after processing: writes the record's reply
+  // to its connection at once when the loop left nothing queued there,
+  // without blocking (what the peer does not take goes to the loop's
+  // queue at the rendezvous). Answers YES when the whole reply went out on
+  // a connection that stays open: the rest is bookkeeping, done at the
+  // loop's next pass or the client's next request, so the loop need not be
+  // woken for it.
+  uint8_t NEV_send_reply_from_delegate(NEV_Server_Client_Record *record);
   // The report prefix "<name> <channel + 1>: " into buffer.
   void NEV_report_prefix_into(char *buffer, uint32_t capacity);
 
@@ -195,7 +203,10 @@ class NEV_Socket_Server : public ZQ_Root {
   void close_slot(uint32_t slot, bool release_record);
   // Closes the slot once its unsent reply has gone (at once when none).
   void finish_slot(uint32_t slot);
-  void queue_reply(uint32_t slot, NEV_Server_Client_Record *record, const char *what);
+  // Queues the record's reply (less what the delegate already wrote) and
+  // sends what the peer takes.
+  void queue_reply(uint32_t slot, NEV_Server_Client_Record *record, const char *what, size_t already_sent = 0);
+  void rendezvous_slot(uint32_t slot, double now);
   // Sends what the peer takes without waiting; false when the slot closed.
   bool flush_slot(uint32_t slot);
   void account_slot(uint32_t slot);

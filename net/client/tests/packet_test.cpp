@@ -225,6 +225,41 @@ TEST_F(Packet_Test, RawReadStopsAtTheTerminator) {
   reader_.payload = nullptr;
 }
 
+TEST_F(Packet_Test, BytesPastAPacketWaitForTheNextRead) {
+  // Sent in one go, so reads take more than their packet: a short packet,
+  // one longer than the read-ahead store, a short one, then raw lines.
+  const std::string payloads[] = {"reply one", std::string(QC_READ_AHEAD_CAPACITY * 2 + 7, 'z'), "reply three"};
+  std::vector<uint8_t> wire;
+  for (const std::string &payload : payloads) {
+    std::vector<uint8_t> head = header(QC_PACKET_MAGIC, QC_PACKET_REQUEST_KEEP_OPEN, uint32_t(payload.size()));
+    wire.insert(wire.end(), head.begin(), head.end());
+    wire.insert(wire.end(), payload.begin(), payload.end());
+  }
+  const std::string tail = "line\nrest\n";
+  wire.insert(wire.end(), tail.begin(), tail.end());
+  send_bytes(wire.data(), wire.size());
+
+  for (const std::string &expected : payloads) {
+    QC_read_packet(&reader_);
+    ASSERT_EQ(reader_.length, int32_t(expected.size()));
+    EXPECT_EQ(std::string(reinterpret_cast<char *>(reader_.payload), expected.size()), expected);
+    std::free(reader_.payload);
+    reader_.payload = nullptr;
+    reader_.payload_owned = 0;
+  }
+  // Raw reads still end at the terminator, one line each.
+  uint8_t buffer[64];
+  for (const char *line : {"line\n", "rest\n"}) {
+    reader_.payload = buffer;
+    reader_.length = sizeof buffer;
+    reader_.terminator = '\n';
+    QC_read_raw(&reader_);
+    ASSERT_GT(reader_.length, 0);
+    EXPECT_EQ(std::string(reinterpret_cast<char *>(buffer), size_t(reader_.length)), line);
+  }
+  reader_.payload = nullptr;
+}
+
 TEST_F(Packet_Test, RawWriteSendsNoHeader) {
   const char text[] = "HTTP/1.1 200 OK\n\n";
   writer_.payload = reinterpret_cast<uint8_t *>(const_cast<char *>(text));

@@ -336,3 +336,35 @@ TEST(ClientStateDelegate, BaseReportsThatProcessingMustBeOverloaded) {
   record->KOF_release();
   delegate->KOF_release();
 }
+
+TEST_F(Server_Test, RepliesInQuickSuccessionArriveWholeInOrderAndAreEachCounted) {
+  // The client asks again as soon as a reply is in, often before the loop
+  // has looked at the finished request; replies larger than the socket
+  // takes at once are finished by the loop. Both with delegates kept with
+  // their clients and given back after each request.
+  constexpr uint32_t k_requests = 120;
+  const std::string big = "HTTP/1.1 200 OK\nContent-Length: 600000\n\n" + std::string(600000, 'x');
+  for (uint32_t keeps : {1u, 0u}) {
+    SCOPED_TRACE(keeps);
+    server = make_server(QC_CONNECTION_UNIX_PATH, 9877, 4);
+    server->set_NEV_keeps_delegates_with_clients(keeps);
+    ASSERT_TRUE(start(server));
+    QC_Connection connection = connect_to(server);
+    ASSERT_GE(connection.socket, 0);
+    for (uint32_t i = 0; i < k_requests; ++i) {
+      if (i % 10 == 9) ASSERT_EQ(exchange(&connection, QC_PACKET_REQUEST_KEEP_OPEN, "big:600000"), big) << i;
+      else ASSERT_EQ(exchange(&connection, QC_PACKET_REQUEST_KEEP_OPEN, "abc"), k_echo_abc) << i;
+    }
+    // A reply that closes the connection still arrives first.
+    EXPECT_EQ(exchange(&connection, QC_PACKET_REQUEST_KEEP_OPEN, "close"),
+              "HTTP/1.1 200 OK\nContent-Length: 10\n\necho:close");
+    EXPECT_TRUE(closed_by_peer(connection.socket, 5.0));
+    EXPECT_TRUE(wait_until([this] { return server->get_NEV_total_requests() == k_requests + 1; }, 5.0))
+        << server->get_NEV_total_requests();
+    EXPECT_EQ(server->get_NEV_ignored_packets(), 0u);
+    QC_close_connection(&connection);
+    TearDown();
+    server = nullptr;
+    SetUp();
+  }
+}
