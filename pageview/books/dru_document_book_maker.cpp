@@ -306,20 +306,19 @@ KOF_Bytes *DRU_Document_Book_Image_Maker::DRU_encoded_image() {
     case DRU_OUTPUT_TIFF: format = ZQP_IMAGE_TIFF; break;
     default: return nullptr;
   }
-  ZQ_Ref<KOF_String> png((new KOF_String)->KOF_init());
-  if (!render_book_page(HK_PAGE_OUTPUT_PNG, png.get())) return nullptr;
-  const std::string_view bytes = KOF_view(png.get());
-  if (format == ZQP_IMAGE_PNG) {
-    encoded_image = (new KOF_Bytes)->KOF_bytes_init_with_elements_count(reinterpret_cast<const uint8_t *>(bytes.data()),
-                                                                       uint32_t(bytes.size()));
-    return encoded_image;
-  }
+  if (!document || !is_loaded) return nullptr;
+  uint32_t width = 0, height = 0;
+  page_output_size(&width, &height);
+  // Only the drawing holds the book lock: the encoding (most of a page's
+  // time) runs beside the other delegates' requests.
   ZQP_Bitmap bitmap;
-  std::vector<uint8_t> other;
-  if (!ZQP_image_read(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), ZQP_IMAGE_PNG, &bitmap) ||
-      !ZQP_image_write(bitmap, format, options, &other) || other.empty())
-    return nullptr;
-  encoded_image = (new KOF_Bytes)->KOF_bytes_init_with_elements_count(other.data(), uint32_t(other.size()));
+  {
+    std::lock_guard<Book_Fifo_Lock> hold(book_document_lock);
+    if (!HK_draw_document_page_pixels(document, shown_page, width, height, &bitmap)) return nullptr;
+  }
+  std::vector<uint8_t> bytes;
+  if (!ZQP_image_write(bitmap, format, options, &bytes) || bytes.empty()) return nullptr;
+  encoded_image = (new KOF_Bytes)->KOF_bytes_init_with_elements_count(bytes.data(), uint32_t(bytes.size()));
   return encoded_image;
 }
 

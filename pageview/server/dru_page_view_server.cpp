@@ -56,6 +56,7 @@ DRU_Page_View_Server *DRU_Page_View_Server::KOF_init() {
   NEV_Socket_Server::KOF_init();
   set_NEV_extension(nullptr);
   set_NEV_direct_body_limit(DRU_Page_View_Server::DRU_direct_body_limit_setting());
+  set_NEV_select_timeout(DRU_SERVER_LOOP_WAIT);
   return this;
 }
 
