@@ -295,18 +295,7 @@ KOF_Bytes *DRU_Document_Book_Image_Maker::DRU_encoded_image() {
   const int32_t type = request ? request->get_DRU_image_output_type() : DRU_OUTPUT_DEFAULT;
   ZQP_Image_Format format = ZQP_IMAGE_PNG;
   ZQP_Image_Write_Options options;
-  switch (type) {
-    case DRU_OUTPUT_DEFAULT:
-    case DRU_OUTPUT_PNG: break;
-    case DRU_OUTPUT_JPEG:
-      format = ZQP_IMAGE_JPEG;
-      options.compression_factor = 0.8f;
-      break;
-    case DRU_OUTPUT_GIF: format = ZQP_IMAGE_GIF; break;
-    case DRU_OUTPUT_TIFF: format = ZQP_IMAGE_TIFF; break;
-    default: return nullptr;
-  }
-  if (!document || !is_loaded) return nullptr;
+  if (!DRU_image_encoding_for_output_type(type, &format, &options) || !document || !is_loaded) return nullptr;
   uint32_t width = 0, height = 0;
   page_output_size(&width, &height);
   // Only the drawing holds the book lock: the encoding (most of a page's
