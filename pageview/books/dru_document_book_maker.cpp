@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -52,27 +53,44 @@ uint32_t book_page_number(std::string_view text) {
 // A lock handed out in the order it was asked for: a thread that lets go
 // and asks again queues behind the others, so no request waits for many
 // turns of another (a plain mutex lets the thread that just let go take it
-// again, which stretched the slowest replies far beyond the median).
+// again, which stretched the slowest replies far beyond the median). Each
+// waiter sleeps on its own condition and a release hands the lock to the
+// first of them alone: waking every waiter for each turn had dozens of
+// delegates wake and sleep again per page.
 class Book_Fifo_Lock {
  public:
   void lock() {
     std::unique_lock<std::mutex> hold(mutex);
-    const uint64_t ticket = next_ticket++;
-    turn_changed.wait(hold, [&] { return serving == ticket; });
+    if (!held) {
+      held = true;
+      return;
+    }
+    Book_Lock_Waiter me;
+    waiters.push_back(&me);
+    me.turn.wait(hold, [&] { return me.granted; });
   }
   void unlock() {
-    {
-      std::lock_guard<std::mutex> hold(mutex);
-      ++serving;
+    std::lock_guard<std::mutex> hold(mutex);
+    if (waiters.empty()) {
+      held = false;
+      return;
     }
-    turn_changed.notify_all();
+    // Handed over still held. Told under the mutex: the waiter's condition
+    // lives on its stack and must outlive the notification.
+    Book_Lock_Waiter *next = waiters.front();
+    waiters.pop_front();
+    next->granted = true;
+    next->turn.notify_one();
   }
 
  private:
+  struct Book_Lock_Waiter {
+    std::condition_variable turn;
+    bool granted = false;
+  };
   std::mutex mutex;
-  std::condition_variable turn_changed;
-  uint64_t next_ticket = 0;
-  uint64_t serving = 0;
+  std::deque<Book_Lock_Waiter *> waiters;
+  bool held = false;
 };
 
 // Books are decoded, drawn and let go one at a time: the delegates of a
