@@ -157,7 +157,7 @@ struct Bench_Local_Delegate {
 // The page rendered and encoded by the first `threads` delegates on the
 // workers, one each, `per_thread` requests each.
 Bench_Figures bench_in_process(Bench_Workers &workers, std::vector<Bench_Local_Delegate> &delegates, const char *page,
-                               int threads, int per_thread) {
+                               int threads, int per_thread, std::vector<std::vector<double>> *pool = nullptr) {
   std::string payload(128, '\0');
   payload[0] = payload[1] = '1';
   payload[2] = 2;
@@ -187,6 +187,7 @@ Bench_Figures bench_in_process(Bench_Workers &workers, std::vector<Bench_Local_D
   bench_summarise(latencies, seconds_since(start), &figures);
   figures.failures = failures;
   figures.reply_bytes = last_reply;
+  if (pool) pool->insert(pool->end(), latencies.begin(), latencies.end());
   return figures;
 }
 
@@ -279,18 +280,19 @@ int main(int argc, char **argv) {
     return 1;
   }
   printf("page %s, %d requests per level, %u processors\n", page, per_level, std::thread::hardware_concurrency());
-  printf("clients | server req/s | in-process req/s | server/in-process (goal >= 0.90) | median ms | p99 ms | "
-         "p99/median (goal <= 2.0 at 64)\n");
+  printf("clients | server req/s | in-process req/s | server/in-process (goal >= 0.90) | median ms server / "
+         "in-process | p99 ms | p99/median (goal <= 2.0 at 64)\n");
   Bench_Workers workers(64);
   std::vector<Bench_Local_Delegate> local(64);
   for (Bench_Local_Delegate &slot : local) {
     slot.delegate.reset((new DRU_Page_View_Delegate)->NEV_init_with_server(server));
     slot.record.reset((new NEV_Server_Client_Record)->KOF_init());
   }
-  // The machine is shared: each level runs three rounds, the two paths in
-  // turn, and reports the median rate of each path and the server's
-  // latencies over all rounds.
-  constexpr int rounds = 3;
+  // The machine is shared and its load drifts: each level runs paired
+  // rounds, both paths back to back (which goes first alternates), and the
+  // share is the median of the rounds' own shares; the rates are each
+  // path's median, the latencies the server's over all rounds.
+  constexpr int rounds = 7;
   int missed = 0;
   for (int clients : {1, 16, 64}) {
     const int each = std::max(2, per_level / clients / rounds);
@@ -298,29 +300,34 @@ int main(int argc, char **argv) {
     const uint32_t local_bytes = bench_in_process(workers, local, page, clients, 1).reply_bytes;
     const uint32_t served_bytes = bench_over_server(server, page, clients, 1).reply_bytes;
     if (clients == 1) printf("reply: %u bytes in process, %u bytes over the server\n", local_bytes, served_bytes);
-    std::vector<double> local_rates, served_rates;
-    std::vector<std::vector<double>> served_latencies;
+    std::vector<double> local_rates, served_rates, shares;
+    std::vector<std::vector<double>> served_latencies, local_latencies;
     int failures = 0;
     for (int round = 0; round < rounds; ++round) {
-      const Bench_Figures in_process = bench_in_process(workers, local, page, clients, each);
-      const Bench_Figures served = bench_over_server(server, page, clients, each, &served_latencies);
+      Bench_Figures in_process, served;
+      if (round % 2 == 0) in_process = bench_in_process(workers, local, page, clients, each, &local_latencies);
+      served = bench_over_server(server, page, clients, each, &served_latencies);
+      if (round % 2 == 1) in_process = bench_in_process(workers, local, page, clients, each, &local_latencies);
       local_rates.push_back(in_process.rate);
       served_rates.push_back(served.rate);
+      shares.push_back(in_process.rate > 0 ? served.rate / in_process.rate : 0);
       failures += in_process.failures + served.failures;
     }
-    std::sort(local_rates.begin(), local_rates.end());
-    std::sort(served_rates.begin(), served_rates.end());
-    Bench_Figures latency;
+    for (auto *list : {&local_rates, &served_rates, &shares}) std::sort(list->begin(), list->end());
+    Bench_Figures latency, local_latency;
     bench_summarise(served_latencies, 0, &latency);
+    bench_summarise(local_latencies, 0, &local_latency);
     const double local_rate = local_rates[rounds / 2], served_rate = served_rates[rounds / 2];
-    const double share = local_rate > 0 ? served_rate / local_rate : 0;
+    const double share = shares[rounds / 2];
     const double spread = latency.median > 0 ? latency.p99 / latency.median : 0;
     const bool spread_counts = clients == 64;
-    printf("%7d | %12.1f | %16.1f | %.3f %-6s | %9.2f | %6.2f | %.2f %-6s | %d failed\n", clients, served_rate,
-           local_rate, share, bench_verdict(share >= 0.90), latency.median * 1e3, latency.p99 * 1e3, spread,
-           spread_counts ? bench_verdict(spread <= 2.0) : "", failures);
+    printf("%7d | %12.1f | %16.1f | %.3f %-6s | %8.2f / %6.2f | %6.2f | %.2f %-6s | %d failed\n", clients,
+           served_rate, local_rate, share, bench_verdict(share >= 0.90), latency.median * 1e3,
+           local_latency.median * 1e3, latency.p99 * 1e3, spread, spread_counts ? bench_verdict(spread <= 2.0) : "",
+           failures);
     missed += (share < 0.90) + (spread_counts && spread > 2.0);
   }
+  printf("deferred writes: %u, longest wait %.4f\n", server->get_NEV_deferred_writes(), server->get_NEV_longest_pending_output_wait());
   server->NEV_stop();
   const auto stop_start = Clock::now();
   while (!server->get_NEV_has_ended() && seconds_since(stop_start) < 10) std::this_thread::yield();

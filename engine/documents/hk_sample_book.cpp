@@ -215,45 +215,87 @@ uint8_t HK_write_sample_book(KOF_String *path) {
   return written;
 }
 
+namespace {
+
+// The size of a shown page in page units.
+struct Sample_Book_Page_Size {
+  double width = 0, height = 0;
+  KOT_Float_Box box() const { return {{0, 0}, {float(width), float(height)}}; }
+};
+
+// The document's page view showing the page, and the page's size; nil for
+// a missing view, a pixel size out of range or an empty page.
+HK_Graphic_View *sample_book_shown_page(HK_Graphic_Document *document, uint32_t page, uint32_t width,
+                                        uint32_t height, Sample_Book_Page_Size *size) {
+  if (!document || width == 0 || height == 0 || width > 16384 || height > 16384) return nullptr;
+  if (!document->get_HK_page_view()) document->KOTN_set_window_type_display(HK_DOCUMENT_TYPE_VIEW, 0);
+  HK_Graphic_View *view = document->get_HK_page_view();
+  if (!view) return nullptr;
+  document->KOTN_show_page(page);
+  const double page_width = view->KOI_bounds.maximum.x - view->KOI_bounds.minimum.x;
+  const double page_height = view->KOI_bounds.maximum.y - view->KOI_bounds.minimum.y;
+  if (!(page_width > 0) || !(page_height > 0)) return nullptr;
+  *size = {page_width, page_height};
+  return view;
+}
+
+// The shown page drawn whole, scaled to width x height pixels.
+bool sample_book_draw_pixels(HK_Graphic_View *view, const Sample_Book_Page_Size &size, uint32_t width,
+                             uint32_t height, ZQP_Bitmap *out) {
+  cairo_surface_t *surface = ZQP_pixel_surface_create(width, height);
+  if (!surface) return false;
+  {
+    ZQ_Ref<HK_CG_Drawing_Context> context(
+        (new HK_CG_Drawing_Context)->HK_init_with_surface_width_height(surface, width, height));
+    cairo_matrix_t flip;
+    cairo_matrix_init(&flip, width / size.width, 0, 0, -(height / size.height), 0, height);
+    cairo_set_matrix(context->get_HK_cg_context(), &flip);
+    context->HK_reset_graphics_state();
+    context->bounds = size.box();
+    context->culling = 0;
+    view->HK_draw_using_device(context.get());
+    context->HK_flush();
+  }
+  const bool read = ZQP_pixel_surface_read(surface, out);
+  ZQP_surface_destroy(surface);
+  return read;
+}
+
+}  // namespace
+
+uint8_t HK_draw_document_page_pixels(HK_Graphic_Document *document, uint32_t page, uint32_t width, uint32_t height,
+                                     ZQP_Bitmap *out) {
+  if (!out) return 0;
+  *out = ZQP_Bitmap();
+  Sample_Book_Page_Size size;
+  HK_Graphic_View *view = sample_book_shown_page(document, page, width, height, &size);
+  if (!view || !sample_book_draw_pixels(view, size, width, height, out)) {
+    *out = ZQP_Bitmap();
+    return 0;
+  }
+  return 1;
+}
+
 uint8_t HK_render_document_page(HK_Graphic_Document *document, uint32_t page, uint32_t kind, uint32_t width,
                                 uint32_t height, KOF_String *output) {
   if (!output) return 0;
   output->KOF_remove_all_elements();
-  if (!document || width == 0 || height == 0 || width > 16384 || height > 16384) return 0;
   if (kind < HK_PAGE_OUTPUT_PNG || kind > HK_PAGE_OUTPUT_SVG) return 0;
-  if (!document->get_HK_page_view()) document->KOTN_set_window_type_display(HK_DOCUMENT_TYPE_VIEW, 0);
-  HK_Graphic_View *view = document->get_HK_page_view();
-  if (!view) return 0;
-  document->KOTN_show_page(page);
-  const double page_width = view->KOI_bounds.maximum.x - view->KOI_bounds.minimum.x;
-  const double page_height = view->KOI_bounds.maximum.y - view->KOI_bounds.minimum.y;
-  if (!(page_width > 0) || !(page_height > 0)) return 0;
-  const double sx = width / page_width, sy = height / page_height;
   // Every device draws the whole page in page units; the PNG's pixels are
   // scaled to the size asked for, the SVG page is declared at that size
   // (its view box stays the page's), and a PDF keeps the page's own size in
   // points.
-  const KOT_Float_Box box = {{0, 0}, {float(page_width), float(page_height)}};
+  Sample_Book_Page_Size size;
+  HK_Graphic_View *view = sample_book_shown_page(document, page, width, height, &size);
+  if (!view) return 0;
+  const double page_width = size.width, page_height = size.height;
+  const KOT_Float_Box box = size.box();
   if (kind == HK_PAGE_OUTPUT_PNG) {
-    cairo_surface_t *surface = ZQP_pixel_surface_create(width, height);
-    if (!surface) return 0;
-    {
-      ZQ_Ref<HK_CG_Drawing_Context> context(
-          (new HK_CG_Drawing_Context)->HK_init_with_surface_width_height(surface, width, height));
-      cairo_matrix_t flip;
-      cairo_matrix_init(&flip, sx, 0, 0, -sy, 0, height);
-      cairo_set_matrix(context->get_HK_cg_context(), &flip);
-      context->HK_reset_graphics_state();
-      context->bounds = box;
-      context->culling = 0;
-      view->HK_draw_using_device(context.get());
-      context->HK_flush();
-    }
     ZQP_Bitmap bitmap;
     std::vector<uint8_t> bytes;
-    const bool ok = ZQP_pixel_surface_read(surface, &bitmap) && ZQP_image_write(bitmap, ZQP_IMAGE_PNG, {}, &bytes);
-    ZQP_surface_destroy(surface);
-    if (!ok) return 0;
+    if (!sample_book_draw_pixels(view, size, width, height, &bitmap) ||
+        !ZQP_image_write(bitmap, ZQP_IMAGE_PNG, {}, &bytes))
+      return 0;
     output->KOF_copy_c_string(KOF_C_String{reinterpret_cast<const char *>(bytes.data()), uint32_t(bytes.size())});
     return 1;
   }

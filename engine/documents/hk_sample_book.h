@@ -10,6 +10,7 @@
 
 class HK_Graphic_Document;
 class KOF_String;
+struct ZQP_Bitmap;
 
 // Page size of the sample book, points.
 inline constexpr uint32_t HK_SAMPLE_PAGE_WIDTH = 612;
@@ -40,3 +41,9 @@ uint8_t HK_write_sample_book(KOF_String *path);
 // 0 or beyond 16384, an unknown kind or a failed render.
 uint8_t HK_render_document_page(HK_Graphic_Document *document, uint32_t page, uint32_t kind, uint32_t width,
                                 uint32_t height, KOF_String *output);
+
+// The pixels of HK_render_document_page's PNG, not encoded: a caller that
+// must hold a lock while the document draws encodes after letting it go.
+// 1 on success; 0 (bitmap emptied) on the same failures.
+uint8_t HK_draw_document_page_pixels(HK_Graphic_Document *document, uint32_t page, uint32_t width, uint32_t height,
+                                     ZQP_Bitmap *out);

@@ -1,7 +1,7 @@
 // The sample book made by code: opened through the real decode, its page 1
 // rendered whole as PNG matches the stored tests/data/sample_book_reference.png,
 // and its PDF (rasterised by poppler) and SVG (by librsvg) match that PNG
-// too; the render call's refusals. With ZQ_WRITE_SAMPLE_BOOK_REFERENCE=1
+// too; the render call's refusals; the page's pixels alone are the PNG's. With ZQ_WRITE_SAMPLE_BOOK_REFERENCE=1
 // the PNG becomes the new reference (look at it before committing it).
 #include "engine/documents/hk_display_layer.h"
 #include "engine/documents/hk_graphic_document.h"
@@ -131,6 +131,12 @@ TEST_F(Sample_Book, RenderScalesToThePixelSizeAndRefusesWhatItCannotMake) {
   const size_t green = (size_t(396 - 315) * 306 + 240) * 4;
   EXPECT_GT(int(half.pixels[green + 1]), 150);
   EXPECT_LT(int(half.pixels[green]), 100);
+  // The pixels alone are the PNG's, before any encoding.
+  ZQP_Bitmap pixels;
+  ASSERT_EQ(HK_draw_document_page_pixels(document.get(), 1, 306, 396, &pixels), 1);
+  EXPECT_EQ(pixels.width, 306u);
+  EXPECT_EQ(pixels.height, 396u);
+  EXPECT_TRUE(pixels.pixels == half.pixels);
   const std::string svg = render(HK_PAGE_OUTPUT_SVG, 306, 396);
   EXPECT_NE(svg.find("width=\"306\" height=\"396\" viewBox=\"0 0 612 792\""), std::string::npos);
   ZQ_Ref<KOF_String> out(KOF_new_string("old"));
@@ -142,6 +148,11 @@ TEST_F(Sample_Book, RenderScalesToThePixelSizeAndRefusesWhatItCannotMake) {
     EXPECT_EQ(out->length, 0u);
   }
   EXPECT_EQ(HK_render_document_page(nullptr, 1, HK_PAGE_OUTPUT_PNG, 10, 10, out.get()), 0);
+  for (uint32_t side : {0u, 20000u}) {
+    EXPECT_EQ(HK_draw_document_page_pixels(document.get(), 1, side, 10, &pixels), 0) << side;
+    EXPECT_TRUE(pixels.pixels.empty());
+  }
+  EXPECT_EQ(HK_draw_document_page_pixels(nullptr, 1, 10, 10, &pixels), 0);
 }
 
 // The page-view server's path: the root layer rendered once through the

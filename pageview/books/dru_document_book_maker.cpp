@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -52,27 +53,44 @@ uint32_t book_page_number(std::string_view text) {
 // A lock handed out in the order it was asked for: a thread that lets go
 // and asks again queues behind the others, so no request waits for many
 // turns of another (a plain mutex lets the thread that just let go take it
-// again, which stretched the slowest replies far beyond the median).
+// again, which stretched the slowest replies far beyond the median). Each
+// waiter sleeps on its own condition and a release hands the lock to the
+// first of them alone: waking every waiter for each turn had dozens of
+// delegates wake and sleep again per page.
 class Book_Fifo_Lock {
  public:
   void lock() {
     std::unique_lock<std::mutex> hold(mutex);
-    const uint64_t ticket = next_ticket++;
-    turn_changed.wait(hold, [&] { return serving == ticket; });
+    if (!held) {
+      held = true;
+      return;
+    }
+    Book_Lock_Waiter me;
+    waiters.push_back(&me);
+    me.turn.wait(hold, [&] { return me.granted; });
   }
   void unlock() {
-    {
-      std::lock_guard<std::mutex> hold(mutex);
-      ++serving;
+    std::lock_guard<std::mutex> hold(mutex);
+    if (waiters.empty()) {
+      held = false;
+      return;
     }
-    turn_changed.notify_all();
+    // Handed over still held. Told under the mutex: the waiter's condition
+    // lives on its stack and must outlive the notification.
+    Book_Lock_Waiter *next = waiters.front();
+    waiters.pop_front();
+    next->granted = true;
+    next->turn.notify_one();
   }
 
  private:
+  struct Book_Lock_Waiter {
+    std::condition_variable turn;
+    bool granted = false;
+  };
   std::mutex mutex;
-  std::condition_variable turn_changed;
-  uint64_t next_ticket = 0;
-  uint64_t serving = 0;
+  std::deque<Book_Lock_Waiter *> waiters;
+  bool held = false;
 };
 
 // Books are decoded, drawn and let go one at a time: the delegates of a
@@ -295,31 +313,19 @@ KOF_Bytes *DRU_Document_Book_Image_Maker::DRU_encoded_image() {
   const int32_t type = request ? request->get_DRU_image_output_type() : DRU_OUTPUT_DEFAULT;
   ZQP_Image_Format format = ZQP_IMAGE_PNG;
   ZQP_Image_Write_Options options;
-  switch (type) {
-    case DRU_OUTPUT_DEFAULT:
-    case DRU_OUTPUT_PNG: break;
-    case DRU_OUTPUT_JPEG:
-      format = ZQP_IMAGE_JPEG;
-      options.compression_factor = 0.8f;
-      break;
-    case DRU_OUTPUT_GIF: format = ZQP_IMAGE_GIF; break;
-    case DRU_OUTPUT_TIFF: format = ZQP_IMAGE_TIFF; break;
-    default: return nullptr;
-  }
-  ZQ_Ref<KOF_String> png((new KOF_String)->KOF_init());
-  if (!render_book_page(HK_PAGE_OUTPUT_PNG, png.get())) return nullptr;
-  const std::string_view bytes = KOF_view(png.get());
-  if (format == ZQP_IMAGE_PNG) {
-    encoded_image = (new KOF_Bytes)->KOF_bytes_init_with_elements_count(reinterpret_cast<const uint8_t *>(bytes.data()),
-                                                                       uint32_t(bytes.size()));
-    return encoded_image;
-  }
+  if (!DRU_image_encoding_for_output_type(type, &format, &options) || !document || !is_loaded) return nullptr;
+  uint32_t width = 0, height = 0;
+  page_output_size(&width, &height);
+  // Only the drawing holds the book lock: the encoding (most of a page's
+  // time) runs beside the other delegates' requests.
   ZQP_Bitmap bitmap;
-  std::vector<uint8_t> other;
-  if (!ZQP_image_read(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), ZQP_IMAGE_PNG, &bitmap) ||
-      !ZQP_image_write(bitmap, format, options, &other) || other.empty())
-    return nullptr;
-  encoded_image = (new KOF_Bytes)->KOF_bytes_init_with_elements_count(other.data(), uint32_t(other.size()));
+  {
+    std::lock_guard<Book_Fifo_Lock> hold(book_document_lock);
+    if (!HK_draw_document_page_pixels(document, shown_page, width, height, &bitmap)) return nullptr;
+  }
+  std::vector<uint8_t> bytes;
+  if (!ZQP_image_write(bitmap, format, options, &bytes) || bytes.empty()) return nullptr;
+  encoded_image = (new KOF_Bytes)->KOF_bytes_init_with_elements_count(bytes.data(), uint32_t(bytes.size()));
   return encoded_image;
 }
 

@@ -175,6 +175,25 @@ uint32_t DRU_Page_View_Request::DRU_content_type_code_for_output_type(int32_t ou
   }
 }
 
+bool DRU_image_encoding_for_output_type(int32_t output_type, ZQP_Image_Format *format,
+                                        ZQP_Image_Write_Options *options) {
+  *options = ZQP_Image_Write_Options();
+  switch (output_type) {
+    case DRU_OUTPUT_DEFAULT:
+    case DRU_OUTPUT_PNG:
+      *format = ZQP_IMAGE_PNG;
+      options->png_up_filter = true;
+      return true;
+    case DRU_OUTPUT_JPEG:
+      *format = ZQP_IMAGE_JPEG;
+      options->compression_factor = 0.8f;
+      return true;
+    case DRU_OUTPUT_GIF: *format = ZQP_IMAGE_GIF; return true;
+    case DRU_OUTPUT_TIFF: *format = ZQP_IMAGE_TIFF; return true;
+    default: return false;
+  }
+}
+
 int32_t DRU_Page_View_Request::find_maker(KOF_String *name) {
   if (!name || !table_) return -1;
   std::string_view wanted = request_text(name);

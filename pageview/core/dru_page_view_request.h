@@ -8,6 +8,7 @@
 #pragma once
 
 #include "net/server/nev_request_input_string.h"
+#include "platform/images/zqp_images.h"
 
 class DRU_Maker_Protocol;
 class DRU_Request_Key_Reader;
@@ -157,3 +158,10 @@ class DRU_Page_View_Request : public NEV_Request_Input_String {
 
   DRU_Maker_Table *table_ = nullptr;
 };
+
+// How a reply of the output type is encoded from pixels: PNG for the
+// default type and 1 (zlib level 6, rows through the "up" filter: a third of
+// the time of trying every filter on a page, a few percent larger), JPEG
+// at quality 0.8, GIF, TIFF. NO for the types that are not such images.
+bool DRU_image_encoding_for_output_type(int32_t output_type, ZQP_Image_Format *format,
+                                        ZQP_Image_Write_Options *options);

@@ -57,6 +57,7 @@ DRU_Page_View_Server *DRU_Page_View_Server::KOF_init() {
   NEV_Socket_Server::KOF_init();
   set_NEV_extension(nullptr);
   set_NEV_direct_body_limit(DRU_Page_View_Server::DRU_direct_body_limit_setting());
+  set_NEV_select_timeout(DRU_SERVER_LOOP_WAIT);
   return this;
 }
 
@@ -121,14 +122,9 @@ void DRU_Image_Renderer::DRU_render_view_of_output_type_bytes_length(DRU_View_Ho
   if (!read) return;
   ZQP_Image_Write_Options options;
   ZQP_Image_Format format = ZQP_IMAGE_PNG;
-  if (output_type == DRU_OUTPUT_JPEG) {
-    format = ZQP_IMAGE_JPEG;
-    options.compression_factor = 0.8f;
-  } else if (output_type == DRU_OUTPUT_GIF) {
-    format = ZQP_IMAGE_GIF;
-  } else if (output_type == DRU_OUTPUT_TIFF) {
-    format = ZQP_IMAGE_TIFF;
-  }
+  // Any other type a maker leaves to the renderer is a PNG.
+  if (!DRU_image_encoding_for_output_type(output_type, &format, &options))
+    DRU_image_encoding_for_output_type(DRU_OUTPUT_PNG, &format, &options);
   if (!ZQP_image_write(bitmap, format, options, &encoded)) encoded.clear();
   *bytes = encoded.data();
   *length = uint32_t(encoded.size());

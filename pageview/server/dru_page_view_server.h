@@ -25,6 +25,13 @@ class NEV_HTTP_Response_Header;
 constexpr const char *DRU_DIRECT_BODY_LIMIT_KEY = "DRU_direct_body_limit";
 constexpr uint32_t DRU_DEFAULT_DIRECT_BODY_LIMIT = 1u << 20;
 
+// The longest wait of the server's loop with nothing ready (seconds). Every
+// event the loop serves wakes it at once (a client's bytes, a connection, a
+// delegate's finished reply, a stop), so the wait only paces the periodic
+// checks; the socket server's 10 us wait would have the loop poll without
+// rest beside the delegates that render, taking a processor from them.
+constexpr double DRU_SERVER_LOOP_WAIT = 0.05;
+
 class DRU_Page_View_Server : public NEV_Socket_Server {
   ZQ_DECLARE_CLASS(DRU_Page_View_Server)
 
@@ -39,7 +46,7 @@ class DRU_Page_View_Server : public NEV_Socket_Server {
   std::atomic<uint8_t> allows_mail_requests{0};
 
   // No cache, every permission off; direct requests (on TCP) take bodies
-  // up to the cap of the setting.
+  // up to the cap of the setting; the loop waits DRU_SERVER_LOOP_WAIT.
   DRU_Page_View_Server *KOF_init() override;
   static uint32_t DRU_direct_body_limit_setting();
   // The inherited opening, then the cache follows the cache permission:

@@ -139,7 +139,8 @@ void png_write_to_vector(png_structp png, png_bytep data, png_size_t count) {
 }
 void png_flush_nothing(png_structp) {}
 
-bool png_write(const ZQP_Bitmap &bitmap, int32_t level, std::vector<uint8_t> *out, std::string *error) {
+bool png_write(const ZQP_Bitmap &bitmap, int32_t level, bool up_filter, std::vector<uint8_t> *out,
+               std::string *error) {
   if (bitmap.layout != ZQP_PIXELS_RGBA) return fail(error, "PNG takes RGBA pixels only");
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_error_jump, png_silent_warning);
   if (!png) return fail(error, "out of memory");
@@ -158,7 +159,8 @@ bool png_write(const ZQP_Bitmap &bitmap, int32_t level, std::vector<uint8_t> *ou
                  png_uint_32(std::lround(bitmap.y_resolution / 0.0254)), PNG_RESOLUTION_METER);
   png_set_compression_level(png, level >= 0 && level <= 9 ? level : 6);
   // Fast levels write without the row filters, which cost more than they save there.
-  if (level >= 0 && level <= 2) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  if (up_filter) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+  else if (level >= 0 && level <= 2) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_write_info(png, info);
   for (uint32_t y = 0; y < bitmap.height; ++y)
     rows[y] = const_cast<png_bytep>(bitmap.pixels.data() + size_t(y) * bitmap.bytes_per_row());
@@ -741,7 +743,7 @@ bool ZQP_image_write(const ZQP_Bitmap &bitmap, ZQP_Image_Format format, const ZQ
   if (bitmap.width == 0 || bitmap.height == 0 || bitmap.pixels.size() < size_t(bitmap.width) * bitmap.height * 4)
     return fail(error, "bitmap without pixels");
   switch (format) {
-    case ZQP_IMAGE_PNG: return png_write(bitmap, options.png_compression_level, out, error);
+    case ZQP_IMAGE_PNG: return png_write(bitmap, options.png_compression_level, options.png_up_filter, out, error);
     case ZQP_IMAGE_JPEG: return jpeg_write(bitmap, options, out, error);
     case ZQP_IMAGE_TIFF: return tiff_write_image(bitmap, out, error);
     case ZQP_IMAGE_GIF: return gif_write(bitmap, out, error);

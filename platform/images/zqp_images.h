@@ -46,6 +46,10 @@ struct ZQP_Image_Write_Options {
   float compression_factor = 0;
   // PNG only: the zlib level, 0 (none) to 9 (smallest); out of range: 6.
   int32_t png_compression_level = 6;
+  // PNG only: every row through the one "up" filter instead of the best of
+  // the five tried on each row; for pages of flat colour about a third of
+  // the time, some 10% larger.
+  bool png_up_filter = false;
 };
 
 // The largest picture any reader accepts (width times height); default

@@ -1,5 +1,6 @@
 // Image files: each format written and read back with its pixels and its
-// resolution, TIFF written with LZW, and damaged or oversized input refused.
+// resolution, PNG through the one "up" filter, TIFF written with LZW, and
+// damaged or oversized input refused.
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 #include <tiffio.h>
@@ -80,6 +81,27 @@ INSTANTIATE_TEST_SUITE_P(Formats, ImageRoundTrip,
                                          Format_Case{ZQP_IMAGE_JPEG, true, false, true},
                                          Format_Case{ZQP_IMAGE_TIFF, false, true, true},
                                          Format_Case{ZQP_IMAGE_GIF, false, true, false}));
+
+TEST(Images, PngUpFilterKeepsEveryPixel) {
+  // Rows that step by 7 and columns by 3: the filters tried per row pick
+  // "sub", so the one "up" filter writes other bytes for the same pixels.
+  ZQP_Bitmap bitmap = sample(64, 32, 72);
+  for (uint32_t y = 0; y < 32; ++y)
+    for (uint32_t x = 0; x < 64; ++x)
+      for (int k = 0; k < 3; ++k) bitmap.pixels[(size_t(y) * 64 + x) * 4 + size_t(k)] = uint8_t(y * 7 + x * 3 + k);
+  std::vector<uint8_t> tried, up;
+  ZQP_Image_Write_Options options;
+  ASSERT_TRUE(ZQP_image_write(bitmap, ZQP_IMAGE_PNG, options, &tried));
+  options.png_up_filter = true;
+  for (int32_t level : {6, 1}) {
+    options.png_compression_level = level;
+    ASSERT_TRUE(ZQP_image_write(bitmap, ZQP_IMAGE_PNG, options, &up)) << level;
+    EXPECT_NE(up, tried) << level;
+    ZQP_Bitmap back;
+    ASSERT_TRUE(ZQP_image_read(up.data(), up.size(), ZQP_IMAGE_PNG, &back)) << level;
+    EXPECT_EQ(back.pixels, bitmap.pixels) << level;
+  }
+}
 
 tmsize_t read_memory(thandle_t h, void *d, tmsize_t n) {
   auto *v = static_cast<std::pair<const std::vector<uint8_t> *, size_t> *>(h);
