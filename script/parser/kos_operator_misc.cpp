@@ -135,12 +135,12 @@ uint8_t KOS_Step_Operation::KOS_execute_node_with_thread(XBI_Context *thread) {
     }
   }
   auto *post = dynamic_cast<KOS_OP_Post_Decrement *>(this);
-  return step_through_registers(thread, post && post->KOS_steps_pointer);
+  const bool pointer_mode = post && post->KOS_steps_pointer;
+  return step_through_registers(thread, pointer_mode, pointer_mode ? post->KOS_pointer_step : 0);
 }
 
-uint8_t KOS_Step_Operation::step_through_registers(XBI_Context *thread, bool pointer_mode) {
+uint8_t KOS_Step_Operation::step_through_registers(XBI_Context *thread, bool pointer_mode, uint32_t pointer_step) {
   RTK_Register *r = thread->XBI_current_register;
-  auto *post = static_cast<KOS_OP_Post_Decrement *>(this);  // read only in pointer mode
   if ((!KOS_result_function && !pointer_mode) || !KOS_operand) {
     thread->XBI_report_unresolved_unary_operation_thread(this, thread);
     r->RTK_register_type = RTK_R_ERROR;
@@ -151,7 +151,7 @@ uint8_t KOS_Step_Operation::step_through_registers(XBI_Context *thread, bool poi
   if (pointer_mode) {
     const uint64_t address = RTK_get_register<uint64_t>(r);
     RTK_put_register<uint64_t>(r, RTK_R_POINTER, address);
-    RTK_put_register<uint64_t>(&copy, RTK_R_POINTER, address - post->KOS_pointer_step);
+    RTK_put_register<uint64_t>(&copy, RTK_R_POINTER, address - pointer_step);
   } else {
     const RTK_Register operand = *r;
     KOS_result_function(r, &operand);

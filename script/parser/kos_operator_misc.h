@@ -27,8 +27,9 @@ class KOS_Step_Operation : public KOS_Unary_Operation {
   // place in the variable's storage.
   KOS_Common_Identifier *int_variable_ = nullptr;  // the operand, not owned
   bool int_postfix_ = false, int_up_ = false;
-  // The general step of a non-pointer operand.
-  uint8_t step_through_registers(XBI_Context *thread, bool pointer_mode);
+  // The general step through the registers (pointer_step: a pointer's
+  // step in pointer mode).
+  uint8_t step_through_registers(XBI_Context *thread, bool pointer_mode, uint32_t pointer_step);
 };
 
 class KOS_OP_Post_Increment : public KOS_Step_Operation {
