@@ -204,6 +204,12 @@ extern "C" void ZQPUBLIC_graphic_class_setup(int32_t phase) {
   if (phase != 1) return;
   HK_register_public_operations(ZQPUBLIC_Graphic::KOF_class_record(), k_public_graphic_methods,
                                 std::size(k_public_graphic_methods));
+  // The counters every public graphic inherits: a recurring program reads
+  // its recursion count to know when to stop. (A program's `execute` of
+  // its own graphic would run itself again inside its run: not listed.)
+  static const char *const inherited_counters[] = {"recursionCount", "executionCount"};
+  KOM_register_script_operations(ZQPUBLIC_Graphic::KOF_class_record(), inherited_counters,
+                                 uint32_t(std::size(inherited_counters)), 0);
   HK_register_public_operations(ZQPUBLIC_Layer::KOF_class_record(), k_public_layer_methods,
                                 std::size(k_public_layer_methods));
   HK_register_public_operations(ZQPUBLIC_Graphic_Event_Qualifier_Protocol::KOF_class_record(),
@@ -456,6 +462,7 @@ void ZQPUBLIC_Graphic::recur() {
   if (!list || !script) return;
   KOT_Animation_Clock *clock = script->get_KOT_current_clock();
   const uint32_t r = script->get_KOT_recursion_count();
+  if (r >= HK_MAXIMUM_RECURSION_COUNT) return;
   const uint32_t i = list->HK_index_of_graphic(graphic_master);
   if (i == k_public_none) return;
   const uint32_t n = list->get_HK_graphic_count();

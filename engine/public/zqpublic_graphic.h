@@ -39,6 +39,12 @@ class ZQPUBLIC_Graphic_Event_Qualifier_Protocol : public ZQ_Root {
   ~ZQPUBLIC_Graphic_Event_Qualifier_Protocol() override;
 };
 
+// The deepest recursion copy `recur` makes: a graphic whose recursion
+// count has reached it makes no further copy, so a program that recurs
+// without a condition of its own stops there instead of nesting runs
+// until the stack runs out.
+constexpr uint32_t HK_MAXIMUM_RECURSION_COUNT = 64;
+
 class ZQPUBLIC_Graphic : public ZQPUBLIC_State,
                          public HK_Public_Object_Interface,
                          public HK_Public_Graphic_Interface,

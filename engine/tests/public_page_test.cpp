@@ -24,6 +24,7 @@
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
+#include "engine/parts/hk_graphic_edit.h"
 #include "engine/parts/hk_qualifier_codes.h"
 #include "engine/public/hk_script_parts.h"
 #include "engine/public/zqpublic_data.h"
@@ -34,6 +35,7 @@
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_file.h"
 #include "platform/ui/zqp_clock.h"
+#include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/model/view/kot_animation_layer.h"
@@ -95,6 +97,10 @@ class ZQT_Logging_Rectangle : public ZQPUBLIC_Rectangle {
 // takes graphics, on the virtual clock.
 struct Page_Scene {
   int32_t saved_mode = KOT_run_mode();
+  // The sample graph page takes its fonts from the shared user facility,
+  // making one when there is none: the scene lets go of one it made, so
+  // tests after it start without.
+  KOT_User_Facility *shared_before = KOT_User_Facility::get_KOT_shared_user_facility();
   Console_Reports quiet;
   Quiet_Log quiet_log;
   ZQ_Temporary_Folder folder{"public_page"};
@@ -116,6 +122,8 @@ struct Page_Scene {
   }
   ~Page_Scene() {
     document.reset(nullptr);
+    KOT_User_Facility *shared = KOT_User_Facility::get_KOT_shared_user_facility();
+    if (shared && shared != shared_before) shared->KOF_release();
     // The folder goes with the scene: new documents go back to the
     // temporary folder.
     ZQ_Ref<KOF_String> none(KOF_new_string(""));
@@ -298,6 +306,51 @@ TEST(PublicPage, ProgramsReachCirclesTrajectoriesGraphTitlesAndHitMessages) {
   KOF_Widestring *text = static_cast<HK_Label_Source *>(title->source_part)->get_HK_text();
   EXPECT_EQ(std::u32string(reinterpret_cast<const char32_t *>(text->characters), text->length), U"T (\u00B0C)");
   EXPECT_EQ(KOF_text(s.public_of(graph)->hitMessage), "Graphic # 0\nx = 0,y = 0");
+}
+
+TEST(PublicPage, ARecurringProgramKeepsOneCopyAfterItsGraphicAndSetsItsTheme) {
+  Page_Scene s;
+  KOT_Graphic_Master *g = s.add_rectangle(20);
+  // Only the graphic itself (recursionCount 1) recurs; its copy answers 2.
+  s.public_of(g)->setSourceCode(
+      "@@method(scope = class) (id) stored;\n"
+      "@@method(scope = instance) (unsigned int) recursionCount;\n"
+      "[[Graphic stored] setInterfaceThemeBehaviorType: 7];\n"
+      "if ([[Graphic stored] recursionCount] == 1) [[Graphic stored] recur];");
+  s.layer->HK_rebuild_part_lists_recompute(1);
+  HK_Graphic_List *list = HK_graphic_list_of(s.layer);
+  KOT_Graphic_Master *copy = nullptr;
+  // The first pass appends a copy after the (last) graphic; the later
+  // ones find it after the (now first) graphic and reuse it.
+  for (int pass = 0; pass < 3; ++pass) {
+    ZQP_clock_advance(1);
+    s.step();
+    ASSERT_EQ(list->get_HK_graphic_count(), 2u) << pass;
+    EXPECT_EQ(list->HK_graphic_at_index(0), g);
+    if (!copy) copy = list->HK_graphic_at_index(1);
+    EXPECT_EQ(list->HK_graphic_at_index(1), copy) << pass;
+    EXPECT_EQ(copy->get_KOF_class(), g->get_KOF_class());
+    EXPECT_EQ(copy->get_KOT_script_part()->get_KOT_recursion_count(), 1u) << pass;
+    EXPECT_EQ(g->get_KOT_script_part()->get_KOT_recursion_count(), 0u) << pass;
+  }
+  // The program's 7 is stored as 1, on the graphic and on its copy.
+  for (KOT_Graphic_Master *each : {g, copy})
+    EXPECT_EQ(static_cast<HK_Graphic_Edit *>(each->get_KOT_edit_part())->get_HK_highlight_style(), 1u);
+}
+
+TEST(PublicPage, AProgramRecurringWithoutAConditionStopsAtTheDeepestCopy) {
+  Page_Scene s;
+  KOT_Graphic_Master *g = s.add_rectangle(20);
+  s.public_of(g)->setSourceCode("@@method(scope = class) (id) stored;\n[[Graphic stored] recur];");
+  s.layer->HK_rebuild_part_lists_recompute(1);
+  HK_Graphic_List *list = HK_graphic_list_of(s.layer);
+  for (int pass = 0; pass < 2; ++pass) {
+    ZQP_clock_advance(1);
+    s.step();
+    ASSERT_EQ(list->get_HK_graphic_count(), HK_MAXIMUM_RECURSION_COUNT + 1) << pass;
+    for (uint32_t i = 0; i < list->get_HK_graphic_count(); ++i)
+      EXPECT_EQ(list->HK_graphic_at_index(i)->get_KOT_script_part()->get_KOT_recursion_count(), i) << pass;
+  }
 }
 
 TEST(PublicPage, FocusMakesTheDataLayerThePagesRootAndUnfocusUndoesIt) {

@@ -21,6 +21,7 @@ constexpr uint64_t k_protection_default_text = 1ull << 20;
 std::atomic<double> g_protection_seconds{k_protection_default_seconds};
 std::atomic<uint64_t> g_protection_steps{k_protection_default_steps};
 std::atomic<uint64_t> g_protection_text{k_protection_default_text};
+std::atomic<uint64_t> g_protection_generation{1};
 
 struct Protection_Lists {
   std::mutex lock;
@@ -56,6 +57,11 @@ extern "C" void KOM_register_script_operations(ZQ_Class *cls, const char *const 
   auto &names = (class_side ? lists.class_side : lists.instance_side)[cls];
   for (uint32_t i = 0; i < count; ++i)
     if (selectors[i]) names.insert(selectors[i]);
+  g_protection_generation.fetch_add(1, std::memory_order_release);
+}
+
+extern "C" uint64_t KOM_script_operations_generation(void) {
+  return g_protection_generation.load(std::memory_order_acquire);
 }
 
 extern "C" uint8_t KOM_is_refused_host_operation(const char *selector, uint32_t length, uint8_t class_side) {

@@ -21,6 +21,10 @@ void KOM_register_script_operations(ZQ_Class *cls, const char *const *selectors,
 // name is listed for the class or one of its superclasses and is not one
 // of the refused host operations.
 uint8_t KOM_script_may_send(const ZQ_Class *cls, const char *selector, uint32_t length, uint8_t class_side);
+// Counts the changes of the lists: an answer of KOM_script_may_send kept
+// by a caller (per class and selector) holds while this number stays the
+// same.
+uint64_t KOM_script_operations_generation(void);
 // Whether the name is one no protected script sends, whatever the lists
 // say (reference counting, deallocation, class-side creation).
 uint8_t KOM_is_refused_host_operation(const char *selector, uint32_t length, uint8_t class_side);

@@ -380,6 +380,14 @@ uint8_t KOS_Method_Call::KOS_verify_node() {
   return 1;
 }
 
+uint8_t KOS_Method_Call::refuse_protected_send(XBI_Context *thread, const ZQ_Class *receiver_class) {
+  std::string text = "Receiver of class: ";
+  text += receiver_class->name;
+  text += " does not let protected scripts send method: ";
+  text.append(KOS_selector_name->characters, KOS_selector_name->length);
+  return fail_send(thread, text.c_str(), KOM_SEVERITY_ALGORITHM_ERROR);
+}
+
 uint8_t KOS_Method_Call::fail_send(XBI_Context *thread, const char *message, uint32_t severity) {
   if (message)
     KOM_runtime_fault(KOS_context, message, severity, this, this, ZQ_SEL("KOS_execute_node_with_thread:"));
@@ -460,19 +468,22 @@ uint8_t KOS_Method_Call::KOS_execute_node_with_thread(XBI_Context *thread) {
     cached_class_ = receiver_class;
     cached_for_class_side_ = class_side;
     cached_entry_ = entry;
+    cached_allowed_generation_ = 0;
     argument_count = cached_argument_count_ = entry->argument_count();
   }
   // A protected script sends only what the receiver's class lists for
   // scripts (the script method names are the public classes' own), and
   // never reference counting, deallocation or class-side creation.
-  if (KOS_special_index < 0 && (!KOS_context || KOS_context->protective_security) &&
-      !KOM_script_may_send(receiver_class, KOS_selector_name->characters, uint32_t(KOS_selector_name->length),
-                           class_side)) {
-    std::string text = "Receiver of class: ";
-    text += receiver_class->name;
-    text += " does not let protected scripts send method: ";
-    text.append(KOS_selector_name->characters, KOS_selector_name->length);
-    return fail_send(thread, text.c_str(), KOM_SEVERITY_ALGORITHM_ERROR);
+  // The answer is kept for the cached class while the lists stay as they
+  // were asked.
+  if (KOS_special_index < 0 && (!KOS_context || KOS_context->protective_security)) {
+    const uint64_t generation = KOM_script_operations_generation();
+    if (cached_allowed_generation_ != generation) {
+      if (!KOM_script_may_send(receiver_class, KOS_selector_name->characters, uint32_t(KOS_selector_name->length),
+                               class_side))
+        return refuse_protected_send(thread, receiver_class);
+      cached_allowed_generation_ = generation;
+    }
   }
   // 4. The arguments, checked against the thunk's type string.
   const uint32_t sent_count = KOS_special_index == KOS_SCRIPT_METHOD_REGISTER_WITH_NAME ? 2

@@ -87,8 +87,13 @@ class KOS_Method_Call : public KOS_Block {
   const ZQ_Class *cached_class_ = nullptr;
   uint32_t cached_argument_count_ = 0;  // the cached entry's
   bool cached_for_class_side_ = false;
+  // The protection lists' generation at which cached_class_ (on the cached
+  // side) was found to let protected scripts send this selector; 0: not
+  // asked since the cached class last changed.
+  uint64_t cached_allowed_generation_ = 0;
   uint8_t scan_selector(uint32_t first, uint32_t end);
   uint8_t fail_send(XBI_Context *thread, const char *message, uint32_t severity);
+  uint8_t refuse_protected_send(XBI_Context *thread, const ZQ_Class *receiver_class);
   void write_accessor(const KOM_Accessor_Translation &accessor, KOF_String *output);
 };
 

@@ -6,6 +6,7 @@
 #include "script/core/kom_class_setup.h"
 #include "script/core/kom_context_state.h"
 #include "script/core/kom_fault_lists.h"
+#include "script/core/kos_storage_frame.h"
 #include "script/core/rtk_register.h"
 #include "script/core/rtk_type.h"
 #include "script/core/rtk_type_composite.h"
@@ -104,6 +105,12 @@ uint8_t KOS_Step_Operation::KOS_resolve_type() {
     self->KOS_pointer_step = 1;  // the pointed-to size is not known for a plain pointer type
     return 1;
   }
+  if (code == RTK_R_INT && KOS_type->RTK_byte_size == sizeof(int32_t) &&
+      KOS_operand->get_KOF_class() == KOS_Common_Identifier::KOF_class_record()) {
+    int_variable_ = static_cast<KOS_Common_Identifier *>(KOS_operand);
+    int_postfix_ = KOS_is_postfix();
+    int_up_ = KOS_is_increment();
+  }
   if (code >= 1 && code <= 13) {
     const bool up = KOS_is_increment();
     KOS_result_function = KOS_is_postfix() ? (up ? k_step_slots<true, true> : k_step_slots<false, true>)[code - 1]
@@ -116,9 +123,24 @@ uint8_t KOS_Step_Operation::KOS_resolve_type() {
 }
 
 uint8_t KOS_Step_Operation::KOS_execute_node_with_thread(XBI_Context *thread) {
-  RTK_Register *r = thread->XBI_current_register;
+  if (int_variable_ && int_variable_ == KOS_operand && int_variable_->KOS_type == KOS_type) {
+    KOS_Storage_Frame *storage = int_variable_->KOS_symbol_storage;
+    if (uint8_t *bytes = storage ? storage->KOS_bytes_at(int_variable_->KOS_storage_offset, sizeof(int32_t)) : nullptr) {
+      int32_t old;
+      std::memcpy(&old, bytes, sizeof old);
+      const int32_t now = stepped(old, int_up_);
+      std::memcpy(bytes, &now, sizeof now);
+      RTK_put_register<int32_t>(thread->XBI_current_register, RTK_R_INT, int_postfix_ ? old : now);
+      return 1;
+    }
+  }
   auto *post = dynamic_cast<KOS_OP_Post_Decrement *>(this);
   const bool pointer_mode = post && post->KOS_steps_pointer;
+  return step_through_registers(thread, pointer_mode, pointer_mode ? post->KOS_pointer_step : 0);
+}
+
+uint8_t KOS_Step_Operation::step_through_registers(XBI_Context *thread, bool pointer_mode, uint32_t pointer_step) {
+  RTK_Register *r = thread->XBI_current_register;
   if ((!KOS_result_function && !pointer_mode) || !KOS_operand) {
     thread->XBI_report_unresolved_unary_operation_thread(this, thread);
     r->RTK_register_type = RTK_R_ERROR;
@@ -129,7 +151,7 @@ uint8_t KOS_Step_Operation::KOS_execute_node_with_thread(XBI_Context *thread) {
   if (pointer_mode) {
     const uint64_t address = RTK_get_register<uint64_t>(r);
     RTK_put_register<uint64_t>(r, RTK_R_POINTER, address);
-    RTK_put_register<uint64_t>(&copy, RTK_R_POINTER, address - post->KOS_pointer_step);
+    RTK_put_register<uint64_t>(&copy, RTK_R_POINTER, address - pointer_step);
   } else {
     const RTK_Register operand = *r;
     KOS_result_function(r, &operand);

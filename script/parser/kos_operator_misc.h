@@ -9,6 +9,8 @@
 
 #include "script/parser/kos_operation.h"
 
+class KOS_Common_Identifier;
+
 // ++ and --, prefix and postfix.
 class KOS_Step_Operation : public KOS_Unary_Operation {
   ZQ_DECLARE_CLASS(KOS_Step_Operation)
@@ -19,6 +21,15 @@ class KOS_Step_Operation : public KOS_Unary_Operation {
   uint8_t KOS_update_value_with_thread(XBI_Context *thread) override;
   virtual uint8_t KOS_is_postfix() { return 0; }
   virtual uint8_t KOS_is_increment() { return 1; }
+
+ private:
+  // A step of an int variable, decided when the type resolves: done in
+  // place in the variable's storage.
+  KOS_Common_Identifier *int_variable_ = nullptr;  // the operand, not owned
+  bool int_postfix_ = false, int_up_ = false;
+  // The general step through the registers (pointer_step: a pointer's
+  // step in pointer mode).
+  uint8_t step_through_registers(XBI_Context *thread, bool pointer_mode, uint32_t pointer_step);
 };
 
 class KOS_OP_Post_Increment : public KOS_Step_Operation {

@@ -169,6 +169,10 @@ TEST(StepAndOtherOperators, ResultsAndStoreBack) {
       {"char c = 127; ++c;", RTK_R_CHAR, -128}, {"char c = 127; c++; c;", RTK_R_CHAR, -128},
       {"double d; sizeof d;", RTK_R_UNSIGNED, 8}, {"char c; sizeof c;", RTK_R_UNSIGNED, 1},
       {"int a = 1, b = 2; a = 7, b;", RTK_R_INT, 2},
+      {"int i = 2147483647; i++; i;", RTK_R_INT, -2147483648.0},
+      {"int i = -2147483647 - 1; i--;", RTK_R_INT, -2147483648.0},
+      {"int i = -2147483647 - 1; --i;", RTK_R_INT, 2147483647},
+      {"int i; int n = 0; for (i = 0; i < 3; i++) n = n + i; i * 10 + n;", RTK_R_INT, 33},
   };
   for (const Case &c : cases) {
     ASSERT_TRUE(s.compile(c.text)) << c.text << s.compiler_faults();

@@ -28,6 +28,8 @@ class ZQPUBLIC_State : public ZQ_Root {
     static ZQPUBLIC_State *one = new ZQPUBLIC_State;
     return one;
   }
+  // An object of a class that lists nothing, answering `bump` too.
+  static ZQ_Root *shared_other();
   static void unlisted_class_operation() { ++unlisted_calls; }
   static inline int unlisted_calls = 0;
   void bump() { ++bumps; }
@@ -41,9 +43,24 @@ static const ZQ_Method_Entry k_state_methods[] = {
 static const ZQ_Method_Entry k_state_class_methods[] = {
     ZQ_METHOD("sharedFolder", &ZQPUBLIC_State::shared_folder),
     ZQ_METHOD("sharedState", &ZQPUBLIC_State::shared_state),
+    ZQ_METHOD("sharedOther", &ZQPUBLIC_State::shared_other),
     ZQ_METHOD("unlistedClassOperation", &ZQPUBLIC_State::unlisted_class_operation),
 };
 ZQ_DEFINE_CLASS(ZQPUBLIC_State, ZQ_Root, k_state_methods, k_state_class_methods)
+
+class Protection_Unlisted_Host : public ZQ_Root {
+  ZQ_DECLARE_CLASS(Protection_Unlisted_Host)
+ public:
+  void bump() { ++bumps; }
+  int bumps = 0;
+};
+static const ZQ_Method_Entry k_unlisted_host_methods[] = {ZQ_METHOD("bump", &Protection_Unlisted_Host::bump)};
+ZQ_DEFINE_CLASS(Protection_Unlisted_Host, ZQ_Root, k_unlisted_host_methods, {})
+
+ZQ_Root *ZQPUBLIC_State::shared_other() {
+  static Protection_Unlisted_Host *one = new Protection_Unlisted_Host;
+  return one;
+}
 
 namespace script_protection_test {
 
@@ -51,10 +68,10 @@ namespace script_protection_test {
 struct Protection : ::testing::Test {
   void SetUp() override {
     static const char *const instance_side[] = {"bump", "KOF_release", "KOF_retain"};
-    static const char *const class_side[] = {"sharedFolder", "sharedState", "KOF_alloc", "KOF_new"};
+    static const char *const class_side[] = {"sharedFolder", "sharedState", "sharedOther", "KOF_alloc", "KOF_new"};
     // The host lists reference counting and creation too: they stay refused.
     KOM_register_script_operations(ZQPUBLIC_State::KOF_class_record(), instance_side, 3, 0);
-    KOM_register_script_operations(ZQPUBLIC_State::KOF_class_record(), class_side, 4, 1);
+    KOM_register_script_operations(ZQPUBLIC_State::KOF_class_record(), class_side, 5, 1);
   }
   void TearDown() override {
     KOM_set_script_time_budget(0);
@@ -67,7 +84,7 @@ struct Protection : ::testing::Test {
 struct Script : KOM_Test_Script {
   explicit Script(uint32_t security) : KOM_Test_Script(security) {}
   void prepare() override {
-    for (const char *selector : {"sharedFolder", "sharedState"}) {
+    for (const char *selector : {"sharedFolder", "sharedState", "sharedOther"}) {
       auto *method = (new RTK_Type_Method)->RTK_init_from_method_prototype(nullptr);
       const KOF_C_String name{selector, uint32_t(std::strlen(selector))};
       method->RTK_name->KOF_copy_c_string(name);
@@ -128,6 +145,24 @@ TEST_F(Protection, HostileScriptsNeitherHurtTheHostNorRunPastTheirBudget) {
     EXPECT_TRUE(again.run(&r)) << again.runtime_faults();
     EXPECT_EQ(r.RTK_register_value.RTK_int, 100);
   }
+}
+
+// One send reaching a listed class and then a class that lists nothing:
+// what the first class allowed is not taken for the second.
+TEST_F(Protection, AnAllowedSendIsAskedAgainForAnotherClass) {
+  auto *other = static_cast<Protection_Unlisted_Host *>(ZQPUBLIC_State::shared_other());
+  const int state_bumps = ZQPUBLIC_State::shared_state()->bumps, other_bumps = other->bumps;
+  Script s(1);
+  ASSERT_TRUE(s.compile("id t; int i; for (i = 0; i < 2; i++) { if (i == 0) t = [State sharedState]; "
+                        "else t = [State sharedOther]; [t bump]; }"))
+      << s.compiler_faults();
+  RTK_Register r{};
+  EXPECT_FALSE(s.run(&r));
+  EXPECT_NE(s.runtime_faults().find("Protection_Unlisted_Host does not let protected scripts send method: bump"),
+            std::string::npos)
+      << s.runtime_faults();
+  EXPECT_EQ(ZQPUBLIC_State::shared_state()->bumps, state_bumps + 1);
+  EXPECT_EQ(other->bumps, other_bumps);
 }
 
 TEST_F(Protection, ProcessorTimeBudgetStopsARun) {
