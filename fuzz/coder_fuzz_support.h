@@ -3,10 +3,25 @@
 
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string.h"
+#include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
+#include "toolkit/coding/kot_text_dictionary_coder.h"
 
 #include <cstring>
 #include <vector>
+
+// A silent reading coder of the given type (0 text, 1 binary) with the
+// strictest security, the owner given, reading archived classes or not.
+inline KOT_Dictionary_Coder *fuzz_new_dictionary_coder(uint32_t type, ZQ_Root *owner, bool decode_class) {
+  KOT_Encoding_Options_Record o = {};
+  o.encoding_type = type;
+  o.does_keep_silent = 1;
+  o.does_decode_class = decode_class ? 1 : 0;
+  o.security_type = 2;
+  KOT_Dictionary_Coder *c = type ? static_cast<KOT_Dictionary_Coder *>(new KOT_Binary_Dictionary_Coder)
+                                 : static_cast<KOT_Dictionary_Coder *>(new KOT_Text_Dictionary_Coder);
+  return c->KOT_init_with_level_document_owner_options(0, nullptr, owner, o);
+}
 
 // The short keys "a", "b", ... under which the fuzz objects read their values.
 inline KOF_String *fuzz_key(int i) {

@@ -17,6 +17,7 @@
 #include "engine/render/hk_recording_context.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
+#include "fuzz/coder_fuzz_support.h"
 #include "platform/log/zqp_system_log.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_decodable_classes.h"
@@ -36,14 +37,7 @@ KOF_String *data_kinds_fuzz_text(const uint8_t *data, size_t size) {
 // Decodes `bytes` into `object` (or a new object when it is nil) with
 // `owner` as the coder's owner; answers what the coder made.
 ZQ_Root *data_kinds_fuzz_decode(ZQ_Root *object, KOT_Graphic_Master *owner, KOF_String *bytes, uint32_t type) {
-  KOT_Encoding_Options_Record o = {};
-  o.encoding_type = type;
-  o.does_keep_silent = 1;
-  o.does_decode_class = 1;
-  o.security_type = 2;
-  KOT_Dictionary_Coder *c = type ? static_cast<KOT_Dictionary_Coder *>(new KOT_Binary_Dictionary_Coder)
-                                 : static_cast<KOT_Dictionary_Coder *>(new KOT_Text_Dictionary_Coder);
-  c = c->KOT_init_with_level_document_owner_options(0, nullptr, owner, o);
+  KOT_Dictionary_Coder *c = fuzz_new_dictionary_coder(type, owner, true);
   if (object) object->KOF_retain();
   ZQ_Root *made = c->KOT_decode_root_object_from_string(object, bytes);
   c->KOF_release();

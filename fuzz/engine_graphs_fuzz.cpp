@@ -11,14 +11,15 @@
 #include "engine/graphs/hk_graph_draw.h"
 #include "engine/graphs/hk_graph_edit.h"
 #include "engine/graphs/hk_graph_template.h"
-#include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/render/hk_hit_test_context.h"
 #include "engine/render/hk_recording_context.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
+#include "fuzz/coder_fuzz_support.h"
 #include "platform/log/zqp_system_log.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_decodable_classes.h"
@@ -32,14 +33,7 @@
 namespace {
 
 KOT_Dictionary_Coder *graphs_fuzz_coder(uint32_t type, int32_t history_type) {
-  KOT_Encoding_Options_Record o = {};
-  o.encoding_type = type;
-  o.does_keep_silent = 1;
-  o.does_decode_class = 1;
-  o.security_type = 2;
-  KOT_Dictionary_Coder *c = type ? static_cast<KOT_Dictionary_Coder *>(new KOT_Binary_Dictionary_Coder)
-                                 : static_cast<KOT_Dictionary_Coder *>(new KOT_Text_Dictionary_Coder);
-  c = c->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o);
+  KOT_Dictionary_Coder *c = fuzz_new_dictionary_coder(type, nullptr, true);
   c->set_KOT_coder_history_type(history_type);
   return c;
 }

@@ -20,6 +20,7 @@
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/core/kof_console.h"
+#include "fuzz/coder_fuzz_support.h"
 #include "platform/log/zqp_system_log.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_decodable_classes.h"
@@ -38,13 +39,7 @@ KOF_String *point_kinds_fuzz_text(const uint8_t *data, size_t size) {
 }
 
 void point_kinds_fuzz_decode(KOT_Graphic_Master *g, KOF_String *bytes, uint32_t type) {
-  KOT_Encoding_Options_Record o = {};
-  o.encoding_type = type;
-  o.does_keep_silent = 1;
-  o.security_type = 2;
-  KOT_Dictionary_Coder *c = type ? static_cast<KOT_Dictionary_Coder *>(new KOT_Binary_Dictionary_Coder)
-                                 : static_cast<KOT_Dictionary_Coder *>(new KOT_Text_Dictionary_Coder);
-  c = c->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o);
+  KOT_Dictionary_Coder *c = fuzz_new_dictionary_coder(type, nullptr, false);
   g->KOF_retain();
   ZQ_Root *made = c->KOT_decode_root_object_from_string(g, bytes);
   c->KOF_release();

@@ -14,6 +14,7 @@
 #include "engine/render/hk_recording_context.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
+#include "fuzz/coder_fuzz_support.h"
 #include "platform/log/zqp_system_log.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_decodable_classes.h"
@@ -28,14 +29,7 @@
 namespace {
 
 KOT_Dictionary_Coder *single_graphs_fuzz_coder(uint32_t type) {
-  KOT_Encoding_Options_Record o = {};
-  o.encoding_type = type;
-  o.does_keep_silent = 1;
-  o.does_decode_class = 1;
-  o.security_type = 2;
-  KOT_Dictionary_Coder *c = type ? static_cast<KOT_Dictionary_Coder *>(new KOT_Binary_Dictionary_Coder)
-                                 : static_cast<KOT_Dictionary_Coder *>(new KOT_Text_Dictionary_Coder);
-  return c->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o);
+  return fuzz_new_dictionary_coder(type, nullptr, true);
 }
 
 void single_graphs_fuzz_exercise(HK_Graph *graph, uint8_t seed) {

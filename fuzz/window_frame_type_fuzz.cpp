@@ -9,6 +9,7 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
+#include "fuzz/coder_fuzz_support.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_decodable_classes.h"
 #include "toolkit/coding/kot_text_dictionary_coder.h"
@@ -21,13 +22,7 @@
 namespace {
 
 KOT_Dictionary_Coder *window_frame_type_coder(uint32_t type) {
-  KOT_Encoding_Options_Record o = {};
-  o.encoding_type = type;
-  o.does_keep_silent = 1;
-  o.security_type = 2;
-  KOT_Dictionary_Coder *c = type ? static_cast<KOT_Dictionary_Coder *>(new KOT_Binary_Dictionary_Coder)
-                                 : static_cast<KOT_Dictionary_Coder *>(new KOT_Text_Dictionary_Coder);
-  return c->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o);
+  return fuzz_new_dictionary_coder(type, nullptr, false);
 }
 
 void window_frame_type_build(uint32_t kind, uint32_t type, KOT_Rectangle frame) {

@@ -14,6 +14,7 @@
 #include "engine/public/zqpublic_graphic.h"
 #include "engine/render/hk_page_point_mapping.h"
 #include "engine/tests/support/hk_layer_test_support.h"
+#include "engine/tests/support/hk_public_hook_logger.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
 #include "toolkit/documents/kot_document.h"
@@ -29,38 +30,7 @@
 
 namespace public_graphic_test {
 
-// A public graphic that writes each hook it receives, with its name, into
-// a shared log.
-class ZQT_Logging_Public : public ZQPUBLIC_Graphic {
- public:
-  std::string name;
-  std::string *log = nullptr;
-  void note(const char *hook) { *log += name + "." + hook + " "; }
-  void retrieveHitParameters() override {
-    note("retrieve");
-    ZQPUBLIC_Graphic::retrieveHitParameters();
-  }
-  void performHit() override {
-    note("hit");
-    ZQPUBLIC_Graphic::performHit();
-  }
-  void performUnhit() override {
-    note("unhit");
-    ZQPUBLIC_Graphic::performUnhit();
-  }
-  void performHover() override {
-    note("hover");
-    ZQPUBLIC_Graphic::performHover();
-  }
-  void performUnhover() override {
-    note("unhover");
-    ZQPUBLIC_Graphic::performUnhover();
-  }
-  void performDragged() override {
-    note("dragged");
-    ZQPUBLIC_Graphic::performDragged();
-  }
-};
+using ZQT_Logging_Public = ZQT_Hook_Logger<ZQPUBLIC_Graphic>;
 
 struct Public_Scene {
   Console_Reports quiet;

@@ -29,6 +29,7 @@
 #include "engine/public/hk_script_parts.h"
 #include "engine/public/zqpublic_data.h"
 #include "engine/public/zqpublic_graphs.h"
+#include "engine/tests/support/hk_public_hook_logger.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"
@@ -69,29 +70,7 @@ class ZQT_First_Tick_Graph : public ZQPUBLIC_SingleCoordinateGraph {
   ZQ_Ref<KOF_String> kept{nullptr};
 };
 
-// A public rectangle that writes each hook it receives into a shared log.
-class ZQT_Logging_Rectangle : public ZQPUBLIC_Rectangle {
- public:
-  std::string name;
-  std::string *log = nullptr;
-  void note(const char *hook) { *log += name + "." + hook + " "; }
-  void retrieveHitParameters() override {
-    note("retrieve");
-    ZQPUBLIC_Rectangle::retrieveHitParameters();
-  }
-  void performHit() override {
-    note("hit");
-    ZQPUBLIC_Rectangle::performHit();
-  }
-  void performHover() override {
-    note("hover");
-    ZQPUBLIC_Rectangle::performHover();
-  }
-  void performUnhover() override {
-    note("unhover");
-    ZQPUBLIC_Rectangle::performUnhover();
-  }
-};
+using ZQT_Logging_Rectangle = ZQT_Hook_Logger<ZQPUBLIC_Rectangle>;
 
 // A new white 400 x 400 page (a real graphic document) whose active layer
 // takes graphics, on the virtual clock.
