@@ -248,10 +248,12 @@ struct Reader {
         child->KOF_release();
       });
     }
-    if (ok) {
-      const std::string outlet = string_value(d, keys().outlet);
-      if (!outlet.empty() && owner) send(owner, ("set_" + outlet + ":").c_str(), "v@", static_cast<ZQ_Root *>(window));
+    const std::string outlet = ok ? string_value(d, keys().outlet) : std::string();
+    if (ok && !outlet.empty() && owner) {
+      send(owner, ("set_" + outlet + ":").c_str(), "v@", static_cast<ZQ_Root *>(window));
     } else {
+      // A failed window, or one that no owner takes through an outlet:
+      // nothing could reach it to close it later.
       window->KOI_close();
     }
     d->KOF_release();

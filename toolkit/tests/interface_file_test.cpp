@@ -174,6 +174,10 @@ TEST(LayoutWindows, AWindowIsMadeWithItsContentAndAnUnregisteredClassIsRefused) 
   EXPECT_EQ(window->get_KOI_content_view()->KOI_view_at_index(0), owner->ok_button);
   EXPECT_EQ(top->length, 0u);  // the window keeps itself
   window->KOI_close();
+  // Without an owner to take it the window is closed at once (the
+  // sanitizer build's leak check sees one left behind).
+  EXPECT_EQ(KOT_instantiate_layout(bytes.get(), nullptr, top.get()), 1);
+  EXPECT_EQ(top->length, 0u);
 
   ZQ_Ref<ZQT_Panel_Owner> refused(new ZQT_Panel_Owner);
   ZQ_Ref<KOF_String> other(KOF_new_string("{ layout_window = { window_class = KOI_View; outlet = content_view; }; }"));
