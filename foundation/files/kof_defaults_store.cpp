@@ -495,11 +495,15 @@ GVariant *new_variant(const KOF_Defaults_Value &value) {
       bool text_keys = true;
       for (const auto &entry : value.entries) text_keys = text_keys && is_utf8(entry.first);
       GVariantBuilder builder;
-      g_variant_builder_init(&builder, G_VARIANT_TYPE(text_keys ? "a{sv}" : "a{ayv}"));
+      // A dictionary's keys must be of a basic type: keys that are not all
+      // text go as a list of (bytes, value) pairs.
+      g_variant_builder_init(&builder, G_VARIANT_TYPE(text_keys ? "a{sv}" : "a(ayv)"));
       for (const auto &[key, item] : value.entries) {
         GVariant *name = text_keys ? g_variant_new_string(key.c_str()) : new_byte_variant(key);
+        GVariant *boxed = g_variant_new_variant(new_variant(item));
+        GVariant *pair[] = {name, boxed};
         g_variant_builder_add_value(&builder,
-                                    g_variant_new_dict_entry(name, g_variant_new_variant(new_variant(item))));
+                                    text_keys ? g_variant_new_dict_entry(name, boxed) : g_variant_new_tuple(pair, 2));
       }
       return g_variant_builder_end(&builder);
     }
@@ -541,7 +545,7 @@ bool value_of_variant(GVariant *variant, int depth, KOF_Defaults_Value &value) {
       if (!value_of_variant(item.get(), depth + 1, items[i])) return false;
     }
     value = KOF_Defaults_Value::array(std::move(items));
-  } else if (kind == "a{sv}" || kind == "a{ayv}") {
+  } else if (kind == "a{sv}" || kind == "a(ayv)") {
     std::vector<KOF_Defaults_Entry> entries(g_variant_n_children(variant));
     for (size_t i = 0; i < entries.size(); ++i) {
       Variant_Ref entry(g_variant_get_child_value(variant, i));

@@ -303,6 +303,9 @@ TEST(Defaults_Format, ArraysAndDictionariesNestWithEveryValueKind) {
   domain["dictionary"] = V::dictionary({{"list", V::array(nested)}, {"one", V::integer_number(1)}});
   domain["empty array"] = V::array({});
   domain["plain"] = V::string("after the composites");
+  // Keys that are not text (a byte that is not UTF-8, a NUL inside).
+  domain["byte keys"] = V::dictionary({{std::string("\xff\xfe", 2), V::integer_number(2)},
+                                       {std::string("a\0b", 3), V::array(every_kind())}});
   KOF_Defaults_Domain back;
   size_t refused = 0;
   EXPECT_EQ(zq_defaults::parse_domain(zq_defaults::format_domain(domain), back, refused), domain.size());
