@@ -429,10 +429,14 @@ bool key_byte_is_plain(unsigned char c) {
 
 std::string escaped_key(std::string_view key) {
   if (key.empty()) return "%";
+  // GLib takes a key "Encoding" in the first group for the file's text
+  // encoding and refuses the whole file unless its value is "UTF-8": such
+  // a key goes with its first byte escaped.
+  const bool encoding_key = key == "Encoding";
   std::string out;
   for (char c : key) {
     unsigned char u = static_cast<unsigned char>(c);
-    if (key_byte_is_plain(u)) {
+    if (key_byte_is_plain(u) && !(encoding_key && out.empty())) {
       out += c;
     } else {
       out += '%';

@@ -222,6 +222,7 @@ TEST(Defaults_Format, KeysAndValuesRoundTripAndLiesAreRefused) {
   domain["int"] = KOF_Defaults_Value::integer_number(INT64_MIN);
   domain["bool"] = KOF_Defaults_Value::boolean_number(true);
   domain["real"] = KOF_Defaults_Value::real_number(0.1);
+  domain["Encoding"] = KOF_Defaults_Value::string("0");  // GLib's own key name
   KOF_Defaults_Domain back;
   size_t refused = 0;
   EXPECT_EQ(zq_defaults::parse_domain(zq_defaults::format_domain(domain), back, refused), domain.size());
