@@ -54,20 +54,14 @@ void nodes_of(KOS_Node_Protocol *node, std::vector<T *> *out) {
 }
 void for_headers(KOS_Node_Protocol *node, std::vector<KOS_For_Statement *> *out) { nodes_of(node, out); }
 
-// How many for forms of the tree compile into a typed program.
-int typed_loops_of(KOS_Node_Protocol *root) {
-  std::vector<KOS_For_Form *> forms;
+// How many forms of the kind (for forms, function bodies) of the tree
+// compile into a typed program.
+template <class Form>
+int typed_forms_of(KOS_Node_Protocol *root) {
+  std::vector<Form *> forms;
   nodes_of(root, &forms);
   int typed = 0;
-  for (KOS_For_Form *form : forms) typed += form->KOS_compiles_to_typed_program();
-  return typed;
-}
-
-int typed_bodies_of(KOS_Node_Protocol *root) {
-  std::vector<KOS_Function_Body_Form *> forms;
-  nodes_of(root, &forms);
-  int typed = 0;
-  for (KOS_Function_Body_Form *form : forms) typed += form->KOS_compiles_to_typed_program();
+  for (Form *form : forms) typed += form->KOS_compiles_to_typed_program();
   return typed;
 }
 
@@ -118,9 +112,9 @@ Outcome outcome_of(const std::string &text, const std::vector<std::string> &vari
   stderr_of([&] {
     out.compiled = s.compile(text);
     if (!out.compiled) return;
-    out.typed_loops = typed_loops_of(s.g->root_node);
+    out.typed_loops = typed_forms_of<KOS_For_Form>(s.g->root_node);
     out.typed_ifs = typed_ifs_of(s.g->root_node);
-    out.typed_bodies = typed_bodies_of(s.g->root_node);
+    out.typed_bodies = typed_forms_of<KOS_Function_Body_Form>(s.g->root_node);
     for (Script_Run *run : {&out.first, &out.second}) {
       if (run == &out.second && between) between(s.g);
       run->ran = s.run(&run->result);
