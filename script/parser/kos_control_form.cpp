@@ -180,24 +180,76 @@ uint8_t KOS_For_Form::KOS_compiles_to_typed_program() {
   return compiles ? 1 : 0;
 }
 
+namespace {
+
+// The operation a loop's header part runs (the part itself, or the one
+// subnode of a plain expression), when it is an operation that may run a
+// typed program; nil otherwise. Decided once per loop run.
+KOS_Binary_Operation *for_form_typed_operation(KOS_Node *part) {
+  KOS_Node_Protocol *node = part;
+  if (part->get_KOF_class() == KOS_Expression::KOF_class_record()) {
+    const KOF_Object_Array *list = static_cast<KOS_Expression *>(part)->KOS_subnodes;
+    if (list->length != 1) return nullptr;
+    node = static_cast<KOS_Node_Protocol *>(list->elements[0]);
+  }
+  if (!node || !node->get_KOF_class()->KOF_is_subclass_of_class(KOS_Binary_Operation::KOF_class_record()))
+    return nullptr;
+  return static_cast<KOS_Binary_Operation *>(node);
+}
+
+bool is_sole_subnode(const KOS_Expression *expression, KOS_Node *node) {
+  const KOF_Object_Array *list = expression->KOS_subnodes;
+  return list->length == 1 && list->elements[0] == static_cast<ZQ_Root *>(node);
+}
+
+// Runs a header part on one pass: its operation's typed program bound,
+// when it was checked in this run of the tree (by the part's first run);
+// else the part through the node protocol, which computes and reports as
+// the evaluation always does.
+uint8_t for_form_run_part(KOS_Node *part, KOS_Binary_Operation *operation, XBI_Context *thread) {
+  if (operation && KOS_fast_evaluation) {
+    KOS_Typed_Program *program = operation->kept_typed_program();
+    if (program && program->ready_in(thread) &&
+        (part == operation || is_sole_subnode(static_cast<KOS_Expression *>(part), operation))) {
+      const KOS_Typed_Program::Outcome outcome = program->run_bound(thread, nullptr);
+      if (outcome != KOS_Typed_Program::NOT_RUN) return uint8_t(outcome);
+    }
+  }
+  return part->KOS_execute_node_with_thread(thread);
+}
+
+bool for_form_is_true(const RTK_Register *r) {
+  return r->RTK_register_type == RTK_R_INT ? r->RTK_register_value.RTK_int != 0 : RTK_is_register_true(r) != 0;
+}
+
+}  // namespace
+
 uint8_t KOS_For_Form::KOS_execute_node_with_thread(XBI_Context *thread) {
   RTK_Register *r = thread->XBI_current_register;
-  auto *header = KOS_subnodes->length > 1 ? dynamic_cast<KOS_For_Statement *>(KOS_subnodes->elements[1]) : nullptr;
-  if (!header || !header->KOS_init_node || !header->KOS_condition_node || !header->KOS_step_node) return 0;
+  ZQ_Root *first = KOS_subnodes->length > 1 ? KOS_subnodes->elements[1] : nullptr;
+  if (!first || !first->get_KOF_class()->KOF_is_subclass_of_class(KOS_For_Statement::KOF_class_record())) return 0;
+  auto *header = static_cast<KOS_For_Statement *>(first);
+  if (!header->KOS_init_node || !header->KOS_condition_node || !header->KOS_step_node) return 0;
   if (KOS_fast_evaluation) {
     const KOS_Typed_Program::Outcome outcome = KOS_Typed_Program::run_kept(
         program_, program_built_, thread, [this] { return KOS_Typed_Program::for_loop(this); });
     if (outcome != KOS_Typed_Program::NOT_RUN) return uint8_t(outcome);
   }
   if (!header->KOS_init_node->KOS_execute_node_with_thread(thread) || failed(thread)) return 0;
+  // The condition and the step run on every pass: their typed programs,
+  // once checked in this run, run bound (nothing the body runs changes
+  // the tree or a frame).
+  KOS_Node *condition = header->KOS_condition_node, *step = header->KOS_step_node;
+  KOS_Binary_Operation *condition_operation = for_form_typed_operation(condition);
+  KOS_Binary_Operation *step_operation = for_form_typed_operation(step);
   for (;;) {
     if (!thread->XBI_charge_step()) return 0;
     // An empty condition leaves nothing true in the register: the loop ends.
     r->RTK_register_type = RTK_R_UNSET;
-    if (!header->KOS_condition_node->KOS_execute_node_with_thread(thread) || failed(thread)) return 0;
-    if (!RTK_is_register_true(r)) return 1;
+    if (!for_form_run_part(condition, condition_operation, thread) || failed(thread)) return 0;
+    if (!for_form_is_true(r)) return 1;
     if (KOS_attached_body && (!KOS_attached_body->KOS_execute_node_with_thread(thread) || failed(thread))) return 0;
-    if (!header->KOS_step_node->KOS_execute_node_with_thread(thread) || failed(thread)) return 0;
+    if (!for_form_run_part(step, step_operation, thread) || failed(thread)) return 0;
   }
 }
 
