@@ -180,6 +180,46 @@ bool method_call_convert_integer(RTK_Register *r, char letter) {
   }
 }
 
+// The bytes an entry writes for a result of that register code (its
+// letter's width); 16 for a code a result letter does not stand for.
+uint32_t method_call_result_width(uint32_t code) {
+  switch (code) {
+    case RTK_R_CHAR:
+    case RTK_R_UCHAR: return 1;
+    case RTK_R_SHORT:
+    case RTK_R_USHORT: return 2;
+    case RTK_R_INT:
+    case RTK_R_UNSIGNED:
+    case RTK_R_FLOAT: return 4;
+    case RTK_R_LONG:
+    case RTK_R_ULONG:
+    case RTK_R_LONGLONG:
+    case RTK_R_ULONGLONG:
+    case RTK_R_DOUBLE:
+    case RTK_R_POINTER:
+    case RTK_R_ID:
+    case RTK_R_CLASS: return 8;
+    default: return 16;
+  }
+}
+
+// Sends through the entry and writes its result of type T (the entry's
+// width) into the register whole.
+template <class T>
+void put_result(const ZQ_Method_Entry *entry, ZQ_Root *target, void *const *arguments, RTK_Register *r,
+                uint32_t code) {
+  alignas(16) unsigned char bytes[16];
+  entry->invoke(target, arguments, bytes);
+  T value;
+  std::memcpy(&value, bytes, sizeof(T));
+  RTK_put_register(r, code, value);
+}
+
+// An argument node of a finished send (finishing put only nodes there).
+KOS_Node *argument_node(const KOF_Object_Array *arguments, uint32_t i) {
+  return i < arguments->length ? static_cast<KOS_Node *>(arguments->elements[i]) : nullptr;
+}
+
 }  // namespace
 
 ZQ_Class *KOS_Method_Call::KOS_script_class_named(const char *characters, uint32_t length, uint8_t *listed) {
@@ -407,7 +447,7 @@ uint8_t KOS_Method_Call::KOS_execute_node_with_thread(XBI_Context *thread) {
     int32_t index = KOS_SCRIPT_METHOD_NONE;
     if (KOS_context && KOS_context->caller_object) {
       index = KOS_script_method_index(KOS_selector_name->characters, uint32_t(KOS_selector_name->length));
-      auto is_string = [&](uint32_t a) { return dynamic_cast<KOS_String_Constant *>(subnode(KOS_argument_nodes, a)); };
+      auto is_string = [&](uint32_t a) { return dynamic_cast<KOS_String_Constant *>(subnode(KOS_argument_nodes, a)); };  // once
       const bool fits = index == KOS_SCRIPT_METHOD_REGISTER_WITH_NAME ? n == 2 && is_string(1)
                         : index == KOS_SCRIPT_METHOD_REGISTER_WIDGET_WITH_NAME ? n == 1 && is_string(0)
                                                                                : n == 0;
@@ -423,7 +463,7 @@ uint8_t KOS_Method_Call::KOS_execute_node_with_thread(XBI_Context *thread) {
   } else if (KOS_receiver_is_class) {
     return fail_send(thread, "Receiver class not in runtime", KOM_SEVERITY_ALGORITHM_ERROR);
   } else {
-    KOS_Node *node = KOS_special_index == KOS_SCRIPT_METHOD_REGISTER_WITH_NAME ? subnode(KOS_argument_nodes, 0)
+    KOS_Node *node = KOS_special_index == KOS_SCRIPT_METHOD_REGISTER_WITH_NAME ? argument_node(KOS_argument_nodes, 0)
                                                                               : KOS_receiver_node;
     if (!node->KOS_execute_node_with_thread(thread) || r->RTK_register_type != RTK_R_ID)
       return fail_send(thread, "Receiver is not of type id", KOM_SEVERITY_ALGORITHM_ERROR);
@@ -470,7 +510,15 @@ uint8_t KOS_Method_Call::KOS_execute_node_with_thread(XBI_Context *thread) {
     cached_entry_ = entry;
     cached_allowed_generation_ = 0;
     argument_count = cached_argument_count_ = entry->argument_count();
+    plan_.entry = nullptr;
   }
+  // The prototype's result type as it now stands (the plan holds for it).
+  const void *result_type = nullptr;
+  if (KOS_method_prototype) {
+    const KOF_Object_Array *components = KOS_method_prototype->RTK_component_types;
+    result_type = components && components->length ? components->elements[0] : nullptr;
+  }
+  if (plan_.entry != entry || plan_.result_type != result_type) decide_send_plan(entry, result_type, class_side, n);
   // A protected script sends only what the receiver's class lists for
   // scripts (the script method names are the public classes' own), and
   // never reference counting, deallocation or class-side creation.
@@ -496,7 +544,7 @@ uint8_t KOS_Method_Call::KOS_execute_node_with_thread(XBI_Context *thread) {
   ZQ_Root *target = object;
   if (KOS_special_index == KOS_SCRIPT_METHOD_REGISTER_WIDGET_WITH_NAME ||
       KOS_special_index == KOS_SCRIPT_METHOD_REGISTER_WITH_NAME) {
-    auto *constant = static_cast<KOS_String_Constant *>(subnode(KOS_argument_nodes, n - 1));
+    auto *constant = static_cast<KOS_String_Constant *>(argument_node(KOS_argument_nodes, n - 1));
     uint32_t k = 0;
     if (KOS_special_index == KOS_SCRIPT_METHOD_REGISTER_WITH_NAME) {
       if (!KOS_receiver_node->KOS_execute_node_with_thread(thread) || r->RTK_register_type != RTK_R_ID)
@@ -519,35 +567,66 @@ uint8_t KOS_Method_Call::KOS_execute_node_with_thread(XBI_Context *thread) {
     for (uint32_t a = 0; a < n; ++a) {
       auto *node = static_cast<KOS_Node *>(KOS_argument_nodes->elements[a]);  // finishing put only nodes here
       if (!node || !node->KOS_execute_node_with_thread(thread)) return fail_send(thread, nullptr, 0);
-      RTK_copy_register(&copies[a], r);
-      if (canonical_code(copies[a].RTK_register_type) != code_for_letter(types[a + 1]) &&
-          !method_call_convert_integer(&copies[a], types[a + 1]))
-        return fail_send(thread, "Error executing method call.", KOM_SEVERITY_CRITICAL);
+      if (canonical_code(r->RTK_register_type) == plan_.argument_codes[a]) {
+        copies[a].RTK_register_value = r->RTK_register_value;
+      } else {
+        RTK_copy_register(&copies[a], r);
+        if (!method_call_convert_integer(&copies[a], types[a + 1]))
+          return fail_send(thread, "Error executing method call.", KOM_SEVERITY_CRITICAL);
+      }
       arguments[a] = &copies[a].RTK_register_value;
     }
   }
   // 5. The result: the prototype's return type, void without one.
+  if (!plan_.result_fits) return fail_send(thread, "Error executing method call.", KOM_SEVERITY_CRITICAL);
+  if (plan_.creation) {
+    // Creation sent to a class: a new object of the receiving class (the
+    // inherited class operation alone would make one of the class that
+    // declares it).
+    RTK_put_register(r, RTK_R_ID, static_cast<void *>(receiver_class->KOF_alloc()));
+    return 1;
+  }
+  // The result is read back at the width the entry writes it, and the
+  // register written whole (a wider read of a narrower store would wait).
+  const uint32_t result_code = plan_.result_code;
+  switch (plan_.result_width) {
+    case 0:
+      entry->invoke(target, arguments, nullptr);
+      RTK_put_register(r, result_code, uint64_t(0));
+      break;
+    case 1: put_result<uint8_t>(entry, target, arguments, r, result_code); break;
+    case 2: put_result<uint16_t>(entry, target, arguments, r, result_code); break;
+    case 4: put_result<uint32_t>(entry, target, arguments, r, result_code); break;
+    case 8: put_result<uint64_t>(entry, target, arguments, r, result_code); break;
+    default: {
+      RTK_Register_Value result{};
+      entry->invoke(target, arguments, &result);
+      r->RTK_register_value = result;
+      break;
+    }
+  }
+  r->RTK_register_type = result_code;
+  return 1;
+}
+
+void KOS_Method_Call::decide_send_plan(const ZQ_Method_Entry *entry, const void *result_component, bool class_side,
+                                       uint32_t count) {
+  plan_.entry = entry;
+  plan_.result_type = result_component;
   RTK_Type *result_type = KOS_method_prototype ? KOS_method_prototype->RTK_return_type() : nullptr;
   const uint32_t result_code =
       KOS_special_index == KOS_SCRIPT_METHOD_REGISTER_WITH_NAME || !result_type || result_type == RTK_type_void
           ? uint32_t(RTK_R_VOID)
           : uint32_t(result_type->RTK_r_type);
-  if (result_code != RTK_R_VOID && canonical_code(result_code) != code_for_letter(types[0]))
-    return fail_send(thread, "Error executing method call.", KOM_SEVERITY_CRITICAL);
-  RTK_Register_Value result{};
-  if (class_side && n == 0 && KOS_selector == ZQ_SEL("KOF_alloc")) {
-    // Creation sent to a class: a new object of the receiving class (the
-    // inherited class operation alone would make one of the class that
-    // declares it).
-    result.RTK_object = receiver_class->KOF_alloc();
-    r->RTK_register_type = RTK_R_ID;
-    r->RTK_register_value = result;
-    return 1;
+  plan_.result_code = result_code;
+  plan_.result_fits = result_code == RTK_R_VOID || canonical_code(result_code) == code_for_letter(entry->types[0]);
+  plan_.result_width = uint8_t(result_code == RTK_R_VOID ? 0 : method_call_result_width(result_code));
+  plan_.creation = class_side && count == 0 && KOS_selector == ZQ_SEL("KOF_alloc");
+  const uint32_t letters = entry->argument_count();
+  for (uint32_t a = 0; a < KOS_METHOD_CALL_MAXIMUM_PARTS; ++a) {
+    const uint32_t code = a < letters ? code_for_letter(entry->types[a + 1]) : 0xFFFFFFFFu;
+    plan_.argument_codes[a] = uint8_t(code == 0xFFFFFFFFu ? 0xFF : code);
   }
-  entry->invoke(target, arguments, result_code == RTK_R_VOID ? nullptr : &result);
-  r->RTK_register_type = result_code;
-  r->RTK_register_value = result;
-  return 1;
 }
 
 void KOS_Method_Call::write_accessor(const KOM_Accessor_Translation &accessor, KOF_String *output) {

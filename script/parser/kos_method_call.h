@@ -91,6 +91,21 @@ class KOS_Method_Call : public KOS_Block {
   // side) was found to let protected scripts send this selector; 0: not
   // asked since the cached class last changed.
   uint64_t cached_allowed_generation_ = 0;
+  // What every send through the cached entry does alike, decided once per
+  // entry and prototype result: the result's code, width and agreement with
+  // the entry's result letter, whether the send is a class-side creation,
+  // and the register code each argument must have.
+  struct Send_Plan {
+    const void *entry = nullptr;   // the entry it was decided for (nil: none)
+    const void *result_type = nullptr;  // the prototype's first component then
+    uint32_t result_code = 0;
+    uint8_t result_width = 0;   // bytes the entry writes (0: no result, 16: the whole payload)
+    uint8_t result_fits = 0;
+    uint8_t creation = 0;
+    uint8_t argument_codes[KOS_METHOD_CALL_MAXIMUM_PARTS] = {};  // 0xFF: no script value fits
+  };
+  Send_Plan plan_;
+  void decide_send_plan(const ZQ_Method_Entry *entry, const void *result_component, bool class_side, uint32_t count);
   uint8_t scan_selector(uint32_t first, uint32_t end);
   uint8_t fail_send(XBI_Context *thread, const char *message, uint32_t severity);
   uint8_t refuse_protected_send(XBI_Context *thread, const ZQ_Class *receiver_class);
