@@ -214,7 +214,7 @@ struct For_Form_Part {
   KOS_Typed_Program *program = nullptr;
   uint64_t run = 0;  // the run number the program was kept in
 
-  For_Form_Part(KOS_Node *part) : node(part), operation(for_form_typed_operation(part)) {}
+  explicit For_Form_Part(KOS_Node *part) : node(part), operation(for_form_typed_operation(part)) {}
 
   uint8_t run_with_thread(XBI_Context *thread) {
     if (program && thread->XBI_run_serial == run && KOS_fast_evaluation) {
