@@ -180,24 +180,96 @@ uint8_t KOS_For_Form::KOS_compiles_to_typed_program() {
   return compiles ? 1 : 0;
 }
 
+namespace {
+
+// The operation a loop's header part runs (the part itself, or the one
+// subnode of a plain expression), when it is an operation that may run a
+// typed program; nil otherwise. Decided once per loop run.
+KOS_Binary_Operation *for_form_typed_operation(KOS_Node *part) {
+  KOS_Node_Protocol *node = part;
+  if (part->get_KOF_class() == KOS_Expression::KOF_class_record()) {
+    const KOF_Object_Array *list = static_cast<KOS_Expression *>(part)->KOS_subnodes;
+    if (list->length != 1) return nullptr;
+    node = static_cast<KOS_Node_Protocol *>(list->elements[0]);
+  }
+  if (!node || !node->get_KOF_class()->KOF_is_subclass_of_class(KOS_Binary_Operation::KOF_class_record()))
+    return nullptr;
+  return static_cast<KOS_Binary_Operation *>(node);
+}
+
+bool for_form_is_sole_subnode(const KOS_Expression *expression, KOS_Node *node) {
+  const KOF_Object_Array *list = expression->KOS_subnodes;
+  return list->length == 1 && list->elements[0] == static_cast<ZQ_Root *>(node);
+}
+
+// A header part of a loop run the general way. Its operation's typed
+// program, once its first run has checked it in this run of the tree, is
+// kept and runs bound on every pass while the run goes on (a nested run
+// of the context's tree ends with run number 0, and nothing a run does in
+// between changes the tree or a frame); else the part runs through the
+// node protocol, which computes and reports as always.
+struct For_Form_Part {
+  KOS_Node *node;
+  KOS_Binary_Operation *operation;
+  KOS_Typed_Program *program = nullptr;
+  uint64_t run = 0;  // the run number the program was kept in
+
+  explicit For_Form_Part(KOS_Node *part) : node(part), operation(for_form_typed_operation(part)) {}
+
+  uint8_t run_with_thread(XBI_Context *thread) {
+    if (program && thread->XBI_run_serial == run && KOS_fast_evaluation) {
+      const KOS_Typed_Program::Outcome outcome = program->run_bound(thread, nullptr);
+      if (outcome != KOS_Typed_Program::NOT_RUN) return uint8_t(outcome);
+      return node->KOS_execute_node_with_thread(thread);
+    }
+    program = nullptr;
+    const uint8_t ran = node->KOS_execute_node_with_thread(thread);
+    if (operation && KOS_fast_evaluation && thread->XBI_run_serial != 0) {
+      KOS_Typed_Program *kept = operation->kept_typed_program();
+      if (kept && kept->ready_in(thread) &&
+          (node == operation || for_form_is_sole_subnode(static_cast<KOS_Expression *>(node), operation))) {
+        program = kept;
+        run = thread->XBI_run_serial;
+      }
+    }
+    return ran;
+  }
+};
+
+bool for_form_is_true(const RTK_Register *r) {
+  return r->RTK_register_type == RTK_R_INT ? r->RTK_register_value.RTK_int != 0 : RTK_is_register_true(r) != 0;
+}
+
+}  // namespace
+
 uint8_t KOS_For_Form::KOS_execute_node_with_thread(XBI_Context *thread) {
   RTK_Register *r = thread->XBI_current_register;
-  auto *header = KOS_subnodes->length > 1 ? dynamic_cast<KOS_For_Statement *>(KOS_subnodes->elements[1]) : nullptr;
-  if (!header || !header->KOS_init_node || !header->KOS_condition_node || !header->KOS_step_node) return 0;
+  ZQ_Root *first = KOS_subnodes->length > 1 ? KOS_subnodes->elements[1] : nullptr;
+  if (!first || !first->get_KOF_class()->KOF_is_subclass_of_class(KOS_For_Statement::KOF_class_record())) return 0;
+  auto *header = static_cast<KOS_For_Statement *>(first);
+  if (!header->KOS_init_node || !header->KOS_condition_node || !header->KOS_step_node) return 0;
   if (KOS_fast_evaluation) {
     const KOS_Typed_Program::Outcome outcome = KOS_Typed_Program::run_kept(
         program_, program_built_, thread, [this] { return KOS_Typed_Program::for_loop(this); });
     if (outcome != KOS_Typed_Program::NOT_RUN) return uint8_t(outcome);
   }
   if (!header->KOS_init_node->KOS_execute_node_with_thread(thread) || failed(thread)) return 0;
+  For_Form_Part condition(header->KOS_condition_node), step(header->KOS_step_node);
+  // A plain statement as the body runs its one node in its place.
+  KOS_Node_Protocol *body = KOS_attached_body;
+  if (body && body->get_KOF_class() == KOS_Statement::KOF_class_record()) {
+    bool plain = false;
+    KOS_Node_Protocol *target = static_cast<KOS_Statement *>(body)->run_target(&plain);
+    if (plain && target) body = target;
+  }
   for (;;) {
     if (!thread->XBI_charge_step()) return 0;
     // An empty condition leaves nothing true in the register: the loop ends.
     r->RTK_register_type = RTK_R_UNSET;
-    if (!header->KOS_condition_node->KOS_execute_node_with_thread(thread) || failed(thread)) return 0;
-    if (!RTK_is_register_true(r)) return 1;
-    if (KOS_attached_body && (!KOS_attached_body->KOS_execute_node_with_thread(thread) || failed(thread))) return 0;
-    if (!header->KOS_step_node->KOS_execute_node_with_thread(thread) || failed(thread)) return 0;
+    if (!condition.run_with_thread(thread) || failed(thread)) return 0;
+    if (!for_form_is_true(r)) return 1;
+    if (body && (!body->KOS_execute_node_with_thread(thread) || failed(thread))) return 0;
+    if (!step.run_with_thread(thread) || failed(thread)) return 0;
   }
 }
 

@@ -34,6 +34,14 @@ struct KOS_Call_Description {
   uint32_t arguments_read_count = 0;  // the argument count they were read for
   bool constant[k_codes] = {};
   RTK_Register constant_values[k_codes];
+  // The call last went straight through a pointer of the function's exact
+  // type: the code all its arguments had (RTK_R_INT or RTK_R_DOUBLE, 0:
+  // none), for the argument count, result type and address it had then.
+  // A call whose arguments have that code again goes the same way.
+  uint32_t direct_code = 0;
+  uint32_t direct_count = 0;
+  const void *direct_type = nullptr;
+  RTK_Function direct_function = nullptr;
 };
 
 namespace {
@@ -282,13 +290,45 @@ bool call_directly(RTK_Function function, uint32_t count, const RTK_Register *ar
 
 uint8_t KOS_Function_Call::run_foreign_call(XBI_Context *thread) {
   RTK_Register *r = thread->XBI_current_register;
-  const ZQ_Selector selector = ZQ_SEL("KOS_execute_node_with_thread:");
   if (!KOS_context || KOS_context->protective_security) {
     KOM_runtime_fault(KOS_context, "Attempted to execute unanauthorized function.", KOM_SEVERITY_CRITICAL, this,
-                      this, selector);
+                      this, ZQ_SEL("KOS_execute_node_with_thread:"));
     fail(r);
     return 0;
   }
+  // A call site whose last call went directly: its arguments are read as
+  // then, and while each has the code they had, the call goes the same way.
+  const KOS_Call_Description *prepared = prepared_;
+  const uint32_t count = KOS_arguments ? uint32_t(KOS_arguments->length) : 0;
+  if (prepared && prepared->direct_code && prepared->direct_count == count && prepared->direct_type == KOS_type &&
+      prepared->direct_function == KOS_function_address && prepared->arguments_read_count == count) {
+    RTK_Register copies[k_direct_arguments];
+    const uint32_t code = prepared->direct_code;
+    for (uint32_t a = 0; a < count; ++a) {
+      if (prepared->constant[a]) {
+        RTK_copy_register(&copies[a], &prepared->constant_values[a]);
+      } else {
+        KOS_Node *node = argument(a);
+        if (!node || !node->KOS_execute_node_with_thread(thread)) return 0;
+        RTK_copy_register(&copies[a], r);
+      }
+      if (copies[a].RTK_register_type != code) return run_foreign_call_from(thread, a + 1, copies);
+    }
+    const bool is_void = KOS_type == RTK_type_void;
+    const uint32_t result_code = uint32_t(KOS_type->RTK_r_type);
+    if (code == RTK_R_INT) {
+      if (call_direct_with_result<int32_t>(KOS_function_address, count, copies, is_void, result_code, r)) return 1;
+    } else if (call_direct_with_result<double>(KOS_function_address, count, copies, is_void, result_code, r)) {
+      return 1;
+    }
+    return run_foreign_call_from(thread, count, copies);
+  }
+  return run_foreign_call_from(thread, 0, nullptr);
+}
+
+uint8_t KOS_Function_Call::run_foreign_call_from(XBI_Context *thread, uint32_t start, const RTK_Register *evaluated) {
+  RTK_Register *r = thread->XBI_current_register;
+  const ZQ_Selector selector = ZQ_SEL("KOS_execute_node_with_thread:");
   const bool is_printf = KOS_function_kind == RTK_FUNCTION_PRINTF;
   const uint32_t count = KOS_arguments ? uint32_t(KOS_arguments->length) : 0;
   // Small calls use the stack; longer ones the heap (never per call for
@@ -321,7 +361,9 @@ uint8_t KOS_Function_Call::run_foreign_call(XBI_Context *thread) {
   const KOS_Call_Description *known = prepared_->ready && prepared_->count == count ? prepared_ : nullptr;
   for (uint32_t a = 0; a < count; ++a) {
     RTK_Register &copy = copies[a];
-    if (a < KOS_Call_Description::k_codes && prepared_->constant[a]) {
+    if (a < start) {
+      RTK_copy_register(&copy, &evaluated[a]);
+    } else if (a < KOS_Call_Description::k_codes && prepared_->constant[a]) {
       RTK_copy_register(&copy, &prepared_->constant_values[a]);
     } else {
       KOS_Node *node = argument(a);
@@ -363,8 +405,14 @@ uint8_t KOS_Function_Call::run_foreign_call(XBI_Context *thread) {
   }
   const uint32_t result_code = is_printf ? uint32_t(RTK_R_INT) : uint32_t(KOS_type->RTK_r_type);
   if (!is_printf &&
-      call_directly(KOS_function_address, count, copies, KOS_type == RTK_type_void, result_code, r))
+      call_directly(KOS_function_address, count, copies, KOS_type == RTK_type_void, result_code, r)) {
+    prepared_->direct_code = count ? copies[0].RTK_register_type : uint32_t(RTK_R_INT);
+    prepared_->direct_count = count;
+    prepared_->direct_type = KOS_type;
+    prepared_->direct_function = KOS_function_address;
     return 1;
+  }
+  prepared_->direct_code = 0;
   // Reuse the description prepared for the same argument codes.
   const bool reuse = known != nullptr;
   ffi_type *result_type = reuse ? nullptr : is_printf ? &ffi_type_sint32 : RTK_register_ffi_type(result_code);

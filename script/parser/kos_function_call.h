@@ -106,6 +106,9 @@ class KOS_Function_Call : public KOS_Form {
   KOS_Node *argument_at(uint32_t position);
   KOS_Node *argument(uint32_t index) const;
   uint8_t run_foreign_call(XBI_Context *thread);
+  // The foreign call with its first `start` arguments already evaluated
+  // into `evaluated` (ints or doubles, for a call made directly before).
+  uint8_t run_foreign_call_from(XBI_Context *thread, uint32_t start, const RTK_Register *evaluated);
   uint8_t run_special(XBI_Context *thread);
 };
 

@@ -180,6 +180,46 @@ bool method_call_convert_integer(RTK_Register *r, char letter) {
   }
 }
 
+// The bytes an entry writes for a result of that register code (its
+// letter's width); 16 for a code a result letter does not stand for.
+uint32_t method_call_result_width(uint32_t code) {
+  switch (code) {
+    case RTK_R_CHAR:
+    case RTK_R_UCHAR: return 1;
+    case RTK_R_SHORT:
+    case RTK_R_USHORT: return 2;
+    case RTK_R_INT:
+    case RTK_R_UNSIGNED:
+    case RTK_R_FLOAT: return 4;
+    case RTK_R_LONG:
+    case RTK_R_ULONG:
+    case RTK_R_LONGLONG:
+    case RTK_R_ULONGLONG:
+    case RTK_R_DOUBLE:
+    case RTK_R_POINTER:
+    case RTK_R_ID:
+    case RTK_R_CLASS: return 8;
+    default: return 16;
+  }
+}
+
+// Sends through the entry and writes its result of type T (the entry's
+// width) into the register whole.
+template <class T>
+void put_result(const ZQ_Method_Entry *entry, ZQ_Root *target, void *const *arguments, RTK_Register *r,
+                uint32_t code) {
+  alignas(16) unsigned char bytes[16];
+  entry->invoke(target, arguments, bytes);
+  T value;
+  std::memcpy(&value, bytes, sizeof(T));
+  RTK_put_register(r, code, value);
+}
+
+// An argument node of a finished send (finishing put only nodes there).
+KOS_Node *argument_node(const KOF_Object_Array *arguments, uint32_t i) {
+  return i < arguments->length ? static_cast<KOS_Node *>(arguments->elements[i]) : nullptr;
+}
+
 }  // namespace
 
 ZQ_Class *KOS_Method_Call::KOS_script_class_named(const char *characters, uint32_t length, uint8_t *listed) {
@@ -397,33 +437,105 @@ uint8_t KOS_Method_Call::fail_send(XBI_Context *thread, const char *message, uin
   return 0;
 }
 
+void KOS_Method_Call::decide_script_method() {
+  const uint32_t n = uint32_t(KOS_argument_nodes->length);
+  int32_t index = KOS_SCRIPT_METHOD_NONE;
+  if (KOS_context && KOS_context->caller_object) {
+    index = KOS_script_method_index(KOS_selector_name->characters, uint32_t(KOS_selector_name->length));
+    auto is_string = [&](uint32_t a) { return dynamic_cast<KOS_String_Constant *>(subnode(KOS_argument_nodes, a)); };
+    const bool fits = index == KOS_SCRIPT_METHOD_REGISTER_WITH_NAME ? n == 2 && is_string(1)
+                      : index == KOS_SCRIPT_METHOD_REGISTER_WIDGET_WITH_NAME ? n == 1 && is_string(0)
+                                                                             : n == 0;
+    if (!fits) index = KOS_SCRIPT_METHOD_NONE;
+  }
+  KOS_special_index = index;
+}
+
+const ZQ_Method_Entry *KOS_Method_Call::look_up_entry(XBI_Context *thread, const ZQ_Class *receiver_class,
+                                                      bool class_side) {
+  auto entry_for = [&](ZQ_Selector sel) {
+    return class_side ? receiver_class->KOF_class_method_for_selector(sel)
+                      : receiver_class->KOF_instance_method_for_selector(sel);
+  };
+  if (KOS_special_index >= 0 && !KOS_selector) {
+    ZQ_Selector sent = tables().sent_selectors[KOS_special_index];
+    if (entry_for(sent)) KOS_selector = sent;
+    else KOS_special_index = KOS_SCRIPT_METHOD_NONE;
+  }
+  if (!KOS_selector) {
+    KOS_special_index = KOS_SCRIPT_METHOD_NONE;
+    KOS_selector = KOF_selector_from_string(KOS_selector_name);
+  }
+  const ZQ_Method_Entry *entry = entry_for(KOS_selector);
+  if (!entry) {
+    std::string text = "Receiver of class: ";
+    text += receiver_class->name;
+    text += " does not respond to method: ";
+    text.append(KOS_selector_name->characters, KOS_selector_name->length);
+    fail_send(thread, text.c_str(), KOM_SEVERITY_ALGORITHM_ERROR);
+    return nullptr;
+  }
+  cached_class_ = receiver_class;
+  cached_for_class_side_ = class_side;
+  cached_entry_ = entry;
+  cached_allowed_generation_ = 0;
+  plan_.entry = nullptr;
+  return entry;
+}
+
+bool KOS_Method_Call::protected_send_allowed(XBI_Context *thread, const ZQ_Class *receiver_class, bool class_side) {
+  const uint64_t generation = KOM_script_operations_generation();
+  if (cached_allowed_generation_ == generation) return true;
+  if (!KOM_script_may_send(receiver_class, KOS_selector_name->characters, uint32_t(KOS_selector_name->length),
+                           class_side)) {
+    refuse_protected_send(thread, receiver_class);
+    return false;
+  }
+  cached_allowed_generation_ = generation;
+  return true;
+}
+
+bool KOS_Method_Call::script_method_arguments(XBI_Context *thread, const char *types, RTK_Register_Value *copies,
+                                              void **arguments) {
+  RTK_Register *r = thread->XBI_current_register;
+  if (KOS_special_index == KOS_SCRIPT_METHOD_REGISTER_WIDGET_WITH_NAME ||
+      KOS_special_index == KOS_SCRIPT_METHOD_REGISTER_WITH_NAME) {
+    const uint32_t n = uint32_t(KOS_argument_nodes->length);
+    auto *constant = static_cast<KOS_String_Constant *>(argument_node(KOS_argument_nodes, n - 1));
+    uint32_t k = 0;
+    if (KOS_special_index == KOS_SCRIPT_METHOD_REGISTER_WITH_NAME) {
+      if (!KOS_receiver_node->KOS_execute_node_with_thread(thread) || r->RTK_register_type != RTK_R_ID)
+        return fail_send(thread, nullptr, 0);
+      copies[k] = r->RTK_register_value;
+      arguments[k] = &copies[k];
+      ++k;
+    }
+    copies[k].RTK_object = constant->get_KOS_decoded_string();
+    arguments[k] = &copies[k];
+    for (uint32_t a = 0; a <= k; ++a)
+      if (types[a + 1] != '@') return fail_send(thread, "Error executing method call.", KOM_SEVERITY_CRITICAL);
+    return true;
+  }
+  copies[0].RTK_object = KOS_context;
+  arguments[0] = &copies[0];
+  if (types[1] != '@') return fail_send(thread, "Error executing method call.", KOM_SEVERITY_CRITICAL);
+  return true;
+}
+
 uint8_t KOS_Method_Call::KOS_execute_node_with_thread(XBI_Context *thread) {
   RTK_Register *r = thread->XBI_current_register;
-  const uint32_t n = uint32_t(KOS_argument_nodes->length);
-  if (!KOS_selector_parts->length || !KOS_receiver_node) return fail_send(thread, nullptr, 0);
+  if (!KOS_selector_parts->length || !KOS_receiver_node) [[unlikely]]
+    return fail_send(thread, nullptr, 0);
   if (!thread->XBI_charge_step()) return 0;
   // 1. The script method name, decided once.
-  if (KOS_special_index == KOS_SCRIPT_METHOD_UNDECIDED) {
-    int32_t index = KOS_SCRIPT_METHOD_NONE;
-    if (KOS_context && KOS_context->caller_object) {
-      index = KOS_script_method_index(KOS_selector_name->characters, uint32_t(KOS_selector_name->length));
-      auto is_string = [&](uint32_t a) { return dynamic_cast<KOS_String_Constant *>(subnode(KOS_argument_nodes, a)); };
-      const bool fits = index == KOS_SCRIPT_METHOD_REGISTER_WITH_NAME ? n == 2 && is_string(1)
-                        : index == KOS_SCRIPT_METHOD_REGISTER_WIDGET_WITH_NAME ? n == 1 && is_string(0)
-                                                                               : n == 0;
-      if (!fits) index = KOS_SCRIPT_METHOD_NONE;
-    }
-    KOS_special_index = index;
-  }
+  if (KOS_special_index == KOS_SCRIPT_METHOD_UNDECIDED) [[unlikely]]
+    decide_script_method();
   // 2. The receiver.
   ZQ_Root *object = nullptr;
-  const ZQ_Class *cls = nullptr;
-  if (KOS_receiver_class) {
-    cls = KOS_receiver_class;
-  } else if (KOS_receiver_is_class) {
-    return fail_send(thread, "Receiver class not in runtime", KOM_SEVERITY_ALGORITHM_ERROR);
-  } else {
-    KOS_Node *node = KOS_special_index == KOS_SCRIPT_METHOD_REGISTER_WITH_NAME ? subnode(KOS_argument_nodes, 0)
+  const ZQ_Class *receiver_class = KOS_receiver_class;
+  if (!receiver_class) {
+    if (KOS_receiver_is_class) return fail_send(thread, "Receiver class not in runtime", KOM_SEVERITY_ALGORITHM_ERROR);
+    KOS_Node *node = KOS_special_index == KOS_SCRIPT_METHOD_REGISTER_WITH_NAME ? argument_node(KOS_argument_nodes, 0)
                                                                               : KOS_receiver_node;
     if (!node->KOS_execute_node_with_thread(thread) || r->RTK_register_type != RTK_R_ID)
       return fail_send(thread, "Receiver is not of type id", KOM_SEVERITY_ALGORITHM_ERROR);
@@ -432,122 +544,112 @@ uint8_t KOS_Method_Call::KOS_execute_node_with_thread(XBI_Context *thread) {
       RTK_clear_register_value(r);  // a send to nil does nothing
       return 1;
     }
+    receiver_class = object->get_KOF_class();
   }
   const bool class_side = !object;
-  const ZQ_Class *receiver_class = class_side ? cls : object->get_KOF_class();
   // 3. The selector, and the receiver's entry for it: every send asks the
-  // receiver's class, so a stored selector is never sent to a receiver
-  // that does not answer it.
-  const ZQ_Method_Entry *entry = nullptr;
-  uint32_t argument_count = 0;
-  if (receiver_class == cached_class_ && class_side == cached_for_class_side_ && cached_entry_) {
-    entry = cached_entry_;
-    argument_count = cached_argument_count_;
-  } else {
-    auto entry_for = [&](ZQ_Selector sel) {
-      return class_side ? receiver_class->KOF_class_method_for_selector(sel)
-                        : receiver_class->KOF_instance_method_for_selector(sel);
-    };
-    if (KOS_special_index >= 0 && !KOS_selector) {
-      ZQ_Selector sent = tables().sent_selectors[KOS_special_index];
-      if (entry_for(sent)) KOS_selector = sent;
-      else KOS_special_index = KOS_SCRIPT_METHOD_NONE;
-    }
-    if (!KOS_selector) {
-      KOS_special_index = KOS_SCRIPT_METHOD_NONE;
-      KOS_selector = KOF_selector_from_string(KOS_selector_name);
-    }
-    entry = entry_for(KOS_selector);
-    if (!entry) {
-      std::string text = "Receiver of class: ";
-      text += receiver_class->name;
-      text += " does not respond to method: ";
-      text.append(KOS_selector_name->characters, KOS_selector_name->length);
-      return fail_send(thread, text.c_str(), KOM_SEVERITY_ALGORITHM_ERROR);
-    }
-    cached_class_ = receiver_class;
-    cached_for_class_side_ = class_side;
-    cached_entry_ = entry;
-    cached_allowed_generation_ = 0;
-    argument_count = cached_argument_count_ = entry->argument_count();
+  // receiver's class (the entry is kept for the class last asked), so a
+  // stored selector is never sent to a receiver that does not answer it.
+  const ZQ_Method_Entry *entry = cached_entry_;
+  if (receiver_class != cached_class_ || class_side != cached_for_class_side_ || !entry) [[unlikely]] {
+    entry = look_up_entry(thread, receiver_class, class_side);
+    if (!entry) return 0;
   }
+  // The prototype's result type as it now stands (the plan holds for it).
+  const void *result_type = nullptr;
+  if (KOS_method_prototype) {
+    const KOF_Object_Array *components = KOS_method_prototype->RTK_component_types;
+    result_type = components && components->length ? components->elements[0] : nullptr;
+  }
+  if (plan_.entry != entry || plan_.result_type != result_type) [[unlikely]]
+    decide_send_plan(entry, result_type, class_side, uint32_t(KOS_argument_nodes->length));
   // A protected script sends only what the receiver's class lists for
   // scripts (the script method names are the public classes' own), and
   // never reference counting, deallocation or class-side creation.
   // The answer is kept for the cached class while the lists stay as they
   // were asked.
-  if (KOS_special_index < 0 && (!KOS_context || KOS_context->protective_security)) {
-    const uint64_t generation = KOM_script_operations_generation();
-    if (cached_allowed_generation_ != generation) {
-      if (!KOM_script_may_send(receiver_class, KOS_selector_name->characters, uint32_t(KOS_selector_name->length),
-                               class_side))
-        return refuse_protected_send(thread, receiver_class);
-      cached_allowed_generation_ = generation;
-    }
-  }
+  if (KOS_special_index < 0 && (!KOS_context || KOS_context->protective_security) &&
+      !protected_send_allowed(thread, receiver_class, class_side))
+    return 0;
   // 4. The arguments, checked against the thunk's type string.
-  const uint32_t sent_count = KOS_special_index == KOS_SCRIPT_METHOD_REGISTER_WITH_NAME ? 2
-                              : KOS_special_index >= 0                                  ? 1
-                                                                                        : n;
+  if (!plan_.count_fits) return fail_send(thread, "Error executing method call.", KOM_SEVERITY_CRITICAL);
   const char *types = entry->types;
-  if (argument_count != sent_count) return fail_send(thread, "Error executing method call.", KOM_SEVERITY_CRITICAL);
-  RTK_Register copies[KOS_METHOD_CALL_MAXIMUM_PARTS];
+  RTK_Register_Value copies[KOS_METHOD_CALL_MAXIMUM_PARTS];
   void *arguments[KOS_METHOD_CALL_MAXIMUM_PARTS];
   ZQ_Root *target = object;
-  if (KOS_special_index == KOS_SCRIPT_METHOD_REGISTER_WIDGET_WITH_NAME ||
-      KOS_special_index == KOS_SCRIPT_METHOD_REGISTER_WITH_NAME) {
-    auto *constant = static_cast<KOS_String_Constant *>(subnode(KOS_argument_nodes, n - 1));
-    uint32_t k = 0;
-    if (KOS_special_index == KOS_SCRIPT_METHOD_REGISTER_WITH_NAME) {
-      if (!KOS_receiver_node->KOS_execute_node_with_thread(thread) || r->RTK_register_type != RTK_R_ID)
-        return fail_send(thread, nullptr, 0);
-      copies[k] = *r;
-      arguments[k] = &copies[k].RTK_register_value;
-      ++k;
-    }
-    copies[k].RTK_register_type = RTK_R_ID;
-    copies[k].RTK_register_value.RTK_object = constant->get_KOS_decoded_string();
-    arguments[k] = &copies[k].RTK_register_value;
-    for (uint32_t a = 0; a <= k; ++a)
-      if (types[a + 1] != '@') return fail_send(thread, "Error executing method call.", KOM_SEVERITY_CRITICAL);
-  } else if (KOS_special_index >= 0) {
-    copies[0].RTK_register_type = RTK_R_ID;
-    copies[0].RTK_register_value.RTK_object = KOS_context;
-    arguments[0] = &copies[0].RTK_register_value;
-    if (types[1] != '@') return fail_send(thread, "Error executing method call.", KOM_SEVERITY_CRITICAL);
+  if (KOS_special_index >= 0) [[unlikely]] {
+    if (!script_method_arguments(thread, types, copies, arguments)) return 0;
   } else {
+    const uint32_t n = uint32_t(KOS_argument_nodes->length);
     for (uint32_t a = 0; a < n; ++a) {
       auto *node = static_cast<KOS_Node *>(KOS_argument_nodes->elements[a]);  // finishing put only nodes here
       if (!node || !node->KOS_execute_node_with_thread(thread)) return fail_send(thread, nullptr, 0);
-      RTK_copy_register(&copies[a], r);
-      if (canonical_code(copies[a].RTK_register_type) != code_for_letter(types[a + 1]) &&
-          !method_call_convert_integer(&copies[a], types[a + 1]))
-        return fail_send(thread, "Error executing method call.", KOM_SEVERITY_CRITICAL);
-      arguments[a] = &copies[a].RTK_register_value;
+      if (canonical_code(r->RTK_register_type) == plan_.argument_codes[a]) {
+        copies[a] = r->RTK_register_value;
+      } else {
+        RTK_Register converted;
+        RTK_copy_register(&converted, r);
+        if (!method_call_convert_integer(&converted, types[a + 1]))
+          return fail_send(thread, "Error executing method call.", KOM_SEVERITY_CRITICAL);
+        copies[a] = converted.RTK_register_value;
+      }
+      arguments[a] = &copies[a];
     }
   }
   // 5. The result: the prototype's return type, void without one.
+  if (!plan_.result_fits) return fail_send(thread, "Error executing method call.", KOM_SEVERITY_CRITICAL);
+  if (plan_.creation) {
+    // Creation sent to a class: a new object of the receiving class (the
+    // inherited class operation alone would make one of the class that
+    // declares it).
+    RTK_put_register(r, RTK_R_ID, static_cast<void *>(receiver_class->KOF_alloc()));
+    return 1;
+  }
+  // The result is read back at the width the entry writes it, and the
+  // register written whole (a wider read of a narrower store would wait).
+  const uint32_t result_code = plan_.result_code;
+  switch (plan_.result_width) {
+    case 0:
+      entry->invoke(target, arguments, nullptr);
+      RTK_put_register(r, result_code, uint64_t(0));
+      break;
+    case 1: put_result<uint8_t>(entry, target, arguments, r, result_code); break;
+    case 2: put_result<uint16_t>(entry, target, arguments, r, result_code); break;
+    case 4: put_result<uint32_t>(entry, target, arguments, r, result_code); break;
+    case 8: put_result<uint64_t>(entry, target, arguments, r, result_code); break;
+    default: {
+      RTK_Register_Value result{};
+      entry->invoke(target, arguments, &result);
+      r->RTK_register_value = result;
+      break;
+    }
+  }
+  r->RTK_register_type = result_code;
+  return 1;
+}
+
+void KOS_Method_Call::decide_send_plan(const ZQ_Method_Entry *entry, const void *result_component, bool class_side,
+                                       uint32_t count) {
+  plan_.entry = entry;
+  plan_.result_type = result_component;
   RTK_Type *result_type = KOS_method_prototype ? KOS_method_prototype->RTK_return_type() : nullptr;
   const uint32_t result_code =
       KOS_special_index == KOS_SCRIPT_METHOD_REGISTER_WITH_NAME || !result_type || result_type == RTK_type_void
           ? uint32_t(RTK_R_VOID)
           : uint32_t(result_type->RTK_r_type);
-  if (result_code != RTK_R_VOID && canonical_code(result_code) != code_for_letter(types[0]))
-    return fail_send(thread, "Error executing method call.", KOM_SEVERITY_CRITICAL);
-  RTK_Register_Value result{};
-  if (class_side && n == 0 && KOS_selector == ZQ_SEL("KOF_alloc")) {
-    // Creation sent to a class: a new object of the receiving class (the
-    // inherited class operation alone would make one of the class that
-    // declares it).
-    result.RTK_object = receiver_class->KOF_alloc();
-    r->RTK_register_type = RTK_R_ID;
-    r->RTK_register_value = result;
-    return 1;
+  plan_.result_code = result_code;
+  plan_.result_fits = result_code == RTK_R_VOID || canonical_code(result_code) == code_for_letter(entry->types[0]);
+  plan_.result_width = uint8_t(result_code == RTK_R_VOID ? 0 : method_call_result_width(result_code));
+  plan_.creation = class_side && count == 0 && KOS_selector == ZQ_SEL("KOF_alloc");
+  const uint32_t sent_count = KOS_special_index == KOS_SCRIPT_METHOD_REGISTER_WITH_NAME ? 2
+                              : KOS_special_index >= 0                                  ? 1
+                                                                                        : count;
+  const uint32_t letters = entry->argument_count();
+  plan_.count_fits = letters == sent_count;
+  for (uint32_t a = 0; a < KOS_METHOD_CALL_MAXIMUM_PARTS; ++a) {
+    const uint32_t code = a < letters ? code_for_letter(entry->types[a + 1]) : 0xFFFFFFFFu;
+    plan_.argument_codes[a] = uint8_t(code == 0xFFFFFFFFu ? 0xFF : code);
   }
-  entry->invoke(target, arguments, result_code == RTK_R_VOID ? nullptr : &result);
-  r->RTK_register_type = result_code;
-  r->RTK_register_value = result;
-  return 1;
 }
 
 void KOS_Method_Call::write_accessor(const KOM_Accessor_Translation &accessor, KOF_String *output) {

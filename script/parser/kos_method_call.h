@@ -11,6 +11,7 @@
 #include "script/parser/kos_expression.h"
 
 struct ZQ_Method_Entry;
+union RTK_Register_Value;
 class RTK_Type_Method;
 struct KOM_Accessor_Translation;
 
@@ -85,13 +86,40 @@ class KOS_Method_Call : public KOS_Block {
  private:
   const ZQ_Method_Entry *cached_entry_ = nullptr;  // the entry for cached_class_
   const ZQ_Class *cached_class_ = nullptr;
-  uint32_t cached_argument_count_ = 0;  // the cached entry's
   bool cached_for_class_side_ = false;
   // The protection lists' generation at which cached_class_ (on the cached
   // side) was found to let protected scripts send this selector; 0: not
   // asked since the cached class last changed.
   uint64_t cached_allowed_generation_ = 0;
+  // What every send through the cached entry does alike, decided once per
+  // entry and prototype result: the result's code, width and agreement with
+  // the entry's result letter, whether the send is a class-side creation,
+  // whether the argument count fits, and the register code each argument
+  // must have.
+  struct Send_Plan {
+    const void *entry = nullptr;   // the entry it was decided for (nil: none)
+    const void *result_type = nullptr;  // the prototype's first component then
+    uint32_t result_code = 0;
+    uint8_t result_width = 0;   // bytes the entry writes (0: no result, 16: the whole payload)
+    uint8_t result_fits = 0;
+    uint8_t creation = 0;
+    uint8_t count_fits = 0;  // the entry takes as many arguments as the send gives
+    uint8_t argument_codes[KOS_METHOD_CALL_MAXIMUM_PARTS] = {};  // 0xFF: no script value fits
+  };
+  Send_Plan plan_;
+  void decide_send_plan(const ZQ_Method_Entry *entry, const void *result_component, bool class_side, uint32_t count);
   uint8_t scan_selector(uint32_t first, uint32_t end);
+  // The parts of a send its every run does not need: deciding the script
+  // method name, asking the receiver's class for its entry (reports and
+  // answers nil when it has none), asking the protection lists, and the
+  // script method names' arguments.
+  __attribute__((noinline)) void decide_script_method();
+  __attribute__((noinline)) const ZQ_Method_Entry *look_up_entry(XBI_Context *thread, const ZQ_Class *receiver_class,
+                                                                 bool class_side);
+  __attribute__((noinline)) bool protected_send_allowed(XBI_Context *thread, const ZQ_Class *receiver_class,
+                                                        bool class_side);
+  __attribute__((noinline)) bool script_method_arguments(XBI_Context *thread, const char *types,
+                                                         RTK_Register_Value *copies, void **arguments);
   uint8_t fail_send(XBI_Context *thread, const char *message, uint32_t severity);
   uint8_t refuse_protected_send(XBI_Context *thread, const ZQ_Class *receiver_class);
   void write_accessor(const KOM_Accessor_Translation &accessor, KOF_String *output);

@@ -115,6 +115,11 @@ class KOS_Binary_Operation : public KOS_Operation {
   }
   // Whether the typed program it last ran calls the script's own functions.
   bool typed_program_calls_script() const;
+  // The typed program kept for the operation (nil before its first typed
+  // run): a loop that runs the operation on every pass runs it bound
+  // while it is ready (KOS_Typed_Program::ready_in), as the evaluation
+  // would after its first pass.
+  KOS_Typed_Program *kept_typed_program() const { return program_; }
 
  protected:
   struct Typed_Operand {

@@ -6,13 +6,17 @@
 #include "script/core/kom_fault_lists.h"
 #include "script/core/rtk_register.h"
 #include "script/core/xbi_context.h"
+#include "foundation/collections/kof_object_array.h"
+#include "script/core/rtk_type.h"
 #include "script/parser/kos_function_call.h"
+#include "script/parser/kos_identifier.h"
 #include "script/session/kom_global.h"
 #include "script/tests/support/kom_test_doubles.h"
 #include "script/tests/support/kom_test_script.h"
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 // Exported functions of the test program, found by the process look-up.
 extern "C" __attribute__((visibility("default"), used)) long zq_test_sum3(int a, long b, double c) {
@@ -30,6 +34,19 @@ extern "C" __attribute__((visibility("default"), used)) int zq_test_sum5(int a, 
 }
 
 namespace {
+
+// Every identifier node of the tree with that name.
+void function_call_identifiers_named(KOS_Node_Protocol *node, const std::string &name,
+                                     std::vector<KOS_Common_Identifier *> *out) {
+  if (!node) return;
+  if (auto *identifier = dynamic_cast<KOS_Common_Identifier *>(node)) {
+    if (KOF_text(identifier->KOS_normal_form_string()) == name) out->push_back(identifier);
+    return;
+  }
+  KOF_Object_Array *subnodes = node->get_KOS_subnodes();
+  for (uint32_t i = 0; subnodes && i < subnodes->length; ++i)
+    function_call_identifiers_named(static_cast<KOS_Node_Protocol *>(subnodes->elements[i]), name, out);
+}
 
 struct Script : KOM_Test_Script {
   explicit Script(uint32_t security = 0) : KOM_Test_Script(security) {}
@@ -164,6 +181,29 @@ TEST(FunctionCalls, PlainSignaturesGiveTheSameResults) {
   }
 }
 
+// A call site that went directly goes on with the arguments it has
+// evaluated when one of them comes with another code: none is evaluated
+// twice, and the call answers as the general path does.
+TEST(FunctionCalls, ADirectCallSiteWhoseArgumentChangesCodeGoesOnGenerally) {
+  Script s;
+  ASSERT_TRUE(s.compile("int k; int j; k = k + 1; zq_test_diff4(j += 1, k, 3, 1)")) << s.compiler_faults();
+  auto run = [&s] {
+    RTK_Register r{};
+    EXPECT_TRUE(s.evaluate(&r)) << s.runtime_faults();
+    EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_INT));
+    return r.RTK_register_value.RTK_int;
+  };
+  EXPECT_EQ(run(), 1 - 1 * 3 + 1);
+  EXPECT_EQ(run(), 2 - 2 * 3 + 1);
+  // k is read as an unsigned from now on: the second argument's code differs.
+  std::vector<KOS_Common_Identifier *> found;
+  function_call_identifiers_named(s.g->root_node, "k", &found);
+  ASSERT_FALSE(found.empty());
+  for (KOS_Common_Identifier *identifier : found) identifier->set_KOS_type(RTK_type_unsigned);
+  EXPECT_EQ(run(), 3 - 3 * 3 + 1);
+  EXPECT_EQ(run(), 4 - 4 * 3 + 1);
+}
+
 TEST(FunctionCalls, ProtectiveSecurityRunsOnlyTheTables) {
   Script s(1);
   RTK_Register r{};
@@ -189,3 +229,4 @@ TEST(FunctionCalls, ProtectiveSecurityRunsOnlyTheTables) {
   EXPECT_FALSE(open.evaluate(&r));
   EXPECT_NE(open.runtime_faults().find("Attempted to execute unanauthorized function."), std::string::npos);
 }
+

@@ -45,6 +45,14 @@ class Send_Target : public ZQ_Root {
     return one;
   }
   static Send_Target *none() { return nullptr; }
+  // Results of each width and sign.
+  int8_t small_result() { return -5; }
+  uint8_t byte_result() { return 200; }
+  int16_t short_result() { return -300; }
+  uint16_t unsigned_short_result() { return 60000; }
+  uint32_t unsigned_result() { return 4000000000u; }
+  int64_t long_result() { return -5000000000; }
+  float float_result() { return 1.5f; }
   // Answers the shared target, then an object that cannot bump, in turn.
   static ZQ_Root *alternate();
 };
@@ -61,6 +69,13 @@ static const ZQ_Method_Entry k_target_methods[] = {
     ZQ_METHOD("setUnsigned:", &Send_Target::set_unsigned),
     ZQ_METHOD("setLong:", &Send_Target::set_long),
     ZQ_METHOD("setUnsignedLong:", &Send_Target::set_unsigned_long),
+    ZQ_METHOD("smallResult", &Send_Target::small_result),
+    ZQ_METHOD("byteResult", &Send_Target::byte_result),
+    ZQ_METHOD("shortResult", &Send_Target::short_result),
+    ZQ_METHOD("unsignedShortResult", &Send_Target::unsigned_short_result),
+    ZQ_METHOD("unsignedResult", &Send_Target::unsigned_result),
+    ZQ_METHOD("longResult", &Send_Target::long_result),
+    ZQ_METHOD("floatResult", &Send_Target::float_result),
 };
 static const ZQ_Method_Entry k_target_class_methods[] = {
     ZQ_METHOD("shared", &Send_Target::shared),
@@ -103,7 +118,10 @@ struct Script : KOM_Test_Script {
   std::vector<Prototype> prototypes;
   explicit Script(uint32_t security = 0) : KOM_Test_Script(security) {
     prototypes = {{"shared", RTK_type_id}, {"none", RTK_type_id}, {"alternate", RTK_type_id},
-                  {"total", RTK_type_int}, {"half:", RTK_type_double}};
+                  {"total", RTK_type_int}, {"half:", RTK_type_double}, {"smallResult", RTK_type_char},
+                  {"byteResult", RTK_type_uchar}, {"shortResult", RTK_type_short},
+                  {"unsignedShortResult", RTK_type_ushort}, {"unsignedResult", RTK_type_unsigned},
+                  {"longResult", RTK_type_longlong}, {"floatResult", RTK_type_float}};
   }
   // The method types the sends in the tests are checked against.
   void prepare() override {
@@ -194,6 +212,50 @@ TEST(MethodCalls, SendsThroughTheSelectorTables) {
   ASSERT_TRUE(s.compile("[[Send_Target shared] bump]"));
   for (int k = 0; k < 3; ++k) ASSERT_TRUE(s.evaluate(&r));
   EXPECT_EQ(Send_Target::shared()->bumps, before + 3);
+}
+
+TEST(MethodCalls, ResultsOfEveryWidthFillTheRegisterWhole) {
+  // The result in its code, the payload past its width zero, every time
+  // the send runs; and a prototype whose result changes under a compiled
+  // send is checked as it now is.
+  struct Case {
+    const char *selector;
+    uint32_t code;
+    uint64_t bits;  // the value's bytes
+  } cases[] = {
+      {"smallResult", RTK_R_CHAR, 0xFB},
+      {"byteResult", RTK_R_UCHAR, 200},
+      {"shortResult", RTK_R_SHORT, 0xFED4},
+      {"unsignedShortResult", RTK_R_USHORT, 60000},
+      {"unsignedResult", RTK_R_UNSIGNED, 4000000000u},
+      {"longResult", RTK_R_LONGLONG, uint64_t(int64_t(-5000000000))},
+      {"floatResult", RTK_R_FLOAT, 0x3FC00000},
+  };
+  Script s;
+  for (const Case &c : cases) {
+    // (The statement before leaves a double's bytes in the register.)
+    const std::string text = std::string("-1.0 / 3.0; [[Send_Target shared] ") + c.selector + "]";
+    ASSERT_TRUE(s.compile(text.c_str())) << text << s.compiler_faults();
+    for (int run = 0; run < 2; ++run) {
+      RTK_Register r{};
+      ASSERT_TRUE(s.evaluate(&r)) << text << s.runtime_faults();
+      EXPECT_EQ(r.RTK_register_type, c.code) << text;
+      unsigned char expected[16] = {};
+      std::memcpy(expected, &c.bits, 8);
+      EXPECT_EQ(0, std::memcmp(r.RTK_register_value.RTK_bytes, expected, 16)) << text;
+    }
+  }
+  ASSERT_TRUE(s.compile("[[Send_Target shared] total]"));
+  RTK_Register r{};
+  ASSERT_TRUE(s.evaluate(&r));
+  KOF_Object_Array *components = s.first_send()->get_KOS_method_prototype()->get_RTK_component_types();
+  ASSERT_GT(components->length, 0u);
+  components->elements[0] = RTK_type_double;
+  EXPECT_FALSE(s.evaluate(&r));
+  EXPECT_NE(s.runtime_faults().find("Error executing method call."), std::string::npos);
+  components->elements[0] = RTK_type_int;
+  EXPECT_TRUE(s.evaluate(&r));
+  EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_INT));
 }
 
 TEST(MethodCalls, VariablesAsReceiversAndArguments) {

@@ -6,8 +6,9 @@
 // divisions without a result in each part of a loop, a body changing its
 // loop variable or bound, types changing between runs, if/else forms
 // (in loops and on their own), short-circuit && and ||, unary - and !,
-// plain values as conditions, calls of the built-in math functions, and
-// calls of the script's own functions from typed operations.
+// plain values as conditions, calls of the built-in math functions,
+// calls of the script's own functions from typed operations, and loops
+// run the general way whose condition and step run their typed programs.
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/tests/support/zq_test_support.h"
@@ -99,6 +100,7 @@ struct Outcome {
   int typed_ifs = 0;    // if forms that do
   int typed_bodies = 0;  // function bodies that do
   int script_calls = 0;  // operations whose typed program calls the script's functions (after the runs)
+  int typed_operations = 0;  // operations (loop parts included) that kept a typed program
   Script_Run first, second;
 };
 
@@ -123,7 +125,10 @@ Outcome outcome_of(const std::string &text, const std::vector<std::string> &vari
     }
     std::vector<KOS_Binary_Operation *> operations;
     nodes_of(s.g->root_node, &operations);
-    for (KOS_Binary_Operation *operation : operations) out.script_calls += operation->typed_program_calls_script();
+    for (KOS_Binary_Operation *operation : operations) {
+      out.script_calls += operation->typed_program_calls_script();
+      out.typed_operations += operation->kept_typed_program() != nullptr;
+    }
   });
   KOS_fast_evaluation = 1;
   return out;
@@ -229,6 +234,19 @@ TEST(TypedPrograms, LoopsAgreeWithTheGeneralPath) {
       "s = 0; for (n = 0; n < 3; n += 1) s = ~n;",
       "d = 0.0; for (n = 0; n < 3; n += 1) d = d + sin(n, 2.0);",
       "d = 0.0; for (n = 0; n < 3; n += 1) d = d + factorial(n);",
+      // General loops whose condition and step are typed work: the body
+      // changes the loop variable or the bound, a part has no result on
+      // some pass, the condition is a double or joins two tests, the loops
+      // nest.
+      "s = 0; for (n = 0; n < 10; n += 1) { n += 2; s = s + ~n; }",
+      "s = 0; b = 10; for (n = 0; n < b; n += 1) { b -= 1; s = s + ~b; break; }",
+      "s = 0; for (n = 0; 10 / (3 - n) > 0; n += 1) s = ~n;",
+      "s = 0; for (n = 0; n < 5; n += 1 + 0 / (2 - n)) s = ~n;",
+      "s = 0; for (n = 0; n < 4; n += 1) { s = ~s; t = 7 / (n - 2); }",
+      "s = 0; for (x = 0.5; x < 40.0; x = x * 1.5 + sqrt(x)) s = ~s;",
+      "s = 0; for (n = 2147483640; n > 0; n += 3) s = ~s;",
+      "s = 0; for (n = 0; n < 10 && s > -20; n += 1) s = s + ~n;",
+      "s = 0; for (i = 0; i < 4; i += 1) for (j = i; j < 4; j += 1) { s = s + ~j; i += j == 2; }",
   };
   const std::vector<std::string> variables = {"i", "j", "n", "s", "t", "b", "k", "d", "x"};
   bool typed = true;
@@ -246,6 +264,7 @@ TEST(TypedPrograms, LoopsAgreeWithTheGeneralPath) {
       else
         EXPECT_EQ(fast.typed_loops, 0) << text;
       ASSERT_TRUE(general.compiled) << text;
+      EXPECT_GT(fast.typed_operations, 0) << text;
       expect_same(fast.first, general.first, text + " (first run)");
       expect_same(fast.second, general.second, text + " (second run)");
     }
@@ -420,6 +439,19 @@ TEST(TypedPrograms, ScriptFunctionCallsAgreeWithTheGeneralPath) {
       // nesting bound or the stack allows, which the sanitizers' larger
       // frames move: script_function_test.cpp checks it on its own.)
       {"int inv(int x) { return 100 / x; } s = 5; s = inv(2) + inv(0); s = 7;", true},
+      // Loops run the general way (their bodies are not typed work) whose
+      // typed condition and step run bound on each pass: a recursion
+      // through the loop, a return from its body, a condition calling a
+      // function that moves the bound.
+      {"int tri(int n) { int i; int r; r = 0; for (i = 0; i < n; i += 1) r = r + ~~tri(i); return r + 1; }"
+       " s = tri(6);",
+       true, 0},
+      {"int first(int k) { int i; for (i = 0; i < 10; i += 1) { t = ~i; if (i * i > k) return i; } return -1; }"
+       " s = first(20) * 100 + first(200);",
+       true, 0},
+      {"int g = 5; int bump(int by) { g = g + by; return g; } s = 0;"
+       " for (n = 0; n < bump(0); n += bump(0) - g + 1) { s = s + ~n; if (n == 2) bump(-1); }",
+       true, 0},
       // What stays general: a divisor that may be 0, a call among the
       // arguments, a long function.
       {"int one(int x) { return x; } k = 0; s = one(3) / k;", false},
@@ -454,8 +486,8 @@ TEST(TypedPrograms, ChangesBetweenRunsAreReadAsTheyNowAre) {
   // Between the runs the loop's variables become unsigned, or the frame
   // goes away (the program no longer applies and the general path runs),
   // or the loop's first part becomes its step (the program is built again).
-  const std::string text = std::string(k_declarations) +
-                           "s = 0; t = 0; for (n = 0; n < 3; n += 1) { s += n; t = t * 2 + n; } s + 100;";
+  // The same with a loop run the general way, its condition and step
+  // typed (the loop variable too becomes unsigned).
   const std::vector<std::string> variables = {"n", "s", "t"};
   const std::function<void(KOM_Global *)> changes[] = {
       [](KOM_Global *g) {
@@ -469,18 +501,27 @@ TEST(TypedPrograms, ChangesBetweenRunsAreReadAsTheyNowAre) {
         for (KOS_Common_Identifier *identifier : found) identifier->set_KOS_symbol_storage(nullptr);
       },
       [](KOM_Global *g) {
+        std::vector<KOS_Common_Identifier *> found;
+        identifiers_named(g->root_node, "n", &found);
+        for (KOS_Common_Identifier *identifier : found) identifier->set_KOS_type(RTK_type_unsigned);
+      },
+      [](KOM_Global *g) {
         std::vector<KOS_For_Statement *> headers;
         for_headers(g->root_node, &headers);
         ASSERT_EQ(headers.size(), 1u);
         headers[0]->KOS_init_node = headers[0]->KOS_step_node;
       },
   };
-  for (const auto &change : changes) {
-    const Outcome fast = outcome_of(text, variables, true, change);
-    const Outcome general = outcome_of(text, variables, false, change);
-    ASSERT_TRUE(fast.compiled);
-    expect_same(fast.first, general.first, "first run");
-    expect_same(fast.second, general.second, "second run");
+  for (const char *loop : {"s = 0; t = 0; for (n = 0; n < 3; n += 1) { s += n; t = t * 2 + n; } s + 100;",
+                           "s = 0; t = 0; for (n = 0; n < 3; n += 1) { s += n; t = t * 2 + ~n; } s + 100;"}) {
+    const std::string text = std::string(k_declarations) + loop;
+    for (const auto &change : changes) {
+      const Outcome fast = outcome_of(text, variables, true, change);
+      const Outcome general = outcome_of(text, variables, false, change);
+      ASSERT_TRUE(fast.compiled);
+      expect_same(fast.first, general.first, text + " (first run)");
+      expect_same(fast.second, general.second, text + " (second run)");
+    }
   }
 }
 

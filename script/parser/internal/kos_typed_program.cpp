@@ -1174,8 +1174,16 @@ KOS_Typed_Program::Outcome KOS_Typed_Program::run(XBI_Context *thread) {
 
 // Each instruction jumps to the next one's handler from its own place
 // (a table of handler addresses by operator), which keeps the processor's
-// guesses per instruction.
-KOS_Typed_Program::Outcome KOS_Typed_Program::run_bound(XBI_Context *thread, const RTK_Register *entry_values) {
+// guesses per instruction. The handlers' placement weighs on those
+// guesses: the function starts on a cache line of its own and (with GCC)
+// each handler on a 16-byte boundary, so that a change elsewhere in the
+// library does not move them against the cache lines.
+#if defined(__clang__)
+#define KOS_TYPED_PROGRAM_RUN_PLACEMENT __attribute__((aligned(64)))
+#else
+#define KOS_TYPED_PROGRAM_RUN_PLACEMENT __attribute__((aligned(64), optimize("align-labels=16")))
+#endif
+KOS_TYPED_PROGRAM_RUN_PLACEMENT KOS_Typed_Program::Outcome KOS_Typed_Program::run_bound(XBI_Context *thread, const RTK_Register *entry_values) {
   static void *const k_handlers[] = {
       &&at_add_i,  // OP_ADD_I
       &&at_subtract_i,  // OP_SUBTRACT_I
@@ -1575,3 +1583,5 @@ no_result : {
   goto *k_handlers[in->op];
 }
 }
+
+#undef KOS_TYPED_PROGRAM_RUN_PLACEMENT
