@@ -42,6 +42,7 @@
 #include <malloc.h>
 #include <memory>
 #include <random>
+#include <sys/resource.h>
 #include <string>
 #include <vector>
 
@@ -65,19 +66,28 @@ double best_ms(const std::function<void()> &work) {
   return best;
 }
 
+long minor_faults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
 // The same, each run (the untimed one too) starting from the same heap:
 // what the allocator keeps from the runs before is given back first
 // (untimed), so that either side maps and faults in fresh pages as a
-// program that reads or writes one archive does.
-double best_ms_fresh(const std::function<void()> &work) {
+// program that reads or writes one archive does. `faults`, when given,
+// takes the page faults of the fastest run.
+double best_ms_fresh(const std::function<void()> &work, long *faults = nullptr) {
   malloc_trim(0);
   work();
   double best = 1e300;
   for (int r = 0; r < g_repeats; ++r) {
     malloc_trim(0);
+    long faults_before = minor_faults();
     auto start = std::chrono::steady_clock::now();
     work();
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (ms < best && faults) *faults = minor_faults() - faults_before;
     best = std::min(best, ms);
   }
   return best;
@@ -267,10 +277,12 @@ long peak_growth_kib(const std::function<void()> &work) {
 // The fresh round trip, and the same per byte of each side's output (the
 // binary format is about three times the bytes of the same tree as JSON).
 void fresh_round_trip_rows(ZQB_Node *tree, const rapidjson::Document &document) {
-  double project = best_ms_fresh([&] { coder_round_trip(tree, 1, nullptr); });
-  double peer = best_ms_fresh([&] { json_round_trip(document, nullptr); });
+  long project_faults = 0, peer_faults = 0;
+  double project = best_ms_fresh([&] { coder_round_trip(tree, 1, nullptr); }, &project_faults);
+  double peer = best_ms_fresh([&] { json_round_trip(document, nullptr); }, &peer_faults);
   row("binary archive write+read of the tree, fresh", "RapidJSON write+DOM, fresh", project, peer,
       "<= 1.0x");
+  std::printf("  (page faults of the fastest run: %ld, RapidJSON %ld)\n", project_faults, peer_faults);
   auto *coder = (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, options(1));
   coder->KOT_encode_root_object(tree);
   double archive_mb = coder->get_KOT_encoding()->length / 1e6;

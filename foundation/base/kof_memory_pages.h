@@ -14,4 +14,14 @@ extern "C" {
 // cannot (nothing reported: the writes that follow fault the pages in as
 // usual). The contents of the range stay as they are.
 void KOF_prefault_for_writing(void *start, size_t length);
+
+// A block of `length` bytes (an allocation like any other: grown with
+// realloc, given back with free) for a large buffer that is about to be
+// written from its start. Where the system hands out huge pages on
+// request, a block of one huge page (2 MiB here) or more starts on a huge
+// page and its whole huge pages lie in one mapping of their own advised
+// for them, so that filling it takes one page fault per 2 MiB rather than
+// one per 4 KiB page. Its bytes are undefined. Nil when the memory is not
+// there (nothing reported).
+void *KOF_allocate_for_writing(size_t length);
 }

@@ -15,6 +15,7 @@
 #include "toolkit/coding/kot_text_dictionary_coder.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -28,6 +29,25 @@ namespace {
 // already holds).
 constexpr uint32_t k_write_stream_prefault_from = 64u << 10;
 constexpr uint32_t k_write_stream_prefault_stretch = 256u << 10;
+// From this size on an output grows into a block of whole huge pages.
+constexpr uint64_t k_write_stream_huge_from = 1u << 20;
+constexpr uint64_t k_write_stream_huge_page = 2u << 20;
+
+// Moves an owned output into a new block of at least `want` bytes, whole
+// huge pages (KOF_allocate_for_writing): a fresh archive of some megabytes
+// then takes a handful of page faults instead of hundreds. NO when the
+// block could not be had (the output is as it was).
+bool write_stream_grow_into_huge_pages(KOF_String *out, uint64_t want) {
+  uint64_t size = (want + k_write_stream_huge_page - 1) & ~(k_write_stream_huge_page - 1);
+  if (out->storage_mode != KOF_STORAGE_OWNED || size > 0xFFFFFFFFu) return false;
+  char *block = static_cast<char *>(KOF_allocate_for_writing(size_t(size)));
+  if (!block) return false;
+  if (out->length) std::memcpy(block, out->characters, out->length);
+  std::free(out->characters);
+  out->characters = block;
+  out->capacity = static_cast<uint32_t>(size);
+  return true;
+}
 }  // namespace
 
 KOT_Dictionary_Coder::Write_Stream &KOT_Dictionary_Coder::write_stream() {
@@ -60,7 +80,8 @@ char *KOT_Dictionary_Coder::emit_space(size_t length) {
     // far more than it may need.
     uint64_t factor = out->capacity < (64u << 20) ? 4 : 2;
     uint64_t want = std::max<uint64_t>(uint64_t(before) + length, uint64_t(out->capacity) * factor);
-    out->KOF_ensure_capacity(static_cast<uint32_t>(std::min<uint64_t>(want, 0xFFFFFFFFu)));
+    if (!(want >= k_write_stream_huge_from && write_stream_grow_into_huge_pages(out, want)))
+      out->KOF_ensure_capacity(static_cast<uint32_t>(std::min<uint64_t>(want, 0xFFFFFFFFu)));
     if (out->KOF_is_link() || out->capacity - before < length) {
       w.root->failed = true;
       return nullptr;

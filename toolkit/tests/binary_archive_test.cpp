@@ -587,8 +587,9 @@ TEST(BinaryArchive, CompressedBodyIsTheDeflateOfThePlainBody) {
 }
 
 // An output of most of a megabyte or more grows through the steps that make its
-// pages ready a stretch at a time; a coder that already has the room
-// writes the same archive without them. Both lay out the same bytes, in
+// pages ready a stretch at a time, and moves into a block of whole huge
+// pages once it passes a quarter of a megabyte; a coder that already has
+// the room writes the same archive without them. Both lay out the same bytes, in
 // each format, plain and compressed, and the archive reads back whole.
 TEST(BinaryArchive, LargeOutputsWriteTheSameBytesFreshAndWarm) {
   ZQ_Ref<KOF_Object_Array> array((new KOF_Object_Array)->KOF_init());
