@@ -21,16 +21,24 @@ constexpr int k_memory_pages_populate_write = MADV_POPULATE_WRITE;
 
 std::atomic<bool> memory_pages_unsupported{false};
 
-// The size of a huge page when the system hands them to memory that asks
-// for them, else 0 (none configured, or turned off).
-size_t memory_pages_huge_size() {
-  static const size_t size = [] {
+// How the system hands out huge pages: their size (0 when it hands out
+// none: not configured, or turned off) and whether memory must ask for
+// them (else all memory gets them where they fit).
+struct Memory_Pages_Huge {
+  size_t size = 0;
+  bool on_request = false;
+};
+
+const Memory_Pages_Huge &memory_pages_huge() {
+  static const Memory_Pages_Huge huge = [] {
+    Memory_Pages_Huge h;
     char mode[128] = {};
     if (FILE *f = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "r")) {
       if (!std::fgets(mode, sizeof mode, f)) mode[0] = 0;
       std::fclose(f);
     }
-    if (!std::strstr(mode, "[always]") && !std::strstr(mode, "[madvise]")) return size_t(0);
+    h.on_request = std::strstr(mode, "[madvise]") != nullptr;
+    if (!h.on_request && !std::strstr(mode, "[always]")) return h;
     unsigned long bytes = 0;
     if (FILE *f = std::fopen("/sys/kernel/mm/transparent_hugepage/hpage_pmd_size", "r")) {
       if (std::fscanf(f, "%lu", &bytes) != 1) bytes = 0;
@@ -38,11 +46,11 @@ size_t memory_pages_huge_size() {
     }
     // A power of two no larger than a block worth the trouble (systems
     // with 64 KiB base pages have 512 MiB ones).
-    if (bytes < 2 * size_t(sysconf(_SC_PAGESIZE)) || bytes > (size_t(32) << 20) || (bytes & (bytes - 1)))
-      return size_t(0);
-    return size_t(bytes);
+    if (bytes >= 2 * size_t(sysconf(_SC_PAGESIZE)) && bytes <= (size_t(32) << 20) && !(bytes & (bytes - 1)))
+      h.size = size_t(bytes);
+    return h;
   }();
-  return size;
+  return huge;
 }
 
 }  // namespace
@@ -61,10 +69,10 @@ extern "C" void KOF_prefault_for_writing(void *start, size_t length) {
 }
 
 extern "C" void *KOF_allocate_for_writing(size_t length) {
-  size_t huge = memory_pages_huge_size();
-  if (!huge || length < huge) return std::malloc(length ? length : 1);
+  const Memory_Pages_Huge &huge = memory_pages_huge();
+  if (!huge.size || length < huge.size) return std::malloc(length ? length : 1);
   void *block = nullptr;
-  if (posix_memalign(&block, huge, length) != 0) return nullptr;
+  if (posix_memalign(&block, huge.size, length) != 0) return nullptr;
   // The whole huge pages of the block get a mapping of their own, advised
   // for huge pages. Memory the allocator used before is no use for that:
   // some of its pages may still be in place, and the mappings it lies in
@@ -73,7 +81,7 @@ extern "C" void *KOF_allocate_for_writing(size_t length) {
   // bytes are undefined anyway, and the allocator keeps nothing inside it
   // while it is in use. The last part of a block whose length is not a
   // multiple keeps small pages.
-  size_t whole = length & ~(huge - 1);
+  size_t whole = length & ~(huge.size - 1);
   void *fresh = mmap(block, whole, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
   if (fresh == MAP_FAILED) {
     // An older system may have taken the old pages away before it failed:
@@ -81,6 +89,17 @@ extern "C" void *KOF_allocate_for_writing(size_t length) {
     // on its release) and an ordinary one answered.
     return std::malloc(length);
   }
-  madvise(block, whole, MADV_HUGEPAGE);
+  if (huge.on_request) madvise(block, whole, MADV_HUGEPAGE);
   return block;
+}
+
+extern "C" void KOF_finish_writing(void *block, size_t length) {
+  const Memory_Pages_Huge &huge = memory_pages_huge();
+  if (!block || !huge.size || !huge.on_request || reinterpret_cast<uintptr_t>(block) % huge.size ||
+      length < huge.size)
+    return;
+  // Pages in place stay as they are; memory of the block that is touched
+  // from now on (by the block, or by whatever the allocator hands it to
+  // once it is freed) takes ordinary pages, as if it had never asked.
+  madvise(block, length & ~(huge.size - 1), MADV_NOHUGEPAGE);
 }

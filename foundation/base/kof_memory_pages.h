@@ -24,4 +24,11 @@ void KOF_prefault_for_writing(void *start, size_t length);
 // one per 4 KiB page. Its bytes are undefined. Nil when the memory is not
 // there (nothing reported).
 void *KOF_allocate_for_writing(size_t length);
+
+// Ends the request for huge pages of such a block of `length` bytes once
+// it is written (before it is freed, or grown into another): the huge
+// pages it holds stay, but none are asked for again there, so memory the
+// allocator later hands out from it takes ordinary pages as before.
+// Nothing for any other block.
+void KOF_finish_writing(void *block, size_t length);
 }

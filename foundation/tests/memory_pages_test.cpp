@@ -86,11 +86,12 @@ size_t huge_page_size() {
   return bytes == (size_t(2) << 20) ? bytes : 0;
 }
 
-// The mapping that holds `address`: its end and whether it is advised for
-// huge pages.
+// The mapping that holds `address`: its end, whether it is advised for
+// huge pages, and the huge pages in it.
 struct Mapping {
   uintptr_t end = 0;
   bool huge = false;
+  long huge_kib = 0;
 };
 
 Mapping mapping_of(const void *address) {
@@ -105,6 +106,8 @@ Mapping mapping_of(const void *address) {
         line.find(':') > line.find(' ')) {
       inside = a >= low && a < high;
       if (inside) found.end = high;
+    } else if (inside && line.rfind("AnonHugePages:", 0) == 0) {
+      found.huge_kib = std::atol(line.c_str() + 14);
     } else if (inside && line.rfind("VmFlags:", 0) == 0) {
       found.huge = (line + " ").find(" hg ") != std::string::npos;
     }
@@ -131,6 +134,7 @@ TEST(MemoryPagesBlocks, BlocksHoldTheirBytesAndLeaveTheirNeighboursAlone) {
     block = static_cast<char *>(std::realloc(block, length + 5000));
     ASSERT_NE(block, nullptr);
     for (size_t i = 0; i < length; ++i) ASSERT_EQ(block[i], char(i * 13)) << length << " at " << i;
+    KOF_finish_writing(block, length + 5000);  // any block may be handed in
     std::free(block);
     for (int i = 0; i < 64; ++i) {
       for (int j = 0; j < 4000; j += 97) ASSERT_EQ(neighbours[i][j], 'a' + i % 26) << length;
@@ -162,6 +166,13 @@ TEST(MemoryPagesBlocks, LargeBlocksLieInOneMappingAdvisedForHugePages) {
         EXPECT_GE(m.end, end) << length << " " << round;
       EXPECT_TRUE(m.huge) << length << " " << round;
       std::memset(block, 1, length);
+      // Once written, the huge pages it got stay and no more are asked for
+      // there (the allocator hands the memory out again after the free).
+      long got = mapping_of(block).huge_kib;
+      KOF_finish_writing(block, length);
+      Mapping finished = mapping_of(block);
+      EXPECT_FALSE(finished.huge) << length << " " << round;
+      EXPECT_EQ(finished.huge_kib, got) << length << " " << round;
       std::free(block);
     }
   }

@@ -29,8 +29,11 @@ namespace {
 // already holds).
 constexpr uint32_t k_write_stream_prefault_from = 64u << 10;
 constexpr uint32_t k_write_stream_prefault_stretch = 256u << 10;
-// From this size on an output grows into a block of whole huge pages.
-constexpr uint64_t k_write_stream_huge_from = 1u << 20;
+// An output that would grow to this size or more moves into a block of
+// whole huge pages instead. The smaller blocks before it (up to a
+// megabyte, their pages made ready in bulk) go back to the allocator,
+// which hands them out next, for instance to the objects a read makes.
+constexpr uint64_t k_write_stream_huge_from = 2u << 20;
 constexpr uint64_t k_write_stream_huge_page = 2u << 20;
 
 // Moves an owned output into a new block of at least `want` bytes, whole
@@ -43,6 +46,7 @@ bool write_stream_grow_into_huge_pages(KOF_String *out, uint64_t want) {
   char *block = static_cast<char *>(KOF_allocate_for_writing(size_t(size)));
   if (!block) return false;
   if (out->length) std::memcpy(block, out->characters, out->length);
+  KOF_finish_writing(out->characters, out->capacity);
   std::free(out->characters);
   out->characters = block;
   out->capacity = static_cast<uint32_t>(size);
@@ -251,6 +255,9 @@ void KOT_Dictionary_Coder::end_stream() {
   KOF_String *out = w.out;
   w.out = nullptr;
   bool failed = w.failed;
+  // The output is written: memory of it touched later takes ordinary pages.
+  if (out->capacity >= k_write_stream_huge_page && out->storage_mode == KOF_STORAGE_OWNED)
+    KOF_finish_writing(out->characters, out->capacity);
   // The lists of this coder and the coders below take the pairs laid
   // straight into the output, as links into the finished output.
   for (KOT_Dictionary_Coder *c = this; c; c = c->nested_coder) {
