@@ -79,9 +79,10 @@ char *KOT_Dictionary_Coder::emit_space(size_t length) {
     // new block while the old one (and the smaller ones before, kept by the
     // allocator) still take memory: growing fourfold makes few steps, so
     // that the output's earlier blocks add about a third to its size
-    // rather than twice it. The part of a block not written is not touched.
-    // From 64 MiB on it doubles, so that a large archive does not ask for
-    // far more than it may need.
+    // rather than twice it. The part of a block not written is not touched
+    // (beyond the huge page being written, in a block of them). From
+    // 64 MiB on it doubles, so that a large archive does not ask for far
+    // more than it may need.
     uint64_t factor = out->capacity < (64u << 20) ? 4 : 2;
     uint64_t want = std::max<uint64_t>(uint64_t(before) + length, uint64_t(out->capacity) * factor);
     if (!(want >= k_write_stream_huge_from && write_stream_grow_into_huge_pages(out, want)))
