@@ -42,6 +42,7 @@
 #include <malloc.h>
 #include <memory>
 #include <random>
+#include <sys/resource.h>
 #include <string>
 #include <vector>
 
@@ -65,22 +66,46 @@ double best_ms(const std::function<void()> &work) {
   return best;
 }
 
-// The same, each run (the untimed one too) starting from the same heap:
-// what the allocator keeps from the runs before is given back first
-// (untimed), so that either side maps and faults in fresh pages as a
-// program that reads or writes one archive does.
-double best_ms_fresh(const std::function<void()> &work) {
+// One run of `work` from the same heap as every other: what the allocator
+// keeps from the runs before is given back first (untimed), so that it
+// maps and faults in fresh pages as a program that reads or writes one
+// archive does. Keeps the fastest run's time and page faults (a page made
+// ready in bulk counts as one too).
+struct Fresh_Best {
+  double ms = 1e300;
+  long faults = 0;
+};
+
+void fresh_run(const std::function<void()> &work, Fresh_Best *best) {
   malloc_trim(0);
+  rusage before{}, after{};
+  getrusage(RUSAGE_SELF, &before);
+  auto start = std::chrono::steady_clock::now();
   work();
-  double best = 1e300;
+  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  getrusage(RUSAGE_SELF, &after);
+  if (ms < best->ms) *best = {ms, after.ru_minflt - before.ru_minflt};
+}
+
+// The best of `g_repeats` fresh runs, after one untimed one.
+double best_ms_fresh(const std::function<void()> &work) {
+  Fresh_Best untimed, best;
+  fresh_run(work, &untimed);
+  for (int r = 0; r < g_repeats; ++r) fresh_run(work, &best);
+  return best.ms;
+}
+
+// Both sides of a fresh row, their runs alternating, so that a busy spell
+// of the (shared) machine falls on both sides alike.
+void best_fresh_alternating(const std::function<void()> &project, const std::function<void()> &peer,
+                            Fresh_Best *project_best, Fresh_Best *peer_best) {
+  Fresh_Best untimed;
+  fresh_run(project, &untimed);
+  fresh_run(peer, &untimed);
   for (int r = 0; r < g_repeats; ++r) {
-    malloc_trim(0);
-    auto start = std::chrono::steady_clock::now();
-    work();
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    best = std::min(best, ms);
+    fresh_run(project, project_best);
+    fresh_run(peer, peer_best);
   }
-  return best;
 }
 
 void row(const char *work, const char *peer, double project, double other, const char *goal) {
@@ -267,10 +292,13 @@ long peak_growth_kib(const std::function<void()> &work) {
 // The fresh round trip, and the same per byte of each side's output (the
 // binary format is about three times the bytes of the same tree as JSON).
 void fresh_round_trip_rows(ZQB_Node *tree, const rapidjson::Document &document) {
-  double project = best_ms_fresh([&] { coder_round_trip(tree, 1, nullptr); });
-  double peer = best_ms_fresh([&] { json_round_trip(document, nullptr); });
+  Fresh_Best ours, theirs;
+  best_fresh_alternating([&] { coder_round_trip(tree, 1, nullptr); }, [&] { json_round_trip(document, nullptr); },
+                         &ours, &theirs);
+  double project = ours.ms, peer = theirs.ms;
   row("binary archive write+read of the tree, fresh", "RapidJSON write+DOM, fresh", project, peer,
       "<= 1.0x");
+  std::printf("  (page faults of the fastest run: %ld, RapidJSON %ld)\n", ours.faults, theirs.faults);
   auto *coder = (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, options(1));
   coder->KOT_encode_root_object(tree);
   double archive_mb = coder->get_KOT_encoding()->length / 1e6;

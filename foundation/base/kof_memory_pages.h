@@ -14,4 +14,21 @@ extern "C" {
 // cannot (nothing reported: the writes that follow fault the pages in as
 // usual). The contents of the range stay as they are.
 void KOF_prefault_for_writing(void *start, size_t length);
+
+// A block of `length` bytes (an allocation like any other: grown with
+// realloc, given back with free) for a large buffer that is about to be
+// written from its start. Where the system hands out huge pages on
+// request, a block of one huge page (2 MiB here) or more starts on a huge
+// page and its whole huge pages lie in one mapping of their own advised
+// for them, so that filling it takes one page fault per 2 MiB rather than
+// one per 4 KiB page. Its bytes are undefined. Nil when the memory is not
+// there (nothing reported).
+void *KOF_allocate_for_writing(size_t length);
+
+// Ends the request for huge pages of such a block of `length` bytes once
+// it is written (before it is freed, or grown into another): the huge
+// pages it holds stay, but none are asked for again there, so memory the
+// allocator later hands out from it takes ordinary pages as before.
+// Nothing for any other block.
+void KOF_finish_writing(void *block, size_t length);
 }

@@ -15,6 +15,7 @@
 #include "toolkit/coding/kot_text_dictionary_coder.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -28,6 +29,29 @@ namespace {
 // already holds).
 constexpr uint32_t k_write_stream_prefault_from = 64u << 10;
 constexpr uint32_t k_write_stream_prefault_stretch = 256u << 10;
+// An output that would grow to this size or more moves into a block of
+// whole huge pages instead. The smaller blocks before it (up to a
+// megabyte, their pages made ready in bulk) go back to the allocator,
+// which hands them out next, for instance to the objects a read makes.
+constexpr uint64_t k_write_stream_huge_from = 2u << 20;
+constexpr uint64_t k_write_stream_huge_page = 2u << 20;
+
+// Moves an owned output into a new block of at least `want` bytes, whole
+// huge pages (KOF_allocate_for_writing): a fresh archive of some megabytes
+// then takes a handful of page faults instead of hundreds. NO when the
+// block could not be had (the output is as it was).
+bool write_stream_grow_into_huge_pages(KOF_String *out, uint64_t want) {
+  uint64_t size = (want + k_write_stream_huge_page - 1) & ~(k_write_stream_huge_page - 1);
+  if (out->storage_mode != KOF_STORAGE_OWNED || size > 0xFFFFFFFFu) return false;
+  char *block = static_cast<char *>(KOF_allocate_for_writing(size_t(size)));
+  if (!block) return false;
+  if (out->length) std::memcpy(block, out->characters, out->length);
+  KOF_finish_writing(out->characters, out->capacity);
+  std::free(out->characters);
+  out->characters = block;
+  out->capacity = static_cast<uint32_t>(size);
+  return true;
+}
 }  // namespace
 
 KOT_Dictionary_Coder::Write_Stream &KOT_Dictionary_Coder::write_stream() {
@@ -55,12 +79,14 @@ char *KOT_Dictionary_Coder::emit_space(size_t length) {
     // new block while the old one (and the smaller ones before, kept by the
     // allocator) still take memory: growing fourfold makes few steps, so
     // that the output's earlier blocks add about a third to its size
-    // rather than twice it. The part of a block not written is not touched.
-    // From 64 MiB on it doubles, so that a large archive does not ask for
-    // far more than it may need.
+    // rather than twice it. The part of a block not written is not touched
+    // (beyond the huge page being written, in a block of them). From
+    // 64 MiB on it doubles, so that a large archive does not ask for far
+    // more than it may need.
     uint64_t factor = out->capacity < (64u << 20) ? 4 : 2;
     uint64_t want = std::max<uint64_t>(uint64_t(before) + length, uint64_t(out->capacity) * factor);
-    out->KOF_ensure_capacity(static_cast<uint32_t>(std::min<uint64_t>(want, 0xFFFFFFFFu)));
+    if (!(want >= k_write_stream_huge_from && write_stream_grow_into_huge_pages(out, want)))
+      out->KOF_ensure_capacity(static_cast<uint32_t>(std::min<uint64_t>(want, 0xFFFFFFFFu)));
     if (out->KOF_is_link() || out->capacity - before < length) {
       w.root->failed = true;
       return nullptr;
@@ -230,6 +256,9 @@ void KOT_Dictionary_Coder::end_stream() {
   KOF_String *out = w.out;
   w.out = nullptr;
   bool failed = w.failed;
+  // The output is written: memory of it touched later takes ordinary pages.
+  if (out->capacity >= k_write_stream_huge_page && out->storage_mode == KOF_STORAGE_OWNED)
+    KOF_finish_writing(out->characters, out->capacity);
   // The lists of this coder and the coders below take the pairs laid
   // straight into the output, as links into the finished output.
   for (KOT_Dictionary_Coder *c = this; c; c = c->nested_coder) {

@@ -586,13 +586,14 @@ TEST(BinaryArchive, CompressedBodyIsTheDeflateOfThePlainBody) {
   EXPECT_EQ(z.substr(52), deflated(p.substr(52)));
 }
 
-// An output of most of a megabyte or more grows through the steps that make its
-// pages ready a stretch at a time; a coder that already has the room
-// writes the same archive without them. Both lay out the same bytes, in
+// An output of over a megabyte grows through the steps that make its
+// pages ready a stretch at a time and then moves into a block of whole
+// huge pages; a coder that already has the room writes the same archive
+// without them. Both lay out the same bytes, in
 // each format, plain and compressed, and the archive reads back whole.
 TEST(BinaryArchive, LargeOutputsWriteTheSameBytesFreshAndWarm) {
   ZQ_Ref<KOF_Object_Array> array((new KOF_Object_Array)->KOF_init());
-  for (int i = 0; i < 12000; ++i) {
+  for (int i = 0; i < 20000; ++i) {
     auto *doubles = (new KOF_Double_Array)->KOF_init();
     KOF_double_array_append(doubles, i * 0.25);
     KOF_object_array_append(array.get(), doubles);
@@ -614,7 +615,7 @@ TEST(BinaryArchive, LargeOutputsWriteTheSameBytesFreshAndWarm) {
     warm->KOT_encode_root_object(array.get());
     warm->KOT_encode_root_object(array.get());
     std::string bytes = bytes_of(fresh->get_KOT_encoding());
-    if (!form.compress) EXPECT_GT(bytes.size(), 600u << 10) << form.type;
+    if (!form.compress) EXPECT_GT(bytes.size(), 1u << 20) << form.type;
     EXPECT_EQ(bytes, bytes_of(warm->get_KOT_encoding())) << form.type << " " << int(form.compress);
 
     ZQ_Ref<KOF_String> copy(owned(bytes));
@@ -622,10 +623,10 @@ TEST(BinaryArchive, LargeOutputsWriteTheSameBytesFreshAndWarm) {
         (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
     auto *back = static_cast<KOF_Object_Array *>(reader->KOT_decode_root_object_from_string(nullptr, copy.get()));
     ASSERT_NE(back, nullptr);
-    ASSERT_EQ(back->length, 12000u);
-    auto *last = static_cast<KOF_Double_Array *>(back->elements[11999]);
+    ASSERT_EQ(back->length, 20000u);
+    auto *last = static_cast<KOF_Double_Array *>(back->elements[19999]);
     ASSERT_EQ(last->length, 1u);
-    EXPECT_EQ(last->elements[0], 11999 * 0.25);
+    EXPECT_EQ(last->elements[0], 19999 * 0.25);
     back->KOF_release();
   }
 }
