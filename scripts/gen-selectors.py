@@ -468,7 +468,7 @@ def main():
                 continue
             taken[key] = m.argc
             pointer = member_pointer(cls, m, len(by_name[m.name]) > 1)
-            sides[m.static].append(f'    ZQ_METHOD("{sel}", {pointer}),')
+            sides[m.static].append(f'ZQ_METHOD("{sel}", {pointer})')
             pointers[(m.static, sel)] = pointer
         for alias, target, place in aliases.get(cls, []):
             static = next((st for st in (False, True) if (st, target) in pointers), None)
@@ -480,18 +480,18 @@ def main():
                 continue
             taken[(static, alias)] = alias.count(':')
             used_aliases.add(place)
-            sides[static].append(f'    ZQ_METHOD("{alias}", {pointers[(static, target)]}),')
-        lists = []
-        for static, label in ((False, 'instance'), (True, 'class')):
-            if sides[static]:
-                out.append(f'static const ZQ_Method_Entry k_{cls}_{label}[] = {{')
-                out += sides[static]
-                out.append('};')
-                lists.append(f'ZQ_Method_List(k_{cls}_{label})')
-            else:
-                lists.append('ZQ_Method_List()')
-        definitions.append(f'extern "C" const ZQ_Generated_Methods zq_generated_methods_{cls} = '
-                           f'{{{lists[0]}, {lists[1]}}};')
+            sides[static].append(f'ZQ_METHOD("{alias}", {pointers[(static, target)]})')
+        # The lists are written by code on the class's first look-up (see
+        # ZQ_Generated_Writer): addresses taken relative to the code need
+        # no relocation when the library loads.
+        entries = sides[False] + sides[True]
+        definitions.append(f'extern "C" __attribute__((visibility("hidden"))) void '
+                           f'zq_generated_methods_{cls}(ZQ_Generated_Methods *out) {{')
+        if entries:
+            definitions.append(f'  ZQ_Method_Entry *e = ZQ_generated_entries(out, {len(sides[False])}, '
+                               f'{len(sides[True])});')
+            definitions += [f'  e[{i}] = {entry};' for i, entry in enumerate(entries)]
+        definitions.append('}')
     for _, members in interfaces:
         for m in members:
             if selector_for(m.name, m.argc, spellings) is not None:

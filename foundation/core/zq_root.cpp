@@ -17,7 +17,7 @@ const ZQ_Method_Entry k_root_class_methods[] = {
 
 }  // namespace
 
-extern "C" const ZQ_Generated_Methods zq_generated_methods_ZQ_Root __attribute__((weak));
+extern "C" void zq_generated_methods_ZQ_Root(ZQ_Generated_Methods *) __attribute__((weak, visibility("hidden")));
 
 ZQ_Class *ZQ_Root::KOF_class_record() {
   static ZQ_Class record("ZQ_Root", nullptr, []() -> ZQ_Root * { return new ZQ_Root; },
@@ -26,7 +26,7 @@ ZQ_Class *ZQ_Root::KOF_class_record() {
   return &record;
 }
 
-static const ZQ_Class_Registrar zq_registrar_ZQ_Root(&ZQ_Root::KOF_class_record);
+static const ZQ_Class_Registrar zq_registrar_ZQ_Root("ZQ_Root", &ZQ_Root::KOF_class_record);
 
 ZQ_Class *ZQ_Root::get_KOF_class() const { return KOF_class_record(); }
 

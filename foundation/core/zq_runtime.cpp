@@ -51,9 +51,29 @@ extern "C" ZQ_Selector KOF_selector_from_name(const char *name) {
 
 namespace {
 
+// A registered class: the function that makes its record, and the record
+// once made.
+struct Class_Registration {
+  ZQ_Class *(*record)();
+  ZQ_Class *made;
+};
+
 struct Class_Registry {
   std::shared_mutex lock;
-  std::unordered_map<std::string_view, ZQ_Class *> by_name;
+  std::unordered_map<std::string_view, Class_Registration> by_name;
+  // Registered since the last look-up, in order (a later registration of a
+  // name replaces an earlier one).
+  std::vector<std::pair<const char *, ZQ_Class *(*)()>> pending;
+
+  // With the lock held for writing.
+  void enter_pending() {
+    for (const auto &[name, record] : pending) by_name[std::string_view(name)] = Class_Registration{record, nullptr};
+    pending.clear();
+  }
+  static ZQ_Class *made(Class_Registration &registration) {
+    if (!registration.made) registration.made = registration.record();
+    return registration.made;
+  }
 };
 
 Class_Registry &class_registry() {
@@ -63,19 +83,20 @@ Class_Registry &class_registry() {
 
 }  // namespace
 
-ZQ_Class_Registrar::ZQ_Class_Registrar(ZQ_Class *(*record)()) {
-  ZQ_Class *cls = record();
+ZQ_Class_Registrar::ZQ_Class_Registrar(const char *name, ZQ_Class *(*record)()) {
   Class_Registry &registry = class_registry();
   std::unique_lock write(registry.lock);
-  registry.by_name[cls->name] = cls;
+  registry.pending.emplace_back(name, record);
 }
 
 void ZQ_for_each_class(void (*visit)(ZQ_Class *cls, void *context), void *context) {
   std::vector<ZQ_Class *> classes;
   {
     Class_Registry &registry = class_registry();
-    std::shared_lock read(registry.lock);
-    for (const auto &[name, cls] : registry.by_name) classes.push_back(cls);
+    std::unique_lock write(registry.lock);
+    registry.enter_pending();
+    classes.reserve(registry.by_name.size());
+    for (auto &[name, registration] : registry.by_name) classes.push_back(Class_Registry::made(registration));
   }
   for (ZQ_Class *cls : classes) visit(cls, context);
 }
@@ -83,9 +104,19 @@ void ZQ_for_each_class(void (*visit)(ZQ_Class *cls, void *context), void *contex
 extern "C" ZQ_Class *KOF_class_from_name(const char *name) {
   if (!name) return nullptr;
   Class_Registry &registry = class_registry();
-  std::shared_lock read(registry.lock);
-  auto it = registry.by_name.find(std::string_view(name));
-  return it == registry.by_name.end() ? nullptr : it->second;
+  std::string_view key(name);
+  {
+    std::shared_lock read(registry.lock);
+    if (registry.pending.empty()) {
+      auto it = registry.by_name.find(key);
+      if (it == registry.by_name.end()) return nullptr;
+      if (it->second.made) return it->second.made;
+    }
+  }
+  std::unique_lock write(registry.lock);
+  registry.enter_pending();
+  auto it = registry.by_name.find(key);
+  return it == registry.by_name.end() ? nullptr : Class_Registry::made(it->second);
 }
 
 // ---- Class records ----------------------------------------------------------
@@ -138,10 +169,17 @@ struct ZQ_Class_Tables {
 
 ZQ_Class::ZQ_Class(const char *class_name, ZQ_Class *super, ZQ_Factory make,
                    ZQ_Method_List instance_list, ZQ_Method_List class_list,
-                   const ZQ_Generated_Methods *generated)
+                   ZQ_Generated_Writer generated)
     : name(class_name), superclass(super), factory(make),
       instance_methods(instance_list), class_methods(class_list),
-      generated_methods(generated) {}
+      generated_writer_(generated) {}
+
+ZQ_Method_Entry *ZQ_generated_entries(ZQ_Generated_Methods *out, size_t instance_count, size_t class_count) {
+  auto *entries = new ZQ_Method_Entry[instance_count + class_count];  // lives until exit
+  out->instance_methods = ZQ_Method_List(entries, instance_count);
+  out->class_methods = ZQ_Method_List(entries + instance_count, class_count);
+  return entries;
+}
 
 namespace {
 std::mutex &tables_lock() {
@@ -149,6 +187,21 @@ std::mutex &tables_lock() {
   return *lock;
 }
 }  // namespace
+
+// Called with the tables' lock held.
+const ZQ_Generated_Methods *ZQ_Class::generated_methods_locked() const {
+  if (!generated_ && generated_writer_) {
+    auto *lists = new ZQ_Generated_Methods;  // lives until exit
+    generated_writer_(lists);
+    generated_ = lists;
+  }
+  return generated_;
+}
+
+const ZQ_Generated_Methods *ZQ_Class::generated_methods() const {
+  std::lock_guard guard(tables_lock());
+  return generated_methods_locked();
+}
 
 const ZQ_Class_Tables &ZQ_Class::tables() const {
   // The pointer is published once under the lock and never changes after.
@@ -169,9 +222,9 @@ const ZQ_Class_Tables &ZQ_Class::tables() const {
   // within a class the hand-written entries come after the generated ones.
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     const ZQ_Class *c = *it;
-    if (c->generated_methods) {
-      add(instance_side, c->generated_methods->instance_methods);
-      add(class_side, c->generated_methods->class_methods);
+    if (const ZQ_Generated_Methods *generated = c->generated_methods_locked()) {
+      add(instance_side, generated->instance_methods);
+      add(class_side, generated->class_methods);
     }
     add(instance_side, c->instance_methods);
     add(class_side, c->class_methods);

@@ -49,24 +49,39 @@ struct ZQ_Method_Entry {
   char argument_type(unsigned i) const { return types[i + 1]; }
 };
 
-// A view on a static table of entries.
+// A view on a table of entries.
 struct ZQ_Method_List {
   const ZQ_Method_Entry *entries = nullptr;
   size_t count = 0;
   constexpr ZQ_Method_List() = default;
   template <size_t N>
   constexpr ZQ_Method_List(const ZQ_Method_Entry (&table)[N]) : entries(table), count(N) {}
+  constexpr ZQ_Method_List(const ZQ_Method_Entry *table, size_t length) : entries(table), count(length) {}
 };
 
 typedef ZQ_Root *(*ZQ_Factory)();
 
 // The operations a library's build writes for a class from its header
-// (every public operation member), found by the class's record when it is
-// defined. A class the generator has not seen has none (weak symbol).
+// (every public operation member).
 struct ZQ_Generated_Methods {
   ZQ_Method_List instance_methods;
   ZQ_Method_List class_methods;
 };
+
+// The generated function zq_generated_methods_<Name> that writes a class's
+// generated lists into `out` when the class's tables are first needed. The
+// lists are written by code rather than laid out as data: a table of
+// pointers would have to be relocated, page by page, every time a program
+// loads the library, while code that takes addresses relative to itself
+// needs nothing done at load. It is hidden inside its library and found by
+// the class's record through a weak reference (nil for a class the
+// generator has not seen).
+typedef void (*ZQ_Generated_Writer)(ZQ_Generated_Methods *out);
+
+// For a generated writer: room for the class's entries, `instance_count`
+// instance entries then `class_count` class entries, which `out`'s lists
+// then cover. The entries live as long as the process.
+ZQ_Method_Entry *ZQ_generated_entries(ZQ_Generated_Methods *out, size_t instance_count, size_t class_count);
 
 struct ZQ_Class_Tables;
 
@@ -78,13 +93,10 @@ struct ZQ_Class {
   ZQ_Factory factory;
   ZQ_Method_List instance_methods;
   ZQ_Method_List class_methods;
-  // The generated lists; nil when the class has none. Hand-written entries
-  // of the same selector take precedence over generated ones.
-  const ZQ_Generated_Methods *generated_methods;
 
   ZQ_Class(const char *name, ZQ_Class *superclass, ZQ_Factory factory,
            ZQ_Method_List instance_methods, ZQ_Method_List class_methods,
-           const ZQ_Generated_Methods *generated = nullptr);
+           ZQ_Generated_Writer generated = nullptr);
   ZQ_Class(const ZQ_Class &) = delete;
   ZQ_Class &operator=(const ZQ_Class &) = delete;
 
@@ -107,15 +119,24 @@ struct ZQ_Class {
   // ZQ_Root::KOF_perform_selector_with_arguments).
   bool KOF_perform_selector_with_arguments(ZQ_Selector selector, const char *types,
                                            void *const *args, void *result) const;
+  // The generated lists, written on first use; nil when the class has
+  // none. Hand-written entries of the same selector take precedence over
+  // generated ones.
+  const ZQ_Generated_Methods *generated_methods() const;
 
  private:
   const ZQ_Class_Tables &tables() const;
+  const ZQ_Generated_Methods *generated_methods_locked() const;
+  ZQ_Generated_Writer generated_writer_;
+  mutable ZQ_Generated_Methods *generated_ = nullptr;
   mutable ZQ_Class_Tables *flattened_ = nullptr;
 };
 
-// Registers a class record by name when its library is loaded.
+// Registers a class by name when its library is loaded. Its record is made
+// when the class is first looked up by name (or listed), not at load: a
+// program pays at start only for noting the name.
 struct ZQ_Class_Registrar {
-  explicit ZQ_Class_Registrar(ZQ_Class *(*record)());
+  ZQ_Class_Registrar(const char *name, ZQ_Class *(*record)());
 };
 
 // Calls `visit` with every registered class, in no set order.
@@ -129,11 +150,13 @@ void ZQ_for_each_class(void (*visit)(ZQ_Class *cls, void *context), void *contex
 
 // Defines the record in the class's .cpp file and registers it.
 // The method lists are static ZQ_Method_Entry tables (see zq_method.h) or {}.
-// It also finds the class's generated lists, zq_generated_methods_<Name>,
-// written by the library's build (weak: absent for a class not generated).
+// It also finds the function that writes the class's generated lists,
+// zq_generated_methods_<Name>, written by the library's build (weak: absent
+// for a class not generated; hidden: found within the library without a
+// look-up at load).
 #define ZQ_DEFINE_CLASS(Name, Super, InstanceMethods, ClassMethods)             \
-  extern "C" const ZQ_Generated_Methods zq_generated_methods_##Name             \
-      __attribute__((weak));                                                    \
+  extern "C" void zq_generated_methods_##Name(ZQ_Generated_Methods *)           \
+      __attribute__((weak, visibility("hidden")));                              \
   ZQ_Class *Name::KOF_class_record() {                                          \
     static ZQ_Class zq_record(#Name, Super::KOF_class_record(),                 \
                               []() -> ZQ_Root * { return new Name; },           \
@@ -143,7 +166,7 @@ void ZQ_for_each_class(void (*visit)(ZQ_Class *cls, void *context), void *contex
     return &zq_record;                                                          \
   }                                                                             \
   ZQ_Class *Name::get_KOF_class() const { return KOF_class_record(); }         \
-  static const ZQ_Class_Registrar zq_registrar_##Name(&Name::KOF_class_record);
+  static const ZQ_Class_Registrar zq_registrar_##Name(#Name, &Name::KOF_class_record);
 
 // An autorelease scope: objects sent KOF_autorelease while it is the
 // innermost scope of the thread are released when it ends. Scopes nest

@@ -50,7 +50,7 @@ struct Check {
     if (library_base(cls) != base) return;
     check_types(cls, cls->instance_methods);
     check_types(cls, cls->class_methods);
-    const ZQ_Generated_Methods *g = cls->generated_methods;
+    const ZQ_Generated_Methods *g = cls->generated_methods();
     if (!g) {
       fault(std::string(cls->name) +
             ": no generated selector table (its header must sit beside a source the "

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -165,6 +166,68 @@ TEST(Runtime, MethodEntriesCarryTypesAndInvokeGenerically) {
   EXPECT_STREQ(dog->get_KOF_class()->KOF_instance_method_for_selector(ZQ_SEL("fetch:"))->types, "v@");
   EXPECT_STREQ(dog->get_KOF_class()->KOF_instance_method_for_selector(ZQ_SEL("KOF_is_kind_of_class:"))->types, "C#");
   dog->KOF_release();
+}
+
+// A class no other test touches, with generated lists written by hand the
+// way the build writes them: its record is made only when it is looked up
+// or listed, and its lists only when its tables are first needed.
+class Test_Kitten : public Test_Animal {
+  ZQ_DECLARE_CLASS(Test_Kitten)
+  int32_t purrs = 0;
+  void purr() { ++purrs; }
+  int32_t get_legs_twice() { return 2 * legs; }
+  static void litter() { ++g_census_calls; }
+};
+
+namespace {
+int g_kitten_writes = 0;
+const ZQ_Method_Entry k_kitten_methods[] = {
+    ZQ_METHOD("get_legs", &Test_Kitten::get_legs_twice),
+};
+}  // namespace
+
+extern "C" void zq_generated_methods_Test_Kitten(ZQ_Generated_Methods *out) {
+  ++g_kitten_writes;
+  ZQ_Method_Entry *e = ZQ_generated_entries(out, 2, 1);
+  e[0] = ZQ_METHOD("purr", &Test_Kitten::purr);
+  e[1] = ZQ_METHOD("get_legs", &Test_Kitten::get_legs);  // the hand-written entry wins
+  e[2] = ZQ_METHOD("litter", &Test_Kitten::litter);
+}
+
+ZQ_DEFINE_CLASS(Test_Kitten, Test_Animal, k_kitten_methods, {})
+
+TEST(Runtime, ClassesAreListedAndTheirGeneratedListsWrittenOnFirstUse) {
+  ZQ_Class *listed = nullptr;
+  ZQ_for_each_class(
+      [](ZQ_Class *cls, void *found) {
+        if (std::string_view(cls->name) == "Test_Kitten") *static_cast<ZQ_Class **>(found) = cls;
+      },
+      &listed);
+  ASSERT_EQ(listed, Test_Kitten::KOF_class_record());
+  EXPECT_EQ(listed->superclass, Test_Animal::KOF_class_record());
+  EXPECT_EQ(KOF_class_from_name("Test_Kitten"), listed);
+
+  auto *kitten = static_cast<Test_Kitten *>(listed->KOF_alloc()->KOF_init());
+  EXPECT_TRUE(kitten->KOF_responds_to_selector(ZQ_SEL("purr")));
+  EXPECT_FALSE(kitten->KOF_responds_to_selector(ZQ_SEL("fetch:")));
+  EXPECT_TRUE(listed->KOF_responds_to_selector(ZQ_SEL("litter")));
+  EXPECT_FALSE(listed->KOF_responds_to_selector(ZQ_SEL("purr")));
+  kitten->KOF_perform_selector(ZQ_SEL("purr"));
+  EXPECT_EQ(kitten->purrs, 1);
+  int32_t legs = 0;
+  listed->KOF_instance_method_for_selector(ZQ_SEL("get_legs"))->invoke(kitten, nullptr, &legs);
+  EXPECT_EQ(legs, 8);
+
+  const ZQ_Generated_Methods *generated = listed->generated_methods();
+  ASSERT_NE(generated, nullptr);
+  EXPECT_EQ(generated, listed->generated_methods());
+  EXPECT_EQ(g_kitten_writes, 1);
+  ASSERT_EQ(generated->instance_methods.count, 2u);
+  ASSERT_EQ(generated->class_methods.count, 1u);
+  EXPECT_STREQ(generated->class_methods.entries[0].name, "litter");
+  // A class the build wrote nothing for has no generated lists.
+  EXPECT_EQ(Test_Dog::KOF_class_record()->generated_methods(), nullptr);
+  kitten->KOF_release();
 }
 
 TEST(Runtime, ReferenceCountingFreesAtZero) {

@@ -172,6 +172,49 @@ bool png_write(const ZQP_Bitmap &bitmap, int32_t level, bool up_filter, std::vec
 
 // ---- JPEG ----
 
+// libjpeg is loaded on first use like libtiff below: a program that reads
+// and writes no JPEG picture does not map it at start-up.
+#define ZQP_IMAGES_JPEG_FUNCTIONS(F) \
+  F(jpeg_std_error) \
+  F(jpeg_CreateDecompress) \
+  F(jpeg_destroy_decompress) \
+  F(jpeg_mem_src) \
+  F(jpeg_read_header) \
+  F(jpeg_has_multiple_scans) \
+  F(jpeg_start_decompress) \
+  F(jpeg_read_scanlines) \
+  F(jpeg_finish_decompress) \
+  F(jpeg_CreateCompress) \
+  F(jpeg_destroy_compress) \
+  F(jpeg_mem_dest) \
+  F(jpeg_set_defaults) \
+  F(jpeg_set_quality) \
+  F(jpeg_start_compress) \
+  F(jpeg_write_scanlines) \
+  F(jpeg_finish_compress)
+
+struct ZQP_Images_Jpeg {
+#define ZQP_IMAGES_JPEG_SLOT(name) decltype(&::name) name = nullptr;
+  ZQP_IMAGES_JPEG_FUNCTIONS(ZQP_IMAGES_JPEG_SLOT)
+#undef ZQP_IMAGES_JPEG_SLOT
+};
+
+// The table, or nil with the report in `error`.
+const ZQP_Images_Jpeg *images_jpeg(std::string *error) {
+  static ZQP_Optional_Library library("JPEG reading and writing", ZQP_JPEG_SONAME);
+  static ZQP_Images_Jpeg table;
+  const bool loaded = library.load(
+      [](ZQP_Optional_Library &found) {
+#define ZQP_IMAGES_JPEG_BIND(name) found.bind_function(#name, table.name);
+        ZQP_IMAGES_JPEG_FUNCTIONS(ZQP_IMAGES_JPEG_BIND)
+#undef ZQP_IMAGES_JPEG_BIND
+      },
+      error);
+  return loaded ? &table : nullptr;
+}
+#undef ZQP_IMAGES_JPEG_FUNCTIONS
+
+
 struct Jpeg_Error {
   jpeg_error_mgr manager;
   jmp_buf jump;
@@ -193,43 +236,45 @@ void jpeg_density(ZQP_Bitmap *out, int unit, double x, double y) {
 bool jpeg_read(const uint8_t *bytes, size_t length, ZQP_Bitmap *out, std::string *error, bool size_only,
                uint32_t *width_out, uint32_t *height_out) {
   if (length < 3 || bytes[0] != 0xFF || bytes[1] != 0xD8) return fail(error, "not a JPEG file");
+  const ZQP_Images_Jpeg *api = images_jpeg(error);
+  if (!api) return false;
   jpeg_decompress_struct info;
   Jpeg_Error err;
-  info.err = jpeg_std_error(&err.manager);
+  info.err = api->jpeg_std_error(&err.manager);
   err.manager.error_exit = jpeg_error_exit;
   err.manager.output_message = jpeg_no_message;
   std::vector<uint8_t> row;
   if (setjmp(err.jump)) {
-    jpeg_destroy_decompress(&info);
+    api->jpeg_destroy_decompress(&info);
     return fail(error, "unreadable JPEG data");
   }
-  jpeg_create_decompress(&info);
+  api->jpeg_CreateDecompress(&info, JPEG_LIB_VERSION, sizeof info);
   // The decoder's working memory (a progressive picture keeps all its
   // coefficients) comes out of the decode budget with the pixels.
   const uint64_t budget = g_decode_budget.load();
   info.mem->max_memory_to_use = long(std::min<uint64_t>(budget, uint64_t(LONG_MAX)));
-  jpeg_mem_src(&info, bytes, static_cast<unsigned long>(length));
-  jpeg_read_header(&info, TRUE);
+  api->jpeg_mem_src(&info, bytes, static_cast<unsigned long>(length));
+  api->jpeg_read_header(&info, TRUE);
   if (!size_allowed(info.image_width, info.image_height)) {
-    jpeg_destroy_decompress(&info);
+    api->jpeg_destroy_decompress(&info);
     return fail(error, "JPEG picture too large");
   }
   if (size_only) {
     *width_out = info.image_width;
     *height_out = info.image_height;
-    jpeg_destroy_decompress(&info);
+    api->jpeg_destroy_decompress(&info);
     return true;
   }
   const uint32_t scan_limit = g_scan_limit.load();
-  if (jpeg_has_multiple_scans(&info) && jpeg_scan_count(bytes, length, scan_limit) > scan_limit) {
-    jpeg_destroy_decompress(&info);
+  if (api->jpeg_has_multiple_scans(&info) && jpeg_scan_count(bytes, length, scan_limit) > scan_limit) {
+    api->jpeg_destroy_decompress(&info);
     return fail(error, "JPEG picture has too many scans");
   }
   const uint64_t pixel_bytes = uint64_t(info.image_width) * info.image_height * 4;
   info.mem->max_memory_to_use = long(budget > pixel_bytes ? budget - pixel_bytes : 0);
   bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
-  jpeg_start_decompress(&info);
+  api->jpeg_start_decompress(&info);
   start_bitmap(out, info.output_width, info.output_height, ZQP_PIXELS_RGBA);
   jpeg_density(out, info.density_unit, info.X_density, info.Y_density);
   // Adobe writes CMYK JPEGs inverted.
@@ -237,7 +282,7 @@ bool jpeg_read(const uint8_t *bytes, size_t length, ZQP_Bitmap *out, std::string
   while (info.output_scanline < info.output_height) {
     uint8_t *line = out->pixels.data() + size_t(info.output_scanline) * out->bytes_per_row();
     JSAMPROW rows[1] = {line};
-    jpeg_read_scanlines(&info, rows, 1);
+    api->jpeg_read_scanlines(&info, rows, 1);
     if (cmyk) {
       for (uint32_t x = 0; x < info.output_width; ++x) {
         uint8_t *p = line + size_t(x) * 4;
@@ -250,48 +295,50 @@ bool jpeg_read(const uint8_t *bytes, size_t length, ZQP_Bitmap *out, std::string
       }
     }
   }
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
+  api->jpeg_finish_decompress(&info);
+  api->jpeg_destroy_decompress(&info);
   return true;
 }
 
 bool jpeg_write(const ZQP_Bitmap &bitmap, const ZQP_Image_Write_Options &options, std::vector<uint8_t> *out,
                 std::string *error) {
+  const ZQP_Images_Jpeg *api = images_jpeg(error);
+  if (!api) return false;
   jpeg_compress_struct info;
   Jpeg_Error err;
-  info.err = jpeg_std_error(&err.manager);
+  info.err = api->jpeg_std_error(&err.manager);
   err.manager.error_exit = jpeg_error_exit;
   err.manager.output_message = jpeg_no_message;
   unsigned char *buffer = nullptr;
   unsigned long size = 0;
   if (setjmp(err.jump)) {
-    jpeg_destroy_compress(&info);
+    api->jpeg_destroy_compress(&info);
     free(buffer);
     return fail(error, "JPEG writing failed");
   }
-  jpeg_create_compress(&info);
-  jpeg_mem_dest(&info, &buffer, &size);
+  api->jpeg_CreateCompress(&info, JPEG_LIB_VERSION, sizeof info);
+  api->jpeg_mem_dest(&info, &buffer, &size);
   info.image_width = bitmap.width;
   info.image_height = bitmap.height;
   info.input_components = 4;
   info.in_color_space = bitmap.layout == ZQP_PIXELS_CMYK ? JCS_CMYK : JCS_EXT_RGBX;
-  jpeg_set_defaults(&info);
+  api->jpeg_set_defaults(&info);
   if (options.compression_factor > 0)
-    jpeg_set_quality(&info, std::clamp(int(std::lround(options.compression_factor * 100)), 1, 100), TRUE);
+    api->jpeg_set_quality(&info, std::clamp(int(std::lround(options.compression_factor * 100)), 1, 100), TRUE);
   if (bitmap.x_resolution > 0 && bitmap.y_resolution > 0) {
     info.write_JFIF_header = TRUE;
     info.density_unit = 1;
     info.X_density = uint16_t(std::clamp(std::lround(bitmap.x_resolution), 1L, 65535L));
     info.Y_density = uint16_t(std::clamp(std::lround(bitmap.y_resolution), 1L, 65535L));
   }
-  jpeg_start_compress(&info, TRUE);
+  api->jpeg_start_compress(&info, TRUE);
   while (info.next_scanline < info.image_height) {
     JSAMPROW rows[1] = {const_cast<JSAMPROW>(bitmap.pixels.data() + size_t(info.next_scanline) * bitmap.bytes_per_row())};
-    jpeg_write_scanlines(&info, rows, 1);
+    api->jpeg_write_scanlines(&info, rows, 1);
   }
-  jpeg_finish_compress(&info);
+  api->jpeg_finish_compress(&info);
   out->assign(buffer, buffer + size);
-  jpeg_destroy_compress(&info);
+  api->jpeg_destroy_compress(&info);
   free(buffer);
   return true;
 }
@@ -499,6 +546,49 @@ bool tiff_write_image(const ZQP_Bitmap &bitmap, std::vector<uint8_t> *out, std::
 
 // ---- GIF ----
 
+// giflib is loaded on first use like libtiff: a program that reads
+// and writes no GIF picture does not map it at start-up.
+#define ZQP_IMAGES_GIF_FUNCTIONS(F) \
+  F(DGifOpen) \
+  F(DGifCloseFile) \
+  F(DGifGetRecordType) \
+  F(DGifGetExtension) \
+  F(DGifExtensionToGCB) \
+  F(DGifGetExtensionNext) \
+  F(DGifGetImageDesc) \
+  F(DGifGetLine) \
+  F(GifMakeMapObject) \
+  F(GifFreeMapObject) \
+  F(EGifOpen) \
+  F(EGifPutScreenDesc) \
+  F(EGifGCBToExtension) \
+  F(EGifPutExtension) \
+  F(EGifPutImageDesc) \
+  F(EGifPutLine) \
+  F(EGifCloseFile)
+
+struct ZQP_Images_Gif {
+#define ZQP_IMAGES_GIF_SLOT(name) decltype(&::name) name = nullptr;
+  ZQP_IMAGES_GIF_FUNCTIONS(ZQP_IMAGES_GIF_SLOT)
+#undef ZQP_IMAGES_GIF_SLOT
+};
+
+// The table, or nil with the report in `error`.
+const ZQP_Images_Gif *images_gif(std::string *error) {
+  static ZQP_Optional_Library library("GIF reading and writing", ZQP_GIF_SONAME);
+  static ZQP_Images_Gif table;
+  const bool loaded = library.load(
+      [](ZQP_Optional_Library &found) {
+#define ZQP_IMAGES_GIF_BIND(name) found.bind_function(#name, table.name);
+        ZQP_IMAGES_GIF_FUNCTIONS(ZQP_IMAGES_GIF_BIND)
+#undef ZQP_IMAGES_GIF_BIND
+      },
+      error);
+  return loaded ? &table : nullptr;
+}
+#undef ZQP_IMAGES_GIF_FUNCTIONS
+
+
 struct Gif_Reader {
   const uint8_t *bytes;
   size_t length;
@@ -517,19 +607,21 @@ int gif_read_from_memory(GifFileType *gif, GifByteType *data, int count) {
 bool gif_read(const uint8_t *bytes, size_t length, ZQP_Bitmap *out, std::string *error, bool size_only,
               uint32_t *width_out, uint32_t *height_out) {
   if (length < 6 || memcmp(bytes, "GIF", 3) != 0) return fail(error, "not a GIF file");
+  const ZQP_Images_Gif *api = images_gif(error);
+  if (!api) return false;
   Gif_Reader reader{bytes, length, 0};
   int code = 0;
-  GifFileType *gif = DGifOpen(&reader, gif_read_from_memory, &code);
+  GifFileType *gif = api->DGifOpen(&reader, gif_read_from_memory, &code);
   if (!gif) return fail(error, "unreadable GIF data");
   uint32_t width = uint32_t(std::max(0, gif->SWidth)), height = uint32_t(std::max(0, gif->SHeight));
   if (!size_allowed(width, height)) {
-    DGifCloseFile(gif, &code);
+    api->DGifCloseFile(gif, &code);
     return fail(error, "GIF picture too large");
   }
   if (size_only) {
     *width_out = width;
     *height_out = height;
-    DGifCloseFile(gif, &code);
+    api->DGifCloseFile(gif, &code);
     return true;
   }
   // The first picture, read record by record so its size is checked before
@@ -537,25 +629,25 @@ bool gif_read(const uint8_t *bytes, size_t length, ZQP_Bitmap *out, std::string 
   int transparent = -1;
   GifRecordType record;
   for (;;) {
-    if (DGifGetRecordType(gif, &record) != GIF_OK || record == TERMINATE_RECORD_TYPE) {
-      DGifCloseFile(gif, &code);
+    if (api->DGifGetRecordType(gif, &record) != GIF_OK || record == TERMINATE_RECORD_TYPE) {
+      api->DGifCloseFile(gif, &code);
       return fail(error, "unreadable GIF data");
     }
     if (record == EXTENSION_RECORD_TYPE) {
       int function = 0;
       GifByteType *extension = nullptr;
-      if (DGifGetExtension(gif, &function, &extension) != GIF_OK) {
-        DGifCloseFile(gif, &code);
+      if (api->DGifGetExtension(gif, &function, &extension) != GIF_OK) {
+        api->DGifCloseFile(gif, &code);
         return fail(error, "unreadable GIF data");
       }
       if (function == GRAPHICS_EXT_FUNC_CODE && extension && extension[0] >= 4) {
         GraphicsControlBlock control;
-        if (DGifExtensionToGCB(extension[0], extension + 1, &control) == GIF_OK)
+        if (api->DGifExtensionToGCB(extension[0], extension + 1, &control) == GIF_OK)
           transparent = control.TransparentColor;
       }
       while (extension) {
-        if (DGifGetExtensionNext(gif, &extension) != GIF_OK) {
-          DGifCloseFile(gif, &code);
+        if (api->DGifGetExtensionNext(gif, &extension) != GIF_OK) {
+          api->DGifCloseFile(gif, &code);
           return fail(error, "unreadable GIF data");
         }
       }
@@ -563,20 +655,20 @@ bool gif_read(const uint8_t *bytes, size_t length, ZQP_Bitmap *out, std::string 
     }
     if (record == IMAGE_DESC_RECORD_TYPE) break;
   }
-  if (DGifGetImageDesc(gif) != GIF_OK) {
-    DGifCloseFile(gif, &code);
+  if (api->DGifGetImageDesc(gif) != GIF_OK) {
+    api->DGifCloseFile(gif, &code);
     return fail(error, "unreadable GIF data");
   }
   const GifImageDesc &desc = gif->Image;
   const ColorMapObject *map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
   long left = desc.Left, top = desc.Top, frame_width = desc.Width, frame_height = desc.Height;
   if (!map || !size_allowed(uint64_t(std::max(0L, frame_width)), uint64_t(std::max(0L, frame_height)))) {
-    DGifCloseFile(gif, &code);
+    api->DGifCloseFile(gif, &code);
     return fail(error, "unreadable GIF data");
   }
   // The frame's raster and the picture's pixels share the decode budget.
   if (uint64_t(frame_width) * uint64_t(frame_height) + uint64_t(width) * height * 4 > g_decode_budget.load()) {
-    DGifCloseFile(gif, &code);
+    api->DGifCloseFile(gif, &code);
     return fail(error, "GIF picture too large");
   }
   std::vector<GifPixelType> raster(size_t(frame_width) * size_t(frame_height));
@@ -586,8 +678,8 @@ bool gif_read(const uint8_t *bytes, size_t length, ZQP_Bitmap *out, std::string 
   for (int pass = 0; pass < passes; ++pass) {
     int first = desc.Interlace ? offsets[pass] : 0, step = desc.Interlace ? steps[pass] : 1;
     for (long y = first; y < frame_height; y += step) {
-      if (DGifGetLine(gif, raster.data() + size_t(y) * size_t(frame_width), int(frame_width)) != GIF_OK) {
-        DGifCloseFile(gif, &code);
+      if (api->DGifGetLine(gif, raster.data() + size_t(y) * size_t(frame_width), int(frame_width)) != GIF_OK) {
+        api->DGifCloseFile(gif, &code);
         return fail(error, "unreadable GIF data");
       }
     }
@@ -606,7 +698,7 @@ bool gif_read(const uint8_t *bytes, size_t length, ZQP_Bitmap *out, std::string 
       p[0] = color.Red, p[1] = color.Green, p[2] = color.Blue, p[3] = 255;
     }
   }
-  DGifCloseFile(gif, &code);
+  api->DGifCloseFile(gif, &code);
   return true;
 }
 
@@ -619,6 +711,8 @@ int gif_write_to_vector(GifFileType *gif, const GifByteType *data, int count) {
 bool gif_write(const ZQP_Bitmap &bitmap, std::vector<uint8_t> *out, std::string *error) {
   if (bitmap.layout != ZQP_PIXELS_RGBA) return fail(error, "GIF takes RGBA pixels only");
   if (bitmap.width > 0xFFFF || bitmap.height > 0xFFFF) return fail(error, "GIF picture too large");
+  const ZQP_Images_Gif *api = images_gif(error);
+  if (!api) return false;
   // Exact palette when the picture has at most 255 opaque colours, else a
   // 6 x 7 x 6 colour cube; index 255 is transparent.
   size_t count = size_t(bitmap.width) * bitmap.height;
@@ -631,7 +725,7 @@ bool gif_write(const ZQP_Bitmap &bitmap, std::vector<uint8_t> *out, std::string 
     uint32_t key = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
     if (palette.emplace(key, int(palette.size())).second && palette.size() > 255) exact = false;
   }
-  ColorMapObject *map = GifMakeMapObject(256, nullptr);
+  ColorMapObject *map = api->GifMakeMapObject(256, nullptr);
   if (!map) return fail(error, "out of memory");
   if (exact) {
     for (auto &[key, index] : palette)
@@ -655,21 +749,21 @@ bool gif_write(const ZQP_Bitmap &bitmap, std::vector<uint8_t> *out, std::string 
   }
   out->clear();
   int code = 0;
-  GifFileType *gif = EGifOpen(out, gif_write_to_vector, &code);
+  GifFileType *gif = api->EGifOpen(out, gif_write_to_vector, &code);
   if (!gif) {
-    GifFreeMapObject(map);
+    api->GifFreeMapObject(map);
     return fail(error, "GIF writing failed");
   }
-  bool ok = EGifPutScreenDesc(gif, int(bitmap.width), int(bitmap.height), 8, 0, map) == GIF_OK;
+  bool ok = api->EGifPutScreenDesc(gif, int(bitmap.width), int(bitmap.height), 8, 0, map) == GIF_OK;
   GraphicsControlBlock control = {DISPOSAL_UNSPECIFIED, false, 0, 255};
   GifByteType extension[4];
-  EGifGCBToExtension(&control, extension);
-  ok = ok && EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK;
-  ok = ok && EGifPutImageDesc(gif, 0, 0, int(bitmap.width), int(bitmap.height), false, nullptr) == GIF_OK;
+  api->EGifGCBToExtension(&control, extension);
+  ok = ok && api->EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK;
+  ok = ok && api->EGifPutImageDesc(gif, 0, 0, int(bitmap.width), int(bitmap.height), false, nullptr) == GIF_OK;
   for (uint32_t y = 0; y < bitmap.height && ok; ++y)
-    ok = EGifPutLine(gif, indices.data() + size_t(y) * bitmap.width, int(bitmap.width)) == GIF_OK;
-  if (EGifCloseFile(gif, &code) != GIF_OK) ok = false;
-  GifFreeMapObject(map);
+    ok = api->EGifPutLine(gif, indices.data() + size_t(y) * bitmap.width, int(bitmap.width)) == GIF_OK;
+  if (api->EGifCloseFile(gif, &code) != GIF_OK) ok = false;
+  api->GifFreeMapObject(map);
   if (!ok) {
     out->clear();
     return fail(error, "GIF writing failed");

@@ -1,5 +1,7 @@
 #include "platform/random/zqp_password_hash.h"
 
+#include "platform/loader/zqp_optional_library.h"
+
 #include <sodium.h>
 
 #include <atomic>
@@ -8,13 +10,37 @@
 
 namespace {
 
+// libsodium is loaded on first use: a program that never hashes a password
+// does not map it at start-up.
+#define ZQP_SODIUM_FUNCTIONS(X) \
+  X(sodium_init)                \
+  X(crypto_pwhash_str_alg)      \
+  X(crypto_pwhash_str_verify)
+
+struct Password_Hash_Sodium {
+#define ZQP_SODIUM_SLOT(name) decltype(&::name) name = nullptr;
+  ZQP_SODIUM_FUNCTIONS(ZQP_SODIUM_SLOT)
+#undef ZQP_SODIUM_SLOT
+};
+
+// The table once the library is loaded and started; nil (reported once in
+// the system log, naming the library) when it cannot be.
+const Password_Hash_Sodium *password_hash_sodium() {
+  static ZQP_Optional_Library library("Password hashing", ZQP_SODIUM_SONAME);
+  static Password_Hash_Sodium table;
+  static const bool ready = [] {
+#define ZQP_SODIUM_BIND(name) found.bind_function(#name, table.name);
+    if (!library.load([](ZQP_Optional_Library &found) { ZQP_SODIUM_FUNCTIONS(ZQP_SODIUM_BIND) }, nullptr))
+      return false;
+#undef ZQP_SODIUM_BIND
+    return table.sodium_init() >= 0;
+  }();
+  return ready ? &table : nullptr;
+}
+#undef ZQP_SODIUM_FUNCTIONS
+
 std::atomic<uint64_t> password_hash_passes{crypto_pwhash_OPSLIMIT_INTERACTIVE};
 std::atomic<size_t> password_hash_memory{crypto_pwhash_MEMLIMIT_INTERACTIVE};
-
-bool password_hash_ready() {
-  static const bool ready = sodium_init() >= 0;
-  return ready;
-}
 
 constexpr char password_hash_prefix[] = "$argon2id$";
 
@@ -39,8 +65,9 @@ uint32_t ZQP_password_hash(const char *password, size_t length, char *out) {
   static_assert(crypto_pwhash_STRBYTES <= ZQP_PASSWORD_HASH_CAPACITY);
   if (!out) return 0;
   out[0] = 0;
-  if (!password_hash_ready() || (!password && length)) return 0;
-  if (crypto_pwhash_str_alg(out, password ? password : "", length, password_hash_passes.load(),
+  const Password_Hash_Sodium *sodium = password_hash_sodium();
+  if (!sodium || (!password && length)) return 0;
+  if (sodium->crypto_pwhash_str_alg(out, password ? password : "", length, password_hash_passes.load(),
                             password_hash_memory.load(), crypto_pwhash_ALG_ARGON2ID13) != 0) {
     out[0] = 0;
     return 0;
@@ -55,9 +82,11 @@ int ZQP_is_password_hash(const char *text, size_t length) {
 }
 
 int ZQP_password_verify(const char *stored, size_t stored_length, const char *password, size_t length) {
-  if (!ZQP_is_password_hash(stored, stored_length) || !password_hash_ready() || (!password && length)) return 0;
+  if (!ZQP_is_password_hash(stored, stored_length) || (!password && length)) return 0;
+  const Password_Hash_Sodium *sodium = password_hash_sodium();
+  if (!sodium) return 0;
   // The library reads a zero-terminated string.
   const std::string text(stored, stored_length);
-  return crypto_pwhash_str_verify(text.c_str(), password ? password : "", length) == 0;
+  return sodium->crypto_pwhash_str_verify(text.c_str(), password ? password : "", length) == 0;
 }
 }

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <atomic>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/images/zqp_images.h"
 #include "platform/log/zqp_system_log.h"
 
 namespace optional_library_test {
@@ -78,6 +82,24 @@ TEST(OptionalLibrary, LoadsOnceUnderConcurrentFirstUseAndCallsThroughTheTypedTab
   ASSERT_NE(table.cos, nullptr);
   EXPECT_EQ(table.cos(0.0), 1.0);
   EXPECT_EQ(table.cos(3.141592653589793), -1.0);
+}
+
+// The libraries the layer opens on first use are not among those it is
+// linked against, so a program that never uses them does not map them.
+TEST(OptionalLibrary, NoneOfTheOptionalLibrariesIsLinked) {
+  Dl_info info{};
+  ASSERT_NE(dladdr(reinterpret_cast<void *>(&ZQP_image_read), &info), 0);
+  ASSERT_NE(info.dli_fname, nullptr);
+  FILE *pipe = popen(("objdump -p '" + std::string(info.dli_fname) + "' 2>/dev/null").c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string headers;
+  char chunk[4096];
+  for (size_t got; (got = fread(chunk, 1, sizeof chunk, pipe)) > 0;) headers.append(chunk, got);
+  pclose(pipe);
+  if (headers.find("NEEDED") == std::string::npos) GTEST_SKIP() << "no objdump to read " << info.dli_fname;
+  for (const char *optional : {"libpango", "libpoppler", "librsvg", "libcurl", "libssl", "libtiff", "libjpeg",
+                               "libgif", "libsodium"})
+    EXPECT_EQ(headers.find(optional), std::string::npos) << optional << " is linked:\n" << headers;
 }
 
 }  // namespace optional_library_test

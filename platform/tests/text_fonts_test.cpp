@@ -62,22 +62,10 @@ TEST(Fonts, FamiliesAndMembersAreListed) {
   EXPECT_NE(std::find(names.begin(), names.end(), "FreeSerif-Italic"), names.end());
 }
 
-// The layer reaches pango only through its loaded-on-first-use table: the
-// library itself names no pango library among those it needs, and a line
-// drawn in a font still paints.
+// The layer reaches pango only through its loaded-on-first-use table (the
+// library names no pango library among those it needs: see the loader's
+// tests), and a line drawn in a font still paints.
 TEST(Fonts, PangoIsLoadedOnFirstUseNotLinked) {
-  Dl_info info{};
-  ASSERT_NE(dladdr(reinterpret_cast<void *>(&ZQP_font_named), &info), 0);
-  ASSERT_NE(info.dli_fname, nullptr);
-  FILE *pipe = popen(("objdump -p '" + std::string(info.dli_fname) + "' 2>/dev/null").c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string headers;
-  char chunk[4096];
-  for (size_t got; (got = fread(chunk, 1, sizeof chunk, pipe)) > 0;) headers.append(chunk, got);
-  pclose(pipe);
-  if (headers.find("NEEDED") == std::string::npos) GTEST_SKIP() << "no objdump to read " << info.dli_fname;
-  EXPECT_EQ(headers.find("libpango"), std::string::npos) << headers;
-
   cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 60, 20);
   cairo_t *context = cairo_create(surface);
   cairo_translate(context, 2, 15);

@@ -151,7 +151,7 @@ void KOS_Method_Piece::KOS_write_html_argument_row_into(int32_t row, KOF_String 
 // operation of its own (its members override the expression's, which its
 // base's table answers), so its generated table is empty by hand.
 ZQ_DEFINE_CLASS(KOS_Method_Piece, KOS_Expression, {}, {})
-extern "C" const ZQ_Generated_Methods zq_generated_methods_KOS_Method_Piece = {};
+extern "C" void zq_generated_methods_KOS_Method_Piece(ZQ_Generated_Methods *) {}
 
 // ---- Pieces ----
 
