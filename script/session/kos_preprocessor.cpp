@@ -204,6 +204,11 @@ uint32_t KOS_Preprocessor::KOS_preprocess_text_into_from(KOF_String *source, KOF
   const char *r = s;
   const char *d = s + (position < source->length ? position : source->length);
   ZQ_Ref<KOF_String> line((new KOF_String)->KOF_init_with_capacity(256));
+  // Each directive line's statement (and whatever else a line hands to the
+  // autorelease scope) goes once its output is appended: a long-lived
+  // context that preprocesses again and again, with no scope of its own
+  // around the call, keeps nothing of earlier texts.
+  ZQ_Autorelease_Scope line_scope;
   while (d < end) {
     if (KOS_pass_state == KOS_PASS_NONE && KOS_skip_state == KOS_SKIP_NONE && r < d) KOS_expand_run_end_into(r, d, output);
     // The directive line, continued past a backslash that only white
@@ -252,6 +257,7 @@ uint32_t KOS_Preprocessor::KOS_preprocess_text_into_from(KOF_String *source, KOF
     }
     const uint32_t next = p < end ? KOM_find_directive(p, uint32_t(end - p)) : 0xFFFFFFFFu;
     d = next == 0xFFFFFFFFu ? end : p + next;
+    line_scope.KOF_drain();
   }
   if (KOS_skip_state != KOS_SKIP_NONE)
     preprocessor_fault(KOS_context, "Source coded ended with skipping on.", KOM_SEVERITY_ALGORITHM_ERROR, nullptr, this,

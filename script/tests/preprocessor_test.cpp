@@ -3,6 +3,7 @@
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
+#include "foundation/core/zq_runtime.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "script/core/kom_fault_lists.h"
 #include "script/core/rtk_register.h"
@@ -171,6 +172,20 @@ TEST(Preprocessor, PassSectionsAndOtherDirectives) {
   preprocess(s, "#language Other\n");
   EXPECT_EQ(int32_t(KOS_source_language), KOS_LANGUAGE_UNKNOWN);
   KOS_source_language = KOS_LANGUAGE_KOM;
+}
+
+TEST(Preprocessor, RepeatedCallsOnOneContextKeepNothingBehind) {
+  // A long-lived context preprocesses again and again: each call gives the
+  // same text and leaves no object waiting on the thread.
+  KOM_Test_Script s;
+  ZQ_Autorelease_Scope scope;
+  for (const char *text : {"#define A 1\nA\n", "#foo bar\nx\n", "#if 1\nx\n#endif\n", "#pass\na\n#endpass\nb\n"}) {
+    const size_t held = ZQ_autorelease_pending_count();
+    const std::string first = preprocess(s, text);
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(preprocess(s, text), first) << text;
+    EXPECT_EQ(ZQ_autorelease_pending_count(), held) << text;
+  }
+  EXPECT_NE(s.compiler_faults().find("Preprocessor keyword not recognized."), std::string::npos);
 }
 
 TEST(Preprocessor, OutputRunsInTheInterpreterAndPassesThroughTheTranslator) {
