@@ -136,28 +136,34 @@ extern "C" _ffi_type *RTK_register_ffi_type(uint32_t code) {
   }
 }
 
-extern "C" void RTK_assign_register_from_native(RTK_Register *r, const void *address) {
-  size_t width = 0;
-  switch (r->RTK_register_type) {
-    case RTK_R_VOID: return;
+extern "C" uint32_t RTK_native_value_width(uint32_t code) {
+  switch (code) {
     case RTK_R_CHAR:
-    case RTK_R_UCHAR: width = 1; break;
+    case RTK_R_UCHAR: return 1;
     case RTK_R_SHORT:
-    case RTK_R_USHORT: width = 2; break;
+    case RTK_R_USHORT: return 2;
     case RTK_R_INT:
     case RTK_R_UNSIGNED:
-    case RTK_R_FLOAT: width = 4; break;
+    case RTK_R_FLOAT: return 4;
     case RTK_R_LONG:
     case RTK_R_ULONG:
     case RTK_R_LONGLONG:
     case RTK_R_ULONGLONG:
     case RTK_R_DOUBLE:
     case RTK_R_POINTER:
-    case RTK_R_ID: width = 8; break;
-    case RTK_R_LONGDOUBLE: width = std::numeric_limits<long double>::digits == 64 ? 10 : sizeof(long double); break;
-    default:
-      std::printf("FFI ASSIGN: ERROR %s\n", diagnostic_word(r->RTK_register_type));
-      return;
+    case RTK_R_ID: return 8;
+    default: return 0;
+  }
+}
+
+extern "C" void RTK_assign_register_from_native(RTK_Register *r, const void *address) {
+  const uint32_t code = r->RTK_register_type;
+  if (code == RTK_R_VOID) return;
+  size_t width = RTK_native_value_width(code);
+  if (code == RTK_R_LONGDOUBLE) width = std::numeric_limits<long double>::digits == 64 ? 10 : sizeof(long double);
+  if (!width) {
+    std::printf("FFI ASSIGN: ERROR %s\n", diagnostic_word(code));
+    return;
   }
   std::memcpy(r->RTK_register_value.RTK_bytes, address, width);
 }

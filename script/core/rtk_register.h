@@ -113,6 +113,10 @@ int RTK_is_register_true(const RTK_Register *r);
 double RTK_register_double_value(const RTK_Register *r);
 // The libffi type describing a value of the code to a native call.
 _ffi_type *RTK_register_ffi_type(uint32_t code);
+// The bytes a native value of the code takes in the payload: 1, 2, 4 or 8
+// for the integer, floating, pointer and object codes; 0 for any other
+// (void, long double, records, classes).
+uint32_t RTK_native_value_width(uint32_t code);
 // Stores the native value at `address` into the payload at the width of the
 // register's current code.
 void RTK_assign_register_from_native(RTK_Register *r, const void *address);

@@ -183,24 +183,9 @@ bool method_call_convert_integer(RTK_Register *r, char letter) {
 // The bytes an entry writes for a result of that register code (its
 // letter's width); 16 for a code a result letter does not stand for.
 uint32_t method_call_result_width(uint32_t code) {
-  switch (code) {
-    case RTK_R_CHAR:
-    case RTK_R_UCHAR: return 1;
-    case RTK_R_SHORT:
-    case RTK_R_USHORT: return 2;
-    case RTK_R_INT:
-    case RTK_R_UNSIGNED:
-    case RTK_R_FLOAT: return 4;
-    case RTK_R_LONG:
-    case RTK_R_ULONG:
-    case RTK_R_LONGLONG:
-    case RTK_R_ULONGLONG:
-    case RTK_R_DOUBLE:
-    case RTK_R_POINTER:
-    case RTK_R_ID:
-    case RTK_R_CLASS: return 8;
-    default: return 16;
-  }
+  if (code == RTK_R_CLASS) return 8;
+  const uint32_t width = RTK_native_value_width(code);
+  return width ? width : 16;
 }
 
 // Sends through the entry and writes its result of type T (the entry's
