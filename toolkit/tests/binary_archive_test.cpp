@@ -349,7 +349,9 @@ TEST(BinaryArchive, BadHeadersAreRefusedWithTheirMessages) {
     r->parse_failed = 0;
     std::string quiet = stderr_of([&] { r->KOT_read_archive(bytes.get()); });
     EXPECT_EQ(r->parse_failed, 1) << c.message;
-    if (std::strcmp(c.message, "Decoding from compressed archive failed.") != 0) EXPECT_EQ(quiet, "") << c.message;
+    if (std::strcmp(c.message, "Decoding from compressed archive failed.") != 0) {
+      EXPECT_EQ(quiet, "") << c.message;
+    }
     ZQ_Root *decoded = reinterpret_cast<ZQ_Root *>(1);
     quiet = stderr_of([&] { decoded = r->KOT_decode_root_object_from_string(nullptr, bytes.get()); });
     EXPECT_EQ(decoded, nullptr) << c.message;
@@ -615,7 +617,9 @@ TEST(BinaryArchive, LargeOutputsWriteTheSameBytesFreshAndWarm) {
     warm->KOT_encode_root_object(array.get());
     warm->KOT_encode_root_object(array.get());
     std::string bytes = bytes_of(fresh->get_KOT_encoding());
-    if (!form.compress) EXPECT_GT(bytes.size(), 1u << 20) << form.type;
+    if (!form.compress) {
+      EXPECT_GT(bytes.size(), 1u << 20) << form.type;
+    }
     EXPECT_EQ(bytes, bytes_of(warm->get_KOT_encoding())) << form.type << " " << int(form.compress);
 
     ZQ_Ref<KOF_String> copy(owned(bytes));
