@@ -69,7 +69,7 @@ TEST(Fonts, PangoIsLoadedOnFirstUseNotLinked) {
   cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 60, 20);
   cairo_t *context = cairo_create(surface);
   cairo_translate(context, 2, 15);
-  ZQP_font_draw_line(context, ZQP_font_named("Helvetica", 12), "Wide\xFFcut", false);
+  ZQP_font_draw_line(context, ZQP_font_named("Helvetica", 12), "Wide\xFF" "cut", false);
   cairo_destroy(context);
   cairo_surface_flush(surface);
   const unsigned char *pixels = cairo_image_surface_get_data(surface);
@@ -84,7 +84,7 @@ TEST(Fonts, PangoIsLoadedOnFirstUseNotLinked) {
   // "Wide" is drawn (the bytes from the invalid one on are not).
   EXPECT_GT(inked_columns, 15);
   EXPECT_LT(inked_columns, 40);
-  EXPECT_EQ(ZQP_utf8_valid_length("Wide\xFFcut", 8), 4u);
+  EXPECT_EQ(ZQP_utf8_valid_length("Wide\xFF" "cut", 8), 4u);
 }
 
 }  // namespace
