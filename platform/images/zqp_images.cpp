@@ -194,23 +194,13 @@ bool png_write(const ZQP_Bitmap &bitmap, int32_t level, bool up_filter, std::vec
   F(jpeg_finish_compress)
 
 struct ZQP_Images_Jpeg {
-#define ZQP_IMAGES_JPEG_SLOT(name) decltype(&::name) name = nullptr;
-  ZQP_IMAGES_JPEG_FUNCTIONS(ZQP_IMAGES_JPEG_SLOT)
-#undef ZQP_IMAGES_JPEG_SLOT
+  ZQP_IMAGES_JPEG_FUNCTIONS(ZQP_OPTIONAL_SLOT)
+  void bind(ZQP_Optional_Library &found) { ZQP_IMAGES_JPEG_FUNCTIONS(ZQP_OPTIONAL_BIND) }
 };
 
 // The table, or nil with the report in `error`.
 const ZQP_Images_Jpeg *images_jpeg(std::string *error) {
-  static ZQP_Optional_Library library("JPEG reading and writing", ZQP_JPEG_SONAME);
-  static ZQP_Images_Jpeg table;
-  const bool loaded = library.load(
-      [](ZQP_Optional_Library &found) {
-#define ZQP_IMAGES_JPEG_BIND(name) found.bind_function(#name, table.name);
-        ZQP_IMAGES_JPEG_FUNCTIONS(ZQP_IMAGES_JPEG_BIND)
-#undef ZQP_IMAGES_JPEG_BIND
-      },
-      error);
-  return loaded ? &table : nullptr;
+  return ZQP_optional_table<ZQP_Images_Jpeg>("JPEG reading and writing", ZQP_JPEG_SONAME, error);
 }
 #undef ZQP_IMAGES_JPEG_FUNCTIONS
 
@@ -411,23 +401,13 @@ int tiff_quiet(TIFF *, void *, const char *, const char *, va_list) { return 1; 
   F(TIFFWriteScanline)
 
 struct ZQP_Images_Tiff {
-#define ZQP_IMAGES_TIFF_SLOT(name) decltype(&::name) name = nullptr;
-  ZQP_IMAGES_TIFF_FUNCTIONS(ZQP_IMAGES_TIFF_SLOT)
-#undef ZQP_IMAGES_TIFF_SLOT
+  ZQP_IMAGES_TIFF_FUNCTIONS(ZQP_OPTIONAL_SLOT)
+  void bind(ZQP_Optional_Library &found) { ZQP_IMAGES_TIFF_FUNCTIONS(ZQP_OPTIONAL_BIND) }
 };
 
 // The table, or nil with the report in `error`.
 const ZQP_Images_Tiff *images_tiff(std::string *error) {
-  static ZQP_Optional_Library library("TIFF reading and writing", ZQP_TIFF_SONAME);
-  static ZQP_Images_Tiff table;
-  const bool loaded = library.load(
-      [](ZQP_Optional_Library &found) {
-#define ZQP_IMAGES_TIFF_BIND(name) found.bind_function(#name, table.name);
-        ZQP_IMAGES_TIFF_FUNCTIONS(ZQP_IMAGES_TIFF_BIND)
-#undef ZQP_IMAGES_TIFF_BIND
-      },
-      error);
-  return loaded ? &table : nullptr;
+  return ZQP_optional_table<ZQP_Images_Tiff>("TIFF reading and writing", ZQP_TIFF_SONAME, error);
 }
 #undef ZQP_IMAGES_TIFF_FUNCTIONS
 
@@ -568,23 +548,13 @@ bool tiff_write_image(const ZQP_Bitmap &bitmap, std::vector<uint8_t> *out, std::
   F(EGifCloseFile)
 
 struct ZQP_Images_Gif {
-#define ZQP_IMAGES_GIF_SLOT(name) decltype(&::name) name = nullptr;
-  ZQP_IMAGES_GIF_FUNCTIONS(ZQP_IMAGES_GIF_SLOT)
-#undef ZQP_IMAGES_GIF_SLOT
+  ZQP_IMAGES_GIF_FUNCTIONS(ZQP_OPTIONAL_SLOT)
+  void bind(ZQP_Optional_Library &found) { ZQP_IMAGES_GIF_FUNCTIONS(ZQP_OPTIONAL_BIND) }
 };
 
 // The table, or nil with the report in `error`.
 const ZQP_Images_Gif *images_gif(std::string *error) {
-  static ZQP_Optional_Library library("GIF reading and writing", ZQP_GIF_SONAME);
-  static ZQP_Images_Gif table;
-  const bool loaded = library.load(
-      [](ZQP_Optional_Library &found) {
-#define ZQP_IMAGES_GIF_BIND(name) found.bind_function(#name, table.name);
-        ZQP_IMAGES_GIF_FUNCTIONS(ZQP_IMAGES_GIF_BIND)
-#undef ZQP_IMAGES_GIF_BIND
-      },
-      error);
-  return loaded ? &table : nullptr;
+  return ZQP_optional_table<ZQP_Images_Gif>("GIF reading and writing", ZQP_GIF_SONAME, error);
 }
 #undef ZQP_IMAGES_GIF_FUNCTIONS
 

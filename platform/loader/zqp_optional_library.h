@@ -61,3 +61,22 @@ class ZQP_Optional_Library {
   std::string missing_;
   std::string report_;
 };
+
+// The function table of one optional library, filled by its first caller.
+// `Table` holds a typed slot for each function it calls and names them in
+// `void bind(ZQP_Optional_Library &)`; with a list macro of the functions:
+//   struct Table {
+//     LIST(ZQP_OPTIONAL_SLOT)
+//     void bind(ZQP_Optional_Library &found) { LIST(ZQP_OPTIONAL_BIND) }
+//   };
+// Nil with the report in `error` (when given) if the library or one of its
+// functions is missing. One table per type: `what` and `soname` are read
+// by the first call only.
+template <typename Table>
+const Table *ZQP_optional_table(const char *what, const char *soname, std::string *error) {
+  static ZQP_Optional_Library library(what, soname);
+  static Table table;
+  return library.load([](ZQP_Optional_Library &found) { table.bind(found); }, error) ? &table : nullptr;
+}
+#define ZQP_OPTIONAL_SLOT(name) decltype(&::name) name = nullptr;
+#define ZQP_OPTIONAL_BIND(name) found.bind_function(#name, name);

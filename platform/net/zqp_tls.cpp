@@ -52,23 +52,13 @@ namespace {
   F(X509_verify_cert_error_string)
 
 struct ZQP_Tls_Openssl {
-#define ZQP_TLS_OPENSSL_SLOT(name) decltype(&::name) name = nullptr;
-  ZQP_TLS_OPENSSL_FUNCTIONS(ZQP_TLS_OPENSSL_SLOT)
-#undef ZQP_TLS_OPENSSL_SLOT
+  ZQP_TLS_OPENSSL_FUNCTIONS(ZQP_OPTIONAL_SLOT)
+  void bind(ZQP_Optional_Library &found) { ZQP_TLS_OPENSSL_FUNCTIONS(ZQP_OPTIONAL_BIND) }
 };
 
 // The table, or nil with the report in `error`.
 const ZQP_Tls_Openssl *tls_openssl(std::string *error) {
-  static ZQP_Optional_Library library("TLS", ZQP_OPENSSL_SSL_SONAME);
-  static ZQP_Tls_Openssl table;
-  const bool loaded = library.load(
-      [](ZQP_Optional_Library &found) {
-#define ZQP_TLS_OPENSSL_BIND(name) found.bind_function(#name, table.name);
-        ZQP_TLS_OPENSSL_FUNCTIONS(ZQP_TLS_OPENSSL_BIND)
-#undef ZQP_TLS_OPENSSL_BIND
-      },
-      error);
-  return loaded ? &table : nullptr;
+  return ZQP_optional_table<ZQP_Tls_Openssl>("TLS", ZQP_OPENSSL_SSL_SONAME, error);
 }
 #undef ZQP_TLS_OPENSSL_FUNCTIONS
 

@@ -24,23 +24,13 @@ namespace {
   F(g_object_unref)
 
 struct ZQP_Pdf_Poppler {
-#define ZQP_PDF_POPPLER_SLOT(name) decltype(&::name) name = nullptr;
-  ZQP_PDF_POPPLER_FUNCTIONS(ZQP_PDF_POPPLER_SLOT)
-#undef ZQP_PDF_POPPLER_SLOT
+  ZQP_PDF_POPPLER_FUNCTIONS(ZQP_OPTIONAL_SLOT)
+  void bind(ZQP_Optional_Library &found) { ZQP_PDF_POPPLER_FUNCTIONS(ZQP_OPTIONAL_BIND) }
 };
 
 // The table, or nil with the report in `error`.
 const ZQP_Pdf_Poppler *pdf_poppler(std::string *error) {
-  static ZQP_Optional_Library library("PDF drawing", ZQP_POPPLER_GLIB_SONAME);
-  static ZQP_Pdf_Poppler table;
-  const bool loaded = library.load(
-      [](ZQP_Optional_Library &found) {
-#define ZQP_PDF_POPPLER_BIND(name) found.bind_function(#name, table.name);
-        ZQP_PDF_POPPLER_FUNCTIONS(ZQP_PDF_POPPLER_BIND)
-#undef ZQP_PDF_POPPLER_BIND
-      },
-      error);
-  return loaded ? &table : nullptr;
+  return ZQP_optional_table<ZQP_Pdf_Poppler>("PDF drawing", ZQP_POPPLER_GLIB_SONAME, error);
 }
 #undef ZQP_PDF_POPPLER_FUNCTIONS
 

@@ -18,24 +18,19 @@ namespace {
   X(crypto_pwhash_str_verify)
 
 struct Password_Hash_Sodium {
-#define ZQP_SODIUM_SLOT(name) decltype(&::name) name = nullptr;
-  ZQP_SODIUM_FUNCTIONS(ZQP_SODIUM_SLOT)
-#undef ZQP_SODIUM_SLOT
+  ZQP_SODIUM_FUNCTIONS(ZQP_OPTIONAL_SLOT)
+  void bind(ZQP_Optional_Library &found) { ZQP_SODIUM_FUNCTIONS(ZQP_OPTIONAL_BIND) }
 };
 
 // The table once the library is loaded and started; nil (reported once in
 // the system log, naming the library) when it cannot be.
 const Password_Hash_Sodium *password_hash_sodium() {
-  static ZQP_Optional_Library library("Password hashing", ZQP_SODIUM_SONAME);
-  static Password_Hash_Sodium table;
-  static const bool ready = [] {
-#define ZQP_SODIUM_BIND(name) found.bind_function(#name, table.name);
-    if (!library.load([](ZQP_Optional_Library &found) { ZQP_SODIUM_FUNCTIONS(ZQP_SODIUM_BIND) }, nullptr))
-      return false;
-#undef ZQP_SODIUM_BIND
-    return table.sodium_init() >= 0;
+  static const Password_Hash_Sodium *const ready = [] {
+    const Password_Hash_Sodium *table =
+        ZQP_optional_table<Password_Hash_Sodium>("Password hashing", ZQP_SODIUM_SONAME, nullptr);
+    return table && table->sodium_init() >= 0 ? table : nullptr;
   }();
-  return ready ? &table : nullptr;
+  return ready;
 }
 #undef ZQP_SODIUM_FUNCTIONS
 

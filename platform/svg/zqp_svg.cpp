@@ -20,23 +20,13 @@ namespace {
   F(g_object_unref)
 
 struct ZQP_Svg_Rsvg {
-#define ZQP_SVG_RSVG_SLOT(name) decltype(&::name) name = nullptr;
-  ZQP_SVG_RSVG_FUNCTIONS(ZQP_SVG_RSVG_SLOT)
-#undef ZQP_SVG_RSVG_SLOT
+  ZQP_SVG_RSVG_FUNCTIONS(ZQP_OPTIONAL_SLOT)
+  void bind(ZQP_Optional_Library &found) { ZQP_SVG_RSVG_FUNCTIONS(ZQP_OPTIONAL_BIND) }
 };
 
 // The table, or nil with the report in `error`.
 const ZQP_Svg_Rsvg *svg_rsvg(std::string *error) {
-  static ZQP_Optional_Library library("SVG drawing", ZQP_RSVG_SONAME);
-  static ZQP_Svg_Rsvg table;
-  const bool loaded = library.load(
-      [](ZQP_Optional_Library &found) {
-#define ZQP_SVG_RSVG_BIND(name) found.bind_function(#name, table.name);
-        ZQP_SVG_RSVG_FUNCTIONS(ZQP_SVG_RSVG_BIND)
-#undef ZQP_SVG_RSVG_BIND
-      },
-      error);
-  return loaded ? &table : nullptr;
+  return ZQP_optional_table<ZQP_Svg_Rsvg>("SVG drawing", ZQP_RSVG_SONAME, error);
 }
 #undef ZQP_SVG_RSVG_FUNCTIONS
 

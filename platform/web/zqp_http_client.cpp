@@ -29,27 +29,18 @@ std::atomic<uint64_t> reply_cap{256ull << 20};
   F(curl_slist_free_all)
 
 struct ZQP_Http_Curl {
-#define ZQP_HTTP_CURL_SLOT(name) decltype(&::name) name = nullptr;
-  ZQP_HTTP_CURL_FUNCTIONS(ZQP_HTTP_CURL_SLOT)
-#undef ZQP_HTTP_CURL_SLOT
+  ZQP_HTTP_CURL_FUNCTIONS(ZQP_OPTIONAL_SLOT)
+  void bind(ZQP_Optional_Library &found) { ZQP_HTTP_CURL_FUNCTIONS(ZQP_OPTIONAL_BIND) }
 };
 
 // The table, with libcurl's global state set up, or nil with the report in
 // `error`.
 const ZQP_Http_Curl *http_curl(std::string *error) {
-  static ZQP_Optional_Library library("The HTTP client", ZQP_CURL_SONAME);
-  static ZQP_Http_Curl table;
-  const bool loaded = library.load(
-      [](ZQP_Optional_Library &found) {
-#define ZQP_HTTP_CURL_BIND(name) found.bind_function(#name, table.name);
-        ZQP_HTTP_CURL_FUNCTIONS(ZQP_HTTP_CURL_BIND)
-#undef ZQP_HTTP_CURL_BIND
-      },
-      error);
-  if (!loaded) return nullptr;
+  const ZQP_Http_Curl *table = ZQP_optional_table<ZQP_Http_Curl>("The HTTP client", ZQP_CURL_SONAME, error);
+  if (!table) return nullptr;
   static std::once_flag global_state;
-  std::call_once(global_state, [] { table.curl_global_init(CURL_GLOBAL_DEFAULT); });
-  return &table;
+  std::call_once(global_state, [table] { table->curl_global_init(CURL_GLOBAL_DEFAULT); });
+  return table;
 }
 #undef ZQP_HTTP_CURL_FUNCTIONS
 }  // namespace
