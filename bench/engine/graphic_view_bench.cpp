@@ -139,8 +139,7 @@ struct View_Scene {
   }
   // The facility stands for the process until it ends.
   ~View_Scene() {
-    view->KOF_release();
-    master->KOF_release();
+    view->KOF_release();  // the view adopts the master it hosts and releases it
   }
 };
 
