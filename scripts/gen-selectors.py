@@ -524,7 +524,7 @@ def main():
     out.append(f'// The check over this library\'s classes (anchored at an address inside it).')
     out.append(f'extern "C" uint32_t zq_check_selector_tables_{a.library}(void (*note)(const char *, void *), void *context) {{')
     out.append(f'  static const char anchor = 0;')
-    out.append(f'  return ZQ_check_selector_tables(&anchor, zq_unsendable_{a.library}, note, context);')
+    out.append(f'  return ZQ_check_selector_tables(&anchor, "{a.library}", zq_unsendable_{a.library}, note, context);')
     out.append('}')
     text = '\n'.join(out) + '\n'
     try:

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build under a fresh prefix and checks the layout: the
-# program, each library with its version and soname, its headers and
-# pkg-config file, the program's bundle with its data. Then the installed
+# program, each library file with its version and soname (libQuorvel holds
+# the libraries from the platform layer to the engine), each library's
+# headers and pkg-config file, the program's bundle with its data. Then the installed
 # program starts from there with a book that does not exist: it must find
 # its bundle (the launch seeds the server preferences from it), report the
 # book, and end with status 0 on SIGINT.
@@ -14,13 +15,15 @@ fail() { echo "$*"; exit 1; }
 "$cmake" --install "$build" --prefix "$prefix" >"$work/install.txt" || { cat "$work/install.txt"; fail "cmake --install failed"; }
 
 [ -x "$prefix/$bindir/Zentrac" ] || fail "no program in $bindir"
-for lib in Quorvel_Platform Quorvel_KOF Quorvel_KOT Quorvel_HK Quorvel_DRU Quorvel_Zentrac; do
-  real=$(ls "$prefix/$libdir"/lib$lib.so.*.*.* 2>/dev/null | head -1)
-  [ -n "$real" ] || fail "lib$lib has no versioned file"
-  [ -L "$prefix/$libdir/lib$lib.so" ] || fail "lib$lib.so is no link"
+for file in Quorvel Quorvel_DRU Quorvel_Zentrac; do
+  real=$(ls "$prefix/$libdir"/lib$file.so.*.*.* 2>/dev/null | head -1 || true)
+  [ -n "$real" ] || fail "lib$file has no versioned file"
+  [ -L "$prefix/$libdir/lib$file.so" ] || fail "lib$file.so is no link"
   soname=$(readelf -d "$real" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
-  [[ "$soname" =~ ^lib$lib\.so\.[0-9]+$ ]] || fail "lib$lib has the soname '$soname'"
+  [[ "$soname" =~ ^lib$file\.so\.[0-9]+$ ]] || fail "lib$file has the soname '$soname'"
   [ -e "$prefix/$libdir/$soname" ] || fail "no $soname beside the library"
+done
+for lib in Quorvel_Platform Quorvel_KOF Quorvel_KOT Quorvel_HK Quorvel_DRU Quorvel_Zentrac; do
   [ -f "$prefix/$libdir/pkgconfig/$lib.pc" ] || fail "no pkg-config file for $lib"
 done
 for header in foundation/core/zq_root.h foundation/core/zq_ref.h toolkit/kot_toolkit.h app/ex_zentrac_app.h \
@@ -33,7 +36,7 @@ if command -v pkg-config >/dev/null; then
     fail "pkg-config cannot read the installed files"
   included=$(sed -n 's/^-I\([^ ]*\) .*/\1/p' <<<"$flags")
   [ -n "$included" ] && [ "$(realpath "$included")" = "$(realpath "$prefix/$includedir/Quorvel")" ] &&
-    [[ "$flags" == *-lQuorvel_KOF* ]] || fail "pkg-config gives '$flags'"
+    [[ " $flags " == *" -lQuorvel_Zentrac "* && " $flags " == *" -lQuorvel "* ]] || fail "pkg-config gives '$flags'"
 fi
 bundle=$prefix/$resources/Zentrac/Resources
 for file in Info.plist EX_Main_Menu.zqnib server.zqidefinition; do

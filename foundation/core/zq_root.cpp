@@ -22,7 +22,7 @@ extern "C" void zq_generated_methods_ZQ_Root(ZQ_Generated_Methods *) __attribute
 ZQ_Class *ZQ_Root::KOF_class_record() {
   static ZQ_Class record("ZQ_Root", nullptr, []() -> ZQ_Root * { return new ZQ_Root; },
                          ZQ_Method_List(), ZQ_Method_List(k_root_class_methods),
-                         &zq_generated_methods_ZQ_Root);
+                         &zq_generated_methods_ZQ_Root, ZQ_THIS_LIBRARY);
   return &record;
 }
 

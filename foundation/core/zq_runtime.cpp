@@ -169,9 +169,9 @@ struct ZQ_Class_Tables {
 
 ZQ_Class::ZQ_Class(const char *class_name, ZQ_Class *super, ZQ_Factory make,
                    ZQ_Method_List instance_list, ZQ_Method_List class_list,
-                   ZQ_Generated_Writer generated)
+                   ZQ_Generated_Writer generated, const char *library_name)
     : name(class_name), superclass(super), factory(make),
-      instance_methods(instance_list), class_methods(class_list),
+      instance_methods(instance_list), class_methods(class_list), library(library_name),
       generated_writer_(generated) {}
 
 ZQ_Method_Entry *ZQ_generated_entries(ZQ_Generated_Methods *out, size_t instance_count, size_t class_count) {

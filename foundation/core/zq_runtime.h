@@ -85,18 +85,30 @@ ZQ_Method_Entry *ZQ_generated_entries(ZQ_Generated_Methods *out, size_t instance
 
 struct ZQ_Class_Tables;
 
+// The name of the library a class is compiled into, as its build names it
+// ("Quorvel_KOT"): each library's target defines ZQ_LIBRARY_NAME, programs
+// do not. Several libraries can share one shared object, so the file a
+// class's code lies in does not tell its library.
+#ifdef ZQ_LIBRARY_NAME
+#define ZQ_THIS_LIBRARY ZQ_LIBRARY_NAME
+#else
+#define ZQ_THIS_LIBRARY nullptr
+#endif
+
 // The record of one class: its name, superclass, factory and the operations
-// it lets callers send by name.
+// it lets callers send by name, and the library that defines it (nil for a
+// class of a program).
 struct ZQ_Class {
   const char *name;
   ZQ_Class *superclass;
   ZQ_Factory factory;
   ZQ_Method_List instance_methods;
   ZQ_Method_List class_methods;
+  const char *library;
 
   ZQ_Class(const char *name, ZQ_Class *superclass, ZQ_Factory factory,
            ZQ_Method_List instance_methods, ZQ_Method_List class_methods,
-           ZQ_Generated_Writer generated = nullptr);
+           ZQ_Generated_Writer generated = nullptr, const char *library = nullptr);
   ZQ_Class(const ZQ_Class &) = delete;
   ZQ_Class &operator=(const ZQ_Class &) = delete;
 
@@ -162,7 +174,7 @@ void ZQ_for_each_class(void (*visit)(ZQ_Class *cls, void *context), void *contex
                               []() -> ZQ_Root * { return new Name; },           \
                               ZQ_Method_List(InstanceMethods),                  \
                               ZQ_Method_List(ClassMethods),                     \
-                              &zq_generated_methods_##Name);                    \
+                              &zq_generated_methods_##Name, ZQ_THIS_LIBRARY);   \
     return &zq_record;                                                          \
   }                                                                             \
   ZQ_Class *Name::get_KOF_class() const { return KOF_class_record(); }         \

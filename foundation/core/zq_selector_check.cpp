@@ -15,12 +15,15 @@ const void *library_base(const void *address) {
   return info.dli_fbase;
 }
 
+bool same_library(const char *a, const char *b) { return a == b || (a && b && std::strcmp(a, b) == 0); }
+
 bool in_list(const ZQ_Method_List &list, const ZQ_Method_Entry *e) {
   return e >= list.entries && e < list.entries + list.count;
 }
 
 struct Check {
   const void *base;
+  const char *library;
   void (*note)(const char *, void *);
   void *context;
   uint32_t faults = 0;
@@ -47,7 +50,7 @@ struct Check {
   }
 
   void check_class(ZQ_Class *cls) {
-    if (library_base(cls) != base) return;
+    if (library_base(cls) != base || !same_library(cls->library, library)) return;
     check_types(cls, cls->instance_methods);
     check_types(cls, cls->class_methods);
     const ZQ_Generated_Methods *g = cls->generated_methods();
@@ -76,9 +79,9 @@ struct Check {
 
 }  // namespace
 
-uint32_t ZQ_check_selector_tables(const void *anchor, const char *const *unsendable,
+uint32_t ZQ_check_selector_tables(const void *anchor, const char *library, const char *const *unsendable,
                                   void (*note)(const char *line, void *context), void *context) {
-  Check check{library_base(anchor), note, context};
+  Check check{library_base(anchor), library, note, context};
   if (!check.base) {
     check.fault("the library holding the anchor address is not loaded");
     return check.faults;

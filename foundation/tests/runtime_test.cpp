@@ -79,6 +79,11 @@ TEST(Runtime, ClassesAreFoundByNameAndMakeInstances) {
   EXPECT_EQ(cls->superclass, Test_Dog::KOF_class_record());
   EXPECT_EQ(KOF_class_from_name("ZQ_Root"), ZQ_Root::KOF_class_record());
   EXPECT_EQ(KOF_class_from_name("KOF_Index_Record"), KOF_Index_Record::KOF_class_record());
+  // A record names the library that defines the class; a program's own
+  // classes name none.
+  EXPECT_STREQ(KOF_Index_Record::KOF_class_record()->library, "Quorvel_KOF");
+  EXPECT_STREQ(ZQ_Root::KOF_class_record()->library, "Quorvel_KOF");
+  EXPECT_EQ(cls->library, nullptr);
   EXPECT_EQ(KOF_class_from_name("No_Such_Class"), nullptr);
   EXPECT_EQ(KOF_class_from_name(nullptr), nullptr);
 

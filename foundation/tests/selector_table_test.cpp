@@ -58,7 +58,8 @@ TEST(SelectorTables, TheCheckListsWhatIsMissing) {
                                            nullptr};
   std::string faults;
   // Anchored in this test program: its own classes are checked.
-  uint32_t count = ZQ_check_selector_tables(reinterpret_cast<const void *>(&collect), unsendable, collect, &faults);
+  uint32_t count =
+      ZQ_check_selector_tables(reinterpret_cast<const void *>(&collect), nullptr, unsendable, collect, &faults);
   EXPECT_GE(count, 4u);
   EXPECT_NE(faults.find("not sendable: Selector_Probe::ZQT_twice"), std::string::npos) << faults;
   EXPECT_NE(faults.find("Selector_Probe: no generated selector table"), std::string::npos) << faults;

@@ -359,7 +359,8 @@ TEST(MethodCalls, ScriptClassNamesAndProtectiveSecurity) {
   uint8_t listed = 0;
   EXPECT_EQ(KOS_Method_Call::KOS_script_class_named("Graphic", 7, &listed), ZQPUBLIC_Graphic::KOF_class_record());
   EXPECT_TRUE(listed);
-  EXPECT_EQ(KOS_Method_Call::KOS_script_class_named("Graph", 5, &listed), nullptr);  // not loaded yet
+  // A listed name whose class is in no loaded library (the depth graphs').
+  EXPECT_EQ(KOS_Method_Call::KOS_script_class_named("PerspectiveGraph", 16, &listed), nullptr);
   EXPECT_TRUE(listed);
   EXPECT_EQ(KOS_Method_Call::KOS_script_class_named("Send_Target", 11, &listed), nullptr);
   EXPECT_FALSE(listed);
@@ -380,7 +381,7 @@ TEST(MethodCalls, ScriptClassNamesAndProtectiveSecurity) {
   guarded.compile("[Send_Target shared]");
   EXPECT_NE(guarded.compiler_faults().find("Identifier not previously defined."), std::string::npos);
   // A script class name still is; one not loaded fails at run time.
-  ASSERT_TRUE(guarded.compile("[Graph new]"));
+  ASSERT_TRUE(guarded.compile("[PerspectiveGraph new]"));
   EXPECT_FALSE(guarded.evaluate(&r));
   EXPECT_NE(guarded.runtime_faults().find("Receiver class not in runtime"), std::string::npos);
 

@@ -203,10 +203,12 @@ void KOT_Document::release_owned_copy_services() {
 // updated; then the pages with the page view detached, and the widget.
 void KOT_Document::tear_down_window_and_widget() {
   does_backstore_released_links = 0;
+  // Whatever its type, a document that goes leaves no copy service and no
+  // inspector holding it or its selection.
+  release_owned_copy_services();
   if (!KOT_window_type_is_windowless(window_type)) {
     kot_loose_void(attachment_list, "KOT_close_selectors");
     if (KOT_Animation_Layer *animation = kot_widget_animation_layer(page_widget)) animation->KOT_stop_animation(0);
-    release_owned_copy_services();
     if (KOI_Window *kit = kit_window(window)) {
       kit->KOI_end_editing_for(nullptr);
       if (kit->get_KOI_is_on_windows_menu()) kit->KOI_remove_from_application_windows_menu();
@@ -214,9 +216,9 @@ void KOT_Document::tear_down_window_and_widget() {
     kot_loose_with_object(window, "KOTN_attach_document:", nullptr);
     if (edit_part) kot_loose_void(edit_part, "KOT_update_editor");
     kot_loose_void(kot_loose_object(page_widget, "get_KOT_edit_part"), "KOT_update_editor");
-    // The controls let the inspector go of the selection.
-    kot_loose_void(KOTN_controls, "KOT_refresh_for_selection");
   }
+  // The controls let the inspector go of the selection.
+  kot_loose_void(KOTN_controls, "KOT_refresh_for_selection");
   if (page_widget) {
     KOTN_detach_page_view();
     KOTN_release_pages();

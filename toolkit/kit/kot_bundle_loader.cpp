@@ -94,10 +94,15 @@ KOT_Bundle_Loader *KOT_Bundle_Loader::KOT_init_with_user_facility(KOF_Index_Reco
   return this;
 }
 
+std::string KOT_bundle_name_of_class(const ZQ_Class *cls) {
+  if (!cls) return "";
+  return cls->library ? cls->library : ZQP_bundle_name_of_address(cls);
+}
+
 KOT_Bundle_Loader *KOT_Bundle_Loader::KOT_init_for_class(ZQ_Class *cls) {
   ZQ_Root::KOF_init();
   user_facility = nullptr;
-  open_named(cls ? ZQP_bundle_name_of_address(cls) : "");
+  open_named(KOT_bundle_name_of_class(cls));
   return this;
 }
 

@@ -66,4 +66,8 @@ class KOT_Bundle_Loader : public ZQ_Root {
   uint8_t load(const std::string &name, const std::string &subdirectory, bool with_directory, ZQ_Root *owner);
 };
 
+// The name of the bundle that holds a class's resources: its library's
+// ("Quorvel_KOT"), or for a class of a program the program's; "" for nil.
+std::string KOT_bundle_name_of_class(const ZQ_Class *cls);
+
 extern "C" void KOT_init_bundle_loader(int32_t command);

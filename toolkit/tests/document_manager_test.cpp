@@ -738,6 +738,23 @@ TEST_F(Managed_Books, TeardownClearsACopyServiceHoldingTheDocument) {
   EXPECT_EQ(service->get_KOT_data_provider(), nullptr);
 }
 
+// A windowless document that offered its data to the copy service leaves
+// no service holding it when it goes.
+TEST_F(Managed_Books, AWindowlessDocumentLeavesNoCopyServiceHoldingIt) {
+  KOT_Document *made = nullptr;
+  stderr_of([&] { made = KOT_Document::KOTN_create_document_for_placement_window_type(manager, 0, 5); });
+  ASSERT_NE(made, nullptr);
+  ASSERT_TRUE(KOT_window_type_is_windowless(made->get_KOTN_window_type()));
+  ASSERT_EQ(made->get_KOF_retain_count(), 1u);
+  auto *service = dynamic_cast<KOT_Copy_Service *>(facility->get_KOT_copy_service());
+  ASSERT_NE(service, nullptr);
+  service->KOT_offer_types_with_provider_context(made, made);
+  ASSERT_EQ(service->get_KOTN_document(), made);
+  made->KOF_release();
+  EXPECT_EQ(service->get_KOTN_document(), nullptr);
+  EXPECT_EQ(service->get_KOT_data_provider(), nullptr);
+}
+
 // The document's own inspector: counts the selection refreshes.
 class ZQT_Own_Inspector : public ZQ_Root {
   ZQ_DECLARE_CLASS(ZQT_Own_Inspector)

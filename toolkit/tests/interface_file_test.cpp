@@ -200,9 +200,14 @@ TEST_F(Bundles, ResourcePathsAndTheFrameworksDirectory) {
   EXPECT_EQ(KOF_text(main_loader->get_KOT_bundle_name()), "main");
   main_loader->KOT_get_resource_file_named(file.get(), readme);
   EXPECT_EQ(file->get_KOF_exists(), 1);
-  // The bundle of the library holding a class is named after the library.
+  // The bundle of the library holding a class is named after the library
+  // (several libraries share one shared object); a program's class has
+  // the program's bundle.
   ZQ_Ref<KOT_Bundle_Loader> of_class((new KOT_Bundle_Loader)->KOT_init_for_class(KOI_View::KOF_class_record()));
   EXPECT_EQ(KOF_text(of_class->get_KOT_bundle_name()), "Quorvel_KOT");
+  EXPECT_EQ(KOT_bundle_name_of_class(KOF_class_from_name("KOF_Date")), "Quorvel_KOF");
+  EXPECT_EQ(KOT_bundle_name_of_class(ZQT_Part::KOF_class_record()), "Quorvel_KOT_tests");
+  EXPECT_EQ(KOT_bundle_name_of_class(nullptr), "");
   selector->KOF_release();
   readme->KOF_release();
 }

@@ -9,6 +9,7 @@
 #include "foundation/core/zq_ref.h"
 #include "platform/ui/layout/zqp_bundle.h"
 #include "script/core/kom_context_state.h"
+#include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/model/internal/kot_part_support.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
@@ -458,7 +459,7 @@ void ZQPUBLIC_ContainerView::set_KOTN_document(ZQ_Root *value) { ZQ_assign_retai
 
 std::string ZQPUBLIC_ContainerView::KOT_container_bundle_path() {
   if (controller) {
-    const std::string name = ZQP_bundle_name_of_address(controller->get_KOF_class());
+    const std::string name = KOT_bundle_name_of_class(controller->get_KOF_class());
     if (!name.empty()) return ZQP_bundle_path(name);
   }
   return ZQP_bundle_path("Main");
