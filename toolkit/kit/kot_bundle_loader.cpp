@@ -45,6 +45,9 @@ void compute_frameworks_directory() {
   key->KOF_release();
   std::string root = KOF_text(setting);
   setting->KOF_release();
+  // A program that placed the bundles beside itself (the application's
+  // main function sets that root from the program's folder) keeps them.
+  if (root.empty()) root = ZQP_bundle_resources_root();
   if (root.empty()) root = KOF_text(KOF_Resource_Directory::get_KOF_resources_path()) + "/Bundles";
   frameworks_directory = KOF_new_string(root);
   ZQP_bundle_set_resources_root(root);

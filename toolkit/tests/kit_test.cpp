@@ -7,10 +7,13 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_method.h"
 #include "platform/log/zqp_system_log.h"
+#include "platform/ui/layout/zqp_bundle.h"
 #include "platform/ui/zqp_clock.h"
 #include "platform/ui/zqp_native_event.h"
 #include "platform/ui/zqp_run_loop.h"
 #include "toolkit/kit/koi_facades.h"
+#include "toolkit/kit/koi_view.h"
+#include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/kit/kot_run_loop.h"
 #include "toolkit/kot_toolkit.h"
@@ -106,6 +109,18 @@ TEST(EditorRegistry, TableIsSortedAndHoldsTheListedNames) {
     EXPECT_TRUE(c < 0 || (c == 0 && a.length < b.length)) << b.char_c_array;
     EXPECT_EQ(std::strlen(a.char_c_array), a.length);
   }
+}
+
+// The bundles a program placed beside itself are where the kit looks for
+// its libraries' bundles, unless the suite setting names another folder.
+TEST(StartUp, TheKitKeepsTheBundleRootTheProgramSet) {
+  in_fresh_process([] {
+    ZQP_bundle_set_resources_root(ZQ_TEST_DATA_DIR "/Bundles");
+    CHECK(KOF_text(KOT_Bundle_Loader::KOT_frameworks_directory()) == ZQ_TEST_DATA_DIR "/Bundles");
+    CHECK(ZQP_bundle_resources_root() == ZQ_TEST_DATA_DIR "/Bundles");
+    ZQ_Ref<KOT_Bundle_Loader> kit((new KOT_Bundle_Loader)->KOT_init_for_class(KOI_View::KOF_class_record()));
+    CHECK(KOF_text(kit->get_KOT_bundle_path()) == ZQ_TEST_DATA_DIR "/Bundles/Quorvel_KOT");
+  });
 }
 
 TEST(EditorRegistry, RunModeOneResolvesNoEditor) {
