@@ -5,6 +5,7 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
 
+#include <dlfcn.h>
 #include <glib.h>
 
 #include <dirent.h>
@@ -408,16 +409,81 @@ size_t parse_legacy_domain(std::string_view text, KOF_Defaults_Domain &domain, s
 
 namespace {
 
+// GLib is opened on first use rather than linked: a program that never
+// reads or writes defaults does not map it (nor what it brings) when it
+// starts. The functions the files need, and their table:
+#define KOF_DEFAULTS_GLIB_FUNCTIONS(X)                                                                        \
+  X(g_free) X(g_strfreev) X(g_utf8_validate) X(g_key_file_new) X(g_key_file_free) X(g_key_file_set_value)    \
+  X(g_key_file_set_comment) X(g_key_file_to_data) X(g_key_file_load_from_data) X(g_key_file_get_keys)        \
+  X(g_key_file_get_value) X(g_variant_new_fixed_array) X(g_variant_new_string) X(g_variant_new_tuple)        \
+  X(g_variant_new_int64) X(g_variant_new_double) X(g_variant_new_boolean) X(g_variant_new_variant)           \
+  X(g_variant_new_dict_entry) X(g_variant_builder_init) X(g_variant_builder_add_value)                       \
+  X(g_variant_builder_end) X(g_variant_get_fixed_array) X(g_variant_get_type_string) X(g_variant_get_string) \
+  X(g_variant_get_child_value) X(g_variant_get_int64) X(g_variant_get_int32) X(g_variant_get_double)         \
+  X(g_variant_get_boolean) X(g_variant_n_children) X(g_variant_get_variant) X(g_variant_ref_sink)            \
+  X(g_variant_unref) X(g_variant_print) X(g_variant_parse)
+#define KOF_DEFAULTS_GLIB_SLOT(name) decltype(&::name) name = nullptr;
+#define KOF_DEFAULTS_GLIB_BIND(name) found.bind(#name, table.name);
+
+struct Glib_Table {
+  KOF_DEFAULTS_GLIB_FUNCTIONS(KOF_DEFAULTS_GLIB_SLOT)
+};
+
+// Looks the functions up in the opened library, noting those it lacks.
+struct Glib_Lookup {
+  void *handle;
+  std::string missing;
+  template <typename Function>
+  void bind(const char *name, Function *&slot) {
+    slot = reinterpret_cast<Function *>(dlsym(handle, name));
+    if (!slot) missing += std::string(missing.empty() ? "" : ", ") + name;
+  }
+};
+
+// The table, or nil (reported once) when GLib or one of its functions
+// cannot be found.
+const Glib_Table *glib_table() {
+  static const Glib_Table *const loaded = []() -> const Glib_Table * {
+    static Glib_Table table;
+    Glib_Lookup found{dlopen(KOF_GLIB_SONAME, RTLD_NOW | RTLD_LOCAL), {}};
+    std::string report;
+    if (!found.handle) {
+      const char *why = dlerror();
+      report = std::string("Cannot open ") + KOF_GLIB_SONAME + " for the defaults files: " + (why ? why : "");
+    } else {
+      KOF_DEFAULTS_GLIB_FUNCTIONS(KOF_DEFAULTS_GLIB_BIND)
+      if (found.missing.empty()) return &table;
+      report = std::string(KOF_GLIB_SONAME) + " lacks " + found.missing + "; the defaults files cannot be read";
+      dlclose(found.handle);
+    }
+    KOF_Console::get_KOF_shared_console()->KOF_report_algorithm_warning_object_note(
+        KOF_selector_from_name("KOF_synchronize"), nullptr, KOF_C_String{report.data(), uint32_t(report.size())});
+    return nullptr;
+  }();
+  return loaded;
+}
+#undef KOF_DEFAULTS_GLIB_BIND
+#undef KOF_DEFAULTS_GLIB_SLOT
+#undef KOF_DEFAULTS_GLIB_FUNCTIONS
+
+// The loaded table, for the steps below the entry points (which answer
+// early when glib_table() is nil).
+const Glib_Table &glib() { return *glib_table(); }
+
+// A variant type from its text ("av"); what GLib's own macro does without
+// its check.
+const GVariantType *variant_type(const char *text) { return reinterpret_cast<const GVariantType *>(text); }
+
 const char k_defaults_group[] = "Defaults";
 const char k_defaults_comment[] = " Quorvel defaults: one key a line, each value in GVariant text form";
 constexpr int k_deepest_value = 64;
 const char k_key_hex[] = "0123456789ABCDEF";
 
 struct Key_File_Free {
-  void operator()(GKeyFile *file) const { g_key_file_free(file); }
+  void operator()(GKeyFile *file) const { glib().g_key_file_free(file); }
 };
 struct Variant_Free {
-  void operator()(GVariant *variant) const { g_variant_unref(variant); }
+  void operator()(GVariant *variant) const { glib().g_variant_unref(variant); }
 };
 using Key_File_Ref = std::unique_ptr<GKeyFile, Key_File_Free>;
 using Variant_Ref = std::unique_ptr<GVariant, Variant_Free>;
@@ -468,32 +534,32 @@ bool unescaped_key(std::string_view text, std::string &key) {
 
 bool is_utf8(const std::string &text) {
   // A NUL inside is not UTF-8 text here (GLib's check refuses it too).
-  return g_utf8_validate(text.data(), gssize(text.size()), nullptr);
+  return glib().g_utf8_validate(text.data(), gssize(text.size()), nullptr);
 }
 
 GVariant *new_byte_variant(const std::string &bytes) {
-  return g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, bytes.data(), bytes.size(), 1);
+  return glib().g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, bytes.data(), bytes.size(), 1);
 }
 
 // A new floating variant for the value.
 GVariant *new_variant(const KOF_Defaults_Value &value) {
   switch (value.kind) {
     case KOF_Defaults_Value::k_string:
-      if (is_utf8(value.bytes)) return g_variant_new_string(value.bytes.c_str());
+      if (is_utf8(value.bytes)) return glib().g_variant_new_string(value.bytes.c_str());
       {
         GVariant *bytes = new_byte_variant(value.bytes);
-        return g_variant_new_tuple(&bytes, 1);
+        return glib().g_variant_new_tuple(&bytes, 1);
       }
     case KOF_Defaults_Value::k_data: return new_byte_variant(value.bytes);
-    case KOF_Defaults_Value::k_integer: return g_variant_new_int64(value.integer);
-    case KOF_Defaults_Value::k_real: return g_variant_new_double(value.real);
-    case KOF_Defaults_Value::k_bool: return g_variant_new_boolean(value.boolean);
+    case KOF_Defaults_Value::k_integer: return glib().g_variant_new_int64(value.integer);
+    case KOF_Defaults_Value::k_real: return glib().g_variant_new_double(value.real);
+    case KOF_Defaults_Value::k_bool: return glib().g_variant_new_boolean(value.boolean);
     case KOF_Defaults_Value::k_array: {
       GVariantBuilder builder;
-      g_variant_builder_init(&builder, G_VARIANT_TYPE("av"));
+      glib().g_variant_builder_init(&builder, variant_type("av"));
       for (const KOF_Defaults_Value &item : value.items)
-        g_variant_builder_add_value(&builder, g_variant_new_variant(new_variant(item)));
-      return g_variant_builder_end(&builder);
+        glib().g_variant_builder_add_value(&builder, glib().g_variant_new_variant(new_variant(item)));
+      return glib().g_variant_builder_end(&builder);
     }
     case KOF_Defaults_Value::k_dictionary: {
       bool text_keys = true;
@@ -501,62 +567,62 @@ GVariant *new_variant(const KOF_Defaults_Value &value) {
       GVariantBuilder builder;
       // A dictionary's keys must be of a basic type: keys that are not all
       // text go as a list of (bytes, value) pairs.
-      g_variant_builder_init(&builder, G_VARIANT_TYPE(text_keys ? "a{sv}" : "a(ayv)"));
+      glib().g_variant_builder_init(&builder, variant_type(text_keys ? "a{sv}" : "a(ayv)"));
       for (const auto &[key, item] : value.entries) {
-        GVariant *name = text_keys ? g_variant_new_string(key.c_str()) : new_byte_variant(key);
-        GVariant *boxed = g_variant_new_variant(new_variant(item));
+        GVariant *name = text_keys ? glib().g_variant_new_string(key.c_str()) : new_byte_variant(key);
+        GVariant *boxed = glib().g_variant_new_variant(new_variant(item));
         GVariant *pair[] = {name, boxed};
-        g_variant_builder_add_value(&builder,
-                                    text_keys ? g_variant_new_dict_entry(name, boxed) : g_variant_new_tuple(pair, 2));
+        glib().g_variant_builder_add_value(&builder,
+                                    text_keys ? glib().g_variant_new_dict_entry(name, boxed) : glib().g_variant_new_tuple(pair, 2));
       }
-      return g_variant_builder_end(&builder);
+      return glib().g_variant_builder_end(&builder);
     }
   }
-  return g_variant_new_string("");
+  return glib().g_variant_new_string("");
 }
 
 std::string bytes_of(GVariant *variant) {
   gsize length = 0;
-  const void *bytes = g_variant_get_fixed_array(variant, &length, 1);
+  const void *bytes = glib().g_variant_get_fixed_array(variant, &length, 1);
   return length ? std::string(static_cast<const char *>(bytes), length) : std::string();
 }
 
 bool value_of_variant(GVariant *variant, int depth, KOF_Defaults_Value &value) {
   if (depth > k_deepest_value) return false;
-  const char *type = g_variant_get_type_string(variant);
+  const char *type = glib().g_variant_get_type_string(variant);
   std::string_view kind = type;
   if (kind == "s") {
-    value = KOF_Defaults_Value::string(g_variant_get_string(variant, nullptr));
+    value = KOF_Defaults_Value::string(glib().g_variant_get_string(variant, nullptr));
   } else if (kind == "(ay)") {
-    Variant_Ref bytes(g_variant_get_child_value(variant, 0));
+    Variant_Ref bytes(glib().g_variant_get_child_value(variant, 0));
     value = KOF_Defaults_Value::string(bytes_of(bytes.get()));
   } else if (kind == "ay") {
     std::string bytes = bytes_of(variant);
     value = KOF_Defaults_Value::data(bytes.data(), bytes.size());
   } else if (kind == "x") {
-    value = KOF_Defaults_Value::integer_number(g_variant_get_int64(variant));
+    value = KOF_Defaults_Value::integer_number(glib().g_variant_get_int64(variant));
   } else if (kind == "i") {  // a plain number written by hand
-    value = KOF_Defaults_Value::integer_number(g_variant_get_int32(variant));
+    value = KOF_Defaults_Value::integer_number(glib().g_variant_get_int32(variant));
   } else if (kind == "d") {
-    value = KOF_Defaults_Value::real_number(g_variant_get_double(variant));
+    value = KOF_Defaults_Value::real_number(glib().g_variant_get_double(variant));
   } else if (kind == "b") {
-    value = KOF_Defaults_Value::boolean_number(g_variant_get_boolean(variant));
+    value = KOF_Defaults_Value::boolean_number(glib().g_variant_get_boolean(variant));
   } else if (kind == "av") {
-    std::vector<KOF_Defaults_Value> items(g_variant_n_children(variant));
+    std::vector<KOF_Defaults_Value> items(glib().g_variant_n_children(variant));
     for (size_t i = 0; i < items.size(); ++i) {
-      Variant_Ref boxed(g_variant_get_child_value(variant, i));
-      Variant_Ref item(g_variant_get_variant(boxed.get()));
+      Variant_Ref boxed(glib().g_variant_get_child_value(variant, i));
+      Variant_Ref item(glib().g_variant_get_variant(boxed.get()));
       if (!value_of_variant(item.get(), depth + 1, items[i])) return false;
     }
     value = KOF_Defaults_Value::array(std::move(items));
   } else if (kind == "a{sv}" || kind == "a(ayv)") {
-    std::vector<KOF_Defaults_Entry> entries(g_variant_n_children(variant));
+    std::vector<KOF_Defaults_Entry> entries(glib().g_variant_n_children(variant));
     for (size_t i = 0; i < entries.size(); ++i) {
-      Variant_Ref entry(g_variant_get_child_value(variant, i));
-      Variant_Ref name(g_variant_get_child_value(entry.get(), 0));
-      Variant_Ref boxed(g_variant_get_child_value(entry.get(), 1));
-      Variant_Ref item(g_variant_get_variant(boxed.get()));
-      entries[i].first = kind == "a{sv}" ? std::string(g_variant_get_string(name.get(), nullptr)) : bytes_of(name.get());
+      Variant_Ref entry(glib().g_variant_get_child_value(variant, i));
+      Variant_Ref name(glib().g_variant_get_child_value(entry.get(), 0));
+      Variant_Ref boxed(glib().g_variant_get_child_value(entry.get(), 1));
+      Variant_Ref item(glib().g_variant_get_variant(boxed.get()));
+      entries[i].first = kind == "a{sv}" ? std::string(glib().g_variant_get_string(name.get(), nullptr)) : bytes_of(name.get());
       if (!value_of_variant(item.get(), depth + 1, entries[i].second)) return false;
     }
     value = KOF_Defaults_Value::dictionary(std::move(entries));
@@ -583,39 +649,43 @@ bool is_legacy_text(std::string_view text) {
 }  // namespace
 
 std::string format_domain(const KOF_Defaults_Domain &domain) {
-  if (domain.empty()) return std::string();
-  Key_File_Ref file(g_key_file_new());
+  if (domain.empty() || !glib_table()) return std::string();
+  Key_File_Ref file(glib().g_key_file_new());
   for (const auto &[key, value] : domain) {
-    Variant_Ref variant(g_variant_ref_sink(new_variant(value)));
-    gchar *text = g_variant_print(variant.get(), TRUE);
-    g_key_file_set_value(file.get(), k_defaults_group, escaped_key(key).c_str(), text);
-    g_free(text);
+    Variant_Ref variant(glib().g_variant_ref_sink(new_variant(value)));
+    gchar *text = glib().g_variant_print(variant.get(), TRUE);
+    glib().g_key_file_set_value(file.get(), k_defaults_group, escaped_key(key).c_str(), text);
+    glib().g_free(text);
   }
-  g_key_file_set_comment(file.get(), nullptr, nullptr, k_defaults_comment, nullptr);
+  glib().g_key_file_set_comment(file.get(), nullptr, nullptr, k_defaults_comment, nullptr);
   gsize length = 0;
-  gchar *data = g_key_file_to_data(file.get(), &length, nullptr);
+  gchar *data = glib().g_key_file_to_data(file.get(), &length, nullptr);
   std::string out(data ? data : "", data ? length : 0);
-  g_free(data);
+  glib().g_free(data);
   return out;
 }
 
 size_t parse_domain(std::string_view text, KOF_Defaults_Domain &domain, size_t &refused) {
   if (is_legacy_text(text)) return parse_legacy_domain(text, domain, refused);
   refused = 0;
-  Key_File_Ref file(g_key_file_new());
-  if (!g_key_file_load_from_data(file.get(), text.data(), text.size(), G_KEY_FILE_NONE, nullptr)) {
+  if (!glib_table()) {
+    refused = 1;
+    return 0;
+  }
+  Key_File_Ref file(glib().g_key_file_new());
+  if (!glib().g_key_file_load_from_data(file.get(), text.data(), text.size(), G_KEY_FILE_NONE, nullptr)) {
     // Not a key file at all: nothing in it can be trusted.
     refused = 1;
     return 0;
   }
   gsize count = 0;
-  gchar **keys = g_key_file_get_keys(file.get(), k_defaults_group, &count, nullptr);
+  gchar **keys = glib().g_key_file_get_keys(file.get(), k_defaults_group, &count, nullptr);
   size_t read = 0;
   std::string key;
   for (gsize i = 0; keys && i < count; ++i) {
-    gchar *raw = g_key_file_get_value(file.get(), k_defaults_group, keys[i], nullptr);
-    Variant_Ref variant(raw ? g_variant_parse(nullptr, raw, nullptr, nullptr, nullptr) : nullptr);
-    g_free(raw);
+    gchar *raw = glib().g_key_file_get_value(file.get(), k_defaults_group, keys[i], nullptr);
+    Variant_Ref variant(raw ? glib().g_variant_parse(nullptr, raw, nullptr, nullptr, nullptr) : nullptr);
+    glib().g_free(raw);
     KOF_Defaults_Value value;
     if (variant && unescaped_key(keys[i], key) && value_of_variant(variant.get(), 1, value)) {
       domain[key] = std::move(value);
@@ -624,7 +694,7 @@ size_t parse_domain(std::string_view text, KOF_Defaults_Domain &domain, size_t &
       ++refused;
     }
   }
-  g_strfreev(keys);
+  glib().g_strfreev(keys);
   return read;
 }
 
@@ -803,6 +873,8 @@ bool save(std::string_view domain, Held_Domain &held) {
       else merged.erase(key);
     }
   }
+  // Without GLib the file cannot be written in its form: it stays as it is.
+  if (!merged.empty() && !glib_table()) return false;  // reported
   if (!write_domain_file(folder, path, format_domain(merged))) {
     warn("KOF_synchronize", "Cannot write defaults file: " + path);
     return false;

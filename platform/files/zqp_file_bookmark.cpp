@@ -1,5 +1,6 @@
 #include "platform/files/zqp_file_bookmark.h"
 
+#include "platform/loader/zqp_optional_library.h"
 #include "platform/random/zqp_random.h"
 
 #include <errno.h>
@@ -51,12 +52,22 @@ bool bookmark_key(unsigned char *key) {
   return bookmark_read_key(path, key);
 }
 
+// GLib's keyed hash, opened on first use.
+#define ZQP_BOOKMARK_GLIB_FUNCTIONS(X) X(g_compute_hmac_for_data) X(g_free)
+struct Bookmark_Glib {
+  ZQP_BOOKMARK_GLIB_FUNCTIONS(ZQP_OPTIONAL_SLOT)
+  void bind(ZQP_Optional_Library &found) { ZQP_BOOKMARK_GLIB_FUNCTIONS(ZQP_OPTIONAL_BIND) }
+};
+#undef ZQP_BOOKMARK_GLIB_FUNCTIONS
+
 std::string bookmark_hash_hex(const unsigned char *key, const std::string &path) {
-  gchar *hex = g_compute_hmac_for_data(G_CHECKSUM_SHA256, key, k_bookmark_key_length,
-                                       reinterpret_cast<const guchar *>(path.data()), path.size());
+  const Bookmark_Glib *glib = ZQP_optional_table<Bookmark_Glib>("Folder bookmarks", ZQP_GLIB_SONAME, nullptr);
+  if (!glib) return std::string();
+  gchar *hex = glib->g_compute_hmac_for_data(G_CHECKSUM_SHA256, key, k_bookmark_key_length,
+                                             reinterpret_cast<const guchar *>(path.data()), path.size());
   if (!hex) return std::string();
   std::string text(hex);
-  g_free(hex);
+  glib->g_free(hex);
   return text.size() == 2 * k_bookmark_hash_length ? text : std::string();
 }
 

@@ -13,7 +13,8 @@
 
 namespace {
 
-// The poppler-glib functions this file calls, looked up once.
+// The poppler-glib functions this file calls, with the GLib ones it
+// brings, looked up once.
 #define ZQP_PDF_POPPLER_FUNCTIONS(F)   \
   F(poppler_document_new_from_bytes) \
   F(poppler_document_new_from_file)  \
@@ -21,7 +22,12 @@ namespace {
   F(poppler_document_get_page)       \
   F(poppler_page_get_size)           \
   F(poppler_page_render)            \
-  F(g_object_unref)
+  F(g_object_unref)                  \
+  F(g_bytes_new)                     \
+  F(g_bytes_unref)                   \
+  F(g_error_free)                    \
+  F(g_filename_to_uri)               \
+  F(g_free)
 
 struct ZQP_Pdf_Poppler {
   ZQP_PDF_POPPLER_FUNCTIONS(ZQP_OPTIONAL_SLOT)
@@ -43,12 +49,12 @@ bool fail(std::string *error, const char *why) {
 PopplerPage *open_first_page(const ZQP_Pdf_Poppler &poppler, const uint8_t *bytes, size_t length,
                              PopplerDocument **document_out) {
   if (!bytes || length < 5 || length > 0x7FFFFFFF) return nullptr;
-  GBytes *data = g_bytes_new(bytes, length);
+  GBytes *data = poppler.g_bytes_new(bytes, length);
   GError *error = nullptr;
   PopplerDocument *document = poppler.poppler_document_new_from_bytes(data, nullptr, &error);
-  g_bytes_unref(data);
+  poppler.g_bytes_unref(data);
   if (!document) {
-    if (error) g_error_free(error);
+    if (error) poppler.g_error_free(error);
     return nullptr;
   }
   if (poppler.poppler_document_get_n_pages(document) < 1) {
@@ -150,10 +156,10 @@ bool ZQP_pdf_draw_first_page(cairo_t *context, const ZQP_Pdf_Byte_Source &source
 int32_t ZQP_pdf_file_page_count(const std::string &path) {
   const ZQP_Pdf_Poppler *poppler = pdf_poppler(nullptr);
   if (!poppler) return -1;
-  gchar *uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+  gchar *uri = poppler->g_filename_to_uri(path.c_str(), nullptr, nullptr);
   if (!uri) return -1;
   PopplerDocument *document = poppler->poppler_document_new_from_file(uri, nullptr, nullptr);
-  g_free(uri);
+  poppler->g_free(uri);
   if (!document) return -1;
   const int32_t pages = poppler->poppler_document_get_n_pages(document);
   poppler->g_object_unref(document);

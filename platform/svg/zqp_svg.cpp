@@ -11,13 +11,15 @@
 
 namespace {
 
-// The librsvg functions this file calls, looked up once.
+// The librsvg functions this file calls, with the GLib ones it brings,
+// looked up once.
 #define ZQP_SVG_RSVG_FUNCTIONS(F)              \
   F(rsvg_handle_new_from_data)                 \
   F(rsvg_handle_set_dpi)                       \
   F(rsvg_handle_get_intrinsic_size_in_pixels) \
   F(rsvg_handle_render_document)              \
-  F(g_object_unref)
+  F(g_object_unref)                            \
+  F(g_error_free)
 
 struct ZQP_Svg_Rsvg {
   ZQP_SVG_RSVG_FUNCTIONS(ZQP_OPTIONAL_SLOT)
@@ -48,7 +50,7 @@ bool ZQP_svg_rasterize(const uint8_t *bytes, size_t length, double resolution, Z
   GError *failure = nullptr;
   RsvgHandle *handle = rsvg->rsvg_handle_new_from_data(bytes, length, &failure);
   if (!handle) {
-    if (failure) g_error_free(failure);
+    if (failure) rsvg->g_error_free(failure);
     return fail(error, "not a readable SVG document");
   }
   rsvg->rsvg_handle_set_dpi(handle, 72.0);
@@ -70,7 +72,7 @@ bool ZQP_svg_rasterize(const uint8_t *bytes, size_t length, double resolution, Z
   cairo_scale(context, scale, scale);
   const RsvgRectangle viewport = {0, 0, width, height};
   const bool drawn = rsvg->rsvg_handle_render_document(handle, context, &viewport, &failure);
-  if (failure) g_error_free(failure);
+  if (failure) rsvg->g_error_free(failure);
   cairo_destroy(context);
   rsvg->g_object_unref(handle);
   bool ok = drawn && ZQP_pixel_surface_read(surface, out);

@@ -98,7 +98,7 @@ TEST(OptionalLibrary, NoneOfTheOptionalLibrariesIsLinked) {
   pclose(pipe);
   if (headers.find("NEEDED") == std::string::npos) GTEST_SKIP() << "no objdump to read " << info.dli_fname;
   for (const char *optional : {"libpango", "libpoppler", "librsvg", "libcurl", "libssl", "libtiff", "libjpeg",
-                               "libgif", "libsodium"})
+                               "libgif", "libsodium", "libglib"})
     EXPECT_EQ(headers.find(optional), std::string::npos) << optional << " is linked:\n" << headers;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/text/zqp_fonts.h"
 
+#include "platform/loader/zqp_optional_library.h"
 #include "platform/text/zqp_pango.h"
 
 #include <cairo.h>
@@ -261,6 +262,23 @@ double ZQP_font_text_width(const ZQP_Font *font, const std::string &utf8) {
   return static_cast<double>(logical.width) / PANGO_SCALE;
 }
 
+namespace {
+
+// GLib's UTF-8 steps, opened on first use (pango, which draws the text,
+// brings GLib too, but a length check needs no fonts).
+#define ZQP_FONTS_GLIB_FUNCTIONS(X) X(g_unichar_to_utf8) X(g_utf8_validate)
+struct Fonts_Glib {
+  ZQP_FONTS_GLIB_FUNCTIONS(ZQP_OPTIONAL_SLOT)
+  void bind(ZQP_Optional_Library &found) { ZQP_FONTS_GLIB_FUNCTIONS(ZQP_OPTIONAL_BIND) }
+};
+#undef ZQP_FONTS_GLIB_FUNCTIONS
+
+const Fonts_Glib *fonts_glib() {
+  return ZQP_optional_table<Fonts_Glib>("Text measuring", ZQP_GLIB_SONAME, nullptr);
+}
+
+}  // namespace
+
 double ZQP_font_character_width(const ZQP_Font *font, char32_t character) {
   if (!font || character == 0 || character > 0x10FFFF || (character >= 0xD800 && character < 0xE000)) return 0;
   {
@@ -268,8 +286,10 @@ double ZQP_font_character_width(const ZQP_Font *font, char32_t character) {
     auto it = font->widths.find(character);
     if (it != font->widths.end()) return it->second;
   }
+  const Fonts_Glib *glib = fonts_glib();
+  if (!glib) return 0;
   char buffer[8];
-  const int length = g_unichar_to_utf8(static_cast<gunichar>(character), buffer);
+  const int length = glib->g_unichar_to_utf8(static_cast<gunichar>(character), buffer);
   const double width = ZQP_font_text_width(font, std::string(buffer, static_cast<size_t>(length)));
   std::lock_guard<std::mutex> hold(font_lock);
   const_cast<ZQP_Font *>(font)->widths[character] = width;
@@ -277,10 +297,11 @@ double ZQP_font_character_width(const ZQP_Font *font, char32_t character) {
 }
 
 size_t ZQP_utf8_valid_length(const char *utf8, size_t length) {
-  if (!utf8 || length == 0) return 0;
+  const Fonts_Glib *glib = fonts_glib();
+  if (!utf8 || length == 0 || !glib) return 0;
   if (length > 0x7FFFFFFF) length = 0x7FFFFFFF;
   const gchar *end = nullptr;
-  g_utf8_validate(utf8, static_cast<gssize>(length), &end);
+  glib->g_utf8_validate(utf8, static_cast<gssize>(length), &end);
   return static_cast<size_t>(end - utf8);
 }
 
