@@ -572,8 +572,8 @@ GVariant *new_variant(const KOF_Defaults_Value &value) {
         GVariant *name = text_keys ? glib().g_variant_new_string(key.c_str()) : new_byte_variant(key);
         GVariant *boxed = glib().g_variant_new_variant(new_variant(item));
         GVariant *pair[] = {name, boxed};
-        glib().g_variant_builder_add_value(&builder,
-                                    text_keys ? glib().g_variant_new_dict_entry(name, boxed) : glib().g_variant_new_tuple(pair, 2));
+        GVariant *entry = text_keys ? glib().g_variant_new_dict_entry(name, boxed) : glib().g_variant_new_tuple(pair, 2);
+        glib().g_variant_builder_add_value(&builder, entry);
       }
       return glib().g_variant_builder_end(&builder);
     }
@@ -622,7 +622,8 @@ bool value_of_variant(GVariant *variant, int depth, KOF_Defaults_Value &value) {
       Variant_Ref name(glib().g_variant_get_child_value(entry.get(), 0));
       Variant_Ref boxed(glib().g_variant_get_child_value(entry.get(), 1));
       Variant_Ref item(glib().g_variant_get_variant(boxed.get()));
-      entries[i].first = kind == "a{sv}" ? std::string(glib().g_variant_get_string(name.get(), nullptr)) : bytes_of(name.get());
+      entries[i].first =
+          kind == "a{sv}" ? std::string(glib().g_variant_get_string(name.get(), nullptr)) : bytes_of(name.get());
       if (!value_of_variant(item.get(), depth + 1, entries[i].second)) return false;
     }
     value = KOF_Defaults_Value::dictionary(std::move(entries));
