@@ -179,6 +179,7 @@ uint8_t HK_write_sample_graph_book(KOF_String *path) {
 
 uint8_t HK_write_sample_graph_book_with_points(KOF_String *path, uint32_t count) {
   if (!path || path->length == 0) return 0;
+  HK_ensure_font_pool();
   const int32_t saved_mode = KOT_run_mode();
   KOT_set_run_mode(1);
   ZQ_Ref<HK_Graphic_Document> document(HK_new_white_page_document(HK_SAMPLE_PAGE_WIDTH, HK_SAMPLE_PAGE_HEIGHT));
