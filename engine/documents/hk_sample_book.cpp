@@ -41,6 +41,7 @@
 
 #include <cairo.h>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -200,7 +201,21 @@ HK_Graphic_Document *HK_new_white_page_document(uint32_t width, uint32_t height)
 uint8_t HK_ensure_font_pool() {
   if (KOT_Font_Cover::get_KOT_default_cover()) return 1;
   KOT_User_Facility *facility = KOT_User_Facility::get_KOT_shared_user_facility();
-  if (!facility) facility = KOT_User_Facility::KOT_shared_user_facility_of_kind(KOT_FACILITY_LOCAL);
+  if (!facility) {
+    // A local facility of the engine's own, kept for the process, lends its
+    // pool: the shared facility stays for the program to make as it wants.
+    static std::mutex making;
+    static KOT_User_Facility *pool_facility = nullptr;
+    std::lock_guard<std::mutex> hold(making);
+    if (!pool_facility) {
+      pool_facility = static_cast<KOT_User_Facility *>(KOT_User_Facility::KOF_class_record()->KOF_alloc())
+                          ->KOT_init_with_kind(KOT_FACILITY_LOCAL);
+      if (pool_facility)
+        pool_facility->KOT_prepare_resources_mode(pool_facility->get_KOF_resource_kind(),
+                                                  pool_facility->get_KOF_units_mode());
+    }
+    facility = pool_facility;
+  }
   if (facility && !KOT_Font_Cover::get_KOT_default_cover())
     KOT_Font_Cover::set_KOT_default_cover(facility->get_KOT_font_cover());
   return KOT_Font_Cover::get_KOT_default_cover() != nullptr;

@@ -31,7 +31,8 @@ HK_Graphic_Document *HK_new_white_page_document(uint32_t width, uint32_t height)
 
 // The font pool labels, tick labels and titles take their fonts from when
 // their document names none: the default cover, which is the shared user
-// facility's (a local facility is made when the process has none). 1 when
+// facility's (without one, that of a local facility the engine makes and
+// keeps for the process, leaving the shared facility unmade). 1 when
 // the pool is there. The page-drawing calls below and the sample book
 // writers make sure of it first.
 uint8_t HK_ensure_font_pool();
