@@ -207,5 +207,32 @@ TEST(SampleGraphBook, TickLabelsAndTitlesDoNotOverlapAndLogLabelsRaiseTheirExpon
   }
   EXPECT_GE(log_labels, 6u);
   EXPECT_GT(checked, 100u);
+  // Ticked at tenths (as the autoscaler leaves it), the radius labels would
+  // run together along their line: those that would overlap the last drawn
+  // one are left undrawn, and the rest stay apart.
+  auto *polar = dynamic_cast<HK_Single_Coordinate_Graph *>(overlay->get_HK_graphic_list()->HK_graphic_at_index(2));
+  ASSERT_NE(polar, nullptr);
+  bool found_radius = false;
+  for (KOT_Graphic_Master *axis : {polar->x_axis, polar->y_axis}) {
+    HK_Axis_Draw *draw = HK_axis_draw_of(axis);
+    HK_Axis_Source *source = HK_axis_source_of(axis);
+    if (!draw || !source || graph_label_text(draw->get_HK_axis_title_graphic()) != "Radius") continue;
+    found_radius = true;
+    source->set_HK_tick_increment((source->get_HK_axis_maximum() - source->get_HK_axis_minimum()) / 10);
+    axis->draw_part->HK_pull_source_data();
+    HK_Graphic_List *labels = draw->get_HK_tick_label_graphics();
+    ASSERT_NE(labels, nullptr);
+    ASSERT_EQ(labels->get_HK_graphic_count(), 11u);
+    std::vector<KOT_Rectangle> drawn;
+    for (uint32_t i = 0; i < labels->get_HK_graphic_count(); ++i) {
+      KOT_Graphic_Master *label = labels->HK_graphic_at_index(i);
+      if (label->draw_part->does_draw) drawn.push_back(label->bounds_part->bounds.frame);
+    }
+    EXPECT_GE(drawn.size(), 3u);
+    EXPECT_LT(drawn.size(), 11u);
+    for (size_t i = 0; i < drawn.size(); ++i)
+      for (size_t j = i + 1; j < drawn.size(); ++j) EXPECT_FALSE(graph_boxes_overlap(drawn[i], drawn[j])) << i << " " << j;
+  }
+  EXPECT_TRUE(found_radius);
   KOT_set_run_mode(saved_mode);
 }
