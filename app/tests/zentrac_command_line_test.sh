@@ -5,7 +5,9 @@
 # (each says where on its "Serving" line, and each answers there itself); a
 # start whose base port and every channel after it are taken says so on
 # standard error and exits non-zero; the error page of a missing book has
-# its message drawn (dark pixels where the text goes); a start with
+# its message drawn (dark pixels where the text goes; its SVG form, when
+# served, holds the text); --verbose prints the need-to-overload notices
+# a start keeps quiet otherwise; a start with
 # --run-root, with HOME, XDG_* and TMPDIR pointed at other empty folders,
 # leaves files only in the run root after SIGTERM (the untitled book's
 # backstore removed); SIGHUP ends the program like SIGTERM, with status 0.
@@ -130,7 +132,12 @@ fetch "$port1" "1&d&document&1&300,100&no_such_book" "$work/missing.bin"
 head -c 400 "$work/missing.bin" | grep -aq "Content-Type: image/png" || fail "the missing book's page is no PNG"
 "$compare" --dark "$work/missing.bin" 0 60 300 100 40 || fail "the missing book's page draws no message"
 "$compare" --dark "$work/missing.bin" 0 0 300 50 1 && fail "the missing book's page is dark where nothing is written"
-# Quiet by default: no developer notices.
+# Its SVG form, once the error page has one, holds the message as text.
+fetch "$port1" "1&d&document&1011&300,100&no_such_book" "$work/missing_svg.bin"
+if head -c 200 "$work/missing_svg.bin" | grep -aq "200 OK"; then
+  grep -aq "The document does not exist." "$work/missing_svg.bin" || fail "the missing book's SVG page holds no message"
+fi
+# Quiet by default: no developer notices; --verbose prints them.
 grep -q "Need to overload selector" "$work/one.txt" && fail "need-to-overload notices printed without --verbose"
 # SIGTERM ends one, SIGHUP the other; both save and exit 0.
 kill -TERM "$pid1"
@@ -150,6 +157,15 @@ done
 # Only the run roots hold files.
 left=$(find "$work/home" "$work/data" "$work/config" "$work/cache" "$work/tmp" -mindepth 1 | head -5)
 [ -z "$left" ] || fail "files outside the run root: $left"
+
+# ---- --verbose: the developer notices print
+start "$work/verbose.txt" --verbose --port "$(free_base)" --run-root "$work/root5"
+pid5=${pids[-1]}
+serving_port "$work/verbose.txt" "$pid5" >/dev/null || { cat "$work/verbose.txt"; fail "the verbose start does not serve"; }
+kill -TERM "$pid5"
+wait "$pid5" || fail "the verbose start ended with $?"
+pids=()
+grep -q "Need to overload selector" "$work/verbose.txt" || fail "--verbose printed no need-to-overload notice"
 
 # ---- Every channel of the base port taken: an error and a non-zero exit
 base3=$(free_base)
