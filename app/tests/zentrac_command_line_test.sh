@@ -155,7 +155,7 @@ for root in "$work/root1" "$work/root2"; do
   [ -z "$(find "$root/Temporary" -mindepth 1 | head -1)" ] || fail "the untitled backstore stayed in $root"
 done
 # Only the run roots hold files.
-left=$(find "$work/home" "$work/data" "$work/config" "$work/cache" "$work/tmp" -mindepth 1 | head -5)
+left=$(find "$work/home" "$work/data" "$work/config" "$work/cache" "$work/runtime" "$work/tmp" -mindepth 1 | head -5)
 [ -z "$left" ] || fail "files outside the run root: $left"
 
 # ---- --verbose: the developer notices print
